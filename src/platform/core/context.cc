@@ -1,0 +1,10 @@
+#include "platform/core/context.h"
+
+namespace qel {
+
+Context::Context() : Context(std::make_shared<SystemClock>()) {}
+
+Context::Context(std::shared_ptr<Clock> clock)
+    : clock_(std::move(clock)), data_dir_(std::filesystem::current_path()) {}
+
+}  // namespace qel

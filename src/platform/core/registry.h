@@ -1,0 +1,31 @@
+// Named procedures and functions that the command interpreter reaches
+// (`DO name WITH …`, `name(…)` in expressions). Every layer registers its own
+// under the names the system uses; names are case-insensitive.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/value.h"
+
+namespace qel {
+
+class Context;
+
+// Arguments come by reference: a procedure may write back into a variable
+// that the caller passed by name (DO … WITH var).
+using Procedure = std::function<Value(Context&, std::vector<Value>& args)>;
+
+class Registry {
+ public:
+  void add(const std::string& name, Procedure p);
+  const Procedure* find(const std::string& name) const;
+  bool has(const std::string& name) const { return find(name) != nullptr; }
+  std::vector<std::string> names() const;
+
+ private:
+  std::map<std::string, Procedure> procs_;  // keys in lower case
+};
+
+}  // namespace qel

@@ -1,9 +1,25 @@
-# One library target per source folder: every *.cc in the folder (and its
-# subfolders) belongs to it, so adding a file needs no edit here.
+# One library target per source folder: every *.cc in the folder (and in its
+# subfolders that are not modules of their own) belongs to it, so adding a
+# file needs no edit here.
 function(qel_module name)
   cmake_parse_arguments(M "QT;AUTOUIC" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cc ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
+  file(GLOB_RECURSE subs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  set(srcs "")
+  foreach(f ${all})
+    set(own TRUE)
+    foreach(sub ${subs})
+      get_filename_component(d ${sub} DIRECTORY)
+      string(FIND "${f}" "${d}/" pos)
+      if(pos EQUAL 0)
+        set(own FALSE)
+      endif()
+    endforeach()
+    if(own)
+      list(APPEND srcs ${f})
+    endif()
+  endforeach()
   if(NOT srcs)
     set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cc)
     file(WRITE ${stub} "// empty module\n")

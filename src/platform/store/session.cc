@@ -1,0 +1,450 @@
+#include "platform/store/session.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+
+#include "platform/store/paths.h"
+
+namespace qel::store {
+
+namespace {
+
+std::string upper_ascii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+Value blank_value(const FieldDef& f) {
+  switch (f.type) {
+    case 'C': return Value(std::string(static_cast<size_t>(f.len), ' '));
+    case 'N': case 'F': case 'B': case 'Y': return Value(0.0, f.dec);
+    case 'I': return Value(0);
+    case 'D': return Value(Date());
+    case 'T': return Value(DateTime());
+    case 'L': return Value(false);
+    default: return Value(std::string());
+  }
+}
+
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(a, b, ec)) return true;
+  return a.lexically_normal() == b.lexically_normal();
+}
+
+}  // namespace
+
+Session::Session(Context& cx) : cx_(cx) {}
+
+Session::~Session() { close_all(); }
+
+Session& attach_session(Context& cx) {
+  cx.session = std::make_shared<Session>(cx);
+  return *cx.session;
+}
+
+// --- work areas
+
+bool Session::select(int area) {
+  if (area == 0) area = lowest_free();
+  if (area < 1 || area > kMaxAreas) {
+    errors().raise(17, "Nieprawidłowy numer obszaru roboczego.", "SELECT " + std::to_string(area));
+    return false;
+  }
+  current_ = area;
+  return true;
+}
+
+bool Session::select(std::string_view alias) {
+  int n = area_of(alias);
+  if (n == 0) {
+    errors().raise(err::kAliasNotFound, "Nie znaleziono aliasu " + upper_ascii(alias) + ".",
+                   "SELECT " + std::string(alias));
+    return false;
+  }
+  current_ = n;
+  return true;
+}
+
+int Session::area_of(std::string_view alias) const {
+  std::string a = upper_ascii(alias);
+  for (auto& [n, wa] : areas_)
+    if (wa->alias == a) return n;
+  // A work area may be named by its letter A..J or by "W<n>"-less number text.
+  return 0;
+}
+
+int Session::lowest_free() const {
+  int n = 1;
+  for (auto& [k, wa] : areas_) {
+    if (k != n) break;
+    ++n;
+  }
+  return n;
+}
+
+WorkArea* Session::area(int n) {
+  auto it = areas_.find(n);
+  return it == areas_.end() ? nullptr : it->second.get();
+}
+
+WorkArea* Session::area(std::string_view alias) {
+  if (alias.empty()) return area(current_);
+  int n = area_of(alias);
+  return n ? area(n) : nullptr;
+}
+
+std::vector<int> Session::used_areas() const {
+  std::vector<int> out;
+  for (auto& [n, wa] : areas_) out.push_back(n);
+  return out;
+}
+
+WorkArea* Session::need(std::string_view alias) {
+  WorkArea* wa = area(alias);
+  if (!wa) {
+    if (alias.empty())
+      errors().raise(err::kNoTable, {});
+    else
+      errors().raise(err::kAliasNotFound, "Nie znaleziono aliasu " + upper_ascii(alias) + ".");
+  }
+  return wa;
+}
+
+// --- opening and closing
+
+std::string Session::default_alias(const std::filesystem::path& file) {
+  return upper_ascii(file.stem().string());
+}
+
+std::filesystem::path Session::resolve_table_path(const std::filesystem::path& file) const {
+  std::filesystem::path p = native_path(cx_.data_dir(), file.string());
+  return find_case_insensitive(with_default_ext(p, ".dbf"));
+}
+
+bool Session::use(const std::filesystem::path& file, const UseOptions& opts) {
+  std::filesystem::path p = resolve_table_path(file);
+  std::string alias = upper_ascii(opts.alias.empty() ? default_alias(p) : opts.alias);
+  int target = opts.area == 0 ? current_ : opts.area < 0 ? lowest_free() : opts.area;
+  if (target < 1 || target > kMaxAreas) {
+    errors().raise(17, "Nieprawidłowy numer obszaru roboczego.", "USE " + file.string());
+    return false;
+  }
+  for (auto& [n, wa] : areas_) {
+    if (n == target) continue;
+    if (!opts.again && same_file(wa->table->path(), p)) {
+      errors().raise(err::kFileInUse, "Plik '" + p.filename().string() + "' jest używany.",
+                     "USE " + file.string());
+      return false;
+    }
+    if (wa->alias == alias) {
+      errors().raise(err::kAliasInUse, "Alias " + alias + " jest już używany.",
+                     "USE " + file.string());
+      return false;
+    }
+  }
+  close(target);
+  OpenOptions oo;
+  oo.check_header = opts.check_header;
+  OpenMode mode = opts.again ? OpenMode::Shared : opts.mode;
+  auto table = Table::open(p, mode, errors(), oo);
+  if (!table) return false;
+  auto wa = std::make_unique<WorkArea>();
+  wa->number = target;
+  wa->alias = alias;
+  wa->table = std::move(table);
+  wa->physical = std::make_unique<PhysicalOrder>(*wa->table);
+  WorkArea& ref = *wa;
+  areas_[target] = std::move(wa);
+  current_ = target;
+  go_top(alias);
+  (void)ref;
+  return true;
+}
+
+bool Session::create(const std::filesystem::path& file, const Structure& fields,
+                     const std::string& alias, const CreateOptions& copts) {
+  std::filesystem::path p =
+      with_default_ext(native_path(cx_.data_dir(), file.string()), ".dbf");
+  close(current_);
+  auto t = Table::create(p, fields, errors(), copts);
+  if (!t) return false;
+  t.reset();
+  UseOptions uo;
+  uo.alias = alias;
+  uo.mode = OpenMode::Exclusive;
+  return use(p, uo);
+}
+
+bool Session::create_cursor(const std::string& alias, const Structure& fields) {
+  static std::atomic<int> seq{0};
+  std::filesystem::path p = std::filesystem::temp_directory_path() /
+                            ("qel_" + std::to_string(::getpid()) + "_" +
+                             std::to_string(++seq) + ".dbf");
+  CreateOptions co;
+  if (!create(p, fields, alias, co)) return false;
+  cur()->temporary = true;
+  return true;
+}
+
+void Session::close(int n) {
+  auto it = areas_.find(n);
+  if (it == areas_.end()) return;
+  std::filesystem::path p = it->second->table->path();
+  bool temp = it->second->temporary;
+  areas_.erase(it);
+  if (temp) remove_table_files(p);
+}
+
+void Session::close_all() {
+  while (!areas_.empty()) close(areas_.begin()->first);
+  current_ = 1;
+}
+
+// --- record pointer
+
+bool Session::visible(WorkArea& wa) {
+  if (deleted_hidden && wa.table->deleted()) return false;
+  if (wa.filter) {
+    int keep = current_;
+    current_ = wa.number;  // the filter reads this area's fields
+    bool ok = wa.filter();
+    current_ = keep;
+    return ok;
+  }
+  return true;
+}
+
+void Session::set_eof(WorkArea& wa) {
+  wa.eof = true;
+  wa.table->read(0);
+}
+
+// Moves to `recno` or, when it is hidden, on in the given direction.
+bool Session::position(WorkArea& wa, uint32_t recno, bool forward) {
+  RecordOrder& seq = wa.sequence();
+  while (recno != 0) {
+    if (wa.table->read(recno) && visible(wa)) return true;
+    recno = forward ? seq.next(recno) : seq.prev(recno);
+  }
+  return false;
+}
+
+bool Session::go_top(std::string_view alias) {
+  WorkArea* wa = need(alias);
+  if (!wa) return false;
+  wa->bof = false;
+  wa->eof = false;
+  if (!position(*wa, wa->sequence().first(), true)) {
+    wa->bof = true;
+    set_eof(*wa);
+  }
+  return true;
+}
+
+bool Session::go_bottom(std::string_view alias) {
+  WorkArea* wa = need(alias);
+  if (!wa) return false;
+  wa->bof = false;
+  wa->eof = false;
+  if (!position(*wa, wa->sequence().last(), false)) {
+    wa->bof = true;
+    set_eof(*wa);
+  }
+  return true;
+}
+
+bool Session::go(uint32_t recno, std::string_view alias) {
+  WorkArea* wa = need(alias);
+  if (!wa) return false;
+  if (recno < 1 || recno > wa->table->refresh() || !wa->table->read(recno)) {
+    errors().raise(err::kRecordOutOfRange, {}, "GO " + std::to_string(recno));
+    return false;
+  }
+  wa->bof = wa->eof = false;
+  return true;
+}
+
+bool Session::skip(int64_t n, std::string_view alias) {
+  WorkArea* wa = need(alias);
+  if (!wa) return false;
+  RecordOrder& seq = wa->sequence();
+  if (n > 0) {
+    if (wa->eof) {
+      errors().raise(err::kEndOfFile, {}, "SKIP");
+      return false;
+    }
+    wa->bof = false;
+    for (int64_t i = 0; i < n; ++i) {
+      if (!position(*wa, seq.next(wa->table->recno()), true)) {
+        set_eof(*wa);
+        return true;
+      }
+    }
+  } else if (n < 0) {
+    if (wa->bof) {
+      errors().raise(38, "Napotkano początek pliku.", "SKIP -1");
+      return false;
+    }
+    for (int64_t i = 0; i < -n; ++i) {
+      uint32_t from = wa->eof ? seq.last() : seq.prev(wa->table->recno());
+      uint32_t here = wa->eof ? 0 : wa->table->recno();
+      wa->eof = false;
+      if (!position(*wa, from, false)) {
+        // Before the first record: BOF, staying on the first visible one.
+        wa->bof = true;
+        if (here == 0 || !wa->table->read(here)) {
+          if (!position(*wa, seq.first(), true)) set_eof(*wa);
+        }
+        return true;
+      }
+    }
+  }
+  return true;
+}
+
+bool Session::eof(std::string_view alias) {
+  WorkArea* wa = area(alias);
+  return wa ? wa->eof : true;
+}
+
+bool Session::bof(std::string_view alias) {
+  WorkArea* wa = area(alias);
+  return wa ? wa->bof : true;
+}
+
+uint32_t Session::recno(std::string_view alias) {
+  WorkArea* wa = area(alias);
+  if (!wa) return 0;
+  if (wa->eof) return wa->table->record_count() + 1;
+  return wa->table->recno();
+}
+
+uint32_t Session::reccount(std::string_view alias) {
+  WorkArea* wa = area(alias);
+  return wa ? wa->table->refresh() : 0;
+}
+
+bool Session::deleted(std::string_view alias) {
+  WorkArea* wa = area(alias);
+  return wa && !wa->eof && wa->table->deleted();
+}
+
+bool Session::refresh_record(std::string_view alias) {
+  WorkArea* wa = need(alias);
+  if (!wa) return false;
+  return wa->eof || wa->table->read(wa->table->recno());
+}
+
+// --- fields
+
+std::optional<Value> Session::field(std::string_view alias, std::string_view name) {
+  WorkArea* wa = area(alias);
+  if (!wa) return std::nullopt;
+  int i = wa->table->field_index(name);
+  if (i < 0) return std::nullopt;
+  if (wa->eof || wa->table->recno() == 0) return blank_value(wa->table->fields()[i]);
+  return wa->table->get(i);
+}
+
+bool Session::replace(std::string_view alias,
+                      const std::vector<std::pair<std::string, Value>>& values) {
+  WorkArea* wa = need(alias);
+  if (!wa) return false;
+  std::vector<std::pair<int, Value>> assign;
+  assign.reserve(values.size());
+  for (auto& [name, v] : values) {
+    int i = wa->table->field_index(name);
+    if (i < 0) {
+      errors().raise(err::kVariableNotFound, "Nie znaleziono pola " + upper_ascii(name) + ".",
+                     "REPLACE " + name);
+      return false;
+    }
+    assign.emplace_back(i, v);
+  }
+  if (wa->eof || wa->table->recno() == 0) return false;
+  return wa->table->replace(assign);
+}
+
+bool Session::append_blank(std::string_view alias) {
+  WorkArea* wa = need(alias);
+  if (!wa) return false;
+  if (!wa->table->append_blank()) return false;
+  wa->eof = wa->bof = false;
+  return true;
+}
+
+bool Session::delete_record(std::string_view alias) {
+  WorkArea* wa = need(alias);
+  if (!wa || wa->eof) return false;
+  return wa->table->set_deleted(true);
+}
+
+bool Session::recall(std::string_view alias) {
+  WorkArea* wa = need(alias);
+  if (!wa || wa->eof) return false;
+  return wa->table->set_deleted(false);
+}
+
+bool Session::pack(std::string_view alias) {
+  WorkArea* wa = need(alias);
+  if (!wa || !wa->table->pack()) return false;
+  return go_top(wa->alias);
+}
+
+bool Session::zap(std::string_view alias) {
+  WorkArea* wa = need(alias);
+  if (!wa || !wa->table->zap()) return false;
+  return go_top(wa->alias);
+}
+
+bool Session::flush() {
+  bool ok = true;
+  for (auto& [n, wa] : areas_) ok = wa->table->flush() && ok;
+  return ok;
+}
+
+// --- locks
+
+bool Session::rlock(std::string_view alias) {
+  WorkArea* wa = need(alias);
+  if (!wa || wa->eof) return false;
+  return wa->table->lock_record(wa->table->recno());
+}
+
+bool Session::flock(std::string_view alias) {
+  WorkArea* wa = need(alias);
+  return wa && wa->table->lock_file();
+}
+
+void Session::unlock(std::string_view alias) {
+  if (WorkArea* wa = area(alias)) wa->table->unlock_all();
+}
+
+// --- order and filter
+
+void Session::set_order(WorkArea& wa, std::unique_ptr<RecordOrder> order) {
+  wa.order = std::move(order);
+}
+
+void Session::set_filter(WorkArea& wa, std::function<bool()> pred, std::string text) {
+  wa.filter = std::move(pred);
+  wa.filter_text = std::move(text);
+}
+
+void Session::scan(WorkArea& wa, const std::function<bool()>& fn) {
+  int keep = current_;
+  current_ = wa.number;
+  go_top(wa.alias);
+  while (!wa.eof) {
+    if (!fn()) break;
+    if (!skip(1, wa.alias)) break;
+  }
+  current_ = keep;
+}
+
+}  // namespace qel::store

@@ -1,0 +1,146 @@
+// Work areas and aliases: the tables a program has open, one per numbered
+// work area, each under an alias, with a record pointer, an order and a
+// filter. One area is current; commands without an alias act on it.
+//
+// Visibility: with `deleted_hidden` (SET DELETED ON, the system's setting)
+// records marked deleted are skipped by every move and count; a filter
+// likewise. GO n goes to record n regardless, as the platform does.
+// At EOF the record number is count + 1 and fields read as blank values.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/context.h"
+#include "platform/store/order.h"
+#include "platform/store/table.h"
+
+namespace qel::store {
+
+struct WorkArea {
+  int number = 0;
+  std::string alias;  // upper case
+  std::unique_ptr<Table> table;
+  std::unique_ptr<RecordOrder> physical;
+  std::unique_ptr<RecordOrder> order;  // null: physical order
+  bool bof = false;
+  bool eof = true;
+  bool found = false;
+  std::function<bool()> filter;  // evaluated with this area's record loaded
+  std::string filter_text;
+  bool temporary = false;        // a cursor: files removed when closed
+  RecordOrder& sequence() { return order ? *order : *physical; }
+};
+
+struct UseOptions {
+  std::string alias;  // "" = derived from the file name
+  OpenMode mode = OpenMode::Shared;
+  bool again = false;  // a second handle of a table already open
+  int area = 0;        // 0 = the current area; -1 = the lowest free area (IN 0)
+  bool check_header = true;
+};
+
+class Session {
+ public:
+  static constexpr int kMaxAreas = 32767;
+
+  explicit Session(Context& cx);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  Context& context() { return cx_; }
+  ErrorSink& errors() { return cx_.errors(); }
+
+  // --- settings of the environment
+  bool deleted_hidden = true;  // SET DELETED ON
+  bool exact = false;          // SET EXACT
+  bool near = false;           // SET NEAR
+
+  // --- work areas
+  int current() const { return current_; }
+  bool select(int area);  // 0 selects the lowest free area
+  bool select(std::string_view alias);
+  int area_of(std::string_view alias) const;  // 0 when not open
+  int lowest_free() const;
+  WorkArea* area(int n);          // null when nothing is open there
+  WorkArea* area(std::string_view alias);  // "" = current
+  WorkArea* cur() { return area(current_); }
+  std::vector<int> used_areas() const;
+
+  // --- opening and closing
+  // Opens `file` (a .dbf path; the extension may be left out) into the area of
+  // `opts`, closing what was open there. Fails with 24 when the alias is open
+  // elsewhere, 3/1705 when the table is in use exclusively, 1 when missing.
+  bool use(const std::filesystem::path& file, const UseOptions& opts = {});
+  // Creates a table (CREATE TABLE) and leaves it open in the current area.
+  bool create(const std::filesystem::path& file, const Structure& fields, const std::string& alias,
+              const CreateOptions& copts = {});
+  // A cursor: a temporary table of the same engine that vanishes when closed.
+  bool create_cursor(const std::string& alias, const Structure& fields);
+  void close(int area);
+  void close_all();
+
+  // --- record pointer of an area ("" = current)
+  bool go_top(std::string_view alias = {});
+  bool go_bottom(std::string_view alias = {});
+  bool go(uint32_t recno, std::string_view alias = {});
+  bool skip(int64_t n = 1, std::string_view alias = {});
+  bool eof(std::string_view alias = {});
+  bool bof(std::string_view alias = {});
+  uint32_t recno(std::string_view alias = {});
+  uint32_t reccount(std::string_view alias = {});  // deleted records included
+  bool deleted(std::string_view alias = {});
+  // Re-reads the current record (other stations' changes).
+  bool refresh_record(std::string_view alias = {});
+
+  // --- fields of the current record
+  std::optional<Value> field(std::string_view alias, std::string_view name);
+  bool replace(std::string_view alias, const std::vector<std::pair<std::string, Value>>& values);
+  bool append_blank(std::string_view alias = {});
+  bool delete_record(std::string_view alias = {});
+  bool recall(std::string_view alias = {});
+  bool pack(std::string_view alias = {});
+  bool zap(std::string_view alias = {});
+  bool flush();
+
+  // --- locks
+  bool rlock(std::string_view alias = {});
+  bool flock(std::string_view alias = {});
+  void unlock(std::string_view alias = {});
+
+  // --- order and filter (the index layer installs tag orders)
+  void set_order(WorkArea& wa, std::unique_ptr<RecordOrder> order);
+  void set_filter(WorkArea& wa, std::function<bool()> pred, std::string text);
+
+  // Visits every visible record of an area from the top in its order, with
+  // the record loaded; stops when `fn` returns false. Restores nothing.
+  void scan(WorkArea& wa, const std::function<bool()>& fn);
+  // Is the loaded record visible (not hidden as deleted, passes the filter)?
+  bool visible(WorkArea& wa);
+
+  // The alias a file name gives when none is named (file name without extension).
+  static std::string default_alias(const std::filesystem::path& file);
+  // Finds a table file by name regardless of letter case, adding .dbf when missing.
+  std::filesystem::path resolve_table_path(const std::filesystem::path& file) const;
+
+ private:
+  WorkArea* need(std::string_view alias);
+  bool position(WorkArea& wa, uint32_t recno, bool forward);
+  void set_eof(WorkArea& wa);
+
+  Context& cx_;
+  std::map<int, std::unique_ptr<WorkArea>> areas_;
+  int current_ = 1;
+};
+
+// Attaches a new session to the context (cx.session).
+Session& attach_session(Context& cx);
+
+}  // namespace qel::store

@@ -1,0 +1,140 @@
+// One open DBF table (with its FPT memo file): the file layer of the store.
+//
+// Contract:
+// - Opening is shared (other handles and processes may open and change the
+//   table) or exclusive (fails while any other handle anywhere has it open;
+//   while it is held, every other open fails).
+// - Records are numbered from 1. `read` loads a record from the file into the
+//   handle's buffer (always from the file, so other processes' changes are
+//   seen); `get` decodes a field of the buffer (text to UTF-8, memos loaded).
+// - Every change (replace, append, delete, recall) is written to the file
+//   before the call returns, under the record lock (taken automatically in
+//   shared mode when the caller does not hold it, and released again then).
+// - `append_blank` appends under the header lock: the record count in the
+//   header is re-read and raised under that lock, so appends from several
+//   processes never overlap; the new record stays locked by this handle.
+// - Failures return false (or nullptr) and report one event to the ErrorSink
+//   with the number of core/error.h; nothing throws.
+// - The header consistency check (record count against file size, header
+//   length, field layout) can be switched off so a damaged table can still be
+//   opened and copied.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/core/error.h"
+#include "platform/core/value.h"
+#include "platform/store/field.h"
+#include "platform/text/codepage.h"
+
+namespace qel::store {
+
+enum class OpenMode { Shared, Exclusive };
+
+// File flavours the store writes. Reading accepts these and the other
+// xBase flavours imports meet (0x02, 0xFB, 0x83 with DBT, 0xF5 with FPT, 0x31, 0x32).
+enum class TableFormat {
+  Vfp,      // 0x30, 263-byte backlink, table flags, code-page mark
+  DBase3,   // 0x03 (0x83 with a DBT memo)
+  FoxPro2,  // 0xF5 with FPT memos (0x03 without memos)
+};
+
+struct CreateOptions {
+  TableFormat format = TableFormat::Vfp;
+  text::CodePage code_page = text::CodePage::Win1250;
+  bool mark_code_page = true;   // write the code-page mark in byte 29
+  std::string backlink;         // relative path of the owning DBC ("" = free table)
+  int memo_block_size = 64;     // FPT block size in bytes
+  bool overwrite = true;        // replace an existing file (SET SAFETY OFF)
+  bool has_cdx_flag = false;    // set table flag 0x01 (the index layer creates the CDX)
+};
+
+struct OpenOptions {
+  bool check_header = true;     // consistency check of the header (off: open damaged tables)
+  bool read_only = false;
+  // Code page for tables without a mark; tables with a mark use theirs.
+  text::CodePage default_code_page = text::CodePage::Win1250;
+};
+
+// Told of every change so that indexes follow the records. `before`/`after`
+// are whole raw records (delete flag first); `before` is empty for appends.
+class TableObserver {
+ public:
+  virtual ~TableObserver() = default;
+  virtual void record_changed(uint32_t recno, std::string_view before, std::string_view after) = 0;
+  // After pack or zap: every record number may have changed.
+  virtual void table_rewritten() = 0;
+};
+
+class Table {
+ public:
+  virtual ~Table() = default;
+
+  static std::unique_ptr<Table> open(const std::filesystem::path& dbf, OpenMode mode,
+                                     ErrorSink& errors, const OpenOptions& opts = {});
+  static std::unique_ptr<Table> create(const std::filesystem::path& dbf, const Structure& fields,
+                                       ErrorSink& errors, const CreateOptions& opts = {});
+
+  // --- description
+  virtual const std::filesystem::path& path() const = 0;
+  virtual OpenMode mode() const = 0;
+  virtual const Structure& fields() const = 0;  // without the hidden _NullFlags field
+  virtual int field_index(std::string_view name) const = 0;  // case-insensitive; -1 if none
+  virtual uint8_t type_byte() const = 0;
+  virtual uint8_t table_flags() const = 0;     // byte 28
+  virtual text::CodePage code_page() const = 0;
+  virtual std::string backlink() const = 0;
+  virtual void set_backlink(const std::string& dbc_relative_path) = 0;
+  virtual void set_cdx_flag(bool on) = 0;
+  virtual uint32_t record_length() const = 0;
+  virtual uint32_t header_length() const = 0;
+
+  // --- records
+  // Record count from the header as last read; refresh() re-reads it (other
+  // processes' appends).
+  virtual uint32_t record_count() const = 0;
+  virtual uint32_t refresh() = 0;
+  // Loads record `recno` (1..count) into the buffer. 0 or past the end: false, no error.
+  virtual bool read(uint32_t recno) = 0;
+  virtual uint32_t recno() const = 0;  // 0 when no record is loaded
+  virtual bool deleted() const = 0;
+  virtual Value get(int field) const = 0;
+  virtual bool is_null(int field) const = 0;
+  // The raw bytes of the loaded record (delete flag first) and a decoder for
+  // any raw record, for the index layer.
+  virtual std::string_view raw() const = 0;
+  virtual Value decode(std::string_view raw_record, int field) const = 0;
+
+  // Writes the given fields of the loaded record. A value that does not fit
+  // (number too wide: error 39) leaves the record unchanged and returns false.
+  virtual bool replace(const std::vector<std::pair<int, Value>>& assignments) = 0;
+  bool replace(int field, const Value& v) { return replace({{field, v}}); }
+  virtual bool append_blank() = 0;
+  virtual bool set_deleted(bool deleted) = 0;
+
+  // --- locks (POSIX byte-range at the platform's offsets; several records at once)
+  virtual bool lock_record(uint32_t recno) = 0;   // false + error 109 when another holds it
+  virtual bool lock_file() = 0;                   // false + error 108
+  virtual bool holds_record_lock(uint32_t recno) const = 0;
+  virtual bool holds_file_lock() const = 0;
+  virtual void unlock_record(uint32_t recno) = 0;
+  virtual void unlock_all() = 0;
+
+  // --- maintenance (exclusive use required: error 1705 otherwise)
+  virtual bool pack() = 0;   // drops deleted records, compacts the memo file
+  virtual bool zap() = 0;    // drops all records
+  virtual bool flush() = 0;  // forces data and header to disk
+
+  virtual void set_observer(TableObserver* obs) = 0;
+};
+
+// Removes a table's files (.dbf and its .fpt/.dbt/.cdx), ignoring missing ones.
+bool remove_table_files(const std::filesystem::path& dbf);
+
+}  // namespace qel::store

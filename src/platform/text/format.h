@@ -24,6 +24,11 @@ std::string fixed(double v, int width, int dec);
 // decimals do not fit, fewer are shown before the value becomes asterisks.
 std::string str(double v, int width = 10, int dec = 0);
 
+// The value rounded to `dec` decimals, without padding ("12.50", "-5", "0.3");
+// `dec` -1 shows as many decimals as the value needs (up to 15 significant
+// digits, at most 18 places). What TRANSFORM without picture and `?` show.
+std::string number_text(double v, int dec = -1);
+
 // VAL(text): leading blanks skipped, then sign, digits and one point; the
 // rest ignored; nothing numeric gives 0.
 double val(std::string_view s);

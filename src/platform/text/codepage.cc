@@ -1,0 +1,109 @@
+#include "platform/text/codepage.h"
+
+#include <array>
+
+#include "platform/text/codepage_tables.h"
+#include "platform/text/utf8.h"
+
+namespace qel::text {
+namespace {
+
+// Highest character any page holds (U+25A0, black square) bounds the reverse tables.
+constexpr char32_t kReverseLimit = 0x2600;
+
+// Character -> byte for one page; 0 means "not in the page" (NUL is ASCII).
+struct Reverse {
+  std::array<uint8_t, kReverseLimit> byte{};
+  explicit Reverse(CodePage cp) {
+    const char16_t* hi = detail::high_half(cp);
+    for (int i = 0; i < 128; ++i) byte[hi[i]] = static_cast<uint8_t>(0x80 + i);
+  }
+};
+
+const Reverse& reverse(CodePage cp) {
+  static const Reverse win(CodePage::Win1250), cp852(CodePage::Cp852), maz(CodePage::Mazovia);
+  switch (cp) {
+    case CodePage::Cp852:
+      return cp852;
+    case CodePage::Mazovia:
+      return maz;
+    default:
+      return win;
+  }
+}
+
+// The 18 Polish letters and their plain forms.
+constexpr char16_t kPolish[] = u"ĄĆĘŁŃÓŚŹŻąćęłńóśźż";
+constexpr char kPlain[] = "ACELNOSZZacelnoszz";
+
+char plain_letter(char32_t c, char missing) {
+  for (int i = 0; i < 18; ++i) {
+    if (kPolish[i] == c) return kPlain[i];
+  }
+  return missing;
+}
+
+}  // namespace
+
+std::string to_utf8(std::string_view bytes, CodePage cp) {
+  const char16_t* hi = detail::high_half(cp);
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 4);
+  for (char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b < 0x80) {
+      out.push_back(ch);
+    } else {
+      utf8::append(out, hi[b - 0x80]);
+    }
+  }
+  return out;
+}
+
+std::string from_utf8(std::string_view utf8, CodePage cp, char missing) {
+  const Reverse& rev = reverse(cp);
+  std::string out;
+  out.reserve(utf8.size());
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    const auto b = static_cast<unsigned char>(utf8[pos]);
+    if (b < 0x80) {
+      out.push_back(utf8[pos++]);
+      continue;
+    }
+    const char32_t c = utf8::decode(utf8, pos);
+    if (cp == CodePage::Plain) {
+      out.push_back(plain_letter(c, missing));
+    } else if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      const uint8_t m = c < kReverseLimit ? rev.byte[c] : 0;
+      out.push_back(m ? static_cast<char>(m) : missing);
+    }
+  }
+  return out;
+}
+
+uint8_t dbf_mark(CodePage cp) {
+  switch (cp) {
+    case CodePage::Win1250:
+      return 0xC8;
+    case CodePage::Cp852:
+      return 0x64;
+    default:
+      return 0;
+  }
+}
+
+std::optional<CodePage> from_dbf_mark(uint8_t mark) {
+  switch (mark) {
+    case 0xC8:
+      return CodePage::Win1250;
+    case 0x64:
+      return CodePage::Cp852;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace qel::text

@@ -1,0 +1,87 @@
+// Fixed-point text of numbers: N/F field text, STR(), VAL() and the
+// unpadded form. Uses to_chars only (no locale, no streams): hot path.
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/text/format.h"
+
+namespace qel::text {
+namespace {
+
+constexpr int kMaxDecimals = 18;
+
+// `v` already rounded, written with exactly `dec` decimals; negative zero as zero.
+std::string plain_fixed(double v, int dec) {
+  if (v == 0.0) v = 0.0;
+  char buf[400];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, dec);
+  if (res.ec != std::errc()) return "*";
+  return std::string(buf, res.ptr);
+}
+
+// Decimals needed to show `v` at 15 significant digits.
+int needed_decimals(double v) {
+  if (v == 0.0 || !std::isfinite(v)) return 0;
+  char buf[32];
+  *std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, 14).ptr =
+      '\0';
+  int last = 15;  // significant digits without trailing zeros; digit i is buf[i == 0 ? 0 : i + 1]
+  while (last > 1 && buf[last] == '0') --last;
+  const int exp = std::atoi(buf + 17);
+  const int dec = last - 1 - exp;
+  return dec < 0 ? 0 : (dec > kMaxDecimals ? kMaxDecimals : dec);
+}
+
+}  // namespace
+
+std::string number_text(double v, int dec) {
+  if (!std::isfinite(v)) return "*";
+  if (dec < 0) dec = needed_decimals(v);
+  if (dec > kMaxDecimals) dec = kMaxDecimals;
+  return plain_fixed(round_half(v, dec), dec);
+}
+
+std::string fixed(double v, int width, int dec) {
+  if (width <= 0) return {};
+  if (dec < 0) dec = 0;
+  if (dec > kMaxDecimals) dec = kMaxDecimals;
+  if (!std::isfinite(v)) return std::string(width, '*');
+  std::string t = plain_fixed(round_half(v, dec), dec);
+  auto w = static_cast<size_t>(width);
+  // A fraction in a tight field loses its leading zero before it overflows (".50").
+  if (t.size() > w && dec > 0) {
+    const size_t z = t[0] == '-' ? 1 : 0;
+    if (t.size() > z + 1 && t[z] == '0' && t[z + 1] == '.') t.erase(z, 1);
+  }
+  if (t.size() > w) return std::string(w, '*');
+  t.insert(0, w - t.size(), ' ');
+  return t;
+}
+
+std::string str(double v, int width, int dec) {
+  if (width <= 0) return {};
+  for (int d = dec < 0 ? 0 : dec; d >= 0; --d) {
+    std::string t = fixed(v, width, d);
+    if (t[0] != '*') return t;
+  }
+  return std::string(width, '*');
+}
+
+double val(std::string_view s) {
+  size_t i = s.find_first_not_of(' ');
+  if (i == std::string_view::npos) return 0.0;
+  bool neg = false;
+  if (s[i] == '+' || s[i] == '-') neg = s[i++] == '-';
+  const size_t start = i;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  }
+  double r = 0.0;
+  if (std::from_chars(s.data() + start, s.data() + i, r).ec != std::errc()) return 0.0;
+  return neg ? -r : r;
+}
+
+}  // namespace qel::text

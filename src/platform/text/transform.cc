@@ -80,10 +80,11 @@ std::string text_picture(std::string_view data, const Picture& p) {
   return out;
 }
 
+// Overflow keeps the picture's layout: only digit positions become asterisks.
 std::string overflow(std::string_view tmpl) {
   std::string out(tmpl);
   for (char& c : out) {
-    if (is_digit_slot(c) || c == ',') c = '*';
+    if (is_digit_slot(c)) c = '*';
   }
   return out;
 }

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "platform/text/codepage.h"
+
+namespace qel::text {
+namespace {
+
+TEST(Chars, CountCharactersNotBytes) {
+  EXPECT_EQ(length(""), 0u);
+  EXPECT_EQ(length("Łódź"), 4u);
+  EXPECT_EQ(length("\xE2\x82"), 1u);  // a cut character counts once
+  EXPECT_EQ(length("\x80\x80"), 2u);  // stray bytes count one each
+  EXPECT_EQ(left("Łódź", 2), "Łó");
+  EXPECT_EQ(left("Łódź", 10), "Łódź");
+  EXPECT_EQ(right("Łódź", 2), "dź");
+  EXPECT_EQ(right("Łódź", 9), "Łódź");
+  EXPECT_EQ(right("Łódź", 0), "");
+  EXPECT_EQ(substr("zażółć", 2, 3), "żół");
+  EXPECT_EQ(substr("zażółć", 4), "łć");
+  EXPECT_EQ(substr("zażółć", 9, 2), "");
+}
+
+TEST(Chars, PaddingCutsOrFills) {
+  EXPECT_EQ(pad_right("Łąka", 6), "Łąka  ");
+  EXPECT_EQ(pad_right("Łąka", 2), "Łą");
+  EXPECT_EQ(pad_right("", 3, '.'), "...");
+  EXPECT_EQ(pad_left("ćma", 5, '0'), "00ćma");
+  EXPECT_EQ(pad_left("ćma", 2), "ćm");
+  EXPECT_EQ(pad_left("ćma", 0), "");
+}
+
+TEST(Chars, LetterCase) {
+  EXPECT_EQ(upper("zażółć gęślą jaźń"), "ZAŻÓŁĆ GĘŚLĄ JAŹŃ");
+  EXPECT_EQ(lower("ZAŻÓŁĆ GĘŚLĄ JAŹŃ"), "zażółć gęślą jaźń");
+  EXPECT_EQ(upper("äöüéèçñřšžťďňľĺŕőű"), "ÄÖÜÉÈÇÑŘŠŽŤĎŇĽĹŔŐŰ");
+  EXPECT_EQ(lower("ÄÖÜÉÈÇÑŘŠŽŤĎŇĽĹŔŐŰ"), "äöüéèçñřšžťďňľĺŕőű");
+  EXPECT_EQ(upper("ß×÷1-€"), "ß×÷1-€");  // no case or no pair: unchanged
+  EXPECT_EQ(upper("a\xFF"
+                  "b"),
+            "A\xFF"
+            "B");  // malformed bytes pass through
+}
+
+TEST(Chars, TrimsSpacesOnly) {
+  EXPECT_EQ(ltrim("  a b  "), "a b  ");
+  EXPECT_EQ(rtrim("  a b  "), "  a b");
+  EXPECT_EQ(alltrim("  a b  "), "a b");
+  EXPECT_EQ(alltrim("    "), "");
+  EXPECT_EQ(rtrim(std::string("ab\0 ", 4)), std::string("ab\0", 3));
+  EXPECT_EQ(alltrim("\tx\t"), "\tx\t");
+}
+
+}  // namespace
+}  // namespace qel::text

@@ -16,7 +16,9 @@ enum class CodePage {
   Plain,    // the 18 Polish letters reduced to plain ones ("N"); other text as ASCII
 };
 
-// Bytes in `cp` to UTF-8. Every byte maps to some character.
+// Bytes in `cp` to UTF-8. Every byte maps to some character (bytes a page
+// leaves unassigned to the C1 control of that number; Plain reads bytes
+// above 0x7F as Windows-1250).
 std::string to_utf8(std::string_view bytes, CodePage cp);
 // UTF-8 to bytes in `cp`; a character the page lacks becomes `missing`.
 std::string from_utf8(std::string_view utf8, CodePage cp, char missing = '?');

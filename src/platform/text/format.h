@@ -16,7 +16,8 @@ double round_half(double v, int dec);
 
 // Right-aligned fixed-point text of exactly `width` characters with `dec`
 // decimals (width counts sign and point), rounded half away from zero; a
-// value that does not fit gives `width` asterisks. This is how N and F
+// value that does not fit gives `width` asterisks; a fraction first loses
+// its leading zero (fixed(0.5, 3, 2) == ".50"). This is how N and F
 // fields are written and what STR(v, width, dec) returns.
 std::string fixed(double v, int width, int dec);
 
@@ -38,13 +39,15 @@ std::string dtoc(Date d);
 // Reads YYYY.MM.DD (also with '-' or '/' between, or YYYYMMDD); nonsense gives nullopt,
 // blanks the empty date.
 std::optional<Date> ctod(std::string_view s);
-// Date-time as YYYY.MM.DD HH:MM:SS (24-hour clock).
+// Date-time as YYYY.MM.DD HH:MM:SS (24-hour clock); the empty one keeps the
+// separators ("    .  .     :  :  "), as dtoc does.
 std::string ttoc(DateTime t);
-// TTOC(t, 1): YYYYMMDDHHMMSS.
+// TTOC(t, 1): YYYYMMDDHHMMSS; 14 blanks when empty, as DTOS gives 8.
 std::string ttoc14(DateTime t);
 
 // TRANSFORM(value [, picture]): pictures with 9 # X ! . , and the @ functions
 // the system uses (@Z blank when zero, @! upper case, @R literal insertion).
+// A number too wide for its picture shows asterisks in the digit positions.
 std::string transform(const Value& v, std::string_view picture = {});
 
 // How `?` and LIST show a value: text as is, numbers with their decimals,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/text/codepage.h"
 
 namespace qel::text {
@@ -48,6 +50,28 @@ TEST(Chars, TrimsSpacesOnly) {
   EXPECT_EQ(alltrim("    "), "");
   EXPECT_EQ(rtrim(std::string("ab\0 ", 4)), std::string("ab\0", 3));
   EXPECT_EQ(alltrim("\tx\t"), "\tx\t");
+}
+
+// Arbitrary bytes (as a damaged file gives them) must split the same way
+// everywhere: cuts put back together give the input, conversions stay total.
+TEST(Chars, ArbitraryBytesSplitConsistently) {
+  std::mt19937 rng(20240229);
+  const char pieces[][5] = {"a",       " ",    "\xC4\x85", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                            "\x80",    "\xC4", "\xE2\x82", "\xED\xA0",     "\xFF",
+                            "\xF4\x90"};
+  for (int round = 0; round < 2000; ++round) {
+    std::string s;
+    const int n = static_cast<int>(rng() % 12);
+    for (int i = 0; i < n; ++i) s += pieces[rng() % std::size(pieces)];
+    const size_t len = length(s);
+    const size_t k = rng() % (len + 2);
+    ASSERT_EQ(left(s, k) + substr(s, k), s);
+    ASSERT_EQ(k <= len ? substr(s, 0, len - k) + right(s, k) : right(s, k), s);
+    ASSERT_EQ(length(pad_right(s, k)), k);
+    ASSERT_EQ(length(upper(s)), len);
+    ASSERT_EQ(from_utf8(s, CodePage::Cp852).size(), len);
+    ASSERT_EQ(length(to_utf8(from_utf8(s, CodePage::Win1250), CodePage::Win1250)), len);
+  }
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ std::string error_text(int number) {
     case err::kNumericOverflow: return "Przepełnienie liczby.";
     case err::kMemoInvalid: return "Brak pliku memo lub plik memo jest nieprawidłowy.";
     case err::kFieldNotFound: return "Nie znaleziono pola.";
+    case err::kMemFileInvalid: return "Plik zmiennych pamięciowych jest nieprawidłowy.";
     case err::kNoTable: return "W bieżącym obszarze roboczym nie jest otwarta żadna tabela.";
     case err::kTableLocked: return "Plik jest używany przez innego użytkownika.";
     case err::kRecordLocked: return "Rekord jest używany przez innego użytkownika.";
@@ -43,6 +44,7 @@ std::string error_text(int number) {
     case err::kReadError: return "Błąd odczytu pliku.";
     case err::kWriteError: return "Błąd zapisu pliku.";
     case err::kMissingOperand: return "Brak operandu.";
+    case err::kDivisionByZero: return "Dzielenie przez zero.";
     case err::kFileExists: return "Nie można utworzyć pliku.";
     case err::kSpreadsheetFormat: return "Plik arkusza ma nieprawidłowy format.";
     case err::kTagNotFound: return "Nie znaleziono znacznika indeksu.";

@@ -1,0 +1,77 @@
+// SAVE TO and RESTORE FROM: the file side of the variable store.
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <system_error>
+
+#include "platform/vars/file_lookup.h"
+#include "platform/vars/mem_format.h"
+#include "platform/vars/var_store.h"
+
+namespace qel::vars {
+
+namespace {
+
+bool read_all(const std::filesystem::path& p, std::string& out) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// The file is written beside its target and renamed over it, so another
+// workstation never reads half a file.
+bool replace_file(const std::filesystem::path& target, const std::string& bytes) {
+  std::random_device rd;
+  std::filesystem::path tmp = target;
+  tmp += ".~" + std::to_string(rd() % 1000000);
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      std::error_code ec;
+      std::filesystem::remove(tmp, ec);
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, target, ec);
+  if (ec) std::filesystem::remove(tmp, ec);
+  return !ec;
+}
+
+}  // namespace
+
+bool VarStore::report(int number, const std::filesystem::path& file, const char* statement) const {
+  if (errors_)
+    errors_->raise(number, error_text(number) + " '" + file.filename().string() + "'",
+                   std::string(statement) + " " + file.string(), "VarStore");
+  return false;
+}
+
+bool VarStore::save(const std::filesystem::path& file, const Selection& which) {
+  std::vector<MemItem> items;
+  for (const auto& s : slots_)
+    if (s.live && which.takes(s.name)) items.push_back(MemItem{s.name, &s.var});
+  const std::filesystem::path target = find_nocase(file);
+  if (!replace_file(target, write_mem(items))) return report(err::kWriteError, target, "SAVE TO");
+  return true;
+}
+
+bool VarStore::restore(const std::filesystem::path& file, Restore mode) {
+  const std::filesystem::path source = find_nocase(file);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(source, ec))
+    return report(err::kFileNotFound, source, "RESTORE FROM");
+  std::string bytes;
+  if (!read_all(source, bytes)) return report(err::kReadError, source, "RESTORE FROM");
+  MemReadResult r = read_mem(bytes);
+  if (!r.ok) return report(err::kMemFileInvalid, source, "RESTORE FROM");
+  if (mode == Restore::Replace) release_all();
+  for (auto& nv : r.vars) put(nv.name, std::move(nv.var));
+  return true;
+}
+
+}  // namespace qel::vars

@@ -1,0 +1,154 @@
+#include "platform/vars/var_store.h"
+
+#include "platform/core/context.h"
+#include "platform/vars/name_pattern.h"
+
+namespace qel::vars {
+
+bool Selection::takes(std::string_view name) const {
+  switch (kind) {
+    case Kind::All:
+      return true;
+    case Kind::Like:
+      return vars::like(pattern, name);
+    case Kind::Except:
+      return !vars::like(pattern, name);
+    case Kind::Names: {
+      const std::string f = fold_name(name);
+      for (const auto& n : names)
+        if (fold_name(n) == f) return true;
+      return false;
+    }
+  }
+  return false;
+}
+
+void VarStore::put(std::string_view name, Variable v) {
+  std::string key = fold_name(name);
+  if (key.empty()) return;
+  if (auto it = index_.find(key); it != index_.end()) {
+    slots_[it->second].var = std::move(v);
+    return;
+  }
+  index_.emplace(std::move(key), slots_.size());
+  slots_.push_back(Slot{std::string(name), std::move(v)});
+}
+
+void VarStore::declare(std::string_view name, Value initial) {
+  put(name, Variable(std::move(initial)));
+}
+
+void VarStore::declare_array(std::string_view name, size_t rows, size_t cols) {
+  put(name, Variable(Array(rows, cols)));
+}
+
+const Variable* VarStore::variable(std::string_view name) const {
+  auto it = index_.find(fold_name(name));
+  return it == index_.end() ? nullptr : &slots_[it->second].var;
+}
+
+Variable* VarStore::slot_var(std::string_view name) {
+  auto it = index_.find(fold_name(name));
+  return it == index_.end() ? nullptr : &slots_[it->second].var;
+}
+
+bool VarStore::is_array(std::string_view name) const {
+  const Variable* v = variable(name);
+  return v && v->is_array();
+}
+
+const Value* VarStore::find(std::string_view name) const {
+  const Variable* v = variable(name);
+  return v ? v->scalar() : nullptr;
+}
+
+Value VarStore::get(std::string_view name) const {
+  const Value* v = find(name);
+  return v ? *v : Value();
+}
+
+const Array* VarStore::array(std::string_view name) const {
+  const Variable* v = variable(name);
+  return v ? v->array() : nullptr;
+}
+
+Array* VarStore::array(std::string_view name) {
+  Variable* v = slot_var(name);
+  return v ? v->array() : nullptr;
+}
+
+void VarStore::set(std::string_view name, Value v) {
+  if (Variable* var = slot_var(name)) {
+    if (Array* a = var->array())
+      a->fill(v);
+    else
+      *var->scalar() = std::move(v);
+    return;
+  }
+  declare(name, std::move(v));
+}
+
+void VarStore::drop(size_t i) {
+  index_.erase(fold_name(slots_[i].name));
+  slots_[i].live = false;
+  slots_[i].var = Variable();
+  ++dead_;
+}
+
+// Released slots are squeezed out once they outnumber the live ones.
+void VarStore::compact() {
+  if (dead_ <= index_.size()) return;
+  std::vector<Slot> kept;
+  kept.reserve(index_.size());
+  for (auto& s : slots_)
+    if (s.live) kept.push_back(std::move(s));
+  slots_ = std::move(kept);
+  index_.clear();
+  for (size_t i = 0; i < slots_.size(); ++i) index_.emplace(fold_name(slots_[i].name), i);
+  dead_ = 0;
+}
+
+bool VarStore::release(std::string_view name) {
+  auto it = index_.find(fold_name(name));
+  if (it == index_.end()) return false;
+  drop(it->second);
+  compact();
+  return true;
+}
+
+size_t VarStore::release_like(std::string_view pattern) {
+  size_t n = 0;
+  for (size_t i = 0; i < slots_.size(); ++i)
+    if (slots_[i].live && like(pattern, slots_[i].name)) drop(i), ++n;
+  compact();
+  return n;
+}
+
+size_t VarStore::release_except(std::string_view pattern) {
+  size_t n = 0;
+  for (size_t i = 0; i < slots_.size(); ++i)
+    if (slots_[i].live && !like(pattern, slots_[i].name)) drop(i), ++n;
+  compact();
+  return n;
+}
+
+void VarStore::release_all() {
+  slots_.clear();
+  index_.clear();
+  dead_ = 0;
+}
+
+std::vector<std::string> VarStore::names() const {
+  std::vector<std::string> out;
+  out.reserve(index_.size());
+  for (const auto& s : slots_)
+    if (s.live) out.push_back(s.name);
+  return out;
+}
+
+VarStore& attach_vars(Context& cx) {
+  cx.vars = std::make_shared<VarStore>(&cx.errors());
+  return *cx.vars;
+}
+
+}  // namespace qel::vars

@@ -1,0 +1,107 @@
+// The store of named program-wide variables: scalars (qel::Value) and one- or
+// two-dimensional arrays, created with a value, read and set by name and
+// released; names are case-insensitive. SAVE TO writes a chosen part of the
+// store to a *.MEM file and RESTORE FROM reads one back (mem_format.h).
+// Failures are reported through the ErrorSink given at construction and
+// returned as false; nothing throws.
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/error.h"
+#include "platform/vars/variable.h"
+
+namespace qel {
+class Context;
+}
+
+namespace qel::vars {
+
+// Which variables SAVE TO writes: ALL, ALL LIKE pattern, ALL EXCEPT pattern,
+// or the variables of a named list.
+struct Selection {
+  enum class Kind { All, Like, Except, Names };
+  Kind kind = Kind::All;
+  std::string pattern;
+  std::vector<std::string> names;
+
+  static Selection all() { return {}; }
+  static Selection like(std::string p) { return {Kind::Like, std::move(p), {}}; }
+  static Selection except(std::string p) { return {Kind::Except, std::move(p), {}}; }
+  static Selection list(std::vector<std::string> n) { return {Kind::Names, {}, std::move(n)}; }
+  bool takes(std::string_view name) const;
+};
+
+// RESTORE FROM file: Replace releases every variable first; Additive keeps
+// them and lets the file's values win (a name nobody declared is created).
+enum class Restore { Replace, Additive };
+
+class VarStore {
+ public:
+  explicit VarStore(ErrorSink* errors = nullptr) : errors_(errors) {}
+
+  // PUBLIC name = initial: creates the variable, or gives an existing one the
+  // new value (an array becomes this scalar).
+  void declare(std::string_view name, Value initial);
+  // DIMENSION name(rows [, cols]): a new array in place of whatever held the name.
+  void declare_array(std::string_view name, size_t rows, size_t cols = 0);
+  // Creates or replaces the variable as a whole.
+  void put(std::string_view name, Variable v);
+
+  bool exists(std::string_view name) const { return variable(name) != nullptr; }
+  bool is_array(std::string_view name) const;
+  const Variable* variable(std::string_view name) const;
+  // The scalar held by `name`; nullptr when missing or an array.
+  const Value* find(std::string_view name) const;
+  // The scalar's value; .NULL. when missing or an array.
+  Value get(std::string_view name) const;
+  const Array* array(std::string_view name) const;
+  Array* array(std::string_view name);
+
+  // name = v. A missing name is created; an array takes v in every element.
+  void set(std::string_view name, Value v);
+
+  // RELEASE name / RELEASE ALL [LIKE | EXCEPT pattern]; return how many went.
+  bool release(std::string_view name);
+  size_t release_like(std::string_view pattern);
+  size_t release_except(std::string_view pattern);
+  void release_all();
+
+  // Names in creation order, spelt as they were given.
+  std::vector<std::string> names() const;
+  size_t size() const { return index_.size(); }
+
+  // SAVE TO file [ALL LIKE | ALL EXCEPT pattern | list]: replaces the file as a
+  // whole with the chosen variables in creation order. An empty selection
+  // still writes a (valid, empty) file.
+  bool save(const std::filesystem::path& file, const Selection& which = Selection::all());
+  // RESTORE FROM file [ADDITIVE]. A missing, unreadable or damaged file
+  // changes nothing: the store keeps every value it had.
+  bool restore(const std::filesystem::path& file, Restore mode = Restore::Replace);
+
+ private:
+  struct Slot {
+    std::string name;  // as given
+    Variable var;
+    bool live = true;
+  };
+  Variable* slot_var(std::string_view name);
+  void drop(size_t i);
+  void compact();
+  bool report(int number, const std::filesystem::path& file, const char* statement) const;
+
+  ErrorSink* errors_;
+  std::vector<Slot> slots_;
+  std::unordered_map<std::string, size_t> index_;  // folded name -> slot
+  size_t dead_ = 0;
+};
+
+// Gives the context its variable store (cx.vars), reporting to cx.errors().
+VarStore& attach_vars(Context& cx);
+
+}  // namespace qel::vars

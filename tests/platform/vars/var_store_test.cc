@@ -1,0 +1,87 @@
+#include "platform/vars/var_store.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/context.h"
+
+namespace qel::vars {
+
+TEST(VarStore, NamesIgnoreLetterCaseAndKeepTheirSpelling) {
+  VarStore s;
+  s.declare("Std_Param", Value("0111"));
+  EXPECT_TRUE(s.exists("STD_PARAM"));
+  EXPECT_EQ(s.get("std_param").text(), "0111");
+  s.set("STD_PARAM", Value("1"));
+  EXPECT_EQ(s.get("Std_Param").text(), "1");
+  EXPECT_EQ(s.names(), std::vector<std::string>{"Std_Param"});
+  EXPECT_TRUE(s.get("missing").is_null());
+  EXPECT_EQ(s.find("missing"), nullptr);
+}
+
+TEST(VarStore, DeclareReplacesValueAndKindSetCreates) {
+  VarStore s;
+  s.declare("a", Value(1));
+  s.declare("a", Value("x"));
+  EXPECT_EQ(s.get("a").text(), "x");
+  s.set("b", Value(true));  // assignment to an unknown name creates it
+  EXPECT_TRUE(s.get("b").logical());
+  EXPECT_EQ(s.size(), 2u);
+}
+
+TEST(VarStore, ArraysHoldFalseAndTakeScalarsInEveryElement) {
+  VarStore s;
+  s.declare_array("tb_buf", 3, 2);
+  ASSERT_TRUE(s.is_array("TB_BUF"));
+  Array* a = s.array("tb_buf");
+  EXPECT_EQ(a->size(), 6u);
+  EXPECT_FALSE(a->at(3, 2)->logical());
+  EXPECT_TRUE(a->at(3, 2)->is_logical());
+  EXPECT_TRUE(a->set(2, 1, Value(7)));
+  EXPECT_EQ(a->item(3)->number(), 7);  // row-major
+  EXPECT_FALSE(a->set(4, 1, Value(1)));
+  EXPECT_EQ(a->at(1, 3), nullptr);
+  EXPECT_EQ(s.find("tb_buf"), nullptr);  // not a scalar
+  s.set("tb_buf", Value("x"));
+  for (const Value& v : s.array("tb_buf")->cells()) EXPECT_EQ(v.text(), "x");
+
+  Array one(4);
+  EXPECT_FALSE(one.two_dimensional());
+  EXPECT_TRUE(one.set(4, 0, Value(1)));
+  EXPECT_TRUE(one.set(4, 1, Value(2)));
+  EXPECT_EQ(one.at(4)->number(), 2);
+  EXPECT_EQ(one.at(4, 2), nullptr);
+}
+
+TEST(VarStore, ReleaseByNameAndPatternKeepsCreationOrder) {
+  VarStore s;
+  for (const char* n : {"std_a", "nmg_01", "std_b", "nmg_1", "x"}) s.declare(n, Value(0));
+  EXPECT_EQ(s.release_like("nmg_??"), 1u);
+  EXPECT_FALSE(s.exists("nmg_01"));
+  EXPECT_TRUE(s.exists("nmg_1"));
+  EXPECT_TRUE(s.release("X"));
+  EXPECT_FALSE(s.release("x"));
+  EXPECT_EQ(s.release_except("std_*"), 1u);
+  EXPECT_EQ(s.names(), (std::vector<std::string>{"std_a", "std_b"}));
+  s.declare("std_a", Value(1));  // redeclared: keeps its place
+  s.declare("nmg_02", Value(1));
+  EXPECT_EQ(s.names(), (std::vector<std::string>{"std_a", "std_b", "nmg_02"}));
+  s.release_all();
+  EXPECT_EQ(s.size(), 0u);
+}
+
+TEST(VarStore, ManyReleasesLeaveLookupsRight) {
+  VarStore s;
+  for (int i = 0; i < 200; ++i) s.declare("v" + std::to_string(i), Value(i));
+  for (int i = 0; i < 200; i += 2) s.release("v" + std::to_string(i));
+  EXPECT_EQ(s.size(), 100u);
+  for (int i = 1; i < 200; i += 2) EXPECT_EQ(s.get("V" + std::to_string(i)).number(), i);
+  EXPECT_EQ(s.names().front(), "v1");
+}
+
+TEST(VarStore, AttachesToTheContext) {
+  Context cx;
+  VarStore& s = attach_vars(cx);
+  EXPECT_EQ(cx.vars.get(), &s);
+}
+
+}  // namespace qel::vars

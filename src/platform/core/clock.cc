@@ -68,8 +68,11 @@ void TestClock::advance(int64_t ms) {
     else timers_.erase(it);
     fn();
   }
-  now_ = now_.plus_msecs(end - ticks_);
-  ticks_ = end;
+  // A timer may itself have moved time past `end` (a box waiting out its time-out).
+  if (end > ticks_) {
+    now_ = now_.plus_msecs(end - ticks_);
+    ticks_ = end;
+  }
 }
 
 }  // namespace qel

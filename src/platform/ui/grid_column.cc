@@ -1,0 +1,25 @@
+#include "platform/ui/grid_column.h"
+
+namespace qel::ui {
+
+RowStyler first_match(std::vector<ColourRule> rules,
+                      std::function<QColor(const GridRow&)> otherwise,
+                      std::function<bool(const GridRow&)> bold) {
+  return [rules = std::move(rules), otherwise = std::move(otherwise),
+          bold = std::move(bold)](const GridRow& row) {
+    RowStyle s;
+    bool found = false;
+    for (const auto& r : rules) {
+      if (r.when && r.when(row)) {
+        s.background = r.colour;
+        found = true;
+        break;
+      }
+    }
+    if (!found && otherwise) s.background = otherwise(row);
+    if (bold) s.bold = bold(row);
+    return s;
+  };
+}
+
+}  // namespace qel::ui

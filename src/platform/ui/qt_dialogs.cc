@@ -1,0 +1,178 @@
+#include "platform/ui/qt_dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+#include "platform/ui/line_dialog.h"
+#include "platform/ui/notice_window.h"
+#include "platform/ui/printer_dialog.h"
+
+namespace qel::ui {
+
+namespace {
+
+QWidget* owner() {
+  return QApplication::activeWindow();
+}
+
+QString q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+QMessageBox::Icon icon_of(Icon i) {
+  switch (i) {
+    case Icon::None:
+      return QMessageBox::NoIcon;
+    case Icon::Stop:
+      return QMessageBox::Critical;
+    case Icon::Question:
+      return QMessageBox::Question;
+    case Icon::Exclamation:
+      return QMessageBox::Warning;
+    case Icon::Information:
+      return QMessageBox::Information;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton button_of(Answer a) {
+  switch (a) {
+    case Answer::Ok:
+      return QMessageBox::Ok;
+    case Answer::Cancel:
+      return QMessageBox::Cancel;
+    case Answer::Abort:
+      return QMessageBox::Abort;
+    case Answer::Retry:
+      return QMessageBox::Retry;
+    case Answer::Ignore:
+      return QMessageBox::Ignore;
+    case Answer::Yes:
+      return QMessageBox::Yes;
+    case Answer::No:
+      return QMessageBox::No;
+    case Answer::TimedOut:
+      break;
+  }
+  return QMessageBox::NoButton;
+}
+
+// Polish captions; the standard ones would follow the desktop's language.
+QString caption_of(Answer a) {
+  switch (a) {
+    case Answer::Ok:
+      return QStringLiteral("OK");
+    case Answer::Cancel:
+      return QStringLiteral("Anuluj");
+    case Answer::Abort:
+      return QStringLiteral("Przerwij");
+    case Answer::Retry:
+      return QStringLiteral("Ponów");
+    case Answer::Ignore:
+      return QStringLiteral("Ignoruj");
+    case Answer::Yes:
+      return QStringLiteral("Tak");
+    case Answer::No:
+      return QStringLiteral("Nie");
+    case Answer::TimedOut:
+      break;
+  }
+  return {};
+}
+
+std::filesystem::path path_of(const QString& s) {
+  return std::filesystem::path(s.toStdString());
+}
+
+}  // namespace
+
+Answer QtDialogs::message(const MessageRequest& r) {
+  QMessageBox box(icon_of(r.icon), q(r.title), q(r.text), QMessageBox::NoButton, owner());
+  box.setObjectName(QStringLiteral("qel_message"));
+  box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  auto answers = answers_of(r.buttons);
+  std::vector<QPushButton*> buttons;
+  for (Answer a : answers) {
+    QPushButton* b = box.addButton(button_of(a));
+    b->setText(caption_of(a));
+    buttons.push_back(b);
+  }
+  int def = r.default_button - 1;
+  box.setDefaultButton(buttons[def >= 0 && def < static_cast<int>(buttons.size()) ? def : 0]);
+
+  bool timed_out = false;
+  Clock::TimerId timer = 0;
+  QPointer<QMessageBox> alive(&box);
+  if (r.timeout_ms > 0) {
+    timer = cx_.clock().start_timer(r.timeout_ms, false, [&timed_out, alive] {
+      if (!alive) return;
+      timed_out = true;
+      alive->done(QDialog::Rejected);
+    });
+  }
+  box.exec();
+  if (timer && !timed_out) cx_.clock().stop_timer(timer);
+  if (timed_out) return r.timeout_answer;
+  QAbstractButton* clicked = box.clickedButton();
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i] == clicked) return answers[i];
+  return default_answer(r);
+}
+
+Notice QtDialogs::notice(const std::string& text, int timeout_ms) {
+  auto state = std::make_shared<NoticeState>();
+  QPointer<NoticeWindow> w = new NoticeWindow(q(text));
+  Clock& clock = cx_.clock();
+  Clock::TimerId timer = 0;
+  if (timeout_ms > 0) {
+    std::weak_ptr<NoticeState> weak = state;
+    timer = clock.start_timer(timeout_ms, false, [weak] {
+      if (auto s = weak.lock()) s->close();
+    });
+  }
+  state->on_close = [w, &clock, timer] {
+    if (timer) clock.stop_timer(timer);
+    if (w) w->close();
+  };
+  // A click on the notice closes it: the handle learns of it.
+  QObject::connect(w, &QObject::destroyed, [state] { state->close(); });
+  w->show();
+  w->raise();
+  // The caller may work on without returning to the event loop: paint now.
+  w->repaint();
+  return Notice(state);
+}
+
+std::optional<std::string> QtDialogs::input_line(const InputRequest& r) {
+  LineDialog d(r, owner());
+  d.exec_modal();
+  return d.answer();
+}
+
+std::optional<std::filesystem::path> QtDialogs::choose_file(const FileRequest& r) {
+  QString start = q(r.start.string());
+  QString chosen = r.for_saving
+                       ? QFileDialog::getSaveFileName(owner(), q(r.title), start, q(r.filter))
+                       : QFileDialog::getOpenFileName(owner(), q(r.title), start, q(r.filter));
+  if (chosen.isEmpty()) return std::nullopt;
+  return path_of(chosen);
+}
+
+std::optional<std::filesystem::path> QtDialogs::choose_folder(const std::string& title,
+                                                              const std::filesystem::path& start) {
+  QString chosen = QFileDialog::getExistingDirectory(owner(), q(title), q(start.string()));
+  if (chosen.isEmpty()) return std::nullopt;
+  return path_of(chosen);
+}
+
+std::optional<std::string> QtDialogs::choose_printer(const PrinterRequest& r) {
+  if (r.names.empty()) return std::nullopt;
+  PrinterDialog d(r, owner());
+  d.exec_modal();
+  return d.answer();
+}
+
+}  // namespace qel::ui

@@ -1,0 +1,82 @@
+// The base of the system's windows, modal or modeless, with the styles the
+// windows use: no close box, no title bar, always on top, fixed size.
+//
+// Esc does nothing unless the window says what it does (close, or a
+// handler). A key preview sees every key pressed in the window before its
+// controls do. The activate and deactivate hooks run when the window gains
+// and loses the active state; the front control gets the focus whenever the
+// window is brought to the front.
+#pragma once
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+
+class QKeyEvent;
+
+namespace qel::ui {
+
+struct WindowStyle {
+  bool title_bar = true;
+  bool close_box = true;
+  bool always_on_top = false;
+  bool fixed_size = false;
+};
+
+class Window : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit Window(QWidget* parent = nullptr, WindowStyle style = {});
+
+  const WindowStyle& window_style() const { return style_; }
+  // Takes effect on a hidden window (window flags cannot change while shown).
+  void set_window_style(WindowStyle style);
+
+  void set_escape_closes(bool on) { escape_closes_ = on; }
+  // Runs on Esc instead of closing.
+  void set_escape(std::function<void()> fn) { escape_ = std::move(fn); }
+  // Sees each key pressed anywhere in the window first; true consumes it.
+  void set_key_preview(std::function<bool(QKeyEvent&)> fn);
+  void set_on_activate(std::function<void()> fn) { on_activate_ = std::move(fn); }
+  void set_on_deactivate(std::function<void()> fn) { on_deactivate_ = std::move(fn); }
+  void set_front_control(QWidget* w) { front_ = w; }
+  QWidget* front_control() const { return front_; }
+  // Closing deletes the window, so that its handle no longer names it.
+  void set_release_on_close(bool on) { setAttribute(Qt::WA_DeleteOnClose, on); }
+
+  void open_modeless();
+  // Shows modal and returns at once (tests drive it from here).
+  void open_modal();
+  // Shows modal and waits until it closes; the dialog's result code.
+  int exec_modal();
+  void bring_to_front();
+
+  int activations() const { return activations_; }
+
+ protected:
+  // For subclasses; run before the hooks set from outside.
+  virtual void activated() {}
+  virtual void deactivated() {}
+
+  bool event(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void apply_flags();
+  void escape_pressed();
+
+  WindowStyle style_;
+  bool escape_closes_ = false;
+  bool sized_ = false;
+  int activations_ = 0;
+  std::function<void()> escape_;
+  std::function<bool(QKeyEvent&)> preview_;
+  std::function<void()> on_activate_;
+  std::function<void()> on_deactivate_;
+  QPointer<QWidget> front_;
+};
+
+}  // namespace qel::ui

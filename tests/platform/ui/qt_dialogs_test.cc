@@ -1,0 +1,140 @@
+#include "platform/ui/qt_dialogs.h"
+
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/ui/line_dialog.h"
+#include "platform/ui/notice_window.h"
+#include "platform/ui/printer_dialog.h"
+#include "platform/ui/text_box.h"
+#include "ui_testkit.h"
+
+namespace qel::ui {
+namespace {
+
+using testing::ModalGuard;
+
+class QtDialogsTest : public ::testing::Test {
+ protected:
+  // Runs `fn` from inside the modal loop the next call opens.
+  void when_shown(std::function<void()> fn) { QTimer::singleShot(0, std::move(fn)); }
+
+  std::shared_ptr<TestClock> clock = std::make_shared<TestClock>();
+  Context cx{clock};
+  QtDialogs dialogs{cx};
+  ModalGuard guard;
+};
+
+QPushButton* button_captioned(QWidget* box, const QString& caption) {
+  for (auto* b : box->findChildren<QPushButton*>())
+    if (b->text() == caption) return b;
+  return nullptr;
+}
+
+TEST_F(QtDialogsTest, ASelfClosingBoxClosesOnTheContextClock) {
+  bool open_before = false;
+  QString title;
+  when_shown([&] {
+    clock->advance(3999);
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    open_before = box && box->isVisible();
+    if (box) title = box->windowTitle();
+    clock->advance(1);
+  });
+  Answer a = dialogs.message({.text = "Drobny błąd ale chyba bez znaczenia...",
+                              .title = "Są problemy...",
+                              .timeout_ms = 4000});
+  EXPECT_TRUE(open_before);
+  EXPECT_EQ(title, QString::fromUtf8("Są problemy..."));
+  EXPECT_EQ(a, Answer::TimedOut);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(QtDialogsTest, AClickedAnswerStopsTheWait) {
+  QString text;
+  when_shown([&] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    text = static_cast<QMessageBox*>(box)->text();
+    QPushButton* yes = button_captioned(box, "Tak");
+    ASSERT_NE(yes, nullptr);
+    yes->click();
+  });
+  Answer a = dialogs.message({.text = "Czy mam spróbować dokonać naprawy?",
+                              .icon = Icon::Question,
+                              .buttons = Buttons::YesNo,
+                              .default_button = 2,
+                              .timeout_ms = 10000});
+  EXPECT_EQ(a, Answer::Yes);
+  EXPECT_EQ(text, QString::fromUtf8("Czy mam spróbować dokonać naprawy?"));
+  EXPECT_EQ(clock->pending_timers(), 0);
+}
+
+TEST_F(QtDialogsTest, ANoticeShowsWithoutBlockingAndClosesOnTheClock) {
+  Notice n = dialogs.notice("C Z E K A J . . . trwa synchronizacja danych", 1000);
+  NoticeWindow* w = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* nw = qobject_cast<NoticeWindow*>(top); nw && nw->isVisible()) w = nw;
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->text(), QString::fromUtf8("C Z E K A J . . . trwa synchronizacja danych"));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  QPointer<NoticeWindow> alive(w);
+  clock->advance(1000);
+  EXPECT_FALSE(n.is_open());
+  EXPECT_FALSE(w->isVisible());
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(alive.isNull());
+}
+
+TEST_F(QtDialogsTest, ANoticeDismissedByAClickTellsItsHandle) {
+  Notice n = dialogs.notice("C Z E K A J . . .");
+  NoticeWindow* w = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* nw = qobject_cast<NoticeWindow*>(top); nw && nw->isVisible()) w = nw;
+  ASSERT_NE(w, nullptr);
+  QTest::mouseClick(w, Qt::LeftButton);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(n.is_open());
+}
+
+TEST_F(QtDialogsTest, AnInputLineIsTypedInUpperCaseAndConfirmed) {
+  QString shown;
+  when_shown([&] {
+    auto* d = qobject_cast<LineDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    TextBox* field = testing::child<TextBox>(d, "pole_tekst");
+    testing::type_text(field, QString::fromUtf8("żółw"));
+    shown = field->displayText();
+    testing::child<QPushButton>(d, "bt_ok")->click();
+  });
+  auto line = dialogs.input_line({.prompt = "Kod:", .masked = true, .upper = true});
+  EXPECT_EQ(line, "ŻÓŁW");
+  EXPECT_EQ(shown, "****");
+}
+
+TEST_F(QtDialogsTest, ACancelledInputGivesNothing) {
+  when_shown([&] {
+    QWidget* d = QApplication::activeModalWidget();
+    ASSERT_NE(d, nullptr);
+    testing::child<QPushButton>(d, "bt_cancel")->click();
+  });
+  EXPECT_EQ(dialogs.input_line({.prompt = "Kod:", .initial = "ABC"}), std::nullopt);
+}
+
+TEST_F(QtDialogsTest, APrinterIsChosenFromTheNamesHandedIn) {
+  int preselected = -1;
+  when_shown([&] {
+    auto* d = qobject_cast<PrinterDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    preselected = d->list()->currentRow();
+    d->list()->setCurrentRow(2);
+    testing::child<QPushButton>(d, "bt_ok")->click();
+  });
+  auto p = dialogs.choose_printer({.names = {"HP", "OKI", "ZEBRA"}, .current = "OKI"});
+  EXPECT_EQ(preselected, 1);
+  EXPECT_EQ(p, "ZEBRA");
+}
+
+}  // namespace
+}  // namespace qel::ui

@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/clock.h"
 #include "platform/core/error.h"
 #include "platform/core/value.h"
 #include "platform/store/field.h"
@@ -53,6 +54,7 @@ struct CreateOptions {
   int memo_block_size = 64;     // FPT block size in bytes
   bool overwrite = true;        // replace an existing file (SET SAFETY OFF)
   bool has_cdx_flag = false;    // set table flag 0x01 (the index layer creates the CDX)
+  const Clock* clock = nullptr; // date of last update; null: the system clock
 };
 
 struct OpenOptions {
@@ -60,6 +62,7 @@ struct OpenOptions {
   bool read_only = false;
   // Code page for tables without a mark; tables with a mark use theirs.
   text::CodePage default_code_page = text::CodePage::Win1250;
+  const Clock* clock = nullptr;  // date of last update written on change; null: the system clock
 };
 
 // Told of every change so that indexes follow the records. `before`/`after`

@@ -1,0 +1,116 @@
+// Locks of a DbfTable, at the offsets of lock_layout.h. Exclusive use needs
+// none: every lock then succeeds without touching the file.
+#include <time.h>
+
+#include <algorithm>
+
+#include "platform/store/dbf_table.h"
+#include "platform/store/lock_layout.h"
+
+namespace qel::store {
+
+namespace {
+// The header lock is held only for the few writes of one append, so waiting
+// for it is short; a station that never lets go is reported after ~5 s.
+constexpr int kHeaderAttempts = 20000;
+void pause_briefly(int attempt) {
+  struct timespec ts {0, attempt < 100 ? 20000 : 250000};
+  nanosleep(&ts, nullptr);
+}
+}  // namespace
+
+bool DbfTable::lock_header() {
+  if (!shared()) return true;
+  locks::Range r = locks::header(has_cdx());
+  for (int i = 0; i < kHeaderAttempts; ++i) {
+    if (file_.try_lock(r.off, r.len, true)) return true;
+    pause_briefly(i);
+  }
+  return false;
+}
+
+void DbfTable::unlock_header() {
+  if (!shared()) return;
+  locks::Range r = locks::header(has_cdx());
+  file_.unlock(r.off, r.len);
+}
+
+bool DbfTable::holds_record_lock(uint32_t recno) const {
+  if (!shared() || file_locked_) return true;
+  return std::binary_search(locked_.begin(), locked_.end(), recno);
+}
+
+bool DbfTable::lock_for_write(uint32_t recno, bool& taken, const char* statement) {
+  taken = false;
+  if (holds_record_lock(recno)) return true;
+  locks::Range r = locks::record(has_cdx(), recno, h_.header_len, h_.record_len);
+  if (!file_.try_lock(r.off, r.len, true)) {
+    // An append meets a lock only when another station holds the whole table.
+    int number = std::string_view(statement) == "APPEND BLANK" ? err::kTableLocked
+                                                               : err::kRecordLocked;
+    return fail(number, statement);
+  }
+  taken = true;
+  // What we change must be what is in the file now, not what we read before.
+  if (recno == recno_ && !read_into(recno, rec_)) {
+    release_write_lock(recno, taken);
+    return fail(err::kTableDamaged, statement);
+  }
+  return true;
+}
+
+void DbfTable::release_write_lock(uint32_t recno, bool taken) {
+  if (!taken) return;
+  locks::Range r = locks::record(has_cdx(), recno, h_.header_len, h_.record_len);
+  file_.unlock(r.off, r.len);
+}
+
+bool DbfTable::lock_record(uint32_t recno) {
+  if (recno == 0 || (recno > h_.count && recno > refresh()))
+    return fail(err::kRecordOutOfRange, "RLOCK");
+  if (!shared() || file_locked_) return true;
+  if (!std::binary_search(locked_.begin(), locked_.end(), recno)) {
+    locks::Range r = locks::record(has_cdx(), recno, h_.header_len, h_.record_len);
+    if (!file_.try_lock(r.off, r.len, true)) return fail(err::kRecordLocked, "RLOCK");
+    locked_.insert(std::lower_bound(locked_.begin(), locked_.end(), recno), recno);
+  }
+  // Locking refreshes the loaded record, so a change starts from the file's bytes.
+  if (recno == recno_) read_into(recno, rec_);
+  return true;
+}
+
+bool DbfTable::lock_file() {
+  if (!shared() || file_locked_) return true;
+  locks::Range r = locks::whole_table(has_cdx());
+  if (!file_.try_lock(r.off, r.len, true)) return fail(err::kTableLocked, "FLOCK");
+  // Our record locks lie inside the range and merged into it.
+  locked_.clear();
+  file_locked_ = true;
+  if (recno_ != 0) read_into(recno_, rec_);
+  return true;
+}
+
+void DbfTable::unlock_record(uint32_t recno) {
+  if (!shared() || file_locked_) return;
+  auto it = std::lower_bound(locked_.begin(), locked_.end(), recno);
+  if (it == locked_.end() || *it != recno) return;
+  locked_.erase(it);
+  locks::Range r = locks::record(has_cdx(), recno, h_.header_len, h_.record_len);
+  file_.unlock(r.off, r.len);
+}
+
+void DbfTable::unlock_all() {
+  if (!shared()) return;
+  if (file_locked_) {
+    locks::Range r = locks::whole_table(has_cdx());
+    file_.unlock(r.off, r.len);
+    file_locked_ = false;
+  }
+  for (uint32_t n : locked_) {
+    locks::Range r = locks::record(has_cdx(), n, h_.header_len, h_.record_len);
+    file_.unlock(r.off, r.len);
+  }
+  locked_.clear();
+}
+
+}  // namespace qel::store

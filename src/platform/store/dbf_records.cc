@@ -1,0 +1,195 @@
+// Records of a DbfTable: reading, decoding, replacing, appending, deleting.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/store/byte_order.h"
+#include "platform/store/dbf_table.h"
+#include "platform/store/store_errors.h"
+
+namespace qel::store {
+
+namespace {
+bool binary_memo(const FieldSlot& f) { return f.def.binary() || f.def.type != 'M'; }
+}  // namespace
+
+uint32_t DbfTable::refresh() {
+  if (!shared()) return h_.count;
+  if (!opts_.check_header) return h_.count = records_in_size(h_, file_.size());
+  char c[4];
+  if (file_.read_at(4, c, 4)) h_.count = get_le32(c);
+  return h_.count;
+}
+
+bool DbfTable::read_into(uint32_t recno, std::string& buf) const {
+  buf.resize(h_.record_len);
+  return file_.read_at(record_offset(recno), buf.data(), h_.record_len);
+}
+
+bool DbfTable::read(uint32_t recno) {
+  if (recno == 0) return recno_ = 0, false;
+  if (recno > h_.count && recno > refresh()) return recno_ = 0, false;
+  if (!read_into(recno, rec_)) {
+    recno_ = 0;
+    return fail(err::kTableDamaged, "GO " + std::to_string(recno));
+  }
+  recno_ = recno;
+  return true;
+}
+
+Value DbfTable::memo_value(const FieldSlot& f, const char* rec) const {
+  std::string data;
+  uint32_t block = memo_pointer(f, rec);
+  if (!memo_ || !memo_->read(block, data)) {
+    fail(err::kMemoInvalid, f.def.name);
+    return Value(std::string());
+  }
+  if (binary_memo(f)) return Value(std::move(data));
+  return Value(text::to_utf8(data, cp_));
+}
+
+Value DbfTable::decode(std::string_view raw_record, int field) const {
+  if (field < 0 || static_cast<size_t>(field) >= h_.fields.size() ||
+      raw_record.size() < h_.record_len)
+    return Value();
+  const FieldSlot& f = h_.fields[static_cast<size_t>(field)];
+  if (f.memo) {
+    if (field_is_null(h_, f, raw_record.data())) return Value();
+    return memo_value(f, raw_record.data());
+  }
+  return decode_field(RecordLayout{h_, cp_}, f, raw_record.data());
+}
+
+Value DbfTable::get(int field) const { return decode(rec_, field); }
+
+bool DbfTable::is_null(int field) const {
+  if (field < 0 || static_cast<size_t>(field) >= h_.fields.size()) return false;
+  return field_is_null(h_, h_.fields[static_cast<size_t>(field)], rec_.data());
+}
+
+bool DbfTable::write_record(uint32_t recno, const std::string& rec) {
+  return file_.write_at(record_offset(recno), rec.data(), h_.record_len) ||
+         fail(err::kWriteError, "REPLACE");
+}
+
+bool DbfTable::write_memos(const std::vector<std::pair<int, Value>>& assignments,
+                           std::string& rec) {
+  std::string bytes;
+  for (const auto& [i, v] : assignments) {
+    const FieldSlot& f = h_.fields[static_cast<size_t>(i)];
+    if (!f.memo || v.is_null()) continue;
+    const std::string& text = v.text();
+    if (!binary_memo(f)) bytes = text::from_utf8(text, cp_);
+    std::string_view data = binary_memo(f) ? std::string_view(text) : std::string_view(bytes);
+    uint32_t type = f.def.type == 'G' ? MemoFile::kObject : MemoFile::kText;
+    uint32_t block = 0;
+    if (!memo_ || !memo_->write(memo_pointer(f, rec.data()), data, type, block))
+      return fail(err::kWriteError, "REPLACE " + f.def.name);
+    set_memo_pointer(f, rec.data(), block);
+  }
+  return true;
+}
+
+// Writes `after` as the loaded record, tells the observer, keeps it loaded.
+bool DbfTable::commit_change(std::string& after, const char* statement) {
+  if (!mark_changed() || !write_record(recno_, after)) return false;
+  (void)statement;
+  if (observer_) observer_->record_changed(recno_, rec_, after);
+  rec_.swap(after);
+  return true;
+}
+
+bool DbfTable::replace(const std::vector<std::pair<int, Value>>& assignments) {
+  if (read_only_) return fail(err::kReadOnly, "REPLACE");
+  if (recno_ == 0) return fail(err::kRecordOutOfRange, "REPLACE");
+  for (const auto& a : assignments)
+    if (a.first < 0 || static_cast<size_t>(a.first) >= h_.fields.size())
+      return fail(err::kFieldNotFound, "REPLACE");
+  bool taken = false;
+  if (!lock_for_write(recno_, taken, "REPLACE")) return false;
+  bool ok = true;
+  scratch_ = rec_;
+  const RecordLayout layout{h_, cp_};
+  for (const auto& [i, v] : assignments) {
+    const FieldSlot& f = h_.fields[static_cast<size_t>(i)];
+    int e = 0;
+    if (f.memo) {
+      if (v.is_null() && f.null_bit < 0) e = err::kDataTypeMismatch;
+      else if (!v.is_null() && !v.is_text()) e = err::kDataTypeMismatch;
+      else set_field_null(h_, f, scratch_.data(), v.is_null());
+    } else {
+      e = encode_field(layout, f, v, scratch_.data());
+    }
+    if (e != 0) {
+      errors_.raise(e, error_text(e) + " (" + f.def.name + ")", "REPLACE " + f.def.name,
+                    "qel::store");
+      ok = false;
+      break;
+    }
+  }
+  ok = ok && write_memos(assignments, scratch_) && commit_change(scratch_, "REPLACE");
+  release_write_lock(recno_, taken);
+  return ok;
+}
+
+bool DbfTable::set_deleted(bool deleted) {
+  if (read_only_) return fail(err::kReadOnly, deleted ? "DELETE" : "RECALL");
+  if (recno_ == 0) return fail(err::kRecordOutOfRange, "DELETE");
+  bool taken = false;
+  if (!lock_for_write(recno_, taken, "DELETE")) return false;
+  scratch_ = rec_;
+  scratch_[0] = deleted ? '*' : ' ';
+  bool ok = commit_change(scratch_, "DELETE");
+  release_write_lock(recno_, taken);
+  return ok;
+}
+
+void DbfTable::assign_autoinc(std::string& rec) {
+  for (size_t i = 0; i < h_.fields.size(); ++i) {
+    FieldSlot& f = h_.fields[i];
+    if (f.def.type != 'I' || !(f.def.flags & dbf::kFieldAutoinc)) continue;
+    char d[4];
+    uint64_t at = dbf::kFixedSize + dbf::kDescriptorSize * i + 19;
+    // Under the header lock the descriptor's counter is the truth.
+    if (shared() && file_.read_at(at, d, 4)) f.autoinc_next = get_le32(d);
+    put_le32(rec.data() + f.offset, f.autoinc_next);
+    f.autoinc_next += f.autoinc_step ? f.autoinc_step : 1;
+    put_le32(d, f.autoinc_next);
+    file_.write_at(at, d, 4);
+  }
+}
+
+bool DbfTable::append_blank() {
+  if (read_only_) return fail(err::kReadOnly, "APPEND BLANK");
+  if (!lock_header()) return fail(err::kTableLocked, "APPEND BLANK");
+  uint32_t count = refresh();
+  uint32_t recno = count + 1;
+  bool taken = false;
+  if (!lock_for_write(recno, taken, "APPEND BLANK")) return unlock_header(), false;
+  scratch_.resize(h_.record_len + 1);
+  blank_record(h_, scratch_.data());
+  scratch_[h_.record_len] = dbf::kEofMark;
+  if (h_.type == dbf::kVfpAutoinc) assign_autoinc(scratch_);
+  bool ok = mark_changed() &&
+            file_.write_at(record_offset(recno), scratch_.data(), scratch_.size());
+  if (ok) {
+    h_.count = recno;
+    char dc[7];
+    put_date_and_count(h_, dc);
+    ok = file_.write_at(1, dc, sizeof dc);
+  }
+  unlock_header();
+  if (!ok) {
+    release_write_lock(recno, taken);
+    return fail(err::kWriteError, "APPEND BLANK");
+  }
+  // The new record stays locked by this handle (released by unlock_all).
+  if (taken && shared() && !file_locked_)
+    locked_.insert(std::lower_bound(locked_.begin(), locked_.end(), recno), recno);
+  scratch_.resize(h_.record_len);
+  rec_.swap(scratch_);
+  recno_ = recno;
+  if (observer_) observer_->record_changed(recno, {}, rec_);
+  return true;
+}
+
+}  // namespace qel::store

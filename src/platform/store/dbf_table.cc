@@ -1,0 +1,255 @@
+#include "platform/store/dbf_table.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <system_error>
+
+#include "platform/store/byte_order.h"
+#include "platform/store/lock_layout.h"
+#include "platform/store/open_registry.h"
+#include "platform/store/paths.h"
+#include "platform/store/store_errors.h"
+
+namespace qel::store {
+
+namespace {
+
+const Clock& clock_or_system(const Clock* c) {
+  static SystemClock system;
+  return c ? *c : system;
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Table> Table::open(const std::filesystem::path& dbf, OpenMode mode,
+                                   ErrorSink& errors, const OpenOptions& opts) {
+  return DbfTable::open_file(dbf, mode, errors, opts);
+}
+
+std::unique_ptr<Table> Table::create(const std::filesystem::path& dbf, const Structure& fields,
+                                     ErrorSink& errors, const CreateOptions& opts) {
+  return DbfTable::create_file(dbf, fields, errors, opts);
+}
+
+bool remove_table_files(const std::filesystem::path& dbf) {
+  std::error_code ec;
+  std::filesystem::path p = find_case_insensitive(dbf);
+  std::filesystem::remove(p, ec);
+  for (MemoKind k : {MemoKind::Fpt, MemoKind::Dbt})
+    std::filesystem::remove(MemoFile::path_for(p, k), ec);
+  std::string ext = p.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::filesystem::path cdx = p;
+  cdx.replace_extension(ext == ".dbc" ? ".dcx" : ".cdx");
+  std::filesystem::remove(find_case_insensitive(cdx), ec);
+  return true;
+}
+std::unique_ptr<Table> DbfTable::open_file(const std::filesystem::path& dbf, OpenMode mode,
+                                           ErrorSink& errors, const OpenOptions& opts) {
+  std::unique_ptr<DbfTable> t(new DbfTable(errors));
+  if (!t->open_impl(dbf, mode, opts)) return nullptr;
+  return t;
+}
+
+bool DbfTable::fail(int number, const std::string& statement) const {
+  return report(errors_, number, path_, statement);
+}
+
+bool DbfTable::open_impl(const std::filesystem::path& p, OpenMode mode, const OpenOptions& opts) {
+  path_ = p;
+  mode_ = mode;
+  opts_ = opts;
+  clock_ = &clock_or_system(opts.clock);
+  read_only_ = opts.read_only;
+  using R = OsFile::OpenResult;
+  R r = file_.open(p, read_only_ ? OsFile::Access::Read : OsFile::Access::ReadWrite);
+  if (r == R::Denied || r == R::ReadOnlyFs) {
+    // A file we may only read opens read-only; writes then report 1718.
+    r = file_.open(p, OsFile::Access::Read);
+    read_only_ = true;
+  }
+  if (r == R::Missing) return fail(err::kFileNotFound, "USE");
+  if (r == R::Denied) return fail(err::kAccessDenied, "USE");
+  if (r != R::Ok) return fail(err::kNotATable, "USE");
+  if (!file_.identity(dev_, ino_)) return fail(err::kReadError, "USE");
+  if (register_open(dev_, ino_, mode == OpenMode::Exclusive) == OpenConflict::SameProcess)
+    return fail(err::kFileInUse, "USE");
+  registered_ = true;
+  if (!take_open_mode_lock()) return fail(err::kAccessDenied, "USE");
+  if (!load_header() || !open_memo()) return false;
+  build_structure();
+  rec_.assign(h_.record_len, ' ');
+  scratch_.reserve(h_.record_len + 1);
+  return true;
+}
+
+bool DbfTable::take_open_mode_lock() {
+  const bool excl = mode_ == OpenMode::Exclusive;
+  if (excl && !file_.writable()) {
+    // A read-only descriptor cannot hold a write lock: check, then hold a read lock.
+    if (file_.lock_conflicts(locks::kOpenModeByte, 1, true)) return false;
+    return file_.try_lock(locks::kOpenModeByte, 1, false);
+  }
+  return file_.try_lock(locks::kOpenModeByte, 1, excl);
+}
+
+bool DbfTable::load_header() {
+  char fixed[dbf::kFixedSize];
+  if (!file_.read_at(0, fixed, sizeof fixed)) return fail(err::kNotATable, "USE");
+  uint16_t hl = get_le16(fixed + 8);
+  std::string bytes(std::max<size_t>(hl, dbf::kFixedSize), '\0');
+  long n = file_.read_some_at(0, bytes.data(), bytes.size());
+  if (n < 0) return fail(err::kReadError, "USE");
+  bytes.resize(static_cast<size_t>(n));
+  switch (parse_header(bytes, opts_.check_header, h_)) {
+    case HeaderFault::NotATable: return fail(err::kNotATable, "USE");
+    case HeaderFault::Damaged: return fail(err::kTableDamaged, "USE");
+    case HeaderFault::None: break;
+  }
+  uint64_t size = file_.size();
+  if (opts_.check_header) {
+    if (!count_fits_size(h_, size)) return fail(err::kTableDamaged, "USE");
+  } else {
+    // Without the check the file size decides: a damaged table can still be copied.
+    h_.count = records_in_size(h_, size);
+  }
+  cp_ = text::from_dbf_mark(h_.cp_mark).value_or(opts_.default_code_page);
+  return true;
+}
+
+bool DbfTable::open_memo() {
+  MemoKind kind = h_.memo_kind();
+  if (kind == MemoKind::None) return true;
+  std::filesystem::path mp = MemoFile::path_for(path_, kind);
+  memo_ = MemoFile::open(mp, kind, !read_only_, shared());
+  if (!memo_ && kind == MemoKind::Dbt) {
+    // FoxBASE and some dBase III writers keep FoxPro-style memos.
+    mp = MemoFile::path_for(path_, MemoKind::Fpt);
+    memo_ = MemoFile::open(mp, MemoKind::Fpt, !read_only_, shared());
+  }
+  if (!memo_) return fail(err::kMemoInvalid, "USE");
+  return true;
+}
+
+void DbfTable::build_structure() {
+  structure_.clear();
+  structure_.reserve(h_.fields.size());
+  for (const auto& f : h_.fields) structure_.push_back(f.def);
+}
+
+std::unique_ptr<Table> DbfTable::create_file(const std::filesystem::path& dbf,
+                                             const Structure& fields, ErrorSink& errors,
+                                             const CreateOptions& opts) {
+  DbfHeader h;
+  std::string why;
+  if (!layout_new_table(fields, opts, h, why)) {
+    errors.raise(err::kBadArgument, "CREATE TABLE " + dbf.string() + ": " + why, "CREATE TABLE",
+                 "qel::store");
+    return nullptr;
+  }
+  std::error_code ec;
+  const bool exists = std::filesystem::exists(dbf, ec);
+  if (exists && !opts.overwrite) return report(errors, err::kFileExists, dbf, "CREATE"), nullptr;
+  OsFile f;
+  if (exists) {
+    // Another handle anywhere keeps the old file: refuse as the open would.
+    if (f.open(dbf, OsFile::Access::ReadWrite) != OsFile::OpenResult::Ok)
+      return report(errors, err::kFileExists, dbf, "CREATE"), nullptr;
+    uint64_t dev, ino;
+    if (f.identity(dev, ino)) {
+      if (register_open(dev, ino, true) == OpenConflict::SameProcess)
+        return report(errors, err::kFileInUse, dbf, "CREATE"), nullptr;
+      unregister_open(dev, ino, true);
+    }
+    if (!f.try_lock(locks::kOpenModeByte, 1, true))
+      return report(errors, err::kAccessDenied, dbf, "CREATE"), nullptr;
+    if (!f.truncate(0)) return report(errors, err::kCannotCreate, dbf, "CREATE"), nullptr;
+  } else if (!f.create(dbf, false)) {
+    return report(errors, err::kCannotCreate, dbf, "CREATE"), nullptr;
+  }
+  Date today = clock_or_system(opts.clock).today();
+  h.year = stored_year(h.type, today.year());
+  h.month = static_cast<uint8_t>(today.month());
+  h.day = static_cast<uint8_t>(today.day());
+  std::string bytes = build_header(h);
+  bytes.push_back(dbf::kEofMark);
+  if (!f.write_at(0, bytes.data(), bytes.size()))
+    return report(errors, err::kWriteError, dbf, "CREATE"), nullptr;
+  MemoKind kind = h.memo_kind();
+  if (kind != MemoKind::None) {
+    std::filesystem::path mp = dbf;
+    mp.replace_extension(MemoFile::path_for(dbf, kind).extension());
+    if (!MemoFile::create(mp, kind, opts.memo_block_size))
+      return report(errors, err::kCannotCreate, mp, "CREATE"), nullptr;
+  }
+  f.close();
+  OpenOptions oo;
+  oo.clock = opts.clock;
+  oo.default_code_page = opts.code_page;
+  return open_file(dbf, OpenMode::Exclusive, errors, oo);
+}
+
+DbfTable::~DbfTable() {
+  if (file_.is_open()) {
+    unlock_all();
+    if (changed_) {
+      file_.sync();
+      if (memo_) memo_->file().sync();
+    }
+  }
+  if (registered_) unregister_open(dev_, ino_, mode_ == OpenMode::Exclusive);
+}
+
+int DbfTable::field_index(std::string_view name) const {
+  for (size_t i = 0; i < structure_.size(); ++i)
+    if (same_name(structure_[i].name, name)) return static_cast<int>(i);
+  return -1;
+}
+
+bool DbfTable::mark_changed() {
+  if (changed_) return true;
+  changed_ = true;
+  Date today = clock_->today();
+  h_.year = stored_year(h_.type, today.year());
+  h_.month = static_cast<uint8_t>(today.month());
+  h_.day = static_cast<uint8_t>(today.day());
+  char d[3] = {static_cast<char>(h_.year), static_cast<char>(h_.month),
+               static_cast<char>(h_.day)};
+  return file_.write_at(1, d, 3) || fail(err::kWriteError, "UPDATE");
+}
+
+void DbfTable::set_backlink(const std::string& dbc_relative_path) {
+  if (!h_.vfp() || read_only_) return void(fail(err::kReadOnly, "SET BACKLINK"));
+  h_.backlink = dbc_relative_path.substr(0, dbf::kBacklinkSize);
+  std::string b(dbf::kBacklinkSize, '\0');
+  std::memcpy(b.data(), h_.backlink.data(), h_.backlink.size());
+  uint64_t at = h_.header_len - dbf::kBacklinkSize;
+  if (!file_.write_at(at, b.data(), b.size())) fail(err::kWriteError, "SET BACKLINK");
+  mark_changed();
+}
+
+void DbfTable::set_cdx_flag(bool on) {
+  if (!h_.vfp() || read_only_) return;
+  uint8_t flags = on ? (h_.flags | dbf::kFlagCdx) : (h_.flags & ~dbf::kFlagCdx);
+  if (flags == h_.flags) return;
+  // The lock offsets follow the flag: release what was held under the old scheme.
+  unlock_all();
+  h_.flags = flags;
+  char b = static_cast<char>(flags);
+  if (!file_.write_at(28, &b, 1)) fail(err::kWriteError, "SET CDX");
+  mark_changed();
+}
+
+}  // namespace qel::store

@@ -1,0 +1,134 @@
+// The Table of table.h over a DBF file and its memo file. Internal to the
+// store: others use Table::open / Table::create.
+//
+// Split by subject: dbf_table.cc (open, create, description, close),
+// dbf_records.cc (read, decode, replace, append, delete), dbf_locks.cc
+// (record, table and header locks), dbf_maintenance.cc (pack, zap, flush).
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/store/dbf_header.h"
+#include "platform/store/field_codec.h"
+#include "platform/store/memo_file.h"
+#include "platform/store/os_file.h"
+#include "platform/store/table.h"
+
+namespace qel::store {
+
+class DbfTable final : public Table {
+ public:
+  static std::unique_ptr<Table> open_file(const std::filesystem::path& dbf, OpenMode mode,
+                                          ErrorSink& errors, const OpenOptions& opts);
+  static std::unique_ptr<Table> create_file(const std::filesystem::path& dbf,
+                                            const Structure& fields, ErrorSink& errors,
+                                            const CreateOptions& opts);
+  ~DbfTable() override;
+
+  const std::filesystem::path& path() const override { return path_; }
+  OpenMode mode() const override { return mode_; }
+  const Structure& fields() const override { return structure_; }
+  int field_index(std::string_view name) const override;
+  uint8_t type_byte() const override { return h_.type; }
+  uint8_t table_flags() const override { return h_.flags; }
+  text::CodePage code_page() const override { return cp_; }
+  std::string backlink() const override { return h_.backlink; }
+  void set_backlink(const std::string& dbc_relative_path) override;
+  void set_cdx_flag(bool on) override;
+  uint32_t record_length() const override { return h_.record_len; }
+  uint32_t header_length() const override { return h_.header_len; }
+
+  uint32_t record_count() const override { return h_.count; }
+  uint32_t refresh() override;
+  bool read(uint32_t recno) override;
+  uint32_t recno() const override { return recno_; }
+  bool deleted() const override { return recno_ != 0 && rec_[0] == '*'; }
+  Value get(int field) const override;
+  bool is_null(int field) const override;
+  std::string_view raw() const override { return rec_; }
+  Value decode(std::string_view raw_record, int field) const override;
+
+  bool replace(const std::vector<std::pair<int, Value>>& assignments) override;
+  using Table::replace;
+  bool append_blank() override;
+  bool set_deleted(bool deleted) override;
+
+  bool lock_record(uint32_t recno) override;
+  bool lock_file() override;
+  bool holds_record_lock(uint32_t recno) const override;
+  bool holds_file_lock() const override { return mode_ == OpenMode::Exclusive || file_locked_; }
+  void unlock_record(uint32_t recno) override;
+  void unlock_all() override;
+
+  bool pack() override;
+  bool zap() override;
+  bool flush() override;
+
+  void set_observer(TableObserver* obs) override { observer_ = obs; }
+
+ private:
+  DbfTable(ErrorSink& errors) : errors_(errors) {}
+
+  // --- dbf_table.cc
+  bool open_impl(const std::filesystem::path& p, OpenMode mode, const OpenOptions& opts);
+  bool take_open_mode_lock();
+  bool load_header();
+  bool open_memo();
+  void build_structure();
+  bool fail(int number, const std::string& statement) const;
+  uint64_t record_offset(uint32_t recno) const {
+    return h_.header_len + uint64_t{recno - 1} * h_.record_len;
+  }
+  bool shared() const { return mode_ == OpenMode::Shared; }
+  bool has_cdx() const { return (h_.flags & dbf::kFlagCdx) != 0; }
+  // The first change of this handle stamps the date of last update.
+  bool mark_changed();
+
+  // --- dbf_records.cc
+  bool read_into(uint32_t recno, std::string& buf) const;
+  Value memo_value(const FieldSlot& f, const char* rec) const;
+  bool write_memos(const std::vector<std::pair<int, Value>>& assignments, std::string& rec);
+  bool write_record(uint32_t recno, const std::string& rec);
+  void assign_autoinc(std::string& rec);
+  bool commit_change(std::string& after, const char* statement);
+
+  // --- dbf_locks.cc
+  bool lock_header();
+  void unlock_header();
+  // Locks `recno` for one write when the caller holds no lock on it.
+  bool lock_for_write(uint32_t recno, bool& taken, const char* statement);
+  void release_write_lock(uint32_t recno, bool taken);
+
+  // --- dbf_maintenance.cc
+  bool require_exclusive(const char* statement);
+  bool pack_records(OsFile& out, MemoFile* new_memo, uint32_t& kept);
+  bool copy_back(OsFile& from, OsFile& to, uint64_t to_offset, uint64_t size);
+  bool write_count();
+
+  ErrorSink& errors_;
+  std::filesystem::path path_;
+  OsFile file_;
+  std::unique_ptr<MemoFile> memo_;
+  DbfHeader h_;
+  Structure structure_;
+  OpenMode mode_ = OpenMode::Shared;
+  OpenOptions opts_;
+  const Clock* clock_ = nullptr;
+  text::CodePage cp_ = text::CodePage::Win1250;
+  bool read_only_ = false;
+  bool registered_ = false;
+  uint64_t dev_ = 0, ino_ = 0;
+
+  std::string rec_;      // the loaded record
+  std::string scratch_;  // the record being changed (replace works on a copy)
+  uint32_t recno_ = 0;
+  std::vector<uint32_t> locked_;  // record locks held, sorted
+  bool file_locked_ = false;
+  bool changed_ = false;  // something written since open: date stamped, sync at close
+  TableObserver* observer_ = nullptr;
+};
+
+}  // namespace qel::store

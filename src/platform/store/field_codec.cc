@@ -1,0 +1,240 @@
+#include "platform/store/field_codec.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "platform/store/byte_order.h"
+#include "platform/text/format.h"
+
+namespace qel::store {
+
+namespace {
+
+bool binary(const FieldSlot& f) {
+  return f.def.binary() || f.def.type == 'G' || f.def.type == 'W' || f.def.type == 'Q';
+}
+
+bool bit(const DbfHeader& h, int b, const char* rec) {
+  if (b < 0 || h.null_offset < 0) return false;
+  return (static_cast<unsigned char>(rec[h.null_offset + b / 8]) >> (b % 8)) & 1;
+}
+
+void set_bit(const DbfHeader& h, int b, char* rec, bool on) {
+  if (b < 0 || h.null_offset < 0) return;
+  char& c = rec[h.null_offset + b / 8];
+  c = static_cast<char>(on ? (c | (1 << (b % 8))) : (c & ~(1 << (b % 8))));
+}
+
+double parse_number(const char* p, size_t n) {
+  size_t a = 0, b = n;
+  while (a < b && (p[a] == ' ' || p[a] == '\0')) ++a;
+  while (b > a && (p[b - 1] == ' ' || p[b - 1] == '\0')) --b;
+  if (a < b && p[a] == '+') ++a;
+  double v = 0;
+  if (a < b) std::from_chars(p + a, p + b, v);  // asterisks and junk leave 0
+  return v;
+}
+
+int digit2(const char* p) {
+  if (p[0] < '0' || p[0] > '9' || p[1] < '0' || p[1] > '9') return -1;
+  return (p[0] - '0') * 10 + (p[1] - '0');
+}
+
+Date parse_date(const char* p) {
+  int hi = digit2(p), lo = digit2(p + 2), m = digit2(p + 4), d = digit2(p + 6);
+  if (hi < 0 || lo < 0 || m < 0 || d < 0) return Date();
+  return Date::from_ymd(hi * 100 + lo, m, d).value_or(Date());
+}
+
+void put_date(Date d, char* p) {
+  if (d.empty()) return void(std::memset(p, ' ', 8));
+  int y, m, dd;
+  d.ymd(y, m, dd);
+  const int parts[4] = {y / 100, y % 100, m, dd};
+  for (int i = 0; i < 4; ++i) {
+    p[2 * i] = static_cast<char>('0' + parts[i] / 10);
+    p[2 * i + 1] = static_cast<char>('0' + parts[i] % 10);
+  }
+}
+
+std::string text_of(const RecordLayout& l, const FieldSlot& f, const char* p, size_t n) {
+  if (binary(f)) return std::string(p, n);
+  return text::to_utf8(std::string_view(p, n), l.cp);
+}
+
+// Text into a slot: converted, cut or padded to the slot. V/Q keep their
+// real length in the last byte and say so with the length bit.
+void put_text(const RecordLayout& l, const FieldSlot& f, const std::string& utf8, char* rec) {
+  std::string bytes = binary(f) ? utf8 : text::from_utf8(utf8, l.cp);
+  char* p = rec + f.offset;
+  size_t len = static_cast<size_t>(f.def.len);
+  if (f.length_bit >= 0) {
+    bool shorter = bytes.size() < len;
+    std::memset(p, 0, len);
+    std::memcpy(p, bytes.data(), std::min(bytes.size(), len));
+    if (shorter) p[len - 1] = static_cast<char>(bytes.size());
+    set_bit(l.header, f.length_bit, rec, shorter);
+    return;
+  }
+  size_t n = std::min(bytes.size(), len);
+  std::memcpy(p, bytes.data(), n);
+  std::memset(p + n, ' ', len - n);
+}
+
+int put_number(const FieldSlot& f, double v, char* p) {
+  switch (f.def.type) {
+    case 'I': {
+      double r = text::round_half(v, 0);
+      if (!(r >= INT32_MIN && r <= INT32_MAX)) return err::kNumericOverflow;
+      put_le32(p, static_cast<uint32_t>(static_cast<int32_t>(r)));
+      return 0;
+    }
+    case 'Y': {
+      double r = text::round_half(v * 10000.0, 0);
+      if (!(r >= -9.2233720368547758e18 && r < 9.2233720368547758e18)) return err::kNumericOverflow;
+      put_le64(p, static_cast<uint64_t>(static_cast<int64_t>(r)));
+      return 0;
+    }
+    case 'B': {
+      uint64_t u;
+      std::memcpy(&u, &v, 8);
+      put_le64(p, u);
+      return 0;
+    }
+    default: {
+      if (!std::isfinite(v)) return err::kNumericOverflow;
+      std::string s = text::fixed(v, f.def.len, f.def.dec);
+      if (s.size() != static_cast<size_t>(f.def.len) || s.find('*') != std::string::npos)
+        return err::kNumericOverflow;
+      std::memcpy(p, s.data(), s.size());
+      return 0;
+    }
+  }
+}
+
+}  // namespace
+
+void blank_record(const DbfHeader& h, char* rec) {
+  std::memset(rec, ' ', h.record_len);
+  for (const auto& f : h.fields) {
+    char t = f.def.type;
+    bool zeros = t == 'I' || t == 'Y' || t == 'B' || t == 'T' || t == 'Q' || t == 'V' ||
+                 (f.memo && f.def.len == 4);
+    if (zeros) std::memset(rec + f.offset, 0, static_cast<size_t>(f.def.len));
+  }
+  if (h.null_offset >= 0) {
+    std::memset(rec + h.null_offset, 0, static_cast<size_t>(h.null_len));
+    // A blank V/Q holds no bytes: length 0 in its last byte, length bit set.
+    for (const auto& f : h.fields)
+      if (f.length_bit >= 0) set_bit(h, f.length_bit, rec, true);
+  }
+}
+
+Value decode_field(const RecordLayout& l, const FieldSlot& f, const char* rec) {
+  const char* p = rec + f.offset;
+  const size_t len = static_cast<size_t>(f.def.len);
+  if (f.null_bit >= 0 && bit(l.header, f.null_bit, rec)) return Value();
+  switch (f.def.type) {
+    case 'C': return Value(text_of(l, f, p, len));
+    case 'V':
+    case 'Q': {
+      size_t n = len;
+      if (bit(l.header, f.length_bit, rec)) n = std::min<size_t>(static_cast<uint8_t>(p[len - 1]), len);
+      return Value(text_of(l, f, p, n));
+    }
+    case 'N':
+    case 'F': return Value(parse_number(p, len), f.def.dec);
+    case 'D': return Value(parse_date(p));
+    case 'L': return Value(p[0] == 'T' || p[0] == 't' || p[0] == 'Y' || p[0] == 'y');
+    case 'I': return Value(static_cast<int>(static_cast<int32_t>(get_le32(p))));
+    case 'Y': return Value(static_cast<double>(static_cast<int64_t>(get_le64(p))) / 10000.0, 4);
+    case 'B': {
+      uint64_t u = get_le64(p);
+      double d;
+      std::memcpy(&d, &u, 8);
+      return Value(d, f.def.dec);
+    }
+    case 'T': {
+      int32_t jdn = static_cast<int32_t>(get_le32(p));
+      int32_t ms = static_cast<int32_t>(get_le32(p + 4));
+      if (jdn <= 0) return Value(DateTime());
+      if (ms < 0 || ms >= 86400000) ms = 0;
+      return Value(DateTime(Date::from_jdn(jdn), ms));
+    }
+    default: return Value(std::string(p, len));
+  }
+}
+
+int encode_field(const RecordLayout& l, const FieldSlot& f, const Value& v, char* rec) {
+  char* p = rec + f.offset;
+  if (v.is_null()) {
+    if (f.null_bit < 0) return err::kDataTypeMismatch;  // the field takes no .NULL.
+    set_bit(l.header, f.null_bit, rec, true);
+    return 0;
+  }
+  set_bit(l.header, f.null_bit, rec, false);
+  switch (f.def.type) {
+    case 'C':
+    case 'V':
+    case 'Q':
+      if (!v.is_text()) return err::kDataTypeMismatch;
+      put_text(l, f, v.text(), rec);
+      return 0;
+    case 'N':
+    case 'F':
+    case 'I':
+    case 'Y':
+    case 'B':
+      if (!v.is_number()) return err::kDataTypeMismatch;
+      return put_number(f, v.number(), p);
+    case 'D':
+      if (!v.is_date() && !v.is_datetime()) return err::kDataTypeMismatch;
+      put_date(v.date(), p);
+      return 0;
+    case 'T': {
+      if (!v.is_date() && !v.is_datetime()) return err::kDataTypeMismatch;
+      DateTime t = v.datetime();
+      put_le32(p, t.empty() ? 0 : static_cast<uint32_t>(t.date().jdn()));
+      put_le32(p + 4, t.empty() ? 0 : static_cast<uint32_t>(t.msecs()));
+      return 0;
+    }
+    case 'L':
+      if (!v.is_logical()) return err::kDataTypeMismatch;
+      p[0] = v.logical() ? 'T' : 'F';
+      return 0;
+    default: return err::kDataTypeMismatch;
+  }
+}
+
+bool field_is_null(const DbfHeader& h, const FieldSlot& f, const char* rec) {
+  return bit(h, f.null_bit, rec);
+}
+
+void set_field_null(const DbfHeader& h, const FieldSlot& f, char* rec, bool null) {
+  set_bit(h, f.null_bit, rec, null);
+}
+
+uint32_t memo_pointer(const FieldSlot& f, const char* rec) {
+  const char* p = rec + f.offset;
+  if (f.def.len == 4) return get_le32(p);
+  uint64_t v = 0;
+  for (int i = 0; i < f.def.len; ++i) {
+    if (p[i] >= '0' && p[i] <= '9') v = v * 10 + static_cast<uint64_t>(p[i] - '0');
+    else if (p[i] != ' ' && p[i] != '\0') return 0;
+  }
+  return v > UINT32_MAX ? 0 : static_cast<uint32_t>(v);
+}
+
+void set_memo_pointer(const FieldSlot& f, char* rec, uint32_t block) {
+  char* p = rec + f.offset;
+  if (f.def.len == 4) return put_le32(p, block);
+  std::memset(p, ' ', static_cast<size_t>(f.def.len));
+  if (block == 0) return;
+  char digits[16];
+  auto r = std::to_chars(digits, digits + sizeof digits, block);
+  size_t n = static_cast<size_t>(r.ptr - digits);
+  if (n <= static_cast<size_t>(f.def.len)) std::memcpy(p + f.def.len - n, digits, n);
+}
+
+}  // namespace qel::store

@@ -1,0 +1,39 @@
+// Field values in record bytes, type by type:
+//   C   text in the table's code page, space padded      V  C without padding (length bit)
+//   N F fixed-point text, right aligned, blank = spaces   D  YYYYMMDD, blank = 8 spaces
+//   L   T/F; a space or ? (blank, unknown) reads false    T  LE jdn + LE ms of the day, 0 = empty
+//   I   LE int32   Y  LE int64 = value * 10000   B  LE double
+//   M G W  block pointer: LE uint32 (VFP) or 10 digits, blank = spaces (older flavours)
+//   Q   bytes without padding (length bit)
+// Binary fields (flag 0x04) and G/W/Q are not converted between code pages.
+// Nothing here touches a memo file: memo slots only hold pointers.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "platform/core/value.h"
+#include "platform/store/dbf_header.h"
+#include "platform/text/codepage.h"
+
+namespace qel::store {
+
+struct RecordLayout {
+  const DbfHeader& header;
+  text::CodePage cp;
+};
+
+// Bytes of a blank record as an append writes it (delete flag ' ').
+void blank_record(const DbfHeader& h, char* rec);
+
+Value decode_field(const RecordLayout& l, const FieldSlot& f, const char* rec);
+// 0 on success, else the error number (39 does not fit, 9 wrong kind of
+// value); the record bytes are then unspecified (callers work on a copy).
+int encode_field(const RecordLayout& l, const FieldSlot& f, const Value& v, char* rec);
+
+bool field_is_null(const DbfHeader& h, const FieldSlot& f, const char* rec);
+void set_field_null(const DbfHeader& h, const FieldSlot& f, char* rec, bool null);
+
+uint32_t memo_pointer(const FieldSlot& f, const char* rec);
+void set_memo_pointer(const FieldSlot& f, char* rec, uint32_t block);
+
+}  // namespace qel::store

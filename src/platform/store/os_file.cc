@@ -1,0 +1,172 @@
+#include "platform/store/os_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+namespace qel::store {
+
+namespace {
+
+// Set once a kernel refuses F_OFD_* (before Linux 3.15, or another system).
+std::atomic<bool> g_classic_locks{false};
+
+#if defined(F_OFD_SETLK)
+constexpr bool kHaveOfd = true;
+constexpr int kOfdSet = F_OFD_SETLK;
+constexpr int kOfdGet = F_OFD_GETLK;
+#else
+constexpr bool kHaveOfd = false;
+constexpr int kOfdSet = F_SETLK;
+constexpr int kOfdGet = F_GETLK;
+#endif
+
+bool use_ofd() { return kHaveOfd && !g_classic_locks.load(std::memory_order_relaxed); }
+
+struct flock make_lock(short type, uint64_t off, uint64_t len) {
+  struct flock fl {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = static_cast<off_t>(off);
+  fl.l_len = static_cast<off_t>(len);
+  fl.l_pid = 0;  // must be 0 for OFD locks
+  return fl;
+}
+
+// fcntl with the OFD command, falling back for good on EINVAL.
+int lock_call(int fd, bool get, struct flock* fl) {
+  if (use_ofd()) {
+    int r = ::fcntl(fd, get ? kOfdGet : kOfdSet, fl);
+    if (r == 0 || errno != EINVAL) return r;
+    g_classic_locks.store(true);
+    fl->l_pid = 0;
+  }
+  return ::fcntl(fd, get ? F_GETLK : F_SETLK, fl);
+}
+
+}  // namespace
+
+OsFile& OsFile::operator=(OsFile&& o) noexcept {
+  if (this != &o) {
+    close();
+    fd_ = o.fd_;
+    writable_ = o.writable_;
+    o.fd_ = -1;
+  }
+  return *this;
+}
+
+OsFile::OpenResult OsFile::open(const std::filesystem::path& p, Access access) {
+  close();
+  int flags = (access == Access::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+  int fd;
+  do fd = ::open(p.c_str(), flags);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    switch (errno) {
+      case ENOENT:
+      case ENOTDIR: return OpenResult::Missing;
+      case EACCES:
+      case EPERM: return OpenResult::Denied;
+      case EROFS: return OpenResult::ReadOnlyFs;
+      default: return OpenResult::Other;
+    }
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return OpenResult::Other;
+  }
+  fd_ = fd;
+  writable_ = access == Access::ReadWrite;
+  return OpenResult::Ok;
+}
+
+bool OsFile::create(const std::filesystem::path& p, bool truncate) {
+  close();
+  int flags = O_RDWR | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : O_EXCL);
+  int fd = ::open(p.c_str(), flags, 0666);
+  if (fd < 0) return false;
+  fd_ = fd;
+  writable_ = true;
+  return true;
+}
+
+void OsFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  writable_ = false;
+}
+
+long OsFile::read_some_at(uint64_t off, void* buf, size_t n) const {
+  size_t done = 0;
+  auto* out = static_cast<char*>(buf);
+  while (done < n) {
+    ssize_t r = ::pread(fd_, out + done, n - done, static_cast<off_t>(off + done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return -1;
+    if (r == 0) break;
+    done += static_cast<size_t>(r);
+  }
+  return static_cast<long>(done);
+}
+
+bool OsFile::read_at(uint64_t off, void* buf, size_t n) const {
+  return read_some_at(off, buf, n) == static_cast<long>(n);
+}
+
+bool OsFile::write_at(uint64_t off, const void* buf, size_t n) {
+  size_t done = 0;
+  const auto* in = static_cast<const char*>(buf);
+  while (done < n) {
+    ssize_t r = ::pwrite(fd_, in + done, n - done, static_cast<off_t>(off + done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    done += static_cast<size_t>(r);
+  }
+  return true;
+}
+
+uint64_t OsFile::size() const {
+  struct stat st;
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return 0;
+  return static_cast<uint64_t>(st.st_size);
+}
+
+bool OsFile::truncate(uint64_t size) { return ::ftruncate(fd_, static_cast<off_t>(size)) == 0; }
+
+bool OsFile::sync() { return fd_ >= 0 && ::fdatasync(fd_) == 0; }
+
+bool OsFile::identity(uint64_t& dev, uint64_t& ino) const {
+  struct stat st;
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return false;
+  dev = static_cast<uint64_t>(st.st_dev);
+  ino = static_cast<uint64_t>(st.st_ino);
+  return true;
+}
+
+bool OsFile::try_lock(uint64_t off, uint64_t len, bool exclusive) {
+  struct flock fl = make_lock(exclusive ? F_WRLCK : F_RDLCK, off, len);
+  int r;
+  do r = lock_call(fd_, false, &fl);
+  while (r < 0 && errno == EINTR);
+  return r == 0;
+}
+
+void OsFile::unlock(uint64_t off, uint64_t len) {
+  struct flock fl = make_lock(F_UNLCK, off, len);
+  lock_call(fd_, false, &fl);
+}
+
+bool OsFile::lock_conflicts(uint64_t off, uint64_t len, bool exclusive) const {
+  struct flock fl = make_lock(exclusive ? F_WRLCK : F_RDLCK, off, len);
+  if (lock_call(fd_, true, &fl) != 0) return false;
+  return fl.l_type != F_UNLCK;
+}
+
+bool OsFile::uses_ofd_locks() { return use_ofd(); }
+
+}  // namespace qel::store

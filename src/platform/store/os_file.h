@@ -1,0 +1,62 @@
+// A file handle of the table store: positioned reads and writes, size,
+// truncation, forcing to disk and POSIX byte-range locks. The only place in
+// the store that talks to the operating system about files.
+//
+// Locks are Linux open-file-description locks (F_OFD_*): they belong to this
+// handle, so two handles of one file in one process exclude each other (USE
+// ... AGAIN) and closing one handle leaves the other's locks alone. Where the
+// kernel lacks them the classic per-process fcntl locks are used instead;
+// then both of those properties are lost (see uses_ofd_locks()).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace qel::store {
+
+class OsFile {
+ public:
+  enum class Access { Read, ReadWrite };
+  enum class OpenResult { Ok, Missing, Denied, ReadOnlyFs, Other };
+
+  OsFile() = default;
+  ~OsFile() { close(); }
+  OsFile(const OsFile&) = delete;
+  OsFile& operator=(const OsFile&) = delete;
+  OsFile(OsFile&& o) noexcept : fd_(o.fd_), writable_(o.writable_) { o.fd_ = -1; }
+  OsFile& operator=(OsFile&& o) noexcept;
+
+  OpenResult open(const std::filesystem::path& p, Access access);
+  // Creates (or empties, when `truncate`) a file for reading and writing.
+  bool create(const std::filesystem::path& p, bool truncate);
+  void close();
+  bool is_open() const { return fd_ >= 0; }
+  bool writable() const { return writable_; }
+
+  // Whole transfers: false on a short read (end of file) or an error.
+  bool read_at(uint64_t off, void* buf, size_t n) const;
+  // Reads up to `n` bytes; returns how many (0 at the end, -1 on error).
+  long read_some_at(uint64_t off, void* buf, size_t n) const;
+  bool write_at(uint64_t off, const void* buf, size_t n);
+  uint64_t size() const;  // 0 when unknown
+  bool truncate(uint64_t size);
+  bool sync();
+
+  // Device and inode, to know two paths as one file.
+  bool identity(uint64_t& dev, uint64_t& ino) const;
+
+  // Byte-range locks; never wait. `exclusive` false gives a read (shared) lock.
+  bool try_lock(uint64_t off, uint64_t len, bool exclusive);
+  void unlock(uint64_t off, uint64_t len);
+  // Would a lock of this kind conflict with one held by another handle?
+  bool lock_conflicts(uint64_t off, uint64_t len, bool exclusive) const;
+
+  static bool uses_ofd_locks();
+
+ private:
+  int fd_ = -1;
+  bool writable_ = false;
+};
+
+}  // namespace qel::store

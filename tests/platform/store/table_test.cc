@@ -1,0 +1,170 @@
+#include "platform/store/table.h"
+
+#include <gtest/gtest.h>
+
+#include "testkit/temp_dir.h"
+
+namespace qel::store {
+namespace {
+
+Date ymd(int y, int m, int d) { return *Date::from_ymd(y, m, d); }
+
+class TableTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<Table> make(const Structure& s, const std::string& name = "t.dbf",
+                              CreateOptions co = {}) {
+    co.clock = &clock;
+    auto t = Table::create(dir / name, s, errors, co);
+    EXPECT_TRUE(t) << errors.last().message;
+    return t;
+  }
+  std::unique_ptr<Table> open(const std::string& name = "t.dbf",
+                              OpenMode mode = OpenMode::Shared, OpenOptions oo = {}) {
+    oo.clock = &clock;
+    return Table::open(dir / name, mode, errors, oo);
+  }
+
+  testkit::TempDir dir;
+  ErrorSink errors;
+  TestClock clock{DateTime(ymd(2024, 3, 5), 0)};
+};
+
+const Structure kAllTypes = {
+    {"NAZWA", 'C', 20, 0}, {"ILOSC", 'N', 10, 2}, {"WAGA", 'F', 8, 3},
+    {"DATA", 'D', 8, 0},   {"CZAS", 'T', 8, 0},   {"AKTYWNY", 'L', 1, 0},
+    {"OPIS", 'M', 4, 0},   {"LICZNIK", 'I', 4, 0}, {"CENA", 'Y', 8, 4},
+    {"KURS", 'B', 8, 2},
+};
+
+TEST_F(TableTest, EveryTypeRoundTripsThroughTheFile) {
+  DateTime noon(ymd(2024, 2, 29), 12 * 3600000 + 34 * 60000 + 56000);
+  {
+    auto t = make(kAllTypes);
+    ASSERT_TRUE(t->append_blank());
+    ASSERT_TRUE(t->replace({{0, Value("Żółć gęślą")}, {1, Value(-1234.5)}, {2, Value(3.25)},
+                            {3, Value(ymd(2024, 2, 29))}, {4, Value(noon)}, {5, Value(true)},
+                            {6, Value("Notatka: zażółć\r\ngęślą jaźń")}, {7, Value(-2147483647)},
+                            {8, Value(-0.0001)}, {9, Value(1e300)}}));
+  }
+  auto t = open();
+  ASSERT_TRUE(t);
+  ASSERT_EQ(t->record_count(), 1u);
+  ASSERT_TRUE(t->read(1));
+  EXPECT_EQ(t->get(0).text(), "Żółć gęślą          ");  // padded to 20 characters
+  EXPECT_DOUBLE_EQ(t->get(1).number(), -1234.5);
+  EXPECT_DOUBLE_EQ(t->get(2).number(), 3.25);
+  EXPECT_EQ(t->get(3).date(), ymd(2024, 2, 29));
+  EXPECT_EQ(t->get(4).datetime(), noon);
+  EXPECT_TRUE(t->get(5).logical());
+  EXPECT_EQ(t->get(6).text(), "Notatka: zażółć\r\ngęślą jaźń");
+  EXPECT_DOUBLE_EQ(t->get(7).number(), -2147483647.0);
+  EXPECT_DOUBLE_EQ(t->get(8).number(), -0.0001);
+  EXPECT_DOUBLE_EQ(t->get(9).number(), 1e300);
+  EXPECT_EQ(errors.count(), 0);
+}
+
+TEST_F(TableTest, BlankRecordReadsAsEmptyValues) {
+  auto t = make(kAllTypes);
+  ASSERT_TRUE(t->append_blank());
+  ASSERT_TRUE(t->read(1));
+  EXPECT_EQ(t->get(0).text(), std::string(20, ' '));
+  EXPECT_EQ(t->get(1).number(), 0);
+  EXPECT_TRUE(t->get(3).date().empty());
+  EXPECT_TRUE(t->get(4).datetime().empty());
+  EXPECT_FALSE(t->get(5).logical());
+  EXPECT_EQ(t->get(6).text(), "");
+  // The bytes an append writes: spaces for text-like fields, zeros for binary ones.
+  std::string_view raw = t->raw();
+  EXPECT_EQ(raw[0], ' ');
+  EXPECT_EQ(raw.substr(1, 20), std::string(20, ' '));
+}
+
+TEST_F(TableTest, HeaderOfANewVfpTable) {
+  make(kAllTypes).reset();
+  std::string b = testkit::read_file(dir / "t.dbf");
+  ASSERT_GE(b.size(), 32u);
+  EXPECT_EQ(static_cast<uint8_t>(b[0]), 0x30);
+  EXPECT_EQ(b[1], 24);  // year % 100
+  EXPECT_EQ(b[2], 3);
+  EXPECT_EQ(b[3], 5);
+  size_t hl = static_cast<uint8_t>(b[8]) | (static_cast<uint8_t>(b[9]) << 8);
+  EXPECT_EQ(hl, 32 + 32 * kAllTypes.size() + 1 + 263);
+  EXPECT_EQ(static_cast<uint8_t>(b[28]), 0x02);  // has memo
+  EXPECT_EQ(static_cast<uint8_t>(b[29]), 0xC8);  // Windows-1250
+  EXPECT_EQ(b.size(), hl + 1);                   // header + 0x1A
+  EXPECT_EQ(b.back(), 0x1A);
+}
+
+TEST_F(TableTest, NumberTooWideIsRefusedWithError39) {
+  auto t = make({{"KWOTA", 'N', 5, 2}, {"NAZWA", 'C', 5, 0}});
+  ASSERT_TRUE(t->append_blank());
+  ASSERT_TRUE(t->replace({{0, Value(12.34)}, {1, Value("ab")}}));
+  EXPECT_FALSE(t->replace({{1, Value("cd")}, {0, Value(123.4)}}));
+  EXPECT_EQ(errors.last().number, 39);
+  ASSERT_TRUE(t->read(1));
+  EXPECT_DOUBLE_EQ(t->get(0).number(), 12.34);  // the whole replace was refused
+  EXPECT_EQ(t->get(1).text(), "ab   ");
+}
+
+TEST_F(TableTest, WrongKindOfValueIsATypeMismatch) {
+  auto t = make({{"KWOTA", 'N', 5, 2}});
+  ASSERT_TRUE(t->append_blank());
+  EXPECT_FALSE(t->replace(0, Value("12")));
+  EXPECT_EQ(errors.last().number, 9);
+}
+
+TEST_F(TableTest, MemoRewriteReusesBlocksWhenItFits) {
+  auto t = make({{"OPIS", 'M', 4, 0}});
+  ASSERT_TRUE(t->append_blank());
+  ASSERT_TRUE(t->replace(0, Value(std::string(100, 'a'))));
+  uint64_t size1 = std::filesystem::file_size(dir / "t.fpt");
+  ASSERT_TRUE(t->replace(0, Value(std::string(50, 'b'))));
+  EXPECT_EQ(std::filesystem::file_size(dir / "t.fpt"), size1);
+  ASSERT_TRUE(t->replace(0, Value(std::string(1000, 'c'))));
+  EXPECT_GT(std::filesystem::file_size(dir / "t.fpt"), size1);
+  ASSERT_TRUE(t->read(1));
+  EXPECT_EQ(t->get(0).text(), std::string(1000, 'c'));
+}
+
+TEST_F(TableTest, PackDropsDeletedRecordsAndCompactsMemos) {
+  auto t = make({{"KOD", 'N', 4, 0}, {"OPIS", 'M', 4, 0}});
+  for (int i = 1; i <= 10; ++i) {
+    ASSERT_TRUE(t->append_blank());
+    ASSERT_TRUE(t->replace({{0, Value(i)}, {1, Value(std::string(200, char('a' + i)))}}));
+    if (i % 2 == 0) {
+      ASSERT_TRUE(t->set_deleted(true));
+    }
+  }
+  uint64_t memo_before = std::filesystem::file_size(dir / "t.fpt");
+  ASSERT_TRUE(t->pack());
+  EXPECT_EQ(t->record_count(), 5u);
+  EXPECT_LT(std::filesystem::file_size(dir / "t.fpt"), memo_before);
+  for (uint32_t r = 1; r <= 5; ++r) {
+    ASSERT_TRUE(t->read(r));
+    int kod = static_cast<int>(t->get(0).number());
+    EXPECT_EQ(kod, 2 * static_cast<int>(r) - 1);
+    EXPECT_EQ(t->get(1).text(), std::string(200, char('a' + kod)));
+  }
+  EXPECT_EQ(std::filesystem::file_size(dir / "t.dbf"), t->header_length() + 5 * t->record_length() + 1);
+}
+
+TEST_F(TableTest, ZapEmptiesTableAndMemo) {
+  auto t = make({{"OPIS", 'M', 4, 0}});
+  ASSERT_TRUE(t->append_blank());
+  ASSERT_TRUE(t->replace(0, Value("x")));
+  ASSERT_TRUE(t->zap());
+  EXPECT_EQ(t->record_count(), 0u);
+  EXPECT_EQ(std::filesystem::file_size(dir / "t.fpt"), 512u);
+  EXPECT_FALSE(t->read(1));
+}
+
+TEST_F(TableTest, MaintenanceNeedsExclusiveUse) {
+  make({{"KOD", 'N', 4, 0}}).reset();
+  auto t = open();
+  ASSERT_TRUE(t);
+  EXPECT_FALSE(t->pack());
+  EXPECT_EQ(errors.last().number, 1705);
+}
+
+}  // namespace
+}  // namespace qel::store

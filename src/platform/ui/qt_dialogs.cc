@@ -124,7 +124,9 @@ Answer QtDialogs::message(const MessageRequest& r) {
 
 Notice QtDialogs::notice(const std::string& text, int timeout_ms) {
   auto state = std::make_shared<NoticeState>();
-  QPointer<NoticeWindow> w = new NoticeWindow(q(text));
+  auto* w = new NoticeWindow(q(text));
+  // Shared with the hooks below; emptied once the window is being destroyed.
+  auto view = std::make_shared<QPointer<QWidget>>(w);
   Clock& clock = cx_.clock();
   Clock::TimerId timer = 0;
   if (timeout_ms > 0) {
@@ -133,12 +135,15 @@ Notice QtDialogs::notice(const std::string& text, int timeout_ms) {
       if (auto s = weak.lock()) s->close();
     });
   }
-  state->on_close = [w, &clock, timer] {
+  state->on_close = [view, &clock, timer] {
     if (timer) clock.stop_timer(timer);
-    if (w) w->close();
+    if (QWidget* v = *view) v->close();
   };
   // A click on the notice closes it: the handle learns of it.
-  QObject::connect(w, &QObject::destroyed, [state] { state->close(); });
+  QObject::connect(w, &QObject::destroyed, [state, view] {
+    *view = nullptr;
+    state->close();
+  });
   w->show();
   w->raise();
   // The caller may work on without returning to the event loop: paint now.

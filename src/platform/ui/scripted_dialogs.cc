@@ -103,10 +103,7 @@ Answer ScriptedDialogs::message(const MessageRequest& r) {
     scripted = step.has_value();
     timed_out = true;
   } else {
-    if (step)
-      ++misfits_;
-    else
-      ++unanswered_;
+    ++(step ? misfits_ : unanswered_);
   }
   shown_[at].answer = a;
   shown_[at].scripted = scripted;

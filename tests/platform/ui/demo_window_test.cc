@@ -1,0 +1,97 @@
+// The demo window driven as a user would: controls found by objectName,
+// typed into and clicked; boxes answered by the scripted service.
+#include "demo_window.h"
+
+#include <QRadioButton>
+
+#include "platform/ui/attach.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "ui_testkit.h"
+
+namespace qel::ui {
+namespace {
+
+using testing::child;
+using testing::type_text;
+
+class DemoWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(testing::show_active(&demo)); }
+
+  std::shared_ptr<TestClock> clock = std::make_shared<TestClock>();
+  Context cx{clock};
+  ScriptedDialogs& dialogs = attach_scripted(cx);
+  testing::DemoWindow demo{cx};
+};
+
+TEST_F(DemoWindowTest, TypingAndSavingGoThroughTheScriptedBoxes) {
+  auto* code = child<TextBox>(&demo, "pole_kod");
+  code->setFocus();
+  type_text(code, QString::fromUtf8("łożysko-6204"));
+  EXPECT_EQ(code->text(), QString::fromUtf8("ŁOŻYSKO-62"));  // ten characters wide
+
+  dialogs.answer(Answer::No).answer(Answer::Yes);
+  QTest::mouseClick(child<QPushButton>(&demo, "bt_ok"), Qt::LeftButton);
+  EXPECT_EQ(demo.saved(), "");
+  QTest::mouseClick(child<QPushButton>(&demo, "bt_ok"), Qt::LeftButton);
+  EXPECT_EQ(demo.saved(), "ŁOŻYSKO-62");
+
+  ASSERT_EQ(dialogs.shown().size(), 3u);
+  EXPECT_EQ(dialogs.shown()[0].text, "Czy zapisać zmiany?");
+  EXPECT_EQ(dialogs.shown()[1].answer, Answer::Yes);
+  const Shown& done = dialogs.shown()[2];
+  EXPECT_EQ(done.text, "Zapisano: ŁOŻYSKO-62");
+  EXPECT_EQ(done.title, "Gotowe...");
+  EXPECT_EQ(done.timeout_ms, 4000);
+  EXPECT_TRUE(done.timed_out);
+  EXPECT_EQ(clock->ticks_ms(), 4000);  // the box waited its four seconds on the test clock
+}
+
+TEST_F(DemoWindowTest, AnEmptyCodeCannotBeLeft) {
+  auto* code = child<TextBox>(&demo, "pole_kod");
+  code->setFocus();
+  QTest::keyClick(code, Qt::Key_Tab);
+  EXPECT_TRUE(code->hasFocus());
+  type_text(code, "a");
+  QTest::keyClick(code, Qt::Key_Tab);
+  EXPECT_TRUE(child<TextBox>(&demo, "pole_haslo")->hasFocus());
+}
+
+TEST_F(DemoWindowTest, OptionsPagesGridAndTimerRespond) {
+  QTest::mouseClick(child<QRadioButton>(&demo, "Option3"), Qt::LeftButton);
+  EXPECT_EQ(child<OptionGroup>(&demo, "opt_ceny")->value(), 3);
+
+  auto* grid = child<GridView>(&demo, "Grid1");
+  auto* font = child<QCheckBox>(&demo, "ch_font");
+  // On the box itself: the stretched check box is not clickable across its width.
+  QTest::mouseClick(font, Qt::LeftButton, {}, QPoint(8, font->height() / 2));
+  EXPECT_EQ(grid->font_size(), 12);
+  EXPECT_EQ(grid->model()->rowCount(), 100000);
+
+  auto* pages = child<PageFrame>(&demo, "PageFrame1");
+  pages->set_active_page(2);
+  EXPECT_FALSE(grid->isVisible());
+  pages->set_active_page(1);
+  EXPECT_TRUE(grid->isVisible());
+
+  auto* time = child<QLabel>(&demo, "lab_czas");
+  EXPECT_EQ(time->text(), "");
+  clock->advance(1000);
+  EXPECT_EQ(time->text(), "2024.01.15 09:00:01");
+}
+
+TEST_F(DemoWindowTest, EscEmptiesTheSearchThenCloses) {
+  auto* search = child<HistoryCombo>(&demo, "cb_szukaj");
+  search->edit()->setFocus();
+  type_text(search->edit(), "abc");
+  QTest::keyClick(search->edit(), Qt::Key_Return);
+  EXPECT_EQ(search->history(), std::vector<std::string>{"ABC"});
+  QTest::keyClick(search->edit(), Qt::Key_Escape);
+  EXPECT_EQ(search->value(), "");
+  EXPECT_TRUE(demo.isVisible());
+  QTest::keyClick(search->edit(), Qt::Key_Escape);
+  EXPECT_FALSE(demo.isVisible());
+}
+
+}  // namespace
+}  // namespace qel::ui

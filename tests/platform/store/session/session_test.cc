@@ -1,0 +1,112 @@
+#include "platform/store/session.h"
+
+#include <gtest/gtest.h>
+
+#include "testkit/temp_dir.h"
+
+namespace qel::store {
+namespace {
+
+class SessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cx.set_data_dir(dir.path());
+    session = &attach_session(cx);
+    Structure s = {{"KOD", 'N', 6, 0}, {"NAZWA", 'C', 20, 0}, {"DATA", 'D', 8, 0}};
+    ASSERT_TRUE(Table::create(dir / "towary.dbf", s, cx.errors()));
+    ASSERT_TRUE(session->use("towary"));
+    for (int i = 1; i <= 5; ++i) {
+      ASSERT_TRUE(session->append_blank());
+      ASSERT_TRUE(session->replace({}, {{"kod", Value(i)}, {"nazwa", Value("Towar " + std::to_string(i))}}));
+    }
+    session->unlock();
+  }
+  testkit::TempDir dir;
+  Context cx{std::make_shared<TestClock>()};
+  Session* session = nullptr;
+};
+
+TEST_F(SessionTest, WalksAndHidesDeletedRecords) {
+  ASSERT_TRUE(session->go(2));
+  ASSERT_TRUE(session->delete_record());
+  session->go_top();
+  std::vector<double> seen;
+  while (!session->eof()) {
+    seen.push_back(session->field({}, "KOD")->number());
+    session->skip();
+  }
+  EXPECT_EQ(seen, (std::vector<double>{1, 3, 4, 5}));
+  EXPECT_EQ(session->recno(), 6u);  // EOF sits on count + 1
+  EXPECT_EQ(session->reccount(), 5u);  // deleted records still counted
+  EXPECT_EQ(session->field({}, "NAZWA")->text(), std::string(20, ' '));
+  session->deleted_hidden = false;
+  session->go(2);
+  EXPECT_TRUE(session->deleted());
+}
+
+TEST_F(SessionTest, BeginningAndEndOfFile) {
+  session->go_top();
+  ASSERT_TRUE(session->skip(-1));
+  EXPECT_TRUE(session->bof());
+  EXPECT_EQ(session->recno(), 1u);
+  EXPECT_FALSE(session->skip(-1));  // before BOF is an error
+  EXPECT_EQ(cx.errors().last().number, 38);
+  session->go_bottom();
+  session->skip();
+  EXPECT_TRUE(session->eof());
+  EXPECT_FALSE(session->skip());
+  EXPECT_EQ(cx.errors().last().number, err::kEndOfFile);
+  ASSERT_TRUE(session->skip(-2));
+  EXPECT_EQ(session->recno(), 4u);
+  EXPECT_FALSE(session->go(9));
+  EXPECT_EQ(cx.errors().last().number, err::kRecordOutOfRange);
+}
+
+TEST_F(SessionTest, FilterLimitsTheWalk) {
+  WorkArea* wa = session->cur();
+  session->set_filter(*wa, [&] { return static_cast<int>(session->field({}, "KOD")->number()) % 2 == 0; }, "MOD(kod,2)=0");
+  session->go_top();
+  EXPECT_EQ(session->recno(), 2u);
+  session->skip();
+  EXPECT_EQ(session->recno(), 4u);
+  session->skip();
+  EXPECT_TRUE(session->eof());
+}
+
+TEST_F(SessionTest, AliasesAndAreas) {
+  EXPECT_EQ(session->area_of("towary"), 1);
+  // The same file again needs AGAIN; another alias for it then works.
+  EXPECT_FALSE(session->use("TOWARY", {.alias = "T2", .area = -1}));
+  EXPECT_EQ(cx.errors().last().number, err::kFileInUse);
+  ASSERT_TRUE(session->use("TOWARY", {.alias = "T2", .again = true, .area = -1}));
+  EXPECT_EQ(session->current(), 2);
+  EXPECT_EQ(session->reccount("T2"), 5u);
+  // An alias open elsewhere clashes.
+  Structure s = {{"X", 'C', 1, 0}};
+  ASSERT_TRUE(Table::create(dir / "inna.dbf", s, cx.errors()));
+  EXPECT_FALSE(session->use("inna", {.alias = "TOWARY", .area = -1}));
+  EXPECT_EQ(cx.errors().last().number, err::kAliasInUse);
+  EXPECT_FALSE(session->select("NIEMA"));
+  EXPECT_EQ(cx.errors().last().number, err::kAliasNotFound);
+  session->close_all();
+  EXPECT_TRUE(session->used_areas().empty());
+}
+
+TEST_F(SessionTest, CursorVanishesWhenClosed) {
+  ASSERT_TRUE(session->create_cursor("TMP", {{"A", 'N', 5, 0}}));
+  std::filesystem::path p = session->cur()->table->path();
+  EXPECT_TRUE(std::filesystem::exists(p));
+  session->close(session->current());
+  EXPECT_FALSE(std::filesystem::exists(p));
+}
+
+TEST_F(SessionTest, FindsTablesRegardlessOfCase) {
+  std::filesystem::create_directory(dir / "MAG_01");
+  Structure s = {{"X", 'C', 1, 0}};
+  ASSERT_TRUE(Table::create(dir / "MAG_01" / "OBROTY.DBF", s, cx.errors()));
+  ASSERT_TRUE(session->use("mag_01\\obroty", {.area = -1}));
+  EXPECT_EQ(session->cur()->alias, "OBROTY");
+}
+
+}  // namespace
+}  // namespace qel::store

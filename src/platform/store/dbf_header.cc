@@ -16,37 +16,64 @@ bool known_type(uint8_t type) {
     case kVfpVarying:
     case kDBase3Memo:
     case kFox2Memo:
-    case kFoxBaseMemo: return true;
-    default: return false;
+    case kFoxBaseMemo:
+      return true;
+    default:
+      return false;
   }
 }
 }  // namespace dbf
 
 namespace {
 
-bool is_memo_type(char t) { return t == 'M' || t == 'G' || t == 'W'; }
+bool is_memo_type(char t) {
+  return t == 'M' || t == 'G' || t == 'W';
+}
 
 // Bytes a field of this type must have, 0 when the length is free.
 int fixed_length(char type, bool vfp) {
   switch (type) {
-    case 'D': return 8;
-    case 'L': return 1;
-    case 'I': return 4;
-    case 'Y': return 8;
-    case 'B': return 8;
-    case 'T': return 8;
+    case 'D':
+      return 8;
+    case 'L':
+      return 1;
+    case 'I':
+      return 4;
+    case 'Y':
+      return 8;
+    case 'B':
+      return 8;
+    case 'T':
+      return 8;
     case 'M':
     case 'G':
-    case 'W': return vfp ? 4 : 10;
-    default: return 0;
+    case 'W':
+      return vfp ? 4 : 10;
+    default:
+      return 0;
   }
 }
 
 bool readable_type(char t, bool vfp) {
   switch (t) {
-    case 'C': case 'N': case 'F': case 'D': case 'L': case 'M': return true;
-    case 'T': case 'I': case 'Y': case 'B': case 'G': case 'W': case 'V': case 'Q': return vfp;
-    default: return false;
+    case 'C':
+    case 'N':
+    case 'F':
+    case 'D':
+    case 'L':
+    case 'M':
+      return true;
+    case 'T':
+    case 'I':
+    case 'Y':
+    case 'B':
+    case 'G':
+    case 'W':
+    case 'V':
+    case 'Q':
+      return vfp;
+    default:
+      return false;
   }
 }
 
@@ -266,13 +293,19 @@ bool layout_new_table(const Structure& fields, const CreateOptions& opts, DbfHea
               (vfp ? dbf::kBacklinkSize : 0);
   h.header_len = static_cast<uint16_t>(hl);
   switch (opts.format) {
-    case TableFormat::Vfp: h.type = varying ? dbf::kVfpVarying : dbf::kVfp; break;
-    case TableFormat::DBase3: h.type = memo ? dbf::kDBase3Memo : dbf::kDBase3; break;
-    case TableFormat::FoxPro2: h.type = memo ? dbf::kFox2Memo : dbf::kDBase3; break;
+    case TableFormat::Vfp:
+      h.type = varying ? dbf::kVfpVarying : dbf::kVfp;
+      break;
+    case TableFormat::DBase3:
+      h.type = memo ? dbf::kDBase3Memo : dbf::kDBase3;
+      break;
+    case TableFormat::FoxPro2:
+      h.type = memo ? dbf::kFox2Memo : dbf::kDBase3;
+      break;
   }
   if (vfp) {
-    h.flags = static_cast<uint8_t>((memo ? dbf::kFlagMemo : 0) |
-                                   (opts.has_cdx_flag ? dbf::kFlagCdx : 0));
+    h.flags =
+        static_cast<uint8_t>((memo ? dbf::kFlagMemo : 0) | (opts.has_cdx_flag ? dbf::kFlagCdx : 0));
     h.backlink = opts.backlink.substr(0, dbf::kBacklinkSize);
   }
   h.cp_mark = opts.mark_code_page ? text::dbf_mark(opts.code_page) : 0;
@@ -309,8 +342,8 @@ std::string build_header(const DbfHeader& h) {
     put_descriptor(nf, static_cast<uint32_t>(h.null_offset));
   }
   b[pos] = '\r';
-  if (h.vfp()) std::memcpy(&b[pos + 1], h.backlink.data(), std::min(h.backlink.size(),
-                                                                    dbf::kBacklinkSize));
+  if (h.vfp())
+    std::memcpy(&b[pos + 1], h.backlink.data(), std::min(h.backlink.size(), dbf::kBacklinkSize));
   return b;
 }
 

@@ -37,7 +37,9 @@ inline constexpr size_t kDescriptorSize = 32;
 inline constexpr size_t kBacklinkSize = 263;
 inline constexpr char kEofMark = 0x1A;
 
-inline bool is_vfp(uint8_t type) { return type >= kVfp && type <= kVfpVarying; }
+inline bool is_vfp(uint8_t type) {
+  return type >= kVfp && type <= kVfpVarying;
+}
 bool known_type(uint8_t type);
 }  // namespace dbf
 
@@ -46,10 +48,10 @@ enum class MemoKind { None, Fpt, Dbt };
 // A field as laid out in the record.
 struct FieldSlot {
   FieldDef def;
-  uint32_t offset = 0;   // from the start of the record (delete flag = 0)
-  int null_bit = -1;     // bit in _NullFlags when nullable
-  int length_bit = -1;   // V/Q: bit set when the value is shorter than the field
-  bool memo = false;     // M G W: the slot holds a block pointer
+  uint32_t offset = 0;        // from the start of the record (delete flag = 0)
+  int null_bit = -1;          // bit in _NullFlags when nullable
+  int length_bit = -1;        // V/Q: bit set when the value is shorter than the field
+  bool memo = false;          // M G W: the slot holds a block pointer
   uint32_t autoinc_next = 0;  // as read from the descriptor (type 0x31)
   uint8_t autoinc_step = 0;
 };
@@ -60,8 +62,8 @@ struct DbfHeader {
   uint32_t count = 0;
   uint16_t header_len = 0;
   uint16_t record_len = 0;
-  uint8_t flags = 0;    // byte 28 (VFP only; 0 elsewhere)
-  uint8_t cp_mark = 0;  // byte 29
+  uint8_t flags = 0;              // byte 28 (VFP only; 0 elsewhere)
+  uint8_t cp_mark = 0;            // byte 29
   std::vector<FieldSlot> fields;  // visible fields, without _NullFlags
   int null_offset = -1;           // offset of _NullFlags in the record
   int null_len = 0;

@@ -14,7 +14,9 @@ namespace {
 // for it is short; a station that never lets go is reported after ~5 s.
 constexpr int kHeaderAttempts = 20000;
 void pause_briefly(int attempt) {
-  struct timespec ts {0, attempt < 100 ? 20000 : 250000};
+  struct timespec ts {
+    0, attempt < 100 ? 20000 : 250000
+  };
   nanosleep(&ts, nullptr);
 }
 }  // namespace
@@ -46,8 +48,8 @@ bool DbfTable::lock_for_write(uint32_t recno, bool& taken, const char* statement
   locks::Range r = locks::record(has_cdx(), recno, h_.header_len, h_.record_len);
   if (!file_.try_lock(r.off, r.len, true)) {
     // An append meets a lock only when another station holds the whole table.
-    int number = std::string_view(statement) == "APPEND BLANK" ? err::kTableLocked
-                                                               : err::kRecordLocked;
+    int number =
+        std::string_view(statement) == "APPEND BLANK" ? err::kTableLocked : err::kRecordLocked;
     return fail(number, statement);
   }
   taken = true;

@@ -90,8 +90,8 @@ bool DbfTable::pack() {
     // Only now the table itself changes: records, then memos, then the count.
     ok = copy_back(records, file_, h_.header_len, uint64_t{kept} * h_.record_len);
     if (ok && new_memo)
-      ok = copy_back(new_memo->file(), memo_->file(), 0, new_memo->file().size()) &&
-           memo_->reload();
+      ok =
+          copy_back(new_memo->file(), memo_->file(), 0, new_memo->file().size()) && memo_->reload();
     h_.count = kept;
     char eof = dbf::kEofMark;
     ok = ok && write_count() && file_.write_at(record_offset(kept + 1), &eof, 1);
@@ -112,8 +112,7 @@ bool DbfTable::zap() {
   if (!require_exclusive("ZAP") || !mark_changed()) return false;
   h_.count = 0;
   char eof = dbf::kEofMark;
-  if (!write_count() || !file_.truncate(h_.header_len) ||
-      !file_.write_at(h_.header_len, &eof, 1))
+  if (!write_count() || !file_.truncate(h_.header_len) || !file_.write_at(h_.header_len, &eof, 1))
     return fail(err::kWriteError, "ZAP");
   if (memo_ && !memo_->reset()) return fail(err::kWriteError, "ZAP");
   recno_ = 0;

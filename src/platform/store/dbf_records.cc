@@ -9,7 +9,9 @@
 namespace qel::store {
 
 namespace {
-bool binary_memo(const FieldSlot& f) { return f.def.binary() || f.def.type != 'M'; }
+bool binary_memo(const FieldSlot& f) {
+  return f.def.binary() || f.def.type != 'M';
+}
 }  // namespace
 
 uint32_t DbfTable::refresh() {
@@ -59,7 +61,9 @@ Value DbfTable::decode(std::string_view raw_record, int field) const {
   return decode_field(RecordLayout{h_, cp_}, f, raw_record.data());
 }
 
-Value DbfTable::get(int field) const { return decode(rec_, field); }
+Value DbfTable::get(int field) const {
+  return decode(rec_, field);
+}
 
 bool DbfTable::is_null(int field) const {
   if (field < 0 || static_cast<size_t>(field) >= h_.fields.size()) return false;
@@ -113,9 +117,12 @@ bool DbfTable::replace(const std::vector<std::pair<int, Value>>& assignments) {
     const FieldSlot& f = h_.fields[static_cast<size_t>(i)];
     int e = 0;
     if (f.memo) {
-      if (v.is_null() && f.null_bit < 0) e = err::kDataTypeMismatch;
-      else if (!v.is_null() && !v.is_text()) e = err::kDataTypeMismatch;
-      else set_field_null(h_, f, scratch_.data(), v.is_null());
+      if (v.is_null() && f.null_bit < 0)
+        e = err::kDataTypeMismatch;
+      else if (!v.is_null() && !v.is_text())
+        e = err::kDataTypeMismatch;
+      else
+        set_field_null(h_, f, scratch_.data(), v.is_null());
     } else {
       e = encode_field(layout, f, v, scratch_.data());
     }
@@ -169,8 +176,8 @@ bool DbfTable::append_blank() {
   blank_record(h_, scratch_.data());
   scratch_[h_.record_len] = dbf::kEofMark;
   if (h_.type == dbf::kVfpAutoinc) assign_autoinc(scratch_);
-  bool ok = mark_changed() &&
-            file_.write_at(record_offset(recno), scratch_.data(), scratch_.size());
+  bool ok =
+      mark_changed() && file_.write_at(record_offset(recno), scratch_.data(), scratch_.size());
   if (ok) {
     h_.count = recno;
     char dc[7];

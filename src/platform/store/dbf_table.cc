@@ -114,9 +114,12 @@ bool DbfTable::load_header() {
   if (n < 0) return fail(err::kReadError, "USE");
   bytes.resize(static_cast<size_t>(n));
   switch (parse_header(bytes, opts_.check_header, h_)) {
-    case HeaderFault::NotATable: return fail(err::kNotATable, "USE");
-    case HeaderFault::Damaged: return fail(err::kTableDamaged, "USE");
-    case HeaderFault::None: break;
+    case HeaderFault::NotATable:
+      return fail(err::kNotATable, "USE");
+    case HeaderFault::Damaged:
+      return fail(err::kTableDamaged, "USE");
+    case HeaderFault::None:
+      break;
   }
   uint64_t size = file_.size();
   if (opts_.check_header) {
@@ -225,8 +228,7 @@ bool DbfTable::mark_changed() {
   h_.year = stored_year(h_.type, today.year());
   h_.month = static_cast<uint8_t>(today.month());
   h_.day = static_cast<uint8_t>(today.day());
-  char d[3] = {static_cast<char>(h_.year), static_cast<char>(h_.month),
-               static_cast<char>(h_.day)};
+  char d[3] = {static_cast<char>(h_.year), static_cast<char>(h_.month), static_cast<char>(h_.day)};
   return file_.write_at(1, d, 3) || fail(err::kWriteError, "UPDATE");
 }
 

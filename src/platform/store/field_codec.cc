@@ -136,19 +136,26 @@ Value decode_field(const RecordLayout& l, const FieldSlot& f, const char* rec) {
   const size_t len = static_cast<size_t>(f.def.len);
   if (f.null_bit >= 0 && bit(l.header, f.null_bit, rec)) return Value();
   switch (f.def.type) {
-    case 'C': return Value(text_of(l, f, p, len));
+    case 'C':
+      return Value(text_of(l, f, p, len));
     case 'V':
     case 'Q': {
       size_t n = len;
-      if (bit(l.header, f.length_bit, rec)) n = std::min<size_t>(static_cast<uint8_t>(p[len - 1]), len);
+      if (bit(l.header, f.length_bit, rec))
+        n = std::min<size_t>(static_cast<uint8_t>(p[len - 1]), len);
       return Value(text_of(l, f, p, n));
     }
     case 'N':
-    case 'F': return Value(parse_number(p, len), f.def.dec);
-    case 'D': return Value(parse_date(p));
-    case 'L': return Value(p[0] == 'T' || p[0] == 't' || p[0] == 'Y' || p[0] == 'y');
-    case 'I': return Value(static_cast<int>(static_cast<int32_t>(get_le32(p))));
-    case 'Y': return Value(static_cast<double>(static_cast<int64_t>(get_le64(p))) / 10000.0, 4);
+    case 'F':
+      return Value(parse_number(p, len), f.def.dec);
+    case 'D':
+      return Value(parse_date(p));
+    case 'L':
+      return Value(p[0] == 'T' || p[0] == 't' || p[0] == 'Y' || p[0] == 'y');
+    case 'I':
+      return Value(static_cast<int>(static_cast<int32_t>(get_le32(p))));
+    case 'Y':
+      return Value(static_cast<double>(static_cast<int64_t>(get_le64(p))) / 10000.0, 4);
     case 'B': {
       uint64_t u = get_le64(p);
       double d;
@@ -162,7 +169,8 @@ Value decode_field(const RecordLayout& l, const FieldSlot& f, const char* rec) {
       if (ms < 0 || ms >= 86400000) ms = 0;
       return Value(DateTime(Date::from_jdn(jdn), ms));
     }
-    default: return Value(std::string(p, len));
+    default:
+      return Value(std::string(p, len));
   }
 }
 
@@ -203,7 +211,8 @@ int encode_field(const RecordLayout& l, const FieldSlot& f, const Value& v, char
       if (!v.is_logical()) return err::kDataTypeMismatch;
       p[0] = v.logical() ? 'T' : 'F';
       return 0;
-    default: return err::kDataTypeMismatch;
+    default:
+      return err::kDataTypeMismatch;
   }
 }
 
@@ -220,8 +229,10 @@ uint32_t memo_pointer(const FieldSlot& f, const char* rec) {
   if (f.def.len == 4) return get_le32(p);
   uint64_t v = 0;
   for (int i = 0; i < f.def.len; ++i) {
-    if (p[i] >= '0' && p[i] <= '9') v = v * 10 + static_cast<uint64_t>(p[i] - '0');
-    else if (p[i] != ' ' && p[i] != '\0') return 0;
+    if (p[i] >= '0' && p[i] <= '9')
+      v = v * 10 + static_cast<uint64_t>(p[i] - '0');
+    else if (p[i] != ' ' && p[i] != '\0')
+      return 0;
   }
   return v > UINT32_MAX ? 0 : static_cast<uint32_t>(v);
 }

@@ -7,10 +7,10 @@
 //   header / append    0x40000000                       0x7FFFFFFE
 //   record n           0x40000000 + record offset       0x7FFFFFFE - n
 //                      (headerLen + (n-1) * recordLen)
-//   whole table        0x40000001, 0x3FFFFFFD bytes     0x77FFFFFF, 0x07FFFFFF bytes (up to the base)
-//   CDX read/write     0x7FFFFFFE in the .cdx           the same
-//   FPT "next free"    offset 0 of the .fpt, 1 byte (as Harbour does; what VFP does is not known)
-//   open mode          0x7FFFFFFF: read lock = opened shared, write lock = opened exclusive
+//   whole table        0x40000001, 0x3FFFFFFD bytes     0x77FFFFFF, 0x07FFFFFF bytes (up to the
+//   base) CDX read/write     0x7FFFFFFE in the .cdx           the same FPT "next free"    offset 0
+//   of the .fpt, 1 byte (as Harbour does; what VFP does is not known) open mode 0x7FFFFFFF: read
+//   lock = opened shared, write lock = opened exclusive
 //
 // The open-mode byte stands in for the DENY modes that POSIX lacks. It lies
 // past every range above (the whole-table range ends at 0x7FFFFFFD, the
@@ -34,7 +34,9 @@ struct Range {
   uint64_t len;
 };
 
-inline constexpr Range header(bool has_cdx) { return {has_cdx ? kCdxBase : kPlainBase, 1}; }
+inline constexpr Range header(bool has_cdx) {
+  return {has_cdx ? kCdxBase : kPlainBase, 1};
+}
 
 inline constexpr Range record(bool has_cdx, uint32_t recno, uint32_t header_len,
                               uint32_t record_len) {

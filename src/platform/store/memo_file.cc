@@ -29,7 +29,9 @@ class HeaderLock {
     if (!shared_) return held_ = true;
     for (int i = 0; i < attempts; ++i) {
       if (f_.try_lock(locks::kMemoHeaderLock, 1, true)) return held_ = true;
-      struct timespec ts {0, 500000};
+      struct timespec ts {
+        0, 500000
+      };
       nanosleep(&ts, nullptr);
     }
     return false;
@@ -74,12 +76,12 @@ class FptFile : public MemoFile {
     return file_.read_at(pos + 8, out.data(), len);
   }
 
-  bool write(uint32_t old_block, std::string_view data, uint32_t type,
-             uint32_t& block) override {
+  bool write(uint32_t old_block, std::string_view data, uint32_t type, uint32_t& block) override {
     block = 0;
     if (data.empty()) return true;
     uint32_t need = blocks_for(8 + uint64_t{data.size()}, bs_);
-    if (old_block >= first_ && need <= occupied(old_block)) return put(old_block, data, type, block);
+    if (old_block >= first_ && need <= occupied(old_block))
+      return put(old_block, data, type, block);
     HeaderLock lock(file_, shared_);
     if (!lock.acquire()) return false;
     uint32_t at = next_;

@@ -43,8 +43,7 @@ class MemoFile {
 
   virtual bool read(uint32_t block, std::string& out, uint32_t* type = nullptr) = 0;
   // Stores `data`; `block` gets its block number (0 for empty data).
-  virtual bool write(uint32_t old_block, std::string_view data, uint32_t type,
-                     uint32_t& block) = 0;
+  virtual bool write(uint32_t old_block, std::string_view data, uint32_t type, uint32_t& block) = 0;
   // Back to an empty file (ZAP).
   virtual bool reset() = 0;
   // Re-reads the header after the file was rewritten underneath (PACK).

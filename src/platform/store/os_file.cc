@@ -24,7 +24,9 @@ constexpr int kOfdSet = F_SETLK;
 constexpr int kOfdGet = F_GETLK;
 #endif
 
-bool use_ofd() { return kHaveOfd && !g_classic_locks.load(std::memory_order_relaxed); }
+bool use_ofd() {
+  return kHaveOfd && !g_classic_locks.load(std::memory_order_relaxed);
+}
 
 struct flock make_lock(short type, uint64_t off, uint64_t len) {
   struct flock fl {};
@@ -68,11 +70,15 @@ OsFile::OpenResult OsFile::open(const std::filesystem::path& p, Access access) {
   if (fd < 0) {
     switch (errno) {
       case ENOENT:
-      case ENOTDIR: return OpenResult::Missing;
+      case ENOTDIR:
+        return OpenResult::Missing;
       case EACCES:
-      case EPERM: return OpenResult::Denied;
-      case EROFS: return OpenResult::ReadOnlyFs;
-      default: return OpenResult::Other;
+      case EPERM:
+        return OpenResult::Denied;
+      case EROFS:
+        return OpenResult::ReadOnlyFs;
+      default:
+        return OpenResult::Other;
     }
   }
   struct stat st;
@@ -136,9 +142,13 @@ uint64_t OsFile::size() const {
   return static_cast<uint64_t>(st.st_size);
 }
 
-bool OsFile::truncate(uint64_t size) { return ::ftruncate(fd_, static_cast<off_t>(size)) == 0; }
+bool OsFile::truncate(uint64_t size) {
+  return ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
+}
 
-bool OsFile::sync() { return fd_ >= 0 && ::fdatasync(fd_) == 0; }
+bool OsFile::sync() {
+  return fd_ >= 0 && ::fdatasync(fd_) == 0;
+}
 
 bool OsFile::identity(uint64_t& dev, uint64_t& ino) const {
   struct stat st;
@@ -167,6 +177,8 @@ bool OsFile::lock_conflicts(uint64_t off, uint64_t len, bool exclusive) const {
   return fl.l_type != F_UNLCK;
 }
 
-bool OsFile::uses_ofd_locks() { return use_ofd(); }
+bool OsFile::uses_ofd_locks() {
+  return use_ofd();
+}
 
 }  // namespace qel::store

@@ -7,7 +7,9 @@
 namespace qel::store {
 namespace {
 
-Date ymd(int y, int m, int d) { return *Date::from_ymd(y, m, d); }
+Date ymd(int y, int m, int d) {
+  return *Date::from_ymd(y, m, d);
+}
 
 class TableTest : public ::testing::Test {
  protected:
@@ -18,8 +20,8 @@ class TableTest : public ::testing::Test {
     EXPECT_TRUE(t) << errors.last().message;
     return t;
   }
-  std::unique_ptr<Table> open(const std::string& name = "t.dbf",
-                              OpenMode mode = OpenMode::Shared, OpenOptions oo = {}) {
+  std::unique_ptr<Table> open(const std::string& name = "t.dbf", OpenMode mode = OpenMode::Shared,
+                              OpenOptions oo = {}) {
     oo.clock = &clock;
     return Table::open(dir / name, mode, errors, oo);
   }
@@ -30,10 +32,9 @@ class TableTest : public ::testing::Test {
 };
 
 const Structure kAllTypes = {
-    {"NAZWA", 'C', 20, 0}, {"ILOSC", 'N', 10, 2}, {"WAGA", 'F', 8, 3},
-    {"DATA", 'D', 8, 0},   {"CZAS", 'T', 8, 0},   {"AKTYWNY", 'L', 1, 0},
-    {"OPIS", 'M', 4, 0},   {"LICZNIK", 'I', 4, 0}, {"CENA", 'Y', 8, 4},
-    {"KURS", 'B', 8, 2},
+    {"NAZWA", 'C', 20, 0}, {"ILOSC", 'N', 10, 2},  {"WAGA", 'F', 8, 3}, {"DATA", 'D', 8, 0},
+    {"CZAS", 'T', 8, 0},   {"AKTYWNY", 'L', 1, 0}, {"OPIS", 'M', 4, 0}, {"LICZNIK", 'I', 4, 0},
+    {"CENA", 'Y', 8, 4},   {"KURS", 'B', 8, 2},
 };
 
 TEST_F(TableTest, EveryTypeRoundTripsThroughTheFile) {
@@ -41,10 +42,16 @@ TEST_F(TableTest, EveryTypeRoundTripsThroughTheFile) {
   {
     auto t = make(kAllTypes);
     ASSERT_TRUE(t->append_blank());
-    ASSERT_TRUE(t->replace({{0, Value("Żółć gęślą")}, {1, Value(-1234.5)}, {2, Value(3.25)},
-                            {3, Value(ymd(2024, 2, 29))}, {4, Value(noon)}, {5, Value(true)},
-                            {6, Value("Notatka: zażółć\r\ngęślą jaźń")}, {7, Value(-2147483647)},
-                            {8, Value(-0.0001)}, {9, Value(1e300)}}));
+    ASSERT_TRUE(t->replace({{0, Value("Żółć gęślą")},
+                            {1, Value(-1234.5)},
+                            {2, Value(3.25)},
+                            {3, Value(ymd(2024, 2, 29))},
+                            {4, Value(noon)},
+                            {5, Value(true)},
+                            {6, Value("Notatka: zażółć\r\ngęślą jaźń")},
+                            {7, Value(-2147483647)},
+                            {8, Value(-0.0001)},
+                            {9, Value(1e300)}}));
   }
   auto t = open();
   ASSERT_TRUE(t);
@@ -145,7 +152,8 @@ TEST_F(TableTest, PackDropsDeletedRecordsAndCompactsMemos) {
     EXPECT_EQ(kod, 2 * static_cast<int>(r) - 1);
     EXPECT_EQ(t->get(1).text(), std::string(200, char('a' + kod)));
   }
-  EXPECT_EQ(std::filesystem::file_size(dir / "t.dbf"), t->header_length() + 5 * t->record_length() + 1);
+  EXPECT_EQ(std::filesystem::file_size(dir / "t.dbf"),
+            t->header_length() + 5 * t->record_length() + 1);
 }
 
 TEST_F(TableTest, ZapEmptiesTableAndMemo) {

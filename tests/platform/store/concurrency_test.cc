@@ -1,0 +1,248 @@
+// Several real processes on one table: appends, locked counter updates,
+// exclusive opening, a process killed in the middle of appends, and the lock
+// offsets as another process sees them.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "platform/store/table.h"
+#include "testkit/temp_dir.h"
+
+extern char** environ;
+
+namespace qel::store {
+namespace {
+
+// A store_worker child with a pipe to its stdin and one from its stdout.
+class Worker {
+ public:
+  explicit Worker(const std::vector<std::string>& args) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, in[0], 0);
+    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+    for (int fd : {in[0], in[1], out[0], out[1]}) posix_spawn_file_actions_addclose(&fa, fd);
+    std::vector<std::string> all = {QEL_STORE_WORKER};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    close(in[0]);
+    close(out[1]);
+    to_ = in[1];
+    from_ = out[0];
+  }
+  ~Worker() {
+    close_stdin();
+    if (pid_ > 0) wait();
+    if (from_ >= 0) close(from_);
+  }
+  // One line of output ("" at EOF).
+  std::string line() {
+    std::string l;
+    char c;
+    while (::read(from_, &c, 1) == 1) {
+      if (c == '\n') return l;
+      l += c;
+    }
+    return l;
+  }
+  void close_stdin() {
+    if (to_ >= 0) close(to_);
+    to_ = -1;
+  }
+  void kill_now() {
+    if (pid_ > 0) ::kill(pid_, SIGKILL);
+  }
+  int wait() {
+    int st = 0;
+    if (pid_ > 0 && waitpid(pid_, &st, 0) == pid_) pid_ = -1;
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int to_ = -1, from_ = -1;
+};
+
+class ConcurrencyTest : public ::testing::Test {
+ protected:
+  std::string make(const Structure& s, CreateOptions co = {}) {
+    auto t = Table::create(dir / "shared.dbf", s, errors, co);
+    EXPECT_TRUE(t);
+    return (dir / "shared.dbf").string();
+  }
+  testkit::TempDir dir;
+  ErrorSink errors;
+};
+
+const Structure kLog = {{"PID", 'I', 4, 0}, {"SEQ", 'N', 6, 0}, {"TXT", 'C', 10, 0}};
+
+TEST_F(ConcurrencyTest, FourProcessesAppendWithoutLosingARecord) {
+  for (bool cdx : {false, true}) {
+    CreateOptions co;
+    co.has_cdx_flag = cdx;  // the lock offsets differ with a structural index
+    std::string p = make(kLog, co);
+    {
+      std::vector<std::unique_ptr<Worker>> ws;
+      for (int i = 0; i < 4; ++i)
+        ws.push_back(std::make_unique<Worker>(std::vector<std::string>{"append", p, "500"}));
+      for (auto& w : ws) EXPECT_EQ(w->wait(), 0);
+    }
+    auto t = Table::open(p, OpenMode::Exclusive, errors);
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->record_count(), 2000u);
+    std::map<int, std::set<int>> seen;
+    for (uint32_t r = 1; r <= 2000; ++r) {
+      ASSERT_TRUE(t->read(r));
+      seen[static_cast<int>(t->get(0).number())].insert(static_cast<int>(t->get(1).number()));
+    }
+    ASSERT_EQ(seen.size(), 4u);
+    for (auto& [pid, seqs] : seen) EXPECT_EQ(seqs.size(), 500u) << pid;
+  }
+}
+
+TEST_F(ConcurrencyTest, FourProcessesCountUnderRecordLocks) {
+  std::string p = make({{"N", 'N', 10, 0}});
+  {
+    auto t = Table::open(p, OpenMode::Shared, errors);
+    ASSERT_TRUE(t->append_blank());
+    ASSERT_TRUE(t->replace(0, Value(0)));
+  }
+  {
+    std::vector<std::unique_ptr<Worker>> ws;
+    for (int i = 0; i < 4; ++i)
+      ws.push_back(std::make_unique<Worker>(std::vector<std::string>{"count", p, "500"}));
+    for (auto& w : ws) EXPECT_EQ(w->wait(), 0);
+  }
+  auto t = Table::open(p, OpenMode::Shared, errors);
+  ASSERT_TRUE(t->read(1));
+  EXPECT_EQ(t->get(0).number(), 2000);
+}
+
+TEST_F(ConcurrencyTest, ExclusiveOpenFailsWhileAnotherProcessHoldsTheTable) {
+  std::string p = make(kLog);
+  Worker w({"hold", p, "shared"});
+  ASSERT_EQ(w.line(), "open");
+  EXPECT_FALSE(Table::open(p, OpenMode::Exclusive, errors));
+  EXPECT_EQ(errors.last().number, 1705);
+  EXPECT_TRUE(Table::open(p, OpenMode::Shared, errors));  // shared beside shared is fine
+  w.close_stdin();
+  EXPECT_EQ(w.wait(), 0);
+  EXPECT_TRUE(Table::open(p, OpenMode::Exclusive, errors));
+}
+
+TEST_F(ConcurrencyTest, SharedOpenFailsWhileAnotherProcessHoldsItExclusive) {
+  std::string p = make(kLog);
+  Worker w({"hold", p, "exclusive"});
+  ASSERT_EQ(w.line(), "open");
+  EXPECT_FALSE(Table::open(p, OpenMode::Shared, errors));
+  EXPECT_EQ(errors.last().number, 1705);
+}
+
+TEST_F(ConcurrencyTest, KilledAppenderLeavesEveryReturnedRecord) {
+  for (int kill_after : {1, 700, 2500}) {
+    std::string p = make(kLog);
+    int returned = 0;
+    {
+      Worker w({"append", p, "100000"});
+      while (returned < kill_after) {
+        std::string l = w.line();
+        ASSERT_EQ(l.substr(0, 2), "A ") << l;
+        returned = std::stoi(l.substr(2));
+      }
+      w.kill_now();
+      // Lines already in the pipe are appends that returned too.
+      for (std::string l = w.line(); !l.empty(); l = w.line()) returned = std::stoi(l.substr(2));
+    }
+    auto t = Table::open(p, OpenMode::Exclusive, errors);  // with the header check on
+    ASSERT_TRUE(t) << errors.last().message;
+    ASSERT_GE(t->record_count(), static_cast<uint32_t>(returned));
+    ASSERT_LE(t->record_count(), static_cast<uint32_t>(returned) + 1);
+    for (int i = 1; i <= returned; ++i) {
+      ASSERT_TRUE(t->read(static_cast<uint32_t>(i)));
+      ASSERT_EQ(t->get(1).number(), i);
+    }
+  }
+}
+
+// The offsets of lock_layout.h as seen by a process using plain fcntl.
+TEST_F(ConcurrencyTest, OtherProcessesSeeLocksAtThePlatformOffsets) {
+  for (bool cdx : {false, true}) {
+    CreateOptions co;
+    co.has_cdx_flag = cdx;
+    std::string p = make(kLog, co);
+    auto t = Table::open(p, OpenMode::Shared, errors);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(t->append_blank());
+    t->unlock_all();
+    ASSERT_TRUE(t->lock_record(2));
+    auto probe = [&](uint64_t off, uint64_t len) {
+      Worker w({"probe", p, std::to_string(off), std::to_string(len)});
+      return w.line();
+    };
+    uint64_t rec2 = cdx ? 0x7FFFFFFE - 2 : 0x40000000 + t->header_length() + t->record_length();
+    uint64_t rec3 = cdx ? 0x7FFFFFFE - 3 : rec2 + t->record_length();
+    EXPECT_EQ(probe(rec2, 1), "locked") << cdx;
+    EXPECT_EQ(probe(rec3, 1), "free") << cdx;
+    EXPECT_EQ(probe(0x7FFFFFFF, 1), "locked") << "open-mode byte (read lock)";
+    t->unlock_all();
+    ASSERT_TRUE(t->lock_file());
+    if (cdx) {
+      EXPECT_EQ(probe(0x7FFFFFFE - 0x07FFFFFF, 1), "locked");
+      EXPECT_EQ(probe(0x7FFFFFFD, 1), "locked");
+      EXPECT_EQ(probe(0x7FFFFFFE, 1), "free");  // the header lock stays free
+    } else {
+      EXPECT_EQ(probe(0x40000001, 1), "locked");
+      EXPECT_EQ(probe(0x7FFFFFFD, 1), "locked");
+      EXPECT_EQ(probe(0x40000000, 1), "free");
+    }
+    t.reset();
+  }
+}
+
+TEST_F(ConcurrencyTest, StoreFailsOnOtherProcessesLocks) {
+  std::string p = make(kLog);
+  {
+    auto t = Table::open(p, OpenMode::Shared, errors);
+    ASSERT_TRUE(t->append_blank());
+  }
+  auto t = Table::open(p, OpenMode::Shared, errors);
+  uint64_t rec1 = 0x40000000 + t->header_length();
+  {
+    Worker w({"lockat", p, std::to_string(rec1), "1"});
+    ASSERT_EQ(w.line(), "locked");
+    EXPECT_FALSE(t->lock_record(1));
+    EXPECT_EQ(errors.last().number, 109);
+    ASSERT_TRUE(t->read(1));
+    EXPECT_FALSE(t->replace(2, Value("x")));  // the automatic lock fails as well
+    EXPECT_EQ(errors.last().number, 109);
+    EXPECT_FALSE(t->lock_file());
+    EXPECT_EQ(errors.last().number, 108);
+  }
+  EXPECT_TRUE(t->lock_record(1));
+  {
+    Worker w({"lockat", p, "0x40000001", "0x3FFFFFFD"});  // another station's FLOCK
+    ASSERT_EQ(w.line(), "busy");                          // our record lock is in its range
+  }
+  t->unlock_all();
+  {
+    Worker w({"lockat", p, "0x40000001", "0x3FFFFFFD"});
+    ASSERT_EQ(w.line(), "locked");
+    EXPECT_FALSE(t->append_blank());
+    EXPECT_EQ(errors.last().number, 108);
+  }
+}
+
+}  // namespace
+}  // namespace qel::store

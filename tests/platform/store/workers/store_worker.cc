@@ -1,0 +1,127 @@
+// A separate process for the store's concurrency tests.
+//
+//   store_worker append <dbf> <n>         n appends; prints "A <seq>" after each returned one
+//   store_worker count <dbf> <n>          n locked increments of field N in record 1
+//   store_worker hold <dbf> shared|exclusive
+//                                         opens, prints "open" (or "fail <error>"), waits for stdin
+//                                         EOF
+//   store_worker probe <file> <off> <len> prints "locked" or "free" (classic fcntl, no store code)
+//   store_worker lockat <file> <off> <len>
+//                                         holds a classic fcntl write lock until stdin EOF
+//
+// Exit status 0 on success. Writes with write(2) so that a parent that kills
+// the worker has seen exactly the lines of the operations that returned.
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/store/table.h"
+
+using qel::ErrorSink;
+using qel::Value;
+using qel::store::OpenMode;
+using qel::store::Table;
+
+namespace {
+
+void say(const std::string& line) {
+  std::string l = line + "\n";
+  ssize_t n = ::write(1, l.data(), l.size());
+  (void)n;
+}
+
+void wait_for_eof() {
+  char c;
+  while (::read(0, &c, 1) > 0) {
+  }
+}
+
+void nap() {
+  struct timespec ts {
+    0, 100000
+  };
+  nanosleep(&ts, nullptr);
+}
+
+int appends(const char* dbf, int n) {
+  ErrorSink errors;
+  auto t = Table::open(dbf, OpenMode::Shared, errors);
+  if (!t) return say("fail " + std::to_string(errors.last().number)), 2;
+  int pid_field = t->field_index("PID"), seq_field = t->field_index("SEQ");
+  for (int i = 1; i <= n; ++i) {
+    if (!t->append_blank()) return say("fail " + std::to_string(errors.last().number)), 3;
+    if (!t->replace({{pid_field, Value(static_cast<int>(::getpid()))}, {seq_field, Value(i)}}))
+      return say("fail " + std::to_string(errors.last().number)), 4;
+    t->unlock_all();
+    say("A " + std::to_string(i));
+  }
+  return 0;
+}
+
+int counts(const char* dbf, int n) {
+  ErrorSink errors;
+  auto t = Table::open(dbf, OpenMode::Shared, errors);
+  if (!t) return say("fail " + std::to_string(errors.last().number)), 2;
+  int field = t->field_index("N");
+  for (int i = 0; i < n; ++i) {
+    while (!t->lock_record(1)) nap();  // another worker holds it: try again
+    if (!t->read(1)) return 3;
+    double v = t->get(field).number();
+    if (!t->replace(field, Value(v + 1))) return 4;
+    t->unlock_record(1);
+  }
+  return 0;
+}
+
+int hold(const char* dbf, const char* mode) {
+  ErrorSink errors;
+  auto t = Table::open(
+      dbf, std::strcmp(mode, "exclusive") == 0 ? OpenMode::Exclusive : OpenMode::Shared, errors);
+  say(t ? "open" : "fail " + std::to_string(errors.last().number));
+  wait_for_eof();
+  return t ? 0 : 1;
+}
+
+struct flock range(short type, const char* off, const char* len) {
+  struct flock fl {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = static_cast<off_t>(std::strtoull(off, nullptr, 0));
+  fl.l_len = static_cast<off_t>(std::strtoull(len, nullptr, 0));
+  return fl;
+}
+
+int probe(const char* file, const char* off, const char* len) {
+  int fd = ::open(file, O_RDWR);
+  if (fd < 0) return 2;
+  struct flock fl = range(F_WRLCK, off, len);
+  if (::fcntl(fd, F_GETLK, &fl) != 0) return 3;
+  say(fl.l_type == F_UNLCK ? "free" : "locked");
+  return 0;
+}
+
+int lock_at(const char* file, const char* off, const char* len) {
+  int fd = ::open(file, O_RDWR);
+  if (fd < 0) return 2;
+  struct flock fl = range(F_WRLCK, off, len);
+  say(::fcntl(fd, F_SETLK, &fl) == 0 ? "locked" : "busy");
+  wait_for_eof();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 64;
+  std::string cmd = argv[1];
+  if (cmd == "append" && argc == 4) return appends(argv[2], std::atoi(argv[3]));
+  if (cmd == "count" && argc == 4) return counts(argv[2], std::atoi(argv[3]));
+  if (cmd == "hold" && argc == 4) return hold(argv[2], argv[3]);
+  if (cmd == "probe" && argc == 5) return probe(argv[2], argv[3], argv[4]);
+  if (cmd == "lockat" && argc == 5) return lock_at(argv[2], argv[3], argv[4]);
+  return 64;
+}

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "fake_env.h"
+
+namespace qel::expr {
+namespace {
+
+TEST(Names, FieldOfTheCurrentAreaComesBeforeAVariable) {
+  FakeEnv env;  // ODB is current and has a field `nazwa`; a variable `nazwa` exists too
+  EXPECT_TRUE(Gives(env, "nazwa", "Kowalski  "));
+  EXPECT_TRUE(Gives(env, "NaZwA", "Kowalski  "));
+  EXPECT_TRUE(Gives(env, "m.nazwa", "zmienna"));
+  EXPECT_TRUE(Gives(env, "M->NAZWA", "zmienna"));
+  EXPECT_TRUE(Gives(env, "x", N(5)));  // no field `x`: the variable
+  env.select("CN");
+  EXPECT_TRUE(Gives(env, "nazwa", "Śruba M8"));
+  EXPECT_TRUE(FailsWith(env, "kod", err::kVariableNotFound));  // ODB's field is not seen from CN
+}
+
+TEST(Names, AliasedFields) {
+  FakeEnv env;
+  EXPECT_TRUE(Gives(env, "cn.indeks", N(42)));
+  EXPECT_TRUE(Gives(env, "CN->indeks", N(42)));
+  EXPECT_TRUE(Gives(env, "odb.kod + cn.indeks", N(1276)));
+  EXPECT_TRUE(Gives(env, "STR(cn.indeks, 8) + UPPER(cn.kod_prod)", "      42AB-12"));
+  EXPECT_TRUE(FailsWith(env, "zz.kod", err::kAliasNotFound));
+  EXPECT_TRUE(FailsWith(env, "cn.kod", err::kVariableNotFound));
+  EXPECT_TRUE(FailsWith(env, "m.kod", err::kVariableNotFound));
+}
+
+TEST(Names, UnknownNameIsReportedWithItsName) {
+  FakeEnv env;
+  EXPECT_TRUE(FailsWith(env, "nosuch + 1", err::kVariableNotFound));
+  EXPECT_NE(env.context().errors().last().message.find("NOSUCH"), std::string::npos);
+  EXPECT_EQ(env.context().errors().last().statement, "nosuch + 1");
+}
+
+TEST(Names, ArrayElements) {
+  FakeEnv env;  // tab = {{10, 11}, {20, 21}}
+  EXPECT_TRUE(Gives(env, "tab[2, 1]", N(20)));
+  EXPECT_TRUE(Gives(env, "tab(1, 2)", N(11)));
+  EXPECT_TRUE(Gives(env, "tab[3]", N(20)));  // one subscript counts in row order
+  EXPECT_TRUE(Gives(env, "tab(4)", N(21)));
+  EXPECT_TRUE(Gives(env, "m.tab[1,1] + tab[1+1, 2]", N(31)));
+  EXPECT_TRUE(Gives(env, "tab", N(10)));
+  EXPECT_TRUE(FailsWith(env, "tab[3, 1]", err::kBadArgument));
+  EXPECT_TRUE(FailsWith(env, "tab[0]", err::kBadArgument));
+  EXPECT_TRUE(FailsWith(env, "tab['a']", err::kBadArgument));
+  EXPECT_TRUE(FailsWith(env, "x[1]", err::kBadArgument));  // not an array
+  EXPECT_TRUE(FailsWith(env, "nosuch[1]", err::kVariableNotFound));
+}
+
+TEST(Names, FieldsAreResolvedOnceUntilTheEpochChanges) {
+  FakeEnv env;
+  auto e = Expression::compile("STR(kod, 8) + UPPER(nazwa)", env.context().errors());
+  ASSERT_TRUE(e);
+  for (int i = 0; i < 100; ++i) {
+    env.set_field("ODB", "kod", Value(i));
+    Value v;
+    ASSERT_TRUE(e->evaluate(env, v));
+    ASSERT_EQ(v.text(), std::string(7 - (i > 9), ' ') + std::to_string(i) + "KOWALSKI  ");
+  }
+  EXPECT_EQ(env.resolves, 2);
+  env.select("CN");  // `nazwa` now means CN's field, and `kod` is gone
+  EXPECT_FALSE(e->evaluate(env));
+  EXPECT_EQ(env.context().errors().last().number, err::kVariableNotFound);
+  env.select("ODB");
+  EXPECT_EQ(e->evaluate(env)->text(), "      99KOWALSKI  ");
+}
+
+TEST(Names, FieldsUsedAreListedOnce) {
+  FakeEnv env;
+  auto e = Expression::compile("STR(indeks,8) + cn->nazwa + m.x + UPPER(nazwa) + STR(INDEKS, 8)",
+                               env.context().errors());
+  ASSERT_TRUE(e);
+  std::vector<FieldRef> want{{"", "indeks"}, {"CN", "nazwa"}, {"", "nazwa"}};
+  EXPECT_EQ(e->fields(), want);
+  EXPECT_TRUE(Expression::compile("1 + m.x", env.context().errors())->fields().empty());
+}
+
+TEST(Names, StoreFunctionsGoToTheEnvironment) {
+  FakeEnv env;
+  env.area("ODB").deleted = true;
+  EXPECT_TRUE(Gives(env, "RECNO()", N(1)));
+  EXPECT_TRUE(Gives(env, "RECNO('CN')", N(7)));
+  EXPECT_TRUE(Gives(env, "RECCOUNT()", N(10)));
+  EXPECT_TRUE(Gives(env, "DELETED()", L(true)));
+  EXPECT_TRUE(Gives(env, ".NOT. DELETED('CN')", L(true)));
+  EXPECT_TRUE(Gives(env, "EOF() .OR. BOF() .OR. FOUND()", L(false)));
+  EXPECT_TRUE(Gives(env, "ALIAS()", "ODB"));
+  EXPECT_TRUE(Gives(env, "SELECT('CN')", N(2)));
+  EXPECT_TRUE(Gives(env, "USED('CN') .AND. !USED('ZZ')", L(true)));
+  EXPECT_TRUE(Gives(env, "RECN()", N(1)));  // cut to four letters
+  EXPECT_TRUE(FailsWith(env, "RECNO('ZZ')", err::kAliasNotFound));
+  EXPECT_TRUE(FailsWith(env, "LUPDATE()", err::kUnknownFunction));
+}
+
+TEST(Names, UnknownFunctionsCallRegisteredProcedures) {
+  FakeEnv env;
+  env.context().registry().add("cnv_nip", [](Context&, std::vector<Value>& a) {
+    std::string digits;
+    for (char c : a.at(0).text())
+      if (c >= '0' && c <= '9') digits += c;
+    return Value(digits);
+  });
+  EXPECT_TRUE(Gives(env, "cnv_nip(nip)", "1234563218"));
+  EXPECT_TRUE(Gives(env, "CNV_NIP('12-3') + 'x'", "123x"));
+  EXPECT_TRUE(FailsWith(env, "brak_takiej(1)", err::kUnknownFunction));
+  EXPECT_NE(env.context().errors().last().message.find("BRAK_TAKIEJ"), std::string::npos);
+}
+
+TEST(Names, ArgumentsByReferenceTakeBackTheirValue) {
+  FakeEnv env;
+  env.context().registry().add("podwoj", [](Context&, std::vector<Value>& a) {
+    a[0] = Value(a[0].number() * 2);
+    return Value(true);
+  });
+  EXPECT_TRUE(Gives(env, "podwoj(x)", L(true)));
+  EXPECT_TRUE(Gives(env, "x", N(5)));  // by value: unchanged
+  EXPECT_TRUE(Gives(env, "podwoj(@x)", L(true)));
+  EXPECT_TRUE(Gives(env, "x", N(10)));
+  EXPECT_TRUE(Gives(env, "podwoj(@m.x) .AND. m.x = 20", L(true)));
+}
+
+TEST(Names, BuiltinsComeBeforeProcedures) {
+  FakeEnv env;
+  env.context().registry().add("upper", [](Context&, std::vector<Value>&) { return Value("no"); });
+  EXPECT_TRUE(Gives(env, "UPPER('a')", "A"));
+}
+
+}  // namespace
+}  // namespace qel::expr

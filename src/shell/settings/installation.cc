@@ -1,0 +1,127 @@
+#include "shell/settings/installation.h"
+
+#include <sodium.h>
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/context.h"
+#include "platform/text/codepage.h"
+#include "platform/vars/var_store.h"
+#include "shell/settings/folders.h"
+
+namespace qel::shell::settings {
+
+namespace {
+
+bool yes(std::string_view v) {
+  const std::string u = text::upper(text::alltrim(v));
+  return u == "1" || u == "T" || u == ".T." || u == "TAK" || u == "TRUE" || u == "YES";
+}
+
+// A value may be quoted to keep surrounding blanks.
+std::string unquote(std::string v) {
+  v = text::alltrim(v);
+  if (v.size() >= 2 && v.front() == '"' && v.back() == '"') return v.substr(1, v.size() - 2);
+  return v;
+}
+
+void take(Installation& inst, const std::string& key, const std::string& value) {
+  std::string* texts[] = {&inst.line_adr1, &inst.line_adr2, &inst.line_adr3, &inst.line_biuro,
+                          &inst.adf_1,     &inst.adf_2,     &inst.adf_3,     &inst.line_haslo};
+  const char* names[] = {"line_adr1", "line_adr2", "line_adr3", "line_biuro",
+                         "adf_1",     "adf_2",     "adf_3",     "line_haslo"};
+  for (size_t i = 0; i < std::size(names); ++i)
+    if (key == names[i]) *texts[i] = value;
+  if (key == "test_db") inst.test_db = yes(value);
+  if (key == "test_moto") inst.test_moto = yes(value);
+  if (key.size() == 7 && key.rfind("drive_", 0) == 0 &&
+      std::isalpha(static_cast<unsigned char>(key[6])))
+    inst.drives[key[6]] = std::filesystem::path(value);
+}
+
+bool sodium_ready() {
+  static const bool ok = sodium_init() >= 0;
+  return ok;
+}
+
+std::string password_text(std::string_view typed) {
+  return text::upper(text::alltrim(typed));
+}
+
+}  // namespace
+
+std::optional<Installation> read_installation(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) return std::nullopt;
+  Installation inst;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string t = text::alltrim(line);
+    if (t.empty() || t[0] == '#' || t[0] == ';') continue;
+    const size_t eq = t.find('=');
+    if (eq == std::string::npos) continue;
+    take(inst, text::lower(text::alltrim(t.substr(0, eq))), unquote(t.substr(eq + 1)));
+  }
+  return inst;
+}
+
+bool write_installation(const std::filesystem::path& file, const Installation& inst) {
+  std::ostringstream o;
+  auto q = [](const std::string& s) { return "\"" + s + "\""; };
+  o << "# Installation settings of QEL; the program reads them and never writes them.\n"
+    << "# line_haslo holds a one-way hash of the general password, never the password.\n"
+    << "line_adr1 = " << q(inst.line_adr1) << "\nline_adr2 = " << q(inst.line_adr2)
+    << "\nline_adr3 = " << q(inst.line_adr3) << "\nline_biuro = " << q(inst.line_biuro)
+    << "\nadf_1 = " << q(inst.adf_1) << "\nadf_2 = " << q(inst.adf_2)
+    << "\nadf_3 = " << q(inst.adf_3) << "\nline_haslo = " << inst.line_haslo
+    << "\ntest_db = " << (inst.test_db ? 1 : 0) << "\ntest_moto = " << (inst.test_moto ? 1 : 0)
+    << "\n";
+  for (const auto& [letter, folder] : inst.drives)
+    o << "drive_" << letter << " = " << folder.string() << "\n";
+  std::ofstream out(file, std::ios::trunc);
+  out << o.str();
+  return static_cast<bool>(out);
+}
+
+std::string hash_general_password(std::string_view clear) {
+  if (!sodium_ready()) return {};
+  const std::string p = password_text(clear);
+  char out[crypto_pwhash_STRBYTES];
+  if (crypto_pwhash_str(out, p.data(), p.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    return {};
+  return out;
+}
+
+bool general_password_matches(std::string_view hash, std::string_view typed) {
+  if (hash.empty() || hash.size() >= crypto_pwhash_STRBYTES || !sodium_ready()) return false;
+  const std::string h(hash), p = password_text(typed);
+  return crypto_pwhash_str_verify(h.c_str(), p.data(), p.size()) == 0;
+}
+
+bool check_general_password(const Context& cx, std::string_view typed) {
+  return cx.vars && general_password_matches(cx.vars->get("line_haslo").text(), typed);
+}
+
+void declare_installation(Context& cx, const Installation& inst) {
+  vars::VarStore& v = *cx.vars;
+  v.declare("line_adr1", Value(inst.line_adr1));
+  v.declare("line_adr2", Value(inst.line_adr2));
+  v.declare("line_adr3", Value(inst.line_adr3));
+  v.declare("line_biuro", Value(inst.line_biuro));
+  v.declare("adf_1", Value(inst.adf_1));
+  v.declare("adf_2", Value(inst.adf_2));
+  v.declare("adf_3", Value(inst.adf_3));
+  for (const char* n : {"foa_adr1", "foa_adr2", "foa_adr3"}) v.declare(n, Value(""));
+  v.declare("line_haslo", Value(inst.line_haslo));
+  v.declare("test_db", Value(inst.test_db));
+  v.declare("test_moto", Value(inst.test_moto));
+  v.declare("last_open", Value(0));
+  for (const auto& [letter, folder] : inst.drives)
+    v.declare(drive_variable(letter), Value(folder.string()));
+}
+
+}  // namespace qel::shell::settings

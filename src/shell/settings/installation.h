@@ -1,0 +1,49 @@
+// Installation settings: what describes this installation and comes with it
+// (firm header lines, accounting-office flag and client lines, the general
+// administrator password, two options, and where Windows drive letters of
+// the settings lie on this machine). They are kept in a text file of our own
+// beside the program, `qel.ini` (UTF-8, "name = value" lines, # comments);
+// the system only reads it. The password is held only as a salted one-way
+// hash of its four characters in upper case.
+#pragma once
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qel {
+class Context;
+}
+
+namespace qel::shell::settings {
+
+inline constexpr std::string_view kInstallationFile = "qel.ini";
+
+struct Installation {
+  std::string line_adr1, line_adr2, line_adr3;  // the firm's header lines
+  std::string line_biuro;                       // "1": an accounting office
+  std::string adf_1, adf_2, adf_3;              // the client firm's lines
+  std::string line_haslo;                       // hash of the general password; empty: none
+  bool test_db = false;
+  bool test_moto = false;
+  std::map<char, std::filesystem::path> drives;  // 'c' -> the folder c:\ stands for
+};
+
+// Reads the file; nullopt when it is missing or unreadable. Unknown names are skipped.
+std::optional<Installation> read_installation(const std::filesystem::path& file);
+// Writes the file (the installer's side).
+bool write_installation(const std::filesystem::path& file, const Installation& inst);
+
+// The hash kept for a general password (its text in upper case); empty on failure.
+std::string hash_general_password(std::string_view clear);
+// Whether the typed text, trimmed and in upper case, is the password of `hash`.
+bool general_password_matches(std::string_view hash, std::string_view typed);
+// The same against `line_haslo` of the context; false when no password is set.
+bool check_general_password(const Context& cx, std::string_view typed);
+
+// PUBLIC the installation settings (line_*, adf_*, foa_*, line_haslo, test_db,
+// test_moto, last_open) and the drive folders.
+void declare_installation(Context& cx, const Installation& inst);
+
+}  // namespace qel::shell::settings

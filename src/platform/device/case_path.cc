@@ -1,0 +1,68 @@
+#include "platform/device/case_path.h"
+
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "platform/text/codepage.h"
+
+namespace qel::device {
+namespace {
+
+bool is_ascii(const std::string& s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+std::string fold(const std::string& s) {
+  if (!is_ascii(s)) return text::lower(s);
+  std::string out = s;
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+// The entry of `folder` named `name` regardless of case.
+std::optional<std::filesystem::path> find_entry(const std::filesystem::path& folder,
+                                                const std::string& name) {
+  std::error_code ec;
+  const std::filesystem::path exact = folder / name;
+  if (std::filesystem::exists(std::filesystem::symlink_status(exact, ec))) return exact;
+  const std::string want = fold(name);
+  std::optional<std::string> best;
+  std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (fold(entry) == want && (!best || entry < *best)) best = entry;
+  }
+  if (!best) return std::nullopt;
+  return folder / *best;
+}
+
+}  // namespace
+
+CaseMatch match_case(const std::filesystem::path& p) {
+  CaseMatch m;
+  std::error_code ec;
+  if (std::filesystem::exists(p, ec)) return CaseMatch{p, true};
+  std::filesystem::path cur = p.root_path();
+  bool found = true;
+  for (const auto& part : p.relative_path()) {
+    const std::string name = part.string();
+    if (name.empty()) continue;  // a trailing separator
+    if (found && name != "." && name != "..") {
+      if (auto hit = find_entry(cur, name)) {
+        cur = *hit;
+        continue;
+      }
+      found = false;
+    }
+    cur /= part;
+  }
+  m.path = cur;
+  m.exists = found && std::filesystem::exists(cur, ec);
+  return m;
+}
+
+}  // namespace qel::device

@@ -1,0 +1,159 @@
+// Contracts, contact persons, search keys, categories, loyalty points, deposits.
+// One entry per structure: the names it serves, then its fields in record order.
+#include "data/catalogue/structures/structures.h"
+
+namespace qel::data {
+namespace {
+
+constexpr StructureEntry kEntries[] = {
+    {"KONTRAKT", R"(
+KONTR_NR,N,6
+KONTR_DT,D,8
+KONTR_OPIS,C,50
+Z_DNIA,D,8
+KONTR_KAT,C,7
+KONTRAHENT,N,6
+KTR_OPIS,C,20
+TYP_KTR,C,1
+NASZ_KOD,C,10
+KTR_1,N,6
+KTR_T_1,C,1
+KTR_2,N,6
+KTR_T_2,C,1
+KTR_3,N,6
+KTR_T_3,C,1
+KTR_4,N,6
+KTR_T_4,C,1
+KTR_5,N,6
+KTR_T_5,C,1
+INFO_1,C,250
+INFO_2,C,250
+DUMMY,C,1
+KONTO_K,C,15
+KONTO_S,C,15
+KONTO_Z,C,15
+)"},
+    {"KONTAKTY", R"(
+RODZAJ,C,1
+KOD,N,6
+PLEC,C,1
+TYTUL,C,10
+IMIE,C,20
+NAZWISKO,C,30
+KOD_POCZT,C,6
+MIASTO,C,30
+ADRES,C,40
+TELEFON,C,30
+KOMORKA,C,30
+E_MAIL,C,50
+DATA_UR,D,8
+DATA_IM,D,8
+TIME_REJ,T,8
+KAT_1,N,6
+KAT_2,N,6
+KAT_3,N,6
+KAT_4,N,6
+KAT_5,N,6
+PREZES,C,1
+FAKS,C,30
+PJ_KAT,C,5
+PJ_NUM,C,20
+PJ_DAT,D,8
+DW_NUM,C,20
+DW_DAT,D,8
+USER_REJ,C,4
+PRAC_REJ,N,6
+TIME_UPD,T,8
+USER_UPD,C,4
+PRAC_UPD,N,6
+USER_LOG,C,4
+USER_PAS,C,6
+HOBBYS,C,250
+ZGODA_T,C,1
+ZGODA_S,C,1
+ZGODA_E,C,1
+ZGODA_P,C,1
+VIP,N,2
+ZGODA_A,C,1
+ZGODA_B,C,1
+ZGODA_C,C,1
+TIME_ROD,T,8
+USER_ROD,C,4
+TIME_RDR,T,8
+USER_RDR,C,4
+)"},
+    {"KLUCZE", R"(
+KLUCZ,C,50
+KOD_CENT,N,6
+RODZAJ,C,1
+KOD_LOK,N,6
+TIME_REJ,T,8
+VIP,N,2
+)"},
+    {"KATEGOR", R"(
+RODZAJ,C,1
+KOD,N,6
+OPIS,C,20
+)"},
+    {"PUNKTY", R"(
+TIME_REJ,T,8
+USER_REJ,C,4
+PRAC_REJ,N,6
+KOD,N,6
+PUNKTY,N,10
+OPIS,C,40
+)"},
+    {"DEPOZYTY", R"(
+NUM_EWID,N,6
+DATA,D,8
+GODZINA,C,8
+USER,C,4
+DATA_REJ,D,8
+GODZ_REJ,C,8
+KONTRAH,N,6
+KONTR_NAZ,C,50
+NAZWA,C,50
+KOD_PROD,C,20
+ILOSC,N,12,4
+JEDN_MIARY,C,6
+WARTOSC,N,16,2
+WALUTA,C,3
+TERMIN,D,8
+CENAS,N,16,2
+WALUTA_S,C,3
+UWAGI_1,C,80
+UWAGI_2,C,80
+DATA_ZWR,D,8
+GODZ_ZWR,C,8
+USER_ZWR,C,4
+STATUS,C,1
+DATA_SKS,D,8
+GODZ_SKS,C,8
+USER_SKS,C,4
+DATA_MM,D,8
+GODZ_MM,C,8
+USER_MM,C,4
+LOKAL,C,20
+LOKAL_REZ,C,20
+MAGAZYN,C,4
+DATA_POT,D,8
+GODZ_POT,C,8
+USER_POT,C,4
+POZYCJA,N,6
+OPIS_1,C,60
+OPIS_2,C,60
+OPIS_3,C,60
+OPIS_4,C,60
+OPIS_5,C,60
+INDEKS,N,8
+RODZAJ,C,1
+)"},
+};
+
+}  // namespace
+
+std::span<const StructureEntry> contracts_contacts_structures() {
+  return kEntries;
+}
+
+}  // namespace qel::data

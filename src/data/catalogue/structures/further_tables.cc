@@ -1,0 +1,172 @@
+// Further tables kept in structure although nothing opens them.
+// One entry per structure: the names it serves, then its fields in record order.
+#include "data/catalogue/structures/structures.h"
+
+namespace qel::data {
+namespace {
+
+constexpr StructureEntry kEntries[] = {
+    {"ZMIANY", R"(
+DATA,D,8
+GODZINA,C,5
+KOD_1,N,6
+KOD_2,N,6
+RODZAJ,C,1
+USER,C,20
+PASSWORD,C,12
+)"},
+    {"ZM_BLOK", R"(
+DATA,D,8
+GODZINA,C,8
+USER,C,4
+PASWORD,C,12
+KLIENT,N,6
+ZAKRES,C,2
+)"},
+    {"PL_ROB3", R"(
+INDEKS,N,8
+KOD_PROD,C,18
+KOD,C,1
+NAZWA,C,33
+JEDN_MIARY,C,3
+ILOSC,N,9,1
+CENAZ,N,10,2
+CENAT,N,11,2
+CENAS,N,10,2
+CENAR,N,10,2
+GRUP_RAB,C,2
+CENAB,N,10,2
+VAT,N,2
+DUMMY,C,2
+)"},
+    {"UNI_F1", R"(
+KOD,C,8
+DATAS,C,10
+DATA,C,10
+NUMER,C,4
+TERMIN,C,6
+PLATNOSC,C,1
+RODZAJ,C,1
+SUMA,C,8
+REZERWA1,C,4
+REZERWA2,C,4
+REZERWA3,C,5
+SERIA,C,4
+WPLATA,C,8
+PIERW_NR,C,4
+PIERW_DATA,C,6
+RABAT,C,5
+OPAKOWANIA,C,1
+)"},
+    {"UNI_T1", R"(
+KOD,C,20
+ILE,C,8
+CENA,C,8
+FA,C,4
+)"},
+    {"UNI_F2", R"(
+TYP_REK,C,2
+KOD,C,8
+DATAS,C,10
+DATA,C,6
+KOD_MIES,C,4
+TERMIN,C,6
+NUMER,C,4
+PLATNOSC,C,1
+SUMA,C,9
+SERIA,C,4
+WPLATA,C,9
+PIERW_DATA,C,6
+PIERW_MS,C,4
+PIERW_NR,C,4
+)"},
+    {"UNI_T2", R"(
+TYP_REK,C,2
+KOD,C,20
+ILE,C,8
+CENA,C,10
+FA,C,4
+ILE_2,C,8
+CENA_2,C,10
+)"},
+    {"BAZA_M", R"(
+FKNK,C,12
+FKIL,N,10,3
+FKVT,N,4,1
+FKCZ,N,12,2
+FKCD,N,12,2
+FKDW,D,8
+FKSR,C,12
+FKWW,C,14
+)"},
+    {"ECR", R"(
+REKORD,C,250
+INDEKS,N,8
+WARTOSC,N,17,2
+ILOSC,N,12,3
+VAT,N,2
+)"},
+    {"PLN_PRD", R"(
+INDEKS,N,8
+SUMA_ZAMO,N,14,4
+IL_ZAMO,N,4
+SUMA_ZAMD,N,14,4
+IL_ZAMD,N,4
+PRIOR_KLI,N,6
+PRIOR_TOW,N,6
+PRIOR,N,6
+STAN_MIN,N,14,4
+STAN_MAX,N,14,4
+STAN_REZ,N,14,4
+PLAN_PROD,N,14,4
+PRD_1,C,2
+GRP_1,C,5
+PRD_2,C,2
+GRP_2,C,5
+PRD_3,C,2
+GRP_3,C,5
+JEDN_MIARY,C,3
+TEST_DRUK,C,1
+PARTIA_MIN,N,10,3
+PARTIA_OPT,N,10,3
+PARTIA_MAX,N,10,3
+PARTIA,N,3
+)"},
+    {"ROB_ZLEC", R"(
+ZLECENIE,C,20
+RODZAJ,C,2
+DOKUMENT,C,20
+DATA,D,8
+NUM_EWID,N,6
+KATEGORIA,N,4
+)"},
+    {"ROB_PART", R"(
+RODZAJ,C,2
+DOKUMENT,C,20
+DATA,D,8
+INDEKS,N,8
+KOD_PROD,C,20
+NAZWA,C,50
+ILOSC,N,12,3
+CENAZ,N,12,3
+CENA_TR,N,12,3
+WALUTA_TR,C,3
+EUR,C,20
+DATA_EUR,D,8
+SAD,C,20
+DATA_SAD,D,8
+PZ,C,20
+DATA_PZ,D,8
+KRAJ,C,2
+WESZLO,N,12,3
+ZOSTALO,N,12,3
+)"},
+};
+
+}  // namespace
+
+std::span<const StructureEntry> further_tables_structures() {
+  return kEntries;
+}
+
+}  // namespace qel::data

@@ -1,0 +1,180 @@
+// Import staging tables and import bookkeeping.
+// One entry per structure: the names it serves, then its fields in record order.
+#include "data/catalogue/structures/structures.h"
+
+namespace qel::data {
+namespace {
+
+constexpr StructureEntry kEntries[] = {
+    {"IMP_MR", R"(
+FLAGA,C,1
+KOD_PROD,C,20
+NAZWA,C,33
+NAZWA_BRD,C,33
+ILOSC,C,9
+CENAR,C,14
+VAT,C,2
+SWW,C,10
+GRUPA,C,2
+CENAS,C,14
+CENAS_DEM,C,14
+JEDN_MIARY,C,4
+KOD_MARKET,C,6
+NR_ZAMOW,C,20
+OPAK_1,C,6
+OPAK_2,C,6
+WYMUSZ_1,C,1
+KOD_BAZOWY,C,20
+KOD_ZAM,C,3
+INDEKS,N,8
+CENAZ,C,14
+)"},
+    {"ROB_ZAK", R"(
+INDEKS,C,8
+KOD,C,1
+KOD_PROD,C,18
+KOD_PROD2,C,33
+NAZWA,C,33
+NAZWA_BRD,C,33
+SWW,C,10
+GRUP_MARK,C,6
+GRUP_RAB,C,2
+CENAT_WAL,C,10
+CENAR_WAL,C,10
+VAT,C,2
+CENAS,C,13
+CENAR,C,13
+ILOSC,C,9
+ZAMOWIENIE,C,20
+DATA_ZAM,C,10
+POZ_ZAM,C,3
+DUMMY,C,2
+)"},
+    {"IMP_PC", R"(
+P_TYP,C,1
+P_ORG,C,4
+P_KDZAM,C,10
+P_KDODB,C,10
+P_DOK,C,10
+P_LINE,C,5
+P_DOK_DAT,C,8
+P_DOK_TYP,C,4
+P_TERMS,C,4
+P_NR_ZAM,C,10
+P_NR_SAP,C,10
+P_ZAM_DAT,C,8
+P_ZAM_TYP,C,4
+P_KOD,C,18
+P_NAZWA,C,25
+P_ILOSC,C,6
+P_KOD_ZAM,C,18
+P_IL_ZAM,C,6
+P_OPIS,C,20
+P_DOS_NR,C,15
+P_DOS_DAT,C,8
+P_WAGA,C,8
+P_CENA,C,8
+P_WARTOSC,C,10
+P_WAR_VAT,C,10
+P_GRUPA,C,2
+P_WALUTA,C,3
+P_KAUCJA,C,1
+)"},
+    {"IMP_GM", R"(
+G_LP,C,20
+G_OPO,C,20
+G_ZAMOW,C,20
+G_GM,C,20
+G_KOD_PROD,C,20
+G_NAZWA,C,20
+G_ILOSC,C,20
+G_CENA_J,C,20
+G_KODY_UP,C,20
+G_KOSZ_0,C,20
+G_KOSZ_1,C,20
+G_KOSZ_2,C,20
+G_KAMPANIA,C,20
+G_UP_1,C,20
+G_UP_2,C,20
+G_UP_3,C,20
+G_UP_4,C,20
+G_UP_5,C,20
+G_UP_6,C,20
+G_CENA,C,20
+G_WARTOSC,C,20
+G_VAT_PRC,C,20
+G_VAT,C,20
+G_BRUTTO,C,20
+)"},
+    {"IMP_NIS", R"(
+D1,C,7
+KOD_PROD,C,17
+D2,C,1
+NUM_F,C,6
+DAT_F,C,8
+LP_POZ,C,3
+CN_POZ,C,9
+IL_POZ,C,6
+D3,C,8
+ZM_POZ,C,12
+NZ_POZ,C,40
+CS_POZ,C,9
+D4,C,1
+)"},
+    {"IMP_MR2", R"(
+LINE_MB,C,250
+)"},
+    {"IMP_OP", R"(
+O_KOD_PROD,C,16
+O_NAZWA,C,22
+O_ZAMOW,C,6
+O_ILOSC,C,5
+O_CENA,C,9
+O_WART_N,C,9
+O_VAT,C,4
+O_WART_V,C,9
+O_WART_B,C,9
+)"},
+    {"IMP_NISC", R"(
+KOD_PROD,C,12
+KOD_ZAM1,C,12
+KOD_LIT1,C,1
+KOD_ZAM2,C,12
+KOD_LIT2,C,1
+NAZWA,C,20
+DUMMY1,C,20
+WSK1,C,3
+KATEGOR,C,4
+DUMMY2,C,44
+CENASW,C,10
+DUMMY3,C,10
+VAT,C,2
+DUMMY4,C,5
+WSK2,C,3
+DUMMY5,C,6
+WSK3,C,8
+DUMMY6,C,16
+WSK4,C,2
+WSK5,C,10
+)"},
+    {"DICT", R"(
+PRIOR,N,6
+TEKST_BRD,C,80
+TEKST_PL,C,80
+)"},
+    {"FAST", R"(
+NAZWA,C,40
+ROZMIAR,N,10
+DATA,D,8
+GODZINA,C,8
+TIME_REJ,T,8
+)"},
+};
+
+}  // namespace
+
+std::span<const StructureEntry> import_staging_structures() {
+  return kEntries;
+}
+
+}  // namespace qel::data

@@ -77,6 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     e->evaluate(env, v);
     e->test(env);
   }
+  size_t used = 0;
+  if (auto p = qel::expr::Expression::compile_prefix(src, used, env.context().errors())) {
+    if (used > src.size()) __builtin_trap();
+    p->evaluate(env);
+  }
   // The quiet path of TYPE() over the same text.
   std::string quoted = "TYPE([" + std::string(src.substr(0, src.find(']'))) + "])";
   qel::expr::evaluate_text(quoted, env);

@@ -1,6 +1,7 @@
 #include "platform/store/expr/expression.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/store/expr/eval.h"
 #include "platform/store/expr/parser.h"
@@ -25,6 +26,16 @@ void report(ErrorSink& sink, const Failure& why, std::string_view text) {
 
 }  // namespace
 
+Expression Expression::made(std::string_view text, std::shared_ptr<const Program> p) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    text.remove_suffix(1);
+  Expression e;
+  e.text_ = std::string(text);
+  e.fields_ = fields_of(*p);
+  e.program_ = std::move(p);
+  return e;
+}
+
 std::optional<Expression> Expression::compile(std::string_view text, ErrorSink& errors) {
   auto p = std::make_shared<Program>();
   Failure why;
@@ -32,11 +43,18 @@ std::optional<Expression> Expression::compile(std::string_view text, ErrorSink& 
     report(errors, why, text);
     return std::nullopt;
   }
-  Expression e;
-  e.text_ = std::string(text);
-  e.fields_ = fields_of(*p);
-  e.program_ = std::move(p);
-  return e;
+  return made(text, std::move(p));
+}
+
+std::optional<Expression> Expression::compile_prefix(std::string_view text, size_t& used,
+                                                     ErrorSink& errors) {
+  auto p = std::make_shared<Program>();
+  Failure why;
+  if (!parse_prefix(text, *p, used, why)) {
+    report(errors, why, text);
+    return std::nullopt;
+  }
+  return made(text.substr(0, used), std::move(p));
 }
 
 bool Expression::evaluate(Env& env, Value& out) const {

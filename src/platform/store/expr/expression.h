@@ -31,6 +31,11 @@ class Expression {
  public:
   // Compiles `text`; reports a failure to `errors` and gives nullopt.
   static std::optional<Expression> compile(std::string_view text, ErrorSink& errors);
+  // Compiles the longest expression at the start of `text`, for a clause of a
+  // statement ("x + 1 FOR y > 2", "a, b TO c"); `used` counts the bytes up to
+  // where the rest of the statement begins (text.size() when nothing is left).
+  static std::optional<Expression> compile_prefix(std::string_view text, size_t& used,
+                                                  ErrorSink& errors);
 
   // Evaluates with the record and variables `env` shows; false after
   // reporting the failure to env's error sink.
@@ -46,6 +51,7 @@ class Expression {
 
  private:
   Expression() = default;
+  static Expression made(std::string_view text, std::shared_ptr<const Program> p);
   std::string text_;
   std::shared_ptr<const Program> program_;  // shared by copies; bindings are per environment
   std::vector<FieldRef> fields_;

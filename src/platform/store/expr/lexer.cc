@@ -48,6 +48,7 @@ class Lexer {
     push(Tok::End);
     return true;
   }
+  size_t pos() const { return i_; }
 
  private:
   bool one() {
@@ -171,7 +172,9 @@ class Lexer {
     }
     if (i_ < s_.size() && is_alpha(s_[i_])) return fail("Nieprawidłowa liczba.");
     std::string digits(s_.substr(start, i_ - start));
-    push(Tok::Literal).literal = Value(std::strtod(digits.c_str(), nullptr), decimals);
+    Token& t = push(Tok::Literal);
+    t.literal = Value(std::strtod(digits.c_str(), nullptr), decimals);
+    t.pos = start;
     return true;
   }
 
@@ -180,8 +183,9 @@ class Lexer {
     i_ = start;
     while (i_ < s_.size() && std::isxdigit(static_cast<unsigned char>(s_[i_]))) ++i_;
     std::string digits(s_.substr(start, i_ - start));
-    push(Tok::Literal).literal =
-        Value(static_cast<double>(std::strtoull(digits.c_str(), nullptr, 16)), 0);
+    Token& t = push(Tok::Literal);
+    t.literal = Value(static_cast<double>(std::strtoull(digits.c_str(), nullptr, 16)), 0);
+    t.pos = start - 2;
     return true;
   }
 
@@ -228,6 +232,12 @@ class Lexer {
 bool tokenize(std::string_view src, std::vector<Token>& out, Failure& why) {
   out.clear();
   return Lexer(src, out, why).run();
+}
+
+void tokenize_prefix(std::string_view src, std::vector<Token>& out, Failure& stopped) {
+  out.clear();
+  Lexer lexer(src, out, stopped);
+  if (!lexer.run()) out.push_back(Token{Tok::End, Value(), {}, lexer.pos()});
 }
 
 }  // namespace qel::expr

@@ -53,5 +53,9 @@ struct Token {
 // False with a syntax failure on text that is no token (an unclosed quote,
 // an impossible date, a stray character).
 bool tokenize(std::string_view src, std::vector<Token>& out, Failure& why);
+// For an expression at the start of a statement, whose rest may be no
+// expression at all: stops at the first text that is no token, ending the
+// list there, and tells why in `stopped` (left unset when all was read).
+void tokenize_prefix(std::string_view src, std::vector<Token>& out, Failure& stopped);
 
 }  // namespace qel::expr

@@ -21,10 +21,14 @@ class Parser {
   Parser(const std::vector<Token>& t, Program& p, Failure& why) : t_(t), p_(p), why_(why) {}
 
   bool run() {
-    int32_t root = -1;
-    if (!expr(root)) return false;
-    if (peek().kind != Tok::End) return syntax("Nieoczekiwany element wyrażenia");
-    p_.root = root;
+    if (!expr(p_.root)) return false;
+    return peek().kind == Tok::End || syntax("Nieoczekiwany element wyrażenia");
+  }
+
+  // Where the expression ended: the start of the first token not taken.
+  bool run_prefix(size_t& used) {
+    if (!expr(p_.root)) return false;
+    used = peek().pos;
     return true;
   }
 
@@ -191,14 +195,17 @@ class Parser {
       if (n.op == Op::Field) n.alias = upper(n.name);
       n.name = peek().text;
       ++i_;
+      // m.name(i) can only be an array element; alias.field(…) is nothing.
+      if (n.op == Op::Var && accept(Tok::LParen)) return subscripts(std::move(n), Tok::RParen, out);
       if (peek().kind == Tok::LParen) return syntax("Nieoczekiwany nawias");
     }
-    if (n.op != Op::Field && accept(Tok::LBracket)) return subscripts(std::move(n), out);
+    if (n.op != Op::Field && accept(Tok::LBracket))
+      return subscripts(std::move(n), Tok::RBracket, out);
     return add(std::move(n), out);
   }
 
-  // name[i] or name[i, j]
-  bool subscripts(Node n, int32_t& out) {
+  // name[i] or name[i, j] (after the opening bracket)
+  bool subscripts(Node n, Tok closer, int32_t& out) {
     n.op = Op::Element;
     for (int k = 0; k < 2; ++k) {
       int32_t x = -1;
@@ -206,7 +213,7 @@ class Parser {
       n.args.push_back(x);
       if (!accept(Tok::Comma)) break;
     }
-    if (!accept(Tok::RBracket)) return syntax("Brak nawiasu zamykającego");
+    if (!accept(closer)) return syntax("Brak nawiasu zamykającego");
     return add(std::move(n), out);
   }
 
@@ -273,6 +280,18 @@ bool parse(std::string_view src, Program& out, Failure& why) {
   if (!tokenize(src, tokens, why)) return false;
   out = Program();
   return Parser(tokens, out, why).run();
+}
+
+bool parse_prefix(std::string_view src, Program& out, size_t& used, Failure& why) {
+  std::vector<Token> tokens;
+  Failure stopped;
+  tokenize_prefix(src, tokens, stopped);
+  out = Program();
+  Failure failed;
+  if (Parser(tokens, out, failed).run_prefix(used)) return true;
+  // Text that is no token explains the failure better than the missing operand it leaves.
+  why = stopped ? stopped : failed;
+  return false;
 }
 
 }  // namespace qel::expr

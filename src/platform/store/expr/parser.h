@@ -18,4 +18,8 @@ inline constexpr int kMaxNesting = 100;
 // False with 10 (syntax), 1231 (missing operand) or 11 (argument count).
 bool parse(std::string_view src, Program& out, Failure& why);
 
+// The longest expression at the start of `src` (a clause of a statement:
+// "x + 1 FOR y > 2", "a, b TO c"); `used` is where it ends, in bytes.
+bool parse_prefix(std::string_view src, Program& out, size_t& used, Failure& why);
+
 }  // namespace qel::expr

@@ -42,6 +42,7 @@ TEST(Names, ArrayElements) {
   EXPECT_TRUE(Gives(env, "tab[3]", N(20)));  // one subscript counts in row order
   EXPECT_TRUE(Gives(env, "tab(4)", N(21)));
   EXPECT_TRUE(Gives(env, "m.tab[1,1] + tab[1+1, 2]", N(31)));
+  EXPECT_TRUE(Gives(env, "m.tab(2, 2)", N(21)));
   EXPECT_TRUE(Gives(env, "tab", N(10)));
   EXPECT_TRUE(FailsWith(env, "tab[3, 1]", err::kBadArgument));
   EXPECT_TRUE(FailsWith(env, "tab[0]", err::kBadArgument));

@@ -55,6 +55,8 @@ std::filesystem::path folder_path(const Context& cx, Folder f) {
       return native_folder(cx, text_var(cx, "ser_pth_yop"));
     case Folder::VehicleSalesFixed:
       return native_folder(cx, "..\\..\\win_yop\\dane");
+    case Folder::Start:
+      return native_folder(cx, text_var(cx, "cur_dir"));
   }
   return {};
 }

@@ -26,6 +26,7 @@ enum class Folder {
   CarService,         // `ser_pth`, the car-service system's data folder
   VehicleSales,       // `ser_pth_yop`, the vehicle-sales system's data folder
   VehicleSalesFixed,  // the fixed "..\..\win_yop\dane"
+  Start,              // `cur_dir`, the folder the program was started in (WIN_QEL.MEM)
 };
 
 // One reading: the folders are tried in order and the first that holds the

@@ -8,6 +8,8 @@
 
 namespace qel::shell::settings::groups {
 
+// The data folder, read from the start folder before anything else (not in the catalogue).
+extern const Group kWinQel;
 // Common initialisation.
 extern const Group kVersion, kScr, kKonto, kTabKur;
 // General parameters.

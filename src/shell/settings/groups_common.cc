@@ -8,6 +8,12 @@ namespace qel::shell::settings::groups {
 
 namespace {
 
+constexpr VarSpec kWinQelVars[] = {
+    {"sys_dir", 'C', "", "the data folder"},
+};
+constexpr Folder kStartFolder[] = {Folder::Start};
+constexpr Reading kFromStart[] = {{kStartFolder, Rule::ReadIfPresent}};
+
 constexpr VarSpec kVersionVars[] = {
     {"ver_nr", 'C', "v.2.72e", "version of the data (the program's until VERSION.MEM says)"},
     {"ver_dat", 'C', "2023.03.14", "date of that version"},
@@ -43,6 +49,7 @@ constexpr VarSpec kTabKurVars[] = {
 
 }  // namespace
 
+constinit const Group kWinQel{"WIN_QEL.MEM", "sys_dir", kWinQelVars, kFromStart, 9};
 constinit const Group kVersion{"VERSION.MEM", "ver_*", kVersionVars, kReadIfPresent, 15};
 constinit const Group kScr{"SCR.MEM", "scr_*", kScrVars, kReadIfPresent, 15, nullptr, scr_read};
 constinit const Group kKonto{"KONTO.MEM", "kk_*", kKontoVars, kReadIfPresent, 15};

@@ -6,6 +6,7 @@
 #include "platform/vars/var_store.h"
 #include "shell/settings/catalogue.h"
 #include "shell/settings/folders.h"
+#include "shell/settings/groups.h"
 
 namespace qel::shell::settings {
 
@@ -77,8 +78,19 @@ bool read_group(Context& cx, const Group& g) {
   return cx.vars->restore(file, vars::Restore::Additive);
 }
 
-bool write_group(Context& cx, const Group& g) {
-  return write_into(cx, g, Folder::Data);
+bool write_group(Context& cx, const Group& g, Folder where) {
+  return write_into(cx, g, where);
+}
+
+void read_user_copies(Context& cx) {
+  const std::filesystem::path user = folder_path(cx, Folder::User);
+  for (const Group* g : {&groups::kFisk, &groups::kPex, &groups::kLogo}) {
+    const std::filesystem::path file = file_in(user, g->file);
+    std::error_code ec;
+    if (!file.empty() && std::filesystem::is_regular_file(file, ec))
+      cx.vars->restore(file, vars::Restore::Additive);
+  }
+  groups::kLogo.complete(cx, true);
 }
 
 bool marker_exists(const Context& cx, std::string_view file) {

@@ -26,8 +26,13 @@ void load_catalogue(Context& cx);
 
 // A settings window's reading of the data folder's file again (RESTORE … ADDITIVE).
 bool read_group(Context& cx, const Group& g);
-// A settings window's writing of the group to the data folder's file.
-bool write_group(Context& cx, const Group& g);
+// A settings window's writing of the group, to the data folder's file unless told otherwise.
+bool write_group(Context& cx, const Group& g, Folder where = Folder::Data);
+
+// A login: the logged-in user's copies of FISK.MEM, PEX.MEM and LOGO.MEM are
+// read over what is in force (nothing goes back to the data folder's values
+// first), then the letterhead lines are set again.
+void read_user_copies(Context& cx);
 
 // Marker files (CDB.MEM, LANG.GER, M<n>.MEM): only their existence in the data folder counts.
 bool marker_exists(const Context& cx, std::string_view file);

@@ -60,12 +60,39 @@ TEST_F(Loader, UserFolderFiskOverridesOnlyWhatItHolds) {
   EXPECT_EQ(v().get("fisk_port").number(), 7777);
   EXPECT_EQ(v().get("fisk_opc").text(), "T");             // the data folder's value
   EXPECT_EQ(v().get("fisk_ip").text(), "192.168.1.100");  // the default
-  // A login with another user folder reads that user's copy over what is in force.
-  fs::create_directories(tmp.path() / "u2");
-  write_mem(tmp.path() / "u2" / "FISK.MEM", {{"fisk_opc", Value("HD")}});
-  v().declare("has_folder", Value((tmp.path() / "u2").string()));
+}
+
+TEST_F(Loader, LoginReadsTheUsersCopiesOverWhatIsInForce) {
+  v().declare("line_adr1", Value("Firma ABC"));
+  write_mem(cdrive / "FISK.MEM", {{"fisk_port", Value(7777)}});
   load_group(cx, groups::kFisk);
+  load_group(cx, groups::kLogo);
+  load_group(cx, groups::kPex);
+  write_mem(tmp.path() / "u2" / "FISK.MEM", {{"fisk_opc", Value("HD")}});
+  write_mem(tmp.path() / "u2" / "PEX.MEM", {{"pex_cent_dop", Value("/C")}});
+  write_mem(tmp.path() / "u2" / "LOGO.MEM",
+            {{"mb_logo1", Value("X")}, {"mb_logo_fak", Value("T")}});
+  v().declare("has_folder", Value((tmp.path() / "u2").string()));
+  read_user_copies(cx);
   EXPECT_EQ(v().get("fisk_opc").text(), "HD");
+  EXPECT_EQ(v().get("fisk_port").number(), 7777);  // the earlier user's value stays
+  EXPECT_EQ(v().get("pex_cent_dop").text(), "/C");
+  EXPECT_EQ(v().get("mb_logo_fak").text(), "T");
+  EXPECT_EQ(v().get("mb_logo1").text(), "Firma ABC");
+  EXPECT_EQ(read_mem(data / "FISK.MEM").get("fisk_opc").text(), "N");  // nothing written back
+}
+
+TEST_F(Loader, DataFolderComesFromTheStartFolder) {
+  v().declare("cur_dir", Value((tmp.path() / "start").string()));
+  load_group(cx, groups::kWinQel);
+  EXPECT_EQ(v().get("sys_dir").text(), "");
+  EXPECT_FALSE(fs::exists(tmp.path() / "start"));
+  write_mem(tmp.path() / "start" / "WIN_QEL.MEM", {{"sys_dir", Value("d:\\dane")}});
+  EXPECT_TRUE(load_group(cx, groups::kWinQel));
+  EXPECT_EQ(v().get("sys_dir").text(), "d:\\dane");
+  v().set("sys_dir", Value("e:\\qel"));
+  ASSERT_TRUE(write_group(cx, groups::kWinQel, Folder::Start));
+  EXPECT_EQ(read_mem(tmp.path() / "start" / "WIN_QEL.MEM").get("sys_dir").text(), "e:\\qel");
 }
 
 TEST_F(Loader, UnmappedDriveOrShareHoldsNothing) {

@@ -7,6 +7,14 @@
 namespace qel::store {
 namespace {
 
+UseOptions in_area(int area, std::string alias = {}, bool again = false) {
+  UseOptions o;
+  o.area = area;
+  o.alias = std::move(alias);
+  o.again = again;
+  return o;
+}
+
 class SessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -76,15 +84,15 @@ TEST_F(SessionTest, FilterLimitsTheWalk) {
 TEST_F(SessionTest, AliasesAndAreas) {
   EXPECT_EQ(session->area_of("towary"), 1);
   // The same file again needs AGAIN; another alias for it then works.
-  EXPECT_FALSE(session->use("TOWARY", {.alias = "T2", .area = -1}));
+  EXPECT_FALSE(session->use("TOWARY", in_area(-1, "T2")));
   EXPECT_EQ(cx.errors().last().number, err::kFileInUse);
-  ASSERT_TRUE(session->use("TOWARY", {.alias = "T2", .again = true, .area = -1}));
+  ASSERT_TRUE(session->use("TOWARY", in_area(-1, "T2", true)));
   EXPECT_EQ(session->current(), 2);
   EXPECT_EQ(session->reccount("T2"), 5u);
   // An alias open elsewhere clashes.
   Structure s = {{"X", 'C', 1, 0}};
   ASSERT_TRUE(Table::create(dir / "inna.dbf", s, cx.errors()));
-  EXPECT_FALSE(session->use("inna", {.alias = "TOWARY", .area = -1}));
+  EXPECT_FALSE(session->use("inna", in_area(-1, "TOWARY")));
   EXPECT_EQ(cx.errors().last().number, err::kAliasInUse);
   EXPECT_FALSE(session->select("NIEMA"));
   EXPECT_EQ(cx.errors().last().number, err::kAliasNotFound);
@@ -104,7 +112,7 @@ TEST_F(SessionTest, FindsTablesRegardlessOfCase) {
   std::filesystem::create_directory(dir / "MAG_01");
   Structure s = {{"X", 'C', 1, 0}};
   ASSERT_TRUE(Table::create(dir / "MAG_01" / "OBROTY.DBF", s, cx.errors()));
-  ASSERT_TRUE(session->use("mag_01\\obroty", {.area = -1}));
+  ASSERT_TRUE(session->use("mag_01\\obroty", in_area(-1)));
   EXPECT_EQ(session->cur()->alias, "OBROTY");
 }
 

@@ -3,9 +3,11 @@
 #include <iterator>
 #include <random>
 #include <system_error>
+#include <unordered_set>
 
 #include "platform/vars/file_lookup.h"
 #include "platform/vars/mem_format.h"
+#include "platform/vars/name_pattern.h"
 #include "platform/vars/var_store.h"
 
 namespace qel::vars {
@@ -52,11 +54,19 @@ bool VarStore::report(int number, const std::filesystem::path& file, const char*
 }
 
 bool VarStore::save(const std::filesystem::path& file, const Selection& which) {
+  // A named list is looked up once rather than searched per variable.
+  std::unordered_set<std::string> listed;
+  const bool by_list = which.kind == Selection::Kind::Names;
+  if (by_list)
+    for (const auto& n : which.names) listed.insert(fold_name(n));
   std::vector<MemItem> items;
-  for (const auto& s : slots_)
-    if (s.live && which.takes(s.name)) items.push_back(MemItem{s.name, &s.var});
+  for (const auto& s : slots_) {
+    if (!s.live) continue;
+    if (by_list ? listed.count(fold_name(s.name)) != 0 : which.takes(s.name))
+      items.push_back(MemItem{s.name, &s.var});
+  }
   const std::filesystem::path target = find_nocase(file);
-  if (!replace_file(target, write_mem(items))) return report(err::kWriteError, target, "SAVE TO");
+  if (!replace_file(target, write_mem(items))) return report(err::kCannotCreate, target, "SAVE TO");
   return true;
 }
 

@@ -94,9 +94,9 @@ TEST_F(SaveRestore, BadFilesReportAnErrorAndChangeNothing) {
   }
 }
 
-TEST_F(SaveRestore, UnwritableTargetReportsAWriteError) {
+TEST_F(SaveRestore, UnwritableTargetReportsThatTheFileCannotBeCreated) {
   EXPECT_FALSE(store.save(dir / "no_such_folder" / "X.MEM"));
-  EXPECT_EQ(cx.errors().last().number, err::kWriteError);
+  EXPECT_EQ(cx.errors().last().number, err::kCannotCreate);
 }
 
 TEST_F(SaveRestore, ArraysAndEveryScalarSurviveAFileRoundTrip) {

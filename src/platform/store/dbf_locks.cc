@@ -21,11 +21,11 @@ void pause_briefly(int attempt) {
 }
 }  // namespace
 
-bool DbfTable::lock_header() {
+bool DbfTable::lock_header(bool exclusive) {
   if (!shared()) return true;
   locks::Range r = locks::header(has_cdx());
   for (int i = 0; i < kHeaderAttempts; ++i) {
-    if (file_.try_lock(r.off, r.len, true)) return true;
+    if (file_.try_lock(r.off, r.len, exclusive)) return true;
     pause_briefly(i);
   }
   return false;

@@ -123,13 +123,26 @@ bool DbfTable::load_header() {
   }
   uint64_t size = file_.size();
   if (opts_.check_header) {
-    if (!count_fits_size(h_, size)) return fail(err::kTableDamaged, "USE");
+    if (!count_fits_size(h_, size) && !count_fits_under_lock(size))
+      return fail(err::kTableDamaged, "USE");
   } else {
     // Without the check the file size decides: a damaged table can still be copied.
     h_.count = records_in_size(h_, size);
   }
   cp_ = text::from_dbf_mark(h_.cp_mark).value_or(opts_.default_code_page);
   return true;
+}
+
+// Other stations append while we look: read count and size again while no
+// append is under way (they hold the header lock for it), so the two agree.
+bool DbfTable::count_fits_under_lock(uint64_t& size) {
+  if (!shared() || !lock_header(false)) return false;
+  char c[4];
+  bool ok = file_.read_at(4, c, 4);
+  size = file_.size();
+  unlock_header();
+  if (ok) h_.count = get_le32(c);
+  return ok && count_fits_size(h_, size);
 }
 
 bool DbfTable::open_memo() {

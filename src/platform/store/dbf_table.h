@@ -76,6 +76,7 @@ class DbfTable final : public Table {
   bool open_impl(const std::filesystem::path& p, OpenMode mode, const OpenOptions& opts);
   bool take_open_mode_lock();
   bool load_header();
+  bool count_fits_under_lock(uint64_t& size);
   bool open_memo();
   void build_structure();
   bool fail(int number, const std::string& statement) const;
@@ -96,7 +97,8 @@ class DbfTable final : public Table {
   bool commit_change(std::string& after, const char* statement);
 
   // --- dbf_locks.cc
-  bool lock_header();
+  // `exclusive` false: a read lock, enough to wait out an append.
+  bool lock_header(bool exclusive = true);
   void unlock_header();
   // Locks `recno` for one write when the caller holds no lock on it.
   bool lock_for_write(uint32_t recno, bool& taken, const char* statement);

@@ -16,9 +16,21 @@ constexpr uint32_t kDbtBlock = 512;
 // Lengths above this are checked against the file size before reading, so a
 // damaged length cannot make us allocate gigabytes.
 constexpr uint32_t kTrustedLength = 1 << 20;
+// A dBase III memo has no length: one without its 0x1A stops here.
+constexpr size_t kMaxDbtMemo = 64u << 20;
 
 uint32_t blocks_for(uint64_t bytes, uint32_t bs) {
   return static_cast<uint32_t>((bytes + bs - 1) / bs);
+}
+
+// Where a new memo goes: at "next free", but never over data already in the
+// file (a stale "next free"), and never far past its end (a damaged one:
+// VFP's may point at most a block or so beyond the last memo).
+constexpr uint64_t kMaxGap = 16u << 20;
+uint32_t append_block(uint32_t next_free, uint32_t first, uint64_t size, uint32_t bs) {
+  uint32_t end = std::max(first, blocks_for(size, bs));
+  if (next_free < end || uint64_t{next_free} * bs > size + kMaxGap) return end;
+  return next_free;
 }
 
 // Holds the header lock of a memo file while "next free" is read and raised.
@@ -58,7 +70,7 @@ class FptFile : public MemoFile {
     if (bs == 0 || bs > 0x10000) return false;
     bs_ = bs;
     first_ = blocks_for(kHeaderSize, bs_);
-    next_ = std::max(get_be32(h), first_);
+    next_ = get_be32(h);
     return true;
   }
 
@@ -84,17 +96,14 @@ class FptFile : public MemoFile {
       return put(old_block, data, type, block);
     HeaderLock lock(file_, shared_);
     if (!lock.acquire()) return false;
-    uint32_t at = next_;
-    if (shared_) {
-      char h[4];
-      if (!file_.read_at(0, h, 4)) return false;
-      // Never trust a "next free" that points into data already in the file.
-      at = std::max({get_be32(h), first_, blocks_for(file_.size(), bs_)});
-    }
+    uint32_t nf = next_;
+    char h[4];
+    if (shared_ && !file_.read_at(0, h, 4)) return false;
+    if (shared_) nf = get_be32(h);
+    uint32_t at = append_block(nf, first_, file_.size(), bs_);
     if (!put(at, data, type, block)) return false;
-    char nf[4];
-    put_be32(nf, at + need);
-    if (!file_.write_at(0, nf, 4)) return false;
+    put_be32(h, at + need);
+    if (!file_.write_at(0, h, 4)) return false;
     next_ = at + need;
     return true;
   }
@@ -143,7 +152,7 @@ class DbtFile : public MemoFile {
   bool load_header() {
     char h[4];
     if (!file_.read_at(0, h, 4)) return false;
-    next_ = std::max<uint32_t>(get_le32(h), 1);
+    next_ = get_le32(h);
     return true;
   }
 
@@ -154,7 +163,7 @@ class DbtFile : public MemoFile {
     uint64_t pos = uint64_t{block} * kDbtBlock, size = file_.size();
     if (pos >= size) return false;
     char chunk[kDbtBlock];
-    while (pos < size) {
+    while (pos < size && out.size() < kMaxDbtMemo) {
       long n = file_.read_some_at(pos, chunk, sizeof chunk);
       if (n <= 0) break;
       const char* end = static_cast<const char*>(std::memchr(chunk, 0x1A, static_cast<size_t>(n)));
@@ -170,20 +179,18 @@ class DbtFile : public MemoFile {
     if (data.empty()) return true;
     HeaderLock lock(file_, shared_);
     if (!lock.acquire()) return false;
-    uint32_t at = next_;
-    if (shared_) {
-      char h[4];
-      if (!file_.read_at(0, h, 4)) return false;
-      at = std::max({get_le32(h), 1u, blocks_for(file_.size(), kDbtBlock)});
-    }
+    uint32_t nf = next_;
+    char h[4];
+    if (shared_ && !file_.read_at(0, h, 4)) return false;
+    if (shared_) nf = get_le32(h);
+    uint32_t at = append_block(nf, 1, file_.size(), kDbtBlock);
     buf_.assign(data);
     buf_.append("\x1A\x1A", 2);
     buf_.resize(uint64_t{blocks_for(buf_.size(), kDbtBlock)} * kDbtBlock, '\0');
     if (!file_.write_at(uint64_t{at} * kDbtBlock, buf_.data(), buf_.size())) return false;
-    char nf[4];
-    put_le32(nf, at + blocks_for(buf_.size(), kDbtBlock));
-    if (!file_.write_at(0, nf, 4)) return false;
-    next_ = get_le32(nf);
+    next_ = at + blocks_for(buf_.size(), kDbtBlock);
+    put_le32(h, next_);
+    if (!file_.write_at(0, h, 4)) return false;
     block = at;
     return true;
   }

@@ -75,7 +75,8 @@ class Env {
   // The value of a resolved field in its area's current record.
   virtual bool field_value(int slot, Value& out) = 0;
   // Changes whenever a slot handed out earlier may mean something else (a
-  // table opened or closed, the current area selected anew).
+  // table opened or closed, the current area selected anew). A compiled
+  // expression keeps its slots for one environment object at one epoch.
   virtual uint64_t binding_epoch() const { return 0; }
 
   // --- memory variables and arrays

@@ -59,7 +59,10 @@ std::optional<Expression> Expression::compile_prefix(std::string_view text, size
 
 bool Expression::evaluate(Env& env, Value& out) const {
   Failure why;
-  if (Evaluator(*program_, env, why).run(out)) return true;
+  if (!program_)
+    why.set(err::kSyntax);  // a moved-from expression
+  else if (Evaluator(*program_, env, why).run(out))
+    return true;
   report(env.context().errors(), why, text_);
   return false;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <unordered_map>
 
 #include "platform/store/expr/builtins.h"
 #include "platform/store/expr/text_util.h"
@@ -100,9 +101,11 @@ bool fn_rtrim(Call& c) {
   return s && result(c, text::rtrim(*s));
 }
 
-// PADL/PADR/PADC: any value is padded as TRANSFORM shows it; longer text is cut.
+// PADL/PADR/PADC: a number or date is padded as TRANSFORM shows it (a
+// logical value is refused); longer text is cut.
 enum class Side { Left, Right, Both };
 bool pad(Call& c, Side side) {
+  if (c.args[0].is_logical()) return c.bad();
   std::string s = c.args[0].is_text() ? c.args[0].text() : text::transform(c.args[0]);
   size_t width = 0;
   if (!size_arg(c, 1, width)) return false;
@@ -241,19 +244,19 @@ bool fn_chrtran(Call& c) {
   const std::string* from = s ? c.text(1) : nullptr;
   const std::string* to = from ? c.text(2) : nullptr;
   if (!to) return false;
-  std::vector<size_t> fs = char_starts(*from), ts = char_starts(*to);
+  std::vector<size_t> ts = char_starts(*to);
+  std::unordered_map<std::string_view, size_t> place;  // the first place of each character
+  size_t k = 0;
+  for (size_t i = 0; i < from->size(); i += char_size(*from, i), ++k)
+    place.emplace(std::string_view(*from).substr(i, char_size(*from, i)), k);
   std::string out;
-  for (size_t i = 0; i < s->size();) {
-    size_t n = char_size(*s, i);
-    std::string_view ch(s->data() + i, n);
-    size_t k = 0;
-    while (k < fs.size() && std::string_view(*from).substr(fs[k], char_size(*from, fs[k])) != ch)
-      ++k;
-    if (k == fs.size())
+  for (size_t i = 0; i < s->size(); i += char_size(*s, i)) {
+    std::string_view ch = std::string_view(*s).substr(i, char_size(*s, i));
+    auto it = place.find(ch);
+    if (it == place.end())
       out += ch;
-    else if (k < ts.size())
-      out += std::string_view(*to).substr(ts[k], char_size(*to, ts[k]));
-    i += n;
+    else if (it->second < ts.size())
+      out += std::string_view(*to).substr(ts[it->second], char_size(*to, ts[it->second]));
   }
   return result(c, std::move(out));
 }

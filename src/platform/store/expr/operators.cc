@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/store/expr/text_util.h"
+
 namespace qel::expr {
 
 namespace {
@@ -31,6 +33,12 @@ bool finite(double v, Value& out, int decimals, Failure& why) {
   return true;
 }
 
+// Texts joined beyond the platform's limit fail instead of eating memory.
+bool too_long(const Value& a, const Value& b, Failure& why) {
+  if (a.text().size() + b.text().size() <= kMaxText) return false;
+  return !why.set(err::kBadArgument, "Tekst jest zbyt długi.");
+}
+
 // "AB  " - "CD" = "ABCD  ": the left operand's trailing blanks go to the end.
 std::string move_blanks(const std::string& a, const std::string& b) {
   size_t keep = a.find_last_not_of(' ');
@@ -45,6 +53,7 @@ bool add(const Value& a, const Value& b, Value& out, Failure& why) {
   if (a.is_number() && b.is_number())
     return finite(a.number() + b.number(), out, max_decimals(a, b), why);
   if (a.is_text() && b.is_text()) {
+    if (too_long(a, b, why)) return false;
     out = Value(a.text() + b.text());
     return true;
   }
@@ -64,6 +73,7 @@ bool subtract(const Value& a, const Value& b, Value& out, Failure& why) {
   if (a.is_number() && b.is_number())
     return finite(a.number() - b.number(), out, max_decimals(a, b), why);
   if (a.is_text() && b.is_text()) {
+    if (too_long(a, b, why)) return false;
     out = Value(move_blanks(a.text(), b.text()));
     return true;
   }

@@ -175,6 +175,14 @@ TEST(Operators, TypeMismatches) {
     EXPECT_TRUE(FailsWith(env, src, err::kDataTypeMismatch)) << src;
 }
 
+TEST(Operators, TextBeyondThePlatformsLimitFails) {
+  FakeEnv env;
+  EXPECT_TRUE(
+      FailsWith(env, "REPLICATE('x', 9000000) + REPLICATE('y', 9000000)", err::kBadArgument));
+  EXPECT_TRUE(
+      FailsWith(env, "REPLICATE('x', 9000000) - REPLICATE('y', 9000000)", err::kBadArgument));
+}
+
 TEST(Operators, DivisionByZero) {
   FakeEnv env;
   for (const char* src : {"1 / 0", "5 % 0", "MOD(5, 0)"})

@@ -74,7 +74,7 @@ TEST(TextFunctions, Padding) {
       {"PADL('ab', 0)", ""},
       {"PADL('ab', -4)", ""},
       {"PADL(42, 5)", "   42"},
-      {"PADR(.T., 4)", ".T. "},
+      {"PADR({^2024-02-29}, 11)", "2024.02.29 "},
       {"SPACE(0)", ""},
       {"SPACE(-2)", ""},
       {"REPLICATE('ab', 3)", "ababab"},
@@ -139,6 +139,19 @@ TEST(TextFunctions, CodesAndClasses) {
   });
 }
 
+TEST(TextFunctions, Transform) {
+  check({
+      {"TRANSFORM(1234.5, '9,999.99')", "1,234.50"},
+      {"TRANSFORM('abc', '@!')", "ABC"},
+      {"TRANSFORM(0, '@Z 999')", "   "},
+      {"TRANSFORM('1234563218', '@R 999-999-99-99')", "123-456-32-18"},
+      {"TRANSFORM(odb.kwota)", "12.50"},  // a field's decimals show
+      {"TRANSFORM({^2024-02-29})", "2024.02.29"},
+      {"TRANSFORM(.T.)", ".T."},
+      {"TRAN(7)", "7"},
+  });
+}
+
 TEST(TextFunctions, NullGivesNull) {
   check({
       {"UPPER(.NULL.)", Value()},
@@ -154,7 +167,7 @@ TEST(TextFunctions, BadArguments) {
   for (const char* src :
        {"UPPER(1)", "SUBSTR(1, 1)", "SUBSTR('a', 'b')", "LEFT('a')", "LEN({^2024-01-01})",
         "CHR(256)", "CHR(-1)", "ASC(1)", "AT(1, 'a')", "REPLICATE('ab', 100000000)", "SPACE(1e12)",
-        "PADL('a', 3, 1)", "STRTRAN('a')", "UPPER('a', 'b')"})
+        "PADL('a', 3, 1)", "PADR(.T., 4)", "STRTRAN('a')", "UPPER('a', 'b')"})
     EXPECT_TRUE(FailsWith(env, src, err::kBadArgument)) << src;
 }
 

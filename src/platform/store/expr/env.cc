@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/store/expr/text_util.h"
+
 namespace qel::expr {
 
 namespace {
@@ -36,15 +38,6 @@ constexpr std::array<std::pair<std::string_view, StoreFn>, 26> kNames{{
     {"ISREADONLY", StoreFn::Isreadonly},
 }};
 
-bool same_letters(std::string_view lower, std::string_view upper) {
-  if (lower.size() != upper.size()) return false;
-  for (size_t i = 0; i < lower.size(); ++i) {
-    char u = lower[i] >= 'a' && lower[i] <= 'z' ? static_cast<char>(lower[i] - 32) : lower[i];
-    if (u != upper[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string_view store_fn_name(StoreFn fn) {
@@ -54,15 +47,14 @@ std::string_view store_fn_name(StoreFn fn) {
 }
 
 std::optional<StoreFn> store_fn_by_name(std::string_view lower_name) {
+  std::string up = name_upper(lower_name);
   for (auto& [name, f] : kNames)
-    if (same_letters(lower_name, name)) return f;
+    if (up == name) return f;
   // LOCK() is the older name of RLOCK().
   if (lower_name == "lock") return StoreFn::Rlock;
   if (lower_name.size() < 4) return std::nullopt;
   for (auto& [name, f] : kNames)
-    if (name.size() > lower_name.size() &&
-        same_letters(lower_name, name.substr(0, lower_name.size())))
-      return f;
+    if (name.size() > up.size() && name.substr(0, up.size()) == up) return f;
   return std::nullopt;
 }
 

@@ -5,20 +5,14 @@
 #include <vector>
 
 #include "platform/store/expr/operators.h"
+#include "platform/store/expr/text_util.h"
 
 namespace qel::expr {
 
 namespace {
 
-std::string upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return r;
-}
-
 bool not_found(Failure& why, std::string_view name) {
-  return why.set(err::kVariableNotFound, "Nie znaleziono zmiennej '" + upper(name) + "'.");
+  return why.set(err::kVariableNotFound, "Nie znaleziono zmiennej '" + name_upper(name) + "'.");
 }
 
 // Arguments of one call: on the stack for the usual few, else on the heap.
@@ -116,7 +110,7 @@ bool Evaluator::field(const Node& n, Value& out) {
   if (s.status == FieldSlot::kNoAlias)
     return why_.set(err::kAliasNotFound, "Nie znaleziono aliasu '" + n.alias + "'.");
   if (s.status != FieldSlot::kFound || !env_.field_value(s.slot, out))
-    return not_found(why_, n.alias + "." + upper(n.name));
+    return not_found(why_, n.alias + "." + name_upper(n.name));
   return true;
 }
 
@@ -163,7 +157,7 @@ bool Evaluator::procedure(const Node& n, Value& out) {
   const Procedure* proc = cx.registry().find(n.name);
   if (!proc)
     return why_.set(err::kUnknownFunction,
-                    "Nieznana funkcja lub procedura '" + upper(n.name) + "'.");
+                    "Nieznana funkcja lub procedura '" + name_upper(n.name) + "'.");
   std::vector<Value> args(n.args.size());
   for (size_t k = 0; k < args.size(); ++k)
     if (!eval(n.args[k], args[k])) return false;

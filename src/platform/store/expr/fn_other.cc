@@ -5,6 +5,7 @@
 #include "platform/store/expr/builtins.h"
 #include "platform/store/expr/eval.h"
 #include "platform/store/expr/operators.h"
+#include "platform/store/expr/text_util.h"
 
 namespace qel::expr {
 
@@ -116,9 +117,8 @@ bool fn_type(Call& c) {
   const std::string* src = c.text(0);
   if (!src) return false;
   if (c.has(1)) {
-    std::string name;
-    for (char ch : *src)
-      if (ch != ' ') name += static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
+    std::string name = name_lower(*src);
+    std::erase(name, ' ');
     return letter(c, c.env.is_array(name) ? 'A' : 'U');
   }
   Failure quiet;

@@ -5,16 +5,11 @@
 
 #include "platform/store/expr/builtins.h"
 #include "platform/store/expr/lexer.h"
+#include "platform/store/expr/text_util.h"
 
 namespace qel::expr {
 
 namespace {
-
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
-}
 
 class Parser {
  public:
@@ -192,7 +187,7 @@ class Parser {
     if ((peek().kind == Tok::Dot || peek().kind == Tok::Arrow) && peek(1).kind == Tok::Ident) {
       i_ += 1;
       n.op = n.name == "m" ? Op::Var : Op::Field;
-      if (n.op == Op::Field) n.alias = upper(n.name);
+      if (n.op == Op::Field) n.alias = name_upper(n.name);
       n.name = peek().text;
       ++i_;
       // m.name(i) can only be an array element; alias.field(…) is nothing.
@@ -253,7 +248,7 @@ class Parser {
       size_t c = n.args.size();
       if (c < b->min_args || (b->max_args != kMany && c > b->max_args))
         return why_.set(err::kBadArgument,
-                        "Nieprawidłowa liczba argumentów funkcji " + upper(n.name) + "().");
+                        "Nieprawidłowa liczba argumentów funkcji " + name_upper(n.name) + "().");
       n.op = Op::Builtin;
       n.fn = b;
     } else if (auto s = store_fn_by_name(n.name)) {

@@ -31,6 +31,20 @@ size_t chars_in(std::string_view s, size_t bytes) {
   return n;
 }
 
+std::string name_upper(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return r;
+}
+
+std::string name_lower(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
 size_t find_nth(std::string_view what, std::string_view in, int64_t occurrence, bool from_right) {
   if (what.empty() || occurrence < 1) return 0;
   size_t pos = from_right ? in.size() : 0;

@@ -22,6 +22,10 @@ size_t chars_in(std::string_view s, size_t bytes);
 // right when `from_right`); 0 when absent or `what` is empty.
 size_t find_nth(std::string_view what, std::string_view in, int64_t occurrence, bool from_right);
 
+// Names of the language are ASCII and compare without regard to case.
+std::string name_upper(std::string_view s);
+std::string name_lower(std::string_view s);
+
 // The largest text a function may build (the platform's own limit).
 inline constexpr size_t kMaxText = 16777184;
 

@@ -266,7 +266,7 @@ bool layout_new_table(const Structure& fields, const CreateOptions& opts, DbfHea
   const bool vfp = opts.format == TableFormat::Vfp;
   if (fields.empty() || fields.size() > 255) return why = "nieprawidłowa liczba pól", false;
   uint32_t offset = 1;
-  bool memo = false, varying = false;
+  bool memo = false, varying = false, autoinc = false;
   for (const FieldDef& in : fields) {
     FieldSlot s;
     s.def = in;
@@ -277,6 +277,11 @@ bool layout_new_table(const Structure& fields, const CreateOptions& opts, DbfHea
     s.memo = is_memo_type(s.def.type);
     memo = memo || s.memo;
     varying = varying || s.def.type == 'V' || s.def.type == 'Q' || s.def.type == 'W';
+    if (s.def.type == 'I' && (s.def.flags & dbf::kFieldAutoinc)) {
+      s.autoinc_next = 1;
+      s.autoinc_step = 1;
+      autoinc = true;
+    }
     offset += static_cast<uint32_t>(s.def.len);
     h.fields.push_back(std::move(s));
   }
@@ -294,7 +299,7 @@ bool layout_new_table(const Structure& fields, const CreateOptions& opts, DbfHea
   h.header_len = static_cast<uint16_t>(hl);
   switch (opts.format) {
     case TableFormat::Vfp:
-      h.type = varying ? dbf::kVfpVarying : dbf::kVfp;
+      h.type = varying ? dbf::kVfpVarying : autoinc ? dbf::kVfpAutoinc : dbf::kVfp;
       break;
     case TableFormat::DBase3:
       h.type = memo ? dbf::kDBase3Memo : dbf::kDBase3;
@@ -305,7 +310,8 @@ bool layout_new_table(const Structure& fields, const CreateOptions& opts, DbfHea
   }
   if (vfp) {
     h.flags =
-        static_cast<uint8_t>((memo ? dbf::kFlagMemo : 0) | (opts.has_cdx_flag ? dbf::kFlagCdx : 0));
+        static_cast<uint8_t>((memo ? dbf::kFlagMemo : 0) | (opts.has_cdx_flag ? dbf::kFlagCdx : 0) |
+                             (opts.container ? dbf::kFlagDbc : 0));
     h.backlink = opts.backlink.substr(0, dbf::kBacklinkSize);
   }
   h.cp_mark = opts.mark_code_page ? text::dbf_mark(opts.code_page) : 0;
@@ -323,7 +329,7 @@ std::string build_header(const DbfHeader& h) {
   b[28] = static_cast<char>(h.vfp() ? h.flags : 0);
   b[29] = static_cast<char>(h.cp_mark);
   size_t pos = dbf::kFixedSize;
-  auto put_descriptor = [&](const FieldDef& f, uint32_t offset) {
+  auto put_descriptor = [&](const FieldDef& f, uint32_t offset, const FieldSlot* slot) {
     char* d = &b[pos];
     std::memcpy(d, f.name.data(), std::min<size_t>(f.name.size(), 10));
     d[11] = f.type;
@@ -334,12 +340,16 @@ std::string build_header(const DbfHeader& h) {
     d[16] = static_cast<char>(len);
     d[17] = static_cast<char>(dec);
     if (h.vfp()) d[18] = static_cast<char>(f.flags);
+    if (slot && (f.flags & dbf::kFieldAutoinc)) {
+      put_le32(d + 19, slot->autoinc_next);
+      d[23] = static_cast<char>(slot->autoinc_step);
+    }
     pos += dbf::kDescriptorSize;
   };
-  for (const auto& s : h.fields) put_descriptor(s.def, s.offset);
+  for (const auto& s : h.fields) put_descriptor(s.def, s.offset, &s);
   if (h.null_offset >= 0) {
     FieldDef nf{"_NullFlags", '0', h.null_len, 0, dbf::kFieldSystem | dbf::kFieldBinary};
-    put_descriptor(nf, static_cast<uint32_t>(h.null_offset));
+    put_descriptor(nf, static_cast<uint32_t>(h.null_offset), nullptr);
   }
   b[pos] = '\r';
   if (h.vfp())

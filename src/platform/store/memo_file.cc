@@ -259,6 +259,8 @@ std::filesystem::path MemoFile::path_for(const std::filesystem::path& table, Mem
   std::string memo_ext;
   if (lower == ".dbf" || lower.empty()) {
     memo_ext = kind == MemoKind::Dbt ? ".dbt" : ".fpt";
+  } else if (lower == ".dbc") {
+    memo_ext = ".dct";
   } else {
     memo_ext = lower;
     memo_ext.back() = 't';

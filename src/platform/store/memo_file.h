@@ -37,8 +37,8 @@ class MemoFile {
   // Creates an empty memo file (overwriting any), FPT with `block_size` bytes per block.
   static std::unique_ptr<MemoFile> create(const std::filesystem::path& p, MemoKind kind,
                                           int block_size);
-  // The memo file of a table file: .dbf → .fpt/.dbt, otherwise the extension's
-  // last letter becomes T (.dbc → .dct); the existing file regardless of letter case.
+  // The memo file of a table file: .dbf → .fpt/.dbt, .dbc → .dct, otherwise the
+  // extension's last letter becomes T (.scx → .sct); the existing file regardless of case.
   static std::filesystem::path path_for(const std::filesystem::path& table, MemoKind kind);
 
   virtual bool read(uint32_t block, std::string& out, uint32_t* type = nullptr) = 0;

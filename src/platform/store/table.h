@@ -55,6 +55,7 @@ struct CreateOptions {
   bool overwrite = true;        // replace an existing file (SET SAFETY OFF)
   bool has_cdx_flag = false;    // set table flag 0x01 (the index layer creates the CDX)
   const Clock* clock = nullptr; // date of last update; null: the system clock
+  bool container = false;       // set table flag 0x04: the table is a DBC
 };
 
 struct OpenOptions {

@@ -174,5 +174,169 @@ TEST_F(TableTest, MaintenanceNeedsExclusiveUse) {
   EXPECT_EQ(errors.last().number, 1705);
 }
 
+// Records what the observer hears.
+class Recorder : public TableObserver {
+ public:
+  void record_changed(uint32_t recno, std::string_view before, std::string_view after) override {
+    log.push_back(std::to_string(recno) + ":" + std::string(before.substr(0, 1)) + ">" +
+                  std::string(after.substr(0, 4)));
+  }
+  void table_rewritten() override { log.push_back("rewritten"); }
+  std::vector<std::string> log;
+};
+
+TEST_F(TableTest, ObserverHearsEveryChange) {
+  auto t = make({{"KOD", 'C', 3, 0}});
+  Recorder r;
+  t->set_observer(&r);
+  ASSERT_TRUE(t->append_blank());
+  ASSERT_TRUE(t->replace(0, Value("abc")));
+  ASSERT_TRUE(t->set_deleted(true));
+  ASSERT_TRUE(t->pack());
+  ASSERT_TRUE(t->zap());
+  EXPECT_EQ(r.log, (std::vector<std::string>{"1:>    ", "1: > abc", "1: >*abc", "rewritten",
+                                             "rewritten"}));
+}
+
+TEST_F(TableTest, SecondHandleInOneProcessIsAnotherStation) {
+  make({{"KOD", 'N', 3, 0}}).reset();
+  auto a = open(), b = open();
+  ASSERT_TRUE(a && b);
+  ASSERT_TRUE(a->append_blank());  // a keeps the new record locked
+  ASSERT_EQ(b->refresh(), 1u);
+  EXPECT_FALSE(b->lock_record(1));
+  EXPECT_EQ(errors.last().number, 109);
+  ASSERT_TRUE(b->read(1));
+  EXPECT_FALSE(b->replace(0, Value(5)));
+  a->unlock_all();
+  EXPECT_TRUE(b->replace(0, Value(5)));
+  ASSERT_TRUE(a->read(1));
+  EXPECT_EQ(a->get(0).number(), 5);  // a sees b's change at once
+  a.reset();                         // closing a leaves b's locks alone
+  EXPECT_TRUE(b->lock_file());
+  EXPECT_TRUE(b->holds_record_lock(1));
+}
+
+TEST_F(TableTest, ExclusiveUseWithinTheProcessIsFileInUse) {
+  make({{"KOD", 'N', 3, 0}}).reset();
+  auto a = open();
+  EXPECT_FALSE(open("t.dbf", OpenMode::Exclusive));
+  EXPECT_EQ(errors.last().number, 3);
+  a.reset();
+  auto x = open("t.dbf", OpenMode::Exclusive);
+  ASSERT_TRUE(x);
+  EXPECT_FALSE(open());
+  EXPECT_EQ(errors.last().number, 3);
+  EXPECT_TRUE(x->lock_record(1) == false);  // no such record; exclusive needs no locks
+  EXPECT_EQ(errors.last().number, 5);
+}
+
+TEST_F(TableTest, MissingFileAndReadOnlyUse) {
+  EXPECT_FALSE(open("brak.dbf"));
+  EXPECT_EQ(errors.last().number, 1);
+  make({{"KOD", 'N', 3, 0}}).reset();
+  OpenOptions ro;
+  ro.read_only = true;
+  auto t = open("t.dbf", OpenMode::Shared, ro);
+  ASSERT_TRUE(t);
+  EXPECT_FALSE(t->append_blank());
+  EXPECT_EQ(errors.last().number, 1718);
+}
+
+TEST_F(TableTest, ChangesStampTheDateOfLastUpdate) {
+  make({{"KOD", 'N', 3, 0}}).reset();
+  clock.set(DateTime(ymd(2025, 12, 31), 0));
+  auto date_bytes = [&] {
+    std::string b = testkit::read_file(dir / "t.dbf");
+    return std::to_string(b[1]) + "." + std::to_string(b[2]) + "." + std::to_string(b[3]);
+  };
+  open().reset();
+  EXPECT_EQ(date_bytes(), "24.3.5");  // reading changes nothing
+  auto t = open();
+  ASSERT_TRUE(t->append_blank());
+  EXPECT_EQ(date_bytes(), "25.12.31");
+}
+
+TEST_F(TableTest, OlderFlavoursKeepTheirMemosAndCodePages) {
+  struct Case {
+    TableFormat format;
+    text::CodePage cp;
+    uint8_t type, mark;
+    const char* memo;
+  };
+  for (const Case& c : {Case{TableFormat::DBase3, text::CodePage::Cp852, 0x83, 0x64, "t.dbt"},
+                        Case{TableFormat::FoxPro2, text::CodePage::Win1250, 0xF5, 0xC8, "t.fpt"}}) {
+    CreateOptions co;
+    co.format = c.format;
+    co.code_page = c.cp;
+    {
+      auto t = make({{"NAZWA", 'C', 6, 0}, {"OPIS", 'M', 10, 0}}, "t.dbf", co);
+      ASSERT_TRUE(t->append_blank());
+      std::string long_memo;
+      for (int i = 0; i < 700; ++i) long_memo += "ż";
+      ASSERT_TRUE(t->replace({{0, Value("Łódź")}, {1, Value(long_memo)}}));
+      ASSERT_TRUE(t->read(1));
+      EXPECT_EQ(t->get(1).text(), long_memo);
+      ASSERT_TRUE(t->replace(1, Value("krótko")));
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / c.memo));
+    std::string b = testkit::read_file(dir / "t.dbf");
+    EXPECT_EQ(static_cast<uint8_t>(b[0]), c.type);
+    EXPECT_EQ(static_cast<uint8_t>(b[29]), c.mark);
+    EXPECT_EQ(b.substr(b.size() - 17, 6), text::from_utf8("Łódź  ", c.cp));
+    auto t = open();
+    ASSERT_TRUE(t && t->read(1));
+    EXPECT_EQ(t->code_page(), c.cp);
+    EXPECT_EQ(t->get(0).text(), "Łódź  ");
+    EXPECT_EQ(t->get(1).text(), "krótko");
+    std::filesystem::remove(dir / c.memo);
+  }
+}
+
+TEST_F(TableTest, VaryingAndAutoincrementFields) {
+  const Structure s = {
+      {"ID", 'I', 4, 0, 0x0C}, {"V", 'V', 10, 0}, {"Q", 'Q', 4, 0}, {"G", 'G', 4, 0}};
+  auto t = make(s);
+  EXPECT_EQ(t->type_byte(), 0x32);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(t->append_blank());
+  ASSERT_TRUE(t->read(2));
+  ASSERT_TRUE(t->replace({{1, Value("ąb")},
+                          {2, Value(std::string("\x00\x01", 2))},
+                          {3, Value(std::string("\x00OLE", 4))}}));
+  t.reset();
+  t = open();
+  ASSERT_TRUE(t->read(2));
+  EXPECT_EQ(t->get(1).text(), "ąb");  // no padding
+  EXPECT_EQ(t->get(2).text(), std::string("\x00\x01", 2));
+  EXPECT_EQ(t->get(3).text(), std::string("\x00OLE", 4));  // binary, not converted
+  ASSERT_TRUE(t->replace(1, Value("0123456789")));
+  EXPECT_EQ(t->get(1).text(), "0123456789");  // full width: no length byte
+  auto a = make({{"ID", 'I', 4, 0, 0x0C}, {"X", 'C', 1, 0}}, "auto.dbf");
+  EXPECT_EQ(a->type_byte(), 0x31);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(a->append_blank());
+  a.reset();
+  a = open("auto.dbf");
+  ASSERT_TRUE(a->append_blank());
+  std::vector<double> ids;
+  for (uint32_t r = 1; r <= 4; ++r) {
+    ASSERT_TRUE(a->read(r));
+    ids.push_back(a->get(0).number());
+  }
+  EXPECT_EQ(ids, (std::vector<double>{1, 2, 3, 4}));
+}
+
+TEST_F(TableTest, NullsWhereTheFieldAllowsThem) {
+  auto t = make({{"A", 'N', 5, 0, 0x02}, {"B", 'C', 3, 0}, {"M", 'M', 4, 0, 0x02}});
+  ASSERT_TRUE(t->append_blank());
+  EXPECT_FALSE(t->get(0).is_null());  // a new record is blank, not null
+  ASSERT_TRUE(t->replace({{0, Value()}, {2, Value()}}));
+  EXPECT_TRUE(t->is_null(0));
+  EXPECT_TRUE(t->get(2).is_null());
+  EXPECT_FALSE(t->replace(1, Value()));
+  EXPECT_EQ(errors.last().number, 9);
+  ASSERT_TRUE(t->replace(0, Value(7)));
+  EXPECT_EQ(t->get(0).number(), 7);
+}
+
 }  // namespace
 }  // namespace qel::store

@@ -2,6 +2,7 @@
 // what we write they read exactly, what they write we read exactly.
 #include <gtest/gtest.h>
 
+#include "platform/store/dbc.h"
 #include "platform/store/dbf_invariants.h"
 #include "platform/store/interop/peers.h"
 #include "platform/store/table.h"
@@ -312,6 +313,69 @@ TEST_F(InteropTest, PeersReadOurOlderFlavours) {
             (std::vector<std::string>{"NAZWA=ąę|OPIS=" + long_text(std::string(300, 'm') + "ż"),
                                       "NAZWA=pusta|OPIS=None"}));
   EXPECT_EQ(check_dbf_invariants(dir / "fox.dbf"), "");
+}
+
+// --- 5. containers
+
+// Decodes the container with dbfread (its .dct given as .fpt, raw) and the
+// PROPERTY layout by hand, sharing no code with the store.
+TEST_F(InteropTest, PeersReadOurContainer) {
+  {
+    auto db = Database::create(dir / "qel.dbc", errors);
+    ASSERT_TRUE(db) << errors.last().message;
+    ASSERT_TRUE(db->create_table("kody", {{"KOD", 'C', 10, 0}, {"NAZWA", 'C', 40, 0}}));
+    ASSERT_TRUE(db->add_index_row("kody", "kod"));
+  }
+  std::filesystem::copy_file(dir / "qel.dbc", dir / "cat.dbf");
+  std::filesystem::copy_file(dir / "qel.dct", dir / "cat.fpt");
+  std::string out;
+  ASSERT_EQ(peers::run_python(dir.path(), R"PY(
+import struct, dbfread
+t = dbfread.DBF('cat.dbf', raw=True)
+for r in t:
+    oid = struct.unpack('<i', r['OBJECTID'])[0]
+    pid = struct.unpack('<i', r['PARENTID'])[0]
+    props = []
+    block = struct.unpack('<I', r['PROPERTY'])[0]
+    if block:
+        with open('cat.fpt', 'rb') as f:
+            bs = struct.unpack('>H', f.read(8)[6:8])[0]
+            f.seek(block * bs)
+            kind, length = struct.unpack('>II', f.read(8))
+            data = f.read(length)
+        pos = 0
+        while pos < len(data):
+            n = struct.unpack('<i', data[pos:pos + 4])[0]
+            assert data[pos + 4] == 1
+            pid_ = struct.unpack('>H', data[pos + 5:pos + 7])[0]
+            props.append('%d:%s' % (pid_, data[pos + 7:pos + n].hex()))
+            pos += n
+    print(oid, pid, r['OBJECTTYPE'].decode().strip(), r['OBJECTNAME'].decode().strip(),
+          ','.join(props))
+)PY",
+                              {}, &out),
+            0)
+      << out;
+  EXPECT_EQ(lines(out),
+            (std::vector<std::string>{
+                "1 1 Database Database 24:0000000b", "2 1 Database TransactionLog ",
+                "3 1 Database StoredProceduresSource ", "4 1 Database StoredProceduresObject ",
+                "5 1 Database StoredProceduresDependencies ", "6 1 Table kody 1:6b6f64792e64626600",
+                "7 6 Field kod ", "8 6 Field nazwa ", "9 6 Index kod "}));
+  // The table's backlink names the container, as the peers see it.
+  std::string link;
+  ASSERT_EQ(peers::run_python(dir.path(), R"PY(
+with open('kody.dbf', 'rb') as f:
+    head = f.read(32)
+    hl = int.from_bytes(head[8:10], 'little')
+    f.seek(hl - 263)
+    print(f.read(263).rstrip(b'\0').decode())
+)PY",
+                              {}, &link),
+            0)
+      << link;
+  EXPECT_EQ(link, "qel.dbc\n");
+  EXPECT_EQ(lines(peers::pydbf_dump(dir.path(), dir / "kody.dbf")), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -1,0 +1,117 @@
+#include "platform/store/dbc.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/store/dbc_property.h"
+#include "platform/store/table.h"
+#include "testkit/temp_dir.h"
+
+namespace qel::store {
+namespace {
+
+class DbcTest : public ::testing::Test {
+ protected:
+  testkit::TempDir dir;
+  ErrorSink errors;
+  const Structure kKody = {{"KOD", 'C', 10, 0}, {"NAZWA", 'C', 40, 0}};
+};
+
+TEST_F(DbcTest, NewContainerIsAVfpTableWithItsDatabaseRows) {
+  auto db = Database::create(dir / "qel.dbc", errors);
+  ASSERT_TRUE(db) << errors.last().message;
+  EXPECT_EQ(db->name(), "QEL");
+  EXPECT_TRUE(db->tables().empty());
+  db.reset();
+  auto t = Table::open(dir / "qel.dbc", OpenMode::Shared, errors);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->type_byte(), 0x30);
+  EXPECT_EQ(t->table_flags() & 0x06, 0x06);  // memo + container
+  EXPECT_TRUE(std::filesystem::exists(dir / "qel.dct"));
+  ASSERT_GE(t->record_count(), 4u);
+  const char* names[] = {"Database", "TransactionLog", "StoredProceduresSource",
+                         "StoredProceduresObject"};
+  for (uint32_t r = 1; r <= 4; ++r) {
+    ASSERT_TRUE(t->read(r));
+    EXPECT_EQ(t->get(0).number(), r);
+    EXPECT_EQ(t->get(1).number(), 1);
+    EXPECT_EQ(text::rtrim(t->get(2).text()), "Database");
+    EXPECT_EQ(text::rtrim(t->get(3).text()), names[r - 1]);
+  }
+}
+
+TEST_F(DbcTest, TablesComeAndGoWithTheirBacklinks) {
+  auto db = Database::create(dir / "qel.dbc", errors);
+  ASSERT_TRUE(db);
+  ASSERT_TRUE(db->create_table("kody", kKody)) << errors.last().message;
+  std::filesystem::create_directories(dir / "MAG_01");
+  ASSERT_TRUE(Table::create(dir / "MAG_01" / "stany.dbf", {{"ILOSC", 'N', 10, 2}}, errors));
+  ASSERT_TRUE(db->add_table(dir / "MAG_01" / "stany.dbf"));
+  EXPECT_EQ(db->tables(), (std::vector<std::string>{"KODY", "STANY"}));
+  EXPECT_TRUE(db->has_table("Kody"));
+  EXPECT_EQ(db->table_path("STANY"), dir / "MAG_01" / "stany.dbf");
+  {
+    auto t = Table::open(dir / "MAG_01" / "stany.dbf", OpenMode::Shared, errors);
+    EXPECT_EQ(t->backlink(), "..\\qel.dbc");
+    t = Table::open(dir / "kody.dbf", OpenMode::Shared, errors);
+    EXPECT_EQ(t->backlink(), "qel.dbc");
+  }
+  // A table of one container cannot join another.
+  auto other = Database::create(dir / "inna.dbc", errors);
+  EXPECT_FALSE(other->add_table(dir / "kody.dbf"));
+
+  ASSERT_TRUE(db->remove_table("KODY"));
+  EXPECT_EQ(db->tables(), (std::vector<std::string>{"STANY"}));
+  EXPECT_EQ(Table::open(dir / "kody.dbf", OpenMode::Shared, errors)->backlink(), "");
+  ASSERT_TRUE(db->remove_table("STANY", true));
+  EXPECT_FALSE(std::filesystem::exists(dir / "MAG_01" / "stany.dbf"));
+
+  db = Database::open(dir / "qel.dbc", errors);  // what was written is what is read
+  ASSERT_TRUE(db);
+  EXPECT_TRUE(db->tables().empty());
+}
+
+TEST_F(DbcTest, RowsCarryTheirPropertiesAndParents) {
+  auto db = Database::create(dir / "qel.dbc", errors);
+  ASSERT_TRUE(db->create_table("kody", kKody));
+  ASSERT_TRUE(db->add_index_row("KODY", "KOD"));
+  db.reset();
+  auto t = Table::open(dir / "qel.dbc", OpenMode::Shared, errors);
+  std::vector<std::string> rows;
+  for (uint32_t r = 6; r <= t->record_count(); ++r) {
+    ASSERT_TRUE(t->read(r));
+    auto props = dbc::parse_properties(t->get(4).text());
+    ASSERT_TRUE(props);
+    rows.push_back(std::to_string(static_cast<int>(t->get(0).number())) + "<" +
+                   std::to_string(static_cast<int>(t->get(1).number())) + " " +
+                   text::rtrim(t->get(2).text()) + " " + text::rtrim(t->get(3).text()) + " " +
+                   dbc::property_text(*props, dbc::kPath));
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"6<1 Table kody kody.dbf", "7<6 Field kod ",
+                                            "8<6 Field nazwa ", "9<6 Index kod "}));
+}
+
+TEST_F(DbcTest, PropertyEntriesRoundTrip) {
+  std::string memo = dbc::text_property(dbc::kPath, "kody.dbf") +
+                     dbc::int_property(dbc::kVersion, 256) +
+                     dbc::bool_property(dbc::kIsUnique, true);
+  EXPECT_EQ(memo.substr(0, 7), std::string("\x10\x00\x00\x00\x01\x00\x01", 7));
+  auto props = dbc::parse_properties(memo);
+  ASSERT_TRUE(props);
+  ASSERT_EQ(props->size(), 3u);
+  EXPECT_EQ(dbc::property_text(*props, dbc::kPath), "kody.dbf");
+  EXPECT_EQ((*props)[1].value, std::string("\x00\x00\x01\x00", 4));
+  EXPECT_EQ((*props)[2].value, "\x01");
+  EXPECT_FALSE(dbc::parse_properties(memo.substr(0, memo.size() - 1)));
+  EXPECT_FALSE(dbc::parse_properties(std::string("\x03\x00\x00\x00\x01\x00\x01", 7)));
+}
+
+TEST_F(DbcTest, OpeningAPlainTableAsContainerFails) {
+  ASSERT_TRUE(Table::create(dir / "kody.dbf", kKody, errors));
+  EXPECT_FALSE(Database::open(dir / "kody.dbf", errors));
+  EXPECT_EQ(errors.last().number, 15);
+  EXPECT_FALSE(Database::open(dir / "brak.dbc", errors));
+  EXPECT_EQ(errors.last().number, 1);
+}
+
+}  // namespace
+}  // namespace qel::store

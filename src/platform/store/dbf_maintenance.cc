@@ -22,6 +22,8 @@ bool DbfTable::require_exclusive(const char* statement) {
 }
 
 bool DbfTable::write_count() {
+  unsaved_appends_ = 0;
+  drop_cache();
   char dc[7];
   put_date_and_count(h_, dc);
   return file_.write_at(1, dc, sizeof dc) || fail(err::kWriteError, "PACK");
@@ -73,6 +75,7 @@ bool DbfTable::copy_back(OsFile& from, OsFile& to, uint64_t to_offset, uint64_t 
 
 bool DbfTable::pack() {
   if (!require_exclusive("PACK") || !mark_changed()) return false;
+  drop_cache();
   std::filesystem::path temp = path_, temp_memo = path_;
   temp += ".pack" + std::to_string(::getpid());
   temp_memo += ".packm" + std::to_string(::getpid());
@@ -110,6 +113,7 @@ bool DbfTable::pack() {
 
 bool DbfTable::zap() {
   if (!require_exclusive("ZAP") || !mark_changed()) return false;
+  drop_cache();
   h_.count = 0;
   char eof = dbf::kEofMark;
   if (!write_count() || !file_.truncate(h_.header_len) || !file_.write_at(h_.header_len, &eof, 1))
@@ -122,7 +126,7 @@ bool DbfTable::zap() {
 
 bool DbfTable::flush() {
   if (!changed_) return true;
-  bool ok = file_.sync();
+  bool ok = save_count() && file_.sync();
   if (memo_) ok = memo_->file().sync() && ok;
   return ok || fail(err::kWriteError, "FLUSH");
 }

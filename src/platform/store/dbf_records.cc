@@ -30,12 +30,36 @@ bool DbfTable::read_into(uint32_t recno, std::string& buf) const {
 bool DbfTable::read(uint32_t recno) {
   if (recno == 0) return recno_ = 0, false;
   if (recno > h_.count && recno > refresh()) return recno_ = 0, false;
-  if (!read_into(recno, rec_)) {
+  bool ok = shared() ? read_into(recno, rec_) : read_cached(recno);
+  if (!ok) {
     recno_ = 0;
     return fail(err::kTableDamaged, "GO " + std::to_string(recno));
   }
   recno_ = recno;
   return true;
+}
+
+// In exclusive use nobody else writes, so records are read a block at a
+// time and served from memory; our own writes keep the block current.
+bool DbfTable::read_cached(uint32_t recno) {
+  if (recno < cache_first_ || recno >= cache_first_ + cache_n_) {
+    const uint32_t rl = h_.record_len;
+    uint32_t n = std::min<uint32_t>(h_.count - recno + 1, std::max<uint32_t>(1, kCacheBytes / rl));
+    cache_.resize(size_t{n} * rl);
+    cache_n_ = 0;
+    if (!file_.read_at(record_offset(recno), cache_.data(), cache_.size())) {
+      return read_into(recno, rec_);  // a short file: let the single read decide
+    }
+    cache_first_ = recno;
+    cache_n_ = n;
+  }
+  rec_.assign(cache_.data() + size_t{recno - cache_first_} * h_.record_len, h_.record_len);
+  return true;
+}
+
+void DbfTable::update_cache(uint32_t recno, const char* rec) {
+  if (recno >= cache_first_ && recno < cache_first_ + cache_n_)
+    std::memcpy(cache_.data() + size_t{recno - cache_first_} * h_.record_len, rec, h_.record_len);
 }
 
 Value DbfTable::memo_value(const FieldSlot& f, const char* rec) const {
@@ -71,8 +95,18 @@ bool DbfTable::is_null(int field) const {
 }
 
 bool DbfTable::write_record(uint32_t recno, const std::string& rec) {
-  return file_.write_at(record_offset(recno), rec.data(), h_.record_len) ||
-         fail(err::kWriteError, "REPLACE");
+  if (!file_.write_at(record_offset(recno), rec.data(), h_.record_len))
+    return fail(err::kWriteError, "REPLACE");
+  update_cache(recno, rec.data());
+  return true;
+}
+
+bool DbfTable::save_count() {
+  if (unsaved_appends_ == 0) return true;
+  unsaved_appends_ = 0;
+  char dc[7];
+  put_date_and_count(h_, dc);
+  return file_.write_at(1, dc, sizeof dc) || fail(err::kWriteError, "APPEND BLANK");
 }
 
 bool DbfTable::write_memos(const std::vector<std::pair<int, Value>>& assignments,
@@ -180,9 +214,11 @@ bool DbfTable::append_blank() {
       mark_changed() && file_.write_at(record_offset(recno), scratch_.data(), scratch_.size());
   if (ok) {
     h_.count = recno;
-    char dc[7];
-    put_date_and_count(h_, dc);
-    ok = file_.write_at(1, dc, sizeof dc);
+    // Shared: the count goes to the header before the lock is let go. In
+    // exclusive use it is saved now and then, at FLUSH and at close; a table
+    // cut off before that opens with the check off and keeps every record.
+    ++unsaved_appends_;
+    if (shared() || unsaved_appends_ >= kCountEvery) ok = save_count();
   }
   unlock_header();
   if (!ok) {

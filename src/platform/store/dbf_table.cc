@@ -221,6 +221,7 @@ DbfTable::~DbfTable() {
   if (file_.is_open()) {
     unlock_all();
     if (changed_) {
+      save_count();
       file_.sync();
       if (memo_) memo_->file().sync();
     }

@@ -90,6 +90,10 @@ class DbfTable final : public Table {
 
   // --- dbf_records.cc
   bool read_into(uint32_t recno, std::string& buf) const;
+  bool read_cached(uint32_t recno);
+  void update_cache(uint32_t recno, const char* rec);
+  void drop_cache() { cache_n_ = 0; }
+  bool save_count();
   Value memo_value(const FieldSlot& f, const char* rec) const;
   bool write_memos(const std::vector<std::pair<int, Value>>& assignments, std::string& rec);
   bool write_record(uint32_t recno, const std::string& rec);
@@ -129,7 +133,12 @@ class DbfTable final : public Table {
   uint32_t recno_ = 0;
   std::vector<uint32_t> locked_;  // record locks held, sorted
   bool file_locked_ = false;
-  bool changed_ = false;  // something written since open: date stamped, sync at close
+  bool changed_ = false;          // something written since open: date stamped, sync at close
+  uint32_t unsaved_appends_ = 0;  // appends whose count is not in the header yet
+  static constexpr uint32_t kCountEvery = 1024;
+  std::string cache_;  // exclusive use: records cache_first_ .. + cache_n_ - 1
+  uint32_t cache_first_ = 0, cache_n_ = 0;
+  static constexpr uint32_t kCacheBytes = 64 * 1024;
   TableObserver* observer_ = nullptr;
 };
 

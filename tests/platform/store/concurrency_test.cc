@@ -151,30 +151,52 @@ TEST_F(ConcurrencyTest, SharedOpenFailsWhileAnotherProcessHoldsItExclusive) {
   EXPECT_EQ(errors.last().number, 1705);
 }
 
+// Runs an appender, kills it after `kill_after` returned appends; how many returned.
+int append_then_kill(const std::string& p, int kill_after, bool exclusive) {
+  int returned = 0;
+  std::vector<std::string> args = {"append", p, "100000"};
+  if (exclusive) args.push_back("exclusive");
+  Worker w(args);
+  while (returned < kill_after) {
+    std::string l = w.line();
+    if (l.substr(0, 2) != "A ") return -1;
+    returned = std::stoi(l.substr(2));
+  }
+  w.kill_now();
+  // Lines already in the pipe are appends that returned too.
+  for (std::string l = w.line(); !l.empty(); l = w.line()) returned = std::stoi(l.substr(2));
+  return returned;
+}
+
+void expect_records(Table& t, int returned) {
+  ASSERT_GE(t.record_count(), static_cast<uint32_t>(returned));
+  ASSERT_LE(t.record_count(), static_cast<uint32_t>(returned) + 1);
+  for (int i = 1; i <= returned; ++i) {
+    ASSERT_TRUE(t.read(static_cast<uint32_t>(i)));
+    ASSERT_EQ(t.get(1).number(), i);
+  }
+}
+
 TEST_F(ConcurrencyTest, KilledAppenderLeavesEveryReturnedRecord) {
   for (int kill_after : {1, 700, 2500}) {
     std::string p = make(kLog);
-    int returned = 0;
-    {
-      Worker w({"append", p, "100000"});
-      while (returned < kill_after) {
-        std::string l = w.line();
-        ASSERT_EQ(l.substr(0, 2), "A ") << l;
-        returned = std::stoi(l.substr(2));
-      }
-      w.kill_now();
-      // Lines already in the pipe are appends that returned too.
-      for (std::string l = w.line(); !l.empty(); l = w.line()) returned = std::stoi(l.substr(2));
-    }
+    int returned = append_then_kill(p, kill_after, false);
+    ASSERT_GE(returned, kill_after);
     auto t = Table::open(p, OpenMode::Exclusive, errors);  // with the header check on
     ASSERT_TRUE(t) << errors.last().message;
-    ASSERT_GE(t->record_count(), static_cast<uint32_t>(returned));
-    ASSERT_LE(t->record_count(), static_cast<uint32_t>(returned) + 1);
-    for (int i = 1; i <= returned; ++i) {
-      ASSERT_TRUE(t->read(static_cast<uint32_t>(i)));
-      ASSERT_EQ(t->get(1).number(), i);
-    }
+    expect_records(*t, returned);
   }
+}
+
+TEST_F(ConcurrencyTest, KilledExclusiveAppenderLeavesRecordsForTheRepair) {
+  std::string p = make(kLog);
+  int returned = append_then_kill(p, 2500, true);
+  ASSERT_GE(returned, 2500);
+  OpenOptions repair;
+  repair.check_header = false;  // its count may lag: the file size tells
+  auto t = Table::open(p, OpenMode::Exclusive, errors, repair);
+  ASSERT_TRUE(t) << errors.last().message;
+  expect_records(*t, returned);
 }
 
 // The offsets of lock_layout.h as seen by a process using plain fcntl.

@@ -1,6 +1,7 @@
 // A separate process for the store's concurrency tests.
 //
-//   store_worker append <dbf> <n>         n appends; prints "A <seq>" after each returned one
+//   store_worker append <dbf> <n> [exclusive]
+//                                         n appends; prints "A <seq>" after each returned one
 //   store_worker count <dbf> <n>          n locked increments of field N in record 1
 //   store_worker hold <dbf> shared|exclusive
 //                                         opens, prints "open" (or "fail <error>"), waits for stdin
@@ -47,9 +48,9 @@ void nap() {
   nanosleep(&ts, nullptr);
 }
 
-int appends(const char* dbf, int n) {
+int appends(const char* dbf, int n, bool exclusive) {
   ErrorSink errors;
-  auto t = Table::open(dbf, OpenMode::Shared, errors);
+  auto t = Table::open(dbf, exclusive ? OpenMode::Exclusive : OpenMode::Shared, errors);
   if (!t) return say("fail " + std::to_string(errors.last().number)), 2;
   int pid_field = t->field_index("PID"), seq_field = t->field_index("SEQ");
   for (int i = 1; i <= n; ++i) {
@@ -118,7 +119,8 @@ int lock_at(const char* file, const char* off, const char* len) {
 int main(int argc, char** argv) {
   if (argc < 3) return 64;
   std::string cmd = argv[1];
-  if (cmd == "append" && argc == 4) return appends(argv[2], std::atoi(argv[3]));
+  if (cmd == "append" && (argc == 4 || argc == 5))
+    return appends(argv[2], std::atoi(argv[3]), argc == 5);
   if (cmd == "count" && argc == 4) return counts(argv[2], std::atoi(argv[3]));
   if (cmd == "hold" && argc == 4) return hold(argv[2], argv[3]);
   if (cmd == "probe" && argc == 5) return probe(argv[2], argv[3], argv[4]);

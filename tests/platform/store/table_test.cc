@@ -338,5 +338,32 @@ TEST_F(TableTest, NullsWhereTheFieldAllowsThem) {
   EXPECT_EQ(t->get(0).number(), 7);
 }
 
+TEST_F(TableTest, FoxBaseTablesAreRead) {
+  CreateOptions co;
+  co.format = TableFormat::DBase3;
+  for (uint8_t type : {0x02, 0xFB}) {
+    {
+      Structure s = {{"NAZWA", 'C', 6, 0}};
+      if (type == 0xFB) s.push_back({"OPIS", 'M', 10, 0});
+      auto t = make(s, "fox.dbf", co);
+      ASSERT_TRUE(t->append_blank());
+      ASSERT_TRUE(t->replace(0, Value("stary")));
+      if (type == 0xFB) {
+        ASSERT_TRUE(t->replace(1, Value("notatka")));
+      }
+    }
+    std::string b = testkit::read_file(dir / "fox.dbf");
+    b[0] = static_cast<char>(type);
+    testkit::write_file(dir / "fox.dbf", b);
+    auto t = open("fox.dbf");
+    ASSERT_TRUE(t) << errors.last().message;
+    ASSERT_TRUE(t->read(1));
+    EXPECT_EQ(t->get(0).text(), "stary ");
+    if (type == 0xFB) {
+      EXPECT_EQ(t->get(1).text(), "notatka");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qel::store

@@ -362,6 +362,17 @@ for r in t:
                 "3 1 Database StoredProceduresSource ", "4 1 Database StoredProceduresObject ",
                 "5 1 Database StoredProceduresDependencies ", "6 1 Table kody 1:6b6f64792e64626600",
                 "7 6 Field kod ", "8 6 Field nazwa ", "9 6 Index kod "}));
+  // python3-dbf reads the same catalogue (binary memos as bytes).
+  auto py = lines(peers::pydbf_dump(dir.path(), dir / "cat.dbf"));
+  ASSERT_EQ(py.size(), 9u);
+  EXPECT_NE(py[0].find("|PROPERTY=b:0b000000010018"
+                       "0000000b|"),
+            std::string::npos)
+      << py[0];
+  EXPECT_NE(py[5].find("|PROPERTY=b:10000000010001"
+                       "6b6f64792e64626600|"),
+            std::string::npos)
+      << py[5];
   // The table's backlink names the container, as the peers see it.
   std::string link;
   ASSERT_EQ(peers::run_python(dir.path(), R"PY(

@@ -98,7 +98,8 @@ bool DbfTable::open_impl(const std::filesystem::path& p, OpenMode mode, const Op
 bool DbfTable::take_open_mode_lock() {
   const bool excl = mode_ == OpenMode::Exclusive;
   if (excl && !file_.writable()) {
-    // A read-only descriptor cannot hold a write lock: check, then hold a read lock.
+    // A read-only descriptor cannot hold a write lock: check, then hold a read
+    // lock (later shared opens are then not kept out; nothing is written anyway).
     if (file_.lock_conflicts(locks::kOpenModeByte, 1, true)) return false;
     return file_.try_lock(locks::kOpenModeByte, 1, false);
   }

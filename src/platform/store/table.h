@@ -13,6 +13,9 @@
 // - `append_blank` appends under the header lock: the record count in the
 //   header is re-read and raised under that lock, so appends from several
 //   processes never overlap; the new record stays locked by this handle.
+//   In exclusive use nobody else reads the count: it is saved every 1024
+//   appends, by flush() and at close (a table cut off before that opens
+//   with the header check off, with every appended record).
 // - Failures return false (or nullptr) and report one event to the ErrorSink
 //   with the number of core/error.h; nothing throws.
 // - The header consistency check (record count against file size, header

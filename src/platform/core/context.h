@@ -17,6 +17,7 @@ namespace qel {
 namespace vars { class VarStore; }
 namespace store { class Session; }
 namespace ui { class WindowRegistry; class DialogService; }
+namespace data { class Runtime; }
 
 class Context {
  public:
@@ -37,6 +38,7 @@ class Context {
   std::shared_ptr<store::Session> session;
   std::shared_ptr<ui::WindowRegistry> windows;
   std::shared_ptr<ui::DialogService> dialogs;
+  std::shared_ptr<data::Runtime> data;  // open databases, the program's end hook
 
  private:
   std::shared_ptr<Clock> clock_;

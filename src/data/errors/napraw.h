@@ -1,0 +1,29 @@
+// The table repair napraw(ops) for a damaged table (error 2091): `ops` is the
+// error's message, naming the file between its first two apostrophes. After
+// the user agrees, the table's readable records are copied to a repair copy
+// beside it (NAME_nnnn, a name no earlier repair holds), the copy is checked
+// to hold every record read, the table is emptied and packed, and refilled
+// from the copy. The copy stays on disk. A table that cannot be opened
+// exclusively, or a copy that misses records, leaves the table untouched.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace qel {
+class Context;
+}
+
+namespace qel::data {
+
+void napraw(Context& cx, std::string_view ops);
+
+// The text of `ops` between its first and second apostrophe ("" when none).
+std::string quoted_file(std::string_view ops);
+
+// The repair copy's name for `file` (a .DBF name): the name without its
+// extension, "_" and four digits from the seconds since midnight; the next
+// number when a copy of that name already exists.
+std::string repair_copy_name(Context& cx, const std::string& file);
+
+}  // namespace qel::data

@@ -1,0 +1,78 @@
+#include "data/runtime.h"
+
+#include "platform/core/context.h"
+#include "platform/store/dbc.h"
+#include "platform/store/session.h"
+
+namespace qel::data {
+
+namespace {
+
+bool same_path(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::string x = a.lexically_normal().string(), y = b.lexically_normal().string();
+  if (x.size() != y.size()) return false;
+  for (size_t i = 0; i < x.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(x[i])) !=
+        std::tolower(static_cast<unsigned char>(y[i])))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+Runtime::Runtime() = default;
+Runtime::~Runtime() = default;
+
+store::Database* Runtime::find_database(const std::filesystem::path& dbc) const {
+  for (const auto& db : databases_)
+    if (same_path(db->path(), dbc)) return db.get();
+  return nullptr;
+}
+
+store::Database* Runtime::keep_database(std::unique_ptr<store::Database> db) {
+  databases_.push_back(std::move(db));
+  current_ = databases_.back().get();
+  return current_;
+}
+
+void Runtime::close_database(const std::filesystem::path& dbc) {
+  for (auto it = databases_.begin(); it != databases_.end(); ++it) {
+    if (!same_path((*it)->path(), dbc)) continue;
+    if (current_ == it->get()) current_ = nullptr;
+    databases_.erase(it);
+    return;
+  }
+}
+
+void Runtime::close_databases() {
+  databases_.clear();
+  current_ = nullptr;
+}
+
+Runtime& runtime(Context& cx) {
+  if (!cx.data) cx.data = std::make_shared<Runtime>();
+  return *cx.data;
+}
+
+bool run_statement(Context& cx, const std::function<bool()>& op) {
+  for (;;) {
+    runtime(cx).retry = false;
+    if (op()) return true;
+    if (!runtime(cx).retry) return false;
+  }
+}
+
+void close_all(Context& cx) {
+  if (cx.session) cx.session->close_all();
+  runtime(cx).close_databases();
+}
+
+void end_program(Context& cx) {
+  Runtime& rt = runtime(cx);
+  close_all(cx);
+  if (rt.ended) return;
+  rt.ended = true;
+  if (rt.quit) rt.quit();
+}
+
+}  // namespace qel::data

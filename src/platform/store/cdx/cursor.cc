@@ -1,0 +1,97 @@
+// Cursor moves. Between moves the cursor keeps its entry's key and record
+// number; when the file changed meanwhile (here or in another process) it
+// finds its place again by them, so a removed entry is stepped over.
+#include <cstring>
+
+#include "platform/store/cdx/tag.h"
+
+namespace qel::cdx {
+
+bool Cursor::settle(bool ok, const Tree::Pos& p, State off_end) {
+  error_ = !ok;
+  if (!ok || !p.leaf) {
+    state_ = ok ? off_end : State::None;
+    return false;
+  }
+  const size_t len = static_cast<size_t>(tag_->key_len());
+  key_.assign(reinterpret_cast<const char*>(p.leaf->key(p.index, tag_->key_len())), len);
+  rec_ = p.leaf->recs[p.index];
+  leaf_ = p.leaf->offset;
+  index_ = p.index;
+  generation_ = tag_->store().generation();
+  state_ = State::On;
+  return true;
+}
+
+bool Cursor::restore(Tree::Pos& p, bool& exact) {
+  NodeStore& st = tag_->store();
+  Tree& tree = tag_->tree();
+  if (generation_ == st.generation()) {
+    Node* n = st.node(leaf_, tree.shape());
+    if (!n) return false;
+    if (index_ < n->count) {
+      p = {n, index_};
+      exact = true;
+      return true;
+    }
+  }
+  const auto* k = reinterpret_cast<const uint8_t*>(key_.data());
+  if (!tree.seek_entry(k, rec_, p)) return false;
+  exact = p.leaf && p.leaf->recs[p.index] == rec_ &&
+          std::memcmp(p.leaf->key(p.index, tag_->key_len()), k, key_.size()) == 0;
+  return true;
+}
+
+bool Cursor::first() {
+  TagSession s(*tag_, false, "GO TOP");
+  Tree::Pos p;
+  return s.ok() ? settle(tag_->tree().first(p), p, State::AfterEnd) : settle(false, p, {});
+}
+
+bool Cursor::last() {
+  TagSession s(*tag_, false, "GO BOTTOM");
+  Tree::Pos p;
+  return s.ok() ? settle(tag_->tree().last(p), p, State::BeforeStart) : settle(false, p, {});
+}
+
+bool Cursor::seek(std::string_view key) {
+  TagSession s(*tag_, false, "SEEK");
+  Tree::Pos p;
+  if (!s.ok()) return settle(false, p, {});
+  const size_t n = std::min(key.size(), static_cast<size_t>(tag_->key_len()));
+  const auto* k = reinterpret_cast<const uint8_t*>(key.data());
+  return settle(tag_->tree().seek_prefix(k, n, p), p, State::AfterEnd);
+}
+
+bool Cursor::seek(std::string_view key, uint32_t recno) {
+  TagSession s(*tag_, false, "SEEK");
+  Tree::Pos p;
+  if (!s.ok()) return settle(false, p, {});
+  return settle(tag_->tree().seek_entry(tag_->fit(key), recno, p), p, State::AfterEnd);
+}
+
+bool Cursor::next() {
+  if (state_ == State::BeforeStart) return first();
+  if (state_ != State::On) return false;
+  TagSession s(*tag_, false, "SKIP");
+  Tree::Pos p;
+  bool exact = false;
+  if (!s.ok() || !restore(p, exact)) return settle(false, p, {});
+  uint64_t crossings = 0;
+  const bool ok = !exact || tag_->tree().next(p, crossings);
+  return settle(ok, p, State::AfterEnd);
+}
+
+bool Cursor::prev() {
+  if (state_ == State::AfterEnd) return last();
+  if (state_ != State::On) return false;
+  TagSession s(*tag_, false, "SKIP");
+  Tree::Pos p;
+  bool exact = false;
+  if (!s.ok() || !restore(p, exact)) return settle(false, p, {});
+  if (!p.leaf) return last();
+  uint64_t crossings = 0;
+  return settle(tag_->tree().prev(p, crossings), p, State::BeforeStart);
+}
+
+}  // namespace qel::cdx

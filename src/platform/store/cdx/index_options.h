@@ -1,0 +1,18 @@
+// How an index file is opened.
+#pragma once
+#include <cstddef>
+
+#include "platform/text/codepage.h"
+
+namespace qel::cdx {
+
+struct IndexOptions {
+  // Exclusive: no other handle has the file; nothing is locked and changes
+  // are written by flush() or when the file is closed.
+  bool exclusive = false;
+  bool read_only = false;
+  text::CodePage code_page = text::CodePage::Win1250;  // of the expressions and tag names
+  size_t cache_nodes = 16384;                          // decoded nodes kept
+};
+
+}  // namespace qel::cdx

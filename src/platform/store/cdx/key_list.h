@@ -1,0 +1,38 @@
+// Keys and record numbers gathered for building a tag in one go, kept in
+// one flat buffer (no allocation per key). Keys are cut or filled to the
+// key length with the tag's fill byte as they are added.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qel::cdx {
+
+class KeyList {
+ public:
+  KeyList(int key_len, char fill) : len_(key_len), fill_(fill) {}
+
+  int key_len() const { return len_; }
+  char fill() const { return fill_; }
+  void reserve(size_t n);
+  void add(std::string_view key, uint32_t recno);
+  size_t size() const { return recs_.size(); }
+  const uint8_t* key(size_t i) const {
+    return reinterpret_cast<const uint8_t*>(bytes_.data()) + i * static_cast<size_t>(len_);
+  }
+  uint32_t recno(size_t i) const { return recs_[i]; }
+
+  // Entry numbers in tag order (key bytes, then record number; all reversed
+  // when descending). For a unique tag only the lowest record number of each
+  // key stays.
+  std::vector<uint32_t> order(bool descending, bool unique) const;
+
+ private:
+  int len_;
+  char fill_;
+  std::string bytes_;
+  std::vector<uint32_t> recs_;
+};
+
+}  // namespace qel::cdx

@@ -1,0 +1,226 @@
+#include "platform/store/cdx/node_codec.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/store/byte_order.h"
+
+namespace qel::cdx {
+
+namespace {
+
+using store::get_be32;
+using store::get_le16;
+using store::get_le32;
+using store::put_be32;
+using store::put_le16;
+using store::put_le32;
+
+int bits_for(uint32_t v) {
+  int b = 0;
+  while (v) {
+    ++b;
+    v >>= 1;
+  }
+  return b;
+}
+
+int dup_count(const uint8_t* prev, const uint8_t* key, int limit) {
+  int d = 0;
+  while (d < limit && prev[d] == key[d]) ++d;
+  return d;
+}
+
+const char* cp(const uint8_t* p) {
+  return reinterpret_cast<const char*>(p);
+}
+char* cp(uint8_t* p) {
+  return reinterpret_cast<char*>(p);
+}
+
+void put_header(const Node& n, uint8_t* page) {
+  put_le16(cp(page), n.attr);
+  put_le16(cp(page + 2), static_cast<uint16_t>(n.count));
+  put_le32(cp(page + 4), n.left);
+  put_le32(cp(page + 8), n.right);
+}
+
+bool decode_leaf(const uint8_t* page, const TreeShape& s, Node& out) {
+  const int len = s.key_len;
+  const int bytes = page[23];
+  const int rec_bits = page[20], dup_bits = page[21], trail_bits = page[22];
+  const uint32_t rec_mask = get_le32(cp(page + 14));
+  const uint32_t dup_mask = page[18], trail_mask = page[19];
+  if (bytes < 1 || bytes > 8 || rec_bits > 32 || rec_bits + dup_bits + trail_bits > bytes * 8)
+    return false;
+  if (out.count * static_cast<uint32_t>(bytes) > kLeafSpace) return false;
+  out.keys.resize(size_t{out.count} * len);
+  out.recs.resize(out.count);
+  out.childs.clear();
+  const int floor = 24 + static_cast<int>(out.count) * bytes;
+  int pos = kPageSize;
+  for (uint32_t i = 0; i < out.count; ++i) {
+    uint64_t v = 0;
+    const uint8_t* e = page + 24 + i * bytes;
+    for (int b = bytes - 1; b >= 0; --b) v = (v << 8) | e[b];
+    const uint32_t rec = static_cast<uint32_t>(v) & rec_mask;
+    int dup = static_cast<int>((v >> rec_bits) & dup_mask);
+    const int trail = static_cast<int>((v >> (rec_bits + dup_bits)) & trail_mask);
+    if (i == 0) dup = 0;
+    if (dup > len || trail > len || dup + trail > len) return false;
+    const int stored = len - dup - trail;
+    pos -= stored;
+    if (pos < floor) return false;
+    uint8_t* k = out.key(i, len);
+    if (dup) std::memcpy(k, k - len, dup);
+    std::memcpy(k + dup, page + pos, stored);
+    std::memset(k + dup + stored, static_cast<unsigned char>(s.fill), trail);
+    out.recs[i] = rec;
+  }
+  recount_leaf(out, s);
+  return true;
+}
+
+bool decode_interior(const uint8_t* page, const TreeShape& s, Node& out) {
+  const int len = s.key_len;
+  if (out.count > static_cast<uint32_t>(s.interior_capacity())) return false;
+  out.keys.resize(size_t{out.count} * len);
+  out.recs.resize(out.count);
+  out.childs.resize(out.count);
+  for (uint32_t i = 0; i < out.count; ++i) {
+    const uint8_t* e = page + 12 + i * (len + 8);
+    std::memcpy(out.key(i, len), e, len);
+    out.recs[i] = get_be32(cp(e + len));
+    out.childs[i] = get_be32(cp(e + len + 4));
+  }
+  out.payload = 0;
+  out.max_rec = 0;
+  return true;
+}
+
+bool encode_leaf(const Node& n, const TreeShape& s, uint8_t* page) {
+  const int len = s.key_len;
+  uint32_t max_rec = 0;
+  for (uint32_t i = 0; i < n.count; ++i) max_rec = std::max(max_rec, n.recs[i]);
+  LeafWidths w;
+  if (!leaf_widths(len, max_rec, w)) return false;
+  const int floor = 24 + static_cast<int>(n.count) * w.bytes;
+  if (floor > static_cast<int>(kPageSize)) return false;
+  int pos = kPageSize;
+  int prev_trail = 0;
+  for (uint32_t i = 0; i < n.count; ++i) {
+    const uint8_t* k = n.key(i, len);
+    const int trail = trail_count(k, len, s.fill);
+    const int dup = i == 0 ? 0 : dup_count(k - len, k, len - std::max(trail, prev_trail));
+    const int stored = len - dup - trail;
+    pos -= stored;
+    if (pos < floor) return false;
+    std::memcpy(page + pos, k + dup, stored);
+    const uint64_t v = uint64_t{n.recs[i]} | (uint64_t(dup) << w.rec_bits) |
+                       (uint64_t(trail) << (w.rec_bits + w.dup_bits));
+    uint8_t* e = page + 24 + i * w.bytes;
+    for (int b = 0; b < w.bytes; ++b) e[b] = static_cast<uint8_t>(v >> (8 * b));
+    prev_trail = trail;
+  }
+  put_le16(cp(page + 12), static_cast<uint16_t>(pos - floor));
+  put_le32(cp(page + 14), w.rec_bits >= 32 ? 0xFFFFFFFFu : (1u << w.rec_bits) - 1);
+  page[18] = static_cast<uint8_t>((1u << w.dup_bits) - 1);
+  page[19] = static_cast<uint8_t>((1u << w.trail_bits) - 1);
+  page[20] = static_cast<uint8_t>(w.rec_bits);
+  page[21] = static_cast<uint8_t>(w.dup_bits);
+  page[22] = static_cast<uint8_t>(w.trail_bits);
+  page[23] = static_cast<uint8_t>(w.bytes);
+  return true;
+}
+
+bool encode_interior(const Node& n, const TreeShape& s, uint8_t* page) {
+  const int len = s.key_len;
+  if (n.count > static_cast<uint32_t>(s.interior_capacity())) return false;
+  for (uint32_t i = 0; i < n.count; ++i) {
+    uint8_t* e = page + 12 + i * (len + 8);
+    std::memcpy(e, n.key(i, len), len);
+    put_be32(cp(e + len), n.recs[i]);
+    put_be32(cp(e + len + 4), n.childs[i]);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool leaf_widths(int key_len, uint32_t max_rec, LeafWidths& out) {
+  const int dt = bits_for(static_cast<uint32_t>(key_len));
+  const int need = bits_for(max_rec);
+  for (int bytes = 3; bytes <= 8; ++bytes) {
+    const int rec_bits = bytes * 8 - 2 * dt;
+    if (rec_bits > 32) return false;
+    if (rec_bits >= need) {
+      out = {bytes, rec_bits, dt, dt};
+      return true;
+    }
+  }
+  return false;
+}
+
+int trail_count(const uint8_t* key, int key_len, char fill) {
+  const auto f = static_cast<uint8_t>(fill);
+  int t = 0;
+  while (t < key_len && key[key_len - 1 - t] == f) ++t;
+  return t;
+}
+
+int stored_for(const uint8_t* prev, const uint8_t* key, const TreeShape& s) {
+  const int len = s.key_len;
+  const int trail = trail_count(key, len, s.fill);
+  if (!prev) return len - trail;
+  const int prev_trail = trail_count(prev, len, s.fill);
+  return len - trail - dup_count(prev, key, len - std::max(trail, prev_trail));
+}
+
+int stored_bytes(const Node& n, uint32_t i, const TreeShape& s) {
+  const uint8_t* k = n.key(i, s.key_len);
+  return stored_for(i == 0 ? nullptr : k - s.key_len, k, s);
+}
+
+uint32_t leaf_payload(const Node& n, const TreeShape& s) {
+  uint32_t p = 0;
+  for (uint32_t i = 0; i < n.count; ++i) p += static_cast<uint32_t>(stored_bytes(n, i, s));
+  return p;
+}
+
+int leaf_used(uint32_t count, uint32_t payload, uint32_t max_rec, int key_len) {
+  LeafWidths w;
+  if (!leaf_widths(key_len, max_rec, w)) return kLeafSpace + 1;
+  return static_cast<int>(count * w.bytes + payload);
+}
+
+bool leaf_fits(uint32_t count, uint32_t payload, uint32_t max_rec, int key_len) {
+  return leaf_used(count, payload, max_rec, key_len) <= kLeafSpace;
+}
+
+void recount_leaf(Node& n, const TreeShape& s) {
+  n.payload = leaf_payload(n, s);
+  n.max_rec = 0;
+  for (uint32_t i = 0; i < n.count; ++i) n.max_rec = std::max(n.max_rec, n.recs[i]);
+}
+
+bool decode_node(const uint8_t* page, uint32_t offset, const TreeShape& s, Node& out) {
+  const uint16_t attr = get_le16(cp(page));
+  if (attr > (kAttrRoot | kAttrLeaf)) return false;
+  out.offset = offset;
+  out.attr = attr;
+  out.count = get_le16(cp(page + 2));
+  out.left = get_le32(cp(page + 4));
+  out.right = get_le32(cp(page + 8));
+  out.key_len = s.key_len;
+  out.fill = s.fill;
+  out.dirty = false;
+  return out.leaf() ? decode_leaf(page, s, out) : decode_interior(page, s, out);
+}
+
+bool encode_node(const Node& n, const TreeShape& s, uint8_t* page) {
+  std::memset(page, 0, kPageSize);
+  put_header(n, page);
+  return n.leaf() ? encode_leaf(n, s, page) : encode_interior(n, s, page);
+}
+
+}  // namespace qel::cdx

@@ -1,0 +1,380 @@
+#include "platform/store/cdx/node_store.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/store/byte_order.h"
+#include "platform/store/cdx/index_errors.h"
+#include "platform/store/cdx/node_codec.h"
+
+namespace qel::cdx {
+
+namespace {
+
+uint64_t page_up(uint64_t n) {
+  return (n + kPageSize - 1) / kPageSize * kPageSize;
+}
+
+constexpr size_t kMaxSpare = 256;
+
+}  // namespace
+
+NodeStore::NodeStore(std::filesystem::path path, ErrorSink& errors, StoreOptions opts)
+    : path_(std::move(path)), errors_(errors), opts_(opts) {}
+
+NodeStore::~NodeStore() {
+  if (opts_.exclusive && changed_ && file_.is_open()) write_changes();
+}
+
+bool NodeStore::open() {
+  switch (file_.open(path_, !opts_.read_only)) {
+    case PageFile::OpenResult::Ok:
+      break;
+    case PageFile::OpenResult::Missing:
+      return report(errors_, err::kFileNotFound, path_, "USE");
+    case PageFile::OpenResult::Denied:
+      return report(errors_, err::kAccessDenied, path_, "USE");
+    default:
+      return report(errors_, err::kReadError, path_, "USE");
+  }
+  end_ = page_up(file_.size());
+  return true;
+}
+
+bool NodeStore::create() {
+  if (!file_.create(path_)) return report(errors_, err::kCannotCreate, path_, "INDEX");
+  end_ = 0;
+  return true;
+}
+
+bool NodeStore::fail(int number) {
+  failed_ = true;
+  if (quiet_) return false;
+  return report(errors_, number, path_, op_);
+}
+
+bool NodeStore::begin(bool write, const char* op) {
+  if (write && (opts_.read_only || !file_.writable()))
+    return report(errors_, err::kReadOnly, path_, op);
+  if (depth_ > 0) {
+    if (write && !write_) {
+      if (locked_ && !file_.lock(true)) return report(errors_, err::kTableLocked, path_, op);
+      write_ = true;
+    }
+    ++depth_;
+    return true;
+  }
+  op_ = op;
+  failed_ = false;
+  write_ = write;
+  if (!opts_.exclusive) {
+    if (!file_.lock(write)) return report(errors_, err::kTableLocked, path_, op);
+    locked_ = true;
+  }
+  if (!refresh()) {
+    if (locked_) file_.unlock();
+    locked_ = false;
+    return false;
+  }
+  depth_ = 1;
+  return true;
+}
+
+void NodeStore::end() {
+  if (depth_ == 0 || --depth_ > 0) return;
+  if (write_ && !opts_.exclusive && changed_) write_changes();
+  trim();
+  if (locked_) file_.unlock();
+  locked_ = false;
+  write_ = false;
+}
+
+bool NodeStore::refresh() {
+  if (opts_.exclusive && seen_valid_) return true;
+  const uint64_t size = file_.size();
+  uint8_t b[12] = {};
+  if (size == 0 && write_) {
+    // A file being created: nothing to compare yet.
+  } else if (size < kHeaderSize || !file_.read_at(0, b, sizeof b)) {
+    return report(errors_, err::kIndexMismatch, path_, op_);
+  }
+  if (!seen_valid_ || std::memcmp(b + 4, seen_, 8) != 0 || size != seen_size_) {
+    if (seen_valid_) ++outside_changes_;
+    drop_cache();
+    std::memcpy(seen_, b + 4, 8);
+    seen_size_ = size;
+    seen_valid_ = true;
+    end_ = page_up(size);
+  }
+  return true;
+}
+
+void NodeStore::drop_cache() {
+  for (auto& [off, n] : nodes_)
+    if (spare_.size() < kMaxSpare) spare_.push_back(std::move(n));
+  nodes_.clear();
+  headers_.clear();
+  freed_.clear();
+  changed_ = false;
+  ++generation_;
+}
+
+bool NodeStore::write_changes() {
+  TagHeader* h0 = header(0);
+  if (!h0) return false;
+  std::vector<Node*> dirty;
+  for (auto& [off, n] : nodes_)
+    if (n->dirty) dirty.push_back(n.get());
+  std::sort(dirty.begin(), dirty.end(), [](Node* a, Node* b) { return a->offset < b->offset; });
+  std::vector<uint8_t> run;
+  uint32_t run_at = 0;
+  bool ok = true;
+  auto flush_run = [&] {
+    if (!run.empty() && !file_.write_at(run_at, run.data(), run.size())) ok = false;
+    run.clear();
+  };
+  for (Node* n : dirty) {
+    if (run.empty() || run_at + run.size() != n->offset) {
+      flush_run();
+      run_at = n->offset;
+    }
+    size_t at = run.size();
+    run.resize(at + kPageSize);
+    TreeShape s{n->key_len, n->fill, false};
+    if (!encode_node(*n, s, run.data() + at)) ok = false;
+    n->dirty = false;
+  }
+  flush_run();
+  for (auto [page, next] : freed_) {
+    uint8_t buf[kPageSize] = {};
+    store::put_le32(reinterpret_cast<char*>(buf), next);
+    if (!file_.write_at(page, buf, kPageSize)) ok = false;
+  }
+  freed_.clear();
+  uint8_t hb[kHeaderSize];
+  for (auto& [off, ch] : headers_) {
+    if (off == 0 || !ch.dirty) continue;
+    if (!encode_tag_header(ch.h, hb) || !file_.write_at(off, hb, kHeaderSize)) ok = false;
+    ch.dirty = false;
+  }
+  ++h0->counter;
+  CachedHeader& c0 = headers_[0];
+  if (!encode_tag_header(c0.h, hb)) ok = false;
+  if (!file_.write_at(0, hb, c0.dirty ? kHeaderSize : 12)) ok = false;
+  c0.dirty = false;
+  std::memcpy(seen_, hb + 4, 8);
+  seen_size_ = file_.size();
+  seen_valid_ = true;
+  changed_ = false;
+  if (!ok) return report(errors_, err::kWriteError, path_, op_);
+  return true;
+}
+
+void NodeStore::trim() {
+  if (nodes_.size() <= opts_.cache_nodes) return;
+  if (opts_.exclusive && changed_) write_changes();
+  std::vector<uint64_t> ticks;
+  ticks.reserve(nodes_.size());
+  for (auto& [off, n] : nodes_) ticks.push_back(n->used);
+  const size_t keep = opts_.cache_nodes / 2;
+  std::nth_element(ticks.begin(), ticks.end() - keep, ticks.end());
+  const uint64_t cut = ticks[ticks.size() - keep];
+  for (auto it = nodes_.begin(); it != nodes_.end();) {
+    if (it->second->used < cut && !it->second->dirty) {
+      if (spare_.size() < kMaxSpare) spare_.push_back(std::move(it->second));
+      it = nodes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool NodeStore::check_offset(uint32_t off, uint32_t len) const {
+  return off % kPageSize == 0 && uint64_t{off} + len <= end_;
+}
+
+Node* NodeStore::take_spare() {
+  if (spare_.empty()) return new Node();
+  Node* n = spare_.back().release();
+  spare_.pop_back();
+  return n;
+}
+
+Node* NodeStore::node(uint32_t offset, const TreeShape& s) {
+  auto it = nodes_.find(offset);
+  if (it != nodes_.end()) {
+    Node* n = it->second.get();
+    if (n->key_len != s.key_len || n->fill != s.fill) {
+      fail();
+      return nullptr;
+    }
+    n->used = ++tick_;
+    return n;
+  }
+  uint8_t page[kPageSize];
+  if (offset < kPageSize || !check_offset(offset, kPageSize) ||
+      !file_.read_at(offset, page, kPageSize)) {
+    fail();
+    return nullptr;
+  }
+  std::unique_ptr<Node> n(take_spare());
+  if (!decode_node(page, offset, s, *n)) {
+    fail();
+    if (spare_.size() < kMaxSpare) spare_.push_back(std::move(n));
+    return nullptr;
+  }
+  n->used = ++tick_;
+  Node* raw = n.get();
+  nodes_[offset] = std::move(n);
+  return raw;
+}
+
+Node* NodeStore::new_node(const TreeShape& s, uint16_t attr) {
+  const uint32_t off = alloc_page();
+  std::unique_ptr<Node> n(take_spare());
+  n->offset = off;
+  n->attr = attr;
+  n->left = n->right = kNone;
+  n->count = 0;
+  n->key_len = s.key_len;
+  n->fill = s.fill;
+  n->keys.clear();
+  n->recs.clear();
+  n->childs.clear();
+  n->payload = n->max_rec = 0;
+  n->used = ++tick_;
+  Node* raw = n.get();
+  nodes_[off] = std::move(n);
+  touch(raw);
+  return raw;
+}
+
+void NodeStore::touch(Node* n) {
+  n->dirty = true;
+  changed_ = true;
+  ++generation_;
+}
+
+bool NodeStore::read_free_next(uint32_t page, uint32_t& next) {
+  if (auto it = freed_.find(page); it != freed_.end()) {
+    next = it->second;
+    freed_.erase(it);
+    return true;
+  }
+  uint8_t buf[kPageSize];
+  if (page < kHeaderSize || !check_offset(page, kPageSize) || !file_.read_at(page, buf, kPageSize))
+    return false;
+  // A free page holds only its successor; anything else means the list ran into live pages.
+  for (uint32_t i = 4; i < kPageSize; ++i)
+    if (buf[i]) return false;
+  next = store::get_le32(reinterpret_cast<const char*>(buf));
+  return true;
+}
+
+uint32_t NodeStore::alloc_page() {
+  TagHeader* h0 = headers_.count(0) || end_ >= kHeaderSize ? header(0) : nullptr;
+  if (h0 && h0->free_list != 0 && h0->free_list != kNone) {
+    const uint32_t page = h0->free_list;
+    uint32_t next = 0;
+    const bool ok = read_free_next(page, next);
+    // A damaged list is forgotten: its pages stay unused until the index is rebuilt.
+    h0->free_list = ok ? next : 0;
+    touch_header(0);
+    if (ok) return page;
+  }
+  const auto off = static_cast<uint32_t>(end_);
+  end_ += kPageSize;
+  return off;
+}
+
+void NodeStore::free_node(Node* n) {
+  const uint32_t off = n->offset;
+  free_pages(off, 1);
+}
+
+void NodeStore::free_pages(uint32_t offset, uint32_t pages) {
+  TagHeader* h0 = header(0);
+  for (uint32_t i = 0; i < pages; ++i) {
+    const uint32_t p = offset + i * kPageSize;
+    if (auto it = nodes_.find(p); it != nodes_.end()) {
+      if (spare_.size() < kMaxSpare) spare_.push_back(std::move(it->second));
+      nodes_.erase(it);
+    }
+    headers_.erase(p);
+    if (!h0) continue;
+    freed_[p] = h0->free_list;
+    h0->free_list = p;
+  }
+  if (h0) touch_header(0);
+  changed_ = true;
+  ++generation_;
+}
+
+TagHeader* NodeStore::header(uint32_t offset) {
+  if (auto it = headers_.find(offset); it != headers_.end()) return &it->second.h;
+  uint8_t b[kHeaderSize];
+  CachedHeader ch;
+  if (!check_offset(offset, kHeaderSize) || !file_.read_at(offset, b, kHeaderSize) ||
+      !decode_tag_header(b, ch.h)) {
+    fail(err::kIndexMismatch);
+    return nullptr;
+  }
+  return &(headers_[offset] = ch).h;
+}
+
+void NodeStore::touch_header(uint32_t offset) {
+  if (auto it = headers_.find(offset); it != headers_.end()) it->second.dirty = true;
+  changed_ = true;
+  ++generation_;
+}
+
+uint32_t NodeStore::new_header() {
+  const auto off = static_cast<uint32_t>(end_);
+  end_ += kHeaderSize;
+  headers_[off] = CachedHeader{TagHeader{}, true};
+  changed_ = true;
+  ++generation_;
+  return off;
+}
+
+uint32_t NodeStore::reserve_pages(uint32_t n) {
+  const auto off = static_cast<uint32_t>(end_);
+  end_ += uint64_t{n} * kPageSize;
+  return off;
+}
+
+bool NodeStore::write_raw(uint32_t offset, const uint8_t* data, size_t n) {
+  changed_ = true;
+  ++generation_;
+  if (!file_.write_at(offset, data, n)) return fail(err::kWriteError);
+  return true;
+}
+
+bool NodeStore::forget_nodes() {
+  if (changed_ && !write_changes()) return false;
+  for (auto& [off, n] : nodes_)
+    if (spare_.size() < kMaxSpare) spare_.push_back(std::move(n));
+  nodes_.clear();
+  ++generation_;
+  return true;
+}
+
+bool NodeStore::flush() {
+  if (!opts_.exclusive || !changed_) return true;
+  return write_changes();
+}
+
+bool NodeStore::sync() {
+  return flush() && (opts_.read_only || file_.sync());
+}
+
+bool NodeStore::reset() {
+  for (auto& [off, n] : nodes_) n->dirty = false;
+  drop_cache();
+  end_ = 0;
+  if (!file_.truncate(0)) return fail(err::kWriteError);
+  changed_ = true;
+  return true;
+}
+
+}  // namespace qel::cdx

@@ -1,0 +1,149 @@
+// The pages of one index file (.cdx or .idx) as a cache of decoded nodes and
+// tag headers, with the file's free-page list, its change counter and its lock.
+//
+// Contract:
+// - Work happens in sessions (nestable; the outermost one counts). In shared
+//   mode a session takes the index lock (shared to read, exclusive to write),
+//   then compares the file header's free-list pointer and change counter and
+//   the file size with what this handle saw last; when another handle changed
+//   the file, every cached node and header is dropped and read again.
+// - Changes stay in the cache until the outermost write session ends; then
+//   every changed node, header and freed page is written, the change counter
+//   is raised, and only then the lock is released. In exclusive mode nothing
+//   is locked and changes are written by flush() (or when the cache is trimmed).
+// - Operations load every node they may need before they change any, so an
+//   operation that finds damage fails without having changed anything.
+// - Pages come from the free list (next pointer in the first 4 bytes of a free
+//   page, the rest zero) or from the end of the file; tag headers always from
+//   the end, so that header offsets grow in creation order.
+// - Node pointers stay valid until the outermost session ends.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/error.h"
+#include "platform/store/cdx/node.h"
+#include "platform/store/cdx/page_file.h"
+#include "platform/store/cdx/tag_header.h"
+
+namespace qel::cdx {
+
+struct StoreOptions {
+  bool exclusive = false;
+  bool read_only = false;
+  size_t cache_nodes = 16384;  // decoded nodes kept between sessions
+};
+
+class NodeStore {
+ public:
+  NodeStore(std::filesystem::path path, ErrorSink& errors, StoreOptions opts);
+  ~NodeStore();
+  NodeStore(const NodeStore&) = delete;
+  NodeStore& operator=(const NodeStore&) = delete;
+
+  // Opens the file, or creates it empty; false (reported) on failure.
+  bool open();
+  bool create();
+
+  const std::filesystem::path& path() const { return path_; }
+  ErrorSink& errors() { return errors_; }
+  const StoreOptions& options() const { return opts_; }
+
+  // A write session inside a read session turns the lock exclusive.
+  bool begin(bool write, const char* op);
+  void end();
+  bool in_session() const { return depth_ > 0; }
+  bool writing() const { return depth_ > 0 && write_; }
+  // Marks the session damaged and reports `number` (2091 unless said).
+  bool fail(int number = err::kTableDamaged);
+  bool failed() const { return failed_; }
+  // While quiet, damage is noted but not reported (dropping a damaged tag).
+  void set_quiet(bool q) { quiet_ = q; }
+
+  Node* node(uint32_t offset, const TreeShape& s);
+  Node* new_node(const TreeShape& s, uint16_t attr);
+  void free_node(Node* n);
+  void touch(Node* n);
+
+  TagHeader* header(uint32_t offset);
+  void touch_header(uint32_t offset);
+  uint32_t new_header();  // two pages at the end of the file
+  void free_pages(uint32_t offset, uint32_t pages);
+
+  // Contiguous pages at the end for a tree written in one pass.
+  uint32_t reserve_pages(uint32_t n);
+  bool write_raw(uint32_t offset, const uint8_t* data, size_t n);
+
+  // Changes whenever cached contents may differ from what a cursor saw.
+  uint64_t generation() const { return generation_; }
+  // Counts the times another handle's change made this one drop its cache.
+  uint64_t outside_changes() const { return outside_changes_; }
+  // Writes what is pending (exclusive mode) and forgets every cached node,
+  // as when nodes must be decoded with another shape.
+  bool forget_nodes();
+  uint64_t end_of_file() const { return end_; }
+
+  bool flush();  // exclusive mode: write what changed
+  bool sync();
+  // Empties the file (header page and root leaf written by the caller).
+  bool reset();
+
+ private:
+  bool refresh();
+  bool write_changes();
+  void drop_cache();
+  void trim();
+  Node* take_spare();
+  bool read_free_next(uint32_t page, uint32_t& next);
+  uint32_t alloc_page();
+  bool check_offset(uint32_t off, uint32_t len) const;
+
+  std::filesystem::path path_;
+  ErrorSink& errors_;
+  StoreOptions opts_;
+  PageFile file_;
+  const char* op_ = "";
+  int depth_ = 0;
+  bool write_ = false;
+  bool locked_ = false;
+  bool failed_ = false;
+  bool quiet_ = false;
+  bool changed_ = false;  // something to write (and a counter to raise)
+  bool seen_valid_ = false;
+  uint8_t seen_[8] = {};
+  uint64_t seen_size_ = 0;
+  uint64_t end_ = 0;  // logical end of file, page aligned
+  uint64_t generation_ = 1;
+  uint64_t outside_changes_ = 0;
+  uint64_t tick_ = 0;
+  std::unordered_map<uint32_t, std::unique_ptr<Node>> nodes_;
+  std::vector<std::unique_ptr<Node>> spare_;
+  struct CachedHeader {
+    TagHeader h;
+    bool dirty = false;
+  };
+  std::unordered_map<uint32_t, CachedHeader> headers_;
+  std::unordered_map<uint32_t, uint32_t> freed_;  // page -> next, written at the end
+};
+
+// A session for the length of a scope.
+class Session {
+ public:
+  Session(NodeStore& s, bool write, const char* op) : s_(s), ok_(s.begin(write, op)) {}
+  ~Session() {
+    if (ok_) s_.end();
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  NodeStore& s_;
+  bool ok_;
+};
+
+}  // namespace qel::cdx

@@ -1,0 +1,212 @@
+// Searching and stepping; insertion is in tree_insert.cc, removal in tree_remove.cc.
+#include "platform/store/cdx/tree.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+#include "platform/store/cdx/node_codec.h"
+
+namespace qel::cdx {
+
+int Tree::compare(const uint8_t* a, uint32_t ra, const uint8_t* b, uint32_t rb) const {
+  int c = std::memcmp(a, b, static_cast<size_t>(s_.key_len));
+  if (c == 0) c = ra < rb ? -1 : (ra > rb ? 1 : 0);
+  return s_.descending ? -c : c;
+}
+
+int Tree::compare_keys(const uint8_t* a, const uint8_t* b, size_t n) const {
+  const int c = std::memcmp(a, b, n);
+  return s_.descending ? -c : c;
+}
+
+uint32_t Tree::new_root(NodeStore& st, const TreeShape& s) {
+  return st.new_node(s, kAttrRoot | kAttrLeaf)->offset;
+}
+
+Node* Tree::root_node() {
+  TagHeader* h = st_.header(header_);
+  return h ? st_.node(h->root, s_) : nullptr;
+}
+
+uint32_t Tree::lower_bound(const Node* n, const uint8_t* key, uint32_t rec,
+                           size_t prefix_len) const {
+  uint32_t lo = 0, hi = n->count;
+  while (lo < hi) {
+    const uint32_t mid = (lo + hi) / 2;
+    const uint8_t* k = n->key(mid, s_.key_len);
+    const int c =
+        prefix_len ? compare_keys(k, key, prefix_len) : compare(k, n->recs[mid], key, rec);
+    if (c < 0)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
+}
+
+bool Tree::descend(const uint8_t* key, uint32_t rec, size_t prefix_len) {
+  path_.clear();
+  Node* n = root_node();
+  for (size_t depth = 0; n; ++depth) {
+    if (depth > kMaxDepth) return st_.fail();
+    uint32_t i = lower_bound(n, key, rec, prefix_len);
+    if (n->leaf()) {
+      path_.push_back({n, i});
+      return true;
+    }
+    if (n->count == 0) return st_.fail();
+    if (i == n->count) i = n->count - 1;
+    path_.push_back({n, i});
+    n = st_.node(n->childs[i], s_);
+  }
+  return false;
+}
+
+bool Tree::edge(Pos& p, bool right_end) {
+  Node* n = root_node();
+  for (size_t depth = 0; n && !n->leaf(); ++depth) {
+    if (depth > kMaxDepth || n->count == 0) return st_.fail();
+    n = st_.node(n->childs[right_end ? n->count - 1 : 0], s_);
+  }
+  if (!n) return false;
+  uint64_t crossings = 0;
+  p = {n, right_end && n->count ? n->count - 1 : 0};
+  if (n->count) return true;
+  // An empty leaf other than an empty root: step on to a neighbour that has entries.
+  while (p.leaf && p.leaf->count == 0)
+    if (!cross(p, !right_end, crossings)) return false;
+  if (p.leaf && right_end) p.index = p.leaf->count - 1;
+  return true;
+}
+
+bool Tree::first(Pos& p) {
+  return edge(p, false);
+}
+bool Tree::last(Pos& p) {
+  return edge(p, true);
+}
+
+bool Tree::cross(Pos& p, bool to_right, uint64_t& crossings) {
+  Node* from = p.leaf;
+  const uint32_t to = to_right ? from->right : from->left;
+  if (to == kNone) {
+    p.leaf = nullptr;
+    return true;
+  }
+  if (++crossings > st_.end_of_file() / kPageSize) return st_.fail();
+  Node* n = st_.node(to, s_);
+  if (!n) return false;
+  if (!n->leaf() || (to_right ? n->left : n->right) != from->offset) return st_.fail();
+  if (from->count && n->count) {
+    const uint8_t* a =
+        to_right ? from->key(from->count - 1, s_.key_len) : n->key(n->count - 1, s_.key_len);
+    const uint8_t* b = to_right ? n->key(0, s_.key_len) : from->key(0, s_.key_len);
+    if (compare_keys(a, b, static_cast<size_t>(s_.key_len)) > 0) return st_.fail();
+  }
+  p = {n, to_right ? 0 : (n->count ? n->count - 1 : 0)};
+  return true;
+}
+
+bool Tree::settle_forward(Pos& p, uint64_t& crossings) {
+  while (p.leaf && p.index >= p.leaf->count)
+    if (!cross(p, true, crossings)) return false;
+  return true;
+}
+
+bool Tree::seek_prefix(const uint8_t* key, size_t n, Pos& p) {
+  if (n == 0) return first(p);
+  n = std::min(n, static_cast<size_t>(s_.key_len));
+  if (!descend(key, 0, n)) return false;
+  p = {path_.back().node, path_.back().index};
+  uint64_t crossings = 0;
+  return settle_forward(p, crossings);
+}
+
+bool Tree::seek_entry(const uint8_t* key, uint32_t rec, Pos& p) {
+  if (!descend(key, rec, 0)) return false;
+  p = {path_.back().node, path_.back().index};
+  uint64_t crossings = 0;
+  return settle_forward(p, crossings);
+}
+
+bool Tree::next(Pos& p, uint64_t& crossings) {
+  if (!p.leaf) return true;
+  ++p.index;
+  return settle_forward(p, crossings);
+}
+
+bool Tree::prev(Pos& p, uint64_t& crossings) {
+  if (!p.leaf) return true;
+  if (p.index > 0 && p.index <= p.leaf->count) {
+    --p.index;
+    return true;
+  }
+  do {
+    if (!cross(p, false, crossings)) return false;
+  } while (p.leaf && p.leaf->count == 0);
+  return true;
+}
+
+bool Tree::count(uint64_t& n) {
+  n = 0;
+  Pos p;
+  if (!first(p)) return false;
+  uint64_t crossings = 0;
+  while (p.leaf) {
+    n += p.leaf->count;
+    if (!cross(p, true, crossings)) return false;
+  }
+  return true;
+}
+
+bool Tree::free_all() {
+  st_.set_quiet(true);
+  std::vector<std::pair<uint32_t, size_t>> todo;
+  std::unordered_set<uint32_t> seen;
+  bool ok = false;
+  if (TagHeader* h = st_.header(header_)) {
+    todo.push_back({h->root, 0});
+    ok = true;
+  }
+  while (ok && !todo.empty()) {
+    auto [off, depth] = todo.back();
+    todo.pop_back();
+    Node* n = depth <= kMaxDepth && seen.insert(off).second ? st_.node(off, s_) : nullptr;
+    if (!n) {
+      ok = false;
+      break;
+    }
+    if (!n->leaf())
+      for (uint32_t i = 0; i < n->count; ++i) todo.push_back({n->childs[i], depth + 1});
+  }
+  st_.set_quiet(false);
+  if (!ok) return false;
+  for (uint32_t off : seen) st_.free_pages(off, 1);
+  return true;
+}
+
+void Tree::insert_entry(Node* n, uint32_t i, const uint8_t* key, uint32_t rec, uint32_t child) {
+  const size_t len = static_cast<size_t>(s_.key_len);
+  n->keys.insert(n->keys.begin() + i * len, key, key + len);
+  n->recs.insert(n->recs.begin() + i, rec);
+  if (!n->leaf()) n->childs.insert(n->childs.begin() + i, child);
+  ++n->count;
+}
+
+void Tree::erase_entry(Node* n, uint32_t i) {
+  const size_t len = static_cast<size_t>(s_.key_len);
+  n->keys.erase(n->keys.begin() + i * len, n->keys.begin() + (i + 1) * len);
+  n->recs.erase(n->recs.begin() + i);
+  if (!n->leaf()) n->childs.erase(n->childs.begin() + i);
+  --n->count;
+}
+
+void Tree::set_entry_from_last(Node* parent, uint32_t idx, const Node* child) {
+  const size_t len = static_cast<size_t>(s_.key_len);
+  std::memcpy(parent->key(idx, s_.key_len), child->key(child->count - 1, s_.key_len), len);
+  parent->recs[idx] = child->recs[child->count - 1];
+  st_.touch(parent);
+}
+
+}  // namespace qel::cdx

@@ -1,0 +1,112 @@
+// One tag's tree of a compact index: searching, stepping along the leaves,
+// inserting and removing entries with node splits and merges that keep the
+// sibling links of every level right, and the key of each interior entry
+// equal to the last entry below it.
+//
+// Entries are ordered by key bytes (memcmp), equal keys by record number;
+// a descending tag keeps exactly the reverse order. All calls need an open
+// session of the store; those that return bool return false only when they
+// found damage (already reported), never for "not found".
+//
+// Damage checks that keep a bad file from hanging or crashing us: node
+// offsets inside the file, nodes decoding within their page, depth bounded,
+// a step to a sibling must come back by the sibling's back link and keep
+// the key order, and no walk crosses more leaves than the file has pages.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/store/cdx/node.h"
+#include "platform/store/cdx/node_store.h"
+
+namespace qel::cdx {
+
+class Tree {
+ public:
+  Tree(NodeStore& store, uint32_t header_offset, TreeShape shape)
+      : st_(store), header_(header_offset), s_(shape) {}
+
+  const TreeShape& shape() const { return s_; }
+  uint32_t header_offset() const { return header_; }
+  void rebind(uint32_t header_offset, TreeShape shape) {
+    header_ = header_offset;
+    s_ = shape;
+  }
+
+  // A place on the leaf level; `leaf` null = past either end.
+  struct Pos {
+    Node* leaf = nullptr;
+    uint32_t index = 0;
+  };
+
+  bool first(Pos& p);
+  bool last(Pos& p);
+  // First entry whose first `n` key bytes are >= `key` in tag order.
+  bool seek_prefix(const uint8_t* key, size_t n, Pos& p);
+  // First entry >= (key, rec) in tag order; `key` is key_len bytes.
+  bool seek_entry(const uint8_t* key, uint32_t rec, Pos& p);
+  // `crossings` counts leaves crossed since the caller last positioned.
+  bool next(Pos& p, uint64_t& crossings);
+  bool prev(Pos& p, uint64_t& crossings);
+
+  bool insert(const uint8_t* key, uint32_t rec);
+  bool remove(const uint8_t* key, uint32_t rec, bool& found);
+  bool count(uint64_t& n);
+  // Every page of the tree to the free list; false (nothing freed, nothing
+  // reported) when the tree is damaged.
+  bool free_all();
+
+  // Full check: every level linked both ways in order, entries in strict
+  // order, interior keys equal to their child's last entry, leaves that fit.
+  bool check();
+
+  // An empty root leaf; returns its offset.
+  static uint32_t new_root(NodeStore& st, const TreeShape& s);
+
+  // Tag order of two entries (negative: a first).
+  int compare(const uint8_t* a, uint32_t ra, const uint8_t* b, uint32_t rb) const;
+  // Tag order of key bytes only, over the first `n` bytes.
+  int compare_keys(const uint8_t* a, const uint8_t* b, size_t n) const;
+
+ private:
+  struct Step {
+    Node* node;
+    uint32_t index;
+  };
+
+  Node* root_node();
+  bool descend(const uint8_t* key, uint32_t rec, size_t prefix_len);
+  uint32_t lower_bound(const Node* n, const uint8_t* key, uint32_t rec, size_t prefix_len) const;
+  bool edge(Pos& p, bool right_end);
+  bool cross(Pos& p, bool to_right, uint64_t& crossings);
+  bool settle_forward(Pos& p, uint64_t& crossings);
+
+  // insert
+  bool preload_right();
+  void fix_up_keys(size_t level);
+  bool split_up(size_t level, bool append);
+  void partition(Node* n, bool append);
+  void set_entry_from_last(Node* parent, uint32_t idx, const Node* child);
+  void insert_entry(Node* n, uint32_t i, const uint8_t* key, uint32_t rec, uint32_t child);
+  void erase_entry(Node* n, uint32_t i);
+
+  // remove
+  bool locate_by_scan(const uint8_t* key, uint32_t rec, bool& found);
+  bool preload_neighbours();
+  bool rebalance(size_t level, bool last_changed);
+  bool try_merge(size_t level, bool& parent_last_changed);
+  bool can_merge(const Node* a, const Node* b) const;
+  bool underflows(const Node* n) const;
+  void unlink(Node* n);
+  void collapse_root();
+  void set_root(Node* n);
+
+  NodeStore& st_;
+  uint32_t header_;
+  TreeShape s_;
+  std::vector<Step> path_;
+  std::vector<uint32_t> bounds_;  // partition of a node being split
+  std::vector<int> cost_first_, cost_seq_;
+};
+
+}  // namespace qel::cdx

@@ -1,0 +1,186 @@
+// Insertion: find the leaf, add the entry, and split what overflows, up to a
+// new root. A node that gets an entry at its end while it has no right
+// sibling (appending in key order) keeps all it had, so that trees grown by
+// appends come out full instead of half empty.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/store/cdx/node_codec.h"
+#include "platform/store/cdx/tree.h"
+
+namespace qel::cdx {
+
+bool Tree::preload_right() {
+  if (!st_.header(0)) return false;  // the free list
+  for (const Step& st : path_)
+    if (st.node->right != kNone && !st_.node(st.node->right, s_)) return false;
+  return true;
+}
+
+void Tree::fix_up_keys(size_t level) {
+  for (size_t l = level; l > 0; --l) {
+    Node* parent = path_[l - 1].node;
+    const uint32_t idx = path_[l - 1].index;
+    set_entry_from_last(parent, idx, path_[l].node);
+    if (idx != parent->count - 1) break;
+  }
+}
+
+bool Tree::insert(const uint8_t* key, uint32_t rec) {
+  if (!descend(key, rec, 0)) return false;
+  Node* leaf = path_.back().node;
+  const uint32_t i = path_.back().index;
+  const int len = s_.key_len;
+  const uint8_t* prev = i ? leaf->key(i - 1, len) : nullptr;
+  const uint8_t* next = i < leaf->count ? leaf->key(i, len) : nullptr;
+  const int delta = stored_for(prev, key, s_) +
+                    (next ? stored_for(key, next, s_) - stored_for(prev, next, s_) : 0);
+  const uint32_t payload = leaf->payload + static_cast<uint32_t>(delta);
+  const uint32_t max_rec = std::max(leaf->max_rec, rec);
+  const bool fits = leaf_fits(leaf->count + 1, payload, max_rec, len);
+  // Everything a split may touch is loaded before the first change.
+  if (!fits && !preload_right()) return false;
+  insert_entry(leaf, i, key, rec, 0);
+  leaf->payload = payload;
+  leaf->max_rec = max_rec;
+  st_.touch(leaf);
+  const bool new_last = i == leaf->count - 1;
+  if (!fits) return split_up(path_.size() - 1, new_last && leaf->right == kNone);
+  if (new_last) fix_up_keys(path_.size() - 1);
+  return true;
+}
+
+void Tree::partition(Node* n, bool append) {
+  const uint32_t cnt = n->count;
+  bounds_.assign(1, 0);
+  cost_first_.resize(cnt);
+  cost_seq_.resize(cnt);
+  int cap;
+  if (n->leaf()) {
+    recount_leaf(*n, s_);
+    LeafWidths w;
+    leaf_widths(s_.key_len, n->max_rec, w);
+    for (uint32_t i = 0; i < cnt; ++i) {
+      const uint8_t* k = n->key(i, s_.key_len);
+      cost_first_[i] = w.bytes + stored_for(nullptr, k, s_);
+      cost_seq_[i] = i ? w.bytes + stored_for(k - s_.key_len, k, s_) : cost_first_[i];
+    }
+    cap = kLeafSpace;
+  } else {
+    std::fill(cost_first_.begin(), cost_first_.end(), 1);
+    std::fill(cost_seq_.begin(), cost_seq_.end(), 1);
+    cap = s_.interior_capacity();
+  }
+  // Cost of entries [a, b) as one node.
+  auto cost = [&](uint32_t a, uint32_t b) {
+    int c = cost_first_[a];
+    for (uint32_t j = a + 1; j < b; ++j) c += cost_seq_[j];
+    return c;
+  };
+  if (append && cnt >= 2 && cost(0, cnt - 1) <= cap) {
+    bounds_.push_back(cnt - 1);
+    bounds_.push_back(cnt);
+    return;
+  }
+  int total = 0;
+  for (uint32_t i = 0; i < cnt; ++i) total += cost_seq_[i];
+  int left = 0, best = -1;
+  uint32_t best_s = 0;
+  for (uint32_t s = 1; s < cnt; ++s) {
+    left += cost_seq_[s - 1];
+    const int right = total - left - cost_seq_[s] + cost_first_[s];
+    if (left > cap) break;
+    if (right > cap) continue;
+    const int worst = std::max(left, right);
+    if (best < 0 || worst < best) {
+      best = worst;
+      best_s = s;
+    }
+  }
+  if (best >= 0) {
+    bounds_.push_back(best_s);
+    bounds_.push_back(cnt);
+    return;
+  }
+  // No two-way split fits (very long keys): fill nodes from the left.
+  for (uint32_t a = 0; a < cnt;) {
+    uint32_t b = a + 1;
+    int c = cost_first_[a];
+    while (b < cnt && c + cost_seq_[b] <= cap) c += cost_seq_[b++];
+    bounds_.push_back(b);
+    a = b;
+  }
+}
+
+bool Tree::split_up(size_t level, bool append) {
+  Node* n = path_[level].node;
+  partition(n, append);
+  const size_t len = static_cast<size_t>(s_.key_len);
+  const size_t parts = bounds_.size() - 1;
+  std::vector<Node*> made;
+  made.reserve(parts);
+  made.push_back(n);
+  const uint32_t old_right = n->right;
+  for (size_t p = 1; p < parts; ++p) {
+    const uint32_t a = bounds_[p], b = bounds_[p + 1];
+    Node* m = st_.new_node(s_, n->attr & ~kAttrRoot);
+    m->keys.assign(n->keys.begin() + a * len, n->keys.begin() + b * len);
+    m->recs.assign(n->recs.begin() + a, n->recs.begin() + b);
+    if (!n->leaf()) m->childs.assign(n->childs.begin() + a, n->childs.begin() + b);
+    m->count = b - a;
+    if (m->leaf()) recount_leaf(*m, s_);
+    made.push_back(m);
+  }
+  const uint32_t keep = bounds_[1];
+  n->keys.resize(keep * len);
+  n->recs.resize(keep);
+  if (!n->leaf()) n->childs.resize(keep);
+  n->count = keep;
+  if (n->leaf()) recount_leaf(*n, s_);
+  for (size_t p = 0; p < parts; ++p) {
+    made[p]->right = p + 1 < parts ? made[p + 1]->offset : old_right;
+    if (p) made[p]->left = made[p - 1]->offset;
+    st_.touch(made[p]);
+  }
+  if (old_right != kNone) {
+    if (Node* r = st_.node(old_right, s_)) {
+      r->left = made.back()->offset;
+      st_.touch(r);
+    }
+  }
+  if (level == 0) {
+    Node* root = st_.new_node(s_, kAttrRoot);
+    n->attr &= ~kAttrRoot;
+    for (size_t p = 0; p < parts; ++p) {
+      Node* m = made[p];
+      insert_entry(root, root->count, m->key(m->count - 1, s_.key_len), m->recs[m->count - 1],
+                   m->offset);
+    }
+    set_root(root);
+    return true;
+  }
+  Node* parent = path_[level - 1].node;
+  const uint32_t idx = path_[level - 1].index;
+  set_entry_from_last(parent, idx, n);
+  for (size_t p = 1; p < parts; ++p) {
+    Node* m = made[p];
+    insert_entry(parent, idx + static_cast<uint32_t>(p), m->key(m->count - 1, s_.key_len),
+                 m->recs[m->count - 1], m->offset);
+  }
+  const bool last_in_parent = idx + parts - 1 == parent->count - 1;
+  if (parent->count > static_cast<uint32_t>(s_.interior_capacity()))
+    return split_up(level - 1, append && last_in_parent && parent->right == kNone);
+  if (last_in_parent) fix_up_keys(level - 1);
+  return true;
+}
+
+void Tree::set_root(Node* n) {
+  n->attr |= kAttrRoot;
+  st_.touch(n);
+  if (TagHeader* h = st_.header(header_)) {
+    h->root = n->offset;
+    st_.touch_header(header_);
+  }
+}
+
+}  // namespace qel::cdx

@@ -1,0 +1,117 @@
+#include "platform/store/cdx/node_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace qel::cdx {
+namespace {
+
+Node leaf_of(const std::vector<std::pair<std::string, uint32_t>>& entries, int len) {
+  Node n;
+  n.attr = kAttrLeaf;
+  n.key_len = len;
+  for (auto& [k, r] : entries) {
+    std::string key = k;
+    key.resize(static_cast<size_t>(len), ' ');
+    n.keys.insert(n.keys.end(), key.begin(), key.end());
+    n.recs.push_back(r);
+    ++n.count;
+  }
+  return n;
+}
+
+TEST(NodeCodec, WidthsGrowWithRecordNumbers) {
+  struct Case {
+    int key_len;
+    uint32_t max_rec;
+    int bytes, rec_bits, dt_bits;
+  };
+  const Case cases[] = {
+      {10, 1000, 3, 16, 4},     {10, 65535, 3, 16, 4},    {10, 70000, 4, 24, 4},
+      {10, 16777215, 4, 24, 4}, {10, 16777216, 5, 32, 4}, {8, 70000, 4, 24, 4},
+      {240, 255, 3, 8, 8},      {240, 70000, 5, 24, 8},   {1, 4000000, 3, 22, 1},
+  };
+  for (const Case& c : cases) {
+    LeafWidths w;
+    ASSERT_TRUE(leaf_widths(c.key_len, c.max_rec, w));
+    EXPECT_EQ(w.bytes, c.bytes) << c.key_len << " " << c.max_rec;
+    EXPECT_EQ(w.rec_bits, c.rec_bits);
+    EXPECT_EQ(w.dup_bits, c.dt_bits);
+    EXPECT_EQ(w.trail_bits, c.dt_bits);
+  }
+}
+
+TEST(NodeCodec, LeafRoundTripAndPacking) {
+  const TreeShape s{10, ' ', false};
+  Node n = leaf_of({{"JAN", 7}, {"JAN KOWAL", 70000}, {"JANINA", 3}, {"", 12}}, 10);
+  n.right = 0x1200;
+  uint8_t page[kPageSize];
+  ASSERT_TRUE(encode_node(n, s, page));
+  EXPECT_EQ(page[23], 4);  // record 70000 needs 4-byte entries
+  // Entry 1 ("JAN KOWAL" after "JAN"): the shared part stops before "JAN"'s fill,
+  // so the blank after JAN is stored again: dup 3, trail 1, 6 bytes stored.
+  uint32_t e1 = page[28] | page[29] << 8 | page[30] << 16 | uint32_t(page[31]) << 24;
+  EXPECT_EQ(e1 & 0xFFFFFF, 70000u);
+  EXPECT_EQ((e1 >> 24) & 0xF, 3u);
+  EXPECT_EQ(e1 >> 28, 1u);
+  const int stored = 3 + 6 + 3 + 0;  // JAN, " KOWAL", "INA", ""
+  EXPECT_EQ(page[12] | page[13] << 8, kLeafSpace - 4 * 4 - stored);
+  Node back;
+  ASSERT_TRUE(decode_node(page, 0x800, s, back));
+  EXPECT_EQ(back.count, 4u);
+  EXPECT_EQ(back.keys, n.keys);
+  EXPECT_EQ(back.recs, n.recs);
+  EXPECT_EQ(back.right, 0x1200u);
+  EXPECT_EQ(back.left, kNone);
+}
+
+TEST(NodeCodec, InteriorRoundTripBigEndian) {
+  const TreeShape s{4, '\0', false};
+  Node n;
+  n.attr = kAttrRoot;
+  n.key_len = 4;
+  n.count = 2;
+  n.keys = {1, 2, 3, 4, 5, 6, 7, 8};
+  n.recs = {0x01020304, 9};
+  n.childs = {0x400, 0x600};
+  uint8_t page[kPageSize];
+  ASSERT_TRUE(encode_node(n, s, page));
+  EXPECT_EQ(std::memcmp(page + 16, "\x01\x02\x03\x04\x00\x00\x04\x00", 8), 0);
+  Node back;
+  ASSERT_TRUE(decode_node(page, 0x200, s, back));
+  EXPECT_EQ(back.keys, n.keys);
+  EXPECT_EQ(back.recs, n.recs);
+  EXPECT_EQ(back.childs, n.childs);
+}
+
+TEST(NodeCodec, RejectsPagesThatCannotBeNodes) {
+  const TreeShape s{10, ' ', false};
+  Node n = leaf_of({{"A", 1}, {"B", 2}}, 10);
+  uint8_t good[kPageSize];
+  ASSERT_TRUE(encode_node(n, s, good));
+  struct Case {
+    const char* what;
+    int at;
+    uint8_t value;
+  };
+  const Case cases[] = {
+      {"attribute", 0, 7},
+      {"key count past the page", 2, 200},
+      {"entry width", 23, 0},
+      {"bits beyond the entry", 20, 30},
+      {"trailing count > key", 29, 0xF0},
+  };
+  for (const Case& c : cases) {
+    uint8_t page[kPageSize];
+    std::memcpy(page, good, kPageSize);
+    page[c.at] = c.value;
+    Node out;
+    EXPECT_FALSE(decode_node(page, 0x200, s, out)) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace qel::cdx

@@ -29,6 +29,7 @@ std::string error_text(int number) {
     case err::kNotATable: return "Plik nie jest tabelą.";
     case err::kUnknownCommand: return "Nierozpoznane polecenie.";
     case err::kAliasInUse: return "Alias jest już używany.";
+    case err::kNoOrder: return "Tabela nie ma ustawionego porządku indeksu.";
     case err::kUnknownPhrase: return "Polecenie zawiera nierozpoznaną frazę lub słowo kluczowe.";
     case err::kNumericOverflow: return "Przepełnienie liczby.";
     case err::kMemoInvalid: return "Brak pliku memo lub plik memo jest nieprawidłowy.";

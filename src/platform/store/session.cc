@@ -158,11 +158,14 @@ bool Session::use(const std::filesystem::path& file, const UseOptions& opts) {
   wa->alias = alias;
   wa->table = std::move(table);
   wa->physical = std::make_unique<PhysicalOrder>(*wa->table);
-  WorkArea& ref = *wa;
+  if (wa->table->table_flags() & 0x01) {
+    wa->indexes = std::make_unique<IndexSet>(cx_, *wa->table, alias);
+    if (wa->indexes->open_structural()) wa->table->set_observer(wa->indexes.get());
+    else wa->indexes.reset();
+  }
   areas_[target] = std::move(wa);
   current_ = target;
   go_top(alias);
-  (void)ref;
   return true;
 }
 
@@ -196,6 +199,9 @@ void Session::close(int n) {
   if (it == areas_.end()) return;
   std::filesystem::path p = it->second->table->path();
   bool temp = it->second->temporary;
+  it->second->table->set_observer(nullptr);
+  it->second->order.reset();
+  it->second->indexes.reset();
   areas_.erase(it);
   if (temp) remove_table_files(p);
 }
@@ -429,6 +435,108 @@ void Session::unlock(std::string_view alias) {
 
 void Session::set_order(WorkArea& wa, std::unique_ptr<RecordOrder> order) {
   wa.order = std::move(order);
+}
+
+bool Session::set_order(WorkArea& wa, int number) {
+  if (number == 0) {
+    wa.order.reset();
+    return true;
+  }
+  if (!wa.indexes || !wa.indexes->tag(number)) {
+    errors().raise(err::kTagNotFound, "Nie znaleziono znacznika indeksu nr " + std::to_string(number) + ".",
+                   "SET ORDER TO " + std::to_string(number));
+    return false;
+  }
+  wa.order = std::make_unique<TagOrder>(*wa.indexes, *wa.table, number);
+  return true;
+}
+
+bool Session::set_order(WorkArea& wa, std::string_view tag) {
+  int n = wa.indexes ? wa.indexes->number_of(tag) : 0;
+  if (n == 0) {
+    errors().raise(err::kTagNotFound, "Nie znaleziono znacznika indeksu " + upper_ascii(tag) + ".",
+                   "SET ORDER TO " + std::string(tag));
+    return false;
+  }
+  return set_order(wa, n);
+}
+
+int Session::order_number(WorkArea& wa) {
+  TagOrder* o = wa.tag_order();
+  return o ? o->number() : 0;
+}
+
+bool Session::seek(WorkArea& wa, const Value& key) {
+  TagOrder* o = wa.tag_order();
+  TagBinding* b = o ? o->binding() : nullptr;
+  if (!b) {
+    errors().raise(err::kNoOrder, {}, "SEEK");
+    wa.found = false;
+    return false;
+  }
+  std::string k = wa.indexes->seek_key(*b, key);
+  bool hit = false;
+  uint32_t r = o->seek(k, hit);
+  wa.bof = wa.eof = false;
+  // Hidden records (deleted, filtered) with the key do not count.
+  while (r != 0 && hit) {
+    if (wa.table->read(r) && visible(wa)) {
+      wa.found = true;
+      return true;
+    }
+    r = o->next_with_prefix(k);
+    hit = r != 0;
+  }
+  wa.found = false;
+  if (near) {
+    // Not found: SET NEAR stands on the next greater visible key.
+    bool ignored;
+    uint32_t n = o->seek(k, ignored);
+    if (n != 0 && position(wa, n, true)) return false;
+  }
+  set_eof(wa);
+  return false;
+}
+
+bool Session::index_on(WorkArea& wa, const std::string& tag, const std::string& key_expr,
+                       const std::string& for_expr, bool descending) {
+  if (!wa.indexes) wa.indexes = std::make_unique<IndexSet>(cx_, *wa.table, wa.alias);
+  if (!wa.indexes->create_tag(tag, key_expr, for_expr, descending)) {
+    if (!wa.indexes->has_file()) wa.indexes.reset();
+    return false;
+  }
+  wa.table->set_observer(wa.indexes.get());
+  wa.order.reset();
+  set_order(wa, wa.indexes->number_of(tag));
+  return go_top(wa.alias);
+}
+
+bool Session::delete_tag(WorkArea& wa, const std::string& tag) {
+  if (!wa.indexes) {
+    if (tag.empty()) return true;
+    errors().raise(err::kTagNotFound, "Nie znaleziono znacznika indeksu " + upper_ascii(tag) + ".",
+                   "DELETE TAG " + tag);
+    return false;
+  }
+  std::string current = wa.order ? wa.order->name() : std::string();
+  wa.order.reset();
+  bool ok = tag.empty() ? wa.indexes->drop_all() : wa.indexes->drop_tag(tag);
+  if (!wa.indexes->has_file()) {
+    wa.table->set_observer(nullptr);
+    wa.indexes.reset();
+  } else if (!current.empty() && wa.indexes->number_of(current)) {
+    set_order(wa, current);
+  }
+  return ok;
+}
+
+bool Session::reindex(WorkArea& wa) {
+  if (!wa.indexes) return true;
+  int n = order_number(wa);
+  wa.order.reset();
+  bool ok = wa.indexes->reindex();
+  if (n) set_order(wa, n);
+  return ok && go_top(wa.alias);
 }
 
 void Session::set_filter(WorkArea& wa, std::function<bool()> pred, std::string text) {

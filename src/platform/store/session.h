@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/context.h"
+#include "platform/store/index_set.h"
 #include "platform/store/order.h"
 #include "platform/store/table.h"
 
@@ -27,6 +28,7 @@ struct WorkArea {
   int number = 0;
   std::string alias;  // upper case
   std::unique_ptr<Table> table;
+  std::unique_ptr<IndexSet> indexes;  // the structural index; null when the table has none
   std::unique_ptr<RecordOrder> physical;
   std::unique_ptr<RecordOrder> order;  // null: physical order
   bool bof = false;
@@ -36,6 +38,8 @@ struct WorkArea {
   std::string filter_text;
   bool temporary = false;        // a cursor: files removed when closed
   RecordOrder& sequence() { return order ? *order : *physical; }
+  // The controlling tag (null in physical order).
+  TagOrder* tag_order() { return dynamic_cast<TagOrder*>(order.get()); }
 };
 
 struct UseOptions {
@@ -115,7 +119,22 @@ class Session {
   bool flock(std::string_view alias = {});
   void unlock(std::string_view alias = {});
 
-  // --- order and filter (the index layer installs tag orders)
+  // --- orders and seeks
+  // Order n (the n-th tag in creation order; 0 = physical order), or by tag name.
+  // The record stays where it is. Fails with 1683 for a tag that is not there.
+  bool set_order(WorkArea& wa, int number);
+  bool set_order(WorkArea& wa, std::string_view tag);
+  int order_number(WorkArea& wa);  // 0 in physical order
+  // SEEK: the first visible record whose key in the controlling order starts
+  // with `key` (numbers, dates: equal). Not found: EOF, or with SET NEAR the
+  // next greater key. Sets FOUND() and gives it. Without an order: error 26.
+  bool seek(WorkArea& wa, const Value& key);
+  // INDEX ON … TAG …, DELETE TAG, REINDEX on the area's table.
+  bool index_on(WorkArea& wa, const std::string& tag, const std::string& key_expr,
+                const std::string& for_expr = {}, bool descending = false);
+  bool delete_tag(WorkArea& wa, const std::string& tag);  // "" = all
+  bool reindex(WorkArea& wa);
+
   void set_order(WorkArea& wa, std::unique_ptr<RecordOrder> order);
   void set_filter(WorkArea& wa, std::function<bool()> pred, std::string text);
 

@@ -1,0 +1,353 @@
+#include "platform/store/index_set.h"
+
+#include <cctype>
+
+#include "platform/store/paths.h"
+#include "platform/text/codepage.h"
+
+namespace qel::store {
+
+namespace {
+
+std::string upper_ascii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool same_upper(std::string_view a, std::string_view b) { return upper_ascii(a) == upper_ascii(b); }
+
+// The longest key the index format takes.
+constexpr int kMaxKeyLen = 240;
+
+}  // namespace
+
+IndexSet::IndexSet(Context& cx, Table& t, std::string alias)
+    : cx_(cx), t_(t), env_(cx, t, std::move(alias)) {}
+
+IndexSet::~IndexSet() {
+  if (file_) file_->flush();
+}
+
+std::filesystem::path IndexSet::cdx_path() const {
+  std::filesystem::path p = t_.path();
+  std::string ext = p.extension().string();
+  bool upper = !ext.empty() && std::isupper(static_cast<unsigned char>(ext.back()));
+  p.replace_extension(upper ? ".CDX" : ".cdx");
+  return find_case_insensitive(p);
+}
+
+bool IndexSet::open_structural() {
+  std::filesystem::path p = cdx_path();
+  std::error_code ec;
+  if (!std::filesystem::exists(p, ec)) {
+    if (t_.table_flags() & 0x01)
+      cx_.errors().raise(err::kStructuralIndexMissing,
+                         "Nie znaleziono pliku indeksu '" + p.filename().string() + "'.");
+    return false;
+  }
+  cdx::IndexOptions o;
+  o.exclusive = t_.mode() == OpenMode::Exclusive;
+  o.code_page = t_.code_page();
+  file_ = cdx::CdxFile::open(p, cx_.errors(), o);
+  if (!file_) return false;
+  return bind_all();
+}
+
+bool IndexSet::bind_all() {
+  tags_.clear();
+  if (!file_) return true;
+  bool ok = true;
+  for (const cdx::TagInfo& info : file_->tags()) {
+    TagBinding b;
+    if (bind(b, info)) tags_.push_back(std::move(b));
+    else ok = false;
+  }
+  return ok;
+}
+
+std::string IndexSet::blank_record() const {
+  std::string raw(t_.record_length(), '\0');
+  raw[0] = ' ';
+  size_t at = 1;
+  for (const FieldDef& f : t_.fields()) {
+    bool text_like = f.type == 'C' || f.type == 'N' || f.type == 'F' || f.type == 'D' ||
+                     f.type == 'L' || ((f.type == 'M' || f.type == 'G') && f.len == 10);
+    if (at + static_cast<size_t>(f.len) > raw.size()) break;
+    if (text_like) raw.replace(at, static_cast<size_t>(f.len), static_cast<size_t>(f.len), ' ');
+    at += static_cast<size_t>(f.len);
+  }
+  return raw;
+}
+
+bool IndexSet::bind(TagBinding& b, const cdx::TagInfo& info) {
+  b.name = upper_ascii(info.name);
+  b.tag = file_->tag(info.name);
+  b.descending = info.descending;
+  b.key = expr::Expression::compile(info.key_expr, cx_.errors());
+  if (!b.tag || !b.key) return false;
+  if (!info.for_expr.empty()) {
+    b.filter = expr::Expression::compile(info.for_expr, cx_.errors());
+    if (!b.filter) return false;
+  }
+  std::string blank = blank_record();
+  env_.set_record(blank, 0);
+  Value v;
+  if (!b.key->evaluate(env_, v)) return false;
+  b.kind = cdx::KeyKind::Character;
+  if (v.is_number()) {
+    b.kind = cdx::KeyKind::Numeric;
+    const auto& fs = b.key->fields();
+    if (fs.size() == 1 && same_upper(fs[0].name, info.key_expr)) {
+      int i = t_.field_index(fs[0].name);
+      if (i >= 0 && t_.fields()[i].type == 'I') b.kind = cdx::KeyKind::Integer;
+    }
+  } else if (v.is_date()) {
+    b.kind = cdx::KeyKind::Date;
+  } else if (v.is_datetime()) {
+    b.kind = cdx::KeyKind::DateTime;
+  } else if (v.is_logical()) {
+    b.kind = cdx::KeyKind::Logical;
+  }
+  b.key_len = info.key_len;
+  return b.tag->set_kind(b.kind);
+}
+
+TagBinding* IndexSet::tag(int n) {
+  return n >= 1 && n <= count() ? &tags_[static_cast<size_t>(n - 1)] : nullptr;
+}
+
+TagBinding* IndexSet::find(std::string_view name) {
+  int n = number_of(name);
+  return n ? tag(n) : nullptr;
+}
+
+int IndexSet::number_of(std::string_view name) const {
+  std::string u = upper_ascii(name);
+  for (size_t i = 0; i < tags_.size(); ++i)
+    if (tags_[i].name == u) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+std::optional<std::string> IndexSet::key_of(TagBinding& b, std::string_view raw, uint32_t recno) {
+  env_.set_record(raw, recno);
+  if (b.filter) {
+    auto pass = b.filter->test(env_);
+    if (!pass || !*pass) return std::nullopt;
+  }
+  Value v;
+  if (!b.key->evaluate(env_, v)) return std::nullopt;
+  return cdx::encode_key(v, b.kind, b.key_len, t_.code_page());
+}
+
+std::string IndexSet::seek_key(const TagBinding& b, const Value& v) const {
+  if (b.kind != cdx::KeyKind::Character) return cdx::encode_key(v, b.kind, b.key_len, t_.code_page());
+  std::string bytes = text::from_utf8(v.text(), t_.code_page());
+  if (bytes.size() > static_cast<size_t>(b.key_len)) bytes.resize(static_cast<size_t>(b.key_len));
+  return bytes;
+}
+
+void IndexSet::record_changed(uint32_t recno, std::string_view before, std::string_view after) {
+  if (!file_ || tags_.empty()) return;
+  cdx::CdxFile::Batch batch(*file_, true);
+  if (!batch.ok()) return;
+  for (TagBinding& b : tags_) {
+    std::optional<std::string> old_key;
+    if (!before.empty()) old_key = key_of(b, before, recno);
+    std::optional<std::string> new_key = key_of(b, after, recno);
+    if (old_key && new_key) {
+      if (*old_key != *new_key) b.tag->replace(*old_key, *new_key, recno);
+    } else if (old_key) {
+      b.tag->remove(*old_key, recno);
+    } else if (new_key) {
+      b.tag->insert(*new_key, recno);
+    }
+  }
+}
+
+bool IndexSet::gather(TagBinding& b, cdx::KeyList& keys) {
+  uint32_t keep = t_.recno();
+  uint32_t n = t_.refresh();
+  keys.reserve(n);
+  bool ok = true;
+  for (uint32_t r = 1; r <= n; ++r) {
+    if (!t_.read(r)) { ok = false; break; }
+    if (auto k = key_of(b, t_.raw(), r)) keys.add(*k, r);
+  }
+  t_.read(keep);
+  return ok;
+}
+
+bool IndexSet::create_tag(const std::string& name, const std::string& key_expr,
+                          const std::string& for_expr, bool descending, bool unique) {
+  if (t_.mode() != OpenMode::Exclusive) {
+    cx_.errors().raise(err::kAccessDenied, "Do utworzenia indeksu potrzebny jest wyłączny dostęp do tabeli.",
+                       "INDEX ON " + key_expr + " TAG " + name);
+    return false;
+  }
+  if (!file_) {
+    cdx::IndexOptions o;
+    o.exclusive = true;
+    o.code_page = t_.code_page();
+    file_ = cdx::CdxFile::create(cdx_path(), cx_.errors(), o);
+    if (!file_) return false;
+    t_.set_cdx_flag(true);
+  }
+  // Work out the key's kind and length from a blank record.
+  TagBinding probe;
+  probe.key = expr::Expression::compile(key_expr, cx_.errors());
+  if (!probe.key) return false;
+  if (!for_expr.empty()) {
+    probe.filter = expr::Expression::compile(for_expr, cx_.errors());
+    if (!probe.filter) return false;
+  }
+  std::string blank = blank_record();
+  env_.set_record(blank, 0);
+  Value v;
+  if (!probe.key->evaluate(env_, v)) return false;
+  cdx::TagSpec spec;
+  spec.name = upper_ascii(name);
+  spec.key_expr = key_expr;
+  spec.for_expr = for_expr;
+  spec.descending = descending;
+  spec.unique = unique;
+  if (v.is_number()) spec.kind = cdx::KeyKind::Numeric;
+  else if (v.is_date()) spec.kind = cdx::KeyKind::Date;
+  else if (v.is_datetime()) spec.kind = cdx::KeyKind::DateTime;
+  else if (v.is_logical()) spec.kind = cdx::KeyKind::Logical;
+  if (spec.kind == cdx::KeyKind::Numeric) {
+    int i = t_.field_index(key_expr);
+    if (i >= 0 && t_.fields()[i].type == 'I') spec.kind = cdx::KeyKind::Integer;
+  }
+  if (spec.kind == cdx::KeyKind::Character) {
+    spec.key_len = static_cast<int>(text::from_utf8(v.text(), t_.code_page()).size());
+    if (spec.key_len < 1 || spec.key_len > kMaxKeyLen) {
+      cx_.errors().raise(err::kBadArgument, "Nieprawidłowa długość klucza indeksu.",
+                         "INDEX ON " + key_expr);
+      return false;
+    }
+  }
+  probe.kind = spec.kind;
+  probe.key_len = spec.kind == cdx::KeyKind::Character ? spec.key_len : cdx::fixed_key_length(spec.kind);
+  cdx::KeyList keys(probe.key_len, cdx::fill_byte(spec.kind));
+  if (!gather(probe, keys)) return false;
+  if (!file_->add_tag(spec, keys)) return false;
+  return bind_all();
+}
+
+bool IndexSet::drop_tag(std::string_view name) {
+  if (!file_ || !file_->drop_tag(name)) return false;
+  if (file_->tags().empty()) return drop_all();
+  return bind_all();
+}
+
+bool IndexSet::drop_all() {
+  if (!file_) return true;
+  std::filesystem::path p = file_->path();
+  file_.reset();
+  tags_.clear();
+  std::error_code ec;
+  std::filesystem::remove(p, ec);
+  t_.set_cdx_flag(false);
+  return true;
+}
+
+bool IndexSet::reindex() {
+  if (!file_) return true;
+  std::vector<cdx::KeyList> lists;
+  lists.reserve(tags_.size());
+  std::vector<cdx::TagBuild> builds;
+  for (TagBinding& b : tags_) {
+    lists.emplace_back(b.key_len, cdx::fill_byte(b.kind));
+    if (!gather(b, lists.back())) return false;
+  }
+  for (size_t i = 0; i < tags_.size(); ++i) {
+    cdx::TagBuild tb;
+    tb.spec = tags_[i].tag->info();
+    tb.spec.kind = tags_[i].kind;
+    tb.keys = &lists[i];
+    builds.push_back(tb);
+  }
+  if (!file_->reindex(builds)) return false;
+  return bind_all();
+}
+
+void IndexSet::table_rewritten() { reindex(); }
+
+bool IndexSet::flush() { return !file_ || file_->flush(); }
+
+// --- TagOrder
+
+TagOrder::TagOrder(IndexSet& set, Table& t, int number) : set_(set), t_(t), number_(number) {}
+
+std::string TagOrder::name() const {
+  TagBinding* b = const_cast<IndexSet&>(set_).tag(number_);
+  return b ? b->name : std::string();
+}
+
+cdx::Cursor& TagOrder::fresh_cursor(TagBinding& b) {
+  cur_.emplace(*b.tag);
+  cur_tag_ = b.tag;
+  return *cur_;
+}
+
+uint32_t TagOrder::first() {
+  TagBinding* b = binding();
+  if (!b) return 0;
+  return fresh_cursor(*b).first() ? cur_->recno() : 0;
+}
+
+uint32_t TagOrder::last() {
+  TagBinding* b = binding();
+  if (!b) return 0;
+  return fresh_cursor(*b).last() ? cur_->recno() : 0;
+}
+
+bool TagOrder::reposition(uint32_t recno, bool& exact) {
+  exact = false;
+  TagBinding* b = binding();
+  if (!b) return false;
+  if (!cur_ || cur_tag_ != b->tag) fresh_cursor(*b);
+  if (cur_->valid() && cur_->recno() == recno) {
+    exact = true;
+    return true;
+  }
+  if (t_.recno() != recno && !t_.read(recno)) return false;
+  auto key = set_.key_of(*b, t_.raw(), recno);
+  if (!key) {
+    // The record is not in the tag (left out by its FOR clause): nothing to start from.
+    return false;
+  }
+  bool on = cur_->seek(*key, recno);
+  exact = on && cur_->recno() == recno;
+  return true;
+}
+
+uint32_t TagOrder::next(uint32_t recno) {
+  bool exact;
+  if (!reposition(recno, exact)) return 0;
+  if (exact) return cur_->next() ? cur_->recno() : 0;
+  return cur_->valid() ? cur_->recno() : 0;
+}
+
+uint32_t TagOrder::prev(uint32_t recno) {
+  bool exact;
+  if (!reposition(recno, exact)) return 0;
+  return cur_->prev() ? cur_->recno() : 0;
+}
+
+uint32_t TagOrder::seek(std::string_view key, bool& exact_hit) {
+  exact_hit = false;
+  TagBinding* b = binding();
+  if (!b) return 0;
+  if (!fresh_cursor(*b).seek(key)) return 0;
+  exact_hit = cur_->key().substr(0, key.size()) == key;
+  return cur_->recno();
+}
+
+uint32_t TagOrder::next_with_prefix(std::string_view key) {
+  if (!cur_ || !cur_->next()) return 0;
+  return cur_->key().substr(0, key.size()) == key ? cur_->recno() : 0;
+}
+
+}  // namespace qel::store

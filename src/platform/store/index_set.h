@@ -1,0 +1,112 @@
+// The index tags of one open table kept in step with its records: the
+// structural compound index (<table>.CDX, opened with the table when the
+// table's flag says it has one). Each tag's key and FOR expressions are the
+// text stored in the file, evaluated by the store's evaluator over every
+// record that changes, so tables whose index another program made stay
+// right too. Tags count from 1 in creation order (order number n = n-th tag).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/context.h"
+#include "platform/store/cdx/cdx_file.h"
+#include "platform/store/expr/expression.h"
+#include "platform/store/order.h"
+#include "platform/store/record_env.h"
+#include "platform/store/table.h"
+
+namespace qel::store {
+
+struct TagBinding {
+  std::string name;  // upper case
+  cdx::Tag* tag = nullptr;
+  std::optional<expr::Expression> key;
+  std::optional<expr::Expression> filter;
+  cdx::KeyKind kind = cdx::KeyKind::Character;
+  int key_len = 0;
+  bool descending = false;
+};
+
+class IndexSet : public TableObserver {
+ public:
+  IndexSet(Context& cx, Table& t, std::string alias);
+  ~IndexSet() override;
+
+  // Opens <table>.cdx beside the table; a table flagged as indexed whose file
+  // is missing reports 1707.
+  bool open_structural();
+  bool has_file() const { return file_ != nullptr; }
+
+  int count() const { return static_cast<int>(tags_.size()); }
+  TagBinding* tag(int n);  // 1-based; null outside 1..count
+  TagBinding* find(std::string_view name);
+  int number_of(std::string_view name) const;  // 0 when there is none
+
+  // INDEX ON key TAG name [FOR cond] [DESCENDING]: builds the tag from every
+  // record (sorted once, written in one pass). Needs exclusive use (1705).
+  bool create_tag(const std::string& name, const std::string& key_expr,
+                  const std::string& for_expr, bool descending = false, bool unique = false);
+  bool drop_tag(std::string_view name);
+  bool drop_all();
+  // Builds every tag anew from the records (REINDEX; after PACK and ZAP).
+  bool reindex();
+
+  // The key of a raw record for a tag; nullopt when the FOR clause leaves it out
+  // or the key cannot be computed (reported).
+  std::optional<std::string> key_of(TagBinding& b, std::string_view raw, uint32_t recno);
+  // The key bytes to seek for a value: text is cut to the key length but not
+  // filled, so that a shorter text seeks by prefix.
+  std::string seek_key(const TagBinding& b, const Value& v) const;
+
+  void record_changed(uint32_t recno, std::string_view before, std::string_view after) override;
+  void table_rewritten() override;
+
+  bool flush();
+
+ private:
+  bool bind(TagBinding& b, const cdx::TagInfo& info);
+  bool bind_all();
+  std::string blank_record() const;
+  bool gather(TagBinding& b, cdx::KeyList& keys);
+  std::filesystem::path cdx_path() const;
+
+  Context& cx_;
+  Table& t_;
+  RecordEnv env_;
+  std::unique_ptr<cdx::CdxFile> file_;
+  std::vector<TagBinding> tags_;
+};
+
+// A work area's sequence along one tag.
+class TagOrder : public RecordOrder {
+ public:
+  TagOrder(IndexSet& set, Table& t, int number);
+  uint32_t first() override;
+  uint32_t last() override;
+  uint32_t next(uint32_t recno) override;
+  uint32_t prev(uint32_t recno) override;
+  std::string name() const override;
+  int number() const { return number_; }
+  TagBinding* binding() { return set_.tag(number_); }
+  // First record whose key starts with `key` (or, when `near`, the first
+  // greater one): the cursor is left there; 0 when there is none.
+  uint32_t seek(std::string_view key, bool& exact_hit);
+  // After a seek, the next record with the same key prefix (0 when none).
+  uint32_t next_with_prefix(std::string_view key);
+
+ private:
+  bool reposition(uint32_t recno, bool& exact);
+  // A cursor on the tag as it is bound now (tags are bound anew after REINDEX).
+  cdx::Cursor& fresh_cursor(TagBinding& b);
+  IndexSet& set_;
+  Table& t_;
+  int number_;
+  std::optional<cdx::Cursor> cur_;
+  cdx::Tag* cur_tag_ = nullptr;
+};
+
+}  // namespace qel::store

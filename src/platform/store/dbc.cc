@@ -1,17 +1,21 @@
 // Database containers over the table store: the .dbc is a VFP table with
-// table flags memo + container, its rows catalogue the tables, their fields
-// and index tags; OBJECTID is the row's record number, as the platform keeps it.
+// table flags 0x07 (structural index, memo, container) whose rows catalogue
+// the tables, their fields and index tags; OBJECTID is the row's record
+// number, as the platform keeps it. The .dcx follows every row change.
 #include "platform/store/dbc.h"
 
 #include <algorithm>
 #include <cctype>
 #include <system_error>
 
+#include "platform/store/cdx/cdx_file.h"
 #include "platform/store/dbc_property.h"
 #include "platform/store/dbf_header.h"
 #include "platform/store/paths.h"
 #include "platform/store/store_errors.h"
 #include "platform/store/table.h"
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
 
 namespace qel::store {
 
@@ -58,10 +62,53 @@ struct Row {
   std::string type, name;
 };
 
+// The container's index (.dcx): two tags over the live rows, as the platform
+// keeps them; keys are Windows-1250 bytes like every index key.
+constexpr int kTypeLen = 10, kNameLen = 128, kStrLen = 10;
+const cdx::TagSpec kNameTag = {"OBJECTNAME", "STR(parentid)+objecttype+LOWER(objectname)",
+                               ".NOT.DELETED()", cdx::KeyKind::Character,
+                               kStrLen + kTypeLen + kNameLen};
+const cdx::TagSpec kTypeTag = {"OBJECTTYPE", "STR(parentid)+objecttype", ".NOT.DELETED()",
+                               cdx::KeyKind::Character, kStrLen + kTypeLen};
+
+std::string type_key(const Row& r) {
+  return text::from_utf8(text::str(r.parent, kStrLen) + text::pad_right(r.type, kTypeLen),
+                         text::CodePage::Win1250);
+}
+std::string name_key(const Row& r) {
+  return type_key(r) +
+         text::from_utf8(text::pad_right(text::lower(r.name), kNameLen), text::CodePage::Win1250);
+}
+
+std::filesystem::path index_path(const std::filesystem::path& dbc) {
+  std::filesystem::path p = dbc;
+  p.replace_extension(dbc.extension() == ".DBC" ? ".DCX" : ".dcx");
+  return find_case_insensitive(p);
+}
+
 class Container final : public Database {
  public:
   Container(std::filesystem::path p, std::unique_ptr<Table> t, ErrorSink& errors)
       : path_(std::move(p)), table_(std::move(t)), errors_(errors) {}
+
+  // Opens the .dcx; a missing one is built from the rows.
+  bool open_index() {
+    std::error_code ec;
+    if (!std::filesystem::exists(index_path(path_), ec)) return build_index();
+    index_ = cdx::CdxFile::open(index_path(path_), errors_);
+    return index_ != nullptr;
+  }
+
+  bool build_index() {
+    index_ = cdx::CdxFile::create(index_path(path_), errors_);
+    if (!index_) return false;
+    cdx::KeyList names(kNameTag.key_len, ' '), types(kTypeTag.key_len, ' ');
+    for (const Row& r : rows()) {
+      names.add(name_key(r), r.recno);
+      types.add(type_key(r), r.recno);
+    }
+    return index_->add_tag(kNameTag, names) && index_->add_tag(kTypeTag, types);
+  }
 
   const std::filesystem::path& path() const override { return path_; }
   std::string name() const override { return upper(path_.stem().string()); }
@@ -108,7 +155,8 @@ class Container final : public Database {
     std::filesystem::path p = table_path(name);
     for (const Row& r : rows())
       if (r.recno == table.recno || r.parent == table.id)
-        if (!table_->read(r.recno) || !table_->set_deleted(true)) return false;
+        if (!table_->read(r.recno) || !table_->set_deleted(true) || !index_row(r, false))
+          return false;
     table_->unlock_all();
     if (auto t = Table::open(p, OpenMode::Exclusive, errors_)) {
       t->set_backlink("");
@@ -124,8 +172,9 @@ class Container final : public Database {
     return append_row(t.id, "Index", lower(tag), "");
   }
 
-  // New container: the Database rows the platform always has first.
+  // New container: the Database rows the platform always has first, and its index.
   bool seed() {
+    if (!build_index()) return false;
     return append_row(1, "Database", "Database", dbc::int_property(dbc::kVersion, 11)) &&
            append_row(1, "Database", "TransactionLog", "") &&
            append_row(1, "Database", "StoredProceduresSource", "") &&
@@ -164,12 +213,25 @@ class Container final : public Database {
     if (!table_->append_blank()) return false;
     int32_t id = static_cast<int32_t>(table_->recno());
     bool ok = table_->replace({{kObjectId, Value(id)},
-                               {kParentId, Value(parent == 0 ? id : parent)},
+                               {kParentId, Value(parent)},
                                {kObjectType, Value(type)},
                                {kObjectName, Value(name)},
                                {kProperty, Value(property)}});
+    ok = ok && index_row(Row{table_->recno(), id, parent, type, name}, true);
     table_->unlock_all();
     return ok;
+  }
+
+  // A row's keys into (or out of) both tags, under one index lock.
+  bool index_row(const Row& r, bool insert) {
+    if (!index_) return true;
+    cdx::CdxFile::Batch batch(*index_, true);
+    if (!batch.ok()) return false;
+    cdx::Tag* names = index_->tag(kNameTag.name);
+    cdx::Tag* types = index_->tag(kTypeTag.name);
+    if (!names || !types) return false;
+    if (insert) return names->insert(name_key(r), r.recno) && types->insert(type_key(r), r.recno);
+    return names->remove(name_key(r), r.recno) && types->remove(type_key(r), r.recno);
   }
 
   // Table row with its Path, one Field row per field, and the backlink.
@@ -187,6 +249,7 @@ class Container final : public Database {
   std::filesystem::path path_;
   std::unique_ptr<Table> table_;
   ErrorSink& errors_;
+  std::unique_ptr<cdx::CdxFile> index_;
 };
 
 }  // namespace
@@ -194,6 +257,7 @@ class Container final : public Database {
 std::unique_ptr<Database> Database::create(const std::filesystem::path& dbc, ErrorSink& errors) {
   CreateOptions co;
   co.container = true;
+  co.has_cdx_flag = true;
   auto t = Table::create(dbc, container_structure(), errors, co);
   if (!t) return nullptr;
   t.reset();
@@ -212,7 +276,9 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& dbc, Error
     shaped = shaped && t->field_index(f) >= 0;
   if (!shaped || t->field_index("OBJECTID") != kObjectId || t->field_index("PROPERTY") != kProperty)
     return report(errors, err::kNotATable, dbc, "OPEN DATABASE"), nullptr;
-  return std::make_unique<Container>(dbc, std::move(t), errors);
+  auto db = std::make_unique<Container>(dbc, std::move(t), errors);
+  if (!db->open_index()) return nullptr;
+  return db;
 }
 
 }  // namespace qel::store

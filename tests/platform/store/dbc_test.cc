@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/store/cdx/cdx_file.h"
 #include "platform/store/dbc_property.h"
 #include "platform/store/table.h"
 #include "testkit/temp_dir.h"
@@ -25,8 +26,9 @@ TEST_F(DbcTest, NewContainerIsAVfpTableWithItsDatabaseRows) {
   auto t = Table::open(dir / "qel.dbc", OpenMode::Shared, errors);
   ASSERT_TRUE(t);
   EXPECT_EQ(t->type_byte(), 0x30);
-  EXPECT_EQ(t->table_flags() & 0x06, 0x06);  // memo + container
+  EXPECT_EQ(t->table_flags(), 0x07);  // structural index + memo + container
   EXPECT_TRUE(std::filesystem::exists(dir / "qel.dct"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "qel.dcx"));
   ASSERT_GE(t->record_count(), 4u);
   const char* names[] = {"Database", "TransactionLog", "StoredProceduresSource",
                          "StoredProceduresObject"};
@@ -111,6 +113,43 @@ TEST_F(DbcTest, OpeningAPlainTableAsContainerFails) {
   EXPECT_EQ(errors.last().number, 15);
   EXPECT_FALSE(Database::open(dir / "brak.dbc", errors));
   EXPECT_EQ(errors.last().number, 1);
+}
+
+// The .dcx as the index layer reads it: both tags, live rows only.
+std::vector<std::string> tag_entries(const std::filesystem::path& dcx, const char* tag,
+                                     ErrorSink& errors) {
+  std::vector<std::string> out;
+  auto f = cdx::CdxFile::open(dcx, errors);
+  if (!f) return {"cannot open"};
+  cdx::Tag* t = f->tag(tag);
+  if (!t) return {"no tag"};
+  cdx::Cursor c = t->cursor();
+  for (bool on = c.first(); on; on = c.next())
+    out.push_back(text::rtrim(std::string(c.key())) + "#" + std::to_string(c.recno()));
+  return out;
+}
+
+TEST_F(DbcTest, IndexFollowsTheRows) {
+  auto db = Database::create(dir / "qel.dbc", errors);
+  ASSERT_TRUE(db->create_table("kody", kKody));
+  ASSERT_TRUE(db->create_table("Akcyza", {{"X", 'N', 3, 0}}));
+  ASSERT_TRUE(db->remove_table("kody"));
+  db.reset();
+  EXPECT_EQ(tag_entries(dir / "qel.dcx", "OBJECTTYPE", errors),
+            (std::vector<std::string>{"         1Database#1", "         1Database#2",
+                                      "         1Database#3", "         1Database#4",
+                                      "         1Database#5", "         1Table#9",
+                                      "         9Field#10"}));
+  auto names = tag_entries(dir / "qel.dcx", "OBJECTNAME", errors);
+  ASSERT_EQ(names.size(), 7u);
+  EXPECT_EQ(names[0], "         1Database  database#1");
+  EXPECT_EQ(names[5], "         1Table     akcyza#9");
+  // A lost index is built again from the rows.
+  std::filesystem::remove(dir / "qel.dcx");
+  db = Database::open(dir / "qel.dbc", errors);
+  ASSERT_TRUE(db);
+  db.reset();
+  EXPECT_EQ(tag_entries(dir / "qel.dcx", "OBJECTNAME", errors), names);
 }
 
 }  // namespace

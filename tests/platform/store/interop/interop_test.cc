@@ -389,5 +389,32 @@ with open('kody.dbf', 'rb') as f:
   EXPECT_EQ(lines(peers::pydbf_dump(dir.path(), dir / "kody.dbf")), std::vector<std::string>{});
 }
 
+TEST_F(InteropTest, PerlXBaseReadsTheContainerIndex) {
+  if (!peers::have_perl_xbase()) GTEST_SKIP() << "libdbd-xbase-perl not installed";
+  {
+    auto db = Database::create(dir / "qel.dbc", errors);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->create_table("kody", {{"KOD", 'C', 10, 0}}));
+    ASSERT_TRUE(db->create_table("akcyza", {{"X", 'N', 3, 0}}));
+    ASSERT_TRUE(db->remove_table("kody"));  // its rows leave the FOR .NOT.DELETED() tags
+    ASSERT_TRUE(db->add_index_row("akcyza", "x"));
+  }
+  std::filesystem::copy_file(dir / "qel.dcx", dir / "cat.cdx");
+  EXPECT_EQ(
+      lines(peers::xbase_index_dump(dir.path(), dir / "cat.cdx", {"OBJECTTYPE", "OBJECTNAME"})),
+      (std::vector<std::string>{
+          "OBJECTNAME,OBJECTTYPE", "OBJECTTYPE          1Database#1",
+          "OBJECTTYPE          1Database#2", "OBJECTTYPE          1Database#3",
+          "OBJECTTYPE          1Database#4", "OBJECTTYPE          1Database#5",
+          "OBJECTTYPE          1Table#8", "OBJECTTYPE          8Field#9",
+          "OBJECTTYPE          8Index#10", "OBJECTNAME          1Database  database#1",
+          "OBJECTNAME          1Database  storedproceduresdependencies#5",
+          "OBJECTNAME          1Database  storedproceduresobject#4",
+          "OBJECTNAME          1Database  storedproceduressource#3",
+          "OBJECTNAME          1Database  transactionlog#2",
+          "OBJECTNAME          1Table     akcyza#8", "OBJECTNAME          8Field     x#9",
+          "OBJECTNAME          8Index     x#10"}));
+}
+
 }  // namespace
 }  // namespace qel::store

@@ -19,6 +19,8 @@
 //   no parser for Q and W fields; G memos come back as raw bytes.
 // - Perl XBase writes "0x30" tables without the 263-byte backlink (not used
 //   here; the store refuses such a header as damaged).
+// - Perl XBase::Index reads only files ending in .cdx (a .dcx is copied) and
+//   must be told the key type; it decodes character keys only.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -29,6 +31,7 @@
 namespace qel::store::peers {
 
 inline constexpr const char* kPython = "/usr/bin/python3";
+inline constexpr const char* kPerl = "/usr/bin/perl";
 inline constexpr int kTimeoutSeconds = 60;
 
 inline std::string quote(const std::string& s) {
@@ -49,6 +52,36 @@ inline int run_python(const std::filesystem::path& dir, const std::string& scrip
   int rc = testkit::run_command(cmd, out, kTimeoutSeconds);
   if (rc != 0 && out) *out += testkit::read_file(file.string() + ".err");
   return rc;
+}
+
+// Perl XBase::Index over a .cdx: its tag names on the first line, then
+// "TAG key#recno" for every entry of each tag asked for, in index order.
+inline std::string xbase_index_dump(const std::filesystem::path& dir,
+                                    const std::filesystem::path& cdx,
+                                    const std::vector<std::string>& tags) {
+  std::filesystem::path script = dir / "xbase_index.pl";
+  testkit::write_file(script, R"PL(
+use strict;
+use XBase::Index;
+my $f = shift;
+my $all = XBase::Index->new($f, 'type' => 'C') or die XBase::Index->errstr;
+print join(',', $all->tags), "\n";
+for my $tag (@ARGV) {
+  my $idx = XBase::Index->new($f, 'tag' => $tag, 'type' => 'C') or die XBase::Index->errstr;
+  $idx->prepare_select;
+  while (my ($key, $rec) = $idx->fetch) { $key =~ s/\s+$//; print "$tag $key#$rec\n"; }
+}
+)PL");
+  std::string cmd = std::string(kPerl) + " " + quote(script.string()) + " " + quote(cdx.string());
+  for (const auto& t : tags) cmd += " " + quote(t);
+  std::string out;
+  int rc = testkit::run_command(cmd + " 2>&1", &out, kTimeoutSeconds);
+  return rc == 0 ? out : "FAILED(" + std::to_string(rc) + "): " + out;
+}
+
+inline bool have_perl_xbase() {
+  std::string cmd = std::string(kPerl) + " -MXBase::Index -e 1 2>/dev/null";
+  return testkit::run_command(cmd, nullptr, kTimeoutSeconds) == 0;
 }
 
 inline bool have_module(const std::string& module) {

@@ -1,0 +1,205 @@
+// APPEND BLANK, REPLACE, DELETE, RECALL, GO, SKIP, LOCATE, CONTINUE.
+#include <cmath>
+
+#include "platform/store/interp/statement.h"
+#include "platform/text/codepage.h"
+
+namespace qel::interp {
+
+namespace {
+
+// Scope clauses and IN in any order, up to the end of the statement.
+bool read_scope_and_in(Stmt& st, Scope& scope, std::string& alias) {
+  bool failed = false;
+  bool in_given = false;
+  while (!st.r.at_end()) {
+    if (read_scope_clause(st.r, scope, st.env(), failed)) {
+      if (failed) return false;
+      continue;
+    }
+    if (st.r.peek_word() == "IN") {
+      if (in_given) return st.done();
+      if (!st.in_clause(alias, in_given)) return false;
+      continue;
+    }
+    if (st.r.keyword("NOOPTIMIZE")) continue;
+    return st.done();
+  }
+  return true;
+}
+
+// Runs `fn` on each record of the scope with the area selected.
+template <class Fn>
+bool each_record(Stmt& st, const std::string& alias, const Scope& scope, Scope::Kind fallback,
+                 Fn fn) {
+  store::WorkArea* wa = st.area(alias);
+  if (!wa) return false;
+  store::Session& s = st.s();
+  int keep = s.current();
+  s.select(wa->number);
+  ScopeWalk walk(st.env(), wa->number, scope, fallback);
+  bool ok = true;
+  while (ok && walk.next()) ok = fn(*wa);
+  s.select(keep);
+  return ok && !walk.failed();
+}
+
+bool mark_deleted(Stmt& st, bool deleted) {
+  Scope scope;
+  std::string alias;
+  if (!read_scope_and_in(st, scope, alias)) return false;
+  return each_record(st, alias, scope, Scope::Kind::Next,
+                     [&](store::WorkArea& wa) { return wa.table->set_deleted(deleted); });
+}
+
+}  // namespace
+
+bool cmd_append(Stmt& st) {
+  if (st.r.keyword("FROM")) return append_from(st);
+  if (!st.r.keyword("BLANK")) return st.fail(err::kUnknownPhrase, "Oczekiwano BLANK lub FROM.");
+  std::string alias;
+  bool given = false;
+  if (!st.in_clause(alias, given) || !st.done()) return false;
+  return st.area(alias) && st.s().append_blank(alias);
+}
+
+// REPLACE f WITH e [ADDITIVE] [, f2 WITH e2 …] [scope] [FOR] [WHILE] [IN area]
+bool cmd_replace(Stmt& st) {
+  struct Assignment {
+    std::string field;
+    std::string alias;  // alias.field names another area's field
+    expr::Expression value;
+  };
+  std::vector<Assignment> list;
+  Reader& r = st.r;
+  Scope scope;
+  // Clauses may also come first (REPLACE ALL f WITH e), unless the word is a
+  // field named like one (REPLACE rest WITH …).
+  for (bool failed = false;;) {
+    size_t at = r.pos();
+    r.name();
+    bool field_next = r.keyword("WITH");
+    r.seek(at);
+    if (field_next || !read_scope_clause(r, scope, st.env(), failed)) break;
+    if (failed) return false;
+  }
+  do {
+    std::string a, f = r.name();
+    if (r.punct('.') || (r.punct('-') && r.punct('>'))) a = text::upper(f), f = r.name();
+    if (f.empty() || !r.keyword("WITH")) return st.fail(err::kSyntax);
+    auto e = st.expression();
+    if (!e) return false;
+    r.keyword("ADDITIVE");
+    list.push_back({f, a, std::move(*e)});
+  } while (r.punct(','));
+  std::string alias;
+  if (!read_scope_and_in(st, scope, alias)) return false;
+  // Fields are found once; a name that is none fails before any record changes.
+  store::WorkArea* target = st.area(alias);
+  if (!target) return false;
+  std::vector<std::pair<store::WorkArea*, int>> slots;
+  for (const Assignment& as : list) {
+    store::WorkArea* wa = as.alias.empty() ? target : st.area(as.alias);
+    if (!wa) return false;
+    int i = wa->table->field_index(as.field);
+    if (i < 0)
+      return st.fail(err::kFieldNotFound, "Nie znaleziono pola " + text::upper(as.field) + ".");
+    slots.emplace_back(wa, i);
+  }
+  return each_record(st, alias, scope, Scope::Kind::Next, [&](store::WorkArea&) {
+    for (size_t k = 0; k < list.size(); ++k) {
+      Value v;
+      if (!list[k].value.evaluate(st.env(), v)) return false;
+      store::WorkArea* wa = slots[k].first;
+      if (wa->eof || wa->table->recno() == 0) continue;  // another area at its end
+      if (!wa->table->replace(slots[k].second, v)) return false;
+    }
+    return true;
+  });
+}
+
+bool cmd_delete(Stmt& st) {
+  if (st.r.keyword("TAG")) return delete_tag(st);
+  return mark_deleted(st, true);
+}
+
+bool cmd_recall(Stmt& st) {
+  return mark_deleted(st, false);
+}
+
+// GO [RECORD] n | TOP | BOTTOM [IN area]
+bool cmd_go(Stmt& st) {
+  Reader& r = st.r;
+  enum { Top, Bottom, Number } where = Number;
+  std::optional<Value> n;
+  if (r.keyword("TOP")) {
+    where = Top;
+  } else if (r.keyword("BOTTOM")) {
+    where = Bottom;
+  } else {
+    r.keyword("RECORD");
+    n = st.value();
+    if (!n) return false;
+  }
+  std::string alias;
+  bool given = false;
+  if (!st.in_clause(alias, given) || !st.done() || !st.area(alias)) return false;
+  store::Session& s = st.s();
+  if (where == Top) return s.go_top(alias);
+  if (where == Bottom) return s.go_bottom(alias);
+  if (!n->is_number()) return st.fail(err::kDataTypeMismatch);
+  double d = std::floor(n->number());
+  if (!(d >= 1 && d <= 4294967295.0)) return st.fail(err::kRecordOutOfRange);
+  return s.go(static_cast<uint32_t>(d), alias);
+}
+
+// SKIP [n] [IN area]
+bool cmd_skip(Stmt& st) {
+  double n = 1;
+  if (!st.r.at_end() && st.r.peek_word() != "IN") {
+    auto v = st.value();
+    if (!v) return false;
+    if (!v->is_number()) return st.fail(err::kDataTypeMismatch);
+    n = std::trunc(v->number());
+    if (!(std::fabs(n) <= 4294967295.0)) return st.fail(err::kBadArgument);
+  }
+  std::string alias;
+  bool given = false;
+  if (!st.in_clause(alias, given) || !st.done() || !st.area(alias)) return false;
+  return st.s().skip(static_cast<int64_t>(n), alias);
+}
+
+namespace {
+
+// One step of a LOCATE walk: FOUND() tells whether it stopped on a record.
+bool locate_step(store::WorkArea& wa, ScopeWalk& walk) {
+  wa.found = walk.next();
+  return !walk.failed();
+}
+
+}  // namespace
+
+// LOCATE [scope] [FOR cond] [WHILE cond]
+bool cmd_locate(Stmt& st) {
+  Scope scope;
+  bool failed = false;
+  while (read_scope_clause(st.r, scope, st.env(), failed))
+    if (failed) return false;
+  if (!st.done()) return false;
+  store::WorkArea* wa = st.area();
+  if (!wa) return false;
+  Locate& l = st.in.locates[wa->number];
+  l.walk = std::make_unique<ScopeWalk>(st.env(), wa->number, scope, Scope::Kind::All);
+  return locate_step(*wa, *l.walk);
+}
+
+bool cmd_continue(Stmt& st) {
+  if (!st.done()) return false;
+  store::WorkArea* wa = st.area();
+  if (!wa) return false;
+  auto it = st.in.locates.find(wa->number);
+  if (it == st.in.locates.end()) return st.fail(err::kSyntax, "CONTINUE bez LOCATE.");
+  return locate_step(*wa, *it->second.walk);
+}
+
+}  // namespace qel::interp

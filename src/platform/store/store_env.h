@@ -1,0 +1,66 @@
+// The evaluator's environment over the context's Session and VarStore:
+// fields of the open work areas (bare names in the current area, `alias.name`
+// anywhere), the store's functions (RECNO(), EOF(), ALIAS(), SELECT(), USED(),
+// DBF(), FIELD(), FOUND() …), memory variables and arrays, and SET EXACT.
+//
+// Slots are area * 1024 + field number and are checked on every read, so a
+// stale slot can give a wrong field but never a dangling one. The binding
+// epoch changes with the current area and with invalidate(), which the
+// interpreter calls before each statement (tables opened or closed since).
+// TAG(), TAGCOUNT(), KEY() and SEEK() read the area's structural index.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "platform/core/context.h"
+#include "platform/store/expr/env.h"
+#include "platform/store/session.h"
+
+namespace qel::vars {
+class VarStore;
+}
+
+namespace qel::store {
+
+class StoreEnv : public expr::Env {
+ public:
+  // Attaches a Session and a VarStore to `cx` when it has none yet.
+  explicit StoreEnv(Context& cx);
+
+  Context& context() override { return cx_; }
+  Session& session() { return *cx_.session; }
+  vars::VarStore& vars() { return *cx_.vars; }
+
+  // Tables were opened or closed, or areas changed: bindings are made anew.
+  void invalidate() { ++generation_; }
+
+  expr::FieldSlot resolve_field(std::string_view alias, std::string_view name) override;
+  bool field_value(int slot, Value& out) override;
+  uint64_t binding_epoch() const override;
+
+  std::optional<Value> variable(std::string_view name) override;
+  bool set_variable(std::string_view name, const Value& v) override;
+  bool is_array(std::string_view name) override;
+  std::optional<Value> element(std::string_view name, int row, int col) override;
+  bool set_element(std::string_view name, int row, int col, const Value& v) override;
+
+  int store_function(expr::StoreFn fn, std::span<const Value> args, Value& out) override;
+  bool exact() const override { return cx_.session->exact; }
+
+  static constexpr int kFieldsPerArea = 1024;
+
+ private:
+  // The area an optional argument names (number or alias); `out_error` is
+  // set when an alias given is not open.
+  WorkArea* area_arg(std::span<const Value> args, size_t i, int& out_error);
+  int area_function(expr::StoreFn fn, std::span<const Value> args, Value& out);
+  int lock_function(expr::StoreFn fn, std::span<const Value> args, Value& out);
+  int index_function(expr::StoreFn fn, std::span<const Value> args, Value& out);
+
+  Context& cx_;
+  uint64_t generation_ = 1;
+};
+
+}  // namespace qel::store

@@ -1,0 +1,25 @@
+#include "register_all.h"
+
+#include "platform/core/context.h"
+
+#ifdef HAVE_QEL_DATA
+#include "data/register.h"
+#endif
+#ifdef HAVE_QEL_SHELL
+#include "shell/settings/comm_ini.h"
+#endif
+
+namespace qel::qelsh {
+
+void register_all(Context& cx, const std::filesystem::path& program_dir) {
+  (void)cx;
+  (void)program_dir;
+#ifdef HAVE_QEL_DATA
+  data::register_data(cx.registry());
+#endif
+#ifdef HAVE_QEL_SHELL
+  shell::settings::register_settings(cx.registry(), program_dir / "qel.ini");
+#endif
+}
+
+}  // namespace qel::qelsh

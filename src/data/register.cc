@@ -8,6 +8,8 @@
 #include "data/library/cnv_nip.h"
 #include "data/library/colours.h"
 #include "data/library/text_functions.h"
+#include "data/maintenance/check_sys.h"
+#include "data/rebuild/rebuild.h"
 #include "data/tables/append.h"
 #include "data/tables/environment.h"
 #include "data/tables/open_table.h"
@@ -102,7 +104,7 @@ void register_data(Registry& r) {
   });
   r.add("transzero", [](Context&, Args& a) { return Value(transzero(number(a, 0), text(a, 1))); });
   r.add("dni_mies", [](Context&, Args& a) { return Value(dni_mies(whole(a, 0), whole(a, 1))); });
-  r.add("cnv_nip", [](Context&, Args& a) { return Value(cnv_nip(text(a, 0))); });
+  register_key_functions(r);
   r.add("check_kolor", [](Context&, Args& a) { return Value(check_kolor(whole(a, 0))); });
   r.add("init_kolor", [](Context& cx, Args&) { return init_kolor(cx), Value(true); });
   r.add("init_font", [](Context& cx, Args&) { return Value(init_font(cx)); });
@@ -115,6 +117,27 @@ void register_data(Registry& r) {
   r.add("p_errhandle", handler_proc);
   r.add("napraw", [](Context& cx, Args& a) { return napraw(cx, text(a, 0)), Value(true); });
   r.add("blokada", [](Context& cx, Args&) { return blokada(cx), Value(true); });
+  r.add("check_sys", [](Context& cx, Args& a) { return check_sys(cx, whole(a, 0)), Value(true); });
+  r.add("gen_mag", [](Context& cx, Args& a) {
+    bool fix = a.size() > 1 && (a[1].is_logical() ? a[1].logical() : number(a, 1) != 0);
+    return gen_mag(cx, whole(a, 0), fix), Value(true);
+  });
+  r.add("has_og", [](Context& cx, Args&) { return Value(has_og(cx)); });
+  r.add("imp_dat", [](Context& cx, Args&) { return imp_dat(cx), Value(true); });
+  r.add("test_dbf", [](Context& cx, Args& a) { return test_dbf(cx, text(a, 0)), Value(true); });
+  r.add("test_dbf2", [](Context& cx, Args& a) {
+    return Value(test_dbf2(cx, text(a, 0), text(a, 1), text(a, 2)));
+  });
+  r.add("dod_bazy", [](Context& cx, Args& a) { return dod_bazy(cx, text(a, 0)), Value(true); });
+  r.add("inde_dbf",
+        [](Context& cx, Args& a) { return inde_dbf(cx, text(a, 0), text(a, 1)), Value(true); });
+  r.add("inde_dbf_bis",
+        [](Context& cx, Args& a) { return inde_dbf_bis(cx, text(a, 0), text(a, 1)), Value(true); });
+  r.add("kontrola", [](Context& cx, Args& a) {
+    return Value(kontrola(cx, text(a, 0), text(a, 1), text(a, 2), text(a, 3)));
+  });
+  r.add("pack_dat",
+        [](Context& cx, Args& a) { return pack_dat(cx, text(a, 0), text(a, 1)), Value(true); });
   r.add("err_fix",
         [](Context& cx, Args& a) { return err_fix(cx, whole(a, 0), text(a, 1)), Value(true); });
 }

@@ -57,7 +57,7 @@ void repair(Context& cx, const ErrorEvent& ev, const Reaction& r) {
   napraw(cx, ev.message);
   tell(cx, std::string(r.text), r.title, r.seconds);
   runtime(cx).handler_on = false;
-  end_program(cx);
+  end_from_handler(cx);
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ void fatal_end(Context& cx, const ErrorEvent& ev) {
   tell(cx, "Error number: " + std::to_string(ev.number) + "\n" + ev.message + report_block(cx, ev),
        "Uruchom program ponownie...", 9);
   runtime(cx).handler_on = false;
-  end_program(cx);
+  end_from_handler(cx);
 }
 
 ErrorAction P_ErrHandle(Context& cx, const ErrorEvent& ev) {

@@ -21,7 +21,7 @@ void install_error_handler(Context& cx);
 ErrorAction P_ErrHandle(Context& cx, const ErrorEvent& ev);
 
 // The fatal end: the box with the error and its report block, the handler
-// switched off, everything closed, the end of the program.
+// switched off, the end of the program (the end hook closes what is open).
 void fatal_end(Context& cx, const ErrorEvent& ev);
 
 }  // namespace qel::data

@@ -1,5 +1,9 @@
 #include "data/library/cnv_nip.h"
 
+#include <vector>
+
+#include "platform/core/registry.h"
+
 namespace qel::data {
 
 std::string cnv_nip(std::string_view text) {
@@ -10,6 +14,16 @@ std::string cnv_nip(std::string_view text) {
   }
   out.resize(kNipKeyWidth, ' ');
   return out;
+}
+
+}  // namespace qel::data
+
+namespace qel::data {
+
+void register_key_functions(Registry& r) {
+  r.add("cnv_nip", [](Context&, std::vector<Value>& a) {
+    return Value(cnv_nip(!a.empty() && a[0].is_text() ? a[0].text() : std::string()));
+  });
 }
 
 }  // namespace qel::data

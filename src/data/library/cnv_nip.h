@@ -5,10 +5,18 @@
 #include <string>
 #include <string_view>
 
+namespace qel {
+class Registry;
+}
+
 namespace qel::data {
 
 inline constexpr size_t kNipKeyWidth = 14;
 
 std::string cnv_nip(std::string_view text);
+
+// Registers the functions that index keys call (cnv_nip), so that tags built
+// on them can be computed.
+void register_key_functions(Registry& r);
 
 }  // namespace qel::data

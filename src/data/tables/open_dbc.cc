@@ -74,7 +74,9 @@ bool open_dbc(Context& cx, const DbcRequest& r) {
   int got = 0;
   for (int i = 0; i < kAttempts && got == 0; ++i) got = attempt(cx, r, alias, again);
   if (got != 1) return false;
-  // More than six arguments: order 1, set once the store keeps tag orders.
+  // Callers that name tags (more than six arguments) want the table at order 1.
+  if (r.argc > 6)
+    if (store::WorkArea* wa = cx.session->cur(); wa && wa->indexes) cx.session->set_order(*wa, 1);
   set_number_var(cx, "glob_elp", 0);
   return true;
 }

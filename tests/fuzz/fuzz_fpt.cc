@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +18,15 @@ std::filesystem::path work_dir() {
   static std::filesystem::path dir = [] {
     std::string t = (std::filesystem::temp_directory_path() / "qel-fuzz-fpt-XXXXXX").string();
     char* p = mkdtemp(t.data());
-    return std::filesystem::path(p ? p : "/tmp");
+    if (!p) return std::filesystem::path("/tmp");
+    // Removed at exit; kept in a plain array, which outlives every destructor.
+    static char made[4096];
+    std::snprintf(made, sizeof made, "%s", p);
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(made, ec);
+    });
+    return std::filesystem::path(p);
   }();
   return dir;
 }

@@ -56,6 +56,7 @@ bool IndexSet::open_structural() {
 
 bool IndexSet::bind_all() {
   tags_.clear();
+  last_recno_ = 0;
   if (!file_) return true;
   bool ok = true;
   for (const cdx::TagInfo& info : file_->tags()) {
@@ -110,7 +111,43 @@ bool IndexSet::bind(TagBinding& b, const cdx::TagInfo& info) {
     b.kind = cdx::KeyKind::Logical;
   }
   b.key_len = info.key_len;
+  find_ranges(b);
   return b.tag->set_kind(b.kind);
+}
+
+void IndexSet::find_ranges(TagBinding& b) const {
+  b.ranges.clear();
+  b.all_bytes = true;
+  std::vector<size_t> offsets;
+  size_t at = 1;
+  for (const FieldDef& f : t_.fields()) {
+    offsets.push_back(at);
+    at += static_cast<size_t>(f.len);
+  }
+  auto add = [&](const expr::Expression& e) {
+    if (upper_ascii(e.text()).find("DELETED") != std::string::npos) b.ranges.emplace_back(0, 1);
+    for (const expr::FieldRef& r : e.fields()) {
+      int i = t_.field_index(r.name);
+      if (i < 0) return false;  // reads something else: every change counts
+      b.ranges.emplace_back(offsets[static_cast<size_t>(i)], static_cast<size_t>(t_.fields()[i].len));
+    }
+    return true;
+  };
+  // Memo contents live outside the record; their pointers may stay the same.
+  for (const expr::FieldRef& r : b.key->fields()) {
+    int i = t_.field_index(r.name);
+    if (i >= 0 && (t_.fields()[i].type == 'M' || t_.fields()[i].type == 'G')) return;
+  }
+  if (!add(*b.key)) return;
+  if (b.filter && !add(*b.filter)) return;
+  b.all_bytes = false;
+}
+
+bool IndexSet::touches(const TagBinding& b, std::string_view before, std::string_view after) {
+  if (b.all_bytes || before.size() != after.size()) return true;
+  for (auto [off, len] : b.ranges)
+    if (off + len > before.size() || before.compare(off, len, after, off, len) != 0) return true;
+  return false;
 }
 
 TagBinding* IndexSet::tag(int n) {
@@ -151,10 +188,23 @@ void IndexSet::record_changed(uint32_t recno, std::string_view before, std::stri
   if (!file_ || tags_.empty()) return;
   cdx::CdxFile::Batch batch(*file_, true);
   if (!batch.ok()) return;
-  for (TagBinding& b : tags_) {
+  bool cached = !before.empty() && recno == last_recno_ && before == last_raw_ &&
+                last_keys_.size() == tags_.size();
+  std::vector<std::optional<std::string>> keys(tags_.size());
+  for (size_t i = 0; i < tags_.size(); ++i) {
+    TagBinding& b = tags_[i];
     std::optional<std::string> old_key;
-    if (!before.empty()) old_key = key_of(b, before, recno);
+    if (!before.empty()) {
+      if (cached) old_key = last_keys_[i];
+      else if (!touches(b, before, after)) continue;  // entry unchanged; key unknown
+      else old_key = key_of(b, before, recno);
+    }
+    if (cached && !touches(b, before, after)) {
+      keys[i] = old_key;
+      continue;
+    }
     std::optional<std::string> new_key = key_of(b, after, recno);
+    keys[i] = new_key;
     if (old_key && new_key) {
       if (*old_key != *new_key) b.tag->replace(*old_key, *new_key, recno);
     } else if (old_key) {
@@ -162,6 +212,14 @@ void IndexSet::record_changed(uint32_t recno, std::string_view before, std::stri
     } else if (new_key) {
       b.tag->insert(*new_key, recno);
     }
+  }
+  // Entries left alone without computing their keys leave the keys unknown.
+  if (before.empty() || cached) {
+    last_recno_ = recno;
+    last_raw_.assign(after);
+    last_keys_ = std::move(keys);
+  } else {
+    last_recno_ = 0;
   }
 }
 

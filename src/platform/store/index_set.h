@@ -29,6 +29,10 @@ struct TagBinding {
   cdx::KeyKind kind = cdx::KeyKind::Character;
   int key_len = 0;
   bool descending = false;
+  // Byte ranges of the record the key and FOR clause read; a change outside
+  // them leaves the entry as it is. Empty with `all_bytes`: any change counts.
+  std::vector<std::pair<size_t, size_t>> ranges;
+  bool all_bytes = true;
 };
 
 class IndexSet : public TableObserver {
@@ -69,6 +73,8 @@ class IndexSet : public TableObserver {
 
  private:
   bool bind(TagBinding& b, const cdx::TagInfo& info);
+  void find_ranges(TagBinding& b) const;
+  static bool touches(const TagBinding& b, std::string_view before, std::string_view after);
   bool bind_all();
   std::string blank_record() const;
   bool gather(TagBinding& b, cdx::KeyList& keys);
@@ -79,6 +85,11 @@ class IndexSet : public TableObserver {
   RecordEnv env_;
   std::unique_ptr<cdx::CdxFile> file_;
   std::vector<TagBinding> tags_;
+  // Keys of the record changed last, so that the next change of the same
+  // record (REPLACE after APPEND BLANK) need not compute its old keys again.
+  uint32_t last_recno_ = 0;
+  std::string last_raw_;
+  std::vector<std::optional<std::string>> last_keys_;
 };
 
 // A work area's sequence along one tag.

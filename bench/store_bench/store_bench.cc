@@ -1,0 +1,237 @@
+// The store's hot paths against SQLite doing the same work in the same run:
+// appends of goods-like records, seeks, an ordered walk, a filtered scan.
+// Prints one line per workload: records per second on both sides and
+// ratio=<ours/SQLite> (higher is better for us).
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/context.h"
+#include "platform/store/session.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(const std::function<void()>& fn) {
+  auto t0 = Clock::now();
+  fn();
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+struct Goods {
+  int indeks;
+  std::string kod_prod, nazwa, info_1, zamiennik, kod_dostaw, info_2, zestaw;
+  double cenaz, cenar, cenas, cenab;
+};
+
+Goods make_goods(int i, std::mt19937& rng) {
+  auto code = [&](int len) {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string s;
+    for (int k = 0; k < len; ++k) s += kChars[rng() % 36];
+    return s;
+  };
+  Goods g;
+  g.indeks = i;
+  g.kod_prod = code(12);
+  g.nazwa = "Towar ";
+  g.nazwa += code(20);
+  g.info_1 = code(10);
+  g.zamiennik = code(8);
+  g.kod_dostaw = code(10);
+  g.info_2 = code(10);
+  g.zestaw = (i % 50 == 0) ? "Z" : " ";
+  g.cenaz = (rng() % 100000) / 100.0;
+  g.cenar = g.cenaz * 1.2;
+  g.cenas = g.cenaz * 1.3;
+  g.cenab = g.cenas * 1.23;
+  return g;
+}
+
+void report(const char* name, long n, double ours, double theirs) {
+  std::printf("%-22s records=%ld ours=%.0f/s sqlite=%.0f/s ratio=%.2f\n", name, n, n / ours,
+              n / theirs, theirs / ours);
+}
+
+sqlite3* open_sqlite(const std::filesystem::path& p) {
+  sqlite3* db = nullptr;
+  sqlite3_open(p.c_str(), &db);
+  sqlite3_exec(db,
+               "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; PRAGMA cache_size=-8192;"
+               "CREATE TABLE cennik(indeks INTEGER, kod_prod TEXT, nazwa TEXT, info_1 TEXT,"
+               " zamiennik TEXT, kod_dostaw TEXT, info_2 TEXT, zestaw TEXT, cenaz REAL,"
+               " cenar REAL, cenas REAL, cenab REAL);",
+               nullptr, nullptr, nullptr);
+  return db;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  long n = argc > 1 ? std::atol(argv[1]) : 1000000;
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "qel-bench-store";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+
+  std::mt19937 rng(42);
+  std::vector<Goods> goods;
+  goods.reserve(static_cast<size_t>(n));
+  for (long i = 1; i <= n; ++i) goods.push_back(make_goods(static_cast<int>(i), rng));
+
+  // --- ours
+  qel::Context cx;
+  cx.set_data_dir(dir);
+  auto& s = qel::store::attach_session(cx);
+  qel::store::Structure st = {
+      {"INDEKS", 'N', 8, 0},     {"KOD_PROD", 'C', 20, 0}, {"NAZWA", 'C', 50, 0},
+      {"INFO_1", 'C', 30, 0},    {"ZAMIENNIK", 'C', 20, 0}, {"KOD_DOSTAW", 'C', 20, 0},
+      {"INFO_2", 'C', 30, 0},    {"ZESTAW", 'C', 1, 0},    {"CENAZ", 'N', 12, 4},
+      {"CENAR", 'N', 10, 2},     {"CENAS", 'N', 10, 2},    {"CENAB", 'N', 10, 2}};
+  // The eight tags of the goods card, the last one only for kits.
+  const char* kTags[][3] = {
+      {"cennik1", "STR(indeks,8)", ""},          {"cennik2", "UPPER(kod_prod)", ""},
+      {"cennik3", "UPPER(SUBSTR(info_1,1,20))", ""}, {"cennik4", "UPPER(nazwa)", ""},
+      {"cennik5", "UPPER(zamiennik)", ""},       {"cennik6", "UPPER(kod_dostaw)", ""},
+      {"cennik7", "UPPER(SUBSTR(info_2,1,20))", ""}, {"cennik8", "UPPER(kod_prod)", "zestaw=\"Z\""}};
+  s.create("cennik", st, "CN");
+  for (auto& t : kTags) s.index_on(*s.cur(), t[0], t[1], t[2]);
+  double ours_append = seconds([&] {
+    auto* t = s.cur()->table.get();
+    for (const Goods& g : goods) {
+      t->append_blank();
+      t->replace({{0, qel::Value(g.indeks)}, {1, qel::Value(g.kod_prod)}, {2, qel::Value(g.nazwa)},
+                  {3, qel::Value(g.info_1)}, {4, qel::Value(g.zamiennik)},
+                  {5, qel::Value(g.kod_dostaw)}, {6, qel::Value(g.info_2)},
+                  {7, qel::Value(g.zestaw)}, {8, qel::Value(g.cenaz, 4)},
+                  {9, qel::Value(g.cenar, 2)}, {10, qel::Value(g.cenas, 2)},
+                  {11, qel::Value(g.cenab, 2)}});
+    }
+    t->unlock_all();
+  });
+
+  sqlite3* db = open_sqlite(dir / "bench.sqlite");
+  sqlite3_exec(db,
+               "CREATE INDEX c1 ON cennik(indeks); CREATE INDEX c2 ON cennik(upper(kod_prod));"
+               "CREATE INDEX c3 ON cennik(upper(substr(info_1,1,20)));"
+               "CREATE INDEX c4 ON cennik(upper(nazwa)); CREATE INDEX c5 ON cennik(upper(zamiennik));"
+               "CREATE INDEX c6 ON cennik(upper(kod_dostaw));"
+               "CREATE INDEX c7 ON cennik(upper(substr(info_2,1,20)));"
+               "CREATE INDEX c8 ON cennik(upper(kod_prod)) WHERE zestaw='Z';",
+               nullptr, nullptr, nullptr);
+  double sqlite_append = seconds([&] {
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* ins = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO cennik VALUES(?,?,?,?,?,?,?,?,?,?,?,?)", -1, &ins, nullptr);
+    for (const Goods& g : goods) {
+      sqlite3_bind_int(ins, 1, g.indeks);
+      const std::string* txt[] = {&g.kod_prod, &g.nazwa,  &g.info_1, &g.zamiennik,
+                                  &g.kod_dostaw, &g.info_2, &g.zestaw};
+      for (int k = 0; k < 7; ++k)
+        sqlite3_bind_text(ins, k + 2, txt[k]->c_str(), -1, SQLITE_STATIC);
+      sqlite3_bind_double(ins, 9, g.cenaz);
+      sqlite3_bind_double(ins, 10, g.cenar);
+      sqlite3_bind_double(ins, 11, g.cenas);
+      sqlite3_bind_double(ins, 12, g.cenab);
+      sqlite3_step(ins);
+      sqlite3_reset(ins);
+    }
+    sqlite3_finalize(ins);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  report("append 8 tags", n, ours_append, sqlite_append);
+  // Reads run in one transaction on the SQLite side, as ours run without locks.
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+
+  // Random seeks by two tags.
+  std::vector<int> picks(static_cast<size_t>(n));
+  for (auto& p : picks) p = static_cast<int>(rng() % static_cast<uint32_t>(n));
+  auto* wa = s.cur();
+  long ours_hits = 0, sqlite_hits = 0;
+  double ours_seek1 = seconds([&] {
+    s.set_order(*wa, 1);
+    for (int p : picks) {
+      std::string key = std::to_string(goods[static_cast<size_t>(p)].indeks);
+      key.insert(0, 8 - key.size(), ' ');
+      ours_hits += s.seek(*wa, qel::Value(key));
+    }
+  });
+  double sqlite_seek1 = seconds([&] {
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM cennik WHERE indeks=?", -1, &q, nullptr);
+    for (int p : picks) {
+      sqlite3_bind_int(q, 1, goods[static_cast<size_t>(p)].indeks);
+      if (sqlite3_step(q) == SQLITE_ROW) ++sqlite_hits;
+      sqlite3_reset(q);
+    }
+    sqlite3_finalize(q);
+  });
+  report("seek by cennik1", n, ours_seek1, sqlite_seek1);
+  double ours_seek2 = seconds([&] {
+    s.set_order(*wa, 2);
+    for (int p : picks) ours_hits += s.seek(*wa, qel::Value(goods[static_cast<size_t>(p)].kod_prod));
+  });
+  double sqlite_seek2 = seconds([&] {
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM cennik WHERE upper(kod_prod)=? LIMIT 1", -1, &q, nullptr);
+    for (int p : picks) {
+      const std::string& k = goods[static_cast<size_t>(p)].kod_prod;
+      sqlite3_bind_text(q, 1, k.c_str(), -1, SQLITE_STATIC);
+      if (sqlite3_step(q) == SQLITE_ROW) ++sqlite_hits;
+      sqlite3_reset(q);
+    }
+    sqlite3_finalize(q);
+  });
+  report("seek by cennik2", n, ours_seek2, sqlite_seek2);
+  if (ours_hits != sqlite_hits) std::fprintf(stderr, "seek hits differ: %ld %ld\n", ours_hits, sqlite_hits);
+
+  // A full walk in the order of the names.
+  long ours_walked = 0, sqlite_walked = 0;
+  double ours_walk = seconds([&] {
+    s.set_order(*wa, 4);
+    for (s.go_top(); !s.eof(); s.skip()) ++ours_walked;
+  });
+  double sqlite_walk = seconds([&] {
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM cennik ORDER BY upper(nazwa)", -1, &q, nullptr);
+    while (sqlite3_step(q) == SQLITE_ROW) ++sqlite_walked;
+    sqlite3_finalize(q);
+  });
+  report("ordered walk", n, ours_walk, sqlite_walk);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+
+  // Every tag rebuilt.
+  double ours_rebuild = seconds([&] { s.reindex(*wa); });
+  double sqlite_rebuild = seconds([&] { sqlite3_exec(db, "REINDEX cennik", nullptr, nullptr, nullptr); });
+  report("rebuild 8 tags", n, ours_rebuild, sqlite_rebuild);
+  s.set_order(*wa, 0);
+
+  // Filtered scan: kits only, no index on either side.
+  long ours_kits = 0, sqlite_kits = 0;
+  double ours_scan = seconds([&] {
+    int zi = wa->table->field_index("ZESTAW");
+    s.set_filter(*wa, [&] { return wa->table->get(zi).text() == "Z"; }, "zestaw=\"Z\"");
+    s.scan(*wa, [&] { ++ours_kits; return true; });
+    s.set_filter(*wa, nullptr, {});
+  });
+  double sqlite_scan = seconds([&] {
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT indeks FROM cennik WHERE zestaw='Z'", -1, &q, nullptr);
+    while (sqlite3_step(q) == SQLITE_ROW) ++sqlite_kits;
+    sqlite3_finalize(q);
+  });
+  report("filtered scan", n, ours_scan, sqlite_scan);
+  if (ours_kits != sqlite_kits) std::fprintf(stderr, "kit counts differ: %ld %ld\n", ours_kits, sqlite_kits);
+
+  sqlite3_close(db);
+  s.close_all();
+  std::filesystem::remove_all(dir);
+  return 0;
+}

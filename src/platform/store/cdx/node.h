@@ -15,8 +15,10 @@
 // then the count of trailing fill bytes left out. Only the bytes between
 // are stored. Each leaf carries its own widths, so readers use them.
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace qel::cdx {
@@ -41,6 +43,29 @@ struct TreeShape {
   bool descending = false;
   int interior_capacity() const { return kInteriorSpace / (key_len + 8); }
 };
+
+// memcmp order of two byte strings, 8 bytes at a time: key comparison is
+// the inner loop of every search.
+inline int compare_bytes(const uint8_t* a, const uint8_t* b, size_t n) {
+  while (n >= 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) {
+      if constexpr (std::endian::native == std::endian::little) {
+        x = __builtin_bswap64(x);
+        y = __builtin_bswap64(y);
+      }
+      return x < y ? -1 : 1;
+    }
+    a += 8;
+    b += 8;
+    n -= 8;
+  }
+  for (; n; --n, ++a, ++b)
+    if (*a != *b) return *a < *b ? -1 : 1;
+  return 0;
+}
 
 struct Node {
   uint32_t offset = 0;

@@ -15,7 +15,7 @@ uint64_t page_up(uint64_t n) {
   return (n + kPageSize - 1) / kPageSize * kPageSize;
 }
 
-constexpr size_t kMaxSpare = 256;
+constexpr size_t kMaxSpare = 4096;
 
 }  // namespace
 
@@ -109,10 +109,13 @@ bool NodeStore::refresh() {
   return true;
 }
 
+void NodeStore::recycle(std::unique_ptr<Node> n) {
+  if (n && spare_.size() < kMaxSpare) spare_.push_back(std::move(n));
+}
+
 void NodeStore::drop_cache() {
-  for (auto& [off, n] : nodes_)
-    if (spare_.size() < kMaxSpare) spare_.push_back(std::move(n));
-  nodes_.clear();
+  nodes_.each([&](Node& n) { recycle(nodes_.take(n.offset)); });
+  dirty_.clear();
   headers_.clear();
   freed_.clear();
   changed_ = false;
@@ -122,10 +125,12 @@ void NodeStore::drop_cache() {
 bool NodeStore::write_changes() {
   TagHeader* h0 = header(0);
   if (!h0) return false;
+  std::sort(dirty_.begin(), dirty_.end());
+  dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
   std::vector<Node*> dirty;
-  for (auto& [off, n] : nodes_)
-    if (n->dirty) dirty.push_back(n.get());
-  std::sort(dirty.begin(), dirty.end(), [](Node* a, Node* b) { return a->offset < b->offset; });
+  for (uint32_t off : dirty_)
+    if (Node* n = nodes_.find(off); n && n->dirty) dirty.push_back(n);
+  dirty_.clear();
   std::vector<uint8_t> run;
   uint32_t run_at = 0;
   bool ok = true;
@@ -175,18 +180,13 @@ void NodeStore::trim() {
   if (opts_.exclusive && changed_) write_changes();
   std::vector<uint64_t> ticks;
   ticks.reserve(nodes_.size());
-  for (auto& [off, n] : nodes_) ticks.push_back(n->used);
+  nodes_.each([&](Node& n) { ticks.push_back(n.used); });
   const size_t keep = opts_.cache_nodes / 2;
   std::nth_element(ticks.begin(), ticks.end() - keep, ticks.end());
   const uint64_t cut = ticks[ticks.size() - keep];
-  for (auto it = nodes_.begin(); it != nodes_.end();) {
-    if (it->second->used < cut && !it->second->dirty) {
-      if (spare_.size() < kMaxSpare) spare_.push_back(std::move(it->second));
-      it = nodes_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  nodes_.each([&](Node& n) {
+    if (n.used < cut && !n.dirty) recycle(nodes_.take(n.offset));
+  });
 }
 
 bool NodeStore::check_offset(uint32_t off, uint32_t len) const {
@@ -201,9 +201,7 @@ Node* NodeStore::take_spare() {
 }
 
 Node* NodeStore::node(uint32_t offset, const TreeShape& s) {
-  auto it = nodes_.find(offset);
-  if (it != nodes_.end()) {
-    Node* n = it->second.get();
+  if (Node* n = nodes_.find(offset)) {
     if (n->key_len != s.key_len || n->fill != s.fill) {
       fail();
       return nullptr;
@@ -220,13 +218,11 @@ Node* NodeStore::node(uint32_t offset, const TreeShape& s) {
   std::unique_ptr<Node> n(take_spare());
   if (!decode_node(page, offset, s, *n)) {
     fail();
-    if (spare_.size() < kMaxSpare) spare_.push_back(std::move(n));
+    recycle(std::move(n));
     return nullptr;
   }
   n->used = ++tick_;
-  Node* raw = n.get();
-  nodes_[offset] = std::move(n);
-  return raw;
+  return nodes_.put(std::move(n));
 }
 
 Node* NodeStore::new_node(const TreeShape& s, uint16_t attr) {
@@ -242,14 +238,15 @@ Node* NodeStore::new_node(const TreeShape& s, uint16_t attr) {
   n->recs.clear();
   n->childs.clear();
   n->payload = n->max_rec = 0;
+  n->dirty = false;
   n->used = ++tick_;
-  Node* raw = n.get();
-  nodes_[off] = std::move(n);
+  Node* raw = nodes_.put(std::move(n));
   touch(raw);
   return raw;
 }
 
 void NodeStore::touch(Node* n) {
+  if (!n->dirty) dirty_.push_back(n->offset);
   n->dirty = true;
   changed_ = true;
   ++generation_;
@@ -296,10 +293,7 @@ void NodeStore::free_pages(uint32_t offset, uint32_t pages) {
   TagHeader* h0 = header(0);
   for (uint32_t i = 0; i < pages; ++i) {
     const uint32_t p = offset + i * kPageSize;
-    if (auto it = nodes_.find(p); it != nodes_.end()) {
-      if (spare_.size() < kMaxSpare) spare_.push_back(std::move(it->second));
-      nodes_.erase(it);
-    }
+    recycle(nodes_.take(p));
     headers_.erase(p);
     if (!h0) continue;
     freed_[p] = h0->free_list;
@@ -352,9 +346,8 @@ bool NodeStore::write_raw(uint32_t offset, const uint8_t* data, size_t n) {
 
 bool NodeStore::forget_nodes() {
   if (changed_ && !write_changes()) return false;
-  for (auto& [off, n] : nodes_)
-    if (spare_.size() < kMaxSpare) spare_.push_back(std::move(n));
-  nodes_.clear();
+  nodes_.each([&](Node& n) { recycle(nodes_.take(n.offset)); });
+  dirty_.clear();
   ++generation_;
   return true;
 }
@@ -369,7 +362,7 @@ bool NodeStore::sync() {
 }
 
 bool NodeStore::reset() {
-  for (auto& [off, n] : nodes_) n->dirty = false;
+  nodes_.each([](Node& n) { n.dirty = false; });
   drop_cache();
   end_ = 0;
   if (!file_.truncate(0)) return fail(err::kWriteError);

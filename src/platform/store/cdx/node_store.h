@@ -27,6 +27,7 @@
 
 #include "platform/core/error.h"
 #include "platform/store/cdx/node.h"
+#include "platform/store/cdx/node_table.h"
 #include "platform/store/cdx/page_file.h"
 #include "platform/store/cdx/tag_header.h"
 
@@ -35,7 +36,7 @@ namespace qel::cdx {
 struct StoreOptions {
   bool exclusive = false;
   bool read_only = false;
-  size_t cache_nodes = 16384;  // decoded nodes kept between sessions
+  size_t cache_nodes = 32768;  // decoded nodes kept between sessions
 };
 
 class NodeStore {
@@ -98,6 +99,7 @@ class NodeStore {
   void drop_cache();
   void trim();
   Node* take_spare();
+  void recycle(std::unique_ptr<Node> n);
   bool read_free_next(uint32_t page, uint32_t& next);
   uint32_t alloc_page();
   bool check_offset(uint32_t off, uint32_t len) const;
@@ -120,7 +122,8 @@ class NodeStore {
   uint64_t generation_ = 1;
   uint64_t outside_changes_ = 0;
   uint64_t tick_ = 0;
-  std::unordered_map<uint32_t, std::unique_ptr<Node>> nodes_;
+  NodeTable nodes_;
+  std::vector<uint32_t> dirty_;  // offsets of nodes marked dirty (some may be gone since)
   std::vector<std::unique_ptr<Node>> spare_;
   struct CachedHeader {
     TagHeader h;

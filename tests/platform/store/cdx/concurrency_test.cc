@@ -1,0 +1,126 @@
+// Several processes on one index file: each sees the others' changes at its
+// next operation, and concurrent inserts all arrive.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+
+#include "cdx_test_util.h"
+#include "platform/store/cdx/cdx_file.h"
+#include "testkit/temp_dir.h"
+
+namespace qel::cdx {
+namespace {
+
+using testing::name_key;
+using testing::walk;
+
+constexpr int kLen = 16;
+
+// Inserts keys first..last (record numbers the same) in their own sessions,
+// as an appending station does; exit code 0 when all went in.
+pid_t spawn_inserter(const std::filesystem::path& p, uint32_t first, uint32_t last) {
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  ErrorSink errors;
+  auto f = CdxFile::open(p, errors);
+  Tag* t = f ? f->tag("NAZWA") : nullptr;
+  bool ok = t != nullptr;
+  for (uint32_t r = first; ok && r <= last; ++r) ok = t->insert(name_key(r, kLen), r);
+  _exit(ok && errors.count() == 0 ? 0 : 1);
+}
+
+bool exited_ok(pid_t pid) {
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+class Concurrency : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto f = CdxFile::create(path_, errors_);
+    ASSERT_TRUE(f);
+    KeyList keys(kLen, ' ');
+    for (uint32_t r = 1; r <= 100; ++r) keys.add(name_key(r, kLen), r);
+    ASSERT_TRUE(f->add_tag({"NAZWA", "UPPER(nazwa)", "", KeyKind::Character, kLen}, keys));
+  }
+  testkit::TempDir dir_;
+  std::filesystem::path path_ = dir_ / "kontr.cdx";
+  ErrorSink errors_;
+};
+
+TEST_F(Concurrency, ReaderSeesAnotherProcessInsertWhileItRuns) {
+  auto f = CdxFile::open(path_, errors_);
+  Tag* t = f->tag("nazwa");
+  ASSERT_TRUE(t);
+  uint64_t seen = 0;
+  ASSERT_TRUE(t->count(seen));  // warm cache
+  EXPECT_EQ(seen, 100u);
+  const pid_t child = spawn_inserter(path_, 101, 5000);
+  ASSERT_GT(child, 0);
+  // Read while the other process writes: counts only grow, every read is sound.
+  for (int i = 0; i < 2000 && seen < 5000; ++i) {
+    uint64_t n = 0;
+    ASSERT_TRUE(t->count(n));
+    ASSERT_GE(n, seen);
+    seen = n;
+    usleep(500);
+  }
+  ASSERT_TRUE(exited_ok(child));
+  uint64_t n = 0;
+  ASSERT_TRUE(t->count(n));
+  EXPECT_EQ(n, 5000u);
+  Cursor c = t->cursor();
+  ASSERT_TRUE(c.seek(name_key(4321, kLen)));
+  EXPECT_EQ(c.recno(), 4321u);
+  EXPECT_TRUE(f->check());
+  EXPECT_EQ(errors_.count(), 0) << errors_.last().message;
+}
+
+TEST_F(Concurrency, ConcurrentInsertersAllArrive) {
+  const pid_t a = spawn_inserter(path_, 101, 3000);
+  const pid_t b = spawn_inserter(path_, 3001, 6000);
+  auto f = CdxFile::open(path_, errors_);
+  Tag* t = f->tag("NAZWA");
+  for (uint32_t r = 6001; r <= 7000; ++r) ASSERT_TRUE(t->insert(name_key(r, kLen), r));
+  ASSERT_TRUE(exited_ok(a));
+  ASSERT_TRUE(exited_ok(b));
+  auto all = walk(*t);
+  ASSERT_EQ(all.size(), 7000u);
+  std::set<uint32_t> recs;
+  for (auto& e : all) {
+    EXPECT_EQ(e.first, name_key(e.second, kLen));
+    recs.insert(e.second);
+  }
+  EXPECT_EQ(recs.size(), 7000u);
+  EXPECT_TRUE(f->check());
+  EXPECT_EQ(errors_.count(), 0) << errors_.last().message;
+}
+
+TEST_F(Concurrency, TagRemadeElsewhereIsFoundAgainByName) {
+  auto f = CdxFile::open(path_, errors_);
+  Tag* t = f->tag("NAZWA");
+  ASSERT_TRUE(t);
+  pid_t pid = fork();
+  if (pid == 0) {
+    ErrorSink e;
+    auto g = CdxFile::open(path_, e);
+    KeyList keys(kLen, ' ');
+    keys.add("NOWY", 9);
+    bool ok = g && g->add_tag({"INNY", "x", "", KeyKind::Character, 4}, KeyList(4, ' ')) &&
+              g->drop_tag("NAZWA") &&
+              g->add_tag({"NAZWA", "nazwa", "", KeyKind::Character, kLen}, keys);
+    _exit(ok ? 0 : 1);
+  }
+  ASSERT_TRUE(exited_ok(pid));
+  EXPECT_EQ(walk(*t), (std::vector<testing::Entry>{{"NOWY" + std::string(kLen - 4, ' '), 9}}));
+  EXPECT_EQ(t->info().key_expr, "nazwa");
+  auto tags = f->tags();
+  ASSERT_EQ(tags.size(), 2u);
+  EXPECT_EQ(tags[0].name, "INNY");
+  EXPECT_EQ(tags[1].name, "NAZWA");
+}
+
+}  // namespace
+}  // namespace qel::cdx

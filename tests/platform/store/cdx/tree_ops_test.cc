@@ -1,0 +1,227 @@
+// Tags with many keys against a sorted model: bulk builds, inserts in
+// random order (several tree levels), removals that empty and merge nodes,
+// seeks, duplicates, descending order, long and one-byte keys.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <set>
+
+#include "cdx_test_util.h"
+#include "platform/store/cdx/cdx_file.h"
+#include "testkit/temp_dir.h"
+
+namespace qel::cdx {
+namespace {
+
+using testing::Entry;
+using testing::name_key;
+using testing::sort_model;
+using testing::walk;
+using testing::walk_back;
+
+struct Shape {
+  const char* name;
+  int key_len;
+  bool descending;
+  uint32_t keys;
+  uint32_t distinct;  // keys repeat with this period (duplicates)
+};
+
+class TreeOps : public ::testing::TestWithParam<Shape> {
+ protected:
+  void SetUp() override {
+    file_ = CdxFile::create(dir_ / "t.cdx", errors_);
+    ASSERT_TRUE(file_);
+  }
+  std::string key_for(uint32_t n) const {
+    return name_key(n % GetParam().distinct, GetParam().key_len);
+  }
+  Tag* make_tag(const KeyList& keys) {
+    TagSpec spec{"T", "k", "", KeyKind::Character, GetParam().key_len, GetParam().descending};
+    return file_->add_tag(spec, keys);
+  }
+  void expect_same(Tag& t, std::vector<Entry> model) {
+    sort_model(model, GetParam().descending);
+    auto got = walk(t);
+    ASSERT_EQ(got.size(), model.size());
+    EXPECT_TRUE(got == model);
+    EXPECT_TRUE(walk_back(t) == model);
+    uint64_t n = 0;
+    ASSERT_TRUE(t.count(n));
+    EXPECT_EQ(n, model.size());
+    EXPECT_TRUE(file_->check());
+    EXPECT_EQ(errors_.count(), 0) << errors_.last().message;
+  }
+
+  testkit::TempDir dir_;
+  ErrorSink errors_;
+  std::unique_ptr<CdxFile> file_;
+};
+
+TEST_P(TreeOps, BuildInsertRemoveAgainstModel) {
+  const Shape& sh = GetParam();
+  std::mt19937 rng(42);
+  std::vector<uint32_t> recs(sh.keys);
+  for (uint32_t i = 0; i < sh.keys; ++i) recs[i] = i + 1;
+  std::shuffle(recs.begin(), recs.end(), rng);
+
+  // Half built in one go, the other half inserted one by one in random order.
+  const size_t half = recs.size() / 2;
+  KeyList keys(sh.key_len, ' ');
+  std::vector<Entry> model;
+  for (size_t i = 0; i < half; ++i) {
+    keys.add(key_for(recs[i]), recs[i]);
+    model.emplace_back(key_for(recs[i]), recs[i]);
+  }
+  Tag* t = make_tag(keys);
+  ASSERT_TRUE(t);
+  expect_same(*t, model);
+  {
+    CdxFile::Batch b(*file_, true);
+    for (size_t i = half; i < recs.size(); ++i) {
+      ASSERT_TRUE(t->insert(key_for(recs[i]), recs[i]));
+      model.emplace_back(key_for(recs[i]), recs[i]);
+    }
+  }
+  expect_same(*t, model);
+
+  // Remove two thirds, in another random order.
+  std::shuffle(model.begin(), model.end(), rng);
+  const size_t keep = model.size() / 3;
+  for (size_t i = keep; i < model.size(); ++i)
+    ASSERT_TRUE(t->remove(model[i].first, model[i].second)) << i;
+  model.resize(keep);
+  expect_same(*t, model);
+
+  // Seeks land on the first entry >= the key, by prefix as long as the key given.
+  sort_model(model, sh.descending);
+  Cursor c = t->cursor();
+  for (size_t probe = 0; probe < 200; ++probe) {
+    std::string want = key_for(rng() % (sh.keys + 20));
+    const size_t n = 1 + rng() % static_cast<size_t>(sh.key_len);
+    want.resize(n);
+    auto at = std::find_if(model.begin(), model.end(), [&](const Entry& e) {
+      const int cmp = e.first.compare(0, n, want);
+      return sh.descending ? cmp <= 0 : cmp >= 0;
+    });
+    const bool on = c.seek(want);
+    ASSERT_EQ(on, at != model.end()) << want;
+    if (on) {
+      EXPECT_EQ(std::string(c.key()), at->first);
+      EXPECT_EQ(c.recno(), at->second);
+    }
+  }
+
+  // And everything out: the tree shrinks back to an empty root leaf.
+  for (const Entry& e : model) ASSERT_TRUE(t->remove(e.first, e.second));
+  expect_same(*t, {});
+  EXPECT_FALSE(c.first());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TreeOps,
+                         ::testing::Values(Shape{"names", 20, false, 72000, 72000},
+                                           Shape{"names_descending", 20, true, 72000, 72000},
+                                           Shape{"many_duplicates", 12, false, 30000, 37},
+                                           Shape{"long_keys", 240, false, 3000, 3000},
+                                           Shape{"long_keys_descending", 200, true, 2000, 500},
+                                           Shape{"one_byte", 1, false, 5000, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class TagOps : public ::testing::Test {
+ protected:
+  testkit::TempDir dir_;
+  ErrorSink errors_;
+};
+
+TEST_F(TagOps, UniqueTagKeepsTheFirstRecordOfEachKey) {
+  auto f = CdxFile::create(dir_ / "u.cdx", errors_);
+  KeyList keys(4, ' ');
+  keys.add("B", 5);
+  keys.add("A", 9);
+  keys.add("B", 2);
+  keys.add("A", 3);
+  Tag* t = f->add_tag({"U", "k", "", KeyKind::Character, 4, false, true}, keys);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(walk(*t), (std::vector<Entry>{{"A   ", 3}, {"B   ", 2}}));
+  ASSERT_TRUE(t->insert("A", 1));
+  ASSERT_TRUE(t->insert("C", 7));
+  ASSERT_TRUE(t->remove("B", 5));  // not in the tag: a unique tag may lack it
+  EXPECT_EQ(walk(*t), (std::vector<Entry>{{"A   ", 3}, {"B   ", 2}, {"C   ", 7}}));
+  EXPECT_EQ(errors_.count(), 0);
+}
+
+TEST_F(TagOps, RemovingAnAbsentEntryMeansTheIndexDoesNotFit) {
+  auto f = CdxFile::create(dir_ / "m.cdx", errors_);
+  KeyList keys(4, ' ');
+  keys.add("A", 1);
+  Tag* t = f->add_tag({"T", "k", "", KeyKind::Character, 4}, keys);
+  EXPECT_FALSE(t->remove("A", 2));
+  EXPECT_EQ(errors_.last().number, err::kIndexMismatch);
+  EXPECT_FALSE(t->insert("A", 0));
+  EXPECT_EQ(errors_.last().number, err::kRecordOutOfRange);
+}
+
+TEST_F(TagOps, ReplaceMovesAnEntryAndCursorsFollowChanges) {
+  auto f = CdxFile::create(dir_ / "r.cdx", errors_);
+  KeyList keys(3, ' ');
+  for (uint32_t r = 1; r <= 5; ++r) keys.add(std::string(1, char('A' + r)), r);  // B..F
+  Tag* t = f->add_tag({"T", "k", "", KeyKind::Character, 3}, keys);
+  Cursor c = t->cursor();
+  ASSERT_TRUE(c.seek("D"));
+  EXPECT_EQ(c.recno(), 3u);
+  ASSERT_TRUE(t->replace("C", "Z", 2));  // the entry before the cursor moves to the end
+  ASSERT_TRUE(t->remove("E", 4));        // the entry after it goes
+  ASSERT_TRUE(c.next());
+  EXPECT_EQ(c.recno(), 5u);  // F
+  ASSERT_TRUE(c.next());
+  EXPECT_EQ(c.recno(), 2u);  // Z
+  EXPECT_FALSE(c.next());
+  ASSERT_TRUE(c.prev());  // from past the end: the last entry
+  EXPECT_EQ(c.recno(), 2u);
+  ASSERT_TRUE(t->remove("Z", 2));  // the cursor's own entry goes
+  ASSERT_TRUE(c.prev());
+  EXPECT_EQ(c.recno(), 5u);
+  ASSERT_TRUE(c.seek("D", 3));
+  ASSERT_TRUE(c.prev());
+  EXPECT_EQ(c.recno(), 1u);  // B
+  EXPECT_FALSE(c.prev());
+  ASSERT_TRUE(c.next());  // from before the start: the first entry
+  EXPECT_EQ(c.recno(), 1u);
+}
+
+TEST_F(TagOps, FreedPagesAreUsedAgain) {
+  auto f = CdxFile::create(dir_ / "f.cdx", errors_);
+  KeyList none(10, ' ');
+  Tag* t = f->add_tag({"T", "k", "", KeyKind::Character, 10}, none);
+  for (uint32_t r = 1; r <= 20000; ++r) ASSERT_TRUE(t->insert(name_key(r, 10), r));
+  const auto size = std::filesystem::file_size(dir_ / "f.cdx");
+  for (int round = 0; round < 3; ++round) {
+    for (uint32_t r = 1; r <= 20000; ++r) ASSERT_TRUE(t->remove(name_key(r, 10), r));
+    for (uint32_t r = 1; r <= 20000; ++r) ASSERT_TRUE(t->insert(name_key(r, 10), r));
+  }
+  EXPECT_LE(std::filesystem::file_size(dir_ / "f.cdx"), size + size / 10);
+  EXPECT_TRUE(f->check());
+  EXPECT_EQ(errors_.count(), 0);
+}
+
+TEST_F(TagOps, AppendsInKeyOrderFillNodes) {
+  // Numbers appended in order, as record-number or date tags grow: the
+  // tree should come out about as small as a bulk build of the same keys.
+  auto f = CdxFile::create(dir_ / "a.cdx", errors_);
+  KeyList none(8, '\0'), all(8, '\0');
+  Tag* t = f->add_tag({"T", "k", "", KeyKind::Numeric}, none);
+  ASSERT_TRUE(t->set_kind(KeyKind::Numeric));
+  for (uint32_t r = 1; r <= 50000; ++r) {
+    ASSERT_TRUE(t->insert(numeric_key(r * 1.5), r));
+    all.add(numeric_key(r * 1.5), r);
+  }
+  const auto grown = std::filesystem::file_size(dir_ / "a.cdx");
+  auto g = CdxFile::create(dir_ / "b.cdx", errors_);
+  ASSERT_TRUE(g->add_tag({"T", "k", "", KeyKind::Numeric}, all));
+  EXPECT_LE(grown, std::filesystem::file_size(dir_ / "b.cdx") * 11 / 10);
+  EXPECT_TRUE(f->check());
+}
+
+}  // namespace
+}  // namespace qel::cdx

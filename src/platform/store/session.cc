@@ -150,6 +150,7 @@ bool Session::use(const std::filesystem::path& file, const UseOptions& opts) {
   close(target);
   OpenOptions oo;
   oo.check_header = opts.check_header;
+  oo.clock = &cx_.clock();
   OpenMode mode = opts.again ? OpenMode::Shared : opts.mode;
   auto table = Table::open(p, mode, errors(), oo);
   if (!table) return false;
@@ -174,7 +175,9 @@ bool Session::create(const std::filesystem::path& file, const Structure& fields,
   std::filesystem::path p =
       with_default_ext(native_path(cx_.data_dir(), file.string()), ".dbf");
   close(current_);
-  auto t = Table::create(p, fields, errors(), copts);
+  CreateOptions co = copts;
+  if (!co.clock) co.clock = &cx_.clock();
+  auto t = Table::create(p, fields, errors(), co);
   if (!t) return false;
   t.reset();
   UseOptions uo;

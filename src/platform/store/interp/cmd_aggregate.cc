@@ -34,7 +34,7 @@ bool read_clauses(Stmt& st, std::vector<expr::Expression>* items, Scope& scope, 
   while (!r.at_end()) {
     if (read_scope_clause(r, scope, st.env(), failed)) {
       if (failed) return false;
-      item_allowed = false;
+      item_allowed = items && items->empty();  // SUM ALL a, b
       continue;
     }
     if (r.keyword("NOOPTIMIZE")) continue;

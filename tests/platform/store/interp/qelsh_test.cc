@@ -1,0 +1,95 @@
+// qelsh end to end: the built binary run in a temporary data folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "testkit/temp_dir.h"
+
+namespace qel::interp {
+namespace {
+
+std::string quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+struct Ran {
+  int rc = -1;
+  std::string out, err;
+};
+
+class Qelsh : public ::testing::Test {
+ protected:
+  // Runs qelsh in the data folder with `args`, feeding `input` on standard input.
+  Ran qelsh(const std::string& args, const std::string& input = {}) {
+    testkit::write_file(dir / "stdin.txt", input);
+    std::string cmd = "cd " + quote(dir.path().string()) + " && " + quote(QEL_QELSH) + " " + args +
+                      " <stdin.txt 2>stderr.txt";
+    Ran r;
+    r.rc = testkit::run_command(cmd, &r.out, 60);
+    r.err = testkit::read_file(dir / "stderr.txt");
+    return r;
+  }
+  testkit::TempDir dir;
+};
+
+TEST_F(Qelsh, PrintsListAndValues) {
+  Ran r = qelsh("-c " + quote("CREATE TABLE t (a N(3), b C(5)); APPEND BLANK; "
+                              "REPLACE a WITH 7, b WITH 'żółć'; LIST OFF; GO TOP; ? a * 2, b"));
+  EXPECT_EQ(r.rc, 0) << r.err;
+  EXPECT_EQ(r.out, "  A B\n  7 żółć\n14 żółć \n");  // B keeps its width
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(std::filesystem::exists(dir / "t.dbf"));  // the current folder holds the data
+}
+
+TEST_F(Qelsh, StopsAtTheFirstFailureUnlessKeepGoing) {
+  Ran r = qelsh("-c " + quote("? 1; USE nothing; ? 2"));
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.out, "1\n");
+  EXPECT_EQ(r.err.rfind("error 1: ", 0), 0u) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+  r = qelsh("-k -c " + quote("FOO; ? 2; BAR"));
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.out, "2\n");
+  EXPECT_NE(r.err.find("error 16: "), std::string::npos);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2);
+}
+
+TEST_F(Qelsh, ReadsStandardInput) {
+  Ran r = qelsh("", "x = 5\n* a comment\n? x + ;\n  1\r\n?? 'a;b'\n");
+  EXPECT_EQ(r.rc, 0) << r.err;
+  EXPECT_EQ(r.out, "6a;b\n");
+}
+
+TEST_F(Qelsh, SaveAndRestoreSettingsFiles) {
+  Ran r = qelsh("-c " + quote("nmg_01 = 'Główny'; nmg_02 = 'Drugi'; x = 1; "
+                              "SAVE TO magazyny ALL LIKE nmg_*"));
+  ASSERT_EQ(r.rc, 0) << r.err;
+  r = qelsh("-c " + quote("RESTORE FROM MAGAZYNY; ? nmg_01, nmg_02; LIST MEMORY LIKE x*"));
+  EXPECT_EQ(r.rc, 0) << r.err;
+  EXPECT_EQ(r.out, "Główny Drugi\n");
+  r = qelsh("-c " + quote("RESTORE FROM nothing"));
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.err.rfind("error 1: ", 0), 0u) << r.err;
+}
+
+TEST_F(Qelsh, BoxesGoToStandardError) {
+  Ran r = qelsh("--answer no -c " + quote("DO blokada; ? 'after'"));
+  EXPECT_EQ(r.rc, 0) << r.err;
+  EXPECT_EQ(r.err, "OPCJA CHWILOWO NIEDOSTĘPNA !!!: Wciśnij ENTER ...\n");
+  EXPECT_EQ(r.out, "after\n");
+}
+
+TEST_F(Qelsh, CommandLineErrors) {
+  EXPECT_EQ(qelsh("--answer maybe").rc, 2);
+  EXPECT_EQ(qelsh("-x").rc, 2);
+  EXPECT_EQ(qelsh("-c").rc, 2);
+  Ran r = qelsh("--help");
+  EXPECT_EQ(r.rc, 0);
+  EXPECT_NE(r.out.find("usage: qelsh"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qel::interp

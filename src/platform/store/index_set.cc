@@ -55,16 +55,46 @@ bool IndexSet::open_structural() {
 }
 
 bool IndexSet::bind_all() {
-  tags_.clear();
+  tags_.resize(idx_.size());
   last_recno_ = 0;
   if (!file_) return true;
   bool ok = true;
   for (const cdx::TagInfo& info : file_->tags()) {
     TagBinding b;
-    if (bind(b, info)) tags_.push_back(std::move(b));
+    if (bind(b, file_->tag(info.name), info)) tags_.push_back(std::move(b));
     else ok = false;
   }
   return ok;
+}
+
+bool IndexSet::open_idx(const std::filesystem::path& idx) {
+  cdx::IndexOptions o;
+  o.exclusive = t_.mode() == OpenMode::Exclusive;
+  o.code_page = t_.code_page();
+  auto f = cdx::IdxFile::open(find_case_insensitive(with_default_ext(idx, ".idx")), cx_.errors(), o);
+  if (!f) return false;
+  TagBinding b;
+  if (!bind(b, &f->tag(), f->tag().info())) return false;
+  tags_.insert(tags_.begin() + static_cast<long>(idx_.size()), std::move(b));
+  idx_.push_back(std::move(f));
+  last_recno_ = 0;
+  return true;
+}
+
+bool IndexSet::create_idx(const std::filesystem::path& idx, const std::string& key_expr,
+                          const std::string& for_expr, bool descending) {
+  TagBinding b;
+  cdx::TagSpec spec;
+  if (!probe(key_expr, for_expr, b, spec)) return false;
+  spec.descending = descending;
+  cdx::KeyList keys(b.key_len, cdx::fill_byte(spec.kind));
+  if (!gather(b, keys)) return false;
+  cdx::IndexOptions o;
+  o.exclusive = t_.mode() == OpenMode::Exclusive;
+  o.code_page = t_.code_page();
+  std::filesystem::path p = with_default_ext(idx, ".idx");
+  if (!cdx::IdxFile::create(p, cx_.errors(), spec, keys, o)) return false;
+  return open_idx(p);
 }
 
 std::string IndexSet::blank_record() const {
@@ -81,9 +111,9 @@ std::string IndexSet::blank_record() const {
   return raw;
 }
 
-bool IndexSet::bind(TagBinding& b, const cdx::TagInfo& info) {
+bool IndexSet::bind(TagBinding& b, cdx::Tag* tag, const cdx::TagInfo& info) {
   b.name = upper_ascii(info.name);
-  b.tag = file_->tag(info.name);
+  b.tag = tag;
   b.descending = info.descending;
   b.key = expr::Expression::compile(info.key_expr, cx_.errors());
   if (!b.tag || !b.key) return false;
@@ -185,9 +215,14 @@ std::string IndexSet::seek_key(const TagBinding& b, const Value& v) const {
 }
 
 void IndexSet::record_changed(uint32_t recno, std::string_view before, std::string_view after) {
-  if (!file_ || tags_.empty()) return;
-  cdx::CdxFile::Batch batch(*file_, true);
-  if (!batch.ok()) return;
+  if (tags_.empty()) return;
+  std::optional<cdx::CdxFile::Batch> batch;
+  if (file_) {
+    batch.emplace(*file_, true);
+    if (!batch->ok()) return;
+  }
+  std::vector<std::unique_ptr<cdx::IdxFile::Batch>> idx_batches;
+  for (auto& f : idx_) idx_batches.push_back(std::make_unique<cdx::IdxFile::Batch>(*f, true));
   bool cached = !before.empty() && recno == last_recno_ && before == last_raw_ &&
                 last_keys_.size() == tags_.size();
   std::vector<std::optional<std::string>> keys(tags_.size());
@@ -243,6 +278,9 @@ bool IndexSet::create_tag(const std::string& name, const std::string& key_expr,
                        "INDEX ON " + key_expr + " TAG " + name);
     return false;
   }
+  TagBinding probe_b;
+  cdx::TagSpec spec;
+  if (!probe(key_expr, for_expr, probe_b, spec)) return false;
   if (!file_) {
     cdx::IndexOptions o;
     o.exclusive = true;
@@ -251,24 +289,31 @@ bool IndexSet::create_tag(const std::string& name, const std::string& key_expr,
     if (!file_) return false;
     t_.set_cdx_flag(true);
   }
-  // Work out the key's kind and length from a blank record.
-  TagBinding probe;
-  probe.key = expr::Expression::compile(key_expr, cx_.errors());
-  if (!probe.key) return false;
+  spec.name = upper_ascii(name);
+  spec.descending = descending;
+  spec.unique = unique;
+  cdx::KeyList keys(probe_b.key_len, cdx::fill_byte(spec.kind));
+  if (!gather(probe_b, keys)) return false;
+  if (!file_->add_tag(spec, keys)) return false;
+  return bind_all();
+}
+
+// Works out a new key's kind and length from a blank record.
+bool IndexSet::probe(const std::string& key_expr, const std::string& for_expr, TagBinding& b,
+                     cdx::TagSpec& spec) {
+  b.key = expr::Expression::compile(key_expr, cx_.errors());
+  if (!b.key) return false;
   if (!for_expr.empty()) {
-    probe.filter = expr::Expression::compile(for_expr, cx_.errors());
-    if (!probe.filter) return false;
+    b.filter = expr::Expression::compile(for_expr, cx_.errors());
+    if (!b.filter) return false;
   }
   std::string blank = blank_record();
   env_.set_record(blank, 0);
   Value v;
-  if (!probe.key->evaluate(env_, v)) return false;
-  cdx::TagSpec spec;
-  spec.name = upper_ascii(name);
+  if (!b.key->evaluate(env_, v)) return false;
   spec.key_expr = key_expr;
   spec.for_expr = for_expr;
-  spec.descending = descending;
-  spec.unique = unique;
+  spec.kind = cdx::KeyKind::Character;
   if (v.is_number()) spec.kind = cdx::KeyKind::Numeric;
   else if (v.is_date()) spec.kind = cdx::KeyKind::Date;
   else if (v.is_datetime()) spec.kind = cdx::KeyKind::DateTime;
@@ -285,12 +330,9 @@ bool IndexSet::create_tag(const std::string& name, const std::string& key_expr,
       return false;
     }
   }
-  probe.kind = spec.kind;
-  probe.key_len = spec.kind == cdx::KeyKind::Character ? spec.key_len : cdx::fixed_key_length(spec.kind);
-  cdx::KeyList keys(probe.key_len, cdx::fill_byte(spec.kind));
-  if (!gather(probe, keys)) return false;
-  if (!file_->add_tag(spec, keys)) return false;
-  return bind_all();
+  b.kind = spec.kind;
+  b.key_len = spec.kind == cdx::KeyKind::Character ? spec.key_len : cdx::fixed_key_length(spec.kind);
+  return true;
 }
 
 bool IndexSet::drop_tag(std::string_view name) {
@@ -303,7 +345,8 @@ bool IndexSet::drop_all() {
   if (!file_) return true;
   std::filesystem::path p = file_->path();
   file_.reset();
-  tags_.clear();
+  tags_.resize(idx_.size());
+  last_recno_ = 0;
   std::error_code ec;
   std::filesystem::remove(p, ec);
   t_.set_cdx_flag(false);
@@ -311,19 +354,24 @@ bool IndexSet::drop_all() {
 }
 
 bool IndexSet::reindex() {
+  for (size_t i = 0; i < idx_.size(); ++i) {
+    cdx::KeyList keys(tags_[i].key_len, cdx::fill_byte(tags_[i].kind));
+    if (!gather(tags_[i], keys) || !idx_[i]->rebuild(keys)) return false;
+  }
+  last_recno_ = 0;
   if (!file_) return true;
   std::vector<cdx::KeyList> lists;
   lists.reserve(tags_.size());
   std::vector<cdx::TagBuild> builds;
-  for (TagBinding& b : tags_) {
-    lists.emplace_back(b.key_len, cdx::fill_byte(b.kind));
-    if (!gather(b, lists.back())) return false;
+  for (size_t i = idx_.size(); i < tags_.size(); ++i) {
+    lists.emplace_back(tags_[i].key_len, cdx::fill_byte(tags_[i].kind));
+    if (!gather(tags_[i], lists.back())) return false;
   }
-  for (size_t i = 0; i < tags_.size(); ++i) {
+  for (size_t i = idx_.size(); i < tags_.size(); ++i) {
     cdx::TagBuild tb;
     tb.spec = tags_[i].tag->info();
     tb.spec.kind = tags_[i].kind;
-    tb.keys = &lists[i];
+    tb.keys = &lists[i - idx_.size()];
     builds.push_back(tb);
   }
   if (!file_->reindex(builds)) return false;
@@ -332,7 +380,11 @@ bool IndexSet::reindex() {
 
 void IndexSet::table_rewritten() { reindex(); }
 
-bool IndexSet::flush() { return !file_ || file_->flush(); }
+bool IndexSet::flush() {
+  bool ok = !file_ || file_->flush();
+  for (auto& f : idx_) ok = f->flush() && ok;
+  return ok;
+}
 
 // --- TagOrder
 

@@ -14,6 +14,7 @@
 
 #include "platform/core/context.h"
 #include "platform/store/cdx/cdx_file.h"
+#include "platform/store/cdx/idx_file.h"
 #include "platform/store/expr/expression.h"
 #include "platform/store/order.h"
 #include "platform/store/record_env.h"
@@ -43,7 +44,13 @@ class IndexSet : public TableObserver {
   // Opens <table>.cdx beside the table; a table flagged as indexed whose file
   // is missing reports 1707.
   bool open_structural();
-  bool has_file() const { return file_ != nullptr; }
+  bool has_file() const { return file_ != nullptr || !idx_.empty(); }
+  // Single-tag .IDX files of a free table; they count before the structural
+  // tags, in the order they were opened.
+  bool open_idx(const std::filesystem::path& idx);
+  // INDEX ON key TO file.idx [FOR cond]: builds the file and adds it to the list.
+  bool create_idx(const std::filesystem::path& idx, const std::string& key_expr,
+                  const std::string& for_expr, bool descending = false);
 
   int count() const { return static_cast<int>(tags_.size()); }
   TagBinding* tag(int n);  // 1-based; null outside 1..count
@@ -72,7 +79,9 @@ class IndexSet : public TableObserver {
   bool flush();
 
  private:
-  bool bind(TagBinding& b, const cdx::TagInfo& info);
+  bool bind(TagBinding& b, cdx::Tag* tag, const cdx::TagInfo& info);
+  bool probe(const std::string& key_expr, const std::string& for_expr, TagBinding& b,
+             cdx::TagSpec& spec);
   void find_ranges(TagBinding& b) const;
   static bool touches(const TagBinding& b, std::string_view before, std::string_view after);
   bool bind_all();
@@ -84,7 +93,8 @@ class IndexSet : public TableObserver {
   Table& t_;
   RecordEnv env_;
   std::unique_ptr<cdx::CdxFile> file_;
-  std::vector<TagBinding> tags_;
+  std::vector<std::unique_ptr<cdx::IdxFile>> idx_;
+  std::vector<TagBinding> tags_;  // the .IDX files' tags first, then the structural ones
   // Keys of the record changed last, so that the next change of the same
   // record (REPLACE after APPEND BLANK) need not compute its old keys again.
   uint32_t last_recno_ = 0;

@@ -164,8 +164,20 @@ bool Session::use(const std::filesystem::path& file, const UseOptions& opts) {
     if (wa->indexes->open_structural()) wa->table->set_observer(wa->indexes.get());
     else wa->indexes.reset();
   }
+  WorkArea& ref = *wa;
   areas_[target] = std::move(wa);
   current_ = target;
+  if (!opts.idx_files.empty()) {
+    if (!ref.indexes) ref.indexes = std::make_unique<IndexSet>(cx_, *ref.table, alias);
+    for (const auto& f : opts.idx_files)
+      ref.indexes->open_idx(native_path(cx_.data_dir(), f.string()));
+    if (ref.indexes->has_file()) {
+      ref.table->set_observer(ref.indexes.get());
+      if (ref.indexes->count() > 0) set_order(ref, 1);
+    } else {
+      ref.indexes.reset();
+    }
+  }
   go_top(alias);
   return true;
 }
@@ -511,6 +523,23 @@ bool Session::index_on(WorkArea& wa, const std::string& tag, const std::string& 
   wa.table->set_observer(wa.indexes.get());
   wa.order.reset();
   set_order(wa, wa.indexes->number_of(tag));
+  return go_top(wa.alias);
+}
+
+bool Session::index_to(WorkArea& wa, const std::filesystem::path& idx, const std::string& key_expr,
+                       const std::string& for_expr, bool descending) {
+  if (!wa.indexes) wa.indexes = std::make_unique<IndexSet>(cx_, *wa.table, wa.alias);
+  if (!wa.indexes->create_idx(native_path(cx_.data_dir(), idx.string()), key_expr, for_expr,
+                              descending)) {
+    if (!wa.indexes->has_file()) wa.indexes.reset();
+    return false;
+  }
+  wa.table->set_observer(wa.indexes.get());
+  // The new file is the last of the single-tag files.
+  int n = 0;
+  for (int i = 1; i <= wa.indexes->count(); ++i)
+    if (wa.indexes->tag(i)->name == upper_ascii(idx.stem().string())) n = i;
+  set_order(wa, n ? n : 1);
   return go_top(wa.alias);
 }
 

@@ -48,6 +48,8 @@ struct UseOptions {
   bool again = false;  // a second handle of a table already open
   int area = 0;        // 0 = the current area; -1 = the lowest free area (IN 0)
   bool check_header = true;
+  // Single-tag index files (.IDX) of a free table; the first controls the order.
+  std::vector<std::filesystem::path> idx_files;
 };
 
 class Session {
@@ -133,6 +135,9 @@ class Session {
   bool index_on(WorkArea& wa, const std::string& tag, const std::string& key_expr,
                 const std::string& for_expr = {}, bool descending = false);
   bool delete_tag(WorkArea& wa, const std::string& tag);  // "" = all
+  // INDEX ON … TO file.idx [FOR …]: the new file controls the order.
+  bool index_to(WorkArea& wa, const std::filesystem::path& idx, const std::string& key_expr,
+                const std::string& for_expr = {}, bool descending = false);
   bool reindex(WorkArea& wa);
 
   void set_order(WorkArea& wa, std::unique_ptr<RecordOrder> order);

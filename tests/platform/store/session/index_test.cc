@@ -146,6 +146,26 @@ TEST_F(IndexTest, TagsSurviveReopeningAndReindex) {
   EXPECT_EQ(walk(), (std::vector<uint32_t>{2, 6, 7, 3, 5, 1, 4}));
 }
 
+TEST_F(IndexTest, SingleTagFilesOfAFreeTable) {
+  ASSERT_TRUE(s->index_to(wa(), "nazwy", "UPPER(nazwa)"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "nazwy.idx"));
+  EXPECT_EQ(walk(), (std::vector<uint32_t>{2, 6, 3, 5, 1, 4}));
+  ASSERT_TRUE(s->index_on(wa(), "kod", "STR(kod,6)"));  // structural tags count after the files
+  EXPECT_EQ(wa().indexes->count(), 2);
+  EXPECT_EQ(wa().indexes->tag(1)->name, "NAZWY");
+  EXPECT_EQ(wa().indexes->tag(2)->name, "KOD");
+  s->close_all();
+  UseOptions o;
+  o.idx_files = {"nazwy"};
+  ASSERT_TRUE(s->use("towary", o));
+  EXPECT_EQ(s->order_number(wa()), 1);
+  add(1, "bęben", 2024, 3, " ");
+  s->unlock();
+  EXPECT_EQ(walk(), (std::vector<uint32_t>{2, 6, 7, 3, 5, 1, 4}));
+  ASSERT_TRUE(s->set_order(wa(), 2));
+  EXPECT_EQ(walk(), (std::vector<uint32_t>{7, 6, 5, 4, 3, 2, 1}));
+}
+
 TEST_F(IndexTest, NeedsExclusiveUseToBuildATag) {
   s->close_all();
   ASSERT_TRUE(s->use("towary"));

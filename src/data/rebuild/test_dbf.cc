@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 
 #include "data/catalogue/catalogue.h"
 #include "data/catalogue/database_lists.h"
@@ -63,8 +64,10 @@ bool take_place(const fs::path& akuku, const fs::path& dbf) {
   return !ec;
 }
 
-// Converts the old table through AKUKU when their record sizes differ.
-void convert(Context& cx, const fs::path& dbf, const store::Structure& s) {
+// Converts the old table through AKUKU when their record sizes differ;
+// `before_replace` runs once the old table is known to need replacing.
+void convert(Context& cx, const fs::path& dbf, const store::Structure& s,
+             const std::function<void()>& before_replace) {
   fs::path akuku = data_file(cx, "AKUKU.DBF");
   auto work = create(cx, akuku, s);
   auto old = work ? open_exclusive(cx, dbf) : nullptr;
@@ -74,10 +77,13 @@ void convert(Context& cx, const fs::path& dbf, const store::Structure& s) {
     return;
   }
   show_line(cx, dbf.string() + "     Konwersja danych");
+  old.reset();
+  before_replace();
+  old = open_exclusive(cx, dbf);
   work->zap();
-  CopyCount n = copy_records(*old, *work, true);
+  CopyCount n = old ? copy_records(*old, *work, true) : CopyCount{1, 0};
   // The old file goes only once its replacement holds every record.
-  bool whole = n.complete() && work->record_count() == old->record_count() && work->flush();
+  bool whole = old && n.complete() && work->record_count() == old->record_count() && work->flush();
   old.reset();
   work.reset();
   if (!whole || !take_place(akuku, dbf)) {
@@ -114,7 +120,6 @@ std::string test_dbf2(Context& cx, std::string_view name, std::string_view folde
   std::string table(name);
   fs::path dbf = data_file(cx, std::string(folder) + table + ".DBF");
   bool container = is_container_folder(folder);
-  if (container && file_exists(dbf)) detach_table(cx, table, dbf);
 
   std::vector<std::string> lines(kStructureSlots, " ");
   int n = def_baza(template_name.empty() ? name : template_name, lines);
@@ -126,11 +131,19 @@ std::string test_dbf2(Context& cx, std::string_view name, std::string_view folde
   lines.resize(static_cast<size_t>(n));
   auto s = write_tmp_s(cx, lines);
   if (!s) return {};
-  if (!file_exists(dbf))
+  if (!file_exists(dbf)) {
     create(cx, dbf, *s);
-  else
-    convert(cx, dbf, *s);
-  if (container && file_exists(dbf)) attach_table(cx, table, dbf);
+  } else {
+    // A table that is replaced leaves the container first; one that stays
+    // keeps its place, so that an up-to-date database is only read.
+    convert(cx, dbf, *s, [&] {
+      if (container) detach_table(cx, table, dbf);
+    });
+  }
+  if (container && file_exists(dbf) && !runtime(cx).catalogued(table)) {
+    release_table(cx, dbf);
+    attach_table(cx, table, dbf);
+  }
   erase_tmp_s(cx);
   return {};
 }

@@ -65,7 +65,7 @@ sqlite3* open_sqlite(const std::filesystem::path& p) {
   sqlite3* db = nullptr;
   sqlite3_open(p.c_str(), &db);
   sqlite3_exec(db,
-               "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; PRAGMA cache_size=-8192;"
+               "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; PRAGMA cache_size=-16384;"
                "CREATE TABLE cennik(indeks INTEGER, kod_prod TEXT, nazwa TEXT, info_1 TEXT,"
                " zamiennik TEXT, kod_dostaw TEXT, info_2 TEXT, zestaw TEXT, cenaz REAL,"
                " cenar REAL, cenas REAL, cenab REAL);",

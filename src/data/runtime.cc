@@ -79,11 +79,19 @@ Runtime& runtime(Context& cx) {
 }
 
 bool run_statement(Context& cx, const std::function<bool()>& op) {
+  Runtime& rt = runtime(cx);
+  bool ok = false;
+  ++rt.statements;
   for (;;) {
-    runtime(cx).retry = false;
-    if (op()) return true;
-    if (!runtime(cx).retry) return false;
+    rt.retry = false;
+    if ((ok = op()) || !rt.retry) break;
   }
+  if (--rt.statements == 0 && rt.after_statement) {
+    auto then = std::move(rt.after_statement);
+    rt.after_statement = nullptr;
+    then();
+  }
+  return ok;
 }
 
 void pause(Context& cx, int ms) {

@@ -48,6 +48,11 @@ class Runtime {
   bool handler_on = false;
   // Set by the handler when it asks for the failing statement to run again.
   bool retry = false;
+  // Statements of this layer under way (run_statement), and what the handler
+  // leaves to be done once the outermost one has returned: a table that
+  // failed to open is still held by the failing command while it reports.
+  int statements = 0;
+  std::function<void()> after_statement;
 
   // --- the index pass under way (mode "E" or "C", folder)
   std::string index_mode;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "data/errors/napraw.h"
+#include "data/tables/open_table.h"
 #include "data_fixture.h"
 
 namespace qel::data {
@@ -121,6 +122,14 @@ TEST_F(Napraw, TheHandlerRepairsAndEndsTheProgram) {
   EXPECT_EQ(codes("KODY.DBF").size(), 2u);
   EXPECT_EQ(dialogs_->last().title, "Zamykanie po awarii...");
   EXPECT_EQ(ends_, 1);
+}
+
+TEST_F(Napraw, ATableThatFailsToOpenIsRepaired) {
+  damage();
+  dialogs_->answer(ui::Answer::Yes);
+  EXPECT_FALSE(open_dbf(cx_, "kody"));
+  EXPECT_EQ(ends_, 1);
+  EXPECT_EQ(codes("KODY.DBF").size(), 2u);
 }
 
 TEST(NaprawText, QuotedFile) {

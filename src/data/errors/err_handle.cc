@@ -53,11 +53,20 @@ ErrorAction read_only(Context& cx, const ErrorEvent& ev, const Reaction& r) {
   return ErrorAction::Retry;
 }
 
+// Inside a statement of this layer the repair waits until the statement has
+// returned, since the failing command still holds the damaged table.
 void repair(Context& cx, const ErrorEvent& ev, const Reaction& r) {
-  napraw(cx, ev.message);
-  tell(cx, std::string(r.text), r.title, r.seconds);
-  runtime(cx).handler_on = false;
-  end_from_handler(cx);
+  Runtime& rt = runtime(cx);
+  auto run = [&cx, message = ev.message, r] {
+    napraw(cx, message);
+    tell(cx, std::string(r.text), r.title, r.seconds);
+    runtime(cx).handler_on = false;
+    end_from_handler(cx);
+  };
+  if (rt.statements > 0 && !rt.after_statement)
+    rt.after_statement = run;
+  else
+    run();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "data/register.h"
 #endif
 #ifdef HAVE_QEL_SHELL
+#include "shell/lib/register.h"
 #include "shell/settings/comm_ini.h"
 #endif
 
@@ -19,6 +20,7 @@ void register_all(Context& cx, const std::filesystem::path& program_dir) {
 #endif
 #ifdef HAVE_QEL_SHELL
   shell::settings::register_settings(cx.registry(), program_dir / "qel.ini");
+  shell::lib::register_shell_lib(cx.registry());
 #endif
 }
 

@@ -43,25 +43,21 @@ bool read_list_clauses(Stmt& st, ListRequest& req) {
   return true;
 }
 
-// A column for an expression: a plain field name lists as the field.
-bool expression_column(Stmt& st, store::WorkArea& wa, expr::Expression e, Column& c) {
+// A column for an expression: a plain field name lists as the field; any
+// other expression is sized by its value in the first record listed.
+Column expression_column(store::WorkArea& wa, expr::Expression e) {
   int i = wa.table->field_index(text::alltrim(e.text()));
-  if (i >= 0) {
-    c = field_column(wa.table->fields(), i);
-    return true;
-  }
-  // Sized by the value at the current record, so the heading stands over it.
-  Value v;
-  if (!e.evaluate(st.env(), v)) return false;
+  if (i >= 0) return field_column(wa.table->fields(), i);
+  Column c;
   c.heading = e.text();
-  c.right = v.is_number();
-  c.width = std::max(text::length(c.heading), text::length(text::display(v)));
+  c.width = text::length(c.heading);
   c.expr = std::move(e);
-  return true;
+  return c;
 }
 
+// The cells of the loaded record; `first` sizes the expression columns.
 bool cells_of(Stmt& st, store::WorkArea& wa, std::vector<Column>& cols,
-              std::vector<std::string>& cells) {
+              std::vector<std::string>& cells, bool first) {
   cells.clear();
   for (Column& c : cols) {
     if (c.field >= 0) {
@@ -72,6 +68,10 @@ bool cells_of(Stmt& st, store::WorkArea& wa, std::vector<Column>& cols,
     Value v;
     if (!c.expr->evaluate(st.env(), v)) return false;
     cells.push_back(text::display(v));
+    if (first) {
+      c.right = v.is_number();
+      c.width = std::max(c.width, text::length(cells.back()));
+    }
   }
   return true;
 }
@@ -138,18 +138,17 @@ bool list_records(Stmt& st, Scope::Kind fallback) {
     for (size_t i = 0; i < wa->table->fields().size(); ++i)
       cols.push_back(field_column(wa->table->fields(), static_cast<int>(i)));
   }
-  for (expr::Expression& e : req.items) {
-    Column c;
-    if (!expression_column(st, *wa, std::move(e), c)) return false;
-    cols.push_back(std::move(c));
-  }
+  for (expr::Expression& e : req.items) cols.push_back(expression_column(*wa, std::move(e)));
   Output& out = st.in.out;
-  out.line(heading_line(cols, !req.off));
   ScopeWalk walk(st.env(), wa->number, req.scope, fallback);
   std::vector<std::string> cells;
-  while (walk.next()) {
-    if (!cells_of(st, *wa, cols, cells)) return false;
+  bool have = walk.next();
+  if (have && !cells_of(st, *wa, cols, cells, true)) return false;
+  out.line(heading_line(cols, !req.off));
+  while (have) {
     out.line(record_line(cols, cells, !req.off, wa->table->recno(), wa->table->deleted()));
+    have = walk.next();
+    if (have && !cells_of(st, *wa, cols, cells, false)) return false;
   }
   return !walk.failed();
 }

@@ -2,6 +2,7 @@
 #include <cctype>
 
 #include "platform/store/interp/statement.h"
+#include "platform/store/paths.h"
 #include "platform/text/codepage.h"
 
 namespace qel::interp {
@@ -85,6 +86,13 @@ bool cmd_use(Stmt& st) {
       // Read-only opening is not offered by the session; the table opens as asked otherwise.
     } else if (r.keyword("ORDER")) {
       if (!use_order(st, order, order_wanted)) return false;
+    } else if (r.keyword("INDEX")) {
+      do {
+        auto idx = st.file_name();
+        if (!idx) return false;
+        opts.idx_files.push_back(store::find_case_insensitive(
+            store::with_default_ext(store::native_path(st.cx().data_dir(), *idx), ".idx")));
+      } while (r.punct(','));
     } else {
       return st.done();
     }

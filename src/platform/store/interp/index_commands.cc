@@ -1,5 +1,7 @@
 #include "platform/store/interp/index_commands.h"
 
+#include "platform/store/paths.h"
+
 namespace qel::interp {
 
 bool IndexCommands::unavailable(store::Session& s, const std::string& statement) {
@@ -8,9 +10,13 @@ bool IndexCommands::unavailable(store::Session& s, const std::string& statement)
 }
 
 bool IndexCommands::index_on(store::Session& s, store::WorkArea& wa, const IndexOn& req) {
-  if (!req.to_file.empty()) return unavailable(s, "INDEX ON … TO");
   if (!req.of_file.empty()) return unavailable(s, "INDEX ON … OF");
   if (req.unique || req.candidate) return unavailable(s, "INDEX ON … UNIQUE");
+  if (!req.to_file.empty()) {
+    std::filesystem::path idx = store::find_case_insensitive(
+        store::with_default_ext(store::native_path(s.context().data_dir(), req.to_file), ".idx"));
+    return s.index_to(wa, idx, req.key, req.for_cond, req.descending);
+  }
   return s.index_on(wa, req.tag, req.key, req.for_cond, req.descending);
 }
 

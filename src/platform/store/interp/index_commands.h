@@ -1,10 +1,10 @@
 // The interpreter's statements over index tags (INDEX ON, SET ORDER TO,
 // SEEK, REINDEX, DELETE TAG): the interpreter reads them and hands them
 // here. The default implementation carries them out on the area's
-// structural index through the Session; what that does not offer (single-tag
-// .IDX files, tags OF another CDX, UNIQUE and CANDIDATE tags, a descending
-// walk of an ascending tag) reports err::kUnknownCommand. A later layer may
-// install its own.
+// structural index (and single-tag .IDX files) through the Session; what
+// that does not offer (tags OF another CDX, UNIQUE and CANDIDATE tags, a
+// descending walk of an ascending tag) reports err::kUnknownCommand. A later
+// layer may install its own.
 #pragma once
 #include <string>
 

@@ -139,8 +139,11 @@ bool Interpreter::run(std::string_view statement) {
   };
   std::optional<std::string> expanded = substitute_macros(text, lookup, &missing);
   if (!expanded) {
-    errors.raise(err::kVariableNotFound, "Nie znaleziono zmiennej '" + text::upper(missing) + "'.",
-                 text);
+    if (vs.exists(missing))  // a macro needs text
+      errors.raise(err::kDataTypeMismatch, {}, text);
+    else
+      errors.raise(err::kVariableNotFound,
+                   "Nie znaleziono zmiennej '" + text::upper(missing) + "'.", text);
     return false;
   }
   impl_->env->invalidate();

@@ -33,6 +33,14 @@ TEST_F(Listing, ChosenColumnsOffAndDeletedMark) {
                      }));
 }
 
+TEST_F(Listing, ExpressionsAreSizedByTheFirstRecordListed) {
+  // At EOF the fields are blank: 0 / 0 there must not stop the listing.
+  ok({"GO BOTTOM", "SKIP", "LIST OFF kod, cena / ilosc, nazwa + '!' FOR ilosc > 3"});
+  EXPECT_EQ(lines(), (std::vector<std::string>{" KOD cena / ilosc nazwa + '!'",
+                                               "   3         7.50 Podkładka   !",
+                                               "   5         8.33 Gwóźdź      !"}));
+}
+
 TEST_F(Listing, DisplayShowsTheCurrentRecord) {
   ok({"GO 3", "DISPLAY nazwa, RECNO()"});
   EXPECT_EQ(lines(), (std::vector<std::string>{"Record#  NAZWA        RECNO()",

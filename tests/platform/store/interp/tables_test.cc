@@ -142,10 +142,22 @@ TEST_F(Tables, IndexStatements) {
   EXPECT_EQ(eval("TAGCOUNT()").number(), 1);
   EXPECT_EQ(fails("SET ORDER TO TAG nic"), err::kTagNotFound);
   EXPECT_EQ(fails("SEEK 1"), err::kNoOrder);
-  EXPECT_EQ(fails("INDEX ON kod TO kod.idx"), err::kUnknownCommand);
+  EXPECT_EQ(fails("INDEX ON kod TAG u UNIQUE"), err::kUnknownCommand);
   EXPECT_EQ(fails("INDEX ON kod"), err::kSyntax);
   ok({"DELETE TAG ALL"});
   EXPECT_EQ(eval("TAGCOUNT()").number(), 0);
+}
+
+TEST_F(Tables, SingleTagIndexFiles) {
+  ok({"USE goods", "INDEX ON -kod TO odwrot", "GO TOP"});
+  EXPECT_EQ(eval("kod").number(), 5);
+  EXPECT_TRUE(std::filesystem::exists(dir / "odwrot.idx"));
+  ok({"USE goods", "GO TOP"});
+  EXPECT_EQ(eval("kod").number(), 1);
+  ok({"USE goods INDEX odwrot", "GO TOP"});
+  EXPECT_EQ(eval("kod").number(), 5);
+  ok({"SEEK -3"});
+  EXPECT_TRUE(eval("FOUND() AND kod = 3").logical());
 }
 
 }  // namespace

@@ -79,6 +79,9 @@ TEST_F(Vars, Macros) {
   EXPECT_EQ(eval("&f").number(), 20);
   EXPECT_EQ(eval("ALIAS()").text(), "GOODS");
   EXPECT_EQ(fails("USE &nothing"), err::kVariableNotFound);
+  EXPECT_EQ(fails("GO &n2"), err::kVariableNotFound);
+  ok({"n2 = 2"});
+  EXPECT_EQ(fails("GO &n2"), err::kDataTypeMismatch);  // a macro needs text
 }
 
 TEST_F(Vars, DoPassesVariablesByReference) {

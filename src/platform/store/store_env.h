@@ -7,7 +7,9 @@
 // stale slot can give a wrong field but never a dangling one. The binding
 // epoch changes with the current area and with invalidate(), which the
 // interpreter calls before each statement (tables opened or closed since).
-// TAG(), TAGCOUNT(), KEY() and SEEK() read the area's structural index.
+//
+// TAG(), TAGCOUNT(), KEY() and SEEK() read the area's indexes. LUPDATE() and
+// ISREADONLY() are not offered yet (the table does not tell them): 1001.
 #pragma once
 #include <cstdint>
 #include <optional>

@@ -82,6 +82,16 @@ TEST_F(Qelsh, BoxesGoToStandardError) {
   EXPECT_EQ(r.out, "after\n");
 }
 
+TEST_F(Qelsh, AnswersQuestionsFromTheCommandLine) {
+  // napraw asks Yes/No before it repairs; only Yes lets it go on (and tell more).
+  ASSERT_EQ(qelsh("-c " + quote("CREATE TABLE t (a N(3))")).rc, 0);
+  Ran no = qelsh("--answer no -c " + quote("DO napraw WITH 't.dbf'"));
+  EXPECT_EQ(std::count(no.err.begin(), no.err.end(), '\n'), 1) << no.err;
+  EXPECT_NE(no.err.find("czy mam spróbować dokonać naprawy?"), std::string::npos) << no.err;
+  Ran yes = qelsh("--answer yes -c " + quote("DO napraw WITH 't.dbf'"));
+  EXPECT_GT(std::count(yes.err.begin(), yes.err.end(), '\n'), 1) << yes.err;
+}
+
 TEST_F(Qelsh, CommandLineErrors) {
   EXPECT_EQ(qelsh("--answer maybe").rc, 2);
   EXPECT_EQ(qelsh("-x").rc, 2);

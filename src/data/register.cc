@@ -122,8 +122,6 @@ void register_data(Registry& r) {
     bool fix = a.size() > 1 && (a[1].is_logical() ? a[1].logical() : number(a, 1) != 0);
     return gen_mag(cx, whole(a, 0), fix), Value(true);
   });
-  r.add("has_og", [](Context& cx, Args&) { return Value(has_og(cx)); });
-  r.add("imp_dat", [](Context& cx, Args&) { return imp_dat(cx), Value(true); });
   r.add("test_dbf", [](Context& cx, Args& a) { return test_dbf(cx, text(a, 0)), Value(true); });
   r.add("test_dbf2", [](Context& cx, Args& a) {
     return Value(test_dbf2(cx, text(a, 0), text(a, 1), text(a, 2)));

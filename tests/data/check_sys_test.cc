@@ -135,6 +135,35 @@ TEST_F(CheckSys, OptionsEndTheProgramOnlyWhenGranted) {
   EXPECT_FALSE(data_file_exists(cx_, "QEL.DBC")) << "option 3 touches no data";
 }
 
+TEST_F(CheckSys, TheRegisteredAdministratorDialogDecides) {
+  cx_.vars->set("test_moto", Value(false));
+  int asked = 0;
+  cx_.registry().add("has_og", [&](Context& cx, std::vector<Value>&) {
+    EXPECT_EQ(cx.vars->get("is_ok").text(), "");
+    cx.vars->set("is_ok", Value(++asked == 2 ? "X" : ""));
+    return Value(true);
+  });
+  check_sys(cx_, 3);
+  EXPECT_EQ(ends_, 0);
+  check_sys(cx_, 3);
+  EXPECT_EQ(ends_, 1);
+  EXPECT_EQ(asked, 2);
+}
+
+TEST_F(CheckSys, OptionsFourAndFiveCallTheirProcedures) {
+  std::vector<std::string> called;
+  for (const char* name : {"def_mags", "imp_dat"})
+    cx_.registry().add(name, [&called, name](Context&, std::vector<Value>&) {
+      called.push_back(name);
+      return Value(true);
+    });
+  check_sys(cx_, 4);
+  runtime(cx_).ended = false;
+  check_sys(cx_, 5);
+  EXPECT_EQ(called, (std::vector<std::string>{"def_mags", "imp_dat"}));
+  EXPECT_EQ(ends_, 2);
+}
+
 TEST_F(CheckSys, OptionOneWithoutAContainerOnlyTells) {
   check_sys(cx_, 11);
   EXPECT_EQ(ends_, 0);

@@ -191,16 +191,10 @@ std::vector<int> warehouse_numbers(Context& cx) {
   return out;
 }
 
-void imp_dat(Context& cx) {
-  close_all(cx);
-  call(cx, "imp_qel");
-  close_all(cx);
-}
-
 void check_sys(Context& cx, int option) {
   close_all(cx);
   if (!cx.registry().has("cnv_nip")) register_key_functions(cx.registry());
-  if (option != 11 && !has_og(cx)) return;
+  if (option != 11 && !administrator_granted(cx)) return;
   switch (option) {
     case 1:
     case 11:
@@ -220,7 +214,7 @@ void check_sys(Context& cx, int option) {
         call(cx, "def_mags");
       break;
     case 5:
-      imp_dat(cx);
+      call(cx, "imp_dat");
       break;
     default:
       return;

@@ -1,4 +1,4 @@
-// Folders of the settings files. Settings and the specification write them
+// Folders of the settings files. Settings and the sibling systems write them
 // the Windows way ("..\..\win_yop\dane", "c:\"); here they become native
 // paths: relative ones start at the data folder, a drive letter x: stands for
 // the folder the installation maps it to (variable `qel_drive_x`), and a

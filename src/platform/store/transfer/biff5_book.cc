@@ -18,61 +18,58 @@ constexpr uint16_t kStyle = 0x0293, kBoundsheet = 0x0085, kDefColWidth = 0x0055;
 constexpr uint16_t kColinfo = 0x007D, kDimensions = 0x0200, kWindow2 = 0x023E;
 constexpr uint16_t kLabel = 0x0204, kNumber = 0x0203, kBoolErr = 0x0205;
 
-// Extended formats: 0-14 the style XFs every workbook has, then ours.
-constexpr uint16_t kXfGeneral = 15, kXfDate = 16, kXfDateTime = 17, kXfFirstDecimals = 18;
-// Number formats of our own (164 is the first free index).
-constexpr uint16_t kFmtDate = 164, kFmtDateTime = 165, kFmtFirstDecimals = 166;
+// Extended formats: 0-14 the style XFs every workbook has, then ours. Only
+// built-in number formats are used: freexl misreads BIFF5 FORMAT records
+// (it takes their first character for the length), which can turn a
+// number format of ours into a date format for it.
+constexpr uint16_t kXfGeneral = 15, kXfDate = 16, kXfDateTime = 17, kXfTwoDecimals = 18;
+constexpr uint16_t kFmtGeneral = 0, kFmtTwoDecimals = 2, kFmtDate = 14, kFmtDateTime = 22;
 
 constexpr size_t kMaxLabel = 255;
 
 void bof(std::string& out, uint16_t kind) {
-  BiffRecord(kBof).u16(0x0500).u16(kind).u16(0x0DBB).u16(0x07CC).to(out);
+  // Build 2412 of 1993: Excel 5.0 itself (later builds mean the Excel 95 flavour).
+  BiffRecord(kBof).u16(0x0500).u16(kind).u16(2412).u16(1993).to(out);
 }
 
 void font(std::string& out) {
   std::string name = "Arial";
   BiffRecord(kFont)
-      .u16(200)      // 10 points, in twips
-      .u16(0)        // plain
-      .u16(0x7FFF)   // automatic colour
-      .u16(400)      // normal weight
-      .u16(0)        // no escapement
-      .u8(0)         // no underline
-      .u8(0)         // family
-      .u8(238)       // East European character set
+      .u16(200)     // 10 points, in twips
+      .u16(0)       // plain
+      .u16(0x7FFF)  // automatic colour
+      .u16(400)     // normal weight
+      .u16(0)       // no escapement
+      .u8(0)        // no underline
+      .u8(0)        // family
+      .u8(238)      // East European character set
       .u8(0)
       .u8(static_cast<uint8_t>(name.size()))
       .bytes(name)
       .to(out);
 }
 
-void format(std::string& out, uint16_t index, std::string_view code) {
-  BiffRecord(kFormat).u16(index).u8(static_cast<uint8_t>(code.size())).bytes(code).to(out);
-}
-
 // `style`: a style XF; `used` the attribute groups a cell XF sets itself.
 void xf(std::string& out, uint16_t fmt, bool style, uint8_t used) {
   BiffRecord(kXf)
-      .u16(0)                        // font
+      .u16(0)  // font
       .u16(fmt)
       .u16(style ? 0xFFF5 : 0x0001)  // locked; style XFs have no parent
       .u8(0x20)                      // bottom aligned
       .u8(used)
-      .u32(0x000020C0)               // automatic pattern colours, no fill, no bottom line
-      .u32(0)                        // no lines
+      .u32(0x000020C0)  // automatic pattern colours, no fill, no bottom line
+      .u32(0)           // no lines
       .to(out);
 }
 
-std::string decimals_code(int dec) { return "0." + std::string(static_cast<size_t>(dec), '0'); }
-
 int shown_decimals(const store::FieldDef& f) {
   switch (f.type) {
-    case 'I': return 0;
-    case 'Y': return 4;
-    case 'N':
-    case 'F':
-    case 'B': return std::clamp(f.dec, 0, 15);
-    default: return 0;
+    case 'I':
+      return 0;
+    case 'Y':
+      return 4;
+    default:
+      return f.dec;
   }
 }
 
@@ -104,12 +101,6 @@ std::string clean_sheet_name(std::string_view name) {
 Biff5Book::Biff5Book(std::string_view sheet_name, const store::Structure& columns)
     : sheet_name_(clean_sheet_name(sheet_name)), columns_(columns) {
   if (columns_.size() > kMaxColumns) columns_.resize(kMaxColumns);
-  for (const store::FieldDef& f : columns_) {
-    int d = shown_decimals(f);
-    if (is_number_type(f.type) && d > 0 &&
-        std::find(decimals_.begin(), decimals_.end(), d) == decimals_.end())
-      decimals_.push_back(d);
-  }
   add_names();
 }
 
@@ -128,10 +119,7 @@ bool Biff5Book::add_row(const Row& row) {
 }
 
 uint16_t Biff5Book::number_xf(const store::FieldDef& f) const {
-  int d = shown_decimals(f);
-  auto it = std::find(decimals_.begin(), decimals_.end(), d);
-  if (d == 0 || it == decimals_.end()) return kXfGeneral;
-  return static_cast<uint16_t>(kXfFirstDecimals + (it - decimals_.begin()));
+  return shown_decimals(f) == 2 ? kXfTwoDecimals : kXfGeneral;
 }
 
 void Biff5Book::add_cell(uint16_t col, const Value& v, const store::FieldDef& f) {
@@ -178,8 +166,12 @@ void Biff5Book::add_label(uint16_t col, std::string_view utf8) {
 }
 
 void Biff5Book::add_number(uint16_t col, double v, uint16_t xf_index) {
-  BiffRecord(kNumber).u16(static_cast<uint16_t>(next_row_)).u16(col).u16(xf_index).f64(v).to(
-      cells_);
+  BiffRecord(kNumber)
+      .u16(static_cast<uint16_t>(next_row_))
+      .u16(col)
+      .u16(xf_index)
+      .f64(v)
+      .to(cells_);
 }
 
 std::string Biff5Book::globals(uint32_t sheet_offset) const {
@@ -187,23 +179,24 @@ std::string Biff5Book::globals(uint32_t sheet_offset) const {
   bof(out, 0x0005);
   BiffRecord(kCodepage).u16(1250).to(out);
   BiffRecord(kWindow1)
-      .u16(0).u16(0).u16(0x3A5C).u16(0x23BE)  // position and size
-      .u16(0x0038)                             // scroll bars and sheet tabs shown
-      .u16(0).u16(0).u16(1).u16(0x0258)       // first sheet active and selected
+      .u16(0)
+      .u16(0)
+      .u16(0x3A5C)
+      .u16(0x23BE)  // position and size
+      .u16(0x0038)  // scroll bars and sheet tabs shown
+      .u16(0)
+      .u16(0)
+      .u16(1)
+      .u16(0x0258)  // first sheet active and selected
       .to(out);
   BiffRecord(kDatemode).u16(0).to(out);
   for (int i = 0; i < 5; ++i) font(out);  // index 4 is never used, by convention
-  format(out, kFmtDate, "yyyy\\.mm\\.dd");
-  format(out, kFmtDateTime, "yyyy\\.mm\\.dd\\ hh:mm:ss");
-  for (size_t i = 0; i < decimals_.size(); ++i)
-    format(out, static_cast<uint16_t>(kFmtFirstDecimals + i), decimals_code(decimals_[i]));
-  xf(out, 0, true, 0x00);
-  for (int i = 1; i < 15; ++i) xf(out, 0, true, 0xF4);
-  xf(out, 0, false, 0x00);
+  xf(out, kFmtGeneral, true, 0x00);
+  for (int i = 1; i < 15; ++i) xf(out, kFmtGeneral, true, 0xF4);
+  xf(out, kFmtGeneral, false, 0x00);
   xf(out, kFmtDate, false, 0x04);
   xf(out, kFmtDateTime, false, 0x04);
-  for (size_t i = 0; i < decimals_.size(); ++i)
-    xf(out, static_cast<uint16_t>(kFmtFirstDecimals + i), false, 0x04);
+  xf(out, kFmtTwoDecimals, false, 0x04);
   BiffRecord(kStyle).u16(0x8000).u8(0).u8(0xFF).to(out);  // "Normal" on XF 0
   std::string name = text::from_utf8(sheet_name_, text::CodePage::Win1250);
   BiffRecord(kBoundsheet)

@@ -2,18 +2,17 @@
 // export of COPY TO ... TYPE XL5.
 //
 // Row 1 holds the field names (lower case), each further row one record.
-// Numbers are NUMBER cells shown with the field's decimals; text is LABEL
-// cells in code page 1250 (without trailing blanks, at most 255 characters);
-// dates and date-times are day numbers with the formats YYYY.MM.DD and
-// YYYY.MM.DD hh:mm:ss, so spreadsheets see real dates; logicals are
-// TRUE/FALSE cells; empty text, empty dates and nulls leave the cell empty.
-// Column widths follow the fields' widths. A sheet holds 65535 rows and 256
-// columns; what is beyond is not written.
+// Numbers are NUMBER cells (shown as 0.00 for fields of two decimals, in the
+// general form otherwise); text is LABEL cells in code page 1250 (without
+// trailing blanks, at most 255 characters); dates and date-times are day
+// numbers with the built-in date and date-time formats, so spreadsheets see
+// real dates (shown in their own date form); logicals are TRUE/FALSE cells; empty text, empty dates
+// and nulls leave the cell empty. Column widths follow the fields' widths. A sheet holds 65535 rows
+// and 256 columns; what is beyond is not written.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/store/field.h"
 #include "platform/store/transfer/row.h"
@@ -46,7 +45,6 @@ class Biff5Book {
 
   std::string sheet_name_;
   store::Structure columns_;
-  std::vector<int> decimals_;  // distinct decimal counts with a format of their own, in order
   std::string cells_;
   size_t next_row_ = 0;
 };

@@ -108,8 +108,8 @@ Row delimited_row(std::string_view line, const store::Structure& fields, const D
       row.push_back(empty_value(f));
       continue;
     }
-    row.push_back(value_from_text(text::to_utf8(pieces[next++], opts.code_page), f,
-                                  opts.date_order));
+    row.push_back(
+        value_from_text(text::to_utf8(pieces[next++], opts.code_page), f, opts.date_order));
   }
   return row;
 }

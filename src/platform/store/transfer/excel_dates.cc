@@ -7,8 +7,12 @@ namespace {
 
 constexpr int32_t kMsPerDay = 86400000;
 
-int32_t epoch() { return Date::from_ymd(1899, 12, 30)->jdn(); }
-int32_t march_1900() { return Date::from_ymd(1900, 3, 1)->jdn(); }
+int32_t epoch() {
+  return Date::from_ymd(1899, 12, 30)->jdn();
+}
+int32_t march_1900() {
+  return Date::from_ymd(1900, 3, 1)->jdn();
+}
 
 }  // namespace
 

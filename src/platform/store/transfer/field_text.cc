@@ -14,9 +14,12 @@ bool is_number_type(char t) {
 // theirs in the binary form, so they are fixed here.
 int number_decimals(const store::FieldDef& f) {
   switch (f.type) {
-    case 'I': return 0;
-    case 'Y': return 4;
-    default: return f.dec;
+    case 'I':
+      return 0;
+    case 'Y':
+      return 4;
+    default:
+      return f.dec;
   }
 }
 
@@ -35,7 +38,9 @@ std::string datetime_digits(const Value& v) {
   return t.empty() ? std::string() : text::ttoc14(t);
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The runs of digits in `s` (at most `max`), e.g. 2024, 1, 31 of "2024.01.31".
 struct Groups {
@@ -102,13 +107,20 @@ bool all_digits(std::string_view t) {
 
 int fixed_width(const store::FieldDef& f) {
   switch (f.type) {
-    case 'D': return 8;
-    case 'T': return 14;
-    case 'L': return 1;
-    case 'I': return 11;
-    case 'Y': return 21;
-    case 'B': return 20;
-    default: return f.len;
+    case 'D':
+      return 8;
+    case 'T':
+      return 14;
+    case 'L':
+      return 1;
+    case 'I':
+      return 11;
+    case 'Y':
+      return 21;
+    case 'B':
+      return 20;
+    default:
+      return f.len;
   }
 }
 
@@ -117,10 +129,14 @@ std::string fixed_width_text(const Value& v, const store::FieldDef& f) {
   if (v.is_null()) return std::string(w, ' ');
   if (is_number_type(f.type)) return number_text(v, f);
   switch (f.type) {
-    case 'D': return v.date().dtos();
-    case 'T': return text::pad_right(datetime_digits(v), w);
-    case 'L': return v.logical() ? "T" : "F";
-    default: return text::pad_right(as_text(v), w);
+    case 'D':
+      return v.date().dtos();
+    case 'T':
+      return text::pad_right(datetime_digits(v), w);
+    case 'L':
+      return v.logical() ? "T" : "F";
+    default:
+      return text::pad_right(as_text(v), w);
   }
 }
 
@@ -128,10 +144,14 @@ std::string delimited_text(const Value& v, const store::FieldDef& f) {
   if (v.is_null()) return {};
   if (is_number_type(f.type)) return text::alltrim(number_text(v, f));
   switch (f.type) {
-    case 'D': return v.date().empty() ? std::string() : v.date().dtos();
-    case 'T': return datetime_digits(v);
-    case 'L': return v.logical() ? "T" : "F";
-    default: return text::rtrim(as_text(v));
+    case 'D':
+      return v.date().empty() ? std::string() : v.date().dtos();
+    case 'T':
+      return datetime_digits(v);
+    case 'L':
+      return v.logical() ? "T" : "F";
+    default:
+      return text::rtrim(as_text(v));
   }
 }
 
@@ -144,8 +164,10 @@ Value value_from_text(std::string_view s, const store::FieldDef& f, DateOrder or
   if (!transferred(f)) return empty_value(f);
   if (is_number_type(f.type)) return Value(text::val(s), number_decimals(f));
   switch (f.type) {
-    case 'D': return Value(parse_date(s, order).value_or(Date()));
-    case 'T': return Value(parse_datetime(s, order).value_or(DateTime()));
+    case 'D':
+      return Value(parse_date(s, order).value_or(Date()));
+    case 'T':
+      return Value(parse_datetime(s, order).value_or(DateTime()));
     case 'L': {
       for (char c : s) {
         if (c == ' ' || c == '.') continue;
@@ -153,17 +175,22 @@ Value value_from_text(std::string_view s, const store::FieldDef& f, DateOrder or
       }
       return Value(false);
     }
-    default: return Value(text::rtrim(text::left(s, static_cast<size_t>(f.len))));
+    default:
+      return Value(text::rtrim(text::left(s, static_cast<size_t>(f.len))));
   }
 }
 
 Value empty_value(const store::FieldDef& f) {
   if (is_number_type(f.type)) return Value(0.0, number_decimals(f));
   switch (f.type) {
-    case 'D': return Value(Date());
-    case 'T': return Value(DateTime());
-    case 'L': return Value(false);
-    default: return Value(std::string());
+    case 'D':
+      return Value(Date());
+    case 'T':
+      return Value(DateTime());
+    case 'L':
+      return Value(false);
+    default:
+      return Value(std::string());
   }
 }
 

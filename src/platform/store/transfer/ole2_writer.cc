@@ -41,16 +41,16 @@ Layout plan(uint32_t stream_sectors) {
   l.stream = stream_sectors;
   // The FAT must map every sector including its own and the DIFAT's.
   while (true) {
-    l.difat = l.fat > kHeaderFatIds ? (l.fat - kHeaderFatIds + kIdsPerSector - 2) /
-                                          (kIdsPerSector - 1)
-                                    : 0;
+    l.difat = l.fat > kHeaderFatIds
+                  ? (l.fat - kHeaderFatIds + kIdsPerSector - 2) / (kIdsPerSector - 1)
+                  : 0;
     if (l.fat * kIdsPerSector >= l.total()) return l;
     ++l.fat;
   }
 }
 
-std::string directory_entry(std::u16string_view name, uint8_t type, uint32_t child,
-                            uint32_t start, uint32_t size, const uint8_t* clsid) {
+std::string directory_entry(std::u16string_view name, uint8_t type, uint32_t child, uint32_t start,
+                            uint32_t size, const uint8_t* clsid) {
   std::string e(128, '\0');
   for (size_t i = 0; i < name.size(); ++i) put16(e, 2 * i, name[i]);
   put16(e, 64, static_cast<uint16_t>(2 * (name.size() + 1)));

@@ -4,6 +4,8 @@
 
 #include "platform/store/transfer/excel_dates.h"
 #include "platform/store/transfer/field_text.h"
+#include "platform/store/transfer/file_io.h"
+#include "platform/store/transfer/workbook_check.h"
 #include "platform/text/format.h"
 
 namespace qel::transfer {
@@ -45,10 +47,17 @@ Cell to_cell(const FreeXL_CellValue& v) {
     case FREEXL_CELL_SST_TEXT:
       c.kind = Cell::Kind::Text;
       break;
-    case FREEXL_CELL_DATE: c.kind = Cell::Kind::Date; break;
-    case FREEXL_CELL_DATETIME: c.kind = Cell::Kind::DateTime; break;
-    case FREEXL_CELL_TIME: c.kind = Cell::Kind::Time; break;
-    default: return c;
+    case FREEXL_CELL_DATE:
+      c.kind = Cell::Kind::Date;
+      break;
+    case FREEXL_CELL_DATETIME:
+      c.kind = Cell::Kind::DateTime;
+      break;
+    case FREEXL_CELL_TIME:
+      c.kind = Cell::Kind::Time;
+      break;
+    default:
+      return c;
   }
   if (c.kind != Cell::Kind::Number && v.value.text_value) c.text = v.value.text_value;
   return c;
@@ -56,14 +65,16 @@ Cell to_cell(const FreeXL_CellValue& v) {
 
 Value number_value(const Cell& c, const store::FieldDef& f) {
   switch (c.kind) {
-    case Cell::Kind::Number: return Value(c.number, empty_value(f).decimals());
+    case Cell::Kind::Number:
+      return Value(c.number, empty_value(f).decimals());
     case Cell::Kind::Date:
     case Cell::Kind::DateTime: {
       auto t = parse_datetime(c.text, DateOrder::Ymd);
       double serial = t ? excel_serial(*t).value_or(0) : 0;
       return Value(serial, empty_value(f).decimals());
     }
-    default: return value_from_text(c.text, f, DateOrder::Ymd);
+    default:
+      return value_from_text(c.text, f, DateOrder::Ymd);
   }
 }
 
@@ -96,22 +107,21 @@ Value value_from_cell(const Cell& c, const store::FieldDef& f, DateOrder order) 
     case 'L':
       if (c.kind == Cell::Kind::Number) return Value(c.number != 0);
       return value_from_text(c.text, f, order);
-    default: return text_value(c, f);
+    default:
+      return text_value(c, f);
   }
 }
 
 bool append_from_xls(const std::filesystem::path& file, const store::Structure& fields,
                      const RowSink& sink, ErrorSink& errors, const ReadOptions& opts) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    errors.raise(err::kFileNotFound, {}, file.string(), kAppend);
-    return false;
-  }
+  std::string bytes;
+  if (!read_whole_file(file, bytes, errors, kAppend)) return false;
   Workbook book;
   unsigned int sheets = 0, password = 0;
   unsigned int rows = 0;
   unsigned short columns = 0;
-  if (!book.open(file) || freexl_get_info(book.get(), FREEXL_BIFF_SHEET_COUNT, &sheets) != 0 ||
+  if (!safe_for_freexl(bytes) || !book.open(file) ||
+      freexl_get_info(book.get(), FREEXL_BIFF_SHEET_COUNT, &sheets) != 0 ||
       freexl_get_info(book.get(), FREEXL_BIFF_PASSWORD, &password) != 0 || sheets == 0 ||
       password == FREEXL_BIFF_OBFUSCATED || freexl_select_active_worksheet(book.get(), 0) != 0 ||
       freexl_worksheet_dimensions(book.get(), &rows, &columns) != 0) {

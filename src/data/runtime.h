@@ -1,6 +1,7 @@
 // The data layer's run state, held by the context (cx.data): the database
 // containers this program has open and which one is current, the store's
-// header check switch, and the program's end. Everything else the layer
+// header check switch, the error handler's state, the maintenance's index
+// pass and progress line, and the program's end. Everything else the layer
 // shares lives in program-wide variables (cx.vars).
 #pragma once
 #include <filesystem>

@@ -4,6 +4,10 @@
 // silence, a flag, a message, a repeat of the failing statement, a table
 // repair that ends the program, or the fatal end. Apart from these last
 // cases the operation that failed returns failure and its procedure goes on.
+// A repair asked for inside a statement of this layer (run_statement) runs
+// once that statement has returned, since the failing command still holds
+// the damaged table while it reports. A read-only file can be given up from
+// its message (Retry runs the statement again, Cancel goes on).
 #pragma once
 #include "platform/core/error.h"
 

@@ -20,6 +20,10 @@ std::vector<std::pair<int, int>> field_map(const store::Table& from, const store
   return map;
 }
 
+bool same_layout(const store::FieldDef& a, const store::FieldDef& b) {
+  return a.type == b.type && a.len == b.len && a.dec == b.dec;
+}
+
 bool copy_one(store::Table& from, store::Table& to, const std::vector<std::pair<int, int>>& map) {
   if (!to.append_blank()) return false;
   std::vector<std::pair<int, Value>> values;
@@ -27,12 +31,10 @@ bool copy_one(store::Table& from, store::Table& to, const std::vector<std::pair<
   const store::Structure& target = to.fields();
   for (auto [t, s] : map) {
     Value v = from.get(s);
-    bool same = target[static_cast<size_t>(t)].type == from.fields()[static_cast<size_t>(s)].type &&
-                target[static_cast<size_t>(t)].len == from.fields()[static_cast<size_t>(s)].len &&
-                target[static_cast<size_t>(t)].dec == from.fields()[static_cast<size_t>(s)].dec;
-    if (same) {
+    const store::FieldDef& f = target[static_cast<size_t>(t)];
+    if (same_layout(f, from.fields()[static_cast<size_t>(s)])) {
       if (!v.is_null()) values.emplace_back(t, std::move(v));
-    } else if (auto c = convert_for(target[static_cast<size_t>(t)], v)) {
+    } else if (auto c = convert_for(f, v)) {
       values.emplace_back(t, std::move(*c));
     }
   }

@@ -1,13 +1,14 @@
 // The kit's demo: one window with every control, on a context with a
-// dialog service and a clock. Only the tests build it.
+// dialog service and a clock; its grid shows the alias TOWARY, which the
+// test has open. Only the tests build it.
 #pragma once
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "fake_source.h"
 #include "platform/core/context.h"
+#include "platform/ui/alias_grid_source.h"
 #include "platform/ui/clock_timer.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/grid_view.h"
@@ -25,7 +26,7 @@ class DemoWindow : public Window {
   explicit DemoWindow(Context& cx)
       : Window(nullptr, {.close_box = false, .always_on_top = true}),
         cx_(cx),
-        source_(100000),
+        source_(cx, "TOWARY"),
         timer_(cx.clock(), 1000, this) {
     setObjectName("demo_obj");
     setWindowTitle(QString::fromUtf8("Przegląd kontrolek"));
@@ -43,6 +44,7 @@ class DemoWindow : public Window {
     cx_.dialogs->tell("Zapisano: " + saved_, "Gotowe...", 4);
   }
   const std::string& saved() const { return saved_; }
+  AliasGridSource& source() { return source_; }
 
  private:
   void build() {
@@ -92,10 +94,13 @@ class DemoWindow : public Window {
   void build_grid_page(QWidget* page) {
     auto* grid = new GridView(source_, page);
     grid->setObjectName("Grid1");
-    grid->set_columns({{.name = "Column1", .header = "Indeks", .field = "indeks", .width = 70},
-                       {.name = "Column2", .header = "Nazwa", .field = "nazwa", .width = 200}});
-    grid->set_row_style(first_match(
-        {{[](const GridRow& r) { return r.text("uzup").starts_with("U"); }, Qt::cyan}}));
+    std::vector<GridColumn> columns = {
+        source_.column("indeks", "Indeks", 70), source_.column("nazwa", "Nazwa", 200),
+        source_.computed("IIF(LEFT(uzup, 1) = 'U', 'usługa', 'towar')", "Rodzaj", 60)};
+    for (size_t i = 0; i < columns.size(); ++i) columns[i].name = "Column" + std::to_string(i + 1);
+    grid->set_columns(std::move(columns));
+    grid->set_row_style(first_match({source_.rule("LEFT(uzup, 1) = 'U'", Qt::cyan)}, {},
+                                    source_.condition("status_5 = '1'")));
     auto* font = new QCheckBox("czcionka", page);
     font->setObjectName("ch_font");
     connect(font, &QCheckBox::toggled, grid, [grid](bool on) { grid->set_font_size(on ? 12 : 9); });
@@ -113,7 +118,7 @@ class DemoWindow : public Window {
   }
 
   Context& cx_;
-  FakeSource source_;
+  AliasGridSource source_;
   ClockTimer timer_;
   TextBox* code_ = nullptr;
   HistoryCombo* search_ = nullptr;

@@ -1,11 +1,16 @@
 // The demo window driven as a user would: controls found by objectName,
-// typed into and clicked; boxes answered by the scripted service.
+// typed into and clicked; boxes answered by the scripted service. Its grid
+// shows a 100,000-record table made through the store, in a tag's order.
 #include "demo_window.h"
 
+#include <QHeaderView>
 #include <QRadioButton>
+#include <QScrollBar>
 
+#include "goods_table.h"
 #include "platform/ui/attach.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "testkit/temp_dir.h"
 #include "ui_testkit.h"
 
 namespace qel::ui {
@@ -14,13 +19,36 @@ namespace {
 using testing::child;
 using testing::type_text;
 
+constexpr int kGoods = 100000;
+
 class DemoWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(testing::show_active(&demo)); }
+  // The table is made once; each test opens it in a context of its own.
+  static void SetUpTestSuite() {
+    goods_ = new testkit::TempDir;
+    made_ = testing::make_goods(goods_->path(), kGoods);
+  }
+  static void TearDownTestSuite() { delete goods_; }
 
+  void SetUp() override {
+    ASSERT_TRUE(made_);
+    ASSERT_TRUE(testing::show_active(&demo));
+  }
+  static Context& open_goods(Context& cx) {
+    cx.set_data_dir(goods_->path());
+    store::Session& s = store::attach_session(cx);
+    if (s.use("towary")) {
+      s.set_order(*s.cur(), "NAZWA");
+      s.go_top();
+    }
+    return cx;
+  }
+
+  static inline testkit::TempDir* goods_ = nullptr;
+  static inline bool made_ = false;
   std::shared_ptr<TestClock> clock = std::make_shared<TestClock>();
   Context cx{clock};
-  ScriptedDialogs& dialogs = attach_scripted(cx);
+  ScriptedDialogs& dialogs = attach_scripted(open_goods(cx));
   testing::DemoWindow demo{cx};
 };
 
@@ -66,7 +94,7 @@ TEST_F(DemoWindowTest, OptionsPagesGridAndTimerRespond) {
   // On the box itself: the stretched check box is not clickable across its width.
   QTest::mouseClick(font, Qt::LeftButton, {}, QPoint(8, font->height() / 2));
   EXPECT_EQ(grid->font_size(), 12);
-  EXPECT_EQ(grid->model()->rowCount(), 100000);
+  EXPECT_EQ(grid->model()->rowCount(), kGoods);
 
   auto* pages = child<PageFrame>(&demo, "PageFrame1");
   pages->set_active_page(2);
@@ -78,6 +106,35 @@ TEST_F(DemoWindowTest, OptionsPagesGridAndTimerRespond) {
   EXPECT_EQ(time->text(), "");
   clock->advance(1000);
   EXPECT_EQ(time->text(), "2024.01.15 09:00:01");
+}
+
+TEST_F(DemoWindowTest, TheGridOpensAndJumpsToTheEndReadingOnlyAScreenful) {
+  auto* grid = child<GridView>(&demo, "Grid1");
+  AliasGridSource& src = demo.source();
+  grid->grab();
+  const int64_t screen =
+      grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize() + 1;
+  ASSERT_GT(screen, 5);
+  // Each row shown is read once, and the alias's own record read back.
+  EXPECT_LE(src.records_read(), 2 * screen + 2);
+  auto name = [grid](int row) { return grid->model()->index(row, 1).data().toString().trimmed(); };
+  EXPECT_EQ(name(0), "Towar 1");
+  EXPECT_EQ(name(1), "Towar 10");
+
+  const int64_t before = src.records_read();
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+  grid->grab();
+  EXPECT_LE(src.records_read() - before, 2 * screen + 2) << "screen " << screen;
+  EXPECT_EQ(grid->current_row(), kGoods - 1);
+  EXPECT_EQ(grid->verticalScrollBar()->value(), grid->verticalScrollBar()->maximum());
+  // The alias stands on the last name, and the grid shows it as the last row.
+  store::Session& s = *cx.session;
+  EXPECT_EQ(text::alltrim(s.field("", "nazwa")->text()), "Towar 99999");
+  EXPECT_EQ(name(kGoods - 1), "Towar 99999");
+  EXPECT_EQ(name(kGoods - 2), "Towar 99998");
+  EXPECT_EQ(s.recno(),
+            static_cast<uint32_t>(grid->model()->index(kGoods - 1, 0).data().toInt() - 1000));
 }
 
 TEST_F(DemoWindowTest, EscEmptiesTheSearchThenCloses) {

@@ -1,0 +1,377 @@
+#include "platform/ui/alias_grid_source.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "platform/store/index_set.h"
+#include "platform/store/session.h"
+#include "platform/text/codepage.h"
+#include "platform/ui/key_fraction.h"
+
+namespace qel::ui {
+
+namespace {
+
+// Rows kept read; a screenful is a few dozen, a jump's walk a few hundred.
+constexpr size_t kCachedRows = 4096;
+
+bool name_char(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// The key text past the function calls it opens with: "UPPER(LEFT(nazwa,20))" -> "nazwa,20))".
+std::string_view past_calls(std::string_view key) {
+  for (;;) {
+    while (!key.empty() && key.front() == ' ') key.remove_prefix(1);
+    size_t n = 0;
+    while (n < key.size() && name_char(key[n])) ++n;
+    size_t open = n;
+    while (open < key.size() && key[open] == ' ') ++open;
+    if (n == 0 || open >= key.size() || key[open] != '(') return key;
+    key.remove_prefix(open + 1);
+  }
+}
+
+bool starts_with_field(std::string_view key, std::string_view field) {
+  key = past_calls(key);
+  if (field.empty() || key.size() < field.size()) return false;
+  for (size_t i = 0; i < field.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(key[i])) !=
+        std::toupper(static_cast<unsigned char>(field[i])))
+      return false;
+  return key.size() == field.size() || !name_char(key[field.size()]);
+}
+
+}  // namespace
+
+// Reads the alias's own record back into the table's buffer when rows
+// were read through it.
+class AliasGridSource::Keep {
+ public:
+  Keep(AliasGridSource& s, store::WorkArea* wa)
+      : s_(s), wa_(wa), rec_(wa ? wa->table->recno() : 0) {}
+  ~Keep() {
+    if (!wa_ || wa_->table->recno() == rec_) return;
+    wa_->table->read(rec_);
+    if (rec_ != 0) ++s_.reads_;
+  }
+  Keep(const Keep&) = delete;
+  Keep& operator=(const Keep&) = delete;
+
+ private:
+  AliasGridSource& s_;
+  store::WorkArea* wa_;
+  uint32_t rec_;
+};
+
+// Makes the alias the current area while its expressions are evaluated, so
+// that bare names are its fields.
+class AliasGridSource::Current {
+ public:
+  Current(store::Session& s, int area) : s_(s), keep_(s.current()) {
+    if (keep_ != area) s_.select(area);
+  }
+  ~Current() {
+    if (s_.current() != keep_) s_.select(keep_);
+  }
+  Current(const Current&) = delete;
+  Current& operator=(const Current&) = delete;
+
+ private:
+  store::Session& s_;
+  int keep_;
+};
+
+AliasGridSource::AliasGridSource(Context& cx, std::string alias)
+    : cx_(cx), env_(std::make_unique<store::StoreEnv>(cx)), positions_(*this) {
+  alias_ = text::upper(alias);
+  if (alias_.empty())
+    if (store::WorkArea* wa = cx_.session->cur()) alias_ = wa->alias;
+}
+
+AliasGridSource::~AliasGridSource() = default;
+
+// --- the area and its rows
+
+store::WorkArea* AliasGridSource::area() {
+  store::WorkArea* wa = alias_.empty() ? nullptr : cx_.session->area(alias_);
+  Shape now;
+  if (wa) now = {wa->table.get(), wa->order.get(), wa->filter_text, cx_.session->deleted_hidden};
+  if (!(now == shape_)) {
+    shape_ = std::move(now);
+    positions_.reset();
+    forget_rows();
+    field_index_.clear();
+  }
+  return wa;
+}
+
+void AliasGridSource::forget_rows() {
+  rows_.clear();
+}
+
+bool AliasGridSource::in_order(store::WorkArea& wa) {
+  store::TagOrder* t = wa.tag_order();
+  store::TagBinding* b = t ? t->binding() : nullptr;
+  if (!b || !b->filter || !wa.indexes) return true;
+  return wa.indexes->key_of(*b, wa.table->raw(), wa.table->recno()).has_value();
+}
+
+void AliasGridSource::evaluate_all(store::WorkArea& wa, Row& r) {
+  r.values.assign(exprs_.size(), Value());
+  if (exprs_.empty()) return;
+  Current cur(*cx_.session, wa.number);
+  for (size_t i = 0; i < exprs_.size(); ++i) {
+    Compiled& c = exprs_[i];
+    if (c.failed || !c.expr) continue;
+    Value v;
+    if (c.expr->evaluate(*env_, v))
+      r.values[i] = std::move(v);
+    else
+      c.failed = true;  // reported once; the column shows .NULL. from now on
+  }
+}
+
+const AliasGridSource::Row* AliasGridSource::load(uint32_t rec) {
+  store::WorkArea* wa = area();
+  if (!wa || rec == 0 || !wa->table->read(rec)) return nullptr;
+  ++reads_;
+  if (rows_.size() >= kCachedRows) rows_.clear();
+  Row& r = rows_[rec];
+  r.raw = std::string(wa->table->raw());
+  r.visible = cx_.session->visible(*wa) && in_order(*wa);
+  if (r.visible) evaluate_all(*wa, r);
+  return &r;
+}
+
+const AliasGridSource::Row* AliasGridSource::row(uint32_t rec) {
+  auto it = rows_.find(rec);
+  return it != rows_.end() ? &it->second : load(rec);
+}
+
+// --- columns and rules
+
+int AliasGridSource::expression(const std::string& text) {
+  auto e = expr::Expression::compile(text, cx_.errors());
+  if (!e) return -1;
+  exprs_.push_back({std::move(e), false});
+  forget_rows();  // rows read so far lack its value
+  return static_cast<int>(exprs_.size()) - 1;
+}
+
+Value AliasGridSource::value(int64_t rec, int expression_id) {
+  store::WorkArea* wa = area();
+  if (!wa || expression_id < 0 || rec <= 0) return Value();
+  Keep keep(*this, wa);
+  const Row* r = row(static_cast<uint32_t>(rec));
+  if (!r || !r->visible || static_cast<size_t>(expression_id) >= r->values.size()) return Value();
+  return r->values[static_cast<size_t>(expression_id)];
+}
+
+std::string AliasGridSource::order_for(const std::string& field) {
+  store::WorkArea* wa = area();
+  if (!wa || !wa->indexes) return {};
+  for (int n = 1; n <= wa->indexes->count(); ++n) {
+    store::TagBinding* b = wa->indexes->tag(n);
+    if (b && b->key && starts_with_field(b->key->text(), field)) return b->name;
+  }
+  return {};
+}
+
+GridColumn AliasGridSource::column(const std::string& field, const QString& header, int width) {
+  return {.header = header, .field = field, .width = width, .order = order_for(field)};
+}
+
+GridColumn AliasGridSource::computed(const std::string& expression_text, const QString& header,
+                                     int width) {
+  int id = expression(expression_text);
+  return {.header = header,
+          .compute = [this, id](const GridRow& r) { return value(r.record(), id); },
+          .width = width};
+}
+
+std::function<bool(const GridRow&)> AliasGridSource::condition(const std::string& text) {
+  int id = expression(text);
+  return [this, id](const GridRow& r) {
+    Value v = value(r.record(), id);
+    return v.is_logical() && v.logical();
+  };
+}
+
+ColourRule AliasGridSource::rule(const std::string& text, QColor colour) {
+  return {condition(text), colour};
+}
+
+std::function<QColor(const GridRow&)> AliasGridSource::colour(const std::string& text) {
+  int id = expression(text);
+  return [this, id](const GridRow& r) {
+    Value v = value(r.record(), id);
+    if (!v.is_number()) return QColor();
+    auto n = static_cast<int64_t>(std::llround(v.number()));
+    return QColor(static_cast<int>(n & 0xFF), static_cast<int>((n >> 8) & 0xFF),
+                  static_cast<int>((n >> 16) & 0xFF));
+  };
+}
+
+// --- GridSource
+
+int64_t AliasGridSource::row_count() {
+  store::WorkArea* wa = area();
+  positions_.reset();
+  forget_rows();
+  if (!wa) return 0;
+  Keep keep(*this, wa);
+  return positions_.count();
+}
+
+int64_t AliasGridSource::record_at(int64_t pos) {
+  store::WorkArea* wa = area();
+  if (!wa) return 0;
+  Keep keep(*this, wa);
+  return positions_.record_at(pos);
+}
+
+Value AliasGridSource::field(int64_t rec, const std::string& name) {
+  store::WorkArea* wa = area();
+  if (!wa || rec <= 0) return Value();
+  auto f = field_index_.find(name);
+  if (f == field_index_.end()) f = field_index_.emplace(name, wa->table->field_index(name)).first;
+  if (f->second < 0) return Value();
+  Keep keep(*this, wa);
+  const Row* r = row(static_cast<uint32_t>(rec));
+  return r ? wa->table->decode(r->raw, f->second) : Value();
+}
+
+int64_t AliasGridSource::current_row() {
+  store::WorkArea* wa = area();
+  if (!wa || wa->eof || wa->table->recno() == 0) return -1;
+  const uint32_t rec = wa->table->recno();
+  Keep keep(*this, wa);
+  const Row* r = row(rec);
+  if (!r || !r->visible) return -1;
+  return positions_.position_of(rec);
+}
+
+bool AliasGridSource::go_to_row(int64_t pos) {
+  store::WorkArea* wa = area();
+  if (!wa) return false;
+  uint32_t rec = 0;
+  {
+    Keep keep(*this, wa);
+    rec = positions_.record_at(pos);
+  }
+  return rec != 0 && cx_.session->go(rec, alias_);
+}
+
+bool AliasGridSource::set_order(const std::string& order) {
+  store::WorkArea* wa = area();
+  if (!wa || !cx_.session->set_order(*wa, order)) return false;
+  area();  // the new order starts afresh
+  return true;
+}
+
+std::string AliasGridSource::order() {
+  store::WorkArea* wa = area();
+  store::TagOrder* t = wa ? wa->tag_order() : nullptr;
+  return t ? t->name() : std::string();
+}
+
+// --- the area's order as a sequence of visible rows
+
+uint32_t AliasGridSource::visible_from(uint32_t rec, bool forward) {
+  store::WorkArea* wa = area();
+  if (!wa) return 0;
+  store::RecordOrder& seq = wa->sequence();
+  while (rec != 0) {
+    const Row* r = row(rec);
+    if (!r) return 0;
+    if (r->visible) return rec;
+    rec = forward ? seq.next(rec) : seq.prev(rec);
+  }
+  return 0;
+}
+
+uint32_t AliasGridSource::first() {
+  store::WorkArea* wa = area();
+  return wa ? visible_from(wa->sequence().first(), true) : 0;
+}
+
+uint32_t AliasGridSource::last() {
+  store::WorkArea* wa = area();
+  return wa ? visible_from(wa->sequence().last(), false) : 0;
+}
+
+uint32_t AliasGridSource::next(uint32_t rec) {
+  store::WorkArea* wa = area();
+  return wa ? visible_from(wa->sequence().next(rec), true) : 0;
+}
+
+uint32_t AliasGridSource::prev(uint32_t rec) {
+  store::WorkArea* wa = area();
+  return wa ? visible_from(wa->sequence().prev(rec), false) : 0;
+}
+
+int64_t AliasGridSource::estimated_count(bool& exact) {
+  store::WorkArea* wa = area();
+  exact = true;
+  if (!wa) return 0;
+  int64_t n = wa->table->refresh();
+  store::TagOrder* t = wa->tag_order();
+  store::TagBinding* b = t ? t->binding() : nullptr;
+  // A tag with a FOR clause or unique keys holds fewer keys than records.
+  if (b && b->tag && (b->filter || b->tag->info().unique)) {
+    uint64_t keys = 0;
+    if (b->tag->count(keys)) n = static_cast<int64_t>(keys);
+  }
+  exact = !cx_.session->deleted_hidden && !wa->filter;
+  return n;
+}
+
+bool AliasGridSource::tag_ends(std::string& first_key, std::string& last_key) {
+  store::WorkArea* wa = area();
+  store::TagOrder* t = wa ? wa->tag_order() : nullptr;
+  store::TagBinding* b = t ? t->binding() : nullptr;
+  if (!b || !b->tag) return false;
+  cdx::Cursor c = b->tag->cursor();
+  if (!c.first()) return false;
+  first_key = c.key();
+  if (!c.last()) return false;
+  last_key = c.key();
+  return true;
+}
+
+uint32_t AliasGridSource::near_fraction(double fraction) {
+  store::WorkArea* wa = area();
+  if (!wa) return 0;
+  uint32_t rec = 0;
+  if (store::TagOrder* t = wa->tag_order()) {
+    std::string a, b;
+    if (!tag_ends(a, b)) return 0;
+    cdx::Cursor c = t->binding()->tag->cursor();
+    rec = c.seek(key_at_fraction(a, b, fraction)) ? c.recno() : 0;
+    if (rec == 0) return last();
+  } else {
+    const uint32_t n = wa->table->record_count();
+    if (n == 0) return 0;
+    rec = 1 + static_cast<uint32_t>(std::llround(std::clamp(fraction, 0.0, 1.0) * (n - 1)));
+  }
+  uint32_t v = visible_from(rec, true);
+  return v ? v : visible_from(rec, false);
+}
+
+double AliasGridSource::fraction_of(uint32_t rec) {
+  store::WorkArea* wa = area();
+  if (!wa) return 0;
+  if (store::TagOrder* t = wa->tag_order()) {
+    std::string a, b;
+    const Row* r = row(rec);
+    if (!r || !wa->indexes || !tag_ends(a, b)) return 0;
+    auto key = wa->indexes->key_of(*t->binding(), r->raw, rec);
+    return key ? key_fraction(a, b, *key) : 0;
+  }
+  const uint32_t n = wa->table->record_count();
+  return n > 1 ? static_cast<double>(rec - 1) / (n - 1) : 0;
+}
+
+}  // namespace qel::ui

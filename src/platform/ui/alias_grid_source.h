@@ -1,0 +1,139 @@
+// A grid's rows over an open alias of the table store: the alias's records
+// in its current order (physical or a tag) and filter, deleted ones hidden
+// under SET DELETED ON, read one at a time as the grid shows them.
+//
+// - The grid's current row is the alias's record: go_to_row() moves the
+//   record pointer; after the program moved it (a seek, a skip) the view's
+//   show_current() finds its row again.
+// - Reading rows never moves the record pointer: a row is read into the
+//   table's buffer and the alias's own record read back before returning.
+// - Row positions come from RowPositions (row_positions.h): exact from the
+//   top, counted from the end near the end, estimated elsewhere (physical
+//   order by record number, a tag by the key's place between its first and
+//   last key). The row count is the records of the table (the keys of a tag
+//   with a FOR clause) until the rows have been walked: a scroll bar over
+//   hidden records is that much too long, and rows past the true end show
+//   blank until the next refresh.
+// - row_count() starts afresh (positions, rows read): the grid model asks
+//   it only when the data changed, so GridView::refresh() is the one call
+//   after appends, deletes, replaces or a change of order or filter. A
+//   table opened again, another order or filter set by the program, or SET
+//   DELETED switched is noticed by itself.
+// - Columns show fields or expressions of the language evaluated with the
+//   row's record as the alias's record (and the alias current); colour and
+//   bold rules are expressions too. An expression that cannot be compiled
+//   or fails on a row is reported once and shows .NULL. from then on.
+// - A header click orders by the column's tag: the first tag whose key,
+//   past any function calls it opens with (UPPER(, STR( …), starts with the
+//   column's field.
+#pragma once
+#include <QColor>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/context.h"
+#include "platform/store/expr/expression.h"
+#include "platform/store/store_env.h"
+#include "platform/ui/grid_column.h"
+#include "platform/ui/grid_source.h"
+#include "platform/ui/row_positions.h"
+
+namespace qel::ui {
+
+class AliasGridSource : public GridSource, private RowSequence {
+ public:
+  // Over alias `alias` of the context's session (attached when missing).
+  AliasGridSource(Context& cx, std::string alias);
+  ~AliasGridSource() override;
+
+  const std::string& alias() const { return alias_; }
+
+  // --- columns and rules
+  // A column showing a field; its order is the tag of that field, if any.
+  GridColumn column(const std::string& field, const QString& header, int width = 80);
+  // A column showing the value of an expression.
+  GridColumn computed(const std::string& expression, const QString& header, int width = 80);
+  // A condition for first_match(); false on a row where it fails.
+  std::function<bool(const GridRow&)> condition(const std::string& expression);
+  ColourRule rule(const std::string& expression, QColor colour);
+  // A colour given by an expression as an RGB number (red + green * 256 +
+  // blue * 65536); the grid's own colour when it gives no number.
+  std::function<QColor(const GridRow&)> colour(const std::string& expression);
+  // The value of a registered expression (see expression()) on a row.
+  Value value(int64_t rec, int expression_id);
+  // Compiles an expression the rows will be evaluated for; -1 (reported)
+  // when it does not compile.
+  int expression(const std::string& text);
+  // The tag whose key starts with `field` ("" when none).
+  std::string order_for(const std::string& field);
+
+  // --- GridSource
+  int64_t row_count() override;
+  int64_t record_at(int64_t pos) override;
+  Value field(int64_t rec, const std::string& name) override;
+  int64_t current_row() override;
+  bool go_to_row(int64_t pos) override;
+  bool set_order(const std::string& order) override;
+  std::string order() override;
+
+  // Records this source read from the table (rows and the alias's record
+  // read back), for tests and benchmarks.
+  int64_t records_read() const { return reads_; }
+  bool count_exact() const { return positions_.count_exact(); }
+
+ private:
+  struct Row {
+    bool visible = false;
+    std::string raw;
+    std::vector<Value> values;  // one per registered expression
+  };
+  struct Compiled {
+    std::optional<expr::Expression> expr;
+    bool failed = false;
+  };
+  class Keep;
+  class Current;
+
+  store::WorkArea* area();
+  // The cached row of `rec`, reading it when needed; null when it cannot be read.
+  const Row* row(uint32_t rec);
+  const Row* load(uint32_t rec);
+  void evaluate_all(store::WorkArea& wa, Row& r);
+  bool in_order(store::WorkArea& wa);  // the loaded record belongs to the order (a tag's FOR)
+  void forget_rows();
+
+  // --- RowSequence over the area's order
+  uint32_t first() override;
+  uint32_t last() override;
+  uint32_t next(uint32_t rec) override;
+  uint32_t prev(uint32_t rec) override;
+  int64_t estimated_count(bool& exact) override;
+  uint32_t near_fraction(double fraction) override;
+  double fraction_of(uint32_t rec) override;
+  uint32_t visible_from(uint32_t rec, bool forward);
+  bool tag_ends(std::string& first, std::string& last);
+
+  Context& cx_;
+  std::unique_ptr<store::StoreEnv> env_;
+  std::string alias_;
+  RowPositions positions_;
+  std::vector<Compiled> exprs_;
+  std::unordered_map<uint32_t, Row> rows_;
+  std::unordered_map<std::string, int> field_index_;
+  // What the positions were counted for; a change starts afresh.
+  struct Shape {
+    const void* table = nullptr;
+    const void* order = nullptr;
+    std::string filter;
+    bool deleted_hidden = false;
+    bool operator==(const Shape&) const = default;
+  } shape_;
+  int64_t reads_ = 0;
+};
+
+}  // namespace qel::ui

@@ -1,0 +1,213 @@
+// The grid over a live store alias: rows in the alias's order and filter,
+// the current row as the alias's record both ways, header clicks by tag,
+// expression columns and rules, and reading rows without moving the alias.
+#include <QHeaderView>
+
+#include "goods_table.h"
+#include "platform/store/interp/interpreter.h"
+#include "platform/ui/alias_grid_source.h"
+#include "platform/ui/grid_view.h"
+#include "testkit/temp_dir.h"
+#include "ui_testkit.h"
+
+namespace qel::ui {
+namespace {
+
+constexpr int kGoods = 60;
+
+class AliasGridTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(testing::make_goods(dir.path(), kGoods));
+    cx.set_data_dir(dir.path());
+    run("USE towary");
+  }
+  void run(const std::string& statement) {
+    ASSERT_TRUE(sh.run(statement)) << statement << ": " << cx.errors().last().message;
+  }
+  store::Session& s() { return *cx.session; }
+  // The alias's rows as the store walks them: what the grid must show.
+  std::vector<int64_t> walked() {
+    std::vector<int64_t> out;
+    uint32_t keep = s().recno();
+    for (s().go_top(); !s().eof(); s().skip()) out.push_back(s().recno());
+    if (keep <= s().reccount()) s().go(keep);
+    return out;
+  }
+  std::vector<int64_t> shown(AliasGridSource& src) {
+    std::vector<int64_t> out;
+    src.row_count();
+    for (int64_t p = 0; int64_t rec = src.record_at(p); ++p) out.push_back(rec);
+    return out;
+  }
+  void open_grid(GridView& grid) {
+    grid.resize(500, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.grab();
+  }
+
+  testkit::TempDir dir;
+  Context cx{std::make_shared<TestClock>()};
+  interp::Interpreter sh{cx};
+};
+
+TEST_F(AliasGridTest, RowsAreTheAliasesInItsOrderAndFilter) {
+  AliasGridSource src(cx, "towary");
+  struct Case {
+    const char* statement;
+    int64_t count;  // before walking: the records, or the keys of a tag with FOR
+    bool count_exact;
+  };
+  run("GO 3");
+  run("DELETE");
+  run("GO 14");
+  run("DELETE");
+  // Each step changes the order, the filter or what is hidden; the rows
+  // the grid walks must be the store's own walk.
+  for (Case c : std::vector<Case>{{"SET ORDER TO 0", kGoods, false},
+                                  {"SET DELETED OFF", kGoods, true},
+                                  {"SET DELETED ON", kGoods, false},
+                                  {"SET ORDER TO TAG nazwa", kGoods, false},
+                                  {"SET ORDER TO TAG uslugi", 8, false},
+                                  {"SET FILTER TO status_5 = '3'", 8, false},
+                                  {"SET ORDER TO TAG indeks", kGoods, false},
+                                  {"SET FILTER TO", kGoods, false}}) {
+    run(c.statement);
+    EXPECT_EQ(src.row_count(), c.count) << c.statement;
+    EXPECT_EQ(src.count_exact(), c.count_exact) << c.statement;
+    EXPECT_EQ(shown(src), walked()) << c.statement;
+    EXPECT_TRUE(src.count_exact()) << c.statement;  // walked to the end: the count is known
+  }
+}
+
+TEST_F(AliasGridTest, ReadingRowsLeavesTheRecordPointer) {
+  AliasGridSource src(cx, "TOWARY");
+  GridView grid(src);
+  grid.set_columns({src.column("indeks", "Indeks"), src.computed("ALLTRIM(nazwa)", "Nazwa")});
+  run("GO 7");
+  open_grid(grid);
+  EXPECT_EQ(grid.model()->index(20, 0).data().toString(), "1021");
+  EXPECT_EQ(grid.model()->index(59, 1).data().toString(),
+            QString::fromStdString(testing::goods_name(60, kGoods)));
+  EXPECT_EQ(s().recno(), 7u);
+  EXPECT_EQ(s().field("", "indeks")->number(), 1007);
+  EXPECT_GT(src.records_read(), 0);
+}
+
+TEST_F(AliasGridTest, TheCurrentRowIsTheAliasesRecordBothWays) {
+  run("SET ORDER TO TAG nazwa");
+  AliasGridSource src(cx, "towary");
+  GridView grid(src);
+  grid.set_columns({src.column("nazwa", "Nazwa", 200)});
+  open_grid(grid);
+  EXPECT_EQ(grid.current_row(), 56);  // record 1, "Towar 60", is the 57th by name
+  run("GO TOP");
+  grid.show_current();
+  EXPECT_EQ(grid.current_row(), 0);
+  ASSERT_TRUE(grid.go_to_row(5));
+  EXPECT_EQ(static_cast<int64_t>(s().recno()), walked()[5]);
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_Down);
+  EXPECT_EQ(static_cast<int64_t>(s().recno()), walked()[6]);
+  // The program moves the alias (a seek); the grid follows when told.
+  run("SEEK 'TOWAR 41'");
+  ASSERT_TRUE(s().cur()->found);
+  const uint32_t found = s().recno();
+  grid.show_current();
+  EXPECT_EQ(src.record_at(grid.current_row()), found);
+  EXPECT_EQ(s().recno(), found);
+  run("GO BOTTOM");
+  grid.show_current();
+  EXPECT_EQ(grid.current_row(), kGoods - 1);
+  run("SKIP");  // end of file: no current row
+  grid.show_current();
+  EXPECT_EQ(grid.current_row(), -1);
+}
+
+TEST_F(AliasGridTest, HeaderClickOrdersByTheFieldsTag) {
+  AliasGridSource src(cx, "towary");
+  EXPECT_EQ(src.order_for("indeks"), "INDEKS");
+  EXPECT_EQ(src.order_for("nazwa"), "NAZWA");  // the key is UPPER(nazwa)
+  EXPECT_EQ(src.order_for("naz"), "");
+  EXPECT_EQ(src.order_for("uzup"), "");
+  GridView grid(src);
+  grid.set_columns({src.column("indeks", "Indeks"), src.column("nazwa", "Nazwa", 200),
+                    src.column("uzup", "Uz.")});
+  open_grid(grid);
+  run("GO 12");
+  grid.show_current();
+  QHeaderView* h = grid.horizontalHeader();
+  auto click = [&](int section) {
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(section) + 5, h->height() / 2));
+  };
+  click(1);
+  EXPECT_EQ(src.order(), "NAZWA");
+  EXPECT_EQ(s().recno(), 12u);  // the record stays
+  EXPECT_EQ(src.record_at(grid.current_row()), 12);
+  click(2);  // no tag: the order stays
+  EXPECT_EQ(src.order(), "NAZWA");
+  click(0);
+  EXPECT_EQ(src.order(), "INDEKS");
+  EXPECT_EQ(grid.current_row(), 11);
+}
+
+TEST_F(AliasGridTest, ColourAndBoldRulesAreExpressions) {
+  run("PUBLIC m_zolty");
+  run("m_zolty = 65535");  // RGB(255, 255, 0)
+  AliasGridSource src(cx, "towary");
+  GridView grid(src);
+  grid.set_columns({src.column("indeks", "Indeks")});
+  grid.set_row_style(first_match({src.rule("LEFT(uzup, 1) = 'U'", Qt::cyan)},
+                                 src.colour("IIF(status_5 = '1', m_zolty, .NULL.)"),
+                                 src.condition("status_5 $ '123456789'")));
+  open_grid(grid);
+  QAbstractItemModel* m = grid.model();
+  auto background = [&](int row) { return m->index(row, 0).data(Qt::BackgroundRole); };
+  EXPECT_EQ(background(6).value<QBrush>().color(), QColor(Qt::cyan));  // record 7: a service
+  EXPECT_EQ(background(0).value<QBrush>().color(), QColor(255, 255, 0));
+  EXPECT_FALSE(background(1).isValid());  // the grid's own colour
+  EXPECT_TRUE(m->index(1, 0).data(Qt::FontRole).value<QFont>().bold());
+  EXPECT_FALSE(m->index(9, 0).data(Qt::FontRole).isValid());  // status 0
+  EXPECT_EQ(cx.errors().count(), 0);
+}
+
+TEST_F(AliasGridTest, AFailingExpressionIsReportedOnce) {
+  AliasGridSource src(cx, "towary");
+  GridView grid(src);
+  grid.set_columns({src.column("indeks", "Indeks"), src.computed("nazwa + 1", "Zle")});
+  open_grid(grid);
+  grid.refresh();
+  grid.grab();
+  EXPECT_EQ(cx.errors().count(), 1);
+  EXPECT_EQ(cx.errors().last().number, err::kDataTypeMismatch);
+  EXPECT_EQ(grid.model()->index(2, 1).data().toString(), ".NULL.");
+  EXPECT_EQ(grid.model()->index(2, 0).data().toString(), "1003");
+  cx.errors().clear();
+  EXPECT_EQ(src.expression("nazwa +"), -1);  // does not compile: reported, shows nothing
+  EXPECT_EQ(cx.errors().count(), 1);
+  EXPECT_TRUE(src.value(1, -1).is_null());
+}
+
+TEST_F(AliasGridTest, AClosedAliasShowsNoRowsUntilOpenedAgain) {
+  AliasGridSource src(cx, "towary");
+  GridView grid(src);
+  grid.set_columns({src.column("indeks", "Indeks")});
+  open_grid(grid);
+  run("USE");
+  grid.refresh();
+  grid.grab();
+  EXPECT_EQ(grid.model()->rowCount(), 0);
+  EXPECT_EQ(grid.current_row(), -1);
+  EXPECT_FALSE(grid.go_to_row(0));
+  run("USE towary ORDER TAG nazwa");
+  run("GO TOP");
+  grid.refresh();
+  EXPECT_EQ(grid.model()->rowCount(), kGoods);
+  EXPECT_EQ(src.order(), "NAZWA");
+  EXPECT_EQ(grid.current_row(), 0);
+}
+
+}  // namespace
+}  // namespace qel::ui

@@ -76,6 +76,9 @@ TEST_F(Qelsh, SaveAndRestoreSettingsFiles) {
 }
 
 TEST_F(Qelsh, BoxesGoToStandardError) {
+#ifdef QEL_QELSH_PLATFORM_ONLY
+  GTEST_SKIP() << "qelsh built without the system's procedures";
+#endif
   Ran r = qelsh("--answer no -c " + quote("DO blokada; ? 'after'"));
   EXPECT_EQ(r.rc, 0) << r.err;
   EXPECT_EQ(r.err, "OPCJA CHWILOWO NIEDOSTĘPNA !!!: Wciśnij ENTER ...\n");
@@ -83,6 +86,9 @@ TEST_F(Qelsh, BoxesGoToStandardError) {
 }
 
 TEST_F(Qelsh, AnswersQuestionsFromTheCommandLine) {
+#ifdef QEL_QELSH_PLATFORM_ONLY
+  GTEST_SKIP() << "qelsh built without the system's procedures";
+#endif
   // napraw asks Yes/No before it repairs; only Yes lets it go on (and tell more).
   ASSERT_EQ(qelsh("-c " + quote("CREATE TABLE t (a N(3))")).rc, 0);
   Ran no = qelsh("--answer no -c " + quote("DO napraw WITH 't.dbf'"));

@@ -50,6 +50,16 @@ TEST_F(OpenTable, AMissingFileGivesFalseAndRaisesRepThis) {
   EXPECT_TRUE(dialogs_->shown().empty());
 }
 
+TEST_F(OpenTable, IndexFilesBecomeTheIndexListFirstControlling) {
+  ASSERT_TRUE(open_dbf(cx_, "kody", "E"));
+  ASSERT_TRUE(s().index_to(*s().cur(), "kody_a", "kod", "", true));
+  s().close_all();
+  ASSERT_TRUE(open_dbf(cx_, "kody", "S", "", {"kody_a"}));
+  EXPECT_EQ(s().order_number(*s().cur()), 1);
+  s().go_top();
+X
+}
+
 TEST_F(OpenTable, AppendBlankMakesTheNewRecordCurrent) {
   ASSERT_TRUE(open_dbf(cx_, "kody"));
   app_bl(cx_);

@@ -30,14 +30,13 @@ bool open_dbf(Context& cx, std::string_view a_plik, std::string_view stato, std:
   uo.alias = alias;
   uo.mode = stato == "S" ? store::OpenMode::Shared : store::OpenMode::Exclusive;
   uo.check_header = runtime(cx).check_header;
+  // Single-tag index files become the index list; the first controls the order.
+  for (const std::string& idx : indexes) uo.idx_files.emplace_back(idx);
   set_flag(cx, "glob_err", false);
   run_statement(cx, [&] { return s.use(std::string(a_plik), uo); });
   set_flag(cx, "glob_err", true);
   if (s.area_of(alias) == 0) return false;
   s.select(alias);
-  // Single-tag index files become the index list once the store reads them;
-  // until then the table keeps its physical order.
-  (void)indexes;
   return true;
 }
 

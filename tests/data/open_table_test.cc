@@ -57,7 +57,7 @@ TEST_F(OpenTable, IndexFilesBecomeTheIndexListFirstControlling) {
   ASSERT_TRUE(open_dbf(cx_, "kody", "S", "", {"kody_a"}));
   EXPECT_EQ(s().order_number(*s().cur()), 1);
   s().go_top();
-X
+  EXPECT_EQ(s().field("", "kod")->text(), "CD  ");  // the file's descending order
 }
 
 TEST_F(OpenTable, AppendBlankMakesTheNewRecordCurrent) {

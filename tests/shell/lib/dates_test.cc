@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lib_fixture.h"
+#include "shell/lib/firm_header.h"
 
 namespace qel::shell::lib {
 namespace {
@@ -118,6 +119,16 @@ TEST_F(MinimumDate, TheSettingMovesTheMinimum) {
   EXPECT_TRUE(is_dat_ok(cx, DateTime(d(2024, 1, 1), 0), true));  // exactly the minimum passes
   EXPECT_FALSE(is_dat_ok(cx, DateTime(d(2023, 12, 31), 0), false));
   EXPECT_FALSE(is_dat_ok(cx, DateTime(), false));  // an empty date is before any minimum
+}
+
+class FirmHeader : public LibTest {};
+
+TEST_F(FirmHeader, TheThreeHeaderLines) {
+  EXPECT_EQ(firm_header(cx), std::string(8, ' '));  // 3 + 3 + 2 blanks
+  v().declare("line_adr1", Value(" A "));
+  v().declare("line_adr2", Value("B"));
+  v().declare("line_adr3", Value("C  "));
+  EXPECT_EQ(firm_header(cx), "   A   B  C");
 }
 
 }  // namespace

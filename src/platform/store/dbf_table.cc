@@ -64,13 +64,23 @@ std::unique_ptr<Table> DbfTable::open_file(const std::filesystem::path& dbf, Ope
 }
 
 bool DbfTable::fail(int number, const std::string& statement) const {
+  if (opening_) const_cast<DbfTable*>(this)->abandon_open();
   return report(errors_, number, path_, statement);
+}
+
+void DbfTable::abandon_open() {
+  opening_ = false;
+  memo_.reset();
+  if (registered_) unregister_open(dev_, ino_, mode_ == OpenMode::Exclusive);
+  registered_ = false;
+  file_.close();
 }
 
 bool DbfTable::open_impl(const std::filesystem::path& p, OpenMode mode, const OpenOptions& opts) {
   path_ = p;
   mode_ = mode;
   opts_ = opts;
+  opening_ = true;
   clock_ = &clock_or_system(opts.clock);
   read_only_ = opts.read_only;
   using R = OsFile::OpenResult;
@@ -92,6 +102,7 @@ bool DbfTable::open_impl(const std::filesystem::path& p, OpenMode mode, const Op
   build_structure();
   rec_.assign(h_.record_len, ' ');
   scratch_.reserve(h_.record_len + 1);
+  opening_ = false;
   return true;
 }
 

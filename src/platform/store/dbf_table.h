@@ -126,6 +126,10 @@ class DbfTable final : public Table {
   text::CodePage cp_ = text::CodePage::Win1250;
   bool read_only_ = false;
   bool registered_ = false;
+  // While opening, a failure lets go of the file before it is reported, so
+  // that the error handler may open the table itself (to repair it).
+  bool opening_ = false;
+  void abandon_open();
   uint64_t dev_ = 0, ino_ = 0;
 
   std::string rec_;      // the loaded record

@@ -31,6 +31,9 @@ double key_fraction(std::string_view first, std::string_view last, std::string_v
   const size_t c = common_prefix(first, last);
   const double a = bytes_at(first, c), b = bytes_at(last, c);
   if (a == b) return 0;
+  // A key that leaves the common beginning lies past one of the ends.
+  const int side = key.substr(0, c).compare(first.substr(0, c));
+  if (side != 0) return (side < 0) == (a < b) ? 0.0 : 1.0;
   return std::clamp((bytes_at(key, c) - a) / (b - a), 0.0, 1.0);
 }
 

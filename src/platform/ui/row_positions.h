@@ -16,9 +16,11 @@
 //   are counted) until the top run reaches the end or meets a run that
 //   did; then it is exact.
 // - When runs meet, the guess gives way: the floating run is moved to join
-//   the top run (or moved on when it overlaps it without meeting it), so
-//   positions never disagree. Positions handed out before a move may then
-//   name other records; the grid reads them again at its next refresh.
+//   the top run, and dropped when it proves wrong (it lies over rows the
+//   top run walked without meeting them). A floating run is
+//   trusted right after the top run only once the top run stepped into it.
+//   Positions handed out before may then name other records; the grid
+//   reads them again at its next refresh.
 #pragma once
 #include <cstdint>
 #include <deque>

@@ -15,9 +15,10 @@ constexpr uint32_t kEndOfChain = 0xFFFFFFFE;
 constexpr uint32_t kUnused = 0xFFFFFFFF;
 constexpr size_t kHeaderFatIds = 109;
 constexpr uint16_t kMaxNameBytes = 64;
-constexpr size_t kRecordBuffer = 8192;  // freexl's record buffer
-constexpr size_t kMaxXf = 4050;         // Excel's own limit
-constexpr uint32_t kMaxRows = 65536;    // of a sheet, in the formats read
+constexpr size_t kMaxRecord = 8224;      // the largest BIFF8 record (freexl's buffer holds it)
+constexpr size_t kMaxMiniRecord = 8191;  // freexl's limit when reading from the mini stream
+constexpr size_t kMaxXf = 4050;          // Excel's own limit
+constexpr uint32_t kMaxRows = 65536;     // of a sheet, in the formats read
 constexpr uint32_t kMaxColumns = 256;
 
 uint16_t get16(std::string_view s, size_t at) {
@@ -32,8 +33,9 @@ uint32_t get32(std::string_view s, size_t at) {
 class Compound {
  public:
   bool load(std::string_view file);
-  // The workbook stream as freexl reads it (nullopt when freexl would go astray).
-  std::optional<std::string> workbook() const;
+  // The workbook stream as freexl reads it (nullopt when freexl would go
+  // astray); `mini` tells whether it comes from the mini stream.
+  std::optional<std::string> workbook(bool& mini) const;
 
  private:
   std::string_view sector(uint32_t id) const {
@@ -104,7 +106,7 @@ std::optional<std::string> Compound::chain(uint32_t start, uint32_t bytes) const
   return out;
 }
 
-std::optional<std::string> Compound::workbook() const {
+std::optional<std::string> Compound::workbook(bool& mini) const {
   // freexl looks only at the first directory sector and takes the first
   // entry named Workbook or Book; the root entry holds the mini stream.
   std::string_view dir = sector(get32(file_, 48));
@@ -119,7 +121,7 @@ std::optional<std::string> Compound::workbook() const {
     uint32_t start = get32(dir, e + 116), size = get32(dir, e + 120);
     if (name == "Root Entry") mini_start = start, mini_size = size;
     if (name != "Workbook" && name != "Book") continue;
-    bool mini = get32(file_, 64) > 0 && size <= get32(file_, 56);
+    mini = get32(file_, 64) > 0 && size <= get32(file_, 56);
     if (!mini) return chain(start, size);
     // freexl then reads the records from the start of the mini stream.
     auto stream = chain(mini_start, mini_size);
@@ -134,6 +136,7 @@ std::optional<std::string> Compound::workbook() const {
 // taken from the file.
 class RecordWalk {
  public:
+  explicit RecordWalk(bool mini) : max_record_(mini ? kMaxMiniRecord : kMaxRecord) {}
   bool run(std::string_view stream);
 
  private:
@@ -143,6 +146,7 @@ class RecordWalk {
   bool unicode_fits(std::string_view data, size_t at, size_t chars) const;
   bool sst_ok() const;
 
+  size_t max_record_;
   bool biff8_ = false;
   // freexl's substream state: -1 before the first BOF, 1 inside a substream
   // (where a further BOF is ignored), 0 after an EOF (where a BOF must follow).
@@ -162,7 +166,7 @@ bool RecordWalk::run(std::string_view s) {
   while (pos + 4 <= s.size()) {
     uint16_t type = get16(s, pos), size = get16(s, pos + 2);
     if (type == 0 && size == 0) break;  // freexl's other end mark
-    if (size >= kRecordBuffer) return false;
+    if (size > max_record_) return false;
     if (pos + 4 + size > s.size()) break;  // a record cut by the stream's end is not read
     if (!record(type, s.substr(pos + 4, size), pos)) return false;
     pos += 4 + size;
@@ -262,7 +266,8 @@ bool RecordWalk::record(uint16_t type, std::string_view d, size_t offset) {
 // counts lie within one record; its characters may go on in the next record
 // (which starts with a new flags byte) but in no further one, as freexl
 // completes a split string from a single CONTINUE; what follows the
-// characters (formatting runs, phonetic data) may spill over likewise.
+// characters (formatting runs, phonetic data) may spill into the next record
+// too, except after a split string.
 bool RecordWalk::sst_ok() const {
   if (sst_.empty()) return true;
   uint32_t count = get32(sst_[0], 4);
@@ -283,7 +288,8 @@ bool RecordWalk::sst_ok() const {
         ((flags & 0x08) ? 4u * get16(d, runs_at) : 0) + ((flags & 0x04) ? get32(d, ext_at) : 0);
     size_t width = (flags & 0x01) ? 2 : 1;
     size_t fits = (d.size() - body) / width;
-    if (fits >= chars) {
+    bool split = fits < chars;
+    if (!split) {
       pos = body + chars * width;
     } else {
       if ((d.size() - body) % width != 0 || seg + 1 == sst_.size()) return false;
@@ -296,6 +302,7 @@ bool RecordWalk::sst_ok() const {
     }
     pos += skip;
     if (pos > sst_[seg].size()) {  // the skip may run into the next record, not past it
+      if (split) return false;     // freexl forgets a skip after a split string
       if (seg + 1 == sst_.size()) return true;
       pos -= sst_[seg].size();
       if (pos > sst_[++seg].size()) return false;
@@ -309,8 +316,9 @@ bool RecordWalk::sst_ok() const {
 bool safe_for_freexl(std::string_view file) {
   Compound c;
   if (!c.load(file)) return false;
-  auto stream = c.workbook();
-  return stream && RecordWalk().run(*stream);
+  bool mini = false;
+  auto stream = c.workbook(mini);
+  return stream && RecordWalk(mini).run(*stream);
 }
 
 }  // namespace qel::transfer

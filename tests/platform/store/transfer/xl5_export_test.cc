@@ -172,6 +172,10 @@ TEST(Xl5ExportTest, LargeSheetIsCutAtTheRowLimit) {
   Sheet s = read_with_freexl(dir / "big.xls");
   ASSERT_EQ(s.rows, 65535u);
   EXPECT_EQ(s.cells[65534][7].value, std::to_string(65533 * 10 + 7));
+  size_t imported = 0;
+  EXPECT_TRUE(append_from_xls(
+      dir / "big.xls", fields, [&](Row&) { return ++imported; }, errors));
+  EXPECT_EQ(imported, 65535u);
 }
 
 TEST(Xl5ExportTest, UncreatableFileIsReported) {

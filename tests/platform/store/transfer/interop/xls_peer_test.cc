@@ -35,6 +35,8 @@ ws.write(2, 0, 987654)
 ws.write(2, 1, 'ŁÓDŹ')
 ws.write(2, 3, '12.75')
 ws.write(2, 4, '09.03.2024')
+for r in range(3, 3003):  # enough shared strings to need CONTINUE records
+    ws.write(r, 1, 'Pozycja zażółć %05d' % r)
 wb.add_sheet('Druga').write(0, 0, 'not read')
 wb.save(sys.argv[1])
 )";
@@ -60,7 +62,8 @@ TEST(XlsPeerTest, ReadsAWorkbookWrittenByXlwt) {
         return true;
       },
       errors, opts));
-  ASSERT_EQ(rows.size(), 3u);
+  ASSERT_EQ(rows.size(), 3003u);
+  EXPECT_EQ(rows[3002][1], Value("Pozycja zażółć 03002"));
   EXPECT_EQ(rows[0][0], Value("KOD_PROD"));
   EXPECT_EQ(rows[0][2].number(), 0);  // a title in a number field
   EXPECT_EQ(rows[1], (Row{Value("AB-12"), Value("Zażółć gęślą jaźń"), Value(2.5), Value(1234567.0),

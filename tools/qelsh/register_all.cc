@@ -5,6 +5,9 @@
 #ifdef HAVE_QEL_DATA
 #include "data/register.h"
 #endif
+#ifdef HAVE_QEL_TRADE
+#include "trade/register.h"
+#endif
 #ifdef HAVE_QEL_SHELL
 #include "shell/lib/register.h"
 #include "shell/settings/comm_ini.h"
@@ -21,6 +24,9 @@ void register_all(Context& cx, const std::filesystem::path& program_dir) {
 #ifdef HAVE_QEL_SHELL
   shell::settings::register_settings(cx.registry(), program_dir / "qel.ini");
   shell::lib::register_shell_lib(cx.registry());
+#endif
+#ifdef HAVE_QEL_TRADE
+  trade::register_trade(cx.registry());
 #endif
 }
 

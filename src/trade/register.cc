@@ -1,0 +1,82 @@
+#include "trade/register.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/core/registry.h"
+#include "trade/batches.h"
+#include "trade/header_sets.h"
+#include "trade/numbering.h"
+#include "trade/sales_line.h"
+#include "trade/stock_card.h"
+#include "trade/vat.h"
+
+namespace qel::trade {
+namespace {
+
+// Arguments by position; a missing one or one of another kind gives the blank.
+struct Args {
+  std::vector<Value>& v;
+  double n(size_t i) const { return i < v.size() ? v[i].number() : 0; }
+  std::string t(size_t i) const { return i < v.size() ? v[i].text() : std::string(); }
+};
+
+using Fn = Value (*)(Context&, const Args&);
+
+void add(Registry& r, const char* name, Fn fn) {
+  r.add(name, [fn](Context& cx, std::vector<Value>& args) { return fn(cx, Args{args}); });
+}
+
+}  // namespace
+
+void register_trade(Registry& r) {
+  add(r, "get_fnum", [](Context& cx, const Args& a) {
+    return Value(get_fnum(cx, static_cast<int>(a.n(0)), a.t(1)), 0);
+  });
+  add(r, "fn_new_ind", [](Context& cx, const Args&) { return Value(fn_new_ind(cx), 0); });
+  add(r, "init_mag", [](Context& cx, const Args&) {
+    init_mag(cx);
+    return Value(true);
+  });
+  add(r, "init_spr", [](Context& cx, const Args&) {
+    init_spr(cx);
+    return Value(true);
+  });
+  add(r, "init_vat", [](Context& cx, const Args&) {
+    init_vat(cx);
+    return Value(true);
+  });
+  add(r, "upd_mg", [](Context& cx, const Args& a) {
+    upd_mg(cx, MgLine{a.t(0), a.n(1), a.n(2), a.n(3), a.n(4), a.n(5), a.n(6), a.t(7),
+                      a.v.size() > 8 ? a.t(8) : std::string("F")});
+    return Value(true);
+  });
+  add(r, "count_vat", [](Context& cx, const Args& a) {
+    std::optional<std::string> tp;
+    if (a.v.size() > 3 && a.v[3].is_text()) tp = a.t(3);
+    return Value(count_vat(cx, a.n(0), a.n(1), a.n(2), tp), 2);
+  });
+  add(r, "upd_dsp", [](Context& cx, const Args& a) {
+    return Value(upd_dsp(cx, a.t(0), a.n(1), a.n(2), a.t(5)), 4);
+  });
+  add(r, "test_ktk",
+      [](Context& cx, const Args& a) { return Value(test_ktk(cx, a.n(0), a.t(1)), 3); });
+  add(r, "fun_dsp", [](Context& cx, const Args& a) { return Value(fun_dsp(cx, a.t(1))); });
+  add(r, "sprzed_one_el", [](Context& cx, const Args& a) {
+    return Value(sprzed_one_el(cx, SalesLine{a.t(0), a.n(1), a.n(2), a.n(3), a.n(4), a.n(5), a.n(6),
+                                             a.t(7), a.t(8)}),
+                 4);
+  });
+  add(r, "zdejm_stan_dp",
+      [](Context& cx, const Args& a) { return Value(zdejm_stan_dp(cx, a.n(0), a.n(1))); });
+  add(r, "ask_stan_zest",
+      [](Context& cx, const Args& a) { return Value(ask_stan_zest(cx, a.n(0)), 0); });
+  add(r, "check_ktrk", [](Context& cx, const Args& a) {
+    return Value(check_ktrk(cx, a.t(0), a.v.size() > 1 ? a.t(1) : std::string("FV")));
+  });
+  add(r, "check_kt_one", [](Context& cx, const Args& a) {
+    return Value(check_kt_one(cx, a.n(0), a.n(1), a.t(2), a.t(3)));
+  });
+}
+
+}  // namespace qel::trade

@@ -1,0 +1,40 @@
+// Sales lines and available stock: posting one sales line at registration
+// (sprzed_one_el), reserving available stock while lines are entered
+// (zdejm_stan_dp), the kits a stock allows (ask_stan_zest) and the check of a
+// whole document before registration (check_ktrk, check_kt_one).
+//
+// Locks: sprzed_one_el holds the PostingLock (the MG and DSP file locks)
+// across the batches, the stock card and the turnover line of its line.
+#pragma once
+#include <string>
+
+#include "trade/trade_env.h"
+
+namespace qel::trade {
+
+struct SalesLine {
+  std::string f_rodz;  // "FV", "FR"
+  double ind = 0;
+  double il = 0;
+  double c_z = 0, c_r = 0, c_s = 0, c_t = 0;
+  std::string wl;
+  std::string wu;  // the line's status
+};
+
+// Posts the current line of FAK; reads ff_data, ne, tm, sb, lp, ktr, un, ex.
+// Returns the line's purchase cost per unit.
+double sprzed_one_el(Context& cx, const SalesLine& l);
+
+// il > 0 reserves, il <= 0 releases available stock. Returns the purchase
+// cost per unit (of one production kit from its components).
+double zdejm_stan_dp(Context& cx, double ind, double il);
+
+// Sets sstk and sstp (kits from book and from available stock); returns the smaller.
+double ask_stan_zest(Context& cx, double ind);
+
+// Checks every line of src ("FAK" or "DOK") for kind tpd; fills error_ktrk.
+bool check_ktrk(Context& cx, const std::string& src, const std::string& tpd = "FV");
+bool check_kt_one(Context& cx, double ind, double il, const std::string& ktk,
+                  const std::string& tpd);
+
+}  // namespace qel::trade

@@ -1,0 +1,49 @@
+// Stock-card posting (upd_mg): one document line onto the MAGAZYN card (alias
+// MG) of its goods in the current warehouse, at moving average cost.
+//
+// Locks: the stock-card table's file lock is held from finding the card to
+// the last replace, so lines of the same goods never interleave and two
+// stations never create the same card. A caller that posts several steps of
+// one line (sprzed_one_el) takes a PostingLock around all of them and the
+// steps inside it take no lock of their own.
+#pragma once
+#include <string>
+
+#include "trade/trade_env.h"
+
+namespace qel::trade {
+
+// The whole-file lock of MG (and DSP, when open) for one posting; nested
+// posting locks of the same context take nothing more.
+class PostingLock {
+ public:
+  explicit PostingLock(Context& cx);
+  ~PostingLock();
+  PostingLock(const PostingLock&) = delete;
+  PostingLock& operator=(const PostingLock&) = delete;
+
+ private:
+  Context& cx_;
+  bool outer_;
+};
+
+struct MgLine {
+  std::string rdz;  // kind: "PZ.", "MM-", "FV" ...
+  double ind = 0;
+  double szt = 0;        // signed quantity
+  double cz = 0;         // purchase cost given by the line
+  double cr = 0;         // net sale price
+  double cs = 0;         // retail price
+  double ct = 0;         // currency price (not used)
+  std::string wl;        // currency (not used)
+  std::string kr = "F";  // posting mode
+};
+
+// Posts the line; hands back cen_zak, cen_zak2 and old_cenaz. Refuses nothing.
+void upd_mg(Context& cx, const MgLine& line);
+
+// The average cost of a card's stock: |stan_wz / stan| to 4 decimals, else
+// `cenaz` when not 0, else `fallback`.
+double card_average(double stan, double stan_wz, double cenaz, double fallback);
+
+}  // namespace qel::trade

@@ -7,6 +7,7 @@
 #include "trade/batches.h"
 #include "trade/header_sets.h"
 #include "trade/numbering.h"
+#include "trade/orders.h"
 #include "trade/sales_line.h"
 #include "trade/stock_card.h"
 #include "trade/vat.h"
@@ -73,6 +74,9 @@ void register_trade(Registry& r) {
       [](Context& cx, const Args& a) { return Value(ask_stan_zest(cx, a.n(0)), 0); });
   add(r, "check_ktrk", [](Context& cx, const Args& a) {
     return Value(check_ktrk(cx, a.t(0), a.v.size() > 1 ? a.t(1) : std::string("FV")));
+  });
+  add(r, "zdejm_zam", [](Context& cx, const Args& a) {
+    return Value(zdejm_zam(cx, a.t(0), a.n(1), a.n(2), a.n(3), a.t(4)), 3);
   });
   add(r, "check_kt_one", [](Context& cx, const Args& a) {
     return Value(check_kt_one(cx, a.n(0), a.n(1), a.t(2), a.t(3)));

@@ -1,0 +1,17 @@
+// Realisation of open order lines (zdejm_zam): a quantity spread over the
+// contractor's open lines of one goods, oldest first.
+//
+// Locks: each order line is changed under its record lock.
+#pragma once
+#include <string>
+
+#include "trade/trade_env.h"
+
+namespace qel::trade {
+
+// tp "D" supplier order lines (ZMP_D), else customer order lines (ZMP_O).
+// Returns the part of ma that found no open line.
+double zdejm_zam(Context& cx, const std::string& tp, double ktr, double ind, double ma,
+                 const std::string& ktk);
+
+}  // namespace qel::trade

@@ -18,6 +18,7 @@ namespace vars { class VarStore; }
 namespace store { class Session; }
 namespace ui { class WindowRegistry; class DialogService; }
 namespace data { class Runtime; }
+namespace shell::services { class State; }
 
 class Context {
  public:
@@ -39,6 +40,8 @@ class Context {
   std::shared_ptr<ui::WindowRegistry> windows;
   std::shared_ptr<ui::DialogService> dialogs;
   std::shared_ptr<data::Runtime> data;  // open databases, the program's end hook
+  // the shell services' run state: outside programs, a text printout under way, FTP
+  std::shared_ptr<shell::services::State> services;
 
  private:
   std::shared_ptr<Clock> clock_;

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "platform/device/case_path.h"
+#include "platform/device/paths/case_path.h"
 #include "platform/text/codepage.h"
 
 namespace qel::device {

@@ -4,7 +4,7 @@
 
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
-#include "platform/vars/file_lookup.h"
+#include "platform/device/paths/case_path.h"
 #include "platform/vars/var_store.h"
 
 namespace qel::shell::settings {
@@ -38,7 +38,7 @@ std::filesystem::path native_folder(const Context& cx, std::string_view windows_
     out = std::filesystem::path(p);
     if (out.is_relative()) out = cx.data_dir() / out;
   }
-  return vars::find_nocase(out.lexically_normal());
+  return device::match_case(out.lexically_normal()).path;
 }
 
 std::filesystem::path folder_path(const Context& cx, Folder f) {
@@ -46,7 +46,7 @@ std::filesystem::path folder_path(const Context& cx, Folder f) {
     case Folder::Data:
       return cx.data_dir();
     case Folder::Warehouse1:
-      return vars::find_nocase(cx.data_dir() / "mag_01");
+      return device::match_case(cx.data_dir() / "mag_01").path;
     case Folder::User:
       return native_folder(cx, text_var(cx, "has_folder"));
     case Folder::CarService:
@@ -63,7 +63,7 @@ std::filesystem::path folder_path(const Context& cx, Folder f) {
 
 std::filesystem::path file_in(const std::filesystem::path& folder, std::string_view file) {
   if (folder.empty()) return {};
-  return vars::find_nocase(folder / std::string(file));
+  return device::match_case(folder / std::string(file)).path;
 }
 
 }  // namespace qel::shell::settings

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/device/case_path.h"
+#include "platform/device/paths/case_path.h"
 #include "platform/device/path_map.h"
 #include "platform/device/port_names.h"
 #include "testkit/temp_dir.h"

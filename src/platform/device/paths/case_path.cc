@@ -1,4 +1,4 @@
-#include "platform/device/case_path.h"
+#include "platform/device/paths/case_path.h"
 
 #include <optional>
 #include <string>

@@ -137,6 +137,41 @@ TEST_F(DemoWindowTest, TheGridOpensAndJumpsToTheEndReadingOnlyAScreenful) {
             static_cast<uint32_t>(grid->model()->index(kGoods - 1, 0).data().toInt() - 1000));
 }
 
+TEST_F(DemoWindowTest, TheScrollBarAndASeekJumpIntoTheMiddleReadingAScreenful) {
+  auto* grid = child<GridView>(&demo, "Grid1");
+  AliasGridSource& src = demo.source();
+  grid->grab();
+  const int64_t screen =
+      grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize() + 1;
+  QScrollBar* bar = grid->verticalScrollBar();
+  int64_t before = src.records_read();
+  bar->setValue(bar->maximum() / 2);
+  grid->grab();
+  EXPECT_LE(src.records_read() - before, 2 * screen + 2);
+  // The rows shown follow one another in the tag's order, as the store walks it.
+  store::Session& s = *cx.session;
+  const int top = grid->rowAt(0);
+  ASSERT_GT(top, kGoods / 4);
+  const uint32_t keep = s.recno();
+  s.go(static_cast<uint32_t>(src.record_at(top)));
+  for (int row = top + 1; row < top + screen - 1; ++row) {
+    s.skip();
+    EXPECT_EQ(src.record_at(row), s.recno()) << row;
+  }
+  s.go(keep);
+
+  // A seek far from every row shown: the grid finds the record's row.
+  s.seek(*s.cur(), Value("TOWAR 7"));
+  ASSERT_TRUE(s.cur()->found);
+  const uint32_t found = s.recno();
+  before = src.records_read();
+  grid->show_current();
+  grid->grab();
+  EXPECT_LE(src.records_read() - before, 4 * RowPositions::kNear + 2 * screen);
+  EXPECT_EQ(src.record_at(grid->current_row()), found);
+  EXPECT_EQ(s.recno(), found);
+}
+
 TEST_F(DemoWindowTest, EscEmptiesTheSearchThenCloses) {
   auto* search = child<HistoryCombo>(&demo, "cb_szukaj");
   search->edit()->setFocus();

@@ -13,7 +13,7 @@ namespace {
 constexpr TreeShape kTocShape{10, ' ', false};
 
 StoreOptions store_options(const IndexOptions& o) {
-  return StoreOptions{o.exclusive, o.read_only, o.cache_nodes};
+  return StoreOptions{o.exclusive, o.read_only, o.cache_nodes, o.cache_pages};
 }
 
 }  // namespace

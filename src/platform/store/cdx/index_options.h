@@ -12,7 +12,8 @@ struct IndexOptions {
   bool exclusive = false;
   bool read_only = false;
   text::CodePage code_page = text::CodePage::Win1250;  // of the expressions and tag names
-  size_t cache_nodes = 32768;                          // decoded nodes kept
+  size_t cache_nodes = 16384;                          // decoded nodes kept (about 1-2 kB each)
+  size_t cache_pages = 131072;  // further nodes kept as stored pages (64 MB at most)
 };
 
 }  // namespace qel::cdx

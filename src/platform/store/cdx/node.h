@@ -78,12 +78,17 @@ struct Node {
   std::vector<uint8_t> keys;     // count * key_len, full keys
   std::vector<uint32_t> recs;    // record numbers (interior: of the child's last entry)
   std::vector<uint32_t> childs;  // interior only: child offsets
+  // Leaf only, per entry: leading bytes shared with the previous key and
+  // trailing fill bytes left out, as they will be written (node_codec.h).
+  std::vector<uint8_t> dups;
+  std::vector<uint8_t> trails;
   // Leaf bookkeeping kept up to date on change: bytes the stored key parts
   // need and the largest record number (which sets the entry width).
   uint32_t payload = 0;
   uint32_t max_rec = 0;
   bool dirty = false;
   uint64_t used = 0;  // cache clock
+  uint32_t slot = 0;  // place in the cache's list
 
   bool leaf() const { return attr & kAttrLeaf; }
   bool root() const { return attr & kAttrRoot; }

@@ -1,6 +1,7 @@
 #include "platform/store/cdx/node_codec.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/store/byte_order.h"
@@ -25,14 +26,39 @@ int bits_for(uint32_t v) {
   return b;
 }
 
+// Both counts go 8 bytes at a time: they run for every key of every leaf written.
 int dup_count(const uint8_t* prev, const uint8_t* key, int limit) {
   int d = 0;
+  for (; limit - d >= 8; d += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, prev + d, 8);
+    std::memcpy(&y, key + d, 8);
+    if (x != y) {
+      const uint64_t diff = x ^ y;
+      if constexpr (std::endian::native == std::endian::little)
+        return d + __builtin_ctzll(diff) / 8;
+      else
+        return d + __builtin_clzll(diff) / 8;
+    }
+  }
   while (d < limit && prev[d] == key[d]) ++d;
   return d;
 }
 
 const char* cp(const uint8_t* p) {
   return reinterpret_cast<const char*>(p);
+}
+
+// A little-endian entry of `bytes` bytes (higher bytes are garbage when read
+// 8 at a time; the caller masks them). Reads 8 bytes where the page allows.
+uint64_t load_entry(const uint8_t* e, int bytes, const uint8_t* page_end) {
+  uint64_t v = 0;
+  if (e + 8 <= page_end && std::endian::native == std::endian::little) {
+    std::memcpy(&v, e, 8);
+    return v;
+  }
+  for (int b = bytes - 1; b >= 0; --b) v = (v << 8) | e[b];
+  return v;
 }
 char* cp(uint8_t* p) {
   return reinterpret_cast<char*>(p);
@@ -56,13 +82,15 @@ bool decode_leaf(const uint8_t* page, const TreeShape& s, Node& out) {
   if (out.count * static_cast<uint32_t>(bytes) > kLeafSpace) return false;
   out.keys.resize(size_t{out.count} * len);
   out.recs.resize(out.count);
+  out.dups.resize(out.count);
+  out.trails.resize(out.count);
   out.childs.clear();
   const int floor = 24 + static_cast<int>(out.count) * bytes;
   int pos = kPageSize;
+  const uint64_t entry_mask = bytes == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * bytes)) - 1;
   for (uint32_t i = 0; i < out.count; ++i) {
-    uint64_t v = 0;
     const uint8_t* e = page + 24 + i * bytes;
-    for (int b = bytes - 1; b >= 0; --b) v = (v << 8) | e[b];
+    const uint64_t v = load_entry(e, bytes, page + kPageSize) & entry_mask;
     const uint32_t rec = static_cast<uint32_t>(v) & rec_mask;
     int dup = static_cast<int>((v >> rec_bits) & dup_mask);
     const int trail = static_cast<int>((v >> (rec_bits + dup_bits)) & trail_mask);
@@ -76,8 +104,13 @@ bool decode_leaf(const uint8_t* page, const TreeShape& s, Node& out) {
     std::memcpy(k + dup, page + pos, stored);
     std::memset(k + dup + stored, static_cast<unsigned char>(s.fill), trail);
     out.recs[i] = rec;
+    out.trails[i] = static_cast<uint8_t>(trail);
+    // Another writer's count may reach into a trailing part; ours never does.
+    out.dups[i] =
+        static_cast<uint8_t>(i ? std::min(dup, len - std::max(trail, int{out.trails[i - 1]})) : 0);
+    out.max_rec = std::max(out.max_rec, rec);
+    out.payload += static_cast<uint32_t>(stored_of(len, out.dups[i], trail));
   }
-  recount_leaf(out, s);
   return true;
 }
 
@@ -98,29 +131,33 @@ bool decode_interior(const uint8_t* page, const TreeShape& s, Node& out) {
   return true;
 }
 
-bool encode_leaf(const Node& n, const TreeShape& s, uint8_t* page) {
-  const int len = s.key_len;
+bool encode_leaf(const Node& n, uint8_t* page) {
+  const int len = n.key_len;
   uint32_t max_rec = 0;
   for (uint32_t i = 0; i < n.count; ++i) max_rec = std::max(max_rec, n.recs[i]);
   LeafWidths w;
   if (!leaf_widths(len, max_rec, w)) return false;
   const int floor = 24 + static_cast<int>(n.count) * w.bytes;
   if (floor > static_cast<int>(kPageSize)) return false;
-  int pos = kPageSize;
-  int prev_trail = 0;
+  // Entries first, 8 bytes a store where the page allows: the zeros a store
+  // spills past its entry land on the next entry, the free space or the
+  // keys, and the keys are written after.
   for (uint32_t i = 0; i < n.count; ++i) {
-    const uint8_t* k = n.key(i, len);
-    const int trail = trail_count(k, len, s.fill);
-    const int dup = i == 0 ? 0 : dup_count(k - len, k, len - std::max(trail, prev_trail));
-    const int stored = len - dup - trail;
-    pos -= stored;
-    if (pos < floor) return false;
-    std::memcpy(page + pos, k + dup, stored);
-    const uint64_t v = uint64_t{n.recs[i]} | (uint64_t(dup) << w.rec_bits) |
-                       (uint64_t(trail) << (w.rec_bits + w.dup_bits));
+    const uint64_t v = uint64_t{n.recs[i]} | (uint64_t(i ? n.dups[i] : 0) << w.rec_bits) |
+                       (uint64_t(n.trails[i]) << (w.rec_bits + w.dup_bits));
     uint8_t* e = page + 24 + i * w.bytes;
-    for (int b = 0; b < w.bytes; ++b) e[b] = static_cast<uint8_t>(v >> (8 * b));
-    prev_trail = trail;
+    if (e + 8 <= page + kPageSize && std::endian::native == std::endian::little)
+      std::memcpy(e, &v, 8);
+    else
+      for (int b = 0; b < w.bytes; ++b) e[b] = static_cast<uint8_t>(v >> (8 * b));
+  }
+  int pos = kPageSize;
+  for (uint32_t i = 0; i < n.count; ++i) {
+    const int dup = i ? n.dups[i] : 0;
+    const int stored = len - dup - n.trails[i];
+    pos -= stored;
+    if (stored < 0 || pos < floor) return false;
+    std::memcpy(page + pos, n.key(i, len) + dup, stored);
   }
   put_le16(cp(page + 12), static_cast<uint16_t>(pos - floor));
   put_le32(cp(page + 14), w.rec_bits >= 32 ? 0xFFFFFFFFu : (1u << w.rec_bits) - 1);
@@ -133,9 +170,9 @@ bool encode_leaf(const Node& n, const TreeShape& s, uint8_t* page) {
   return true;
 }
 
-bool encode_interior(const Node& n, const TreeShape& s, uint8_t* page) {
-  const int len = s.key_len;
-  if (n.count > static_cast<uint32_t>(s.interior_capacity())) return false;
+bool encode_interior(const Node& n, uint8_t* page) {
+  const int len = n.key_len;
+  if (n.count > static_cast<uint32_t>(kInteriorSpace / (len + 8))) return false;
   for (uint32_t i = 0; i < n.count; ++i) {
     uint8_t* e = page + 12 + i * (len + 8);
     std::memcpy(e, n.key(i, len), len);
@@ -163,28 +200,19 @@ bool leaf_widths(int key_len, uint32_t max_rec, LeafWidths& out) {
 
 int trail_count(const uint8_t* key, int key_len, char fill) {
   const auto f = static_cast<uint8_t>(fill);
+  const uint64_t all = 0x0101010101010101ull * f;
   int t = 0;
+  for (; key_len - t >= 8; t += 8) {
+    uint64_t w;
+    std::memcpy(&w, key + key_len - t - 8, 8);
+    if (w != all) break;
+  }
   while (t < key_len && key[key_len - 1 - t] == f) ++t;
   return t;
 }
 
-int stored_for(const uint8_t* prev, const uint8_t* key, const TreeShape& s) {
-  const int len = s.key_len;
-  const int trail = trail_count(key, len, s.fill);
-  if (!prev) return len - trail;
-  const int prev_trail = trail_count(prev, len, s.fill);
-  return len - trail - dup_count(prev, key, len - std::max(trail, prev_trail));
-}
-
-int stored_bytes(const Node& n, uint32_t i, const TreeShape& s) {
-  const uint8_t* k = n.key(i, s.key_len);
-  return stored_for(i == 0 ? nullptr : k - s.key_len, k, s);
-}
-
-uint32_t leaf_payload(const Node& n, const TreeShape& s) {
-  uint32_t p = 0;
-  for (uint32_t i = 0; i < n.count; ++i) p += static_cast<uint32_t>(stored_bytes(n, i, s));
-  return p;
+int dup_for(const uint8_t* prev, int prev_trail, const uint8_t* key, int trail, int key_len) {
+  return dup_count(prev, key, key_len - std::max(trail, prev_trail));
 }
 
 int leaf_used(uint32_t count, uint32_t payload, uint32_t max_rec, int key_len) {
@@ -197,10 +225,27 @@ bool leaf_fits(uint32_t count, uint32_t payload, uint32_t max_rec, int key_len) 
   return leaf_used(count, payload, max_rec, key_len) <= kLeafSpace;
 }
 
-void recount_leaf(Node& n, const TreeShape& s) {
-  n.payload = leaf_payload(n, s);
+void count_leaf(Node& n) {
+  const int len = n.key_len;
+  n.dups.resize(n.count);
+  n.trails.resize(n.count);
+  for (uint32_t i = 0; i < n.count; ++i) {
+    const uint8_t* k = n.key(i, len);
+    n.trails[i] = static_cast<uint8_t>(trail_count(k, len, n.fill));
+    n.dups[i] =
+        static_cast<uint8_t>(i ? dup_for(k - len, n.trails[i - 1], k, n.trails[i], len) : 0);
+  }
+  recount_leaf(n);
+}
+
+void recount_leaf(Node& n) {
+  n.payload = 0;
   n.max_rec = 0;
-  for (uint32_t i = 0; i < n.count; ++i) n.max_rec = std::max(n.max_rec, n.recs[i]);
+  if (n.count) n.dups[0] = 0;
+  for (uint32_t i = 0; i < n.count; ++i) {
+    n.payload += static_cast<uint32_t>(stored_of(n.key_len, n.dups[i], n.trails[i]));
+    n.max_rec = std::max(n.max_rec, n.recs[i]);
+  }
 }
 
 bool decode_node(const uint8_t* page, uint32_t offset, const TreeShape& s, Node& out) {
@@ -214,13 +259,18 @@ bool decode_node(const uint8_t* page, uint32_t offset, const TreeShape& s, Node&
   out.key_len = s.key_len;
   out.fill = s.fill;
   out.dirty = false;
-  return out.leaf() ? decode_leaf(page, s, out) : decode_interior(page, s, out);
+  out.max_rec = 0;
+  out.payload = 0;
+  if (out.leaf()) return decode_leaf(page, s, out);
+  out.dups.clear();
+  out.trails.clear();
+  return decode_interior(page, s, out);
 }
 
-bool encode_node(const Node& n, const TreeShape& s, uint8_t* page) {
+bool encode_node(const Node& n, uint8_t* page) {
   std::memset(page, 0, kPageSize);
   put_header(n, page);
-  return n.leaf() ? encode_leaf(n, s, page) : encode_interior(n, s, page);
+  return n.leaf() ? encode_leaf(n, page) : encode_interior(n, page);
 }
 
 }  // namespace qel::cdx

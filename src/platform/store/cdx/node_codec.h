@@ -1,12 +1,14 @@
 // Pages to nodes and back, and the size arithmetic of leaves.
 //
-// Compression as written here: the trailing count is the number of fill
-// bytes at the end of the key; the duplicate count is the number of leading
-// bytes shared with the previous key, but never reaching into the trailing
-// part of either key (readers that rebuild left-out fill bytes as zeros then
-// still get the right key). Entry widths: bits(key length) for both counts,
-// 3 bytes an entry at least, one byte more while the largest record number
-// of the node does not fit.
+// Compression as written here: each leaf entry keeps its counts in the node
+// (Node::dups, Node::trails). A key we add gets every trailing fill byte
+// counted, and the leading bytes it shares with the previous key, but never
+// reaching into the trailing part of either key (readers that rebuild
+// left-out fill bytes as zeros then still get the right key). Counts read
+// from a page are kept as they were, cut to that rule if needed, so a node
+// is written back without scanning its keys. Entry widths: bits(key length)
+// for both counts, 3 bytes an entry at least, one byte more while the
+// largest record number of the node does not fit.
 #pragma once
 #include <cstdint>
 
@@ -25,23 +27,24 @@ struct LeafWidths {
 bool leaf_widths(int key_len, uint32_t max_rec, LeafWidths& out);
 
 int trail_count(const uint8_t* key, int key_len, char fill);
-// Stored bytes of `key` following `prev` in a leaf (`prev` null for the first entry).
-int stored_for(const uint8_t* prev, const uint8_t* key, const TreeShape& s);
-// Stored bytes of entry `i` of a leaf (key length minus duplicate and trailing counts).
-int stored_bytes(const Node& n, uint32_t i, const TreeShape& s);
-// Stored bytes of every entry: the leaf's payload.
-uint32_t leaf_payload(const Node& n, const TreeShape& s);
+// The duplicate count of `key` after `prev`, given both trailing counts.
+int dup_for(const uint8_t* prev, int prev_trail, const uint8_t* key, int trail, int key_len);
+inline int stored_of(int key_len, int dup, int trail) {
+  return key_len - dup - trail;
+}
+
 // Whether a leaf of `count` entries with this payload fits in a page.
 bool leaf_fits(uint32_t count, uint32_t payload, uint32_t max_rec, int key_len);
 // Bytes a leaf uses (entries and keys); kLeafSpace + 1 when no width fits.
 int leaf_used(uint32_t count, uint32_t payload, uint32_t max_rec, int key_len);
+// Payload and largest record number summed again from the entries.
+void recount_leaf(Node& n);
+// Counts of every entry worked out from the keys (all trailing fill counted).
+void count_leaf(Node& n);
 
 // Decodes the page at `offset`; false when its contents cannot be a node of this shape.
 bool decode_node(const uint8_t* page, uint32_t offset, const TreeShape& s, Node& out);
 // Encodes a node that fits; false otherwise.
-bool encode_node(const Node& n, const TreeShape& s, uint8_t* page);
-
-// Fixed up bookkeeping (payload, max_rec) after the keys were set wholesale.
-void recount_leaf(Node& n, const TreeShape& s);
+bool encode_node(const Node& n, uint8_t* page);
 
 }  // namespace qel::cdx

@@ -115,6 +115,8 @@ void NodeStore::recycle(std::unique_ptr<Node> n) {
 
 void NodeStore::drop_cache() {
   nodes_.each([&](Node& n) { recycle(nodes_.take(n.offset)); });
+  pages_.clear();
+  dirty_pages_.clear();
   dirty_.clear();
   headers_.clear();
   freed_.clear();
@@ -122,15 +124,8 @@ void NodeStore::drop_cache() {
   ++generation_;
 }
 
-bool NodeStore::write_changes() {
-  TagHeader* h0 = header(0);
-  if (!h0) return false;
-  std::sort(dirty_.begin(), dirty_.end());
-  dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
-  std::vector<Node*> dirty;
-  for (uint32_t off : dirty_)
-    if (Node* n = nodes_.find(off); n && n->dirty) dirty.push_back(n);
-  dirty_.clear();
+bool NodeStore::write_nodes(std::vector<Node*>& nodes) {
+  std::sort(nodes.begin(), nodes.end(), [](Node* x, Node* y) { return x->offset < y->offset; });
   std::vector<uint8_t> run;
   uint32_t run_at = 0;
   bool ok = true;
@@ -138,18 +133,71 @@ bool NodeStore::write_changes() {
     if (!run.empty() && !file_.write_at(run_at, run.data(), run.size())) ok = false;
     run.clear();
   };
-  for (Node* n : dirty) {
+  for (Node* n : nodes) {
     if (run.empty() || run_at + run.size() != n->offset) {
       flush_run();
       run_at = n->offset;
     }
-    size_t at = run.size();
+    const size_t at = run.size();
     run.resize(at + kPageSize);
-    TreeShape s{n->key_len, n->fill, false};
-    if (!encode_node(*n, s, run.data() + at)) ok = false;
+    if (!encode_node(*n, run.data() + at)) ok = false;
     n->dirty = false;
   }
   flush_run();
+  return ok;
+}
+
+bool NodeStore::write_pages() {
+  std::vector<uint32_t> offs;
+  for (uint32_t off : dirty_pages_)
+    if (RawPage* p = pages_.find(off); p && p->dirty) offs.push_back(off);
+  dirty_pages_.clear();
+  std::sort(offs.begin(), offs.end());
+  offs.erase(std::unique(offs.begin(), offs.end()), offs.end());
+  std::vector<uint8_t> run;
+  uint32_t run_at = 0;
+  bool ok = true;
+  auto flush_run = [&] {
+    if (!run.empty() && !file_.write_at(run_at, run.data(), run.size())) ok = false;
+    run.clear();
+  };
+  for (uint32_t off : offs) {
+    if (run.empty() || run_at + run.size() != off) {
+      flush_run();
+      run_at = off;
+    }
+    RawPage* p = pages_.find(off);
+    run.insert(run.end(), p->bytes, p->bytes + kPageSize);
+    p->dirty = false;
+  }
+  flush_run();
+  return ok;
+}
+
+void NodeStore::demote(Node& n) {
+  RawPage& p = pages_.put(n.offset);
+  if (!encode_node(n, p.bytes)) {
+    pages_.drop(n.offset);  // cannot happen for a node that fit; keep it decoded
+    return;
+  }
+  p.dirty = n.dirty;
+  if (p.dirty) dirty_pages_.push_back(n.offset);
+  p.used = n.used;
+  recycle(nodes_.take(n.offset));
+}
+
+bool NodeStore::write_changes() {
+  TagHeader* h0 = header(0);
+  if (!h0) return false;
+  std::vector<Node*> dirty;
+  for (uint32_t off : dirty_)
+    if (Node* n = nodes_.find(off); n && n->dirty) {
+      dirty.push_back(n);
+      n->dirty = false;  // also drops repeated offsets
+    }
+  for (Node* n : dirty) n->dirty = true;
+  dirty_.clear();
+  bool ok = write_nodes(dirty) && write_pages();
   for (auto [page, next] : freed_) {
     uint8_t buf[kPageSize] = {};
     store::put_le32(reinterpret_cast<char*>(buf), next);
@@ -175,18 +223,40 @@ bool NodeStore::write_changes() {
   return true;
 }
 
-void NodeStore::trim() {
-  if (nodes_.size() <= opts_.cache_nodes) return;
-  if (opts_.exclusive && changed_) write_changes();
-  std::vector<uint64_t> ticks;
-  ticks.reserve(nodes_.size());
-  nodes_.each([&](Node& n) { ticks.push_back(n.used); });
-  const size_t keep = opts_.cache_nodes / 2;
+// The least recently used quarter of a cache goes when it is full: decoded
+// nodes into the page cache, pages (written first if changed) out of memory.
+static uint64_t cut_tick(std::vector<uint64_t>& ticks, size_t limit) {
+  const size_t keep = limit - limit / 4;
   std::nth_element(ticks.begin(), ticks.end() - keep, ticks.end());
-  const uint64_t cut = ticks[ticks.size() - keep];
-  nodes_.each([&](Node& n) {
-    if (n.used < cut && !n.dirty) recycle(nodes_.take(n.offset));
-  });
+  return ticks[ticks.size() - keep];
+}
+
+void NodeStore::trim() {
+  if (nodes_.size() > opts_.cache_nodes) {
+    std::vector<uint64_t> ticks;
+    ticks.reserve(nodes_.size());
+    nodes_.each([&](Node& n) { ticks.push_back(n.used); });
+    const uint64_t cut = cut_tick(ticks, opts_.cache_nodes);
+    nodes_.each([&](Node& n) {
+      if (n.used < cut) demote(n);
+    });
+    std::erase_if(dirty_, [&](uint32_t off) {
+      const Node* n = nodes_.find(off);
+      return !n || !n->dirty;
+    });
+  }
+  if (pages_.size() > opts_.cache_pages) {
+    std::vector<uint64_t> ticks;
+    ticks.reserve(pages_.size());
+    pages_.each([&](RawPage& p) { ticks.push_back(p.used); });
+    const uint64_t cut = cut_tick(ticks, opts_.cache_pages);
+    bool dirty = false;
+    pages_.each([&](RawPage& p) { dirty |= p.used < cut && p.dirty; });
+    if (dirty && !write_pages()) report(errors_, err::kWriteError, path_, op_);
+    pages_.each([&](RawPage& p) {
+      if (p.used < cut && !p.dirty) pages_.drop(p.offset);
+    });
+  }
 }
 
 bool NodeStore::check_offset(uint32_t off, uint32_t len) const {
@@ -209,9 +279,14 @@ Node* NodeStore::node(uint32_t offset, const TreeShape& s) {
     n->used = ++tick_;
     return n;
   }
-  uint8_t page[kPageSize];
-  if (offset < kPageSize || !check_offset(offset, kPageSize) ||
-      !file_.read_at(offset, page, kPageSize)) {
+  uint8_t buf[kPageSize];
+  const uint8_t* page = buf;
+  bool dirty = false;
+  if (RawPage* raw = pages_.find(offset)) {
+    page = raw->bytes;
+    dirty = raw->dirty;
+  } else if (offset < kPageSize || !check_offset(offset, kPageSize) ||
+             !file_.read_at(offset, buf, kPageSize)) {
     fail();
     return nullptr;
   }
@@ -221,7 +296,10 @@ Node* NodeStore::node(uint32_t offset, const TreeShape& s) {
     recycle(std::move(n));
     return nullptr;
   }
+  pages_.drop(offset);
   n->used = ++tick_;
+  n->dirty = dirty;
+  if (dirty) dirty_.push_back(offset);
   return nodes_.put(std::move(n));
 }
 
@@ -237,9 +315,12 @@ Node* NodeStore::new_node(const TreeShape& s, uint16_t attr) {
   n->keys.clear();
   n->recs.clear();
   n->childs.clear();
+  n->dups.clear();
+  n->trails.clear();
   n->payload = n->max_rec = 0;
   n->dirty = false;
   n->used = ++tick_;
+  pages_.drop(off);
   Node* raw = nodes_.put(std::move(n));
   touch(raw);
   return raw;
@@ -294,6 +375,7 @@ void NodeStore::free_pages(uint32_t offset, uint32_t pages) {
   for (uint32_t i = 0; i < pages; ++i) {
     const uint32_t p = offset + i * kPageSize;
     recycle(nodes_.take(p));
+    pages_.drop(p);
     headers_.erase(p);
     if (!h0) continue;
     freed_[p] = h0->free_list;
@@ -345,8 +427,7 @@ bool NodeStore::write_raw(uint32_t offset, const uint8_t* data, size_t n) {
 }
 
 bool NodeStore::forget_nodes() {
-  if (changed_ && !write_changes()) return false;
-  nodes_.each([&](Node& n) { recycle(nodes_.take(n.offset)); });
+  nodes_.each([&](Node& n) { demote(n); });
   dirty_.clear();
   ++generation_;
   return true;
@@ -362,7 +443,6 @@ bool NodeStore::sync() {
 }
 
 bool NodeStore::reset() {
-  nodes_.each([](Node& n) { n.dirty = false; });
   drop_cache();
   end_ = 0;
   if (!file_.truncate(0)) return fail(err::kWriteError);

@@ -28,6 +28,7 @@
 #include "platform/core/error.h"
 #include "platform/store/cdx/node.h"
 #include "platform/store/cdx/node_table.h"
+#include "platform/store/cdx/page_cache.h"
 #include "platform/store/cdx/page_file.h"
 #include "platform/store/cdx/tag_header.h"
 
@@ -36,7 +37,8 @@ namespace qel::cdx {
 struct StoreOptions {
   bool exclusive = false;
   bool read_only = false;
-  size_t cache_nodes = 32768;  // decoded nodes kept between sessions
+  size_t cache_nodes = 16384;   // decoded nodes kept between sessions
+  size_t cache_pages = 131072;  // further nodes kept as stored pages (64 MB)
 };
 
 class NodeStore {
@@ -96,6 +98,9 @@ class NodeStore {
  private:
   bool refresh();
   bool write_changes();
+  bool write_nodes(std::vector<Node*>& nodes);
+  bool write_pages();
+  void demote(Node& n);
   void drop_cache();
   void trim();
   Node* take_spare();
@@ -123,7 +128,9 @@ class NodeStore {
   uint64_t outside_changes_ = 0;
   uint64_t tick_ = 0;
   NodeTable nodes_;
-  std::vector<uint32_t> dirty_;  // offsets of nodes marked dirty (some may be gone since)
+  PageCache pages_;
+  std::vector<uint32_t> dirty_pages_;  // offsets of pages marked dirty (some may be gone since)
+  std::vector<uint32_t> dirty_;        // offsets of nodes marked dirty (some may be gone since)
   std::vector<std::unique_ptr<Node>> spare_;
   struct CachedHeader {
     TagHeader h;

@@ -1,7 +1,9 @@
 // Cached nodes by page number. The pages of an index file are numbered
-// densely from its start, so a plain vector finds a node with one look-up;
-// a hash table spent most of the time of a tree descent.
+// densely from its start, so a plain vector finds a node with one look-up
+// (a hash table spent most of the time of a tree descent); a second, dense
+// list makes going over all cached nodes cost their number, not the file's size.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,30 +18,34 @@ class NodeTable {
     const size_t p = offset / kPageSize;
     return p < slots_.size() ? slots_[p].get() : nullptr;
   }
+  // `n` must be for a page not held yet.
   Node* put(std::unique_ptr<Node> n) {
     const size_t p = n->offset / kPageSize;
     if (p >= slots_.size()) slots_.resize(std::max(p + 1, slots_.size() * 3 / 2));
-    if (!slots_[p]) ++count_;
+    n->slot = static_cast<uint32_t>(dense_.size());
+    dense_.push_back(n.get());
     slots_[p] = std::move(n);
     return slots_[p].get();
   }
   std::unique_ptr<Node> take(uint32_t offset) {
     const size_t p = offset / kPageSize;
     if (p >= slots_.size() || !slots_[p]) return nullptr;
-    --count_;
+    Node* last = dense_.back();
+    last->slot = slots_[p]->slot;
+    dense_[last->slot] = last;
+    dense_.pop_back();
     return std::move(slots_[p]);
   }
-  size_t size() const { return count_; }
+  size_t size() const { return dense_.size(); }
   // Calls f(node) for every cached node; f may take() the node it is given.
   template <class F>
   void each(F f) {
-    for (auto& s : slots_)
-      if (s) f(*s);
+    for (size_t i = dense_.size(); i-- > 0;) f(*dense_[i]);
   }
 
  private:
   std::vector<std::unique_ptr<Node>> slots_;
-  size_t count_ = 0;
+  std::vector<Node*> dense_;
 };
 
 }  // namespace qel::cdx

@@ -190,7 +190,12 @@ void Tree::insert_entry(Node* n, uint32_t i, const uint8_t* key, uint32_t rec, u
   const size_t len = static_cast<size_t>(s_.key_len);
   n->keys.insert(n->keys.begin() + i * len, key, key + len);
   n->recs.insert(n->recs.begin() + i, rec);
-  if (!n->leaf()) n->childs.insert(n->childs.begin() + i, child);
+  if (n->leaf()) {
+    n->dups.insert(n->dups.begin() + i, 0);
+    n->trails.insert(n->trails.begin() + i, 0);
+  } else {
+    n->childs.insert(n->childs.begin() + i, child);
+  }
   ++n->count;
 }
 
@@ -198,7 +203,12 @@ void Tree::erase_entry(Node* n, uint32_t i) {
   const size_t len = static_cast<size_t>(s_.key_len);
   n->keys.erase(n->keys.begin() + i * len, n->keys.begin() + (i + 1) * len);
   n->recs.erase(n->recs.begin() + i);
-  if (!n->leaf()) n->childs.erase(n->childs.begin() + i);
+  if (n->leaf()) {
+    n->dups.erase(n->dups.begin() + i);
+    n->trails.erase(n->trails.begin() + i);
+  } else {
+    n->childs.erase(n->childs.begin() + i);
+  }
   --n->count;
 }
 

@@ -96,6 +96,7 @@ class Tree {
   bool rebalance(size_t level, bool last_changed);
   bool try_merge(size_t level, bool& parent_last_changed);
   bool can_merge(const Node* a, const Node* b) const;
+  int joined_dup(const Node* a, const Node* b) const;  // of b's first entry after a's last
   bool underflows(const Node* n) const;
   void unlink(Node* n);
   void collapse_root();

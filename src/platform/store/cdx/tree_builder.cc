@@ -17,12 +17,12 @@ class PageRun {
     if (buf_.empty()) start_ = st_.reserve_pages(0);
     return start_ + static_cast<uint32_t>(buf_.size());
   }
-  bool add(const Node& n, const TreeShape& s) {
+  bool add(const Node& n) {
     const uint32_t off = st_.reserve_pages(1);
     if (buf_.empty()) start_ = off;
     const size_t at = buf_.size();
     buf_.resize(at + kPageSize);
-    if (!encode_node(n, s, buf_.data() + at)) return st_.fail();
+    if (!encode_node(n, buf_.data() + at)) return st_.fail();
     return buf_.size() < (1u << 20) || flush();
   }
   bool flush() {
@@ -61,7 +61,6 @@ bool build_leaves(PageRun& run, const TreeShape& s, const KeyList& keys,
   n.key_len = len;
   n.fill = s.fill;
   n.attr = kAttrLeaf;
-  n.keys.reserve(static_cast<size_t>(kLeafSpace) * len);
   uint32_t prev_off = kNone;
   size_t i = 0;
   do {
@@ -70,16 +69,22 @@ bool build_leaves(PageRun& run, const TreeShape& s, const KeyList& keys,
     n.count = 0;
     n.keys.clear();
     n.recs.clear();
+    n.dups.clear();
+    n.trails.clear();
     n.payload = n.max_rec = 0;
     for (; i < order.size(); ++i) {
       const uint8_t* k = keys.key(order[i]);
       const uint32_t rec = keys.recno(order[i]);
-      const uint8_t* prev = n.count ? n.key(n.count - 1, len) : nullptr;
-      const uint32_t payload = n.payload + static_cast<uint32_t>(stored_for(prev, k, s));
+      const int trail = trail_count(k, len, s.fill);
+      const int dup =
+          n.count ? dup_for(n.key(n.count - 1, len), n.trails.back(), k, trail, len) : 0;
+      const uint32_t payload = n.payload + static_cast<uint32_t>(stored_of(len, dup, trail));
       const uint32_t max_rec = std::max(n.max_rec, rec);
       if (n.count && !leaf_fits(n.count + 1, payload, max_rec, len)) break;
       n.keys.insert(n.keys.end(), k, k + len);
       n.recs.push_back(rec);
+      n.dups.push_back(static_cast<uint8_t>(dup));
+      n.trails.push_back(static_cast<uint8_t>(trail));
       ++n.count;
       n.payload = payload;
       n.max_rec = max_rec;
@@ -87,7 +92,7 @@ bool build_leaves(PageRun& run, const TreeShape& s, const KeyList& keys,
     const bool more = i < order.size();
     n.right = more ? n.offset + kPageSize : kNone;
     n.attr = (prev_off == kNone && !more) ? (kAttrRoot | kAttrLeaf) : kAttrLeaf;
-    if (!run.add(n, s)) return false;
+    if (!run.add(n)) return false;
     if (n.count) note_last(up, n, len);
     prev_off = n.offset;
   } while (i < order.size());
@@ -116,7 +121,7 @@ bool build_level(PageRun& run, const TreeShape& s, const Level& below, Level& up
     n.keys.assign(below.keys.begin() + i * len, below.keys.begin() + (i + take) * len);
     n.recs.assign(below.recs.begin() + i, below.recs.begin() + i + take);
     n.childs.assign(below.childs.begin() + i, below.childs.begin() + i + take);
-    if (!run.add(n, s)) return false;
+    if (!run.add(n)) return false;
     note_last(up, n, len);
     prev_off = n.offset;
     i += take;

@@ -1,4 +1,5 @@
 // The full check of a tree, level by level from the root.
+#include <algorithm>
 #include <cstring>
 #include <unordered_set>
 
@@ -34,7 +35,14 @@ bool Tree::check() {
         if (pk && compare(pk, pr, k, n->recs[j]) >= 0) return st_.fail();
       }
       if (n->leaf()) {
-        recount_leaf(*n, s_);
+        for (uint32_t j = 1; j < n->count; ++j) {
+          const uint8_t* k = n->key(j, len);
+          const int t = n->trails[j], pt = n->trails[j - 1];
+          if (t > trail_count(k, len, s_.fill) || n->dups[j] > len - std::max(t, pt) ||
+              std::memcmp(k, k - len, n->dups[j]) != 0)
+            return st_.fail();
+        }
+        recount_leaf(*n);
         if (!leaf_fits(n->count, n->payload, n->max_rec, len)) return st_.fail();
       } else {
         for (uint32_t j = 0; j < n->count; ++j) {

@@ -31,16 +31,20 @@ bool Tree::insert(const uint8_t* key, uint32_t rec) {
   Node* leaf = path_.back().node;
   const uint32_t i = path_.back().index;
   const int len = s_.key_len;
-  const uint8_t* prev = i ? leaf->key(i - 1, len) : nullptr;
-  const uint8_t* next = i < leaf->count ? leaf->key(i, len) : nullptr;
-  const int delta = stored_for(prev, key, s_) +
-                    (next ? stored_for(key, next, s_) - stored_for(prev, next, s_) : 0);
+  const bool has_next = i < leaf->count;
+  const int trail = trail_count(key, len, s_.fill);
+  const int dup = i ? dup_for(leaf->key(i - 1, len), leaf->trails[i - 1], key, trail, len) : 0;
+  const int next_dup = has_next ? dup_for(key, trail, leaf->key(i, len), leaf->trails[i], len) : 0;
+  const int delta = stored_of(len, dup, trail) + (has_next ? leaf->dups[i] - next_dup : 0);
   const uint32_t payload = leaf->payload + static_cast<uint32_t>(delta);
   const uint32_t max_rec = std::max(leaf->max_rec, rec);
   const bool fits = leaf_fits(leaf->count + 1, payload, max_rec, len);
   // Everything a split may touch is loaded before the first change.
   if (!fits && !preload_right()) return false;
   insert_entry(leaf, i, key, rec, 0);
+  leaf->dups[i] = static_cast<uint8_t>(dup);
+  leaf->trails[i] = static_cast<uint8_t>(trail);
+  if (has_next) leaf->dups[i + 1] = static_cast<uint8_t>(next_dup);
   leaf->payload = payload;
   leaf->max_rec = max_rec;
   st_.touch(leaf);
@@ -57,13 +61,12 @@ void Tree::partition(Node* n, bool append) {
   cost_seq_.resize(cnt);
   int cap;
   if (n->leaf()) {
-    recount_leaf(*n, s_);
+    recount_leaf(*n);
     LeafWidths w;
     leaf_widths(s_.key_len, n->max_rec, w);
     for (uint32_t i = 0; i < cnt; ++i) {
-      const uint8_t* k = n->key(i, s_.key_len);
-      cost_first_[i] = w.bytes + stored_for(nullptr, k, s_);
-      cost_seq_[i] = i ? w.bytes + stored_for(k - s_.key_len, k, s_) : cost_first_[i];
+      cost_first_[i] = w.bytes + stored_of(s_.key_len, 0, n->trails[i]);
+      cost_seq_[i] = w.bytes + stored_of(s_.key_len, i ? n->dups[i] : 0, n->trails[i]);
     }
     cap = kLeafSpace;
   } else {
@@ -126,17 +129,27 @@ bool Tree::split_up(size_t level, bool append) {
     Node* m = st_.new_node(s_, n->attr & ~kAttrRoot);
     m->keys.assign(n->keys.begin() + a * len, n->keys.begin() + b * len);
     m->recs.assign(n->recs.begin() + a, n->recs.begin() + b);
-    if (!n->leaf()) m->childs.assign(n->childs.begin() + a, n->childs.begin() + b);
+    if (n->leaf()) {
+      m->dups.assign(n->dups.begin() + a, n->dups.begin() + b);
+      m->trails.assign(n->trails.begin() + a, n->trails.begin() + b);
+    } else {
+      m->childs.assign(n->childs.begin() + a, n->childs.begin() + b);
+    }
     m->count = b - a;
-    if (m->leaf()) recount_leaf(*m, s_);
+    if (m->leaf()) recount_leaf(*m);
     made.push_back(m);
   }
   const uint32_t keep = bounds_[1];
   n->keys.resize(keep * len);
   n->recs.resize(keep);
-  if (!n->leaf()) n->childs.resize(keep);
+  if (n->leaf()) {
+    n->dups.resize(keep);
+    n->trails.resize(keep);
+  } else {
+    n->childs.resize(keep);
+  }
   n->count = keep;
-  if (n->leaf()) recount_leaf(*n, s_);
+  if (n->leaf()) recount_leaf(*n);
   for (size_t p = 0; p < parts; ++p) {
     made[p]->right = p + 1 < parts ? made[p + 1]->offset : old_right;
     if (p) made[p]->left = made[p - 1]->offset;

@@ -15,12 +15,16 @@ bool Tree::underflows(const Node* n) const {
   return n->count * static_cast<uint32_t>(s_.key_len + 8) < kInteriorSpace / 4;
 }
 
+int Tree::joined_dup(const Node* a, const Node* b) const {
+  const int len = s_.key_len;
+  return dup_for(a->key(a->count - 1, len), a->trails[a->count - 1], b->key(0, len), b->trails[0],
+                 len);
+}
+
 bool Tree::can_merge(const Node* a, const Node* b) const {
   if (!a->leaf()) return a->count + b->count <= static_cast<uint32_t>(s_.interior_capacity());
   if (a->count == 0 || b->count == 0) return true;
-  const uint8_t* first_b = b->key(0, s_.key_len);
-  const uint32_t payload = a->payload + b->payload - stored_for(nullptr, first_b, s_) +
-                           stored_for(a->key(a->count - 1, s_.key_len), first_b, s_);
+  const uint32_t payload = a->payload + b->payload - static_cast<uint32_t>(joined_dup(a, b));
   return leaf_fits(a->count + b->count, payload, std::max(a->max_rec, b->max_rec), s_.key_len);
 }
 
@@ -77,11 +81,12 @@ bool Tree::remove(const uint8_t* key, uint32_t rec, bool& found) {
   Node* leaf = path_.back().node;
   const uint32_t i = path_.back().index;
   const int len = s_.key_len;
-  const uint8_t* k = leaf->key(i, len);
-  const uint8_t* prev = i ? leaf->key(i - 1, len) : nullptr;
-  const uint8_t* next = i + 1 < leaf->count ? leaf->key(i + 1, len) : nullptr;
-  const int delta =
-      -stored_for(prev, k, s_) + (next ? stored_for(prev, next, s_) - stored_for(k, next, s_) : 0);
+  const bool has_next = i + 1 < leaf->count;
+  const int next_dup = has_next && i ? dup_for(leaf->key(i - 1, len), leaf->trails[i - 1],
+                                               leaf->key(i + 1, len), leaf->trails[i + 1], len)
+                                     : 0;
+  const int delta = -stored_of(len, leaf->dups[i], leaf->trails[i]) +
+                    (has_next ? leaf->dups[i + 1] - next_dup : 0);
   const uint32_t payload = leaf->payload + static_cast<uint32_t>(delta);
   Node after;
   after.attr = leaf->attr;
@@ -91,6 +96,7 @@ bool Tree::remove(const uint8_t* key, uint32_t rec, bool& found) {
   const bool structural = after.count == 0 || underflows(&after);
   if (structural && path_.size() > 1 && !preload_neighbours()) return false;
   erase_entry(leaf, i);
+  if (has_next) leaf->dups[i] = static_cast<uint8_t>(next_dup);
   leaf->payload = payload;
   st_.touch(leaf);
   return rebalance(path_.size() - 1, i == leaf->count && leaf->count > 0);
@@ -117,12 +123,19 @@ bool Tree::try_merge(size_t level, bool& parent_last_changed) {
   if (idx > 0) {
     Node* left = st_.node(parent->childs[idx - 1], s_);
     if (left && left->right == n->offset && left->leaf() == n->leaf() && can_merge(left, n)) {
+      const uint32_t at = left->count;
+      const int joined = left->leaf() && at ? joined_dup(left, n) : 0;
       left->keys.insert(left->keys.end(), n->keys.begin(), n->keys.begin() + n->count * len);
       left->recs.insert(left->recs.end(), n->recs.begin(), n->recs.begin() + n->count);
-      if (!n->leaf())
+      if (n->leaf()) {
+        left->dups.insert(left->dups.end(), n->dups.begin(), n->dups.end());
+        left->trails.insert(left->trails.end(), n->trails.begin(), n->trails.end());
+        left->dups[at] = static_cast<uint8_t>(joined);
+      } else {
         left->childs.insert(left->childs.end(), n->childs.begin(), n->childs.begin() + n->count);
+      }
       left->count += n->count;
-      if (left->leaf()) recount_leaf(*left, s_);
+      if (left->leaf()) recount_leaf(*left);
       unlink(n);
       st_.touch(left);
       set_entry_from_last(parent, idx - 1, left);
@@ -135,13 +148,20 @@ bool Tree::try_merge(size_t level, bool& parent_last_changed) {
   if (idx + 1 < parent->count) {
     Node* right = st_.node(parent->childs[idx + 1], s_);
     if (right && right->left == n->offset && right->leaf() == n->leaf() && can_merge(n, right)) {
+      const uint32_t at = n->count;
+      const int joined = right->leaf() && right->count ? joined_dup(n, right) : 0;
       right->keys.insert(right->keys.begin(), n->keys.begin(), n->keys.begin() + n->count * len);
       right->recs.insert(right->recs.begin(), n->recs.begin(), n->recs.begin() + n->count);
-      if (!n->leaf())
+      if (n->leaf()) {
+        right->dups.insert(right->dups.begin(), n->dups.begin(), n->dups.end());
+        right->trails.insert(right->trails.begin(), n->trails.begin(), n->trails.end());
+        if (right->count) right->dups[at] = static_cast<uint8_t>(joined);
+      } else {
         right->childs.insert(right->childs.begin(), n->childs.begin(),
                              n->childs.begin() + n->count);
+      }
       right->count += n->count;
-      if (right->leaf()) recount_leaf(*right, s_);
+      if (right->leaf()) recount_leaf(*right);
       unlink(n);
       st_.touch(right);
       erase_entry(parent, idx);
@@ -171,6 +191,8 @@ bool Tree::rebalance(size_t level, bool last_changed) {
         n->keys.clear();
         n->recs.clear();
         n->childs.clear();
+        n->dups.clear();
+        n->trails.clear();
         n->payload = n->max_rec = 0;
         set_root(n);
         st_.free_node(parent);

@@ -20,6 +20,7 @@ Node leaf_of(const std::vector<std::pair<std::string, uint32_t>>& entries, int l
     n.recs.push_back(r);
     ++n.count;
   }
+  count_leaf(n);
   return n;
 }
 
@@ -49,7 +50,7 @@ TEST(NodeCodec, LeafRoundTripAndPacking) {
   Node n = leaf_of({{"JAN", 7}, {"JAN KOWAL", 70000}, {"JANINA", 3}, {"", 12}}, 10);
   n.right = 0x1200;
   uint8_t page[kPageSize];
-  ASSERT_TRUE(encode_node(n, s, page));
+  ASSERT_TRUE(encode_node(n, page));
   EXPECT_EQ(page[23], 4);  // record 70000 needs 4-byte entries
   // Entry 1 ("JAN KOWAL" after "JAN"): the shared part stops before "JAN"'s fill,
   // so the blank after JAN is stored again: dup 3, trail 1, 6 bytes stored.
@@ -78,7 +79,7 @@ TEST(NodeCodec, InteriorRoundTripBigEndian) {
   n.recs = {0x01020304, 9};
   n.childs = {0x400, 0x600};
   uint8_t page[kPageSize];
-  ASSERT_TRUE(encode_node(n, s, page));
+  ASSERT_TRUE(encode_node(n, page));
   EXPECT_EQ(std::memcmp(page + 16, "\x01\x02\x03\x04\x00\x00\x04\x00", 8), 0);
   Node back;
   ASSERT_TRUE(decode_node(page, 0x200, s, back));
@@ -91,7 +92,7 @@ TEST(NodeCodec, RejectsPagesThatCannotBeNodes) {
   const TreeShape s{10, ' ', false};
   Node n = leaf_of({{"A", 1}, {"B", 2}}, 10);
   uint8_t good[kPageSize];
-  ASSERT_TRUE(encode_node(n, s, good));
+  ASSERT_TRUE(encode_node(n, good));
   struct Case {
     const char* what;
     int at;

@@ -17,6 +17,10 @@
 //   list pointer and file size are compared).
 // - Batch holds the index lock over several operations, e.g. the updates of
 //   all tags for one record: one lock, one freshness check, one write.
+// - Speed: a shared file costs a lock, a header read and a write of each
+//   changed page per batch; an exclusive one costs no system call while its
+//   pages fit in the caches (IndexOptions::cache_nodes and cache_pages; raise
+//   them for bulk work on very large tables).
 // - Failures return false or nullptr after one report to the ErrorSink
 //   (index_errors.h); a damaged file never makes a call hang or crash.
 #pragma once

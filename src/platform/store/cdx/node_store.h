@@ -1,5 +1,6 @@
-// The pages of one index file (.cdx or .idx) as a cache of decoded nodes and
-// tag headers, with the file's free-page list, its change counter and its lock.
+// The pages of one index file (.cdx or .idx): a cache of decoded nodes, behind
+// it a larger cache of nodes kept as stored pages, the tag headers, the file's
+// free-page list, its change counter and its lock.
 //
 // Contract:
 // - Work happens in sessions (nestable; the outermost one counts). In shared
@@ -10,7 +11,8 @@
 // - Changes stay in the cache until the outermost write session ends; then
 //   every changed node, header and freed page is written, the change counter
 //   is raised, and only then the lock is released. In exclusive mode nothing
-//   is locked and changes are written by flush() (or when the cache is trimmed).
+//   is locked and changes are written by flush(), at close, or when the page
+//   cache is full.
 // - Operations load every node they may need before they change any, so an
 //   operation that finds damage fails without having changed anything.
 // - Pages come from the free list (next pointer in the first 4 bytes of a free

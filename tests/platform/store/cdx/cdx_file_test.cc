@@ -112,6 +112,7 @@ TEST_F(CdxFileTest, KindIsBoundByTheCallerAndMustFitTheKeyLength) {
     KeyList ints(4, '\0');
     ints.add(integer_key(7), 1);
     ints.add(integer_key(-2), 2);
+    ints.add(integer_key(0), 4);  // 80 00 00 00: its zeros are left out as fill
     ASSERT_TRUE(f->add_tag({"ID", "id", "", KeyKind::Integer}, ints));
   }
   auto f = reopen();
@@ -120,13 +121,13 @@ TEST_F(CdxFileTest, KindIsBoundByTheCallerAndMustFitTheKeyLength) {
   EXPECT_EQ(t->info().kind, KeyKind::Character);
   EXPECT_FALSE(t->set_kind(KeyKind::Numeric));
   EXPECT_EQ(errors_.last().number, err::kIndexMismatch);
+  EXPECT_NE(walk(*t)[1].first, integer_key(0));  // read with blanks for fill
   ASSERT_TRUE(t->set_kind(KeyKind::Integer));
   ASSERT_TRUE(t->insert(integer_key(0), 3));
-  auto all = walk(*t);
-  ASSERT_EQ(all.size(), 3u);
-  EXPECT_EQ(all[0].second, 2u);
-  EXPECT_EQ(all[1].second, 3u);
-  EXPECT_EQ(all[2].second, 1u);
+  EXPECT_EQ(
+      walk(*t),
+      (std::vector<Entry>{
+          {integer_key(-2), 2}, {integer_key(0), 3}, {integer_key(0), 4}, {integer_key(7), 1}}));
 }
 
 TEST_F(CdxFileTest, ExclusiveChangesReachTheFileOnFlushAndClose) {
@@ -145,6 +146,26 @@ TEST_F(CdxFileTest, ExclusiveChangesReachTheFileOnFlushAndClose) {
   ASSERT_TRUE(t->count(n));
   EXPECT_EQ(n, 2999u);
   EXPECT_TRUE(f->check());
+}
+
+TEST_F(CdxFileTest, TwoHandlesInOneProcessSeeEachOther) {
+  { ASSERT_TRUE(make()->add_tag({"N", "n", "", KeyKind::Character, 4}, char_keys(4, {"a"}))); }
+  auto a = reopen();
+  auto b = reopen();
+  Tag* ta = a->tag("N");
+  Tag* tb = b->tag("N");
+  EXPECT_EQ(walk(*tb).size(), 1u);
+  {
+    CdxFile::Batch batch(*a, true);
+    for (uint32_t r = 2; r <= 500; ++r) ASSERT_TRUE(ta->insert(std::to_string(r), r));
+  }
+  EXPECT_EQ(walk(*tb).size(), 500u);
+  ASSERT_TRUE(tb->remove("250", 250));
+  Cursor c = ta->cursor();
+  ASSERT_TRUE(c.seek("25"));
+  EXPECT_EQ(c.recno(), 25u);
+  ASSERT_TRUE(c.next());
+  EXPECT_EQ(c.recno(), 251u);  // 250 went through the other handle
 }
 
 TEST_F(CdxFileTest, ReadOnlyFilesRefuseChanges) {

@@ -69,6 +69,26 @@ TEST(NodeCodec, LeafRoundTripAndPacking) {
   EXPECT_EQ(back.left, kNone);
 }
 
+TEST(NodeCodec, SharedBytesReachingIntoTheFillAreCutOnReading) {
+  // Another writer may count the blanks after "AB" as shared with "AB C";
+  // such a page reads right, and is written back under our rule.
+  const TreeShape s{5, ' ', false};
+  Node n = leaf_of({{"AB", 1}, {"AB C", 2}}, 5);
+  n.dups[1] = 3;
+  uint8_t page[kPageSize];
+  ASSERT_TRUE(encode_node(n, page));
+  Node back;
+  ASSERT_TRUE(decode_node(page, 0x400, s, back));
+  EXPECT_EQ(std::string(back.keys.begin(), back.keys.end()), "AB   AB C ");
+  EXPECT_EQ(back.dups[1], 2);
+  EXPECT_EQ(back.payload, 4u);
+  uint8_t again[kPageSize];
+  ASSERT_TRUE(encode_node(back, again));
+  Node third;
+  ASSERT_TRUE(decode_node(again, 0x400, s, third));
+  EXPECT_EQ(third.keys, back.keys);
+}
+
 TEST(NodeCodec, InteriorRoundTripBigEndian) {
   const TreeShape s{4, '\0', false};
   Node n;

@@ -205,6 +205,39 @@ TEST_F(TagOps, FreedPagesAreUsedAgain) {
   EXPECT_EQ(errors_.count(), 0);
 }
 
+TEST_F(TagOps, TinyCachesLoseNothing) {
+  // Nodes go to the stored-page cache and out of memory all the time; in
+  // exclusive mode changed pages are written only as they leave.
+  for (bool exclusive : {true, false}) {
+    SCOPED_TRACE(exclusive);
+    IndexOptions o;
+    o.exclusive = exclusive;
+    o.cache_nodes = 8;
+    o.cache_pages = 16;
+    const auto p = dir_ / (exclusive ? "x.cdx" : "s.cdx");
+    std::vector<Entry> model;
+    {
+      auto f = CdxFile::create(p, errors_, o);
+      Tag* t = f->add_tag({"T", "k", "", KeyKind::Character, 14}, KeyList(14, ' '));
+      std::mt19937 rng(7);
+      CdxFile::Batch b(*f, true);
+      for (uint32_t r = 1; r <= 12000; ++r) {
+        const std::string k = name_key(rng() % 5000, 14);
+        ASSERT_TRUE(t->insert(k, r));
+        model.emplace_back(k, r);
+      }
+      for (size_t i = 0; i < model.size(); i += 2)
+        ASSERT_TRUE(t->remove(model[i].first, model[i].second));
+      std::erase_if(model, [&](const Entry& e) { return e.second % 2 == 1; });
+    }
+    auto f = CdxFile::open(p, errors_);
+    sort_model(model);
+    EXPECT_TRUE(walk(*f->tag("T")) == model);
+    EXPECT_TRUE(f->check());
+  }
+  EXPECT_EQ(errors_.count(), 0) << errors_.last().message;
+}
+
 TEST_F(TagOps, AppendsInKeyOrderFillNodes) {
   // Numbers appended in order, as record-number or date tags grow: the
   // tree should come out about as small as a bulk build of the same keys.

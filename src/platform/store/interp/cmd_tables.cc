@@ -101,7 +101,8 @@ bool cmd_use(Stmt& st) {
   int target = opts.area == 0 ? keep : opts.area < 0 ? s.lowest_free() : opts.area;
   forget_area(st, target);
   bool ok = s.use(*file, opts);
-  if (ok && order_wanted) ok = st.in.index->set_order(s, *s.cur(), order);
+  // USE … ORDER stands on the first record of that order.
+  if (ok && order_wanted) ok = st.in.index->set_order(s, *s.cur(), order) && s.go_top();
   if (in_given) s.select(keep);  // USE … IN leaves the current area as it was
   return ok;
 }

@@ -123,6 +123,8 @@ TEST_F(Tables, IndexStatements) {
   EXPECT_EQ(eval("TAG(1) + '|' + KEY(1) + '|' + ORDER()").text(), "NAZWA|UPPER(nazwa)|DOSTEPNE");
   ok({"SET ORDER TO TAG nazwa", "GO TOP"});
   EXPECT_EQ(eval("RTRIM(nazwa)").text(), "Gwóźdź");
+  ok({"USE goods EXCLUSIVE ORDER TAG nazwa"});  // opened on the first record of that order
+  EXPECT_EQ(eval("RTRIM(nazwa)").text(), "Gwóźdź");
   ok({"SEEK 'PODK'"});
   EXPECT_TRUE(eval("FOUND()").logical());
   EXPECT_EQ(eval("kod").number(), 3);

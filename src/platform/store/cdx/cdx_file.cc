@@ -177,6 +177,15 @@ Tag* CdxFile::add_tag(const TagSpec& spec, const KeyList& keys) {
   return find_loaded(spec.name);
 }
 
+bool CdxFile::rebuild_tag(std::string_view name, const KeyList& keys) {
+  Session s(st_, true, "REINDEX");
+  if (!s.ok() || !load_tags()) return false;
+  Tag* t = find_loaded(name);
+  if (!t) return report(st_.errors(), err::kTagNotFound, st_.path(), "REINDEX");
+  const TagSpec spec = t->info();
+  return add_locked(spec, keys);
+}
+
 bool CdxFile::drop_locked(std::string_view name) {
   if (!load_tags()) return false;
   Tag* t = find_loaded(name);

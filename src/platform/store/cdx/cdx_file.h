@@ -61,6 +61,9 @@ class CdxFile : private TagOwner {
   Tag* tag(std::string_view name);
   // nullptr (reported) on failure: 11 for a bad name, key length or expression.
   Tag* add_tag(const TagSpec& spec, const KeyList& keys);
+  // Builds the tag again from `keys` (filled as its bound kind says), keeping
+  // its description and place.
+  bool rebuild_tag(std::string_view name, const KeyList& keys);
   bool drop_tag(std::string_view name);
   bool drop_all();
   // Empties the file and builds these tags in this order (REINDEX, PACK).

@@ -126,7 +126,8 @@ void NodeStore::drop_cache() {
 
 bool NodeStore::write_nodes(std::vector<Node*>& nodes) {
   std::sort(nodes.begin(), nodes.end(), [](Node* x, Node* y) { return x->offset < y->offset; });
-  std::vector<uint8_t> run;
+  std::vector<uint8_t>& run = run_;
+  run.clear();
   uint32_t run_at = 0;
   bool ok = true;
   auto flush_run = [&] {
@@ -148,13 +149,15 @@ bool NodeStore::write_nodes(std::vector<Node*>& nodes) {
 }
 
 bool NodeStore::write_pages() {
-  std::vector<uint32_t> offs;
+  std::vector<uint32_t>& offs = offs_;
+  offs.clear();
   for (uint32_t off : dirty_pages_)
     if (RawPage* p = pages_.find(off); p && p->dirty) offs.push_back(off);
   dirty_pages_.clear();
   std::sort(offs.begin(), offs.end());
   offs.erase(std::unique(offs.begin(), offs.end()), offs.end());
-  std::vector<uint8_t> run;
+  std::vector<uint8_t>& run = run_;
+  run.clear();
   uint32_t run_at = 0;
   bool ok = true;
   auto flush_run = [&] {
@@ -189,7 +192,8 @@ void NodeStore::demote(Node& n) {
 bool NodeStore::write_changes() {
   TagHeader* h0 = header(0);
   if (!h0) return false;
-  std::vector<Node*> dirty;
+  std::vector<Node*>& dirty = write_list_;
+  dirty.clear();
   for (uint32_t off : dirty_)
     if (Node* n = nodes_.find(off); n && n->dirty) {
       dirty.push_back(n);

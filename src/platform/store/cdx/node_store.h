@@ -131,8 +131,12 @@ class NodeStore {
   uint64_t tick_ = 0;
   NodeTable nodes_;
   PageCache pages_;
-  std::vector<uint32_t> dirty_pages_;  // offsets of pages marked dirty (some may be gone since)
-  std::vector<uint32_t> dirty_;        // offsets of nodes marked dirty (some may be gone since)
+  std::vector<uint32_t> dirty_pages_;
+  // Buffers of the writes, kept so that a session allocates nothing.
+  std::vector<Node*> write_list_;
+  std::vector<uint32_t> offs_;
+  std::vector<uint8_t> run_;     // offsets of pages marked dirty (some may be gone since)
+  std::vector<uint32_t> dirty_;  // offsets of nodes marked dirty (some may be gone since)
   std::vector<std::unique_ptr<Node>> spare_;
   struct CachedHeader {
     TagHeader h;

@@ -73,6 +73,9 @@ TEST_F(CdxFileTest, ReplacingATagKeepsItsPlaceDroppingRemovesIt) {
   Tag* a = f->tag("A");
   ASSERT_TRUE(a);
   EXPECT_EQ(walk(*a), (std::vector<Entry>{{"p    ", 2}, {"q    ", 1}}));
+  ASSERT_TRUE(f->rebuild_tag("b", char_keys(5, {"z", "y"})));
+  EXPECT_EQ(f->tags()[0].name, "B");
+  EXPECT_EQ(walk(*f->tag("B")), (std::vector<Entry>{{"y    ", 2}, {"z    ", 1}}));
   EXPECT_FALSE(f->tag("C"));
   EXPECT_EQ(errors_.last().number, err::kTagNotFound);
   EXPECT_FALSE(f->drop_tag("C"));

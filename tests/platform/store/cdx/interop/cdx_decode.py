@@ -130,20 +130,20 @@ def main():
     names = {k.rstrip(b" \0").decode("cp1250"): r for k, r in toc}
     order = [n for n, _ in sorted(names.items(), key=lambda x: x[1])]
     print("tags " + " ".join(order))
-    for name, spec in want.items():
+    for name, want_tag in want.items():
         if name not in names:
             raise Fault("tag %s missing" % name)
         root, keylen, opts, desc, _k, fexp = tag_header(data, names[name])
-        if desc != spec["desc"]:
+        if desc != want_tag["desc"]:
             raise Fault("tag %s descending flag" % name)
         if bool(opts & 0x08) != bool(fexp):
             raise Fault("tag %s FOR bit" % name)
-        fill = 0x20 if spec["kind"] == "C" else 0
-        got = [[value(k, spec["kind"]), r] for k, r in walk_tree(data, root, keylen, fill, desc)]
-        if got != spec["entries"]:
+        fill = 0x20 if want_tag["kind"] == "C" else 0
+        got = [[value(k, want_tag["kind"]), r] for k, r in walk_tree(data, root, keylen, fill, desc)]
+        if got != want_tag["entries"]:
             raise Fault("tag %s: %d entries, %d expected, first difference at %s" % (
-                name, len(got), len(spec["entries"]),
-                next((i for i, (a, b) in enumerate(zip(got, spec["entries"])) if a != b), None)))
+                name, len(got), len(want_tag["entries"]),
+                next((i for i, (a, b) in enumerate(zip(got, want_tag["entries"])) if a != b), None)))
     print("ok")
 
 

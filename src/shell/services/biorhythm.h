@@ -31,6 +31,7 @@ struct Shape {
   Kind kind;
   int x, y, w, h;  // pixels from the area's top left
   uint32_t colour;
+  friend bool operator==(const Shape&, const Shape&) = default;
 };
 
 inline constexpr int kAxisY = 160;

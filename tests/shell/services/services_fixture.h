@@ -58,13 +58,13 @@ class ServicesTest : public ::testing::Test {
     return p;
   }
 
-  // A stand-in that writes each argument on a line of <tmp>/<name>.args,
+  // A stand-in that writes each argument, ended by a NUL byte, to <tmp>/<name>.args,
   // copies the file named by its argument number `copy` (0: the last one)
   // to <tmp>/<name>.last and ends with `exit_code`.
   std::filesystem::path recorder(const std::string& name, int exit_code = 0, int copy = 0) {
     const std::string base = (tmp.path() / name).string();
     const std::string file = copy == 0 ? "$last" : "$" + std::to_string(copy);
-    return script(name, "for a; do printf '%s\\n' \"$a\"; last=$a; done > '" + base +
+    return script(name, "for a; do printf '%s\\0' \"$a\"; last=$a; done > '" + base +
                             ".args'\n[ -f \"" + file + "\" ] && cp \"" + file + "\" '" + base +
                             ".last'\nexit " + std::to_string(exit_code) + "\n");
   }
@@ -72,7 +72,7 @@ class ServicesTest : public ::testing::Test {
     std::vector<std::string> out;
     std::string all = testkit::read_file(tmp.path() / (name + ".args"));
     size_t start = 0;
-    for (size_t nl; (nl = all.find('\n', start)) != std::string::npos; start = nl + 1)
+    for (size_t nl; (nl = all.find('\0', start)) != std::string::npos; start = nl + 1)
       out.push_back(all.substr(start, nl - start));
     return out;
   }

@@ -206,19 +206,30 @@ bool FtpConnection::put(const std::filesystem::path& local, const std::string& r
   return ok;
 }
 
+// Entering a folder is listing its names: a folder that cannot be entered
+// fails the listing's CWD.
 bool FtpConnection::dir_exists(const std::string& folder) {
   prepare(url_of(folder, true));
-  curl_easy_setopt(handle(curl_), CURLOPT_NOBODY, 1L);
+  curl_easy_setopt(handle(curl_), CURLOPT_DIRLISTONLY, 1L);
   return perform();
 }
 
 bool FtpConnection::make_dir(const std::string& folder) {
-  if (segments(folder).empty()) return false;
-  prepare(url_of(folder, true));
+  std::string path = folder;
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  while (!path.empty() && path.back() == '/') path.pop_back();
+  if (segments(path).empty()) return false;
+  // An absolute name, whichever folder an earlier transfer left the connection in.
+  if (path[0] != '/') path = (entry_.empty() || entry_.back() != '/' ? entry_ + "/" : entry_) + path;
+  prepare(url_of("", true));
+  const std::string command = "MKD " + path;
+  curl_slist* quote = curl_slist_append(nullptr, command.c_str());
+  curl_easy_setopt(handle(curl_), CURLOPT_QUOTE, quote);
   curl_easy_setopt(handle(curl_), CURLOPT_NOBODY, 1L);
-  curl_easy_setopt(handle(curl_), CURLOPT_FTP_CREATE_MISSING_DIRS,
-                   static_cast<long>(CURLFTP_CREATE_DIR));
-  return perform() || dir_exists(folder);
+  const bool made = perform();
+  curl_slist_free_all(quote);
+  return made || dir_exists(path);
 }
 
 std::optional<std::vector<FtpEntry>> FtpConnection::list(const std::string& folder) {

@@ -60,6 +60,7 @@ bool FtpListing::ensure_cursor() {
   store::Session& s = *cx_.session;
   if (s.area_of(kListingCursor) != 0) return true;
   s.select(0);
+  listed_in_.clear();
   return s.create_cursor(kListingCursor, result_structure());
 }
 

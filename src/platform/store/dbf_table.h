@@ -14,7 +14,7 @@
 #include "platform/store/dbf_header.h"
 #include "platform/store/field_codec.h"
 #include "platform/store/memo_file.h"
-#include "platform/store/os_file.h"
+#include "platform/store/os/os_file.h"
 #include "platform/store/table.h"
 
 namespace qel::store {

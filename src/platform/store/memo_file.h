@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "platform/store/dbf_header.h"
-#include "platform/store/os_file.h"
+#include "platform/store/os/os_file.h"
 
 namespace qel::store {
 

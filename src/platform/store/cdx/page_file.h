@@ -1,12 +1,12 @@
-// The index file on disk: whole positioned reads and writes, size,
-// truncation and the one byte-range lock the index format knows (the CDX
-// read/write lock at 0x7FFFFFFE: shared for reading, exclusive for writing).
-// Locks are open-file-description locks where the kernel has them, so two
-// handles of one file in this process exclude each other as two processes do.
+// The index file on disk: the store's file handle with the one byte-range
+// lock the index format knows (the CDX read/write lock at 0x7FFFFFFE: shared
+// for reading, exclusive for writing), taken with a bounded wait.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+
+#include "platform/store/os/os_file.h"
 
 namespace qel::cdx {
 
@@ -15,22 +15,21 @@ class PageFile {
   enum class OpenResult { Ok, Missing, Denied, Other };
 
   PageFile() = default;
-  ~PageFile() { close(); }
   PageFile(const PageFile&) = delete;
   PageFile& operator=(const PageFile&) = delete;
 
   OpenResult open(const std::filesystem::path& p, bool writable);
   // Creates or empties the file.
   bool create(const std::filesystem::path& p);
-  void close();
-  bool is_open() const { return fd_ >= 0; }
-  bool writable() const { return writable_; }
+  void close() { f_.close(); }
+  bool is_open() const { return f_.is_open(); }
+  bool writable() const { return f_.writable(); }
 
-  bool read_at(uint64_t off, void* buf, size_t n) const;  // false on a short read
-  bool write_at(uint64_t off, const void* buf, size_t n);
-  uint64_t size() const;  // 0 when unknown
-  bool truncate(uint64_t size);
-  bool sync();
+  bool read_at(uint64_t off, void* buf, size_t n) const { return f_.read_at(off, buf, n); }
+  bool write_at(uint64_t off, const void* buf, size_t n) { return f_.write_at(off, buf, n); }
+  uint64_t size() const { return f_.size(); }  // 0 when unknown
+  bool truncate(uint64_t size) { return f_.truncate(size); }
+  bool sync() { return f_.sync(); }
 
   // Waits a bounded while (about half a minute) for the index lock; false when
   // another handle keeps it all that time.
@@ -38,8 +37,7 @@ class PageFile {
   void unlock();
 
  private:
-  int fd_ = -1;
-  bool writable_ = false;
+  store::OsFile f_;
 };
 
 }  // namespace qel::cdx

@@ -1,4 +1,4 @@
-#include "platform/store/os_file.h"
+#include "platform/store/os/os_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,5 @@
 #include "data/console/com_line.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -9,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "data/console/confirm_code.h"
+#include "data/console/has_windows.h"
 #include "data/runtime.h"
 #include "platform/core/context.h"
 #include "platform/store/interp/interpreter.h"
@@ -100,7 +100,7 @@ void ComLineWindow::remember(const std::string& line) {
 
 void comm_line(Context& cx) {
   close_all(cx);
-  if (QApplication::instance()) {
+  if (has_windows()) {
     ComLineWindow w(cx);
     if (w.confirmed()) w.exec_modal();
   }

@@ -1,11 +1,11 @@
 #include "data/console/has_og.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "data/console/has_windows.h"
 #include "data/runtime.h"
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
@@ -98,7 +98,7 @@ bool has_og_dialog(Context& cx) {
   bool granted = false;
   if (test_moto(cx)) {
     granted = true;
-  } else if (!QApplication::instance()) {
+  } else if (!has_windows()) {
     granted = ask_line(cx);
   } else {
     HasOgWindow w(cx);

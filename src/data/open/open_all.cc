@@ -95,12 +95,14 @@ void set_workstation_state(Context& cx) {
   v.declare("akt_stan_f", Value(0));
 }
 
-// WYD stands on the 20th record before the last one in order 1.
+// WYD stands on the 20th record before the last one in order 1, or on the
+// first when there are fewer; walked back one at a time, so that the start
+// of the table is no error.
 void position_wyd(store::Session& s) {
-  if (!s.area(s.area_of("WYD"))) return;
+  if (!s.area(s.area_of("WYD")) || !s.go_top("WYD") || s.eof("WYD")) return;
+  uint32_t first = s.recno("WYD");
   s.go_bottom("WYD");
-  s.skip(-20, "WYD");
-  if (s.bof("WYD")) s.go_top("WYD");
+  for (int i = 0; i < 20 && s.recno("WYD") != first; ++i) s.skip(-1, "WYD");
 }
 
 // A goods card with indeks 0 at the top of order 1 is a stray blank record.

@@ -1,9 +1,10 @@
 #include "data/warehouses/def_mags_window.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "data/console/has_windows.h"
 
 namespace qel::data {
 
@@ -48,7 +49,7 @@ void DefMagsWindow::koniec() {
 }
 
 void def_mags(Context& cx) {
-  if (!QApplication::instance()) return;
+  if (!has_windows()) return;
   DefMagsWindow w(cx);
   w.exec_modal();
 }

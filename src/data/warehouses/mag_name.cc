@@ -1,11 +1,11 @@
 #include "data/warehouses/mag_name.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "data/console/has_windows.h"
 #include "data/files.h"
 #include "data/library/text_functions.h"
 #include "platform/core/context.h"
@@ -71,7 +71,7 @@ void MagNameWindow::gotowe() {
 }
 
 void mag_name(Context& cx, int n) {
-  if (!QApplication::instance()) return;
+  if (!has_windows()) return;
   MagNameWindow w(cx, n);
   w.exec_modal();
 }

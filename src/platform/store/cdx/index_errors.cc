@@ -1,9 +1,11 @@
 #include "platform/store/cdx/index_errors.h"
 
+#include "platform/store/os/file_errors.h"
+
 namespace qel::cdx {
 
 std::string index_message(int number, const std::filesystem::path& file) {
-  const std::string f = "'" + file.string() + "'";
+  const std::string f = store::quoted_file(file);
   switch (number) {
     case err::kIndexMismatch:
       return "Indeks " + f + " nie odpowiada tabeli.";
@@ -13,20 +15,8 @@ std::string index_message(int number, const std::filesystem::path& file) {
       return "Nie znaleziono znacznika indeksu w pliku " + f + ".";
     case err::kTableLocked:
       return "Indeks " + f + " jest zablokowany przez inne stanowisko.";
-    case err::kFileNotFound:
-      return "Plik " + f + " nie istnieje.";
-    case err::kAccessDenied:
-      return "Odmowa dostępu do pliku " + f + ".";
-    case err::kReadOnly:
-      return "Plik " + f + " jest tylko do odczytu.";
-    case err::kCannotCreate:
-      return "Nie można utworzyć pliku " + f + ".";
-    case err::kReadError:
-      return "Błąd odczytu pliku " + f + ".";
-    case err::kWriteError:
-      return "Błąd zapisu pliku " + f + ".";
     default:
-      return error_text(number) + " (" + f + ")";
+      return store::file_message(number, file);
   }
 }
 

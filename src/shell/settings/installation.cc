@@ -34,6 +34,7 @@ void take(Installation& inst, const std::string& key, const std::string& value) 
                          "adf_1",     "adf_2",     "adf_3",     "line_haslo"};
   for (size_t i = 0; i < std::size(names); ++i)
     if (key == names[i]) *texts[i] = value;
+  if (key == "line_kod_wp") inst.line_kod_wp = value;
   if (key == "test_db") inst.test_db = yes(value);
   if (key == "test_moto") inst.test_moto = yes(value);
   if (key.size() == 7 && key.rfind("drive_", 0) == 0 &&
@@ -77,8 +78,8 @@ bool write_installation(const std::filesystem::path& file, const Installation& i
     << "\nline_adr3 = " << q(inst.line_adr3) << "\nline_biuro = " << q(inst.line_biuro)
     << "\nadf_1 = " << q(inst.adf_1) << "\nadf_2 = " << q(inst.adf_2)
     << "\nadf_3 = " << q(inst.adf_3) << "\nline_haslo = " << inst.line_haslo
-    << "\ntest_db = " << (inst.test_db ? 1 : 0) << "\ntest_moto = " << (inst.test_moto ? 1 : 0)
-    << "\n";
+    << "\nline_kod_wp = " << q(inst.line_kod_wp) << "\ntest_db = " << (inst.test_db ? 1 : 0)
+    << "\ntest_moto = " << (inst.test_moto ? 1 : 0) << "\n";
   for (const auto& [letter, folder] : inst.drives)
     o << "drive_" << letter << " = " << folder.string() << "\n";
   std::ofstream out(file, std::ios::trunc);
@@ -117,6 +118,7 @@ void declare_installation(Context& cx, const Installation& inst) {
   v.declare("adf_3", Value(inst.adf_3));
   for (const char* n : {"foa_adr1", "foa_adr2", "foa_adr3"}) v.declare(n, Value(""));
   v.declare("line_haslo", Value(inst.line_haslo));
+  v.declare("line_kod_wp", Value(inst.line_kod_wp));
   v.declare("test_db", Value(inst.test_db));
   v.declare("test_moto", Value(inst.test_moto));
   v.declare("last_open", Value(0));

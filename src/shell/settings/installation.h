@@ -25,6 +25,7 @@ struct Installation {
   std::string line_biuro;                       // "1": an accounting office
   std::string adf_1, adf_2, adf_3;              // the client firm's lines
   std::string line_haslo;                       // hash of the general password; empty: none
+  std::string line_kod_wp = "ble ble";          // confirmation code of the command console
   bool test_db = false;
   bool test_moto = false;
   std::map<char, std::filesystem::path> drives;  // 'c' -> the folder c:\ stands for
@@ -42,7 +43,7 @@ bool general_password_matches(std::string_view hash, std::string_view typed);
 // The same against `line_haslo` of the context; false when no password is set.
 bool check_general_password(const Context& cx, std::string_view typed);
 
-// PUBLIC the installation settings (line_*, adf_*, foa_*, line_haslo, test_db,
+// PUBLIC the installation settings (line_*, adf_*, foa_*, line_haslo, line_kod_wp, test_db,
 // test_moto, last_open) and the drive folders.
 void declare_installation(Context& cx, const Installation& inst);
 

@@ -14,6 +14,7 @@
 #include "data/data_fixture.h"
 #include "data/register.h"
 #include "platform/text/codepage.h"
+#include "shell/settings/installation.h"
 
 namespace qel::data {
 namespace {
@@ -82,6 +83,7 @@ TEST_F(ComLine, RunsStatementsOnARealTable) {
   ASSERT_TRUE(w.confirmed());
   EXPECT_TRUE(cx_.vars->get("glob_tak").logical());
   EXPECT_EQ(w.windowTitle().toStdString(), "Wiersz poleceń");
+  EXPECT_FALSE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
   w.show();
   QApplication::processEvents();
   ASSERT_TRUE(w.isVisible());
@@ -143,6 +145,17 @@ TEST_F(ComLine, TheCodeIsTheInstallationsSetting) {
   ComLineWindow w(cx_);
   EXPECT_TRUE(w.confirmed());
   EXPECT_EQ(dialogs_->shown().size(), 2u);
+}
+
+TEST_F(ComLine, TheInstallationFileNamesTheCode) {
+  testkit::write_file(dir_ / "qel.ini", "line_kod_wp = \"Otwórz się\"\n");
+  auto inst = shell::settings::read_installation(dir_ / "qel.ini");
+  ASSERT_TRUE(inst);
+  shell::settings::declare_installation(cx_, *inst);
+  EXPECT_EQ(console_code(cx_), "Otwórz się");
+  testkit::write_file(dir_ / "qel.ini", "line_adr1 = \"Firma\"\n");
+  shell::settings::declare_installation(cx_, *shell::settings::read_installation(dir_ / "qel.ini"));
+  EXPECT_EQ(console_code(cx_), "ble ble") << "the code the system is delivered with";
 }
 
 TEST_F(ComLine, CommLineClosesTheDataBeforeAndAfter) {

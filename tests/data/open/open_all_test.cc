@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "data/open/open_tables.h"
+#include "data/open/register_open.h"
 #include "open_test_kit.h"
+#include "platform/store/interp/interpreter.h"
 #include "platform/vars/var_store.h"
 #include "sibling_folders.h"
 
@@ -193,6 +195,22 @@ TEST_F(OpenAll, OpensTheMainSupplierPriceList) {
   ASSERT_TRUE(open_all(cx_));
   EXPECT_EQ(s().area_of("CEN_ZEW"), 0) << "a letter that names no table opens nothing";
   EXPECT_FALSE(cx_.vars->get("test_grad").logical());
+}
+
+TEST_F(OpenAll, TheConsoleLanguageReachesTheProceduresByName) {
+  register_open(cx_.registry());
+  interp::Interpreter in(cx_);
+  ASSERT_TRUE(in.run("DO open_all"));
+  ASSERT_TRUE(in.run("DO open_mag WITH 2"));
+  ASSERT_TRUE(in.run("ok = open_vud(\"nowhere\")"));
+  EXPECT_EQ(s().area_of("CN"), 101);
+  EXPECT_EQ(folder_of("MG"), "MAG_02");
+  EXPECT_EQ(cx_.vars->get("mag_pth").text(), "MAG_02");
+  EXPECT_FALSE(cx_.vars->get("ok").logical());
+  for (const char* name : {"open_all", "open_ktr", "open_mag", "open_dok", "open_kasa", "open_vud",
+                           "open_jux", "open_cen_zew", "check_kdp", "def_mags", "mag_name",
+                           "has_og", "comm_line", "com_line", "imp_dat", "cnv_bazy_pl"})
+    EXPECT_TRUE(cx_.registry().has(name)) << name;
 }
 
 class OpenKtr : public testing::OpenTest {

@@ -47,9 +47,9 @@ bool draw_bars(QPainter& p, const Barcode& code, const QRectF& area, std::string
   if (!v || v->width <= 0 || v->height <= 0) return false;
   const double sx = area.width() / v->width, sy = area.height() / v->height;
   for (const zint_vector_rect* r = v->rectangles; r; r = r->next)
-    p.fillRect(QRectF(area.left() + r->x * sx, area.top() + r->y * sy, r->width * sx,
-                      r->height * sy),
-               Qt::black);
+    p.fillRect(
+        QRectF(area.left() + r->x * sx, area.top() + r->y * sy, r->width * sx, r->height * sy),
+        Qt::black);
   return true;
 }
 
@@ -132,9 +132,9 @@ bool write_labels(const std::vector<LabelItem>& items, std::string_view type,
   QPdfWriter writer(QString::fromStdString(pdf.string()));
   writer.setResolution(kDpi);
   writer.setTitle("Etykiety");
-  writer.setPageLayout(QPageLayout(
-      QPageSize(QSizeF(size.width_mm, size.height_mm), QPageSize::Millimeter),
-      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+  writer.setPageLayout(
+      QPageLayout(QPageSize(QSizeF(size.width_mm, size.height_mm), QPageSize::Millimeter),
+                  QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
   QPainter p;
   if (!p.begin(&writer)) {
     if (why) *why = "nie można utworzyć pliku " + pdf.string();

@@ -87,9 +87,8 @@ std::string refusal(const Last& last, std::string_view dr, DateTime now) {
 bool append_registration(Context& cx, const std::string& user, DateTime now, std::string_view dr) {
   store::Session& s = *cx.session;
   if (!s.append_blank(kLob)) return false;
-  const bool ok = s.replace(kLob, {{"user", Value(user)},
-                                   {"time_rej", Value(now)},
-                                   {"dir", Value(std::string(dr))}});
+  const bool ok = s.replace(
+      kLob, {{"user", Value(user)}, {"time_rej", Value(now)}, {"dir", Value(std::string(dr))}});
   s.unlock(kLob);
   return ok;
 }

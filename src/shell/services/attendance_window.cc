@@ -136,8 +136,8 @@ AttendanceWindow::AttendanceWindow(Context& cx, QWidget* parent)
 }
 
 void AttendanceWindow::activated() {
-  date_->setText(QString::fromStdString("Lista obecności w dniu: " +
-                                        text::dtoc(cx_.clock().today())));
+  date_->setText(
+      QString::fromStdString("Lista obecności w dniu: " + text::dtoc(cx_.clock().today())));
 }
 
 void AttendanceWindow::show_time() {

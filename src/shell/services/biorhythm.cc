@@ -52,9 +52,9 @@ std::vector<Shape> bio_shapes(Date birth, Date day, int width) {
     const Date at = day.plus_days(i - kChosenPoint);
     const int x = kDaySpacing * i;
     for (const Cycle& c : cycles())
-      out.push_back({Shape::Kind::Dot, x, kAxisY + static_cast<int>(std::lround(uklad(birth, at,
-                                                                                      c.letter))),
-                     kDot, kDot, c.colour});
+      out.push_back({Shape::Kind::Dot, x,
+                     kAxisY + static_cast<int>(std::lround(uklad(birth, at, c.letter))), kDot, kDot,
+                     c.colour});
     if (i == kChosenPoint)
       out.push_back({Shape::Kind::Tick, x, kAxisY - 30, 3, 60, 0x000000});
     else

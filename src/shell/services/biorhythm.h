@@ -48,9 +48,9 @@ std::vector<Shape> bio_shapes(Date birth, Date day, int width);
 bool bio_drawable(Date birth, Date day, Date today);
 
 struct Agreement {
-  double percent;   // 0 … 100
-  int bar;          // pixels, of 936
-  std::string line; // name, " - ", the percentage right-aligned in 3, " %"
+  double percent;    // 0 … 100
+  int bar;           // pixels, of 936
+  std::string line;  // name, " - ", the percentage right-aligned in 3, " %"
 };
 
 inline constexpr int kFullBar = 936;

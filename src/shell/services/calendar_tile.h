@@ -10,8 +10,8 @@
 #include <QFrame>
 #include <functional>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "platform/core/date.h"
 #include "platform/core/value.h"

@@ -17,8 +17,28 @@ constexpr size_t kXmlValue = 200;
 constexpr double kMaxTermin = 999;  // the card's termin is N(3)
 
 enum Kov {
-  kKod, kNazwa, kKraj, kKodPoczt, kMiasto, kAdres, kNip, kNipUe, kRegon, kKonto, kPlatnik,
-  kTermin, kStatus, kStanK, kTel1, kTel2, kFaks1, kFaks2, kStrona, kEmail, kRezerwa, kKovFields
+  kKod,
+  kNazwa,
+  kKraj,
+  kKodPoczt,
+  kMiasto,
+  kAdres,
+  kNip,
+  kNipUe,
+  kRegon,
+  kKonto,
+  kPlatnik,
+  kTermin,
+  kStatus,
+  kStanK,
+  kTel1,
+  kTel2,
+  kFaks1,
+  kFaks2,
+  kStrona,
+  kEmail,
+  kRezerwa,
+  kKovFields
 };
 
 std::string text_of(const std::vector<Value>& row, int i) {
@@ -76,8 +96,7 @@ constexpr std::array<XmlElement, 10> kXml = {{{"TYP", false},
 // The text value after the opening tag: at most 200 characters, trimmed,
 // the first closing tag taken out (what follows it on the line stays).
 std::string text_value(const std::string& line, size_t after, const std::string& tag) {
-  std::string v = text::alltrim(text::substr(line, text::length(line.substr(0, after)),
-                                             kXmlValue));
+  std::string v = text::alltrim(text::substr(line, text::length(line.substr(0, after)), kXmlValue));
   const std::string close = "</" + tag + ">";
   if (const size_t at = v.find(close); at != std::string::npos) v.erase(at, close.size());
   return v;

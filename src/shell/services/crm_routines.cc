@@ -18,8 +18,8 @@ std::string var(const Context& cx, const std::string& name) {
 
 // The fields of a task that travel with its copy, in the order they are copied.
 constexpr std::array<const char*, 39> kTaskFields = {
-    "time_rej",  "user_rej",  "kontrahent", "ktr_opis", "kontr_lok", "system",   "status",
-    "osoba",     "tel_osoba", "tresc",      "tresc_akt", "tresc_kon", "termin",  "termin_g",
+    "time_rej",  "user_rej",  "kontrahent", "ktr_opis",  "kontr_lok", "system",   "status",
+    "osoba",     "tel_osoba", "tresc",      "tresc_akt", "tresc_kon", "termin",   "termin_g",
     "przeznacz", "pracownik", "prac_opis",  "kategoria", "sub_kat",   "kat_opis", "priorytet",
     "dotyczy",   "poziom",    "jak_in",     "jak_out",   "user_upd",  "time_upd", "czas",
     "klasa_1",   "klasa_2",   "klasa_3",    "klasa_4",   "klasa_5",   "zlecenie", "kontr_kat",
@@ -95,10 +95,18 @@ std::string cnv_nzw(const Context& cx, std::string_view text) {
 }
 
 std::string def_kat(int n) {
-  static const std::array<const char*, 12> names = {
-      "follow-up po sprzedaży", "kontakt",           "oferta",          "umowa",
-      "reklamacja",             "jazda testowa",     "wizyta w serwisie", "sprzedaż",
-      "wydanie pojazdu",        "stracona sprzedaż", "inne",            "wpłata zaliczki"};
+  static const std::array<const char*, 12> names = {"follow-up po sprzedaży",
+                                                    "kontakt",
+                                                    "oferta",
+                                                    "umowa",
+                                                    "reklamacja",
+                                                    "jazda testowa",
+                                                    "wizyta w serwisie",
+                                                    "sprzedaż",
+                                                    "wydanie pojazdu",
+                                                    "stracona sprzedaż",
+                                                    "inne",
+                                                    "wpłata zaliczki"};
   if (n >= 1 && n <= 12) return names[static_cast<size_t>(n - 1)];
   return "brak definicji - " + text::str(n, 6);
 }

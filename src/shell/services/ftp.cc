@@ -113,8 +113,8 @@ void downloads(Context& cx, std::string_view file, std::string_view local_folder
     const std::filesystem::path folder = local_path(cx, std::string(local_folder));
     std::string remote = c->current();
     if (remote.empty() || remote.back() != '/') remote += '/';
-    ok = !folder.empty() && c->get(remote + std::string(file), folder / std::string(file),
-                                   kFtpAscii);
+    ok = !folder.empty() &&
+         c->get(remote + std::string(file), folder / std::string(file), kFtpAscii);
   }
   if (cx.vars) cx.vars->set("llsuccess", Value(ok));
 }

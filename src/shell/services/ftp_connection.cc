@@ -70,7 +70,8 @@ std::optional<FtpEntry> mlsd_entry(const std::string& line) {
 std::optional<FtpEntry> list_entry(const std::string& line) {
   std::istringstream in(line);
   std::string perms, links, owner, group, size, month, day, time;
-  if (!(in >> perms >> links >> owner >> group >> size >> month >> day >> time)) return std::nullopt;
+  if (!(in >> perms >> links >> owner >> group >> size >> month >> day >> time))
+    return std::nullopt;
   std::string name;
   std::getline(in, name);
   if (!name.empty() && name[0] == ' ') name.erase(0, 1);
@@ -221,7 +222,8 @@ bool FtpConnection::make_dir(const std::string& folder) {
   while (!path.empty() && path.back() == '/') path.pop_back();
   if (segments(path).empty()) return false;
   // An absolute name, whichever folder an earlier transfer left the connection in.
-  if (path[0] != '/') path = (entry_.empty() || entry_.back() != '/' ? entry_ + "/" : entry_) + path;
+  if (path[0] != '/')
+    path = (entry_.empty() || entry_.back() != '/' ? entry_ + "/" : entry_) + path;
   prepare(url_of("", true));
   const std::string command = "MKD " + path;
   curl_slist* quote = curl_slist_append(nullptr, command.c_str());

@@ -83,14 +83,15 @@ bool FtpListing::enum_files() {
     if (!e.is_dir && !lib::mask_matches(e.name, mask)) continue;
     if (!s.append_blank(kListingCursor)) return false;
     const bool done = !e.is_dir || e.name == "." || e.name == "..";
-    s.replace(kListingCursor, {{"fpath", Value(text::left(e.name, kNameWidth))},
-                               {"fileattr", Value(static_cast<int>(e.is_dir ? kDirectory : kNormal))},
-                               {"filecount", Value(files)},
-                               {"dircount", Value(dirs)},
-                               {"filesize", Value(static_cast<double>(e.size), 0)},
-                               {"isfile", Value(!e.is_dir)},
-                               {"processed", Value(done)},
-                               {"accesserr", Value(false)}});
+    s.replace(kListingCursor,
+              {{"fpath", Value(text::left(e.name, kNameWidth))},
+               {"fileattr", Value(static_cast<int>(e.is_dir ? kDirectory : kNormal))},
+               {"filecount", Value(files)},
+               {"dircount", Value(dirs)},
+               {"filesize", Value(static_cast<double>(e.size), 0)},
+               {"isfile", Value(!e.is_dir)},
+               {"processed", Value(done)},
+               {"accesserr", Value(false)}});
     listed_in_[s.recno(kListingCursor)] = folder;
   }
   return true;

@@ -24,12 +24,12 @@ namespace qel::shell::services {
 inline constexpr std::string_view kLabelProgram = "KJ_LAB_PRINT.EXE";
 
 struct LabelItem {
-  Date date;            // empty: "0000-00-00"
-  double indeks = 0;    // the goods index
+  Date date;          // empty: "0000-00-00"
+  double indeks = 0;  // the goods index
   std::string kod_prod;
   std::string nazwa;
   std::string lokal;
-  int count = 1;        // labels of this item
+  int count = 1;  // labels of this item
 };
 
 // One line of the file, without its line end.

@@ -151,7 +151,8 @@ std::filesystem::path Letterhead::folder_of(const QString& text) const {
 void Letterhead::load() {
   const auto file = settings::file_in(cx_.data_dir(), settings::groups::kLogo.file);
   std::error_code ec;
-  if (std::filesystem::is_regular_file(file, ec)) settings::read_group(cx_, settings::groups::kLogo);
+  if (std::filesystem::is_regular_file(file, ec))
+    settings::read_group(cx_, settings::groups::kLogo);
   if (cx_.vars) {
     const Value line(text::alltrim(var(cx_, "line_adr1")));
     cx_.vars->set("mb_logo1", line);

@@ -93,11 +93,12 @@ std::vector<PrinterSlot> parse_printer_list(std::string_view bytes) {
 std::string format_printer_list(const std::vector<PrinterSlot>& rows) {
   std::string out;
   for (const PrinterSlot& r : rows) {
-    out += '"' + text::from_utf8(text::rtrim(text::left(r.system, kSystemWidth)),
-                                 text::CodePage::Win1250) +
-           "\"\t" + std::to_string(r.numer) + "\t\"" +
-           text::from_utf8(text::rtrim(text::left(r.opis, kOpisWidth)), text::CodePage::Win1250) +
-           "\"\r\n";
+    out +=
+        '"' +
+        text::from_utf8(text::rtrim(text::left(r.system, kSystemWidth)), text::CodePage::Win1250) +
+        "\"\t" + std::to_string(r.numer) + "\t\"" +
+        text::from_utf8(text::rtrim(text::left(r.opis, kOpisWidth)), text::CodePage::Win1250) +
+        "\"\r\n";
   }
   return out;
 }

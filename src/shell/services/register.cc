@@ -47,9 +47,8 @@ FtpServer server(A a) {
 }
 
 void register_printing(Registry& r) {
-  add(r, "ask_druk", [](Context& cx, A a) {
-    return Value(ask_druk(cx, a.text(0), a.whole(1), a.logical(2)));
-  });
+  add(r, "ask_druk",
+      [](Context& cx, A a) { return Value(ask_druk(cx, a.text(0), a.whole(1), a.logical(2))); });
   add(r, "ustaw_druk", [](Context& cx, A) { return Value(windows_ready() && ustaw_druk(cx)); });
   add(r, "sprawdz_druk", [](Context& cx, A) { return Value(sprawdz_druk(cx)); });
   add(r, "ldr", [](Context& cx, A a) {
@@ -65,12 +64,14 @@ void register_printing(Registry& r) {
     dr_liczba(cx, a.number(0), a.text(1), a.whole(2));
     return Value(true);
   });
-  add(r, "dymo_lab_dr", [](Context& cx, A a) { return Value(dymo_lab_dr(cx, a.text(0), a.text(1))); });
+  add(r, "dymo_lab_dr",
+      [](Context& cx, A a) { return Value(dymo_lab_dr(cx, a.text(0), a.text(1))); });
   add(r, "def_pap", [](Context& cx, A) { return Value(windows_ready() && def_pap(cx)); });
 }
 
 void register_windows(Registry& r) {
-  add(r, "xot_help", [](Context& cx, A a) { return Value(windows_ready() && xot_help(cx, a.text(0))); });
+  add(r, "xot_help",
+      [](Context& cx, A a) { return Value(windows_ready() && xot_help(cx, a.text(0))); });
   add(r, "s_mail", [](Context& cx, A a) {
     std::vector<std::string> args;
     for (size_t i = 0; i < a.size(); ++i) args.push_back(a.text(i));
@@ -174,10 +175,10 @@ void register_ftp(Registry& r) {
   add(r, "ftpput", [](Context& cx, A a) {
     return Value(ftp_put(cx, server(a), a.text(3), a.text(4), a.whole(5, kFtpBinary)));
   });
-  add(r, "connect2ftp", [](Context& cx, A a) { return Value(connect2ftp(cx, server(a)) != nullptr); });
-  add(r, "ftpcreatedir", [](Context& cx, A a) {
-    return Value(ftp_create_dir(cx, server(a), a.text(3)));
-  });
+  add(r, "connect2ftp",
+      [](Context& cx, A a) { return Value(connect2ftp(cx, server(a)) != nullptr); });
+  add(r, "ftpcreatedir",
+      [](Context& cx, A a) { return Value(ftp_create_dir(cx, server(a), a.text(3))); });
   add(r, "downloads", [](Context& cx, A a) {
     downloads(cx, a.text(0), a.text(1));
     return Value(true);
@@ -187,7 +188,8 @@ void register_ftp(Registry& r) {
   add(r, "buf2dword", [](Context&, A a) {
     const std::string b = lib::win_bytes(a.text(0));
     double n = 0;
-    for (size_t i = 4; i-- > 0;) n = n * 256 + (i < b.size() ? static_cast<unsigned char>(b[i]) : 0);
+    for (size_t i = 4; i-- > 0;)
+      n = n * 256 + (i < b.size() ? static_cast<unsigned char>(b[i]) : 0);
     return Value(n, 0);
   });
 }

@@ -48,7 +48,8 @@ std::string viewer_text(std::string_view bytes, std::string_view letter_set) {
       continue;
     }
     if (c == 0x0c) {
-      kept += "\n--------------------------------------------------------------------------------\n";
+      kept +=
+          "\n--------------------------------------------------------------------------------\n";
     } else if (c == '\n' || c == '\t' || c >= 0x20) {
       kept += static_cast<char>(c);
     }  // CR and the other controls (DC2, SI) carry nothing to read

@@ -32,10 +32,8 @@ std::string two(int n) {
 
 bool append_firm_row(store::Session& s, int year, int month) {
   if (!s.append_blank(kDay)) return false;
-  std::vector<std::pair<std::string, Value>> v = {{"rok", Value(year)},
-                                                  {"miesiac", Value(month)},
-                                                  {"typ_graf", Value("F")},
-                                                  {"kod", Value(0)}};
+  std::vector<std::pair<std::string, Value>> v = {
+      {"rok", Value(year)}, {"miesiac", Value(month)}, {"typ_graf", Value("F")}, {"kod", Value(0)}};
   for (int d = 1; d <= data::dni_mies(year, month); ++d) {
     const CalendarDay day = firm_day(year, month, d);
     v.emplace_back("d_" + two(d), Value(day.type));

@@ -23,13 +23,12 @@ class AttendanceTest : public ServicesTest {
     return rej_ob(cx, dr);
   }
   int records() { return static_cast<int>(s().reccount("LOB")); }
-  std::string cell(size_t r, size_t c) {
-    return v().array("tb_time")->at(r, c)->text();
-  }
+  std::string cell(size_t r, size_t c) { return v().array("tb_time")->at(r, c)->text(); }
 };
 
 TEST_F(AttendanceTest, PrepareCreatesTheTableWithBothTags) {
-  EXPECT_TRUE(std::filesystem::exists(data / "LOB.DBF") || std::filesystem::exists(data / "lob.dbf"));
+  EXPECT_TRUE(std::filesystem::exists(data / "LOB.DBF") ||
+              std::filesystem::exists(data / "lob.dbf"));
   store::WorkArea* wa = s().area("LOB");
   ASSERT_NE(wa, nullptr);
   EXPECT_TRUE(s().set_order(*wa, 2));
@@ -46,18 +45,16 @@ TEST_F(AttendanceTest, EntriesAndExitsAlternateAMinuteApart) {
   };
   const Step steps[] = {
       {7, 50, 0, "AN", "O", kExitFirst},  // the day starts with an entry
-      {8, 0, 0, "AN", "I", ""},
-      {8, 0, 30, "AN", "O", kOneMinute},
-      {8, 1, 0, "AN", "I", kEntryFirst},
-      {8, 1, 0, "AN", "O", ""},
+      {8, 0, 0, "AN", "I", ""},          {8, 0, 30, "AN", "O", kOneMinute},
+      {8, 1, 0, "AN", "I", kEntryFirst}, {8, 1, 0, "AN", "O", ""},
       {8, 1, 0, "JK", "I", ""},  // another person is counted apart
-      {9, 0, 0, "AN", "O", kExitFirst},
-      {9, 0, 0, "AN", "I", ""},
+      {9, 0, 0, "AN", "O", kExitFirst},  {9, 0, 0, "AN", "I", ""},
   };
   int written = 0;
   for (const Step& st : steps) {
     at(st.h, st.m, st.s);
-    EXPECT_EQ(as(st.user, st.dr), st.refusal) << st.h << ":" << st.m << ":" << st.s << " " << st.user;
+    EXPECT_EQ(as(st.user, st.dr), st.refusal)
+        << st.h << ":" << st.m << ":" << st.s << " " << st.user;
     if (st.refusal.empty()) ++written;
     EXPECT_EQ(records(), written);
   }

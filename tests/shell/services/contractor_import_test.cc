@@ -181,7 +181,7 @@ TEST(ContractorFiles, KovColumnsAreValidatedAgainstTheirTypeAndWidth) {
       {"12a\tA", FileVerdict::Damaged},
       {"12\tA\t\t\t\t\t\t\t\t\t\t-5", FileVerdict::Card},
       {"12\tA\t\t\t\t\t\t\t\t\t\t123456", FileVerdict::Damaged},  // termin N(5)
-      {"12\tA\t\t\t\t\t\t\t\t\tx", FileVerdict::Damaged},        // platnik
+      {"12\tA\t\t\t\t\t\t\t\t\tx", FileVerdict::Damaged},         // platnik
       {std::string("12\tA\0B", 6), FileVerdict::Damaged},
   };
   for (const Case& c : cases) EXPECT_EQ(read_kov(c.line).verdict, c.want) << c.line;
@@ -209,7 +209,8 @@ TEST(ContractorFiles, XmlLinesTakeTheFirstElementAndTheLastLineWins) {
   EXPECT_EQ(field("nazwa_1"), "druga reszta") << "what follows the closing tag stays";
   EXPECT_EQ(field("nazwa_3"), "00-001 Łódź");
   EXPECT_EQ(read_kox("<K><TYP>2</TYP><AKRONIM>K00001</AKRONIM></K>").verdict, FileVerdict::NoCard);
-  EXPECT_EQ(read_kox("<K><TYP>16</TYP>\n<AKRONIM>K0000</AKRONIM></K>").verdict, FileVerdict::NoCard);
+  EXPECT_EQ(read_kox("<K><TYP>16</TYP>\n<AKRONIM>K0000</AKRONIM></K>").verdict,
+            FileVerdict::NoCard);
   EXPECT_EQ(read_kox("<K><TYP>16</TYP>").verdict, FileVerdict::Damaged);
 }
 

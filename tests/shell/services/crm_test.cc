@@ -70,12 +70,14 @@ TEST_F(CrmTest, CategoryNameTables) {
 }
 
 TEST_F(CrmTest, TaskCopyKeepsTheSourceAndRemembersItsRecord) {
-  const auto st = fields({"STATUS,C,3", "TRESC,C,40", "TERMIN,D,8", "KATEGORIA,N,2",
-                          "REKORD,N,8", "TYP_CRM,C,3"});
+  const auto st = fields(
+      {"STATUS,C,3", "TRESC,C,40", "TERMIN,D,8", "KATEGORIA,N,2", "REKORD,N,8", "TYP_CRM,C,3"});
   table("CRM", "CRM", st,
         {{{"status", Value("NEW")}, {"tresc", Value("pierwsze")}},
-         {{"status", Value("AKT")}, {"tresc", Value("drugie")},
-          {"termin", Value(*Date::from_ymd(2024, 2, 1))}, {"kategoria", Value(3)}}});
+         {{"status", Value("AKT")},
+          {"tresc", Value("drugie")},
+          {"termin", Value(*Date::from_ymd(2024, 2, 1))},
+          {"kategoria", Value(3)}}});
   table("CRM_TMP", "CRT", st, {{{"tresc", Value("stare")}}});
   v().declare("glob_tcrm", Value("YOP"));
   s().go(2, "CRM");

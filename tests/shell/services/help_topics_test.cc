@@ -28,7 +28,8 @@ TEST_F(HelpTopicsTest, KeysAreComparedExactly) {
   EXPECT_EQ(find_help_topic("ABC")->key, "ABC");
   EXPECT_EQ(find_help_topic("ABCXYZ")->title, "Analizator stanów optymalnych");
   EXPECT_NE(*help_text(cx, "ABC"), *help_text(cx, "ABCXYZ"));
-  for (const char* k : {"", "rem", "REM ", "AB", "XYZ"}) EXPECT_EQ(find_help_topic(k), nullptr) << k;
+  for (const char* k : {"", "rem", "REM ", "AB", "XYZ"})
+    EXPECT_EQ(find_help_topic(k), nullptr) << k;
   EXPECT_FALSE(help_text(cx, "rem"));
 }
 

@@ -15,8 +15,8 @@ class LabelsTest : public ServicesTest {
 };
 
 TEST_F(LabelsTest, LineHasTheSixFieldsWithUtf8Texts) {
-  const LabelItem item{*Date::from_ymd(2024, 3, 7), 1234567, "  AB;12 ", " Łożysko kulkowe ",
-                       " R-3 ", 2};
+  const LabelItem item{*Date::from_ymd(2024, 3, 7), 1234567, "  AB;12 ",
+                       " Łożysko kulkowe ",         " R-3 ", 2};
   const std::string line = label_line(item);
   EXPECT_EQ(line, "2024-03-07;1234567;AB;12;Łożysko kulkowe;R-3;2");
   EXPECT_NE(line.find(";\xc5\x81o\xc5\xbcysko kulkowe;"), std::string::npos) << "UTF-8 bytes";
@@ -25,11 +25,11 @@ TEST_F(LabelsTest, LineHasTheSixFieldsWithUtf8Texts) {
 
 TEST_F(LabelsTest, FileIsNamedBySecondsOfTheDayAndEndsLinesWithCrLf) {
   clock->set(*DateTime::from_parts(2024, 1, 15, 9, 30, 15, 600));
-  const auto name = write_label_file(cx, {{Date(), 7, "K1", "A", "L", 1}, {Date(), 8, "K2", "B", "M", 3}});
+  const auto name =
+      write_label_file(cx, {{Date(), 7, "K1", "A", "L", 1}, {Date(), 8, "K2", "B", "M", 3}});
   ASSERT_TRUE(name);
   EXPECT_EQ(*name, "34216.LAB");
-  EXPECT_EQ(testkit::read_file(data / *name),
-            "0000-00-00;7;K1;A;L;1\r\n0000-00-00;8;K2;B;M;3\r\n");
+  EXPECT_EQ(testkit::read_file(data / *name), "0000-00-00;7;K1;A;L;1\r\n0000-00-00;8;K2;B;M;3\r\n");
 }
 
 TEST_F(LabelsTest, TheLabelProgramGetsItsThreeArgumentsAndTheFileIsDeleted) {

@@ -20,12 +20,15 @@ class PrinterListTest : public ServicesTest {
 };
 
 TEST_F(PrinterListTest, FileLayoutRoundTripsInWindows1250) {
-  const std::vector<PrinterSlot> rows = {{"QEL", 4, "Magazyn-1"}, {"KAS", 2, ""},
-                                         {"VUD", 1, "Drukarka łódź"}};
+  const std::vector<PrinterSlot> rows = {
+      {"QEL", 4, "Magazyn-1"}, {"KAS", 2, ""}, {"VUD", 1, "Drukarka łódź"}};
   const std::string bytes = format_printer_list(rows);
   EXPECT_EQ(bytes.substr(0, 26), "\"QEL\"\t4\t\"Magazyn-1\"\r\n\"KAS\"");
   EXPECT_NE(bytes.find("\"KAS\"\t2\t\"\"\r\n"), std::string::npos);
-  EXPECT_NE(bytes.find("\xb3\xf3" "d\x9f"), std::string::npos) << "łódź in Windows-1250";
+  EXPECT_NE(bytes.find("\xb3\xf3"
+                       "d\x9f"),
+            std::string::npos)
+      << "łódź in Windows-1250";
   const auto back = parse_printer_list(bytes);
   ASSERT_EQ(back.size(), 3u);
   EXPECT_EQ(back[2].opis, "Drukarka łódź");

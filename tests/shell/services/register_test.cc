@@ -18,12 +18,13 @@ class RegisterTest : public ServicesTest {
 
 TEST_F(RegisterTest, EveryProcedureIsThereByItsName) {
   for (const char* name :
-       {"ask_druk", "ustaw_druk", "sprawdz_druk", "ldr", "firm_nagl", "stop_druk", "dr_liczba",
-        "dymo_lab_dr", "def_pap", "xot_help", "s_mail", "dod_list", "rej_czas", "rej_ob",
-        "ref_ob", "ref_tim", "admin_opc", "game1", "game2", "uklad", "draw_bio", "draw_pow",
-        "fun_crmk", "fun_kol_stat", "czyt_crm", "cnv_kls", "cnv_nzw", "dod_kal_m", "def_kat",
-        "def_skat", "imp_kov", "czyt_kov", "czyt_kox", "FtpGet", "FtpPut", "connect2ftp",
-        "FtpCreateDir", "downloads", "DECL2", "buf2dword"})
+       {"ask_druk",     "ustaw_druk",  "sprawdz_druk", "ldr",       "firm_nagl", "stop_druk",
+        "dr_liczba",    "dymo_lab_dr", "def_pap",      "xot_help",  "s_mail",    "dod_list",
+        "rej_czas",     "rej_ob",      "ref_ob",       "ref_tim",   "admin_opc", "game1",
+        "game2",        "uklad",       "draw_bio",     "draw_pow",  "fun_crmk",  "fun_kol_stat",
+        "czyt_crm",     "cnv_kls",     "cnv_nzw",      "dod_kal_m", "def_kat",   "def_skat",
+        "imp_kov",      "czyt_kov",    "czyt_kox",     "FtpGet",    "FtpPut",    "connect2ftp",
+        "FtpCreateDir", "downloads",   "DECL2",        "buf2dword"})
     EXPECT_TRUE(cx.registry().has(name)) << name;
 }
 
@@ -43,7 +44,8 @@ TEST_F(RegisterTest, CallsReachTheServices) {
 }
 
 TEST(FtpNames, OnlyPlainNamesFromAListingBecomeLocalFiles) {
-  for (const char* ok : {"a.txt", "raport 2024.pdf", "..x", "x.."}) EXPECT_TRUE(plain_file_name(ok));
+  for (const char* ok : {"a.txt", "raport 2024.pdf", "..x", "x.."})
+    EXPECT_TRUE(plain_file_name(ok));
   for (const char* bad : {"", ".", "..", "../x", "a/b", "a\\b", "/etc/passwd"})
     EXPECT_FALSE(plain_file_name(bad)) << bad;
   EXPECT_FALSE(plain_file_name(std::string_view("a\0b", 3)));

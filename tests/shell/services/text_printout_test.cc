@@ -67,7 +67,10 @@ TEST_F(TextPrintoutTest, PrintoutToFileWritesRaportTxtWithTheControlStrings) {
   ldr(cx, "druga");
   EXPECT_FALSE(std::filesystem::exists(data / "RAPORT.TXT")) << "made when the printout ends";
   ASSERT_TRUE(stop_druk(cx));
-  EXPECT_EQ(raport(), "\r\n\x1b" "E\x1bGZa\xbf\xf3\xb3\xe6\x1b" "F\x1bH\r\ndruga");
+  EXPECT_EQ(raport(),
+            "\r\n\x1b"
+            "E\x1bGZa\xbf\xf3\xb3\xe6\x1b"
+            "F\x1bH\r\ndruga");
   ASSERT_EQ(shown_files.size(), 1u);
   EXPECT_EQ(shown_files[0], data / "RAPORT.TXT");
 }
@@ -164,9 +167,13 @@ TEST_F(TextPrintoutTest, LdrWithoutSprawdzDrukOpensTheDestinationOfPriPrn) {
 TEST_F(TextPrintoutTest, FirmHeaderOfAFirmAndOfAnAccountingOffice) {
   v().set("pri_prt", Value("A"));
   v().declare("ll", Value(2));
-  for (auto [n, val] : {std::pair{"line_adr1", "Firma"}, {"line_adr2", "ul. Polna 1"},
-                        {"line_adr3", "Gdańsk"}, {"adf_1", "Klient"}, {"adf_2", "ul. Lipowa"},
-                        {"adf_3", "Sopot"}, {"line_biuro", "0"}})
+  for (auto [n, val] : {std::pair{"line_adr1", "Firma"},
+                        {"line_adr2", "ul. Polna 1"},
+                        {"line_adr3", "Gdańsk"},
+                        {"adf_1", "Klient"},
+                        {"adf_2", "ul. Lipowa"},
+                        {"adf_3", "Sopot"},
+                        {"line_biuro", "0"}})
     v().declare(n, Value(val));
   sprawdz_druk(cx);
   firm_nagl(cx);
@@ -179,7 +186,8 @@ TEST_F(TextPrintoutTest, FirmHeaderOfAFirmAndOfAnAccountingOffice) {
   firm_nagl(cx);
   stop_druk(cx);
   EXPECT_EQ(raport(),
-            "\r\nKlient\r\nul. Lipowa\r\nSopot\r\n\r\nSporz\xb9" "dzono w biurze rachunkowym:"
+            "\r\nKlient\r\nul. Lipowa\r\nSopot\r\n\r\nSporz\xb9"
+            "dzono w biurze rachunkowym:"
             "\r\nFirma ul. Polna 1 Gda\xf1sk\r\n");
   EXPECT_EQ(v().get("ll").number(), 11);
 
@@ -195,7 +203,8 @@ TEST(TextViewer, ShowsTheTextWithoutControlSequences) {
   const std::string bytes = esc + "&k5W" + esc + "(10U" + esc + "(s0p10h12v0b3T" + "Gda\xf1sk\r\n" +
                             esc + "x1" + esc + "Eb\x0c" + "\x12z";
   EXPECT_EQ(viewer_text(bytes, "W"),
-            "Gdańsk\nb\n--------------------------------------------------------------------------------\nz");
+            "Gdańsk\nb\n---------------------------------------------------------------------------"
+            "-----\nz");
   EXPECT_EQ(viewer_text("\xa5", "L"), "ą") << "read in the printer's letter set";
 }
 

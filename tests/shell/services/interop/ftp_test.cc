@@ -113,8 +113,8 @@ TEST_F(FtpTest, AMissingRemoteFileLeavesTheLocalOneAlone) {
 TEST_F(FtpTest, UploadKeepsEveryByteAndNamesWithBlanks) {
   const std::string bytes = std::string("binarne\0\r\n\xff dane", 16);
   testkit::write_file(data / "wyslij.bin", bytes);
-  ASSERT_TRUE(ftp_put(cx, writer(), (data / "wyslij.bin").string(), "sub/nowy plik #1.bin",
-                      kFtpBinary));
+  ASSERT_TRUE(
+      ftp_put(cx, writer(), (data / "wyslij.bin").string(), "sub/nowy plik #1.bin", kFtpBinary));
   EXPECT_EQ(testkit::read_file(root / "sub" / "nowy plik #1.bin"), bytes);
   EXPECT_EQ(notices().back(), (data / "wyslij.bin").string() + " transfer zakończony.");
 }
@@ -191,7 +191,8 @@ TEST_F(FtpTest, AFolderThatCannotBeEnteredIsMarkedAsAnAccessError) {
   std::filesystem::remove_all(root / "sub");
   EXPECT_EQ(listing->next_node(), 0);
   s().go_top(kListingCursor);
-  while (text::rtrim(s().field(kListingCursor, "fpath")->text()) != "sub") s().skip(1, kListingCursor);
+  while (text::rtrim(s().field(kListingCursor, "fpath")->text()) != "sub")
+    s().skip(1, kListingCursor);
   EXPECT_TRUE(s().field(kListingCursor, "processed")->logical());
   EXPECT_TRUE(s().field(kListingCursor, "accesserr")->logical());
   EXPECT_EQ(listing->next_node(), -1);

@@ -61,10 +61,12 @@ TEST_F(LabelPrintTest, TypeOneLabelsCarryTheIndexAsEan8) {
 }
 
 TEST_F(LabelPrintTest, TypeThreeLabelsCarryTheLocationsEan13) {
-  const auto file = write_label_file(cx, {{Date(), 12345678, "205/55R16", "Opona", "590123412345", 1}});
+  const auto file =
+      write_label_file(cx, {{Date(), 12345678, "205/55R16", "Opona", "590123412345", 1}});
   ASSERT_TRUE(file);
   ASSERT_TRUE(dymo_lab_dr(cx, "3", *file));
-  EXPECT_EQ(decoded(tmp.path() / "etykiety.pdf"), (std::vector<std::string>{"EAN-13:5901234123457"}));
+  EXPECT_EQ(decoded(tmp.path() / "etykiety.pdf"),
+            (std::vector<std::string>{"EAN-13:5901234123457"}));
 }
 
 TEST_F(LabelPrintTest, ToAQueueThePdfGoesThroughLp) {

@@ -125,7 +125,8 @@ TEST_F(MailWindowTest, TheSenderAddressIsEditedButNeverUsed) {
   EXPECT_TRUE(w->sender().isReadOnly());
   EXPECT_TRUE(w->send_button().isEnabled());
   w->send_button().click();
-  for (const std::string& a : recorded_args("mail")) EXPECT_EQ(a.find("ja@firma.pl"), std::string::npos);
+  for (const std::string& a : recorded_args("mail"))
+    EXPECT_EQ(a.find("ja@firma.pl"), std::string::npos);
 }
 
 TEST_F(MailWindowTest, EscInTheRecipientBoxEndsTheWindow) {

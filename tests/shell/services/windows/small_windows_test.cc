@@ -1,12 +1,12 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+#include "platform/text/codepage.h"
 #include "platform/ui/window_registry.h"
 #include "shell/services/address_list.h"
 #include "shell/services/calendar_tile.h"
 #include "shell/services/games.h"
 #include "shell/services/text_viewer.h"
-#include "platform/text/codepage.h"
 #include "windows_fixture.h"
 
 namespace qel::shell::services {
@@ -120,12 +120,16 @@ class AddressDialogTest : public WindowsTest {
   AddressDialogTest() {
     const auto firm = fields({"KOD,N,6", "NAZWA_1,C,50", "NAZWA_2,C,50", "E_MAIL,C,64"});
     table("ODBIORCY", "ODB", firm,
-          {{{"kod", Value(5)}, {"nazwa_1", Value("Hurtownia")}, {"nazwa_2", Value("Północ")},
+          {{{"kod", Value(5)},
+            {"nazwa_1", Value("Hurtownia")},
+            {"nazwa_2", Value("Północ")},
             {"e_mail", Value("h@p.pl")}}});
     const auto person = fields({"KOD,N,6", "NAZWISKO,C,50", "IMIE,C,50", "E_MAIL,C,64"});
     table("PRAC", "PRAC", person,
           {{{"kod", Value(1)}, {"nazwisko", Value("Nowak")}},
-           {{"kod", Value(2)}, {"nazwisko", Value("Kowal")}, {"imie", Value("Jan")},
+           {{"kod", Value(2)},
+            {"nazwisko", Value("Kowal")},
+            {"imie", Value("Jan")},
             {"e_mail", Value("jan@firma.pl")}}});
     table("KONTAKTY", "KNTK", person,
           {{{"kod", Value(5)}, {"nazwisko", Value("Wiśniewska")}, {"imie", Value("Ewa")}}});

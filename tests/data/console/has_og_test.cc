@@ -5,8 +5,11 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "data/data_fixture.h"
+#include "data/maintenance/check_sys.h"
+#include "data/open/register_open.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/ui_testkit.h"
 #include "shell/settings/installation.h"
@@ -88,6 +91,21 @@ TEST_F(HasOg, TestMotoNeverAsks) {
   QApplication::setActiveWindow(&w);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 2000)) << "closes when activated";
   EXPECT_TRUE(w.granted());
+}
+
+TEST_F(HasOg, StandsInFrontOfTheMaintenanceOptions) {
+  register_open(cx_.registry());
+  for (const char* typed : {"zzzz", "ab1z"}) {
+    QTimer::singleShot(50, [typed] {
+      if (auto* w = dynamic_cast<HasOgWindow*>(QApplication::activeModalWidget())) {
+        type_text(w->field(), typed);
+        QTest::keyClick(w->field(), Qt::Key_Return);
+      }
+    });
+    check_sys(cx_, 3);
+  }
+  EXPECT_EQ(ends_, 1) << "the wrong identifier returned, the right one ran option 3";
+  EXPECT_EQ(dialogs_->shown().front().text, "Wciśnij ENTER ...");
 }
 
 TEST_F(HasOg, WithoutTheInstallationsCheckThePasswordIsComparedAsText) {

@@ -7,7 +7,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
-#include "shell/settings/var_spec.h"
+#include "shell/settings/var_decl.h"
 
 namespace qel::shell::services {
 namespace {

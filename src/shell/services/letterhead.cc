@@ -1,10 +1,7 @@
 #include "shell/services/letterhead.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QPixmap>
 #include <QPointer>
-#include <QVBoxLayout>
 
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
@@ -13,11 +10,11 @@
 #include "shell/settings/folders.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
+#include "ui_letterhead.h"
 
 namespace qel::shell::services {
 namespace {
 
-constexpr int kPathWidth = 160;
 constexpr int kPreviewMs = 3000;
 
 std::string var(const Context& cx, const std::string& name) {
@@ -36,112 +33,44 @@ std::string lines_out(const QPlainTextEdit& e) {
   return e.toPlainText().replace('\n', "\r\n").toStdString();
 }
 
-QPlainTextEdit* edit(QWidget* parent, const char* name) {
-  auto* e = new QPlainTextEdit(parent);
-  e->setObjectName(name);
-  e->setLineWrapMode(QPlainTextEdit::NoWrap);
-  return e;
-}
-
-QLineEdit* path_box(QWidget* parent, const QString& name) {
-  auto* b = new QLineEdit(parent);
-  b->setObjectName(name);
-  b->setMaxLength(kPathWidth);
-  return b;
-}
-
-QLabel* label(QWidget* parent, const QString& text, const char* name = nullptr) {
-  auto* l = new QLabel(text, parent);
-  if (name) l->setObjectName(name);
-  return l;
-}
-
 }  // namespace
 
 Letterhead::Letterhead(Context& cx, QWidget* parent)
-    : ui::Window(parent, ui::WindowStyle{true, false, false, false}), cx_(cx) {
-  setObjectName("def_pap");
-  setWindowTitle("Definiowanie papieru firmowego");
+    : ui::Window(parent, ui::WindowStyle{true, false, false, false}),
+      cx_(cx),
+      ui_(std::make_unique<Ui::Letterhead>()) {
+  ui_->setupUi(this);
   set_release_on_close(true);
-  auto* lay = new QVBoxLayout(this);
-
-  auto* pics = new QHBoxLayout;
-  for (int i = 0; i < 3; ++i) {
-    pictures_[static_cast<size_t>(i)] = label(this, {});
-    pictures_[static_cast<size_t>(i)]->setObjectName(QString("img_logo%1").arg(i));
-    pictures_[static_cast<size_t>(i)]->setFixedSize(160, 80);
-    pictures_[static_cast<size_t>(i)]->setFrameShape(QFrame::Box);
-    pics->addWidget(pictures_[static_cast<size_t>(i)]);
-  }
-  lay->addLayout(pics);
-
-  auto* texts = new QGridLayout;
-  lab_1_ = label(this, {}, "lab_1");
-  edit1_ = edit(this, "Edit1");
-  hint1_ = label(this, "1 + 10 linii", "lab_h1");
-  lab_2_ = label(this, {}, "lab_2");
-  edit3_ = edit(this, "Edit3");
-  edit2_ = edit(this, "Edit2");
-  texts->addWidget(lab_1_, 0, 0);
-  texts->addWidget(lab_2_, 0, 1);
-  texts->addWidget(edit1_, 1, 0);
-  texts->addWidget(edit3_, 1, 1);
-  texts->addWidget(edit2_, 1, 2);
-  texts->addWidget(hint1_, 2, 0);
-  texts->addWidget(label(this, "1 + 3 linie", "lab_h3"), 2, 1);
-  texts->addWidget(label(this, "6 linii", "lab_h2"), 2, 2);
-  lay->addLayout(texts);
-
-  lay->addWidget(label(this, "Ścieżka do plików logo0.jpg, logo1.jpg i logo2.jpg", "lab_pth"));
-  pole_pth_ = path_box(this, "pole_pth");
-  lay->addWidget(pole_pth_);
-  ch_logo_ = new QCheckBox("użyj wydruków z logo zamiast standardowych", this);
-  ch_logo_->setObjectName("ch_logo");
-  ch_db_ = new QCheckBox("wydruki z logo w formacie 'D'", this);
-  ch_db_->setObjectName("ch_db");
-  ch_db2_ = new QCheckBox("wydruki z logo w formacie 'D' - typ 2", this);
-  ch_db2_->setObjectName("ch_db2");
-  for (QCheckBox* c : {ch_logo_, ch_db_, ch_db2_}) lay->addWidget(c);
-  lab_plik_ = label(this,
-                    "Na odwrocie 1-szej strony oryginału faktury umieść plik graficzny (wydruk na "
-                    "drukarkę domyślną)",
-                    "lab_plik");
-  pole_plik_ = path_box(this, "pole_plik");
-  lay->addWidget(lab_plik_);
-  lay->addWidget(pole_plik_);
-
-  lay->addWidget(label(this, "Indywidualne pliki logo (zdefiniuj o ile występują)", "lab_ind"));
-  auto* rows = new QGridLayout;
-  rows->addWidget(label(this, "Magazyn", "lab_typ"), 0, 0);
-  rows->addWidget(label(this, "ścieżka do plików logo1.jpg i logo2.jpg", "lab_pth_n"), 0, 1);
+  lab_1_ = ui_->lab_1;
+  lab_2_ = ui_->lab_2;
+  hint1_ = ui_->lab_h1;
+  lab_plik_ = ui_->lab_plik;
+  edit1_ = ui_->Edit1;
+  edit2_ = ui_->Edit2;
+  edit3_ = ui_->Edit3;
+  pole_pth_ = ui_->pole_pth;
+  pole_plik_ = ui_->pole_plik;
+  ch_logo_ = ui_->ch_logo;
+  ch_db_ = ui_->ch_db;
+  ch_db2_ = ui_->ch_db2;
+  pictures_ = {ui_->img_logo0, ui_->img_logo1, ui_->img_logo2};
+  folders_ = {ui_->pole_pth0, ui_->pole_pth1, ui_->pole_pth2, ui_->pole_pth3, ui_->pole_pth4,
+              ui_->pole_pth5, ui_->pole_pth6, ui_->pole_pth7, ui_->pole_pth8};
+  buttons_ = {ui_->bt0, ui_->bt1, ui_->bt2, ui_->bt3, ui_->bt4,
+              ui_->bt5, ui_->bt6, ui_->bt7, ui_->bt8};
   for (int n = 0; n < 9; ++n) {
     const auto at = static_cast<size_t>(n);
-    rows->addWidget(label(this, QString::number(n)), n + 1, 0);
-    folders_[at] = path_box(this, QString("pole_pth%1").arg(n));
-    buttons_[at] = new QPushButton("pokaż", this);
-    buttons_[at]->setObjectName(QString("bt%1").arg(n));
-    rows->addWidget(folders_[at], n + 1, 1);
-    rows->addWidget(buttons_[at], n + 1, 2);
     QObject::connect(folders_[at], &QLineEdit::textChanged, this, [this, n] { folder_rule(n); });
     QObject::connect(buttons_[at], &QPushButton::clicked, this, [this, n] { show_row(n); });
   }
-  lay->addLayout(rows);
-
-  auto* buttons = new QHBoxLayout;
-  auto* done = new QPushButton("Gotowe", this);
-  done->setObjectName("bt_gotowe");
-  auto* cancel = new QPushButton("Rezygnacja", this);
-  cancel->setObjectName("bt_rezygnacja");
-  buttons->addStretch();
-  buttons->addWidget(done);
-  buttons->addWidget(cancel);
-  lay->addLayout(buttons);
-  QObject::connect(done, &QPushButton::clicked, this, [this] { save(); });
-  QObject::connect(cancel, &QPushButton::clicked, this, [this] { close(); });
+  QObject::connect(ui_->bt_gotowe, &QPushButton::clicked, this, [this] { save(); });
+  QObject::connect(ui_->bt_rezygnacja, &QPushButton::clicked, this, [this] { close(); });
   for (QCheckBox* c : {ch_db_, ch_db2_})
     QObject::connect(c, &QCheckBox::toggled, this, [this, c] { format_d_rule(c); });
   load();
 }
+
+Letterhead::~Letterhead() = default;
 
 std::filesystem::path Letterhead::folder_of(const QString& text) const {
   const std::string t = text::alltrim(text.toStdString());

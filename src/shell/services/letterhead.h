@@ -3,7 +3,7 @@
 // the data folder's LOGO.MEM over the live settings and derives the two
 // name lines from line_adr1 again; "Gotowe" stores the controls into the
 // settings and writes all 19 to LOGO.MEM; "Rezygnacja" only closes. The
-// window has no close box.
+// window has no close box. Its layout is letterhead.ui.
 #pragma once
 #include <QCheckBox>
 #include <QLabel>
@@ -12,9 +12,14 @@
 #include <QPushButton>
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/ui/window.h"
+
+namespace Ui {
+class Letterhead;
+}
 
 namespace qel {
 class Context;
@@ -25,6 +30,7 @@ namespace qel::shell::services {
 class Letterhead : public ui::Window {
  public:
   explicit Letterhead(Context& cx, QWidget* parent = nullptr);
+  ~Letterhead() override;
 
   QLabel& lab_1() { return *lab_1_; }
   QLabel& lab_2() { return *lab_2_; }
@@ -55,6 +61,7 @@ class Letterhead : public ui::Window {
   std::filesystem::path folder_of(const QString& text) const;
 
   Context& cx_;
+  std::unique_ptr<Ui::Letterhead> ui_;  // the layout (letterhead.ui)
   QLabel *lab_1_, *lab_2_, *hint1_, *lab_plik_;
   QPlainTextEdit *edit1_, *edit2_, *edit3_;
   QLineEdit *pole_pth_, *pole_plik_;

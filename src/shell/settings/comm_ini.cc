@@ -9,7 +9,7 @@
 #include "shell/settings/groups.h"
 #include "shell/settings/installation.h"
 #include "shell/settings/loader.h"
-#include "shell/settings/var_spec.h"
+#include "shell/settings/var_decl.h"
 
 namespace qel::shell::settings {
 

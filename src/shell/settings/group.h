@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "shell/settings/var_spec.h"
+#include "shell/settings/var_decl.h"
 
 namespace qel {
 class Context;

@@ -3,7 +3,7 @@
 #include "platform/core/context.h"
 #include "platform/vars/var_store.h"
 #include "shell/settings/std_param.h"
-#include "shell/settings/var_spec.h"
+#include "shell/settings/var_decl.h"
 
 namespace qel::shell::settings {
 

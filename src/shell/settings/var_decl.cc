@@ -1,4 +1,4 @@
-#include "shell/settings/var_spec.h"
+#include "shell/settings/var_decl.h"
 
 #include <cstdio>
 

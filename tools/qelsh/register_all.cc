@@ -11,6 +11,7 @@
 #endif
 #ifdef HAVE_QEL_SHELL
 #include "shell/lib/register.h"
+#include "shell/services/register.h"
 #include "shell/settings/comm_ini.h"
 #endif
 
@@ -26,6 +27,7 @@ void register_all(Context& cx, const std::filesystem::path& program_dir) {
 #ifdef HAVE_QEL_SHELL
   shell::settings::register_settings(cx.registry(), program_dir / "qel.ini");
   shell::lib::register_shell_lib(cx.registry());
+  shell::services::register_shell_services(cx.registry());
 #endif
 #ifdef HAVE_QEL_TRADE
   trade::register_trade(cx.registry());

@@ -121,10 +121,10 @@ bool sprawdz_druk(Context& cx) {
   return true;
 }
 
-void select_queue(Context& cx, const std::string& queue) {
-  PrintJob& job = state(cx).job;
-  close_job(job);
-  open_queue(cx, job, queue);
+void select_queue(Context& cx, const std::string& printer) {
+  State& st = state(cx);
+  close_job(st.job);
+  open_queue(cx, st.job, device::find_queue(*st.printers, printer).value_or(printer));
 }
 
 void ldr(Context& cx, std::string_view line) {

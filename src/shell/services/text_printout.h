@@ -27,8 +27,10 @@ inline constexpr std::string_view kReportFile = "RAPORT.TXT";
 // pri_prn; false only when the chosen port cannot take the printout.
 bool sprawdz_druk(Context& cx);
 
-// Makes a raw job to `queue` the destination of the lines that follow.
-void select_queue(Context& cx, const std::string& queue);
+// Makes a raw job to the queue of `printer` (a name as the settings write
+// it, matched to the queues as device/printers.h says; a name no queue
+// answers to is taken as the queue's own) the destination of what follows.
+void select_queue(Context& cx, const std::string& printer);
 
 // ldr(line): one line (the registered procedure prints an empty line for
 // a missing or non-text argument). With no destination open, the one

@@ -3,7 +3,7 @@
 #include "platform/text/codepage.h"
 #include "services_fixture.h"
 #include "shell/services/work_calendar.h"
-#include "shell/settings/var_spec.h"
+#include "shell/settings/var_decl.h"
 
 namespace qel::shell::services {
 namespace {

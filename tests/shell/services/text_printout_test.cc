@@ -126,6 +126,14 @@ TEST_F(TextPrintoutTest, CancelledPrinterChoiceTakesTheDefaultQueue) {
   EXPECT_EQ(recorded_args("lp").at(1), "biuro");
 }
 
+TEST_F(TextPrintoutTest, APrinterNameOfTheSettingsFindsItsQueue) {
+  st().lp_program = recorder("lp").string();
+  select_queue(cx, "HP Biuro");  // the queue's description, as Windows named the printer
+  ldr(cx, "ramka");
+  ASSERT_TRUE(stop_druk(cx));
+  EXPECT_EQ(recorded_args("lp").at(1), "biuro");
+}
+
 TEST_F(TextPrintoutTest, RefusedJobIsReported) {
   st().lp_program = recorder("lp", 1).string();
   select_queue(cx, "Magazyn-1");

@@ -9,22 +9,12 @@
 
 #include "platform/core/context.h"
 #include "platform/core/value.h"
+#include "platform/store/area_guard.h"
 #include "platform/store/session.h"
 
 namespace qel::trade {
 
-// Restores the caller's selected work area when the procedure returns.
-class AreaGuard {
- public:
-  explicit AreaGuard(Context& cx) : s_(*cx.session), area_(s_.current()) {}
-  ~AreaGuard() { s_.select(area_); }
-  AreaGuard(const AreaGuard&) = delete;
-  AreaGuard& operator=(const AreaGuard&) = delete;
-
- private:
-  store::Session& s_;
-  int area_;
-};
+using store::AreaGuard;
 
 // Holds a record lock of the current record of an alias until destroyed.
 class RecordLock {

@@ -8,22 +8,12 @@
 #include <string_view>
 
 #include "platform/core/value.h"
+#include "platform/store/area_guard.h"
 #include "platform/store/session.h"
 
 namespace qel::shell::lib {
 
-// Selects the remembered work area again when it goes out of scope.
-class AreaGuard {
- public:
-  explicit AreaGuard(store::Session& s) : s_(s), area_(s.current()) {}
-  ~AreaGuard() { s_.select(area_); }
-  AreaGuard(const AreaGuard&) = delete;
-  AreaGuard& operator=(const AreaGuard&) = delete;
-
- private:
-  store::Session& s_;
-  int area_;
-};
+using store::AreaGuard;
 
 // Puts an alias back on its remembered record (or at its end) when it goes out of scope.
 class RecordGuard {

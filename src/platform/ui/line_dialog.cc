@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/ok_cancel.h"
 #include "platform/ui/text_box.h"
 
 namespace qel::ui {
@@ -24,16 +25,7 @@ LineDialog::LineDialog(const InputRequest& r, QWidget* parent)
   field_->set_width_chars(r.max_length);
   field_->set_value(r.initial);
   field_->set_enter_moves_on(false);
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setObjectName(QStringLiteral("bt_ok"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Rezygnacja"), this);
-  cancel->setObjectName(QStringLiteral("bt_cancel"));
-  auto* box = new QDialogButtonBox(this);
-  box->addButton(ok, QDialogButtonBox::AcceptRole);
-  box->addButton(cancel, QDialogButtonBox::RejectRole);
-  connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* box = ok_cancel_box(this);
   connect(field_, &QLineEdit::returnPressed, this, &QDialog::accept);
   set_escape_closes(true);
   set_front_control(field_);

@@ -1,5 +1,7 @@
 #include "platform/ui/printer_dialog.h"
 
+#include "platform/ui/ok_cancel.h"
+
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -21,16 +23,7 @@ PrinterDialog::PrinterDialog(const PrinterRequest& r, QWidget* parent)
     if (n == r.current) list_->setCurrentRow(list_->count() - 1);
   }
   if (!list_->currentItem() && list_->count() > 0) list_->setCurrentRow(0);
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setObjectName(QStringLiteral("bt_ok"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Rezygnacja"), this);
-  cancel->setObjectName(QStringLiteral("bt_cancel"));
-  auto* box = new QDialogButtonBox(this);
-  box->addButton(ok, QDialogButtonBox::AcceptRole);
-  box->addButton(cancel, QDialogButtonBox::RejectRole);
-  connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* box = ok_cancel_box(this);
   connect(list_, &QListWidget::itemActivated, this, &QDialog::accept);
   set_escape_closes(true);
   set_front_control(list_);

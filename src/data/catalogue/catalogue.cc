@@ -18,7 +18,7 @@ std::vector<StructureEntry> gather() {
       order_positions_structures,       cash_desk_structures,
       accounting_export_structures,     sales_reports_structures,
       order_headers_structures,         payments_bank_structures,
-      counters_workstations_structures, special_prices_structures,
+      counters_workstations_structures, price_list_structures,
       contracts_contacts_structures,    customer_relations_structures,
       work_orders_structures,           import_staging_structures,
       branch_stock_reports_structures,  report_work_tables_structures,

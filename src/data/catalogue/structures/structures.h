@@ -31,7 +31,7 @@ std::span<const StructureEntry> sales_reports_structures();
 std::span<const StructureEntry> order_headers_structures();
 std::span<const StructureEntry> payments_bank_structures();
 std::span<const StructureEntry> counters_workstations_structures();
-std::span<const StructureEntry> special_prices_structures();
+std::span<const StructureEntry> price_list_structures();
 std::span<const StructureEntry> contracts_contacts_structures();
 std::span<const StructureEntry> customer_relations_structures();
 std::span<const StructureEntry> work_orders_structures();

@@ -5,17 +5,6 @@
 namespace qel::expr {
 namespace {
 
-struct Case {
-  const char* src;
-  Value want;
-};
-
-// The fake clock stands at Thursday 2024-02-29 13:45:30.250.
-void check(std::initializer_list<Case> cases) {
-  FakeEnv env;
-  for (const Case& c : cases) EXPECT_TRUE(Gives(env, c.src, c.want));
-}
-
 TEST(DateFunctions, TodayAndNowComeFromTheClock) {
   check({
       {"DATE()", D(2024, 2, 29)},

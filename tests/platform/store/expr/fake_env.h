@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -189,6 +190,22 @@ inline ::testing::AssertionResult FailsWith(FakeEnv& env, std::string_view src, 
     return ::testing::AssertionFailure() << src << " reported " << e.count() << " error(s), last "
                                          << e.last().number << " instead of " << number;
   return ::testing::AssertionSuccess();
+}
+
+// One expression and the value it must give.
+struct Case {
+  const char* src;
+  Value want;
+};
+
+inline void check(FakeEnv& env, std::initializer_list<Case> cases) {
+  for (const Case& c : cases) EXPECT_TRUE(Gives(env, c.src, c.want));
+}
+
+// The same on a fresh environment (its clock stands at Thursday 2024-02-29 13:45:30.250).
+inline void check(std::initializer_list<Case> cases) {
+  FakeEnv env;
+  check(env, cases);
 }
 
 inline Value D(int y, int m, int d) {

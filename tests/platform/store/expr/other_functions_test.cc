@@ -5,15 +5,6 @@
 namespace qel::expr {
 namespace {
 
-struct Case {
-  const char* src;
-  Value want;
-};
-
-void check(FakeEnv& env, std::initializer_list<Case> cases) {
-  for (const Case& c : cases) EXPECT_TRUE(Gives(env, c.src, c.want));
-}
-
 TEST(OtherFunctions, Conditionals) {
   FakeEnv env;
   check(env, {

@@ -5,16 +5,6 @@
 namespace qel::expr {
 namespace {
 
-struct Case {
-  const char* src;
-  Value want;
-};
-
-void check(std::initializer_list<Case> cases) {
-  FakeEnv env;
-  for (const Case& c : cases) EXPECT_TRUE(Gives(env, c.src, c.want));
-}
-
 TEST(TextFunctions, CaseAndLength) {
   check({
       {"UPPER('zażółć gęślą jaźń')", "ZAŻÓŁĆ GĘŚLĄ JAŹŃ"},

@@ -219,7 +219,7 @@ LINE_OP,C,100
 
 }  // namespace
 
-std::span<const StructureEntry> special_prices_structures() {
+std::span<const StructureEntry> price_list_structures() {
   return kEntries;
 }
 

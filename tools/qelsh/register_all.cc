@@ -14,6 +14,15 @@
 #include "shell/services/register.h"
 #include "shell/settings/comm_ini.h"
 #endif
+#ifdef HAVE_QEL_SHELL_USERS
+#include "shell/users/register.h"
+#endif
+#ifdef HAVE_QEL_SHELL_SESSION
+#include "shell/session/register.h"
+#endif
+#ifdef HAVE_QEL_SHELL_STARTUP
+#include "shell/startup/register.h"
+#endif
 
 namespace qel::qelsh {
 
@@ -28,6 +37,15 @@ void register_all(Context& cx, const std::filesystem::path& program_dir) {
   shell::settings::register_settings(cx.registry(), program_dir / "qel.ini");
   shell::lib::register_shell_lib(cx.registry());
   shell::services::register_shell_services(cx.registry());
+#endif
+#ifdef HAVE_QEL_SHELL_USERS
+  shell::users::register_users(cx.registry());
+#endif
+#ifdef HAVE_QEL_SHELL_SESSION
+  shell::session::register_session(cx.registry());
+#endif
+#ifdef HAVE_QEL_SHELL_STARTUP
+  shell::startup::register_startup(cx.registry());
 #endif
 #ifdef HAVE_QEL_TRADE
   trade::register_trade(cx.registry());

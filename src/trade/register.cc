@@ -5,9 +5,12 @@
 
 #include "platform/core/registry.h"
 #include "trade/batches.h"
+#include "trade/currency_columns.h"
 #include "trade/header_sets.h"
 #include "trade/numbering.h"
 #include "trade/orders.h"
+#include "trade/prices.h"
+#include "trade/rates.h"
 #include "trade/sales_line.h"
 #include "trade/stock_card.h"
 #include "trade/vat.h"
@@ -20,6 +23,11 @@ struct Args {
   std::vector<Value>& v;
   double n(size_t i) const { return i < v.size() ? v[i].number() : 0; }
   std::string t(size_t i) const { return i < v.size() ? v[i].text() : std::string(); }
+  // A date, or the date of a date-time; the empty date otherwise.
+  Date d(size_t i) const {
+    if (i >= v.size()) return {};
+    return v[i].is_datetime() ? v[i].datetime().date() : v[i].date();
+  }
 };
 
 using Fn = Value (*)(Context&, const Args&);
@@ -28,9 +36,19 @@ void add(Registry& r, const char* name, Fn fn) {
   r.add(name, [fn](Context& cx, std::vector<Value>& args) { return fn(cx, Args{args}); });
 }
 
+void register_prices(Registry& r) {
+  add(r, "test_cena",
+      [](Context& cx, const Args& a) { return Value(test_cena(cx, a.n(0), a.t(1), a.d(2))); });
+  add(r, "ask_krs",
+      [](Context& cx, const Args& a) { return Value(ask_krs(cx, a.t(0), a.d(1)), 8); });
+  add(r, "test_dew",
+      [](Context& cx, const Args& a) { return Value(test_dew(cx, a.n(0), a.t(1))); });
+}
+
 }  // namespace
 
 void register_trade(Registry& r) {
+  register_prices(r);
   add(r, "get_fnum", [](Context& cx, const Args& a) {
     return Value(get_fnum(cx, static_cast<int>(a.n(0)), a.t(1)), 0);
   });

@@ -1,0 +1,116 @@
+// A fresh context per test of the session's procedures: a temporary data
+// folder <tmp>/dane with drive c:\ mapped to <tmp>/c, the program-wide
+// variables of the start-up, a table session, scripted dialogs on a test
+// clock at 2024-01-15 09:00, the session's procedures registered, and fakes
+// under the names of the login and the module windows that record their
+// calls. Every window a test left open is deleted before the context goes.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/runtime.h"
+#include "platform/core/context.h"
+#include "platform/store/session.h"
+#include "platform/ui/attach.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "platform/ui/window_registry.h"
+#include "platform/vars/var_store.h"
+#include "shell/session/register.h"
+#include "shell/settings/folders.h"
+#include "shell/settings/program_vars.h"
+#include "testkit/temp_dir.h"
+
+namespace qel::shell::session {
+
+class SessionTest : public ::testing::Test {
+ protected:
+  SessionTest()
+      : clock(std::make_shared<TestClock>(*DateTime::from_parts(2024, 1, 15, 9, 0, 0))), cx(clock) {
+    data = tmp.path() / "dane";
+    cdrive = tmp.path() / "c";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directories(cdrive);
+    cx.set_data_dir(data);
+    vars::attach_vars(cx);
+    store::attach_session(cx);
+    dialogs = &ui::attach_scripted(cx);
+    settings::declare_program_vars(cx);
+    v().declare(settings::drive_variable('c'), Value(cdrive.string()));
+    data::runtime(cx).quit = [this] { ++quits; };
+    register_session(cx.registry());
+  }
+  ~SessionTest() override {
+    std::vector<QPointer<QWidget>> open;
+    for (QWidget* w : QApplication::topLevelWidgets()) open.emplace_back(w);
+    for (auto& w : open) delete w.data();
+  }
+
+  vars::VarStore& v() { return *cx.vars; }
+  void run(const std::string& name, std::vector<Value> args = {}) {
+    cx.registry().find(name)->operator()(cx, args);
+  }
+  bool called(const std::string& name) const {
+    return std::find(calls.begin(), calls.end(), name) != calls.end();
+  }
+
+  // A procedure `name` that opens a window under `handle`, with the close
+  // button bt_end and, for the customer-relations window, its two fields.
+  void fake_window(const std::string& name, const std::string& handle) {
+    cx.registry().add(name, [this, name, handle](Context& c, std::vector<Value>& args) {
+      calls.push_back(name);
+      last_args = args;
+      c.windows->open(handle, [] {
+        auto* w = new QWidget;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        (new QPushButton("Inny", w))->setObjectName("bt_inny");  // first: not focused by chance
+        (new QPushButton("Koniec", w))->setObjectName("bt_end");
+        (new QLineEdit("2024.01.10", w))->setObjectName("pole_dzien");
+        (new QLineEdit("KOWAL", w))->setObjectName("pole_filtr");
+        return w;
+      });
+      return Value();
+    });
+  }
+  // The login: the user it logs in ("" "" for nobody).
+  void fake_login(std::string imie, std::string nazwisko) {
+    cx.registry().add("get_user", [this, imie, nazwisko](Context& c, std::vector<Value>&) {
+      calls.push_back("get_user");
+      c.vars->set("has_imie", Value(imie));
+      c.vars->set("has_nazwisko", Value(nazwisko));
+      return Value();
+    });
+  }
+  void fake_procedure(const std::string& name, bool result = true) {
+    cx.registry().add(name, [this, name, result](Context&, std::vector<Value>&) {
+      calls.push_back(name);
+      return Value(result);
+    });
+  }
+  // VERSION.MEM as this program writes it, so the version check lets modules start.
+  void current_version() {
+    vars::VarStore s;
+    s.declare("ver_nr", Value("v.2.72e"));
+    s.declare("ver_dat", Value("2023.03.14"));
+    ASSERT_TRUE(s.save(data / "VERSION.MEM"));
+  }
+  static QWidget* focused_in(QWidget* w) { return w ? w->focusWidget() : nullptr; }
+
+  testkit::TempDir tmp;
+  std::filesystem::path data, cdrive;
+  std::shared_ptr<TestClock> clock;
+  Context cx;
+  ui::ScriptedDialogs* dialogs = nullptr;
+  std::vector<std::string> calls;
+  std::vector<Value> last_args;
+  int quits = 0;
+};
+
+}  // namespace qel::shell::session

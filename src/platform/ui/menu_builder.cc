@@ -59,14 +59,14 @@ Menu MenuBuilder::build(const MenuTable& table) {
     menu_.pads_[pad.name] = a;
     if (auto k = alt_key_of(caption); !k.empty()) taken_keys_.push_back(k);
   }
-  // Shortcuts of the bars after all pads, so that the pads' letters win.
-  for (const auto& [name, actions] : menu_.items_) {
-    const MenuPopup* p = nullptr;
-    for (const auto& pp : table.popups)
-      if (pp.name == name) p = &pp;
-    if (!p) continue;
-    for (size_t i = 0; i < actions.size() && i < p->items.size(); ++i)
-      if (!p->items[i].key.empty()) bind_key(p->items[i].key, actions[i]);
+  // Shortcuts of the bars after all pads, so that the pads' letters win;
+  // then popup by popup in the table's order, so the first defined keeps a key.
+  for (const auto& p : table.popups) {
+    auto built = menu_.items_.find(p.name);
+    if (built == menu_.items_.end()) continue;
+    const auto& actions = built->second;
+    for (size_t i = 0; i < actions.size() && i < p.items.size(); ++i)
+      if (!p.items[i].key.empty()) bind_key(p.items[i].key, actions[i]);
   }
   table_ = nullptr;
   return std::move(menu_);

@@ -35,6 +35,10 @@ void take(Installation& inst, const std::string& key, const std::string& value) 
   for (size_t i = 0; i < std::size(names); ++i)
     if (key == names[i]) *texts[i] = value;
   if (key == "line_kod_wp") inst.line_kod_wp = value;
+  if (key == "www_autor") inst.www_autor = value;
+  if (key == "autor_1") inst.autor_1 = value;
+  if (key == "autor_2") inst.autor_2 = value;
+  if (key == "autor_3") inst.autor_3 = value;
   if (key == "test_db") inst.test_db = yes(value);
   if (key == "test_moto") inst.test_moto = yes(value);
   if (key.size() == 7 && key.rfind("drive_", 0) == 0 &&
@@ -78,7 +82,9 @@ bool write_installation(const std::filesystem::path& file, const Installation& i
     << "\nline_adr3 = " << q(inst.line_adr3) << "\nline_biuro = " << q(inst.line_biuro)
     << "\nadf_1 = " << q(inst.adf_1) << "\nadf_2 = " << q(inst.adf_2)
     << "\nadf_3 = " << q(inst.adf_3) << "\nline_haslo = " << inst.line_haslo
-    << "\nline_kod_wp = " << q(inst.line_kod_wp) << "\ntest_db = " << (inst.test_db ? 1 : 0)
+    << "\nline_kod_wp = " << q(inst.line_kod_wp) << "\nwww_autor = " << q(inst.www_autor)
+    << "\nautor_1 = " << q(inst.autor_1) << "\nautor_2 = " << q(inst.autor_2)
+    << "\nautor_3 = " << q(inst.autor_3) << "\ntest_db = " << (inst.test_db ? 1 : 0)
     << "\ntest_moto = " << (inst.test_moto ? 1 : 0) << "\n";
   for (const auto& [letter, folder] : inst.drives)
     o << "drive_" << letter << " = " << folder.string() << "\n";
@@ -119,6 +125,10 @@ void declare_installation(Context& cx, const Installation& inst) {
   for (const char* n : {"foa_adr1", "foa_adr2", "foa_adr3"}) v.declare(n, Value(""));
   v.declare("line_haslo", Value(inst.line_haslo));
   v.declare("line_kod_wp", Value(inst.line_kod_wp));
+  v.declare("www_autor", Value(inst.www_autor));
+  v.declare("autor_1", Value(inst.autor_1));
+  v.declare("autor_2", Value(inst.autor_2));
+  v.declare("autor_3", Value(inst.autor_3));
   v.declare("test_db", Value(inst.test_db));
   v.declare("test_moto", Value(inst.test_moto));
   v.declare("last_open", Value(0));

@@ -26,6 +26,12 @@ struct Installation {
   std::string adf_1, adf_2, adf_3;              // the client firm's lines
   std::string line_haslo;                       // hash of the general password; empty: none
   std::string line_kod_wp = "ble ble";          // confirmation code of the command console
+  // The maker's web page of the program-information box (empty: its button
+  // is disabled) and the three contact lines shown there under "AUTOR".
+  std::string www_autor;
+  std::string autor_1 = "Dostawca programu";
+  std::string autor_2 = "e-mail: (nie podano)";
+  std::string autor_3 = "tel.: (nie podano)";
   bool test_db = false;
   bool test_moto = false;
   std::map<char, std::filesystem::path> drives;  // 'c' -> the folder c:\ stands for
@@ -43,8 +49,8 @@ bool general_password_matches(std::string_view hash, std::string_view typed);
 // The same against `line_haslo` of the context; false when no password is set.
 bool check_general_password(const Context& cx, std::string_view typed);
 
-// PUBLIC the installation settings (line_*, adf_*, foa_*, line_haslo, line_kod_wp, test_db,
-// test_moto, last_open) and the drive folders.
+// PUBLIC the installation settings (line_*, adf_*, foa_*, line_haslo, line_kod_wp, www_autor,
+// autor_1..3, test_db, test_moto, last_open) and the drive folders.
 void declare_installation(Context& cx, const Installation& inst);
 
 }  // namespace qel::shell::settings

@@ -1,15 +1,46 @@
-// The qel program: one optional start switch, "I" (rebuild indexes and end)
-// or "L" (start in the counter sale).
+// The qel program: one optional start switch, "I" (rebuild the indexes and
+// end) or "L" (start in the counter sale), either case. The folder it is
+// started in holds WIN_QEL.MEM; the installation settings (qel.ini) lie
+// beside the program.
 #include <QApplication>
-#include <QMainWindow>
+#include <filesystem>
+#include <string>
+
+#include "data/runtime.h"
+#include "platform/core/context.h"
+#include "platform/store/session.h"
+#include "platform/ui/attach.h"
+#include "platform/ui/window_registry.h"
+#include "platform/vars/var_store.h"
+#include "register_all.h"
+#include "shell/startup/main_frame.h"
+#include "shell/startup/win_qel.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("qel");
-  QMainWindow frame;
-  frame.setObjectName("qel_frame");
-  frame.setWindowTitle(QString::fromUtf8("System ewidencji obrotu towarowego - magazyn"));
-  frame.resize(1024, 700);
-  frame.show();
-  return app.exec();
+  namespace fs = std::filesystem;
+  const fs::path program_dir = fs::path(QCoreApplication::applicationDirPath().toStdString());
+
+  qel::Context cx;
+  qel::ui::attach_qt(cx);
+  qel::vars::attach_vars(cx);
+  qel::store::attach_session(cx);
+  qel::qelsh::register_all(cx, program_dir);
+  qel::data::runtime(cx).quit = [] { QCoreApplication::exit(0); };
+
+  qel::shell::startup::StartUp s;
+  if (argc > 1) s.start_switch = argv[1];
+  std::error_code ec;
+  s.start_dir = fs::current_path(ec);
+  s.installation_file = program_dir / "qel.ini";
+
+  int status = 0;
+  {
+    qel::shell::startup::MainFrame frame;
+    if (qel::shell::startup::win_qel(cx, s, &frame)) status = app.exec();
+    if (cx.windows) cx.windows->close_all();
+  }
+  qel::data::close_all(cx);
+  return status;
 }

@@ -1,0 +1,34 @@
+// The link between the start folder and the data folder: WIN_QEL.MEM
+// ("WIN_" and the system code) in the folder the program is started in
+// holds `sys_dir`. A data folder written the Windows way ("c:\dane",
+// "..\dane") is found through the installation's drive folders; a relative
+// one starts at the start folder.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace qel {
+class Context;
+}
+
+namespace qel::shell::startup {
+
+inline constexpr std::string_view kWinQelFile = "WIN_QEL.MEM";
+
+// Reads `sys_dir` from WIN_QEL.MEM in `folder` when the file is there; the
+// value read ("" when none).
+std::string read_win_qel(Context& cx, const std::filesystem::path& folder);
+// Writes `sys_dir` alone into WIN_QEL.MEM in `folder`.
+bool write_win_qel(Context& cx, const std::filesystem::path& folder);
+
+// The native folder `sys_dir` names; empty when it leads nowhere.
+std::filesystem::path data_folder_of(Context& cx, std::string_view sys_dir,
+                                     const std::filesystem::path& start);
+
+// `folder` with one trailing separator removed (the dialog's folder text).
+std::string without_trailing_separator(std::string folder);
+// `folder` and `name` joined with the separator the folder is written with.
+std::string join_folder(std::string_view folder, std::string_view name);
+
+}  // namespace qel::shell::startup

@@ -1,0 +1,101 @@
+#include "shell/startup/sys_dir_dialog.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "platform/core/context.h"
+#include "platform/text/codepage.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/vars/var_store.h"
+#include "shell/startup/data_folder.h"
+
+namespace qel::shell::startup {
+
+namespace {
+
+QString q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+QLabel* label(QWidget* parent, const char* name, const std::string& text) {
+  auto* l = new QLabel(q(text), parent);
+  l->setObjectName(name);
+  return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const char* text) {
+  auto* b = new QPushButton(QString::fromUtf8(text), parent);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  return b;
+}
+
+std::string var_text(Context& cx, const char* name, const char* fallback) {
+  const Value* v = cx.vars->find(name);
+  return v && v->is_text() ? text::alltrim(v->text()) : fallback;
+}
+
+}  // namespace
+
+SysDirDialog::SysDirDialog(Context& cx, std::string folder, QWidget* parent)
+    : ui::Window(parent, {.title_bar = true, .close_box = false, .fixed_size = true}),
+      cx_(cx),
+      folder_(without_trailing_separator(std::move(folder))) {
+  setObjectName("get_sys_dir");
+  setWindowTitle(QString::fromUtf8("Parametry początkowe"));
+  auto* lay = new QVBoxLayout(this);
+  lay->addWidget(label(this, "lab_naglowek",
+                       "Określ folder roboczy systemu " + var_text(cx, "ap_name", "Tarmel-QEL")));
+  lay->addWidget(
+      label(this, "lab_opis",
+            "Określ położenie foldera roboczego programu WIN_" + var_text(cx, "glob_sys", "QEL")));
+  auto* row = new QHBoxLayout;
+  field_ = new ui::TextBox(this);
+  field_->setObjectName("txt_sys_dir");
+  field_->setMinimumWidth(360);
+  const std::string current = var_text(cx, "sys_dir", "");
+  field_->set_value(current.empty() ? join_folder(folder_, "dane") : current);
+  row->addWidget(field_, 1);
+  QPushButton* browse_bt = button(this, "bt_przegladaj", "Przeglądaj...");
+  row->addWidget(browse_bt);
+  lay->addLayout(row);
+  lay->addWidget(label(this, "lab_uwaga",
+                       "Podane informacje możesz później zmienić w opcji \"narzędzia "
+                       "pomocnicze\", \"informacje o programie\""));
+  auto* buttons = new QHBoxLayout;
+  QPushButton* ok = button(this, "bt_gotowe", "Gotowe");
+  ok->setDefault(true);
+  QPushButton* cancel = button(this, "bt_rezygnacja", "Rezygnacja");
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  lay->addLayout(buttons);
+  connect(browse_bt, &QPushButton::clicked, this, [this] { browse(); });
+  connect(ok, &QPushButton::clicked, this, [this] { done(); });
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  set_escape_closes(true);
+  set_front_control(field_);
+}
+
+void SysDirDialog::browse() {
+  if (!cx_.dialogs) return;
+  auto chosen = cx_.dialogs->choose_folder("Przeglądaj...", field_->value());
+  field_->set_value(chosen ? chosen->string() : std::string());
+}
+
+void SysDirDialog::done() {
+  cx_.vars->set("sys_dir", Value(text::alltrim(field_->value())));
+  write_win_qel(cx_,
+                folder_.empty() ? cx_.data_dir() : data_folder_of(cx_, folder_, cx_.data_dir()));
+  accept();
+}
+
+bool get_sys_dir(Context& cx, const std::string& folder) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+  SysDirDialog d(cx, folder);
+  return d.exec_modal() == QDialog::Accepted;
+}
+
+}  // namespace qel::shell::startup

@@ -1,0 +1,146 @@
+// The start-up sequence over a fresh start folder: the data-folder dialog,
+// the settings files written with their defaults, the working folders, the
+// verification message; the first start given up; the start switches.
+#include "shell/startup/win_qel.h"
+
+#include <QApplication>
+#include <algorithm>
+
+#include "platform/core/registry.h"
+#include "platform/ui/window_registry.h"
+#include "shell/settings/catalogue.h"
+#include "shell/startup/data_folder.h"
+#include "shell/startup/frame_captions.h"
+#include "shell/startup/main_frame.h"
+#include "startup_fixture.h"
+
+namespace qel::shell::startup {
+namespace {
+
+namespace fs = std::filesystem;
+using settings::Folder;
+using settings::Rule;
+
+class WinQel : public StartupTest {
+ protected:
+  bool run(const std::string& sw = "") { return win_qel(cx, {sw, start, tmp / "qel.ini"}, &frame); }
+  // A start folder whose WIN_QEL.MEM names `data`.
+  void link_data_folder(const fs::path& data) {
+    cx.vars->declare("sys_dir", Value(data.string()));
+    ASSERT_TRUE(write_win_qel(cx, start));
+    cx.vars->release("sys_dir");
+  }
+  MainFrame frame;
+};
+
+// The files a first start writes into the data folder: every group read or
+// created there, and MIESIAC.MEM of warehouse 1.
+std::vector<fs::path> default_files(const fs::path& data) {
+  std::vector<fs::path> out;
+  for (const settings::Group* g : settings::catalogue())
+    for (const settings::Reading& r : g->readings) {
+      if (g->file.empty() || r.rule != Rule::ReadOrCreate || r.where.empty()) continue;
+      if (r.where.back() == Folder::Data) out.push_back(data / std::string(g->file));
+      if (r.where.back() == Folder::Warehouse1)
+        out.push_back(data / "mag_01" / std::string(g->file));
+    }
+  return out;
+}
+
+TEST_F(WinQel, AFirstStartAsksForTheDataFolderAndPreparesIt) {
+  click_in_next_dialog("bt_gotowe");
+  ASSERT_TRUE(run());
+  const fs::path data = start / "dane";
+
+  vars::VarStore written;
+  ASSERT_TRUE(written.restore(start / "WIN_QEL.MEM"));
+  EXPECT_EQ(written.get("sys_dir").text(), data.string());
+  EXPECT_EQ(written.size(), 1u);
+  EXPECT_TRUE(fs::is_directory(data));
+  EXPECT_EQ(cx.data_dir(), data);
+  EXPECT_EQ(var_text("p_main"), data.string());
+  EXPECT_EQ(var_text("cur_dir"), start.string());
+
+  const ui::Shown* verify = shown("Zacznij od opcji 'weryfikacja struktur'...");
+  ASSERT_NE(verify, nullptr);
+  EXPECT_EQ(verify->title, "System wymaga weryfikacji");
+  EXPECT_EQ(verify->buttons, ui::Buttons::Ok);
+
+  const std::vector<fs::path> files = default_files(data);
+  EXPECT_GT(files.size(), 25u);
+  for (const fs::path& f : files) EXPECT_TRUE(fs::is_regular_file(f)) << f;
+  for (const char* d : {"notes", "doks", "zam_ser"}) EXPECT_TRUE(fs::is_directory(data / d)) << d;
+
+  EXPECT_FALSE(cx.windows->is_open("spl_obj"));
+  EXPECT_EQ(ends, 0);
+  EXPECT_EQ(var_text("glob_sys"), "QEL");
+  EXPECT_EQ(cx.vars->get("bl_nip").number(), 0);
+  EXPECT_EQ(frame.windowTitle().toStdString(), final_caption(cx));
+  EXPECT_TRUE(frame.isVisible());
+  EXPECT_LE(frame.height(), std::max(kFrameMaxHeight, frame.minimumSizeHint().height()));
+  EXPECT_LE(frame.width(), kFrameMaxWidth);
+}
+
+TEST_F(WinQel, AFirstStartGivenUpEndsTheProgram) {
+  click_in_next_dialog("bt_rezygnacja");
+  EXPECT_FALSE(run());
+  const ui::Shown* box = shown("Wcisnij ENTER...");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->title, "Niezdefiniowany folder podstawowy systemu WIN_QEL");
+  EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(fs::exists(start / "WIN_QEL.MEM"));
+  EXPECT_FALSE(fs::exists(start / "dane"));
+}
+
+TEST_F(WinQel, AMissingDataFolderIsCreatedEmpty) {
+  const fs::path data = tmp / "gone" / "dane";
+  link_data_folder(data);
+  ASSERT_TRUE(run());
+  EXPECT_TRUE(fs::is_directory(data / "doks"));
+  EXPECT_EQ(cx.data_dir(), data);
+  EXPECT_NE(shown("Zacznij od opcji 'weryfikacja struktur'..."), nullptr);
+}
+
+TEST_F(WinQel, TheStartSwitchActsOnce) {
+  struct Case {
+    const char* sw;
+    int lada;      // main_lada runs
+    bool running;  // the program waits for events afterwards
+  } cases[] = {{"", 0, true},  {"X", 0, true},  {"IL", 0, true}, {"L", 1, true},
+               {"l", 1, true}, {"i", 0, false}, {"I", 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sw);
+    testkit::TempDir other;
+    start = other.path();
+    link_data_folder(other / "dane");
+    int lada = 0;
+    cx.registry().add("main_lada", [&](Context&, std::vector<Value>&) {
+      ++lada;
+      return Value(false);
+    });
+    dialogs.clear();
+    ends = 0;
+    data::runtime(cx).ended = false;
+    EXPECT_EQ(run(c.sw), c.running);
+    EXPECT_EQ(lada, c.lada);
+    EXPECT_EQ(ends, c.running ? 0 : 1);
+    // "I" without a database: the rebuild refuses and the program ends.
+    EXPECT_EQ(shown("Skorzystaj z opcji 'weryfikacja struktur") != nullptr, !c.running);
+  }
+}
+
+TEST_F(WinQel, TheTechnicalBreakWatcherStartsWithTheSystemCode) {
+  link_data_folder(tmp / "dane");
+  std::vector<std::string> got;
+  cx.registry().add("stop_sys", [&](Context& c, std::vector<Value>& a) {
+    got.push_back(a.empty() ? "" : a[0].text());
+    data::end_program(c);  // a break already announced ends the start
+    return Value(true);
+  });
+  EXPECT_FALSE(run("L"));
+  EXPECT_EQ(got, std::vector<std::string>{"QEL"});
+  EXPECT_EQ(ends, 1);
+}
+
+}  // namespace
+}  // namespace qel::shell::startup

@@ -101,6 +101,19 @@ TEST_F(WinQel, AMissingDataFolderIsCreatedEmpty) {
   EXPECT_NE(shown("Zacznij od opcji 'weryfikacja struktur'..."), nullptr);
 }
 
+TEST_F(WinQel, TheSplashShowsWhenTheMainDatabaseIsThere) {
+  const fs::path data = tmp / "dane";
+  fs::create_directories(data);
+  testkit::write_file(data / "qel.dbc", "");  // alone: the database is still incomplete
+  link_data_folder(data);
+  ASSERT_TRUE(run());
+  EXPECT_TRUE(cx.windows->is_open("spl_obj"));
+  EXPECT_NE(shown("Zacznij od opcji 'weryfikacja struktur'..."), nullptr);
+  clock->advance(7000);
+  QApplication::processEvents();
+  EXPECT_FALSE(cx.windows->is_open("spl_obj"));
+}
+
 TEST_F(WinQel, TheStartSwitchActsOnce) {
   struct Case {
     const char* sw;

@@ -1,7 +1,6 @@
 #include "shell/session/stop_watcher.h"
 
-#include <algorithm>
-#include <cctype>
+#include <QCloseEvent>
 
 #include "data/runtime.h"
 #include "platform/core/context.h"
@@ -42,6 +41,12 @@ StopWatcher::StopWatcher(Context& cx, std::string code)
 }
 
 StopWatcher::~StopWatcher() = default;
+
+void StopWatcher::closeEvent(QCloseEvent* e) {
+  timer_->stop();
+  line_->clear();
+  QWidget::closeEvent(e);
+}
 
 // Only after the check at opening, whose box may wait on the clock.
 void StopWatcher::start_polling() {

@@ -49,6 +49,10 @@ class StopWatcher : public QWidget {
   int interval() const;
   std::string line_text() const;
 
+ protected:
+  // A closed watcher polls no more, even before it is deleted.
+  void closeEvent(QCloseEvent* e) override;
+
  private:
   void countdown_step(const std::filesystem::path& file);
   // Shows the break message "(kod.<n>)", which closes after 5 seconds.

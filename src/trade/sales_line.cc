@@ -5,6 +5,7 @@
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
 #include "trade/batches.h"
+#include "trade/kit_rows.h"
 #include "trade/stock_card.h"
 
 namespace qel::trade {
@@ -37,20 +38,6 @@ double card_cost(store::Session& s) {
   const double stan = num(s, "MG", "stan");
   if (stan != 0) return std::max(num(s, "MG", "stan_wz") / stan, 0.0);
   return num(s, "MG", "cenaz");
-}
-
-struct Component {
-  double ind, qty;
-};
-
-std::vector<Component> components(store::Session& s, double kit) {
-  std::vector<Component> out;
-  if (!seek_in(s, "ZS", 1, Value(text::str(kit, 8)))) return out;
-  while (!s.eof("ZS") && num(s, "ZS", "indeks") == kit) {
-    out.push_back({num(s, "ZS", "indeks_bis"), num(s, "ZS", "ilosc")});
-    s.skip(1, "ZS");
-  }
-  return out;
 }
 
 void add_error(Context& cx, const std::string& line) {
@@ -125,7 +112,7 @@ double zdejm_stan_dp(Context& cx, double ind, double il) {
   }
   if (g.kit_type != 'P') return 0;  // kits K and D hold no stock of their own
   double cost = 0;
-  for (const Component& c : components(s, ind)) {
+  for (const KitRow& c : kit_rows(s, ind)) {
     if (goods_kind(s, c.ind).service || !seek_index(s, "MG", c.ind)) continue;
     RecordLock lock(s, "MG");
     s.refresh_record("MG");
@@ -140,7 +127,7 @@ double ask_stan_zest(Context& cx, double ind) {
   store::Session& s = *cx.session;
   double sstk = kNoLimit, sstp = kNoLimit;
   const GoodsKind g = goods_kind(s, ind);
-  const std::vector<Component> parts = components(s, ind);
+  const std::vector<KitRow> parts = kit_rows(s, ind);
   const auto done = [&] {
     set_var(cx, "sstk", Value(sstk, 0));
     set_var(cx, "sstp", Value(sstp, 0));
@@ -157,7 +144,7 @@ double ask_stan_zest(Context& cx, double ind) {
     own_k = num(s, "MG", "stan");
     own_p = num(s, "MG", "stan_dp");
   }
-  for (const Component& c : parts) {
+  for (const KitRow& c : parts) {
     const GoodsKind cg = goods_kind(s, c.ind);
     if (!cg.found) {
       sstk = sstp = 0;
@@ -240,7 +227,7 @@ bool check_ktrk(Context& cx, const std::string& src, const std::string& tpd) {
     if (g.service) continue;
     if (g.kit && tpd == "FV") {
       if (seek_index(s, "MG", l.ind) && num(s, "MG", "stan") >= l.il) continue;
-      for (const Component& c : components(s, l.ind))
+      for (const KitRow& c : kit_rows(s, l.ind))
         ok = check_kt_one(cx, c.ind, l.il * c.qty, l.ktk, tpd) && ok;
       continue;
     }

@@ -1,10 +1,10 @@
 #include "trade/stock_card.h"
 
 #include <cmath>
-#include <map>
 #include <string_view>
 
 #include "platform/vars/var_store.h"
+#include "trade/card_values.h"
 
 namespace qel::trade {
 namespace {
@@ -30,30 +30,7 @@ Group group_of(std::string_view rdz) {
 
 int posting_depth = 0;  // per process: one context posts on one thread
 
-// The card's numbers, changed in memory and written in one replace.
-class Card {
- public:
-  explicit Card(store::Session& s) : s_(s) {}
-  double operator[](const std::string& f) {
-    auto it = v_.find(f);
-    if (it == v_.end()) it = v_.emplace(f, num(s_, "MG", f)).first;
-    return it->second;
-  }
-  void set(const std::string& f, double x) { v_[f] = x; }
-  void add(const std::string& f, double x) { set(f, (*this)[f] + x); }
-  void add_all(std::initializer_list<const char*> fs, double x) {
-    for (const char* f : fs) add(f, x);
-  }
-  Fields fields() const {
-    Fields out;
-    for (const auto& [k, x] : v_) out.emplace_back(k, Value(x));
-    return out;
-  }
-
- private:
-  store::Session& s_;
-  std::map<std::string, double> v_;
-};
+using Card = CardValues;
 
 struct Goods {
   bool service = false;

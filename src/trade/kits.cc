@@ -1,0 +1,177 @@
+#include "trade/kits.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/vars/var_store.h"
+#include "trade/card_values.h"
+#include "trade/kit_rows.h"
+#include "trade/numbering.h"
+#include "trade/stock_card.h"
+
+namespace qel::trade {
+namespace {
+
+struct Assembly {
+  Context& cx;
+  store::Session& s;
+  double kit, il;
+  Date dat;
+  DateTime tm;
+  std::string dok;
+  int mg;
+  double cost_total = 0, retail_total = 0;
+};
+
+// "P" and the two-digit warehouse: the series of the assembly documents.
+std::string production_series(int mg) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "P%02d", mg % 100);
+  return buf;
+}
+
+Fields contract_fields(Context& cx) {
+  return {{"kontr_kat", Value(var_text(cx, "glob_knot"))},
+          {"kontr_nr", Value(var_num(cx, "glob_knot_nr"), 0)},
+          {"kontr_dt", Value(cx.vars->get("glob_knot_dt").date())}};
+}
+
+// Numbers and appends the register entry of kind `kind`, registered `back`
+// seconds before the sale; its record number, 0 when it failed.
+uint32_t entry(Assembly& a, const char* kind, const char* contractor, int back, double& ne) {
+  const double n = get_fnum(a.cx, a.mg, kind);
+  if (n < 0) return 0;
+  const DateTime when = a.tm.plus_msecs(-1000LL * back);
+  Fields f = {{"data", Value(a.dat)},
+              {"data_rej", Value(a.tm.date())},
+              {"godzina", Value(time_of_day(a.tm))},
+              {"dokument_k", Value(a.dok)},
+              {"kontrahent", Value(var_num(a.cx, contractor, 8000), 0)},
+              {"rodzaj", Value(kind)},
+              {"user", Value(var_text(a.cx, "has_user"))},
+              {"time_rej", Value(when)},
+              {"dokument", Value(number_text(n, a.dat, production_series(a.mg), ""))}};
+  for (auto& c : contract_fields(a.cx)) f.push_back(c);
+  ne = open_entry(a.cx, "REJ", f);
+  return ne > 0 ? a.s.recno("REJ") : 0;
+}
+
+void turnover(Assembly& a, const Fields& line, const char* kind, double ne, int back,
+              const char* contractor) {
+  if (!a.s.append_blank("OBR")) return;
+  Fields f = line;
+  f.insert(f.end(), {{"vat", Value(-2)},
+                     {"rodzaj", Value(kind)},
+                     {"data", Value(a.dat)},
+                     {"num_ewid", Value(ne, 0)},
+                     {"time_rej", Value(a.tm.plus_msecs(-1000LL * back))},
+                     {"kontrahent", Value(var_num(a.cx, contractor, 8000), 0)},
+                     {"status", Value("P")},
+                     {"wg_zam", Value(a.dok)}});
+  for (auto& c : contract_fields(a.cx)) f.push_back(c);
+  a.s.replace("OBR", f);
+}
+
+bool service(store::Session& s, double ind) {
+  return seek_index(s, "CNZ", ind) && txt(s, "CNZ", "uzup").starts_with("U");
+}
+
+// The component's card, appended with its index alone when it has none.
+bool component_card(store::Session& s, double ind) {
+  if (seek_index(s, "MG", ind)) {
+    s.refresh_record("MG");
+    return true;
+  }
+  return s.append_blank("MG") && s.replace("MG", {{"indeks", Value(ind, 0)}});
+}
+
+void issue_component(Assembly& a, const KitRow& row, double ne) {
+  const double n = a.il * row.qty;
+  const bool svc = service(a.s, row.ind);
+  const bool card = svc ? seek_index(a.s, "MG", row.ind) : component_card(a.s, row.ind);
+  CardValues k(a.s);
+  double cost = std::max(k["cenaz"], 0.0);
+  if (card && !svc && k["stan"] > 0) {
+    const double avg = std::max(k["stan_wz"] / k["stan"], 0.0);
+    if (avg != 0) cost = avg;
+  }
+  if (card && !svc) {
+    k.set("stan", r3(k["stan"] - n));
+    k.set("stan_wz", r4(k["stan_wz"] - cost * n));
+    k.add_all({"rom", "ror"}, n);
+    k.add_all({"rom_wz", "ror_wz"}, cost * n);
+    if (k["stan"] == 0) {
+      k.add_all({"roznice_m", "roznice_r"}, k["stan_wz"]);
+      for (const char* f : {"stan_wz", "stan_ws", "stan_wz_2"}) k.set(f, 0);
+    }
+    k.write();
+  }
+  const double cenas = card ? k["cenas"] : 0;
+  turnover(a,
+           {{"indeks", Value(row.ind, 0)},
+            {"ilosc", Value(n)},
+            {"cenas", Value(cenas)},
+            {"cenaz", Value(cost)},
+            {"cenar", Value(cost)},
+            {"stan", Value(card ? k["stan"] : 0)}},
+           "RW", ne, 2, "std_rw_pr");
+  a.cost_total += n * cost;
+  a.retail_total += n * cenas;
+}
+
+void receive_kit(Assembly& a, double ne) {
+  if (!seek_index(a.s, "MG", a.kit)) return;
+  a.s.refresh_record("MG");
+  CardValues k(a.s);
+  double unit = a.cost_total / a.il;
+  if (unit == 0) unit = std::max(k["cenaz"], 0.0);
+  k.set("stan", r3(k["stan"] + a.il));
+  k.set("stan_wz", r4(k["stan_wz"] + a.cost_total));
+  k.add_all({"prm", "prr"}, a.il);
+  k.add_all({"prm_wz", "prr_wz"}, a.cost_total);
+  k.write();
+  turnover(a,
+           {{"indeks", Value(a.kit, 0)},
+            {"ilosc", Value(a.il)},
+            {"cenas", Value(k["cenas"])},
+            {"cenaz", Value(unit)},
+            {"cenar", Value(unit)},
+            {"stan", Value(k["stan"])}},
+           "PW", ne, 1, "std_pw_pr");
+}
+
+void totals(Assembly& a, uint32_t rec, double retail) {
+  a.s.go(rec, "REJ");
+  a.s.replace("REJ", {{"wart_r", Value(a.cost_total)},
+                      {"wart_z", Value(a.cost_total)},
+                      {"wart_s", Value(retail)}});
+}
+
+}  // namespace
+
+void prod_zest(Context& cx, double ind, double il, Date dat, DateTime tm, const std::string& dok) {
+  AreaGuard guard(cx);
+  store::Session& s = *cx.session;
+  if (il <= 0 || !is_open(s, "MG") || !seek_index(s, "MG", ind)) return;
+  Assembly a{cx, s, ind, il, dat, tm, dok, static_cast<int>(var_num(cx, "mag_akt", 1))};
+  double ne = 0;
+  const uint32_t rw = entry(a, "RW", "std_rw_pr", 2, ne);
+  if (rw == 0) return;
+  {
+    PostingLock lock(cx);
+    for (const KitRow& row : kit_rows(s, ind)) issue_component(a, row, ne);
+  }
+  totals(a, rw, a.retail_total);
+  const uint32_t pw = entry(a, "PW", "std_pw_pr", 1, ne);
+  if (pw == 0) return;
+  double kit_retail = 0;
+  {
+    PostingLock lock(cx);
+    receive_kit(a, ne);
+    kit_retail = il * num(s, "MG", "cenas");
+  }
+  totals(a, pw, kit_retail);
+  s.flush();
+}
+
+}  // namespace qel::trade

@@ -5,8 +5,10 @@
 
 #include "platform/core/registry.h"
 #include "trade/batches.h"
+#include "trade/counter.h"
 #include "trade/currency_columns.h"
 #include "trade/header_sets.h"
+#include "trade/kits.h"
 #include "trade/numbering.h"
 #include "trade/orders.h"
 #include "trade/prices.h"
@@ -28,6 +30,11 @@ struct Args {
     if (i >= v.size()) return {};
     return v[i].is_datetime() ? v[i].datetime().date() : v[i].date();
   }
+  // A date-time, or a date at midnight.
+  DateTime dt(size_t i) const {
+    if (i >= v.size()) return {};
+    return v[i].is_date() ? DateTime(v[i].date(), 0) : v[i].datetime();
+  }
 };
 
 using Fn = Value (*)(Context&, const Args&);
@@ -45,10 +52,25 @@ void register_prices(Registry& r) {
       [](Context& cx, const Args& a) { return Value(test_dew(cx, a.n(0), a.t(1))); });
 }
 
+void register_kits_and_counter(Registry& r) {
+  add(r, "prod_zest", [](Context& cx, const Args& a) {
+    prod_zest(cx, a.n(0), a.n(1), a.d(2), a.dt(3), a.t(4));
+    return Value(true);
+  });
+  add(r, "upd_par", [](Context& cx, const Args& a) {
+    return Value(upd_par(cx, a.n(0), a.n(1), a.n(2), a.n(3)));
+  });
+  add(r, "upd_one", [](Context& cx, const Args& a) {
+    upd_one(cx, a.n(0), a.n(1), a.n(2), a.n(3), a.t(4));
+    return Value(true);
+  });
+}
+
 }  // namespace
 
 void register_trade(Registry& r) {
   register_prices(r);
+  register_kits_and_counter(r);
   add(r, "get_fnum", [](Context& cx, const Args& a) {
     return Value(get_fnum(cx, static_cast<int>(a.n(0)), a.t(1)), 0);
   });

@@ -1,0 +1,27 @@
+// Counter-sale stock posting: a receipt line of PARAGONY posted as a line of
+// a DS document (upd_par), kits as the kit line and their components down to
+// the components of components; each goods through upd_one, which lowers
+// book stock at an average cost of 3 decimals and leaves available stock.
+// The caller's tm, ne and dat describe the DS entry; sum_z, sum_r and sum_s
+// gather its values.
+//
+// Locks: upd_par holds a PostingLock (the MG and DSP file locks) from the
+// stock check to the last component, so no station changes the cards
+// between the check and the posting; upd_one takes one when called alone.
+#pragma once
+#include <string>
+
+#include "trade/trade_env.h"
+
+namespace qel::trade {
+
+// True when the line is posted or there is nothing to post; false, with
+// nothing changed, when a card is missing or the stock is short.
+bool upd_par(Context& cx, double ind, double szt, double cs, double vt);
+
+// Posts szt of ind on the MG card the caller has made current and appends
+// its turnover line with status sts ("" goods, "Z" kit, "E" component, "S"
+// component kit).
+void upd_one(Context& cx, double ind, double szt, double cs, double vt, const std::string& sts);
+
+}  // namespace qel::trade

@@ -1,4 +1,5 @@
 #include "shell/session/stop_watcher.h"
+#include "platform/ui/countdown_line.h"
 #include "session_fixture.h"
 #include "shell/session/stop_file.h"
 
@@ -136,6 +137,7 @@ TEST_F(StopTest, CountdownLineShowsTheTimeLeftAndGoesWithTheFile) {
   clock->advance(30000 + 35000);  // 5 minutes from the first reading, 35 s gone
   EXPECT_EQ(w->line_text(),
             "Krótka przerwa techniczna, wyjdź z programu...  (pozostało minut: 4)        265");
+  EXPECT_TRUE(w->findChild<ui::CountdownLine*>()->isVisible());  // though the watcher is not
   std::filesystem::remove(place(Place::Data));
   clock->advance(5000);
   EXPECT_FALSE(w->counting());

@@ -9,8 +9,10 @@
 #include "trade/currency_columns.h"
 #include "trade/header_sets.h"
 #include "trade/kits.h"
+#include "trade/lookups.h"
 #include "trade/numbering.h"
 #include "trade/orders.h"
+#include "trade/pickers.h"
 #include "trade/prices.h"
 #include "trade/rates.h"
 #include "trade/sales_line.h"
@@ -66,9 +68,32 @@ void register_kits_and_counter(Registry& r) {
   });
 }
 
+void register_lookups(Registry& r) {
+  add(r, "test_stan",
+      [](Context& cx, const Args& a) { return Value(test_stan(cx, a.n(0), a.t(1))); });
+  add(r, "rej_tow", [](Context& cx, const Args& a) { return Value(rej_tow(cx, a.n(0), a.t(1))); });
+  add(r, "pok_ind", [](Context& cx, const Args& a) { return Value(pok_ind(cx, a.n(0), a.t(1))); });
+  add(r, "rej_zam", [](Context& cx, const Args& a) {
+    return Value(rej_zam(cx, a.t(0), a.t(1), a.n(2), a.d(3), a.t(4)));
+  });
+  add(r, "stn_rozl", [](Context& cx, const Args&) { return Value(stn_rozl(cx)); });
+  add(r, "fun_not", [](Context& cx, const Args& a) { return Value(fun_not(cx, a.t(0), a.n(1))); });
+  add(r, "znajdz_kli", [](Context& cx, const Args& a) {
+    znajdz_kli(cx, a.t(0));
+    return Value(true);
+  });
+  add(r, "znajdz_kat", [](Context& cx, const Args& a) {
+    znajdz_kat(cx, a.t(0), a.t(1));
+    return Value(true);
+  });
+  add(r, "pyt_uw", [](Context& cx, const Args& a) { return Value(pyt_uw(cx, a.t(0))); });
+  add(r, "fill_zuf", [](Context&, const Args&) { return Value(true); });
+}
+
 }  // namespace
 
 void register_trade(Registry& r) {
+  register_lookups(r);
   register_prices(r);
   register_kits_and_counter(r);
   add(r, "get_fnum", [](Context& cx, const Args& a) {

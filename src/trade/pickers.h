@@ -1,0 +1,30 @@
+// The three modal pickers of the lookups: a contractor (znajdz_kli), a
+// document category (znajdz_kat) and the reason of a correction (pyt_uw).
+// The dialogs are window classes that the windowing layers register under
+// "class:<name>" (class_name below); the procedures prepare what the class
+// reads, show it by that name and leave its results in glob_* variables.
+#pragma once
+#include <string>
+
+#include "trade/trade_env.h"
+
+namespace qel::trade {
+
+// "class:" + name: the registry name under which a window class is shown.
+std::string class_name(const std::string& name);
+
+// The contractor picker get_kli over customers ("O"), suppliers ("D") or
+// employees (anything else), its table at the first record; caption
+// "Znajdź odbiorcę" / "dostawcę" / "pracownika". Leaves that table current.
+void znajdz_kli(Context& cx, const std::string& kto);
+
+// The category picker get_kat for a document kind and a range ("S", "W" or
+// ""); afterwards HIB_DEK is current and unfiltered.
+void znajdz_kat(Context& cx, const std::string& tp, const std::string& zk);
+
+// "Podaj podstawę korekty" with the proposed text; the text confirmed, or an
+// empty text, also in glob_uw. Without the class, the dialog service's
+// line entry asks instead.
+std::string pyt_uw(Context& cx, const std::string& propo);
+
+}  // namespace qel::trade

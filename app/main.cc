@@ -19,6 +19,9 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("qel");
+  // The program ends by its own commands (or the frame's close box), never
+  // because the last window of the moment closed.
+  QApplication::setQuitOnLastWindowClosed(false);
   namespace fs = std::filesystem;
   const fs::path program_dir = fs::path(QCoreApplication::applicationDirPath().toStdString());
 

@@ -1,5 +1,6 @@
 #include "shell/startup/main_frame.h"
 
+#include <QCloseEvent>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <algorithm>
@@ -35,6 +36,11 @@ void MainFrame::limit_and_show() {
                  std::min(minimumHeight(), kFrameMaxHeight));
   resize(std::min(width(), kFrameMaxWidth), std::min(height(), kFrameMaxHeight));
   show();
+}
+
+void MainFrame::closeEvent(QCloseEvent* e) {
+  QMainWindow::closeEvent(e);
+  if (e->isAccepted() && on_close_) on_close_();
 }
 
 }  // namespace qel::shell::startup

@@ -54,6 +54,7 @@ void prepare(Context& cx, MainFrame* frame) {
   data::all_sets(cx);
   if (!frame) return;
   if (cx.windows) cx.windows->put(kFrameHandle, frame);
+  frame->set_on_close([&cx] { data::end_program(cx); });
   frame->to_corner();
   sys_menu(cx, *frame->menuBar());
 }

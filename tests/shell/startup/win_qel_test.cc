@@ -114,6 +114,14 @@ TEST_F(WinQel, TheSplashShowsWhenTheMainDatabaseIsThere) {
   EXPECT_FALSE(cx.windows->is_open("spl_obj"));
 }
 
+TEST_F(WinQel, ClosingTheFrameEndsTheProgram) {
+  link_data_folder(tmp / "dane");
+  ASSERT_TRUE(run());
+  EXPECT_EQ(ends, 0);
+  frame.close();
+  EXPECT_EQ(ends, 1);
+}
+
 TEST_F(WinQel, TheStartSwitchActsOnce) {
   struct Case {
     const char* sw;

@@ -34,7 +34,11 @@ void take(Installation& inst, const std::string& key, const std::string& value) 
                          "adf_1",     "adf_2",     "adf_3",     "line_haslo"};
   for (size_t i = 0; i < std::size(names); ++i)
     if (key == names[i]) *texts[i] = value;
+  if (key == "line_kod_kor") inst.line_kod_kor = value;
+  if (key == "line_kod_hist") inst.line_kod_hist = value;
   if (key == "line_kod_wp") inst.line_kod_wp = value;
+  // The first key stands: a second one appended by a later workstation is ignored.
+  if (key == "klucz_wis" && inst.klucz_wis.empty()) inst.klucz_wis = value;
   if (key == "www_autor") inst.www_autor = value;
   if (key == "autor_1") inst.autor_1 = value;
   if (key == "autor_2") inst.autor_2 = value;
@@ -82,12 +86,14 @@ bool write_installation(const std::filesystem::path& file, const Installation& i
     << "\nline_adr3 = " << q(inst.line_adr3) << "\nline_biuro = " << q(inst.line_biuro)
     << "\nadf_1 = " << q(inst.adf_1) << "\nadf_2 = " << q(inst.adf_2)
     << "\nadf_3 = " << q(inst.adf_3) << "\nline_haslo = " << inst.line_haslo
+    << "\nline_kod_kor = " << q(inst.line_kod_kor) << "\nline_kod_hist = " << q(inst.line_kod_hist)
     << "\nline_kod_wp = " << q(inst.line_kod_wp) << "\nwww_autor = " << q(inst.www_autor)
     << "\nautor_1 = " << q(inst.autor_1) << "\nautor_2 = " << q(inst.autor_2)
     << "\nautor_3 = " << q(inst.autor_3) << "\ntest_db = " << (inst.test_db ? 1 : 0)
     << "\ntest_moto = " << (inst.test_moto ? 1 : 0) << "\n";
   for (const auto& [letter, folder] : inst.drives)
     o << "drive_" << letter << " = " << folder.string() << "\n";
+  if (!inst.klucz_wis.empty()) o << "klucz_wis = " << inst.klucz_wis << "\n";
   std::ofstream out(file, std::ios::trunc);
   out << o.str();
   return static_cast<bool>(out);
@@ -109,6 +115,45 @@ bool general_password_matches(std::string_view hash, std::string_view typed) {
   return crypto_pwhash_str_verify(h.c_str(), p.data(), p.size()) == 0;
 }
 
+namespace {
+
+constexpr int kKeyB64 = sodium_base64_VARIANT_ORIGINAL;
+
+std::string decode_key(const std::string& b64) {
+  std::string key(crypto_secretbox_KEYBYTES, '\0');
+  size_t len = 0;
+  if (sodium_base642bin(reinterpret_cast<unsigned char*>(key.data()), key.size(), b64.data(),
+                        b64.size(), nullptr, &len, nullptr, kKeyB64) != 0 ||
+      len != key.size())
+    return {};
+  return key;
+}
+
+std::string file_key(const std::filesystem::path& file) {
+  auto inst = read_installation(file);
+  return inst ? decode_key(inst->klucz_wis) : std::string();
+}
+
+}  // namespace
+
+std::string installation_key(const std::filesystem::path& file) {
+  if (!sodium_ready()) return {};
+  if (std::string key = file_key(file); !key.empty()) return key;
+  unsigned char raw[crypto_secretbox_KEYBYTES];
+  crypto_secretbox_keygen(raw);
+  char b64[sodium_base64_ENCODED_LEN(sizeof raw, kKeyB64)];
+  sodium_bin2base64(b64, sizeof b64, raw, sizeof raw, kKeyB64);
+  sodium_memzero(raw, sizeof raw);
+  {
+    // Appended, so that the installer's lines and comments stay as they are.
+    std::ofstream out(file, std::ios::app);
+    out << "\n# The key of the parts-catalogue passwords: keep it with this file.\n"
+        << "klucz_wis = " << b64 << "\n";
+  }
+  // The file's first key wins, should another workstation have added one first.
+  return file_key(file);
+}
+
 bool check_general_password(const Context& cx, std::string_view typed) {
   return cx.vars && general_password_matches(cx.vars->get("line_haslo").text(), typed);
 }
@@ -124,6 +169,8 @@ void declare_installation(Context& cx, const Installation& inst) {
   v.declare("adf_3", Value(inst.adf_3));
   for (const char* n : {"foa_adr1", "foa_adr2", "foa_adr3"}) v.declare(n, Value(""));
   v.declare("line_haslo", Value(inst.line_haslo));
+  v.declare("line_kod_kor", Value(inst.line_kod_kor));
+  v.declare("line_kod_hist", Value(inst.line_kod_hist));
   v.declare("line_kod_wp", Value(inst.line_kod_wp));
   v.declare("www_autor", Value(inst.www_autor));
   v.declare("autor_1", Value(inst.autor_1));

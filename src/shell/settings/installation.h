@@ -3,8 +3,9 @@
 // administrator password, two options, and where Windows drive letters of
 // the settings lie on this machine). They are kept in a text file of our own
 // beside the program, `qel.ini` (UTF-8, "name = value" lines, # comments);
-// the system only reads it. The password is held only as a salted one-way
-// hash of its four characters in upper case.
+// the system only reads it, but for the installation key, which it adds
+// once when the file has none. The password is held only as a salted
+// one-way hash of its four characters in upper case.
 #pragma once
 #include <filesystem>
 #include <map>
@@ -25,7 +26,14 @@ struct Installation {
   std::string line_biuro;                       // "1": an accounting office
   std::string adf_1, adf_2, adf_3;              // the client firm's lines
   std::string line_haslo;                       // hash of the general password; empty: none
-  std::string line_kod_wp = "ble ble";          // confirmation code of the command console
+  // Confirmation codes: corrections and deletions of registered documents and
+  // data, rebuilding the stock history of an item, the command console.
+  std::string line_kod_kor = "Kowale budowali";
+  std::string line_kod_hist = "znam tu drogi";
+  std::string line_kod_wp = "ble ble";
+  // The key (32 bytes, base64) under which the parts-catalogue passwords are
+  // kept; beside the program, never in the data folder. Not a variable.
+  std::string klucz_wis;
   // The maker's web page of the program-information box (empty: its button
   // is disabled) and the three contact lines shown there under "AUTOR".
   std::string www_autor;
@@ -49,7 +57,12 @@ bool general_password_matches(std::string_view hash, std::string_view typed);
 // The same against `line_haslo` of the context; false when no password is set.
 bool check_general_password(const Context& cx, std::string_view typed);
 
-// PUBLIC the installation settings (line_*, adf_*, foa_*, line_haslo, line_kod_wp, www_autor,
+// The installation key read from `file`; when the file has none a new random
+// one is added to it (the file is made when missing). 32 bytes; empty when
+// it can be neither read nor written.
+std::string installation_key(const std::filesystem::path& file);
+
+// PUBLIC the installation settings (line_*, adf_*, foa_*, line_haslo, line_kod_*, www_autor,
 // autor_1..3, test_db, test_moto, last_open) and the drive folders.
 void declare_installation(Context& cx, const Installation& inst);
 

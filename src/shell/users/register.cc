@@ -1,9 +1,56 @@
 #include "shell/users/register.h"
 
+#include <QCoreApplication>
+
+#include "platform/core/context.h"
 #include "platform/core/registry.h"
+#include "shell/lib/register_args.h"
+#include "shell/settings/installation.h"
+#include "shell/users/credential.h"
+#include "shell/users/get_user_window.h"
+#include "shell/users/tak_nie.h"
+#include "shell/users/wis_pass.h"
 
 namespace qel::shell::users {
 
-void register_users(Registry& r) { (void)r; }
+namespace {
+
+using lib::add;
+using A = const lib::Args&;
+using KeyFn = std::function<std::string()>;
+
+KeyFn key_of(std::filesystem::path file) {
+  return [file = std::move(file)]() -> std::string {
+    std::filesystem::path f = file;
+    if (f.empty() && QCoreApplication::instance())
+      f = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
+          std::string(settings::kInstallationFile);
+    return f.empty() ? std::string() : settings::installation_key(f);
+  };
+}
+
+void register_login(Registry& r, const KeyFn& key) {
+  add(r, "get_user", [key](Context& cx, A) { return Value(get_user(cx, key)); });
+  add(r, "decr_pas", [](Context&, A a) { return Value(decr_pas(a.text(0), a.text(1))); });
+  add(r, "crypt_wis", [key](Context&, A a) {
+    return Value(a.text(0).empty() ? std::string() : crypt_wis(a.text(0), key()));
+  });
+  add(r, "decrypt_wis", [key](Context&, A a) {
+    return Value(is_protected_wis(a.text(0)) ? decrypt_wis(a.text(0), key())
+                                             : decrypt_wis(a.text(0), {}));
+  });
+}
+
+void register_dialogs(Registry& r) {
+  add(r, "tak_nie", [](Context& cx, A a) { return Value(tak_nie(cx, a.text(0), a.text(1))); });
+}
+
+}  // namespace
+
+void register_users(Registry& r, std::filesystem::path installation_file) {
+  const KeyFn key = key_of(std::move(installation_file));
+  register_login(r, key);
+  register_dialogs(r);
+}
 
 }  // namespace qel::shell::users

@@ -1,5 +1,11 @@
-// Puts the procedures of this module into the registry under their own names.
+// Puts the procedures of this module into the registry under their own names:
+// get_user, decr_pas, crypt_wis, decrypt_wis, tak_nie, SYS_KODY, dr_kody,
+// ewis_has. Procedures that open a window do nothing and give .F. in a
+// program without windows. The catalogue passwords' key is read from (and,
+// once, added to) `installation_file`, qel.ini beside the program; empty
+// means the folder of the running program.
 #pragma once
+#include <filesystem>
 
 namespace qel {
 class Registry;
@@ -7,6 +13,6 @@ class Registry;
 
 namespace qel::shell::users {
 
-void register_users(Registry& r);
+void register_users(Registry& r, std::filesystem::path installation_file = {});
 
 }  // namespace qel::shell::users

@@ -7,7 +7,8 @@ namespace {
 
 constexpr StructureEntry kEntries[] = {
     // PASWORD is wider than the 12 characters of earlier installations: it holds
-    // the salted hash of the login, which needs up to 128.
+    // the salted hash of the login, which needs up to 128. WIS_PASS holds the
+    // catalogue password encrypted with its nonce and tag, as text: 200.
     {"KODY", R"(
 KOD,C,4
 IMIE,C,12
@@ -27,7 +28,7 @@ RABAT_U,N,2
 MAGAZYN,C,200
 FOLDER,C,200
 WIS_USER,C,100
-WIS_PASS,C,100
+WIS_PASS,C,200
 LOG_IN,T,8
 LOG_OUT,T,8
 LANG,C,2

@@ -1,0 +1,47 @@
+// The classes short_info and hist_zam on maly_form, which nothing of the
+// system creates. short_info: a read-only text box; Esc or Enter, in the
+// window or in the box, closes it, and it closes by itself 6 seconds after
+// it opened (on the context's clock). hist_zam: one list grid, no behaviour.
+#pragma once
+#include "shell/users/maly_form.h"
+
+class QPlainTextEdit;
+class QTableView;
+
+namespace qel {
+class Context;
+}
+
+namespace qel::shell::users {
+
+class ShortInfo : public MalyForm {
+  Q_OBJECT
+
+ public:
+  inline static constexpr int kCloseAfterMs = 6000;
+
+  explicit ShortInfo(Context& cx, QWidget* parent = nullptr);
+  ~ShortInfo() override;
+  QPlainTextEdit* text_box() const { return text_; }
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  Context& cx_;
+  QPlainTextEdit* text_;
+  int timer_ = 0;
+};
+
+class HistZam : public MalyForm {
+  Q_OBJECT
+
+ public:
+  explicit HistZam(QWidget* parent = nullptr);
+  QTableView* grid() const { return grid_; }
+
+ private:
+  QTableView* grid_;
+};
+
+}  // namespace qel::shell::users

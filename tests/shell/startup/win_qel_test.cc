@@ -4,6 +4,7 @@
 #include "shell/startup/win_qel.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <algorithm>
 
 #include "platform/core/registry.h"
@@ -77,6 +78,7 @@ TEST_F(WinQel, AFirstStartAsksForTheDataFolderAndPreparesIt) {
   EXPECT_EQ(cx.vars->get("bl_nip").number(), 0);
   EXPECT_EQ(frame.windowTitle().toStdString(), final_caption(cx));
   EXPECT_TRUE(frame.isVisible());
+  EXPECT_EQ(frame.menuBar()->actions().size(), 3);  // the bar itself: sys_menu_test.cc
   EXPECT_LE(frame.height(), std::max(kFrameMaxHeight, frame.minimumSizeHint().height()));
   EXPECT_LE(frame.width(), kFrameMaxWidth);
 }

@@ -49,6 +49,7 @@ class Desk {
     set_var(cx_, "mm_data", Value(date));
     int lp = 0;
     for (const Line& l : lines) {
+      PostingLock lock(cx_);  // the card and the new batch of one line together
       stock_line(l.ind, l.qty, l.cost, l.retail);
       upd_mg(cx_, MgLine{"PZ.", l.ind, l.qty, l.cost, 0, l.retail, 0, "", "F"});
       turnover(d, ++lp, l.ind, l.qty, "PZ", l.cost, l.price, l.retail, supplier, "");
@@ -190,6 +191,7 @@ class Desk {
                        {"cenas", Value(retail)},
                        {"status", Value(status)},
                        {"stan", Value(seek_index(s_, "MG", ind) ? num(s_, "MG", "stan") : 0)}});
+    s_.unlock("OBR");  // the new record stays locked until let go
   }
 
   void batch(const Document& d, int lp, double ind, double qty, double cost, Date date,
@@ -207,6 +209,7 @@ class Desk {
                        {"stan", Value(qty)},
                        {"stan_l", Value(qty)},
                        {"cenaz", Value(cost)}});
+    s_.unlock("DSP");
   }
 
   // Lines typed into the sales station's buffer; ordinary sales lines take

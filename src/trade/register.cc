@@ -9,12 +9,14 @@
 #include "trade/currency_columns.h"
 #include "trade/header_sets.h"
 #include "trade/kits.h"
+#include "trade/library.h"
 #include "trade/lookups.h"
 #include "trade/numbering.h"
 #include "trade/orders.h"
 #include "trade/pickers.h"
 #include "trade/prices.h"
 #include "trade/rates.h"
+#include "trade/replacement.h"
 #include "trade/sales_line.h"
 #include "trade/stock_card.h"
 #include "trade/vat.h"
@@ -90,9 +92,32 @@ void register_lookups(Registry& r) {
   add(r, "fill_zuf", [](Context&, const Args&) { return Value(true); });
 }
 
+void register_library(Registry& r) {
+  add(r, "fun_klio", [](Context& cx, const Args& a) {
+    return Value(fun_klio(cx, a.t(0), a.n(1), a.n(2), a.d(3)));
+  });
+  add(r, "fun_dok",
+      [](Context& cx, const Args& a) { return Value(fun_dok(cx, a.n(0), a.d(1), a.dt(2))); });
+  add(r, "fun_poj", [](Context& cx, const Args& a) { return Value(fun_poj(cx, a.n(0), a.t(1))); });
+  add(r, "count_rbl",
+      [](Context& cx, const Args& a) { return Value(count_rbl(cx, a.t(0), a.n(1))); });
+  add(r, "test_spc", [](Context& cx, const Args& a) { return Value(test_spc(cx, a.n(0))); });
+  add(r, "fun_br", [](Context& cx, const Args&) { return Value(fun_br(cx), 3); });
+  add(r, "cnv_pomin", [](Context&, const Args& a) { return Value(cnv_pomin(a.t(0), a.t(1))); });
+  add(r, "dtof", [](Context&, const Args& a) { return Value(dtof(a.d(0))); });
+  // The platform keeps no low-level file handles, so no handle names a file.
+  add(r, "shell_fun", [](Context&, const Args&) { return Value(false); });
+  for (const char* idle : {"open_qel", "kor_poj", "wns_send", "kart_cent", "pobierz_numer"})
+    add(r, idle, [](Context&, const Args&) { return Value(true); });
+  add(r, "fun_picture", [](Context&, const Args& a) { return a.v.empty() ? Value() : a.v[0]; });
+  add(r, "def_zam_pr",
+      [](Context& cx, const Args& a) { return Value(def_zam_pr(cx, a.t(1), a.t(3)), 0); });
+}
+
 }  // namespace
 
 void register_trade(Registry& r) {
+  register_library(r);
   register_lookups(r);
   register_prices(r);
   register_kits_and_counter(r);

@@ -26,6 +26,7 @@ IndexSet::IndexSet(Context& cx, Table& t, std::string alias)
     : cx_(cx), t_(t), env_(cx, t, std::move(alias)) {}
 
 IndexSet::~IndexSet() {
+  settle();
   if (file_) file_->flush();
 }
 
@@ -55,6 +56,7 @@ bool IndexSet::open_structural() {
 }
 
 bool IndexSet::bind_all() {
+  settle();
   tags_.resize(idx_.size());
   last_recno_ = 0;
   if (!file_) return true;
@@ -68,6 +70,7 @@ bool IndexSet::bind_all() {
 }
 
 bool IndexSet::open_idx(const std::filesystem::path& idx) {
+  settle();
   cdx::IndexOptions o;
   o.exclusive = t_.mode() == OpenMode::Exclusive;
   o.code_page = t_.code_page();
@@ -181,6 +184,7 @@ bool IndexSet::touches(const TagBinding& b, std::string_view before, std::string
 }
 
 TagBinding* IndexSet::tag(int n) {
+  settle();
   return n >= 1 && n <= count() ? &tags_[static_cast<size_t>(n - 1)] : nullptr;
 }
 
@@ -197,6 +201,12 @@ int IndexSet::number_of(std::string_view name) const {
 }
 
 std::optional<std::string> IndexSet::key_of(TagBinding& b, std::string_view raw, uint32_t recno) {
+  settle();
+  return compute_key(b, raw, recno);
+}
+
+std::optional<std::string> IndexSet::compute_key(TagBinding& b, std::string_view raw,
+                                                 uint32_t recno) {
   env_.set_record(raw, recno);
   if (b.filter) {
     auto pass = b.filter->test(env_);
@@ -216,6 +226,33 @@ std::string IndexSet::seek_key(const TagBinding& b, const Value& v) const {
 
 void IndexSet::record_changed(uint32_t recno, std::string_view before, std::string_view after) {
   if (tags_.empty()) return;
+  // Nobody else sees an exclusive table's index before flush or close, so
+  // the append's blank keys need never be entered and taken out again.
+  if (before.empty() && t_.mode() == OpenMode::Exclusive) {
+    settle();
+    pending_recno_ = recno;
+    pending_raw_.assign(after);
+    return;
+  }
+  if (pending_recno_ != 0) {
+    if (recno == pending_recno_ && before == pending_raw_) {
+      pending_recno_ = 0;
+      before = {};
+    } else {
+      settle();
+    }
+  }
+  apply_change(recno, before, after);
+}
+
+void IndexSet::settle() {
+  if (pending_recno_ == 0) return;
+  const uint32_t recno = pending_recno_;
+  pending_recno_ = 0;
+  apply_change(recno, {}, pending_raw_);
+}
+
+void IndexSet::apply_change(uint32_t recno, std::string_view before, std::string_view after) {
   std::optional<cdx::CdxFile::Batch> batch;
   if (file_) {
     batch.emplace(*file_, true);
@@ -232,13 +269,13 @@ void IndexSet::record_changed(uint32_t recno, std::string_view before, std::stri
     if (!before.empty()) {
       if (cached) old_key = last_keys_[i];
       else if (!touches(b, before, after)) continue;  // entry unchanged; key unknown
-      else old_key = key_of(b, before, recno);
+      else old_key = compute_key(b, before, recno);
     }
     if (cached && !touches(b, before, after)) {
       keys[i] = old_key;
       continue;
     }
-    std::optional<std::string> new_key = key_of(b, after, recno);
+    std::optional<std::string> new_key = compute_key(b, after, recno);
     keys[i] = new_key;
     if (old_key && new_key) {
       if (*old_key != *new_key) b.tag->replace(*old_key, *new_key, recno);
@@ -259,13 +296,14 @@ void IndexSet::record_changed(uint32_t recno, std::string_view before, std::stri
 }
 
 bool IndexSet::gather(TagBinding& b, cdx::KeyList& keys) {
+  settle();
   uint32_t keep = t_.recno();
   uint32_t n = t_.refresh();
   keys.reserve(n);
   bool ok = true;
   for (uint32_t r = 1; r <= n; ++r) {
     if (!t_.read(r)) { ok = false; break; }
-    if (auto k = key_of(b, t_.raw(), r)) keys.add(*k, r);
+    if (auto k = compute_key(b, t_.raw(), r)) keys.add(*k, r);
   }
   t_.read(keep);
   return ok;
@@ -336,12 +374,14 @@ bool IndexSet::probe(const std::string& key_expr, const std::string& for_expr, T
 }
 
 bool IndexSet::drop_tag(std::string_view name) {
+  settle();
   if (!file_ || !file_->drop_tag(name)) return false;
   if (file_->tags().empty()) return drop_all();
   return bind_all();
 }
 
 bool IndexSet::drop_all() {
+  settle();
   if (!file_) return true;
   std::filesystem::path p = file_->path();
   file_.reset();
@@ -354,6 +394,7 @@ bool IndexSet::drop_all() {
 }
 
 bool IndexSet::reindex() {
+  settle();
   for (size_t i = 0; i < idx_.size(); ++i) {
     cdx::KeyList keys(tags_[i].key_len, cdx::fill_byte(tags_[i].kind));
     if (!gather(tags_[i], keys) || !idx_[i]->rebuild(keys)) return false;
@@ -378,9 +419,13 @@ bool IndexSet::reindex() {
   return bind_all();
 }
 
-void IndexSet::table_rewritten() { reindex(); }
+void IndexSet::table_rewritten() {
+  pending_recno_ = 0;  // the rebuild reads every record there is now
+  reindex();
+}
 
 bool IndexSet::flush() {
+  settle();
   bool ok = !file_ || file_->flush();
   for (auto& f : idx_) ok = f->flush() && ok;
   return ok;

@@ -73,6 +73,9 @@ class IndexSet : public TableObserver {
   // filled, so that a shorter text seeks by prefix.
   std::string seek_key(const TagBinding& b, const Value& v) const;
 
+  // In exclusive use the keys of an appended record wait for its first
+  // change (REPLACE after APPEND BLANK), so that each tag gets its final key
+  // once; anything else done through this set enters them first.
   void record_changed(uint32_t recno, std::string_view before, std::string_view after) override;
   void table_rewritten() override;
 
@@ -87,6 +90,10 @@ class IndexSet : public TableObserver {
   bool bind_all();
   std::string blank_record() const;
   bool gather(TagBinding& b, cdx::KeyList& keys);
+  std::optional<std::string> compute_key(TagBinding& b, std::string_view raw, uint32_t recno);
+  void apply_change(uint32_t recno, std::string_view before, std::string_view after);
+  // Enters the keys of an append still waiting (record_changed).
+  void settle();
   std::filesystem::path cdx_path() const;
 
   Context& cx_;
@@ -100,6 +107,9 @@ class IndexSet : public TableObserver {
   uint32_t last_recno_ = 0;
   std::string last_raw_;
   std::vector<std::optional<std::string>> last_keys_;
+  // An appended record whose keys are not in the tags yet (0: none).
+  uint32_t pending_recno_ = 0;
+  std::string pending_raw_;
 };
 
 // A work area's sequence along one tag.

@@ -125,6 +125,40 @@ TEST_F(IndexTest, ChangesKeepTagsRight) {
   EXPECT_EQ(wa().table->table_flags() & 0x01, 0);
 }
 
+
+// In exclusive use an appended record's keys wait for its first change; every
+// way of looking at the tags, and closing, must still find the record there.
+TEST_F(IndexTest, AppendedRecordsAreInTheTagsBeforeAndAfterTheirFirstChange) {
+  ASSERT_TRUE(s->index_on(wa(), "kod", "STR(kod,6)"));
+  ASSERT_TRUE(s->index_on(wa(), "nowe", "nazwa", "status=\"N\""));
+  ASSERT_TRUE(s->append_blank());  // 7: blank keys, left blank
+  ASSERT_TRUE(s->set_order(wa(), 1));
+  EXPECT_EQ(walk(), (std::vector<uint32_t>{7, 6, 5, 4, 3, 2, 1}));
+  ASSERT_TRUE(s->append_blank());  // 8, deleted and recalled: its blank key stays
+  ASSERT_TRUE(s->delete_record());
+  ASSERT_TRUE(s->recall());
+  ASSERT_TRUE(s->append_blank());  // 9, filled at once
+  ASSERT_TRUE(s->replace({}, {{"kod", Value(8)}, {"nazwa", Value("bęben")}, {"status", Value("N")}}));
+  ASSERT_TRUE(s->append_blank());  // 10, filled by two changes
+  ASSERT_TRUE(s->replace({}, {{"kod", Value(20)}}));
+  ASSERT_TRUE(s->replace({}, {{"status", Value("N")}, {"nazwa", Value("aaa")}}));
+  ASSERT_TRUE(s->append_blank());  // 11, still blank when the table closes
+  const std::vector<uint32_t> by_kod{7, 8, 11, 6, 5, 4, 3, 9, 2, 1, 10};
+  const std::vector<uint32_t> by_name{2, 10, 6, 9, 4};  // raw bytes: A < a < b < Ł
+  EXPECT_EQ(walk(), by_kod);
+  EXPECT_TRUE(s->seek(wa(), Value("    20")));
+  EXPECT_EQ(s->recno(), 10u);
+  ASSERT_TRUE(s->set_order(wa(), 2));
+  EXPECT_EQ(walk(), by_name);
+  s->close_all();
+  UseOptions ex;
+  ex.mode = OpenMode::Exclusive;
+  ASSERT_TRUE(s->use("towary", ex));
+  ASSERT_TRUE(s->set_order(wa(), 1));
+  EXPECT_EQ(walk(), by_kod);
+  ASSERT_TRUE(s->set_order(wa(), 2));
+  EXPECT_EQ(walk(), by_name);
+}
 TEST_F(IndexTest, TagsSurviveReopeningAndReindex) {
   ASSERT_TRUE(s->index_on(wa(), "kod", "STR(kod,6)"));
   ASSERT_TRUE(s->index_on(wa(), "nazwa", "UPPER(nazwa)"));

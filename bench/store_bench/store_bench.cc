@@ -48,7 +48,7 @@ Goods make_goods(int i, std::mt19937& rng) {
   g.zamiennik = code(8);
   g.kod_dostaw = code(10);
   g.info_2 = code(10);
-  g.zestaw = (i % 50 == 0) ? "Z" : " ";
+  g.zestaw = std::string(1, i % 50 == 0 ? 'Z' : ' ');
   g.cenaz = (rng() % 100000) / 100.0;
   g.cenar = g.cenaz * 1.2;
   g.cenas = g.cenaz * 1.3;

@@ -10,14 +10,6 @@
 namespace qel::trade {
 namespace {
 
-// Shows the class by name; false when no windowing layer registered it.
-bool show_class(Context& cx, const std::string& name, std::vector<Value> args) {
-  const Procedure* p = cx.registry().find(class_name(name));
-  if (!p) return false;
-  (*p)(cx, args);
-  return true;
-}
-
 // The picker's search list: one row of four columns, and its state.
 void declare_search_list(Context& cx) {
   vars::VarStore& v = *cx.vars;
@@ -36,6 +28,13 @@ void declare_search_list(Context& cx) {
 
 std::string class_name(const std::string& name) {
   return "class:" + name;
+}
+
+bool show_class(Context& cx, const std::string& name, std::vector<Value> args) {
+  const Procedure* p = cx.registry().find(class_name(name));
+  if (!p) return false;
+  (*p)(cx, args);
+  return true;
 }
 
 void znajdz_kli(Context& cx, const std::string& kto) {

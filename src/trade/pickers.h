@@ -5,6 +5,7 @@
 // reads, show it by that name and leave its results in glob_* variables.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "trade/trade_env.h"
 
@@ -12,6 +13,9 @@ namespace qel::trade {
 
 // "class:" + name: the registry name under which a window class is shown.
 std::string class_name(const std::string& name);
+// Shows the class by that name with the arguments; false when no windowing
+// layer registered it.
+bool show_class(Context& cx, const std::string& name, std::vector<Value> args);
 
 // The contractor picker get_kli over customers ("O"), suppliers ("D") or
 // employees (anything else), its table at the first record; caption

@@ -8,6 +8,7 @@
 #include "trade/counter.h"
 #include "trade/currency_columns.h"
 #include "trade/header_sets.h"
+#include "trade/invoice_options.h"
 #include "trade/kits.h"
 #include "trade/library.h"
 #include "trade/lookups.h"
@@ -90,6 +91,7 @@ void register_lookups(Registry& r) {
   });
   add(r, "pyt_uw", [](Context& cx, const Args& a) { return Value(pyt_uw(cx, a.t(0))); });
   add(r, "fill_zuf", [](Context&, const Args&) { return Value(true); });
+  add(r, "opcje_fak", [](Context& cx, const Args&) { return Value(opcje_fak(cx)); });
 }
 
 void register_library(Registry& r) {

@@ -1,0 +1,282 @@
+// Registering a 200-line sale into a warehouse whose 200 goods have 1,000
+// delivery batches each (200,000 batches, appended goods by goods in turn,
+// so that one goods' batches lie spread over the file), against SQLite
+// doing the same work in the same run: available stock taken as each line
+// is entered, the number, the register entry, then per line the stock card
+// at moving average cost, the turnover line and the batches walked oldest
+// first. Prints lines per second on both sides and ratio=<ours/SQLite>
+// (higher is better for us).
+//   bench_trade_posting [SALES]   (default 10 sales of 200 lines)
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/maintenance/check_sys.h"
+#include "data/open/open_tables.h"
+#include "data/register.h"
+#include "folder_context.h"
+#include "platform/store/session.h"
+#include "platform/vars/var_store.h"
+#include "shell/settings/program_vars.h"
+#include "trade/header_sets.h"
+#include "trade/register.h"
+#include "trade/scenario/document_desk.h"
+
+namespace fs = std::filesystem;
+using namespace qel;
+
+namespace {
+
+constexpr int kGoods = 200;     // one sale line per goods
+constexpr int kBatches = 1000;  // per goods
+constexpr int kOpen = 10;       // the newest batches still hold stock
+constexpr double kPerBatch = 10;
+
+using SteadyClock = std::chrono::steady_clock;
+
+double seconds(const std::function<void()>& fn) {
+  auto t0 = SteadyClock::now();
+  fn();
+  return std::chrono::duration<double>(SteadyClock::now() - t0).count();
+}
+
+double batch_cost(int g, int k) {
+  return 2 + (g % 7) * 0.1 + (k % 5) * 0.01;
+}
+
+// One table of the folder opened exclusively for filling.
+bool fill(store::Session& s, const fs::path& file, const std::function<bool()>& rows) {
+  store::UseOptions uo;
+  uo.alias = "FILL";
+  uo.mode = store::OpenMode::Exclusive;
+  uo.area = 32000;
+  if (!s.use(file, uo)) return false;
+  const bool ok = rows();
+  s.close(32000);
+  return ok;
+}
+
+bool build_stock(Context& cx) {
+  store::Session& s = *cx.session;
+  const fs::path dir = cx.data_dir();
+  auto add = [&](const trade::Fields& f) { return s.append_blank("FILL") && s.replace("FILL", f); };
+  return fill(s, dir / "CENNIK.DBF",
+              [&] {
+                for (int g = 1; g <= kGoods; ++g)
+                  if (!add({{"indeks", Value(g, 0)}, {"vat", Value(23)}})) return false;
+                return true;
+              }) &&
+         fill(s, dir / "MAG_01" / "MAGAZYN.DBF",
+              [&] {
+                for (int g = 1; g <= kGoods; ++g) {
+                  const double stan = kOpen * kPerBatch;
+                  if (!add({{"indeks", Value(g, 0)},
+                            {"stan", Value(stan)},
+                            {"stan_dp", Value(stan)},
+                            {"stan_wz", Value(stan * 2)},
+                            {"cenaz", Value(2)}}))
+                    return false;
+                }
+                return true;
+              }) &&
+         fill(s, dir / "MAG_01" / "DOS_PART.DBF", [&] {
+           for (int k = 0; k < kBatches; ++k)
+             for (int g = 1; g <= kGoods; ++g) {
+               const double left = k >= kBatches - kOpen ? kPerBatch : 0;
+               if (!add({{"indeks", Value(g, 0)},
+                         {"weszlo", Value(kPerBatch)},
+                         {"weszlo_l", Value(kPerBatch)},
+                         {"zeszlo", Value(kPerBatch - left)},
+                         {"zeszlo_l", Value(kPerBatch - left)},
+                         {"stan", Value(left)},
+                         {"stan_l", Value(left)},
+                         {"cenaz", Value(batch_cost(g, k))}}))
+                 return false;
+             }
+           return true;
+         });
+}
+
+bool open_station(Context& cx) {
+  data::register_data(cx.registry());
+  shell::settings::declare_program_vars(cx);
+  if (!data::open_all(cx) || !data::open_mag(cx, 1, false) || !data::open_dok(cx, 1, "S"))
+    return false;
+  trade::register_trade(cx.registry());
+  trade::init_mag(cx);
+  trade::init_spr(cx);
+  for (const char* n : {"cen_zak", "cen_zak2", "old_cenaz"}) cx.vars->set(n, Value(0));
+  return true;
+}
+
+double ours(const fs::path& folder, int sales) {
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  {
+    datagen::FolderContext verify(folder);
+    data::check_sys(verify.cx, 2);
+    if (verify.ends != 1) return -1;
+  }
+  datagen::FolderContext fc(folder);
+  Context& cx = fc.cx;
+  const double built = seconds([&] {
+    if (!build_stock(cx)) std::exit(1);
+  });
+  std::printf("built %d goods with %d batches each in %.2f s\n", kGoods, kBatches, built);
+  if (!open_station(cx)) return -1;
+  std::vector<trade::scenario::Line> lines;
+  for (int g = 1; g <= kGoods; ++g) lines.push_back({double(g), 1, 0, 5, 4, ""});
+  trade::scenario::Desk desk(cx);
+  const Date day = *Date::from_ymd(2024, 3, 5);
+  bool ok = true;
+  const double took = seconds([&] {
+    for (int i = 0; i < sales && ok; ++i) ok = desk.sale("FV", lines, day, 44).ne > 0;
+  });
+  if (!ok || cx.errors().count() > 0) return -1;
+  return took;
+}
+
+// --- SQLite doing the same work
+
+void exec(sqlite3* db, const char* sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    std::fprintf(stderr, "sqlite: %s\n", err);
+    std::exit(1);
+  }
+}
+
+struct Stmt {
+  Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
+  ~Stmt() { sqlite3_finalize(st); }
+  Stmt& bind(int i, double v) {
+    sqlite3_bind_double(st, i, v);
+    return *this;
+  }
+  bool row() { return sqlite3_step(st) == SQLITE_ROW; }
+  void run() {
+    sqlite3_step(st);
+    sqlite3_reset(st);
+  }
+  double col(int i) { return sqlite3_column_double(st, i); }
+  void reset() { sqlite3_reset(st); }
+  sqlite3_stmt* st = nullptr;
+};
+
+sqlite3* sqlite_stock(const fs::path& file) {
+  fs::remove(file);
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  exec(db,
+       "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; PRAGMA cache_size=-16384;"
+       "CREATE TABLE counter(kind TEXT PRIMARY KEY, n INTEGER);"
+       "INSERT INTO counter VALUES('FV', 0);"
+       "CREATE TABLE register(num_ewid INTEGER, dokument TEXT, data TEXT);"
+       "CREATE TABLE card(indeks INTEGER PRIMARY KEY, stan REAL, stan_dp REAL, stan_wz REAL,"
+       " cenaz REAL, spm REAL, spm_wz REAL);"
+       "CREATE TABLE batch(indeks INTEGER, weszlo REAL, zeszlo REAL, stan REAL, cenaz REAL);"
+       "CREATE INDEX batch1 ON batch(indeks);"
+       "CREATE TABLE turnover(indeks INTEGER, ilosc REAL, cenaz REAL, cenar REAL, num_ewid"
+       " INTEGER, stan REAL);"
+       "CREATE INDEX turnover1 ON turnover(indeks);"
+       "BEGIN;");
+  Stmt card(db, "INSERT INTO card VALUES(?, ?, ?, ?, 2, 0, 0)");
+  for (int g = 1; g <= kGoods; ++g)
+    card.bind(1, g)
+        .bind(2, kOpen * kPerBatch)
+        .bind(3, kOpen * kPerBatch)
+        .bind(4, kOpen * kPerBatch * 2)
+        .run();
+  Stmt batch(db, "INSERT INTO batch VALUES(?, ?, ?, ?, ?)");
+  for (int k = 0; k < kBatches; ++k)
+    for (int g = 1; g <= kGoods; ++g) {
+      const double left = k >= kBatches - kOpen ? kPerBatch : 0;
+      batch.bind(1, g)
+          .bind(2, kPerBatch)
+          .bind(3, kPerBatch - left)
+          .bind(4, left)
+          .bind(5, batch_cost(g, k))
+          .run();
+    }
+  exec(db, "COMMIT;");
+  return db;
+}
+
+void sqlite_sale(sqlite3* db, int ne) {
+  exec(db, "BEGIN;");
+  Stmt reserve(db,
+               "UPDATE card SET stan_dp = max(stan_dp - min(?2, stan_dp), 0) WHERE indeks = ?1");
+  for (int g = 1; g <= kGoods; ++g) reserve.bind(1, g).bind(2, 1).run();
+  exec(db, "UPDATE counter SET n = n + 1 WHERE kind = 'FV';");
+  Stmt entry(db, "INSERT INTO register VALUES(?, '00001/24', '2024-03-05')");
+  entry.bind(1, ne).run();
+  Stmt get(db, "SELECT stan, stan_wz FROM card WHERE indeks = ?");
+  Stmt put(db,
+           "UPDATE card SET stan = ?2, stan_wz = ?3, cenaz = ?4, spm = spm + ?5,"
+           " spm_wz = spm_wz + ?6 WHERE indeks = ?1");
+  Stmt line(db, "INSERT INTO turnover VALUES(?, ?, ?, 5, ?, ?)");
+  Stmt walk(db, "SELECT rowid, weszlo, zeszlo FROM batch WHERE indeks = ? ORDER BY rowid");
+  Stmt take(db, "UPDATE batch SET zeszlo = ?2, stan = ?3 WHERE rowid = ?1");
+  for (int g = 1; g <= kGoods; ++g) {
+    const double q = 1;
+    get.bind(1, g);
+    get.row();
+    const double stan = get.col(0), wz = get.col(1);
+    get.reset();
+    const double c = stan != 0 ? std::round(std::fabs(wz / stan) * 1e4) / 1e4 : 2;
+    const double left_wz = wz - c * q, left = stan - q;
+    put.bind(1, g)
+        .bind(2, left)
+        .bind(3, left_wz)
+        .bind(4, left ? std::fabs(left_wz / left) : c)
+        .bind(5, q)
+        .bind(6, c * q)
+        .run();
+    line.bind(1, g).bind(2, q).bind(3, c).bind(4, ne).bind(5, left).run();
+    double need = q;
+    walk.bind(1, g);
+    while (walk.row()) {
+      const double in = walk.col(1), out = walk.col(2);
+      const double t = need > 0 ? std::min(need, std::max(in - out, 0.0)) : 0;
+      if (t > 0) take.bind(1, walk.col(0)).bind(2, out + t).bind(3, in - out - t).run();
+      need -= t;
+    }
+    walk.reset();
+  }
+  exec(db, "COMMIT;");
+}
+
+double theirs(const fs::path& file, int sales) {
+  sqlite3* db = sqlite_stock(file);
+  const double took = seconds([&] {
+    for (int i = 0; i < sales; ++i) sqlite_sale(db, i + 1);
+  });
+  sqlite3_close(db);
+  return took;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int sales = argc > 1 ? std::atoi(argv[1]) : 10;
+  const fs::path dir = fs::temp_directory_path() / "qel-bench-trade";
+  const double a = ours(dir / "folder", sales);
+  if (a < 0) {
+    std::fputs("bench_trade_posting: the sale did not register\n", stderr);
+    return 1;
+  }
+  const double b = theirs(dir / "sqlite.db", sales);
+  const long lines = static_cast<long>(sales) * kGoods;
+  std::printf("%-22s lines=%ld ours=%.0f/s sqlite=%.0f/s ratio=%.2f (%.1f ms per sale)\n",
+              "sale of 200 lines", lines, lines / a, lines / b, b / a, a * 1000 / sales);
+  fs::remove_all(dir);
+  return 0;
+}

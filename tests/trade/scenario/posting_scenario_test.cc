@@ -204,7 +204,7 @@ TEST_F(PostingScenario, ReceiptsTransferSalesAndAReturn) {
 }
 
 TEST_F(PostingScenario, ProducedKitAssembledAtSale) {
-  if (!cx_.registry().has("prod_zest")) GTEST_SKIP() << "prod_zest is not registered yet";
+  ASSERT_TRUE(cx_.registry().has("prod_zest"));
   post_the_month();
   Desk desk(cx_);
   const Document fv = next([&] { return desk.sale("FV", {{kKit, 3, 0, 25, 20, "P"}}, day_, 44); });

@@ -7,7 +7,9 @@
 #include "shell/lib/register_args.h"
 #include "shell/settings/installation.h"
 #include "shell/users/credential.h"
+#include "shell/users/ewis_has.h"
 #include "shell/users/get_user_window.h"
+#include "shell/users/get_users_window.h"
 #include "shell/users/tak_nie.h"
 #include "shell/users/wis_pass.h"
 
@@ -39,10 +41,12 @@ void register_login(Registry& r, const KeyFn& key) {
     return Value(is_protected_wis(a.text(0)) ? decrypt_wis(a.text(0), key())
                                              : decrypt_wis(a.text(0), {}));
   });
+  add(r, "ewis_has", [key](Context& cx, A) { return Value(ewis_has(cx, key)); });
 }
 
 void register_dialogs(Registry& r) {
   add(r, "tak_nie", [](Context& cx, A a) { return Value(tak_nie(cx, a.text(0), a.text(1))); });
+  add(r, "SYS_KODY", [](Context& cx, A a) { return Value(sys_kody(cx, a.text(0))); });
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #ifdef HAVE_QEL_TRADE
 #include "trade/register.h"
 #endif
+#ifdef HAVE_QEL_LEGACY
+#include "legacy/register.h"
+#endif
 #ifdef HAVE_QEL_SHELL
 #include "shell/lib/register.h"
 #include "shell/services/register.h"
@@ -49,6 +52,9 @@ void register_all(Context& cx, const std::filesystem::path& program_dir) {
 #endif
 #ifdef HAVE_QEL_TRADE
   trade::register_trade(cx.registry());
+#endif
+#ifdef HAVE_QEL_LEGACY
+  legacy::register_legacy(cx.registry());
 #endif
 }
 

@@ -1,0 +1,146 @@
+// The login form and the user administration window under the offscreen
+// platform, driven through their controls. With QEL_WRITE_DOCS set the login
+// form's picture is written to docs/login.png.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+
+#include "platform/ui/grid_view.h"
+#include "platform/ui/text_box.h"
+#include "shell/users/credential.h"
+#include "shell/users/get_user_window.h"
+#include "shell/users/get_users_window.h"
+#include "shell/users/register.h"
+#include "users_fixture.h"
+
+namespace qel::shell::users {
+namespace {
+
+class WindowsTest : public UsersTest {
+ protected:
+  WindowsTest() {
+    add_user({{"KOD", Value("ABCD")},
+              {"IMIE", Value("Anna")},
+              {"NAZWISKO", Value("Bąk")},
+              {"PASWORD", Value(hash_password("anna"))},
+              {"ACC_MOD", Value("S")}});
+    add_user({{"KOD", Value("NOWY")}, {"IMIE", Value("Nowy")}, {"NAZWISKO", Value("Ktoś")}});
+  }
+  static void click(QWidget* w, const char* name) {
+    auto* b = w->findChild<QPushButton*>(name);
+    ASSERT_NE(b, nullptr) << name;
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+};
+
+TEST_F(WindowsTest, LoginFormFirstPasswordAndBackspace) {
+  GetUserWindow w(cx, key());
+  w.open_modal();
+  EXPECT_EQ(w.windowTitle(), "Logowanie użytkownika systemu QEL");
+  EXPECT_EQ(w.name_line()->text(), "..................");
+  EXPECT_FALSE(w.repeat_box()->isVisible());
+  EXPECT_TRUE(w.login_box()->masked());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  w.login_box()->setFocus();
+  QTest::keyClick(w.login_box(), Qt::Key_Backspace);
+  EXPECT_TRUE(w.password_box()->hasFocus()) << "Backspace in an empty box moves on";
+
+  w.login_box()->setFocus();
+  w.login_box()->setText("nowy");
+  w.password_box()->setFocus();  // leaving the login box shows the name
+  EXPECT_EQ(w.name_line()->text(), "Nowy Ktoś");
+  w.password_box()->setText("pierwsze");
+  click(&w, "bt_ok");
+  EXPECT_EQ(w.name_line()->text(), "Nowy Ktoś");
+  ASSERT_TRUE(w.repeat_box()->isVisible());
+  if (const char* out = std::getenv("QEL_WRITE_DOCS"); out && *out)
+    w.grab().save(QString(QEL_SOURCE_DIR) + "/docs/login.png");
+  w.repeat_box()->setText("pierwsze");
+  click(&w, "bt_ok");
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_TRUE(w.login().view().confirmed);
+  EXPECT_EQ(text("has_user"), "NOWY");
+}
+
+TEST_F(WindowsTest, LoginThroughTheRegistryAndEscape) {
+  register_users(cx.registry(), ini);
+  QTimer::singleShot(0, [] {
+    auto* w = qobject_cast<GetUserWindow*>(QApplication::activeModalWidget());
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(w, Qt::Key_Escape);
+  });
+  std::vector<Value> args{Value("Tarmel-QEL")};
+  EXPECT_FALSE((*cx.registry().find("get_user"))(cx, args).logical());
+  EXPECT_EQ(text("has_user"), "demo");
+  EXPECT_EQ(text("has_imie"), "");
+}
+
+TEST_F(WindowsTest, AdministrationBehindTheGeneralPassword) {
+  v().set("line_haslo", Value(settings::hash_general_password("ADM1")));
+  GetUsersWindow refused(cx, "QEL");
+  ASSERT_TRUE(refused.opened());
+  refused.open_modal();
+  refused.password_box()->setText("ZLE");
+  refused.general_password();
+  EXPECT_FALSE(refused.isVisible()) << "a wrong password closes it";
+  EXPECT_FALSE(refused.unlocked());
+
+  GetUsersWindow w(cx, "QEL");
+  w.open_modal();
+  EXPECT_FALSE(w.button("bt_dopisz")->isVisible()) << "only the prompt at first";
+  w.password_box()->setText("adm1");
+  w.general_password();
+  ASSERT_TRUE(w.unlocked());
+  EXPECT_TRUE(w.button("bt_drukuj")->isVisible());
+
+  ASSERT_TRUE(w.grid()->go_to_row(0));
+  EXPECT_EQ(w.box("pole_kod")->value(), "ABCD");
+  EXPECT_EQ(w.info_line(3)->text(), "ma swoje hasło");
+  EXPECT_TRUE(w.box("pole_imie")->isReadOnly());
+  click(&w, "bt_usun_haslo");
+  EXPECT_EQ(stored("ABCD", "PASWORD"), "");
+  EXPECT_FALSE(w.button("bt_usun_haslo")->isEnabled());
+
+  click(&w, "bt_dopisz");
+  EXPECT_FALSE(w.box("pole_kod")->isReadOnly());
+  w.box("pole_kod")->setText("EWAL");
+  w.box("pole_imie")->setText("ewa");
+  w.box("pole_nazwisko")->setText("lis");
+  w.box("pole_acc_mod")->setText("K");
+  click(&w, "bt_zapisz");
+  EXPECT_EQ(stored("EWAL", "NAZWISKO"), "Lis");
+  EXPECT_TRUE(w.box("pole_imie")->isReadOnly());
+
+  ASSERT_TRUE(w.grid()->go_to_row(1));
+  ASSERT_EQ(w.box("pole_kod")->value(), "EWAL");
+  click(&w, "bt_edytuj");
+  w.box("pole_magazyn")->setText("01,03");
+  click(&w, "bt_zapisz");
+  EXPECT_EQ(stored("EWAL", "MAGAZYN"), "01,03");
+
+  ASSERT_TRUE(w.grid()->go_to_row(1));
+  click(&w, "bt_blokada");
+  EXPECT_EQ(stored("EWAL", "ACC_MOD"), "BLOKADA");
+  const QModelIndex surname = w.grid()->model()->index(1, 2);
+  EXPECT_EQ(surname.data().toString(), "Lis  -  blokada");
+
+  QTest::keyClick(&w, Qt::Key_Escape);
+  EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(WindowsTest, NoUsersTableNoWindow) {
+  testkit::TempDir empty;
+  s().close_all();
+  cx.set_data_dir(empty.path());
+  EXPECT_FALSE(sys_kody(cx, ""));
+  ASSERT_EQ(dialogs->shown().size(), 1u);
+  EXPECT_EQ(dialogs->last().title, "Folder roboczy: " + empty.path().string());
+  EXPECT_EQ(dialogs->last().timeout_ms, 5000);
+}
+
+}  // namespace
+}  // namespace qel::shell::users

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "legacy/correction_reason_form.h"
 #include "legacy/invoice_options_form.h"
 #include "platform/core/registry.h"
 #include "trade/pickers.h"
@@ -22,6 +23,15 @@ void register_legacy(Registry& r) {
     if (!windows_ready()) return Value(false);
     InvoiceOptionsForm form(cx);
     if (!args.empty()) form.setWindowTitle(QString::fromStdString(args[0].text()));
+    form.exec_modal();
+    return Value(true);
+  });
+  // Arguments: the caption and the proposed reason. The answer is in glob_uw.
+  r.add(trade::class_name("pyt_uw"), [](Context& cx, std::vector<Value>& args) {
+    if (!windows_ready()) return Value(false);
+    CorrectionReasonForm form(cx);
+    if (!args.empty()) form.setWindowTitle(QString::fromStdString(args[0].text()));
+    if (args.size() > 1) form.propose(args[1].text());
     form.exec_modal();
     return Value(true);
   });

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "platform/core/registry.h"
-#include "platform/ui/dialog_service.h"
 #include "platform/vars/array.h"
 #include "platform/vars/var_store.h"
 
@@ -62,12 +61,7 @@ void znajdz_kat(Context& cx, const std::string& tp, const std::string& zk) {
 std::string pyt_uw(Context& cx, const std::string& propo) {
   const std::string caption = "Podaj podstawę korekty";
   set_var(cx, "glob_uw", Value(""));
-  if (!show_class(cx, "pyt_uw", {Value(caption), Value(propo)}) && cx.dialogs) {
-    ui::InputRequest r;
-    r.title = caption;
-    r.initial = propo;
-    set_var(cx, "glob_uw", Value(cx.dialogs->input_line(r).value_or("")));
-  }
+  show_class(cx, "pyt_uw", {Value(caption), Value(propo)});
   return var_text(cx, "glob_uw");
 }
 

@@ -26,9 +26,9 @@ void znajdz_kli(Context& cx, const std::string& kto);
 // ""); afterwards HIB_DEK is current and unfiltered.
 void znajdz_kat(Context& cx, const std::string& tp, const std::string& zk);
 
-// "Podaj podstawę korekty" with the proposed text; the text confirmed, or an
-// empty text, also in glob_uw. Without the class, the dialog service's
-// line entry asks instead.
+// The class pyt_uw captioned "Podaj podstawę korekty" with the proposed
+// text; the text confirmed, or an empty text (cancelled, closed, or no
+// window to show), also in glob_uw.
 std::string pyt_uw(Context& cx, const std::string& propo);
 
 }  // namespace qel::trade

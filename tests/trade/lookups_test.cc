@@ -195,12 +195,21 @@ TEST_F(Lookups, PickersShownByName) {
   EXPECT_EQ(hib->filter_text, "");
   EXPECT_EQ(s().current(), s().area_of("HIB_DEK"));
 
-  dialogs_->reply("zły towar");
-  EXPECT_EQ(pyt_uw(cx_, "zwrot"), "zły towar");
-  EXPECT_EQ(dialogs_->last().title, "Podaj podstawę korekty");
-  dialogs_->cancel();
-  EXPECT_EQ(pyt_uw(cx_, "zwrot"), "");
+  cx_.vars->set("glob_uw", Value("stale"));
+  EXPECT_EQ(pyt_uw(cx_, "zwrot"), "") << "no class: nothing confirmed";
   EXPECT_EQ(cx_.vars->get("glob_uw").text(), "");
+  std::vector<Value> shown;
+  cx_.registry().add(class_name("pyt_uw"), [&](Context& cx, std::vector<Value>& a) {
+    shown = a;
+    EXPECT_EQ(cx.vars->get("glob_uw").text(), "") << "emptied before showing";
+    cx.vars->set("glob_uw", Value("zły towar"));
+    return Value(true);
+  });
+  cx_.vars->set("glob_uw", Value("stale"));
+  EXPECT_EQ(pyt_uw(cx_, "zwrot"), "zły towar");
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].text(), "Podaj podstawę korekty");
+  EXPECT_EQ(shown[1].text(), "zwrot");
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ void register_all(Context& cx, const std::filesystem::path& program_dir) {
   shell::services::register_shell_services(cx.registry());
 #endif
 #ifdef HAVE_QEL_SHELL_USERS
-  shell::users::register_users(cx.registry());
+  shell::users::register_users(cx.registry(), program_dir / "qel.ini");
 #endif
 #ifdef HAVE_QEL_SHELL_SESSION
   shell::session::register_session(cx.registry());

@@ -307,6 +307,35 @@ Node* NodeStore::node(uint32_t offset, const TreeShape& s) {
   return nodes_.put(std::move(n));
 }
 
+Node* NodeStore::held(uint32_t offset) {
+  Node* n = nodes_.find(offset);
+  if (n) n->used = ++tick_;
+  return n;
+}
+
+RawPage* NodeStore::stored_page(uint32_t offset) {
+  if (nodes_.find(offset)) return nullptr;
+  if (RawPage* p = pages_.find(offset)) {
+    p->used = ++tick_;
+    return p;
+  }
+  if (offset < kPageSize || !check_offset(offset, kPageSize)) return nullptr;
+  RawPage& p = pages_.put(offset);
+  if (!file_.read_at(offset, p.bytes, kPageSize)) {
+    pages_.drop(offset);
+    return nullptr;
+  }
+  p.used = ++tick_;
+  return &p;
+}
+
+void NodeStore::touch_page(RawPage& p) {
+  if (!p.dirty) dirty_pages_.push_back(p.offset);
+  p.dirty = true;
+  changed_ = true;
+  ++generation_;
+}
+
 Node* NodeStore::new_node(const TreeShape& s, uint16_t attr) {
   const uint32_t off = alloc_page();
   std::unique_ptr<Node> n(take_spare());

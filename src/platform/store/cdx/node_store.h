@@ -70,6 +70,13 @@ class NodeStore {
   void set_quiet(bool q) { quiet_ = q; }
 
   Node* node(uint32_t offset, const TreeShape& s);
+  // The node if it is held decoded (null otherwise); nothing is read.
+  Node* held(uint32_t offset);
+  // The stored page of a node that is not held decoded, read into the page
+  // cache when needed; null when it is decoded or cannot be read. Valid until
+  // the next node() or new_node() call; a change in it needs touch_page().
+  RawPage* stored_page(uint32_t offset);
+  void touch_page(RawPage& p);
   Node* new_node(const TreeShape& s, uint16_t attr);
   void free_node(Node* n);
   void touch(Node* n);

@@ -82,6 +82,7 @@ class Tree {
   bool settle_forward(Pos& p, uint64_t& crossings);
 
   // insert
+  bool insert_in_place(const TagHeader& h, const uint8_t* key, uint32_t rec);
   bool preload_right();
   void fix_up_keys(size_t level);
   bool split_up(size_t level, bool append);

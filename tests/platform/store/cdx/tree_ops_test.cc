@@ -238,6 +238,46 @@ TEST_F(TagOps, TinyCachesLoseNothing) {
   EXPECT_EQ(errors_.count(), 0) << errors_.last().message;
 }
 
+// Each insert in a session of its own, so that leaves have left the decoded
+// cache and most entries go into stored pages in place; with splits, new last
+// entries and removals between, in both orders and both modes.
+TEST_F(TagOps, InsertsIntoStoredLeavesLoseNothing) {
+  for (bool exclusive : {true, false})
+    for (bool descending : {false, true}) {
+      SCOPED_TRACE(std::to_string(exclusive) + std::to_string(descending));
+      IndexOptions o;
+      o.exclusive = exclusive;
+      o.cache_nodes = 8;
+      o.cache_pages = exclusive ? 64 : 100000;
+      const auto p = dir_ / ("i" + std::to_string(exclusive) + std::to_string(descending) + ".cdx");
+      std::vector<Entry> model;
+      {
+        auto f = CdxFile::create(p, errors_, o);
+        Tag* t = f->add_tag({"T", "k", "", KeyKind::Character, 16, descending}, KeyList(16, ' '));
+        std::mt19937 rng(11);
+        for (uint32_t r = 1; r <= 6000; ++r) {
+          // Record numbers jump past 65535 now and then: entries get wider.
+          const uint32_t rec = r % 1000 == 0 ? 70000 + r : r;
+          const std::string k = name_key(rng() % 2500, 16);
+          ASSERT_TRUE(t->insert(k, rec));
+          model.emplace_back(k, rec);
+          if (r % 7 == 0) {
+            const size_t victim = rng() % model.size();
+            ASSERT_TRUE(t->remove(model[victim].first, model[victim].second));
+            model.erase(model.begin() + static_cast<long>(victim));
+          }
+        }
+        sort_model(model, descending);
+        EXPECT_TRUE(walk(*t) == model);
+        EXPECT_TRUE(f->check());
+      }
+      auto f = CdxFile::open(p, errors_);
+      EXPECT_TRUE(walk(*f->tag("T")) == model);
+      EXPECT_TRUE(f->check());
+    }
+  EXPECT_EQ(errors_.count(), 0) << errors_.last().message;
+}
+
 TEST_F(TagOps, AppendsInKeyOrderFillNodes) {
   // Numbers appended in order, as record-number or date tags grow: the
   // tree should come out about as small as a bulk build of the same keys.

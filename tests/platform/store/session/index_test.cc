@@ -125,7 +125,6 @@ TEST_F(IndexTest, ChangesKeepTagsRight) {
   EXPECT_EQ(wa().table->table_flags() & 0x01, 0);
 }
 
-
 // In exclusive use an appended record's keys wait for its first change; every
 // way of looking at the tags, and closing, must still find the record there.
 TEST_F(IndexTest, AppendedRecordsAreInTheTagsBeforeAndAfterTheirFirstChange) {
@@ -138,7 +137,8 @@ TEST_F(IndexTest, AppendedRecordsAreInTheTagsBeforeAndAfterTheirFirstChange) {
   ASSERT_TRUE(s->delete_record());
   ASSERT_TRUE(s->recall());
   ASSERT_TRUE(s->append_blank());  // 9, filled at once
-  ASSERT_TRUE(s->replace({}, {{"kod", Value(8)}, {"nazwa", Value("bęben")}, {"status", Value("N")}}));
+  ASSERT_TRUE(
+      s->replace({}, {{"kod", Value(8)}, {"nazwa", Value("bęben")}, {"status", Value("N")}}));
   ASSERT_TRUE(s->append_blank());  // 10, filled by two changes
   ASSERT_TRUE(s->replace({}, {{"kod", Value(20)}}));
   ASSERT_TRUE(s->replace({}, {{"status", Value("N")}, {"nazwa", Value("aaa")}}));

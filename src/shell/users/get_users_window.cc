@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "data/console/has_windows.h"
 #include "platform/core/context.h"
@@ -19,52 +18,11 @@
 #include "shell/users/dr_kody.h"
 #include "shell/users/maly_form.h"
 #include "shell/users/users_table.h"
+#include "ui_get_users_window.h"
 
 namespace qel::shell::users {
 
 namespace {
-
-// The boxes: name, caption, width in characters, upper case.
-struct BoxSpec {
-  const char* name;
-  const char* caption;
-  int width;
-  bool upper;
-};
-
-constexpr BoxSpec kBoxes[] = {
-    {"pole_kod", "Identyfikator / login", 4, true},
-    {"pole_imie", "Imię", 25, false},
-    {"pole_nazwisko", "Nazwisko", 25, false},
-    {"pole_nr_prac", "Nr.w kart.pracowników", 6, false},
-    {"pole_acc_mod", "Status dostępu (uprawnienia)", 15, true},
-    {"pole_kasa", "Numer kasy (jeśli korzysta)", 2, false},
-    {"pole_info", "Informacje dodatkowe (fiszka pracownika)", 200, false},
-    {"pole_serwis", "Dostępne serwisy (dot.VUD)", 8, false},
-    {"pole_magazyn", "N-ry magazynów (np. 01,02,MP) - QEL, YOP", 200, false},
-    {"pole_rabat_t", "Maksymalny rabat: towary", 5, false},
-    {"pole_rabat_u", "usługi", 5, false},
-    {"pole_folder", "Folder bazowy", 200, false},
-    {"pole_folder_prt", "Definicja drukarek", 200, false},
-    {"pole_lang", "Wersja językowa (PL, DE)", 2, true},
-    {"pole_user_down", "Pobrane EPC", 200, false},
-};
-
-// Shown, never loaded or written in this system.
-constexpr const char* kInactive[] = {"Nr doradcy (dotyczy VUD)", "Etat (%)", "Wyróżnik do faktur",
-                                     "Lokalizacja (jeśli występuje)", "Pobrane WIS"};
-
-constexpr const char* kLegend[] = {"A-administrator",
-                                   "D-dyspozytor (kierownik)",
-                                   "S-sprzedaż (doradca)",
-                                   "Z-zakupy (magazynier)",
-                                   "K-kasa",
-                                   "B-bank",
-                                   "M-mistrz",
-                                   "R-recepcja",
-                                   "U-uczeń",
-                                   "G-gwarancje",
-                                   "KL-zarządz.klientami"};
 
 constexpr const char* kEveryBox[] = {
     "pole_kod",     "pole_imie",   "pole_nazwisko",   "pole_nr_prac", "pole_acc_mod",
@@ -79,11 +37,21 @@ std::string number_text(double v, int dec) {
   return text::alltrim(text::str(v, 10, dec));
 }
 
+// The layout marks the boxes' habits that are no Qt properties as dynamic ones.
+void apply_box_habits(QWidget& root) {
+  for (auto* b : root.findChildren<ui::TextBox*>()) {
+    if (b->property("upper").toBool()) b->set_upper(true);
+    if (b->property("masked").toBool()) b->set_masked(true);
+  }
+}
+
 }  // namespace
 
 GetUsersWindow::GetUsersWindow(Context& cx, const std::string& stm, QWidget* parent)
-    : ui::Window(parent, {.always_on_top = true}), cx_(cx), admin_(cx) {
-  setObjectName("get_users");
+    : ui::Window(parent, {.always_on_top = true}),
+      cx_(cx),
+      admin_(cx),
+      ui_(std::make_unique<Ui::GetUsersWindow>()) {
   setWindowTitle(QString::fromUtf8("Definiowanie listy użytkowników systemu ") + q(stm));
   system_code_ = text::left(stm, 3);
   set_escape_closes(true);
@@ -95,118 +63,64 @@ GetUsersWindow::GetUsersWindow(Context& cx, const std::string& stm, QWidget* par
 GetUsersWindow::~GetUsersWindow() = default;
 
 void GetUsersWindow::build() {
-  prompt_ = new QLabel("Podaj hasło ogólne i wciśnij Enter", this);
-  prompt_->setObjectName("lbl_haslo_ogolne");
-  password_ = new ui::TextBox(this);
-  password_->setObjectName("pole_haslo");
-  password_->set_upper(true);
-  password_->set_masked(true);
-  password_->set_width_chars(static_cast<int>(kLoginWidth));
-  connect(password_, &ui::TextBox::left, this, [this] { general_password(); });
-
-  body_ = new QWidget(this);
-  body_->setObjectName("body");
-  auto* body = new QGridLayout(body_);
-  if (opened_) {
-    source_ = std::make_unique<ui::AliasGridSource>(cx_, std::string(kKody));
-    grid_ = new ui::GridView(*source_, body_);
-    grid_->setObjectName("grid_kody");
-    ui::GridColumn surname{.name = "Column3", .header = "Nazwisko"};
-    surname.compute = [](const ui::GridRow& r) {
-      const bool blocked = text::alltrim(r.text("ACC_MOD")) == kBlocked;
-      return Value(text::alltrim(r.text("NAZWISKO")) + (blocked ? "  -  blokada" : ""));
-    };
-    surname.width = 180;
-    grid_->set_columns({source_->column("KOD", "Login", 50), source_->column("IMIE", "Imię", 90),
-                        surname, source_->column("ACC_MOD", "Uprawnienia", 90),
-                        source_->column("FOLDER", "Folder bazowy", 140),
-                        source_->column("LANG", "Wer.", 40)});
-    grid_->set_row_style(ui::first_match({{[](const ui::GridRow& r) {
-                                             return r.text("ACC_MOD").find(kBlocked) !=
-                                                    std::string::npos;
-                                           },
-                                           QColor(160, 160, 160)}},
-                                         [](const ui::GridRow&) { return QColor(225, 225, 225); }));
-    connect(grid_, &ui::GridView::row_changed, this, [this] { select_user(); });
-    body->addWidget(grid_, 0, 0, 1, 2);
-  }
-  body->addWidget(build_boxes(), 1, 0);
-  body->addWidget(build_buttons(), 1, 1);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(prompt_);
-  layout->addWidget(password_);
-  layout->addWidget(body_, 1);
+  ui_->setupUi(this);
+  apply_box_habits(*this);
+  prompt_ = ui_->lbl_haslo_ogolne;
+  password_ = ui_->pole_haslo;
+  body_ = ui_->body;
+  info_[0] = ui_->lbl_info1;
+  info_[1] = ui_->lbl_info2;
+  info_[2] = ui_->lbl_info3;
+  for (const char* n : kEveryBox) boxes_[n] = findChild<ui::TextBox*>(n);
+  for (QPushButton* b : ui_->buttons->findChildren<QPushButton*>())
+    buttons_[b->objectName().toStdString()] = b;
+  if (opened_) build_grid();
+  connect_controls();
   body_->hide();
   set_front_control(password_);
   adjustSize();
 }
 
-QWidget* GetUsersWindow::build_boxes() {
-  auto* w = new QWidget(body_);
-  auto* g = new QGridLayout(w);
-  int row = 0;
-  for (const BoxSpec& b : kBoxes) {
-    auto* box = new ui::TextBox(w);
-    box->setObjectName(b.name);
-    box->set_width_chars(b.width);
-    box->set_upper(b.upper);
-    box->setReadOnly(true);
-    boxes_[b.name] = box;
-    g->addWidget(new QLabel(QString::fromUtf8(b.caption), w), row, 0);
-    g->addWidget(box, row++, 1);
-  }
-  g->addWidget(new QLabel(QString::fromUtf8("lub katalogów usług (np. 000,002) - YEM"), w), row++,
-               1);
-  connect(boxes_["pole_kod"], &QLineEdit::textEdited, this, [this] { login_typed(); });
-  for (const char* caption : kInactive) {
-    auto* box = new ui::TextBox(w);
-    box->setReadOnly(true);
-    box->setEnabled(false);
-    g->addWidget(new QLabel(QString::fromUtf8(caption), w), row, 0);
-    g->addWidget(box, row++, 1);
-  }
-  for (int i = 0; i < 3; ++i) {
-    info_[i] = new QLabel(w);
-    info_[i]->setObjectName(QString("lbl_info%1").arg(i + 1));
-    g->addWidget(info_[i], row++, 0, 1, 2);
-  }
-  return w;
+// The list needs the open table, so it joins the layout here, first after
+// the password in the tab order.
+void GetUsersWindow::build_grid() {
+  source_ = std::make_unique<ui::AliasGridSource>(cx_, std::string(kKody));
+  grid_ = new ui::GridView(*source_, body_);
+  grid_->setObjectName("grid_kody");
+  ui::GridColumn surname{.name = "Column3", .header = "Nazwisko"};
+  surname.compute = [](const ui::GridRow& r) {
+    const bool blocked = text::alltrim(r.text("ACC_MOD")) == kBlocked;
+    return Value(text::alltrim(r.text("NAZWISKO")) + (blocked ? "  -  blokada" : ""));
+  };
+  surname.width = 180;
+  grid_->set_columns({source_->column("KOD", "Login", 50), source_->column("IMIE", "Imię", 90),
+                      surname, source_->column("ACC_MOD", "Uprawnienia", 90),
+                      source_->column("FOLDER", "Folder bazowy", 140),
+                      source_->column("LANG", "Wer.", 40)});
+  grid_->set_row_style(ui::first_match(
+      {{[](const ui::GridRow& r) { return r.text("ACC_MOD").find(kBlocked) != std::string::npos; },
+        QColor(160, 160, 160)}},
+      [](const ui::GridRow&) { return QColor(225, 225, 225); }));
+  connect(grid_, &ui::GridView::row_changed, this, [this] { select_user(); });
+  ui_->lay_body->addWidget(grid_, 0, 0, 1, 2);
+  setTabOrder(password_, grid_);
 }
 
-QWidget* GetUsersWindow::build_buttons() {
-  auto* w = new QWidget(body_);
-  auto* v = new QVBoxLayout(w);
-  struct ButtonSpec {
-    const char* name;
-    const char* caption;
-    void (GetUsersWindow::*act)();
+void GetUsersWindow::connect_controls() {
+  connect(password_, &ui::TextBox::left, this, [this] { general_password(); });
+  connect(ui_->pole_kod, &QLineEdit::textEdited, this, [this] { login_typed(); });
+  const std::pair<QPushButton*, void (GetUsersWindow::*)()> acts[] = {
+      {ui_->bt_dopisz, &GetUsersWindow::dopisz},
+      {ui_->bt_edytuj, &GetUsersWindow::edytuj},
+      {ui_->bt_zapisz, &GetUsersWindow::zapisz},
+      {ui_->bt_usun_haslo, &GetUsersWindow::usun_haslo},
+      {ui_->bt_blokada, &GetUsersWindow::blokada},
+      {ui_->bt_drukuj, &GetUsersWindow::wydrukuj},
+      {ui_->bt_help, &GetUsersWindow::pomoc},
   };
-  const ButtonSpec specs[] = {
-      {"bt_dopisz", "Dopisz nowego", &GetUsersWindow::dopisz},
-      {"bt_edytuj", "Edytuj", &GetUsersWindow::edytuj},
-      {"bt_zapisz", "Zapisz do bazy", &GetUsersWindow::zapisz},
-      {"bt_usun_haslo", "Usuń hasło", &GetUsersWindow::usun_haslo},
-      {"bt_blokada", "BLOKADA", &GetUsersWindow::blokada},
-      {"bt_drukuj", "Wydrukuj", &GetUsersWindow::wydrukuj},
-      {"bt_help", "?", &GetUsersWindow::pomoc},
-  };
-  for (const ButtonSpec& s : specs) {
-    auto* b = new QPushButton(QString::fromUtf8(s.caption), w);
-    b->setObjectName(s.name);
-    connect(b, &QPushButton::clicked, this, [this, act = s.act] { (this->*act)(); });
-    buttons_[s.name] = b;
-    v->addWidget(b);
-  }
-  auto* end = new QPushButton(QString::fromUtf8("Zakończ"), w);
-  end->setObjectName("bt_end");
-  connect(end, &QPushButton::clicked, this, [this] { reject(); });
-  buttons_["bt_end"] = end;
-  v->addWidget(end);
-  for (const char* l : kLegend) v->addWidget(new QLabel(QString::fromUtf8(l), w));
-  v->addWidget(new QLabel(QString::fromUtf8("przykład: D,S,,Z"), w));
-  v->addStretch(1);
-  return w;
+  for (const auto& [b, act] : acts)
+    connect(b, &QPushButton::clicked, this, [this, act = act] { (this->*act)(); });
+  connect(ui_->bt_end, &QPushButton::clicked, this, [this] { reject(); });
 }
 
 ui::TextBox* GetUsersWindow::box(const std::string& name) const {

@@ -4,7 +4,8 @@
 // and the buttons "Dopisz nowego", "Edytuj", "Zapisz do bazy", "Usuń hasło",
 // "BLOKADA", "Wydrukuj", "?", "Zakończ" (Esc too); a wrong one closes it.
 // The boxes are read-only while browsing; adding and editing open those the
-// mode allows. What the buttons do is UserAdmin's.
+// mode allows. The layout is get_users_window.ui; what the buttons do is
+// UserAdmin's.
 #pragma once
 #include <QPointer>
 #include <map>
@@ -17,6 +18,9 @@
 class QLabel;
 class QPushButton;
 
+namespace Ui {
+class GetUsersWindow;
+}
 namespace qel {
 class Context;
 }
@@ -57,8 +61,8 @@ class GetUsersWindow : public ui::Window {
 
  private:
   void build();
-  QWidget* build_boxes();
-  QWidget* build_buttons();
+  void build_grid();
+  void connect_controls();
   void browsing();
   void editable(std::initializer_list<const char*> names);
   void show_form(const UserForm& f);
@@ -67,6 +71,7 @@ class GetUsersWindow : public ui::Window {
 
   Context& cx_;
   UserAdmin admin_;
+  std::unique_ptr<Ui::GetUsersWindow> ui_;  // the layout (get_users_window.ui)
   std::string system_code_;
   bool opened_ = false;
   bool unlocked_ = false;

@@ -69,22 +69,24 @@ TEST_F(OpenTable, AppendBlankMakesTheNewRecordCurrent) {
   EXPECT_FALSE(flag(cx_, "was_err"));
 }
 
-TEST_F(OpenTable, LocksHeldElsewhereRaiseWasErr) {
+// The lock attempts fail quietly, as RLOCK()/FLOCK() do; an append, which
+// locks by itself, reports the lock held elsewhere.
+TEST_F(OpenTable, LocksHeldElsewhereFailQuietlyAppendRaisesWasErr) {
   ASSERT_TRUE(open_dbf(cx_, "kody"));
   auto other = store::Table::open(dir_ / "KODY.DBF", store::OpenMode::Shared, cx_.errors());
   ASSERT_TRUE(other && other->lock_record(1));
   s().go(1);
   EXPECT_FALSE(rec_lock(cx_));
-  EXPECT_TRUE(flag(cx_, "was_err"));
+  EXPECT_FALSE(flag(cx_, "was_err"));
   EXPECT_TRUE(flag(cx_, "glob_err"));
   s().go(2);
   EXPECT_TRUE(rec_lock(cx_));
 
-  set_flag(cx_, "was_err", false);
   other->unlock_all();
   s().unlock();
   ASSERT_TRUE(other->lock_file());
   EXPECT_FALSE(file_lock(cx_));
+  EXPECT_FALSE(flag(cx_, "was_err"));
   app_bl(cx_);
   EXPECT_TRUE(flag(cx_, "was_err"));
   EXPECT_EQ(s().reccount(), 2u);

@@ -73,7 +73,7 @@ bool DbfTable::lock_record(uint32_t recno) {
   if (!shared() || file_locked_) return true;
   if (!std::binary_search(locked_.begin(), locked_.end(), recno)) {
     locks::Range r = locks::record(has_cdx(), recno, h_.header_len, h_.record_len);
-    if (!file_.try_lock(r.off, r.len, true)) return fail(err::kRecordLocked, "RLOCK");
+    if (!file_.try_lock(r.off, r.len, true)) return false;  // RLOCK() says so quietly
     locked_.insert(std::lower_bound(locked_.begin(), locked_.end(), recno), recno);
   }
   // Locking refreshes the loaded record, so a change starts from the file's bytes.
@@ -84,7 +84,7 @@ bool DbfTable::lock_record(uint32_t recno) {
 bool DbfTable::lock_file() {
   if (!shared() || file_locked_) return true;
   locks::Range r = locks::whole_table(has_cdx());
-  if (!file_.try_lock(r.off, r.len, true)) return fail(err::kTableLocked, "FLOCK");
+  if (!file_.try_lock(r.off, r.len, true)) return false;  // FLOCK() says so quietly
   // Our record locks lie inside the range and merged into it.
   locked_.clear();
   file_locked_ = true;

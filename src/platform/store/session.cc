@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "platform/store/paths.h"
+#include "platform/store/store_errors.h"
 
 namespace qel::store {
 
@@ -440,6 +441,44 @@ bool Session::rlock(std::string_view alias) {
 bool Session::flock(std::string_view alias) {
   WorkArea* wa = need(alias);
   return wa && wa->table->lock_file();
+}
+
+namespace {
+// Retries `attempt` until it succeeds, reports an error of its own (no use
+// waiting then) or about `wait_ms` of pauses have passed. The pauses are
+// short first, since a posting holds its locks for milliseconds.
+enum class Waited { Locked, Failed, TimedOut };
+Waited keep_trying(ErrorSink& errors, int wait_ms, const std::function<bool()>& attempt) {
+  const int reported = errors.count();
+  long waited_us = 0;
+  for (int i = 0;; ++i) {
+    if (attempt()) return Waited::Locked;
+    if (errors.count() != reported) return Waited::Failed;
+    if (waited_us >= wait_ms * 1000L) return Waited::TimedOut;
+    const long pause_us = i < 100 ? 50 : 1000;
+    usleep(static_cast<useconds_t>(pause_us));
+    waited_us += pause_us;
+  }
+}
+}  // namespace
+
+bool Session::rlock_wait(std::string_view alias, int wait_ms) {
+  WorkArea* wa = need(alias);
+  if (!wa || wa->eof) return false;
+  Table& t = *wa->table;
+  const uint32_t rec = t.recno();
+  const Waited w = keep_trying(errors(), wait_ms, [&] { return t.lock_record(rec); });
+  if (w == Waited::TimedOut) report(errors(), err::kRecordLocked, t.path(), "RLOCK");
+  return w == Waited::Locked;
+}
+
+bool Session::flock_wait(std::string_view alias, int wait_ms) {
+  WorkArea* wa = need(alias);
+  if (!wa) return false;
+  Table& t = *wa->table;
+  const Waited w = keep_trying(errors(), wait_ms, [&] { return t.lock_file(); });
+  if (w == Waited::TimedOut) report(errors(), err::kTableLocked, t.path(), "FLOCK");
+  return w == Waited::Locked;
 }
 
 void Session::unlock(std::string_view alias) {

@@ -117,8 +117,16 @@ class Session {
   bool flush();
 
   // --- locks
+  // RLOCK()/FLOCK(): one attempt on the current record / the whole table;
+  // false without an error when another station holds it.
   bool rlock(std::string_view alias = {});
   bool flock(std::string_view alias = {});
+  // The waiting forms, for procedures that must have the lock: retried
+  // quietly with short pauses for up to `wait_ms`; when that passes, error
+  // 109 / 108 is reported once and false returned. At EOF: false, no error.
+  static constexpr int kLockWaitMs = 5000;
+  bool rlock_wait(std::string_view alias = {}, int wait_ms = kLockWaitMs);
+  bool flock_wait(std::string_view alias = {}, int wait_ms = kLockWaitMs);
   void unlock(std::string_view alias = {});
 
   // --- orders and seeks

@@ -126,8 +126,11 @@ class Table {
   virtual bool set_deleted(bool deleted) = 0;
 
   // --- locks (POSIX byte-range at the platform's offsets; several records at once)
-  virtual bool lock_record(uint32_t recno) = 0;   // false + error 109 when another holds it
-  virtual bool lock_file() = 0;                   // false + error 108
+  // The function forms RLOCK()/FLOCK(): one attempt; false without an error
+  // when another station holds the lock (a record out of range: error 5).
+  // Commands that lock by themselves (replace, append) do report 109/108.
+  virtual bool lock_record(uint32_t recno) = 0;
+  virtual bool lock_file() = 0;
   virtual bool holds_record_lock(uint32_t recno) const = 0;
   virtual bool holds_file_lock() const = 0;
   virtual void unlock_record(uint32_t recno) = 0;

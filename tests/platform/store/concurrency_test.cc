@@ -244,13 +244,13 @@ TEST_F(ConcurrencyTest, StoreFailsOnOtherProcessesLocks) {
   {
     Worker w({"lockat", p, std::to_string(rec1), "1"});
     ASSERT_EQ(w.line(), "locked");
-    EXPECT_FALSE(t->lock_record(1));
-    EXPECT_EQ(errors.last().number, 109);
-    ASSERT_TRUE(t->read(1));
-    EXPECT_FALSE(t->replace(2, Value("x")));  // the automatic lock fails as well
-    EXPECT_EQ(errors.last().number, 109);
+    const int reported = errors.count();
+    EXPECT_FALSE(t->lock_record(1));  // the function form fails quietly
     EXPECT_FALSE(t->lock_file());
-    EXPECT_EQ(errors.last().number, 108);
+    EXPECT_EQ(errors.count(), reported);
+    ASSERT_TRUE(t->read(1));
+    EXPECT_FALSE(t->replace(2, Value("x")));  // the automatic lock reports it
+    EXPECT_EQ(errors.last().number, 109);
   }
   EXPECT_TRUE(t->lock_record(1));
   {

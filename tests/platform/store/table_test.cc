@@ -205,9 +205,9 @@ TEST_F(TableTest, SecondHandleInOneProcessIsAnotherStation) {
   ASSERT_TRUE(a->append_blank());  // a keeps the new record locked
   ASSERT_EQ(b->refresh(), 1u);
   EXPECT_FALSE(b->lock_record(1));
-  EXPECT_EQ(errors.last().number, 109);
   ASSERT_TRUE(b->read(1));
   EXPECT_FALSE(b->replace(0, Value(5)));
+  EXPECT_EQ(errors.last().number, 109);
   a->unlock_all();
   EXPECT_TRUE(b->replace(0, Value(5)));
   ASSERT_TRUE(a->read(1));

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "testkit/temp_dir.h"
 
 namespace qel::store {
@@ -114,6 +117,34 @@ TEST_F(SessionTest, FindsTablesRegardlessOfCase) {
   ASSERT_TRUE(Table::create(dir / "MAG_01" / "OBROTY.DBF", s, cx.errors()));
   ASSERT_TRUE(session->use("mag_01\\obroty", in_area(-1)));
   EXPECT_EQ(session->cur()->alias, "OBROTY");
+}
+
+// Another handle is another station. The function forms fail at once and
+// quietly; the waiting forms get the lock once it is let go, or report the
+// lock error once when their bound passes.
+TEST_F(SessionTest, LockFunctionsAreQuietAndTheWaitingFormsWait) {
+  auto other = Table::open(dir / "towary.dbf", OpenMode::Shared, cx.errors());
+  ASSERT_TRUE(other && other->lock_record(2));
+  ASSERT_TRUE(session->go(2));
+  EXPECT_FALSE(session->rlock());
+  EXPECT_FALSE(session->flock());
+  EXPECT_EQ(cx.errors().count(), 0);
+
+  EXPECT_FALSE(session->rlock_wait({}, 20));
+  EXPECT_EQ(cx.errors().count(), 1);
+  EXPECT_EQ(cx.errors().last().number, 109);
+  EXPECT_FALSE(session->flock_wait({}, 20));
+  EXPECT_EQ(cx.errors().count(), 2);
+  EXPECT_EQ(cx.errors().last().number, 108);
+
+  std::thread lets_go([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    other->unlock_all();
+  });
+  EXPECT_TRUE(session->rlock_wait());
+  lets_go.join();
+  EXPECT_TRUE(session->flock_wait());
+  EXPECT_EQ(cx.errors().count(), 2);
 }
 
 }  // namespace

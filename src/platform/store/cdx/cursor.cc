@@ -60,6 +60,15 @@ bool Cursor::seek(std::string_view key) {
   if (!s.ok()) return settle(false, p, {});
   const size_t n = std::min(key.size(), static_cast<size_t>(tag_->key_len()));
   const auto* k = reinterpret_cast<const uint8_t*>(key.data());
+  // Most seeks end inside a leaf that need not be decoded for it.
+  key_.resize(static_cast<size_t>(tag_->key_len()));
+  if (tag_->tree().seek_in_place(k, n, leaf_, index_, rec_,
+                                 reinterpret_cast<uint8_t*>(key_.data()))) {
+    error_ = false;
+    generation_ = tag_->store().generation();
+    state_ = State::On;
+    return true;
+  }
   return settle(tag_->tree().seek_prefix(k, n, p), p, State::AfterEnd);
 }
 

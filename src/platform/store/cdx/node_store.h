@@ -82,6 +82,11 @@ class NodeStore {
   void touch(Node* n);
 
   TagHeader* header(uint32_t offset);
+  // The header if it is cached; nothing is read or reported.
+  const TagHeader* header_if_read(uint32_t offset) const {
+    auto it = headers_.find(offset);
+    return it == headers_.end() ? nullptr : &it->second.h;
+  }
   void touch_header(uint32_t offset);
   uint32_t new_header();  // two pages at the end of the file
   void free_pages(uint32_t offset, uint32_t pages);

@@ -1,4 +1,4 @@
-#include "platform/store/cdx/leaf_insert.h"
+#include "platform/store/cdx/stored_leaf.h"
 
 #include <algorithm>
 #include <cstring>
@@ -85,6 +85,32 @@ int order(const TreeShape& s, const uint8_t* a, uint32_t ra, const uint8_t* b, u
 }
 
 }  // namespace
+
+bool find_in_page(const uint8_t* page, const TreeShape& s, const uint8_t* key, size_t n,
+                  uint32_t& index, uint32_t& rec, uint8_t* key_out) {
+  const int len = s.key_len;
+  if (len < 1 || len > kMaxKeyLength || n > static_cast<size_t>(len)) return false;
+  Entry e[kMaxEntries];
+  uint32_t count = 0, payload = 0;
+  LeafWidths w;
+  if (!read_entries(page, len, e, count, w, payload)) return false;
+  // Keys share their heads with the previous one, so they are rebuilt in one buffer.
+  int top = kPageSize;
+  for (uint32_t i = 0; i < count; ++i) {
+    const int stored = stored_of(len, e[i].dup, e[i].trail);
+    top -= stored;
+    std::memcpy(key_out + e[i].dup, page + top, static_cast<size_t>(stored));
+    std::memset(key_out + e[i].dup + stored, static_cast<unsigned char>(s.fill), e[i].trail);
+    int c = compare_bytes(key_out, key, n);
+    if (s.descending) c = -c;
+    if (c >= 0) {
+      index = i;
+      rec = e[i].rec;
+      return true;
+    }
+  }
+  return false;
+}
 
 bool insert_in_page(uint8_t* page, const TreeShape& s, const uint8_t* key, uint32_t rec) {
   const int len = s.key_len;

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "platform/store/byte_order.h"
 #include "platform/store/cdx/node_codec.h"
+#include "platform/store/cdx/stored_leaf.h"
 
 namespace qel::cdx {
 
@@ -61,6 +63,64 @@ bool Tree::descend(const uint8_t* key, uint32_t rec, size_t prefix_len) {
     n = st_.node(n->childs[i], s_);
   }
   return false;
+}
+
+bool Tree::reach_leaf(const uint8_t* key, uint32_t rec, size_t prefix_len, uint32_t& offset,
+                      Node*& held, RawPage*& stored) {
+  held = nullptr;
+  stored = nullptr;
+  // Only a header already read: reading it is the decoded way's to report.
+  const TagHeader* h = st_.header_if_read(header_);
+  if (!h) return false;
+  const size_t len = static_cast<size_t>(s_.key_len);
+  const uint32_t cap = static_cast<uint32_t>(s_.interior_capacity());
+  offset = h->root;
+  for (int depth = 0; depth <= kMaxDepth; ++depth) {
+    if (Node* n = st_.held(offset)) {
+      if (n->key_len != s_.key_len || n->fill != s_.fill) return false;
+      if (n->leaf()) return held = n, true;
+      const uint32_t i = lower_bound(n, key, rec, prefix_len);
+      if (i >= n->count) return false;
+      offset = n->childs[i];
+      continue;
+    }
+    RawPage* p = st_.stored_page(offset);
+    if (!p) return false;
+    const auto* b = reinterpret_cast<const char*>(p->bytes);
+    const uint16_t attr = store::get_le16(b);
+    if (attr & kAttrLeaf) return stored = p, true;
+    const uint32_t count = store::get_le16(b + 2);
+    if (attr > kAttrRoot || count > cap) return false;
+    uint32_t lo = 0, hi = count;
+    while (lo < hi) {
+      const uint32_t mid = (lo + hi) / 2;
+      const char* e = b + 12 + mid * (len + 8);
+      const auto* k = reinterpret_cast<const uint8_t*>(e);
+      const int c = prefix_len ? compare_keys(k, key, prefix_len)
+                               : compare(k, store::get_be32(e + len), key, rec);
+      if (c < 0)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    if (lo >= count) return false;
+    offset = store::get_be32(b + 12 + lo * (len + 8) + len + 4);
+  }
+  return false;
+}
+
+bool Tree::seek_in_place(const uint8_t* key, size_t n, uint32_t& leaf, uint32_t& index,
+                         uint32_t& rec, uint8_t* key_out) {
+  if (n == 0 || n > static_cast<size_t>(s_.key_len)) return false;
+  Node* held = nullptr;
+  RawPage* stored = nullptr;
+  if (!reach_leaf(key, 0, n, leaf, held, stored)) return false;
+  if (stored) return find_in_page(stored->bytes, s_, key, n, index, rec, key_out);
+  index = lower_bound(held, key, 0, n);
+  if (index >= held->count) return false;
+  rec = held->recs[index];
+  std::memcpy(key_out, held->key(index, s_.key_len), static_cast<size_t>(s_.key_len));
+  return true;
 }
 
 bool Tree::edge(Pos& p, bool right_end) {

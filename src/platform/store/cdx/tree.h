@@ -45,6 +45,11 @@ class Tree {
   bool seek_prefix(const uint8_t* key, size_t n, Pos& p);
   // First entry >= (key, rec) in tag order; `key` is key_len bytes.
   bool seek_entry(const uint8_t* key, uint32_t rec, Pos& p);
+  // seek_prefix() without decoding nodes, for a hit inside a leaf: the
+  // leaf's offset, the entry's index, record number and key (key_len bytes
+  // into `key_out`). False when the decoded way must answer (no decision).
+  bool seek_in_place(const uint8_t* key, size_t n, uint32_t& leaf, uint32_t& index, uint32_t& rec,
+                     uint8_t* key_out);
   // `crossings` counts leaves crossed since the caller last positioned.
   bool next(Pos& p, uint64_t& crossings);
   bool prev(Pos& p, uint64_t& crossings);
@@ -75,6 +80,12 @@ class Tree {
   };
 
   Node* root_node();
+  // Down from the root to the leaf for (key, rec) or a key prefix, through
+  // interior nodes as they are, held decoded or stored; the leaf comes back
+  // as one or the other. False when the way needs the decoded path (a key
+  // past an interior node's last entry, an unusual page, damage).
+  bool reach_leaf(const uint8_t* key, uint32_t rec, size_t prefix_len, uint32_t& offset,
+                  Node*& held, RawPage*& stored);
   bool descend(const uint8_t* key, uint32_t rec, size_t prefix_len);
   uint32_t lower_bound(const Node* n, const uint8_t* key, uint32_t rec, size_t prefix_len) const;
   bool edge(Pos& p, bool right_end);
@@ -82,7 +93,7 @@ class Tree {
   bool settle_forward(Pos& p, uint64_t& crossings);
 
   // insert
-  bool insert_in_place(const TagHeader& h, const uint8_t* key, uint32_t rec);
+  bool insert_in_place(const uint8_t* key, uint32_t rec);
   bool preload_right();
   void fix_up_keys(size_t level);
   bool split_up(size_t level, bool append);

@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/store/byte_order.h"
-#include "platform/store/cdx/leaf_insert.h"
 #include "platform/store/cdx/node_codec.h"
+#include "platform/store/cdx/stored_leaf.h"
 #include "platform/store/cdx/tree.h"
 
 namespace qel::cdx {
@@ -28,52 +27,22 @@ void Tree::fix_up_keys(size_t level) {
   }
 }
 
-// The common case without decoding a node: down through the interior nodes
-// as they are (decoded or stored), then into the stored leaf in place. Any
-// other case (a split, a new last entry, a decoded leaf, damage) is left to
-// the decoded way, with nothing changed.
-bool Tree::insert_in_place(const TagHeader& h, const uint8_t* key, uint32_t rec) {
-  const int len = s_.key_len;
-  const uint32_t cap = static_cast<uint32_t>(s_.interior_capacity());
-  uint32_t off = h.root;
-  for (int depth = 0; depth <= kMaxDepth; ++depth) {
-    if (const Node* n = st_.held(off)) {
-      if (n->leaf() || n->key_len != len || n->fill != s_.fill) return false;
-      const uint32_t i = lower_bound(n, key, rec, 0);
-      if (i >= n->count) return false;
-      off = n->childs[i];
-      continue;
-    }
-    RawPage* p = st_.stored_page(off);
-    if (!p) return false;
-    const auto* b = reinterpret_cast<const char*>(p->bytes);
-    const uint16_t attr = store::get_le16(b);
-    if (attr & kAttrLeaf) {
-      if (!insert_in_page(p->bytes, s_, key, rec)) return false;
-      st_.touch_page(*p);
-      return true;
-    }
-    const uint32_t count = store::get_le16(b + 2);
-    if (attr > kAttrRoot || count > cap) return false;
-    uint32_t lo = 0, hi = count;
-    while (lo < hi) {
-      const uint32_t mid = (lo + hi) / 2;
-      const char* e = b + 12 + mid * static_cast<uint32_t>(len + 8);
-      if (compare(reinterpret_cast<const uint8_t*>(e), store::get_be32(e + len), key, rec) < 0)
-        lo = mid + 1;
-      else
-        hi = mid;
-    }
-    if (lo >= count) return false;
-    off = store::get_be32(b + 12 + lo * static_cast<uint32_t>(len + 8) + len + 4);
-  }
-  return false;
+// The common case without decoding a node: into the stored leaf in place.
+// Any other case (a split, a new last entry, a decoded leaf, damage) is left
+// to the decoded way, with nothing changed.
+bool Tree::insert_in_place(const uint8_t* key, uint32_t rec) {
+  uint32_t off = 0;
+  Node* held = nullptr;
+  RawPage* stored = nullptr;
+  if (!reach_leaf(key, rec, 0, off, held, stored) || !stored ||
+      !insert_in_page(stored->bytes, s_, key, rec))
+    return false;
+  st_.touch_page(*stored);
+  return true;
 }
 
 bool Tree::insert(const uint8_t* key, uint32_t rec) {
-  const TagHeader* h = st_.header(header_);
-  if (!h) return false;
-  if (insert_in_place(*h, key, rec)) return true;
+  if (insert_in_place(key, rec)) return true;
   if (!descend(key, rec, 0)) return false;
   Node* leaf = path_.back().node;
   const uint32_t i = path_.back().index;

@@ -1,4 +1,4 @@
-#include "platform/store/cdx/leaf_insert.h"
+#include "platform/store/cdx/stored_leaf.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ std::string random_key(std::mt19937& rng, const TreeShape& s) {
 // Every insert done in place must give the bytes of decode, insert, encode;
 // those refused must be the ones the decoded way has to do (last entry,
 // no room, wider entries).
-TEST(LeafInsert, GivesTheBytesOfTheDecodedWay) {
+TEST(StoredLeaf, InsertGivesTheBytesOfTheDecodedWay) {
   const TreeShape shapes[] = {{8, ' ', false}, {20, ' ', false}, {50, ' ', true}, {4, '\0', false}};
   std::mt19937 rng(7);
   for (const TreeShape& s : shapes) {
@@ -96,8 +96,39 @@ TEST(LeafInsert, GivesTheBytesOfTheDecodedWay) {
   }
 }
 
+// Seeks by prefixes of every length land where a scan of the entries does.
+TEST(StoredLeaf, FindsTheFirstEntryNotBeforeAPrefix) {
+  const TreeShape shapes[] = {{8, ' ', false}, {20, ' ', true}, {4, '\0', false}};
+  std::mt19937 rng(5);
+  for (const TreeShape& s : shapes) {
+    for (int round = 0; round < 300; ++round) {
+      std::vector<Item> items(1 + rng() % 40);
+      for (Item& it : items) it = {random_key(rng, s), 1 + static_cast<uint32_t>(rng() % 60000)};
+      std::sort(items.begin(), items.end(),
+                [&](const Item& a, const Item& b) { return order(s, a, b) < 0; });
+      uint8_t page[kPageSize];
+      if (!encode(s, items, page)) continue;
+      const std::string probe = random_key(rng, s);
+      const size_t n = 1 + rng() % static_cast<size_t>(s.key_len);
+      auto want = std::find_if(items.begin(), items.end(), [&](const Item& it) {
+        const int c = std::memcmp(it.key.data(), probe.data(), n);
+        return s.descending ? c <= 0 : c >= 0;
+      });
+      uint32_t index = 0, rec = 0;
+      std::string key(static_cast<size_t>(s.key_len), '?');
+      const bool found = find_in_page(page, s, reinterpret_cast<const uint8_t*>(probe.data()), n,
+                                      index, rec, reinterpret_cast<uint8_t*>(key.data()));
+      ASSERT_EQ(found, want != items.end()) << s.key_len << " " << round;
+      if (!found) continue;
+      EXPECT_EQ(index, static_cast<uint32_t>(want - items.begin()));
+      EXPECT_EQ(rec, want->rec);
+      EXPECT_EQ(key, want->key);
+    }
+  }
+}
+
 // Pages another writer laid out differently, or damaged ones, are left alone.
-TEST(LeafInsert, LeavesOtherLayoutsAndDamageAlone) {
+TEST(StoredLeaf, LeavesOtherLayoutsAndDamageAlone) {
   const TreeShape s{10, ' ', false};
   std::vector<Item> items = {{"ALA       ", 3}, {"ALAN      ", 9}, {"OLA       ", 4}};
   uint8_t page[kPageSize];

@@ -238,9 +238,9 @@ TEST_F(TagOps, TinyCachesLoseNothing) {
   EXPECT_EQ(errors_.count(), 0) << errors_.last().message;
 }
 
-// Each insert in a session of its own, so that leaves have left the decoded
-// cache and most entries go into stored pages in place; with splits, new last
-// entries and removals between, in both orders and both modes.
+// Each insert and seek in a session of its own, so that leaves have left the
+// decoded cache and most entries go into stored pages in place; with splits,
+// new last entries and removals between, in both orders and both modes.
 TEST_F(TagOps, InsertsIntoStoredLeavesLoseNothing) {
   for (bool exclusive : {true, false})
     for (bool descending : {false, true}) {
@@ -270,6 +270,24 @@ TEST_F(TagOps, InsertsIntoStoredLeavesLoseNothing) {
         sort_model(model, descending);
         EXPECT_TRUE(walk(*t) == model);
         EXPECT_TRUE(f->check());
+        // Seeks, mostly answered from stored leaves too.
+        Cursor c = t->cursor();
+        for (int probe = 0; probe < 500; ++probe) {
+          std::string want = name_key(rng() % 2600, 16);
+          want.resize(1 + rng() % 16);
+          auto at = std::find_if(model.begin(), model.end(), [&](const Entry& e) {
+            const int cmp = e.first.compare(0, want.size(), want);
+            return descending ? cmp <= 0 : cmp >= 0;
+          });
+          ASSERT_EQ(c.seek(want), at != model.end()) << want;
+          if (at == model.end()) continue;
+          EXPECT_EQ(std::string(c.key()), at->first);
+          EXPECT_EQ(c.recno(), at->second);
+          // A step from there goes on from the same entry.
+          if (at + 1 != model.end() && c.next()) {
+            EXPECT_EQ(c.recno(), (at + 1)->second);
+          }
+        }
       }
       auto f = CdxFile::open(p, errors_);
       EXPECT_TRUE(walk(*f->tag("T")) == model);

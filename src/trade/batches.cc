@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -28,15 +29,43 @@ std::string trimmed(std::string s) {
   return s;
 }
 
-// Record numbers of the goods' batches in tag order (order of receipt).
-std::vector<uint32_t> batches_of(store::Session& s, double ind) {
-  std::vector<uint32_t> out;
-  if (!seek_index(s, "DSP", ind)) return out;
-  while (!s.eof("DSP") && num(s, "DSP", "indeks") == ind) {
-    out.push_back(s.recno("DSP"));
+// One batch as the walk read it, and the fields it reads, resolved once.
+struct Batch {
+  uint32_t recno = 0;
+  double weszlo = 0, zeszlo = 0, weszlo_l = 0, zeszlo_l = 0, stan = 0, stan_l = 0, cenaz = 0;
+  std::string kontr_kat;
+};
+
+class BatchReader {
+ public:
+  explicit BatchReader(const store::Table& t) : t_(t) {}
+  double indeks() const { return n(indeks_); }
+  Batch read() const {
+    return {t_.recno(),   n(weszlo_),   n(zeszlo_),
+            n(weszlo_l_), n(zeszlo_l_), n(stan_),
+            n(stan_l_),   n(cenaz_),    kontr_kat_ < 0 ? "" : t_.get(kontr_kat_).text()};
+  }
+
+ private:
+  double n(int f) const { return f < 0 ? 0 : t_.get(f).number(); }
+  const store::Table& t_;
+  const int indeks_ = t_.field_index("indeks"), weszlo_ = t_.field_index("weszlo"),
+            zeszlo_ = t_.field_index("zeszlo"), weszlo_l_ = t_.field_index("weszlo_l"),
+            zeszlo_l_ = t_.field_index("zeszlo_l"), stan_ = t_.field_index("stan"),
+            stan_l_ = t_.field_index("stan_l"), cenaz_ = t_.field_index("cenaz"),
+            kontr_kat_ = t_.field_index("kontr_kat");
+};
+
+// Visits the goods' batches in tag order (order of receipt), each read once
+// as the walk loads it, with that record current; `fn` may change it.
+void each_batch(store::Session& s, double ind, const std::function<void(const Batch&)>& fn) {
+  store::WorkArea* wa = s.area(s.area_of("DSP"));
+  if (!wa || !seek_index(s, "DSP", ind)) return;
+  const BatchReader r(*wa->table);
+  while (!wa->eof && r.indeks() == ind) {
+    fn(r.read());
     s.skip(1, "DSP");
   }
-  return out;
 }
 
 struct Walk {
@@ -45,13 +74,13 @@ struct Walk {
   double cost = 0;     // cost total of what they took
 };
 
-// One batch: takes from it (consume) or refills it (put back), then its remainders.
-void step(store::Session& s, Move m, Walk& w) {
-  const double weszlo = num(s, "DSP", "weszlo"), cenaz = num(s, "DSP", "cenaz");
-  double zeszlo = num(s, "DSP", "zeszlo"), zeszlo_l = num(s, "DSP", "zeszlo_l");
+// One batch: takes from it (consume) or refills it (put back), then its
+// remainders. The fields to write; none when nothing changes.
+Fields step(Move m, const Batch& b, Walk& w) {
+  double zeszlo = b.zeszlo, zeszlo_l = b.zeszlo_l;
   double take = 0;
   if (m == Move::Consume) {
-    const double stan = weszlo - zeszlo;
+    const double stan = b.weszlo - zeszlo;
     take = w.left > 0 ? std::min(w.left, std::max(stan, 0.0)) : 0;
     zeszlo += take;
     zeszlo_l += take;
@@ -62,17 +91,20 @@ void step(store::Session& s, Move m, Walk& w) {
   }
   w.left = r3(w.left - take);
   w.covered += take;
-  w.cost += std::fabs(cenaz * take);
-  const double stan = r3(weszlo - zeszlo), stan_l = r3(num(s, "DSP", "weszlo_l") - zeszlo_l);
-  if (take == 0 && stan == num(s, "DSP", "stan") && stan_l == num(s, "DSP", "stan_l")) return;
-  s.replace("DSP", {{"zeszlo", Value(r3(zeszlo))},
-                    {"zeszlo_l", Value(r3(zeszlo_l))},
-                    {"stan", Value(stan)},
-                    {"stan_l", Value(stan_l)}});
+  w.cost += std::fabs(b.cenaz * take);
+  const double stan = r3(b.weszlo - zeszlo), stan_l = r3(b.weszlo_l - zeszlo_l);
+  if (take == 0 && stan == b.stan && stan_l == b.stan_l) return {};
+  return {{"zeszlo", Value(r3(zeszlo))},
+          {"zeszlo_l", Value(r3(zeszlo_l))},
+          {"stan", Value(stan)},
+          {"stan_l", Value(stan_l)}};
 }
 
 }  // namespace
 
+// Consumption changes each batch as the walk reaches it. A put-back walks
+// newest first: the batches are read in the one walk and only those that
+// change are gone to again. Under the DSP file lock what was read stays true.
 double upd_dsp(Context& cx, const std::string& rdz, double ind, double il,
                const std::string& k_kt) {
   const Move m = movement(rdz, il);
@@ -80,16 +112,27 @@ double upd_dsp(Context& cx, const std::string& rdz, double ind, double il,
   if (m == Move::None || !is_open(s, "DSP")) return 0;
   AreaGuard guard(cx);
   PostingLock lock(cx);
+  if (!lock.held()) return 0;
   const bool contracts = var_flag(cx, "test_keb");
   const std::string kt = trimmed(k_kt);
-  std::vector<uint32_t> recs = batches_of(s, ind);
-  if (m == Move::PutBack) std::reverse(recs.begin(), recs.end());
+  const auto skipped = [&](const Batch& b) {
+    return contracts && !kt.empty() && trimmed(b.kontr_kat) != kt;
+  };
   Walk w{std::fabs(il)};
-  for (uint32_t rec : recs) {
-    s.go(rec, "DSP");
-    s.refresh_record("DSP");
-    if (contracts && !kt.empty() && trimmed(txt(s, "DSP", "kontr_kat")) != kt) continue;
-    step(s, m, w);
+  std::vector<Batch> newest_first;
+  each_batch(s, ind, [&](const Batch& b) {
+    if (skipped(b)) return;
+    if (m == Move::PutBack) {
+      newest_first.push_back(b);
+      return;
+    }
+    const Fields change = step(m, b, w);
+    if (!change.empty()) s.replace("DSP", change);
+  });
+  std::reverse(newest_first.begin(), newest_first.end());
+  for (const Batch& b : newest_first) {
+    const Fields change = step(m, b, w);
+    if (!change.empty() && s.go(b.recno, "DSP")) s.replace("DSP", change);
   }
   return w.covered > 0 ? r4(w.cost / w.covered) : 0;
 }
@@ -105,13 +148,10 @@ bool contract_matches(const std::string& pattern, const std::string& code) {
 
 double test_ktk(Context& cx, double ind, const std::string& ktk) {
   AreaGuard guard(cx);
-  store::Session& s = *cx.session;
   double sum = 0;
-  for (uint32_t rec : batches_of(s, ind)) {
-    s.go(rec, "DSP");
-    if (!contract_matches(ktk, txt(s, "DSP", "kontr_kat"))) continue;
-    sum += std::max(num(s, "DSP", "weszlo") - num(s, "DSP", "zeszlo"), 0.0);
-  }
+  each_batch(*cx.session, ind, [&](const Batch& b) {
+    if (contract_matches(ktk, b.kontr_kat)) sum += std::max(b.weszlo - b.zeszlo, 0.0);
+  });
   return r3(sum);
 }
 

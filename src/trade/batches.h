@@ -8,7 +8,9 @@
 // uncovered remainder.
 //
 // Locks: upd_dsp runs under the PostingLock (stock_card.h), which holds the
-// DSP file lock, so postings of the same goods never interleave.
+// MG and DSP file locks, so postings of the same goods never interleave; it
+// is waited for (about 5 s), and past that upd_dsp reports the lock error
+// and gives 0 with nothing changed. test_ktk reads without a lock.
 #pragma once
 #include <string>
 

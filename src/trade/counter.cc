@@ -92,9 +92,10 @@ void post(Context& cx, double ind, double szt, double cs, double vt, const char*
 
 }  // namespace
 
-void upd_one(Context& cx, double ind, double szt, double cs, double vt, const std::string& sts) {
+bool upd_one(Context& cx, double ind, double szt, double cs, double vt, const std::string& sts) {
   AreaGuard guard(cx);
   PostingLock lock(cx);
+  if (!lock.held()) return false;
   store::Session& s = *cx.session;
   s.refresh_record("MG");
   CardValues k(s);
@@ -130,6 +131,7 @@ void upd_one(Context& cx, double ind, double szt, double cs, double vt, const st
   add_to(cx, "sum_z", szt * c);
   add_to(cx, "sum_r", szt * cs);
   add_to(cx, "sum_s", szt * cs);
+  return true;
 }
 
 bool upd_par(Context& cx, double ind, double szt, double cs, double vt) {
@@ -138,12 +140,12 @@ bool upd_par(Context& cx, double ind, double szt, double cs, double vt) {
   store::Session& s = *cx.session;
   const bool kit = is_kit(s, ind);
   PostingLock lock(cx);
+  if (!lock.held()) return false;
   const std::optional<double> stan = stock_of(s, ind);
   if (!stan) return false;
   if (!kit) {
     if (szt > *stan) return false;
-    upd_one(cx, ind, szt, cs, vt, "");
-    return true;
+    return upd_one(cx, ind, szt, cs, vt, "");
   }
   if (!zs_open(cx)) return false;
   const std::optional<std::vector<Part>> parts = checked_parts(s, ind, szt);

@@ -8,6 +8,8 @@
 // Locks: upd_par holds a PostingLock (the MG and DSP file locks) from the
 // stock check to the last component, so no station changes the cards
 // between the check and the posting; upd_one takes one when called alone.
+// The lock is waited for (about 5 s); past that the lock error is reported
+// and both give false with nothing changed.
 #pragma once
 #include <string>
 
@@ -21,7 +23,7 @@ bool upd_par(Context& cx, double ind, double szt, double cs, double vt);
 
 // Posts szt of ind on the MG card the caller has made current and appends
 // its turnover line with status sts ("" goods, "Z" kit, "E" component, "S"
-// component kit).
-void upd_one(Context& cx, double ind, double szt, double cs, double vt, const std::string& sts);
+// component kit). False only when the posting lock could not be had.
+bool upd_one(Context& cx, double ind, double szt, double cs, double vt, const std::string& sts);
 
 }  // namespace qel::trade

@@ -140,11 +140,14 @@ void receive_kit(Assembly& a, double ne) {
            "PW", ne, 1, "std_pw_pr");
 }
 
-void totals(Assembly& a, uint32_t rec, double retail) {
-  a.s.go(rec, "REJ");
-  a.s.replace("REJ", {{"wart_r", Value(a.cost_total)},
-                      {"wart_z", Value(a.cost_total)},
-                      {"wart_s", Value(retail)}});
+// Another station may hold the register's file lock while it numbers an
+// entry: the entry's own record lock is waited for.
+bool totals(Assembly& a, uint32_t rec, double retail) {
+  if (!a.s.go(rec, "REJ")) return false;
+  RecordLock lock(a.s, "REJ");
+  return lock.held() && a.s.replace("REJ", {{"wart_r", Value(a.cost_total)},
+                                            {"wart_z", Value(a.cost_total)},
+                                            {"wart_s", Value(retail)}});
 }
 
 }  // namespace
@@ -153,24 +156,20 @@ void prod_zest(Context& cx, double ind, double il, Date dat, DateTime tm, const 
   AreaGuard guard(cx);
   store::Session& s = *cx.session;
   if (il <= 0 || !is_open(s, "MG") || !seek_index(s, "MG", ind)) return;
+  // Held from the first entry on: nobody posts these goods in between, and
+  // a lock that cannot be had stops the assembly before anything is written.
+  PostingLock lock(cx);
+  if (!lock.held()) return;
   Assembly a{cx, s, ind, il, dat, tm, dok, static_cast<int>(var_num(cx, "mag_akt", 1))};
   double ne = 0;
   const uint32_t rw = entry(a, "RW", "std_rw_pr", 2, ne);
   if (rw == 0) return;
-  {
-    PostingLock lock(cx);
-    for (const KitRow& row : kit_rows(s, ind)) issue_component(a, row, ne);
-  }
-  totals(a, rw, a.retail_total);
+  for (const KitRow& row : kit_rows(s, ind)) issue_component(a, row, ne);
+  if (!totals(a, rw, a.retail_total)) return;
   const uint32_t pw = entry(a, "PW", "std_pw_pr", 1, ne);
   if (pw == 0) return;
-  double kit_retail = 0;
-  {
-    PostingLock lock(cx);
-    receive_kit(a, ne);
-    kit_retail = il * num(s, "MG", "cenas");
-  }
-  totals(a, pw, kit_retail);
+  receive_kit(a, ne);
+  totals(a, pw, il * num(s, "MG", "cenas"));
   s.flush();
 }
 

@@ -3,10 +3,12 @@
 // and an internal receipt PW of the kit at the components' cost, registered
 // two and one second before the sale.
 //
-// Locks: get_fnum holds its NUM_PAR row and open_entry the register's file
-// lock while each entry is numbered and appended; the component lines and
-// the kit line are posted under a PostingLock (the MG and DSP file locks),
-// so no other station posts the same goods in between.
+// Locks: a PostingLock (the MG and DSP file locks) is held across the whole
+// assembly, so no other station posts the same goods in between; inside it
+// get_fnum holds its NUM_PAR row and open_entry the register's file lock
+// while each entry is numbered and appended, and each entry's totals are
+// written under its record lock. All are waited for (about 5 s); a posting
+// lock that cannot be had stops the assembly before anything is written.
 #pragma once
 #include <string>
 

@@ -28,9 +28,15 @@ void refuse_kind(Context& cx) {
   cx.dialogs->message(r);
 }
 
-// The NUM_PAR row of warehouse mg, appended blank when missing.
+// The NUM_PAR row of warehouse mg, appended when missing. The append is made
+// under the table's lock after looking again, so stations starting together
+// make one row between them.
 bool find_counter_row(store::Session& s, int mg) {
-  if (seek_in(s, "NPR", 1, Value(text::str(mg, 2)))) return true;
+  const Value key(text::str(mg, 2));
+  if (seek_in(s, "NPR", 1, key)) return true;
+  FileLock lock(s, "NPR");
+  if (!lock.held()) return false;
+  if (seek_in(s, "NPR", 1, key)) return true;
   return s.append_blank("NPR") && s.replace("NPR", {{"magazyn", Value(mg)}});
 }
 
@@ -53,6 +59,7 @@ double get_fnum(Context& cx, int mg, std::string tp) {
   store::Session& s = *cx.session;
   if (!is_open(s, "NPR") || !find_counter_row(s, mg)) return -1;
   RecordLock lock(s, "NPR");
+  if (!lock.held()) return -1;
   s.refresh_record("NPR");  // another station may have raised it
   const double n = num(s, "NPR", "num_" + tp) + 1;
   if (!s.replace("NPR", {{"num_" + tp, Value(n, 0)}})) return -1;
@@ -91,6 +98,7 @@ double open_entry(Context& cx, std::string_view alias, const Fields& fields) {
   store::Session& s = *cx.session;
   if (!is_open(s, alias)) return 0;
   FileLock lock(s, alias);
+  if (!lock.held()) return 0;
   const double ne = next_num_ewid(s, alias);
   if (ne <= 0 || !s.append_blank(alias)) return 0;
   Fields all = fields;

@@ -3,9 +3,11 @@
 // number and the document number text.
 //
 // Locks: get_fnum holds the record lock of its NUM_PAR row while it reads and
-// raises the counter; open_entry holds the register's file lock while it
-// computes the entry number and appends the entry, so two workstations never
-// share a number.
+// raises the counter, and appends a missing row under the NUM_PAR file lock;
+// open_entry holds the register's file lock while it computes the entry
+// number and appends the entry, so two workstations never share a number.
+// Each lock is waited for (about 5 s); past that the lock error is reported
+// and get_fnum gives -1, open_entry 0, with nothing changed.
 #pragma once
 #include <string>
 #include <string_view>

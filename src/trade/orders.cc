@@ -1,6 +1,7 @@
 #include "trade/orders.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/text/format.h"
@@ -38,13 +39,19 @@ double zdejm_zam(Context& cx, const std::string& tp, double ktr, double ind, dou
   const bool contracts = var_flag(cx, "test_keb");
   const std::string kt = trimmed(ktk);
   const std::vector<uint32_t> lines = open_lines(s, alias, ktr, ind);
+  // Every line locked before the first is changed: a line another station
+  // keeps locked past the wait stops the realisation with nothing changed.
+  std::vector<std::unique_ptr<RecordLock>> locks;
+  for (uint32_t rec : lines) {
+    s.go(rec, alias);
+    locks.push_back(std::make_unique<RecordLock>(s, alias));
+    if (!locks.back()->held()) return ma;
+  }
   const Value today(cx.clock().now().date());
   bool done = false;  // ma used up; a first line takes a quantity of 0 or less whole
   for (int pass = 1; pass <= (contracts ? 2 : 1) && !done; ++pass) {
     for (uint32_t rec : lines) {
       s.go(rec, alias);
-      RecordLock lock(s, alias);
-      s.refresh_record(alias);
       const std::string lk = trimmed(txt(s, alias, "kontr_kat"));
       if (contracts && pass == 1 && !kt.empty() && lk != kt) continue;
       if (contracts && pass == 2 && !lk.empty()) continue;

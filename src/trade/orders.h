@@ -1,7 +1,9 @@
 // Realisation of open order lines (zdejm_zam): a quantity spread over the
 // contractor's open lines of one goods, oldest first.
 //
-// Locks: each order line is changed under its record lock.
+// Locks: the record locks of all the open lines found, each waited for
+// (about 5 s) before the first line changes; past that the lock error is
+// reported and ma returned with nothing changed.
 #pragma once
 #include <string>
 

@@ -53,6 +53,7 @@ std::string qty_text(double q) {
 double sprzed_one_el(Context& cx, const SalesLine& l) {
   AreaGuard guard(cx);
   PostingLock lock(cx);
+  if (!lock.held()) return 0;
   store::Session& s = *cx.session;
   const GoodsKind g = goods_kind(s, l.ind);
   const bool contract = var_flag(cx, "test_keb") && !g.service;
@@ -103,6 +104,7 @@ double zdejm_stan_dp(Context& cx, double ind, double il) {
   if (own_stock) {
     if (!seek_index(s, "MG", ind)) return 0;
     RecordLock lock(s, "MG");
+    if (!lock.held()) return 0;
     s.refresh_record("MG");
     const double stan = num(s, "MG", "stan"), dp = num(s, "MG", "stan_dp");
     const double next = il > 0 ? std::max(dp - std::min(il, dp), 0.0)
@@ -112,9 +114,10 @@ double zdejm_stan_dp(Context& cx, double ind, double il) {
   }
   if (g.kit_type != 'P') return 0;  // kits K and D hold no stock of their own
   double cost = 0;
+  FileLock lock(s, "MG");  // every component's card, or none
+  if (!lock.held()) return 0;
   for (const KitRow& c : kit_rows(s, ind)) {
     if (goods_kind(s, c.ind).service || !seek_index(s, "MG", c.ind)) continue;
-    RecordLock lock(s, "MG");
     s.refresh_record("MG");
     s.replace("MG", {{"stan_dp", Value(r3(num(s, "MG", "stan_dp") - il * c.qty))}});
     cost += card_cost(s) * c.qty;

@@ -4,7 +4,11 @@
 // whole document before registration (check_ktrk, check_kt_one).
 //
 // Locks: sprzed_one_el holds the PostingLock (the MG and DSP file locks)
-// across the batches, the stock card and the turnover line of its line.
+// across the batches, the stock card and the turnover line of its line;
+// zdejm_stan_dp holds the record lock of the goods' card, or for a produced
+// kit the MG file lock across its components' cards. Each is waited for
+// (about 5 s); past that the lock error is reported and 0 returned with
+// nothing changed.
 #pragma once
 #include <string>
 
@@ -22,7 +26,7 @@ struct SalesLine {
 };
 
 // Posts the current line of FAK; reads ff_data, ne, tm, sb, lp, ktr, un, ex.
-// Returns the line's purchase cost per unit.
+// Returns the line's purchase cost per unit (0 when the lock failed).
 double sprzed_one_el(Context& cx, const SalesLine& l);
 
 // il > 0 reserves, il <= 0 releases available stock. Returns the purchase

@@ -28,8 +28,6 @@ Group group_of(std::string_view rdz) {
   return Group::None;
 }
 
-int posting_depth = 0;  // per process: one context posts on one thread
-
 using Card = CardValues;
 
 struct Goods {
@@ -42,7 +40,10 @@ struct Goods {
 void clear_dud_mark(store::Session& s, double ind) {
   if (!is_open(s, "CN")) return;
   const uint32_t back = s.recno("CN");
-  if (seek_index(s, "CN", ind)) s.replace("CN", {{"status_1", Value("")}});
+  if (seek_index(s, "CN", ind)) {
+    RecordLock lock(s, "CN");
+    if (lock.held()) s.replace("CN", {{"status_1", Value("")}});
+  }
   s.go(back, "CN");
   s.refresh_record("CNZ");
 }
@@ -228,19 +229,13 @@ void closing(Card& k) {
 
 }  // namespace
 
-PostingLock::PostingLock(Context& cx) : cx_(cx), outer_(posting_depth++ == 0) {
-  if (!outer_) return;
+PostingLock::PostingLock(Context& cx) {
   store::Session& s = *cx.session;
-  for (const char* a : {"MG", "DSP"})
-    if (is_open(s, a)) s.flock(a);
-}
-
-PostingLock::~PostingLock() {
-  --posting_depth;
-  if (!outer_) return;
-  store::Session& s = *cx_.session;
-  for (const char* a : {"MG", "DSP"})
-    if (is_open(s, a)) s.unlock(a);
+  if (is_open(s, "MG")) held_ = mg_.emplace(s, "MG").held();
+  if (held_ && is_open(s, "DSP")) held_ = dsp_.emplace(s, "DSP").held();
+  if (held_) return;
+  dsp_.reset();
+  mg_.reset();
 }
 
 double card_average(double stan, double stan_wz, double cenaz, double fallback) {
@@ -248,13 +243,14 @@ double card_average(double stan, double stan_wz, double cenaz, double fallback) 
   return cenaz != 0 ? cenaz : fallback;
 }
 
-void upd_mg(Context& cx, const MgLine& line) {
+bool upd_mg(Context& cx, const MgLine& line) {
   AreaGuard guard(cx);
   PostingLock lock(cx);
   store::Session& s = *cx.session;
-  if (!is_open(s, "MG")) return;
+  if (!lock.held()) return false;
+  if (!is_open(s, "MG")) return true;
   Posting p{cx, s, line, goods_card(s, line), Card(s), source_alias(line.kr)};
-  if (!find_card(s, line)) return;
+  if (!find_card(s, line)) return true;
   set_var(cx, "old_cenaz", Value(num(s, "MG", "cenaz")));
   switch (group_of(line.rdz)) {
     case Group::Receipt:
@@ -275,6 +271,7 @@ void upd_mg(Context& cx, const MgLine& line) {
   }
   closing(p.card);
   s.replace("MG", p.card.fields());
+  return true;
 }
 
 }  // namespace qel::trade

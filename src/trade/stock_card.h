@@ -5,26 +5,30 @@
 // the last replace, so lines of the same goods never interleave and two
 // stations never create the same card. A caller that posts several steps of
 // one line (sprzed_one_el) takes a PostingLock around all of them and the
-// steps inside it take no lock of their own.
+// steps inside it take no lock of their own. The lock is waited for up to
+// about 5 s; past that the posting stops with the lock error reported.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "trade/trade_env.h"
 
 namespace qel::trade {
 
-// The whole-file lock of MG (and DSP, when open) for one posting; nested
-// posting locks of the same context take nothing more.
+// The whole-file locks of MG and then DSP (each when open) for one posting,
+// waited for as every engine lock is; a posting lock inside another (or
+// inside the caller's own file locks) takes nothing more. held() false: a
+// lock could not be had, the error is reported and nothing is held.
 class PostingLock {
  public:
   explicit PostingLock(Context& cx);
-  ~PostingLock();
   PostingLock(const PostingLock&) = delete;
   PostingLock& operator=(const PostingLock&) = delete;
+  bool held() const { return held_; }
 
  private:
-  Context& cx_;
-  bool outer_;
+  std::optional<FileLock> mg_, dsp_;  // DSP let go first
+  bool held_ = true;
 };
 
 struct MgLine {
@@ -39,8 +43,9 @@ struct MgLine {
   std::string kr = "F";  // posting mode
 };
 
-// Posts the line; hands back cen_zak, cen_zak2 and old_cenaz. Refuses nothing.
-void upd_mg(Context& cx, const MgLine& line);
+// Posts the line; hands back cen_zak, cen_zak2 and old_cenaz. Refuses
+// nothing; false only when the posting lock could not be had (nothing changed).
+bool upd_mg(Context& cx, const MgLine& line);
 
 // The average cost of a card's stock: |stan_wz / stan| to 4 decimals, else
 // `cenaz` when not 0, else `fallback`.

@@ -7,16 +7,36 @@
 
 namespace qel::trade {
 
-RecordLock::RecordLock(store::Session& s, std::string_view alias)
-    : s_(s), alias_(alias), held_(s.rlock(alias)) {}
-RecordLock::~RecordLock() {
-  if (held_) s_.unlock(alias_);
+RecordLock::RecordLock(store::Session& s, std::string_view alias) : s_(s), alias_(alias) {
+  store::WorkArea* wa = s.area(s.area_of(alias));
+  if (!wa || s.eof(alias)) {
+    if (!wa) s.rlock_wait(alias);  // reports the missing alias
+    return;
+  }
+  recno_ = wa->table->recno();
+  if (wa->table->holds_record_lock(recno_)) {
+    held_ = true;
+    return;
+  }
+  held_ = own_ = s.rlock_wait(alias);
 }
 
-FileLock::FileLock(store::Session& s, std::string_view alias)
-    : s_(s), alias_(alias), held_(s.flock(alias)) {}
+RecordLock::~RecordLock() {
+  if (!own_) return;
+  if (store::WorkArea* wa = s_.area(s_.area_of(alias_))) wa->table->unlock_record(recno_);
+}
+
+FileLock::FileLock(store::Session& s, std::string_view alias) : s_(s), alias_(alias) {
+  store::WorkArea* wa = s.area(s.area_of(alias));
+  if (wa && wa->table->holds_file_lock()) {
+    held_ = true;
+    return;
+  }
+  held_ = own_ = s.flock_wait(alias);
+}
+
 FileLock::~FileLock() {
-  if (held_) s_.unlock(alias_);
+  if (own_) s_.unlock(alias_);
 }
 
 Value val(store::Session& s, std::string_view alias, std::string_view field) {

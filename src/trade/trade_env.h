@@ -2,6 +2,7 @@
 // reading and writing fields of the fixed aliases and the public variables
 // the procedures exchange with their callers.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +17,12 @@ namespace qel::trade {
 
 using store::AreaGuard;
 
+// The engine's locks wait for another station's lock (Session::rlock_wait /
+// flock_wait, about 5 s); when the wait runs out the lock error has been
+// reported once and held() is false: the procedure then stops before it
+// changes anything. A lock the caller already holds is used as it is and
+// left to the caller.
+
 // Holds a record lock of the current record of an alias until destroyed.
 class RecordLock {
  public:
@@ -28,7 +35,9 @@ class RecordLock {
  private:
   store::Session& s_;
   std::string alias_;
-  bool held_;
+  uint32_t recno_ = 0;
+  bool held_ = false;
+  bool own_ = false;
 };
 
 // Holds a whole-file lock of an alias until destroyed.
@@ -43,7 +52,8 @@ class FileLock {
  private:
   store::Session& s_;
   std::string alias_;
-  bool held_;
+  bool held_ = false;
+  bool own_ = false;
 };
 
 using Fields = std::vector<std::pair<std::string, Value>>;

@@ -445,16 +445,18 @@ bool Session::flock(std::string_view alias) {
 
 namespace {
 // Retries `attempt` until it succeeds, reports an error of its own (no use
-// waiting then) or about `wait_ms` of pauses have passed. The pauses are
+// waiting then) or about `wait_ms` of pauses have passed (sleeping counts
+// the time, so no clock is read). The pauses are
 // short first, since a posting holds its locks for milliseconds.
 enum class Waited { Locked, Failed, TimedOut };
 Waited keep_trying(ErrorSink& errors, int wait_ms, const std::function<bool()>& attempt) {
   const int reported = errors.count();
+  const long bound_us = wait_ms * 1000L;
   long waited_us = 0;
   for (int i = 0;; ++i) {
     if (attempt()) return Waited::Locked;
     if (errors.count() != reported) return Waited::Failed;
-    if (waited_us >= wait_ms * 1000L) return Waited::TimedOut;
+    if (waited_us >= bound_us) return Waited::TimedOut;
     const long pause_us = i < 100 ? 50 : 1000;
     usleep(static_cast<useconds_t>(pause_us));
     waited_us += pause_us;
@@ -467,7 +469,8 @@ bool Session::rlock_wait(std::string_view alias, int wait_ms) {
   if (!wa || wa->eof) return false;
   Table& t = *wa->table;
   const uint32_t rec = t.recno();
-  const Waited w = keep_trying(errors(), wait_ms, [&] { return t.lock_record(rec); });
+  const int bound = wait_ms < 0 ? lock_wait_ms : wait_ms;
+  const Waited w = keep_trying(errors(), bound, [&] { return t.lock_record(rec); });
   if (w == Waited::TimedOut) report(errors(), err::kRecordLocked, t.path(), "RLOCK");
   return w == Waited::Locked;
 }
@@ -476,7 +479,8 @@ bool Session::flock_wait(std::string_view alias, int wait_ms) {
   WorkArea* wa = need(alias);
   if (!wa) return false;
   Table& t = *wa->table;
-  const Waited w = keep_trying(errors(), wait_ms, [&] { return t.lock_file(); });
+  const int bound = wait_ms < 0 ? lock_wait_ms : wait_ms;
+  const Waited w = keep_trying(errors(), bound, [&] { return t.lock_file(); });
   if (w == Waited::TimedOut) report(errors(), err::kTableLocked, t.path(), "FLOCK");
   return w == Waited::Locked;
 }

@@ -122,11 +122,13 @@ class Session {
   bool rlock(std::string_view alias = {});
   bool flock(std::string_view alias = {});
   // The waiting forms, for procedures that must have the lock: retried
-  // quietly with short pauses for up to `wait_ms`; when that passes, error
-  // 109 / 108 is reported once and false returned. At EOF: false, no error.
+  // quietly with short pauses for up to `wait_ms` (-1: lock_wait_ms); when
+  // that passes, error 109 / 108 is reported once and false returned. At
+  // EOF: false, no error.
   static constexpr int kLockWaitMs = 5000;
-  bool rlock_wait(std::string_view alias = {}, int wait_ms = kLockWaitMs);
-  bool flock_wait(std::string_view alias = {}, int wait_ms = kLockWaitMs);
+  int lock_wait_ms = kLockWaitMs;
+  bool rlock_wait(std::string_view alias = {}, int wait_ms = -1);
+  bool flock_wait(std::string_view alias = {}, int wait_ms = -1);
   void unlock(std::string_view alias = {});
 
   // --- orders and seeks

@@ -50,6 +50,7 @@ class Desk {
     int lp = 0;
     for (const Line& l : lines) {
       PostingLock lock(cx_);  // the card and the new batch of one line together
+      if (!lock.held()) return d;
       stock_line(l.ind, l.qty, l.cost, l.retail);
       upd_mg(cx_, MgLine{"PZ.", l.ind, l.qty, l.cost, 0, l.retail, 0, "", "F"});
       turnover(d, ++lp, l.ind, l.qty, "PZ", l.cost, l.price, l.retail, supplier, "");

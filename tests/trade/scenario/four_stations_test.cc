@@ -111,10 +111,7 @@ class FourStations : public testing::TradeTest {
   }
 };
 
-// Off until the engine's locks wait for the other stations: they are tried
-// once and the posting goes on without them, and a missing counter row is
-// added without a lock.
-TEST_F(FourStations, DISABLED_NumbersEntriesAndStockStayApart) {
+TEST_F(FourStations, NumbersEntriesAndStockStayApart) {
   run_stations();
   ASSERT_TRUE(data::open_all(cx_));
   ASSERT_TRUE(data::open_mag(cx_, 1, true));

@@ -154,6 +154,12 @@ bool NodeStore::write_pages() {
   for (uint32_t off : dirty_pages_)
     if (RawPage* p = pages_.find(off); p && p->dirty) offs.push_back(off);
   dirty_pages_.clear();
+  return write_page_list(offs);
+}
+
+// Writes the changed pages at `offs` (any order, repeats allowed) in runs of
+// adjacent pages, and marks them clean.
+bool NodeStore::write_page_list(std::vector<uint32_t>& offs) {
   std::sort(offs.begin(), offs.end());
   offs.erase(std::unique(offs.begin(), offs.end()), offs.end());
   std::vector<uint8_t>& run = run_;
@@ -254,11 +260,23 @@ void NodeStore::trim() {
     ticks.reserve(pages_.size());
     pages_.each([&](RawPage& p) { ticks.push_back(p.used); });
     const uint64_t cut = cut_tick(ticks, opts_.cache_pages);
-    bool dirty = false;
-    pages_.each([&](RawPage& p) { dirty |= p.used < cut && p.dirty; });
-    if (dirty && !write_pages()) report(errors_, err::kWriteError, path_, op_);
+    // Only the changed pages that leave are written: the others stay
+    // changed in memory until flush, close or their own turn to leave.
+    std::vector<uint32_t>& leaving = offs_;
+    leaving.clear();
+    pages_.each([&](RawPage& p) {
+      if (p.used < cut && p.dirty) leaving.push_back(p.offset);
+    });
+    if (!leaving.empty() && !write_page_list(leaving))
+      report(errors_, err::kWriteError, path_, op_);
     pages_.each([&](RawPage& p) {
       if (p.used < cut && !p.dirty) pages_.drop(p.offset);
+    });
+    std::sort(dirty_pages_.begin(), dirty_pages_.end());
+    dirty_pages_.erase(std::unique(dirty_pages_.begin(), dirty_pages_.end()), dirty_pages_.end());
+    std::erase_if(dirty_pages_, [&](uint32_t off) {
+      const RawPage* p = pages_.find(off);
+      return !p || !p->dirty;
     });
   }
 }

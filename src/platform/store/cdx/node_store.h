@@ -11,8 +11,8 @@
 // - Changes stay in the cache until the outermost write session ends; then
 //   every changed node, header and freed page is written, the change counter
 //   is raised, and only then the lock is released. In exclusive mode nothing
-//   is locked and changes are written by flush(), at close, or when the page
-//   cache is full.
+//   is locked and changes are written by flush(), at close, or as their
+//   pages leave a full page cache (only those pages).
 // - Operations load every node they may need before they change any, so an
 //   operation that finds damage fails without having changed anything.
 // - Pages come from the free list (next pointer in the first 4 bytes of a free
@@ -114,6 +114,7 @@ class NodeStore {
   bool write_changes();
   bool write_nodes(std::vector<Node*>& nodes);
   bool write_pages();
+  bool write_page_list(std::vector<uint32_t>& offs);
   void demote(Node& n);
   void drop_cache();
   void trim();

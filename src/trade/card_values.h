@@ -36,4 +36,10 @@ class CardValues {
   std::map<std::string, double> v_;
 };
 
+// The closing step of a posting on the stock card: the fields rounded as the
+// card stores them, the average cost (`cost_decimals` places) taken while
+// there is stock, and the value of a zero stock moved into the differences.
+// `round_reserved` also rounds `stan_dp` to its 3 places.
+void close_card(CardValues& k, int cost_decimals, bool round_reserved);
+
 }  // namespace qel::trade

@@ -18,26 +18,6 @@ double avg3(double stan, double value, double fallback) {
   return stan != 0 ? r3(std::fabs(value / stan)) : fallback;
 }
 
-// The closing step of the stock card, at 3 decimals.
-void close_card(CardValues& k) {
-  k.set("stan", r3(k["stan"]));
-  for (const char* f : {"stan_wz", "stan_wz_2", "roznice_m", "roznice_r"}) k.set(f, r4(k[f]));
-  const double stan = k["stan"];
-  if (stan != 0) {
-    k.set("cenaz", r3(std::fabs(k["stan_wz"] / stan)));
-    k.set("cenaz_bis", r3(std::fabs(k["stan_wz_2"] / stan)));
-    const double back = k["roznice_m"];
-    if (back != 0) {
-      k.add("stan_wz", back);
-      k.add("roznice_r", -back);
-      k.set("roznice_m", 0);
-    }
-    return;
-  }
-  k.add_all({"roznice_m", "roznice_r"}, k["stan_wz"]);
-  for (const char* f : {"stan_wz", "stan_ws", "stan_wz_2"}) k.set(f, 0);
-}
-
 void add_to(Context& cx, const char* name, double x) {
   set_var(cx, name, Value(var_num(cx, name) + x));
 }
@@ -112,7 +92,7 @@ bool upd_one(Context& cx, double ind, double szt, double cs, double vt, const st
   k.add_all({"spm_ws", "spr_ws"}, cs * szt);
   k.add("stan_wz_2", -c2 * szt);
   k.add_all({"spm_wz_2", "spr_wz_2"}, c2 * szt);
-  close_card(k);
+  close_card(k, 3, false);
   k.write();
   if (s.append_blank("OBR"))
     s.replace("OBR", {{"indeks", Value(ind, 0)},

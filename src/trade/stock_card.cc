@@ -205,28 +205,6 @@ void sale(Posting& p) {
   k.add_all({"spm_wz_2", "spr_wz_2"}, c2 * q);
 }
 
-// The fields are rounded as the card stores them before the average is taken.
-void closing(Card& k) {
-  for (const char* f : {"stan", "stan_dp"}) k.set(f, r3(k[f]));
-  for (const char* f : {"stan_wz", "stan_wz_2", "roznice_m", "roznice_r"}) k.set(f, r4(k[f]));
-  const double stan = k["stan"];
-  if (stan != 0) {
-    k.set("cenaz", r4(std::fabs(k["stan_wz"] / stan)));
-    k.set("cenaz_bis", r4(std::fabs(k["stan_wz_2"] / stan)));
-    const double back = k["roznice_m"];
-    if (back != 0) {
-      k.add("stan_wz", back);
-      k.add("roznice_r", -back);
-      k.set("roznice_m", 0);
-    }
-    return;
-  }
-  const double left = k["stan_wz"];
-  k.add("roznice_m", left);
-  k.add("roznice_r", left);
-  for (const char* f : {"stan_wz", "stan_ws", "stan_wz_2"}) k.set(f, 0);
-}
-
 }  // namespace
 
 PostingLock::PostingLock(Context& cx) {
@@ -269,7 +247,7 @@ bool upd_mg(Context& cx, const MgLine& line) {
       set_var(cx, "cen_zak", Value(line.cz));
       break;
   }
-  closing(p.card);
+  close_card(p.card, 4, true);
   s.replace("MG", p.card.fields());
   return true;
 }

@@ -22,32 +22,23 @@
 #include "platform/vars/var_store.h"
 #include "shell/services/state.h"
 #include "shell/settings/folders.h"
+#include "shell/shell_fixture.h"
 #include "testkit/temp_dir.h"
 
 namespace qel::shell::services {
 
 using Row = std::vector<std::pair<std::string, Value>>;
 
-class ServicesTest : public ::testing::Test {
+class ServicesTest : public fixtures::ShellFixture {
  protected:
-  ServicesTest()
-      : clock(std::make_shared<TestClock>(*DateTime::from_parts(2024, 1, 15, 9, 0, 0))), cx(clock) {
-    data = tmp.path() / "dane";
-    cdrive = tmp.path() / "c";
-    std::filesystem::create_directories(data);
-    std::filesystem::create_directories(cdrive);
-    cx.set_data_dir(data);
-    vars::attach_vars(cx);
-    store::attach_session(cx);
-    dialogs = &ui::attach_scripted(cx);
-    v().declare(settings::drive_variable('c'), Value(cdrive.string()));
+  ServicesTest() : ShellFixture(*DateTime::from_parts(2024, 1, 15, 9, 0, 0)) {
+    attach();
+    map_drive_c();
     st().printers = std::make_shared<device::FixedPrinterList>(std::vector<device::PrinterInfo>{
         {"Magazyn-1", "Magazyn 1", "", false}, {"biuro", "HP Biuro", "", true}});
     st().show_text_file = [this](const std::filesystem::path& f) { shown_files.push_back(f); };
   }
 
-  vars::VarStore& v() { return *cx.vars; }
-  store::Session& s() { return *cx.session; }
   State& st() { return state(cx); }
 
   // An executable shell script in the temporary folder; returns its path.
@@ -104,11 +95,6 @@ class ServicesTest : public ::testing::Test {
     return st;
   }
 
-  testkit::TempDir tmp;
-  std::filesystem::path data, cdrive;
-  std::shared_ptr<TestClock> clock;
-  Context cx;
-  ui::ScriptedDialogs* dialogs = nullptr;
   std::vector<std::filesystem::path> shown_files;
 };
 

@@ -26,34 +26,22 @@
 #include "shell/session/register.h"
 #include "shell/settings/folders.h"
 #include "shell/settings/program_vars.h"
-#include "testkit/temp_dir.h"
+#include "shell/shell_fixture.h"
+#include "testkit/qt/close_windows.h"
 
 namespace qel::shell::session {
 
-class SessionTest : public ::testing::Test {
+class SessionTest : public fixtures::ShellFixture {
  protected:
-  SessionTest()
-      : clock(std::make_shared<TestClock>(*DateTime::from_parts(2024, 1, 15, 9, 0, 0))), cx(clock) {
-    data = tmp.path() / "dane";
-    cdrive = tmp.path() / "c";
-    std::filesystem::create_directories(data);
-    std::filesystem::create_directories(cdrive);
-    cx.set_data_dir(data);
-    vars::attach_vars(cx);
-    store::attach_session(cx);
-    dialogs = &ui::attach_scripted(cx);
+  SessionTest() : ShellFixture(*DateTime::from_parts(2024, 1, 15, 9, 0, 0)) {
+    attach();
     settings::declare_program_vars(cx);
-    v().declare(settings::drive_variable('c'), Value(cdrive.string()));
+    map_drive_c();
     data::runtime(cx).quit = [this] { ++quits; };
     register_session(cx.registry());
   }
-  ~SessionTest() override {
-    std::vector<QPointer<QWidget>> open;
-    for (QWidget* w : QApplication::topLevelWidgets()) open.emplace_back(w);
-    for (auto& w : open) delete w.data();
-  }
+  ~SessionTest() override { testkit::close_open_windows(); }
 
-  vars::VarStore& v() { return *cx.vars; }
   void run(const std::string& name, std::vector<Value> args = {}) {
     cx.registry().find(name)->operator()(cx, args);
   }
@@ -103,11 +91,6 @@ class SessionTest : public ::testing::Test {
   }
   static QWidget* focused_in(QWidget* w) { return w ? w->focusWidget() : nullptr; }
 
-  testkit::TempDir tmp;
-  std::filesystem::path data, cdrive;
-  std::shared_ptr<TestClock> clock;
-  Context cx;
-  ui::ScriptedDialogs* dialogs = nullptr;
   std::vector<std::string> calls;
   std::vector<Value> last_args;
   int quits = 0;

@@ -26,39 +26,26 @@
 #include "shell/settings/installation.h"
 #include "shell/settings/program_vars.h"
 #include "shell/users/users_table.h"
-#include "testkit/temp_dir.h"
+#include "shell/shell_fixture.h"
+#include "testkit/qt/close_windows.h"
 
 namespace qel::shell::users {
 
 using Row = std::vector<std::pair<std::string, Value>>;
 
-class UsersTest : public ::testing::Test {
+class UsersTest : public fixtures::ShellFixture {
  protected:
-  UsersTest()
-      : clock(std::make_shared<TestClock>(*DateTime::from_parts(2024, 3, 5, 10, 20, 30))),
-        cx(clock) {
-    data = tmp.path() / "dane";
-    cdrive = tmp.path() / "c";
+  UsersTest() : ShellFixture(*DateTime::from_parts(2024, 3, 5, 10, 20, 30)) {
     ini = tmp.path() / "qel.ini";
-    std::filesystem::create_directories(cdrive);
     data::testing::copy_built_folder(data);
-    cx.set_data_dir(data);
-    vars::attach_vars(cx);
-    store::attach_session(cx);
-    dialogs = &ui::attach_scripted(cx);
+    attach();
     data::install_error_handler(cx);
     data::runtime(cx).quit = [] {};
     settings::declare_program_vars(cx);
-    v().declare(settings::drive_variable('c'), Value(cdrive.string()));
+    map_drive_c();
   }
-  ~UsersTest() override {
-    std::vector<QPointer<QWidget>> open;
-    for (QWidget* w : QApplication::topLevelWidgets()) open.emplace_back(w);
-    for (auto& w : open) delete w.data();
-  }
+  ~UsersTest() override { testkit::close_open_windows(); }
 
-  vars::VarStore& v() { return *cx.vars; }
-  store::Session& s() { return *cx.session; }
   std::string text(const char* name) { return v().get(name).text(); }
   std::function<std::string()> key() {
     return [this] { return settings::installation_key(ini); };
@@ -87,11 +74,7 @@ class UsersTest : public ::testing::Test {
     return out;
   }
 
-  testkit::TempDir tmp;
-  std::filesystem::path data, cdrive, ini;
-  std::shared_ptr<TestClock> clock;
-  Context cx;
-  ui::ScriptedDialogs* dialogs = nullptr;
+  std::filesystem::path ini;
 };
 
 }  // namespace qel::shell::users

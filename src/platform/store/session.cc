@@ -426,7 +426,11 @@ bool Session::zap(std::string_view alias) {
 
 bool Session::flush() {
   bool ok = true;
-  for (auto& [n, wa] : areas_) ok = wa->table->flush() && ok;
+  for (auto& [n, wa] : areas_) {
+    // The index pages held in exclusive use go out too, not only at close.
+    if (wa->indexes) ok = wa->indexes->flush() && ok;
+    ok = wa->table->flush() && ok;
+  }
   return ok;
 }
 

@@ -2,6 +2,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "testkit/temp_dir.h"
@@ -180,6 +182,24 @@ TEST_F(IndexTest, TagsSurviveReopeningAndReindex) {
   EXPECT_EQ(walk(), (std::vector<uint32_t>{2, 6, 7, 3, 5, 1, 4}));
 }
 
+// What FLUSH wrote is what a station finds if this one stops right after it.
+TEST_F(IndexTest, FlushWritesTheTagsOfExclusiveUse) {
+  ASSERT_TRUE(s->index_on(wa(), "kod", "STR(kod,6)"));
+  add(3, "mufa", 2024, 9, " ");
+  add(4, "tuleja", 2024, 10, " ");
+  ASSERT_TRUE(s->flush());
+  testkit::TempDir copy;
+  for (const char* f : {"towary.dbf", "towary.cdx"})
+    std::filesystem::copy_file(dir / f, copy / f);
+  Context other_cx{std::make_shared<TestClock>()};
+  other_cx.set_data_dir(copy.path());
+  Session& other = attach_session(other_cx);
+  ASSERT_TRUE(other.use("towary"));
+  ASSERT_TRUE(other.set_order(*other.cur(), 1));
+  std::vector<uint32_t> order;
+  for (other.go_top(); !other.eof(); other.skip()) order.push_back(other.recno());
+  EXPECT_EQ(order, (std::vector<uint32_t>{7, 8, 6, 5, 4, 3, 2, 1}));
+}
 TEST_F(IndexTest, SingleTagFilesOfAFreeTable) {
   ASSERT_TRUE(s->index_to(wa(), "nazwy", "UPPER(nazwa)"));
   EXPECT_TRUE(std::filesystem::exists(dir / "nazwy.idx"));

@@ -68,6 +68,7 @@ class Session {
   bool deleted_hidden = true;  // SET DELETED ON
   bool exact = false;          // SET EXACT
   bool near = false;           // SET NEAR
+  int decimals = 2;            // SET DECIMALS TO (0..18)
 
   // --- work areas
   int current() const { return current_; }

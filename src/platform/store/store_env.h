@@ -1,7 +1,8 @@
 // The evaluator's environment over the context's Session and VarStore:
 // fields of the open work areas (bare names in the current area, `alias.name`
 // anywhere), the store's functions (RECNO(), EOF(), ALIAS(), SELECT(), USED(),
-// DBF(), FIELD(), FOUND() …), memory variables and arrays, and SET EXACT.
+// DBF(), FIELD(), FOUND() …), memory variables and arrays, SET EXACT and
+// SET DECIMALS.
 //
 // Slots are area * 1024 + field number and are checked on every read, so a
 // stale slot can give a wrong field but never a dangling one. The binding
@@ -50,6 +51,7 @@ class StoreEnv : public expr::Env {
 
   int store_function(expr::StoreFn fn, std::span<const Value> args, Value& out) override;
   bool exact() const override { return cx_.session->exact; }
+  int decimals() const override { return cx_.session->decimals; }
 
   static constexpr int kFieldsPerArea = 1024;
 

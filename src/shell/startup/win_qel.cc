@@ -52,6 +52,7 @@ void prepare(Context& cx, MainFrame* frame) {
   settings::declare_start_values(cx);
   data::install_error_handler(cx);
   data::all_sets(cx);
+  cx.session->decimals = 4;  // computed numbers are shown with 4 places
   if (!frame) return;
   if (cx.windows) cx.windows->put(kFrameHandle, frame);
   frame->set_on_close([&cx] { data::end_program(cx); });

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/core/registry.h"
+#include "platform/store/session.h"
 #include "platform/ui/window_registry.h"
 #include "shell/settings/catalogue.h"
 #include "shell/startup/data_folder.h"
@@ -75,6 +76,7 @@ TEST_F(WinQel, AFirstStartAsksForTheDataFolderAndPreparesIt) {
   EXPECT_FALSE(cx.windows->is_open("spl_obj"));
   EXPECT_EQ(ends, 0);
   EXPECT_EQ(var_text("glob_sys"), "QEL");
+  EXPECT_EQ(cx.session->decimals, 4);  // SET DECIMALS TO 4 after the environment
   EXPECT_EQ(cx.vars->get("bl_nip").number(), 0);
   EXPECT_EQ(frame.windowTitle().toStdString(), final_caption(cx));
   EXPECT_TRUE(frame.isVisible());

@@ -40,6 +40,7 @@ struct Call {
   // Nested evaluation of expression text (TYPE, EVALUATE).
   bool evaluate_text(std::string_view src, Value& v);
   bool exact() const { return env.exact(); }
+  int decimals() const { return env.decimals(); }
 };
 
 using BuiltinFn = bool (*)(Call&);

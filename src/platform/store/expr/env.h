@@ -1,6 +1,6 @@
 // What an expression reads from the world around it: fields of the open
 // tables, memory variables and arrays, the store's current-area functions,
-// SET EXACT, and the context (clock, error hook, registered procedures).
+// SET EXACT and SET DECIMALS, and the context (clock, error hook, registered procedures).
 // The table store and the command interpreter implement it, so the
 // evaluator depends on neither.
 //
@@ -100,6 +100,9 @@ class Env {
 
   // --- settings
   virtual bool exact() const { return false; }  // SET EXACT
+  // SET DECIMALS: the fewest places shown for computed results (division,
+  // powers, SQRT(), LOG(), VAL() …); fields and literals keep their own.
+  virtual int decimals() const { return 2; }
 };
 
 }  // namespace qel::expr

@@ -77,7 +77,7 @@ bool Evaluator::eval(int32_t i, Value& out) {
     case Op::Mod:
     case Op::Pow: {
       Value a, b;
-      return eval(n.a, a) && eval(n.b, b) && arithmetic(n.op, a, b, out, why_);
+      return eval(n.a, a) && eval(n.b, b) && arithmetic(n.op, a, b, env_.decimals(), out, why_);
     }
     default: {
       Value a, b;

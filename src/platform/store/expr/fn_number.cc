@@ -1,5 +1,5 @@
 // Numeric functions. Results keep a count of decimals as the display hint
-// the platform would show them with.
+// the platform would show them with; computed ones at least SET DECIMALS.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -39,14 +39,14 @@ bool fn_str(Call& c) {
 bool fn_val(Call& c) {
   const std::string* s = c.text(0);
   if (!s) return false;
-  // The hint: as many decimals as the text has, at least the two the platform shows.
+  // The hint: as many decimals as the text has, at least SET DECIMALS.
   int dec = 0;
   size_t point = s->find('.');
   if (point != std::string::npos)
     while (point + 1 + dec < s->size() &&
            std::isdigit(static_cast<unsigned char>((*s)[point + 1 + dec])))
       ++dec;
-  return result(c, text::val(*s), std::max(dec, 2));
+  return result(c, text::val(*s), std::max(dec, c.decimals()));
 }
 
 bool fn_round(Call& c) {
@@ -87,30 +87,30 @@ bool fn_sqrt(Call& c) {
   double v = 0;
   if (!c.number(0, v)) return false;
   if (v < 0) return c.bad();
-  return result(c, std::sqrt(v), std::max(2, dec_of(c.args[0])));
+  return result(c, std::sqrt(v), std::max(c.decimals(), dec_of(c.args[0])));
 }
 
 bool fn_log(Call& c) {
   double v = 0;
   if (!c.number(0, v)) return false;
   if (v <= 0) return c.bad();
-  return result(c, std::log(v), std::max(2, dec_of(c.args[0])));
+  return result(c, std::log(v), std::max(c.decimals(), dec_of(c.args[0])));
 }
 
 bool fn_log10(Call& c) {
   double v = 0;
   if (!c.number(0, v)) return false;
   if (v <= 0) return c.bad();
-  return result(c, std::log10(v), std::max(2, dec_of(c.args[0])));
+  return result(c, std::log10(v), std::max(c.decimals(), dec_of(c.args[0])));
 }
 
 bool fn_exp(Call& c) {
   double v = 0;
-  return c.number(0, v) && result(c, std::exp(v), std::max(2, dec_of(c.args[0])));
+  return c.number(0, v) && result(c, std::exp(v), std::max(c.decimals(), dec_of(c.args[0])));
 }
 
 bool fn_pi(Call& c) {
-  return result(c, 3.14159265358979323846, 2);
+  return result(c, 3.14159265358979323846, c.decimals());
 }
 
 bool fn_mod(Call& c) {

@@ -1,5 +1,6 @@
-// Conditional, null and type functions, and the comparisons BETWEEN and
-// INLIST (which follow SET EXACT as the = operator does).
+// Conditional, null and type functions, the comparisons BETWEEN and INLIST
+// (which follow SET EXACT as the = operator does), and SET() of the settings
+// the evaluator reads.
 #include <array>
 
 #include "platform/store/expr/builtins.h"
@@ -136,6 +137,23 @@ bool fn_evaluate(Call& c) {
   return src && c.evaluate_text(*src, c.out);
 }
 
+// A setting's name as written or cut to four letters or more.
+bool names(const std::string& given, std::string_view setting) {
+  return given.size() >= 4 && setting.starts_with(given);
+}
+
+// SET("DECIMALS") gives the number, SET("EXACT") "ON" or "OFF"; other
+// settings are not the evaluator's to tell.
+bool fn_set(Call& c) {
+  const std::string* s = c.text(0);
+  if (!s) return false;
+  std::string name = name_upper(*s);
+  std::erase(name, ' ');
+  if (names(name, "DECIMALS")) return c.out = Value(c.decimals()), true;
+  if (names(name, "EXACT")) return c.out = Value(c.exact() ? "ON" : "OFF"), true;
+  return c.bad();
+}
+
 constexpr std::array kOther{
     Builtin{"iif", fn_iif, 3, 3, kLazy},
     Builtin{"icase", fn_icase, 2, kMany, kLazy},
@@ -148,6 +166,7 @@ constexpr std::array kOther{
     Builtin{"type", fn_type, 1, 2, 0},
     Builtin{"vartype", fn_vartype, 1, 2, 0},
     Builtin{"evaluate", fn_evaluate, 1, 1, 0},
+    Builtin{"set", fn_set, 1, 1, 0},
 };
 
 }  // namespace

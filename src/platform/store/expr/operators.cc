@@ -117,7 +117,7 @@ bool unary(Op op, const Value& a, Value& out, Failure& why) {
   return true;
 }
 
-bool arithmetic(Op op, const Value& a, const Value& b, Value& out, Failure& why) {
+bool arithmetic(Op op, const Value& a, const Value& b, int min_dec, Value& out, Failure& why) {
   if (a.is_null() || b.is_null()) return out = Value(), true;
   if (op == Op::Add) return add(a, b, out, why);
   if (op == Op::Sub) return subtract(a, b, out, why);
@@ -128,14 +128,14 @@ bool arithmetic(Op op, const Value& a, const Value& b, Value& out, Failure& why)
       return finite(x * y, out, sum_decimals(a, b), why);
     case Op::Div:
       if (y == 0) return why.set(err::kDivisionByZero);
-      return finite(x / y, out, std::max(2, max_decimals(a, b)), why);
+      return finite(x / y, out, std::max(min_dec, max_decimals(a, b)), why);
     case Op::Mod:
       if (y == 0) return why.set(err::kDivisionByZero);
       return finite(modulus(x, y), out, max_decimals(a, b), why);
     case Op::Pow: {
       double r = std::pow(x, y);
       if (std::isnan(r)) return why.set(err::kBadArgument);
-      return finite(r, out, std::max(2, max_decimals(a, b)), why);
+      return finite(r, out, std::max(min_dec, max_decimals(a, b)), why);
     }
     default:
       return mismatch(why);

@@ -12,8 +12,9 @@ namespace qel::expr {
 
 // Neg and Pos.
 bool unary(Op op, const Value& a, Value& out, Failure& why);
-// Add, Sub, Mul, Div, Mod, Pow.
-bool arithmetic(Op op, const Value& a, const Value& b, Value& out, Failure& why);
+// Add, Sub, Mul, Div, Mod, Pow. Div and Pow show at least `min_dec` decimals
+// (SET DECIMALS); the others keep those of their operands.
+bool arithmetic(Op op, const Value& a, const Value& b, int min_dec, Value& out, Failure& why);
 // Eq, ExactEq, Ne, Lt, Le, Gt, Ge, Contains; `exact` is SET EXACT.
 bool comparison(Op op, const Value& a, const Value& b, bool exact, Value& out, Failure& why);
 

@@ -101,8 +101,8 @@ bool totals(Stmt& st, bool average) {
   std::vector<Value> results;
   for (size_t k = 0; k < items.size(); ++k) {
     double r = average ? (taken ? sum[k] / taken : 0.0) : sum[k];
-    results.emplace_back(text::round_half(r, average ? std::max(dec[k], 2) : dec[k]),
-                         average ? std::max(dec[k], 2) : dec[k]);
+    int places = average ? std::max(dec[k], st.s().decimals) : dec[k];  // an average is computed
+    results.emplace_back(text::round_half(r, places), places);
   }
   if (to.given()) {
     store_results(st, to, results);

@@ -1,6 +1,7 @@
-// SET DELETED, EXACT, NEAR (ON | OFF), SET FILTER TO, SET ORDER TO, and the
-// settings of the screen the console accepts without effect.
+// SET DELETED, EXACT, NEAR (ON | OFF), SET DECIMALS TO, SET FILTER TO, SET
+// ORDER TO, and the settings of the screen the console accepts without effect.
 #include <array>
+#include <cmath>
 #include <memory>
 
 #include "platform/store/interp/statement.h"
@@ -17,6 +18,23 @@ bool on_off(Stmt& st, bool& flag) {
   else
     return st.fail(err::kUnknownPhrase, "Oczekiwano ON lub OFF.");
   return st.done();
+}
+
+// SET DECIMALS TO [n]: 0 to 18 places; without n back to the 2 of a new session.
+bool set_decimals(Stmt& st) {
+  if (!st.r.keyword("TO")) return st.fail(err::kUnknownPhrase, "Oczekiwano TO.");
+  int places = 2;
+  if (!st.r.at_end()) {
+    std::optional<Value> n = st.value();
+    if (!n) return false;
+    if (!n->is_number()) return st.fail(err::kDataTypeMismatch, {});
+    if (!(n->number() >= 0 && n->number() < 19))
+      return st.fail(err::kBadArgument, "Liczba miejsc dziesiętnych spoza 0..18.");
+    places = static_cast<int>(std::trunc(n->number()));
+  }
+  if (!st.done()) return false;
+  st.s().decimals = places;
+  return true;
 }
 
 // SET FILTER TO [cond] [IN area]: the condition is kept compiled with the area.
@@ -58,6 +76,7 @@ bool cmd_set(Stmt& st) {
   if (r.keyword("DELETED")) return on_off(st, s.deleted_hidden);
   if (r.keyword("EXACT")) return on_off(st, s.exact);
   if (r.keyword("NEAR")) return on_off(st, s.near);
+  if (r.keyword("DECIMALS")) return set_decimals(st);
   if (r.keyword("FILTER")) return set_filter(st);
   if (r.keyword("ORDER")) return set_order(st);
   for (std::string_view w : kScreenSettings)

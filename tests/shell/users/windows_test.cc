@@ -1,6 +1,7 @@
 // The login form and the user administration window under the offscreen
 // platform, driven through their controls. With QEL_WRITE_DOCS set the login
-// form's picture is written to docs/login.png.
+// form's picture is written to docs/login.png: off the screen when the tests
+// run on an X server (tools/screenshots/take.sh), grabbed otherwise.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -11,6 +12,7 @@
 
 #include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"
+#include "shell/startup/screen_capture.h"
 #include "shell/users/credential.h"
 #include "shell/users/get_user_window.h"
 #include "shell/users/get_users_window.h"
@@ -57,8 +59,11 @@ TEST_F(WindowsTest, LoginFormFirstPasswordAndBackspace) {
   click(&w, "bt_ok");
   EXPECT_EQ(w.name_line()->text(), "Nowy Ktoś");
   ASSERT_TRUE(w.repeat_box()->isVisible());
-  if (const char* out = std::getenv("QEL_WRITE_DOCS"); out && *out)
-    w.grab().save(QString(QEL_SOURCE_DIR) + "/docs/login.png");
+  if (const char* out = std::getenv("QEL_WRITE_DOCS"); out && *out) {
+    const QString file = QString(QEL_SOURCE_DIR) + "/docs/login.png";
+    EXPECT_TRUE(testshots::on_x_server() ? testshots::capture_screen(w.frameGeometry(), file)
+                                         : w.grab().save(file));
+  }
   w.repeat_box()->setText("pierwsze");
   click(&w, "bt_ok");
   EXPECT_FALSE(w.isVisible());

@@ -87,9 +87,24 @@ bool DbfTable::lock_file() {
   if (!file_.try_lock(r.off, r.len, true)) return false;  // FLOCK() says so quietly
   // Our record locks lie inside the range and merged into it.
   locked_.clear();
+  // What was read before the lock may be stale: look at the file once now.
+  refresh();
+  drop_cache();
   file_locked_ = true;
   if (recno_ != 0) read_into(recno_, rec_);
+  tell_lock(true);
   return true;
+}
+
+void DbfTable::tell_lock(bool held) {
+  if (observer_ && OsFile::uses_ofd_locks()) observer_->file_lock_changed(held);
+}
+
+void DbfTable::set_observer(TableObserver* obs) {
+  if (obs == observer_) return;
+  if (file_locked_) tell_lock(false);
+  observer_ = obs;
+  if (file_locked_) tell_lock(true);
 }
 
 void DbfTable::unlock_record(uint32_t recno) {
@@ -107,6 +122,8 @@ void DbfTable::unlock_all() {
     locks::Range r = locks::whole_table(has_cdx());
     file_.unlock(r.off, r.len);
     file_locked_ = false;
+    drop_cache();
+    tell_lock(false);
   }
   for (uint32_t n : locked_) {
     locks::Range r = locks::record(has_cdx(), n, h_.header_len, h_.record_len);

@@ -15,7 +15,7 @@ bool binary_memo(const FieldSlot& f) {
 }  // namespace
 
 uint32_t DbfTable::refresh() {
-  if (!shared()) return h_.count;
+  if (sole_writer()) return h_.count;
   if (!opts_.check_header) return h_.count = records_in_size(h_, file_.size());
   char c[4];
   if (file_.read_at(4, c, 4)) h_.count = get_le32(c);
@@ -30,7 +30,7 @@ bool DbfTable::read_into(uint32_t recno, std::string& buf) const {
 bool DbfTable::read(uint32_t recno) {
   if (recno == 0) return recno_ = 0, false;
   if (recno > h_.count && recno > refresh()) return recno_ = 0, false;
-  bool ok = shared() ? read_into(recno, rec_) : read_cached(recno);
+  bool ok = sole_writer() ? read_cached(recno) : read_into(recno, rec_);
   if (!ok) {
     recno_ = 0;
     return fail(err::kTableDamaged, "GO " + std::to_string(recno));
@@ -39,8 +39,8 @@ bool DbfTable::read(uint32_t recno) {
   return true;
 }
 
-// In exclusive use nobody else writes, so records are read a block at a
-// time and served from memory; our own writes keep the block current.
+// While nobody else can write, records are read a block at a time and
+// served from memory; our own writes keep the block current.
 bool DbfTable::read_cached(uint32_t recno) {
   if (recno < cache_first_ || recno >= cache_first_ + cache_n_) {
     const uint32_t rl = h_.record_len;

@@ -230,6 +230,7 @@ std::unique_ptr<Table> DbfTable::create_file(const std::filesystem::path& dbf,
 }
 
 DbfTable::~DbfTable() {
+  observer_ = nullptr;  // the index set may be gone already
   if (file_.is_open()) {
     unlock_all();
     if (changed_) {

@@ -67,7 +67,7 @@ class DbfTable final : public Table {
   bool zap() override;
   bool flush() override;
 
-  void set_observer(TableObserver* obs) override { observer_ = obs; }
+  void set_observer(TableObserver* obs) override;
 
  private:
   DbfTable(ErrorSink& errors) : errors_(errors) {}
@@ -84,6 +84,9 @@ class DbfTable final : public Table {
     return h_.header_len + uint64_t{recno - 1} * h_.record_len;
   }
   bool shared() const { return mode_ == OpenMode::Shared; }
+  // Exclusive use, or the whole-table lock held where locks belong to the
+  // handle (with per-process locks another handle of ours could still write).
+  bool sole_writer() const { return !shared() || (file_locked_ && OsFile::uses_ofd_locks()); }
   bool has_cdx() const { return (h_.flags & dbf::kFlagCdx) != 0; }
   // The first change of this handle stamps the date of last update.
   bool mark_changed();
@@ -113,6 +116,7 @@ class DbfTable final : public Table {
   bool pack_records(OsFile& out, MemoFile* new_memo, uint32_t& kept);
   bool copy_back(OsFile& from, OsFile& to, uint64_t to_offset, uint64_t size);
   bool write_count();
+  void tell_lock(bool held);
 
   ErrorSink& errors_;
   std::filesystem::path path_;
@@ -140,7 +144,7 @@ class DbfTable final : public Table {
   bool changed_ = false;          // something written since open: date stamped, sync at close
   uint32_t unsaved_appends_ = 0;  // appends whose count is not in the header yet
   static constexpr uint32_t kCountEvery = 1024;
-  std::string cache_;  // exclusive use: records cache_first_ .. + cache_n_ - 1
+  std::string cache_;  // sole writer: records cache_first_ .. + cache_n_ - 1
   uint32_t cache_first_ = 0, cache_n_ = 0;
   static constexpr uint32_t kCacheBytes = 64 * 1024;
   TableObserver* observer_ = nullptr;

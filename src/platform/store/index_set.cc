@@ -52,6 +52,7 @@ bool IndexSet::open_structural() {
   o.code_page = t_.code_page();
   file_ = cdx::CdxFile::open(p, cx_.errors(), o);
   if (!file_) return false;
+  pass_lock_state();
   return bind_all();
 }
 
@@ -81,6 +82,7 @@ bool IndexSet::open_idx(const std::filesystem::path& idx) {
   tags_.insert(tags_.begin() + static_cast<long>(idx_.size()), std::move(b));
   idx_.push_back(std::move(f));
   last_recno_ = 0;
+  pass_lock_state();
   return true;
 }
 
@@ -422,6 +424,16 @@ bool IndexSet::reindex() {
 void IndexSet::table_rewritten() {
   pending_recno_ = 0;  // the rebuild reads every record there is now
   reindex();
+}
+
+void IndexSet::file_lock_changed(bool held) {
+  table_locked_ = held;
+  pass_lock_state();
+}
+
+void IndexSet::pass_lock_state() {
+  if (file_) file_->set_table_locked(table_locked_);
+  for (auto& f : idx_) f->set_table_locked(table_locked_);
 }
 
 bool IndexSet::flush() {

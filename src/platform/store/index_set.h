@@ -78,6 +78,8 @@ class IndexSet : public TableObserver {
   // once; anything else done through this set enters them first.
   void record_changed(uint32_t recno, std::string_view before, std::string_view after) override;
   void table_rewritten() override;
+  // Under the table's whole-table lock the index files trust their caches.
+  void file_lock_changed(bool held) override;
 
   bool flush();
 
@@ -95,6 +97,7 @@ class IndexSet : public TableObserver {
   // Enters the keys of an append still waiting (record_changed).
   void settle();
   std::filesystem::path cdx_path() const;
+  void pass_lock_state();
 
   Context& cx_;
   Table& t_;
@@ -110,6 +113,7 @@ class IndexSet : public TableObserver {
   // An appended record whose keys are not in the tags yet (0: none).
   uint32_t pending_recno_ = 0;
   std::string pending_raw_;
+  bool table_locked_ = false;
 };
 
 // A work area's sequence along one tag.

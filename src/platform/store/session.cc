@@ -19,6 +19,16 @@ std::string upper_ascii(std::string_view s) {
   return out;
 }
 
+// Aliases are kept upper case; this runs on every step of a named area, so
+// it compares in place instead of building the upper-case copy.
+bool is_alias(const std::string& stored, std::string_view name) {
+  if (stored.size() != name.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(name[i])) != static_cast<unsigned char>(stored[i]))
+      return false;
+  return true;
+}
+
 Value blank_value(const FieldDef& f) {
   switch (f.type) {
     case 'C': return Value(std::string(static_cast<size_t>(f.len), ' '));
@@ -72,9 +82,8 @@ bool Session::select(std::string_view alias) {
 }
 
 int Session::area_of(std::string_view alias) const {
-  std::string a = upper_ascii(alias);
   for (auto& [n, wa] : areas_)
-    if (wa->alias == a) return n;
+    if (is_alias(wa->alias, alias)) return n;
   // A work area may be named by its letter A..J or by "W<n>"-less number text.
   return 0;
 }

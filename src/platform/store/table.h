@@ -16,6 +16,9 @@
 //   In exclusive use nobody else reads the count: it is saved every 1024
 //   appends, by flush() and at close (a table cut off before that opens
 //   with the header check off, with every appended record).
+// - While a shared handle holds the whole-table lock, nobody else can change
+//   the table: the count and the loaded record are read again when the lock
+//   is taken, then records are served from memory as in exclusive use.
 // - Failures return false (or nullptr) and report one event to the ErrorSink
 //   with the number of core/error.h; nothing throws.
 // - The header consistency check (record count against file size, header
@@ -77,6 +80,9 @@ class TableObserver {
   virtual void record_changed(uint32_t recno, std::string_view before, std::string_view after) = 0;
   // After pack or zap: every record number may have changed.
   virtual void table_rewritten() = 0;
+  // The whole-table lock of a shared table taken or let go: while it is
+  // held no other station changes the table or its indexes.
+  virtual void file_lock_changed(bool held) { (void)held; }
 };
 
 class Table {

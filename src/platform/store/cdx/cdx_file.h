@@ -71,6 +71,8 @@ class CdxFile : private TagOwner {
 
   bool flush();
   bool sync();
+  // The table's whole-table lock taken or let go (see node_store.h).
+  void set_table_locked(bool held) { st_.set_table_locked(held); }
   // Full check of every tag's tree (levels, links, order, interior keys);
   // false with 2091 reported at the first fault. For tests and repairs.
   bool check();

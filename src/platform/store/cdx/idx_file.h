@@ -31,6 +31,7 @@ class IdxFile : private TagOwner {
   bool rebuild(const KeyList& keys);
   bool flush() { return st_.flush(); }
   bool sync() { return st_.sync(); }
+  void set_table_locked(bool held) { st_.set_table_locked(held); }
   bool check();
 
   class Batch {

@@ -58,7 +58,9 @@ bool NodeStore::begin(bool write, const char* op) {
     return report(errors_, err::kReadOnly, path_, op);
   if (depth_ > 0) {
     if (write && !write_) {
-      if (locked_ && !file_.lock(true)) return report(errors_, err::kTableLocked, path_, op);
+      if (!opts_.exclusive && !file_.lock(true))
+        return report(errors_, err::kTableLocked, path_, op);
+      locked_ = !opts_.exclusive;
       write_ = true;
     }
     ++depth_;
@@ -67,17 +69,25 @@ bool NodeStore::begin(bool write, const char* op) {
   op_ = op;
   failed_ = false;
   write_ = write;
-  if (!opts_.exclusive) {
+  const bool trust = trusted();
+  // Readers elsewhere must never see a half-written tree: writes always lock.
+  if (!opts_.exclusive && (write || !trust)) {
     if (!file_.lock(write)) return report(errors_, err::kTableLocked, path_, op);
     locked_ = true;
   }
-  if (!refresh()) {
+  if (!trust && !refresh()) {
     if (locked_) file_.unlock();
     locked_ = false;
     return false;
   }
+  if (table_locked_) checked_under_lock_ = true;
   depth_ = 1;
   return true;
+}
+
+void NodeStore::set_table_locked(bool held) {
+  table_locked_ = held && !opts_.exclusive;
+  checked_under_lock_ = false;
 }
 
 void NodeStore::end() {

@@ -13,6 +13,10 @@
 //   is raised, and only then the lock is released. In exclusive mode nothing
 //   is locked and changes are written by flush(), at close, or as their
 //   pages leave a full page cache (only those pages).
+// - While the table's file lock is held (set_table_locked), no other station
+//   can change the index: the first session after it is taken checks as
+//   above, later ones trust the cache. Reads then take no lock; writes still
+//   lock, write their changes and raise the counter before unlocking.
 // - Operations load every node they may need before they change any, so an
 //   operation that finds damage fails without having changed anything.
 // - Pages come from the free list (next pointer in the first 4 bytes of a free
@@ -63,6 +67,8 @@ class NodeStore {
   void end();
   bool in_session() const { return depth_ > 0; }
   bool writing() const { return depth_ > 0 && write_; }
+  // Told by the table layer when its whole-table lock is taken or let go.
+  void set_table_locked(bool held);
   // Marks the session damaged and reports `number` (2091 unless said).
   bool fail(int number = err::kTableDamaged);
   bool failed() const { return failed_; }
@@ -111,6 +117,7 @@ class NodeStore {
 
  private:
   bool refresh();
+  bool trusted() const { return table_locked_ && checked_under_lock_; }
   bool write_changes();
   bool write_nodes(std::vector<Node*>& nodes);
   bool write_pages();
@@ -136,6 +143,8 @@ class NodeStore {
   bool quiet_ = false;
   bool changed_ = false;  // something to write (and a counter to raise)
   bool seen_valid_ = false;
+  bool table_locked_ = false;
+  bool checked_under_lock_ = false;  // refreshed once since the table lock was taken
   uint8_t seen_[8] = {};
   uint64_t seen_size_ = 0;
   uint64_t end_ = 0;  // logical end of file, page aligned

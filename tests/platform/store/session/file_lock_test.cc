@@ -1,0 +1,126 @@
+// While a station holds FLOCK() its reads come from memory; what another
+// station changed between two such locks must be seen once the lock is taken
+// again, and what it writes under the lock must reach the others at once.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "platform/store/session.h"
+#include "testkit/temp_dir.h"
+
+namespace qel::store {
+namespace {
+
+constexpr int kRecords = 300;
+
+class FileLockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cx.set_data_dir(dir.path());
+    s = &attach_session(cx);
+    Structure st = {{"KOD", 'N', 6, 0}, {"NAZWA", 'C', 20, 0}};
+    ASSERT_TRUE(Table::create(dir / "towary.dbf", st, cx.errors()));
+    UseOptions ex;
+    ex.mode = OpenMode::Exclusive;
+    ASSERT_TRUE(s->use("towary", ex));
+    for (int k = 1; k <= kRecords; ++k) {
+      ASSERT_TRUE(s->append_blank());
+      ASSERT_TRUE(s->replace({}, {{"kod", Value(k)}, {"nazwa", Value("t" + std::to_string(k))}}));
+    }
+    ASSERT_TRUE(s->index_on(*s->cur(), "kod", "kod"));
+    s->close_all();
+    ASSERT_TRUE(s->use("towary"));
+    ASSERT_TRUE(s->set_order(*s->cur(), "kod"));
+  }
+
+  // Runs `work` as another station (a process with its own session); its
+  // exit code, 0 when every step went through.
+  int other_station(const std::function<int(Session&)>& work) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      Context c2{std::make_shared<TestClock>()};
+      c2.set_data_dir(dir.path());
+      Session s2(c2);
+      if (!s2.use("towary") || !s2.set_order(*s2.cur(), "kod")) _exit(90);
+      _exit(work(s2));
+    }
+    int st = 0;
+    if (pid < 0 || waitpid(pid, &st, 0) != pid || !WIFEXITED(st)) return -1;
+    return WEXITSTATUS(st);
+  }
+
+  static std::string nazwa(Session& on) {
+    std::string t = on.field({}, "nazwa")->text();
+    return t.substr(0, t.find_last_not_of(' ') + 1);
+  }
+  static bool seek(Session& on, int kod) { return on.seek(*on.cur(), Value(kod)); }
+  std::string nazwa() { return nazwa(*s); }
+  int walked() {
+    int n = 0;
+    for (s->go_top(); !s->eof(); s->skip()) ++n;
+    return n;
+  }
+
+  testkit::TempDir dir;
+  Context cx{std::make_shared<TestClock>()};
+  Session* s = nullptr;
+};
+
+TEST_F(FileLockTest, ChangesBetweenTwoLocksAreSeenWhenTheLockIsTakenAgain) {
+  ASSERT_TRUE(s->flock());
+  EXPECT_EQ(walked(), kRecords);  // records and index pages now held in memory
+  ASSERT_TRUE(seek(*s, 5));
+  const uint32_t five = s->recno();
+  s->unlock();
+
+  EXPECT_EQ(
+      other_station([](Session& o) {
+        if (!o.seek(*o.cur(), Value(5)) || !o.rlock()) return 1;
+        if (!o.replace({}, {{"kod", Value(9999)}, {"nazwa", Value("zmieniony")}})) return 2;
+        o.unlock();
+        if (!o.append_blank() || !o.replace({}, {{"kod", Value(0)}, {"nazwa", Value("nowy")}}))
+          return 3;
+        o.unlock();
+        return 0;
+      }),
+      0);
+
+  ASSERT_TRUE(s->flock());
+  EXPECT_EQ(s->recno(), five);
+  EXPECT_EQ(nazwa(), "zmieniony");  // the loaded record is read again
+  EXPECT_EQ(s->reccount(), uint32_t{kRecords + 1});
+  EXPECT_FALSE(seek(*s, 5));
+  ASSERT_TRUE(seek(*s, 9999));
+  EXPECT_EQ(s->recno(), five);
+  s->go_top();
+  EXPECT_EQ(nazwa(), "nowy");
+  EXPECT_EQ(walked(), kRecords + 1);
+  s->unlock();
+  EXPECT_EQ(cx.errors().count(), 0) << cx.errors().last().message;
+}
+
+TEST_F(FileLockTest, ChangesUnderTheLockReachOtherStationsBeforeItIsLetGo) {
+  ASSERT_TRUE(s->flock());
+  EXPECT_EQ(walked(), kRecords);
+  ASSERT_TRUE(seek(*s, 7));
+  ASSERT_TRUE(s->replace({}, {{"kod", Value(7777)}}));
+  ASSERT_TRUE(s->append_blank());
+  ASSERT_TRUE(s->replace({}, {{"kod", Value(8888)}, {"nazwa", Value("pod blokadą")}}));
+
+  EXPECT_EQ(other_station([](Session& o) {
+              if (o.reccount() != kRecords + 1) return 1;
+              if (o.seek(*o.cur(), Value(7)) || !o.seek(*o.cur(), Value(7777))) return 2;
+              if (!o.seek(*o.cur(), Value(8888))) return 3;
+              if (nazwa(o) != "pod blokadą") return 4;
+              if (o.rlock()) return 5;  // the table is still locked
+              return 0;
+            }),
+            0);
+  s->unlock();
+  EXPECT_EQ(cx.errors().count(), 0) << cx.errors().last().message;
+}
+
+}  // namespace
+}  // namespace qel::store

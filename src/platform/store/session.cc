@@ -599,7 +599,17 @@ bool Session::index_to(WorkArea& wa, const std::filesystem::path& idx, const std
   return go_top(wa.alias);
 }
 
+// Dropping or rebuilding tags rewrites the index under every other station's
+// feet, so like building one it needs the table to itself.
+bool Session::exclusive_for(WorkArea& wa, const std::string& statement) {
+  if (wa.table->mode() == OpenMode::Exclusive) return true;
+  errors().raise(err::kAccessDenied,
+                 "Do zmiany indeksu potrzebny jest wyłączny dostęp do tabeli.", statement);
+  return false;
+}
+
 bool Session::delete_tag(WorkArea& wa, const std::string& tag) {
+  if (!exclusive_for(wa, tag.empty() ? "DELETE TAG ALL" : "DELETE TAG " + tag)) return false;
   if (!wa.indexes) {
     if (tag.empty()) return true;
     errors().raise(err::kTagNotFound, "Nie znaleziono znacznika indeksu " + upper_ascii(tag) + ".",
@@ -620,6 +630,7 @@ bool Session::delete_tag(WorkArea& wa, const std::string& tag) {
 
 bool Session::reindex(WorkArea& wa) {
   if (!wa.indexes) return true;
+  if (!exclusive_for(wa, "REINDEX")) return false;
   int n = order_number(wa);
   wa.order.reset();
   bool ok = wa.indexes->reindex();

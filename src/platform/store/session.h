@@ -166,6 +166,7 @@ class Session {
   std::filesystem::path resolve_table_path(const std::filesystem::path& file) const;
 
  private:
+  bool exclusive_for(WorkArea& wa, const std::string& statement);
   WorkArea* need(std::string_view alias);
   bool position(WorkArea& wa, uint32_t recno, bool forward);
   void set_eof(WorkArea& wa);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
@@ -226,6 +227,21 @@ TEST_F(IndexTest, NeedsExclusiveUseToBuildATag) {
   EXPECT_FALSE(s->index_on(wa(), "kod", "STR(kod,6)"));
   EXPECT_EQ(cx.errors().last().number, err::kAccessDenied);
   EXPECT_FALSE(wa().indexes);
+}
+
+TEST_F(IndexTest, NeedsExclusiveUseToDropOrRebuildTags) {
+  ASSERT_TRUE(s->index_on(wa(), "kod", "STR(kod,6)"));
+  s->close_all();
+  ASSERT_TRUE(s->use("towary"));
+  for (const auto& change : std::vector<std::function<bool()>>{
+           [&] { return s->delete_tag(wa(), "kod"); }, [&] { return s->delete_tag(wa(), ""); },
+           [&] { return s->reindex(wa()); }}) {
+    cx.errors().clear();
+    EXPECT_FALSE(change());
+    EXPECT_EQ(cx.errors().last().number, err::kAccessDenied);
+  }
+  ASSERT_TRUE(wa().indexes);
+  EXPECT_EQ(wa().indexes->count(), 1);
 }
 
 // Two processes append and replace on one shared table with tags; every tag

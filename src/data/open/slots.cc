@@ -49,21 +49,6 @@ SlotResult open_slot(Context& cx, const std::string& baza, const std::string& fo
   return SlotResult::Opened;
 }
 
-bool use_database(Context& cx, const std::string& base) {
-  std::string name = base + ".DBC";
-  if (!data_file_exists(cx, name)) return false;
-  std::filesystem::path p = data_file(cx, name);
-  Runtime& rt = runtime(cx);
-  if (store::Database* db = rt.find_database(p)) {
-    rt.set_current(db);
-    return true;
-  }
-  auto db = store::Database::open(p, cx.errors());
-  if (!db) return false;
-  rt.keep_database(std::move(db));
-  return true;
-}
-
 bool set_alias_order(Context& cx, std::string_view alias, int order) {
   store::WorkArea* wa = session(cx).area(session(cx).area_of(alias));
   if (!wa) return false;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/tables/open_table.h"
+
 namespace qel {
 class Context;
 }
@@ -35,10 +37,6 @@ enum class SlotResult { Opened, Skipped, Failed };
 // on a table opened here. `folder` goes before the table's file name.
 SlotResult open_slot(Context& cx, const std::string& baza, const std::string& folder,
                      const Slot& s);
-
-// Opens the container `base` (shared) unless it is open, and makes it the
-// current database; false when it is missing or cannot be opened.
-bool use_database(Context& cx, const std::string& base);
 
 // Sets order n (0 none) on the table under `alias`; false when it is not open.
 bool set_alias_order(Context& cx, std::string_view alias, int order);

@@ -14,24 +14,6 @@ namespace {
 
 constexpr int kAttempts = 3;
 
-// The container open (shared) and current; false when it is missing or
-// cannot be opened.
-bool container(Context& cx, const std::string& baza) {
-  if (baza.empty()) return true;
-  std::string name = baza + ".DBC";
-  if (!data_file_exists(cx, name)) return false;
-  std::filesystem::path p = data_file(cx, name);
-  Runtime& rt = runtime(cx);
-  if (store::Database* db = rt.find_database(p)) {
-    rt.set_current(db);
-    return true;
-  }
-  auto db = store::Database::open(p, cx.errors());
-  if (!db) return false;
-  rt.keep_database(std::move(db));
-  return true;
-}
-
 void missing_file(Context& cx, const std::string& a_plik) {
   if (!cx.dialogs) return;
   ui::MessageRequest r;
@@ -65,9 +47,24 @@ int attempt(Context& cx, const DbcRequest& r, const std::string& alias, bool aga
 
 }  // namespace
 
+bool use_database(Context& cx, const std::string& base) {
+  std::string name = base + ".DBC";
+  if (!data_file_exists(cx, name)) return false;
+  std::filesystem::path p = data_file(cx, name);
+  Runtime& rt = runtime(cx);
+  if (store::Database* db = rt.find_database(p)) {
+    rt.set_current(db);
+    return true;
+  }
+  auto db = store::Database::open(p, cx.errors());
+  if (!db) return false;
+  rt.keep_database(std::move(db));
+  return true;
+}
+
 bool open_dbc(Context& cx, const DbcRequest& r) {
   if (!cx.session) store::attach_session(cx);
-  if (!container(cx, r.baza)) return false;
+  if (!r.baza.empty() && !use_database(cx, r.baza)) return false;
   bool again = text::upper(r.aga) == "AGAIN" || text::upper(r.sel) == "AGAIN";
   set_text_var(cx, "err_info", r.ali);
   std::string alias = r.ali.empty() ? default_alias(r.a_plik) : text::upper(r.ali);

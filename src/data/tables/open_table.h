@@ -35,6 +35,11 @@ struct DbcRequest {
 // attempts follow one another without a pause; success resets glob_elp.
 bool open_dbc(Context& cx, const DbcRequest& r);
 
+// Opens the container `base` (path without extension, shared) unless it is
+// open, and makes it the current database; false when it is missing or
+// cannot be opened.
+bool use_database(Context& cx, const std::string& base);
+
 // open_dbf(a_plik, stato, ali, in1 … in9): a free table, or any table by its
 // file alone; one attempt; the file is not looked for first (a missing one
 // raises rep_this through the handler). `indexes` become the table's index

@@ -1,9 +1,8 @@
 #include "data/legacy_import/imp_qel.h"
 
-#include <QHBoxLayout>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "data/console/has_windows.h"
 #include "data/runtime.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/option_group.h"
 #include "platform/ui/text_box.h"
+#include "ui_imp_qel.h"
 
 namespace qel::data {
 
@@ -21,39 +21,20 @@ QString q(const std::string& s) {
   return QString::fromStdString(s);
 }
 
-QLabel* label(QWidget* parent, const char* name, const char* text) {
-  auto* l = new QLabel(QString::fromUtf8(text), parent);
-  l->setObjectName(name);
-  return l;
-}
-
 }  // namespace
 
 ImpQelWindow::ImpQelWindow(Context& cx, QWidget* parent)
-    : ui::Window(parent, {.close_box = false, .always_on_top = true}), cx_(cx) {
-  setObjectName("imp_qel");
-  setWindowTitle("...");
-  auto* heading = label(this, "lbl_opis",
-                        "Opcja pozwala na pobranie danych archiwalnych z systemu QEL w wersji "
-                        "dla MS-DOS (tekstowej)");
-  status_ = label(this, "lbl_status", "Czy na pewno chcesz kontynuować?");
-  old_label_ = label(this, "lbl_old", "Ścieżka do katalogu z systemem QEL, który chcesz wczytać");
-  old_ = new ui::TextBox(this);
-  old_->setObjectName("pole_old");
-  auto* browse_button = new QPushButton(QString::fromUtf8("Przeglądaj..."), this);
-  browse_button->setObjectName("bt_browse");
-  auto* main_label = label(this, "lbl_main",
-                           "Ścieżka do aktywnego katalogu z systemem  WIN_QEL  (do którego "
-                           "wczytają się dane)");
-  auto* main = new ui::TextBox(this);
-  main->setObjectName("pole_main");
-  main->set_value(cx.data_dir().string());
-  main->setReadOnly(true);
-  auto* conversion =
-      label(this, "lbl_konwersja", "Podczas importu zostanie dokonana konwersja polskich znaków");
-  auto* had = label(this, "lbl_znaki", "Miałem znaki w:");
-  letters_ = new ui::OptionGroup(this);
-  letters_->setObjectName("opt_znaki");
+    : ui::Window(parent, {.close_box = false, .always_on_top = true}),
+      cx_(cx),
+      ui_(std::make_unique<Ui::ImpQelWindow>()) {
+  ui_->setupUi(this);
+  status_ = ui_->lbl_status;
+  old_label_ = ui_->lbl_old;
+  old_ = ui_->pole_old;
+  letters_ = ui_->opt_znaki;
+  ok_ = ui_->bt_ok;
+  cancel_ = ui_->bt_end;
+  ui_->pole_main->set_value(cx.data_dir().string());
   letters_->add_option("opt_latin2",
                        " w formacie Latin-2 (jeśli pracowałeś w środowisku Windows "
                        "to pewnie tak)");
@@ -62,30 +43,13 @@ ImpQelWindow::ImpQelWindow(Context& cx, QWidget* parent)
                        " wcale nie miałem bo nie wiedziałem, że można je mieć (lub "
                        "miałem marną drukarkę)");
   letters_->set_value(1);
-  ok_ = new QPushButton("TAK - import", this);
-  ok_->setObjectName("bt_ok");
-  cancel_ = new QPushButton("REZYGNACJA", this);
-  cancel_->setObjectName("bt_end");
-  connect(browse_button, &QPushButton::clicked, this, [this] { browse(); });
+  connect(ui_->bt_browse, &QPushButton::clicked, this, [this] { browse(); });
   connect(ok_, &QPushButton::clicked, this, [this] { tak(); });
   connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
-
-  auto* folder_row = new QHBoxLayout;
-  folder_row->addWidget(old_, 1);
-  folder_row->addWidget(browse_button);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(ok_);
-  buttons->addWidget(cancel_);
-  auto* layout = new QVBoxLayout(this);
-  for (QWidget* w : std::initializer_list<QWidget*>{heading, status_, old_label_})
-    layout->addWidget(w);
-  layout->addLayout(folder_row);
-  for (QWidget* w : std::initializer_list<QWidget*>{main_label, main, conversion, had, letters_})
-    layout->addWidget(w);
-  layout->addLayout(buttons);
   set_front_control(old_);
 }
+
+ImpQelWindow::~ImpQelWindow() = default;
 
 void ImpQelWindow::status(const std::string& text) {
   status_->setText(q(text));

@@ -6,11 +6,16 @@
 // pole_main (read-only), the code-page options opt_znaki (1 Latin-2, 2
 // Mazovia, 3 none), bt_ok "TAK - import" and bt_end "REZYGNACJA".
 #pragma once
+#include <memory>
+
 #include "data/legacy_import/old_version_import.h"
 #include "platform/ui/window.h"
 
 class QLabel;
 class QPushButton;
+namespace Ui {
+class ImpQelWindow;
+}
 
 namespace qel {
 class Context;
@@ -25,6 +30,7 @@ namespace qel::data {
 class ImpQelWindow : public ui::Window, private ImportView {
  public:
   explicit ImpQelWindow(Context& cx, QWidget* parent = nullptr);
+  ~ImpQelWindow() override;
 
   ui::TextBox* old_folder() const { return old_; }
   ui::OptionGroup* letters() const { return letters_; }
@@ -40,6 +46,7 @@ class ImpQelWindow : public ui::Window, private ImportView {
   void folder_box(const std::string& text) override;
 
   Context& cx_;
+  std::unique_ptr<Ui::ImpQelWindow> ui_;  // the layout (imp_qel.ui)
   QLabel* status_;
   QLabel* old_label_;
   ui::TextBox* old_;

@@ -1,6 +1,5 @@
 #include "shell/services/attendance_window.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QVBoxLayout>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "platform/vars/var_store.h"
 #include "shell/lib/alias_rows.h"
 #include "shell/services/attendance.h"
+#include "ui_attendance_window.h"
 
 namespace qel::shell::services {
 namespace {
@@ -74,45 +74,27 @@ class LobView : public ui::Window {
 }  // namespace
 
 AttendanceWindow::AttendanceWindow(Context& cx, QWidget* parent)
-    : ui::Window(parent, ui::WindowStyle{true, false, false, false}), cx_(cx) {
-  setObjectName("rej_czas");
-  setWindowTitle("Rejestr czasu pracy");
+    : ui::Window(parent, ui::WindowStyle{true, false, false, false}),
+      cx_(cx),
+      ui_(std::make_unique<Ui::AttendanceWindow>()) {
+  ui_->setupUi(this);
   set_release_on_close(true);
-  auto* lay = new QVBoxLayout(this);
-  date_ = new QLabel(this);
-  date_->setObjectName("lab_data");
-  clock_ = new QLabel(this);
-  clock_->setObjectName("lab_czas");
+  date_ = ui_->lab_data;
+  clock_ = ui_->lab_czas;
+  list_ = ui_->lista_ob;
+  info_ = ui_->pole_info;
+  in_ = ui_->bt_wejscie;
+  out_ = ui_->bt_wyjscie;
+  close_ = ui_->bt_zamknij;
   QFont big = clock_->font();
   big.setPointSize(big.pointSize() * 2);
   clock_->setFont(big);
-  list_ = new QTableWidget(0, 3, this);
-  list_->setObjectName("lista_ob");
-  list_->setHorizontalHeaderLabels({"Pracownik", "Wejście", "Wyjście"});
-  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   if (cx.vars && cx.vars->get("std_bcol").is_number()) {
     QPalette p = list_->palette();
     p.setColor(QPalette::Base, colour_of(cx.vars->get("std_bcol").number()));
     list_->setPalette(p);
   }
-  info_ = new QLineEdit(this);
-  info_->setObjectName("pole_info");
-  info_->setReadOnly(true);
-  auto* buttons = new QHBoxLayout;
-  in_ = new QPushButton("WEJŚCIE", this);
-  in_->setObjectName("bt_wejscie");
-  out_ = new QPushButton("WYJŚCIE", this);
-  out_->setObjectName("bt_wyjscie");
-  close_ = new QPushButton("Zamknij rejestr", this);
-  close_->setObjectName("bt_zamknij");
-  close_->setContextMenuPolicy(Qt::CustomContextMenu);
-  for (QPushButton* b : {in_, out_, close_}) buttons->addWidget(b);
-  for (QWidget* w : {static_cast<QWidget*>(date_), static_cast<QWidget*>(clock_)})
-    lay->addWidget(w);
-  lay->addWidget(list_, 1);
-  lay->addWidget(info_);
-  lay->addLayout(buttons);
 
   t_clock_ = new ui::ClockTimer(cx.clock(), 0, this);
   t_list_ = new ui::ClockTimer(cx.clock(), 0, this);
@@ -132,8 +114,9 @@ AttendanceWindow::AttendanceWindow(Context& cx, QWidget* parent)
                    [this](const QPoint&) { admin_opc(); });
   show_time();
   refresh_all();
-  resize(520, 480);
 }
+
+AttendanceWindow::~AttendanceWindow() = default;
 
 void AttendanceWindow::activated() {
   date_->setText(

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,11 +23,16 @@ namespace qel {
 class Context;
 }
 
+namespace Ui {
+class AttendanceWindow;
+}
+
 namespace qel::shell::services {
 
 class AttendanceWindow : public ui::Window {
  public:
   explicit AttendanceWindow(Context& cx, QWidget* parent = nullptr);
+  ~AttendanceWindow() override;
 
   QLabel& date_line() { return *date_; }
   QLabel& clock_line() { return *clock_; }
@@ -59,6 +65,7 @@ class AttendanceWindow : public ui::Window {
   void tell(const std::string& why);
 
   Context& cx_;
+  std::unique_ptr<Ui::AttendanceWindow> ui_;  // the layout (attendance_window.ui)
   QLabel *date_, *clock_;
   QTableWidget* list_;
   QLineEdit* info_;

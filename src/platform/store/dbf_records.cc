@@ -126,7 +126,8 @@ bool DbfTable::write_memos(const std::vector<std::pair<int, Value>>& assignments
     uint32_t type = f.def.type == 'G' ? MemoFile::kObject : MemoFile::kText;
     uint32_t block = 0;
     if (!memo_ || !memo_->write(memo_pointer(f, rec.data()), data, type, block))
-      return fail(err::kWriteError, "REPLACE " + f.def.name);
+      return fail(memo_ && memo_->found_damage() ? err::kMemoInvalid : err::kWriteError,
+                  "REPLACE " + f.def.name);
     set_memo_pointer(f, rec.data(), block);
   }
   return true;

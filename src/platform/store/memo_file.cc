@@ -18,19 +18,20 @@ constexpr uint32_t kDbtBlock = 512;
 constexpr uint32_t kTrustedLength = 1 << 20;
 // A dBase III memo has no length: one without its 0x1A stops here.
 constexpr size_t kMaxDbtMemo = 64u << 20;
+// SET BLOCKSIZE TO 0 gives blocks of one byte, the smallest there are.
+constexpr uint32_t kMinBlockSize = 1;
 
 uint32_t blocks_for(uint64_t bytes, uint32_t bs) {
   return static_cast<uint32_t>((bytes + bs - 1) / bs);
 }
 
-// Where a new memo goes: at "next free", but never over data already in the
-// file (a stale "next free"), and never far past its end (a damaged one:
-// VFP's may point at most a block or so beyond the last memo).
-constexpr uint64_t kMaxGap = 16u << 20;
-uint32_t append_block(uint32_t next_free, uint32_t first, uint64_t size, uint32_t bs) {
-  uint32_t end = std::max(first, blocks_for(size, bs));
-  if (next_free < end || uint64_t{next_free} * bs > size + kMaxGap) return end;
-  return next_free;
+// Where a new memo goes: at the end of the file. A "next free" below it is
+// stale (data already there stays). One above it means the file lost memos
+// its header still counts (a cut file): writing past the end would make
+// their pointers read the gap as empty memos, so that is refused.
+bool append_block(uint32_t next_free, uint32_t first, uint64_t size, uint32_t bs, uint32_t& at) {
+  at = std::max(first, blocks_for(size, bs));
+  return next_free <= at;
 }
 
 // Holds the header lock of a memo file while "next free" is read and raised.
@@ -67,7 +68,7 @@ class FptFile : public MemoFile {
     if (!file_.read_at(0, h, 8)) return false;
     uint32_t bs = get_be16(h + 6);
     if (bs == 0) bs = get_be32(h + 4);  // some writers keep it as one 32-bit value
-    if (bs == 0 || bs > 0x10000) return false;
+    if (bs < kMinBlockSize || bs > 0x10000) return false;
     bs_ = bs;
     first_ = blocks_for(kHeaderSize, bs_);
     next_ = get_be32(h);
@@ -76,31 +77,36 @@ class FptFile : public MemoFile {
 
   bool read(uint32_t block, std::string& out, uint32_t* type) override {
     out.clear();
+    damaged_ = false;
     if (type) *type = kText;
     if (block == 0) return true;
     uint64_t pos = uint64_t{block} * bs_;
     char h[8];
-    if (block < first_ || !file_.read_at(pos, h, 8)) return false;
+    if (block < first_ || !file_.read_at(pos, h, 8)) return damaged();
     if (type) *type = get_be32(h);
     uint32_t len = get_be32(h + 4);
-    if (len > kTrustedLength && pos + 8 + len > file_.size()) return false;
+    if (len > kTrustedLength && pos + 8 + len > file_.size()) return damaged();
     out.resize(len);
-    return file_.read_at(pos + 8, out.data(), len);
+    return file_.read_at(pos + 8, out.data(), len) || damaged();
   }
 
   bool write(uint32_t old_block, std::string_view data, uint32_t type, uint32_t& block) override {
     block = 0;
+    damaged_ = false;
     if (data.empty()) return true;
+    // An old memo that cannot be read stays as it is: what it covers is unknown.
+    uint32_t held = 0;
+    if (old_block != 0 && (held = occupied(old_block)) == 0) return damaged();
     uint32_t need = blocks_for(8 + uint64_t{data.size()}, bs_);
-    if (old_block >= first_ && need <= occupied(old_block))
-      return put(old_block, data, type, block);
+    if (need <= held) return put(old_block, data, type, block);
     HeaderLock lock(file_, shared_);
     if (!lock.acquire()) return false;
     uint32_t nf = next_;
     char h[4];
     if (shared_ && !file_.read_at(0, h, 4)) return false;
     if (shared_) nf = get_be32(h);
-    uint32_t at = append_block(nf, first_, file_.size(), bs_);
+    uint32_t at = 0;
+    if (!append_block(nf, first_, file_.size(), bs_, at)) return damaged();
     if (!put(at, data, type, block)) return false;
     put_be32(h, at + need);
     if (!file_.write_at(0, h, 4)) return false;
@@ -113,6 +119,7 @@ class FptFile : public MemoFile {
     put_be32(&h[0], first_);
     put_be16(&h[6], static_cast<uint16_t>(bs_));
     next_ = first_;
+    damaged_ = false;
     return file_.truncate(0) && file_.write_at(0, h.data(), h.size());
   }
 
@@ -121,10 +128,15 @@ class FptFile : public MemoFile {
   OsFile& file() override { return file_; }
 
  private:
+  // The blocks of a memo that reads whole; 0 for a pointer into the header
+  // or past the end, or a length past the end.
   uint32_t occupied(uint32_t block) {
+    const uint64_t pos = uint64_t{block} * bs_;
     char h[8];
-    if (!file_.read_at(uint64_t{block} * bs_, h, 8)) return 0;
-    return blocks_for(8 + uint64_t{get_be32(h + 4)}, bs_);
+    if (block < first_ || !file_.read_at(pos, h, 8)) return 0;
+    const uint64_t len = get_be32(h + 4);
+    if (pos + 8 + len > file_.size()) return 0;
+    return blocks_for(8 + len, bs_);
   }
 
   bool put(uint32_t at, std::string_view data, uint32_t type, uint32_t& block) {
@@ -158,10 +170,11 @@ class DbtFile : public MemoFile {
 
   bool read(uint32_t block, std::string& out, uint32_t* type) override {
     out.clear();
+    damaged_ = false;
     if (type) *type = kText;
     if (block == 0) return true;
     uint64_t pos = uint64_t{block} * kDbtBlock, size = file_.size();
-    if (pos >= size) return false;
+    if (pos >= size) return damaged();
     char chunk[kDbtBlock];
     while (pos < size && out.size() < kMaxDbtMemo) {
       long n = file_.read_some_at(pos, chunk, sizeof chunk);
@@ -176,6 +189,7 @@ class DbtFile : public MemoFile {
 
   bool write(uint32_t, std::string_view data, uint32_t, uint32_t& block) override {
     block = 0;
+    damaged_ = false;
     if (data.empty()) return true;
     HeaderLock lock(file_, shared_);
     if (!lock.acquire()) return false;
@@ -183,7 +197,8 @@ class DbtFile : public MemoFile {
     char h[4];
     if (shared_ && !file_.read_at(0, h, 4)) return false;
     if (shared_) nf = get_le32(h);
-    uint32_t at = append_block(nf, 1, file_.size(), kDbtBlock);
+    uint32_t at = 0;
+    if (!append_block(nf, 1, file_.size(), kDbtBlock, at)) return damaged();
     buf_.assign(data);
     buf_.append("\x1A\x1A", 2);
     buf_.resize(uint64_t{blocks_for(buf_.size(), kDbtBlock)} * kDbtBlock, '\0');
@@ -200,6 +215,7 @@ class DbtFile : public MemoFile {
     put_le32(&h[0], 1);
     h[16] = 0x03;  // dBase III memo version
     next_ = 1;
+    damaged_ = false;
     return file_.truncate(0) && file_.write_at(0, h.data(), h.size());
   }
 
@@ -233,6 +249,7 @@ std::unique_ptr<MemoFile> MemoFile::open(const std::filesystem::path& p, MemoKin
 
 std::unique_ptr<MemoFile> MemoFile::create(const std::filesystem::path& p, MemoKind kind,
                                            int block_size) {
+  if (kind == MemoKind::Fpt && block_size < 0) return nullptr;
   OsFile f;
   if (!f.create(p, true)) return nullptr;
   std::string h(kHeaderSize, '\0');
@@ -240,8 +257,10 @@ std::unique_ptr<MemoFile> MemoFile::create(const std::filesystem::path& p, MemoK
     put_le32(&h[0], 1);
     h[16] = 0x03;
   } else {
-    // SET BLOCKSIZE: 1-32 count 512-byte units, larger values are bytes.
-    uint32_t bs = block_size <= 0 ? 1 : block_size <= 32 ? block_size * 512u : block_size;
+    // SET BLOCKSIZE: 0 is one byte, 1-32 count 512-byte units, larger values are bytes.
+    uint32_t bs = block_size == 0   ? kMinBlockSize
+                  : block_size <= 32 ? static_cast<uint32_t>(block_size) * 512u
+                                     : static_cast<uint32_t>(block_size);
     if (bs > 0xFFFF) bs = 0xFFFF;
     put_be32(&h[0], blocks_for(kHeaderSize, bs));
     put_be16(&h[6], static_cast<uint16_t>(bs));

@@ -6,11 +6,14 @@
 // Contract:
 // - Block 0 means "no memo"; reading it gives empty data.
 // - write() puts a memo in place of the old one when it fits in the blocks
-//   the old one occupies, otherwise at "next free", which it raises under a
-//   lock of the header (shared mode) so that appends of several processes
-//   never overlap. DBT memos are always appended.
-// - Damaged places (block past the end, length past the end) make read()
-//   return false; the caller reports error 41.
+//   the old one occupies, otherwise at the end of the file, raising "next
+//   free" under a lock of the header (shared mode) so that appends of
+//   several processes never overlap. DBT memos are always appended.
+// - Damaged places (a block in the header or past the end, a length past the
+//   end) make read() return false. write() never writes over an old memo it
+//   cannot read, nor past the end of a file shorter than its "next free"
+//   says (a cut file): it returns false and found_damage() tells. The
+//   caller reports error 41 then.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -34,7 +37,8 @@ class MemoFile {
   // Opens an existing memo file; nullptr when it is missing or its header is invalid.
   static std::unique_ptr<MemoFile> open(const std::filesystem::path& p, MemoKind kind,
                                         bool writable, bool shared);
-  // Creates an empty memo file (overwriting any), FPT with `block_size` bytes per block.
+  // Creates an empty memo file (overwriting any); FPT blocks as SET BLOCKSIZE
+  // gives them (a negative `block_size` is refused).
   static std::unique_ptr<MemoFile> create(const std::filesystem::path& p, MemoKind kind,
                                           int block_size);
   // The memo file of a table file: .dbf → .fpt/.dbt, .dbc → .dct, otherwise the
@@ -50,6 +54,17 @@ class MemoFile {
   virtual bool reload() = 0;
   virtual int block_size() const = 0;
   virtual OsFile& file() = 0;
+
+  // The last read() or write() failed because of what the file holds, not
+  // because a write failed.
+  bool found_damage() const { return damaged_; }
+
+ protected:
+  bool damaged() {
+    damaged_ = true;
+    return false;
+  }
+  bool damaged_ = false;
 };
 
 }  // namespace qel::store

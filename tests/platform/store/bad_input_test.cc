@@ -158,6 +158,61 @@ TEST_F(BadInputTest, MemoPointersIntoNothingReadAsErrors) {
   }
 }
 
+TEST_F(BadInputTest, DamagedMemosAreNeverWrittenOver) {
+  // Memos of 100 bytes at blocks 8, 10 and 12 (64 bytes each), "next free" 14.
+  const size_t hl = 32 + 3 * 32 + 1 + 263, memo_at = hl + 1 + 5 + 10;
+  ASSERT_EQ(fpt.size(), 512u + 4 * 64 + 108);
+  struct Case {
+    const char* what;
+    std::function<void(std::string& dbf, std::string& fpt)> damage;
+    uint32_t record;  // whose memo is replaced
+    size_t length;    // by this many bytes
+  };
+  const std::vector<Case> cases = {
+      {"file cut in the second memo, an append to the first",
+       [](std::string&, std::string& f) { f.resize(512 + 2 * 64 + 50); }, 1, 300},
+      {"file cut in the second memo, a rewrite of the second",
+       [](std::string&, std::string& f) { f.resize(512 + 2 * 64 + 50); }, 2, 10},
+      {"pointer past the end", [&](std::string& d, std::string&) { put32(d, memo_at, 99999); }, 1,
+       10},
+      {"pointer into the header", [&](std::string& d, std::string&) { put32(d, memo_at, 1); }, 1,
+       10},
+      {"length past the end", [](std::string&, std::string& f) { f[512 + 4] = '\x7F'; }, 1, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string d = dbf, f = fpt;
+    c.damage(d, f);
+    testkit::write_file(dir / "bad.dbf", d);
+    testkit::write_file(dir / "bad.fpt", f);
+    errors.clear();
+    auto t = Table::open(dir / "bad.dbf", OpenMode::Exclusive, errors);
+    ASSERT_TRUE(t);
+    ASSERT_TRUE(t->read(c.record));
+    EXPECT_FALSE(t->replace(2, Value(std::string(c.length, 'y'))));
+    EXPECT_EQ(errors.last().number, 41);
+    errors.clear();
+    EXPECT_FALSE(t->pack());
+    EXPECT_EQ(errors.last().number, 41);
+    t.reset();
+    EXPECT_TRUE(testkit::read_file(dir / "bad.fpt") == f) << "the memo file changed";
+    EXPECT_TRUE(testkit::read_file(dir / "bad.dbf").substr(hl) == d.substr(hl))
+        << "the records changed";
+  }
+  // Emptying a damaged memo writes nothing into the memo file.
+  std::string d = dbf;
+  put32(d, memo_at, 99999);
+  testkit::write_file(dir / "bad.dbf", d);
+  testkit::write_file(dir / "bad.fpt", fpt);
+  auto t = Table::open(dir / "bad.dbf", OpenMode::Exclusive, errors);
+  ASSERT_TRUE(t && t->read(1));
+  EXPECT_TRUE(t->replace(2, Value(std::string())));
+  EXPECT_TRUE(t->pack());
+  t.reset();
+  EXPECT_EQ(open_bytes(testkit::read_file(dir / "bad.dbf"), testkit::read_file(dir / "bad.fpt")),
+            0);
+}
+
 TEST_F(BadInputTest, RandomBytesNeverCrash) {
   std::mt19937 rng(20240305);
   for (int i = 0; i < 300; ++i) {

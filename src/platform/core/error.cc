@@ -27,10 +27,12 @@ std::string error_text(int number) {
     case err::kVariableNotFound: return "Nie znaleziono zmiennej.";
     case err::kAliasNotFound: return "Nie znaleziono aliasu.";
     case err::kNotATable: return "Plik nie jest tabelą.";
+    case err::kBadWorkArea: return "Nieprawidłowy numer obszaru roboczego.";
     case err::kUnknownCommand: return "Nierozpoznane polecenie.";
     case err::kAliasInUse: return "Alias jest już używany.";
     case err::kNoOrder: return "Tabela nie ma ustawionego porządku indeksu.";
     case err::kUnknownPhrase: return "Polecenie zawiera nierozpoznaną frazę lub słowo kluczowe.";
+    case err::kBeginningOfFile: return "Napotkano początek pliku.";
     case err::kNumericOverflow: return "Przepełnienie liczby.";
     case err::kMemoInvalid: return "Brak pliku memo lub plik memo jest nieprawidłowy.";
     case err::kFieldNotFound: return "Nie znaleziono pola.";

@@ -63,7 +63,7 @@ Session& attach_session(Context& cx) {
 bool Session::select(int area) {
   if (area == 0) area = lowest_free();
   if (area < 1 || area > kMaxAreas) {
-    errors().raise(17, "Nieprawidłowy numer obszaru roboczego.", "SELECT " + std::to_string(area));
+    errors().raise(err::kBadWorkArea, {}, "SELECT " + std::to_string(area));
     return false;
   }
   current_ = area;
@@ -141,7 +141,7 @@ bool Session::use(const std::filesystem::path& file, const UseOptions& opts) {
   std::string alias = upper_ascii(opts.alias.empty() ? default_alias(p) : opts.alias);
   int target = opts.area == 0 ? current_ : opts.area < 0 ? lowest_free() : opts.area;
   if (target < 1 || target > kMaxAreas) {
-    errors().raise(17, "Nieprawidłowy numer obszaru roboczego.", "USE " + file.string());
+    errors().raise(err::kBadWorkArea, {}, "USE " + file.string());
     return false;
   }
   for (auto& [n, wa] : areas_) {
@@ -318,7 +318,7 @@ bool Session::skip(int64_t n, std::string_view alias) {
     }
   } else if (n < 0) {
     if (wa->bof) {
-      errors().raise(38, "Napotkano początek pliku.", "SKIP -1");
+      errors().raise(err::kBeginningOfFile, {}, "SKIP -1");
       return false;
     }
     for (int64_t i = 0; i < -n; ++i) {

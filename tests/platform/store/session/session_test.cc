@@ -61,7 +61,7 @@ TEST_F(SessionTest, BeginningAndEndOfFile) {
   EXPECT_TRUE(session->bof());
   EXPECT_EQ(session->recno(), 1u);
   EXPECT_FALSE(session->skip(-1));  // before BOF is an error
-  EXPECT_EQ(cx.errors().last().number, 38);
+  EXPECT_EQ(cx.errors().last().number, err::kBeginningOfFile);
   session->go_bottom();
   session->skip();
   EXPECT_TRUE(session->eof());

@@ -258,7 +258,7 @@ std::unique_ptr<MemoFile> MemoFile::create(const std::filesystem::path& p, MemoK
     h[16] = 0x03;
   } else {
     // SET BLOCKSIZE: 0 is one byte, 1-32 count 512-byte units, larger values are bytes.
-    uint32_t bs = block_size == 0   ? kMinBlockSize
+    uint32_t bs = block_size == 0    ? kMinBlockSize
                   : block_size <= 32 ? static_cast<uint32_t>(block_size) * 512u
                                      : static_cast<uint32_t>(block_size);
     if (bs > 0xFFFF) bs = 0xFFFF;

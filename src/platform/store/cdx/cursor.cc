@@ -1,6 +1,9 @@
 // Cursor moves. Between moves the cursor keeps its entry's key and record
 // number; when the file changed meanwhile (here or in another process) it
 // finds its place again by them, so a removed entry is stepped over.
+// Leaves crossed are counted over the steps of one walk in one direction
+// (the tree bounds them by the pages of the file), so that sibling links in
+// a ring stop a SKIP loop as damage instead of going round for ever.
 #include <cstring>
 
 #include "platform/store/cdx/tag.h"
@@ -35,6 +38,7 @@ bool Cursor::restore(Tree::Pos& p, bool& exact) {
       return true;
     }
   }
+  crossings_ = 0;  // found again from the root: a walk starts here
   const auto* k = reinterpret_cast<const uint8_t*>(key_.data());
   if (!tree.seek_entry(k, rec_, p)) return false;
   exact = p.leaf && p.leaf->recs[p.index] == rec_ &&
@@ -42,19 +46,27 @@ bool Cursor::restore(Tree::Pos& p, bool& exact) {
   return true;
 }
 
+void Cursor::heading(int direction) {
+  if (heading_ != direction) crossings_ = 0;
+  heading_ = direction;
+}
+
 bool Cursor::first() {
+  heading(0);
   TagSession s(*tag_, false, "GO TOP");
   Tree::Pos p;
   return s.ok() ? settle(tag_->tree().first(p), p, State::AfterEnd) : settle(false, p, {});
 }
 
 bool Cursor::last() {
+  heading(0);
   TagSession s(*tag_, false, "GO BOTTOM");
   Tree::Pos p;
   return s.ok() ? settle(tag_->tree().last(p), p, State::BeforeStart) : settle(false, p, {});
 }
 
 bool Cursor::seek(std::string_view key) {
+  heading(0);
   TagSession s(*tag_, false, "SEEK");
   Tree::Pos p;
   if (!s.ok()) return settle(false, p, {});
@@ -73,6 +85,7 @@ bool Cursor::seek(std::string_view key) {
 }
 
 bool Cursor::seek(std::string_view key, uint32_t recno) {
+  heading(0);
   TagSession s(*tag_, false, "SEEK");
   Tree::Pos p;
   if (!s.ok()) return settle(false, p, {});
@@ -85,9 +98,9 @@ bool Cursor::next() {
   TagSession s(*tag_, false, "SKIP");
   Tree::Pos p;
   bool exact = false;
+  heading(1);
   if (!s.ok() || !restore(p, exact)) return settle(false, p, {});
-  uint64_t crossings = 0;
-  const bool ok = !exact || tag_->tree().next(p, crossings);
+  const bool ok = !exact || tag_->tree().next(p, crossings_);
   return settle(ok, p, State::AfterEnd);
 }
 
@@ -97,10 +110,10 @@ bool Cursor::prev() {
   TagSession s(*tag_, false, "SKIP");
   Tree::Pos p;
   bool exact = false;
+  heading(-1);
   if (!s.ok() || !restore(p, exact)) return settle(false, p, {});
   if (!p.leaf) return last();
-  uint64_t crossings = 0;
-  return settle(tag_->tree().prev(p, crossings), p, State::BeforeStart);
+  return settle(tag_->tree().prev(p, crossings_), p, State::BeforeStart);
 }
 
 }  // namespace qel::cdx

@@ -303,6 +303,11 @@ Node* NodeStore::take_spare() {
 }
 
 Node* NodeStore::node(uint32_t offset, const TreeShape& s) {
+  // The caches find a page by any offset inside it; a pointer off a page is damage.
+  if (offset % kPageSize != 0) {
+    fail();
+    return nullptr;
+  }
   if (Node* n = nodes_.find(offset)) {
     if (n->key_len != s.key_len || n->fill != s.fill) {
       fail();
@@ -336,13 +341,13 @@ Node* NodeStore::node(uint32_t offset, const TreeShape& s) {
 }
 
 Node* NodeStore::held(uint32_t offset) {
-  Node* n = nodes_.find(offset);
+  Node* n = offset % kPageSize == 0 ? nodes_.find(offset) : nullptr;
   if (n) n->used = ++tick_;
   return n;
 }
 
 RawPage* NodeStore::stored_page(uint32_t offset) {
-  if (nodes_.find(offset)) return nullptr;
+  if (offset % kPageSize != 0 || nodes_.find(offset)) return nullptr;
   if (RawPage* p = pages_.find(offset)) {
     p->used = ++tick_;
     return p;

@@ -75,6 +75,8 @@ class Cursor {
   enum class State { None, On, AfterEnd, BeforeStart };
   bool settle(bool ok, const Tree::Pos& p, State off_end);
   bool restore(Tree::Pos& p, bool& exact);
+  // 1 forward, -1 back, 0 a new start: a change of heading starts a new count.
+  void heading(int direction);
 
   Tag* tag_;
   State state_ = State::None;
@@ -84,6 +86,8 @@ class Cursor {
   uint32_t leaf_ = 0;
   uint32_t index_ = 0;
   uint64_t generation_ = 0;
+  uint64_t crossings_ = 0;  // leaves crossed since the walk began
+  int heading_ = 0;
 };
 
 class Tag {

@@ -2,6 +2,7 @@
 // call hangs or crashes, whatever the pointers say.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -148,6 +149,109 @@ TEST_F(Damaged, FaultsAreReportedNotHangsOrCrashes) {
     EXPECT_FALSE(got.empty());
     for (int n : got)
       EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), n), c.allowed.end()) << n;
+  }
+}
+
+// Leaves whose sibling links come back round: every walk through them stops
+// with 2091 after what it found in order, however the links agree.
+TEST(DamagedWalk, LinksInARingStopTheWalk) {
+  testkit::TempDir dir;
+  const std::filesystem::path path = dir / "petla.cdx";
+  constexpr uint32_t kRecords = 3000;
+  struct Case {
+    const char* what;
+    bool equal_keys;  // every entry with one key: order alone cannot show the ring
+    bool at_once;     // the damaged link itself fails (a ring goes round before it stops)
+    std::function<void(std::string&, const Layout&)> damage;
+  };
+  const std::vector<Case> cases = {
+      {"leaf pointing to itself", false, true,
+       [](std::string& b, const Layout& l) { put_le32(&b[l.leaves[3] + 8], l.leaves[3]); }},
+      {"leaf pointing to itself both ways", false, true,
+       [](std::string& b, const Layout& l) {
+         put_le32(&b[l.leaves[3] + 4], l.leaves[3]);
+         put_le32(&b[l.leaves[3] + 8], l.leaves[3]);
+       }},
+      {"right sibling out of the file", false, true,
+       [](std::string& b, const Layout& l) { put_le32(&b[l.leaves[3] + 8], 0x7FFFFE00); }},
+      {"right sibling off a page", false, true,
+       [](std::string& b, const Layout& l) { put_le32(&b[l.leaves[3] + 8], l.leaves[4] + 7); }},
+      {"ring of equal keys linked both ways", true, false,
+       [](std::string& b, const Layout& l) {
+         put_le32(&b[l.leaves.back() + 8], l.leaves.front());
+         put_le32(&b[l.leaves.front() + 4], l.leaves.back());
+       }},
+      {"ring through an emptied leaf", false, false,
+       [](std::string& b, const Layout& l) {
+         put_le16(&b[l.leaves[1] + 2], 0);
+         put_le32(&b[l.leaves[1] + 8], l.leaves[0]);
+         put_le32(&b[l.leaves[0] + 4], l.leaves[1]);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> model;  // keys in tag order
+    {
+      ErrorSink errors;
+      auto f = CdxFile::create(path, errors);
+      KeyList keys(kLen, ' ');
+      for (uint32_t r = 1; r <= kRecords; ++r)
+        keys.add(c.equal_keys ? name_key(1, kLen) : name_key(r, kLen), r);
+      ASSERT_TRUE(f->add_tag({"T", "k", "", KeyKind::Character, kLen}, keys));
+      for (const auto& [k, r] : testing::walk(*f->tag("T"))) model.push_back(k);
+    }
+    std::string b = testkit::read_file(path);
+    const Layout l = layout_of(b);
+    ASSERT_GT(l.leaves.size(), 10u);
+    c.damage(b, l);
+    testkit::write_file(path, b);
+
+    ErrorSink errors;
+    std::vector<int> heard;
+    errors.set_handler([&](const ErrorEvent& e) {
+      heard.push_back(e.number);
+      return ErrorAction::Continue;
+    });
+    auto f = CdxFile::open(path, errors);
+    ASSERT_TRUE(f);
+    Tag* t = f->tag("T");
+    ASSERT_TRUE(t);
+    // Forward, then back: no more steps than twice the entries, ending on the error.
+    for (bool forward : {true, false}) {
+      heard.clear();
+      Cursor cur = t->cursor();
+      std::vector<std::string> seen;
+      for (bool on = forward ? cur.first() : cur.last(); on && seen.size() <= 2 * kRecords;
+           on = forward ? cur.next() : cur.prev())
+        seen.emplace_back(cur.key());
+      if (!forward) std::reverse(seen.begin(), seen.end());
+      if (heard.empty()) {  // a link only one way is damaged: the other way may be whole
+        EXPECT_FALSE(cur.error());
+        EXPECT_TRUE(seen == model) << forward;
+        continue;
+      }
+      EXPECT_LE(seen.size(), 2 * kRecords) << forward;
+      EXPECT_TRUE(cur.error()) << forward;
+      EXPECT_FALSE(cur.valid()) << forward;
+      EXPECT_EQ(heard, std::vector<int>{err::kTableDamaged}) << forward;
+      // What came before the error came in order, nothing skipped.
+      if (c.at_once) {
+        const size_t n = seen.size();
+        EXPECT_TRUE(forward ? std::equal(seen.begin(), seen.end(), model.begin())
+                            : std::equal(seen.begin(), seen.end(), model.end() - n))
+            << forward;
+      }
+    }
+    heard.clear();
+    uint64_t n = 0;
+    EXPECT_FALSE(t->count(n));
+    EXPECT_EQ(heard, std::vector<int>{err::kTableDamaged});
+    heard.clear();
+    Cursor cur = t->cursor();
+    cur.seek(model.back());
+    for (int i = 0; i < 10 && cur.valid(); ++i) cur.next();
+    EXPECT_LE(heard.size(), 1u);
+    EXPECT_FALSE(f->check());
   }
 }
 

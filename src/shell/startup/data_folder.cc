@@ -1,9 +1,12 @@
 #include "shell/startup/data_folder.h"
 
+#include <fstream>
+#include <random>
 #include <system_error>
 
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
+#include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "shell/settings/folders.h"
 
@@ -30,7 +33,40 @@ std::string read_win_qel(Context& cx, const std::filesystem::path& folder) {
 bool write_win_qel(Context& cx, const std::filesystem::path& folder) {
   std::filesystem::path file = settings::file_in(folder, kWinQelFile);
   if (file.empty()) return false;
+  if (!takes_files(folder)) {
+    if (cx.dialogs)
+      cx.dialogs->tell("Nie mogę zapisać pliku " + std::string(kWinQelFile) + " w folderze " +
+                           folder.string() +
+                           ": folder nie pozwala na zapis. Wybrany folder danych nie zostanie "
+                           "zapamiętany.",
+                       "Folder startowy");
+    return false;
+  }
   return cx.vars->save(file, vars::Selection::list({"sys_dir"}));
+}
+
+bool takes_files(const std::filesystem::path& folder) {
+  std::error_code ec;
+  if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return false;
+  // A name of its own, so that stations trying the same folder never meet.
+  const std::filesystem::path probe =
+      folder / ("~qel" + std::to_string(std::random_device{}()) + ".tmp");
+  const bool made = static_cast<bool>(std::ofstream(probe, std::ios::binary));
+  std::filesystem::remove(probe, ec);
+  return made;
+}
+
+std::string data_folder_problem(const std::filesystem::path& folder, std::string_view shown) {
+  const std::string name = text::alltrim(shown);
+  if (folder.empty())
+    return "Folder " + name + " nie jest dostępny na tym komputerze. Wskaż inny folder danych.";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) std::filesystem::create_directories(folder, ec);
+  if (!std::filesystem::is_directory(folder, ec))
+    return "Nie mogę utworzyć foldera danych " + name + ". Wskaż inny folder danych.";
+  if (!takes_files(folder))
+    return "W folderze " + name + " nie mogę zapisywać plików. Wskaż inny folder danych.";
+  return {};
 }
 
 std::filesystem::path data_folder_of(Context& cx, std::string_view sys_dir,

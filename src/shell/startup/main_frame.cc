@@ -14,6 +14,9 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) {
   menuBar()->setObjectName("sys_menu");
   statusBar()->setObjectName("status_bar");
   statusBar()->setSizeGripEnabled(false);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowMaximizeButtonHint);
 }
 
 void MainFrame::to_corner() {
@@ -39,8 +42,12 @@ void MainFrame::limit_and_show() {
 }
 
 void MainFrame::closeEvent(QCloseEvent* e) {
-  QMainWindow::closeEvent(e);
-  if (e->isAccepted() && on_close_) on_close_();
+  // A close from the window system (close box, Alt+F4) is the user's; the
+  // program's own close at its end is not spontaneous.
+  if (e->spontaneous())
+    e->ignore();
+  else
+    QMainWindow::closeEvent(e);
 }
 
 }  // namespace qel::shell::startup

@@ -1,10 +1,10 @@
 // The main frame: the program's small outer window that carries the menu
 // bar and a status line for the items' messages. Module windows float
 // beside it, so it stays small. Kept in the window registry as `qel_frame`.
-// Closing it by its close box ends the program at once.
+// It has no close box and refuses the window system's close: the program
+// ends through its menu, whose end of work saves the frame's geometry.
 #pragma once
 #include <QMainWindow>
-#include <functional>
 #include <string>
 
 namespace qel::shell::settings {
@@ -30,14 +30,9 @@ class MainFrame : public QMainWindow {
   void set_caption(const std::string& caption);
   // At most 50 high and 800 wide, then shown.
   void limit_and_show();
-  // Runs when the user closes the frame (the program ends then).
-  void set_on_close(std::function<void()> fn) { on_close_ = std::move(fn); }
 
  protected:
   void closeEvent(QCloseEvent* e) override;
-
- private:
-  std::function<void()> on_close_;
 };
 
 }  // namespace qel::shell::startup

@@ -86,10 +86,28 @@ void SysDirDialog::browse() {
 }
 
 void SysDirDialog::done() {
-  cx_.vars->set("sys_dir", Value(text::alltrim(field_->value())));
-  write_win_qel(cx_,
-                folder_.empty() ? cx_.data_dir() : data_folder_of(cx_, folder_, cx_.data_dir()));
+  const std::string chosen = text::alltrim(field_->value());
+  const std::filesystem::path target =
+      folder_.empty() ? cx_.data_dir() : data_folder_of(cx_, folder_, cx_.data_dir());
+  // A folder that cannot hold the data is never kept: the user is told why
+  // and chooses again.
+  if (!chosen.empty()) {
+    const std::string problem = data_folder_problem(data_folder_of(cx_, chosen, start()), chosen);
+    if (!problem.empty()) {
+      if (cx_.dialogs) cx_.dialogs->tell(problem, std::string(kDataFolderTitle));
+      field_->setFocus();
+      return;
+    }
+  }
+  cx_.vars->set("sys_dir", Value(chosen));
+  write_win_qel(cx_, target);
   accept();
+}
+
+std::filesystem::path SysDirDialog::start() const {
+  if (!folder_.empty()) return data_folder_of(cx_, folder_, cx_.data_dir());
+  const std::string cur = var_text(cx_, "cur_dir", "");
+  return cur.empty() ? cx_.data_dir() : data_folder_of(cx_, cur, cx_.data_dir());
 }
 
 bool get_sys_dir(Context& cx, const std::string& folder) {

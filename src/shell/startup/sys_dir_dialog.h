@@ -3,9 +3,12 @@
 // "Przeglądaj..." puts the folder picker's choice into the field (a
 // cancelled choice empties it); "Gotowe" sets `sys_dir` to the field and
 // writes WIN_QEL.MEM into the given folder, or into the data folder when
-// none was given; "Rezygnacja" changes nothing.
+// none was given, once the field's folder exists (it is created) and takes
+// files; otherwise the user is told why and the dialog stays open.
+// "Rezygnacja" changes nothing.
 #pragma once
 #include <QPushButton>
+#include <filesystem>
 #include <string>
 
 #include "platform/ui/text_box.h"
@@ -28,6 +31,9 @@ class SysDirDialog : public ui::Window {
   void done();
 
  private:
+  // Where a relative data folder starts: the start folder, as at start-up.
+  std::filesystem::path start() const;
+
   Context& cx_;
   std::string folder_;  // the given folder, without its trailing separator
   ui::TextBox* field_;

@@ -1,10 +1,14 @@
 #include "shell/startup/win_qel.h"
 
 #include <QMenuBar>
+#include <initializer_list>
+#include <map>
+#include <string_view>
 #include <system_error>
 
 #include "data/errors/err_handle.h"
 #include "data/maintenance/check_sys.h"
+#include "data/rebuild/folders.h"
 #include "data/runtime.h"
 #include "data/tables/environment.h"
 #include "platform/core/context.h"
@@ -55,43 +59,58 @@ void prepare(Context& cx, MainFrame* frame) {
   cx.session->decimals = 4;  // computed numbers are shown with 4 places
   if (!frame) return;
   if (cx.windows) cx.windows->put(kFrameHandle, frame);
-  frame->set_on_close([&cx] { data::end_program(cx); });
   frame->to_corner();
   sys_menu(cx, *frame->menuBar());
 }
 
-// Steps 9-13; false when the program has no data folder and ends.
+// Opens the data-folder dialog over the start folder; true on "Gotowe".
+bool ask_data_folder(Context& cx, const fs::path& start, MainFrame* frame) {
+  if (frame) frame->show();
+  cx.set_data_dir(start);  // the working folder until the data folder is known
+  return get_sys_dir(cx, start.string());
+}
+
+// Steps 9-13; false when the program has no data folder and ends. A folder
+// of WIN_QEL.MEM that cannot hold the data is not used: the user is told
+// why and asked again (the dialog keeps only a folder that can).
 bool settle_data_folder(Context& cx, const StartUp& s, MainFrame* frame) {
   vars::VarStore& v = *cx.vars;
   const fs::path start = fs::absolute(s.start_dir).lexically_normal();
   v.set("cur_dir", Value(start.string()));
   v.set("sys_dir", Value(""));
-  if (read_win_qel(cx, start).empty()) {
-    if (frame) frame->show();
-    cx.set_data_dir(start);  // the working folder until the data folder is known
-    get_sys_dir(cx, start.string());
+  if (read_win_qel(cx, start).empty()) ask_data_folder(cx, start, frame);
+  std::string sys_dir = text::alltrim(v.get("sys_dir").text());
+  fs::path data = data_folder_of(cx, sys_dir, start);
+  if (!sys_dir.empty()) {
+    const std::string problem = data_folder_problem(data, sys_dir);
+    if (!problem.empty()) {
+      tell(cx, problem, std::string(kDataFolderTitle));
+      if (!ask_data_folder(cx, start, frame)) v.set("sys_dir", Value(""));
+      sys_dir = text::alltrim(v.get("sys_dir").text());
+      data = data_folder_of(cx, sys_dir, start);
+    }
   }
-  const std::string sys_dir = text::alltrim(v.get("sys_dir").text());
   if (sys_dir.empty()) {
     tell(cx, "Wcisnij ENTER...", "Niezdefiniowany folder podstawowy systemu WIN_QEL");
     data::end_program(cx);
     return false;
   }
-  const fs::path data = data_folder_of(cx, sys_dir, start);
   std::error_code ec;
-  if (!data.empty() && !fs::is_directory(data, ec)) fs::create_directories(data, ec);
-  if (data.empty() || !fs::is_directory(data, ec)) {
-    cx.errors().raise(err::kInvalidPath, error_text(err::kInvalidPath), sys_dir, "win_qel");
-    data::end_program(cx);
-    return false;
-  }
   cx.set_data_dir(fs::absolute(data, ec));
   v.set("p_main", Value(cx.data_dir().string()));
   return true;
 }
 
-void declare_drives(Context& cx, const settings::Installation& inst) {
-  for (const auto& [letter, folder] : inst.drives)
+// Where the settings' drive letters lie. Drive c:, on which the system keeps
+// its own folders (c:\tarmel, c:\raporty, c:\import ...), is the folder "c"
+// of the installation unless qel.ini maps it; what needs a folder there
+// creates it.
+void declare_drives(Context& cx, const settings::Installation& inst,
+                    const fs::path& installation_file) {
+  std::map<char, fs::path> drives = inst.drives;
+  if (!drives.contains('c') && !installation_file.empty())
+    drives['c'] = fs::absolute(installation_file).parent_path() / kDefaultDriveC;
+  for (const auto& [letter, folder] : drives)
     cx.vars->declare(settings::drive_variable(letter), Value(folder.string()));
 }
 
@@ -101,12 +120,22 @@ bool database_complete(const Context& cx) {
   return true;
 }
 
-void make_folders(Context& cx) {
+// Folders of the data folder, made when missing in any letter case. The
+// warehouse and document folders are spelled as the structure verification
+// spells the ones it makes (MAG_nn, DOKS), so that a data folder looks the
+// same whichever made them first.
+void make_folders(Context& cx, std::initializer_list<std::string_view> names) {
   std::error_code ec;
-  for (const char* f : {"notes", "doks", "zam_ser"}) {
+  for (std::string_view f : names) {
     const fs::path p = settings::file_in(cx.data_dir(), f);
     if (!fs::is_directory(p, ec)) fs::create_directories(cx.data_dir() / f, ec);
   }
+}
+
+std::string warehouse1_folder() {
+  std::string f = data::warehouse_folder(1);
+  f.pop_back();  // its trailing "\"
+  return f;
 }
 
 // Steps 14-39: the splash, the common initialisation and every settings group.
@@ -123,8 +152,9 @@ void initialise(Context& cx, const settings::Installation& inst, MainFrame* fram
   load_step(cx, 18);
   load_step(cx, 19);
   settings::declare_workstation_values(cx);
+  make_folders(cx, {warehouse1_folder()});  // before step 21 makes it under its own spelling
   load_step(cx, 21);
-  make_folders(cx);
+  make_folders(cx, {"notes", "DOKS", "zam_ser"});
   settings::declare_print_flags(cx);
   load_step(cx, 24);
   settings::declare_picker_defaults(cx);
@@ -169,7 +199,7 @@ bool win_qel(Context& cx, const StartUp& s, MainFrame* frame) {
   prepare(cx, frame);
   const settings::Installation inst =
       settings::read_installation(s.installation_file).value_or(settings::Installation{});
-  declare_drives(cx, inst);
+  declare_drives(cx, inst, s.installation_file);
   if (!settle_data_folder(cx, s, frame)) return false;
   initialise(cx, inst, frame);
   if (data::runtime(cx).ended) return false;

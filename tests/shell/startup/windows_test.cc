@@ -102,9 +102,61 @@ TEST_F(Windows, BrowsingFillsTheFieldAndGotoweWritesWinQel) {
 
 TEST_F(Windows, WithoutAFolderGotoweWritesIntoTheDataFolder) {
   SysDirDialog d(cx, "");
-  d.field().set_value("/srv/nowe");
+  d.field().set_value((tmp / "nowe").string());
   d.done();
-  EXPECT_EQ(written_sys_dir(cx.data_dir()), "/srv/nowe");
+  EXPECT_EQ(written_sys_dir(cx.data_dir()), (tmp / "nowe").string());
+}
+
+// "Gotowe" keeps only a folder that is there (made when missing) and takes
+// files; otherwise the user is told why and the dialog stays for another.
+TEST_F(Windows, GotoweKeepsOnlyAFolderThatCanHoldTheData) {
+  const fs::path start = tmp / "start";
+  fs::create_directories(start);
+  testkit::write_file(tmp / "plik", "");
+  struct Case {
+    std::string folder, told;
+  } cases[] = {
+      {(tmp / "plik" / "dane").string(), "Nie mogę utworzyć foldera danych " +
+                                             (tmp / "plik" / "dane").string() +
+                                             ". Wskaż inny folder danych."},
+      // a folder nobody may write in, root included
+      {"/proc", "W folderze /proc nie mogę zapisywać plików. Wskaż inny folder danych."},
+      {R"(x:\dane)",
+       R"(Folder x:\dane nie jest dostępny na tym komputerze. Wskaż inny folder danych.)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    dialogs.clear();
+    SysDirDialog d(cx, start.string());
+    d.field().set_value(c.folder);
+    d.done();
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.last().text, c.told);
+    EXPECT_EQ(dialogs.last().title, "Folder danych");
+    EXPECT_EQ(var_text("sys_dir"), "");
+    EXPECT_FALSE(fs::exists(start / "WIN_QEL.MEM"));
+  }
+  // A relative folder starts at the start folder and is made there.
+  SysDirDialog d(cx, start.string());
+  d.field().set_value("dane");
+  d.done();
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_TRUE(fs::is_directory(start / "dane"));
+  EXPECT_EQ(written_sys_dir(start), "dane");
+}
+
+TEST_F(Windows, AStartFolderThatTakesNoFilesIsNamedInTheMessage) {
+  SysDirDialog d(cx, "/proc");
+  d.field().set_value((tmp / "dane2").string());
+  d.done();
+  EXPECT_EQ(d.result(), QDialog::Accepted);  // the data folder itself is sound
+  EXPECT_EQ(var_text("sys_dir"), (tmp / "dane2").string());
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.last().text,
+            "Nie mogę zapisać pliku WIN_QEL.MEM w folderze /proc: folder nie pozwala na zapis. "
+            "Wybrany folder danych nie zostanie zapamiętany.");
+  EXPECT_EQ(dialogs.last().title, "Folder startowy");
 }
 
 TEST_F(Windows, TheInformationBoxShowsItsTextsAndClosesAfter10Seconds) {

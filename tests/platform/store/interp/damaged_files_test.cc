@@ -1,0 +1,123 @@
+// Statements over a damaged index or memo file: the handler hears the error
+// number, a walk stops where the damage is, and qelsh ends with status 1.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "interp_fixture.h"
+#include "platform/store/byte_order.h"
+
+namespace qel::interp {
+namespace {
+
+using store::get_be32;
+using store::get_le32;
+using store::put_le32;
+
+constexpr int kRecords = 200;
+constexpr size_t kHeader = 32 + 3 * 32 + 1 + 263, kRecord = 1 + 10 + 5 + 4, kMemoAt = 16;
+
+// The offsets of the only tag's leaves, left to right, read off the bytes.
+std::vector<uint32_t> leaves_of(const std::string& b, int key_len) {
+  const uint32_t toc_root = get_le32(b.data());
+  const uint32_t header = get_le32(b.data() + toc_root + 24) & 0xFFFF;
+  uint32_t n = get_le32(b.data() + header);
+  while (!(b[n] & 2)) n = get_be32(b.data() + n + 12 + key_len + 4);
+  std::vector<uint32_t> out;
+  for (; n != 0xFFFFFFFF && out.size() < 1000; n = get_le32(b.data() + n + 8)) out.push_back(n);
+  return out;
+}
+
+class DamagedFiles : public InterpTest {
+ protected:
+  void SetUp() override {
+    ok({"CREATE TABLE t (k C(10), n N(5), m M)"});
+    for (int i = 1; i <= kRecords; ++i) {
+      const std::string n = std::to_string(i);
+      ok({"APPEND BLANK", "REPLACE k WITH 'K" + std::to_string(1000 + i) + "', n WITH " + n +
+                              ", m WITH 'memo " + n + "'"});
+    }
+    ok({"INDEX ON k TAG k", "USE"});
+    cx.errors().set_handler([this](const ErrorEvent& e) {
+      heard.push_back(e.number);
+      return ErrorAction::Continue;
+    });
+  }
+  // The error numbers heard while `statement` ran.
+  std::vector<int> run(const std::string& statement) {
+    heard.clear();
+    interp->run(statement);
+    return heard;
+  }
+  static bool has(const std::vector<int>& v, int number) {
+    return std::find(v.begin(), v.end(), number) != v.end();
+  }
+  // The first leaf's right link pointing to itself.
+  void loop_first_leaf() {
+    std::string b = testkit::read_file(dir / "t.cdx");
+    const std::vector<uint32_t> leaves = leaves_of(b, 10);
+    ASSERT_GE(leaves.size(), 2u);
+    put_le32(&b[leaves[0] + 8], leaves[0]);
+    testkit::write_file(dir / "t.cdx", b);
+  }
+
+  std::vector<int> heard;
+};
+
+TEST_F(DamagedFiles, ALeafPointingToItselfStopsEveryOrderedWalk) {
+  loop_first_leaf();
+  ok({"USE t ORDER k"});
+  struct Case {
+    const char* before;  // runs without an error
+    const char* statement;
+  } cases[] = {
+      {"", "COUNT TO c"},     {"", "SUM n TO s"},         {"", "LOCATE FOR n = 199"},
+      {"GO TOP", "SKIP 150"}, {"GO BOTTOM", "SKIP -150"}, {"", "LIST OFF n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    if (*c.before) {
+      EXPECT_EQ(run(c.before), std::vector<int>{});
+    }
+    EXPECT_EQ(run(c.statement), std::vector<int>{err::kTableDamaged});
+  }
+  EXPECT_EQ(run("USE"), std::vector<int>{});
+}
+
+TEST_F(DamagedFiles, DamagedMemosGiveError41) {
+  struct Case {
+    const char* what;
+    const char* file;
+    size_t at;
+    size_t cut;  // 0: a pointer of record 5 set to `at`
+  };
+  const Case cases[] = {
+      {"pointer past the end", "t.dbf", 99999, 0},
+      {"pointer into the header", "t.dbf", 2, 0},
+      {"memo file cut", "t.fpt", 0, 512 + 64 * 3 + 4},
+  };
+  const std::string dbf = testkit::read_file(dir / "t.dbf"),
+                    fpt = testkit::read_file(dir / "t.fpt");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testkit::write_file(dir / "t.dbf", dbf);
+    testkit::write_file(dir / "t.fpt", fpt);
+    std::string b = testkit::read_file(dir / c.file);
+    if (c.cut)
+      b.resize(c.cut);
+    else
+      put_le32(&b[kHeader + 4 * kRecord + kMemoAt], static_cast<uint32_t>(c.at));
+    testkit::write_file(dir / c.file, b);
+    ok({"USE t EXCLUSIVE", "GO 5"});
+    EXPECT_EQ(run("? m"), std::vector<int>{err::kMemoInvalid});
+    EXPECT_EQ(run("REPLACE m WITH 'nowy tekst, dłuższy niż ten, który był'"),
+              std::vector<int>{err::kMemoInvalid});
+    EXPECT_TRUE(has(run("PACK"), err::kMemoInvalid));
+    ok({"USE"});
+    const std::string after = testkit::read_file(dir / c.file);
+    EXPECT_TRUE(after.substr(c.cut ? 0 : kHeader) == b.substr(c.cut ? 0 : kHeader));
+  }
+}
+
+}  // namespace
+}  // namespace qel::interp

@@ -90,7 +90,7 @@ std::string internal_code(double index) {
 }
 
 std::filesystem::path card_picture_path(const Context& cx, std::string_view code) {
-  const std::string name = "doks\\tmp_" + std::string(code) + "_" +
+  const std::string name = "DOKS\\tmp_" + std::string(code) + "_" +
                            std::to_string(QCoreApplication::applicationPid()) + ".jpg";
   return store::find_case_insensitive(store::native_path(cx.data_dir(), name));
 }

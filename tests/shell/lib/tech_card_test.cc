@@ -53,6 +53,8 @@ TEST_F(TechCard, ComponentsInIndexOrderWithTheirPictures) {
   EXPECT_EQ(f("bars").size(), 95u);
   const std::string pic = f("pic_name");
   EXPECT_NE(pic.find("tmp_9999000000077_"), std::string::npos);
+  EXPECT_EQ(std::filesystem::path(pic).parent_path(),
+            tmp.path() / "DOKS");  // as the start-up spells it
   QImage img(QString::fromStdString(pic));
   ASSERT_FALSE(img.isNull()) << pic;
   EXPECT_EQ(img.width(), 2 * 116);  // module width 2
@@ -73,7 +75,7 @@ TEST_F(TechCard, WithoutPicturesAndWithoutTheWorkTable) {
   s().go(1, "K_TCH");
   EXPECT_EQ(f("kod"), "999900000007");  // the 12-digit code, no picture
   EXPECT_EQ(f("pic_name"), "");
-  EXPECT_FALSE(std::filesystem::exists(tmp.path() / "doks"));
+  EXPECT_FALSE(std::filesystem::exists(tmp.path() / "DOKS"));
   def_k_tch(cx, 999, 1);  // a product without components adds nothing
   EXPECT_EQ(count("K_TCH"), 1);
   s().close(s().area_of("K_TCH"));

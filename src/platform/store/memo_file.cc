@@ -18,8 +18,10 @@ constexpr uint32_t kDbtBlock = 512;
 constexpr uint32_t kTrustedLength = 1 << 20;
 // A dBase III memo has no length: one without its 0x1A stops here.
 constexpr size_t kMaxDbtMemo = 64u << 20;
-// SET BLOCKSIZE TO 0 gives blocks of one byte, the smallest there are.
+// SET BLOCKSIZE TO 0 gives blocks of one byte, the smallest there are; the
+// header holds the size in 16 bits.
 constexpr uint32_t kMinBlockSize = 1;
+constexpr uint32_t kMaxBlockSize = 0xFFFF;
 
 uint32_t blocks_for(uint64_t bytes, uint32_t bs) {
   return static_cast<uint32_t>((bytes + bs - 1) / bs);
@@ -249,7 +251,9 @@ std::unique_ptr<MemoFile> MemoFile::open(const std::filesystem::path& p, MemoKin
 
 std::unique_ptr<MemoFile> MemoFile::create(const std::filesystem::path& p, MemoKind kind,
                                            int block_size) {
-  if (kind == MemoKind::Fpt && block_size < 0) return nullptr;
+  if (kind == MemoKind::Fpt && (block_size < static_cast<int>(kMinBlockSize) ||
+                                 block_size > static_cast<int>(kMaxBlockSize)))
+    return nullptr;
   OsFile f;
   if (!f.create(p, true)) return nullptr;
   std::string h(kHeaderSize, '\0');
@@ -257,11 +261,7 @@ std::unique_ptr<MemoFile> MemoFile::create(const std::filesystem::path& p, MemoK
     put_le32(&h[0], 1);
     h[16] = 0x03;
   } else {
-    // SET BLOCKSIZE: 0 is one byte, 1-32 count 512-byte units, larger values are bytes.
-    uint32_t bs = block_size == 0    ? kMinBlockSize
-                  : block_size <= 32 ? static_cast<uint32_t>(block_size) * 512u
-                                     : static_cast<uint32_t>(block_size);
-    if (bs > 0xFFFF) bs = 0xFFFF;
+    const auto bs = static_cast<uint32_t>(block_size);
     put_be32(&h[0], blocks_for(kHeaderSize, bs));
     put_be16(&h[6], static_cast<uint16_t>(bs));
   }

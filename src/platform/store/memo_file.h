@@ -37,8 +37,8 @@ class MemoFile {
   // Opens an existing memo file; nullptr when it is missing or its header is invalid.
   static std::unique_ptr<MemoFile> open(const std::filesystem::path& p, MemoKind kind,
                                         bool writable, bool shared);
-  // Creates an empty memo file (overwriting any); FPT blocks as SET BLOCKSIZE
-  // gives them (a negative `block_size` is refused).
+  // Creates an empty memo file (overwriting any), FPT with `block_size` bytes
+  // per block, 1 to 65535 (others are refused: nullptr).
   static std::unique_ptr<MemoFile> create(const std::filesystem::path& p, MemoKind kind,
                                           int block_size);
   // The memo file of a table file: .dbf → .fpt/.dbt, .dbc → .dct, otherwise the

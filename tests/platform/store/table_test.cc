@@ -156,6 +156,36 @@ TEST_F(TableTest, PackDropsDeletedRecordsAndCompactsMemos) {
             t->header_length() + 5 * t->record_length() + 1);
 }
 
+TEST_F(TableTest, MemoBlockSizesFromOneByteUpAndPackKeepsThem) {
+  for (int bs : {1, 16, 64, 512, 0xFFFF}) {
+    SCOPED_TRACE(bs);
+    CreateOptions co;
+    co.memo_block_size = bs;
+    auto t = make({{"OPIS", 'M', 4, 0}}, "t.dbf", co);
+    ASSERT_TRUE(t);
+    for (int i = 1; i <= 6; ++i) {
+      ASSERT_TRUE(t->append_blank());
+      ASSERT_TRUE(t->replace(0, Value(std::string(static_cast<size_t>(i) * 30, char('a' + i)))));
+      ASSERT_TRUE(t->set_deleted(i % 3 == 0));
+    }
+    ASSERT_TRUE(t->pack());
+    std::string h = testkit::read_file(dir / "t.fpt").substr(0, 8);
+    EXPECT_EQ((static_cast<uint8_t>(h[6]) << 8) | static_cast<uint8_t>(h[7]), bs);
+    ASSERT_EQ(t->record_count(), 4u);
+    for (uint32_t r = 1; r <= 4; ++r) {
+      ASSERT_TRUE(t->read(r));
+      const int i = static_cast<int>(r + (r - 1) / 2);
+      EXPECT_EQ(t->get(0).text(), std::string(static_cast<size_t>(i) * 30, char('a' + i)));
+    }
+  }
+  for (int bs : {0, -1, 0x10000}) {  // below the smallest, or more than the header holds
+    CreateOptions co;
+    co.memo_block_size = bs;
+    EXPECT_FALSE(Table::create(dir / "t.dbf", {{"OPIS", 'M', 4, 0}}, errors, co)) << bs;
+    EXPECT_EQ(errors.last().number, err::kCannotCreate);
+  }
+}
+
 TEST_F(TableTest, ZapEmptiesTableAndMemo) {
   auto t = make({{"OPIS", 'M', 4, 0}});
   ASSERT_TRUE(t->append_blank());

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/settings/std_param.h"
 #include "trade/batches.h"
+#include "trade/lookups.h"
 #include "trade_fixture.h"
 
 namespace qel::trade {
@@ -72,6 +74,35 @@ TEST_F(SalesLines, ProductionKitReservesItsComponents) {
   EXPECT_EQ(mg(2, "stan_dp"), -2) << "no floor for components";
   goods(5, {{"zestaw", Value("Z")}, {"typ_zest", Value("K")}});
   EXPECT_EQ(zdejm_stan_dp(cx_, 5, 3), 0);
+}
+
+TEST_F(SalesLines, PositionTwelveOfStdParamGivesProductionKitsStockOfTheirOwn) {
+  struct Case {
+    char flag;
+    double kit_dp, part_dp;
+    const char* shown;
+  } cases[] = {
+      {'1', 3, 10, "(3.00)/5.00"},
+      {'0', 5, 6, " zestaw (P)"},
+  };
+  double kit = 1;
+  for (const Case& c : cases) {
+    const double part = kit + 1;
+    goods(kit, {{"zestaw", Value("Z")}, {"typ_zest", Value("P")}});
+    goods(part);
+    component(kit, part, 2);
+    card(kit, {{"stan", Value(5)}, {"stan_dp", Value(5)}});
+    card(part, {{"stan", Value(10)}, {"stan_dp", Value(10)}});
+    std::string p = shell::settings::complete_std_param("");
+    p[11] = c.flag;
+    set_var(cx_, "std_param", Value(p));
+    shell::settings::derive_std_flags(cx_);
+    zdejm_stan_dp(cx_, kit, 2);
+    EXPECT_EQ(mg(kit, "stan_dp"), c.kit_dp) << c.flag;
+    EXPECT_EQ(mg(part, "stan_dp"), c.part_dp) << c.flag;
+    EXPECT_EQ(test_stan(cx_, kit, "D"), c.shown) << c.flag;
+    kit += 2;
+  }
 }
 
 TEST_F(SalesLines, KitsTheStockAllows) {

@@ -23,15 +23,37 @@ bool Selection::takes(std::string_view name) const {
   return false;
 }
 
-void VarStore::put(std::string_view name, Variable v) {
+std::string VarStore::key_of(std::string_view name) const {
   std::string key = fold_name(name);
+  if (aliases_.empty()) return key;
+  if (auto it = aliases_.find(key); it != aliases_.end()) return fold_name(it->second);
+  return key;
+}
+
+void VarStore::put(std::string_view name, Variable v) {
+  std::string key = key_of(name);
   if (key.empty()) return;
   if (auto it = index_.find(key); it != index_.end()) {
     slots_[it->second].var = std::move(v);
     return;
   }
+  // A variable first made through its alias is still named as the target.
+  auto a = aliases_.find(fold_name(name));
+  std::string spelt = a == aliases_.end() ? std::string(name) : a->second;
   index_.emplace(std::move(key), slots_.size());
-  slots_.push_back(Slot{std::string(name), std::move(v)});
+  slots_.push_back(Slot{std::move(spelt), std::move(v)});
+}
+
+void VarStore::alias(std::string_view alias, std::string_view target) {
+  const std::string from = fold_name(alias);
+  const std::string to = key_of(target);
+  if (from.empty() || to.empty() || from == to) return;
+  if (auto it = index_.find(from); it != index_.end()) {
+    drop(it->second);
+    compact();
+  }
+  auto t = aliases_.find(fold_name(target));
+  aliases_[from] = t == aliases_.end() ? std::string(target) : t->second;
 }
 
 void VarStore::declare(std::string_view name, Value initial) {
@@ -43,12 +65,12 @@ void VarStore::declare_array(std::string_view name, size_t rows, size_t cols) {
 }
 
 const Variable* VarStore::variable(std::string_view name) const {
-  auto it = index_.find(fold_name(name));
+  auto it = index_.find(key_of(name));
   return it == index_.end() ? nullptr : &slots_[it->second].var;
 }
 
 Variable* VarStore::slot_var(std::string_view name) {
-  auto it = index_.find(fold_name(name));
+  auto it = index_.find(key_of(name));
   return it == index_.end() ? nullptr : &slots_[it->second].var;
 }
 
@@ -109,7 +131,7 @@ void VarStore::compact() {
 }
 
 bool VarStore::release(std::string_view name) {
-  auto it = index_.find(fold_name(name));
+  auto it = index_.find(key_of(name));
   if (it == index_.end()) return false;
   drop(it->second);
   compact();

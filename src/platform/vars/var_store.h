@@ -52,6 +52,11 @@ class VarStore {
   void declare_array(std::string_view name, size_t rows, size_t cols = 0);
   // Creates or replaces the variable as a whole.
   void put(std::string_view name, Variable v);
+  // Makes `alias` a second name of `target`: reading, setting, releasing and
+  // restoring either name reach the one variable, which SAVE TO writes once,
+  // under the target's name. A variable held under the alias name goes.
+  // Aliases are names, not values: RELEASE ALL keeps them.
+  void alias(std::string_view alias, std::string_view target);
 
   bool exists(std::string_view name) const { return variable(name) != nullptr; }
   bool is_array(std::string_view name) const;
@@ -91,13 +96,16 @@ class VarStore {
     bool live = true;
   };
   Variable* slot_var(std::string_view name);
+  // The folded name a lookup uses: an alias gives its target's.
+  std::string key_of(std::string_view name) const;
   void drop(size_t i);
   void compact();
   bool report(int number, const std::filesystem::path& file, const char* statement) const;
 
   ErrorSink* errors_;
   std::vector<Slot> slots_;
-  std::unordered_map<std::string, size_t> index_;  // folded name -> slot
+  std::unordered_map<std::string, size_t> index_;         // folded name -> slot
+  std::unordered_map<std::string, std::string> aliases_;  // folded alias -> target as given
   size_t dead_ = 0;
 };
 

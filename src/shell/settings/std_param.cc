@@ -28,6 +28,7 @@ void derive_std_flags(Context& cx) {
   v.declare("test_keb", Value(param_on(p, 7)));
   v.declare("test_qv", Value(param_on(p, 28)));
   v.declare("test_jux_stan", Value(param_on(p, 12)));
+  v.alias("test_prd_stan", "test_jux_stan");  // the name the trade engine reads
   v.declare("sec_line", Value(!param_on(p, 32)));
   const std::string mil = param_at(p, 33);
   v.declare("glob_mil",

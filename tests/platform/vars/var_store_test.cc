@@ -78,6 +78,26 @@ TEST(VarStore, ManyReleasesLeaveLookupsRight) {
   EXPECT_EQ(s.names().front(), "v1");
 }
 
+TEST(VarStore, AnAliasIsASecondNameOfOneVariable) {
+  VarStore s;
+  s.declare("TEST_PRD_STAN", Value(true));  // set before the alias: the alias takes the name over
+  s.declare("test_jux_stan", Value(false));
+  s.alias("test_prd_stan", "test_jux_stan");
+  EXPECT_FALSE(s.get("test_prd_stan").logical());
+  s.set("Test_Prd_Stan", Value(true));
+  EXPECT_TRUE(s.get("test_jux_stan").logical());
+  s.declare("test_jux_stan", Value(false));
+  EXPECT_FALSE(s.get("test_prd_stan").logical());
+  EXPECT_EQ(s.names(), std::vector<std::string>{"test_jux_stan"});
+  EXPECT_TRUE(s.release("test_prd_stan"));
+  EXPECT_FALSE(s.exists("test_jux_stan"));
+  s.set("test_prd_stan", Value(true));  // made through the alias, named as the target
+  EXPECT_EQ(s.names(), std::vector<std::string>{"test_jux_stan"});
+  s.release_all();
+  s.declare("test_jux_stan", Value(true));
+  EXPECT_TRUE(s.get("test_prd_stan").logical()) << "RELEASE ALL keeps the alias";
+}
+
 TEST(VarStore, AttachesToTheContext) {
   Context cx;
   VarStore& s = attach_vars(cx);

@@ -214,6 +214,8 @@ PostingLock::PostingLock(Context& cx) {
   if (held_) return;
   dsp_.reset();
   mg_.reset();
+  // A posting's result (a cost of 0) cannot tell the caller; the flag can.
+  set_var(cx, "was_err", Value(true));
 }
 
 double card_average(double stan, double stan_wz, double cenaz, double fallback) {

@@ -18,7 +18,8 @@ namespace qel::trade {
 // The whole-file locks of MG and then DSP (each when open) for one posting,
 // waited for as every engine lock is; a posting lock inside another (or
 // inside the caller's own file locks) takes nothing more. held() false: a
-// lock could not be had, the error is reported and nothing is held.
+// lock could not be had, the error is reported, was_err is set and nothing
+// is held.
 class PostingLock {
  public:
   explicit PostingLock(Context& cx);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "data/runtime.h"
 #include "platform/text/format.h"
 #include "trade/batches.h"
 #include "trade/numbering.h"
@@ -78,6 +79,7 @@ TEST_F(EngineLocks, ALockKeptElsewhereStopsTheProcedureBeforeAnyChange) {
     std::function<bool(store::Table&)> lock;
     int error;
     std::function<bool()> stopped;  // the call and its failure value
+    bool flagged = false;           // was_err set: a posting's 0 is no answer by itself
   };
   const Case cases[] = {
       {"get_fnum, counter row", "NPR", counter_row, 109,
@@ -90,22 +92,27 @@ TEST_F(EngineLocks, ALockKeptElsewhereStopsTheProcedureBeforeAnyChange) {
       {"upd_mg", "MG", whole, 108,
        [&] {
          return !upd_mg(cx_, MgLine{"FV", 1, 1, 0, 5, 6, 0, "", "F"});
-       }},
+       },
+       true},
       {"upd_dsp, DSP after MG", "DSP", whole, 108,
-       [&] { return upd_dsp(cx_, "FV", 1, 1, "") == 0; }},
+       [&] { return upd_dsp(cx_, "FV", 1, 1, "") == 0; }, true},
       {"sprzed_one_el", "DSP", whole, 108,
        [&] {
          return sprzed_one_el(cx_, SalesLine{"FV", 1, 1, 0, 5, 6, 0, "PLN", ""}) == 0;
-       }},
+       },
+       true},
       {"zdejm_stan_dp", "MG", record_of_goods, 109, [&] { return zdejm_stan_dp(cx_, 1, 1) == 0; }},
   };
+  data::runtime(cx_).handler_on = false;  // as in qelsh: only the procedure sets was_err
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Snapshot before = snapshot();
     auto other = station(c.alias);
     ASSERT_TRUE(other && c.lock(*other));
     const int reported = cx_.errors().count();
+    set_var(cx_, "was_err", Value(false));
     EXPECT_TRUE(c.stopped());
+    if (c.flagged) EXPECT_TRUE(var_flag(cx_, "was_err"));
     EXPECT_EQ(cx_.errors().count(), reported + 1);
     EXPECT_EQ(cx_.errors().last().number, c.error);
     other.reset();

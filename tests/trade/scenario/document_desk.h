@@ -95,7 +95,8 @@ class Desk {
   // Sales document (kind "FV", or "FVK" for a correction whose lines carry
   // negative quantities): lines entered into FAK taking available stock,
   // the document checked, numbered, produced kits assembled, then the entry
-  // and every line through sprzed_one_el.
+  // and every line through sprzed_one_el. The posting lock is taken before
+  // the number, so that no entry is written whose lines could not be posted.
   Document sale(const std::string& kind, const std::vector<Line>& lines, Date date,
                 double customer) {
     Document d;
@@ -103,6 +104,8 @@ class Desk {
     const bool correction = kind.ends_with("K");
     std::vector<uint32_t> recs = enter_sales_lines(lines, !correction);
     if (!correction && !check_ktrk(cx_, "FAK")) return d;
+    PostingLock lock(cx_);
+    if (!lock.held()) return d;
     d.tm = cx_.clock().now();
     d.number = get_fnum(cx_, 0, kind);
     if (d.number <= 0) return d;

@@ -244,5 +244,28 @@ TEST_F(PostingScenario, ProducedKitAssembledAtSale) {
                  "after the kit");
 }
 
+TEST_F(PostingScenario, ASaleWhoseLinesCannotBePostedIsNeitherNumberedNorRegistered) {
+  Desk desk(cx_);
+  next([&] { return desk.receipt({{kA, 10, 2.00, 0, 3, ""}}, day_, 7); });
+  const uint32_t entries = s().reccount("REJ"), lines = s().reccount("OBR");
+  s().lock_wait_ms = 20;
+  ErrorSink other_errors;
+  auto other =
+      store::Table::open(s().area("DSP")->table->path(), store::OpenMode::Shared, other_errors);
+  ASSERT_TRUE(other && other->lock_file());  // another station posting its own document
+  set_var(cx_, "was_err", Value(false));
+  const Document stopped = desk.sale("FV", {{kA, 2, 0, 5, 6, ""}}, day_, 44);
+  EXPECT_EQ(stopped.number, 0);
+  EXPECT_EQ(cx_.errors().last().number, 108);
+  EXPECT_TRUE(var_flag(cx_, "was_err"));
+  EXPECT_EQ(s().reccount("REJ"), entries);
+  EXPECT_EQ(s().reccount("OBR"), lines);
+  EXPECT_EQ(mg(kA, "stan"), 10);
+  other.reset();
+  const Document fv = next([&] { return desk.sale("FV", {{kA, 2, 0, 5, 6, ""}}, day_, 44); });
+  EXPECT_EQ(fv.number, 1) << "the stopped sale took no number";
+  EXPECT_EQ(s().reccount("OBR"), lines + 1);
+}
+
 }  // namespace
 }  // namespace qel::trade

@@ -14,11 +14,13 @@
 #include "platform/vars/var_store.h"
 #include "register_all.h"
 #include "shell/startup/main_frame.h"
+#include "shell/startup/translations.h"
 #include "shell/startup/win_qel.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("qel");
+  qel::shell::startup::load_polish_translations(app);
   // The program ends by its own commands (or the frame's close box), never
   // because the last window of the moment closed.
   QApplication::setQuitOnLastWindowClosed(false);

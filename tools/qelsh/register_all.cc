@@ -3,7 +3,6 @@
 #include "platform/core/context.h"
 
 #ifdef HAVE_QEL_DATA
-#include "data/open/register_open.h"
 #include "data/register.h"
 #endif
 #ifdef HAVE_QEL_TRADE
@@ -34,7 +33,6 @@ void register_all(Context& cx, const std::filesystem::path& program_dir) {
   (void)program_dir;
 #ifdef HAVE_QEL_DATA
   data::register_data(cx.registry());
-  data::register_open(cx.registry());
 #endif
 #ifdef HAVE_QEL_SHELL
   shell::settings::register_settings(cx.registry(), program_dir / "qel.ini");

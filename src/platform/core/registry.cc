@@ -13,6 +13,10 @@ std::string lower(std::string s) {
 
 void Registry::add(const std::string& name, Procedure p) { procs_[lower(name)] = std::move(p); }
 
+void Registry::add(const std::string& name, ArgsProcedure p) {
+  add(name, [p = std::move(p)](Context& cx, std::vector<Value>& v) { return p(cx, Args(v)); });
+}
+
 const Procedure* Registry::find(const std::string& name) const {
   auto it = procs_.find(lower(name));
   return it == procs_.end() ? nullptr : &it->second;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/args.h"
 #include "platform/core/value.h"
 
 namespace qel {
@@ -16,10 +17,13 @@ class Context;
 // Arguments come by reference: a procedure may write back into a variable
 // that the caller passed by name (DO … WITH var).
 using Procedure = std::function<Value(Context&, std::vector<Value>& args)>;
+// Most procedures only read theirs, by the one rule of Args.
+using ArgsProcedure = std::function<Value(Context&, const Args& args)>;
 
 class Registry {
  public:
   void add(const std::string& name, Procedure p);
+  void add(const std::string& name, ArgsProcedure p);
   const Procedure* find(const std::string& name) const;
   bool has(const std::string& name) const { return find(name) != nullptr; }
   std::vector<std::string> names() const;

@@ -1,9 +1,9 @@
 // Registration of the date and time functions and the small procedures.
 #include "platform/core/context.h"
+#include "platform/core/registry.h"
 #include "shell/lib/dates.h"
 #include "shell/lib/firm_header.h"
 #include "shell/lib/register.h"
-#include "shell/lib/register_args.h"
 
 namespace qel::shell::lib {
 namespace {
@@ -12,19 +12,19 @@ using A = const Args&;
 using DateText = std::string (*)(Date);
 
 void add_date_text(Registry& r, const char* name, DateText fn) {
-  add(r, name, [fn](Context&, A a) { return Value(fn(a.date(0))); });
+  r.add(name, [fn](Context&, A a) { return Value(fn(a.date(0))); });
 }
 
 void register_formats(Registry& r) {
-  add(r, "mies", [](Context&, A a) { return Value(mies(a.whole(0))); });
+  r.add("mies", [](Context&, A a) { return Value(mies(a.whole(0))); });
   add_date_text(r, "dzien", dzien);
   add_date_text(r, "dzien_de", dzien_de);
   add_date_text(r, "dto_", dto_);
   add_date_text(r, "dat8", dat8);
   add_date_text(r, "dat6", dat6);
-  add(r, "rto2", [](Context&, A a) { return Value(rto2(a.date(0))); });
-  add(r, "is_dat_ok",
-      [](Context& cx, A a) { return Value(is_dat_ok(cx, a.datetime(0), a.logical(1))); });
+  r.add("rto2", [](Context&, A a) { return Value(rto2(a.date(0))); });
+  r.add("is_dat_ok",
+        [](Context& cx, A a) { return Value(is_dat_ok(cx, a.datetime(0), a.logical(1))); });
   add_date_text(r, "datpl", datpl);
   add_date_text(r, "dtogr", dtogr);
   add_date_text(r, "datplk", datplk);
@@ -37,14 +37,14 @@ void register_formats(Registry& r) {
 }
 
 void register_times(Registry& r) {
-  add(r, "ctot1", [](Context&, A a) { return Value(ctot1(a.text(0))); });
-  add(r, "new_godz", [](Context&, A a) { return Value(new_godz(a.text(0), a.whole(1))); });
-  add(r, "dif_time", [](Context&, A a) { return Value(dif_time(a.datetime(0), a.datetime(1))); });
-  add(r, "test_first_c", [](Context&, A a) {
+  r.add("ctot1", [](Context&, A a) { return Value(ctot1(a.text(0))); });
+  r.add("new_godz", [](Context&, A a) { return Value(new_godz(a.text(0), a.whole(1))); });
+  r.add("dif_time", [](Context&, A a) { return Value(dif_time(a.datetime(0), a.datetime(1))); });
+  r.add("test_first_c", [](Context&, A a) {
     return Value(test_first_c(a.datetime(0), a.datetime(1), a.datetime(2), a.date(3)));
   });
-  add(r, "datuspl", [](Context&, A a) { return Value(datuspl(a.text(0))); });
-  add(r, "firm_header", [](Context& cx, A) { return Value(firm_header(cx)); });
+  r.add("datuspl", [](Context&, A a) { return Value(datuspl(a.text(0))); });
+  r.add("firm_header", [](Context& cx, A) { return Value(firm_header(cx)); });
 }
 
 }  // namespace

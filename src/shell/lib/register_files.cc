@@ -1,6 +1,7 @@
 // Registration of the checksums, the scramble, the file, FTP and port
 // helpers, the program's end and the library's windows.
 #include "platform/core/context.h"
+#include "platform/core/registry.h"
 #include "platform/store/paths.h"
 #include "platform/ui/window_registry.h"
 #include "shell/lib/checksums.h"
@@ -8,7 +9,6 @@
 #include "shell/lib/ftp_delete.h"
 #include "shell/lib/port_test.h"
 #include "shell/lib/register.h"
-#include "shell/lib/register_args.h"
 #include "shell/lib/scramble.h"
 #include "shell/lib/supplier_list.h"
 
@@ -22,39 +22,39 @@ std::filesystem::path data_path(const Context& cx, const std::string& name) {
 }
 
 void register_sums(Registry& r) {
-  add(r, "sum_16", [](Context&, A a) { return Value(sum_16(a.text(0))); });
-  add(r, "check_c_sum", [](Context& cx, A a) {
+  r.add("sum_16", [](Context&, A a) { return Value(sum_16(a.text(0))); });
+  r.add("check_c_sum", [](Context& cx, A a) {
     return Value(check_c_sum(data_path(cx, a.text(0)), a.text(1, "N")));
   });
-  add(r, "szyfr_c", [](Context&, A a) { return Value(szyfr_c(a.text(0), a.whole(1))); });
-  add(r, "deszyfr_c", [](Context&, A a) { return Value(deszyfr_c(a.text(0), a.whole(1))); });
+  r.add("szyfr_c", [](Context&, A a) { return Value(szyfr_c(a.text(0), a.whole(1))); });
+  r.add("deszyfr_c", [](Context&, A a) { return Value(deszyfr_c(a.text(0), a.whole(1))); });
 }
 
 void register_files_and_ports(Registry& r) {
-  add(r, "del_files", [](Context& cx, A a) {
+  r.add("del_files", [](Context& cx, A a) {
     del_files(cx, a.text(0), a.text(1));
     return Value(true);
   });
-  add(r, "jest_plik", [](Context& cx, A a) { return Value(jest_plik(cx, a.text(0))); });
-  add(r, "del_ftp", [](Context& cx, A a) { return Value(del_ftp(cx, a.text(0))); });
-  add(r, "fptdelete", [](Context& cx, A a) {
+  r.add("jest_plik", [](Context& cx, A a) { return Value(jest_plik(cx, a.text(0))); });
+  r.add("del_ftp", [](Context& cx, A a) { return Value(del_ftp(cx, a.text(0))); });
+  r.add("fptdelete", [](Context& cx, A a) {
     return Value(ftp_delete(cx, {a.text(0), a.text(1), a.text(2), a.text(3)}));
   });
-  add(r, "quit_fun", [](Context& cx, A) {
+  r.add("quit_fun", [](Context& cx, A) {
     quit_fun(cx);
     return Value(true);
   });
-  add(r, "decl", [](Context&, A) { return Value(decl()); });
-  add(r, "testport", [](Context&, A a) { return Value(test_port(a.text(0))); });
-  add(r, "geterrormessage", [](Context&, A a) { return Value(get_error_message(a.whole(0))); });
+  r.add("decl", [](Context&, A) { return Value(decl()); });
+  r.add("testport", [](Context&, A a) { return Value(test_port(a.text(0))); });
+  r.add("geterrormessage", [](Context&, A a) { return Value(get_error_message(a.whole(0))); });
 }
 
 void register_windows(Registry& r) {
-  add(r, "dostawcy", [](Context& cx, A) {
+  r.add("dostawcy", [](Context& cx, A) {
     dostawcy(cx);
     return Value(true);
   });
-  add(r, "show_short_dst", [](Context& cx, A) {
+  r.add("show_short_dst", [](Context& cx, A) {
     if (cx.windows)
       if (auto* w = dynamic_cast<SupplierList*>(cx.windows->find("dst_obj"))) w->show_short_dst();
     return Value(true);

@@ -1,11 +1,11 @@
 // Registration of what printouts use: amounts in words, the fiscal control
 // sum, barcodes and the technology card, the VAT footer.
 #include "platform/core/context.h"
+#include "platform/core/registry.h"
 #include "shell/lib/barcode_picture.h"
 #include "shell/lib/barcodes.h"
 #include "shell/lib/fiscal_sum.h"
 #include "shell/lib/register.h"
-#include "shell/lib/register_args.h"
 #include "shell/lib/tech_card.h"
 #include "shell/lib/vat_footer.h"
 #include "shell/lib/win_text.h"
@@ -17,36 +17,36 @@ namespace {
 using A = const Args&;
 
 void register_words(Registry& r) {
-  add(r, "slownie", [](Context& cx, A a) {
+  r.add("slownie", [](Context& cx, A a) {
     const std::string short_ = a.text(2);
     return Value(slownie(cx, a.number(0), a.text(1, "ZL "),
                          a.has(2) ? std::optional<std::string_view>(short_) : std::nullopt));
   });
-  add(r, "slowo", [](Context&, A a) { return Value(slowo(a.whole(0)).text); });
-  add(r, "wortlich", [](Context&, A a) { return Value(wortlich(a.number(0))); });
-  add(r, "cnv_fisk", [](Context&, A a) { return Value(cnv_fisk(a.text(0))); });
-  add(r, "numxor", [](Context&, A a) {
+  r.add("slowo", [](Context&, A a) { return Value(slowo(a.whole(0)).text); });
+  r.add("wortlich", [](Context&, A a) { return Value(wortlich(a.number(0))); });
+  r.add("cnv_fisk", [](Context&, A a) { return Value(cnv_fisk(a.text(0))); });
+  r.add("numxor", [](Context&, A a) {
     return Value(static_cast<double>(
                      numxor(static_cast<int64_t>(a.number(0)), static_cast<int64_t>(a.number(1)))),
                  0);
   });
-  add(r, "btoh", [](Context&, A a) { return Value(btoh(static_cast<int64_t>(a.number(0, -1)))); });
+  r.add("btoh", [](Context&, A a) { return Value(btoh(static_cast<int64_t>(a.number(0, -1)))); });
 }
 
 void register_barcodes(Registry& r) {
-  add(r, "k_sum", [](Context&, A a) { return Value(k_sum(a.text(0))); });
-  add(r, "gen_ean8", [](Context& cx, A a) { return Value(gen_ean8(cx, a.text(0))); });
-  add(r, "gen_ean13", [](Context& cx, A a) { return Value(gen_ean13(cx, a.text(0))); });
-  add(r, "check_ean", [](Context&, A a) { return Value(check_ean(a.text(0))); });
+  r.add("k_sum", [](Context&, A a) { return Value(k_sum(a.text(0))); });
+  r.add("gen_ean8", [](Context& cx, A a) { return Value(gen_ean8(cx, a.text(0))); });
+  r.add("gen_ean13", [](Context& cx, A a) { return Value(gen_ean13(cx, a.text(0))); });
+  r.add("check_ean", [](Context&, A a) { return Value(check_ean(a.text(0))); });
   // The picture's bytes as a text of those codes, as the language holds binary data.
-  add(r, "draw_ean", [](Context&, A a) {
+  r.add("draw_ean", [](Context&, A a) {
     return Value(from_win_bytes(draw_ean(a.text(0), a.whole(1, 1), a.number(2, 1), a.logical(3))));
   });
-  add(r, "def_k_tch", [](Context& cx, A a) {
+  r.add("def_k_tch", [](Context& cx, A a) {
     def_k_tch(cx, a.number(0), a.number(1), a.text(2, "YES"));
     return Value(true);
   });
-  add(r, "fill_stopka", [](Context& cx, A) {
+  r.add("fill_stopka", [](Context& cx, A) {
     fill_stopka(cx);
     return Value(true);
   });

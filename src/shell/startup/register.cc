@@ -5,7 +5,6 @@
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
 #include "platform/ui/window_registry.h"
-#include "shell/lib/register_args.h"
 #include "shell/startup/info_box.h"
 #include "shell/startup/main_frame.h"
 #include "shell/startup/splash.h"
@@ -17,7 +16,7 @@ namespace qel::shell::startup {
 
 namespace {
 
-using A = const lib::Args&;
+using A = const Args&;
 
 bool windows_ready() {
   return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
@@ -26,12 +25,12 @@ bool windows_ready() {
 }  // namespace
 
 void register_startup(Registry& r) {
-  lib::add(r, "get_sys_dir", [](Context& cx, A a) { return Value(get_sys_dir(cx, a.text(0))); });
-  lib::add(r, "sys_info", [](Context& cx, A) { return Value(sys_info(cx)); });
-  lib::add(r, "info_prg", [](Context& cx, A a) { return Value(info_prg(cx, a.text(0))); });
-  lib::add(r, "starter", [](Context& cx, A) { return Value(starter(cx)); });
+  r.add("get_sys_dir", [](Context& cx, A a) { return Value(get_sys_dir(cx, a.text(0))); });
+  r.add("sys_info", [](Context& cx, A) { return Value(sys_info(cx)); });
+  r.add("info_prg", [](Context& cx, A a) { return Value(info_prg(cx, a.text(0))); });
+  r.add("starter", [](Context& cx, A) { return Value(starter(cx)); });
   // The menu bar of the main frame, built again (the start-up builds it once).
-  lib::add(r, "sys_menu", [](Context& cx, A) {
+  r.add("sys_menu", [](Context& cx, A) {
     auto* frame = cx.windows ? cx.windows->find_as<MainFrame>(kFrameHandle) : nullptr;
     if (!windows_ready() || !frame) return Value(false);
     sys_menu(cx, *frame->menuBar());
@@ -39,7 +38,7 @@ void register_startup(Registry& r) {
   });
   // The whole start-up in the current folder, with the switch given (tools only:
   // the program runs it from main()).
-  lib::add(r, "win_qel", [](Context& cx, A a) {
+  r.add("win_qel", [](Context& cx, A a) {
     StartUp s{a.text(0), std::filesystem::current_path(), {}};
     return Value(win_qel(cx, s, nullptr));
   });

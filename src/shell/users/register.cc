@@ -6,7 +6,6 @@
 #include "data/console/has_windows.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
-#include "shell/lib/register_args.h"
 #include "shell/settings/installation.h"
 #include "shell/users/comm_line_form.h"
 #include "shell/users/credential.h"
@@ -21,8 +20,7 @@ namespace qel::shell::users {
 
 namespace {
 
-using lib::add;
-using A = const lib::Args&;
+using A = const Args&;
 using KeyFn = std::function<std::string()>;
 
 KeyFn key_of(std::filesystem::path file) {
@@ -36,16 +34,16 @@ KeyFn key_of(std::filesystem::path file) {
 }
 
 void register_login(Registry& r, const KeyFn& key) {
-  add(r, "get_user", [key](Context& cx, A) { return Value(get_user(cx, key)); });
-  add(r, "decr_pas", [](Context&, A a) { return Value(decr_pas(a.text(0), a.text(1))); });
-  add(r, "crypt_wis", [key](Context&, A a) {
+  r.add("get_user", [key](Context& cx, A) { return Value(get_user(cx, key)); });
+  r.add("decr_pas", [](Context&, A a) { return Value(decr_pas(a.text(0), a.text(1))); });
+  r.add("crypt_wis", [key](Context&, A a) {
     return Value(a.text(0).empty() ? std::string() : crypt_wis(a.text(0), key()));
   });
-  add(r, "decrypt_wis", [key](Context&, A a) {
+  r.add("decrypt_wis", [key](Context&, A a) {
     return Value(is_protected_wis(a.text(0)) ? decrypt_wis(a.text(0), key())
                                              : decrypt_wis(a.text(0), {}));
   });
-  add(r, "ewis_has", [key](Context& cx, A) { return Value(ewis_has(cx, key)); });
+  r.add("ewis_has", [key](Context& cx, A) { return Value(ewis_has(cx, key)); });
 }
 
 // The classes that nothing of the system creates, shown modally by name.
@@ -58,9 +56,9 @@ Value show_form(Made&&... made) {
 }
 
 void register_classes(Registry& r) {
-  add(r, "class:comm_line", [](Context& cx, A) { return show_form<CommLineForm>(cx); });
-  add(r, "class:hist_zam", [](Context&, A) { return show_form<HistZam>(); });
-  add(r, "class:short_info", [](Context& cx, A a) {
+  r.add("class:comm_line", [](Context& cx, A) { return show_form<CommLineForm>(cx); });
+  r.add("class:hist_zam", [](Context&, A) { return show_form<HistZam>(); });
+  r.add("class:short_info", [](Context& cx, A a) {
     if (!data::has_windows()) return Value(false);
     ShortInfo f(cx);
     f.text_box()->setPlainText(QString::fromStdString(a.text(0)));
@@ -70,8 +68,8 @@ void register_classes(Registry& r) {
 }
 
 void register_dialogs(Registry& r) {
-  add(r, "tak_nie", [](Context& cx, A a) { return Value(tak_nie(cx, a.text(0), a.text(1))); });
-  add(r, "SYS_KODY", [](Context& cx, A a) { return Value(sys_kody(cx, a.text(0))); });
+  r.add("tak_nie", [](Context& cx, A a) { return Value(tak_nie(cx, a.text(0), a.text(1))); });
+  r.add("SYS_KODY", [](Context& cx, A a) { return Value(sys_kody(cx, a.text(0))); });
 }
 
 }  // namespace

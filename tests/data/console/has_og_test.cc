@@ -9,7 +9,7 @@
 
 #include "data/data_fixture.h"
 #include "data/maintenance/check_sys.h"
-#include "data/open/register_open.h"
+#include "data/register.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/ui_testkit.h"
 #include "shell/settings/installation.h"
@@ -94,7 +94,7 @@ TEST_F(HasOg, TestMotoNeverAsks) {
 }
 
 TEST_F(HasOg, StandsInFrontOfTheMaintenanceOptions) {
-  register_open(cx_.registry());
+  register_data(cx_.registry());
   for (const char* typed : {"zzzz", "ab1z"}) {
     QTimer::singleShot(50, [typed] {
       if (auto* w = dynamic_cast<HasOgWindow*>(QApplication::activeModalWidget())) {

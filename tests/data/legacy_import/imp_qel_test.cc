@@ -12,7 +12,7 @@
 
 #include "data/maintenance/check_sys.h"
 #include "data/open/open_test_kit.h"
-#include "data/open/register_open.h"
+#include "data/register.h"
 #include "old_version_folder.h"
 #include "platform/ui/option_group.h"
 #include "platform/ui/text_box.h"
@@ -96,7 +96,7 @@ TEST_F(ImpQel, ImportsThroughTheDialog) {
 }
 
 TEST_F(ImpQel, CheckSysOptionFiveOpensItThroughTheRegistry) {
-  register_open(cx_.registry());
+  register_data(cx_.registry());
   cx_.vars->declare("test_moto", Value(true));
   bool shown = false;
   QTimer::singleShot(50, [&] {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "data/open/open_tables.h"
-#include "data/open/register_open.h"
+#include "data/register.h"
 #include "open_test_kit.h"
 #include "platform/store/interp/interpreter.h"
 #include "platform/vars/var_store.h"
@@ -198,7 +198,7 @@ TEST_F(OpenAll, OpensTheMainSupplierPriceList) {
 }
 
 TEST_F(OpenAll, TheConsoleLanguageReachesTheProceduresByName) {
-  register_open(cx_.registry());
+  register_data(cx_.registry());
   interp::Interpreter in(cx_);
   ASSERT_TRUE(in.run("DO open_all"));
   ASSERT_TRUE(in.run("DO open_mag WITH 2"));

@@ -74,8 +74,7 @@ void Runtime::note_catalogued(const std::string& name, bool in) {
 }
 
 Runtime& runtime(Context& cx) {
-  if (!cx.data) cx.data = std::make_shared<Runtime>();
-  return *cx.data;
+  return cx.slot<Runtime>();
 }
 
 bool run_statement(Context& cx, const std::function<bool()>& op) {

@@ -1,4 +1,4 @@
-// The data layer's run state, held by the context (cx.data): the database
+// The data layer's run state, held in a slot of the context: the database
 // containers this program has open and which one is current, the store's
 // header check switch, the error handler's state, the maintenance's index
 // pass and progress line, and the program's end. Everything else the layer

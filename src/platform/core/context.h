@@ -2,11 +2,16 @@
 // store, the store's work areas, the window registry and the dialog service,
 // the clock, the error hook and the procedure registry. The program makes one;
 // every test makes a fresh one on a temporary data folder. Nothing else is
-// global. Services of higher layers are held by shared_ptr so that this
-// header needs only their names.
+// global. The layers above the platform keep their run state in typed
+// slots, so that the platform needs to know nothing of them.
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "platform/core/clock.h"
 #include "platform/core/error.h"
@@ -17,13 +22,14 @@ namespace qel {
 namespace vars { class VarStore; }
 namespace store { class Session; }
 namespace ui { class WindowRegistry; class DialogService; }
-namespace data { class Runtime; }
-namespace shell::services { class State; }
 
 class Context {
  public:
   Context();
   explicit Context(std::shared_ptr<Clock> clock);
+  ~Context();
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
 
   Clock& clock() { return *clock_; }
   void set_clock(std::shared_ptr<Clock> c) { clock_ = std::move(c); }
@@ -39,11 +45,25 @@ class Context {
   std::shared_ptr<store::Session> session;
   std::shared_ptr<ui::WindowRegistry> windows;
   std::shared_ptr<ui::DialogService> dialogs;
-  std::shared_ptr<data::Runtime> data;  // open databases, the program's end hook
-  // the shell services' run state: outside programs, a text printout under way, FTP
-  std::shared_ptr<shell::services::State> services;
+
+  // The one T of this context, made on first use from the context (when T
+  // takes it) or by default. Slots go, the last made first, before anything
+  // else the context holds.
+  template <class T>
+  T& slot() {
+    for (auto& [type, object] : slots_)
+      if (type == typeid(T)) return *static_cast<T*>(object.get());
+    std::shared_ptr<T> made;
+    if constexpr (std::is_constructible_v<T, Context&>)
+      made = std::make_shared<T>(*this);
+    else
+      made = std::make_shared<T>();
+    slots_.emplace_back(typeid(T), made);
+    return *made;
+  }
 
  private:
+  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> slots_;
   std::shared_ptr<Clock> clock_;
   ErrorSink errors_;
   Registry registry_;

@@ -17,8 +17,7 @@ State::State(Context& cx)
 }
 
 State& state(Context& cx) {
-  if (!cx.services) cx.services = std::make_shared<State>(cx);
-  return *cx.services;
+  return cx.slot<State>();
 }
 
 }  // namespace qel::shell::services

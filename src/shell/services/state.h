@@ -1,4 +1,4 @@
-// The run state of the shell services, held by the context (cx.services):
+// The run state of the shell services, held in a slot of the context:
 // the outside programs they start (lp for raw jobs, the mail program, the
 // label program), the printers of this workstation, the port table, the
 // text printout under way between sprawdz_druk and stop_druk, and the FTP

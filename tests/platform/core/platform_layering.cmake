@@ -1,0 +1,22 @@
+# Fails when a file under ROOT (the platform's sources) includes or names a
+# layer above the platform: the platform must build without them.
+# cmake -DROOT=<folder> -P platform_layering.cmake
+set(layers "data|shell|trade|legacy")
+set(include_rx "#[ \t]*include[ \t]*[\"<](${layers})/")
+set(name_rx "(^|[^A-Za-z0-9_])(${layers})::|namespace[ \t]+(${layers})([^A-Za-z0-9_]|$)")
+set(target_rx "qel_(${layers})([^A-Za-z0-9_]|$)")
+file(GLOB_RECURSE sources ${ROOT}/*.h ${ROOT}/*.cc ${ROOT}/*.ui ${ROOT}/CMakeLists.txt)
+set(found "")
+foreach(f ${sources})
+  file(STRINGS ${f} lines REGEX "(${layers})")
+  foreach(line ${lines})
+    if(line MATCHES "${include_rx}" OR line MATCHES "${name_rx}" OR line MATCHES "${target_rx}")
+      file(RELATIVE_PATH rel ${ROOT} ${f})
+      string(STRIP "${line}" line)
+      string(APPEND found "\n  ${rel}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(found)
+  message(FATAL_ERROR "the platform names a layer above it:${found}")
+endif()

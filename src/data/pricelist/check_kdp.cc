@@ -8,6 +8,7 @@
 #include "data/pricelist/uzup_slots.h"
 #include "data/tables/append.h"
 #include "platform/core/context.h"
+#include "platform/store/area_guard.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -50,7 +51,7 @@ std::string vehicle_class(const std::string& st_mb) {
 // The orders the routine sets, put back when it returns, with the caller's area.
 class Restore {
  public:
-  explicit Restore(store::Session& s) : s_(s), area_(s.current()) {}
+  explicit Restore(store::Session& s) : s_(s), area_(s) {}
   void order(std::string_view alias, int n) {
     store::WorkArea* wa = s_.area(s_.area_of(alias));
     if (!wa) return;
@@ -60,12 +61,11 @@ class Restore {
   ~Restore() {
     for (auto& [alias, n] : saved_)
       if (store::WorkArea* wa = s_.area(s_.area_of(alias))) s_.set_order(*wa, n);
-    s_.select(area_);
   }
 
  private:
   store::Session& s_;
-  int area_;
+  store::AreaGuard area_;  // goes after the orders are back
   std::vector<std::pair<std::string, int>> saved_;
 };
 

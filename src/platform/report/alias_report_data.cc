@@ -1,29 +1,12 @@
 #include "platform/report/alias_report_data.h"
 
 #include "platform/report/layout.h"
+#include "platform/store/area_guard.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/vars/var_store.h"
 
 namespace qel::report {
-
-// Makes the report's alias the current area while its expressions are
-// evaluated, so that bare names are its fields.
-class AliasReportData::Current {
- public:
-  Current(store::Session& s, int area) : s_(s), keep_(s.current()) {
-    if (area != 0 && keep_ != area) s_.select(area);
-  }
-  ~Current() {
-    if (s_.current() != keep_) s_.select(keep_);
-  }
-  Current(const Current&) = delete;
-  Current& operator=(const Current&) = delete;
-
- private:
-  store::Session& s_;
-  int keep_;
-};
 
 AliasReportData::AliasReportData(Context& cx, std::string for_condition, std::string alias)
     : cx_(cx),
@@ -66,7 +49,7 @@ bool AliasReportData::prepare(const Layout& layout) {
 
 bool AliasReportData::passes() {
   if (!for_) return true;
-  Current cur(*cx_.session, area_);
+  store::AreaGuard cur(*cx_.session, area_);
   std::optional<bool> ok = for_->test(*env_);
   if (!ok) failed_ = true;
   return ok.value_or(false);
@@ -98,7 +81,7 @@ std::optional<Value> AliasReportData::evaluate(std::string_view expression) {
              .emplace(std::string(expression), expr::Expression::compile(expression, cx_.errors()))
              .first;
   if (!it->second) return std::nullopt;
-  Current cur(*cx_.session, area_);
+  store::AreaGuard cur(*cx_.session, area_);
   return it->second->evaluate(*env_);
 }
 

@@ -44,7 +44,6 @@ class AliasReportData : public ReportData {
   int rows() const { return rows_; }
 
  private:
-  class Current;
   bool passes();
 
   Context& cx_;

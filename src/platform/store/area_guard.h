@@ -10,7 +10,14 @@ class AreaGuard {
  public:
   explicit AreaGuard(Session& s) : s_(s), area_(s.current()) {}
   explicit AreaGuard(Context& cx) : AreaGuard(*cx.session) {}
-  ~AreaGuard() { s_.select(area_); }
+  // Also makes `area` current for the guard's life (0: stays where it is),
+  // so that bare names in expressions are that area's fields.
+  AreaGuard(Session& s, int area) : AreaGuard(s) {
+    if (area != 0 && area != area_) s_.select(area);
+  }
+  ~AreaGuard() {
+    if (s_.current() != area_) s_.select(area_);
+  }
   AreaGuard(const AreaGuard&) = delete;
   AreaGuard& operator=(const AreaGuard&) = delete;
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/store/area_guard.h"
 #include "platform/store/index_set.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
@@ -65,24 +66,6 @@ class AliasGridSource::Keep {
   uint32_t rec_;
 };
 
-// Makes the alias the current area while its expressions are evaluated, so
-// that bare names are its fields.
-class AliasGridSource::Current {
- public:
-  Current(store::Session& s, int area) : s_(s), keep_(s.current()) {
-    if (keep_ != area) s_.select(area);
-  }
-  ~Current() {
-    if (s_.current() != keep_) s_.select(keep_);
-  }
-  Current(const Current&) = delete;
-  Current& operator=(const Current&) = delete;
-
- private:
-  store::Session& s_;
-  int keep_;
-};
-
 AliasGridSource::AliasGridSource(Context& cx, std::string alias)
     : cx_(cx), env_(std::make_unique<store::StoreEnv>(cx)), positions_(*this) {
   alias_ = text::upper(alias);
@@ -121,7 +104,7 @@ bool AliasGridSource::in_order(store::WorkArea& wa) {
 void AliasGridSource::evaluate_all(store::WorkArea& wa, Row& r) {
   r.values.assign(exprs_.size(), Value());
   if (exprs_.empty()) return;
-  Current cur(*cx_.session, wa.number);
+  store::AreaGuard cur(*cx_.session, wa.number);
   for (size_t i = 0; i < exprs_.size(); ++i) {
     Compiled& c = exprs_[i];
     if (c.failed || !c.expr) continue;

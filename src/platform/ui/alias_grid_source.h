@@ -97,7 +97,6 @@ class AliasGridSource : public GridSource, private RowSequence {
     bool failed = false;
   };
   class Keep;
-  class Current;
 
   store::WorkArea* area();
   // The cached row of `rec`, reading it when needed; null when it cannot be read.

@@ -1,13 +1,13 @@
 #include "platform/device/raw_output.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/device/handoff_file.h"
 #include "platform/device/os_error.h"
+#include "platform/device/polled_write.h"
 
 namespace qel::device {
 namespace {
@@ -71,24 +71,11 @@ class DeviceOutput : public RawOutput {
 };
 
 bool DeviceOutput::write(std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno != EAGAIN && errno != EINTR) {
-      report_os_error(errors_, errno, OsOp::Write, name_, "PRINT");
-      return false;
-    }
-    pollfd pf{fd_, POLLOUT, 0};
-    if (poll(&pf, 1, timeout_ms_) == 0) {
-      errors_.raise(err::kWriteError, "Drukarka " + name_ + " nie jest gotowa.", "PRINT", "device");
-      return false;
-    }
-  }
-  return true;
+  const WriteResult r = write_polled(fd_, bytes, [this] { return timeout_ms_; });
+  if (r.end == WriteEnd::Failed) report_os_error(errors_, r.error, OsOp::Write, name_, "PRINT");
+  if (r.end == WriteEnd::TimedOut)
+    errors_.raise(err::kWriteError, "Drukarka " + name_ + " nie jest gotowa.", "PRINT", "device");
+  return r.end == WriteEnd::Written;
 }
 
 }  // namespace

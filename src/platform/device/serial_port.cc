@@ -7,9 +7,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/device/os_error.h"
+#include "platform/device/polled_write.h"
 
 namespace qel::device {
 namespace {
@@ -138,24 +140,17 @@ bool SerialPort::write(std::string_view bytes, int timeout_ms) {
     return false;
   }
   const int64_t deadline = clock_.ticks_ms() + timeout_ms;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno != EAGAIN && errno != EINTR) {
-      report_os_error(errors_, errno, OsOp::Write, name_, "WRITE PORT");
-      return false;
-    }
-    pollfd pf{fd_, POLLOUT, 0};
-    const int64_t left = deadline - clock_.ticks_ms();
-    if (left <= 0 || poll(&pf, 1, static_cast<int>(left)) == 0) {
-      errors_.raise(err::kWriteError, "Port " + name_ + " nie przyjmuje danych.", "WRITE PORT",
-                    "device");
-      return false;
-    }
+  const WriteResult r = write_polled(fd_, bytes, [&] {
+    return static_cast<int>(std::max<int64_t>(deadline - clock_.ticks_ms(), 0));
+  });
+  if (r.end == WriteEnd::Failed) {
+    report_os_error(errors_, r.error, OsOp::Write, name_, "WRITE PORT");
+    return false;
+  }
+  if (r.end == WriteEnd::TimedOut) {
+    errors_.raise(err::kWriteError, "Port " + name_ + " nie przyjmuje danych.", "WRITE PORT",
+                  "device");
+    return false;
   }
   tcdrain(fd_);
   return true;

@@ -62,21 +62,6 @@ void xf(std::string& out, uint16_t fmt, bool style, uint8_t used) {
       .to(out);
 }
 
-int shown_decimals(const store::FieldDef& f) {
-  switch (f.type) {
-    case 'I':
-      return 0;
-    case 'Y':
-      return 4;
-    default:
-      return f.dec;
-  }
-}
-
-bool is_number_type(char t) {
-  return t == 'N' || t == 'F' || t == 'I' || t == 'Y' || t == 'B';
-}
-
 // Column width in characters: the field's text or its name, whichever is wider.
 int column_chars(const store::FieldDef& f) {
   int w = fixed_width(f);
@@ -119,7 +104,7 @@ bool Biff5Book::add_row(const Row& row) {
 }
 
 uint16_t Biff5Book::number_xf(const store::FieldDef& f) const {
-  return shown_decimals(f) == 2 ? kXfTwoDecimals : kXfGeneral;
+  return number_decimals(f) == 2 ? kXfTwoDecimals : kXfGeneral;
 }
 
 void Biff5Book::add_cell(uint16_t col, const Value& v, const store::FieldDef& f) {

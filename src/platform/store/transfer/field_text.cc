@@ -4,14 +4,11 @@
 #include "platform/text/format.h"
 
 namespace qel::transfer {
-namespace {
 
 bool is_number_type(char t) {
   return t == 'N' || t == 'F' || t == 'I' || t == 'Y' || t == 'B';
 }
 
-// Decimals of the fixed-point text of a numeric field; I and Y fields keep
-// theirs in the binary form, so they are fixed here.
 int number_decimals(const store::FieldDef& f) {
   switch (f.type) {
     case 'I':
@@ -22,6 +19,8 @@ int number_decimals(const store::FieldDef& f) {
       return f.dec;
   }
 }
+
+namespace {
 
 std::string number_text(const Value& v, const store::FieldDef& f) {
   return text::fixed(v.number(), fixed_width(f), number_decimals(f));

@@ -16,6 +16,12 @@
 
 namespace qel::transfer {
 
+// Whether fields of this type hold numbers (N F I Y B).
+bool is_number_type(char t);
+// Decimals of a numeric field's text: I and Y fields keep theirs in the
+// binary form (none and four), whatever the header says.
+int number_decimals(const store::FieldDef& f);
+
 // Characters a field takes in a fixed-width line.
 int fixed_width(const store::FieldDef& f);
 

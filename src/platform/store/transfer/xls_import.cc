@@ -13,10 +13,6 @@ namespace {
 
 constexpr const char* kAppend = "APPEND FROM TYPE XLS";
 
-bool is_number_type(char t) {
-  return t == 'N' || t == 'F' || t == 'I' || t == 'Y' || t == 'B';
-}
-
 // Closes the workbook on every way out.
 class Workbook {
  public:
@@ -66,12 +62,12 @@ Cell to_cell(const FreeXL_CellValue& v) {
 Value number_value(const Cell& c, const store::FieldDef& f) {
   switch (c.kind) {
     case Cell::Kind::Number:
-      return Value(c.number, empty_value(f).decimals());
+      return Value(c.number, number_decimals(f));
     case Cell::Kind::Date:
     case Cell::Kind::DateTime: {
       auto t = parse_datetime(c.text, DateOrder::Ymd);
       double serial = t ? excel_serial(*t).value_or(0) : 0;
-      return Value(serial, empty_value(f).decimals());
+      return Value(serial, number_decimals(f));
     }
     default:
       return value_from_text(c.text, f, DateOrder::Ymd);

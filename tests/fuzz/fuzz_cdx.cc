@@ -1,19 +1,17 @@
 // The index reader over arbitrary bytes: opening, listing tags, walking,
 // seeking, counting, checking and changing a damaged file must never crash
 // or hang; they may only fail with a reported error.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "platform/store/cdx/cdx_file.h"
+#include "testkit/fuzz_work_dir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qel;
-  static const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("fuzz_cdx_" + std::to_string(getpid()) + ".cdx");
+  static const std::filesystem::path path = testkit::fuzz_work_dir("cdx") / "f.cdx";
   if (FILE* f = std::fopen(path.c_str(), "wb")) {
     std::fwrite(data, 1, size, f);
     std::fclose(f);

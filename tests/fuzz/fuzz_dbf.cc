@@ -1,7 +1,6 @@
 // The DBF reader over arbitrary bytes: opening (with and without the header
 // check), reading every field of every record and, when it opens, changing
 // it must never crash; failures only report error numbers.
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -11,24 +10,12 @@
 #include <string>
 
 #include "platform/store/table.h"
+#include "testkit/fuzz_work_dir.h"
 
 namespace {
 
-std::filesystem::path work_dir() {
-  static std::filesystem::path dir = [] {
-    std::string t = (std::filesystem::temp_directory_path() / "qel-fuzz-dbf-XXXXXX").string();
-    char* p = mkdtemp(t.data());
-    if (!p) return std::filesystem::path("/tmp");
-    // Removed at exit; kept in a plain array, which outlives every destructor.
-    static char made[4096];
-    std::snprintf(made, sizeof made, "%s", p);
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(made, ec);
-    });
-    return std::filesystem::path(p);
-  }();
-  return dir;
+const std::filesystem::path& work_dir() {
+  return qel::testkit::fuzz_work_dir("dbf");
 }
 
 void write(const std::filesystem::path& p, const char* data, size_t n) {

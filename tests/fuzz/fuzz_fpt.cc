@@ -1,7 +1,6 @@
 // The memo readers (FPT and DBT) over arbitrary bytes: a fixed table whose
 // memo pointers run over the first blocks reads, rewrites and packs its
 // memos without crashing; failures only report error numbers.
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -11,24 +10,12 @@
 #include <string>
 
 #include "platform/store/table.h"
+#include "testkit/fuzz_work_dir.h"
 
 namespace {
 
-std::filesystem::path work_dir() {
-  static std::filesystem::path dir = [] {
-    std::string t = (std::filesystem::temp_directory_path() / "qel-fuzz-fpt-XXXXXX").string();
-    char* p = mkdtemp(t.data());
-    if (!p) return std::filesystem::path("/tmp");
-    // Removed at exit; kept in a plain array, which outlives every destructor.
-    static char made[4096];
-    std::snprintf(made, sizeof made, "%s", p);
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(made, ec);
-    });
-    return std::filesystem::path(p);
-  }();
-  return dir;
+const std::filesystem::path& work_dir() {
+  return qel::testkit::fuzz_work_dir("fpt");
 }
 
 std::string read(const std::filesystem::path& p) {

@@ -2,7 +2,6 @@
 // bytes, one statement per line, must run or fail cleanly through the error
 // hook, never crash or hang. The statements work in a folder of their own;
 // text that could name a file elsewhere (a path separator, CHR()) is not run.
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -16,16 +15,12 @@
 #include "platform/core/context.h"
 #include "platform/store/interp/interpreter.h"
 #include "platform/store/session.h"
+#include "testkit/fuzz_work_dir.h"
 
 namespace {
 
 const std::filesystem::path& work_dir() {
-  static const std::filesystem::path dir = [] {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qel-fuzz-interp-XXXXXX").string();
-    char* p = mkdtemp(tmpl.data());
-    return std::filesystem::path(p ? p : "/tmp");
-  }();
-  return dir;
+  return qel::testkit::fuzz_work_dir("interp");
 }
 
 bool could_leave_the_folder(std::string_view s) {

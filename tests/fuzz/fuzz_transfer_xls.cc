@@ -1,7 +1,5 @@
 // The spreadsheet import over arbitrary bytes: the bytes become a file that
 // is read as a workbook (the reader opens files by name).
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +7,7 @@
 #include <string>
 
 #include "platform/store/transfer/xls_import.h"
+#include "testkit/fuzz_work_dir.h"
 
 using namespace qel;
 
@@ -19,15 +18,10 @@ const store::Structure kFields = {
     {"CZAS", 'T', 8, 0}, {"OK", 'L', 1, 0},     {"CENA", 'Y', 8, 4},
 };
 
-std::filesystem::path scratch() {
-  return std::filesystem::temp_directory_path() /
-         ("qel-fuzz-xls-" + std::to_string(getpid()) + ".xls");
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::filesystem::path path = scratch();
+  static const std::filesystem::path path = testkit::fuzz_work_dir("xls") / "f.xls";
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;
   std::fwrite(data, 1, size, f);

@@ -1,7 +1,7 @@
 // The rebuild's reading of field texts.
 #include <gtest/gtest.h>
 
-#include "data/rebuild/field_text.h"
+#include "data/catalogue/field_text.h"
 
 namespace qel::data {
 namespace {

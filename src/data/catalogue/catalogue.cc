@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "data/rebuild/field_text.h"
+#include "data/catalogue/field_text.h"
 
 namespace qel::data {
 

@@ -1,7 +1,7 @@
 #include "data/rebuild/scratch.h"
 
+#include "data/catalogue/field_text.h"
 #include "data/files.h"
-#include "data/rebuild/field_text.h"
 #include "platform/core/context.h"
 #include "platform/store/table.h"
 

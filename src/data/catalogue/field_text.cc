@@ -1,4 +1,4 @@
-#include "data/rebuild/field_text.h"
+#include "data/catalogue/field_text.h"
 
 #include <cctype>
 #include <string>

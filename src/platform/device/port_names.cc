@@ -2,13 +2,15 @@
 
 #include <cctype>
 
+#include "platform/text/ascii_case.h"
+
 namespace qel::device {
 namespace {
 
 std::string key_of(std::string_view name) {
   std::string k;
   for (char c : name)
-    if (c != ':' && c != ' ') k += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (c != ':' && c != ' ') k += text::upper_ascii(c);
   return k;
 }
 

@@ -2,14 +2,15 @@
 
 #include <cctype>
 
-#include "platform/device/paths/case_path.h"
+#include "platform/store/os/case_path.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/codepage.h"
 
 namespace qel::device {
 namespace {
 
 char drive_key(char letter) {
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  return text::upper_ascii(letter);
 }
 
 bool is_drive(std::string_view s) {
@@ -88,7 +89,7 @@ std::optional<std::filesystem::path> PathMap::resolve(std::string_view path,
                                                       ErrorSink& errors) const {
   auto native = to_native(path, errors);
   if (!native) return std::nullopt;
-  return match_case(*native).path;
+  return store::find_case_insensitive(*native);
 }
 
 }  // namespace qel::device

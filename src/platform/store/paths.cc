@@ -1,7 +1,5 @@
 #include "platform/store/paths.h"
 
-#include "platform/device/paths/case_path.h"
-
 namespace qel::store {
 
 std::filesystem::path native_path(const std::filesystem::path& base, const std::string& p) {
@@ -11,10 +9,6 @@ std::filesystem::path native_path(const std::filesystem::path& base, const std::
   std::filesystem::path out(s);
   if (out.is_relative()) out = base / out;
   return out.lexically_normal();
-}
-
-std::filesystem::path find_case_insensitive(const std::filesystem::path& p) {
-  return device::match_case(p).path;
 }
 
 std::filesystem::path with_default_ext(const std::filesystem::path& p, const std::string& ext) {

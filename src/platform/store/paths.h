@@ -5,13 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/store/os/case_path.h"
+
 namespace qel::store {
 
 // "\" becomes "/"; a relative path is taken from `base`.
 std::filesystem::path native_path(const std::filesystem::path& base, const std::string& p);
-// `p` with each existing component spelled as on disk, matched without regard
-// to letter case (Polish letters included); missing components stay as written.
-std::filesystem::path find_case_insensitive(const std::filesystem::path& p);
 // `p` with extension `ext` (".dbf") added when it has none.
 std::filesystem::path with_default_ext(const std::filesystem::path& p, const std::string& ext);
 

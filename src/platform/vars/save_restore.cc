@@ -5,7 +5,7 @@
 #include <system_error>
 #include <unordered_set>
 
-#include "platform/device/paths/case_path.h"
+#include "platform/store/os/case_path.h"
 #include "platform/vars/mem_format.h"
 #include "platform/vars/name_pattern.h"
 #include "platform/vars/var_store.h"
@@ -65,13 +65,13 @@ bool VarStore::save(const std::filesystem::path& file, const Selection& which) {
     if (by_list ? listed.count(fold_name(s.name)) != 0 : which.takes(s.name))
       items.push_back(MemItem{s.name, &s.var});
   }
-  const std::filesystem::path target = device::match_case(file).path;
+  const std::filesystem::path target = store::find_case_insensitive(file);
   if (!replace_file(target, write_mem(items))) return report(err::kCannotCreate, target, "SAVE TO");
   return true;
 }
 
 bool VarStore::restore(const std::filesystem::path& file, Restore mode) {
-  const std::filesystem::path source = device::match_case(file).path;
+  const std::filesystem::path source = store::find_case_insensitive(file);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(source, ec))
     return report(err::kFileNotFound, source, "RESTORE FROM");

@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "platform/core/context.h"
+#include "platform/store/os/case_path.h"
 #include "platform/text/codepage.h"
-#include "platform/device/paths/case_path.h"
 #include "platform/vars/var_store.h"
 
 namespace qel::shell::settings {
@@ -38,7 +38,7 @@ std::filesystem::path native_folder(const Context& cx, std::string_view windows_
     out = std::filesystem::path(p);
     if (out.is_relative()) out = cx.data_dir() / out;
   }
-  return device::match_case(out.lexically_normal()).path;
+  return store::find_case_insensitive(out.lexically_normal());
 }
 
 std::filesystem::path folder_path(const Context& cx, Folder f) {
@@ -46,7 +46,7 @@ std::filesystem::path folder_path(const Context& cx, Folder f) {
     case Folder::Data:
       return cx.data_dir();
     case Folder::Warehouse1:
-      return device::match_case(cx.data_dir() / "mag_01").path;
+      return store::find_case_insensitive(cx.data_dir() / "mag_01");
     case Folder::User:
       return native_folder(cx, text_var(cx, "has_folder"));
     case Folder::CarService:
@@ -63,7 +63,7 @@ std::filesystem::path folder_path(const Context& cx, Folder f) {
 
 std::filesystem::path file_in(const std::filesystem::path& folder, std::string_view file) {
   if (folder.empty()) return {};
-  return device::match_case(folder / std::string(file)).path;
+  return store::find_case_insensitive(folder / std::string(file));
 }
 
 }  // namespace qel::shell::settings

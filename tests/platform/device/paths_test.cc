@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/device/paths/case_path.h"
 #include "platform/device/path_map.h"
 #include "platform/device/port_names.h"
+#include "platform/store/os/case_path.h"
 #include "testkit/temp_dir.h"
 
 namespace qel::device {
@@ -74,13 +74,12 @@ TEST_F(SharedFolder, NativeAndUnmappedPaths) {
 
 TEST_F(SharedFolder, ExactSpellingWinsOverOtherCases) {
   testkit::write_file(tmp_ / "dane/QEL.DBC", "y");
-  EXPECT_EQ(match_case(tmp_ / "dane/QEL.DBC").path, tmp_ / "dane/QEL.DBC");
-  EXPECT_EQ(match_case(tmp_ / "dane/qel.dbc").path, tmp_ / "dane/qel.dbc");
+  using store::find_case_insensitive;
+  EXPECT_EQ(find_case_insensitive(tmp_ / "dane/QEL.DBC"), tmp_ / "dane/QEL.DBC");
+  EXPECT_EQ(find_case_insensitive(tmp_ / "dane/qel.dbc"), tmp_ / "dane/qel.dbc");
   // Neither spelling: the first in sorted order, every time.
-  EXPECT_EQ(match_case(tmp_ / "dane/Qel.Dbc").path, tmp_ / "dane/QEL.DBC");
-  const CaseMatch m = match_case(tmp_ / "DANE/brak.dbf");
-  EXPECT_FALSE(m.exists);
-  EXPECT_EQ(m.path, tmp_ / "dane/brak.dbf");
+  EXPECT_EQ(find_case_insensitive(tmp_ / "dane/Qel.Dbc"), tmp_ / "dane/QEL.DBC");
+  EXPECT_EQ(find_case_insensitive(tmp_ / "DANE/brak.dbf"), tmp_ / "dane/brak.dbf");
 }
 
 TEST(PortNames, WindowsPortsToDevices) {

@@ -1,4 +1,4 @@
-#include "platform/device/paths/case_path.h"
+#include "platform/store/os/case_path.h"
 
 #include <optional>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include "platform/text/codepage.h"
 
-namespace qel::device {
+namespace qel::store {
 namespace {
 
 bool is_ascii(const std::string& s) {
@@ -42,10 +42,9 @@ std::optional<std::filesystem::path> find_entry(const std::filesystem::path& fol
 
 }  // namespace
 
-CaseMatch match_case(const std::filesystem::path& p) {
-  CaseMatch m;
+std::filesystem::path find_case_insensitive(const std::filesystem::path& p) {
   std::error_code ec;
-  if (std::filesystem::exists(p, ec)) return CaseMatch{p, true};
+  if (std::filesystem::exists(p, ec)) return p;
   std::filesystem::path cur = p.root_path();
   bool found = true;
   for (const auto& part : p.relative_path()) {
@@ -60,9 +59,7 @@ CaseMatch match_case(const std::filesystem::path& p) {
     }
     cur /= part;
   }
-  m.path = cur;
-  m.exists = found && std::filesystem::exists(cur, ec);
-  return m;
+  return cur;
 }
 
-}  // namespace qel::device
+}  // namespace qel::store

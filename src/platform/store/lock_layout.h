@@ -3,19 +3,25 @@
 // shared folder exclude each other. Every lock is an exclusive 1-byte lock
 // unless said otherwise. Written down only here.
 //
-//                      table without structural CDX     table with structural CDX (flag 0x01)
-//   header / append    0x40000000                       0x7FFFFFFE
-//   record n           0x40000000 + record offset       0x7FFFFFFE - n
+// clang-format off
+//   what               table without structural CDX       table with structural CDX (flag 0x01)
+//   -----------------  ---------------------------------  ---------------------------------------
+//   header / append    0x40000000                         0x7FFFFFFE
+//   record n           0x40000000 + record offset         0x7FFFFFFE - n
 //                      (headerLen + (n-1) * recordLen)
-//   whole table        0x40000001, 0x3FFFFFFD bytes     0x77FFFFFF, 0x07FFFFFF bytes (up to the
-//   base) CDX read/write     0x7FFFFFFE in the .cdx           the same FPT "next free"    offset 0
-//   of the .fpt, 1 byte (as Harbour does; what VFP does is not known) open mode 0x7FFFFFFF: read
-//   lock = opened shared, write lock = opened exclusive
+//   whole table        0x40000001, 0x3FFFFFFD bytes       0x77FFFFFF, 0x07FFFFFF bytes
+//                                                         (up to the base)
+//   CDX read/write     0x7FFFFFFE in the .cdx             the same
+//   FPT "next free"    offset 0 of the .fpt, 1 byte       the same
+//   open mode          0x7FFFFFFF: a read lock = opened shared, a write lock = opened exclusive
+// clang-format on
 //
-// The open-mode byte stands in for the DENY modes that POSIX lacks. It lies
-// past every range above (the whole-table range ends at 0x7FFFFFFD, the
-// header lock is 0x7FFFFFFE), so no record or table lock ever touches it;
-// other xBase engines on POSIX use the same byte for the same purpose.
+// The FPT lock follows other xBase engines on POSIX; what the original
+// platform does there is not known. The open-mode byte stands in for the
+// DENY modes that POSIX lacks. It lies past every range above (the
+// whole-table range ends at 0x7FFFFFFD, the header lock is 0x7FFFFFFE), so
+// no record or table lock ever touches it; other xBase engines on POSIX use
+// the same byte for the same purpose.
 #pragma once
 #include <cstdint>
 

@@ -19,9 +19,16 @@
 
 namespace qel {
 
-namespace vars { class VarStore; }
-namespace store { class Session; }
-namespace ui { class WindowRegistry; class DialogService; }
+namespace vars {
+class VarStore;
+}
+namespace store {
+class Session;
+}
+namespace ui {
+class WindowRegistry;
+class DialogService;
+}  // namespace ui
 
 class Context {
  public:

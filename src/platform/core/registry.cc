@@ -11,7 +11,9 @@ std::string lower(std::string s) {
 }
 }  // namespace
 
-void Registry::add(const std::string& name, Procedure p) { procs_[lower(name)] = std::move(p); }
+void Registry::add(const std::string& name, Procedure p) {
+  procs_[lower(name)] = std::move(p);
+}
 
 void Registry::add(const std::string& name, ArgsProcedure p) {
   add(name, [p = std::move(p)](Context& cx, std::vector<Value>& v) { return p(cx, Args(v)); });

@@ -26,8 +26,8 @@ struct Read {
 Read read(std::vector<Value> v) {
   const Date def_day = *Date::from_ymd(1999, 12, 31);
   Args a(v);
-  return {a.text(0, "def"),          a.number(0, -1),          a.whole(0, -1),
-          a.logical(0, true),        a.date(0, def_day),       a.datetime(0, DateTime(def_day, 60))};
+  return {a.text(0, "def"),   a.number(0, -1),    a.whole(0, -1),
+          a.logical(0, true), a.date(0, def_day), a.datetime(0, DateTime(def_day, 60))};
 }
 
 TEST(Args, EachKindIsReadOnlyAsItselfAndAnythingElseGivesTheDefault) {
@@ -44,7 +44,9 @@ TEST(Args, EachKindIsReadOnlyAsItselfAndAnythingElseGivesTheDefault) {
       {"number", {Value(7.9, 1)}, {"def", 7.9, 7, true, def_day, def_time}},
       {"negative number", {Value(-7.9, 1)}, {"def", -7.9, -7, true, def_day, def_time}},
       {"zero", {Value(0)}, {"def", 0, 0, true, def_day, def_time}},
-      {".F. (what a left-out argument is)", {Value(false)}, {"def", -1, -1, false, def_day, def_time}},
+      {".F. (what a left-out argument is)",
+       {Value(false)},
+       {"def", -1, -1, false, def_day, def_time}},
       {".T.", {Value(true)}, {"def", -1, -1, true, def_day, def_time}},
       {".NULL.", {Value()}, {"def", -1, -1, true, def_day, def_time}},
       {"date", {Value(kDay)}, {"def", -1, -1, true, kDay, DateTime(kDay, 0)}},
@@ -65,7 +67,8 @@ TEST(Args, EachKindIsReadOnlyAsItselfAndAnythingElseGivesTheDefault) {
 
 TEST(Args, WholeNumbersStayWithinInt) {
   const double kInf = std::numeric_limits<double>::infinity();
-  std::vector<Value> v = {Value(1e20), Value(-1e20), Value(kInf), Value(std::numeric_limits<double>::quiet_NaN())};
+  std::vector<Value> v = {Value(1e20), Value(-1e20), Value(kInf),
+                          Value(std::numeric_limits<double>::quiet_NaN())};
   Args a(v);
   EXPECT_EQ(a.whole(0), std::numeric_limits<int>::max());
   EXPECT_EQ(a.whole(1), std::numeric_limits<int>::min());
@@ -86,9 +89,8 @@ TEST(Args, PositionsCountAndTheValueAsPassedStaysReachable) {
 
 TEST(Args, RegisteredReaderSeesWhatTheCallerPassed) {
   Context cx;
-  cx.registry().add("sum2", [](Context&, const Args& a) {
-    return Value(a.number(0) + a.number(1, 100));
-  });
+  cx.registry().add("sum2",
+                    [](Context&, const Args& a) { return Value(a.number(0) + a.number(1, 100)); });
   std::vector<Value> one = {Value(1)};
   std::vector<Value> two = {Value(1), Value(2)};
   const Procedure* p = cx.registry().find("SUM2");

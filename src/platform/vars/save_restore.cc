@@ -58,7 +58,7 @@ bool VarStore::save(const std::filesystem::path& file, const Selection& which) {
   std::unordered_set<std::string> listed;
   const bool by_list = which.kind == Selection::Kind::Names;
   if (by_list)
-    for (const auto& n : which.names) listed.insert(fold_name(n));
+    for (const auto& n : which.names) listed.insert(key_of(n));
   std::vector<MemItem> items;
   for (const auto& s : slots_) {
     if (!s.live) continue;

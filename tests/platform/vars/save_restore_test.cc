@@ -2,6 +2,7 @@
 
 #include "mem_bytes.h"
 #include "platform/core/context.h"
+#include "platform/text/format.h"
 #include "platform/vars/mem_format.h"
 #include "platform/vars/var_store.h"
 #include "testkit/temp_dir.h"
@@ -60,6 +61,40 @@ TEST_F(SaveRestore, PlainRestoreReleasesTheRestFirst) {
   testkit::write_file(dir / "ONE.MEM", c_entry("STD_NIP", "111") + kEnd);
   ASSERT_TRUE(store.restore(dir / "ONE.MEM", Restore::Replace));
   EXPECT_EQ(store.names(), std::vector<std::string>{"std_nip"});
+}
+
+TEST_F(SaveRestore, AnAliasIsSavedOnceUnderItsTargetAndRestoredThroughEither) {
+  store.declare("test_jux_stan", Value(true));
+  store.alias("test_prd_stan", "test_jux_stan");
+  ASSERT_TRUE(store.save(dir / "L.MEM", Selection::list({"test_prd_stan"})));
+  EXPECT_EQ(names_in("L.MEM"), std::vector<std::string>{"test_jux_stan"});
+  VarStore other;  // a file that knows the flag by its other name
+  other.declare("test_prd_stan", Value(false));
+  ASSERT_TRUE(other.save(dir / "A.MEM"));
+  ASSERT_TRUE(store.restore(dir / "A.MEM", Restore::Additive));
+  EXPECT_FALSE(store.get("test_jux_stan").logical());
+  EXPECT_EQ(store.size(), 6u);
+}
+
+TEST_F(SaveRestore, NumbersComeBackWithTheDecimalsTheirEntryRecords) {
+  store.declare("rok", Value(2026));
+  store.declare("kurs", Value(4.25, 4));
+  ASSERT_TRUE(store.save(dir / "OWN.MEM", Selection::list({"rok", "kurs"})));
+  testkit::write_file(dir / "VFP.MEM", entry("V_ROK", 'N', dbl(2026), 10, 0) +
+                                           entry("V_CENA", 'N', dbl(12.5), 15, 4) + kEnd);
+  VarStore other;
+  ASSERT_TRUE(other.restore(dir / "OWN.MEM"));
+  ASSERT_TRUE(other.restore(dir / "VFP.MEM", Restore::Additive));
+  struct Case {
+    const char* name;
+    int dec;
+    const char* shown;
+  } cases[] = {{"rok", 0, "2026"}, {"kurs", 4, "4.2500"}, {"v_rok", 0, "2026"},
+               {"v_cena", 4, "12.5000"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(other.get(c.name).decimals(), c.dec) << c.name;
+    EXPECT_EQ(text::display(other.get(c.name)), c.shown) << c.name;
+  }
 }
 
 TEST_F(SaveRestore, FilesAreFoundWithoutRegardToLetterCase) {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/store/byte_order.h"
+#include "platform/store/cdx/cdx_file.h"
 #include "platform/store/lock_layout.h"
 #include "platform/store/open_registry.h"
 #include "platform/store/paths.h"
@@ -15,9 +16,13 @@ namespace qel::store {
 
 namespace {
 
-const Clock& clock_or_system(const Clock* c) {
-  static SystemClock system;
-  return c ? *c : system;
+// <table>.cdx (.dcx for a container) in whatever letter case it has.
+std::filesystem::path structural_index_of(const std::filesystem::path& dbf) {
+  std::string ext = dbf.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::filesystem::path cdx = dbf;
+  cdx.replace_extension(ext == ".dbc" ? ".dcx" : ".cdx");
+  return find_case_insensitive(cdx);
 }
 
 bool same_name(std::string_view a, std::string_view b) {
@@ -49,11 +54,7 @@ bool remove_table_files(const std::filesystem::path& dbf) {
   std::filesystem::remove(p, ec);
   for (MemoKind k : {MemoKind::Fpt, MemoKind::Dbt})
     std::filesystem::remove(MemoFile::path_for(p, k), ec);
-  std::string ext = p.extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  std::filesystem::path cdx = p;
-  cdx.replace_extension(ext == ".dbc" ? ".dcx" : ".cdx");
-  std::filesystem::remove(find_case_insensitive(cdx), ec);
+  std::filesystem::remove(structural_index_of(p), ec);
   return true;
 }
 std::unique_ptr<Table> DbfTable::open_file(const std::filesystem::path& dbf, OpenMode mode,
@@ -81,7 +82,7 @@ bool DbfTable::open_impl(const std::filesystem::path& p, OpenMode mode, const Op
   mode_ = mode;
   opts_ = opts;
   opening_ = true;
-  clock_ = &clock_or_system(opts.clock);
+  clock_ = opts.clock;
   read_only_ = opts.read_only;
   using R = OsFile::OpenResult;
   R r = file_.open(p, read_only_ ? OsFile::Access::Read : OsFile::Access::ReadWrite);
@@ -137,6 +138,7 @@ bool DbfTable::load_header() {
   if (opts_.check_header) {
     if (!count_fits_size(h_, size) && !count_fits_under_lock(size))
       return fail(err::kTableDamaged, "USE");
+    if (exclusive_writer_stopped(size)) return fail(err::kTableDamaged, "USE");
   } else {
     // Without the check the file size decides: a damaged table can still be copied.
     h_.count = records_in_size(h_, size);
@@ -155,6 +157,15 @@ bool DbfTable::count_fits_under_lock(uint64_t& size) {
   unlock_header();
   if (ok) h_.count = get_le32(c);
   return ok && count_fits_size(h_, size);
+}
+
+// A whole record past the count is taken for an append cut off before it
+// raised the count, unless an exclusive writer stopped with changes in
+// memory (its index says so): it raises the count only now and then, and
+// the records past the count are its own, for the repair to keep.
+bool DbfTable::exclusive_writer_stopped(uint64_t size) const {
+  return has_cdx() && records_in_size(h_, size) > h_.count &&
+         cdx::CdxFile::has_unwritten_mark(structural_index_of(path_));
 }
 
 bool DbfTable::open_memo() {
@@ -207,10 +218,12 @@ std::unique_ptr<Table> DbfTable::create_file(const std::filesystem::path& dbf,
   } else if (!f.create(dbf, false)) {
     return report(errors, err::kCannotCreate, dbf, "CREATE"), nullptr;
   }
-  Date today = clock_or_system(opts.clock).today();
-  h.year = stored_year(h.type, today.year());
-  h.month = static_cast<uint8_t>(today.month());
-  h.day = static_cast<uint8_t>(today.day());
+  if (opts.clock) {
+    Date today = opts.clock->today();
+    h.year = stored_year(h.type, today.year());
+    h.month = static_cast<uint8_t>(today.month());
+    h.day = static_cast<uint8_t>(today.day());
+  }
   std::string bytes = build_header(h);
   bytes.push_back(dbf::kEofMark);
   if (!f.write_at(0, bytes.data(), bytes.size()))
@@ -251,6 +264,7 @@ int DbfTable::field_index(std::string_view name) const {
 bool DbfTable::mark_changed() {
   if (changed_) return true;
   changed_ = true;
+  if (!clock_) return true;  // without the context's clock the stored date stays
   Date today = clock_->today();
   h_.year = stored_year(h_.type, today.year());
   h_.month = static_cast<uint8_t>(today.month());

@@ -77,6 +77,7 @@ class DbfTable final : public Table {
   bool take_open_mode_lock();
   bool load_header();
   bool count_fits_under_lock(uint64_t& size);
+  bool exclusive_writer_stopped(uint64_t size) const;
   bool open_memo();
   void build_structure();
   bool fail(int number, const std::string& statement) const;

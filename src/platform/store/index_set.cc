@@ -1,8 +1,11 @@
 #include "platform/store/index_set.h"
 
+#include <unistd.h>
+
 #include <cctype>
 
 #include "platform/store/paths.h"
+#include "platform/store/store_errors.h"
 #include "platform/text/codepage.h"
 
 namespace qel::store {
@@ -19,6 +22,25 @@ bool same_upper(std::string_view a, std::string_view b) { return upper_ascii(a) 
 
 // The longest key the index format takes.
 constexpr int kMaxKeyLen = 240;
+
+// How long an opening waits for the table lock to rebuild a stale index
+// (another station rebuilding it holds the lock meanwhile).
+constexpr long kRebuildWaitUs = 5'000'000;
+
+bool lock_with_wait(Table& t) {
+  for (long waited = 0;; waited += 1000) {
+    if (t.lock_file()) return true;
+    if (waited >= kRebuildWaitUs) return false;
+    usleep(1000);
+  }
+}
+
+// A key as the tag stores it: cut or filled to the key length.
+std::string stored_form(std::string_view key, int len, char fill) {
+  std::string k(key.substr(0, static_cast<size_t>(len)));
+  k.resize(static_cast<size_t>(len), fill);
+  return k;
+}
 
 }  // namespace
 
@@ -53,7 +75,35 @@ bool IndexSet::open_structural() {
   file_ = cdx::CdxFile::open(p, cx_.errors(), o);
   if (!file_) return false;
   pass_lock_state();
+  if (file_->left_unwritten()) return rebuild_unwritten(p, o);
   return bind_all();
+}
+
+bool IndexSet::damaged(const std::filesystem::path& p, const char* statement) {
+  file_.reset();
+  tags_.resize(idx_.size());
+  last_recno_ = 0;
+  return report(cx_.errors(), err::kTableDamaged, p, statement);
+}
+
+// The tags were being changed in memory by a writer that stopped: they are
+// built again from the records before anything reads them. A shared table is
+// locked for it, and the file looked at again under the lock, since another
+// station may have rebuilt it meanwhile. A file without tags lost them in a
+// rebuild cut short: that is damage only a repair knowing the tags can mend.
+bool IndexSet::rebuild_unwritten(const std::filesystem::path& p, const cdx::IndexOptions& o) {
+  const bool take = t_.mode() != OpenMode::Exclusive && !t_.holds_file_lock();
+  if (take) {
+    if (!lock_with_wait(t_)) return damaged(p, "USE");
+    file_ = cdx::CdxFile::open(p, cx_.errors(), o);
+    if (!file_) return t_.unlock_all(), false;
+    pass_lock_state();
+  }
+  bool ok = bind_all();
+  if (ok && file_->left_unwritten())
+    ok = count() > static_cast<int>(idx_.size()) && reindex() && flush();
+  if (take) t_.unlock_all();
+  return ok || damaged(p, "USE");
 }
 
 bool IndexSet::bind_all() {
@@ -419,6 +469,48 @@ bool IndexSet::reindex() {
   }
   if (!file_->reindex(builds)) return false;
   return bind_all();
+}
+
+bool IndexSet::verify(std::string_view only) {
+  settle();
+  if (file_ && !file_->check()) return false;
+  const std::string name = upper_ascii(only);
+  for (TagBinding& b : tags_)
+    if ((name.empty() || b.name == name) && !verify_tag(b)) return false;
+  return name.empty() || number_of(name) != 0;
+}
+
+bool IndexSet::verify_tag(TagBinding& b) {
+  const char fill = cdx::fill_byte(b.kind);
+  const uint32_t keep = t_.recno();
+  const uint32_t n = t_.refresh();
+  // The key each record should have there ("" when its FOR clause leaves it out).
+  std::vector<std::string> want(n + 1);
+  uint64_t expected = 0;
+  bool ok = true;
+  for (uint32_t r = 1; ok && r <= n; ++r) {
+    ok = t_.read(r);
+    if (!ok) break;
+    if (auto k = compute_key(b, t_.raw(), r)) {
+      want[r] = stored_form(*k, b.key_len, fill);
+      ++expected;
+    }
+  }
+  t_.read(keep);
+  if (!ok) return false;
+  std::vector<bool> seen(n + 1, false);
+  uint64_t entries = 0;
+  cdx::Cursor c(*b.tag);
+  for (bool on = c.first(); on; on = c.next()) {
+    const uint32_t r = c.recno();
+    if (r == 0 || r > n || seen[r] || want[r].empty()) return false;
+    if (stored_form(c.key(), b.key_len, fill) != want[r]) return false;
+    seen[r] = true;
+    ++entries;
+  }
+  if (c.error()) return false;
+  // A unique tag keeps one record of each key.
+  return b.tag->info().unique ? entries <= expected : entries == expected;
 }
 
 void IndexSet::table_rewritten() {

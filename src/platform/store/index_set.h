@@ -42,7 +42,9 @@ class IndexSet : public TableObserver {
   ~IndexSet() override;
 
   // Opens <table>.cdx beside the table; a table flagged as indexed whose file
-  // is missing reports 1707.
+  // is missing reports 1707. A file an exclusive writer left with changes it
+  // never wrote has its tags built again first (with the table locked when
+  // it is shared); when that cannot be done, 2091 names the index.
   bool open_structural();
   bool has_file() const { return file_ != nullptr || !idx_.empty(); }
   // Single-tag .IDX files of a free table; they count before the structural
@@ -65,6 +67,11 @@ class IndexSet : public TableObserver {
   bool drop_all();
   // Builds every tag anew from the records (REINDEX; after PACK and ZAP).
   bool reindex();
+  // Every tag (or the one named) holds exactly one entry for each record its
+  // FOR clause takes, under that record's key, and nothing else; false
+  // otherwise (damage met on the way is reported as usual). Reads the whole
+  // table once per tag.
+  bool verify(std::string_view only = {});
 
   // The key of a raw record for a tag; nullopt when the FOR clause leaves it out
   // or the key cannot be computed (reported).
@@ -98,6 +105,9 @@ class IndexSet : public TableObserver {
   void settle();
   std::filesystem::path cdx_path() const;
   void pass_lock_state();
+  bool rebuild_unwritten(const std::filesystem::path& p, const cdx::IndexOptions& o);
+  bool verify_tag(TagBinding& b);
+  bool damaged(const std::filesystem::path& p, const char* statement);
 
   Context& cx_;
   Table& t_;

@@ -60,7 +60,7 @@ struct CreateOptions {
   int memo_block_size = 64;     // FPT block size in bytes
   bool overwrite = true;        // replace an existing file (SET SAFETY OFF)
   bool has_cdx_flag = false;    // set table flag 0x01 (the index layer creates the CDX)
-  const Clock* clock = nullptr; // date of last update; null: the system clock
+  const Clock* clock = nullptr; // date of last update; null: none written
   bool container = false;       // set table flag 0x04: the table is a DBC
 };
 
@@ -69,7 +69,7 @@ struct OpenOptions {
   bool read_only = false;
   // Code page for tables without a mark; tables with a mark use theirs.
   text::CodePage default_code_page = text::CodePage::Win1250;
-  const Clock* clock = nullptr;  // date of last update written on change; null: the system clock
+  const Clock* clock = nullptr;  // date of last update written on change; null: left as stored
 };
 
 // Told of every change so that indexes follow the records. `before`/`after`

@@ -1,6 +1,7 @@
 #include "platform/store/cdx/cdx_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/store/cdx/index_errors.h"
 #include "platform/store/cdx/tag_naming.h"
@@ -21,12 +22,39 @@ StoreOptions store_options(const IndexOptions& o) {
 CdxFile::CdxFile(const std::filesystem::path& p, ErrorSink& errors, const IndexOptions& opts)
     : opts_(opts), st_(p, errors, store_options(opts)), toc_(st_, 0, kTocShape) {}
 
-CdxFile::~CdxFile() = default;
+CdxFile::~CdxFile() {
+  if (marked_) flush();  // the mark goes only once the pages are written
+}
+
+bool CdxFile::has_unwritten_mark(const std::filesystem::path& p) {
+  PageFile f;
+  char b[sizeof kUnwrittenMark];
+  return f.open(p, false) == PageFile::OpenResult::Ok &&
+         f.read_at(kUnwrittenMarkAt, b, sizeof b) &&
+         std::memcmp(b, kUnwrittenMark, sizeof b) == 0;
+}
+
+void CdxFile::mark_unwritten() {
+  marked_ = true;  // tried once: a file that cannot take it fails its writes anyway
+  if ((!mark_file_.is_open() && mark_file_.open(path(), true) != PageFile::OpenResult::Ok) ||
+      !mark_file_.write_at(kUnwrittenMarkAt, kUnwrittenMark, sizeof kUnwrittenMark))
+    report(st_.errors(), err::kWriteError, path(), "UPDATE");
+}
+
+bool CdxFile::clear_mark() {
+  if (!marked_) return true;
+  marked_ = false;
+  const char zero[sizeof kUnwrittenMark] = {};
+  if (!mark_file_.write_at(kUnwrittenMarkAt, zero, sizeof zero))
+    return report(st_.errors(), err::kWriteError, path(), "FLUSH");
+  return true;
+}
 
 std::unique_ptr<CdxFile> CdxFile::open(const std::filesystem::path& p, ErrorSink& errors,
                                        const IndexOptions& opts) {
   std::unique_ptr<CdxFile> f(new CdxFile(p, errors, opts));
   if (!f->st_.open()) return nullptr;
+  f->left_unwritten_ = has_unwritten_mark(p);
   Session s(f->st_, false, "USE");
   if (!s.ok()) return nullptr;
   TagHeader* h0 = f->st_.header(0);
@@ -173,13 +201,16 @@ bool CdxFile::add_locked(const TagSpec& spec, const KeyList& keys) {
 
 Tag* CdxFile::add_tag(const TagSpec& spec, const KeyList& keys) {
   Session s(st_, true, "INDEX ON");
-  if (!s.ok() || !add_locked(spec, keys)) return nullptr;
+  if (!s.ok()) return nullptr;
+  if (opts_.exclusive && !marked_) mark_unwritten();
+  if (!add_locked(spec, keys)) return nullptr;
   return find_loaded(spec.name);
 }
 
 bool CdxFile::rebuild_tag(std::string_view name, const KeyList& keys) {
   Session s(st_, true, "REINDEX");
   if (!s.ok() || !load_tags()) return false;
+  if (opts_.exclusive && !marked_) mark_unwritten();
   Tag* t = find_loaded(name);
   if (!t) return report(st_.errors(), err::kTagNotFound, st_.path(), "REINDEX");
   const TagSpec spec = t->info();
@@ -204,27 +235,40 @@ bool CdxFile::drop_locked(std::string_view name) {
 
 bool CdxFile::drop_tag(std::string_view name) {
   Session s(st_, true, "DELETE TAG");
-  return s.ok() && drop_locked(name);
+  if (!s.ok()) return false;
+  if (opts_.exclusive && !marked_) mark_unwritten();
+  return drop_locked(name);
+}
+
+bool CdxFile::restart() {
+  if (!st_.reset() || !init_empty()) return false;
+  if (!opts_.exclusive) return true;
+  marked_ = false;  // the emptied file lost it
+  if (!st_.flush()) return false;
+  mark_unwritten();
+  return true;
 }
 
 bool CdxFile::drop_all() {
   Session s(st_, true, "DELETE TAG ALL");
-  return s.ok() && st_.reset() && init_empty() && load_tags();
+  return s.ok() && restart() && load_tags();
 }
 
 bool CdxFile::reindex(const std::vector<TagBuild>& tags) {
   Session s(st_, true, "REINDEX");
-  if (!s.ok() || !st_.reset() || !init_empty()) return false;
+  if (!s.ok() || !restart()) return false;
   for (const TagBuild& b : tags)
     if (!b.keys || !add_locked(b.spec, *b.keys)) return false;
-  return load_tags();
+  if (!load_tags()) return false;
+  left_unwritten_ = false;  // every tag is new
+  return true;
 }
 
 bool CdxFile::flush() {
-  return st_.flush();
+  return st_.flush() && clear_mark();
 }
 bool CdxFile::sync() {
-  return st_.sync();
+  return flush() && st_.sync();
 }
 
 bool CdxFile::check() {

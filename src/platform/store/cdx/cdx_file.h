@@ -17,6 +17,10 @@
 //   list pointer and file size are compared).
 // - Batch holds the index lock over several operations, e.g. the updates of
 //   all tags for one record: one lock, one freshness check, one write.
+// - An exclusive handle marks the file (tag_header.h) when its first change
+//   of a batch or rebuild is held in memory, and clears the mark once flush()
+//   or close has written everything; a file opened with the mark on is
+//   left_unwritten(): a writer stopped before it wrote its pages.
 // - Speed: a shared file costs a lock, a header read and a write of each
 //   changed page per batch; an exclusive one costs no system call while its
 //   pages fit in the caches (IndexOptions::cache_nodes and cache_pages; raise
@@ -71,6 +75,11 @@ class CdxFile : private TagOwner {
 
   bool flush();
   bool sync();
+  // The file carried the mark of an exclusive writer that never wrote its
+  // changes (read at open): the tags may miss keys or hold damaged pages.
+  bool left_unwritten() const { return left_unwritten_; }
+  // Reads the mark from a file without opening it as an index.
+  static bool has_unwritten_mark(const std::filesystem::path& p);
   // The table's whole-table lock taken or let go (see node_store.h).
   void set_table_locked(bool held) { st_.set_table_locked(held); }
   // Full check of every tag's tree (levels, links, order, interior keys);
@@ -79,7 +88,9 @@ class CdxFile : private TagOwner {
 
   class Batch {
    public:
-    Batch(CdxFile& f, bool write) : s_(f.st_, write, write ? "UPDATE" : "READ") {}
+    Batch(CdxFile& f, bool write) : s_(f.st_, write, write ? "UPDATE" : "READ") {
+      if (write && s_.ok() && f.opts_.exclusive && !f.marked_) f.mark_unwritten();
+    }
     bool ok() const { return s_.ok(); }
 
    private:
@@ -95,13 +106,21 @@ class CdxFile : private TagOwner {
   bool add_locked(const TagSpec& spec, const KeyList& keys);
   bool drop_locked(std::string_view name);
   bool read_toc(std::vector<std::pair<std::string, uint32_t>>& out);
-
+  // Empties the file and writes its empty tag list; an exclusive handle
+  // writes it at once and marks it, so that a stop half way leaves a file.
+  bool restart();
+  // Exclusive only; the mark goes with the first change held in memory.
+  void mark_unwritten();
+  bool clear_mark();
   IndexOptions opts_;
   NodeStore st_;
   Tree toc_;
   std::vector<std::unique_ptr<Tag>> tags_;  // creation order; dropped ones move to gone_
   std::vector<std::unique_ptr<Tag>> gone_;
   uint64_t loaded_at_ = 0;  // generation the list was read at
+  PageFile mark_file_;      // a second handle for the mark's few bytes
+  bool marked_ = false;
+  bool left_unwritten_ = false;
 };
 
 }  // namespace qel::cdx

@@ -21,6 +21,13 @@ inline constexpr uint8_t kStructure = 0x80;  // the tag of tags
 
 inline constexpr int kExprPool = 512;
 
+// Bytes 64..71 of the file header (reserved in the format: other engines
+// write zeros and read nothing there) carry our mark while an exclusive
+// handle holds changes not yet written. Found at open, it means the writer
+// stopped before writing them: the tags are behind the table.
+inline constexpr int kUnwrittenMarkAt = 64;
+inline constexpr char kUnwrittenMark[8] = {'Q', 'E', 'L', 'P', 'E', 'N', 'D', '1'};
+
 struct TagHeader {
   uint32_t root = 0;
   uint32_t free_list = 0;

@@ -2,6 +2,10 @@
 #include "platform/store/cdx/cdx_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "cdx_test_util.h"
 #include "testkit/temp_dir.h"
@@ -149,6 +153,78 @@ TEST_F(CdxFileTest, ExclusiveChangesReachTheFileOnFlushAndClose) {
   ASSERT_TRUE(t->count(n));
   EXPECT_EQ(n, 2999u);
   EXPECT_TRUE(f->check());
+}
+
+// The mark of changes held in memory: set by an exclusive handle with its
+// first held change, cleared when they are written, left behind by a
+// process that ends without writing them (also in the middle of a rebuild).
+TEST_F(CdxFileTest, ExclusiveChangesInMemoryMarkTheFileUntilWritten) {
+  const std::filesystem::path p = dir_ / "towary.cdx";
+  auto marked = [&] { return CdxFile::has_unwritten_mark(p); };
+  { ASSERT_TRUE(make()->add_tag({"N", "n", "", KeyKind::Character, 4}, char_keys(4, {"a"}))); }
+  IndexOptions ex;
+  ex.exclusive = true;
+  {
+    auto f = reopen(ex);
+    EXPECT_FALSE(f->left_unwritten());
+    EXPECT_FALSE(marked()) << "opening and reading change nothing";
+    Tag* t = f->tag("N");
+    {
+      CdxFile::Batch b(*f, true);
+      ASSERT_TRUE(t->insert("b", 2));
+    }
+    EXPECT_TRUE(marked());
+    ASSERT_TRUE(f->flush());
+    EXPECT_FALSE(marked());
+    {
+      CdxFile::Batch b(*f, true);
+      ASSERT_TRUE(t->insert("c", 3));
+    }
+    EXPECT_TRUE(marked());
+  }
+  EXPECT_FALSE(marked()) << "closing writes the changes, then clears the mark";
+  {
+    auto f = reopen();  // a shared handle writes each change before it unlocks
+    CdxFile::Batch b(*f, true);
+    ASSERT_TRUE(f->tag("N")->insert("d", 4));
+  }
+  EXPECT_FALSE(marked());
+
+  // Processes that end without closing: after inserts, and after a rebuild.
+  const std::function<bool(CdxFile&)> stops[] = {
+      [](CdxFile& f) {
+        CdxFile::Batch b(f, true);
+        return f.tag("N")->insert("e", 5);
+      },
+      [&](CdxFile& f) {
+        TagBuild tb;
+        tb.spec = f.tags()[0];
+        KeyList keys = char_keys(4, {"x", "y"});
+        tb.keys = &keys;
+        return f.reindex({tb});
+      },
+  };
+  for (const auto& stop : stops) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      ErrorSink e;
+      auto f = CdxFile::open(p, e, ex);
+      _exit(f && stop(*f) ? 0 : 1);
+    }
+    int st = 0;
+    ASSERT_EQ(waitpid(pid, &st, 0), pid);
+    ASSERT_EQ(WEXITSTATUS(st), 0);
+    auto f = reopen();
+    ASSERT_TRUE(f) << "the file is whole, whatever it holds";
+    EXPECT_TRUE(f->left_unwritten());
+    TagBuild tb;
+    tb.spec = {"N", "n", "", KeyKind::Character, 4};
+    KeyList keys = char_keys(4, {"a"});
+    tb.keys = &keys;
+    ASSERT_TRUE(f->reindex({tb}));
+    EXPECT_FALSE(f->left_unwritten());
+    EXPECT_FALSE(marked());
+  }
 }
 
 TEST_F(CdxFileTest, TwoHandlesInOneProcessSeeEachOther) {

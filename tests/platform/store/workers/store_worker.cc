@@ -9,6 +9,10 @@
 //   store_worker probe <file> <off> <len> prints "locked" or "free" (classic fcntl, no store code)
 //   store_worker lockat <file> <off> <len>
 //                                         holds a classic fcntl write lock until stdin EOF
+//   store_worker indexed <dbf> <n> [hold] exclusive use through a work area with the
+//                                         table's tags: n appends of keyed_record(recno),
+//                                         "A <recno>" after each; with hold it then
+//                                         waits for stdin EOF (or a kill) without closing
 //
 // Exit status 0 on success. Writes with write(2) so that a parent that kills
 // the worker has seen exactly the lines of the operations that returned.
@@ -20,6 +24,9 @@
 #include <cstring>
 #include <string>
 
+#include "keyed_record.h"
+#include "platform/core/context.h"
+#include "platform/store/session.h"
 #include "platform/store/table.h"
 
 using qel::ErrorSink;
@@ -60,6 +67,23 @@ int appends(const char* dbf, int n, bool exclusive) {
     t->unlock_all();
     say("A " + std::to_string(i));
   }
+  return 0;
+}
+
+int indexed_appends(const char* dbf, int n, bool hold) {
+  qel::Context cx;
+  auto& s = qel::store::attach_session(cx);
+  qel::store::UseOptions uo;
+  uo.mode = OpenMode::Exclusive;
+  if (!s.use(dbf, uo)) return say("fail " + std::to_string(cx.errors().last().number)), 2;
+  for (int i = 0; i < n; ++i) {
+    if (!s.append_blank()) return say("fail " + std::to_string(cx.errors().last().number)), 3;
+    const uint32_t r = s.recno();
+    if (!s.replace({}, qel::store::testing::keyed_record(r)))
+      return say("fail " + std::to_string(cx.errors().last().number)), 4;
+    say("A " + std::to_string(r));
+  }
+  if (hold) wait_for_eof();
   return 0;
 }
 
@@ -122,6 +146,8 @@ int main(int argc, char** argv) {
   if (cmd == "append" && (argc == 4 || argc == 5))
     return appends(argv[2], std::atoi(argv[3]), argc == 5);
   if (cmd == "count" && argc == 4) return counts(argv[2], std::atoi(argv[3]));
+  if (cmd == "indexed" && (argc == 4 || argc == 5))
+    return indexed_appends(argv[2], std::atoi(argv[3]), argc == 5);
   if (cmd == "hold" && argc == 4) return hold(argv[2], argv[3]);
   if (cmd == "probe" && argc == 5) return probe(argv[2], argv[3], argv[4]);
   if (cmd == "lockat" && argc == 5) return lock_at(argv[2], argv[3], argv[4]);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -129,6 +130,13 @@ class PeerReaders : public ::testing::Test {
       (*expected_)[d.spec.name] = std::move(e);
     }
     ASSERT_EQ(errors.count(), 0) << errors.last().message;
+    // Marked as a writer that stopped with changes in memory leaves it: the
+    // peers read past our mark.
+    f.reset();
+    std::fstream io(path(), std::ios::in | std::ios::out | std::ios::binary);
+    io.seekp(kUnwrittenMarkAt);
+    io.write(kUnwrittenMark, sizeof kUnwrittenMark);
+    ASSERT_TRUE(io.good());
   }
   static void TearDownTestSuite() {
     delete dir_;

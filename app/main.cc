@@ -1,7 +1,7 @@
 // The qel program: one optional start switch, "I" (rebuild the indexes and
 // end) or "L" (start in the counter sale), either case. The folder it is
 // started in holds WIN_QEL.MEM; the installation settings (qel.ini) lie
-// beside the program.
+// beside the program. Exit status 1 after the fatal end of the error handler.
 #include <QApplication>
 #include <filesystem>
 #include <string>
@@ -12,7 +12,7 @@
 #include "platform/ui/attach.h"
 #include "platform/ui/window_registry.h"
 #include "platform/vars/var_store.h"
-#include "register_all.h"
+#include "program/register.h"
 #include "shell/startup/main_frame.h"
 #include "shell/startup/translations.h"
 #include "shell/startup/win_qel.h"
@@ -31,8 +31,13 @@ int main(int argc, char** argv) {
   qel::ui::attach_qt(cx);
   qel::vars::attach_vars(cx);
   qel::store::attach_session(cx);
-  qel::qelsh::register_all(cx, program_dir);
-  qel::data::runtime(cx).quit = [] { QCoreApplication::exit(0); };
+  qel::program::register_all(cx, program_dir);
+  bool fatal = false;
+  qel::data::runtime(cx).quit = [&cx, &fatal] {
+    // The fatal end and a repair's end switch the handler off before ending.
+    fatal = !qel::data::runtime(cx).handler_on;
+    QCoreApplication::exit(fatal ? 1 : 0);
+  };
 
   qel::shell::startup::StartUp s;
   if (argc > 1) s.start_switch = argv[1];
@@ -47,5 +52,5 @@ int main(int argc, char** argv) {
     if (cx.windows) cx.windows->close_all();
   }
   qel::data::close_all(cx);
-  return status;
+  return fatal ? 1 : status;
 }

@@ -3,9 +3,18 @@
 namespace qel::qelsh {
 
 const char* const kUsage =
-    "usage: qelsh [-c 'statement; statement'] [-k] [--answer yes|no|ok|cancel] [--reply text]\n"
+    "usage: qelsh [-c 'statement; statement'] [-k] [-e | --handler | --no-handler]\n"
+    "             [--answer yes|no|ok|cancel] [--reply text]\n"
     "Runs statements of the store's command interpreter in the current folder.\n"
-    "Without -c, statements are read from standard input, one per line.\n";
+    "Without -c, statements are read from standard input, one per line.\n"
+    "Windows are built but never shown (Qt's offscreen platform): a modeless one\n"
+    "stays open under its name, a modal one opened by its procedure closes as Esc\n"
+    "would; o = CREATEOBJECT(\"class\") keeps one open to drive by dotted names\n"
+    "(o.pole.Value = \"x\", o.bt_ok.Click(), ? get_users.Caption, o.Release()).\n"
+    "-e, --handler: the global error handler P_ErrHandle reacts to failures, as in\n"
+    "the program (on by itself for DO check_sys; --no-handler keeps it off).\n"
+    "Exit status: 0, 1 after a failed statement or the program's fatal end,\n"
+    "2 for a command line that cannot be used.\n";
 
 namespace {
 
@@ -36,6 +45,10 @@ Options parse_options(const std::vector<std::string>& args) {
       o.command = v;
     } else if (a == "-k") {
       o.keep_going = true;
+    } else if (a == "-e" || a == "--handler") {
+      o.handler = true;
+    } else if (a == "--no-handler") {
+      o.handler = false;
     } else if (a == "-h" || a == "--help") {
       o.help = true;
     } else if (a.rfind("--answer", 0) == 0) {

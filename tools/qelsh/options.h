@@ -13,6 +13,9 @@ struct Options {
   bool keep_going = false;             // -k: go on after a failed statement
   ui::Answer answer = ui::Answer::Ok;  // --answer: how message boxes are answered
   std::optional<std::string> reply;    // --reply: the text typed into input dialogs
+  // -e / --handler: the global error handler P_ErrHandle reacts to failures
+  // (DO check_sys turns it on by itself); --no-handler keeps it off.
+  std::optional<bool> handler;
   bool help = false;
   std::string error;  // a command line that cannot be used
 };

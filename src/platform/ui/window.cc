@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <cctype>
+
+#include "platform/ui/windowless.h"
 
 namespace qel::ui {
 
@@ -38,27 +41,68 @@ void Window::set_key_preview(std::function<bool(QKeyEvent&)> fn) {
 
 void Window::open_modeless() {
   setModal(false);
-  show();
   bring_to_front();
 }
 
 void Window::open_modal() {
   setWindowModality(Qt::ApplicationModal);
-  show();
   bring_to_front();
 }
 
 int Window::exec_modal() {
   setWindowModality(Qt::ApplicationModal);
-  return exec();
+  if (!windowless()) return exec();
+  activate_hidden();
+  if (open_hidden_) escape_pressed();
+  if (open_hidden_) reject();
+  return result();
 }
 
 void Window::bring_to_front() {
+  if (windowless()) {
+    activate_hidden();
+    return;
+  }
   if (!isVisible()) show();
   if (isMinimized()) showNormal();
   raise();
   activateWindow();
   if (front_) front_->setFocus(Qt::OtherFocusReason);
+}
+
+void Window::activate_hidden() {
+  open_hidden_ = true;
+  ++activations_;
+  activated();
+  if (on_activate_) on_activate_();
+}
+
+bool Window::is_open() const {
+  return windowless() ? open_hidden_ : isVisible();
+}
+
+void Window::release() {
+  if (escape_ && is_open()) escape_();
+  if (is_open()) close();
+  open_hidden_ = false;
+}
+
+void Window::done(int r) {
+  open_hidden_ = false;
+  QDialog::done(r);
+}
+
+void Window::add_method(const std::string& name, Method m) {
+  std::string k = name;
+  for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  methods_[k] = std::move(m);
+}
+
+const Window::Method* Window::method(const std::string& name) const {
+  std::string k = name;
+  for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto it = methods_.find(k);
+  return it == methods_.end() ? nullptr : &it->second;
 }
 
 bool Window::event(QEvent* e) {
@@ -109,6 +153,7 @@ void Window::closeEvent(QCloseEvent* e) {
     return;
   }
   QDialog::closeEvent(e);
+  if (e->isAccepted()) open_hidden_ = false;
 }
 
 void Window::showEvent(QShowEvent* e) {

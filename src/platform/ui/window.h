@@ -10,6 +10,11 @@
 #include <QDialog>
 #include <QPointer>
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/value.h"
 
 class QKeyEvent;
 
@@ -44,14 +49,27 @@ class Window : public QDialog {
   // Closing deletes the window, so that its handle no longer names it.
   void set_release_on_close(bool on) { setAttribute(Qt::WA_DeleteOnClose, on); }
 
+  // Without a display (windowless.h) the openers show nothing: they run an
+  // activation in place of showing, and exec_modal then closes the window
+  // as Esc would and returns at once.
   void open_modeless();
   // Shows modal and returns at once (tests drive it from here).
   void open_modal();
   // Shows modal and waits until it closes; the dialog's result code.
   int exec_modal();
   void bring_to_front();
+  // Open and not yet closed (shown, or opened without a display).
+  bool is_open() const;
+  // Closes it as Esc would (its Esc action, if it has one), and then for good.
+  void release();
 
   int activations() const { return activations_; }
+
+  // Routines of the window reached by name from the language
+  // (window_objects.h), beside its slots and Q_INVOKABLE methods.
+  using Method = std::function<Value(std::vector<Value>& args)>;
+  void add_method(const std::string& name, Method m);
+  const Method* method(const std::string& name) const;
 
  protected:
   // For subclasses; run before the hooks set from outside.
@@ -64,14 +82,20 @@ class Window : public QDialog {
   void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
+ public:
+  void done(int r) override;
+
  private:
   void apply_flags();
   void escape_pressed();
+  void activate_hidden();
 
   WindowStyle style_;
   bool escape_closes_ = false;
   bool sized_ = false;
   int activations_ = 0;
+  bool open_hidden_ = false;               // opened without a display and not closed
+  std::map<std::string, Method> methods_;  // names in lower case
   std::function<void()> escape_;
   std::function<bool(QKeyEvent&)> preview_;
   std::function<void()> on_activate_;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qel::ui {
@@ -43,8 +44,28 @@ class WindowRegistry {
   // Names of the open windows, in lower case.
   std::vector<std::string> names() const;
 
+  // --- windows as objects of the language (window_objects.h)
+  // Keeps `w` among the windows the language reaches (put and open do it too).
+  void adopt(QWidget* w);
+  // The reference text of an adopted window, "(Object) name#n", given once.
+  std::string reference(QWidget* w);
+  static bool is_reference(std::string_view text);
+  QWidget* by_reference(std::string_view text) const;
+  // The current window of a name: the open one under that handle, else the
+  // open one opened last whose objectName is the name (letter case aside).
+  QWidget* current(const std::string& name) const;
+  // The adopted windows still open, the one opened last first.
+  std::vector<QWidget*> open_windows() const;
+  static bool is_open_window(const QWidget* w);
+
  private:
+  struct Adopted {
+    QPointer<QWidget> window;
+    int id = 0;
+  };
   std::map<std::string, QPointer<QWidget>> windows_;
+  std::vector<Adopted> adopted_;  // in the order of opening
+  int next_id_ = 1;
 };
 
 }  // namespace qel::ui

@@ -68,5 +68,6 @@ std::span<const Builtin> text_functions();
 std::span<const Builtin> number_functions();
 std::span<const Builtin> date_functions();
 std::span<const Builtin> other_functions();
+std::span<const Builtin> object_functions();
 
 }  // namespace qel::expr

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/store/expr/objects.h"
 #include "platform/store/expr/operators.h"
 #include "platform/store/expr/text_util.h"
 
@@ -48,6 +49,8 @@ bool Evaluator::eval(int32_t i, Value& out) {
       return variable(n, out);
     case Op::Element:
       return element(n, out);
+    case Op::Member:
+      return member(n, out);
     case Op::Call:
       return call(n, out);
     case Op::Builtin:
@@ -107,8 +110,15 @@ bool Evaluator::name(const Node& n, Value& out) {
 
 bool Evaluator::field(const Node& n, Value& out) {
   const FieldSlot& s = bind(n);
-  if (s.status == FieldSlot::kNoAlias)
+  if (s.status == FieldSlot::kNoAlias) {
+    // name.property of a window when no table is open under that alias
+    std::string head;
+    if (object_head(env_, name_lower(n.alias), head)) {
+      const std::string path[] = {head, n.name};
+      return objects(env_.context())->get(path, out, why_);
+    }
     return why_.set(err::kAliasNotFound, "Nie znaleziono aliasu '" + n.alias + "'.");
+  }
   if (s.status != FieldSlot::kFound || !env_.field_value(s.slot, out))
     return not_found(why_, n.alias + "." + name_upper(n.name));
   return true;
@@ -163,6 +173,29 @@ bool Evaluator::procedure(const Node& n, Value& out) {
     if (!eval(n.args[k], args[k])) return false;
   out = (*proc)(cx, args);
   // Arguments passed as @name take back what the procedure left in them.
+  for (size_t k = 0; k < args.size(); ++k) {
+    const Node& a = p_.nodes[static_cast<size_t>(n.args[k])];
+    if (a.op == Op::Ref) env_.set_variable(a.name, args[k]);
+  }
+  return true;
+}
+
+bool Evaluator::member(const Node& n, Value& out) {
+  std::string head;
+  // alias.field(…) of an open table is no call of anything
+  if (n.call && n.path.size() == 2 &&
+      env_.resolve_field(name_upper(n.path[0]), n.path[1]).status != FieldSlot::kNoAlias)
+    return why_.set(err::kSyntax, "Nieoczekiwany nawias.");
+  if (!object_head(env_, n.path.front(), head))
+    return why_.set(err::kNotAnObject, "'" + name_upper(n.path.front()) + "' nie jest obiektem.");
+  std::vector<std::string> path = n.path;
+  path.front() = head;
+  ObjectSpace& os = *objects(env_.context());
+  if (!n.call) return os.get(path, out, why_);
+  std::vector<Value> args(n.args.size());
+  for (size_t k = 0; k < args.size(); ++k)
+    if (!eval(n.args[k], args[k])) return false;
+  if (!os.call(path, args, out, why_)) return false;
   for (size_t k = 0; k < args.size(); ++k) {
     const Node& a = p_.nodes[static_cast<size_t>(n.args[k])];
     if (a.op == Op::Ref) env_.set_variable(a.name, args[k]);

@@ -27,6 +27,7 @@ class Evaluator {
   bool element(const Node& n, Value& out);
   bool call(const Node& n, Value& out);
   bool procedure(const Node& n, Value& out);
+  bool member(const Node& n, Value& out);
   bool builtin(const Node& n, Value& out);
   bool store(const Node& n, Value& out);
   bool logic(const Node& n, Value& out);

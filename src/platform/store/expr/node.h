@@ -24,6 +24,7 @@ enum class Op : uint8_t {
   Builtin,  // a function of the language
   Store,    // a function of the store
   Ref,      // @name as an argument: passed by reference
+  Member,   // head.member… of an object; a call with args when `call`
   Neg,
   Pos,
   Not,
@@ -50,8 +51,10 @@ struct Node {
   int32_t a = -1, b = -1;     // operands of operators
   std::vector<int32_t> args;  // arguments of calls and subscripts
   Value literal;
-  std::string alias;  // upper case; Field only
-  std::string name;   // lower case
+  std::string alias;              // upper case; Field only
+  std::string name;               // lower case
+  std::vector<std::string> path;  // Member: the head and its members, lower case
+  bool call = false;              // Member: head.….method(args)
   const Builtin* fn = nullptr;
   StoreFn store = StoreFn::Recno;
 

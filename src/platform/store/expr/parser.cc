@@ -183,19 +183,48 @@ class Parser {
     if (peek().kind == Tok::LParen) return call(std::move(first), out);
     Node n;
     n.op = Op::Name;
-    n.name = std::move(first);
+    n.name = first;
     if ((peek().kind == Tok::Dot || peek().kind == Tok::Arrow) && peek(1).kind == Tok::Ident) {
       i_ += 1;
       n.op = n.name == "m" ? Op::Var : Op::Field;
       if (n.op == Op::Field) n.alias = name_upper(n.name);
       n.name = peek().text;
       ++i_;
-      // m.name(i) can only be an array element; alias.field(…) is nothing.
+      if (n.op == Op::Field && (peek().kind == Tok::LParen || more_members()))
+        return member({first, n.name}, out);
+      if (n.op == Op::Var && more_members()) return member({n.name}, out);
+      // m.name(i) can only be an array element.
       if (n.op == Op::Var && accept(Tok::LParen)) return subscripts(std::move(n), Tok::RParen, out);
-      if (peek().kind == Tok::LParen) return syntax("Nieoczekiwany nawias");
     }
     if (n.op != Op::Field && accept(Tok::LBracket))
       return subscripts(std::move(n), Tok::RBracket, out);
+    return add(std::move(n), out);
+  }
+
+  bool more_members() const { return peek().kind == Tok::Dot && peek(1).kind == Tok::Ident; }
+
+  // head.member.member… [(args)]: what stands after alias.field for an object.
+  bool member(std::vector<std::string> path, int32_t& out) {
+    Node n;
+    n.op = Op::Member;
+    while (more_members()) {
+      path.push_back(peek(1).text);
+      i_ += 2;
+    }
+    n.path = std::move(path);
+    n.name = n.path.front();
+    if (peek().kind == Tok::LParen) {
+      ++i_;
+      n.call = true;
+      if (!accept(Tok::RParen)) {
+        do {
+          int32_t x = -1;
+          if (!argument(x)) return false;
+          n.args.push_back(x);
+        } while (accept(Tok::Comma));
+        if (!accept(Tok::RParen)) return syntax("Brak nawiasu zamykającego");
+      }
+    }
     return add(std::move(n), out);
   }
 

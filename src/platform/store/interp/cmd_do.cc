@@ -50,9 +50,6 @@ bool cmd_do(Stmt& st) {
   if (r.keyword("IN")) st.file_name();  // the file that holds it: procedures are registered
   if (!st.done()) return false;
   const Procedure* proc = st.cx().registry().find(name);
-  if (!proc)
-    return st.fail(err::kUnknownFunction,
-                   "Nieznana funkcja lub procedura '" + text::upper(name) + "'.");
   std::vector<Value> values;
   for (const Argument& a : args) {
     if (!a.by_ref.empty()) {
@@ -64,7 +61,8 @@ bool cmd_do(Stmt& st) {
     values.push_back(std::move(*v));
   }
   int before = st.errors().count();
-  (*proc)(st.cx(), values);
+  bool ran = proc ? ((*proc)(st.cx(), values), true) : do_named(st, name, values);
+  if (!proc && !ran) return false;
   for (size_t k = 0; k < args.size() && k < values.size(); ++k)
     if (!args[k].by_ref.empty()) st.env().vars().set(args[k].by_ref, values[k]);
   // A procedure tells of its failure through the error hook.

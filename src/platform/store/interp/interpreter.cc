@@ -78,6 +78,7 @@ bool dispatch(Stmt& st) {
   if (r.punct('?')) return cmd_print(st, !r.punct('?'));
   if (r.punct('=')) return cmd_evaluate(st);
   size_t at = r.pos();
+  if (char c = object_statement(r)) return c == '=' ? cmd_set_member(st) : cmd_evaluate(st);
   if (is_assignment(r)) {
     r.seek(at);
     return cmd_assign(st);

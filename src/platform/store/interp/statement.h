@@ -113,6 +113,12 @@ bool cmd_set(Stmt& st);
 // cmd_do.cc
 bool cmd_do(Stmt& st);
 bool cmd_evaluate(Stmt& st);
+// cmd_object.cc
+// '=' for head.member… = expr, '(' for head.member…(…), else 0.
+char object_statement(Reader& r);
+bool cmd_set_member(Stmt& st);
+// DO name when no procedure has the name: a window class or a window's routine.
+bool do_named(Stmt& st, const std::string& name, std::vector<Value>& args);
 // cmd_index.cc
 bool cmd_index(Stmt& st);
 bool cmd_seek(Stmt& st);

@@ -1,0 +1,34 @@
+#include "program/register.h"
+
+#include "data/register.h"
+#include "legacy/register.h"
+#include "platform/core/context.h"
+#include "platform/ui/window_objects.h"
+#include "shell/lib/register.h"
+#include "shell/services/register.h"
+#include "shell/session/register.h"
+#include "shell/settings/comm_ini.h"
+#include "shell/settings/installation.h"
+#include "shell/startup/register.h"
+#include "shell/users/register.h"
+#include "trade/register.h"
+
+namespace qel::program {
+
+void register_all(Context& cx, const std::filesystem::path& program_dir) {
+  const std::filesystem::path ini = program_dir / std::string(shell::settings::kInstallationFile);
+  Registry& r = cx.registry();
+  data::register_data(r);
+  shell::settings::register_settings(r, ini);
+  shell::lib::register_shell_lib(r);
+  shell::services::register_shell_services(r);
+  shell::users::register_users(r, ini);
+  shell::session::register_session(r);
+  shell::startup::register_startup(r);
+  trade::register_trade(r);
+  legacy::register_legacy(r);
+  register_window_classes(r, ini);
+  ui::attach_objects(cx);
+}
+
+}  // namespace qel::program

@@ -1,0 +1,99 @@
+// qelsh with the program's windows: built on the offscreen platform and
+// never shown, created and driven by dotted names, the global error handler
+// on request, and the exit status of a fatal end.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/open/built_folder.h"
+#include "testkit/temp_dir.h"
+
+namespace qel::program {
+namespace {
+
+std::string quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+struct Ran {
+  int rc = -1;
+  std::string out, err;
+};
+
+class QelshWindows : public ::testing::Test {
+ protected:
+  Ran qelsh(const std::string& args, const std::string& statements) {
+    testkit::write_file(dir / "stdin.txt", statements);
+    std::string cmd = "cd " + quote(dir.path().string()) + " && env -u DISPLAY " +
+                      quote(QEL_QELSH) + " " + args + " <stdin.txt 2>stderr.txt";
+    Ran r;
+    r.rc = testkit::run_command(cmd, &r.out, 60);
+    r.err = testkit::read_file(dir / "stderr.txt");
+    return r;
+  }
+  testkit::TempDir dir;
+};
+
+TEST_F(QelshWindows, CreatedWindowSavesWhatItsFieldsWereGiven) {
+  Ran r = qelsh("",
+                "std_nip = '111-222-33-44'\nSAVE TO std ALL LIKE std_*\n"
+                "num_vat = 41\nSAVE TO num_par ALL LIKE num_*\n");
+  ASSERT_EQ(r.rc, 0) << r.err;
+  r = qelsh("",
+            "o = CREATEOBJECT('opcje_fak', 'Parametry')\n"
+            "? o.Caption, '[' + o.pole_nip.Value + ']', o.pole_fv.Value\n"
+            "o.pole_nip.Value = '525-000-11-22'\n"
+            "o.pole_fv.Value = '17'\n"
+            "o.bt_zapis.Click()\n");
+  ASSERT_EQ(r.rc, 0) << r.err;
+  EXPECT_EQ(r.out, "Parametry [111-222-33-44] 41\n");
+  // A second run reads the settings files back when the window opens.
+  r = qelsh("",
+            "o = CREATEOBJECT('opcje_fak')\n? o.pole_nip.Value, o.pole_fv.Value\n"
+            "RESTORE FROM std ADDITIVE\n? std_nip\n");
+  ASSERT_EQ(r.rc, 0) << r.err;
+  EXPECT_EQ(r.out, "525-000-11-22 17\n525-000-11-22\n");
+}
+
+TEST_F(QelshWindows, DoNameOpensTheWindowHiddenUnderItsName) {
+  data::testing::copy_built_folder(dir.path());
+  Ran r = qelsh("",
+                "DO get_users WITH 'QEL'\n? get_users.Caption\n"
+                "? get_users.Visible\nget_users.Release()\n? get_users.Caption\n");
+  EXPECT_EQ(r.rc, 1) << r.err;
+  EXPECT_EQ(r.out, "Definiowanie listy użytkowników systemu QEL\n.T.\n");
+  // Released: the name stands for no window, nor for a table.
+  EXPECT_NE(r.err.find("error 13: "), std::string::npos) << r.err;
+}
+
+TEST_F(QelshWindows, UnknownMemberFailsWithItsNumber) {
+  const std::string script = "o = CREATEOBJECT('pyt_uw')\n? o.nie_ma.Value\n? 'dalej'\n";
+  Ran r = qelsh("", script);
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.rfind("error 1925: ", 0), 0u) << r.err;
+  // Through the global error handler the number takes the fatal end: the run stops.
+  r = qelsh("-k --handler", script);
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("Uruchom program ponownie...: Error number: 1925"), std::string::npos)
+      << r.err;
+  // The handler's silent numbers let the run go on.
+  r = qelsh("-k -e", "p = CREATEOBJECT('nie_ma')\n? was_err\n");
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.out, ".T.\n");
+}
+
+TEST_F(QelshWindows, ProceduresThatNeedWindowsDoNotAbort) {
+  Ran r = qelsh("--answer no", "DO win_qel WITH ''\n? 'po'\n");
+  EXPECT_NE(r.rc, 134) << r.err;  // no abort
+  EXPECT_LE(r.rc, 1) << r.err;
+  r = qelsh("", "DO pyt_uw WITH 'x'\n? 'po'\n");  // modal: closed as Esc would
+  EXPECT_EQ(r.rc, 0) << r.err;
+  EXPECT_EQ(r.out, "po\n");
+}
+
+}  // namespace
+}  // namespace qel::program

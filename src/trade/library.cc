@@ -1,7 +1,9 @@
 #include "trade/library.h"
 
+#include <cmath>
 #include <cstdio>
 
+#include "platform/store/expr/low_files.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "shell/lib/dates.h"
@@ -121,10 +123,10 @@ std::string cnv_pomin(const std::string& kd, const std::string& pomin) {
   return out;
 }
 
-bool shell_fun(std::ostream& out, const std::string& lin) {
-  out << lin << "\r\n";
-  out.flush();
-  return static_cast<bool>(out);
+bool shell_fun(Context& cx, double hnd, const std::string& lin) {
+  const auto h = static_cast<int64_t>(std::trunc(hnd));
+  return expr::LowFiles::of(cx).write(h, lin + "\r\n") ==
+         static_cast<int64_t>(text::length(lin) + 2);
 }
 
 std::string dtof(Date d) {

@@ -6,7 +6,6 @@
 //
 // Locks: none; they read shared tables only.
 #pragma once
-#include <ostream>
 #include <string>
 
 #include "platform/core/date.h"
@@ -44,8 +43,9 @@ double fun_br(Context& cx);
 // kd without every character of pomin.
 std::string cnv_pomin(const std::string& kd, const std::string& pomin);
 
-// Writes lin and CR LF; true when every byte went out.
-bool shell_fun(std::ostream& out, const std::string& lin);
+// Writes lin and CR LF to the open low-level file hnd (FCREATE, FOPEN);
+// true when all of its bytes, the CR LF included, were written.
+bool shell_fun(Context& cx, double hnd, const std::string& lin);
 
 // DD-MM-YYYY.
 std::string dtof(Date d);

@@ -91,8 +91,8 @@ void register_library(Registry& r) {
   r.add("cnv_pomin",
         [](Context&, const Args& a) { return Value(cnv_pomin(a.text(0), a.text(1))); });
   r.add("dtof", [](Context&, const Args& a) { return Value(dtof(a.date(0))); });
-  // The platform keeps no low-level file handles, so no handle names a file.
-  r.add("shell_fun", [](Context&, const Args&) { return Value(false); });
+  r.add("shell_fun",
+        [](Context& cx, const Args& a) { return Value(shell_fun(cx, a.number(0), a.text(1))); });
   for (const char* idle : {"open_qel", "kor_poj", "wns_send", "kart_cent", "pobierz_numer"})
     r.add(idle, [](Context&, const Args&) { return Value(true); });
   r.add("fun_picture", [](Context&, const Args& a) { return a.value(0); });

@@ -5,9 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "platform/core/registry.h"
+#include "platform/store/expr/low_files.h"
 #include "platform/text/codepage.h"
 #include "trade/replacement.h"
 #include "trade_fixture.h"
@@ -107,11 +106,21 @@ TEST_F(Library, TextHelpers) {
   } cases[] = {{"AB-12 3", "- ", "AB123"}, {"AB-12", "", "AB-12"}, {"ŁÓDŹ-ś1", "-ś", "ŁÓDŹ1"}};
   for (const Case& c : cases) EXPECT_EQ(cnv_pomin(c.kd, c.pomin), c.out) << c.kd;
   EXPECT_EQ(dtof(*Date::from_ymd(2024, 3, 5)), "05-03-2024");
-  std::ostringstream out;
-  EXPECT_TRUE(shell_fun(out, "linia"));
-  EXPECT_EQ(out.str(), "linia\r\n");
   EXPECT_EQ(call("open_qel", {}), Value(true));
   EXPECT_EQ(call("fun_picture", {Value("abc"), Value("99")}), Value("abc"));
+}
+
+TEST_F(Library, ShellFunWritesALineWithCrLfToALowLevelFile) {
+  expr::LowFiles& files = expr::LowFiles::of(cx_);
+  const int64_t h = files.create("EKSPORT.TXT");
+  ASSERT_GT(h, 0);
+  EXPECT_EQ(call("shell_fun", {Value(h), Value("FV 1/ż")}), Value(true));
+  EXPECT_TRUE(shell_fun(cx_, static_cast<double>(h), ""));
+  EXPECT_EQ(call("shell_fun", {Value(h + 1), Value("x")}), Value(false)) << "no such handle";
+  ASSERT_TRUE(files.close(h));
+  const int64_t r = files.open("eksport.txt", 0);
+  EXPECT_FALSE(shell_fun(cx_, static_cast<double>(r), "x")) << "opened for reading";
+  EXPECT_EQ(testkit::read_file(cx_.data_dir() / "EKSPORT.TXT"), "FV 1/\xBF\r\n\r\n");
 }
 
 TEST_F(Library, ProducerCodeReplaced) {

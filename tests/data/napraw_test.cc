@@ -8,6 +8,8 @@
 #include "data/errors/napraw.h"
 #include "data/tables/open_table.h"
 #include "data_fixture.h"
+#include "platform/store/cdx/cdx_file.h"
+#include "platform/store/index_set.h"
 
 namespace qel::data {
 namespace {
@@ -130,6 +132,64 @@ TEST_F(Napraw, ATableThatFailsToOpenIsRepaired) {
   EXPECT_FALSE(open_dbf(cx_, "kody"));
   EXPECT_EQ(ends_, 1);
   EXPECT_EQ(codes("KODY.DBF").size(), 2u);
+}
+
+// The tags of a repaired table hold every record again: those its index
+// names, or the catalogue's when the index cannot be read.
+TEST_F(Napraw, EveryTagIsBuiltAgainFromTheRefilledRecords) {
+  struct Case {
+    const char* name;
+    bool unreadable;
+    std::vector<std::string> tags;
+  };
+  const Case cases[] = {{"stale index", false, {"ILE", "KOD"}},
+                        {"unreadable index", true, {"KODY"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    store::Session& s = *cx_.session;
+    store::UseOptions ex;
+    ex.mode = store::OpenMode::Exclusive;
+    ASSERT_TRUE(s.use("kody", ex));
+    ASSERT_TRUE(s.index_on(*s.cur(), "ile", "ile") && s.index_on(*s.cur(), "kod", "kod"));
+    s.close_all();
+    if (c.unreadable) testkit::write_file(data_file(cx_, "KODY.CDX"), std::string(3000, 'x'));
+    damage();
+    dialogs_->clear();
+    dialogs_->answer(ui::Answer::Yes);
+    napraw(cx_, "Tabela 'KODY.DBF' jest uszkodzona.");
+    EXPECT_EQ(dialogs_->last().title, "Gotowe...");
+
+    ErrorSink quiet;
+    auto f = cdx::CdxFile::open(data_file(cx_, "KODY.CDX"), quiet);
+    ASSERT_TRUE(f);
+    std::vector<std::string> names;
+    for (const auto& t : f->tags()) names.push_back(t.name);
+    EXPECT_EQ(names, c.tags);
+    f.reset();
+    ASSERT_TRUE(s.use("kody", ex));
+    ASSERT_TRUE(s.cur()->indexes);
+    EXPECT_TRUE(s.cur()->indexes->verify());
+    ASSERT_TRUE(s.set_order(*s.cur(), c.tags.back()));
+    EXPECT_TRUE(s.seek(*s.cur(), Value("EF")));
+    EXPECT_EQ(s.reccount(), 2u);
+    s.close_all();
+    std::filesystem::remove(dir_ / "KODY_7230.DBF");
+    std::filesystem::remove(dir_ / "KODY_7230.FPT");
+  }
+}
+
+TEST_F(Napraw, TheCopyKeepsTheTablesFileModes) {
+  using std::filesystem::perms;
+  const perms own = perms::owner_read | perms::owner_write;
+  std::filesystem::permissions(dir_ / "KODY.DBF", own);
+  std::filesystem::permissions(data_file(cx_, "KODY.FPT"), own | perms::group_read);
+  damage();
+  dialogs_->answer(ui::Answer::Yes);
+  napraw(cx_, "Tabela 'KODY.DBF' jest uszkodzona.");
+  EXPECT_EQ(std::filesystem::status(data_file(cx_, "KODY_7230.DBF")).permissions(), own);
+  EXPECT_EQ(std::filesystem::status(data_file(cx_, "KODY_7230.FPT")).permissions(),
+            own | perms::group_read);
 }
 
 TEST(NaprawText, QuotedFile) {

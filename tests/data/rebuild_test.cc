@@ -2,12 +2,17 @@
 // catalogue, with the open container.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "data/catalogue/catalogue.h"
 #include "data/maintenance/check_sys.h"
 #include "data/maintenance/maintenance.h"
 #include "data/rebuild/rebuild.h"
+#include "data/tables/open_table.h"
 #include "data_fixture.h"
+#include "platform/store/cdx/cdx_file.h"
 #include "platform/store/dbc.h"
+#include "platform/store/index_set.h"
 
 namespace qel::data {
 namespace {
@@ -146,6 +151,34 @@ TEST_F(Rebuild, DodBazyAttachesExistingTablesKeepingTheirRecords) {
   EXPECT_TRUE(catalogued("CLA"));
   EXPECT_FALSE(catalogued("KODY")) << "only existing files";
   EXPECT_EQ(open("STREFY.DBF")->record_count(), 1u);
+}
+
+// The index pass builds a tag again when the one in the file cannot be
+// trusted (an exclusive writer stopped with its changes in memory), and
+// counts it built only when it holds every record.
+TEST_F(Rebuild, TheIndexPassBuildsAgainATagItCannotTrust) {
+  make_table("STREFY.DBF", structure_of("STREFY"), {{Value(1)}, {Value(2)}, {Value(3)}});
+  ASSERT_EQ(test_dbf2(cx_, "STREFY", ""), "");
+  runtime(cx_).index_mode = "C";
+  runtime(cx_).index_folder = "";
+  ASSERT_TRUE(kontrola(cx_, "STREFY", "strefy", "kod (3)"));
+  {
+    // Records the tag never heard of, and the mark such a writer leaves.
+    auto t = store::Table::open(data_file(cx_, "STREFY.DBF"), store::OpenMode::Exclusive,
+                                cx_.errors());
+    for (int k : {4, 5}) ASSERT_TRUE(t->append_blank() && t->replace(0, Value(k)));
+  }
+  {
+    std::fstream f(data_file(cx_, "STREFY.CDX"), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(cdx::kUnwrittenMarkAt);
+    f.write(cdx::kUnwrittenMark, sizeof cdx::kUnwrittenMark);
+  }
+  EXPECT_TRUE(kontrola(cx_, "STREFY", "strefy", "kod (3)"));
+  EXPECT_FALSE(cdx::CdxFile::has_unwritten_mark(data_file(cx_, "STREFY.CDX")));
+  ASSERT_TRUE(open_dbf(cx_, "STREFY", "E"));
+  ASSERT_TRUE(cx_.session->cur()->indexes);
+  EXPECT_TRUE(cx_.session->cur()->indexes->verify("strefy"));
+  cx_.session->close_all();
 }
 
 }  // namespace

@@ -2,11 +2,17 @@
 
 #include <cmath>
 
+#include "data/catalogue/key_notation.h"
+#include "data/catalogue/tag_list.h"
 #include "data/files.h"
+#include "data/library/cnv_nip.h"
 #include "data/library/text_functions.h"
 #include "data/runtime.h"
 #include "data/tables/record_copy.h"
 #include "platform/core/context.h"
+#include "platform/core/registry.h"
+#include "platform/store/index_set.h"
+#include "platform/store/session.h"
 #include "platform/store/table.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/dialog_service.h"
@@ -53,13 +59,32 @@ std::unique_ptr<store::Table> open_exclusive(Context& cx, const std::filesystem:
   return store::Table::open(p, store::OpenMode::Exclusive, cx.errors(), oo);
 }
 
+// The copy is no more open to others than the table it holds.
+void keep_mode(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code ec;
+  const auto st = std::filesystem::status(from, ec);
+  if (!ec && std::filesystem::exists(to, ec))
+    std::filesystem::permissions(to, st.permissions(), ec);
+}
+
+void keep_modes(Context& cx, const std::string& table, const std::string& copy) {
+  const std::string stem = text::left(table, text::length(table) - 4);
+  keep_mode(data_file(cx, table), data_file(cx, copy + ".DBF"));
+  for (const char* memo : {".FPT", ".DBT"})
+    if (data_file_exists(cx, stem + memo) && data_file_exists(cx, copy + memo))
+      keep_mode(data_file(cx, stem + memo), data_file(cx, copy + memo));
+}
+
 // Copies the damaged table's readable records into `copy`; true when the
 // copy, read back from disk, holds every record that was read.
-bool save_copy(Context& cx, store::Table& damaged, const std::filesystem::path& copy) {
+bool save_copy(Context& cx, store::Table& damaged, const std::string& name,
+               const std::string& copy_name) {
   store::CreateOptions co;
   co.clock = &cx.clock();
+  const std::filesystem::path copy = data_file(cx, copy_name + ".DBF");
   auto out = store::Table::create(copy, damaged.fields(), cx.errors(), co);
   if (!out) return false;
+  keep_modes(cx, name, copy_name);
   CopyCount n = copy_records(damaged, *out, false);
   if (!n.complete() || !out->flush()) return false;
   out.reset();
@@ -73,6 +98,49 @@ bool refill(Context& cx, const std::filesystem::path& table, const std::filesyst
   if (!t || !c || !t->pack()) return false;
   CopyCount n = copy_records(*c, *t, false);
   return n.complete() && t->flush();
+}
+
+// The tags the catalogue gives the table, built anew in a new index file.
+bool catalogue_tags(Context& cx, store::WorkArea& wa, const std::string& table) {
+  std::vector<Tag> tags = tags_of(table);
+  if (tags.empty()) return false;
+  if (!cx.registry().has("cnv_nip")) register_key_functions(cx.registry());
+  for (const Tag& t : tags) {
+    auto key = key_expression(t.key);
+    auto filter = filter_expression(t.filter);
+    if (!key || !filter || !cx.session->index_on(wa, t.name, *key, *filter)) return false;
+  }
+  return true;
+}
+
+// Every tag of the refilled table built again from its records, the tags its
+// index names or, when the index is lost or unreadable, the catalogue's; true
+// only when each tag then holds one key per record. A fault met here is the
+// repair's own outcome, so it does not reach the handler as a new repair.
+bool rebuild_tags(Context& cx, const std::filesystem::path& table) {
+  if (!cx.session) store::attach_session(cx);
+  store::Session& s = *cx.session;
+  Runtime& rt = runtime(cx);
+  const bool handler = rt.handler_on;
+  rt.handler_on = false;
+  store::UseOptions uo;
+  uo.alias = "NAPRAW_TAB";
+  uo.mode = store::OpenMode::Exclusive;
+  uo.area = -1;
+  bool ok = s.use(table, uo);
+  if (store::WorkArea* wa = ok ? s.area(uo.alias) : nullptr) {
+    std::filesystem::path cdx = table;
+    cdx.replace_extension(".CDX");
+    const bool indexed = (wa->table->table_flags() & 0x01) != 0 || data_file_exists(cx, cdx.string());
+    if (wa->indexes)
+      ok = s.reindex(*wa) && wa->indexes->verify();
+    else if (indexed)
+      ok = catalogue_tags(cx, *wa, text::upper(table.stem().string())) && wa->indexes &&
+           wa->indexes->verify();
+    s.close(wa->number);
+  }
+  rt.handler_on = handler;
+  return ok;
 }
 
 }  // namespace
@@ -108,15 +176,14 @@ void napraw(Context& cx, std::string_view ops) {
   name = table_file_of(name);
   std::string copy = repair_copy_name(cx, name);
   std::filesystem::path table_path = data_file(cx, name);
-  std::filesystem::path copy_path = data_file(cx, copy + ".DBF");
 
   close_all(cx);
   bool done = false;
   if (auto damaged = open_exclusive(cx, table_path, false)) {
     // The table is emptied only once the copy is known to hold all it gave.
-    if (save_copy(cx, *damaged, copy_path) && damaged->zap() && damaged->pack()) {
+    if (save_copy(cx, *damaged, name, copy) && damaged->zap() && damaged->pack()) {
       damaged.reset();
-      done = refill(cx, table_path, copy_path);
+      done = refill(cx, table_path, data_file(cx, copy + ".DBF")) && rebuild_tags(cx, table_path);
     }
   }
   wait.close();

@@ -3,7 +3,10 @@
 // the user agrees, the table's readable records are copied to a repair copy
 // beside it (NAME_nnnn, a name no earlier repair holds), the copy is checked
 // to hold every record read, the table is emptied and packed, and refilled
-// from the copy. The copy stays on disk. A table that cannot be opened
+// from the copy, and every tag of its index is built again (the tags the
+// index names, or the catalogue's when the index is lost); the repair is
+// done only when each tag then holds one key per record. The copy stays on
+// disk, with the table's file modes. A table that cannot be opened
 // exclusively, or a copy that misses records, leaves the table untouched.
 #pragma once
 #include <filesystem>

@@ -7,6 +7,7 @@
 #include "data/tables/open_table.h"
 #include "platform/core/context.h"
 #include "platform/store/cdx/cdx_file.h"
+#include "platform/store/index_set.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/dialog_service.h"
@@ -39,16 +40,24 @@ bool build(Context& cx, const std::string& name, std::string_view key, std::stri
   return cx.session->index_on(*wa, name, *k, *f);
 }
 
-// Does the table's structural index hold the tag already?
+// Does the table's structural index hold the tag already, in a file that
+// can be trusted? One an exclusive writer left with changes it never wrote,
+// or with a damaged tree, has its tags built again.
 bool has_tag(Context& cx, const std::string& table_path, std::string_view tag) {
   std::string cdx = table_path + ".CDX";
   if (!data_file_exists(cx, cdx)) return false;
   ErrorSink quiet;  // an unreadable index just means the tag must be built
   auto f = cdx::CdxFile::open(data_file(cx, cdx), quiet);
-  if (!f) return false;
+  if (!f || f->left_unwritten() || !f->check()) return false;
   for (const auto& t : f->tags())
     if (text::upper(t.name) == text::upper(tag)) return true;
   return false;
+}
+
+// The tag just built holds one key for every record it covers.
+bool holds_every_record(Context& cx, std::string_view tag) {
+  store::WorkArea* wa = cx.session->cur();
+  return wa && wa->indexes && wa->indexes->verify(tag);
 }
 
 }  // namespace
@@ -72,7 +81,7 @@ bool kontrola(Context& cx, std::string_view table, std::string_view tag, std::st
   bool ok = true;
   if (create) {
     note_tag(cx, tag_path);
-    ok = build(cx, std::string(tag), key, filter);
+    ok = build(cx, std::string(tag), key, filter) && holds_every_record(cx, tag);
     std::error_code ec;
     std::filesystem::remove(data_file(cx, kTagFile), ec);
     if (!ok)

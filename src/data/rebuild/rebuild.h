@@ -16,6 +16,9 @@
 //
 // inde_dbf erases (mode "E") or creates (mode "C") the tags of every table of
 // the open container in the sequence of the tag list; kontrola does one tag.
+// A tag counts as built only when it then holds one key for every record it
+// covers; one already in an index file that an exclusive writer left with
+// unwritten changes, or with a damaged tree, is built again.
 // ERROR_I.MEM names the tag being built while it is built.
 #pragma once
 #include <string>

@@ -24,9 +24,9 @@ class InvoiceOptionsForm : public ui::Window {
   explicit InvoiceOptionsForm(Context& cx, QWidget* parent = nullptr);
 
   // Reads STD.MEM and NUM_PAR.MEM and fills every field (what activation does).
-  void refresh();
-  void save();    // "Zapis"
-  void cancel();  // "Rezygnacja"
+  Q_INVOKABLE void refresh();
+  Q_INVOKABLE void save();    // "Zapis"
+  Q_INVOKABLE void cancel();  // "Rezygnacja"
 
   ui::TextBox* field(const char* object_name) const;
   QCheckBox* separate_corrections() const { return ch_oskor_; }

@@ -49,15 +49,16 @@ class GetUsersWindow : public ui::Window {
   ui::GridView* grid() const { return grid_; }
   QLabel* info_line(int n) const;  // 1 name, 2 last login, 3 password
 
-  void general_password();
-  void select_user();
-  void dopisz();
-  void edytuj();
-  void zapisz();
-  void usun_haslo();
-  void blokada();
-  void wydrukuj();
-  void pomoc();
+  // Reached by name from scripts too (o.dopisz()).
+  Q_INVOKABLE void general_password();
+  Q_INVOKABLE void select_user();
+  Q_INVOKABLE void dopisz();
+  Q_INVOKABLE void edytuj();
+  Q_INVOKABLE void zapisz();
+  Q_INVOKABLE void usun_haslo();
+  Q_INVOKABLE void blokada();
+  Q_INVOKABLE void wydrukuj();
+  Q_INVOKABLE void pomoc();
 
  private:
   void build();

@@ -153,6 +153,9 @@ bool Interpreter::run(std::string_view statement) {
   int before = errors.count();
   bool ok = dispatch(st);
   if (!ok && errors.count() == before) st.fail(err::kSyntax);
+  // An error met deep inside (a damaged page on a walk, a memo that cannot
+  // be read) fails the statement even when the command went on to its end.
+  ok = ok && errors.count() == before;
   impl_->env->invalidate();
   return ok;
 }

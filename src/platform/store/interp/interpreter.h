@@ -8,7 +8,8 @@
 //   first. A statement that fails reports one error to cx.errors() (16 an
 //   unknown verb, 10 a statement that cannot be read, 36 an unknown clause,
 //   or the number of the failing operation) and returns false; nothing
-//   throws and no input crashes it.
+//   throws and no input crashes it. Any error reported while the statement
+//   runs makes it fail, even when the command itself went on to its end.
 // - LIST, DISPLAY and `?` write UTF-8 text to the output sink, lines ending
 //   in '\n'. `?` starts a new line and leaves it open so that `??` can add
 //   to it; end_line() closes a line left open (at the end of a run of

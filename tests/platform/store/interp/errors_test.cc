@@ -59,5 +59,29 @@ TEST_F(Errors, HandlerHearsEachFailureOnce) {
   EXPECT_EQ(heard, (std::vector<int>{err::kFileNotFound, err::kNoTable}));
 }
 
+// A command that goes on to its end after something inside it reported an
+// error (a damaged page met on a walk, a memo that cannot be read) has
+// still failed: the handler hears the error and the statement says so.
+TEST_F(Errors, AnErrorInsideAStatementThatFinishesFailsIt) {
+  cx.registry().add("damaged", [](Context& c, std::vector<Value>&) {
+    c.errors().raise(err::kTableDamaged, "Tabela 'x.dbf' jest uszkodzona.");
+    return Value(true);
+  });
+  make_goods();
+  std::vector<int> heard;
+  cx.errors().set_handler([&](const ErrorEvent& e) {
+    heard.push_back(e.number);
+    return ErrorAction::Continue;
+  });
+  const char* statements[] = {"COUNT FOR damaged() TO n", "? damaged()", "x = damaged()",
+                              "REPLACE ALL ilosc WITH IIF(damaged(), 1, 2)", "LIST FOR damaged()"};
+  for (const char* s : statements) {
+    heard.clear();
+    EXPECT_EQ(fails(s), err::kTableDamaged) << s;
+    EXPECT_FALSE(heard.empty()) << s;
+  }
+  ok({"COUNT TO n"});  // the next statement starts clean
+}
+
 }  // namespace
 }  // namespace qel::interp

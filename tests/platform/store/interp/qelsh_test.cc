@@ -57,6 +57,25 @@ TEST_F(Qelsh, StopsAtTheFirstFailureUnlessKeepGoing) {
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2);
 }
 
+// A walk that meets a memo it cannot read goes on to its end, but the
+// statement has failed: its message and status 1.
+TEST_F(Qelsh, AnErrorInsideAFinishedStatementEndsWithStatus1) {
+  Ran r = qelsh("-c " + quote("CREATE TABLE t (m M); APPEND BLANK; REPLACE m WITH 'x'; "
+                              "APPEND BLANK; REPLACE m WITH 'y'"));
+  ASSERT_EQ(r.rc, 0) << r.err;
+  std::string dbf = testkit::read_file(dir / "t.dbf");
+  const auto byte = [&](size_t i) {
+    return static_cast<size_t>(static_cast<unsigned char>(dbf[i]));
+  };
+  const size_t header = byte(8) | byte(9) << 8;
+  dbf.replace(header + 1, 4, "\xff\xff\xff\x7f");  // record 1's memo far past the end
+  testkit::write_file(dir / "t.dbf", dbf);
+  r = qelsh("-c " + quote("USE t; COUNT FOR LEN(m) > 0 TO n; ? 'dalej'"));
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_NE(r.err.find("error 41: "), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
 TEST_F(Qelsh, ReadsStandardInput) {
   Ran r = qelsh("", "x = 5\n* a comment\n? x + ;\n  1\r\n?? 'a;b'\n");
   EXPECT_EQ(r.rc, 0) << r.err;

@@ -1,8 +1,18 @@
 #include "shell/session/check_ver.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "data/catalogue/database_lists.h"
+#include "data/catalogue/tag_list.h"
 #include "data/files.h"
+#include "data/maintenance/maintenance.h"
+#include "data/rebuild/folders.h"
+#include "data/run_state.h"
+#include "data/runtime.h"
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -43,6 +53,86 @@ void refuse(Context& cx, const std::string& program, const std::string& date) {
   cx.dialogs->message(r);
 }
 
+// (folder, table) of every table of the main and the warehouse folders
+// whose tags the catalogue lists, whose file is there and whose structural
+// index is not: a rebuild of the indexes cut short leaves them so, and the
+// first seek in such a table would end the program.
+using Place = std::pair<std::string, std::string>;
+std::vector<Place> tables_without_index(Context& cx) {
+  std::vector<Place> out;
+  auto look = [&](const std::string& folder, std::span<const std::string_view> tables) {
+    for (std::string_view t : tables) {
+      const std::string name = folder + std::string(t);
+      if (data::tags_of(t).empty() || !data::data_file_exists(cx, name + ".DBF") ||
+          data::data_file_exists(cx, name + ".CDX"))
+        continue;
+      if (std::find(out.begin(), out.end(), Place{folder, std::string(t)}) == out.end())
+        out.emplace_back(folder, std::string(t));
+    }
+  };
+  look("", data::main_tables());
+  for (int n = 1; n <= 99; ++n) {
+    const std::string folder = data::warehouse_folder(n);
+    if (data::data_file_exists(cx, folder + "MAGAZYN.DBF")) look(folder, data::warehouse_tables());
+  }
+  return out;
+}
+
+// Builds the tags of the listed tables through the verification's index
+// pass, each folder within its container; true when every index is there
+// afterwards and no tag failed.
+bool rebuild_indexes(Context& cx, const std::vector<Place>& places) {
+  data::set_flag(cx, "was_err", false);
+  std::string open_folder;
+  bool opened = false;
+  for (const auto& [folder, table] : places) {
+    if (!opened || folder != open_folder) {
+      opened = data::open_container(cx, data::container_of(folder));
+      open_folder = folder;
+    }
+    if (opened) data::reindex(cx, table, folder);
+  }
+  data::close_all(cx);
+  bool ok = !data::flag(cx, "was_err");
+  for (const auto& [folder, table] : places)
+    ok = ok && data::data_file_exists(cx, folder + table + ".CDX");
+  return ok;
+}
+
+std::string list_of(const std::vector<Place>& places) {
+  std::string out;
+  for (const auto& [folder, table] : places) out += (out.empty() ? "" : ", ") + folder + table;
+  return out;
+}
+
+constexpr const char* kIndexOption =
+    "'Narzędzia pomocnicze', 'Weryfikacja struktury programu', 'Pliki indeksowe'";
+
+// True when every index the catalogue expects is there, or was rebuilt now
+// with the user's consent.
+bool indexes_present(Context& cx) {
+  const std::vector<Place> missing = tables_without_index(cx);
+  if (missing.empty()) return true;
+  if (!cx.dialogs) return false;
+  ui::MessageRequest q;
+  q.title = "Brak plików indeksowych";
+  q.text = "Brak plików indeksowych tabel: " + list_of(missing) +
+           ".\rBez nich nie można pracować. Można je odbudować teraz (potrzebny jest wyłączny "
+           "dostęp do tych tabel - inne stanowiska nie mogą z nich korzystać) albo opcją " +
+           std::string(kIndexOption) + ".\r\rCzy odbudować je teraz?";
+  q.icon = ui::Icon::Question;
+  q.buttons = ui::Buttons::YesNo;
+  if (cx.dialogs->message(q) != ui::Answer::Yes) return false;
+  if (rebuild_indexes(cx, missing)) return true;
+  ui::MessageRequest r;
+  r.title = "Nic z tego...";
+  r.text = "Nie udało się odbudować plików indeksowych. Uruchom opcję " + std::string(kIndexOption) +
+           ", gdy nikt inny nie pracuje z programem.";
+  r.icon = ui::Icon::Exclamation;
+  cx.dialogs->message(r);
+  return false;
+}
+
 }  // namespace
 
 bool check_ver(Context& cx) {
@@ -66,7 +156,7 @@ bool check_ver(Context& cx) {
     declare_missing(v, "ver_opis", "System ewidencji obrotu towarowego - magazyn");
     v.save(file, vars::Selection::like("ver_*"));
   }
-  return true;
+  return indexes_present(cx);
 }
 
 }  // namespace qel::shell::session

@@ -3,7 +3,9 @@
 // of another version number ("v.2.72" of "v.2.72e") may not start a module
 // until the structure verification has converted the data and recorded the
 // new version; a program differing only in its letter or date records
-// itself and goes on.
+// itself and goes on. A table whose tags the catalogue lists but whose
+// structural index file is missing (a rebuild cut short) stops the start as
+// well, unless the user lets the indexes be rebuilt there and then.
 #pragma once
 
 namespace qel {
@@ -13,7 +15,9 @@ class Context;
 namespace qel::shell::session {
 
 // True when the module may start. False after the ten-second message
-// "NOWA WERSJA PROGRAMU ..." that sends the user to the verification.
+// "NOWA WERSJA PROGRAMU ..." that sends the user to the verification, or
+// after the question on missing index files was not answered Yes or the
+// rebuild failed.
 bool check_ver(Context& cx);
 
 }  // namespace qel::shell::session

@@ -1,5 +1,8 @@
 #include <optional>
 
+#include "data/catalogue/catalogue.h"
+#include "platform/store/cdx/cdx_file.h"
+#include "platform/store/dbc.h"
 #include "session_fixture.h"
 #include "shell/session/check_ver.h"
 
@@ -83,6 +86,42 @@ TEST_F(CheckVerTest, WithoutFileThePreviousVersionIsEmpty) {
   EXPECT_FALSE(check_ver(cx));
   EXPECT_NE(dialogs->last().text.find("Poprzednia wersja:  z dnia: , aktualna: v.2.72e"),
             std::string::npos);
+}
+
+// A rebuild of the indexes cut short leaves tables without their structural
+// index (and without its flag, so the table opens quietly and the first seek
+// ends the program): the start says so and rebuilds them when the user agrees.
+TEST_F(CheckVerTest, AMissingIndexIsReportedAndRebuiltWhenTheUserAgrees) {
+  record("v.2.72e", "2023.03.14");
+  {
+    auto db = store::Database::create(data / "QEL.DBC", cx.errors());
+    ASSERT_TRUE(db && db->create_table("KODY.DBF", qel::data::structure_of("KODY")));
+  }
+  std::filesystem::create_directories(data / "MAG_01");
+  ASSERT_TRUE(store::Table::create(data / "MAG_01" / "MAGAZYN.DBF", qel::data::structure_of("MAGAZYN"),
+                                   cx.errors()));
+
+  dialogs->answer(ui::Answer::No);
+  EXPECT_FALSE(check_ver(cx)) << "no module starts without its indexes";
+  ASSERT_EQ(dialogs->shown().size(), 1u);
+  const ui::Shown& q = dialogs->last();
+  EXPECT_EQ(q.title, "Brak plików indeksowych");
+  EXPECT_EQ(q.text.find("Brak plików indeksowych tabel: KODY, MAG_01\\MAGAZYN.\r"), 0u) << q.text;
+  EXPECT_NE(q.text.find("'Weryfikacja struktury programu', 'Pliki indeksowe'"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(data / "KODY.CDX"));
+
+  // Yes: the index is built and the start goes on.
+  std::filesystem::remove_all(data / "MAG_01");
+  dialogs->clear();
+  dialogs->answer(ui::Answer::Yes);
+  EXPECT_TRUE(check_ver(cx));
+  auto f = cdx::CdxFile::open(data / "KODY.CDX", cx.errors());
+  ASSERT_TRUE(f);
+  ASSERT_EQ(f->tags().size(), 1u);
+  EXPECT_EQ(f->tags()[0].name, "KODY");
+  dialogs->clear();
+  EXPECT_TRUE(check_ver(cx));
+  EXPECT_TRUE(dialogs->shown().empty()) << "nothing missing any more";
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ namespace {
 template <typename F>
 const Builtin* each(F&& match) {
   for (auto group : {text_functions(), number_functions(), date_functions(), other_functions(),
-                     object_functions()})
+                     object_functions(), file_functions()})
     for (const Builtin& b : group)
       if (match(b)) return &b;
   return nullptr;

@@ -69,5 +69,6 @@ std::span<const Builtin> number_functions();
 std::span<const Builtin> date_functions();
 std::span<const Builtin> other_functions();
 std::span<const Builtin> object_functions();
+std::span<const Builtin> file_functions();
 
 }  // namespace qel::expr

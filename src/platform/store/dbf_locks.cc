@@ -44,18 +44,21 @@ bool DbfTable::holds_record_lock(uint32_t recno) const {
 
 bool DbfTable::lock_for_write(uint32_t recno, bool& taken, const char* statement) {
   taken = false;
-  if (holds_record_lock(recno)) return true;
-  locks::Range r = locks::record(has_cdx(), recno, h_.header_len, h_.record_len);
-  if (!file_.try_lock(r.off, r.len, true)) {
-    // An append meets a lock only when another station holds the whole table.
-    int number =
-        std::string_view(statement) == "APPEND BLANK" ? err::kTableLocked : err::kRecordLocked;
-    return fail(number, statement);
+  if (!holds_record_lock(recno)) {
+    locks::Range r = locks::record(has_cdx(), recno, h_.header_len, h_.record_len);
+    if (!file_.try_lock(r.off, r.len, true)) {
+      // An append meets a lock only when another station holds the whole table.
+      int number =
+          std::string_view(statement) == "APPEND BLANK" ? err::kTableLocked : err::kRecordLocked;
+      return fail(number, statement);
+    }
+    taken = true;
   }
-  taken = true;
-  // What we change must be what is in the file now, not what we read before.
-  if (recno == recno_ && !read_into(recno, rec_)) {
+  // What we change must be what is in the file now, not what we read before
+  // (a lock held since may be shared with another handle of this process).
+  if (recno == recno_ && !sole_writer() && !read_into(recno, rec_)) {
     release_write_lock(recno, taken);
+    taken = false;
     return fail(err::kTableDamaged, statement);
   }
   return true;
@@ -76,8 +79,9 @@ bool DbfTable::lock_record(uint32_t recno) {
     if (!file_.try_lock(r.off, r.len, true)) return false;  // RLOCK() says so quietly
     locked_.insert(std::lower_bound(locked_.begin(), locked_.end(), recno), recno);
   }
-  // Locking refreshes the loaded record, so a change starts from the file's bytes.
-  if (recno == recno_) read_into(recno, rec_);
+  // Locking refreshes the loaded record, so a change starts from the file's
+  // bytes (a change under way has read them already).
+  if (recno == recno_ && !changing_) read_into(recno, rec_);
   return true;
 }
 
@@ -91,7 +95,7 @@ bool DbfTable::lock_file() {
   refresh();
   drop_cache();
   file_locked_ = true;
-  if (recno_ != 0) read_into(recno_, rec_);
+  if (recno_ != 0 && !changing_) read_into(recno_, rec_);
   tell_lock(true);
   return true;
 }

@@ -28,6 +28,7 @@ bool DbfTable::read_into(uint32_t recno, std::string& buf) const {
 }
 
 bool DbfTable::read(uint32_t recno) {
+  end_change(false);
   if (recno == 0) return recno_ = 0, false;
   if (recno > h_.count && recno > refresh()) return recno_ = 0, false;
   bool ok = sole_writer() ? read_cached(recno) : read_into(recno, rec_);
@@ -91,6 +92,9 @@ Value DbfTable::decode(std::string_view raw_record, int field) const {
 }
 
 Value DbfTable::get(int field) const {
+  // A memo set in a change is written when the change is.
+  for (const auto& [i, v] : change_memos_)
+    if (i == field && !v.is_null()) return v;
   return decode(rec_, field);
 }
 
@@ -142,15 +146,36 @@ bool DbfTable::commit_change(std::string& after, const char* statement) {
   return true;
 }
 
-bool DbfTable::replace(const std::vector<std::pair<int, Value>>& assignments) {
+bool DbfTable::begin_change() {
+  if (changing_) return true;
   if (read_only_) return fail(err::kReadOnly, "REPLACE");
   if (recno_ == 0) return fail(err::kRecordOutOfRange, "REPLACE");
-  for (const auto& a : assignments)
-    if (a.first < 0 || static_cast<size_t>(a.first) >= h_.fields.size())
-      return fail(err::kFieldNotFound, "REPLACE");
   bool taken = false;
   if (!lock_for_write(recno_, taken, "REPLACE")) return false;
-  bool ok = true;
+  changing_ = true;
+  change_locked_ = taken;
+  change_before_ = rec_;
+  change_memos_.clear();
+  return true;
+}
+
+bool DbfTable::end_change(bool commit) {
+  if (!changing_) return true;
+  changing_ = false;
+  std::string after;
+  after.swap(rec_);
+  rec_.swap(change_before_);
+  // Memo blocks first, so that the record never points at what is not there.
+  bool ok = !commit || (write_memos(change_memos_, after) && commit_change(after, "REPLACE"));
+  change_memos_.clear();
+  release_write_lock(recno_, change_locked_);
+  change_locked_ = false;
+  return ok;
+}
+
+// Sets fields of the loaded record in memory; a value that does not fit
+// leaves every field of the call as it was.
+bool DbfTable::set_fields(const std::vector<std::pair<int, Value>>& assignments) {
   scratch_ = rec_;
   const RecordLayout layout{h_, cp_};
   for (const auto& [i, v] : assignments) {
@@ -169,18 +194,41 @@ bool DbfTable::replace(const std::vector<std::pair<int, Value>>& assignments) {
     if (e != 0) {
       errors_.raise(e, error_text(e) + " (" + f.def.name + ")", "REPLACE " + f.def.name,
                     "qel::store");
-      ok = false;
-      break;
+      return false;
     }
   }
-  ok = ok && write_memos(assignments, scratch_) && commit_change(scratch_, "REPLACE");
-  release_write_lock(recno_, taken);
-  return ok;
+  for (const auto& a : assignments) {
+    if (!h_.fields[static_cast<size_t>(a.first)].memo) continue;
+    auto same = std::find_if(change_memos_.begin(), change_memos_.end(),
+                             [&](const auto& m) { return m.first == a.first; });
+    if (same != change_memos_.end())
+      same->second = a.second;
+    else
+      change_memos_.push_back(a);
+  }
+  rec_.swap(scratch_);
+  return true;
+}
+
+bool DbfTable::replace(const std::vector<std::pair<int, Value>>& assignments) {
+  if (read_only_) return fail(err::kReadOnly, "REPLACE");
+  if (recno_ == 0) return fail(err::kRecordOutOfRange, "REPLACE");
+  for (const auto& a : assignments)
+    if (a.first < 0 || static_cast<size_t>(a.first) >= h_.fields.size())
+      return fail(err::kFieldNotFound, "REPLACE");
+  if (changing_) return set_fields(assignments);
+  if (!begin_change()) return false;
+  bool ok = set_fields(assignments);
+  return end_change(ok) && ok;
 }
 
 bool DbfTable::set_deleted(bool deleted) {
   if (read_only_) return fail(err::kReadOnly, deleted ? "DELETE" : "RECALL");
   if (recno_ == 0) return fail(err::kRecordOutOfRange, "DELETE");
+  if (changing_) {
+    rec_[0] = deleted ? '*' : ' ';
+    return true;
+  }
   bool taken = false;
   if (!lock_for_write(recno_, taken, "DELETE")) return false;
   scratch_ = rec_;

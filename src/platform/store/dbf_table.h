@@ -55,6 +55,8 @@ class DbfTable final : public Table {
   using Table::replace;
   bool append_blank() override;
   bool set_deleted(bool deleted) override;
+  bool begin_change() override;
+  bool end_change(bool commit) override;
 
   bool lock_record(uint32_t recno) override;
   bool lock_file() override;
@@ -103,6 +105,7 @@ class DbfTable final : public Table {
   bool write_record(uint32_t recno, const std::string& rec);
   void assign_autoinc(std::string& rec);
   bool commit_change(std::string& after, const char* statement);
+  bool set_fields(const std::vector<std::pair<int, Value>>& assignments);
 
   // --- dbf_locks.cc
   // `exclusive` false: a read lock, enough to wait out an append.
@@ -149,6 +152,10 @@ class DbfTable final : public Table {
   uint32_t cache_first_ = 0, cache_n_ = 0;
   static constexpr uint32_t kCacheBytes = 64 * 1024;
   TableObserver* observer_ = nullptr;
+  // A change of several steps: the record as it was, the memos to write.
+  bool changing_ = false, change_locked_ = false;
+  std::string change_before_;
+  std::vector<std::pair<int, Value>> change_memos_;
 };
 
 }  // namespace qel::store

@@ -177,6 +177,7 @@ bool Session::use(const std::filesystem::path& file, const UseOptions& opts) {
   WorkArea& ref = *wa;
   areas_[target] = std::move(wa);
   current_ = target;
+  if (ref.indexes) recover_changes(ref);
   if (!opts.idx_files.empty()) {
     if (!ref.indexes) ref.indexes = std::make_unique<IndexSet>(cx_, *ref.table, alias);
     for (const auto& f : opts.idx_files)
@@ -398,7 +399,9 @@ bool Session::replace(std::string_view alias,
     assign.emplace_back(i, v);
   }
   if (wa->eof || wa->table->recno() == 0) return false;
-  return wa->table->replace(assign);
+  if (!begin_change(*wa)) return false;
+  bool ok = wa->table->replace(assign);
+  return end_change(*wa, ok) && ok;
 }
 
 bool Session::append_blank(std::string_view alias) {
@@ -411,14 +414,16 @@ bool Session::append_blank(std::string_view alias) {
 
 bool Session::delete_record(std::string_view alias) {
   WorkArea* wa = need(alias);
-  if (!wa || wa->eof) return false;
-  return wa->table->set_deleted(true);
+  if (!wa || wa->eof || !begin_change(*wa)) return false;
+  bool ok = wa->table->set_deleted(true);
+  return end_change(*wa, ok) && ok;
 }
 
 bool Session::recall(std::string_view alias) {
   WorkArea* wa = need(alias);
-  if (!wa || wa->eof) return false;
-  return wa->table->set_deleted(false);
+  if (!wa || wa->eof || !begin_change(*wa)) return false;
+  bool ok = wa->table->set_deleted(false);
+  return end_change(*wa, ok) && ok;
 }
 
 bool Session::pack(std::string_view alias) {
@@ -496,6 +501,88 @@ bool Session::flock_wait(std::string_view alias, int wait_ms) {
   const Waited w = keep_trying(errors(), bound, [&] { return t.lock_file(); });
   if (w == Waited::TimedOut) report(errors(), err::kTableLocked, t.path(), "FLOCK");
   return w == Waited::Locked;
+}
+
+bool Session::begin_change(WorkArea& wa) {
+  Table& t = *wa.table;
+  const uint32_t rec = t.recno();
+  wa.change_lock = 0;
+  if (rec != 0 && !t.holds_record_lock(rec)) {
+    const Waited w = keep_trying(errors(), lock_wait_ms, [&] { return t.lock_record(rec); });
+    if (w == Waited::TimedOut) report(errors(), err::kRecordLocked, t.path(), "REPLACE");
+    if (w != Waited::Locked) return false;
+    wa.change_lock = rec;
+  }
+  if (!t.begin_change()) {
+    end_change(wa, false);
+    return false;
+  }
+  if (wa.indexes && t.mode() == OpenMode::Shared) {
+    if (!wa.journal) wa.journal = std::make_unique<ChangeJournal>(t.path(), t.record_length());
+    wa.change_before.assign(t.raw());
+  }
+  return true;
+}
+
+bool Session::end_change(WorkArea& wa, bool commit) {
+  Table& t = *wa.table;
+  const bool journaled = commit && wa.journal && wa.indexes && t.mode() == OpenMode::Shared &&
+                         wa.change_before.size() == t.record_length();
+  // Marked before the record goes out, cleared once the tags have its keys.
+  if (journaled) wa.journal->begin(t.recno(), wa.change_before, t.raw());
+  bool ok = t.end_change(commit);
+  if (journaled) wa.journal->end();
+  wa.change_before.clear();
+  if (wa.change_lock != 0) t.unlock_record(wa.change_lock);
+  wa.change_lock = 0;
+  return ok;
+}
+
+// Changes whose station died between the record and its keys: each such
+// record gets the keys of what it holds now.
+void Session::recover_changes(WorkArea& wa) {
+  ChangeJournal journal(wa.table->path(), wa.table->record_length());
+  journal.recover([&](uint32_t recno, std::string_view before, std::string_view after) {
+    repair_keys(wa, recno, before, after);
+  });
+}
+
+namespace {
+bool has_entry(TagBinding& b, const std::string& key, uint32_t recno) {
+  cdx::Cursor c = b.tag->cursor();
+  if (!c.seek(key, recno) || c.recno() != recno) return false;
+  const size_t len = static_cast<size_t>(b.key_len);
+  const char fill = cdx::fill_byte(b.kind);
+  auto stored = [&](std::string_view k) {
+    std::string s(k.substr(0, len));
+    s.resize(len, fill);
+    return s;
+  };
+  return stored(c.key()) == stored(key);
+}
+}  // namespace
+
+void Session::repair_keys(WorkArea& wa, uint32_t recno, std::string_view before,
+                          std::string_view after) {
+  Table& t = *wa.table;
+  if (!t.read(recno)) return;
+  // A station may be changing the record now: its keys are right once it is done.
+  const bool take = !t.holds_record_lock(recno);
+  if (take &&
+      keep_trying(errors(), lock_wait_ms, [&] { return t.lock_record(recno); }) != Waited::Locked)
+    return;
+  const std::string now(t.raw());
+  for (int n = 1; n <= wa.indexes->count(); ++n) {
+    TagBinding& b = *wa.indexes->tag(n);
+    if (!b.tag) continue;
+    const std::optional<std::string> key = wa.indexes->key_of(b, now, recno);
+    for (std::string_view raw : {before, after}) {
+      std::optional<std::string> old = wa.indexes->key_of(b, raw, recno);
+      if (old && old != key && has_entry(b, *old, recno)) b.tag->remove(*old, recno);
+    }
+    if (key && !has_entry(b, *key, recno)) b.tag->insert(*key, recno);
+  }
+  if (take) t.unlock_record(recno);
 }
 
 void Session::unlock(std::string_view alias) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/context.h"
+#include "platform/store/change_journal.h"
 #include "platform/store/index_set.h"
 #include "platform/store/order.h"
 #include "platform/store/table.h"
@@ -37,6 +38,10 @@ struct WorkArea {
   std::function<bool()> filter;  // evaluated with this area's record loaded
   std::string filter_text;
   bool temporary = false;        // a cursor: files removed when closed
+  // A record locked for a change in progress, ours to let go.
+  uint32_t change_lock = 0;
+  std::unique_ptr<ChangeJournal> journal;  // shared use with tags
+  std::string change_before;               // the record as the change found it
   RecordOrder& sequence() { return order ? *order : *physical; }
   // The controlling tag (null in physical order).
   TagOrder* tag_order() { return dynamic_cast<TagOrder*>(order.get()); }
@@ -109,6 +114,8 @@ class Session {
 
   // --- fields of the current record
   std::optional<Value> field(std::string_view alias, std::string_view name);
+  // REPLACE, DELETE and RECALL take the record lock by themselves when the
+  // caller holds none (see begin_change).
   bool replace(std::string_view alias, const std::vector<std::pair<std::string, Value>>& values);
   bool append_blank(std::string_view alias = {});
   bool delete_record(std::string_view alias = {});
@@ -131,6 +138,16 @@ class Session {
   bool rlock_wait(std::string_view alias = {}, int wait_ms = -1);
   bool flock_wait(std::string_view alias = {}, int wait_ms = -1);
   void unlock(std::string_view alias = {});
+  // The lock a command takes by itself on the area's current record: waits
+  // for another station like rlock_wait (109 once the bound passes), then
+  // starts the table's change (Table::begin_change), so the record is read
+  // again under the lock before anything is computed from it. end_change()
+  // writes the record once (or drops the change) and lets go of a lock
+  // taken here; a lock the caller held stays. In shared use with tags the
+  // change is in the table's journal until its keys are in, and the next
+  // opening puts right the keys of a record whose writer died in between.
+  bool begin_change(WorkArea& wa);
+  bool end_change(WorkArea& wa, bool commit);
 
   // --- orders and seeks
   // Order n (the n-th tag in creation order; 0 = physical order), or by tag name.
@@ -167,6 +184,8 @@ class Session {
 
  private:
   bool exclusive_for(WorkArea& wa, const std::string& statement);
+  void recover_changes(WorkArea& wa);
+  void repair_keys(WorkArea& wa, uint32_t recno, std::string_view before, std::string_view after);
   WorkArea* need(std::string_view alias);
   bool position(WorkArea& wa, uint32_t recno, bool forward);
   void set_eof(WorkArea& wa);

@@ -10,6 +10,8 @@
 // - Every change (replace, append, delete, recall) is written to the file
 //   before the call returns, under the record lock (taken automatically in
 //   shared mode when the caller does not hold it, and released again then).
+//   The record goes out in one write with all its fields set, then the
+//   observer (the tags) hears of it, both under that lock.
 // - `append_blank` appends under the header lock: the record count in the
 //   header is re-read and raised under that lock, so appends from several
 //   processes never overlap; the new record stays locked by this handle.
@@ -130,6 +132,18 @@ class Table {
   bool replace(int field, const Value& v) { return replace({{field, v}}); }
   virtual bool append_blank() = 0;
   virtual bool set_deleted(bool deleted) = 0;
+
+  // A change of several steps (REPLACE of several fields, each expression
+  // seeing the fields set before it). begin_change() takes the record lock
+  // when the caller holds none (109 when another station has it) and reads
+  // the loaded record again, so that what the command computes starts from
+  // the file's bytes; replace() and set_deleted() then change the loaded
+  // record in memory only. end_change(true) writes the record in one write
+  // and then tells the observer; end_change(false) leaves the file as it
+  // was; either lets go of the lock that begin_change() took. Loading
+  // another record drops the change.
+  virtual bool begin_change() = 0;
+  virtual bool end_change(bool commit) = 0;
 
   // --- locks (POSIX byte-range at the platform's offsets; several records at once)
   // The function forms RLOCK()/FLOCK(): one attempt; false without an error

@@ -1,6 +1,7 @@
 // Several real processes on one table: appends, locked counter updates,
-// exclusive opening, a process killed in the middle of appends, and the lock
-// offsets as another process sees them.
+// REPLACE from two stations, exclusive opening, processes killed in the
+// middle of appends and of REPLACEs, and the lock offsets as another
+// process sees them.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -9,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <sstream>
 
+#include "platform/core/context.h"
+#include "platform/store/session.h"
 #include "platform/store/table.h"
 #include "testkit/temp_dir.h"
 
@@ -197,6 +201,119 @@ TEST_F(ConcurrencyTest, KilledExclusiveAppenderLeavesRecordsForTheRepair) {
   auto t = Table::open(p, OpenMode::Exclusive, errors, repair);
   ASSERT_TRUE(t) << errors.last().message;
   expect_records(*t, returned);
+}
+
+// A station that REPLACEs without a lock of its own must not lose another's
+// update: its automatic lock reads the record again before n + 1 is computed.
+TEST_F(ConcurrencyTest, TwoStationsCountWithReplace) {
+  const char* rounds[] = {
+      "REPLACE n WITH n + 1",
+      "= RLOCK(); REPLACE n WITH n + 1; UNLOCK",  // the lock may be the other's: REPLACE waits
+  };
+  for (const char* round : rounds) {
+    SCOPED_TRACE(round);
+    std::string p = make({{"N", 'N', 10, 0}});
+    {
+      auto t = Table::open(p, OpenMode::Shared, errors);
+      ASSERT_TRUE(t->append_blank());
+      ASSERT_TRUE(t->replace(0, Value(0)));
+    }
+    {
+      std::vector<std::unique_ptr<Worker>> ws;
+      for (int i = 0; i < 2; ++i)
+        ws.push_back(std::make_unique<Worker>(
+            std::vector<std::string>{"run", dir.path().string(), "500", "USE shared", round}));
+      for (auto& w : ws) EXPECT_EQ(w->wait(), 0);
+    }
+    auto t = Table::open(p, OpenMode::Shared, errors);
+    ASSERT_TRUE(t->read(1));
+    EXPECT_EQ(t->get(0).number(), 1000);
+  }
+}
+
+// Records with three tags; each REPLACE of the writer sets all three fields
+// from one number, so a record that holds part of one shows.
+class KilledReplaceTest : public ConcurrencyTest {
+ protected:
+  static constexpr int kRecords = 20;
+  static constexpr const char* kRound =
+      "GO MOD(I, 20) + 1; REPLACE a WITH I, b WITH STR(I, 10), c WITH -I";
+
+  KilledReplaceTest() { cx.set_data_dir(dir.path()); }
+
+  void make_indexed() {
+    Session& s = attach_session(cx);
+    ASSERT_TRUE(s.create("shared", {{"A", 'N', 8, 0}, {"B", 'C', 10, 0}, {"C", 'N', 8, 0}}, "T"));
+    for (int i = 0; i < kRecords; ++i) {
+      ASSERT_TRUE(s.append_blank());
+      ASSERT_TRUE(s.replace("", {{"B", Value("         0")}}));
+    }
+    WorkArea& wa = *s.cur();
+    ASSERT_TRUE(s.index_on(wa, "TA", "a") && s.index_on(wa, "TB", "b") &&
+                s.index_on(wa, "TC", "c"));
+    s.close_all();
+  }
+
+  // Opens the table as the next station would and checks every record and tag.
+  void expect_whole_and_indexed() {
+    Context next;
+    next.set_data_dir(dir.path());
+    Session& s = attach_session(next);
+    ASSERT_TRUE(s.use("shared")) << next.errors().last().message;
+    WorkArea& wa = *s.cur();
+    ASSERT_EQ(s.reccount(), static_cast<uint32_t>(kRecords));
+    for (uint32_t r = 1; r <= kRecords; ++r) {
+      ASSERT_TRUE(s.go(r));
+      const double a = s.field("", "A")->number();
+      char b[16];
+      std::snprintf(b, sizeof b, "%10d", static_cast<int>(a));
+      ASSERT_EQ(s.field("", "B")->text(), b) << r;
+      ASSERT_EQ(s.field("", "C")->number(), -a) << r;
+      for (int tag = 1; tag <= 3; ++tag) {
+        const char* name = tag == 1 ? "A" : tag == 2 ? "B" : "C";
+        ASSERT_TRUE(s.set_order(wa, tag));
+        const Value key = *s.field("", name);
+        // Among the entries with the record's key, one is the record's.
+        auto same = [&](const Value& v) {
+          return key.is_text() ? v.text() == key.text() : v.number() == key.number();
+        };
+        bool seen = false;
+        for (s.seek(wa, key); !s.eof() && same(*s.field("", name)); s.skip())
+          seen = seen || s.recno() == r;
+        EXPECT_TRUE(seen) << "record " << r << " tag " << name;
+        ASSERT_TRUE(s.set_order(wa, 0));
+        ASSERT_TRUE(s.go(r));
+      }
+    }
+    for (int tag = 1; tag <= 3; ++tag) {  // one entry per record, in key order
+      ASSERT_TRUE(s.set_order(wa, tag));
+      std::set<uint32_t> recs;
+      for (s.go_top(); !s.eof(); s.skip()) recs.insert(s.recno());
+      EXPECT_EQ(recs.size(), static_cast<size_t>(kRecords)) << tag;
+    }
+  }
+
+  Context cx;
+};
+
+TEST_F(KilledReplaceTest, EveryRecordWholeAndEveryTagRightAfterTwentyKills) {
+  make_indexed();
+  std::mt19937 rng(20240506);
+  for (int kill = 0; kill < 20; ++kill) {
+    SCOPED_TRACE(kill);
+    Worker w({"run", dir.path().string(), "1000000", "USE shared", kRound});
+    const int after = std::uniform_int_distribution<int>(1, 300)(rng);
+    for (int done = 0; done < after;) {
+      std::string l = w.line();
+      ASSERT_EQ(l.substr(0, 2), "R ") << l;
+      done = std::stoi(l.substr(2));
+    }
+    usleep(std::uniform_int_distribution<useconds_t>(0, 400)(rng));  // somewhere in a round
+    w.kill_now();
+    w.wait();
+    expect_whole_and_indexed();
+    if (HasFatalFailure()) return;
+  }
 }
 
 // The offsets of lock_layout.h as seen by a process using plain fcntl.

@@ -1,4 +1,5 @@
 // APPEND BLANK, REPLACE, DELETE, RECALL, GO, SKIP, LOCATE, CONTINUE.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/store/interp/statement.h"
@@ -39,17 +40,54 @@ bool each_record(Stmt& st, const std::string& alias, const Scope& scope, Scope::
   s.select(wa->number);
   ScopeWalk walk(st.env(), wa->number, scope, fallback);
   bool ok = true;
-  while (ok && walk.next()) ok = fn(*wa);
+  while (ok && walk.next()) ok = fn(*wa, walk);
   s.select(keep);
   return ok && !walk.failed();
 }
+
+// The records one command changes, each under the lock the command takes
+// by itself and read again under it before anything is computed from them;
+// written once each at commit(), dropped otherwise.
+class RecordChange {
+ public:
+  explicit RecordChange(store::Session& s) : s_(s) {}
+  RecordChange(const RecordChange&) = delete;
+  RecordChange& operator=(const RecordChange&) = delete;
+  ~RecordChange() {
+    for (store::WorkArea* wa : areas_) s_.end_change(*wa, false);
+  }
+  // An area at its end has no record to change: nothing to do.
+  bool begin(store::WorkArea& wa) {
+    if (wa.eof || wa.table->recno() == 0 ||
+        std::find(areas_.begin(), areas_.end(), &wa) != areas_.end())
+      return true;
+    if (!s_.begin_change(wa)) return false;
+    areas_.push_back(&wa);
+    return true;
+  }
+  bool commit() {
+    bool ok = true;
+    for (store::WorkArea* wa : areas_) ok = s_.end_change(*wa, true) && ok;
+    areas_.clear();
+    return ok;
+  }
+
+ private:
+  store::Session& s_;
+  std::vector<store::WorkArea*> areas_;
+};
 
 bool mark_deleted(Stmt& st, bool deleted) {
   Scope scope;
   std::string alias;
   if (!read_scope_and_in(st, scope, alias)) return false;
-  return each_record(st, alias, scope, Scope::Kind::Next,
-                     [&](store::WorkArea& wa) { return wa.table->set_deleted(deleted); });
+  auto mark = [&](store::WorkArea& wa, ScopeWalk& walk) {
+    RecordChange change(st.s());
+    if (!change.begin(wa)) return false;
+    if (!walk.still_taken()) return !walk.failed();
+    return wa.table->set_deleted(deleted) && change.commit();
+  };
+  return each_record(st, alias, scope, Scope::Kind::Next, mark);
 }
 
 }  // namespace
@@ -106,7 +144,12 @@ bool cmd_replace(Stmt& st) {
       return st.fail(err::kFieldNotFound, "Nie znaleziono pola " + text::upper(as.field) + ".");
     slots.emplace_back(wa, i);
   }
-  return each_record(st, alias, scope, Scope::Kind::Next, [&](store::WorkArea&) {
+  return each_record(st, alias, scope, Scope::Kind::Next, [&](store::WorkArea&, ScopeWalk& walk) {
+    RecordChange change(st.s());
+    for (auto& slot : slots)
+      if (!change.begin(*slot.first)) return false;
+    if (!walk.still_taken()) return !walk.failed();
+    // Each expression sees the fields set before it; the records go out at the end.
     for (size_t k = 0; k < list.size(); ++k) {
       Value v;
       if (!list[k].value.evaluate(st.env(), v)) return false;
@@ -114,7 +157,7 @@ bool cmd_replace(Stmt& st) {
       if (wa->eof || wa->table->recno() == 0) continue;  // another area at its end
       if (!wa->table->replace(slots[k].second, v)) return false;
     }
-    return true;
+    return change.commit();
   });
 }
 

@@ -92,6 +92,15 @@ bool ScopeWalk::test(const expr::Expression& e) {
   return ok.value_or(false);
 }
 
+bool ScopeWalk::still_taken() {
+  if (!for_ || failed_) return !failed_;
+  int keep = env_.session().current();
+  env_.session().select(area_);
+  bool take = test(*for_);
+  env_.session().select(keep);
+  return take && !failed_;
+}
+
 bool ScopeWalk::start() {
   store::WorkArea* wa = area();
   if (!wa) return false;

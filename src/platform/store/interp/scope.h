@@ -46,6 +46,8 @@ class ScopeWalk : public store::RecordWalk {
 
   bool next() override;
   bool failed() const override { return failed_; }
+  // After the record was read again under its lock: does it still pass FOR?
+  bool still_taken();
   // Records passed so far (NEXT counts these).
   uint32_t passed() const { return passed_; }
 

@@ -55,6 +55,40 @@ TEST_F(Records, ReplaceSeveralFieldsInTurn) {
   EXPECT_EQ(eval("RTRIM(nazwa)").text(), "Żółw ąę");
 }
 
+// Two areas on one table stand for two stations: what one writes, the
+// other's command reads again under its own lock before it computes.
+TEST_F(Records, CommandsReadTheRecordAgainUnderTheirLock) {
+  struct Case {
+    const char* other;  // run in the second area, on record 2
+    const char* here;   // then in the first area, which read record 2 before
+    double ilosc;
+    bool deleted;
+  } cases[] = {
+      {"REPLACE ilosc WITH ilosc + 1", "REPLACE ilosc WITH ilosc + 1", 5, false},
+      {"REPLACE ilosc WITH ilosc + 1", "REPLACE ilosc WITH 9 NEXT 1 FOR ilosc = 3", 4, false},
+      {"DELETE", "REPLACE ilosc WITH ilosc + 1", 4, true},
+      {"REPLACE ilosc WITH 7", "DELETE", 7, true},
+      {"DELETE", "REPLACE cena WITH 1, ilosc WITH ilosc * 2", 6, true},
+  };
+  ok({"SET DELETED OFF", "USE goods SHARED", "USE goods AGAIN ALIAS g2 IN 2 SHARED"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.other) + " / " + c.here);
+    ok({"SELECT 1", "GO 2", "RECALL", "REPLACE ilosc WITH 3", "SELECT 2", "GO 2", "SELECT 1",
+        "GO 2", "SELECT 2", c.other, "UNLOCK", "SELECT 1", c.here, "UNLOCK", "SELECT 2", "GO 2"});
+    EXPECT_EQ(eval("ilosc").number(), c.ilosc);
+    EXPECT_EQ(eval("DELETED()").logical(), c.deleted);
+  }
+}
+
+TEST_F(Records, ReplaceOfSeveralFieldsChangesAllOrNothing) {
+  ok({"GO 2"});
+  EXPECT_EQ(fails("REPLACE ilosc WITH 7, cena WITH 'x'"), err::kDataTypeMismatch);
+  EXPECT_EQ(fails("REPLACE ilosc WITH 7, nazwa WITH 'y', cena WITH 1 / 0"), err::kDivisionByZero);
+  EXPECT_EQ(fails("REPLACE ilosc WITH 7, kod WITH 100000"), err::kNumericOverflow);
+  EXPECT_EQ(column("ilosc"), (std::vector<double>{2, 3, 4, 0, 6}));
+  EXPECT_EQ(eval("RTRIM(nazwa)").text(), "Nakrętka");
+}
+
 TEST_F(Records, ReplaceInAnotherArea) {
   ok({"SELECT 2", "CREATE TABLE other (x N(3))", "APPEND BLANK", "SELECT goods",
       "REPLACE x WITH 5 IN other", "REPLACE other.x WITH other.x + kod"});

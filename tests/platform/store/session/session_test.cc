@@ -147,5 +147,61 @@ TEST_F(SessionTest, LockFunctionsAreQuietAndTheWaitingFormsWait) {
   EXPECT_EQ(cx.errors().count(), 2);
 }
 
+// A command's change: the record read again under the lock it takes, then
+// written to the file (so seen by other stations) in one write at its end.
+TEST_F(SessionTest, AChangeStartsFromTheFileAndReachesItOnceAtItsEnd) {
+  auto other = Table::open(dir / "towary.dbf", OpenMode::Shared, cx.errors());
+  WorkArea& wa = *session->cur();
+  ASSERT_TRUE(session->go(2));
+  ASSERT_TRUE(other->read(2) && other->replace(0, Value(77)));
+  ASSERT_TRUE(session->begin_change(wa));
+  EXPECT_EQ(session->field({}, "KOD")->number(), 77);
+  EXPECT_FALSE(other->lock_record(2));  // the command holds it
+  ASSERT_TRUE(wa.table->replace(0, Value(20)));
+  ASSERT_TRUE(wa.table->replace(1, Value("Zmieniony")));
+  EXPECT_EQ(session->field({}, "KOD")->number(), 20);
+  ASSERT_TRUE(other->read(2));
+  EXPECT_EQ(other->get(0).number(), 77);  // nothing written yet
+  ASSERT_TRUE(session->end_change(wa, true));
+  ASSERT_TRUE(other->read(2));
+  EXPECT_EQ(other->get(0).number(), 20);
+  EXPECT_EQ(other->get(1).text().substr(0, 9), "Zmieniony");
+  ASSERT_TRUE(other->lock_record(2));  // let go
+  other->unlock_all();
+
+  ASSERT_TRUE(session->begin_change(wa));
+  ASSERT_TRUE(wa.table->replace(0, Value(30)));
+  ASSERT_TRUE(session->end_change(wa, false));
+  EXPECT_EQ(session->field({}, "KOD")->number(), 20);
+  ASSERT_TRUE(other->read(2));
+  EXPECT_EQ(other->get(0).number(), 20);
+  EXPECT_EQ(cx.errors().count(), 0);
+}
+
+// The lock REPLACE takes by itself waits for another station like
+// rlock_wait: the change is made once the lock is let go, or 109 is
+// reported once when the bound passes.
+TEST_F(SessionTest, CommandsWaitForTheirOwnLock) {
+  auto other = Table::open(dir / "towary.dbf", OpenMode::Shared, cx.errors());
+  ASSERT_TRUE(other->lock_record(2));
+  ASSERT_TRUE(session->go(2));
+  session->lock_wait_ms = 20;
+  EXPECT_FALSE(session->replace({}, {{"kod", Value(5)}}));
+  EXPECT_FALSE(session->delete_record());
+  EXPECT_EQ(cx.errors().count(), 2);
+  EXPECT_EQ(cx.errors().last().number, 109);
+  session->lock_wait_ms = Session::kLockWaitMs;
+  std::thread lets_go([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    other->unlock_all();
+  });
+  EXPECT_TRUE(session->replace({}, {{"kod", Value(50)}}));
+  lets_go.join();
+  EXPECT_TRUE(other->lock_record(2));  // REPLACE let go of the lock it took
+  ASSERT_TRUE(other->read(2));
+  EXPECT_EQ(other->get(0).number(), 50);
+  EXPECT_EQ(cx.errors().count(), 2);
+}
+
 }  // namespace
 }  // namespace qel::store

@@ -9,6 +9,10 @@
 //   store_worker probe <file> <off> <len> prints "locked" or "free" (classic fcntl, no store code)
 //   store_worker lockat <file> <off> <len>
 //                                         holds a classic fcntl write lock until stdin EOF
+//   store_worker run <dir> <n> <setup> <round>
+//                                         in data folder <dir> runs the statements of <setup>
+//                                         once, then those of <round> n times with the
+//                                         variable I = 1..n; prints "R <i>" after each round
 //   store_worker indexed <dbf> <n> [hold] exclusive use through a work area with the
 //                                         table's tags: n appends of keyed_record(recno),
 //                                         "A <recno>" after each; with hold it then
@@ -23,11 +27,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "keyed_record.h"
 #include "platform/core/context.h"
+#include "platform/store/interp/interpreter.h"
+#include "platform/store/interp/statement_text.h"
 #include "platform/store/session.h"
 #include "platform/store/table.h"
+#include "platform/vars/var_store.h"
 
 using qel::ErrorSink;
 using qel::Value;
@@ -138,6 +146,26 @@ int lock_at(const char* file, const char* off, const char* len) {
   return 0;
 }
 
+int run_rounds(const char* dir, int n, const char* setup, const char* round) {
+  qel::Context cx;
+  cx.set_data_dir(dir);
+  qel::interp::Interpreter in(cx);
+  auto fail = [&] {
+    say("fail " + std::to_string(cx.errors().last().number) + " " + cx.errors().last().message);
+    return 3;
+  };
+  for (const std::string& s : qel::interp::split_statements(setup))
+    if (!in.run(s)) return fail();
+  const std::vector<std::string> body = qel::interp::split_statements(round);
+  for (int i = 1; i <= n; ++i) {
+    cx.vars->set("i", Value(i));
+    for (const std::string& s : body)
+      if (!in.run(s)) return fail();
+    say("R " + std::to_string(i));
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,5 +179,6 @@ int main(int argc, char** argv) {
   if (cmd == "hold" && argc == 4) return hold(argv[2], argv[3]);
   if (cmd == "probe" && argc == 5) return probe(argv[2], argv[3], argv[4]);
   if (cmd == "lockat" && argc == 5) return lock_at(argv[2], argv[3], argv[4]);
+  if (cmd == "run" && argc == 6) return run_rounds(argv[2], std::atoi(argv[3]), argv[4], argv[5]);
   return 64;
 }

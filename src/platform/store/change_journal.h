@@ -1,0 +1,59 @@
+// What the stations are in the middle of writing to a shared table with
+// tags, kept beside it in <table>.jrn: a station killed between writing a
+// record and changing its keys leaves the tags disagreeing with the table,
+// and the next station to open the table puts that record's keys right.
+//
+// Contract:
+// - Each handle claims one slot at its first change and keeps it while it
+//   lives, held by a byte lock on the journal file that the system lets go
+//   when the process dies. Slot k is 8 bytes (record number, record length)
+//   then the record before and after the change.
+// - begin() writes the slot in one write before the record goes out; end()
+//   clears it once the tags have the new keys.
+// - recover() calls `repair` for every marked slot whose lock is free (its
+//   station died), holding that lock meanwhile so that two stations opening
+//   at once do not both repair it; a slot repaired is cleared.
+// - The journal only helps: when its file cannot be made or written the
+//   change goes on without it.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include "platform/store/os/os_file.h"
+
+namespace qel::store {
+
+class ChangeJournal {
+ public:
+  ChangeJournal(std::filesystem::path dbf, uint32_t record_len);
+
+  void begin(uint32_t recno, std::string_view before, std::string_view after);
+  void end();
+
+  using Repair =
+      std::function<void(uint32_t recno, std::string_view before, std::string_view after)>;
+  // Looks only when the journal file exists.
+  void recover(const Repair& repair);
+
+  static std::filesystem::path path_for(const std::filesystem::path& dbf);
+
+ private:
+  bool open_file();
+  bool claim();
+  uint64_t slot_offset(uint32_t k) const { return uint64_t{k} * slot_size_; }
+
+  static constexpr uint32_t kSlots = 1024;
+  static constexpr uint64_t kLockBase = 0x40000000;  // lock bytes, past any slot
+
+  std::filesystem::path path_;
+  uint32_t record_len_;
+  uint64_t slot_size_;
+  OsFile file_;
+  bool failed_ = false;
+  bool marked_ = false;
+  int64_t slot_ = -1;  // claimed slot; -1 none yet
+};
+
+}  // namespace qel::store

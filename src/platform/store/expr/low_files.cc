@@ -66,6 +66,7 @@ std::filesystem::path LowFiles::path_of(std::string_view name) const {
   return store::find_case_insensitive(p.lexically_normal());
 }
 
+// Takes the stream fopen gave (nullptr: its errno tells why).
 int64_t LowFiles::add(std::FILE* fp, bool reads, bool writes, bool buffered) {
   if (!fp) {
     error_ = errno ? code_of(errno) : code::kDenied;
@@ -78,22 +79,29 @@ int64_t LowFiles::add(std::FILE* fp, bool reads, bool writes, bool buffered) {
   return h;
 }
 
-int64_t LowFiles::create(std::string_view name, bool read_only) {
+bool LowFiles::file_path(std::string_view name, std::filesystem::path& p) {
   error_ = 0;
-  errno = 0;
-  const std::filesystem::path p = path_of(name);
   std::error_code ec;
   if (name.find_first_not_of(' ') == std::string_view::npos) {
     error_ = code::kNotFound;
-    return -1;
+    return false;
   }
+  p = path_of(name);
   if (std::filesystem::is_directory(p, ec)) {
     error_ = code::kDenied;
-    return -1;
+    return false;
   }
+  errno = 0;  // what fopen leaves there tells why it failed
+  return true;
+}
+
+int64_t LowFiles::create(std::string_view name, bool read_only) {
+  std::filesystem::path p;
+  if (!file_path(name, p)) return -1;
   const int64_t h = add(std::fopen(p.string().c_str(), "w+b"), true, true, true);
   if (h > 0 && read_only) {  // the handle itself still writes
     using std::filesystem::perms;
+    std::error_code ec;
     std::filesystem::permissions(p, perms::owner_write | perms::group_write | perms::others_write,
                                  std::filesystem::perm_options::remove, ec);
   }
@@ -101,18 +109,8 @@ int64_t LowFiles::create(std::string_view name, bool read_only) {
 }
 
 int64_t LowFiles::open(std::string_view name, int mode) {
-  error_ = 0;
-  errno = 0;
-  const std::filesystem::path p = path_of(name);
-  std::error_code ec;
-  if (name.find_first_not_of(' ') == std::string_view::npos) {
-    error_ = code::kNotFound;
-    return -1;
-  }
-  if (std::filesystem::is_directory(p, ec)) {
-    error_ = code::kDenied;
-    return -1;
-  }
+  std::filesystem::path p;
+  if (!file_path(name, p)) return -1;
   const int access = mode % 10;
   return add(std::fopen(p.string().c_str(), access == 0 ? "rb" : "r+b"), access != 1, access != 0,
              mode < 10);

@@ -64,6 +64,8 @@ class LowFiles {
     enum class Last { None, Read, Write } last = Last::None;
   };
   std::filesystem::path path_of(std::string_view name) const;
+  // The file a name gives; false, with the error set, for no name or a folder.
+  bool file_path(std::string_view name, std::filesystem::path& p);
   int64_t add(std::FILE* fp, bool reads, bool writes, bool buffered);
   File* ready(int64_t h, File::Last op);
   long size(File& f);

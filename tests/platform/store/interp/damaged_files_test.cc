@@ -119,5 +119,30 @@ TEST_F(DamagedFiles, DamagedMemosGiveError41) {
   }
 }
 
+TEST_F(DamagedFiles, QelshEndsWithStatus1) {
+  const std::string dbf = testkit::read_file(dir / "t.dbf");
+  loop_first_leaf();
+  std::string b = dbf;
+  put_le32(&b[kHeader + 4 * kRecord + kMemoAt], 99999);
+  testkit::write_file(dir / "t.dbf", b);
+  struct Case {
+    const char* statements;
+    int number;
+  } cases[] = {
+      {"USE t ORDER k; COUNT TO c; ? 'dalej'", err::kTableDamaged},
+      {"USE t; GO 5; ? m; ? 'dalej'", err::kMemoInvalid},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statements);
+    std::string out;
+    const std::string cmd = "cd '" + dir.path().string() + "' && '" + QEL_QELSH + "' -c \"" +
+                            c.statements + "\" 2>stderr.txt";
+    EXPECT_EQ(testkit::run_command(cmd, &out, 60), 1);
+    const std::string err = testkit::read_file(dir / "stderr.txt");
+    EXPECT_EQ(err.rfind("error " + std::to_string(c.number) + ": ", 0), 0u) << err;
+    EXPECT_EQ(out.find("dalej"), std::string::npos) << out;
+  }
+}
+
 }  // namespace
 }  // namespace qel::interp

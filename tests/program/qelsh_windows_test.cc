@@ -86,6 +86,24 @@ TEST_F(QelshWindows, UnknownMemberFailsWithItsNumber) {
   EXPECT_EQ(r.out, ".T.\n");
 }
 
+TEST_F(QelshWindows, HandlerOnRequestAndForTheStructureVerification) {
+  struct Case {
+    const char* args;
+    const char* statements;
+    const char* out;
+  } cases[] = {
+      {"", "? TYPE('was_err')\n", "U\n"},
+      {"-e", "? TYPE('was_err')\n", "L\n"},
+      {"", "? TYPE('was_err')\nDO check_sys WITH 0\n", "L\n"},
+      {"--no-handler", "? TYPE('was_err')\nDO check_sys WITH 0\n", "U\n"},
+  };
+  for (const Case& c : cases) {
+    Ran r = qelsh(c.args, c.statements);
+    EXPECT_EQ(r.rc, 0) << c.args << " " << c.statements << r.err;
+    EXPECT_EQ(r.out, c.out) << c.args << " " << c.statements;
+  }
+}
+
 TEST_F(QelshWindows, ProceduresThatNeedWindowsDoNotAbort) {
   Ran r = qelsh("--answer no", "DO win_qel WITH ''\n? 'po'\n");
   EXPECT_NE(r.rc, 134) << r.err;  // no abort

@@ -42,6 +42,9 @@ class Window : public QDialog {
   void set_escape(std::function<void()> fn) { escape_ = std::move(fn); }
   // Sees each key pressed anywhere in the window first; true consumes it.
   void set_key_preview(std::function<bool(QKeyEvent&)> fn);
+  // Runs the key preview on a key given from code (a script's KeyPress());
+  // true when it consumed the key.
+  bool preview_key(QKeyEvent& e) { return preview_ && preview_(e); }
   void set_on_activate(std::function<void()> fn) { on_activate_ = std::move(fn); }
   void set_on_deactivate(std::function<void()> fn) { on_deactivate_ = std::move(fn); }
   void set_front_control(QWidget* w) { front_ = w; }

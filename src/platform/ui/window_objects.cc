@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaMethod>
@@ -282,6 +283,50 @@ bool write_property(QObject* o, const std::string& name, const Value& v, expr::F
 
 // --- methods
 
+// The platform's key codes (INKEY()/KeyPress numbers) for the keys windows react to.
+struct KeyCode {
+  int code;
+  Qt::Key key;
+};
+constexpr KeyCode kKeys[] = {
+    {13, Qt::Key_Return}, {27, Qt::Key_Escape},  {9, Qt::Key_Tab},   {8, Qt::Key_Backspace},
+    {5, Qt::Key_Up},      {24, Qt::Key_Down},    {19, Qt::Key_Left}, {4, Qt::Key_Right},
+    {18, Qt::Key_PageUp}, {3, Qt::Key_PageDown}, {1, Qt::Key_Home},  {6, Qt::Key_End},
+    {7, Qt::Key_Delete},  {22, Qt::Key_Insert},  {28, Qt::Key_F1},   {-1, Qt::Key_F2},
+    {-2, Qt::Key_F3},     {-3, Qt::Key_F4},      {-4, Qt::Key_F5},   {-5, Qt::Key_F6},
+    {-6, Qt::Key_F7},     {-7, Qt::Key_F8},      {-8, Qt::Key_F9},   {-9, Qt::Key_F10},
+    {133, Qt::Key_F11},   {134, Qt::Key_F12},
+};
+
+// KeyPress(code [, shift-alt-ctrl]): the key as if typed into the control,
+// seen first by its window's key preview.
+bool key_press(QWidget* w, std::vector<Value>& args, expr::Failure& why) {
+  if (args.empty() || !args[0].is_number()) return why.set(err::kBadArgument);
+  const int code = static_cast<int>(args[0].number());
+  const int mods = args.size() > 1 && args[1].is_number() ? static_cast<int>(args[1].number()) : 0;
+  Qt::KeyboardModifiers m;
+  if (mods & 1) m |= Qt::ShiftModifier;
+  if (mods & 2) m |= Qt::ControlModifier;
+  if (mods & 4) m |= Qt::AltModifier;
+  Qt::Key key = Qt::Key_unknown;
+  QString text;
+  for (const KeyCode& k : kKeys)
+    if (k.code == code) key = k.key;
+  if (key == Qt::Key_Return) text = "\r";
+  if (key == Qt::Key_unknown) {
+    if (code < 32 || code > 0x10FFFF) return why.set(err::kBadArgument);
+    const char32_t c = static_cast<char32_t>(code);
+    text = QString::fromUcs4(&c, 1);
+    key = static_cast<Qt::Key>(text.toUpper().at(0).unicode());
+  }
+  QKeyEvent press(QEvent::KeyPress, key, m, text), release(QEvent::KeyRelease, key, m, text);
+  auto* win = qobject_cast<Window*>(w->window());
+  if (win && win->preview_key(press)) return true;
+  QCoreApplication::sendEvent(w, &press);
+  QCoreApplication::sendEvent(w, &release);
+  return true;
+}
+
 // The platform's own methods of every object. `handled` false: none of them.
 bool common_method(QObject* o, const std::string& name, Value& out, bool& handled) {
   handled = true;
@@ -434,6 +479,8 @@ bool WindowObjects::call(std::span<const std::string> path, std::vector<Value>& 
   const std::string& name = path.back();
   if (auto* win = qobject_cast<Window*>(o); win && win->method(name))
     return run_routine(o, name, args, out, why);
+  if (auto* w = qobject_cast<QWidget*>(o); w && name == "keypress")
+    return out = Value(true), key_press(w, args, why);
   bool handled = false;
   if (args.empty() && common_method(o, name, out, handled) && handled) return true;
   return run_routine(o, name, args, out, why);

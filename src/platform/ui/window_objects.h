@@ -10,9 +10,11 @@
 //   Enabled, Visible, Name, ReadOnly (line edits), ListIndex (combo boxes,
 //            from 1), ActiveRow (grids, from 1; read-only)
 //   any other Qt property by its name
-// Methods: Click() (buttons), SetFocus(), Activate() / Show() (without a
-// display: an activation), Hide(), Release() (as Esc or the close button
-// would, then closed), Refresh(); then the routines the window registered
+// Methods: Click() (buttons), KeyPress(code [, shift-alt-ctrl]) (the
+// platform's key codes: 13 Enter, 27 Esc, 9 Tab, 28 F1, -1..-9 F2..F10 …;
+// the window's key preview sees the key first), SetFocus(), Activate() /
+// Show() (without a display: an activation), Hide(), Release() (as Esc or
+// the close button would, then closed), Refresh(); then the routines the window registered
 // (Window::add_method); then the slots and Q_INVOKABLE methods of the
 // system's own classes (not Qt's), with text, number and logical arguments.
 #pragma once

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,6 +60,12 @@ class DemoObj : public Window {
     set_escape([this] {
       cx_.vars->set("wynik", Value("esc"));
       reject();
+    });
+    connect(seek, &QLineEdit::returnPressed, this, [this] { cx_.vars->set("enter", Value(true)); });
+    set_key_preview([this](QKeyEvent& k) {
+      if (k.key() != Qt::Key_F2) return false;
+      cx_.vars->set("f2", Value(true));
+      return true;
     });
     add_method("pole_stn", [this](std::vector<Value>& a) {
       cx_.vars->set("stn", a.empty() ? Value() : a[0]);
@@ -148,6 +155,18 @@ TEST_F(WindowObjectsTest, MethodsOfTheWindow) {
   EXPECT_EQ(var("aktywacje").number(), 2);
   EXPECT_EQ(run({"o.Release()", "o.Release()"}), std::vector<int>{err::kNotAnObject});
   EXPECT_EQ(var("wynik").text(), "esc");  // Release closes as Esc would
+}
+
+TEST_F(WindowObjectsTest, KeysReachTheControlAfterTheWindowsPreview) {
+  EXPECT_EQ(
+      run({"o = CREATEOBJECT('demo_obj')", "o.pole_seek.Value = 'KO'", "o.pole_seek.KeyPress(87)",
+           "o.pole_seek.KeyPress(13)", "o.pole_seek.KeyPress(-1)", "? o.pole_seek.Value"}),
+      std::vector<int>{});
+  EXPECT_EQ(out, "KOW\n");
+  EXPECT_TRUE(var("enter").logical());
+  EXPECT_TRUE(var("f2").logical());  // consumed by the preview
+  EXPECT_EQ(run({"o.pole_seek.KeyPress(27)", "? o.Caption"}), std::vector<int>{err::kNotAnObject});
+  EXPECT_EQ(var("wynik").text(), "esc");
 }
 
 TEST_F(WindowObjectsTest, ModalByItsProcedureClosesAsEscWould) {

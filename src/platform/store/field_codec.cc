@@ -232,9 +232,9 @@ uint32_t memo_pointer(const FieldSlot& f, const char* rec) {
     if (p[i] >= '0' && p[i] <= '9')
       v = v * 10 + static_cast<uint64_t>(p[i] - '0');
     else if (p[i] != ' ' && p[i] != '\0')
-      return 0;
+      return kBadMemoPointer;
   }
-  return v > UINT32_MAX ? 0 : static_cast<uint32_t>(v);
+  return v >= kBadMemoPointer ? kBadMemoPointer : static_cast<uint32_t>(v);
 }
 
 void set_memo_pointer(const FieldSlot& f, char* rec, uint32_t block) {

@@ -33,6 +33,9 @@ int encode_field(const RecordLayout& l, const FieldSlot& f, const Value& v, char
 bool field_is_null(const DbfHeader& h, const FieldSlot& f, const char* rec);
 void set_field_null(const DbfHeader& h, const FieldSlot& f, char* rec, bool null);
 
+// The memo's block number: 0 for none; a 10-byte pointer that is no number
+// gives one past any file (kBadMemoPointer), so that reading it reports damage.
+inline constexpr uint32_t kBadMemoPointer = UINT32_MAX;
 uint32_t memo_pointer(const FieldSlot& f, const char* rec);
 void set_memo_pointer(const FieldSlot& f, char* rec, uint32_t block);
 

@@ -158,6 +158,39 @@ TEST_F(BadInputTest, MemoPointersIntoNothingReadAsErrors) {
   }
 }
 
+TEST_F(BadInputTest, TextMemoPointersThatAreNoNumberAreDamage) {
+  CreateOptions co;
+  co.format = TableFormat::DBase3;
+  {
+    auto t = Table::create(dir / "d3.dbf", {{"OPIS", 'M', 10, 0}}, errors, co);
+    ASSERT_TRUE(t && t->append_blank() && t->replace(0, Value("tekst")));
+  }
+  const std::string good = testkit::read_file(dir / "d3.dbf");
+  const size_t at = 32 + 32 + 1 + 1;  // no backlink in a dBase III table
+  ASSERT_EQ(good.substr(at, 10), "         1");
+  struct Case {
+    const char* pointer;
+    int number;  // 0: an empty memo
+  } cases[] = {
+      {"         1", 0},  {"          ", 0},  {"0000000000", 0},
+      {"   12x4   ", 41}, {"9999999999", 41}, {"\xFF\xFF\xFF\xFF\0\0\0\0\0\0", 41},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pointer);
+    std::string b = good;
+    b.replace(at, 10, std::string(c.pointer, 10));
+    testkit::write_file(dir / "d3.dbf", b);
+    errors.clear();
+    auto t = Table::open(dir / "d3.dbf", OpenMode::Exclusive, errors);
+    ASSERT_TRUE(t && t->read(1));
+    const std::string text = t->get(0).text();
+    EXPECT_EQ(errors.count() ? errors.last().number : 0, c.number);
+    if (c.number == 0) {
+      EXPECT_EQ(text, c.pointer[9] == '1' ? "tekst" : "");
+    }
+  }
+}
+
 TEST_F(BadInputTest, DamagedMemosAreNeverWrittenOver) {
   // Memos of 100 bytes at blocks 8, 10 and 12 (64 bytes each), "next free" 14.
   const size_t hl = 32 + 3 * 32 + 1 + 263, memo_at = hl + 1 + 5 + 10;

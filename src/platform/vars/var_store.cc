@@ -30,13 +30,23 @@ std::string VarStore::key_of(std::string_view name) const {
   return key;
 }
 
+// No variable is held under an alias's name, so a name found in the index
+// needs no look at the aliases.
+const size_t* VarStore::slot_of(std::string_view name) const {
+  const std::string key = fold_name(name);
+  auto it = index_.find(key);
+  if (it == index_.end() && !aliases_.empty())
+    if (auto a = aliases_.find(key); a != aliases_.end()) it = index_.find(fold_name(a->second));
+  return it == index_.end() ? nullptr : &it->second;
+}
+
 void VarStore::put(std::string_view name, Variable v) {
-  std::string key = key_of(name);
-  if (key.empty()) return;
-  if (auto it = index_.find(key); it != index_.end()) {
-    slots_[it->second].var = std::move(v);
+  if (const size_t* i = slot_of(name)) {
+    slots_[*i].var = std::move(v);
     return;
   }
+  std::string key = key_of(name);
+  if (key.empty()) return;
   // A variable first made through its alias is still named as the target.
   auto a = aliases_.find(fold_name(name));
   std::string spelt = a == aliases_.end() ? std::string(name) : a->second;
@@ -65,13 +75,13 @@ void VarStore::declare_array(std::string_view name, size_t rows, size_t cols) {
 }
 
 const Variable* VarStore::variable(std::string_view name) const {
-  auto it = index_.find(key_of(name));
-  return it == index_.end() ? nullptr : &slots_[it->second].var;
+  const size_t* i = slot_of(name);
+  return i ? &slots_[*i].var : nullptr;
 }
 
 Variable* VarStore::slot_var(std::string_view name) {
-  auto it = index_.find(key_of(name));
-  return it == index_.end() ? nullptr : &slots_[it->second].var;
+  const size_t* i = slot_of(name);
+  return i ? &slots_[*i].var : nullptr;
 }
 
 bool VarStore::is_array(std::string_view name) const {
@@ -131,9 +141,9 @@ void VarStore::compact() {
 }
 
 bool VarStore::release(std::string_view name) {
-  auto it = index_.find(key_of(name));
-  if (it == index_.end()) return false;
-  drop(it->second);
+  const size_t* i = slot_of(name);
+  if (!i) return false;
+  drop(*i);
   compact();
   return true;
 }

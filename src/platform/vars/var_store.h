@@ -98,6 +98,8 @@ class VarStore {
   Variable* slot_var(std::string_view name);
   // The folded name a lookup uses: an alias gives its target's.
   std::string key_of(std::string_view name) const;
+  // The slot index of a name, nullptr when there is none.
+  const size_t* slot_of(std::string_view name) const;
   void drop(size_t i);
   void compact();
   bool report(int number, const std::filesystem::path& file, const char* statement) const;

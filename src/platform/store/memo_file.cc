@@ -18,10 +18,17 @@ constexpr uint32_t kDbtBlock = 512;
 constexpr uint32_t kTrustedLength = 1 << 20;
 // A dBase III memo has no length: one without its 0x1A stops here.
 constexpr size_t kMaxDbtMemo = 64u << 20;
-// SET BLOCKSIZE TO 0 gives blocks of one byte, the smallest there are; the
-// header holds the size in 16 bits.
+// SET BLOCKSIZE TO 0 gives blocks of one byte, the smallest there are.
 constexpr uint32_t kMinBlockSize = 1;
-constexpr uint32_t kMaxBlockSize = 0xFFFF;
+constexpr uint32_t kMaxBlockSize = 0x10000;
+
+// The block size in the header: 16 bits at 6, or 32 bits at 4 when it needs them.
+void put_block_size(char* h, uint32_t bs) {
+  if (bs > 0xFFFF)
+    put_be32(h + 4, bs);
+  else
+    put_be16(h + 6, static_cast<uint16_t>(bs));
+}
 
 uint32_t blocks_for(uint64_t bytes, uint32_t bs) {
   return static_cast<uint32_t>((bytes + bs - 1) / bs);
@@ -70,7 +77,7 @@ class FptFile : public MemoFile {
     if (!file_.read_at(0, h, 8)) return false;
     uint32_t bs = get_be16(h + 6);
     if (bs == 0) bs = get_be32(h + 4);  // some writers keep it as one 32-bit value
-    if (bs < kMinBlockSize || bs > 0x10000) return false;
+    if (bs < kMinBlockSize || bs > kMaxBlockSize) return false;
     bs_ = bs;
     first_ = blocks_for(kHeaderSize, bs_);
     next_ = get_be32(h);
@@ -119,7 +126,7 @@ class FptFile : public MemoFile {
   bool reset() override {
     std::string h(kHeaderSize, '\0');
     put_be32(&h[0], first_);
-    put_be16(&h[6], static_cast<uint16_t>(bs_));
+    put_block_size(h.data(), bs_);
     next_ = first_;
     damaged_ = false;
     return file_.truncate(0) && file_.write_at(0, h.data(), h.size());
@@ -252,7 +259,7 @@ std::unique_ptr<MemoFile> MemoFile::open(const std::filesystem::path& p, MemoKin
 std::unique_ptr<MemoFile> MemoFile::create(const std::filesystem::path& p, MemoKind kind,
                                            int block_size) {
   if (kind == MemoKind::Fpt && (block_size < static_cast<int>(kMinBlockSize) ||
-                                 block_size > static_cast<int>(kMaxBlockSize)))
+                                block_size > static_cast<int>(kMaxBlockSize)))
     return nullptr;
   OsFile f;
   if (!f.create(p, true)) return nullptr;
@@ -263,7 +270,7 @@ std::unique_ptr<MemoFile> MemoFile::create(const std::filesystem::path& p, MemoK
   } else {
     const auto bs = static_cast<uint32_t>(block_size);
     put_be32(&h[0], blocks_for(kHeaderSize, bs));
-    put_be16(&h[6], static_cast<uint16_t>(bs));
+    put_block_size(h.data(), bs);
   }
   if (!f.write_at(0, h.data(), h.size())) return nullptr;
   f.close();

@@ -38,7 +38,7 @@ class MemoFile {
   static std::unique_ptr<MemoFile> open(const std::filesystem::path& p, MemoKind kind,
                                         bool writable, bool shared);
   // Creates an empty memo file (overwriting any), FPT with `block_size` bytes
-  // per block, 1 to 65535 (others are refused: nullptr).
+  // per block, 1 to 65536 (others are refused: nullptr).
   static std::unique_ptr<MemoFile> create(const std::filesystem::path& p, MemoKind kind,
                                           int block_size);
   // The memo file of a table file: .dbf → .fpt/.dbt, .dbc → .dct, otherwise the

@@ -157,7 +157,7 @@ TEST_F(TableTest, PackDropsDeletedRecordsAndCompactsMemos) {
 }
 
 TEST_F(TableTest, MemoBlockSizesFromOneByteUpAndPackKeepsThem) {
-  for (int bs : {1, 16, 64, 512, 0xFFFF}) {
+  for (int bs : {1, 16, 64, 512, 0xFFFF, 0x10000}) {
     SCOPED_TRACE(bs);
     CreateOptions co;
     co.memo_block_size = bs;
@@ -170,7 +170,9 @@ TEST_F(TableTest, MemoBlockSizesFromOneByteUpAndPackKeepsThem) {
     }
     ASSERT_TRUE(t->pack());
     std::string h = testkit::read_file(dir / "t.fpt").substr(0, 8);
-    EXPECT_EQ((static_cast<uint8_t>(h[6]) << 8) | static_cast<uint8_t>(h[7]), bs);
+    int stored = 0;
+    for (int i = 4; i < 8; ++i) stored = (stored << 8) | static_cast<uint8_t>(h[i]);
+    EXPECT_EQ(stored, bs);
     ASSERT_EQ(t->record_count(), 4u);
     for (uint32_t r = 1; r <= 4; ++r) {
       ASSERT_TRUE(t->read(r));
@@ -178,7 +180,7 @@ TEST_F(TableTest, MemoBlockSizesFromOneByteUpAndPackKeepsThem) {
       EXPECT_EQ(t->get(0).text(), std::string(static_cast<size_t>(i) * 30, char('a' + i)));
     }
   }
-  for (int bs : {0, -1, 0x10000}) {  // below the smallest, or more than the header holds
+  for (int bs : {0, -1, 0x10001}) {  // below the smallest, or above what readers take
     CreateOptions co;
     co.memo_block_size = bs;
     EXPECT_FALSE(Table::create(dir / "t.dbf", {{"OPIS", 'M', 4, 0}}, errors, co)) << bs;

@@ -55,8 +55,10 @@ bool DbfTable::lock_for_write(uint32_t recno, bool& taken, const char* statement
     taken = true;
   }
   // What we change must be what is in the file now, not what we read before
-  // (a lock held since may be shared with another handle of this process).
-  if (recno == recno_ && !sole_writer() && !read_into(recno, rec_)) {
+  // (a lock taken earlier read it then, unless per-process locks let another
+  // handle of this process write meanwhile).
+  const bool stale = taken || (!sole_writer() && !OsFile::uses_ofd_locks());
+  if (recno == recno_ && stale && !read_into(recno, rec_)) {
     release_write_lock(recno, taken);
     taken = false;
     return fail(err::kTableDamaged, statement);

@@ -62,10 +62,9 @@ class Runtime {
   // --- the one progress line of the maintenance (shown as a notice)
   ui::Notice line;
 
-  // --- the administrator identifier: the installation's check of the typed
-  // identifier (four characters, upper case); without one it is compared with
-  // line_haslo as text
-  std::function<bool(const std::string&)> admin_check;
+  // --- the general password: where a clear line_haslo, once accepted, is kept
+  // as its hash (the installation file); without it only the variable changes
+  std::function<void(const std::string& hash)> keep_admin_hash;
 
   // --- the end of the program: closes what is open and ends the run. The
   // program installs what ends its event loop; tests install an observer.

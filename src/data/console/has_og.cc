@@ -5,27 +5,29 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "data/console/has_windows.h"
-#include "data/runtime.h"
 #include "platform/core/context.h"
-#include "platform/text/codepage.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/windowless.h"
 #include "platform/vars/var_store.h"
 
 namespace qel::data {
 
 namespace {
 
-constexpr int kIdentifierWidth = 4;
-
 bool test_moto(Context& cx) {
   return cx.vars && cx.vars->get("test_moto").logical();
 }
 
-// Without windows (a console front) the identifier comes as a typed line.
-bool ask_line(Context& cx) {
+}  // namespace
+
+bool ask_identifier_line(Context& cx) {
+  if (test_moto(cx)) return true;
   if (!cx.dialogs) return false;
+  if (!general_password_set(cx)) {
+    cx.dialogs->tell(std::string(kNoGeneralPassword), "Logowanie");
+    return false;
+  }
   ui::InputRequest r;
   r.title = "Logowanie";
   r.prompt = "Identyfikator administratora";
@@ -36,22 +38,19 @@ bool ask_line(Context& cx) {
   return typed && admin_identifier_ok(cx, *typed);
 }
 
-}  // namespace
-
-bool admin_identifier_ok(Context& cx, const std::string& typed) {
-  std::string id = text::pad_right(text::upper(typed), kIdentifierWidth);
-  Runtime& rt = runtime(cx);
-  if (rt.admin_check) return rt.admin_check(id);
-  std::string haslo = cx.vars ? cx.vars->get("line_haslo").text() : std::string();
-  return !haslo.empty() && id == text::pad_right(text::upper(haslo), kIdentifierWidth);
-}
-
 HasOgWindow::HasOgWindow(Context& cx, QWidget* parent)
     : ui::Window(parent, {.close_box = false, .always_on_top = true}), cx_(cx) {
   setObjectName("has_og");
   setWindowTitle("Logowanie");
   auto* prompt = new QLabel("Identyfikator administratora", this);
   prompt->setObjectName("lbl_ident");
+  // Without a general password no identifier can pass: say where it is set.
+  auto* none = new QLabel(
+      QString::fromUtf8(kNoGeneralPassword.data(), static_cast<int>(kNoGeneralPassword.size())),
+      this);
+  none->setObjectName("lbl_brak_hasla");
+  none->setWordWrap(true);
+  none->setVisible(!general_password_set(cx));
   field_ = new ui::TextBox(this);
   field_->setObjectName("pole_haslo");
   field_->set_upper(true);
@@ -72,6 +71,7 @@ HasOgWindow::HasOgWindow(Context& cx, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(prompt);
   layout->addWidget(field_);
+  layout->addWidget(none);
   layout->addLayout(buttons);
   set_front_control(field_);
 }
@@ -98,8 +98,9 @@ bool has_og_dialog(Context& cx) {
   bool granted = false;
   if (test_moto(cx)) {
     granted = true;
-  } else if (!has_windows()) {
-    granted = ask_line(cx);
+  } else if (ui::windowless()) {
+    // Nothing shown (qelsh): the identifier comes through the dialog service.
+    granted = ask_identifier_line(cx);
   } else {
     HasOgWindow w(cx);
     w.exec_modal();

@@ -2,11 +2,11 @@
 // maintenance option: one field of four characters, upper case, shown as
 // "*". Whenever the field loses the focus (Enter, Tab, a click on either
 // button) the typed identifier is checked against the installation's general
-// password and the window closes; Esc in the field closes it unchecked
-// (refused). With test_moto set it grants access at once without asking.
-// The check is the installation's (Runtime::admin_check, a hash) when the
-// program installed one, else a comparison with line_haslo.
+// password (general_password.h) and the window closes; Esc in the field
+// closes it unchecked (refused). With test_moto set it grants access at once
+// without asking. While no general password is set the window says so.
 #pragma once
+#include "data/console/general_password.h"
 #include "platform/ui/window.h"
 
 namespace qel {
@@ -17,9 +17,6 @@ class TextBox;
 }
 
 namespace qel::data {
-
-// Whether `typed` (all four characters, upper case) is the general password.
-bool admin_identifier_ok(Context& cx, const std::string& typed);
 
 class HasOgWindow : public ui::Window {
  public:
@@ -42,7 +39,11 @@ class HasOgWindow : public ui::Window {
 };
 
 // Shows the dialog modally and leaves is_ok "X" (granted) or "" (refused).
-// Without a running application it asks through the dialog service.
+// Without a display (windowless) it asks through the dialog service.
 bool has_og_dialog(Context& cx);
+
+// The windowless form: test_moto, or the identifier typed into the dialog
+// service's input line (while no password is set, a message instead).
+bool ask_identifier_line(Context& cx);
 
 }  // namespace qel::data

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/runtime.h"
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/vars/var_store.h"
@@ -14,6 +15,11 @@
 namespace qel::shell::settings {
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// The file holds the installation key: its owner's alone.
+constexpr fs::perms kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
 
 bool yes(std::string_view v) {
   const std::string u = text::upper(text::alltrim(v));
@@ -55,8 +61,41 @@ bool sodium_ready() {
   return ok;
 }
 
-std::string password_text(std::string_view typed) {
-  return text::upper(text::alltrim(typed));
+struct Setting {
+  std::string name, value;
+};
+
+// A "name = value" line; nothing for blanks, comments and other lines.
+std::optional<Setting> setting_of(std::string line) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  const std::string t = text::alltrim(line);
+  if (t.empty() || t[0] == '#' || t[0] == ';') return std::nullopt;
+  const size_t eq = t.find('=');
+  if (eq == std::string::npos) return std::nullopt;
+  return Setting{text::lower(text::alltrim(t.substr(0, eq))), unquote(t.substr(eq + 1))};
+}
+
+// Written beside the file and renamed over it, so that nobody reads half of
+// it, and never readable by others, not even while it is written.
+bool write_private(const fs::path& file, const std::string& content) {
+  if (!sodium_ready()) return false;
+  fs::path part = file;
+  part += ".new" + std::to_string(randombytes_random());
+  std::error_code ec;
+  bool ok = false;
+  {
+    std::ofstream out(part, std::ios::trunc);
+    fs::permissions(part, kOwnerOnly, ec);
+    if (out && !ec) out << content;
+    out.close();
+    ok = out && !ec;
+  }
+  if (ok) fs::rename(part, file, ec);
+  if (!ok || ec) {
+    fs::remove(part, ec);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -65,23 +104,18 @@ std::optional<Installation> read_installation(const std::filesystem::path& file)
   std::ifstream in(file);
   if (!in) return std::nullopt;
   Installation inst;
+  inst.file = file;
   std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string t = text::alltrim(line);
-    if (t.empty() || t[0] == '#' || t[0] == ';') continue;
-    const size_t eq = t.find('=');
-    if (eq == std::string::npos) continue;
-    take(inst, text::lower(text::alltrim(t.substr(0, eq))), unquote(t.substr(eq + 1)));
-  }
+  while (std::getline(in, line))
+    if (auto set = setting_of(line)) take(inst, set->name, set->value);
   return inst;
 }
 
 bool write_installation(const std::filesystem::path& file, const Installation& inst) {
   std::ostringstream o;
   auto q = [](const std::string& s) { return "\"" + s + "\""; };
-  o << "# Installation settings of QEL; the program reads them and never writes them.\n"
-    << "# line_haslo holds a one-way hash of the general password, never the password.\n"
+  o << "# Installation settings of QEL. line_haslo: the general password (up to 4 characters);\n"
+    << "# written in clear, the program replaces it by its one-way hash when first used.\n"
     << "line_adr1 = " << q(inst.line_adr1) << "\nline_adr2 = " << q(inst.line_adr2)
     << "\nline_adr3 = " << q(inst.line_adr3) << "\nline_biuro = " << q(inst.line_biuro)
     << "\nadf_1 = " << q(inst.adf_1) << "\nadf_2 = " << q(inst.adf_2)
@@ -94,25 +128,26 @@ bool write_installation(const std::filesystem::path& file, const Installation& i
   for (const auto& [letter, folder] : inst.drives)
     o << "drive_" << letter << " = " << folder.string() << "\n";
   if (!inst.klucz_wis.empty()) o << "klucz_wis = " << inst.klucz_wis << "\n";
-  std::ofstream out(file, std::ios::trunc);
-  out << o.str();
-  return static_cast<bool>(out);
+  return write_private(file, o.str());
 }
 
-std::string hash_general_password(std::string_view clear) {
-  if (!sodium_ready()) return {};
-  const std::string p = password_text(clear);
-  char out[crypto_pwhash_STRBYTES];
-  if (crypto_pwhash_str(out, p.data(), p.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-    return {};
-  return out;
-}
-
-bool general_password_matches(std::string_view hash, std::string_view typed) {
-  if (hash.empty() || hash.size() >= crypto_pwhash_STRBYTES || !sodium_ready()) return false;
-  const std::string h(hash), p = password_text(typed);
-  return crypto_pwhash_str_verify(h.c_str(), p.data(), p.size()) == 0;
+bool keep_general_password(const std::filesystem::path& file, const std::string& hash) {
+  std::ifstream in(file);
+  if (!in) return false;
+  const std::string kept = "line_haslo = " + hash + "\n";
+  std::string content, line;
+  bool replaced = false;
+  while (std::getline(in, line)) {
+    auto set = setting_of(line);
+    if (!set || set->name != "line_haslo") {
+      content += line + "\n";
+    } else if (!replaced) {
+      content += kept;
+      replaced = true;
+    }
+  }
+  if (!replaced) content += kept;
+  return write_private(file, content);
 }
 
 namespace {
@@ -145,17 +180,16 @@ std::string installation_key(const std::filesystem::path& file) {
   sodium_bin2base64(b64, sizeof b64, raw, sizeof raw, kKeyB64);
   sodium_memzero(raw, sizeof raw);
   {
-    // Appended, so that the installer's lines and comments stay as they are.
+    // Appended, so that the installer's lines and comments stay as they are;
+    // the file is its owner's alone before the key goes in.
     std::ofstream out(file, std::ios::app);
+    std::error_code ec;
+    fs::permissions(file, kOwnerOnly, ec);
     out << "\n# The key of the parts-catalogue passwords: keep it with this file.\n"
         << "klucz_wis = " << b64 << "\n";
   }
   // The file's first key wins, should another workstation have added one first.
   return file_key(file);
-}
-
-bool check_general_password(const Context& cx, std::string_view typed) {
-  return cx.vars && general_password_matches(cx.vars->get("line_haslo").text(), typed);
 }
 
 void declare_installation(Context& cx, const Installation& inst) {
@@ -181,6 +215,12 @@ void declare_installation(Context& cx, const Installation& inst) {
   v.declare("last_open", Value(0));
   for (const auto& [letter, folder] : inst.drives)
     v.declare(drive_variable(letter), Value(folder.string()));
+  data::Runtime& rt = data::runtime(cx);
+  rt.keep_admin_hash = nullptr;
+  if (!inst.file.empty())
+    rt.keep_admin_hash = [file = inst.file](const std::string& hash) {
+      keep_general_password(file, hash);
+    };
 }
 
 }  // namespace qel::shell::settings

@@ -4,8 +4,9 @@
 // the settings lie on this machine). They are kept in a text file of our own
 // beside the program, `qel.ini` (UTF-8, "name = value" lines, # comments);
 // the system only reads it, but for the installation key, which it adds
-// once when the file has none. The password is held only as a salted
-// one-way hash of its four characters in upper case.
+// once when the file has none, and the general password, which it keeps as
+// a salted one-way hash once a clear one has been used. Only its owner may
+// read the file (mode 0600): it holds the key.
 #pragma once
 #include <filesystem>
 #include <map>
@@ -25,7 +26,7 @@ struct Installation {
   std::string line_adr1, line_adr2, line_adr3;  // the firm's header lines
   std::string line_biuro;                       // "1": an accounting office
   std::string adf_1, adf_2, adf_3;              // the client firm's lines
-  std::string line_haslo;                       // hash of the general password; empty: none
+  std::string line_haslo;  // the general password's hash (clear until first used); empty: none
   // Confirmation codes: corrections and deletions of registered documents and
   // data, rebuilding the stock history of an item, the command console.
   std::string line_kod_kor = "Kowale budowali";
@@ -43,6 +44,7 @@ struct Installation {
   bool test_db = false;
   bool test_moto = false;
   std::map<char, std::filesystem::path> drives;  // 'c' -> the folder c:\ stands for
+  std::filesystem::path file;                    // where it was read from; empty: nowhere
 };
 
 // Reads the file; nullopt when it is missing or unreadable. Unknown names are skipped.
@@ -50,12 +52,9 @@ std::optional<Installation> read_installation(const std::filesystem::path& file)
 // Writes the file (the installer's side).
 bool write_installation(const std::filesystem::path& file, const Installation& inst);
 
-// The hash kept for a general password (its text in upper case); empty on failure.
-std::string hash_general_password(std::string_view clear);
-// Whether the typed text, trimmed and in upper case, is the password of `hash`.
-bool general_password_matches(std::string_view hash, std::string_view typed);
-// The same against `line_haslo` of the context; false when no password is set.
-bool check_general_password(const Context& cx, std::string_view typed);
+// line_haslo of `file` replaced by `hash` (added when it has none), the other
+// lines as they stand.
+bool keep_general_password(const std::filesystem::path& file, const std::string& hash);
 
 // The installation key read from `file`; when the file has none a new random
 // one is added to it (the file is made when missing). 32 bytes; empty when
@@ -63,7 +62,8 @@ bool check_general_password(const Context& cx, std::string_view typed);
 std::string installation_key(const std::filesystem::path& file);
 
 // PUBLIC the installation settings (line_*, adf_*, foa_*, line_haslo, line_kod_*, www_autor,
-// autor_1..3, test_db, test_moto, last_open) and the drive folders.
+// autor_1..3, test_db, test_moto, last_open) and the drive folders; a clear
+// general password, once used, is kept hashed in the file it was read from.
 void declare_installation(Context& cx, const Installation& inst);
 
 }  // namespace qel::shell::settings

@@ -1,9 +1,11 @@
 #include "shell/users/get_users_window.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
+#include "data/console/general_password.h"
 #include "data/console/has_windows.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
@@ -77,6 +79,12 @@ void GetUsersWindow::build() {
   if (opened_) build_grid();
   connect_controls();
   body_->hide();
+  if (!data::general_password_set(cx_)) {
+    const std::string_view none = data::kNoGeneralPassword;
+    prompt_->setText(prompt_->text() + "\n" +
+                     QString::fromUtf8(none.data(), static_cast<int>(none.size())));
+    prompt_->setWordWrap(true);
+  }
   set_front_control(password_);
   adjustSize();
 }
@@ -108,6 +116,9 @@ void GetUsersWindow::build_grid() {
 
 void GetUsersWindow::connect_controls() {
   connect(password_, &ui::TextBox::left, this, [this] { general_password(); });
+  // Alone in the window the box has no control to pass the focus to, so
+  // Enter and Tab would not leave it: they check the password themselves.
+  password_->installEventFilter(this);
   connect(ui_->pole_kod, &QLineEdit::textEdited, this, [this] { login_typed(); });
   const std::pair<QPushButton*, void (GetUsersWindow::*)()> acts[] = {
       {ui_->bt_dopisz, &GetUsersWindow::dopisz},
@@ -121,6 +132,22 @@ void GetUsersWindow::connect_controls() {
   for (const auto& [b, act] : acts)
     connect(b, &QPushButton::clicked, this, [this, act = act] { (this->*act)(); });
   connect(ui_->bt_end, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+bool GetUsersWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == password_ && e->type() == QEvent::KeyPress && !unlocked_) {
+    switch (static_cast<QKeyEvent*>(e)->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Tab:
+      case Qt::Key_Backtab:
+        general_password();
+        return true;
+      default:
+        break;
+    }
+  }
+  return ui::Window::eventFilter(watched, e);
 }
 
 ui::TextBox* GetUsersWindow::box(const std::string& name) const {
@@ -138,7 +165,7 @@ QLabel* GetUsersWindow::info_line(int n) const {
 }
 
 void GetUsersWindow::general_password() {
-  if (unlocked_) return;
+  if (unlocked_ || password_->isReadOnly()) return;  // checked once
   password_->setReadOnly(true);
   if (!opened_ || !admin_.general_password(password_->value())) {
     reject();
@@ -186,7 +213,9 @@ void GetUsersWindow::dopisz() {
   editable({"pole_kod", "pole_imie", "pole_nazwisko", "pole_acc_mod", "pole_kasa", "pole_info",
             "pole_nr_prac", "pole_folder", "pole_serwis", "pole_magazyn", "pole_rabat_t",
             "pole_rabat_u", "pole_user_down", "pole_lang"});
+  // The blanks fill the box: selected, the login typed takes their place.
   boxes_["pole_kod"]->setFocus(Qt::OtherFocusReason);
+  boxes_["pole_kod"]->selectAll();
 }
 
 void GetUsersWindow::edytuj() {

@@ -60,6 +60,9 @@ class GetUsersWindow : public ui::Window {
   Q_INVOKABLE void wydrukuj();
   Q_INVOKABLE void pomoc();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
  private:
   void build();
   void build_grid();

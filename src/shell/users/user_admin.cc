@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/console/has_og.h"
+#include "data/console/general_password.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
-#include "shell/settings/installation.h"
 #include "shell/users/users_table.h"
 
 namespace qel::shell::users {
@@ -65,9 +64,7 @@ bool UserAdmin::open() {
 }
 
 bool UserAdmin::general_password(const std::string& typed) const {
-  const std::string id = text::upper(text::alltrim(text::left(typed, kLoginWidth)));
-  return kody_open(cx_) &&
-         (settings::check_general_password(cx_, id) || data::admin_identifier_ok(cx_, id));
+  return kody_open(cx_) && data::admin_identifier_ok(cx_, typed);
 }
 
 UserForm UserAdmin::shown() const {

@@ -1,8 +1,10 @@
-// The administrator dialog against the installation's hashed general password.
+// The administrator dialog and the general password behind it: the hash
+// verified, a clear password taken once and kept hashed in qel.ini.
 #include "data/console/has_og.h"
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -12,7 +14,9 @@
 #include "data/register.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/ui_testkit.h"
+#include "platform/ui/windowless.h"
 #include "shell/settings/installation.h"
+#include "testkit/temp_dir.h"
 
 namespace qel::data {
 namespace {
@@ -23,12 +27,9 @@ using ui::testing::type_text;
 class HasOg : public testing::DataTest {
  protected:
   HasOg() {
-    static const std::string hash = shell::settings::hash_general_password("Ab1z");
+    static const std::string hash = hash_admin_identifier("Ab1z");
     cx_.vars->declare("line_haslo", Value(hash));
     cx_.vars->declare("is_ok", Value("?"));
-    runtime(cx_).admin_check = [this](const std::string& id) {
-      return shell::settings::check_general_password(cx_, id);
-    };
   }
   std::string is_ok() { return cx_.vars->get("is_ok").text(); }
 };
@@ -108,14 +109,88 @@ TEST_F(HasOg, StandsInFrontOfTheMaintenanceOptions) {
   EXPECT_EQ(dialogs_->shown().front().text, "Wciśnij ENTER ...");
 }
 
-TEST_F(HasOg, WithoutTheInstallationsCheckThePasswordIsComparedAsText) {
-  runtime(cx_).admin_check = nullptr;
-  cx_.vars->set("line_haslo", Value("qwer"));
-  EXPECT_TRUE(admin_identifier_ok(cx_, "QWER"));
-  EXPECT_TRUE(admin_identifier_ok(cx_, "qwer"));
+TEST_F(HasOg, TheHashIsVerifiedNeverComparedAsText) {
+  const std::string hash = cx_.vars->get("line_haslo").text();
+  ASSERT_EQ(hash.rfind("$argon2id$", 0), 0u);
+  struct Case {
+    std::string typed;
+    bool ok;
+  };
+  for (const Case& c :
+       {Case{"AB1Z", true}, Case{"ab1z ", true}, Case{hash.substr(0, 4), false},
+        Case{"$ARG", false}, Case{hash, false}, Case{"AB1", false}, Case{"", false}})
+    EXPECT_EQ(admin_identifier_ok(cx_, c.typed), c.ok) << c.typed;
+  EXPECT_EQ(cx_.vars->get("line_haslo").text(), hash) << "a hash stays as it is";
+
+  // Without a display (qelsh) the registered dialog asks through an input line.
+  register_data(cx_.registry());
+  ui::set_windowless(true);
+  dialogs_->reply("$ARG");
+  check_sys(cx_, 3);
+  EXPECT_EQ(ends_, 0) << "the hash's first characters open nothing";
+  dialogs_->reply("ab1z");
+  check_sys(cx_, 3);
+  ui::set_windowless(false);
+  EXPECT_EQ(ends_, 1);
+  EXPECT_EQ(dialogs_->shown().front().kind, ui::Shown::Kind::Input);
+}
+
+TEST_F(HasOg, AClearPasswordIsTakenOnceAndKeptHashedInTheFile) {
+  testkit::TempDir program;
+  const auto ini = program.path() / "qel.ini";
+  testkit::write_file(ini,
+                      "# napisane ręcznie\nline_adr1 = \"Firma\"\nline_haslo = qwer\n"
+                      "klucz_wis = abc=\n");
+  shell::settings::declare_installation(cx_, *shell::settings::read_installation(ini));
   EXPECT_FALSE(admin_identifier_ok(cx_, "qwe"));
+  EXPECT_EQ(cx_.vars->get("line_haslo").text(), "qwer") << "a wrong one changes nothing";
+
+  ASSERT_TRUE(admin_identifier_ok(cx_, "QWER"));
+  const std::string hash = cx_.vars->get("line_haslo").text();
+  EXPECT_EQ(hash.rfind("$argon2id$", 0), 0u);
+  const auto back = shell::settings::read_installation(ini);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->line_haslo, hash);
+  EXPECT_EQ(back->line_adr1, "Firma");
+  EXPECT_EQ(back->klucz_wis, "abc=");
+  const std::string file = testkit::read_file(ini);
+  EXPECT_EQ(file.find("qwer"), std::string::npos);
+  EXPECT_NE(file.find("# napisane ręcznie\n"), std::string::npos) << "the other lines stay";
+  EXPECT_EQ(std::filesystem::status(ini).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  EXPECT_TRUE(admin_identifier_ok(cx_, "qwer")) << "now against the hash";
+  EXPECT_EQ(cx_.vars->get("line_haslo").text(), hash);
+  shell::settings::declare_installation(cx_, *shell::settings::read_installation(ini));
+  EXPECT_TRUE(admin_identifier_ok(cx_, "qwer")) << "the next start reads the hash";
+  EXPECT_FALSE(admin_identifier_ok(cx_, "$ARG"));
+}
+
+TEST_F(HasOg, WithoutAPasswordTheDialogSaysWhereToSetIt) {
   cx_.vars->set("line_haslo", Value(""));
   EXPECT_FALSE(admin_identifier_ok(cx_, "")) << "no password grants nothing";
+  EXPECT_FALSE(admin_identifier_ok(cx_, "    "));
+
+  HasOgWindow w(cx_);
+  ASSERT_TRUE(show_active(&w));
+  auto* note = w.findChild<QLabel*>("lbl_brak_hasla");
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->isVisible());
+  EXPECT_NE(note->text().indexOf("qel.ini"), -1);
+  QTest::keyClick(w.field(), Qt::Key_Return);
+  EXPECT_FALSE(w.granted());
+
+  // Without windows the same words come as a message, and nothing is asked.
+  check_sys(cx_, 3);
+  EXPECT_EQ(ends_, 0);
+  ASSERT_FALSE(dialogs_->shown().empty());
+  EXPECT_EQ(dialogs_->last().text, std::string(kNoGeneralPassword));
+  EXPECT_NE(dialogs_->last().kind, ui::Shown::Kind::Input);
+
+  cx_.vars->set("line_haslo", Value(hash_admin_identifier("x")));
+  HasOgWindow set(cx_);
+  ASSERT_TRUE(show_active(&set));
+  EXPECT_FALSE(set.findChild<QLabel*>("lbl_brak_hasla")->isVisible());
 }
 
 }  // namespace

@@ -34,25 +34,56 @@ TEST_F(InstallationFile, RoundTripsAndSkipsUnknownNames) {
   EXPECT_EQ(v().get("foa_adr2").text(), "");
 }
 
-TEST_F(InstallationFile, GeneralPasswordIsAHashCheckedInUpperCase) {
-  const std::string hash = hash_general_password("ab1ź");
-  ASSERT_FALSE(hash.empty());
-  EXPECT_EQ(hash.find("AB1Ź"), std::string::npos);
-  EXPECT_TRUE(general_password_matches(hash, "AB1Ź"));
-  EXPECT_TRUE(general_password_matches(hash, "ab1ź "));
-  EXPECT_FALSE(general_password_matches(hash, "AB1Z"));
-  EXPECT_FALSE(general_password_matches(hash, ""));
-  EXPECT_FALSE(general_password_matches("", "AB1Ź"));      // no built-in password
-  EXPECT_FALSE(general_password_matches("AB1Ź", "AB1Ź"));  // a clear text is no hash
-
-  Installation inst;
-  inst.line_haslo = hash;
+TEST_F(InstallationFile, KeepingTheGeneralPasswordRewritesOnlyItsLine) {
   const auto file = tmp.path() / std::string(kInstallationFile);
-  ASSERT_TRUE(write_installation(file, inst));
-  EXPECT_EQ(testkit::read_file(file).find("AB1"), std::string::npos);
-  declare_installation(cx, *read_installation(file));
-  EXPECT_TRUE(check_general_password(cx, "aB1Ź"));
-  EXPECT_FALSE(check_general_password(cx, "QQQQ"));
+  testkit::write_file(file,
+                      "# od instalatora\r\nline_adr1 = \" Firma \"\r\nLINE_HASLO = \"abcd\"\n"
+                      "line_haslo = zapas\ntest_moto = 1\n");
+  ASSERT_TRUE(keep_general_password(file, "$argon2id$v=19$m=65536,t=2,p=1$c29s$aGFzaA"));
+  EXPECT_EQ(testkit::read_file(file),
+            "# od instalatora\r\nline_adr1 = \" Firma \"\r\n"
+            "line_haslo = $argon2id$v=19$m=65536,t=2,p=1$c29s$aGFzaA\ntest_moto = 1\n");
+  const auto back = read_installation(file);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->line_haslo, "$argon2id$v=19$m=65536,t=2,p=1$c29s$aGFzaA");
+  EXPECT_EQ(back->line_adr1, " Firma ");
+
+  testkit::write_file(file, "line_adr1 = X\n");
+  ASSERT_TRUE(keep_general_password(file, "$argon2id$h"));
+  EXPECT_EQ(read_installation(file)->line_haslo, "$argon2id$h") << "added when missing";
+  EXPECT_FALSE(keep_general_password(tmp.path() / "none.ini", "$argon2id$h"));
+  EXPECT_FALSE(std::filesystem::exists(tmp.path() / "none.ini"));
+  for (const auto& e : std::filesystem::directory_iterator(tmp.path()))
+    EXPECT_EQ(e.path().filename().string().find("qel.ini."), std::string::npos)
+        << "no part-written file left beside it: " << e.path();
+}
+
+// The file holds the installation key: every way the program writes it
+// leaves it to its owner alone, whatever it was before.
+TEST_F(InstallationFile, WrittenForItsOwnerOnly) {
+  namespace fs = std::filesystem;
+  const fs::perms owner = fs::perms::owner_read | fs::perms::owner_write;
+  auto mode = [](const fs::path& f) { return fs::status(f).permissions() & fs::perms::all; };
+  const auto file = tmp.path() / std::string(kInstallationFile);
+  ASSERT_FALSE(installation_key(file).empty());
+  EXPECT_EQ(mode(file), owner) << "made by the key";
+
+  fs::permissions(file, fs::perms::all);
+  ASSERT_TRUE(write_installation(file, *read_installation(file)));
+  EXPECT_EQ(mode(file), owner) << "rewritten";
+
+  fs::permissions(file, fs::perms::all);
+  ASSERT_TRUE(keep_general_password(file, "$argon2id$h"));
+  EXPECT_EQ(mode(file), owner) << "the password kept";
+
+  testkit::write_file(file, "line_adr1 = X\n");
+  fs::permissions(file, fs::perms::all);
+  ASSERT_FALSE(installation_key(file).empty());
+  EXPECT_EQ(mode(file), owner) << "the key added";
+
+  const auto made = tmp.path() / "nowy.ini";
+  ASSERT_TRUE(write_installation(made, Installation{}));
+  EXPECT_EQ(mode(made), owner) << "made by the installer's side";
 }
 
 }  // namespace qel::shell::settings

@@ -2,6 +2,7 @@
 // deleting a password, as UserAdmin does them for the window.
 #include <gtest/gtest.h>
 
+#include "data/console/general_password.h"
 #include "shell/users/credential.h"
 #include "shell/users/login.h"
 #include "shell/users/user_admin.h"
@@ -13,7 +14,7 @@ namespace {
 class UserAdminTest : public UsersTest {
  protected:
   UserAdminTest() {
-    v().set("line_haslo", Value(settings::hash_general_password("adm1")));
+    v().set("line_haslo", Value(data::hash_admin_identifier("adm1")));
     add_user({{"KOD", Value("ABCD")},
               {"IMIE", Value("Anna")},
               {"NAZWISKO", Value("Bąk")},

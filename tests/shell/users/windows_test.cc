@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <cstdlib>
 
+#include "data/console/general_password.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"
 #include "shell/startup/screen_capture.h"
@@ -85,7 +86,7 @@ TEST_F(WindowsTest, LoginThroughTheRegistryAndEscape) {
 }
 
 TEST_F(WindowsTest, AdministrationBehindTheGeneralPassword) {
-  v().set("line_haslo", Value(settings::hash_general_password("ADM1")));
+  v().set("line_haslo", Value(data::hash_admin_identifier("ADM1")));
   GetUsersWindow refused(cx, "QEL");
   ASSERT_TRUE(refused.opened());
   refused.open_modal();
@@ -135,6 +136,46 @@ TEST_F(WindowsTest, AdministrationBehindTheGeneralPassword) {
 
   QTest::keyClick(&w, Qt::Key_Escape);
   EXPECT_FALSE(w.isVisible());
+}
+
+// Alone in the window the password box has nowhere to pass the focus to:
+// Enter and Tab must check the password all the same.
+TEST_F(WindowsTest, EnterOrTabChecksTheGeneralPassword) {
+  v().set("line_haslo", Value(data::hash_admin_identifier("ADM1")));
+  struct Case {
+    const char* typed;
+    Qt::Key key;
+    bool unlocked;
+  };
+  for (Case c : {Case{"adm1", Qt::Key_Return, true}, Case{"adm1", Qt::Key_Enter, true},
+                 Case{"adm1", Qt::Key_Tab, true}, Case{"adm2", Qt::Key_Return, false},
+                 Case{"adm2", Qt::Key_Tab, false}}) {
+    GetUsersWindow w(cx, "QEL");
+    w.open_modal();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w)) << c.typed;
+    ASSERT_TRUE(w.password_box()->hasFocus());
+    EXPECT_EQ(w.findChild<QLabel*>("lbl_haslo_ogolne")->text(),
+              "Podaj hasło ogólne i wciśnij Enter");
+    QTest::keyClicks(w.password_box(), c.typed);
+    QTest::keyClick(w.password_box(), c.key);
+    EXPECT_EQ(w.unlocked(), c.unlocked) << c.typed << " " << c.key;
+    EXPECT_EQ(w.isVisible(), c.unlocked) << "a wrong password closes the window";
+    if (c.unlocked) {
+      EXPECT_TRUE(w.grid()->isVisible());
+    }
+  }
+}
+
+TEST_F(WindowsTest, WithoutAGeneralPasswordThePromptSaysWhereToSetIt) {
+  v().set("line_haslo", Value(""));
+  GetUsersWindow w(cx, "QEL");
+  w.open_modal();
+  const QString prompt = w.findChild<QLabel*>("lbl_haslo_ogolne")->text();
+  EXPECT_TRUE(prompt.startsWith("Podaj hasło ogólne i wciśnij Enter\n")) << prompt.toStdString();
+  EXPECT_NE(prompt.indexOf("line_haslo"), -1);
+  w.password_box()->setText("    ");
+  w.general_password();
+  EXPECT_FALSE(w.unlocked());
 }
 
 TEST_F(WindowsTest, NoUsersTableNoWindow) {

@@ -2,13 +2,14 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "data/console/confirm_code.h"
 #include "data/console/has_windows.h"
+#include "data/errors/reactions.h"
+#include "data/run_state.h"
 #include "data/runtime.h"
 #include "platform/core/context.h"
 #include "platform/store/interp/interpreter.h"
@@ -17,8 +18,38 @@
 namespace qel::data {
 
 namespace {
+
 constexpr const char* kTitle = "Obsługa wiersza polecenia";
-}
+
+// While a typed statement runs, its errors are noted for the history; those
+// the handler would end the program for (a typing error among them) stop
+// there, since the console is where a technician tries things out.
+class StatementErrors {
+ public:
+  explicit StatementErrors(Context& cx) : cx_(cx), previous_(cx.errors().handler()) {
+    cx.errors().set_handler([this](const ErrorEvent& e) {
+      seen_.push_back(e);
+      if (fatal(e) || !previous_) return ErrorAction::Continue;
+      return previous_(e);
+    });
+  }
+  ~StatementErrors() { cx_.errors().set_handler(previous_); }
+  StatementErrors(const StatementErrors&) = delete;
+  StatementErrors& operator=(const StatementErrors&) = delete;
+
+  const std::vector<ErrorEvent>& seen() const { return seen_; }
+
+ private:
+  bool fatal(const ErrorEvent& e) const {
+    return reaction_for(e.number, flag(cx_, "glob_err")).effect == Effect::Fatal;
+  }
+
+  Context& cx_;
+  ErrorHandler previous_;
+  std::vector<ErrorEvent> seen_;
+};
+
+}  // namespace
 
 ComLineWindow::ComLineWindow(Context& cx, QWidget* parent)
     : ui::Window(parent, {.always_on_top = true}), cx_(cx) {
@@ -40,8 +71,10 @@ ComLineWindow::ComLineWindow(Context& cx, QWidget* parent)
   run_->setEnabled(confirmed_);
   auto* end = new QPushButton("Koniec", this);
   end->setObjectName("bt_end");
+  // Enter in the input reaches the dialog's default button; the input's own
+  // returnPressed stays unconnected, or one Enter would run a line twice.
+  run_->setDefault(true);
   connect(run_, &QPushButton::clicked, this, [this] { wykonaj(); });
-  connect(input_->lineEdit(), &QLineEdit::returnPressed, this, [this] { wykonaj(); });
   connect(end, &QPushButton::clicked, this, [this] { reject(); });
   set_escape_closes(true);
 
@@ -82,8 +115,14 @@ void ComLineWindow::wykonaj() {
   std::string line = input_->currentText().toStdString();
   history_->moveCursor(QTextCursor::End);
   history_->insertPlainText("\n" + QString::fromStdString(line) + "\n");
-  interp_->run(line);
-  interp_->end_line();
+  {
+    StatementErrors errors(cx_);
+    interp_->run(line);
+    interp_->end_line();
+    for (const ErrorEvent& e : errors.seen())
+      history_->insertPlainText(QString::fromUtf8("Błąd nr ") + QString::number(e.number) + ": " +
+                                QString::fromStdString(e.message) + "\n");
+  }
   remember(line);
   input_->setFocus(Qt::OtherFocusReason);
 }

@@ -8,7 +8,9 @@
 // break, and what the statement printed), the input pole_komenda with a
 // drop-down list of the lines executed since opening, the buttons
 // bt_wykonaj "Wykonaj" and bt_end "Koniec" (Esc too). The lines executed
-// are also kept, oldest first, in the public array tb_line.
+// are also kept, oldest first, in the public array tb_line. A statement's
+// errors are written into the history; the global error handler reacts to
+// them as its table says, except that none ends the program from here.
 #pragma once
 #include <memory>
 #include <string>

@@ -127,15 +127,40 @@ TEST_F(ComLine, EnterRunsAndEscCloses) {
   EXPECT_EQ(cx_.session->used_areas().size(), 0u);
 }
 
-TEST_F(ComLine, AFailingStatementGoesToTheErrorHandler) {
+TEST_F(ComLine, OneEnterRunsTheStatementOnce) {
   dialogs_->reply("ble ble");
   ComLineWindow w(cx_);
+  w.show();
+  type_and_run(w, "USE towary");
+  w.input()->lineEdit()->setText("REPLACE ALL cena WITH cena + 1");
+  QTest::keyClick(w.input()->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(prices(), (std::vector<double>{2.5, 3.0, 11.0}));
+  EXPECT_EQ(w.input()->count(), 2);
+  EXPECT_EQ(cx_.vars->array("tb_line")->size(), 2u);
+}
+
+TEST_F(ComLine, AFailingStatementIsShownAndTheProgramGoesOn) {
+  dialogs_->reply("ble ble");
+  ComLineWindow w(cx_);
+  w.show();
   int before = cx_.errors().count();
   type_and_run(w, "USE nie_ma_takiej");
+  EXPECT_TRUE(cx_.vars->get("rep_this").logical()) << "the handler's own reaction to error 1";
   type_and_run(w, "ZROB COS");
-  EXPECT_EQ(cx_.errors().count(), before + 2);
-  EXPECT_EQ(cx_.errors().last().number, err::kUnknownCommand);
-  EXPECT_EQ(w.input()->count(), 2) << "the console goes on";
+  type_and_run(w, "? (1");
+  EXPECT_EQ(cx_.errors().count(), before + 3);
+  EXPECT_EQ(cx_.errors().last().number, err::kSyntax);
+  const std::string history = w.history()->toPlainText().toStdString();
+  for (int n : {err::kFileNotFound, err::kUnknownCommand, err::kSyntax})
+    EXPECT_NE(history.find("Błąd nr " + std::to_string(n) + ": "), std::string::npos) << history;
+  EXPECT_EQ(ends_, 0) << "a typing error does not end the program";
+  EXPECT_TRUE(runtime(cx_).handler_on);
+  EXPECT_EQ(dialogs_->shown().size(), 1u) << "the code asked, no fatal box";
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.input()->count(), 3) << "the console goes on";
+
+  type_and_run(w, "USE towary");
+  EXPECT_EQ(cx_.session->area_of("TOWARY"), 1);
 }
 
 TEST_F(ComLine, TheCodeIsTheInstallationsSetting) {

@@ -2,12 +2,14 @@
 
 #include "legacy/correction_reason_form.h"
 #include "legacy/invoice_options_form.h"
+#include "legacy/payments_list_form.h"
 #include "platform/core/registry.h"
 #include "platform/ui/window_class.h"
 
 namespace qel::legacy {
 
 void register_legacy(Registry& r) {
+  register_payments_list(r);
   using A = std::vector<Value>&;
   // Argument 1: the caption its opener gives it.
   ui::add_window_class(r, "opcje_fak", [](Context& cx, A args) {

@@ -17,6 +17,7 @@
 #include "trade/pickers.h"
 #include "trade/prices.h"
 #include "trade/rates.h"
+#include "trade/register_services.h"
 #include "trade/replacement.h"
 #include "trade/sales_line.h"
 #include "trade/stock_card.h"
@@ -107,6 +108,7 @@ void register_trade(Registry& r) {
   register_lookups(r);
   register_prices(r);
   register_kits_and_counter(r);
+  register_services(r);
   r.add("get_fnum",
         [](Context& cx, const Args& a) { return Value(get_fnum(cx, a.whole(0), a.text(1)), 0); });
   r.add("fn_new_ind", [](Context& cx, const Args&) { return Value(fn_new_ind(cx), 0); });

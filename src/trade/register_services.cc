@@ -1,0 +1,97 @@
+#include "trade/register_services.h"
+
+#include "platform/core/registry.h"
+#include "trade/contractor_exchange.h"
+#include "trade/duplicates.h"
+#include "trade/fiscal_invoice.h"
+#include "trade/invoice_cursor.h"
+#include "trade/payments.h"
+#include "trade/production_costing.h"
+
+namespace qel::trade {
+namespace {
+
+using A = const Args&;
+
+void register_exchange_and_costing(Registry& r) {
+  r.add("fexp_ktr", [](Context& cx, A a) {
+    fexp_ktr(cx, a.text(0), a.text(1));
+    return Value(true);
+  });
+  r.add("fimp_ktr", [](Context& cx, A) {
+    fimp_ktr(cx);
+    return Value(true);
+  });
+  r.add("count_gotowe", [](Context& cx, A a) {
+    return Value(count_gotowe(cx, a.number(0), a.number(1), a.number(2)));
+  });
+  r.add("count_cena",
+        [](Context& cx, A a) { return Value(count_cena(cx, a.number(0), a.number(1)), 2); });
+}
+
+void register_fiscal(Registry& r) {
+  r.add("fak_fisk", [](Context& cx, A a) {
+    fak_fisk(cx, a.text(0), a.text(1));
+    return Value(true);
+  });
+  r.add("par_fisk", [](Context& cx, A a) {
+    par_fisk(cx, a.text(0), a.number(1), a.number(2), a.text(3), a.number(4), a.number(5),
+             a.text(6));
+    return Value(true);
+  });
+  r.add("stat_rozl", [](Context& cx, A a) {
+    return Value(stat_rozl(cx, a.number(0), a.number(1), a.number(2), a.date(3)));
+  });
+}
+
+void register_documents(Registry& r) {
+  r.add("get_buf", [](Context& cx, A) {
+    get_buf(cx);
+    return Value(true);
+  });
+  r.add("dr_dupl", [](Context& cx, A a) {
+    dr_dupl(cx, a.text(0));
+    return Value(true);
+  });
+  r.add("dr_dupl_f", [](Context& cx, A) {
+    dr_dupl_f(cx);
+    return Value(true);
+  });
+  r.add("o_dok_f", [](Context& cx, A) { return Value(o_dok_f(cx)); });
+  r.add("fill_mfak", [](Context& cx, A) {
+    fill_mfak(cx);
+    return Value(true);
+  });
+  r.add("zrob_skok", [](Context& cx, A a) {
+    zrob_skok(cx, a.text(0));
+    return Value(true);
+  });
+  r.add("zrob_sort", [](Context& cx, A a) {
+    zrob_sort(cx, a.whole(0));
+    return Value(true);
+  });
+  r.add("get_x", [](Context&, A a) { return Value(get_x(a.text(0), a.text(1))); });
+}
+
+void register_payments(Registry& r) {
+  r.add("pok_wpl", [](Context& cx, A a) {
+    pok_wpl(cx, a.text(0), a.number(1), a.number(2), a.date(3), a.text(4));
+    return Value(true);
+  });
+  r.add("def_user", [](Context& cx, A a) { return Value(def_user(cx, a.text(0))); });
+  r.add("def_dok", [](Context&, A a) { return Value(def_dok(a.text(0))); });
+}
+
+}  // namespace
+
+void register_services(Registry& r) {
+  register_exchange_and_costing(r);
+  register_fiscal(r);
+  register_documents(r);
+  register_payments(r);
+  // Named by the suite's shared code, defined by no member of it.
+  for (const char* idle : {"get_qel", "get_vud"})
+    r.add(idle, [](Context&, A) { return Value(true); });
+}
+
+}  // namespace qel::trade

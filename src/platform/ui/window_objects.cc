@@ -408,19 +408,9 @@ bool run_routine(QObject* o, const std::string& name, std::vector<Value>& args, 
   return invoke(o, mm, args, out, why);
 }
 
-}  // namespace
-
-bool WindowObjects::is_reference(std::string_view text) const {
-  return WindowRegistry::is_reference(text);
-}
-
-bool WindowObjects::names_object(std::string_view name) const {
-  return cx_.windows && cx_.windows->current(std::string(name)) != nullptr;
-}
-
 // The object at `path` without its last name (the head and the members
 // between); nullptr after a failure.
-static QObject* walk(Context& cx, std::span<const std::string> path, expr::Failure& why) {
+QObject* walk(Context& cx, std::span<const std::string> path, expr::Failure& why) {
   QWidget* head = nullptr;
   if (cx.windows)
     head = WindowRegistry::is_reference(path.front()) ? cx.windows->by_reference(path.front())
@@ -438,6 +428,16 @@ static QObject* walk(Context& cx, std::span<const std::string> path, expr::Failu
     }
   }
   return o;
+}
+
+}  // namespace
+
+bool WindowObjects::is_reference(std::string_view text) const {
+  return WindowRegistry::is_reference(text);
+}
+
+bool WindowObjects::names_object(std::string_view name) const {
+  return cx_.windows && cx_.windows->current(std::string(name)) != nullptr;
 }
 
 bool WindowObjects::create(std::string_view class_name, std::vector<Value>& args, Value& out,

@@ -164,8 +164,8 @@ TEST_F(Rebuild, TheIndexPassBuildsAgainATagItCannotTrust) {
   ASSERT_TRUE(kontrola(cx_, "STREFY", "strefy", "kod (3)"));
   {
     // Records the tag never heard of, and the mark such a writer leaves.
-    auto t = store::Table::open(data_file(cx_, "STREFY.DBF"), store::OpenMode::Exclusive,
-                                cx_.errors());
+    auto t =
+        store::Table::open(data_file(cx_, "STREFY.DBF"), store::OpenMode::Exclusive, cx_.errors());
     for (int k : {4, 5}) ASSERT_TRUE(t->append_blank() && t->replace(0, Value(k)));
   }
   {

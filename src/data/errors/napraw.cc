@@ -131,7 +131,8 @@ bool rebuild_tags(Context& cx, const std::filesystem::path& table) {
   if (store::WorkArea* wa = ok ? s.area(uo.alias) : nullptr) {
     std::filesystem::path cdx = table;
     cdx.replace_extension(".CDX");
-    const bool indexed = (wa->table->table_flags() & 0x01) != 0 || data_file_exists(cx, cdx.string());
+    const bool indexed =
+        (wa->table->table_flags() & 0x01) != 0 || data_file_exists(cx, cdx.string());
     if (wa->indexes)
       ok = s.reindex(*wa) && wa->indexes->verify();
     else if (indexed)

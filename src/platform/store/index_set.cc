@@ -18,7 +18,9 @@ std::string upper_ascii(std::string_view s) {
   return out;
 }
 
-bool same_upper(std::string_view a, std::string_view b) { return upper_ascii(a) == upper_ascii(b); }
+bool same_upper(std::string_view a, std::string_view b) {
+  return upper_ascii(a) == upper_ascii(b);
+}
 
 // The longest key the index format takes.
 constexpr int kMaxKeyLen = 240;
@@ -114,8 +116,10 @@ bool IndexSet::bind_all() {
   bool ok = true;
   for (const cdx::TagInfo& info : file_->tags()) {
     TagBinding b;
-    if (bind(b, file_->tag(info.name), info)) tags_.push_back(std::move(b));
-    else ok = false;
+    if (bind(b, file_->tag(info.name), info))
+      tags_.push_back(std::move(b));
+    else
+      ok = false;
   }
   return ok;
 }
@@ -125,7 +129,8 @@ bool IndexSet::open_idx(const std::filesystem::path& idx) {
   cdx::IndexOptions o;
   o.exclusive = t_.mode() == OpenMode::Exclusive;
   o.code_page = t_.code_page();
-  auto f = cdx::IdxFile::open(find_case_insensitive(with_default_ext(idx, ".idx")), cx_.errors(), o);
+  auto f =
+      cdx::IdxFile::open(find_case_insensitive(with_default_ext(idx, ".idx")), cx_.errors(), o);
   if (!f) return false;
   TagBinding b;
   if (!bind(b, &f->tag(), f->tag().info())) return false;
@@ -214,7 +219,8 @@ void IndexSet::find_ranges(TagBinding& b) const {
     for (const expr::FieldRef& r : e.fields()) {
       int i = t_.field_index(r.name);
       if (i < 0) return false;  // reads something else: every change counts
-      b.ranges.emplace_back(offsets[static_cast<size_t>(i)], static_cast<size_t>(t_.fields()[i].len));
+      b.ranges.emplace_back(offsets[static_cast<size_t>(i)],
+                            static_cast<size_t>(t_.fields()[i].len));
     }
     return true;
   };
@@ -270,7 +276,8 @@ std::optional<std::string> IndexSet::compute_key(TagBinding& b, std::string_view
 }
 
 std::string IndexSet::seek_key(const TagBinding& b, const Value& v) const {
-  if (b.kind != cdx::KeyKind::Character) return cdx::encode_key(v, b.kind, b.key_len, t_.code_page());
+  if (b.kind != cdx::KeyKind::Character)
+    return cdx::encode_key(v, b.kind, b.key_len, t_.code_page());
   std::string bytes = text::from_utf8(v.text(), t_.code_page());
   if (bytes.size() > static_cast<size_t>(b.key_len)) bytes.resize(static_cast<size_t>(b.key_len));
   return bytes;
@@ -319,9 +326,12 @@ void IndexSet::apply_change(uint32_t recno, std::string_view before, std::string
     TagBinding& b = tags_[i];
     std::optional<std::string> old_key;
     if (!before.empty()) {
-      if (cached) old_key = last_keys_[i];
-      else if (!touches(b, before, after)) continue;  // entry unchanged; key unknown
-      else old_key = compute_key(b, before, recno);
+      if (cached)
+        old_key = last_keys_[i];
+      else if (!touches(b, before, after))
+        continue;  // entry unchanged; key unknown
+      else
+        old_key = compute_key(b, before, recno);
     }
     if (cached && !touches(b, before, after)) {
       keys[i] = old_key;
@@ -354,7 +364,10 @@ bool IndexSet::gather(TagBinding& b, cdx::KeyList& keys) {
   keys.reserve(n);
   bool ok = true;
   for (uint32_t r = 1; r <= n; ++r) {
-    if (!t_.read(r)) { ok = false; break; }
+    if (!t_.read(r)) {
+      ok = false;
+      break;
+    }
     if (auto k = compute_key(b, t_.raw(), r)) keys.add(*k, r);
   }
   t_.read(keep);
@@ -364,7 +377,8 @@ bool IndexSet::gather(TagBinding& b, cdx::KeyList& keys) {
 bool IndexSet::create_tag(const std::string& name, const std::string& key_expr,
                           const std::string& for_expr, bool descending, bool unique) {
   if (t_.mode() != OpenMode::Exclusive) {
-    cx_.errors().raise(err::kAccessDenied, "Do utworzenia indeksu potrzebny jest wyłączny dostęp do tabeli.",
+    cx_.errors().raise(err::kAccessDenied,
+                       "Do utworzenia indeksu potrzebny jest wyłączny dostęp do tabeli.",
                        "INDEX ON " + key_expr + " TAG " + name);
     return false;
   }
@@ -404,10 +418,14 @@ bool IndexSet::probe(const std::string& key_expr, const std::string& for_expr, T
   spec.key_expr = key_expr;
   spec.for_expr = for_expr;
   spec.kind = cdx::KeyKind::Character;
-  if (v.is_number()) spec.kind = cdx::KeyKind::Numeric;
-  else if (v.is_date()) spec.kind = cdx::KeyKind::Date;
-  else if (v.is_datetime()) spec.kind = cdx::KeyKind::DateTime;
-  else if (v.is_logical()) spec.kind = cdx::KeyKind::Logical;
+  if (v.is_number())
+    spec.kind = cdx::KeyKind::Numeric;
+  else if (v.is_date())
+    spec.kind = cdx::KeyKind::Date;
+  else if (v.is_datetime())
+    spec.kind = cdx::KeyKind::DateTime;
+  else if (v.is_logical())
+    spec.kind = cdx::KeyKind::Logical;
   if (spec.kind == cdx::KeyKind::Numeric) {
     int i = t_.field_index(key_expr);
     if (i >= 0 && t_.fields()[i].type == 'I') spec.kind = cdx::KeyKind::Integer;
@@ -421,7 +439,8 @@ bool IndexSet::probe(const std::string& key_expr, const std::string& for_expr, T
     }
   }
   b.kind = spec.kind;
-  b.key_len = spec.kind == cdx::KeyKind::Character ? spec.key_len : cdx::fixed_key_length(spec.kind);
+  b.key_len =
+      spec.kind == cdx::KeyKind::Character ? spec.key_len : cdx::fixed_key_length(spec.kind);
   return true;
 }
 

@@ -61,8 +61,8 @@ class IndexSet : public TableObserver {
 
   // INDEX ON key TAG name [FOR cond] [DESCENDING]: builds the tag from every
   // record (sorted once, written in one pass). Needs exclusive use (1705).
-  bool create_tag(const std::string& name, const std::string& key_expr,
-                  const std::string& for_expr, bool descending = false, bool unique = false);
+  bool create_tag(const std::string& name, const std::string& key_expr, const std::string& for_expr,
+                  bool descending = false, bool unique = false);
   bool drop_tag(std::string_view name);
   bool drop_all();
   // Builds every tag anew from the records (REINDEX; after PACK and ZAP).

@@ -126,8 +126,8 @@ bool indexes_present(Context& cx) {
   if (rebuild_indexes(cx, missing)) return true;
   ui::MessageRequest r;
   r.title = "Nic z tego...";
-  r.text = "Nie udało się odbudować plików indeksowych. Uruchom opcję " + std::string(kIndexOption) +
-           ", gdy nikt inny nie pracuje z programem.";
+  r.text = "Nie udało się odbudować plików indeksowych. Uruchom opcję " +
+           std::string(kIndexOption) + ", gdy nikt inny nie pracuje z programem.";
   r.icon = ui::Icon::Exclamation;
   cx.dialogs->message(r);
   return false;

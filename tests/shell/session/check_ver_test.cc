@@ -98,8 +98,8 @@ TEST_F(CheckVerTest, AMissingIndexIsReportedAndRebuiltWhenTheUserAgrees) {
     ASSERT_TRUE(db && db->create_table("KODY.DBF", qel::data::structure_of("KODY")));
   }
   std::filesystem::create_directories(data / "MAG_01");
-  ASSERT_TRUE(store::Table::create(data / "MAG_01" / "MAGAZYN.DBF", qel::data::structure_of("MAGAZYN"),
-                                   cx.errors()));
+  ASSERT_TRUE(store::Table::create(data / "MAG_01" / "MAGAZYN.DBF",
+                                   qel::data::structure_of("MAGAZYN"), cx.errors()));
 
   dialogs->answer(ui::Answer::No);
   EXPECT_FALSE(check_ver(cx)) << "no module starts without its indexes";

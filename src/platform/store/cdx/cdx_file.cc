@@ -29,8 +29,7 @@ CdxFile::~CdxFile() {
 bool CdxFile::has_unwritten_mark(const std::filesystem::path& p) {
   PageFile f;
   char b[sizeof kUnwrittenMark];
-  return f.open(p, false) == PageFile::OpenResult::Ok &&
-         f.read_at(kUnwrittenMarkAt, b, sizeof b) &&
+  return f.open(p, false) == PageFile::OpenResult::Ok && f.read_at(kUnwrittenMarkAt, b, sizeof b) &&
          std::memcmp(b, kUnwrittenMark, sizeof b) == 0;
 }
 

@@ -84,7 +84,8 @@ inline long kill_after(WorkerProcess& w, long at_least) {
   }
   w.kill_now();
   // Lines already in the pipe are appends that returned too.
-  for (std::string l = w.line(); l.substr(0, 2) == "A "; l = w.line()) returned = std::stol(l.substr(2));
+  for (std::string l = w.line(); l.substr(0, 2) == "A "; l = w.line())
+    returned = std::stol(l.substr(2));
   w.wait();
   return returned;
 }

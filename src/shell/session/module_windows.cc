@@ -8,18 +8,17 @@
 #include "platform/core/error.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/window_registry.h"
+#include "shell/lib/not_built.h"
 #include "shell/settings/loader.h"
 
 namespace qel::shell::session {
 
 bool call_procedure(Context& cx, std::string_view name, std::vector<Value> args) {
-  const Procedure* p = cx.registry().find(std::string(name));
-  if (!p) {
-    cx.errors().raise(err::kUnknownFunction, error_text(err::kUnknownFunction),
-                      "DO " + std::string(name), std::string(name));
+  if (!cx.registry().has(std::string(name))) {
+    lib::run_or_tell(cx, name);
     return false;
   }
-  const Value r = (*p)(cx, args);
+  const Value r = lib::run_or_tell(cx, name, std::move(args));
   return !r.is_logical() || r.logical();
 }
 

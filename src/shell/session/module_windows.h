@@ -14,9 +14,9 @@ class Context;
 
 namespace qel::shell::session {
 
-// Runs the registered procedure `name`; false, with error 1001 reported,
-// when nothing is registered under it, else the procedure's logical result
-// (true for a procedure that gives none).
+// Runs the registered procedure `name`; false, with a notice that the part
+// is not built yet, when nothing is registered under it, else the
+// procedure's logical result (true for a procedure that gives none).
 bool call_procedure(Context& cx, std::string_view name, std::vector<Value> args = {});
 
 // When the window of `handle` is open: brings it to the front with the focus

@@ -2,6 +2,7 @@
 
 #include "data/runtime.h"
 #include "platform/core/context.h"
+#include "shell/lib/not_built.h"
 
 namespace qel::shell::startup {
 
@@ -13,14 +14,9 @@ const std::string kTitle = "Tarmel-QEL";
 const std::string kVersion = "v.2.72e";
 const std::string kTitleVersion = kTitle + " " + kVersion;
 
-// The procedure when it is registered; nothing otherwise (its subsystem is not built).
+// The procedure when it is registered; a notice otherwise (its part is not built).
 std::function<void()> call(Context& cx, std::string name, std::vector<Value> args = {}) {
-  return [&cx, name = std::move(name), args = std::move(args)] {
-    if (const Procedure* p = cx.registry().find(name)) {
-      std::vector<Value> a = args;
-      (*p)(cx, a);
-    }
-  };
+  return [&cx, name = std::move(name), args = std::move(args)] { lib::run_or_tell(cx, name, args); };
 }
 
 MenuItem item(std::string prompt, std::string access, std::string key, std::string message,

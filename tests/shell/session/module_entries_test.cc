@@ -186,13 +186,17 @@ TEST_F(EntriesTest, SalesDeclareTheHeaderAndOpenOnce) {
   EXPECT_EQ(focused_in(window("spr_obj"))->objectName(), "bt_end");
 }
 
-// The window of a subsystem not yet built: the call is reported, nothing opens.
-TEST_F(SessionTest, MissingWindowProcedureIsReported) {
+// The window of a part not yet built: the user is told so, no error ends the
+// program, nothing opens.
+TEST_F(SessionTest, MissingWindowProcedureIsToldInANotice) {
   current_version();
   fake_login("Anna", "Nowak");
+  const int errors_before = cx.errors().count();
   run("main_qel");
-  EXPECT_EQ(cx.errors().last().number, err::kUnknownFunction);
-  EXPECT_EQ(cx.errors().last().procedure, "m_pok_kat");
+  EXPECT_EQ(cx.errors().count(), errors_before);
+  ASSERT_FALSE(dialogs->shown().empty());
+  EXPECT_NE(dialogs->last().text.find("nie jest jeszcze dostępna"), std::string::npos);
+  EXPECT_NE(dialogs->last().text.find("m_pok_kat"), std::string::npos);
   EXPECT_TRUE(cx.windows->names().empty());
 }
 

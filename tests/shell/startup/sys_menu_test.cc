@@ -132,12 +132,15 @@ TEST_F(SysMenu, ItemsCallTheirProceduresByName) {
   EXPECT_EQ(ends, 1);
 }
 
-TEST_F(SysMenu, AnItemWithoutItsProcedureDoesNothing) {
+// A part of the program not built yet: a notice per item, no error.
+TEST_F(SysMenu, AnItemWithoutItsProcedureSaysSoInANotice) {
   const int errors = cx.errors().count();
   menu.item("sm_start", 1)->trigger();
   menu.item("hier", 5)->trigger();
   EXPECT_EQ(cx.errors().count(), errors);
-  EXPECT_TRUE(dialogs.shown().empty());
+  ASSERT_EQ(dialogs.shown().size(), 2u);
+  for (const ui::Shown& s : dialogs.shown())
+    EXPECT_NE(s.text.find("nie jest jeszcze dostępna"), std::string::npos) << s.text;
 }
 
 }  // namespace

@@ -112,7 +112,9 @@ TEST_F(EngineLocks, ALockKeptElsewhereStopsTheProcedureBeforeAnyChange) {
     const int reported = cx_.errors().count();
     set_var(cx_, "was_err", Value(false));
     EXPECT_TRUE(c.stopped());
-    if (c.flagged) EXPECT_TRUE(var_flag(cx_, "was_err"));
+    if (c.flagged) {
+      EXPECT_TRUE(var_flag(cx_, "was_err"));
+    }
     EXPECT_EQ(cx_.errors().count(), reported + 1);
     EXPECT_EQ(cx_.errors().last().number, c.error);
     other.reset();

@@ -120,6 +120,23 @@ std::vector<fs::path> waiting(const fs::path& dir, const std::string& ext) {
   return out;
 }
 
+constexpr std::string_view kClaimed = ".qel_";
+
+// Files claimed by an import that did not end (its process was killed) go
+// back under their names; only called while the work table is held, so no
+// other import is under way.
+void put_back_claimed(const fs::path& dir) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) {
+    const std::string n = e.path().filename().string();
+    if (!n.starts_with(kClaimed) || n.ends_with(".tmp")) continue;
+    const size_t cut = n.find('_', kClaimed.size());
+    if (cut == std::string::npos) continue;
+    const fs::path original = dir / n.substr(cut + 1);
+    if (!fs::exists(original, ec)) fs::rename(e.path(), original, ec);
+  }
+}
+
 // Appends the card unless one of its code exists; under the table's file lock.
 void append_card(Context& cx, const std::map<std::string, std::string>& v) {
   store::Session& s = *cx.session;
@@ -221,11 +238,12 @@ void fimp_ktr(Context& cx) {
   work.stato = "E";
   work.ali = "CRM_TMP";
   if (!data::open_dbc(cx, work)) return;
+  put_back_claimed(dir);
   std::vector<std::string> refused;
   for (const std::string ext : {".ODB", ".DST"}) {
     for (const fs::path& file : waiting(dir, ext)) {
-      const fs::path claimed =
-          dir / (".qel_" + std::to_string(::getpid()) + "_" + file.filename().string());
+      const fs::path claimed = dir / (std::string(kClaimed) + std::to_string(::getpid()) + "_" +
+                                      file.filename().string());
       std::error_code ec;
       fs::rename(file, claimed, ec);
       if (ec) continue;  // another station took it

@@ -12,7 +12,9 @@
 // date, the time, the code) before the first card is written; a file that
 // does not pass is put back under its name, left for a person to look at and
 // named in a message at the end. The cards are appended under the table's
-// file lock, so a card of the same code is never written twice.
+// file lock, so a card of the same code is never written twice. One station
+// imports at a time (the work table CRM_TMP held exclusively); files that an
+// import killed midway had claimed are put back and read again.
 #pragma once
 #include <map>
 #include <optional>

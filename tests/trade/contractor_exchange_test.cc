@@ -117,6 +117,17 @@ TEST_F(CardExchange, FilesThatDoNotPassStayAndAreNamed) {
             "S0000002.ODB, S0000003.ODB");
 }
 
+TEST_F(CardExchange, AFileClaimedByAnImportThatDiedIsReadAgain) {
+  customer(77);
+  fexp_ktr(cx_, "O");
+  ASSERT_TRUE(has_card("ODB", 77));
+  s().delete_record("ODB");
+  fs::rename(folder_ / "S0037230.ODB", folder_ / ".qel_99999_S0037230.ODB");
+  fimp_ktr(cx_);
+  EXPECT_TRUE(files().empty());
+  EXPECT_TRUE(has_card("ODB", 77));
+}
+
 TEST_F(CardExchange, EmptyFoldersSwitchTheExchangeOff) {
   cx_.vars->set("frst_pthe", Value(""));
   cx_.vars->set("frst_pthi", Value(""));

@@ -15,6 +15,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "shell/services/state.h"
+#include "trade/header_sets.h"
 
 namespace qel::trade {
 namespace {
@@ -138,12 +139,33 @@ void dr_dupl(Context& cx, const std::string& kind) {
   if (auto doc = duplicate_document(cx)) report::print_to(*doc, *chosen, *st.printers, cx.errors());
 }
 
+namespace {
+
+// The name lines of a customer card joined, as the payer text shows them.
+std::string joined_names(store::Session& s) {
+  std::string out;
+  for (const char* n : {"nazwa_1", "nazwa_2", "nazwa_3", "nazwa_4"}) {
+    const std::string t = text::alltrim(txt(s, "ODB", n));
+    if (!t.empty()) out += (out.empty() ? "" : " ") + t;
+  }
+  return out;
+}
+
+bool customer(store::Session& s, double kod) {
+  return seek_in(s, "ODB", 1, Value(text::str(kod, 6)));
+}
+
+}  // namespace
+
 void dr_dupl_f(Context& cx) {
   store::Session& s = *cx.session;
-  auto f = [&](const char* name) { return val(s, "FAKT", name); };
+  auto f = [&](const char* name) {
+    const Value v = val(s, "FAKT", name);
+    return v.is_null() ? Value("") : v;
+  };
   const std::string status = txt(s, "FAKT", "status");
-  const Date d = f("data").date();
-  const Date ds = f("datas").date();
+  const Date d = val(s, "FAKT", "data").date();
+  const Date ds = val(s, "FAKT", "datas").date();
   const Fields header = {{"ff_rejestr", Value(true)},
                          {"ff_rodzaj", f("rodzaj")},
                          {"ff_ktr", f("odbiorca")},
@@ -157,23 +179,25 @@ void dr_dupl_f(Context& cx) {
                          {"ff_zapl", f("zaplacono")},
                          {"ff_termin", f("termin")},
                          {"ff_rabat_k", f("rabat_k")},
+                         {"ff_platn", f("platnosc")},
                          {"ff_kor", Value(status == "K" || status == "S")},
                          {"ff_storno", Value(status == "S")},
                          {"ff_zwrot", Value(txt(s, "FAKT", "zwrot") == "T")},
                          {"ff_kor_pod", f("kor_pod")},
                          {"ff_kor_dok", f("kor_dok")}};
-  for (const auto& [name, v] : header) set_var(cx, name, v.is_null() ? Value("") : v);
-  for (int i = 1; i <= 5; ++i) {
-    const Value u = f(("uwaga_" + std::to_string(i)).c_str());
-    set_var(cx, "ff_uw" + std::to_string(i), u.is_null() ? Value("") : u);
-  }
-  const bool in_ktr = seek_in(s, "ODB", 1, Value(text::str(num(s, "FAKT", "platnik"), 6)));
-  for (int i = 1; i <= 4; ++i) {
-    const std::string n = "nazwa_" + std::to_string(i);
-    set_var(cx, "ff_plt_" + std::to_string(i), Value(in_ktr ? txt(s, "ODB", n) : ""));
-  }
-  set_var(cx, "ff_nip", Value(in_ktr ? txt(s, "ODB", "nip") : ""));
-  for (const char* t : {"ff_netto", "ff_vat", "ff_brutto"}) set_var(cx, t, Value(0.0));
+  for (const auto& [name, v] : header) set_var(cx, name, v);
+  for (int i = 1; i <= 5; ++i)
+    set_var(cx, "ff_uwag" + std::to_string(i), f(("uwaga_" + std::to_string(i)).c_str()));
+  const bool payer = customer(s, num(s, "FAKT", "platnik"));
+  set_var(cx, "ff_plt_opis", Value(payer ? joined_names(s) : ""));
+  set_var(cx, "ff_nip", Value(payer ? txt(s, "ODB", "nip") : ""));
+  const bool recipient = customer(s, num(s, "FAKT", "odbiorca"));
+  for (int i = 1; i <= 4; ++i)
+    set_var(cx, "ff_ktr_" + std::to_string(i),
+            Value(recipient ? txt(s, "ODB", ("nazwa_" + std::to_string(i)).c_str()) : ""));
+  for (const char* t : {"ff_brutto", "ff_netto", "ff_vat"}) set_var(cx, t, Value(0));
+  for (std::string_view r : kRateSuffixes) set_var(cx, "ff_r" + std::string(r), Value(0));
+  for (int r : kTaxedRates) set_var(cx, "ff_v" + std::to_string(r), Value(0));
   get_buf(cx);
   const bool correction = status == "K" && !var_flag(cx, "ff_zwrot");
   if (correction && is_open(s, "BUF")) {

@@ -140,5 +140,61 @@ TEST_F(Duplicates, SalesKindsAreNotPrinted) {
   EXPECT_EQ(dialogs_->shown().size(), before + 1) << "ZO does nothing";
 }
 
+class SalesDuplicate : public Duplicates {
+ protected:
+  void SetUp() override {
+    Duplicates::SetUp();
+    s().select(0);
+    ASSERT_TRUE(s().create_cursor("BUF", data::structure_of("DOKUMENT")));
+    for (double kod : {12, 13}) {
+      ASSERT_TRUE(s().append_blank("ODB"));
+      ASSERT_TRUE(s().replace("ODB", {{"kod", Value(kod, 0)},
+                                      {"nazwa_1", Value(kod == 12 ? "Odbiorca" : "Płatnik")},
+                                      {"nazwa_2", Value("Radom")},
+                                      {"nip", Value("7960001122")}}));
+    }
+    ASSERT_TRUE(s().append_blank("FAKT"));
+    ASSERT_TRUE(s().replace("FAKT", {{"rodzaj", Value("FV")},
+                                     {"faktura", Value(45)},
+                                     {"data", Value(day_)},
+                                     {"odbiorca", Value(12)},
+                                     {"platnik", Value(13)},
+                                     {"status", Value("K")}}));
+    entry("FV", -10);
+  }
+  void buffer_line(double il, double cena) {
+    ASSERT_TRUE(s().append_blank("BUF"));
+    ASSERT_TRUE(s().replace("BUF", {{"ilosc", Value(il)}, {"cenar", Value(cena)}}));
+  }
+};
+
+TEST_F(SalesDuplicate, CorrectionLinesPairBeforeAndAfter) {
+  buffer_line(5, 10);
+  buffer_line(3, 10);
+  buffer_line(2, 7);
+  buffer_line(2, 6);
+  cx_.vars->set("ff_rodzaj", Value("FR"));
+  cx_.vars->set("akt_stan", Value(1));
+  ASSERT_TRUE(cx_.vars->save(dir_.path() / "FAKT_01.MEM", vars::Selection::like("ff_rodzaj")));
+  dr_dupl_f(cx_);
+  EXPECT_EQ(var_text(cx_, "ff_plt_opis"), "Płatnik Radom");
+  EXPECT_EQ(text::rtrim(var_text(cx_, "ff_ktr_1")), "Odbiorca");
+  EXPECT_EQ(var_num(cx_, "ff_numer"), 45);
+  EXPECT_EQ(var_text(cx_, "ff_rodzaj"), "FR") << "the window's header restored at the end";
+  std::vector<std::pair<double, double>> lines;
+  for (s().go_top("BUF"); !s().eof("BUF"); s().skip(1, "BUF"))
+    lines.emplace_back(num(s(), "BUF", "ilosc"), num(s(), "BUF", "n_ilosc"));
+  EXPECT_EQ(lines, (std::vector<std::pair<double, double>>{{5, 3}, {2, 2}}));
+}
+
+TEST_F(SalesDuplicate, AnOddCountOfCorrectionLinesIsRefused) {
+  buffer_line(5, 10);
+  buffer_line(3, 10);
+  buffer_line(1, 1);
+  dr_dupl_f(cx_);
+  EXPECT_EQ(dialogs_->shown().back().text, "Błąd danych, nie mogę wydrukować duplikatu...");
+  EXPECT_EQ(s().reccount("BUF"), 3u);
+}
+
 }  // namespace
 }  // namespace qel::trade

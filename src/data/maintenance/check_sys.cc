@@ -112,7 +112,7 @@ void save_version(Context& cx) {
 void structures(Context& cx) {
   if (!container_complete(cx, "QEL")) {
     store::remove_table_files(data_file(cx, "QEL.DBC"));
-    if (!store::Database::create(data_file(cx, "QEL.DBC"), cx.errors())) return;
+    if (!store::Database::create(data_file(cx, "QEL.DBC"), cx.errors(), &cx.clock())) return;
     if (open_container(cx, "QEL")) dod_bazy(cx, "");
   }
   if (!open_container(cx, "QEL")) return;
@@ -160,7 +160,7 @@ bool open_container(Context& cx, const std::string& base) {
   Runtime& rt = runtime(cx);
   std::filesystem::path p = data_file(cx, base + ".DBC");
   rt.close_database(p);
-  auto db = store::Database::open(p, cx.errors());
+  auto db = store::Database::open(p, cx.errors(), &cx.clock());
   if (!db) return false;
   rt.keep_database(std::move(db));
   return true;

@@ -18,7 +18,7 @@ void gen_mag(Context& cx, int n, bool fix) {
   if (!data_file_exists(cx, base + ".DBC")) {
     std::filesystem::create_directories(data_file(cx, folder), ec);
     if (!data_file_exists(cx, folder)) return;
-    if (!store::Database::create(data_file(cx, base + ".DBC"), cx.errors())) return;
+    if (!store::Database::create(data_file(cx, base + ".DBC"), cx.errors(), &cx.clock())) return;
   }
   if (!open_container(cx, base)) return;
   test_dbf(cx, folder);

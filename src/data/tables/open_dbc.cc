@@ -56,7 +56,7 @@ bool use_database(Context& cx, const std::string& base) {
     rt.set_current(db);
     return true;
   }
-  auto db = store::Database::open(p, cx.errors());
+  auto db = store::Database::open(p, cx.errors(), &cx.clock());
   if (!db) return false;
   rt.keep_database(std::move(db));
   return true;

@@ -88,8 +88,15 @@ std::filesystem::path index_path(const std::filesystem::path& dbc) {
 
 class Container final : public Database {
  public:
-  Container(std::filesystem::path p, std::unique_ptr<Table> t, ErrorSink& errors)
-      : path_(std::move(p)), table_(std::move(t)), errors_(errors) {}
+  Container(std::filesystem::path p, std::unique_ptr<Table> t, ErrorSink& errors,
+            const Clock* clock)
+      : path_(std::move(p)), table_(std::move(t)), errors_(errors), clock_(clock) {}
+
+  OpenOptions opened() const {
+    OpenOptions o;
+    o.clock = clock_;
+    return o;
+  }
 
   // Opens the .dcx; a missing one is built from the rows.
   bool open_index() {
@@ -132,7 +139,7 @@ class Container final : public Database {
   }
 
   bool add_table(const std::filesystem::path& dbf) override {
-    auto t = Table::open(dbf, OpenMode::Exclusive, errors_);
+    auto t = Table::open(dbf, OpenMode::Exclusive, errors_, opened());
     if (!t) return false;
     if (!dbf::is_vfp(t->type_byte())) return report(errors_, err::kNotATable, dbf, "ADD TABLE");
     if (!t->backlink().empty()) return refuse(dbf, "należy już do bazy danych");
@@ -145,6 +152,7 @@ class Container final : public Database {
     if (has_table(p.stem().string())) return refuse(p, "jest już w bazie danych");
     CreateOptions co;
     co.backlink = platform_relative(path_, p.parent_path());
+    co.clock = clock_;
     auto t = Table::create(p, fields, errors_, co);
     return t && catalogue(p, *t);
   }
@@ -158,7 +166,7 @@ class Container final : public Database {
         if (!table_->read(r.recno) || !table_->set_deleted(true) || !index_row(r, false))
           return false;
     table_->unlock_all();
-    if (auto t = Table::open(p, OpenMode::Exclusive, errors_)) {
+    if (auto t = Table::open(p, OpenMode::Exclusive, errors_, opened())) {
       t->set_backlink("");
       t.reset();
     }
@@ -249,34 +257,42 @@ class Container final : public Database {
   std::filesystem::path path_;
   std::unique_ptr<Table> table_;
   ErrorSink& errors_;
+  const Clock* clock_;
   std::unique_ptr<cdx::CdxFile> index_;
 };
 
 }  // namespace
 
-std::unique_ptr<Database> Database::create(const std::filesystem::path& dbc, ErrorSink& errors) {
+std::unique_ptr<Database> Database::create(const std::filesystem::path& dbc, ErrorSink& errors,
+                                           const Clock* clock) {
   CreateOptions co;
   co.container = true;
   co.has_cdx_flag = true;
+  co.clock = clock;
   auto t = Table::create(dbc, container_structure(), errors, co);
   if (!t) return nullptr;
   t.reset();
-  auto table = Table::open(dbc, OpenMode::Shared, errors);
+  OpenOptions oo;
+  oo.clock = clock;
+  auto table = Table::open(dbc, OpenMode::Shared, errors, oo);
   if (!table) return nullptr;
-  auto db = std::make_unique<Container>(dbc, std::move(table), errors);
+  auto db = std::make_unique<Container>(dbc, std::move(table), errors, clock);
   if (!db->seed()) return nullptr;
   return db;
 }
 
-std::unique_ptr<Database> Database::open(const std::filesystem::path& dbc, ErrorSink& errors) {
-  auto t = Table::open(dbc, OpenMode::Shared, errors);
+std::unique_ptr<Database> Database::open(const std::filesystem::path& dbc, ErrorSink& errors,
+                                         const Clock* clock) {
+  OpenOptions oo;
+  oo.clock = clock;
+  auto t = Table::open(dbc, OpenMode::Shared, errors, oo);
   if (!t) return nullptr;
   bool shaped = (t->table_flags() & dbf::kFlagDbc) != 0;
   for (const char* f : {"OBJECTID", "PARENTID", "OBJECTTYPE", "OBJECTNAME", "PROPERTY"})
     shaped = shaped && t->field_index(f) >= 0;
   if (!shaped || t->field_index("OBJECTID") != kObjectId || t->field_index("PROPERTY") != kProperty)
     return report(errors, err::kNotATable, dbc, "OPEN DATABASE"), nullptr;
-  auto db = std::make_unique<Container>(dbc, std::move(t), errors);
+  auto db = std::make_unique<Container>(dbc, std::move(t), errors, clock);
   if (!db->open_index()) return nullptr;
   return db;
 }

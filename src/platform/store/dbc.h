@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/clock.h"
 #include "platform/core/error.h"
 #include "platform/store/field.h"
 
@@ -16,8 +17,12 @@ class Database {
  public:
   virtual ~Database() = default;
   // Creates an empty container (Database rows 1-4) at `dbc` (".dbc" path).
-  static std::unique_ptr<Database> create(const std::filesystem::path& dbc, ErrorSink& errors);
-  static std::unique_ptr<Database> open(const std::filesystem::path& dbc, ErrorSink& errors);
+  // `clock` dates the container and the tables made or changed through it
+  // (null: no date written).
+  static std::unique_ptr<Database> create(const std::filesystem::path& dbc, ErrorSink& errors,
+                                          const Clock* clock = nullptr);
+  static std::unique_ptr<Database> open(const std::filesystem::path& dbc, ErrorSink& errors,
+                                        const Clock* clock = nullptr);
 
   virtual const std::filesystem::path& path() const = 0;
   virtual std::string name() const = 0;  // file name without extension, upper case

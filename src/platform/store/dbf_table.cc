@@ -7,6 +7,7 @@
 
 #include "platform/store/byte_order.h"
 #include "platform/store/cdx/cdx_file.h"
+#include "platform/store/change_journal.h"
 #include "platform/store/lock_layout.h"
 #include "platform/store/open_registry.h"
 #include "platform/store/paths.h"
@@ -55,6 +56,7 @@ bool remove_table_files(const std::filesystem::path& dbf) {
   for (MemoKind k : {MemoKind::Fpt, MemoKind::Dbt})
     std::filesystem::remove(MemoFile::path_for(p, k), ec);
   std::filesystem::remove(structural_index_of(p), ec);
+  std::filesystem::remove(ChangeJournal::path_for(p), ec);
   return true;
 }
 std::unique_ptr<Table> DbfTable::open_file(const std::filesystem::path& dbf, OpenMode mode,

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "platform/core/clock.h"
 #include "platform/store/cdx/cdx_file.h"
 #include "platform/store/dbc_property.h"
 #include "platform/store/table.h"
@@ -38,6 +41,23 @@ TEST_F(DbcTest, NewContainerIsAVfpTableWithItsDatabaseRows) {
     EXPECT_EQ(t->get(1).number(), 1);
     EXPECT_EQ(text::rtrim(t->get(2).text()), "Database");
     EXPECT_EQ(text::rtrim(t->get(3).text()), names[r - 1]);
+  }
+}
+
+// The container and the tables it makes carry the clock's date (bytes 1-3: YY MM DD).
+TEST_F(DbcTest, ContainerAndItsTablesAreDatedByTheClock) {
+  TestClock clock(DateTime(*Date::from_ymd(2026, 3, 7), 0));
+  auto db = Database::create(dir / "qel.dbc", errors, &clock);
+  ASSERT_TRUE(db);
+  ASSERT_TRUE(db->create_table("kody", kKody)) << errors.last().message;
+  db.reset();
+  for (const char* f : {"qel.dbc", "kody.dbf"}) {
+    std::ifstream in(dir / f, std::ios::binary);
+    char h[4] = {};
+    in.read(h, 4);
+    EXPECT_EQ(h[1], 26) << f;  // the year within its century
+    EXPECT_EQ(h[2], 3) << f;
+    EXPECT_EQ(h[3], 7) << f;
   }
 }
 

@@ -54,7 +54,12 @@ std::string program_text(std::string_view bytes) {
 }  // namespace
 
 LowFiles::~LowFiles() {
+  close_all();
+}
+
+void LowFiles::close_all() {
   for (auto& [h, f] : open_) std::fclose(f.fp);
+  open_.clear();
 }
 
 std::filesystem::path LowFiles::path_of(std::string_view name) const {

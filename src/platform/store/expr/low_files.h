@@ -41,6 +41,8 @@ class LowFiles {
   // FOPEN of an existing file in `mode` (see above). -1 on failure.
   int64_t open(std::string_view name, int mode = 0);
   bool close(int64_t h);
+  // CLOSE ALL: every file closed, its buffer written.
+  void close_all();
 
   // FWRITE: the bytes written. FPUTS is write(h, text + "\r\n").
   int64_t write(int64_t h, std::string_view text);

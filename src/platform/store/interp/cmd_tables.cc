@@ -1,6 +1,7 @@
 // USE, SELECT, CREATE TABLE / CURSOR, CLOSE, FLUSH, PACK, ZAP, UNLOCK.
 #include <cctype>
 
+#include "platform/store/expr/low_files.h"
 #include "platform/store/interp/statement.h"
 #include "platform/store/paths.h"
 #include "platform/text/codepage.h"
@@ -242,8 +243,8 @@ bool cmd_create(Stmt& st) {
 
 bool cmd_close(Stmt& st) {
   Reader& r = st.r;
-  bool known =
-      r.keyword("ALL") || r.keyword("TABLES") || r.keyword("DATABASES") || r.keyword("DATA");
+  const bool all = r.keyword("ALL");
+  bool known = all || r.keyword("TABLES") || r.keyword("DATABASES") || r.keyword("DATA");
   if (!known) {
     if (r.keyword("INDEXES")) return st.done();  // no single-tag files are kept open
     return st.fail(err::kUnknownPhrase, "Oczekiwano ALL, TABLES lub DATABASES.");
@@ -252,6 +253,7 @@ bool cmd_close(Stmt& st) {
   if (!st.done()) return false;
   st.in.locates.clear();
   st.s().close_all();
+  if (all) expr::LowFiles::of(st.cx()).close_all();  // CLOSE ALL takes the low-level files too
   return true;
 }
 

@@ -75,6 +75,13 @@ TEST_F(Tables, CloseAll) {
   EXPECT_FALSE(eval("USED(1)").logical());
   EXPECT_EQ(fails("CLOSE"), err::kUnknownPhrase);
   ok({"FLUSH"});
+  // CLOSE ALL also closes the low-level files, writing what they held; CLOSE TABLES does not.
+  ok({"h = FCREATE('a.txt')", "= FPUTS(h, 'x')", "CLOSE TABLES", "= FPUTS(h, 'y')", "CLOSE ALL"});
+  EXPECT_EQ(eval("FPUTS(h, 'z')").number(), 0);
+  EXPECT_EQ(eval("FERROR()").number(), 6);
+  ok({"h = FOPEN('a.txt')"});
+  EXPECT_EQ(eval("FREAD(h, 100)").text(), "x\r\ny\r\n");
+  ok({"= FCLOSE(h)"});
 }
 
 TEST_F(Tables, SetDeletedExactNearAndFilter) {

@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/store/copy.h"
 #include "platform/store/expr/objects.h"
 #include "platform/vars/var_store.h"
 
@@ -98,6 +99,36 @@ bool o_dok_f(Context& cx) {
   s.select(0);
   if (!s.create_cursor("MFK_TMP", mfk_structure())) return false;
   return s.append_blank("MFK_TMP");
+}
+
+bool open_station_header(Context& cx, const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  store::Session& s = *cx.session;
+  if (const int open = s.area_of("MFK")) s.close(open);
+  if (!o_dok_f(cx)) return false;
+  std::error_code ec;
+  if (fs::exists(file, ec)) {
+    s.zap("MFK_TMP");
+    if (!store::append_from(s, "MFK_TMP", file.string(), {})) return false;
+    if (s.reccount("MFK_TMP") == 0) s.append_blank("MFK_TMP");
+    s.go_top("MFK_TMP");
+  }
+  const bool upper = file.extension() == ".DBF";
+  const fs::path aside =
+      file.parent_path() / ("_" + file.stem().string() + (upper ? ".DBF" : ".dbf"));
+  if (!store::copy_to(s, "MFK_TMP", aside, {})) return false;
+  for (const char* ext : {".FPT", ".fpt"}) {
+    const fs::path memo = fs::path(aside).replace_extension(ext);
+    if (fs::exists(memo, ec))
+      fs::rename(memo, fs::path(file).replace_extension(upper ? ".FPT" : ".fpt"), ec);
+  }
+  fs::rename(aside, file, ec);
+  if (ec) return false;
+  store::UseOptions uo;
+  uo.alias = "MFK";
+  uo.mode = store::OpenMode::Exclusive;
+  uo.area = 204;
+  return s.use(file, uo);
 }
 
 void fill_mfak(Context& cx) {

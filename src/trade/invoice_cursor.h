@@ -7,6 +7,7 @@
 // reach the window's controls by name through the language's objects and do
 // nothing while the window is not open. get_x takes an element's text.
 #pragma once
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,13 @@ const store::Structure& mfk_structure();
 // Closes an open MFK_TMP, makes it anew with one blank record and leaves it
 // selected.
 bool o_dok_f(Context& cx);
+// A station's header file MAG_nn\DOKS\MF<k>.DBF opened as the sales
+// window opens it: the cursor is made, filled from the file when there is
+// one (fields of the same name keep their values, new ones start empty),
+// written back as the file in the record's structure (written aside and
+// renamed, so the old file stays whole until the new one is), and that
+// file opened exclusively as MFK in work area 204. False when it fails.
+bool open_station_header(Context& cx, const std::filesystem::path& file);
 // Nothing when MFK is not open; the caller's area is selected again.
 void fill_mfak(Context& cx);
 

@@ -7,6 +7,7 @@
 
 #include "platform/core/registry.h"
 #include "platform/store/expr/objects.h"
+#include "platform/store/field.h"
 #include "trade_fixture.h"
 
 namespace qel::trade {
@@ -96,6 +97,44 @@ TEST_F(InvoiceCursor, FillMfakWritesTheHeaderIntoTheStationFile) {
   EXPECT_EQ(txt(s(), "MFK", "format"), "O");
   EXPECT_DOUBLE_EQ(num(s(), "MFK", "dew_kurs"), 4.3215);
   EXPECT_EQ(text::rtrim(txt(s(), "MFK", "kontr_kat")), "K-7");
+}
+
+TEST_F(InvoiceCursor, AnOlderStationFileIsCarriedIntoTheNewStructure) {
+  const std::filesystem::path file = dir_.path() / "MAG_01" / "DOKS" / "MF3.DBF";
+  std::filesystem::create_directories(file.parent_path());
+  store::Structure old;
+  for (const char* l : {"RODZAJ,C,2", "NUMER,N,6", "NAZWA_1,C,40", "STARY,C,5"}) {
+    store::FieldDef d;
+    ASSERT_TRUE(store::parse_field_line(l, d));
+    old.push_back(d);
+  }
+  s().select(0);
+  ASSERT_TRUE(s().create(file, old, "OLD"));
+  ASSERT_TRUE(s().append_blank("OLD"));
+  ASSERT_TRUE(s().replace("OLD", {{"rodzaj", Value("FR")},
+                                  {"numer", Value(812)},
+                                  {"nazwa_1", Value("Stary nabywca")},
+                                  {"stary", Value("x")}}));
+  s().close(s().area_of("OLD"));
+  ASSERT_TRUE(open_station_header(cx_, file));
+  EXPECT_EQ(s().area_of("MFK"), 204);
+  store::WorkArea* wa = s().area("MFK");
+  ASSERT_NE(wa, nullptr);
+  EXPECT_EQ(wa->table->mode(), store::OpenMode::Exclusive);
+  EXPECT_EQ(wa->table->fields().size(), 44u) << "the file now has the record's structure";
+  EXPECT_EQ(s().reccount("MFK"), 1u);
+  EXPECT_EQ(txt(s(), "MFK", "rodzaj"), "FR");
+  EXPECT_EQ(num(s(), "MFK", "numer"), 812);
+  EXPECT_EQ(text::rtrim(txt(s(), "MFK", "nazwa_1")), "Stary nabywca");
+  EXPECT_EQ(text::rtrim(txt(s(), "MFK", "litera")), "") << "a new field starts empty";
+  EXPECT_FALSE(s().field("MFK", "stary").has_value());
+  ASSERT_TRUE(s().replace("MFK", {{"uwagi", Value("uwaga w notatce")}}));
+  EXPECT_EQ(txt(s(), "MFK", "uwagi"), "uwaga w notatce") << "its memo file came along";
+  for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
+    EXPECT_FALSE(e.path().filename().string().starts_with("_")) << "nothing left aside";
+  s().close(204);
+  ASSERT_TRUE(open_station_header(cx_, dir_.path() / "MAG_01" / "DOKS" / "MF4.DBF"));
+  EXPECT_EQ(s().reccount("MFK"), 1u) << "a station without a file gets one blank record";
 }
 
 TEST_F(InvoiceCursor, HotKeysPressTheControlsOfTheOpenWindow) {

@@ -211,6 +211,7 @@ std::optional<std::map<std::string, std::string>> parse_contractor_card(std::str
 }
 
 void fexp_ktr(Context& cx, const std::string& kto, const std::string&) {
+  if (kto != "O" && kto != "D") return;  // the format knows no employee cards
   shell::settings::read_group(cx, shell::settings::groups::kFrst);
   const fs::path dir = folder_of(cx, "frst_pthe");
   if (dir.empty()) return;

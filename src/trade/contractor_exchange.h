@@ -34,7 +34,8 @@ std::string contractor_card_text(Context& cx, const std::string& alias, const st
 // not one. An end-of-file byte at the end is accepted.
 std::optional<std::map<std::string, std::string>> parse_contractor_card(std::string_view bytes);
 
-// kto "O" a customer, anything else a supplier; zkr is not used.
+// kto "O" a customer, "D" a supplier; any other kind (an employee card,
+// "P") writes nothing, as the format knows only the two; zkr is not used.
 void fexp_ktr(Context& cx, const std::string& kto, const std::string& zkr = {});
 void fimp_ktr(Context& cx);
 

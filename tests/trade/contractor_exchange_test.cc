@@ -128,7 +128,7 @@ TEST_F(CardExchange, AFileClaimedByAnImportThatDiedIsReadAgain) {
   EXPECT_TRUE(has_card("ODB", 77));
 }
 
-TEST_F(CardExchange, EmptyFoldersSwitchTheExchangeOff) {
+TEST_F(CardExchange, NothingWrittenWithoutAFolderNorForAnEmployee) {
   cx_.vars->set("frst_pthe", Value(""));
   cx_.vars->set("frst_pthi", Value(""));
   ASSERT_TRUE(shell::settings::write_group(cx_, shell::settings::groups::kFrst));
@@ -136,6 +136,10 @@ TEST_F(CardExchange, EmptyFoldersSwitchTheExchangeOff) {
   fexp_ktr(cx_, "O");
   fimp_ktr(cx_);
   EXPECT_FALSE(fs::exists(folder_));
+  cx_.vars->set("frst_pthe", Value("wymiana"));
+  ASSERT_TRUE(shell::settings::write_group(cx_, shell::settings::groups::kFrst));
+  fexp_ktr(cx_, "P");
+  EXPECT_FALSE(fs::exists(folder_) && !fs::is_empty(folder_)) << "no file for an employee card";
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ void pok_wpl(Context& cx, const std::string& src, double mg, double ne, Date dd,
              const std::string& tm) {
   AreaGuard guard(cx);
   store::Session& s = *cx.session;
-  const std::string code = no_blanks(var_text(cx, "has_user"));
+  std::string code = no_blanks(var_text(cx, "has_user"));
+  std::erase_if(code, [](char c) { return c == '/' || c == '\\' || c == '.'; });  // stays a name
   const std::string alias = "WPL_" + text::upper(code);
   const std::filesystem::path file = cx.data_dir() / ("wpl_" + code + ".dbf");
   const std::string caption = payments_caption(cx, src);

@@ -3,9 +3,6 @@
 // middle of appends and of REPLACEs, and the lock offsets as another
 // process sees them.
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -18,66 +15,15 @@
 #include "platform/store/session.h"
 #include "platform/store/table.h"
 #include "testkit/temp_dir.h"
-
-extern char** environ;
+#include "workers/worker_process.h"
 
 namespace qel::store {
 namespace {
 
 // A store_worker child with a pipe to its stdin and one from its stdout.
-class Worker {
+class Worker : public testing::WorkerProcess {
  public:
-  explicit Worker(const std::vector<std::string>& args) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, in[0], 0);
-    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-    for (int fd : {in[0], in[1], out[0], out[1]}) posix_spawn_file_actions_addclose(&fa, fd);
-    std::vector<std::string> all = {QEL_STORE_WORKER};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    close(in[0]);
-    close(out[1]);
-    to_ = in[1];
-    from_ = out[0];
-  }
-  ~Worker() {
-    close_stdin();
-    if (pid_ > 0) wait();
-    if (from_ >= 0) close(from_);
-  }
-  // One line of output ("" at EOF).
-  std::string line() {
-    std::string l;
-    char c;
-    while (::read(from_, &c, 1) == 1) {
-      if (c == '\n') return l;
-      l += c;
-    }
-    return l;
-  }
-  void close_stdin() {
-    if (to_ >= 0) close(to_);
-    to_ = -1;
-  }
-  void kill_now() {
-    if (pid_ > 0) ::kill(pid_, SIGKILL);
-  }
-  int wait() {
-    int st = 0;
-    if (pid_ > 0 && waitpid(pid_, &st, 0) == pid_) pid_ = -1;
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int to_ = -1, from_ = -1;
+  explicit Worker(const std::vector<std::string>& args) : WorkerProcess(QEL_STORE_WORKER, args) {}
 };
 
 class ConcurrencyTest : public ::testing::Test {

@@ -1,7 +1,6 @@
 #include "data/console/general_password.h"
 
-#include <sodium.h>
-
+#include "data/console/secret_hash.h"
 #include "data/runtime.h"
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
@@ -11,20 +10,8 @@ namespace qel::data {
 
 namespace {
 
-constexpr std::string_view kHashMark = "$argon2";
-
-bool sodium_ready() {
-  static const bool ok = sodium_init() >= 0;
-  return ok;
-}
-
 std::string stored(Context& cx) {
   return cx.vars ? text::alltrim(cx.vars->get("line_haslo").text()) : std::string();
-}
-
-bool verify(const std::string& hash, const std::string& id) {
-  if (hash.size() >= crypto_pwhash_STRBYTES || !sodium_ready()) return false;
-  return crypto_pwhash_str_verify(hash.c_str(), id.data(), id.size()) == 0;
 }
 
 // The clear password leaves the variable and the file as soon as it is known right.
@@ -42,13 +29,7 @@ std::string admin_identifier(std::string_view typed) {
 }
 
 std::string hash_admin_identifier(std::string_view typed) {
-  if (!sodium_ready()) return {};
-  const std::string id = admin_identifier(typed);
-  char out[crypto_pwhash_STRBYTES];
-  if (crypto_pwhash_str(out, id.data(), id.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-    return {};
-  return out;
+  return hash_secret(admin_identifier(typed));
 }
 
 bool general_password_set(Context& cx) {
@@ -60,7 +41,7 @@ bool admin_identifier_ok(Context& cx, const std::string& typed) {
   if (haslo.empty()) return false;
   const std::string id = admin_identifier(typed);
   // A hash is never compared as text: its first characters are no password.
-  if (haslo.rfind(kHashMark, 0) == 0) return verify(haslo, id);
+  if (is_secret_hash(haslo)) return secret_matches(haslo, id);
   if (id != admin_identifier(haslo)) return false;
   keep_hashed(cx, id);
   return true;

@@ -5,6 +5,7 @@
 
 #include "platform/store/expr/builtins.h"
 #include "platform/store/expr/eval.h"
+#include "platform/store/expr/objects.h"
 #include "platform/store/expr/operators.h"
 #include "platform/store/expr/text_util.h"
 
@@ -125,11 +126,11 @@ bool fn_type(Call& c) {
   Failure quiet;
   Value v;
   if (!evaluate_nested(*src, c.env, c.ev.nesting() + 1, v, quiet)) return letter(c, 'U');
-  return letter(c, v.type_letter());
+  return letter(c, type_letter(c.env.context(), v));
 }
 
 bool fn_vartype(Call& c) {
-  return letter(c, c.args[0].type_letter());
+  return letter(c, type_letter(c.env.context(), c.args[0]));
 }
 
 bool fn_evaluate(Call& c) {

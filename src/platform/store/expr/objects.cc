@@ -29,6 +29,11 @@ ObjectSpace* objects(Context& cx) {
   return e ? e->space.get() : nullptr;
 }
 
+char type_letter(Context& cx, const Value& v) {
+  ObjectSpace* os = v.is_text() ? objects(cx) : nullptr;
+  return os && os->is_reference(v.text()) ? 'O' : v.type_letter();
+}
+
 bool object_head(Env& env, std::string_view name, std::string& head) {
   ObjectSpace* os = objects(env.context());
   if (!os) return false;

@@ -68,6 +68,9 @@ class Env;
 // window of that name (`head` is then the name). False when it is neither.
 bool object_head(Env& env, std::string_view name, std::string& head);
 
+// The type letter of `v` for TYPE() and VARTYPE(): 'O' for an object reference.
+char type_letter(Context& cx, const Value& v);
+
 // Installs `space` for every interpreter and evaluator over `registry`.
 void install_objects(Registry& registry, std::shared_ptr<ObjectSpace> space);
 // The installed space, or nullptr (a context without windows).

@@ -84,6 +84,7 @@ TEST_F(ObjectsTest, FieldsAndVariablesKeepTheirMeaning) {
   EXPECT_EQ(eval("ODB.nazwa"), "Kowalski  ");
   EXPECT_EQ(eval("m.nazwa"), "zmienna");
   EXPECT_EQ(eval("'ab' + o"), "abref:x");
+  EXPECT_EQ(eval("TYPE('o') + VARTYPE(o) + TYPE('okno.Caption') + VARTYPE('ref')"), "OOCC");
 }
 
 TEST(ObjectsWithoutSpace, CreateObjectReportsTheClassMissing) {

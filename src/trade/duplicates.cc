@@ -1,6 +1,5 @@
 #include "trade/duplicates.h"
 
-#include <QCoreApplication>
 #include <cstdio>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
+#include "shell/lib/resources.h"
 #include "shell/services/state.h"
 #include "trade/header_sets.h"
 
@@ -51,20 +51,11 @@ void call(Context& cx, const char* name) {
 }  // namespace
 
 fs::path trade_layouts(const Context& cx) {
-  if (cx.vars) {
-    const std::string set = text::alltrim(cx.vars->get("qel_reports_dir").text());
-    if (!set.empty()) return fs::path(set) / "trade";
-  }
-  std::vector<fs::path> tries;
-  if (QCoreApplication::instance()) {
-    const fs::path app = QCoreApplication::applicationDirPath().toStdString();
-    tries = {app / "reports" / "trade", app / ".." / "share" / "qel" / "reports" / "trade"};
-  }
-  tries.push_back(fs::path(__FILE__).parent_path() / ".." / ".." / "reports" / "trade");
-  std::error_code ec;
-  for (const auto& t : tries)
-    if (fs::exists(t / "dok_dr.xml", ec)) return t.lexically_normal();
-  return {};
+  return shell::lib::resource_folder(cx, {"qel_reports_dir", "reports", "trade",
+                                          [](const fs::path& t) {
+                                            std::error_code ec;
+                                            return fs::exists(t / "dok_dr.xml", ec);
+                                          }});
 }
 
 void get_buf(Context& cx) {

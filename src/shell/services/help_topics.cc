@@ -1,11 +1,11 @@
 #include "shell/services/help_topics.h"
 
-#include <QCoreApplication>
 
 #include "platform/core/context.h"
 #include "platform/device/handoff_file.h"
 #include "platform/text/codepage.h"
 #include "platform/vars/var_store.h"
+#include "shell/lib/resources.h"
 
 namespace qel::shell::services {
 namespace {
@@ -48,20 +48,7 @@ const HelpTopic* find_help_topic(std::string_view key) {
 }
 
 std::filesystem::path help_folder(const Context& cx) {
-  if (cx.vars) {
-    const std::string set = text::alltrim(cx.vars->get("qel_help_dir").text());
-    if (!set.empty()) return set;
-  }
-  std::vector<std::filesystem::path> tries;
-  if (QCoreApplication::instance()) {
-    const std::filesystem::path app = QCoreApplication::applicationDirPath().toStdString();
-    tries = {app / "help", app / ".." / "help", app / ".." / "share" / "qel" / "help"};
-  }
-  // A program run from its build tree finds the texts of its sources.
-  tries.push_back(std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "help");
-  for (const auto& t : tries)
-    if (has_topics(t)) return t.lexically_normal();
-  return {};
+  return lib::resource_folder(cx, {"qel_help_dir", "help", "", has_topics});
 }
 
 std::optional<std::string> help_text(const Context& cx, std::string_view key) {

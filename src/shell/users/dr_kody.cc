@@ -1,6 +1,5 @@
 #include "shell/users/dr_kody.h"
 
-#include <QCoreApplication>
 
 #include "platform/core/context.h"
 #include "platform/report/alias_report_data.h"
@@ -12,6 +11,7 @@
 #include "platform/text/codepage.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
+#include "shell/lib/resources.h"
 #include "shell/services/state.h"
 #include "shell/users/users_table.h"
 
@@ -44,22 +44,11 @@ class PrivateVar {
 }  // namespace
 
 std::filesystem::path users_layouts(const Context& cx) {
-  if (cx.vars) {
-    const std::string set = text::alltrim(cx.vars->get("qel_reports_dir").text());
-    if (!set.empty()) return std::filesystem::path(set) / "users";
-  }
-  std::vector<std::filesystem::path> tries;
-  if (QCoreApplication::instance()) {
-    const std::filesystem::path app = QCoreApplication::applicationDirPath().toStdString();
-    tries = {app / "reports" / "users", app / ".." / "share" / "qel" / "reports" / "users"};
-  }
-  // A program run from its build tree finds the layouts of its sources.
-  tries.push_back(std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "reports" /
-                  "users");
-  std::error_code ec;
-  for (const auto& t : tries)
-    if (std::filesystem::exists(t / kLayout, ec)) return t.lexically_normal();
-  return {};
+  return lib::resource_folder(cx, {"qel_reports_dir", "reports", "users",
+                                   [](const std::filesystem::path& t) {
+                                     std::error_code ec;
+                                     return std::filesystem::exists(t / kLayout, ec);
+                                   }});
 }
 
 std::optional<report::Document> dr_kody(Context& cx, const std::string& opis_sys) {

@@ -6,32 +6,18 @@
 #include <string>
 
 #include "data/open/built_folder.h"
+#include "testkit/qelsh_run.h"
 #include "testkit/temp_dir.h"
 
 namespace qel::program {
 namespace {
 
-std::string quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-struct Ran {
-  int rc = -1;
-  std::string out, err;
-};
+using Ran = testkit::QelshRun;
 
 class QelshWindows : public ::testing::Test {
  protected:
   Ran qelsh(const std::string& args, const std::string& statements) {
-    testkit::write_file(dir / "stdin.txt", statements);
-    std::string cmd = "cd " + quote(dir.path().string()) + " && env -u DISPLAY " +
-                      quote(QEL_QELSH) + " " + args + " <stdin.txt 2>stderr.txt";
-    Ran r;
-    r.rc = testkit::run_command(cmd, &r.out, 60);
-    r.err = testkit::read_file(dir / "stderr.txt");
-    return r;
+    return testkit::run_qelsh(QEL_QELSH, dir.path(), args, statements, true);
   }
   testkit::TempDir dir;
 };

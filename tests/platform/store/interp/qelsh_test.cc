@@ -4,33 +4,24 @@
 #include <algorithm>
 #include <string>
 
+#include "testkit/qelsh_run.h"
 #include "testkit/temp_dir.h"
 
 namespace qel::interp {
 namespace {
 
-std::string quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using testkit::QelshRun;
+using Ran = QelshRun;
 
-struct Ran {
-  int rc = -1;
-  std::string out, err;
-};
+std::string quote(const std::string& s) {
+  return testkit::shell_quote(s);
+}
 
 class Qelsh : public ::testing::Test {
  protected:
   // Runs qelsh in the data folder with `args`, feeding `input` on standard input.
   Ran qelsh(const std::string& args, const std::string& input = {}) {
-    testkit::write_file(dir / "stdin.txt", input);
-    std::string cmd = "cd " + quote(dir.path().string()) + " && " + quote(QEL_QELSH) + " " + args +
-                      " <stdin.txt 2>stderr.txt";
-    Ran r;
-    r.rc = testkit::run_command(cmd, &r.out, 60);
-    r.err = testkit::read_file(dir / "stderr.txt");
-    return r;
+    return testkit::run_qelsh(QEL_QELSH, dir.path(), args, input);
   }
   testkit::TempDir dir;
 };

@@ -1,7 +1,10 @@
 // The store's hot paths against SQLite doing the same work in the same run:
-// appends of goods-like records, seeks, an ordered walk, a filtered scan.
-// Prints one line per workload: records per second on both sides and
-// ratio=<ours/SQLite> (higher is better for us).
+// appends of goods-like records, seeks, an ordered walk, a rebuild of the
+// tags and a scan through the interpreter's SET FILTER, as the system runs
+// them. Both engines get the same cache budget and neither forces its
+// writes to disk; the first lines say so. Then one line per workload:
+// records per second on both sides and ratio=<ours/SQLite> (higher is
+// better for us).
 #include <sqlite3.h>
 
 #include <chrono>
@@ -14,6 +17,8 @@
 #include <vector>
 
 #include "platform/core/context.h"
+#include "platform/store/cdx/index_options.h"
+#include "platform/store/interp/interpreter.h"
 #include "platform/store/session.h"
 
 namespace {
@@ -61,15 +66,24 @@ void report(const char* name, long n, double ours, double theirs) {
               n / theirs, theirs / ours);
 }
 
-sqlite3* open_sqlite(const std::filesystem::path& p) {
+// What the index caches of one open table may hold at most: the stored pages
+// and the decoded nodes (up to 2 kB each).
+long our_cache_kib() {
+  const qel::cdx::IndexOptions o;
+  return static_cast<long>((o.cache_pages * 512 + o.cache_nodes * 2048) / 1024);
+}
+
+sqlite3* open_sqlite(const std::filesystem::path& p, long cache_kib) {
   sqlite3* db = nullptr;
   sqlite3_open(p.c_str(), &db);
-  sqlite3_exec(db,
-               "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; PRAGMA cache_size=-16384;"
-               "CREATE TABLE cennik(indeks INTEGER, kod_prod TEXT, nazwa TEXT, info_1 TEXT,"
-               " zamiennik TEXT, kod_dostaw TEXT, info_2 TEXT, zestaw TEXT, cenaz REAL,"
-               " cenar REAL, cenas REAL, cenab REAL);",
-               nullptr, nullptr, nullptr);
+  const std::string sql =
+      "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; PRAGMA cache_size=-" +
+      std::to_string(cache_kib) +
+      ";"
+      "CREATE TABLE cennik(indeks INTEGER, kod_prod TEXT, nazwa TEXT, info_1 TEXT,"
+      " zamiennik TEXT, kod_dostaw TEXT, info_2 TEXT, zestaw TEXT, cenaz REAL,"
+      " cenar REAL, cenas REAL, cenab REAL);";
+  sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
   return db;
 }
 
@@ -80,6 +94,10 @@ int main(int argc, char** argv) {
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "qel-bench-store";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+
+  const long cache_kib = our_cache_kib();
+  std::printf("peer: sqlite cache=%ld MB, ours cache=%ld MB\n", cache_kib / 1024, cache_kib / 1024);
+  std::printf("durability: no forced writes on either side (sqlite synchronous=OFF, ours no FLUSH)\n");
 
   std::mt19937 rng(42);
   std::vector<Goods> goods;
@@ -117,7 +135,7 @@ int main(int argc, char** argv) {
     t->unlock_all();
   });
 
-  sqlite3* db = open_sqlite(dir / "bench.sqlite");
+  sqlite3* db = open_sqlite(dir / "bench.sqlite", cache_kib);
   sqlite3_exec(db,
                "CREATE INDEX c1 ON cennik(indeks); CREATE INDEX c2 ON cennik(upper(kod_prod));"
                "CREATE INDEX c3 ON cennik(upper(substr(info_1,1,20)));"
@@ -213,13 +231,14 @@ int main(int argc, char** argv) {
   report("rebuild 8 tags", n, ours_rebuild, sqlite_rebuild);
   s.set_order(*wa, 0);
 
-  // Filtered scan: kits only, no index on either side.
+  // Filtered scan: kits only, no index on either side; ours through the
+  // condition the interpreter compiles for SET FILTER.
   long ours_kits = 0, sqlite_kits = 0;
+  qel::interp::Interpreter interp(cx);
   double ours_scan = seconds([&] {
-    int zi = wa->table->field_index("ZESTAW");
-    s.set_filter(*wa, [&] { return wa->table->get(zi).text() == "Z"; }, "zestaw=\"Z\"");
+    interp.run("SET FILTER TO zestaw = \"Z\"");
     s.scan(*wa, [&] { ++ours_kits; return true; });
-    s.set_filter(*wa, nullptr, {});
+    interp.run("SET FILTER TO");
   });
   double sqlite_scan = seconds([&] {
     sqlite3_stmt* q = nullptr;

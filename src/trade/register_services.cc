@@ -2,11 +2,13 @@
 
 #include "platform/core/registry.h"
 #include "trade/contractor_exchange.h"
+#include "trade/contractor_sync.h"
 #include "trade/duplicates.h"
 #include "trade/fiscal_invoice.h"
 #include "trade/invoice_cursor.h"
 #include "trade/payments.h"
 #include "trade/production_costing.h"
+#include "trade/stock_checks.h"
 
 namespace qel::trade {
 namespace {
@@ -82,6 +84,28 @@ void register_payments(Registry& r) {
   r.add("def_dok", [](Context&, A a) { return Value(def_dok(a.text(0))); });
 }
 
+void register_sync_and_checks(Registry& r) {
+  r.add("synchro", [](Context& cx, A) {
+    synchro(cx);
+    return Value(true);
+  });
+  r.add("syn_exp", [](Context& cx, A) {
+    syn_exp(cx);
+    return Value(true);
+  });
+  r.add("syn_imp", [](Context& cx, A) {
+    syn_imp(cx);
+    return Value(true);
+  });
+  r.add("syn_imp2",
+        [](Context& cx, A a) { return Value(syn_imp2(cx, a.text(0)) == MergeResult::Merged); });
+  r.add("check_stan", [](Context&, A) {
+    check_stan();
+    return Value(true);
+  });
+  r.add("fun_brutto", [](Context&, A) { return Value(fun_brutto(), 0); });
+}
+
 }  // namespace
 
 void register_services(Registry& r) {
@@ -89,6 +113,7 @@ void register_services(Registry& r) {
   register_fiscal(r);
   register_documents(r);
   register_payments(r);
+  register_sync_and_checks(r);
   // Named by the suite's shared code, defined by no member of it.
   for (const char* idle : {"get_qel", "get_vud"})
     r.add(idle, [](Context&, A) { return Value(true); });

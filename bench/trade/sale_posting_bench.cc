@@ -23,6 +23,7 @@
 #include "data/open/open_tables.h"
 #include "data/register.h"
 #include "folder_context.h"
+#include "platform/store/cdx/index_options.h"
 #include "platform/store/session.h"
 #include "platform/vars/var_store.h"
 #include "shell/settings/program_vars.h"
@@ -39,6 +40,12 @@ constexpr int kGoods = 200;     // one sale line per goods
 constexpr int kBatches = 1000;  // per goods
 constexpr int kOpen = 10;       // the newest batches still hold stock
 constexpr double kPerBatch = 10;
+// Both engines get what our index caches may hold of one table at most: the
+// stored pages and the decoded nodes (up to 2 kB each).
+const long kCacheKib = [] {
+  const cdx::IndexOptions o;
+  return static_cast<long>((o.cache_pages * 512 + o.cache_nodes * 2048) / 1024);
+}();
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -176,17 +183,32 @@ sqlite3* sqlite_stock(const fs::path& file) {
   sqlite3* db = nullptr;
   sqlite3_open(file.c_str(), &db);
   exec(db,
-       "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; PRAGMA cache_size=-16384;"
+       "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;");
+  exec(db, ("PRAGMA cache_size=-" + std::to_string(kCacheKib) + ";").c_str());
+  // The tables with the indexes our tables hold: the register's three tags,
+  // the turnover's four, the card's and the batches' one, and the station's
+  // work table of the lines being entered.
+  exec(db,
        "CREATE TABLE counter(kind TEXT PRIMARY KEY, n INTEGER);"
        "INSERT INTO counter VALUES('FV', 0);"
-       "CREATE TABLE register(num_ewid INTEGER, dokument TEXT, data TEXT);"
+       "CREATE TABLE register(num_ewid INTEGER, dokument TEXT, data TEXT, time_rej TEXT,"
+       " u_stamp TEXT, invoice_ne INTEGER, invoice_dt TEXT, invoice_nr TEXT, kontrahent INTEGER);"
+       "CREATE INDEX register1 ON register(data);"
+       "CREATE INDEX register2 ON register(num_ewid, data, time_rej, u_stamp);"
+       "CREATE INDEX register3 ON register(invoice_ne, invoice_dt, invoice_nr);"
        "CREATE TABLE card(indeks INTEGER PRIMARY KEY, stan REAL, stan_dp REAL, stan_wz REAL,"
        " cenaz REAL, spm REAL, spm_wz REAL);"
        "CREATE TABLE batch(indeks INTEGER, weszlo REAL, zeszlo REAL, stan REAL, cenaz REAL);"
        "CREATE INDEX batch1 ON batch(indeks);"
        "CREATE TABLE turnover(indeks INTEGER, ilosc REAL, cenaz REAL, cenar REAL, num_ewid"
-       " INTEGER, stan REAL);"
-       "CREATE INDEX turnover1 ON turnover(indeks);"
+       " INTEGER, stan REAL, data TEXT, kontrahent INTEGER, rodzaj TEXT, subkonto INTEGER,"
+       " time_rej TEXT, u_stamp TEXT);"
+       "CREATE INDEX turnover1 ON turnover(indeks, data);"
+       "CREATE INDEX turnover2 ON turnover(kontrahent, indeks, data);"
+       "CREATE INDEX turnover3 ON turnover(rodzaj, data, indeks, subkonto);"
+       "CREATE INDEX turnover4 ON turnover(num_ewid, data, time_rej, u_stamp);"
+       "CREATE TABLE lines(indeks INTEGER, ilosc REAL, cenar REAL, cenas REAL, status TEXT,"
+       " cenaz REAL);"
        "BEGIN;");
   Stmt card(db, "INSERT INTO card VALUES(?, ?, ?, ?, 2, 0, 0)");
   for (int g = 1; g <= kGoods; ++g)
@@ -214,15 +236,25 @@ void sqlite_sale(sqlite3* db, int ne) {
   exec(db, "BEGIN;");
   Stmt reserve(db,
                "UPDATE card SET stan_dp = max(stan_dp - min(?2, stan_dp), 0) WHERE indeks = ?1");
-  for (int g = 1; g <= kGoods; ++g) reserve.bind(1, g).bind(2, 1).run();
+  Stmt enter(db, "INSERT INTO lines VALUES(?, 1, 5, 4, '', 0)");
+  for (int g = 1; g <= kGoods; ++g) {
+    reserve.bind(1, g).bind(2, 1).run();
+    enter.bind(1, g).run();
+  }
   exec(db, "UPDATE counter SET n = n + 1 WHERE kind = 'FV';");
-  Stmt entry(db, "INSERT INTO register VALUES(?, '00001/24', '2024-03-05')");
+  Stmt entry(db,
+             "INSERT INTO register VALUES(?, '00001/24', '2024-03-05', '12:00:00', 'ADM', 0,"
+             " '', '', 44)");
   entry.bind(1, ne).run();
   Stmt get(db, "SELECT stan, stan_wz FROM card WHERE indeks = ?");
   Stmt put(db,
            "UPDATE card SET stan = ?2, stan_wz = ?3, cenaz = ?4, spm = spm + ?5,"
            " spm_wz = spm_wz + ?6 WHERE indeks = ?1");
-  Stmt line(db, "INSERT INTO turnover VALUES(?, ?, ?, 5, ?, ?)");
+  Stmt line(db,
+            "INSERT INTO turnover VALUES(?, ?, ?, 5, ?, ?, '2024-03-05', 44, 'FV', 0,"
+            " '12:00:00', 'ADM')");
+  Stmt cost(db, "UPDATE lines SET cenaz = ?2 WHERE rowid = (SELECT min(rowid) FROM lines"
+                " WHERE indeks = ?1)");
   Stmt walk(db, "SELECT rowid, weszlo, zeszlo FROM batch WHERE indeks = ? ORDER BY rowid");
   Stmt take(db, "UPDATE batch SET zeszlo = ?2, stan = ?3 WHERE rowid = ?1");
   for (int g = 1; g <= kGoods; ++g) {
@@ -241,6 +273,7 @@ void sqlite_sale(sqlite3* db, int ne) {
         .bind(6, c * q)
         .run();
     line.bind(1, g).bind(2, q).bind(3, c).bind(4, ne).bind(5, left).run();
+    cost.bind(1, g).bind(2, c).run();
     double need = q;
     walk.bind(1, g);
     while (walk.row()) {
@@ -251,7 +284,7 @@ void sqlite_sale(sqlite3* db, int ne) {
     }
     walk.reset();
   }
-  exec(db, "COMMIT;");
+  exec(db, "DELETE FROM lines; COMMIT;");
 }
 
 double theirs(const fs::path& file, int sales) {
@@ -267,6 +300,8 @@ double theirs(const fs::path& file, int sales) {
 
 int main(int argc, char** argv) {
   const int sales = argc > 1 ? std::atoi(argv[1]) : 10;
+  std::printf("peer: sqlite cache=%ld MB, ours cache=%ld MB\n", kCacheKib / 1024, kCacheKib / 1024);
+  std::printf("durability: no forced writes on either side (sqlite synchronous=OFF, ours no FLUSH)\n");
   const fs::path dir = fs::temp_directory_path() / "qel-bench-trade";
   const double a = ours(dir / "folder", sales);
   if (a < 0) {

@@ -1,11 +1,15 @@
 #include "trade/register_services.h"
 
 #include "platform/core/registry.h"
+#include "platform/store/paths.h"
+#include "trade/central_orders.h"
 #include "trade/contractor_exchange.h"
 #include "trade/contractor_sync.h"
 #include "trade/duplicates.h"
 #include "trade/fiscal_invoice.h"
 #include "trade/invoice_cursor.h"
+#include "trade/partner_kits.h"
+#include "trade/partner_orders.h"
 #include "trade/payments.h"
 #include "trade/production_costing.h"
 #include "trade/stock_checks.h"
@@ -106,6 +110,29 @@ void register_sync_and_checks(Registry& r) {
   r.add("fun_brutto", [](Context&, A) { return Value(fun_brutto(), 0); });
 }
 
+void register_order_files(Registry& r) {
+  r.add("check_KEB", [](Context& cx, A a) { return Value(check_KEB(cx, a.text(0))); });
+  r.add("one_KEB", [](Context& cx, A a) {
+    return Value(one_KEB(cx, a.text(0), store::native_path(cx.data_dir(), a.text(1))) ==
+                 FileRead::Read);
+  });
+  r.add("check_zest_KEB", [](Context& cx, A a) {
+    check_zest_KEB(cx, a.text(0));
+    return Value(true);
+  });
+  r.add("check_zam_XOT", [](Context& cx, A) {
+    check_zam_XOT(cx);
+    return Value(true);
+  });
+  r.add("one_XOT", [](Context& cx, A a) {
+    return Value(one_XOT(cx, a.text(0), store::native_path(cx.data_dir(), a.text(1))) ==
+                 FileRead::Read);
+  });
+  r.add("get_ind", [](Context& cx, A a) { return Value(get_ind(cx, a.text(0), a.text(1)), 0); });
+  r.add("get_rez",
+        [](Context& cx, A a) { return Value(get_rez(cx, a.number(0), a.number(1)), 3); });
+}
+
 }  // namespace
 
 void register_services(Registry& r) {
@@ -113,6 +140,7 @@ void register_services(Registry& r) {
   register_fiscal(r);
   register_documents(r);
   register_payments(r);
+  register_order_files(r);
   register_sync_and_checks(r);
   // Named by the suite's shared code, defined by no member of it.
   for (const char* idle : {"get_qel", "get_vud"})

@@ -1,0 +1,45 @@
+// Central order files: the central system leaves customer orders as
+// zam_xot\<14-digit stamp>_<order 6>_<customer 6>.zmc; each becomes a
+// customer order of the current warehouse with stock reserved at once, and
+// is answered by <stem>.ZMP, one row per line with the quantity reserved,
+// closed by the check row "nnnnnn|C_SUM=<sum>". Files read go to
+// zam_xot\old as <stem>._MC.
+//
+// Safe form: a file is claimed (renamed aside) before it is read; its check
+// row must verify (check_c_sum) and every row parse (columns, numbers, the
+// name's stamp and codes) before the first write; a file that does not pass
+// is put back under its name and named in a message. Reservations are made
+// under the stock card's record lock, the order header numbered under the
+// header table's lock, a code the catalogue lacks gets a goods card of its
+// own (so no two codes share an index). The pause per file is the setting
+// impz_pauza (seconds).
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "trade/partner_orders.h"
+#include "trade/trade_env.h"
+
+namespace qel::trade {
+
+// One answer row: line number, code, quantity reserved, index.
+struct AnswerRow {
+  double lp = 0;
+  std::string code;
+  double reserved = 0;
+  double indeks = 0;
+};
+// The answer file's bytes (Windows-1250, CR LF), check row last.
+std::string answer_text(const std::vector<AnswerRow>& rows);
+
+void check_zam_XOT(Context& cx);
+// Reads one order file of zam_xot (tp is always "O") and writes its answer.
+FileRead one_XOT(Context& cx, const std::string& tp, const std::filesystem::path& file);
+// Goods index of a producer code (upper-cased); a code the catalogue lacks
+// gets a new goods card with the code and `name`; 0 for an empty code.
+double get_ind(Context& cx, const std::string& code, const std::string& name = {});
+// Reserves up to `qty` on the current warehouse's stock card; the reserve.
+double get_rez(Context& cx, double ind, double qty);
+
+}  // namespace qel::trade

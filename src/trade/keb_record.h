@@ -1,0 +1,75 @@
+// The KEB record: the 41-field exchange record of the contract partner, one
+// line of "|"-separated values in Windows-1250. A value may stand in double
+// quotes; a text longer than its field is cut to the field's width; missing
+// trailing fields are empty. Numbers are plain decimals with a point, dates
+// YYYYMMDD.
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/date.h"
+
+namespace qel::trade {
+
+enum class Keb {
+  nr_zam,
+  anu,
+  ant,
+  data_zam,
+  data_real,
+  zam_baza,
+  zam_spos,
+  zam_plat,
+  zam_gwar,
+  zam_inne,
+  zam_koment,
+  zam_format,
+  zam_typ,
+  kontrahent,
+  ktr_typ,
+  ktr_skrot,
+  ktr_nazwa,
+  ktr_miasto,
+  ktr_adres,
+  ktr_nip,
+  indeks,
+  ind_typ,
+  kod_prod,
+  nazwa,
+  nazwa_brd,
+  jedn_miary,
+  vat,
+  taryfa,
+  ilosc,
+  cenar,
+  waluta_r,
+  cena_tr,
+  waluta_tr,
+  cenas,
+  waluta_s,
+  kontr_dt,
+  kontr_kat,
+  kontr_nr,
+  fakt_nr,
+  fakt_dt,
+  fakt_ds
+};
+constexpr size_t kKebFields = 41;
+
+struct KebRecord {
+  std::array<std::string, kKebFields> text{};  // text fields, cut to width (UTF-8)
+  std::array<double, kKebFields> number{};     // number fields
+  std::array<Date, kKebFields> date{};         // date fields
+
+  const std::string& t(Keb f) const { return text[static_cast<size_t>(f)]; }
+  double n(Keb f) const { return number[static_cast<size_t>(f)]; }
+  Date d(Keb f) const { return date[static_cast<size_t>(f)]; }
+};
+
+// One line (UTF-8) read as a record; nullopt when it has more than 41
+// values, or a number or date that is none or does not fit its field.
+std::optional<KebRecord> parse_keb_record(std::string_view line);
+
+}  // namespace qel::trade

@@ -1,0 +1,139 @@
+#include "trade/order_files.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+#include "platform/vars/var_store.h"
+
+namespace qel::trade {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> files_with_ext(const fs::path& dir, std::string_view ext) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  const std::string want = text::upper(ext);
+  for (const auto& e : fs::directory_iterator(dir, ec))
+    if (e.is_regular_file(ec) && text::upper(e.path().extension().string()) == want &&
+        !e.path().filename().string().starts_with(".qel_"))
+      out.push_back(e.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::optional<fs::path> claim_file(const fs::path& file) {
+  const fs::path claimed =
+      file.parent_path() / (".qel_" + std::to_string(::getpid()) + "_" + file.filename().string());
+  std::error_code ec;
+  fs::rename(file, claimed, ec);
+  if (ec) return std::nullopt;
+  return claimed;
+}
+
+void put_back(const fs::path& claimed, const fs::path& file) {
+  std::error_code ec;
+  fs::rename(claimed, file, ec);
+}
+
+bool settle_file(const fs::path& claimed, const fs::path& target) {
+  std::error_code ec;
+  fs::remove(target, ec);
+  fs::rename(claimed, target, ec);
+  return !ec;
+}
+
+fs::path read_name(const fs::path& file) {
+  std::string ext = file.extension().string();
+  if (ext.size() >= 2) ext[1] = '_';
+  fs::path out = file;
+  out.replace_extension(ext);
+  return out;
+}
+
+std::string read_bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool write_whole(const fs::path& target, const std::string& bytes) {
+  const fs::path aside = target.parent_path() / (".qel_" + std::to_string(::getpid()) + "_" +
+                                                 target.filename().string() + ".tmp");
+  {
+    std::ofstream out(aside, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out.flush()) return false;
+  }
+  std::error_code ec;
+  fs::rename(aside, target, ec);
+  if (ec) fs::remove(aside, ec);
+  return !ec;
+}
+
+std::vector<std::string> text_lines(std::string_view text) {
+  if (!text.empty() && text.back() == '\x1a') text.remove_suffix(1);
+  std::vector<std::string> out;
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t end = text.find('\n', from);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view l = text.substr(from, end - from);
+    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    if (!l.empty()) out.emplace_back(l);
+    from = end + 1;
+  }
+  return out;
+}
+
+std::optional<double> parse_number(std::string_view s, int width, int dec) {
+  const std::string t = text::alltrim(s);
+  if (t.empty()) return 0.0;
+  size_t i = t[0] == '-' ? 1 : 0;
+  size_t digits = 0, point = 0;
+  for (; i < t.size(); ++i) {
+    if (t[i] >= '0' && t[i] <= '9')
+      ++digits;
+    else if (t[i] == '.' && ++point == 1)
+      continue;
+    else
+      return std::nullopt;
+  }
+  if (digits == 0) return std::nullopt;
+  const double v = text::round_half(text::val(t), dec);
+  if (text::fixed(v, width, dec).find('*') != std::string::npos) return std::nullopt;
+  return v;
+}
+
+std::optional<Date> parse_date8(std::string_view s) {
+  const std::string t = text::alltrim(s);
+  if (t.empty()) return Date();
+  if (t.size() != 8 ||
+      !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  return Date::from_dtos(t);
+}
+
+int note_pause_ms(Context& cx, int def_ms) {
+  if (!cx.vars->exists("impz_pauza")) return def_ms;
+  return static_cast<int>(std::lround(std::max(0.0, var_num(cx, "impz_pauza")) * 1000));
+}
+
+ui::Notice waiting_note(Context& cx, const std::string& text, int pause_ms) {
+  if (!cx.dialogs) return {};
+  if (pause_ms > 0) {
+    ui::MessageRequest r;
+    r.text = text;
+    r.timeout_ms = pause_ms;
+    cx.dialogs->message(r);
+  }
+  return cx.dialogs->notice(text);
+}
+
+}  // namespace qel::trade

@@ -1,0 +1,54 @@
+// What the readers of partner and central order files share: listing the
+// waiting files of one extension, claiming a file by renaming it before it
+// is read (so no two stations read one file), putting it back or giving it
+// its name of a file already read, the waiting note with its pause, and the
+// checks of numbers and dates read from the files.
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/date.h"
+#include "platform/ui/dialog_service.h"
+#include "trade/trade_env.h"
+
+namespace qel::trade {
+
+// Regular files of `dir` whose extension is `ext` (".cso"), letter case
+// ignored, in name order.
+std::vector<std::filesystem::path> files_with_ext(const std::filesystem::path& dir,
+                                                  std::string_view ext);
+
+// Renames `file` aside under a name of this process; nullopt when it is gone
+// (another station claimed it first).
+std::optional<std::filesystem::path> claim_file(const std::filesystem::path& file);
+// The claimed file back under its own name, for a person to look at.
+void put_back(const std::filesystem::path& claimed, const std::filesystem::path& file);
+// The claimed file under `target`, a file already there removed first.
+bool settle_file(const std::filesystem::path& claimed, const std::filesystem::path& target);
+// "x.cso" -> "x._so": the name of a file that has been read.
+std::filesystem::path read_name(const std::filesystem::path& file);
+
+std::string read_bytes(const std::filesystem::path& p);
+// Writes the bytes beside `target` and renames them over it, so that the
+// file appears whole.
+bool write_whole(const std::filesystem::path& target, const std::string& bytes);
+
+// The lines of a file's text, CR LF or LF ended, one closing end-of-file
+// byte accepted; empty lines left out.
+std::vector<std::string> text_lines(std::string_view text);
+
+// A plain decimal number with a point that fits N(width, dec); blank is 0.
+std::optional<double> parse_number(std::string_view s, int width, int dec);
+// Eight digits YYYYMMDD; blank is the empty date.
+std::optional<Date> parse_date8(std::string_view s);
+
+// The pause of the waiting notes, in milliseconds: the setting impz_pauza
+// (seconds) when declared, else `def_ms`.
+int note_pause_ms(Context& cx, int def_ms);
+// Shows the waiting note; with a pause it stays that long, a key ends it early.
+ui::Notice waiting_note(Context& cx, const std::string& text, int pause_ms);
+
+}  // namespace qel::trade

@@ -1,0 +1,136 @@
+#include "trade/partner_kits.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "platform/store/paths.h"
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+#include "platform/ui/dialog_service.h"
+#include "shell/lib/win_text.h"
+#include "trade/order_files.h"
+#include "trade/partner_orders.h"
+
+namespace qel::trade {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct KitRow {
+  double kit = 0, part = 0, qty = 0, group = 0;
+  size_t place = 0;  // reading order over all files
+};
+
+std::string unquoted(std::string v) {
+  if (v.size() >= 2 && v.front() == '"' && v.back() == '"') return v.substr(1, v.size() - 2);
+  return v;
+}
+
+// The rows of one file; nullopt when one of them does not pass.
+std::optional<std::vector<KitRow>> parse_kit_file(const std::string& bytes) {
+  std::vector<KitRow> out;
+  for (const std::string& l : text_lines(shell::lib::from_win_bytes(bytes))) {
+    std::vector<std::string> v;
+    size_t from = 0;
+    for (size_t bar; (bar = l.find('|', from)) != std::string::npos; from = bar + 1)
+      v.push_back(unquoted(l.substr(from, bar - from)));
+    v.push_back(unquoted(l.substr(from)));
+    if (v.size() > 5) return std::nullopt;
+    v.resize(5);
+    const auto kit = parse_number(v[0], 8, 0), part = parse_number(v[1], 8, 0),
+               qty = parse_number(v[2], 12, 5), place = parse_number(v[3], 10, 0),
+               group = parse_number(v[4], 6, 0);
+    if (!kit || !part || !qty || !place || !group) return std::nullopt;
+    out.push_back({*kit, *part, *qty, *group, 0});
+  }
+  return out;
+}
+
+void mark_kit_card(store::Session& s, double kit) {
+  if (!seek_index(s, "CN", kit)) {
+    FileLock lock(s, "CN");
+    if (!lock.held()) return;
+    if (!seek_index(s, "CN", kit)) {
+      if (!s.append_blank("CN")) return;
+      s.replace("CN", {{"indeks", Value(kit, 0)}, {"kod_prod", Value(kKitPlaceholder)}});
+    }
+  }
+  RecordLock lock(s, "CN");
+  if (lock.held()) s.replace("CN", {{"zestaw", Value("Z")}, {"typ_zest", Value("K")}});
+}
+
+// Adds the run's components unless the kit has some; whether it did.
+bool define_kit(store::Session& s, const std::vector<KitRow>& run) {
+  const double kit = run.front().kit;
+  const Value key(text::str(kit, 8));
+  if (seek_in(s, "ZS", 1, key)) return false;
+  FileLock lock(s, "ZS");
+  if (!lock.held() || seek_in(s, "ZS", 1, key)) return false;
+  for (const KitRow& r : run) {
+    if (!s.append_blank("ZS")) return true;
+    s.replace(
+        "ZS",
+        {{"indeks", Value(kit, 0)}, {"indeks_bis", Value(r.part, 0)}, {"ilosc", Value(r.qty, 5)}});
+  }
+  return true;
+}
+
+}  // namespace
+
+void check_zest_KEB(Context& cx, const std::string& folder) {
+  const fs::path dir = store::native_path(cx.data_dir(), text::alltrim(folder));
+  const std::vector<fs::path> files = files_with_ext(dir, ".csz");
+  if (files.empty()) return;
+  store::Session& s = *cx.session;
+  if (!is_open(s, "CN") || !is_open(s, "ZS")) return;
+  AreaGuard guard(cx);
+  std::vector<KitRow> rows;
+  std::vector<std::string> refused;
+  size_t ordinal = 0, read = 0;
+  for (const fs::path& f : files) {
+    ++ordinal;
+    const auto claimed = claim_file(f);
+    if (!claimed) continue;
+    auto got = parse_kit_file(read_bytes(*claimed));
+    if (!got) {
+      put_back(*claimed, f);
+      refused.push_back(f.filename().string());
+      continue;
+    }
+    for (KitRow& r : *got) {
+      if (r.group == 0) r.group = static_cast<double>(ordinal);
+      r.place = rows.size() + 1;
+      rows.push_back(r);
+    }
+    settle_file(*claimed, read_name(f));
+    ++read;
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const KitRow& a, const KitRow& b) {
+    if (a.group != b.group) return a.group < b.group;
+    if (a.kit != b.kit) return a.kit < b.kit;
+    return a.place < b.place;
+  });
+  size_t defined = 0;
+  for (size_t i = 0; i < rows.size();) {
+    size_t end = i + 1;
+    while (end < rows.size() && rows[end].group == rows[i].group && rows[end].kit == rows[i].kit)
+      ++end;
+    const std::vector<KitRow> run(rows.begin() + static_cast<long>(i),
+                                  rows.begin() + static_cast<long>(end));
+    mark_kit_card(s, run.front().kit);
+    if (define_kit(s, run)) ++defined;
+    i = end;
+  }
+  if (!cx.dialogs) return;
+  cx.dialogs->tell(
+      "Wczytano plik definiujący zestawy typu 'K-kompletacja'...",
+      "Plików: " + std::to_string(read) + ",   Nowych definicji: " + std::to_string(defined), 4);
+  if (!refused.empty()) {
+    std::string names;
+    for (const std::string& n : refused) names += (names.empty() ? "" : ", ") + n;
+    cx.dialogs->tell("Nie wczytano plików zestawów o błędnej treści: " + names, "Przykro mi...");
+  }
+}
+
+}  // namespace qel::trade

@@ -1,0 +1,36 @@
+// Partner order files in the KEB record: customer orders *.cso (kind "O")
+// and supplier orders *.csd (kind "D") in the order-import folder impz_pth
+// become order headers and lines of the current warehouse, with the
+// contractor cards, goods cards, currency prices and contracts they name
+// added when missing.
+//
+// Safe form: each file is claimed (renamed aside) before it is read, so no
+// two stations read it; every record is parsed and checked before the first
+// write, and a file with a record that does not pass is put back under its
+// name, named among the files passed over, and nothing of it is written.
+// Order numbers come from get_fnum, header entry numbers from open_entry
+// (under the header table's lock); cards, prices and contracts are added
+// under their table's lock after looking again, so two stations never add
+// one twice. The pause per order is the setting impz_pauza (seconds).
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "trade/trade_env.h"
+
+namespace qel::trade {
+
+// The kit placeholder of a goods card made by a kit file; the first order
+// record of that index gives the real producer code, unit and VAT rate.
+inline constexpr const char* kKitPlaceholder = "towar typu zestaw";
+
+enum class FileRead { Read, Refused, Gone };
+
+// tp "O" or "D": reads the waiting files of the kind; the text for the
+// caller to show, "" when there is nothing to show.
+std::string check_KEB(Context& cx, const std::string& tp);
+// Reads one order file (with its folder) into the order tables of kind tp,
+// then gives it its name of a file read (x.cso -> x._so).
+FileRead one_KEB(Context& cx, const std::string& tp, const std::filesystem::path& file);
+
+}  // namespace qel::trade

@@ -1,0 +1,274 @@
+// Partner order files in the KEB record: which files are taken, the orders
+// and lines they become, the cards, prices and contracts they add, kits,
+// the name-mismatch message, and a file that does not parse left whole.
+#include "trade/partner_orders.h"
+
+#include <filesystem>
+#include <map>
+
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+#include "shell/lib/win_text.h"
+#include "shell/settings/groups.h"
+#include "shell/settings/loader.h"
+#include "testkit/temp_dir.h"
+#include "trade/keb_record.h"
+#include "trade_fixture.h"
+
+namespace qel::trade {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Rec = std::map<Keb, std::string>;
+
+// One record as the partner writes it: texts quoted, the rest plain.
+std::string keb(const Rec& values, size_t fields = kKebFields) {
+  std::string out;
+  for (size_t i = 0; i < fields; ++i) {
+    if (i) out += "|";
+    auto it = values.find(static_cast<Keb>(i));
+    if (it != values.end()) out += it->second;
+  }
+  return out + "\r\n";
+}
+
+// A usual order record of customer 501 for goods `ind`.
+Rec order_rec(const char* ind, const char* name, const char* qty = "2") {
+  return {{Keb::nr_zam, "\"Z/1\""},
+          {Keb::data_zam, "20240301"},
+          {Keb::data_real, "2024.03.20"},
+          {Keb::zam_koment, "\"pilne\""},
+          {Keb::zam_format, "X"},
+          {Keb::kontrahent, "501"},
+          {Keb::ktr_skrot, "\"Hurt-Pol\""},
+          {Keb::ktr_nazwa, "\"Hurtownia Pol\""},
+          {Keb::ktr_miasto, "\"00-950 Warszawa\""},
+          {Keb::indeks, ind},
+          {Keb::kod_prod, "\"F-1\""},
+          {Keb::nazwa, name},
+          {Keb::jedn_miary, "szt"},
+          {Keb::vat, "23"},
+          {Keb::ilosc, qty},
+          {Keb::cenar, "10.00"},
+          {Keb::waluta_r, "PLN"},
+          {Keb::cenas, "11.00"},
+          {Keb::waluta_s, "PLN"}};
+}
+
+class PartnerOrders : public testing::TradeTest {
+ protected:
+  void SetUp() override {
+    TradeTest::SetUp();
+    cx_.vars->set("impz_pth", Value("import"));
+    ASSERT_TRUE(shell::settings::write_group(cx_, shell::settings::groups::kImpz));
+    cx_.vars->set("impz_pauza", Value(0));
+    cx_.vars->set("has_user", Value("ADM"));
+    cx_.vars->set("mag_akt", Value(1));
+    folder_ = dir_.path() / "import";
+    fs::create_directories(folder_);
+  }
+  void put(const std::string& name, const std::string& lines) {
+    testkit::write_file(folder_ / name, shell::lib::win_bytes(lines));
+  }
+  std::string read_all(const char* tp = "O") {
+    dialogs_->answer(ui::Answer::Yes);
+    return check_KEB(cx_, tp);
+  }
+  std::vector<std::string> messages_titled(const std::string& title) {
+    std::vector<std::string> out;
+    for (const auto& m : dialogs_->shown())
+      if (m.title == title) out.push_back(m.text);
+    return out;
+  }
+  // Order lines in the order they were written.
+  void in_file_order(const char* alias) { s().set_order(*s().area(alias), 0); }
+  fs::path folder_;
+};
+
+TEST_F(PartnerOrders, FilesAreTakenByTheirNames) {
+  const std::string rec = keb(order_rec("100", "\"FILTR\""));
+  for (const char* n : {"01abcd_x.cso", "01abcd_.cso", "02abcd_xyz.cso"}) put(n, rec);
+  EXPECT_EQ(read_all(),
+            "Plików zamówień: 3   Wczytano: 1\rPliki pominięte:\r01abcd_.cso\r02abcd_xyz.cso\r");
+  EXPECT_TRUE(fs::exists(folder_ / "01abcd_x._so"));
+  EXPECT_TRUE(fs::exists(folder_ / "01abcd_.cso"));
+  EXPECT_TRUE(fs::exists(folder_ / "02abcd_xyz.cso"));
+  EXPECT_EQ(count("ZMA_O"), 1u);
+
+  cx_.vars->set("mag_akt", Value(2));
+  EXPECT_EQ(read_all(), "Plików zamówień: 2   Wczytano: 1\rPliki pominięte:\r01abcd_.cso\r");
+  EXPECT_TRUE(fs::exists(folder_ / "02abcd_xyz._so"));
+}
+
+TEST_F(PartnerOrders, NothingToReadOrDeclined) {
+  EXPECT_EQ(check_KEB(cx_, "O"),
+            "Nie znaleziono żadnych plików z zamówieniami w lokalizacji: import\\");
+  put("01abcd_x.csd", keb(order_rec("100", "\"FILTR\"")));
+  dialogs_->answer(ui::Answer::No);
+  EXPECT_EQ(check_KEB(cx_, "D"), "");
+  EXPECT_EQ(dialogs_->last().text,
+            "Znalazłem pliki z zamówieniami do dostawców, czy mam je wczytać do magazynu nr: 1?");
+  EXPECT_EQ(dialogs_->last().title, "Ilość znalezionych plików: 1");
+  EXPECT_TRUE(fs::exists(folder_ / "01abcd_x.csd"));
+  EXPECT_EQ(count("ZMA_D"), 0u);
+}
+
+TEST_F(PartnerOrders, OrdersBecomeHeadersAndLines) {
+  Rec euro = order_rec("101", "\"OLEJ\"", "1.5");
+  euro[Keb::cenar] = "0";
+  euro[Keb::cenas] = "12.50";
+  euro[Keb::waluta_s] = "EUR";
+  Rec later = order_rec("100", "\"FILTR\"");
+  later[Keb::data_zam] = "20240302";
+  later[Keb::zam_format] = "B";
+  put("01abcd_x.cso", keb(order_rec("100", "\"FILTR\"")) + keb(euro) + keb(later));
+  read_all();
+  ASSERT_EQ(count("ZMA_O"), 2u) << "same partner number, another date: another order";
+  EXPECT_EQ(column("ZMA_O", "zamowienie"), (std::vector<Value>{Value(1), Value(2)}));
+  ASSERT_TRUE(s().go_top("ZMA_O"));
+  EXPECT_EQ(text::rtrim(txt(s(), "ZMA_O", "zam_ktr")), "Z/1");
+  EXPECT_EQ(txt(s(), "ZMA_O", "opis"), "_01");
+  EXPECT_EQ(txt(s(), "ZMA_O", "rodzaj"), "O");
+  EXPECT_EQ(txt(s(), "ZMA_O", "godzina"), "10:20");
+  EXPECT_EQ(txt(s(), "ZMA_O", "blok"), "N");
+  EXPECT_EQ(num(s(), "ZMA_O", "rok"), 24);
+  EXPECT_EQ(num(s(), "ZMA_O", "platnik"), 501);
+  EXPECT_EQ(txt(s(), "ZMA_O", "info"), "pilne");
+  EXPECT_EQ(val(s(), "ZMA_O", "termin").date(), *Date::from_ymd(2024, 3, 20));
+  EXPECT_EQ(text::rtrim(txt(s(), "ZMA_O", "dost_data")), "2024.03.20");
+  const double first = num(s(), "ZMA_O", "num_ewid");
+
+  ASSERT_EQ(count("ZMP_O"), 3u);
+  in_file_order("ZMP_O");
+  ASSERT_TRUE(s().go_top("ZMP_O"));
+  EXPECT_EQ(num(s(), "ZMP_O", "num_ewid"), first);
+  EXPECT_EQ(txt(s(), "ZMP_O", "rodzaj"), "ZO");
+  EXPECT_EQ(txt(s(), "ZMP_O", "typ_zam"), "T");
+  EXPECT_EQ(num(s(), "ZMP_O", "rezerwacja"), 0);
+  EXPECT_EQ(text::rtrim(txt(s(), "ZMP_O", "komentarz")),
+            "Z/1" + std::string(27, ' ') + "|    |    |2024.03.01|2024.03.20");
+  s().skip(1, "ZMP_O");
+  EXPECT_EQ(num(s(), "ZMP_O", "cenar"), 12.5) << "no transaction price: the list price";
+  EXPECT_EQ(txt(s(), "ZMP_O", "waluta_r"), "EUR");
+  EXPECT_EQ(num(s(), "ZMP_O", "ilosc"), 1.5);
+  s().skip(1, "ZMP_O");
+  EXPECT_EQ(txt(s(), "ZMP_O", "typ_zam"), "B");
+  EXPECT_NE(num(s(), "ZMP_O", "num_ewid"), first);
+
+  ASSERT_TRUE(seek_index(s(), "DEW", 101));
+  EXPECT_EQ(num(s(), "DEW", "cenar"), 12.5);
+  EXPECT_EQ(txt(s(), "DEW", "waluta_r"), "EUR");
+  ASSERT_TRUE(seek_in(s(), "ODB", 1, Value(text::str(501, 6))));
+  EXPECT_EQ(text::rtrim(txt(s(), "ODB", "nazwa")), "Hurt-Pol");
+  EXPECT_EQ(text::rtrim(txt(s(), "ODB", "nazwa_3")), "00-950 Warszawa");
+  EXPECT_EQ(txt(s(), "ODB", "status"), "K");
+  ASSERT_TRUE(seek_index(s(), "CN", 100));
+  EXPECT_EQ(text::rtrim(txt(s(), "CN", "kod_prod")), "F-1");
+  EXPECT_EQ(num(s(), "CN", "vat"), 23);
+  EXPECT_EQ(count("KNOT"), 1u) << "the contract of the empty code, made once";
+}
+
+TEST_F(PartnerOrders, SupplierOrdersTakeTheirOwnCounterAndKeepCards) {
+  add("DOSTAWCY", {{"kod", Value(501, 0)}, {"nazwa", Value("Stara nazwa")}});
+  put("01abcd_x.csd", keb(order_rec("100", "\"FILTR\"")));
+  read_all("D");
+  ASSERT_EQ(count("ZMA_D"), 1u);
+  EXPECT_EQ(column("ZMA_D", "zamowienie"), std::vector<Value>{Value(1)});
+  ASSERT_TRUE(seek_in(s(), "NPR", 1, Value(text::str(0, 2))));
+  EXPECT_EQ(num(s(), "NPR", "num_zd"), 1);
+  EXPECT_EQ(num(s(), "NPR", "num_zo"), 0);
+  ASSERT_TRUE(s().go_top("ZMP_D"));
+  EXPECT_EQ(num(s(), "ZMP_D", "cenaz"), 10);
+  EXPECT_EQ(txt(s(), "ZMP_D", "rodzaj"), "ZD");
+  ASSERT_TRUE(seek_in(s(), "DST", 1, Value(text::str(501, 6))));
+  EXPECT_EQ(text::rtrim(txt(s(), "DST", "nazwa")), "Stara nazwa") << "never overwritten";
+  ASSERT_TRUE(seek_index(s(), "CN", 100));
+  EXPECT_EQ(num(s(), "CN", "dostawca"), 501);
+}
+
+TEST_F(PartnerOrders, ANameOtherThanTheCataloguesIsShown) {
+  struct Case {
+    const char* catalogue;
+    const char* file;
+    bool shown;
+  };
+  for (const Case& c :
+       {Case{"FILTR OLEJU XR", "FILTR OLEJU", false}, Case{"FILTR", "FILTR OLEJU", true}}) {
+    dialogs_->clear();
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    goods(300,
+          {{"nazwa", Value(c.catalogue)}, {"nazwa_brd", Value("x")}, {"kod_prod", Value("F-9")}});
+    put("01abcd_x.cso", keb(order_rec("300", c.file)));
+    read_all();
+    const auto shown = messages_titled("Uwaga: Inna nazwa!");
+    ASSERT_EQ(shown.size(), c.shown ? 1u : 0u) << c.catalogue;
+    if (c.shown) {
+      EXPECT_EQ(shown[0],
+                "Dobrze byłoby żebyś miał tego świadomość...\rIndeks:      300  Oznaczenie: F-9" +
+                    std::string(17, ' ') + "\rNazwa w katalogu: FILTR" + std::string(45, ' ') +
+                    "\rNazwa w pliku: FILTR OLEJU");
+    }
+    s().delete_record("CN");
+  }
+}
+
+TEST_F(PartnerOrders, AKitRecordTakesTheLineOfItsComponents) {
+  goods(200, {{"kod_prod", Value(kKitPlaceholder)}});
+  for (double part : {201, 202})
+    add("ZESTAWY",
+        {{"indeks", Value(200, 0)}, {"indeks_bis", Value(part, 0)}, {"ilosc", Value(1, 5)}});
+  Rec kit = order_rec("200", "\"ZESTAW\"");
+  kit[Keb::kod_prod] = "\"ZS-1\"";
+  put("01abcd_x.cso", keb(kit) + keb(order_rec("201", "\"A\"")) + keb(order_rec("202", "\"B\"")) +
+                          keb(order_rec("203", "\"C\"")) + keb(order_rec("201", "\"A\"")));
+  read_all();
+  in_file_order("ZMP_O");
+  EXPECT_EQ(column("ZMP_O", "indeks"), (std::vector<Value>{Value(200), Value(203), Value(201)}));
+  ASSERT_TRUE(seek_index(s(), "CN", 200));
+  EXPECT_EQ(txt(s(), "CN", "zestaw"), "Z");
+  EXPECT_EQ(txt(s(), "CN", "typ_zest"), "K");
+  EXPECT_EQ(text::rtrim(txt(s(), "CN", "kod_prod")), "ZS-1") << "the placeholder replaced";
+}
+
+TEST_F(PartnerOrders, AFileThatDoesNotParseIsLeftWhole) {
+  Rec bad = order_rec("101", "\"B\"", "1,5");
+  put("01abcd_x.cso", keb(order_rec("100", "\"A\"")) + keb(bad));
+  Rec wide = order_rec("100", "\"A\"");
+  wide[Keb::indeks] = "123456789";
+  put("01abcd_y.cso", keb(wide));
+  Rec date = order_rec("100", "\"A\"");
+  date[Keb::data_zam] = "20240231";
+  put("01abcd_z.cso", keb(date) + keb(order_rec("100", "\"A\""), 42));
+  put("01abcd_w.cso", keb(order_rec("100", "\"A\""), 42));
+  EXPECT_EQ(read_all(),
+            "Plików zamówień: 4   Wczytano: 0\rPliki pominięte:\r"
+            "01abcd_w.cso - błędny zapis, nie wczytano\r"
+            "01abcd_x.cso - błędny zapis, nie wczytano\r"
+            "01abcd_y.cso - błędny zapis, nie wczytano\r"
+            "01abcd_z.cso - błędny zapis, nie wczytano\r");
+  for (const char* n : {"01abcd_w.cso", "01abcd_x.cso", "01abcd_y.cso", "01abcd_z.cso"})
+    EXPECT_TRUE(fs::exists(folder_ / n)) << n;
+  EXPECT_EQ(count("ZMA_O"), 0u);
+  EXPECT_EQ(count("ZMP_O"), 0u);
+  EXPECT_FALSE(seek_in(s(), "ODB", 1, Value(text::str(501, 6))));
+  EXPECT_FALSE(seek_index(s(), "CN", 100));
+}
+
+TEST(KebRecord, QuotesWidthsAndMissingFields) {
+  const auto r = parse_keb_record("\"ABC\"|12345|x|20240301||||||||||7");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->t(Keb::nr_zam), "ABC");
+  EXPECT_EQ(r->t(Keb::anu), "1234") << "cut to its width";
+  EXPECT_EQ(r->d(Keb::data_zam), *Date::from_ymd(2024, 3, 1));
+  EXPECT_EQ(r->n(Keb::kontrahent), 7);
+  EXPECT_EQ(r->t(Keb::waluta_s), "") << "missing trailing fields are empty";
+  EXPECT_TRUE(r->d(Keb::fakt_ds).empty());
+  EXPECT_EQ(parse_keb_record("|||||||||||||-1")->n(Keb::kontrahent), -1);
+  EXPECT_FALSE(parse_keb_record("|||||||||||||1234567")) << "N(6) overflows";
+  EXPECT_FALSE(parse_keb_record("|||||||||||||1e3"));
+}
+
+}  // namespace
+}  // namespace qel::trade

@@ -341,6 +341,7 @@ void import_table(Context& cx, const Kind& k, std::vector<std::string>& refused)
   const fs::path claimed = dir / (std::string(kClaimed) + pid() + "_" + file.filename().string());
   if (!rename_table(file, claimed)) return;  // another station took it
 
+  if (const int a = s.area_of("ROBS"); a != 0 && a != kArea) s.close(a);  // its alias is ours
   bool opened;
   {
     QuietErrors quiet(cx.errors());

@@ -181,6 +181,18 @@ TEST_F(ContractorSync, AFileClaimedByAnImportThatDiedIsReadAgain) {
   EXPECT_EQ(files("wymiana"), std::vector<std::string>{"ODBIORCY._BF"});
 }
 
+TEST_F(ContractorSync, ATableLeftUnderTheAliasRobsDoesNotStopTheImport) {
+  make_table("inna.dbf", {{"X", 'C', 1, 0}});
+  store::UseOptions o;
+  o.alias = "ROBS";
+  o.area = 50;
+  ASSERT_TRUE(s().use(dir_.path() / "inna.dbf", o));
+  peer(kPeer, {row(8, "Nowy")});
+  syn_imp(cx_);
+  EXPECT_EQ(name_of(8), "Nowy");
+  EXPECT_EQ(s().area(99), nullptr) << "area 99 closed afterwards";
+}
+
 TEST_F(ContractorSync, ExportReplacesTheEarlierCopyWithTheLiveRecords) {
   cx_.vars->set("stp_se_odb", Value("eksport"));
   cx_.vars->set("stp_se_dst", Value("nie_ma"));  // a folder that does not exist: skipped

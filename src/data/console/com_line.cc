@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -131,6 +132,7 @@ void ComLineWindow::remember(const std::string& line) {
   lines_.push_back(line);
   input_->addItem(QString::fromStdString(line));
   input_->setEditText(QString::fromStdString(line));
+  input_->lineEdit()->selectAll();  // the next statement typed replaces it
   if (!cx_.vars) vars::attach_vars(cx_);
   cx_.vars->declare_array("tb_line", lines_.size());
   for (size_t i = 0; i < lines_.size(); ++i)

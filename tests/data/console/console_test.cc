@@ -139,6 +139,21 @@ TEST_F(ComLine, OneEnterRunsTheStatementOnce) {
   EXPECT_EQ(cx_.vars->array("tb_line")->size(), 2u);
 }
 
+TEST_F(ComLine, TheNextStatementTypedReplacesTheLastOne) {
+  dialogs_->reply("ble ble");
+  ComLineWindow w(cx_);
+  w.show();
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 2000));
+  for (const char* line : {"USE towary", "? RECCOUNT() + 40"}) {
+    QTest::keyClicks(w.input()->lineEdit(), line);
+    QTest::keyClick(w.input()->lineEdit(), Qt::Key_Return);
+  }
+  EXPECT_EQ(w.input()->itemText(1).toStdString(), "? RECCOUNT() + 40");
+  EXPECT_NE(w.history()->toPlainText().toStdString().find("\n43\n"), std::string::npos)
+      << w.history()->toPlainText().toStdString();
+}
+
 TEST_F(ComLine, AFailingStatementIsShownAndTheProgramGoesOn) {
   dialogs_->reply("ble ble");
   ComLineWindow w(cx_);

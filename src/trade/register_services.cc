@@ -2,6 +2,7 @@
 
 #include "platform/core/registry.h"
 #include "platform/store/paths.h"
+#include "trade/accounting_export.h"
 #include "trade/central_orders.h"
 #include "trade/contractor_exchange.h"
 #include "trade/contractor_sync.h"
@@ -13,6 +14,7 @@
 #include "trade/payments.h"
 #include "trade/production_costing.h"
 #include "trade/stock_checks.h"
+#include "trade/vat_registers.h"
 
 namespace qel::trade {
 namespace {
@@ -136,6 +138,8 @@ void register_order_files(Registry& r) {
 }  // namespace
 
 void register_services(Registry& r) {
+  register_accounting_export(r);
+  register_vat_registers(r);
   register_exchange_and_costing(r);
   register_fiscal(r);
   register_documents(r);

@@ -154,7 +154,7 @@ TEST(DatabaseLists, DefBazyByFolder) {
     int count;
     const char* first;
   };
-  const Case cases[] = {{"", 141, "CENY_DEW"},
+  const Case cases[] = {{"", 149, "CENY_DEW"},
                         {"MAG_01\\", 37, "ANALIZA"},
                         {"C:\\DANE\\ANALIZA\\", 1, "RAPORT"},
                         {"ANALIZA", 37, "ANALIZA"}};

@@ -74,7 +74,7 @@ TEST_F(CheckSys, OptionTwoBuildsTheDatabasesInAnEmptyFolder) {
   EXPECT_EQ(dialogs_->last().timeout_ms, 10000);
 
   auto main = unique(main_tables());
-  EXPECT_EQ(main.size(), 140u) << "141 entries, FAKTURA twice";
+  EXPECT_EQ(main.size(), 148u) << "149 entries, FAKTURA twice";
   auto in_main = catalogued("QEL.DBC");
   std::sort(in_main.begin(), in_main.end());
   std::sort(main.begin(), main.end());
@@ -244,7 +244,7 @@ TEST_F(CheckSys, AMissingContainerMemoRebuildsTheContainerAndKeepsTheRecords) {
   auto kody = open("KODY.DBF");
   ASSERT_TRUE(kody);
   ASSERT_EQ(kody->record_count(), 1u);
-  EXPECT_EQ(catalogued("QEL.DBC").size(), 140u);
+  EXPECT_EQ(catalogued("QEL.DBC").size(), 148u);
 }
 
 TEST_F(CheckSys, AWarehouseOutsideTheListIsVerifiedButNotReindexed) {

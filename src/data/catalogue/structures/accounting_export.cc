@@ -223,6 +223,194 @@ WSKAZNIK_8,N,15,3
 WSKAZNIK_9,N,15,3
 OPIS,C,20
 )"},
+    // The purchase register; each entry carries its own export marks.
+    {"KST", R"(
+DATA,D,8
+TYP_ZAK,N,1
+NUM_EWID,N,6
+DATA_DEK,D,8
+DATA_ZDJ,D,8
+DOKUMENT,C,20
+Z_DNIA,D,8
+TERMIN,D,8
+DNIA,D,8
+DATA_KST,D,8
+MIESIAC,N,2
+ROK,N,4
+DATA_REJ,D,8
+USER,C,4
+WARTOSC_ZL,N,16,2
+VAT_24,N,16,2
+VAT_23,N,16,2
+VAT_22,N,16,2
+VAT_19,N,16,2
+VAT_12,N,16,2
+VAT_09,N,16,2
+VAT_08,N,16,2
+VAT_07,N,16,2
+VAT_06,N,16,2
+VAT_05,N,16,2
+VAT_04,N,16,2
+VAT_03,N,16,2
+VAT_02,N,16,2
+NETTO_24,N,16,2
+NETTO_23,N,16,2
+NETTO_22,N,16,2
+NETTO_19,N,16,2
+NETTO_12,N,16,2
+NETTO_09,N,16,2
+NETTO_08,N,16,2
+NETTO_07,N,16,2
+NETTO_06,N,16,2
+NETTO_05,N,16,2
+NETTO_04,N,16,2
+NETTO_03,N,16,2
+NETTO_02,N,16,2
+NETTO_00,N,16,2
+NETTO_ZW,N,16,2
+NETTO_NP,N,16,2
+KONTRAHENT,N,6
+TRESC,C,50
+DOK_PZ,C,20
+PLATNOSC,C,3
+TYP_KOSZT,C,3
+TYP_LOK,C,3
+)"},
+    // Revenue classes and cost types ("Z") with their accounts.
+    {"TPK", R"(
+KATEGORIA,C,1
+KOD,C,3
+NAZWA,C,40
+KONTO_4,C,15
+KONTO_5,C,15
+KONTO_VAT,C,15
+)"},
+    // A sales document's revenue summed by class while its postings are made.
+    {"HIB_ROB", R"(
+KLASA,C,3
+NUMER,C,3
+WART,N,16,2
+)"},
+    // Export marks of sales headers (S) and cash operations (K), whose own
+    // records keep the structure other installations read: one row per
+    // document, keyed by its identity.
+    {"HIB_ZNAK", R"(
+ZRODLO,C,1
+KLUCZ,C,40
+DATA_DEK,D,8
+DATA_ZDJ,D,8
+SYSTEM,C,3
+)"},
+    // Revenue class and class number of a sales line, by its document and goods.
+    {"HIB_KLS", R"(
+MAGAZYN,N,3
+NUM_EWID,N,6
+DATA,D,8
+TIME_REJ,T,8
+INDEKS,N,8
+KLASA,C,3
+KOD_NUMER,C,3
+)"},
+    // Contractor cards posted in the current export run.
+    {"HIB_KTR", R"(
+RODZAJ,C,1
+KOD,N,6
+DO_HIB,C,1
+)"},
+    // Rows of the printed VAT registers.
+    {"REJ_SPR", R"(
+LICZ_PORZ,N,5
+DATA,D,8
+DATA_S,D,8
+RODZAJ,C,1
+FAKTURA,N,6
+ROK,N,2
+OPIS,C,3
+PLATNIK,N,6
+WARTOSC,N,16,2
+NETTO_24,N,16,2
+NETTO_23,N,16,2
+NETTO_22,N,16,2
+NETTO_19,N,16,2
+NETTO_12,N,16,2
+NETTO_9,N,16,2
+NETTO_8,N,16,2
+NETTO_7,N,16,2
+NETTO_6,N,16,2
+NETTO_5,N,16,2
+NETTO_4,N,16,2
+NETTO_3,N,16,2
+NETTO_2,N,16,2
+NETTO_0,N,16,2
+NETTO_ZW,N,16,2
+NETTO_NP,N,16,2
+VAT_24,N,16,2
+VAT_23,N,16,2
+VAT_22,N,16,2
+VAT_19,N,16,2
+VAT_12,N,16,2
+VAT_9,N,16,2
+VAT_8,N,16,2
+VAT_7,N,16,2
+VAT_6,N,16,2
+VAT_5,N,16,2
+VAT_4,N,16,2
+VAT_3,N,16,2
+VAT_2,N,16,2
+)"},
+    {"REJ_ZAK", R"(
+LICZ_PORZ,N,5
+DATA,D,8
+TYP_ZAK,N,1
+NUM_EWID,N,6
+DATA_DEK,D,8
+DATA_ZDJ,D,8
+DOKUMENT,C,20
+Z_DNIA,D,8
+TERMIN,D,8
+DNIA,D,8
+DATA_KST,D,8
+MIESIAC,N,2
+ROK,N,4
+DATA_REJ,D,8
+USER,C,4
+WARTOSC_ZL,N,16,2
+VAT_24,N,16,2
+VAT_23,N,16,2
+VAT_22,N,16,2
+VAT_19,N,16,2
+VAT_12,N,16,2
+VAT_09,N,16,2
+VAT_08,N,16,2
+VAT_07,N,16,2
+VAT_06,N,16,2
+VAT_05,N,16,2
+VAT_04,N,16,2
+VAT_03,N,16,2
+VAT_02,N,16,2
+NETTO_24,N,16,2
+NETTO_23,N,16,2
+NETTO_22,N,16,2
+NETTO_19,N,16,2
+NETTO_12,N,16,2
+NETTO_09,N,16,2
+NETTO_08,N,16,2
+NETTO_07,N,16,2
+NETTO_06,N,16,2
+NETTO_05,N,16,2
+NETTO_04,N,16,2
+NETTO_03,N,16,2
+NETTO_02,N,16,2
+NETTO_00,N,16,2
+NETTO_ZW,N,16,2
+NETTO_NP,N,16,2
+KONTRAHENT,N,6
+TRESC,C,50
+DOK_PZ,C,20
+PLATNOSC,C,3
+TYP_KOSZT,C,3
+TYP_LOK,C,3
+)"},
 };
 
 }  // namespace

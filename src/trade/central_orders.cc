@@ -197,7 +197,7 @@ FileRead read_xot(Context& cx, const fs::path& path, const fs::path& file) {
   const double num_ewid = open_entry(cx, "ZMA_O", head);
   if (num_ewid <= 0) {
     note.close();
-    return FileRead::Refused;
+    return FileRead::Stopped;
   }
   std::vector<AnswerRow> answer;
   for (const Row& r : *rows) {
@@ -272,13 +272,15 @@ void check_zam_XOT(Context& cx) {
           "Ilość znalezionych plików: " + std::to_string(files.size())))
     return;
   ui::Notice note = cx.dialogs->notice(kWaiting);
-  std::string refused;
+  std::string refused, stopped;
   for (const fs::path& f : files) {
     const auto claimed = claim_file(f);
     if (!claimed) continue;  // another station took it
-    if (read_xot(cx, *claimed, f) == FileRead::Refused) {
+    const FileRead got = read_xot(cx, *claimed, f);
+    if (got == FileRead::Refused || got == FileRead::Stopped) {
       put_back(*claimed, f);
-      refused += (refused.empty() ? "" : ", ") + f.filename().string();
+      std::string& list = got == FileRead::Refused ? refused : stopped;
+      list += (list.empty() ? "" : ", ") + f.filename().string();
       continue;
     }
     settle_file(*claimed, old / (f.stem().string() + "._MC"));
@@ -289,6 +291,10 @@ void check_zam_XOT(Context& cx) {
         "Nie wczytano zamówień centrali, których suma kontrolna lub treść się nie "
         "zgadza (pliki zostały w folderze zam_xot): " +
             refused,
+        "Przykro mi...");
+  if (!stopped.empty())
+    cx.dialogs->tell(
+        "Tabela zamówień zajęta, nie wczytano (pliki zostały w folderze zam_xot): " + stopped,
         "Przykro mi...");
 }
 

@@ -324,7 +324,7 @@ void append_line(Context& cx, const Kind& k, const KebRecord& r, const Header& h
 }
 
 // Pass 2: one header per order, one line per record but kit components.
-void add_orders(Context& cx, const Kind& k, const std::string& tp,
+bool add_orders(Context& cx, const Kind& k, const std::string& tp,
                 const std::vector<KebRecord>& recs) {
   store::Session& s = *cx.session;
   const int pause = note_pause_ms(cx, 2000);
@@ -340,7 +340,7 @@ void add_orders(Context& cx, const Kind& k, const std::string& tp,
     while (end < recs.size() && same_order(first, recs[end])) ++end;
     ui::Notice note = waiting_note(cx, std::string(kWaiting) + " - " + order_key(first), pause);
     Header h;
-    if (!append_header(cx, k, tp, first, h)) return;
+    if (!append_header(cx, k, tp, first, h)) return false;
     for (; i < end; ++i) {
       const KebRecord& r = recs[i];
       const Contract c = line_contract(cx, r);
@@ -351,6 +351,7 @@ void add_orders(Context& cx, const Kind& k, const std::string& tp,
     }
     note.close();
   }
+  return true;
 }
 
 bool name_fits(const fs::path& file, double mg) {
@@ -371,9 +372,10 @@ FileRead one_KEB(Context& cx, const std::string& tp, const fs::path& file) {
   AreaGuard guard(cx);
   const Kind k = kind_of(tp);
   add_contractors(*cx.session, k, p.records);
-  add_orders(cx, k, tp == "D" ? "D" : "O", p.records);
+  const bool whole = add_orders(cx, k, tp == "D" ? "D" : "O", p.records);
+  // Read again, the orders already written would come twice: it counts as read.
   settle_file(*claimed, read_name(file));
-  return FileRead::Read;
+  return whole ? FileRead::Read : FileRead::Stopped;
 }
 
 std::string check_KEB(Context& cx, const std::string& tp) {
@@ -411,6 +413,10 @@ std::string check_KEB(Context& cx, const std::string& tp) {
         break;
       case FileRead::Refused:
         skipped += name + " - błędny zapis, nie wczytano\r";
+        break;
+      case FileRead::Stopped:
+        ++read;
+        skipped += name + " - przerwano (tabela zajęta), sprawdź wczytane zamówienia\r";
         break;
       case FileRead::Gone:
         break;

@@ -24,7 +24,10 @@ namespace qel::trade {
 // record of that index gives the real producer code, unit and VAT rate.
 inline constexpr const char* kKitPlaceholder = "towar typu zestaw";
 
-enum class FileRead { Read, Refused, Gone };
+// Read; Refused: it did not pass its checks, nothing of it written; Gone:
+// another station claimed it first; Stopped: a table lock could not be had
+// midway, the orders before it stand.
+enum class FileRead { Read, Refused, Gone, Stopped };
 
 // tp "O" or "D": reads the waiting files of the kind; the text for the
 // caller to show, "" when there is nothing to show.

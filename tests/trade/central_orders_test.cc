@@ -123,6 +123,18 @@ TEST_F(CentralOrders, AFileWhoseCheckRowFailsStaysAndIsNamed) {
                 std::string(kStem) + ".zmc, " + bad_number + ".zmc");
 }
 
+TEST_F(CentralOrders, AnOrderThatCannotBeEnteredLeavesItsFile) {
+  put(kStem, zmc({zmc_row(1, "ABC", "Filtr", 4, 10.5, 10)}));
+  s().close(s().area_of("ZMA_O"));
+  read_all();
+  EXPECT_TRUE(fs::exists(folder_ / (std::string(kStem) + ".zmc")));
+  EXPECT_FALSE(fs::exists(folder_ / (std::string(kStem) + ".ZMP")));
+  EXPECT_EQ(count("ZMP_O"), 0u);
+  EXPECT_EQ(dialogs_->last().text,
+            "Tabela zamówień zajęta, nie wczytano (pliki zostały w folderze zam_xot): " +
+                std::string(kStem) + ".zmc");
+}
+
 TEST_F(CentralOrders, OnlyTheWarehouseOfTheRuleReads) {
   struct Case {
     const char* rule;

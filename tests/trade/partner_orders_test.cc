@@ -256,6 +256,16 @@ TEST_F(PartnerOrders, AFileThatDoesNotParseIsLeftWhole) {
   EXPECT_FALSE(seek_index(s(), "CN", 100));
 }
 
+TEST_F(PartnerOrders, AnOrderThatCannotBeNumberedStopsTheFile) {
+  put("01abcd_x.cso", keb(order_rec("100", "\"A\"")));
+  s().close(s().area_of("NPR"));
+  EXPECT_EQ(read_all(),
+            "Plików zamówień: 1   Wczytano: 1\rPliki pominięte:\r"
+            "01abcd_x.cso - przerwano (tabela zajęta), sprawdź wczytane zamówienia\r");
+  EXPECT_TRUE(fs::exists(folder_ / "01abcd_x._so")) << "read again, its orders would come twice";
+  EXPECT_EQ(count("ZMA_O"), 0u);
+}
+
 TEST(KebRecord, QuotesWidthsAndMissingFields) {
   const auto r = parse_keb_record("\"ABC\"|12345|x|20240301||||||||||7");
   ASSERT_TRUE(r);

@@ -177,6 +177,7 @@ void GetUsersWindow::general_password() {
   body_->show();
   buttons_["bt_drukuj"]->setVisible(true);
   adjustSize();
+  centre_on_screen(*this);  // grown from the prompt's size where the prompt stood
   if (grid_) grid_->setFocus(Qt::OtherFocusReason);
 }
 

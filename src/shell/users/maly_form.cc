@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 
 namespace qel::shell::users {
 
@@ -20,9 +21,11 @@ void MalyForm::showEvent(QShowEvent* e) {
 void centre_on_screen(QWidget& w) {
   QScreen* screen = w.screen() ? w.screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
+  const QRect area = screen->availableGeometry();
   QRect frame = w.frameGeometry();
-  frame.moveCenter(screen->availableGeometry().center());
-  w.move(frame.topLeft());
+  frame.moveCenter(area.center());
+  // A window bigger than the screen keeps its top left corner on it.
+  w.move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
 }
 
 }  // namespace qel::shell::users

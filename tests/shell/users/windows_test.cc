@@ -6,8 +6,10 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 
 #include "data/console/general_password.h"
@@ -164,6 +166,21 @@ TEST_F(WindowsTest, EnterOrTabChecksTheGeneralPassword) {
       EXPECT_TRUE(w.grid()->isVisible());
     }
   }
+}
+
+// The window grows from the prompt's size to the whole administration.
+TEST_F(WindowsTest, TheUnlockedAdministrationIsCentredOnTheScreen) {
+  v().set("line_haslo", Value(data::hash_admin_identifier("ADM1")));
+  GetUsersWindow w(cx, "QEL");
+  w.open_modal();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QTest::keyClicks(w.password_box(), "adm1");
+  QTest::keyClick(w.password_box(), Qt::Key_Return);
+  ASSERT_TRUE(w.unlocked());
+  const QRect area = w.screen()->availableGeometry();
+  const QRect frame = w.frameGeometry();
+  EXPECT_NEAR(frame.top(), std::max(area.top(), area.center().y() - frame.height() / 2), 1);
+  EXPECT_NEAR(frame.left(), std::max(area.left(), area.center().x() - frame.width() / 2), 1);
 }
 
 TEST_F(WindowsTest, WithoutAGeneralPasswordThePromptSaysWhereToSetIt) {

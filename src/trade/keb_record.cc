@@ -9,7 +9,7 @@ namespace qel::trade {
 namespace {
 
 struct Spec {
-  char type;  // C, N or D
+  char type;  // C text, N number, K code (whole, not negative), D date
   int width;
   int dec;
 };
@@ -18,11 +18,11 @@ struct Spec {
 constexpr Spec kSpec[kKebFields] = {
     {'C', 30, 0}, {'C', 4, 0},  {'C', 4, 0},  {'D', 8, 0},  {'C', 20, 0},  {'C', 20, 0},
     {'C', 20, 0}, {'C', 20, 0}, {'C', 20, 0}, {'C', 30, 0}, {'C', 250, 0}, {'C', 1, 0},
-    {'C', 1, 0},  {'N', 6, 0},  {'C', 1, 0},  {'C', 50, 0}, {'C', 100, 0}, {'C', 50, 0},
-    {'C', 50, 0}, {'C', 14, 0}, {'N', 8, 0},  {'C', 1, 0},  {'C', 20, 0},  {'C', 50, 0},
+    {'C', 1, 0},  {'K', 6, 0},  {'C', 1, 0},  {'C', 50, 0}, {'C', 100, 0}, {'C', 50, 0},
+    {'C', 50, 0}, {'C', 14, 0}, {'K', 8, 0},  {'C', 1, 0},  {'C', 20, 0},  {'C', 50, 0},
     {'C', 50, 0}, {'C', 6, 0},  {'N', 2, 0},  {'C', 12, 0}, {'N', 12, 3},  {'N', 12, 2},
     {'C', 3, 0},  {'N', 12, 2}, {'C', 3, 0},  {'N', 12, 2}, {'C', 3, 0},   {'D', 8, 0},
-    {'C', 7, 0},  {'N', 6, 0},  {'C', 20, 0}, {'D', 8, 0},  {'D', 8, 0}};
+    {'C', 7, 0},  {'K', 6, 0},  {'C', 20, 0}, {'D', 8, 0},  {'D', 8, 0}};
 
 std::vector<std::string> split_values(std::string_view line) {
   std::vector<std::string> out;
@@ -48,9 +48,10 @@ std::optional<KebRecord> parse_keb_record(std::string_view line) {
     const Spec& f = kSpec[i];
     if (f.type == 'C') {
       r.text[i] = text::left(values[i], static_cast<size_t>(f.width));
-    } else if (f.type == 'N') {
+    } else if (f.type == 'N' || f.type == 'K') {
       const auto v = parse_number(values[i], f.width, f.dec);
-      if (!v) return std::nullopt;
+      if (!v || (f.type == 'K' && (*v < 0 || values[i].find('.') != std::string::npos)))
+        return std::nullopt;
       r.number[i] = *v;
     } else {
       const auto d = parse_date8(values[i]);

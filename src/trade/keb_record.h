@@ -2,7 +2,8 @@
 // line of "|"-separated values in Windows-1250. A value may stand in double
 // quotes; a text longer than its field is cut to the field's width; missing
 // trailing fields are empty. Numbers are plain decimals with a point, dates
-// YYYYMMDD.
+// YYYYMMDD; codes (contractor, goods index, contract number) are whole
+// numbers, never negative.
 #pragma once
 #include <array>
 #include <optional>
@@ -69,7 +70,7 @@ struct KebRecord {
 };
 
 // One line (UTF-8) read as a record; nullopt when it has more than 41
-// values, or a number or date that is none or does not fit its field.
+// values, or a number, code or date that is none or does not fit its field.
 std::optional<KebRecord> parse_keb_record(std::string_view line);
 
 }  // namespace qel::trade

@@ -344,8 +344,10 @@ bool add_orders(Context& cx, const Kind& k, const std::string& tp,
     for (; i < end; ++i) {
       const KebRecord& r = recs[i];
       const Contract c = line_contract(cx, r);
-      goods_card(cx, k, r);
-      currency_price(s, r);
+      if (r.n(Keb::indeks) != 0) {  // index 0 is no goods: no card, no price
+        goods_card(cx, k, r);
+        currency_price(s, r);
+      }
       if (kit_component(s, r, kit)) continue;
       append_line(cx, k, r, h, c);
     }

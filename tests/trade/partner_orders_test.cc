@@ -266,6 +266,14 @@ TEST_F(PartnerOrders, AnOrderThatCannotBeNumberedStopsTheFile) {
   EXPECT_EQ(count("ZMA_O"), 0u);
 }
 
+TEST_F(PartnerOrders, IndexZeroGetsNoGoodsCard) {
+  put("01abcd_x.cso", keb(order_rec("0", "\"USLUGA\"")));
+  read_all();
+  EXPECT_EQ(count("ZMP_O"), 1u);
+  EXPECT_FALSE(seek_index(s(), "CN", 0));
+  EXPECT_FALSE(seek_index(s(), "DEW", 0));
+}
+
 TEST(KebRecord, QuotesWidthsAndMissingFields) {
   const auto r = parse_keb_record("\"ABC\"|12345|x|20240301||||||||||7");
   ASSERT_TRUE(r);
@@ -275,9 +283,12 @@ TEST(KebRecord, QuotesWidthsAndMissingFields) {
   EXPECT_EQ(r->n(Keb::kontrahent), 7);
   EXPECT_EQ(r->t(Keb::waluta_s), "") << "missing trailing fields are empty";
   EXPECT_TRUE(r->d(Keb::fakt_ds).empty());
-  EXPECT_EQ(parse_keb_record("|||||||||||||-1")->n(Keb::kontrahent), -1);
-  EXPECT_FALSE(parse_keb_record("|||||||||||||1234567")) << "N(6) overflows";
-  EXPECT_FALSE(parse_keb_record("|||||||||||||1e3"));
+  EXPECT_EQ(parse_keb_record("||||||||||||||||||||||||||-1")->n(Keb::vat), -1) << "exempt";
+  EXPECT_EQ(parse_keb_record("||||||||||||||||||||||||||||2.0005")->n(Keb::ilosc), 2.001);
+  for (const char* bad :
+       {"|||||||||||||1234567", "|||||||||||||1e3", "|||||||||||||-1", "|||||||||||||1.5",
+        "||||||||||||||||||||123456789", "||||||||||||||||||||||||||100", "|||2024031"})
+    EXPECT_FALSE(parse_keb_record(bad)) << bad;
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
-// The accounting export: account forms, file names, the day files read back
-// by an outside DBF reader (python3-dbf), the marks and their removal.
+// The accounting export and the VAT registers: account forms, file names,
+// the day and register files read back by an outside DBF reader
+// (python3-dbf), the marks and their removal, the printed registers read
+// back from their PDFs.
 #include "trade/accounting_export.h"
 
+#include <QGuiApplication>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -9,6 +12,7 @@
 
 #include "platform/text/format.h"
 #include "trade/trade_fixture.h"
+#include "trade/vat_registers.h"
 
 namespace qel::trade {
 namespace {
@@ -89,7 +93,9 @@ class AccountingExportTest : public testing::TradeTest {
                 {"wartosc_zl", Value(gross, 2)},
                 {"kontrahent", Value(supplier, 0)},
                 {"tresc", Value("Materiały biurowe")},
-                {"typ_koszt", Value("K1")}};
+                {"typ_koszt", Value("K1")},
+                {"miesiac", Value(day.month())},
+                {"rok", Value(day.year())}};
     f.insert(f.end(), amounts.begin(), amounts.end());
     add("KST", f);
   }
@@ -283,6 +289,152 @@ TEST_F(AccountingExportTest, BusyWorkTableMarksNothing) {
   EXPECT_EQ(last_title(), "Brak dostępu do plików");
   EXPECT_FALSE(fs::exists(dir_.path() / "deks" / "FS040531.HIB"));
   EXPECT_EQ(marks("S"), std::vector<Date>{});
+}
+
+// The register files and printouts over the same documents, with a
+// purchase at 5 % and one at 8 % beside the sales at 5 %, 8 % and 23 %.
+class VatRegisters : public AccountingExportTest {
+ protected:
+  void SetUp() override {
+    if (!QCoreApplication::instance()) {
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+      static int argc = 1;
+      static char name[] = "trade_tests";
+      static char* argv[] = {name, nullptr};
+      static QGuiApplication app(argc, argv);
+    }
+    start_ = fs::current_path();
+    AccountingExportTest::SetUp();
+    cx_.vars->set("qel_reports_dir", Value(std::string(QEL_SOURCE_DIR) + "/reports"));
+    cx_.vars->set("hib_rejzak", Value((dir_.path() / "rejestry").string()));
+    fill();
+    purchase(8, 2, 12, 42, {{"netto_05", Value(40.0, 2)}, {"vat_05", Value(2.0, 2)}});
+    purchase(9, 3, 12, 54, {{"netto_08", Value(50.0, 2)}, {"vat_08", Value(4.0, 2)}});
+    purchase(10, 1, 12, 54, {{"netto_08", Value(50.0, 2)}, {"vat_08", Value(4.0, 2)}});
+    purchase(11, 4, 12, 10, {});
+    purchase(12, 5, 3, 10, {});
+  }
+  void TearDown() override { fs::current_path(start_); }
+
+  std::string pdf_text(const fs::path& pdf) {
+    const std::string cmd = "pdftotext -layout '" + pdf.string() + "' -";
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+      char buf[4096];
+      for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+      pclose(p);
+    }
+    return out;
+  }
+  // The rows of a register file as "field=value" texts, through python3-dbf.
+  std::vector<std::string> rows_of(const fs::path& file, const std::string& fields) {
+    std::ofstream(dir_.path() / "rows.py")
+        << "import sys, dbf\nt = dbf.Table(sys.argv[1])\nt.open()\n"
+           "print('CP ' + t.codepage.name)\nfor r in t:\n"
+           "    print(' '.join('%s=%s' % (f, str(r[f]).strip()) for f in "
+           "sys.argv[2].split(',')))\n";
+    const fs::path copy = dir_.path() / "copy.dbf";
+    fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+    std::vector<std::string> out;
+    const std::string cmd = "/usr/bin/python3 '" + (dir_.path() / "rows.py").string() + "' '" +
+                            copy.string() + "' " + fields;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+      char buf[1024];
+      while (fgets(buf, sizeof buf, p)) {
+        std::string line = buf;
+        if (!line.empty() && line.back() == '\n') line.pop_back();
+        out.push_back(line);
+      }
+      pclose(p);
+    }
+    return out;
+  }
+  fs::path start_;
+};
+
+TEST_F(VatRegisters, MonthFilesNumberEachRegisterAndFillEveryRate) {
+  gen_rejzak(cx_, 5, 2024);
+  EXPECT_EQ(last_title(), "Gotowe...");
+  const fs::path dir = dir_.path() / "rejestry";
+  for (const char* t : {"REJ_SPR.DBF", "REJ_ZAK.DBF", "REJ_ADR.DBF"}) {
+    std::ifstream in(dir / t, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(bytes.size(), 32u) << t;
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x03) << t;
+    EXPECT_EQ(static_cast<unsigned char>(bytes[29]), 0x64) << t;
+  }
+  // Types 1, 2 and 3 in registers 1, 2, 3, each from 1; types 4 and 5 in none.
+  const std::vector<std::string> zak =
+      rows_of(dir / "REJ_ZAK.DBF", "rejestr,pozycja,dokument,netto_5,vat_5,netto_8,vat_8");
+  const std::vector<std::string> want_zak = {
+      "CP cp852",
+      "rejestr=1 pozycja=1 dokument=F/5/2024 netto_5=0.0 vat_5=0.0 netto_8=0.0 vat_8=0.0",
+      "rejestr=2 pozycja=1 dokument=F/8/2024 netto_5=40.0 vat_5=2.0 netto_8=0.0 vat_8=0.0",
+      "rejestr=3 pozycja=1 dokument=F/9/2024 netto_5=0.0 vat_5=0.0 netto_8=50.0 vat_8=4.0",
+      "rejestr=1 pozycja=2 dokument=F/10/2024 netto_5=0.0 vat_5=0.0 netto_8=50.0 vat_8=4.0"};
+  EXPECT_EQ(zak, want_zak);
+  const std::vector<std::string> spr =
+      rows_of(dir / "REJ_SPR.DBF", "rejestr,pozycja,dokument,netto_5,vat_5,vat_8,vat_23");
+  const std::vector<std::string> want_spr = {
+      "CP cp852",
+      "rejestr=11 pozycja=1 dokument=123/24/A netto_5=100.0 vat_5=5.0 vat_8=16.0 vat_23=23.0",
+      "rejestr=11 pozycja=2 dokument=124/24/A netto_5=0.0 vat_5=0.0 vat_8=0.0 vat_23=23.0"};
+  EXPECT_EQ(spr, want_spr);
+  const std::vector<std::string> adr = rows_of(dir / "REJ_ADR.DBF", "rejestr,pozycja,konto");
+  EXPECT_EQ(adr.size(), 1u + 4 + 2);
+  EXPECT_EQ(adr.back(), "rejestr=11 pozycja=2 konto=201-0000-012345");
+}
+
+TEST_F(VatRegisters, PrintedRegistersTotalEachRate) {
+  const fs::path sales = dir_.path() / "rej_spr.pdf";
+  ASSERT_TRUE(rej_spr_pdf(cx_, day, day, 1, sales));
+  EXPECT_EQ(var("nt_5"), 100);
+  EXPECT_EQ(var("vt_8"), 16);
+  EXPECT_EQ(var("vt_23"), 46);
+  const std::string s1 = pdf_text(sales);
+  EXPECT_NE(s1.find("REJESTR SPRZEDAŻY VAT"), std::string::npos) << s1;
+  for (const char* want : {"5%", "100,00", "5,00", "8%", "200,00", "16,00", "46,00"})
+    EXPECT_NE(s1.find(want), std::string::npos) << want << "\n" << s1;
+
+  const fs::path buys = dir_.path() / "rej_zak.pdf";
+  ASSERT_TRUE(rej_zak_pdf(cx_, day, day, 0, 1, "M", buys));
+  EXPECT_EQ(var("nt_5"), 40);
+  EXPECT_EQ(var("nt_8"), 100);
+  EXPECT_EQ(var("vt_8"), 8);
+  EXPECT_EQ(var("vt_7"), 7);
+  const std::string s2 = pdf_text(buys);
+  EXPECT_NE(s2.find("wszystkie zakupy"), std::string::npos) << s2;
+  for (const char* want : {"40,00", "2,00", "100,00", "8,00", "Materiały biurowe"})
+    EXPECT_NE(s2.find(want), std::string::npos) << want << "\n" << s2;
+  EXPECT_EQ(s2.find("F/11/2024"), std::string::npos) << "type 4 lies outside scope 1";
+  EXPECT_EQ(fs::current_path(), dir_.path());
+}
+
+TEST_F(VatRegisters, BusyWorkTableAndContractorTexts) {
+  Context other(std::make_shared<TestClock>(cx_.clock().now()));
+  other.set_data_dir(dir_.path());
+  vars::attach_vars(other);
+  store::attach_session(other);
+  store::UseOptions uo;
+  uo.mode = store::OpenMode::Exclusive;
+  ASSERT_TRUE(other.session->use(dir_.path() / "REJ_SPR", uo));
+  EXPECT_FALSE(rej_spr_pdf(cx_, day, day, 1, dir_.path() / "x.pdf"));
+  EXPECT_EQ(last_message(), "Spróbuj ponownie za chwilę...");
+  EXPECT_FALSE(fs::exists(dir_.path() / "x.pdf"));
+
+  ASSERT_TRUE(s().append_blank("ODB"));
+  ASSERT_TRUE(s().replace("ODB", {{"kod", Value(57)},
+                                  {"nazwa_1", Value("Firma  ")},
+                                  {"nazwa_2", Value("Łódź")},
+                                  {"nip", Value("123-45-67-890")},
+                                  {"bank_1", Value("B1")},
+                                  {"bank_3", Value("B3")}}));
+  s().select("FAKT");
+  EXPECT_EQ(rej_kli(cx_, "O", 57, "O"), "[57] Firma Łódź");
+  EXPECT_EQ(rej_kli(cx_, "O", 57, "K"), "B3 B1");
+  EXPECT_EQ(text::rtrim(rej_kli(cx_, "O", 57, "N")), "123-45-67-890");
+  EXPECT_EQ(rej_kli(cx_, "O", 58, "O"), "");
+  EXPECT_EQ(s().current(), s().area_of("FAKT"));
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ std::optional<Row> parse_row(const std::string& l) {
   const auto lp = parse_number(cols(l, 0, 6), 6, 0), qty = parse_number(cols(l, 79, 10), 10, 3),
              price = parse_number(cols(l, 90, 12), 12, 2),
              ind = parse_number(cols(l, 105, 8), 8, 0);
-  if (!lp || !qty || !price || !ind || *lp < 0 || *ind < 0) return std::nullopt;
+  // A row numbered 0 would stand outside the check sum.
+  if (!lp || !qty || !price || !ind || *lp <= 0 || *ind < 0) return std::nullopt;
   r.lp = *lp;
   r.code = text::rtrim(shell::lib::from_win_bytes(cols(l, 7, 20)));
   r.name = text::alltrim(shell::lib::from_win_bytes(cols(l, 28, 50)));

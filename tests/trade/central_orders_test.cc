@@ -111,7 +111,12 @@ TEST_F(CentralOrders, AFileWhoseCheckRowFailsStaysAndIsNamed) {
   std::string row = zmc_row(1, "ABC", "Filtr", 4, 10.5, 0);
   row.replace(80, 10, "   4,000  ");
   put(bad_number, zmc({row}));
+  const std::string unnumbered = "20240304120000_000044_000777";
+  const std::string counted = zmc_row(1, "ABC", "Filtr", 1, 1, 0);
+  put(unnumbered, counted + "\r\n" + zmc_row(0, "ABC", "Filtr", 4, 1, 0) + "\r\n" +
+                      shell::lib::check_row(1, shell::lib::row_sum(text::rtrim(counted))) + "\r\n");
   read_all();
+  EXPECT_TRUE(fs::exists(folder_ / (unnumbered + ".zmc"))) << "a row outside the check sum";
   EXPECT_TRUE(fs::exists(folder_ / (std::string(kStem) + ".zmc")));
   EXPECT_TRUE(fs::exists(folder_ / (bad_number + ".zmc")));
   EXPECT_EQ(count("ZMA_O"), 0u);
@@ -120,7 +125,7 @@ TEST_F(CentralOrders, AFileWhoseCheckRowFailsStaysAndIsNamed) {
   EXPECT_EQ(dialogs_->last().text,
             "Nie wczytano zamówień centrali, których suma kontrolna lub treść się nie zgadza "
             "(pliki zostały w folderze zam_xot): " +
-                std::string(kStem) + ".zmc, " + bad_number + ".zmc");
+                std::string(kStem) + ".zmc, " + bad_number + ".zmc, " + unnumbered + ".zmc");
 }
 
 TEST_F(CentralOrders, AnOrderThatCannotBeEnteredLeavesItsFile) {

@@ -26,43 +26,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kNone = "000-0000-000000";
 
-// A table of the main database under its alias for the time of a call:
-// one already open is used as it is and left open.
-class Table {
- public:
-  Table(Context& cx, std::string alias, const char* file, bool exclusive)
-      : s_(*cx.session), alias_(std::move(alias)) {
-    if (s_.area_of(alias_)) {
-      ok_ = true;
-      return;
-    }
-    s_.select(0);
-    data::DbcRequest r;
-    r.baza = "QEL";
-    r.a_plik = file;
-    r.stato = exclusive ? "E" : "S";
-    r.ali = alias_;
-    ok_ = own_ = data::open_dbc(cx, r);
-  }
-  ~Table() {
-    if (own_)
-      if (const int a = s_.area_of(alias_)) s_.close(a);
-  }
-  Table(const Table&) = delete;
-  Table& operator=(const Table&) = delete;
-  bool ok() const { return ok_; }
-
- private:
-  store::Session& s_;
-  std::string alias_;
-  bool ok_ = false;
-  bool own_ = false;
-};
-
 std::string zero(double n, int width) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%0*lld", width, static_cast<long long>(n));
-  return b;
+  return zero_filled(n, width);
 }
 
 // YY.MM.DD
@@ -268,6 +233,36 @@ bool ready_folder(const std::string& folder) {
 
 }  // namespace
 
+MainTable::MainTable(Context& cx, std::string alias, const char* file, bool exclusive)
+    : s_(*cx.session), alias_(std::move(alias)) {
+  if (s_.area_of(alias_)) {
+    ok_ = true;
+    return;
+  }
+  s_.select(0);
+  data::DbcRequest r;
+  r.baza = "QEL";
+  r.a_plik = file;
+  r.stato = exclusive ? "E" : "S";
+  r.ali = alias_;
+  ok_ = own_ = data::open_dbc(cx, r);
+}
+
+MainTable::~MainTable() {
+  if (own_)
+    if (const int a = s_.area_of(alias_)) s_.close(a);
+}
+
+std::string zero_filled(double n, int width) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%0*lld", width, static_cast<long long>(n));
+  return b;
+}
+
+std::string sales_line_key(double num_ewid, Date d, DateTime registered) {
+  return text::str(num_ewid, 6) + d.dtos() + stamp(registered);
+}
+
 std::string def_knt(Context& cx, const std::string& kind, double code) {
   std::string syn, an;
   if (kind == "O") {
@@ -296,16 +291,16 @@ std::string posting_file_name(Context& cx, const std::string& prefix, Date day) 
 
 void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& folder) {
   store::Session& s = *cx.session;
-  Table rob(cx, "HIB_ROB", "HIB_ROB", true);
+  MainTable rob(cx, "HIB_ROB", "HIB_ROB", true);
   if (!rob.ok()) {
     if (cx.dialogs)
       cx.dialogs->tell("Nie mogę wygenerować dekretów sprzedaży, spróbuj ponownie...",
                        "Brak dostępu");
     return;
   }
-  Table marks_table(cx, "HIB_ZNAK", "HIB_ZNAK", false);
-  Table classes(cx, "HIB_KLS", "HIB_KLS", false);
-  Table types_table(cx, "TPK", "TPK", false);
+  MainTable marks_table(cx, "HIB_ZNAK", "HIB_ZNAK", false);
+  MainTable classes(cx, "HIB_KLS", "HIB_KLS", false);
+  MainTable types_table(cx, "TPK", "TPK", false);
   if (!marks_table.ok() || !is_open(s, "FAKT")) return;
   Marks marks(s, "S");
   const Types types = read_types(s);
@@ -321,16 +316,14 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
     for (s.go_top("OBR"); !s.eof("OBR"); s.skip(1, "OBR")) {
       const Date d = date_of(s, "OBR", "data");
       if (d < from || d > to) continue;
-      lines[text::str(num(s, "OBR", "num_ewid"), 6) + d.dtos() +
-            stamp(val(s, "OBR", "time_rej").datetime())]
+      lines[sales_line_key(num(s, "OBR", "num_ewid"), d, val(s, "OBR", "time_rej").datetime())]
           .push_back(s.recno("OBR"));
     }
   std::map<std::string, std::pair<std::string, std::string>> line_class;
   if (classes.ok())
     for (s.go_top("HIB_KLS"); !s.eof("HIB_KLS"); s.skip(1, "HIB_KLS"))
-      line_class[text::str(num(s, "HIB_KLS", "num_ewid"), 6) +
-                 date_of(s, "HIB_KLS", "data").dtos() +
-                 stamp(val(s, "HIB_KLS", "time_rej").datetime()) +
+      line_class[sales_line_key(num(s, "HIB_KLS", "num_ewid"), date_of(s, "HIB_KLS", "data"),
+                                val(s, "HIB_KLS", "time_rej").datetime()) +
                  text::str(num(s, "HIB_KLS", "indeks"), 8)] = {
           text::alltrim(txt(s, "HIB_KLS", "klasa")), text::alltrim(txt(s, "HIB_KLS", "kod_numer"))};
 
@@ -365,8 +358,8 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
       const double gross = num(s, "FAKT", "wartosc");
       const double payer = num(s, "FAKT", "platnik");
       const Date due = date_of(s, "FAKT", "termin");
-      const std::string doc = text::str(num(s, "FAKT", "num_ewid"), 6) + day.dtos() +
-                              stamp(val(s, "FAKT", "time_rej").datetime());
+      const std::string doc =
+          sales_line_key(num(s, "FAKT", "num_ewid"), day, val(s, "FAKT", "time_rej").datetime());
 
       // Revenue by class, and the VAT of each rate on the rate's net total.
       s.zap("HIB_ROB");
@@ -417,8 +410,8 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
 void dekrz(Context& cx, ExportRun& run, Date from, Date to, double no_from, double no_to,
            const std::string& folder) {
   store::Session& s = *cx.session;
-  Table kst(cx, "KST", "KST", false);
-  Table types_table(cx, "TPK", "TPK", false);
+  MainTable kst(cx, "KST", "KST", false);
+  MainTable types_table(cx, "TPK", "TPK", false);
   if (!kst.ok()) return;
   const Types types = read_types(s);
   const int kod_pos = static_cast<int>(var_num(cx, "hib_kod_zak"));
@@ -507,8 +500,8 @@ void dekrz(Context& cx, ExportRun& run, Date from, Date to, double no_from, doub
 
 void dekrk(Context& cx, ExportRun& run, Date from, Date to, const std::string& folder) {
   store::Session& s = *cx.session;
-  Table opk(cx, "OPK", "OPER_KAS", false);
-  Table marks_table(cx, "HIB_ZNAK", "HIB_ZNAK", false);
+  MainTable opk(cx, "OPK", "OPER_KAS", false);
+  MainTable marks_table(cx, "HIB_ZNAK", "HIB_ZNAK", false);
   if (!opk.ok() || !marks_table.ok()) return;
   Marks marks(s, "K");
   const std::string karty = setting(cx, "hib_karty", kNone);
@@ -648,7 +641,7 @@ void deks_hib(Context& cx, Date from, Date to, double no_from, double no_to, boo
   store::Session& s = *cx.session;
   ExportRun run;
   run.today = cx.clock().today();
-  Table hib(cx, "HIB", "HIB", true);
+  MainTable hib(cx, "HIB", "HIB", true);
   if (!hib.ok()) {
     if (cx.dialogs)
       cx.dialogs->tell("Nie mogę wygenerować dekretów, możliwe że robi to właśnie ktoś inny",
@@ -656,7 +649,7 @@ void deks_hib(Context& cx, Date from, Date to, double no_from, double no_to, boo
     return;
   }
   s.zap("HIB");
-  Table cards(cx, "HIB_KTR", "HIB_KTR", true);
+  MainTable cards(cx, "HIB_KTR", "HIB_KTR", true);
   if (cards.ok()) s.zap("HIB_KTR");
   const std::string deks = setting(cx, "hib_deks", "");
   const std::string dekz = setting(cx, "hib_dekz", "");
@@ -693,7 +686,7 @@ namespace {
 
 int unmark(Context& cx, const std::string& source, Date day) {
   store::Session& s = *cx.session;
-  Table t(cx, "HIB_ZNAK", "HIB_ZNAK", false);
+  MainTable t(cx, "HIB_ZNAK", "HIB_ZNAK", false);
   if (!t.ok()) return 0;
   int n = 0;
   for (s.go_top("HIB_ZNAK"); !s.eof("HIB_ZNAK"); s.skip(1, "HIB_ZNAK"))
@@ -719,7 +712,7 @@ int dekrk2(Context& cx, Date day) {
 int dekrz2(Context& cx, Date day) {
   AreaGuard guard(cx);
   store::Session& s = *cx.session;
-  Table t(cx, "KST", "KST", false);
+  MainTable t(cx, "KST", "KST", false);
   if (!t.ok()) return 0;
   int n = 0;
   for (s.go_top("KST"); !s.eof("KST"); s.skip(1, "KST"))
@@ -763,7 +756,7 @@ void register_accounting_export(Registry& r) {
     AreaGuard guard(cx);
     ExportRun run;
     run.today = cx.clock().today();
-    Table hib(cx, "HIB", "HIB", true);
+    MainTable hib(cx, "HIB", "HIB", true);
     if (hib.ok()) body(run);
     return Value(run.files);
   };

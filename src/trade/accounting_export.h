@@ -61,6 +61,30 @@ void deks_hib2(Context& cx, Date day, bool sales, bool purchases, bool cash);
 // The chart files alone, with every card of the kinds asked.
 void def_hib(Context& cx, bool customers, bool suppliers, bool workers);
 
+// A table of the main database under its alias for the time of a call; one
+// already open is used as it is and left open.
+class MainTable {
+ public:
+  MainTable(Context& cx, std::string alias, const char* file, bool exclusive);
+  ~MainTable();
+  MainTable(const MainTable&) = delete;
+  MainTable& operator=(const MainTable&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  store::Session& s_;
+  std::string alias_;
+  bool ok_ = false;
+  bool own_ = false;
+};
+
+// A sales document's identity as its lines carry it: entry number, date and
+// registration time.
+std::string sales_line_key(double num_ewid, Date d, DateTime registered);
+
+// The number with leading zeros ("007").
+std::string zero_filled(double n, int width);
+
 // Every procedure above under its name.
 void register_accounting_export(Registry& r);
 

@@ -29,51 +29,12 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string zero(double n, int width) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%0*lld", width, static_cast<long long>(n));
-  return b;
-}
-
-std::string stamp(DateTime t) {
-  return t.date().dtos() + zero(t.msecs() / 1000, 5);
+  return zero_filled(n, width);
 }
 
 Date date_of(store::Session& s, const char* alias, const char* field) {
   return val(s, alias, field).date();
 }
-
-// A table of the main database for the time of a call (one already open
-// is used and left open).
-class Table {
- public:
-  Table(Context& cx, std::string alias, const char* file, bool exclusive)
-      : s_(*cx.session), alias_(std::move(alias)) {
-    if (s_.area_of(alias_)) {
-      ok_ = true;
-      return;
-    }
-    s_.select(0);
-    data::DbcRequest r;
-    r.baza = "QEL";
-    r.a_plik = file;
-    r.stato = exclusive ? "E" : "S";
-    r.ali = alias_;
-    ok_ = own_ = data::open_dbc(cx, r);
-  }
-  ~Table() {
-    if (own_)
-      if (const int a = s_.area_of(alias_)) s_.close(a);
-  }
-  Table(const Table&) = delete;
-  Table& operator=(const Table&) = delete;
-  bool ok() const { return ok_; }
-
- private:
-  store::Session& s_;
-  std::string alias_;
-  bool ok_ = false;
-  bool own_ = false;
-};
 
 // Net and VAT of a document per rate suffix ("23", "0", "zw", "np").
 struct Rates {
@@ -98,8 +59,8 @@ std::map<std::string, Rates> sales_rates(store::Session& s, Date from, Date to) 
     if (d < from || d > to) continue;
     const std::string suffix = suffix_of(num(s, "OBR", "vat"));
     if (suffix.empty()) continue;
-    const std::string key = text::str(num(s, "OBR", "num_ewid"), 6) + d.dtos() +
-                            stamp(val(s, "OBR", "time_rej").datetime());
+    const std::string key =
+        sales_line_key(num(s, "OBR", "num_ewid"), d, val(s, "OBR", "time_rej").datetime());
     out[key].net[suffix] += r2(num(s, "OBR", "ilosc") * num(s, "OBR", "cenar"));
   }
   for (auto& [key, r] : out)
@@ -111,8 +72,8 @@ std::map<std::string, Rates> sales_rates(store::Session& s, Date from, Date to) 
 }
 
 std::string sales_key(store::Session& s) {
-  return text::str(num(s, "FAKT", "num_ewid"), 6) + date_of(s, "FAKT", "data").dtos() +
-         stamp(val(s, "FAKT", "time_rej").datetime());
+  return sales_line_key(num(s, "FAKT", "num_ewid"), date_of(s, "FAKT", "data"),
+                        val(s, "FAKT", "time_rej").datetime());
 }
 
 // The source mark of a sales header (HIB_ZNAK), "" for our own.
@@ -281,8 +242,8 @@ void gen_rejzak(Context& cx, int month, int year) {
     }
   }
   const DateTime when = cx.clock().now();
-  Table kst(cx, "KST", "KST", false);
-  Table marks(cx, "HIB_ZNAK", "HIB_ZNAK", false);
+  MainTable kst(cx, "KST", "KST", false);
+  MainTable marks(cx, "HIB_ZNAK", "HIB_ZNAK", false);
   if (kst.ok()) {
     std::map<int, int> positions;
     const auto entries = records(
@@ -387,7 +348,7 @@ bool fill_rej_spr(Context& cx, Date from, Date to, int option) {
   zero_totals(cx);
   set_var(cx, "full_rap", Value(option == 1));
   if (!is_open(s, "FAKT")) return true;
-  Table marks(cx, "HIB_ZNAK", "HIB_ZNAK", false);
+  MainTable marks(cx, "HIB_ZNAK", "HIB_ZNAK", false);
   const auto foreign = foreign_sales(s);
   const auto rates = sales_rates(s, from, to);
   const auto headers = records(
@@ -423,7 +384,7 @@ bool fill_rej_zak(Context& cx, Date from, Date to, int option, int scope,
   if (!open_work(cx, "REJ_ZAK")) return false;
   zero_totals(cx);
   set_var(cx, "full_rap", Value(option == 1));
-  Table kst(cx, "KST", "KST", false);
+  MainTable kst(cx, "KST", "KST", false);
   if (!kst.ok()) return true;
   auto in_period = [&] {
     if (period_kind == "M")

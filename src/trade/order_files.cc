@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/store/paths.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
@@ -14,6 +15,10 @@
 namespace qel::trade {
 
 namespace fs = std::filesystem;
+
+fs::path data_path(Context& cx, const std::string& p) {
+  return store::find_case_insensitive(store::native_path(cx.data_dir(), p));
+}
 
 std::vector<fs::path> files_with_ext(const fs::path& dir, std::string_view ext) {
   std::vector<fs::path> out;

@@ -16,6 +16,10 @@
 
 namespace qel::trade {
 
+// A path as the settings write it ("c:\\import", "zam_xot\\x.zmc"), found
+// without regard to letter case, relative ones in the data folder.
+std::filesystem::path data_path(Context& cx, const std::string& p);
+
 // Regular files of `dir` whose extension is `ext` (".cso"), letter case
 // ignored, in name order.
 std::vector<std::filesystem::path> files_with_ext(const std::filesystem::path& dir,

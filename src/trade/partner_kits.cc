@@ -4,7 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include "platform/store/paths.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -79,7 +78,7 @@ bool define_kit(store::Session& s, const std::vector<KitRow>& run) {
 }  // namespace
 
 void check_zest_KEB(Context& cx, const std::string& folder) {
-  const fs::path dir = store::native_path(cx.data_dir(), text::alltrim(folder));
+  const fs::path dir = data_path(cx, text::alltrim(folder));
   const std::vector<fs::path> files = files_with_ext(dir, ".csz");
   if (files.empty()) return;
   store::Session& s = *cx.session;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/store/paths.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -384,7 +383,7 @@ std::string check_KEB(Context& cx, const std::string& tp) {
   shell::settings::read_group(cx, shell::settings::groups::kImpz);
   const std::string folder = text::alltrim(var_text(cx, "impz_pth"));
   const std::string shown = folder.empty() || folder.back() == '\\' ? folder : folder + "\\";
-  const fs::path dir = store::native_path(cx.data_dir(), folder);
+  const fs::path dir = data_path(cx, folder);
   const std::vector<fs::path> files = files_with_ext(dir, tp == "D" ? ".csd" : ".cso");
   if (files.empty()) return "Nie znaleziono żadnych plików z zamówieniami w lokalizacji: " + shown;
   const double mg = var_num(cx, "mag_akt", 1);

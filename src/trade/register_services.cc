@@ -1,7 +1,6 @@
 #include "trade/register_services.h"
 
 #include "platform/core/registry.h"
-#include "platform/store/paths.h"
 #include "trade/accounting_export.h"
 #include "trade/central_orders.h"
 #include "trade/contractor_exchange.h"
@@ -9,6 +8,7 @@
 #include "trade/duplicates.h"
 #include "trade/fiscal_invoice.h"
 #include "trade/invoice_cursor.h"
+#include "trade/order_files.h"
 #include "trade/partner_kits.h"
 #include "trade/partner_orders.h"
 #include "trade/payments.h"
@@ -115,8 +115,7 @@ void register_sync_and_checks(Registry& r) {
 void register_order_files(Registry& r) {
   r.add("check_KEB", [](Context& cx, A a) { return Value(check_KEB(cx, a.text(0))); });
   r.add("one_KEB", [](Context& cx, A a) {
-    return Value(one_KEB(cx, a.text(0), store::native_path(cx.data_dir(), a.text(1))) ==
-                 FileRead::Read);
+    return Value(one_KEB(cx, a.text(0), data_path(cx, a.text(1))) == FileRead::Read);
   });
   r.add("check_zest_KEB", [](Context& cx, A a) {
     check_zest_KEB(cx, a.text(0));
@@ -127,8 +126,7 @@ void register_order_files(Registry& r) {
     return Value(true);
   });
   r.add("one_XOT", [](Context& cx, A a) {
-    return Value(one_XOT(cx, a.text(0), store::native_path(cx.data_dir(), a.text(1))) ==
-                 FileRead::Read);
+    return Value(one_XOT(cx, a.text(0), data_path(cx, a.text(1))) == FileRead::Read);
   });
   r.add("get_ind", [](Context& cx, A a) { return Value(get_ind(cx, a.text(0), a.text(1)), 0); });
   r.add("get_rez",

@@ -190,5 +190,19 @@ TEST_F(CentralOrders, ReserveRule) {
   EXPECT_EQ(get_rez(cx_, 99, 4), 0) << "no stock card";
 }
 
+TEST_F(CentralOrders, ReachedByNameWithTheSystemsPaths) {
+  for (const char* name : {"check_KEB", "one_KEB", "check_zest_KEB", "check_zam_XOT"})
+    EXPECT_TRUE(cx_.registry().has(name)) << name;
+  card(10, {{"stan", Value(5, 3)}, {"stan_dp", Value(5, 3)}});
+  put(kStem, zmc({zmc_row(1, "ABC", "Filtr", 2, 1, 10)}));
+  std::vector<Value> file = {Value("O"), Value("ZAM_XOT\\" + std::string(kStem) + ".zmc")};
+  EXPECT_TRUE((*cx_.registry().find("one_XOT"))(cx_, file).logical());
+  EXPECT_TRUE(fs::exists(folder_ / (std::string(kStem) + ".ZMP")));
+  std::vector<Value> rez = {Value(10), Value(4)};
+  EXPECT_EQ((*cx_.registry().find("get_rez"))(cx_, rez).number(), 3);
+  std::vector<Value> code = {Value("abc")};
+  EXPECT_EQ((*cx_.registry().find("get_ind"))(cx_, code).number(), 0 + get_ind(cx_, "ABC"));
+}
+
 }  // namespace
 }  // namespace qel::trade

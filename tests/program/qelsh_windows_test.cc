@@ -43,6 +43,20 @@ TEST_F(QelshWindows, CreatedWindowSavesWhatItsFieldsWereGiven) {
   EXPECT_EQ(r.out, "525-000-11-22 17\n525-000-11-22\n");
 }
 
+// The installation settings come from qel.ini beside qelsh, with drive c:
+// beside it unless qel.ini maps it, as the program has them.
+TEST_F(QelshWindows, InstallationSettingsComeFromQelIniBesideIt) {
+  const std::filesystem::path bin = dir / "bin";
+  std::filesystem::create_directories(bin);
+  std::filesystem::copy_file(QEL_QELSH, bin / "qelsh");
+  testkit::write_file(bin / "qel.ini", "line_kod_wp = wiersz\n");
+  Ran r = testkit::run_qelsh(bin / "qelsh", dir.path(), "",
+                             "? line_kod_wp\n? qel_drive_c == '" + (bin / "c").string() + "'\n",
+                             true);
+  ASSERT_EQ(r.rc, 0) << r.err;
+  EXPECT_EQ(r.out, "wiersz\n.T.\n");
+}
+
 TEST_F(QelshWindows, DoNameOpensTheWindowHiddenUnderItsName) {
   data::testing::copy_built_folder(dir.path());
   Ran r = qelsh("",

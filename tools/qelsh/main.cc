@@ -88,6 +88,7 @@ int run(const Options& o, const std::filesystem::path& program_dir) {
   cx.windows = std::make_shared<qel::ui::WindowRegistry>();
   cx.dialogs = std::make_shared<qel::qelsh::ConsoleDialogs>(stderr, o.answer, o.reply);
   qel::qelsh::register_procedures(cx, program_dir);
+  qel::qelsh::load_installation(cx, program_dir);
   qel::ui::attach_objects(cx);
   bool handler = false;
   if (o.handler.value_or(runs_check_sys(statements))) {

@@ -7,6 +7,8 @@ const char* const kUsage =
     "             [--answer yes|no|ok|cancel] [--reply text]\n"
     "Runs statements of the store's command interpreter in the current folder.\n"
     "Without -c, statements are read from standard input, one per line.\n"
+    "The installation settings come from qel.ini beside qelsh, as the program's\n"
+    "come from qel.ini beside it (drive c: is the folder c there unless mapped).\n"
     "Windows are built but never shown (Qt's offscreen platform): a modeless one\n"
     "stays open under its name, a modal one opened by its procedure closes as Esc\n"
     "would; o = CREATEOBJECT(\"class\") keeps one open to drive by dotted names\n"

@@ -5,6 +5,8 @@ namespace qel::qelsh {
 
 void register_procedures(Context&, const std::filesystem::path&) {}
 
+void load_installation(Context&, const std::filesystem::path&) {}
+
 bool install_handler(Context&) {
   return false;
 }

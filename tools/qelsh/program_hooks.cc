@@ -4,11 +4,17 @@
 #include "data/runtime.h"
 #include "platform/core/context.h"
 #include "program/register.h"
+#include "shell/settings/installation.h"
 
 namespace qel::qelsh {
 
 void register_procedures(Context& cx, const std::filesystem::path& program_dir) {
   program::register_all(cx, program_dir);
+}
+
+void load_installation(Context& cx, const std::filesystem::path& program_dir) {
+  shell::settings::declare_installation(
+      cx, shell::settings::installation_beside(program_dir / "qel.ini"));
 }
 
 bool install_handler(Context& cx) {

@@ -13,6 +13,9 @@ namespace qel::qelsh {
 
 // Every procedure and window class reachable by name.
 void register_procedures(Context& cx, const std::filesystem::path& program_dir);
+// The installation settings of qel.ini beside qelsh (or their defaults), as
+// the program has them from its start.
+void load_installation(Context& cx, const std::filesystem::path& program_dir);
 // Installs P_ErrHandle; false when this build has no global error handler.
 bool install_handler(Context& cx);
 // `ended(fatal)` runs when the program ends itself (its end, a fatal end, a

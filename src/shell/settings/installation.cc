@@ -192,6 +192,13 @@ std::string installation_key(const std::filesystem::path& file) {
   return file_key(file);
 }
 
+Installation installation_beside(const std::filesystem::path& file) {
+  Installation inst = read_installation(file).value_or(Installation{});
+  if (!inst.drives.contains('c') && !file.empty())
+    inst.drives['c'] = std::filesystem::absolute(file).parent_path() / kDefaultDriveC;
+  return inst;
+}
+
 void declare_installation(Context& cx, const Installation& inst) {
   vars::VarStore& v = *cx.vars;
   v.declare("line_adr1", Value(inst.line_adr1));

@@ -49,6 +49,16 @@ struct Installation {
 
 // Reads the file; nullopt when it is missing or unreadable. Unknown names are skipped.
 std::optional<Installation> read_installation(const std::filesystem::path& file);
+
+// The folder of the installation (beside qel.ini) that drive c: stands for
+// when qel.ini maps no folder to it.
+inline constexpr const char* kDefaultDriveC = "c";
+
+// The installation a program beside `file` runs with: the file's settings or
+// the defaults, and drive c: (on which the system keeps its own folders,
+// c:\tarmel, c:\raporty, c:\import ...) the folder "c" beside the file unless
+// the file maps it; what needs a folder there creates it.
+Installation installation_beside(const std::filesystem::path& file);
 // Writes the file (the installer's side).
 bool write_installation(const std::filesystem::path& file, const Installation& inst);
 

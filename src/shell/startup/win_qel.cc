@@ -101,16 +101,9 @@ bool settle_data_folder(Context& cx, const StartUp& s, MainFrame* frame) {
   return true;
 }
 
-// Where the settings' drive letters lie. Drive c:, on which the system keeps
-// its own folders (c:\tarmel, c:\raporty, c:\import ...), is the folder "c"
-// of the installation unless qel.ini maps it; what needs a folder there
-// creates it.
-void declare_drives(Context& cx, const settings::Installation& inst,
-                    const fs::path& installation_file) {
-  std::map<char, fs::path> drives = inst.drives;
-  if (!drives.contains('c') && !installation_file.empty())
-    drives['c'] = fs::absolute(installation_file).parent_path() / kDefaultDriveC;
-  for (const auto& [letter, folder] : drives)
+// Where the settings' drive letters lie (drive c: by default beside qel.ini).
+void declare_drives(Context& cx, const settings::Installation& inst) {
+  for (const auto& [letter, folder] : inst.drives)
     cx.vars->declare(settings::drive_variable(letter), Value(folder.string()));
 }
 
@@ -197,9 +190,8 @@ bool act_on_switch(Context& cx, StartSwitch sw) {
 bool win_qel(Context& cx, const StartUp& s, MainFrame* frame) {
   const StartSwitch sw = parse_switch(s.start_switch);
   prepare(cx, frame);
-  const settings::Installation inst =
-      settings::read_installation(s.installation_file).value_or(settings::Installation{});
-  declare_drives(cx, inst, s.installation_file);
+  const settings::Installation inst = settings::installation_beside(s.installation_file);
+  declare_drives(cx, inst);
   if (!settle_data_folder(cx, s, frame)) return false;
   initialise(cx, inst, frame);
   if (data::runtime(cx).ended) return false;

@@ -20,10 +20,6 @@ namespace qel::shell::startup {
 
 class MainFrame;
 
-// The folder of the installation (beside qel.ini) that drive c: stands for
-// when qel.ini maps no folder to it.
-inline constexpr const char* kDefaultDriveC = "c";
-
 struct StartUp {
   std::string start_switch;                 // the command line's argument, "" when none
   std::filesystem::path start_dir;          // the folder the program was started in

@@ -14,6 +14,7 @@
 #include "platform/store/paths.h"
 #include "platform/store/store_errors.h"
 #include "platform/store/table.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 
@@ -32,14 +33,6 @@ const Structure& container_structure() {
   return s;
 }
 
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 std::string trimmed(const Value& v) {
   std::string s = v.text();
   while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
@@ -118,12 +111,12 @@ class Container final : public Database {
   }
 
   const std::filesystem::path& path() const override { return path_; }
-  std::string name() const override { return upper(path_.stem().string()); }
+  std::string name() const override { return text::upper_ascii(path_.stem().string()); }
 
   std::vector<std::string> tables() override {
     std::vector<std::string> out;
     for (const Row& r : rows())
-      if (r.type == "Table") out.push_back(upper(r.name));
+      if (r.type == "Table") out.push_back(text::upper_ascii(r.name));
     return out;
   }
 
@@ -177,7 +170,7 @@ class Container final : public Database {
   bool add_index_row(const std::string& table, const std::string& tag) override {
     Row t = find_table(table);
     if (t.recno == 0) return refuse(path_, "nie zawiera tabeli " + table);
-    return append_row(t.id, "Index", lower(tag), "");
+    return append_row(t.id, "Index", text::lower_ascii(tag), "");
   }
 
   // New container: the Database rows the platform always has first, and its index.
@@ -210,9 +203,9 @@ class Container final : public Database {
   }
 
   Row find_table(const std::string& name) {
-    std::string want = lower(name);
+    std::string want = text::lower_ascii(name);
     for (const Row& r : rows())
-      if (r.type == "Table" && lower(r.name) == want) return r;
+      if (r.type == "Table" && text::lower_ascii(r.name) == want) return r;
     return {};
   }
 
@@ -245,11 +238,12 @@ class Container final : public Database {
   // Table row with its Path, one Field row per field, and the backlink.
   bool catalogue(const std::filesystem::path& dbf, Table& t) {
     std::string rel = platform_relative(dbf, path_.parent_path());
-    std::string name = lower(dbf.stem().string());
-    if (!append_row(1, "Table", name, dbc::text_property(dbc::kPath, lower(rel)))) return false;
+    std::string name = text::lower_ascii(dbf.stem().string());
+    if (!append_row(1, "Table", name, dbc::text_property(dbc::kPath, text::lower_ascii(rel))))
+      return false;
     int32_t id = static_cast<int32_t>(table_->recno());
     for (const FieldDef& f : t.fields())
-      if (!append_row(id, "Field", lower(f.name), "")) return false;
+      if (!append_row(id, "Field", text::lower_ascii(f.name), "")) return false;
     t.set_backlink(platform_relative(path_, dbf.parent_path()));
     return true;
   }

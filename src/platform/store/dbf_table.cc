@@ -12,6 +12,7 @@
 #include "platform/store/open_registry.h"
 #include "platform/store/paths.h"
 #include "platform/store/store_errors.h"
+#include "platform/text/ascii_case.h"
 
 namespace qel::store {
 
@@ -19,22 +20,10 @@ namespace {
 
 // <table>.cdx (.dcx for a container) in whatever letter case it has.
 std::filesystem::path structural_index_of(const std::filesystem::path& dbf) {
-  std::string ext = dbf.extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string ext = text::lower_ascii(dbf.extension().string());
   std::filesystem::path cdx = dbf;
   cdx.replace_extension(ext == ".dbc" ? ".dcx" : ".cdx");
   return find_case_insensitive(cdx);
-}
-
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -259,7 +248,7 @@ DbfTable::~DbfTable() {
 
 int DbfTable::field_index(std::string_view name) const {
   for (size_t i = 0; i < structure_.size(); ++i)
-    if (same_name(structure_[i].name, name)) return static_cast<int>(i);
+    if (text::equal_ignoring_case(structure_[i].name, name)) return static_cast<int>(i);
   return -1;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/store/field.h"
+#include "platform/text/ascii_case.h"
 
 #include <cctype>
 #include <sstream>
@@ -16,8 +17,8 @@ bool parse_field_line(const std::string& line, FieldDef& out) {
   if (parts.size() < 3 || parts[0].empty() || parts[0].size() > 10 || parts[1].size() != 1)
     return false;
   FieldDef f;
-  for (char c : parts[0]) f.name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  f.type = static_cast<char>(std::toupper(static_cast<unsigned char>(parts[1][0])));
+  f.name = text::upper_ascii(parts[0]);
+  f.type = text::upper_ascii(parts[1][0]);
   try {
     f.len = std::stoi(parts[2]);
     f.dec = parts.size() > 3 && !parts[3].empty() ? std::stoi(parts[3]) : 0;

@@ -6,21 +6,12 @@
 
 #include "platform/store/paths.h"
 #include "platform/store/store_errors.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/codepage.h"
 
 namespace qel::store {
 
 namespace {
-
-std::string upper_ascii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-bool same_upper(std::string_view a, std::string_view b) {
-  return upper_ascii(a) == upper_ascii(b);
-}
 
 // The longest key the index format takes.
 constexpr int kMaxKeyLen = 240;
@@ -172,7 +163,7 @@ std::string IndexSet::blank_record() const {
 }
 
 bool IndexSet::bind(TagBinding& b, cdx::Tag* tag, const cdx::TagInfo& info) {
-  b.name = upper_ascii(info.name);
+  b.name = text::upper_ascii(info.name);
   b.tag = tag;
   b.descending = info.descending;
   b.key = expr::Expression::compile(info.key_expr, cx_.errors());
@@ -189,7 +180,7 @@ bool IndexSet::bind(TagBinding& b, cdx::Tag* tag, const cdx::TagInfo& info) {
   if (v.is_number()) {
     b.kind = cdx::KeyKind::Numeric;
     const auto& fs = b.key->fields();
-    if (fs.size() == 1 && same_upper(fs[0].name, info.key_expr)) {
+    if (fs.size() == 1 && text::equal_ignoring_case(fs[0].name, info.key_expr)) {
       int i = t_.field_index(fs[0].name);
       if (i >= 0 && t_.fields()[i].type == 'I') b.kind = cdx::KeyKind::Integer;
     }
@@ -215,7 +206,8 @@ void IndexSet::find_ranges(TagBinding& b) const {
     at += static_cast<size_t>(f.len);
   }
   auto add = [&](const expr::Expression& e) {
-    if (upper_ascii(e.text()).find("DELETED") != std::string::npos) b.ranges.emplace_back(0, 1);
+    if (text::upper_ascii(e.text()).find("DELETED") != std::string::npos)
+      b.ranges.emplace_back(0, 1);
     for (const expr::FieldRef& r : e.fields()) {
       int i = t_.field_index(r.name);
       if (i < 0) return false;  // reads something else: every change counts
@@ -252,7 +244,7 @@ TagBinding* IndexSet::find(std::string_view name) {
 }
 
 int IndexSet::number_of(std::string_view name) const {
-  std::string u = upper_ascii(name);
+  std::string u = text::upper_ascii(name);
   for (size_t i = 0; i < tags_.size(); ++i)
     if (tags_[i].name == u) return static_cast<int>(i) + 1;
   return 0;
@@ -393,7 +385,7 @@ bool IndexSet::create_tag(const std::string& name, const std::string& key_expr,
     if (!file_) return false;
     t_.set_cdx_flag(true);
   }
-  spec.name = upper_ascii(name);
+  spec.name = text::upper_ascii(name);
   spec.descending = descending;
   spec.unique = unique;
   cdx::KeyList keys(probe_b.key_len, cdx::fill_byte(spec.kind));
@@ -493,7 +485,7 @@ bool IndexSet::reindex() {
 bool IndexSet::verify(std::string_view only) {
   settle();
   if (file_ && !file_->check()) return false;
-  const std::string name = upper_ascii(only);
+  const std::string name = text::upper_ascii(only);
   for (TagBinding& b : tags_)
     if ((name.empty() || b.name == name) && !verify_tag(b)) return false;
   return name.empty() || number_of(name) != 0;

@@ -6,6 +6,7 @@
 #include "platform/store/byte_order.h"
 #include "platform/store/lock_layout.h"
 #include "platform/store/paths.h"
+#include "platform/text/ascii_case.h"
 
 namespace qel::store {
 
@@ -279,8 +280,7 @@ std::unique_ptr<MemoFile> MemoFile::create(const std::filesystem::path& p, MemoK
 
 std::filesystem::path MemoFile::path_for(const std::filesystem::path& table, MemoKind kind) {
   std::string ext = table.extension().string();
-  std::string lower = ext;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = text::lower_ascii(ext);
   bool upper = !ext.empty() && ext != lower;
   std::string memo_ext;
   if (lower == ".dbf" || lower.empty()) {
@@ -291,8 +291,7 @@ std::filesystem::path MemoFile::path_for(const std::filesystem::path& table, Mem
     memo_ext = lower;
     memo_ext.back() = 't';
   }
-  if (upper)
-    for (char& c : memo_ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (upper) memo_ext = text::upper_ascii(memo_ext);
   std::filesystem::path p = table;
   p.replace_extension(memo_ext);
   return find_case_insensitive(p);

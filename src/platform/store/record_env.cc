@@ -1,22 +1,14 @@
 #include "platform/store/record_env.h"
+#include "platform/text/ascii_case.h"
 
 #include <cctype>
 
 namespace qel::store {
 
-namespace {
-bool same_upper(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-}  // namespace
 
 expr::FieldSlot RecordEnv::resolve_field(std::string_view alias, std::string_view name) {
-  if (!alias.empty() && !same_upper(alias, alias_)) return {expr::FieldSlot::kNoAlias, -1};
+  if (!alias.empty() && !text::equal_ignoring_case(alias, alias_))
+    return {expr::FieldSlot::kNoAlias, -1};
   int i = t_.field_index(name);
   if (i < 0) return {expr::FieldSlot::kNoField, -1};
   return {expr::FieldSlot::kFound, i};

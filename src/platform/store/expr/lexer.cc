@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/store/expr/date_literal.h"
+#include "platform/text/ascii_case.h"
 
 namespace qel::expr {
 
@@ -20,7 +21,7 @@ bool is_alnum(char c) {
   return is_alpha(c) || is_digit(c);
 }
 char lower(char c) {
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text::lower_ascii(c);
 }
 
 struct DottedWord {

@@ -1,4 +1,5 @@
 #include "platform/store/interp/reader.h"
+#include "platform/text/ascii_case.h"
 
 #include <cctype>
 
@@ -12,7 +13,7 @@ bool word_char(char c) {
 }
 
 char up(char c) {
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text::upper_ascii(c);
 }
 
 }  // namespace
@@ -68,8 +69,7 @@ bool Reader::keyword(std::string_view kw) {
 std::string Reader::name() {
   skip_blanks();
   size_t e = word_end(pos_);
-  std::string w(s_.substr(pos_, e - pos_));
-  for (char& c : w) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string w = text::lower_ascii(s_.substr(pos_, e - pos_));
   pos_ = e;
   return w;
 }

@@ -58,7 +58,8 @@ bool Session::select(int area) {
 bool Session::select(std::string_view alias) {
   int n = area_of(alias);
   if (n == 0) {
-    errors().raise(err::kAliasNotFound, "Nie znaleziono aliasu " + text::upper_ascii(alias) + ".",
+    errors().raise(err::kAliasNotFound,
+                   "Nie znaleziono aliasu " + text::upper_ascii(alias) + ".",
                    "SELECT " + std::string(alias));
     return false;
   }
@@ -68,7 +69,8 @@ bool Session::select(std::string_view alias) {
 
 int Session::area_of(std::string_view alias) const {
   for (auto& [n, wa] : areas_)
-    if (text::equal_ignoring_case(wa->alias, alias)) return n;
+    if (text::equal_ignoring_case(wa->alias, alias))
+      return n;
   // A work area may be named by its letter A..J or by "W<n>"-less number text.
   return 0;
 }
@@ -124,7 +126,8 @@ std::filesystem::path Session::resolve_table_path(const std::filesystem::path& f
 
 bool Session::use(const std::filesystem::path& file, const UseOptions& opts) {
   std::filesystem::path p = resolve_table_path(file);
-  std::string alias = text::upper_ascii(opts.alias.empty() ? default_alias(p) : opts.alias);
+  std::string alias =
+      text::upper_ascii(opts.alias.empty() ? default_alias(p) : opts.alias);
   int target = opts.area == 0 ? current_ : opts.area < 0 ? lowest_free() : opts.area;
   if (target < 1 || target > kMaxAreas) {
     errors().raise(err::kBadWorkArea, {}, "USE " + file.string());
@@ -152,7 +155,6 @@ bool Session::use(const std::filesystem::path& file, const UseOptions& opts) {
   if (!table) return false;
   auto wa = std::make_unique<WorkArea>();
   wa->number = target;
-  wa->opening = ++openings_;
   wa->alias = alias;
   wa->table = std::move(table);
   wa->physical = std::make_unique<PhysicalOrder>(*wa->table);
@@ -243,43 +245,22 @@ void Session::set_eof(WorkArea& wa) {
   wa.table->read(0);
 }
 
-WorkArea* Session::still_open(int number, uint64_t opening) {
-  WorkArea* wa = area(number);
-  return wa && wa->opening == opening ? wa : nullptr;
-}
-
-// Moves to `recno` or, when it is hidden, on in the given direction. Failed:
-// an error was reported on the way; its handler may have closed the area,
-// so the caller touches `wa` only after still_open().
-Session::Step Session::position(WorkArea& wa, uint32_t recno, bool forward) {
-  int before = errors().count();
+// Moves to `recno` or, when it is hidden, on in the given direction.
+bool Session::position(WorkArea& wa, uint32_t recno, bool forward) {
   RecordOrder& seq = wa.sequence();
   while (recno != 0) {
-    bool shown = wa.table->read(recno) && visible(wa);
-    if (errors().count() != before) return Step::Failed;
-    if (shown) return Step::Found;
+    if (wa.table->read(recno) && visible(wa)) return true;
     recno = forward ? seq.next(recno) : seq.prev(recno);
-    if (errors().count() != before) return Step::Failed;
   }
-  return Step::None;
-}
-
-// A move that failed: EOF when the area is still there, false either way.
-bool Session::lost(int number, uint64_t opening) {
-  if (WorkArea* wa = still_open(number, opening)) set_eof(*wa);
   return false;
 }
 
 bool Session::go_top(std::string_view alias) {
   WorkArea* wa = need(alias);
   if (!wa) return false;
-  int number = wa->number;
-  uint64_t opening = wa->opening;
   wa->bof = false;
   wa->eof = false;
-  Step at = position(*wa, wa->sequence().first(), true);
-  if (at == Step::Failed) return lost(number, opening);
-  if (at == Step::None) {
+  if (!position(*wa, wa->sequence().first(), true)) {
     wa->bof = true;
     set_eof(*wa);
   }
@@ -289,13 +270,9 @@ bool Session::go_top(std::string_view alias) {
 bool Session::go_bottom(std::string_view alias) {
   WorkArea* wa = need(alias);
   if (!wa) return false;
-  int number = wa->number;
-  uint64_t opening = wa->opening;
   wa->bof = false;
   wa->eof = false;
-  Step at = position(*wa, wa->sequence().last(), false);
-  if (at == Step::Failed) return lost(number, opening);
-  if (at == Step::None) {
+  if (!position(*wa, wa->sequence().last(), false)) {
     wa->bof = true;
     set_eof(*wa);
   }
@@ -316,9 +293,6 @@ bool Session::go(uint32_t recno, std::string_view alias) {
 bool Session::skip(int64_t n, std::string_view alias) {
   WorkArea* wa = need(alias);
   if (!wa) return false;
-  int number = wa->number;
-  uint64_t opening = wa->opening;
-  int before = errors().count();
   RecordOrder& seq = wa->sequence();
   if (n > 0) {
     if (wa->eof) {
@@ -327,10 +301,7 @@ bool Session::skip(int64_t n, std::string_view alias) {
     }
     wa->bof = false;
     for (int64_t i = 0; i < n; ++i) {
-      uint32_t from = seq.next(wa->table->recno());
-      Step at = errors().count() != before ? Step::Failed : position(*wa, from, true);
-      if (at == Step::Failed) return lost(number, opening);
-      if (at == Step::None) {
+      if (!position(*wa, seq.next(wa->table->recno()), true)) {
         set_eof(*wa);
         return true;
       }
@@ -344,15 +315,11 @@ bool Session::skip(int64_t n, std::string_view alias) {
       uint32_t from = wa->eof ? seq.last() : seq.prev(wa->table->recno());
       uint32_t here = wa->eof ? 0 : wa->table->recno();
       wa->eof = false;
-      Step at = errors().count() != before ? Step::Failed : position(*wa, from, false);
-      if (at == Step::Failed) return lost(number, opening);
-      if (at == Step::None) {
+      if (!position(*wa, from, false)) {
         // Before the first record: BOF, staying on the first visible one.
         wa->bof = true;
         if (here == 0 || !wa->table->read(here)) {
-          at = position(*wa, seq.first(), true);
-          if (at == Step::Failed) return lost(number, opening);
-          if (at == Step::None) set_eof(*wa);
+          if (!position(*wa, seq.first(), true)) set_eof(*wa);
         }
         return true;
       }
@@ -414,7 +381,8 @@ bool Session::replace(std::string_view alias,
   for (auto& [name, v] : values) {
     int i = wa->table->field_index(name);
     if (i < 0) {
-      errors().raise(err::kVariableNotFound, "Nie znaleziono pola " + text::upper_ascii(name) + ".",
+      errors().raise(err::kVariableNotFound,
+                     "Nie znaleziono pola " + text::upper_ascii(name) + ".",
                      "REPLACE " + name);
       return false;
     }
@@ -635,7 +603,8 @@ bool Session::set_order(WorkArea& wa, std::string_view tag) {
   int n = wa.indexes ? wa.indexes->number_of(tag) : 0;
   if (n == 0) {
     errors().raise(err::kTagNotFound,
-                   "Nie znaleziono znacznika indeksu " + text::upper_ascii(tag) + ".",
+                   "Nie znaleziono znacznika indeksu " +
+                       text::upper_ascii(tag) + ".",
                    "SET ORDER TO " + std::string(tag));
     return false;
   }
@@ -655,31 +624,17 @@ bool Session::seek(WorkArea& wa, const Value& key) {
     wa.found = false;
     return false;
   }
-  int number = wa.number;
-  uint64_t opening = wa.opening;
-  int before = errors().count();
-  // A reported failure (its handler may have closed the area) ends the seek.
-  auto failed = [&] {
-    if (errors().count() == before) return false;
-    if (WorkArea* w = still_open(number, opening)) w->found = false;
-    lost(number, opening);
-    return true;
-  };
   std::string k = wa.indexes->seek_key(*b, key);
   bool hit = false;
   uint32_t r = o->seek(k, hit);
-  if (failed()) return false;
   wa.bof = wa.eof = false;
   // Hidden records (deleted, filtered) with the key do not count.
   while (r != 0 && hit) {
-    bool shown = wa.table->read(r) && visible(wa);
-    if (failed()) return false;
-    if (shown) {
+    if (wa.table->read(r) && visible(wa)) {
       wa.found = true;
       return true;
     }
     r = o->next_with_prefix(k);
-    if (failed()) return false;
     hit = r != 0;
   }
   wa.found = false;
@@ -687,10 +642,7 @@ bool Session::seek(WorkArea& wa, const Value& key) {
     // Not found: SET NEAR stands on the next greater visible key.
     bool ignored;
     uint32_t n = o->seek(k, ignored);
-    if (failed()) return false;
-    Step at = n != 0 ? position(wa, n, true) : Step::None;
-    if (at == Step::Failed) return failed(), false;
-    if (at == Step::Found) return false;
+    if (n != 0 && position(wa, n, true)) return false;
   }
   set_eof(wa);
   return false;
@@ -721,7 +673,8 @@ bool Session::index_to(WorkArea& wa, const std::filesystem::path& idx, const std
   // The new file is the last of the single-tag files.
   int n = 0;
   for (int i = 1; i <= wa.indexes->count(); ++i)
-    if (wa.indexes->tag(i)->name == text::upper_ascii(idx.stem().string())) n = i;
+    if (wa.indexes->tag(i)->name == text::upper_ascii(idx.stem().string()))
+      n = i;
   set_order(wa, n ? n : 1);
   return go_top(wa.alias);
 }
@@ -740,7 +693,8 @@ bool Session::delete_tag(WorkArea& wa, const std::string& tag) {
   if (!wa.indexes) {
     if (tag.empty()) return true;
     errors().raise(err::kTagNotFound,
-                   "Nie znaleziono znacznika indeksu " + text::upper_ascii(tag) + ".",
+                   "Nie znaleziono znacznika indeksu " +
+                       text::upper_ascii(tag) + ".",
                    "DELETE TAG " + tag);
     return false;
   }
@@ -774,15 +728,10 @@ void Session::set_filter(WorkArea& wa, std::function<bool()> pred, std::string t
 void Session::scan(WorkArea& wa, const std::function<bool()>& fn) {
   int keep = current_;
   current_ = wa.number;
-  int number = wa.number;
-  uint64_t opening = wa.opening;
-  std::string alias = wa.alias;
-  bool ok = go_top(alias);
-  // `fn` and the moves may report an error whose handler closes the area.
-  for (WorkArea* w = &wa; ok && w && !w->eof; w = still_open(number, opening)) {
+  go_top(wa.alias);
+  while (!wa.eof) {
     if (!fn()) break;
-    if (!still_open(number, opening)) break;
-    ok = skip(1, alias);
+    if (!skip(1, wa.alias)) break;
   }
   current_ = keep;
 }

@@ -13,6 +13,7 @@
 #include "data/tables/open_table.h"
 #include "platform/core/registry.h"
 #include "platform/store/copy.h"
+#include "platform/store/paths.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -217,18 +218,17 @@ Types read_types(store::Session& s) {
   return t;
 }
 
-fs::path folder_path(const std::string& folder) {
-  std::string f = folder;
-  std::replace(f.begin(), f.end(), '\\', '/');
-  return fs::path(f);
+// A folder setting as a path of this system (drive letters and "\\" mapped).
+fs::path folder_path(Context& cx, const std::string& folder) {
+  return store::native_path(cx.data_dir(), folder);
 }
 
 // Creates the folder when missing; false when it is not there then.
-bool ready_folder(const std::string& folder) {
+bool ready_folder(Context& cx, const std::string& folder) {
   if (folder.empty()) return false;
   std::error_code ec;
-  fs::create_directories(folder_path(folder), ec);
-  return fs::is_directory(folder_path(folder), ec);
+  fs::create_directories(folder_path(cx, folder), ec);
+  return fs::is_directory(folder_path(cx, folder), ec);
 }
 
 }  // namespace
@@ -401,7 +401,7 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
       if (rest != 0) p.line("MA", kNone, rest, symbol + number, "");
     }
     if (!any) continue;
-    finish_day(cx, run, folder_path(folder), "FS", day, [&] {
+    finish_day(cx, run, folder_path(cx, folder), "FS", day, [&] {
       for (const std::string& k : taken) marks.mark(k, run.today);
     });
   }
@@ -491,7 +491,7 @@ void dekrz(Context& cx, ExportRun& run, Date from, Date to, double no_from, doub
       if (rest != 0) p.line("WN", kNone, rest, opis, symbol + number);
     }
     if (!any) continue;
-    finish_day(cx, run, folder_path(folder), "FZ", day, [&] {
+    finish_day(cx, run, folder_path(cx, folder), "FZ", day, [&] {
       for (uint32_t rec : taken)
         if (s.go(rec, "KST")) s.replace("KST", {{"data_dek", Value(run.today)}});
     });
@@ -562,7 +562,7 @@ void dekrk(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
                  opis, "", {}, false);
       }
     }
-    finish_day(cx, run, folder_path(folder), "FK", day, [&] {
+    finish_day(cx, run, folder_path(cx, folder), "FK", day, [&] {
       for (const std::string& k : taken) marks.mark(k, run.today);
     });
   }
@@ -655,11 +655,11 @@ void deks_hib(Context& cx, Date from, Date to, double no_from, double no_to, boo
   const std::string dekz = setting(cx, "hib_dekz", "");
   const std::string dekk = setting(cx, "hib_dekk", "");
   const std::string plkont = setting(cx, "hib_plkont", "");
-  if (sales && ready_folder(deks)) dekrs(cx, run, from, to, deks);
-  if (purchases && ready_folder(dekz)) dekrz(cx, run, from, to, no_from, no_to, dekz);
-  if (cash && ready_folder(dekk)) dekrk(cx, run, from, to, dekk);
-  if (!plkont.empty() && ready_folder(plkont))
-    write_charts(cx, folder_path(plkont), true, true, true, true);
+  if (sales && ready_folder(cx, deks)) dekrs(cx, run, from, to, deks);
+  if (purchases && ready_folder(cx, dekz)) dekrz(cx, run, from, to, no_from, no_to, dekz);
+  if (cash && ready_folder(cx, dekk)) dekrk(cx, run, from, to, dekk);
+  if (!plkont.empty() && ready_folder(cx, plkont))
+    write_charts(cx, folder_path(cx, plkont), true, true, true, true);
   if (!cx.dialogs) return;
   std::string kept;
   for (Date d : run.kept_days) kept += (kept.empty() ? "" : ", ") + text::dtoc(d);
@@ -739,8 +739,8 @@ void deks_hib2(Context& cx, Date day, bool sales, bool purchases, bool cash) {
 
 void def_hib(Context& cx, bool customers, bool suppliers, bool workers) {
   const std::string plkont = setting(cx, "hib_plkont", "");
-  if (plkont.empty() || !ready_folder(plkont)) return;
-  if (!write_charts(cx, folder_path(plkont), false, customers, suppliers, workers)) return;
+  if (plkont.empty() || !ready_folder(cx, plkont)) return;
+  if (!write_charts(cx, folder_path(cx, plkont), false, customers, suppliers, workers)) return;
   if (cx.dialogs) cx.dialogs->tell("Zrobiłem... :)", "Udało się!!!");
 }
 

@@ -15,6 +15,7 @@
 #include "platform/report/pdf_output.h"
 #include "platform/report/printer_output.h"
 #include "platform/store/copy.h"
+#include "platform/store/paths.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -226,9 +227,7 @@ bool open_work(Context& cx, const char* name) {
 void gen_rejzak(Context& cx, int month, int year) {
   const std::string folder = text::alltrim(var_text(cx, "hib_rejzak"));
   if (folder.empty()) return;
-  std::string f = folder;
-  std::replace(f.begin(), f.end(), '\\', '/');
-  const fs::path dir(f);
+  const fs::path dir = store::native_path(cx.data_dir(), folder);
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (!fs::is_directory(dir, ec)) return;

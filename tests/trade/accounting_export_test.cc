@@ -44,8 +44,9 @@ class AccountingExportTest : public testing::TradeTest {
 
   void SetUp() override {
     TradeTest::SetUp();
-    for (const char* k : {"deks", "dekz", "dekk", "plkont"})
+    for (const char* k : {"dekz", "dekk", "plkont"})
       cx_.vars->set(std::string("hib_") + k, Value((dir_.path() / k).string()));
+    cx_.vars->set("hib_deks", Value("deks"));  // a folder of the data folder
     std::ofstream(dir_.path() / "reader.py") << kReader;
   }
 

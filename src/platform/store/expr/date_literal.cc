@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/text/ascii_case.h"
+
 namespace qel::expr {
 
 namespace {
@@ -52,9 +54,9 @@ bool parse_time(Cursor& c, int& h, int& mi, int& sec) {
   if (c.one_of(":") && !c.digits(sec, 2)) return false;
   c.blanks();
   if (!c.at_end()) {
-    char m = static_cast<char>(std::tolower(static_cast<unsigned char>(c.s[c.i++])));
+    char m = text::lower_ascii(c.s[c.i++]);
     if (m != 'a' && m != 'p') return false;
-    if (!c.at_end() && std::tolower(static_cast<unsigned char>(c.s[c.i])) == 'm') ++c.i;
+    if (!c.at_end() && text::lower_ascii(c.s[c.i]) == 'm') ++c.i;
     if (h < 1 || h > 12) return false;
     h = (m == 'p' ? 12 : 0) + h % 12;
   }

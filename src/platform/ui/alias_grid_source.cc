@@ -7,6 +7,7 @@
 #include "platform/store/area_guard.h"
 #include "platform/store/index_set.h"
 #include "platform/store/session.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/key_fraction.h"
 
@@ -37,10 +38,7 @@ std::string_view past_calls(std::string_view key) {
 bool starts_with_field(std::string_view key, std::string_view field) {
   key = past_calls(key);
   if (field.empty() || key.size() < field.size()) return false;
-  for (size_t i = 0; i < field.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(key[i])) !=
-        std::toupper(static_cast<unsigned char>(field[i])))
-      return false;
+  if (!text::equal_ignoring_case(key.substr(0, field.size()), field)) return false;
   return key.size() == field.size() || !name_char(key[field.size()]);
 }
 

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <cctype>
 
+#include "platform/text/ascii_case.h"
 #include "platform/ui/windowless.h"
 
 namespace qel::ui {
@@ -93,15 +94,11 @@ void Window::done(int r) {
 }
 
 void Window::add_method(const std::string& name, Method m) {
-  std::string k = name;
-  for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  methods_[k] = std::move(m);
+  methods_[text::lower_ascii(name)] = std::move(m);
 }
 
 const Window::Method* Window::method(const std::string& name) const {
-  std::string k = name;
-  for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  auto it = methods_.find(k);
+  auto it = methods_.find(text::lower_ascii(name));
   return it == methods_.end() ? nullptr : &it->second;
 }
 

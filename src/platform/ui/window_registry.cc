@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/text/ascii_case.h"
 #include "platform/ui/window.h"
 #include "platform/ui/windowless.h"
 
@@ -11,9 +12,7 @@ namespace qel::ui {
 
 namespace {
 std::string key(const std::string& name) {
-  std::string k = name;
-  for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return k;
+  return text::lower_ascii(name);
 }
 }  // namespace
 

@@ -290,6 +290,7 @@ std::string posting_file_name(Context& cx, const std::string& prefix, Date day) 
 }
 
 void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& folder) {
+  if (!ready_folder(cx, folder)) return;
   store::Session& s = *cx.session;
   MainTable rob(cx, "HIB_ROB", "HIB_ROB", true);
   if (!rob.ok()) {
@@ -409,6 +410,7 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
 
 void dekrz(Context& cx, ExportRun& run, Date from, Date to, double no_from, double no_to,
            const std::string& folder) {
+  if (!ready_folder(cx, folder)) return;
   store::Session& s = *cx.session;
   MainTable kst(cx, "KST", "KST", false);
   MainTable types_table(cx, "TPK", "TPK", false);
@@ -499,6 +501,7 @@ void dekrz(Context& cx, ExportRun& run, Date from, Date to, double no_from, doub
 }
 
 void dekrk(Context& cx, ExportRun& run, Date from, Date to, const std::string& folder) {
+  if (!ready_folder(cx, folder)) return;
   store::Session& s = *cx.session;
   MainTable opk(cx, "OPK", "OPER_KAS", false);
   MainTable marks_table(cx, "HIB_ZNAK", "HIB_ZNAK", false);

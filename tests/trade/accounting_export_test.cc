@@ -188,6 +188,22 @@ TEST_F(AccountingExportTest, ContractorAccounts) {
   EXPECT_EQ(posting_file_name(cx_, "FS", day), "FS040531.HIB");
 }
 
+TEST_F(AccountingExportTest, ProceduresByName) {
+  for (const char* name :
+       {"deks_hib", "dekrs", "dekrz", "dekrk", "def_knt", "deks_hib2", "dekrs2", "dekrz2", "dekrk2",
+        "def_hib", "gen_rejzak", "rej_spr", "rej_zak", "rej_kli"})
+    EXPECT_NE(cx_.registry().find(name), nullptr) << name;
+  std::vector<Value> args = {Value("O"), Value(100)};
+  EXPECT_EQ((*cx_.registry().find("def_knt"))(cx_, args).text(), "201-0100-000000");
+  // Alone, a day loop writes its file and says nothing.
+  fill();
+  const size_t before = dialogs_->shown().size();
+  std::vector<Value> loop = {Value(day), Value(day), Value((dir_.path() / "dekk").string())};
+  EXPECT_EQ((*cx_.registry().find("dekrk"))(cx_, loop).number(), 1);
+  EXPECT_TRUE(fs::exists(dir_.path() / "dekk" / "FK040531.HIB"));
+  EXPECT_EQ(dialogs_->shown().size(), before);
+}
+
 TEST_F(AccountingExportTest, DayFilesBalanceAndReadBack) {
   fill();
   run();

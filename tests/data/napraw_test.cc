@@ -90,6 +90,11 @@ TEST_F(Napraw, NeverOverwritesAnEarlierCopy) {
   EXPECT_EQ(open(true, "KODY_7230.DBF")->fields()[0].name, "X");
   EXPECT_EQ(codes("KODY_7231.DBF").size(), 2u);
   EXPECT_EQ(repair_copy_name(cx_, "KODY.DBF"), "KODY_7232");
+
+  // A memo or index left of an earlier copy holds its name as well.
+  testkit::write_file(dir_ / "KODY_7232.FPT", "earlier memo");
+  testkit::write_file(dir_ / "kody_7233.cdx", "earlier index");
+  EXPECT_EQ(repair_copy_name(cx_, "KODY.DBF"), "KODY_7234");
 }
 
 TEST_F(Napraw, NothingIsTouchedWithoutConsentFileOrExclusiveUse) {
@@ -111,6 +116,8 @@ TEST_F(Napraw, NothingIsTouchedWithoutConsentFileOrExclusiveUse) {
   dialogs_->answer(ui::Answer::Yes);
   napraw(cx_, "Tabela 'KODY.DBF' jest uszkodzona.");
   EXPECT_FALSE(data_file_exists(cx_, "KODY_7230.DBF"));
+  EXPECT_EQ(dialogs_->last().text,
+            "Plik: KODY.DBF nie został naprawiony - tabela jest używana w innym miejscu...");
   held.reset();
   EXPECT_EQ(codes("KODY.DBF").size(), 2u);
   auto t = open();

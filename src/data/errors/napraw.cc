@@ -1,6 +1,7 @@
 #include "data/errors/napraw.h"
 
 #include <cmath>
+#include <vector>
 
 #include "data/catalogue/key_notation.h"
 #include "data/catalogue/tag_list.h"
@@ -92,6 +93,66 @@ bool save_copy(Context& cx, store::Table& damaged, const std::string& name,
   return back && back->record_count() == n.read;
 }
 
+// The table's own files (table, memo, index) kept byte for byte while it is
+// emptied and refilled, so that a repair that fails leaves them as they were.
+class Originals {
+ public:
+  Originals(Context& cx, const std::string& table) : cx_(cx) {
+    const std::string stem = text::left(table, text::length(table) - 4);
+    for (const char* ext : {".DBF", ".FPT", ".DBT", ".CDX"}) {
+      File f{stem + ext, data_file(cx, stem + ext), {}, false};
+      std::error_code ec;
+      if (std::filesystem::exists(f.path, ec)) {
+        f.kept = f.path;
+        f.kept += ".napraw";
+        f.existed = std::filesystem::copy_file(
+            f.path, f.kept, std::filesystem::copy_options::overwrite_existing, ec);
+        if (!f.existed) ok_ = false;
+      }
+      files_.push_back(std::move(f));
+    }
+  }
+  // Kept copies that could not be written back stay on disk.
+  ~Originals() {
+    std::error_code ec;
+    for (const File& f : files_)
+      if (f.existed && !lost_) std::filesystem::remove(f.kept, ec);
+  }
+  Originals(const Originals&) = delete;
+  Originals& operator=(const Originals&) = delete;
+
+  bool ok() const { return ok_; }
+  // Written back in place (the same files, their modes kept); a file the
+  // repair made anew is removed.
+  bool restore() {
+    bool all = true;
+    std::error_code ec;
+    for (const File& f : files_) {
+      if (f.existed)
+        all = std::filesystem::copy_file(f.kept, f.path,
+                                         std::filesystem::copy_options::overwrite_existing, ec) &&
+              all;
+      else if (data_file_exists(cx_, f.name))
+        std::filesystem::remove(data_file(cx_, f.name), ec);
+    }
+    lost_ = !all;
+    return all;
+  }
+  // The name of the table's kept copy.
+  std::string kept_name() const { return files_.front().kept.filename().string(); }
+
+ private:
+  struct File {
+    std::string name;
+    std::filesystem::path path, kept;
+    bool existed;
+  };
+  Context& cx_;
+  std::vector<File> files_;
+  bool ok_ = true;
+  bool lost_ = false;
+};
+
 bool refill(Context& cx, const std::filesystem::path& table, const std::filesystem::path& copy) {
   auto t = open_exclusive(cx, table, true);
   auto c = open_exclusive(cx, copy, true);
@@ -115,14 +176,10 @@ bool catalogue_tags(Context& cx, store::WorkArea& wa, const std::string& table) 
 
 // Every tag of the refilled table built again from its records, the tags its
 // index names or, when the index is lost or unreadable, the catalogue's; true
-// only when each tag then holds one key per record. A fault met here is the
-// repair's own outcome, so it does not reach the handler as a new repair.
+// only when each tag then holds one key per record.
 bool rebuild_tags(Context& cx, const std::filesystem::path& table) {
   if (!cx.session) store::attach_session(cx);
   store::Session& s = *cx.session;
-  Runtime& rt = runtime(cx);
-  const bool handler = rt.handler_on;
-  rt.handler_on = false;
   store::UseOptions uo;
   uo.alias = "NAPRAW_TAB";
   uo.mode = store::OpenMode::Exclusive;
@@ -140,7 +197,6 @@ bool rebuild_tags(Context& cx, const std::filesystem::path& table) {
            wa->indexes->verify();
     s.close(wa->number);
   }
-  rt.handler_on = handler;
   return ok;
 }
 
@@ -160,9 +216,13 @@ std::string repair_copy_name(Context& cx, const std::string& file) {
   int n = std::stoi(text::right(strzero(secs, 10), 4));
   for (int tries = 0; tries < 10000; ++tries, n = (n + 1) % 10000) {
     std::string name = stem + "_" + strzero(n, 4);
-    if (!data_file_exists(cx, name + ".DBF")) return name;
+    // A memo or index left of an earlier copy would be written over too.
+    bool taken = false;
+    for (const char* ext : {".DBF", ".FPT", ".DBT", ".CDX"})
+      taken = taken || data_file_exists(cx, name + ext);
+    if (!taken) return name;
   }
-  return stem + "_" + strzero(n, 4);
+  return {};
 }
 
 void napraw(Context& cx, std::string_view ops) {
@@ -176,24 +236,81 @@ void napraw(Context& cx, std::string_view ops) {
   if (cx.dialogs) wait = cx.dialogs->notice("C Z E K A J . . . trwa synchronizacja danych");
   name = table_file_of(name);
   std::string copy = repair_copy_name(cx, name);
+  if (copy.empty()) {
+    wait.close();
+    tell(cx, "Plik: " + name + " nie został naprawiony - brak wolnej nazwy dla kopii...",
+         "Nic z tego...", 10);
+    return;
+  }
   std::filesystem::path table_path = data_file(cx, name);
 
   close_all(cx);
-  bool done = false;
-  if (auto damaged = open_exclusive(cx, table_path, false)) {
-    // The table is emptied only once the copy is known to hold all it gave.
+  // A fault met here is the repair's own outcome, not a new repair.
+  Runtime& rt = runtime(cx);
+  const bool handler = rt.handler_on;
+  rt.handler_on = false;
+  enum class Outcome {
+    Done,
+    Unchanged,
+    NotRestored,
+    HeaderDamaged,
+    Held
+  } outcome = Outcome::Unchanged;
+  Originals originals(cx, name);
+  if (auto damaged = originals.ok() ? open_exclusive(cx, table_path, false) : nullptr) {
+    // The table is emptied only once the copy is known to hold all it gave,
+    // and its files are written back as they were when it cannot be refilled.
     if (save_copy(cx, *damaged, name, copy) && damaged->zap() && damaged->pack()) {
       damaged.reset();
-      done = refill(cx, table_path, data_file(cx, copy + ".DBF")) && rebuild_tags(cx, table_path);
+      if (refill(cx, table_path, data_file(cx, copy + ".DBF")) && rebuild_tags(cx, table_path))
+        outcome = Outcome::Done;
     }
+    damaged.reset();
+    close_all(cx);
+    if (outcome != Outcome::Done && !originals.restore()) outcome = Outcome::NotRestored;
+  } else if (originals.ok()) {
+    const int why = cx.errors().last().number;
+    outcome = why == err::kFileInUse || why == err::kTableLocked || why == err::kAccessDenied
+                  ? Outcome::Held
+                  : Outcome::HeaderDamaged;
   }
+  close_all(cx);
+  rt.handler_on = handler;
   wait.close();
-  if (done)
-    tell(cx, "Plik: " + name + " został naprawiony, kopia dostępna jest w pliku: " + copy,
-         "Gotowe...", 10);
-  else if (data_file_exists(cx, copy + ".DBF"))
-    tell(cx, "Plik: " + name + " nie został naprawiony, odczytane rekordy są w pliku: " + copy,
-         "Nic z tego...", 10);
+  switch (outcome) {
+    case Outcome::Done:
+      tell(cx, "Plik: " + name + " został naprawiony, kopia dostępna jest w pliku: " + copy,
+           "Gotowe...", 10);
+      break;
+    case Outcome::Unchanged:
+      if (data_file_exists(cx, copy + ".DBF"))
+        tell(cx,
+             "Plik: " + name +
+                 " nie został naprawiony i pozostał bez zmian, odczytane rekordy są w pliku: " +
+                 copy,
+             "Nic z tego...", 10);
+      else
+        tell(cx, "Plik: " + name + " nie został naprawiony i pozostał bez zmian...",
+             "Nic z tego...", 10);
+      break;
+    case Outcome::NotRestored:
+      tell(cx,
+           "Plik: " + name + " nie został naprawiony ani przywrócony, jego pierwotna postać jest " +
+               "w pliku: " + originals.kept_name() + ", odczytane rekordy są w pliku: " + copy,
+           "Nic z tego...", 10);
+      break;
+    case Outcome::HeaderDamaged:
+      tell(cx,
+           "Plik: " + name +
+               " nie został naprawiony - jego nagłówek jest uszkodzony i nie da się odczytać "
+               "rekordów...",
+           "Nic z tego...", 10);
+      break;
+    case Outcome::Held:
+      tell(cx, "Plik: " + name + " nie został naprawiony - tabela jest używana w innym miejscu...",
+           "Nic z tego...", 10);
+      break;
+  }
 }
 
 }  // namespace qel::data

@@ -7,7 +7,9 @@
 // index names, or the catalogue's when the index is lost); the repair is
 // done only when each tag then holds one key per record. The copy stays on
 // disk, with the table's file modes. A table that cannot be opened
-// exclusively, or a copy that misses records, leaves the table untouched.
+// exclusively (held elsewhere, or its header damaged), a copy that misses
+// records or a refill that fails leaves the table's files byte for byte as
+// they were, and the user is told why.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -26,7 +28,8 @@ std::string quoted_file(std::string_view ops);
 
 // The repair copy's name for `file` (a .DBF name): the name without its
 // extension, "_" and four digits from the seconds since midnight; the next
-// number when a copy of that name already exists.
+// number when a copy of that name already exists (its table, memo or index
+// file); "" when every number is taken.
 std::string repair_copy_name(Context& cx, const std::string& file);
 
 }  // namespace qel::data

@@ -115,6 +115,7 @@ transfer::Row row_of(const Table& t, const Chosen& c) {
 bool copy_records(Session& s, WorkArea& wa, Table& dest, const Chosen& c, RecordWalk& walk,
                   bool convert) {
   const Structure& from = wa.table->fields();
+  int before = s.errors().count();
   while (walk.next()) {
     std::vector<std::pair<int, Value>> assign;
     for (size_t k = 0; k < c.index.size(); ++k) {
@@ -122,10 +123,11 @@ bool copy_records(Session& s, WorkArea& wa, Table& dest, const Chosen& c, Record
       if (convert) v = convert_for_field(v, from[static_cast<size_t>(c.index[k])], c.fields[k]);
       assign.emplace_back(static_cast<int>(k), std::move(v));
     }
+    // A field that failed to read (a damaged memo) is not copied as blank.
+    if (s.errors().count() != before) return false;
     if (!dest.append_blank() || !dest.replace(assign)) return false;
     if (wa.table->deleted() && !dest.set_deleted(true)) return false;
   }
-  (void)s;
   return !walk.failed();
 }
 
@@ -158,9 +160,11 @@ bool copy_to_table(Session& s, WorkArea& wa, const std::filesystem::path& dest,
 bool WholeTable::next() {
   if (!started_) {
     started_ = true;
-    if (!s_.go_top(alias_)) return false;
-  } else if (s_.eof(alias_) || !s_.skip(1, alias_)) {
+    if (!s_.go_top(alias_)) return failed_ = true, false;
+  } else if (s_.eof(alias_)) {
     return false;
+  } else if (!s_.skip(1, alias_)) {
+    return failed_ = true, false;
   }
   return !s_.eof(alias_);
 }

@@ -48,11 +48,13 @@ class WholeTable : public RecordWalk {
  public:
   WholeTable(Session& s, WorkArea& wa) : s_(s), alias_(wa.alias) {}
   bool next() override;
+  bool failed() const override { return failed_; }
 
  private:
   Session& s_;
   std::string alias_;
   bool started_ = false;
+  bool failed_ = false;
 };
 
 enum class CopyType { Table, Fox2x, Sdf, Delimited, Xl5 };

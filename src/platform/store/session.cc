@@ -16,13 +16,23 @@ namespace {
 
 Value blank_value(const FieldDef& f) {
   switch (f.type) {
-    case 'C': return Value(std::string(static_cast<size_t>(f.len), ' '));
-    case 'N': case 'F': case 'B': case 'Y': return Value(0.0, f.dec);
-    case 'I': return Value(0);
-    case 'D': return Value(Date());
-    case 'T': return Value(DateTime());
-    case 'L': return Value(false);
-    default: return Value(std::string());
+    case 'C':
+      return Value(std::string(static_cast<size_t>(f.len), ' '));
+    case 'N':
+    case 'F':
+    case 'B':
+    case 'Y':
+      return Value(0.0, f.dec);
+    case 'I':
+      return Value(0);
+    case 'D':
+      return Value(Date());
+    case 'T':
+      return Value(DateTime());
+    case 'L':
+      return Value(false);
+    default:
+      return Value(std::string());
   }
 }
 
@@ -36,7 +46,9 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 Session::Session(Context& cx) : cx_(cx) {}
 
-Session::~Session() { close_all(); }
+Session::~Session() {
+  close_all();
+}
 
 Session& attach_session(Context& cx) {
   cx.session = std::make_shared<Session>(cx);
@@ -58,8 +70,7 @@ bool Session::select(int area) {
 bool Session::select(std::string_view alias) {
   int n = area_of(alias);
   if (n == 0) {
-    errors().raise(err::kAliasNotFound,
-                   "Nie znaleziono aliasu " + text::upper_ascii(alias) + ".",
+    errors().raise(err::kAliasNotFound, "Nie znaleziono aliasu " + text::upper_ascii(alias) + ".",
                    "SELECT " + std::string(alias));
     return false;
   }
@@ -69,8 +80,7 @@ bool Session::select(std::string_view alias) {
 
 int Session::area_of(std::string_view alias) const {
   for (auto& [n, wa] : areas_)
-    if (text::equal_ignoring_case(wa->alias, alias))
-      return n;
+    if (text::equal_ignoring_case(wa->alias, alias)) return n;
   // A work area may be named by its letter A..J or by "W<n>"-less number text.
   return 0;
 }
@@ -126,8 +136,7 @@ std::filesystem::path Session::resolve_table_path(const std::filesystem::path& f
 
 bool Session::use(const std::filesystem::path& file, const UseOptions& opts) {
   std::filesystem::path p = resolve_table_path(file);
-  std::string alias =
-      text::upper_ascii(opts.alias.empty() ? default_alias(p) : opts.alias);
+  std::string alias = text::upper_ascii(opts.alias.empty() ? default_alias(p) : opts.alias);
   int target = opts.area == 0 ? current_ : opts.area < 0 ? lowest_free() : opts.area;
   if (target < 1 || target > kMaxAreas) {
     errors().raise(err::kBadWorkArea, {}, "USE " + file.string());
@@ -155,13 +164,16 @@ bool Session::use(const std::filesystem::path& file, const UseOptions& opts) {
   if (!table) return false;
   auto wa = std::make_unique<WorkArea>();
   wa->number = target;
+  wa->opening = ++openings_;
   wa->alias = alias;
   wa->table = std::move(table);
   wa->physical = std::make_unique<PhysicalOrder>(*wa->table);
   if (wa->table->table_flags() & 0x01) {
     wa->indexes = std::make_unique<IndexSet>(cx_, *wa->table, alias);
-    if (wa->indexes->open_structural()) wa->table->set_observer(wa->indexes.get());
-    else wa->indexes.reset();
+    if (wa->indexes->open_structural())
+      wa->table->set_observer(wa->indexes.get());
+    else
+      wa->indexes.reset();
   }
   WorkArea& ref = *wa;
   areas_[target] = std::move(wa);
@@ -184,8 +196,7 @@ bool Session::use(const std::filesystem::path& file, const UseOptions& opts) {
 
 bool Session::create(const std::filesystem::path& file, const Structure& fields,
                      const std::string& alias, const CreateOptions& copts) {
-  std::filesystem::path p =
-      with_default_ext(native_path(cx_.data_dir(), file.string()), ".dbf");
+  std::filesystem::path p = with_default_ext(native_path(cx_.data_dir(), file.string()), ".dbf");
   close(current_);
   CreateOptions co = copts;
   if (!co.clock) co.clock = &cx_.clock();
@@ -200,9 +211,9 @@ bool Session::create(const std::filesystem::path& file, const Structure& fields,
 
 bool Session::create_cursor(const std::string& alias, const Structure& fields) {
   static std::atomic<int> seq{0};
-  std::filesystem::path p = std::filesystem::temp_directory_path() /
-                            ("qel_" + std::to_string(::getpid()) + "_" +
-                             std::to_string(++seq) + ".dbf");
+  std::filesystem::path p =
+      std::filesystem::temp_directory_path() /
+      ("qel_" + std::to_string(::getpid()) + "_" + std::to_string(++seq) + ".dbf");
   CreateOptions co;
   if (!create(p, fields, alias, co)) return false;
   cur()->temporary = true;
@@ -245,22 +256,43 @@ void Session::set_eof(WorkArea& wa) {
   wa.table->read(0);
 }
 
-// Moves to `recno` or, when it is hidden, on in the given direction.
-bool Session::position(WorkArea& wa, uint32_t recno, bool forward) {
+WorkArea* Session::still_open(int number, uint64_t opening) {
+  WorkArea* wa = area(number);
+  return wa && wa->opening == opening ? wa : nullptr;
+}
+
+// Moves to `recno` or, when it is hidden, on in the given direction. Failed:
+// an error was reported on the way; its handler may have closed the area,
+// so the caller touches `wa` only after still_open().
+Session::Step Session::position(WorkArea& wa, uint32_t recno, bool forward) {
+  int before = errors().count();
   RecordOrder& seq = wa.sequence();
   while (recno != 0) {
-    if (wa.table->read(recno) && visible(wa)) return true;
+    bool shown = wa.table->read(recno) && visible(wa);
+    if (errors().count() != before) return Step::Failed;
+    if (shown) return Step::Found;
     recno = forward ? seq.next(recno) : seq.prev(recno);
+    if (errors().count() != before) return Step::Failed;
   }
+  return Step::None;
+}
+
+// A move that failed: EOF when the area is still there, false either way.
+bool Session::lost(int number, uint64_t opening) {
+  if (WorkArea* wa = still_open(number, opening)) set_eof(*wa);
   return false;
 }
 
 bool Session::go_top(std::string_view alias) {
   WorkArea* wa = need(alias);
   if (!wa) return false;
+  int number = wa->number;
+  uint64_t opening = wa->opening;
   wa->bof = false;
   wa->eof = false;
-  if (!position(*wa, wa->sequence().first(), true)) {
+  Step at = position(*wa, wa->sequence().first(), true);
+  if (at == Step::Failed) return lost(number, opening);
+  if (at == Step::None) {
     wa->bof = true;
     set_eof(*wa);
   }
@@ -270,9 +302,13 @@ bool Session::go_top(std::string_view alias) {
 bool Session::go_bottom(std::string_view alias) {
   WorkArea* wa = need(alias);
   if (!wa) return false;
+  int number = wa->number;
+  uint64_t opening = wa->opening;
   wa->bof = false;
   wa->eof = false;
-  if (!position(*wa, wa->sequence().last(), false)) {
+  Step at = position(*wa, wa->sequence().last(), false);
+  if (at == Step::Failed) return lost(number, opening);
+  if (at == Step::None) {
     wa->bof = true;
     set_eof(*wa);
   }
@@ -293,6 +329,9 @@ bool Session::go(uint32_t recno, std::string_view alias) {
 bool Session::skip(int64_t n, std::string_view alias) {
   WorkArea* wa = need(alias);
   if (!wa) return false;
+  int number = wa->number;
+  uint64_t opening = wa->opening;
+  int before = errors().count();
   RecordOrder& seq = wa->sequence();
   if (n > 0) {
     if (wa->eof) {
@@ -301,7 +340,10 @@ bool Session::skip(int64_t n, std::string_view alias) {
     }
     wa->bof = false;
     for (int64_t i = 0; i < n; ++i) {
-      if (!position(*wa, seq.next(wa->table->recno()), true)) {
+      uint32_t from = seq.next(wa->table->recno());
+      Step at = errors().count() != before ? Step::Failed : position(*wa, from, true);
+      if (at == Step::Failed) return lost(number, opening);
+      if (at == Step::None) {
         set_eof(*wa);
         return true;
       }
@@ -315,11 +357,15 @@ bool Session::skip(int64_t n, std::string_view alias) {
       uint32_t from = wa->eof ? seq.last() : seq.prev(wa->table->recno());
       uint32_t here = wa->eof ? 0 : wa->table->recno();
       wa->eof = false;
-      if (!position(*wa, from, false)) {
+      Step at = errors().count() != before ? Step::Failed : position(*wa, from, false);
+      if (at == Step::Failed) return lost(number, opening);
+      if (at == Step::None) {
         // Before the first record: BOF, staying on the first visible one.
         wa->bof = true;
         if (here == 0 || !wa->table->read(here)) {
-          if (!position(*wa, seq.first(), true)) set_eof(*wa);
+          at = position(*wa, seq.first(), true);
+          if (at == Step::Failed) return lost(number, opening);
+          if (at == Step::None) set_eof(*wa);
         }
         return true;
       }
@@ -381,8 +427,7 @@ bool Session::replace(std::string_view alias,
   for (auto& [name, v] : values) {
     int i = wa->table->field_index(name);
     if (i < 0) {
-      errors().raise(err::kVariableNotFound,
-                     "Nie znaleziono pola " + text::upper_ascii(name) + ".",
+      errors().raise(err::kVariableNotFound, "Nie znaleziono pola " + text::upper_ascii(name) + ".",
                      "REPLACE " + name);
       return false;
     }
@@ -591,7 +636,8 @@ bool Session::set_order(WorkArea& wa, int number) {
     return true;
   }
   if (!wa.indexes || !wa.indexes->tag(number)) {
-    errors().raise(err::kTagNotFound, "Nie znaleziono znacznika indeksu nr " + std::to_string(number) + ".",
+    errors().raise(err::kTagNotFound,
+                   "Nie znaleziono znacznika indeksu nr " + std::to_string(number) + ".",
                    "SET ORDER TO " + std::to_string(number));
     return false;
   }
@@ -603,8 +649,7 @@ bool Session::set_order(WorkArea& wa, std::string_view tag) {
   int n = wa.indexes ? wa.indexes->number_of(tag) : 0;
   if (n == 0) {
     errors().raise(err::kTagNotFound,
-                   "Nie znaleziono znacznika indeksu " +
-                       text::upper_ascii(tag) + ".",
+                   "Nie znaleziono znacznika indeksu " + text::upper_ascii(tag) + ".",
                    "SET ORDER TO " + std::string(tag));
     return false;
   }
@@ -624,17 +669,31 @@ bool Session::seek(WorkArea& wa, const Value& key) {
     wa.found = false;
     return false;
   }
+  int number = wa.number;
+  uint64_t opening = wa.opening;
+  int before = errors().count();
+  // A reported failure (its handler may have closed the area) ends the seek.
+  auto failed = [&] {
+    if (errors().count() == before) return false;
+    if (WorkArea* w = still_open(number, opening)) w->found = false;
+    lost(number, opening);
+    return true;
+  };
   std::string k = wa.indexes->seek_key(*b, key);
   bool hit = false;
   uint32_t r = o->seek(k, hit);
+  if (failed()) return false;
   wa.bof = wa.eof = false;
   // Hidden records (deleted, filtered) with the key do not count.
   while (r != 0 && hit) {
-    if (wa.table->read(r) && visible(wa)) {
+    bool shown = wa.table->read(r) && visible(wa);
+    if (failed()) return false;
+    if (shown) {
       wa.found = true;
       return true;
     }
     r = o->next_with_prefix(k);
+    if (failed()) return false;
     hit = r != 0;
   }
   wa.found = false;
@@ -642,7 +701,10 @@ bool Session::seek(WorkArea& wa, const Value& key) {
     // Not found: SET NEAR stands on the next greater visible key.
     bool ignored;
     uint32_t n = o->seek(k, ignored);
-    if (n != 0 && position(wa, n, true)) return false;
+    if (failed()) return false;
+    Step at = n != 0 ? position(wa, n, true) : Step::None;
+    if (at == Step::Failed) return failed(), false;
+    if (at == Step::Found) return false;
   }
   set_eof(wa);
   return false;
@@ -673,8 +735,7 @@ bool Session::index_to(WorkArea& wa, const std::filesystem::path& idx, const std
   // The new file is the last of the single-tag files.
   int n = 0;
   for (int i = 1; i <= wa.indexes->count(); ++i)
-    if (wa.indexes->tag(i)->name == text::upper_ascii(idx.stem().string()))
-      n = i;
+    if (wa.indexes->tag(i)->name == text::upper_ascii(idx.stem().string())) n = i;
   set_order(wa, n ? n : 1);
   return go_top(wa.alias);
 }
@@ -683,8 +744,8 @@ bool Session::index_to(WorkArea& wa, const std::filesystem::path& idx, const std
 // feet, so like building one it needs the table to itself.
 bool Session::exclusive_for(WorkArea& wa, const std::string& statement) {
   if (wa.table->mode() == OpenMode::Exclusive) return true;
-  errors().raise(err::kAccessDenied,
-                 "Do zmiany indeksu potrzebny jest wyłączny dostęp do tabeli.", statement);
+  errors().raise(err::kAccessDenied, "Do zmiany indeksu potrzebny jest wyłączny dostęp do tabeli.",
+                 statement);
   return false;
 }
 
@@ -693,8 +754,7 @@ bool Session::delete_tag(WorkArea& wa, const std::string& tag) {
   if (!wa.indexes) {
     if (tag.empty()) return true;
     errors().raise(err::kTagNotFound,
-                   "Nie znaleziono znacznika indeksu " +
-                       text::upper_ascii(tag) + ".",
+                   "Nie znaleziono znacznika indeksu " + text::upper_ascii(tag) + ".",
                    "DELETE TAG " + tag);
     return false;
   }
@@ -728,10 +788,15 @@ void Session::set_filter(WorkArea& wa, std::function<bool()> pred, std::string t
 void Session::scan(WorkArea& wa, const std::function<bool()>& fn) {
   int keep = current_;
   current_ = wa.number;
-  go_top(wa.alias);
-  while (!wa.eof) {
+  int number = wa.number;
+  uint64_t opening = wa.opening;
+  std::string alias = wa.alias;
+  bool ok = go_top(alias);
+  // `fn` and the moves may report an error whose handler closes the area.
+  for (WorkArea* w = &wa; ok && w && !w->eof; w = still_open(number, opening)) {
     if (!fn()) break;
-    if (!skip(1, wa.alias)) break;
+    if (!still_open(number, opening)) break;
+    ok = skip(1, alias);
   }
   current_ = keep;
 }

@@ -27,7 +27,8 @@ namespace qel::store {
 
 struct WorkArea {
   int number = 0;
-  std::string alias;  // upper case
+  uint64_t opening = 0;  // tells this table's opening from a later one in the same area
+  std::string alias;     // upper case
   std::unique_ptr<Table> table;
   std::unique_ptr<IndexSet> indexes;  // the structural index; null when the table has none
   std::unique_ptr<RecordOrder> physical;
@@ -37,7 +38,7 @@ struct WorkArea {
   bool found = false;
   std::function<bool()> filter;  // evaluated with this area's record loaded
   std::string filter_text;
-  bool temporary = false;        // a cursor: files removed when closed
+  bool temporary = false;  // a cursor: files removed when closed
   // A record locked for a change in progress, ours to let go.
   uint32_t change_lock = 0;
   std::unique_ptr<ChangeJournal> journal;  // shared use with tags
@@ -81,9 +82,12 @@ class Session {
   bool select(std::string_view alias);
   int area_of(std::string_view alias) const;  // 0 when not open
   int lowest_free() const;
-  WorkArea* area(int n);          // null when nothing is open there
+  WorkArea* area(int n);                   // null when nothing is open there
   WorkArea* area(std::string_view alias);  // "" = current
   WorkArea* cur() { return area(current_); }
+  // The area `wa` was when still open as then, after a call out (the error
+  // hook, an expression) that may have closed it; null otherwise.
+  WorkArea* still_open(int number, uint64_t opening);
   std::vector<int> used_areas() const;
 
   // --- opening and closing
@@ -187,12 +191,15 @@ class Session {
   void recover_changes(WorkArea& wa);
   void repair_keys(WorkArea& wa, uint32_t recno, std::string_view before, std::string_view after);
   WorkArea* need(std::string_view alias);
-  bool position(WorkArea& wa, uint32_t recno, bool forward);
+  enum class Step { Found, None, Failed };
+  Step position(WorkArea& wa, uint32_t recno, bool forward);
+  bool lost(int number, uint64_t opening);
   void set_eof(WorkArea& wa);
 
   Context& cx_;
   std::map<int, std::unique_ptr<WorkArea>> areas_;
   int current_ = 1;
+  uint64_t openings_ = 0;
 };
 
 // Attaches a new session to the context (cx.session).

@@ -102,10 +102,18 @@ const FieldSlot& Evaluator::bind(const Node& n) {
 // A bare name is a field of the current area first, then a memory variable.
 bool Evaluator::name(const Node& n, Value& out) {
   const FieldSlot& s = bind(n);
-  if (s.status == FieldSlot::kFound) {
-    return env_.field_value(s.slot, out) || not_found(why_, n.name);
-  }
+  if (s.status == FieldSlot::kFound) return field_value(s.slot, n.name, out);
   return variable(n, out);
+}
+
+// A field whose read reported a failure (a damaged memo) fails the
+// expression: its blank stand-in is no value to go on with.
+bool Evaluator::field_value(int slot, std::string_view name, Value& out) {
+  ErrorSink& errors = env_.context().errors();
+  int before = errors.count();
+  if (!env_.field_value(slot, out)) return not_found(why_, name);
+  if (errors.count() != before) return why_.already_reported(errors.last());
+  return true;
 }
 
 bool Evaluator::field(const Node& n, Value& out) {
@@ -119,9 +127,8 @@ bool Evaluator::field(const Node& n, Value& out) {
     }
     return why_.set(err::kAliasNotFound, "Nie znaleziono aliasu '" + n.alias + "'.");
   }
-  if (s.status != FieldSlot::kFound || !env_.field_value(s.slot, out))
-    return not_found(why_, n.alias + "." + name_upper(n.name));
-  return true;
+  if (s.status != FieldSlot::kFound) return not_found(why_, n.alias + "." + name_upper(n.name));
+  return field_value(s.slot, n.alias + "." + name_upper(n.name), out);
 }
 
 bool Evaluator::variable(const Node& n, Value& out) {

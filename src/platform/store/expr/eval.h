@@ -23,6 +23,7 @@ class Evaluator {
  private:
   bool name(const Node& n, Value& out);
   bool field(const Node& n, Value& out);
+  bool field_value(int slot, std::string_view name, Value& out);
   bool variable(const Node& n, Value& out);
   bool element(const Node& n, Value& out);
   bool call(const Node& n, Value& out);

@@ -21,6 +21,7 @@ std::vector<FieldRef> fields_of(const Program& p) {
 }
 
 void report(ErrorSink& sink, const Failure& why, std::string_view text) {
+  if (why.reported) return;
   sink.raise(why.number, why.text(), std::string(text));
 }
 

@@ -11,12 +11,23 @@ namespace qel::expr {
 
 struct Failure {
   int number = 0;
-  std::string message;  // empty: the default text of the number
+  std::string message;    // empty: the default text of the number
+  bool reported = false;  // told already where it happened (a damaged file read)
 
   bool set(int n, std::string msg = {}) {
     if (number == 0) {  // the first cause is the one worth telling
       number = n;
       message = std::move(msg);
+    }
+    return false;
+  }
+  // A failure the store reported by itself: the expression fails with it,
+  // without telling it twice.
+  bool already_reported(const ErrorEvent& e) {
+    if (number == 0) {
+      number = e.number;
+      message = e.message;
+      reported = true;
     }
     return false;
   }

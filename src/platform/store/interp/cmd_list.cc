@@ -140,15 +140,21 @@ bool list_records(Stmt& st, Scope::Kind fallback) {
   }
   for (expr::Expression& e : req.items) cols.push_back(expression_column(*wa, std::move(e)));
   Output& out = st.in.out;
-  ScopeWalk walk(st.env(), wa->number, req.scope, fallback);
+  int number = wa->number;
+  uint64_t opening = wa->opening;
+  ScopeWalk walk(st.env(), number, req.scope, fallback);
   std::vector<std::string> cells;
+  // The cells' expressions may end in a handler that closes the area.
+  auto cells_here = [&](bool first) {
+    return cells_of(st, *wa, cols, cells, first) && (wa = st.s().still_open(number, opening));
+  };
   bool have = walk.next();
-  if (have && !cells_of(st, *wa, cols, cells, true)) return false;
+  if (have && !cells_here(true)) return false;
   out.line(heading_line(cols, !req.off));
   while (have) {
     out.line(record_line(cols, cells, !req.off, wa->table->recno(), wa->table->deleted()));
     have = walk.next();
-    if (have && !cells_of(st, *wa, cols, cells, false)) return false;
+    if (have && !cells_here(false)) return false;
   }
   return !walk.failed();
 }

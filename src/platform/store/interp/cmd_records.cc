@@ -38,9 +38,12 @@ bool each_record(Stmt& st, const std::string& alias, const Scope& scope, Scope::
   store::Session& s = st.s();
   int keep = s.current();
   s.select(wa->number);
-  ScopeWalk walk(st.env(), wa->number, scope, fallback);
+  int number = wa->number;
+  uint64_t opening = wa->opening;
+  ScopeWalk walk(st.env(), number, scope, fallback);
   bool ok = true;
-  while (ok && walk.next()) ok = fn(*wa, walk);
+  // The walk gives a record only while the area is still open as it began.
+  while (ok && walk.next()) ok = fn(*s.still_open(number, opening), walk);
   s.select(keep);
   return ok && !walk.failed();
 }
@@ -54,27 +57,44 @@ class RecordChange {
   RecordChange(const RecordChange&) = delete;
   RecordChange& operator=(const RecordChange&) = delete;
   ~RecordChange() {
-    for (store::WorkArea* wa : areas_) s_.end_change(*wa, false);
+    for (const Opened& o : areas_)
+      if (store::WorkArea* wa = s_.still_open(o.number, o.opening)) s_.end_change(*wa, false);
   }
   // An area at its end has no record to change: nothing to do.
   bool begin(store::WorkArea& wa) {
-    if (wa.eof || wa.table->recno() == 0 ||
-        std::find(areas_.begin(), areas_.end(), &wa) != areas_.end())
-      return true;
+    if (wa.eof || wa.table->recno() == 0 || taken(wa)) return true;
+    Opened o{wa.number, wa.opening};
     if (!s_.begin_change(wa)) return false;
-    areas_.push_back(&wa);
+    areas_.push_back(o);
+    return true;
+  }
+  // Every area of the change still open as it was (a handler may close them).
+  bool intact() {
+    for (const Opened& o : areas_)
+      if (!s_.still_open(o.number, o.opening)) return false;
     return true;
   }
   bool commit() {
-    bool ok = true;
-    for (store::WorkArea* wa : areas_) ok = s_.end_change(*wa, true) && ok;
+    bool ok = intact();
+    for (const Opened& o : areas_)
+      if (store::WorkArea* wa = s_.still_open(o.number, o.opening))
+        ok = s_.end_change(*wa, ok) && ok;
     areas_.clear();
     return ok;
   }
 
  private:
+  struct Opened {
+    int number;
+    uint64_t opening;
+  };
+  bool taken(const store::WorkArea& wa) const {
+    return std::any_of(areas_.begin(), areas_.end(), [&](const Opened& o) {
+      return o.number == wa.number && o.opening == wa.opening;
+    });
+  }
   store::Session& s_;
-  std::vector<store::WorkArea*> areas_;
+  std::vector<Opened> areas_;
 };
 
 bool mark_deleted(Stmt& st, bool deleted) {
@@ -84,7 +104,7 @@ bool mark_deleted(Stmt& st, bool deleted) {
   auto mark = [&](store::WorkArea& wa, ScopeWalk& walk) {
     RecordChange change(st.s());
     if (!change.begin(wa)) return false;
-    if (!walk.still_taken()) return !walk.failed();
+    if (!walk.still_taken()) return !walk.failed() && change.intact();
     return wa.table->set_deleted(deleted) && change.commit();
   };
   return each_record(st, alias, scope, Scope::Kind::Next, mark);
@@ -144,16 +164,26 @@ bool cmd_replace(Stmt& st) {
       return st.fail(err::kFieldNotFound, "Nie znaleziono pola " + text::upper(as.field) + ".");
     slots.emplace_back(wa, i);
   }
+  // Areas by number and opening: a handler called out to may close them.
+  std::vector<std::pair<int, uint64_t>> opened;
+  for (auto& slot : slots) opened.emplace_back(slot.first->number, slot.first->opening);
+  auto area_of = [&](size_t k) { return st.s().still_open(opened[k].first, opened[k].second); };
   return each_record(st, alias, scope, Scope::Kind::Next, [&](store::WorkArea&, ScopeWalk& walk) {
     RecordChange change(st.s());
-    for (auto& slot : slots)
-      if (!change.begin(*slot.first)) return false;
-    if (!walk.still_taken()) return !walk.failed();
-    // Each expression sees the fields set before it; the records go out at the end.
+    for (size_t k = 0; k < slots.size(); ++k) {
+      store::WorkArea* wa = area_of(k);
+      if (!wa || !change.begin(*wa)) return false;
+    }
+    if (!walk.still_taken()) return !walk.failed() && change.intact();
+    // Each expression sees the fields set before it; the records go out at
+    // the end. Any error reported while computing them (a damaged memo read
+    // among them) drops the whole change.
+    int before = st.errors().count();
     for (size_t k = 0; k < list.size(); ++k) {
       Value v;
-      if (!list[k].value.evaluate(st.env(), v)) return false;
-      store::WorkArea* wa = slots[k].first;
+      if (!list[k].value.evaluate(st.env(), v) || st.errors().count() != before) return false;
+      store::WorkArea* wa = area_of(k);
+      if (!wa || !change.intact()) return false;
       if (wa->eof || wa->table->recno() == 0) continue;  // another area at its end
       if (!wa->table->replace(slots[k].second, v)) return false;
     }
@@ -215,8 +245,11 @@ bool cmd_skip(Stmt& st) {
 namespace {
 
 // One step of a LOCATE walk: FOUND() tells whether it stopped on a record.
-bool locate_step(store::WorkArea& wa, ScopeWalk& walk) {
-  wa.found = walk.next();
+bool locate_step(store::Session& s, store::WorkArea& wa, ScopeWalk& walk) {
+  int number = wa.number;
+  uint64_t opening = wa.opening;
+  bool found = walk.next();
+  if (store::WorkArea* still = s.still_open(number, opening)) still->found = found;
   return !walk.failed();
 }
 
@@ -233,7 +266,7 @@ bool cmd_locate(Stmt& st) {
   if (!wa) return false;
   Locate& l = st.in.locates[wa->number];
   l.walk = std::make_unique<ScopeWalk>(st.env(), wa->number, scope, Scope::Kind::All);
-  return locate_step(*wa, *l.walk);
+  return locate_step(st.s(), *wa, *l.walk);
 }
 
 bool cmd_continue(Stmt& st) {
@@ -242,7 +275,8 @@ bool cmd_continue(Stmt& st) {
   if (!wa) return false;
   auto it = st.in.locates.find(wa->number);
   if (it == st.in.locates.end()) return st.fail(err::kSyntax, "CONTINUE bez LOCATE.");
-  return locate_step(*wa, *it->second.walk);
+  it->second.walk->resume();
+  return locate_step(st.s(), *wa, *it->second.walk);
 }
 
 }  // namespace qel::interp

@@ -70,20 +70,25 @@ bool read_scope_clause(Reader& r, Scope& scope, store::StoreEnv& env, bool& fail
 ScopeWalk::ScopeWalk(store::StoreEnv& env, int area, const Scope& scope, Scope::Kind fallback)
     : env_(env),
       area_(area),
-      table_(nullptr),
       kind_(scope.effective(fallback)),
       count_(scope.count),
       for_(scope.for_cond),
       while_(scope.while_cond) {
-  if (store::WorkArea* wa = env_.session().area(area_)) table_ = wa->table.get();
+  if (store::WorkArea* wa = env_.session().area(area_)) opening_ = wa->opening;
+  errors_ = env_.context().errors().count();
   if (fallback == Scope::Kind::Next && scope.kind == Scope::Kind::Default &&
       kind_ == Scope::Kind::Next)
     count_ = 1;
 }
 
 store::WorkArea* ScopeWalk::area() {
-  store::WorkArea* wa = env_.session().area(area_);
-  return wa && wa->table.get() == table_ ? wa : nullptr;
+  if (reported()) return nullptr;
+  return env_.session().still_open(area_, opening_);
+}
+
+bool ScopeWalk::reported() {
+  if (env_.context().errors().count() != errors_) failed_ = true;
+  return failed_;
 }
 
 bool ScopeWalk::test(const expr::Expression& e) {
@@ -93,12 +98,13 @@ bool ScopeWalk::test(const expr::Expression& e) {
 }
 
 bool ScopeWalk::still_taken() {
-  if (!for_ || failed_) return !failed_;
+  if (reported() || !area()) return false;
+  if (!for_) return true;
   int keep = env_.session().current();
   env_.session().select(area_);
   bool take = test(*for_);
   env_.session().select(keep);
-  return take && !failed_;
+  return take && !reported() && area();
 }
 
 bool ScopeWalk::start() {
@@ -129,6 +135,7 @@ bool ScopeWalk::advance() {
 
 bool ScopeWalk::next() {
   if (done_) return false;
+  if (reported()) return finish();
   if (!started_) {
     started_ = true;
     if (!start()) return finish();
@@ -145,7 +152,7 @@ bool ScopeWalk::next() {
     bool stop = while_ && !test(*while_);
     bool take = !stop && !failed_ && (!for_ || test(*for_));
     env_.session().select(keep);
-    if (stop || failed_) return finish();
+    if (stop || reported() || !area()) return finish();
     if (take) return true;
     if (!advance()) return finish();
   }

@@ -48,6 +48,8 @@ class ScopeWalk : public store::RecordWalk {
   bool failed() const override { return failed_; }
   // After the record was read again under its lock: does it still pass FOR?
   bool still_taken();
+  // Goes on in a later statement (CONTINUE): errors reported before it are no concern.
+  void resume() { errors_ = env_.context().errors().count(); }
   // Records passed so far (NEXT counts these).
   uint32_t passed() const { return passed_; }
 
@@ -57,10 +59,13 @@ class ScopeWalk : public store::RecordWalk {
   bool advance();
   bool test(const expr::Expression& e);
   bool finish() { return done_ = true, false; }
+  // An error reported since the walk began ends it as failed: its handler
+  // may have closed or changed the tables under the walk.
+  bool reported();
 
   store::StoreEnv& env_;
   int area_;
-  store::Table* table_;  // the table the walk began on; another one ends it
+  uint64_t opening_ = 0;  // the opening the walk began on; a close or another one ends it
   Scope::Kind kind_;
   uint32_t count_;
   std::optional<expr::Expression> for_;
@@ -69,6 +74,7 @@ class ScopeWalk : public store::RecordWalk {
   bool done_ = false;
   bool failed_ = false;
   uint32_t passed_ = 0;
+  int errors_ = 0;  // the error count when the walk began
 };
 
 }  // namespace qel::interp

@@ -84,6 +84,34 @@ TEST_F(DamagedFiles, ALeafPointingToItselfStopsEveryOrderedWalk) {
   EXPECT_EQ(run("USE"), std::vector<int>{});
 }
 
+// The handler's repair closes every table while a walk is on it: the walk
+// and its command stop there, touching nothing of the closed area.
+TEST_F(DamagedFiles, AHandlerClosingTheTablesEndsTheWalk) {
+  loop_first_leaf();
+  cx.errors().set_handler([this](const ErrorEvent& e) {
+    heard.push_back(e.number);
+    if (e.number == err::kTableDamaged) cx.session->close_all();
+    return ErrorAction::Continue;
+  });
+  const char* statements[] = {
+      "COUNT TO c", "SUM n TO s",    "LOCATE FOR n = 199", "LIST OFF n", "REPLACE ALL n WITH n + 1",
+      "DELETE ALL", "COPY TO kopia", "SKIP 150",
+  };
+  const std::string dbf = testkit::read_file(dir / "t.dbf"),
+                    cdx = testkit::read_file(dir / "t.cdx");
+  for (const char* st : statements) {
+    SCOPED_TRACE(st);
+    testkit::write_file(dir / "t.dbf", dbf);
+    testkit::write_file(dir / "t.cdx", cdx);
+    ok({"USE t ORDER k"});
+    heard.clear();
+    EXPECT_FALSE(interp->run(st));
+    EXPECT_EQ(heard, std::vector<int>{err::kTableDamaged});
+    EXPECT_TRUE(cx.session->used_areas().empty());
+  }
+  lines();
+}
+
 TEST_F(DamagedFiles, DamagedMemosGiveError41) {
   struct Case {
     const char* what;
@@ -119,6 +147,34 @@ TEST_F(DamagedFiles, DamagedMemosGiveError41) {
   }
 }
 
+// A value computed from a damaged memo fails its expression, and a REPLACE
+// computing it changes nothing of the record, like any other failed value.
+TEST_F(DamagedFiles, AFailedMemoReadChangesNothing) {
+  std::string b = testkit::read_file(dir / "t.fpt");
+  b.resize(512 + 64 * 3 + 4);
+  testkit::write_file(dir / "t.fpt", b);
+  const char* statements[] = {
+      "REPLACE k WITH LEFT(m, 5)",
+      "REPLACE n WITH 999, k WITH m",
+      "REPLACE n WITH 999, k WITH 'x' + t.m",
+      "REPLACE ALL n WITH LEN(m) FOR RECNO() = 5",
+  };
+  ok({"USE t", "GO 5"});
+  const std::string dbf = testkit::read_file(dir / "t.dbf");
+  for (const char* st : statements) {
+    SCOPED_TRACE(st);
+    ok({"GO 5"});
+    EXPECT_EQ(run(st), std::vector<int>{err::kMemoInvalid});
+    EXPECT_EQ(testkit::read_file(dir / "t.dbf"), dbf);
+    EXPECT_EQ(eval("k"), Value(std::string("K1005     ")));
+    EXPECT_EQ(eval("n"), Value(5.0, 0));
+  }
+  lines();
+  EXPECT_EQ(run("? LEN(m)"), std::vector<int>{err::kMemoInvalid});
+  EXPECT_EQ(run("? 'x' + m"), std::vector<int>{err::kMemoInvalid});
+  EXPECT_EQ(lines(), std::vector<std::string>{});
+}
+
 TEST_F(DamagedFiles, QelshEndsWithStatus1) {
   const std::string dbf = testkit::read_file(dir / "t.dbf");
   loop_first_leaf();
@@ -141,6 +197,28 @@ TEST_F(DamagedFiles, QelshEndsWithStatus1) {
     const std::string err = testkit::read_file(dir / "stderr.txt");
     EXPECT_EQ(err.rfind("error " + std::to_string(c.number) + ": ", 0), 0u) << err;
     EXPECT_EQ(out.find("dalej"), std::string::npos) << out;
+  }
+}
+
+// With the global error handler its repair closes the tables under the
+// walk: the run ends there with status 1, it does not crash.
+TEST_F(DamagedFiles, QelshWithTheHandlerEndsAfterTheRepair) {
+#ifdef QEL_QELSH_PLATFORM_ONLY
+  GTEST_SKIP() << "qelsh built without the system's procedures";
+#endif
+  loop_first_leaf();
+  for (const char* st : {"COUNT TO c", "REPLACE ALL n WITH n + 1", "LIST OFF n"}) {
+    SCOPED_TRACE(st);
+    std::string out;
+    const std::string cmd = "cd '" + dir.path().string() + "' && '" + QEL_QELSH +
+                            "' -e --answer yes -c \"USE t ORDER k; " + st +
+                            "; ? 'dalej'\" 2>stderr.txt";
+    EXPECT_EQ(testkit::run_command(cmd, &out, 60), 1);
+    EXPECT_EQ(out.find("dalej"), std::string::npos) << out;
+    const std::string err = testkit::read_file(dir / "stderr.txt");
+    EXPECT_NE(err.find("error 2091: "), std::string::npos) << err;
+    // The repair left a whole table and index: the next run walks them.
+    loop_first_leaf();
   }
 }
 

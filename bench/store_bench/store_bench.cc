@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
 
   const long cache_kib = our_cache_kib();
   std::printf("peer: sqlite cache=%ld MB, ours cache=%ld MB\n", cache_kib / 1024, cache_kib / 1024);
-  std::printf("durability: no forced writes on either side (sqlite synchronous=OFF, ours no FLUSH)\n");
+  std::printf(
+      "durability: no forced writes on either side (sqlite synchronous=OFF, ours no FLUSH)\n");
 
   std::mt19937 rng(42);
   std::vector<Goods> goods;
@@ -109,51 +110,60 @@ int main(int argc, char** argv) {
   cx.set_data_dir(dir);
   auto& s = qel::store::attach_session(cx);
   qel::store::Structure st = {
-      {"INDEKS", 'N', 8, 0},     {"KOD_PROD", 'C', 20, 0}, {"NAZWA", 'C', 50, 0},
-      {"INFO_1", 'C', 30, 0},    {"ZAMIENNIK", 'C', 20, 0}, {"KOD_DOSTAW", 'C', 20, 0},
-      {"INFO_2", 'C', 30, 0},    {"ZESTAW", 'C', 1, 0},    {"CENAZ", 'N', 12, 4},
-      {"CENAR", 'N', 10, 2},     {"CENAS", 'N', 10, 2},    {"CENAB", 'N', 10, 2}};
+      {"INDEKS", 'N', 8, 0},  {"KOD_PROD", 'C', 20, 0},  {"NAZWA", 'C', 50, 0},
+      {"INFO_1", 'C', 30, 0}, {"ZAMIENNIK", 'C', 20, 0}, {"KOD_DOSTAW", 'C', 20, 0},
+      {"INFO_2", 'C', 30, 0}, {"ZESTAW", 'C', 1, 0},     {"CENAZ", 'N', 12, 4},
+      {"CENAR", 'N', 10, 2},  {"CENAS", 'N', 10, 2},     {"CENAB", 'N', 10, 2}};
   // The eight tags of the goods card, the last one only for kits.
-  const char* kTags[][3] = {
-      {"cennik1", "STR(indeks,8)", ""},          {"cennik2", "UPPER(kod_prod)", ""},
-      {"cennik3", "UPPER(SUBSTR(info_1,1,20))", ""}, {"cennik4", "UPPER(nazwa)", ""},
-      {"cennik5", "UPPER(zamiennik)", ""},       {"cennik6", "UPPER(kod_dostaw)", ""},
-      {"cennik7", "UPPER(SUBSTR(info_2,1,20))", ""}, {"cennik8", "UPPER(kod_prod)", "zestaw=\"Z\""}};
+  const char* kTags[][3] = {{"cennik1", "STR(indeks,8)", ""},
+                            {"cennik2", "UPPER(kod_prod)", ""},
+                            {"cennik3", "UPPER(SUBSTR(info_1,1,20))", ""},
+                            {"cennik4", "UPPER(nazwa)", ""},
+                            {"cennik5", "UPPER(zamiennik)", ""},
+                            {"cennik6", "UPPER(kod_dostaw)", ""},
+                            {"cennik7", "UPPER(SUBSTR(info_2,1,20))", ""},
+                            {"cennik8", "UPPER(kod_prod)", "zestaw=\"Z\""}};
   s.create("cennik", st, "CN");
   for (auto& t : kTags) s.index_on(*s.cur(), t[0], t[1], t[2]);
   double ours_append = seconds([&] {
     auto* t = s.cur()->table.get();
     for (const Goods& g : goods) {
       t->append_blank();
-      t->replace({{0, qel::Value(g.indeks)}, {1, qel::Value(g.kod_prod)}, {2, qel::Value(g.nazwa)},
-                  {3, qel::Value(g.info_1)}, {4, qel::Value(g.zamiennik)},
-                  {5, qel::Value(g.kod_dostaw)}, {6, qel::Value(g.info_2)},
-                  {7, qel::Value(g.zestaw)}, {8, qel::Value(g.cenaz, 4)},
-                  {9, qel::Value(g.cenar, 2)}, {10, qel::Value(g.cenas, 2)},
+      t->replace({{0, qel::Value(g.indeks)},
+                  {1, qel::Value(g.kod_prod)},
+                  {2, qel::Value(g.nazwa)},
+                  {3, qel::Value(g.info_1)},
+                  {4, qel::Value(g.zamiennik)},
+                  {5, qel::Value(g.kod_dostaw)},
+                  {6, qel::Value(g.info_2)},
+                  {7, qel::Value(g.zestaw)},
+                  {8, qel::Value(g.cenaz, 4)},
+                  {9, qel::Value(g.cenar, 2)},
+                  {10, qel::Value(g.cenas, 2)},
                   {11, qel::Value(g.cenab, 2)}});
     }
     t->unlock_all();
   });
 
   sqlite3* db = open_sqlite(dir / "bench.sqlite", cache_kib);
-  sqlite3_exec(db,
-               "CREATE INDEX c1 ON cennik(indeks); CREATE INDEX c2 ON cennik(upper(kod_prod));"
-               "CREATE INDEX c3 ON cennik(upper(substr(info_1,1,20)));"
-               "CREATE INDEX c4 ON cennik(upper(nazwa)); CREATE INDEX c5 ON cennik(upper(zamiennik));"
-               "CREATE INDEX c6 ON cennik(upper(kod_dostaw));"
-               "CREATE INDEX c7 ON cennik(upper(substr(info_2,1,20)));"
-               "CREATE INDEX c8 ON cennik(upper(kod_prod)) WHERE zestaw='Z';",
-               nullptr, nullptr, nullptr);
+  sqlite3_exec(
+      db,
+      "CREATE INDEX c1 ON cennik(indeks); CREATE INDEX c2 ON cennik(upper(kod_prod));"
+      "CREATE INDEX c3 ON cennik(upper(substr(info_1,1,20)));"
+      "CREATE INDEX c4 ON cennik(upper(nazwa)); CREATE INDEX c5 ON cennik(upper(zamiennik));"
+      "CREATE INDEX c6 ON cennik(upper(kod_dostaw));"
+      "CREATE INDEX c7 ON cennik(upper(substr(info_2,1,20)));"
+      "CREATE INDEX c8 ON cennik(upper(kod_prod)) WHERE zestaw='Z';",
+      nullptr, nullptr, nullptr);
   double sqlite_append = seconds([&] {
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* ins = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO cennik VALUES(?,?,?,?,?,?,?,?,?,?,?,?)", -1, &ins, nullptr);
     for (const Goods& g : goods) {
       sqlite3_bind_int(ins, 1, g.indeks);
-      const std::string* txt[] = {&g.kod_prod, &g.nazwa,  &g.info_1, &g.zamiennik,
+      const std::string* txt[] = {&g.kod_prod,   &g.nazwa,  &g.info_1, &g.zamiennik,
                                   &g.kod_dostaw, &g.info_2, &g.zestaw};
-      for (int k = 0; k < 7; ++k)
-        sqlite3_bind_text(ins, k + 2, txt[k]->c_str(), -1, SQLITE_STATIC);
+      for (int k = 0; k < 7; ++k) sqlite3_bind_text(ins, k + 2, txt[k]->c_str(), -1, SQLITE_STATIC);
       sqlite3_bind_double(ins, 9, g.cenaz);
       sqlite3_bind_double(ins, 10, g.cenar);
       sqlite3_bind_double(ins, 11, g.cenas);
@@ -194,7 +204,8 @@ int main(int argc, char** argv) {
   report("seek by cennik1", n, ours_seek1, sqlite_seek1);
   double ours_seek2 = seconds([&] {
     s.set_order(*wa, 2);
-    for (int p : picks) ours_hits += s.seek(*wa, qel::Value(goods[static_cast<size_t>(p)].kod_prod));
+    for (int p : picks)
+      ours_hits += s.seek(*wa, qel::Value(goods[static_cast<size_t>(p)].kod_prod));
   });
   double sqlite_seek2 = seconds([&] {
     sqlite3_stmt* q = nullptr;
@@ -208,7 +219,8 @@ int main(int argc, char** argv) {
     sqlite3_finalize(q);
   });
   report("seek by cennik2", n, ours_seek2, sqlite_seek2);
-  if (ours_hits != sqlite_hits) std::fprintf(stderr, "seek hits differ: %ld %ld\n", ours_hits, sqlite_hits);
+  if (ours_hits != sqlite_hits)
+    std::fprintf(stderr, "seek hits differ: %ld %ld\n", ours_hits, sqlite_hits);
 
   // A full walk in the order of the names.
   long ours_walked = 0, sqlite_walked = 0;
@@ -227,7 +239,8 @@ int main(int argc, char** argv) {
 
   // Every tag rebuilt.
   double ours_rebuild = seconds([&] { s.reindex(*wa); });
-  double sqlite_rebuild = seconds([&] { sqlite3_exec(db, "REINDEX cennik", nullptr, nullptr, nullptr); });
+  double sqlite_rebuild =
+      seconds([&] { sqlite3_exec(db, "REINDEX cennik", nullptr, nullptr, nullptr); });
   report("rebuild 8 tags", n, ours_rebuild, sqlite_rebuild);
   s.set_order(*wa, 0);
 
@@ -237,7 +250,10 @@ int main(int argc, char** argv) {
   qel::interp::Interpreter interp(cx);
   double ours_scan = seconds([&] {
     interp.run("SET FILTER TO zestaw = \"Z\"");
-    s.scan(*wa, [&] { ++ours_kits; return true; });
+    s.scan(*wa, [&] {
+      ++ours_kits;
+      return true;
+    });
     interp.run("SET FILTER TO");
   });
   double sqlite_scan = seconds([&] {
@@ -247,7 +263,8 @@ int main(int argc, char** argv) {
     sqlite3_finalize(q);
   });
   report("filtered scan", n, ours_scan, sqlite_scan);
-  if (ours_kits != sqlite_kits) std::fprintf(stderr, "kit counts differ: %ld %ld\n", ours_kits, sqlite_kits);
+  if (ours_kits != sqlite_kits)
+    std::fprintf(stderr, "kit counts differ: %ld %ld\n", ours_kits, sqlite_kits);
 
   sqlite3_close(db);
   s.close_all();

@@ -182,8 +182,7 @@ sqlite3* sqlite_stock(const fs::path& file) {
   fs::remove(file);
   sqlite3* db = nullptr;
   sqlite3_open(file.c_str(), &db);
-  exec(db,
-       "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;");
+  exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;");
   exec(db, ("PRAGMA cache_size=-" + std::to_string(kCacheKib) + ";").c_str());
   // The tables with the indexes our tables hold: the register's three tags,
   // the turnover's four, the card's and the batches' one, and the station's
@@ -253,8 +252,9 @@ void sqlite_sale(sqlite3* db, int ne) {
   Stmt line(db,
             "INSERT INTO turnover VALUES(?, ?, ?, 5, ?, ?, '2024-03-05', 44, 'FV', 0,"
             " '12:00:00', 'ADM')");
-  Stmt cost(db, "UPDATE lines SET cenaz = ?2 WHERE rowid = (SELECT min(rowid) FROM lines"
-                " WHERE indeks = ?1)");
+  Stmt cost(db,
+            "UPDATE lines SET cenaz = ?2 WHERE rowid = (SELECT min(rowid) FROM lines"
+            " WHERE indeks = ?1)");
   Stmt walk(db, "SELECT rowid, weszlo, zeszlo FROM batch WHERE indeks = ? ORDER BY rowid");
   Stmt take(db, "UPDATE batch SET zeszlo = ?2, stan = ?3 WHERE rowid = ?1");
   for (int g = 1; g <= kGoods; ++g) {
@@ -301,7 +301,8 @@ double theirs(const fs::path& file, int sales) {
 int main(int argc, char** argv) {
   const int sales = argc > 1 ? std::atoi(argv[1]) : 10;
   std::printf("peer: sqlite cache=%ld MB, ours cache=%ld MB\n", kCacheKib / 1024, kCacheKib / 1024);
-  std::printf("durability: no forced writes on either side (sqlite synchronous=OFF, ours no FLUSH)\n");
+  std::printf(
+      "durability: no forced writes on either side (sqlite synchronous=OFF, ours no FLUSH)\n");
   const fs::path dir = fs::temp_directory_path() / "qel-bench-trade";
   const double a = ours(dir / "folder", sales);
   if (a < 0) {

@@ -51,11 +51,11 @@ void call(Context& cx, const char* name) {
 }  // namespace
 
 fs::path trade_layouts(const Context& cx) {
-  return shell::lib::resource_folder(cx, {"qel_reports_dir", "reports", "trade",
-                                          [](const fs::path& t) {
-                                            std::error_code ec;
-                                            return fs::exists(t / "dok_dr.xml", ec);
-                                          }});
+  return shell::lib::resource_folder(cx,
+                                     {"qel_reports_dir", "reports", "trade", [](const fs::path& t) {
+                                        std::error_code ec;
+                                        return fs::exists(t / "dok_dr.xml", ec);
+                                      }});
 }
 
 void get_buf(Context& cx) {

@@ -50,9 +50,9 @@ TEST_F(QelshWindows, InstallationSettingsComeFromQelIniBesideIt) {
   std::filesystem::create_directories(bin);
   std::filesystem::copy_file(QEL_QELSH, bin / "qelsh");
   testkit::write_file(bin / "qel.ini", "line_kod_wp = wiersz\n");
-  Ran r = testkit::run_qelsh(bin / "qelsh", dir.path(), "",
-                             "? line_kod_wp\n? qel_drive_c == '" + (bin / "c").string() + "'\n",
-                             true);
+  Ran r =
+      testkit::run_qelsh(bin / "qelsh", dir.path(), "",
+                         "? line_kod_wp\n? qel_drive_c == '" + (bin / "c").string() + "'\n", true);
   ASSERT_EQ(r.rc, 0) << r.err;
   EXPECT_EQ(r.out, "wiersz\n.T.\n");
 }

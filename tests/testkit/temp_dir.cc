@@ -1,12 +1,12 @@
 #include "testkit/temp_dir.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace qel::testkit {
 
@@ -32,7 +32,7 @@ std::string read_file(const std::filesystem::path& p) {
 }
 
 int run_command(const std::string& cmd, std::string* out, int timeout_s) {
-  std::string full = "timeout " + std::to_string(timeout_s) + " sh -c '" ;
+  std::string full = "timeout " + std::to_string(timeout_s) + " sh -c '";
   for (char c : cmd) full += (c == '\'') ? std::string("'\\''") : std::string(1, c);
   full += "'";
   FILE* f = popen(full.c_str(), "r");

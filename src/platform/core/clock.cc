@@ -29,7 +29,9 @@ Clock::TimerId SystemClock::start_timer(int ms, bool repeat, std::function<void(
   return id;
 }
 
-void SystemClock::stop_timer(TimerId id) { timers_.erase(id); }
+void SystemClock::stop_timer(TimerId id) {
+  timers_.erase(id);
+}
 
 void SystemClock::run_due() {
   int64_t t = ticks_ms();
@@ -40,8 +42,10 @@ void SystemClock::run_due() {
     auto it = timers_.find(id);
     if (it == timers_.end()) continue;
     auto fn = it->second.fn;
-    if (it->second.repeat) it->second.due = t + it->second.period;
-    else timers_.erase(it);
+    if (it->second.repeat)
+      it->second.due = t + it->second.period;
+    else
+      timers_.erase(it);
     fn();
   }
 }
@@ -58,14 +62,19 @@ void TestClock::advance(int64_t ms) {
     TimerId first = 0;
     int64_t due = end + 1;
     for (auto& [id, tm] : timers_)
-      if (tm.due < due) { due = tm.due; first = id; }
+      if (tm.due < due) {
+        due = tm.due;
+        first = id;
+      }
     if (first == 0) break;
     now_ = now_.plus_msecs(due - ticks_);
     ticks_ = due;
     auto it = timers_.find(first);
     auto fn = it->second.fn;
-    if (it->second.repeat) it->second.due = due + (it->second.period > 0 ? it->second.period : 1);
-    else timers_.erase(it);
+    if (it->second.repeat)
+      it->second.due = due + (it->second.period > 0 ? it->second.period : 1);
+    else
+      timers_.erase(it);
     fn();
   }
   // A timer may itself have moved time past `end` (a box waiting out its time-out).

@@ -35,7 +35,12 @@ class SystemClock : public Clock {
   void run_due();
 
  private:
-  struct Timer { int64_t due; int period; bool repeat; std::function<void()> fn; };
+  struct Timer {
+    int64_t due;
+    int period;
+    bool repeat;
+    std::function<void()> fn;
+  };
   std::map<TimerId, Timer> timers_;
   TimerId next_ = 1;
 };
@@ -55,7 +60,12 @@ class TestClock : public Clock {
   int pending_timers() const { return static_cast<int>(timers_.size()); }
 
  private:
-  struct Timer { int64_t due; int period; bool repeat; std::function<void()> fn; };
+  struct Timer {
+    int64_t due;
+    int period;
+    bool repeat;
+    std::function<void()> fn;
+  };
   DateTime now_;
   int64_t ticks_ = 0;
   std::map<TimerId, Timer> timers_;

@@ -12,7 +12,9 @@ int32_t to_jdn(int y, int m, int d) {
   int mm = m + 12 * a - 3;
   return d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
 }
-bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool leap(int y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 int month_days(int y, int m) {
   static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return m == 2 && leap(y) ? 29 : kDays[m - 1];
@@ -26,7 +28,10 @@ std::optional<Date> Date::from_ymd(int year, int month, int day) {
 }
 
 void Date::ymd(int& y, int& m, int& d) const {
-  if (empty()) { y = m = d = 0; return; }
+  if (empty()) {
+    y = m = d = 0;
+    return;
+  }
   int64_t a = jdn_ + 32044;
   int64_t b = (4 * a + 3) / 146097;
   int64_t c = a - 146097 * b / 4;
@@ -38,10 +43,24 @@ void Date::ymd(int& y, int& m, int& d) const {
   y = static_cast<int>(100 * b + dd - 4800 + mm / 10);
 }
 
-int Date::year() const { int y, m, d; ymd(y, m, d); return y; }
-int Date::month() const { int y, m, d; ymd(y, m, d); return m; }
-int Date::day() const { int y, m, d; ymd(y, m, d); return d; }
-int Date::dow() const { return empty() ? 0 : static_cast<int>((jdn_ + 1) % 7) + 1; }
+int Date::year() const {
+  int y, m, d;
+  ymd(y, m, d);
+  return y;
+}
+int Date::month() const {
+  int y, m, d;
+  ymd(y, m, d);
+  return m;
+}
+int Date::day() const {
+  int y, m, d;
+  ymd(y, m, d);
+  return d;
+}
+int Date::dow() const {
+  return empty() ? 0 : static_cast<int>((jdn_ + 1) % 7) + 1;
+}
 
 std::string Date::dtos() const {
   if (empty()) return std::string(8, ' ');
@@ -72,7 +91,8 @@ DateTime DateTime::plus_msecs(int64_t n) const {
   int64_t total = static_cast<int64_t>(ms_) + n;
   int64_t days = total >= 0 ? total / 86400000 : -((-total + 86399999) / 86400000);
   int64_t rest = total - days * 86400000;
-  return DateTime(Date::from_jdn(static_cast<int32_t>(date_.jdn() + days)), static_cast<int32_t>(rest));
+  return DateTime(Date::from_jdn(static_cast<int32_t>(date_.jdn() + days)),
+                  static_cast<int32_t>(rest));
 }
 
 double DateTime::seconds_between(DateTime a, DateTime b) {

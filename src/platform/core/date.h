@@ -11,7 +11,11 @@ namespace qel {
 class Date {
  public:
   constexpr Date() = default;
-  static constexpr Date from_jdn(int32_t jdn) { Date d; d.jdn_ = jdn; return d; }
+  static constexpr Date from_jdn(int32_t jdn) {
+    Date d;
+    d.jdn_ = jdn;
+    return d;
+  }
   // Proleptic Gregorian; an impossible day (2023-02-30) gives nullopt.
   static std::optional<Date> from_ymd(int year, int month, int day);
 

@@ -16,6 +16,7 @@ ErrorAction ErrorSink::raise(int number, std::string message, std::string statem
 }
 
 std::string error_text(int number) {
+  // clang-format off
   switch (number) {
     case err::kFileNotFound: return "Plik nie istnieje.";
     case err::kFileInUse: return "Plik jest używany.";
@@ -58,6 +59,7 @@ std::string error_text(int number) {
     case err::kTableDamaged: return "Tabela jest uszkodzona.";
     default: return "Błąd nr " + std::to_string(number) + ".";
   }
+  // clang-format on
 }
 
 }  // namespace qel

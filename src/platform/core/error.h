@@ -10,6 +10,7 @@
 namespace qel {
 
 namespace err {
+// clang-format off
 inline constexpr int kFileNotFound = 1;        // file does not exist
 inline constexpr int kFileInUse = 3;           // file is in use (open elsewhere, exclusive)
 inline constexpr int kEndOfFile = 4;           // end of file encountered
@@ -49,6 +50,7 @@ inline constexpr int kStructuralIndexMissing = 1707;  // structural index file n
 inline constexpr int kReadOnly = 1718;         // file is read-only
 inline constexpr int kMailClient = 1723;       // mail client cannot be started
 inline constexpr int kTableDamaged = 2091;     // table damaged; message names its file in '…'
+// clang-format on
 }  // namespace err
 
 struct ErrorEvent {
@@ -74,7 +76,10 @@ class ErrorSink {
                     std::string procedure = {}, int line = 0);
   const ErrorEvent& last() const { return last_; }
   int count() const { return count_; }
-  void clear() { last_ = {}; count_ = 0; }
+  void clear() {
+    last_ = {};
+    count_ = 0;
+  }
 
  private:
   ErrorHandler handler_;

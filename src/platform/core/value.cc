@@ -21,12 +21,18 @@ DateTime Value::datetime() const {
 
 char Value::type_letter() const {
   switch (kind()) {
-    case Kind::Text: return 'C';
-    case Kind::Number: return 'N';
-    case Kind::Date: return 'D';
-    case Kind::DateTime: return 'T';
-    case Kind::Logical: return 'L';
-    case Kind::Null: break;
+    case Kind::Text:
+      return 'C';
+    case Kind::Number:
+      return 'N';
+    case Kind::Date:
+      return 'D';
+    case Kind::DateTime:
+      return 'T';
+    case Kind::Logical:
+      return 'L';
+    case Kind::Null:
+      break;
   }
   return 'X';
 }

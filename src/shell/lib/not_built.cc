@@ -10,9 +10,9 @@ namespace qel::shell::lib {
 Value run_or_tell(Context& cx, std::string_view name, std::vector<Value> args) {
   if (const Procedure* p = cx.registry().find(std::string(name))) return (*p)(cx, args);
   if (cx.dialogs)
-    cx.dialogs->tell("Ta część programu nie jest jeszcze dostępna w tej wersji (" +
-                         std::string(name) + ").",
-                     "Informacja", 0, ui::Icon::Information);
+    cx.dialogs->tell(
+        "Ta część programu nie jest jeszcze dostępna w tej wersji (" + std::string(name) + ").",
+        "Informacja", 0, ui::Icon::Information);
   return Value(false);
 }
 

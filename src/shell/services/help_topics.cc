@@ -1,6 +1,5 @@
 #include "shell/services/help_topics.h"
 
-
 #include "platform/core/context.h"
 #include "platform/device/handoff_file.h"
 #include "platform/text/codepage.h"

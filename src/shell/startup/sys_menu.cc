@@ -16,7 +16,8 @@ const std::string kTitleVersion = kTitle + " " + kVersion;
 
 // The procedure when it is registered; a notice otherwise (its part is not built).
 std::function<void()> call(Context& cx, std::string name, std::vector<Value> args = {}) {
-  return [&cx, name = std::move(name), args = std::move(args)] { lib::run_or_tell(cx, name, args); };
+  return
+      [&cx, name = std::move(name), args = std::move(args)] { lib::run_or_tell(cx, name, args); };
 }
 
 MenuItem item(std::string prompt, std::string access, std::string key, std::string message,

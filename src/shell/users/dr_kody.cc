@@ -1,6 +1,5 @@
 #include "shell/users/dr_kody.h"
 
-
 #include "platform/core/context.h"
 #include "platform/report/alias_report_data.h"
 #include "platform/report/engine.h"
@@ -44,11 +43,11 @@ class PrivateVar {
 }  // namespace
 
 std::filesystem::path users_layouts(const Context& cx) {
-  return lib::resource_folder(cx, {"qel_reports_dir", "reports", "users",
-                                   [](const std::filesystem::path& t) {
-                                     std::error_code ec;
-                                     return std::filesystem::exists(t / kLayout, ec);
-                                   }});
+  return lib::resource_folder(
+      cx, {"qel_reports_dir", "reports", "users", [](const std::filesystem::path& t) {
+             std::error_code ec;
+             return std::filesystem::exists(t / kLayout, ec);
+           }});
 }
 
 std::optional<report::Document> dr_kody(Context& cx, const std::string& opis_sys) {

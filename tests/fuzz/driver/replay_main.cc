@@ -19,7 +19,10 @@ int main(int argc, char** argv) {
   double seconds = 5;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a.rfind("--seconds=", 0) == 0) { seconds = std::stod(a.substr(10)); continue; }
+    if (a.rfind("--seconds=", 0) == 0) {
+      seconds = std::stod(a.substr(10));
+      continue;
+    }
     std::filesystem::path p(a);
     if (!std::filesystem::exists(p)) continue;
     auto add = [&](const std::filesystem::path& f) {
@@ -43,10 +46,22 @@ int main(int argc, char** argv) {
     int edits = 1 + rng() % 8;
     for (int e = 0; e < edits; ++e) {
       switch (rng() % 4) {
-        case 0: if (!d.empty()) d[rng() % d.size()] = static_cast<uint8_t>(rng()); break;
-        case 1: if (!d.empty()) d.resize(rng() % d.size()); break;
-        case 2: d.insert(d.begin() + (d.empty() ? 0 : rng() % d.size()), static_cast<uint8_t>(rng())); break;
-        case 3: if (d.size() > 4) { size_t i = rng() % (d.size() - 4); uint32_t v = rng(); std::memcpy(&d[i], &v, 4); } break;
+        case 0:
+          if (!d.empty()) d[rng() % d.size()] = static_cast<uint8_t>(rng());
+          break;
+        case 1:
+          if (!d.empty()) d.resize(rng() % d.size());
+          break;
+        case 2:
+          d.insert(d.begin() + (d.empty() ? 0 : rng() % d.size()), static_cast<uint8_t>(rng()));
+          break;
+        case 3:
+          if (d.size() > 4) {
+            size_t i = rng() % (d.size() - 4);
+            uint32_t v = rng();
+            std::memcpy(&d[i], &v, 4);
+          }
+          break;
       }
     }
     LLVMFuzzerTestOneInput(d.data(), d.size());

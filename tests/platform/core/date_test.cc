@@ -7,7 +7,10 @@
 namespace qel {
 
 TEST(Date, RoundTripsKnownDayNumbers) {
-  struct Case { int y, m, d; int32_t jdn; } cases[] = {
+  struct Case {
+    int y, m, d;
+    int32_t jdn;
+  } cases[] = {
       {2024, 2, 29, 2460370}, {1996, 7, 4, 2450269}, {2000, 1, 1, 2451545}, {1, 1, 1, 1721426}};
   for (auto c : cases) {
     auto d = Date::from_ymd(c.y, c.m, c.d);

@@ -89,8 +89,8 @@ TEST_F(SaveRestore, NumbersComeBackWithTheDecimalsTheirEntryRecords) {
     const char* name;
     int dec;
     const char* shown;
-  } cases[] = {{"rok", 0, "2026"}, {"kurs", 4, "4.2500"}, {"v_rok", 0, "2026"},
-               {"v_cena", 4, "12.5000"}};
+  } cases[] = {
+      {"rok", 0, "2026"}, {"kurs", 4, "4.2500"}, {"v_rok", 0, "2026"}, {"v_cena", 4, "12.5000"}};
   for (const Case& c : cases) {
     EXPECT_EQ(other.get(c.name).decimals(), c.dec) << c.name;
     EXPECT_EQ(text::display(other.get(c.name)), c.shown) << c.name;

@@ -25,8 +25,8 @@
 #include "shell/settings/folders.h"
 #include "shell/settings/installation.h"
 #include "shell/settings/program_vars.h"
-#include "shell/users/users_table.h"
 #include "shell/shell_fixture.h"
+#include "shell/users/users_table.h"
 #include "testkit/qt/close_windows.h"
 
 namespace qel::shell::users {

@@ -153,6 +153,33 @@ TEST_F(ErrHandle, UnknownNumbersAndGuardedRowsEndTheProgram) {
   }
 }
 
+// The report names the procedure as the system knows it: its own name, or
+// the command where a platform layer reported under its code name.
+TEST_F(ErrHandle, TheReportNamesNoCodeOfThePlatform) {
+  cx_.registry().add("Druk_FV", [](Context&, std::vector<Value>&) { return Value(); });
+  struct Case {
+    const char* statement;
+    const char* procedure;
+    const char* shown;
+  };
+  const Case cases[] = {{"USE kody", "open_dbc", "open_dbc"},
+                        {"REPLACE K", "qel::store", "REPLACE"},
+                        {"RESTORE FROM /dane/std.mem", "VarStore", "RESTORE"},
+                        {"  replace k with 'x'", "Session", "REPLACE"},
+                        {"DO Druk_FV", "Druk_FV", "Druk_FV"},
+                        {"", "qel::store", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.procedure);
+    install_error_handler(cx_);
+    runtime(cx_).ended = false;
+    dialogs_->clear();
+    cx_.errors().raise(9999, "komunikat", c.statement, c.procedure);
+    ASSERT_FALSE(dialogs_->shown().empty());
+    EXPECT_TRUE(dialogs_->last().text.ends_with(std::string("\nProcedura programu: ") + c.shown))
+        << dialogs_->last().text;
+  }
+}
+
 TEST_F(ErrHandle, MissingOperandShowsTheLastOperandText) {
   raise(1231);
   raise(1231);

@@ -1,6 +1,9 @@
 #include "data/errors/report_block.h"
 
+#include <cctype>
+
 #include "platform/core/context.h"
+#include "platform/core/registry.h"
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
 
@@ -12,6 +15,21 @@ std::string identity(Context& cx, const char* name, const char* fallback) {
   if (cx.vars)
     if (const Value* v = cx.vars->find(name); v && v->is_text()) return v->text();
   return fallback;
+}
+
+// A procedure of this system has a lower-case name (or is registered under
+// its name); a platform layer names itself by its code (a namespace or a
+// class), which means nothing to the user, so the command is given instead.
+std::string procedure_of(Context& cx, const ErrorEvent& ev) {
+  const std::string& p = ev.procedure;
+  bool own = !p.empty();
+  for (unsigned char c : p) own = own && (std::islower(c) || std::isdigit(c) || c == '_');
+  if (own || p.empty() || cx.registry().has(p)) return p;
+  const size_t from = ev.statement.find_first_not_of(" \t");
+  if (from == std::string::npos) return {};
+  std::string word = ev.statement.substr(from, ev.statement.find_first_of(" \t(", from) - from);
+  for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return word;
 }
 
 }  // namespace
@@ -27,7 +45,7 @@ std::string report_block(Context& cx, const ErrorEvent& ev) {
   s += "Opis błędu: " + ev.message + "\n";
   s += "Linia kodu: " + ev.statement + "\n";
   s += "Numer linii błędu: " + std::to_string(ev.line) + "\n";
-  s += "Procedura programu: " + ev.procedure;
+  s += "Procedura programu: " + procedure_of(cx, ev);
   return s;
 }
 

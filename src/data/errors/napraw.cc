@@ -251,6 +251,7 @@ void napraw(Context& cx, std::string_view ops) {
   rt.handler_on = false;
   enum class Outcome {
     Done,
+    Untagged,  // refilled, but its tags do not hold every record
     Unchanged,
     NotRestored,
     HeaderDamaged,
@@ -260,14 +261,16 @@ void napraw(Context& cx, std::string_view ops) {
   if (auto damaged = originals.ok() ? open_exclusive(cx, table_path, false) : nullptr) {
     // The table is emptied only once the copy is known to hold all it gave,
     // and its files are written back as they were when it cannot be refilled.
-    if (save_copy(cx, *damaged, name, copy) && damaged->zap() && damaged->pack()) {
+    bool refilled = false;
+    if (save_copy(cx, *damaged, name, copy)) {
+      const bool emptied = damaged->zap() && damaged->pack();
       damaged.reset();
-      if (refill(cx, table_path, data_file(cx, copy + ".DBF")) && rebuild_tags(cx, table_path))
-        outcome = Outcome::Done;
+      refilled = emptied && refill(cx, table_path, data_file(cx, copy + ".DBF"));
+      if (refilled) outcome = rebuild_tags(cx, table_path) ? Outcome::Done : Outcome::Untagged;
     }
     damaged.reset();
     close_all(cx);
-    if (outcome != Outcome::Done && !originals.restore()) outcome = Outcome::NotRestored;
+    if (!refilled && !originals.restore()) outcome = Outcome::NotRestored;
   } else if (originals.ok()) {
     const int why = cx.errors().last().number;
     outcome = why == err::kFileInUse || why == err::kTableLocked || why == err::kAccessDenied
@@ -281,6 +284,10 @@ void napraw(Context& cx, std::string_view ops) {
     case Outcome::Done:
       tell(cx, "Plik: " + name + " został naprawiony, kopia dostępna jest w pliku: " + copy,
            "Gotowe...", 10);
+      break;
+    case Outcome::Untagged:
+      tell(cx, "Plik: " + name + " nie został naprawiony, odczytane rekordy są w pliku: " + copy,
+           "Nic z tego...", 10);
       break;
     case Outcome::Unchanged:
       if (data_file_exists(cx, copy + ".DBF"))

@@ -9,7 +9,8 @@
 // disk, with the table's file modes. A table that cannot be opened
 // exclusively (held elsewhere, or its header damaged), a copy that misses
 // records or a refill that fails leaves the table's files byte for byte as
-// they were, and the user is told why.
+// they were, and the user is told why; a refilled table whose tags cannot
+// all be built is not counted as repaired.
 #pragma once
 #include <filesystem>
 #include <string>

@@ -82,6 +82,24 @@ TEST_F(Napraw, RepairsTheTableAnIndexMessageNames) {
   EXPECT_TRUE(waited);
 }
 
+// A repair killed after it emptied the table left the table's files kept
+// beside it: the next repair puts them back first and loses no record.
+TEST_F(Napraw, ARepairCutShortGetsTheKeptTableBackFirst) {
+  for (const char* ext : {".DBF", ".FPT"})
+    std::filesystem::copy_file(dir_ / (std::string("KODY") + ext),
+                               dir_ / (std::string("KODY") + ext + ".napraw"));
+  {
+    auto t = open();
+    ASSERT_TRUE(t && t->zap());  // as the killed repair left it
+  }
+  damage();
+  dialogs_->answer(ui::Answer::Yes);
+  napraw(cx_, "Tabela 'KODY.DBF' jest uszkodzona.");
+  EXPECT_EQ(codes("KODY.DBF"), (std::vector<std::string>{"AB  /pierwszy", "EF  /trzeci"}));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "KODY.DBF.napraw"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "KODY.FPT.napraw"));
+}
+
 TEST_F(Napraw, NeverOverwritesAnEarlierCopy) {
   make_table("KODY_7230.DBF", {{"X", 'C', 1}}, {{Value("x")}});
   dialogs_->answer(ui::Answer::Yes).answer(ui::Answer::Yes);

@@ -101,12 +101,27 @@ class Originals {
     const std::string stem = text::left(table, text::length(table) - 4);
     for (const char* ext : {".DBF", ".FPT", ".DBT", ".CDX"}) {
       File f{stem + ext, data_file(cx, stem + ext), {}, false};
+      f.kept = f.path;
+      f.kept += ".napraw";
       std::error_code ec;
-      if (std::filesystem::exists(f.path, ec)) {
-        f.kept = f.path;
-        f.kept += ".napraw";
+      // A repair cut short (its process killed) left the table as it was in
+      // its kept copy: that goes back before anything is read.
+      if (std::filesystem::exists(f.kept, ec)) {
+        if (!std::filesystem::copy_file(f.kept, f.path,
+                                        std::filesystem::copy_options::overwrite_existing, ec)) {
+          ok_ = false;
+          lost_ = true;  // the kept copy is the only whole one: it stays
+        } else {
+          std::filesystem::remove(f.kept, ec);
+        }
+      }
+      if (ok_ && std::filesystem::exists(f.path, ec)) {
+        // Made under another name and renamed, so a kept copy is always whole.
+        std::filesystem::path part = f.kept;
+        part += ".part";
         f.existed = std::filesystem::copy_file(
-            f.path, f.kept, std::filesystem::copy_options::overwrite_existing, ec);
+                        f.path, part, std::filesystem::copy_options::overwrite_existing, ec) &&
+                    (std::filesystem::rename(part, f.kept, ec), !ec);
         if (!f.existed) ok_ = false;
       }
       files_.push_back(std::move(f));

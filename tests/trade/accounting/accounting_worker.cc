@@ -20,6 +20,7 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/vars/var_store.h"
 #include "shell/settings/program_vars.h"
+#include "testkit/stations.h"
 #include "trade/accounting_export.h"
 
 namespace fs = std::filesystem;
@@ -48,8 +49,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "station %s: tables did not open\n", station.c_str());
     return 1;
   }
-  std::ofstream(folder / ("ready." + station)) << station;
-  while (!fs::exists(folder / "go")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  testkit::ready_and_wait(folder, station);
   const Date day = *Date::from_ymd(2024, 5, 31);
   trade::deks_hib(cx, day, day, 0, 999999, true, true, false);
   std::ofstream(folder / ("said." + station))

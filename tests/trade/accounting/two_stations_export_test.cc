@@ -3,23 +3,15 @@
 // of them post, the day's files appear once and whole, and every document
 // is marked once.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "testkit/stations.h"
 #include "testkit/temp_dir.h"
 #include "trade/trade_fixture.h"
-
-extern char** environ;
 
 namespace qel::trade {
 namespace {
@@ -65,34 +57,13 @@ class TwoStationsExport : public testing::TradeTest {
   }
 
   void run() {
-    std::vector<pid_t> pids;
-    for (int k = 1; k <= kStations; ++k) {
-      std::string dir = dir_.path().string(), station = std::to_string(k);
-      char* argv[] = {const_cast<char*>(QEL_ACCOUNTING_WORKER), dir.data(), station.data(),
-                      nullptr};
-      pid_t pid = 0;
-      ASSERT_EQ(posix_spawn(&pid, QEL_ACCOUNTING_WORKER, nullptr, nullptr, argv, environ), 0);
-      pids.push_back(pid);
-    }
-    auto wait_until = [&](const std::function<bool()>& done) {
-      for (int i = 0; i < 6000; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-      for (pid_t p : pids) kill(p, SIGKILL);
-      return false;
-    };
-    for (int k = 1; k <= kStations; ++k)
-      ASSERT_TRUE(wait_until([&] {
-        return fs::exists(dir_.path() / ("ready." + std::to_string(k)));
-      })) << "station "
-          << k << " did not open its tables";
-    std::ofstream(dir_.path() / "go") << "go";
-    for (pid_t p : pids) {
-      int st = 0;
-      ASSERT_TRUE(wait_until([&] { return waitpid(p, &st, WNOHANG) == p; }));
-      EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "station ended with " << st;
-    }
+    std::vector<std::vector<std::string>> args;
+    for (int k = 1; k <= kStations; ++k) args.push_back({dir_.path().string(), std::to_string(k)});
+    const testkit::StationsRun r = testkit::run_stations(QEL_ACCOUNTING_WORKER, dir_.path(), args);
+    ASSERT_TRUE(r.ready) << "a station did not open its tables";
+    ASSERT_TRUE(r.ended) << "the stations did not finish within a minute";
+    for (size_t i = 0; i < r.statuses.size(); ++i)
+      EXPECT_EQ(r.statuses[i], 0) << "station " << i + 1;
   }
 };
 

@@ -24,6 +24,7 @@
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
 #include "shell/settings/program_vars.h"
+#include "testkit/stations.h"
 #include "trade/contractor_exchange.h"
 
 namespace fs = std::filesystem;
@@ -55,8 +56,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "station %d: tables did not open\n", station);
     return 1;
   }
-  std::ofstream(folder / ("ready." + std::to_string(station))) << station;
-  while (!fs::exists(folder / "go")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  testkit::ready_and_wait(folder, std::to_string(station));
   if (mode == "export") {
     for (int i = 1; i <= count; ++i) {
       s.append_blank("ODB");

@@ -2,27 +2,19 @@
 // one and the same second into one folder, then four import that folder at
 // once: no file replaces another, and every card arrives exactly once.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
+#include "testkit/stations.h"
 #include "trade/contractor_exchange.h"
 #include "trade/trade_fixture.h"
-
-extern char** environ;
 
 namespace qel::trade {
 namespace {
@@ -45,41 +37,14 @@ class FourStationsExchange : public testing::TradeTest {
 
   // Starts the stations, lets them go together and waits up to a minute.
   void run(const char* mode) {
-    for (int k = 1; k <= kStations; ++k) fs::remove(dir_.path() / ("ready." + std::to_string(k)));
-    fs::remove(dir_.path() / "go");
-    std::vector<pid_t> pids;
-    for (int k = 1; k <= kStations; ++k) {
-      std::string dir = dir_.path().string(), station = std::to_string(k), m = mode,
-                  count = std::to_string(kCards);
-      char* argv[] = {const_cast<char*>(QEL_EXCHANGE_WORKER),
-                      dir.data(),
-                      station.data(),
-                      m.data(),
-                      count.data(),
-                      nullptr};
-      pid_t pid = 0;
-      ASSERT_EQ(posix_spawn(&pid, QEL_EXCHANGE_WORKER, nullptr, nullptr, argv, environ), 0);
-      pids.push_back(pid);
-    }
-    auto wait_until = [&](const std::function<bool()>& done) {
-      for (int i = 0; i < 6000; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-      for (pid_t p : pids) kill(p, SIGKILL);
-      return false;
-    };
+    std::vector<std::vector<std::string>> args;
     for (int k = 1; k <= kStations; ++k)
-      ASSERT_TRUE(wait_until([&] {
-        return fs::exists(dir_.path() / ("ready." + std::to_string(k)));
-      })) << "station "
-          << k << " did not open its tables";
-    std::ofstream(dir_.path() / "go") << "go";
-    for (pid_t p : pids) {
-      int st = 0;
-      ASSERT_TRUE(wait_until([&] { return waitpid(p, &st, WNOHANG) == p; }));
-      EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << mode << " station ended with " << st;
-    }
+      args.push_back({dir_.path().string(), std::to_string(k), mode, std::to_string(kCards)});
+    const testkit::StationsRun r = testkit::run_stations(QEL_EXCHANGE_WORKER, dir_.path(), args);
+    ASSERT_TRUE(r.ready) << "a station did not open its tables";
+    ASSERT_TRUE(r.ended) << "the stations did not finish within a minute";
+    for (size_t i = 0; i < r.statuses.size(); ++i)
+      EXPECT_EQ(r.statuses[i], 0) << mode << " station " << i + 1;
   }
 };
 

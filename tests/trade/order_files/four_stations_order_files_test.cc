@@ -4,20 +4,13 @@
 // contractor or goods card is made once, and the stock reserved never runs
 // past the stock there is.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/text/codepage.h"
@@ -25,10 +18,9 @@
 #include "shell/lib/checksums.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
+#include "testkit/stations.h"
 #include "testkit/temp_dir.h"
 #include "trade/trade_fixture.h"
-
-extern char** environ;
 
 namespace qel::trade {
 namespace {
@@ -85,34 +77,13 @@ class FourStationsOrderFiles : public testing::TradeTest {
   }
 
   void run() {
-    std::vector<pid_t> pids;
-    for (int k = 1; k <= kStations; ++k) {
-      std::string dir = dir_.path().string(), station = std::to_string(k);
-      char* argv[] = {const_cast<char*>(QEL_ORDER_FILES_WORKER), dir.data(), station.data(),
-                      nullptr};
-      pid_t pid = 0;
-      ASSERT_EQ(posix_spawn(&pid, QEL_ORDER_FILES_WORKER, nullptr, nullptr, argv, environ), 0);
-      pids.push_back(pid);
-    }
-    auto wait_until = [&](const std::function<bool()>& done) {
-      for (int i = 0; i < 6000; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-      for (pid_t p : pids) kill(p, SIGKILL);
-      return false;
-    };
-    for (int k = 1; k <= kStations; ++k)
-      ASSERT_TRUE(wait_until([&] {
-        return fs::exists(dir_.path() / ("ready." + std::to_string(k)));
-      })) << "station "
-          << k << " did not open its tables";
-    std::ofstream(dir_.path() / "go") << "go";
-    for (pid_t p : pids) {
-      int st = 0;
-      ASSERT_TRUE(wait_until([&] { return waitpid(p, &st, WNOHANG) == p; }));
-      EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "station ended with " << st;
-    }
+    std::vector<std::vector<std::string>> args;
+    for (int k = 1; k <= kStations; ++k) args.push_back({dir_.path().string(), std::to_string(k)});
+    const testkit::StationsRun r = testkit::run_stations(QEL_ORDER_FILES_WORKER, dir_.path(), args);
+    ASSERT_TRUE(r.ready) << "a station did not open its tables";
+    ASSERT_TRUE(r.ended) << "the stations did not finish within a minute";
+    for (size_t i = 0; i < r.statuses.size(); ++i)
+      EXPECT_EQ(r.statuses[i], 0) << "station " << i + 1;
   }
   // How many visible records of an alias hold each value of a field.
   std::map<std::string, int> tally(const char* alias, const char* field) {

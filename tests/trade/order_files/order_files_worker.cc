@@ -20,6 +20,7 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/vars/var_store.h"
 #include "shell/settings/program_vars.h"
+#include "testkit/stations.h"
 #include "trade/central_orders.h"
 #include "trade/partner_orders.h"
 
@@ -52,8 +53,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   dialogs->answer(ui::Answer::Yes).answer(ui::Answer::Yes);
-  std::ofstream(folder / ("ready." + std::to_string(station))) << station;
-  while (!fs::exists(folder / "go")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  testkit::ready_and_wait(folder, std::to_string(station));
   trade::check_KEB(cx, "O");
   trade::check_zam_XOT(cx);
   cx.session->close_all();

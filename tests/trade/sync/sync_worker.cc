@@ -20,6 +20,7 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/vars/var_store.h"
 #include "shell/settings/program_vars.h"
+#include "testkit/stations.h"
 #include "trade/contractor_sync.h"
 
 namespace fs = std::filesystem;
@@ -47,8 +48,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "station %s: tables did not open\n", station.c_str());
     return 1;
   }
-  std::ofstream(folder / ("ready." + station)) << station;
-  while (!fs::exists(folder / "go")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  testkit::ready_and_wait(folder, station);
   const size_t before = dialogs->shown().size();
   trade::syn_imp(cx);
   cx.session->close_all();

@@ -23,8 +23,8 @@ constexpr std::string_view kMain[] = {
     "FAKT_ZAL", "CENY_NS",  "IMP_NIS",  "IMP_NISC", "NUM_PAR",  "ZAM_ARCO", "ZAM_ARCD", "STANOWIS",
     "CRM_TMP",  "KAS_ROB",  "FAK_LIST", "IMP_SAAB", "CENY_SB",  "KONTAKTY", "KATEGOR",  "S_GRAD",
     "DICT",     "BUFOR_M",  "CENY_DB",  "CENY_SU",  "CENY_FI",  "ODDZIALY", "ODB_CENT", "CRM",
-    "CRM_KAT",  "CRM_READ", "TRN_STAT", "KLUCZE",   "PUNKTY",
-    "KST",      "TPK",      "HIB_ROB",  "HIB_ZNAK", "HIB_KLS",  "HIB_KTR",  "REJ_SPR",  "REJ_ZAK",
+    "CRM_KAT",  "CRM_READ", "TRN_STAT", "KLUCZE",   "PUNKTY",   "KST",      "TPK",      "HIB_ROB",
+    "HIB_ZNAK", "HIB_KLS",  "HIB_KTR",  "REJ_SPR",  "REJ_ZAK",
 };
 
 // Every warehouse database MAG_nn\QEL_nn.DBC.

@@ -48,9 +48,10 @@ bool DbfTable::read_cached(uint32_t recno) {
     // A block only for walks in record order; a jump (seek, walk along a tag)
     // reads just its record.
     bool sequential = cache_n_ != 0 && recno == cache_first_ + cache_n_;
-    uint32_t n = sequential || recno == 1
-                     ? std::min<uint32_t>(h_.count - recno + 1, std::max<uint32_t>(1, kCacheBytes / rl))
-                     : 1;
+    uint32_t n =
+        sequential || recno == 1
+            ? std::min<uint32_t>(h_.count - recno + 1, std::max<uint32_t>(1, kCacheBytes / rl))
+            : 1;
     cache_.resize(size_t{n} * rl);
     cache_n_ = 0;
     if (!file_.read_at(record_offset(recno), cache_.data(), cache_.size())) {

@@ -7,11 +7,11 @@
 namespace qel::store {
 
 struct FieldDef {
-  std::string name;  // upper case, at most 10 characters
-  char type = 'C';   // C N F D T L M I Y B G W V Q (and '0' for _NullFlags)
-  int len = 0;       // bytes in the record
-  int dec = 0;       // decimals (N, F, B, Y)
-  uint8_t flags = 0; // 0x01 system, 0x02 nullable, 0x04 binary, 0x0C autoincrement
+  std::string name;   // upper case, at most 10 characters
+  char type = 'C';    // C N F D T L M I Y B G W V Q (and '0' for _NullFlags)
+  int len = 0;        // bytes in the record
+  int dec = 0;        // decimals (N, F, B, Y)
+  uint8_t flags = 0;  // 0x01 system, 0x02 nullable, 0x04 binary, 0x0C autoincrement
   bool nullable() const { return flags & 0x02; }
   bool binary() const { return flags & 0x04; }
 };

@@ -5,7 +5,6 @@
 
 namespace qel::store {
 
-
 expr::FieldSlot RecordEnv::resolve_field(std::string_view alias, std::string_view name) {
   if (!alias.empty() && !text::equal_ignoring_case(alias, alias_))
     return {expr::FieldSlot::kNoAlias, -1};
@@ -22,10 +21,17 @@ bool RecordEnv::field_value(int slot, Value& out) {
 
 int RecordEnv::store_function(expr::StoreFn fn, std::span<const Value> /*args*/, Value& out) {
   switch (fn) {
-    case expr::StoreFn::Recno: out = Value(static_cast<int64_t>(recno_)); return 0;
-    case expr::StoreFn::Deleted: out = Value(!raw_.empty() && raw_[0] == '*'); return 0;
-    case expr::StoreFn::Alias: out = Value(alias_); return 0;
-    default: return err::kUnknownFunction;
+    case expr::StoreFn::Recno:
+      out = Value(static_cast<int64_t>(recno_));
+      return 0;
+    case expr::StoreFn::Deleted:
+      out = Value(!raw_.empty() && raw_[0] == '*');
+      return 0;
+    case expr::StoreFn::Alias:
+      out = Value(alias_);
+      return 0;
+    default:
+      return err::kUnknownFunction;
   }
 }
 

@@ -15,7 +15,8 @@ namespace qel::store {
 
 class RecordEnv : public expr::Env {
  public:
-  RecordEnv(Context& cx, const Table& t, std::string alias) : cx_(cx), t_(t), alias_(std::move(alias)) {}
+  RecordEnv(Context& cx, const Table& t, std::string alias)
+      : cx_(cx), t_(t), alias_(std::move(alias)) {}
 
   void set_record(std::string_view raw, uint32_t recno) {
     raw_ = raw;

@@ -57,17 +57,17 @@ enum class TableFormat {
 struct CreateOptions {
   TableFormat format = TableFormat::Vfp;
   text::CodePage code_page = text::CodePage::Win1250;
-  bool mark_code_page = true;   // write the code-page mark in byte 29
-  std::string backlink;         // relative path of the owning DBC ("" = free table)
-  int memo_block_size = 64;     // FPT block size in bytes
-  bool overwrite = true;        // replace an existing file (SET SAFETY OFF)
-  bool has_cdx_flag = false;    // set table flag 0x01 (the index layer creates the CDX)
-  const Clock* clock = nullptr; // date of last update; null: none written
-  bool container = false;       // set table flag 0x04: the table is a DBC
+  bool mark_code_page = true;    // write the code-page mark in byte 29
+  std::string backlink;          // relative path of the owning DBC ("" = free table)
+  int memo_block_size = 64;      // FPT block size in bytes
+  bool overwrite = true;         // replace an existing file (SET SAFETY OFF)
+  bool has_cdx_flag = false;     // set table flag 0x01 (the index layer creates the CDX)
+  const Clock* clock = nullptr;  // date of last update; null: none written
+  bool container = false;        // set table flag 0x04: the table is a DBC
 };
 
 struct OpenOptions {
-  bool check_header = true;     // consistency check of the header (off: open damaged tables)
+  bool check_header = true;  // consistency check of the header (off: open damaged tables)
   bool read_only = false;
   // Code page for tables without a mark; tables with a mark use theirs.
   text::CodePage default_code_page = text::CodePage::Win1250;
@@ -99,10 +99,10 @@ class Table {
   // --- description
   virtual const std::filesystem::path& path() const = 0;
   virtual OpenMode mode() const = 0;
-  virtual const Structure& fields() const = 0;  // without the hidden _NullFlags field
+  virtual const Structure& fields() const = 0;               // without the hidden _NullFlags field
   virtual int field_index(std::string_view name) const = 0;  // case-insensitive; -1 if none
   virtual uint8_t type_byte() const = 0;
-  virtual uint8_t table_flags() const = 0;     // byte 28
+  virtual uint8_t table_flags() const = 0;  // byte 28
   virtual text::CodePage code_page() const = 0;
   virtual std::string backlink() const = 0;
   virtual void set_backlink(const std::string& dbc_relative_path) = 0;

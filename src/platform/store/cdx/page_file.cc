@@ -22,16 +22,22 @@ void pause_ms(long ms) {
 PageFile::OpenResult PageFile::open(const std::filesystem::path& p, bool writable) {
   using R = store::OsFile::OpenResult;
   switch (f_.open(p, writable ? store::OsFile::Access::ReadWrite : store::OsFile::Access::Read)) {
-    case R::Ok: return OpenResult::Ok;
-    case R::Missing: return OpenResult::Missing;
+    case R::Ok:
+      return OpenResult::Ok;
+    case R::Missing:
+      return OpenResult::Missing;
     case R::Denied:
-    case R::ReadOnlyFs: return OpenResult::Denied;
-    case R::Other: break;
+    case R::ReadOnlyFs:
+      return OpenResult::Denied;
+    case R::Other:
+      break;
   }
   return OpenResult::Other;
 }
 
-bool PageFile::create(const std::filesystem::path& p) { return f_.create(p, true); }
+bool PageFile::create(const std::filesystem::path& p) {
+  return f_.create(p, true);
+}
 
 bool PageFile::lock(bool exclusive) {
   // Holders keep the lock only while they touch the tree, so a short
@@ -46,6 +52,8 @@ bool PageFile::lock(bool exclusive) {
   return false;
 }
 
-void PageFile::unlock() { f_.unlock(store::locks::kIndexLock, 1); }
+void PageFile::unlock() {
+  f_.unlock(store::locks::kIndexLock, 1);
+}
 
 }  // namespace qel::cdx

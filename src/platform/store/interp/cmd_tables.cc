@@ -17,8 +17,7 @@ void forget_area(Stmt& st, int area) {
 // The area a USE ... IN names: a number (0: the lowest free one) or an open alias.
 bool use_area(Stmt& st, int& area) {
   if (auto n = st.r.integer()) {
-    if (*n > store::Session::kMaxAreas)
-      return st.fail(err::kBadWorkArea);
+    if (*n > store::Session::kMaxAreas) return st.fail(err::kBadWorkArea);
     area = *n == 0 ? -1 : static_cast<int>(*n);
     return true;
   }
@@ -112,8 +111,7 @@ bool cmd_select(Stmt& st) {
   Reader& r = st.r;
   store::Session& s = st.s();
   if (auto n = r.integer()) {
-    if (*n > store::Session::kMaxAreas)
-      return st.fail(err::kBadWorkArea);
+    if (*n > store::Session::kMaxAreas) return st.fail(err::kBadWorkArea);
     return st.done() && s.select(static_cast<int>(*n));
   }
   if (r.peek_punct('(')) {
@@ -121,8 +119,7 @@ bool cmd_select(Stmt& st) {
     if (!v || !st.done()) return false;
     if (v->is_number()) {
       double n = v->number();
-      if (!(n >= 0 && n <= store::Session::kMaxAreas))
-        return st.fail(err::kBadWorkArea);
+      if (!(n >= 0 && n <= store::Session::kMaxAreas)) return st.fail(err::kBadWorkArea);
       return s.select(static_cast<int>(n));
     }
     if (!v->is_text()) return st.fail(err::kDataTypeMismatch);

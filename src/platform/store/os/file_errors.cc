@@ -4,10 +4,13 @@
 
 namespace qel::store {
 
-std::string quoted_file(const std::filesystem::path& file) { return "'" + file.string() + "'"; }
+std::string quoted_file(const std::filesystem::path& file) {
+  return "'" + file.string() + "'";
+}
 
 std::string file_message(int number, const std::filesystem::path& file) {
   const std::string f = quoted_file(file);
+  // clang-format off
   switch (number) {
     case err::kFileNotFound: return "Plik " + f + " nie istnieje.";
     case err::kAccessDenied: return "Odmowa dostępu do pliku " + f + ".";
@@ -17,6 +20,7 @@ std::string file_message(int number, const std::filesystem::path& file) {
     case err::kWriteError: return "Błąd zapisu pliku " + f + ".";
     default: return error_text(number) + " (" + f + ")";
   }
+  // clang-format on
 }
 
 }  // namespace qel::store

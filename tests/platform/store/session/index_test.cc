@@ -17,8 +17,8 @@ class IndexTest : public ::testing::Test {
   void SetUp() override {
     cx.set_data_dir(dir.path());
     s = &attach_session(cx);
-    Structure st = {{"KOD", 'N', 6, 0}, {"NAZWA", 'C', 20, 0}, {"DATA", 'D', 8, 0},
-                    {"STATUS", 'C', 1, 0}};
+    Structure st = {
+        {"KOD", 'N', 6, 0}, {"NAZWA", 'C', 20, 0}, {"DATA", 'D', 8, 0}, {"STATUS", 'C', 1, 0}};
     ASSERT_TRUE(Table::create(dir / "towary.dbf", st, cx.errors()));
     UseOptions ex;
     ex.mode = OpenMode::Exclusive;
@@ -28,8 +28,10 @@ class IndexTest : public ::testing::Test {
   }
   void add(int kod, const std::string& nazwa, int y, int d, const std::string& status) {
     ASSERT_TRUE(s->append_blank());
-    ASSERT_TRUE(s->replace({}, {{"kod", Value(kod)}, {"nazwa", Value(nazwa)},
-                                {"data", Value(*Date::from_ymd(y, 1, d))}, {"status", Value(status)}}));
+    ASSERT_TRUE(s->replace({}, {{"kod", Value(kod)},
+                                {"nazwa", Value(nazwa)},
+                                {"data", Value(*Date::from_ymd(y, 1, d))},
+                                {"status", Value(status)}}));
   }
   std::vector<uint32_t> walk() {
     std::vector<uint32_t> out;
@@ -190,8 +192,7 @@ TEST_F(IndexTest, FlushWritesTheTagsOfExclusiveUse) {
   add(4, "tuleja", 2024, 10, " ");
   ASSERT_TRUE(s->flush());
   testkit::TempDir copy;
-  for (const char* f : {"towary.dbf", "towary.cdx"})
-    std::filesystem::copy_file(dir / f, copy / f);
+  for (const char* f : {"towary.dbf", "towary.cdx"}) std::filesystem::copy_file(dir / f, copy / f);
   Context other_cx{std::make_shared<TestClock>()};
   other_cx.set_data_dir(copy.path());
   Session& other = attach_session(other_cx);
@@ -261,7 +262,8 @@ TEST_F(IndexTest, TwoProcessesKeepTheTagsWhole) {
       for (int i = 0; i < 150; ++i) {
         if (!s2.append_blank()) _exit(3);
         int kod = 1000 + k * 1000 + i;
-        if (!s2.replace({}, {{"kod", Value(kod)}, {"nazwa", Value("p" + std::to_string(k) + "_" + std::to_string(i))}}))
+        if (!s2.replace({}, {{"kod", Value(kod)},
+                             {"nazwa", Value("p" + std::to_string(k) + "_" + std::to_string(i))}}))
           _exit(4);
         s2.unlock();
         if (i % 10 == 0) {
@@ -291,9 +293,10 @@ TEST_F(IndexTest, TwoProcessesKeepTheTagsWhole) {
     std::string prev;
     for (uint32_t r : seen) {
       s->go(r);
-      std::string key = tag == 1 ? std::to_string(static_cast<int>(s->field({}, "KOD")->number()) + 1000000)
-                                 : text::from_utf8(text::upper(s->field({}, "NAZWA")->text()),
-                                                   text::CodePage::Win1250);
+      std::string key =
+          tag == 1 ? std::to_string(static_cast<int>(s->field({}, "KOD")->number()) + 1000000)
+                   : text::from_utf8(text::upper(s->field({}, "NAZWA")->text()),
+                                     text::CodePage::Win1250);
       EXPECT_LE(prev, key) << "tag " << tag << " rec " << r;
       prev = key;
     }

@@ -28,7 +28,8 @@ class SessionTest : public ::testing::Test {
     ASSERT_TRUE(session->use("towary"));
     for (int i = 1; i <= 5; ++i) {
       ASSERT_TRUE(session->append_blank());
-      ASSERT_TRUE(session->replace({}, {{"kod", Value(i)}, {"nazwa", Value("Towar " + std::to_string(i))}}));
+      ASSERT_TRUE(session->replace(
+          {}, {{"kod", Value(i)}, {"nazwa", Value("Towar " + std::to_string(i))}}));
     }
     session->unlock();
   }
@@ -47,7 +48,7 @@ TEST_F(SessionTest, WalksAndHidesDeletedRecords) {
     session->skip();
   }
   EXPECT_EQ(seen, (std::vector<double>{1, 3, 4, 5}));
-  EXPECT_EQ(session->recno(), 6u);  // EOF sits on count + 1
+  EXPECT_EQ(session->recno(), 6u);     // EOF sits on count + 1
   EXPECT_EQ(session->reccount(), 5u);  // deleted records still counted
   EXPECT_EQ(session->field({}, "NAZWA")->text(), std::string(20, ' '));
   session->deleted_hidden = false;
@@ -75,7 +76,9 @@ TEST_F(SessionTest, BeginningAndEndOfFile) {
 
 TEST_F(SessionTest, FilterLimitsTheWalk) {
   WorkArea* wa = session->cur();
-  session->set_filter(*wa, [&] { return static_cast<int>(session->field({}, "KOD")->number()) % 2 == 0; }, "MOD(kod,2)=0");
+  session->set_filter(
+      *wa, [&] { return static_cast<int>(session->field({}, "KOD")->number()) % 2 == 0; },
+      "MOD(kod,2)=0");
   session->go_top();
   EXPECT_EQ(session->recno(), 2u);
   session->skip();

@@ -25,11 +25,14 @@ std::map<std::string, std::vector<std::pair<std::string, uint32_t>>> read_tags(
   std::istringstream in(out);
   std::string line, tag;
   while (std::getline(in, line)) {
-    if (line.rfind("tag ", 0) == 0) tag = line.substr(4);
-    else if (line == "end" || line.rfind("tags ", 0) == 0) continue;
+    if (line.rfind("tag ", 0) == 0)
+      tag = line.substr(4);
+    else if (line == "end" || line.rfind("tags ", 0) == 0)
+      continue;
     else {
       size_t tab = line.rfind('\t');
-      got[tag].emplace_back(line.substr(0, tab), static_cast<uint32_t>(std::stoul(line.substr(tab + 1))));
+      got[tag].emplace_back(line.substr(0, tab),
+                            static_cast<uint32_t>(std::stoul(line.substr(tab + 1))));
     }
   }
   return got;
@@ -40,7 +43,8 @@ TEST(TagsReader, IndependentReaderSeesEveryKeyAfterChanges) {
   Context cx{std::make_shared<TestClock>()};
   cx.set_data_dir(dir.path());
   Session& s = attach_session(cx);
-  Structure st = {{"KOD", 'N', 6, 0}, {"NAZWA", 'C', 20, 0}, {"DATA", 'D', 8, 0}, {"STATUS", 'C', 1, 0}};
+  Structure st = {
+      {"KOD", 'N', 6, 0}, {"NAZWA", 'C', 20, 0}, {"DATA", 'D', 8, 0}, {"STATUS", 'C', 1, 0}};
   ASSERT_TRUE(s.create("ruch", st, "RUCH"));
   WorkArea& wa = *s.cur();
   ASSERT_TRUE(s.index_on(wa, "KODDATA", "STR(kod,6)+DTOS(data)"));
@@ -49,10 +53,11 @@ TEST(TagsReader, IndependentReaderSeesEveryKeyAfterChanges) {
   const char* names[] = {"śruba", "Łożysko", "opaska", "zawór", "Ćwiek", "adapter", "żarówka"};
   for (int i = 0; i < 3000; ++i) {
     ASSERT_TRUE(s.append_blank());
-    ASSERT_TRUE(s.replace({}, {{"kod", Value(i % 97)},
-                               {"nazwa", Value(std::string(names[i % 7]) + " " + std::to_string(i))},
-                               {"data", Value(*Date::from_ymd(2024, 1 + i % 12, 1 + i % 28))},
-                               {"status", Value(i % 3 ? " " : "N")}}));
+    ASSERT_TRUE(
+        s.replace({}, {{"kod", Value(i % 97)},
+                       {"nazwa", Value(std::string(names[i % 7]) + " " + std::to_string(i))},
+                       {"data", Value(*Date::from_ymd(2024, 1 + i % 12, 1 + i % 28))},
+                       {"status", Value(i % 3 ? " " : "N")}}));
   }
   for (uint32_t r = 5; r <= 3000; r += 7) {
     s.go(r);
@@ -76,7 +81,8 @@ TEST(TagsReader, IndependentReaderSeesEveryKeyAfterChanges) {
     uint32_t r = s.recno();
     char kod[16];
     std::snprintf(kod, sizeof kod, "%6d", static_cast<int>(s.field({}, "KOD")->number()));
-    std::string name = text::from_utf8(text::upper(s.field({}, "NAZWA")->text()), text::CodePage::Win1250);
+    std::string name =
+        text::from_utf8(text::upper(s.field({}, "NAZWA")->text()), text::CodePage::Win1250);
     want["KODDATA"].emplace_back(std::string(kod) + s.field({}, "DATA")->date().dtos(), r);
     want["NAZWA"].emplace_back(name, r);
     if (s.field({}, "STATUS")->text() == "N") want["NOWE"].emplace_back(name, r);

@@ -284,29 +284,22 @@ bool Session::lost(int number, uint64_t opening) {
 }
 
 bool Session::go_top(std::string_view alias) {
-  WorkArea* wa = need(alias);
-  if (!wa) return false;
-  int number = wa->number;
-  uint64_t opening = wa->opening;
-  wa->bof = false;
-  wa->eof = false;
-  Step at = position(*wa, wa->sequence().first(), true);
-  if (at == Step::Failed) return lost(number, opening);
-  if (at == Step::None) {
-    wa->bof = true;
-    set_eof(*wa);
-  }
-  return true;
+  return go_end(alias, true);
 }
 
 bool Session::go_bottom(std::string_view alias) {
+  return go_end(alias, false);
+}
+
+bool Session::go_end(std::string_view alias, bool top) {
   WorkArea* wa = need(alias);
   if (!wa) return false;
   int number = wa->number;
   uint64_t opening = wa->opening;
   wa->bof = false;
   wa->eof = false;
-  Step at = position(*wa, wa->sequence().last(), false);
+  RecordOrder& seq = wa->sequence();
+  Step at = position(*wa, top ? seq.first() : seq.last(), top);
   if (at == Step::Failed) return lost(number, opening);
   if (at == Step::None) {
     wa->bof = true;

@@ -194,6 +194,8 @@ class Session {
   enum class Step { Found, None, Failed };
   Step position(WorkArea& wa, uint32_t recno, bool forward);
   bool lost(int number, uint64_t opening);
+  // GO TOP (`top`) or GO BOTTOM.
+  bool go_end(std::string_view alias, bool top);
   void set_eof(WorkArea& wa);
 
   Context& cx_;

@@ -7,12 +7,27 @@ ErrorAction ErrorSink::raise(int number, std::string message, std::string statem
   if (message.empty()) message = error_text(number);
   last_ = ErrorEvent{number, std::move(message), std::move(statement), std::move(procedure), line};
   ++count_;
+  if (holds_ > 0) {
+    if (handler_ && depth_ == 0) held_.push_back(last_);
+    return ErrorAction::Continue;
+  }
+  return hand_over(last_);
+}
+
+ErrorAction ErrorSink::hand_over(const ErrorEvent& e) {
   // A handler that itself fails must not recurse without end.
   if (!handler_ || depth_ > 0) return ErrorAction::Continue;
   ++depth_;
-  ErrorAction a = handler_(last_);
+  ErrorAction a = handler_(e);
   --depth_;
   return a;
+}
+
+ErrorSink::Hold::~Hold() {
+  if (--s_.holds_ > 0) return;
+  std::vector<ErrorEvent> held;
+  held.swap(s_.held_);
+  for (const ErrorEvent& e : held) s_.hand_over(e);
 }
 
 std::string error_text(int number) {

@@ -6,6 +6,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace qel {
 
@@ -76,16 +77,35 @@ class ErrorSink {
                     std::string procedure = {}, int line = 0);
   const ErrorEvent& last() const { return last_; }
   int count() const { return count_; }
+
+  // While a hold is up, events are counted and remembered but reach the
+  // handler only when the last hold ends: the store holds them inside its
+  // moves and changes, so that what a handler does (a repair closes every
+  // table) never happens under the cursors and pages still in use.
+  class Hold {
+   public:
+    explicit Hold(ErrorSink& s) : s_(s) { ++s_.holds_; }
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+   private:
+    ErrorSink& s_;
+  };
   void clear() {
     last_ = {};
     count_ = 0;
   }
 
  private:
+  ErrorAction hand_over(const ErrorEvent& e);
+
   ErrorHandler handler_;
   ErrorEvent last_;
   int count_ = 0;
   int depth_ = 0;
+  int holds_ = 0;
+  std::vector<ErrorEvent> held_;
 };
 
 // Default Polish message for a number, used when the reporter has no better text.

@@ -292,6 +292,7 @@ bool Session::go_bottom(std::string_view alias) {
 }
 
 bool Session::go_end(std::string_view alias, bool top) {
+  ErrorSink::Hold hold(errors());  // the handler acts once the move is over
   WorkArea* wa = need(alias);
   if (!wa) return false;
   int number = wa->number;
@@ -309,6 +310,7 @@ bool Session::go_end(std::string_view alias, bool top) {
 }
 
 bool Session::go(uint32_t recno, std::string_view alias) {
+  ErrorSink::Hold hold(errors());  // the handler acts once the move is over
   WorkArea* wa = need(alias);
   if (!wa) return false;
   if (recno < 1 || recno > wa->table->refresh() || !wa->table->read(recno)) {
@@ -320,6 +322,7 @@ bool Session::go(uint32_t recno, std::string_view alias) {
 }
 
 bool Session::skip(int64_t n, std::string_view alias) {
+  ErrorSink::Hold hold(errors());  // the handler acts once the move is over
   WorkArea* wa = need(alias);
   if (!wa) return false;
   int number = wa->number;
@@ -413,6 +416,7 @@ std::optional<Value> Session::field(std::string_view alias, std::string_view nam
 
 bool Session::replace(std::string_view alias,
                       const std::vector<std::pair<std::string, Value>>& values) {
+  ErrorSink::Hold hold(errors());  // the handler acts once the change is over
   WorkArea* wa = need(alias);
   if (!wa) return false;
   std::vector<std::pair<int, Value>> assign;
@@ -433,6 +437,7 @@ bool Session::replace(std::string_view alias,
 }
 
 bool Session::append_blank(std::string_view alias) {
+  ErrorSink::Hold hold(errors());  // the handler acts once the move is over
   WorkArea* wa = need(alias);
   if (!wa) return false;
   if (!wa->table->append_blank()) return false;
@@ -441,6 +446,7 @@ bool Session::append_blank(std::string_view alias) {
 }
 
 bool Session::delete_record(std::string_view alias) {
+  ErrorSink::Hold hold(errors());  // the handler acts once the move is over
   WorkArea* wa = need(alias);
   if (!wa || wa->eof || !begin_change(*wa)) return false;
   bool ok = wa->table->set_deleted(true);
@@ -448,6 +454,7 @@ bool Session::delete_record(std::string_view alias) {
 }
 
 bool Session::recall(std::string_view alias) {
+  ErrorSink::Hold hold(errors());  // the handler acts once the move is over
   WorkArea* wa = need(alias);
   if (!wa || wa->eof || !begin_change(*wa)) return false;
   bool ok = wa->table->set_deleted(false);
@@ -655,6 +662,7 @@ int Session::order_number(WorkArea& wa) {
 }
 
 bool Session::seek(WorkArea& wa, const Value& key) {
+  ErrorSink::Hold hold(errors());  // the handler acts once the move is over
   TagOrder* o = wa.tag_order();
   TagBinding* b = o ? o->binding() : nullptr;
   if (!b) {
@@ -779,6 +787,7 @@ void Session::set_filter(WorkArea& wa, std::function<bool()> pred, std::string t
 }
 
 void Session::scan(WorkArea& wa, const std::function<bool()>& fn) {
+  ErrorSink::Hold hold(errors());  // the handler acts once the move is over
   int keep = current_;
   current_ = wa.number;
   int number = wa.number;

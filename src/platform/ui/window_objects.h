@@ -1,6 +1,6 @@
 // The language's objects over the Qt windows: the window kit's ObjectSpace
 // (expr/objects.h). A window and its controls are QObjects whose objectName
-// is the specification's name, so members are found by objectName (letter
+// is the system's own name, so members are found by objectName (letter
 // case aside, at any depth), and the properties the system's scripts use map
 // onto the Qt controls:
 //   Value    line edits and text boxes (text), check boxes and checkable

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/registry.h"
+#include "platform/ui/window_class.h"
 #include "platform/vars/array.h"
 #include "platform/vars/var_store.h"
 
@@ -25,12 +26,8 @@ void declare_search_list(Context& cx) {
 
 }  // namespace
 
-std::string class_name(const std::string& name) {
-  return "class:" + name;
-}
-
 bool show_class(Context& cx, const std::string& name, std::vector<Value> args) {
-  const Procedure* p = cx.registry().find(class_name(name));
+  const Procedure* p = cx.registry().find(ui::class_entry(name));
   if (!p) return false;
   (*p)(cx, args);
   return true;

@@ -1,7 +1,7 @@
 // The three modal pickers of the lookups: a contractor (znajdz_kli), a
 // document category (znajdz_kat) and the reason of a correction (pyt_uw).
 // The dialogs are window classes that the windowing layers register under
-// "class:<name>" (class_name below); the procedures prepare what the class
+// "class:<name>" (ui::class_entry); the procedures prepare what the class
 // reads, show it by that name and leave its results in glob_* variables.
 #pragma once
 #include <string>
@@ -11,8 +11,6 @@
 
 namespace qel::trade {
 
-// "class:" + name: the registry name under which a window class is shown.
-std::string class_name(const std::string& name);
 // Shows the class by that name with the arguments; false when no windowing
 // layer registered it.
 bool show_class(Context& cx, const std::string& name, std::vector<Value> args);

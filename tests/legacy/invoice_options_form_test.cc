@@ -9,6 +9,7 @@
 
 #include "data/data_fixture.h"
 #include "platform/core/registry.h"
+#include "platform/ui/window_class.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
 #include "trade/invoice_options.h"
@@ -104,7 +105,7 @@ TEST_F(InvoiceOptions, ProcedureShowsTheClassByName) {
   set("ap_ver", Value("v.2.72e"));
   EXPECT_FALSE(trade::opcje_fak(cx_)) << "no class registered";
   std::string caption;
-  cx_.registry().add(trade::class_name("opcje_fak"), [&](Context&, std::vector<Value>& a) {
+  cx_.registry().add(ui::class_entry("opcje_fak"), [&](Context&, std::vector<Value>& a) {
     caption = a.at(0).text();
     return Value(true);
   });

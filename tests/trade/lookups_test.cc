@@ -9,6 +9,7 @@
 
 #include "platform/core/registry.h"
 #include "platform/text/codepage.h"
+#include "platform/ui/window_class.h"
 #include "trade/pickers.h"
 #include "trade_fixture.h"
 
@@ -175,7 +176,7 @@ TEST_F(Lookups, ContractorNotes) {
 
 TEST_F(Lookups, PickersShownByName) {
   std::vector<std::vector<Value>> calls;
-  cx_.registry().add(class_name("get_kli"), [&](Context&, std::vector<Value>& a) {
+  cx_.registry().add(ui::class_entry("get_kli"), [&](Context&, std::vector<Value>& a) {
     calls.push_back(a);
     return Value(true);
   });
@@ -199,7 +200,7 @@ TEST_F(Lookups, PickersShownByName) {
   EXPECT_EQ(pyt_uw(cx_, "zwrot"), "") << "no class: nothing confirmed";
   EXPECT_EQ(cx_.vars->get("glob_uw").text(), "");
   std::vector<Value> shown;
-  cx_.registry().add(class_name("pyt_uw"), [&](Context& cx, std::vector<Value>& a) {
+  cx_.registry().add(ui::class_entry("pyt_uw"), [&](Context& cx, std::vector<Value>& a) {
     shown = a;
     EXPECT_EQ(cx.vars->get("glob_uw").text(), "") << "emptied before showing";
     cx.vars->set("glob_uw", Value("zły towar"));

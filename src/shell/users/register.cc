@@ -1,18 +1,14 @@
 #include "shell/users/register.h"
 
 #include <QCoreApplication>
-#include <QPlainTextEdit>
 
-#include "data/console/has_windows.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
 #include "shell/settings/installation.h"
-#include "shell/users/comm_line_form.h"
 #include "shell/users/credential.h"
 #include "shell/users/ewis_has.h"
 #include "shell/users/get_user_window.h"
 #include "shell/users/get_users_window.h"
-#include "shell/users/short_info.h"
 #include "shell/users/tak_nie.h"
 #include "shell/users/wis_pass.h"
 
@@ -46,27 +42,6 @@ void register_login(Registry& r, const KeyFn& key) {
   r.add("ewis_has", [key](Context& cx, A) { return Value(ewis_has(cx, key)); });
 }
 
-// The classes that nothing of the system creates, shown modally by name.
-template <class Form, class... Made>
-Value show_form(Made&&... made) {
-  if (!data::has_windows()) return Value(false);
-  Form f(std::forward<Made>(made)...);
-  f.exec_modal();
-  return Value(true);
-}
-
-void register_classes(Registry& r) {
-  r.add("class:comm_line", [](Context& cx, A) { return show_form<CommLineForm>(cx); });
-  r.add("class:hist_zam", [](Context&, A) { return show_form<HistZam>(); });
-  r.add("class:short_info", [](Context& cx, A a) {
-    if (!data::has_windows()) return Value(false);
-    ShortInfo f(cx);
-    f.text_box()->setPlainText(QString::fromStdString(a.text(0)));
-    f.exec_modal();
-    return Value(true);
-  });
-}
-
 void register_dialogs(Registry& r) {
   r.add("tak_nie", [](Context& cx, A a) { return Value(tak_nie(cx, a.text(0), a.text(1))); });
   r.add("SYS_KODY", [](Context& cx, A a) { return Value(sys_kody(cx, a.text(0))); });
@@ -78,7 +53,6 @@ void register_users(Registry& r, std::filesystem::path installation_file) {
   const KeyFn key = key_of(std::move(installation_file));
   register_login(r, key);
   register_dialogs(r);
-  register_classes(r);
 }
 
 }  // namespace qel::shell::users

@@ -11,17 +11,13 @@
 #include <string>
 #include <thread>
 
-#include "data/errors/err_handle.h"
 #include "data/open/open_tables.h"
-#include "data/register.h"
 #include "data/runtime.h"
 #include "platform/core/context.h"
-#include "platform/store/session.h"
-#include "platform/ui/scripted_dialogs.h"
 #include "platform/vars/var_store.h"
-#include "shell/settings/program_vars.h"
 #include "testkit/stations.h"
 #include "trade/accounting_export.h"
+#include "trade/station_context.h"
 
 namespace fs = std::filesystem;
 using namespace qel;
@@ -33,16 +29,9 @@ int main(int argc, char** argv) {
   }
   const fs::path folder = argv[1];
   const std::string station = argv[2];
-  Context cx(std::make_shared<TestClock>(*DateTime::from_parts(2024, 6, 1, 8, 0, 0)));
-  cx.set_data_dir(folder);
-  vars::attach_vars(cx);
-  store::attach_session(cx);
-  auto dialogs = std::make_shared<ui::ScriptedDialogs>(cx);
-  cx.dialogs = dialogs;
-  data::install_error_handler(cx);
-  data::runtime(cx).quit = [] {};
-  data::register_data(cx.registry());
-  shell::settings::declare_program_vars(cx);
+  trade::testing::StationContext station_cx(folder, *DateTime::from_parts(2024, 6, 1, 8, 0, 0));
+  Context& cx = station_cx.cx;
+  auto& dialogs = station_cx.dialogs;
   cx.vars->set("hib_deks", Value((folder / "deks").string()));
   cx.vars->set("hib_dekz", Value((folder / "dekz").string()));
   if (!data::open_all(cx) || !data::open_mag(cx, 1, false)) {

@@ -11,18 +11,14 @@
 #include <string>
 #include <thread>
 
-#include "data/errors/err_handle.h"
 #include "data/open/open_tables.h"
-#include "data/register.h"
 #include "data/runtime.h"
 #include "platform/core/context.h"
-#include "platform/store/session.h"
-#include "platform/ui/scripted_dialogs.h"
 #include "platform/vars/var_store.h"
-#include "shell/settings/program_vars.h"
 #include "testkit/stations.h"
 #include "trade/central_orders.h"
 #include "trade/partner_orders.h"
+#include "trade/station_context.h"
 
 namespace fs = std::filesystem;
 using namespace qel;
@@ -34,16 +30,10 @@ int main(int argc, char** argv) {
   }
   const fs::path folder = argv[1];
   const int station = std::atoi(argv[2]);
-  Context cx(std::make_shared<TestClock>(*DateTime::from_parts(2024, 3, 5, 8, 0, 0)));
-  cx.set_data_dir(folder);
-  vars::VarStore& v = vars::attach_vars(cx);
-  store::attach_session(cx);
-  auto dialogs = std::make_shared<ui::ScriptedDialogs>(cx);
-  cx.dialogs = dialogs;
-  data::install_error_handler(cx);
-  data::runtime(cx).quit = [] {};
-  data::register_data(cx.registry());
-  shell::settings::declare_program_vars(cx);
+  trade::testing::StationContext station_cx(folder, *DateTime::from_parts(2024, 3, 5, 8, 0, 0));
+  Context& cx = station_cx.cx;
+  auto& dialogs = station_cx.dialogs;
+  vars::VarStore& v = *cx.vars;
   v.set("has_user", Value("ST" + std::to_string(station)));
   v.set("impz_pauza", Value(0));
   v.set("glob_vat_a", Value(23));

@@ -1,9 +1,15 @@
 #include "program/register.h"
 
+#include "catalogue/register.h"
+#include "contractors/register.h"
 #include "data/register.h"
 #include "legacy/register.h"
+#include "orders/register.h"
 #include "platform/core/context.h"
 #include "platform/ui/window_objects.h"
+#include "pos/register.h"
+#include "prices/register.h"
+#include "sales/register.h"
 #include "shell/lib/register.h"
 #include "shell/services/register.h"
 #include "shell/session/register.h"
@@ -11,6 +17,7 @@
 #include "shell/settings/installation.h"
 #include "shell/startup/register.h"
 #include "shell/users/register.h"
+#include "stock/register.h"
 #include "trade/register.h"
 
 namespace qel::program {
@@ -26,6 +33,13 @@ void register_all(Context& cx, const std::filesystem::path& program_dir) {
   shell::session::register_session(r);
   shell::startup::register_startup(r);
   trade::register_trade(r);
+  catalogue::register_catalogue(r);
+  contractors::register_contractors(r);
+  orders::register_orders(r);
+  pos::register_pos(r);
+  prices::register_prices(r);
+  sales::register_sales(r);
+  stock::register_stock(r);
   legacy::register_legacy(r);
   register_window_classes(r, ini);
   ui::attach_objects(cx);

@@ -1,0 +1,12 @@
+#include "catalogue/register.h"
+
+#include "platform/core/registry.h"
+
+namespace qel::catalogue {
+
+void register_catalogue(Registry& r) {
+  register_main(r);
+  register_picker(r);
+}
+
+}  // namespace qel::catalogue

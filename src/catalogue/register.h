@@ -1,0 +1,14 @@
+// Registers the catalogue subsystem's procedures and window classes by their names.
+#pragma once
+
+namespace qel {
+class Registry;
+}
+
+namespace qel::catalogue {
+
+void register_catalogue(Registry& r);
+void register_main(Registry& r);
+void register_picker(Registry& r);
+
+}  // namespace qel::catalogue

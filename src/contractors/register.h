@@ -1,0 +1,12 @@
+// Registers the contractors subsystem's procedures and window classes by their names.
+#pragma once
+
+namespace qel {
+class Registry;
+}
+
+namespace qel::contractors {
+
+void register_contractors(Registry& r);
+
+}  // namespace qel::contractors

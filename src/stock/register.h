@@ -1,0 +1,12 @@
+// Registers the stock subsystem's procedures and window classes by their names.
+#pragma once
+
+namespace qel {
+class Registry;
+}
+
+namespace qel::stock {
+
+void register_stock(Registry& r);
+
+}  // namespace qel::stock

@@ -2,6 +2,7 @@
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
 #include "shell/lib/letters.h"
+#include "shell/lib/producer_code.h"
 #include "shell/lib/register.h"
 #include "shell/lib/text.h"
 
@@ -18,6 +19,7 @@ void register_keys(Registry& r) {
   r.add("only_asc", [](Context&, A a) { return Value(only_asc(a.text(0), a.text(1, "N"))); });
   r.add("del_space", [](Context&, A a) { return Value(del_space(a.text(0))); });
   r.add("del_znak", [](Context&, A a) { return Value(del_znak(a.text(0), a.text(1))); });
+  r.add("cnv_prod", [](Context& cx, A a) { return Value(cnv_prod(cx, a.text(0), a.text(1))); });
   r.add("trans_9", [](Context&, A a) { return Value(trans_9(a.text(0))); });
   r.add("fk_dop", [](Context&, A a) { return Value(fk_dop(a.text(0))); });
   r.add("vals", [](Context&, A a) { return Value(vals(a.text(0))); });

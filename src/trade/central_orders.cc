@@ -255,6 +255,7 @@ void check_zam_XOT(Context& cx) {
   fs::path old = store::find_case_insensitive(dir / "old");
   fs::create_directories(old, ec);
   if (!fs::is_directory(old, ec)) return;
+  set_aside_interrupted(cx, dir, ".zmc");
   std::vector<fs::path> files;
   for (const fs::path& f : files_with_ext(dir, ".zmc"))
     if (f.stem().string().size() == 28 && f.stem().string()[14] == '_' &&

@@ -1,6 +1,9 @@
 #include "trade/order_files.h"
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cmath>
@@ -32,13 +35,81 @@ std::vector<fs::path> files_with_ext(const fs::path& dir, std::string_view ext) 
   return out;
 }
 
+namespace {
+
+constexpr std::string_view kClaimPrefix = ".qel_";
+
+// The host part of a claim name: no "_" (it ends the host) nor "/".
+std::string this_host() {
+  char buf[256] = {};
+  if (::gethostname(buf, sizeof buf - 1) != 0) return "host";
+  std::string h(buf);
+  for (char& c : h)
+    if (c == '_' || c == '/') c = '-';
+  return h.empty() ? "host" : h;
+}
+
+// ".qel_<pid>@<host>_<name>" split; false for any other name.
+bool parse_claim(const std::string& n, long& pid, std::string& host, std::string& name) {
+  if (!n.starts_with(kClaimPrefix)) return false;
+  const size_t at = n.find('@', kClaimPrefix.size());
+  if (at == std::string::npos || at == kClaimPrefix.size()) return false;
+  const size_t us = n.find('_', at);
+  if (us == std::string::npos || us + 1 >= n.size()) return false;
+  const std::string digits = n.substr(kClaimPrefix.size(), at - kClaimPrefix.size());
+  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+      digits.size() > 9)
+    return false;
+  pid = std::stol(digits);
+  host = n.substr(at + 1, us - at - 1);
+  name = n.substr(us + 1);
+  return true;
+}
+
+bool process_gone(long pid) {
+  return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
 std::optional<fs::path> claim_file(const fs::path& file) {
   const fs::path claimed =
-      file.parent_path() / (".qel_" + std::to_string(::getpid()) + "_" + file.filename().string());
+      file.parent_path() / (std::string(kClaimPrefix) + std::to_string(::getpid()) + "@" +
+                            this_host() + "_" + file.filename().string());
   std::error_code ec;
   fs::rename(file, claimed, ec);
   if (ec) return std::nullopt;
   return claimed;
+}
+
+std::vector<fs::path> set_aside_interrupted(Context& cx, const fs::path& dir,
+                                            std::string_view ext) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  const std::string want = text::upper(ext);
+  const std::string host = this_host();
+  for (const auto& e : fs::directory_iterator(dir, ec)) {
+    long pid = 0;
+    std::string h, name;
+    if (!e.is_regular_file(ec) || !parse_claim(e.path().filename().string(), pid, h, name) ||
+        text::upper(fs::path(name).extension().string()) != want || h != host || !process_gone(pid))
+      continue;
+    fs::path aside = dir / (name + ".przerwany");
+    for (int n = 2; fs::exists(aside, ec); ++n)
+      aside = dir / (name + ".przerwany" + std::to_string(n));
+    std::error_code rc;
+    fs::rename(e.path(), aside, rc);
+    if (!rc) out.push_back(aside);
+  }
+  if (!out.empty() && cx.dialogs) {
+    std::string list;
+    for (const fs::path& p : out) list += (list.empty() ? "" : ", ") + p.filename().string();
+    cx.dialogs->tell(
+        "Odczyt plików przerwano, gdy stanowisko zakończyło pracę; odłożono je jako: " + list +
+            ". Sprawdź zamówienia z nich, zanim zmienisz nazwę z powrotem.",
+        "Uwaga", 4);
+  }
+  return out;
 }
 
 void put_back(const fs::path& claimed, const fs::path& file) {
@@ -127,7 +198,8 @@ std::optional<Date> parse_date8(std::string_view s) {
 
 int note_pause_ms(Context& cx, int def_ms) {
   if (!cx.vars->exists("impz_pauza")) return def_ms;
-  return static_cast<int>(std::lround(std::max(0.0, var_num(cx, "impz_pauza")) * 1000));
+  const double sec = var_num(cx, "impz_pauza");
+  return sec < 0 ? def_ms : static_cast<int>(std::lround(sec * 1000));
 }
 
 ui::Notice waiting_note(Context& cx, const std::string& text, int pause_ms) {

@@ -25,9 +25,17 @@ std::filesystem::path data_path(Context& cx, const std::string& p);
 std::vector<std::filesystem::path> files_with_ext(const std::filesystem::path& dir,
                                                   std::string_view ext);
 
-// Renames `file` aside under a name of this process; nullopt when it is gone
-// (another station claimed it first).
+// Renames `file` aside under a name of this process and host
+// (".qel_<pid>@<host>_<name>"); nullopt when it is gone (another station
+// claimed it first).
 std::optional<std::filesystem::path> claim_file(const std::filesystem::path& file);
+// Files of `dir` with extension `ext` claimed by a process of this host that
+// no longer runs (killed while reading): each is renamed "<name>.przerwany"
+// (a free name) so that it is neither lost nor read twice, and the user is
+// told which, since orders of it may already be in. Returns the new names.
+std::vector<std::filesystem::path> set_aside_interrupted(Context& cx,
+                                                         const std::filesystem::path& dir,
+                                                         std::string_view ext);
 // The claimed file back under its own name, for a person to look at.
 void put_back(const std::filesystem::path& claimed, const std::filesystem::path& file);
 // The claimed file under `target`, a file already there removed first.
@@ -50,7 +58,7 @@ std::optional<double> parse_number(std::string_view s, int width, int dec);
 std::optional<Date> parse_date8(std::string_view s);
 
 // The pause of the waiting notes, in milliseconds: the setting impz_pauza
-// (seconds) when declared, else `def_ms`.
+// (seconds, IMPZ.MEM) when 0 or more, else `def_ms`.
 int note_pause_ms(Context& cx, int def_ms);
 // Shows the waiting note; with a pause it stays that long, a key ends it early.
 ui::Notice waiting_note(Context& cx, const std::string& text, int pause_ms);

@@ -79,6 +79,7 @@ bool define_kit(store::Session& s, const std::vector<KitRow>& run) {
 
 void check_zest_KEB(Context& cx, const std::string& folder) {
   const fs::path dir = data_path(cx, text::alltrim(folder));
+  set_aside_interrupted(cx, dir, ".csz");
   const std::vector<fs::path> files = files_with_ext(dir, ".csz");
   if (files.empty()) return;
   store::Session& s = *cx.session;

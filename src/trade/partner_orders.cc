@@ -384,7 +384,9 @@ std::string check_KEB(Context& cx, const std::string& tp) {
   const std::string folder = text::alltrim(var_text(cx, "impz_pth"));
   const std::string shown = folder.empty() || folder.back() == '\\' ? folder : folder + "\\";
   const fs::path dir = data_path(cx, folder);
-  const std::vector<fs::path> files = files_with_ext(dir, tp == "D" ? ".csd" : ".cso");
+  const char* ext = tp == "D" ? ".csd" : ".cso";
+  set_aside_interrupted(cx, dir, ext);
+  const std::vector<fs::path> files = files_with_ext(dir, ext);
   if (files.empty()) return "Nie znaleziono żadnych plików z zamówieniami w lokalizacji: " + shown;
   const double mg = var_num(cx, "mag_akt", 1);
   const Kind k = kind_of(tp);

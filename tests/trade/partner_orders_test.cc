@@ -3,6 +3,10 @@
 // the name-mismatch message, and a file that does not parse left whole.
 #include "trade/partner_orders.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -230,6 +234,38 @@ TEST_F(PartnerOrders, AKitRecordTakesTheLineOfItsComponents) {
   EXPECT_EQ(txt(s(), "CN", "zestaw"), "Z");
   EXPECT_EQ(txt(s(), "CN", "typ_zest"), "K");
   EXPECT_EQ(text::rtrim(txt(s(), "CN", "kod_prod")), "ZS-1") << "the placeholder replaced";
+}
+
+// What a station killed while reading leaves: its claim of a file under the
+// pid of a process gone. It is set aside under a plain name and the user told;
+// a claim of a live process is left to it.
+TEST_F(PartnerOrders, AClaimOfAStationGoneIsSetAsideAndTold) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);
+  char host[256] = {};
+  ::gethostname(host, sizeof host - 1);
+  std::string h(host);
+  std::replace(h.begin(), h.end(), '_', '-');
+  const std::string rec = keb(order_rec("100", "\"FILTR\""));
+  const std::string dead = ".qel_" + std::to_string(child) + "@" + h + "_01abcd_x.cso";
+  const std::string live = ".qel_" + std::to_string(::getpid()) + "@" + h + "_01abcd_y.cso";
+  put(dead, rec);
+  put(live, rec);
+  put("01abcd_z.cso", rec);
+  EXPECT_EQ(read_all(), "Plików zamówień: 1   Wczytano: 1\rPliki pominięte:\rbrak");
+  EXPECT_TRUE(fs::exists(folder_ / "01abcd_x.cso.przerwany"));
+  EXPECT_FALSE(fs::exists(folder_ / dead));
+  EXPECT_TRUE(fs::exists(folder_ / live));
+  const auto told = messages_titled("Uwaga");
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("01abcd_x.cso.przerwany"), std::string::npos) << told[0];
+  EXPECT_EQ(count("ZMA_O"), 1u) << "only the waiting file was read";
+
+  put(dead, rec);  // a second interruption of the same file keeps the first copy
+  read_all();
+  EXPECT_TRUE(fs::exists(folder_ / "01abcd_x.cso.przerwany2"));
 }
 
 TEST_F(PartnerOrders, AFileThatDoesNotParseIsLeftWhole) {

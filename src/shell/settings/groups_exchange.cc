@@ -193,11 +193,17 @@ constexpr VarSpec kImpVars[] = {
 };
 
 constexpr VarSpec kImpzVars[] = {
-    {"impz_pth", 'C', "c:\\import", "as imp_pth"}, {"impz_tpl", 'C', "*.txt", "as imp_tpl"},
-    {"impz_typ", 'C', "M", "as imp_typ"},          {"impz_pthm", 'C', "c:\\import", "as imp_pthm"},
-    {"impz_tplm", 'C', "*.DOK", "as imp_tplm"},    {"impz_typm", 'C', "S", "as imp_typm"},
-    {"impz_dst", 'N', "9999", "as imp_dst"},       {"impz_nrz", 'N', "0", "as imp_nrz"},
+    {"impz_pth", 'C', "c:\\import", "as imp_pth"},
+    {"impz_tpl", 'C', "*.txt", "as imp_tpl"},
+    {"impz_typ", 'C', "M", "as imp_typ"},
+    {"impz_pthm", 'C', "c:\\import", "as imp_pthm"},
+    {"impz_tplm", 'C', "*.DOK", "as imp_tplm"},
+    {"impz_typm", 'C', "S", "as imp_typm"},
+    {"impz_dst", 'N', "9999", "as imp_dst"},
+    {"impz_nrz", 'N', "0", "as imp_nrz"},
     {"impz_wal", 'C', "PLN", "as imp_wal"},
+    {"impz_pauza", 'N', "-1",
+     "seconds each order and file note stays; below 0 the usual 2 and 1.5"},
 };
 
 constexpr VarSpec kPexVars[] = {

@@ -41,13 +41,7 @@ std::optional<Stem> parse_stem(const std::string& stem) {
   return Stem{st, text::val(nr), text::val(kod), *when};
 }
 
-struct Row {
-  bool check = false;  // the C_SUM row
-  double lp = 0;
-  std::string code, name;
-  double qty = 0, price = 0, indeks = 0;
-  std::string prior;
-};
+using Row = CentralRow;
 
 std::string cols(const std::string& l, size_t from, size_t n) {
   return from >= l.size() ? std::string() : l.substr(from, n);
@@ -78,16 +72,6 @@ std::optional<Row> parse_row(const std::string& l) {
   return r;
 }
 
-std::optional<std::vector<Row>> parse_rows(const std::string& bytes) {
-  std::vector<Row> out;
-  for (const std::string& l : text_lines(bytes)) {
-    auto r = parse_row(l);
-    if (!r) return std::nullopt;
-    out.push_back(std::move(*r));
-  }
-  return out;
-}
-
 void add_customer(store::Session& s, double kod) {
   if (!is_open(s, "ODB")) return;
   const Value key(text::str(kod, 6));
@@ -104,6 +88,16 @@ std::string six(double v) {
 }
 
 }  // namespace
+
+std::optional<std::vector<CentralRow>> parse_central_rows(const std::string& bytes) {
+  std::vector<CentralRow> out;
+  for (const std::string& l : text_lines(bytes)) {
+    auto r = parse_row(l);
+    if (!r) return std::nullopt;
+    out.push_back(std::move(*r));
+  }
+  return out;
+}
 
 std::string answer_text(const std::vector<AnswerRow>& rows) {
   std::string out;
@@ -159,7 +153,7 @@ namespace {
 FileRead read_xot(Context& cx, const fs::path& path, const fs::path& file) {
   const auto stem = parse_stem(file.stem().string());
   if (!stem || !shell::lib::check_c_sum(path)) return FileRead::Refused;
-  const auto rows = parse_rows(read_bytes(path));
+  const auto rows = parse_central_rows(read_bytes(path));
   if (!rows) return FileRead::Refused;
   AreaGuard guard(cx);
   store::Session& s = *cx.session;

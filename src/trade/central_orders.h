@@ -15,6 +15,7 @@
 // impz_pauza (seconds).
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,18 @@
 #include "trade/trade_env.h"
 
 namespace qel::trade {
+
+// One row of an order file; the check row "nnnnnn|C_SUM=…" has only `check`.
+struct CentralRow {
+  bool check = false;
+  double lp = 0;
+  std::string code, name;  // UTF-8, the code at most 20 characters, the name 50
+  double qty = 0, price = 0, indeks = 0;
+  std::string prior;
+};
+// The rows of a file's bytes (Windows-1250) by their columns; nullopt when one
+// does not pass (columns, numbers, widths).
+std::optional<std::vector<CentralRow>> parse_central_rows(const std::string& bytes);
 
 // One answer row: line number, code, quantity reserved, index.
 struct AnswerRow {

@@ -16,34 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct KitRow {
-  double kit = 0, part = 0, qty = 0, group = 0;
-  size_t place = 0;  // reading order over all files
-};
-
 std::string unquoted(std::string v) {
   if (v.size() >= 2 && v.front() == '"' && v.back() == '"') return v.substr(1, v.size() - 2);
   return v;
-}
-
-// The rows of one file; nullopt when one of them does not pass.
-std::optional<std::vector<KitRow>> parse_kit_file(const std::string& bytes) {
-  std::vector<KitRow> out;
-  for (const std::string& l : text_lines(shell::lib::from_win_bytes(bytes))) {
-    std::vector<std::string> v;
-    size_t from = 0;
-    for (size_t bar; (bar = l.find('|', from)) != std::string::npos; from = bar + 1)
-      v.push_back(unquoted(l.substr(from, bar - from)));
-    v.push_back(unquoted(l.substr(from)));
-    if (v.size() > 5) return std::nullopt;
-    v.resize(5);
-    const auto kit = parse_number(v[0], 8, 0), part = parse_number(v[1], 8, 0),
-               qty = parse_number(v[2], 12, 5), place = parse_number(v[3], 10, 0),
-               group = parse_number(v[4], 6, 0);
-    if (!kit || !part || !qty || !place || !group) return std::nullopt;
-    out.push_back({*kit, *part, *qty, *group, 0});
-  }
-  return out;
 }
 
 void mark_kit_card(store::Session& s, double kit) {
@@ -76,6 +51,25 @@ bool define_kit(store::Session& s, const std::vector<KitRow>& run) {
 }
 
 }  // namespace
+
+std::optional<std::vector<KitRow>> parse_kit_file(const std::string& bytes) {
+  std::vector<KitRow> out;
+  for (const std::string& l : text_lines(shell::lib::from_win_bytes(bytes))) {
+    std::vector<std::string> v;
+    size_t from = 0;
+    for (size_t bar; (bar = l.find('|', from)) != std::string::npos; from = bar + 1)
+      v.push_back(unquoted(l.substr(from, bar - from)));
+    v.push_back(unquoted(l.substr(from)));
+    if (v.size() > 5) return std::nullopt;
+    v.resize(5);
+    const auto kit = parse_number(v[0], 8, 0), part = parse_number(v[1], 8, 0),
+               qty = parse_number(v[2], 12, 5), place = parse_number(v[3], 10, 0),
+               group = parse_number(v[4], 6, 0);
+    if (!kit || !part || !qty || !place || !group) return std::nullopt;
+    out.push_back({*kit, *part, *qty, *group, 0});
+  }
+  return out;
+}
 
 void check_zest_KEB(Context& cx, const std::string& folder) {
   const fs::path dir = data_path(cx, text::alltrim(folder));

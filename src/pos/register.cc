@@ -1,11 +1,12 @@
 #include "pos/register.h"
 
 #include "platform/core/registry.h"
+#include "pos/fiscal/register_fiscal.h"
 
 namespace qel::pos {
 
 void register_pos(Registry& r) {
-  (void)r;
+  register_fiscal(r);
 }
 
 }  // namespace qel::pos

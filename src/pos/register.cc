@@ -1,12 +1,14 @@
 #include "pos/register.h"
 
 #include "platform/core/registry.h"
+#include "pos/common/library_procs.h"
 #include "pos/fiscal/register_fiscal.h"
 
 namespace qel::pos {
 
 void register_pos(Registry& r) {
   register_fiscal(r);
+  register_library_procs(r);
 }
 
 }  // namespace qel::pos

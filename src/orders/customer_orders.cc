@@ -1,0 +1,939 @@
+#include "orders/customer_orders.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "data/open/open_tables.h"
+#include "orders/order_lines.h"
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+#include "platform/ui/dialog_service.h"
+#include "shell/lib/not_built.h"
+#include "shell/lib/text.h"
+#include "trade/library.h"
+#include "trade/lookups.h"
+#include "trade/numbering.h"
+#include "trade/prices.h"
+#include "trade/rates.h"
+
+namespace qel::orders {
+
+using trade::int_text;
+using trade::num;
+using trade::r2;
+using trade::txt;
+using trade::val;
+using trade::var_num;
+using trade::var_text;
+
+namespace {
+
+constexpr const char* kHead = "ZMA_O";
+constexpr const char* kLines = "ZMP_O";
+constexpr const char* kCopy = "RZMP_O";
+constexpr const char* kNic = "Nic z tego...";
+
+bool has_right(Context& cx, char c) {
+  return var_text(cx, "has_status").find(c) != std::string::npos;
+}
+
+std::string user_name(Context& cx, const std::string& login) {
+  store::Session& s = *cx.session;
+  if (text::alltrim(login).empty() || !trade::is_open(s, "KODY")) return "";
+  trade::AreaGuard guard(cx);
+  if (!trade::seek_in(s, "KODY", 1, Value(text::pad_right(login, 4)))) return "";
+  return text::alltrim(txt(s, "KODY", "imie")) + " " + text::alltrim(txt(s, "KODY", "nazwisko"));
+}
+
+}  // namespace
+
+CustomerOrders::CustomerOrders(Context& cx) : cx_(cx) {}
+
+bool CustomerOrders::open() {
+  store::Session& s = *cx_.session;
+  if (!create_lines_copy(cx_, kCopy, true)) return false;
+  if (store::WorkArea* wa = s.area(kHead)) {
+    trade::AreaGuard guard(cx_);
+    if (const int open = s.area_of("ZMA_T")) s.close(open);
+    s.select(0);
+    s.create_cursor("ZMA_T", wa->table->fields());
+    s.set_order(*wa, 1);
+    s.go_bottom(kHead);
+    s.skip(-20, kHead);
+    if (s.bof(kHead)) s.go_top(kHead);
+    cur_ = s.eof(kHead) ? 0 : s.recno(kHead);
+  }
+  show();
+  return true;
+}
+
+void CustomerOrders::close() {
+  show_deleted_ = false;
+}
+
+bool CustomerOrders::current_is_open() const {
+  store::Session& s = *cx_.session;
+  if (!cur_ || !s.go(cur_, kHead)) return false;
+  return txt(s, kHead, "blok") == "N";
+}
+
+bool CustomerOrders::current_of_this_warehouse() const {
+  return cur_ && mg_ == var_num(cx_, "mag_akt", 1);
+}
+
+void CustomerOrders::choose(uint32_t recno) {
+  new_mode_ = false;
+  cur_ = recno;
+  show();
+}
+
+void CustomerOrders::sort_by_column(int column) {
+  int tag = 0;
+  switch (column) {
+    case 1:
+      tag = 4;
+      break;
+    case 2:
+      tag = 1;
+      break;
+    case 4:
+    case 5:
+      tag = 2;
+      break;
+    case 8:
+      tag = 3;
+      break;
+    default:
+      return;
+  }
+  store::Session& s = *cx_.session;
+  if (store::WorkArea* wa = s.area(kHead)) s.set_order(*wa, tag);
+  if (cur_) s.go(cur_, kHead);
+}
+
+void CustomerOrders::defaults() {
+  head = CustomerHeaderPanel();
+  head.data = cx_.clock().today();
+  head.magazyn = var_num(cx_, "mag_akt", 1);
+  ne_ = mg_ = 0;
+  dt_ = Date();
+  godz_.clear();
+  customer_lookup(false);
+}
+
+void CustomerOrders::show() {
+  store::Session& s = *cx_.session;
+  const DeletedShown view = deleted_view();
+  new_mode_ = false;
+  // A header of warehouse 0 belongs nowhere: passed over (it is not ours to delete).
+  while (cur_ && s.go(cur_, kHead) && !s.eof(kHead) && num(s, kHead, "magazyn") == 0) {
+    s.skip(1, kHead);
+    cur_ = s.eof(kHead) ? 0 : s.recno(kHead);
+  }
+  if (!cur_ || clear_) {
+    clear_ = false;
+    cur_ = 0;
+    defaults();
+    clear_copy(cx_, kCopy);
+    {
+      const bool keep = line.rezerwuj;
+      line = CustomerLinePanel();
+      line.rezerwuj = keep;
+    }
+    return;
+  }
+  fill_from(cur_);
+}
+
+void CustomerOrders::fill_from(uint32_t recno) {
+  store::Session& s = *cx_.session;
+  s.go(recno, kHead);
+  head.data = val(s, kHead, "data").date();
+  head.magazyn = num(s, kHead, "magazyn");
+  head.kontrahent = num(s, kHead, "kontrahent");
+  head.numer = text::str(num(s, kHead, "zamowienie"), 5) + "/" +
+               text::str(num(s, kHead, "rok"), 2) + "/" + txt(s, kHead, "opis");
+  head.priorytet = txt(s, kHead, "priorytet");
+  head.wartosc = num(s, kHead, "wartosc_nr");
+  head.zam_ktr = text::rtrim(txt(s, kHead, "zam_ktr"));
+  head.nr_vin = text::rtrim(txt(s, kHead, "nr_vin"));
+  head.osoba = text::rtrim(txt(s, kHead, "osoba"));
+  head.tel_osoba = text::rtrim(txt(s, kHead, "tel_osoba"));
+  head.info_1 = text::rtrim(txt(s, kHead, "info_1"));
+  head.info_2 = text::rtrim(txt(s, kHead, "info_2"));
+  head.info = txt(s, kHead, "info");
+  head.waluta = currency_or_pln(text::rtrim(txt(s, kHead, "waluta_r")));
+  head.prior_kl = std::min(3, static_cast<int>(num(s, kHead, "prior_kl")));
+  head.sms_blok = txt(s, kHead, "sms_blok") == "T";
+  head.termin = val(s, kHead, "termin").date();
+  head.data_rez = val(s, kHead, "data_rez").date();
+  const std::string reg = text::alltrim(txt(s, kHead, "user_rej")).empty()
+                              ? txt(s, kHead, "user")
+                              : txt(s, kHead, "user_rej");
+  const std::string upd = txt(s, kHead, "user_upd");
+  const std::string dost = text::left(txt(s, kHead, "dost_spos"), 3);
+  ne_ = num(s, kHead, "num_ewid");
+  mg_ = head.magazyn;
+  dt_ = head.data;
+  godz_ = txt(s, kHead, "godzina");
+  customer_lookup(false);
+  head.dost_spos = dost;  // the order's own terms, not the card's
+  head.rejestr = "Rejestr." + user_name(cx_, reg);
+  head.koryg = text::alltrim(upd).empty() ? "" : "Koryg." + user_name(cx_, upd);
+  follow_warehouse(static_cast<int>(mg_));
+  if (mg_ == var_num(cx_, "mag_akt", 1)) {
+    load_lines();
+  } else {
+    clear_copy(cx_, kCopy);
+  }
+}
+
+void CustomerOrders::follow_warehouse(int mg) {
+  if (mg == 0 || mg == var_num(cx_, "mag_akt", 1) || !warehouse_usable(cx_, mg)) return;
+  switch_warehouse(mg);
+  clear_ = false;
+  if (cur_) cx_.session->go(cur_, kHead);
+}
+
+void CustomerOrders::switch_warehouse(int mg) {
+  if (!warehouse_usable(cx_, mg)) return;
+  ui::Notice note;
+  if (cx_.dialogs)
+    note = cx_.dialogs->notice("Inicjowanie magazynu numer: " + std::to_string(mg) + ", czekaj...");
+  const bool ok = data::open_mag(cx_, mg, true);
+  note.close();
+  if (!ok) {
+    tell(cx_, "Uruchom program ponownie...",
+         "Błąd otwarcia danych... " + var_text(cx_, "glob_file") +
+             " magazyn: " + text::pad_left(std::to_string(mg), 2, '0'),
+         0);
+    return;
+  }
+  clear_ = true;
+}
+
+void CustomerOrders::toggle_filter() {
+  if (filtered_) {
+    filtered_ = false;
+    show();
+    return;
+  }
+  filtered_ = true;
+  store::Session& s = *cx_.session;
+  trade::set_var(cx_, "pok_all", Value(false));
+  double mg = var_num(cx_, "mag_akt", 1), ktr = 0;
+  if (cur_ && s.go(cur_, kHead)) {
+    mg = num(s, kHead, "magazyn");
+    ktr = num(s, kHead, "kontrahent");
+  }
+  shell::lib::run_or_tell(cx_, "zam_filt", {Value(mg, 0), Value(ktr, 0)});
+  if (trade::var_flag(cx_, "pok_all")) filtered_ = false;
+}
+
+// --- new orders
+
+void CustomerOrders::new_order() {
+  new_mode_ = true;
+  cur_ = 0;
+  clear_copy(cx_, kCopy);
+  const Date today = cx_.clock().today();
+  const std::string wl = head.waluta;
+  const int kl = head.prior_kl;
+  const bool sms = head.sms_blok;
+  head = CustomerHeaderPanel();
+  head.data = today;
+  head.termin = today.plus_days(14);
+  head.data_rez = today.plus_days(7);
+  head.magazyn = var_num(cx_, "mag_akt", 1);
+  head.priorytet = " ";  // the user must choose
+  head.dost_spos = "EXW";
+  head.info = var_text(cx_, "std_zinf_o");
+  head.waluta = wl;
+  head.prior_kl = kl;
+  head.sms_blok = sms;
+  line.indeks = line.ilosc = 0;
+  customer_lookup(false);
+  head.dost_spos = "EXW";
+}
+
+void CustomerOrders::set_customer(double kod, bool typed) {
+  head.kontrahent = kod;
+  customer_lookup(typed);
+}
+
+void CustomerOrders::customer_lookup(bool typed) {
+  store::Session& s = *cx_.session;
+  if (!typed) {
+    head.cena_typ = "D";
+    head.rabat = 0;
+  }
+  trade::AreaGuard guard(cx_);
+  if (trade::is_open(s, "ODB") &&
+      trade::seek_in(s, "ODB", 1, Value(text::str(head.kontrahent, 6)))) {
+    auto t = [&](const char* f) { return text::alltrim(txt(s, "ODB", f)); };
+    head.opis_ktr = t("nazwa_1") + " " + t("nazwa_2") + "\n" + t("nazwa_3") + " " + t("nazwa_4") +
+                    "\nNIP: " + txt(s, "ODB", "nip");
+    const std::string kc = text::alltrim(txt(s, "ODB", "kod_ceny"));
+    if (kc.size() == 1 && (kc == "D" || kc == "H" || (kc[0] >= '1' && kc[0] <= '9')))
+      head.cena_typ = kc;
+    head.rabat = num(s, "ODB", "rabat");
+    head.dost_spos = text::left(txt(s, "ODB", "dost_spos"), 3);
+    trade::set_var(cx_, "glob_odb", Value(head.kontrahent, 0));
+  } else {
+    head.opis_ktr.clear();
+    head.cena_typ = "D";
+    trade::set_var(cx_, "glob_odb", Value(0));
+  }
+}
+
+void CustomerOrders::pick_customer() {
+  trade::set_var(cx_, "glob_odb", Value(head.kontrahent, 0));
+  shell::lib::run_or_tell(cx_, "get_ktr", {Value(1), Value("O")});
+  const double got = var_num(cx_, "glob_odb");
+  if (new_mode_) {
+    set_customer(got, false);
+    return;
+  }
+  // Outside a new order: the list goes to the picked customer's first order.
+  store::Session& s = *cx_.session;
+  store::WorkArea* wa = s.area(kHead);
+  if (!wa) return;
+  s.set_order(*wa, 2);
+  s.seek(*wa, Value(text::str(got, 6)));
+  cur_ = s.eof(kHead) ? 0 : s.recno(kHead);
+  show();
+}
+
+bool CustomerOrders::save() {
+  store::Session& s = *cx_.session;
+  if (head.kontrahent == 0) {
+    tell(cx_, "Wskaż kontrahenta....", kNic, 3);
+    return false;
+  }
+  if (!blocked_nip_passes(cx_, head.kontrahent)) return false;
+  const std::string pr = text::upper(text::alltrim(head.priorytet));
+  if (pr != "S" && pr != "P" && pr != "E") {
+    tell(cx_, "Określ typ zamówienia...", "Dostępne typy to: S-standard, P-pilne, E-ekspres", 5);
+    return false;
+  }
+  if (text::length(text::alltrim(head.waluta)) != 3) head.waluta = "PLN";
+  const double nr = next_order_number(cx_, "ZO");
+  if (nr <= 0) return false;
+  const DateTime now = cx_.clock().now();
+  const Date today = now.date();
+  const double mg = var_num(cx_, "mag_akt", 1);
+  const std::string user = var_text(cx_, "has_user");
+  const Fields f = {{"data", Value(head.data)},
+                    {"zamowienie", Value(nr, 0)},
+                    {"rok", Value(today.year() - 2000)},
+                    {"opis", Value(series_of(mg))},
+                    {"kontrahent", Value(head.kontrahent, 0)},
+                    {"priorytet", Value(pr)},
+                    {"wartosc_nz", Value(0.0, 2)},
+                    {"zam_ktr", Value(head.zam_ktr)},
+                    {"godzina", Value(hh_mm(now))},
+                    {"data_rej", Value(today)},
+                    {"rodzaj", Value("O")},
+                    {"user", Value(user)},
+                    {"termin", Value(head.termin)},
+                    {"data_rez", Value(head.data_rez)},
+                    {"platnik", Value(head.kontrahent, 0)},
+                    {"magazyn", Value(mg, 0)},
+                    {"blok", Value("N")},
+                    {"user_rej", Value(user)},
+                    {"time_rej", Value(now)},
+                    {"prac_rej", Value(var_num(cx_, "has_prac"), 0)},
+                    {"nr_vin", Value(head.nr_vin)},
+                    {"osoba", Value(head.osoba)},
+                    {"tel_osoba", Value(head.tel_osoba)},
+                    {"info_1", Value(head.info_1)},
+                    {"info_2", Value(head.info_2)},
+                    {"info", Value(head.info)},
+                    {"dost_spos", Value(head.dost_spos)},
+                    {"waluta_s", Value(head.waluta)},
+                    {"waluta_r", Value(head.waluta)},
+                    {"sms_blok", Value(head.sms_blok ? "T" : "N")}};
+  if (trade::open_entry(cx_, kHead, f) <= 0) return false;
+  const uint32_t rec = s.recno(kHead);
+  s.flush();
+  if (store::WorkArea* wa = s.area(kHead)) s.set_order(*wa, 0);
+  filtered_ = false;
+  new_mode_ = false;
+  cur_ = rec;
+  show();
+  return true;
+}
+
+// --- lines
+
+void CustomerOrders::load_lines() {
+  if (!cur_) return;
+  LoadedLines got = load_order_lines(cx_, kLines, kCopy, ne_, dt_, godz_, true);
+  head.wartosc = got.value;
+  if (got.skipped_zero) return;  // the header's own value stands
+  store::Session& s = *cx_.session;
+  if (!s.go(cur_, kHead)) return;
+  Fields f = {{"wartosc_nr", Value(got.value, 2)},
+              {"waluta_r", Value(currency_or_pln(got.waluta))}};
+  if (text::alltrim(txt(s, kHead, "kontr_kat")).empty())
+    f.emplace_back("kontr_kat", Value(got.kontr_kat));
+  if (text::alltrim(txt(s, kHead, "typ_zam")).empty())
+    f.emplace_back("typ_zam", Value(got.typ_zam));
+  if (got.rows > 0 || txt(s, kHead, "waluta_r") != currency_or_pln(got.waluta))
+    write_header(f);
+  else
+    write_header({{"wartosc_nr", Value(got.value, 2)}});
+  head.waluta = currency_or_pln(got.waluta);
+  store::Session& ss = *cx_.session;
+  ss.go_top(kCopy);
+  if (!ss.eof(kCopy)) choose_line(ss.recno(kCopy));
+}
+
+void CustomerOrders::write_header(const Fields& f) {
+  store::Session& s = *cx_.session;
+  if (!cur_ || !s.go(cur_, kHead)) return;
+  s.replace(kHead, f);
+}
+
+void CustomerOrders::refresh_value() {
+  head.wartosc = copy_value(cx_, kCopy);
+}
+
+int CustomerOrders::lines_of(double ind) const {
+  return count_in_copy(cx_, kCopy, ind);
+}
+
+void CustomerOrders::set_index(double ind, int threshold) {
+  store::Session& s = *cx_.session;
+  trade::AreaGuard guard(cx_);
+  line.can_add = false;
+  line.red = false;
+  line.indeks = ind;
+  trade::set_var(cx_, "glob_odb", Value(head.kontrahent, 0));
+  if (!trade::is_open(s, "CN") || !trade::seek_index(s, "CN", ind)) {
+    line.nazwa = line.kod_prod = line.jm = "";
+    line.vat = var_num(cx_, "glob_vat_a");
+    line.stan = line.stan_dp = line.cena_baz = line.smin = line.smax = 0;
+    line.min_max = "min / max";
+    line.hist_green = false;
+    return;
+  }
+  line.nazwa = text::rtrim(txt(s, "CN", "nazwa"));
+  line.kod_prod = text::rtrim(txt(s, "CN", "kod_prod"));
+  line.jm = text::rtrim(txt(s, "CN", "jedn_miary"));
+  line.vat = num(s, "CN", "vat");
+  const bool service = text::left(txt(s, "CN", "uzup"), 1) == "U";
+  trade::set_var(cx_, "glob_stan", Value(0));
+  trade::set_var(cx_, "glob_stan_dp", Value(0));
+  trade::set_var(cx_, "glob_smin", Value(0));
+  trade::set_var(cx_, "glob_smax", Value(0));
+  trade::test_stan(cx_, ind, "");
+  line.stan = service ? 0 : var_num(cx_, "glob_stan");
+  line.stan_dp = service ? 0 : var_num(cx_, "glob_stan_dp");
+  line.smin = var_num(cx_, "glob_smin");
+  line.smax = var_num(cx_, "glob_smax");
+  trade::seek_index(s, "CN", ind);
+  const double price_d = text::val(trade::test_cena(cx_, ind, "D"));
+  trade::seek_index(s, "CN", ind);
+  double p = text::val(trade::test_cena(cx_, ind, head.cena_typ));
+  const std::string wl = text::alltrim(head.waluta);
+  const bool pln = wl == "PLN" || wl.empty();
+  if (!pln) p = currency_price(cx_, ind, wl, price_d);
+  line.cena = r2(p * (100 - head.rabat) / 100);
+  line.cena_baz = std::min(999999.0, pln ? price_d : p);
+  line.min_max = "min / max = " + text::alltrim(text::str(line.smin, 12, 1)) + " / " +
+                 text::alltrim(text::str(line.smax, 12, 1));
+  line.typ_zam = head.priorytet;
+  line.red = lines_of(ind) > threshold;
+  line.hist_green = open_supplier_quantity(cx_, ind) > 0;
+}
+
+void CustomerOrders::pick_goods() {
+  trade::set_var(cx_, "glob_indeks", Value(line.indeks, 0));
+  shell::lib::run_or_tell(cx_, "get_tow", {Value(1), Value("ZO")});
+  set_index(var_num(cx_, "glob_indeks"), 0);
+  if (line.indeks != 0) {
+    line.can_add = true;
+    line.can_remove = false;
+  }
+  line.ilosc = 0;
+}
+
+void CustomerOrders::set_quantity(double qty) {
+  line.ilosc = qty;
+  line.can_add = line.indeks != 0 && qty != 0;
+  if (qty > 0 && line.rezerwuj)
+    line.rezerwacja = std::max(0.0, std::min({qty, line.stan, line.stan_dp}));
+  else
+    line.rezerwacja = 0;
+}
+
+void CustomerOrders::leave_price() {
+  const double limit = std::max(head.rabat, var_num(cx_, "has_rabat_t"));
+  const double lowest = r2(line.cena_baz * (100 - limit) / 100);
+  if (line.cena < lowest) line.cena = lowest;
+}
+
+bool CustomerOrders::add_line() {
+  store::Session& s = *cx_.session;
+  if (line.ilosc == 0 || line.indeks == 0) {
+    tell(cx_, "Za mało danych...", kNic, 3);
+    return false;
+  }
+  if (!cur_ || new_mode_) {
+    tell(cx_, "Wskaż zamówienie, do którego mam dodać tę pozycję...", kNic, 3);
+    return false;
+  }
+  const double want = std::max(0.0, std::min({line.rezerwacja, line.ilosc, line.stan_dp}));
+  const double rez = reserve(cx_, line.indeks, want);
+  const DateTime now = cx_.clock().now();
+  const double lp = static_cast<double>(s.reccount(kCopy)) + 1;
+  const double base = std::clamp(line.cena_baz, 0.0, 999999.0);
+  const std::string wl = currency_or_pln(head.waluta);
+  const Fields row = {{"indeks", Value(line.indeks, 0)},
+                      {"cenas", Value(base, 2)},
+                      {"cenar", Value(line.cena, 2)},
+                      {"rabat", Value(base != 0 ? (base - line.cena) / base * 100 : 0.0, 1)},
+                      {"ilosc", Value(line.ilosc, 3)},
+                      {"vat", Value(line.vat, 0)},
+                      {"waluta_s", Value(wl)},
+                      {"waluta_r", Value(wl)},
+                      {"rezerwacja", Value(rez, 3)},
+                      {"komentarz", Value(line.komentarz)},
+                      {"typ_zam", Value(line.typ_zam)},
+                      {"data", Value(dt_)},
+                      {"godzina", Value(godz_)},
+                      {"num_ewid", Value(ne_, 0)},
+                      {"licz_porz", Value(lp, 0)},
+                      {"kod_prod", Value(line.kod_prod)},
+                      {"nazwa", Value(line.nazwa)}};
+  Fields stored = {{"indeks", Value(line.indeks, 0)},
+                   {"cenar", Value(line.cena, 4)},
+                   {"cenas", Value(base, 4)},
+                   {"ilosc", Value(line.ilosc, 3)},
+                   {"rezerwacja", Value(rez, 3)},
+                   {"waluta_s", Value(wl)},
+                   {"waluta_r", Value(wl)},
+                   {"data", Value(dt_)},
+                   {"godzina", Value(godz_)},
+                   {"num_ewid", Value(ne_, 0)},
+                   {"kontrahent", Value(head.kontrahent, 0)},
+                   {"rodzaj", Value("ZO")},
+                   {"vat", Value(line.vat, 0)},
+                   {"termin", Value(head.termin)},
+                   {"priorytet", Value(head.priorytet)},
+                   {"komentarz", Value(line.komentarz)},
+                   {"typ_zam", Value(line.typ_zam)},
+                   {"time_rej", Value(now)},
+                   {"user_rej", Value(var_text(cx_, "has_user"))},
+                   {"prac_rej", Value(var_num(cx_, "has_prac"), 0)},
+                   {"licz_porz", Value(lp, 0)}};
+  uint32_t stored_rec = 0;
+  {
+    trade::AreaGuard guard(cx_);
+    if (!s.append_blank(kLines) || !s.replace(kLines, stored)) {
+      if (rez > 0) give_back(cx_, line.indeks, rez);
+      return false;
+    }
+    stored_rec = s.recno(kLines);
+    s.flush();
+    if (s.append_blank(kCopy)) {
+      Fields r = row;
+      r.emplace_back("rekord", Value(static_cast<double>(stored_rec), 0));
+      s.replace(kCopy, r);
+    }
+  }
+  refresh_value();
+  write_header({{"user_upd", Value(var_text(cx_, "has_user"))},
+                {"time_upd", Value(now)},
+                {"prac_upd", Value(var_num(cx_, "has_prac"), 0)},
+                {"wartosc_nr", Value(head.wartosc, 2)}});
+  search_log(cx_, line.kod_prod, line.stan_dp, line.ilosc, "ZO");
+  line.rezerwacja = rez;
+  line.can_add = false;
+  line.can_remove = true;
+  return true;
+}
+
+void CustomerOrders::choose_line(uint32_t copy_recno) {
+  store::Session& s = *cx_.session;
+  if (!copy_recno || !s.go(copy_recno, kCopy) || s.eof(kCopy)) return;
+  const double ind = num(s, kCopy, "indeks");
+  const double qty = num(s, kCopy, "ilosc"), rez = num(s, kCopy, "rezerwacja");
+  const double price = num(s, kCopy, "cenar");
+  const std::string kom = text::rtrim(txt(s, kCopy, "komentarz")), typ = txt(s, kCopy, "typ_zam");
+  set_index(ind, 1);
+  s.go(copy_recno, kCopy);
+  line.ilosc = qty;
+  line.rezerwacja = rez;
+  line.cena = price;
+  line.komentarz = kom;
+  line.typ_zam = typ;
+  line.can_add = false;
+  line.can_remove = ind != 0;
+}
+
+void CustomerOrders::remove_line() {
+  store::Session& s = *cx_.session;
+  if (!trade::is_open(s, kCopy) || s.eof(kCopy) || !s.recno(kCopy)) return;
+  const double ind = num(s, kCopy, "indeks"), qty = num(s, kCopy, "ilosc"),
+               rez = num(s, kCopy, "rezerwacja");
+  const uint32_t row = s.recno(kCopy);
+  // Only a stored line of the row's index and quantity and reservation goes;
+  // a line changed elsewhere is not taken in its place.
+  const uint32_t rec = find_order_line(cx_, kLines, ne_, dt_, godz_, ind, qty, rez);
+  if (rec == 0) {
+    load_lines();
+    return;
+  }
+  s.go(row, kCopy);
+  s.delete_record(kCopy);
+  {
+    trade::AreaGuard guard(cx_);
+    s.go(rec, kLines);
+    const double stored_rez = num(s, kLines, "rezerwacja");
+    if (stored_rez != 0) give_back(cx_, ind, stored_rez);
+    s.go(rec, kLines);
+    s.replace(kLines, {{"time_del", Value(cx_.clock().now())},
+                       {"user_del", Value(var_text(cx_, "has_user"))}});
+    s.delete_record(kLines);
+    s.flush();
+  }
+  refresh_value();
+  s.go_top(kCopy);
+  if (!s.eof(kCopy)) choose_line(s.recno(kCopy));
+}
+
+void CustomerOrders::del_key() {
+  store::Session& s = *cx_.session;
+  if (!current_is_open()) return;
+  if (!ask(cx_, "Czy rzeczywiście chcesz usunąć z zamówienia tę pozycję?!",
+           "Zamówienie: " + text::alltrim(head.numer) + "  Indeks: " + text::str(line.indeks, 8)))
+    return;
+  if (!trade::is_open(s, kCopy) || s.eof(kCopy) || !s.recno(kCopy)) return;
+  const double ind = num(s, kCopy, "indeks"), qty = num(s, kCopy, "ilosc"),
+               rez = num(s, kCopy, "rezerwacja");
+  s.delete_record(kCopy);
+  const uint32_t rec = find_order_line(cx_, kLines, ne_, dt_, godz_, ind, qty, rez);
+  if (rec) {
+    trade::AreaGuard guard(cx_);
+    s.go(rec, kLines);
+    const double stored_rez = num(s, kLines, "rezerwacja");
+    if (stored_rez != 0) give_back(cx_, ind, stored_rez);
+    s.go(rec, kLines);
+    s.delete_record(kLines);
+    s.flush();
+  }
+  show();
+}
+
+void CustomerOrders::toggle_placement() {
+  store::Session& s = *cx_.session;
+  if (!trade::is_open(s, kCopy) || s.eof(kCopy) || !s.recno(kCopy)) return;
+  if (txt(s, kCopy, "status") == "R" || !current_is_open()) return;
+  const double qty = num(s, kCopy, "ilosc"), real = num(s, kCopy, "realizacja");
+  if (qty <= real) {
+    s.replace(kCopy, {{"status", Value("R")}});
+    return;
+  }
+  if (!has_right(cx_, 'D')) {
+    tell(cx_, "Brak uprawnień do zmiany statusu pozycji zamówienia - poproś 'dyspozytora'...", kNic,
+         4);
+    return;
+  }
+  const double w = num(s, kCopy, "wskaznik");
+  if (!ask(cx_, "Zmienić status ulokowania?",
+           std::string("Zamówienie: ") + (w > 2 ? "ULOKOWANE" : "NIEULOKOWANE")))
+    return;
+  const double nw = w < 3 ? 3 : 2;
+  const uint32_t row = s.recno(kCopy);
+  s.replace(kCopy, {{"wskaznik", Value(nw, 0)}});
+  const uint32_t rec = find_order_line(cx_, kLines, ne_, dt_, godz_, num(s, kCopy, "indeks"), qty,
+                                       num(s, kCopy, "rezerwacja"));
+  if (rec) {
+    trade::AreaGuard guard(cx_);
+    s.go(rec, kLines);
+    s.replace(kLines, {{"wskaznik", Value(nw, 0)}});
+  }
+  s.go(row, kCopy);
+}
+
+void CustomerOrders::top_up() {
+  if (!cur_) return;
+  store::Session& s = *cx_.session;
+  for (uint32_t rec : order_line_records(cx_, kLines, ne_, dt_, godz_)) {
+    trade::AreaGuard guard(cx_);
+    s.go(rec, kLines);
+    const double qty = num(s, kLines, "ilosc"), real = num(s, kLines, "realizacja"),
+                 rez = num(s, kLines, "rezerwacja");
+    const double missing = std::max(0.0, std::max(0.0, qty - real) - rez);
+    if (missing <= 0) continue;
+    const double ind = num(s, kLines, "indeks");
+    const double got = reserve(cx_, ind, missing);
+    if (got <= 0) continue;
+    s.go(rec, kLines);
+    trade::RecordLock lock(s, kLines);
+    s.refresh_record(kLines);
+    s.replace(kLines, {{"rezerwacja", Value(trade::r3(num(s, kLines, "rezerwacja") + got), 3)}});
+  }
+  s.flush();
+  load_lines();
+}
+
+void CustomerOrders::release_all() {
+  if (!cur_) return;
+  if (!ask(cx_, "Czy rzeczywiście mam zdjąć z zamówienia wszystkie ewentualne rezerwacje?",
+           "Jesteś pewien, że tego chcesz?!"))
+    return;
+  store::Session& s = *cx_.session;
+  for (uint32_t rec : order_line_records(cx_, kLines, ne_, dt_, godz_)) {
+    trade::AreaGuard guard(cx_);
+    s.go(rec, kLines);
+    const double rez = num(s, kLines, "rezerwacja");
+    if (rez > 0) give_back(cx_, num(s, kLines, "indeks"), rez);
+    s.go(rec, kLines);
+    s.replace(kLines, {{"rezerwacja", Value(0.0, 3)}});
+  }
+  s.flush();
+  load_lines();
+}
+
+// --- header actions
+
+void CustomerOrders::lock_toggle() {
+  if (!cur_ || new_mode_ || filtered_) return;
+  if (has_right(cx_, 'Z') && !has_right(cx_, 'S') && !has_right(cx_, 'D')) {
+    tell(cx_, "Brak uprawnień do blokowania zamówień...", kNic, 4);
+    return;
+  }
+  if (mg_ != 0 && !warehouse_usable(cx_, static_cast<int>(mg_))) return;
+  store::Session& s = *cx_.session;
+  const DateTime now = cx_.clock().now();
+  const Fields stamp = {{"user_upd", Value(var_text(cx_, "has_user"))},
+                        {"time_upd", Value(now)},
+                        {"prac_upd", Value(var_num(cx_, "has_prac"), 0)}};
+  if (current_is_open()) {
+    const std::string reps = repeated_indexes(cx_, kCopy, false);
+    if (!reps.empty() &&
+        !ask(cx_, "Czy masz świadomość, że niektóre indeksy wprowadzone zostały więcej niż raz?",
+             "Zdublowane indeksy: " + reps))
+      return;
+    if (text::alltrim(head.tel_osoba).empty()) {
+      tell(cx_, "Musisz podać telefon kontaktowy, wybrany z kartoteki osób kontaktowych...", kNic,
+           4);
+      return;
+    }
+    Fields f = {{"blok", Value(" ")},
+                {"info_1", Value(head.info_1)},
+                {"info_2", Value(head.info_2)},
+                {"info", Value(head.info)},
+                {"termin", Value(head.termin)},
+                {"data_rez", Value(head.data_rez)},
+                {"nr_vin", Value(head.nr_vin)},
+                {"osoba", Value(head.osoba)},
+                {"tel_osoba", Value(head.tel_osoba)},
+                {"dost_spos", Value(head.dost_spos)}};
+    f.insert(f.end(), stamp.begin(), stamp.end());
+    write_header(f);
+  } else {
+    s.go(cur_, kHead);
+    const bool creator =
+        text::alltrim(txt(s, kHead, "user_rej")) == text::alltrim(var_text(cx_, "has_user"));
+    if (!has_right(cx_, 'S') && !has_right(cx_, 'D') && !creator) {
+      tell(cx_,
+           "Odblokować zamówienie może jedynie 'D'-dyspozytor lub ten, kto sporządził "
+           "zamówienie - przykro mi...",
+           kNic, 4);
+      return;
+    }
+    if (!ask(cx_, "Czy naprawdę chcesz odblokować to zamówienie i pozwolić na jego edycję?",
+             "Czy wiesz co robisz?"))
+      return;
+    Fields f = {{"blok", Value("N")}};
+    f.insert(f.end(), stamp.begin(), stamp.end());
+    write_header(f);
+  }
+  s.flush();
+  show();
+}
+
+void CustomerOrders::delete_toggle() {
+  if (!cur_ || filtered_) return;
+  if (!has_right(cx_, 'A')) {
+    tell(cx_, "Wymagane uprawnienia 'A'-administrator...", kNic, 4);
+    return;
+  }
+  store::Session& s = *cx_.session;
+  const DeletedShown view = deleted_view();
+  s.go(cur_, kHead);
+  const bool restoring = s.deleted(kHead);
+  if (!ask(cx_,
+           restoring ? "Czy na pewno chcesz przywrócić to zamówienie?"
+                     : "Czy na pewno chcesz usunąć to zamówienie?",
+           "Kasujemy?!"))
+    return;
+  if (mg_ != var_num(cx_, "mag_akt", 1)) {
+    tell(cx_, "Kasowanie tylko w aktywnym magazynie...", kNic, 3);
+    return;
+  }
+  s.go(cur_, kHead);
+  if (restoring)
+    s.recall(kHead);
+  else
+    s.delete_record(kHead);
+  const DateTime now = cx_.clock().now();
+  for (uint32_t rec : order_line_records(cx_, kLines, ne_, dt_, godz_)) {
+    trade::AreaGuard guard(cx_);
+    s.go(rec, kLines);
+    const double rez = num(s, kLines, "rezerwacja");
+    if (rez != 0 && give_back(cx_, num(s, kLines, "indeks"), rez)) {
+      s.go(rec, kLines);
+      s.replace(kLines, {{"rezerwacja", Value(0.0, 3)}});
+    }
+    s.go(rec, kLines);
+    s.replace(kLines, {{"time_del", restoring ? Value(DateTime()) : Value(now)},
+                       {"user_del", Value(var_text(cx_, "has_user"))}});
+    if (restoring)
+      s.recall(kLines);
+    else
+      s.delete_record(kLines);
+  }
+  s.flush();
+  if (!restoring && !show_deleted_) {
+    s.go(cur_, kHead);
+    s.skip(1, kHead);
+    cur_ = s.eof(kHead) ? 0 : s.recno(kHead);
+  }
+  show();
+}
+
+void CustomerOrders::realise() {
+  if (!cur_ || new_mode_ || filtered_) return;
+  if (!has_right(cx_, 'A')) {
+    tell(cx_, "Wymagane uprawnienia 'A'-administrator...", kNic, 4);
+    return;
+  }
+  if (!ask(cx_, "Czy rzeczywiście chcesz ustawić zamówienie jako 'zrealizowane'?",
+           "Jesteś pewien?!"))
+    return;
+  store::Session& s = *cx_.session;
+  for (uint32_t rec : order_line_records(cx_, kLines, ne_, dt_, godz_)) {
+    trade::AreaGuard guard(cx_);
+    s.go(rec, kLines);
+    const double rez = num(s, kLines, "rezerwacja");
+    if (rez != 0) give_back(cx_, num(s, kLines, "indeks"), rez);
+    s.go(rec, kLines);
+    s.replace(kLines, {{"rezerwacja", Value(0.0, 3)},
+                       {"realizacja", Value(num(s, kLines, "ilosc"), 3)},
+                       {"status", Value("R")}});
+  }
+  store::WorkArea* wa = s.area(kHead);
+  if (wa) {
+    s.set_order(*wa, 4);
+    if (s.seek(*wa, Value(header_key(mg_, ne_, dt_, godz_)))) {
+      cur_ = s.recno(kHead);
+      s.replace(kHead, {{"status", Value("R")},
+                        {"time_upd", Value(cx_.clock().now())},
+                        {"user_upd", Value(var_text(cx_, "has_user"))},
+                        {"prac_upd", Value(var_num(cx_, "has_prac"), 0)}});
+    }
+  }
+  s.flush();
+  show();
+}
+
+void CustomerOrders::set_currency(const std::string& wl) {
+  head.waluta = wl;
+  if (new_mode_ || !cur_ || mg_ != var_num(cx_, "mag_akt", 1)) return;
+  store::Session& s = *cx_.session;
+  for (uint32_t rec : order_line_records(cx_, kLines, ne_, dt_, godz_)) {
+    trade::AreaGuard guard(cx_);
+    s.go(rec, kLines);
+    s.replace(kLines, {{"waluta_r", Value(wl)}, {"waluta_s", Value(wl)}});
+  }
+  write_header({{"waluta_r", Value(wl)}, {"waluta_s", Value(wl)}});
+  s.flush();
+}
+
+void CustomerOrders::set_prior_kl(int n) {
+  head.prior_kl = std::clamp(n, 0, 3);
+  if (!new_mode_ && cur_) write_header({{"prior_kl", Value(head.prior_kl)}});
+}
+
+void CustomerOrders::set_sms_blok(bool on) {
+  head.sms_blok = on;
+  if (!new_mode_ && cur_) write_header({{"sms_blok", Value(on ? "T" : "N")}});
+}
+
+void CustomerOrders::sms_reset() {
+  store::Session& s = *cx_.session;
+  if (!cur_ || !s.go(cur_, kHead)) return;
+  const DateTime ready = val(s, kHead, "sms_ready").datetime();
+  const DateTime sent = val(s, kHead, "sms_sent").datetime();
+  const Date today = cx_.clock().today();
+  if (ready.empty() || head.data.empty() || today.jdn() - head.data.jdn() >= 30) return;
+  if (!ask(cx_, "Czy na pewno chcesz ustawić nowy, 'lepszy' status gotowości na SMS-a?",
+           sent.empty() ? "SMS nie był jeszcze generowany"
+                        : "SMS był wygenerowany dnia: " + text::ttoc(sent)))
+    return;
+  write_header({{"sms_ready", Value(cx_.clock().now())},
+                {"sms_sent", Value(*DateTime::from_parts(1958, 3, 14, 0, 0, 0))}});
+}
+
+void CustomerOrders::change_customer(double kod) {
+  if (new_mode_ || !cur_ || kod == 0) return;
+  if (!has_right(cx_, 'A') && !has_right(cx_, 'D')) return;
+  // The customer of a stored order is a customer like any new one: the
+  // blocked tax numbers refuse it here too.
+  head.kontrahent = kod;
+  customer_lookup(true);
+  if (!blocked_nip_passes(cx_, kod)) {
+    show();
+    return;
+  }
+  store::Session& s = *cx_.session;
+  write_header({{"kontrahent", Value(kod, 0)}});
+  for (uint32_t rec : order_line_records(cx_, kLines, ne_, dt_, godz_)) {
+    trade::AreaGuard guard(cx_);
+    s.go(rec, kLines);
+    s.replace(kLines, {{"kontrahent", Value(kod, 0)}});
+  }
+  s.flush();
+  show();
+}
+
+void CustomerOrders::pick_contact() {
+  if (head.kontrahent == 0 || head.kontrahent == 9999) {
+    tell(cx_, "Najpierw wskaż kontrahenta, dopiero potem osobę do kontaktów...", kNic, 4);
+    return;
+  }
+  trade::set_var(cx_, "glob_nazwa_1", Value(head.osoba));
+  trade::set_var(cx_, "glob_nazwa_2", Value(""));
+  trade::set_var(cx_, "glob_tel", Value(""));
+  trade::set_var(cx_, "glob_blok", Value("N"));
+  shell::lib::run_or_tell(cx_, "get_ktnt",
+                          {Value("O"), Value(head.kontrahent, 0), Value(head.opis_ktr)});
+  head.osoba = text::alltrim(var_text(cx_, "glob_nazwa_1")) + " " +
+               text::alltrim(var_text(cx_, "glob_nazwa_2"));
+  head.tel_osoba = var_text(cx_, "glob_tel");
+  head.sms_blok = var_text(cx_, "glob_blok") == "T";
+}
+
+void CustomerOrders::pick_contract() {
+  trade::set_var(cx_, "glob_knot", Value(head.kontrakt));
+  shell::lib::run_or_tell(
+      cx_, "get_knot",
+      {Value("O"), Value(head.kontrahent, 0), Value(text::alltrim(head.opis_ktr))});
+  head.kontrakt = text::alltrim(var_text(cx_, "glob_knot"));
+}
+
+void CustomerOrders::show_deleted() {
+  show_deleted_ = true;
+}
+
+DeletedShown CustomerOrders::deleted_view() const {
+  return DeletedShown(*cx_.session, show_deleted_);
+}
+
+}  // namespace qel::orders

@@ -1,0 +1,127 @@
+// The customer orders window's work (zam_o), with no display: the list of
+// the headers of every warehouse (ZMA_O), the panel of the current order,
+// new orders, the order's lines in the copy RZMP_O with their prices and
+// reservations, and the actions that change a stored header (lock, delete,
+// realise, currency, priority class, SMS flags, customer, contact person).
+//
+// The current order is the header under the list pointer (a record of
+// ZMA_O; in the filtered list the stored header with the identity of the
+// selected ZMA_T row). Reservations go through reserve()/give_back() of
+// order_tables.h, under the card's record lock.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "orders/order_lines.h"
+#include "orders/order_tables.h"
+
+namespace qel::orders {
+
+struct CustomerHeaderPanel {
+  Date data, termin, data_rez;
+  double magazyn = 0, kontrahent = 0, wartosc = 0;
+  std::string numer, zam_ktr, priorytet = "S", waluta = "PLN", nr_vin, osoba, tel_osoba;
+  std::string info_1, info_2, dost_spos, info, opis_ktr, kontrakt;
+  int prior_kl = 0;
+  bool sms_blok = false;
+  std::string cena_typ = "D";  // the customer's price type
+  double rabat = 0;            // the customer's discount in per cent
+  std::string rejestr, koryg;  // "Rejestr." / "Koryg." texts
+};
+
+struct CustomerLinePanel {
+  double indeks = 0, ilosc = 0, rezerwacja = 0, cena = 0, cena_baz = 0, vat = 0;
+  double stan = 0, stan_dp = 0, smin = 0, smax = 0;
+  std::string nazwa, kod_prod, jm, komentarz, typ_zam, min_max = "min / max";
+  bool rezerwuj = true;  // the "rezerwacja" box
+  bool red = false, hist_green = false, can_add = false, can_remove = false;
+};
+
+class CustomerOrders {
+ public:
+  explicit CustomerOrders(Context& cx);
+
+  // Opening: the copies RZMP_O and ZMA_T, tag 1, the pointer 20 headers
+  // above the newest, and the current order shown.
+  bool open();
+  // Closing: deleted records hidden again.
+  void close();
+
+  CustomerHeaderPanel head;
+  CustomerLinePanel line;
+  bool new_mode() const { return new_mode_; }
+  bool filtered() const { return filtered_; }
+  // The current order's record in ZMA_O; 0 when there is none.
+  uint32_t current() const { return cur_; }
+  bool showing_deleted() const { return show_deleted_; }
+  bool current_is_open() const;  // blok "N"
+  bool current_of_this_warehouse() const;
+
+  // The list: moving the pointer to a record (0: past the end) shows it.
+  void choose(uint32_t recno);
+  // Column header clicks: 1 tag 4, 2 tag 1, 4 and 5 tag 2, 8 tag 3.
+  void sort_by_column(int column);
+  void show();
+  // A warehouse button.
+  void switch_warehouse(int mg);
+  // "Pokaż wybrane zamów." / "Pokaż wszystkie zamów."
+  void toggle_filter();
+
+  // New orders.
+  void new_order();
+  void set_customer(double kod, bool typed);
+  void pick_customer();  // "?" beside the customer
+  bool save();
+
+  // Lines.
+  void load_lines();
+  void set_index(double ind, int threshold);
+  void pick_goods();
+  void set_quantity(double qty);
+  void leave_price();
+  bool add_line();
+  void choose_line(uint32_t copy_recno);
+  void remove_line();  // "usuń" on the copy's current row
+  void del_key();      // Del in the list
+  void toggle_placement();
+  void top_up();       // "Dorezerwuj"
+  void release_all();  // its right click
+  void import_file();  // "Pobierz z pliku"
+  void import_epc();   // "EPC"
+
+  // Header actions.
+  void lock_toggle();
+  void delete_toggle();
+  void realise();
+  void set_currency(const std::string& wl);
+  void set_prior_kl(int n);
+  void set_sms_blok(bool on);
+  void sms_reset();
+  void change_customer(double kod);  // after the right click's Yes
+  void pick_contact();
+  void pick_contract();
+  void show_deleted();  // right click on "Rezygnacja"
+  // Deleted records visible for one step of this window (its list, its
+  // restoring), never for the rest of the program.
+  DeletedShown deleted_view() const;
+
+ private:
+  void defaults();
+  void fill_from(uint32_t recno);
+  void follow_warehouse(int mg);
+  void customer_lookup(bool typed);
+  void write_header(const Fields& f);
+  void refresh_value();
+  int lines_of(double ind) const;
+  std::string header_title() const;
+
+  Context& cx_;
+  uint32_t cur_ = 0;
+  bool new_mode_ = false, filtered_ = false, clear_ = false, show_deleted_ = false;
+  // Identity of the current order as loaded.
+  double ne_ = 0, mg_ = 0;
+  Date dt_;
+  std::string godz_;
+};
+
+}  // namespace qel::orders

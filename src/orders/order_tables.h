@@ -1,0 +1,58 @@
+// What the order windows share: the keys of a header and of its lines, the
+// window's copy of an order's lines (RZMP_O, RZMP_D), the reservation of
+// available stock on a stock card and the taking of a new order number and
+// header.
+//
+// Locks: a reservation reads and writes the card's stan_dp under the card's
+// record lock, so two stations never take the same stock twice and stan_dp
+// never drops below 0 by a reservation; a new header is appended with its
+// entry number under the header table's file lock (open_entry).
+#pragma once
+#include <string>
+
+#include "platform/core/date.h"
+#include "platform/store/field.h"
+#include "trade/trade_env.h"
+
+namespace qel::orders {
+
+using trade::Fields;
+
+// STR(num_ewid,6) + DTOC(data) + godzina: tag 4 of ZMP_O / ZMP_D.
+std::string lines_key(double num_ewid, Date data, const std::string& godzina);
+// STR(magazyn,2) + STR(num_ewid,6) + DTOC(data) + godzina: tag 4 of ZMA_O / ZMA_D.
+std::string header_key(double mg, double num_ewid, Date data, const std::string& godzina);
+
+// The copy of an order's lines; `rabat` only in the customer orders' copy.
+store::Structure lines_copy_structure(bool with_rabat);
+// Creates the copy `alias` anew (empty) with its tags rz1 (line number) and
+// rz2 (producer code); the copy's order is rz1.
+bool create_lines_copy(Context& cx, const std::string& alias, bool with_rabat);
+
+// Takes up to `want` from the available stock of the goods' card in the
+// current warehouse: the smallest of want, stan and stan_dp as they are under
+// the card's lock, never below 0. The quantity taken (0 without a card).
+double reserve(Context& cx, double ind, double want);
+// Gives `qty` back to the card's stan_dp; false when the goods have no card.
+bool give_back(Context& cx, double ind, double qty);
+
+// get_fnum(0, kind), refused with a message past 999999 (the number would be
+// cut to six digits and repeat); 0 when refused or not had.
+double next_order_number(Context& cx, const std::string& kind);
+
+// "_" + the warehouse in two digits.
+std::string series_of(double mg);
+// The time of day as hh:mm.
+std::string hh_mm(DateTime t);
+// A currency as the lines keep it: "PLN" when blank.
+std::string currency_or_pln(const std::string& wl);
+
+// Whether the user may use the warehouse: has_magazyn empty or holding its
+// two digits; and its database exists.
+bool warehouse_usable(Context& cx, int mg);
+
+// Shows a message through the dialog service when there is one.
+void tell(Context& cx, const std::string& text, const std::string& title, int seconds);
+bool ask(Context& cx, const std::string& text, const std::string& title);
+
+}  // namespace qel::orders

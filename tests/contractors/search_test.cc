@@ -1,0 +1,66 @@
+// The picker's two searches over the customer file: the steps of the search
+// as typed and the order each leaves, and "szukaj" walking on, running off
+// the end and starting again from the top.
+#include "contractors/search.h"
+
+#include "contractors/contractors_fixture.h"
+
+namespace qel::contractors {
+namespace {
+
+class Search : public testing::ContractorsTest {
+ protected:
+  void SetUp() override {
+    ContractorsTest::SetUp();
+    customer(12, {{"nazwa", Value("KOWALSKI")}, {"nip", Value("526-000-11-22")},
+                  {"nip_0", Value(shell::lib::cnv_nip("526-000-11-22"))}, {"kod_bis", Value("K-77")}});
+    customer(526, {{"nazwa", Value("NOWAK")}, {"nazwa_1", Value("Nowak Jan")}});
+    customer(30, {{"nazwa", Value("12 KRZESEŁ")}, {"info", Value("stały klient hurt")}});
+    customer(40, {{"nazwa", Value("HURTOWNIA")}, {"nip_0", Value(shell::lib::cnv_nip("PL 777"))}});
+  }
+  int order() { return s().order_number(*s().area("ODB")); }
+};
+
+TEST_F(Search, StepsAsTypedFindInTheirOrderAndLeaveTheLastTagTried) {
+  struct Case {
+    const char* typed;
+    double code;  // -1: none current
+    int order;
+  } cases[] = {
+      {"12", 12, 1},              // the code wins over a short name "12 ..."
+      {"12 k", 12, 1},            // VAL() 12 is a code: it wins over the name "12 K..."
+      {"krze", -1, 5},            // the name "12 KRZESEŁ" begins with 12, not with KRZE
+      {" kow", 12, 2},            // trimmed, capitals, by short name
+      {"526-000-11-22", 526, 1},  // leading digits are a code, which wins
+      {"5260001122", 12, 6},      // no such code: the normalised tax number
+      {"PL 777", 40, 6},          // value 0: never a code
+      {"K-7", 12, 5},             // client card code
+      {"ZZZ", -1, 5},             // nothing: past the end, in tag 5 order
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const bool found = find_as_typed(cx_, Kind::Customers, c.typed);
+    EXPECT_EQ(found, c.code >= 0);
+    EXPECT_EQ(code_now(), c.code);
+    EXPECT_EQ(order(), c.order);
+  }
+}
+
+TEST_F(Search, TextSearchWalksOnRunsOffAndStartsAgain) {
+  s().set_order(*s().area("ODB"), 1);
+  TextSearch ts;
+  EXPECT_TRUE(ts.press(cx_, Kind::Customers, "hurt"));
+  EXPECT_EQ(code_now(), 30);  // "stały klient hurt" in the notes, code order
+  EXPECT_TRUE(ts.press(cx_, Kind::Customers, "hurt"));
+  EXPECT_EQ(code_now(), 40);
+  EXPECT_FALSE(ts.press(cx_, Kind::Customers, "hurt"));  // after the last match: none current
+  EXPECT_TRUE(s().eof("ODB"));
+  EXPECT_TRUE(ts.press(cx_, Kind::Customers, "hurt"));  // the press after that: from the top
+  EXPECT_EQ(code_now(), 30);
+  ts.text_changed();
+  EXPECT_TRUE(ts.press(cx_, Kind::Customers, "nowak jan"));
+  EXPECT_EQ(code_now(), 526);
+}
+
+}  // namespace
+}  // namespace qel::contractors

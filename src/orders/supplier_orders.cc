@@ -1,0 +1,863 @@
+#include "orders/supplier_orders.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/open/open_tables.h"
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/vars/var_store.h"
+#include "shell/lib/not_built.h"
+#include "trade/lookups.h"
+#include "trade/numbering.h"
+#include "trade/prices.h"
+
+namespace qel::orders {
+
+using trade::int_text;
+using trade::num;
+using trade::txt;
+using trade::val;
+using trade::var_num;
+using trade::var_text;
+
+namespace {
+
+constexpr const char* kHead = "ZMA_D";
+constexpr const char* kLines = "ZMP_D";
+constexpr const char* kCopy = "RZMP_D";
+constexpr const char* kNic = "Nic z tego...";
+constexpr const char* kNoOrder = "Wskaż zamówienie, do którego mam dodać listę pozycji...";
+
+bool has_right(Context& cx, char c) {
+  return var_text(cx, "has_status").find(c) != std::string::npos;
+}
+
+std::string user_name(Context& cx, const std::string& login) {
+  store::Session& s = *cx.session;
+  if (text::alltrim(login).empty() || !trade::is_open(s, "KODY")) return "";
+  trade::AreaGuard guard(cx);
+  if (!trade::seek_in(s, "KODY", 1, Value(text::pad_right(login, 4)))) return "";
+  return text::alltrim(txt(s, "KODY", "imie")) + " " + text::alltrim(txt(s, "KODY", "nazwisko"));
+}
+
+// The partner's order text: a valid order date at 42-51 and the realisation at 53-62.
+bool partner_dates(const std::string& kom, Date& order, Date& due) {
+  const auto a = text::ctod(text::substr(kom, 41, 10));
+  if (!a || a->empty()) return false;
+  order = *a;
+  const auto b = text::ctod(text::substr(kom, 52, 10));
+  due = b ? *b : Date();
+  return true;
+}
+
+// The goods' empty name filled from its second name, or its producer code.
+void fill_empty_name(store::Session& s, double ind) {
+  if (!trade::is_open(s, "CN") || !trade::seek_index(s, "CN", ind)) return;
+  if (!text::alltrim(txt(s, "CN", "nazwa")).empty()) return;
+  std::string n = text::alltrim(txt(s, "CN", "nazwa_brd"));
+  if (n.empty()) n = text::alltrim(txt(s, "CN", "kod_prod"));
+  s.replace("CN", {{"nazwa", Value(n)}});
+}
+
+}  // namespace
+
+SupplierOrders::SupplierOrders(Context& cx) : cx_(cx) {}
+
+bool SupplierOrders::open() {
+  store::Session& s = *cx_.session;
+  if (store::WorkArea* wa = s.area(kHead)) {
+    s.set_order(*wa, 1);
+    s.go_bottom(kHead);
+    s.skip(-20, kHead);
+    if (s.bof(kHead)) s.go_top(kHead);
+  }
+  if (!create_lines_copy(cx_, kCopy, false)) return false;
+  refresh();
+  return true;
+}
+
+bool SupplierOrders::entry_open() const {
+  store::Session& s = *cx_.session;
+  if (!rek_ || !s.go(rek_, kHead)) return false;
+  return txt(s, kHead, "blok") == "N" && mg_ == var_num(cx_, "mag_akt", 1);
+}
+
+void SupplierOrders::choose(uint32_t recno) {
+  store::Session& s = *cx_.session;
+  if (recno)
+    s.go(recno, kHead);
+  else {
+    s.go_bottom(kHead);
+    s.skip(1, kHead);
+  }
+  refresh();
+}
+
+void SupplierOrders::sort_by_column(int column) {
+  int tag = 0;
+  switch (column) {
+    case 1:
+      tag = 4;
+      break;
+    case 2:
+      tag = 1;
+      break;
+    case 4:
+    case 5:
+      tag = 2;
+      break;
+    case 8:
+      tag = 3;
+      break;
+    default:
+      return;
+  }
+  store::Session& s = *cx_.session;
+  const uint32_t here = s.recno(kHead);
+  if (store::WorkArea* wa = s.area(kHead)) s.set_order(*wa, tag);
+  if (here) s.go(here, kHead);
+}
+
+void SupplierOrders::defaults() {
+  head = SupplierDetail();
+  head.data = cx_.clock().today();
+  head.magazyn = var_num(cx_, "mag_akt", 1);
+  ne_ = mg_ = 0;
+  dt_ = Date();
+  godz_.clear();
+}
+
+void SupplierOrders::refresh() {
+  store::Session& s = *cx_.session;
+  new_ = false;
+  // A header of warehouse 0 belongs nowhere: passed over, not deleted.
+  while (trade::is_open(s, kHead) && !s.eof(kHead) && s.recno(kHead) &&
+         num(s, kHead, "magazyn") == 0)
+    s.skip(1, kHead);
+  rek_ = trade::is_open(s, kHead) && !s.eof(kHead) ? s.recno(kHead) : 0;
+  if (clear_ || !rek_) {
+    clear_ = false;
+    rek_ = 0;
+    defaults();
+    clear_copy(cx_, kCopy);
+    return;
+  }
+  head.data = val(s, kHead, "data").date();
+  head.magazyn = num(s, kHead, "magazyn");
+  head.numer = text::str(num(s, kHead, "zamowienie"), 5) + "/" +
+               text::str(num(s, kHead, "rok"), 2) + "/" + txt(s, kHead, "opis");
+  head.priorytet = txt(s, kHead, "priorytet");
+  head.wartosc = num(s, kHead, "wartosc_nz");
+  head.zam_ktr = text::rtrim(txt(s, kHead, "zam_ktr"));
+  head.typ_zam = txt(s, kHead, "typ_zam");
+  head.info = txt(s, kHead, "info");
+  head.termin = val(s, kHead, "termin").date();
+  const std::string reg = text::alltrim(txt(s, kHead, "user_rej")).empty()
+                              ? txt(s, kHead, "user")
+                              : txt(s, kHead, "user_rej");
+  const std::string upd = txt(s, kHead, "user_upd");
+  ne_ = num(s, kHead, "num_ewid");
+  mg_ = head.magazyn;
+  dt_ = head.data;
+  godz_ = txt(s, kHead, "godzina");
+  set_supplier(num(s, kHead, "kontrahent"));
+  head.rejestr = "Rejestr." + user_name(cx_, reg);
+  head.koryg = text::alltrim(upd).empty() ? "" : "Koryg." + user_name(cx_, upd);
+  const int mg = static_cast<int>(mg_);
+  if (mg != var_num(cx_, "mag_akt", 1) && warehouse_usable(cx_, mg)) {
+    const uint32_t here = rek_;
+    switch_warehouse(mg);
+    clear_ = false;
+    s.go(here, kHead);
+  }
+  if (mg_ != var_num(cx_, "mag_akt", 1)) {
+    clear_copy(cx_, kCopy);
+    return;
+  }
+  load_lines();
+  head.wartosc = num(s, kHead, "wartosc_nz");
+}
+
+void SupplierOrders::switch_warehouse(int mg) {
+  if (!warehouse_usable(cx_, mg)) return;
+  ui::Notice note;
+  if (cx_.dialogs)
+    note = cx_.dialogs->notice("Inicjowanie magazynu numer: " + std::to_string(mg) + ", czekaj...");
+  const bool ok = data::open_mag(cx_, mg, true);
+  note.close();
+  if (!ok) {
+    tell(cx_, "Uruchom program ponownie...",
+         "Błąd otwarcia danych... " + var_text(cx_, "glob_file") +
+             " magazyn: " + text::pad_left(std::to_string(mg), 2, '0'),
+         0);
+    return;
+  }
+  clear_ = true;
+}
+
+void SupplierOrders::set_supplier(double kod) {
+  head.kontrahent = kod;
+  store::Session& s = *cx_.session;
+  trade::AreaGuard guard(cx_);
+  if (trade::is_open(s, "DST") && trade::seek_in(s, "DST", 1, Value(text::str(kod, 6)))) {
+    auto t = [&](const char* f) { return text::rtrim(txt(s, "DST", f)); };
+    head.opis_ktr = t("nazwa_1") + " " + t("nazwa_2") + "\n" + t("nazwa_3") + " " + t("nazwa_4") +
+                    "\nNIP: " + txt(s, "DST", "nip");
+  } else {
+    head.opis_ktr.clear();
+  }
+}
+
+void SupplierOrders::pick_supplier() {
+  trade::set_var(cx_, "glob_odb", Value(head.kontrahent, 0));
+  shell::lib::run_or_tell(cx_, "get_ktr", {Value(1), Value("D")});
+  set_supplier(var_num(cx_, "glob_odb"));
+}
+
+void SupplierOrders::change_supplier(double kod) {
+  if (kod == 0 || new_ || !rek_) return;
+  store::Session& s = *cx_.session;
+  write_header({{"kontrahent", Value(kod, 0)}});
+  for (uint32_t rec : order_line_records(cx_, kLines, ne_, dt_, godz_)) {
+    trade::AreaGuard guard(cx_);
+    s.go(rec, kLines);
+    s.replace(kLines, {{"kontrahent", Value(kod, 0)}});
+  }
+  s.flush();
+  s.go(rek_, kHead);
+  refresh();
+}
+
+void SupplierOrders::write_header(const Fields& f) {
+  store::Session& s = *cx_.session;
+  if (!rek_) return;
+  trade::AreaGuard guard(cx_);
+  const uint32_t here = s.recno(kHead);
+  if (s.go(rek_, kHead)) s.replace(kHead, f);
+  if (here) s.go(here, kHead);
+}
+
+void SupplierOrders::new_order() {
+  store::Session& s = *cx_.session;
+  if (!trade::is_open(s, kCopy)) {
+    tell(cx_, "Spróbuj ponownie...", "Drobny problem...", 4);
+    return;
+  }
+  double last_ktr = 0;
+  if (store::WorkArea* wa = s.area(kHead)) {
+    s.set_order(*wa, 1);
+    s.go_bottom(kHead);
+    if (!s.eof(kHead)) last_ktr = num(s, kHead, "kontrahent");
+  }
+  defaults();
+  set_supplier(last_ktr);
+  head.priorytet = " ";
+  line.indeks = line.ilosc = 0;
+  clear_copy(cx_, kCopy);
+  new_ = true;
+  rek_ = 0;
+}
+
+bool SupplierOrders::save() {
+  store::Session& s = *cx_.session;
+  if (head.kontrahent == 0) {
+    tell(cx_, "Wskaż kontrahenta....", kNic, 3);
+    return false;
+  }
+  head.priorytet = text::upper(text::alltrim(head.priorytet));
+  if (head.priorytet != "S" && head.priorytet != "P" && head.priorytet != "E") {
+    tell(cx_, "Określ typ zamówienia...", "Dostępne typy to: S-standard, P-pilne, E-ekspres", 5);
+    return false;
+  }
+  const uint32_t rec = append_header(head.kontrahent, head.data, head.zam_ktr, Date());
+  if (!rec) return false;
+  s.go(rec, kHead);
+  refresh();
+  return true;
+}
+
+uint32_t SupplierOrders::append_header(double ktr, Date data, const std::string& zam_ktr,
+                                       Date termin) {
+  store::Session& s = *cx_.session;
+  const double nr = next_order_number(cx_, "ZD");
+  if (nr <= 0) return 0;
+  const DateTime now = cx_.clock().now();
+  const double mg = var_num(cx_, "mag_akt", 1);
+  const std::string user = var_text(cx_, "has_user");
+  const Fields f = {{"data", Value(data)},
+                    {"zamowienie", Value(nr, 0)},
+                    {"rok", Value(now.date().year() - 2000)},
+                    {"opis", Value(series_of(mg))},
+                    {"kontrahent", Value(ktr, 0)},
+                    {"priorytet", Value(head.priorytet)},
+                    {"wartosc_nz", Value(0.0, 2)},
+                    {"zam_ktr", Value(zam_ktr)},
+                    {"godzina", Value(hh_mm(now))},
+                    {"data_rej", Value(now.date())},
+                    {"rodzaj", Value("D")},
+                    {"user", Value(user)},
+                    {"info_1", Value("")},
+                    {"termin", Value(termin)},
+                    {"data_rez", Value(Date())},
+                    {"platnik", Value(ktr, 0)},
+                    {"magazyn", Value(mg, 0)},
+                    {"blok", Value("N")},
+                    {"user_rej", Value(user)},
+                    {"time_rej", Value(now)},
+                    {"prac_rej", Value(var_num(cx_, "has_prac"), 0)}};
+  if (trade::open_entry(cx_, kHead, f) <= 0) return 0;
+  const uint32_t rec = s.recno(kHead);
+  s.flush();
+  return rec;
+}
+
+void SupplierOrders::lock_toggle() {
+  if (!rek_) return;
+  if (has_right(cx_, 'Z') && !has_right(cx_, 'S') && !has_right(cx_, 'D')) {
+    tell(cx_, "Brak uprawnień do blokowania zamówień...", kNic, 4);
+    return;
+  }
+  store::Session& s = *cx_.session;
+  s.go(rek_, kHead);
+  const Fields stamp = {{"user_upd", Value(var_text(cx_, "has_user"))},
+                        {"time_upd", Value(cx_.clock().now())},
+                        {"prac_upd", Value(var_num(cx_, "has_prac"), 0)}};
+  if (txt(s, kHead, "blok") == "N") {
+    const std::string reps = repeated_indexes(cx_, kCopy, true);
+    if (!reps.empty() &&
+        !ask(cx_, "Czy masz świadomość, że niektóre indeksy wprowadzone zostały więcej niż raz?",
+             "Zdublowane indeksy: " + reps))
+      return;
+    Fields f = {{"blok", Value(" ")}};
+    f.insert(f.end(), stamp.begin(), stamp.end());
+    write_header(f);
+  } else {
+    const bool creator =
+        text::alltrim(txt(s, kHead, "user_rej")) == text::alltrim(var_text(cx_, "has_user"));
+    if (!has_right(cx_, 'D') && !creator) {
+      tell(cx_,
+           "Możliwość odblokowania zamówienia do dostawcy dostępna jest jedynie dla "
+           "'D'-dyspozytora...",
+           kNic, 4);
+      return;
+    }
+    if (!ask(cx_, "Czy naprawdę chcesz odblokować to zamówienie i pozwolić na jego edycję?",
+             "Czy wiesz co robisz?"))
+      return;
+    s.go(rek_, kHead);
+    const DateTime exp = val(s, kHead, "time_exp").datetime();
+    if (!exp.empty() &&
+        !ask(cx_,
+             "Zamówienie było już eksportowane - " + text::ttoc(exp) + " przez: '" +
+                 text::alltrim(txt(s, kHead, "user_exp")) + "', mimo to chcesz je odblokować?",
+             "Jesteś pewien?"))
+      return;
+    Fields f = {{"blok", Value("N")}};
+    f.insert(f.end(), stamp.begin(), stamp.end());
+    write_header(f);
+  }
+  s.flush();
+  s.go(rek_, kHead);
+  refresh();
+}
+
+void SupplierOrders::delete_order() {
+  if (!rek_) return;
+  if (!has_right(cx_, 'D')) {
+    tell(cx_, "Wymagane uprawnienia 'D'-dyspozytor...", kNic, 4);
+    return;
+  }
+  store::Session& s = *cx_.session;
+  s.go(rek_, kHead);
+  if (txt(s, kHead, "blok") == "N") return;  // offered for a locked order only
+  if (!ask(cx_, "Czy na pewno chcesz całkowicie usunąć to zamówienie?", "Kasujemy?!")) return;
+  if (mg_ != var_num(cx_, "mag_akt", 1)) {
+    tell(cx_, "Kasowanie tylko w aktywnym magazynie...", kNic, 3);
+    return;
+  }
+  s.go(rek_, kHead);
+  s.delete_record(kHead);
+  for (uint32_t rec : order_line_records(cx_, kLines, ne_, dt_, godz_)) {
+    trade::AreaGuard guard(cx_);
+    s.go(rec, kLines);
+    s.replace(kLines, {{"time_del", Value(cx_.clock().now())},
+                       {"user_del", Value(var_text(cx_, "has_user"))}});
+    s.delete_record(kLines);
+  }
+  s.flush();
+  s.go(rek_, kHead);
+  s.skip(1, kHead);
+  refresh();
+}
+
+void SupplierOrders::print_type(const std::string& letter) {
+  head.typ_zam = letter;
+  write_header({{"typ_zam", Value(letter)}});
+}
+
+// --- lines
+
+void SupplierOrders::load_lines() {
+  if (!rek_) return;
+  store::Session& s = *cx_.session;
+  LoadedLines got = load_order_lines(cx_, kLines, kCopy, ne_, dt_, godz_, false);
+  if (got.skipped_zero) return;  // the header's own figures stand
+  s.go(rek_, kHead);
+  Fields f = {{"wartosc_nr", Value(got.value, 2)},
+              {"waluta_r", Value(currency_or_pln(got.waluta))}};
+  if (text::alltrim(txt(s, kHead, "kontr_kat")).empty())
+    f.emplace_back("kontr_kat", Value(got.kontr_kat));
+  if (text::alltrim(txt(s, kHead, "typ_zam")).empty())
+    f.emplace_back("typ_zam", Value(got.typ_zam));
+  write_header(f);
+}
+
+void SupplierOrders::set_index(double ind, int threshold) {
+  store::Session& s = *cx_.session;
+  trade::AreaGuard guard(cx_);
+  line.can_add = false;
+  line.red = false;
+  line.hist_green = false;
+  line.indeks = ind;
+  if (!trade::is_open(s, "CN") || !trade::seek_index(s, "CN", ind)) {
+    line.nazwa = line.kod_prod = line.jm = line.opak = "";
+    line.vat = 22;
+    line.stan = line.stan_dp = line.cena_baz = line.smin = line.smax = 0;
+    return;
+  }
+  line.nazwa = text::rtrim(txt(s, "CN", "nazwa"));
+  line.kod_prod = text::rtrim(txt(s, "CN", "kod_prod"));
+  line.jm = text::rtrim(txt(s, "CN", "jedn_miary"));
+  line.vat = num(s, "CN", "vat");
+  line.opak = int_text(std::max(1.0, num(s, "CN", "opak_jedn"))) + " " + line.jm;
+  trade::set_var(cx_, "glob_indeks", Value(ind, 0));
+  trade::test_stan(cx_, ind, "");
+  trade::seek_index(s, "CN", ind);
+  trade::test_cena(cx_, ind, "D");
+  line.stan = var_num(cx_, "glob_stan");
+  line.stan_dp = var_num(cx_, "glob_stan_dp");
+  line.cena_baz = var_num(cx_, "glob_cenas");
+  line.cena = var_num(cx_, "glob_cenaz");
+  line.smin = var_num(cx_, "glob_smin");
+  line.smax = var_num(cx_, "glob_smax");
+  line.hist_green = open_supplier_quantity(cx_, ind, 51) > 0;
+  line.red = count_in_copy(cx_, kCopy, ind) > threshold;
+}
+
+void SupplierOrders::pick_goods() {
+  trade::set_var(cx_, "glob_indeks", Value(line.indeks, 0));
+  shell::lib::run_or_tell(cx_, "get_tow", {Value(1), Value("ZD")});
+  set_index(var_num(cx_, "glob_indeks"), 0);
+  if (line.indeks != 0) line.can_remove = false;
+  line.ilosc = 0;
+}
+
+void SupplierOrders::set_quantity(double qty) {
+  line.ilosc = qty;
+  line.can_add = line.indeks != 0 && qty != 0;
+}
+
+bool SupplierOrders::add_line() {
+  store::Session& s = *cx_.session;
+  if (rek_) {
+    s.go(rek_, kHead);
+    s.refresh_record(kHead);  // a lock set at another station counts at once
+    if (txt(s, kHead, "blok") != "N") {
+      tell(cx_, "Zamówienie zostało zablokowane, nie można do niego niczego więcej dopisać...",
+           "Nic z tego - " + text::alltrim(txt(s, kHead, "user_upd")) + " był szybszy...", 4);
+      return false;
+    }
+  }
+  if (line.ilosc == 0 || line.indeks == 0) {
+    tell(cx_, "Za mało danych...", kNic, 3);
+    return false;
+  }
+  if (!rek_) {
+    tell(cx_, "Wskaż zamówienie, do którego mam dodać tę pozycję...", kNic, 3);
+    return false;
+  }
+  s.go(rek_, kHead);
+  const Date termin = val(s, kHead, "termin").date();
+  const double lp = static_cast<double>(s.reccount(kCopy)) + 1;
+  const std::string pr = text::alltrim(line.priorytet).empty() ? "1" : line.priorytet;
+  const double price = trade::r2(line.cena);
+  const DateTime now = cx_.clock().now();
+  append_line({{"indeks", Value(line.indeks, 0)},
+               {"cenas", Value(line.cena_baz, 2)},
+               {"cenar", Value(price, 2)},
+               {"ilosc", Value(line.ilosc, 3)},
+               {"vat", Value(line.vat, 0)},
+               {"komentarz", Value(line.komentarz)},
+               {"priorytet", Value(pr)},
+               {"data", Value(dt_)},
+               {"godzina", Value(godz_)},
+               {"num_ewid", Value(ne_, 0)},
+               {"licz_porz", Value(lp, 0)},
+               {"kod_prod", Value(line.kod_prod)},
+               {"nazwa", Value(line.nazwa)},
+               {"waluta_s", Value("PLN")},
+               {"waluta_r", Value("PLN")}},
+              {{"indeks", Value(line.indeks, 0)},
+               {"cenar", Value(price, 4)},
+               {"cenas", Value(line.cena_baz, 4)},
+               {"ilosc", Value(line.ilosc, 3)},
+               {"rezerwacja", Value(0.0, 3)},
+               {"data", Value(dt_)},
+               {"godzina", Value(godz_)},
+               {"num_ewid", Value(ne_, 0)},
+               {"kontrahent", Value(head.kontrahent, 0)},
+               {"rodzaj", Value("ZD")},
+               {"vat", Value(line.vat, 0)},
+               {"termin", Value(termin)},
+               {"priorytet", Value(pr)},
+               {"komentarz", Value(line.komentarz)},
+               {"time_rej", Value(now)},
+               {"user_rej", Value(var_text(cx_, "has_user"))},
+               {"prac_rej", Value(var_num(cx_, "has_prac"), 0)},
+               {"licz_porz", Value(lp, 0)}});
+  head.wartosc = copy_value(cx_, kCopy);
+  write_header({{"user_upd", Value(var_text(cx_, "has_user"))},
+                {"time_upd", Value(now)},
+                {"prac_upd", Value(var_num(cx_, "has_prac"), 0)},
+                {"wartosc_nr", Value(head.wartosc, 2)}});
+  s.flush();
+  line.can_add = false;
+  line.can_remove = true;
+  return true;
+}
+
+void SupplierOrders::append_line(const Fields& copy_row, const Fields& stored) {
+  store::Session& s = *cx_.session;
+  trade::AreaGuard guard(cx_);
+  if (!s.append_blank(kLines) || !s.replace(kLines, stored)) return;
+  const double rec = s.recno(kLines);
+  if (trade::is_open(s, kCopy) && s.append_blank(kCopy)) {
+    Fields r = copy_row;
+    r.emplace_back("rekord", Value(rec, 0));
+    s.replace(kCopy, r);
+  }
+}
+
+void SupplierOrders::choose_line(uint32_t copy_recno) {
+  store::Session& s = *cx_.session;
+  if (!copy_recno || !s.go(copy_recno, kCopy) || s.eof(kCopy)) return;
+  const double ind = num(s, kCopy, "indeks"), qty = num(s, kCopy, "ilosc"),
+               price = num(s, kCopy, "cenar");
+  const std::string kom = text::rtrim(txt(s, kCopy, "komentarz")), pr = txt(s, kCopy, "priorytet");
+  set_index(ind, 1);
+  s.go(copy_recno, kCopy);
+  line.ilosc = qty;
+  line.cena = price;
+  line.komentarz = kom;
+  line.priorytet = pr;
+  line.can_add = false;
+  line.can_remove = ind != 0;
+}
+
+void SupplierOrders::remove_line() {
+  store::Session& s = *cx_.session;
+  if (!trade::is_open(s, kCopy) || s.eof(kCopy) || !s.recno(kCopy)) return;
+  const double ind = num(s, kCopy, "indeks"), qty = num(s, kCopy, "ilosc");
+  // Only a stored line of the row's index and quantity goes; another line
+  // of the goods is never taken in its place.
+  const uint32_t rec = find_order_line(cx_, kLines, ne_, dt_, godz_, ind, qty, -1);
+  if (!rec) {
+    load_lines();
+    return;
+  }
+  s.delete_record(kCopy);
+  {
+    trade::AreaGuard guard(cx_);
+    s.go(rec, kLines);
+    s.replace(kLines, {{"time_del", Value(cx_.clock().now())},
+                       {"user_del", Value(var_text(cx_, "has_user"))}});
+    s.delete_record(kLines);
+  }
+  s.flush();
+  head.wartosc = copy_value(cx_, kCopy);
+}
+
+void SupplierOrders::del_key() {
+  store::Session& s = *cx_.session;
+  if (!rek_ || !s.go(rek_, kHead) || txt(s, kHead, "blok") != "N") return;
+  if (!trade::is_open(s, kCopy) || s.eof(kCopy) || !s.recno(kCopy)) return;
+  const double ind = num(s, kCopy, "indeks"), qty = num(s, kCopy, "ilosc");
+  if (!ask(cx_, "Czy rzeczywiście chcesz usunąć z zamówienia tę pozycję?!",
+           "Zamówienie: " + text::alltrim(head.numer) + "  Indeks: " + text::str(ind, 8)))
+    return;
+  s.delete_record(kCopy);
+  if (const uint32_t rec = find_order_line(cx_, kLines, ne_, dt_, godz_, ind, qty, -1)) {
+    trade::AreaGuard guard(cx_);
+    s.go(rec, kLines);
+    s.delete_record(kLines);
+  }
+  s.flush();
+  s.go(rek_, kHead);
+  refresh();
+}
+
+bool SupplierOrders::has_stored_lines() {
+  return !order_line_records(cx_, kLines, ne_, dt_, godz_).empty();
+}
+
+// --- bulk lines
+
+void SupplierOrders::load_buffer() {
+  store::Session& s = *cx_.session;
+  const int rows = static_cast<int>(var_num(cx_, "lp_buf"));
+  const vars::Array* buf = cx_.vars->array("tb_buf");
+  if (rows <= 0 || !buf) {
+    tell(cx_, "Bufor jest pusty...", kNic, 4);
+    return;
+  }
+  if (!ask(cx_, "Bufor zawiera " + std::to_string(rows) + " pozycji, wczytać je?", "Na pewno?"))
+    return;
+  if (!rek_) {
+    tell(cx_, kNoOrder, kNic, 3);
+    return;
+  }
+  s.go(rek_, kHead);
+  const Date termin = val(s, kHead, "termin").date();
+  const DateTime now = cx_.clock().now();
+  double sum = 0;
+  for (int i = 1; i <= rows && i <= static_cast<int>(buf->rows()); ++i) {
+    auto at = [&](size_t c) {
+      const Value* v = buf->at(static_cast<size_t>(i), c);
+      return v ? v->number() : 0.0;
+    };
+    const double ind = at(1), qty = at(2), price = at(3);
+    std::string nz, kp;
+    double vat = 0, base = 0;
+    {
+      trade::AreaGuard guard(cx_);
+      fill_empty_name(s, ind);
+      if (trade::is_open(s, "CN") && trade::seek_index(s, "CN", ind)) {
+        nz = txt(s, "CN", "nazwa");
+        kp = txt(s, "CN", "kod_prod");
+        vat = num(s, "CN", "vat");
+      }
+      if (trade::is_open(s, "MG") && trade::seek_index(s, "MG", ind)) base = num(s, "MG", "cenas");
+    }
+    sum += qty * price;
+    append_line({{"indeks", Value(ind, 0)},
+                 {"nazwa", Value(nz)},
+                 {"kod_prod", Value(kp)},
+                 {"cenas", Value(base, 2)},
+                 {"cenar", Value(price, 2)},
+                 {"ilosc", Value(qty, 3)},
+                 {"vat", Value(vat, 0)},
+                 {"waluta_s", Value("PLN")},
+                 {"waluta_r", Value("PLN")},
+                 {"data", Value(dt_)},
+                 {"godzina", Value(godz_)},
+                 {"num_ewid", Value(ne_, 0)}},
+                {{"indeks", Value(ind, 0)},
+                 {"cenar", Value(price, 4)},
+                 {"cenas", Value(base, 4)},
+                 {"ilosc", Value(qty, 3)},
+                 {"rezerwacja", Value(0.0, 3)},
+                 {"data", Value(dt_)},
+                 {"godzina", Value(godz_)},
+                 {"num_ewid", Value(ne_, 0)},
+                 {"kontrahent", Value(head.kontrahent, 0)},
+                 {"rodzaj", Value("ZD")},
+                 {"vat", Value(vat, 0)},
+                 {"termin", Value(termin)},
+                 {"priorytet", Value("")},
+                 {"komentarz", Value("")},
+                 {"time_rej", Value(now)},
+                 {"user_rej", Value(var_text(cx_, "has_user"))},
+                 {"prac_rej", Value(var_num(cx_, "has_prac"), 0)},
+                 {"waluta_s", Value("PLN")},
+                 {"waluta_r", Value("PLN")}});
+  }
+  write_header({{"wartosc_nz", Value(trade::r2(sum), 2)}});
+  s.flush();
+  head.wartosc = trade::r2(sum);
+}
+
+void SupplierOrders::import_files() {
+  store::Session& s = *cx_.session;
+  if (var_text(cx_, "line_adr1").find("KEB") == std::string::npos) {
+    tell(cx_, "Opcja dostępna tylko po wciśnięciu prawy klawiszem...", kNic, 4);
+    return;
+  }
+  {
+    trade::AreaGuard guard(cx_);
+    for (const char* c : {"IMPN", "IMPT", "IMPMR"})
+      if (const int a = s.area_of(c)) s.close(a);
+    s.select(0);
+    if (store::WorkArea* fst = s.area("FST")) s.create_cursor("IMPN", fst->table->fields());
+    s.select(0);
+    s.create_cursor("IMPT", lines_copy_structure(false));
+    s.select(0);
+    store::FieldDef mb;
+    store::parse_field_line("LINE_MB,C,250", mb);
+    s.create_cursor("IMPMR", {mb});
+  }
+  if (!rek_) {
+    tell(cx_, kNoOrder, kNic, 3);
+    return;
+  }
+  const bool had = has_stored_lines();
+  shell::lib::run_or_tell(cx_, "zam_o_plk",
+                          {Value("D"), Value(head.kontrahent, 0), Value(had ? 1 : 0)});
+  take_import(had);
+}
+
+void SupplierOrders::take_import(bool had_lines) {
+  store::Session& s = *cx_.session;
+  if (!rek_ || !trade::is_open(s, "IMPT")) return;
+  s.go(rek_, kHead);
+  double ne = ne_;
+  Date dt = dt_, termin = val(s, kHead, "termin").date();
+  std::string godz = godz_;
+  uint32_t cur = rek_;
+  DateTime stamp = cx_.clock().now();
+  bool has_lines = had_lines;
+  // Groups of consecutive rows of one supplier.
+  std::vector<std::pair<double, std::vector<uint32_t>>> groups;
+  for (s.go_top("IMPT"); !s.eof("IMPT"); s.skip(1, "IMPT")) {
+    const double k = num(s, "IMPT", "kontrahent");
+    if (groups.empty() || groups.back().first != k) groups.push_back({k, {}});
+    groups.back().second.push_back(s.recno("IMPT"));
+  }
+  for (auto& [ktr, recs] : groups) {
+    s.go(recs.front(), "IMPT");
+    Date od, due;
+    const bool dated = partner_dates(txt(s, "IMPT", "komentarz"), od, due);
+    if (dated) {
+      head.zam_ktr = text::left(text::rtrim(txt(s, "IMPT", "komentarz")), 30);
+      head.data = od;
+      head.termin = due;
+    }
+    if (!has_lines) {
+      Fields f;
+      if (ktr != head.kontrahent) {
+        f.emplace_back("kontrahent", Value(ktr, 0));
+        set_supplier(ktr);
+      }
+      if (dated) {
+        f.emplace_back("zam_ktr", Value(head.zam_ktr));
+        f.emplace_back("data", Value(head.data));
+        f.emplace_back("termin", Value(head.termin));
+        dt = head.data;
+        termin = head.termin;
+      }
+      if (!f.empty()) {
+        write_header(f);
+        dt_ = dt;
+      }
+      has_lines = true;
+    }
+    if (ktr != head.kontrahent) {
+      set_supplier(ktr);
+      cur = append_header(ktr, head.data, head.zam_ktr, head.termin);
+      if (!cur) return;
+      s.go(cur, kHead);
+      ne = num(s, kHead, "num_ewid");
+      dt = val(s, kHead, "data").date();
+      godz = txt(s, kHead, "godzina");
+      termin = val(s, kHead, "termin").date();
+      stamp = cx_.clock().now();
+    }
+    double sum = 0;
+    for (uint32_t r : recs) {
+      s.go(r, "IMPT");
+      auto t = [&](const char* f) { return txt(s, "IMPT", f); };
+      auto n = [&](const char* f) { return num(s, "IMPT", f); };
+      const double ind = n("indeks"), qty = n("ilosc"), cr = n("cenar"), cs = n("cenas");
+      const std::string ws = currency_or_pln(text::rtrim(t("waluta_s")));
+      const std::string wr = currency_or_pln(text::rtrim(t("waluta_r")));
+      const Fields common = {{"kontr_nr", Value(n("kontr_nr"), 0)},
+                             {"kontr_dt", val(s, "IMPT", "kontr_dt")},
+                             {"kontr_kat", Value(t("kontr_kat"))},
+                             {"typ_zam", Value(t("typ_zam"))},
+                             {"komentarz", Value(t("komentarz"))},
+                             {"priorytet", Value(t("priorytet"))},
+                             {"vat", Value(n("vat"), 0)},
+                             {"waluta_s", Value(ws)},
+                             {"waluta_r", Value(wr)}};
+      std::string nz, kp;
+      {
+        trade::AreaGuard guard(cx_);
+        fill_empty_name(s, ind);
+        if (trade::is_open(s, "CN") && trade::seek_index(s, "CN", ind)) {
+          nz = txt(s, "CN", "nazwa");
+          kp = txt(s, "CN", "kod_prod");
+        }
+      }
+      Fields copy = {
+          {"indeks", Value(ind, 0)}, {"nazwa", Value(nz)},     {"kod_prod", Value(kp)},
+          {"cenas", Value(cs, 2)},   {"cenar", Value(cr, 2)},  {"ilosc", Value(qty, 3)},
+          {"data", Value(dt)},       {"godzina", Value(godz)}, {"num_ewid", Value(ne, 0)}};
+      copy.insert(copy.end(), common.begin(), common.end());
+      Fields stored = {{"indeks", Value(ind, 0)},
+                       {"cenar", Value(cr, 4)},
+                       {"cenas", Value(cs, 4)},
+                       {"ilosc", Value(qty, 3)},
+                       {"rezerwacja", Value(0.0, 3)},
+                       {"data", Value(dt)},
+                       {"godzina", Value(godz)},
+                       {"num_ewid", Value(ne, 0)},
+                       {"kontrahent", Value(head.kontrahent, 0)},
+                       {"rodzaj", Value("ZD")},
+                       {"termin", Value(termin)},
+                       {"time_rej", Value(stamp)},
+                       {"user_rej", Value(var_text(cx_, "has_user"))},
+                       {"prac_rej", Value(var_num(cx_, "has_prac"), 0)}};
+      stored.insert(stored.end(), common.begin(), common.end());
+      append_line(copy, stored);
+      sum += qty * cr;
+    }
+    {
+      trade::AreaGuard guard(cx_);
+      s.go(cur, kHead);
+      s.replace(kHead, {{"wartosc_nz", Value(trade::r2(sum), 2)}});
+    }
+  }
+  s.flush();
+  s.go(rek_, kHead);
+}
+
+void SupplierOrders::automatic() {
+  store::Session& s = *cx_.session;
+  if (head.kontrahent == 0) {
+    tell(cx_, "Musisz wskazać dostawcę...", "Nic z tego....", 3);
+    return;
+  }
+  if (!rek_) {
+    tell(cx_, "Wskaż zamówienie, do którego mam dodać zamówienie automatyczne...", kNic, 3);
+    return;
+  }
+  s.go(rek_, kHead);
+  const bool esc = trade::var_flag(cx_, "esc_przerwij");
+  trade::set_var(cx_, "esc_przerwij", Value(false));
+  shell::lib::run_or_tell(cx_, "zam_aut",
+                          {Value(head.kontrahent, 0), Value(static_cast<double>(rek_), 0)});
+  trade::set_var(cx_, "esc_przerwij", Value(esc));
+  s.go(rek_, kHead);
+  refresh();
+}
+
+void SupplierOrders::export_order() {
+  store::Session& s = *cx_.session;
+  if (!rek_) return;
+  s.go(rek_, kHead);
+  const DateTime exp = val(s, kHead, "time_exp").datetime();
+  if (!exp.empty() &&
+      !ask(cx_,
+           "Zamówienie było już eksportowane - " + text::ttoc(exp) + " przez: '" +
+               text::alltrim(txt(s, kHead, "user_exp")) + "', eksportować ponownie?",
+           "Jesteś pewien?"))
+    return;
+  shell::lib::run_or_tell(cx_, "zam_eksp", {Value(head.kontrahent, 0), Value(head.priorytet)});
+  write_header({{"user_exp", Value(var_text(cx_, "has_user"))},
+                {"time_exp", Value(cx_.clock().now())},
+                {"prac_exp", Value(var_num(cx_, "has_prac"), 0)}});
+  s.flush();
+}
+
+}  // namespace qel::orders

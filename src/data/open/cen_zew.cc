@@ -15,8 +15,9 @@ namespace qel::data {
 
 std::string price_list_table(std::string_view format) {
   static constexpr std::pair<char, const char*> kTables[] = {
-      {'N', "CENY_NS"}, {'C', "CENY_PG"}, {'M', "CENY_MB"}, {'D', "CENY_DB"},
-      {'S', "CENY_SB"}, {'Z', "CENY_MZ"}, {'V', "CENY_VL"}, {'U', "CENY_SU"}};
+      {'N', "CENY_MN"}, {'C', "CENY_PG"}, {'M', "CENY_MB"}, {'D', "CENY_DB"}, {'S', "CENY_SB"},
+      {'Z', "CENY_MZ"}, {'V', "CENY_VL"}, {'U', "CENY_SU"}, {'P', "CENY_PG"}, {'F', "CENY_FI"},
+      {'E', "CENY_QV"}, {'I', "CENY_DU"}, {'T', "CENY_DU"}};
   std::string f = text::upper(text::alltrim(format));
   for (auto [letter, table] : kTables)
     if (f.size() == 1 && f[0] == letter) return table;

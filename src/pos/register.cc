@@ -1,6 +1,7 @@
 #include "pos/register.h"
 
 #include "platform/core/registry.h"
+#include "pos/cashdesk/register_cashdesk.h"
 #include "pos/common/library_procs.h"
 #include "pos/fiscal/register_fiscal.h"
 
@@ -9,6 +10,7 @@ namespace qel::pos {
 void register_pos(Registry& r) {
   register_fiscal(r);
   register_library_procs(r);
+  register_cashdesk(r);
 }
 
 }  // namespace qel::pos

@@ -54,7 +54,8 @@ bool build_crm_records(Context& cx, double code, CrmFilter f) {
 
 bool show_crm_records(Context& cx, double code, const std::string& title, CrmFilter f) {
   if (!cx.session->area_of("CRM")) {
-    if (cx.dialogs) cx.dialogs->tell("Brak dostępu do kartoteki CRM...", "Jest jakiś problem...", 4);
+    if (cx.dialogs)
+      cx.dialogs->tell("Brak dostępu do kartoteki CRM...", "Jest jakiś problem...", 4);
     return false;
   }
   if (!build_crm_records(cx, code, f)) return false;

@@ -40,18 +40,17 @@ constexpr const char* kHandle = "get_kl_obj";
 
 // The panel's boxes and the fields they show.
 constexpr std::pair<const char*, const char*> kPanelBoxes[] = {
-    {"pole_kod", "kod"},         {"pole_nazwa_1", "nazwa_1"},   {"pole_nazwa_2", "nazwa_2"},
-    {"pole_nazwa_3", "nazwa_3"}, {"pole_nazwa_4", "nazwa_4"},   {"pole_nazwa", "nazwa"},
-    {"pole_nip", "nip"},         {"pole_regon", "regon"},       {"pole_tel_2", "tel_2"},
-    {"pole_e_mail", "e_mail"},   {"pole_strefa", "strefa"},     {"pole_kraj", "kraj"},
-    {"pole_kod_lit", "kod_lit"}, {"pole_kod_bis", "kod_bis"},   {"pole_suma_punkt", "suma_punkt"}};
+    {"pole_kod", "kod"},         {"pole_nazwa_1", "nazwa_1"}, {"pole_nazwa_2", "nazwa_2"},
+    {"pole_nazwa_3", "nazwa_3"}, {"pole_nazwa_4", "nazwa_4"}, {"pole_nazwa", "nazwa"},
+    {"pole_nip", "nip"},         {"pole_regon", "regon"},     {"pole_tel_2", "tel_2"},
+    {"pole_e_mail", "e_mail"},   {"pole_strefa", "strefa"},   {"pole_kraj", "kraj"},
+    {"pole_kod_lit", "kod_lit"}, {"pole_kod_bis", "kod_bis"}, {"pole_suma_punkt", "suma_punkt"}};
 
 // Made editable by "załóż nowego".
-constexpr const char* kEntryBoxes[] = {"pole_nazwa_1", "pole_nazwa_2", "pole_nazwa_3",
-                                       "pole_nazwa_4", "pole_strefa",  "pole_nip",
-                                       "pole_nazwa",   "pole_regon",   "pole_tel_2",
-                                       "pole_e_mail",  "pole_kraj",    "pole_kod_lit",
-                                       "pole_kod_bis"};
+constexpr const char* kEntryBoxes[] = {
+    "pole_nazwa_1", "pole_nazwa_2", "pole_nazwa_3", "pole_nazwa_4", "pole_strefa",
+    "pole_nip",     "pole_nazwa",   "pole_regon",   "pole_tel_2",   "pole_e_mail",
+    "pole_kraj",    "pole_kod_lit", "pole_kod_bis"};
 
 QString q(const std::string& s) {
   return QString::fromStdString(s);
@@ -80,7 +79,9 @@ ui::GridColumn shown(const char* field, const char* header, int width) {
 }
 
 void set_tri(QCheckBox* b, Tri t) {
-  b->setCheckState(t == Tri::Yes ? Qt::Checked : t == Tri::No ? Qt::Unchecked : Qt::PartiallyChecked);
+  b->setCheckState(t == Tri::Yes  ? Qt::Checked
+                   : t == Tri::No ? Qt::Unchecked
+                                  : Qt::PartiallyChecked);
 }
 
 bool rights_hold(Context& cx, char letter) {
@@ -102,7 +103,8 @@ GetKtrWindow::GetKtrWindow(Context& cx, int mode, const std::string& kind, bool 
   build();
   // The opening, in its order.
   const bool customers = kind_ == Kind::Customers;
-  for (QWidget* w : std::initializer_list<QWidget*>{ui_->bt_crm, ui_->ch_moje, ui_->ch_qel, ui_->bt_dostawca})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{ui_->bt_crm, ui_->ch_moje, ui_->ch_qel, ui_->bt_dostawca})
     w->setVisible(customers);
   ui_->ch_nie_odswiezaj->setChecked(customers && trade::var_text(cx_, "glob_refr", "T") == "N");
   shell::lib::run_or_tell(cx_, "imp_kov");
@@ -148,12 +150,16 @@ void GetKtrWindow::build_grids() {
   const bool customers = kind_ == Kind::Customers;
   if (customers) {
     cols.push_back(shown("kod_ceny", "Kd.cen.", 40));
-    cols.push_back(computed("c_rabat", "Rb.tow.", 50, [](const ui::GridRow& r) { return blank_zero(r, "rabat", 2); }));
-    cols.push_back(computed("c_rabat_2", "Rb.usl.", 50, [](const ui::GridRow& r) { return blank_zero(r, "rabat_2", 2); }));
-    cols.push_back(computed("c_termin", "Term.", 40, [](const ui::GridRow& r) { return blank_zero(r, "termin", 0); }));
+    cols.push_back(computed("c_rabat", "Rb.tow.", 50,
+                            [](const ui::GridRow& r) { return blank_zero(r, "rabat", 2); }));
+    cols.push_back(computed("c_rabat_2", "Rb.usl.", 50,
+                            [](const ui::GridRow& r) { return blank_zero(r, "rabat_2", 2); }));
+    cols.push_back(computed("c_termin", "Term.", 40,
+                            [](const ui::GridRow& r) { return blank_zero(r, "termin", 0); }));
     cols.push_back(shown("forma", "Frm.pl.", 40));
     cols.push_back(computed("c_narzut", "Narzut", 55, [](const ui::GridRow& r) {
-      return Value(text::alltrim(r.text("nrz_use")) == "T" ? text::str(r.number("nrz_prc"), 7, 2) : "");
+      return Value(text::alltrim(r.text("nrz_use")) == "T" ? text::str(r.number("nrz_prc"), 7, 2)
+                                                           : "");
     }));
   }
   cols.push_back(shown("data_opr", "Data oper.", 75));
@@ -387,12 +393,13 @@ void GetKtrWindow::dokumenty() {
   }
   std::string base = text::alltrim(trade::var_text(cx_, "std_pth_dok"));
   const bool customers = kind_ == Kind::Customers;
-  if (base.empty() &&
-      text::upper(text::alltrim(trade::var_text(cx_, customers ? "cent_typ" : "cent_dtyp"))) == "XOT")
+  if (base.empty() && text::upper(text::alltrim(
+                          trade::var_text(cx_, customers ? "cent_typ" : "cent_dtyp"))) == "XOT")
     base = trade::var_text(cx_, customers ? "cent_pth" : "cent_dpth");
   store::AreaGuard keep(cx_);
-  shell::lib::run_or_tell(cx_, "doks_kln",
-                          {Value(base), Value(letter_of(kind_)), Value(code, 0), Value(names_joined(" "))});
+  shell::lib::run_or_tell(
+      cx_, "doks_kln",
+      {Value(base), Value(letter_of(kind_)), Value(code, 0), Value(names_joined(" "))});
 }
 
 void GetKtrWindow::strefa() {
@@ -447,9 +454,9 @@ void GetKtrWindow::weryfikacja() {
 void GetKtrWindow::zaloz_nowego() {
   filling_ = true;
   set_panel_editable(true);
-  for (const char* n : {"pole_nazwa_1", "pole_nazwa_2", "pole_nazwa_3", "pole_nazwa_4", "pole_nazwa",
-                        "pole_nip", "pole_regon", "pole_tel_2", "pole_e_mail", "pole_kod_lit",
-                        "pole_kod_bis"})
+  for (const char* n :
+       {"pole_nazwa_1", "pole_nazwa_2", "pole_nazwa_3", "pole_nazwa_4", "pole_nazwa", "pole_nip",
+        "pole_regon", "pole_tel_2", "pole_e_mail", "pole_kod_lit", "pole_kod_bis"})
     box(n)->set_value("");
   ui_->pole_kod->set_value("0");
   ui_->pole_kraj->set_value("PL ");
@@ -493,8 +500,8 @@ void GetKtrWindow::vip_clicked(QCheckBox* b) {
 
 void GetKtrWindow::zapisz() {
   if (!entry_) return;
-  for (const char* n : {"pole_nazwa_1", "pole_nazwa_2", "pole_nazwa_3", "pole_nazwa_4", "pole_nazwa",
-                        "pole_nip", "pole_regon"})
+  for (const char* n : {"pole_nazwa_1", "pole_nazwa_2", "pole_nazwa_3", "pole_nazwa_4",
+                        "pole_nazwa", "pole_nip", "pole_regon"})
     box(n)->setReadOnly(true);
   NewContractor c;
   c.nazwa = ui_->pole_nazwa->value();
@@ -529,8 +536,8 @@ void GetKtrWindow::nip_wpisany() {
     ui_->ed_kontakty->setStyleSheet("background-color: rgb(255, 255, 0);");
     ui_->ed_kontakty->setPlainText(q(found->summary));
     central_nip_ = found->nip;
-    const std::string f[6] = {found->nazwa, found->nip, found->nazwa_1, found->nazwa_2,
-                              found->nazwa_3, found->nazwa_4};
+    const std::string f[6] = {found->nazwa,   found->nip,     found->nazwa_1,
+                              found->nazwa_2, found->nazwa_3, found->nazwa_4};
     std::copy(std::begin(f), std::end(f), central_fields_);
   } else {
     ui_->ed_kontakty->setStyleSheet("background-color: rgb(224, 224, 224);");
@@ -549,8 +556,8 @@ void GetKtrWindow::pobierz() {
     grid_->refresh();
     return;
   }
-  const char* boxes[6] = {"pole_nazwa", "pole_nip", "pole_nazwa_1", "pole_nazwa_2", "pole_nazwa_3",
-                          "pole_nazwa_4"};
+  const char* boxes[6] = {"pole_nazwa",   "pole_nip",     "pole_nazwa_1",
+                          "pole_nazwa_2", "pole_nazwa_3", "pole_nazwa_4"};
   for (int i = 0; i < 6; ++i) box(boxes[i])->set_value(text::rtrim(central_fields_[i]));
 }
 

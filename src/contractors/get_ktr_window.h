@@ -69,12 +69,12 @@ class GetKtrWindow : public ui::Window {
   Q_INVOKABLE void zapisz();
   Q_INVOKABLE void pobierz();
   Q_INVOKABLE void utworz_dostawce();
-  Q_INVOKABLE void usun();             // right click on the list
-  Q_INVOKABLE void zmien_kod();        // right click on the code
-  Q_INVOKABLE void kod_opuszczony();   // the code field left
-  Q_INVOKABLE void nip_wpisany();      // a keystroke in the tax number
-  Q_INVOKABLE void nip_opuszczony();   // the tax number left
-  Q_INVOKABLE void usun_naglowek();    // right click on "Wystawione faktury"
+  Q_INVOKABLE void usun();            // right click on the list
+  Q_INVOKABLE void zmien_kod();       // right click on the code
+  Q_INVOKABLE void kod_opuszczony();  // the code field left
+  Q_INVOKABLE void nip_wpisany();     // a keystroke in the tax number
+  Q_INVOKABLE void nip_opuszczony();  // the tax number left
+  Q_INVOKABLE void usun_naglowek();   // right click on "Wystawione faktury"
   Q_INVOKABLE void odswiez_panel();
   Q_INVOKABLE void szukaj_wpisany();   // the search text changed
   Q_INVOKABLE void order_by(int tag);  // 1 code, 2 short name

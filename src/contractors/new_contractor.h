@@ -21,8 +21,8 @@ class Context;
 namespace qel::contractors {
 
 struct NewContractor {
-  std::string nazwa, nazwa_1, nazwa_2, nazwa_3, nazwa_4, nip, regon, tel_2, e_mail, kraj,
-      kod_lit, kod_bis;
+  std::string nazwa, nazwa_1, nazwa_2, nazwa_3, nazwa_4, nip, regon, tel_2, e_mail, kraj, kod_lit,
+      kod_bis;
   bool zgoda = true, zgoda_2 = false;
   double strefa = 0;
   int vip = 0;        // 1 VIP, -1 "@", 0 neither

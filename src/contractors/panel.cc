@@ -100,7 +100,7 @@ Panel read_panel(Context& cx, Kind k) {
   p.boxes["kod"] = trimmed_number(p.kod);
   p.boxes["strefa"] = trimmed_number(trade::num(s, a, "strefa"));
   p.boxes["suma_punkt"] = trimmed_number(trade::num(s, a, "suma_punkt"));
-  p.notes = p.boxes["info"];
+  p.notes = text::rtrim(p.boxes["info"]);
   if (k == Kind::Customers)
     p.notes = "Kategoria obrotu: " +
               category_letters(trade::num(s, a, "prior_1"), trade::num(s, a, "prior_2"),

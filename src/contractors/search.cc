@@ -35,7 +35,8 @@ bool find_as_typed(Context& cx, Kind k, std::string_view typed) {
   const char* alias = alias_of(k);
   if (!s.area_of(alias)) return false;
   const std::string t = text::upper(text::alltrim(typed));
-  if (const double code = text::val(t); code != 0 && seek_tag(s, alias, kByCode, Value(text::str(code, 6))))
+  if (const double code = text::val(t);
+      code != 0 && seek_tag(s, alias, kByCode, Value(text::str(code, 6))))
     return true;
   if (seek_tag(s, alias, kByName, Value(t))) return true;
   if (seek_tag(s, alias, kByNip, Value(text::alltrim(shell::lib::cnv_nip(t))))) return true;

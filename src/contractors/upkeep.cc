@@ -198,7 +198,8 @@ HeaderVerdict judge_header(Context& cx, Kind k, double rekord) {
     shell::lib::RecordGuard back(s, "REJ");
     shell::lib::OrderGuard order(s, *rej, 2);
     if (order.ok() && s.seek(*rej, Value(text::str(ne, 6) + text::dtoc(data.date()))))
-      for (; !s.eof("REJ") && !registered && trade::num(s, "REJ", "num_ewid") == ne; s.skip(1, "REJ"))
+      for (; !s.eof("REJ") && !registered && trade::num(s, "REJ", "num_ewid") == ne;
+           s.skip(1, "REJ"))
         registered = same("REJ");
   }
   if (!registered) return HeaderVerdict::Removable;
@@ -218,7 +219,8 @@ bool remove_header(Context& cx, Kind k, double rekord) {
     case HeaderVerdict::Missing:
       return false;
     case HeaderVerdict::OtherWarehouse:
-      if (cx.dialogs) cx.dialogs->tell("Nic z tego, to jest dokument z innego magazynu...", refused, 4);
+      if (cx.dialogs)
+        cx.dialogs->tell("Nic z tego, to jest dokument z innego magazynu...", refused, 4);
       return false;
     case HeaderVerdict::Registered:
       if (cx.dialogs)
@@ -227,8 +229,9 @@ bool remove_header(Context& cx, Kind k, double rekord) {
     case HeaderVerdict::Removable:
       break;
   }
-  if (!cx.dialogs || !cx.dialogs->ask_yes_no("Czy rzeczywiście chcesz usunąć ten zapis z rejestru faktur?",
-                                              "Przemyśl dokładnie to co robisz..."))
+  if (!cx.dialogs ||
+      !cx.dialogs->ask_yes_no("Czy rzeczywiście chcesz usunąć ten zapis z rejestru faktur?",
+                              "Przemyśl dokładnie to co robisz..."))
     return false;
   store::Session& s = *cx.session;
   const char* h = k == Kind::Customers ? "FAKT" : "DOST";

@@ -12,8 +12,10 @@ class Search : public testing::ContractorsTest {
  protected:
   void SetUp() override {
     ContractorsTest::SetUp();
-    customer(12, {{"nazwa", Value("KOWALSKI")}, {"nip", Value("526-000-11-22")},
-                  {"nip_0", Value(shell::lib::cnv_nip("526-000-11-22"))}, {"kod_bis", Value("K-77")}});
+    customer(12, {{"nazwa", Value("KOWALSKI")},
+                  {"nip", Value("526-000-11-22")},
+                  {"nip_0", Value(shell::lib::cnv_nip("526-000-11-22"))},
+                  {"kod_bis", Value("K-77")}});
     customer(526, {{"nazwa", Value("NOWAK")}, {"nazwa_1", Value("Nowak Jan")}});
     customer(30, {{"nazwa", Value("12 KRZESEŁ")}, {"info", Value("stały klient hurt")}});
     customer(40, {{"nazwa", Value("HURTOWNIA")}, {"nip_0", Value(shell::lib::cnv_nip("PL 777"))}});

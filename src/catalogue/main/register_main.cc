@@ -4,11 +4,14 @@
 #include "catalogue/main/card_currency.h"
 #include "catalogue/main/card_view.h"
 #include "catalogue/main/catalogue_search.h"
+#include "catalogue/main/product_card.h"
 #include "catalogue/main/warehouses.h"
 #include "catalogue/register.h"
 #include "platform/core/args.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
+#include "platform/ui/window_class.h"
+#include "platform/ui/window_registry.h"
 
 namespace qel::catalogue {
 
@@ -22,10 +25,19 @@ void register_routines(Registry& r) {
   r.add("licz_mr", [](Context& cx, const Args& a) { return Value(licz_mr(cx, a.text(0, "ZL"))); });
 }
 
+// The card is modal: DO pok_tow, the class for CREATEOBJECT("pok_tow").
+void register_card(Registry& r) {
+  ui::add_window_class(r, "pok_tow", [](Context& cx, std::vector<Value>&) -> QWidget* {
+    return new ProductCard(cx);
+  });
+  r.add("pok_tow", [](Context& cx, const Args&) { return Value(show_product_card(cx)); });
+}
+
 }  // namespace
 
 void register_main(Registry& r) {
   register_routines(r);
+  register_card(r);
 }
 
 }  // namespace qel::catalogue

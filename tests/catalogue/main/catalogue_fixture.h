@@ -26,6 +26,12 @@ class CatalogueTest : public trade::testing::TradeTest {
   double cn_index() { return s().eof("CN") ? 0 : trade::num(s(), "CN", "indeks"); }
   std::string cn(const char* field) { return trade::txt(s(), "CN", field); }
   ui::ScriptedDialogs& dialogs() { return *dialogs_; }
+  // Whether a box or notice with this text was shown.
+  bool was_shown(const std::string& text) {
+    for (const ui::Shown& sh : dialogs_->shown())
+      if (sh.text == text) return true;
+    return false;
+  }
 };
 
 }  // namespace qel::catalogue::testing

@@ -1,11 +1,75 @@
 #include "sales/register.h"
 
 #include "platform/core/registry.h"
+#include "sales/registration/advances.h"
+#include "sales/registration/goods_issue.h"
+#include "sales/registration/handover.h"
+#include "sales/registration/posting.h"
+#include "sales/station/fields.h"
+#include "sales/station/header.h"
+#include "sales/station/lines.h"
+#include "sales/station/pricing.h"
+#include "sales/station/stations.h"
 
 namespace qel::sales {
 
+namespace {
+
+using A = const Args&;
+
+// A routine without a result: the registry's calls give .T.
+template <class Fn>
+ArgsProcedure done(Fn fn) {
+  return [fn](Context& cx, A a) {
+    declare_fields(cx);
+    fn(cx, a);
+    return Value(true);
+  };
+}
+
+void register_station(Registry& r) {
+  r.add("open_stn", [](Context& cx, A a) {
+    declare_fields(cx);
+    return Value(open_stn(cx, a.whole(0)));
+  });
+  r.add("pole_stn", done([](Context& cx, A a) { pole_stn(cx, a.whole(0)); }));
+  r.add("pole_check", done([](Context& cx, A) { pole_check(cx); }));
+  r.add("fun_zap_mag", done([](Context& cx, A a) { fun_zap_mag(cx, a.number(0)); }));
+  r.add("fill_ff", done([](Context& cx, A) { fill_ff(cx); }));
+  r.add("fill_screen", done([](Context& cx, A a) { fill_screen(cx, a.whole(0)); }));
+  r.add("pole_pok", done([](Context& cx, A) { pole_pok(cx); }));
+  r.add("pole_init", done([](Context& cx, A) { pole_init(cx); }));
+  r.add("pole_ref", done([](Context& cx, A) { pole_ref(cx); }));
+  r.add("pole_pok_odb", done([](Context& cx, A a) {
+          fset(cx, "pole_ktr", Value(a.number(0), 0));
+          pole_pok_odb(cx, a.number(0));
+        }));
+  r.add("pole_pok_nbc", done([](Context& cx, A a) {
+          fset(cx, "pole_nbc", Value(a.number(0), 0));
+          pole_pok_nbc(cx, a.number(0));
+        }));
+  r.add("pole_typ", done([](Context& cx, A a) { choose_kind(cx, a.text(0)); }));
+  r.add("pole_forma", done([](Context& cx, A a) { pole_forma(cx, a.text(0)); }));
+  r.add("pole_bank", done([](Context& cx, A a) { pole_bank(cx, a.whole(0)); }));
+  r.add("pole_tow", done([](Context& cx, A a) { pole_tow(cx, a.number(0)); }));
+  r.add("pole_det", done([](Context& cx, A) { pole_det(cx); }));
+}
+
+void register_registration(Registry& r) {
+  r.add("p_rej_qel", done([](Context& cx, A) { p_rej_qel(cx); }));
+  r.add("p_rej_zest", done([](Context& cx, A a) {
+          p_rej_zest(cx, a.date(0), a.datetime(1), a.text(2));
+        }));
+  r.add("pole_rej_wz", done([](Context& cx, A a) {
+          if (a.number(0, 1) != 0) pole_rej_wz(cx);
+        }));
+}
+
+}  // namespace
+
 void register_sales(Registry& r) {
-  (void)r;
+  register_station(r);
+  register_registration(r);
 }
 
 }  // namespace qel::sales

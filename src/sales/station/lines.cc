@@ -1,0 +1,536 @@
+#include "sales/station/lines.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/context.h"
+#include "platform/store/session.h"
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/vars/array.h"
+#include "platform/vars/var_store.h"
+#include "sales/station/fields.h"
+#include "sales/station/header.h"
+#include "sales/station/pricing.h"
+#include "trade/header_sets.h"
+#include "trade/kit_rows.h"
+#include "trade/prices.h"
+#include "trade/sales_line.h"
+#include "trade/trade_env.h"
+#include "trade/vat.h"
+
+namespace qel::sales {
+
+using trade::Fields;
+using trade::num;
+using trade::set_var;
+using trade::txt;
+
+namespace {
+
+store::Session& ses(Context& cx) {
+  return *cx.session;
+}
+
+double rnd(double v, int dec) {
+  return text::round_half(v, dec);
+}
+
+std::string fak(Context& cx, const char* f) {
+  return text::alltrim(txt(ses(cx), "FAK", f));
+}
+
+bool is_service(Context& cx, double ind) {
+  trade::AreaGuard g(cx);
+  return trade::seek_index(ses(cx), "CN", ind) && text::left(txt(ses(cx), "CN", "uzup"), 1) == "U";
+}
+
+std::string kit_type_of(Context& cx, double ind) {
+  if (ind == 0 || !trade::seek_index(ses(cx), "CN", ind)) return {};
+  return text::alltrim(txt(ses(cx), "CN", "typ_zest"));
+}
+
+bool registration_open(Context& cx) {
+  return in_preparation(cx);
+}
+
+void reset_totals(Context& cx) {
+  for (std::string_view r : trade::kRateSuffixes) set_var(cx, "ff_r" + std::string(r), Value(0));
+  for (int r : trade::kTaxedRates) set_var(cx, "ff_v" + std::to_string(r), Value(0));
+  for (const char* n : {"ff_brutto", "ff_netto", "ff_vat"}) set_var(cx, n, Value(0));
+}
+
+// The area emptied after an add, a correction or a delete.
+void clear_after_change(Context& cx) {
+  const double ind = fnum(cx, "pole_indeks");
+  clear_entry(cx);
+  fset(cx, "pole_indeks", Value(ind, 0));
+  fset(cx, "pole_rab1", Value(0));
+  edit_state(cx).line_buttons = false;
+}
+
+Fields line_contract(Context& cx) {
+  return {{"kontr_nr", Value(fnum(cx, "pole_kontr_nr"), 0)},
+          {"kontr_dt", Value(fdate(cx, "pole_kontr_dt"))},
+          {"kontr_kat", Value(ftxt(cx, "pole_kontr_kat"))}};
+}
+
+bool foreign_document(Context& cx) {
+  const std::string wl = ftxt(cx, "pole_wal");
+  return !wl.empty() && wl != "PLN";
+}
+
+double list_price(double B, double N, double d, double e) {
+  if (B != 0) return B;
+  const double rest = 100 - (d + e);
+  return rest > 0 ? rnd(N / rest * 100, 2) : 0;
+}
+
+void append_component(Context& cx, double comp, double qty, const Fields& contract) {
+  store::Session& s = ses(cx);
+  Fields f = {{"indeks", Value(comp, 0)}, {"ilosc", Value(qty, 3)}, {"cenar", Value(0)},
+              {"cenas", Value(0)},        {"status", Value("E")}};
+  if (trade::seek_index(s, "CN", comp))
+    for (const char* n : {"nazwa", "nazwa_brd", "kod_prod", "kod_dostaw", "jedn_miary"})
+      f.emplace_back(n, Value(text::rtrim(txt(s, "CN", n))));
+  f.insert(f.end(), contract.begin(), contract.end());
+  s.append_blank("FAK");
+  s.replace("FAK", f);
+}
+
+}  // namespace
+
+double minimum_price(const MinimumRule& m, std::string& info) {
+  double price = rnd(m.list * (100 - m.discount) / 100, 2);
+  double min_s = rnd(m.cost * (100 + m.min_s) / 100, 2);
+  double min_d = rnd(m.cost * (100 + m.min_d) / 100, 2);
+  if (m.own > 0) {
+    const double own = rnd(m.cost * (100 + m.own) / 100, 2);
+    min_s = std::max(min_s, own);
+    min_d = std::max(min_d, own);
+  }
+  info.clear();
+  if (price < min_s && !m.off_for_all) {
+    if (!m.right_d) {
+      price = min_s;
+      info = "min";
+    } else {
+      info = "min:" + text::alltrim(text::str(min_s, 12, 2)) + " zł" + (m.own > 0 ? "!!!" : "");
+      price = std::max(price, min_d);
+    }
+  }
+  return price;
+}
+
+void refresh_lines(Context& cx) {
+  store::Session& s = ses(cx);
+  if (!trade::is_open(s, "FAK")) return;
+  trade::AreaGuard guard(cx);
+  const uint32_t back = s.recno("FAK");
+  const bool open = registration_open(cx);
+  const double limit = discount_limit(cx);
+  if (open && fnum(cx, "pole_rab") > limit) fset(cx, "pole_rab", Value(limit, 3));
+  const double d = fnum(cx, "pole_rab");
+  reset_totals(cx);
+  double qty_total = 0, value = 0, cur_net = 0, cur_vat = 0, weight = 0;
+  const std::string tp = price_type(ftxt(cx, "pole_typc"));
+  const bool reprice = !ftxt(cx, "pole_refc").empty();
+  fset(cx, "pole_refc", Value(""));
+  const bool zero_vat = fbox(cx, "ch_unia") || fbox(cx, "ch_eksp");
+  const bool control = open && ftxt(cx, "pole_off").empty();
+  int lp = 0;
+  for (bool more = s.go_top("FAK"); more && !s.eof("FAK"); more = s.skip(1, "FAK")) {
+    const double ind = num(s, "FAK", "indeks");
+    double e = num(s, "FAK", "rabat_dod");
+    if (open && (tp == "D" || tp == "H")) e = std::min(e, limit - d);
+    bool blocked = false;
+    double own = 0, waga = 0, vat = 0;
+    std::string kod;
+    if (trade::seek_index(s, "CN", ind)) {
+      const std::string st = text::alltrim(txt(s, "CN", "status_1"));
+      blocked = st == "V" || st == "M";
+      own = num(s, "CN", "marza_2") > 0 ? std::min(num(s, "CN", "marza_2"), 99.0) : 0;
+      waga = num(s, "CN", "waga");
+      kod = text::substr(txt(s, "CN", "uzup"), 1, 1);
+      vat = fbox(cx, "ch_oo") ? -2 : num(s, "CN", "vat");
+      if (reprice) {
+        Prices p;
+        p.B = num(s, "FAK", "cenas");
+        p.L = text::val(trade::test_cena(cx, ind, tp, today(cx)));
+        p.d = d;
+        r1_level_set(p);
+        e = p.e;
+      }
+    } else if (fbox(cx, "ch_oo")) {
+      vat = -2;
+    }
+    const double line_vat = zero_vat ? 0 : vat;
+    const double il = num(s, "FAK", "ilosc");
+    Fields f = {{"licz_porz", Value(++lp)}, {"rabat_dod", Value(e, 3)},
+                {"vat", Value(line_vat, 0)}, {"waga", Value(waga, 3)},
+                {"kod", Value(kod)}};
+    weight += waga * il;
+    qty_total += il;
+    const std::string status = fak(cx, "status");
+    if (status == "E") {
+      s.replace("FAK", f);
+      continue;
+    }
+    const double rabat = blocked ? 0 : d;
+    const double total = blocked ? 0 : rabat + e;
+    f.emplace_back("rabat", Value(rabat, 3));
+    double cenar = num(s, "FAK", "cenar");
+    if (control) {
+      const std::string sc = fak(cx, "stat_cen");
+      if (sc.empty()) {
+        MinimumRule m{.cost = num(s, "FAK", "cenaz"),
+                      .list = num(s, "FAK", "cenas"),
+                      .discount = total,
+                      .own = own,
+                      .min_s = fnum(cx, "mr_mins"),
+                      .min_d = fnum(cx, "mr_mind"),
+                      .right_d = has_right(cx, 'D'),
+                      .off_for_all = std_flag(cx, 25)};
+        std::string info;
+        cenar = minimum_price(m, info);
+        f.emplace_back("info_1", Value(info));
+      } else if (sc == "V") {
+        cenar = std::max(cenar, num(s, "FAK", "cenas"));
+      }
+      f.emplace_back("cenar", Value(cenar, 4));
+    }
+    s.replace("FAK", f);
+    value += rnd(il * cenar, 2);
+    trade::count_vat(cx, il, cenar, line_vat, std::string("S"));
+    if (!std_flag(cx, 49)) {
+      const double ct = num(s, "FAK", "cenat");
+      cur_net += rnd(il * ct, 2);
+      cur_vat += rnd(il * ct * std::max(line_vat, 0.0) / 100, 2);
+    }
+  }
+  fset(cx, "wart_n", Value(value, 2));
+  fset(cx, "wart_v", Value(trade::var_num(cx, "ff_vat"), 2));
+  if (!std_flag(cx, 49)) {
+    fset(cx, "wart_tn", Value(cur_net, 2));
+    fset(cx, "wart_tv", Value(cur_vat, 2));
+    fset(cx, "wart_t", Value(cur_net + cur_vat, 2));
+  }
+  fset(cx, "lab_razem_il", Value(text::transform(Value(qty_total, 2), "999,999.99")));
+  fset(cx, "lab_razem_war", Value(text::transform(Value(value, 2), "999,999,999.99")));
+  const double brutto = trade::var_num(cx, "ff_brutto");
+  fset(cx, "lab_brutto", Value(text::transform(Value(brutto, 2), "999,999,999.99")));
+  fset(cx, "lab_vat",
+       Value(text::transform(Value(trade::var_num(cx, "ff_vat"), 2), "999,999,999.99")));
+  fset(cx, "pole_kg", Value(weight, 3));
+  fset(cx, "lab_kg", Value(text::alltrim(text::str(weight, 12, 3)) + " kg"));
+  fset(cx, "pole_brutto", Value(brutto, 2));
+  const double rate = fnum(cx, "pole_kursu");
+  if (rate != 0 && std_flag(cx, 49)) {
+    fset(cx, "wart_t", Value(rnd(brutto / rate, 2), 2));
+    fset(cx, "wart_tv", Value(rnd(fnum(cx, "wart_v") / rate, 2), 2));
+    fset(cx, "wart_tn", Value(fnum(cx, "wart_t") - fnum(cx, "wart_tv"), 2));
+  }
+  fset(cx, "lab_off", Value(ftxt(cx, "pole_off") == "X" ? "KONTROLA MARŻY - OFF" : ""));
+  if (trade::var_text(cx, "pkt_qel_on") == "T" && trade::var_num(cx, "pkt_qel1") > 0)
+    fset(cx, "lab_off", Value("ilość punktów: " +
+                              trade::int_text(std::trunc(brutto / trade::var_num(cx, "pkt_qel1")))));
+  if (back > 0 && back <= s.reccount("FAK")) s.go(back, "FAK");
+}
+
+bool bt_dopisz(Context& cx) {
+  store::Session& s = ses(cx);
+  const double ind = fnum(cx, "pole_indeks"), q = fnum(cx, "pole_ilosc");
+  const double kit = fnum(cx, "pole_zestaw");
+  const std::string kit_type = kit_type_of(cx, kit);
+  const bool kit_line = kit != 0 && ind == kit;
+  const bool service = ftxt(cx, "pole_usluga") == "T";
+  auto refuse = [&](const char* text, const char* title = "Nic z tego...") {
+    cx.dialogs->tell(text, title);
+    return false;
+  };
+  if (ind == 0) return refuse("Zerowych indeksów nie rejestrujemy...");
+  if (q == 0) return refuse("Zdefiniuj ilosc jednostek...");
+  if (q < 0) return refuse("Zwroty  (i korekty cenowe) rejestrujemy w archiwum dokumentów...");
+  const double N = fnum(cx, "pole_cenar");
+  if (N == 0 && !kit_line) return refuse("Zdefiniuj cenę jednostkową...");
+  if (!service && !(kit_line && kit_type == "D") &&
+      q > std::min(fnum(cx, "pole_stan"), fnum(cx, "pole_stan_dp")))
+    return refuse("Aktualny stan towaru w magazynie uniemożliwia wykonanie takiej operacji...",
+                  "Przykro mi...");
+  if (!trade::is_open(s, "FAK")) return false;
+  std::string status = service ? "U" : "";
+  if (kit != 0) {
+    if (ftxt(cx, "pole_typ") == "FZ") {
+      cx.dialogs->tell("Ten typ dokumentu nie dopuszcza sprzedaży zestawów...", "Nic z tego...",
+                       4);
+      return false;
+    }
+    if (kit_line)
+      status = kit_type;
+    else if (kit_type == "D")
+      status = "E";
+  }
+  {
+  trade::AreaGuard guard(cx);
+  if (std_flag(cx, 48) && trade::seek_index(s, "CN", ind) &&
+      text::alltrim(txt(s, "CN", "kat_1")).empty())
+    s.replace("CN", {{"kat_1", Value(ftxt(cx, "pole_kontr_kat"))}});
+  double cost = 0;
+  if (status.empty() || (status == "E" && !service) || status == "P")
+    cost = trade::zdejm_stan_dp(cx, ind, q);
+  const double d = fnum(cx, "pole_rab"), e = fnum(cx, "pole_rab1"), r = fnum(cx, "pole_kursu");
+  const double list = list_price(fnum(cx, "pole_cenas"), N, d, e);
+  const double trans = r != 0 ? rnd(N / r, 2) : fnum(cx, "pole_cenat2");
+  Fields f = {{"indeks", Value(ind, 0)},
+              {"nazwa", Value(ftxt(cx, "pole_nazwa_1"))},
+              {"nazwa_brd", Value(ftxt(cx, "pole_nazwa_2"))},
+              {"kod_prod", Value(ftxt(cx, "pole_kod_prod"))},
+              {"jedn_miary", Value(ftxt(cx, "pole_jedn_miary"))},
+              {"ilosc", Value(q, 3)},
+              {"rabat", Value(d, 3)},
+              {"rabat_dod", Value(e, 3)},
+              {"cenar", Value(N, 4)},
+              {"cenas", Value(list, 4)},
+              {"vat", Value(fnum(cx, "pole_vat"), 0)},
+              {"kraj", Value(ftxt(cx, "pole_grt"))},
+              {"status", Value(status)}};
+  if (!service) {
+    f.emplace_back("cenaz", Value(cost, 4));
+    f.emplace_back("lokal", Value(ftxt(cx, "pole_lok")));
+    f.emplace_back("lokal_rez", Value(ftxt(cx, "pole_lok_r")));
+  }
+  if (foreign_document(cx)) {
+    f.emplace_back("cenat", Value(trans, 4));
+    f.emplace_back("waluta", Value(ftxt(cx, "pole_wal")));
+  } else {
+    f.emplace_back("cenat", Value(N, 4));
+    f.emplace_back("waluta", Value("PLN"));
+  }
+  if (trade::seek_index(s, "CN", ind)) {
+    f.emplace_back("pkwiu", Value(text::rtrim(txt(s, "CN", "pkwiu"))));
+    f.emplace_back("uzup", Value(txt(s, "CN", "uzup")));
+    f.emplace_back("stat_cen", Value(txt(s, "CN", "status_1")));
+    f.emplace_back("kod_dostaw", Value(text::rtrim(txt(s, "CN", "kod_dostaw"))));
+  }
+  const Fields contract = line_contract(cx);
+  f.insert(f.end(), contract.begin(), contract.end());
+  if (kit_line && kit_type == "D") {
+    f.emplace_back("cenaz", Value(0));
+    f.emplace_back("cenat", Value(0));
+  }
+  if (status == "E") {
+    f.emplace_back("cenar", Value(0));
+    f.emplace_back("cenas", Value(0));
+  }
+  if (kit == 0 || (!kit_line && kit_type != "D")) f.emplace_back("line_dr", Value("T"));
+  s.append_blank("FAK");
+  s.replace("FAK", f);
+  if (kit_line && kit_type == "K") {
+    for (const trade::KitRow& row : trade::kit_rows(s, kit)) {
+      append_component(cx, row.ind, q * row.qty, contract);
+      if (!is_service(cx, row.ind)) trade::zdejm_stan_dp(cx, row.ind, q * row.qty);
+    }
+    s.replace("FAK", {{"line_dr", Value("T")}});
+  }
+  if ((kit_line && (kit_type == "K" || kit_type == "P")) ||
+      (!kit_line && (kit_type == "K" || kit_type == "P")))
+    fset(cx, "pole_zestaw", Value(0));
+  }
+  set_var(cx, "ff_rejestr", Value(false));
+  refresh_lines(cx);
+  fun_zap_mag(cx, 1);
+  clear_after_change(cx);
+  edit_state(cx).print = true;
+  return true;
+}
+
+void pole_det(Context& cx) {
+  store::Session& s = ses(cx);
+  if (!trade::is_open(s, "FAK") || !trade::is_open(s, "MFK") || s.eof("FAK")) return;
+  const double ind = num(s, "FAK", "indeks");
+  const double q = num(s, "FAK", "ilosc");
+  const std::string status = fak(cx, "status");
+  const double il = q;
+  const double cost = num(s, "FAK", "cenaz"), list = num(s, "FAK", "cenas");
+  const double net = num(s, "FAK", "cenar"), ct = num(s, "FAK", "cenat");
+  const double vat = num(s, "FAK", "vat"), e = num(s, "FAK", "rabat_dod");
+  const std::string wl = fak(cx, "waluta");
+  const Value knr = trade::val(s, "FAK", "kontr_nr"), kdt = trade::val(s, "FAK", "kontr_dt");
+  const std::string kkat = fak(cx, "kontr_kat");
+  const std::string names[] = {fak(cx, "nazwa"), fak(cx, "kod_prod"), fak(cx, "kraj"),
+                               fak(cx, "jedn_miary"), fak(cx, "pkwiu"), fak(cx, "uzup")};
+  pole_tow(cx, ind);
+  fset(cx, "pole_nazwa_1", Value(names[0]));
+  fset(cx, "pole_kod_prod", Value(names[1]));
+  fset(cx, "pole_grt", Value(names[2]));
+  fset(cx, "pole_jedn_miary", Value(names[3]));
+  fset(cx, "pole_pkwiu", Value(names[4]));
+  fset(cx, "pole_ilosc", Value(il, 3));
+  fset(cx, "pole_cenaz", Value(cost, 4));
+  Prices p = read_prices(cx);
+  p.v = vat;
+  p.B = list;
+  p.L = list;
+  r1_level_set(p);
+  p.N = net;
+  r5_net_set(p);
+  p.e = e;
+  p.C = ct;
+  p.Nd = ct;
+  p.G = rnd(net * (100 + std::max(vat, 0.0)) / 100, 2);
+  write_prices(cx, p);
+  fset(cx, "pole_vat", Value(vat, 0));
+  fset(cx, "pole_waluta", Value(wl));
+  fset(cx, "pole_kontr_nr", knr.is_number() ? knr : Value(0));
+  fset(cx, "pole_kontr_dt", kdt.is_date() ? kdt : Value(Date()));
+  fset(cx, "pole_kontr_kat", Value(kkat));
+  fset(cx, "pole_zestaw",
+       Value(status == "K" || status == "P" || status == "D" ? ind : 0.0, 0));
+  fset(cx, "pole_usluga", Value(text::left(names[5], 1) == "U" ? "T" : "N"));
+  fset(cx, "pole_stan_dp", Value(fnum(cx, "pole_stan_dp") + q, 3));
+  edit_state(cx).line_buttons = in_preparation(cx);
+}
+
+bool bt_popraw(Context& cx) {
+  store::Session& s = ses(cx);
+  if (!trade::is_open(s, "FAK") || s.eof("FAK") || num(s, "FAK", "indeks") == 0) return false;
+  fun_zap_mag(cx, 1);
+  const double q = fnum(cx, "pole_ilosc");
+  const std::string status = fak(cx, "status");
+  const bool service = status == "U" || ftxt(cx, "pole_usluga") == "T";
+  if (q < 0) {
+    cx.dialogs->tell("Zwroty  (i korekty cenowe) rejestrujemy w archiwum dokumentów...",
+                     "Nic z tego...");
+    return false;
+  }
+  if (!service && status != "D" &&
+      q > std::min(fnum(cx, "pole_stan"), fnum(cx, "pole_stan_dp"))) {
+    cx.dialogs->tell("Aktualny stan towaru w magazynie uniemożliwia wykonanie takiej operacji...",
+                     "Przykro mi...");
+    return false;
+  }
+  const double ind = num(s, "FAK", "indeks");
+  const uint32_t rec = s.recno("FAK");
+  {
+    trade::AreaGuard g(cx);
+    if (status != "K" && status != "D" && !service) {
+      give_back(cx, status, ind, num(s, "FAK", "ilosc"));
+      trade::zdejm_stan_dp(cx, ind, q);
+    }
+  }
+  s.go(rec, "FAK");
+  const double N = fnum(cx, "pole_cenar"), d = fnum(cx, "pole_rab"), e = fnum(cx, "pole_rab1");
+  Fields f = {{"nazwa", Value(ftxt(cx, "pole_nazwa_1"))},
+              {"kod_prod", Value(ftxt(cx, "pole_kod_prod"))},
+              {"ilosc", Value(q, 3)},
+              {"rabat", Value(d, 3)},
+              {"rabat_dod", Value(e, 3)},
+              {"cenar", Value(N, 4)},
+              {"cenas", Value(list_price(fnum(cx, "pole_cenas"), N, d, e), 4)}};
+  if (foreign_document(cx)) {
+    f.emplace_back("cenat", Value(fnum(cx, "pole_cenat2"), 4));
+    f.emplace_back("waluta", Value(ftxt(cx, "pole_wal")));
+  } else {
+    f.emplace_back("cenat", Value(N, 4));
+    f.emplace_back("waluta", Value("PLN"));
+  }
+  const Fields contract = line_contract(cx);
+  f.insert(f.end(), contract.begin(), contract.end());
+  s.replace("FAK", f);
+  refresh_lines(cx);
+  clear_entry(cx);
+  pole_pok(cx);
+  return true;
+}
+
+void bt_usun(Context& cx) {
+  store::Session& s = ses(cx);
+  if (!trade::is_open(s, "FAK") || s.eof("FAK")) return;
+  {
+    trade::AreaGuard g(cx);
+    const std::string status = fak(cx, "status");
+    give_back(cx, status, num(s, "FAK", "indeks"), num(s, "FAK", "ilosc"));
+    s.delete_record("FAK");
+    if (status == "K") {
+      while (s.skip(1, "FAK") && !s.eof("FAK") && fak(cx, "status") == "E") {
+        give_back(cx, "E", num(s, "FAK", "indeks"), num(s, "FAK", "ilosc"));
+        s.delete_record("FAK");
+      }
+    }
+    s.pack("FAK");
+  }
+  pole_pok(cx);
+}
+
+void bt_nowa(Context& cx) {
+  refresh_lines(cx);
+  clear_after_change(cx);
+  fset(cx, "pole_cenab", Value(0));
+  fset(cx, "pole_cenat", Value(0));
+}
+
+void save_comment(Context& cx, const std::string& l1, const std::string& l2,
+                  const std::string& l3) {
+  store::Session& s = ses(cx);
+  if (!trade::is_open(s, "FAK") || s.eof("FAK")) return;
+  std::string koment, kmt;
+  for (const std::string* l : {&l1, &l2, &l3}) {
+    const std::string part = text::left(*l, 80);
+    koment += text::pad_right(part, 80);
+    if (!text::alltrim(part).empty()) kmt += text::rtrim(part) + "\r";
+  }
+  s.replace("FAK", {{"koment", Value(koment)}, {"kmt", Value(kmt)}});
+  refresh_lines(cx);
+  clear_after_change(cx);
+}
+
+void bt_buf_dok(Context& cx) {
+  store::Session& s = ses(cx);
+  const int rows = static_cast<int>(trade::var_num(cx, "lp_buf"));
+  const vars::Array* buf = cx.vars->array("tb_buf");
+  if (rows <= 0 || !buf) {
+    cx.dialogs->tell("Bufor jest pusty...", "Nic z tego...", 4);
+    return;
+  }
+  auto cell = [&](int r, int c) {
+    const Value* v = buf->at(static_cast<size_t>(r) + 1, static_cast<size_t>(c) + 1);
+    return v ? v->number() : 0.0;
+  };
+  std::string ask = "Bufor zawiera " + trade::int_text(rows) + " pozycji, wczytać je?\n\n";
+  for (int r = 0; r < std::min(rows, 10); ++r)
+    ask += text::str(cell(r, 0), 8) + ", ilość: " + text::alltrim(text::str(cell(r, 1), 12, 2)) +
+           ", cena: " + text::alltrim(text::str(cell(r, 2), 12, 2)) + "zł\n";
+  if (!cx.dialogs->ask_yes_no(ask, "Na pewno?")) return;
+  trade::AreaGuard g(cx);
+  for (int r = 0; r < rows; ++r) {
+    const double ind = cell(r, 0);
+    const double free = trade::seek_index(s, "MG", ind) ? num(s, "MG", "stan_dp") : 0;
+    const double q = std::min(cell(r, 1), free);
+    if (q <= 0) continue;
+    trade::zdejm_stan_dp(cx, ind, q);
+    Fields f = {{"indeks", Value(ind, 0)}, {"ilosc", Value(q, 3)},
+                {"cenas", Value(cell(r, 2), 4)}, {"cenar", Value(cell(r, 2), 4)}};
+    if (trade::seek_index(s, "CN", ind)) {
+      for (const char* n : {"nazwa", "kod_prod", "jedn_miary"})
+        f.emplace_back(n, Value(text::rtrim(txt(s, "CN", n))));
+      f.emplace_back("vat", Value(num(s, "CN", "vat"), 0));
+    }
+    s.append_blank("FAK");
+    s.replace("FAK", f);
+  }
+  refresh_lines(cx);
+}
+
+void switch_margin_control(Context& cx) {
+  if (ftxt(cx, "pole_off") == "X") {
+    fset(cx, "pole_off", Value(""));
+  } else if (has_right(cx, 'A') && has_right(cx, 'D') && has_right(cx, 'O') &&
+             cx.dialogs->ask_yes_no("Czy rzeczywiście chcesz wyłączyć kontrolę marży minimalnej?!",
+                                    "Robisz coś bardzo głupiego, jesteś pewien?!")) {
+    fset(cx, "pole_off", Value("X"));
+  }
+  refresh_lines(cx);
+}
+
+}  // namespace qel::sales

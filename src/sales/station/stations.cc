@@ -1,0 +1,261 @@
+#include "sales/station/stations.h"
+
+#include <system_error>
+
+#include "data/files.h"
+#include "data/tables/open_table.h"
+#include "platform/core/context.h"
+#include "platform/store/copy.h"
+#include "platform/store/session.h"
+#include "platform/text/format.h"
+#include "platform/ui/dialog_service.h"
+#include "sales/station/fields.h"
+#include "sales/station/header.h"
+#include "trade/header_sets.h"
+#include "trade/invoice_cursor.h"
+#include "trade/trade_env.h"
+
+namespace qel::sales {
+
+namespace fs = std::filesystem;
+using trade::Fields;
+
+namespace {
+
+constexpr int kLines = 202, kBuffer = 203, kHeader = 204;
+
+store::Session& ses(Context& cx) {
+  return *cx.session;
+}
+
+int warehouse(Context& cx) {
+  const int mg = static_cast<int>(fnum(cx, "pole_akt"));
+  return mg > 0 ? mg : static_cast<int>(trade::var_num(cx, "mag_akt", 1));
+}
+
+std::string doks_folder(Context& cx) {
+  return "MAG_" + text::pad_left(std::to_string(warehouse(cx)), 2, '0') + "\\DOKS\\";
+}
+
+void close_work_areas(Context& cx) {
+  for (int a : {kLines, kBuffer, kHeader}) ses(cx).close(a);
+}
+
+bool open_template(Context& cx, const char* table, const char* alias, int area) {
+  ses(cx).select(area);
+  data::DbcRequest r;
+  r.baza = "QEL";
+  r.a_plik = table;
+  r.ali = alias;
+  return data::open_dbc(cx, r);
+}
+
+bool open_exclusive(Context& cx, const fs::path& file, const char* alias, int area) {
+  ses(cx).select(area);
+  return data::open_dbf(cx, file.string(), "E", alias);
+}
+
+// Seconds since midnight, to the nearest second, in ten digits: the last six.
+std::string clock_code(Context& cx) {
+  const double secs = static_cast<double>(cx.clock().now().msecs()) / 1000.0;
+  const long whole = static_cast<long>(secs + 0.5);
+  return text::pad_left(std::to_string(whole % 1000000), 6, '0');
+}
+
+std::string next_code(const std::string& code) {
+  return text::pad_left(std::to_string((std::stol(code) + 1) % 1000000), 6, '0');
+}
+
+void erase_files(Context& cx, const std::string& code) {
+  std::error_code ec;
+  for (const char* k : {"FA", "BF", "MF"}) {
+    fs::remove(work_file(cx, k, code), ec);
+    fs::remove(fs::path(work_file(cx, k, code)).replace_extension(".FPT"), ec);
+  }
+  fs::remove(data::data_file(cx, doks_folder(cx) + "FA" + code + ".MEM"), ec);
+}
+
+bool files_whole(Context& cx, const std::string& code) {
+  std::error_code ec;
+  return !code.empty() && fs::exists(work_file(cx, "FA", code), ec) &&
+         fs::exists(work_file(cx, "BF", code), ec);
+}
+
+bool copy_structure(Context& cx, const char* alias, const fs::path& dest) {
+  store::CopySpec spec;
+  spec.structure_only = true;
+  return store::copy_to(ses(cx), alias, dest, spec);
+}
+
+// D.4: new files under a code no other station's files use; the row is
+// re-read under its lock, and a code another workstation wrote meanwhile wins.
+bool rebuild(Context& cx, int n, std::string& code) {
+  store::Session& s = ses(cx);
+  trade::RecordLock lock(s, "STN");
+  if (!lock.held()) return false;
+  s.refresh_record("STN");
+  code = text::alltrim(trade::txt(s, "STN", "plik"));
+  if (files_whole(cx, code)) return true;
+  if (!code.empty()) erase_files(cx, code);
+  if (!open_templates(cx)) return false;
+  cx.dialogs->notice("C Z E K A J . . . trwa inicjowanie stanowiska nr:" + text::str(n, 2), 2000);
+  std::error_code ec;
+  fs::create_directories(data::data_file(cx, doks_folder(cx)), ec);
+  std::string fresh = clock_code(cx);
+  for (int tries = 0; tries < 1000000 && (fs::exists(work_file(cx, "FA", fresh), ec) ||
+                                          fs::exists(work_file(cx, "BF", fresh), ec) ||
+                                          fs::exists(work_file(cx, "MF", fresh), ec));
+       ++tries)
+    fresh = next_code(fresh);
+  if (!copy_structure(cx, "FAK", work_file(cx, "FA", fresh)) ||
+      !copy_structure(cx, "BUF", work_file(cx, "BF", fresh)))
+    return false;
+  s.replace("STN", {{"po_rej", Value("T")}, {"po_dr", Value("T")}, {"plik", Value(fresh)}});
+  s.flush();
+  code = fresh;
+  return true;
+}
+
+void no_station(Context& cx) {
+  fset(cx, "akt_stan_f", Value(0));
+}
+
+}  // namespace
+
+StationPage& station_page(Context& cx) {
+  return cx.slot<StationPage>();
+}
+
+fs::path work_file(Context& cx, const std::string& kind, const std::string& code) {
+  return data::data_file(cx, doks_folder(cx) + kind + code + ".DBF");
+}
+
+bool station_row(Context& cx, int n) {
+  store::Session& s = ses(cx);
+  if (!trade::is_open(s, "STN")) return false;
+  const int mg = warehouse(cx);
+  const std::string key = "S" + text::str(mg, 2) + text::str(n, 2);
+  if (trade::seek_in(s, "STN", 1, Value(key))) return true;
+  if (!s.append_blank("STN")) return false;
+  s.replace("STN",
+            {{"typ", Value("S")}, {"magazyn", Value(mg, 0)}, {"stanowis", Value(n, 0)}});
+  return true;
+}
+
+void mark_station(Context& cx, int n, const char* field, const char* value) {
+  if (n < 1 || !station_row(cx, n)) return;
+  ses(cx).replace("STN", {{field, Value(value)}});
+  ses(cx).flush();
+}
+
+bool open_templates(Context& cx) {
+  return open_template(cx, "FAKTURA", "FAK", kLines) &&
+         open_template(cx, "BUFOR", "BUF", kBuffer);
+}
+
+bool open_stn(Context& cx, int n) {
+  trade::AreaGuard guard(cx);
+  fset(cx, "lab_stn", Value(n > 0 ? text::str(n, 2) : std::string()));
+  pole_check(cx);
+  no_station(cx);
+  if (n < 1 || n > 40) return false;
+  if (!station_row(cx, n)) return false;
+  std::string code = text::alltrim(trade::txt(ses(cx), "STN", "plik"));
+  if (!files_whole(cx, code) && !rebuild(cx, n, code)) return false;
+  fset(cx, "pole_plik", Value(""));
+  if (!station_row(cx, n)) return false;
+  if (trade::txt(ses(cx), "STN", "wolne") == "N" &&
+      !cx.dialogs->ask_yes_no(
+          "Stanowisko jest oznaczone jako zajęte, czy mimo wszystko spróbować je otworzyć?",
+          "Mam wątpliwości..."))
+    return false;
+  mark_station(cx, n, "wolne", "N");
+  close_work_areas(cx);
+  if (!open_exclusive(cx, work_file(cx, "FA", code), "FAK", kLines) ||
+      !open_exclusive(cx, work_file(cx, "BF", code), "BUF", kBuffer)) {
+    close_work_areas(cx);
+    return false;
+  }
+  if (!trade::open_station_header(cx, work_file(cx, "MF", code))) {
+    close_work_areas(cx);
+    return false;
+  }
+  fset(cx, "pole_plik", Value(code));
+  fset(cx, "akt_stan_f", Value(n));
+  return true;
+}
+
+void pole_stn(Context& cx, int n) {
+  const int held = static_cast<int>(trade::var_num(cx, "akt_stan_f"));
+  if (held > 0 && !trade::var_flag(cx, "ff_rejestr")) fun_zap_mag(cx, held);
+  if (held > 0 && held == n && trade::is_open(ses(cx), "FAK")) return;
+  close_work_areas(cx);
+  if (held > 0) mark_station(cx, held, "wolne", "T");
+  station_row(cx, n);
+  fset(cx, "pole_stn", Value(n));
+  const bool got = open_stn(cx, n) && trade::is_open(ses(cx), "FAK");
+  if (!got) {
+    cx.dialogs->tell("Wybrane stanowisko jest aktualnie niedostępne", "Błąd", 3);
+    trade::init_spr(cx);
+    no_station(cx);
+    fset(cx, "pole_plik", Value(""));
+    if (!trade::is_open(ses(cx), "FAK")) open_templates(cx);
+  }
+  pole_check(cx);
+  pole_init(cx);
+}
+
+void pole_check(Context& cx) {
+  trade::AreaGuard guard(cx);
+  StationPage& page = station_page(cx);
+  const int held = static_cast<int>(trade::var_num(cx, "akt_stan_f"));
+  const bool lines_open = trade::is_open(ses(cx), "FAK");
+  for (int b = 0; b < 20; ++b) {
+    const int st = page.first + b;
+    uint32_t c = kGrey;
+    if (held == st && lines_open) {
+      c = kGreen;
+    } else if (station_row(cx, st) && !text::alltrim(trade::txt(ses(cx), "STN", "plik")).empty()) {
+      if (trade::txt(ses(cx), "STN", "wolne") == "N")
+        c = kRed;
+      else if (trade::txt(ses(cx), "STN", "po_rej") == "N")
+        c = kBlue;
+      else if (trade::txt(ses(cx), "STN", "po_dr") == "N")
+        c = kLightBlue;
+    }
+    page.colour[b] = c;
+  }
+}
+
+void switch_page(Context& cx) {
+  StationPage& page = station_page(cx);
+  page.first = page.first == 1 ? 21 : 1;
+  pole_check(cx);
+}
+
+void bt_logout(Context& cx) {
+  const int held = static_cast<int>(trade::var_num(cx, "akt_stan_f"));
+  fun_zap_mag(cx, held);
+  StationPage& page = station_page(cx);
+  const int button = held > 20 ? held - 20 : held;
+  if (button >= 1 && button <= 20 && page.first + button - 1 == held)
+    page.colour[button - 1] = trade::var_flag(cx, "ff_rejestr") ? kGrey : kBlue;
+  mark_station(cx, held, "wolne", "T");
+  close_work_areas(cx);
+  open_templates(cx);
+  trade::init_spr(cx);
+  no_station(cx);
+  fset(cx, "pole_stn", Value(0));
+  fset(cx, "pole_plik", Value(""));
+  fset(cx, "pole_new", Value(""));
+  pole_init(cx);
+}
+
+void release_station(Context& cx) {
+  const int held = static_cast<int>(trade::var_num(cx, "akt_stan_f"));
+  close_work_areas(cx);
+  if (held > 0) mark_station(cx, held, "wolne", "T");
+  no_station(cx);
+}
+
+}  // namespace qel::sales

@@ -1,0 +1,157 @@
+// Lines of the held station: added with their stock reserved, kits with
+// their components, deleted and dropped with the stock given back, loaded
+// from the goods buffer, and the refresh with the minimum price.
+#include "sales/station/lines.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/vars/array.h"
+#include "sales/station/header.h"
+#include "sales/station/pricing.h"
+#include "sales_fixture.h"
+
+namespace qel::sales {
+namespace {
+
+class Lines : public testing::SalesTest {
+ protected:
+  void SetUp() override {
+    SalesTest::SetUp();
+    customer(7);
+    ASSERT_TRUE(open_stn(cx_, 1));
+    bt_new_dok(cx_);
+    fset(cx_, "pole_ktr", Value(7));
+    pole_pok_odb(cx_, 7);
+    choose_kind(cx_, "FV");
+  }
+  void stocked(double ind, double stan, double cost = 10, const trade::Fields& cn = {}) {
+    trade::Fields g = {{"nazwa", Value("Towar " + trade::int_text(ind))}, {"vat", Value(23)}};
+    g.insert(g.end(), cn.begin(), cn.end());
+    goods(ind, g);
+    card(ind, {{"stan", Value(stan, 3)},
+               {"stan_dp", Value(stan, 3)},
+               {"stan_wz", Value(stan * cost, 2)},
+               {"cenaz", Value(cost, 4)},
+               {"cenas", Value(100)}});
+  }
+  void component(double kit, double part, double qty) {
+    ASSERT_TRUE(s().append_blank("ZS"));
+    ASSERT_TRUE(s().replace(
+        "ZS", {{"indeks", Value(kit, 0)}, {"indeks_bis", Value(part, 0)}, {"ilosc", Value(qty)}}));
+  }
+  bool add(double ind, double qty, double net = -1) {
+    pole_tow(cx_, ind);
+    fset(cx_, "pole_ilosc", Value(qty, 3));
+    if (net >= 0) fset(cx_, "pole_cenar", Value(net, 2));
+    return bt_dopisz(cx_);
+  }
+  std::vector<Value> col(const char* f) { return column("FAK", f); }
+};
+
+TEST_F(Lines, KitOfTypeKBringsItsComponentsAndDeletingGivesThemBack) {
+  stocked(11, 20);
+  stocked(12, 20);
+  stocked(13, 20);
+  goods(10, {{"nazwa", Value("Zestaw")}, {"zestaw", Value("Z")}, {"typ_zest", Value("K")}});
+  component(10, 11, 2);
+  component(10, 12, 1);
+  component(10, 13, 0.5);
+  ASSERT_TRUE(add(10, 4, 250));
+  EXPECT_EQ(col("status"), (std::vector<Value>{Value("K"), Value("E"), Value("E"), Value("E")}));
+  EXPECT_EQ(col("ilosc"), (std::vector<Value>{Value(4.0, 3), Value(8.0, 3), Value(4.0, 3),
+                                              Value(2.0, 3)}));
+  EXPECT_EQ(mg(11, "stan_dp") + mg(12, "stan_dp") + mg(13, "stan_dp"), 60 - 14);
+  s().go_top("FAK");
+  bt_usun(cx_);
+  EXPECT_EQ(s().reccount("FAK"), 0u);
+  EXPECT_EQ(mg(11, "stan_dp") + mg(12, "stan_dp") + mg(13, "stan_dp"), 60);
+}
+
+TEST_F(Lines, AddRefusesInItsOrder) {
+  stocked(20, 3);
+  struct Case {
+    double ind, qty, net;
+    const char* text;
+  } cases[] = {
+      {0, 0, 0, "Zerowych indeksów nie rejestrujemy..."},
+      {20, 0, 0, "Zdefiniuj ilosc jednostek..."},
+      {20, -1, 0, "Zwroty  (i korekty cenowe) rejestrujemy w archiwum dokumentów..."},
+      {20, 1, 0, "Zdefiniuj cenę jednostkową..."},
+      {20, 4, 5, "Aktualny stan towaru w magazynie uniemożliwia wykonanie takiej operacji..."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(add(c.ind, c.qty, c.net)) << c.text;
+    EXPECT_EQ(last_text(), c.text);
+  }
+  EXPECT_TRUE(add(20, 3, 5));  // the whole stock is accepted
+  EXPECT_EQ(mg(20, "stan_dp"), 0);
+}
+
+TEST_F(Lines, DeletedLineNeverGivesBackAboveBookStock) {
+  stocked(30, 5);
+  ASSERT_TRUE(add(30, 5, 12));
+  // The book stock fell meanwhile (another station posted 2).
+  ASSERT_TRUE(trade::seek_index(s(), "MG", 30));
+  s().replace("MG", {{"stan", Value(3)}});
+  s().go_top("FAK");
+  bt_usun(cx_);
+  EXPECT_EQ(mg(30, "stan_dp"), 3);
+}
+
+TEST_F(Lines, DroppedDocumentGivesEveryLineBack) {
+  stocked(31, 9);
+  goods(32, {{"nazwa", Value("Usługa")}, {"uzup", Value("U")}});
+  ASSERT_TRUE(add(31, 4, 12));
+  pole_tow(cx_, 32);
+  fset(cx_, "pole_ilosc", Value(1));
+  fset(cx_, "pole_cenar", Value(50));
+  ASSERT_TRUE(bt_dopisz(cx_));
+  EXPECT_EQ(mg(31, "stan_dp"), 5);
+  dialogs_->answer(ui::Answer::Yes);
+  bt_new_dok(cx_);
+  EXPECT_EQ(dialogs_->shown().back().text, "Czy na pewno chcesz skasować rozpoczęty dokument?!");
+  EXPECT_EQ(s().reccount("FAK"), 0u);
+  EXPECT_EQ(mg(31, "stan_dp"), 9);
+  EXPECT_EQ(stn(1, "po_rej"), "T");
+}
+
+TEST_F(Lines, BufferTakesWhatIsAvailable) {
+  stocked(40, 10);
+  ASSERT_TRUE(trade::seek_index(s(), "MG", 40));
+  s().replace("MG", {{"stan_dp", Value(4)}});
+  stocked(41, 0);
+  vars::Array* buf = cx_.vars->array("tb_buf");
+  buf->set(1, 1, Value(40));
+  buf->set(1, 2, Value(10));
+  buf->set(1, 3, Value(15));
+  buf->set(2, 1, Value(41));
+  buf->set(2, 2, Value(3));
+  buf->set(2, 3, Value(15));
+  cx_.vars->set("lp_buf", Value(2));
+  dialogs_->answer(ui::Answer::Yes);
+  bt_buf_dok(cx_);
+  EXPECT_EQ(col("indeks"), std::vector<Value>{Value(40.0, 0)});
+  EXPECT_EQ(col("ilosc"), std::vector<Value>{Value(4.0, 3)});
+  EXPECT_EQ(mg(40, "stan_dp"), 0);
+}
+
+TEST_F(Lines, RefreshRaisesToTheMinimumAndTotalsPerRate) {
+  stocked(50, 10, 100);
+  ASSERT_TRUE(add(50, 2, 90));
+  EXPECT_EQ(col("cenar"), std::vector<Value>{Value(105.0, 4)});
+  EXPECT_EQ(col("info_1"), std::vector<Value>{Value("min" + std::string(17, ' '))});
+  EXPECT_DOUBLE_EQ(fnum(cx_, "wart_n"), 210);
+  EXPECT_DOUBLE_EQ(trade::var_num(cx_, "ff_brutto"), 258.30);
+  // Margin control off: the price typed stays.
+  cx_.vars->set("has_status", Value("ADOS"));
+  dialogs_->answer(ui::Answer::Yes);
+  switch_margin_control(cx_);
+  s().go_top("FAK");
+  s().replace("FAK", {{"cenar", Value(90)}});
+  refresh_lines(cx_);
+  EXPECT_EQ(col("cenar"), std::vector<Value>{Value(90.0, 4)});
+  EXPECT_EQ(trade::var_text(cx_, "lab_off"), "KONTROLA MARŻY - OFF");
+}
+
+}  // namespace
+}  // namespace qel::sales

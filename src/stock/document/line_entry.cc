@@ -1,0 +1,374 @@
+// Line entry: the checks of "dopisz" by kind, the line written into DOK,
+// what entering, correcting and deleting a line does to the stock card
+// (sale prices of receipts, available stock of the reserving kinds), and
+// the totals under the grid with the document's VAT summary.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/store/session.h"
+#include "platform/text/format.h"
+#include "stock/window/desk.h"
+#include "trade/header_sets.h"
+#include "trade/trade_env.h"
+#include "trade/vat.h"
+
+namespace qel::stock {
+
+using trade::num;
+using trade::txt;
+
+namespace {
+
+const char* const kKindButtons[] = {"bt_pz", "bt_pzk", "bt_pw",  "bt_pwk", "bt_rw",  "bt_rwk",
+                                    "bt_dw", "bt_dwk", "bt_mmp", "bt_mmm", "bt_mmk", "bt_zl"};
+
+bool foreign(const std::string& wal) {
+  return !wal.empty() && wal != "PLN" && wal != "ZLP";
+}
+
+bool receipt_kind(const std::string& k) {
+  return k == "PZ." || k == "PW." || k == "MM+";
+}
+
+// stan_dp of the current MG card moved by `delta`, read again under its lock.
+void move_available(store::Session& s, double delta) {
+  trade::RecordLock lock(s, "MG");
+  if (!lock.held()) return;
+  s.refresh_record("MG");
+  s.replace("MG", {{"stan_dp", Value(trade::r3(trade::num(s, "MG", "stan_dp") + delta), 3)}});
+}
+
+}  // namespace
+
+void Desk::clear_line_fields(bool keep_location) {
+  set("pole_indeks", Value(0.0));
+  for (const char* n : {"pole_nazwa_1", "pole_nazwa_2", "pole_kod_prod", "pole_jedn_miary",
+                        "pole_pkwiu", "pole_ser", "pole_taryfa"})
+    set(n, Value(std::string()));
+  if (!keep_location) {
+    set("pole_lok", Value(std::string()));
+    set("pole_lok_r", Value(std::string()));
+  }
+  c("lab_lok").caption = "";
+  set("pole_gwar", Value(Date()));
+  for (const char* n : {"pole_ilosc", "pole_cenat", "pole_cenar", "pole_cenar2", "pole_cenas",
+                        "pole_stan", "pole_stan_dp"})
+    set(n, Value(0.0));
+  set("pole_vat", Value(trade::var_num(cx_, "glob_vat_A", 23), 0));
+}
+
+void Desk::index_typed() {
+  clear_line_fields();
+  set("pole_usluga", Value("N"));
+  set_read_only({"pole_ilosc", "pole_cenar", "pole_cenas"}, true);
+}
+
+void Desk::index_left() {
+  // The goods lookup fills the item's fields (the price aids' routine).
+  run_named("pok_tow", {Value(num("pole_indeks"), 0)});
+}
+
+void Desk::bt_dopisz() {
+  enable({"bt_dopisz", "bt_nowa", "bt_usun", "bt_popraw"}, false);
+  store::Session& s = *cx_.session;
+  const std::string k = text("pole_typ");
+  const double ind = num("pole_indeks");
+  double il = trade::r3(num("pole_ilosc"));
+  const double cz = num("pole_cenar");
+  const bool service = text("pole_usluga") == "T";
+  const bool goods = !service;
+  const double lines = s.area(kDokArea) ? [&] {
+    double n = 0;
+    s.scan(*s.area(kDokArea), [&] { return ++n, true; });
+    return n;
+  }()
+                                        : 0;
+  const double least = std::min(num("pole_stan"), num("pole_stan_dp"));
+  auto refuse = [&](const char* msg, const char* field, const char* title = "Przykro mi...") {
+    tell(msg, title);
+    if (*field) focus = field;
+    changed();
+  };
+  const bool production = (k == "PW." || k == "PWK") && flag("ch_prod");
+  if (production && lines > 0)
+    return refuse("'PW' typu 'produkcja' pozwalają na przyjęcie tylko jednego produktu...",
+                  "pole_indeks");
+  if (production) {
+    const bool kit = trade::seek_index(s, "CN", ind) && trade::txt(s, "CN", "zestaw") == "Z" &&
+                     trade::txt(s, "CN", "typ_zest") == "P";
+    if (!kit)
+      return refuse("'PW' typu 'produkcja' pozwala przyjmować jedynie towary typu 'zestaw-P'...",
+                    "pole_indeks");
+  }
+  const bool asset = k == "PZ." && flag("ch_wlasne");
+  trade::set_var(cx_, "mm_nyf", Value(std::string()));
+  if (asset) {
+    if (lines > 0)
+      return refuse("'PZ' typu 'środek trwały' pozwala na przyjęcie tylko jednego towaru...",
+                    "pole_indeks");
+    if (!trade::seek_index(s, "MG", ind) && ind != 0) {
+      s.append_blank("MG");
+      s.replace("MG", {{"indeks", Value(ind, 0)}});
+    }
+    if (ind != 0 && trade::num(s, "MG", "stan") > 0)
+      return refuse("Nie można kupić dwukrotnie tego samego środka trwałego...", "pole_indeks");
+    il = 1;
+    set("pole_ilosc", Value(1.0));
+    trade::set_var(cx_, "mm_nyf", Value("T"));
+  } else if (k == "PZ.") {
+    c("ch_wlasne").visible = false;
+  }
+  if (k != "PZ." && k != "PZK" && service)
+    return refuse("Indeksy typu 'USŁUGA' nie podlegają operacjom magazynowym innym niż zakup...",
+                  "pole_indeks");
+  if (k != "ZL." && il == 0) return refuse("Zdefiniuj ilosc jednostek...", "pole_ilosc");
+  const bool pw_free = (k == "PW." || k == "PWK") && [&] {
+    const std::string p = trade::var_text(cx_, "std_param");
+    return p.size() >= 8 && p[7] == '1';
+  }();
+  if (k != "ZL." && !pw_free && cz == 0)
+    return refuse("Zdefiniuj cenę jednostkową...", "pole_cenar");
+  if ((k == "PWK" || k == "RWK" || k == "DWK") && il > 0)
+    return refuse("Dokumenty korygujące wprowadzamy z ilością 'na minus'...", "pole_ilosc");
+  const char* no_stock =
+      "Aktualny stan towaru w magazynie uniemożliwia wykonanie takiej operacji...";
+  if ((k == "RW." || k == "MM-" || k == "MM." || k == "DW.") && goods && std::fabs(il) > least)
+    return refuse(no_stock, "pole_ilosc");
+  if ((k == "PZK" || k == "PWK") && goods && least + il < 0) return refuse(no_stock, "pole_ilosc");
+  if (ind == 0) return refuse("Zerowych indeksów nie rejestrejemy...", "", "Nic z tego...");
+
+  // The line.
+  const std::string wal = text("pole_waluta");
+  const bool fl = foreign(wal);
+  const bool card = trade::seek_index(s, "MG", ind);
+  std::string lokal = text("pole_lok");
+  if (lokal.empty() && card) lokal = trade::txt(s, "MG", "lokal");
+  const std::string lokal_rez = card ? trade::txt(s, "MG", "lokal_rez") : text("pole_lok_r");
+  const double cenar = fl && num("pole_cenar2") != 0 ? num("pole_cenar2") : cz;
+  trade::Fields f = {
+      {"indeks", Value(ind, 0)},
+      {"nazwa", Value(text("pole_nazwa_1"))},
+      {"kod_prod", Value(text("pole_kod_prod"))},
+      {"jedn_miary", Value(text("pole_jedn_miary").substr(0, 3))},
+      {"ilosc", Value(il, 3)},
+      {"cenas", Value(num("pole_cenas"), 4)},
+      {"cenaz", Value(cz, 4)},
+      {"cenar", Value(cenar, 4)},
+      {"cenat", Value(fl ? num("pole_cenat") : cz, 4)},
+      {"waluta", Value(fl ? wal : std::string("PLN"))},
+      {"vat", Value(num("pole_vat"), 0)},
+      {"lokal", Value(lokal)},
+      {"lokal_rez", Value(lokal_rez)},
+      {"seria", Value(text("pole_ser"))},
+      {"data_waz", Value(date("pole_gwar"))},
+      {"kontr_nr", Value(num("pole_knot_nr"), 0)},
+      {"kontr_dt", Value(date("pole_knot_dt"))},
+      {"kontr_kat", Value(text("pole_knot"))},
+      {"waga", Value(num("pole_waga"), 3)},
+      {"kod", Value(text("pole_kod"))},
+      {"status", Value(service ? "U" : "")},
+  };
+  if (fl) {
+    f.push_back({"cena_dew_t", Value(num("pole_cenat"), 4)});
+    f.push_back({"wal_dew_t", Value(wal)});
+    f.push_back({"taryfa", Value(text("pole_taryfa"))});
+  }
+  s.append_blank("DOK");
+  s.replace("DOK", f);
+
+  // The stock card.
+  if (card) {
+    trade::Fields cf;
+    if (trade::txt(s, "MG", "lokal").find_first_not_of(' ') == std::string::npos &&
+        !text("pole_lok").empty())
+      cf.push_back({"lokal", Value(text("pole_lok"))});
+    if (receipt_kind(k)) {
+      cf.push_back({"cenas", Value(num("pole_cenas"), 4)});
+      cf.push_back({"cenar", Value(num("pole_cenah"), 4)});
+    }
+    if (!cf.empty()) s.replace("MG", cf);
+  } else if (receipt_kind(k)) {
+    s.append_blank("MG");
+    s.replace("MG", {{"indeks", Value(ind, 0)},
+                     {"lokal", Value(text("pole_lok"))},
+                     {"cenas", Value(num("pole_cenas"), 4)},
+                     {"cenar", Value(num("pole_cenah"), 4)}});
+  }
+  if (card && goods && reserving_kind(cx_, k)) {
+    const bool back = k == "PZK" || k == "PWK";
+    move_available(s, back ? il : -il);
+  }
+  totals();
+  trade::set_var(cx_, "mm_fix", Value(true));
+  for (const char* b : kKindButtons) c(b).enabled = false;
+  c("bt_zam").enabled = false;
+  clear_line_fields();
+  c("bt_dr_dok").enabled = true;
+  c("pole_indeks").read_only = false;
+  focus = "bt_tow";
+  save_plk(header_path());
+  changed();
+}
+
+void Desk::pole_pok_poz() {
+  store::Session& s = *cx_.session;
+  if (!s.area(kDokArea) || s.eof("DOK")) return;
+  set("pole_indeks", Value(trade::num(s, "DOK", "indeks"), 0));
+  set("pole_nazwa_1", Value(trade::txt(s, "DOK", "nazwa")));
+  set("pole_kod_prod", Value(trade::txt(s, "DOK", "kod_prod")));
+  set("pole_jedn_miary", Value(trade::txt(s, "DOK", "jedn_miary")));
+  set("pole_pkwiu", Value(trade::txt(s, "DOK", "pkwiu")));
+  set("pole_ilosc", Value(trade::num(s, "DOK", "ilosc"), 3));
+  set("pole_cenar", Value(trade::num(s, "DOK", "cenar"), 4));
+  set("pole_cenas", Value(trade::num(s, "DOK", "cenas"), 4));
+  set("pole_vat", Value(trade::num(s, "DOK", "vat"), 0));
+  set("pole_lok", Value(trade::txt(s, "DOK", "lokal")));
+  set("pole_lok_r", Value(trade::txt(s, "DOK", "lokal_rez")));
+  if (foreign(trade::txt(s, "DOK", "waluta"))) {
+    set("pole_cenat", Value(trade::num(s, "DOK", "cenat"), 4));
+    set("pole_waluta", Value(trade::txt(s, "DOK", "waluta")));
+    set("pole_kurs", Value(trade::var_num(cx_, "mm_kurs", 1)));
+  }
+}
+
+void Desk::grid_click() {
+  pole_pok_poz();
+  if (!trade::var_flag(cx_, "mm_rejestr")) {
+    enable({"bt_usun", "bt_popraw", "bt_nowa"}, true);
+    c("pole_indeks").read_only = true;
+    set_read_only({"pole_ilosc", "pole_cenar"}, false);
+  }
+  changed();
+}
+
+void Desk::bt_popraw() {
+  store::Session& s = *cx_.session;
+  if (!s.area(kDokArea) || s.eof("DOK") || trade::num(s, "DOK", "indeks") == 0) return;
+  enable({"bt_dopisz", "bt_nowa", "bt_usun", "bt_popraw"}, false);
+  const std::string k = text("pole_typ");
+  const double ind = num("pole_indeks");
+  const double il = trade::r3(num("pole_ilosc"));
+  const double old = trade::num(s, "DOK", "ilosc");
+  const bool service_line = trade::txt(s, "DOK", "status") == "U";
+  bool card = trade::seek_index(s, "MG", ind);
+  if (card) {
+    if (trade::txt(s, "MG", "lokal").find_first_not_of(' ') == std::string::npos &&
+        !text("pole_lok").empty())
+      s.replace("MG", {{"lokal", Value(text("pole_lok"))}});
+  } else if (receipt_kind(k)) {
+    s.append_blank("MG");
+    s.replace("MG", {{"indeks", Value(ind, 0)},
+                     {"lokal", Value(text("pole_lok"))},
+                     {"cenas", Value(num("pole_cenas"), 4)}});
+  }
+  if (card && !service_line && reserving_kind(cx_, k)) {
+    const bool back = k == "PZK" || k == "PWK";
+    move_available(s, back ? il - old : old - il);
+  }
+  const double cz = num("pole_cenar");
+  s.replace("DOK", {{"ilosc", Value(il, 3)},
+                    {"cenas", Value(num("pole_cenas"), 4)},
+                    {"cenaz", Value(cz, 4)},
+                    {"cenar", Value(cz, 4)},
+                    {"cenat", Value(cz, 4)},
+                    {"waluta", Value("PLN")},
+                    {"lokal", Value(trade::seek_index(s, "MG", ind) ? trade::txt(s, "MG", "lokal")
+                                                                    : text("pole_lok"))}});
+  if (receipt_kind(k) && trade::seek_index(s, "MG", ind))
+    s.replace("MG", {{"cenas", Value(num("pole_cenas"), 4)}});
+  totals();
+  clear_line_fields();
+  c("pole_indeks").read_only = false;
+  focus = "pole_indeks";
+  changed();
+}
+
+void Desk::bt_usun() {
+  store::Session& s = *cx_.session;
+  if (!s.area(kDokArea) || s.eof("DOK")) return;
+  enable({"bt_dopisz", "bt_nowa", "bt_usun", "bt_popraw"}, false);
+  const std::string k = text("pole_typ");
+  if (trade::txt(s, "DOK", "status") != "U" && reserving_kind(cx_, k)) {
+    const double il = trade::num(s, "DOK", "ilosc");
+    const uint32_t rec = s.recno("DOK");
+    if (trade::seek_index(s, "MG", trade::num(s, "DOK", "indeks"))) {
+      const bool back = k == "PZK" || k == "PWK";
+      move_available(s, back ? -il : il);
+    }
+    s.go(rec, "DOK");
+  }
+  s.delete_record("DOK");
+  totals();
+  clear_line_fields(true);
+  c("pole_indeks").read_only = false;
+  focus = "pole_indeks";
+  changed();
+}
+
+void Desk::bt_nowa() {
+  enable({"bt_dopisz", "bt_nowa", "bt_usun", "bt_popraw"}, false);
+  totals();
+  clear_line_fields(true);
+  c("pole_indeks").read_only = false;
+  focus = "pole_indeks";
+  changed();
+}
+
+void Desk::totals() {
+  store::Session& s = *cx_.session;
+  store::WorkArea* dok = s.area(kDokArea);
+  const bool prep = !trade::var_flag(cx_, "mm_rejestr");
+  if (prep) {
+    for (const char* n : {"mm_netto", "mm_vat", "mm_brutto"}) trade::set_var(cx_, n, Value(0.0));
+    for (const auto& k : trade::kRateSuffixes)
+      trade::set_var(cx_, "mm_r" + std::string(k), Value(0.0));
+    for (int r : trade::kTaxedRates) trade::set_var(cx_, "mm_v" + std::to_string(r), Value(0.0));
+  }
+  double lp = 0, qty = 0, value = 0, foreign_sum = 0, purchase = 0;
+  if (dok) {
+    const uint32_t rec = s.recno("DOK");
+    s.scan(*dok, [&] {
+      const double il = trade::num(s, "DOK", "ilosc");
+      ++lp;
+      qty += il;
+      value += il * trade::num(s, "DOK", "cenar");
+      foreign_sum += il * trade::num(s, "DOK", "cenat");
+      purchase += il * trade::num(s, "DOK", "cenaz");
+      if (prep)
+        trade::count_vat(cx_, il, trade::num(s, "DOK", "cenar"), trade::num(s, "DOK", "vat"), "M");
+      return true;
+    });
+    if (rec <= s.reccount("DOK")) s.go(rec, "DOK");
+    if (s.deleted("DOK")) s.go_top("DOK");
+  }
+  set_read_only({"pole_koszt", "pole_koszt_dew"}, !prep);
+  if (prep && num("pole_koszt") != 0) {
+    purchase += num("pole_koszt");
+    trade::count_vat(cx_, 1, num("pole_koszt"), trade::var_num(cx_, "glob_vat_A", 23), "M");
+  }
+  set("pole_lp", Value(lp, 0));
+  trade::set_var(cx_, "mm_nettop", Value(purchase));
+  trade::set_var(cx_, "mm_nettot", Value(foreign_sum));
+  const std::string k = text("pole_typ");
+  const bool pz = k == "PZ." || k == "PZK";
+  c("lab_razem_il").caption = text::transform(Value(qty), "999,999.99");
+  c("lab_razem_war").caption = text::transform(Value(value), "999,999,999.99");
+  c("lab_brutto").caption =
+      text::transform(Value(pz ? trade::var_num(cx_, "mm_brutto") : value), "999,999,999.99");
+  c("lab_vat").caption =
+      pz ? text::transform(Value(trade::var_num(cx_, "mm_vat")), "999,999,999.99") : std::string();
+  c("lab_dew").caption = pz ? text::transform(Value(foreign_sum), "999,999,999.99") : std::string();
+  c("lab_nr_fak").caption = number_label();
+  if (!vat_panel) {
+    for (const auto& key : trade::kRateSuffixes) {
+      const std::string k2(key);
+      set("pole_n" + k2, Value(trade::var_num(cx_, "mm_r" + k2)));
+    }
+    for (int r : trade::kTaxedRates)
+      set("pole_v" + std::to_string(r), Value(trade::var_num(cx_, "mm_v" + std::to_string(r))));
+    set("pole_brutto", Value(trade::var_num(cx_, "mm_brutto")));
+  }
+  fun_zap_mag();
+}
+
+}  // namespace qel::stock

@@ -1,0 +1,221 @@
+// The stock-operations window as a model that needs no display: the values,
+// captions and states of its controls by control name, the workstation it
+// holds and the routines its buttons and hidden fields run. The Qt window
+// (m_rob_zak.h) shows this model and hands its events to it; qelsh and the
+// tests drive the model alone.
+//
+// Tables: the line table of the workstation is DOK in work area 302, its
+// buffer file BUF_M in 303; both are the shared templates while no
+// workstation is held.
+#pragma once
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/context.h"
+#include "platform/core/date.h"
+#include "platform/core/value.h"
+
+namespace qel::report {
+struct Document;
+}
+
+namespace qel::stock {
+
+inline constexpr int kDokArea = 302;
+inline constexpr int kBufArea = 303;
+inline constexpr int kStations = 40;
+inline constexpr int kPageButtons = 20;
+inline constexpr int kTimerMs = 10000;
+
+// One control of the window: its value (a number, a date, a text or a
+// logical, by what the control holds), its caption and its states.
+struct Control {
+  Value value;
+  std::string caption;
+  bool enabled = true;
+  bool visible = true;
+  bool read_only = false;
+};
+
+// Colours of the workstation buttons (RGB).
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+  bool operator==(const Rgb&) const = default;
+};
+inline constexpr Rgb kGreen{0, 255, 0};
+inline constexpr Rgb kGrey{224, 223, 227};
+inline constexpr Rgb kRed{255, 0, 0};
+inline constexpr Rgb kBlue{0, 0, 255};
+inline constexpr Rgb kLightBlue{0, 127, 255};
+
+// A row of the purchase summary panel as the layout placed it.
+struct VatRowPlace {
+  bool shown = false;
+  int y = 0;  // offset below the anchor, 22 points per shown row
+};
+
+class Desk {
+ public:
+  explicit Desk(Context& cx);
+  ~Desk();
+  Desk(const Desk&) = delete;
+  Desk& operator=(const Desk&) = delete;
+
+  Context& cx() { return cx_; }
+
+  // --- controls
+  Control& c(const std::string& name);
+  bool has(const std::string& name) const { return controls_.count(name) != 0; }
+  const std::map<std::string, Control>& controls() const { return controls_; }
+  double num(const std::string& name);
+  std::string text(const std::string& name);
+  Date date(const std::string& name);
+  bool flag(const std::string& name);
+  void set(const std::string& name, Value v) { c(name).value = std::move(v); }
+  void enable(std::initializer_list<const char*> names, bool on);
+  void show(std::initializer_list<const char*> names, bool on);
+  void set_read_only(std::initializer_list<const char*> names, bool on);
+
+  // --- window state (Part 6.101)
+  int warehouse() const { return pole_akt_; }
+  int station() const;  // akt_stan_m
+  const std::string& plik() const { return pole_plik_; }
+  DateTime stamp() const { return pole_tm_; }
+  void set_stamp(DateTime t) { pole_tm_ = t; }
+  bool closed() const { return closed_; }
+  int timer_interval() const { return timer_ms_; }
+  void set_timer(int ms);
+  // Called when the timer is set (the window starts its clock timer).
+  std::function<void(int)> on_timer;
+  // Called when the model wants the view to show it again.
+  std::function<void()> on_changed;
+  // Called when the window is to close.
+  std::function<void()> on_close;
+  std::string caption;
+  double dew_krs = 0;
+  std::string focus;    // the control that has the focus
+  bool notref = false;  // pole_notref "X"
+  int stop = 0;         // pole_stop
+
+  // Workstation buttons of the page: captions and colours.
+  std::array<std::string, kPageButtons> button_caption{};
+  std::array<Rgb, kPageButtons> button_colour{};
+  // Purchase summary panel: shown beside the narrowed grid.
+  bool vat_panel = false;
+  std::array<VatRowPlace, 16> vat_rows{};
+
+  // --- opening and events (window/desk_open.cc)
+  bool init();
+  void activate();
+  void deactivate() { set_timer(0); }
+  void release();  // pole_end: closes, frees the workstation's row
+  void key_escape() { focus = "bt_tow"; }
+
+  // --- workstations (window/workstations.cc)
+  void pole_check();
+  void page();                     // "<>"
+  void click_station(int button);  // cmd_m<button>, 1..20
+  void pole_stn(int n);
+  void bt_logout();
+  // The workstations table row of (warehouse, n), appended when missing.
+  bool station_row(int n);
+
+  // --- the document (window/document_state.cc)
+  std::filesystem::path header_path() const;  // MAG_nn\doks\MA<plik> without extension
+  std::filesystem::path work_file(const std::string& prefix, const std::string& ext) const;
+  void save_plk(const std::filesystem::path& path);
+  void fun_zap_mag();
+  bool read_header();
+  void bt_new_dok();
+  void bt_esc();
+
+  // --- the view (window/document_view.cc)
+  void pole_ref();
+  void pole_init();
+  void pole_pok();
+  void pole_zag();
+  std::string number_label() const;
+
+  // --- kinds and header (document/kinds.cc)
+  void set_kind(const std::string& kind);
+  void pole_def_ktr(double k);
+  void bts_o();
+  void check_source_document(bool typed);
+  void due_button(int days);
+  void payment_button(char letter);
+  void date_typed();
+
+  // --- lines (document/line_entry.cc)
+  void bt_dopisz();
+  void bt_popraw();
+  void bt_usun();
+  void bt_nowa();
+  void pole_pok_poz();
+  void grid_click();
+  void totals();
+  void clear_line_fields(bool keep_location = false);
+  void index_typed();
+  void index_left();
+
+  // --- purchase summary (registration/vat_panel.cc)
+  void fill_vat();
+  void pole_vat_ref();
+  void ref_vats(int row);
+  void net_typed(int row);
+  void vat_typed(int row);
+  void vat_label_double_click(int row);
+
+  // --- registration (registration/registration.cc, posting.cc)
+  void bt_rej_dok();
+  void bt_rej2();
+  void pole_rej_mag(int w);
+
+  // --- printing (registration/printing.cc)
+  void pole_druk(int v);
+  // A job goes to this PDF file instead of a printer when it is set.
+  std::filesystem::path pdf_file;
+  // The layouts printed so far, in order (one per copy and layout).
+  std::vector<std::string> printed_layouts;
+  // "<number> z dnia: <date> wg: <source> z dnia: <date>" of the document.
+  std::string receipt_description();
+
+  // Messages through the dialog service.
+  void tell(const std::string& text, const std::string& title, int seconds = 0);
+  bool ask(const std::string& text, const std::string& title);
+
+  // Runs a routine of another subsystem by name (its notice while not built).
+  Value run_named(const std::string& name, std::vector<Value> args = {});
+
+  void changed() {
+    if (on_changed) on_changed();
+  }
+
+ private:
+  void declare_controls();
+  bool send_job(const report::Document& job);
+  void take_station(int n);
+  bool new_work_files(int n);
+  bool open_templates();
+  void close_work_areas();
+
+  Context& cx_;
+  std::map<std::string, Control> controls_;
+  int pole_akt_ = 0;
+  std::string pole_plik_;
+  DateTime pole_tm_;
+  bool closed_ = false;
+  int timer_ms_ = 0;
+};
+
+// Two digits with a leading zero ("03").
+std::string two(int n);
+// The kinds of document the window knows, in the order of their buttons.
+const std::vector<std::string>& kinds();
+// Whether a kind's lines reserve available stock as they are entered.
+bool reserving_kind(Context& cx, const std::string& kind);
+
+}  // namespace qel::stock

@@ -1,0 +1,180 @@
+// The document of the workstation: the header variables mm_* and their
+// file, starting a new document and dropping one with the stock it reserved.
+#include <filesystem>
+#include <system_error>
+
+#include "data/run_state.h"
+#include "platform/store/session.h"
+#include "platform/text/format.h"
+#include "platform/vars/var_store.h"
+#include "stock/window/desk.h"
+#include "trade/header_sets.h"
+#include "trade/trade_env.h"
+
+namespace qel::stock {
+
+using trade::set_var;
+
+std::filesystem::path Desk::header_path() const {
+  return work_file("MA", "");
+}
+
+namespace {
+
+std::string first_letter(const std::string& s) {
+  return s.empty() ? std::string() : s.substr(0, 1);
+}
+
+}  // namespace
+
+void Desk::save_plk(const std::filesystem::path& path) {
+  store::Session& s = *cx_.session;
+  const std::string kind = text("pole_typ");
+  set_var(cx_, "mm_data", Value(date("pole_data")));
+  set_var(cx_, "mm_ktr", Value(num("pole_ktr"), 0));
+  std::string names[4] = {text("pole_odb1"), text("pole_odb2"), text("pole_odb3"),
+                          text("pole_odb4")};
+  const std::string shortk = kind.substr(0, 2);
+  const bool category =
+      kind == "PW." || kind == "PWK" || kind == "RW." || kind == "RWK" || kind.starts_with("MM");
+  if (shortk == "PZ") {
+    const bool found = trade::seek_in(s, "DST", 1, Value(num("pole_ktr"), 0));
+    for (int i = 0; i < 4; ++i)
+      names[i] = found ? trade::txt(s, "DST", "nazwa_" + std::to_string(i + 1)) : std::string();
+  } else if (category && !(kind == "PW." && flag("ch_prod"))) {
+    const std::string key = shortk + text::str(num("pole_ktr"), 4);
+    const bool found = trade::seek_in(s, "HIB_DEK", 1, Value(key));
+    names[0] = found ? trade::txt(s, "HIB_DEK", "nazwa") : std::string();
+    names[1] = names[2] = names[3] = std::string();
+  }
+  for (int i = 0; i < 4; ++i) set_var(cx_, "mm_ktr_" + std::to_string(i + 1), Value(names[i]));
+  set_var(cx_, "mm_nip", Value(text("pole_nip")));
+  set_var(cx_, "mm_termin", Value(date("pole_termin")));
+  set_var(cx_, "mm_uw1", Value(text("pole_uwagi")));
+  set_var(cx_, "mm_uwagi", Value(text("pole_uwagi")));
+  set_var(cx_, "mm_numer", Value(num("pole_nr"), 0));
+  set_var(cx_, "mm_rok", Value(num("pole_rr"), 0));
+  set_var(cx_, "mm_litera", Value(text("pole_op")));
+  set_var(cx_, "mm_waluta", Value(text("pole_waluta")));
+  set_var(cx_, "mm_kurs", Value(num("pole_kurs")));
+  set_var(cx_, "mm_kurs2", Value(num("pole_kurs")));
+  set_var(cx_, "mm_tab", Value(text("pole_tab")));
+  set_var(cx_, "mm_tab2", Value(text("pole_tab2")));
+  set_var(cx_, "mm_tabd", Value(date("pole_tabd")));
+  set_var(cx_, "mm_tabd2", Value(date("pole_tabd2")));
+  set_var(cx_, "mm_rodzaj", Value(kind));
+  set_var(cx_, "mm_data_dok", Value(date("pole_datas")));
+  set_var(cx_, "mm_dok", Value(text("pole_dok")));
+  set_var(cx_, "mm_forma", Value(first_letter(c("lab_forma").caption)));
+  set_var(cx_, "mm_system", Value(text("pole_system")));
+  set_var(cx_, "mm_dnf", Value(flag("ch_dnf") ? "T" : "N"));
+  set_var(cx_, "mm_prod", Value(flag("ch_prod") ? "T" : ""));
+  set_var(cx_, "mm_nyf", Value(flag("ch_wlasne") && shortk == "PZ" ? "T" : "N"));
+  set_var(cx_, "mm_koszt_dew", Value(num("pole_koszt_dew")));
+  set_var(cx_, "mm_koszt", Value(num("pole_koszt")));
+  s.flush();
+  const std::string back = data::text_var(cx_, "glob_file");
+  data::set_text_var(cx_, "glob_file", "plik MEM");
+  std::filesystem::path file = path;
+  file += ".MEM";
+  cx_.vars->save(file, vars::Selection::like("mm_*"));
+  data::set_text_var(cx_, "glob_file", back);
+}
+
+void Desk::fun_zap_mag() {
+  if (station() == 0 || pole_plik_.empty() || pole_plik_ == "x") return;
+  save_plk(header_path());
+  pole_zag();
+}
+
+bool Desk::read_header() {
+  if (station() == 0 || pole_plik_.empty() || pole_plik_ == "x") return false;
+  std::filesystem::path file = header_path();
+  file += ".MEM";
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return false;
+  return cx_.vars->restore(file, vars::Restore::Additive);
+}
+
+void Desk::bt_new_dok() {
+  set_timer(0);
+  store::Session& s = *cx_.session;
+  bool dropped = false;
+  if (!trade::var_flag(cx_, "mm_rejestr")) {
+    if (!ask("Czy na pewno chcesz skasować rozpoczęty dokument?!", "DOKUMENT ZOSTANIE SKASOWANY")) {
+      set_timer(kTimerMs);
+      return;
+    }
+    const std::string kind = trade::var_text(cx_, "mm_rodzaj");
+    store::WorkArea* dok = s.area(kDokArea);
+    if (dok && reserving_kind(cx_, kind)) {
+      // Every line gives back what its entry took.
+      const bool back = kind == "PZK" || kind == "PWK";
+      s.scan(*dok, [&] {
+        if (trade::txt(s, "DOK", "status") == "U") return true;
+        const double il = trade::num(s, "DOK", "ilosc");
+        if (trade::seek_index(s, "MG", trade::num(s, "DOK", "indeks"))) {
+          trade::RecordLock lock(s, "MG");
+          if (lock.held()) {
+            s.refresh_record("MG");
+            const double dp = trade::num(s, "MG", "stan_dp");
+            s.replace("MG", {{"stan_dp", Value(back ? dp - il : dp + il)}});
+          }
+        }
+        return true;
+      });
+    }
+    trade::init_mag(cx_);
+    dropped = true;
+  }
+  trade::init_mag(cx_);
+  set("pole_typ", Value(std::string()));
+  set("ch_prod", Value(false));
+  set("pole_lp", Value(0.0));
+  set("pole_data", Value(cx_.clock().today()));
+  set("pole_ktr", Value(0.0));
+  for (const char* n : {"pole_dok", "pole_uwagi", "pole_vin", "pole_kom", "pole_nrj", "pole_odb1",
+                        "pole_odb2", "pole_odb3", "pole_odb4", "pole_nip"})
+    set(n, Value(std::string()));
+  set("pole_datas", Value(Date()));
+  set("pole_termin", Value(Date()));
+  set("pole_waluta", Value("PLN"));
+  set("pole_kurs", Value(1.0));
+  c("lab_forma").caption = "???";
+  store::WorkArea* dok = s.area(kDokArea);
+  if (!dok || station() == 0) {
+    tell("Musisz ponownie zalogować się na wybranym stanowisku...", "Drobny problem...", 3);
+    return;
+  }
+  s.zap("DOK");
+  if (dropped) {
+    set_var(cx_, "mm_rejestr", Value(true));
+  } else {
+    set_var(cx_, "mm_rejestr", Value(false));
+    set_var(cx_, "mm_fix", Value(false));
+    set_var(cx_, "mm_data", Value(cx_.clock().today()));
+  }
+  if (station_row(station()))
+    s.replace("STN", {{"po_rej", Value(dropped ? "T" : "N")}, {"po_dr", Value("T")}});
+  focus = "pole_data";
+  save_plk(header_path());
+  c("bt_new_dok").caption = dropped ? "Przygotowanie" : "Skasowanie";
+  pole_ref();
+  if (dropped) set_timer(kTimerMs);
+}
+
+void Desk::bt_esc() {
+  store::Session& s = *cx_.session;
+  if (trade::var_num(cx_, "mm_koszt") != 0 && s.area(kDokArea)) {
+    s.scan(*s.area(kDokArea), [&] {
+      s.replace("DOK", {{"cenar", Value(trade::num(s, "DOK", "cenaz"), 4)}});
+      return true;
+    });
+    s.go_top("DOK");
+  }
+  vat_panel = false;
+  c("bt_rej_dok").enabled = true;
+  changed();
+}
+
+}  // namespace qel::stock

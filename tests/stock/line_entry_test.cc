@@ -1,0 +1,142 @@
+// Line entry: the refusals of "dopisz" by kind, the available stock the
+// reserving kinds take at entry and give back on correction, deletion and
+// drop, service lines, and the VAT totals of the lines.
+#include "stock_fixture.h"
+
+namespace qel::stock::testing {
+namespace {
+
+constexpr const char* kNoStock =
+    "Aktualny stan towaru w magazynie uniemożliwia wykonanie takiej operacji...";
+
+class LineEntryTest : public StockTest {
+ protected:
+  void SetUp() override {
+    StockTest::SetUp();
+    if (HasFatalFailure()) return;
+    goods(7);
+    card(7, {{"stan", Value(8.0)}, {"stan_dp", Value(4.0)}});
+    goods(9, {{"uzup", Value("U")}});
+  }
+  double dp() { return mg(7, "stan_dp"); }
+};
+
+struct Entry {
+  const char* kind;
+  double qty;
+  double stan, stan_dp;
+  bool service;
+  const char* refusal;  // nullptr: accepted
+  double dp_after;      // available stock of goods 7 afterwards
+};
+
+TEST_F(LineEntryTest, RefusalsAndReservationsByKind) {
+  const Entry cases[] = {
+      {"RW.", 5, 8, 4, false, kNoStock, 4},
+      {"RW.", 4, 8, 4, false, nullptr, 0},
+      {"PZK", -3, 2, 2, false, kNoStock, 2},
+      {"PZK", -2, 2, 2, false, nullptr, 0},
+      {"RWK", 2, 8, 4, false, "Dokumenty korygujące wprowadzamy z ilością 'na minus'...", 4},
+      {"RWK", -2, 8, 4, false, nullptr, 4},  // not a reserving kind
+      {"RW.", 1, 8, 4, true,
+       "Indeksy typu 'USŁUGA' nie podlegają operacjom magazynowym innym niż zakup...", 4},
+      {"PZ.", 3, 8, 4, false, nullptr, 4},
+      {"PZ.", 0, 8, 4, false, "Zdefiniuj ilosc jednostek...", 4},
+      {"ZL.", 0, 8, 4, false, nullptr, 4},
+  };
+  for (const Entry& e : cases) {
+    SCOPED_TRACE(std::string(e.kind) + " " + std::to_string(e.qty));
+    ASSERT_TRUE(trade::seek_index(s(), "MG", 7));
+    s().replace("MG", {{"stan_dp", Value(e.stan_dp)}});
+    start(e.kind);
+    dialogs_->clear();
+    line(e.service ? 9 : 7, e.qty, e.kind == std::string("ZL.") ? 0 : 10, e.stan, e.stan_dp,
+         e.service);
+    if (e.refusal) {
+      EXPECT_EQ(last_text(), e.refusal);
+      EXPECT_EQ(lines(), 0u);
+    } else {
+      EXPECT_TRUE(dialogs_->shown().empty()) << last_text();
+      EXPECT_EQ(lines(), 1u);
+      EXPECT_TRUE(cx_.vars->get("mm_fix").logical());
+      EXPECT_FALSE(d().c("bt_pz").enabled);
+    }
+    EXPECT_DOUBLE_EQ(dp(), e.dp_after);
+    // Dropping the document gives back what its lines took.
+    d().bt_new_dok();
+    EXPECT_DOUBLE_EQ(dp(), e.stan_dp);
+  }
+}
+
+TEST_F(LineEntryTest, CorrectionAndDeletionMoveAvailableStockBack) {
+  start("RW.");
+  line(7, 4, 10, 8, 4);
+  ASSERT_DOUBLE_EQ(dp(), 0);
+  s().go_top("DOK");
+  d().grid_click();
+  d().set("pole_ilosc", Value(3.0));
+  d().bt_popraw();
+  EXPECT_DOUBLE_EQ(dp(), 1);
+  s().go_top("DOK");
+  d().grid_click();
+  d().set("pole_ilosc", Value(6.0));
+  d().bt_popraw();  // no check on a correction
+  EXPECT_DOUBLE_EQ(dp(), -2);
+  s().go_top("DOK");
+  d().bt_usun();
+  EXPECT_DOUBLE_EQ(dp(), 4);
+  EXPECT_EQ(lines(), 0u);
+}
+
+TEST_F(LineEntryTest, AServiceOnAPurchaseIsAcceptedAndHoldsNoStock) {
+  start("PZK");
+  line(9, -1, 50, 0, 0, true);
+  EXPECT_EQ(lines(), 1u);
+  s().go_top("DOK");
+  EXPECT_EQ(trade::txt(s(), "DOK", "status"), "U");
+  d().bt_usun();
+  EXPECT_TRUE(std::isnan(mg(9, "stan_dp")));
+}
+
+TEST_F(LineEntryTest, TotalsPerRateWithTheCostOfAPurchase) {
+  start("PZ.");
+  line(7, 2, 10.00, 8, 4, false, 23);
+  goods(8);
+  line(8, 1, 5.00, 0, 0, false, 8);
+  EXPECT_DOUBLE_EQ(cx_.vars->get("mm_r23").number(), 20.00);
+  EXPECT_DOUBLE_EQ(cx_.vars->get("mm_v23").number(), 4.60);
+  EXPECT_DOUBLE_EQ(cx_.vars->get("mm_r8").number(), 5.00);
+  EXPECT_DOUBLE_EQ(cx_.vars->get("mm_v8").number(), 0.40);
+  d().set("pole_koszt", Value(10.0));
+  d().totals();
+  EXPECT_DOUBLE_EQ(cx_.vars->get("mm_r23").number(), 30.00);
+  EXPECT_DOUBLE_EQ(cx_.vars->get("mm_v23").number(), 6.90);
+  EXPECT_DOUBLE_EQ(cx_.vars->get("mm_nettop").number(), 35.00);
+}
+
+TEST_F(LineEntryTest, AReceiptLineCreatesTheMissingCardWithItsPrices) {
+  goods(11);
+  start("PZ.");
+  d().set("pole_lok", Value("A-01"));
+  d().set("pole_cenah", Value(14.0));
+  line(11, 2, 10, 0, 0);
+  EXPECT_DOUBLE_EQ(mg(11, "cenas"), 13.0);
+  EXPECT_DOUBLE_EQ(mg(11, "cenar"), 14.0);
+  EXPECT_EQ(trade::txt(s(), "MG", "lokal").substr(0, 4), "A-01");
+}
+
+TEST_F(LineEntryTest, AFixedAssetPurchaseHoldsOneLineOnce) {
+  goods(12);
+  start("PZ.");
+  d().set("ch_wlasne", Value(true));
+  line(12, 3, 100, 0, 0);
+  ASSERT_EQ(lines(), 1u);
+  s().go_top("DOK");
+  EXPECT_DOUBLE_EQ(trade::num(s(), "DOK", "ilosc"), 1);
+  d().set("ch_wlasne", Value(true));
+  line(7, 1, 100, 8, 4);
+  EXPECT_EQ(last_text(), "'PZ' typu 'środek trwały' pozwala na przyjęcie tylko jednego towaru...");
+}
+
+}  // namespace
+}  // namespace qel::stock::testing

@@ -1,0 +1,115 @@
+// Workstations: taking one makes its row and work files, a held one is
+// green, leaving frees it, and a code already naming files moves on.
+#include <filesystem>
+#include <fstream>
+
+#include <gmock/gmock.h>
+
+#include "stock/window/desk.h"
+#include "stock_fixture.h"
+
+namespace qel::stock::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class WorkstationsTest : public StockTest {
+ protected:
+  fs::path doks() { return dir_.path() / "MAG_01" / "DOKS"; }
+  fs::path file(const std::string& prefix, const std::string& ext) {
+    return data::data_file(cx_, "MAG_01\\doks\\" + prefix + d().plik() + ext);
+  }
+  std::string row(int n, const char* field) {
+    EXPECT_TRUE(d().station_row(n));
+    return trade::txt(s(), "STN", field);
+  }
+};
+
+TEST_F(WorkstationsTest, TakingANeverUsedOneMakesItsFilesAndHoldsIt) {
+  take(3);
+  EXPECT_EQ(d().plik().size(), 6u);
+  for (auto [p, e] : {std::pair{"MA", ".DBF"}, {"BM", ".DBF"}, {"MA", ".MEM"}})
+    EXPECT_TRUE(fs::exists(file(p, e))) << p << e;
+  EXPECT_EQ(row(3, "plik").substr(0, 6), d().plik());
+  EXPECT_EQ(row(3, "wolne"), "N");
+  EXPECT_EQ(row(3, "po_rej"), "T");
+  EXPECT_TRUE(cx_.vars->get("mm_rejestr").logical());
+  d().pole_check();
+  EXPECT_EQ(d().button_colour[2], kGreen);
+  EXPECT_TRUE(d().c("bt_logout").enabled);
+}
+
+TEST_F(WorkstationsTest, ColoursFollowTheRowsOfOtherWindows) {
+  take(1);
+  d().bt_new_dok();  // a document in preparation at 1
+  d().bt_logout();
+  EXPECT_EQ(row(1, "wolne"), "T");
+  ASSERT_TRUE(d().station_row(2));
+  s().replace("STN", {{"plik", Value("123456")}, {"wolne", Value("N")}});
+  ASSERT_TRUE(d().station_row(4));
+  s().replace("STN", {{"plik", Value("123457")}, {"po_rej", Value("T")}, {"po_dr", Value("N")}});
+  d().pole_check();
+  EXPECT_EQ(d().button_colour[0], kBlue);
+  EXPECT_EQ(d().button_colour[1], kRed);
+  EXPECT_EQ(d().button_colour[2], kGrey);
+  EXPECT_EQ(d().button_colour[3], kLightBlue);
+}
+
+TEST_F(WorkstationsTest, TheSecondPageTakesWorkstationsAboveTwenty) {
+  d().page();
+  EXPECT_EQ(d().button_caption[0], "21");
+  EXPECT_EQ(d().button_caption[6], "27");
+  d().click_station(7);
+  EXPECT_EQ(d().station(), 27);
+  d().page();
+  EXPECT_EQ(d().button_caption[0], "01");
+}
+
+TEST_F(WorkstationsTest, AFirstClickMakesNoRowForWorkstationZero) {
+  d().click_station(5);
+  EXPECT_EQ(d().station(), 5);
+  EXPECT_FALSE(trade::seek_in(s(), "STN", 1, Value("Z 1 0")));
+}
+
+TEST_F(WorkstationsTest, ALostHeaderFileStartsTheWorkstationAnewUnderANewCode) {
+  take(2);
+  const std::string old = d().plik();
+  const fs::path ma = file("MA", ".DBF");
+  d().bt_logout();
+  fs::remove(data::data_file(cx_, "MAG_01\\doks\\MA" + old + ".MEM"));
+  clock_->advance(5000);
+  take(2);
+  EXPECT_NE(d().plik(), old);
+  EXPECT_FALSE(fs::exists(ma));
+}
+
+TEST_F(WorkstationsTest, ANewCodeNamingFilesOfAnotherWorkstationMovesOn) {
+  // The clock would give the code of files that are already there.
+  const DateTime now = cx_.clock().now();
+  char code[16];
+  std::snprintf(code, sizeof code, "%06d", static_cast<int>((now.msecs() + 500) / 1000));
+  { std::ofstream(doks() / ("MA" + std::string(code) + ".DBF")) << "x"; }
+  take(6);
+  EXPECT_NE(d().plik(), code);
+  EXPECT_EQ(fs::file_size(doks() / ("MA" + std::string(code) + ".DBF")), 1u);
+}
+
+TEST_F(WorkstationsTest, ATakenRowAsksAndNoLeavesItAsItWas) {
+  ASSERT_TRUE(d().station_row(8));
+  take(8);
+  d().bt_logout();
+  ASSERT_TRUE(d().station_row(8));
+  s().replace("STN", {{"wolne", Value("N")}});
+  dialogs_->answer(ui::Answer::No);
+  d().click_station(8);
+  EXPECT_EQ(d().station(), 0);
+  EXPECT_EQ(row(8, "wolne"), "N");
+  // With no line table left the repaint closes the window, as it says.
+  EXPECT_THAT(shown_texts(),
+              ::testing::IsSupersetOf({"Wybrane stanowisko jest aktualnie niedostępne",
+                                       "Zaloguj się ponownie na stanowisku..."}));
+  EXPECT_TRUE(d().closed());
+}
+
+}  // namespace
+}  // namespace qel::stock::testing

@@ -1,0 +1,387 @@
+// The register link against a simulator of the register written here: it
+// holds the master side of a pseudo-terminal, takes every frame apart on its
+// own (ESC "R", body, check of the body, ESC "\"), keeps a PLU base and
+// answers as the register's frame layouts say.
+#include "pos/fiscal/register_link.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "data/open/open_tables.h"
+#include "data/open/open_test_kit.h"
+#include "platform/text/codepage.h"
+#include "pos/register.h"
+#include "shell/settings/program_vars.h"
+#include "trade/trade_env.h"
+
+namespace qel::pos {
+namespace {
+
+const char kFe = '\xFE';
+
+struct Plu {
+  std::string name;  // Mazovia bytes
+  std::string code;
+  long price = 0, qty = 0, value = 0;  // grosze, thousandths, grosze
+  int letter = 0;
+};
+
+class Simulator {
+ public:
+  Simulator() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) slave_ = ptsname(master_);
+    // Held open so the master never sees the line hang up between openings.
+    hold_ = ::open(slave_.c_str(), O_RDWR | O_NOCTTY);
+    thread_ = std::thread([this] { run(); });
+  }
+  ~Simulator() {
+    stop_ = true;
+    thread_.join();
+    ::close(hold_);
+    ::close(master_);
+  }
+  const std::string& device() const { return slave_; }
+  std::vector<std::string> bodies() {
+    std::lock_guard<std::mutex> l(m_);
+    return bodies_;
+  }
+  std::vector<std::string> bad_frames() {
+    std::lock_guard<std::mutex> l(m_);
+    return bad_;
+  }
+  void add(int n, Plu p) {
+    std::lock_guard<std::mutex> l(m_);
+    base_[n] = std::move(p);
+  }
+  Plu plu(int n) {
+    std::lock_guard<std::mutex> l(m_);
+    return base_[n];
+  }
+  std::atomic<int> refuse_clearing{0};  // a PLU whose sales the register will not clear
+  std::atomic<int> lose_answer{0};      // a PLU whose write answer is lost (the write holds)
+  std::string rates =
+      "2300\xFE"
+      "800\xFE"
+      "10000\xFE"
+      "10100\xFE"
+      "500\xFE"
+      "0\xFE"
+      "10100";
+
+ private:
+  void run() {
+    std::string in;
+    while (!stop_) {
+      pollfd pf{master_, POLLIN, 0};
+      if (poll(&pf, 1, 20) <= 0) continue;
+      char buf[256];
+      const ssize_t n = read(master_, buf, sizeof buf);
+      if (n <= 0) continue;
+      in.append(buf, static_cast<size_t>(n));
+      size_t end;
+      while ((end = in.find("\x1b\\")) != std::string::npos) {
+        take(in.substr(0, end));
+        in.erase(0, end + 2);
+      }
+    }
+  }
+  void take(const std::string& frame) {
+    std::lock_guard<std::mutex> l(m_);
+    if (frame.size() < 4 || frame.compare(0, 2, "\x1bR") != 0) {
+      bad_.push_back(frame);
+      return;
+    }
+    const std::string body = frame.substr(2, frame.size() - 4);
+    int sum = 255;
+    for (unsigned char c : body) sum ^= c;
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", sum);
+    if (frame.substr(frame.size() - 2) != hex) {
+      bad_.push_back(frame);
+      return;
+    }
+    bodies_.push_back(body);
+    const std::string a = answer(body);
+    if (!a.empty()) (void)!write(master_, (a + "\r").data(), a.size() + 1);
+  }
+  std::vector<std::string> fields(const std::string& s) {
+    std::vector<std::string> out(1);
+    for (char c : s)
+      if (c == '\t' || c == '\n' || c == kFe)
+        out.emplace_back();
+      else
+        out.back() += c;
+    return out;
+  }
+  std::string record(int n) {
+    auto it = base_.find(n);
+    auto next = std::next(it);
+    const Plu& p = it->second;
+    return "\x1bR$B" + p.name + "\t" + p.code + "\t" + std::to_string(p.price) + "\t" +
+           std::to_string(p.qty) + "\t" + std::to_string(p.value) + "\t0\t0\t0\t" +
+           std::to_string(p.letter) + "\t" + std::to_string(n) + "\t" +
+           std::to_string(next == base_.end() ? 0 : next->first);
+  }
+  std::string answer(const std::string& body) {
+    if (body == "$n")
+      return std::string("\x1bR$N") +
+             "1\xFE"
+             "2\xFE"
+             "3\xFE"
+             "4\xFE"
+             "5\xFE"
+             "SKLEP\xFE"
+             "ul. \x98lna 1" +
+             "\nMIASTO\xFE"
+             "NIP 000\xFE"
+             "linia 5";
+    if (body == "$c")
+      return "\x1bR$C24\xFE"
+             "03\xFE"
+             "05\xFE"
+             "10\xFE"
+             "20\xFE"
+             "30";
+    if (body == "$s") return "\x1bR$S" + rates;
+    if (body == "$t") return "\x1bR$T0\t0\t0\t0\t0\t0\t0";
+    if (body.compare(0, 2, "$b") == 0) {
+      int n = std::atoi(body.c_str() + 2);
+      if (n == 0 && !base_.empty()) n = base_.begin()->first;
+      if (!base_.count(n)) return "\x1bR#Z01";
+      return record(n);
+    }
+    if (body.compare(0, 3, "#p5") == 0) {
+      const std::vector<std::string> f = fields(body.substr(3));
+      const int n = std::atoi(f[2].c_str());
+      if (n == refuse_clearing) return "\x1bR#P5:008";
+      Plu p{f[3],
+            f[4],
+            std::atol(f[5].c_str()),
+            std::atol(f[6].c_str()),
+            std::atol(f[7].c_str()),
+            std::atoi(f[11].c_str())};
+      base_[n] = p;
+      if (n == lose_answer) return {};
+      return "\x1bR#P5:000";
+    }
+    if (body.compare(0, 3, "#d5") == 0) {
+      base_.erase(std::atoi(body.c_str() + 4));
+      return "\x1bR#D5:000";
+    }
+    if (body.compare(0, 3, "#p1") == 0) return "\x1bR#P1:000";
+    return "\x1bR#Z99";
+  }
+
+  int master_ = -1, hold_ = -1;
+  std::string slave_;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::mutex m_;
+  std::vector<std::string> bodies_, bad_;
+  std::map<int, Plu> base_;
+};
+
+class RegisterLinkTest : public data::testing::OpenTest {
+ protected:
+  void SetUp() override {
+    shell::settings::declare_program_vars(cx_);
+    ASSERT_TRUE(data::open_all(cx_));
+    ASSERT_TRUE(data::open_mag(cx_, 1, false));
+    register_pos(cx_.registry());
+    ASSERT_FALSE(sim_.device().empty());
+    RegisterLink& link = register_link(cx_);
+    link.device_of[1] = sim_.device();
+    link.device_of[2] = (dir_.path() / "brak_portu").string();
+    link.answer_timeout_ms = 300;
+    cx_.vars->set("has_user", Value("KAS1"));
+    cx_.vars->set("has_status", Value("K"));
+  }
+  Value call(const char* name, std::vector<Value> args) {
+    const Procedure* p = cx_.registry().find(name);
+    EXPECT_NE(p, nullptr) << name;
+    return p ? (*p)(cx_, args) : Value();
+  }
+  Value var(const char* n) { return cx_.vars->get(n); }
+  void set(const char* n, Value v) { cx_.vars->set(n, std::move(v)); }
+  std::string last_shown() {
+    const auto t = shown_texts();
+    return t.empty() ? std::string() : t.back();
+  }
+  bool status() { return call("check_dr_fisk", {Value(1)}).logical(); }
+  // Every PARAGONY row: PLU, quantity, port.
+  std::vector<std::tuple<double, double, double>> receipts() {
+    std::vector<std::tuple<double, double, double>> out;
+    s().scan(*s().area("PAR"), [&] {
+      out.push_back({trade::num(s(), "PAR", "indeks"), trade::num(s(), "PAR", "ilosc"),
+                     trade::num(s(), "PAR", "kasa")});
+      return true;
+    });
+    return out;
+  }
+  double available(double ind) {
+    return trade::seek_index(s(), "MG", ind) ? trade::num(s(), "MG", "stan_dp") : -999;
+  }
+
+  Simulator sim_;
+};
+
+TEST_F(RegisterLinkTest, FramesCarryTheBodyCheck) {
+  for (const auto& [body, hex] : std::vector<std::pair<std::string, std::string>>{
+           {"$n", "B5"}, {"$c", "B8"}, {"$s", "A8"}, {"$t", "AF"}})
+    EXPECT_EQ(register_frame(body), "\x1bR" + body + hex + "\x1b\\");
+}
+
+TEST_F(RegisterLinkTest, StatusReadFillsThePanel) {
+  ASSERT_TRUE(status());
+  EXPECT_EQ(sim_.bodies(), (std::vector<std::string>{"$n", "$c", "$s", "$t"}));
+  EXPECT_TRUE(sim_.bad_frames().empty());
+  EXPECT_EQ(var("lab_stat").text(), "OK");
+  EXPECT_EQ(var("pole_line1").text(), "SKLEP");
+  EXPECT_EQ(var("pole_line2").text(), "ul. Ślna 1");
+  EXPECT_EQ(var("pole_line5").text(), "linia 5");
+  EXPECT_EQ(var("pole_czas").text(), "Zegar: 24-03-05   10:20:30");
+  EXPECT_EQ(var("pole_t7").text(), "0.00");
+  struct Rate {
+    const char* shown;
+    double held;
+    const char* letter;
+    Value rate;
+  };
+  const Rate want[] = {{"23.00", 23, "A", Value(23)},
+                       {"8.00", 8, "B", Value(8)},
+                       {"zwolniona", 100, "C", Value(-1)},
+                       {"stawka nieaktywna", 101, "D", Value(-2)}};
+  for (size_t i = 0; i < 4; ++i) {
+    const std::string n = std::to_string(i + 1);
+    EXPECT_EQ(var(("pole_st" + n).c_str()).text(), want[i].shown) << n;
+    EXPECT_EQ(var(("pole_stv" + n).c_str()).number(), want[i].held) << n;
+    EXPECT_EQ(call("lit_vat", {Value(want[i].letter)}), want[i].rate) << n;
+  }
+  EXPECT_EQ(call("vat_lit", {Value(23)}).text(), "A");
+  EXPECT_EQ(call("vat_lit", {Value(-2)}).text(), "C");
+  // No register rate, no letter: never a guess.
+  EXPECT_EQ(call("vat_lit", {Value(7)}).text(), "");
+  EXPECT_TRUE(call("lit_vat", {Value("H")}).is_null());
+}
+
+TEST_F(RegisterLinkTest, RefusalsBeforeThePortOpens) {
+  set("pole_indeks", Value(5));
+  set("pole_nazwa", Value("Filtr"));
+  EXPECT_FALSE(call("upd_rekt_fisk", {Value(1)}).logical());
+  EXPECT_EQ(last_shown(), "Najpierw sprawdź status kasy");
+
+  ASSERT_TRUE(status());
+  const size_t sent = sim_.bodies().size();
+  set("pole_indeks", Value(3001));
+  set("pole_nazwa", Value("Filtr"));
+  EXPECT_FALSE(call("upd_rekt_fisk", {Value(1)}).logical());
+  EXPECT_EQ(last_shown(), "Podany indeks towaru przekracza dopuszczalną wartość");
+  EXPECT_FALSE(call("pok_next_fisk", {Value(1), Value(3001)}).logical());
+  EXPECT_EQ(last_shown(), "Podany indeks początkowy przekracza dopuszczalną wartość");
+  set("pole_indeks", Value(5));
+  set("pole_stawka", Value("X"));
+  EXPECT_FALSE(call("upd_rekt_fisk", {Value(1)}).logical());
+  EXPECT_EQ(last_shown(), "Błędne dane do zapisania w kasie");
+  set("pole_stawka", Value("A"));
+  set("pole_klawisz", Value("1"));
+  EXPECT_FALSE(call("upd_rekk_fisk", {Value(1)}).logical());
+  EXPECT_EQ(last_shown(), "Dostępne klawisz od 'A' do 'Z', wybierz inny");
+  EXPECT_EQ(sim_.bodies().size(), sent);
+
+  // A port that does not open.
+  EXPECT_FALSE(call("check_dr_fisk", {Value(2)}).logical());
+  EXPECT_EQ(last_shown(), "Brak komunikacji z kasą fiskalną");
+  EXPECT_EQ(var("glob_hnd").number(), -1);
+}
+
+TEST_F(RegisterLinkTest, PluWrittenReadAndKeyed) {
+  ASSERT_TRUE(status());
+  set("pole_indeks", Value(12));
+  set("pole_nazwa", Value("Łożysko kulkowe 6204"));
+  set("pole_kod", Value("5901234"));
+  set("pole_cena", Value(24.6));
+  set("pole_ilosc", Value(0.0));
+  set("pole_wartosc", Value(0.0));
+  set("pole_stawka", Value("b"));
+  set("ch_fix", Value(1));
+  set("ch_int", Value(0));
+  ASSERT_TRUE(call("upd_rekt_fisk", {Value(1)}).logical())
+      << last_shown() << " " << sim_.bodies().size() << " " << sim_.bad_frames().size();
+  EXPECT_EQ(sim_.bodies().back(), std::string("#p5\xFE"
+                                              "1\xFE"
+                                              "12\t") +
+                                      "\x9Co\xA7ysko kulkowe" +
+                                      "\n0000005901234\n2460\t0\t0\t1\xFE"
+                                      "0\xFE"
+                                      "0\xFE"
+                                      "1\xFE");
+  EXPECT_EQ(sim_.plu(12).letter, 1);
+
+  call("init_sc_fisk", {});
+  set("lab_stat", Value("OK"));
+  ASSERT_TRUE(call("pok_next_fisk", {Value(1), Value(12)}).logical());
+  EXPECT_EQ(var("pole_nazwa").text(), "Łożysko kulkowe");
+  EXPECT_EQ(var("pole_cena").number(), 24.6);
+  EXPECT_EQ(var("pole_stawka").text(), "B");
+  EXPECT_EQ(var("pole_indeks").number(), 12);
+
+  set("pole_klawisz", Value("a"));
+  ASSERT_TRUE(call("upd_rekk_fisk", {Value(1)}).logical());
+  EXPECT_EQ(sim_.bodies().back(), std::string("#p1\xFE"
+                                              "1\xFE"
+                                              "1\t12\t1000\t0\xFE"));
+  ASSERT_TRUE(call("del_rekt_fisk", {Value(1)}).logical());
+  EXPECT_EQ(sim_.bodies().back(), std::string("#d5\xFE"
+                                              "12\t"));
+  EXPECT_EQ(var("pole_next").number(), 0);
+}
+
+TEST_F(RegisterLinkTest, SalesFetchDatesAndBooking) {
+  sim_.add(1, {"Filtr", "1", 1230, 2000, 2460, 0});
+  sim_.add(2, {"Olej", "2", 5000, 0, 0, 1});
+  sim_.add(3, {"Pasek", "3", 1000, 1000, 1000, 0});
+  sim_.refuse_clearing = 3;
+  ASSERT_TRUE(status());
+  set("pole_data", Value(clock_->today().plus_days(-4)));
+  EXPECT_FALSE(call("get_spr", {Value(1)}).logical());
+  EXPECT_EQ(last_shown(), "Podaj rozsądną datę rejestracji sprzedaży");
+  EXPECT_TRUE(receipts().empty());
+
+  set("pole_data", Value(clock_->today().plus_days(-2)));
+  EXPECT_FALSE(call("get_spr", {Value(1)}).logical());
+  EXPECT_EQ(last_shown(),
+            "Pozycji do zarejestrowania: 2  Zarejestrowano:1\r\rPowtórz rejestrację pozostałych "
+            "towarów");
+  using R = std::vector<std::tuple<double, double, double>>;
+  EXPECT_EQ(receipts(), (R{{1, 2, 1}}));
+  EXPECT_EQ(available(1), -2);
+  EXPECT_EQ(available(3), 0) << "the stock taken back for the PLU not cleared";
+  EXPECT_EQ(sim_.plu(1).qty, 0);
+  s().go(1, "PAR");
+  EXPECT_EQ(trade::num(s(), "PAR", "cenabrt"), 12.3);
+  EXPECT_EQ(trade::num(s(), "PAR", "vat"), 23);
+  EXPECT_EQ(trade::txt(s(), "PAR", "paragon"), "240303102030 ");
+
+  // Cleared the next time, with its answer lost on the way: the register is asked again.
+  sim_.refuse_clearing = 0;
+  sim_.lose_answer = 3;
+  EXPECT_TRUE(call("get_spr", {Value(1)}).logical());
+  EXPECT_EQ(last_shown(),
+            "Cała sprzedaż została przesłana do komputera, w wolnej chwili dokonaj ostatecznej "
+            "rejestracji");
+  EXPECT_EQ(receipts(), (R{{1, 2, 1}, {3, 1, 1}}));
+  EXPECT_EQ(available(3), -1);
+  EXPECT_TRUE(call("get_spr", {Value(1)}).logical());
+  EXPECT_EQ(last_shown(), "Nie stwierdzono żadnej nowej sprzedaży");
+}
+
+}  // namespace
+}  // namespace qel::pos

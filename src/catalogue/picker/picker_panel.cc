@@ -1,0 +1,279 @@
+#include "catalogue/picker/picker_panel.h"
+
+#include <vector>
+
+#include "catalogue/picker/work_cursor.h"
+#include "platform/core/context.h"
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+#include "shell/lib/areas.h"
+#include "shell/lib/lookups.h"
+#include "shell/lib/substitutes.h"
+#include "trade/trade_env.h"
+
+namespace qel::catalogue {
+namespace {
+
+using shell::lib::RecordGuard;
+using trade::num;
+using trade::txt;
+
+constexpr int kCodeTag = 2;     // CENNIK, ZAMIEN tag 1 too: codes in capitals
+constexpr int kReverseTag = 2;  // ZAMIEN: kod_prod_z + kod_prod in capitals
+
+const store::Structure& closure_structure() {
+  static const store::Structure st = structure_of(
+      {"INDEKS,N,8", "KOD_PROD,C,20", "NAZWA,C,50", "DOSTAWCA,N,6", "CENAZ,N,10,2", "STAN,N,10,3",
+       "STAN_DP,N,10,3", "LEV,N,6", "REKORD,N,8", "PRODUCENT,C,10"});
+  return st;
+}
+
+const store::Structure& reverse_structure() {
+  static const store::Structure st = [] {
+    store::Structure s = closure_structure();
+    for (const store::FieldDef& d : structure_of({"KOD_PROD_Z,C,20", "NAZWA_Z,C,50"}))
+      s.push_back(d);
+    return s;
+  }();
+  return st;
+}
+
+std::string up_trim(const std::string& s) {
+  return text::upper(text::alltrim(s));
+}
+
+// A code as the first part of a key in capitals: padded to the field's 20.
+std::string code_key(const std::string& code) {
+  return text::pad_right(text::upper(text::rtrim(code)), 20);
+}
+
+struct Card {
+  bool found = false;
+  double indeks = 0, dostawca = 0;
+  std::string nazwa, producent;
+};
+
+// The catalogue card of a producer code through CNZ (tag 2).
+Card card_of(store::Session& s, const std::string& code) {
+  Card c;
+  if (!trade::is_open(s, "CNZ") || !trade::seek_in(s, "CNZ", kCodeTag, Value(code_key(code))))
+    return c;
+  c.found = true;
+  c.indeks = num(s, "CNZ", "indeks");
+  c.dostawca = num(s, "CNZ", "dostawca");
+  c.nazwa = txt(s, "CNZ", "nazwa");
+  c.producent = txt(s, "CNZ", "producent");
+  return c;
+}
+
+bool listed(store::Session& s, const char* alias, const std::string& code) {
+  store::WorkArea* wa = s.area(alias);
+  return wa &&
+         s.seek(*wa, Value(shell::lib::field_key(*wa, "kod_prod", text::rtrim(code), false)));
+}
+
+bool add_row(store::Session& s, const char* alias, const trade::Fields& f) {
+  return s.append_blank(alias) && s.replace(alias, f);
+}
+
+// Stock of each listed code in the current warehouse, and with `cost` its
+// cost in place of the pair's price.
+void fill_stock(store::Session& s, const char* alias, bool cost) {
+  if (!trade::is_open(s, "MG")) return;
+  RecordGuard keep(s, "MG");
+  store::WorkArea* wa = s.area(alias);
+  std::vector<uint32_t> rows;
+  s.scan(*wa, [&] { return rows.push_back(s.recno(alias)), true; });
+  for (uint32_t rec : rows) {
+    s.go(rec, alias);
+    const double ind = num(s, alias, "indeks");
+    if (ind == 0 || !trade::seek_index(s, "MG", ind)) continue;
+    const double stan = num(s, "MG", "stan"), cenaz = num(s, "MG", "cenaz");
+    trade::Fields f = {{"stan", Value(stan)}, {"stan_dp", Value(num(s, "MG", "stan_dp"))}};
+    if (cost && (stan != 0 || cenaz != 0))
+      f.emplace_back("cenaz",
+                     Value(trade::r2(stan != 0 ? num(s, "MG", "stan_wz") / stan : cenaz)));
+    s.replace(alias, f);
+  }
+}
+
+}  // namespace
+
+double margin_cost(double cenaz, double stan, double stan_wz) {
+  return stan != 0 ? trade::r2(stan_wz / stan) : cenaz;
+}
+
+std::optional<std::string> margin_text(double cost, double price) {
+  if (cost == 0) return std::nullopt;
+  // A price of 0 or below has no margin to show, whatever the cost.
+  if (price <= cost || price <= 0) return std::string("- % !!!");
+  const double m = (price - cost) / price * 100;
+  if (m >= 100) return std::string("99.9%");
+  return text::str(m, 4, 1) + "%";
+}
+
+bool create_substitute_cursors(Context& cx) {
+  return make_cursor(cx, kClosureCursor, closure_structure(), {{"zm1", "kod_prod"}}) &&
+         make_cursor(cx, kReverseCursor, reverse_structure(), {{"zm2", "kod_prod"}});
+}
+
+void close_substitute_cursors(Context& cx) {
+  close_alias(cx, kClosureCursor);
+  close_alias(cx, kReverseCursor);
+}
+
+PanelData read_panel(Context& cx) {
+  PanelData p;
+  store::Session& s = *cx.session;
+  store::AreaGuard guard(s);
+  if (!trade::is_open(s, "CN") || s.eof("CN")) return p;
+  p.indeks = num(s, "CN", "indeks");
+  p.kod_prod = txt(s, "CN", "kod_prod");
+  const std::string uzup = text::pad_right(txt(s, "CN", "uzup"), 10);
+  p.layout_letter = text::substr(uzup, 1, 1);
+  p.discount_group = text::substr(uzup, 2, 2);
+  p.nazwa = txt(s, "CN", "nazwa");
+  p.nazwa_brd = txt(s, "CN", "nazwa_brd");
+  p.kod_dostaw = txt(s, "CN", "kod_dostaw");
+  p.jedn_miary = txt(s, "CN", "jedn_miary");
+  p.jedn_m2 = txt(s, "CN", "jedn_m2");
+  p.dostawca = num(s, "CN", "dostawca");
+  p.vat = num(s, "CN", "vat");
+  p.vat_note = p.vat == -1 ? "(zw)" : p.vat == -2 ? "(np)" : "";
+  p.zestaw = text::alltrim(txt(s, "CN", "zestaw")) == "Z";
+  p.znacznik = num(s, "CN", "znacznik");
+  p.pkwiu = txt(s, "CN", "pkwiu");
+  for (int i = 1; i <= 6; ++i) {
+    if (i > 1) p.info += "\n";
+    p.info += text::alltrim(txt(s, "CN", "info_" + std::to_string(i)));
+  }
+  const bool service = uzup[0] == 'U';
+  p.service_note = service ? "USŁUGA" : "";
+  const std::string code = text::alltrim(p.kod_prod);
+  if (service && trade::is_open(s, "NISP")) {
+    RecordGuard keep(s, "NISP");
+    p.service_note = trade::seek_in(s, "NISP", 2, Value(text::pad_right(code, 18)))
+                         ? "progr.lojaln.  >" + code + "<"
+                         : "";
+  }
+  if (trade::is_open(s, "MG")) {
+    RecordGuard keep(s, "MG");
+    if (trade::seek_index(s, "MG", p.indeks)) {
+      p.found = true;
+      p.stan = num(s, "MG", "stan");
+      p.stan_dp = num(s, "MG", "stan_dp");
+      p.cenas = num(s, "MG", "cenas");
+      p.cenab = num(s, "MG", "cenab");
+      p.margin = margin_text(margin_cost(num(s, "MG", "cenaz"), p.stan, num(s, "MG", "stan_wz")),
+                             p.cenas);
+    }
+  }
+  if (!code.empty() && trade::is_open(s, "ODZ")) {
+    RecordGuard keep(s, "ODZ");
+    if (trade::seek_in(s, "ODZ", 1, Value(code)))
+      p.branches = text::alltrim(txt(s, "ODZ", "kod_prod")) + "  " +
+                   shell::lib::info_odz(cx, code, "TAK");
+  }
+  return p;
+}
+
+bool has_pairs(Context& cx, const std::string& code) {
+  store::Session& s = *cx.session;
+  store::AreaGuard guard(s);
+  const std::string want = up_trim(code);
+  if (want.empty() || !trade::is_open(s, "ZAMIEN")) return false;
+  RecordGuard keep(s, "ZAMIEN");
+  return trade::seek_in(s, "ZAMIEN", 1, Value(code_key(want)));
+}
+
+void build_closure(Context& cx, const std::string& code) {
+  store::Session& s = *cx.session;
+  store::AreaGuard guard(s);
+  if (!trade::is_open(s, kClosureCursor)) return;
+  s.zap(kClosureCursor);
+  if (trade::is_open(s, kReverseCursor)) s.zap(kReverseCursor);
+  const std::string kdp = up_trim(code);
+  if (kdp.empty() || !trade::is_open(s, "ZAMIEN")) return;
+  {
+    RecordGuard keep_cnz(s, "CNZ");
+    std::vector<std::pair<std::string, trade::Fields>> direct;
+    if (trade::seek_in(s, "ZAMIEN", 1, Value(code_key(kdp)))) {
+      for (; !s.eof("ZAMIEN"); s.skip(1, "ZAMIEN")) {
+        if (up_trim(txt(s, "ZAMIEN", "kod_prod")) != kdp) break;
+        const std::string z = txt(s, "ZAMIEN", "kod_prod_z");
+        const double supplier = num(s, "ZAMIEN", "dostawca"), price = num(s, "ZAMIEN", "cenaz");
+        const uint32_t at = s.recno("ZAMIEN");
+        const Card c = card_of(s, z);
+        s.go(at, "ZAMIEN");
+        direct.push_back({z,
+                          {{"indeks", Value(c.indeks)},
+                           {"nazwa", Value(c.found ? c.nazwa : "---")},
+                           {"kod_prod", Value(z)},
+                           {"dostawca", Value(c.found ? c.dostawca : supplier)},
+                           {"cenaz", Value(price)},
+                           {"lev", Value(0)},
+                           {"producent", Value(c.producent)}}});
+      }
+    }
+    for (const auto& [z, row] : direct)
+      if (!listed(s, kClosureCursor, z)) add_row(s, kClosureCursor, row);
+    // Deeper levels: only the direct rows are expanded, in code order.
+    std::vector<std::string> level0;
+    s.scan(*s.area(kClosureCursor), [&] {
+      if (num(s, kClosureCursor, "lev") == 0) level0.push_back(txt(s, kClosureCursor, "kod_prod"));
+      return true;
+    });
+    for (const std::string& z : level0) {
+      trade::set_var(cx, "glob_level", Value(0));
+      shell::lib::get_in_z(cx, text::rtrim(z));
+    }
+  }
+  fill_stock(s, kClosureCursor, true);
+  s.go_top(kClosureCursor);
+}
+
+void build_reverse(Context& cx, const std::string& search) {
+  store::Session& s = *cx.session;
+  store::AreaGuard guard(s);
+  if (!trade::is_open(s, kReverseCursor)) return;
+  s.zap(kReverseCursor);
+  const std::string t = up_trim(search);
+  if (text::length(t) < static_cast<size_t>(kReverseMinLength) || !trade::is_open(s, "ZAMIEN"))
+    return;
+  {
+    RecordGuard keep_cnz(s, "CNZ");
+    int added = 0;
+    if (trade::seek_in(s, "ZAMIEN", kReverseTag, Value(t))) {
+      for (; !s.eof("ZAMIEN") && added < kReverseMaxRows; s.skip(1, "ZAMIEN")) {
+        const std::string z = txt(s, "ZAMIEN", "kod_prod_z");
+        if (up_trim(z).rfind(t, 0) != 0) break;
+        const std::string first = txt(s, "ZAMIEN", "kod_prod");
+        if (text::alltrim(first).empty()) continue;
+        const double price = num(s, "ZAMIEN", "cenaz");
+        const uint32_t at = s.recno("ZAMIEN");
+        const Card c = card_of(s, first);
+        std::string name_z;
+        if (c.found && trade::seek_in(s, "CNZ", kCodeTag,
+                                      Value(text::upper(text::left(text::alltrim(z), 18)))))
+          name_z = txt(s, "CNZ", "nazwa");
+        s.go(at, "ZAMIEN");
+        if (!c.found || listed(s, kReverseCursor, first)) continue;
+        add_row(s, kReverseCursor,
+                {{"kod_prod_z", Value(z)},
+                 {"nazwa_z", Value(name_z)},
+                 {"indeks", Value(c.indeks)},
+                 {"nazwa", Value(c.nazwa)},
+                 {"kod_prod", Value(first)},
+                 {"dostawca", Value(c.dostawca)},
+                 {"cenaz", Value(price)},
+                 {"lev", Value(0)},
+                 {"producent", Value(c.producent)}});
+        ++added;
+      }
+    }
+  }
+  fill_stock(s, kReverseCursor, false);
+  s.go_top(kReverseCursor);
+}
+
+}  // namespace qel::catalogue

@@ -41,11 +41,17 @@ class PrintoutTest : public OrdersTest {
     }
     s().go(w.pole_rekord(), "ZMA_D");
   }
+  // The printout leaves the data folder current, as the program keeps it.
+  void TearDown() override {
+    std::filesystem::current_path(cwd_);
+    OrdersTest::TearDown();
+  }
   void header(const trade::Fields& f) {
     s().go(w.pole_rekord(), "ZMA_D");
     s().replace("ZMA_D", f);
   }
   SupplierOrders w{cx_};
+  std::filesystem::path cwd_ = std::filesystem::current_path();
 };
 
 TEST_F(PrintoutTest, TheLayoutAndTheNamedValues) {

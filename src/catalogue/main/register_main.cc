@@ -4,6 +4,7 @@
 #include "catalogue/main/card_currency.h"
 #include "catalogue/main/card_view.h"
 #include "catalogue/main/catalogue_search.h"
+#include "catalogue/main/main_window.h"
 #include "catalogue/main/product_card.h"
 #include "catalogue/main/warehouses.h"
 #include "catalogue/register.h"
@@ -17,12 +18,43 @@ namespace qel::catalogue {
 
 namespace {
 
-// The headless entry points: each runs over the open tables.
+MainWindow* main_window(Context& cx) {
+  return cx.windows ? qobject_cast<MainWindow*>(cx.windows->find("qel_obj")) : nullptr;
+}
+
+// The headless entry points: each runs over the open tables, or through the
+// main window while it is open, so that its grid follows.
 void register_routines(Registry& r) {
-  r.add("p_seek", [](Context& cx, const Args& a) { return Value(p_seek(cx, a.text(0)).found); });
-  r.add("pole_mag", [](Context& cx, const Args& a) { return Value(pole_mag(cx, a.whole(0))); });
+  r.add("p_seek", [](Context& cx, const Args& a) {
+    if (MainWindow* w = main_window(cx)) {
+      w->p_seek(QString::fromStdString(a.text(0)));
+      return Value(w->found());
+    }
+    return Value(p_seek(cx, a.text(0)).found);
+  });
+  r.add("pole_mag", [](Context& cx, const Args& a) {
+    if (MainWindow* w = main_window(cx)) {
+      w->pole_mag(a.whole(0));
+      return Value(true);
+    }
+    return Value(pole_mag(cx, a.whole(0)));
+  });
   r.add("pole_ref", [](Context& cx, const Args&) { return Value(!pole_ref(cx).merged); });
   r.add("licz_mr", [](Context& cx, const Args& a) { return Value(licz_mr(cx, a.text(0, "ZL"))); });
+}
+
+// The main window is modeless and single under qel_obj.
+void register_main_window(Registry& r) {
+  ui::add_window_class(
+      r, "m_pok_kat",
+      [](Context& cx, std::vector<Value>&) -> QWidget* {
+        auto* w = new MainWindow(cx);
+        if (w->opened()) return w;
+        delete w;
+        return nullptr;
+      },
+      false);
+  r.add("m_pok_kat", [](Context& cx, const Args&) { return Value(open_main_window(cx)); });
 }
 
 // The card is modal: DO pok_tow, the class for CREATEOBJECT("pok_tow").
@@ -37,6 +69,7 @@ void register_card(Registry& r) {
 
 void register_main(Registry& r) {
   register_routines(r);
+  register_main_window(r);
   register_card(r);
 }
 

@@ -1,8 +1,11 @@
 #include "pos/cashdesk/register_cashdesk.h"
 
 #include "platform/core/registry.h"
+#include "pos/cashdesk/cash_export.h"
+#include "pos/cashdesk/cash_lists.h"
 #include "pos/cashdesk/cash_payments.h"
 #include "pos/cashdesk/cash_print.h"
+#include "pos/cashdesk/cash_start.h"
 #include "pos/cashdesk/day_balances.h"
 
 namespace qel::pos {
@@ -13,6 +16,27 @@ using A = const Args&;
 }  // namespace
 
 void register_cashdesk(Registry& r) {
+  r.add("main_kasa", [](Context& cx, A) {
+    main_kasa(cx);
+    return Value(true);
+  });
+  r.add("ref_zlkas", [](Context& cx, A a) {
+    ref_zlkas(cx, a.text(0), a.text(1));
+    return Value(true);
+  });
+  r.add("show_kas_zlc", [](Context& cx, A) {
+    show_kas_zlc(cx);
+    return Value(true);
+  });
+  r.add("ref_rapkas", [](Context& cx, A a) {
+    ref_rapkas(cx, a.whole(0), a.date(1));
+    return Value(true);
+  });
+  r.add("gen_rap_kas", [](Context& cx, A a) {
+    return Value(!gen_rap_kas(cx, a.whole(0), a.date(1), a.date(2), a.text(3), a.whole(4, 1250),
+                              a.text(5, "C"), a.text(6))
+                      .empty());
+  });
   r.add("ref_st_kas", [](Context& cx, A) { return Value(ref_st_kas(cx)); });
   r.add("rej_sprz", [](Context& cx, A a) {
     return Value(rej_sprz(cx, a.number(0), a.whole(1), a.date(3), a.text(4), a.text(5)));

@@ -1,0 +1,316 @@
+#include "pos/cashdesk/cash_lists.h"
+
+#include <map>
+#include <vector>
+
+#include "platform/core/context.h"
+#include "platform/store/session.h"
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/vars/array.h"
+#include "platform/vars/var_store.h"
+#include "pos/cashdesk/cash_payments.h"
+#include "pos/cashdesk/day_balances.h"
+#include "pos/common/library_procs.h"
+#include "shell/lib/dates.h"
+#include "trade/trade_env.h"
+
+namespace qel::pos {
+namespace {
+
+using trade::num;
+using trade::r2;
+using trade::txt;
+
+void put(Context& cx, const std::string& name, Value v) {
+  cx.vars->set(name, std::move(v));
+}
+
+std::string zero2(double v) {
+  std::string s = text::str(v, 2);
+  for (char& c : s)
+    if (c == ' ') c = '0';
+  return s;
+}
+
+struct ListRow {
+  std::vector<Value> cells;
+  uint32_t rec = 0;
+};
+
+// The rows into a two-dimensional array and the record numbers into a
+// one-dimensional one; at least one row (the placeholder) stays.
+void publish(Context& cx, const char* rows_name, const char* recs_name, const char* count_name,
+             std::vector<ListRow> rows, ListRow placeholder) {
+  const size_t count = rows.size();
+  if (rows.empty()) rows.push_back(std::move(placeholder));
+  const size_t cols = rows.front().cells.size();
+  cx.vars->declare_array(rows_name, rows.size(), cols);
+  cx.vars->declare_array(recs_name, rows.size());
+  vars::Array* a = cx.vars->array(rows_name);
+  vars::Array* r = cx.vars->array(recs_name);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t c = 0; c < cols; ++c) a->set(i + 1, c + 1, rows[i].cells[c]);
+    r->set(i + 1, 0, Value(static_cast<double>(rows[i].rec), 0));
+  }
+  put(cx, count_name, Value(static_cast<int>(count)));
+}
+
+ListRow open_row(double code, const std::string& date, const std::string& doc, double amount,
+                 uint32_t rec, size_t n) {
+  return {{Value(text::str(code, 6) + "."), Value(date), Value(doc), Value(amount, 2),
+           Value(static_cast<int>(n))},
+          rec};
+}
+
+// The rows of an alias from its last record back to its first in order 1.
+template <typename Fn>
+void backwards(store::Session& s, const char* alias, Fn fn) {
+  store::WorkArea* wa = s.area(alias);
+  if (!wa) return;
+  const int order = s.order_number(*wa);
+  const uint32_t rec = s.recno(alias);
+  s.set_order(*wa, 1);
+  for (s.go_bottom(alias); !s.bof(alias) && !s.eof(alias); s.skip(-1, alias)) fn();
+  s.set_order(*wa, order);
+  if (rec > 0 && rec <= s.reccount(alias)) s.go(rec, alias);
+}
+
+std::vector<ListRow> invoices(Context& cx) {
+  store::Session& s = *cx.session;
+  std::vector<ListRow> rows;
+  backwards(s, "FAKT", [&] {
+    const double paid =
+        num(s, "FAKT", "zaplacono") + num(s, "FAKT", "doplata") + num(s, "FAKT", "zal_kwt");
+    const double value = num(s, "FAKT", "wartosc");
+    if (r2(value - paid) == 0) return;
+    const std::string no =
+        text::alltrim(text::str(num(s, "FAKT", "faktura"), 6) + "/" + zero2(num(s, "FAKT", "rok")) +
+                      "/" + txt(s, "FAKT", "opis"));
+    rows.push_back(open_row(
+        num(s, "FAKT", "nabywca"), text::dtoc(trade::val(s, "FAKT", "data").date()) + " 00:00",
+        no + "   " + (r2(paid) != 0 ? "***" : ""), value, s.recno("FAKT"), rows.size() + 1));
+  });
+  return rows;
+}
+
+std::vector<ListRow> purchases(Context& cx) {
+  store::Session& s = *cx.session;
+  std::vector<ListRow> rows;
+  backwards(s, "DOST", [&] {
+    const double paid = num(s, "DOST", "zaplacono") + num(s, "DOST", "doplata");
+    const double value = num(s, "DOST", "wartosc_z");
+    if (r2(value - paid) == 0) return;
+    const std::string doc = text::alltrim(txt(s, "DOST", "dokument")) + "  " +
+                            shell::lib::sdat(trade::val(s, "DOST", "z_dnia").date()) + "   " +
+                            (r2(paid) != 0 ? "***" : "");
+    rows.push_back(open_row(num(s, "DOST", "dostawca"),
+                            text::dtoc(trade::val(s, "DOST", "data").date()) + " 00:00", doc, value,
+                            s.recno("DOST"), rows.size() + 1));
+  });
+  return rows;
+}
+
+std::vector<ListRow> advances(Context& cx, const std::string& status) {
+  store::Session& s = *cx.session;
+  std::vector<ListRow> rows;
+  store::WorkArea* wa = s.area("WPL");
+  if (!wa) return rows;
+  const uint32_t rec = s.recno("WPL");
+  s.set_order(*wa, 3);
+  // Tag 3 is status + DTOC(data): the status's rows newest first.
+  std::vector<uint32_t> found;
+  if (s.seek(*wa, Value(status)))
+    for (; !s.eof("WPL") && text::rtrim(txt(s, "WPL", "status")) == status; s.skip(1, "WPL"))
+      found.push_back(s.recno("WPL"));
+  for (auto it = found.rbegin(); it != found.rend(); ++it) {
+    s.go(*it, "WPL");
+    std::string doc;
+    if (status == "NEW")
+      doc = text::alltrim(text::str(num(s, "WPL", "f_zal_nr"), 6) + "/" +
+                          zero2(num(s, "WPL", "f_zal_rk")) + "/" + txt(s, "WPL", "f_zal_op"));
+    doc += "  " + txt(s, "WPL", "opis");
+    rows.push_back(open_row(num(s, "WPL", "kontrahent"),
+                            text::dtoc(trade::val(s, "WPL", "data").date()) + " 00:00", doc,
+                            num(s, "WPL", "kwota"), *it, rows.size() + 1));
+  }
+  s.set_order(*wa, 1);
+  if (rec > 0 && rec <= s.reccount("WPL")) s.go(rec, "WPL");
+  return rows;
+}
+
+void party_fields(Context& cx, const char* alias, double code) {
+  store::Session& s = *cx.session;
+  std::string n1, n2, n3, n4, nip;
+  if (trade::is_open(s, alias) && trade::seek_in(s, alias, 1, Value(text::str(code, 6)))) {
+    n1 = txt(s, alias, "nazwa_1");
+    n2 = txt(s, alias, "nazwa_2");
+    n3 = txt(s, alias, "nazwa_3");
+    n4 = txt(s, alias, "nazwa_4");
+    nip = txt(s, alias, "nip");
+  }
+  put(cx, "pole_klient", Value(text::alltrim(n1) + " " + text::alltrim(n2)));
+  put(cx, "pole_nazwa_1", Value(n1));
+  put(cx, "pole_nazwa_2", Value(n2));
+  put(cx, "pole_kod_poczt", Value(text::left(n3, 6)));
+  put(cx, "pole_miasto", Value(text::substr(n3, 7, 40)));
+  put(cx, "pole_adres", Value(n4));
+  put(cx, "pole_nip", Value(nip));
+}
+
+}  // namespace
+
+void ref_zlkas(Context& cx, const std::string& k_sys, const std::string& k_rodz) {
+  const std::string r = text::alltrim(k_rodz);
+  const std::string scope =
+      !r.empty() && std::string("BLK|NEW|FAK|ZAK").find(r) != std::string::npos ? r : "BLK";
+  put(cx, "glob_zal", Value(scope));
+  std::vector<ListRow> rows;
+  if (text::alltrim(k_sys) == "QEL" && cx.session) {
+    if (scope == "FAK") rows = invoices(cx);
+    if (scope == "ZAK") rows = purchases(cx);
+    if (scope == "BLK" || scope == "NEW") rows = advances(cx, scope);
+  }
+  const DateTime now = cx.clock().now();
+  char t[16];
+  std::snprintf(t, sizeof t, " %02d:%02d:%02d", now.hour(), now.minute(), now.second());
+  ListRow placeholder{{Value(text::str(0, 5) + "."), Value(text::dtoc(now.date()) + t),
+                       Value("brak wpisów w tej kategorii"), Value(0.0, 2), Value(1)},
+                      0};
+  publish(cx, "tbsz", "tbsr", "tblp", std::move(rows), std::move(placeholder));
+}
+
+void show_kas_zlc(Context& cx) {
+  store::Session& s = *cx.session;
+  const std::string scope = text::alltrim(cx.vars->get("pole_zakres").text());
+  put(cx, "glob_zal", Value(scope));
+  put(cx, "pole_time_rej", Value(cx.clock().now()));
+  put(cx, "pole_rabat", Value(0.0, 2));
+  double due = 0;
+  if (scope == "FAK") {
+    due = invoice_open_amount(cx);
+    put(cx, "pole_wart1", Value(num(s, "FAKT", "wartosc"), 2));
+    put(cx, "pole_rabat",
+        Value(
+            r2(num(s, "FAKT", "zaplacono") + num(s, "FAKT", "doplata") + num(s, "FAKT", "zal_kwt")),
+            2));
+    party_fields(cx, "ODB", num(s, "FAKT", "nabywca"));
+  } else if (scope == "ZAK") {
+    due = purchase_open_amount(cx);
+    put(cx, "pole_wart1", Value(num(s, "DOST", "wartosc_z"), 2));
+    put(cx, "pole_rabat", Value(r2(num(s, "DOST", "zaplacono") + num(s, "DOST", "doplata")), 2));
+    party_fields(cx, "DST", num(s, "DOST", "dostawca"));
+  } else {
+    due = r2(num(s, "WPL", "kwota"));
+    put(cx, "pole_wart1", Value(due, 2));
+    party_fields(cx, "ODB", num(s, "WPL", "kontrahent"));
+  }
+  put(cx, "pole_wart2", Value(due, 2));
+  const bool card = cx.vars->get("opc_form").number() == 2;
+  put(cx, "pole_wplata", Value(card ? 0.0 : due, 2));
+  put(cx, "pole_karta", Value(card ? due : 0.0, 2));
+}
+
+void ref_rapkas(Context& cx, int nr, Date dat) {
+  store::Session& s = *cx.session;
+  if (!trade::is_open(s, "STK") || !trade::is_open(s, "OPK")) return;
+  double opening = 0;
+  {
+    store::WorkArea* wa = s.area("STK");
+    const int order = s.order_number(*wa);
+    s.set_order(*wa, 1);
+    if (s.seek(*wa, Value(till_day_key(nr, dat))))
+      opening = num(s, "STK", "kwota");
+    else if (s.append_blank("STK"))
+      s.replace("STK", {{"kasa", Value(nr)}, {"data", Value(dat)}, {"kwota", Value(0.0, 2)}});
+    s.set_order(*wa, order);
+  }
+  put(cx, "pole_data", Value(dat));
+  put(cx, "pole_kasa", Value(nr));
+  put(cx, "pole_stan_pocz", Value(opening, 2));
+
+  double in = 0, out = 0, card_in = 0, card_out = 0;
+  int kp = 0, kw = 0, cards = 0;
+  std::vector<ListRow> rows;
+  auto money = [](double v) {
+    return v == 0 ? std::string(12, ' ') : text::pad_left(text::alltrim(text::str(v, 12, 2)), 12);
+  };
+  store::WorkArea* wa = s.area("OPK");
+  s.scan(*wa, [&] {
+    if (static_cast<int>(num(s, "OPK", "kasa")) != nr || trade::val(s, "OPK", "data").date() != dat)
+      return true;
+    const bool card = text::left(txt(s, "OPK", "karta"), 1) == "T";
+    const bool wn = txt(s, "OPK", "strona") == "WN";
+    const double k = num(s, "OPK", "kwota");
+    if (card) {
+      (wn ? card_in : card_out) += k;
+      ++cards;
+    } else {
+      (wn ? in : out) += k;
+      ++(wn ? kp : kw);
+    }
+    rows.push_back(
+        {{Value(card ? std::string("karta") : text::str(nr, 2)), trade::val(s, "OPK", "time_rej"),
+          Value(num(s, "OPK", "numer"), 0), Value(money(wn ? k : 0)), Value(money(wn ? 0 : k)),
+          Value(num(s, "OPK", "kontrahent"), 0), Value(txt(s, "OPK", "nazwa_ktr")),
+          Value(static_cast<int>(rows.size() + 1))},
+         s.recno("OPK")});
+    return true;
+  });
+  ListRow placeholder{{Value(text::str(nr, 2)), Value(dat), Value(0), Value(""), Value(""),
+                       Value(0), Value("brak operacji w tym dniu"), Value(1)},
+                      0};
+  publish(cx, "tbrpk", "tbrr", "tbrp", std::move(rows), std::move(placeholder));
+  put(cx, "pole_kasa_WN", Value(r2(in), 2));
+  put(cx, "pole_kasa_MA", Value(r2(out), 2));
+  put(cx, "pole_stan_kon", Value(r2(opening + in - out), 2));
+  put(cx, "pole_karty", Value(r2(card_in - card_out), 2));
+  put(cx, "lab_kp", Value(std::to_string(kp) + " (" + std::to_string(kp + cards) + ")"));
+  put(cx, "lab_kw", Value(std::to_string(kw)));
+  put(cx, "lab_kart", Value("KARTY: " + std::to_string(cards)));
+}
+
+bool set_opening_balance(Context& cx, int till, Date day, double amount) {
+  store::Session& s = *cx.session;
+  const Date today = sdate(cx);
+  if (day.empty() || day > today || today.jdn() - day.jdn() >= 2000 || till > 10 || till < 1) {
+    if (cx.dialogs) cx.dialogs->tell("Wpisz coś rozsądnego...", "Myślałeś, że dam się nabrać?");
+    return false;
+  }
+  if (!trade::is_open(s, "STK") || !trade::is_open(s, "OPK")) return false;
+  trade::FileLock lock(s, "STK");
+  if (!lock.held()) return false;
+  std::vector<uint32_t> old;
+  s.scan(*s.area("STK"), [&] {
+    if (static_cast<int>(num(s, "STK", "kasa")) == till) old.push_back(s.recno("STK"));
+    return true;
+  });
+  for (uint32_t r : old)
+    if (s.go(r, "STK")) s.delete_record("STK");
+  // One pass over the till's operations gives every day's cash flow.
+  std::map<int32_t, double> flow;
+  s.scan(*s.area("OPK"), [&] {
+    if (static_cast<int>(num(s, "OPK", "kasa")) != till) return true;
+    if (text::left(txt(s, "OPK", "karta"), 1) == "T") return true;
+    const Date d = trade::val(s, "OPK", "data").date();
+    if (d < day || d > today) return true;
+    const std::string side = txt(s, "OPK", "strona");
+    const double k = num(s, "OPK", "kwota");
+    if (side == "WN") flow[d.jdn()] += k;
+    if (side == "MA") flow[d.jdn()] -= k;
+    return true;
+  });
+  double running = r2(amount);
+  for (Date d = day; d <= today; d = d.plus_days(1)) {
+    if (!s.append_blank("STK") ||
+        !s.replace("STK",
+                   {{"data", Value(d)}, {"kasa", Value(till)}, {"kwota", Value(running, 2)}}))
+      return false;
+    running = r2(running + flow[d.jdn()]);
+  }
+  s.flush();
+  return true;
+}
+
+}  // namespace qel::pos

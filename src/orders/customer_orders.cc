@@ -699,6 +699,199 @@ void CustomerOrders::release_all() {
   load_lines();
 }
 
+// --- imports
+
+namespace {
+
+void create_import_cursors(Context& cx, bool with_files) {
+  store::Session& s = *cx.session;
+  trade::AreaGuard guard(cx);
+  for (const char* c : {"IMPN", "IMPT", "IMPMR"})
+    if (const int a = s.area_of(c)) s.close(a);
+  s.select(0);
+  s.create_cursor("IMPT", lines_copy_structure(true));
+  if (!with_files) return;
+  s.select(0);
+  if (store::WorkArea* fst = s.area("FST")) s.create_cursor("IMPN", fst->table->fields());
+  s.select(0);
+  store::FieldDef mb;
+  store::parse_field_line("LINE_MB,C,250", mb);
+  s.create_cursor("IMPMR", {mb});
+}
+
+// The partner's order text: a valid order date at 42-51, the realisation at 53-62.
+bool partner_dates(const std::string& kom, Date& order, Date& due) {
+  const auto a = text::ctod(text::substr(kom, 41, 10));
+  if (!a || a->empty()) return false;
+  order = *a;
+  const auto b = text::ctod(text::substr(kom, 52, 10));
+  due = b ? *b : Date();
+  return true;
+}
+
+}  // namespace
+
+void CustomerOrders::import_file() {
+  trade::set_var(cx_, "rob_rez", Value(false));
+  create_import_cursors(cx_, true);
+  if (!cur_ || new_mode_) {
+    tell(cx_, "Wskaż zamówienie, do którego mam dodać listę pozycji...", kNic, 3);
+    return;
+  }
+  const bool had = !order_line_records(cx_, kLines, ne_, dt_, godz_).empty();
+  shell::lib::run_or_tell(cx_, "zam_o_plk",
+                          {Value("O"), Value(head.kontrahent, 0), Value(had ? 1 : 0)});
+  take_import(true, had);
+}
+
+void CustomerOrders::import_epc() {
+  store::Session& s = *cx_.session;
+  if (!trade::is_open(s, "CEN_ZEW")) {
+    tell(cx_, "Zdefiniuj położenie cennika zewnętrznego... ('cenniki zewnętrzne')...", kNic, 4);
+    return;
+  }
+  if (text::length(text::alltrim(head.nr_vin)) != 17) {
+    tell(cx_, "Numer VIN ma niewłaściwą długość... popraw...", kNic, 4);
+    return;
+  }
+  if (!cur_ || new_mode_) {
+    tell(cx_, "Wskaż zamówienie, do którego mam dodać listę pozycji...", kNic, 3);
+    return;
+  }
+  trade::set_var(cx_, "rob_rez", Value(line.rezerwuj));
+  create_import_cursors(cx_, false);
+  shell::lib::run_or_tell(cx_, "ewis_epc",
+                          {Value("ZMO"), Value(0), Value(0), Value(0), Value(head.cena_typ),
+                           Value(0), Value(0), Value("P"), Value(text::alltrim(head.nr_vin))});
+  take_import(false, true);
+}
+
+void CustomerOrders::take_import(bool from_file, bool had_lines) {
+  store::Session& s = *cx_.session;
+  if (!cur_ || !trade::is_open(s, "IMPT")) return;
+  const bool rob_rez = trade::var_flag(cx_, "rob_rez");
+  s.go(cur_, kHead);
+  s.refresh_record(kHead);
+  dt_ = val(s, kHead, "data").date();
+  godz_ = txt(s, kHead, "godzina");
+  ne_ = num(s, kHead, "num_ewid");
+  head.termin = val(s, kHead, "termin").date();
+  const DateTime now = cx_.clock().now();
+  bool empty = from_file && !had_lines && order_line_records(cx_, kLines, ne_, dt_, godz_).empty();
+  std::vector<uint32_t> rows;
+  s.scan(*s.area("IMPT"), [&] {
+    rows.push_back(s.recno("IMPT"));
+    return true;
+  });
+  if (rows.empty()) return;
+  Date order_date = head.data, due = head.termin;
+  if (from_file) {
+    s.go(rows.front(), "IMPT");
+    const std::string kom = txt(s, "IMPT", "komentarz");
+    Date od, dd;
+    if (partner_dates(kom, od, dd)) {
+      head.zam_ktr = text::rtrim(kom);
+      order_date = od;
+      due = dd;
+    }
+  }
+  // The file's customer is a customer like any other: the blocked tax
+  // numbers refuse it before anything is written.
+  if (empty) {
+    for (uint32_t r : rows) {
+      s.go(r, "IMPT");
+      const double k = num(s, "IMPT", "kontrahent");
+      if ((k != head.kontrahent || order_date != dt_) && !blocked_nip_passes(cx_, k)) return;
+      break;
+    }
+  }
+  for (uint32_t r : rows) {
+    s.go(r, "IMPT");
+    auto t = [&](const char* f) { return txt(s, "IMPT", f); };
+    auto n = [&](const char* f) { return num(s, "IMPT", f); };
+    const double rk = n("kontrahent");
+    if (empty && (rk != head.kontrahent || order_date != dt_)) {
+      write_header({{"kontrahent", Value(rk, 0)},
+                    {"data", Value(order_date)},
+                    {"zam_ktr", Value(text::left(head.zam_ktr, 30))},
+                    {"termin", Value(due)}});
+      head.kontrahent = rk;
+      head.data = dt_ = order_date;
+      head.termin = due;
+      empty = false;
+      s.go(r, "IMPT");
+    }
+    const double ind = n("indeks"), qty = n("ilosc"), cr = n("cenar"), cs = n("cenas");
+    const std::string ws = currency_or_pln(text::rtrim(t("waluta_s")));
+    const std::string wr = currency_or_pln(text::rtrim(t("waluta_r")));
+    const std::string kom = from_file ? t("komentarz") : std::string("wg zam.");
+    const std::string pr = t("priorytet"), typ = t("typ_zam");
+    const double vat = n("vat");
+    Fields contract;
+    if (from_file)
+      contract = {{"kontr_nr", Value(n("kontr_nr"), 0)},
+                  {"kontr_dt", val(s, "IMPT", "kontr_dt")},
+                  {"kontr_kat", Value(t("kontr_kat"))}};
+    const double rez = rob_rez ? reserve(cx_, ind, qty) : 0;
+    std::string nz, kp;
+    {
+      trade::AreaGuard guard(cx_);
+      if (trade::is_open(s, "CN") && trade::seek_index(s, "CN", ind)) {
+        nz = txt(s, "CN", "nazwa");
+        kp = txt(s, "CN", "kod_prod");
+      }
+    }
+    Fields copy = {{"indeks", Value(ind, 0)},
+                   {"nazwa", Value(nz)},
+                   {"kod_prod", Value(kp)},
+                   {"data", Value(dt_)},
+                   {"godzina", Value(godz_)},
+                   {"num_ewid", Value(ne_, 0)},
+                   {"cenas", Value(cs, 2)},
+                   {"cenar", Value(cr, 2)},
+                   {"ilosc", Value(qty, 3)},
+                   {"rezerwacja", Value(rez, 3)},
+                   {"komentarz", Value(kom)},
+                   {"priorytet", Value(pr)},
+                   {"vat", Value(vat, 0)},
+                   {"waluta_s", Value(ws)},
+                   {"waluta_r", Value(wr)},
+                   {"typ_zam", Value(typ)},
+                   {"rabat", Value(cs != 0 ? (cs - cr) / cs * 100 : 0.0, 1)}};
+    copy.insert(copy.end(), contract.begin(), contract.end());
+    Fields stored = {{"indeks", Value(ind, 0)},
+                     {"cenar", Value(cr, 4)},
+                     {"cenas", Value(cs, 4)},
+                     {"ilosc", Value(qty, 3)},
+                     {"rezerwacja", Value(rez, 3)},
+                     {"data", Value(dt_)},
+                     {"godzina", Value(godz_)},
+                     {"num_ewid", Value(ne_, 0)},
+                     {"kontrahent", Value(head.kontrahent, 0)},
+                     {"rodzaj", Value("ZO")},
+                     {"vat", Value(vat, 0)},
+                     {"termin", Value(head.termin)},
+                     {"priorytet", Value(pr)},
+                     {"komentarz", Value(kom)},
+                     {"time_rej", Value(now)},
+                     {"user_rej", Value(var_text(cx_, "has_user"))},
+                     {"prac_rej", Value(var_num(cx_, "has_prac"), 0)},
+                     {"typ_zam", Value(typ)},
+                     {"waluta_s", Value(ws)},
+                     {"waluta_r", Value(wr)}};
+    stored.insert(stored.end(), contract.begin(), contract.end());
+    trade::AreaGuard guard(cx_);
+    if (!s.append_blank(kLines) || !s.replace(kLines, stored)) continue;
+    const double rec = s.recno(kLines);
+    if (s.append_blank(kCopy)) {
+      copy.emplace_back("rekord", Value(rec, 0));
+      s.replace(kCopy, copy);
+    }
+  }
+  s.flush();
+  refresh_value();
+}
+
 // --- header actions
 
 void CustomerOrders::lock_toggle() {

@@ -88,6 +88,9 @@ class CustomerOrders {
   void release_all();  // its right click
   void import_file();  // "Pobierz z pliku"
   void import_epc();   // "EPC"
+  // Adds the rows of IMPT to the current order (after either dialog);
+  // `from_file`: the file import's header rules and comments.
+  void take_import(bool from_file, bool had_lines);
 
   // Header actions.
   void lock_toggle();

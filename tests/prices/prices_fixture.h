@@ -28,6 +28,14 @@ class PricesTest : public trade::testing::TradeTest {
     trade::set_var(cx_, "glob_vat_a", Value(23, 0));
     register_prices(cx_.registry());
   }
+  // A customer card with its usual price type.
+  void row_odb(double kod, const std::string& kod_ceny, const std::string& nazwa = {}) {
+    ASSERT_TRUE(s().append_blank("ODB"));
+    ASSERT_TRUE(s().replace("ODB", {{"kod", Value(kod, 0)},
+                                    {"kod_ceny", Value(kod_ceny)},
+                                    {"nazwa", Value(nazwa)},
+                                    {"nazwa_1", Value(nazwa)}}));
+  }
   void set(const std::string& name, Value v) { trade::set_var(cx_, name, std::move(v)); }
   std::string text(const std::string& name) { return trade::var_text(cx_, name); }
 

@@ -503,8 +503,9 @@ void MainWindow::start_up_checks() {
       }
     }
   }
-  if (sounds_present(cx_)) return;
+  // Without a host in the settings there is nowhere to fetch them from.
   const std::string host = trim(trade::var_text(cx_, "snd_host"));
+  if (sounds_present(cx_) || sound_list_url(host).empty()) return;
   if (!online && cx_.dialogs &&
       !cx_.dialogs->ask_yes_no("Czy mam je pobrać ze strony " + host + "?",
                                "Przydałyby się pewne dodatkowe składniki programu..."))

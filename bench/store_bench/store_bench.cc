@@ -19,6 +19,7 @@
 #include "platform/core/context.h"
 #include "platform/store/cdx/index_options.h"
 #include "platform/store/interp/interpreter.h"
+#include "platform/store/record_cache.h"
 #include "platform/store/session.h"
 
 namespace {
@@ -66,11 +67,13 @@ void report(const char* name, long n, double ours, double theirs) {
               n / theirs, theirs / ours);
 }
 
-// What the index caches of one open table may hold at most: the stored pages
-// and the decoded nodes (up to 2 kB each).
+// What the caches of one open table may hold at most: the index's stored
+// pages and decoded nodes (up to 2 kB each), and the records.
 long our_cache_kib() {
   const qel::cdx::IndexOptions o;
-  return static_cast<long>((o.cache_pages * 512 + o.cache_nodes * 2048) / 1024);
+  return static_cast<long>(
+      (o.cache_pages * 512 + o.cache_nodes * 2048 + qel::store::RecordCache::kDefaultBudget) /
+      1024);
 }
 
 sqlite3* open_sqlite(const std::filesystem::path& p, long cache_kib) {

@@ -40,33 +40,26 @@ bool DbfTable::read(uint32_t recno) {
   return true;
 }
 
-// While nobody else can write, records are read a block at a time and
-// served from memory; our own writes keep the block current.
+// While nobody else can write, records come from the cache; our own writes
+// keep it current.
 bool DbfTable::read_cached(uint32_t recno) {
-  if (recno < cache_first_ || recno >= cache_first_ + cache_n_) {
-    const uint32_t rl = h_.record_len;
-    // A block only for walks in record order; a jump (seek, walk along a tag)
-    // reads just its record.
-    bool sequential = cache_n_ != 0 && recno == cache_first_ + cache_n_;
-    uint32_t n =
-        sequential || recno == 1
-            ? std::min<uint32_t>(h_.count - recno + 1, std::max<uint32_t>(1, kCacheBytes / rl))
-            : 1;
-    cache_.resize(size_t{n} * rl);
-    cache_n_ = 0;
-    if (!file_.read_at(record_offset(recno), cache_.data(), cache_.size())) {
-      return read_into(recno, rec_);  // a short file: let the single read decide
-    }
-    cache_first_ = recno;
-    cache_n_ = n;
+  if (const char* p = rcache_.find(recno)) {
+    rec_.assign(p, h_.record_len);
+    return true;
   }
-  rec_.assign(cache_.data() + size_t{recno - cache_first_} * h_.record_len, h_.record_len);
+  if (!rcache_.worth_a_block()) return read_into(recno, rec_);
+  const RecordCache::Span sp = rcache_.span_for(recno, h_.count);
+  block_.resize(size_t{sp.n} * h_.record_len);
+  // A short file: let the single read decide.
+  if (sp.n == 0 || !file_.read_at(record_offset(sp.first), block_.data(), block_.size()))
+    return read_into(recno, rec_);
+  rcache_.put(sp.first, sp.n, block_.data());
+  rec_.assign(block_.data() + size_t{recno - sp.first} * h_.record_len, h_.record_len);
   return true;
 }
 
 void DbfTable::update_cache(uint32_t recno, const char* rec) {
-  if (recno >= cache_first_ && recno < cache_first_ + cache_n_)
-    std::memcpy(cache_.data() + size_t{recno - cache_first_} * h_.record_len, rec, h_.record_len);
+  rcache_.written(recno, rec);
 }
 
 Value DbfTable::memo_value(const FieldSlot& f, const char* rec) const {
@@ -268,6 +261,7 @@ bool DbfTable::append_blank() {
   bool ok =
       mark_changed() && file_.write_at(record_offset(recno), scratch_.data(), scratch_.size());
   if (ok) {
+    update_cache(recno, scratch_.data());
     h_.count = recno;
     // Shared: the count goes to the header before the lock is let go. In
     // exclusive use it is saved now and then, at FLUSH and at close; a table

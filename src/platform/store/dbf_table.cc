@@ -93,6 +93,7 @@ bool DbfTable::open_impl(const std::filesystem::path& p, OpenMode mode, const Op
   if (!load_header() || !open_memo()) return false;
   build_structure();
   rec_.assign(h_.record_len, ' ');
+  drop_cache();
   scratch_.reserve(h_.record_len + 1);
   opening_ = false;
   return true;

@@ -15,6 +15,7 @@
 #include "platform/store/field_codec.h"
 #include "platform/store/memo_file.h"
 #include "platform/store/os/os_file.h"
+#include "platform/store/record_cache.h"
 #include "platform/store/table.h"
 
 namespace qel::store {
@@ -98,7 +99,7 @@ class DbfTable final : public Table {
   bool read_into(uint32_t recno, std::string& buf) const;
   bool read_cached(uint32_t recno);
   void update_cache(uint32_t recno, const char* rec);
-  void drop_cache() { cache_n_ = 0; }
+  void drop_cache() { rcache_.clear(h_.record_len); }
   bool save_count();
   Value memo_value(const FieldSlot& f, const char* rec) const;
   bool write_memos(const std::vector<std::pair<int, Value>>& assignments, std::string& rec);
@@ -148,9 +149,8 @@ class DbfTable final : public Table {
   bool changed_ = false;          // something written since open: date stamped, sync at close
   uint32_t unsaved_appends_ = 0;  // appends whose count is not in the header yet
   static constexpr uint32_t kCountEvery = 1024;
-  std::string cache_;  // sole writer: records cache_first_ .. + cache_n_ - 1
-  uint32_t cache_first_ = 0, cache_n_ = 0;
-  static constexpr uint32_t kCacheBytes = 64 * 1024;
+  RecordCache rcache_;  // trusted while sole writer
+  std::string block_;   // a span being read into the cache
   TableObserver* observer_ = nullptr;
   // A change of several steps: the record as it was, the memos to write.
   bool changing_ = false, change_locked_ = false;

@@ -1,0 +1,119 @@
+#include "platform/store/record_cache.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace qel::store {
+
+void RecordCache::clear(uint32_t record_len) {
+  if (record_len != 0 && record_len != record_len_) {
+    record_len_ = record_len;
+    per_block_ = std::max<uint32_t>(1, static_cast<uint32_t>(kBlockBytes / record_len));
+    slots_.clear();
+  }
+  for (Slot& s : slots_) s.live = false;
+  where_.clear();
+  hand_ = 0;
+  last_ = nullptr;
+  last_missed_ = UINT32_MAX;
+  hits_ = misses_ = 0;
+}
+
+RecordCache::Slot* RecordCache::slot_of(uint32_t block) {
+  auto it = where_.find(block);
+  return it == where_.end() ? nullptr : &slots_[it->second];
+}
+
+void RecordCache::count(bool hit) {
+  ++(hit ? hits_ : misses_);
+  // Recent reads count most.
+  if (hits_ + misses_ >= 8192) hits_ /= 2, misses_ /= 2;
+}
+
+const char* RecordCache::find(uint32_t recno) {
+  if (record_len_ == 0 || recno == 0) return nullptr;
+  const uint32_t block = (recno - 1) / per_block_, at = (recno - 1) % per_block_;
+  Slot* s = last_ && last_->live && last_->block == block ? last_ : slot_of(block);
+  if (s == nullptr || at >= s->n) {
+    count(false);
+    return nullptr;
+  }
+  s->used = true;
+  last_ = s;
+  count(true);
+  return s->data.get() + size_t{at} * record_len_;
+}
+
+RecordCache::Span RecordCache::span_for(uint32_t recno, uint32_t count) const {
+  if (recno == 0 || recno > count) return {};
+  const uint32_t block = (recno - 1) / per_block_;
+  const uint32_t blocks = block == last_missed_ + 1 || block == 0 ? kReadAhead : 1;
+  const uint32_t first = block * per_block_ + 1;
+  const uint64_t end =
+      std::min<uint64_t>(count, uint64_t{first} - 1 + uint64_t{blocks} * per_block_);
+  return {first, static_cast<uint32_t>(end - first + 1)};
+}
+
+RecordCache::Slot& RecordCache::take_slot() {
+  const size_t block_bytes = size_t{per_block_} * record_len_;
+  const size_t most = std::max<size_t>(1, budget_ / block_bytes);
+  if (slots_.size() < most) {
+    if (slots_.capacity() < most) slots_.reserve(most);  // never moved: last_ points in
+    slots_.emplace_back();
+    slots_.back().data = std::make_unique<char[]>(block_bytes);
+    return slots_.back();
+  }
+  // Second chance: a block read since the hand last passed stays once more.
+  for (;;) {
+    Slot& s = slots_[hand_];
+    hand_ = (hand_ + 1) % slots_.size();
+    if (!s.live) return s;
+    if (s.used) {
+      s.used = false;
+      continue;
+    }
+    where_.erase(s.block);
+    s.live = false;
+    return s;
+  }
+}
+
+void RecordCache::put(uint32_t first, uint32_t n, const char* bytes) {
+  if (record_len_ == 0 || first == 0 || n == 0) return;
+  for (uint32_t done = 0; done < n;) {
+    const uint32_t recno = first + done;
+    const uint32_t block = (recno - 1) / per_block_, at = (recno - 1) % per_block_;
+    const uint32_t take = std::min(per_block_ - at, n - done);
+    Slot* s = slot_of(block);
+    if (s == nullptr) {
+      if (at != 0) {  // a block is held from its first record only
+        done += take;
+        continue;
+      }
+      s = &take_slot();
+      s->block = block;
+      s->n = 0;
+      s->live = true;
+      s->used = false;
+      where_[block] = static_cast<uint32_t>(s - slots_.data());
+    }
+    if (at <= s->n) {
+      std::memcpy(s->data.get() + size_t{at} * record_len_, bytes + size_t{done} * record_len_,
+                  size_t{take} * record_len_);
+      s->n = std::max(s->n, at + take);
+    }
+    done += take;
+  }
+  last_missed_ = (first + n - 2) / per_block_;
+}
+
+void RecordCache::written(uint32_t recno, const char* rec) {
+  if (record_len_ == 0 || recno == 0) return;
+  const uint32_t block = (recno - 1) / per_block_, at = (recno - 1) % per_block_;
+  Slot* s = slot_of(block);
+  if (s == nullptr || at > s->n) return;
+  std::memcpy(s->data.get() + size_t{at} * record_len_, rec, record_len_);
+  if (at == s->n) ++s->n;
+}
+
+}  // namespace qel::store

@@ -1,0 +1,75 @@
+// Records of one table kept in memory for reads in any order: tag walks,
+// seeks and postings read records far apart, each a system call without it.
+// The file is cut into blocks of whole records (about 4 kB each, record 1
+// starting the first); a block is read whole on a miss, several ahead when
+// the reads go forward block by block. The table trusts the cache only while
+// nobody else can write (exclusive use or the whole-table lock held) and
+// clears it when that ends; its own writes keep it current.
+//
+// When most reads miss (a table far larger than the budget, read at random)
+// a whole block per record costs more than it saves: lookups then report
+// `worth_a_block() == false` and the table reads the one record.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace qel::store {
+
+class RecordCache {
+ public:
+  static constexpr size_t kBlockBytes = 4096;
+  static constexpr size_t kDefaultBudget = size_t{16} << 20;
+  static constexpr uint32_t kReadAhead = 16;  // blocks read at once going forward
+
+  explicit RecordCache(size_t budget_bytes = kDefaultBudget) : budget_(budget_bytes) {}
+
+  // Forgets every block; `record_len` 0 keeps the current length.
+  void clear(uint32_t record_len = 0);
+
+  // The bytes of `recno`, or nullptr when no block holds them.
+  const char* find(uint32_t recno);
+
+  // What to read for a miss on `recno` of a table of `count` records:
+  // the first record and how many (whole blocks, ahead when sequential).
+  struct Span {
+    uint32_t first = 0, n = 0;
+  };
+  Span span_for(uint32_t recno, uint32_t count) const;
+  // Keeps `n` records from `first` (n * record length bytes).
+  void put(uint32_t first, uint32_t n, const char* bytes);
+
+  // A record written by the table: a held copy follows it, and a block that
+  // ends right before it grows by it (an append).
+  void written(uint32_t recno, const char* rec);
+
+  // False while misses far outnumber hits, but for one miss in 16, so that
+  // blocks still come in and a change of pattern is noticed.
+  bool worth_a_block() const { return misses_ < 64 || hits_ * 4 >= misses_ || (misses_ & 15) == 0; }
+
+  uint32_t records_per_block() const { return per_block_; }
+
+ private:
+  struct Slot {
+    std::unique_ptr<char[]> data;
+    uint32_t block = 0;
+    uint32_t n = 0;  // records held from the block's first
+    bool used = false, live = false;
+  };
+  Slot* slot_of(uint32_t block);
+  Slot& take_slot();
+  void count(bool hit);
+
+  size_t budget_;
+  uint32_t record_len_ = 0, per_block_ = 1;
+  std::vector<Slot> slots_;
+  std::unordered_map<uint32_t, uint32_t> where_;  // block -> slot
+  size_t hand_ = 0;
+  Slot* last_ = nullptr;  // the slot found last: walks stay in one block a while
+  uint32_t last_missed_ = UINT32_MAX;
+  uint32_t hits_ = 0, misses_ = 0;
+};
+
+}  // namespace qel::store

@@ -1,0 +1,84 @@
+#include "platform/store/record_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace qel::store {
+namespace {
+
+constexpr uint32_t kLen = 100;  // 40 records a block
+
+std::string records(uint32_t first, uint32_t n) {
+  std::string s;
+  for (uint32_t r = first; r < first + n; ++r)
+    s += std::string(kLen, static_cast<char>('A' + r % 26));
+  return s;
+}
+
+char first_byte(RecordCache& c, uint32_t recno) {
+  const char* p = c.find(recno);
+  return p ? *p : '\0';
+}
+
+TEST(RecordCache, BlocksReadForwardAheadAndAtRandomOne) {
+  RecordCache c;
+  c.clear(kLen);
+  ASSERT_EQ(c.records_per_block(), 40u);
+  EXPECT_EQ(c.span_for(1, 10000).n, 40u * RecordCache::kReadAhead) << "the start reads ahead";
+  EXPECT_EQ(c.span_for(5000, 10000).first, 4961u) << "a block starts with a whole record";
+  EXPECT_EQ(c.span_for(5000, 10000).n, 40u);
+  EXPECT_EQ(c.span_for(9990, 9995).n, 35u) << "the last block ends with the table";
+  EXPECT_EQ(c.span_for(0, 10).n, 0u);
+  EXPECT_EQ(c.span_for(11, 10).n, 0u);
+  c.put(4961, 40, records(4961, 40).data());
+  EXPECT_EQ(c.span_for(5001, 10000).n, 40u * RecordCache::kReadAhead) << "the next block: forward";
+}
+
+TEST(RecordCache, HoldsWhatWasPutAndFollowsWrites) {
+  RecordCache c;
+  c.clear(kLen);
+  c.put(1, 30, records(1, 30).data());  // a table of 30 records
+  EXPECT_EQ(first_byte(c, 7), 'A' + 7);
+  EXPECT_EQ(c.find(31), nullptr);
+  const std::string x(kLen, 'x'), y(kLen, 'y');
+  c.written(7, x.data());
+  EXPECT_EQ(first_byte(c, 7), 'x');
+  c.written(31, y.data());  // appended right after the held part
+  EXPECT_EQ(first_byte(c, 31), 'y');
+  c.written(35, x.data());  // not after it: not held
+  EXPECT_EQ(c.find(35), nullptr);
+  c.written(500, x.data());  // no block
+  EXPECT_EQ(c.find(500), nullptr);
+  c.clear();
+  EXPECT_EQ(c.find(7), nullptr);
+}
+
+TEST(RecordCache, StaysWithinItsBudget) {
+  RecordCache c(4 * RecordCache::kBlockBytes);  // four blocks
+  c.clear(kLen);
+  for (uint32_t b = 0; b < 10; ++b) c.put(b * 40 + 1, 40, records(b * 40 + 1, 40).data());
+  int held = 0;
+  for (uint32_t b = 0; b < 10; ++b) held += c.find(b * 40 + 1) != nullptr;
+  EXPECT_EQ(held, 4);
+  EXPECT_NE(c.find(9 * 40 + 1), nullptr) << "the newest block stays";
+}
+
+TEST(RecordCache, MostlyMissesReadSingleRecordsButStillLearn) {
+  RecordCache c(RecordCache::kBlockBytes);
+  c.clear(kLen);
+  int blocks = 0;
+  for (uint32_t i = 0; i < 1000; ++i) {
+    const uint32_t r = (i * 7919u) % 100000 + 1;
+    if (c.find(r) == nullptr && c.worth_a_block()) {
+      ++blocks;
+      const auto sp = c.span_for(r, 100000);
+      c.put(sp.first, sp.n, records(sp.first, sp.n).data());
+    }
+  }
+  EXPECT_LT(blocks, 200) << "one record read per miss once misses dominate";
+  EXPECT_GT(blocks, 64);
+}
+
+}  // namespace
+}  // namespace qel::store

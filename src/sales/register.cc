@@ -1,10 +1,13 @@
 #include "sales/register.h"
 
 #include "platform/core/registry.h"
+#include "sales/print/invoice_print.h"
 #include "sales/registration/advances.h"
+#include "sales/registration/currency.h"
 #include "sales/registration/goods_issue.h"
 #include "sales/registration/handover.h"
 #include "sales/registration/posting.h"
+#include "sales/registration/take_orders.h"
 #include "sales/station/fields.h"
 #include "sales/station/header.h"
 #include "sales/station/lines.h"
@@ -62,6 +65,11 @@ void register_registration(Registry& r) {
         }));
   r.add("pole_rej_wz", done([](Context& cx, A a) {
           if (a.number(0, 1) != 0) pole_rej_wz(cx);
+        }));
+  r.add("pole_ref_wal", done([](Context& cx, A) { pole_ref_wal(cx); }));
+  r.add("pole_zam", done([](Context& cx, A a) { pole_zam(cx, a.text(0)); }));
+  r.add("pole_druk", done([](Context& cx, A a) {
+          if (a.number(0, 1) != 0) pole_druk(cx);
         }));
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "sales/registration/posting.h"
+#include "sales/registration/scoped_vars.h"
 #include "sales/station/fields.h"
 #include "shell/lib/text.h"
 #include "trade/rates.h"
@@ -302,6 +303,16 @@ bool register_sale(Context& cx) {
   if (ftxt(cx, "pole_system") == "QEL" || ftxt(cx, "pole_system").empty()) p_rej_qel(cx);
   if (fnum(cx, "pole_stop") == 0) settle_advances(cx);
   return true;
+}
+
+void run_zaliczki(Context& cx, const std::vector<Value>& args,
+                  const std::function<void()>& drive) {
+  std::vector<std::pair<std::string, Value>> kept;
+  for (const std::string& n : dialog_field_names()) kept.emplace_back(n, Value());
+  ScopedVars dialog(cx, std::move(kept));
+  set_var(cx, "ff_rejestr", Value(false));
+  open_zaliczki(cx, args);
+  drive();
 }
 
 void cancel_zaliczki(Context& cx) {

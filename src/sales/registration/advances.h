@@ -6,6 +6,7 @@
 // Locks: each ticked advance is re-read and settled under its record lock,
 // and one settled meanwhile at another station is left as it is.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,5 +38,11 @@ void settle_advances(Context& cx);
 
 // The names of the dialog's fields, kept aside while it is open.
 const std::vector<std::string>& dialog_field_names();
+
+// The dialog's life around `drive`: the window's values of the shared names
+// kept aside, the opening, then `drive` (the window's event loop, a script
+// or a test) and the window's values back.
+void run_zaliczki(Context& cx, const std::vector<Value>& args,
+                  const std::function<void()>& drive);
 
 }  // namespace qel::sales

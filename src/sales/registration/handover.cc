@@ -238,29 +238,36 @@ std::filesystem::path write_error_report(Context& cx, const std::string& text) {
   return file;
 }
 
+// Lines taken from a position realise it first, so that a line entered by
+// hand for the same goods finds it realised and never takes it past its
+// ordered quantity.
 void realise_orders(Context& cx) {
   store::Session& s = ses(cx);
   if (!trade::is_open(s, "FAK")) return;
   trade::AreaGuard guard(cx);
   const double ktr = fnum(cx, "pole_ktr"), nbc = fnum(cx, "pole_nbc");
-  for (bool more = s.go_top("FAK"); more && !s.eof("FAK"); more = s.skip(1, "FAK")) {
-    const uint32_t at = s.recno("FAK");
-    const double ind = num(s, "FAK", "indeks"), qty = num(s, "FAK", "ilosc");
-    const double rek = num(s, "FAK", "rek_part");
-    const std::string kat = text::rtrim(txt(s, "FAK", "kontr_kat"));
-    if (rek != 0) {
-      realise_position(cx, text::alltrim(txt(s, "FAK", "src_zam")) == "WZ" ? "WYP" : "ZMP_O", rek,
-                       ind, qty);
-    } else {
+  for (const bool taken : {true, false}) {
+    for (bool more = s.go_top("FAK"); more && !s.eof("FAK"); more = s.skip(1, "FAK")) {
+      const uint32_t at = s.recno("FAK");
+      const double ind = num(s, "FAK", "indeks"), qty = num(s, "FAK", "ilosc");
+      const double rek = num(s, "FAK", "rek_part");
+      const std::string kat = text::rtrim(txt(s, "FAK", "kontr_kat"));
+      if ((rek != 0) != taken) continue;
+      if (taken) {
+        realise_position(cx, text::alltrim(txt(s, "FAK", "src_zam")) == "WZ" ? "WYP" : "ZMP_O",
+                         rek, ind, qty);
+        s.go(at, "FAK");
+        continue;
+      }
       double left = trade::zdejm_zam(cx, "O", ktr, ind, qty, kat);
       if (left > 0 && nbc != ktr) left = trade::zdejm_zam(cx, "O", nbc, ind, left, kat);
       if (left > 0 && trade::seek_index(s, "CN", ind)) {
         const std::string sub = text::alltrim(txt(s, "CN", "zamiennik"));
         if (!sub.empty()) {
           std::vector<double> others;
-          store::WorkArea* cn = s.area("CN");
-          s.scan(*cn, [&] {
-            if (text::alltrim(txt(s, "CN", "zamiennik")) == sub) others.push_back(num(s, "CN", "indeks"));
+          s.scan(*s.area("CN"), [&] {
+            if (text::alltrim(txt(s, "CN", "zamiennik")) == sub && num(s, "CN", "indeks") != ind)
+              others.push_back(num(s, "CN", "indeks"));
             return true;
           });
           for (double o : others) {
@@ -270,8 +277,8 @@ void realise_orders(Context& cx) {
           }
         }
       }
+      s.go(at, "FAK");
     }
-    s.go(at, "FAK");
   }
 }
 

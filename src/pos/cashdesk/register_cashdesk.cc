@@ -7,6 +7,7 @@
 #include "pos/cashdesk/cash_print.h"
 #include "pos/cashdesk/cash_start.h"
 #include "pos/cashdesk/day_balances.h"
+#include "pos/cashdesk/kasa_kpw.h"
 
 namespace qel::pos {
 namespace {
@@ -16,6 +17,7 @@ using A = const Args&;
 }  // namespace
 
 void register_cashdesk(Registry& r) {
+  register_kasa_kpw(r);
   r.add("main_kasa", [](Context& cx, A) {
     main_kasa(cx);
     return Value(true);

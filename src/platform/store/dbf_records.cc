@@ -49,12 +49,12 @@ bool DbfTable::read_cached(uint32_t recno) {
   }
   if (!rcache_.worth_a_block()) return read_into(recno, rec_);
   const RecordCache::Span sp = rcache_.span_for(recno, h_.count);
-  block_.resize(size_t{sp.n} * h_.record_len);
+  char* into = rcache_.fill(sp);
   // A short file: let the single read decide.
-  if (sp.n == 0 || !file_.read_at(record_offset(sp.first), block_.data(), block_.size()))
+  if (!into || !file_.read_at(record_offset(sp.first), into, size_t{sp.n} * h_.record_len))
     return read_into(recno, rec_);
-  rcache_.put(sp.first, sp.n, block_.data());
-  rec_.assign(block_.data() + size_t{recno - sp.first} * h_.record_len, h_.record_len);
+  rcache_.filled(sp);
+  rec_.assign(into + size_t{recno - sp.first} * h_.record_len, h_.record_len);
   return true;
 }
 

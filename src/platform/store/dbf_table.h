@@ -150,7 +150,6 @@ class DbfTable final : public Table {
   uint32_t unsaved_appends_ = 0;  // appends whose count is not in the header yet
   static constexpr uint32_t kCountEvery = 1024;
   RecordCache rcache_;  // trusted while sole writer
-  std::string block_;   // a span being read into the cache
   TableObserver* observer_ = nullptr;
   // A change of several steps: the record as it was, the memos to write.
   bool changing_ = false, change_locked_ = false;

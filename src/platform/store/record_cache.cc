@@ -15,6 +15,8 @@ void RecordCache::clear(uint32_t record_len) {
   where_.clear();
   hand_ = 0;
   last_ = nullptr;
+  filling_ = nullptr;
+  run_n_ = 0;
   last_missed_ = UINT32_MAX;
   hits_ = misses_ = 0;
 }
@@ -32,6 +34,10 @@ void RecordCache::count(bool hit) {
 
 const char* RecordCache::find(uint32_t recno) {
   if (record_len_ == 0 || recno == 0) return nullptr;
+  if (recno >= run_first_ && recno - run_first_ < run_n_) {
+    count(true);
+    return run_.get() + size_t{recno - run_first_} * record_len_;
+  }
   const uint32_t block = (recno - 1) / per_block_, at = (recno - 1) % per_block_;
   Slot* s = last_ && last_->live && last_->block == block ? last_ : slot_of(block);
   if (s == nullptr || at >= s->n) {
@@ -47,11 +53,52 @@ const char* RecordCache::find(uint32_t recno) {
 RecordCache::Span RecordCache::span_for(uint32_t recno, uint32_t count) const {
   if (recno == 0 || recno > count) return {};
   const uint32_t block = (recno - 1) / per_block_;
-  const uint32_t blocks = block == last_missed_ + 1 || block == 0 ? kReadAhead : 1;
+  const bool run = block == last_missed_ + 1 || block == 0;
+  const uint32_t blocks = run ? kReadAhead : 1;
   const uint32_t first = block * per_block_ + 1;
   const uint64_t end =
       std::min<uint64_t>(count, uint64_t{first} - 1 + uint64_t{blocks} * per_block_);
-  return {first, static_cast<uint32_t>(end - first + 1)};
+  return {first, static_cast<uint32_t>(end - first + 1), run};
+}
+
+char* RecordCache::fill(const Span& span) {
+  filling_ = nullptr;
+  if (record_len_ == 0 || span.n == 0) return nullptr;
+  if (span.run) {
+    const uint32_t want = span.n * record_len_;
+    if (run_size_ < want) {
+      run_ = std::make_unique<char[]>(want);
+      run_size_ = want;
+    }
+    run_n_ = 0;
+    return run_.get();
+  }
+  const uint32_t block = (span.first - 1) / per_block_;
+  if (Slot* held = slot_of(block)) {  // a block that has grown since: read again
+    where_.erase(block);
+    held->live = false;
+  }
+  Slot& s = take_slot();
+  s.live = false;
+  filling_ = &s;
+  return s.data.get();
+}
+
+void RecordCache::filled(const Span& span) {
+  last_missed_ = (span.first + span.n - 2) / per_block_;
+  if (span.run) {
+    run_first_ = span.first;
+    run_n_ = span.n;
+    return;
+  }
+  if (!filling_) return;
+  Slot& s = *filling_;
+  filling_ = nullptr;
+  s.block = (span.first - 1) / per_block_;
+  s.n = span.n;
+  s.live = true;
+  s.used = false;
+  where_[s.block] = static_cast<uint32_t>(&s - slots_.data());
 }
 
 RecordCache::Slot& RecordCache::take_slot() {
@@ -105,10 +152,13 @@ void RecordCache::put(uint32_t first, uint32_t n, const char* bytes) {
     done += take;
   }
   last_missed_ = (first + n - 2) / per_block_;
+  run_n_ = 0;  // what it held may be older than this
 }
 
 void RecordCache::written(uint32_t recno, const char* rec) {
   if (record_len_ == 0 || recno == 0) return;
+  if (recno >= run_first_ && recno - run_first_ < run_n_)
+    std::memcpy(run_.get() + size_t{recno - run_first_} * record_len_, rec, record_len_);
   const uint32_t block = (recno - 1) / per_block_, at = (recno - 1) % per_block_;
   Slot* s = slot_of(block);
   if (s == nullptr || at > s->n) return;

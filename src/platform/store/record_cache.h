@@ -1,8 +1,10 @@
 // Records of one table kept in memory for reads in any order: tag walks,
 // seeks and postings read records far apart, each a system call without it.
 // The file is cut into blocks of whole records (about 4 kB each, record 1
-// starting the first); a block is read whole on a miss, several ahead when
-// the reads go forward block by block. The table trusts the cache only while
+// starting the first); a block is read whole on a miss and kept. Reads going
+// forward block by block get a run of blocks read at once into a buffer of
+// its own instead, so that a long scan does not push out what seeks keep.
+// The table trusts the cache only while
 // nobody else can write (exclusive use or the whole-table lock held) and
 // clears it when that ends; its own writes keep it current.
 //
@@ -36,9 +38,14 @@ class RecordCache {
   // the first record and how many (whole blocks, ahead when sequential).
   struct Span {
     uint32_t first = 0, n = 0;
+    bool run = false;  // read ahead into the run buffer
   };
   Span span_for(uint32_t recno, uint32_t count) const;
-  // Keeps `n` records from `first` (n * record length bytes).
+  // Where the span's n * record length bytes are to be read; then
+  // filled(span) when they were, or nothing when the read failed.
+  char* fill(const Span& span);
+  void filled(const Span& span);
+  // Keeps `n` records from `first` (a copy), as fill and filled do.
   void put(uint32_t first, uint32_t n, const char* bytes);
 
   // A record written by the table: a held copy follows it, and a block that
@@ -60,6 +67,7 @@ class RecordCache {
   };
   Slot* slot_of(uint32_t block);
   Slot& take_slot();
+  Slot* filling_ = nullptr;
   void count(bool hit);
 
   size_t budget_;
@@ -68,6 +76,8 @@ class RecordCache {
   std::unordered_map<uint32_t, uint32_t> where_;  // block -> slot
   size_t hand_ = 0;
   Slot* last_ = nullptr;  // the slot found last: walks stay in one block a while
+  std::unique_ptr<char[]> run_;
+  uint32_t run_first_ = 0, run_n_ = 0, run_size_ = 0;
   uint32_t last_missed_ = UINT32_MAX;
   uint32_t hits_ = 0, misses_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace qel::store {
@@ -52,6 +53,27 @@ TEST(RecordCache, HoldsWhatWasPutAndFollowsWrites) {
   EXPECT_EQ(c.find(500), nullptr);
   c.clear();
   EXPECT_EQ(c.find(7), nullptr);
+}
+
+TEST(RecordCache, ARunReadAheadKeepsTheBlocksSeeksRead) {
+  RecordCache c(4 * RecordCache::kBlockBytes);
+  c.clear(kLen);
+  auto read = [&](uint32_t recno) {
+    if (c.find(recno)) return;
+    const auto sp = c.span_for(recno, 100000);
+    char* into = c.fill(sp);
+    const std::string bytes = records(sp.first, sp.n);
+    std::copy(bytes.begin(), bytes.end(), into);
+    c.filled(sp);
+  };
+  read(50001);  // a seek: one block kept
+  EXPECT_FALSE(c.span_for(50001, 100000).run);
+  for (uint32_t r = 1; r <= 20000; ++r) read(r);  // a scan from the start
+  EXPECT_EQ(first_byte(c, 50001), 'A' + 50001 % 26) << "the scan did not push it out";
+  EXPECT_EQ(first_byte(c, 20000), 'A' + 20000 % 26);
+  const std::string x(kLen, 'x');
+  c.written(19999, x.data());
+  EXPECT_EQ(first_byte(c, 19999), 'x') << "a write reaches the run";
 }
 
 TEST(RecordCache, StaysWithinItsBudget) {

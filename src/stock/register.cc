@@ -2,6 +2,7 @@
 
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
+#include "stock/registration/check_rez.h"
 #include "stock/window/m_rob_zak.h"
 
 namespace qel::stock {
@@ -9,6 +10,10 @@ namespace qel::stock {
 void register_stock(Registry& r) {
   // The stock-operations window, opened by oper_mag as zak_obj.
   r.add("m_rob_zak", [](Context& cx, std::vector<Value>&) { return open_m_rob_zak(cx); });
+  // The reservation of a received delivery; argument: the receipt's description.
+  r.add("check_rez", [](Context& cx, std::vector<Value>& a) {
+    return open_check_rez(cx, a.empty() ? std::string() : a[0].text());
+  });
 }
 
 }  // namespace qel::stock

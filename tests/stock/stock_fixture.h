@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/store/session.h"
+#include "platform/ui/windowless.h"
 #include "stock/window/desk.h"
 #include "trade/trade_fixture.h"
 
@@ -18,6 +19,7 @@ class StockTest : public trade::testing::TradeTest {
   void SetUp() override {
     TradeTest::SetUp();
     if (HasFatalFailure()) return;
+    ui::set_windowless(true);
     cx_.vars->set("has_status", Value("AZM"));
     cx_.vars->set("has_user", Value("JAN"));
     desk_ = std::make_unique<Desk>(cx_);
@@ -34,6 +36,7 @@ class StockTest : public trade::testing::TradeTest {
   // A new document of `kind` at workstation 1, dated today.
   void start(const std::string& kind, double ktr = 0) {
     if (d().station() == 0) take(1);
+    if (!cx_.vars->get("mm_rejestr").logical()) d().bt_new_dok();  // drops the one in preparation
     d().bt_new_dok();
     d().set_kind(kind);
     if (ktr != 0) d().pole_def_ktr(ktr);

@@ -50,6 +50,13 @@ bool Desk::init() {
   const int mag = static_cast<int>(trade::var_num(cx_, "mag_akt", 1));
   caption = window_caption(cx_, mag);
   data::all_sets(cx_);
+  // Which rates have a row in the purchase summary; VTST.MEM has the last word.
+  for (const auto& k : trade::kRateSuffixes) {
+    const std::string key(k);
+    if (cx_.vars->exists("vtst_v" + key)) continue;
+    const bool on = key != "24" && key != "23" && key != "9" && key != "8" && key != "6";
+    cx_.vars->set("vtst_v" + key, Value(on ? "1" : "0"));
+  }
   trade::init_vat(cx_);
   trade::init_mag(cx_);
   auto failed = [this] {

@@ -129,7 +129,8 @@ void Desk::bt_new_dok() {
   }
   trade::init_mag(cx_);
   set("pole_typ", Value(std::string()));
-  set("ch_prod", Value(false));
+  // The boxes of the previous document do not carry over into the next one.
+  for (const char* b : {"ch_prod", "ch_dnf", "ch_wlasne", "ch_salon"}) set(b, Value(false));
   set("pole_lp", Value(0.0));
   set("pole_data", Value(cx_.clock().today()));
   set("pole_ktr", Value(0.0));

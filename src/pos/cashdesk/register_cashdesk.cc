@@ -8,6 +8,7 @@
 #include "pos/cashdesk/cash_start.h"
 #include "pos/cashdesk/day_balances.h"
 #include "pos/cashdesk/kasa_kpw.h"
+#include "pos/cashdesk/kasa_window.h"
 
 namespace qel::pos {
 namespace {
@@ -18,6 +19,7 @@ using A = const Args&;
 
 void register_cashdesk(Registry& r) {
   register_kasa_kpw(r);
+  register_kasa_window(r);
   r.add("main_kasa", [](Context& cx, A) {
     main_kasa(cx);
     return Value(true);

@@ -1,0 +1,627 @@
+#include "orders/orders_windows.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "data/files.h"
+#include "orders/printout.h"
+#include "platform/core/context.h"
+#include "platform/core/registry.h"
+#include "platform/store/session.h"
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+#include "platform/ui/alias_grid_source.h"
+#include "platform/ui/grid_view.h"
+#include "platform/ui/window_class.h"
+#include "platform/ui/window_registry.h"
+#include "shell/lib/not_built.h"
+#include "trade/library.h"
+#include "ui_orders_frame.h"
+
+namespace qel::orders {
+
+using trade::num;
+using trade::txt;
+using trade::var_num;
+using trade::var_text;
+
+namespace {
+
+QString q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+const QColor kGreen(0, 255, 0), kYellow(255, 255, 0), kGrey(192, 192, 192), kLight(240, 240, 240);
+
+std::string two(double v) {
+  return text::pad_left(trade::int_text(v), 2, '0');
+}
+
+std::string number_column(const ui::GridRow& r) {
+  if (r.text("TYP_ZAM") == "O") return "oferta: " + trade::int_text(r.number("ZAMOWIENIE"));
+  return text::str(r.number("ZAMOWIENIE"), 6) + "/" + two(r.number("ROK")) + "/" + r.text("OPIS");
+}
+
+}  // namespace
+
+OrdersFrame::OrdersFrame(Context& cx, const char* head_alias, const char* copy_alias,
+                         QWidget* parent)
+    : ui::Window(parent), cx_(cx), ui_(std::make_unique<Ui::OrdersFrame>()) {
+  ui_->setupUi(this);
+  head_src_ = std::make_unique<ui::AliasGridSource>(cx_, head_alias);
+  list_ = new ui::GridView(*head_src_, ui_->box_list);
+  list_->setObjectName("grid_zam");
+  (new QVBoxLayout(ui_->box_list))->addWidget(list_);
+  line_src_ = std::make_unique<ui::AliasGridSource>(cx_, copy_alias);
+  lines_ = new ui::GridView(*line_src_, ui_->box_lines);
+  lines_->setObjectName("grid_poz");
+  (new QVBoxLayout(ui_->box_lines))->addWidget(lines_);
+  set_escape_closes(true);
+}
+
+OrdersFrame::~OrdersFrame() = default;
+
+QPushButton* OrdersFrame::button(const char* name) const {
+  return findChild<QPushButton*>(name);
+}
+QLineEdit* OrdersFrame::edit(const char* name) const {
+  return findChild<QLineEdit*>(name);
+}
+double OrdersFrame::number_in(const char* name) const {
+  return text::val(edit(name)->text().replace(',', '.').toStdString());
+}
+void OrdersFrame::set_text(const char* name, const std::string& v) {
+  if (QLineEdit* e = edit(name)) e->setText(q(v));
+}
+void OrdersFrame::hide_all(std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (QWidget* w = findChild<QWidget*>(n)) w->setVisible(false);
+}
+
+void OrdersFrame::build_warehouse_buttons() {
+  if (mag_buttons_.empty()) {
+    auto* lay = new QHBoxLayout(ui_->box_mag);
+    for (int i = 0; i < 17; ++i) {
+      auto* b = new QPushButton(ui_->box_mag);
+      b->setObjectName(QString("bt_mag%1").arg(i + 1));
+      b->setVisible(false);
+      lay->addWidget(b);
+      connect(b, &QPushButton::clicked, this, [this, b] { warehouse(b->text().toInt()); });
+      mag_buttons_.push_back(b);
+    }
+  }
+  size_t used = 0;
+  for (int n = 1; n <= 99 && used < mag_buttons_.size(); ++n) {
+    if (!warehouse_usable(cx_, n)) continue;
+    QPushButton* b = mag_buttons_[used++];
+    b->setText(q(two(n)));
+    b->setToolTip(q(var_text(cx_, "nmg_" + two(n))));
+    b->setVisible(true);
+  }
+  for (size_t i = used; i < mag_buttons_.size(); ++i) mag_buttons_[i]->setVisible(false);
+  colour_warehouse_buttons();
+}
+
+void OrdersFrame::colour_warehouse_buttons() {
+  const int mg = static_cast<int>(var_num(cx_, "mag_akt", 1));
+  for (QPushButton* b : mag_buttons_)
+    b->setStyleSheet(b->text().toInt() == mg ? "background-color: rgb(0,255,0)"
+                                             : "background-color: rgb(192,192,192)");
+}
+
+// --- customer orders
+
+ZamOWindow::ZamOWindow(Context& cx, QWidget* parent)
+    : OrdersFrame(cx, "ZMA_O", "RZMP_O", parent), m_(cx) {
+  setObjectName("zam_o");
+  setWindowTitle(q("ZAMÓWIENIA OD ODBIORCÓW"));
+  hide_all({"bt_aut", "bt_eksp", "bt_c", "bt_b", "lbl_wydr", "pole_typ_zam"});
+  button("bt_zapisz")->setText("zapisz ");
+  button("bt_wal1")->setText(q(var_text(cx, "std_wal_1", "EUR")));
+  button("bt_wal2")->setText(q(var_text(cx, "std_wal_2", "USD")));
+  findChild<QCheckBox*>("ch_rez")->setChecked(true);
+  m_.open();
+  list_->set_columns(
+      {head_src_->column("MAGAZYN", "Magazyn", 50),
+       head_src_->column("DATA", "Data", 80),
+       {.name = "Column3",
+        .header = "Numer",
+        .compute = [](const ui::GridRow& r) { return Value(number_column(r)); }},
+       {.name = "Column4",
+        .header = "Dost.",
+        .compute = [](const ui::GridRow& r) { return Value(text::left(r.text("DOST_SPOS"), 3)); }},
+       head_src_->column("KONTRAHENT", "Ktr.", 60),
+       {.name = "Column6",
+        .header = "Opis",
+        .compute =
+            [this](const ui::GridRow& r) {
+              return Value(trade::fun_klio(cx_, "O", r.number("KONTRAHENT")));
+            }},
+       head_src_->column("PRIOR_KL", "?", 20),
+       head_src_->column("WARTOSC_NR", "Wart.netto", 80),
+       head_src_->column("WALUTA_R", "Wal.", 40),
+       head_src_->column("PRIORYTET", "Prior.", 40),
+       head_src_->column("TERMIN", "Termin", 80),
+       head_src_->column("KONTR_KAT", "Kontrakt", 60),
+       head_src_->column("TYP_ZAM", "Tpz.", 30),
+       head_src_->column("ZAM_KTR", "Podstawa", 120),
+       head_src_->column("DATA_REJ", "Data rej.", 80),
+       head_src_->column("GODZINA", "Godzina", 50),
+       head_src_->column("SMS_BLOK", "SMS-blk.", 40),
+       head_src_->column("SMS_READY", "SMS-ready", 110),
+       head_src_->column("SMS_SENT", "SMS-sent", 110)});
+  list_->set_row_style(ui::first_match(
+      {{[](const ui::GridRow& r) { return text::left(r.text("STATUS"), 1) == "R"; }, kGrey},
+       {[&cx](const ui::GridRow& r) {
+          return r.number("MAGAZYN") == var_num(cx, "mag_akt", 1) && r.text("BLOK") == "N";
+        },
+        kGreen},
+       {[&cx](const ui::GridRow& r) { return r.number("MAGAZYN") == var_num(cx, "mag_akt", 1); },
+        kYellow}},
+      [](const ui::GridRow&) { return kLight; }));
+  lines_->set_columns({line_src_->column("LICZ_PORZ", "Lp.", 40),
+                       line_src_->column("INDEKS", "Indeks", 70),
+                       line_src_->column("KOD_PROD", "Oznaczenie", 120),
+                       line_src_->column("NAZWA", "Nazwa", 200),
+                       line_src_->column("ILOSC", "Ilość", 60),
+                       line_src_->column("REZERWACJA", "Rezerw.", 60),
+                       {.name = "Column7",
+                        .header = "Stat.",
+                        .compute =
+                            [](const ui::GridRow& r) {
+                              std::string t = r.text("TYP_ZAM");
+                              if (r.number("ILOSC") !=
+                                  r.number("REZERWACJA") + r.number("REALIZACJA")) {
+                                t += "-";
+                                if (r.text("STATUS") != "R")
+                                  t += r.number("WSKAZNIK") <= 2 ? "nieulok" : "ulok.";
+                              }
+                              return Value(t);
+                            }},
+                       line_src_->column("REALIZACJA", "Realizacja", 60),
+                       line_src_->column("CENAR", "Cena z", 70),
+                       line_src_->column("WALUTA_R", "Wal.", 40),
+                       line_src_->column("RABAT", "Rabat", 50),
+                       line_src_->column("KONTR_KAT", "Kontrakt", 60),
+                       line_src_->column("TIME_REJ", "Zarejestrowano dnia", 110),
+                       line_src_->column("USER_REJ", "Użyt.", 40)});
+  lines_->set_row_style(ui::first_match(
+      {{[](const ui::GridRow& r) { return r.number("ILOSC") == r.number("REZERWACJA"); }, kGreen},
+       {[](const ui::GridRow& r) {
+          return r.number("ILOSC") == r.number("REALIZACJA") || r.number("ILOSC") == 0;
+        },
+        kLight},
+       {[](const ui::GridRow& r) { return r.number("WSKAZNIK") <= 2; }, QColor(255, 0, 0)}},
+      [](const ui::GridRow&) { return kYellow; }));
+  connect(list_, &ui::GridView::row_changed, this, [this] {
+    m_.choose(cx_.session->recno("ZMA_O"));
+    refresh();
+  });
+  connect(list_, &ui::GridView::header_clicked, this, [this](int c) { m_.sort_by_column(c); });
+  connect(lines_, &ui::GridView::row_changed, this, [this] { show_line(); });
+  connect(lines_, &ui::GridView::row_activated, this, [this] {
+    m_.toggle_placement();
+    lines_->refresh();
+  });
+  connect(button("bt_new"), &QPushButton::clicked, this, [this] { nowe(); });
+  connect(button("bt_zapisz"), &QPushButton::clicked, this, [this] { zapisz(); });
+  connect(button("bt_dodaj"), &QPushButton::clicked, this, [this] { dodaj(); });
+  connect(button("bt_ktr"), &QPushButton::clicked, this, [this] {
+    m_.pick_customer();
+    refresh();
+  });
+  connect(button("bt_tow"), &QPushButton::clicked, this, [this] {
+    m_.pick_goods();
+    show_line();
+  });
+  for (auto [b, p] : {std::pair{"bt_s", "S"}, std::pair{"bt_p", "P"}, std::pair{"bt_e", "E"}})
+    connect(button(b), &QPushButton::clicked, this, [this, p = std::string(p)] {
+      m_.head.priorytet = p;
+      m_.line.typ_zam = p;
+      set_text("pole_prior", p);
+    });
+  for (const char* b : {"bt_wal1", "bt_wal2", "bt_pln"})
+    connect(button(b), &QPushButton::clicked, this, [this, b] {
+      m_.set_currency(button(b)->text().toStdString());
+      refresh();
+    });
+  auto act = [this](const char* b, void (CustomerOrders::*fn)()) {
+    connect(button(b), &QPushButton::clicked, this, [this, fn] {
+      read_panel();
+      (m_.*fn)();
+      refresh();
+    });
+  };
+  act("bt_blok", &CustomerOrders::lock_toggle);
+  act("bt_usun", &CustomerOrders::delete_toggle);
+  act("bt_zrealizuj", &CustomerOrders::realise);
+  act("bt_dorezerwuj", &CustomerOrders::top_up);
+  act("bt_usun_poz", &CustomerOrders::remove_line);
+  act("bt_plik", &CustomerOrders::import_file);
+  act("bt_epc", &CustomerOrders::import_epc);
+  act("bt_ktnt", &CustomerOrders::pick_contact);
+  act("bt_filtr", &CustomerOrders::toggle_filter);
+  connect(button("bt_druk"), &QPushButton::clicked, this, [this] {
+    shell::lib::run_or_tell(cx_, "zam_o_dr",
+                            {Value(m_.head.data), Value(m_.head.kontrahent, 0),
+                             Value(m_.head.numer), Value(m_.head.zam_ktr), Value(m_.head.info)});
+    refresh();
+  });
+  connect(button("bt_numeracja"), &QPushButton::clicked, this, [this] {
+    if (var_text(cx_, "has_status").find('D') == std::string::npos) {
+      tell(cx_, "Wymagane uprawnienia 'D'-dyspozytor...", "Nic z tego...", 4);
+      return;
+    }
+    shell::lib::run_or_tell(cx_, "zam_num", {Value(var_num(cx_, "mag_akt", 1), 0), Value("ZO")});
+  });
+  connect(button("bt_rez"), &QPushButton::clicked, this, [this] { release(); });
+  connect(edit("pole_ilosc"), &QLineEdit::textEdited, this, [this] {
+    m_.line.rezerwuj = findChild<QCheckBox*>("ch_rez")->isChecked();
+    m_.set_quantity(number_in("pole_ilosc"));
+    set_text("pole_rezerw", text::number_text(m_.line.rezerwacja));
+    button("bt_dodaj")->setEnabled(m_.line.can_add);
+  });
+  connect(edit("pole_cena"), &QLineEdit::editingFinished, this, [this] {
+    m_.line.cena = number_in("pole_cena");
+    m_.leave_price();
+    set_text("pole_cena", text::number_text(m_.line.cena, 2));
+  });
+  connect(this, &QDialog::finished, this, [this] { m_.close(); });
+  build_warehouse_buttons();
+  refresh();
+}
+
+void ZamOWindow::warehouse(int mg) {
+  m_.switch_warehouse(mg);
+  setWindowTitle(q("ZAMÓWIENIA OD ODBIORCÓW - Magazyn nr: " + two(mg) + "  -  " +
+                   var_text(cx_, "nmg_" + two(mg))));
+  m_.show();
+  refresh();
+}
+
+void ZamOWindow::read_panel() {
+  m_.head.nr_vin = text::upper(edit("pole_vin")->text().toStdString());
+  m_.head.zam_ktr = edit("pole_zam_ktr")->text().toStdString();
+  m_.line.komentarz = edit("pole_komentarz")->text().toStdString();
+}
+
+void ZamOWindow::refresh() {
+  const CustomerHeaderPanel& h = m_.head;
+  set_text("pole_data", text::dtoc(h.data));
+  set_text("pole_ktr", text::pad_left(trade::int_text(h.kontrahent), 6, '0'));
+  findChild<QLabel*>("lbl_ktr")->setText(q(h.opis_ktr));
+  set_text("pole_numer", h.numer);
+  set_text("pole_zam_ktr", h.zam_ktr);
+  set_text("pole_prior", h.priorytet);
+  set_text("pole_wartosc", text::alltrim(text::str(h.wartosc, 12, 2)));
+  set_text("pole_vin", h.nr_vin);
+  set_text("pole_osoba", h.osoba);
+  set_text("pole_tel", h.tel_osoba);
+  findChild<QLabel*>("lbl_rejestr")->setText(q(h.rejestr));
+  findChild<QLabel*>("lbl_koryg")->setText(q(h.koryg));
+  findChild<QLabel*>("lbl_nowe")->setText(m_.new_mode() ? "nowe zamówienie" : "");
+  const std::string nn = two(var_num(cx_, "mag_akt", 1));
+  button("bt_new")->setText(q("Nowe zamówienie - MAGAZYN NR. " + nn));
+  button("bt_new")->setEnabled(!m_.new_mode());
+  button("bt_zapisz")->setEnabled(m_.new_mode());
+  const bool here = m_.current_of_this_warehouse() && !m_.filtered();
+  const bool open = m_.current_is_open();
+  button("bt_usun")->setEnabled(here && !open);
+  button("bt_druk")->setEnabled(here);
+  button("bt_zrealizuj")->setVisible(here && !m_.new_mode());
+  button("bt_dorezerwuj")->setVisible(here && !open);
+  button("bt_blok")->setText(open ? q("zablokuj edycję") : q("przywróć edycję"));
+  button("bt_filtr")
+      ->setText(m_.filtered() ? q("Pokaż wszystkie zamów.") : q("Pokaż wybrane zamów."));
+  for (const char* f : {"pole_data", "pole_ktr", "pole_zam_ktr", "pole_prior"})
+    edit(f)->setReadOnly(!m_.new_mode());
+  colour_warehouse_buttons();
+  list_->refresh();
+  lines_->refresh();
+  show_line();
+}
+
+void ZamOWindow::show_line() {
+  const CustomerLinePanel& l = m_.line;
+  if (cx_.session->area("RZMP_O") && !cx_.session->eof("RZMP_O") && cx_.session->recno("RZMP_O") &&
+      lines_->hasFocus())
+    m_.choose_line(cx_.session->recno("RZMP_O"));
+  set_text("pole_indeks", trade::int_text(l.indeks));
+  findChild<QLabel*>("lbl_nazwa")->setText(q(l.kod_prod + "  " + l.nazwa));
+  findChild<QLabel*>("lbl_nazwa")->setStyleSheet(l.red ? "color: red" : "");
+  findChild<QLabel*>("lbl_stan")
+      ->setText(q("Stan ks. " + text::number_text(l.stan) + "  Stan dp. " +
+                  text::number_text(l.stan_dp) + "  " + l.min_max));
+  set_text("pole_ilosc", text::number_text(l.ilosc));
+  set_text("pole_rezerw", text::number_text(l.rezerwacja));
+  set_text("pole_cena", text::number_text(l.cena, 2));
+  set_text("pole_komentarz", l.komentarz);
+  button("bt_dodaj")->setEnabled(l.can_add);
+  button("bt_usun_poz")->setEnabled(l.can_remove);
+}
+
+void ZamOWindow::nowe() {
+  m_.new_order();
+  refresh();
+}
+
+void ZamOWindow::zapisz() {
+  m_.head.data = text::ctod(edit("pole_data")->text().toStdString()).value_or(m_.head.data);
+  m_.set_customer(number_in("pole_ktr"), true);
+  m_.head.zam_ktr = edit("pole_zam_ktr")->text().toStdString();
+  m_.head.priorytet = text::upper(edit("pole_prior")->text().toStdString());
+  read_panel();
+  m_.save();
+  refresh();
+}
+
+void ZamOWindow::dodaj() {
+  read_panel();
+  m_.line.ilosc = number_in("pole_ilosc");
+  m_.line.rezerwacja = number_in("pole_rezerw");
+  m_.line.cena = number_in("pole_cena");
+  m_.add_line();
+  refresh();
+}
+
+// --- supplier orders
+
+ZamDWindow::ZamDWindow(Context& cx, QWidget* parent)
+    : OrdersFrame(cx, "ZMA_D", "RZMP_D", parent), m_(cx) {
+  setObjectName("zam_d");
+  setWindowTitle(q("ZAMÓWIENIA DO DOSTAWCÓW"));
+  hide_all({"bt_zrealizuj", "bt_dorezerwuj", "bt_epc", "bt_filtr", "pole_vin", "lbl_vin",
+            "pole_osoba", "pole_tel", "bt_ktnt", "lbl_osoba", "bt_wal1", "bt_wal2", "bt_pln",
+            "ch_rez", "pole_rezerw", "lbl_rezerw"});
+  button("bt_blok")->setText(q("zablokuj edycję"));
+  button("bt_usun")->setText(q("Usuń zamówienie"));
+  button("bt_druk")->setText("Wydrukuj");
+  button("bt_plik")->setText("Pobierz z pliku/?");
+  button("bt_plik")->setToolTip(q("prawy klawisz > pobierz z bufora"));
+  button("bt_plik")->setVisible(var_text(cx, "line_adr1").find("KEB") != std::string::npos ||
+                                var_num(cx, "lp_buf") > 0);
+  m_.open();
+  list_->set_columns(
+      {head_src_->column("MAGAZYN", "Magazyn", 50),
+       head_src_->column("DATA", "Data", 80),
+       {.name = "Column3",
+        .header = "Numer",
+        .compute =
+            [](const ui::GridRow& r) {
+              return Value(text::str(r.number("ZAMOWIENIE"), 6) + "/" + two(r.number("ROK")) + "/" +
+                           r.text("OPIS"));
+            }},
+       head_src_->column("KONTRAHENT", "Ktr.", 60),
+       {.name = "Column5",
+        .header = "Opis",
+        .compute =
+            [this](const ui::GridRow& r) {
+              return Value(trade::fun_klio(cx_, "D", r.number("KONTRAHENT")));
+            }},
+       head_src_->column("WARTOSC_NR", "Wart.netto", 80),
+       head_src_->column("WALUTA_R", "Wal.", 40),
+       head_src_->column("PRIORYTET", "Prior.", 40),
+       head_src_->column("TERMIN", "Termin", 80),
+       head_src_->column("KONTR_KAT", "Kontrakt", 60),
+       head_src_->column("TYP_ZAM", "Tpz.", 30),
+       head_src_->column("ZAM_KTR", "Podstawa", 120),
+       head_src_->column("DATA_REJ", "Data rej.", 80),
+       head_src_->column("GODZINA", "Godzina", 50),
+       head_src_->column("DOST_DATA", "Dostawa", 80),
+       head_src_->column("DOST_BAZA", "Baza", 80),
+       head_src_->column("DOST_SPOS", "Sposób", 80),
+       head_src_->column("DOST_PLAT", "Płatność", 80),
+       head_src_->column("DOST_GWAR", "Gwarancja", 80),
+       head_src_->column("DOST_INNE", "Inne", 80),
+       {.name = "Column21", .header = "Wart.spec.", .compute = [](const ui::GridRow& r) {
+          return r.number("WARTOSC_RZ") != r.number("WARTOSC_NZ") ? Value(r.number("WARTOSC_RZ"), 2)
+                                                                  : Value("");
+        }}});
+  list_->set_row_style(ui::first_match(
+      {{[&cx](const ui::GridRow& r) {
+          return r.number("MAGAZYN") == var_num(cx, "mag_akt", 1) && r.text("BLOK") == "N";
+        },
+        kGreen},
+       {[&cx](const ui::GridRow& r) { return r.number("MAGAZYN") == var_num(cx, "mag_akt", 1); },
+        kYellow}},
+      [](const ui::GridRow&) { return kLight; }));
+  lines_->set_columns(
+      {line_src_->column("LICZ_PORZ", "Lp.", 40), line_src_->column("INDEKS", "Indeks", 70),
+       line_src_->column("KOD_PROD", "Oznaczenie", 120), line_src_->column("NAZWA", "Nazwa", 200),
+       line_src_->column("ILOSC", "Ilość", 60), line_src_->column("REALIZACJA", "Realizacja", 60),
+       line_src_->column("CENAR", "Cena Z", 70), line_src_->column("WALUTA_R", "Wal.", 40),
+       line_src_->column("CENAS", "Cena D", 70), line_src_->column("WALUTA_S", "Wal.", 40),
+       line_src_->column("PRIORYTET", "Prior.", 40), line_src_->column("KONTR_KAT", "Kontrakt", 60),
+       line_src_->column("KOMENTARZ", "Uwagi", 120),
+       line_src_->column("TIME_REJ", "Zarejestrowano dnia", 110),
+       line_src_->column("USER_REJ", "Użyt.", 40)});
+  connect(list_, &ui::GridView::row_changed, this, [this] {
+    m_.choose(cx_.session->recno("ZMA_D"));
+    refresh();
+  });
+  connect(list_, &ui::GridView::header_clicked, this, [this](int c) { m_.sort_by_column(c); });
+  connect(lines_, &ui::GridView::row_changed, this, [this] { show_line(); });
+  connect(button("bt_new"), &QPushButton::clicked, this, [this] { nowe(); });
+  connect(button("bt_zapisz"), &QPushButton::clicked, this, [this] { zapisz(); });
+  connect(button("bt_dodaj"), &QPushButton::clicked, this, [this] { dodaj(); });
+  connect(button("bt_ktr"), &QPushButton::clicked, this, [this] {
+    m_.pick_supplier();
+    refresh();
+  });
+  connect(button("bt_tow"), &QPushButton::clicked, this, [this] {
+    m_.pick_goods();
+    show_line();
+  });
+  for (auto [b, p] : {std::pair{"bt_s", "S"}, std::pair{"bt_p", "P"}, std::pair{"bt_e", "E"}})
+    connect(button(b), &QPushButton::clicked, this,
+            [this, p = std::string(p)] { set_text("pole_prior", p); });
+  for (const char* b : {"bt_c", "bt_b"})
+    connect(button(b), &QPushButton::clicked, this, [this, b] {
+      m_.print_type(button(b)->text().toStdString());
+      refresh();
+    });
+  auto act = [this](const char* b, void (SupplierOrders::*fn)()) {
+    connect(button(b), &QPushButton::clicked, this, [this, fn] {
+      (m_.*fn)();
+      refresh();
+    });
+  };
+  act("bt_blok", &SupplierOrders::lock_toggle);
+  act("bt_usun", &SupplierOrders::delete_order);
+  act("bt_usun_poz", &SupplierOrders::remove_line);
+  act("bt_plik", &SupplierOrders::import_files);
+  act("bt_aut", &SupplierOrders::automatic);
+  act("bt_eksp", &SupplierOrders::export_order);
+  connect(button("bt_druk"), &QPushButton::clicked, this, [this] {
+    m_.refresh();
+    print_order(cx_, m_.head.kontrahent, m_.head.priorytet);
+  });
+  connect(button("bt_numeracja"), &QPushButton::clicked, this, [this] {
+    if (var_text(cx_, "has_status").find('D') == std::string::npos) {
+      tell(cx_, "Wymagane uprawnienia 'D'-dyspozytor...", "Nic z tego...", 4);
+      return;
+    }
+    shell::lib::run_or_tell(cx_, "zam_num", {Value(var_num(cx_, "mag_akt", 1), 0), Value("ZD")});
+  });
+  connect(button("bt_rez"), &QPushButton::clicked, this, [this] { release(); });
+  button("bt_plik")->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(button("bt_plik"), &QWidget::customContextMenuRequested, this, [this] {
+    m_.load_buffer();
+    refresh();
+  });
+  connect(edit("pole_ilosc"), &QLineEdit::textEdited, this, [this] {
+    m_.set_quantity(number_in("pole_ilosc"));
+    button("bt_dodaj")->setEnabled(m_.line.can_add);
+  });
+  build_warehouse_buttons();
+  refresh();
+}
+
+void ZamDWindow::warehouse(int mg) {
+  m_.switch_warehouse(mg);
+  setWindowTitle(q("ZAMÓWIENIA DO DOSTAWCÓW - Magazyn nr: " + two(mg) + "  -  " +
+                   var_text(cx_, "nmg_" + two(mg))));
+  m_.refresh();
+  list_->set_header(6, "Wartość");
+  refresh();
+}
+
+void ZamDWindow::refresh() {
+  const SupplierDetail& h = m_.head;
+  set_text("pole_data", text::dtoc(h.data));
+  set_text("pole_ktr", text::pad_left(trade::int_text(h.kontrahent), 6, '0'));
+  findChild<QLabel*>("lbl_ktr")->setText(q(h.opis_ktr));
+  set_text("pole_numer", h.numer);
+  set_text("pole_zam_ktr", h.zam_ktr);
+  set_text("pole_prior", h.priorytet);
+  set_text("pole_wartosc", text::alltrim(text::str(h.wartosc, 12, 2)));
+  set_text("pole_typ_zam", h.typ_zam);
+  findChild<QLabel*>("lbl_rejestr")->setText(q(h.rejestr));
+  findChild<QLabel*>("lbl_koryg")->setText(q(h.koryg));
+  findChild<QLabel*>("lbl_nowe")->setText(m_.pole_new() ? "nowe zamówienie" : "");
+  const std::string nn = two(var_num(cx_, "mag_akt", 1));
+  button("bt_new")->setText(q("Nowe zamówienie - MAGAZYN NR. " + nn));
+  button("bt_new")->setEnabled(!m_.pole_new());
+  button("bt_zapisz")->setEnabled(m_.pole_new());
+  for (const char* b : {"bt_s", "bt_p", "bt_e"}) button(b)->setEnabled(m_.pole_new());
+  for (const char* b : {"bt_c", "bt_b"}) button(b)->setEnabled(!m_.pole_new());
+  const bool here = m_.pole_rekord() && h.magazyn == var_num(cx_, "mag_akt", 1);
+  const bool open = m_.entry_open();
+  button("bt_blok")->setText(here && !open ? q("przywróć edycję") : q("zablokuj edycję"));
+  button("bt_usun")->setEnabled(here && !open);
+  button("bt_druk")->setEnabled(here && !m_.pole_new());
+  if (here) button("bt_eksp")->setEnabled(true);
+  if (m_.pole_new()) button("bt_eksp")->setEnabled(false);
+  for (const char* f : {"pole_ktr", "pole_zam_ktr", "pole_prior"})
+    edit(f)->setReadOnly(!m_.pole_new());
+  // The line-entry controls only while the order is open and of this warehouse.
+  for (const char* f : {"pole_indeks", "pole_ilosc", "pole_cena", "pole_komentarz"})
+    edit(f)->setEnabled(open);
+  for (const char* b : {"bt_tow", "bt_dodaj", "bt_usun_poz"}) button(b)->setEnabled(open);
+  colour_warehouse_buttons();
+  list_->refresh();
+  lines_->refresh();
+  show_line();
+}
+
+void ZamDWindow::show_line() {
+  const SupplierLinePanel& l = m_.line;
+  if (cx_.session->area("RZMP_D") && !cx_.session->eof("RZMP_D") && cx_.session->recno("RZMP_D") &&
+      lines_->hasFocus())
+    m_.choose_line(cx_.session->recno("RZMP_D"));
+  set_text("pole_indeks", trade::int_text(l.indeks));
+  findChild<QLabel*>("lbl_nazwa")->setText(q(l.kod_prod + "  " + l.nazwa));
+  findChild<QLabel*>("lbl_nazwa")->setStyleSheet(l.red ? "color: red" : "");
+  findChild<QLabel*>("lbl_stan")
+      ->setText(q("Stan ks. " + text::number_text(l.stan) + "  Stan dp. " +
+                  text::number_text(l.stan_dp)));
+  set_text("pole_ilosc", text::number_text(l.ilosc));
+  set_text("pole_cena", text::number_text(l.cena, 2));
+  set_text("pole_komentarz", l.komentarz);
+  button("bt_dodaj")->setEnabled(l.can_add);
+}
+
+void ZamDWindow::nowe() {
+  m_.new_order();
+  refresh();
+  edit("pole_ktr")->setReadOnly(false);
+  edit("pole_zam_ktr")->setReadOnly(false);
+  edit("pole_prior")->setReadOnly(false);
+}
+
+void ZamDWindow::zapisz() {
+  m_.set_supplier(number_in("pole_ktr"));
+  m_.head.zam_ktr = edit("pole_zam_ktr")->text().toStdString();
+  m_.head.priorytet = edit("pole_prior")->text().toStdString();
+  m_.save();
+  refresh();
+}
+
+void ZamDWindow::dodaj() {
+  m_.line.ilosc = number_in("pole_ilosc");
+  m_.line.cena = number_in("pole_cena");
+  m_.line.komentarz = edit("pole_komentarz")->text().toStdString();
+  m_.add_line();
+  refresh();
+}
+
+namespace {
+
+template <class W>
+bool open_single(Context& cx, const char* handle) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+  if (!cx.windows) cx.windows = std::make_shared<ui::WindowRegistry>();
+  if (auto* open = cx.windows->find_as<W>(handle)) {
+    open->button("bt_rez")->setFocus();
+    open->bring_to_front();
+    return true;
+  }
+  const auto opened = cx.windows->open(handle, [&]() -> QWidget* {
+    auto* w = new W(cx);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    return w;
+  });
+  return opened.window != nullptr;
+}
+
+}  // namespace
+
+void register_order_windows(Registry& r) {
+  ui::add_window_class(
+      r, "zam_o", [](Context& cx, std::vector<Value>&) -> QWidget* { return new ZamOWindow(cx); },
+      false);
+  ui::add_window_class(
+      r, "zam_d", [](Context& cx, std::vector<Value>&) -> QWidget* { return new ZamDWindow(cx); },
+      false);
+  r.add("zam_o",
+        [](Context& cx, const Args&) { return Value(open_single<ZamOWindow>(cx, "zamo_obj")); });
+  r.add("zam_d",
+        [](Context& cx, const Args&) { return Value(open_single<ZamDWindow>(cx, "zamd_obj")); });
+}
+
+}  // namespace qel::orders

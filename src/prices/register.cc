@@ -1,11 +1,18 @@
 #include "prices/register.h"
 
 #include "platform/core/registry.h"
+#include "prices/group_windows.h"
+#include "prices/price_list_window.h"
+#include "prices/rate_windows.h"
+#include "prices/small_windows.h"
 
 namespace qel::prices {
 
 void register_prices(Registry& r) {
-  (void)r;
+  register_price_list_window(r);
+  register_small_windows(r);
+  register_rate_windows(r);
+  register_group_windows(r);
 }
 
 }  // namespace qel::prices

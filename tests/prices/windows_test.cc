@@ -1,0 +1,125 @@
+// The prices windows driven through their real widgets on the offscreen
+// platform: the price-list window's buttons and panel, the price-type
+// picker, the displayed VAT rates, the rate window's refusals and the
+// sale-price calculation's gross toggle.
+#include <gtest/gtest.h>
+#include <QTest>
+
+#include "platform/ui/grid_view.h"
+#include "platform/ui/text_box.h"
+#include "prices/group_windows.h"
+#include "prices/price_list_window.h"
+#include "prices/rate_windows.h"
+#include "prices/sale_calc.h"
+#include "prices/small_windows.h"
+#include "prices_fixture.h"
+
+namespace qel::prices {
+namespace {
+
+class Windows : public testing::PricesTest {
+ protected:
+  void type(ui::TextBox* b, const std::string& t) {
+    b->clear();
+    for (QChar ch : QString::fromStdString(t))
+      QTest::sendKeyEvent(QTest::Click, b, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  }
+};
+
+TEST_F(Windows, PriceListButtonsAndANewCard) {
+  configure(1, "N");
+  source("01\tN-1\tFiltr oleju\t10,00\t\n");
+  PriceListWindow w(cx_, "", false);
+  EXPECT_EQ(w.objectName(), "cen_zew");
+  ASSERT_NE(w.button("bt_import"), nullptr);
+  EXPECT_EQ(w.button("bt_import")->text(), "import cennika");
+  EXPECT_EQ(w.button("bt_aktual")->text(), QString::fromUtf8("aktualizacja cen.wewn."));
+  EXPECT_TRUE(w.button("bt_import")->isEnabled());
+  EXPECT_FALSE(w.button("bt_c2")->isEnabled());
+  QTest::mouseClick(w.button("bt_import"), Qt::LeftButton);
+  EXPECT_EQ(dialogs_->last().text, "Pozycji zaktualizowanych: 0");
+  ASSERT_NE(w.grid(), nullptr);
+  w.grid()->go_to_row(0);
+  w.wiersz();
+  EXPECT_TRUE(w.button("bt_nowy")->isEnabled());
+  EXPECT_EQ(w.box("pole_nazwa")->value(), "Filtr oleju");
+  EXPECT_EQ(w.gross()->text(), QString::fromUtf8("12.30 zł"));
+  type(w.box("pole_cena"), "20");
+  EXPECT_EQ(w.gross()->text(), QString::fromUtf8("24.60 zł"));
+  QTest::mouseClick(w.button("bt_nowy"), Qt::LeftButton);
+  EXPECT_TRUE(w.button("bt_zapisz")->isEnabled());
+  QTest::mouseClick(w.button("bt_zapisz"), Qt::LeftButton);
+  EXPECT_EQ(trade::var_num(cx_, "glob_indeks"), 1);
+  EXPECT_DOUBLE_EQ(mg(1, "cenas"), 20);
+  EXPECT_FALSE(w.button("bt_nowy")->isEnabled()) << "the row has its card now";
+}
+
+TEST_F(Windows, PriceTypeButtons) {
+  row_odb(4, "5");
+  set("has_status", Value("A"));
+  set("glob_cen", Value("D"));
+  PriceTypeWindow w(cx_, 100, 300, 4, 0);
+  EXPECT_TRUE(w.button("D")->isEnabled());
+  EXPECT_TRUE(w.button("5")->isEnabled());
+  EXPECT_FALSE(w.button("H")->isEnabled());
+  QTest::mouseClick(w.button("H"), Qt::LeftButton);
+  EXPECT_EQ(text("glob_cen"), "D");
+  QTest::mouseClick(w.button("5"), Qt::LeftButton);
+  EXPECT_EQ(text("glob_cen"), "5");
+}
+
+TEST_F(Windows, ThirteenTicksAreRefused) {
+  set("glob_vat_b", Value(8, 0));
+  VatShownWindow w(cx_);
+  EXPECT_FALSE(w.rate_box(15)->isEnabled());
+  w.zapisz();
+  EXPECT_EQ(dialogs_->last().text, "Musisz zaznaczyć dokładnie 11 stawek...");
+  EXPECT_EQ(dialogs_->last().title, "Zaznaczyłeś 13 stawek... Nic z tego...");
+}
+
+TEST_F(Windows, TheRateWindowRefusesCzk) {
+  RateWindow w(cx_);
+  type(w.box("pole_waluta"), "czk");
+  EXPECT_EQ(w.box("pole_waluta")->value(), "CZK");
+  w.zapisz();
+  EXPECT_EQ(dialogs_->last().title, "Błędne dane...");
+  type(w.box("pole_waluta"), "CZL");
+  type(w.box("pole_sredni"), "0,1234");
+  w.zapisz();
+  ASSERT_TRUE(trade::seek_in(s(), "TAB_KUR", 1, Value("CZL")));
+  EXPECT_DOUBLE_EQ(trade::num(s(), "TAB_KUR", "kurs_sr"), 0.1234);
+  w.koniec();
+  const auto* a = cx_.vars->array("tb_wal");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->rows(), 1u);
+}
+
+TEST_F(Windows, GrossToggleOfTheCalculation) {
+  ASSERT_TRUE(make_defc(cx_));
+  s().append_blank("DEFC");
+  s().replace("DEFC", {{"indeks", Value(1, 0)},
+                       {"cenaz", Value(50, 2)},
+                       {"cenas", Value(100, 2)},
+                       {"vat", Value(23, 0)}});
+  SaleCalcWindow w(cx_, "N");
+  EXPECT_EQ(w.box("pole_akt_pln")->value(), "100.00");
+  w.gross_box()->setChecked(true);
+  EXPECT_EQ(w.box("pole_akt_pln")->value(), "123.00");
+  QTest::mouseClick(w.button("bt_dol"), Qt::LeftButton);
+  QTest::mouseClick(w.button("bt_50"), Qt::LeftButton);
+  EXPECT_EQ(w.box("pole_nowa_pln")->value(), "61.50");
+  QTest::mouseClick(w.button("bt_zapisz"), Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(mg(1, "cenas"), 50);
+}
+
+TEST_F(Windows, GroupsNeedRightDToSave) {
+  set("has_status", Value("A"));
+  GroupsWindow w(cx_, "R", 0);
+  EXPECT_EQ(w.windowTitle(), "Grupy rabatowe");
+  EXPECT_FALSE(w.button("bt_usun")->isEnabled());
+  QTest::mouseClick(w.button("bt_zapisz"), Qt::LeftButton);
+  EXPECT_EQ(dialogs_->last().text, "Wymagane uprawnienia 'D'-dyspozytor...");
+}
+
+}  // namespace
+}  // namespace qel::prices

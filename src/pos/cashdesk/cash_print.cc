@@ -2,16 +2,21 @@
 
 #include <cmath>
 
+#include "data/tables/open_table.h"
 #include "platform/core/context.h"
 #include "platform/device/printers.h"
 #include "platform/report/alias_report_data.h"
 #include "platform/report/engine.h"
 #include "platform/report/layout_reader.h"
+#include "platform/report/pdf_output.h"
 #include "platform/report/printer_output.h"
+#include "platform/store/field.h"
 #include "platform/store/session.h"
+#include "platform/store/table.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "pos/cashdesk/day_balances.h"
 #include "shell/lib/resources.h"
 #include "shell/services/state.h"
 #include "trade/trade_env.h"
@@ -34,12 +39,26 @@ fs::path pos_layouts(const Context& cx) {
                                       }});
 }
 
-bool print_layout(Context& cx, const std::string& layout, const std::string& alias) {
+CashPrintTarget& cash_print_target(Context& cx) {
+  return cx.slot<CashPrintTarget>();
+}
+
+bool print_layout(Context& cx, const std::string& layout, const std::string& alias, uint32_t only) {
   const fs::path file = pos_layouts(cx) / (layout + ".xml");
   std::error_code ec;
-  if (!cx.dialogs || !fs::exists(file, ec)) return false;
+  if (!fs::exists(file, ec)) return false;
   auto l = report::read_layout(file, cx.errors());
   if (!l) return false;
+  const std::string cond = only ? "RECNO() = " + std::to_string(only) : std::string();
+  CashPrintTarget& target = cash_print_target(cx);
+  if (!target.pdf_folder.empty()) {
+    report::AliasReportData rows(cx, cond, alias);
+    auto doc = report::render(*l, rows);
+    const fs::path pdf =
+        target.pdf_folder / (layout + "_" + std::to_string(++target.written) + ".pdf");
+    return doc && report::write_pdf(*doc, pdf, cx.errors());
+  }
+  if (!cx.dialogs) return false;
   shell::services::State& st = shell::services::state(cx);
   ui::PrinterRequest r;
   r.title = "Wybierz drukarkę";
@@ -47,7 +66,7 @@ bool print_layout(Context& cx, const std::string& layout, const std::string& ali
   r.current = device::default_queue(*st.printers).value_or("");
   const auto chosen = cx.dialogs->choose_printer(r);
   if (!chosen) return false;
-  report::AliasReportData rows(cx, {}, alias);
+  report::AliasReportData rows(cx, cond, alias);
   auto doc = report::render(*l, rows);
   return doc && report::print_to(*doc, *chosen, *st.printers, cx.errors());
 }
@@ -69,7 +88,7 @@ void drk_kpw(Context& cx) {
   if (amount == 0) return;
   set_var(cx, "kpkw", Value(amount > 0 ? "KP" : "KW"));
   set_var(cx, "k_kwota", Value(std::fabs(amount), 2));
-  print_layout(cx, "kpw_dr", "OPK");
+  print_layout(cx, "kpw_dr", "OPK", s.recno("OPK"));
 }
 
 void fak_druk(Context& cx, bool dupl, bool org) {
@@ -103,9 +122,90 @@ void fak_druk(Context& cx, bool dupl, bool org) {
   for (int copy = 1; copy <= copies; ++copy) {
     set_var(cx, "nr_kopi", Value(copy));
     s.go(rec, "FAKTZ");
-    print_layout(cx, "fak_zal", "FAKTZ");
+    print_layout(cx, "fak_zal", "FAKTZ", rec);
   }
   s.go(rec, "FAKTZ");
+}
+
+bool drk_rap_kas(Context& cx, double kas_akt, Date d_day1, Date d_day2, int zkr) {
+  store::Session& s = *cx.session;
+  if (!trade::is_open(s, "STK") || !trade::is_open(s, "OPK")) return false;
+  if (kas_akt < 1 || d_day1.empty()) {
+    if (cx.dialogs) cx.dialogs->tell("Powtórz próbę wydruku...", "Nie udało się...");
+    return false;
+  }
+  const int till = static_cast<int>(kas_akt);
+  const int back = s.current();
+  s.select(0);
+  const int area = s.current();
+  data::DbcRequest r;
+  r.baza = (cx.data_dir() / "QEL").string();
+  r.a_plik = "KAS_ROB";
+  r.stato = "E";
+  r.ali = "ROB";
+  if (!data::open_dbc(cx, r) || !trade::is_open(s, "ROB")) {
+    s.select(back);
+    if (cx.dialogs)
+      cx.dialogs->tell("Kasa jest zajęta na innym stanowisku, spróbuj ponownie...", "Nic z tego...",
+                       3);
+    return false;
+  }
+  s.zap("ROB");
+  // The opening balance: the first day's row, or the till's next one after it.
+  double opening = 0;
+  {
+    store::WorkArea* wa = s.area("STK");
+    const int order = s.order_number(*wa);
+    s.set_order(*wa, 1);
+    s.seek(*wa, Value(text::str(till, 2)));
+    for (; !s.eof("STK") && static_cast<int>(num(s, "STK", "kasa")) == till; s.skip(1, "STK"))
+      if (trade::val(s, "STK", "data").date() >= d_day1) {
+        opening = num(s, "STK", "kwota");
+        break;
+      }
+    s.set_order(*wa, order);
+  }
+  double wn = 0, ma = 0, kwn = 0, kma = 0;
+  int count = 0;
+  bool cards = false;
+  std::vector<std::string> names;
+  for (const store::FieldDef& f : s.area("ROB")->table->fields()) names.push_back(f.name);
+  store::WorkArea* opk = s.area("OPK");
+  const int order = s.order_number(*opk);
+  s.set_order(*opk, 1);
+  s.scan(*opk, [&] {
+    const Date d = trade::val(s, "OPK", "data").date();
+    if (static_cast<int>(num(s, "OPK", "kasa")) != till || d < d_day1 || d > d_day2) return true;
+    trade::Fields copy;
+    for (const std::string& n : names) copy.push_back({n, trade::val(s, "OPK", n)});
+    if (!s.append_blank("ROB") || !s.replace("ROB", copy)) return false;
+    ++count;
+    const bool card = text::left(txt(s, "OPK", "karta"), 1) == "T";
+    const bool in = txt(s, "OPK", "strona") == "WN";
+    const double k = num(s, "OPK", "kwota");
+    cards = cards || card;
+    (card ? (in ? kwn : kma) : (in ? wn : ma)) += k;
+    return true;
+  });
+  s.set_order(*opk, order);
+  set_var(cx, "stan_pocz", Value(opening, 2));
+  set_var(cx, "obr_wn", Value(trade::r2(wn), 2));
+  set_var(cx, "obr_ma", Value(trade::r2(ma), 2));
+  set_var(cx, "obrk_wn", Value(trade::r2(kwn), 2));
+  set_var(cx, "obrk_ma", Value(trade::r2(kma), 2));
+  set_var(cx, "stan_akt", Value(trade::r2(opening + wn - ma), 2));
+  set_var(cx, "byl_kart", Value(cards));
+  set_var(cx, "lp", Value(count));
+  set_var(cx, "full_rap", Value(zkr == 1));
+  set_var(cx, "kas_akt", Value(till));
+  set_var(cx, "d_day1", Value(d_day1));
+  set_var(cx, "d_day2", Value(d_day2));
+  set_var(cx, "pic_cen1", Value("9,999,999.99"));
+  s.go_top("ROB");
+  const bool printed = print_layout(cx, "kas_dr", "ROB");
+  s.close(area);
+  s.select(back);
+  return printed;
 }
 
 }  // namespace qel::pos

@@ -3,8 +3,11 @@
 // FAKT_ZAL row (layout fak_zal, std_ifv copies), each through the printer
 // choice; the layouts read the variables set here.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
+
+#include "platform/core/date.h"
 
 namespace qel {
 class Context;
@@ -15,9 +18,24 @@ namespace qel::pos {
 // The folder of the cash desk's layouts (reports/pos).
 std::filesystem::path pos_layouts(const Context& cx);
 
-// Prints the rows of `alias` from its current one with a layout of
-// reports/pos, asking for the printer; false when nothing was printed.
-bool print_layout(Context& cx, const std::string& layout, const std::string& alias);
+// Where the printouts go: the printer chosen in the printer dialog, or, for
+// a run that asks for files (tests, a workstation without printers), PDF
+// files numbered in a folder.
+struct CashPrintTarget {
+  std::filesystem::path pdf_folder;
+  int written = 0;
+};
+CashPrintTarget& cash_print_target(Context& cx);
+
+// Prints the rows of `alias` (only its record `only` when not 0) with a
+// layout of reports/pos; false when nothing was printed.
+bool print_layout(Context& cx, const std::string& layout, const std::string& alias,
+                  uint32_t only = 0);
+
+// drk_rap_kas(till, first day, last day, 1 full / 2 short): the operations
+// of the period copied into KAS_ROB (opened exclusively) and printed with
+// their balances.
+bool drk_rap_kas(Context& cx, double kas_akt, Date d_day1, Date d_day2, int zkr);
 
 // drk_kpw: the voucher of the current OPK row; an amount of 0 prints nothing.
 void drk_kpw(Context& cx);

@@ -108,7 +108,8 @@ void KasaKpw::build() {
 
   connect(rodzaj_, &ui::OptionGroup::changed, this, [this](int v) { kind_chosen(v); });
   connect(opc_ktr_, &ui::OptionGroup::changed, this, [this](int v) { contractor_kind(v); });
-  connect(findChild<ui::TextBox*>("pole_ktr"), &QLineEdit::textEdited, this, [this] { code_typed(); });
+  connect(findChild<ui::TextBox*>("pole_ktr"), &QLineEdit::textEdited, this,
+          [this] { code_typed(); });
   connect(button("comm_zap2"), &QPushButton::clicked, this, [this] { save(true); });
   connect(button("comm_zap1"), &QPushButton::clicked, this, [this] { save(false); });
   connect(button("comm_esc"), &QPushButton::clicked, this, [this] { release(); });

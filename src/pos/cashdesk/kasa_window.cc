@@ -207,6 +207,17 @@ void KasaWindow::connect_controls() {
           [this](int r, int, int, int) { archive_row(r + 1); });
   connect(ui_->bt_dupl, &QPushButton::clicked, this, [this] { duplikat(false); });
   connect(ui_->bt_storno, &QPushButton::clicked, this, [this] { storno(); });
+  connect(ui_->bt_rap, &QPushButton::clicked, this, [this] {
+    const Date d = text::ctod(ui_->pole_dzien->value()).value_or(sdate(cx_));
+    drk_rap_kas(cx_, text::val(ui_->pole_kasa->value()), d, d, 1);
+  });
+  connect(ui_->bt_drk_okres, &QPushButton::clicked, this, [this] {
+    ui_->bt_drk_okres->hide();
+    drk_rap_kas(cx_, ui_->pole_nr_kasy->value(),
+                text::ctod(ui_->pole_od4->value()).value_or(Date()),
+                text::ctod(ui_->pole_do4->value()).value_or(Date()), ui_->opc_rap->value());
+    ui_->bt_drk_okres->show();
+  });
   connect(ui_->bt_wyslij, &QPushButton::clicked, this, [this] { wyslij(); });
   connect(ui_->bt_odb, &QPushButton::clicked, this, [this] {
     shell::lib::run_or_tell(cx_, "get_ktr", {Value(0), Value("O")});

@@ -63,6 +63,9 @@ void register_cashdesk(Registry& r) {
     drk_kpw(cx);
     return Value(true);
   });
+  r.add("drk_rap_kas", [](Context& cx, A a) {
+    return Value(drk_rap_kas(cx, a.number(0), a.date(1), a.date(2), a.whole(3, 1)));
+  });
   r.add("fak_druk", [](Context& cx, A a) {
     fak_druk(cx, a.logical(0), a.logical(1));
     return Value(true);

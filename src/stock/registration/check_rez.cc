@@ -16,13 +16,12 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "shell/services/state.h"
+#include "stock/registration/printing.h"
 #include "stock/window/desk.h"
 #include "trade/prices.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {
-
-std::filesystem::path stock_layouts(const Context& cx);
 
 namespace {
 

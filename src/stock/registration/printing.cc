@@ -21,6 +21,7 @@
 #include "shell/services/labels.h"
 #include "shell/services/printer_list.h"
 #include "shell/services/state.h"
+#include "stock/registration/printing.h"
 #include "stock/window/desk.h"
 #include "trade/header_sets.h"
 #include "trade/trade_env.h"

@@ -1,6 +1,8 @@
 #include "sales/register.h"
 
+#include "platform/core/context.h"
 #include "platform/core/registry.h"
+#include "platform/ui/window_class.h"
 #include "sales/print/invoice_print.h"
 #include "sales/registration/advances.h"
 #include "sales/registration/currency.h"
@@ -8,6 +10,8 @@
 #include "sales/registration/handover.h"
 #include "sales/registration/posting.h"
 #include "sales/registration/take_orders.h"
+#include "sales/registration/zaliczki_window.h"
+#include "sales/station/m_rob_spr.h"
 #include "sales/station/fields.h"
 #include "sales/station/header.h"
 #include "sales/station/lines.h"
@@ -73,11 +77,34 @@ void register_registration(Registry& r) {
         }));
 }
 
+void register_windows(Registry& r) {
+  // The sales window, opened by faktury as spr_obj.
+  r.add("m_rob_spr", [](Context& cx, std::vector<Value>&) { return open_m_rob_spr(cx); });
+  ui::add_window_class(
+      r, "m_rob_spr",
+      [](Context& cx, std::vector<Value>&) -> QWidget* {
+        auto* w = new MRobSpr(cx);
+        if (w->opened()) return w;
+        delete w;
+        return nullptr;
+      },
+      false);
+  // The registration dialog, with the eleven arguments of "Rejestracja".
+  ui::add_window_class(r, "zaliczki", [](Context& cx, std::vector<Value>& args) {
+    return new ZaliczkiWindow(cx, args);
+  });
+  r.add("zaliczki", [](Context& cx, std::vector<Value>& args) {
+    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "zaliczki");
+    return c ? (*c)(cx, args) : Value(false);
+  });
+}
+
 }  // namespace
 
 void register_sales(Registry& r) {
   register_station(r);
   register_registration(r);
+  register_windows(r);
 }
 
 }  // namespace qel::sales

@@ -1,0 +1,185 @@
+#include "sales/registration/zaliczki_window.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/core/context.h"
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/ui/window_registry.h"
+#include "platform/vars/var_store.h"
+#include "sales/registration/advances.h"
+#include "sales/registration/scoped_vars.h"
+#include "sales/station/fields.h"
+#include "shell/lib/not_built.h"
+#include "trade/trade_env.h"
+#include "ui_zaliczki.h"
+
+namespace qel::sales {
+
+namespace {
+
+QString q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+QString shown(const Value& v) {
+  if (v.is_number()) return q(text::alltrim(text::str(v.number(), 20, v.decimals() > 0 ? 2 : 0)));
+  if (v.is_date()) return v.date().empty() ? QString() : q(text::dtoc(v.date()));
+  if (v.is_text()) return q(v.text());
+  return {};
+}
+
+}  // namespace
+
+ZaliczkiWindow::ZaliczkiWindow(Context& cx, const std::vector<Value>& args)
+    : ui::Window(nullptr, ui::WindowStyle{true, false, false, true}),
+      cx_(cx),
+      ui_(std::make_unique<Ui::Zaliczki>()) {
+  std::vector<std::pair<std::string, Value>> names;
+  for (const std::string& n : dialog_field_names()) names.emplace_back(n, Value());
+  kept_ = std::make_unique<ScopedVars>(cx, std::move(names));
+  ui_->setupUi(this);
+  setObjectName("zaliczki");
+  trade::set_var(cx, "ff_rejestr", Value(false));
+  open_zaliczki(cx, args);
+  for (int n = 1; n <= 9; ++n) {
+    auto* box = findChild<QCheckBox*>(QStringLiteral("ch%1").arg(n));
+    connect(box, &QCheckBox::clicked, this, [this, n] {
+      run([&] { tick_advance(cx_, n, fnum(cx_, "ch" + std::to_string(n)) == 1 ? 0 : 1); });
+    });
+    auto* split = findChild<QPushButton*>(QStringLiteral("bt_v%1").arg(n));
+    connect(split, &QPushButton::clicked, this, [this, n] {
+      run([&] {
+        const std::string r = std::to_string(n);
+        if (!cx_.dialogs->ask_yes_no(
+                "Czy rzeczywiście chcesz podzielić na części zaliczkę nr: " + r + ", w kwocie: " +
+                    text::alltrim(text::str(fnum(cx_, "pole_zk" + r), 16, 2)) + " " +
+                    ftxt(cx_, "lb" + r) + "?",
+                "Na pewno? Powstaną dwie zaliczki"))
+          return;
+        shell::lib::run_or_tell(cx_, "zal_dwa", {Value(fnum(cx_, "rk" + r), 0)});
+        load_advances(cx_);
+        advance_totals(cx_);
+      });
+    });
+  }
+  for (int i = 1; i <= 5; ++i) {
+    auto* b = findChild<QPushButton*>(QStringLiteral("bt_u%1").arg(i));
+    const std::string preset = trade::var_text(cx, "f_uwg" + std::to_string(i));
+    b->setEnabled(!preset.empty());
+    b->setToolTip(q(text::left(preset, 200)));
+    connect(b, &QPushButton::clicked, this, [this, i] {
+      run([&] {
+        const std::string now = ftxt(cx_, "pole_uwagi");
+        fset(cx_, "pole_uwagi",
+             Value(now + (now.empty() ? "" : "\r") +
+                   trade::var_text(cx_, "f_uwg" + std::to_string(i))));
+      });
+    });
+  }
+  connect(ui_->bt_ktnt, &QPushButton::clicked, this, [this] {
+    run([&] {
+      const double p = fnum(cx_, "pole_ktr");
+      if (p == 0 || p == 9999) {
+        cx_.dialogs->tell("Najpierw wskaż kontrahenta, dopiero potem osobę do kontaktów...",
+                          "Nic z tego...", 4);
+        return;
+      }
+      trade::set_var(cx_, "glob_nazwa_1", Value(ftxt(cx_, "pole_odbiera")));
+      trade::set_var(cx_, "glob_nazwa_2", Value(""));
+      trade::set_var(cx_, "glob_tel", Value(""));
+      shell::lib::run_or_tell(cx_, "get_ktnt", {Value("O"), Value(p, 0), Value("")});
+      const std::string first = text::alltrim(trade::var_text(cx_, "glob_nazwa_2"));
+      const std::string last = text::alltrim(trade::var_text(cx_, "glob_nazwa_1"));
+      fset(cx_, "pole_odbiera",
+           Value(first + (!first.empty() && !last.empty() ? " " : "") + last));
+    });
+  });
+  connect(ui_->bt_crm, &QPushButton::clicked, this, [this] {
+    run([&] {
+      if (cx_.windows) cx_.windows->close("obj_flt");
+      shell::lib::run_or_tell(cx_, "crm_flt",
+                              {Value("KTR"), Value(text::str(fnum(cx_, "pole_ktr"), 6)),
+                               Value("000")});
+    });
+  });
+  ui_->bt_crm->setEnabled(fnum(cx, "pole_ktr") != 0);
+  ui_->pole_rabkw->setReadOnly(!std_flag(cx, 36));
+  connect(ui_->pole_bank, &QLineEdit::textEdited, this, [this](const QString& t) {
+    if (!pushing_) run([&] { dialog_bank(cx_, t.toInt(), true); });
+  });
+  connect(ui_->bt_rej, &QPushButton::clicked, this, [this] { rejestracja(); });
+  connect(ui_->bt_rez, &QPushButton::clicked, this, [this] { rezygnacja(); });
+  set_escape([this] { rezygnacja(); });
+  push();
+}
+
+ZaliczkiWindow::~ZaliczkiWindow() = default;
+
+void ZaliczkiWindow::run(const std::function<void()>& f) {
+  pull();
+  f();
+  push();
+}
+
+void ZaliczkiWindow::pull() {
+  if (pushing_) return;
+  for (const char* n : {"pole_uwagi", "pole_rabkw", "pole_bank"}) {
+    auto* e = findChild<QLineEdit*>(n);
+    const Value now = cx_.vars->get(n);
+    if (e->text() == shown(now)) continue;
+    if (now.is_number()) {
+      QString t = e->text().trimmed();
+      t.replace(',', '.');  // a comma typed is the decimal point
+      fset(cx_, n, Value(text::val(t.toStdString()), 2));
+    } else {
+      fset(cx_, n, Value(e->text().toStdString()));
+    }
+  }
+}
+
+void ZaliczkiWindow::push() {
+  pushing_ = true;
+  for (QLineEdit* e : findChildren<QLineEdit*>()) {
+    const std::string n = e->objectName().toStdString();
+    if (cx_.vars->exists(n)) e->setText(shown(cx_.vars->get(n)));
+  }
+  for (QLabel* l : findChildren<QLabel*>()) {
+    const std::string n = l->objectName().toStdString();
+    if (n.rfind("lab_", 0) == 0 || n.rfind("lb", 0) == 0 || n.rfind("pk", 0) == 0)
+      if (cx_.vars->exists(n)) l->setText(q(ftxt(cx_, n)));
+  }
+  for (int n = 1; n <= 9; ++n) {
+    const std::string r = std::to_string(n);
+    auto* box = findChild<QCheckBox*>(q("ch" + r));
+    const int v = static_cast<int>(fnum(cx_, "ch" + r));
+    const bool open = fnum(cx_, "r" + r) != 0;
+    box->setTristate(v == -1);
+    box->setCheckState(v == -1 ? Qt::PartiallyChecked : v == 1 ? Qt::Checked : Qt::Unchecked);
+    box->setEnabled(open);
+    findChild<QPushButton*>(q("bt_v" + r))->setEnabled(open);
+  }
+  const double sum = fnum(cx_, "pole_zaliczki");
+  ui_->pole_zaliczki->setStyleSheet(sum == 0 ? QString() : "color: red; font-size: 14px");
+  const QString cur = q(ftxt(cx_, "pole_wal") == "PLN" ? "zł" : ftxt(cx_, "pole_wal"));
+  for (QLabel* l : {ui_->lab_w1, ui_->lab_w2, ui_->lab_w3}) l->setText(cur);
+  ui_->bt_rej->setEnabled(fnum(cx_, "pole_do_zapl") >= 0);
+  pushing_ = false;
+}
+
+void ZaliczkiWindow::rejestracja() {
+  bool closes = false;
+  run([&] { closes = register_sale(cx_); });
+  if (closes) done(1);
+}
+
+void ZaliczkiWindow::rezygnacja() {
+  cancel_zaliczki(cx_);
+  done(0);
+}
+
+}  // namespace qel::sales

@@ -400,8 +400,8 @@ void MainWindow::connect_launchers() {
     const int n = static_cast<int>(text::val(ui_->pole_ile->text().toStdString()));
     ui_->pole_ile->setText(QString::number(std::min(9, std::max(1, n) + 1)));
   });
-  on("Command16", [this] { run(cx_, "pok_zam_panel"); });
-  on("bt_pok", [this] { run(cx_, "pok_rez_panel"); });
+  on("Command16", [this] { panel_orders(); });
+  on("bt_pok", [this] { panel_reservations(); });
 }
 
 void MainWindow::production() {

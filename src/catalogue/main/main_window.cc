@@ -9,6 +9,7 @@
 
 #include "catalogue/main/catalogue_actions.h"
 #include "catalogue/main/catalogue_search.h"
+#include "catalogue/main/item_panel.h"
 #include "catalogue/main/warehouses.h"
 #include "catalogue/main/watchers.h"
 #include "data/files.h"
@@ -155,8 +156,7 @@ void MainWindow::opening() {
     if (pos >= 0) delete_item();
   });
   connect(grid_, &ui::GridView::row_changed, this, [this] {
-    ui_->lbi_1->hide();
-    ui_->lbi_2->hide();
+    hide_panel();
     store::Session& s = *cx_.session;
     bool pair = false;
     if (store::WorkArea* z = s.area("ZAMIEN"); z && !s.eof("CN") && s.set_order(*z, 1)) {
@@ -212,8 +212,7 @@ void MainWindow::pole_mag(int n) {
   if (!trade::is_open(*cx_.session, "CN")) return;
   rebuild_grid();
   ui_->lab_mag->setText(q(warehouse_label(cx_, n, true)));
-  ui_->lbi_1->hide();
-  ui_->lbi_2->hide();
+  hide_panel();
 }
 
 void MainWindow::caption() {
@@ -407,6 +406,11 @@ void MainWindow::p_seek(const QString& text) {
 }
 
 void MainWindow::escape() {
+  if (panel_grid_ && panel_grid_->isVisibleTo(this) && panel_grid_->hasFocus()) {
+    hide_panel();
+    if (grid_) grid_->setFocus(Qt::OtherFocusReason);
+    return;
+  }
   const double back = trade::is_open(*cx_.session, "CN") && !cx_.session->eof("CN")
                           ? trade::num(*cx_.session, "CN", "indeks")
                           : 0;
@@ -539,6 +543,67 @@ void MainWindow::tick_requests() {
   b->move(b->x(), bottom - f.height + 1);
   timer1_->set_interval(10000);
   timer1_->start();
+}
+
+void MainWindow::hide_panel() {
+  ui_->lbi_1->hide();
+  ui_->lbi_2->hide();
+  if (panel_grid_) panel_grid_->hide();
+}
+
+void MainWindow::show_panel(const std::string& title, const PanelColumns& columns) {
+  delete panel_grid_;  // before the source it reads
+  panel_source_ = std::make_unique<ui::AliasGridSource>(cx_, "REZ_POK");
+  panel_grid_ = new ui::GridView(*panel_source_, ui_->body);
+  panel_grid_->setObjectName("gri");
+  panel_grid_->set_columns(columns(*panel_source_));
+  panel_grid_->set_row_style(ui::first_match(
+      {{[](const ui::GridRow& r) { return r.number("REZERWACJA") != 0; }, QColor(Qt::yellow)}},
+      [](const ui::GridRow&) { return QColor(225, 225, 225); }));
+  ui_->lay_body->addWidget(panel_grid_);
+  ui_->lbi_1->setText(q(title));
+  ui_->lbi_2->setText(q(panel_item_label(cx_)));
+  ui_->lbi_1->show();
+  ui_->lbi_2->show();
+  panel_grid_->show();
+  panel_grid_->refresh();
+  panel_grid_->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::panel_orders() {
+  store::Session& s = *cx_.session;
+  if (!trade::is_open(s, "CN") || s.eof("CN")) return;
+  data::show_line(cx_, "analiza zamówień i wydań WZ, czekaj...");
+  const bool ok = orders_and_issues(cx_, trade::num(s, "CN", "indeks"));
+  data::show_line(cx_, "");
+  if (!ok) return;
+  show_panel("Zamówienia indywidualne i wydania WZ", [](ui::AliasGridSource& p) {
+    return std::vector<ui::GridColumn>{p.column("ILOSC", "Ilość", 70), p.column("REZERWACJA", "Rezerw.", 70),
+              p.column("REALIZACJA", "Realiz.", 70), p.column("STATUS", "Status", 110),
+              p.column("ZAMOW", "Zam./Wydan.", 130), p.column("DATA", "Data", 80),
+              p.column("MAGAZYN", "Mag.", 40), p.column("KLIENT", "Klient", 60),
+              p.column("OPIS", "Dane klienta", 250)};
+  });
+}
+
+void MainWindow::panel_reservations() {
+  store::Session& s = *cx_.session;
+  if (!trade::is_open(s, "CN") || s.eof("CN")) return;
+  if (!check_vud(true, "Najpierw zdefiniuj położenie systemu WIN_VUD (prawy klawisz na guziku "
+                       "'rezewacje')..."))
+    return;
+  data::show_line(cx_, "analiza rezerwacji, czekaj...");
+  const bool ok = service_reservations(cx_, trade::num(s, "CN", "indeks"));
+  data::show_line(cx_, "");
+  if (!ok) return;
+  show_panel("Rezerwacje serwisowe", [](ui::AliasGridSource& p) {
+    return std::vector<ui::GridColumn>{p.column("ILOSC", "Ilość", 70), p.column("REZERWACJA", "Rezerw.", 70),
+              p.column("GOTOWE", "po RW", 70), p.column("REALIZACJA", "Realiz.", 70),
+              p.column("ZLECENIE", "Zlecenie", 70), p.column("STATUS", "Status", 90),
+              p.column("DATA", "z dnia", 80), p.column("NR_REJ", "Num.rej.", 90),
+              p.column("MAGAZYN", "Mag.", 40), p.column("POZYCJA", "Pozycja", 60),
+              p.column("OPIS", "Pojazd", 250)};
+  });
 }
 
 bool open_main_window(Context& cx) {

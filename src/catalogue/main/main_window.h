@@ -65,6 +65,11 @@ class MainWindow : public ui::Window {
   Q_INVOKABLE void tick_scanner();
   Q_INVOKABLE void tick_requests();
   Q_INVOKABLE void count_releases();
+  // The item panel: orders and WZ issues ("?" Command16), service reservations ("?" bt_pok).
+  Q_INVOKABLE void panel_orders();
+  Q_INVOKABLE void panel_reservations();
+  ui::GridView* panel_grid() const { return panel_grid_; }
+  void hide_panel();
 
  protected:
   void activated() override;
@@ -112,6 +117,10 @@ class MainWindow : public ui::Window {
   bool filling_ = false;
   double before_search_ = 0;  // the item current before the field changed
   double last_release_count_ = -1e9;  // seconds of the clock
+  std::unique_ptr<ui::AliasGridSource> panel_source_;
+  ui::GridView* panel_grid_ = nullptr;
+  using PanelColumns = std::function<std::vector<ui::GridColumn>(ui::AliasGridSource&)>;
+  void show_panel(const std::string& title, const PanelColumns& columns);
   std::unique_ptr<ui::ClockTimer> tim_stan_, tim_bc_, timer1_, tim_plk_;
 };
 

@@ -13,6 +13,7 @@
 
 #include "catalogue/main/card_repair.h"
 #include "catalogue/main/card_save.h"
+#include "catalogue/main/stock_survey.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
@@ -215,6 +216,16 @@ void ProductCard::connect_controls() {
       return;
     }
     run("hst_dost", false);
+  });
+  connect(ui_->bt_all, &QPushButton::clicked, this, [this] { survey(); });
+  ui_->bt_all->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ui_->bt_all, &QWidget::customContextMenuRequested, this, [this] {
+    if (!has_right(cx_, 'A')) {
+      if (cx_.dialogs)
+        cx_.dialogs->tell("Parametry może zmieniać jedynie 'A'-administrator...", "Nic z tego...", 4);
+      return;
+    }
+    shell::lib::run_or_tell(cx_, "pok_opc");
   });
   connect(ui_->bt_zam, &QPushButton::clicked, this, [this] { run("anal_zam", false); });
   connect(ui_->bt_anal, &QPushButton::clicked, this, [this] { run("anal_ind", false); });
@@ -602,6 +613,13 @@ void ProductCard::zero() {
   ui_->bt_zero->setEnabled(false);
   view_.stan_dp += sum;
   put("pole_stan_dp", dec(view_.stan_dp, 3));
+}
+
+void ProductCard::survey() {
+  ui_->bt_all->setEnabled(false);
+  const std::string text =
+      stock_survey(cx_, view_.indeks, text_of("pole_kod_prod"), text_of("pole_jedn_miary"));
+  ui_->pole_info->setPlainText(q(text).replace('\r', '\n'));
 }
 
 void ProductCard::prev() {

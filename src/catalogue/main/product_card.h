@@ -48,6 +48,8 @@ class ProductCard : public ui::Window {
   Q_INVOKABLE void zap();
   Q_INVOKABLE void zero();
   Q_INVOKABLE void period(const QString& kind);
+  // "Pokaż wszystkie magazyny".
+  Q_INVOKABLE void survey();
 
  private:
   void build();

@@ -92,6 +92,15 @@ Value DbfTable::get(int field) const {
   return decode(rec_, field);
 }
 
+bool DbfTable::text_slot(int field, size_t& offset, size_t& len) const {
+  if (field < 0 || static_cast<size_t>(field) >= h_.fields.size()) return false;
+  const FieldSlot& f = h_.fields[static_cast<size_t>(field)];
+  if (f.def.type != 'C' || f.memo || f.null_bit >= 0) return false;
+  offset = f.offset;
+  len = static_cast<size_t>(f.def.len);
+  return true;
+}
+
 bool DbfTable::is_null(int field) const {
   if (field < 0 || static_cast<size_t>(field) >= h_.fields.size()) return false;
   return field_is_null(h_, h_.fields[static_cast<size_t>(field)], rec_.data());

@@ -50,6 +50,7 @@ class DbfTable final : public Table {
   Value get(int field) const override;
   bool is_null(int field) const override;
   std::string_view raw() const override { return rec_; }
+  bool text_slot(int field, size_t& offset, size_t& len) const override;
   Value decode(std::string_view raw_record, int field) const override;
 
   bool replace(const std::vector<std::pair<int, Value>>& assignments) override;

@@ -124,6 +124,12 @@ class Table {
   // The raw bytes of the loaded record (delete flag first) and a decoder for
   // any raw record, for the index layer.
   virtual std::string_view raw() const = 0;
+  // Where a character field lies in raw(): true for a fixed-width text that
+  // cannot be null (C without the null flag), so its bytes are its value.
+  virtual bool text_slot(int field, size_t& offset, size_t& len) const {
+    (void)field, (void)offset, (void)len;
+    return false;
+  }
   virtual Value decode(std::string_view raw_record, int field) const = 0;
 
   // Writes the given fields of the loaded record. A value that does not fit

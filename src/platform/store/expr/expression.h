@@ -46,6 +46,8 @@ class Expression {
   std::optional<bool> test(Env& env) const;
 
   const std::string& text() const { return text_; }
+  // The compiled tree, for callers that recognise common shapes of it.
+  const Program& program() const { return *program_; }
   // The fields read, each once, in the order they first appear.
   const std::vector<FieldRef>& fields() const { return fields_; }
 

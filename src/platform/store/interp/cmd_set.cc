@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/store/interp/raw_filter.h"
 #include "platform/store/interp/statement.h"
 
 namespace qel::interp {
@@ -58,8 +59,9 @@ bool set_filter(Stmt& st) {
   std::shared_ptr<store::StoreEnv> env = st.in.env;
   auto e = std::make_shared<expr::Expression>(std::move(*cond));
   std::string text = e->text();
-  st.s().set_filter(
-      *wa, [env, e]() { return e->test(*env).value_or(false); }, text);
+  std::function<bool()> general = [env, e]() { return e->test(*env).value_or(false); };
+  std::function<bool()> raw = store::raw_filter(*e, *wa, st.s(), general);
+  st.s().set_filter(*wa, raw ? raw : general, text);
   return true;
 }
 

@@ -4,8 +4,10 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "pos/fiscal/driver_request.h"
+#include "pos/fiscal/pos_perf_window.h"
 #include "pos/fiscal/printer_frames.h"
 #include "pos/fiscal/register_link.h"
+#include "pos/fiscal/register_panel.h"
 
 namespace qel::pos {
 namespace {
@@ -58,6 +60,7 @@ void register_link_procs(Registry& r) {
 
 void register_fiscal(Registry& r) {
   register_link_procs(r);
+  register_pos_perf(r);
   r.add("fisk_fak", [](Context& cx, A a) { return Value(fisk_fak(cx, a.text(0), a.number(2))); });
   r.add("fisk_hd", [](Context& cx, A a) {
     return Value(fisk_hd(cx, a.text(0), a.number(2), form_arg(a, 3)));

@@ -8,7 +8,9 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/window_registry.h"
 #include "platform/vars/var_store.h"
+#include "pos/fiscal/pos_perf_window.h"
 #include "shell/lib/fiscal_sum.h"
 #include "shell/lib/letters.h"
 #include "shell/lib/win_text.h"
@@ -521,8 +523,10 @@ void pos_perf(Context& cx) {
     tell(cx, "Wciśnij ENTER i...", "BRAK UPRAWNIEŃ");
     return;
   }
-  pset(cx, "pole_data", Value(cx.clock().today()));
-  init_sc_fisk(cx);
+  if (!cx.windows) cx.windows = std::make_shared<ui::WindowRegistry>();
+  PosPerfWindow panel(cx);
+  cx.windows->adopt(&panel);
+  panel.exec_modal();
 }
 
 }  // namespace qel::pos

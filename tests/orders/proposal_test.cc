@@ -185,6 +185,7 @@ TEST_F(ProposalTest, OpenCustomerOrdersMode4) {
 TEST_F(ProposalTest, CarServiceShortagesMode1) {
   stock(100, 0, 0);
   stock(101, 0, 0);
+  stock(102, 0, 0);
   car_service({{{"pozycja", Value(1)},
                 {"zlecenie", Value(1234)},
                 {"status", Value("N")},
@@ -211,6 +212,13 @@ TEST_F(ProposalTest, CarServiceShortagesMode1) {
                 {"magazyn", Value(1)},
                 {"ilosc", Value(2.0)},
                 {"zamowiono", Value(2.0)},
+                {"stat_zam", Value("S")}},
+               {{"pozycja", Value(1)},
+                {"zlecenie", Value(1234)},
+                {"indeks", Value(102)},
+                {"magazyn", Value(1)},
+                {"ilosc", Value(5.0)},
+                {"zamowiono", Value(2.0)},
                 {"stat_zam", Value("S")}}});
   ProposalOptions o;
   o.opc_typ = 1;
@@ -221,16 +229,18 @@ TEST_F(ProposalTest, CarServiceShortagesMode1) {
   EXPECT_EQ(got.count(100), 0u) << "5 less 2 reserved less 3 ordered";
   EXPECT_EQ(got.at(101), 4);
   EXPECT_EQ(text::rtrim(row_text(101, "komentarz")), "Z001234,") << "the order once";
-  // Accepting marks the reservation line: ordered 2 plus 3 gives 5 elsewhere.
+  ASSERT_EQ(got.count(102), 1u) << ::testing::PrintToString(got);
+  EXPECT_EQ(got.at(102), 3);
+  // Accepting marks the reservation lines: ordered 2 plus the shortage 3 gives 5.
   SupplierOrders w(cx_);
   ASSERT_TRUE(w.open());
   w.new_order();
   w.set_supplier(20);
   w.head.priorytet = "S";
   ASSERT_TRUE(w.save());
-  s().go(3, "REZ");
-  s().replace("REZ", {{"zamowiono", Value(2.0, 3)}, {"ilosc", Value(9.0, 3)}});
   ASSERT_TRUE(accept_proposal(cx_, 20, w.pole_rekord()));
+  s().go(4, "REZ");
+  EXPECT_EQ(trade::num(s(), "REZ", "zamowiono"), 5);
   s().go(2, "REZ");
   EXPECT_EQ(trade::num(s(), "REZ", "zamowiono"), 4);
   const std::string uw = text::rtrim(trade::txt(s(), "REZ", "uwagi"));

@@ -1,0 +1,282 @@
+// The proposal of mode 2 (average outflow) over CARDS stock cards with LINES
+// turnover lines spread over them and the last 60 days, and the loading of
+// a customer order of ORDER lines into the window's copy, against SQLite
+// doing the same reads in the same run: per card a keyed range of its
+// turnover lines since the start day and its open supplier-order lines; for
+// the order its lines by identity with the goods' names. Prints the times
+// and ratio=<SQLite/ours> (higher is better for us).
+//   bench_orders [CARDS] [LINES] [ORDER]   (default 100000 1000000 2000)
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "data/maintenance/check_sys.h"
+#include "data/open/open_tables.h"
+#include "data/register.h"
+#include "folder_context.h"
+#include "orders/customer_orders.h"
+#include "orders/proposal.h"
+#include "platform/store/session.h"
+#include "platform/text/format.h"
+#include "platform/vars/var_store.h"
+#include "shell/settings/program_vars.h"
+#include "trade/register.h"
+#include "trade/trade_env.h"
+
+namespace fs = std::filesystem;
+using namespace qel;
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+Date kToday;  // the clock's today, around which the turnover lies
+
+double seconds(const std::function<void()>& fn) {
+  auto t0 = SteadyClock::now();
+  fn();
+  return std::chrono::duration<double>(SteadyClock::now() - t0).count();
+}
+
+bool fill(store::Session& s, const fs::path& file, const std::function<bool()>& rows) {
+  store::UseOptions uo;
+  uo.alias = "FILL";
+  uo.mode = store::OpenMode::Exclusive;
+  uo.area = 32000;
+  if (!s.use(file, uo)) return false;
+  const bool ok = rows();
+  s.close(32000);
+  return ok;
+}
+
+bool add(store::Session& s, const trade::Fields& f) {
+  return s.append_blank("FILL") && s.replace("FILL", f);
+}
+
+bool build(Context& cx, int cards, long lines, int order) {
+  store::Session& s = *cx.session;
+  const fs::path dir = cx.data_dir();
+  return fill(s, dir / "CENNIK.DBF",
+              [&] {
+                for (int g = 1; g <= cards; ++g)
+                  if (!add(s, {{"indeks", Value(g, 0)},
+                               {"nazwa", Value("Towar " + std::to_string(g))},
+                               {"kod_prod", Value("KP" + std::to_string(g))}}))
+                    return false;
+                return true;
+              }) &&
+         fill(s, dir / "MAG_01" / "MAGAZYN.DBF",
+              [&] {
+                for (int g = 1; g <= cards; ++g)
+                  if (!add(s, {{"indeks", Value(g, 0)},
+                               {"stan", Value(5.0)},
+                               {"stan_dp", Value(5.0)},
+                               {"stan_min", Value(2.0)},
+                               {"cenaz", Value(3.0)}}))
+                    return false;
+                return true;
+              }) &&
+         fill(s, dir / "MAG_01" / "OBROTY.DBF",
+              [&] {
+                for (long k = 0; k < lines; ++k)
+                  if (!add(s, {{"indeks", Value(static_cast<double>(k % cards + 1), 0)},
+                               {"data", Value(kToday.plus_days(-static_cast<int>(k % 60)))},
+                               {"rodzaj", Value(k % 3 ? "FV" : "PZ")},
+                               {"ilosc", Value(1.0)}}))
+                    return false;
+                return true;
+              }) &&
+         fill(s, dir / "ZAM_ARCO.DBF",
+              [&] {
+                return add(s, {{"magazyn", Value(1)},
+                               {"num_ewid", Value(1)},
+                               {"data", Value(kToday)},
+                               {"godzina", Value("10:00")},
+                               {"blok", Value("N")}});
+              }) &&
+         fill(s, dir / "MAG_01" / "ZAM_PARO.DBF", [&] {
+           for (int k = 1; k <= order; ++k)
+             if (!add(s, {{"indeks", Value(k % cards + 1, 0)},
+                          {"ilosc", Value(2.0)},
+                          {"cenar", Value(10.0)},
+                          {"num_ewid", Value(1)},
+                          {"data", Value(kToday)},
+                          {"godzina", Value("10:00")},
+                          {"licz_porz", Value(k, 0)}}))
+               return false;
+           return true;
+         });
+}
+
+// --- SQLite doing the same reads
+
+void exec(sqlite3* db, const std::string& sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    std::fprintf(stderr, "sqlite: %s\n", err);
+    std::exit(1);
+  }
+}
+
+double theirs_mode2(sqlite3* db, int cards) {
+  sqlite3_stmt *cards_st, *obr, *zmp;
+  sqlite3_prepare_v2(db, "SELECT indeks, stan, stan_dp, stan_min FROM card ORDER BY indeks", -1,
+                     &cards_st, nullptr);
+  sqlite3_prepare_v2(db,
+                     "SELECT data, rodzaj, ilosc FROM obr WHERE indeks = ? AND data >= ? "
+                     "ORDER BY data",
+                     -1, &obr, nullptr);
+  sqlite3_prepare_v2(db, "SELECT ilosc, realizacja FROM zmp_d WHERE indeks = ?", -1, &zmp, nullptr);
+  const int start = kToday.jdn() - 30;
+  double total = 0;
+  int rows = 0;
+  const double took = seconds([&] {
+    while (sqlite3_step(cards_st) == SQLITE_ROW) {
+      const int ind = sqlite3_column_int(cards_st, 0);
+      double out = 0, days = 0;
+      sqlite3_bind_int(obr, 1, ind);
+      sqlite3_bind_int(obr, 2, start);
+      while (sqlite3_step(obr) == SQLITE_ROW) {
+        const int d = sqlite3_column_int(obr, 0);
+        if (std::string(reinterpret_cast<const char*>(sqlite3_column_text(obr, 1))) == "FV")
+          out += sqlite3_column_double(obr, 2);
+        days = std::max(days, double(d - start + 1));
+      }
+      sqlite3_reset(obr);
+      double sd = 0;
+      sqlite3_bind_int(zmp, 1, ind);
+      while (sqlite3_step(zmp) == SQLITE_ROW)
+        sd += std::max(sqlite3_column_double(zmp, 0) - sqlite3_column_double(zmp, 1), 0.0);
+      sqlite3_reset(zmp);
+      const double q = days > 0 ? 30 * out / days : 0;
+      total += std::floor(std::max(q - sqlite3_column_double(cards_st, 1) - sd, 0.0) + 0.5);
+      ++rows;
+    }
+  });
+  sqlite3_finalize(cards_st);
+  sqlite3_finalize(obr);
+  sqlite3_finalize(zmp);
+  std::printf("sqlite mode 2: %d cards, %.0f to order, %.2f s\n", rows, total, took);
+  (void)cards;
+  return took;
+}
+
+double theirs_order(sqlite3* db) {
+  sqlite3_stmt* st;
+  sqlite3_prepare_v2(db,
+                     "SELECT l.indeks, l.ilosc, l.cenar, g.nazwa, g.kod_prod FROM zmp_o l JOIN "
+                     "goods g ON g.indeks = l.indeks WHERE l.num_ewid = 1 AND l.data = ? AND "
+                     "l.godzina = '10:00' ORDER BY l.indeks",
+                     -1, &st, nullptr);
+  double value = 0;
+  const double took = seconds([&] {
+    sqlite3_bind_int(st, 1, kToday.jdn());
+    exec(db, "DELETE FROM copy");
+    sqlite3_stmt* ins;
+    sqlite3_prepare_v2(db, "INSERT INTO copy VALUES(?, ?, ?, ?, ?)", -1, &ins, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      for (int i = 0; i < 5; ++i) sqlite3_bind_value(ins, i + 1, sqlite3_column_value(st, i));
+      sqlite3_step(ins);
+      sqlite3_reset(ins);
+      value += sqlite3_column_double(st, 1) * sqlite3_column_double(st, 2);
+    }
+    sqlite3_finalize(ins);
+  });
+  sqlite3_finalize(st);
+  std::printf("sqlite order: value %.2f, %.3f s\n", value, took);
+  return took;
+}
+
+sqlite3* sqlite_build(const fs::path& file, int cards, long lines, int order) {
+  fs::remove(file);
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
+  exec(db,
+       "CREATE TABLE goods(indeks INTEGER PRIMARY KEY, nazwa TEXT, kod_prod TEXT);"
+       "CREATE TABLE card(indeks INTEGER PRIMARY KEY, stan REAL, stan_dp REAL, stan_min REAL);"
+       "CREATE TABLE obr(indeks INTEGER, data INTEGER, rodzaj TEXT, ilosc REAL);"
+       "CREATE INDEX obr1 ON obr(indeks, data);"
+       "CREATE TABLE zmp_d(indeks INTEGER, ilosc REAL, realizacja REAL);"
+       "CREATE INDEX zmpd1 ON zmp_d(indeks);"
+       "CREATE TABLE zmp_o(indeks INTEGER, ilosc REAL, cenar REAL, num_ewid INTEGER,"
+       " data INTEGER, godzina TEXT);"
+       "CREATE INDEX zmpo4 ON zmp_o(num_ewid, data, godzina, indeks);"
+       "CREATE TABLE copy(indeks INTEGER, ilosc REAL, cenar REAL, nazwa TEXT, kod_prod TEXT);"
+       "BEGIN;");
+  for (int g = 1; g <= cards; ++g) {
+    exec(db, "INSERT INTO goods VALUES(" + std::to_string(g) + ", 'Towar " + std::to_string(g) +
+                 "', 'KP" + std::to_string(g) + "')");
+    exec(db, "INSERT INTO card VALUES(" + std::to_string(g) + ", 5, 5, 2)");
+  }
+  sqlite3_stmt* ins;
+  sqlite3_prepare_v2(db, "INSERT INTO obr VALUES(?, ?, ?, 1)", -1, &ins, nullptr);
+  for (long k = 0; k < lines; ++k) {
+    sqlite3_bind_int(ins, 1, static_cast<int>(k % cards + 1));
+    sqlite3_bind_int(ins, 2, kToday.jdn() - static_cast<int>(k % 60));
+    sqlite3_bind_text(ins, 3, k % 3 ? "FV" : "PZ", -1, SQLITE_STATIC);
+    sqlite3_step(ins);
+    sqlite3_reset(ins);
+  }
+  sqlite3_finalize(ins);
+  for (int k = 1; k <= order; ++k)
+    exec(db, "INSERT INTO zmp_o VALUES(" + std::to_string(k % cards + 1) + ", 2, 10, 1, " +
+                 std::to_string(kToday.jdn()) + ", '10:00')");
+  exec(db, "COMMIT;");
+  return db;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int cards = argc > 1 ? std::atoi(argv[1]) : 100000;
+  const long lines = argc > 2 ? std::atol(argv[2]) : 1000000;
+  const int order = argc > 3 ? std::atoi(argv[3]) : 2000;
+  const fs::path folder = fs::temp_directory_path() / "qel-bench-orders";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  {
+    datagen::FolderContext verify(folder);
+    data::check_sys(verify.cx, 2);
+  }
+  datagen::FolderContext fc(folder);
+  Context& cx = fc.cx;
+  kToday = cx.clock().today();
+  const double built = seconds([&] {
+    if (!build(cx, cards, lines, order)) std::exit(1);
+  });
+  std::printf("built %d cards, %ld turnover lines, an order of %d lines in %.1f s\n", cards, lines,
+              order, built);
+  data::register_data(cx.registry());
+  shell::settings::declare_program_vars(cx);
+  if (!data::open_all(cx) || !data::open_mag(cx, 1, false)) return 1;
+  trade::register_trade(cx.registry());
+  cx.vars->set("mag_akt", Value(1));
+  orders::ProposalOptions o;
+  o.opc_typ = 2;
+  o.opc_dst = 1;
+  o.ch_zer = false;
+  o.ch_min = o.ch_max = o.ch_zam = false;
+  o.ch_all = true;
+  for (bool& c : o.ch_class) c = true;
+  if (!orders::create_proposal(cx)) return 1;
+  const double ours2 = seconds([&] { orders::compute_proposal(cx, o); });
+  std::printf("ours mode 2: %u rows, %.2f s\n", cx.session->reccount("ZM_TMP"), ours2);
+  orders::CustomerOrders zo(cx);
+  zo.open();
+  const double ours_order = seconds([&] { zo.choose(1); });
+  std::printf("ours order load: %u rows, %.3f s\n", cx.session->reccount("RZMP_O"), ours_order);
+  sqlite3* db = sqlite_build(folder / "bench.sqlite", cards, lines, order);
+  const double t2 = theirs_mode2(db, cards);
+  const double to = theirs_order(db);
+  sqlite3_close(db);
+  std::printf("ratio mode2=%.2f order=%.2f\n", t2 / ours2, to / std::max(ours_order, 1e-6));
+  fs::remove_all(folder);
+  return 0;
+}

@@ -136,5 +136,38 @@ TEST_F(CashPrint, AdvanceInvoiceCopies) {
   EXPECT_NE(pdf_text(out_ / "fak_zal_2.pdf").find("KOPIA"), std::string::npos);
 }
 
+TEST_F(CashPrint, SalesRegisterAndSettledAdvances) {
+  row("FAKT", {{"faktura", Value(7, 0)},
+               {"rok", Value(24)},
+               {"opis", Value("ABC")},
+               {"data", Value(day(-1))},
+               {"wartosc", Value(50.0, 2)}});
+  row("FAKT", {{"faktura", Value(8, 0)},
+               {"rok", Value(24)},
+               {"opis", Value("ABC")},
+               {"data", Value(day(-3))},
+               {"wartosc", Value(60.0, 2)}});
+  EXPECT_FALSE(print_sales_register(cx_, day(-1), day(-2)));
+  EXPECT_EQ(shown_texts().back(), "Daty są... dziwne, popraw...");
+  ASSERT_TRUE(print_sales_register(cx_, day(-1), day(-1)));
+  std::string t = pdf_text(out_ / "rej_zal_1.pdf");
+  EXPECT_NE(t.find("7/24/ABC"), std::string::npos) << t;
+  EXPECT_EQ(t.find("8/24/ABC"), std::string::npos) << t;
+
+  row("WPL", {{"kontrahent", Value(3, 0)},
+              {"status", Value("OLD")},
+              {"opis", Value("rozliczona")},
+              {"kwota", Value(40.0, 2)}});
+  row("WPL", {{"kontrahent", Value(4, 0)},
+              {"status", Value("NEW")},
+              {"opis", Value("otwarta")},
+              {"kwota", Value(41.0, 2)}});
+  ASSERT_TRUE(print_settled_advances(cx_));
+  t = pdf_text(out_ / "zal_nier_2.pdf");
+  EXPECT_NE(t.find("rozliczona"), std::string::npos) << t;
+  EXPECT_EQ(t.find("otwarta"), std::string::npos) << t;
+  EXPECT_EQ(cx_.vars->get("glob_zal").text(), "OLD");
+}
+
 }  // namespace
 }  // namespace qel::pos

@@ -142,6 +142,32 @@ TEST_F(KasaWindowTest, RegistrationThroughTheWindow) {
   EXPECT_EQ(value(w, "pole_wart2"), "0.00");
 }
 
+TEST_F(KasaWindowTest, DuplicateOfACardPaymentAndShowingItsDay) {
+  row("OPK", {{"kasa", Value(3)},
+              {"data", Value(today())},
+              {"strona", Value("WN")},
+              {"kwota", Value(12.5, 2)},
+              {"numer", Value(9)},
+              {"karta", Value("T")}});
+  KasaWindow w(cx_);
+  w.open_modeless();
+  w.show_day(3, QString::fromStdString(text::dtoc(today())));
+  dialogs_->answer(ui::Answer::No);
+  w.day_row_duplicate(1);
+  EXPECT_EQ(dialogs_->last().title, text::dtoc(today()) + "  KP-KARTA kwota: 12.50 zł");
+  EXPECT_TRUE(cx_.vars->get("to_kart").logical());
+  w.pokaz();  // the highlighted operation's till and day
+  EXPECT_EQ(w.box("pole_kasa")->value(), "3");
+  w.show_day(5, QString::fromStdString(text::dtoc(day(-1))));
+  EXPECT_EQ(cx_.vars->get("glob_kasa").number(), 5) << "a till from 1 to 9 becomes the working one";
+  w.pokaz();  // after a day without operations: the working date and till
+  EXPECT_EQ(w.box("pole_kasa")->value(), "5");
+  w.show_day(10, QString::fromStdString(text::dtoc(today())));
+  EXPECT_EQ(cx_.vars->get("glob_kasa").number(), 5) << "till 10 changes only the view";
+  w.till_step(1);
+  EXPECT_EQ(w.box("pole_kasa")->value(), "10");
+}
+
 TEST_F(KasaWindowTest, LogOutToAUserWithoutRightsCloses) {
   KasaWindow w(cx_);
   w.open_modeless();

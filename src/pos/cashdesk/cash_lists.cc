@@ -262,6 +262,18 @@ void ref_rapkas(Context& cx, int nr, Date dat) {
                        Value(0), Value("brak operacji w tym dniu"), Value(1)},
                       0};
   publish(cx, "tbrpk", "tbrr", "tbrp", std::move(rows), std::move(placeholder));
+  // The operations stand after the day's own, in till-and-date order ("Pokaż" shows that one).
+  const int order = s.order_number(*wa);
+  s.set_order(*wa, 1);
+  if (s.seek(*wa, Value(till_day_key(nr, dat)))) {
+    while (!s.eof("OPK") && static_cast<int>(num(s, "OPK", "kasa")) == nr &&
+           trade::val(s, "OPK", "data").date() == dat)
+      s.skip(1, "OPK");
+  } else {
+    s.go_bottom("OPK");
+    s.skip(1, "OPK");
+  }
+  s.set_order(*wa, order);
   put(cx, "pole_kasa_WN", Value(r2(in), 2));
   put(cx, "pole_kasa_MA", Value(r2(out), 2));
   put(cx, "pole_stan_kon", Value(r2(opening + in - out), 2));

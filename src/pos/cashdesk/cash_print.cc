@@ -1,6 +1,7 @@
 #include "pos/cashdesk/cash_print.h"
 
 #include <cmath>
+#include <functional>
 
 #include "data/tables/open_table.h"
 #include "platform/core/context.h"
@@ -125,6 +126,52 @@ void fak_druk(Context& cx, bool dupl, bool org) {
     print_layout(cx, "fak_zal", "FAKTZ", rec);
   }
   s.go(rec, "FAKTZ");
+}
+
+namespace {
+
+// Prints `alias` restricted to the rows `keep` takes; its previous filter back after.
+bool print_filtered(Context& cx, const std::string& layout, const char* alias, int order,
+                    std::function<bool()> keep, const std::string& text) {
+  store::Session& s = *cx.session;
+  store::WorkArea* wa = s.area(alias);
+  if (!wa) return false;
+  const int old_order = s.order_number(*wa);
+  const uint32_t rec = s.recno(alias);
+  if (order > 0) s.set_order(*wa, order);
+  auto old_filter = wa->filter;
+  s.set_filter(*wa, std::move(keep), text);
+  s.go_top(alias);
+  const bool printed = print_layout(cx, layout, alias);
+  s.set_filter(*wa, old_filter, {});
+  s.set_order(*wa, old_order);
+  if (rec > 0 && rec <= s.reccount(alias)) s.go(rec, alias);
+  return printed;
+}
+
+}  // namespace
+
+bool print_sales_register(Context& cx, Date from, Date to) {
+  if (from.empty() || to.empty() || to < from) {
+    if (cx.dialogs) cx.dialogs->tell("Daty są... dziwne, popraw...", "NIE BĘDZIE WYDRUKU");
+    return false;
+  }
+  store::Session& s = *cx.session;
+  return print_filtered(
+      cx, "rej_zal", "FAKT", 0,
+      [&s, from, to] {
+        const Date d = trade::val(s, "FAKT", "data").date();
+        return d >= from && d <= to;
+      },
+      "BETWEEN(data, od, do)");
+}
+
+bool print_settled_advances(Context& cx) {
+  set_var(cx, "glob_zal", Value("OLD"));
+  store::Session& s = *cx.session;
+  return print_filtered(
+      cx, "zal_nier", "WPL", 1,
+      [&s] { return text::rtrim(trade::txt(s, "WPL", "status")) == "OLD"; }, "status = 'OLD'");
 }
 
 bool drk_rap_kas(Context& cx, double kas_akt, Date d_day1, Date d_day2, int zkr) {

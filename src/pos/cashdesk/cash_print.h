@@ -32,6 +32,12 @@ CashPrintTarget& cash_print_target(Context& cx);
 bool print_layout(Context& cx, const std::string& layout, const std::string& alias,
                   uint32_t only = 0);
 
+// The register of sales documents of a period (layout rej_zal over FAKT);
+// "Daty są... dziwne, popraw..." when the last day is before the first.
+bool print_sales_register(Context& cx, Date from, Date to);
+// The advances in status OLD (layout zal_nier over WPL).
+bool print_settled_advances(Context& cx);
+
 // drk_rap_kas(till, first day, last day, 1 full / 2 short): the operations
 // of the period copied into KAS_ROB (opened exclusively) and printed with
 // their balances.

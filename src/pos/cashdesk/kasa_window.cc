@@ -218,6 +218,20 @@ void KasaWindow::connect_controls() {
                 text::ctod(ui_->pole_do4->value()).value_or(Date()), ui_->opc_rap->value());
     ui_->bt_drk_okres->show();
   });
+  connect(ui_->bt_rej, &QPushButton::clicked, this, [this] {
+    ui_->bt_rej->setEnabled(false);
+    print_sales_register(cx_, text::ctod(ui_->pole_od->value()).value_or(Date()),
+                         text::ctod(ui_->pole_do->value()).value_or(Date()));
+    ui_->bt_rej->setEnabled(true);
+  });
+  connect(ui_->bt_drk_zal, &QPushButton::clicked, this, [this] {
+    ui_->bt_drk_zal->setEnabled(false);
+    print_settled_advances(cx_);
+    ui_->bt_drk_zal->setEnabled(true);
+  });
+  connect(ui_->bt_pokaz, &QPushButton::clicked, this, [this] { pokaz(); });
+  connect(ui_->List2, &QTableWidget::cellDoubleClicked, this,
+          [this](int r, int) { day_row_duplicate(r + 1); });
   connect(ui_->bt_wyslij, &QPushButton::clicked, this, [this] { wyslij(); });
   connect(ui_->bt_odb, &QPushButton::clicked, this, [this] {
     shell::lib::run_or_tell(cx_, "get_ktr", {Value(0), Value("O")});
@@ -470,6 +484,38 @@ void KasaWindow::till_step(int tills) {
                             : static_cast<int>(trade::var_num(cx_, "glob_kasa"));
   till = std::clamp(till + tills, 1, 10);
   show_day(till, q(ui_->pole_dzien->value()));
+}
+
+void KasaWindow::pokaz() {
+  store::Session& s = *cx_.session;
+  int till = 0;
+  Date d;
+  if (trade::is_open(s, "OPK") && !s.eof("OPK") && s.recno("OPK") > 0) {
+    till = static_cast<int>(trade::num(s, "OPK", "kasa"));
+    d = trade::val(s, "OPK", "data").date();
+  }
+  if (till == 0 || d.empty()) {
+    till = static_cast<int>(trade::var_num(cx_, "glob_kasa"));
+    d = sdate(cx_);
+  }
+  show_day(till, q(text::dtoc(d)));
+}
+
+void KasaWindow::day_row_duplicate(int row) {
+  const vars::Array* recs = cx_.vars->array("tbrr");
+  const Value* v = recs ? recs->at(static_cast<size_t>(row)) : nullptr;
+  const uint32_t rec = v && v->is_number() ? static_cast<uint32_t>(v->number()) : 0;
+  store::Session& s = *cx_.session;
+  if (rec == 0 || !s.go(rec, "OPK") || !cx_.dialogs) return;
+  const bool card = text::left(trade::txt(s, "OPK", "karta"), 1) == "T";
+  cx_.vars->set("to_kart", Value(card));
+  const std::string title =
+      text::dtoc(trade::val(s, "OPK", "data").date()) + "  K" +
+      (trade::txt(s, "OPK", "strona") == "WN" ? "P" : "W") + "-" +
+      (card ? std::string("KARTA") : text::number_text(trade::num(s, "OPK", "numer"), 0)) +
+      " kwota: " + text::number_text(trade::num(s, "OPK", "kwota"), 2) + " zł";
+  if (cx_.dialogs->ask_yes_no("Czy wydrukować duplikat wskazanego dokumentu kasowego?", title))
+    drk_kpw(cx_);
 }
 
 void KasaWindow::kp_kw() {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,7 +62,23 @@ OrdersFrame::OrdersFrame(Context& cx, const char* head_alias, const char* copy_a
   lines_ = new ui::GridView(*line_src_, ui_->box_lines);
   lines_->setObjectName("grid_poz");
   (new QVBoxLayout(ui_->box_lines))->addWidget(lines_);
+  lines_->installEventFilter(this);
   set_escape_closes(true);
+}
+
+bool OrdersFrame::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == lines_ && e->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+    delete_key();
+    return true;
+  }
+  return ui::Window::eventFilter(watched, e);
+}
+
+void OrdersFrame::on_right_click(const char* name, std::function<void()> fn) {
+  QPushButton* b = button(name);
+  b->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(b, &QWidget::customContextMenuRequested, this, [fn = std::move(fn)] { fn(); });
 }
 
 OrdersFrame::~OrdersFrame() = default;
@@ -272,6 +289,14 @@ ZamOWindow::ZamOWindow(Context& cx, QWidget* parent)
     set_text("pole_cena", text::number_text(m_.line.cena, 2));
   });
   connect(this, &QDialog::finished, this, [this] { m_.close(); });
+  on_right_click("bt_dorezerwuj", [this] {
+    m_.release_all();
+    refresh();
+  });
+  on_right_click("bt_rez", [this] {
+    m_.show_deleted();
+    refresh();
+  });
   build_warehouse_buttons();
   refresh();
 }
@@ -281,6 +306,11 @@ void ZamOWindow::warehouse(int mg) {
   setWindowTitle(q("ZAMÓWIENIA OD ODBIORCÓW - Magazyn nr: " + two(mg) + "  -  " +
                    var_text(cx_, "nmg_" + two(mg))));
   m_.show();
+  refresh();
+}
+
+void ZamOWindow::delete_key() {
+  m_.del_key();
   refresh();
 }
 
@@ -489,8 +519,7 @@ ZamDWindow::ZamDWindow(Context& cx, QWidget* parent)
     shell::lib::run_or_tell(cx_, "zam_num", {Value(var_num(cx_, "mag_akt", 1), 0), Value("ZD")});
   });
   connect(button("bt_rez"), &QPushButton::clicked, this, [this] { release(); });
-  button("bt_plik")->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(button("bt_plik"), &QWidget::customContextMenuRequested, this, [this] {
+  on_right_click("bt_plik", [this] {
     m_.load_buffer();
     refresh();
   });
@@ -508,6 +537,11 @@ void ZamDWindow::warehouse(int mg) {
                    var_text(cx_, "nmg_" + two(mg))));
   m_.refresh();
   list_->set_header(6, "Wartość");
+  refresh();
+}
+
+void ZamDWindow::delete_key() {
+  m_.del_key();
   refresh();
 }
 

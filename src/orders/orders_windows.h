@@ -5,6 +5,7 @@
 // list and the line panel. What the buttons do is CustomerOrders' and
 // SupplierOrders'; the windows move values between the controls and them.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,11 @@ class OrdersFrame : public ui::Window {
   void build_warehouse_buttons();
   void colour_warehouse_buttons();
   virtual void warehouse(int mg) = 0;
+  // The Del key in the lines list.
+  virtual void delete_key() = 0;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  // A right click on a button runs `fn`.
+  void on_right_click(const char* name, std::function<void()> fn);
   void hide_all(std::initializer_list<const char*> names);
   double number_in(const char* name) const;
   void set_text(const char* name, const std::string& v);
@@ -71,6 +77,7 @@ class ZamOWindow : public OrdersFrame {
 
  private:
   void warehouse(int mg) override;
+  void delete_key() override;
   void read_panel();
   CustomerOrders m_;
 };
@@ -89,6 +96,7 @@ class ZamDWindow : public OrdersFrame {
 
  private:
   void warehouse(int mg) override;
+  void delete_key() override;
   SupplierOrders m_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "catalogue/register.h"
 #include "platform/text/format.h"
+#include "shell/lib/register.h"
 #include "trade/trade_fixture.h"
 
 namespace qel::catalogue::testing {
@@ -14,6 +15,7 @@ class CatalogueTest : public trade::testing::TradeTest {
  protected:
   void SetUp() override {
     TradeTest::SetUp();
+    shell::lib::register_shell_lib(cx_.registry());  // the grid's columns call its functions
     register_catalogue(cx_.registry());
   }
   void set(const char* name, Value v) { cx_.vars->set(name, std::move(v)); }

@@ -135,6 +135,7 @@ ListOpen open_list(Context& cx, const ListSettings& l) {
       int back = s.current();
       s.select(kListArea);
       store::CreateOptions co;
+      co.overwrite = false;  // another station may have made it meanwhile
       if (s.create(folder / (table + ".DBF"), list_structure(l.frm), "CEN_ZEW", co))
         s.close(kListArea);
       s.select(back);

@@ -18,6 +18,7 @@
 
 namespace qel::contractors {
 
+namespace {
 const char* const kCardColumns[] = {
     "nazwa_1",   "nazwa_2",  "nazwa_3",  "nazwa_4",   "nip",      "nazwa",    "rabat",
     "rabat_2",   "kod_ceny", "forma",    "termin",    "nrz_use",  "nrz_prc",  "no_r_qel",
@@ -26,7 +27,11 @@ const char* const kCardColumns[] = {
     "dost_spos", "kod_bis",  "akw_1",    "akw_2",     "akw_3",    "akw_4",    "status_vat",
     "kontakt",   "platnik",  "strefa",   "przydzial", "bank",     "nasz_kod", "status",
     "zgoda",     "zgoda_2",  "zgoda_3",  "vip",       "info"};
-const size_t kCardColumnCount = std::size(kCardColumns);
+}  // namespace
+
+std::span<const char* const> card_columns() {
+  return kCardColumns;
+}
 
 namespace {
 

@@ -7,6 +7,7 @@
 // in edit mode (the notes file is written only after the record).
 #pragma once
 #include <map>
+#include <span>
 #include <string>
 
 #include "platform/core/value.h"
@@ -18,8 +19,7 @@ class Context;
 namespace qel::contractors {
 
 // The columns of the card, in the order the Save writes them.
-extern const char* const kCardColumns[];
-extern const size_t kCardColumnCount;
+std::span<const char* const> card_columns();
 
 struct CardValues {
   bool found = false;

@@ -1,8 +1,11 @@
 #include "contractors/register.h"
 
+#include "contractors/doks_kln_window.h"
 #include "contractors/get_knot_window.h"
 #include "contractors/get_ktnt_window.h"
 #include "contractors/get_ktr_window.h"
+#include "contractors/info_odb_window.h"
+#include "contractors/small_windows.h"
 #include "platform/core/registry.h"
 
 namespace qel::contractors {
@@ -11,6 +14,9 @@ void register_contractors(Registry& r) {
   register_get_ktr(r);
   register_get_knot(r);
   register_get_ktnt(r);
+  register_info_odb(r);
+  register_small_windows(r);
+  register_doks_kln(r);
 }
 
 }  // namespace qel::contractors

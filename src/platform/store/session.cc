@@ -79,8 +79,12 @@ bool Session::select(std::string_view alias) {
 }
 
 int Session::area_of(std::string_view alias) const {
+  // Statements name one alias many times in a row: look there first.
+  if (auto it = areas_.find(last_named_);
+      it != areas_.end() && text::equal_ignoring_case(it->second->alias, alias))
+    return last_named_;
   for (auto& [n, wa] : areas_)
-    if (text::equal_ignoring_case(wa->alias, alias)) return n;
+    if (text::equal_ignoring_case(wa->alias, alias)) return last_named_ = n;
   // A work area may be named by its letter A..J or by "W<n>"-less number text.
   return 0;
 }
@@ -325,6 +329,10 @@ bool Session::skip(int64_t n, std::string_view alias) {
   ErrorSink::Hold hold(errors());  // the handler acts once the move is over
   WorkArea* wa = need(alias);
   if (!wa) return false;
+  return skip_in(wa, n);
+}
+
+bool Session::skip_in(WorkArea* wa, int64_t n) {
   int number = wa->number;
   uint64_t opening = wa->opening;
   int before = errors().count();
@@ -797,8 +805,9 @@ void Session::scan(WorkArea& wa, const std::function<bool()>& fn) {
   // `fn` and the moves may report an error whose handler closes the area.
   for (WorkArea* w = &wa; ok && w && !w->eof; w = still_open(number, opening)) {
     if (!fn()) break;
-    if (!still_open(number, opening)) break;
-    ok = skip(1, alias);
+    w = still_open(number, opening);
+    if (!w) break;
+    ok = skip_in(w, 1);
   }
   current_ = keep;
 }

@@ -194,6 +194,7 @@ class Session {
   enum class Step { Found, None, Failed };
   Step position(WorkArea& wa, uint32_t recno, bool forward);
   bool lost(int number, uint64_t opening);
+  bool skip_in(WorkArea* wa, int64_t n);
   // GO TOP (`top`) or GO BOTTOM.
   bool go_end(std::string_view alias, bool top);
   void set_eof(WorkArea& wa);
@@ -201,6 +202,7 @@ class Session {
   Context& cx_;
   std::map<int, std::unique_ptr<WorkArea>> areas_;
   int current_ = 1;
+  mutable int last_named_ = 0;  // the area area_of found last
   uint64_t openings_ = 0;
 };
 

@@ -18,7 +18,7 @@ RecordGuard::~RecordGuard() {
     s_.go(recno_, alias_);
   } else {
     s_.go_bottom(alias_);
-    s_.skip(1, alias_);
+    if (!s_.eof(alias_)) s_.skip(1, alias_);  // an empty table is at its end already
   }
 }
 

@@ -19,8 +19,10 @@
 #include "data/open/open_tables.h"
 #include "data/open/open_test_kit.h"
 #include "platform/text/codepage.h"
+#include "pos/cashdesk/cash_print.h"
 #include "pos/register.h"
 #include "shell/settings/program_vars.h"
+#include "testkit/temp_dir.h"
 #include "trade/trade_env.h"
 
 namespace qel::pos {
@@ -221,6 +223,38 @@ TEST_F(RegisterLinkTest, SalesFetchDatesAndBooking) {
   EXPECT_EQ(available(3), -1);
   EXPECT_TRUE(call("get_spr", {Value(1)}).logical());
   EXPECT_EQ(last_shown(), "Nie stwierdzono żadnej nowej sprzedaży");
+}
+
+TEST_F(RegisterLinkTest, PrintoutsOfTheBases) {
+  cash_print_target(cx_).pdf_folder = dir_.path();
+  cx_.vars->set("qel_reports_dir",
+                Value((std::filesystem::path(QEL_SOURCE_DIR) / "reports").string()));
+  sim_.add(1, {"Zebatka", "1", 1000, 0, 0, 0});
+  sim_.add(2, {"Amortyzator", "2", 25000, 0, 0, 0});
+  sim_.keys[2] = 1;  // B
+  EXPECT_FALSE(call("drk_towk", {Value(1), Value(2)}).logical());
+  EXPECT_EQ(last_shown(), "Sprawdź najpierw status kasy");
+  ASSERT_TRUE(status());
+  ASSERT_TRUE(call("drk_towk", {Value(1), Value(2)}).logical());
+  std::string t = testkit::read_file(dir_.path() / "drk_f_tow_1.pdf");
+  ASSERT_FALSE(t.empty());
+  ASSERT_EQ(std::system(("pdftotext -layout '" + (dir_.path() / "drk_f_tow_1.pdf").string() +
+                         "' '" + (dir_.path() / "tow.txt").string() + "'")
+                            .c_str()),
+            0);
+  t = testkit::read_file(dir_.path() / "tow.txt");
+  EXPECT_LT(t.find("Amortyzator"), t.find("Zebatka")) << "ordered by name\n" << t;
+  EXPECT_NE(t.find("250,00"), std::string::npos) << t;
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "tmp_kas1.dbf")) << "the work table goes";
+
+  ASSERT_TRUE(call("drk_klwk", {Value(1)}).logical());
+  ASSERT_EQ(std::system(("pdftotext -layout '" + (dir_.path() / "drk_f_klw_2.pdf").string() +
+                         "' '" + (dir_.path() / "klw.txt").string() + "'")
+                            .c_str()),
+            0);
+  t = testkit::read_file(dir_.path() / "klw.txt");
+  EXPECT_NE(t.find("Zebatka"), std::string::npos) << t;
+  EXPECT_EQ(t.find("Amortyzator"), std::string::npos) << t;
 }
 
 }  // namespace

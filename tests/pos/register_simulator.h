@@ -61,6 +61,7 @@ class Simulator {
   }
   std::atomic<int> refuse_clearing{0};  // a PLU whose sales the register will not clear
   std::atomic<int> lose_answer{0};      // a PLU whose write answer is lost (the write holds)
+  std::map<int, int> keys;              // quick key number → PLU
   std::string totals = "0\t0\t0\t0\t0\t0\t0";
   std::string rates =
       "2300\xFE"
@@ -172,6 +173,10 @@ class Simulator {
       return "\x1bR#D5:000";
     }
     if (body.compare(0, 3, "#p1") == 0) return "\x1bR#P1:000";
+    if (body.compare(0, 4, "$r1\xFE") == 0) {
+      const auto it = keys.find(std::atoi(body.c_str() + 4));
+      return it == keys.end() ? "\x1bR#Z02" : "\x1bR$R" + std::to_string(it->second);
+    }
     return "\x1bR#Z99";
   }
 

@@ -14,6 +14,7 @@
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "platform/ui/clock_timer.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/option_group.h"
 #include "platform/ui/page_frame.h"
@@ -127,6 +128,18 @@ KasaWindow::KasaWindow(Context& cx, QWidget* parent)
   box("pole_do4")->set_value(text::dtoc(sdate(cx_)));
   rebuild_list();
   header_labels();
+  auto* clock = new ui::ClockTimer(cx_.clock(), 6000, this);
+  clock->set_handler([this] { tick(); });
+  clock->start();
+}
+
+void KasaWindow::tick() {
+  const DateTime now = cx_.clock().now();
+  char hm[32];
+  std::snprintf(hm, sizeof hm, "%02d:%02d", now.hour(), now.minute());
+  const Date today = sdate(cx_);
+  ui_->lab_data->setText(
+      q(text::dtoc(today) + " - " + text::rtrim(shell::lib::dzien(today)) + " - " + hm));
 }
 
 KasaWindow::~KasaWindow() = default;
@@ -629,6 +642,35 @@ void KasaWindow::archive_row(int row) {
                                                                            : "Paragon:");
   ui_->pole_tresc->set_value(text::alltrim(txt(s, "FAKTZ", "opis_1")) + " " +
                              text::alltrim(txt(s, "FAKTZ", "opis_2")));
+  std::string uwagi;
+  for (int i = 1; i <= 4; ++i) {
+    const std::string u = text::alltrim(txt(s, "FAKTZ", "uwaga_" + std::to_string(i)));
+    if (!u.empty()) uwagi += (uwagi.empty() ? "" : " ") + u;
+  }
+  ui_->pole_uwagi3->set_value(uwagi);
+  std::string name, address, nip;
+  const double payer = trade::num(s, "FAKTZ", "platnik");
+  if (trade::is_open(s, "ODB") && trade::seek_in(s, "ODB", 1, Value(text::str(payer, 6)))) {
+    const std::string n3 = txt(s, "ODB", "nazwa_3");
+    name = text::alltrim(txt(s, "ODB", "nazwa_1")) + " " + text::alltrim(txt(s, "ODB", "nazwa_2"));
+    address = text::alltrim(text::left(n3, 6)) + " " + text::alltrim(text::substr(n3, 7, 40)) +
+              " " + text::alltrim(txt(s, "ODB", "nazwa_4"));
+    nip = text::alltrim(txt(s, "ODB", "nip"));
+  }
+  ui_->pole_nazwa3->set_value(text::alltrim(name));
+  ui_->pole_adres3->set_value(text::alltrim(address));
+  ui_->pole_nip3->set_value(nip);
+  std::string who;
+  const std::string login = txt(s, "FAKTZ", "sprzedawca");
+  if (trade::is_open(s, "KODY")) {
+    s.scan(*s.area("KODY"), [&] {
+      if (text::rtrim(txt(s, "KODY", "kod")) != text::rtrim(login)) return true;
+      who = text::alltrim(txt(s, "KODY", "imie")) + " " + text::alltrim(txt(s, "KODY", "nazwisko"));
+      return false;
+    });
+  }
+  ui_->pole_wystawil->set_value(who + " " + text::dtoc(trade::val(s, "FAKTZ", "data_rej").date()) +
+                                " " + text::left(txt(s, "FAKTZ", "godzina"), 5));
 }
 
 void KasaWindow::usun_fakture() {

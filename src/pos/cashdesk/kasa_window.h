@@ -76,6 +76,7 @@ class KasaWindow : public ui::Window {
 
  private:
   void build();
+  void tick();
   void connect_controls();
   void header_labels();
   void fill_panel();

@@ -8,6 +8,7 @@
 #include "pos/fiscal/printer_frames.h"
 #include "pos/fiscal/register_link.h"
 #include "pos/fiscal/register_panel.h"
+#include "pos/fiscal/register_printouts.h"
 
 namespace qel::pos {
 namespace {
@@ -50,6 +51,9 @@ void register_link_procs(Registry& r) {
     const auto v = lit_vat(cx, a.text(0));
     return v ? Value(*v) : Value();
   });
+  r.add("drk_towk",
+        [](Context& cx, A a) { return Value(drk_towk(cx, a.whole(0), a.whole(1, 1))); });
+  r.add("drk_klwk", [](Context& cx, A a) { return Value(drk_klwk(cx, a.whole(0))); });
   r.add("pos_perf", [](Context& cx, A) {
     pos_perf(cx);
     return Value(true);

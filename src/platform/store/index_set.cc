@@ -192,6 +192,7 @@ bool IndexSet::bind(TagBinding& b, cdx::Tag* tag, const cdx::TagInfo& info) {
     b.kind = cdx::KeyKind::Logical;
   }
   b.key_len = info.key_len;
+  if (b.kind == cdx::KeyKind::Character) b.direct = DirectKey::compile(*b.key, t_);
   find_ranges(b);
   return b.tag->set_kind(b.kind);
 }
@@ -262,6 +263,8 @@ std::optional<std::string> IndexSet::compute_key(TagBinding& b, std::string_view
     auto pass = b.filter->test(env_);
     if (!pass || !*pass) return std::nullopt;
   }
+  if (b.direct && b.direct->compute(raw, key_bytes_))
+    return cdx::character_key(key_bytes_, b.key_len);
   Value v;
   if (!b.key->evaluate(env_, v)) return std::nullopt;
   return cdx::encode_key(v, b.kind, b.key_len, t_.code_page());

@@ -15,6 +15,7 @@
 #include "platform/core/context.h"
 #include "platform/store/cdx/cdx_file.h"
 #include "platform/store/cdx/idx_file.h"
+#include "platform/store/direct_key.h"
 #include "platform/store/expr/expression.h"
 #include "platform/store/order.h"
 #include "platform/store/record_env.h"
@@ -27,6 +28,7 @@ struct TagBinding {
   cdx::Tag* tag = nullptr;
   std::optional<expr::Expression> key;
   std::optional<expr::Expression> filter;
+  std::optional<DirectKey> direct;  // the key from the record's bytes, where it can be
   cdx::KeyKind kind = cdx::KeyKind::Character;
   int key_len = 0;
   bool descending = false;
@@ -120,6 +122,7 @@ class IndexSet : public TableObserver {
   uint32_t last_recno_ = 0;
   std::string last_raw_;
   std::vector<std::optional<std::string>> last_keys_;
+  std::string key_bytes_;  // scratch of the direct keys
   // An appended record whose keys are not in the tags yet (0: none).
   uint32_t pending_recno_ = 0;
   std::string pending_raw_;

@@ -1,0 +1,205 @@
+#include "platform/store/direct_key.h"
+
+#include <array>
+#include <map>
+#include <mutex>
+
+#include "platform/core/date.h"
+#include "platform/store/expr/builtins.h"
+#include "platform/store/expr/node.h"
+#include "platform/text/codepage.h"
+
+namespace qel::store {
+
+namespace {
+
+using expr::Node;
+using expr::Op;
+
+// Per code page: which bytes survive the trip to UTF-8 and back, and the
+// capital of each (0 when UPPER would not give one byte of the page).
+struct PageTables {
+  std::array<bool, 256> safe{};
+  std::array<unsigned char, 256> upper{};
+};
+
+const PageTables& tables_for(text::CodePage cp) {
+  static std::mutex m;
+  static std::map<text::CodePage, PageTables> made;
+  std::lock_guard<std::mutex> lock(m);
+  auto it = made.find(cp);
+  if (it != made.end()) return it->second;
+  PageTables t;
+  for (int b = 0; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    const std::string u8 = text::to_utf8(byte, cp);
+    t.safe[static_cast<size_t>(b)] = b != 0 && text::from_utf8(u8, cp) == byte;
+    const std::string up = text::upper(u8);
+    const std::string back = text::from_utf8(up, cp);
+    if (t.safe[static_cast<size_t>(b)] && back.size() == 1 && text::to_utf8(back, cp) == up)
+      t.upper[static_cast<size_t>(b)] = static_cast<unsigned char>(back[0]);
+  }
+  return made.emplace(cp, t).first->second;
+}
+
+}  // namespace
+
+class DirectKeyBuilder {
+ public:
+  DirectKeyBuilder(const expr::Program& p, const Table& t) : p_(p), t_(t) {
+    size_t at = 1;
+    for (const FieldDef& f : t.fields()) {
+      offsets_.push_back(at);
+      at += static_cast<size_t>(f.len);
+    }
+  }
+  // Appends the parts of node `n`; false when it is not of the known forms.
+  bool parts(int32_t n, bool upper, std::vector<DirectKey::Part>& out) {
+    const Node* node = at(n);
+    if (!node) return false;
+    if (node->op == Op::Add) return parts(node->a, upper, out) && parts(node->b, upper, out);
+    if (node->op == Op::Name) {
+      const int f = text_field(*node);
+      if (f < 0) return false;
+      out.push_back({upper ? DirectKey::Kind::Upper : DirectKey::Kind::Text, offset(f), len(f), 0});
+      return true;
+    }
+    if (node->op != Op::Builtin || !node->fn) return false;
+    const std::string_view fn = node->fn->name;
+    const auto& args = node->args;
+    if (fn == "upper" && args.size() == 1) return parts(args[0], true, out);
+    if (fn == "substr" && (args.size() == 2 || args.size() == 3)) {
+      const Node* s = at(args[0]);
+      const int f = s && s->op == Op::Name ? text_field(*s) : -1;
+      double start = 0, n = static_cast<double>(f >= 0 ? len(f) : 0);
+      if (f < 0 || !literal(args[1], start) || (args.size() == 3 && !literal(args[2], n)))
+        return false;
+      if (start < 1 || n < 0 || start != static_cast<double>(static_cast<size_t>(start)) ||
+          n != static_cast<double>(static_cast<size_t>(n)))
+        return false;
+      const size_t from = static_cast<size_t>(start) - 1;
+      if (from >= len(f)) return true;  // nothing of the field
+      const size_t take = std::min(static_cast<size_t>(n), len(f) - from);
+      out.push_back(
+          {upper ? DirectKey::Kind::Upper : DirectKey::Kind::Text, offset(f) + from, take, 0});
+      return true;
+    }
+    if (upper) return false;  // UPPER of a number or date text changes nothing, but stay plain
+    if (fn == "str" && args.size() == 2) {
+      const Node* s = at(args[0]);
+      const int f = s && s->op == Op::Name ? field(*s) : -1;
+      double width = 0;
+      if (f < 0 || !literal(args[1], width)) return false;
+      const FieldDef& d = t_.fields()[static_cast<size_t>(f)];
+      if (d.type != 'N' || d.dec != 0 || width < d.len || width > 240) return false;
+      out.push_back({DirectKey::Kind::Str, offset(f), len(f), static_cast<size_t>(width)});
+      return true;
+    }
+    if (fn == "dtos" && args.size() == 1) {
+      const Node* s = at(args[0]);
+      const int f = s && s->op == Op::Name ? field(*s) : -1;
+      if (f < 0 || t_.fields()[static_cast<size_t>(f)].type != 'D') return false;
+      out.push_back({DirectKey::Kind::Dtos, offset(f), 8, 0});
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  const Node* at(int32_t n) const {
+    return n < 0 || static_cast<size_t>(n) >= p_.nodes.size() ? nullptr
+                                                              : &p_.nodes[static_cast<size_t>(n)];
+  }
+  bool literal(int32_t n, double& v) const {
+    const Node* node = at(n);
+    if (!node || node->op != Op::Literal || !node->literal.is_number()) return false;
+    v = node->literal.number();
+    return true;
+  }
+  int field(const Node& n) const { return t_.field_index(n.name); }
+  int text_field(const Node& n) const {
+    const int f = field(n);
+    size_t off = 0, l = 0;
+    return f >= 0 && t_.text_slot(f, off, l) ? f : -1;
+  }
+  size_t offset(int f) const { return offsets_[static_cast<size_t>(f)]; }
+  size_t len(int f) const { return static_cast<size_t>(t_.fields()[static_cast<size_t>(f)].len); }
+
+  const expr::Program& p_;
+  const Table& t_;
+  std::vector<size_t> offsets_;
+};
+
+std::optional<DirectKey> DirectKey::compile(const expr::Expression& key, const Table& t) {
+  DirectKeyBuilder b(key.program(), t);
+  DirectKey k;
+  if (!b.parts(key.program().root, false, k.parts_) || k.parts_.empty()) return std::nullopt;
+  // The text slots must be where the field list says they are.
+  for (const Part& p : k.parts_)
+    if (p.offset + p.len > t.record_length()) return std::nullopt;
+  const PageTables& pt = tables_for(t.code_page());
+  k.upper_ = pt.upper.data();
+  k.safe_ = pt.safe.data();
+  k.record_len_ = t.record_length();
+  return k;
+}
+
+bool DirectKey::compute(std::string_view raw, std::string& out) const {
+  if (raw.size() < record_len_) return false;
+  out.clear();
+  for (const Part& p : parts_) {
+    const std::string_view v = raw.substr(p.offset, p.len);
+    switch (p.kind) {
+      case Kind::Text:
+        for (char c : v)
+          if (!safe_[static_cast<unsigned char>(c)]) return false;
+        out += v;
+        break;
+      case Kind::Upper:
+        for (char c : v) {
+          const unsigned char u = upper_[static_cast<unsigned char>(c)];
+          if (u == 0) return false;
+          out += static_cast<char>(u);
+        }
+        break;
+      case Kind::Str: {
+        // The plain form: blanks, then an optional "-" and digits without a
+        // leading zero; all blanks is 0.
+        size_t i = 0;
+        while (i < v.size() && v[i] == ' ') ++i;
+        if (i == v.size()) {
+          out.append(p.width - 1, ' ');
+          out += '0';
+          break;
+        }
+        const size_t sign = i;
+        if (v[i] == '-') ++i;
+        if (i == v.size() || (v[i] == '0' && (i + 1 < v.size() || sign != i))) return false;
+        for (size_t j = i; j < v.size(); ++j)
+          if (v[j] < '0' || v[j] > '9') return false;
+        out.append(p.width - v.size(), ' ');
+        out += v;
+        break;
+      }
+      case Kind::Dtos: {
+        if (v == "        ") {
+          out += v;
+          break;
+        }
+        for (char c : v)
+          if (c < '0' || c > '9') return false;
+        auto num = [&](size_t at, size_t n) {
+          int x = 0;
+          for (size_t j = at; j < at + n; ++j) x = x * 10 + (v[j] - '0');
+          return x;
+        };
+        if (!Date::from_ymd(num(0, 4), num(4, 2), num(6, 2))) return false;
+        out += v;
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace qel::store

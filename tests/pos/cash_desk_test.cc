@@ -120,6 +120,7 @@ TEST_F(CashDesk, FreeOperationsNumberedFromTheirCounterFile) {
     EXPECT_EQ(txt("OPK", "karta"), want[i].karta) << i;
     EXPECT_EQ(txt("OPK", "system"), "YOP");
     EXPECT_EQ(num("OPK", "kasa"), 3);
+    EXPECT_EQ(trade::val(s(), "OPK", "time_rej").datetime().date(), today());
   }
   EXPECT_TRUE(cx_.vars->get("to_kart").logical());
   EXPECT_EQ(counter("NUM_DOK.MEM", "num_kp"), 43);

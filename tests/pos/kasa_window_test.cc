@@ -152,6 +152,9 @@ TEST_F(KasaWindowTest, DuplicateOfACardPaymentAndShowingItsDay) {
   KasaWindow w(cx_);
   w.open_modeless();
   w.show_day(3, QString::fromStdString(text::dtoc(today())));
+  w.day_row_highlighted(1);
+  EXPECT_TRUE(w.findChild<QLabel*>("lab_oper")->text().endsWith(" (nieznany)"))
+      << "the registering user is not in KODY";
   dialogs_->answer(ui::Answer::No);
   w.day_row_duplicate(1);
   EXPECT_EQ(dialogs_->last().title, text::dtoc(today()) + "  KP-KARTA kwota: 12.50 zł");

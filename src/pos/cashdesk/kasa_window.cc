@@ -194,6 +194,7 @@ void KasaWindow::build() {
       {"Data", "Numer", QString::fromUtf8("Wartość"), "Kwota VAT", "Platnik", "Opis"});
   ui_->Grid1->viewport()->installEventFilter(this);
   ui_->List1->viewport()->installEventFilter(this);
+  ui_->bt_dupl->installEventFilter(this);
 }
 
 void KasaWindow::connect_controls() {
@@ -243,6 +244,8 @@ void KasaWindow::connect_controls() {
     ui_->bt_drk_zal->setEnabled(true);
   });
   connect(ui_->bt_pokaz, &QPushButton::clicked, this, [this] { pokaz(); });
+  connect(ui_->List2, &QTableWidget::cellClicked, this,
+          [this](int r, int) { day_row_highlighted(r + 1); });
   connect(ui_->List2, &QTableWidget::cellDoubleClicked, this,
           [this](int r, int) { day_row_duplicate(r + 1); });
   connect(ui_->bt_wyslij, &QPushButton::clicked, this, [this] { wyslij(); });
@@ -514,6 +517,24 @@ void KasaWindow::pokaz() {
   show_day(till, q(text::dtoc(d)));
 }
 
+void KasaWindow::day_row_highlighted(int row) {
+  const vars::Array* recs = cx_.vars->array("tbrr");
+  const Value* v = recs ? recs->at(static_cast<size_t>(row)) : nullptr;
+  const uint32_t rec = v && v->is_number() ? static_cast<uint32_t>(v->number()) : 0;
+  store::Session& s = *cx_.session;
+  if (rec == 0 || !s.go(rec, "OPK")) return;
+  const std::string when = text::left(shown(trade::val(s, "OPK", "time_rej")), 16);
+  const std::string login = text::rtrim(trade::txt(s, "OPK", "user"));
+  std::string who = "(nieznany)";
+  if (trade::is_open(s, "KODY"))
+    s.scan(*s.area("KODY"), [&] {
+      if (text::rtrim(trade::txt(s, "KODY", "kod")) != login) return true;
+      who = text::left(text::alltrim(trade::txt(s, "KODY", "imie")), 1) + ".";
+      return false;
+    });
+  ui_->lab_oper->setText(q(when + " " + who));
+}
+
 void KasaWindow::day_row_duplicate(int row) {
   const vars::Array* recs = cx_.vars->array("tbrr");
   const Value* v = recs ? recs->at(static_cast<size_t>(row)) : nullptr;
@@ -720,6 +741,12 @@ bool KasaWindow::eventFilter(QObject* watched, QEvent* e) {
       static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
     if (watched == ui_->Grid1->viewport()) {
       usun_fakture();
+      return true;
+    }
+    if (watched == ui_->bt_dupl) {
+      ui_->bt_dupl->hide();
+      duplikat(true);
+      ui_->bt_dupl->show();
       return true;
     }
     if (watched == ui_->List1->viewport()) {

@@ -57,6 +57,7 @@ class KasaWindow : public ui::Window {
   Q_INVOKABLE void day_step(int days);
   Q_INVOKABLE void till_step(int tills);
   Q_INVOKABLE void pokaz();
+  Q_INVOKABLE void day_row_highlighted(int row);
   Q_INVOKABLE void day_row_duplicate(int row);
   Q_INVOKABLE void kp_kw();
   Q_INVOKABLE void ustaw_stan();

@@ -1,7 +1,9 @@
 #include "pos/fiscal/pos_perf_window.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include "platform/core/context.h"
@@ -85,6 +87,33 @@ PosPerfWindow::PosPerfWindow(Context& cx, QWidget* parent)
   connect(ui_->bt_drk_klw, &QPushButton::clicked, this,
           [this] { shell::lib::run_or_tell(cx_, "drk_klwk", {Value(port())}); });
   connect(ui_->bt_end, &QPushButton::clicked, this, [this] { release(); });
+  ui_->pole_wynik->hide();
+  ui_->pole_wynik2->hide();
+  ui_->pole_ilosc->installEventFilter(this);
+  ui_->bt_status->installEventFilter(this);
+}
+
+bool PosPerfWindow::eventFilter(QObject* watched, QEvent* e) {
+  const bool right = e->type() == QEvent::MouseButtonPress &&
+                     static_cast<QMouseEvent*>(e)->button() == Qt::RightButton;
+  if (right && watched == ui_->pole_ilosc) {
+    // Only the administrator may correct what the register counted.
+    if (cx_.vars->get("has_status").text().find('A') != std::string::npos) {
+      ui_->pole_ilosc->setReadOnly(false);
+      ui_->pole_wartosc->setReadOnly(false);
+    }
+    return true;
+  }
+  if (right && watched == ui_->bt_status) {
+    ui_->pole_wynik->show();
+    ui_->pole_wynik2->show();
+    const std::string cennik = ui_->pole_cennik->value(), vat = ui_->pole_vat->value();
+    run([this] { check_dr_fisk(cx_, port()); });
+    ui_->pole_cennik->set_value(cennik);
+    ui_->pole_vat->set_value(vat);
+    return true;
+  }
+  return MalyForm::eventFilter(watched, e);
 }
 
 PosPerfWindow::~PosPerfWindow() = default;
@@ -131,6 +160,10 @@ void PosPerfWindow::run(Fn fn) {
 }
 
 void PosPerfWindow::status() {
+  ui_->pole_wynik->hide();
+  ui_->pole_wynik2->hide();
+  ui_->pole_cennik->set_value("");
+  ui_->pole_vat->set_value("");
   ui_->bt_status->setEnabled(false);
   run([this] { check_dr_fisk(cx_, port()); });
   ui_->bt_status->setEnabled(true);

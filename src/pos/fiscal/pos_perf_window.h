@@ -41,6 +41,9 @@ class PosPerfWindow : public shell::users::MalyForm {
   Q_INVOKABLE void download();
   Q_INVOKABLE void pick();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
  private:
   void to_vars();
   void from_vars();

@@ -22,8 +22,16 @@ void RecordCache::clear(uint32_t record_len) {
 }
 
 RecordCache::Slot* RecordCache::slot_of(uint32_t block) {
-  auto it = where_.find(block);
-  return it == where_.end() ? nullptr : &slots_[it->second];
+  return block < where_.size() && where_[block] != kNone ? &slots_[where_[block]] : nullptr;
+}
+
+void RecordCache::map(uint32_t block, uint32_t slot) {
+  if (block >= where_.size()) where_.resize(std::max<size_t>(block + 1, where_.size() * 2), kNone);
+  where_[block] = slot;
+}
+
+void RecordCache::unmap(uint32_t block) {
+  if (block < where_.size()) where_[block] = kNone;
 }
 
 void RecordCache::count(bool hit) {
@@ -75,7 +83,7 @@ char* RecordCache::fill(const Span& span) {
   }
   const uint32_t block = (span.first - 1) / per_block_;
   if (Slot* held = slot_of(block)) {  // a block that has grown since: read again
-    where_.erase(block);
+    unmap(block);
     held->live = false;
   }
   Slot& s = take_slot();
@@ -98,7 +106,7 @@ void RecordCache::filled(const Span& span) {
   s.n = span.n;
   s.live = true;
   s.used = false;
-  where_[s.block] = static_cast<uint32_t>(&s - slots_.data());
+  map(s.block, static_cast<uint32_t>(&s - slots_.data()));
 }
 
 RecordCache::Slot& RecordCache::take_slot() {
@@ -119,7 +127,7 @@ RecordCache::Slot& RecordCache::take_slot() {
       s.used = false;
       continue;
     }
-    where_.erase(s.block);
+    unmap(s.block);
     s.live = false;
     return s;
   }
@@ -142,7 +150,7 @@ void RecordCache::put(uint32_t first, uint32_t n, const char* bytes) {
       s->n = 0;
       s->live = true;
       s->used = false;
-      where_[block] = static_cast<uint32_t>(s - slots_.data());
+      map(block, static_cast<uint32_t>(s - slots_.data()));
     }
     if (at <= s->n) {
       std::memcpy(s->data.get() + size_t{at} * record_len_, bytes + size_t{done} * record_len_,

@@ -15,7 +15,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace qel::store {
@@ -73,7 +72,10 @@ class RecordCache {
   size_t budget_;
   uint32_t record_len_ = 0, per_block_ = 1;
   std::vector<Slot> slots_;
-  std::unordered_map<uint32_t, uint32_t> where_;  // block -> slot
+  std::vector<uint32_t> where_;  // block -> slot, kNone where none
+  static constexpr uint32_t kNone = UINT32_MAX;
+  void map(uint32_t block, uint32_t slot);
+  void unmap(uint32_t block);
   size_t hand_ = 0;
   Slot* last_ = nullptr;  // the slot found last: walks stay in one block a while
   std::unique_ptr<char[]> run_;

@@ -212,7 +212,7 @@ fs::path NbpRates::export_file() const {
       cx_, data::fun_pth(trade::var_text(cx_, "has_folder")) + "tab_kur_" + kod_wal_ + ".xls");
 }
 
-fs::path NbpRates::export_table() {
+fs::path NbpRates::export_table(size_t sheet_rows) {
   store::Session& s = *cx_.session;
   store::WorkArea* wa = s.area(s.area_of("TAB_KUR"));
   if (!wa) return {};
@@ -237,8 +237,8 @@ fs::path NbpRates::export_table() {
     return std::make_tuple(a[d].date(), a[w].text()) > std::make_tuple(b[d].date(), b[w].text());
   });
   // An Excel 5 sheet holds 16,384 rows: the newest rates go in.
-  size_t left_out = rows.size() > kSheetRows ? rows.size() - kSheetRows : 0;
-  rows.resize(std::min(rows.size(), kSheetRows));
+  size_t left_out = rows.size() > sheet_rows ? rows.size() - sheet_rows : 0;
+  rows.resize(std::min(rows.size(), sheet_rows));
   fs::path file = export_file();
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
@@ -255,7 +255,7 @@ fs::path NbpRates::export_table() {
   if (cx_.dialogs) {
     std::string text = "Plik: " + file.string() + " został zapisany...";
     if (left_out)
-      text += "\nArkusz mieści " + std::to_string(kSheetRows) +
+      text += "\nArkusz mieści " + std::to_string(sheet_rows) +
               " wierszy: pominięto najstarszych kursów: " + std::to_string(left_out);
     cx_.dialogs->tell(text, "Gotowe...", 4);
   }

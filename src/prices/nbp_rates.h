@@ -50,8 +50,8 @@ class NbpRates {
   bool fetch(Date d0, Date d1);
   // "Odśwież tabelę".
   bool refresh();
-  // "Eksport ": the file written, or empty.
-  std::filesystem::path export_table();
+  // "Eksport ": the file written, or empty; the newest `sheet_rows` rows go in.
+  std::filesystem::path export_table(size_t sheet_rows = kSheetRows);
   // The name of a symbol from the first slot holding it.
   std::string name_of(const std::string& symbol) const;
   // The export file of the current currency.

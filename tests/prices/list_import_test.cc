@@ -221,6 +221,8 @@ TEST_F(ListImport, TheSameFileTwiceAddsNoRow) {
   EXPECT_DOUBLE_EQ(lnum("cena_old"), 1000);
   EXPECT_DOUBLE_EQ(lnum("cena_d"), 1100);
   EXPECT_DOUBLE_EQ(lnum("cena_z"), 990);
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "tmp.txt"))
+      << "the cleaned lines go through a work file of the run's own";
 }
 
 TEST_F(ListImport, DFlagsAndTheMinimumPackaging) {

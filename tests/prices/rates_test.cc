@@ -246,5 +246,35 @@ TEST_F(Rates, AFileBaseAndTheExport) {
   EXPECT_EQ(out, "3 waluta USD\n");
 }
 
+TEST_F(Rates, AnExportOverOneSheetKeepsTheNewestRates) {
+  static_assert(kSheetRows == 16383);
+  constexpr size_t kRows = 12, kSheet = 5;  // as 16,383 rows of a sheet would be cut
+  const size_t rows = kRows;
+  for (size_t i = 0; i < rows; ++i) {
+    ASSERT_TRUE(s().append_blank("TAB_KUR"));
+    s().replace("TAB_KUR", {{"waluta", Value("EUR")},
+                            {"data", Value(day(1990, 1, 1).plus_days(static_cast<int>(i)))},
+                            {"kurs_sr", Value(1)}});
+  }
+  set("has_folder", Value("USER"));
+  NbpRates w(cx_);
+  fs::path x = w.export_table(kSheet);
+  ASSERT_FALSE(x.empty());
+  EXPECT_NE(dialogs_->last().text.find("pominięto najstarszych kursów: 7"), std::string::npos)
+      << dialogs_->last().text;
+  std::string out;
+  ASSERT_EQ(
+      testkit::run_command("/usr/bin/python3 -c \"import xlrd,sys; "
+                           "s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0); "
+                           "print(s.nrows, xlrd.xldate_as_tuple(s.cell_value(1,1), 0)[:3])\" " +
+                               x.string(),
+                           &out),
+      0)
+      << out;
+  const Date newest = day(1990, 1, 1).plus_days(static_cast<int>(rows) - 1);
+  EXPECT_EQ(out, std::to_string(kSheet + 1) + " (" + std::to_string(newest.year()) + ", " +
+                     std::to_string(newest.month()) + ", " + std::to_string(newest.day()) + ")\n");
+}
+
 }  // namespace
 }  // namespace qel::prices

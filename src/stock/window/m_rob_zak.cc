@@ -30,8 +30,8 @@ QString q(const std::string& s) {
 }
 
 std::string shown_number(double v) {
-  if (v == std::floor(v) && std::fabs(v) < 1e15) return text::str(v, 1, 0).substr(0);
-  std::string t = text::str(v, 1, 4);
+  if (v == std::floor(v) && std::fabs(v) < 1e15) return text::str(v, 20, 0);
+  std::string t = text::str(v, 24, 4);
   while (!t.empty() && t.back() == '0') t.pop_back();
   if (!t.empty() && t.back() == '.') t.pop_back();
   return t;
@@ -366,6 +366,15 @@ void MRobZak::add_routines() {
   routine("pole_end", [this](auto&) { desk_->release(); });
   routine("pole_tow_ref", [this](auto&) { desk_->totals(); });
   routine("cmd_m", [this, num_arg](auto& a) { desk_->click_station(num_arg(a)); });
+  // Buttons are procedures of their names too (DO bt_new_dok).
+  for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
+    const std::string name = b->objectName().toStdString();
+    if (name.empty() || method(name)) continue;
+    add_method(name, [b](std::vector<Value>&) {
+      b->click();
+      return Value(true);
+    });
+  }
 }
 
 Value open_m_rob_zak(Context& cx) {

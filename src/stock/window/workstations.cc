@@ -137,7 +137,12 @@ bool Desk::open_templates() {
 }
 
 std::filesystem::path Desk::work_file(const std::string& prefix, const std::string& ext) const {
-  return data::data_file(cx_, "MAG_" + two(pole_akt_) + "\\doks\\" + prefix + pole_plik_ + ext);
+  // The folder found first, in whatever letter case it has; a data folder
+  // left unnamed is the current one.
+  Context& cx = cx_;
+  std::filesystem::path folder = data::data_file(cx, "MAG_" + two(pole_akt_) + "\\doks");
+  if (folder.is_relative()) folder = std::filesystem::current_path() / folder;
+  return folder / (prefix + pole_plik_ + ext);
 }
 
 bool Desk::new_work_files(int n) {

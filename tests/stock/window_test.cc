@@ -1,0 +1,115 @@
+// The window itself under the offscreen platform: its controls show the
+// model, a station button takes a workstation, a kind button changes the
+// captions, line entry through the widgets, and the purchase summary rows.
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/ui/grid_view.h"
+#include "platform/ui/window_registry.h"
+#include "stock/window/m_rob_zak.h"
+#include "stock_fixture.h"
+
+namespace qel::stock::testing {
+namespace {
+
+class WindowTest : public StockTest {
+ protected:
+  void SetUp() override {
+    StockTest::SetUp();
+    if (HasFatalFailure()) return;
+    desk_.reset();  // the window makes its own
+    goods(7);
+    card(7, {{"stan", Value(8.0)}, {"stan_dp", Value(8.0)}});
+    // The goods lookup of the price aids, as a stand-in.
+    cx_.registry().add("pok_tow", [this](Context&, std::vector<Value>&) {
+      w().desk().set("pole_nazwa_1", Value("Filtr"));
+      w().desk().set("pole_stan", Value(8.0));
+      w().desk().set("pole_stan_dp", Value(8.0));
+      return Value(true);
+    });
+    ASSERT_TRUE(open_m_rob_zak(cx_).logical());
+  }
+  void TearDown() override {
+    if (cx_.windows) cx_.windows->close_all();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    StockTest::TearDown();
+  }
+  MRobZak& w() { return *cx_.windows->find_as<MRobZak>("zak_obj"); }
+  template <class T>
+  T* find(const char* name) {
+    return w().findChild<T*>(name);
+  }
+  void type(const char* name, const QString& text) {
+    auto* e = find<QLineEdit>(name);
+    e->setText(text);
+    emit e->textEdited(text);
+  }
+};
+
+TEST_F(WindowTest, AStationButtonTakesItAndTheKindButtonsFollow) {
+  EXPECT_EQ(find<QPushButton>("cmd_m1")->text(), "01");
+  EXPECT_FALSE(find<QPushButton>("bt_new_dok")->isEnabled());
+  find<QPushButton>("cmd_m2")->click();
+  EXPECT_EQ(w().desk().station(), 2);
+  EXPECT_EQ(find<QPushButton>("cmd_m2")->styleSheet(), "background-color: rgb(0,255,0)");
+  find<QPushButton>("bt_new_dok")->click();
+  EXPECT_EQ(find<QPushButton>("bt_new_dok")->text(), "Skasowanie");
+  EXPECT_EQ(find<QLabel>("lab_typ")->text(), "???");
+  find<QPushButton>("bt_mmk")->click();
+  EXPECT_EQ(find<QLabel>("lab_typ")->text(), "PRZESUNIĘCIE W SYSTEMIE");
+  EXPECT_FALSE(find<QLineEdit>("pole_mag")->isHidden());
+  EXPECT_TRUE(find<QLineEdit>("pole_odb4")->isHidden());
+  find<QPushButton>("bt_rw")->click();
+  EXPECT_EQ(find<QLabel>("lab_typ")->text(), "ROZCHÓD WEWNĘTRZNY");
+  EXPECT_TRUE(find<QLineEdit>("pole_mag")->isHidden());
+}
+
+TEST_F(WindowTest, ALineTypedIntoTheWidgetsReachesTheGridAndFixesTheKind) {
+  find<QPushButton>("cmd_m1")->click();
+  find<QPushButton>("bt_new_dok")->click();
+  find<QPushButton>("bt_rw")->click();
+  type("pole_indeks", "7");
+  emit find<QLineEdit>("pole_indeks")->editingFinished();
+  EXPECT_EQ(find<QLineEdit>("pole_nazwa_1")->text(), "Filtr");
+  type("pole_ilosc", "2,5");
+  type("pole_cenar", "10");
+  find<QPushButton>("bt_dopisz")->click();
+  ASSERT_NE(w().grid(), nullptr);
+  EXPECT_EQ(w().grid()->model()->rowCount(), 1);
+  EXPECT_DOUBLE_EQ(mg(7, "stan_dp"), 5.5);
+  EXPECT_FALSE(find<QPushButton>("bt_pz")->isEnabled());
+  EXPECT_EQ(find<QLineEdit>("pole_indeks")->text(), "0");
+}
+
+TEST_F(WindowTest, ThePurchaseSummaryShowsItsRowsBesideTheGrid) {
+  supplier(123);
+  find<QPushButton>("cmd_m1")->click();
+  find<QPushButton>("bt_new_dok")->click();
+  find<QPushButton>("bt_pz")->click();
+  type("pole_ktr", "123");
+  EXPECT_EQ(find<QLineEdit>("pole_odb1")->text().trimmed(), "Dostawca 123");
+  EXPECT_EQ(find<QLabel>("lab_dst")->text(), "dostawca krajowy");
+  type("pole_dok", "FV 1");
+  type("pole_indeks", "7");
+  type("pole_ilosc", "1");
+  type("pole_cenar", "100");
+  find<QPushButton>("bt_dopisz")->click();
+  find<QPushButton>("bt_p")->click();
+  w().desk().set("pole_datas", Value(cx_.clock().today()));
+  w().desk().set("pole_termin", Value(cx_.clock().today()));
+  w().push();
+  find<QPushButton>("bt_rej_dok")->click();
+  ASSERT_TRUE(w().desk().vat_panel) << last_text();
+  EXPECT_FALSE(find<QLineEdit>("pole_n23")->isHidden());
+  EXPECT_TRUE(find<QLineEdit>("pole_n24")->isHidden());
+  EXPECT_EQ(find<QLineEdit>("pole_v23")->text(), "23");
+  EXPECT_FALSE(find<QPushButton>("bt_rej_dok")->isEnabled());
+  find<QPushButton>("bt_esc")->click();
+  EXPECT_TRUE(find<QLineEdit>("pole_n23")->isHidden());
+}
+
+}  // namespace
+}  // namespace qel::stock::testing

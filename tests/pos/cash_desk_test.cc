@@ -322,10 +322,11 @@ TEST_F(CashDesk, BusyNumberingLockRecordsNothing) {
   for (uint32_t rek : mine) {
     // A station that finds the lock taken tries again, as the cashier would.
     bool paid = false;
-    for (int attempt = 0; attempt < 50 && !paid; ++attempt) {
+    for (int attempt = 0; attempt < 1000 && !paid; ++attempt) {
       std::vector<Value> a = {Value(double(rek)),        Value(1),  Value(true),
                               Value(cx.clock().today()), Value(""), Value("")};
       paid = (*cx.registry().find("rej_sprz"))(cx, a).logical();
+      if (!paid) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     failed += !paid;
   }

@@ -17,6 +17,7 @@
 #include "platform/ui/page_frame.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/window_registry.h"
 #include "shell/lib/dates.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
@@ -169,6 +170,22 @@ TEST_F(KasaWindowTest, DuplicateOfACardPaymentAndShowingItsDay) {
   EXPECT_EQ(cx_.vars->get("glob_kasa").number(), 5) << "till 10 changes only the view";
   w.till_step(1);
   EXPECT_EQ(w.box("pole_kasa")->value(), "10");
+}
+
+TEST_F(KasaWindowTest, MainKasaOpensTheWindowOnceForACashier) {
+  cx_.registry().add("check_ver", [](Context&, const Args&) { return Value(true); });
+  cx_.registry().add("get_user", [](Context&, const Args&) { return Value(true); });
+  cx_.vars->set("has_kasa", Value(12));
+  call("main_kasa", {});
+  EXPECT_EQ(shown_texts().back(), "Wciśnij ENTER i poproś o przydzielenie numeru kasy");
+  ASSERT_TRUE(!cx_.windows || !cx_.windows->is_open("kas_obj"));
+  cx_.vars->set("has_kasa", Value(2));
+  call("main_kasa", {});
+  ASSERT_TRUE(cx_.windows && cx_.windows->is_open("kas_obj"));
+  EXPECT_EQ(cx_.vars->get("glob_kasa").number(), 2);
+  QWidget* first = cx_.windows->find("kas_obj");
+  call("main_kasa", {});
+  EXPECT_EQ(cx_.windows->find("kas_obj"), first) << "a second start finds the open window";
 }
 
 TEST_F(KasaWindowTest, LogOutToAUserWithoutRightsCloses) {

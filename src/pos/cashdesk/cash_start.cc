@@ -1,6 +1,9 @@
 #include "pos/cashdesk/cash_start.h"
 
+#include "data/console/has_windows.h"
 #include "platform/core/context.h"
+#include "platform/ui/window_registry.h"
+#include "pos/cashdesk/kasa_window.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
@@ -14,6 +17,8 @@
 
 namespace qel::pos {
 namespace {
+
+constexpr const char* kHandle = "kas_obj";
 
 void tell(Context& cx, const char* text, const char* title) {
   if (cx.dialogs) cx.dialogs->tell(text, title);
@@ -80,6 +85,12 @@ bool open_cash_window(Context& cx) {
 }
 
 void main_kasa(Context& cx) {
+  if (cx.windows) {
+    if (auto* open = cx.windows->find_as<KasaWindow>(kHandle)) {
+      if (auto* end = open->findChild<QWidget*>("bt_end")) end->setFocus();
+      return;
+    }
+  }
   shell::lib::run_or_tell(cx, "all_sets");
   if (!shell::lib::run_or_tell(cx, "check_ver").logical()) return;
   shell::lib::run_or_tell(cx, "get_user", {Value("KASA")});
@@ -89,7 +100,20 @@ void main_kasa(Context& cx) {
   if (!cashier_allowed(cx)) return;
   shell::settings::read_group(cx, shell::settings::groups::kStd);
   declare_shared(cx);
-  open_cash_window(cx);
+  if (!data::has_windows()) {
+    open_cash_window(cx);
+    return;
+  }
+  if (!cx.windows) cx.windows = std::make_shared<ui::WindowRegistry>();
+  cx.windows->open(kHandle, [&cx]() -> QWidget* {
+    auto* w = new KasaWindow(cx);
+    if (!w->opened()) {
+      delete w;
+      return nullptr;
+    }
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    return w;
+  });
 }
 
 }  // namespace qel::pos

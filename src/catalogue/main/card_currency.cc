@@ -37,8 +37,10 @@ double newest_rate(store::Session& s, const std::string& currency) {
   // Past the currency's last key, then one row back.
   s.seek(*wa, Value(cur + "~"));
   s.near = near;
-  if (s.eof("TAB_KUR")) s.go_bottom("TAB_KUR");
-  else s.skip(-1, "TAB_KUR");
+  if (s.eof("TAB_KUR"))
+    s.go_bottom("TAB_KUR");
+  else
+    s.skip(-1, "TAB_KUR");
   if (s.bof("TAB_KUR") || s.eof("TAB_KUR") || txt(s, "TAB_KUR", "waluta") != cur) return 0;
   return num(s, "TAB_KUR", "kurs_sr");
 }
@@ -54,8 +56,8 @@ CurrencyView currency_view(Context& cx, double ind, double pln_retail) {
     v.has_row = true;
     v.info = "Dane z cennika dewizowego:";
     if (!empty_stamp(s, "time_rej"))
-      v.created = "Założył: " + txt(s, "DEW", "user_rej") + "-" + stamp_text(s, "time_rej") +
-                  "(" + txt(s, "DEW", "jak_rej") + ")";
+      v.created = "Założył: " + txt(s, "DEW", "user_rej") + "-" + stamp_text(s, "time_rej") + "(" +
+                  txt(s, "DEW", "jak_rej") + ")";
     if (!empty_stamp(s, "time_upd"))
       v.changed = "Korygował: " + txt(s, "DEW", "user_upd") + "-" + stamp_text(s, "time_upd") +
                   "(" + txt(s, "DEW", "jak_upd") + ")";
@@ -95,7 +97,9 @@ bool save_currency_row(Context& cx, double ind, const CurrencyRow& row) {
   trade::Fields f;
   if (!trade::seek_index(s, "DEW", ind)) {
     if (!s.append_blank("DEW")) return false;
-    f = {{"indeks", Value(ind, 0)}, {"time_rej", Value(now)}, {"user_rej", Value(user)},
+    f = {{"indeks", Value(ind, 0)},
+         {"time_rej", Value(now)},
+         {"user_rej", Value(user)},
          {"jak_rej", Value("M")}};
   } else {
     f = {{"time_upd", Value(now)}, {"user_upd", Value(user)}, {"jak_upd", Value("M")}};
@@ -113,8 +117,8 @@ bool save_currency_row(Context& cx, double ind, const CurrencyRow& row) {
   return ok;
 }
 
-std::string margin_text(Context& cx, double ind, const std::string& currency,
-                        double currency_price, bool service_or_kit) {
+std::string margin_text(Context& cx, double ind, const std::string& currency, double currency_price,
+                        bool service_or_kit) {
   store::Session& s = *cx.session;
   store::AreaGuard guard(s);
   if (!trade::seek_index(s, "MG", ind)) return {};

@@ -12,7 +12,7 @@ namespace qel::catalogue {
 
 struct CurrencyView {
   bool has_row = false;
-  std::string info;  // lab_infd
+  std::string info;              // lab_infd
   std::string created, changed;  // lab_d_rej, lab_d_upd
   double cenat = 0, cenah = 0, cenar = 0;
   std::string waluta, waluta_h, waluta_r, taryfa;
@@ -35,8 +35,8 @@ bool save_currency_row(Context& cx, double ind, const CurrencyRow& row);
 // The margin text from the stock card of `ind` in MG, the currency retail
 // price `currency_price` taken at the newest rate of `currency` ("ZL": the
 // PLN price). Empty when the indicator is hidden (no cost, service, kit).
-std::string margin_text(Context& cx, double ind, const std::string& currency,
-                        double currency_price, bool service_or_kit);
+std::string margin_text(Context& cx, double ind, const std::string& currency, double currency_price,
+                        bool service_or_kit);
 
 // licz_mr(currency) for the product CN stands on.
 std::string licz_mr(Context& cx, const std::string& currency);

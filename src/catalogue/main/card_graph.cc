@@ -34,8 +34,10 @@ Graph turnover_graph(Context& cx, double ind, double stock, const std::string& k
     s.near = true;
     s.seek(*wa, Value(text::str(ind + 1, 8)));
     s.near = near;
-    if (s.eof("OBR")) s.go_bottom("OBR");
-    else s.skip(-1, "OBR");
+    if (s.eof("OBR"))
+      s.go_bottom("OBR");
+    else
+      s.skip(-1, "OBR");
     more = !s.bof("OBR") && !s.eof("OBR") && trade::num(s, "OBR", "indeks") == ind;
   }
   auto advance = [&] {

@@ -106,7 +106,7 @@ bool save_card(Context& cx, const CardForm& f) {
   const std::string group = text::pad_left(text::left(trim(f.gr), 2), 2, '0');
   const std::string uzup = std::string(f.usluga ? "U" : " ") + letter + group +
                            text::pad_right(text::substr(old_uzup, 4, 1), 1) +
-         text::pad_right(text::left(text::upper(trim(f.kmr)), 5), 5);
+                           text::pad_right(text::left(text::upper(trim(f.kmr)), 5), 5);
 
   trade::Fields v = {
       {"nazwa", Value(trim(f.nazwa))},

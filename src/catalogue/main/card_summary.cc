@@ -70,8 +70,8 @@ std::string customer_order_lines(const LineSums& s) {
 }
 
 std::string issue_lines(const LineSums& s) {
-  return "Suma wydań WZ: " + qty_text(s.ordered) + "  (wydań: " + std::to_string(s.lines) +
-         ")\r" + "Dotychczas zrealizowano: " + qty_text(s.realised) + "\r" +
+  return "Suma wydań WZ: " + qty_text(s.ordered) + "  (wydań: " + std::to_string(s.lines) + ")\r" +
+         "Dotychczas zrealizowano: " + qty_text(s.realised) + "\r" +
          "Pozostaje do realizacji: " + qty_text(s.ordered - s.realised) + "\r" +
          "Rezerwacje na stanach mag.: " + qty_text(s.reserved) + "\r";
 }
@@ -113,8 +113,10 @@ SiblingReservations sibling_reservations(Context& cx, double ind) {
     s.near = true;
     s.seek(*wa, Value(text::str(ind + 1, 8)));
     s.near = near;
-    if (s.eof("REZ")) s.go_bottom("REZ");
-    else s.skip(-1, "REZ");
+    if (s.eof("REZ"))
+      s.go_bottom("REZ");
+    else
+      s.skip(-1, "REZ");
     for (int n = 0; n < kReservationWalk && !s.bof("REZ") && !s.eof("REZ"); ++n) {
       if (num(s, "REZ", "indeks") != ind) break;
       if (num(s, "REZ", "magazyn") == mag) out.service += num(s, "REZ", "rezerwacja");

@@ -32,7 +32,7 @@ std::string issue_lines(const LineSums& s);
 std::string supplier_order_lines(const LineSums& s);
 
 struct Summary {
-  std::string text;     // the information box
+  std::string text;      // the information box
   double orders_wz = 0;  // "Zam.odbiorców + WZ"
 };
 Summary warehouse_summary(Context& cx, double ind);

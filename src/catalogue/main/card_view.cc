@@ -54,8 +54,8 @@ bool holds(store::Session& s, const char* alias, int tag, const std::string& key
 std::string user_name(Context& cx, const std::string& code) {
   store::Session& s = *cx.session;
   store::AreaGuard guard(s);
-  if (store::WorkArea* wa = s.area("KODY"); wa && s.set_order(*wa, 1) &&
-                                             s.seek(*wa, Value(text::pad_right(code, 4))))
+  if (store::WorkArea* wa = s.area("KODY");
+      wa && s.set_order(*wa, 1) && s.seek(*wa, Value(text::pad_right(code, 4))))
     return trim(txt(s, "KODY", "imie")) + " " + trim(txt(s, "KODY", "nazwisko"));
   return code;
 }
@@ -100,8 +100,8 @@ CardView pole_ref(Context& cx, const std::string& kind) {
   v.vat_note = vat == -1 ? "(zw)" : vat == -2 ? "(np)" : "";
   const char disc = uzup[4];
   if (disc >= 'A' && disc <= 'K')
-    v.discount_note = std::string(1, disc) + " - " +
-                      text::str(text::val(text::substr(uzup, 2, 2)), 2) + "%";
+    v.discount_note =
+        std::string(1, disc) + " - " + text::str(text::val(text::substr(uzup, 2, 2)), 2) + "%";
   {
     const Value t = trade::val(s, "CN", "time_rej");
     std::string when = stamp(t);
@@ -116,14 +116,13 @@ CardView pole_ref(Context& cx, const std::string& kind) {
   v.packaging = trim(text::str(std::max(1.0, num(s, "CN", "opak_jedn")), 7)) + " " +
                 trim(txt(s, "CN", "jedn_miary"));
   const int year = cx.clock().now().date().year();
-  v.season = season_labels({static_cast<int>(num(s, "CN", "dod_d_od")),
-                            static_cast<int>(num(s, "CN", "dod_m_od")),
-                            static_cast<int>(num(s, "CN", "dod_d_do")),
-                            static_cast<int>(num(s, "CN", "dod_m_do"))},
-                           year);
+  v.season = season_labels(
+      {static_cast<int>(num(s, "CN", "dod_d_od")), static_cast<int>(num(s, "CN", "dod_m_od")),
+       static_cast<int>(num(s, "CN", "dod_d_do")), static_cast<int>(num(s, "CN", "dod_m_do"))},
+      year);
   const std::string pic = trim(txt(s, "CN", "pic_file"));
-  v.picture = pic.empty() ? std::string()
-                          : data::fun_pth(trim(trade::var_text(cx, "std_pic_pth"))) + pic;
+  v.picture =
+      pic.empty() ? std::string() : data::fun_pth(trim(trade::var_text(cx, "std_pic_pth"))) + pic;
   const std::string code = txt(s, "CN", "kod_prod");
 
   double pln_retail = 0;
@@ -140,8 +139,8 @@ CardView pole_ref(Context& cx, const std::string& kind) {
     v.card_note = "towar nie występuje w kartotece magazynu nr: " +
                   text::str(trade::var_num(cx, "mag_akt", 1), 2);
   } else {
-    v.margin = margin_text(cx, ind, v.currency.margin_currency, v.currency.cenar,
-                           v.service || v.kit);
+    v.margin =
+        margin_text(cx, ind, v.currency.margin_currency, v.currency.cenar, v.service || v.kit);
     if (!v.service && !v.kit)
       v.card_note = "Wartość zapasu: " + trim(text::str(num(s, "MG", "stan_wz"), 20, 2)) + " zł";
     v.typ_zam = text::pad_right(text::left(txt(s, "MG", "typ_zam"), 3), 3);
@@ -151,8 +150,8 @@ CardView pole_ref(Context& cx, const std::string& kind) {
   v.branches = shell::lib::info_odz(cx, code);
   if (v.fixed_asset) v.card_note = "EWIDENCJA ŚRODKÓW TRWAŁYCH";
 
-  const bool own_stock = !v.kit || v.kit_kind == 'D' ||
-                         (v.kit_kind == 'P' && trade::var_flag(cx, "test_prd_stan"));
+  const bool own_stock =
+      !v.kit || v.kit_kind == 'D' || (v.kit_kind == 'P' && trade::var_flag(cx, "test_prd_stan"));
   if (v.has_card) {
     v.cenas = num(s, "MG", "cenas");
     v.cenab = num(s, "MG", "cenab");

@@ -25,8 +25,8 @@ struct CardView {
   bool service = false, kit = false;
   char kit_kind = 0;
   std::string supplier_name;
-  std::string vat_note;       // lab_vat
-  std::string discount_note;  // lab_rab, empty when hidden
+  std::string vat_note;               // lab_vat
+  std::string discount_note;          // lab_rab, empty when hidden
   std::string registered, corrected;  // lab_rej, lab_upd
   std::string packaging;              // lab_opak
   SeasonLabels season;
@@ -43,7 +43,7 @@ struct CardView {
   std::string branches;       // pole_odz
   Summary summary;
   SiblingReservations reservations;
-  bool special_prices = false;  // "ceny specj." green
+  bool special_prices = false;    // "ceny specj." green
   bool packaging_levels = false;  // "opak.zbior." green
   Graph graph;
   std::string picture;  // the picture's path as the system writes it

@@ -87,8 +87,10 @@ bool substring_search(Context& cx, const std::string& text_in, bool restart) {
   const std::string t = text::upper(text::alltrim(text_in));
   const uint32_t before = s.recno("CN");
   const bool was_eof = s.eof("CN");
-  if (restart) s.go_top("CN");
-  else s.skip(1, "CN");
+  if (restart)
+    s.go_top("CN");
+  else
+    s.skip(1, "CN");
   for (; !s.eof("CN"); s.skip(1, "CN")) {
     std::string all = txt(s, "CN", "nazwa") + txt(s, "CN", "kod_prod") +
                       txt(s, "CN", "kod_dostaw") + text::str(num(s, "CN", "indeks"), 8);
@@ -104,8 +106,9 @@ double supplier_filter_on(Context& cx) {
   store::WorkArea* wa = s.area("CN");
   if (!wa || s.eof("CN")) return 0;
   const double supplier = num(s, "CN", "dostawca");
-  s.set_filter(*wa, [&s, supplier] { return num(s, "CN", "dostawca") == supplier; },
-               "dostawca = " + text::alltrim(text::str(supplier, 6)));
+  s.set_filter(
+      *wa, [&s, supplier] { return num(s, "CN", "dostawca") == supplier; },
+      "dostawca = " + text::alltrim(text::str(supplier, 6)));
   trade::set_var(cx, "glob_dostawca", Value(supplier, 0));
   return supplier;
 }
@@ -132,14 +135,13 @@ bool log_search(Context& cx, const std::string& text_in, bool found) {
     stan = trade::seek_index(s, "MG", ind) ? num(s, "MG", "stan_dp") : -999;
   }
   if (!s.append_blank("SG")) return false;
-  const bool ok = s.replace(
-      "SG", {{"kod_prod", Value(t)},
-             {"magazyn", Value(trade::var_num(cx, "mag_akt", 1), 0)},
-             {"user", Value(trade::var_text(cx, "has_user"))},
-             {"time_rej", Value(cx.clock().now())},
-             {"status", Value(found ? "OK" : "ER")},
-             {"stan", Value(stan, 3)},
-             {"ilosc", Value(-999.0, 3)}});
+  const bool ok = s.replace("SG", {{"kod_prod", Value(t)},
+                                   {"magazyn", Value(trade::var_num(cx, "mag_akt", 1), 0)},
+                                   {"user", Value(trade::var_text(cx, "has_user"))},
+                                   {"time_rej", Value(cx.clock().now())},
+                                   {"status", Value(found ? "OK" : "ER")},
+                                   {"stan", Value(stan, 3)},
+                                   {"ilosc", Value(-999.0, 3)}});
   s.unlock("SG");
   return ok;
 }

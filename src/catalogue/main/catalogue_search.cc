@@ -63,8 +63,8 @@ SeekResult p_seek(Context& cx, std::string_view text_in) {
     steps.push_back({kTagIndex, index_key(t)});
     if (const std::string k = check_digit_key(t); !k.empty()) steps.push_back({kTagIndex, k});
   };
-  const bool index_first = cx.vars && shell::settings::param_at(
-                                          cx.vars->get("std_param").text(), 24) == "4";
+  const bool index_first =
+      cx.vars && shell::settings::param_at(cx.vars->get("std_param").text(), 24) == "4";
   if (index_first) {
     index_steps();
     steps.push_back({kTagSupplierCode, t});

@@ -30,8 +30,10 @@ std::vector<uint32_t> newest_lines(store::Session& s, const char* alias, int tag
   s.near = true;
   s.seek(*wa, Value(text::str(ind + 1, 8)));
   s.near = near;
-  if (s.eof(alias)) s.go_bottom(alias);
-  else s.skip(-1, alias);
+  if (s.eof(alias))
+    s.go_bottom(alias);
+  else
+    s.skip(-1, alias);
   while (out.size() < kPanelLines && !s.bof(alias) && !s.eof(alias) &&
          num(s, alias, "indeks") == ind) {
     out.push_back(s.recno(alias));
@@ -72,10 +74,11 @@ void line_rows(Context& cx, const char* lines, const char* headers, const char* 
                               (d.is_date() ? d.date().dtos() : std::string(8, ' ')) +
                               txt(s, lines, "godzina");
       if (s.seek(*h, Value(key)))
-        number = std::string(kind) +
-                 text::str(num(s, headers, kind[0] == 'Z' ? "zamowienie" : "wydanie"), 6) + "/" +
-                 text::pad_left(std::to_string(static_cast<int>(num(s, headers, "rok")) % 100), 2, '0') +
-                 "/" + txt(s, headers, "opis");
+        number =
+            std::string(kind) +
+            text::str(num(s, headers, kind[0] == 'Z' ? "zamowienie" : "wydanie"), 6) + "/" +
+            text::pad_left(std::to_string(static_cast<int>(num(s, headers, "rok")) % 100), 2, '0') +
+            "/" + txt(s, headers, "opis");
     }
     rows.push_back({{"zamow", Value(number)},
                     {"data", trade::val(s, lines, "data")},
@@ -149,9 +152,9 @@ bool service_reservations(Context& cx, double ind) {
     double order = 0;
     Value date;
     std::string status = "archiwalne", car, reg;
-    if (store::WorkArea* z = s.area("ZLC"); z && s.set_order(*z, 1) &&
-                                            s.seek(*z, Value(text::str(pos, 6) +
-                                                             text::str(num(s, "REZ", "zlecenie"), 6)))) {
+    if (store::WorkArea* z = s.area("ZLC");
+        z && s.set_order(*z, 1) &&
+        s.seek(*z, Value(text::str(pos, 6) + text::str(num(s, "REZ", "zlecenie"), 6)))) {
       order = num(s, "ZLC", "zlecenie");
       date = trade::val(s, "ZLC", "data");
       const std::string st = trim(txt(s, "ZLC", "status"));

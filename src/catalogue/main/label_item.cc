@@ -22,8 +22,10 @@ Date newest_receipt(store::Session& s, double ind) {
   s.near = true;
   s.seek(*wa, Value(text::str(ind + 1, 8)));
   s.near = near;
-  if (s.eof("OBR")) s.go_bottom("OBR");
-  else s.skip(-1, "OBR");
+  if (s.eof("OBR"))
+    s.go_bottom("OBR");
+  else
+    s.skip(-1, "OBR");
   for (int others = 0; !s.bof("OBR") && !s.eof("OBR") && trade::num(s, "OBR", "indeks") == ind;
        s.skip(-1, "OBR")) {
     if (text::left(trade::txt(s, "OBR", "rodzaj"), 2) == "PZ")
@@ -41,8 +43,7 @@ std::string label_text(const std::string& s) {
   return out;
 }
 
-shell::services::LabelItem label_item(Context& cx, double ind, const std::string& type,
-                                      int count) {
+shell::services::LabelItem label_item(Context& cx, double ind, const std::string& type, int count) {
   store::Session& s = *cx.session;
   shell::services::LabelItem item;
   item.indeks = ind;
@@ -55,7 +56,7 @@ shell::services::LabelItem label_item(Context& cx, double ind, const std::string
   } else {
     store::AreaGuard guard(s);
     if (trade::seek_index(s, "MG", ind)) where = text::alltrim(trade::txt(s, "MG", "lokal"));
-    if (where.empty()) where = "-";
+    if (where.empty()) where.push_back('-');
   }
   item.lokal = label_text(where);
   item.count = std::clamp(count, 1, 9);

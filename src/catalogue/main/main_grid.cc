@@ -70,8 +70,8 @@ std::string stock_header(int warehouse) {
   return "Stan - Mag." + std::to_string(warehouse);
 }
 
-QColor row_colour(Context& cx, const std::string& uzup, const std::string& status_1,
-                  double marza_2, const std::string& blok_typ, const std::string& blok_min,
+QColor row_colour(Context& cx, const std::string& uzup, const std::string& status_1, double marza_2,
+                  const std::string& blok_typ, const std::string& blok_min,
                   const std::string& blok_licz, const std::string& zamiennik,
                   const std::string& status_5) {
   if (text::left(uzup, 1) == "U") return QColor(Qt::cyan);
@@ -163,17 +163,17 @@ std::vector<GridColumn> catalogue_columns(ui::AliasGridSource& src, Layout layou
   cols.insert(cols.end(), {order_kind, minmax, src.column("KOD_NC", "Kod mark.", 100), branches});
   for (int i = 1; i <= 6; ++i)
     cols.push_back(src.column("INFO_" + std::to_string(i), "Info-" + QString::number(i), 120));
-  cols.insert(cols.end(),
-              {src.computed("SUBSTR(uzup, 1, 1)", "Uz.", 25),
-               src.computed("SUBSTR(uzup, 2, 1)", "Uz.", 25),
-               src.column("ZAMIENNIK", "Zamiennik", 120),
-               lambda("Marża min", 60,
-                      [](const GridRow& r) {
-                        const double m = r.number("MARZA_2");
-                        return m > 0 ? trim(text::str(m, 7, 3)) : std::string();
-                      }),
-               producer, src.column("PIC_FILE", "Plik graficzny", 100),
-               lambda("Uwagi", 140, [](const GridRow& r) { return remark(r.text("STATUS_1")); })});
+  cols.insert(
+      cols.end(),
+      {src.computed("SUBSTR(uzup, 1, 1)", "Uz.", 25), src.computed("SUBSTR(uzup, 2, 1)", "Uz.", 25),
+       src.column("ZAMIENNIK", "Zamiennik", 120),
+       lambda("Marża min", 60,
+              [](const GridRow& r) {
+                const double m = r.number("MARZA_2");
+                return m > 0 ? trim(text::str(m, 7, 3)) : std::string();
+              }),
+       producer, src.column("PIC_FILE", "Plik graficzny", 100),
+       lambda("Uwagi", 140, [](const GridRow& r) { return remark(r.text("STATUS_1")); })});
   return sorted_by_position(std::move(cols));
 }
 

@@ -23,8 +23,8 @@ enum class Layout { Pln, Currency, M };
 
 // The columns of a layout; `margin` the margin switch ("T" shows margins in
 // the PLN variant); `warehouse` for the stock column's header.
-std::vector<ui::GridColumn> catalogue_columns(ui::AliasGridSource& src, Layout layout,
-                                              bool margin, int warehouse);
+std::vector<ui::GridColumn> catalogue_columns(ui::AliasGridSource& src, Layout layout, bool margin,
+                                              int warehouse);
 
 // The stock column (1-based) of a layout: 11, or 13 in the currency variant.
 int stock_column(Layout layout);
@@ -35,8 +35,8 @@ std::string stock_header(int warehouse);
 ui::RowStyler catalogue_rows(Context& cx);
 
 // The colour of a row's fields: what the grid shows.
-QColor row_colour(Context& cx, const std::string& uzup, const std::string& status_1,
-                  double marza_2, const std::string& blok_typ, const std::string& blok_min,
+QColor row_colour(Context& cx, const std::string& uzup, const std::string& status_1, double marza_2,
+                  const std::string& blok_typ, const std::string& blok_min,
                   const std::string& blok_licz, const std::string& zamiennik,
                   const std::string& status_5);
 

@@ -10,9 +10,9 @@
 #include "catalogue/main/watchers.h"
 #include "data/files.h"
 #include "data/open/siblings.h"
-#include "data/tables/open_table.h"
 #include "data/run_state.h"
 #include "data/runtime.h"
+#include "data/tables/open_table.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
@@ -106,8 +106,9 @@ bool MainWindow::pending_receipts() {
   const Date d = trade::val(s, "PAR", "data").date();
   if (d == cx_.clock().today()) return false;
   if (cx_.dialogs)
-    cx_.dialogs->tell("Szybkie paragony z dnia: " + text::dtoc(d) + " nie zostały zarejestrowane...",
-                      "Nic z tego, najpierw zaległe paragony...", 4);
+    cx_.dialogs->tell(
+        "Szybkie paragony z dnia: " + text::dtoc(d) + " nie zostały zarejestrowane...",
+        "Nic z tego, najpierw zaległe paragony...", 4);
   return true;
 }
 
@@ -120,8 +121,9 @@ bool MainWindow::check_vud(bool full, const char* first_message) {
   };
   if (pth.empty()) return no(first_message);
   if (!exists_in(cx_, pth, "VUD.DBC"))
-    return no("Błędne określenie położenia systemu WIN_VUD - popraw (prawy klawisz na guziku "
-              "'rezewacje')...");
+    return no(
+        "Błędne określenie położenia systemu WIN_VUD - popraw (prawy klawisz na guziku "
+        "'rezewacje')...");
   if (!full) return true;
   if (!exists_in(cx_, pth, "VUD.MEM") || !exists_in(cx_, pth, "LOJ.MEM"))
     return no("System WIN_VUD nie został jeszcze uruchomiony...");
@@ -138,11 +140,13 @@ bool MainWindow::check_jux() {
     return false;
   };
   if (pth.empty())
-    return no("Najpierw zdefiniuj położenie systemu WIN_JUX (prawy klawisz na guziku "
-              "'produkcja')...");
+    return no(
+        "Najpierw zdefiniuj położenie systemu WIN_JUX (prawy klawisz na guziku "
+        "'produkcja')...");
   if (!exists_in(cx_, pth, "JUX.DBC"))
-    return no("Błędne określenie położenia systemu WIN_JUX - popraw (prawy klawisz na guziku "
-              "'produkcja')...");
+    return no(
+        "Błędne określenie położenia systemu WIN_JUX - popraw (prawy klawisz na guziku "
+        "'produkcja')...");
   return true;
 }
 
@@ -215,8 +219,7 @@ void MainWindow::connect_launchers() {
   auto on_right = [this](const char* name, std::function<void()> fn) {
     QPushButton* b = button(name);
     b->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(b, &QWidget::customContextMenuRequested, this,
-            [this, name] { right_click(name); });
+    connect(b, &QWidget::customContextMenuRequested, this, [this, name] { right_click(name); });
     right_[name] = std::move(fn);
   };
   (void)s;
@@ -287,7 +290,8 @@ void MainWindow::connect_launchers() {
     trade::set_var(cx_, "glob_kod_prod", Value(""));
     QPushButton* b = button("bt_z");
     b->setEnabled(false);
-    run(cx_, "zamien", {Value(trade::num(ss, "CN", "indeks"), 0), Value(trade::txt(ss, "CN", "kod_prod"))});
+    run(cx_, "zamien",
+        {Value(trade::num(ss, "CN", "indeks"), 0), Value(trade::txt(ss, "CN", "kod_prod"))});
     jump_after_substitutes(false);
     b->setEnabled(true);
   });
@@ -309,8 +313,9 @@ void MainWindow::connect_launchers() {
   on("bm24", [this, current] {
     const double ind = current();
     trade::set_var(cx_, "glob_indeks", Value(0));
-    run(cx_, "pok_mag", {Value(trade::var_num(cx_, "mag_akt", 1), 0),
-                         Value(trim(ui_->pole_seek->text().toStdString()))});
+    run(cx_, "pok_mag",
+        {Value(trade::var_num(cx_, "mag_akt", 1), 0),
+         Value(trim(ui_->pole_seek->text().toStdString()))});
     const double chosen = trade::var_num(cx_, "glob_indeks");
     store::Session& ss = *cx_.session;
     if (chosen != 0 && chosen != ind) {
@@ -355,8 +360,9 @@ void MainWindow::connect_launchers() {
   on("Command10", [this] { open_single("zs_obj", "zestawy"); });
   on("bt_ser", [this] {
     if (pending_receipts() || refused("SZ")) return;
-    if (!check_vud(false, "Najpierw zdefiniuj położenie systemu WIN_VUD (prawy klawisz na "
-                          "guziku 'rezewacje')..."))
+    if (!check_vud(false,
+                   "Najpierw zdefiniuj położenie systemu WIN_VUD (prawy klawisz na "
+                   "guziku 'rezewacje')..."))
       return;
     if (cx_.windows && cx_.windows->bring_to_front("zlec_obj")) return;
     if (!check_vud(true, "")) return;
@@ -381,9 +387,10 @@ void MainWindow::connect_launchers() {
   on("bt_mgrf", [this] {
     if (trade::var_num(cx_, "has_prac") == 0) {
       if (cx_.dialogs)
-        cx_.dialogs->tell("Nie masz przypisanego kodu pracownika do swojego loginu - poproś "
-                          "administratora, by to uzupełnił...",
-                          "Opcja niedostępna...", 5);
+        cx_.dialogs->tell(
+            "Nie masz przypisanego kodu pracownika do swojego loginu - poproś "
+            "administratora, by to uzupełnił...",
+            "Opcja niedostępna...", 5);
       return;
     }
     open_single("crs_obj", "crm_old",
@@ -415,7 +422,8 @@ void MainWindow::production() {
     const bool ok = data::open_jux(cx_, trim(trade::var_text(cx_, "jux_pth")));
     own_database(cx_);
     if (!ok) {
-      if (cx_.dialogs) cx_.dialogs->tell("Nie mogą dokonać połączenia z systemem WIN_JUX...", "Nic z tego...");
+      if (cx_.dialogs)
+        cx_.dialogs->tell("Nie mogą dokonać połączenia z systemem WIN_JUX...", "Nic z tego...");
       return;
     }
     run(cx_, "jux_zlec", {Value(trade::var_num(cx_, "mag_akt", 1), 0)});
@@ -430,13 +438,15 @@ void MainWindow::crm_task() {
   if (cx_.windows) cx_.windows->close("zlec_obj");
   const bool vud = trade::var_num(cx_, "std_crm_vud") == 1;
   if (vud) {
-    if (!check_vud(false, "Najpierw zdefiniuj położenie systemu WIN_VUD (prawy klawisz na guziku "
-                          "'rezewacje serwisowe')..."))
+    if (!check_vud(false,
+                   "Najpierw zdefiniuj położenie systemu WIN_VUD (prawy klawisz na guziku "
+                   "'rezewacje serwisowe')..."))
       return;
     const bool ok = data::open_vud(cx_, trim(trade::var_text(cx_, "ser_pth")));
     own_database(cx_);
     if (!ok) {
-      if (cx_.dialogs) cx_.dialogs->tell("Nie mogą dokonać połączenia z systemem WIN_VUD...", "Nic z tego...");
+      if (cx_.dialogs)
+        cx_.dialogs->tell("Nie mogą dokonać połączenia z systemem WIN_VUD...", "Nic z tego...");
       return;
     }
   }
@@ -529,7 +539,8 @@ void MainWindow::fiszka() {
   if (!trade::is_open(s, "CN") || s.eof("CN")) return;
   const double ind = trade::num(s, "CN", "indeks");
   if (ind > 9999999) {
-    if (cx_.dialogs) cx_.dialogs->tell("Indeks nie może mieć więcej niż 7 znaków...", "Nic z tego...", 4);
+    if (cx_.dialogs)
+      cx_.dialogs->tell("Indeks nie może mieć więcej niż 7 znaków...", "Nic z tego...", 4);
     return;
   }
   int count = std::max(1, static_cast<int>(text::val(ui_->pole_ile->text().toStdString())));

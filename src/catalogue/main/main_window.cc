@@ -92,23 +92,37 @@ void MainWindow::build() {
   ui_->lab_fisk->clear();
   ui_->lab_mies->clear();
   if (german(cx_)) {
-    const std::pair<const char*, const char*> de[] = {
-        {"Command3", "Auslogen des Nutzers"}, {"bt_end", "Ende der Arbeit"},
-        {"lab_tmp", "Nutzer"},                {"bt_loc", "Suchen"},
-        {"bt_dst", "Lieferant"},              {"ch_ekr", "Umfang 'M'"},
-        {"ch_dew", "Umfang 'Devisen'"},       {"ch_font", "Schriftart"},
-        {"bt_opm", "Transaktionen intern"},   {"bt_spr", "Verkauf, Vorausrechnung"},
-        {"bt_zo", "Bestellregister"},         {"bt_zd", "Lieferantenregister"},
-        {"Command6", "Depositen"},            {"Command14", "Inventur"},
-        {"cb_arch", " Archiv"},               {"Command8", "neuer Artikel"},
-        {"Command12", "Artikelschein"},       {"bt_grupy", "Artikelgrupen"},
-        {"bt_z", "Wechsel"},                  {"Command7", "Preisliste"},
-        {"Command1", "Devisenkurse"},         {"bts_o", "Kunden"},
-        {"Command4", "Liferanten"},           {"Command10", "Kit"},
-        {"bt_ser", "Service"},                {"bt_zs", "Serviceanfragen"},
-        {"bt_za", "Salonanfragen"},           {"bt_crm", "Aufgabe/Reklamation"},
-        {"bt_mgrf", "meine Darstellung für heute"},
-        {"Command5", "Etikett"},              {"Command11", "Registrierkasse"}};
+    const std::pair<const char*, const char*> de[] = {{"Command3", "Auslogen des Nutzers"},
+                                                      {"bt_end", "Ende der Arbeit"},
+                                                      {"lab_tmp", "Nutzer"},
+                                                      {"bt_loc", "Suchen"},
+                                                      {"bt_dst", "Lieferant"},
+                                                      {"ch_ekr", "Umfang 'M'"},
+                                                      {"ch_dew", "Umfang 'Devisen'"},
+                                                      {"ch_font", "Schriftart"},
+                                                      {"bt_opm", "Transaktionen intern"},
+                                                      {"bt_spr", "Verkauf, Vorausrechnung"},
+                                                      {"bt_zo", "Bestellregister"},
+                                                      {"bt_zd", "Lieferantenregister"},
+                                                      {"Command6", "Depositen"},
+                                                      {"Command14", "Inventur"},
+                                                      {"cb_arch", " Archiv"},
+                                                      {"Command8", "neuer Artikel"},
+                                                      {"Command12", "Artikelschein"},
+                                                      {"bt_grupy", "Artikelgrupen"},
+                                                      {"bt_z", "Wechsel"},
+                                                      {"Command7", "Preisliste"},
+                                                      {"Command1", "Devisenkurse"},
+                                                      {"bts_o", "Kunden"},
+                                                      {"Command4", "Liferanten"},
+                                                      {"Command10", "Kit"},
+                                                      {"bt_ser", "Service"},
+                                                      {"bt_zs", "Serviceanfragen"},
+                                                      {"bt_za", "Salonanfragen"},
+                                                      {"bt_crm", "Aufgabe/Reklamation"},
+                                                      {"bt_mgrf", "meine Darstellung für heute"},
+                                                      {"Command5", "Etikett"},
+                                                      {"Command11", "Registrierkasse"}};
     for (const auto& [n, t] : de)
       if (auto* w = findChild<QWidget*>(n)) {
         if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(QString::fromUtf8(t));
@@ -135,7 +149,14 @@ void MainWindow::build() {
 
 void MainWindow::opening() {
   setEnabled(false);
+  // What the grid's columns read, when the start-up has not declared it.
+  for (const auto& [name, initial] : {std::pair<const char*, Value>{"glob_cen", Value("D")},
+                                      {"glob_pic", Value("99999999")},
+                                      {"glob_dostawca", Value(0)},
+                                      {"glob_font", Value(9)}})
+    if (!cx_.vars->exists(name)) cx_.vars->declare(name, initial);
   const int listed = first_listed_warehouse(cx_);
+  play_sound(cx_, 4);
   if (listed != 0) data::set_number_var(cx_, "mag_akt", listed);
   data::show_line(cx_, "Inicjowanie systemu QEL, czekaj...");
   const bool ok = data::open_all(cx_);
@@ -231,7 +252,7 @@ void MainWindow::colour_warehouse_buttons() {
 
 void MainWindow::rebuild_grid() {
   if (!grid_) return;
-  layout_ = ui_->ch_dew->isChecked() ? Layout::Currency
+  layout_ = ui_->ch_dew->isChecked()   ? Layout::Currency
             : ui_->ch_ekr->isChecked() ? Layout::M
                                        : Layout::Pln;
   if (trim(trade::var_text(cx_, "pole_cennik")) == "DEW") layout_ = Layout::Currency;
@@ -241,8 +262,8 @@ void MainWindow::rebuild_grid() {
 }
 
 void MainWindow::user_label() {
-  ui_->lab_nazwisko->setText(q(trim(data::text_var(cx_, "has_imie")) + " " +
-                               trim(data::text_var(cx_, "has_nazwisko"))));
+  ui_->lab_nazwisko->setText(
+      q(trim(data::text_var(cx_, "has_imie")) + " " + trim(data::text_var(cx_, "has_nazwisko"))));
   const bool admin = data::text_var(cx_, "has_status").find('A') != std::string::npos;
   ui_->lab_nazwisko->setStyleSheet(admin ? "color: red;" : "color: black;");
 }
@@ -252,8 +273,8 @@ void MainWindow::activated() {
   setEnabled(false);
   store::Session& s = *cx_.session;
   button("bt_mgrf")->setEnabled(trade::is_open(s, "CRM"));
-  const bool documents = cx_.windows && (cx_.windows->is_open("spr_obj") ||
-                                         cx_.windows->is_open("zak_obj"));
+  const bool documents =
+      cx_.windows && (cx_.windows->is_open("spr_obj") || cx_.windows->is_open("zak_obj"));
   button("bt_dst")->setEnabled(!documents);
   const bool no_list = trim(data::text_var(cx_, "has_magazyn")).empty();
   button("bt_pop")->setEnabled(no_list);
@@ -265,8 +286,8 @@ void MainWindow::activated() {
   colour_warehouse_buttons();
   if (grid_) grid_->set_header(stock_column(layout_), q(stock_header(cur)));
   user_label();
-  ui_->lab_inne->setText(q(std::string("s-grad: ") +
-                           (trade::var_flag(cx_, "test_grad") ? "ON" : "OFF")));
+  ui_->lab_inne->setText(
+      q(std::string("s-grad: ") + (trade::var_flag(cx_, "test_grad") ? "ON" : "OFF")));
   std::string c = " " + month_caption(cx_) + "   ";
   const std::string adr = trade::var_text(cx_, "pex_cent_adr");
   if (!trim(adr).empty()) c += " > " + adr + " < ";
@@ -329,9 +350,8 @@ void MainWindow::connect_controls() {
     pole_mag(next_warehouse(cx_, static_cast<int>(trade::var_num(cx_, "mag_akt", 1))));
   });
   connect(button("Command3"), &QPushButton::clicked, this, [this] { relogin(); });
-  connect(button("bt_end"), &QPushButton::clicked, this, [this] {
-    shell::lib::run_or_tell(cx_, "koniec_pracy", {Value("FULL")});
-  });
+  connect(button("bt_end"), &QPushButton::clicked, this,
+          [this] { shell::lib::run_or_tell(cx_, "koniec_pracy", {Value("FULL")}); });
   connect(ui_->pole_seek, &QLineEdit::textChanged, this, [this] {
     if (!filling_) searched();
   });
@@ -466,8 +486,7 @@ void MainWindow::szukaj() {
     restart_ = true;
     return;
   }
-  data::show_line(cx_,
-                  "C Z E K A J . . . wyszukuję towar zawierający podaną sekwencję znaków...");
+  data::show_line(cx_, "C Z E K A J . . . wyszukuję towar zawierający podaną sekwencję znaków...");
   const bool hit = substring_search(cx_, t, restart_);
   data::show_line(cx_, "");
   b->setStyleSheet(hit ? face_style(Face::Green) : "");
@@ -505,8 +524,8 @@ void MainWindow::relogin() {
 
 void MainWindow::tick_clock() {
   const DateTime now = cx_.clock().now();
-  const std::string day = german(cx_) ? shell::lib::dzien_de(now.date())
-                                      : shell::lib::dzien(now.date());
+  const std::string day =
+      german(cx_) ? shell::lib::dzien_de(now.date()) : shell::lib::dzien(now.date());
   const std::string t = text::ttoc(now);
   ui_->lab_czas->setText(q(text::dtoc(now.date()) + " - " + trim(day) + " - " + t.substr(11, 5)));
   if (trim(trade::var_text(cx_, "glob_cen")).empty()) {
@@ -514,7 +533,8 @@ void MainWindow::tick_clock() {
     button("bt_cen")->setText("D");
     if (grid_) grid_->refresh();
   }
-  setStyleSheet(trim(trade::var_text(cx_, "glob_cen")) == "D" ? "" : "QDialog { background: yellow; }");
+  setStyleSheet(trim(trade::var_text(cx_, "glob_cen")) == "D" ? ""
+                                                              : "QDialog { background: yellow; }");
 }
 
 void MainWindow::tick_scanner() {
@@ -578,31 +598,34 @@ void MainWindow::panel_orders() {
   data::show_line(cx_, "");
   if (!ok) return;
   show_panel("Zamówienia indywidualne i wydania WZ", [](ui::AliasGridSource& p) {
-    return std::vector<ui::GridColumn>{p.column("ILOSC", "Ilość", 70), p.column("REZERWACJA", "Rezerw.", 70),
-              p.column("REALIZACJA", "Realiz.", 70), p.column("STATUS", "Status", 110),
-              p.column("ZAMOW", "Zam./Wydan.", 130), p.column("DATA", "Data", 80),
-              p.column("MAGAZYN", "Mag.", 40), p.column("KLIENT", "Klient", 60),
-              p.column("OPIS", "Dane klienta", 250)};
+    return std::vector<ui::GridColumn>{
+        p.column("ILOSC", "Ilość", 70),        p.column("REZERWACJA", "Rezerw.", 70),
+        p.column("REALIZACJA", "Realiz.", 70), p.column("STATUS", "Status", 110),
+        p.column("ZAMOW", "Zam./Wydan.", 130), p.column("DATA", "Data", 80),
+        p.column("MAGAZYN", "Mag.", 40),       p.column("KLIENT", "Klient", 60),
+        p.column("OPIS", "Dane klienta", 250)};
   });
 }
 
 void MainWindow::panel_reservations() {
   store::Session& s = *cx_.session;
   if (!trade::is_open(s, "CN") || s.eof("CN")) return;
-  if (!check_vud(true, "Najpierw zdefiniuj położenie systemu WIN_VUD (prawy klawisz na guziku "
-                       "'rezewacje')..."))
+  if (!check_vud(true,
+                 "Najpierw zdefiniuj położenie systemu WIN_VUD (prawy klawisz na guziku "
+                 "'rezewacje')..."))
     return;
   data::show_line(cx_, "analiza rezerwacji, czekaj...");
   const bool ok = service_reservations(cx_, trade::num(s, "CN", "indeks"));
   data::show_line(cx_, "");
   if (!ok) return;
   show_panel("Rezerwacje serwisowe", [](ui::AliasGridSource& p) {
-    return std::vector<ui::GridColumn>{p.column("ILOSC", "Ilość", 70), p.column("REZERWACJA", "Rezerw.", 70),
-              p.column("GOTOWE", "po RW", 70), p.column("REALIZACJA", "Realiz.", 70),
-              p.column("ZLECENIE", "Zlecenie", 70), p.column("STATUS", "Status", 90),
-              p.column("DATA", "z dnia", 80), p.column("NR_REJ", "Num.rej.", 90),
-              p.column("MAGAZYN", "Mag.", 40), p.column("POZYCJA", "Pozycja", 60),
-              p.column("OPIS", "Pojazd", 250)};
+    return std::vector<ui::GridColumn>{
+        p.column("ILOSC", "Ilość", 70),       p.column("REZERWACJA", "Rezerw.", 70),
+        p.column("GOTOWE", "po RW", 70),      p.column("REALIZACJA", "Realiz.", 70),
+        p.column("ZLECENIE", "Zlecenie", 70), p.column("STATUS", "Status", 90),
+        p.column("DATA", "z dnia", 80),       p.column("NR_REJ", "Num.rej.", 90),
+        p.column("MAGAZYN", "Mag.", 40),      p.column("POZYCJA", "Pozycja", 60),
+        p.column("OPIS", "Pojazd", 250)};
   });
 }
 

@@ -115,7 +115,7 @@ class MainWindow : public ui::Window {
   bool found_ = true;
   bool restart_ = true;  // the substring search starts from the top
   bool filling_ = false;
-  double before_search_ = 0;  // the item current before the field changed
+  double before_search_ = 0;          // the item current before the field changed
   double last_release_count_ = -1e9;  // seconds of the clock
   std::unique_ptr<ui::AliasGridSource> panel_source_;
   ui::GridView* panel_grid_ = nullptr;

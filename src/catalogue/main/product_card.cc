@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QEvent>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -10,6 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QUrl>
+#include <filesystem>
 
 #include "catalogue/main/card_repair.h"
 #include "catalogue/main/card_save.h"
@@ -24,6 +28,7 @@
 #include "platform/vars/var_store.h"
 #include "shell/lib/dates.h"
 #include "shell/lib/not_built.h"
+#include "shell/settings/folders.h"
 #include "trade/prices.h"
 #include "trade/trade_env.h"
 #include "ui_product_card.h"
@@ -47,27 +52,55 @@ std::string dec(double v, int d) {
   return trim(text::str(v, 20, d));
 }
 
-constexpr const char* kEditableByAll[] = {
-    "pole_kod_dostaw", "pole_jedn_miary", "pole_jedn_m2", "pole_pkwiu",  "pole_dostawca",
-    "pole_producent",  "pole_lok",        "pole_lok_rez", "pole_stmi",   "pole_stma",
-    "pole_stmw",       "pole_kod_zam",    "pole_typ_zam", "pole_fl",     "pole_info_1",
-    "pole_info_2",     "pole_info_3",     "pole_info_4",  "pole_info_5", "pole_info_6",
-    "pole_kolor",      "pole_waga",       "pole_pap",     "pole_drew",   "pole_plas",
-    "pole_inn",        "pole_gr",         "pole_kmr",     "pole_kt",     "pole_gwar",
-    "pole_kgo",        "d_od",            "m_od",         "d_do",        "m_do",
-    "pole_stmi2",      "pole_stma2"};
+constexpr const char* kEditableByAll[] = {"pole_kod_dostaw",
+                                          "pole_jedn_miary",
+                                          "pole_jedn_m2",
+                                          "pole_pkwiu",
+                                          "pole_dostawca",
+                                          "pole_producent",
+                                          "pole_lok",
+                                          "pole_lok_rez",
+                                          "pole_stmi",
+                                          "pole_stma",
+                                          "pole_stmw",
+                                          "pole_kod_zam",
+                                          "pole_typ_zam",
+                                          "pole_fl",
+                                          "pole_info_1",
+                                          "pole_info_2",
+                                          "pole_info_3",
+                                          "pole_info_4",
+                                          "pole_info_5",
+                                          "pole_info_6",
+                                          "pole_kolor",
+                                          "pole_waga",
+                                          "pole_pap",
+                                          "pole_drew",
+                                          "pole_plas",
+                                          "pole_inn",
+                                          "pole_gr",
+                                          "pole_kmr",
+                                          "pole_kt",
+                                          "pole_gwar",
+                                          "pole_kgo",
+                                          "d_od",
+                                          "m_od",
+                                          "d_do",
+                                          "m_do",
+                                          "pole_stmi2",
+                                          "pole_stma2"};
 constexpr const char* kEditableByD[] = {"pole_nazwa", "pole_nazwa_brd", "pole_vat", "pole_cenas",
                                         "pole_cenab", "pole_cenar",     "pole_mar", "sug_nar"};
-constexpr const char* kBoxesByAll[] = {"ch_zestaw", "ch_seria", "ch_stock", "ch_blok",
-                                       "ch_saut",   "ch_taut"};
-constexpr const char* kBoxesByD[] = {"ch_bub", "ch_prom", "ch_rab",  "ch_us",
+constexpr const char* kBoxesByAll[] = {"ch_zestaw", "ch_seria", "ch_stock",
+                                       "ch_blok",   "ch_saut",  "ch_taut"};
+constexpr const char* kBoxesByD[] = {"ch_bub",    "ch_prom", "ch_rab", "ch_us",
                                      "ch_blocen", "ch_licz", "ch_zmc"};
 // Disabled in both editing states.
 constexpr const char* kWindowButtons[] = {"bt_prev", "bt_next", "bt_det",  "bt_prod", "bt_anal",
                                           "bt_zam",  "bt_cs",   "bt_zest", "bt_all"};
 constexpr const char* kClassButtons[] = {"bt_a", "bt_b", "bt_c", "bt_x", "bt_y",
                                          "bt_z", "bc_1", "bc_2", "bc_3", "bt_dd"};
-constexpr const char* kCurrencyFields[] = {"pole_cd_t", "pole_wd_t", "pole_cd_h", "pole_wd_h",
+constexpr const char* kCurrencyFields[] = {"pole_cd_t", "pole_wd_t", "pole_cd_h",  "pole_wd_h",
                                            "pole_cd_r", "pole_wd_r", "pole_taryfa"};
 
 bool has_right(Context& cx, char letter) {
@@ -92,8 +125,8 @@ void ProductCard::season_tips() {
       return trim(shell::lib::mies(static_cast<int>(trade::var_num(cx_, v + k))));
     };
     findChild<QPushButton*>(q("bt_" + k))
-        ->setToolTip(q("od: " + day("sez_d_od") + " " + month("sez_m_od") + "  do: " +
-                       day("sez_d_do") + " " + month("sez_m_do")));
+        ->setToolTip(q("od: " + day("sez_d_od") + " " + month("sez_m_od") +
+                       "  do: " + day("sez_d_do") + " " + month("sez_m_do")));
   }
 }
 
@@ -109,8 +142,8 @@ void ProductCard::build() {
   for (int n = 1; n <= 90; ++n) {
     const std::string k = trade::var_text(cx_, "ktg_k" + std::to_string(n));
     if (!trim(k).empty())
-      ui_->pole_kat->addItem(q(trim(k) + "  " + trim(trade::var_text(cx_, "ktg_n" + std::to_string(n)))),
-                             q(trim(k)));
+      ui_->pole_kat->addItem(
+          q(trim(k) + "  " + trim(trade::var_text(cx_, "ktg_n" + std::to_string(n)))), q(trim(k)));
   }
   const bool ad = has_right(cx_, 'A') || has_right(cx_, 'D');
   ui_->bt_akt->setEnabled(ad);
@@ -121,21 +154,33 @@ void ProductCard::build() {
 }
 
 void ProductCard::german_labels() {
-  const std::pair<const char*, const char*> de[] = {
-      {"lbl_nazwa", "Name"},           {"lbl_dysp", "Bestand-Disposit."},
-      {"lbl_ksieg", "Bestand"},        {"lbl_jm", "Maße"},
-      {"lbl_vat", "MwSt"},             {"lbl_ser", "Serviceauftrage"},
-      {"lbl_producent", "Hersteller"}, {"lbl_zam_wz", "Kundenauftrage"},
-      {"lbl_cenas", "Nettopreis"},     {"lbl_lok", "Standort"},
-      {"lbl_cenab", "Bruttopreis"},    {"bt_zap", "Speichern"},
-      {"bt_zap2", "Speichern"},        {"bt_pop", "Korrigieren"},
-      {"bt_pop2", "Korrigieren"},      {"bt_dost", "Lieferunghistorie"},
-      {"lbl_dostawca", "Lieferant"},   {"bt_det", "Umsatzhistorie"},
-      {"lbl_cd_t", "Einkaufpreis"},    {"lbl_cd_h", "Preis"},
-      {"lab_dew", "Nettopreis"},       {"lbl_zam", "Ersatz"},
-      {"lab_data", "Gründendatum"},    {"lbl_lok_rez", "Standort"},
-      {"ch_bub", "Ramsch"},            {"ch_prom", "Promotion"},
-      {"ch_us", "Dienst"}};
+  const std::pair<const char*, const char*> de[] = {{"lbl_nazwa", "Name"},
+                                                    {"lbl_dysp", "Bestand-Disposit."},
+                                                    {"lbl_ksieg", "Bestand"},
+                                                    {"lbl_jm", "Maße"},
+                                                    {"lbl_vat", "MwSt"},
+                                                    {"lbl_ser", "Serviceauftrage"},
+                                                    {"lbl_producent", "Hersteller"},
+                                                    {"lbl_zam_wz", "Kundenauftrage"},
+                                                    {"lbl_cenas", "Nettopreis"},
+                                                    {"lbl_lok", "Standort"},
+                                                    {"lbl_cenab", "Bruttopreis"},
+                                                    {"bt_zap", "Speichern"},
+                                                    {"bt_zap2", "Speichern"},
+                                                    {"bt_pop", "Korrigieren"},
+                                                    {"bt_pop2", "Korrigieren"},
+                                                    {"bt_dost", "Lieferunghistorie"},
+                                                    {"lbl_dostawca", "Lieferant"},
+                                                    {"bt_det", "Umsatzhistorie"},
+                                                    {"lbl_cd_t", "Einkaufpreis"},
+                                                    {"lbl_cd_h", "Preis"},
+                                                    {"lab_dew", "Nettopreis"},
+                                                    {"lbl_zam", "Ersatz"},
+                                                    {"lab_data", "Gründendatum"},
+                                                    {"lbl_lok_rez", "Standort"},
+                                                    {"ch_bub", "Ramsch"},
+                                                    {"ch_prom", "Promotion"},
+                                                    {"ch_us", "Dienst"}};
   for (const auto& [name, text] : de) {
     QWidget* w = findChild<QWidget*>(name);
     if (auto* l = qobject_cast<QLabel*>(w)) l->setText(QString::fromUtf8(text));
@@ -145,10 +190,10 @@ void ProductCard::german_labels() {
 
 void ProductCard::connect_controls() {
   const std::pair<QPushButton*, void (ProductCard::*)()> acts[] = {
-      {ui_->bt_prev, &ProductCard::prev},   {ui_->bt_next, &ProductCard::next},
-      {ui_->bt_pop, &ProductCard::popraw},  {ui_->bt_zap, &ProductCard::zapisz},
+      {ui_->bt_prev, &ProductCard::prev},    {ui_->bt_next, &ProductCard::next},
+      {ui_->bt_pop, &ProductCard::popraw},   {ui_->bt_zap, &ProductCard::zapisz},
       {ui_->bt_pop2, &ProductCard::popraw2}, {ui_->bt_zap2, &ProductCard::zapisz2},
-      {ui_->bt_akt, &ProductCard::akt},     {ui_->bt_save, &ProductCard::zap},
+      {ui_->bt_akt, &ProductCard::akt},      {ui_->bt_save, &ProductCard::zap},
       {ui_->bt_zero, &ProductCard::zero}};
   for (const auto& [b, act] : acts)
     connect(b, &QPushButton::clicked, this, [this, act = act] { (this->*act)(); });
@@ -199,9 +244,9 @@ void ProductCard::connect_controls() {
     });
   }
   const std::pair<const char*, std::pair<int, char>> classes[] = {
-      {"bt_a", {0, 'A'}}, {"bt_b", {0, 'B'}}, {"bt_c", {0, 'C'}}, {"bt_x", {1, 'X'}},
-      {"bt_y", {1, 'Y'}}, {"bt_z", {1, 'Z'}}, {"bc_1", {2, '1'}}, {"bc_2", {2, '2'}},
-      {"bc_3", {2, '3'}}};
+      {"bt_a", {0, 'A'}}, {"bt_b", {0, 'B'}}, {"bt_c", {0, 'C'}},
+      {"bt_x", {1, 'X'}}, {"bt_y", {1, 'Y'}}, {"bt_z", {1, 'Z'}},
+      {"bc_1", {2, '1'}}, {"bc_2", {2, '2'}}, {"bc_3", {2, '3'}}};
   for (const auto& [name, pos] : classes) {
     connect(findChild<QPushButton*>(name), &QPushButton::clicked, this, [this, pos = pos] {
       std::string c = text::pad_right(text_of("pole_tpz"), 3);
@@ -222,11 +267,16 @@ void ProductCard::connect_controls() {
   connect(ui_->bt_all, &QWidget::customContextMenuRequested, this, [this] {
     if (!has_right(cx_, 'A')) {
       if (cx_.dialogs)
-        cx_.dialogs->tell("Parametry może zmieniać jedynie 'A'-administrator...", "Nic z tego...", 4);
+        cx_.dialogs->tell("Parametry może zmieniać jedynie 'A'-administrator...", "Nic z tego...",
+                          4);
       return;
     }
     shell::lib::run_or_tell(cx_, "pok_opc");
   });
+  connect(ui_->bt_tar, &QPushButton::clicked, this, [this] { tariff(); });
+  connect(ui_->bt_hyp, &QPushButton::clicked, this,
+          [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(q(picture_path()))); });
+  ui_->img_pic->installEventFilter(this);
   connect(ui_->bt_zam, &QPushButton::clicked, this, [this] { run("anal_zam", false); });
   connect(ui_->bt_anal, &QPushButton::clicked, this, [this] { run("anal_ind", false); });
   connect(ui_->bt_opa, &QPushButton::clicked, this, [this] { run("def_opak", false); });
@@ -288,9 +338,9 @@ void ProductCard::fill() {
   ui_->lbl_indeks->setText(fa ? "Num.NYF" : "Indeks");
   ui_->lbl_kod_prod->setText(fa ? QString::fromUtf8("Num.ewidenc.") : "Oznaczenie");
   ui_->lbl_kod_dostaw->setText(fa ? "Numer OT" : "Ozn.dostaw.");
-  for (QWidget* w : std::initializer_list<QWidget*>{ui_->ch_us, ui_->ch_bub, ui_->ch_prom, ui_->ch_rab,
-                                                     ui_->ch_zmc, ui_->ch_blocen, ui_->pole_mar,
-                                                     ui_->lbl_mar})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{ui_->ch_us, ui_->ch_bub, ui_->ch_prom, ui_->ch_rab,
+                                       ui_->ch_zmc, ui_->ch_blocen, ui_->pole_mar, ui_->lbl_mar})
     w->setVisible(!fa);
   ui_->lab_mr->hide();
   fill_product();
@@ -353,8 +403,9 @@ void ProductCard::fill() {
   ui_->bt_opa->setStyleSheet(view_.packaging_levels ? "background: green;" : "");
   // Picture.
   const QString pic = q(view_.picture);
-  const bool exists = !pic.isEmpty() && QFile::exists(pic);
-  ui_->img_pic->setPixmap(exists ? QPixmap(pic) : QPixmap());
+  const QString path = q(picture_path());
+  const bool exists = !pic.isEmpty() && QFile::exists(path);
+  ui_->img_pic->setPixmap(exists ? QPixmap(path) : QPixmap());
   ui_->bt_hyp->setEnabled(exists);
   if (!view_.fixed_asset) draw_graph();
   filling_ = false;
@@ -457,7 +508,8 @@ void ProductCard::set_browsing(bool on) {
   ui_->bt_zap2->setEnabled(!on && editing_currency_);
   for (const char* n : kWindowButtons) findChild<QWidget*>(n)->setEnabled(on);
   for (const char* n : kClassButtons) findChild<QWidget*>(n)->setEnabled(!on && editing_);
-  for (int i = 0; i <= 3; ++i) findChild<QWidget*>(q("bt_" + std::to_string(i)))->setEnabled(!on && editing_);
+  for (int i = 0; i <= 3; ++i)
+    findChild<QWidget*>(q("bt_" + std::to_string(i)))->setEnabled(!on && editing_);
   ui_->bt_tar->setEnabled(!on && editing_currency_);
 }
 
@@ -465,8 +517,8 @@ void ProductCard::set_editable(bool on) {
   const bool d = has_right(cx_, 'D');
   for (const char* n : kEditableByAll) findChild<QLineEdit*>(n)->setReadOnly(!on);
   for (const char* n : kEditableByD) findChild<QLineEdit*>(n)->setReadOnly(!(on && d));
-  const bool code_locked = trade::var_text(cx_, "std_param").size() >= 9 &&
-                           trade::var_text(cx_, "std_param")[8] == '1';
+  const bool code_locked =
+      trade::var_text(cx_, "std_param").size() >= 9 && trade::var_text(cx_, "std_param")[8] == '1';
   ui_->pole_kod_prod->setReadOnly(!(on && d && !code_locked));
   for (const char* n : kBoxesByAll) findChild<QCheckBox*>(n)->setEnabled(on);
   for (const char* n : kBoxesByD) findChild<QCheckBox*>(n)->setEnabled(on && d);
@@ -496,10 +548,11 @@ CardForm ProductCard::read_form() const {
   f.znacznik = ui_->ch_znacznik->isChecked();
   f.zestaw = ui_->ch_zestaw->isChecked();
   f.seria = ui_->ch_seria->isChecked();
-  f.typ_zest = ui_->opc_k->isChecked() ? 'K' : ui_->opc_p->isChecked() ? 'P'
-               : ui_->opc_d->isChecked() ? 'D' : 0;
-  for (int i = 0; i < 6; ++i)
-    f.info[i] = text_of(("pole_info_" + std::to_string(i + 1)).c_str());
+  f.typ_zest = ui_->opc_k->isChecked()   ? 'K'
+               : ui_->opc_p->isChecked() ? 'P'
+               : ui_->opc_d->isChecked() ? 'D'
+                                         : 0;
+  for (int i = 0; i < 6; ++i) f.info[i] = text_of(("pole_info_" + std::to_string(i + 1)).c_str());
   f.fl = text_of("pole_fl");
   f.gr = text_of("pole_gr");
   f.kat_tow = ui_->pole_kat->currentData().toString().toStdString();
@@ -595,8 +648,8 @@ void ProductCard::akt() {
 }
 
 void ProductCard::zap() {
-  if (cx_.dialogs &&
-      cx_.dialogs->ask_yes_no("Czy jesteś przekonany o słuszności tego kroku?", "Drobne pytanko..."))
+  if (cx_.dialogs && cx_.dialogs->ask_yes_no("Czy jesteś przekonany o słuszności tego kroku?",
+                                             "Drobne pytanko..."))
     set_available_stock(cx_, view_.indeks, number_of("pole_stan_dp"));
   ui_->pole_stan_dp->setReadOnly(true);
   ui_->bt_save->setEnabled(false);
@@ -604,8 +657,8 @@ void ProductCard::zap() {
 }
 
 void ProductCard::zero() {
-  if (!cx_.dialogs ||
-      !cx_.dialogs->ask_yes_no("Czy jesteś przekonany o słuszności tego kroku?", "Drobne pytanko..."))
+  if (!cx_.dialogs || !cx_.dialogs->ask_yes_no("Czy jesteś przekonany o słuszności tego kroku?",
+                                               "Drobne pytanko..."))
     return;
   const double sum = release_awaiting(cx_, view_.indeks);
   view_.reservations.awaiting = 0;
@@ -613,6 +666,59 @@ void ProductCard::zero() {
   ui_->bt_zero->setEnabled(false);
   view_.stan_dp += sum;
   put("pole_stan_dp", dec(view_.stan_dp, 3));
+}
+
+std::string ProductCard::picture_path() const {
+  if (view_.picture.empty()) return {};
+  const std::filesystem::path folder =
+      shell::settings::native_folder(cx_, text::alltrim(trade::var_text(cx_, "std_pic_pth")));
+  const std::string name = trim(txt(*cx_.session, "CN", "pic_file"));
+  if (name.empty()) return {};
+  const std::filesystem::path p =
+      folder.empty() ? std::filesystem::path(name) : shell::settings::file_in(folder, name);
+  return p.string();
+}
+
+bool ProductCard::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == ui_->img_pic && e->type() == QEvent::MouseButtonRelease) {
+    choose_picture();
+    return true;
+  }
+  return ui::Window::eventFilter(watched, e);
+}
+
+void ProductCard::choose_picture() {
+  store::Session& s = *cx_.session;
+  if (!trade::is_open(s, "CN") || s.eof("CN") || !cx_.dialogs) return;
+  const uint32_t rec = s.recno("CN");
+  const std::string current = picture_path();
+  std::error_code ec;
+  if (!current.empty() && std::filesystem::exists(current, ec) &&
+      !cx_.dialogs->ask_yes_no("Czy rzeczywiście chcesz zmienić zdjęcie?", "Na pewno?!"))
+    return;
+  ui::FileRequest r;
+  r.title = "Wskaż plik";
+  r.filter = "Obrazy (*.png *.jpg *.jpeg *.bmp *.gif);;Wszystkie (*)";
+  const auto chosen = cx_.dialogs->choose_file(r);
+  s.go(rec, "CN");
+  const std::string name = chosen ? text::left(chosen->filename().string(), 20) : std::string();
+  {
+    trade::RecordLock lock(s, "CN");
+    if (lock.held()) s.replace("CN", {{"pic_file", Value(name)}});
+  }
+  s.flush();
+  pole_ref();
+}
+
+void ProductCard::tariff() {
+  trade::set_var(cx_, "glob_numer", Value(text_of("pole_taryfa")));
+  trade::set_var(cx_, "glob_opis_1", Value(text_of("pole_taryfa_opis")));
+  store::AreaGuard guard(*cx_.session);
+  shell::lib::run_or_tell(cx_, "get_tr");
+  const std::string picked = trade::var_text(cx_, "glob_numer");
+  if (trim(picked).empty()) return;
+  put("pole_taryfa", trim(picked));
+  put("pole_taryfa_opis", trim(trade::var_text(cx_, "glob_opis_1")));
 }
 
 void ProductCard::survey() {
@@ -636,8 +742,7 @@ void ProductCard::next() {
 
 void ProductCard::period(const QString& kind) {
   kind_ = kind.toStdString();
-  for (QPushButton* b : {ui_->bt_d, ui_->bt_t, ui_->bt_m})
-    b->setStyleSheet("background: yellow;");
+  for (QPushButton* b : {ui_->bt_d, ui_->bt_t, ui_->bt_m}) b->setStyleSheet("background: yellow;");
   QPushButton* chosen = kind_ == "D" ? ui_->bt_d : kind_ == "T" ? ui_->bt_t : ui_->bt_m;
   chosen->setStyleSheet("background: green;");
   pole_graf();
@@ -683,9 +788,9 @@ void ProductCard::draw_graph() {
     shapes_.emplace_back(tick);
   }
   const std::string unit = trim(text_of("pole_jedn_miary"));
-  ui_->lab_max_graf->setText(g.maximum > 0 ? q(trim(text::str(g.maximum, 20, 1)) + " " +
-                                               (unit.empty() ? "szt." : unit))
-                                           : QString());
+  ui_->lab_max_graf->setText(
+      g.maximum > 0 ? q(trim(text::str(g.maximum, 20, 1)) + " " + (unit.empty() ? "szt." : unit))
+                    : QString());
 }
 
 std::vector<std::pair<int, int>> ProductCard::stock_bars() const {

@@ -50,6 +50,15 @@ class ProductCard : public ui::Window {
   Q_INVOKABLE void period(const QString& kind);
   // "Pokaż wszystkie magazyny".
   Q_INVOKABLE void survey();
+  // A click on the picture: another picture file chosen (its name stored).
+  Q_INVOKABLE void choose_picture();
+  // "?" of the currency section: the tariff picker.
+  Q_INVOKABLE void tariff();
+  // The picture's file as found in the picture folder ("" without a name).
+  std::string picture_path() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void build();

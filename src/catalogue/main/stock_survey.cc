@@ -66,7 +66,9 @@ class Odbc {
 
 class Statement {
  public:
-  explicit Statement(SQLHDBC dbc) { ok_ = SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h_)); }
+  explicit Statement(SQLHDBC dbc) {
+    ok_ = SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h_));
+  }
   ~Statement() {
     if (ok_) SQLFreeHandle(SQL_HANDLE_STMT, h_);
   }
@@ -96,9 +98,9 @@ class Statement {
 
 bool has_table(SQLHDBC dbc, bool& readable) {
   Statement st(dbc);
-  readable = st.ok() && SQL_SUCCEEDED(SQLTables(st.h(), nullptr, 0, nullptr, 0, nullptr, 0,
-                                                 reinterpret_cast<SQLCHAR*>(const_cast<char*>("TABLE")),
-                                                 SQL_NTS));
+  readable = st.ok() && SQL_SUCCEEDED(SQLTables(
+                            st.h(), nullptr, 0, nullptr, 0, nullptr, 0,
+                            reinterpret_cast<SQLCHAR*>(const_cast<char*>("TABLE")), SQL_NTS));
   if (!readable) return false;
   while (SQL_SUCCEEDED(SQLFetch(st.h())))
     if (text::upper(trim(st.text(3))) == "PEX_STANY") return true;
@@ -112,7 +114,8 @@ std::string remote_rows(SQLHDBC dbc, const std::string& p, const std::string& un
   SQLLEN len_p = static_cast<SQLLEN>(p.size()), len_t = static_cast<SQLLEN>(trimmed.size());
   const bool bound =
       st.ok() &&
-      SQL_SUCCEEDED(SQLPrepare(st.h(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS)) &&
+      SQL_SUCCEEDED(
+          SQLPrepare(st.h(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS)) &&
       SQL_SUCCEEDED(SQLBindParameter(st.h(), 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0,
                                      const_cast<char*>(p.data()), len_p, &len_p)) &&
       SQL_SUCCEEDED(SQLBindParameter(st.h(), 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0,
@@ -161,8 +164,8 @@ std::string connection_string(const RemoteSettings& r) {
   // the name is braced only when it could end the attribute.
   const std::string dsn = trim(r.dsn);
   const bool plain = dsn.find_first_of(";{}=") == std::string::npos;
-  return "DSN=" + (plain ? dsn : braced(dsn)) + ";UID=" + braced(trim(r.uid)) + ";PWD=" + braced(trim(r.pwd)) +
-         ";";
+  return "DSN=" + (plain ? dsn : braced(dsn)) + ";UID=" + braced(trim(r.uid)) +
+         ";PWD=" + braced(trim(r.pwd)) + ";";
 }
 
 std::string remote_survey(const RemoteSettings& r, const std::string& code,

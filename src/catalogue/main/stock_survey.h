@@ -28,7 +28,6 @@ std::string remote_survey(const RemoteSettings& r, const std::string& code,
 // The whole survey for goods `ind`: every allowed warehouse opened in turn
 // (one that cannot be opened is named as unreadable), the remote part, and
 // the warehouse that was current opened again.
-std::string stock_survey(Context& cx, double ind, const std::string& code,
-                         const std::string& unit);
+std::string stock_survey(Context& cx, double ind, const std::string& code, const std::string& unit);
 
 }  // namespace qel::catalogue

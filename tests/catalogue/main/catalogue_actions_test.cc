@@ -133,7 +133,8 @@ TEST_F(ActionsTest, PanelKeepsTheNewest200LinesPerSource) {
                                 {"data", Value(Date::from_ymd(2023, 1, 1)->plus_days(i))},
                                 {"ilosc", Value(2)},
                                 {"realizacja", Value(i == 249 ? 2 : 1)}});
-  add("MAG_01/WYD_PART.DBF", {{"indeks", Value(30, 0)}, {"data", Value(*Date::from_ymd(2022, 1, 1))},
+  add("MAG_01/WYD_PART.DBF", {{"indeks", Value(30, 0)},
+                              {"data", Value(*Date::from_ymd(2022, 1, 1))},
                               {"ilosc", Value(1)}});
   ASSERT_TRUE(on(30));
   EXPECT_EQ(panel_item_label(cx_), "[30 - P30]  Panel");

@@ -14,8 +14,10 @@ class SearchTest : public CatalogueTest {
     goods(1234567, {{"kod_prod", Value("9100")}, {"nazwa", Value("Filtr oleju")}});
     goods(123, {{"kod_prod", Value("AB-1")}, {"kod_dostaw", Value("123X")}});
     goods(12345678, {{"kod_prod", Value("ZZ")}, {"nazwa", Value("Osiem cyfr")}});
-    goods(77, {{"kod_prod", Value("77K")}, {"info_1", Value("opis pierwszy")},
-               {"nazwa", Value("Łożysko")}, {"zamiennik", Value("SUB-9")}});
+    goods(77, {{"kod_prod", Value("77K")},
+               {"info_1", Value("opis pierwszy")},
+               {"nazwa", Value("Łożysko")},
+               {"zamiennik", Value("SUB-9")}});
     goods(9100, {{"kod_prod", Value("Q1")}});
   }
   void index_first(bool on) {
@@ -32,17 +34,17 @@ TEST_F(SearchTest, CascadeOfTags) {
     double found;  // 0: not found
     int tag;
   } cases[] = {
-      {"9100", false, 1234567, kTagCode},         // producer code before the index
-      {"9100", true, 9100, kTagIndex},            // position 24 "4": the index first
-      {"123x", false, 123, kTagSupplierCode},     // upper-cased, supplier's code
-      {"123", false, 123, kTagSupplierCode},      // a prefix of 123X, before the index
-      {"12345678", false, 12345678, kTagIndex},   // eight digits: its own index first
-      {"12345670", false, 1234567, kTagIndex},    // then the seven with a check digit
-      {"123A", false, 0, kTagSubstitute},         // a letter: never by index
+      {"9100", false, 1234567, kTagCode},        // producer code before the index
+      {"9100", true, 9100, kTagIndex},           // position 24 "4": the index first
+      {"123x", false, 123, kTagSupplierCode},    // upper-cased, supplier's code
+      {"123", false, 123, kTagSupplierCode},     // a prefix of 123X, before the index
+      {"12345678", false, 12345678, kTagIndex},  // eight digits: its own index first
+      {"12345670", false, 1234567, kTagIndex},   // then the seven with a check digit
+      {"123A", false, 0, kTagSubstitute},        // a letter: never by index
       {"OPIS", false, 77, kTagInfo1},
       {"łoż", false, 77, kTagName},
       {"SUB", false, 77, kTagSubstitute},
-      {"77K", true, 77, kTagCode},                // digits and letters: at the code step
+      {"77K", true, 77, kTagCode},  // digits and letters: at the code step
   };
   for (const Case& c : cases) {
     index_first(c.index_first);

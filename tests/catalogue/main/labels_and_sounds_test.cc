@@ -90,9 +90,11 @@ TEST_F(LabelTest, CountQuestionAndTheLongIndex) {
 TEST_F(LabelTest, LocationAndDateSources) {
   goods(8, {{"info_1", Value("Regał 12 półka 3")}});
   card(8, {{"lokal", Value("A-01")}});
-  add("MAG_01/OBROTY.DBF", {{"indeks", Value(8, 0)}, {"data", Value(*Date::from_ymd(2024, 1, 5))},
+  add("MAG_01/OBROTY.DBF", {{"indeks", Value(8, 0)},
+                            {"data", Value(*Date::from_ymd(2024, 1, 5))},
                             {"rodzaj", Value("PZ")}});
-  add("MAG_01/OBROTY.DBF", {{"indeks", Value(8, 0)}, {"data", Value(*Date::from_ymd(2024, 2, 5))},
+  add("MAG_01/OBROTY.DBF", {{"indeks", Value(8, 0)},
+                            {"data", Value(*Date::from_ymd(2024, 2, 5))},
                             {"rodzaj", Value("FV")}});
   ASSERT_TRUE(on(8));
   auto item = label_item(cx_, 8, "1", 2);

@@ -93,8 +93,8 @@ TEST_F(MainWindowTest, TypingSearchesAndEscReturns) {
 
 TEST_F(MainWindowTest, RefusalsAndTheWaitingReceipts) {
   std::vector<std::string> ran;
-  for (const char* n : {"faktury", "oper_mag", "zam_o", "check_KEB", "check_zest_KEB",
-                        "check_zam_XOT", "zam_d"})
+  for (const char* n :
+       {"faktury", "oper_mag", "zam_o", "check_KEB", "check_zest_KEB", "check_zam_XOT", "zam_d"})
     cx_.registry().add(n, [&ran, n](Context&, std::vector<Value>&) {
       ran.push_back(n);
       return Value(true);
@@ -109,9 +109,9 @@ TEST_F(MainWindowTest, RefusalsAndTheWaitingReceipts) {
   set("std_param", Value(p));
   w->button("bt_zo")->click();
   w->button("bt_zd")->click();
-  EXPECT_EQ(ran, (std::vector<std::string>{"oper_mag", "check_zest_KEB", "check_KEB",
-                                           "check_zam_XOT", "zam_o", "check_zest_KEB",
-                                           "check_KEB", "zam_d"}));
+  EXPECT_EQ(ran,
+            (std::vector<std::string>{"oper_mag", "check_zest_KEB", "check_KEB", "check_zam_XOT",
+                                      "zam_o", "check_zest_KEB", "check_KEB", "zam_d"}));
   set("has_status", Value("S"));
   add("MAG_01/PARAGONY.DBF",
       {{"sprzedawca", Value("AB")}, {"data", Value(*Date::from_ymd(2024, 3, 4))}});

@@ -84,10 +84,14 @@ TEST_F(CardTest, NoStockCardNote) {
 
 TEST_F(CardTest, SummaryOfOrdersAndIssues) {
   goods(10);
-  add("MAG_01/ZAM_PARO.DBF", {{"indeks", Value(10, 0)}, {"ilosc", Value(5)},
-                              {"rezerwacja", Value(2)}, {"realizacja", Value(5)}});
-  add("MAG_01/WYD_PART.DBF", {{"indeks", Value(10, 0)}, {"ilosc", Value(3)},
-                              {"rezerwacja", Value(1)}, {"realizacja", Value(1)}});
+  add("MAG_01/ZAM_PARO.DBF", {{"indeks", Value(10, 0)},
+                              {"ilosc", Value(5)},
+                              {"rezerwacja", Value(2)},
+                              {"realizacja", Value(5)}});
+  add("MAG_01/WYD_PART.DBF", {{"indeks", Value(10, 0)},
+                              {"ilosc", Value(3)},
+                              {"rezerwacja", Value(1)},
+                              {"realizacja", Value(1)}});
   ASSERT_TRUE(on(10));
   const CardView v = pole_ref(cx_);
   EXPECT_EQ(v.summary.orders_wz, 3);
@@ -108,16 +112,17 @@ TEST_F(CardTest, MarginIndicator) {
     const char* uzup;
     const char* shown;
   } cases[] = {
-      {10, 0, 0, 12.5, "", "20.0%"},  {0, 4, 40, 12.5, "", "20.0%"},  // cost from value / stock
-      {10, 0, 0, 10, "", "- % !!!"},  {10, 0, 0, 10.57, "", " 5.4%"},
-      {10, 0, 0, 12.5, "U", ""},      {0, 0, 0, 12.5, "", ""},
-      {0.01, 0, 0, 1000, "", "99.9%"},
+      {10, 0, 0, 12.5, "", "20.0%"}, {0, 4, 40, 12.5, "", "20.0%"},  // cost from value / stock
+      {10, 0, 0, 10, "", "- % !!!"}, {10, 0, 0, 10.57, "", " 5.4%"},  {10, 0, 0, 12.5, "U", ""},
+      {0, 0, 0, 12.5, "", ""},       {0.01, 0, 0, 1000, "", "99.9%"},
   };
   double ind = 100;
   for (const Case& c : cases) {
     ++ind;
     goods(ind, {{"uzup", Value(c.uzup)}});
-    card(ind, {{"cenaz", Value(c.cenaz)}, {"stan", Value(c.stan)}, {"stan_wz", Value(c.stan_wz)},
+    card(ind, {{"cenaz", Value(c.cenaz)},
+               {"stan", Value(c.stan)},
+               {"stan_wz", Value(c.stan_wz)},
                {"cenas", Value(c.cenas)}});
     ASSERT_TRUE(on(ind));
     EXPECT_EQ(licz_mr(cx_, "ZL"), c.shown) << ind;
@@ -128,9 +133,11 @@ TEST_F(CardTest, CurrencyRetailPriceAtTheNewestRate) {
   goods(200);
   card(200, {{"cenaz", Value(40)}, {"cenas", Value(100)}});
   add("CENY_DEW.DBF", {{"indeks", Value(200, 0)}, {"cenar", Value(10)}, {"waluta", Value("EUR")}});
-  add("TAB_KUR.DBF", {{"waluta", Value("EUR")}, {"data", Value(*Date::from_ymd(2024, 1, 2))},
+  add("TAB_KUR.DBF", {{"waluta", Value("EUR")},
+                      {"data", Value(*Date::from_ymd(2024, 1, 2))},
                       {"kurs_sr", Value(4.1)}});
-  add("TAB_KUR.DBF", {{"waluta", Value("EUR")}, {"data", Value(*Date::from_ymd(2024, 2, 2))},
+  add("TAB_KUR.DBF", {{"waluta", Value("EUR")},
+                      {"data", Value(*Date::from_ymd(2024, 2, 2))},
                       {"kurs_sr", Value(4.3)}});
   struct Case {
     const char* wal_cennik;
@@ -138,7 +145,7 @@ TEST_F(CardTest, CurrencyRetailPriceAtTheNewestRate) {
     bool applies;
     const char* margin;
   } cases[] = {
-      {"T", "N", true, " 7.0%"},    // 43.00 against 40
+      {"T", "N", true, " 7.0%"},   // 43.00 against 40
       {"T", "T", false, "60.0%"},  // the PLN price is not 0: it stays first
       {"N", "N", false, "60.0%"},
   };
@@ -159,7 +166,7 @@ TEST_F(CardTest, SavedSeasonWindow) {
   } cases[] = {
       {{31, 2, 31, 4}, {28, 2, 30, 4}},
       {{29, 2, 1, 3}, {28, 2, 1, 3}},
-      {{5, 14, 40, 0}, {0, 0, 0, 0}},   // any 0: all 0
+      {{5, 14, 40, 0}, {0, 0, 0, 0}},  // any 0: all 0
       {{1, 11, 31, 1}, {1, 11, 31, 1}},
   };
   for (const Case& c : cases) {
@@ -282,8 +289,10 @@ TEST_F(CardTest, GraphPeriods) {
   EXPECT_EQ(bar_height(0, 0), 1);
 
   auto movement = [&](int days, const char* kind, double qty) {
-    add("MAG_01/OBROTY.DBF", {{"indeks", Value(600, 0)}, {"data", Value(today.plus_days(days))},
-                              {"rodzaj", Value(kind)}, {"ilosc", Value(qty)}});
+    add("MAG_01/OBROTY.DBF", {{"indeks", Value(600, 0)},
+                              {"data", Value(today.plus_days(days))},
+                              {"rodzaj", Value(kind)},
+                              {"ilosc", Value(qty)}});
   };
   movement(1, "PZ", 4);   // tomorrow: the start only
   movement(-1, "FV", 2);  // yesterday: period 1
@@ -292,7 +301,7 @@ TEST_F(CardTest, GraphPeriods) {
   EXPECT_EQ(g.periods[0].issues, 2);
   EXPECT_EQ(g.periods[0].average, 7);  // from 6 at its end to 8 at its start
   g = turnover_graph(cx_, 600, 10, "T", today);
-  EXPECT_EQ(g.periods[0].issues, 2);   // the 7 days before today
+  EXPECT_EQ(g.periods[0].issues, 2);    // the 7 days before today
   EXPECT_EQ(g.periods[1].receipts, 6);  // the 7 before those
 }
 

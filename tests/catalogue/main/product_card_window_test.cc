@@ -93,5 +93,25 @@ TEST_F(CardWindowTest, SteppingPastTheLastShowsAnEmptyCard) {
   EXPECT_EQ(w.view().indeks, 14);
 }
 
+TEST_F(CardWindowTest, ChoosingAPictureStoresOnlyItsName) {
+  goods(16, {{"pic_file", Value("stare.png")}});
+  set("std_pic_pth", Value(dir_.path().string()));
+  testkit::write_file(dir_.path() / "stare.png", "x");
+  ASSERT_TRUE(on(16));
+  ProductCard w(cx_);
+  EXPECT_TRUE(button(w, "bt_hyp")->isEnabled());
+  dialogs().answer(ui::Answer::Yes).reply("/elsewhere/nowe zdjecie.png");
+  w.choose_picture();
+  EXPECT_EQ(dialogs().shown()[dialogs().shown().size() - 2].text,
+            "Czy rzeczywiście chcesz zmienić zdjęcie?");
+  ASSERT_TRUE(on(16));
+  EXPECT_EQ(text::alltrim(cn("pic_file")), "nowe zdjecie.png");
+  EXPECT_FALSE(button(w, "bt_hyp")->isEnabled());  // no such file in the picture folder
+  dialogs().cancel();
+  w.choose_picture();  // no question now; cancelled: the picture goes
+  ASSERT_TRUE(on(16));
+  EXPECT_EQ(text::alltrim(cn("pic_file")), "");
+}
+
 }  // namespace
 }  // namespace qel::catalogue

@@ -18,9 +18,9 @@ class SurveyTest : public CatalogueTest {
  protected:
   void SetUp() override {
     CatalogueTest::SetUp();
-    std::ofstream(dir_.path() / "odbc.ini") << "[branches]\nDriver=" << driver().string()
-                                           << "\nDatabase=" << (dir_.path() / "remote.db").string()
-                                           << "\n";
+    std::ofstream(dir_.path() / "odbc.ini")
+        << "[branches]\nDriver=" << driver().string()
+        << "\nDatabase=" << (dir_.path() / "remote.db").string() << "\n";
     setenv("ODBCSYSINI", dir_.path().c_str(), 1);
     remote_ = {"branches", "user", "se}cret"};
   }
@@ -102,8 +102,9 @@ TEST_F(SurveyTest, RemoteFailuresEndAsALine) {
                   .ends_with("ten indeks nie występuje w bazie zdalnej...koniec listy"));
   sql("DROP TABLE PEX_STANY");
   sql("CREATE TABLE PEX_STANY (kod_prod VARCHAR(20), stan_0 NUMERIC(12,2))");
-  EXPECT_TRUE(remote_survey(remote_, "A", "szt")
-                  .ends_with("baza zdalna wprawdzie jest dostępna ale ma nieaktualną strukturę...\r"));
+  EXPECT_TRUE(
+      remote_survey(remote_, "A", "szt")
+          .ends_with("baza zdalna wprawdzie jest dostępna ale ma nieaktualną strukturę...\r"));
 }
 
 TEST_F(SurveyTest, LocalWarehousesOfTheUserAndTheCurrentOneBack) {
@@ -117,7 +118,8 @@ TEST_F(SurveyTest, LocalWarehousesOfTheUserAndTheCurrentOneBack) {
             "Suma zamówień klientów: 0.00  (zamówień: 0)\rDotychczas zrealizowano: 0.00\r"
             "Pozostaje do realizacji: 0.00\rRezerwacje na stanach mag.: 0.00\r\r"
             "Suma zamówień do dostawców: 0.00  (zamówień: 0)\rDotychczas zrealizowano: 0.00\r"
-            "Pozostaje do realizacji: 0.00\r" + std::string(50, '-') + "\r");
+            "Pozostaje do realizacji: 0.00\r" +
+                std::string(50, '-') + "\r");
   set("has_magazyn", Value(""));
   set("mag_akt", Value(1));
   out = stock_survey(cx_, 20, "K20", "szt");
@@ -125,7 +127,8 @@ TEST_F(SurveyTest, LocalWarehousesOfTheUserAndTheCurrentOneBack) {
   EXPECT_EQ(var("mag_akt"), 1);
   std::filesystem::remove(data::data_file(cx_, "MAG_02\\MAGAZYN.DBF"));
   out = stock_survey(cx_, 20, "K20", "szt");
-  EXPECT_NE(out.find("MAGAZYN NR:  2 - nie można odczytać danych tego magazynu"), std::string::npos);
+  EXPECT_NE(out.find("MAGAZYN NR:  2 - nie można odczytać danych tego magazynu"),
+            std::string::npos);
   EXPECT_EQ(var("mag_akt"), 1);
   EXPECT_EQ(mg(20, "stan"), 3);
 }

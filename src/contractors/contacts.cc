@@ -1,5 +1,6 @@
 #include "contractors/contacts.h"
 
+#include "data/files.h"
 #include "data/tables/append.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
@@ -89,6 +90,11 @@ void write_key(Context& cx, store::Session& s, const std::string& kind, double c
 }
 
 }  // namespace
+
+void restore_rodo(Context& cx) {
+  if (data::data_file_exists(cx, "RODO.MEM"))
+    shell::settings::read_group(cx, shell::settings::groups::kRodo);
+}
 
 int build_contact_list(Context& cx, const std::string& kind, double code) {
   store::Session& s = *cx.session;
@@ -299,7 +305,7 @@ bool delete_person(Context& cx, double rekord, const Person& p) {
 void fill_consent_form(Context& cx, const std::string& kind, double code, const Person& p,
                        char variant) {
   vars::VarStore& v = *cx.vars;
-  shell::settings::read_group(cx, shell::settings::groups::kRodo);
+  restore_rodo(cx);
   auto text_var = [&](const std::string& name) {
     const Value* x = v.find(name);
     return x && x->is_text() ? x->text() : std::string();

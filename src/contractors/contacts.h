@@ -30,6 +30,9 @@ struct Person {
   int vip = 0;  // 1 VIP, -1 "@"
 };
 
+// RODO.MEM read again when it exists (the start-up's values stay otherwise).
+void restore_rodo(Context& cx);
+
 // KN_TP made anew with the persons of kind + code; gives their number and
 // leaves the first row current.
 int build_contact_list(Context& cx, const std::string& kind, double code);

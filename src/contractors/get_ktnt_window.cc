@@ -84,7 +84,7 @@ GetKtntWindow::GetKtntWindow(Context& cx, const std::string& kind, double code,
     ui_->ch_zgoda_b->setText("Zustimmung - Marketing");
     ui_->ch_zgoda_c->setText("Zustimmung - Marketing");
   }
-  shell::settings::read_group(cx_, shell::settings::groups::kRodo);
+  restore_rodo(cx_);
   (trade::var_text(cx_, "rodo_typ", "S") == "S" ? ui_->op_s : ui_->op_f)->setChecked(true);
   build_contact_list(cx_, kind_, code_);
   build_grid();

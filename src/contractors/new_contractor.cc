@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/files.h"
 #include "data/run_state.h"
 #include "data/tables/append.h"
 #include "platform/core/context.h"
@@ -10,6 +11,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "shell/lib/areas.h"
 #include "shell/lib/letters.h"
 #include "shell/lib/text.h"
 #include "shell/settings/groups.h"
@@ -54,9 +56,9 @@ double first_free_code(Context& cx, Kind k, double start) {
   store::Session& s = *cx.session;
   store::WorkArea* wa = s.area(s.area_of(alias_of(k)));
   if (!wa) return 0;
+  shell::lib::RecordGuard back(s, alias_of(k));
   DeletedSeen all(s);
   const int keep_order = s.order_number(*wa);
-  const uint32_t keep_rec = s.recno(alias_of(k));
   double found = 0;
   if (s.set_order(*wa, 1)) {
     for (double code = std::max(1.0, std::floor(start)); code <= kLastCode; ++code) {
@@ -67,7 +69,6 @@ double first_free_code(Context& cx, Kind k, double start) {
     }
   }
   s.set_order(*wa, keep_order);
-  s.go(keep_rec, alias_of(k));
   return found;
 }
 
@@ -84,7 +85,9 @@ Creation quick_create(Context& cx, Kind k, const NewContractor& c) {
   {
     trade::FileLock lock(s, a);
     if (!lock.held()) return {};
-    shell::settings::read_group(cx, shell::settings::groups::kFrst);
+    // Codes given meanwhile by other stations count; a missing file leaves the values in force.
+    if (data::data_file_exists(cx, "FRST.MEM"))
+      shell::settings::read_group(cx, shell::settings::groups::kFrst);
     code = first_free_code(cx, k, trade::var_num(cx, first_var(k), 1));
     if (code == 0) {
       tell(cx, "Brak wolnego kodu kontrahenta, wszystkie kody do 999999 są zajęte...",

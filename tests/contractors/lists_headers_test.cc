@@ -1,0 +1,101 @@
+// A supplier's document lists (an unpaid document shows its whole value),
+// the customer-relation records copied into TCR by status and filters, and
+// the removal of a stray sales header.
+#include "contractors/contractors_fixture.h"
+#include "contractors/crm_records.h"
+#include "contractors/document_lists.h"
+#include "contractors/upkeep.h"
+#include "platform/vars/var_store.h"
+
+namespace qel::contractors {
+namespace {
+
+class Lists : public testing::ContractorsTest {};
+
+TEST_F(Lists, SupplierUnpaidDocumentShowsItsWholeValueAndTheSwitchKeepsListsEmpty) {
+  const Date today = clock_->today();
+  row("DOST", {{"dostawca", Value(5)},
+               {"dokument", Value("FV 12/2024")},
+               {"data", Value(today)},
+               {"termin", Value(today.plus_days(3))},
+               {"wartosc_z", Value(500.0)},
+               {"zaplacono", Value(200.0)}});
+  row("DOST", {{"dostawca", Value(5)},
+               {"dokument", Value("FV 13/2024")},
+               {"data", Value(today)},
+               {"wartosc_z", Value(70.0)},
+               {"zaplacono", Value(70.0)}});
+  row("DOST", {{"dostawca", Value(6)}, {"dokument", Value("inny")}, {"wartosc_z", Value(1.0)}});
+  ASSERT_TRUE(make_document_lists(cx_));
+  build_document_lists(cx_, Kind::Suppliers, 5);
+  EXPECT_EQ(count(kAllDocuments), 2u);
+  ASSERT_EQ(count(kUnpaid), 1u);
+  s().go_top(kUnpaid);
+  EXPECT_EQ(text_of(kUnpaid, "dokument"), "FV 12/2024");
+  EXPECT_DOUBLE_EQ(trade::num(s(), kUnpaid, "wartosc"), 500);
+  EXPECT_EQ(trade::num(s(), kUnpaid, "dni"), -3);  // not yet due
+  cx_.vars->set("glob_refr", Value("N"));
+  build_document_lists(cx_, Kind::Suppliers, 5);
+  EXPECT_EQ(count(kAllDocuments), 0u);
+}
+
+TEST_F(Lists, CrmRecordsByStatusThenDueDateAndNarrowedByTheFilters) {
+  ASSERT_TRUE(s().area_of("CRM")) << "the verified folder opens CRM";
+  const Date d = clock_->today();
+  auto task = [&](const char* status, int days, double prac, const char* przeznacz) {
+    row("CRM", {{"status", Value(status)},
+                {"kontrahent", Value(9)},
+                {"termin", Value(d.plus_days(days))},
+                {"pracownik", Value(prac)},
+                {"przeznacz", Value(przeznacz)}});
+  };
+  task("OLD", 1, 3, "QEL");
+  task("NEW", 5, 3, "VUD");
+  task("AKT", 9, 4, "QEL");
+  task("NEW", 2, 4, "QEL");
+  task("DEL", 0, 3, "QEL");
+  row("CRM", {{"status", Value("AKT")}, {"kontrahent", Value(10)}});
+  ASSERT_TRUE(build_crm_records(cx_, 9, {}));
+  std::vector<std::string> order;
+  s().scan(*s().area("TCR"), [&] {
+    order.push_back(text_of("TCR", "status") +
+                    text::str(trade::val(s(), "TCR", "termin").date().jdn() - d.jdn(), 2));
+    return true;
+  });
+  EXPECT_EQ(order, (std::vector<std::string>{"AKT 9", "NEW 2", "NEW 5", "OLD 1"}));
+  EXPECT_EQ(cx_.vars->get("glob_tcrm").text(), "VUD");
+  cx_.vars->set("has_prac", Value(3));
+  ASSERT_TRUE(build_crm_records(cx_, 9, {.mine = true, .this_sys = true}));
+  EXPECT_EQ(count("TCR"), 1u);  // OLD, employee 3, for QEL
+}
+
+TEST_F(Lists, StrayHeaderOnlyWithoutItsRegisterEntryOrWithATwin) {
+  const Date d = clock_->today();
+  const DateTime t = clock_->now();
+  auto header = [&](double ne, double mag) {
+    row("FAKT", {{"odbiorca", Value(3)},
+                 {"magazyn", Value(mag)},
+                 {"num_ewid", Value(ne)},
+                 {"data", Value(d)},
+                 {"time_rej", Value(t)}});
+    return static_cast<double>(s().recno("FAKT"));
+  };
+  const double registered = header(1, 1);
+  const double stray = header(2, 1);
+  const double elsewhere = header(3, 2);
+  row("REJ", {{"num_ewid", Value(1)}, {"data", Value(d)}, {"time_rej", Value(t)}});
+  EXPECT_EQ(judge_header(cx_, Kind::Customers, registered), HeaderVerdict::Registered);
+  EXPECT_EQ(judge_header(cx_, Kind::Customers, stray), HeaderVerdict::Removable);
+  EXPECT_EQ(judge_header(cx_, Kind::Customers, elsewhere), HeaderVerdict::OtherWarehouse);
+  header(1, 1);  // a twin of the registered one
+  EXPECT_EQ(judge_header(cx_, Kind::Customers, registered), HeaderVerdict::Removable);
+  dialogs_->answer(ui::Answer::Yes);
+  ASSERT_TRUE(remove_header(cx_, Kind::Customers, stray));
+  s().go(static_cast<uint32_t>(stray), "FAKT");
+  EXPECT_TRUE(s().deleted("FAKT"));
+  EXPECT_FALSE(remove_header(cx_, Kind::Customers, elsewhere));
+  EXPECT_EQ(dialogs_->last().text, "Nic z tego, to jest dokument z innego magazynu...");
+}
+
+}  // namespace
+}  // namespace qel::contractors

@@ -1,0 +1,149 @@
+// The contractor files driven from qelsh on a data folder from the structure
+// verification: a customer created in the picker and corrected on its card,
+// the file checked, contractors imported from a CP852 table made by
+// python3-dbf, a contact, a contract and a document; then two stations,
+// each a qelsh process, creating customers at once without a code given
+// twice.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "data/open/built_folder.h"
+#include "platform/vars/var_store.h"
+#include "testkit/qelsh_run.h"
+#include "testkit/temp_dir.h"
+
+namespace qel::contractors {
+namespace {
+
+namespace fs = std::filesystem;
+using Ran = testkit::QelshRun;
+
+constexpr const char* kOpen =
+    "DO open_all\nDO open_mag WITH 1, .F.\nhas_user = 'JK'\nhas_status = 'ADO'\n";
+
+class QelshScenario : public ::testing::Test {
+ protected:
+  void SetUp() override { data::testing::copy_built_folder(dir.path()); }
+  Ran qelsh(const std::string& statements, const std::string& args = "--answer yes") {
+    return testkit::run_qelsh(QEL_QELSH, dir.path(), args, std::string(kOpen) + statements, true);
+  }
+  testkit::TempDir dir;
+};
+
+TEST_F(QelshScenario, CreatedCorrectedCheckedImportedWithContactsContractsAndDocuments) {
+  Ran r = qelsh(
+      "o = CREATEOBJECT('get_ktr', 1, 'O')\n"
+      "o.bt_nowy.Click()\n"
+      "o.pole_nazwa.Value = 'Łódź Żółw'\n"
+      "o.pole_nazwa_1.Value = 'Łódź Żółw sp. z o.o.'\n"
+      "o.pole_nip.Value = 'PL 1234567890'\n"
+      "o.bt_zapisz.Click()\n"
+      "? o.pole_kod.Value\n"
+      "o.pole_seek.Value = 'lodz'\n"
+      "o.bt_ok.Click()\n"
+      "? glob_odb, ALLTRIM(glob_nazwa_1)\n"
+      "c = CREATEOBJECT('info_odb', glob_odb)\n"
+      "c.bt_popraw.Click()\n"
+      "c.pole_e_mail.Value = 'biuro@zolw.pl'\n"
+      "c.pole_notatki.Value = 'Dzwonić rano'\n"
+      "c.bt_zapisz.Click()\n"
+      "c.Release()\n"
+      "SELECT ODB\nSET ORDER TO 1\nSEEK STR(1, 6)\n"
+      "? ALLTRIM(nazwa), ALLTRIM(nip_0), ALLTRIM(e_mail)\n");
+  ASSERT_EQ(r.rc, 0) << r.err;
+  EXPECT_EQ(r.out, "1\n1 Łódź Żółw sp. z o.o.\nLODZ ZOLW PL1234567890 biuro@zolw.pl\n") << r.err;
+
+  // A CP852 table of the older program, imported with new codes only.
+  const fs::path src = dir.path() / "import";
+  fs::create_directories(src);
+  std::ofstream(dir.path() / "make.py")
+      << "import dbf\n"
+         "t = dbf.Table(r'"
+      << (src / "ODBIORCY.DBF").string()
+      << "', 'kod N(6,0); nazwa C(25); nazwa_1 C(50); nazwa_2 C(50); nazwa_3 C(50); nazwa_4 C(50); "
+         "nip C(14)', codepage='cp852', dbf_type='db3')\n"
+         "t.open(dbf.READ_WRITE)\n"
+         "t.append((1, 'INNY', 'Inny', '', '', '', ''))\n"
+         "t.append((7, 'ŻABA', 'Żaba i syn', '', '', '', '777-000-11-22'))\n"
+         "t.close()\n";
+  ASSERT_EQ(std::system(("/usr/bin/python3 " + (dir.path() / "make.py").string()).c_str()), 0);
+  r = qelsh(
+      "i = CREATEOBJECT('imp_ktr', 'O')\n"
+      "i.pole_folder.Value = 'import'\n"
+      "i.bt_start.Click()\n"
+      "SELECT ODB\nSET ORDER TO 1\nSEEK STR(7, 6)\n? ALLTRIM(nazwa_1), ALLTRIM(nip_0)\n"
+      "SEEK STR(1, 6)\n? ALLTRIM(nazwa_1)\n"
+      "k = CREATEOBJECT('get_ktnt', 'O', 7, 'Żaba i syn')\n"
+      "k.bt_nowy.Click()\n"
+      "k.pole_imie.Value = 'Ewa'\n"
+      "k.pole_komorka.Value = '600 700 800'\n"
+      "k.pole_e_mail.Value = ' Ewa@Zaba.PL '\n"
+      "k.bt_zapisz.Click()\n"
+      "k.bt_ok.Click()\n"
+      "? glob_tel\n"
+      "SELECT KLUCZE\nCOUNT TO n FOR kod_cent = 7\n? n\n"
+      "t = CREATEOBJECT('get_knot', 'O', 7, 'Żaba')\n"
+      "t.bt_nowy.Click()\n"
+      "t.pole_kat.Value = 'zab0001'\n"
+      "t.pole_ktr.Value = '7'\n"
+      "t.bt_zapisz.Click()\n"
+      "t.bt_ok.Click()\n"
+      "? glob_knot, glob_knot_nr\n"
+      "o = CREATEOBJECT('get_ktr', 1, 'O')\n"
+      "o.pole_seek.Value = '7'\n"
+      "o.bt_weryfikacja.Click()\n"
+      "o.Release()\n"
+      "DO doks_kln WITH '', 'O', 7, 'Żaba'\n");
+  ASSERT_EQ(r.rc, 0) << r.err;
+  EXPECT_TRUE(fs::exists(dir.path() / "dokument" / "O_000007.LST"));  // read and written back
+  EXPECT_EQ(r.out, "Żaba i syn 7770001122\nŁódź Żółw sp. z o.o.\n600 700 800\n2\nZAB0001 1\n")
+      << r.err;
+}
+
+TEST_F(QelshScenario, TwoStationsCreatingAtOnceNeverShareACode) {
+  constexpr int kEach = 15;
+  std::string script = "o = CREATEOBJECT('get_ktr', 1, 'O')\n";
+  for (int i = 1; i <= kEach; ++i)
+    script += "o.bt_nowy.Click()\no.pole_nazwa.Value = 'ST" + std::to_string(i) +
+              "'\no.pole_nazwa_1.Value = 'Stacja'\no.bt_zapisz.Click()\n";
+  Ran a, b;
+  std::thread one([&] { a = qelsh(script); });
+  std::thread two([&] { b = qelsh(script); });
+  one.join();
+  two.join();
+  ASSERT_EQ(a.rc, 0) << a.err;
+  ASSERT_EQ(b.rc, 0) << b.err;
+  // The table read back by python3-dbf, the numbering file by the variable store.
+  std::ofstream(dir.path() / "codes.py")
+      << "import dbf\nt = dbf.Table(r'" << (dir.path() / "ODBIORCY.DBF").string()
+      << "')\nt.open()\nfor r in t:\n    if not dbf.is_deleted(r): print(int(r.kod))\n";
+  std::string out;
+  if (FILE* p = popen(("/usr/bin/python3 " + (dir.path() / "codes.py").string()).c_str(), "r")) {
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    pclose(p);
+  }
+  std::istringstream lines(out);
+  std::set<int> codes;
+  int rows = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ++rows;
+    codes.insert(std::stoi(line));
+  }
+  vars::VarStore frst;
+  ASSERT_TRUE(frst.restore(dir.path() / "FRST.MEM"));
+  EXPECT_EQ(rows, 2 * kEach);
+  EXPECT_EQ(codes.size(), static_cast<size_t>(2 * kEach));
+  EXPECT_EQ(frst.get("frst_odb").number(), 2 * kEach);
+}
+
+}  // namespace
+}  // namespace qel::contractors

@@ -1,6 +1,7 @@
 #include "contractors/doks_kln_window.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QPixmap>
@@ -102,6 +103,7 @@ DoksKlnWindow::DoksKlnWindow(Context& cx, const std::string& base, const std::st
       ->hide();
   auto* preview = add_label(3, 5, "podglad", "");
   preview->setFixedSize(160, 120);
+  preview->installEventFilter(this);
   auto* one = new QCheckBox(QString::fromUtf8(kOption1), this);
   one->setObjectName("ch_lokalizacja");
   auto* two = new QCheckBox(QString::fromUtf8(kOption2), this);
@@ -155,6 +157,14 @@ void DoksKlnWindow::activated() {
 void DoksKlnWindow::done(int r) {
   if (store_->available()) store_->write_back();
   ui::Window::done(r);
+}
+
+bool DoksKlnWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == label("podglad") && e->type() == QEvent::MouseButtonPress) {
+    podglad();
+    return true;
+  }
+  return ui::Window::eventFilter(watched, e);
 }
 
 void DoksKlnWindow::reload() {

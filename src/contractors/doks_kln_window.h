@@ -57,6 +57,7 @@ class DoksKlnWindow : public ui::Window {
  protected:
   void activated() override;
   void done(int r) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void reload();

@@ -79,6 +79,14 @@ TEST_F(RegistrationTest, EveryRefusalInItsOrderWritesNothing) {
          add_line(7, 2, 10);
        },
        "Dokument zakupu środka trwałego może zawierać tylko jedną pozycję..."},
+      {"asset of two halves",
+       [this] {
+         header("PZ.", 123);
+         d().set("ch_wlasne", Value(true));
+         add_line(7, 0.5, 10);
+         add_line(7, 0.5, 10);
+       },
+       "Dokument zakupu środka trwałego może zawierać tylko jedną pozycję..."},
       {"vehicle without VIN",
        [this] {
          header("RW.", 5);

@@ -111,7 +111,8 @@ void Desk::bt_rej_dok() {
     return tell("Dokument zawiera pozycje o zerowym indeksie - usuń je!", "NIC Z TEGO...");
   }
   set("pole_lp", Value(abs_sum));
-  if (sk == "PZ" && flag("ch_wlasne") && std::fabs(abs_sum - 1) > 1e-9) {
+  // One asset is one line of one piece (two halves are not one asset).
+  if (sk == "PZ" && flag("ch_wlasne") && (std::fabs(abs_sum - 1) > 1e-9 || lines != 1)) {
     focus = "Grid1";
     return tell("Dokument zakupu środka trwałego może zawierać tylko jedną pozycję...",
                 "NIC Z TEGO...");

@@ -29,6 +29,19 @@ using trade::var_text;
 
 namespace {
 
+// The pointer `n` headers above the last one, or on the first.
+void above_newest(store::Session& s, const char* alias, int n) {
+  s.go_bottom(alias);
+  for (int i = 0; i < n && !s.eof(alias) && !s.bof(alias); ++i) {
+    const uint32_t here = s.recno(alias);
+    s.skip(-1, alias);
+    if (s.bof(alias)) {
+      s.go(here, alias);
+      break;
+    }
+  }
+}
+
 constexpr const char* kHead = "ZMA_O";
 constexpr const char* kLines = "ZMP_O";
 constexpr const char* kCopy = "RZMP_O";
@@ -59,9 +72,7 @@ bool CustomerOrders::open() {
     s.select(0);
     s.create_cursor("ZMA_T", wa->table->fields());
     s.set_order(*wa, 1);
-    s.go_bottom(kHead);
-    s.skip(-20, kHead);
-    if (s.bof(kHead)) s.go_top(kHead);
+    above_newest(s, kHead, 20);
     cur_ = s.eof(kHead) ? 0 : s.recno(kHead);
   }
   show();

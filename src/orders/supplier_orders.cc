@@ -24,6 +24,19 @@ using trade::var_text;
 
 namespace {
 
+// The pointer `n` headers above the last one, or on the first.
+void above_newest(store::Session& s, const char* alias, int n) {
+  s.go_bottom(alias);
+  for (int i = 0; i < n && !s.eof(alias) && !s.bof(alias); ++i) {
+    const uint32_t here = s.recno(alias);
+    s.skip(-1, alias);
+    if (s.bof(alias)) {
+      s.go(here, alias);
+      break;
+    }
+  }
+}
+
 constexpr const char* kHead = "ZMA_D";
 constexpr const char* kLines = "ZMP_D";
 constexpr const char* kCopy = "RZMP_D";
@@ -69,9 +82,7 @@ bool SupplierOrders::open() {
   store::Session& s = *cx_.session;
   if (store::WorkArea* wa = s.area(kHead)) {
     s.set_order(*wa, 1);
-    s.go_bottom(kHead);
-    s.skip(-20, kHead);
-    if (s.bof(kHead)) s.go_top(kHead);
+    above_newest(s, kHead, 20);
   }
   if (!create_lines_copy(cx_, kCopy, false)) return false;
   refresh();

@@ -1,5 +1,6 @@
 #include "contractors/register.h"
 
+#include "contractors/categories_window.h"
 #include "contractors/doks_kln_window.h"
 #include "contractors/get_knot_window.h"
 #include "contractors/get_ktnt_window.h"
@@ -17,6 +18,7 @@ void register_contractors(Registry& r) {
   register_info_odb(r);
   register_small_windows(r);
   register_doks_kln(r);
+  register_get_ktrg(r);
 }
 
 }  // namespace qel::contractors

@@ -7,6 +7,7 @@ namespace qel::catalogue {
 void register_catalogue(Registry& r) {
   register_main(r);
   register_picker(r);
+  register_detail(r);
 }
 
 }  // namespace qel::catalogue

@@ -10,5 +10,6 @@ namespace qel::catalogue {
 void register_catalogue(Registry& r);
 void register_main(Registry& r);
 void register_picker(Registry& r);
+void register_detail(Registry& r);
 
 }  // namespace qel::catalogue

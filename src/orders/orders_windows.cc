@@ -64,6 +64,16 @@ OrdersFrame::OrdersFrame(Context& cx, const char* head_alias, const char* copy_a
   (new QVBoxLayout(ui_->box_lines))->addWidget(lines_);
   lines_->installEventFilter(this);
   set_escape_closes(true);
+  // "<<>>": the copy in line order or in producer-code order.
+  connect(button("bt_sort"), &QPushButton::clicked, this, [this, copy = std::string(copy_alias)] {
+    store::Session& s = *cx_.session;
+    if (store::WorkArea* wa = s.area(copy)) {
+      const uint32_t here = s.recno(copy);
+      s.set_order(*wa, s.order_number(*wa) == 1 ? 2 : 1);
+      if (here) s.go(here, copy);
+    }
+    lines_->refresh();
+  });
 }
 
 bool OrdersFrame::eventFilter(QObject* watched, QEvent* e) {

@@ -68,6 +68,8 @@ TEST_F(OrderWindowsTest, TheCustomerOrdersWindowSavesAnOrderAndItsLine) {
   button(w, "bt_dodaj")->click();
   EXPECT_EQ(mg(100, "stan_dp"), 0);
   EXPECT_EQ(w.lines()->grid_model().rowCount(), 1);
+  button(w, "bt_sort")->click();
+  EXPECT_EQ(s().order_number(*s().area("RZMP_O")), 2) << "the producer-code order";
 }
 
 TEST_F(OrderWindowsTest, TheSupplierOrdersWindow) {

@@ -206,7 +206,6 @@ void Desk::bt_dopisz() {
   c("bt_dr_dok").enabled = true;
   c("pole_indeks").read_only = false;
   focus = "bt_tow";
-  save_plk(header_path());
   changed();
 }
 

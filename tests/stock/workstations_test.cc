@@ -113,3 +113,28 @@ TEST_F(WorkstationsTest, ATakenRowAsksAndNoLeavesItAsItWas) {
 
 }  // namespace
 }  // namespace qel::stock::testing
+
+namespace qel::stock::testing {
+namespace {
+
+TEST_F(StockTest, ActivationMakesTheWindowsWarehouseCurrentAgain) {
+  take(1);
+  ASSERT_TRUE(data::open_mag(cx_, 2, true));  // another window switched warehouses
+  d().activate();
+  EXPECT_EQ(trade::var_num(cx_, "mag_akt"), 1);
+  EXPECT_FALSE(d().closed());
+  EXPECT_EQ(d().timer_interval(), kTimerMs);
+  d().deactivate();
+  EXPECT_EQ(d().timer_interval(), 0);
+}
+
+TEST_F(StockTest, ClosingFreesTheWorkstationsRow) {
+  take(4);
+  d().release();
+  ASSERT_TRUE(trade::seek_in(s(), "STN", 1, Value("Z 1 4")));
+  EXPECT_EQ(trade::txt(s(), "STN", "wolne"), "T");
+  EXPECT_EQ(trade::var_num(cx_, "akt_stan_m"), 0);
+}
+
+}  // namespace
+}  // namespace qel::stock::testing

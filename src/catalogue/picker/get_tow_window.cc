@@ -115,9 +115,9 @@ void GetTowWindow::build_grids() {
   grid_->set_columns(std::move(cols));
   if (!bom) {
     if (core_.typ_get() == "Z")
-      grid_->set_row_style(ui::first_match(
-          {source_->rule("zestaw = 'Z' AND typ_zest = 'P'", kYellow)},
-          [](const ui::GridRow&) { return kLightGrey; }));
+      grid_->set_row_style(
+          ui::first_match({source_->rule("zestaw = 'Z' AND typ_zest = 'P'", kYellow)},
+                          [](const ui::GridRow&) { return kLightGrey; }));
     else
       grid_->set_row_style(ui::first_match(
           {source_->rule("LEFT(uzup, 1) = 'U'", kCyan),
@@ -208,13 +208,11 @@ void GetTowWindow::apply_language() {
   if (!de) return;
   for (const OrderButton& b : order_buttons()) button(b.name)->setText(q(b.caption_de));
   const std::pair<QWidget*, const char*> captions[] = {
-      {ui_->lbl_szukaj, "suchen"},      {ui_->Command6, "Ende"},
-      {ui_->bt_kart, "Artikelkarte"},   {ui_->bt_new, "Neue"},
-      {ui_->Command7, "Preisliste"},    {ui_->lbl_ozn, "Bezeich."},
-      {ui_->lbl_nazwa, "Name"},         {ui_->lbl_dostawca, "Lieferant"},
-      {ui_->lbl_vat, "MwSt"},           {ui_->lbl_info, "Hinweise"},
-      {ui_->lbl_ks, "Bestand"},         {ui_->lbl_dp, "Best.disp."},
-      {ui_->lbl_cn, "Nettopreis"},      {ui_->lbl_cb, "Bruttopreis"}};
+      {ui_->lbl_szukaj, "suchen"}, {ui_->Command6, "Ende"},          {ui_->bt_kart, "Artikelkarte"},
+      {ui_->bt_new, "Neue"},       {ui_->Command7, "Preisliste"},    {ui_->lbl_ozn, "Bezeich."},
+      {ui_->lbl_nazwa, "Name"},    {ui_->lbl_dostawca, "Lieferant"}, {ui_->lbl_vat, "MwSt"},
+      {ui_->lbl_info, "Hinweise"}, {ui_->lbl_ks, "Bestand"},         {ui_->lbl_dp, "Best.disp."},
+      {ui_->lbl_cn, "Nettopreis"}, {ui_->lbl_cb, "Bruttopreis"}};
   for (const auto& [w, c] : captions) w->setProperty("text", QString::fromUtf8(c));
 }
 
@@ -271,6 +269,13 @@ void GetTowWindow::substitute_chosen(const char* alias, int kind) {
   grid_->refresh();
   grid_->show_current();
   odswiez(kind);
+}
+
+void GetTowWindow::zamiennik(int list) {
+  if (list == 1)
+    substitute_chosen(kClosureCursor, 2);
+  else
+    substitute_chosen(kReverseCursor, 1);
 }
 
 void GetTowWindow::szukaj(const QString& t) {

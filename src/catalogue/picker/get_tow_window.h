@@ -53,6 +53,9 @@ class GetTowWindow : public ui::Window {
   Q_INVOKABLE void rezygnacja();
   Q_INVOKABLE void odswiez(int kind);
   Q_INVOKABLE void skaner();
+  // A double click on the current row of the closure list (1) or the
+  // reverse list (2).
+  Q_INVOKABLE void zamiennik(int list);
 
   void done(int r) override;
 

@@ -2,13 +2,14 @@
 
 #include <QApplication>
 
+#include "catalogue/picker/open_named.h"
 #include "catalogue/picker/scanner_file.h"
+#include "catalogue/picker/work_cursor.h"
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/window_registry.h"
 #include "shell/lib/areas.h"
-#include "catalogue/picker/open_named.h"
 #include "shell/settings/folders.h"
 #include "trade/trade_env.h"
 
@@ -161,7 +162,7 @@ void PickerCore::confirm() {
   trade::set_var(cx_, "glob_jm", Value(t("jedn_miary")));
   double cenab = 0;
   if (!none && open_alias(s, "MG")) {
-    shell::lib::RecordGuard keep(s, "MG");
+    KeepRecord keep(s, "MG");
     if (trade::seek_index(s, "MG", ind)) cenab = num(s, "MG", "cenab");
   }
   trade::set_var(cx_, "glob_cenab", Value(cenab, 2));
@@ -195,7 +196,7 @@ bool PickerCore::log_search(const std::string& typed, bool on_escape) {
   const std::string t = text::alltrim(typed);
   if (t.empty() || (on_escape && t == last_logged_)) return false;
   {
-    shell::lib::RecordGuard keep(s, "CEN_ZEW");
+    KeepRecord keep(s, "CEN_ZEW");
     store::WorkArea* cz = s.area("CEN_ZEW");
     shell::lib::OrderGuard order(s, *cz, 1);
     if (!order.ok() || !s.seek(*cz, Value(t))) return false;
@@ -231,8 +232,7 @@ void PickerCore::nonzero_stock(const std::string& search_text) {
   const double ind = s.eof("CN") ? 0 : num(s, "CN", "indeks");
   trade::set_var(cx_, "glob_indeks", Value(0));
   open_named(cx_, "pok_mag",
-                          {Value(trade::var_num(cx_, "mag_akt"), 0),
-                           Value(text::alltrim(search_text))});
+             {Value(trade::var_num(cx_, "mag_akt"), 0), Value(text::alltrim(search_text))});
   if (trade::var_num(cx_, "glob_indeks") == 0) trade::set_var(cx_, "glob_indeks", Value(ind, 0));
   const double want = trade::var_num(cx_, "glob_indeks");
   if (s.eof("CN") || num(s, "CN", "indeks") != want) {

@@ -14,7 +14,6 @@
 namespace qel::catalogue {
 namespace {
 
-using shell::lib::RecordGuard;
 using trade::num;
 using trade::txt;
 
@@ -22,9 +21,9 @@ constexpr int kCodeTag = 2;     // CENNIK, ZAMIEN tag 1 too: codes in capitals
 constexpr int kReverseTag = 2;  // ZAMIEN: kod_prod_z + kod_prod in capitals
 
 const store::Structure& closure_structure() {
-  static const store::Structure st = structure_of(
-      {"INDEKS,N,8", "KOD_PROD,C,20", "NAZWA,C,50", "DOSTAWCA,N,6", "CENAZ,N,10,2", "STAN,N,10,3",
-       "STAN_DP,N,10,3", "LEV,N,6", "REKORD,N,8", "PRODUCENT,C,10"});
+  static const store::Structure st =
+      structure_of({"INDEKS,N,8", "KOD_PROD,C,20", "NAZWA,C,50", "DOSTAWCA,N,6", "CENAZ,N,10,2",
+                    "STAN,N,10,3", "STAN_DP,N,10,3", "LEV,N,6", "REKORD,N,8", "PRODUCENT,C,10"});
   return st;
 }
 
@@ -68,8 +67,7 @@ Card card_of(store::Session& s, const std::string& code) {
 
 bool listed(store::Session& s, const char* alias, const std::string& code) {
   store::WorkArea* wa = s.area(alias);
-  return wa &&
-         s.seek(*wa, Value(shell::lib::field_key(*wa, "kod_prod", text::rtrim(code), false)));
+  return wa && s.seek(*wa, Value(shell::lib::field_key(*wa, "kod_prod", text::rtrim(code), false)));
 }
 
 bool add_row(store::Session& s, const char* alias, const trade::Fields& f) {
@@ -80,7 +78,7 @@ bool add_row(store::Session& s, const char* alias, const trade::Fields& f) {
 // cost in place of the pair's price.
 void fill_stock(store::Session& s, const char* alias, bool cost) {
   if (!trade::is_open(s, "MG")) return;
-  RecordGuard keep(s, "MG");
+  KeepRecord keep(s, "MG");
   store::WorkArea* wa = s.area(alias);
   std::vector<uint32_t> rows;
   s.scan(*wa, [&] { return rows.push_back(s.recno(alias)), true; });
@@ -91,8 +89,7 @@ void fill_stock(store::Session& s, const char* alias, bool cost) {
     const double stan = num(s, "MG", "stan"), cenaz = num(s, "MG", "cenaz");
     trade::Fields f = {{"stan", Value(stan)}, {"stan_dp", Value(num(s, "MG", "stan_dp"))}};
     if (cost && (stan != 0 || cenaz != 0))
-      f.emplace_back("cenaz",
-                     Value(trade::r2(stan != 0 ? num(s, "MG", "stan_wz") / stan : cenaz)));
+      f.emplace_back("cenaz", Value(trade::r2(stan != 0 ? num(s, "MG", "stan_wz") / stan : cenaz)));
     s.replace(alias, f);
   }
 }
@@ -151,28 +148,28 @@ PanelData read_panel(Context& cx) {
   p.service_note = service ? "USŁUGA" : "";
   const std::string code = text::alltrim(p.kod_prod);
   if (service && trade::is_open(s, "NISP")) {
-    RecordGuard keep(s, "NISP");
+    KeepRecord keep(s, "NISP");
     p.service_note = trade::seek_in(s, "NISP", 2, Value(text::pad_right(code, 18)))
                          ? "progr.lojaln.  >" + code + "<"
                          : "";
   }
   if (trade::is_open(s, "MG")) {
-    RecordGuard keep(s, "MG");
+    KeepRecord keep(s, "MG");
     if (trade::seek_index(s, "MG", p.indeks)) {
       p.found = true;
       p.stan = num(s, "MG", "stan");
       p.stan_dp = num(s, "MG", "stan_dp");
       p.cenas = num(s, "MG", "cenas");
       p.cenab = num(s, "MG", "cenab");
-      p.margin = margin_text(margin_cost(num(s, "MG", "cenaz"), p.stan, num(s, "MG", "stan_wz")),
-                             p.cenas);
+      p.margin =
+          margin_text(margin_cost(num(s, "MG", "cenaz"), p.stan, num(s, "MG", "stan_wz")), p.cenas);
     }
   }
   if (!code.empty() && trade::is_open(s, "ODZ")) {
-    RecordGuard keep(s, "ODZ");
+    KeepRecord keep(s, "ODZ");
     if (trade::seek_in(s, "ODZ", 1, Value(code)))
-      p.branches = text::alltrim(txt(s, "ODZ", "kod_prod")) + "  " +
-                   shell::lib::info_odz(cx, code, "TAK");
+      p.branches =
+          text::alltrim(txt(s, "ODZ", "kod_prod")) + "  " + shell::lib::info_odz(cx, code, "TAK");
   }
   return p;
 }
@@ -182,7 +179,7 @@ bool has_pairs(Context& cx, const std::string& code) {
   store::AreaGuard guard(s);
   const std::string want = up_trim(code);
   if (want.empty() || !trade::is_open(s, "ZAMIEN")) return false;
-  RecordGuard keep(s, "ZAMIEN");
+  KeepRecord keep(s, "ZAMIEN");
   return trade::seek_in(s, "ZAMIEN", 1, Value(code_key(want)));
 }
 
@@ -195,7 +192,7 @@ void build_closure(Context& cx, const std::string& code) {
   const std::string kdp = up_trim(code);
   if (kdp.empty() || !trade::is_open(s, "ZAMIEN")) return;
   {
-    RecordGuard keep_cnz(s, "CNZ");
+    KeepRecord keep_cnz(s, "CNZ");
     std::vector<std::pair<std::string, trade::Fields>> direct;
     if (trade::seek_in(s, "ZAMIEN", 1, Value(code_key(kdp)))) {
       for (; !s.eof("ZAMIEN"); s.skip(1, "ZAMIEN")) {
@@ -241,7 +238,7 @@ void build_reverse(Context& cx, const std::string& search) {
   if (text::length(t) < static_cast<size_t>(kReverseMinLength) || !trade::is_open(s, "ZAMIEN"))
     return;
   {
-    RecordGuard keep_cnz(s, "CNZ");
+    KeepRecord keep_cnz(s, "CNZ");
     int added = 0;
     if (trade::seek_in(s, "ZAMIEN", kReverseTag, Value(t))) {
       for (; !s.eof("ZAMIEN") && added < kReverseMaxRows; s.skip(1, "ZAMIEN")) {

@@ -1,5 +1,6 @@
 #include "catalogue/picker/substitute_register.h"
 
+#include "catalogue/picker/work_cursor.h"
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -9,7 +10,6 @@
 namespace qel::catalogue {
 namespace {
 
-using shell::lib::RecordGuard;
 using trade::num;
 using trade::txt;
 
@@ -38,7 +38,7 @@ PairEntry entry_from_row(Context& cx) {
   store::Session& s = *cx.session;
   store::AreaGuard guard(s);
   if (!trade::is_open(s, kRegister) || s.eof(kRegister)) return e;
-  RecordGuard keep(s, "CNZ");
+  KeepRecord keep(s, "CNZ");
   e.indeks = num(s, kRegister, "indeks");
   e.kod_prod = code20(txt(s, kRegister, "kod_prod"));
   e.indeks_z = num(s, kRegister, "indeks_z");
@@ -83,9 +83,7 @@ void typed_code(Context& cx, PairEntry& e, bool substitute) {
   store::Session& s = *cx.session;
   store::AreaGuard guard(s);
   const std::string typed = text::left(text::alltrim(substitute ? e.kod_prod_z : e.kod_prod), 18);
-  if (!trade::is_open(s, "CNZ") ||
-      !trade::seek_in(s, "CNZ", 2, Value(text::upper(typed))))
-    return;
+  if (!trade::is_open(s, "CNZ") || !trade::seek_in(s, "CNZ", 2, Value(text::upper(typed)))) return;
   (substitute ? e.nazwa_z : e.nazwa) = txt(s, "CNZ", "nazwa");
   if (substitute) e.dostawca = num(s, "CNZ", "dostawca");
 }
@@ -97,7 +95,7 @@ AddResult add_pair(Context& cx, PairEntry e) {
   e.kod_prod = code20(e.kod_prod);
   e.kod_prod_z = code20(e.kod_prod_z);
   {
-    RecordGuard keep(s, "CN");
+    KeepRecord keep(s, "CN");
     auto fill = [&](double& ind, const std::string& code, std::string& name) {
       if (ind != 0 || !trade::is_open(s, "CN")) return;
       const bool found = trade::seek_in(s, "CN", 2, Value(key_of(code)));
@@ -123,16 +121,15 @@ AddResult add_pair(Context& cx, PairEntry e) {
   }
   auto add = [&](double ind, const std::string& kod, double ind_z, const std::string& kod_z,
                  const std::string& name_z) {
-    return s.append_blank(kRegister) &&
-           s.replace(kRegister, {{"indeks", Value(ind, 0)},
-                                 {"kod_prod", Value(kod)},
-                                 {"indeks_z", Value(ind_z, 0)},
-                                 {"kod_prod_z", Value(kod_z)},
-                                 {"dostawca", Value(e.dostawca, 0)},
-                                 {"cenaz", Value(e.cenaz)},
-                                 {"kod_zam1", Value(e.kod_zam1)},
-                                 {"kod_zam2", Value(e.kind)},
-                                 {"nazwa_z", Value(name_z)}});
+    return s.append_blank(kRegister) && s.replace(kRegister, {{"indeks", Value(ind, 0)},
+                                                              {"kod_prod", Value(kod)},
+                                                              {"indeks_z", Value(ind_z, 0)},
+                                                              {"kod_prod_z", Value(kod_z)},
+                                                              {"dostawca", Value(e.dostawca, 0)},
+                                                              {"cenaz", Value(e.cenaz)},
+                                                              {"kod_zam1", Value(e.kod_zam1)},
+                                                              {"kod_zam2", Value(e.kind)},
+                                                              {"nazwa_z", Value(name_z)}});
   };
   if (!add(e.indeks, e.kod_prod, e.indeks_z, e.kod_prod_z, e.nazwa_z)) {
     go_back();

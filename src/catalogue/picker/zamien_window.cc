@@ -83,8 +83,8 @@ void ZamienWindow::build() {
       source_->computed("pok_zn(indeks, kod_prod)", "Nazwa", 180),
       source_->column("indeks_z", "Indeks zam.", 70),
       source_->column("kod_prod_z", "Oznacz.zam.", 130),
-      source_->computed("IIF(EMPTY(nazwa_z), pok_zn(indeks_z, kod_prod_z), nazwa_z)",
-                        "Nazwa zam.", 180),
+      source_->computed("IIF(EMPTY(nazwa_z), pok_zn(indeks_z, kod_prod_z), nazwa_z)", "Nazwa zam.",
+                        180),
       source_->column("dostawca", "Dostawca", 60),
       source_->column("kod_zam1", "Kod.Z-1", 50),
       source_->column("kod_zam2", "Kod.Z-2", 50),
@@ -133,8 +133,8 @@ void ZamienWindow::build() {
 
   auto* row = new QHBoxLayout;
   const std::pair<const char*, const char*> names[] = {
-      {"Command4", "<>"},          {"bt_dop", "dopisz"},         {"bt_del", "usuń wpis"},
-      {"Command2", "szczegóły"},   {"Command3", "Import danych"}, {"Command1", "Rezygnacja"}};
+      {"Command4", "<>"},        {"bt_dop", "dopisz"},          {"bt_del", "usuń wpis"},
+      {"Command2", "szczegóły"}, {"Command3", "Import danych"}, {"Command1", "Rezygnacja"}};
   for (const auto& [n, c] : names) {
     auto* b = new QPushButton(QString::fromUtf8(c), this);
     b->setObjectName(n);
@@ -253,7 +253,7 @@ void ZamienWindow::searched(const std::string& field, int tag) {
 
 void ZamienWindow::rodzaj() {
   boxes_["pole_rodzaj"]->set_value(text::alltrim(boxes_["pole_rodzaj"]->value()) == "2" ? "1"
-                                                                                          : "2");
+                                                                                        : "2");
 }
 
 void ZamienWindow::dopisz() {
@@ -336,9 +336,9 @@ ZamienPokWindow::ZamienPokWindow(Context& cx, double ind, const std::string& kdp
       source_->computed("test_cena(indeks, 'B')", "Cena z VAT", 80)};
   for (ui::GridColumn& c : cols) c.order.clear();
   grid_->set_columns(std::move(cols));
-  grid_->set_row_style(ui::first_match(
-      {{[](const ui::GridRow& r) { return r.number("partia_min") > 0; }, kYellow}},
-      [](const ui::GridRow&) { return kLightGrey; }));
+  grid_->set_row_style(
+      ui::first_match({{[](const ui::GridRow& r) { return r.number("partia_min") > 0; }, kYellow}},
+                      [](const ui::GridRow&) { return kLightGrey; }));
   grid_->setMinimumSize(760, 300);
   outer->addWidget(grid_, 1);
   auto* row = new QHBoxLayout;

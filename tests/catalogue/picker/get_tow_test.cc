@@ -55,8 +55,8 @@ TEST_F(GetTow, OpeningOrderComesFromZOrd) {
     double z_ord;
     const char* button;  // "" none
     int tag;
-  } cases[] = {{0, "bt_ozn", 2}, {5, "", 5}, {7, "bt_ozn", 2}, {9, "bt_ozn", 2}, {4, "bt_naz", 4},
-               {1, "bt_ind", 1}};
+  } cases[] = {{0, "bt_ozn", 2}, {5, "", 5},       {7, "bt_ozn", 2},
+               {9, "bt_ozn", 2}, {4, "bt_naz", 4}, {1, "bt_ind", 1}};
   for (const Case& c : cases) {
     cx_.vars->set("z_ord", Value(c.z_ord, 0));
     auto w = open();
@@ -67,7 +67,8 @@ TEST_F(GetTow, OpeningOrderComesFromZOrd) {
 }
 
 TEST_F(GetTow, SubstituteOrderSearchesTheSubstituteCodes) {
-  goods(77, {{"nazwa", Value("Zamiennik")}, {"kod_prod", Value("Q1")}, {"zamiennik", Value("ZZ9")}});
+  goods(77,
+        {{"nazwa", Value("Zamiennik")}, {"kod_prod", Value("Q1")}, {"zamiennik", Value("ZZ9")}});
   cx_.vars->set("z_ord", Value(5));
   auto w = open();
   type(*w, "ZZ");
@@ -178,11 +179,11 @@ TEST_F(GetTow, NonzeroStockWithoutAPickStaysOnTheItem) {
 }
 
 TEST_F(GetTow, BillOfMaterialsMode) {
-  ASSERT_TRUE(make_cursor(cx_, "DF",
-                          structure_of({"INDEKS,N,8", "ILOSC,N,14,3", "STATUS,C,1", "NAZWA,C,50",
-                                        "KOD_PROD,C,20", "UZUP,C,10", "ZESTAW,C,1",
-                                        "TYP_ZEST,C,1"}),
-                          {{"df1", "STR(indeks,8)"}}));
+  ASSERT_TRUE(
+      make_cursor(cx_, "DF",
+                  structure_of({"INDEKS,N,8", "ILOSC,N,14,3", "STATUS,C,1", "NAZWA,C,50",
+                                "KOD_PROD,C,20", "UZUP,C,10", "ZESTAW,C,1", "TYP_ZEST,C,1"}),
+                  {{"df1", "STR(indeks,8)"}}));
   s().append_blank("DF");
   s().replace("DF", {{"indeks", Value(1234567)}, {"nazwa", Value("Pasek")}});
   s().append_blank("DF");

@@ -29,8 +29,7 @@ class PickerTest : public trade::testing::TradeTest {
   }
 
   // A substitute pair as the register holds it.
-  void pair(const std::string& from, const std::string& to, double supplier = 0,
-            double price = 0) {
+  void pair(const std::string& from, const std::string& to, double supplier = 0, double price = 0) {
     ASSERT_TRUE(s().append_blank("ZAMIEN"));
     ASSERT_TRUE(s().replace("ZAMIEN", {{"kod_prod", Value(from)},
                                        {"kod_prod_z", Value(to)},

@@ -20,9 +20,8 @@ TEST(Margin, Texts) {
   struct Case {
     double cost, price;
     const char* shown;  // nullptr: hidden
-  } cases[] = {{80, 100, "20.0%"},  {100, 80, "- % !!!"}, {0, 100, nullptr},
-               {75, 100, "25.0%"},  {100, 100, "- % !!!"}, {-5, 0, "- % !!!"},
-               {-50, 10, "99.9%"}};
+  } cases[] = {{80, 100, "20.0%"},    {100, 80, "- % !!!"}, {0, 100, nullptr}, {75, 100, "25.0%"},
+               {100, 100, "- % !!!"}, {-5, 0, "- % !!!"},   {-50, 10, "99.9%"}};
   for (const Case& c : cases) {
     const auto m = margin_text(c.cost, c.price);
     if (!c.shown)
@@ -104,7 +103,8 @@ TEST_F(Panel, TwoWayPairListsTheItemItselfOneLevelDown) {
   ASSERT_TRUE(trade::seek_in(s(), kClosureCursor, 1, Value(std::string("B"))));
   EXPECT_EQ(trade::num(s(), kClosureCursor, "lev"), 0);
   EXPECT_EQ(trade::num(s(), kClosureCursor, "stan_dp"), 4);
-  EXPECT_EQ(trade::num(s(), kClosureCursor, "cenaz"), 10) << "the card's cost over the pair's price";
+  EXPECT_EQ(trade::num(s(), kClosureCursor, "cenaz"), 10)
+      << "the card's cost over the pair's price";
   ASSERT_TRUE(trade::seek_in(s(), kClosureCursor, 1, Value(std::string("A"))));
   EXPECT_EQ(trade::num(s(), kClosureCursor, "lev"), 1);
 }
@@ -166,8 +166,8 @@ class SearchLog : public Panel {
     if (!trade::is_open(s(), "SG")) {
       s().select(0);
       store::Structure sg =
-          structure_of({"MAGAZYN,N,3", "KOD_PROD,C,20", "ILOSC,N,12,3", "STAN,N,12,3",
-                        "USER,C,4", "TIME_REJ,T,8", "STATUS,C,2", "TYP_ZAP,C,2"});
+          structure_of({"MAGAZYN,N,3", "KOD_PROD,C,20", "ILOSC,N,12,3", "STAN,N,12,3", "USER,C,4",
+                        "TIME_REJ,T,8", "STATUS,C,2", "TYP_ZAP,C,2"});
       ASSERT_TRUE(s().create(dir_.path() / "S_GRAD.dbf", sg, "SG"));
     }
     cx_.vars->set("test_grad", Value(true));

@@ -1,0 +1,74 @@
+#include "catalogue/picker/catalogue_print.h"
+
+#include <optional>
+
+#include "platform/core/context.h"
+#include "platform/report/alias_report_data.h"
+#include "platform/report/engine.h"
+#include "platform/report/layout_reader.h"
+#include "platform/report/pdf_output.h"
+#include "platform/report/printer_output.h"
+#include "platform/store/session.h"
+#include "platform/ui/dialog_service.h"
+#include "shell/lib/resources.h"
+#include "shell/services/state.h"
+
+namespace qel::catalogue {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<report::Document> render(Context& cx, const std::string& layout,
+                                       const std::string& alias) {
+  const fs::path folder = catalogue_layouts(cx, layout);
+  if (folder.empty() || !cx.session || !cx.session->area(alias)) return std::nullopt;
+  auto l = report::read_layout(folder / layout, cx.errors());
+  if (!l) return std::nullopt;
+  cx.session->go_top(alias);
+  report::AliasReportData rows(cx, {}, alias);
+  auto doc = report::render(*l, rows);
+  cx.session->go_top(alias);
+  return doc;
+}
+
+}  // namespace
+
+fs::path catalogue_layouts(const Context& cx, const std::string& layout) {
+  return shell::lib::resource_folder(
+      cx, {"qel_reports_dir", "reports", "catalogue", [layout](const fs::path& t) {
+             std::error_code ec;
+             return fs::exists(t / layout, ec);
+           }});
+}
+
+bool print_layout_pdf(Context& cx, const std::string& layout, const std::string& alias,
+                      const fs::path& file) {
+  auto doc = render(cx, layout, alias);
+  return doc && report::write_pdf(*doc, file, cx.errors());
+}
+
+bool print_layout(Context& cx, const std::string& layout, const std::string& alias) {
+  if (!cx.dialogs) return false;
+  shell::services::State& st = shell::services::state(cx);
+  ui::PrinterRequest r;
+  r.title = "Wybierz drukarkę";
+  if (st.printers) {
+    r.names = device::queue_names(*st.printers);
+    r.current = device::default_queue(*st.printers).value_or("");
+  }
+  r.names.push_back(kPdfChoice);
+  const auto chosen = cx.dialogs->choose_printer(r);
+  if (!chosen) return false;
+  if (*chosen == kPdfChoice) {
+    ui::FileRequest f;
+    f.title = "Zapisz wydruk jako";
+    f.filter = "Pliki PDF (*.pdf)";
+    f.for_saving = true;
+    const auto file = cx.dialogs->choose_file(f);
+    return file && print_layout_pdf(cx, layout, alias, *file);
+  }
+  auto doc = render(cx, layout, alias);
+  return doc && st.printers && report::print_to(*doc, *chosen, *st.printers, cx.errors());
+}
+
+}  // namespace qel::catalogue

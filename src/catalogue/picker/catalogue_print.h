@@ -1,0 +1,25 @@
+// Printouts of the catalogue's windows from the layouts in
+// reports/catalogue: the rows of an alias rendered by the report engine,
+// to the printer chosen in the printer dialog or into a PDF file. The
+// dialog offers the printers and, last, a PDF file.
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace qel {
+class Context;
+}
+
+namespace qel::catalogue {
+
+inline constexpr const char* kPdfChoice = "Plik PDF...";
+
+// The folder of the catalogue's layouts; empty when none holds `layout`.
+std::filesystem::path catalogue_layouts(const Context& cx, const std::string& layout);
+
+// False when nothing was printed (cancelled, no layout, a print error).
+bool print_layout(Context& cx, const std::string& layout, const std::string& alias);
+bool print_layout_pdf(Context& cx, const std::string& layout, const std::string& alias,
+                      const std::filesystem::path& file);
+
+}  // namespace qel::catalogue

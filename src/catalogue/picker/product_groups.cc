@@ -1,0 +1,200 @@
+#include "catalogue/picker/product_groups.h"
+
+#include <cmath>
+#include <set>
+
+#include "catalogue/picker/work_cursor.h"
+#include "platform/core/context.h"
+#include "platform/core/error.h"
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+#include "platform/ui/dialog_service.h"
+#include "shell/lib/areas.h"
+#include "shell/settings/folders.h"
+#include "trade/trade_env.h"
+
+namespace qel::catalogue {
+namespace {
+
+using trade::num;
+using trade::txt;
+
+std::string group_key(int n) {
+  return text::str(n, 3);
+}
+
+void tell(Context& cx, const std::string& text) {
+  if (cx.dialogs) cx.dialogs->tell(text, "Nic z tego...", 4);
+}
+
+// The exclusive opening as a quiet try: a table held elsewhere is the
+// window's own message, not the error handler's.
+bool open_exclusive(Context& cx) {
+  store::Session& s = *cx.session;
+  const auto file = shell::settings::file_in(cx.data_dir(), "LIST_TOW.DBF");
+  if (file.empty()) return false;
+  ErrorSink& errors = cx.errors();
+  const ErrorHandler keep = errors.handler();
+  errors.set_handler(nullptr);
+  store::UseOptions uo;
+  uo.alias = kGroupList;
+  uo.mode = store::OpenMode::Exclusive;
+  uo.area = -1;
+  const bool ok = s.use(file, uo);
+  errors.set_handler(keep);
+  return ok;
+}
+
+}  // namespace
+
+void ensure_group_zero(Context& cx) {
+  store::Session& s = *cx.session;
+  store::AreaGuard guard(s);
+  if (!trade::is_open(s, "GRP") || trade::seek_in(s, "GRP", 1, Value(group_key(0)))) return;
+  if (s.append_blank("GRP"))
+    s.replace("GRP", {{"pozycja", Value(0)}, {"nazwa", Value("wszystkie towary")}});
+}
+
+std::optional<int> propose_group(Context& cx) {
+  store::Session& s = *cx.session;
+  store::AreaGuard guard(s);
+  if (!trade::is_open(s, "GRP")) return std::nullopt;
+  std::set<int> used;
+  s.scan(*s.area("GRP"),
+         [&] { return used.insert(static_cast<int>(num(s, "GRP", "pozycja"))), true; });
+  const int highest = used.empty() ? 0 : *used.rbegin();
+  if (highest < kLastGroup) return highest + 1;
+  // 999 is taken: the proposal must not rename it, so the lowest free one.
+  for (int n = 1; n < kLastGroup; ++n)
+    if (!used.count(n)) return n;
+  tell(cx, "Wszystkie numery grup od 1 do 999 są już zajęte...");
+  return std::nullopt;
+}
+
+bool save_group(Context& cx, int number, const std::string& name) {
+  store::Session& s = *cx.session;
+  store::AreaGuard guard(s);
+  if (!trade::is_open(s, "GRP")) return false;
+  if (!trade::seek_in(s, "GRP", 1, Value(group_key(number)))) {
+    if (!s.append_blank("GRP")) return false;
+    s.replace("GRP", {{"pozycja", Value(number)}, {"data", Value(cx.clock().today())}});
+  }
+  return s.replace("GRP", {{"nazwa", Value(text::upper(name))}});
+}
+
+bool delete_group(Context& cx, int number) {
+  store::Session& s = *cx.session;
+  store::AreaGuard guard(s);
+  if (!group_ranges(cx, number).empty()) {
+    tell(cx, "Najpierw usuń zawartość grupy...");
+    return false;
+  }
+  if (!trade::is_open(s, "GRP") || !trade::seek_in(s, "GRP", 1, Value(group_key(number))))
+    return false;
+  return s.delete_record("GRP");
+}
+
+std::vector<IndexRange> group_ranges(Context& cx, int group) {
+  std::vector<IndexRange> out;
+  store::Session& s = *cx.session;
+  store::AreaGuard guard(s);
+  if (!trade::is_open(s, "GRI")) return out;
+  KeepRecord keep(s, "GRI");
+  if (!trade::seek_in(s, "GRI", 1, Value(group_key(group)))) return out;
+  for (; !s.eof("GRI") && num(s, "GRI", "pozycja") == group; s.skip(1, "GRI"))
+    out.push_back({s.recno("GRI"), num(s, "GRI", "indeks_od"), num(s, "GRI", "indeks_do")});
+  std::sort(out.begin(), out.end(),
+            [](const IndexRange& a, const IndexRange& b) { return a.rec < b.rec; });
+  return out;
+}
+
+uint32_t save_range(Context& cx, int group, uint32_t rec, double from, double to) {
+  store::Session& s = *cx.session;
+  store::AreaGuard guard(s);
+  if (!trade::is_open(s, "GRI")) return 0;
+  if (rec == 0) {
+    if (!s.append_blank("GRI")) return 0;
+    s.replace("GRI", {{"pozycja", Value(group)}});
+  } else {
+    s.go(rec, "GRI");
+  }
+  s.replace("GRI", {{"indeks_od", Value(from, 0)}, {"indeks_do", Value(to, 0)}});
+  return s.recno("GRI");
+}
+
+bool delete_range(Context& cx, uint32_t rec) {
+  store::Session& s = *cx.session;
+  if (!trade::is_open(s, "GRI") || rec == 0 || !s.go(rec, "GRI")) return false;
+  return s.delete_record("GRI");
+}
+
+double department(double ind, int digits) {
+  if (digits < 2) return ind;
+  return std::floor(ind / std::pow(10.0, digits - 2));
+}
+
+std::optional<int> build_group_list(Context& cx, int group) {
+  store::Session& s = *cx.session;
+  store::AreaGuard guard(s);
+  if (!trade::is_open(s, kGroupList) && !open_exclusive(cx)) {
+    tell(cx, "Z tej opcji może korzystać w tej samej chwili tylko jeden użytkownik...");
+    return std::nullopt;
+  }
+  s.zap(kGroupList);
+  if (!trade::is_open(s, "CN")) return 0;
+  int rows = 0;
+  {
+    KeepRecord keep(s, "CN");
+    store::WorkArea* cn = s.area("CN");
+    shell::lib::OrderGuard order(s, *cn, 1);
+    s.go_bottom("CN");
+    const double highest = s.eof("CN") ? 0 : num(s, "CN", "indeks");
+    const int digits = static_cast<int>(text::alltrim(text::str(highest, 8)).size());
+    store::WorkArea* grl = s.area(kGroupList);
+    s.set_order(*grl, 1);
+    const bool near = s.near;
+    s.near = true;
+    for (const IndexRange& r : group_ranges(cx, group)) {
+      if (r.from > r.to) continue;
+      s.seek(*cn, Value(text::str(r.from, 8)));
+      for (; !s.eof("CN"); s.skip(1, "CN")) {
+        const double ind = num(s, "CN", "indeks");
+        if (ind > r.to) break;
+        if (ind < r.from) continue;
+        if (s.seek(*grl, Value(text::str(ind, 8)))) continue;  // an overlapping range
+        double stan = 0, stan_wz = 0, cenaz = 0;
+        if (trade::is_open(s, "MG")) {
+          KeepRecord keep_mg(s, "MG");
+          if (trade::seek_index(s, "MG", ind))
+            stan = num(s, "MG", "stan"), stan_wz = num(s, "MG", "stan_wz"),
+            cenaz = num(s, "MG", "cenaz");
+        }
+        if (!s.append_blank(kGroupList)) break;
+        s.replace(kGroupList,
+                  {{"indeks", Value(ind, 0)},
+                   {"nazwa", Value(txt(s, "CN", "nazwa"))},
+                   {"kod_prod", Value(txt(s, "CN", "kod_prod"))},
+                   {"kod_dostaw", Value(text::left(txt(s, "CN", "kod_dostaw"), 18))},
+                   {"vat", Value(num(s, "CN", "vat"), 0)},
+                   {"dostawca", Value(num(s, "CN", "dostawca"), 0)},
+                   {"grupa", Value(text::substr(text::pad_right(txt(s, "CN", "uzup"), 10), 2, 2))},
+                   {"dzial", Value(department(ind, digits), 0)},
+                   {"uzup", Value(txt(s, "CN", "uzup"))},
+                   {"producent", Value(txt(s, "CN", "producent"))},
+                   {"stan", Value(stan)},
+                   {"stan_wz", Value(stan_wz)},
+                   {"cenaz", Value(cenaz)}});
+        ++rows;
+      }
+    }
+    s.near = near;
+  }
+  s.go_top(kGroupList);
+  return rows;
+}
+
+void close_group_list(Context& cx) {
+  close_alias(cx, kGroupList);
+}
+
+}  // namespace qel::catalogue

@@ -1,0 +1,159 @@
+// Product groups def_grup (group numbers, ranges, the goods list of a
+// group built over its ranges and held by one user) and the work-order
+// parts lista_zlp (the positions received, their order texts, the
+// computed column and the export to c:\raporty).
+#include <QPushButton>
+
+#include "catalogue/picker/group_windows.h"
+#include "catalogue/picker/picker_fixture.h"
+#include "catalogue/picker/product_groups.h"
+#include "catalogue/picker/production_parts.h"
+#include "platform/text/format.h"
+#include "platform/ui/text_box.h"
+#include "shell/settings/folders.h"
+
+namespace qel::catalogue {
+namespace {
+
+class Groups : public testing::PickerTest {
+ protected:
+  void group(int n, const char* name = "G") { ASSERT_TRUE(save_group(cx_, n, name)); }
+  int list(int g) {
+    std::vector<Value> a{Value(g)};
+    return static_cast<int>((*cx_.registry().find("def_grup_lista"))(cx_, a).number());
+  }
+};
+
+TEST_F(Groups, ProposedNumbers) {
+  ensure_group_zero(cx_);
+  group(1);
+  group(7);
+  EXPECT_EQ(propose_group(cx_).value_or(-1), 8);
+  group(999);
+  EXPECT_EQ(propose_group(cx_).value_or(-1), 2) << "999 taken: the lowest free number";
+  for (int n = 2; n < 999; ++n)
+    s().append_blank("GRP"), s().replace("GRP", {{"pozycja", Value(n)}});
+  EXPECT_FALSE(propose_group(cx_));
+  EXPECT_EQ(dialogs->last().text, "Wszystkie numery grup od 1 do 999 są już zajęte...");
+}
+
+TEST_F(Groups, AGroupWithRangesIsNotDeleted) {
+  group(3);
+  const uint32_t r = save_range(cx_, 3, 0, 100, 200);
+  EXPECT_FALSE(delete_group(cx_, 3));
+  EXPECT_EQ(dialogs->last().text, "Najpierw usuń zawartość grupy...");
+  ASSERT_TRUE(delete_range(cx_, r));
+  EXPECT_TRUE(delete_group(cx_, 3));
+}
+
+TEST_F(Groups, ListOverRanges) {
+  for (double ind : {150.0, 180.0, 250.0, 5000.0}) goods(ind, {{"kod_prod", Value("K")}});
+  card(150, {{"stan", Value(3)}, {"stan_wz", Value(30)}, {"cenaz", Value(10)}});
+  group(4);
+  save_range(cx_, 4, 0, 100, 200);
+  save_range(cx_, 4, 0, 170, 260);  // overlaps
+  save_range(cx_, 4, 0, 300, 290);  // first above last: nothing
+  EXPECT_EQ(list(4), 3);
+  std::vector<double> listed;
+  for (const Value& v : column(kGroupList, "indeks")) listed.push_back(v.number());
+  EXPECT_EQ(listed, (std::vector<double>{150, 180, 250}));
+  ASSERT_TRUE(trade::seek_in(s(), kGroupList, 1, Value(text::str(150, 8))));
+  EXPECT_EQ(trade::num(s(), kGroupList, "stan"), 3);
+  EXPECT_EQ(trade::num(s(), kGroupList, "dzial"), 1) << "highest 5000: four digits";
+  EXPECT_EQ(department(1234, 4), 12);
+  EXPECT_EQ(department(5, 4), 0);
+  EXPECT_EQ(department(7, 1), 7);
+}
+
+TEST_F(Groups, OneUserAtATime) {
+  goods(150);
+  group(4);
+  save_range(cx_, 4, 0, 100, 200);
+  // Another user holds the list exclusively.
+  store::UseOptions uo;
+  uo.alias = "OTHER";
+  uo.mode = store::OpenMode::Exclusive;
+  uo.area = -1;
+  const auto file = shell::settings::file_in(dir_.path(), "LIST_TOW.DBF");
+  ASSERT_FALSE(file.empty());
+  ASSERT_TRUE(s().use(file, uo));
+  EXPECT_EQ(list(4), -1);
+  EXPECT_EQ(dialogs->last().text,
+            "Z tej opcji może korzystać w tej samej chwili tylko jeden użytkownik...");
+  s().close(s().area_of("OTHER"));
+  EXPECT_EQ(list(4), 1);
+}
+
+TEST_F(Groups, WindowSelectsGroupsAndKeepsGroupZeroOutOfLists) {
+  goods(150);
+  group(4, "czwarta");
+  save_range(cx_, 4, 0, 100, 200);
+  DefGrupWindow w(cx_);
+  EXPECT_FALSE(w.button("bt_lista")->isEnabled()) << "group 0 first";
+  ASSERT_TRUE(trade::seek_in(s(), "GRP", 1, Value(text::str(4, 3))));
+  w.wybierz();
+  EXPECT_EQ(w.box("pole_nazwa")->value(), "CZWARTA");
+  EXPECT_EQ(w.box("pole_od")->value(), "100");
+  w.button("bt_lista")->click();
+  EXPECT_TRUE(trade::is_open(s(), kGroupList));
+  w.button("bt_dodaj_z")->click();
+  w.box("pole_od")->set_value("1");
+  w.box("pole_do")->set_value("2");
+  w.button("bt_zapisz_z")->click();
+  w.button("bt_zapisz_z")->click();
+  EXPECT_EQ(group_ranges(cx_, 4).size(), 3u) << "new-range state stays: added twice";
+}
+
+class Parts : public testing::PickerTest {
+ protected:
+  void position(double ind, double ne, double il_pz, const trade::Fields& more = {}) {
+    trade::Fields f = {{"indeks", Value(ind, 0)},
+                       {"num_qorv", Value(ne, 0)},
+                       {"dat_qorv", Value(*Date::from_ymd(2024, 1, 10))},
+                       {"il_pz", Value(il_pz)}};
+    f.insert(f.end(), more.begin(), more.end());
+    ASSERT_TRUE(s().append_blank("ZLP"));
+    ASSERT_TRUE(s().replace("ZLP", f));
+  }
+};
+
+TEST_F(Parts, PositionsReceivedWithTheirOrders) {
+  goods(345, {{"nazwa", Value("Wałek ")}, {"kod_prod", Value("W-1")}});
+  ASSERT_TRUE(s().append_blank("ZLW"));
+  s().replace("ZLW", {{"num_ewid", Value(11)},
+                      {"data", Value(*Date::from_ymd(2024, 1, 10))},
+                      {"zlec_qorv", Value("Z/11")},
+                      {"num_zemb", Value(5)},
+                      {"dat_zemb", Value(*Date::from_ymd(2024, 1, 2))}});
+  ASSERT_TRUE(s().append_blank("ZLT"));
+  s().replace("ZLT", {{"num_ewid", Value(5)},
+                      {"data", Value(*Date::from_ymd(2024, 1, 2))},
+                      {"zlec_zemb", Value("B/5")}});
+  position(
+      345, 11, 5,
+      {{"il_mm1", Value(2)}, {"il_mm2", Value(1)}, {"il_zwr", Value(1)}, {"il_wyd", Value(3)}});
+  position(345, 12, 0, {{"il_zam", Value(9)}});  // nothing received: not listed
+  position(345, 99, 1);                          // its work order is gone
+  ASSERT_TRUE(trade::seek_index(s(), "CN", 345));
+  EXPECT_EQ(build_parts(cx_, 345), 2);
+  EXPECT_EQ(codes(kPartsList, "zlec_qorv"), (std::vector<std::string>{"Z/11", ""}));
+  EXPECT_EQ(codes(kPartsList, "zlec_zemb"), (std::vector<std::string>{"B/5", ""}));
+  EXPECT_EQ(text::str(parts_balance(5, 2, 1, 1, 3), 12, 3), "       6.000");
+  EXPECT_EQ(parts_caption(cx_, 345), "Zlecenia produkcyjne - indeks: [345]  Wałek W-1");
+}
+
+TEST_F(Parts, ExportToTheReportsFolder) {
+  cx_.vars->set("qel_drive_c", Value(dir_.path().string()));
+  position(345, 11, 5);
+  build_parts(cx_, 345);
+  ASSERT_TRUE(export_parts(cx_, 345));
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "raporty" / "00000345.xls"));
+  EXPECT_EQ(dialogs->last().text, "Plik: c:\\raporty\\00000345 został wygenerowany");
+  EXPECT_EQ(dialogs->last().title, "Gotowe...");
+  cx_.vars->set("qel_drive_c", Value(""));
+  EXPECT_FALSE(export_parts(cx_, 345));
+  EXPECT_EQ(dialogs->last().text, "Nie mogę utworzyć pliku w podanej lokalizacji...");
+}
+
+}  // namespace
+}  // namespace qel::catalogue

@@ -3,6 +3,7 @@
 #include "platform/core/registry.h"
 #include "pos/cashdesk/register_cashdesk.h"
 #include "pos/common/library_procs.h"
+#include "pos/counter/register_counter.h"
 #include "pos/fiscal/register_fiscal.h"
 
 namespace qel::pos {
@@ -11,6 +12,7 @@ void register_pos(Registry& r) {
   register_fiscal(r);
   register_library_procs(r);
   register_cashdesk(r);
+  register_counter(r);
 }
 
 }  // namespace qel::pos

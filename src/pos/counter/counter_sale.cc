@@ -1,0 +1,438 @@
+#include "pos/counter/counter_sale.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+
+#include "data/open/open_tables.h"
+#include "platform/core/registry.h"
+#include "platform/store/session.h"
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/vars/var_store.h"
+#include "trade/header_sets.h"
+#include "trade/lookups.h"
+#include "trade/prices.h"
+#include "trade/trade_env.h"
+#include "trade/vat.h"
+
+namespace qel::pos {
+namespace {
+
+using trade::num;
+using trade::txt;
+
+constexpr const char* kRefused = "Nic z tego...";
+
+const store::Structure& basket_structure() {
+  static const store::Structure s = {
+      {"LICZ_PORZ", 'N', 5, 0}, {"INDEKS", 'N', 8, 0},     {"KOD_PROD", 'C', 20, 0},
+      {"NAZWA", 'C', 50, 0},    {"ILOSC", 'N', 12, 3},     {"CENAZ", 'N', 12, 2},
+      {"CENAB", 'N', 12, 2},    {"CENAS", 'N', 12, 2},     {"CENAR", 'N', 12, 2},
+      {"VAT", 'N', 2, 0},       {"JEDN_MIARY", 'C', 6, 0}, {"STAN", 'N', 12, 3},
+      {"STAN_DP", 'N', 12, 3}};
+  return s;
+}
+
+store::Session& ses(Context& cx) {
+  return *cx.session;
+}
+
+void tell(Context& cx, const std::string& text, const std::string& title, int secs = 4) {
+  if (cx.dialogs) cx.dialogs->tell(text, title, secs);
+}
+
+void write_basket(Context& cx, const std::vector<BasketLine>& lines) {
+  store::Session& s = ses(cx);
+  if (!trade::is_open(s, "LDA")) return;
+  s.zap("LDA");
+  for (const BasketLine& l : lines) {
+    s.append_blank("LDA");
+    s.replace("LDA", {{"licz_porz", Value(l.licz_porz)},
+                      {"indeks", Value(l.indeks)},
+                      {"kod_prod", Value(l.kod_prod)},
+                      {"nazwa", Value(l.nazwa)},
+                      {"ilosc", Value(l.ilosc)},
+                      {"cenaz", Value(l.cenaz)},
+                      {"cenab", Value(l.cenab)},
+                      {"cenas", Value(l.cenas)},
+                      {"cenar", Value(l.cenar)},
+                      {"vat", Value(l.vat)},
+                      {"jedn_miary", Value(l.jedn_miary)},
+                      {"stan", Value(l.stan)},
+                      {"stan_dp", Value(l.stan_dp)}});
+  }
+}
+
+// The per-rate sums of the sales set zeroed, as every total starts.
+void zero_sums(Context& cx) {
+  for (std::string_view r : trade::kRateSuffixes)
+    trade::set_var(cx, "ff_r" + std::string(r), Value(0.0));
+  for (int r : trade::kTaxedRates) trade::set_var(cx, "ff_v" + std::to_string(r), Value(0.0));
+  trade::set_var(cx, "ff_brutto", Value(0.0));
+}
+
+bool is_digits(const std::string& t) {
+  return !t.empty() &&
+         std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+bool seek_cn(Context& cx, int tag, const std::string& key) {
+  return trade::seek_in(ses(cx), "CN", tag, Value(key));
+}
+
+// Stock of a goods' card in the window's warehouse: book and available.
+std::pair<double, double> card_stock(Context& cx, double ind, bool* found = nullptr) {
+  store::Session& s = ses(cx);
+  bool hit = trade::is_open(s, "MG") && trade::seek_index(s, "MG", ind);
+  if (found) *found = hit;
+  if (!hit) return {0, 0};
+  s.refresh_record("MG");
+  return {num(s, "MG", "stan"), num(s, "MG", "stan_dp")};
+}
+
+// The "D" net and its gross at the same level, glob_cen aside.
+std::pair<double, double> prices_of(Context& cx, double ind) {
+  Value kept = cx.vars->get("glob_cen");
+  cx.vars->set("glob_cen", Value("D"));
+  double net = text::val(trade::test_cena(cx, ind, "D"));
+  double brt = text::val(trade::test_cena(cx, ind, "B"));
+  cx.vars->set("glob_cen", kept);
+  return {net, brt};
+}
+
+std::string amount_text(double v) {
+  return text::ltrim(text::transform(Value(v), "999,999,999.99"));
+}
+
+}  // namespace
+
+bool BasketLine::short_stock() const {
+  return ilosc > std::min(stan, stan_dp);
+}
+
+CounterSale& counter_sale(Context& cx) {
+  return cx.slot<CounterSale>();
+}
+
+std::vector<BasketLine> basket(Context& cx) {
+  std::vector<BasketLine> out;
+  store::Session& s = ses(cx);
+  store::WorkArea* wa = s.area(s.area_of("LDA"));
+  if (!wa) return out;
+  s.scan(*wa, [&] {
+    BasketLine l;
+    l.licz_porz = static_cast<int>(num(s, "LDA", "licz_porz"));
+    l.indeks = num(s, "LDA", "indeks");
+    l.kod_prod = text::rtrim(txt(s, "LDA", "kod_prod"));
+    l.nazwa = text::rtrim(txt(s, "LDA", "nazwa"));
+    l.jedn_miary = text::rtrim(txt(s, "LDA", "jedn_miary"));
+    l.ilosc = num(s, "LDA", "ilosc");
+    l.cenaz = num(s, "LDA", "cenaz");
+    l.cenab = num(s, "LDA", "cenab");
+    l.cenas = num(s, "LDA", "cenas");
+    l.cenar = num(s, "LDA", "cenar");
+    l.vat = static_cast<int>(num(s, "LDA", "vat"));
+    l.stan = num(s, "LDA", "stan");
+    l.stan_dp = num(s, "LDA", "stan_dp");
+    out.push_back(l);
+    return true;
+  });
+  return out;
+}
+
+double basket_gross(Context& cx, const std::vector<BasketLine>& lines, bool after_discount) {
+  zero_sums(cx);
+  for (const BasketLine& l : lines)
+    trade::count_vat(cx, l.ilosc, after_discount ? l.cenar : l.cenas, l.vat, std::string("S"));
+  return trade::var_num(cx, "ff_brutto");
+}
+
+bool lada_open(Context& cx) {
+  CounterSale& c = counter_sale(cx);
+  if (!data::open_all(cx)) {
+    tell(cx, "Uruchom program ponownie...",
+         "Błąd otwarcia danych... " + trade::var_text(cx, "glob_file"), 0);
+    return false;
+  }
+  int mag = static_cast<int>(trade::var_num(cx, "mag_akt", 1));
+  if (!data::open_mag(cx, mag, true)) {
+    tell(cx, "Uruchom program ponownie...",
+         "Błąd otwarcia danych... " + trade::var_text(cx, "glob_file") +
+             " magazyn: " + text::str(mag, 2),
+         0);
+    if (cx.session) ses(cx).close_all();
+    return false;
+  }
+  c = CounterSale{};
+  c.mag = mag;
+  c.max_discount = std::max(0.0, trade::var_num(cx, "has_rabat_t"));
+  store::Session& s = ses(cx);
+  if (!trade::is_open(s, "LDA")) {
+    trade::AreaGuard guard(s);
+    if (!s.select(0) || !s.create_cursor("LDA", basket_structure())) return false;
+  }
+  s.zap("LDA");
+  c.open = true;
+  lada_totals(cx);
+  lada_turnover(cx);
+  return true;
+}
+
+void lada_close(Context& cx) {
+  CounterSale& c = counter_sale(cx);
+  store::Session& s = ses(cx);
+  if (int a = s.area_of("LDA")) s.close(a);
+  c = CounterSale{};
+}
+
+void lada_select(Context& cx, double indeks) {
+  CounterSale& c = counter_sale(cx);
+  store::Session& s = ses(cx);
+  if (!trade::seek_index(s, "CN", indeks)) return;
+  c.selected = indeks;
+  c.can_add = !text::upper(txt(s, "CN", "uzup")).starts_with("U") && txt(s, "CN", "zestaw") != "Z";
+}
+
+void lada_lookup(Context& cx, const std::string& typed) {
+  CounterSale& c = counter_sale(cx);
+  c.search = typed;
+  const std::string t = text::upper(text::alltrim(typed));
+  if (t.starts_with("+") || t.starts_with("-")) return;
+  store::Session& s = ses(cx);
+  bool hit = !t.empty() && seek_cn(cx, 2, t);
+  if (!hit && !t.empty())
+    hit = trade::seek_in(s, "CN", 1, Value(text::str(text::val(t), 8))) && is_digits(t);
+  if (!hit && !t.empty()) {
+    // tag 3 holds the first 20 characters: an exact match, trailing blanks aside
+    hit = text::length(t) <= 20 && seek_cn(cx, 3, t) &&
+          text::rtrim(text::upper(text::substr(txt(s, "CN", "info_1"), 0, 20))) == t;
+  }
+  if (!hit && !t.empty()) hit = seek_cn(cx, 4, t);
+  c.search_red = !hit;
+  c.search_found = false;
+  c.restart = true;
+  if (hit) lada_select(cx, num(s, "CN", "indeks"));
+}
+
+bool lada_sign(Context& cx) {
+  CounterSale& c = counter_sale(cx);
+  const std::string t = text::alltrim(c.search);
+  if (!(t.starts_with("+") || t.starts_with("-"))) return false;
+  double n = text::val(t.substr(1));
+  if (n == 0) return false;
+  if (t[0] == '+') {
+    c.quantity = n;
+  } else {
+    c.discount = std::min(n, c.max_discount);
+    lada_totals(cx);
+  }
+  c.search.clear();
+  return true;
+}
+
+bool lada_szukaj(Context& cx) {
+  CounterSale& c = counter_sale(cx);
+  const std::string t = text::upper(text::alltrim(c.search));
+  if (t.empty()) {
+    c.search_found = false;
+    c.restart = true;
+    return false;
+  }
+  store::Session& s = ses(cx);
+  store::WorkArea* wa = s.area(s.area_of("CN"));
+  if (!wa) return false;
+  if (c.restart) {
+    s.go_top("CN");
+  } else {
+    s.skip(1, "CN");
+  }
+  bool hit = false;
+  while (!s.eof("CN")) {
+    std::string all = txt(s, "CN", "nazwa") + txt(s, "CN", "kod_prod") +
+                      txt(s, "CN", "kod_dostaw") + text::str(num(s, "CN", "indeks"), 8);
+    for (int i = 1; i <= 6; ++i) all += txt(s, "CN", "info_" + std::to_string(i));
+    if (text::upper(all).find(t) != std::string::npos) {
+      hit = true;
+      break;
+    }
+    s.skip(1, "CN");
+  }
+  c.search_found = hit;
+  c.restart = !hit;
+  if (hit) lada_select(cx, num(s, "CN", "indeks"));
+  return hit;
+}
+
+bool lada_add(Context& cx) {
+  CounterSale& c = counter_sale(cx);
+  c.can_remove = false;
+  store::Session& s = ses(cx);
+  if (c.selected == 0 || !trade::seek_index(s, "CN", c.selected)) return false;
+  lada_select(cx, c.selected);
+  if (!c.can_add) return false;
+  auto [net, brt] = prices_of(cx, c.selected);
+  if (net == 0) {
+    tell(cx, "Cena równa zero...", kRefused);
+    return false;
+  }
+  trade::seek_index(s, "CN", c.selected);
+  std::vector<BasketLine> lines = basket(cx);
+  BasketLine l;
+  l.licz_porz = lines.empty() ? 1 : lines.back().licz_porz + 1;
+  l.indeks = c.selected;
+  l.kod_prod = text::rtrim(txt(s, "CN", "kod_prod"));
+  l.nazwa = text::rtrim(txt(s, "CN", "nazwa"));
+  l.jedn_miary = text::rtrim(txt(s, "CN", "jedn_miary"));
+  l.vat = static_cast<int>(num(s, "CN", "vat"));
+  l.ilosc = c.quantity;
+  l.cenas = l.cenar = net;
+  l.cenab = brt;
+  std::tie(l.stan, l.stan_dp) = card_stock(cx, c.selected);
+  lines.push_back(l);
+  write_basket(cx, lines);
+  c.quantity = 1;
+  c.search.clear();
+  lada_totals(cx);
+  return true;
+}
+
+void lada_totals(Context& cx) {
+  CounterSale& c = counter_sale(cx);
+  std::vector<BasketLine> lines = basket(cx);
+  for (BasketLine& l : lines) l.cenar = trade::r2(l.cenas * (100 - c.discount) / 100);
+  if (!lines.empty()) write_basket(cx, lines);
+  const double full = basket_gross(cx, lines, false);
+  c.amount = basket_gross(cx, lines, true);
+  c.discount_value = trade::r2(full - c.amount);
+}
+
+void lada_remove_last(Context& cx) {
+  std::vector<BasketLine> lines = basket(cx);
+  if (lines.empty()) return;
+  lines.pop_back();
+  write_basket(cx, lines);
+  lada_totals(cx);
+}
+
+void lada_remove_row(Context& cx, int row) {
+  std::vector<BasketLine> lines = basket(cx);
+  if (row < 1 || row > static_cast<int>(lines.size())) return;
+  lines.erase(lines.begin() + (row - 1));
+  write_basket(cx, lines);
+  lada_totals(cx);
+}
+
+void lada_new(Context& cx) {
+  write_basket(cx, {});
+  counter_sale(cx).can_remove = false;
+  lada_totals(cx);
+}
+
+void lada_esc(Context& cx) {
+  CounterSale& c = counter_sale(cx);
+  c.search.clear();
+  c.discount = 0;
+  c.quantity = 1;
+  lada_totals(cx);
+  lada_turnover(cx);
+}
+
+bool lada_stock_check(Context& cx) {
+  std::map<double, double> per_goods;  // index order
+  for (const BasketLine& l : basket(cx)) per_goods[l.indeks] += l.ilosc;
+  for (const auto& [ind, qty] : per_goods) {
+    const std::string title = "Indeks: " + trade::int_text(ind);
+    bool found = false;
+    auto [stan, stan_dp] = card_stock(cx, ind, &found);
+    if (!found && !cx.dialogs->ask_yes_no("Brak indeksu - czy mimo wszystko zarejestrować?", title))
+      return false;
+    if (qty > std::min(stan, stan_dp) &&
+        !cx.dialogs->ask_yes_no(
+            "Brak pokrycia w stanie magazynowym - czy mimo wszystko zarejestrować?", title))
+      return false;
+  }
+  return true;
+}
+
+void lada_register(Context& cx) {
+  CounterSale& c = counter_sale(cx);
+  if (trade::var_text(cx, "has_status").find('L') == std::string::npos) {
+    tell(cx, "Do wystawiania paragonów szybkich wymagane jest upranienie 'L'-lada...", kRefused);
+    return;
+  }
+  if (basket(cx).empty() || !lada_stock_check(cx)) return;
+  if (const Procedure* p = cx.registry().find("lada_rej")) {
+    std::vector<Value> args{Value(c.amount)};
+    (*p)(cx, args);
+  }
+  c.discount = 0;
+  c.quantity = 1;
+  lada_totals(cx);
+  lada_turnover(cx);
+}
+
+void lada_turnover(Context& cx) {
+  CounterSale& c = counter_sale(cx);
+  store::Session& s = ses(cx);
+  const Date today = cx.clock().today();
+  char ymd[32];
+  std::snprintf(ymd, sizeof ymd, "%04d.%02d.%02d", today.year(), today.month(), today.day());
+  const std::string crlf = "\r\n";
+  c.turnover_all = std::string(ymd) + " obroty ogółem" + crlf;
+  c.turnover_own = std::string(ymd) + " " +
+                   text::alltrim(text::alltrim(trade::var_text(cx, "has_imie")) + " " +
+                                 text::alltrim(trade::var_text(cx, "has_nazwisko"))) +
+                   crlf;
+  store::WorkArea* wa = s.area(s.area_of("PAR"));
+  if (!wa) return;
+  struct Sums {
+    double gross = 0, card = 0;
+  };
+  // receipt lines of today gathered per seller and receipt
+  struct Receipt {
+    std::vector<BasketLine> lines;
+    double card = 0;
+  };
+  std::map<std::string, std::map<std::string, Receipt>> by_seller;
+  trade::AreaGuard guard(s);
+  s.scan(*wa, [&] {
+    auto d = s.field("PAR", "data");
+    if (!d || d->date() != today) return true;
+    Receipt& r = by_seller[text::rtrim(txt(s, "PAR", "sprzedawca"))][txt(s, "PAR", "paragon")];
+    BasketLine l;
+    l.ilosc = num(s, "PAR", "ilosc");
+    l.cenar = num(s, "PAR", "cenar");
+    l.vat = static_cast<int>(num(s, "PAR", "vat"));
+    r.lines.push_back(l);
+    r.card = num(s, "PAR", "karta");
+    return true;
+  });
+  std::map<std::string, Sums> sellers;
+  Sums all;
+  for (auto& [seller, receipts] : by_seller) {
+    for (auto& [id, r] : receipts) {
+      const double g = basket_gross(cx, r.lines, true);
+      sellers[seller].gross += g;
+      sellers[seller].card += r.card;
+    }
+    all.gross += sellers[seller].gross;
+    all.card += sellers[seller].card;
+  }
+  auto mine = sellers.find(text::rtrim(trade::var_text(cx, "has_user")));
+  const Sums own = mine == sellers.end() ? Sums{} : mine->second;
+  auto block = [&](const std::string& first, const Sums& x) {
+    return first + amount_text(x.gross) + " zł" + crlf +
+           "- gotówka: " + amount_text(trade::r2(x.gross - x.card)) + " zł" + crlf +
+           "- karty płatnicze: " + amount_text(x.card) + " zł" + crlf;
+  };
+  c.turnover_own += block("ogółem obrót: ", own) + crlf;
+  c.turnover_all += block("obrót ogółem: ", all) + crlf + "w tym: " + crlf + crlf;
+  for (const auto& [seller, x] : sellers) {
+    c.turnover_all += block("[" + seller + "] obrót ogółem: ", x) + crlf;
+  }
+}
+
+}  // namespace qel::pos

@@ -1,0 +1,376 @@
+// The counter sale's basket: lookup, "+"/"-" from the search field, lines,
+// totals, the stock questions; the payment split and the recording of a
+// receipt into PAR with the cards lowered at once.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "data/open/open_tables.h"
+#include "data/open/open_test_kit.h"
+#include "platform/core/registry.h"
+#include "platform/text/codepage.h"
+#include "platform/vars/array.h"
+#include "platform/vars/var_store.h"
+#include "pos/counter/counter_sale.h"
+#include "pos/counter/receipt_payment.h"
+#include "pos/register.h"
+#include "shell/settings/groups.h"
+#include "shell/settings/loader.h"
+#include "shell/settings/program_vars.h"
+#include "trade/trade_env.h"
+
+namespace qel::pos {
+namespace {
+
+using trade::Fields;
+
+class CounterTest : public data::testing::OpenTest {
+ protected:
+  void SetUp() override {
+    shell::settings::declare_program_vars(cx_);
+    shell::settings::declare_group(cx_, shell::settings::groups::kFisk);
+    register_pos(cx_.registry());
+    for (const auto& [n, v] :
+         std::vector<std::pair<const char*, Value>>{{"mag_akt", Value(1)},
+                                                    {"has_user", Value("AB")},
+                                                    {"has_imie", Value("Anna")},
+                                                    {"has_nazwisko", Value("Bąk")},
+                                                    {"has_status", Value("L")},
+                                                    {"has_rabat_t", Value(10.0)},
+                                                    {"has_prac", Value(7)},
+                                                    {"fisk_opc", Value("N")},
+                                                    {"glob_cen", Value("D")}})
+      cx_.vars->set(n, v);
+    ASSERT_TRUE(data::open_all(cx_));
+    ASSERT_TRUE(data::open_mag(cx_, 1, false));
+    goods(12, "FLT-1", "Filtr oleju", 23, 10.00, 5, 5);
+    goods(123, "KLOCEK", "Klocki hamulcowe", 8, 50.00, 2, 1);
+    goods(200, "X200", "Żarówka", 23, 4.00, 0, 0, {{"info_1", Value("12A")}});
+    goods(300, "USL", "Montaż", 23, 20.00, 9, 9, {{"uzup", Value("U1")}});
+    goods(301, "ZST", "Zestaw", 23, 20.00, 9, 9, {{"zestaw", Value("Z")}});
+    goods(302, "ZERO", "Bez ceny", 23, 0.00, 9, 9);
+    ASSERT_TRUE(lada_open(cx_));
+  }
+
+  // A goods with its card in warehouse 1 (no card when stock is negative).
+  void goods(double ind, const char* code, const char* name, int vat, double net, double stan,
+             double stan_dp, const Fields& more = {}) {
+    Fields f = {{"indeks", Value(ind, 0)},
+                {"kod_prod", Value(code)},
+                {"nazwa", Value(name)},
+                {"vat", Value(vat)},
+                {"jedn_miary", Value("szt")}};
+    f.insert(f.end(), more.begin(), more.end());
+    ASSERT_TRUE(s().append_blank("CN"));
+    ASSERT_TRUE(s().replace("CN", f));
+    if (stan < 0) return;
+    ASSERT_TRUE(s().append_blank("MG"));
+    ASSERT_TRUE(s().replace("MG", {{"indeks", Value(ind, 0)},
+                                   {"cenas", Value(net)},
+                                   {"stan", Value(stan)},
+                                   {"stan_dp", Value(stan_dp)}}));
+  }
+  CounterSale& c() { return counter_sale(cx_); }
+  // The messages and questions shown, notices aside.
+  std::vector<ui::Shown> boxes() const {
+    std::vector<ui::Shown> out;
+    for (const ui::Shown& b : dialogs_->shown())
+      if (b.kind == ui::Shown::Kind::Message) out.push_back(b);
+    return out;
+  }
+  std::vector<std::string> box_texts() const {
+    std::vector<std::string> out;
+    for (const ui::Shown& b : boxes()) out.push_back(b.text);
+    return out;
+  }
+  void type(const std::string& t) { lada_lookup(cx_, t); }
+  void add(const std::string& t) {
+    type(t);
+    ASSERT_TRUE(lada_add(cx_)) << t;
+  }
+  double card(double ind, const char* field) {
+    return trade::seek_index(s(), "MG", ind) ? trade::num(s(), "MG", field) : std::nan("");
+  }
+};
+
+TEST_F(CounterTest, SignsInTheSearchFieldSetQuantityAndCappedDiscount) {
+  struct Case {
+    const char* text;
+    double max;
+    bool applied;
+    double quantity, discount;
+  } cases[] = {{"-150", 10, true, 1, 10},  {"-5", 10, true, 1, 5}, {"-5", -3, false, 1, 0},
+               {"+2.5", 10, true, 2.5, 0}, {"+", 10, false, 1, 0}, {"-0", 10, false, 1, 0},
+               {" -7 ", 10, true, 1, 7}};
+  for (const Case& k : cases) {
+    cx_.vars->set("has_rabat_t", Value(k.max));
+    ASSERT_TRUE(lada_open(cx_));
+    type(k.text);
+    bool applied = lada_sign(cx_);
+    // a negative maximum counts as 0: the "-5" then gives discount 0 but is applied
+    if (k.max < 0) {
+      EXPECT_EQ(c().discount, 0) << k.text;
+      continue;
+    }
+    EXPECT_EQ(applied, k.applied) << k.text;
+    EXPECT_EQ(c().quantity, k.quantity) << k.text;
+    EXPECT_EQ(c().discount, k.discount) << k.text;
+    EXPECT_EQ(c().search.empty(), k.applied) << k.text;
+  }
+}
+
+TEST_F(CounterTest, QuantityServesOneLineThenGoesBackToOne) {
+  type("+2.5");
+  ASSERT_TRUE(lada_sign(cx_));
+  add("FLT");
+  add("FLT");
+  auto b = basket(cx_);
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_EQ(b[0].ilosc, 2.5);
+  EXPECT_EQ(b[1].ilosc, 1);
+  EXPECT_EQ(b[1].licz_porz, 2);
+}
+
+TEST_F(CounterTest, LookupGoesThroughCodeIndexInfoAndName) {
+  struct Case {
+    const char* text;
+    double selected;
+    bool red;
+  } cases[] = {{"flt", 12, false},     {"12", 12, false},    {"12A", 200, false},
+               {"klocki", 123, false}, {"KLOC", 123, false}, {"QQQ", 123, true}};
+  for (const Case& k : cases) {
+    type(k.text);
+    EXPECT_EQ(c().selected, k.selected) << k.text;
+    EXPECT_EQ(c().search_red, k.red) << k.text;
+  }
+}
+
+TEST_F(CounterTest, ServicesKitsAndZeroPricesAreRefused) {
+  for (const char* code : {"USL", "ZST", "ZERO"}) {
+    type(code);
+    EXPECT_FALSE(lada_add(cx_)) << code;
+  }
+  EXPECT_TRUE(basket(cx_).empty());
+  EXPECT_EQ(box_texts(), std::vector<std::string>{"Cena równa zero..."});
+}
+
+TEST_F(CounterTest, DiscountRepricesEveryLineAndEscTakesItBack) {
+  add("FLT");   // 10.00 at 23: 12.30
+  add("KLOC");  // 50.00 at 8: 54.00
+  auto b = basket(cx_);
+  EXPECT_EQ(b[0].cenab, 12.30);
+  EXPECT_NEAR(c().amount, 66.30, 1e-9);
+  type("-10");
+  ASSERT_TRUE(lada_sign(cx_));
+  b = basket(cx_);
+  EXPECT_EQ(b[0].cenar, 9.00);
+  EXPECT_EQ(b[1].cenar, 45.00);
+  EXPECT_NEAR(c().amount, 59.67, 1e-9);
+  EXPECT_NEAR(c().discount_value, 6.63, 1e-9);
+  lada_esc(cx_);
+  EXPECT_EQ(basket(cx_)[0].cenar, 10.00);
+  EXPECT_NEAR(c().amount, 66.30, 1e-9);
+  EXPECT_EQ(c().discount_value, 0);
+}
+
+TEST_F(CounterTest, GrossFollowsTheRetailNetWhateverThePriceLevel) {
+  cx_.vars->set("glob_cen", Value("H"));
+  add("FLT");
+  EXPECT_EQ(basket(cx_)[0].cenab, 12.30);
+  EXPECT_EQ(cx_.vars->get("glob_cen").text(), "H");
+}
+
+TEST_F(CounterTest, ShortLinesAreYellowAndTheSumRaisesTheCoverageQuestion) {
+  type("+3");
+  lada_sign(cx_);
+  add("FLT");
+  type("+3");
+  lada_sign(cx_);
+  add("FLT");
+  add("KLOC");  // 1 on a card of 2 book, 1 available: covered
+  auto b = basket(cx_);
+  EXPECT_FALSE(b[0].short_stock());
+  EXPECT_FALSE(b[2].short_stock());
+  dialogs_->answer(ui::Answer::No);
+  EXPECT_FALSE(lada_stock_check(cx_));
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(dialogs_->last().text,
+            "Brak pokrycia w stanie magazynowym - czy mimo wszystko zarejestrować?");
+  EXPECT_EQ(dialogs_->last().title, "Indeks: 12");
+  type("+6");
+  lada_sign(cx_);
+  add("FLT");
+  EXPECT_TRUE(basket(cx_).back().short_stock());
+}
+
+TEST_F(CounterTest, RegistrationNeedsTheRight) {
+  add("FLT");
+  cx_.vars->set("has_status", Value("AK"));
+  lada_register(cx_);
+  EXPECT_EQ(dialogs_->last().text,
+            "Do wystawiania paragonów szybkich wymagane jest upranienie 'L'-lada...");
+  EXPECT_EQ(basket(cx_).size(), 1u);
+}
+
+TEST(PaymentSplit, CardCashAndChange) {
+  PaymentSplit k(123.45);
+  k.key('k');
+  EXPECT_EQ(k.card, 123.45);
+  EXPECT_EQ(k.cash, 0);
+  EXPECT_EQ(k.change, 0);
+  EXPECT_TRUE(k.enabled);
+
+  PaymentSplit p(80);
+  p.set_card(50);
+  EXPECT_EQ(p.cash, 30);
+  EXPECT_EQ(p.paid, 30);
+  p.set_paid(100);
+  EXPECT_EQ(p.change, 70);
+  EXPECT_TRUE(p.enabled);
+  p.set_paid(20);
+  EXPECT_EQ(p.change, -10);
+  EXPECT_FALSE(p.enabled);
+
+  PaymentSplit over(80);
+  over.set_card(90);
+  EXPECT_FALSE(over.enabled);
+  over.key('G');
+  EXPECT_TRUE(over.enabled);
+  EXPECT_EQ(over.card, 0);
+  EXPECT_EQ(over.cash, 80);
+  over.set_card(-1);
+  EXPECT_FALSE(over.enabled);
+}
+
+TEST(ReceiptTexts, IdAndFiscalText) {
+  EXPECT_EQ(receipt_id(*DateTime::from_parts(2024, 3, 5, 14, 7, 9)), "240305140709");
+  EXPECT_EQ(fiscal_text(123, "Filtr  "), "123 Filtr" + std::string(31, '.'));
+  const std::string long_name(60, 'N');
+  EXPECT_EQ(fiscal_text(5, long_name), "5 " + std::string(38, 'N'));
+  EXPECT_EQ(text::length(fiscal_text(5, "Żółć")), 40u);
+}
+
+class RecordTest : public CounterTest {
+ protected:
+  struct Printed {
+    double lp = 0;
+    std::string text, first_line;
+  };
+  void SetUp() override {
+    CounterTest::SetUp();
+    cx_.registry().add("fisk_fak", [this](Context& cx, const Args& a) {
+      Printed p;
+      p.lp = cx.vars->get("lp_fisk").number();
+      p.text = a.text(0);
+      if (const vars::Array* tb = cx.vars->array("tb_fisk")) p.first_line = tb->at(1, 1)->text();
+      printed_.push_back(p);
+      return Value(answer_);
+    });
+  }
+  std::vector<Printed> printed_;
+  bool answer_ = true;
+};
+
+TEST_F(RecordTest, ReceiptLinesLowerTheCardsAtOnce) {
+  cx_.vars->set("fisk_opc", Value("T"));
+  clock_->set(*DateTime::from_parts(2024, 3, 5, 14, 7, 9));
+  add("FLT");
+  type("+2");
+  lada_sign(cx_);
+  add("FLT");
+  ASSERT_TRUE(record_receipt(cx_, 20));
+  EXPECT_TRUE(basket(cx_).empty());
+  EXPECT_EQ(card(12, "stan_dp"), 2);
+  EXPECT_EQ(card(12, "stan"), 5);  // book stock waits for the posting
+  ASSERT_EQ(printed_.size(), 1u);
+  EXPECT_EQ(printed_[0].lp, 2);
+  EXPECT_EQ(printed_[0].text, "QEL_240305140709");
+  EXPECT_EQ(printed_[0].first_line, "12 Filtr oleju" + std::string(26, '.'));
+  EXPECT_EQ(column("PAR", "stan_po"), (std::vector<Value>{Value(4.0), Value(2.0)}));
+  for (const char* f : {"paragon", "fiskalny", "sprzedawca", "godzina"}) {
+    auto v = column("PAR", f);
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0].text(), v[1].text()) << f;
+  }
+  EXPECT_EQ(text::rtrim(column("PAR", "paragon")[0].text()), "240305140709");
+  EXPECT_EQ(column("PAR", "fiskalny")[0].text(), "T");
+  EXPECT_EQ(column("PAR", "godzina")[0].text(), "14:07:09");
+  EXPECT_EQ(column("PAR", "karta")[1].number(), 20);
+  EXPECT_EQ(column("PAR", "wartosc")[1].number(), 20);
+  EXPECT_EQ(column("PAR", "prac_rej")[1].number(), 7);
+}
+
+TEST_F(RecordTest, AFailedFiscalPrintIsSaidAndTheLinesCarryN) {
+  cx_.vars->set("fisk_opc", Value("T"));
+  answer_ = false;
+  add("FLT");
+  ASSERT_TRUE(record_receipt(cx_, 0));
+  EXPECT_EQ(box_texts(),
+            std::vector<std::string>{"Paragon nie został wydrukowany na drukarce fiskalnej..."});
+  EXPECT_EQ(column("PAR", "fiskalny")[0].text(), "N");
+}
+
+TEST_F(RecordTest, NothingPrintedOutsideModeTOrAtFullDiscount) {
+  cx_.vars->set("fisk_opc", Value("HD"));
+  add("FLT");
+  ASSERT_TRUE(record_receipt(cx_, 0));
+  EXPECT_EQ(column("PAR", "fiskalny")[0].text(), "N");
+  cx_.vars->set("fisk_opc", Value("T"));
+  cx_.vars->set("has_rabat_t", Value(100.0));
+  ASSERT_TRUE(lada_open(cx_));
+  add("FLT");
+  type("-100");
+  lada_sign(cx_);
+  ASSERT_TRUE(record_receipt(cx_, 0));
+  EXPECT_TRUE(printed_.empty());
+  EXPECT_EQ(column("PAR", "fiskalny")[1].text(), "T");
+  EXPECT_EQ(column("PAR", "cenar")[1].number(), 0);
+}
+
+TEST_F(RecordTest, ASellersSecondReceiptInOneSecondMovesOn) {
+  add("FLT");
+  ASSERT_TRUE(record_receipt(cx_, 0));
+  add("KLOC");
+  ASSERT_TRUE(record_receipt(cx_, 0));
+  auto ids = column("PAR", "paragon");
+  ASSERT_EQ(ids.size(), 2u);
+  EXPECT_EQ(text::rtrim(ids[0].text()), "240305102030");
+  EXPECT_EQ(text::rtrim(ids[1].text()), "240305102031");
+}
+
+TEST_F(RecordTest, GoodsWithoutACardGetOneBelowZero) {
+  goods(400, "NOCARD", "Bez karty", 23, 0, -1, -1);
+  // no card, so no price: the line is put in the basket directly
+  ASSERT_TRUE(s().append_blank("LDA"));
+  ASSERT_TRUE(
+      s().replace("LDA", {{"indeks", Value(400.0)}, {"ilosc", Value(2.0)}, {"cenar", Value(1.0)}}));
+  dialogs_->answer(ui::Answer::Yes);
+  EXPECT_TRUE(lada_stock_check(cx_));
+  EXPECT_EQ(box_texts()[0], "Brak indeksu - czy mimo wszystko zarejestrować?");
+  ASSERT_TRUE(record_receipt(cx_, 0));
+  EXPECT_EQ(card(400, "stan_dp"), -2);
+}
+
+TEST_F(RecordTest, TurnoverOfTodayPerSeller) {
+  add("FLT");  // 12.30
+  ASSERT_TRUE(record_receipt(cx_, 10));
+  cx_.vars->set("has_user", Value("CD"));
+  add("KLOC");  // 54.00
+  ASSERT_TRUE(record_receipt(cx_, 0));
+  cx_.vars->set("has_user", Value("AB"));
+  lada_turnover(cx_);
+  EXPECT_EQ(c().turnover_own,
+            "2024.03.05 Anna Bąk\r\nogółem obrót: 12.30 zł\r\n- gotówka: 2.30 zł\r\n"
+            "- karty płatnicze: 10.00 zł\r\n\r\n");
+  EXPECT_EQ(
+      c().turnover_all,
+      "2024.03.05 obroty ogółem\r\nobrót ogółem: 66.30 zł\r\n- gotówka: 56.30 zł\r\n"
+      "- karty płatnicze: 10.00 zł\r\n\r\nw tym: \r\n\r\n"
+      "[AB] obrót ogółem: 12.30 zł\r\n- gotówka: 2.30 zł\r\n- karty płatnicze: 10.00 zł\r\n\r\n"
+      "[CD] obrót ogółem: 54.00 zł\r\n- gotówka: 54.00 zł\r\n- karty płatnicze: 0.00 zł\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace qel::pos

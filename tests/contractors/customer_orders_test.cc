@@ -1,0 +1,145 @@
+// The card's orders page: orders listed newest first with their warehouse,
+// reservations taken off and given back to stan_dp, the top-up, the lock
+// toggle and the refusals.
+#include "contractors/customer_orders.h"
+
+#include "contractors/contractors_fixture.h"
+#include "platform/vars/var_store.h"
+
+namespace qel::contractors {
+namespace {
+
+class Orders : public testing::ContractorsTest {
+ protected:
+  void SetUp() override {
+    ContractorsTest::SetUp();
+    cx_.vars->set("mag_akt", Value(1));
+    today_ = cx_.clock().today();
+  }
+  void header(double mag, double ewid, Date d, double nr, const char* blok = "N") {
+    row("ZMA_O", {{"magazyn", Value(mag, 0)},
+                  {"num_ewid", Value(ewid, 0)},
+                  {"data", Value(d)},
+                  {"godzina", Value("10:00")},
+                  {"kontrahent", Value(7, 0)},
+                  {"zamowienie", Value(nr, 0)},
+                  {"rok", Value(26, 0)},
+                  {"status", Value("0")},
+                  {"blok", Value(blok)}});
+  }
+  void line(double ewid, Date d, double ind, double il, double real, double rez) {
+    row("ZMP_O", {{"num_ewid", Value(ewid, 0)},
+                  {"data", Value(d)},
+                  {"godzina", Value("10:00")},
+                  {"indeks", Value(ind, 0)},
+                  {"ilosc", Value(il, 3)},
+                  {"realizacja", Value(real, 3)},
+                  {"rezerwacja", Value(rez, 3)},
+                  {"kontrahent", Value(7, 0)}});
+  }
+  Date today_;
+};
+
+TEST(OrderReservations, SmallestOfQuantityStockAndAvailableNeverBelowZero) {
+  struct Case {
+    double rez, ilosc, stan, stan_dp, stored;
+  } cases[] = {
+      {10, 10, 4, 3, 3},    // proposed 3 with stock 4, available 3
+      {12, 10, 50, 50, 10}, // typed above the quantity
+      {5, 10, 50, -2, 0},   // available below zero
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(stored_reservation(c.rez, c.ilosc, c.stan, c.stan_dp), c.stored) << c.rez;
+  }
+  EXPECT_EQ(proposed_reservation(10, 4, 3), 3);
+  OrderHeader h;
+  const std::pair<std::pair<const char*, const char*>, const char*> texts[] = {
+      {{"2", "N"}, "  otwarte"}, {{"1", ""}, "ok"}, {{"0", "N"}, "niezrealizowane  otwarte"}};
+  for (const auto& [in, out] : texts) {
+    h.status = in.first;
+    h.blok = in.second;
+    EXPECT_EQ(order_status_text(h), out);
+  }
+}
+
+TEST_F(Orders, ListNewestFirstOtherWarehouseGreyAndItsTopUpRefused) {
+  header(1, 1, today_.plus_days(-3), 1);
+  header(2, 2, today_.plus_days(-1), 2);
+  header(1, 3, today_.plus_days(-2), 3);
+  row("ZMA_O", {{"magazyn", Value(1)}, {"num_ewid", Value(4)}, {"kontrahent", Value(8)},
+                {"data", Value(today_)}});
+  CustomerOrders o(cx_);
+  o.fill(7);
+  EXPECT_EQ(cx_.vars->get("glob_ktr").number(), 7);
+  ASSERT_EQ(o.headers().size(), 3u);
+  EXPECT_EQ(o.headers()[0].num_ewid, 2);
+  EXPECT_EQ(o.headers()[1].num_ewid, 3);
+  EXPECT_EQ(o.selected(), nullptr);  // the newest belongs to warehouse 2
+  EXPECT_FALSE(o.editable());
+  EXPECT_EQ(o.top_up(), -1);
+  EXPECT_EQ(o.add_line(5, 1, 1), -1);
+  o.toggle_lock();  // still acts on another warehouse's order
+  EXPECT_EQ(o.headers()[0].blok, "");
+  ASSERT_TRUE(trade::seek_in(s(), "ZMA_O", 4, Value(text::str(2, 2) + text::str(2, 6))));
+  EXPECT_EQ(text_of("ZMA_O", "blok"), "");
+  EXPECT_EQ(text_of("ZMA_O", "user_upd"), "JK");
+  o.select(1);
+  EXPECT_TRUE(o.editable());
+}
+
+TEST_F(Orders, LinesReserveAndGiveBackTheAvailableStock) {
+  card(5, {{"stan", Value(4)}, {"stan_dp", Value(3)}});
+  card(6, {{"stan", Value(50)}, {"stan_dp", Value(50)}});
+  CustomerOrders o(cx_);
+  o.fill(7);
+  EXPECT_TRUE(o.headers().empty());
+  NewHeader n = o.new_header_defaults();
+  EXPECT_EQ(n.termin, today_.plus_days(7));
+  n.priorytet = "X";
+  EXPECT_FALSE(o.add_header(n));
+  EXPECT_EQ(s().reccount("ZMA_O"), 0u);
+  n.priorytet = "P";
+  ASSERT_TRUE(o.add_header(n));
+  ASSERT_NE(o.selected(), nullptr);
+  EXPECT_EQ(o.selected()->opis, "_01");
+  EXPECT_EQ(o.selected()->priorytet, "P");
+  EXPECT_EQ(order_status_text(*o.selected()), "  otwarte");  // no lines
+  EXPECT_EQ(o.add_line(0, 1, 1), -1);
+  EXPECT_EQ(o.add_line(5, 0, 0), -1);
+  EXPECT_EQ(o.add_line(5, 10, 10), 3);
+  EXPECT_EQ(mg(5, "stan_dp"), 0);
+  EXPECT_EQ(o.add_line(6, 10, 12), 10);
+  EXPECT_EQ(o.add_line(9, 2, 2), 0);  // no stock card
+  ASSERT_EQ(o.lines().size(), 3u);
+  EXPECT_EQ(order_status_text(*o.selected()), "niezrealizowane  otwarte");
+  EXPECT_EQ(mg(6, "stan_dp"), 40);
+  EXPECT_TRUE(o.delete_line(o.lines()[0].rekord));
+  EXPECT_EQ(mg(5, "stan_dp"), 3);
+  EXPECT_EQ(o.lines().size(), 2u);
+  EXPECT_TRUE(o.delete_order());
+  EXPECT_EQ(mg(6, "stan_dp"), 50);
+  EXPECT_TRUE(o.headers().empty());
+  s().go_top("ZMP_O");
+  EXPECT_TRUE(s().eof("ZMP_O"));
+  s().go_top("ZMA_O");
+  EXPECT_TRUE(s().eof("ZMA_O"));
+}
+
+TEST_F(Orders, TopUpTakesWhatIsAvailableThenNothingMore) {
+  card(5, {{"stan", Value(10)}, {"stan_dp", Value(1)}});
+  card(6, {{"stan", Value(10)}, {"stan_dp", Value(10)}});
+  header(1, 1, today_, 1, "");  // locked orders are topped up too
+  line(1, today_, 5, 10, 4, 2);
+  line(1, today_, 6, 5, 0, 5);  // reserved up to its open quantity
+  CustomerOrders o(cx_);
+  o.fill(7);
+  EXPECT_FALSE(o.editable());
+  EXPECT_EQ(o.top_up(), 1);
+  EXPECT_EQ(mg(5, "stan_dp"), 0);
+  EXPECT_EQ(mg(6, "stan_dp"), 10);
+  EXPECT_EQ(o.lines()[0].rezerwacja, 3);
+  EXPECT_EQ(o.top_up(), 0);
+}
+
+}  // namespace
+}  // namespace qel::contractors

@@ -140,3 +140,44 @@ TEST_F(LineEntryTest, AFixedAssetPurchaseHoldsOneLineOnce) {
 
 }  // namespace
 }  // namespace qel::stock::testing
+
+namespace qel::stock::testing {
+namespace {
+
+class GoodsLookupTest : public StockTest {};
+
+TEST_F(GoodsLookupTest, TheItemsCardStockAndPricesFillTheLine) {
+  goods(7,
+        {{"nazwa", Value("Filtr")}, {"vat", Value(8)}, {"gwar", Value(2)}, {"uzup", Value(" B")}});
+  card(7, {{"stan", Value(5.0)},
+           {"stan_dp", Value(3.0)},
+           {"cenas", Value(12.5)},
+           {"stan_wz", Value(36.25)},
+           {"lokal", Value("R-1")}});
+  goods(9, {{"uzup", Value("U")}});
+  goods(11, {{"zestaw", Value("Z")}, {"typ_zest", Value("K")}});
+  start("PZ.");
+  d().set("pole_datas", Value(*Date::from_ymd(2024, 3, 1)));
+  d().pok_tow(7);
+  EXPECT_EQ(d().text("pole_nazwa_1").substr(0, 5), "Filtr");
+  EXPECT_EQ(d().num("pole_vat"), 8);
+  EXPECT_EQ(d().num("pole_stan"), 5);
+  EXPECT_EQ(d().num("pole_stan_dp"), 3);
+  EXPECT_EQ(d().num("pole_cenas"), 12.5);
+  EXPECT_EQ(d().num("pole_cenar"), 7.25);
+  EXPECT_EQ(d().text("pole_kod"), "B");
+  EXPECT_EQ(d().text("pole_usluga"), "N");
+  EXPECT_EQ(d().date("pole_gwar"), *Date::from_ymd(2024, 4, 30));
+  EXPECT_FALSE(d().c("pole_ilosc").read_only);
+  d().pok_tow(9);
+  EXPECT_EQ(d().text("pole_usluga"), "T");
+  EXPECT_EQ(d().num("pole_stan"), 0);
+  d().pok_tow(11);
+  EXPECT_TRUE(d().c("pole_ilosc").read_only);  // a kit of kind K is not received by hand
+  d().pok_tow(404);
+  EXPECT_EQ(d().text("pole_nazwa_1"), "");
+  EXPECT_TRUE(d().c("pole_cenar").read_only);
+}
+
+}  // namespace
+}  // namespace qel::stock::testing

@@ -21,15 +21,8 @@ class WindowTest : public StockTest {
     StockTest::SetUp();
     if (HasFatalFailure()) return;
     desk_.reset();  // the window makes its own
-    goods(7);
-    card(7, {{"stan", Value(8.0)}, {"stan_dp", Value(8.0)}});
-    // The goods lookup of the price aids, as a stand-in.
-    cx_.registry().add("pok_tow", [this](Context&, std::vector<Value>&) {
-      w().desk().set("pole_nazwa_1", Value("Filtr"));
-      w().desk().set("pole_stan", Value(8.0));
-      w().desk().set("pole_stan_dp", Value(8.0));
-      return Value(true);
-    });
+    goods(7, {{"nazwa", Value("Filtr")}, {"vat", Value(23)}});
+    card(7, {{"stan", Value(8.0)}, {"stan_dp", Value(8.0)}, {"lokal", Value("R-1")}});
     ASSERT_TRUE(open_m_rob_zak(cx_).logical());
   }
   void TearDown() override {
@@ -73,7 +66,9 @@ TEST_F(WindowTest, ALineTypedIntoTheWidgetsReachesTheGridAndFixesTheKind) {
   find<QPushButton>("bt_rw")->click();
   type("pole_indeks", "7");
   emit find<QLineEdit>("pole_indeks")->editingFinished();
-  EXPECT_EQ(find<QLineEdit>("pole_nazwa_1")->text(), "Filtr");
+  EXPECT_EQ(find<QLineEdit>("pole_nazwa_1")->text().trimmed(), "Filtr");
+  EXPECT_EQ(find<QLineEdit>("pole_stan_dp")->text(), "8");
+  EXPECT_EQ(find<QLabel>("lab_lok")->text().trimmed(), "R-1");
   type("pole_ilosc", "2,5");
   type("pole_cenar", "10");
   find<QPushButton>("bt_dopisz")->click();

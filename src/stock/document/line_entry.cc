@@ -64,8 +64,7 @@ void Desk::index_typed() {
 }
 
 void Desk::index_left() {
-  // The goods lookup fills the item's fields (the price aids' routine).
-  run_named("pok_tow", {Value(num("pole_indeks"), 0)});
+  pok_tow(num("pole_indeks"));
 }
 
 void Desk::bt_dopisz() {

@@ -160,6 +160,8 @@ class Desk {
   void clear_line_fields(bool keep_location = false);
   void index_typed();
   void index_left();
+  // The goods lookup (document/goods_lookup.cc): the item k into the line fields.
+  void pok_tow(double k);
 
   // --- purchase summary (registration/vat_panel.cc)
   void fill_vat();

@@ -1,0 +1,63 @@
+// The goods lookup of line entry (pok_tow): the item's card, its stock
+// figures and current prices into the line fields, and what may be typed.
+#include "platform/store/session.h"
+#include "stock/window/desk.h"
+#include "trade/lookups.h"
+#include "trade/prices.h"
+#include "trade/trade_env.h"
+
+namespace qel::stock {
+
+void Desk::pok_tow(double k) {
+  store::Session& s = *cx_.session;
+  const Value index = c("pole_indeks").value;
+  clear_line_fields();
+  set("pole_indeks", index);
+  set("pole_cenah", Value(0.0));
+  set("pole_waga", Value(0.0));
+  set("pole_kod", Value(std::string()));
+  set("pole_usluga", Value(std::string()));
+  set_read_only({"pole_ilosc", "pole_cenar", "pole_cenas"}, true);
+  if (k <= 0 || !trade::seek_index(s, "CN", k)) return changed();
+  set_read_only({"pole_ilosc", "pole_cenar", "pole_cenas"}, false);
+  set("pole_nazwa_1", Value(trade::txt(s, "CN", "nazwa")));
+  set("pole_nazwa_2", Value(trade::txt(s, "CN", "nazwa_brd")));
+  set("pole_kod_prod", Value(trade::txt(s, "CN", "kod_prod")));
+  set("pole_jedn_miary", Value(trade::txt(s, "CN", "jedn_miary")));
+  set("pole_pkwiu", Value(trade::txt(s, "CN", "pkwiu")));
+  set("pole_vat", Value(trade::num(s, "CN", "vat"), 0));
+  set("pole_waga", Value(trade::num(s, "CN", "waga"), 3));
+  const std::string uzup = trade::txt(s, "CN", "uzup");
+  set("pole_kod", Value(uzup.size() > 1 ? uzup.substr(1, 1) : std::string()));
+  const double gwar = trade::num(s, "CN", "gwar");
+  if (!date("pole_datas").empty() && gwar != 0)
+    set("pole_gwar", Value(date("pole_datas").plus_days(static_cast<int>(gwar) * 30)));
+  const bool service = !uzup.empty() && uzup[0] == 'U';
+  set("pole_usluga", Value(service ? "T" : "N"));
+  const bool kit = trade::txt(s, "CN", "zestaw") == "Z";
+  const bool produced = trade::txt(s, "CN", "typ_zest") == "P";
+  trade::set_var(cx_, "glob_indeks", Value(k, 0));
+  trade::test_stan(cx_, k, "");
+  trade::seek_index(s, "CN", k);
+  trade::test_cena(cx_, k, "D");
+  const bool card = trade::seek_index(s, "MG", k);
+  if (card && !service) {
+    set("pole_lok", Value(trade::txt(s, "MG", "lokal")));
+    set("pole_lok_r", Value(trade::txt(s, "MG", "lokal_rez")));
+  }
+  c("lab_lok").caption = card ? trade::txt(s, "MG", "lokal") : std::string();
+  if (trade::is_open(s, "DEW") && trade::seek_index(s, "DEW", k))
+    set("pole_taryfa", Value(trade::txt(s, "DEW", "taryfa")));
+  set("pole_stan", Value(service ? 0.0 : trade::var_num(cx_, "glob_stan"), 3));
+  set("pole_stan_dp", Value(service ? 0.0 : trade::var_num(cx_, "glob_stan_dp"), 3));
+  set("pole_cenas", Value(trade::var_num(cx_, "glob_cenas"), 4));
+  set("pole_cenah", Value(trade::var_num(cx_, "glob_cenah"), 4));
+  set("pole_cenar", Value(trade::var_num(cx_, "glob_cenaz"), 4));
+  if (kit && !produced) set_read_only({"pole_ilosc", "pole_cenar", "pole_cenas"}, true);
+  focus = !c("pole_cenat").read_only   ? "pole_cenat"
+          : !c("pole_cenar").read_only ? "pole_cenar"
+                                       : "pole_ilosc";
+  changed();
+}
+
+}  // namespace qel::stock

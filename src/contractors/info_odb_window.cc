@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "contractors/orders_page.h"
 #include "contractors/panel.h"
 #include "contractors/zone_choice.h"
 #include "data/console/has_windows.h"
@@ -95,6 +96,11 @@ InfoOdbWindow::InfoOdbWindow(Context& cx, double code, QWidget* parent)
       if (b->isChecked()) other->setChecked(false);
       ui_->lbl_status->setText(b->isChecked() ? (b == ui_->ch_vip ? "VIP" : "!") : "");
     });
+  orders_ = new OrdersPage(cx_, code_, ui_->str_2);
+  ui_->lay_str_2->addWidget(orders_);
+  connect(this, &InfoOdbWindow::page_load, orders_, [this](int n) {
+    if (n == 2) orders_->fill();
+  });
   zaladuj();
   set_front_control(ui_->bt_popraw);
 }

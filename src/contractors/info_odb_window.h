@@ -33,6 +33,8 @@ class TextBox;
 
 namespace qel::contractors {
 
+class OrdersPage;
+
 class InfoOdbWindow : public ui::Window {
   Q_OBJECT
 
@@ -46,6 +48,7 @@ class InfoOdbWindow : public ui::Window {
   QCheckBox* check(const char* name) const;
   QPushButton* button(const char* name) const;
   QTabWidget* pages() const;
+  OrdersPage* orders_page() const { return orders_; }
   // How often each page (1..7) loaded in this opening.
   int loads(int page) const { return loads_.at(static_cast<size_t>(page)); }
   // The next activation of page 7 loads nothing (its own picker closed).
@@ -83,6 +86,7 @@ class InfoOdbWindow : public ui::Window {
   bool skip_crm_ = false;
   double balance_ = 0;
   std::array<int, 8> loads_{};
+  OrdersPage* orders_ = nullptr;
   std::unique_ptr<Ui::InfoOdbWindow> ui_;
 };
 

@@ -3,7 +3,14 @@
 // toggle and the refusals.
 #include "contractors/customer_orders.h"
 
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
 #include "contractors/contractors_fixture.h"
+#include "contractors/info_odb_window.h"
+#include "contractors/orders_page.h"
+#include "platform/ui/text_box.h"
 #include "platform/vars/var_store.h"
 
 namespace qel::contractors {
@@ -139,6 +146,70 @@ TEST_F(Orders, TopUpTakesWhatIsAvailableThenNothingMore) {
   EXPECT_EQ(mg(6, "stan_dp"), 10);
   EXPECT_EQ(o.lines()[0].rezerwacja, 3);
   EXPECT_EQ(o.top_up(), 0);
+}
+
+TEST_F(Orders, CardPageDrivenThroughItsControls) {
+  customer(7, {{"nazwa_1", Value("Nowak")}});
+  card(5, {{"stan", Value(4)}, {"stan_dp", Value(3)}});
+  header(2, 1, today_.plus_days(-1), 1);
+  cx_.registry().add("get_tow", [this](Context&, std::vector<Value>& a) {
+    calls_["get_tow"].push_back(a);
+    cx_.vars->set("glob_indeks", Value(5));
+    return Value(true);
+  });
+  stand_in("zam_kl");
+  InfoOdbWindow w(cx_, 7);
+  w.open_modal();
+  w.pages()->setCurrentIndex(1);
+  OrdersPage& p = *w.orders_page();
+  ASSERT_EQ(p.order_list()->rowCount(), 1);
+  EXPECT_EQ(p.order_list()->item(0, 0)->background().color(), QColor(240, 240, 240));
+  EXPECT_FALSE(p.button("bt_nowy_zapis")->isEnabled());
+  p.button("bt_dorezerwuj")->click();
+  EXPECT_EQ(dialogs_->last().text, "Opcja działa tylko w zakresie zamówień aktywnego magazynu...");
+  EXPECT_EQ(dialogs_->last().title, "Aktywny magazyn ma numer:  1");
+
+  p.button("bt_nowe")->click();
+  EXPECT_EQ(p.button("bt_nowe")->text(), "zapisz");
+  EXPECT_EQ(p.box("pole_termin")->value(), text::dtoc(today_.plus_days(7)));
+  p.box("pole_stat")->setText("X");
+  p.button("bt_nowe")->click();
+  EXPECT_EQ(dialogs_->last().text, "Niewłaściwy status zamówienia...");
+  EXPECT_EQ(p.button("bt_nowe")->text(), "zapisz");  // the entry stays open
+  p.box("pole_stat")->setText("E");
+  p.button("bt_nowe")->click();
+  ASSERT_EQ(p.order_list()->rowCount(), 2);
+  EXPECT_EQ(p.order_list()->item(0, 0)->background().color(), QColor(0, 255, 0));
+  EXPECT_EQ(p.order_list()->item(0, 4)->text().toStdString(), "  otwarte");
+  ASSERT_TRUE(p.button("bt_nowy_zapis")->isEnabled());
+
+  p.button("bt_nowy_zapis")->click();
+  EXPECT_EQ(p.button("bt_nowy_zapis")->text(), "Zapisz");
+  p.button("bt_nowy_zapis")->click();  // no item yet: not stored
+  EXPECT_TRUE(p.orders().lines().empty());
+  p.button("bt_towar")->click();
+  EXPECT_EQ(p.box("pole_stan_dp")->value(), "3.000");
+  p.box("pole_ilosc")->setText("10");
+  emit p.box("pole_ilosc")->textEdited("10");
+  EXPECT_EQ(p.box("pole_rez")->value(), "3.00");
+  p.button("bt_nowy_zapis")->click();
+  ASSERT_EQ(p.line_list()->rowCount(), 1);
+  EXPECT_EQ(mg(5, "stan_dp"), 0);
+  EXPECT_EQ(p.order_list()->item(0, 4)->text().toStdString(), "niezrealizowane  otwarte");
+
+  p.button("bt_blokada")->click();
+  EXPECT_EQ(p.order_list()->item(0, 0)->background().color(), QColor(255, 255, 0));
+  EXPECT_FALSE(p.button("bt_nowy_zapis")->isEnabled());
+  p.button("bt_blokada")->click();
+  p.line_list()->setCurrentCell(0, 0);
+  dialogs_->answer(ui::Answer::Yes);
+  p.button("bt_usun_zapis")->click();
+  EXPECT_EQ(p.line_list()->rowCount(), 0);
+  EXPECT_EQ(mg(5, "stan_dp"), 3);
+  p.button("bt_niezreal")->click();
+  ASSERT_EQ(calls_["zam_kl"].size(), 1u);
+  EXPECT_EQ(calls_["zam_kl"][0][0].number(), 7);
+  w.koniec();
 }
 
 }  // namespace

@@ -1,0 +1,363 @@
+#include "pos/counter/receipt_posting.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <optional>
+
+#include "data/open/slots.h"
+#include "platform/store/session.h"
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/vars/var_store.h"
+#include "pos/counter/counter_sale.h"
+#include "trade/counter.h"
+#include "trade/header_sets.h"
+#include "trade/kit_rows.h"
+#include "trade/numbering.h"
+#include "trade/stock_card.h"
+#include "trade/trade_env.h"
+#include "trade/vat.h"
+
+namespace qel::pos {
+namespace {
+
+using trade::num;
+using trade::txt;
+
+constexpr const char* kRefused = "Nic z tego...";
+
+struct Line {
+  uint32_t recno = 0;
+  std::string sprzedawca, paragon;
+  double indeks = 0, ilosc = 0, cenar = 0, cenabrt = 0, karta = 0, stan_po = 0;
+  int vat = 0;
+  Date data;
+  bool marked = false;
+};
+
+std::vector<Line> waiting(store::Session& s) {
+  std::vector<Line> out;
+  store::WorkArea* wa = s.area(s.area_of("PAR"));
+  if (!wa) return out;
+  if (s.order_number(*wa) != 1) s.set_order(*wa, 1);
+  s.scan(*wa, [&] {
+    Line l;
+    l.recno = s.recno("PAR");
+    l.sprzedawca = text::rtrim(txt(s, "PAR", "sprzedawca"));
+    l.paragon = text::rtrim(txt(s, "PAR", "paragon"));
+    l.indeks = num(s, "PAR", "indeks");
+    l.ilosc = num(s, "PAR", "ilosc");
+    l.cenar = num(s, "PAR", "cenar");
+    l.cenabrt = num(s, "PAR", "cenabrt");
+    l.vat = static_cast<int>(num(s, "PAR", "vat"));
+    l.karta = num(s, "PAR", "karta");
+    l.stan_po = num(s, "PAR", "stan_po");
+    l.marked = txt(s, "PAR", "status") == "E";
+    if (auto d = s.field("PAR", "data")) l.data = d->date();
+    out.push_back(l);
+    return true;
+  });
+  return out;
+}
+
+std::optional<std::pair<double, double>> card_of(store::Session& s, double ind) {
+  if (!trade::seek_index(s, "MG", ind)) return std::nullopt;
+  s.refresh_record("MG");
+  return std::make_pair(num(s, "MG", "stan"), num(s, "MG", "stan_dp"));
+}
+
+void write_line(store::Session& s, const Line& l) {
+  if (!s.go(l.recno, "PAR")) return;
+  s.replace("PAR", {{"stan_po", Value(l.stan_po)}, {"status", Value(l.marked ? "E" : "")}});
+}
+
+// Gives qty back to the goods' available stock under the card's lock.
+void give_back(store::Session& s, double ind, double qty) {
+  if (!trade::seek_index(s, "MG", ind)) return;
+  trade::RecordLock lock(s, "MG");
+  if (!lock.held()) return;
+  s.refresh_record("MG");
+  s.replace("MG", {{"stan_dp", Value(trade::r3(num(s, "MG", "stan_dp") + qty))}});
+}
+
+std::string amount_text(double v) {
+  return text::ltrim(text::transform(Value(v), "999,999,999.99"));
+}
+
+std::string two_dec(double v) {
+  return text::alltrim(text::str(v, 15, 2));
+}
+
+void fill_view(Context& cx, PostingView& v, const std::vector<Line>& lines) {
+  v.receipts.clear();
+  struct Sums {
+    double gross = 0, card = 0;
+  };
+  std::map<std::string, Sums> sellers;
+  Sums all;
+  size_t i = 0;
+  while (i < lines.size()) {
+    size_t j = i;
+    std::vector<BasketLine> rows;
+    WaitingReceipt r;
+    r.sprzedawca = lines[i].sprzedawca;
+    r.paragon = lines[i].paragon;
+    r.data = lines[i].data;
+    r.karta = lines[i].karta;
+    for (; j < lines.size() && lines[j].sprzedawca == r.sprzedawca && lines[j].paragon == r.paragon;
+         ++j) {
+      BasketLine b;
+      b.ilosc = lines[j].ilosc;
+      b.cenar = lines[j].cenar;
+      b.vat = lines[j].vat;
+      rows.push_back(b);
+      r.marked = r.marked || lines[j].marked;
+    }
+    r.kwota = basket_gross(cx, rows, true);
+    r.gotowka = trade::r2(r.kwota - r.karta);
+    if (r.karta != 0) r.uwagi = "karta płatnicza: " + two_dec(r.karta) + " zł";
+    sellers[r.sprzedawca].gross += r.kwota;
+    sellers[r.sprzedawca].card += r.karta;
+    all.gross += r.kwota;
+    all.card += r.karta;
+    v.receipts.push_back(r);
+    i = j;
+  }
+  const std::string crlf = "\r\n";
+  auto block = [&](const std::string& first, const Sums& x) {
+    return first + amount_text(x.gross) + " zł" + crlf +
+           "- gotówka: " + amount_text(trade::r2(x.gross - x.card)) + " zł" + crlf +
+           "- karty płatnicze: " + amount_text(x.card) + " zł" + crlf;
+  };
+  v.summary = block("obrót ogółem: ", all) + crlf + "w tym: " + crlf + crlf;
+  for (const auto& [seller, x] : sellers)
+    v.summary += block("[" + seller + "] obrót ogółem: ", x) + crlf;
+  v.can_post = !lines.empty();
+}
+
+// The goods a receipt takes from book stock, kits down to the components
+// of their components, as upd_par would post them.
+std::map<double, double> demand_of(store::Session& s, const std::vector<Line>& lines,
+                                   bool& kit_missing) {
+  std::map<double, double> need;
+  auto is_kit = [&](double ind) {
+    return trade::seek_index(s, "CNZ", ind) && txt(s, "CNZ", "zestaw").starts_with("Z");
+  };
+  for (const Line& l : lines) {
+    if (l.indeks == 0 || l.ilosc == 0) continue;
+    if (!is_kit(l.indeks)) {
+      need[l.indeks] += l.ilosc;
+      continue;
+    }
+    need[l.indeks] += 0;  // the kit's own card must be there
+    std::vector<trade::KitRow> rows = trade::kit_rows(s, l.indeks);
+    if (rows.empty()) kit_missing = true;
+    for (const trade::KitRow& r : rows) {
+      const double q = l.ilosc * r.qty;
+      if (!is_kit(r.ind)) {
+        need[r.ind] += q;
+        continue;
+      }
+      need[r.ind] += 0;
+      for (const trade::KitRow& sub : trade::kit_rows(s, r.ind)) need[sub.ind] += q * sub.qty;
+    }
+  }
+  return need;
+}
+
+bool zs_open(Context& cx) {
+  if (trade::is_open(*cx.session, "ZS")) return true;
+  const data::Slot zs{80, "ZS", "ZESTAWY", "", 1, data::OpenWhen::AliasNotOpen};
+  return data::open_slot(cx, "QEL", "", zs) == data::SlotResult::Opened;
+}
+
+bool covered(store::Session& s, const std::map<double, double>& need) {
+  for (const auto& [ind, q] : need) {
+    auto c = card_of(s, ind);
+    if (!c || (q > 0 && q > c->first)) return false;
+  }
+  return true;
+}
+
+void zero_stock_sums(Context& cx) {
+  for (std::string_view r : trade::kRateSuffixes)
+    trade::set_var(cx, "mm_r" + std::string(r), Value(0.0));
+  for (int r : trade::kTaxedRates) trade::set_var(cx, "mm_v" + std::to_string(r), Value(0.0));
+  for (const char* n : {"sum_z", "sum_r", "sum_s"}) trade::set_var(cx, n, Value(0.0));
+}
+
+std::string hhmmss(DateTime t) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%02d:%02d:%02d", t.hour(), t.minute(), t.second());
+  return b;
+}
+
+// One receipt as one DS entry; false when it was left waiting.
+bool post_receipt(Context& cx, const std::vector<Line>& lines) {
+  store::Session& s = *cx.session;
+  trade::PostingLock lock(cx);
+  if (!lock.held()) return false;
+  zs_open(cx);  // a kit without its rows is refused below
+  bool kit_missing = false;
+  if (!covered(s, demand_of(s, lines, kit_missing)) || kit_missing) return false;
+  const DateTime now = cx.clock().now();
+  const double ne = trade::open_entry(cx, "REJ",
+                                      {{"data", Value(lines[0].data)},
+                                       {"time_rej", Value(now)},
+                                       {"rodzaj", Value("DS")},
+                                       {"kontrahent", Value(9999)},
+                                       {"data_rej", Value(now.date())},
+                                       {"godzina", Value(hhmmss(now))},
+                                       {"dokument", Value(lines[0].paragon)},
+                                       {"user", Value(lines[0].sprzedawca)}});
+  if (ne == 0) return false;
+  const uint32_t entry = s.recno("REJ");
+  zero_stock_sums(cx);
+  trade::set_var(cx, "tm", Value(now));
+  trade::set_var(cx, "ne", Value(ne));
+  trade::set_var(cx, "dat", Value(lines[0].data));
+  for (const Line& l : lines) {
+    // the net the fiscal receipt carried, after the receipt's discount
+    if (!trade::upd_par(cx, l.indeks, l.ilosc, l.cenar, l.vat)) continue;
+    if (l.indeks != 0 && l.ilosc != 0)
+      trade::count_vat(cx, l.ilosc, l.cenar, l.vat, std::string("M"));
+    if (s.go(l.recno, "PAR")) s.delete_record("PAR");
+  }
+  trade::Fields f;
+  for (int r : trade::kTaxedRates) {
+    const std::string k = std::to_string(r);
+    f.emplace_back("vat_" + k, Value(trade::var_num(cx, "mm_v" + k)));
+    f.emplace_back("wart_r_" + k, Value(trade::var_num(cx, "mm_r" + k)));
+  }
+  for (const char* k : {"0", "zw", "np"})
+    f.emplace_back(std::string("wart_r_") + k, Value(trade::var_num(cx, std::string("mm_r") + k)));
+  f.emplace_back("wart_z", Value(trade::r2(trade::var_num(cx, "sum_z"))));
+  f.emplace_back("wart_s", Value(trade::r2(trade::var_num(cx, "sum_s"))));
+  f.emplace_back("wart_r", Value(trade::r2(trade::var_num(cx, "sum_r"))));
+  if (s.go(entry, "REJ")) s.replace("REJ", f);
+  return true;
+}
+
+}  // namespace
+
+bool rej_par_check(Context& cx, PostingView& v) {
+  store::Session& s = *cx.session;
+  v = PostingView{};
+  if (!trade::is_open(s, "PAR")) {
+    if (cx.dialogs)
+      cx.dialogs->tell("Musisz powtórzyć całą operację, bo są problemy z rejestracją",
+                       "Przykro mi...");
+    return false;
+  }
+  v.table_open = true;
+  trade::AreaGuard guard(s);
+  std::vector<Line> lines = waiting(s);
+  std::map<double, double> avail;
+  for (const Line& l : lines) {
+    if (!avail.count(l.indeks)) {
+      auto c = card_of(s, l.indeks);
+      avail[l.indeks] = c ? c->second : 0;
+    }
+    avail[l.indeks] += l.ilosc;
+  }
+  std::vector<bool> was_marked;
+  for (Line& l : lines) {
+    was_marked.push_back(l.marked);
+    avail[l.indeks] = trade::r3(avail[l.indeks] - l.ilosc);
+    l.stan_po = avail[l.indeks];
+    l.marked = l.stan_po < 0;
+    write_line(s, l);
+  }
+  // a receipt shows red when any of its lines was marked as the check began
+  for (size_t i = 0; i < lines.size(); ++i) lines[i].marked = was_marked[i];
+  fill_view(cx, v, lines);
+  return true;
+}
+
+bool rej_par_post(Context& cx, PostingView& v) {
+  store::Session& s = *cx.session;
+  if (!trade::is_open(s, "PAR")) return false;
+  trade::AreaGuard guard(s);
+  std::vector<Line> lines = waiting(s);
+  if (lines.empty()) return false;
+  std::string failures;
+  for (Line& l : lines) {
+    auto c = card_of(s, l.indeks);
+    const double stan = c ? c->first : 0, stan_dp = c ? c->second : 0;
+    l.marked = l.ilosc > stan || stan_dp < 0 || l.stan_po < 0;
+    write_line(s, l);
+    if (l.marked)
+      failures += "indeks: " + trade::int_text(l.indeks) + ", ilość: " + two_dec(l.ilosc) + "\r";
+  }
+  if (!failures.empty()) {
+    fill_view(cx, v, lines);
+    cx.dialogs->tell(
+        "Niestety, brak pokrycia w stanie magazynowym lub dyspozycyjnym (wystaw PW na brakujące "
+        "pozycje)...\r" +
+            failures,
+        kRefused, 4);
+    return false;
+  }
+  if (!cx.dialogs->ask_yes_no("Zarejestrować sprzedaż paragonową?", "Gotów do rejestracji"))
+    return false;
+  bool whole = true;
+  for (size_t i = 0; i < lines.size();) {
+    size_t j = i;
+    while (j < lines.size() && lines[j].sprzedawca == lines[i].sprzedawca &&
+           lines[j].paragon == lines[i].paragon)
+      ++j;
+    std::vector<Line> one(lines.begin() + i, lines.begin() + j);
+    if (!post_receipt(cx, one)) whole = false;
+    i = j;
+  }
+  s.flush();
+  if (!waiting(s).empty()) whole = false;
+  if (!whole) {
+    cx.dialogs->tell(
+        "Nie wszystkie towary udało się zarejestrować, zrób przychód i ponów rejestrację",
+        "Braki na stanach magazynowych");
+    rej_par_check(cx, v);
+  }
+  return whole;
+}
+
+bool rej_par_delete(Context& cx, PostingView& v, const std::string& sprzedawca,
+                    const std::string& paragon) {
+  if (paragon.empty()) return false;
+  if (!cx.dialogs->ask_yes_no("Czy rzeczywiście chcesz usunąć paragon: " + paragon +
+                                  ", bo wystawiasz w jego miejsce fakturę VAT?",
+                              "Jesteś pewien?!"))
+    return false;
+  if (trade::var_text(cx, "has_status").find('D') == std::string::npos) {
+    cx.dialogs->tell("Wymagane uprawnienia 'D'-dyspozytor...", kRefused, 4);
+    return false;
+  }
+  store::Session& s = *cx.session;
+  trade::AreaGuard guard(s);
+  for (const Line& l : waiting(s)) {
+    if (l.sprzedawca != sprzedawca || l.paragon != paragon) continue;
+    give_back(s, l.indeks, l.ilosc);
+    if (s.go(l.recno, "PAR")) s.delete_record("PAR");
+  }
+  return rej_par_check(cx, v);
+}
+
+bool rej_par_kosmos(Context& cx, PostingView& v) {
+  const std::string st = trade::var_text(cx, "has_status");
+  if (st.find('A') == std::string::npos || st.find('D') == std::string::npos) return false;
+  if (!cx.dialogs->ask_yes_no("Czy jesteś absolutnie i do końca przekonany, że wiesz co robisz?!",
+                              "Ocipiałeś?!"))
+    return false;
+  store::Session& s = *cx.session;
+  trade::AreaGuard guard(s);
+  for (const Line& l : waiting(s)) {
+    // the quantities go back, as deleting one receipt gives them back
+    give_back(s, l.indeks, l.ilosc);
+    if (s.go(l.recno, "PAR")) s.delete_record("PAR");
+  }
+  return rej_par_check(cx, v);
+}
+
+}  // namespace qel::pos

@@ -1,0 +1,276 @@
+#include "catalogue/detail/stock_list.h"
+
+#include <vector>
+
+#include "catalogue/picker/work_cursor.h"
+#include "data/tables/append.h"
+#include "platform/core/context.h"
+#include "platform/store/transfer/xl5_export.h"
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/vars/var_store.h"
+#include "shell/settings/folders.h"
+#include "trade/batches.h"
+#include "trade/prices.h"
+#include "trade/trade_env.h"
+
+namespace qel::catalogue {
+namespace {
+
+using trade::num;
+using trade::txt;
+
+const store::Structure& list_fields() {
+  static const store::Structure st =
+      structure_of({"indeks,N,8,0", "nazwa,C,50", "kod_prod,C,20", "jedn_miary,C,5",
+                    "kod_dostaw,C,20", "vat,N,2,0", "cenas,N,12,2", "cenar,N,12,2", "cenaz,N,12,2",
+                    "cenad,N,12,2", "stan,N,12,3", "stan_dp,N,12,3", "lokal,C,10", "zamiennik,C,20",
+                    "uzup,C,10", "typ_zam,C,3", "kod_market,C,6", "info_1,C,50", "info_2,C,50"});
+  return st;
+}
+
+bool make_list(Context& cx) {
+  return make_cursor(cx, kStockList, list_fields(),
+                     {{"indeks", "STR(indeks,8)"},
+                      {"nazwa", "UPPER(nazwa)"},
+                      {"kod_prod", "UPPER(kod_prod)"},
+                      {"kod_dostaw", "UPPER(kod_dostaw)"},
+                      {"zamiennik", "UPPER(zamiennik)"},
+                      {"lokal", "UPPER(lokal)+UPPER(kod_prod)"},
+                      {"typ_zam", "typ_zam"},
+                      {"info_1", "UPPER(info_1)"},
+                      {"info_2", "UPPER(info_2)"}});
+}
+
+bool between(double v, double gt, double lt) {
+  return v > gt && v < lt;
+}
+
+// A position of the order classes: one of its letters needs its box, any
+// other character needs "inne".
+bool class_kept(const StockFilters& f, char c, std::string_view letters) {
+  if (letters.find(c) != std::string_view::npos) return f.classes.find(c) != std::string::npos;
+  return f.inne;
+}
+
+bool classes_kept(const StockFilters& f, const std::string& typ_zam) {
+  const std::string t = text::pad_right(typ_zam, 3);
+  return class_kept(f, t[0], "ABCD") && class_kept(f, t[1], "XYZ") && class_kept(f, t[2], "123");
+}
+
+bool status_kept(const StockFilters& f, const std::string& status) {
+  const std::string s = text::left(status, 1);
+  if (s == "B") return f.bubel;
+  if (s == "P") return f.promocja;
+  return f.status_inne;
+}
+
+// The goods tests of steps 7 and 9 on the current CN record.
+bool goods_kept(store::Session& s, const StockFilters& f) {
+  if (!mask_fits(txt(s, "CN", "producent"), f.producent, 10)) return false;
+  const std::string key = text::upper(text::alltrim(f.klucz));
+  if (!key.empty()) {
+    std::string hay = txt(s, "CN", "nazwa") + txt(s, "CN", "kod_prod") + txt(s, "CN", "kod_dostaw");
+    for (const char* i : {"info_1", "info_2", "info_3", "info_4", "info_5", "info_6"})
+      hay += txt(s, "CN", i);
+    if (text::upper(hay).find(key) == std::string::npos) return false;
+  }
+  if (f.kod_market != "?" && text::left(txt(s, "CN", "kod_nc"), 1) != text::left(f.kod_market, 1))
+    return false;
+  if (f.kategoria != "???") {
+    const std::string want = text::alltrim(text::upper(f.kategoria));
+    if (text::alltrim(txt(s, "CN", "kat_tow")).rfind(want, 0) != 0) return false;
+  }
+  return status_kept(f, txt(s, "CN", "status_1"));
+}
+
+// The goods record of an orphan stock card.
+void add_missing_goods(Context& cx, double ind) {
+  store::Session& s = *cx.session;
+  s.select("CN");
+  data::app_bl(cx);
+  s.replace("CN", {{"indeks", Value(ind, 0)},
+                   {"jedn_miary", Value("szt.")},
+                   {"nazwa", Value("brak nazwy")},
+                   {"vat", Value(trade::var_num(cx, "glob_vat_a"), 0)}});
+}
+
+void put_row(vars::Array& a, size_t row, std::vector<Value> cells) {
+  for (size_t c = 0; c < cells.size(); ++c) a.set(row, c + 1, std::move(cells[c]));
+}
+
+// A three-column public array of at least `rows` rows, kept as it was when
+// large enough (the document windows hold on to it).
+vars::Array& shared_rows(Context& cx, const char* name, size_t rows) {
+  vars::Array* a = cx.vars->array(name);
+  if (!a || a->cols() < 3 || a->rows() < rows) {
+    vars::Array bigger(std::max<size_t>(rows, 5000), 3);
+    if (a && a->cols() >= 3)
+      for (size_t r = 1; r <= a->rows(); ++r)
+        for (size_t c = 1; c <= 3; ++c) bigger.set(r, c, *a->at(r, c));
+    cx.vars->declare_array(name, bigger.rows(), 3);
+    a = cx.vars->array(name);
+    *a = std::move(bigger);
+  }
+  return *a;
+}
+
+std::string user_folder(Context& cx) {
+  std::string f = text::alltrim(trade::var_text(cx, "has_folder"));
+  if (f.empty()) f = "c:\\";
+  if (f.back() != '\\') f += '\\';
+  return f + "raporty";
+}
+
+}  // namespace
+
+StockFilters StockFilters::opening(const std::string& search) {
+  StockFilters f;
+  f.klucz = text::alltrim(search);
+  f.zerowe = !f.klucz.empty();
+  return f;
+}
+
+bool mask_fits(const std::string& text, const std::string& mask, size_t n) {
+  const std::string t = text::upper(text::pad_right(text, n));
+  const std::string m = text::upper(text::pad_right(mask, n));
+  for (size_t i = 0; i < n; ++i) {
+    const std::string mc = text::substr(m, i, 1);
+    if (mc != "?" && mc != text::substr(t, i, 1)) return false;
+  }
+  return true;
+}
+
+bool build_stock_list(Context& cx, const StockFilters& f, StockTotals& totals) {
+  store::Session& s = *cx.session;
+  store::AreaGuard guard(s);
+  totals = {};
+  if (!trade::is_open(s, "MG") || !trade::is_open(s, "CN") || !make_list(cx)) return false;
+  store::WorkArea* mg = s.area("MG");
+  s.set_order(*mg, 1);
+  const bool contract = f.kontrakt != "???????";
+  struct Kept {
+    double ind;
+    std::string code, name;
+  };
+  std::vector<Kept> kept;
+  std::vector<uint32_t> cards;
+  s.scan(*mg, [&] { return cards.push_back(s.recno("MG")), true; });
+  for (uint32_t rec : cards) {
+    s.go(rec, "MG");
+    const double ind = num(s, "MG", "indeks");
+    if (ind <= 0) continue;
+    const double stan = num(s, "MG", "stan"), dysp = num(s, "MG", "stan_dp");
+    const double tested = contract ? trade::test_ktk(cx, ind, f.kontrakt) : stan;
+    const bool zero_shown = f.zerowe && (tested == 0 || dysp == 0);
+    if (!zero_shown &&
+        (!between(tested, f.stan_gt, f.stan_lt) || !between(dysp, f.dysp_gt, f.dysp_lt)))
+      continue;
+    const std::string lokal = txt(s, "MG", "lokal");
+    if (!mask_fits(text::left(lokal, 20), f.lokal, 20)) continue;
+    if (!trade::seek_index(s, "CN", ind)) {
+      add_missing_goods(cx, ind);
+      if (!trade::seek_index(s, "CN", ind)) continue;
+    }
+    if (!goods_kept(s, f) || !classes_kept(f, txt(s, "MG", "typ_zam"))) continue;
+    const double cenas = text::val(trade::test_cena(cx, ind, "D"));
+    const double cenaz = stan > 0 ? trade::r2(num(s, "MG", "stan_wz") / stan) : 0;
+    s.append_blank(kStockList);
+    s.replace(kStockList, {{"indeks", Value(ind, 0)},
+                           {"nazwa", Value(txt(s, "CN", "nazwa"))},
+                           {"kod_prod", Value(txt(s, "CN", "kod_prod"))},
+                           {"jedn_miary", Value(txt(s, "CN", "jedn_miary"))},
+                           {"kod_dostaw", Value(txt(s, "CN", "kod_dostaw"))},
+                           {"vat", Value(num(s, "CN", "vat"), 0)},
+                           {"cenas", Value(cenas, 2)},
+                           {"cenar", Value(num(s, "MG", "cenas"), 2)},
+                           {"cenaz", Value(cenaz, 2)},
+                           {"cenad", Value(num(s, "MG", "cenad"), 2)},
+                           {"stan", Value(stan, 3)},
+                           {"stan_dp", Value(dysp, 3)},
+                           {"lokal", Value(text::left(lokal, 10))},
+                           {"zamiennik", Value(txt(s, "CN", "zamiennik"))},
+                           {"uzup", Value(txt(s, "CN", "uzup"))},
+                           {"typ_zam", Value(txt(s, "MG", "typ_zam"))},
+                           {"kod_market", Value(text::left(txt(s, "CN", "kod_nc"), 6))},
+                           {"info_1", Value(txt(s, "CN", "info_1"))},
+                           {"info_2", Value(txt(s, "CN", "info_2"))}});
+    totals.purchase += stan * num(s, kStockList, "cenaz");
+    totals.selling += stan * num(s, kStockList, "cenas");
+    kept.push_back({ind, txt(s, "CN", "kod_prod"), txt(s, "CN", "nazwa")});
+  }
+  totals.rows = static_cast<int>(kept.size());
+  vars::Array& tb = shared_rows(cx, "tb_stan", kept.size());
+  for (size_t i = 0; i < kept.size(); ++i)
+    put_row(tb, i + 1, {Value(kept[i].ind, 0), Value(kept[i].code), Value(kept[i].name)});
+  trade::set_var(cx, "lp_stan", Value(static_cast<int>(kept.size())));
+  s.set_order(*s.area(kStockList), 3);
+  s.go_top(kStockList);
+  return true;
+}
+
+std::string stock_caption(int warehouse, bool zerowe) {
+  return std::string(zerowe ? "Wszystkie" : "Niezerowe") +
+         " pozycje w magazynie nr: " + text::str(warehouse, 2);
+}
+
+std::string totals_text(const StockTotals& t) {
+  auto amount = [](double v) {
+    return text::alltrim(text::transform(Value(v, 2), "999,999,999.99"));
+  };
+  return "Wartość magazynu - w cenach zakupu: " + amount(t.purchase) +
+         "zł, w cenach sprzedaży: " + amount(t.selling) +
+         "zł (netto), pozycji: " + text::alltrim(text::transform(Value(t.rows), "999,999,999"));
+}
+
+std::optional<std::filesystem::path> export_stock_list(Context& cx) {
+  store::Session& s = *cx.session;
+  store::AreaGuard guard(s);
+  store::WorkArea* wa = s.area(kStockList);
+  if (!wa) return std::nullopt;
+  const std::string shown = user_folder(cx);
+  const std::filesystem::path folder = shell::settings::native_folder(cx, shown);
+  std::error_code ec;
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  if (folder.empty() || !std::filesystem::is_directory(folder, ec)) {
+    if (cx.dialogs) cx.dialogs->tell("Brak dostępu do foldera: " + shown, "Nic z tego...", 4);
+    return std::nullopt;
+  }
+  std::vector<uint32_t> rows;
+  s.scan(*wa, [&] { return rows.push_back(s.recno(kStockList)), true; });
+  const store::Structure& st = list_fields();
+  size_t at = 0;
+  transfer::RowSource src = [&](transfer::Row& row) {
+    if (at >= rows.size()) return false;
+    s.go(rows[at++], kStockList);
+    row.clear();
+    for (const store::FieldDef& fd : st)
+      row.push_back(s.field(kStockList, fd.name).value_or(Value()));
+    return true;
+  };
+  const std::filesystem::path file = folder / "lista_tow.xls";
+  const bool ok = transfer::copy_to_xl5(file, st, src, cx.errors());
+  vars::Array& buf = shared_rows(cx, "tb_buf", rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    s.go(rows[i], kStockList);
+    put_row(buf, i + 1,
+            {Value(num(s, kStockList, "indeks"), 0), Value(num(s, kStockList, "stan"), 3),
+             Value(num(s, kStockList, "cenaz"), 2)});
+  }
+  trade::set_var(cx, "lp_buf", Value(static_cast<int>(rows.size())));
+  s.go_top(kStockList);
+  if (!ok) return std::nullopt;
+  if (cx.dialogs && rows.size() > kSheetRows)
+    cx.dialogs->tell("Arkusz mieści " + std::to_string(kSheetRows) +
+                         " wierszy: do pliku nie weszło " +
+                         std::to_string(rows.size() - kSheetRows) +
+                         " ostatnich pozycji, bufor zawiera wszystkie.",
+                     "Uwaga", 4);
+  if (cx.dialogs)
+    cx.dialogs->tell("Plik " + shown + "\\lista_tow" + " oraz bufor zostały utworzone...",
+                     "Gotowe... ", 4);
+  return file;
+}
+
+}  // namespace qel::catalogue

@@ -1,9 +1,22 @@
 #include "contractors/customer_orders.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <tuple>
 
+#include "contractors/consent_form.h"
 #include "platform/core/context.h"
+#include "platform/report/alias_report_data.h"
+#include "platform/report/engine.h"
+#include "platform/report/layout_reader.h"
+#include "platform/report/pdf_output.h"
+#include "platform/report/printer_output.h"
+#include "platform/store/area_guard.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/vars/var_store.h"
+#include "shell/services/state.h"
+#include "trade/lookups.h"
+#include "trade/prices.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "shell/lib/areas.h"
@@ -345,6 +358,89 @@ int CustomerOrders::top_up() {
   }
   show();
   return more ? 1 : 0;
+}
+
+namespace {
+
+constexpr const char* kPrintLines = "ZAM_DRK";
+
+store::FieldDef fd(const char* name, char type, int len, int dec = 0) {
+  return store::FieldDef{.name = name, .type = type, .len = len, .dec = dec};
+}
+
+}  // namespace
+
+std::optional<report::Document> order_document(Context& cx, const OrderHeader& h,
+                                               const std::vector<OrderLine>& lines) {
+  store::Session& s = *cx.session;
+  auto layout = report::read_layout(contractors_layouts(cx) / "zam_o.xml", cx.errors());
+  if (!layout) return std::nullopt;
+  const std::filesystem::path folder = std::filesystem::current_path();
+  store::AreaGuard keep(s);
+  shell::lib::RecordGuard goods(s, "CN");
+  shell::lib::RecordGuard customer(s, "ODB");
+  if (const int a = s.area_of(kPrintLines)) s.close(a);
+  s.select(0);
+  if (!s.create_cursor(kPrintLines, {fd("INDEKS", 'N', 8), fd("NAZWA", 'C', 60),
+                                     fd("KOD_PROD", 'C', 30), fd("ILOSC", 'N', 14, 3),
+                                     fd("CENAR", 'N', 17, 4), fd("CENAS", 'N', 17, 4),
+                                     fd("WARTOSC", 'N', 15, 2)}))
+    return std::nullopt;
+  double net = 0, gross = 0;
+  for (const OrderLine& l : lines) {
+    const bool goods = trade::seek_index(s, "CN", l.indeks);
+    const double vat = goods ? trade::num(s, "CN", "vat") : 0;
+    double price = l.cenar;
+    if (price <= 0) price = std::atof(text::alltrim(trade::test_cena(cx, l.indeks, "D")).c_str());
+    const double value = trade::r2(l.ilosc * price);
+    net += value;
+    gross += vat > 0 ? value + trade::r2(value * vat / 100) : value;
+    s.append_blank(kPrintLines);
+    s.replace(kPrintLines, {{"indeks", Value(l.indeks, 0)},
+                            {"nazwa", Value(trade::rej_tow(cx, l.indeks, "N"))},
+                            {"kod_prod", Value(trade::rej_tow(cx, l.indeks, "KP"))},
+                            {"ilosc", Value(l.ilosc, 3)},
+                            {"cenar", Value(price, 4)},
+                            {"cenas", Value(price, 4)},
+                            {"wartosc", Value(value, 2)}});
+  }
+  net = trade::r2(net);
+  gross = trade::r2(gross);
+  const std::pair<const char*, Value> vars[] = {
+      {"zz_numer", Value(h.zamowienie, 0)}, {"zz_rok", Value(h.rok, 0)},
+      {"zz_data", Value(h.data)},           {"zz_opis", Value(h.opis)},
+      {"zz_netto", Value(net, 2)},          {"zz_vat", Value(trade::r2(gross - net), 2)},
+      {"zz_brutto", Value(gross, 2)},       {"zz_id", Value(h.num_ewid, 0)}};
+  for (const auto& [n, v] : vars) cx.vars->set(n, v);
+  for (int i = 1; i <= 6; ++i) cx.vars->set("zz_uwag" + std::to_string(i), Value(std::string()));
+  if (store::WorkArea* odb = shell::lib::open_area(s, "ODB"))
+    shell::lib::seek_in(s, *odb, Value(text::str(h.kontrahent, 6)), 1);
+  s.go_top(kPrintLines);
+  report::AliasReportData rows(cx, {}, kPrintLines);
+  auto doc = report::render(*layout, rows);
+  s.close(s.area_of(kPrintLines));
+  std::error_code ec;
+  std::filesystem::current_path(folder, ec);
+  return doc;
+}
+
+bool order_pdf(Context& cx, const OrderHeader& h, const std::vector<OrderLine>& lines,
+               const std::filesystem::path& file) {
+  auto doc = order_document(cx, h, lines);
+  return doc && report::write_pdf(*doc, file, cx.errors());
+}
+
+bool order_print(Context& cx, const OrderHeader& h, const std::vector<OrderLine>& lines) {
+  if (!cx.dialogs) return false;
+  shell::services::State& st = shell::services::state(cx);
+  ui::PrinterRequest r;
+  r.title = "Wybierz drukarkę";
+  r.names = device::queue_names(*st.printers);
+  r.current = device::default_queue(*st.printers).value_or("");
+  const auto chosen = cx.dialogs->choose_printer(r);
+  if (!chosen) return false;
+  auto doc = order_document(cx, h, lines);
+  return doc && report::print_to(*doc, *chosen, *st.printers, cx.errors());
 }
 
 }  // namespace qel::contractors

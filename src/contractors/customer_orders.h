@@ -13,10 +13,13 @@
 // same names never mix with the card's.
 #pragma once
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/date.h"
+#include "platform/report/document.h"
 
 namespace qel {
 class Context;
@@ -99,5 +102,20 @@ class CustomerOrders {
   bool selected_ = false;
   bool found_ = false;
 };
+
+}  // namespace qel::contractors
+
+namespace qel::contractors {
+
+// The printout zam_o of an order (its lines as shown): lines without a price
+// take the item's price at level "D" for the print only; net, VAT and gross
+// totals in zz_netto, zz_vat, zz_brutto. The current folder and the goods
+// table's record are the caller's again afterwards.
+std::optional<report::Document> order_document(Context& cx, const OrderHeader& h,
+                                               const std::vector<OrderLine>& lines);
+bool order_pdf(Context& cx, const OrderHeader& h, const std::vector<OrderLine>& lines,
+               const std::filesystem::path& file);
+// To the printer the user picks in the print dialog.
+bool order_print(Context& cx, const OrderHeader& h, const std::vector<OrderLine>& lines);
 
 }  // namespace qel::contractors

@@ -113,6 +113,7 @@ OrdersPage::OrdersPage(Context& cx, double code, QWidget* parent)
       {"bt_usun", &OrdersPage::usun},
       {"bt_blokada", &OrdersPage::blokada},
       {"bt_dorezerwuj", &OrdersPage::dorezerwuj},
+      {"bt_drukuj", &OrdersPage::drukuj},
       {"bt_niezreal", &OrdersPage::niezrealizowane},
       {"bt_nowy_zapis", &OrdersPage::nowy_zapis},
       {"bt_usun_zapis", &OrdersPage::usun_zapis},
@@ -120,7 +121,6 @@ OrdersPage::OrdersPage(Context& cx, double code, QWidget* parent)
       {"bt_stany", &OrdersPage::stany}};
   for (const auto& [name, act] : acts)
     connect(button(name), &QPushButton::clicked, this, [this, act = act] { (this->*act)(); });
-  button("bt_drukuj")->setEnabled(false);  // the zam_o layout is not there yet
   connect(zam_, &QTableWidget::currentCellChanged, this, [this](int r, int, int prev, int) {
     if (r < 0 || r == prev || r == orders_.row()) return;
     orders_.select(r);
@@ -299,6 +299,13 @@ void OrdersPage::dorezerwuj() {
     cx_.dialogs->tell(r > 0 ? "Zrobiłem wszystkie możliwe rezerwacje..."
                             : "Nie udało się niczego dorezerwować...",
                       "Gotowe...", 4);
+}
+
+void OrdersPage::drukuj() {
+  if (orders_.row() < 0) return;
+  orders_.select(orders_.row());
+  show_order();
+  order_print(cx_, orders_.headers()[static_cast<size_t>(orders_.row())], orders_.lines());
 }
 
 void OrdersPage::niezrealizowane() {

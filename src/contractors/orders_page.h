@@ -39,6 +39,7 @@ class OrdersPage : public QWidget {
   Q_INVOKABLE void usun();
   Q_INVOKABLE void blokada();
   Q_INVOKABLE void dorezerwuj();
+  Q_INVOKABLE void drukuj();
   Q_INVOKABLE void niezrealizowane();
   Q_INVOKABLE void nowy_zapis();
   Q_INVOKABLE void usun_zapis();

@@ -16,11 +16,24 @@
 namespace qel::contractors {
 namespace {
 
+std::string pdf_text(const std::filesystem::path& pdf) {
+  std::string out;
+  const std::string cmd = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
 class Orders : public testing::ContractorsTest {
  protected:
   void SetUp() override {
     ContractorsTest::SetUp();
     cx_.vars->set("mag_akt", Value(1));
+    cx_.vars->set("qel_reports_dir", Value(std::string(QEL_SOURCE_DIR) + "/reports"));
     today_ = cx_.clock().today();
   }
   void header(double mag, double ewid, Date d, double nr, const char* blok = "N") {
@@ -210,6 +223,35 @@ TEST_F(Orders, CardPageDrivenThroughItsControls) {
   ASSERT_EQ(calls_["zam_kl"].size(), 1u);
   EXPECT_EQ(calls_["zam_kl"][0][0].number(), 7);
   w.koniec();
+}
+
+TEST_F(Orders, PrintoutPricesLinesWithoutAPriceAndTotalsVatByItem) {
+  customer(7, {{"nazwa_1", Value("Nowak")}});
+  goods(5, {{"nazwa", Value("Filtr oleju")}, {"vat", Value(23)}});
+  goods(6, {{"nazwa", Value("Świeca")}, {"vat", Value(0)}});
+  header(1, 1, today_, 12);
+  line(1, today_, 5, 2, 0, 0);
+  line(1, today_, 6, 3, 0, 0);
+  ASSERT_TRUE(s().go_bottom("ZMP_O"));
+  ASSERT_TRUE(s().rlock("ZMP_O"));
+  s().replace("ZMP_O", {{"cenar", Value(10.5, 4)}});
+  s().unlock("ZMP_O");
+  card(5, {{"cenas", Value(12.35)}});
+  CustomerOrders o(cx_);
+  o.fill(7);
+  ASSERT_EQ(o.lines().size(), 2u);
+  const std::filesystem::path pdf = dir_.path() / "zam_o.pdf";
+  ASSERT_TRUE(order_pdf(cx_, o.headers()[0], o.lines(), pdf));
+  const std::string t = pdf_text(pdf);
+  EXPECT_NE(t.find("ZAMÓWIENIE KLIENTA NR 12/26"), std::string::npos) << t;
+  EXPECT_NE(t.find("Nowak"), std::string::npos) << t;
+  EXPECT_NE(t.find("Świeca"), std::string::npos) << t;
+  // 2 x 12.35 = 24.70 (+5.68 VAT) and 3 x 10.50 = 31.50 at 0 %
+  EXPECT_EQ(cx_.vars->get("zz_netto").number(), 56.2);
+  EXPECT_EQ(cx_.vars->get("zz_vat").number(), 5.68);
+  EXPECT_EQ(cx_.vars->get("zz_brutto").number(), 61.88);
+  EXPECT_NE(t.find("61,88"), std::string::npos) << t;
+  EXPECT_FALSE(s().area_of("ZAM_DRK"));
 }
 
 }  // namespace

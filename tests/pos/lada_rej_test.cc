@@ -1,0 +1,69 @@
+// The payment dialog under the offscreen platform, driven by its controls:
+// the split with the change in red, the K and G keys, the comma, and the
+// button recording the basket.
+#include "pos/counter/lada_rej_dialog.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include "counter_fixture.h"
+#include "platform/ui/text_box.h"
+#include "testkit/qt/close_windows.h"
+
+namespace qel::pos {
+namespace {
+
+class LadaRejTest : public testing::CounterTest {
+ protected:
+  void TearDown() override { testkit::close_open_windows(); }
+  void enter(LadaRej& d, const char* box, const char* text) {
+    ui::TextBox* b = d.box(box);
+    b->setText(QString::fromUtf8(text));
+    emit b->textEdited(b->text());
+  }
+  std::string shown(LadaRej& d, const char* box) { return text::alltrim(d.box(box)->value()); }
+};
+
+TEST_F(LadaRejTest, SplitChangeAndTheButton) {
+  LadaRej d(cx_, 80);
+  d.open_modal();
+  EXPECT_TRUE(d.bt_rej()->isEnabled());
+  enter(d, "pole_karta", "50");
+  EXPECT_EQ(shown(d, "pole_gotowka"), "30.00");
+  EXPECT_EQ(shown(d, "pole_wplata"), "30.00");
+  enter(d, "pole_wplata", "100");
+  EXPECT_EQ(shown(d, "pole_reszta"), "70.00");
+  EXPECT_TRUE(d.bt_rej()->isEnabled());
+  enter(d, "pole_wplata", "20");
+  EXPECT_EQ(shown(d, "pole_reszta"), "-10.00");
+  EXPECT_TRUE(d.box("pole_reszta")->styleSheet().contains("red"));
+  EXPECT_FALSE(d.bt_rej()->isEnabled());
+  enter(d, "pole_karta", "90");
+  EXPECT_FALSE(d.bt_rej()->isEnabled());
+  QTest::keyClick(d.box("pole_karta"), Qt::Key_G);
+  EXPECT_TRUE(d.bt_rej()->isEnabled());
+  EXPECT_EQ(d.split().card, 0);
+  EXPECT_EQ(shown(d, "pole_gotowka"), "80.00");
+  QTest::keyClick(d.box("pole_wplata"), Qt::Key_K);
+  EXPECT_EQ(d.split().card, 80);
+  EXPECT_EQ(shown(d, "pole_gotowka"), "0.00");
+}
+
+TEST_F(LadaRejTest, CommaIsADecimalPointAndTheButtonRecords) {
+  add("FLT");
+  LadaRej d(cx_, 12.30);
+  d.open_modal();
+  d.box("pole_karta")->clear();
+  QTest::keyClicks(d.box("pole_karta"), "2,5");
+  EXPECT_EQ(d.box("pole_karta")->value(), "2.5");
+  emit d.box("pole_karta")->textEdited(d.box("pole_karta")->text());
+  EXPECT_EQ(d.split().card, 2.5);
+  QTest::mouseClick(d.bt_rej(), Qt::LeftButton);
+  EXPECT_TRUE(d.recorded());
+  EXPECT_TRUE(basket(cx_).empty());
+  EXPECT_EQ(column("PAR", "karta")[0].number(), 2.5);
+  EXPECT_EQ(card(12, "stan_dp"), 4);
+}
+
+}  // namespace
+}  // namespace qel::pos

@@ -11,10 +11,10 @@
 #include "sales/registration/posting.h"
 #include "sales/registration/take_orders.h"
 #include "sales/registration/zaliczki_window.h"
-#include "sales/station/m_rob_spr.h"
 #include "sales/station/fields.h"
 #include "sales/station/header.h"
 #include "sales/station/lines.h"
+#include "sales/station/m_rob_spr.h"
 #include "sales/station/pricing.h"
 #include "sales/station/stations.h"
 
@@ -64,9 +64,8 @@ void register_station(Registry& r) {
 
 void register_registration(Registry& r) {
   r.add("p_rej_qel", done([](Context& cx, A) { p_rej_qel(cx); }));
-  r.add("p_rej_zest", done([](Context& cx, A a) {
-          p_rej_zest(cx, a.date(0), a.datetime(1), a.text(2));
-        }));
+  r.add("p_rej_zest",
+        done([](Context& cx, A a) { p_rej_zest(cx, a.date(0), a.datetime(1), a.text(2)); }));
   r.add("pole_rej_wz", done([](Context& cx, A a) {
           if (a.number(0, 1) != 0) pole_rej_wz(cx);
         }));

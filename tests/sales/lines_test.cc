@@ -58,8 +58,8 @@ TEST_F(Lines, KitOfTypeKBringsItsComponentsAndDeletingGivesThemBack) {
   component(10, 13, 0.5);
   ASSERT_TRUE(add(10, 4, 250));
   EXPECT_EQ(col("status"), (std::vector<Value>{Value("K"), Value("E"), Value("E"), Value("E")}));
-  EXPECT_EQ(col("ilosc"), (std::vector<Value>{Value(4.0, 3), Value(8.0, 3), Value(4.0, 3),
-                                              Value(2.0, 3)}));
+  EXPECT_EQ(col("ilosc"),
+            (std::vector<Value>{Value(4.0, 3), Value(8.0, 3), Value(4.0, 3), Value(2.0, 3)}));
   EXPECT_EQ(mg(11, "stan_dp") + mg(12, "stan_dp") + mg(13, "stan_dp"), 60 - 14);
   s().go_top("FAK");
   bt_usun(cx_);
@@ -133,6 +133,18 @@ TEST_F(Lines, BufferTakesWhatIsAvailable) {
   EXPECT_EQ(col("indeks"), std::vector<Value>{Value(40.0, 0)});
   EXPECT_EQ(col("ilosc"), std::vector<Value>{Value(4.0, 3)});
   EXPECT_EQ(mg(40, "stan_dp"), 0);
+}
+
+TEST_F(Lines, WholeWarehouseTakesWhatEachCardHasAvailable) {
+  stocked(60, 3);
+  ASSERT_TRUE(trade::seek_index(s(), "MG", 60));
+  s().replace("MG", {{"stan_dp", Value(2)}});
+  stocked(61, 0);
+  dialogs_->answer(ui::Answer::Yes);
+  sell_whole_warehouse(cx_);
+  EXPECT_EQ(col("indeks"), std::vector<Value>{Value(60.0, 0)});
+  EXPECT_EQ(col("ilosc"), std::vector<Value>{Value(2.0, 3)});
+  EXPECT_EQ(mg(60, "stan_dp"), 0);
 }
 
 TEST_F(Lines, RefreshRaisesToTheMinimumAndTotalsPerRate) {

@@ -25,15 +25,19 @@ TEST(PriceRules, EachFieldRecomputesTheOthers) {
   const RuleCase cases[] = {
       {"level 87.35 on 100.00", {.B = 100, .L = 87.35, .v = 23}, r1_level_set, 87.30, 12.7},
       {"level 30.00 on 33.33", {.B = 33.33, .L = 30, .v = 23}, r1_level_set, 30.00, 9.991},
-      {"level above the retail price", {.B = 50, .L = 60, .d = 5, .v = 23}, r1_level_set, 47.50,
-       0},
+      {"level above the retail price", {.B = 50, .L = 60, .d = 5, .v = 23}, r1_level_set, 47.50, 0},
       {"net 1000.00 typed on 1234.56",
        {.B = 1234.56, .N = 1000, .v = 23},
        r3_net_typed,
        1000.00,
        18.999,
        1230.00},
-      {"gross 10.03 typed at 23 %", {.B = 0, .G = 10.03, .v = 23}, r4_gross_typed, 8.15, 0, 10.03,
+      {"gross 10.03 typed at 23 %",
+       {.B = 0, .G = 10.03, .v = 23},
+       r4_gross_typed,
+       8.15,
+       0,
+       10.03,
        true},
       {"gross 12.30 typed at 23 %", {.B = 0, .G = 12.30, .v = 23}, r4_gross_typed, 10.00, 0, 12.30},
       {"rate 4.30 left after 10.00, 5 % off",
@@ -50,9 +54,13 @@ TEST(PriceRules, EachFieldRecomputesTheOthers) {
     c.rule(p);
     EXPECT_DOUBLE_EQ(p.N, c.N) << c.what;
     EXPECT_NEAR(p.e, c.e, 1e-9) << c.what;
-    if (c.G >= 0) EXPECT_DOUBLE_EQ(p.G, c.G) << c.what;
+    if (c.G >= 0) {
+      EXPECT_DOUBLE_EQ(p.G, c.G) << c.what;
+    }
     EXPECT_EQ(p.gross_red, c.red) << c.what;
-    if (c.B >= 0) EXPECT_DOUBLE_EQ(p.B, c.B) << c.what;
+    if (c.B >= 0) {
+      EXPECT_DOUBLE_EQ(p.B, c.B) << c.what;
+    }
   }
 }
 

@@ -86,7 +86,9 @@ TEST_F(Registration, SaleIsNumberedPostedSettledAndItsOrderRealised) {
   stocked(101, 10, 10);
   stocked(201, 10, 3);
   stocked(202, 10, 4);
-  goods(200, {{"nazwa", Value("Zestaw K")}, {"zestaw", Value("Z")}, {"typ_zest", Value("K")},
+  goods(200, {{"nazwa", Value("Zestaw K")},
+              {"zestaw", Value("Z")},
+              {"typ_zest", Value("K")},
               {"vat", Value(23)}});
   component(200, 201, 2);
   component(200, 202, 1);
@@ -95,17 +97,24 @@ TEST_F(Registration, SaleIsNumberedPostedSettledAndItsOrderRealised) {
   component(300, 301, 1);
   // An open order position of 3 units of 101, held off the available stock.
   ASSERT_TRUE(s().append_blank("ZMP_O"));
-  ASSERT_TRUE(s().replace("ZMP_O", {{"kontrahent", Value(7)}, {"indeks", Value(101)},
-                                    {"ilosc", Value(3)}, {"rezerwacja", Value(3)},
-                                    {"cenar", Value(15)}, {"data", Value(today(cx_))}}));
+  ASSERT_TRUE(s().replace("ZMP_O", {{"kontrahent", Value(7)},
+                                    {"indeks", Value(101)},
+                                    {"ilosc", Value(3)},
+                                    {"rezerwacja", Value(3)},
+                                    {"cenar", Value(15)},
+                                    {"data", Value(today(cx_))}}));
   ASSERT_TRUE(trade::seek_index(s(), "MG", 101));
   s().replace("MG", {{"stan_dp", Value(7)}});
   // One open advance of the payer.
   ASSERT_TRUE(s().append_blank("WPL"));
-  ASSERT_TRUE(s().replace("WPL", {{"typ_kontr", Value("O")}, {"kontrahent", Value(8)},
-                                  {"status", Value("NEW")}, {"kwota", Value(100)},
-                                  {"f_zal_vat", Value(18.70)}, {"f_zal_proc", Value(23)},
-                                  {"f_zal_nr", Value(5)}, {"data", Value(today(cx_))}}));
+  ASSERT_TRUE(s().replace("WPL", {{"typ_kontr", Value("O")},
+                                  {"kontrahent", Value(8)},
+                                  {"status", Value("NEW")},
+                                  {"kwota", Value(100)},
+                                  {"f_zal_vat", Value(18.70)},
+                                  {"f_zal_proc", Value(23)},
+                                  {"f_zal_nr", Value(5)},
+                                  {"data", Value(today(cx_))}}));
   add(101, 2, 20);
   add(200, 1, 80);
   add(300, 3, 30);
@@ -123,9 +132,11 @@ TEST_F(Registration, SaleIsNumberedPostedSettledAndItsOrderRealised) {
   EXPECT_EQ(where("REJ", [&] { return trade::txt(s(), "REJ", "rodzaj") == "RW"; }), 1u);
   EXPECT_EQ(where("REJ", [&] { return trade::txt(s(), "REJ", "rodzaj") == "PW"; }), 1u);
   // OBR: one line per posted line of the sale (kit head and components too).
-  EXPECT_EQ(where("OBR", [&] {
-              return trade::txt(s(), "OBR", "rodzaj") == "FV" && trade::num(s(), "OBR", "num_ewid") == ne;
-            }),
+  EXPECT_EQ(where("OBR",
+                  [&] {
+                    return trade::txt(s(), "OBR", "rodzaj") == "FV" &&
+                           trade::num(s(), "OBR", "num_ewid") == ne;
+                  }),
             6u);
   // MG: book stock down by what was sold; the produced kits sold at once.
   EXPECT_EQ(mg(101, "stan"), 5);

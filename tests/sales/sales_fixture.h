@@ -40,7 +40,7 @@ class SalesTest : public trade::testing::TradeTest {
   }
   // A line of the held station.
   void line(double ind, double il, double cenar, const trade::Fields& more = {}) {
-    trade::Fields f = {{"indeks", Value(ind, 0)}, {"ilosc", Value(il, 3)},
+    trade::Fields f = {{"indeks", Value(ind, 0)},  {"ilosc", Value(il, 3)},
                        {"cenar", Value(cenar, 4)}, {"cenas", Value(cenar, 4)},
                        {"vat", Value(23)},         {"waluta", Value("PLN")},
                        {"cenat", Value(cenar, 4)}};

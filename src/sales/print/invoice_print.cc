@@ -43,11 +43,11 @@ store::Session& ses(Context& cx) {
 }
 
 fs::path layouts(const Context& cx) {
-  return shell::lib::resource_folder(cx, {"qel_reports_dir", "reports", "sales",
-                                          [](const fs::path& t) {
-                                            std::error_code ec;
-                                            return fs::exists(t / "fakt_drk.xml", ec);
-                                          }});
+  return shell::lib::resource_folder(cx,
+                                     {"qel_reports_dir", "reports", "sales", [](const fs::path& t) {
+                                        std::error_code ec;
+                                        return fs::exists(t / "fakt_drk.xml", ec);
+                                      }});
 }
 
 bool currency_invoice(Context& cx) {
@@ -106,15 +106,14 @@ std::vector<std::pair<std::string, Value>> layout_vars(Context& cx) {
   v.emplace_back("kor_pds", Value(""));
   const Date dat = fdate(cx, "pole_data");
   v.emplace_back("fk_naz", Value(invoice_title(dat)));
-  v.emplace_back("ff_split", Value(ftxt(cx, "pole_split") == "S"
-                                       ? " - mechanizm podzielonej płatności"
-                                       : ""));
+  v.emplace_back("ff_split",
+                 Value(ftxt(cx, "pole_split") == "S" ? " - mechanizm podzielonej płatności" : ""));
   const double payer = fnum(cx, "pole_nbc"), customer = fnum(cx, "pole_ktr");
   std::string dane, nip;
   if (trade::is_open(s, "ODB") && trade::seek_in(s, "ODB", 1, Value(text::str(payer, 6)))) {
-    dane = text::alltrim(txt(s, "ODB", "nazwa_1")) + "\r" + text::alltrim(txt(s, "ODB", "nazwa_2")) +
-           "\r" + text::alltrim(txt(s, "ODB", "nazwa_3")) + " " +
-           text::alltrim(txt(s, "ODB", "nazwa_4"));
+    dane = text::alltrim(txt(s, "ODB", "nazwa_1")) + "\r" +
+           text::alltrim(txt(s, "ODB", "nazwa_2")) + "\r" +
+           text::alltrim(txt(s, "ODB", "nazwa_3")) + " " + text::alltrim(txt(s, "ODB", "nazwa_4"));
     nip = text::rtrim(txt(s, "ODB", "nip"));
   }
   v.emplace_back("dane_ktr", Value(dane));
@@ -125,8 +124,8 @@ std::vector<std::pair<std::string, Value>> layout_vars(Context& cx) {
       trade::seek_in(s, "ODB", 1, Value(text::str(customer, 6))))
     odb = "[" + six(customer) + "]  -  " + text::alltrim(txt(s, "ODB", "nazwa_1")) + " " +
           text::alltrim(txt(s, "ODB", "nazwa_2")) + "\r" + text::alltrim(txt(s, "ODB", "nazwa_3")) +
-          " " + text::alltrim(txt(s, "ODB", "nazwa_4")) + " NIP: " +
-          text::alltrim(txt(s, "ODB", "nip"));
+          " " + text::alltrim(txt(s, "ODB", "nazwa_4")) +
+          " NIP: " + text::alltrim(txt(s, "ODB", "nip"));
   v.emplace_back("dane_odb", Value(odb));
   for (const char* n : {"kod_odb", "nip_odb", "line_adr_dod"}) v.emplace_back(n, Value(""));
   v.emplace_back("odbi", Value(ftxt(cx, "pole_odbiera")));
@@ -237,10 +236,19 @@ bool build_cursor(Context& cx) {
   return true;
 }
 
-void back_to_data(Context& cx) {
-  std::error_code ec;
-  if (!cx.data_dir().empty()) fs::current_path(cx.data_dir(), ec);
-}
+// The report engine may change the current folder; the one before it comes
+// back (the data folder while the program runs).
+struct KeepFolder {
+  fs::path was;
+  KeepFolder() {
+    std::error_code ec;
+    was = fs::current_path(ec);
+  }
+  ~KeepFolder() {
+    std::error_code ec;
+    if (!was.empty()) fs::current_path(was, ec);
+  }
+};
 
 std::optional<report::Document> render(Context& cx, const std::string& layout) {
   auto l = report::read_layout(layouts(cx) / layout, cx.errors());
@@ -297,11 +305,11 @@ std::optional<report::Document> invoice_copy(Context& cx, int copy) {
 }
 
 void end_invoice(Context& cx) {
-  back_to_data(cx);
   if (const int a = ses(cx).area_of("DOK_DR")) ses(cx).close(a);
 }
 
 void pole_druk(Context& cx) {
+  KeepFolder folder;
   trade::AreaGuard guard(cx);
   ScopedVars privates(cx, layout_vars(cx));
   if (!prepare_invoice(cx)) return;
@@ -331,6 +339,7 @@ void pole_druk(Context& cx) {
 }
 
 bool invoice_pdf(Context& cx, const fs::path& pdf) {
+  KeepFolder folder;
   trade::AreaGuard guard(cx);
   ScopedVars privates(cx, layout_vars(cx));
   if (!prepare_invoice(cx)) return false;

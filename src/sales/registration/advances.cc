@@ -60,8 +60,8 @@ void clear_row(Context& cx, int n) {
 std::string row_number_text(Context& cx) {
   store::Session& s = ses(cx);
   return text::str(num(s, "WPL", "f_zal_nr"), 6) + "/" +
-         text::pad_left(std::to_string(static_cast<int>(num(s, "WPL", "f_zal_rk"))), 2, '0') +
-         "/" + text::rtrim(txt(s, "WPL", "f_zal_op")) +
+         text::pad_left(std::to_string(static_cast<int>(num(s, "WPL", "f_zal_rk"))), 2, '0') + "/" +
+         text::rtrim(txt(s, "WPL", "f_zal_op")) +
          shell::lib::fk_dop(text::alltrim(txt(s, "WPL", "f_zal_opd")));
 }
 
@@ -70,12 +70,12 @@ std::string row_number_text(Context& cx) {
 const std::vector<std::string>& dialog_field_names() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> n = {
-        "pole_typ",  "pole_ktr",    "pole_brutto", "pole_wal",     "pole_uwagi", "pole_system",
-        "pole_plik", "pole_odbiera", "pole_rab1",  "pole_rab2",    "pole_rab3",  "pole_kurs",
-        "pole_bank", "pole_vat",    "pole_vad",    "pole_kontr",   "pole_zaliczki", "pole_zalzl",
-        "pole_proc", "pole_op",     "pole_do_zapl", "pole_rabkw",  "pole_vip",   "pole_stop",
-        "r_magazyn", "r_num_ewid",  "r_faktura",   "r_rok",        "r_data_dok", "r_godz_dok",
-        "lab_vat",   "lab_fisk",    "lab_unia",    "lab_konto"};
+        "pole_typ",  "pole_ktr",     "pole_brutto",  "pole_wal",   "pole_uwagi",    "pole_system",
+        "pole_plik", "pole_odbiera", "pole_rab1",    "pole_rab2",  "pole_rab3",     "pole_kurs",
+        "pole_bank", "pole_vat",     "pole_vad",     "pole_kontr", "pole_zaliczki", "pole_zalzl",
+        "pole_proc", "pole_op",      "pole_do_zapl", "pole_rabkw", "pole_vip",      "pole_stop",
+        "r_magazyn", "r_num_ewid",   "r_faktura",    "r_rok",      "r_data_dok",    "r_godz_dok",
+        "lab_vat",   "lab_fisk",     "lab_unia",     "lab_konto"};
     for (int i = 1; i <= kRows; ++i)
       for (const char* t : {"pole_zf", "pole_zd", "pole_zk", "lb", "p_op", "pv", "ch", "z", "v",
                             "vd", "r", "rk", "pk"})
@@ -109,14 +109,17 @@ void load_advances(Context& cx) {
     fset(cx, row("pole_zd", n), trade::val(s, "WPL", "f_zal_dt"));
     fset(cx, row("pole_zk", n), Value(amount, 2));
     fset(cx, row("lb", n), Value(zl ? "zł" : wl));
-    fset(cx, row("p_op", n), Value("[" + trade::int_text(payer) + "] " +
-                                     text::rtrim(txt(s, "WPL", "opis"))));
+    fset(cx, row("p_op", n),
+         Value("[" + trade::int_text(payer) + "] " + text::rtrim(txt(s, "WPL", "opis"))));
     fset(cx, row("v", n), Value(num(s, "WPL", "f_zal_vat"), 2));
     fset(cx, row("vd", n), Value(num(s, "WPL", "f_zal_vad"), 2));
     const double proc = num(s, "WPL", "f_zal_proc");
     const bool zero = text::alltrim(txt(s, "WPL", "vat_spec")) == "Z";
     fset(cx, row("pv", n),
-         Value(proc != 0 || zero ? proc : num(s, "WPL", "f_zal_vat") != 0 ? 22.0 : 0.0, 0));
+         Value(proc != 0 || zero                 ? proc
+               : num(s, "WPL", "f_zal_vat") != 0 ? 22.0
+                                                 : 0.0,
+               0));
     fset(cx, row("rk", n), Value(static_cast<double>(s.recno("WPL")), 0));
     double converted = amount;
     bool no_rate = false;
@@ -145,8 +148,8 @@ void advance_totals(Context& cx) {
     sum += fnum(cx, row("z", i));
     vat += fnum(cx, row("v", i));
     vad += fnum(cx, row("vd", i));
-    op += text::rtrim(ftxt(cx, row("pole_zf", i))) + " " + text::dtoc(fdate(cx, row("pole_zd", i))) +
-          "; ";
+    op += text::rtrim(ftxt(cx, row("pole_zf", i))) + " " +
+          text::dtoc(fdate(cx, row("pole_zd", i))) + "; ";
     const int rate = static_cast<int>(fnum(cx, row("pv", i)));
     proc = proc == -9 ? rate : proc != rate ? 999 : proc;
   }
@@ -157,8 +160,8 @@ void advance_totals(Context& cx) {
   fset(cx, "pole_proc", Value(proc));
   fset(cx, "pole_op", Value(op));
   fset(cx, "pole_do_zapl", Value(fnum(cx, "pole_brutto") - sum, 2));
-  fset(cx, "lab_vat", Value("VAT na f-rach zaliczkowych: " + text::alltrim(text::str(vat, 14, 2)) +
-                            " zł"));
+  fset(cx, "lab_vat",
+       Value("VAT na f-rach zaliczkowych: " + text::alltrim(text::str(vat, 14, 2)) + " zł"));
 }
 
 bool tick_advance(Context& cx, int n, int value) {
@@ -291,8 +294,8 @@ bool register_sale(Context& cx) {
   const double rabkw = fnum(cx, "pole_rabkw");
   // A discount of the whole gross would leave the prices as they were.
   if (rabkw > fnum(cx, "pole_do_zapl") || (rabkw != 0 && rabkw >= fnum(cx, "pole_brutto"))) {
-    cx.dialogs->tell("Rabat kwotowy nie może przekraczać wartości 'do zapłaty'...",
-                     "Nic z tego...", 4);
+    cx.dialogs->tell("Rabat kwotowy nie może przekraczać wartości 'do zapłaty'...", "Nic z tego...",
+                     4);
     return false;
   }
   if (!advances_still_open(cx)) {
@@ -305,8 +308,7 @@ bool register_sale(Context& cx) {
   return true;
 }
 
-void run_zaliczki(Context& cx, const std::vector<Value>& args,
-                  const std::function<void()>& drive) {
+void run_zaliczki(Context& cx, const std::vector<Value>& args, const std::function<void()>& drive) {
   std::vector<std::pair<std::string, Value>> kept;
   for (const std::string& n : dialog_field_names()) kept.emplace_back(n, Value());
   ScopedVars dialog(cx, std::move(kept));

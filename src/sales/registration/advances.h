@@ -42,7 +42,6 @@ const std::vector<std::string>& dialog_field_names();
 // The dialog's life around `drive`: the window's values of the shared names
 // kept aside, the opening, then `drive` (the window's event loop, a script
 // or a test) and the window's values back.
-void run_zaliczki(Context& cx, const std::vector<Value>& args,
-                  const std::function<void()>& drive);
+void run_zaliczki(Context& cx, const std::vector<Value>& args, const std::function<void()>& drive);
 
 }  // namespace qel::sales

@@ -81,17 +81,18 @@ bool header_checks(Context& cx, const std::string& kind) {
   if (!shell::lib::is_dat_ok(cx, DateTime(dat, 0), true)) return false;
   if (today_only && dat != day)
     return stop(cx, "Niestety, dziś jest " + text::dtoc(day) + ", popraw datę dokumentu...", 4);
-  if (today_only && (dat.month() != var_num(cx, "mmm_miesiac") || dat.year() != var_num(cx, "mmm_rok")))
-    return stop(cx,
-                "Aktywny miesiąc to: " +
-                    shell::lib::mies(static_cast<int>(var_num(cx, "mmm_miesiac"))) + "-" +
-                    trade::int_text(var_num(cx, "mmm_rok")) + "...",
-                4);
+  if (today_only &&
+      (dat.month() != var_num(cx, "mmm_miesiac") || dat.year() != var_num(cx, "mmm_rok")))
+    return stop(
+        cx,
+        "Aktywny miesiąc to: " + shell::lib::mies(static_cast<int>(var_num(cx, "mmm_miesiac"))) +
+            "-" + trade::int_text(var_num(cx, "mmm_rok")) + "...",
+        4);
   if (fnum(cx, "pole_ktr") == 0) return stop(cx, "Zdefiniuj kontrahenta...");
-  if ((kind == "FV" || kind == "FZ") &&
-      ((text::alltrim(ftxt(cx, "pole_odb1")).empty() &&
-        text::alltrim(ftxt(cx, "pole_odb2")).empty()) ||
-       text::alltrim(ftxt(cx, "pole_odb3")).empty() || text::alltrim(ftxt(cx, "pole_odb4")).empty()))
+  if ((kind == "FV" || kind == "FZ") && ((text::alltrim(ftxt(cx, "pole_odb1")).empty() &&
+                                          text::alltrim(ftxt(cx, "pole_odb2")).empty()) ||
+                                         text::alltrim(ftxt(cx, "pole_odb3")).empty() ||
+                                         text::alltrim(ftxt(cx, "pole_odb4")).empty()))
     return stop(cx, "Zbyt skromne dane adresowe - raczej wystaw paragon...");
   const std::string level = restriction_level(cx);
   if (level > "1") return stop(cx, "Kontrahent został zablokowany przez księgowość...", 4);
@@ -127,10 +128,9 @@ bool header_checks(Context& cx, const std::string& kind) {
     return stop(cx, "Na tym dokumencie brak choćby jednej pozycji!");
   if (kind != "FV" &&
       !cx.dialogs->ask_yes_no("Czy rzeczywiście chcesz wystawić dokument inny niż faktura VAT?",
-                              "Rejestrujesz dokument: " +
-                                  std::string(kind == "FR"   ? "PARAGON"
-                                              : kind == "FZ" ? "WZ"
-                                                             : "nieznany")))
+                              "Rejestrujesz dokument: " + std::string(kind == "FR"   ? "PARAGON"
+                                                                      : kind == "FZ" ? "WZ"
+                                                                                     : "nieznany")))
     return false;
   const bool nip = !text::alltrim(ftxt(cx, "pole_nip")).empty();
   if ((kind == "FV" && !nip) || (kind == "FR" && nip)) {
@@ -204,8 +204,7 @@ void realise_position(Context& cx, const char* table, double rec, double ind, do
   store::WorkArea* wa = s.area(table);
   s.set_filter(*wa, nullptr, "");
   if (!s.go(static_cast<uint32_t>(rec), table)) return;
-  if (num(s, table, "indeks") != ind || num(s, table, "kontrahent") != fnum(cx, "pole_ktr"))
-    return;
+  if (num(s, table, "indeks") != ind || num(s, table, "kontrahent") != fnum(cx, "pole_ktr")) return;
   trade::RecordLock lock(s, table);
   if (!lock.held()) return;
   s.refresh_record(table);
@@ -254,8 +253,8 @@ void realise_orders(Context& cx) {
       const std::string kat = text::rtrim(txt(s, "FAK", "kontr_kat"));
       if ((rek != 0) != taken) continue;
       if (taken) {
-        realise_position(cx, text::alltrim(txt(s, "FAK", "src_zam")) == "WZ" ? "WYP" : "ZMP_O",
-                         rek, ind, qty);
+        realise_position(cx, text::alltrim(txt(s, "FAK", "src_zam")) == "WZ" ? "WYP" : "ZMP_O", rek,
+                         ind, qty);
         s.go(at, "FAK");
         continue;
       }
@@ -295,26 +294,26 @@ void bt_rej_dok(Context& cx) {
   if (kind != "FZ" && (form.size() != 1 || std::string("PGCKTRA").find(form) == std::string::npos))
     return (void)stop(cx, "Niezdefiniowana forma płatności...");
   const bool cur = currency_invoice(cx);
-  ScopedVars hand(cx,
-                  {{"z_frm", Value(form)},
-                   {"lok_uw", Value(std::string(fbox(cx, "ch_unia")
-                                                    ? "Podatek od wartości dodanej odprowadza nabywca"
-                                                    : "") +
-                                    "\r" + text::alltrim(ftxt(cx, "pole_uwagi")))},
-                   {"lok_odbi", Value(ftxt(cx, "pole_odbiera"))},
-                   {"lok_unia", Value("")},
-                   {"z_unia", Value(fbox(cx, "ch_unia") ? "T" : "N")},
-                   {"z_eksp", Value(fbox(cx, "ch_eksp") ? "T" : "N")},
-                   {"z_bank", Value(fnum(cx, "pole_bank"), 0)},
-                   {"z_kontrakt", Value(ftxt(cx, "pole_kontr"))},
-                   {"z_oo", Value(fbox(cx, "ch_oo") ? "T" : "N")},
-                   {"z_split", Value("")},
-                   {"z_wal", Value(cur ? ftxt(cx, "pole_wal") : std::string("PLN"))},
-                   {"z_wart_t", Value(cur ? fnum(cx, "wart_t") : fnum(cx, "pole_brutto"), 2)},
-                   {"z_wart_tv", Value(cur ? fnum(cx, "wart_tv") : fnum(cx, "wart_v"), 2)},
-                   {"z_tabela", Value(cur ? ftxt(cx, "pole_tab") : std::string())},
-                   {"z_tab_data", Value(cur ? fdate(cx, "pole_tabd") : Date())},
-                   {"error_ktrk", Value("")}});
+  ScopedVars hand(
+      cx, {{"z_frm", Value(form)},
+           {"lok_uw",
+            Value(std::string(fbox(cx, "ch_unia") ? "Podatek od wartości dodanej odprowadza nabywca"
+                                                  : "") +
+                  "\r" + text::alltrim(ftxt(cx, "pole_uwagi")))},
+           {"lok_odbi", Value(ftxt(cx, "pole_odbiera"))},
+           {"lok_unia", Value("")},
+           {"z_unia", Value(fbox(cx, "ch_unia") ? "T" : "N")},
+           {"z_eksp", Value(fbox(cx, "ch_eksp") ? "T" : "N")},
+           {"z_bank", Value(fnum(cx, "pole_bank"), 0)},
+           {"z_kontrakt", Value(ftxt(cx, "pole_kontr"))},
+           {"z_oo", Value(fbox(cx, "ch_oo") ? "T" : "N")},
+           {"z_split", Value("")},
+           {"z_wal", Value(cur ? ftxt(cx, "pole_wal") : std::string("PLN"))},
+           {"z_wart_t", Value(cur ? fnum(cx, "wart_t") : fnum(cx, "pole_brutto"), 2)},
+           {"z_wart_tv", Value(cur ? fnum(cx, "wart_tv") : fnum(cx, "wart_v"), 2)},
+           {"z_tabela", Value(cur ? ftxt(cx, "pole_tab") : std::string())},
+           {"z_tab_data", Value(cur ? fdate(cx, "pole_tabd") : Date())},
+           {"error_ktrk", Value("")}});
   set_var(cx, "glob_num", Value(0));
   set_var(cx, "glob_rok", Value(0));
   set_var(cx, "glob_opis", Value(""));

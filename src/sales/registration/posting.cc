@@ -169,8 +169,8 @@ void p_rej_zest(Context& cx, Date dat, DateTime tm, const std::string& ref) {
     auto it = std::find_if(groups.begin(), groups.end(),
                            [&](const Group& g) { return g.ind == ind && g.kat == kat; });
     if (it == groups.end()) {
-      groups.push_back({ind, 0, num(s, "FAK", "kontr_nr"), kat,
-                        trade::val(s, "FAK", "kontr_dt").date()});
+      groups.push_back(
+          {ind, 0, num(s, "FAK", "kontr_nr"), kat, trade::val(s, "FAK", "kontr_dt").date()});
       it = groups.end() - 1;
     }
     it->qty += num(s, "FAK", "ilosc");
@@ -263,10 +263,8 @@ void p_rej_qel(Context& cx) {
   set_var(cx, "ff_dop", Value(suffix));
   const Number n = take_number(cx, kind);
   const int year2 = dat.empty() ? 0 : dat.year() % 100;
-  const std::string ref =
-      text::left(text::str(n.number, 5) + "/" + two(year2) + "/" + n.series +
-                     shell::lib::fk_dop(suffix),
-                 12);
+  const std::string ref = text::left(
+      text::str(n.number, 5) + "/" + two(year2) + "/" + n.series + shell::lib::fk_dop(suffix), 12);
   p_rej_zest(cx, dat, tm, ref);
   set_var(cx, "glob_num", Value(n.number, 0));
   set_var(cx, "glob_rok", Value(year2));
@@ -303,11 +301,10 @@ void p_rej_qel(Context& cx) {
     set_var(cx, "sb", Value(line_no));
     set_var(cx, "lp", Value(line_no));
     const double cenar = num(s, "FAK", "cenar"), rate = num(s, "FAK", "vat");
-    if (l.status != "E" && !eu && fiscal && fisk &&
-        static_cast<size_t>(lp_fisk) < kFiscalRows) {
+    if (l.status != "E" && !eu && fiscal && fisk && static_cast<size_t>(lp_fisk) < kFiscalRows) {
       ++lp_fisk;
-      fisk->set(lp_fisk, 1, Value(fiscal_row_text(l.ind, text::rtrim(txt(s, "FAK", "nazwa")),
-                                                  rate)));
+      fisk->set(lp_fisk, 1,
+                Value(fiscal_row_text(l.ind, text::rtrim(txt(s, "FAK", "nazwa")), rate)));
       fisk->set(lp_fisk, 2, Value(l.qty, 3));
       fisk->set(lp_fisk, 3, Value(cenar, 2));
       fisk->set(lp_fisk, 4, Value(rate, 0));
@@ -344,30 +341,30 @@ void p_rej_qel(Context& cx) {
   }
   set_var(cx, "lp_fisk", Value(lp_fisk));
   const std::string number = trade::number_text_year(n.number, year2, n.series, suffix);
-  Fields rej = {{"dokument", Value(number)},
-                {"rodzaj", Value(kind)},
-                {"kontrahent", Value(var_num(cx, "ff_ktr"), 0)},
-                {"dokument_k", Value("")},
-                {"z_dnia", Value(Date())},
-                {"wart_z", Value(sum_z, 3)},
-                {"wart_r", Value(sum_r, 3)},
-                {"wart_s", Value(sum_s, 3)},
-                {"wart_t", Value(sum_t, 3)},
-                {"waluta", Value(var_text(cx, "ff_waluta"))},
-                {"tabela", Value(var_text(cx, "z_tabela"))},
-                {"tab_data", cx.vars->get("z_tab_data").is_date() ? cx.vars->get("z_tab_data")
-                                                                  : Value(Date())},
-                {"kurs_sr", Value(var_num(cx, "ff_kursu"), 6)},
-                {"termin", cx.vars->get("ff_termin").is_date() ? cx.vars->get("ff_termin")
-                                                               : Value(Date())},
-                {"data_rej", Value(reg_day)},
-                {"godzina", Value(hour)},
-                {"user", Value(var_text(cx, "has_user"))},
-                {"uwagi", Value(ftxt(cx, "pole_uwagi"))},
-                {"kontr_kat", Value(kat)},
-                {"kontr_dt", kdt.is_date() ? kdt : Value(Date())},
-                {"kontr_nr", knr},
-                {"wart_r_us", Value(sum_us, 3)}};
+  Fields rej = {
+      {"dokument", Value(number)},
+      {"rodzaj", Value(kind)},
+      {"kontrahent", Value(var_num(cx, "ff_ktr"), 0)},
+      {"dokument_k", Value("")},
+      {"z_dnia", Value(Date())},
+      {"wart_z", Value(sum_z, 3)},
+      {"wart_r", Value(sum_r, 3)},
+      {"wart_s", Value(sum_s, 3)},
+      {"wart_t", Value(sum_t, 3)},
+      {"waluta", Value(var_text(cx, "ff_waluta"))},
+      {"tabela", Value(var_text(cx, "z_tabela"))},
+      {"tab_data",
+       cx.vars->get("z_tab_data").is_date() ? cx.vars->get("z_tab_data") : Value(Date())},
+      {"kurs_sr", Value(var_num(cx, "ff_kursu"), 6)},
+      {"termin", cx.vars->get("ff_termin").is_date() ? cx.vars->get("ff_termin") : Value(Date())},
+      {"data_rej", Value(reg_day)},
+      {"godzina", Value(hour)},
+      {"user", Value(var_text(cx, "has_user"))},
+      {"uwagi", Value(ftxt(cx, "pole_uwagi"))},
+      {"kontr_kat", Value(kat)},
+      {"kontr_dt", kdt.is_date() ? kdt : Value(Date())},
+      {"kontr_nr", knr},
+      {"wart_r_us", Value(sum_us, 3)}};
   for (int r : trade::kTaxedRates) {
     rej.emplace_back("vat_" + std::to_string(r), Value(var_num(cx, "ff_v" + std::to_string(r)), 3));
     rej.emplace_back("wart_r_" + std::to_string(r),
@@ -395,46 +392,45 @@ void p_rej_qel(Context& cx) {
   double points = 0;
   if (var_text(cx, "pkt_qel_on") == "T" && var_num(cx, "pkt_qel1") > 0)
     points = std::trunc(var_num(cx, "ff_brutto") / var_num(cx, "pkt_qel1"));
-  Fields h = {{"num_ewid", Value(ne, 0)},
-              {"faktura", Value(n.number, 0)},
-              {"rok", Value(year2)},
-              {"opis", Value(n.series)},
-              {"opis_dod", Value(suffix)},
-              {"data", Value(dat)},
-              {"data_s", cx.vars->get("ff_datas").is_date() ? cx.vars->get("ff_datas")
-                                                            : Value(Date())},
-              {"time_rej", Value(tm)},
-              {"odbiorca", Value(var_num(cx, "ff_ktr"), 0)},
-              {"nabywca", Value(var_num(cx, "ff_nbc"), 0)},
-              {"platnik", Value(var_num(cx, "ff_nbc"), 0)},
-              {"data_rej", Value(reg_day)},
-              {"godzina", Value(hour)},
-              {"sprzedawca", Value(var_text(cx, "has_user"))},
-              {"termin", cx.vars->get("ff_termin").is_date() ? cx.vars->get("ff_termin")
-                                                             : Value(Date())},
-              {"platnosc", Value(form)},
-              {"rabat_k", Value(rabkw, 2)},
-              {"wartosc", Value(var_num(cx, "ff_brutto"), 3)},
-              {"wartosc_z", Value(sum_z, 3)},
-              {"wartosc_s", Value(sum_s, 3)},
-              {"vat", Value(var_num(cx, "ff_vat"), 3)},
-              {"zaplacono", Value(0)},
-              {"doplata", Value(0)},
-              {"magazyn", Value(var_num(cx, "mag_akt", 1), 0)},
-              {"rodzaj", Value(text::substr(kind, 1, 1))},
-              {"bank", Value(fnum(cx, "pole_bank"), 0)},
-              {"uwagi", Value(ftxt(cx, "pole_uwagi"))},
-              {"zal_kwt", Value(fnum(cx, "pole_zalzl"), 3)},
-              {"zal_vat", Value(fnum(cx, "pole_vat"), 3)},
-              {"zal_kwd", Value(fnum(cx, "pole_zaliczki"), 3)},
-              {"zal_vad", Value(fnum(cx, "pole_vad"), 3)},
-              {"zal_proc", Value(fnum(cx, "pole_proc"), 0)},
-              {"uwagi_7", Value(text::left(ftxt(cx, "pole_op"), 60))},
-              {"stat_ue", Value(eu ? "U" : "")},
-              {"format", Value(format)},
-              {"odbiera", Value(ftxt(cx, "pole_odbiera"))},
-              {"rabat", Value(fnum(cx, "pole_rab1"), 1)},
-              {"punkty_in", Value(points, 0)}};
+  Fields h = {
+      {"num_ewid", Value(ne, 0)},
+      {"faktura", Value(n.number, 0)},
+      {"rok", Value(year2)},
+      {"opis", Value(n.series)},
+      {"opis_dod", Value(suffix)},
+      {"data", Value(dat)},
+      {"data_s", cx.vars->get("ff_datas").is_date() ? cx.vars->get("ff_datas") : Value(Date())},
+      {"time_rej", Value(tm)},
+      {"odbiorca", Value(var_num(cx, "ff_ktr"), 0)},
+      {"nabywca", Value(var_num(cx, "ff_nbc"), 0)},
+      {"platnik", Value(var_num(cx, "ff_nbc"), 0)},
+      {"data_rej", Value(reg_day)},
+      {"godzina", Value(hour)},
+      {"sprzedawca", Value(var_text(cx, "has_user"))},
+      {"termin", cx.vars->get("ff_termin").is_date() ? cx.vars->get("ff_termin") : Value(Date())},
+      {"platnosc", Value(form)},
+      {"rabat_k", Value(rabkw, 2)},
+      {"wartosc", Value(var_num(cx, "ff_brutto"), 3)},
+      {"wartosc_z", Value(sum_z, 3)},
+      {"wartosc_s", Value(sum_s, 3)},
+      {"vat", Value(var_num(cx, "ff_vat"), 3)},
+      {"zaplacono", Value(0)},
+      {"doplata", Value(0)},
+      {"magazyn", Value(var_num(cx, "mag_akt", 1), 0)},
+      {"rodzaj", Value(text::substr(kind, 1, 1))},
+      {"bank", Value(fnum(cx, "pole_bank"), 0)},
+      {"uwagi", Value(ftxt(cx, "pole_uwagi"))},
+      {"zal_kwt", Value(fnum(cx, "pole_zalzl"), 3)},
+      {"zal_vat", Value(fnum(cx, "pole_vat"), 3)},
+      {"zal_kwd", Value(fnum(cx, "pole_zaliczki"), 3)},
+      {"zal_vad", Value(fnum(cx, "pole_vad"), 3)},
+      {"zal_proc", Value(fnum(cx, "pole_proc"), 0)},
+      {"uwagi_7", Value(text::left(ftxt(cx, "pole_op"), 60))},
+      {"stat_ue", Value(eu ? "U" : "")},
+      {"format", Value(format)},
+      {"odbiera", Value(ftxt(cx, "pole_odbiera"))},
+      {"rabat", Value(fnum(cx, "pole_rab1"), 1)},
+      {"punkty_in", Value(points, 0)}};
   h.insert(h.end(), contract.begin(), contract.end());
   if (!z_wal.empty() && z_wart_t != 0) {
     h.emplace_back("wartosc_t", Value(z_wart_t, 3));
@@ -458,9 +454,8 @@ void p_rej_qel(Context& cx) {
   if (!z_wal.empty() && var_num(cx, "ff_kursu") != 0 && trade::is_open(s, "MFK"))
     s.replace("MFK", {{"eur_wal", Value(z_wal)},
                       {"eur_kurs", Value(var_num(cx, "ff_kursu"), 6)},
-                      {"eur_dat", cx.vars->get("z_tab_data").is_date()
-                                      ? cx.vars->get("z_tab_data")
-                                      : Value(Date())}});
+                      {"eur_dat", cx.vars->get("z_tab_data").is_date() ? cx.vars->get("z_tab_data")
+                                                                       : Value(Date())}});
   fset(cx, "r_magazyn", Value(var_num(cx, "mag_akt", 1), 0));
   fset(cx, "r_num_ewid", Value(ne, 0));
   fset(cx, "r_faktura", Value(n.number, 0));
@@ -497,9 +492,10 @@ void p_rej_qel(Context& cx) {
   if (trade::is_open(s, "ODB") && trade::seek_in(s, "ODB", 1, Value(text::str(payer, 6)))) {
     trade::RecordLock rl(s, "ODB");
     if (rl.held())
-      s.replace("ODB", {{"data_opr", Value(today(cx))},
-                        {"system_opr", Value("QEL")},
-                        {"suma_punkt", Value(std::max(num(s, "ODB", "suma_punkt") + points, 0.0), 0)}});
+      s.replace("ODB",
+                {{"data_opr", Value(today(cx))},
+                 {"system_opr", Value("QEL")},
+                 {"suma_punkt", Value(std::max(num(s, "ODB", "suma_punkt") + points, 0.0), 0)}});
   }
   if (fiscal) {
     const bool hd = text::alltrim(var_text(cx, "fisk_opc")) == "HD";

@@ -81,9 +81,8 @@ void pole_zam(Context& cx, const std::string& kind) {
     }
   }
   if (count == 0) {
-    cx.dialogs->tell(
-        "Ten kontrahent nie ma zarejestrowanych żadnych niezrealizowanych zamówień...",
-        "Nic z tego....", 3);
+    cx.dialogs->tell("Ten kontrahent nie ma zarejestrowanych żadnych niezrealizowanych zamówień...",
+                     "Nic z tego....", 3);
     return;
   }
   fun_zap_mag(cx, 1);
@@ -192,7 +191,8 @@ void pole_zam(Context& cx, const std::string& kind) {
               {"kontr_nr", trade::val(s, table, "kontr_nr")},
               {"status", Value(kit == "Z" ? kit_type : std::string())},
               {"line_dr", Value("T")}};
-      if (list != 0 && net < list) line.emplace_back("rabat_dod", Value((list - net) / list * 100, 3));
+      if (list != 0 && net < list)
+        line.emplace_back("rabat_dod", Value((list - net) / list * 100, 3));
       if (kind == "ZM" && !std_flag(cx, 31))
         line.emplace_back("koment", trade::val(s, table, "komentarz"));
       {
@@ -232,13 +232,16 @@ void pole_zam(Context& cx, const std::string& kind) {
             trade::RecordLock lock(s, "MG");
             s.replace("MG", {{"stan_dp", Value(num(s, "MG", "stan_dp") - q, 3)}});
           }
-          Fields c = {{"indeks", Value(rows[i].ind, 0)}, {"ilosc", Value(q, 3)},
-                      {"cenar", Value(0)},               {"cenas", Value(0)},
-                      {"status", Value("E")},            {"rek_part", Value(0)}};
+          Fields c = {{"indeks", Value(rows[i].ind, 0)},
+                      {"ilosc", Value(q, 3)},
+                      {"cenar", Value(0)},
+                      {"cenas", Value(0)},
+                      {"status", Value("E")},
+                      {"rek_part", Value(0)}};
           c.insert(c.end(), contract.begin(), contract.end());
           if (trade::seek_index(s, "CN", rows[i].ind))
-            for (const char* n : {"nazwa", "nazwa_brd", "kod_prod", "kod_dostaw", "jedn_miary",
-                                  "pkwiu"})
+            for (const char* n :
+                 {"nazwa", "nazwa_brd", "kod_prod", "kod_dostaw", "jedn_miary", "pkwiu"})
               c.emplace_back(n, Value(text::rtrim(txt(s, "CN", n))));
           if (i + 1 == rows.size()) c.emplace_back("line_dr", Value("T"));
           s.append_blank("FAK");

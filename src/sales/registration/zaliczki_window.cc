@@ -56,9 +56,9 @@ ZaliczkiWindow::ZaliczkiWindow(Context& cx, const std::vector<Value>& args)
       run([&] {
         const std::string r = std::to_string(n);
         if (!cx_.dialogs->ask_yes_no(
-                "Czy rzeczywiście chcesz podzielić na części zaliczkę nr: " + r + ", w kwocie: " +
-                    text::alltrim(text::str(fnum(cx_, "pole_zk" + r), 16, 2)) + " " +
-                    ftxt(cx_, "lb" + r) + "?",
+                "Czy rzeczywiście chcesz podzielić na części zaliczkę nr: " + r +
+                    ", w kwocie: " + text::alltrim(text::str(fnum(cx_, "pole_zk" + r), 16, 2)) +
+                    " " + ftxt(cx_, "lb" + r) + "?",
                 "Na pewno? Powstaną dwie zaliczki"))
           return;
         shell::lib::run_or_tell(cx_, "zal_dwa", {Value(fnum(cx_, "rk" + r), 0)});
@@ -95,16 +95,14 @@ ZaliczkiWindow::ZaliczkiWindow(Context& cx, const std::vector<Value>& args)
       shell::lib::run_or_tell(cx_, "get_ktnt", {Value("O"), Value(p, 0), Value("")});
       const std::string first = text::alltrim(trade::var_text(cx_, "glob_nazwa_2"));
       const std::string last = text::alltrim(trade::var_text(cx_, "glob_nazwa_1"));
-      fset(cx_, "pole_odbiera",
-           Value(first + (!first.empty() && !last.empty() ? " " : "") + last));
+      fset(cx_, "pole_odbiera", Value(first + (!first.empty() && !last.empty() ? " " : "") + last));
     });
   });
   connect(ui_->bt_crm, &QPushButton::clicked, this, [this] {
     run([&] {
       if (cx_.windows) cx_.windows->close("obj_flt");
-      shell::lib::run_or_tell(cx_, "crm_flt",
-                              {Value("KTR"), Value(text::str(fnum(cx_, "pole_ktr"), 6)),
-                               Value("000")});
+      shell::lib::run_or_tell(
+          cx_, "crm_flt", {Value("KTR"), Value(text::str(fnum(cx_, "pole_ktr"), 6)), Value("000")});
     });
   });
   ui_->bt_crm->setEnabled(fnum(cx, "pole_ktr") != 0);

@@ -19,8 +19,8 @@ AddKom::AddKom(Context& cx, QWidget* parent) : ui::Window(parent), cx_(cx) {
   setWindowTitle(QString::fromStdString(
       "Komentarz do: [" + trade::int_text(trade::num(s, "FAK", "indeks")) + "]  -  " +
       text::alltrim(trade::txt(s, "FAK", "nazwa")) + "  " +
-      text::alltrim(trade::txt(s, "FAK", "kod_prod")) + "   ilość: " +
-      text::alltrim(text::str(trade::num(s, "FAK", "ilosc"), 14, 3))));
+      text::alltrim(trade::txt(s, "FAK", "kod_prod")) +
+      "   ilość: " + text::alltrim(text::str(trade::num(s, "FAK", "ilosc"), 14, 3))));
   auto* lay = new QVBoxLayout(this);
   const std::string stored = trade::txt(s, "FAK", "koment");
   for (int i = 0; i < 3; ++i) {

@@ -10,29 +10,31 @@ namespace qel::sales {
 namespace {
 
 constexpr const char* kNumbers[] = {
-    "pole_akt",    "pole_stn",    "rab_kl",      "mr_mins",     "mr_mind",     "pole_ktr",
-    "pole_nbc",    "pole_bank",   "p_num",       "p_rok",       "pole_rab",    "pole_indeks",
-    "pole_ilosc",  "pole_cenas",  "pole_cenas2", "pole_rab1",   "pole_cenar",  "pole_cenab",
-    "pole_vat",    "pole_cenaz",  "pole_cenat",  "pole_kurs",   "pole_cenat2", "pole_stan",
-    "pole_stan_dp", "pole_zestaw", "pole_kontr_nr", "ch_unia",  "ch_eksp",     "ch_dew",
-    "ch_oo",       "ch_wal",      "ch_used",     "pole_kursu",  "wart_n",      "wart_v",
-    "wart_tn",     "wart_tv",     "wart_t",      "pole_brutto", "pole_kg",     "ch_kop",
-    "ch_det",      "ch_sort",     "pole_rej_wz", "pole_druk"};
+    "pole_akt",     "pole_stn",    "rab_kl",        "mr_mins",     "mr_mind",     "pole_ktr",
+    "pole_nbc",     "pole_bank",   "p_num",         "p_rok",       "pole_rab",    "pole_indeks",
+    "pole_ilosc",   "pole_cenas",  "pole_cenas2",   "pole_rab1",   "pole_cenar",  "pole_cenab",
+    "pole_vat",     "pole_cenaz",  "pole_cenat",    "pole_kurs",   "pole_cenat2", "pole_stan",
+    "pole_stan_dp", "pole_zestaw", "pole_kontr_nr", "ch_unia",     "ch_eksp",     "ch_dew",
+    "ch_oo",        "ch_wal",      "ch_used",       "pole_kursu",  "wart_n",      "wart_v",
+    "wart_tn",      "wart_tv",     "wart_t",        "pole_brutto", "pole_kg",     "ch_kop",
+    "ch_det",       "ch_sort",     "pole_rej_wz",   "pole_druk"};
 
 constexpr const char* kTexts[] = {
-    "pole_plik",   "pole_new",     "pole_notref",  "pole_off",    "pole_refc",   "pole_typ",
-    "pole_odb1",   "pole_odb2",    "pole_odb3",    "pole_odb4",   "pole_nip",    "pole_nbc_opis",
-    "pole_odbiera", "pole_dok",    "pole_forma",   "pole_uwagi",  "p_opis",      "p_dop",
-    "pole_typc",   "pole_kontr",   "pole_rej",     "pole_nazwa_1", "pole_nazwa_2", "pole_kod_prod",
-    "pole_jedn_miary", "pole_pkwiu", "pole_grt",   "pole_waluta", "lab_tab",     "pole_lok",
-    "pole_lok_r",  "pole_usluga",  "pole_kontr_kat", "pole_unia", "pole_zagr",   "pole_wal",
-    "pole_tab",    "pole_split",   "lab_typ",      "lab_nr_fak",  "lab_forma",   "lab_konto",
-    "lab_vip",     "lab_info",     "lab_marza",    "lab_off",     "lab_mies",    "lab_razem_il",
-    "lab_razem_war", "lab_brutto", "lab_vat",      "lab_kg",      "lab_cen",     "lab_zest",
-    "lab_rab",     "lab_rab1",     "lab_stn",      "pole_zam"};
+    "pole_plik",  "pole_new",      "pole_notref",    "pole_off",      "pole_refc",
+    "pole_typ",   "pole_odb1",     "pole_odb2",      "pole_odb3",     "pole_odb4",
+    "pole_nip",   "pole_nbc_opis", "pole_odbiera",   "pole_dok",      "pole_forma",
+    "pole_uwagi", "p_opis",        "p_dop",          "pole_typc",     "pole_kontr",
+    "pole_rej",   "pole_nazwa_1",  "pole_nazwa_2",   "pole_kod_prod", "pole_jedn_miary",
+    "pole_pkwiu", "pole_grt",      "pole_waluta",    "lab_tab",       "pole_lok",
+    "pole_lok_r", "pole_usluga",   "pole_kontr_kat", "pole_unia",     "pole_zagr",
+    "pole_wal",   "pole_tab",      "pole_split",     "lab_typ",       "lab_nr_fak",
+    "lab_forma",  "lab_konto",     "lab_vip",        "lab_info",      "lab_marza",
+    "lab_off",    "lab_mies",      "lab_razem_il",   "lab_razem_war", "lab_brutto",
+    "lab_vat",    "lab_kg",        "lab_cen",        "lab_zest",      "lab_rab",
+    "lab_rab1",   "lab_stn",       "pole_zam"};
 
-constexpr const char* kDates[] = {"pole_data", "pole_datasp", "pole_termin", "pole_datas",
-                                  "pole_tabd", "pole_kontr_dt"};
+constexpr const char* kDates[] = {"pole_data",  "pole_datasp", "pole_termin",
+                                  "pole_datas", "pole_tabd",   "pole_kontr_dt"};
 
 void declare_missing(vars::VarStore& v, const char* name, Value initial) {
   if (!v.exists(name)) v.declare(name, std::move(initial));
@@ -54,9 +56,9 @@ void clear_entry(Context& cx) {
                         "pole_cenar", "pole_cenab", "pole_cenaz", "pole_cenat", "pole_kurs",
                         "pole_cenat2", "pole_stan", "pole_stan_dp", "pole_kontr_nr"})
     fset(cx, n, Value(0));
-  for (const char* n : {"pole_nazwa_1", "pole_nazwa_2", "pole_kod_prod", "pole_jedn_miary",
-                        "pole_pkwiu", "pole_waluta", "lab_tab", "pole_lok", "pole_lok_r",
-                        "pole_usluga", "pole_kontr_kat"})
+  for (const char* n :
+       {"pole_nazwa_1", "pole_nazwa_2", "pole_kod_prod", "pole_jedn_miary", "pole_pkwiu",
+        "pole_waluta", "lab_tab", "pole_lok", "pole_lok_r", "pole_usluga", "pole_kontr_kat"})
     fset(cx, n, Value(""));
   fset(cx, "pole_kontr_dt", Value(Date()));
   fset(cx, "pole_vat", Value(fbox(cx, "ch_oo") ? -2.0 : trade::var_num(cx, "glob_vat_a", 23), 0));

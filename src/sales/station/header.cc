@@ -81,8 +81,10 @@ void load_screen(Context& cx) {
   set_var(cx, "ff_litera", Value(mfk(cx, "litera")));
   set_var(cx, "ff_dop", Value(mfk(cx, "dop_dod")));
   set_var(cx, "ff_kontrakt", Value(mfk(cx, "kontr_kat")));
-  for (auto [v, f] : {std::pair{"ff_zal_kwt", "zal_kwt"}, {"ff_zal_vat", "zal_vat"},
-                      {"ff_zal_kwd", "zal_kwd"}, {"ff_zal_vad", "zal_vad"},
+  for (auto [v, f] : {std::pair{"ff_zal_kwt", "zal_kwt"},
+                      {"ff_zal_vat", "zal_vat"},
+                      {"ff_zal_kwd", "zal_kwd"},
+                      {"ff_zal_vad", "zal_vad"},
                       {"ff_zal_pr", "zal_proc"}})
     set_var(cx, v, Value(num(s, "MFK", f), 2));
   set_var(cx, "ff_zal_op", Value(mfk(cx, "zal_opis")));
@@ -92,7 +94,8 @@ void load_screen(Context& cx) {
   fset(cx, "pole_ktr", Value(num(s, "MFK", "odbiorca"), 0));
   pole_pok_odb(cx, num(s, "MFK", "odbiorca"));
   for (int i = 1; i <= 4; ++i)
-    fset(cx, "pole_odb" + std::to_string(i), Value(mfk(cx, ("nazwa_" + std::to_string(i)).c_str())));
+    fset(cx, "pole_odb" + std::to_string(i),
+         Value(mfk(cx, ("nazwa_" + std::to_string(i)).c_str())));
   fset(cx, "pole_nbc", Value(num(s, "MFK", "nabywca"), 0));
   pole_pok_nbc(cx, num(s, "MFK", "nabywca"));
   fset(cx, "pole_nip", Value(mfk(cx, "nip")));
@@ -117,10 +120,10 @@ void load_screen(Context& cx) {
   fset(cx, "ch_eksp", Value(kraj == "E" ? 1 : 0));
   fset(cx, "ch_unia", Value(kraj == "U" ? 1 : 0));
   const std::string tpc = mfk(cx, "typ_cen");
-  fset(cx, "pole_typc", Value(tpc.size() == 1 && std::string("DH123456789").find(tpc) !=
-                                                     std::string::npos
-                                  ? tpc
-                                  : std::string("D")));
+  fset(cx, "pole_typc",
+       Value(tpc.size() == 1 && std::string("DH123456789").find(tpc) != std::string::npos
+                 ? tpc
+                 : std::string("D")));
   pole_forma(cx, mfk(cx, "forma"));
   const bool dew = mfk(cx, "dewizy") == "T";
   fset(cx, "ch_wal", Value(dew ? 1 : 0));
@@ -240,9 +243,9 @@ void pole_ref(Context& cx) {
 
 std::string number_label(Context& cx) {
   if (!trade::is_open(ses(cx), "MFK") || mfk(cx, "rejestr") == "N")
-    return "00000/00/_" + text::pad_left(std::to_string(static_cast<int>(
-                                              trade::var_num(cx, "mag_akt", 1))),
-                                          2, '0');
+    return "00000/00/_" +
+           text::pad_left(std::to_string(static_cast<int>(trade::var_num(cx, "mag_akt", 1))), 2,
+                          '0');
   return text::str(num(ses(cx), "MFK", "numer"), 5) + "/" +
          text::pad_left(std::to_string(static_cast<int>(num(ses(cx), "MFK", "rok"))), 2, '0') +
          "/" + mfk(cx, "litera") + shell::lib::fk_dop(mfk(cx, "dop_dod"));
@@ -279,8 +282,8 @@ void bt_new_dok(Context& cx) {
   }
   trade::init_spr(cx);
   if (!trade::is_open(s, "FAK") || held(cx) <= 0) {
-    cx.dialogs->tell("Musisz ponownie zalogować się na wybranym stanowisku...",
-                     "Drobny problem...", 3);
+    cx.dialogs->tell("Musisz ponownie zalogować się na wybranym stanowisku...", "Drobny problem...",
+                     3);
     return;
   }
   s.zap("FAK");
@@ -315,8 +318,8 @@ void pole_pok_odb(Context& cx, double k) {
   EditState& e = edit_state(cx);
   store::Session& s = ses(cx);
   fset(cx, "pole_odb1", Value("niezdefiniowany"));
-  for (const char* n : {"pole_odb2", "pole_odb3", "pole_odb4", "pole_nip", "lab_vip",
-                        "pole_unia", "pole_zagr", "lab_info"})
+  for (const char* n : {"pole_odb2", "pole_odb3", "pole_odb4", "pole_nip", "lab_vip", "pole_unia",
+                        "pole_zagr", "lab_info"})
     fset(cx, n, Value(""));
   fset(cx, "pole_termin", Value(fdate(cx, "pole_data")));
   for (const char* n : {"ch_unia", "ch_eksp", "ch_dew", "rab_kl", "pole_rab"})
@@ -339,10 +342,10 @@ void pole_pok_odb(Context& cx, double k) {
     const double rabat = num(s, "ODB", "rabat");
     fset(cx, "pole_rab", Value(rabat, 3));
     const std::string kc = text::alltrim(txt(s, "ODB", "kod_ceny"));
-    fset(cx, "pole_typc", Value(kc.size() == 1 && std::string("123456789DH").find(kc) !=
-                                                        std::string::npos
-                                    ? kc
-                                    : std::string("D")));
+    fset(cx, "pole_typc",
+         Value(kc.size() == 1 && std::string("123456789DH").find(kc) != std::string::npos
+                   ? kc
+                   : std::string("D")));
     const double vip = num(s, "ODB", "vip"), points = num(s, "ODB", "suma_punkt");
     std::string mark = vip == 1 ? "VIP" : vip == -1 ? "!" : "";
     if (points > 0) mark = trade::int_text(points);
@@ -357,9 +360,10 @@ void pole_pok_odb(Context& cx, double k) {
       const std::string f =
           forma.size() == 1 && std::string("GTPR").find(forma) != std::string::npos ? forma : "G";
       pole_forma(cx, f);
-      fset(cx, "pole_termin", Value(f == "P" ? fdate(cx, "pole_data").plus_days(
-                                                   static_cast<int32_t>(std::max(days, 1.0)))
-                                             : fdate(cx, "pole_data")));
+      fset(cx, "pole_termin",
+           Value(f == "P"
+                     ? fdate(cx, "pole_data").plus_days(static_cast<int32_t>(std::max(days, 1.0)))
+                     : fdate(cx, "pole_data")));
     }
     e.pay_p = forma == "P" || (has_right(cx, 'D') && test2.empty());
     fset(cx, "rab_kl", Value(std::max(rabat, 0.0), 3));
@@ -403,8 +407,9 @@ void pole_pok_odb(Context& cx, double k) {
       specials = trade::seek_in(s, "CS", 1, Value(text::str(k, 6)));
     }
     if (discounts || specials)
-      fset(cx, "lab_info", Value(std::string("klient ma: ") + (specials ? "ceny spec., " : "") +
-                                 (discounts ? "indyw.tab.rabatową" : "")));
+      fset(cx, "lab_info",
+           Value(std::string("klient ma: ") + (specials ? "ceny spec., " : "") +
+                 (discounts ? "indyw.tab.rabatową" : "")));
     const std::string mg2 =
         text::pad_left(std::to_string(static_cast<int>(trade::var_num(cx, "mag_akt", 1))), 2, '0');
     if (trade::var_text(cx, "vips_list").find(code6) != std::string::npos ||
@@ -441,9 +446,8 @@ void pole_pok_nbc(Context& cx, double p) {
 void choose_kind(Context& cx, const std::string& kind) {
   std::string k = kind;
   if (k == "FR" && std_flag(cx, 10)) {
-    cx.dialogs->tell(
-        "Możliwość wystawiania paragonów została zablokowana przez Administratora...",
-        "Nic z tego...", 4);
+    cx.dialogs->tell("Możliwość wystawiania paragonów została zablokowana przez Administratora...",
+                     "Nic z tego...", 4);
     k = "FV";
   }
   set_var(cx, "ff_rodzaj", Value(k));

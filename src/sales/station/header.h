@@ -14,13 +14,13 @@ namespace qel::sales {
 
 // What the window shows of the edit state; the window mirrors it.
 struct EditState {
-  bool locked = true;      // no document in preparation
-  bool kind_fixed = true;  // the kind buttons disabled
-  bool print = false;      // bt_dr_dok
-  bool extra = false;      // bt_dr_dok2
+  bool locked = true;         // no document in preparation
+  bool kind_fixed = true;     // the kind buttons disabled
+  bool print = false;         // bt_dr_dok
+  bool extra = false;         // bt_dr_dok2
   bool line_buttons = false;  // correct, delete, comment, new
   std::string new_caption = "Przygotowanie";
-  bool order_buttons = false;  // bt_z, bt_zwz
+  bool order_buttons = false;   // bt_z, bt_zwz
   bool special_prices = false;  // bt_cs and the customer links
   bool pay_p = false;           // the payment button "P"
 };

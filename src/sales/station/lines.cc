@@ -89,8 +89,11 @@ double list_price(double B, double N, double d, double e) {
 
 void append_component(Context& cx, double comp, double qty, const Fields& contract) {
   store::Session& s = ses(cx);
-  Fields f = {{"indeks", Value(comp, 0)}, {"ilosc", Value(qty, 3)}, {"cenar", Value(0)},
-              {"cenas", Value(0)},        {"status", Value("E")}};
+  Fields f = {{"indeks", Value(comp, 0)},
+              {"ilosc", Value(qty, 3)},
+              {"cenar", Value(0)},
+              {"cenas", Value(0)},
+              {"status", Value("E")}};
   if (trade::seek_index(s, "CN", comp))
     for (const char* n : {"nazwa", "nazwa_brd", "kod_prod", "kod_dostaw", "jedn_miary"})
       f.emplace_back(n, Value(text::rtrim(txt(s, "CN", n))));
@@ -167,8 +170,10 @@ void refresh_lines(Context& cx) {
     }
     const double line_vat = zero_vat ? 0 : vat;
     const double il = num(s, "FAK", "ilosc");
-    Fields f = {{"licz_porz", Value(++lp)}, {"rabat_dod", Value(e, 3)},
-                {"vat", Value(line_vat, 0)}, {"waga", Value(waga, 3)},
+    Fields f = {{"licz_porz", Value(++lp)},
+                {"rabat_dod", Value(e, 3)},
+                {"vat", Value(line_vat, 0)},
+                {"waga", Value(waga, 3)},
                 {"kod", Value(kod)}};
     weight += waga * il;
     qty_total += il;
@@ -233,8 +238,9 @@ void refresh_lines(Context& cx) {
   }
   fset(cx, "lab_off", Value(ftxt(cx, "pole_off") == "X" ? "KONTROLA MARŻY - OFF" : ""));
   if (trade::var_text(cx, "pkt_qel_on") == "T" && trade::var_num(cx, "pkt_qel1") > 0)
-    fset(cx, "lab_off", Value("ilość punktów: " +
-                              trade::int_text(std::trunc(brutto / trade::var_num(cx, "pkt_qel1")))));
+    fset(cx, "lab_off",
+         Value("ilość punktów: " +
+               trade::int_text(std::trunc(brutto / trade::var_num(cx, "pkt_qel1")))));
   if (back > 0 && back <= s.reccount("FAK")) s.go(back, "FAK");
 }
 
@@ -262,8 +268,7 @@ bool bt_dopisz(Context& cx) {
   std::string status = service ? "U" : "";
   if (kit != 0) {
     if (ftxt(cx, "pole_typ") == "FZ") {
-      cx.dialogs->tell("Ten typ dokumentu nie dopuszcza sprzedaży zestawów...", "Nic z tego...",
-                       4);
+      cx.dialogs->tell("Ten typ dokumentu nie dopuszcza sprzedaży zestawów...", "Nic z tego...", 4);
       return false;
     }
     if (kit_line)
@@ -272,70 +277,70 @@ bool bt_dopisz(Context& cx) {
       status = "E";
   }
   {
-  trade::AreaGuard guard(cx);
-  if (std_flag(cx, 48) && trade::seek_index(s, "CN", ind) &&
-      text::alltrim(txt(s, "CN", "kat_1")).empty())
-    s.replace("CN", {{"kat_1", Value(ftxt(cx, "pole_kontr_kat"))}});
-  double cost = 0;
-  if (status.empty() || (status == "E" && !service) || status == "P")
-    cost = trade::zdejm_stan_dp(cx, ind, q);
-  const double d = fnum(cx, "pole_rab"), e = fnum(cx, "pole_rab1"), r = fnum(cx, "pole_kursu");
-  const double list = list_price(fnum(cx, "pole_cenas"), N, d, e);
-  const double trans = r != 0 ? rnd(N / r, 2) : fnum(cx, "pole_cenat2");
-  Fields f = {{"indeks", Value(ind, 0)},
-              {"nazwa", Value(ftxt(cx, "pole_nazwa_1"))},
-              {"nazwa_brd", Value(ftxt(cx, "pole_nazwa_2"))},
-              {"kod_prod", Value(ftxt(cx, "pole_kod_prod"))},
-              {"jedn_miary", Value(ftxt(cx, "pole_jedn_miary"))},
-              {"ilosc", Value(q, 3)},
-              {"rabat", Value(d, 3)},
-              {"rabat_dod", Value(e, 3)},
-              {"cenar", Value(N, 4)},
-              {"cenas", Value(list, 4)},
-              {"vat", Value(fnum(cx, "pole_vat"), 0)},
-              {"kraj", Value(ftxt(cx, "pole_grt"))},
-              {"status", Value(status)}};
-  if (!service) {
-    f.emplace_back("cenaz", Value(cost, 4));
-    f.emplace_back("lokal", Value(ftxt(cx, "pole_lok")));
-    f.emplace_back("lokal_rez", Value(ftxt(cx, "pole_lok_r")));
-  }
-  if (foreign_document(cx)) {
-    f.emplace_back("cenat", Value(trans, 4));
-    f.emplace_back("waluta", Value(ftxt(cx, "pole_wal")));
-  } else {
-    f.emplace_back("cenat", Value(N, 4));
-    f.emplace_back("waluta", Value("PLN"));
-  }
-  if (trade::seek_index(s, "CN", ind)) {
-    f.emplace_back("pkwiu", Value(text::rtrim(txt(s, "CN", "pkwiu"))));
-    f.emplace_back("uzup", Value(txt(s, "CN", "uzup")));
-    f.emplace_back("stat_cen", Value(txt(s, "CN", "status_1")));
-    f.emplace_back("kod_dostaw", Value(text::rtrim(txt(s, "CN", "kod_dostaw"))));
-  }
-  const Fields contract = line_contract(cx);
-  f.insert(f.end(), contract.begin(), contract.end());
-  if (kit_line && kit_type == "D") {
-    f.emplace_back("cenaz", Value(0));
-    f.emplace_back("cenat", Value(0));
-  }
-  if (status == "E") {
-    f.emplace_back("cenar", Value(0));
-    f.emplace_back("cenas", Value(0));
-  }
-  if (kit == 0 || (!kit_line && kit_type != "D")) f.emplace_back("line_dr", Value("T"));
-  s.append_blank("FAK");
-  s.replace("FAK", f);
-  if (kit_line && kit_type == "K") {
-    for (const trade::KitRow& row : trade::kit_rows(s, kit)) {
-      append_component(cx, row.ind, q * row.qty, contract);
-      if (!is_service(cx, row.ind)) trade::zdejm_stan_dp(cx, row.ind, q * row.qty);
+    trade::AreaGuard guard(cx);
+    if (std_flag(cx, 48) && trade::seek_index(s, "CN", ind) &&
+        text::alltrim(txt(s, "CN", "kat_1")).empty())
+      s.replace("CN", {{"kat_1", Value(ftxt(cx, "pole_kontr_kat"))}});
+    double cost = 0;
+    if (status.empty() || (status == "E" && !service) || status == "P")
+      cost = trade::zdejm_stan_dp(cx, ind, q);
+    const double d = fnum(cx, "pole_rab"), e = fnum(cx, "pole_rab1"), r = fnum(cx, "pole_kursu");
+    const double list = list_price(fnum(cx, "pole_cenas"), N, d, e);
+    const double trans = r != 0 ? rnd(N / r, 2) : fnum(cx, "pole_cenat2");
+    Fields f = {{"indeks", Value(ind, 0)},
+                {"nazwa", Value(ftxt(cx, "pole_nazwa_1"))},
+                {"nazwa_brd", Value(ftxt(cx, "pole_nazwa_2"))},
+                {"kod_prod", Value(ftxt(cx, "pole_kod_prod"))},
+                {"jedn_miary", Value(ftxt(cx, "pole_jedn_miary"))},
+                {"ilosc", Value(q, 3)},
+                {"rabat", Value(d, 3)},
+                {"rabat_dod", Value(e, 3)},
+                {"cenar", Value(N, 4)},
+                {"cenas", Value(list, 4)},
+                {"vat", Value(fnum(cx, "pole_vat"), 0)},
+                {"kraj", Value(ftxt(cx, "pole_grt"))},
+                {"status", Value(status)}};
+    if (!service) {
+      f.emplace_back("cenaz", Value(cost, 4));
+      f.emplace_back("lokal", Value(ftxt(cx, "pole_lok")));
+      f.emplace_back("lokal_rez", Value(ftxt(cx, "pole_lok_r")));
     }
-    s.replace("FAK", {{"line_dr", Value("T")}});
-  }
-  if ((kit_line && (kit_type == "K" || kit_type == "P")) ||
-      (!kit_line && (kit_type == "K" || kit_type == "P")))
-    fset(cx, "pole_zestaw", Value(0));
+    if (foreign_document(cx)) {
+      f.emplace_back("cenat", Value(trans, 4));
+      f.emplace_back("waluta", Value(ftxt(cx, "pole_wal")));
+    } else {
+      f.emplace_back("cenat", Value(N, 4));
+      f.emplace_back("waluta", Value("PLN"));
+    }
+    if (trade::seek_index(s, "CN", ind)) {
+      f.emplace_back("pkwiu", Value(text::rtrim(txt(s, "CN", "pkwiu"))));
+      f.emplace_back("uzup", Value(txt(s, "CN", "uzup")));
+      f.emplace_back("stat_cen", Value(txt(s, "CN", "status_1")));
+      f.emplace_back("kod_dostaw", Value(text::rtrim(txt(s, "CN", "kod_dostaw"))));
+    }
+    const Fields contract = line_contract(cx);
+    f.insert(f.end(), contract.begin(), contract.end());
+    if (kit_line && kit_type == "D") {
+      f.emplace_back("cenaz", Value(0));
+      f.emplace_back("cenat", Value(0));
+    }
+    if (status == "E") {
+      f.emplace_back("cenar", Value(0));
+      f.emplace_back("cenas", Value(0));
+    }
+    if (kit == 0 || (!kit_line && kit_type != "D")) f.emplace_back("line_dr", Value("T"));
+    s.append_blank("FAK");
+    s.replace("FAK", f);
+    if (kit_line && kit_type == "K") {
+      for (const trade::KitRow& row : trade::kit_rows(s, kit)) {
+        append_component(cx, row.ind, q * row.qty, contract);
+        if (!is_service(cx, row.ind)) trade::zdejm_stan_dp(cx, row.ind, q * row.qty);
+      }
+      s.replace("FAK", {{"line_dr", Value("T")}});
+    }
+    if ((kit_line && (kit_type == "K" || kit_type == "P")) ||
+        (!kit_line && (kit_type == "K" || kit_type == "P")))
+      fset(cx, "pole_zestaw", Value(0));
   }
   set_var(cx, "ff_rejestr", Value(false));
   refresh_lines(cx);
@@ -358,8 +363,8 @@ void pole_det(Context& cx) {
   const std::string wl = fak(cx, "waluta");
   const Value knr = trade::val(s, "FAK", "kontr_nr"), kdt = trade::val(s, "FAK", "kontr_dt");
   const std::string kkat = fak(cx, "kontr_kat");
-  const std::string names[] = {fak(cx, "nazwa"), fak(cx, "kod_prod"), fak(cx, "kraj"),
-                               fak(cx, "jedn_miary"), fak(cx, "pkwiu"), fak(cx, "uzup")};
+  const std::string names[] = {fak(cx, "nazwa"),      fak(cx, "kod_prod"), fak(cx, "kraj"),
+                               fak(cx, "jedn_miary"), fak(cx, "pkwiu"),    fak(cx, "uzup")};
   pole_tow(cx, ind);
   fset(cx, "pole_nazwa_1", Value(names[0]));
   fset(cx, "pole_kod_prod", Value(names[1]));
@@ -385,8 +390,7 @@ void pole_det(Context& cx) {
   fset(cx, "pole_kontr_nr", knr.is_number() ? knr : Value(0));
   fset(cx, "pole_kontr_dt", kdt.is_date() ? kdt : Value(Date()));
   fset(cx, "pole_kontr_kat", Value(kkat));
-  fset(cx, "pole_zestaw",
-       Value(status == "K" || status == "P" || status == "D" ? ind : 0.0, 0));
+  fset(cx, "pole_zestaw", Value(status == "K" || status == "P" || status == "D" ? ind : 0.0, 0));
   fset(cx, "pole_usluga", Value(text::left(names[5], 1) == "U" ? "T" : "N"));
   fset(cx, "pole_stan_dp", Value(fnum(cx, "pole_stan_dp") + q, 3));
   edit_state(cx).line_buttons = in_preparation(cx);
@@ -404,8 +408,7 @@ bool bt_popraw(Context& cx) {
                      "Nic z tego...");
     return false;
   }
-  if (!service && status != "D" &&
-      q > std::min(fnum(cx, "pole_stan"), fnum(cx, "pole_stan_dp"))) {
+  if (!service && status != "D" && q > std::min(fnum(cx, "pole_stan"), fnum(cx, "pole_stan_dp"))) {
     cx.dialogs->tell("Aktualny stan towaru w magazynie uniemożliwia wykonanie takiej operacji...",
                      "Przykro mi...");
     return false;
@@ -509,8 +512,10 @@ void bt_buf_dok(Context& cx) {
     const double q = std::min(cell(r, 1), free);
     if (q <= 0) continue;
     trade::zdejm_stan_dp(cx, ind, q);
-    Fields f = {{"indeks", Value(ind, 0)}, {"ilosc", Value(q, 3)},
-                {"cenas", Value(cell(r, 2), 4)}, {"cenar", Value(cell(r, 2), 4)}};
+    Fields f = {{"indeks", Value(ind, 0)},
+                {"ilosc", Value(q, 3)},
+                {"cenas", Value(cell(r, 2), 4)},
+                {"cenar", Value(cell(r, 2), 4)}};
     if (trade::seek_index(s, "CN", ind)) {
       for (const char* n : {"nazwa", "kod_prod", "jedn_miary"})
         f.emplace_back(n, Value(text::rtrim(txt(s, "CN", n))));
@@ -520,6 +525,65 @@ void bt_buf_dok(Context& cx) {
     s.replace("FAK", f);
   }
   refresh_lines(cx);
+}
+
+void sell_whole_warehouse(Context& cx) {
+  store::Session& s = ses(cx);
+  if (!trade::is_open(s, "MG") || !trade::is_open(s, "FAK")) return;
+  if (!cx.dialogs->ask_yes_no("Czy rzeczywiście chcesz sprzedać cały magazyn?!",
+                              "Czy to nie pomyłka?"))
+    return;
+  ui::Notice wait = cx.dialogs->notice("C Z E K A J . . . trwa analiza magazynu...");
+  std::vector<double> cards;
+  {
+    trade::AreaGuard g(cx);
+    store::WorkArea* mg = s.area("MG");
+    s.set_order(*mg, 1);
+    s.scan(*mg, [&] { return cards.push_back(num(s, "MG", "indeks")), true; });
+  }
+  const double d = fnum(cx, "pole_rab");
+  for (double ind : cards) {
+    pole_tow(cx, ind);
+    if (!trade::seek_index(s, "MG", ind)) continue;
+    const double q = std::max(std::min(num(s, "MG", "stan"), num(s, "MG", "stan_dp")), 0.0);
+    fset(cx, "pole_ilosc", Value(q, 3));
+    if (q == 0) continue;
+    trade::zdejm_stan_dp(cx, ind, q);
+    const bool service = ftxt(cx, "pole_usluga") == "T";
+    const double N = fnum(cx, "pole_cenar");
+    Fields f = {{"indeks", Value(ind, 0)},
+                {"nazwa", Value(ftxt(cx, "pole_nazwa_1"))},
+                {"kod_prod", Value(ftxt(cx, "pole_kod_prod"))},
+                {"jedn_miary", Value(ftxt(cx, "pole_jedn_miary"))},
+                {"ilosc", Value(q, 3)},
+                {"rabat", Value(d, 3)},
+                {"rabat_dod", Value(fnum(cx, "pole_rab1"), 3)},
+                {"cenar", Value(N, 4)},
+                {"cenas", Value(fnum(cx, "pole_cenas"), 4)},
+                {"vat", Value(fnum(cx, "pole_vat"), 0)},
+                {"kraj", Value(ftxt(cx, "pole_grt"))}};
+    if (!service) {
+      f.emplace_back("cenaz", Value(fnum(cx, "pole_cenaz"), 4));
+      f.emplace_back("lokal", Value(ftxt(cx, "pole_lok")));
+      f.emplace_back("lokal_rez", Value(ftxt(cx, "pole_lok_r")));
+    }
+    const bool foreign = foreign_document(cx);
+    const double r = fnum(cx, "pole_kursu");
+    f.emplace_back("cenat",
+                   Value(foreign ? (r != 0 ? rnd(N / r, 2) : fnum(cx, "pole_cenat2")) : N, 4));
+    f.emplace_back("waluta", Value(foreign ? ftxt(cx, "pole_wal") : std::string("PLN")));
+    if (trade::seek_index(s, "CN", ind)) {
+      f.emplace_back("pkwiu", Value(text::rtrim(txt(s, "CN", "pkwiu"))));
+      f.emplace_back("uzup", Value(txt(s, "CN", "uzup")));
+      f.emplace_back("stat_cen", Value(txt(s, "CN", "status_1")));
+    }
+    const Fields contract = line_contract(cx);
+    f.insert(f.end(), contract.begin(), contract.end());
+    s.append_blank("FAK");
+    s.replace("FAK", f);
+  }
+  refresh_lines(cx);
+  wait.close();
 }
 
 void switch_margin_control(Context& cx) {

@@ -33,9 +33,10 @@ bool bt_popraw(Context& cx);
 void bt_usun(Context& cx);
 void bt_nowa(Context& cx);
 // add_kom's "Zapisz": the three parts of the current line's comment.
-void save_comment(Context& cx, const std::string& l1, const std::string& l2,
-                  const std::string& l3);
+void save_comment(Context& cx, const std::string& l1, const std::string& l2, const std::string& l3);
 void bt_buf_dok(Context& cx);
+// Right click on bt_buf_dok: every card's stock of the warehouse as lines.
+void sell_whole_warehouse(Context& cx);
 // Right click on bt_c: margin control off (after the question) or back on.
 void switch_margin_control(Context& cx);
 

@@ -82,14 +82,15 @@ QString rgb(uint32_t c) {
 
 // Header and entry fields read-only while no document is in preparation.
 constexpr const char* kLockedFields[] = {
-    "pole_data",  "pole_datasp", "pole_dok",    "pole_datas", "pole_ktr",    "pole_nbc",
+    "pole_data",   "pole_datasp", "pole_dok",   "pole_datas", "pole_ktr",    "pole_nbc",
     "pole_termin", "pole_indeks", "pole_ilosc", "pole_cenar", "pole_cenat2", "pole_cenab",
-    "pole_uwagi", "pole_rab",    "pole_rab1",   "pole_wal",   "pole_kursu"};
+    "pole_uwagi",  "pole_rab",    "pole_rab1",  "pole_wal",   "pole_kursu"};
 constexpr const char* kAlwaysReadOnly[] = {
-    "pole_nip",   "pole_odbiera", "pole_odb1", "pole_odb2", "pole_odb3", "pole_odb4",
-    "pole_nbc_opis", "pole_vat",  "pole_cenaz", "pole_stan", "pole_stan_dp", "pole_lok",
-    "pole_nazwa_1", "pole_kod_prod", "pole_jedn_miary", "pole_pkwiu", "pole_grt", "pole_cenas"};
-constexpr const char* kLockedButtons[] = {"bt7",  "bt14",   "bt21",   "bt30",   "bt40",
+    "pole_nip",     "pole_odbiera",  "pole_odb1",    "pole_odb2",     "pole_odb3",
+    "pole_odb4",    "pole_nbc_opis", "pole_vat",     "pole_cenaz",    "pole_stan",
+    "pole_stan_dp", "pole_lok",      "pole_nazwa_1", "pole_kod_prod", "pole_jedn_miary",
+    "pole_pkwiu",   "pole_grt",      "pole_cenas"};
+constexpr const char* kLockedButtons[] = {"bt7",  "bt14",       "bt21",       "bt30",   "bt40",
                                           "bt45", "bt_rej_dok", "bt_buf_dok", "bt_ind", "bt_c"};
 
 }  // namespace
@@ -195,11 +196,11 @@ void MRobSpr::build_grid() {
       s.column("rek_part", "Info-1", 50),
       s.column("src_zam", "Info-2", 40),
   });
-  grid_->set_row_style(ui::first_match(
-      {s.rule("INLIST(status, 'K', 'P', 'D', 'Z') OR LEFT(info_1, 3) == 'min'",
-              QColor(255, 255, 0)),
-       s.rule("status == 'E'", QColor(0, 255, 0))},
-      [](const ui::GridRow&) { return QColor(240, 240, 240); }));
+  grid_->set_row_style(
+      ui::first_match({s.rule("INLIST(status, 'K', 'P', 'D', 'Z') OR LEFT(info_1, 3) == 'min'",
+                              QColor(255, 255, 0)),
+                       s.rule("status == 'E'", QColor(0, 255, 0))},
+                      [](const ui::GridRow&) { return QColor(240, 240, 240); }));
   connect(grid_, &ui::GridView::row_changed, this, [this](qint64) {
     if (!pushing_) run([&] { pole_det(cx_); });
   });
@@ -327,7 +328,8 @@ void MRobSpr::activated() {
   if (!activate_sales(cx_)) {
     release_station(cx_);
     released_ = true;
-    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { close(); }, Qt::QueuedConnection);
     return;
   }
   colours_->set_interval(10000);
@@ -398,9 +400,8 @@ void MRobSpr::connect_buttons() {
     shell::lib::run_or_tell(cx_, "tab_kur");
   });
   on(ui_->Command9, [this] { shell::lib::run_or_tell(cx_, "fisk_dod"); });
-  on(ui_->bt_cs, [this] {
-    shell::lib::run_or_tell(cx_, "ceny_spec", {Value(fnum(cx_, "pole_nbc"), 0)});
-  });
+  on(ui_->bt_cs,
+     [this] { shell::lib::run_or_tell(cx_, "ceny_spec", {Value(fnum(cx_, "pole_nbc"), 0)}); });
   on(ui_->bts_o, [this] { pick_customer(false); });
   on(ui_->bts_n, [this] { pick_customer(true); });
   on(ui_->Command10, [this] {
@@ -418,24 +419,32 @@ void MRobSpr::connect_buttons() {
                             {Value("O"), Value(k, 0),
                              Value(text::alltrim(ftxt(cx_, "pole_odb1")) + "  " +
                                    text::alltrim(ftxt(cx_, "pole_odb2")))});
-    const std::string who = text::alltrim(text::alltrim(trade::var_text(cx_, "glob_nazwa_2")) +
-                                          " " + text::alltrim(trade::var_text(cx_, "glob_nazwa_1")));
+    const std::string who =
+        text::alltrim(text::alltrim(trade::var_text(cx_, "glob_nazwa_2")) + " " +
+                      text::alltrim(trade::var_text(cx_, "glob_nazwa_1")));
     if (who != before) fset(cx_, "pole_odbiera", Value(who));
   });
   on(ui_->bt_fv, [this] { choose_kind(cx_, "FV"); });
   on(ui_->bt_pr, [this] { choose_kind(cx_, "FR"); });
   on(ui_->bt_wz, [this] { choose_kind(cx_, "FZ"); });
-  for (auto [b, l] : {std::pair{ui_->bt_p, "P"}, {ui_->bt_g, "G"}, {ui_->bt_k, "T"},
-                      {ui_->bt_kmp, "K"}, {ui_->bt_pob, "R"}, {ui_->bt_ak, "A"}}) {
+  for (auto [b, l] : {std::pair{ui_->bt_p, "P"},
+                      {ui_->bt_g, "G"},
+                      {ui_->bt_k, "T"},
+                      {ui_->bt_kmp, "K"},
+                      {ui_->bt_pob, "R"},
+                      {ui_->bt_ak, "A"}}) {
     const std::string letter = l;
     on(b, [this, letter] { pole_forma(cx_, letter); });
   }
-  for (auto [b, d] : {std::pair{ui_->bt7, 7}, {ui_->bt14, 14}, {ui_->bt21, 21}, {ui_->bt30, 30},
-                      {ui_->bt40, 45}, {ui_->bt45, 60}}) {
+  for (auto [b, d] : {std::pair{ui_->bt7, 7},
+                      {ui_->bt14, 14},
+                      {ui_->bt21, 21},
+                      {ui_->bt30, 30},
+                      {ui_->bt40, 45},
+                      {ui_->bt45, 60}}) {
     const int days = d;
-    on(b, [this, days] {
-      fset(cx_, "pole_termin", Value(fdate(cx_, "pole_data").plus_days(days)));
-    });
+    on(b,
+       [this, days] { fset(cx_, "pole_termin", Value(fdate(cx_, "pole_data").plus_days(days))); });
   }
   on(ui_->bt_ind, [this] {
     fset(cx_, "pole_notref", Value("X"));
@@ -463,8 +472,9 @@ void MRobSpr::connect_buttons() {
   on(ui_->bt_cen, [this] {
     fset(cx_, "pole_notref", Value("X"));
     trade::set_var(cx_, "glob_ktr", Value(fnum(cx_, "pole_ktr"), 0));
-    shell::lib::run_or_tell(cx_, "hist_cen", {Value("S"), Value(fnum(cx_, "pole_indeks"), 0),
-                                              Value("spr_obj.pole_cenar")});
+    shell::lib::run_or_tell(
+        cx_, "hist_cen",
+        {Value("S"), Value(fnum(cx_, "pole_indeks"), 0), Value("spr_obj.pole_cenar")});
   });
   on(ui_->bt_dopisz, [this] { bt_dopisz(cx_); });
   on(ui_->bt_popraw, [this] { bt_popraw(cx_); });
@@ -472,6 +482,9 @@ void MRobSpr::connect_buttons() {
   on(ui_->bt_kom, [this] { comment(); });
   on(ui_->bt_nowa, [this] { bt_nowa(cx_); });
   on(ui_->bt_buf_dok, [this] { bt_buf_dok(cx_); });
+  ui_->bt_buf_dok->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ui_->bt_buf_dok, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint&) { run([&] { sell_whole_warehouse(cx_); }); });
   on(ui_->bt_rej_dok, [this] {
     colours_->stop();
     bt_rej_dok(cx_);
@@ -489,12 +502,11 @@ void MRobSpr::connect_buttons() {
     if (cx_.windows && cx_.windows->bring_to_front("zamw_obj")) return;
     shell::lib::run_or_tell(cx_, "zam_w");
   });
-  for (auto [b, n] : {std::pair{ui_->ch_unia, "ch_unia"}, {ui_->ch_eksp, "ch_eksp"},
-                      {ui_->ch_dew, "ch_dew"}}) {
+  for (auto [b, n] :
+       {std::pair{ui_->ch_unia, "ch_unia"}, {ui_->ch_eksp, "ch_eksp"}, {ui_->ch_dew, "ch_dew"}}) {
     const std::string box = n;
-    connect(b, &QCheckBox::clicked, this, [this, box](bool on_) {
-      run([&] { sale_kind_box(cx_, box, on_); });
-    });
+    connect(b, &QCheckBox::clicked, this,
+            [this, box](bool on_) { run([&] { sale_kind_box(cx_, box, on_); }); });
   }
   on(ui_->ch_wal, [this] {
     ch_wal_changed(cx_);
@@ -583,7 +595,8 @@ void MRobSpr::add_routines() {
   routine("pole_init", [this](auto&) { pole_init(cx_); });
   routine("pole_ref", [this](auto&) { pole_ref(cx_); });
   routine("pole_end", [this](auto&) {
-    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { close(); }, Qt::QueuedConnection);
   });
   routine("pole_rej", [this, t](auto& a) { fset(cx_, "pole_rej", Value(t(a))); });
   routine("pole_pok_odb", [this, n](auto& a) {

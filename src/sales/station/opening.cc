@@ -71,9 +71,10 @@ bool activate_sales(Context& cx) {
   if (mine > 0 && var_num(cx, "mag_akt", 1) != mine) {
     cx.dialogs->notice("Inicjowanie magazynu numer: " + std::to_string(mine) + ", czekaj...", 500);
     if (!data::open_mag(cx, mine, true)) {
-      cx.dialogs->tell("Nie możesz zmieniać magazynu w trakcie sporządzania dokumentu - wejdź "
-                       "ponownie do dokumentu...",
-                       "Nic z tego...", 5);
+      cx.dialogs->tell(
+          "Nie możesz zmieniać magazynu w trakcie sporządzania dokumentu - wejdź "
+          "ponownie do dokumentu...",
+          "Nic z tego...", 5);
       return false;
     }
   }

@@ -172,10 +172,10 @@ void pole_tow(Context& cx, double ind) {
   store::Session& s = *cx.session;
   const std::string tp = price_type(ftxt(cx, "pole_typc"));
   fset(cx, "pole_typc", Value(tp));
-  trade::set_var(cx, "glob_odb",
-                 Value(trade::var_text(cx, "std_censp") == "O" ? fnum(cx, "pole_ktr")
-                                                               : fnum(cx, "pole_nbc"),
-                       0));
+  trade::set_var(
+      cx, "glob_odb",
+      Value(trade::var_text(cx, "std_censp") == "O" ? fnum(cx, "pole_ktr") : fnum(cx, "pole_nbc"),
+            0));
   const std::string keep_wl = ftxt(cx, "pole_waluta");
   clear_entry(cx);
   fset(cx, "pole_waluta", Value(keep_wl));
@@ -185,8 +185,7 @@ void pole_tow(Context& cx, double ind) {
     fset(cx, "lab_marza", Value(margin_text(0, 0)));
     return;
   }
-  if (fbox(cx, "ch_used") && ftxt(cx, "pole_waluta").empty())
-    fset(cx, "pole_waluta", Value("EUR"));
+  if (fbox(cx, "ch_used") && ftxt(cx, "pole_waluta").empty()) fset(cx, "pole_waluta", Value("EUR"));
   const std::string uzup = txt(s, "CN", "uzup");
   const bool service = text::left(uzup, 1) == "U";
   fset(cx, "pole_nazwa_1", Value(text::rtrim(txt(s, "CN", "nazwa"))));
@@ -234,8 +233,7 @@ void pole_tow(Context& cx, double ind) {
     fset(cx, "pole_lok", Value("USLUGA"));
   }
   if (own_margin > 0)
-    fset(cx, "pole_pkwiu",
-         Value("min: " + text::alltrim(text::str(own_margin, 10, 1)) + "%"));
+    fset(cx, "pole_pkwiu", Value("min: " + text::alltrim(text::str(own_margin, 10, 1)) + "%"));
   double cost = 0;
   if (!service && trade::seek_index(s, "MG", ind)) {
     const double stan = num(s, "MG", "stan");

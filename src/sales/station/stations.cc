@@ -51,6 +51,7 @@ bool open_template(Context& cx, const char* table, const char* alias, int area) 
 }
 
 bool open_exclusive(Context& cx, const fs::path& file, const char* alias, int area) {
+  trade::set_var(cx, "glob_file", Value(file.stem().string()));
   ses(cx).select(area);
   return data::open_dbf(cx, file.string(), "E", alias);
 }
@@ -112,6 +113,7 @@ bool rebuild(Context& cx, int n, std::string& code) {
     return false;
   s.replace("STN", {{"po_rej", Value("T")}, {"po_dr", Value("T")}, {"plik", Value(fresh)}});
   s.flush();
+  s.unlock("STN");
   code = fresh;
   return true;
 }
@@ -137,20 +139,22 @@ bool station_row(Context& cx, int n) {
   const std::string key = "S" + text::str(mg, 2) + text::str(n, 2);
   if (trade::seek_in(s, "STN", 1, Value(key))) return true;
   if (!s.append_blank("STN")) return false;
-  s.replace("STN",
-            {{"typ", Value("S")}, {"magazyn", Value(mg, 0)}, {"stanowis", Value(n, 0)}});
+  s.replace("STN", {{"typ", Value("S")}, {"magazyn", Value(mg, 0)}, {"stanowis", Value(n, 0)}});
+  s.unlock("STN");
   return true;
 }
 
+// The row's lock goes with the write, so that a workstation holding a
+// station never keeps another from marking its own rows.
 void mark_station(Context& cx, int n, const char* field, const char* value) {
   if (n < 1 || !station_row(cx, n)) return;
   ses(cx).replace("STN", {{field, Value(value)}});
   ses(cx).flush();
+  ses(cx).unlock("STN");
 }
 
 bool open_templates(Context& cx) {
-  return open_template(cx, "FAKTURA", "FAK", kLines) &&
-         open_template(cx, "BUFOR", "BUF", kBuffer);
+  return open_template(cx, "FAKTURA", "FAK", kLines) && open_template(cx, "BUFOR", "BUF", kBuffer);
 }
 
 bool open_stn(Context& cx, int n) {

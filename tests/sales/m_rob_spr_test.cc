@@ -1,0 +1,158 @@
+// The sales window driven offscreen through its controls: station buttons
+// and their colours, the header routines, a line added, corrected and
+// deleted, "Rejestracja" through the real dialog's widgets, and the invoice
+// printed to PDF and read back by pdftotext.
+#include "sales/station/m_rob_spr.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/registry.h"
+#include "platform/text/format.h"
+#include "platform/ui/grid_view.h"
+#include "platform/ui/window_registry.h"
+#include "sales/print/invoice_print.h"
+#include "sales/registration/zaliczki_window.h"
+#include "sales_fixture.h"
+#include "testkit/qt/close_windows.h"
+
+namespace qel::sales {
+namespace {
+
+class SalesWindow : public testing::SalesTest {
+ protected:
+  void SetUp() override {
+    SalesTest::SetUp();
+    customer(7, {{"nip", Value("525-000-11-22")}});
+    goods(101, {{"nazwa", Value("Filtr oleju")}, {"kod_prod", Value("FO-1")}, {"vat", Value(23)}});
+    card(101, {{"stan", Value(10)},
+               {"stan_dp", Value(10)},
+               {"stan_wz", Value(100)},
+               {"cenaz", Value(10)},
+               {"cenas", Value(25)}});
+    cx_.vars->set("fisk_opc", Value("N"));
+    for (const char* n : {"line_adr1", "line_adr2", "line_adr3", "std_nip"})
+      cx_.vars->set(n, Value("Sklep"));
+    cx_.windows = std::make_shared<ui::WindowRegistry>();
+    // The dialog, as its real window, driven through its widgets.
+    cx_.registry().add("zaliczki", [](Context& cx, std::vector<Value>& args) {
+      ZaliczkiWindow w(cx, args);
+      w.open_modal();
+      w.findChild<QPushButton*>("bt_rej")->click();
+      return Value(true);
+    });
+    w_ = std::make_unique<MRobSpr>(cx_);
+    ASSERT_TRUE(w_->opened()) << last_text();
+  }
+  void TearDown() override {
+    w_.reset();
+    testkit::close_open_windows();
+  }
+  template <class T = QWidget>
+  T* c(const char* name) {
+    T* x = w_->findChild<T*>(name);
+    EXPECT_NE(x, nullptr) << name;
+    return x;
+  }
+  void type(const char* name, const QString& text) {
+    auto* e = c<QLineEdit>(name);
+    e->setText(text);
+    emit e->textEdited(text);
+    emit e->editingFinished();
+  }
+  std::unique_ptr<MRobSpr> w_;
+};
+
+TEST_F(SalesWindow, StationButtonHoldsTheStationAndGoesGreen) {
+  EXPECT_TRUE(w_->windowTitle().startsWith("FAKTUROWANIE SPRZEDAŻY  -  MAGAZYN NR:  1"));
+  EXPECT_FALSE(c("bt_new_dok")->isEnabled());
+  w_->station_button(2)->click();
+  EXPECT_EQ(trade::var_num(cx_, "akt_stan_f"), 3);
+  EXPECT_EQ(w_->station_button(2)->property("rgb").toInt(), static_cast<int>(kGreen));
+  EXPECT_EQ(w_->station_button(0)->property("rgb").toInt(), static_cast<int>(kGrey));
+  EXPECT_TRUE(c("bt_new_dok")->isEnabled());
+  EXPECT_EQ(c<QPushButton>("bt_new_dok")->text(), "Przygotowanie");
+  c<QPushButton>("Command5")->click();
+  EXPECT_EQ(w_->station_button(0)->text(), "21");
+}
+
+TEST_F(SalesWindow, DocumentEnteredRegisteredAndPrinted) {
+  w_->station_button(0)->click();
+  c<QPushButton>("bt_new_dok")->click();
+  EXPECT_EQ(c<QPushButton>("bt_new_dok")->text(), "Skasowanie");
+  EXPECT_FALSE(c<QLineEdit>("pole_ktr")->isReadOnly());
+  c<QPushButton>("bt_fv")->click();
+  EXPECT_EQ(c<QLabel>("lab_typ")->text(), "FAKTURA VAT");
+  type("pole_ktr", "7");
+  EXPECT_EQ(c<QLineEdit>("pole_odb1")->text(), "Firma 7");
+  EXPECT_EQ(c<QLineEdit>("pole_nbc_opis")->text(), " - jak wyżej -");
+  // A line: the index looked up, the quantity and the net price typed.
+  type("pole_indeks", "101");
+  EXPECT_EQ(c<QLineEdit>("pole_nazwa_1")->text(), "Filtr oleju");
+  EXPECT_EQ(c<QLineEdit>("pole_cenas")->text(), "25");
+  type("pole_ilosc", "2");
+  type("pole_cenar", "20");
+  c<QPushButton>("bt_dopisz")->click();
+  EXPECT_EQ(s().reccount("FAK"), 1u) << last_text();
+  EXPECT_EQ(mg(101, "stan_dp"), 8);
+  // Shown again and corrected to 3.
+  w_->grid()->go_to_row(0);
+  std::vector<Value> none;
+  (*w_->method("pole_det"))(none);
+  EXPECT_TRUE(c("bt_popraw")->isEnabled());
+  type("pole_ilosc", "3");
+  c<QPushButton>("bt_popraw")->click();
+  EXPECT_EQ(column("FAK", "ilosc"), std::vector<Value>{Value(3.0, 3)});
+  EXPECT_EQ(mg(101, "stan_dp"), 7);
+  // "Rejestracja" through the dialog: "Czy na pewno ..." answered Yes.
+  dialogs_->answer(ui::Answer::Yes);
+  c<QPushButton>("bt_rej_dok")->click();
+  ASSERT_TRUE(trade::var_flag(cx_, "ff_rejestr")) << last_text();
+  EXPECT_FALSE(c("bt_rej_dok")->isEnabled());
+  EXPECT_TRUE(c<QLineEdit>("pole_ktr")->isReadOnly());
+  EXPECT_EQ(mg(101, "stan"), 7);
+  EXPECT_EQ(stn(1, "po_dr"), "N");
+  EXPECT_EQ(c<QLabel>("lab_nr_fak")->text().toStdString(),
+            text::str(trade::var_num(cx_, "glob_num"), 5) + "/24/" +
+                text::alltrim(trade::var_text(cx_, "glob_opis")));
+  // The printer dialog cancelled: nothing went out, the station stays unprinted.
+  dialogs_->cancel();
+  c<QPushButton>("bt_dr_dok")->click();
+  EXPECT_EQ(stn(1, "po_dr"), "N");
+  // The invoice to PDF, read back.
+  const std::filesystem::path pdf = dir_ / "faktura.pdf";
+  ASSERT_TRUE(invoice_pdf(cx_, pdf))
+      << last_text() << cx_.errors().last().number << cx_.errors().last().message;
+  const std::string cmd = "pdftotext -layout '" + pdf.string() + "' -";
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    pclose(p);
+  }
+  EXPECT_NE(out.find("FAKTURA nr 00001/24"), std::string::npos) << out;
+  EXPECT_NE(out.find("Filtr oleju"), std::string::npos) << out;
+  EXPECT_NE(out.find("Firma 7"), std::string::npos) << out;
+  // The typed 20.00 was above the discount limit of 0 %: the list price 25.00 stands.
+  EXPECT_NE(out.find("Do zapłaty: 92.25 zł"), std::string::npos) << out;
+}
+
+TEST(InvoicePrint, TitlesAndCopySlots) {
+  EXPECT_EQ(invoice_title(*Date::from_ymd(2012, 12, 31)), "FAKTURA VAT");
+  EXPECT_EQ(invoice_title(*Date::from_ymd(2013, 1, 1)), "FAKTURA");
+  std::vector<int> per_copy;
+  for (int copy = 1; copy <= 4; ++copy) per_copy.push_back(copy_slot(copy));
+  EXPECT_EQ(per_copy, (std::vector<int>{1, 2, 3, 3}));
+}
+
+}  // namespace
+}  // namespace qel::sales

@@ -330,8 +330,7 @@ void MainWindow::connect_launchers() {
     }
   });
   on("Command7", [this] {
-    open_single("cen_zew_obj", "cen_zew",
-                {Value(trade::txt(*cx_.session, "CN", "kod_prod")), Value(0)});
+    open_single("cz_obj", "cen_zew", {Value(trade::txt(*cx_.session, "CN", "kod_prod")), Value(0)});
   });
   on("Command1", [this] {
     QPushButton* b = button("Command1");
@@ -379,7 +378,7 @@ void MainWindow::connect_launchers() {
   on_right("bt_jux", [this] {
     if (has(cx_, 'A') || has(cx_, 'D')) run(cx_, "jux_opc");
   });
-  on("bt_zs", [this] { open_single("cz_obj", "zam_czm"); });
+  on("bt_zs", [this] { open_single("zmc_obj", "zam_czm"); });
   on("bt_za", [this] {
     if (trade::is_open(*cx_.session, "ZMW")) run(cx_, "zam_sa");
   });

@@ -290,9 +290,11 @@ void CustomerOrders::customer_lookup(bool typed) {
       head.cena_typ = kc;
     head.rabat = num(s, "ODB", "rabat");
     head.dost_spos = text::left(txt(s, "ODB", "dost_spos"), 3);
+    head.card_found = true;
     trade::set_var(cx_, "glob_odb", Value(head.kontrahent, 0));
   } else {
     head.opis_ktr.clear();
+    head.card_found = false;
     head.cena_typ = "D";
     trade::set_var(cx_, "glob_odb", Value(0));
   }
@@ -1130,6 +1132,19 @@ void CustomerOrders::pick_contract() {
       cx_, "get_knot",
       {Value("O"), Value(head.kontrahent, 0), Value(text::alltrim(head.opis_ktr))});
   head.kontrakt = text::alltrim(var_text(cx_, "glob_knot"));
+}
+
+void CustomerOrders::documents() {
+  if (head.kontrahent == 0) {
+    tell(cx_, "Najpierw wskaż klienta...", kNic, 4);
+    return;
+  }
+  std::string base = text::alltrim(var_text(cx_, "std_pth_dok"));
+  if (base.empty() && text::alltrim(var_text(cx_, "cent_typ")) == "XOT")
+    base = text::alltrim(var_text(cx_, "cent_pth"));
+  shell::lib::run_or_tell(
+      cx_, "doks_kln",
+      {Value(base), Value("O"), Value(head.kontrahent, 0), Value(text::alltrim(head.opis_ktr))});
 }
 
 void CustomerOrders::show_deleted() {

@@ -24,6 +24,7 @@ struct CustomerHeaderPanel {
   std::string info_1, info_2, dost_spos, info, opis_ktr, kontrakt;
   int prior_kl = 0;
   bool sms_blok = false;
+  bool card_found = false;     // the customer's card exists ("Zaliczki")
   std::string cena_typ = "D";  // the customer's price type
   double rabat = 0;            // the customer's discount in per cent
   std::string rejestr, koryg;  // "Rejestr." / "Koryg." texts
@@ -103,6 +104,8 @@ class CustomerOrders {
   void change_customer(double kod);  // after the right click's Yes
   void pick_contact();
   void pick_contract();
+  // "dok.kli.": the customer's document store.
+  void documents();
   void show_deleted();  // right click on "Rezygnacja"
   // Deleted records visible for one step of this window (its list, its
   // restoring), never for the rest of the program.

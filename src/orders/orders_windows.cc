@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "data/files.h"
@@ -110,6 +112,16 @@ void OrdersFrame::hide_all(std::initializer_list<const char*> names) {
     if (QWidget* w = findChild<QWidget*>(n)) w->setVisible(false);
 }
 
+void OrdersFrame::wire_goods_buttons(std::function<double()> index) {
+  for (auto [b, target] : {std::pair{"bt_hist", "anal_zam"}, std::pair{"bt_anal", "anal_ind"},
+                           std::pair{"bt_stany", "pok_stany"}})
+    connect(button(b), &QPushButton::clicked, this, [this, index, b, target] {
+      const double ind = index();
+      if (ind == 0 && std::string_view(b) == "bt_hist") return;
+      shell::lib::run_or_tell(cx_, target, {Value(ind, 0)});
+    });
+}
+
 void OrdersFrame::build_warehouse_buttons() {
   if (mag_buttons_.empty()) {
     auto* lay = new QHBoxLayout(ui_->box_mag);
@@ -147,8 +159,14 @@ ZamOWindow::ZamOWindow(Context& cx, QWidget* parent)
     : OrdersFrame(cx, "ZMA_O", "RZMP_O", parent), m_(cx) {
   setObjectName("zam_o");
   setWindowTitle(q("ZAMÓWIENIA OD ODBIORCÓW"));
-  hide_all({"bt_aut", "bt_eksp", "bt_c", "bt_b", "lbl_wydr", "pole_typ_zam"});
+  hide_all({"bt_aut", "bt_eksp", "bt_c", "bt_b", "lbl_wydr", "pole_typ_zam", "bt_alarm"});
+  if (text::alltrim(var_text(cx, "std_knot")) != "T")
+    hide_all({"lbl_kontrakt", "pole_kontrakt", "bt_knot"});
   button("bt_zapisz")->setText("zapisz ");
+  button("bt_hist")->setText("hist.");
+  for (const char* code : {"EXW", "FCA", "FAS", "FOB", "CFR", "CIF", "CPT", "DAT", "DAP", "DDP"})
+    findChild<QComboBox*>("cb_dost")->addItem(code);
+  findChild<QCheckBox*>("ch_sms")->setToolTip(q("prawy klawisz - zmien status wysłania SMS-a"));
   button("bt_wal1")->setText(q(var_text(cx, "std_wal_1", "EUR")));
   button("bt_wal2")->setText(q(var_text(cx, "std_wal_2", "USD")));
   findChild<QCheckBox*>("ch_rez")->setChecked(true);
@@ -273,6 +291,27 @@ ZamOWindow::ZamOWindow(Context& cx, QWidget* parent)
   act("bt_epc", &CustomerOrders::import_epc);
   act("bt_ktnt", &CustomerOrders::pick_contact);
   act("bt_filtr", &CustomerOrders::toggle_filter);
+  act("bt_dok", &CustomerOrders::documents);
+  act("bt_knot", &CustomerOrders::pick_contract);
+  for (auto [b, target] : {std::pair{"bt_zal", "zal_odb"}, std::pair{"bt_roz", "pok_roz"}})
+    connect(button(b), &QPushButton::clicked, this, [this, target] {
+      shell::lib::run_or_tell(cx_, target, {Value(m_.head.kontrahent, 0)});
+    });
+  wire_goods_buttons([this] { return m_.line.indeks; });
+  connect(findChild<QSpinBox*>("sp_prior_kl"), &QSpinBox::valueChanged, this,
+          [this](int n) { m_.set_prior_kl(n); });
+  auto* sms = findChild<QCheckBox*>("ch_sms");
+  connect(sms, &QCheckBox::clicked, this, [this](bool on) { m_.set_sms_blok(on); });
+  sms->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(sms, &QWidget::customContextMenuRequested, this, [this] {
+    m_.sms_reset();
+    refresh();
+  });
+  connect(findChild<QComboBox*>("cb_dost"), &QComboBox::textActivated, this,
+          [this](const QString& t) {
+            m_.head.dost_spos = t.toStdString();
+            if (m_.new_mode()) dost_chosen_ = m_.head.dost_spos;
+          });
   connect(button("bt_druk"), &QPushButton::clicked, this, [this] {
     shell::lib::run_or_tell(cx_, "zam_o_dr",
                             {Value(m_.head.data), Value(m_.head.kontrahent, 0),
@@ -360,6 +399,22 @@ void ZamOWindow::refresh() {
       ->setText(m_.filtered() ? q("Pokaż wszystkie zamów.") : q("Pokaż wybrane zamów."));
   for (const char* f : {"pole_data", "pole_ktr", "pole_zam_ktr", "pole_prior"})
     edit(f)->setReadOnly(!m_.new_mode());
+  button("bt_dok")->setEnabled(h.kontrahent != 0 && h.kontrahent != 999999);
+  button("bt_zal")->setEnabled(h.card_found);
+  button("bt_roz")->setEnabled(h.kontrahent != 0);
+  set_text("pole_kontrakt", h.kontrakt);
+  // The class and the SMS box are written at once, so they are closed
+  // while a new order is typed; the signals stay quiet while they are shown.
+  auto* spin = findChild<QSpinBox*>("sp_prior_kl");
+  auto* sms = findChild<QCheckBox*>("ch_sms");
+  const QSignalBlocker quiet_spin(spin), quiet_sms(sms);
+  spin->setValue(h.prior_kl);
+  spin->setEnabled(!m_.new_mode());
+  sms->setChecked(h.sms_blok);
+  sms->setEnabled(!m_.new_mode());
+  auto* dost = findChild<QComboBox*>("cb_dost");
+  dost->setCurrentIndex(dost->findText(q(h.dost_spos)));
+  dost->setEnabled(m_.new_mode() || open);
   colour_warehouse_buttons();
   list_->refresh();
   lines_->refresh();
@@ -383,9 +438,11 @@ void ZamOWindow::show_line() {
   set_text("pole_komentarz", l.komentarz);
   button("bt_dodaj")->setEnabled(l.can_add);
   button("bt_usun_poz")->setEnabled(l.can_remove);
+  button("bt_hist")->setStyleSheet(l.hist_green ? "background-color: rgb(0,255,0)" : "");
 }
 
 void ZamOWindow::nowe() {
+  dost_chosen_.clear();
   m_.new_order();
   refresh();
 }
@@ -393,6 +450,7 @@ void ZamOWindow::nowe() {
 void ZamOWindow::zapisz() {
   m_.head.data = text::ctod(edit("pole_data")->text().toStdString()).value_or(m_.head.data);
   m_.set_customer(number_in("pole_ktr"), true);
+  if (!dost_chosen_.empty()) m_.head.dost_spos = dost_chosen_;
   m_.head.zam_ktr = edit("pole_zam_ktr")->text().toStdString();
   m_.head.priorytet = text::upper(edit("pole_prior")->text().toStdString());
   read_panel();
@@ -415,9 +473,11 @@ ZamDWindow::ZamDWindow(Context& cx, QWidget* parent)
     : OrdersFrame(cx, "ZMA_D", "RZMP_D", parent), m_(cx) {
   setObjectName("zam_d");
   setWindowTitle(q("ZAMÓWIENIA DO DOSTAWCÓW"));
-  hide_all({"bt_zrealizuj", "bt_dorezerwuj", "bt_epc", "bt_filtr", "pole_vin", "lbl_vin",
-            "pole_osoba", "pole_tel", "bt_ktnt", "lbl_osoba", "bt_wal1", "bt_wal2", "bt_pln",
-            "ch_rez", "pole_rezerw", "lbl_rezerw"});
+  hide_all({"bt_zrealizuj", "bt_dorezerwuj", "bt_epc",      "bt_filtr",   "pole_vin",    "lbl_vin",
+            "pole_osoba",   "pole_tel",      "bt_ktnt",     "lbl_osoba",  "bt_wal1",     "bt_wal2",
+            "bt_pln",       "ch_rez",        "pole_rezerw", "lbl_rezerw", "bt_zal",      "bt_roz",
+            "lbl_kontrakt", "pole_kontrakt", "bt_knot",     "cb_dost",    "sp_prior_kl", "ch_sms"});
+  button("bt_dok")->setText("dok.dost.");
   button("bt_blok")->setText(q("zablokuj edycję"));
   button("bt_usun")->setText(q("Usuń zamówienie"));
   button("bt_druk")->setText("Wydrukuj");
@@ -517,6 +577,10 @@ ZamDWindow::ZamDWindow(Context& cx, QWidget* parent)
   act("bt_plik", &SupplierOrders::import_files);
   act("bt_aut", &SupplierOrders::automatic);
   act("bt_eksp", &SupplierOrders::export_order);
+  act("bt_dok", &SupplierOrders::documents);
+  connect(button("bt_alarm"), &QPushButton::clicked, this,
+          [this] { shell::lib::run_or_tell(cx_, "pok_alarm"); });
+  wire_goods_buttons([this] { return m_.line.indeks; });
   connect(button("bt_druk"), &QPushButton::clicked, this, [this] {
     m_.refresh();
     print_order(cx_, m_.head.kontrahent, m_.head.priorytet);
@@ -587,6 +651,7 @@ void ZamDWindow::refresh() {
   for (const char* f : {"pole_indeks", "pole_ilosc", "pole_cena", "pole_komentarz"})
     edit(f)->setEnabled(open);
   for (const char* b : {"bt_tow", "bt_dodaj", "bt_usun_poz"}) button(b)->setEnabled(open);
+  button("bt_dok")->setEnabled(h.kontrahent != 0 && h.kontrahent != 999999);
   colour_warehouse_buttons();
   list_->refresh();
   lines_->refresh();
@@ -608,6 +673,7 @@ void ZamDWindow::show_line() {
   set_text("pole_cena", text::number_text(l.cena, 2));
   set_text("pole_komentarz", l.komentarz);
   button("bt_dodaj")->setEnabled(l.can_add);
+  button("bt_hist")->setStyleSheet(l.hist_green ? "background-color: rgb(0,255,0)" : "");
 }
 
 void ZamDWindow::nowe() {

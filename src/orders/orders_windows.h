@@ -54,6 +54,8 @@ class OrdersFrame : public ui::Window {
   void hide_all(std::initializer_list<const char*> names);
   double number_in(const char* name) const;
   void set_text(const char* name, const std::string& v);
+  // "hist.", "analiza" and "stany" of the line panel, with its index.
+  void wire_goods_buttons(std::function<double()> index);
 
   Context& cx_;
   std::unique_ptr<Ui::OrdersFrame> ui_;
@@ -80,6 +82,7 @@ class ZamOWindow : public OrdersFrame {
   void delete_key() override;
   void read_panel();
   CustomerOrders m_;
+  std::string dost_chosen_;  // the delivery terms picked for the new order
 };
 
 class ZamDWindow : public OrdersFrame {

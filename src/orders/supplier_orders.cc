@@ -871,4 +871,17 @@ void SupplierOrders::export_order() {
   s.flush();
 }
 
+void SupplierOrders::documents() {
+  if (head.kontrahent == 0) {
+    tell(cx_, "Najpierw wskaż dostawcę...", kNic, 4);
+    return;
+  }
+  std::string base = text::alltrim(var_text(cx_, "std_pth_dok"));
+  if (base.empty() && text::alltrim(var_text(cx_, "cent_dtyp")) == "XOT")
+    base = text::alltrim(var_text(cx_, "cent_dpth"));
+  shell::lib::run_or_tell(
+      cx_, "doks_kln",
+      {Value(base), Value("D"), Value(head.kontrahent, 0), Value(text::alltrim(head.opis_ktr))});
+}
+
 }  // namespace qel::orders

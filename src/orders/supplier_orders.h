@@ -71,6 +71,8 @@ class SupplierOrders {
   // "Zamów.automatycz." and "Eksport na plik dyskowy".
   void automatic();
   void export_order();
+  // "dok.dost.": the supplier's document store.
+  void documents();
 
  private:
   void defaults();

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include "orders/orders_fixture.h"
 #include "orders/orders_windows.h"
@@ -37,6 +39,17 @@ class OrderWindowsTest : public OrdersTest {
   QCheckBox* box(W& w, const char* name) {
     return w.template findChild<QCheckBox*>(name);
   }
+  // Stand-ins for other subsystems' windows: each call is kept as its name
+  // and its arguments' texts.
+  void stand_in(const char* name) {
+    cx_.registry().add(name, [this, name](Context&, std::vector<Value>& a) {
+      std::string call = name;
+      for (const Value& v : a) call += "|" + (v.is_text() ? v.text() : trade::int_text(v.number()));
+      calls_.push_back(call);
+      return Value(true);
+    });
+  }
+  std::vector<std::string> calls_;
   template <class W>
   void type(W& w, const char* name, const char* v) {
     auto* e = w.template findChild<QLineEdit*>(name);
@@ -130,6 +143,83 @@ TEST_F(OrderWindowsTest, TheAutomaticOrderWindow) {
   ASSERT_EQ(s().reccount("ZMP_D"), 1u);
   EXPECT_EQ(field("ZMP_D", 1, "ilosc"), 7);
   EXPECT_EQ(field("ZMA_D", d.pole_rekord(), "wartosc_nz"), 21);
+}
+
+TEST_F(OrderWindowsTest, TheCustomerOrdersHeaderControls) {
+  for (const char* n : {"doks_kln", "zal_odb", "pok_roz", "anal_ind", "pok_stany", "anal_zam"})
+    stand_in(n);
+  trade::set_var(cx_, "std_pth_dok", Value("/dok"));
+  stock(100, 10, 4);
+  ZamOWindow w(cx_);
+  EXPECT_FALSE(w.findChild<QWidget*>("bt_knot")->isVisibleTo(&w)) << "std_knot not T";
+  EXPECT_FALSE(button(w, "bt_dok")->isEnabled()) << "customer 0";
+  EXPECT_FALSE(button(w, "bt_zal")->isEnabled());
+  button(w, "bt_new")->click();
+  EXPECT_FALSE(w.findChild<QSpinBox*>("sp_prior_kl")->isEnabled()) << "new-order mode";
+  EXPECT_FALSE(box(w, "ch_sms")->isEnabled());
+  w.findChild<QComboBox*>("cb_dost")->textActivated("CIF");
+  button(w, "bt_s")->click();
+  type(w, "pole_ktr", "10");
+  button(w, "bt_zapisz")->click();
+  ASSERT_EQ(s().reccount("ZMA_O"), 1u);
+  EXPECT_EQ(text::alltrim(text_field("ZMA_O", 1, "dost_spos")), "CIF")
+      << "the picked terms win over the card's";
+  EXPECT_EQ(w.findChild<QComboBox*>("cb_dost")->currentText(), "CIF");
+  // Class and SMS box go to the stored header at once.
+  w.findChild<QSpinBox*>("sp_prior_kl")->setValue(2);
+  EXPECT_EQ(field("ZMA_O", 1, "prior_kl"), 2);
+  box(w, "ch_sms")->click();
+  EXPECT_EQ(text_field("ZMA_O", 1, "sms_blok"), "T");
+  button(w, "bt_dok")->click();
+  button(w, "bt_zal")->click();
+  button(w, "bt_roz")->click();
+  button(w, "bt_hist")->click();  // index 0: nothing
+  w.model().set_index(100, 0);
+  button(w, "bt_anal")->click();
+  button(w, "bt_stany")->click();
+  button(w, "bt_hist")->click();
+  const std::string who = text::alltrim(w.model().head.opis_ktr);
+  EXPECT_EQ(calls_,
+            (std::vector<std::string>{"doks_kln|/dok|O|10|" + who, "zal_odb|10", "pok_roz|10",
+                                      "anal_ind|100", "pok_stany|100", "anal_zam|100"}));
+}
+
+TEST_F(OrderWindowsTest, TheContractPickerIsShownBySetting) {
+  stand_in("get_knot");
+  trade::set_var(cx_, "std_knot", Value("T"));
+  ZamOWindow w(cx_);
+  ASSERT_TRUE(w.findChild<QWidget*>("bt_knot")->isVisibleTo(&w));
+  trade::set_var(cx_, "glob_knot", Value("  K-7  "));
+  cx_.registry().add("get_knot", [](Context& cx, std::vector<Value>&) {
+    trade::set_var(cx, "glob_knot", Value(" K-7 "));
+    return Value(true);
+  });
+  button(w, "bt_knot")->click();
+  EXPECT_EQ(w.findChild<QLineEdit*>("pole_kontrakt")->text(), "K-7");
+}
+
+TEST_F(OrderWindowsTest, TheSupplierOrdersGoodsButtons) {
+  for (const char* n : {"doks_kln", "pok_alarm", "anal_zam", "anal_ind", "pok_stany"}) stand_in(n);
+  trade::set_var(cx_, "cent_dtyp", Value("XOT"));
+  trade::set_var(cx_, "cent_dpth", Value("/cent"));
+  stock(100, 10, 4);
+  ZamDWindow w(cx_);
+  EXPECT_EQ(button(w, "bt_dok")->text(), "dok.dost.");
+  EXPECT_FALSE(button(w, "bt_dok")->isEnabled());
+  EXPECT_FALSE(w.findChild<QWidget*>("bt_zal")->isVisibleTo(&w));
+  button(w, "bt_new")->click();
+  type(w, "pole_ktr", "20");
+  type(w, "pole_prior", "S");
+  button(w, "bt_zapisz")->click();
+  ASSERT_TRUE(button(w, "bt_dok")->isEnabled());
+  button(w, "bt_dok")->click();
+  button(w, "bt_alarm")->click();
+  w.model().set_index(100, 0);
+  for (const char* b : {"bt_hist", "bt_anal", "bt_stany"}) button(w, b)->click();
+  const std::string who = text::alltrim(w.model().head.opis_ktr);
+  EXPECT_EQ(who.substr(0, 19), "Dostawca Sp. z o.o.");
+  EXPECT_EQ(calls_, (std::vector<std::string>{"doks_kln|/cent|D|20|" + who, "pok_alarm",
+                                              "anal_zam|100", "anal_ind|100", "pok_stany|100"}));
 }
 
 }  // namespace

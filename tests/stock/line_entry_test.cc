@@ -181,3 +181,31 @@ TEST_F(GoodsLookupTest, TheItemsCardStockAndPricesFillTheLine) {
 
 }  // namespace
 }  // namespace qel::stock::testing
+
+namespace qel::stock::testing {
+namespace {
+
+TEST_F(GoodsLookupTest, TheItemPickerBringsAnItemButNoKitOutsideProduction) {
+  goods(7, {{"nazwa", Value("Filtr")}});
+  goods(11, {{"zestaw", Value("Z")}, {"typ_zest", Value("P")}});
+  double picked = 7;
+  cx_.registry().add("get_tow", [&](Context& cx, std::vector<Value>&) {
+    cx.vars->set("glob_indeks", Value(picked, 0));
+    return Value(true);
+  });
+  take(1);
+  d().bt_new_dok();
+  d().bt_ind(false);
+  EXPECT_EQ(last_text(), "Określ rodzaj dokumentu...");
+  d().set_kind("RW.");
+  d().bt_ind(false);
+  EXPECT_EQ(d().num("pole_indeks"), 7);
+  EXPECT_EQ(d().text("pole_nazwa_1").substr(0, 5), "Filtr");
+  picked = 11;
+  d().bt_ind(false);
+  EXPECT_EQ(d().num("pole_indeks"), 0);
+  EXPECT_EQ(cx_.vars->get("glob_indeks").number(), 0);
+}
+
+}  // namespace
+}  // namespace qel::stock::testing

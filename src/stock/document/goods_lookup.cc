@@ -1,6 +1,7 @@
 // The goods lookup of line entry (pok_tow): the item's card, its stock
 // figures and current prices into the line fields, and what may be typed.
 #include "platform/store/session.h"
+#include "platform/vars/var_store.h"
 #include "stock/window/desk.h"
 #include "trade/lookups.h"
 #include "trade/prices.h"
@@ -57,6 +58,56 @@ void Desk::pok_tow(double k) {
   focus = !c("pole_cenat").read_only   ? "pole_cenat"
           : !c("pole_cenar").read_only ? "pole_cenar"
                                        : "pole_ilosc";
+  changed();
+}
+
+void Desk::bt_ind(bool right) {
+  store::Session& s = *cx_.session;
+  const std::string kind = text("pole_typ");
+  const bool open = !c("pole_indeks").read_only && !trade::var_flag(cx_, "mm_rejestr");
+  if (right) {
+    if (!open) return;
+    notref = true;
+    trade::set_var(cx_, "glob_indeks", Value(num("pole_indeks"), 0));
+    if (kind == "PZ.") {
+      trade::set_var(cx_, "glob_knot", Value(text("pole_knot")));
+      trade::set_var(cx_, "glob_knot_nr", Value(num("pole_knot_nr"), 0));
+      trade::set_var(cx_, "glob_knot_dt", Value(date("pole_knot_dt")));
+      const std::string names = text("pole_odb1") + " " + text("pole_odb2");
+      run_named("get_twz", {Value(num("pole_ktr"), 0), Value(names)});
+    } else {
+      run_named("pok_tab_s", {Value("ZAK_OBJ")});
+    }
+    const double g = trade::var_num(cx_, "glob_indeks");
+    if (kind == "PZ." && g == 0) return changed();
+    set("pole_indeks", Value(g, 0));
+    pok_tow(g);
+    if (kind == "PZ.") {
+      set("pole_knot", Value(trade::var_text(cx_, "glob_knot")));
+      set("pole_knot_nr", Value(trade::var_num(cx_, "glob_knot_nr"), 0));
+      set("pole_knot_dt", cx_.vars->get("glob_knot_dt"));
+    }
+    return changed();
+  }
+  if (kind.empty()) return tell("Określ rodzaj dokumentu...", "Nic z tego...", 4);
+  c("bt_ind").enabled = false;
+  notref = true;
+  trade::set_var(cx_, "glob_indeks", Value(0));
+  if (open) {
+    trade::set_var(cx_, "glob_indeks", Value(num("pole_indeks"), 0));
+    run_named("get_tow", {Value(1), Value("M"), Value("Z")});
+  }
+  const double g = trade::var_num(cx_, "glob_indeks");
+  // A kit is received only by a production receipt.
+  if (g != 0 && trade::seek_index(s, "CN", g) && trade::txt(s, "CN", "zestaw") == "Z" &&
+      !flag("ch_prod")) {
+    trade::set_var(cx_, "glob_indeks", Value(0));
+    set("pole_indeks", Value(0.0));
+  } else if (g != 0 && open) {
+    set("pole_indeks", Value(g, 0));
+    pok_tow(g);
+  }
+  c("bt_ind").enabled = true;
   changed();
 }
 

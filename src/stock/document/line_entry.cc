@@ -204,7 +204,7 @@ void Desk::bt_dopisz() {
   clear_line_fields();
   c("bt_dr_dok").enabled = true;
   c("pole_indeks").read_only = false;
-  focus = "bt_tow";
+  focus = "bt_ind";
   changed();
 }
 

@@ -39,7 +39,7 @@ const char* const kButtons[] = {
     "bt_k",    "bt7",        "bt14",       "bt21",      "bt30",      "bt45",      "bt60",
     "bts_o",   "bt_new_dok", "bt_rej_dok", "bt_rej2",   "bt_dr_dok", "bt_logout", "bt_end",
     "bt_read", "bt_buf_dok", "bt_esc",     "bt_zb",     "bt_zg",     "Command1",  "Command5",
-    "bt_zam",  "bt_tow",     "bt_dopisz",  "bt_popraw", "bt_usun",   "bt_nowa",   "bm1",
+    "bt_zam",  "bt_ind",     "bt_dopisz",  "bt_popraw", "bt_usun",   "bt_nowa",   "bm1",
     "bm2",     "bm3",        "bm4",        "bm5",       "bm6"};
 
 }  // namespace
@@ -106,7 +106,7 @@ void Desk::declare_controls() {
   c("bt_popraw").caption = "zapisz poprawki";
   c("bt_usun").caption = "usuń pozycję";
   c("bt_nowa").caption = "nowa";
-  c("bt_tow").caption = "?";
+  c("bt_ind").caption = "?";
   c("bts_o").caption = "?";
   const char* kind_captions[] = {"PZ", "PZK", "PW",  "PWK", "RW",  "RWK",
                                  "DW", "DWK", "MM+", "MM-", "MM.", "ZL"};

@@ -113,7 +113,7 @@ class Desk {
   void activate();
   void deactivate() { set_timer(0); }
   void release();  // pole_end: closes, frees the workstation's row
-  void key_escape() { focus = "bt_tow"; }
+  void key_escape() { focus = "bt_ind"; }
 
   // --- workstations (window/workstations.cc)
   void pole_check();
@@ -162,6 +162,9 @@ class Desk {
   void index_left();
   // The goods lookup (document/goods_lookup.cc): the item k into the line fields.
   void pok_tow(double k);
+  // The item picker "?" (get_tow); right: the latest stock listing, or on a
+  // PZ. the supplier's open order lines.
+  void bt_ind(bool right);
 
   // --- purchase summary (registration/vat_panel.cc)
   void fill_vat();

@@ -290,10 +290,12 @@ void MRobZak::connect_controls() {
   on_click("bt_read", [this] { desk_->run_named("bt_read"); });
   on_click("bt_buf_dok", [this] { desk_->run_named("bt_buf_dok"); });
   on_click("bt_zam", [this] { desk_->run_named("bt_zam"); });
-  on_click("bt_tow", [this] {
-    desk_->notref = true;
-    desk_->run_named("bt_tow");
-  });
+  on_click("bt_ind", [this] { desk_->bt_ind(false); });
+  if (auto* b = findChild<QPushButton*>("bt_ind")) {
+    b->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(b, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint&) { run([&] { desk_->bt_ind(true); }); });
+  }
   on_click("bt_dopisz", [this] { desk_->bt_dopisz(); });
   on_click("bt_popraw", [this] { desk_->bt_popraw(); });
   on_click("bt_usun", [this] { desk_->bt_usun(); });

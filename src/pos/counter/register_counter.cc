@@ -3,6 +3,7 @@
 #include "platform/core/registry.h"
 #include "platform/ui/window_class.h"
 #include "pos/counter/counter_sale.h"
+#include "pos/counter/fiscal_events.h"
 #include "pos/counter/lada_rej_dialog.h"
 #include "pos/counter/receipt_posting.h"
 
@@ -21,6 +22,12 @@ void register_counter(Registry& r) {
   r.add("rej_par", [](Context& cx, const Args&) {
     PostingView v;
     return Value(rej_par_check(cx, v));
+  });
+  // Without its window: the start values and the data check, then closed.
+  r.add("fisk_dod", [](Context& cx, const Args&) {
+    FiskDod f = fisk_dod_start(cx);
+    pole_licz(cx, f);
+    return Value(false);
   });
 }
 

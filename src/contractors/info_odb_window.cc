@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "contractors/marks_page.h"
 #include "contractors/orders_page.h"
 #include "contractors/panel.h"
 #include "contractors/zone_choice.h"
@@ -98,8 +99,11 @@ InfoOdbWindow::InfoOdbWindow(Context& cx, double code, QWidget* parent)
     });
   orders_ = new OrdersPage(cx_, code_, ui_->str_2);
   ui_->lay_str_2->addWidget(orders_);
-  connect(this, &InfoOdbWindow::page_load, orders_, [this](int n) {
+  marks_ = new MarksPage(cx_, code_, ui_->bt_popraw, ui_->str_3);
+  ui_->lay_str_3->insertWidget(0, marks_);
+  connect(this, &InfoOdbWindow::page_load, this, [this](int n) {
     if (n == 2) orders_->fill();
+    if (n == 3) marks_->fill();
   });
   zaladuj();
   set_front_control(ui_->bt_popraw);

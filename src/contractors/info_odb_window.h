@@ -33,6 +33,7 @@ class TextBox;
 
 namespace qel::contractors {
 
+class MarksPage;
 class OrdersPage;
 
 class InfoOdbWindow : public ui::Window {
@@ -49,6 +50,7 @@ class InfoOdbWindow : public ui::Window {
   QPushButton* button(const char* name) const;
   QTabWidget* pages() const;
   OrdersPage* orders_page() const { return orders_; }
+  MarksPage* marks_page() const { return marks_; }
   // How often each page (1..7) loaded in this opening.
   int loads(int page) const { return loads_.at(static_cast<size_t>(page)); }
   // The next activation of page 7 loads nothing (its own picker closed).
@@ -87,6 +89,7 @@ class InfoOdbWindow : public ui::Window {
   double balance_ = 0;
   std::array<int, 8> loads_{};
   OrdersPage* orders_ = nullptr;
+  MarksPage* marks_ = nullptr;
   std::unique_ptr<Ui::InfoOdbWindow> ui_;
 };
 

@@ -1,0 +1,212 @@
+// The refresh of a sales document of 500 lines (each line's goods card read,
+// the minimum price applied, the VAT totalled, the line rewritten) and the
+// colouring pass over the 20 station buttons (each station row read), against
+// SQLite doing the same reads and writes in the same run. Prints refreshes
+// and passes per second on both sides and ratio=<ours/SQLite> (higher is
+// better for us).
+//   bench_sales_refresh [LINES] [REFRESHES]
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "data/maintenance/check_sys.h"
+#include "data/open/open_tables.h"
+#include "data/register.h"
+#include "folder_context.h"
+#include "platform/store/session.h"
+#include "platform/vars/var_store.h"
+#include "sales/register.h"
+#include "sales/station/fields.h"
+#include "sales/station/header.h"
+#include "sales/station/lines.h"
+#include "sales/station/stations.h"
+#include "shell/lib/register.h"
+#include "shell/settings/program_vars.h"
+#include "trade/header_sets.h"
+#include "trade/register.h"
+#include "trade/trade_env.h"
+
+namespace fs = std::filesystem;
+using namespace qel;
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+constexpr int kPasses = 200;
+
+double seconds(const std::function<void()>& fn) {
+  auto t0 = SteadyClock::now();
+  fn();
+  return std::chrono::duration<double>(SteadyClock::now() - t0).count();
+}
+
+struct Timings {
+  double refresh = -1, colours = -1;
+};
+
+Timings ours(const fs::path& folder, int lines, int refreshes) {
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  {
+    datagen::FolderContext verify(folder);
+    data::check_sys(verify.cx, 2);
+    if (verify.ends != 1) return {};
+  }
+  datagen::FolderContext fc(folder);
+  Context& cx = fc.cx;
+  data::register_data(cx.registry());
+  shell::settings::declare_program_vars(cx);
+  if (!data::open_all(cx) || !data::open_mag(cx, 1, false)) return {};
+  trade::register_trade(cx.registry());
+  shell::lib::register_shell_lib(cx.registry());
+  sales::register_sales(cx.registry());
+  trade::init_spr(cx);
+  sales::declare_fields(cx);
+  sales::fset(cx, "pole_akt", Value(1));
+  sales::fset(cx, "mr_mins", Value(5));
+  sales::fset(cx, "mr_mind", Value(2));
+  store::Session& s = *cx.session;
+  for (int i = 1; i <= lines; ++i) {
+    s.append_blank("CN");
+    s.replace("CN", {{"indeks", Value(i)},
+                     {"nazwa", Value("Towar " + std::to_string(i))},
+                     {"vat", Value(23)},
+                     {"waga", Value(0.5)},
+                     {"uzup", Value(" A")}});
+  }
+  if (!sales::open_templates(cx) || !sales::open_stn(cx, 1)) return {};
+  sales::bt_new_dok(cx);
+  for (int i = 1; i <= lines; ++i) {
+    s.append_blank("FAK");
+    s.replace("FAK", {{"indeks", Value(i)},
+                      {"ilosc", Value(2)},
+                      {"cenas", Value(100)},
+                      {"cenar", Value(90)},
+                      {"cenaz", Value(80)},
+                      {"vat", Value(23)}});
+  }
+  Timings t;
+  t.refresh = seconds([&] {
+    for (int r = 0; r < refreshes; ++r) sales::refresh_lines(cx);
+  });
+  if (trade::var_num(cx, "ff_netto") != lines * 2 * 100.0)
+    std::fprintf(stderr, "net %.2f\n", trade::var_num(cx, "ff_netto"));
+  t.colours = seconds([&] {
+    for (int r = 0; r < kPasses; ++r) sales::pole_check(cx);
+  });
+  return t;
+}
+
+void exec(sqlite3* db, const char* sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    std::fprintf(stderr, "sqlite: %s\n", err);
+    std::exit(1);
+  }
+}
+
+Timings sqlite_side(const fs::path& file, int lines, int refreshes) {
+  fs::remove(file);
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+  exec(db,
+       "CREATE TABLE cn(indeks INTEGER PRIMARY KEY, nazwa TEXT, vat INTEGER, waga REAL, uzup "
+       "TEXT, status_1 TEXT, marza_2 REAL);"
+       "CREATE TABLE fak(lp INTEGER PRIMARY KEY, indeks INTEGER, ilosc REAL, cenas REAL, cenar "
+       "REAL, cenaz REAL, vat INTEGER, rabat REAL, rabat_dod REAL, waga REAL, kod TEXT, info_1 "
+       "TEXT);"
+       "CREATE TABLE stn(typ TEXT, magazyn INTEGER, stanowis INTEGER, plik TEXT, wolne TEXT,"
+       " po_rej TEXT, po_dr TEXT, PRIMARY KEY(typ, magazyn, stanowis));");
+  exec(db, "BEGIN");
+  for (int i = 1; i <= lines; ++i) {
+    const std::string n = std::to_string(i);
+    exec(db, ("INSERT INTO cn VALUES(" + n + ",'Towar " + n +
+              "',23,0.5,' A','',0);"
+              "INSERT INTO fak VALUES(" +
+              n + "," + n + ",2,100,90,80,23,0,0,0,'','');")
+                 .c_str());
+  }
+  for (int st = 1; st <= 20; ++st)
+    exec(db,
+         ("INSERT INTO stn VALUES('S',1," + std::to_string(st) + ",'000001','T','T','T')").c_str());
+  exec(db, "COMMIT");
+  sqlite3_stmt *walk, *goods, *write, *row;
+  sqlite3_prepare_v2(db, "SELECT lp, indeks, ilosc, cenas, cenaz FROM fak ORDER BY lp", -1, &walk,
+                     nullptr);
+  sqlite3_prepare_v2(db, "SELECT vat, waga, uzup, status_1, marza_2 FROM cn WHERE indeks = ?", -1,
+                     &goods, nullptr);
+  sqlite3_prepare_v2(db,
+                     "UPDATE fak SET vat = ?, waga = ?, kod = ?, rabat = 0, rabat_dod = 0, cenar "
+                     "= ?, info_1 = ? WHERE lp = ?",
+                     -1, &write, nullptr);
+  sqlite3_prepare_v2(db,
+                     "SELECT plik, wolne, po_rej, po_dr FROM stn WHERE typ = 'S' AND "
+                     "magazyn = 1 AND stanowis = ?",
+                     -1, &row, nullptr);
+  Timings t;
+  t.refresh = seconds([&] {
+    for (int r = 0; r < refreshes; ++r) {
+      exec(db, "BEGIN");
+      double net = 0;
+      while (sqlite3_step(walk) == SQLITE_ROW) {
+        const int lp = sqlite3_column_int(walk, 0);
+        sqlite3_bind_int(goods, 1, sqlite3_column_int(walk, 1));
+        sqlite3_step(goods);
+        const double cost = sqlite3_column_double(walk, 4);
+        double price = sqlite3_column_double(walk, 3);
+        const double min = cost * 1.05;
+        if (price < min) price = min;
+        net += price * sqlite3_column_double(walk, 2);
+        sqlite3_bind_int(write, 1, sqlite3_column_int(goods, 0));
+        sqlite3_bind_double(write, 2, sqlite3_column_double(goods, 1));
+        sqlite3_bind_text(write, 3, "A", -1, SQLITE_STATIC);
+        sqlite3_bind_double(write, 4, price);
+        sqlite3_bind_text(write, 5, "", -1, SQLITE_STATIC);
+        sqlite3_bind_int(write, 6, lp);
+        sqlite3_step(write);
+        sqlite3_reset(write);
+        sqlite3_reset(goods);
+      }
+      sqlite3_reset(walk);
+      exec(db, "COMMIT");
+      if (net <= 0) std::exit(1);
+    }
+  });
+  t.colours = seconds([&] {
+    for (int r = 0; r < kPasses; ++r)
+      for (int st = 1; st <= 20; ++st) {
+        sqlite3_bind_int(row, 1, st);
+        sqlite3_step(row);
+        sqlite3_reset(row);
+      }
+  });
+  for (sqlite3_stmt* st : {walk, goods, write, row}) sqlite3_finalize(st);
+  sqlite3_close(db);
+  return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int lines = argc > 1 ? std::atoi(argv[1]) : 500;
+  const int refreshes = argc > 2 ? std::atoi(argv[2]) : 200;
+  const fs::path base = fs::temp_directory_path() / "qel_bench_sales";
+  const Timings a = ours(base / "data", lines, refreshes);
+  const Timings b = sqlite_side(base / "sales.sqlite", lines, refreshes);
+  if (a.refresh < 0) {
+    std::fprintf(stderr, "the data folder could not be prepared\n");
+    return 1;
+  }
+  std::printf("refresh of %d lines: ours %.1f/s, sqlite %.1f/s, ratio=%.2f\n", lines,
+              refreshes / a.refresh, refreshes / b.refresh, b.refresh / a.refresh);
+  std::printf("colouring pass of 20 stations: ours %.1f/s, sqlite %.1f/s, ratio=%.2f\n",
+              kPasses / a.colours, kPasses / b.colours, b.colours / a.colours);
+  fs::remove_all(base);
+  return 0;
+}

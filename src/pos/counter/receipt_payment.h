@@ -2,9 +2,10 @@
 // between card and cash with the change, and the recording of the basket LDA
 // as receipt lines of PAR, each lowering its card's available stock at once.
 //
-// Locks: every stan_dp change is read and written under the card's record
-// lock; the lines are appended under PAR's file lock, taken once the
-// receipt's key is found free (a seller's id already used moves on a second).
+// Locks: PAR's and MG's file locks for the whole receipt, so that it is
+// recorded whole or not at all; under them the receipt's key is found free
+// (a seller's id already used moves on a second), each stan_dp is read anew
+// and written, and the lines are appended.
 #pragma once
 #include <string>
 

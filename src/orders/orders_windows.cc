@@ -50,13 +50,46 @@ std::string number_column(const ui::GridRow& r) {
   return text::str(r.number("ZAMOWIENIE"), 6) + "/" + two(r.number("ROK")) + "/" + r.text("OPIS");
 }
 
+// The header list over its alias; while the window shows the deleted
+// headers, every read of the list sees them, and nothing else of the
+// program does.
+class HeaderSource : public ui::AliasGridSource {
+ public:
+  HeaderSource(Context& cx, std::string alias, const std::function<bool()>& shown)
+      : ui::AliasGridSource(cx, std::move(alias)), cx_(cx), shown_(shown) {}
+  template <class F>
+  auto with(F f) {
+    const DeletedShown view(*cx_.session, shown_ && shown_());
+    return f();
+  }
+  int64_t row_count() override {
+    return with([&] { return AliasGridSource::row_count(); });
+  }
+  int64_t record_at(int64_t pos) override {
+    return with([&] { return AliasGridSource::record_at(pos); });
+  }
+  Value field(int64_t rec, const std::string& name) override {
+    return with([&] { return AliasGridSource::field(rec, name); });
+  }
+  int64_t current_row() override {
+    return with([&] { return AliasGridSource::current_row(); });
+  }
+  bool go_to_row(int64_t pos) override {
+    return with([&] { return AliasGridSource::go_to_row(pos); });
+  }
+
+ private:
+  Context& cx_;
+  const std::function<bool()>& shown_;
+};
+
 }  // namespace
 
 OrdersFrame::OrdersFrame(Context& cx, const char* head_alias, const char* copy_alias,
                          QWidget* parent)
     : ui::Window(parent), cx_(cx), ui_(std::make_unique<Ui::OrdersFrame>()) {
   ui_->setupUi(this);
-  head_src_ = std::make_unique<ui::AliasGridSource>(cx_, head_alias);
+  head_src_ = std::make_unique<HeaderSource>(cx_, head_alias, deleted_visible_);
   list_ = new ui::GridView(*head_src_, ui_->box_list);
   list_->setObjectName("grid_zam");
   (new QVBoxLayout(ui_->box_list))->addWidget(list_);
@@ -342,6 +375,7 @@ ZamOWindow::ZamOWindow(Context& cx, QWidget* parent)
     m_.release_all();
     refresh();
   });
+  deleted_visible_ = [this] { return m_.showing_deleted(); };
   on_right_click("bt_rez", [this] {
     m_.show_deleted();
     refresh();

@@ -58,6 +58,8 @@ class OrdersFrame : public ui::Window {
   void wire_goods_buttons(std::function<double()> index);
 
   Context& cx_;
+  // True while the header list shows the deleted headers too.
+  std::function<bool()> deleted_visible_;
   std::unique_ptr<Ui::OrdersFrame> ui_;
   std::unique_ptr<ui::AliasGridSource> head_src_, line_src_;
   ui::GridView* list_ = nullptr;

@@ -184,6 +184,29 @@ TEST_F(OrderWindowsTest, TheCustomerOrdersHeaderControls) {
                                       "anal_ind|100", "pok_stany|100", "anal_zam|100"}));
 }
 
+TEST_F(OrderWindowsTest, RezygnacjasRightClickShowsTheDeletedHeadersInTheList) {
+  ZamOWindow w(cx_);
+  for (int i = 0; i < 2; ++i) {
+    button(w, "bt_new")->click();
+    button(w, "bt_s")->click();
+    type(w, "pole_ktr", "10");
+    button(w, "bt_zapisz")->click();
+  }
+  ASSERT_EQ(s().reccount("ZMA_O"), 2u);
+  s().go(1, "ZMA_O");
+  ASSERT_TRUE(s().delete_record("ZMA_O"));
+  auto rows = [&] {
+    std::vector<int64_t> out;
+    for (int64_t p = 0; int64_t rec = w.list()->source().record_at(p); ++p) out.push_back(rec);
+    return out;
+  };
+  w.refresh();
+  EXPECT_EQ(rows(), std::vector<int64_t>{2});
+  button(w, "bt_rez")->customContextMenuRequested({});
+  EXPECT_EQ(rows(), (std::vector<int64_t>{1, 2}));
+  EXPECT_TRUE(s().deleted_hidden) << "hidden for the rest of the program";
+}
+
 TEST_F(OrderWindowsTest, TheContractPickerIsShownBySetting) {
   stand_in("get_knot");
   trade::set_var(cx_, "std_knot", Value("T"));

@@ -127,6 +127,24 @@ TEST_F(CounterTest, RegistrationNeedsTheRight) {
   EXPECT_EQ(basket(cx_).size(), 1u);
 }
 
+TEST_F(CounterTest, AWarehouseSwitchedElsewhereIsTakenOnlyWithAnEmptyBasket) {
+  add("FLT");
+  cx_.vars->set("mag_akt", Value(2));
+  ASSERT_TRUE(lada_activate(cx_));
+  EXPECT_EQ(c().mag, 1);
+  EXPECT_EQ(cx_.vars->get("mag_akt").number(), 1);
+  EXPECT_EQ(folder_of("MG"), "MAG_01");
+  lada_new(cx_);
+  cx_.vars->set("mag_akt", Value(2));
+  ASSERT_TRUE(lada_activate(cx_));
+  EXPECT_EQ(c().mag, 2);
+  EXPECT_EQ(folder_of("MG"), "MAG_02");
+  cx_.vars->set("mag_akt", Value(7));  // no such warehouse: the program ends
+  EXPECT_FALSE(lada_activate(cx_));
+  EXPECT_EQ(ends_, 1);
+  EXPECT_EQ(dialogs_->last().text, "Uruchom program ponownie...");
+}
+
 TEST(PaymentSplit, CardCashAndChange) {
   PaymentSplit k(123.45);
   k.key('k');

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "data/open/open_tables.h"
+#include "data/runtime.h"
 #include "platform/core/registry.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
@@ -150,6 +151,32 @@ double basket_gross(Context& cx, const std::vector<BasketLine>& lines, bool afte
   return trade::var_num(cx, "ff_brutto");
 }
 
+namespace {
+
+// Step 2 of the opening; a warehouse that cannot be opened ends the program.
+bool open_warehouse(Context& cx, int mag) {
+  if (data::open_mag(cx, mag, true)) return true;
+  tell(cx, "Uruchom program ponownie...",
+       "Błąd otwarcia danych... " + trade::var_text(cx, "glob_file") +
+           " magazyn: " + text::str(mag, 2),
+       0);
+  if (auto& quit = data::runtime(cx).quit) quit();
+  return false;
+}
+
+}  // namespace
+
+bool lada_activate(Context& cx) {
+  CounterSale& c = counter_sale(cx);
+  const int mag = static_cast<int>(trade::var_num(cx, "mag_akt", c.mag));
+  if (!c.open || mag == c.mag) return true;
+  if (basket(cx).empty())
+    c.mag = mag;
+  else
+    cx.vars->set("mag_akt", Value(c.mag));
+  return open_warehouse(cx, c.mag);
+}
+
 bool lada_open(Context& cx) {
   CounterSale& c = counter_sale(cx);
   if (!data::open_all(cx)) {
@@ -158,14 +185,7 @@ bool lada_open(Context& cx) {
     return false;
   }
   int mag = static_cast<int>(trade::var_num(cx, "mag_akt", 1));
-  if (!data::open_mag(cx, mag, true)) {
-    tell(cx, "Uruchom program ponownie...",
-         "Błąd otwarcia danych... " + trade::var_text(cx, "glob_file") +
-             " magazyn: " + text::str(mag, 2),
-         0);
-    if (cx.session) ses(cx).close_all();
-    return false;
-  }
+  if (!open_warehouse(cx, mag)) return false;
   c = CounterSale{};
   c.mag = mag;
   c.max_discount = std::max(0.0, trade::var_num(cx, "has_rabat_t"));

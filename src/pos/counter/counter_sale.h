@@ -51,6 +51,11 @@ CounterSale& counter_sale(Context& cx);
 bool lada_open(Context& cx);
 void lada_close(Context& cx);
 
+// The counter becomes active: a warehouse switched elsewhere is undone while
+// the basket has lines, taken over while it is empty; then the warehouse's
+// tables are opened anew (a failure ends the program). False on failure.
+bool lada_activate(Context& cx);
+
 // The search field's text changed.
 void lada_lookup(Context& cx, const std::string& text);
 // The focus leaves the search field: "+n" quantity, "-n" discount. True

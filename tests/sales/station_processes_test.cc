@@ -94,6 +94,25 @@ TEST(StationProcesses, SecondWorkstationIsRefusedAndTakesOverAfterACrash) {
   EXPECT_EQ(third.out, "1\n1 77\n") << third.err;
 }
 
+// Without a window: a station opened, a line appended and the dialog's
+// fields set by hand, then the posting by name.
+TEST(StationProcesses, QelshPostsTheStationsDocumentByName) {
+  testkit::TempDir dir;
+  data::testing::copy_built_folder(dir.path());
+  testkit::QelshRun r = testkit::run_qelsh(
+      QEL_QELSH, dir.path(), "",
+      std::string(kOpen) +
+          "? open_stn(1)\nSELECT MG\nAPPEND BLANK\n"
+          "REPLACE indeks WITH 5, stan WITH 10, stan_dp WITH 8\nSELECT FAK\nAPPEND BLANK\n"
+          "REPLACE indeks WITH 5, ilosc WITH 2, cenar WITH 10, vat WITH 23\n"
+          "pole_typ = 'FV'\npole_brutto = 24.6\nff_data = DATE()\nDO p_rej_qel\n"
+          "? pole_stop, RECCOUNT('REJ'), MG.stan, MG.stan_dp, ff_brutto, STN.po_dr\n",
+      true);
+  EXPECT_EQ(r.rc, 0) << r.err;
+  // Book stock down by the 2 sold, the available stock as the line left it.
+  EXPECT_EQ(r.out, ".T.\n0 1 8.000 8.000 24.6 N\n") << r.err;
+}
+
 // The worker: only when run by Holder.
 TEST(StationHolder, HoldsStationOne) {
   const char* folder = std::getenv("QEL_SALES_HOLD");

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "contractors/advances_page.h"
 #include "contractors/marks_page.h"
 #include "contractors/orders_page.h"
 #include "contractors/panel.h"
@@ -101,9 +102,12 @@ InfoOdbWindow::InfoOdbWindow(Context& cx, double code, QWidget* parent)
   ui_->lay_str_2->addWidget(orders_);
   marks_ = new MarksPage(cx_, code_, ui_->bt_popraw, ui_->str_3);
   ui_->lay_str_3->insertWidget(0, marks_);
+  advances_ = new AdvancesPage(cx_, code_, ui_->bt_popraw, ui_->str_4);
+  ui_->lay_str_4->addWidget(advances_);
   connect(this, &InfoOdbWindow::page_load, this, [this](int n) {
     if (n == 2) orders_->fill();
     if (n == 3) marks_->fill();
+    if (n == 4) advances_->fill();
   });
   zaladuj();
   set_front_control(ui_->bt_popraw);

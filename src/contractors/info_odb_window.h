@@ -33,6 +33,7 @@ class TextBox;
 
 namespace qel::contractors {
 
+class AdvancesPage;
 class MarksPage;
 class OrdersPage;
 
@@ -51,6 +52,7 @@ class InfoOdbWindow : public ui::Window {
   QTabWidget* pages() const;
   OrdersPage* orders_page() const { return orders_; }
   MarksPage* marks_page() const { return marks_; }
+  AdvancesPage* advances_page() const { return advances_; }
   // How often each page (1..7) loaded in this opening.
   int loads(int page) const { return loads_.at(static_cast<size_t>(page)); }
   // The next activation of page 7 loads nothing (its own picker closed).
@@ -90,6 +92,7 @@ class InfoOdbWindow : public ui::Window {
   std::array<int, 8> loads_{};
   OrdersPage* orders_ = nullptr;
   MarksPage* marks_ = nullptr;
+  AdvancesPage* advances_ = nullptr;
   std::unique_ptr<Ui::InfoOdbWindow> ui_;
 };
 

@@ -3,7 +3,14 @@
 // the status texts and circle, and deletion only while unconfirmed.
 #include "contractors/advances.h"
 
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "contractors/advances_page.h"
 #include "contractors/contractors_fixture.h"
+#include "contractors/info_odb_window.h"
+#include "platform/ui/text_box.h"
 #include "platform/vars/var_store.h"
 
 namespace qel::contractors {
@@ -117,6 +124,62 @@ TEST_F(Advances, OnlyAnUnconfirmedAdvanceIsDeleted) {
   list = customer_advances(cx_, 7);
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].status, "NEW");
+}
+
+TEST_F(Advances, CardPageRegistersStepsAndCorrects) {
+  customer(7, {{"nazwa_1", Value("Nowak")}});
+  InfoOdbWindow w(cx_, 7);
+  w.open_modal();
+  w.pages()->setCurrentIndex(3);
+  AdvancesPage& p = *w.advances_page();
+  EXPECT_EQ(p.list()->rowCount(), 0);
+  EXPECT_TRUE(p.button("bt_nowa")->isEnabled());
+  EXPECT_FALSE(p.button("bt_zapisz")->isEnabled());
+
+  p.button("bt_nowa")->click();
+  EXPECT_FALSE(w.button("bt_popraw")->isEnabled());
+  EXPECT_EQ(p.box("pole_opis")->value(), "Zaliczka na zakup towarów");
+  EXPECT_TRUE(p.box("pole_waluta")->isReadOnly());
+  p.check("ch_waluta")->click();
+  EXPECT_EQ(p.box("pole_waluta")->value(), "EUR");
+  EXPECT_FALSE(p.box("pole_waluta")->isReadOnly());
+  p.box("pole_kwota")->setText("300");
+  p.button("bt_zapisz")->click();  // a currency advance without a currency amount
+  EXPECT_EQ(dialogs_->last().title, "Dane niekomletne");
+  EXPECT_TRUE(p.button("bt_zapisz")->isEnabled());
+  p.box("pole_kwota_dew")->setText("100,00");
+  p.button("bt_zapisz")->click();
+  ASSERT_EQ(p.list()->rowCount(), 1);
+  EXPECT_TRUE(w.button("bt_popraw")->isEnabled());
+  EXPECT_EQ(p.list()->item(0, 1)->text().toStdString(), "432.15");
+  EXPECT_EQ(p.list()->item(0, 4)->text().toStdString(), "zaliczka walutowa: 100.00 EUR");
+  EXPECT_EQ(p.box("pole_status")->value(), "niepotwierdzona");
+  EXPECT_TRUE(p.button("bt_usun")->isEnabled());
+  EXPECT_FALSE(p.box("pole_fz_nr")->isVisibleTo(&p));
+
+  cx_.vars->set("has_status", Value("S"));
+  p.status();
+  EXPECT_EQ(p.advances()[0].status, "BLK");  // not for users without A
+  cx_.vars->set("has_status", Value("ADO"));
+  dialogs_->answer(ui::Answer::Yes);
+  p.status();
+  EXPECT_EQ(dialogs_->last().text, "Czy rzeczywiście mam zmienić status zaliczki z "
+                                   "'niepotwierdzona' na 'gotowa do rozliczenia'?");
+  EXPECT_EQ(p.advances()[0].status, "NEW");
+  EXPECT_FALSE(p.button("bt_usun")->isEnabled());
+  p.popraw_pole("pole_vat");
+  EXPECT_FALSE(p.box("pole_vat")->isReadOnly());
+  p.box("pole_vat")->setText("80,81");
+  emit p.box("pole_vat")->editingFinished();
+  EXPECT_EQ(p.box("pole_netto")->value(), "351.34");
+  p.fill();
+  ASSERT_EQ(p.advances().size(), 1u);
+  EXPECT_EQ(p.advances()[0].status, "NEW");
+  EXPECT_EQ(p.advances()[0].f_zal_vat, 80.81);
+  EXPECT_EQ(p.advances()[0].f_zal_proc, 23);
+  p.button("bt_usun")->click();  // confirmed: nothing deleted
+  EXPECT_EQ(p.list()->rowCount(), 1);
+  w.koniec();
 }
 
 }  // namespace

@@ -138,5 +138,42 @@ TEST_F(PostingTest, DeletingAReceiptAndThrowingAllAwayGiveTheStockBack) {
   EXPECT_EQ(card(12, "stan_dp"), 5);
 }
 
+TEST_F(PostingTest, AReceiptWhoseKitComponentIsShortStaysWholeAndWaiting) {
+  // kit 500 of two filters 12; its lines written as a station would record them
+  goods(500, "KIT", "Zestaw filtrów", 23, 30.00, 10, 10,
+        {{"zestaw", Value("Z")}, {"typ_zest", Value("K")}});
+  ASSERT_TRUE(s().append_blank("ZS"));
+  ASSERT_TRUE(s().replace(
+      "ZS", {{"indeks", Value(500.0)}, {"indeks_bis", Value(12.0)}, {"ilosc", Value(2.0)}}));
+  auto line = [&](const char* id, double ind, double qty) {
+    ASSERT_TRUE(s().append_blank("PAR"));
+    ASSERT_TRUE(s().replace("PAR", {{"sprzedawca", Value("AB")},
+                                    {"paragon", Value(id)},
+                                    {"indeks", Value(ind)},
+                                    {"ilosc", Value(qty)},
+                                    {"cenar", Value(10.0)},
+                                    {"vat", Value(23)},
+                                    {"data", Value(clock_->today())}}));
+  };
+  line("240305100000", 12, 1);
+  line("240305100000", 500, 3);  // 6 filters more: 7 of 5
+  ASSERT_TRUE(rej_par_check(cx_, v));
+  dialogs_->answer(ui::Answer::Yes);
+  EXPECT_FALSE(rej_par_post(cx_, v));
+  EXPECT_EQ(box_texts().back(),
+            "Nie wszystkie towary udało się zarejestrować, zrób przychód i ponów rejestrację");
+  EXPECT_EQ(count("PAR"), 2u);
+  EXPECT_EQ(count("REJ"), 0u);  // no empty or partial entry
+  EXPECT_EQ(card(12, "stan"), 5);
+
+  pw(12, 2);
+  ASSERT_TRUE(rej_par_check(cx_, v));
+  dialogs_->answer(ui::Answer::Yes);
+  EXPECT_TRUE(rej_par_post(cx_, v));
+  EXPECT_EQ(count("REJ"), 1u);
+  EXPECT_EQ(card(12, "stan"), 0);
+  EXPECT_EQ(card(500, "stan"), 10);  // a kit's own card keeps its stock
+}
+
 }  // namespace
 }  // namespace qel::pos

@@ -99,6 +99,25 @@ void CustomerOrders::choose(uint32_t recno) {
   show();
 }
 
+void CustomerOrders::choose_filtered(uint32_t zmat_recno) {
+  store::Session& s = *cx_.session;
+  new_mode_ = false;
+  cur_ = 0;
+  if (zmat_recno && s.area("ZMA_T") && s.go(zmat_recno, "ZMA_T") && !s.eof("ZMA_T")) {
+    const double mg = num(s, "ZMA_T", "magazyn"), ne = num(s, "ZMA_T", "num_ewid");
+    const Date dt = val(s, "ZMA_T", "data").date();
+    const std::string godz = txt(s, "ZMA_T", "godzina");
+    trade::AreaGuard guard(cx_);
+    const uint32_t n = s.reccount(kHead);
+    for (uint32_t r = 1; r <= n && !cur_; ++r)
+      if (s.go(r, kHead) && !s.deleted(kHead) && num(s, kHead, "magazyn") == mg &&
+          num(s, kHead, "num_ewid") == ne && val(s, kHead, "data").date() == dt &&
+          txt(s, kHead, "godzina") == godz)
+        cur_ = r;
+  }
+  show();
+}
+
 void CustomerOrders::sort_by_column(int column) {
   int tag = 0;
   switch (column) {

@@ -60,6 +60,9 @@ class CustomerOrders {
 
   // The list: moving the pointer to a record (0: past the end) shows it.
   void choose(uint32_t recno);
+  // The filtered list: a row of ZMA_T shows the stored header of its
+  // identity (warehouse, entry number, date and time).
+  void choose_filtered(uint32_t zmat_recno);
   // Column header clicks: 1 tag 4, 2 tag 1, 4 and 5 tag 2, 8 tag 3.
   void sort_by_column(int column);
   void show();

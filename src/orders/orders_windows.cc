@@ -276,6 +276,45 @@ ZamOWindow::ZamOWindow(Context& cx, QWidget* parent)
         kLight},
        {[](const ui::GridRow& r) { return r.number("WSKAZNIK") <= 2; }, QColor(255, 0, 0)}},
       [](const ui::GridRow&) { return kYellow; }));
+  filt_src_ = std::make_unique<ui::AliasGridSource>(cx_, "ZMA_T");
+  filt_ = new ui::GridView(*filt_src_, ui_->box_list);
+  filt_->setObjectName("grid_filt");
+  filt_->setVisible(false);
+  ui_->box_list->layout()->addWidget(filt_);
+  filt_->set_columns(
+      {filt_src_->column("STATUS", "St.", 40),
+       filt_src_->column("DATA", "Data", 80),
+       {.name = "Column3",
+        .header = "Numer",
+        .compute =
+            [](const ui::GridRow& r) {
+              return Value(text::str(r.number("ZAMOWIENIE"), 6) + "/" + two(r.number("ROK")) + "/" +
+                           r.text("OPIS"));
+            }},
+       {.name = "Column4",
+        .header = "Dst.",
+        .compute = [](const ui::GridRow& r) { return Value(text::left(r.text("DOST_SPOS"), 3)); }},
+       filt_src_->column("KONTRAHENT", "Ktr.", 60),
+       {.name = "Column6",
+        .header = "Opis",
+        .compute =
+            [this](const ui::GridRow& r) {
+              return Value(trade::fun_klio(cx_, "O", r.number("KONTRAHENT")));
+            }},
+       filt_src_->column("WARTOSC_NR", "Wart.netto", 80),
+       filt_src_->column("WALUTA_R", "Wal.", 40),
+       filt_src_->column("PRIORYTET", "Prior.", 40),
+       filt_src_->column("TERMIN", "Termin", 80),
+       filt_src_->column("DATA_REJ", "Data rej.", 80),
+       filt_src_->column("GODZINA", "Godzina", 50),
+       filt_src_->column("ZAM_KTR", "Podstawa", 120)});
+  filt_->set_row_style(
+      ui::first_match({{[](const ui::GridRow& r) { return r.text("BLOK") == "N"; }, kGreen}},
+                      [](const ui::GridRow&) { return kLight; }));
+  connect(filt_, &ui::GridView::row_changed, this, [this] {
+    m_.choose_filtered(cx_.session->recno("ZMA_T"));
+    refresh();
+  });
   connect(list_, &ui::GridView::row_changed, this, [this] {
     m_.choose(cx_.session->recno("ZMA_O"));
     refresh();
@@ -384,6 +423,8 @@ ZamOWindow::ZamOWindow(Context& cx, QWidget* parent)
   refresh();
 }
 
+ZamOWindow::~ZamOWindow() = default;
+
 void ZamOWindow::warehouse(int mg) {
   m_.switch_warehouse(mg);
   setWindowTitle(q("ZAMÓWIENIA OD ODBIORCÓW - Magazyn nr: " + two(mg) + "  -  " +
@@ -431,6 +472,13 @@ void ZamOWindow::refresh() {
   button("bt_blok")->setText(open ? q("zablokuj edycję") : q("przywróć edycję"));
   button("bt_filtr")
       ->setText(m_.filtered() ? q("Pokaż wszystkie zamów.") : q("Pokaż wybrane zamów."));
+  button("bt_filtr")->setStyleSheet(m_.filtered() ? "background-color: rgb(0,255,0)" : "");
+  button("bt_blok")->setEnabled(!m_.filtered() && !m_.new_mode());
+  button("bt_numeracja")->setEnabled(!m_.filtered());
+  for (QPushButton* b : mag_buttons_) b->setEnabled(!m_.filtered());
+  list_->setVisible(!m_.filtered());
+  filt_->setVisible(m_.filtered());
+  filt_->refresh();
   for (const char* f : {"pole_data", "pole_ktr", "pole_zam_ktr", "pole_prior"})
     edit(f)->setReadOnly(!m_.new_mode());
   button("bt_dok")->setEnabled(h.kontrahent != 0 && h.kontrahent != 999999);

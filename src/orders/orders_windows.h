@@ -72,6 +72,7 @@ class ZamOWindow : public OrdersFrame {
 
  public:
   explicit ZamOWindow(Context& cx, QWidget* parent = nullptr);
+  ~ZamOWindow() override;
   CustomerOrders& model() { return m_; }
   Q_INVOKABLE void refresh();
   Q_INVOKABLE void show_line();
@@ -84,7 +85,9 @@ class ZamOWindow : public OrdersFrame {
   void delete_key() override;
   void read_panel();
   CustomerOrders m_;
-  std::string dost_chosen_;  // the delivery terms picked for the new order
+  std::unique_ptr<ui::AliasGridSource> filt_src_;
+  ui::GridView* filt_ = nullptr;  // the filtered list over ZMA_T
+  std::string dost_chosen_;       // the delivery terms picked for the new order
 };
 
 class ZamDWindow : public OrdersFrame {

@@ -207,6 +207,46 @@ TEST_F(OrderWindowsTest, RezygnacjasRightClickShowsTheDeletedHeadersInTheList) {
   EXPECT_TRUE(s().deleted_hidden) << "hidden for the rest of the program";
 }
 
+TEST_F(OrderWindowsTest, TheFilteredListShowsWhatTheFilterLeftAndChoosesItsStoredHeader) {
+  ZamOWindow w(cx_);
+  for (const char* ktr : {"10", "10"}) {
+    button(w, "bt_new")->click();
+    button(w, "bt_s")->click();
+    type(w, "pole_ktr", ktr);
+    button(w, "bt_zapisz")->click();
+  }
+  ASSERT_EQ(s().reccount("ZMA_O"), 2u);
+  s().go(2, "ZMA_O");
+  ASSERT_TRUE(s().replace("ZMA_O", {{"num_ewid", Value(5)}, {"zam_ktr", Value("drugie")}}));
+  // The filter leaves the second header in ZMA_T.
+  cx_.registry().add("zam_filt", [this](Context&, std::vector<Value>&) {
+    s().go(2, "ZMA_O");
+    trade::Fields f;
+    for (const char* n : {"magazyn", "num_ewid", "data", "godzina", "zamowienie", "rok", "opis",
+                          "kontrahent", "blok", "zam_ktr"})
+      f.emplace_back(n, *s().field("ZMA_O", n));
+    s().append_blank("ZMA_T");
+    s().replace("ZMA_T", f);
+    return Value(true);
+  });
+  button(w, "bt_filtr")->click();
+  auto* filt = w.findChild<ui::GridView*>("grid_filt");
+  ASSERT_NE(filt, nullptr);
+  EXPECT_TRUE(filt->isVisibleTo(&w));
+  EXPECT_FALSE(w.list()->isVisibleTo(&w));
+  EXPECT_EQ(button(w, "bt_filtr")->text(), QString::fromUtf8("Pokaż wszystkie zamów."));
+  EXPECT_FALSE(button(w, "bt_blok")->isEnabled());
+  EXPECT_EQ(filt->source().record_at(0), 1);
+  EXPECT_EQ(filt->source().record_at(1), 0);
+  EXPECT_EQ(filt->grid_model().columnCount(), 13);
+  w.model().choose_filtered(1);
+  EXPECT_EQ(w.model().current(), 2u) << "the stored header of the row's identity";
+  EXPECT_EQ(w.model().head.zam_ktr, "drugie");
+  button(w, "bt_filtr")->click();
+  EXPECT_TRUE(w.list()->isVisibleTo(&w));
+  EXPECT_FALSE(filt->isVisibleTo(&w));
+}
+
 TEST_F(OrderWindowsTest, TheContractPickerIsShownBySetting) {
   stand_in("get_knot");
   trade::set_var(cx_, "std_knot", Value("T"));

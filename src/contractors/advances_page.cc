@@ -30,7 +30,7 @@ double read_number(const std::string& s) {
   return std::atof(t.c_str());
 }
 
-constexpr const char* kInvoiceBoxes[] = {"pole_fz_nr", "pole_fz_rk", "pole_fz_op", "pole_fz_dt"};
+constexpr const char* kInvoiceBoxes[] = {"zal_fz_nr", "zal_fz_rk", "zal_fz_op", "zal_fz_dt"};
 
 }  // namespace
 
@@ -55,30 +55,30 @@ AdvancesPage::AdvancesPage(Context& cx, double code, QPushButton* card_edit, QWi
     lay->addWidget(b, row, col + 1);
     return b;
   };
-  add_box("pole_data", "Data:", 1, 0, 10);
-  add_box("pole_kwota", "Kwota zaliczki:", 1, 2, 9);
+  add_box("zal_data", "Data:", 1, 0, 10);
+  add_box("zal_kwota", "Kwota zaliczki:", 1, 2, 9);
   lay->addWidget(new QLabel(QString::fromUtf8("zł"), this), 1, 4);
-  add_box("pole_opis", "Opis:", 2, 0, 50);
+  add_box("zal_opis", "Opis:", 2, 0, 50);
   auto* cur = new QCheckBox(QString::fromUtf8("w walucie"), this);
   cur->setObjectName("ch_waluta");
   lay->addWidget(cur, 3, 0);
-  add_box("pole_kwota_dew", nullptr, 3, 0, 9);
-  add_box("pole_waluta", nullptr, 3, 1, 3)->set_upper(true);
-  add_box("pole_kurs", "kurs", 3, 3, 9);
+  add_box("zal_kwota_dew", nullptr, 3, 0, 9);
+  add_box("zal_waluta", nullptr, 3, 1, 3)->set_upper(true);
+  add_box("zal_kurs", "kurs", 3, 3, 9);
   auto* vat0 = new QCheckBox(QString::fromUtf8("zaliczka z VAT-em 0%"), this);
   vat0->setObjectName("ch_vat0");
   lay->addWidget(vat0, 3, 5, 1, 2);
-  add_box("pole_status", "Status:", 4, 0, 120);
-  add_box("pole_fz_nr", "F-ra zal.:", 5, 0, 6);
-  add_box("pole_fz_rk", nullptr, 5, 1, 2);
-  add_box("pole_fz_op", nullptr, 5, 2, 3);
-  add_box("pole_fz_dt", nullptr, 5, 3, 10);
-  add_box("pole_brutto", "Brutto:", 6, 0, 16);
-  add_box("pole_netto", "Netto:", 6, 2, 16);
-  add_box("pole_vat", "VAT:", 6, 4, 16);
-  const std::pair<const char*, const char*> buttons[] = {{"bt_nowa", "Nowa zaliczka"},
-                                                         {"bt_zapisz", "Zapisz zaliczkę"},
-                                                         {"bt_usun", "Usuń dyspozycję"}};
+  add_box("zal_status", "Status:", 4, 0, 120);
+  add_box("zal_fz_nr", "F-ra zal.:", 5, 0, 6);
+  add_box("zal_fz_rk", nullptr, 5, 1, 2);
+  add_box("zal_fz_op", nullptr, 5, 2, 3);
+  add_box("zal_fz_dt", nullptr, 5, 3, 10);
+  add_box("zal_brutto", "Brutto:", 6, 0, 16);
+  add_box("zal_netto", "Netto:", 6, 2, 16);
+  add_box("zal_vat", "VAT:", 6, 4, 16);
+  const std::pair<const char*, const char*> buttons[] = {{"bt_nowa_zal", "Nowa zaliczka"},
+                                                         {"bt_zapisz_zal", "Zapisz zaliczkę"},
+                                                         {"bt_usun_zal", "Usuń dyspozycję"}};
   void (AdvancesPage::*acts[])() = {&AdvancesPage::nowa, &AdvancesPage::zapisz,
                                     &AdvancesPage::usun};
   for (int i = 0; i < 3; ++i) {
@@ -89,16 +89,16 @@ AdvancesPage::AdvancesPage(Context& cx, double code, QPushButton* card_edit, QWi
     connect(b, &QPushButton::clicked, this, [this, act = acts[i]] { (this->*act)(); });
   }
   connect(cur, &QCheckBox::toggled, this, [this](bool on) {
-    box("pole_kwota_dew")->setReadOnly(!on);
-    box("pole_waluta")->setReadOnly(!on);
-    box("pole_waluta")->set_value(on ? "EUR" : "PLN");
+    box("zal_kwota_dew")->setReadOnly(!on);
+    box("zal_waluta")->setReadOnly(!on);
+    box("zal_waluta")->set_value(on ? "EUR" : "PLN");
     if (!on) {
-      box("pole_kwota_dew")->set_value("0.00");
-      box("pole_kurs")->set_value("0.000000");
+      box("zal_kwota_dew")->set_value("0.00");
+      box("zal_kurs")->set_value("0.000000");
     }
   });
-  box("pole_status")->installEventFilter(this);
-  for (const char* n : {"pole_fz_nr", "pole_fz_rk", "pole_fz_op", "pole_fz_dt", "pole_vat"}) {
+  box("zal_status")->installEventFilter(this);
+  for (const char* n : {"zal_fz_nr", "zal_fz_rk", "zal_fz_op", "zal_fz_dt", "zal_vat"}) {
     ui::TextBox* b = box(n);
     b->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(b, &QWidget::customContextMenuRequested, this, [this, n] { popraw_pole(n); });
@@ -125,7 +125,7 @@ int AdvancesPage::current() const {
 }
 
 bool AdvancesPage::eventFilter(QObject* o, QEvent* e) {
-  if (o == box("pole_status") && e->type() == QEvent::MouseButtonDblClick) {
+  if (o == box("zal_status") && e->type() == QEvent::MouseButtonDblClick) {
     status();
     return true;
   }
@@ -160,36 +160,36 @@ void AdvancesPage::show_advance(int row) {
     QSignalBlocker block(check("ch_waluta"));
     check("ch_waluta")->setChecked(cur);
   }
-  box("pole_data")->set_value(any ? text::dtoc(a.data) : "");
-  box("pole_kwota")->set_value(any ? amount(a.kwota) : "");
-  box("pole_opis")->set_value(a.opis);
-  box("pole_waluta")->set_value(any ? (cur ? a.waluta : "PLN") : "");
-  box("pole_kurs")->set_value(any ? text::ltrim(text::str(cur ? a.kurs : 1, 9, 6)) : "");
-  box("pole_kwota_dew")->set_value(any ? amount(cur ? a.kwota_dew : a.kwota) : "");
-  box("pole_status")->set_value(any ? advance_status_line(a) : "");
+  box("zal_data")->set_value(any ? text::dtoc(a.data) : "");
+  box("zal_kwota")->set_value(any ? amount(a.kwota) : "");
+  box("zal_opis")->set_value(a.opis);
+  box("zal_waluta")->set_value(any ? (cur ? a.waluta : "PLN") : "");
+  box("zal_kurs")->set_value(any ? text::ltrim(text::str(cur ? a.kurs : 1, 9, 6)) : "");
+  box("zal_kwota_dew")->set_value(any ? amount(cur ? a.kwota_dew : a.kwota) : "");
+  box("zal_status")->set_value(any ? advance_status_line(a) : "");
   const bool blk = any && text::rtrim(a.status) == "BLK";
-  button("bt_usun")->setEnabled(blk);
+  button("bt_usun_zal")->setEnabled(blk);
   for (const char* n : kInvoiceBoxes) box(n)->setVisible(!blk);
-  box("pole_fz_nr")->set_value(any ? trade::int_text(a.f_zal_nr) : "");
-  box("pole_fz_rk")->set_value(any ? trade::int_text(a.f_zal_rk) : "");
-  box("pole_fz_op")->set_value(a.f_zal_op);
-  box("pole_fz_dt")->set_value(any ? text::dtoc(a.f_zal_dt) : "");
-  box("pole_brutto")->set_value(any ? amount(a.kwota) : "");
-  box("pole_netto")->set_value(any ? amount(a.kwota - a.f_zal_vat) : "");
-  box("pole_vat")->set_value(any ? amount(a.f_zal_vat) : "");
+  box("zal_fz_nr")->set_value(any ? trade::int_text(a.f_zal_nr) : "");
+  box("zal_fz_rk")->set_value(any ? trade::int_text(a.f_zal_rk) : "");
+  box("zal_fz_op")->set_value(a.f_zal_op);
+  box("zal_fz_dt")->set_value(any ? text::dtoc(a.f_zal_dt) : "");
+  box("zal_brutto")->set_value(any ? amount(a.kwota) : "");
+  box("zal_netto")->set_value(any ? amount(a.kwota - a.f_zal_vat) : "");
+  box("zal_vat")->set_value(any ? amount(a.f_zal_vat) : "");
   check("ch_vat0")->setChecked(a.vat_spec == "Z");
 }
 
 void AdvancesPage::entry(bool on) {
-  for (const char* n : {"pole_data", "pole_kwota", "pole_opis"}) box(n)->setReadOnly(!on);
+  for (const char* n : {"zal_data", "zal_kwota", "zal_opis"}) box(n)->setReadOnly(!on);
   const bool cur = on && check("ch_waluta")->isChecked();
-  box("pole_kwota_dew")->setReadOnly(!cur);
-  box("pole_waluta")->setReadOnly(!cur);
+  box("zal_kwota_dew")->setReadOnly(!cur);
+  box("zal_waluta")->setReadOnly(!cur);
   check("ch_waluta")->setEnabled(on);
   check("ch_vat0")->setEnabled(on);
-  button("bt_nowa")->setEnabled(!on);
-  button("bt_zapisz")->setEnabled(on);
-  if (on) button("bt_usun")->setEnabled(false);
+  button("bt_nowa_zal")->setEnabled(!on);
+  button("bt_zapisz_zal")->setEnabled(on);
+  if (on) button("bt_usun_zal")->setEnabled(false);
   if (card_edit_) card_edit_->setEnabled(!on);
 }
 
@@ -200,23 +200,23 @@ void AdvancesPage::nowa() {
   }
   check("ch_vat0")->setChecked(false);
   entry(true);
-  box("pole_data")->set_value(text::dtoc(cx_.clock().today()));
-  box("pole_kwota")->set_value("0.00");
-  box("pole_kwota_dew")->set_value("0.00");
-  box("pole_waluta")->set_value("PLN");
-  box("pole_kurs")->set_value("0.000000");
-  box("pole_opis")->set_value("Zaliczka na zakup towarów");
-  box("pole_status")->set_value("niepotwierdzona");
-  box("pole_kwota")->setFocus();
+  box("zal_data")->set_value(text::dtoc(cx_.clock().today()));
+  box("zal_kwota")->set_value("0.00");
+  box("zal_kwota_dew")->set_value("0.00");
+  box("zal_waluta")->set_value("PLN");
+  box("zal_kurs")->set_value("0.000000");
+  box("zal_opis")->set_value("Zaliczka na zakup towarów");
+  box("zal_status")->set_value("niepotwierdzona");
+  box("zal_kwota")->setFocus();
 }
 
 void AdvancesPage::zapisz() {
   NewAdvance a;
-  a.data = text::ctod(box("pole_data")->value()).value_or(Date());
-  a.kwota = read_number(box("pole_kwota")->value());
-  a.kwota_dew = read_number(box("pole_kwota_dew")->value());
-  a.waluta = box("pole_waluta")->value();
-  a.opis = box("pole_opis")->value();
+  a.data = text::ctod(box("zal_data")->value()).value_or(Date());
+  a.kwota = read_number(box("zal_kwota")->value());
+  a.kwota_dew = read_number(box("zal_kwota_dew")->value());
+  a.waluta = box("zal_waluta")->value();
+  a.opis = box("zal_opis")->value();
   a.in_currency = check("ch_waluta")->isChecked();
   a.vat_zero = check("ch_vat0")->isChecked();
   const std::string refused = register_advance(cx_, code_, a);
@@ -265,16 +265,16 @@ void AdvancesPage::write_back(const char* name) {
   const std::string v = b->value();
   const std::string n = name;
   trade::Fields f;
-  if (n == "pole_fz_nr") {
+  if (n == "zal_fz_nr") {
     a.f_zal_nr = read_number(v);
     f = {{"f_zal_nr", Value(a.f_zal_nr, 0)}};
-  } else if (n == "pole_fz_rk") {
+  } else if (n == "zal_fz_rk") {
     a.f_zal_rk = read_number(v);
     f = {{"f_zal_rk", Value(a.f_zal_rk, 0)}};
-  } else if (n == "pole_fz_op") {
+  } else if (n == "zal_fz_op") {
     a.f_zal_op = text::left(v, 3);
     f = {{"f_zal_op", Value(a.f_zal_op)}};
-  } else if (n == "pole_fz_dt") {
+  } else if (n == "zal_fz_dt") {
     a.f_zal_dt = text::ctod(v).value_or(Date());
     f = {{"f_zal_dt", Value(a.f_zal_dt)}};
   } else {
@@ -284,7 +284,7 @@ void AdvancesPage::write_back(const char* name) {
       a.f_zal_proc = trade::var_num(cx_, "glob_vat_a");
       f.emplace_back("f_zal_proc", Value(a.f_zal_proc, 0));
     }
-    box("pole_netto")->set_value(amount(a.kwota - a.f_zal_vat));
+    box("zal_netto")->set_value(amount(a.kwota - a.f_zal_vat));
   }
   update_advance(cx_, a.rekord, f);
 }

@@ -51,15 +51,15 @@ MarksPage::MarksPage(Context& cx, double code, QPushButton* card_edit, QWidget* 
     lay->addWidget(b, row, col + 1);
     return b;
   };
-  add_box("pole_indeks", "Indeks", 1, 0, 8);
+  add_box("ozn_indeks", "Indeks", 1, 0, 8);
   item_ = new QLabel(this);
   item_->setObjectName("lbl_oryginal");
   lay->addWidget(item_, 1, 2, 1, 4);
   lay->addWidget(new QLabel(QString::fromUtf8("Opis własny"), this), 2, 0);
-  add_box("pole_oznaczenie", "Oznaczenie", 3, 0, 30);
-  add_box("pole_nazwa", "Nazwa", 3, 2, 50);
-  add_box("pole_opakowanie", "Opakowanie:", 4, 0, 11);
-  add_box("pole_jedn_miary", "Jedn.miary:", 4, 2, 8);
+  add_box("ozn_oznaczenie", "Oznaczenie", 3, 0, 30);
+  add_box("ozn_nazwa", "Nazwa", 3, 2, 50);
+  add_box("ozn_opakowanie", "Opakowanie:", 4, 0, 11);
+  add_box("ozn_jedn_miary", "Jedn.miary:", 4, 2, 8);
   const std::pair<const char*, const char*> buttons[] = {
       {"bt_nowy_wpis", "Nowy wpis"},
       {"bt_zapamietaj", "Zapamiętaj"},
@@ -114,16 +114,16 @@ void MarksPage::fill() {
 void MarksPage::show_mark(int row) {
   const bool any = row >= 0 && row < static_cast<int>(marks_.size());
   const ItemMark m = any ? marks_[static_cast<size_t>(row)] : ItemMark{};
-  box("pole_indeks")->set_value(any ? text::str(m.indeks, 8) : "0");
+  box("ozn_indeks")->set_value(any ? text::str(m.indeks, 8) : "0");
   item_->setText(q(original(cx_, m.indeks)));
-  box("pole_oznaczenie")->set_value(m.oznaczenie);
-  box("pole_nazwa")->set_value(m.nazwa);
-  box("pole_opakowanie")->set_value(any ? text::ltrim(text::str(m.opakowanie, 10, 3)) : "");
-  box("pole_jedn_miary")->set_value(m.jedn_miary);
+  box("ozn_oznaczenie")->set_value(m.oznaczenie);
+  box("ozn_nazwa")->set_value(m.nazwa);
+  box("ozn_opakowanie")->set_value(any ? text::ltrim(text::str(m.opakowanie, 10, 3)) : "");
+  box("ozn_jedn_miary")->set_value(m.jedn_miary);
 }
 
 void MarksPage::entry(bool on) {
-  for (const char* n : {"pole_oznaczenie", "pole_nazwa", "pole_opakowanie", "pole_jedn_miary"})
+  for (const char* n : {"ozn_oznaczenie", "ozn_nazwa", "ozn_opakowanie", "ozn_jedn_miary"})
     box(n)->setReadOnly(!on);
   button("bt_nowy_wpis")->setEnabled(!on);
   button("bt_zapamietaj")->setEnabled(on);
@@ -137,23 +137,23 @@ void MarksPage::nowy_wpis() {
   const double ind = trade::var_num(cx_, "glob_indeks");
   if (ind == 0) return;
   const ItemMark m = proposed_mark(cx_, ind);
-  box("pole_indeks")->set_value(text::str(ind, 8));
+  box("ozn_indeks")->set_value(text::str(ind, 8));
   item_->setText(q(original(cx_, ind)));
-  box("pole_oznaczenie")->set_value(m.oznaczenie);
-  box("pole_nazwa")->set_value(m.nazwa);
-  box("pole_opakowanie")->set_value("1.000");
-  box("pole_jedn_miary")->set_value(m.jedn_miary);
+  box("ozn_oznaczenie")->set_value(m.oznaczenie);
+  box("ozn_nazwa")->set_value(m.nazwa);
+  box("ozn_opakowanie")->set_value("1.000");
+  box("ozn_jedn_miary")->set_value(m.jedn_miary);
   entry(true);
-  box("pole_oznaczenie")->setFocus();
+  box("ozn_oznaczenie")->setFocus();
 }
 
 void MarksPage::zapamietaj() {
   ItemMark m;
-  m.indeks = std::atof(box("pole_indeks")->value().c_str());
-  m.oznaczenie = box("pole_oznaczenie")->value();
-  m.nazwa = box("pole_nazwa")->value();
-  m.jedn_miary = box("pole_jedn_miary")->value();
-  std::string pack = box("pole_opakowanie")->value();
+  m.indeks = std::atof(box("ozn_indeks")->value().c_str());
+  m.oznaczenie = box("ozn_oznaczenie")->value();
+  m.nazwa = box("ozn_nazwa")->value();
+  m.jedn_miary = box("ozn_jedn_miary")->value();
+  std::string pack = box("ozn_opakowanie")->value();
   for (char& c : pack)
     if (c == ',') c = '.';
   m.opakowanie = std::atof(pack.c_str());

@@ -65,10 +65,10 @@ OrdersPage::OrdersPage(Context& cx, double code, QWidget* parent)
     lay->addWidget(b, row, col + 1);
     return b;
   };
-  add_box("pole_termin", "Termin real.", 1, 0, 10);
-  add_box("pole_data_rez", "Termin rezerw.", 1, 2, 10);
-  add_box("pole_zam_ktr", "Zam.kontrah.", 1, 4, 30);
-  add_box("pole_stat", "Stat.", 1, 6, 1)->set_upper(true);
+  add_box("zam_termin", "Termin real.", 1, 0, 10);
+  add_box("zam_data_rez", "Termin rezerw.", 1, 2, 10);
+  add_box("zam_zam_ktr", "Zam.kontrah.", 1, 4, 30);
+  add_box("zam_stat", "Stat.", 1, 6, 1)->set_upper(true);
   const std::pair<const char*, const char*> order_buttons[] = {
       {"bt_nowe", "nowe"},           {"bt_usun", "usuń"},
       {"bt_blokada", "Blokada + / -"}, {"bt_dorezerwuj", "dorezerwuj"},
@@ -81,17 +81,17 @@ OrdersPage::OrdersPage(Context& cx, double code, QWidget* parent)
     lay->addWidget(b, 2, col++);
   }
   lay->addWidget(poz_, 3, 0, 1, 8);
-  add_box("pole_indeks", "Indeks towaru", 4, 0, 8);
+  add_box("zam_indeks", "Indeks towaru", 4, 0, 8);
   auto* tow = new QPushButton("?", this);
   tow->setObjectName("bt_towar");
   lay->addWidget(tow, 4, 2);
   towar_ = new QLabel(this);
   towar_->setObjectName("lbl_towar");
   lay->addWidget(towar_, 4, 3, 1, 5);
-  add_box("pole_ilosc", "Ilość", 5, 0, 10);
-  add_box("pole_rez", "Rez.", 5, 2, 10);
-  add_box("pole_stan", "Stan", 5, 4, 12);
-  add_box("pole_stan_dp", "Stan dp.", 5, 6, 12);
+  add_box("zam_ilosc", "Ilość", 5, 0, 10);
+  add_box("zam_rez", "Rez.", 5, 2, 10);
+  add_box("zam_stan", "Stan", 5, 4, 12);
+  add_box("zam_stan_dp", "Stan dp.", 5, 6, 12);
   auto* st = new QPushButton("?", this);
   st->setObjectName("bt_stany");
   lay->addWidget(st, 5, 8);
@@ -130,12 +130,12 @@ OrdersPage::OrdersPage(Context& cx, double code, QWidget* parent)
     if (new_line_ || r < 0 || r >= static_cast<int>(orders_.lines().size())) return;
     const OrderLine& l = orders_.lines()[static_cast<size_t>(r)];
     show_item(l.indeks);
-    box("pole_ilosc")->set_value(number(l.ilosc, 2));
-    box("pole_rez")->set_value(number(l.rezerwacja, 2));
+    box("zam_ilosc")->set_value(number(l.ilosc, 2));
+    box("zam_rez")->set_value(number(l.rezerwacja, 2));
   });
-  connect(box("pole_ilosc"), &QLineEdit::textEdited, this, [this] {
-    const double p = proposed_reservation(read_number(box("pole_ilosc")), stan_, stan_dp_);
-    box("pole_rez")->set_value(number(p, 2));
+  connect(box("zam_ilosc"), &QLineEdit::textEdited, this, [this] {
+    const double p = proposed_reservation(read_number(box("zam_ilosc")), stan_, stan_dp_);
+    box("zam_rez")->set_value(number(p, 2));
   });
   header_boxes(false);
   line_boxes(false);
@@ -185,10 +185,10 @@ void OrdersPage::show_order() {
     zam_->item(orders_.row(), 4)->setText(
         q(order_status_text(orders_.headers()[static_cast<size_t>(orders_.row())])));
   if (!new_header_) {
-    box("pole_termin")->set_value(h ? text::dtoc(h->termin) : "");
-    box("pole_data_rez")->set_value(h ? text::dtoc(h->data_rez) : "");
-    box("pole_zam_ktr")->set_value(h ? h->zam_ktr : "");
-    box("pole_stat")->set_value(h ? h->priorytet : "");
+    box("zam_termin")->set_value(h ? text::dtoc(h->termin) : "");
+    box("zam_data_rez")->set_value(h ? text::dtoc(h->data_rez) : "");
+    box("zam_zam_ktr")->set_value(h ? h->zam_ktr : "");
+    box("zam_stat")->set_value(h ? h->priorytet : "");
   }
   const bool ed = orders_.editable();
   for (const char* n : {"bt_usun", "bt_nowy_zapis", "bt_usun_zapis"}) button(n)->setEnabled(ed);
@@ -212,34 +212,34 @@ void OrdersPage::show_order() {
   }
   show_item(orders_.lines().empty() ? 0 : orders_.lines().front().indeks);
   if (!orders_.lines().empty()) {
-    box("pole_ilosc")->set_value(number(orders_.lines().front().ilosc, 2));
-    box("pole_rez")->set_value(number(orders_.lines().front().rezerwacja, 2));
+    box("zam_ilosc")->set_value(number(orders_.lines().front().ilosc, 2));
+    box("zam_rez")->set_value(number(orders_.lines().front().rezerwacja, 2));
   }
 }
 
 void OrdersPage::show_item(double indeks) {
-  box("pole_indeks")->set_value(indeks == 0 ? "" : text::str(indeks, 8));
+  box("zam_indeks")->set_value(indeks == 0 ? "" : text::str(indeks, 8));
   stock_of(cx_, indeks, stan_, stan_dp_);
   if (indeks == 0) {
     towar_->clear();
-    for (const char* n : {"pole_stan", "pole_stan_dp", "pole_ilosc", "pole_rez"})
+    for (const char* n : {"zam_stan", "zam_stan_dp", "zam_ilosc", "zam_rez"})
       box(n)->set_value("");
     return;
   }
   towar_->setText(q(text::rtrim(trade::rej_tow(cx_, indeks, "KP")) + " " +
                     text::rtrim(trade::rej_tow(cx_, indeks, "N"))));
-  box("pole_stan")->set_value(number(stan_, 3));
-  box("pole_stan_dp")->set_value(number(stan_dp_, 3));
+  box("zam_stan")->set_value(number(stan_, 3));
+  box("zam_stan_dp")->set_value(number(stan_dp_, 3));
 }
 
 void OrdersPage::header_boxes(bool editable) {
-  for (const char* n : {"pole_termin", "pole_data_rez", "pole_zam_ktr", "pole_stat"})
+  for (const char* n : {"zam_termin", "zam_data_rez", "zam_zam_ktr", "zam_stat"})
     box(n)->setReadOnly(!editable);
 }
 
 void OrdersPage::line_boxes(bool editable) {
-  box("pole_ilosc")->setReadOnly(!editable);
-  box("pole_rez")->setReadOnly(!editable);
+  box("zam_ilosc")->setReadOnly(!editable);
+  box("zam_rez")->setReadOnly(!editable);
   button("bt_towar")->setEnabled(editable);
 }
 
@@ -249,18 +249,18 @@ void OrdersPage::nowe() {
     new_header_ = true;
     button("bt_nowe")->setText("zapisz");
     header_boxes(true);
-    box("pole_termin")->set_value(text::dtoc(d.termin));
-    box("pole_data_rez")->set_value(text::dtoc(d.data_rez));
-    box("pole_zam_ktr")->set_value("");
-    box("pole_stat")->set_value(d.priorytet);
-    box("pole_termin")->setFocus();
+    box("zam_termin")->set_value(text::dtoc(d.termin));
+    box("zam_data_rez")->set_value(text::dtoc(d.data_rez));
+    box("zam_zam_ktr")->set_value("");
+    box("zam_stat")->set_value(d.priorytet);
+    box("zam_termin")->setFocus();
     return;
   }
   NewHeader h;
-  h.termin = text::ctod(box("pole_termin")->value()).value_or(Date());
-  h.data_rez = text::ctod(box("pole_data_rez")->value()).value_or(Date());
-  h.zam_ktr = box("pole_zam_ktr")->value();
-  h.priorytet = text::rtrim(box("pole_stat")->value());
+  h.termin = text::ctod(box("zam_termin")->value()).value_or(Date());
+  h.data_rez = text::ctod(box("zam_data_rez")->value()).value_or(Date());
+  h.zam_ktr = box("zam_zam_ktr")->value();
+  h.priorytet = text::rtrim(box("zam_stat")->value());
   if (h.priorytet != "S" && h.priorytet != "P" && h.priorytet != "E") {
     if (cx_.dialogs)
       cx_.dialogs->tell("Niewłaściwy status zamówienia...",
@@ -322,10 +322,10 @@ void OrdersPage::nowy_zapis() {
     show_item(0);
     return;
   }
-  const double ind = read_number(box("pole_indeks"));
-  const double il = read_number(box("pole_ilosc"));
-  const double rez = stored_reservation(read_number(box("pole_rez")), il, stan_, stan_dp_);
-  box("pole_rez")->set_value(number(rez, 2));
+  const double ind = read_number(box("zam_indeks"));
+  const double il = read_number(box("zam_ilosc"));
+  const double rez = stored_reservation(read_number(box("zam_rez")), il, stan_, stan_dp_);
+  box("zam_rez")->set_value(number(rez, 2));
   if (ind <= 0 || il <= 0) {
     if (cx_.dialogs)
       cx_.dialogs->tell("Wybierz towar i podaj ilość większą od zera...", "Nic z tego...", 4);
@@ -351,7 +351,7 @@ void OrdersPage::towar() {
 }
 
 void OrdersPage::stany() {
-  shell::lib::run_or_tell(cx_, "pok_stany", {Value(read_number(box("pole_indeks")), 0)});
+  shell::lib::run_or_tell(cx_, "pok_stany", {Value(read_number(box("zam_indeks")), 0)});
 }
 
 }  // namespace qel::contractors

@@ -133,29 +133,29 @@ TEST_F(Advances, CardPageRegistersStepsAndCorrects) {
   w.pages()->setCurrentIndex(3);
   AdvancesPage& p = *w.advances_page();
   EXPECT_EQ(p.list()->rowCount(), 0);
-  EXPECT_TRUE(p.button("bt_nowa")->isEnabled());
-  EXPECT_FALSE(p.button("bt_zapisz")->isEnabled());
+  EXPECT_TRUE(p.button("bt_nowa_zal")->isEnabled());
+  EXPECT_FALSE(p.button("bt_zapisz_zal")->isEnabled());
 
-  p.button("bt_nowa")->click();
+  p.button("bt_nowa_zal")->click();
   EXPECT_FALSE(w.button("bt_popraw")->isEnabled());
-  EXPECT_EQ(p.box("pole_opis")->value(), "Zaliczka na zakup towarów");
-  EXPECT_TRUE(p.box("pole_waluta")->isReadOnly());
+  EXPECT_EQ(p.box("zal_opis")->value(), "Zaliczka na zakup towarów");
+  EXPECT_TRUE(p.box("zal_waluta")->isReadOnly());
   p.check("ch_waluta")->click();
-  EXPECT_EQ(p.box("pole_waluta")->value(), "EUR");
-  EXPECT_FALSE(p.box("pole_waluta")->isReadOnly());
-  p.box("pole_kwota")->setText("300");
-  p.button("bt_zapisz")->click();  // a currency advance without a currency amount
+  EXPECT_EQ(p.box("zal_waluta")->value(), "EUR");
+  EXPECT_FALSE(p.box("zal_waluta")->isReadOnly());
+  p.box("zal_kwota")->setText("300");
+  p.button("bt_zapisz_zal")->click();  // a currency advance without a currency amount
   EXPECT_EQ(dialogs_->last().title, "Dane niekomletne");
-  EXPECT_TRUE(p.button("bt_zapisz")->isEnabled());
-  p.box("pole_kwota_dew")->setText("100,00");
-  p.button("bt_zapisz")->click();
+  EXPECT_TRUE(p.button("bt_zapisz_zal")->isEnabled());
+  p.box("zal_kwota_dew")->setText("100,00");
+  p.button("bt_zapisz_zal")->click();
   ASSERT_EQ(p.list()->rowCount(), 1);
   EXPECT_TRUE(w.button("bt_popraw")->isEnabled());
   EXPECT_EQ(p.list()->item(0, 1)->text().toStdString(), "432.15");
   EXPECT_EQ(p.list()->item(0, 4)->text().toStdString(), "zaliczka walutowa: 100.00 EUR");
-  EXPECT_EQ(p.box("pole_status")->value(), "niepotwierdzona");
-  EXPECT_TRUE(p.button("bt_usun")->isEnabled());
-  EXPECT_FALSE(p.box("pole_fz_nr")->isVisibleTo(&p));
+  EXPECT_EQ(p.box("zal_status")->value(), "niepotwierdzona");
+  EXPECT_TRUE(p.button("bt_usun_zal")->isEnabled());
+  EXPECT_FALSE(p.box("zal_fz_nr")->isVisibleTo(&p));
 
   cx_.vars->set("has_status", Value("S"));
   p.status();
@@ -166,18 +166,18 @@ TEST_F(Advances, CardPageRegistersStepsAndCorrects) {
   EXPECT_EQ(dialogs_->last().text, "Czy rzeczywiście mam zmienić status zaliczki z "
                                    "'niepotwierdzona' na 'gotowa do rozliczenia'?");
   EXPECT_EQ(p.advances()[0].status, "NEW");
-  EXPECT_FALSE(p.button("bt_usun")->isEnabled());
-  p.popraw_pole("pole_vat");
-  EXPECT_FALSE(p.box("pole_vat")->isReadOnly());
-  p.box("pole_vat")->setText("80,81");
-  emit p.box("pole_vat")->editingFinished();
-  EXPECT_EQ(p.box("pole_netto")->value(), "351.34");
+  EXPECT_FALSE(p.button("bt_usun_zal")->isEnabled());
+  p.popraw_pole("zal_vat");
+  EXPECT_FALSE(p.box("zal_vat")->isReadOnly());
+  p.box("zal_vat")->setText("80,81");
+  emit p.box("zal_vat")->editingFinished();
+  EXPECT_EQ(p.box("zal_netto")->value(), "351.34");
   p.fill();
   ASSERT_EQ(p.advances().size(), 1u);
   EXPECT_EQ(p.advances()[0].status, "NEW");
   EXPECT_EQ(p.advances()[0].f_zal_vat, 80.81);
   EXPECT_EQ(p.advances()[0].f_zal_proc, 23);
-  p.button("bt_usun")->click();  // confirmed: nothing deleted
+  p.button("bt_usun_zal")->click();  // confirmed: nothing deleted
   EXPECT_EQ(p.list()->rowCount(), 1);
   w.koniec();
 }

@@ -184,12 +184,12 @@ TEST_F(Orders, CardPageDrivenThroughItsControls) {
 
   p.button("bt_nowe")->click();
   EXPECT_EQ(p.button("bt_nowe")->text(), "zapisz");
-  EXPECT_EQ(p.box("pole_termin")->value(), text::dtoc(today_.plus_days(7)));
-  p.box("pole_stat")->setText("X");
+  EXPECT_EQ(p.box("zam_termin")->value(), text::dtoc(today_.plus_days(7)));
+  p.box("zam_stat")->setText("X");
   p.button("bt_nowe")->click();
   EXPECT_EQ(dialogs_->last().text, "Niewłaściwy status zamówienia...");
   EXPECT_EQ(p.button("bt_nowe")->text(), "zapisz");  // the entry stays open
-  p.box("pole_stat")->setText("E");
+  p.box("zam_stat")->setText("E");
   p.button("bt_nowe")->click();
   ASSERT_EQ(p.order_list()->rowCount(), 2);
   EXPECT_EQ(p.order_list()->item(0, 0)->background().color(), QColor(0, 255, 0));
@@ -201,10 +201,10 @@ TEST_F(Orders, CardPageDrivenThroughItsControls) {
   p.button("bt_nowy_zapis")->click();  // no item yet: not stored
   EXPECT_TRUE(p.orders().lines().empty());
   p.button("bt_towar")->click();
-  EXPECT_EQ(p.box("pole_stan_dp")->value(), "3.000");
-  p.box("pole_ilosc")->setText("10");
-  emit p.box("pole_ilosc")->textEdited("10");
-  EXPECT_EQ(p.box("pole_rez")->value(), "3.00");
+  EXPECT_EQ(p.box("zam_stan_dp")->value(), "3.000");
+  p.box("zam_ilosc")->setText("10");
+  emit p.box("zam_ilosc")->textEdited("10");
+  EXPECT_EQ(p.box("zam_rez")->value(), "3.00");
   p.button("bt_nowy_zapis")->click();
   ASSERT_EQ(p.line_list()->rowCount(), 1);
   EXPECT_EQ(mg(5, "stan_dp"), 0);

@@ -61,7 +61,7 @@ TEST_F(Marks, PageEntersStoresAndDeletesMarks) {
   w.pages()->setCurrentIndex(2);
   MarksPage& p = *w.marks_page();
   EXPECT_EQ(p.list()->rowCount(), 0);  // another customer's mark
-  EXPECT_EQ(p.box("pole_indeks")->value(), "0");
+  EXPECT_EQ(p.box("ozn_indeks")->value(), "0");
   EXPECT_FALSE(p.button("bt_ceny_spec")->isEnabled());
   EXPECT_FALSE(p.button("bt_gr_rab")->isEnabled());
   EXPECT_FALSE(p.button("bt_usun_wpis")->isEnabled());
@@ -72,23 +72,23 @@ TEST_F(Marks, PageEntersStoresAndDeletesMarks) {
   pick_ = 5;
   p.button("bt_nowy_wpis")->click();
   ASSERT_EQ(calls_["get_tow"].back()[1].text(), "X");
-  EXPECT_EQ(p.box("pole_nazwa")->value(), "Filtr oleju");
-  EXPECT_EQ(p.box("pole_jedn_miary")->value(), "szt");
+  EXPECT_EQ(p.box("ozn_nazwa")->value(), "Filtr oleju");
+  EXPECT_EQ(p.box("ozn_jedn_miary")->value(), "szt");
   EXPECT_FALSE(w.button("bt_popraw")->isEnabled());
-  p.box("pole_oznaczenie")->setText("");
-  p.box("pole_nazwa")->setText("");
+  p.box("ozn_oznaczenie")->setText("");
+  p.box("ozn_nazwa")->setText("");
   p.button("bt_zapamietaj")->click();
   EXPECT_EQ(dialogs_->last().text, "Nie mogę zarejestrować takich informacji...");
   EXPECT_EQ(dialogs_->last().title, "Dane niekomletne");
   EXPECT_TRUE(p.button("bt_zapamietaj")->isEnabled());  // the entry stays open
-  p.box("pole_oznaczenie")->setText("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  p.box("ozn_oznaczenie")->setText("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
   p.button("bt_zapamietaj")->click();
   EXPECT_TRUE(w.button("bt_popraw")->isEnabled());
   ASSERT_EQ(p.marks().size(), 1u);
   EXPECT_EQ(p.marks()[0].oznaczenie, "ABCDEFGHIJKLMNOPQRST");
   EXPECT_EQ(p.marks()[0].opakowanie, 1);
   p.button("bt_nowy_wpis")->click();
-  p.box("pole_opakowanie")->setText("2,5");
+  p.box("ozn_opakowanie")->setText("2,5");
   p.button("bt_zapamietaj")->click();
   ASSERT_EQ(p.marks().size(), 2u);  // a second mark of the same item stands beside
   EXPECT_EQ(p.marks()[1].opakowanie, 2.5);

@@ -3,7 +3,7 @@
 #include "platform/core/registry.h"
 #include "platform/ui/window_class.h"
 #include "pos/counter/counter_sale.h"
-#include "pos/counter/fiscal_events.h"
+#include "pos/counter/fisk_dod_window.h"
 #include "pos/counter/lada_rej_dialog.h"
 #include "pos/counter/receipt_posting.h"
 
@@ -23,11 +23,11 @@ void register_counter(Registry& r) {
     PostingView v;
     return Value(rej_par_check(cx, v));
   });
-  // Without its window: the start values and the data check, then closed.
+  register_fisk_dod(r);
   r.add("fisk_dod", [](Context& cx, const Args&) {
-    FiskDod f = fisk_dod_start(cx);
-    pole_licz(cx, f);
-    return Value(false);
+    const Procedure* p = cx.registry().find(ui::class_entry("fisk_dod"));
+    std::vector<Value> none;
+    return p ? (*p)(cx, none) : Value(false);
   });
 }
 

@@ -6,6 +6,7 @@
 #include "contractors/get_ktnt_window.h"
 #include "contractors/get_ktr_window.h"
 #include "contractors/info_odb_window.h"
+#include "contractors/open_lines.h"
 #include "contractors/small_windows.h"
 #include "platform/core/registry.h"
 
@@ -19,6 +20,7 @@ void register_contractors(Registry& r) {
   register_small_windows(r);
   register_doks_kln(r);
   register_get_ktrg(r);
+  register_zam_kl(r);
 }
 
 }  // namespace qel::contractors

@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -192,10 +194,64 @@ void ZamAutWindow::build() {
   auto* lay = new QVBoxLayout(ui_->grid_box);
   lay->setContentsMargins(0, 0, 0, 0);
   lay->addWidget(grid_);
-  panel_ = new QLabel(ui_->panel);
-  panel_->setObjectName("lbl_analiza");
-  auto* pl = new QVBoxLayout(ui_->panel);
-  pl->addWidget(panel_);
+  // The analysis figures, caption beside value, and the substitutes grid.
+  auto* pl = new QGridLayout(ui_->panel);
+  auto* figures = new QGridLayout();
+  pl->addLayout(figures, 0, 0);
+  const std::pair<const char*, const char*> caps[] = {
+      {"lbl_od", "towar w obrocie od:"},
+      {"lbl_dd", "do:"},
+      {"lbl_dni", "ilość dni:"},
+      {"lbl_zak_il", "zakupy ilościowo:"},
+      {"lbl_zak_wrt", "zakupy wart.w cen.zak."},
+      {"lbl_sprz_il", "sprzedaż ilościowo"},
+      {"lbl_sprz_wrt", "sprzedaż w cen.zak."},
+      {"lbl_roz_il", "rozchody ilościowo"},
+      {"lbl_roz_wrt", "rozchody wrt.w cen.zak."},
+      {"lbl_sr_zak", "średnio na 30 dni: zakupy ilościowo:"},
+      {"lbl_sr_sprz", "sprzedaż ilościowo"},
+      {"lbl_sr_roz", "rozchody ilościowo"},
+      {"lbl_smin", "stan min."},
+      {"lbl_smax", "stan max."},
+      {"lbl_stan", "stan ksieg."},
+      {"lbl_stan_dp", "stan dysp."},
+      {"lbl_zam_odb", "zam.odbiorców"},
+      {"lbl_zam_dst", "zam.u dostawc."}};
+  int row = 0;
+  for (auto [name, cap] : caps) {
+    auto* c = new QLabel(q(cap), ui_->panel);
+    auto* v = new QLabel(ui_->panel);
+    v->setObjectName(name);
+    if (std::string_view(name) == "lbl_zam_odb") {
+      c->setToolTip(q("bez zamówień z rezerwacją"));
+      v->setToolTip(c->toolTip());
+    }
+    figures->addWidget(c, row / 3, (row % 3) * 2);
+    figures->addWidget(v, row / 3, (row % 3) * 2 + 1);
+    ++row;
+  }
+  auto* months = new QHBoxLayout();
+  for (int i = 1; i <= 9; ++i) {
+    auto* m = new QLabel(ui_->panel);
+    m->setObjectName(QString("lbl_m%1").arg(i));
+    months->addWidget(m);
+  }
+  figures->addLayout(months, row / 3 + 1, 0, 1, 6);
+  subst_src_ = std::make_unique<ui::AliasGridSource>(cx_, "ZMN_TMP");
+  subst_ = new ui::GridView(*subst_src_, ui_->panel);
+  subst_->setObjectName("grid_zmn");
+  const std::string mg = trade::int_text(var_num(cx_, "mag_akt", 1));
+  subst_->set_columns(
+      {subst_src_->column("KOD_PROD", "Zamiennik", 120), subst_src_->column("NAZWA", "Nazwa", 200),
+       subst_src_->column("STAN", q("Stan - Mag." + mg), 70),
+       subst_src_->column("STAN_DP", "Stan dysp.", 70), subst_src_->column("INDEKS", "Indeks", 70),
+       subst_src_->column("CENAZ", "Cena zakupu", 80),
+       subst_src_->column("DOSTAWCA", "Dostawca", 60)});
+  pl->addWidget(subst_, 0, 1);
+}
+
+QLabel* ZamAutWindow::figure(const char* name) const {
+  return findChild<QLabel*>(name);
 }
 
 void ZamAutWindow::connect_controls() {
@@ -510,6 +566,9 @@ void ZamAutWindow::closing() {
   store::Session& s = *cx_.session;
   grid_ = nullptr;
   source_.reset();
+  delete subst_;  // the grid reads its source while it lives
+  subst_ = nullptr;
+  subst_src_.reset();
   for (const char* a : {"ZM_TMP", "ZMN_TMP"})
     if (const int n = s.area_of(a)) s.close(n);
 }
@@ -535,18 +594,28 @@ void ZamAutWindow::fill_panel(double ind, const std::string& kdp) {
   ui_->bt_wiecej->setEnabled(a.card);
   auto n1 = [](double v) { return text::transform(Value(v), "9,999,999.9"); };
   auto n2 = [](double v) { return text::transform(Value(v), "99,999,999.99"); };
-  std::string t = "towar w obrocie od: " + text::dtoc(a.od) + " do: " + text::dtoc(a.dd) +
-                  "  ilość dni: " + std::to_string(a.days) + "\nzakupy ilościowo: " + n1(a.buy_q) +
-                  "  zakupy wart.w cen.zak. " + n2(a.buy_v) + "\nsprzedaż ilościowo " +
-                  n1(a.sale_q) + "  sprzedaż w cen.zak. " + n2(a.sale_v) + "\nrozchody ilościowo " +
-                  n1(a.out_q) + "  rozchody wrt.w cen.zak. " + n2(a.out_v) +
-                  "\nśrednio na 30 dni: zakupy ilościowo: " + n1(a.avg_buy) +
-                  "  sprzedaż ilościowo " + n1(a.avg_sale) + "  rozchody ilościowo " +
-                  n1(a.avg_out) + "\nstan min. " + n1(a.smin) + "  stan max. " + n1(a.smax) +
-                  "  stan ksieg. " + n1(a.stan) + "  stan dysp. " + n1(a.stan_dp) +
-                  "\nzam.odbiorców " + n1(a.zam_odb) + "  zam.u dostawc. " + n1(a.zam_dst) + "\n";
-  for (int i = 1; i <= 9; ++i) t += a.month_label(i) + "  ";
-  panel_->setText(q(t));
+  const std::pair<const char*, std::string> values[] = {{"lbl_od", text::dtoc(a.od)},
+                                                        {"lbl_dd", text::dtoc(a.dd)},
+                                                        {"lbl_dni", std::to_string(a.days)},
+                                                        {"lbl_zak_il", n1(a.buy_q)},
+                                                        {"lbl_zak_wrt", n2(a.buy_v)},
+                                                        {"lbl_sprz_il", n1(a.sale_q)},
+                                                        {"lbl_sprz_wrt", n2(a.sale_v)},
+                                                        {"lbl_roz_il", n1(a.out_q)},
+                                                        {"lbl_roz_wrt", n2(a.out_v)},
+                                                        {"lbl_sr_zak", n1(a.avg_buy)},
+                                                        {"lbl_sr_sprz", n1(a.avg_sale)},
+                                                        {"lbl_sr_roz", n1(a.avg_out)},
+                                                        {"lbl_smin", n1(a.smin)},
+                                                        {"lbl_smax", n1(a.smax)},
+                                                        {"lbl_stan", n1(a.stan)},
+                                                        {"lbl_stan_dp", n1(a.stan_dp)},
+                                                        {"lbl_zam_odb", n1(a.zam_odb)},
+                                                        {"lbl_zam_dst", n1(a.zam_dst)}};
+  for (const auto& [name, v] : values) figure(name)->setText(q(text::alltrim(v)));
+  for (int i = 1; i <= 9; ++i)
+    figure(("lbl_m" + std::to_string(i)).c_str())->setText(q(a.month_label(i)));
+  if (subst_) subst_->refresh();
 }
 
 void register_zam_aut(Registry& r) {

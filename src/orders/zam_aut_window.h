@@ -82,7 +82,10 @@ class ZamAutWindow : public ui::Window {
   ui::OptionGroup *opc_typ2_ = nullptr, *opc_typ3_ = nullptr, *opc_dst_ = nullptr,
                   *opc_zlec_ = nullptr, *opc_odb_ = nullptr, *opc_okres_ = nullptr,
                   *opc_hnd_ = nullptr;
-  QLabel* panel_ = nullptr;
+  // The analysis panel: a value label per figure, by object name.
+  QLabel* figure(const char* name) const;
+  std::unique_ptr<ui::AliasGridSource> subst_src_;
+  ui::GridView* subst_ = nullptr;  // the substitutes over ZMN_TMP
 };
 
 void register_zam_aut(Registry& r);

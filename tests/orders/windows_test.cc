@@ -247,6 +247,50 @@ TEST_F(OrderWindowsTest, TheFilteredListShowsWhatTheFilterLeftAndChoosesItsStore
   EXPECT_FALSE(filt->isVisibleTo(&w));
 }
 
+TEST_F(OrderWindowsTest, TheAnalysisPanelShowsItsFiguresAndTheSubstitutes) {
+  stock(100, 2, 2,
+        {{"stan_min", Value(5.0, 3)},
+         {"stan_max", Value(9.0, 3)},
+         {"typ_zam", Value("AX1")},
+         {"cenaz", Value(3.0, 4)}});
+  stock(101, 6, 5);
+  ASSERT_TRUE(s().append_blank("ZAMIEN"));
+  s().replace("ZAMIEN", {{"kod_prod", Value("KP100")},
+                         {"kod_prod_z", Value("KP101")},
+                         {"dostawca", Value(20, 0)},
+                         {"cenaz", Value(1.0, 3)}});
+  SupplierOrders d(cx_);
+  ASSERT_TRUE(d.open());
+  d.new_order();
+  d.set_supplier(20);
+  d.head.priorytet = "S";
+  ASSERT_TRUE(d.save());
+  ZamAutWindow w(cx_, 20, d.pole_rekord());
+  button(w, "bt_licz")->click();
+  ASSERT_EQ(trade::num(s(), "ZM_TMP", "indeks"), 100);
+  w.analiza();
+  auto figure = [&](const char* n) {
+    auto* l = w.findChild<QLabel*>(n);
+    return l ? l->text().toStdString() : std::string("(none)");
+  };
+  EXPECT_EQ(figure("lbl_smin"), "5.0");
+  EXPECT_EQ(figure("lbl_smax"), "9.0");
+  EXPECT_EQ(figure("lbl_stan"), "2.0");
+  EXPECT_EQ(figure("lbl_stan_dp"), "2.0");
+  EXPECT_EQ(figure("lbl_zam_odb"), "0.0");
+  for (int i = 1; i <= 9; ++i)
+    EXPECT_NE(figure(("lbl_m" + std::to_string(i)).c_str()).find(':'), std::string::npos) << i;
+  auto* zmn = w.findChild<ui::GridView*>("grid_zmn");
+  ASSERT_NE(zmn, nullptr);
+  EXPECT_EQ(zmn->grid_model().headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
+            "Stan - Mag.1");
+  const int64_t rec = zmn->source().record_at(0);
+  ASSERT_NE(rec, 0);
+  EXPECT_EQ(zmn->source().record_at(1), 0);
+  EXPECT_EQ(text::rtrim(zmn->source().field(rec, "KOD_PROD").text()), "KP101");
+  EXPECT_EQ(zmn->source().field(rec, "STAN").number(), 6);
+}
+
 TEST_F(OrderWindowsTest, TheContractPickerIsShownBySetting) {
   stand_in("get_knot");
   trade::set_var(cx_, "std_knot", Value("T"));

@@ -6,6 +6,7 @@
 #include "pos/counter/fisk_dod_window.h"
 #include "pos/counter/lada_rej_dialog.h"
 #include "pos/counter/receipt_posting.h"
+#include "pos/counter/rej_par_window.h"
 
 namespace qel::pos {
 
@@ -18,8 +19,12 @@ void register_counter(Registry& r) {
     std::vector<Value> args{Value(a.number(0))};
     return p ? (*p)(cx, args) : Value(false);
   });
-  // Without its window: the re-check of the opening, then closed as Esc.
+  register_rej_par(r);
+  // Without a display the window is not built: the re-check of its opening.
   r.add("rej_par", [](Context& cx, const Args&) {
+    const Procedure* p = cx.registry().find(ui::class_entry("rej_par"));
+    std::vector<Value> none;
+    if (p && (*p)(cx, none).logical()) return Value(true);
     PostingView v;
     return Value(rej_par_check(cx, v));
   });

@@ -1,0 +1,50 @@
+// The window rej_par ("Rejestracja obrotu paragonowego"), modal, laid out
+// in rej_par_window.ui: the summary, the waiting receipts (a marked one
+// red) with the lines of the selected one, and the buttons of
+// receipt_posting.h. Every activation repeats the re-check.
+#pragma once
+#include <memory>
+
+#include "pos/counter/receipt_posting.h"
+#include "shell/users/maly_form.h"
+
+namespace Ui {
+class RejParWindow;
+}
+namespace qel {
+class Context;
+class Registry;
+}  // namespace qel
+
+namespace qel::pos {
+
+class RejParWindow : public shell::users::MalyForm {
+  Q_OBJECT
+
+ public:
+  explicit RejParWindow(Context& cx, QWidget* parent = nullptr);
+  ~RejParWindow() override;
+
+  const PostingView& view() const { return v_; }
+
+  Q_INVOKABLE void recheck();
+  Q_INVOKABLE void select_receipt(int row);
+  Q_INVOKABLE void rejestruj();
+  Q_INVOKABLE void usun();
+  Q_INVOKABLE void kosmos();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void fill();
+
+  Context& cx_;
+  std::unique_ptr<Ui::RejParWindow> ui_;
+  PostingView v_;
+  int current_ = -1;
+};
+
+void register_rej_par(Registry& r);
+
+}  // namespace qel::pos

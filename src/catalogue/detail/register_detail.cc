@@ -1,24 +1,24 @@
-#include "catalogue/detail/stock_list.h"
-#include "catalogue/picker/work_cursor.h"
+#include <vector>
+
+#include "catalogue/detail/stock_list_window.h"
 #include "catalogue/register.h"
 #include "platform/core/args.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
-#include "trade/trade_env.h"
+#include "platform/ui/window_class.h"
 
 namespace qel::catalogue {
 
 namespace {
 
-// pok_mag is modal: without a display its opening builds the list with the
-// opening filters and it closes as Esc would, leaving glob_indeks alone.
+// pok_mag is modal: DO pok_mag, the class for CREATEOBJECT("pok_mag").
 void register_stock_list(Registry& r) {
-  r.add("pok_mag", [](Context& cx, const Args& a) {
-    StockTotals t;
-    const bool ok = build_stock_list(cx, StockFilters::opening(a.text(1)), t);
-    close_alias(cx, kStockList);
-    return Value(ok);
+  ui::add_window_class(r, "pok_mag", [](Context& cx, std::vector<Value>& a) -> QWidget* {
+    const int mag = a.empty() ? 1 : static_cast<int>(a[0].number());
+    return new StockListWindow(cx, mag, a.size() > 1 ? a[1].text() : std::string());
   });
+  r.add("pok_mag",
+        [](Context& cx, const Args& a) { return Value(pok_mag(cx, a.whole(0), a.text(1))); });
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ const store::Structure& list_fields() {
   return st;
 }
 
-bool make_list(Context& cx) {
+}  // namespace
+
+bool make_stock_list(Context& cx) {
   return make_cursor(cx, kStockList, list_fields(),
                      {{"indeks", "STR(indeks,8)"},
                       {"nazwa", "UPPER(nazwa)"},
@@ -42,6 +44,8 @@ bool make_list(Context& cx) {
                       {"info_1", "UPPER(info_1)"},
                       {"info_2", "UPPER(info_2)"}});
 }
+
+namespace {
 
 bool between(double v, double gt, double lt) {
   return v > gt && v < lt;
@@ -146,7 +150,7 @@ bool build_stock_list(Context& cx, const StockFilters& f, StockTotals& totals) {
   store::Session& s = *cx.session;
   store::AreaGuard guard(s);
   totals = {};
-  if (!trade::is_open(s, "MG") || !trade::is_open(s, "CN") || !make_list(cx)) return false;
+  if (!trade::is_open(s, "MG") || !trade::is_open(s, "CN") || !make_stock_list(cx)) return false;
   store::WorkArea* mg = s.area("MG");
   s.set_order(*mg, 1);
   const bool contract = f.kontrakt != "???????";

@@ -44,6 +44,9 @@ struct StockTotals {
   int rows = 0;
 };
 
+// MG_TMP made empty with its tags.
+bool make_stock_list(Context& cx);
+
 // The refresh: MG_TMP made again (ordered by producer code, on its first
 // row), tb_stan/lp_stan replaced. False when MG or CN is not open.
 bool build_stock_list(Context& cx, const StockFilters& f, StockTotals& totals);

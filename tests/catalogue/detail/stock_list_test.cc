@@ -9,6 +9,7 @@
 #include "catalogue/picker/picker_fixture.h"
 #include "catalogue/picker/work_cursor.h"
 #include "platform/store/transfer/xls_import.h"
+#include "platform/ui/windowless.h"
 #include "platform/vars/var_store.h"
 
 namespace qel::catalogue {
@@ -197,8 +198,10 @@ TEST_F(StockList, ExportRefusedWithoutFolder) {
 
 TEST_F(StockList, HeadlessOpeningLeavesGlobIndeks) {
   item(1, 0, 0, {{"nazwa", Value("Olej")}});
+  ui::set_windowless(true);
   std::vector<Value> args = {Value(1), Value("olej")};
   (*cx_.registry().find("pok_mag"))(cx_, args);
+  ui::set_windowless(false);
   EXPECT_EQ(gvar("glob_indeks"), 0);
   EXPECT_EQ(gvar("lp_stan"), 1);
   EXPECT_EQ(s().area_of(kStockList), 0);

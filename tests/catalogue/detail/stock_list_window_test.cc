@@ -1,0 +1,85 @@
+// The pok_mag window offscreen: the first activation lists with the opening
+// filters, typing looks the text up (red on a miss), "Szukaj" walks the
+// hits, a header click sorts, "C" puts the filters back, Enter picks the row
+// into glob_indeks and Esc leaves it alone.
+#include "catalogue/detail/stock_list_window.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "catalogue/picker/picker_fixture.h"
+#include "platform/ui/grid_view.h"
+
+namespace qel::catalogue {
+namespace {
+
+class StockListWindowTest : public testing::PickerTest {
+ protected:
+  void SetUp() override {
+    PickerTest::SetUp();
+    for (auto [ind, code, name] :
+         {std::tuple{1, "OC90", "Filtr oleju"}, std::tuple{2, "KL-1", "Klocki przód"},
+          std::tuple{3, "KL-2", "Klocki tył"}}) {
+      goods(ind, {{"kod_prod", Value(code)}, {"nazwa", Value(name)}});
+      card(ind, {{"stan", Value(2)}, {"stan_dp", Value(ind == 3 ? 0 : 2)}});
+    }
+  }
+  double current() { return trade::num(s(), kStockList, "indeks"); }
+};
+
+TEST_F(StockListWindowTest, ListsSearchesAndPicks) {
+  StockListWindow w(cx_, 1, "");
+  w.open_modal();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  EXPECT_EQ(w.windowTitle().toStdString(), "Niezerowe pozycje w magazynie nr:  1");
+  EXPECT_EQ(w.totals().rows, 2) << "the reserved product waits for the zero positions";
+  EXPECT_TRUE(w.button("bt_eksport")->isEnabled());
+
+  QLineEdit* seek = w.field("pole_seek");
+  QTest::keyClicks(seek, "klo");
+  EXPECT_EQ(seek->text(), "KLO");
+  EXPECT_EQ(current(), 2);
+  QTest::keyClicks(seek, "x");
+  EXPECT_NE(seek->styleSheet().indexOf("red"), -1);
+  EXPECT_EQ(current(), 2) << "a miss stays on the row";
+
+  seek->setText("OLEJ");
+  w.button("bt_szukaj")->click();
+  EXPECT_EQ(current(), 1);
+  w.button("bt_szukaj")->click();
+  EXPECT_TRUE(w.button("bt_szukaj")->styleSheet().isEmpty()) << "no second hit";
+
+  w.findChild<QCheckBox*>("chk_zerowe")->setChecked(true);
+  w.findChild<QCheckBox*>("chk_A")->setChecked(false);
+  w.field("pole_lokal")->setText("X");
+  w.button("bt_c")->click();
+  EXPECT_FALSE(w.findChild<QCheckBox*>("chk_zerowe")->isChecked());
+  EXPECT_TRUE(w.findChild<QCheckBox*>("chk_A")->isChecked());
+  EXPECT_EQ(w.field("pole_lokal")->text(), QString(20, '?'));
+  EXPECT_EQ(w.totals().rows, 2) << "C does not refresh";
+  w.findChild<QCheckBox*>("chk_zerowe")->setChecked(true);
+  w.button("bt_odswiez")->click();
+  EXPECT_EQ(w.totals().rows, 3);
+  EXPECT_EQ(w.windowTitle().toStdString(), "Wszystkie pozycje w magazynie nr:  1");
+
+  w.grid()->go_to_row(2);
+  const double ind = current();
+  QTest::keyClick(w.grid(), Qt::Key_Return);
+  EXPECT_TRUE(w.picked());
+  EXPECT_EQ(gvar("glob_indeks"), ind);
+}
+
+TEST_F(StockListWindowTest, EscLeavesGlobIndeks) {
+  StockListWindow w(cx_, 1, "klocki");
+  w.open_modal();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  EXPECT_EQ(w.totals().rows, 2) << "the caller's text keys the list and shows zeros";
+  QTest::keyClick(&w, Qt::Key_Escape);
+  EXPECT_FALSE(w.picked());
+  EXPECT_EQ(gvar("glob_indeks"), 0);
+}
+
+}  // namespace
+}  // namespace qel::catalogue

@@ -145,6 +145,34 @@ TEST_F(CounterTest, AWarehouseSwitchedElsewhereIsTakenOnlyWithAnEmptyBasket) {
   EXPECT_EQ(dialogs_->last().text, "Uruchom program ponownie...");
 }
 
+TEST_F(CounterTest, RegistrationHandsTheAmountOnAndResetsTheDiscount) {
+  std::vector<double> amounts;
+  bool record = false;
+  cx_.registry().add("lada_rej", [&](Context& cx, const Args& a) {
+    amounts.push_back(a.number(0));
+    return Value(record && record_receipt(cx, 0));
+  });
+  add("FLT");
+  type("-10");
+  ASSERT_TRUE(lada_sign(cx_));
+  lada_register(cx_);  // cancelled: the basket stays, the discount goes
+  EXPECT_EQ(amounts, std::vector<double>{11.07});
+  EXPECT_EQ(basket(cx_).size(), 1u);
+  EXPECT_EQ(c().discount, 0);
+  EXPECT_NEAR(c().amount, 12.30, 1e-9);
+  record = true;
+  lada_register(cx_);
+  EXPECT_TRUE(basket(cx_).empty());
+  EXPECT_EQ(count("PAR"), 1u);
+  EXPECT_NE(c().turnover_own.find("ogółem obrót: 12.30 zł"), std::string::npos);
+  type("+9");  // 9 of a card of 5: the coverage question, No stops
+  lada_sign(cx_);
+  add("FLT");
+  dialogs_->answer(ui::Answer::No);
+  lada_register(cx_);
+  EXPECT_EQ(amounts.size(), 2u);
+}
+
 TEST(PaymentSplit, CardCashAndChange) {
   PaymentSplit k(123.45);
   k.key('k');

@@ -166,6 +166,43 @@ std::string register_advance(Context& cx, double customer, const NewAdvance& a) 
   return {};
 }
 
+std::string register_order_advance(Context& cx, double customer, Date data, double amount,
+                                   const std::string& waluta, const std::string& opis) {
+  store::Session& s = *cx.session;
+  const Date today = cx.clock().today();
+  const std::string refused = "Nie mogę zarejestrować takiej zaliczki...";
+  if (data.empty() || data > today || amount <= 0 || text::alltrim(opis).empty())
+    return refused + "|Dane niekomletne";
+  const std::string wl = text::rtrim(waluta);
+  if (wl.size() != 3 || wl.find(' ') != std::string::npos) return refused + "|Błędny symbol waluty";
+  const bool home = wl == "PLN" || wl == "ZLP";
+  double kwota = amount;
+  if (!home) {
+    const double rate = trade::ask_krs(cx, wl, today);
+    if (rate <= 0)
+      return "Brak kursu waluty w tabeli kursów, nie mogę przeliczyć zaliczki...|" + wl;
+    kwota = trade::r2(amount * rate);
+  }
+  if (!shell::lib::open_area(s, kPayments) || !s.append_blank(kPayments))
+    return "Nie mogę dopisać zaliczki do tabeli wpłat...|Błąd";
+  const DateTime now = cx.clock().now();
+  s.replace(kPayments,
+            {{"kontrahent", Value(customer, 0)},
+             {"typ_kontr", Value("O")},
+             {"kwota", Value(kwota, 2)},
+             {"kwota_dew", Value(trade::r2(amount), 2)},
+             {"waluta", Value(home ? std::string("PLN") : wl)},
+             {"opis", Value(text::left(opis, 50))},
+             {"status", Value("BLK")},
+             {"data", Value(data)},
+             {"data_rej", Value(today)},
+             {"godzina", Value(two_digits(now.hour()) + ":" + two_digits(now.minute()) + ":" +
+                               two_digits(now.second()))}});
+  s.unlock(kPayments);
+  s.flush();
+  return {};
+}
+
 bool delete_advance(Context& cx, uint32_t rekord) {
   store::Session& s = *cx.session;
   if (rekord == 0 || !trade::is_open(s, kPayments) || rekord > s.reccount(kPayments)) return false;

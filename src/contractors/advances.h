@@ -49,6 +49,11 @@ struct NewAdvance {
 // Registers an advance ("BLK"). Returns "" or the refusal: the message and
 // after a '|' its title, as shown.
 std::string register_advance(Context& cx, double customer, const NewAdvance& a);
+// zal_odb's registration: the amount in the typed currency, converted at
+// today's rate unless it is "PLN" or "ZLP" (stored "PLN"); no VAT fields.
+// A currency without a rate is refused as in register_advance.
+std::string register_order_advance(Context& cx, double customer, Date data, double amount,
+                                   const std::string& waluta, const std::string& opis);
 // Deletes the advance when it is still "BLK"; false otherwise.
 bool delete_advance(Context& cx, uint32_t rekord);
 // Writes fields of a stored advance (status, advance-invoice data).

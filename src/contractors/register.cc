@@ -8,6 +8,7 @@
 #include "contractors/info_odb_window.h"
 #include "contractors/open_lines.h"
 #include "contractors/small_windows.h"
+#include "contractors/zal_odb_window.h"
 #include "platform/core/registry.h"
 
 namespace qel::contractors {
@@ -21,6 +22,7 @@ void register_contractors(Registry& r) {
   register_doks_kln(r);
   register_get_ktrg(r);
   register_zam_kl(r);
+  register_zal_odb(r);
 }
 
 }  // namespace qel::contractors

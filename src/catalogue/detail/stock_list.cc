@@ -10,6 +10,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
+#include "shell/lib/areas.h"
 #include "shell/settings/folders.h"
 #include "trade/batches.h"
 #include "trade/prices.h"
@@ -275,6 +276,28 @@ std::optional<std::filesystem::path> export_stock_list(Context& cx) {
     cx.dialogs->tell("Plik " + shown + "\\lista_tow" + " oraz bufor zostały utworzone...",
                      "Gotowe... ", 4);
   return file;
+}
+
+bool log_stock_search(Context& cx, const std::string& typed, bool found, double stan_dp) {
+  store::Session& s = *cx.session;
+  store::AreaGuard guard(s);
+  const std::string t = text::alltrim(typed);
+  if (t.empty() || !trade::var_flag(cx, "test_grad") || !trade::is_open(s, "CEN_ZEW") ||
+      !trade::is_open(s, "SG"))
+    return false;
+  {
+    KeepRecord keep(s, "CEN_ZEW");
+    shell::lib::OrderGuard order(s, *s.area("CEN_ZEW"), 1);
+    if (!order.ok() || !s.seek(*s.area("CEN_ZEW"), Value(text::upper(t)))) return false;
+  }
+  if (!s.append_blank("SG")) return false;
+  return s.replace("SG", {{"magazyn", Value(trade::var_num(cx, "mag_akt"), 0)},
+                          {"kod_prod", Value(t)},
+                          {"ilosc", Value(-999.0)},
+                          {"stan", Value(found ? stan_dp : -999.0)},
+                          {"user", Value(trade::var_text(cx, "has_user"))},
+                          {"time_rej", Value(cx.clock().now())},
+                          {"status", Value(found ? "OK" : "ER")}});
 }
 
 }  // namespace qel::catalogue

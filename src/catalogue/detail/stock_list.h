@@ -58,6 +58,12 @@ std::string totals_text(const StockTotals& t);
 // into tb_buf. Tells the user the outcome; the file written, if any.
 std::optional<std::filesystem::path> export_stock_list(Context& cx);
 
+// The search log on leaving the search field: a row of SG for a text found
+// in the main supplier price list (test_grad on, CEN_ZEW and SG open),
+// "OK" with the current row's available stock `stan_dp` when the look-up
+// hit, else "ER" and -999. True when a row was written (the bell is then due).
+bool log_stock_search(Context& cx, const std::string& typed, bool found, double stan_dp);
+
 // Rows the sheet holds below its header row.
 inline constexpr size_t kSheetRows = 65535;
 

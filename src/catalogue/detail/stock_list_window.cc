@@ -1,5 +1,6 @@
 #include "catalogue/detail/stock_list_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include "platform/ui/grid_view.h"
 #include "platform/ui/window_registry.h"
 #include "shell/lib/not_built.h"
+#include "shell/settings/folders.h"
 #include "trade/prices.h"
 #include "trade/trade_env.h"
 #include "ui_stock_list_window.h"
@@ -141,6 +143,7 @@ void StockListWindow::connect_controls() {
     ui_->pole_seek->setCursorPosition(at);
     seek(t);
   });
+  connect(ui_->pole_seek, &QLineEdit::editingFinished, this, [this] { log_search(); });
 }
 
 void StockListWindow::activated() {
@@ -251,12 +254,27 @@ bool StockListWindow::seek(const QString& typed) {
     s.set_order(*wa, 5);
     if (back) s.go(back, kStockList);
   }
+  last_found_ = found;
   ui_->pole_seek->setStyleSheet(found || t.empty() ? QString() : "color: red");
   if (grid_) {
     grid_->refresh();
     grid_->show_current();
   }
   return found;
+}
+
+void StockListWindow::log_search() {
+  store::Session& s = *cx_.session;
+  double dp = -999;
+  if (trade::is_open(s, kStockList) && !s.eof(kStockList)) {
+    KeepRecord keep(s, "MG");
+    if (trade::seek_index(s, "MG", trade::num(s, kStockList, "indeks")))
+      dp = trade::num(s, "MG", "stan_dp");
+  }
+  if (!log_stock_search(cx_, s_of(ui_->pole_seek), last_found_, dp)) return;
+  std::error_code ec;
+  if (std::filesystem::exists(shell::settings::file_in(cx_.data_dir(), "3.MEM"), ec))
+    QApplication::beep();
 }
 
 void StockListWindow::szukaj() {

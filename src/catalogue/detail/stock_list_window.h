@@ -44,6 +44,8 @@ class StockListWindow : public ui::Window {
   Q_INVOKABLE void wybierz();
   // The look-up of the search field's text; false (text red) on a miss.
   Q_INVOKABLE bool seek(const QString& typed);
+  // Leaving the search field: the search log and its bell.
+  Q_INVOKABLE void log_search();
 
  protected:
   void activated() override;
@@ -62,6 +64,7 @@ class StockListWindow : public ui::Window {
   StockTotals totals_;
   bool built_ = false;
   bool picked_ = false;
+  bool last_found_ = false;
   uint32_t substring_from_ = 0;  // the row after the last "Szukaj" hit; 0 from the top
 };
 

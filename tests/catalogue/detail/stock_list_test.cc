@@ -196,6 +196,40 @@ TEST_F(StockList, ExportRefusedWithoutFolder) {
   EXPECT_EQ(dialogs->shown().back().title, "Nic z tego...");
 }
 
+TEST_F(StockList, SearchLogOnlyForPriceListCodes) {
+  s().select(0);
+  ASSERT_TRUE(s().create(dir_.path() / "cz.dbf", structure_of({"KOD_PROD,C,20"}), "CEN_ZEW"));
+  ASSERT_TRUE(s().index_on(*s().area("CEN_ZEW"), "cz1", "UPPER(kod_prod)"));
+  s().append_blank("CEN_ZEW");
+  s().replace("CEN_ZEW", {{"kod_prod", Value("PL-77")}});
+  if (!trade::is_open(s(), "SG")) {
+    s().select(0);
+    ASSERT_TRUE(
+        s().create(dir_.path() / "S_GRAD.dbf",
+                   structure_of({"MAGAZYN,N,3", "KOD_PROD,C,20", "ILOSC,N,12,3", "STAN,N,12,3",
+                                 "USER,C,4", "TIME_REJ,T,8", "STATUS,C,2", "TYP_ZAP,C,2"}),
+                   "SG"));
+  }
+  EXPECT_FALSE(log_stock_search(cx_, "PL-77", true, 4)) << "test_grad off";
+  cx_.vars->set("test_grad", Value(true));
+  EXPECT_FALSE(log_stock_search(cx_, "XX-1", true, 4)) << "not in the price list";
+  EXPECT_FALSE(log_stock_search(cx_, "  ", true, 4));
+  struct Case {
+    bool found;
+    const char* status;
+    double stan;
+  };
+  for (Case c : {Case{true, "OK", 4}, Case{false, "ER", -999}}) {
+    ASSERT_TRUE(log_stock_search(cx_, "pl-77 ", c.found, 4));
+    s().go_bottom("SG");
+    EXPECT_EQ(trade::txt(s(), "SG", "status"), c.status);
+    EXPECT_EQ(trade::num(s(), "SG", "stan"), c.stan);
+    EXPECT_EQ(trade::num(s(), "SG", "ilosc"), -999);
+    EXPECT_EQ(text::rtrim(trade::txt(s(), "SG", "kod_prod")), "pl-77");
+    EXPECT_EQ(text::rtrim(trade::txt(s(), "SG", "typ_zap")), "");
+  }
+}
+
 TEST_F(StockList, HeadlessOpeningLeavesGlobIndeks) {
   item(1, 0, 0, {{"nazwa", Value("Olej")}});
   ui::set_windowless(true);

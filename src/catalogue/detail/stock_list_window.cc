@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -143,7 +144,24 @@ void StockListWindow::connect_controls() {
     ui_->pole_seek->setCursorPosition(at);
     seek(t);
   });
+  ui_->pole_seek->installEventFilter(this);
+  ui_->bt_szukaj->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ui_->bt_szukaj, &QWidget::customContextMenuRequested, this, [this] {
+    ui_->pole_seek->clear();
+    seek(QString());
+    szukaj();
+  });
   connect(ui_->pole_seek, &QLineEdit::editingFinished, this, [this] { log_search(); });
+}
+
+// Backspace in an empty search field moves on, as Tab would.
+bool StockListWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == ui_->pole_seek && e->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(e)->key() == Qt::Key_Backspace && ui_->pole_seek->text().isEmpty()) {
+    focusNextChild();
+    return true;
+  }
+  return ui::Window::eventFilter(watched, e);
 }
 
 void StockListWindow::activated() {

@@ -49,6 +49,7 @@ class StockListWindow : public ui::Window {
 
  protected:
   void activated() override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void build_grid();

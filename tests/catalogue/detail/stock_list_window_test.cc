@@ -50,6 +50,14 @@ TEST_F(StockListWindowTest, ListsSearchesAndPicks) {
   EXPECT_EQ(current(), 1);
   w.button("bt_szukaj")->click();
   EXPECT_TRUE(w.button("bt_szukaj")->styleSheet().isEmpty()) << "no second hit";
+  w.button("bt_szukaj")->click();
+  EXPECT_FALSE(w.button("bt_szukaj")->styleSheet().isEmpty()) << "after a miss from the top";
+  emit w.button("bt_szukaj")->customContextMenuRequested(QPoint());
+  EXPECT_TRUE(seek->text().isEmpty()) << "a right click clears the search";
+  EXPECT_TRUE(w.button("bt_szukaj")->styleSheet().isEmpty());
+  seek->setFocus();
+  QTest::keyClick(seek, Qt::Key_Backspace);
+  EXPECT_FALSE(seek->hasFocus()) << "Backspace in the empty field moves on";
 
   w.findChild<QCheckBox*>("chk_zerowe")->setChecked(true);
   w.findChild<QCheckBox*>("chk_A")->setChecked(false);

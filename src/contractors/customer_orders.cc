@@ -1,5 +1,6 @@
 #include "contractors/customer_orders.h"
 
+#include <QApplication>
 #include <algorithm>
 #include <cstdlib>
 #include <tuple>
@@ -64,6 +65,34 @@ void each_line(store::Session& s, double ewid, Date d, const std::string& godz, 
     fn();
     s.skip(1, kLines);
   }
+}
+
+// A line entered while the search log is on, for an item the main supplier
+// price list knows, is logged with the stock it met.
+void search_log(Context& cx, double indeks, double stan_dp, double ilosc) {
+  store::Session& s = *cx.session;
+  if (!trade::var_flag(cx, "test_grad") || !trade::is_open(s, "SG") ||
+      !trade::is_open(s, "CEN_ZEW"))
+    return;
+  const std::string kod = text::rtrim(trade::rej_tow(cx, indeks, "KP"));
+  {
+    shell::lib::RecordGuard back(s, "CEN_ZEW");
+    if (!trade::seek_in(s, "CEN_ZEW", 1, Value(text::upper(text::alltrim(kod))))) return;
+  }
+  shell::lib::RecordGuard back(s, "SG");
+  if (!s.append_blank("SG")) return;
+  s.replace("SG", {{"kod_prod", Value(kod)},
+                   {"magazyn", Value(trade::var_num(cx, "mag_akt", 1), 0)},
+                   {"typ_zap", Value("ZO")},
+                   {"user", Value(trade::var_text(cx, "has_user"))},
+                   {"time_rej", Value(cx.clock().now())},
+                   {"stan", Value(stan_dp, 3)},
+                   {"ilosc", Value(ilosc, 3)},
+                   {"status", Value(ilosc <= stan_dp ? "OK" : "NO")}});
+  s.unlock("SG");
+  s.flush();
+  // The sound file needs a sound output the program lacks: the display's beep.
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
 }
 
 }  // namespace
@@ -238,7 +267,7 @@ double CustomerOrders::add_line(double indeks, double ilosc, double rez) {
   {
     trade::PostingLock lock(cx_);
     if (!lock.held()) return -1;
-    double stan = 0, stan_dp = 0;
+    double stan = 0, stan_dp = 0;  // as the page shows them before the line
     const bool card = stock_of(cx_, indeks, stan, stan_dp);
     r = card ? stored_reservation(rez, ilosc, stan, stan_dp) : 0;
     if (!s.append_blank(kLines)) return -1;
@@ -253,6 +282,7 @@ double CustomerOrders::add_line(double indeks, double ilosc, double rez) {
     s.unlock(kLines);
     move_available(cx_, indeks, r);
     s.flush();
+    search_log(cx_, indeks, stan_dp, ilosc);
   }
   show();
   return r;

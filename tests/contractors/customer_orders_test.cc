@@ -145,6 +145,41 @@ TEST_F(Orders, LinesReserveAndGiveBackTheAvailableStock) {
   EXPECT_TRUE(s().eof("ZMA_O"));
 }
 
+TEST_F(Orders, LinesOfItemsInTheMainPriceListAreLoggedWhileTheLogIsOn) {
+  goods(5, {{"kod_prod", Value("oc90")}});
+  goods(6, {{"kod_prod", Value("XX1")}});
+  card(5, {{"stan", Value(4)}, {"stan_dp", Value(3)}});
+  s().select(0);
+  ASSERT_TRUE(s().create_cursor(
+      "CEN_ZEW", {store::FieldDef{.name = "KOD_PROD", .type = 'C', .len = 20, .dec = 0}}));
+  ASSERT_TRUE(s().index_on(*s().area(s().area_of("CEN_ZEW")), "kod", "UPPER(KOD_PROD)"));
+  row("CEN_ZEW", {{"kod_prod", Value("OC90")}});
+  s().select(0);
+  ASSERT_TRUE(s().create_cursor(
+      "SG", {store::FieldDef{.name = "KOD_PROD", .type = 'C', .len = 20, .dec = 0},
+             store::FieldDef{.name = "MAGAZYN", .type = 'N', .len = 3, .dec = 0},
+             store::FieldDef{.name = "ILOSC", .type = 'N', .len = 12, .dec = 3},
+             store::FieldDef{.name = "STAN", .type = 'N', .len = 12, .dec = 3},
+             store::FieldDef{.name = "USER", .type = 'C', .len = 4, .dec = 0},
+             store::FieldDef{.name = "TIME_REJ", .type = 'T', .len = 8, .dec = 0},
+             store::FieldDef{.name = "STATUS", .type = 'C', .len = 2, .dec = 0},
+             store::FieldDef{.name = "TYP_ZAP", .type = 'C', .len = 2, .dec = 0}}));
+  header(1, 1, today_, 1);
+  CustomerOrders o(cx_);
+  o.fill(7);
+  o.add_line(5, 10, 10);
+  cx_.vars->set("test_grad", Value(true));
+  o.add_line(6, 1, 1);  // not in the price list
+  o.add_line(5, 2, 2);
+  ASSERT_EQ(s().reccount("SG"), 1u);
+  s().go_top("SG");
+  EXPECT_EQ(text_of("SG", "kod_prod"), "oc90");
+  EXPECT_EQ(text_of("SG", "typ_zap"), "ZO");
+  EXPECT_EQ(text_of("SG", "user"), "JK");
+  EXPECT_EQ(trade::num(s(), "SG", "stan"), 0);  // the first line took the 3 available
+  EXPECT_EQ(text_of("SG", "status"), "NO");
+}
+
 TEST_F(Orders, TopUpTakesWhatIsAvailableThenNothingMore) {
   card(5, {{"stan", Value(10)}, {"stan_dp", Value(1)}});
   card(6, {{"stan", Value(10)}, {"stan_dp", Value(10)}});

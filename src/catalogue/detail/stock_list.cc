@@ -154,6 +154,8 @@ bool build_stock_list(Context& cx, const StockFilters& f, StockTotals& totals) {
   if (!trade::is_open(s, "MG") || !trade::is_open(s, "CN") || !make_stock_list(cx)) return false;
   store::WorkArea* mg = s.area("MG");
   s.set_order(*mg, 1);
+  ui::Notice wait;
+  if (cx.dialogs) wait = cx.dialogs->notice("Analiza stanów, czekaj...");
   const bool contract = f.kontrakt != "???????";
   struct Kept {
     double ind;
@@ -205,6 +207,7 @@ bool build_stock_list(Context& cx, const StockFilters& f, StockTotals& totals) {
     totals.selling += stan * num(s, kStockList, "cenas");
     kept.push_back({ind, txt(s, "CN", "kod_prod"), txt(s, "CN", "nazwa")});
   }
+  wait.close();
   totals.rows = static_cast<int>(kept.size());
   vars::Array& tb = shared_rows(cx, "tb_stan", kept.size());
   for (size_t i = 0; i < kept.size(); ++i)

@@ -186,18 +186,17 @@ std::string register_order_advance(Context& cx, double customer, Date data, doub
   if (!shell::lib::open_area(s, kPayments) || !s.append_blank(kPayments))
     return "Nie mogę dopisać zaliczki do tabeli wpłat...|Błąd";
   const DateTime now = cx.clock().now();
-  s.replace(kPayments,
-            {{"kontrahent", Value(customer, 0)},
-             {"typ_kontr", Value("O")},
-             {"kwota", Value(kwota, 2)},
-             {"kwota_dew", Value(trade::r2(amount), 2)},
-             {"waluta", Value(home ? std::string("PLN") : wl)},
-             {"opis", Value(text::left(opis, 50))},
-             {"status", Value("BLK")},
-             {"data", Value(data)},
-             {"data_rej", Value(today)},
-             {"godzina", Value(two_digits(now.hour()) + ":" + two_digits(now.minute()) + ":" +
-                               two_digits(now.second()))}});
+  s.replace(kPayments, {{"kontrahent", Value(customer, 0)},
+                        {"typ_kontr", Value("O")},
+                        {"kwota", Value(kwota, 2)},
+                        {"kwota_dew", Value(trade::r2(amount), 2)},
+                        {"waluta", Value(home ? std::string("PLN") : wl)},
+                        {"opis", Value(text::left(opis, 50))},
+                        {"status", Value("BLK")},
+                        {"data", Value(data)},
+                        {"data_rej", Value(today)},
+                        {"godzina", Value(two_digits(now.hour()) + ":" + two_digits(now.minute()) +
+                                          ":" + two_digits(now.second()))}});
   s.unlock(kPayments);
   s.flush();
   return {};

@@ -39,8 +39,8 @@ std::vector<Advance> customer_advances(Context& cx, double customer);
 
 struct NewAdvance {
   Date data;
-  double kwota = 0;        // złoty
-  double kwota_dew = 0;    // currency amount
+  double kwota = 0;      // złoty
+  double kwota_dew = 0;  // currency amount
   std::string waluta = "PLN";
   std::string opis = "Zaliczka na zakup towarów";
   bool in_currency = false, vat_zero = false;

@@ -19,9 +19,13 @@ namespace qel::contractors {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) {
+  return QString::fromStdString(s);
+}
 
-std::string amount(double v) { return text::ltrim(text::str(v, 16, 2)); }
+std::string amount(double v) {
+  return text::ltrim(text::str(v, 16, 2));
+}
 
 double read_number(const std::string& s) {
   std::string t = s;
@@ -109,11 +113,15 @@ AdvancesPage::AdvancesPage(Context& cx, double code, QPushButton* card_edit, QWi
   entry(false);
 }
 
-ui::TextBox* AdvancesPage::box(const char* name) const { return findChild<ui::TextBox*>(name); }
+ui::TextBox* AdvancesPage::box(const char* name) const {
+  return findChild<ui::TextBox*>(name);
+}
 QPushButton* AdvancesPage::button(const char* name) const {
   return findChild<QPushButton*>(name);
 }
-QCheckBox* AdvancesPage::check(const char* name) const { return findChild<QCheckBox*>(name); }
+QCheckBox* AdvancesPage::check(const char* name) const {
+  return findChild<QCheckBox*>(name);
+}
 
 bool AdvancesPage::administrator() const {
   return trade::var_text(cx_, "has_status").find('A') != std::string::npos;

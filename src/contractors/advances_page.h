@@ -39,7 +39,7 @@ class AdvancesPage : public QWidget {
   Q_INVOKABLE void nowa();
   Q_INVOKABLE void zapisz();
   Q_INVOKABLE void usun();
-  Q_INVOKABLE void status();       // a double click on the status box
+  Q_INVOKABLE void status();          // a double click on the status box
   void popraw_pole(const char* box);  // a right click on an advance-invoice or VAT box
 
  protected:

@@ -13,15 +13,15 @@
 #include "platform/report/pdf_output.h"
 #include "platform/report/printer_output.h"
 #include "platform/store/area_guard.h"
-#include "platform/ui/dialog_service.h"
-#include "platform/vars/var_store.h"
-#include "shell/services/state.h"
-#include "trade/lookups.h"
-#include "trade/prices.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/vars/var_store.h"
 #include "shell/lib/areas.h"
+#include "shell/services/state.h"
+#include "trade/lookups.h"
 #include "trade/numbering.h"
+#include "trade/prices.h"
 #include "trade/stock_card.h"
 #include "trade/trade_env.h"
 
@@ -366,11 +366,10 @@ int CustomerOrders::top_up() {
     trade::PostingLock lock(cx_);
     if (!lock.held()) return 0;
     each_line(s, h.num_ewid, h.data, h.godzina, [&] {
-      const double u = std::max(std::max(trade::num(s, kLines, "ilosc") -
-                                             trade::num(s, kLines, "realizacja"),
-                                         0.0) -
-                                    trade::num(s, kLines, "rezerwacja"),
-                                0.0);
+      const double u = std::max(
+          std::max(trade::num(s, kLines, "ilosc") - trade::num(s, kLines, "realizacja"), 0.0) -
+              trade::num(s, kLines, "rezerwacja"),
+          0.0);
       if (u <= 0) return;
       const double ind = trade::num(s, kLines, "indeks");
       double stan = 0, stan_dp = 0;
@@ -411,10 +410,10 @@ std::optional<report::Document> order_document(Context& cx, const OrderHeader& h
   shell::lib::RecordGuard customer(s, "ODB");
   if (const int a = s.area_of(kPrintLines)) s.close(a);
   s.select(0);
-  if (!s.create_cursor(kPrintLines, {fd("INDEKS", 'N', 8), fd("NAZWA", 'C', 60),
-                                     fd("KOD_PROD", 'C', 30), fd("ILOSC", 'N', 14, 3),
-                                     fd("CENAR", 'N', 17, 4), fd("CENAS", 'N', 17, 4),
-                                     fd("WARTOSC", 'N', 15, 2)}))
+  if (!s.create_cursor(kPrintLines,
+                       {fd("INDEKS", 'N', 8), fd("NAZWA", 'C', 60), fd("KOD_PROD", 'C', 30),
+                        fd("ILOSC", 'N', 14, 3), fd("CENAR", 'N', 17, 4), fd("CENAS", 'N', 17, 4),
+                        fd("WARTOSC", 'N', 15, 2)}))
     return std::nullopt;
   double net = 0, gross = 0;
   for (const OrderLine& l : lines) {

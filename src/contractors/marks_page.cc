@@ -19,7 +19,9 @@ namespace qel::contractors {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) {
+  return QString::fromStdString(s);
+}
 
 std::string original(Context& cx, double indeks) {
   if (indeks == 0) return {};
@@ -85,8 +87,12 @@ MarksPage::MarksPage(Context& cx, double code, QPushButton* card_edit, QWidget* 
           [this](int r, int, int, int) { show_mark(r); });
 }
 
-ui::TextBox* MarksPage::box(const char* name) const { return findChild<ui::TextBox*>(name); }
-QPushButton* MarksPage::button(const char* name) const { return findChild<QPushButton*>(name); }
+ui::TextBox* MarksPage::box(const char* name) const {
+  return findChild<ui::TextBox*>(name);
+}
+QPushButton* MarksPage::button(const char* name) const {
+  return findChild<QPushButton*>(name);
+}
 
 void MarksPage::fill() {
   marks_ = customer_marks(cx_, code_);

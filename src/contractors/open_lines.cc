@@ -114,8 +114,8 @@ ZamKlWindow::ZamKlWindow(Context& cx, double k, QWidget* parent)
   }
   list_ = new QTableWidget(0, 9, this);
   list_->setObjectName("lista");
-  list_->setHorizontalHeaderLabels({"Data", "Kod prod", "Ilość", "Rezerwacja", "Realizacja",
-                                    "Stan", "Stan dysp.", "Indeks", "Nazwa"});
+  list_->setHorizontalHeaderLabels({"Data", "Kod prod", "Ilość", "Rezerwacja", "Realizacja", "Stan",
+                                    "Stan dysp.", "Indeks", "Nazwa"});
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->verticalHeader()->hide();

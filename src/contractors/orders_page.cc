@@ -30,9 +30,13 @@ QTableWidget* table(QWidget* parent, const char* name, const QStringList& heads)
   return t;
 }
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) {
+  return QString::fromStdString(s);
+}
 
-std::string number(double v, int dec) { return text::ltrim(text::str(v, 14, dec)); }
+std::string number(double v, int dec) {
+  return text::ltrim(text::str(v, 14, dec));
+}
 
 double read_number(const ui::TextBox* b) {
   std::string t = b->value();
@@ -51,8 +55,9 @@ OrdersPage::OrdersPage(Context& cx, double code, QWidget* parent)
     : QWidget(parent), cx_(cx), code_(code), orders_(cx) {
   setObjectName("strona_zamowien");
   auto* lay = new QGridLayout(this);
-  zam_ = table(this, "lista_zam",
-               {"Data", "Zamów.", "Data rez.", "Termin", "Status", "Zam.ktr.", "Num.ewid.", "Mag."});
+  zam_ =
+      table(this, "lista_zam",
+            {"Data", "Zamów.", "Data rez.", "Termin", "Status", "Zam.ktr.", "Num.ewid.", "Mag."});
   poz_ = table(this, "lista_poz",
                {"Indeks", "Nazwa", "Oznaczenie", "Ilość", "Rezer.", "Real.", "Cena"});
   lay->addWidget(zam_, 0, 0, 1, 8);
@@ -70,9 +75,12 @@ OrdersPage::OrdersPage(Context& cx, double code, QWidget* parent)
   add_box("zam_zam_ktr", "Zam.kontrah.", 1, 4, 30);
   add_box("zam_stat", "Stat.", 1, 6, 1)->set_upper(true);
   const std::pair<const char*, const char*> order_buttons[] = {
-      {"bt_nowe", "nowe"},           {"bt_usun", "usuń"},
-      {"bt_blokada", "Blokada + / -"}, {"bt_dorezerwuj", "dorezerwuj"},
-      {"bt_drukuj", "drukuj"},       {"bt_niezreal", "pokaż niezrealizowane"}};
+      {"bt_nowe", "nowe"},
+      {"bt_usun", "usuń"},
+      {"bt_blokada", "Blokada + / -"},
+      {"bt_dorezerwuj", "dorezerwuj"},
+      {"bt_drukuj", "drukuj"},
+      {"bt_niezreal", "pokaż niezrealizowane"}};
   int col = 0;
   for (const auto& [name, caption] : order_buttons) {
     auto* b = new QPushButton(QString::fromUtf8(caption), this);
@@ -141,8 +149,12 @@ OrdersPage::OrdersPage(Context& cx, double code, QWidget* parent)
   line_boxes(false);
 }
 
-ui::TextBox* OrdersPage::box(const char* name) const { return findChild<ui::TextBox*>(name); }
-QPushButton* OrdersPage::button(const char* name) const { return findChild<QPushButton*>(name); }
+ui::TextBox* OrdersPage::box(const char* name) const {
+  return findChild<ui::TextBox*>(name);
+}
+QPushButton* OrdersPage::button(const char* name) const {
+  return findChild<QPushButton*>(name);
+}
 
 void OrdersPage::fill() {
   new_header_ = false;
@@ -158,9 +170,9 @@ void OrdersPage::show_orders() {
   zam_->setRowCount(static_cast<int>(orders_.headers().size()));
   int r = 0;
   for (const OrderHeader& h : orders_.headers()) {
-    const std::string cells[] = {text::dtoc(h.data),     trade::int_text(h.zamowienie),
-                                 text::dtoc(h.data_rez), text::dtoc(h.termin),
-                                 order_status_text(h),   h.zam_ktr,
+    const std::string cells[] = {text::dtoc(h.data),          trade::int_text(h.zamowienie),
+                                 text::dtoc(h.data_rez),      text::dtoc(h.termin),
+                                 order_status_text(h),        h.zam_ktr,
                                  trade::int_text(h.num_ewid), trade::int_text(h.magazyn)};
     const QColor bg = h.magazyn != mag ? QColor(240, 240, 240)
                       : h.blok == "N"  ? QColor(0, 255, 0)
@@ -182,8 +194,8 @@ void OrdersPage::show_order() {
   line_boxes(false);
   const OrderHeader* h = orders_.selected();
   if (orders_.row() >= 0)
-    zam_->item(orders_.row(), 4)->setText(
-        q(order_status_text(orders_.headers()[static_cast<size_t>(orders_.row())])));
+    zam_->item(orders_.row(), 4)
+        ->setText(q(order_status_text(orders_.headers()[static_cast<size_t>(orders_.row())])));
   if (!new_header_) {
     box("zam_termin")->set_value(h ? text::dtoc(h->termin) : "");
     box("zam_data_rez")->set_value(h ? text::dtoc(h->data_rez) : "");
@@ -222,8 +234,7 @@ void OrdersPage::show_item(double indeks) {
   stock_of(cx_, indeks, stan_, stan_dp_);
   if (indeks == 0) {
     towar_->clear();
-    for (const char* n : {"zam_stan", "zam_stan_dp", "zam_ilosc", "zam_rez"})
-      box(n)->set_value("");
+    for (const char* n : {"zam_stan", "zam_stan_dp", "zam_ilosc", "zam_rez"}) box(n)->set_value("");
     return;
   }
   towar_->setText(q(text::rtrim(trade::rej_tow(cx_, indeks, "KP")) + " " +
@@ -288,10 +299,9 @@ void OrdersPage::dorezerwuj() {
   const int r = orders_.top_up();
   if (r < 0) {
     if (cx_.dialogs)
-      cx_.dialogs->tell("Opcja działa tylko w zakresie zamówień aktywnego magazynu...",
-                        "Aktywny magazyn ma numer: " +
-                            text::str(trade::var_num(cx_, "mag_akt", 1), 2),
-                        4);
+      cx_.dialogs->tell(
+          "Opcja działa tylko w zakresie zamówień aktywnego magazynu...",
+          "Aktywny magazyn ma numer: " + text::str(trade::var_num(cx_, "mag_akt", 1), 2), 4);
     return;
   }
   show_order();

@@ -24,7 +24,9 @@ namespace qel::contractors {
 
 namespace {
 
-std::string amount(double v) { return text::ltrim(text::str(v, 16, 2)); }
+std::string amount(double v) {
+  return text::ltrim(text::str(v, 16, 2));
+}
 
 bool home(const std::string& w) {
   const std::string t = text::alltrim(w);
@@ -98,7 +100,9 @@ ZalOdbWindow::ZalOdbWindow(Context& cx, double kd, QWidget* parent)
   set_front_control(list_);
 }
 
-ui::TextBox* ZalOdbWindow::box(const char* name) const { return findChild<ui::TextBox*>(name); }
+ui::TextBox* ZalOdbWindow::box(const char* name) const {
+  return findChild<ui::TextBox*>(name);
+}
 QPushButton* ZalOdbWindow::button(const char* name) const {
   return findChild<QPushButton*>(name);
 }

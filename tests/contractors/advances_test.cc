@@ -22,7 +22,8 @@ class Advances : public testing::ContractorsTest {
     ContractorsTest::SetUp();
     today_ = cx_.clock().today();
     cx_.vars->set("glob_vat_a", Value(23));
-    row("TAB_KUR", {{"waluta", Value("EUR")}, {"data", Value(today_.plus_days(-2))},
+    row("TAB_KUR", {{"waluta", Value("EUR")},
+                    {"data", Value(today_.plus_days(-2))},
                     {"kurs_sr", Value(4.3215)}});
   }
   NewAdvance base() {
@@ -63,8 +64,9 @@ TEST_F(Advances, RegisteredInZlotyOrCurrencyAndRefusedWhenIncomplete) {
   cases.back().a.kwota_dew = 0;
   cases.push_back({"blank in symbol", eur, no + "Błędny symbol waluty"});
   cases.back().a.waluta = "EU ";
-  cases.push_back({"no rate", eur, "Brak kursu waluty w tabeli kursów, nie mogę przeliczyć "
-                                   "zaliczki...|USD"});
+  cases.push_back({"no rate", eur,
+                   "Brak kursu waluty w tabeli kursów, nie mogę przeliczyć "
+                   "zaliczki...|USD"});
   cases.back().a.waluta = "USD";
   for (const Refusal& c : cases) EXPECT_EQ(register_advance(cx_, 7, c.a), c.answer) << c.why;
 
@@ -103,8 +105,9 @@ TEST(AdvanceTexts, CurrencyKindStatusLinesAndTheCircle) {
   a.rok = 26;
   a.data_dok = *Date::from_ymd(2026, 4, 1);
   a.magazyn = 2;
-  EXPECT_EQ(advance_status_line(a),
-            "rozliczona (f-ra zal: 12/06/_01   26.03.05)  f-ra:77/26  z dn.2026.04.01  QEL (mag.nr 2)");
+  EXPECT_EQ(
+      advance_status_line(a),
+      "rozliczona (f-ra zal: 12/06/_01   26.03.05)  f-ra:77/26  z dn.2026.04.01  QEL (mag.nr 2)");
   a.magazyn = 0;
   EXPECT_NE(advance_status_line(a).find("z dn.2026.04.01  VUD"), std::string::npos);
   a.status = "X";
@@ -163,8 +166,9 @@ TEST_F(Advances, CardPageRegistersStepsAndCorrects) {
   cx_.vars->set("has_status", Value("ADO"));
   dialogs_->answer(ui::Answer::Yes);
   p.status();
-  EXPECT_EQ(dialogs_->last().text, "Czy rzeczywiście mam zmienić status zaliczki z "
-                                   "'niepotwierdzona' na 'gotowa do rozliczenia'?");
+  EXPECT_EQ(dialogs_->last().text,
+            "Czy rzeczywiście mam zmienić status zaliczki z "
+            "'niepotwierdzona' na 'gotowa do rozliczenia'?");
   EXPECT_EQ(p.advances()[0].status, "NEW");
   EXPECT_FALSE(p.button("bt_usun_zal")->isEnabled());
   p.popraw_pole("zal_vat");

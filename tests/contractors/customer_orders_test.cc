@@ -64,9 +64,9 @@ TEST(OrderReservations, SmallestOfQuantityStockAndAvailableNeverBelowZero) {
   struct Case {
     double rez, ilosc, stan, stan_dp, stored;
   } cases[] = {
-      {10, 10, 4, 3, 3},    // proposed 3 with stock 4, available 3
-      {12, 10, 50, 50, 10}, // typed above the quantity
-      {5, 10, 50, -2, 0},   // available below zero
+      {10, 10, 4, 3, 3},     // proposed 3 with stock 4, available 3
+      {12, 10, 50, 50, 10},  // typed above the quantity
+      {5, 10, 50, -2, 0},    // available below zero
   };
   for (const Case& c : cases) {
     EXPECT_EQ(stored_reservation(c.rez, c.ilosc, c.stan, c.stan_dp), c.stored) << c.rez;
@@ -86,7 +86,9 @@ TEST_F(Orders, ListNewestFirstOtherWarehouseGreyAndItsTopUpRefused) {
   header(1, 1, today_.plus_days(-3), 1);
   header(2, 2, today_.plus_days(-1), 2);
   header(1, 3, today_.plus_days(-2), 3);
-  row("ZMA_O", {{"magazyn", Value(1)}, {"num_ewid", Value(4)}, {"kontrahent", Value(8)},
+  row("ZMA_O", {{"magazyn", Value(1)},
+                {"num_ewid", Value(4)},
+                {"kontrahent", Value(8)},
                 {"data", Value(today_)}});
   CustomerOrders o(cx_);
   o.fill(7);

@@ -39,7 +39,8 @@ class Marks : public testing::ContractorsTest {
   void SetUp() override {
     ContractorsTest::SetUp();
     customer(7, {{"nazwa_1", Value("Nowak")}});
-    goods(5, {{"nazwa", Value("Filtr oleju")}, {"kod_prod", Value("OC90")},
+    goods(5, {{"nazwa", Value("Filtr oleju")},
+              {"kod_prod", Value("OC90")},
               {"jedn_miary", Value("szt")}});
     cx_.registry().add("get_tow", [this](Context&, std::vector<Value>& a) {
       calls_["get_tow"].push_back(a);
@@ -53,7 +54,9 @@ class Marks : public testing::ContractorsTest {
 };
 
 TEST_F(Marks, PageEntersStoresAndDeletesMarks) {
-  row("OZN", {{"kontrahent", Value(8)}, {"indeks", Value(5)}, {"nazwa", Value("obcy")},
+  row("OZN", {{"kontrahent", Value(8)},
+              {"indeks", Value(5)},
+              {"nazwa", Value("obcy")},
               {"opakowanie", Value(1)}});
   cx_.vars->set("has_status", Value("S"));
   InfoOdbWindow w(cx_, 7);

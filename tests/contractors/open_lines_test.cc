@@ -63,7 +63,7 @@ TEST_F(ZamKl, DeliveredLinesClosedAndTheWindowFilters) {
   line(7, 6, 5, 5, 0);
   line(7, 6, 5, 6, 0);
   line(7, 5, 2.34, 0, 0, "R");  // already realised
-  line(8, 5, 1, 0, 0);           // another customer
+  line(8, 5, 1, 0, 0);          // another customer
   ZamKlWindow w(cx_, 7);
   w.open_modal();
   EXPECT_EQ(statuses(), (std::vector<std::string>{"", "", "R", "R", "R", ""}));

@@ -18,9 +18,8 @@ class ZalOdb : public testing::ContractorsTest {
   void SetUp() override {
     ContractorsTest::SetUp();
     customer(7, {{"nazwa_1", Value("Nowak ")}, {"nazwa_2", Value(" Jan")}});
-    row("TAB_KUR", {{"waluta", Value("EUR")},
-                    {"data", Value(cx_.clock().today())},
-                    {"kurs_sr", Value(4.25)}});
+    row("TAB_KUR",
+        {{"waluta", Value("EUR")}, {"data", Value(cx_.clock().today())}, {"kurs_sr", Value(4.25)}});
   }
   void enter(ZalOdbWindow& w, const char* amount, const char* currency) {
     w.button("bt_nowa")->click();

@@ -1106,6 +1106,21 @@ void CustomerOrders::sms_reset() {
                 {"sms_sent", Value(*DateTime::from_parts(1958, 3, 14, 0, 0, 0))}});
 }
 
+std::string CustomerOrders::sms_tooltip() const {
+  store::Session& s = *cx_.session;
+  if (!cur_ || new_mode_ || !s.go(cur_, kHead))
+    return "prawy klawisz - zmien status wysłania SMS-a";
+  const DateTime ready = val(s, kHead, "sms_ready").datetime();
+  const DateTime sent = val(s, kHead, "sms_sent").datetime();
+  std::string t;
+  if (!ready.empty()) t += "Status gotowości do wysłania SMS-a: " + text::ttoc(ready) + "\r\n";
+  if (!sent.empty() && sent > *DateTime::from_parts(1958, 3, 14, 0, 0, 0))
+    t += "SMS wygenerowano: " + text::ttoc(sent) + "\r\n";
+  if (!ready.empty() && !head.data.empty() && cx_.clock().today().jdn() - head.data.jdn() < 30)
+    t += "\r\nprawy klawisz - ustaw nowy status gotowości do wysłania SMS-a\r\n";
+  return t;
+}
+
 void CustomerOrders::change_customer(double kod) {
   if (new_mode_ || !cur_ || kod == 0) return;
   if (!has_right(cx_, 'A') && !has_right(cx_, 'D')) return;

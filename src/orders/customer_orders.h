@@ -104,6 +104,8 @@ class CustomerOrders {
   void set_prior_kl(int n);
   void set_sms_blok(bool on);
   void sms_reset();
+  // The SMS box's tooltip for the current order.
+  std::string sms_tooltip() const;
   void change_customer(double kod);  // after the right click's Yes
   void pick_contact();
   void pick_contract();

@@ -494,6 +494,7 @@ void ZamOWindow::refresh() {
   spin->setEnabled(!m_.new_mode());
   sms->setChecked(h.sms_blok);
   sms->setEnabled(!m_.new_mode());
+  sms->setToolTip(q(m_.sms_tooltip()));
   auto* dost = findChild<QComboBox*>("cb_dost");
   dost->setCurrentIndex(dost->findText(q(h.dost_spos)));
   dost->setEnabled(m_.new_mode() || open);

@@ -170,6 +170,14 @@ TEST_F(OrderWindowsTest, TheCustomerOrdersHeaderControls) {
   EXPECT_EQ(field("ZMA_O", 1, "prior_kl"), 2);
   box(w, "ch_sms")->click();
   EXPECT_EQ(text_field("ZMA_O", 1, "sms_blok"), "T");
+  s().go(1, "ZMA_O");
+  s().replace("ZMA_O", {{"sms_ready", Value(*DateTime::from_parts(2026, 12, 27, 9, 5, 0))},
+                        {"sms_sent", Value(*DateTime::from_parts(1958, 3, 14, 0, 0, 0))}});
+  w.refresh();
+  EXPECT_EQ(box(w, "ch_sms")->toolTip().toStdString(),
+            "Status gotowości do wysłania SMS-a: 2026.12.27 09:05:00\r\n\r\nprawy klawisz - ustaw "
+            "nowy status gotowości do wysłania SMS-a\r\n")
+      << "not yet sent: the 1958 mark";
   button(w, "bt_dok")->click();
   button(w, "bt_zal")->click();
   button(w, "bt_roz")->click();

@@ -502,6 +502,13 @@ bool WindowObjects::run_named(std::string_view name, std::vector<Value>& args, e
     });
     return true;
   }
+  return run_window_routine(name, args, why, found);
+}
+
+bool WindowObjects::run_window_routine(std::string_view name, std::vector<Value>& args,
+                                       expr::Failure& why, bool& found) {
+  const std::string n(name);
+  found = false;
   if (!cx_.windows) return true;
   for (QWidget* w : cx_.windows->open_windows()) {
     if (!has_routine(w, n, args.size())) continue;

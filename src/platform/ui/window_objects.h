@@ -40,6 +40,8 @@ class WindowObjects : public expr::ObjectSpace {
             expr::Failure& why) override;
   bool run_named(std::string_view name, std::vector<Value>& args, expr::Failure& why,
                  bool& found) override;
+  bool run_window_routine(std::string_view name, std::vector<Value>& args, expr::Failure& why,
+                          bool& found) override;
 
  private:
   Context& cx_;

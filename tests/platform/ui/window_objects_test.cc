@@ -192,6 +192,21 @@ TEST_F(WindowObjectsTest, ModelessAndDoNameStayOpenUnderTheirName) {
             (std::vector<int>{err::kAliasNotFound, err::kUnknownFunction}));
 }
 
+// A procedure registered under a routine's name (the headless form of a
+// window's routine) runs only while no open window has that routine.
+TEST_F(WindowObjectsTest, AnOpenWindowsRoutineComesBeforeTheProcedureOfItsName) {
+  cx.registry().add("pole_stn", [](Context& c, std::vector<Value>& a) {
+    c.vars->set("bez_okna", a.empty() ? Value() : a[0]);
+    return Value(true);
+  });
+  EXPECT_EQ(run({"DO demo_obj WITH 'Okno'", "DO pole_stn WITH 5"}), std::vector<int>{});
+  EXPECT_EQ(var("stn").number(), 5);
+  EXPECT_TRUE(var("bez_okna").is_null());
+  EXPECT_EQ(run({"demo_obj.Release()", "DO pole_stn WITH 6"}), std::vector<int>{});
+  EXPECT_EQ(var("bez_okna").number(), 6);
+  EXPECT_EQ(var("stn").number(), 5);
+}
+
 TEST_F(WindowObjectsTest, FailuresCarryThePlatformsNumbers) {
   run({"o = CREATEOBJECT('demo_obj')", "x = 1"});
   struct Case {

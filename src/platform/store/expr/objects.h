@@ -60,6 +60,15 @@ class ObjectSpace {
   // the window opened last that has it runs. `found` false when neither.
   virtual bool run_named(std::string_view name, std::vector<Value>& args, Failure& why,
                          bool& found) = 0;
+  // DO name WITH … of a registered procedure: an open window that has a
+  // routine of that name runs it instead (the one opened last), so a flat
+  // call reaches the window at work. `found` false when none has it.
+  virtual bool run_window_routine(std::string_view name, std::vector<Value>& args, Failure& why,
+                                  bool& found) {
+    (void)name, (void)args, (void)why;
+    found = false;
+    return true;
+  }
 };
 
 class Env;

@@ -2,6 +2,7 @@
 // name(args)). Procedures come from the context's Registry; a variable
 // passed by its plain name goes by reference and takes back what the
 // procedure left in it.
+#include "platform/store/expr/objects.h"
 #include "platform/store/interp/statement.h"
 #include "platform/vars/var_store.h"
 
@@ -61,8 +62,20 @@ bool cmd_do(Stmt& st) {
     values.push_back(std::move(*v));
   }
   int before = st.errors().count();
-  bool ran = proc ? ((*proc)(st.cx(), values), true) : do_named(st, name, values);
-  if (!proc && !ran) return false;
+  bool ran = false;
+  if (proc) {
+    // An open window that has a routine of the name runs it instead.
+    bool found = false;
+    expr::Failure why;
+    if (expr::ObjectSpace* os = expr::objects(st.cx()))
+      if (!os->run_window_routine(name, values, why, found) && found)
+        return st.fail(why.number, why.text());
+    if (!found) (*proc)(st.cx(), values);
+    ran = true;
+  } else {
+    ran = do_named(st, name, values);
+  }
+  if (!ran) return false;
   for (size_t k = 0; k < args.size() && k < values.size(); ++k)
     if (!args[k].by_ref.empty()) st.env().vars().set(args[k].by_ref, values[k]);
   // A procedure tells of its failure through the error hook.

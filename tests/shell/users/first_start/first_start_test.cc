@@ -190,8 +190,9 @@ TEST(FirstStart, GeneralPasswordFirstUserAndItsLogin) {
       QTest::keyClicks(w.repeat_box(), "tajne");
       click(&w, "bt_ok");
     });
-    // The stock system's windows that follow the login are not built yet.
+    // The stock system's main window follows the login.
     qel.choose("sm_start", "1 - System QEL");
+    EXPECT_TRUE(qel.cx.windows && qel.cx.windows->is_open("qel_obj"));
     EXPECT_EQ(qel.cx.vars->get("has_user").text(), "JANK");
     EXPECT_EQ(qel.cx.vars->get("has_status").text().find('A'), 0u);
     ASSERT_TRUE(open_kody(qel.cx) && seek_login(qel.cx, "JANK"));

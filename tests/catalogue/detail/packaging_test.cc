@@ -1,0 +1,48 @@
+// def_opak's entry: saving without names, an unnamed level 1 with a typed
+// quantity, CN.opak_jedn rounded by its field, and the saved values loaded.
+#include "catalogue/detail/packaging.h"
+
+#include "catalogue/picker/picker_fixture.h"
+
+namespace qel::catalogue {
+namespace {
+
+class Packaging : public testing::PickerTest {
+ protected:
+  void SetUp() override {
+    PickerTest::SetUp();
+    goods(7, {{"kod_prod", Value(" OL-5 ")}, {"nazwa", Value("Olej")}});
+  }
+  double opak() {
+    trade::seek_index(s(), "CN", 7);
+    return trade::num(s(), "CN", "opak_jedn");
+  }
+};
+
+TEST_F(Packaging, SavingAndLoading) {
+  EXPECT_EQ(packaging_unit(cx_, 7), "SZTUKA");
+  EXPECT_EQ(text::rtrim(packaging_caption(cx_, 7)), "[7]  OL-5  Olej");
+  EXPECT_EQ(load_packaging(cx_, 7).ilosc, (std::array<double, 4>{0, 0, 0, 0}));
+  struct Case {
+    const char* what;
+    PackagingLevels typed;
+    std::array<double, 4> stored;
+    double opak_jedn;
+  };
+  const std::vector<Case> cases = {
+      {"no names", {{"", "", "", ""}, {0.5, 7, 9, 4}}, {0.5, 1, 1, 1}, 7},
+      {"unnamed level 1 typed 12", {{"", "", "", ""}, {0, 12, 0, 0}}, {0, 1, 1, 1}, 12},
+      {"level 1 of 2.5", {{"", "karton", "paleta", ""}, {0, 2.5, 4, 0}}, {0, 2.5, 4, 1}, 3},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(save_packaging(cx_, 7, c.typed)) << c.what;
+    const PackagingLevels back = load_packaging(cx_, 7);
+    EXPECT_EQ(back.ilosc, c.stored) << c.what;
+    EXPECT_EQ(back.nazwa, c.typed.nazwa) << c.what;
+    EXPECT_EQ(opak(), c.opak_jedn) << c.what;
+  }
+  EXPECT_EQ(column("KPL", "indeks").size(), 1u) << "one entry per product";
+}
+
+}  // namespace
+}  // namespace qel::catalogue

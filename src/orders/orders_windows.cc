@@ -164,6 +164,11 @@ void OrdersFrame::build_warehouse_buttons() {
       b->setVisible(false);
       lay->addWidget(b);
       connect(b, &QPushButton::clicked, this, [this, b] { warehouse(b->text().toInt()); });
+      b->setContextMenuPolicy(Qt::CustomContextMenu);
+      connect(b, &QWidget::customContextMenuRequested, this, [this, b] {
+        shell::lib::run_or_tell(cx_, "mag_name", {Value(b->text().toInt())});
+        b->setToolTip(q(var_text(cx_, "nmg_" + b->text().toStdString())));
+      });
       mag_buttons_.push_back(b);
     }
   }
@@ -370,6 +375,11 @@ ZamOWindow::ZamOWindow(Context& cx, QWidget* parent)
       shell::lib::run_or_tell(cx_, target, {Value(m_.head.kontrahent, 0)});
     });
   wire_goods_buttons([this] { return m_.line.indeks; });
+  button("bt_opcje")->setEnabled(var_text(cx, "has_status").find('D') != std::string::npos);
+  connect(button("bt_opcje"), &QPushButton::clicked, this, [this] {
+    shell::lib::run_or_tell(cx_, "zam_o_opc");
+    refresh();
+  });
   connect(findChild<QSpinBox*>("sp_prior_kl"), &QSpinBox::valueChanged, this,
           [this](int n) { m_.set_prior_kl(n); });
   auto* sms = findChild<QCheckBox*>("ch_sms");

@@ -146,8 +146,14 @@ TEST_F(OrderWindowsTest, TheAutomaticOrderWindow) {
 }
 
 TEST_F(OrderWindowsTest, TheCustomerOrdersHeaderControls) {
-  for (const char* n : {"doks_kln", "zal_odb", "pok_roz", "anal_ind", "pok_stany", "anal_zam"})
+  for (const char* n :
+       {"doks_kln", "zal_odb", "pok_roz", "anal_ind", "pok_stany", "anal_zam", "zam_o_opc"})
     stand_in(n);
+  cx_.registry().add("mag_name", [this](Context& cx, std::vector<Value>& a) {
+    calls_.push_back("mag_name|" + trade::int_text(a.at(0).number()));
+    trade::set_var(cx, "nmg_01", Value("Centrala"));
+    return Value(true);
+  });
   trade::set_var(cx_, "std_pth_dok", Value("/dok"));
   stock(100, 10, 4);
   ZamOWindow w(cx_);
@@ -186,10 +192,13 @@ TEST_F(OrderWindowsTest, TheCustomerOrdersHeaderControls) {
   button(w, "bt_anal")->click();
   button(w, "bt_stany")->click();
   button(w, "bt_hist")->click();
+  button(w, "bt_opcje")->click();
+  button(w, "bt_mag1")->customContextMenuRequested({});
+  EXPECT_EQ(button(w, "bt_mag1")->toolTip(), "Centrala");
   const std::string who = text::alltrim(w.model().head.opis_ktr);
-  EXPECT_EQ(calls_,
-            (std::vector<std::string>{"doks_kln|/dok|O|10|" + who, "zal_odb|10", "pok_roz|10",
-                                      "anal_ind|100", "pok_stany|100", "anal_zam|100"}));
+  EXPECT_EQ(calls_, (std::vector<std::string>{"doks_kln|/dok|O|10|" + who, "zal_odb|10",
+                                              "pok_roz|10", "anal_ind|100", "pok_stany|100",
+                                              "anal_zam|100", "zam_o_opc", "mag_name|1"}));
 }
 
 TEST_F(OrderWindowsTest, RezygnacjasRightClickShowsTheDeletedHeadersInTheList) {

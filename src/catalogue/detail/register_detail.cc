@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "catalogue/detail/packaging_window.h"
 #include "catalogue/detail/stock_list_window.h"
 #include "catalogue/register.h"
 #include "platform/core/args.h"
@@ -21,10 +22,19 @@ void register_stock_list(Registry& r) {
         [](Context& cx, const Args& a) { return Value(pok_mag(cx, a.whole(0), a.text(1))); });
 }
 
+// def_opak is modal: DO def_opak WITH index.
+void register_packaging(Registry& r) {
+  ui::add_window_class(r, "def_opak", [](Context& cx, std::vector<Value>& a) -> QWidget* {
+    return new PackagingWindow(cx, a.empty() ? 0 : a[0].number());
+  });
+  r.add("def_opak", [](Context& cx, const Args& a) { return Value(def_opak(cx, a.number(0))); });
+}
+
 }  // namespace
 
 void register_detail(Registry& r) {
   register_stock_list(r);
+  register_packaging(r);
 }
 
 }  // namespace qel::catalogue

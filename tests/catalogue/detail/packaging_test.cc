@@ -2,6 +2,11 @@
 // quantity, CN.opak_jedn rounded by its field, and the saved values loaded.
 #include "catalogue/detail/packaging.h"
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "catalogue/detail/packaging_window.h"
 #include "catalogue/picker/picker_fixture.h"
 
 namespace qel::catalogue {
@@ -42,6 +47,27 @@ TEST_F(Packaging, SavingAndLoading) {
     EXPECT_EQ(opak(), c.opak_jedn) << c.what;
   }
   EXPECT_EQ(column("KPL", "indeks").size(), 1u) << "one entry per product";
+}
+
+TEST_F(Packaging, WindowSavesWithACommaAndEscWritesNothing) {
+  {
+    PackagingWindow w(cx_, 7);
+    w.open_modal();
+    w.name_box(1)->setText("karton");
+    w.quantity_box(1)->setText("2,5");
+    QTest::keyClick(&w, Qt::Key_Escape);
+  }
+  EXPECT_EQ(load_packaging(cx_, 7).ilosc[1], 0) << "Esc writes nothing";
+  PackagingWindow w(cx_, 7);
+  w.open_modal();
+  w.name_box(1)->setText("karton");
+  w.quantity_box(1)->setText("2,5");
+  w.findChild<QPushButton*>("bt_zapisz")->click();
+  EXPECT_EQ(load_packaging(cx_, 7).ilosc[1], 2.5);
+  EXPECT_EQ(opak(), 3);
+  PackagingWindow again(cx_, 7);
+  EXPECT_EQ(again.name_box(1)->text(), "karton");
+  EXPECT_EQ(again.quantity_box(2)->text(), "1.000") << "the unnamed level shows its 1";
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "platform/vars/var_store.h"
 #include "shell/lib/register.h"
 #include "shell/settings/program_vars.h"
+#include "sqlite_peer.h"
 #include "trade/header_sets.h"
 #include "trade/register.h"
 #include "trade/trade_env.h"
@@ -35,6 +36,9 @@ namespace fs = std::filesystem;
 using namespace qel;
 
 namespace {
+
+using qel::bench::exec;
+using qel::bench::Stmt;
 
 constexpr int kPageRows = 30;
 
@@ -152,20 +156,6 @@ Result ours(const fs::path& folder, int goods, int pages, int codes) {
 }
 
 // --- SQLite doing the same lookups
-
-void exec(sqlite3* db, const char* sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-    std::fprintf(stderr, "sqlite: %s\n", err);
-    std::exit(1);
-  }
-}
-
-struct Stmt {
-  Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
-  ~Stmt() { sqlite3_finalize(st); }
-  sqlite3_stmt* st = nullptr;
-};
 
 Result sqlite(const fs::path& file, int goods, int pages, int codes) {
   fs::remove(file);

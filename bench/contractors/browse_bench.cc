@@ -27,6 +27,7 @@
 #include "platform/vars/var_store.h"
 #include "shell/lib/register.h"
 #include "shell/settings/program_vars.h"
+#include "sqlite_peer.h"
 #include "trade/register.h"
 #include "trade/trade_env.h"
 
@@ -34,6 +35,9 @@ namespace fs = std::filesystem;
 using namespace qel;
 
 namespace {
+
+using qel::bench::exec;
+using qel::bench::Stmt;
 
 constexpr int kHeaders = 3;  // per customer
 using SteadyClock = std::chrono::steady_clock;
@@ -143,14 +147,6 @@ Timings ours(const fs::path& folder, int customers, int moves) {
 }
 
 // --- SQLite doing the same work
-
-void exec(sqlite3* db, const char* sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-    std::fprintf(stderr, "sqlite: %s\n", err);
-    std::exit(1);
-  }
-}
 
 Timings sqlite_side(const fs::path& file, int customers, int moves) {
   fs::remove(file);

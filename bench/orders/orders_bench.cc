@@ -27,6 +27,7 @@
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
 #include "shell/settings/program_vars.h"
+#include "sqlite_peer.h"
 #include "trade/register.h"
 #include "trade/trade_env.h"
 
@@ -34,6 +35,9 @@ namespace fs = std::filesystem;
 using namespace qel;
 
 namespace {
+
+using qel::bench::exec;
+using qel::bench::Stmt;
 
 using SteadyClock = std::chrono::steady_clock;
 Date kToday;  // the clock's today, around which the turnover lies
@@ -115,14 +119,6 @@ bool build(Context& cx, int cards, long lines, int order) {
 }
 
 // --- SQLite doing the same reads
-
-void exec(sqlite3* db, const std::string& sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-    std::fprintf(stderr, "sqlite: %s\n", err);
-    std::exit(1);
-  }
-}
 
 double theirs_mode2(sqlite3* db, int cards) {
   sqlite3_stmt *cards_st, *obr, *zmp;

@@ -28,12 +28,16 @@
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
 #include "shell/settings/program_vars.h"
+#include "sqlite_peer.h"
 #include "trade/trade_env.h"
 
 namespace fs = std::filesystem;
 using namespace qel;
 
 namespace {
+
+using qel::bench::exec;
+using qel::bench::Stmt;
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -129,35 +133,6 @@ double ours(const fs::path& folder, int rows, int cards) {
   }
   return took;
 }
-
-void exec(sqlite3* db, const char* sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-    std::fprintf(stderr, "sqlite: %s\n", err);
-    std::exit(1);
-  }
-}
-
-struct Stmt {
-  Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
-  ~Stmt() { sqlite3_finalize(st); }
-  Stmt& bind(int i, const std::string& v) {
-    sqlite3_bind_text(st, i, v.c_str(), -1, SQLITE_TRANSIENT);
-    return *this;
-  }
-  Stmt& bind(int i, double v) {
-    sqlite3_bind_double(st, i, v);
-    return *this;
-  }
-  bool row() { return sqlite3_step(st) == SQLITE_ROW; }
-  void run() {
-    sqlite3_step(st);
-    sqlite3_reset(st);
-  }
-  double col(int i) { return sqlite3_column_double(st, i); }
-  void reset() { sqlite3_reset(st); }
-  sqlite3_stmt* st = nullptr;
-};
 
 double theirs(const fs::path& file, int rows, int cards) {
   fs::remove(file);

@@ -27,6 +27,7 @@
 #include "sales/station/stations.h"
 #include "shell/lib/register.h"
 #include "shell/settings/program_vars.h"
+#include "sqlite_peer.h"
 #include "trade/header_sets.h"
 #include "trade/register.h"
 #include "trade/trade_env.h"
@@ -35,6 +36,9 @@ namespace fs = std::filesystem;
 using namespace qel;
 
 namespace {
+
+using qel::bench::exec;
+using qel::bench::Stmt;
 
 using SteadyClock = std::chrono::steady_clock;
 constexpr int kPasses = 200;
@@ -100,14 +104,6 @@ Timings ours(const fs::path& folder, int lines, int refreshes) {
     for (int r = 0; r < kPasses; ++r) sales::pole_check(cx);
   });
   return t;
-}
-
-void exec(sqlite3* db, const char* sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-    std::fprintf(stderr, "sqlite: %s\n", err);
-    std::exit(1);
-  }
 }
 
 Timings sqlite_side(const fs::path& file, int lines, int refreshes) {

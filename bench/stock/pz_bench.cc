@@ -26,6 +26,7 @@
 #include "platform/ui/windowless.h"
 #include "platform/vars/var_store.h"
 #include "shell/settings/program_vars.h"
+#include "sqlite_peer.h"
 #include "stock/window/desk.h"
 #include "trade/header_sets.h"
 #include "trade/register.h"
@@ -37,35 +38,14 @@ using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
+using qel::bench::exec;
+using qel::bench::Stmt;
+
 double seconds(const std::function<void()>& fn) {
   auto t0 = SteadyClock::now();
   fn();
   return std::chrono::duration<double>(SteadyClock::now() - t0).count();
 }
-
-void exec(sqlite3* db, const std::string& sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-    std::fprintf(stderr, "sqlite: %s\n", err ? err : "?");
-    sqlite3_free(err);
-    std::exit(1);
-  }
-}
-
-struct Stmt {
-  Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
-  ~Stmt() { sqlite3_finalize(st); }
-  Stmt& bind(int i, double v) {
-    sqlite3_bind_double(st, i, v);
-    return *this;
-  }
-  void run() {
-    while (sqlite3_step(st) == SQLITE_ROW) {
-    }
-    sqlite3_reset(st);
-  }
-  sqlite3_stmt* st = nullptr;
-};
 
 // The same work in SQLite: entry with the sums after each line, then posting.
 void sqlite_side(const fs::path& file, int n, double& entry_s, double& post_s) {

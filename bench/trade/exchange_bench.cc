@@ -32,6 +32,7 @@
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
 #include "shell/settings/program_vars.h"
+#include "sqlite_peer.h"
 #include "trade/accounting_export.h"
 #include "trade/keb_record.h"
 #include "trade/order_files.h"
@@ -42,6 +43,9 @@ namespace fs = std::filesystem;
 using namespace qel;
 
 namespace {
+
+using qel::bench::exec;
+using qel::bench::Stmt;
 
 constexpr int kLinesPerOrder = 10;
 constexpr int kGoods = 200;
@@ -190,35 +194,6 @@ double ours_export(const fs::path& folder, int invoices) {
 }
 
 // --- SQLite doing the same work
-
-void exec(sqlite3* db, const std::string& sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-    std::fprintf(stderr, "sqlite: %s\n", err);
-    std::exit(1);
-  }
-}
-
-struct Stmt {
-  Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
-  ~Stmt() { sqlite3_finalize(st); }
-  Stmt& bind(int i, double v) {
-    sqlite3_bind_double(st, i, v);
-    return *this;
-  }
-  Stmt& bind(int i, const std::string& v) {
-    sqlite3_bind_text(st, i, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-    return *this;
-  }
-  bool row() { return sqlite3_step(st) == SQLITE_ROW; }
-  void run() {
-    sqlite3_step(st);
-    sqlite3_reset(st);
-  }
-  double col(int i) { return sqlite3_column_double(st, i); }
-  void reset() { sqlite3_reset(st); }
-  sqlite3_stmt* st = nullptr;
-};
 
 sqlite3* open_db(const fs::path& file) {
   fs::remove(file);

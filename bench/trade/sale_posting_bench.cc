@@ -27,6 +27,7 @@
 #include "platform/store/session.h"
 #include "platform/vars/var_store.h"
 #include "shell/settings/program_vars.h"
+#include "sqlite_peer.h"
 #include "trade/header_sets.h"
 #include "trade/register.h"
 #include "trade/scenario/document_desk.h"
@@ -35,6 +36,9 @@ namespace fs = std::filesystem;
 using namespace qel;
 
 namespace {
+
+using qel::bench::exec;
+using qel::bench::Stmt;
 
 constexpr int kGoods = 200;     // one sale line per goods
 constexpr int kBatches = 1000;  // per goods
@@ -152,31 +156,6 @@ double ours(const fs::path& folder, int sales) {
 }
 
 // --- SQLite doing the same work
-
-void exec(sqlite3* db, const char* sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-    std::fprintf(stderr, "sqlite: %s\n", err);
-    std::exit(1);
-  }
-}
-
-struct Stmt {
-  Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
-  ~Stmt() { sqlite3_finalize(st); }
-  Stmt& bind(int i, double v) {
-    sqlite3_bind_double(st, i, v);
-    return *this;
-  }
-  bool row() { return sqlite3_step(st) == SQLITE_ROW; }
-  void run() {
-    sqlite3_step(st);
-    sqlite3_reset(st);
-  }
-  double col(int i) { return sqlite3_column_double(st, i); }
-  void reset() { sqlite3_reset(st); }
-  sqlite3_stmt* st = nullptr;
-};
 
 sqlite3* sqlite_stock(const fs::path& file) {
   fs::remove(file);

@@ -1,0 +1,49 @@
+// What every benchmark's SQLite side needs: a statement run or failing
+// loudly, and a prepared statement with chained binds. Header-only, since
+// each benchmark is one program.
+#pragma once
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace qel::bench {
+
+// Runs `sql`; a failure ends the benchmark, as its figures would be wrong.
+inline void exec(sqlite3* db, const std::string& sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    std::fprintf(stderr, "sqlite: %s\n", err ? err : "?");
+    sqlite3_free(err);
+    std::exit(1);
+  }
+}
+
+struct Stmt {
+  Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
+  ~Stmt() { sqlite3_finalize(st); }
+  Stmt(const Stmt&) = delete;
+  Stmt& operator=(const Stmt&) = delete;
+  Stmt& bind(int i, double v) {
+    sqlite3_bind_double(st, i, v);
+    return *this;
+  }
+  Stmt& bind(int i, const std::string& v) {
+    sqlite3_bind_text(st, i, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  // One step: true while it gives a row.
+  bool row() { return sqlite3_step(st) == SQLITE_ROW; }
+  // Every step, then ready for the next binds.
+  void run() {
+    while (sqlite3_step(st) == SQLITE_ROW) {
+    }
+    sqlite3_reset(st);
+  }
+  double col(int i) { return sqlite3_column_double(st, i); }
+  void reset() { sqlite3_reset(st); }
+  sqlite3_stmt* st = nullptr;
+};
+
+}  // namespace qel::bench

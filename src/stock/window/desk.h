@@ -80,7 +80,7 @@ class Desk {
   void show(std::initializer_list<const char*> names, bool on);
   void set_read_only(std::initializer_list<const char*> names, bool on);
 
-  // --- window state (Part 6.101)
+  // --- window state
   int warehouse() const { return pole_akt_; }
   int station() const;  // akt_stan_m
   const std::string& plik() const { return pole_plik_; }

@@ -22,6 +22,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/alias_grid_source.h"
+#include "platform/ui/dialog_service.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/option_group.h"
 #include "platform/ui/window_class.h"
@@ -590,7 +591,10 @@ void ZamAutWindow::auto_analiza() {
 void ZamAutWindow::fill_panel(double ind, const std::string& kdp) {
   fill_substitutes(cx_, kdp, ind);
   ui_->panel->setVisible(true);
+  ui::Notice wait;
+  if (ind != 0 && cx_.dialogs) wait = cx_.dialogs->notice("czekaj - analiza indeksu: " + kdp);
   const ItemAnalysis a = analyse_item(cx_, ind);
+  wait.close();
   ui_->bt_wiecej->setEnabled(a.card);
   auto n1 = [](double v) { return text::transform(Value(v), "9,999,999.9"); };
   auto n2 = [](double v) { return text::transform(Value(v), "99,999,999.99"); };

@@ -169,13 +169,18 @@ TEST_F(GetTow, NonzeroStockAndPriceListUseGlobIndeksAsTheirChannel) {
 }
 
 TEST_F(GetTow, NonzeroStockWithoutAPickStaysOnTheItem) {
+  // The stock list left with Esc: it picks nothing.
+  bool listed = false;
+  cx_.registry().add("pok_mag", [&](Context&, std::vector<Value>&) {
+    listed = true;
+    return Value(true);
+  });
   auto w = open();
   type(*w, "XYZ");
-  w->button("bm24")->click();  // pok_mag not built: its notice, no pick
+  w->button("bm24")->click();
+  EXPECT_TRUE(listed);
   EXPECT_EQ(gvar("glob_indeks"), 1234567);
   EXPECT_EQ(cn_index(), 1234567);
-  ASSERT_FALSE(dialogs->shown().empty());
-  EXPECT_EQ(dialogs->last().title, "OPCJA CHWILOWO NIEDOSTĘPNA !!!");
 }
 
 TEST_F(GetTow, BillOfMaterialsMode) {

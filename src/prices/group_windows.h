@@ -2,7 +2,7 @@
 // discount and mark-up groups gr_rab, the special prices ceny_spec and the
 // sale-price calculation def_cen. Their lists show work cursors filled from
 // the shared tables (the tables themselves are never restricted); the work
-// is discount_groups', special_prices' and sale_calc's.
+// is discount_groups', customer_prices' and sale_calc's.
 #pragma once
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +15,7 @@
 #include "platform/ui/window.h"
 #include "prices/discount_groups.h"
 #include "prices/sale_calc.h"
-#include "prices/special_prices.h"
+#include "prices/customer_prices.h"
 
 namespace qel {
 class Context;

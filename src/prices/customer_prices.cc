@@ -1,4 +1,4 @@
-#include "prices/special_prices.h"
+#include "prices/customer_prices.h"
 
 #include <algorithm>
 #include <tuple>

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "prices/discount_groups.h"
-#include "prices/special_prices.h"
+#include "prices/customer_prices.h"
 #include "prices_fixture.h"
 
 namespace qel::prices {

@@ -8,6 +8,8 @@ void register_catalogue(Registry& r) {
   register_main(r);
   register_picker(r);
   register_detail(r);
+  register_stock_views(r);
+  register_supply(r);
 }
 
 }  // namespace qel::catalogue

@@ -11,5 +11,7 @@ void register_catalogue(Registry& r);
 void register_main(Registry& r);
 void register_picker(Registry& r);
 void register_detail(Registry& r);
+void register_stock_views(Registry& r);
+void register_supply(Registry& r);
 
 }  // namespace qel::catalogue

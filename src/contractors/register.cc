@@ -23,6 +23,8 @@ void register_contractors(Registry& r) {
   register_get_ktrg(r);
   register_zam_kl(r);
   register_zal_odb(r);
+  register_card_pages(r);
+  register_suite_pickers(r);
 }
 
 }  // namespace qel::contractors

@@ -104,6 +104,7 @@ void register_sales(Registry& r) {
   register_station(r);
   register_registration(r);
   register_windows(r);
+  register_options(r);
 }
 
 }  // namespace qel::sales

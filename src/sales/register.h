@@ -8,5 +8,6 @@ class Registry;
 namespace qel::sales {
 
 void register_sales(Registry& r);
+void register_options(Registry& r);
 
 }  // namespace qel::sales

@@ -14,6 +14,8 @@ void register_stock(Registry& r) {
   r.add("check_rez", [](Context& cx, std::vector<Value>& a) {
     return open_check_rez(cx, a.empty() ? std::string() : a[0].text());
   });
+  register_stocktaking(r);
+  register_import(r);
 }
 
 }  // namespace qel::stock

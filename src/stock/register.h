@@ -8,5 +8,7 @@ class Registry;
 namespace qel::stock {
 
 void register_stock(Registry& r);
+void register_stocktaking(Registry& r);
+void register_import(Registry& r);
 
 }  // namespace qel::stock

@@ -2,6 +2,13 @@
 // for the items it substitutes, offers, shortages, and what saving writes.
 #include <gmock/gmock.h>
 
+#include <QApplication>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "platform/ui/windowless.h"
+
 #include "stock/registration/check_rez.h"
 #include "stock_fixture.h"
 
@@ -125,6 +132,38 @@ TEST_F(CheckRezTest, AnUnreservedItemIsListedOnceWithItsLinesSum) {
   r.open();
   ASSERT_TRUE(r.save());
   EXPECT_EQ(column("RZ_TMP", "ilosc"), (std::vector<Value>{Value(5.0, 2), Value(1.0, 2)}));
+}
+
+TEST_F(CheckRezTest, TheWindowShowsTheProposalAndSavesWhatWasTypedIntoIt) {
+  order_line(7, 3, 500, 1);
+  delivered(7, "NEW-7", 5);
+  ui::set_windowless(false);
+  struct Seen {
+    int delivery_rows = -1;
+    QString proposed, left_before, left_after;
+  } seen;
+  QTimer::singleShot(0, [&] {
+    QWidget* w = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (t->objectName() == "check_rez" && t->isVisible()) w = t;
+    ASSERT_NE(w, nullptr);
+    auto* grid1 = w->findChild<QTableWidget*>("Grid1");
+    auto* grid2 = w->findChild<QTableWidget*>("Grid2");
+    seen.delivery_rows = grid1->rowCount();
+    seen.proposed = grid2->item(0, 8)->text();
+    seen.left_before = grid1->item(0, 7)->text();
+    grid2->item(0, 8)->setText("2,5");  // a typed comma is the decimal point
+    seen.left_after = grid1->item(0, 7)->text();
+    w->findChild<QPushButton*>("Command2")->click();
+  });
+  open_check_rez(cx_, "PZ 1");
+  ui::set_windowless(true);
+  EXPECT_EQ(seen.delivery_rows, 1);
+  EXPECT_EQ(seen.proposed, "3.000");
+  EXPECT_EQ(seen.left_before, "2.000");
+  EXPECT_EQ(seen.left_after, "2.500");
+  EXPECT_EQ(column("ZMP_O", "rezerwacja"), (std::vector<Value>{Value(2.5, 3)}));
+  EXPECT_DOUBLE_EQ(mg(7, "stan_dp"), 7.5);
 }
 
 }  // namespace

@@ -106,5 +106,29 @@ TEST_F(WindowTest, ThePurchaseSummaryShowsItsRowsBesideTheGrid) {
   EXPECT_TRUE(find<QLineEdit>("pole_n23")->isHidden());
 }
 
+TEST_F(WindowTest, AGermanSpeakingUserGetsTheGermanCaptions) {
+  cx_.windows->close_all();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  cx_.vars->set("glob_lang", Value("DE"));
+  ASSERT_TRUE(open_m_rob_zak(cx_).logical());
+  const std::pair<const char*, const char*> captions[] = {
+      {"Label3", "Datum"},       {"lab1", "Code/Stadt"},     {"lab5", "Zahl.termin"},
+      {"l_pole_ilosc", "Menge"}, {"l_pole_vat", "MwSt"},     {"l_pole_stan_dp", "Best.disp."},
+      {"Label5", "Indeks"},      {"bt_rej_dok", "Erfassen"}, {"bt_dr_dok", "Ausdruck"}};
+  for (auto [name, caption] : captions) {
+    QWidget* c = find<QWidget>(name);
+    ASSERT_NE(c, nullptr) << name;
+    const QString shown = qobject_cast<QLabel*>(c) ? qobject_cast<QLabel*>(c)->text()
+                                                   : qobject_cast<QPushButton*>(c)->text();
+    EXPECT_EQ(shown, caption) << name;
+  }
+  // The repaint writes the Polish captions of the kind's labels back.
+  find<QPushButton>("cmd_m1")->click();
+  find<QPushButton>("bt_new_dok")->click();
+  find<QPushButton>("bt_pz")->click();
+  EXPECT_EQ(find<QLabel>("lab1")->text(), "Kod poczt./Miasto:");
+  EXPECT_EQ(find<QPushButton>("bt_new_dok")->text(), "Skasowanie");
+}
+
 }  // namespace
 }  // namespace qel::stock::testing

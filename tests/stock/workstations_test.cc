@@ -26,7 +26,12 @@ class WorkstationsTest : public StockTest {
 };
 
 TEST_F(WorkstationsTest, TakingANeverUsedOneMakesItsFilesAndHoldsIt) {
+  const int64_t before = cx_.clock().ticks_ms();
   take(3);
+  // The files are made after the notice and a pause of 2 s.
+  EXPECT_THAT(shown_texts(),
+              ::testing::Contains("C Z E K A J . . . trwa inicjowanie stanowiska nr: 3"));
+  EXPECT_EQ(cx_.clock().ticks_ms() - before, 2000);
   EXPECT_EQ(d().plik().size(), 6u);
   for (auto [p, e] : {std::pair{"MA", ".DBF"}, {"BM", ".DBF"}, {"MA", ".MEM"}})
     EXPECT_TRUE(fs::exists(file(p, e))) << p << e;
@@ -84,10 +89,11 @@ TEST_F(WorkstationsTest, ALostHeaderFileStartsTheWorkstationAnewUnderANewCode) {
 }
 
 TEST_F(WorkstationsTest, ANewCodeNamingFilesOfAnotherWorkstationMovesOn) {
-  // The clock would give the code of files that are already there.
+  // The clock, after the pause of 2 s, would give the code of files that
+  // are already there.
   const DateTime now = cx_.clock().now();
   char code[16];
-  std::snprintf(code, sizeof code, "%06d", static_cast<int>((now.msecs() + 500) / 1000));
+  std::snprintf(code, sizeof code, "%06d", static_cast<int>((now.msecs() + 2000 + 500) / 1000));
   { std::ofstream(doks() / ("MA" + std::string(code) + ".DBF")) << "x"; }
   take(6);
   EXPECT_NE(d().plik(), code);

@@ -1,6 +1,7 @@
 #include "stock/window/desk.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/core/registry.h"
 #include "platform/store/session.h"
@@ -41,6 +42,19 @@ const char* const kButtons[] = {
     "bt_read", "bt_buf_dok", "bt_esc",     "bt_zb",     "bt_zg",     "Command1",  "Command5",
     "bt_zam",  "bt_ind",     "bt_dopisz",  "bt_popraw", "bt_usun",   "bt_nowa",   "bm1",
     "bm2",     "bm3",        "bm4",        "bm5",       "bm6"};
+
+// Captions a German-speaking user sees when the window opens; the kind
+// refresh writes some of them back in Polish later.
+const std::pair<const char*, const char*> kGerman[] = {
+    {"Label3", "Datum"},        {"lab1", "Code/Stadt"},
+    {"lab2", "Strasse"},        {"lab4", "Basis"},
+    {"lab5", "Zahl.termin"},    {"l_pole_ilosc", "Menge"},
+    {"l_pole_cenas", "Preis"},  {"l_pole_cenar", "Preis"},
+    {"l_pole_vat", "MwSt"},     {"l_pole_stan_dp", "Best.disp."},
+    {"l_pole_stan", "Bestand"}, {"Label6", "Bezeichnung"},
+    {"Label5", "Indeks"},       {"bt_new_dok", "Erstellen"},
+    {"bt_rej_dok", "Erfassen"}, {"bt_dr_dok", "Ausdruck"},
+    {"bt_read", "aus Datei"},   {"bt_buf_dok", "aus Puffer"}};
 
 }  // namespace
 
@@ -131,6 +145,8 @@ void Desk::declare_controls() {
     button_caption[i] = two(i + 1);
     button_colour[i] = kGrey;
   }
+  if (trade::var_text(cx_, "glob_lang") == "DE")
+    for (const auto& [name, caption] : kGerman) c(name).caption = caption;
 }
 
 Control& Desk::c(const std::string& name) {

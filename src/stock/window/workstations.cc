@@ -5,6 +5,7 @@
 
 #include "data/files.h"
 #include "data/run_state.h"
+#include "data/runtime.h"
 #include "data/tables/open_table.h"
 #include "platform/store/session.h"
 #include "platform/store/table.h"
@@ -158,6 +159,9 @@ bool Desk::new_work_files(int n) {
   if (cx_.dialogs)
     wait =
         cx_.dialogs->notice("C Z E K A J . . . trwa inicjowanie stanowiska nr:" + text::str(n, 2));
+  // The pause keeps the clock-made codes of workstations set up one after
+  // another apart.
+  data::pause(cx_, 2000);
   // The clock gives the code; one already naming files moves on to a free one.
   const DateTime now = cx_.clock().now();
   int code = static_cast<int>((now.msecs() + 500) / 1000) % 1000000;

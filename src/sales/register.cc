@@ -10,6 +10,8 @@
 #include "sales/registration/handover.h"
 #include "sales/registration/posting.h"
 #include "sales/registration/take_orders.h"
+#include "sales/registration/zal_dwa.h"
+#include "sales/registration/zalicz_i.h"
 #include "sales/registration/zaliczki_window.h"
 #include "sales/station/fields.h"
 #include "sales/station/header.h"
@@ -104,6 +106,8 @@ void register_sales(Registry& r) {
   register_station(r);
   register_registration(r);
   register_windows(r);
+  register_zal_dwa(r);
+  register_zalicz_i(r);
   register_options(r);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
+#include "stock/document/picked_items.h"
 #include "stock/registration/check_rez.h"
 #include "stock/window/m_rob_zak.h"
 
@@ -14,6 +15,8 @@ void register_stock(Registry& r) {
   r.add("check_rez", [](Context& cx, std::vector<Value>& a) {
     return open_check_rez(cx, a.empty() ? std::string() : a[0].text());
   });
+  // The picked-items picker and its pole_del.
+  register_pok_tab_s(r);
   register_stocktaking(r);
   register_import(r);
 }

@@ -107,7 +107,7 @@ TEST_F(LineEntryTest, TotalsPerRateWithTheCostOfAPurchase) {
   EXPECT_DOUBLE_EQ(cx_.vars->get("mm_v23").number(), 4.60);
   EXPECT_DOUBLE_EQ(cx_.vars->get("mm_r8").number(), 5.00);
   EXPECT_DOUBLE_EQ(cx_.vars->get("mm_v8").number(), 0.40);
-  d().set("pole_koszt", Value(10.0));
+  d().set("pole_koszt2", Value(10.0));
   d().totals();
   EXPECT_DOUBLE_EQ(cx_.vars->get("mm_r23").number(), 30.00);
   EXPECT_DOUBLE_EQ(cx_.vars->get("mm_v23").number(), 6.90);

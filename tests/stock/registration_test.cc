@@ -140,14 +140,14 @@ TEST_F(RegistrationTest, EveryRefusalInItsOrderWritesNothing) {
       {"costs below the value",
        [this] {
          header("PZ.", 123);
-         d().set("pole_koszt", Value(-100.0));
+         d().set("pole_koszt2", Value(-100.0));
          add_line(7, 10, 10);
        },
        "Podane koszty są bez sensu..."},
       {"costs on lines worth nothing",
        [this] {
          header("PZ.", 123);
-         d().set("pole_koszt", Value(10.0));
+         d().set("pole_koszt2", Value(10.0));
          add_line(7, 10, 0);
        },
        "Podane koszty są bez sensu..."},
@@ -165,7 +165,7 @@ TEST_F(RegistrationTest, EveryRefusalInItsOrderWritesNothing) {
     EXPECT_EQ(entries(), before);
     EXPECT_FALSE(cx_.vars->get("mm_rejestr").logical());
     EXPECT_FALSE(d().vat_panel);
-    d().set("pole_koszt", Value(0.0));
+    d().set("pole_koszt2", Value(0.0));
     d().bt_esc();
   }
 }
@@ -174,7 +174,7 @@ TEST_F(RegistrationTest, CostsOfTenOnOneHundredRaiseEveryPriceByATenth) {
   header("PZ.", 123);
   add_line(7, 4, 12.5);
   add_line(7, 1, 50.0);
-  d().set("pole_koszt", Value(10.0));
+  d().set("pole_koszt2", Value(10.0));
   d().fun_zap_mag();
   d().bt_rej_dok();
   ASSERT_TRUE(d().vat_panel);

@@ -1,6 +1,7 @@
 // The window itself under the offscreen platform: its controls show the
 // model, a station button takes a workstation, a kind button changes the
 // captions, line entry through the widgets, and the purchase summary rows.
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
@@ -104,6 +105,36 @@ TEST_F(WindowTest, ThePurchaseSummaryShowsItsRowsBesideTheGrid) {
   EXPECT_FALSE(find<QPushButton>("bt_rej_dok")->isEnabled());
   find<QPushButton>("bt_esc")->click();
   EXPECT_TRUE(find<QLineEdit>("pole_n23")->isHidden());
+}
+
+TEST_F(WindowTest, TheProposalPanelShowsOverTheWindowAndItsOptionsAct) {
+  supplier(123);
+  cx_.vars->set("std_param", Value(std::string(50, '0')));
+  find<QPushButton>("cmd_m1")->click();
+  find<QPushButton>("bt_new_dok")->click();
+  find<QPushButton>("bt_pz")->click();
+  type("pole_ktr", "123");
+  type("pole_indeks", "7");
+  emit find<QLineEdit>("pole_indeks")->editingFinished();
+  QWidget* panel = find<QWidget>("cal_panel");
+  EXPECT_TRUE(panel->isHidden());
+  type("pole_cenar", "10");
+  emit find<QLineEdit>("pole_cenar")->editingFinished();
+  EXPECT_FALSE(panel->isHidden());
+  EXPECT_EQ(find<QLineEdit>("pole_new_d")->text(), "13");
+  EXPECT_EQ(find<QLineEdit>("pole_cenas")->text(), "13");
+  find<QCheckBox>("ch_m")->click();  // margin: the percentage turned, nothing recomputed
+  EXPECT_FALSE(find<QCheckBox>("ch_n")->isChecked());
+  EXPECT_EQ(find<QLineEdit>("pole_prc")->text().left(4), "23.0");
+  type("pole_prc", "100");
+  EXPECT_EQ(find<QLineEdit>("pole_prc")->styleSheet(), "color: rgb(255,0,0)");
+  type("pole_prc", "30");
+  EXPECT_EQ(find<QLineEdit>("pole_cenas")->text(), "14.29");
+  find<QCheckBox>("ch2")->click();
+  EXPECT_FALSE(find<QCheckBox>("ch1")->isChecked());
+  EXPECT_EQ(find<QLineEdit>("pole_cenas")->text(), "0");  // back to the price before
+  find<QPushButton>("bt_dopisz")->click();
+  EXPECT_TRUE(panel->isHidden());
 }
 
 TEST_F(WindowTest, AGermanSpeakingUserGetsTheGermanCaptions) {

@@ -61,6 +61,7 @@ void Desk::index_typed() {
   clear_line_fields();
   set("pole_usluga", Value("N"));
   set_read_only({"pole_ilosc", "pole_cenar", "pole_cenas"}, true);
+  c("bt_cen").enabled = false;
 }
 
 void Desk::index_left() {
@@ -68,6 +69,8 @@ void Desk::index_left() {
 }
 
 void Desk::bt_dopisz() {
+  cal_show(0);
+  close_price_history();
   enable({"bt_dopisz", "bt_nowa", "bt_usun", "bt_popraw"}, false);
   store::Session& s = *cx_.session;
   const std::string k = text("pole_typ");
@@ -242,6 +245,7 @@ void Desk::grid_click() {
 void Desk::bt_popraw() {
   store::Session& s = *cx_.session;
   if (!s.area(kDokArea) || s.eof("DOK") || trade::num(s, "DOK", "indeks") == 0) return;
+  cal_show(0);
   enable({"bt_dopisz", "bt_nowa", "bt_usun", "bt_popraw"}, false);
   const std::string k = text("pole_typ");
   const double ind = num("pole_indeks");
@@ -339,12 +343,13 @@ void Desk::totals() {
     if (rec <= s.reccount("DOK")) s.go(rec, "DOK");
     if (s.deleted("DOK")) s.go_top("DOK");
   }
-  set_read_only({"pole_koszt", "pole_koszt_dew"}, !prep);
-  if (prep && num("pole_koszt") != 0) {
-    purchase += num("pole_koszt");
-    trade::count_vat(cx_, 1, num("pole_koszt"), trade::var_num(cx_, "glob_vat_A", 23), "M");
+  set_read_only({"pole_koszt2", "pole_koszt1"}, !prep);
+  if (prep && num("pole_koszt2") != 0) {
+    purchase += num("pole_koszt2");
+    trade::count_vat(cx_, 1, num("pole_koszt2"), trade::var_num(cx_, "glob_vat_A", 23), "M");
   }
   set("pole_lp", Value(lp, 0));
+  set("brutto_dew", Value(trade::r2(foreign_sum), 2));
   trade::set_var(cx_, "mm_nettop", Value(purchase));
   trade::set_var(cx_, "mm_nettot", Value(foreign_sum));
   const std::string k = text("pole_typ");

@@ -22,26 +22,30 @@ const char* const kTexts[] = {"pole_typ",     "pole_odb1",    "pole_odb2",     "
                               "pole_pkwiu",   "pole_taryfa",  "pole_lok",      "pole_lok_r",
                               "pole_ser",     "pole_knot",    "pole_usluga",   "pole_kod"};
 const char* const kNumbers[] = {
-    "pole_ktr",   "pole_mag",   "pole_brutto", "pole_pozycja", "pole_rktr",      "pole_nr",
-    "pole_rr",    "pole_kurs",  "pole_kurs2",  "pole_koszt",   "pole_koszt_dew", "pole_indeks",
-    "pole_vat",   "pole_ilosc", "pole_cenar",  "pole_cenar2",  "pole_cenas",     "pole_cenah",
-    "pole_cenat", "pole_rab",   "pole_stan",   "pole_stan_dp", "pole_waga",      "pole_knot_nr",
-    "pole_lp",    "pole_n",     "pole_v"};
+    "pole_ktr",   "pole_mag",   "pole_brutto", "pole_pozycja", "pole_rktr",   "pole_nr",
+    "pole_rr",    "pole_kurs",  "pole_kurs2",  "pole_koszt2",  "pole_koszt1", "pole_indeks",
+    "pole_vat",   "pole_ilosc", "pole_cenar",  "pole_cenar2",  "pole_cenas",  "pole_cenah",
+    "pole_cenat", "pole_rab",   "pole_stan",   "pole_stan_dp", "pole_waga",   "pole_knot_nr",
+    "pole_lp",    "pole_n",     "pole_v",      "brutto_dew",   "pole_prc",    "pole_prc_h",
+    "pole_old",   "pole_old_h", "pole_new_d",  "pole_new_h",   "pole_new_db", "pole_new_hb"};
 const char* const kDates[] = {"pole_data",  "pole_datas", "pole_termin", "pole_tabd",
                               "pole_tabd2", "pole_gwar",  "pole_knot_dt"};
-const char* const kBoxes[] = {"ch_dnf", "ch_prod", "ch_wlasne", "ch_salon"};
+const char* const kBoxes[] = {"ch_dnf", "ch_prod", "ch_wlasne", "ch_salon", "ch_koszt",
+                              "ch_n",   "ch_m",    "ch1",       "ch2",      "ch3"};
 const char* const kLabels[] = {
     "lab_typ", "lab_nr_fak",   "lab_ktr",       "lab_dst",    "lab_forma", "lab_mies", "lab_uw",
     "lab_vin", "lab_mm",       "lab1",          "lab2",       "lab3",      "lab5",     "lab_stn",
-    "lab_lok", "lab_razem_il", "lab_razem_war", "lab_brutto", "lab_vat",   "lab_dew",  "lab_info"};
+    "lab_lok", "lab_razem_il", "lab_razem_war", "lab_brutto", "lab_vat",   "lab_dew",  "lab_info",
+    "lab_bd",  "lab_kd",       "lab_kp",        "lab_koszt",  "lab_typm",  "cal_zak2"};
 const char* const kButtons[] = {
-    "bt_pz",   "bt_pzk",     "bt_pw",      "bt_pwk",    "bt_rw",     "bt_rwk",    "bt_dw",
-    "bt_dwk",  "bt_mmp",     "bt_mmm",     "bt_mmk",    "bt_zl",     "bt_p",      "bt_g",
-    "bt_k",    "bt7",        "bt14",       "bt21",      "bt30",      "bt45",      "bt60",
-    "bts_o",   "bt_new_dok", "bt_rej_dok", "bt_rej2",   "bt_dr_dok", "bt_logout", "bt_end",
-    "bt_read", "bt_buf_dok", "bt_esc",     "bt_zb",     "bt_zg",     "Command1",  "Command5",
-    "bt_zam",  "bt_ind",     "bt_dopisz",  "bt_popraw", "bt_usun",   "bt_nowa",   "bm1",
-    "bm2",     "bm3",        "bm4",        "bm5",       "bm6"};
+    "bt_pz",    "bt_pzk",     "bt_pw",      "bt_pwk",    "bt_rw",     "bt_rwk",    "bt_dw",
+    "bt_dwk",   "bt_mmp",     "bt_mmm",     "bt_mmk",    "bt_zl",     "bt_p",      "bt_g",
+    "bt_k",     "bt7",        "bt14",       "bt21",      "bt30",      "bt45",      "bt60",
+    "bts_o",    "bt_new_dok", "bt_rej_dok", "bt_rej2",   "bt_dr_dok", "bt_logout", "bt_end",
+    "bt_read",  "bt_buf_dok", "bt_esc",     "bt_zb",     "bt_zg",     "Command1",  "Command5",
+    "bt_zam",   "bt_ind",     "bt_dopisz",  "bt_popraw", "bt_usun",   "bt_nowa",   "bm1",
+    "bm2",      "bm3",        "bm4",        "bm5",       "bm6",       "bt_tr",     "bt_cen",
+    "Command6", "Command3",   "bt_w1",      "bt_w2",     "Command2"};
 
 // Captions a German-speaking user sees when the window opens; the kind
 // refresh writes some of them back in Polish later.
@@ -82,7 +86,9 @@ Desk::Desk(Context& cx) : cx_(cx) {
   declare_controls();
 }
 
-Desk::~Desk() = default;
+Desk::~Desk() {
+  if (info_timer_) cx_.clock().stop_timer(info_timer_);
+}
 
 void Desk::declare_controls() {
   for (const char* n : kTexts) controls_[n].value = Value(std::string());
@@ -122,6 +128,36 @@ void Desk::declare_controls() {
   c("bt_nowa").caption = "nowa";
   c("bt_ind").caption = "?";
   c("bts_o").caption = "?";
+  c("bt_tr").caption = "?";
+  c("bt_cen").caption = "?";
+  enable({"bt_tr", "bt_cen", "bt_w1", "bt_w2"}, false);
+  c("Command6").caption = "Grupy narzutów";
+  c("Command3").caption = "Tabela kursów";
+  c("bt_w1").caption = trade::var_text(cx_, "std_wal_1", "EUR");
+  c("bt_w2").caption = trade::var_text(cx_, "std_wal_2", "USD");
+  c("lab_kp").caption = "PLN";
+  c("lab_koszt").caption = "Koszty dodat.netto:";
+  c("lab_info").caption =
+      "przy niezdefiniowanej dacie faktury źródłowej pobierany kurs nie musi być poprawny";
+  c("lab_info").visible = false;
+  c("ch_koszt").caption = "dodaj do cen jednostk.";
+  c("ch_koszt").read_only = true;
+  c("ch_koszt").visible = false;
+  // The sale-price panel, hidden until a proposal shows it.
+  c("pole_prc").value = Value(30.0);
+  c("pole_prc_h").value = Value(30.0);
+  c("ch_n").value = Value(true);
+  c("ch_n").caption = "dodanie narzutu w wysokości:";
+  c("ch_m").caption = "uwzględnienie marży w wysokości";
+  c("lab_typm").caption = "typ marży";
+  c("cal_zak2").caption = "0.00zł";
+  c("ch1").value = Value(true);
+  c("ch1").caption = "pokazuj ten ekran przy każdej wprowadzanej pozycji";
+  c("ch2").caption = "nie pokazuj więcej (w tym dokumencie) i nic nie licz";
+  c("ch3").caption = "nie pokazuj więcej tego ekranu ale licz jak poniżej";
+  set_read_only(
+      {"pole_old", "pole_old_h", "pole_new_d", "pole_new_h", "pole_new_db", "pole_new_hb"}, true);
+  c("Command2").caption = "cennik";
   const char* kind_captions[] = {"PZ", "PZK", "PW",  "PWK", "RW",  "RWK",
                                  "DW", "DWK", "MM+", "MM-", "MM.", "ZL"};
   const char* kind_buttons[] = {"bt_pz", "bt_pzk", "bt_pw",  "bt_pwk", "bt_rw",  "bt_rwk",

@@ -39,6 +39,7 @@ struct Control {
   bool enabled = true;
   bool visible = true;
   bool read_only = false;
+  bool red = false;  // a value out of range is shown red
 };
 
 // Colours of the workstation buttons (RGB).
@@ -166,6 +167,46 @@ class Desk {
   // PZ. the supplier's open order lines.
   void bt_ind(bool right);
 
+  // --- aids beside the line fields (document/price_aids.cc)
+  std::string bt_ind_tip();
+  void bt_tr();
+  void taryfa_left();
+  // The purchase price of a foreign line from its price, rate, duty and discount.
+  void customs_price();
+  void bt_cen();
+  void close_price_history();
+  void rate_tables();  // Command3
+  // DKT: a copy of the lines for the supplier-order picker, tag dk1.
+  void build_dkt();
+  void drop_dkt();
+
+  // --- currency, rate and costs (document/currency.cc)
+  // The rate of the currency in pole_waluta; `typed` when the clerk typed it.
+  void rate_lookup(bool typed = false);
+  void currency_button(int n);  // bt_w1, bt_w2
+  void koszt1_typed();
+  void koszt2_typed();
+  void koszt_left(int field);  // 1 pole_koszt1, 2 pole_koszt2
+  void cost_indicator();
+  bool rescale_typed = false;  // a PW rescale waits for the field to be left
+
+  // --- sale-price proposal (document/price_proposal.cc)
+  void read_calc();
+  void default_percentages();
+  void cenar_left();
+  // The retail (or wholesale) proposal from `base` into the entry and the panel.
+  void propose(double base, bool wholesale);
+  void prc_typed(bool wholesale);
+  void prc_left();
+  void colour_percentages();
+  void mode_box(bool margin_box);  // ch_m or ch_n clicked (its value already changed)
+  void display_option(int n);      // ch1..ch3 clicked (its value already changed)
+  void cal_show(int v);
+  void cennik();  // Command2
+  bool cal_panel = false;
+  int cal_licz = 1;
+  int cal_pok = 1;
+
   // --- purchase summary (registration/vat_panel.cc)
   void fill_vat();
   void pole_vat_ref();
@@ -214,6 +255,7 @@ class Desk {
   DateTime pole_tm_;
   bool closed_ = false;
   int timer_ms_ = 0;
+  int info_timer_ = 0;  // hides the rate warning
 };
 
 // Two digits with a leading zero ("03").

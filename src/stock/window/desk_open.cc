@@ -85,6 +85,7 @@ bool Desk::init() {
   if (exists_in(cx_, vud, "VUD.DBC") && !trade::is_open(s, "MAIN")) data::open_vud(cx_, vud);
   if (!data::open_mag(cx_, mag, false)) return failed();
   pole_akt_ = mag;
+  read_calc();
   caption = window_caption(cx_, mag);
   if (!data::open_dok(cx_, mag, "M")) return failed();
   set("pole_ktr", Value(0.0));

@@ -70,8 +70,8 @@ void Desk::save_plk(const std::filesystem::path& path) {
   set_var(cx_, "mm_dnf", Value(flag("ch_dnf") ? "T" : "N"));
   set_var(cx_, "mm_prod", Value(flag("ch_prod") ? "T" : ""));
   set_var(cx_, "mm_nyf", Value(flag("ch_wlasne") && shortk == "PZ" ? "T" : "N"));
-  set_var(cx_, "mm_koszt_dew", Value(num("pole_koszt_dew")));
-  set_var(cx_, "mm_koszt", Value(num("pole_koszt")));
+  set_var(cx_, "mm_koszt_dew", Value(num("pole_koszt1")));
+  set_var(cx_, "mm_koszt", Value(num("pole_koszt2")));
   // Every change is in the files already (the store writes through); forcing
   // every open table to disk at each line would cost far more than the line.
   const std::string back = data::text_var(cx_, "glob_file");

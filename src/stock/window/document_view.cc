@@ -83,12 +83,12 @@ void Desk::pole_pok() {
     c(b).visible = false;
     if (!notref) set(b, Value(false));
   }
-  show({"pole_koszt", "pole_koszt_dew", "lab_koszt"}, false);
+  show({"pole_koszt2", "pole_koszt1", "lab_koszt"}, false);
   c("ch_dnf").visible = false;
   show({"bt_zb", "bt_zg"}, false);
   if (!notref) {
-    set("pole_koszt", Value(0.0));
-    set("pole_koszt_dew", Value(0.0));
+    set("pole_koszt2", Value(0.0));
+    set("pole_koszt1", Value(0.0));
   }
   const std::string kind = var_text(cx_, "mm_rodzaj");
   set("pole_typ", Value(kind));
@@ -112,7 +112,7 @@ void Desk::pole_pok() {
       c("bt_read").enabled = true;
       c("bt_read").caption = k->read;
     }
-    show({"pole_koszt", "pole_koszt_dew", "lab_koszt"}, k->costs);
+    show({"pole_koszt2", "pole_koszt1", "lab_koszt"}, k->costs);
     const std::string sk = kind.substr(0, 2);
     if (kind == "PZ.") {
       c("ch_dnf").visible = true;
@@ -150,13 +150,14 @@ void Desk::pole_pok() {
     set("pole_nip", Value(var_text(cx_, "mm_nip")));
     set("pole_termin", cx_.vars->get("mm_termin"));
     set("pole_waluta", Value(var_text(cx_, "mm_waluta", "PLN")));
+    c("lab_bd").caption = c("lab_kd").caption = text("pole_waluta");
     set("pole_kurs", Value(var_num(cx_, "mm_kurs", 1)));
     set("pole_tab", Value(var_text(cx_, "mm_tab")));
     set("pole_tab2", Value(var_text(cx_, "mm_tab2")));
     set("pole_tabd", cx_.vars->get("mm_tabd"));
     set("pole_tabd2", cx_.vars->get("mm_tabd2"));
-    set("pole_koszt_dew", Value(var_num(cx_, "mm_koszt_dew")));
-    set("pole_koszt", Value(var_num(cx_, "mm_koszt")));
+    set("pole_koszt1", Value(var_num(cx_, "mm_koszt_dew")));
+    set("pole_koszt2", Value(var_num(cx_, "mm_koszt")));
     set("ch_dnf", Value(var_text(cx_, "mm_dnf") == "T"));
     set("ch_prod", Value(var_text(cx_, "mm_prod") == "T"));
     if (var_text(cx_, "mm_nyf") == "T") set("ch_wlasne", Value(true));
@@ -204,6 +205,7 @@ void Desk::pole_pok() {
 
 void Desk::pole_zag() {
   set_read_only({"pole_cenat", "pole_waluta", "pole_kurs", "pole_taryfa", "pole_rab"}, true);
+  enable({"bt_w1", "bt_w2", "bt_tr"}, false);
   const std::string kind = text("pole_typ");
   const bool open = !c("pole_indeks").read_only && !var_flag(cx_, "mm_rejestr");
   if (!open) return;
@@ -214,8 +216,10 @@ void Desk::pole_zag() {
   store::Session& s = *cx_.session;
   if (!trade::seek_in(s, alias, 1, Value(num("pole_ktr"), 0))) return;
   const std::string st = trade::txt(s, alias, "status");
-  if (st == "Z" || st == "U")
+  if (st == "Z" || st == "U") {
     set_read_only({"pole_cenat", "pole_waluta", "pole_kurs", "pole_taryfa", "pole_rab"}, false);
+    enable({"bt_w1", "bt_w2", "bt_tr"}, true);
+  }
 }
 
 }  // namespace qel::stock

@@ -191,6 +191,7 @@ void MRobZak::push() {
       const QString t = shown(c.value);
       if (e->text() != t) e->setText(t);
       e->setReadOnly(c.read_only);
+      e->setStyleSheet(c.red ? "color: rgb(255,0,0)" : "");
     } else if (auto* b = qobject_cast<QCheckBox*>(w)) {
       b->setChecked(c.value.logical());
       b->setText(q(c.caption));
@@ -228,6 +229,10 @@ void MRobZak::push() {
         QStringLiteral("background-color: rgb(%1,%2,%3)").arg(col.r).arg(col.g).arg(col.b));
     b->setProperty("rgb", col.r + col.g * 256 + col.b * 65536);
   }
+  // The sale-price panel is drawn over the window while shown.
+  ui_->cal_panel->setVisible(desk_->cal_panel);
+  if (desk_->cal_panel) ui_->cal_panel->raise();
+  ui_->bt_ind->setToolTip(q(desk_->bt_ind_tip()));
   setWindowTitle(q(desk_->caption));
   if (grid_) grid_->refresh();
   if (!desk_->focus.empty())
@@ -291,6 +296,19 @@ void MRobZak::connect_controls() {
   on_click("bt_buf_dok", [this] { desk_->run_named("bt_buf_dok"); });
   on_click("bt_zam", [this] { desk_->run_named("bt_zam"); });
   on_click("bt_ind", [this] { desk_->bt_ind(false); });
+  on_click("bt_tr", [this] { desk_->bt_tr(); });
+  on_click("bt_cen", [this] { desk_->bt_cen(); });
+  on_click("Command6", [this] { desk_->run_named("gr_rab", {Value("N"), Value(0)}); });
+  on_click("Command3", [this] { desk_->rate_tables(); });
+  on_click("Command2", [this] { desk_->cennik(); });
+  on_click("bt_w1", [this] { desk_->currency_button(1); });
+  on_click("bt_w2", [this] { desk_->currency_button(2); });
+  on_click("ch_n", [this] { desk_->mode_box(false); });
+  on_click("ch_m", [this] { desk_->mode_box(true); });
+  for (int n = 1; n <= 3; ++n) {
+    const std::string name = "ch" + std::to_string(n);
+    on_click(name.c_str(), [this, n] { desk_->display_option(n); });
+  }
   if (auto* b = findChild<QPushButton*>("bt_ind")) {
     b->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(b, &QWidget::customContextMenuRequested, this,
@@ -326,8 +344,24 @@ void MRobZak::connect_controls() {
     desk_->index_typed();
     desk_->set("pole_indeks", v);
   });
-  if (auto* e = findChild<QLineEdit*>("pole_indeks"))
-    connect(e, &QLineEdit::editingFinished, this, [this] { run([&] { desk_->index_left(); }); });
+  on_edit("pole_waluta", [this] { desk_->rate_lookup(true); });
+  on_edit("pole_koszt1", [this] { desk_->koszt1_typed(); });
+  on_edit("pole_koszt2", [this] { desk_->koszt2_typed(); });
+  on_edit("pole_prc", [this] { desk_->prc_typed(false); });
+  on_edit("pole_prc_h", [this] { desk_->prc_typed(true); });
+  auto on_leave = [this](const char* name, std::function<void()> fn) {
+    if (auto* e = findChild<QLineEdit*>(name))
+      connect(e, &QLineEdit::editingFinished, this, [this, fn] {
+        if (!pushing_) run(fn);
+      });
+  };
+  on_leave("pole_indeks", [this] { desk_->index_left(); });
+  on_leave("pole_taryfa", [this] { desk_->taryfa_left(); });
+  on_leave("pole_cenar", [this] { desk_->cenar_left(); });
+  on_leave("pole_koszt1", [this] { desk_->koszt_left(1); });
+  on_leave("pole_koszt2", [this] { desk_->koszt_left(2); });
+  on_leave("pole_prc", [this] { desk_->prc_left(); });
+  on_leave("pole_prc_h", [this] { desk_->prc_left(); });
   if (auto* e = findChild<QLineEdit*>("pole_ktr"))
     connect(e, &QLineEdit::editingFinished, this, [this] { run([&] { desk_->fun_zap_mag(); }); });
   for (size_t r = 0; r < trade::kRateSuffixes.size(); ++r) {
@@ -362,6 +396,7 @@ void MRobZak::add_routines() {
   routine("pole_def_ktr", [this](auto& a) { desk_->pole_def_ktr(a.empty() ? 0 : a[0].number()); });
   routine("pole_pok_poz", [this](auto&) { desk_->pole_pok_poz(); });
   routine("pok_tow", [this](auto& a) { desk_->pok_tow(a.empty() ? 0 : a[0].number()); });
+  routine("cal_show", [this, num_arg](auto& a) { desk_->cal_show(num_arg(a)); });
   routine("pole_vat_ref", [this](auto&) { desk_->pole_vat_ref(); });
   routine("ref_vats", [this, num_arg](auto& a) { desk_->ref_vats(num_arg(a)); });
   routine("pole_rej_mag", [this, num_arg](auto& a) { desk_->pole_rej_mag(num_arg(a)); });

@@ -80,7 +80,7 @@ TEST_F(TwoStationsTest, AnEuPurchaseWithCostsReservedPrintedLabelledAndMoved) {
   d().payment_button('P');
   d().set("pole_kod_prod", Value("AB-7"));
   line(7, 10, 8.00, 0, 0);
-  d().set("pole_koszt", Value(20.0));
+  d().set("pole_koszt2", Value(20.0));
   d().totals();
   d().bt_rej_dok();
   ASSERT_TRUE(d().vat_panel) << last_text();

@@ -108,7 +108,61 @@ std::string amount_text(double v) {
   return text::ltrim(text::transform(Value(v), "999,999,999.99"));
 }
 
+// CN's order and record put back after the seeks by index that selecting
+// and pricing make: the goods list keeps the order of the lookup's last tag.
+class KeepCn {
+ public:
+  explicit KeepCn(store::Session& s) : s_(s), wa_(s.area(s.area_of("CN"))) {
+    if (!wa_) return;
+    order_ = s_.order_number(*wa_);
+    rec_ = s_.recno("CN");
+  }
+  ~KeepCn() {
+    if (!wa_) return;
+    if (s_.order_number(*wa_) != order_) s_.set_order(*wa_, order_);
+    s_.go(rec_, "CN");
+  }
+  KeepCn(const KeepCn&) = delete;
+  KeepCn& operator=(const KeepCn&) = delete;
+
+ private:
+  store::Session& s_;
+  store::WorkArea* wa_;
+  int order_ = 0;
+  uint32_t rec_ = 0;
+};
+
+// A wait text shown while the opening works.
+ui::Notice wait_text(Context& cx, const std::string& text) {
+  return cx.dialogs ? cx.dialogs->notice(text) : ui::Notice();
+}
+
 }  // namespace
+
+double lada_gross(Context& cx, double indeks) {
+  KeepCn keep(ses(cx));
+  return prices_of(cx, indeks).second;
+}
+
+std::string lada_stock_text(Context& cx, double indeks) {
+  KeepCn keep(ses(cx));
+  return trade::test_stan(cx, indeks, "K");
+}
+
+SelectedGoods lada_selected(Context& cx) {
+  SelectedGoods g;
+  const double ind = counter_sale(cx).selected;
+  if (ind == 0) return g;
+  store::Session& s = ses(cx);
+  KeepCn keep(s);
+  if (!trade::seek_index(s, "CN", ind)) return g;
+  g.nazwa = text::rtrim(txt(s, "CN", "nazwa"));
+  g.ref = "[" + trade::int_text(ind) + "] - " + text::rtrim(txt(s, "CN", "kod_prod"));
+  g.gross = lada_gross(cx, ind);
+  auto [stan, stan_dp] = card_stock(cx, ind);
+  g.stock = std::min(stan, stan_dp);
+  return g;
+}
 
 bool BasketLine::short_stock() const {
   return ilosc > std::min(stan, stan_dp);
@@ -179,13 +233,20 @@ bool lada_activate(Context& cx) {
 
 bool lada_open(Context& cx) {
   CounterSale& c = counter_sale(cx);
-  if (!data::open_all(cx)) {
+  ui::Notice wait = wait_text(cx, "Inicjowanie systemu QEL, czekaj...");
+  const bool opened = data::open_all(cx);
+  wait.close();
+  if (!opened) {
     tell(cx, "Uruchom program ponownie...",
          "Błąd otwarcia danych... " + trade::var_text(cx, "glob_file"), 0);
     return false;
   }
-  int mag = static_cast<int>(trade::var_num(cx, "mag_akt", 1));
-  if (!open_warehouse(cx, mag)) return false;
+  const int mag = static_cast<int>(trade::var_num(cx, "mag_akt", 1));
+  {
+    ui::Notice wait =
+        wait_text(cx, "Inicjowanie magazynu numer: " + std::to_string(mag) + ", czekaj...");
+    if (!open_warehouse(cx, mag)) return false;
+  }
   c = CounterSale{};
   c.mag = mag;
   c.max_discount = std::max(0.0, trade::var_num(cx, "has_rabat_t"));
@@ -211,6 +272,7 @@ void lada_close(Context& cx) {
 void lada_select(Context& cx, double indeks) {
   CounterSale& c = counter_sale(cx);
   store::Session& s = ses(cx);
+  KeepCn keep(s);
   if (!trade::seek_index(s, "CN", indeks)) return;
   c.selected = indeks;
   c.can_add = !text::upper(txt(s, "CN", "uzup")).starts_with("U") && txt(s, "CN", "zestaw") != "Z";
@@ -221,6 +283,11 @@ void lada_lookup(Context& cx, const std::string& typed) {
   c.search = typed;
   const std::string t = text::upper(text::alltrim(typed));
   if (t.starts_with("+") || t.starts_with("-")) return;
+  // an emptied field looks nothing up: the selection stays for Enter
+  if (t.empty()) {
+    c.search_red = false;
+    return;
+  }
   store::Session& s = ses(cx);
   bool hit = !t.empty() && seek_cn(cx, 2, t);
   if (!hit && !t.empty())
@@ -290,6 +357,7 @@ bool lada_add(Context& cx) {
   CounterSale& c = counter_sale(cx);
   c.can_remove = false;
   store::Session& s = ses(cx);
+  KeepCn keep(s);
   if (c.selected == 0 || !trade::seek_index(s, "CN", c.selected)) return false;
   lada_select(cx, c.selected);
   if (!c.can_add) return false;

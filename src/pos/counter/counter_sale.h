@@ -46,6 +46,18 @@ struct CounterSale {
 
 CounterSale& counter_sale(Context& cx);
 
+// What the detail fields show of the selected goods.
+struct SelectedGoods {
+  std::string nazwa, ref;  // ref: "[index] - code"
+  double gross = 0;
+  double stock = 0;  // the smaller of book and available, 0 without a card
+};
+SelectedGoods lada_selected(Context& cx);
+// The gross price the counter sells a goods at (of its "D" net).
+double lada_gross(Context& cx, double indeks);
+// The goods list's stock text (test_stan "K").
+std::string lada_stock_text(Context& cx, double indeks);
+
 // Opening: open_all, open_mag(mag_akt, true), the empty basket, the
 // maximum discount and the turnover. False with the message shown.
 bool lada_open(Context& cx);

@@ -5,13 +5,14 @@
 #include "pos/counter/counter_sale.h"
 #include "pos/counter/fisk_dod_window.h"
 #include "pos/counter/lada_rej_dialog.h"
+#include "pos/counter/lada_window.h"
 #include "pos/counter/receipt_posting.h"
 #include "pos/counter/rej_par_window.h"
 
 namespace qel::pos {
 
 void register_counter(Registry& r) {
-  r.add("lada", [](Context& cx, const Args&) { return Value(lada_open(cx)); });
+  register_lada(r);
   register_lada_rej(r);
   // The dialog modally; without a display it closes as Esc: nothing recorded.
   r.add("lada_rej", [](Context& cx, const Args& a) {

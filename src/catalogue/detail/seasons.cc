@@ -1,0 +1,67 @@
+#include "catalogue/detail/seasons.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "data/files.h"
+#include "platform/core/context.h"
+#include "platform/core/error.h"
+#include "platform/store/os/case_path.h"
+#include "platform/store/os/os_file.h"
+#include "shell/settings/groups.h"
+#include "shell/settings/loader.h"
+#include "trade/trade_env.h"
+
+namespace qel::catalogue {
+namespace {
+
+constexpr const char* kNames[] = {"sez_d_od", "sez_m_od", "sez_d_do", "sez_m_do"};
+constexpr int kLockWaitMs = 5000;
+
+// SEZ.MEM is replaced whole on writing, so the lock is a file of its own.
+class SeasonLock {
+ public:
+  explicit SeasonLock(Context& cx) {
+    const auto p = store::find_case_insensitive(cx.data_dir() / "SEZ.LCK");
+    if (file_.open(p, store::OsFile::Access::ReadWrite) != store::OsFile::OpenResult::Ok &&
+        !file_.create(p, false))
+      return;
+    for (int waited = 0; waited <= kLockWaitMs; waited += 10) {
+      if ((held_ = file_.try_lock(0, 1, true))) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  ~SeasonLock() {
+    if (held_) file_.unlock(0, 1);
+  }
+  bool held() const { return held_; }
+
+ private:
+  store::OsFile file_;
+  bool held_ = false;
+};
+
+}  // namespace
+
+Season load_season(Context& cx, int n) {
+  Season v{};
+  const std::string k = std::to_string(n);
+  for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<int>(trade::var_num(cx, kNames[i] + k));
+  return v;
+}
+
+bool save_season(Context& cx, int n, const Season& v) {
+  namespace settings = shell::settings;
+  SeasonLock lock(cx);
+  if (!lock.held()) {
+    cx.errors().raise(err::kFileInUse, "SEZ.MEM", "sezon");
+    return false;
+  }
+  if (data::data_file_exists(cx, "SEZ.MEM")) settings::read_group(cx, settings::groups::kSez);
+  const std::string k = std::to_string(n);
+  for (size_t i = 0; i < v.size(); ++i) trade::set_var(cx, kNames[i] + k, Value(v[i]));
+  return settings::write_group(cx, settings::groups::kSez);
+}
+
+}  // namespace qel::catalogue

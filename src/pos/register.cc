@@ -5,6 +5,7 @@
 #include "pos/common/library_procs.h"
 #include "pos/counter/register_counter.h"
 #include "pos/fiscal/register_fiscal.h"
+#include "pos/settlements/register_settlements.h"
 
 namespace qel::pos {
 
@@ -13,6 +14,7 @@ void register_pos(Registry& r) {
   register_library_procs(r);
   register_cashdesk(r);
   register_counter(r);
+  register_settlements(r);
 }
 
 }  // namespace qel::pos

@@ -42,8 +42,7 @@ MSprDrkWindow::MSprDrkWindow(Context& cx)
   ui_->ch_czysta->setChecked(true);
   ui_->opt_zak->setChecked(true);
   // The copy paper lasts for the run; the other two boxes keep their own state.
-  ui_->ch_kop->setChecked(trade::var_flag(cx, "glob_igla") ||
-                          trade::var_num(cx, "glob_igla") != 0);
+  ui_->ch_kop->setChecked(trade::var_flag(cx, "glob_igla") || trade::var_num(cx, "glob_igla") != 0);
   connect(ui_->ch_kop, &QCheckBox::toggled, this,
           [this](bool on) { trade::set_var(cx_, "glob_igla", Value(on)); });
   for (QRadioButton* r : {ui_->opt_zak, ui_->opt_spr, ui_->opt_bez})

@@ -150,7 +150,8 @@ TaxFreeTotals build_tks(Context& cx, bool blank_sheet) {
       const double il = trade::r2(num(s, "FAK", "ilosc"));
       const double cena = trade::r2(num(s, "FAK", "cenar"));
       const double rate = num(s, "FAK", "vat");
-      const double brt = rate > 0 ? trade::r2(il * cena * (100 + rate) / 100) : trade::r2(il * cena);
+      const double brt =
+          rate > 0 ? trade::r2(il * cena * (100 + rate) / 100) : trade::r2(il * cena);
       const double vat = rate > 0 ? trade::r2(brt * rate / (100 + rate)) : 0;
       s.append_blank("TKS");
       s.replace("TKS", {{"llp", Value(++lp)},
@@ -192,8 +193,8 @@ bool print_tax_free(Context& cx, const Traveller& t, bool blank_sheet, const fs:
     place += std::to_string(d.day()) + " " + text::upper(shell::lib::mies(d.month())) + " " +
              std::to_string(d.year());
   const std::string rok = text::pad_left(trade::int_text(fnum(cx, "p_rok")), 2, '0');
-  v.emplace_back("tks_faktura", Value(trade::int_text(fnum(cx, "p_num")) + "/" + rok + "/" +
-                                      ftxt(cx, "p_opis")));
+  v.emplace_back("tks_faktura",
+                 Value(trade::int_text(fnum(cx, "p_num")) + "/" + rok + "/" + ftxt(cx, "p_opis")));
   v.emplace_back("tks_nazwisko", Value(t.nazwisko));
   v.emplace_back("tks_imie", Value(t.imie));
   v.emplace_back("tks_kraj", Value(t.kraj));
@@ -215,10 +216,10 @@ bool print_tax_free(Context& cx, const Traveller& t, bool blank_sheet, const fs:
 
 bool build_sp_c(Context& cx) {
   store::Session& s = ses(cx);
-  if (!work_cursor(cx, "SP_C",
-                   {"INDEKS,N,8", "KOD_PROD,C,20", "NAZWA,C,50", "ILOSC,N,12,3", "WAGA,N,12,3",
-                    "TARYFA,C,12", "OPIS,C,50", "KRAJ,C,3", "CENAT,N,12,2", "WALUTA,C,3",
-                    "CENAR,N,12,2"}))
+  if (!work_cursor(
+          cx, "SP_C",
+          {"INDEKS,N,8", "KOD_PROD,C,20", "NAZWA,C,50", "ILOSC,N,12,3", "WAGA,N,12,3",
+           "TARYFA,C,12", "OPIS,C,50", "KRAJ,C,3", "CENAT,N,12,2", "WALUTA,C,3", "CENAR,N,12,2"}))
     return false;
   trade::AreaGuard g(cx);
   s.index_on(*s.area("SP_C"), "sp_c", "taryfa + kraj");
@@ -227,9 +228,8 @@ bool build_sp_c(Context& cx) {
     const double ind = num(s, "FAK", "indeks");
     if (ind == 0) continue;
     const double il = num(s, "FAK", "ilosc");
-    const double waga = trade::is_open(s, "CN") && trade::seek_index(s, "CN", ind)
-                            ? num(s, "CN", "waga")
-                            : 0;
+    const double waga =
+        trade::is_open(s, "CN") && trade::seek_index(s, "CN", ind) ? num(s, "CN", "waga") : 0;
     std::string taryfa, kraj, opis;
     if (trade::is_open(s, "DEW") && trade::seek_index(s, "DEW", ind)) {
       taryfa = txt(s, "DEW", "taryfa");
@@ -246,12 +246,12 @@ bool build_sp_c(Context& cx) {
                          {"kraj", Value(kraj)},
                          {"waluta", Value(txt(s, "FAK", "waluta"))}});
     }
-    s.replace("SP_C",
-              {{"ilosc", Value(trade::r3(num(s, "SP_C", "ilosc") + il), 3)},
-               {"waga", Value(trade::r3(num(s, "SP_C", "waga") + waga * il), 3)},
-               {"cenat", Value(trade::r2(num(s, "SP_C", "cenat") + num(s, "FAK", "cenat") * il), 2)},
-               {"cenar",
-                Value(trade::r2(num(s, "SP_C", "cenar") + num(s, "FAK", "cenar") * il), 2)}});
+    s.replace(
+        "SP_C",
+        {{"ilosc", Value(trade::r3(num(s, "SP_C", "ilosc") + il), 3)},
+         {"waga", Value(trade::r3(num(s, "SP_C", "waga") + waga * il), 3)},
+         {"cenat", Value(trade::r2(num(s, "SP_C", "cenat") + num(s, "FAK", "cenat") * il), 2)},
+         {"cenar", Value(trade::r2(num(s, "SP_C", "cenar") + num(s, "FAK", "cenar") * il), 2)}});
   }
   s.go_top("SP_C");
   return true;

@@ -13,9 +13,9 @@
 #include <QRadioButton>
 
 #include "data/files.h"
+#include "options_fixture.h"
 #include "platform/text/format.h"
 #include "sales/options/m_spr_drk_window.h"
-#include "options_fixture.h"
 
 namespace qel::sales {
 namespace {
@@ -49,8 +49,11 @@ class ExtraPrints : public testing::OptionsTest {
 TEST_F(ExtraPrints, TaxFreeValuesPerRate) {
   struct Case {
     double vat, brutto, kwota_vat, netto;
-  } cases[] = {{23, 246.00, 46.00, 200.00}, {-1, 200.00, 0, 200.00}, {-2, 200.00, 0, 200.00},
-               {0, 200.00, 0, 200.00},      {8, 216.00, 16.00, 200.00}};
+  } cases[] = {{23, 246.00, 46.00, 200.00},
+               {-1, 200.00, 0, 200.00},
+               {-2, 200.00, 0, 200.00},
+               {0, 200.00, 0, 200.00},
+               {8, 216.00, 16.00, 200.00}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.vat);
     s().zap("FAK");
@@ -85,8 +88,8 @@ TEST_F(ExtraPrints, PrePrintedFormHasSevenRowsAndRefusesMore) {
   sales_window_open();
   lines(5);
   build_tks(cx_, false);
-  EXPECT_EQ(column("TKS", "llp"), (std::vector<std::string>{"1.00", "2.00", "3.00", "4.00",
-                                                            "5.00", "0.00", "0.00"}));
+  EXPECT_EQ(column("TKS", "llp"),
+            (std::vector<std::string>{"1.00", "2.00", "3.00", "4.00", "5.00", "0.00", "0.00"}));
   const auto pdf5 = dir_ / "tax5.pdf";
   ASSERT_TRUE(print_tax_free(cx_, opening_traveller(cx_), false, pdf5));
   const std::string out5 = pdf_text(pdf5);
@@ -120,8 +123,8 @@ TEST_F(ExtraPrints, CustomsSpecificationGroupsByTariffAndCountry) {
   goods(102, {{"waga", Value(2)}});
   for (double ind : {101.0, 102.0}) {
     ASSERT_TRUE(s().append_blank("DEW"));
-    s().replace("DEW", {{"indeks", Value(ind, 0)}, {"taryfa", Value("8421230000")},
-                        {"kraj", Value("DE")}});
+    s().replace(
+        "DEW", {{"indeks", Value(ind, 0)}, {"taryfa", Value("8421230000")}, {"kraj", Value("DE")}});
   }
   ASSERT_TRUE(s().append_blank("CLA"));
   s().replace("CLA", {{"taryfa", Value("8421230000")}, {"opis", Value("Filtry oleju")}});

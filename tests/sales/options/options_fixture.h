@@ -12,6 +12,8 @@
 #include "sales/sales_fixture.h"
 #include "sales/station/header.h"
 #include "sales/station/stations.h"
+#include "shell/settings/groups.h"
+#include "shell/settings/loader.h"
 #include "testkit/qt/close_windows.h"
 
 namespace qel::sales::testing {
@@ -20,6 +22,7 @@ class OptionsTest : public SalesTest {
  protected:
   void SetUp() override {
     SalesTest::SetUp();
+    shell::settings::declare_group(cx_, shell::settings::groups::kStd);
     cx_.windows = std::make_shared<ui::WindowRegistry>();
     cx_.vars->set("line_adr1", Value("Hurtownia Testowa"));
     ASSERT_TRUE(open_stn(cx_, 1));

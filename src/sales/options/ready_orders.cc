@@ -1,0 +1,335 @@
+#include "sales/options/ready_orders.h"
+
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "platform/core/context.h"
+#include "platform/store/session.h"
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+#include "platform/ui/dialog_service.h"
+#include "sales/print/layout_output.h"
+#include "sales/print/work_cursor.h"
+#include "trade/trade_env.h"
+
+namespace qel::sales {
+
+using trade::num;
+using trade::txt;
+using trade::val;
+
+namespace {
+
+constexpr const char* kWait = "C Z E K A J . . . analizuję kartotekę zamówień...";
+
+store::Session& ses(Context& cx) {
+  return *cx.session;
+}
+
+std::string ymd(const Value& v) {
+  if (!v.is_date() || v.date().empty()) return text::pad_right("", 10);
+  const Date d = v.date();
+  return text::pad_left(std::to_string(d.year()), 4, '0') + "." +
+         text::pad_left(std::to_string(d.month()), 2, '0') + "." +
+         text::pad_left(std::to_string(d.day()), 2, '0');
+}
+
+// Walks the open positions of a customer in tag-2 order; fn returns false to stop.
+template <class Fn>
+void open_positions(store::Session& s, double kod, Fn fn) {
+  if (!trade::is_open(s, "ZMP_O")) return;
+  const std::string key = text::str(kod, 6) + " ";
+  if (!trade::seek_in(s, "ZMP_O", 2, Value(key))) return;
+  for (; !s.eof("ZMP_O"); s.skip(1, "ZMP_O")) {
+    if (num(s, "ZMP_O", "kontrahent") != kod || txt(s, "ZMP_O", "status") != " ") break;
+    if (!fn()) break;
+  }
+}
+
+double open_qty(store::Session& s) {
+  return num(s, "ZMP_O", "ilosc") - num(s, "ZMP_O", "realizacja");
+}
+
+bool card(store::Session& s, double ind) {
+  return trade::is_open(s, "MG") && trade::seek_index(s, "MG", ind);
+}
+
+// Customers of OZM (or the one given) in code order.
+std::vector<double> listed(store::Session& s, double only) {
+  std::vector<double> out;
+  if (only != 0) return {only};
+  if (!trade::is_open(s, "OZM")) return out;
+  for (bool m = s.go_top("OZM"); m && !s.eof("OZM"); m = s.skip(1, "OZM"))
+    out.push_back(num(s, "OZM", "kod"));
+  return out;
+}
+
+using OrderKey = std::tuple<double, Date, std::string>;
+
+// Every position of the order covered and none closed.
+bool order_ready(store::Session& s, const OrderKey& o) {
+  const auto& [ewid, data, godz] = o;
+  const std::string key = text::str(ewid, 6) + ymd(Value(data)) + godz;
+  if (!trade::seek_in(s, "ZMP_O", 4, Value(key))) return false;
+  for (; !s.eof("ZMP_O"); s.skip(1, "ZMP_O")) {
+    if (num(s, "ZMP_O", "num_ewid") != ewid || val(s, "ZMP_O", "data").date() != data ||
+        txt(s, "ZMP_O", "godzina") != godz)
+      break;
+    if (txt(s, "ZMP_O", "status") != " ") return false;
+    if (num(s, "ZMP_O", "ilosc") > num(s, "ZMP_O", "realizacja") + num(s, "ZMP_O", "rezerwacja"))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string order_text(Context& cx) {
+  store::Session& s = ses(cx);
+  double nr = 0;
+  if (trade::is_open(s, "ZMA_O")) {
+    trade::AreaGuard g(cx);
+    const uint32_t at = s.recno("ZMA_O");
+    const std::string key = text::str(trade::var_num(cx, "mag_akt", 1), 2) +
+                            text::str(num(s, "ZMP_O", "num_ewid"), 6) +
+                            ymd(val(s, "ZMP_O", "data")) + txt(s, "ZMP_O", "godzina");
+    if (trade::seek_in(s, "ZMA_O", 4, Value(key))) nr = num(s, "ZMA_O", "zamowienie");
+    (void)at;
+  }
+  return "zam." + trade::int_text(nr) + " z dn." + ymd(val(s, "ZMP_O", "data"));
+}
+
+void analyse_orders(Context& cx) {
+  store::Session& s = ses(cx);
+  trade::AreaGuard g(cx);
+  work_cursor(cx, "OZM", {"KOD,N,6", "NAZWA,C,100", "IL_POZ,N,6", "IL_REZ,N,6"});
+  work_cursor(cx, "RT", {"REKORD,N,8"});
+  work_cursor(cx, "ZMS", {"NUM_EWID,N,8", "DATA,D,8", "GODZINA,C,5"});
+  ui::Notice wait = cx.dialogs->notice(kWait);
+  std::set<OrderKey> orders;
+  std::vector<uint32_t> closed;
+  if (trade::is_open(s, "ODB") && trade::is_open(s, "ZMP_O")) {
+    store::WorkArea* odb = s.area("ODB");
+    const int order = s.order_number(*odb);
+    s.set_order(*odb, 1);
+    for (bool m = s.go_top("ODB"); m && !s.eof("ODB"); m = s.skip(1, "ODB")) {
+      const double kod = num(s, "ODB", "kod");
+      bool any = false;
+      int poz = 0, rez = 0;
+      open_positions(s, kod, [&] {
+        any = true;
+        if (num(s, "ZMP_O", "ilosc") <= num(s, "ZMP_O", "realizacja")) {
+          closed.push_back(s.recno("ZMP_O"));
+          return true;
+        }
+        ++poz;
+        if (num(s, "ZMP_O", "rezerwacja") >= open_qty(s)) {
+          ++rez;
+          OrderKey o{num(s, "ZMP_O", "num_ewid"), val(s, "ZMP_O", "data").date(),
+                     txt(s, "ZMP_O", "godzina")};
+          if (orders.insert(o).second) {
+            s.append_blank("ZMS");
+            s.replace("ZMS", {{"num_ewid", Value(std::get<0>(o), 0)},
+                              {"data", Value(std::get<1>(o))},
+                              {"godzina", Value(std::get<2>(o))}});
+          }
+        }
+        return true;
+      });
+      if (!any) continue;
+      s.append_blank("OZM");
+      s.replace("OZM", {{"kod", Value(kod, 0)},
+                        {"nazwa", Value(txt(s, "ODB", "nazwa"))},
+                        {"il_poz", Value(poz)},
+                        {"il_rez", Value(rez)}});
+    }
+    s.set_order(*odb, order);
+  }
+  for (uint32_t r : closed) {
+    s.append_blank("RT");
+    s.replace("RT", {{"rekord", Value(static_cast<double>(r), 0)}});
+    if (!s.go(r, "ZMP_O")) continue;
+    trade::RecordLock lock(s, "ZMP_O");
+    if (lock.held()) s.replace("ZMP_O", {{"status", Value("R")}});
+  }
+  const DateTime now = cx.clock().now();
+  for (const OrderKey& o : orders) {
+    if (!order_ready(s, o) || !trade::is_open(s, "ZMA_O")) continue;
+    const std::string key = text::str(trade::var_num(cx, "mag_akt", 1), 2) +
+                            text::str(std::get<0>(o), 6) + ymd(Value(std::get<1>(o))) +
+                            std::get<2>(o);
+    if (!trade::seek_in(s, "ZMA_O", 4, Value(key))) continue;
+    const Value stamp = val(s, "ZMA_O", "sms_ready");
+    if (stamp.is_datetime() && !stamp.datetime().empty()) continue;
+    trade::RecordLock lock(s, "ZMA_O");
+    if (lock.held()) s.replace("ZMA_O", {{"sms_ready", Value(now)}});
+  }
+  wait.close();
+  s.go_top("OZM");
+}
+
+int ready_count(Context& cx, double kod) {
+  store::Session& s = ses(cx);
+  if (!trade::is_open(s, "OZM")) return 0;
+  trade::AreaGuard g(cx);
+  const uint32_t at = s.recno("OZM");
+  int n = 0;
+  for (bool m = s.go_top("OZM"); m && !s.eof("OZM"); m = s.skip(1, "OZM"))
+    if (num(s, "OZM", "kod") == kod) n = static_cast<int>(num(s, "OZM", "il_rez"));
+  s.go(at, "OZM");
+  return n;
+}
+
+void customer_positions(Context& cx, double kod) {
+  store::Session& s = ses(cx);
+  trade::AreaGuard g(cx);
+  if (!trade::is_open(s, "OZP") || s.area("OZP")->table->fields().size() != 23) {
+    work_cursor(cx, "OZP",
+                {"INDEKS,N,8",        "KOD_PROD,C,20",     "NAZWA,C,50",     "ILOSC,N,12,2",
+                 "REALIZACJA,N,12,2", "REZERWACJA,N,12,2", "DATA,D,8",       "ILOSC_1,N,14,3",
+                 "ILOSC_2,N,14,3",    "ILOSC_3,N,14,3",    "ILOSC_4,N,14,3", "ILOSC_5,N,14,3",
+                 "ILOSC_6,N,14,3",    "DATA_1,T,8",        "DATA_2,T,8",     "DATA_3,T,8",
+                 "DATA_4,T,8",        "DATA_5,T,8",        "DATA_6,T,8",     "ILOSC_WYD,N,14,3",
+                 "TIME_DRUK,T,8",     "KLIENT,N,6",        "REKORD,N,8"});
+  } else {
+    s.zap("OZP");
+  }
+  open_positions(s, kod, [&] {
+    if (open_qty(s) <= 0) return true;
+    const double ind = num(s, "ZMP_O", "indeks");
+    std::string kp, nz;
+    if (trade::is_open(s, "CN") && trade::seek_index(s, "CN", ind)) {
+      kp = txt(s, "CN", "kod_prod");
+      nz = txt(s, "CN", "nazwa");
+    }
+    trade::Fields f = {{"indeks", Value(ind, 0)},
+                       {"kod_prod", Value(kp)},
+                       {"nazwa", Value(nz)},
+                       {"ilosc", Value(num(s, "ZMP_O", "ilosc"), 2)},
+                       {"realizacja", Value(num(s, "ZMP_O", "realizacja"), 2)},
+                       {"rezerwacja", Value(num(s, "ZMP_O", "rezerwacja"), 2)},
+                       {"data", val(s, "ZMP_O", "data")},
+                       {"time_druk", val(s, "ZMP_O", "time_stamp")},
+                       {"klient", Value(kod, 0)},
+                       {"rekord", Value(static_cast<double>(s.recno("ZMP_O")), 0)}};
+    double wyd = 0;
+    for (int i = 1; i <= 6; ++i) {
+      const std::string n = std::to_string(i);
+      wyd += num(s, "ZMP_O", "ilosc_" + n);
+      f.emplace_back("ilosc_" + n, Value(num(s, "ZMP_O", "ilosc_" + n), 3));
+      f.emplace_back("data_" + n, val(s, "ZMP_O", "data_" + n));
+    }
+    f.emplace_back("ilosc_wyd", Value(trade::r3(wyd), 3));
+    s.append_blank("OZP");
+    s.replace("OZP", f);
+    return true;
+  });
+  s.go_top("OZP");
+}
+
+bool auto_reservations(Context& cx) {
+  if (!cx.dialogs->ask_yes_no("Czy chcesz zrobić automatyczne rezerwacje do zamówień odbiorców?",
+                              "Zamówienia klientów"))
+    return false;
+  store::Session& s = ses(cx);
+  {
+    trade::AreaGuard g(cx);
+    for (double kod : listed(s, 0)) {
+      std::vector<uint32_t> recs;
+      open_positions(s, kod, [&] {
+        if (open_qty(s) > 0) recs.push_back(s.recno("ZMP_O"));
+        return true;
+      });
+      for (uint32_t r : recs) {
+        if (!s.go(r, "ZMP_O")) continue;
+        trade::RecordLock pos(s, "ZMP_O");
+        if (!pos.held()) continue;
+        const double missing =
+            std::max(0.0, open_qty(s) - std::max(0.0, num(s, "ZMP_O", "rezerwacja")));
+        if (missing <= 0 || !card(s, num(s, "ZMP_O", "indeks"))) continue;
+        trade::RecordLock mg(s, "MG");
+        if (!mg.held()) continue;
+        const double free = std::max(0.0, std::min(num(s, "MG", "stan_dp"), num(s, "MG", "stan")));
+        // Never more than the card has free: the rest stays missing.
+        const double q = trade::r3(std::min(missing, free));
+        if (q <= 0) continue;
+        s.replace("MG", {{"stan_dp", Value(trade::r3(num(s, "MG", "stan_dp") - q), 3)}});
+        s.replace("ZMP_O",
+                  {{"rezerwacja", Value(trade::r3(num(s, "ZMP_O", "rezerwacja") + q), 3)}});
+      }
+    }
+  }
+  analyse_orders(cx);
+  return true;
+}
+
+bool shipping_list(Context& cx, double only, bool only_new, const std::filesystem::path& pdf) {
+  store::Session& s = ses(cx);
+  const DateTime stamp = cx.clock().now();
+  std::vector<uint32_t> rows;
+  {
+    trade::AreaGuard g(cx);
+    const std::vector<double> customers = listed(s, only);
+    work_cursor(cx, "OZP",
+                {"KLIENT,N,6", "NAZWA_1,C,50", "NAZWA_2,C,50", "NAZWA_3,C,50", "NAZWA_4,C,50",
+                 "KOD_PROD,C,20", "INDEKS,N,8", "NAZWA,C,50", "JEDN_MIARY,C,6", "ILOSC,N,12,3",
+                 "LOKAL,C,20", "LOKAL_REZ,C,20", "ZAMOWIENIE,C,30", "TIME_STAMP,T,8"});
+    s.index_on(*s.area("OZP"), "ozp", "STR(klient,6) + lokal");
+    for (double kod : customers) {
+      std::string names[4];
+      if (trade::is_open(s, "ODB") && trade::seek_in(s, "ODB", 1, Value(text::str(kod, 6))))
+        for (int i = 0; i < 4; ++i) names[i] = txt(s, "ODB", "nazwa_" + std::to_string(i + 1));
+      open_positions(s, kod, [&] {
+        if (open_qty(s) <= 0) return true;
+        const Value printed = val(s, "ZMP_O", "time_stamp");
+        if (only_new && printed.is_datetime() && !printed.datetime().empty()) return true;
+        double q = std::min(open_qty(s), std::max(0.0, num(s, "ZMP_O", "rezerwacja")));
+        const double ind = num(s, "ZMP_O", "indeks");
+        const bool has_card = card(s, ind);
+        q = std::min(q, has_card ? std::max(0.0, num(s, "MG", "stan")) : 0.0);
+        if (q <= 0) return true;
+        std::string kp, nz, jm;
+        if (trade::is_open(s, "CN") && trade::seek_index(s, "CN", ind)) {
+          kp = txt(s, "CN", "kod_prod");
+          nz = txt(s, "CN", "nazwa");
+          jm = txt(s, "CN", "jedn_miary");
+        }
+        trade::Fields f = {{"klient", Value(kod, 0)},
+                           {"kod_prod", Value(kp)},
+                           {"indeks", Value(ind, 0)},
+                           {"nazwa", Value(nz)},
+                           {"jedn_miary", Value(jm)},
+                           {"ilosc", Value(trade::r3(q), 3)},
+                           {"lokal", Value(txt(s, "MG", "lokal"))},
+                           {"lokal_rez", Value(txt(s, "MG", "lokal_rez"))},
+                           {"zamowienie", Value(order_text(cx))},
+                           {"time_stamp", Value(stamp)}};
+        for (int i = 0; i < 4; ++i)
+          f.emplace_back("nazwa_" + std::to_string(i + 1), Value(names[i]));
+        s.append_blank("OZP");
+        s.replace("OZP", f);
+        rows.push_back(s.recno("ZMP_O"));
+        return true;
+      });
+    }
+  }
+  if (rows.empty()) {
+    close_cursor(cx, "OZP");
+    cx.dialogs->tell("Brak nowych rezerwacji - nie ma nic do drukowania...", "Nic z tego...", 4);
+    return false;
+  }
+  const bool out = output_layout(cx, "zam_og", "OZP", 0, pdf);
+  close_cursor(cx, "OZP");
+  if (!out) return false;
+  // Stamped only once the list went out: a cancelled dialog leaves the positions for the next one.
+  trade::AreaGuard g(cx);
+  for (uint32_t r : rows) {
+    if (!s.go(r, "ZMP_O")) continue;
+    trade::RecordLock lock(s, "ZMP_O");
+    if (lock.held()) s.replace("ZMP_O", {{"time_stamp", Value(stamp)}});
+  }
+  return true;
+}
+
+}  // namespace qel::sales

@@ -104,10 +104,14 @@ InfoOdbWindow::InfoOdbWindow(Context& cx, double code, QWidget* parent)
   ui_->lay_str_3->insertWidget(0, marks_);
   advances_ = new AdvancesPage(cx_, code_, ui_->bt_popraw, ui_->str_4);
   ui_->lay_str_4->addWidget(advances_);
+  card_pages_ = attach_card_pages(cx_, code_, ui_->str_5, ui_->str_6, ui_->str_7,
+                                  [this] { skip_next_crm_load(); });
   connect(this, &InfoOdbWindow::page_load, this, [this](int n) {
     if (n == 2) orders_->fill();
     if (n == 3) marks_->fill();
     if (n == 4) advances_->fill();
+    if (n >= 5)
+      load_card_page(card_pages_, n, box("pole_nazwa_1")->value(), box("pole_nazwa_2")->value());
   });
   zaladuj();
   set_front_control(ui_->bt_popraw);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "contractors/card/card_pages.h"
 #include "contractors/customer_card.h"
 #include "platform/ui/window.h"
 
@@ -53,6 +54,7 @@ class InfoOdbWindow : public ui::Window {
   OrdersPage* orders_page() const { return orders_; }
   MarksPage* marks_page() const { return marks_; }
   AdvancesPage* advances_page() const { return advances_; }
+  const CardPages& card_pages() const { return card_pages_; }
   // How often each page (1..7) loaded in this opening.
   int loads(int page) const { return loads_.at(static_cast<size_t>(page)); }
   // The next activation of page 7 loads nothing (its own picker closed).
@@ -93,6 +95,7 @@ class InfoOdbWindow : public ui::Window {
   OrdersPage* orders_ = nullptr;
   MarksPage* marks_ = nullptr;
   AdvancesPage* advances_ = nullptr;
+  CardPages card_pages_;
   std::unique_ptr<Ui::InfoOdbWindow> ui_;
 };
 

@@ -1,0 +1,40 @@
+#include "contractors/card/card_grid.h"
+
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QTableWidget>
+
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+
+namespace qel::contractors {
+
+QTableWidget* card_grid(QWidget* parent, const char* name, const QStringList& heads) {
+  auto* t = new QTableWidget(0, static_cast<int>(heads.size()), parent);
+  t->setObjectName(name);
+  t->setHorizontalHeaderLabels(heads);
+  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  t->setSelectionBehavior(QAbstractItemView::SelectRows);
+  t->setSelectionMode(QAbstractItemView::SingleSelection);
+  t->verticalHeader()->hide();
+  return t;
+}
+
+void fill_grid(QTableWidget* t, const std::vector<std::vector<std::string>>& rows,
+               const std::vector<QColor>& colours) {
+  QSignalBlocker block(t);
+  t->setRowCount(0);
+  t->setRowCount(static_cast<int>(rows.size()));
+  for (size_t r = 0; r < rows.size(); ++r)
+    for (size_t c = 0; c < rows[r].size() && static_cast<int>(c) < t->columnCount(); ++c) {
+      auto* it = new QTableWidgetItem(QString::fromStdString(rows[r][c]));
+      if (r < colours.size()) it->setBackground(colours[r]);
+      t->setItem(static_cast<int>(r), static_cast<int>(c), it);
+    }
+}
+
+std::string decimals(double v, int dec) {
+  return text::ltrim(text::str(v, 16, dec));
+}
+
+}  // namespace qel::contractors

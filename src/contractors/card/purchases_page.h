@@ -1,0 +1,56 @@
+// The card's page "Zakupy klienta": the customer's goods lines of the
+// current warehouse in a period with their export, and the monthly totals
+// of every warehouse over three calendar years as net sales, margin or
+// discounts (the latter two for dispatchers). Rebuilt at every activation.
+#pragma once
+#include <QWidget>
+
+#include "contractors/card/purchases.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace qel {
+class Context;
+}
+namespace qel::ui {
+class TextBox;
+}
+
+namespace qel::contractors {
+
+class PurchasesPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  PurchasesPage(Context& cx, double code, QWidget* parent = nullptr);
+
+  ui::TextBox* box(const char* name) const;
+  QPushButton* button(const char* name) const;
+  QTableWidget* list() const { return list_; }
+  QTableWidget* months() const { return months_; }
+  const std::vector<PurchaseRow>& rows() const { return rows_; }
+  Measure measure() const { return measure_; }
+
+  void fill();  // an activation: the list and the monthly table
+  Q_INVOKABLE void pokaz();
+  Q_INVOKABLE void generuj();
+  Q_INVOKABLE void miara(char m);
+
+ private:
+  void show_months();
+
+  Context& cx_;
+  double code_;
+  bool built_ = false;
+  Measure measure_ = Measure::Sales;
+  std::vector<PurchaseRow> rows_;
+  QTableWidget* list_ = nullptr;
+  QTableWidget* months_ = nullptr;
+};
+
+// A date typed into a box ("" or unreadable: an empty date).
+Date box_date(const ui::TextBox* b);
+
+}  // namespace qel::contractors

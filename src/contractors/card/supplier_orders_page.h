@@ -1,0 +1,61 @@
+// The supplier card's page "Zamówienia ulokowane": the supplier's orders of
+// every warehouse (green open, yellow closed, grey another warehouse's),
+// the lines of the chosen one, the two-state "nowe"/"zapisz" and "nowy
+// zapis"/"Zapisz" entries, the deletions, the switch and the printout.
+#pragma once
+#include <QWidget>
+
+#include "contractors/card/supplier_orders.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace qel {
+class Context;
+}
+namespace qel::ui {
+class TextBox;
+}
+
+namespace qel::contractors {
+
+class SupplierOrdersPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  SupplierOrdersPage(Context& cx, double code, QWidget* parent = nullptr);
+
+  const SupplierOrders& orders() const { return orders_; }
+  ui::TextBox* box(const char* name) const;
+  QPushButton* button(const char* name) const;
+  QTableWidget* order_list() const { return zam_; }
+  QTableWidget* line_list() const { return poz_; }
+
+  void fill();  // the card's opening and after a new order
+  void select(int row);
+  Q_INVOKABLE void nowe();
+  Q_INVOKABLE void usun();
+  Q_INVOKABLE void blokada();
+  Q_INVOKABLE void drukuj();
+  Q_INVOKABLE void nowy_zapis();
+  Q_INVOKABLE void usun_zapis();
+  Q_INVOKABLE void towar();
+  Q_INVOKABLE void stany();
+
+ private:
+  void show_orders();
+  void show_order();
+  void show_item(double indeks);
+  void header_boxes(bool editable);
+
+  Context& cx_;
+  double code_;
+  SupplierOrders orders_;
+  bool new_header_ = false, new_line_ = false;
+  QTableWidget* zam_ = nullptr;
+  QTableWidget* poz_ = nullptr;
+  QLabel* towar_ = nullptr;
+};
+
+}  // namespace qel::contractors

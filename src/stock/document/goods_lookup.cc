@@ -19,7 +19,7 @@ void Desk::pok_tow(double k) {
   set("pole_cenah", Value(0.0));
   set("pole_waga", Value(0.0));
   set("pole_kod", Value(std::string()));
-  set("pole_usluga", Value(std::string()));
+  usluga_set("");
   set_read_only({"pole_ilosc", "pole_cenar", "pole_cenas"}, true);
   if (k <= 0 || !trade::seek_index(s, "CN", k)) return changed();
   set_read_only({"pole_ilosc", "pole_cenar", "pole_cenas"}, false);
@@ -36,7 +36,7 @@ void Desk::pok_tow(double k) {
   if (!date("pole_datas").empty() && gwar != 0)
     set("pole_gwar", Value(date("pole_datas").plus_days(static_cast<int>(gwar) * 30)));
   const bool service = !uzup.empty() && uzup[0] == 'U';
-  set("pole_usluga", Value(service ? "T" : "N"));
+  usluga_set(service ? "T" : "N");
   const std::string kind = text("pole_typ");
   const std::string std_param = trade::var_text(cx_, "std_param");
   if (!(std_param.size() >= 15 && std_param[14] == '1') || kind == "PZ.") default_percentages();

@@ -228,6 +228,7 @@ void Desk::pole_pok_poz() {
   if (foreign(trade::txt(s, "DOK", "waluta"))) {
     set("pole_cenat", Value(trade::num(s, "DOK", "cenat"), 4));
     set("pole_waluta", Value(trade::txt(s, "DOK", "waluta")));
+    rate_lookup();
     set("pole_kurs", Value(trade::var_num(cx_, "mm_kurs", 1)));
   }
 }

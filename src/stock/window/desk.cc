@@ -176,6 +176,9 @@ void Desk::declare_controls() {
                         "pole_tab2",  "pole_tabd",    "pole_tabd2",   "pole_lok_r",  "pole_gwar"})
     c(n).visible = false;
   c("pole_knot").visible = false;
+  c("bt_knot").caption = "?";
+  c("Command8").caption = "?";
+  show({"l_pole_knot", "bt_knot"}, false);
   c("bt_rej2").enabled = false;
   for (int i = 0; i < kPageButtons; ++i) {
     button_caption[i] = two(i + 1);

@@ -9,6 +9,7 @@
 // workstation is held.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -39,7 +40,9 @@ struct Control {
   bool enabled = true;
   bool visible = true;
   bool read_only = false;
-  bool red = false;  // a value out of range is shown red
+  bool red = false;    // a value out of range is shown red
+  int max_length = 0;  // characters a text box takes; 0 no limit
+  bool upper = false;  // typed letters become capitals
 };
 
 // Colours of the workstation buttons (RGB).
@@ -179,6 +182,23 @@ class Desk {
   // DKT: a copy of the lines for the supplier-order picker, tag dk1.
   void build_dkt();
   void drop_dkt();
+
+  // --- switches and the line's contract (document/flags.cc)
+  void bt_knot(bool right);
+  void basis_field(bool vin);
+  void vehicle_boxes();
+  void ch_salon_clicked();
+  void ch_wlasne_clicked();
+  void ch_wlasne_changed(bool by_clerk, bool shape_basis = true);
+  void ch_dnf_changed();
+  void ch_prod_changed(bool by_clerk);
+  // The service flag of the entry: location and quantity follow it.
+  void usluga_set(const std::string& s);
+
+  // --- lines from customer orders (document/order_lines.cc)
+  void bt_zam();
+  void pole_zam(const std::string& what);
+  void take_order_line(uint32_t rec, double k);
 
   // --- currency, rate and costs (document/currency.cc)
   // The rate of the currency in pole_waluta; `typed` when the clerk typed it.

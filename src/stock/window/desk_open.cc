@@ -132,7 +132,7 @@ void Desk::activate() {
       return;
     }
   }
-  if (trade::var_text(cx_, "std_knot") == "T") show({"pole_knot"}, true);
+  if (trade::var_text(cx_, "std_knot") == "T") show({"pole_knot", "l_pole_knot", "bt_knot"}, true);
   pole_check();
   set_timer(kTimerMs);
   if (!notref) pole_ref();

@@ -192,9 +192,11 @@ void MRobZak::push() {
       if (e->text() != t) e->setText(t);
       e->setReadOnly(c.read_only);
       e->setStyleSheet(c.red ? "color: rgb(255,0,0)" : "");
+      e->setMaxLength(c.max_length > 0 ? c.max_length : 32767);
     } else if (auto* b = qobject_cast<QCheckBox*>(w)) {
       b->setChecked(c.value.logical());
       b->setText(q(c.caption));
+      b->setStyleSheet(c.red ? "color: rgb(255,0,0); font-weight: bold" : "");
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
       l->setText(q(c.caption));
     } else if (auto* p = qobject_cast<QPushButton*>(w)) {
@@ -294,7 +296,14 @@ void MRobZak::connect_controls() {
   on_click("bt_zg", [this] { desk_->run_named("znajdz_zlec", {Value("T")}); });
   on_click("bt_read", [this] { desk_->run_named("bt_read"); });
   on_click("bt_buf_dok", [this] { desk_->run_named("bt_buf_dok"); });
-  on_click("bt_zam", [this] { desk_->run_named("bt_zam"); });
+  on_click("bt_zam", [this] { desk_->bt_zam(); });
+  auto on_right = [this](const char* name, std::function<void()> fn) {
+    if (auto* b = findChild<QPushButton*>(name)) {
+      b->setContextMenuPolicy(Qt::CustomContextMenu);
+      connect(b, &QWidget::customContextMenuRequested, this,
+              [this, fn](const QPoint&) { run(fn); });
+    }
+  };
   on_click("bt_ind", [this] { desk_->bt_ind(false); });
   on_click("bt_tr", [this] { desk_->bt_tr(); });
   on_click("bt_cen", [this] { desk_->bt_cen(); });
@@ -318,7 +327,17 @@ void MRobZak::connect_controls() {
   on_click("bt_popraw", [this] { desk_->bt_popraw(); });
   on_click("bt_usun", [this] { desk_->bt_usun(); });
   on_click("bt_nowa", [this] { desk_->bt_nowa(); });
-  on_click("bt_vat_help", [this] { desk_->run_named("xot_help", {Value("YEM1")}); });
+  on_click("Command8", [this] { desk_->run_named("xot_help", {Value("YEM1")}); });
+  on_right("Command8", [this] {
+    desk_->run_named("vat_stw");
+    desk_->pole_vat_ref();
+  });
+  on_click("bt_knot", [this] { desk_->bt_knot(false); });
+  on_right("bt_knot", [this] { desk_->bt_knot(true); });
+  on_click("ch_salon", [this] { desk_->ch_salon_clicked(); });
+  on_click("ch_wlasne", [this] { desk_->ch_wlasne_clicked(); });
+  on_click("ch_dnf", [this] { desk_->ch_dnf_changed(); });
+  on_click("ch_prod", [this] { desk_->ch_prod_changed(true); });
   for (int i = 1; i <= 6; ++i) {
     const std::string n = "bm" + std::to_string(i);
     on_click(n.c_str(),
@@ -396,6 +415,7 @@ void MRobZak::add_routines() {
   routine("pole_def_ktr", [this](auto& a) { desk_->pole_def_ktr(a.empty() ? 0 : a[0].number()); });
   routine("pole_pok_poz", [this](auto&) { desk_->pole_pok_poz(); });
   routine("pok_tow", [this](auto& a) { desk_->pok_tow(a.empty() ? 0 : a[0].number()); });
+  routine("pole_zam", [this](auto& a) { desk_->pole_zam(a.empty() ? "" : a[0].text()); });
   routine("cal_show", [this, num_arg](auto& a) { desk_->cal_show(num_arg(a)); });
   routine("pole_vat_ref", [this](auto&) { desk_->pole_vat_ref(); });
   routine("ref_vats", [this, num_arg](auto& a) { desk_->ref_vats(num_arg(a)); });

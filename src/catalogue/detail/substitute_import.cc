@@ -36,9 +36,10 @@ const store::Structure& file_fields() {
   return st;
 }
 
+// A field name holds ten characters: the record type is PSSINFOTYP.
 const store::Structure& supersession_fields() {
   static const store::Structure st =
-      structure_of({"PTN,C,20", "PTNNEW,C,20", "PSSINFOTYPE,C,6", "ACTION,C,1", "linia,C,250"});
+      structure_of({"PTN,C,20", "PTNNEW,C,20", "PSSINFOTYP,C,6", "ACTION,C,1", "linia,C,250"});
   return st;
 }
 
@@ -171,12 +172,11 @@ int read_supersession_file(Context& cx, const std::string& path, const Progress&
     const std::string ptn = trade::get_x("PTN", line), ptnnew = trade::get_x("PTNNEW", line);
     if (ptn.empty() || ptnnew.empty()) continue;
     s.append_blank(kImportRows);
-    s.replace(kImportRows,
-              {{"PTN", Value(supersession_code(ptn))},
-               {"PTNNEW", Value(supersession_code(ptnnew))},
-               {"PSSINFOTYPE", Value(text::left(trade::get_x("PSSINFOTYPE", line), 6))},
-               {"ACTION", Value(text::left(trade::get_x("ACTION", line), 1))},
-               {"linia", Value(text::left(line, 250))}});
+    s.replace(kImportRows, {{"PTN", Value(supersession_code(ptn))},
+                            {"PTNNEW", Value(supersession_code(ptnnew))},
+                            {"PSSINFOTYP", Value(text::left(trade::get_x("PSSINFOTYPE", line), 6))},
+                            {"ACTION", Value(text::left(trade::get_x("ACTION", line), 1))},
+                            {"linia", Value(text::left(line, 250))}});
     ++rows;
   }
   s.go_top(kImportRows);
@@ -197,7 +197,7 @@ int apply_supersessions(Context& cx, const Progress& progress) {
     s.go(recs[i], kImportRows);
     const std::string from = text::rtrim(txt(s, kImportRows, "PTN"));
     const std::string to = text::rtrim(txt(s, kImportRows, "PTNNEW"));
-    const std::string type = text::rtrim(txt(s, kImportRows, "PSSINFOTYPE"));
+    const std::string type = text::rtrim(txt(s, kImportRows, "PSSINFOTYP"));
     if (txt(s, kImportRows, "ACTION") == "D") {
       if (pair_present(s, from, to) && s.delete_record("ZAMIEN")) ++counter;
     } else {

@@ -32,7 +32,7 @@ std::string supersession_code(const std::string& raw);
 // Share of the work done, 0 to 100, for the progress bar.
 using Progress = std::function<void(int percent)>;
 
-// ZAM_TMP of PTN, PTNNEW, PSSINFOTYPE, ACTION, linia from the record lines
+// ZAM_TMP of PTN, PTNNEW, PSSINFOTYP (the type), ACTION, linia from the record lines
 // of a supersession file; the number of rows. -1 when the file cannot be read.
 int read_supersession_file(Context& cx, const std::string& path, const Progress& progress = {});
 // The rows of ZAM_TMP merged into ZAMIEN; the counter of the closing message.

@@ -44,7 +44,7 @@ std::vector<ui::GridColumn> file_columns(ui::AliasGridSource& src) {
 
 std::vector<ui::GridColumn> supersession_columns(ui::AliasGridSource& src) {
   return {src.column("PTN", QString::fromUtf8("Kod części"), 150),
-          src.column("PTNNEW", "Kod zamiennika", 150), src.column("PSSINFOTYPE", "Rodzaj", 60),
+          src.column("PTNNEW", "Kod zamiennika", 150), src.column("PSSINFOTYP", "Rodzaj", 60),
           src.column("ACTION", "", 30)};
 }
 

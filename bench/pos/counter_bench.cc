@@ -87,17 +87,16 @@ bool fill(store::Session& s, const fs::path& file, int goods, bool cards) {
   if (!s.use(file, uo)) return false;
   bool ok = true;
   for (int g = 1; ok && g <= goods; ++g) {
-    trade::Fields f =
-        cards ? trade::Fields{{"indeks", Value(g, 0)},
-                              {"stan", Value(1000.0)},
-                              {"stan_dp", Value(1000.0)},
-                              {"cenas", Value(10.0 + g % 100)}}
-              : trade::Fields{{"indeks", Value(g, 0)},
-                              {"kod_prod", Value(code_of(g))},
-                              {"nazwa", Value("Towar " + std::to_string(g))},
-                              {"info_1", Value("I" + std::to_string(g))},
-                              {"jedn_miary", Value("szt")},
-                              {"vat", Value(23)}};
+    trade::Fields f = cards ? trade::Fields{{"indeks", Value(g, 0)},
+                                            {"stan", Value(1000.0)},
+                                            {"stan_dp", Value(1000.0)},
+                                            {"cenas", Value(10.0 + g % 100)}}
+                            : trade::Fields{{"indeks", Value(g, 0)},
+                                            {"kod_prod", Value(code_of(g))},
+                                            {"nazwa", Value("Towar " + std::to_string(g))},
+                                            {"info_1", Value("I" + std::to_string(g))},
+                                            {"jedn_miary", Value("szt")},
+                                            {"vat", Value(23)}};
     ok = s.append_blank("FILL") && s.replace("FILL", f);
   }
   s.close(32000);
@@ -124,9 +123,12 @@ Result ours(const fs::path& folder, int goods, int codes, int lines) {
   shell::settings::declare_group(cx, shell::settings::groups::kFisk);
   trade::register_trade(cx.registry());
   pos::register_pos(cx.registry());
-  for (const auto& [n, v] : std::vector<std::pair<const char*, Value>>{
-           {"mag_akt", Value(1)},    {"has_user", Value("AB")},   {"has_status", Value("L")},
-           {"has_rabat_t", Value(0)}, {"fisk_opc", Value("N")}, {"glob_cen", Value("D")}})
+  for (const auto& [n, v] : std::vector<std::pair<const char*, Value>>{{"mag_akt", Value(1)},
+                                                                       {"has_user", Value("AB")},
+                                                                       {"has_status", Value("L")},
+                                                                       {"has_rabat_t", Value(0)},
+                                                                       {"fisk_opc", Value("N")},
+                                                                       {"glob_cen", Value("D")}})
     cx.vars->set(n, v);
   if (!pos::lada_open(cx)) return {};
   Result r;
@@ -183,18 +185,22 @@ Result sqlite(const fs::path& file, int goods, int codes, int lines) {
     Stmt g(db, "INSERT INTO cn VALUES(?, ?, ?, ?, '', 'szt', 23)");
     Stmt m(db, "INSERT INTO mg VALUES(?, 1000, 1000, ?)");
     for (int i = 1; i <= goods; ++i) {
-      g.bind(1, i).bind(2, code_of(i)).bind(3, "Towar " + std::to_string(i))
-          .bind(4, "I" + std::to_string(i)).run();
+      g.bind(1, i)
+          .bind(2, code_of(i))
+          .bind(3, "Towar " + std::to_string(i))
+          .bind(4, "I" + std::to_string(i))
+          .run();
       m.bind(1, i).bind(2, 10.0 + i % 100).run();
     }
   }
   exec(db, "COMMIT");
   // the tags the counter seeks, the stock cards' and the register's
-  exec(db,
-       "CREATE INDEX cn2 ON cn(upper(kod_prod)); CREATE INDEX cn1 ON cn(indeks);"
-       " CREATE INDEX cn3 ON cn(upper(substr(info_1, 1, 20))); CREATE INDEX cn4 ON cn(upper(nazwa));"
-       " CREATE INDEX mg1 ON mg(indeks); CREATE INDEX par1 ON par(sprzedawca, paragon);"
-       " CREATE INDEX rej1 ON rej(num_ewid); CREATE INDEX obr1 ON obr(num_ewid);");
+  exec(
+      db,
+      "CREATE INDEX cn2 ON cn(upper(kod_prod)); CREATE INDEX cn1 ON cn(indeks);"
+      " CREATE INDEX cn3 ON cn(upper(substr(info_1, 1, 20))); CREATE INDEX cn4 ON cn(upper(nazwa));"
+      " CREATE INDEX mg1 ON mg(indeks); CREATE INDEX par1 ON par(sprzedawca, paragon);"
+      " CREATE INDEX rej1 ON rej(num_ewid); CREATE INDEX obr1 ON obr(num_ewid);");
   Result r;
   int found = 0;
   {
@@ -248,8 +254,9 @@ Result sqlite(const fs::path& file, int goods, int codes, int lines) {
     Stmt receipts(db, "SELECT DISTINCT sprzedawca, paragon FROM par ORDER BY sprzedawca, paragon");
     Stmt of(db, "SELECT indeks, ilosc, cenar FROM par WHERE sprzedawca = ?1 AND paragon = ?2");
     Stmt stock(db, "SELECT stan FROM mg WHERE indeks = ?1");
-    Stmt entry(db, "INSERT INTO rej VALUES((SELECT IFNULL(MAX(num_ewid), 0) + 1 FROM rej), 'DS',"
-                   " ?1, ?2)");
+    Stmt entry(db,
+               "INSERT INTO rej VALUES((SELECT IFNULL(MAX(num_ewid), 0) + 1 FROM rej), 'DS',"
+               " ?1, ?2)");
     Stmt line(db, "INSERT INTO obr VALUES((SELECT MAX(num_ewid) FROM rej), ?1, ?2, ?3)");
     Stmt lower(db, "UPDATE mg SET stan = stan - ?2 WHERE indeks = ?1");
     Stmt gone(db, "DELETE FROM par WHERE sprzedawca = ?1 AND paragon = ?2");

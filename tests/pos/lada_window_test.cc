@@ -44,7 +44,7 @@ class LadaWindowTest : public testing::CounterTest {
     EXPECT_NE(w, nullptr);
     if (w) {
       w->activateWindow();
-      (void)QTest::qWaitForWindowActive(w);
+      QApplication::setActiveWindow(w);
       w->search()->setFocus();
       settle();
     }

@@ -137,6 +137,7 @@ Result ours(const fs::path& folder, int goods, int pages, int codes) {
       const int64_t top = (static_cast<int64_t>(p) * 104729) % (goods - kPageRows);
       src.row_count();  // a refresh: the page is read afresh
       src.go_to_row(top);
+      store::ReadHold painting(s);  // as the grid paints a screenful
       for (int i = 0; i < kPageRows; ++i) {
         const int64_t rec = src.record_at(top + i);
         sum += src.value(rec, price).text().size() + src.value(rec, stock).text().size();

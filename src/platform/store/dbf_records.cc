@@ -31,13 +31,27 @@ bool DbfTable::read(uint32_t recno) {
   end_change(false);
   if (recno == 0) return recno_ = 0, false;
   if (recno > h_.count && recno > refresh()) return recno_ = 0, false;
-  bool ok = sole_writer() ? read_cached(recno) : read_into(recno, rec_);
+  bool ok = sole_writer() || held_ ? read_cached(recno) : read_into(recno, rec_);
   if (!ok) {
     recno_ = 0;
     return fail(err::kTableDamaged, "GO " + std::to_string(recno));
   }
   recno_ = recno;
   return true;
+}
+
+bool DbfTable::load_copy(uint32_t recno, std::string_view raw) {
+  end_change(false);
+  if (recno == 0 || raw.size() != h_.record_len) return false;
+  rec_.assign(raw);
+  recno_ = recno;
+  return true;
+}
+
+void DbfTable::hold_reads(bool on) {
+  if (!shared() || held_ == on) return;
+  held_ = on;
+  if (!on && !sole_writer()) drop_cache();
 }
 
 // While nobody else can write, records come from the cache; our own writes

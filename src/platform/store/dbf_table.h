@@ -45,6 +45,8 @@ class DbfTable final : public Table {
   uint32_t record_count() const override { return h_.count; }
   uint32_t refresh() override;
   bool read(uint32_t recno) override;
+  bool load_copy(uint32_t recno, std::string_view raw) override;
+  void hold_reads(bool on) override;
   uint32_t recno() const override { return recno_; }
   bool deleted() const override { return recno_ != 0 && rec_[0] == '*'; }
   Value get(int field) const override;
@@ -150,7 +152,8 @@ class DbfTable final : public Table {
   bool changed_ = false;          // something written since open: date stamped, sync at close
   uint32_t unsaved_appends_ = 0;  // appends whose count is not in the header yet
   static constexpr uint32_t kCountEvery = 1024;
-  RecordCache rcache_;  // trusted while sole writer
+  RecordCache rcache_;  // trusted while sole writer, or while reads are held
+  bool held_ = false;
   TableObserver* observer_ = nullptr;
   // A change of several steps: the record as it was, the memos to write.
   bool changing_ = false, change_locked_ = false;

@@ -537,6 +537,11 @@ void IndexSet::file_lock_changed(bool held) {
   pass_lock_state();
 }
 
+void IndexSet::hold_reads(bool on) {
+  if (file_) file_->hold_reads(on);
+  for (auto& f : idx_) f->hold_reads(on);
+}
+
 void IndexSet::pass_lock_state() {
   if (file_) file_->set_table_locked(table_locked_);
   for (auto& f : idx_) f->set_table_locked(table_locked_);

@@ -89,6 +89,8 @@ class IndexSet : public TableObserver {
   void table_rewritten() override;
   // Under the table's whole-table lock the index files trust their caches.
   void file_lock_changed(bool held) override;
+  // Holds the index files' reads under one shared lock (see cdx/node_store.h).
+  void hold_reads(bool on);
 
   bool flush();
 

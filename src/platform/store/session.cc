@@ -115,6 +115,17 @@ std::vector<int> Session::used_areas() const {
   return out;
 }
 
+void Session::hold_reads(bool on) {
+  read_holds_ += on ? 1 : -1;
+  if (read_holds_ < 0) read_holds_ = 0;
+  // Only the outermost hold starts and ends it; areas opened meanwhile read as usual.
+  if (on ? read_holds_ != 1 : read_holds_ != 0) return;
+  for (auto& [n, wa] : areas_) {
+    wa->table->hold_reads(on);
+    if (wa->indexes) wa->indexes->hold_reads(on);
+  }
+}
+
 WorkArea* Session::need(std::string_view alias) {
   WorkArea* wa = area(alias);
   if (!wa) {

@@ -89,6 +89,10 @@ class Session {
   // hook, an expression) that may have closed it; null otherwise.
   WorkArea* still_open(int number, uint64_t opening);
   std::vector<int> used_areas() const;
+  // Reads of every open area held until the outermost hold ends (see
+  // ReadHold below): each index file checked once under a shared lock kept
+  // meanwhile, records read again served from the copies read; nestable.
+  void hold_reads(bool on);
 
   // --- opening and closing
   // Opens `file` (a .dbf path; the extension may be left out) into the area of
@@ -202,11 +206,26 @@ class Session {
   Context& cx_;
   std::map<int, std::unique_ptr<WorkArea>> areas_;
   int current_ = 1;
+  int read_holds_ = 0;
   mutable int last_named_ = 0;  // the area area_of found last
   uint64_t openings_ = 0;
 };
 
 // Attaches a new session to the context (cx.session).
 Session& attach_session(Context& cx);
+
+// A screenful read from several tables at once: their indexes are checked
+// once and cannot change under it; writes from other stations wait for it.
+// Keep it short, and around reads only.
+class ReadHold {
+ public:
+  explicit ReadHold(Session& s) : s_(s) { s_.hold_reads(true); }
+  ~ReadHold() { s_.hold_reads(false); }
+  ReadHold(const ReadHold&) = delete;
+  ReadHold& operator=(const ReadHold&) = delete;
+
+ private:
+  Session& s_;
+};
 
 }  // namespace qel::store

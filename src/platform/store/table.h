@@ -117,6 +117,14 @@ class Table {
   virtual uint32_t refresh() = 0;
   // Loads record `recno` (1..count) into the buffer. 0 or past the end: false, no error.
   virtual bool read(uint32_t recno) = 0;
+  // Loads record `recno` from bytes the caller read from it earlier (a grid
+  // keeps the rows it shows), without reading the file; false when they are
+  // not a whole record.
+  virtual bool load_copy(uint32_t recno, std::string_view raw) = 0;
+  // While held, a record read again comes from the copy read since the hold
+  // began (a screenful painted at once reads the same records many times);
+  // ending the hold forgets the copies.
+  virtual void hold_reads(bool on) { (void)on; }
   virtual uint32_t recno() const = 0;  // 0 when no record is loaded
   virtual bool deleted() const = 0;
   virtual Value get(int field) const = 0;

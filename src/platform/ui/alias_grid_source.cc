@@ -44,14 +44,18 @@ bool starts_with_field(std::string_view key, std::string_view field) {
 
 }  // namespace
 
-// Reads the alias's own record back into the table's buffer when rows
-// were read through it.
+// Puts the alias's own record back into the table's buffer when rows were
+// read through it: the bytes it held, so the program sees its record as it
+// left it.
 class AliasGridSource::Keep {
  public:
   Keep(AliasGridSource& s, store::WorkArea* wa)
-      : s_(s), wa_(wa), rec_(wa ? wa->table->recno() : 0) {}
+      : s_(s), wa_(wa), rec_(wa ? wa->table->recno() : 0) {
+    if (rec_ != 0) raw_ = std::string(wa->table->raw());
+  }
   ~Keep() {
     if (!wa_ || wa_->table->recno() == rec_) return;
+    if (rec_ != 0 && wa_->table->load_copy(rec_, raw_)) return;
     wa_->table->read(rec_);
     if (rec_ != 0) ++s_.reads_;
   }
@@ -62,6 +66,7 @@ class AliasGridSource::Keep {
   AliasGridSource& s_;
   store::WorkArea* wa_;
   uint32_t rec_;
+  std::string raw_;
 };
 
 AliasGridSource::AliasGridSource(Context& cx, std::string alias)
@@ -122,8 +127,22 @@ const AliasGridSource::Row* AliasGridSource::load(uint32_t rec) {
   Row& r = rows_[rec];
   r.raw = std::string(wa->table->raw());
   r.visible = cx_.session->visible(*wa) && in_order(*wa);
-  if (r.visible) evaluate_all(*wa, r);
+  r.evaluated = false;
   return &r;
+}
+
+// Walking to a row reads many records; only the rows shown need their
+// columns, which may each seek in other tables.
+const AliasGridSource::Row* AliasGridSource::evaluated(uint32_t rec) {
+  const Row* cached = row(rec);
+  if (!cached || !cached->visible || cached->evaluated) return cached;
+  store::WorkArea* wa = area();
+  auto it = rows_.find(rec);
+  if (!wa || it == rows_.end()) return cached;
+  if (wa->table->recno() != rec && !wa->table->load_copy(rec, it->second.raw)) return nullptr;
+  evaluate_all(*wa, it->second);
+  it->second.evaluated = true;
+  return &it->second;
 }
 
 const AliasGridSource::Row* AliasGridSource::row(uint32_t rec) {
@@ -145,7 +164,7 @@ Value AliasGridSource::value(int64_t rec, int expression_id) {
   store::WorkArea* wa = area();
   if (!wa || expression_id < 0 || rec <= 0) return Value();
   Keep keep(*this, wa);
-  const Row* r = row(static_cast<uint32_t>(rec));
+  const Row* r = evaluated(static_cast<uint32_t>(rec));
   if (!r || !r->visible || static_cast<size_t>(expression_id) >= r->values.size()) return Value();
   return r->values[static_cast<size_t>(expression_id)];
 }
@@ -252,6 +271,10 @@ bool AliasGridSource::set_order(const std::string& order) {
   return true;
 }
 
+void AliasGridSource::reading_screen(bool on) {
+  cx_.session->hold_reads(on);
+}
+
 std::string AliasGridSource::order() {
   store::WorkArea* wa = area();
   store::TagOrder* t = wa ? wa->tag_order() : nullptr;
@@ -322,6 +345,14 @@ bool AliasGridSource::tag_ends(std::string& first_key, std::string& last_key) {
   return true;
 }
 
+bool AliasGridSource::numeric_tag(store::WorkArea& wa) {
+  store::TagOrder* t = wa.tag_order();
+  store::TagBinding* b = t ? t->binding() : nullptr;
+  if (!b) return false;
+  return b->kind == cdx::KeyKind::Numeric || b->kind == cdx::KeyKind::Date ||
+         b->kind == cdx::KeyKind::DateTime;
+}
+
 uint32_t AliasGridSource::near_fraction(double fraction) {
   store::WorkArea* wa = area();
   if (!wa) return 0;
@@ -330,7 +361,7 @@ uint32_t AliasGridSource::near_fraction(double fraction) {
     std::string a, b;
     if (!tag_ends(a, b)) return 0;
     cdx::Cursor c = t->binding()->tag->cursor();
-    rec = c.seek(key_at_fraction(a, b, fraction)) ? c.recno() : 0;
+    rec = c.seek(key_at_fraction(a, b, fraction, numeric_tag(*wa))) ? c.recno() : 0;
     if (rec == 0) return last();
   } else {
     const uint32_t n = wa->table->record_count();
@@ -349,7 +380,7 @@ double AliasGridSource::fraction_of(uint32_t rec) {
     const Row* r = row(rec);
     if (!r || !wa->indexes || !tag_ends(a, b)) return 0;
     auto key = wa->indexes->key_of(*t->binding(), r->raw, rec);
-    return key ? key_fraction(a, b, *key) : 0;
+    return key ? key_fraction(a, b, *key, numeric_tag(*wa)) : 0;
   }
   const uint32_t n = wa->table->record_count();
   return n > 1 ? static_cast<double>(rec - 1) / (n - 1) : 0;

@@ -80,6 +80,8 @@ class AliasGridSource : public GridSource, private RowSequence {
   bool go_to_row(int64_t pos) override;
   bool set_order(const std::string& order) override;
   std::string order() override;
+  // Holds the session's index reads (store::Session::hold_reads) over a screenful.
+  void reading_screen(bool on) override;
 
   // Records this source read from the table (rows and the alias's record
   // read back), for tests and benchmarks.
@@ -89,6 +91,7 @@ class AliasGridSource : public GridSource, private RowSequence {
  private:
   struct Row {
     bool visible = false;
+    bool evaluated = false;  // values are worked out when first shown, not while walking
     std::string raw;
     std::vector<Value> values;  // one per registered expression
   };
@@ -102,6 +105,9 @@ class AliasGridSource : public GridSource, private RowSequence {
   // The cached row of `rec`, reading it when needed; null when it cannot be read.
   const Row* row(uint32_t rec);
   const Row* load(uint32_t rec);
+  // The row with its expressions' values; null when it cannot be read.
+  const Row* evaluated(uint32_t rec);
+  bool numeric_tag(store::WorkArea& wa);
   void evaluate_all(store::WorkArea& wa, Row& r);
   bool in_order(store::WorkArea& wa);  // the loaded record belongs to the order (a tag's FOR)
   void forget_rows();

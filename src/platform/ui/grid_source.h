@@ -28,6 +28,10 @@ class GridSource {
   // Switches to order `order` (a tag name), keeping the current record; false when refused.
   virtual bool set_order(const std::string& order) = 0;
   virtual std::string order() = 0;
+
+  // A screenful is about to be read (true) or has been (false); a source
+  // may keep what it reads consistent and cheap in between.
+  virtual void reading_screen(bool on) { (void)on; }
 };
 
 // The row a computed column or a style rule looks at.

@@ -89,6 +89,13 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
   emit row_changed(current.row());
 }
 
+void GridView::paintEvent(QPaintEvent* e) {
+  GridSource& src = source();
+  src.reading_screen(true);
+  QTableView::paintEvent(e);
+  src.reading_screen(false);
+}
+
 void GridView::keyPressEvent(QKeyEvent* e) {
   if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentIndex().isValid()) {
     emit row_activated(currentIndex().row());

@@ -46,6 +46,8 @@ class GridView : public QTableView {
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  // The rows painted are read as one screenful (GridSource::reading_screen).
+  void paintEvent(QPaintEvent* e) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
  private:

@@ -82,6 +82,7 @@ class CdxFile : private TagOwner {
   static bool has_unwritten_mark(const std::filesystem::path& p);
   // The table's whole-table lock taken or let go (see node_store.h).
   void set_table_locked(bool held) { st_.set_table_locked(held); }
+  void hold_reads(bool on) { st_.hold_reads(on); }
   // Full check of every tag's tree (levels, links, order, interior keys);
   // false with 2091 reported at the first fault. For tests and repairs.
   bool check();

@@ -32,6 +32,7 @@ class IdxFile : private TagOwner {
   bool flush() { return st_.flush(); }
   bool sync() { return st_.sync(); }
   void set_table_locked(bool held) { st_.set_table_locked(held); }
+  void hold_reads(bool on) { st_.hold_reads(on); }
   bool check();
 
   class Batch {

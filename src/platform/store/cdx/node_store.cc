@@ -69,6 +69,22 @@ bool NodeStore::begin(bool write, const char* op) {
   op_ = op;
   failed_ = false;
   write_ = write;
+  if (hold_ && !write && !opts_.exclusive && !table_locked_) {
+    if (!held_lock_) {
+      if (!file_.lock(false)) return report(errors_, err::kTableLocked, path_, op);
+      if (!refresh()) {
+        file_.unlock();
+        return false;
+      }
+      held_lock_ = true;
+    }
+    depth_ = 1;
+    return true;
+  }
+  if (held_lock_) {  // a write, or the table lock taken meanwhile: the hold lets go
+    file_.unlock();
+    held_lock_ = false;
+  }
   const bool trust = trusted();
   // Readers elsewhere must never see a half-written tree: writes always lock.
   if (!opts_.exclusive && (write || !trust)) {
@@ -94,9 +110,19 @@ void NodeStore::end() {
   if (depth_ == 0 || --depth_ > 0) return;
   if (write_ && !opts_.exclusive && changed_) write_changes();
   trim();
-  if (locked_) file_.unlock();
+  if (locked_) {
+    file_.unlock();  // also whatever a hold had taken below the upgrade
+    held_lock_ = false;
+  }
   locked_ = false;
   write_ = false;
+}
+
+void NodeStore::hold_reads(bool on) {
+  hold_ = on && !opts_.exclusive;
+  if (hold_ || !held_lock_ || depth_ > 0) return;
+  file_.unlock();
+  held_lock_ = false;
 }
 
 bool NodeStore::refresh() {

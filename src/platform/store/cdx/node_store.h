@@ -17,6 +17,12 @@
 //   can change the index: the first session after it is taken checks as
 //   above, later ones trust the cache. Reads then take no lock; writes still
 //   lock, write their changes and raise the counter before unlocking.
+// - While reads are held (hold_reads), the first read session takes the
+//   shared lock and checks as above, and keeps the lock until the hold ends;
+//   later read sessions trust the cache. A write session lets the held lock
+//   go first (so two holders never wait on each other to upgrade) and reads
+//   lock again afterwards. A screenful of a grid is read this way: one check
+//   of the file, not one per seek.
 // - Operations load every node they may need before they change any, so an
 //   operation that finds damage fails without having changed anything.
 // - Pages come from the free list (next pointer in the first 4 bytes of a free
@@ -69,6 +75,8 @@ class NodeStore {
   bool writing() const { return depth_ > 0 && write_; }
   // Told by the table layer when its whole-table lock is taken or let go.
   void set_table_locked(bool held);
+  // Starts or ends a hold of reads (see above); ending it unlocks.
+  void hold_reads(bool on);
   // Marks the session damaged and reports `number` (2091 unless said).
   bool fail(int number = err::kTableDamaged);
   bool failed() const { return failed_; }
@@ -145,6 +153,8 @@ class NodeStore {
   bool seen_valid_ = false;
   bool table_locked_ = false;
   bool checked_under_lock_ = false;  // refreshed once since the table lock was taken
+  bool hold_ = false;                // reads are held
+  bool held_lock_ = false;           // the shared lock the hold took
   uint8_t seen_[8] = {};
   uint64_t seen_size_ = 0;
   uint64_t end_ = 0;  // logical end of file, page aligned

@@ -78,6 +78,41 @@ TEST_F(Concurrency, ReaderSeesAnotherProcessInsertWhileItRuns) {
   EXPECT_EQ(errors_.count(), 0) << errors_.last().message;
 }
 
+// A held read keeps the file as it was checked: another station's insert
+// waits for the hold to end, then arrives; our own write lets the hold go.
+TEST_F(Concurrency, HeldReadsKeepOtherWritersOutUntilReleased) {
+  auto f = CdxFile::open(path_, errors_);
+  Tag* t = f->tag("NAZWA");
+  ASSERT_TRUE(t);
+  f->hold_reads(true);
+  uint64_t n = 0;
+  ASSERT_TRUE(t->count(n));
+  EXPECT_EQ(n, 100u);
+  const pid_t child = spawn_inserter(path_, 101, 110);
+  ASSERT_GT(child, 0);
+  usleep(300 * 1000);
+  ASSERT_TRUE(t->count(n));
+  EXPECT_EQ(n, 100u) << "a write got in under the hold";
+  Cursor c = t->cursor();
+  EXPECT_FALSE(c.seek(name_key(105, kLen)) && c.recno() == 105u);
+  f->hold_reads(false);
+  ASSERT_TRUE(exited_ok(child));
+  ASSERT_TRUE(t->count(n));
+  EXPECT_EQ(n, 110u);
+
+  // A write of our own under the hold: done, and the lock is not kept.
+  f->hold_reads(true);
+  ASSERT_TRUE(t->count(n));
+  ASSERT_TRUE(t->insert(name_key(111, kLen), 111));
+  const pid_t other = spawn_inserter(path_, 112, 115);
+  ASSERT_TRUE(exited_ok(other));
+  ASSERT_TRUE(t->count(n));
+  EXPECT_EQ(n, 115u);
+  f->hold_reads(false);
+  EXPECT_TRUE(f->check());
+  EXPECT_EQ(errors_.count(), 0) << errors_.last().message;
+}
+
 TEST_F(Concurrency, ConcurrentInsertersAllArrive) {
   const pid_t a = spawn_inserter(path_, 101, 3000);
   const pid_t b = spawn_inserter(path_, 3001, 6000);

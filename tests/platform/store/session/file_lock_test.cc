@@ -101,6 +101,41 @@ TEST_F(FileLockTest, ChangesBetweenTwoLocksAreSeenWhenTheLockIsTakenAgain) {
   EXPECT_EQ(cx.errors().count(), 0) << cx.errors().last().message;
 }
 
+// A screenful read under a hold: the records it read stay as read, our own
+// writes show at once, and another station's change shows once it ends.
+TEST_F(FileLockTest, AHeldReadShowsOneMomentAndOtherStationsChangesAfterIt) {
+  auto rename = [this](int kod, const char* name) {
+    return other_station([kod, name](Session& o) {
+      if (!o.seek(*o.cur(), Value(kod)) || !o.rlock()) return 1;
+      if (!o.replace({}, {{"nazwa", Value(name)}})) return 2;
+      o.unlock();
+      return 0;
+    });
+  };
+  {
+    ReadHold hold(*s);
+    ASSERT_TRUE(seek(*s, 10));
+    EXPECT_EQ(nazwa(), "t10");
+    ASSERT_TRUE(seek(*s, 11));
+    EXPECT_EQ(rename(10, "inny"), 0);
+    ASSERT_TRUE(seek(*s, 10));
+    EXPECT_EQ(nazwa(), "t10");
+    ASSERT_TRUE(s->rlock());
+    ASSERT_TRUE(s->replace({}, {{"nazwa", Value("nasz")}}));
+    s->unlock();
+    ASSERT_TRUE(seek(*s, 11));
+    ASSERT_TRUE(seek(*s, 10));
+    EXPECT_EQ(nazwa(), "nasz");
+  }
+  ASSERT_TRUE(seek(*s, 12));
+  ASSERT_TRUE(seek(*s, 10));
+  EXPECT_EQ(nazwa(), "nasz");
+  EXPECT_EQ(rename(12, "dalej"), 0);
+  ASSERT_TRUE(seek(*s, 12));
+  EXPECT_EQ(nazwa(), "dalej");
+  EXPECT_EQ(cx.errors().count(), 0) << cx.errors().last().message;
+}
+
 TEST_F(FileLockTest, ChangesUnderTheLockReachOtherStationsBeforeItIsLetGo) {
   ASSERT_TRUE(s->flock());
   EXPECT_EQ(walked(), kRecords);

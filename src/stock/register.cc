@@ -3,6 +3,7 @@
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
 #include "stock/document/picked_items.h"
+#include "stock/document/pickers.h"
 #include "stock/registration/check_rez.h"
 #include "stock/window/m_rob_zak.h"
 
@@ -17,6 +18,8 @@ void register_stock(Registry& r) {
   });
   // The picked-items picker and its pole_del.
   register_pok_tab_s(r);
+  register_get_kone(r);
+  register_get_twz(r);
   register_stocktaking(r);
   register_import(r);
 }

@@ -14,6 +14,7 @@
 #include "data/runtime.h"
 #include "data/tables/open_table.h"
 #include "platform/core/context.h"
+#include "platform/store/area_guard.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -55,6 +56,25 @@ bool exists_in(Context& cx, const std::string& folder, const char* file) {
 void own_database(Context& cx) {
   data::Runtime& rt = data::runtime(cx);
   if (store::Database* db = rt.find_database(data::data_file(cx, "QEL.DBC"))) rt.set_current(db);
+}
+
+// A fresh, empty work cursor shaped as the table open under `like`, with an
+// optional tag that does not become its order.
+bool cursor_like(Context& cx, const std::string& alias, const std::string& like,
+                 const char* tag = nullptr, const char* key = nullptr) {
+  store::Session& s = *cx.session;
+  store::WorkArea* src = s.area(like);
+  if (!src) return false;
+  const store::Structure fields = src->table->fields();
+  store::AreaGuard guard(s);
+  if (int a = s.area_of(alias)) s.close(a);
+  s.select(0);
+  if (!s.create_cursor(alias, fields)) return false;
+  store::WorkArea* wa = s.area(alias);
+  if (!wa) return false;
+  if (tag && !s.index_on(*wa, tag, key)) return false;
+  s.set_order(*wa, 0);
+  return true;
 }
 
 // The vehicle-sales system's car-release table as ZMW, from YOP.DBC.
@@ -425,6 +445,10 @@ void MainWindow::production() {
         cx_.dialogs->tell("Nie mogą dokonać połączenia z systemem WIN_JUX...", "Nic z tego...");
       return;
     }
+    // The production orders window fills these with an order's reservations and operations.
+    if (!cursor_like(cx_, "RAKT", "REZ", "rakt1", "STR(indeks,8)") ||
+        !cursor_like(cx_, "OAKT", "ZLO"))
+      return;
     run(cx_, "jux_zlec", {Value(trade::var_num(cx_, "mag_akt", 1), 0)});
   } else {
     run(cx_, "imp_poji", {Value(trade::var_text(cx_, "jux_typ2"))});

@@ -8,6 +8,7 @@
 #include "catalogue/main/main_window.h"
 #include "catalogue/main/watchers.h"
 #include "catalogue_fixture.h"
+#include "data/open/sibling_folders.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/windowless.h"
 #include "testkit/qt/close_windows.h"
@@ -120,6 +121,39 @@ TEST_F(MainWindowTest, RefusalsAndTheWaitingReceipts) {
   EXPECT_EQ(dialogs().last().title, "Nic z tego, najpierw zaległe paragony...");
   EXPECT_EQ(dialogs().last().text,
             "Szybkie paragony z dnia: 2024.03.04 nie zostały zarejestrowane...");
+}
+
+// Production in the production system's own mode: its orders window gets
+// fresh, empty work cursors shaped as its reservations and operations.
+TEST_F(MainWindowTest, ProductionModeSMakesTheWorkCursorsFirst) {
+  data::testing::make_jux(dir_.path() / "jux", 5);
+  set("jux_typ", Value("S"));
+  set("jux_pth", Value("jux"));
+  bool seen = false;
+  cx_.registry().add("jux_zlec", [&](Context& c, std::vector<Value>& a) {
+    store::Session& ss = *c.session;
+    store::WorkArea* rakt = ss.area("RAKT");
+    store::WorkArea* oakt = ss.area("OAKT");
+    seen = a.size() == 1 && a[0].number() == 1 && rakt && oakt;
+    if (!seen) return Value(false);
+    EXPECT_EQ(ss.reccount("RAKT"), 0u);
+    EXPECT_EQ(rakt->table->fields().size(), ss.area("REZ")->table->fields().size());
+    EXPECT_EQ(oakt->table->fields().size(), ss.area("ZLO")->table->fields().size());
+    EXPECT_EQ(rakt->tag_order(), nullptr) << "the tag is not its order";
+    EXPECT_TRUE(ss.set_order(*rakt, "rakt1"));
+    return Value(true);
+  });
+  auto w = open();
+  w->button("bt_jux")->click();
+  EXPECT_TRUE(seen);
+
+  set("jux_pth", Value("nowhere"));
+  seen = false;
+  w->button("bt_jux")->click();
+  EXPECT_FALSE(seen);
+  EXPECT_TRUE(
+      was_shown("Błędne określenie położenia systemu WIN_JUX - popraw (prawy klawisz na guziku "
+                "'produkcja')..."));
 }
 
 TEST_F(MainWindowTest, ScannerHandOff) {

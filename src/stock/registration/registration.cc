@@ -216,7 +216,15 @@ void Desk::bt_rej_dok() {
           "Nic z tego...", 4);
   }
   if (kind == "ZL.") {
-    run_named("rej_zl");
+    if (!rej_zl()) return;
+    trade::set_var(cx_, "mm_rejestr", Value(true));
+    trade::set_var(cx_, "mm_wydruk", Value(false));
+    save_plk(header_path());
+    if (station_row(station())) s.replace("STN", {{"po_rej", Value("T")}, {"po_dr", Value("N")}});
+    s.go_top("DOK");
+    pole_ref();
+    c("bt_rej_dok").enabled = false;
+    focus = "bt_dr_dok";
   } else if (sk == "PZ") {
     const double costs = trade::var_num(cx_, "mm_koszt");
     if (costs != 0) {

@@ -239,6 +239,9 @@ class Desk {
   void bt_rej_dok();
   void bt_rej2();
   void pole_rej_mag(int w);
+  // The registration of an order to a work order (ZL.).
+  // False when no number or entry could be had (nothing written).
+  bool rej_zl();
 
   // --- printing (registration/printing.cc)
   void pole_druk(int v);

@@ -1,12 +1,19 @@
-// The main window's hot paths over a catalogue of 200,000 goods, each with
-// a stock card: paging the grid (30 rows a page at spread positions, each
-// row with its price and stock text computed as the grid's columns do) and
-// the search cascade run on every keystroke of typed producer codes; against
-// SQLite doing the same lookups in the same run. Prints rows or keystrokes
+// The catalogue's hot paths over 200,000 goods, each with a stock card:
+// - paging the main window's grid (30 rows a page at spread positions, each
+//   row with its price and stock text computed as the grid's columns do);
+// - the search cascade run on every keystroke of typed producer codes;
+// - the picker's row changes in no index order: the item's panel (card,
+//   stock, margin) and its substitutes' closure with their stock, over
+//   chains of five substitutes;
+// - the picker's reverse list (items whose substitute code begins with a
+//   typed text of 5 characters, at most 101);
+// - a group's goods list over ranges of 1,000,000 index numbers;
+// against SQLite doing the same lookups in the same run. Prints operations
 // per second on both sides and ratio=<ours/SQLite> (higher is better for us).
 //   bench_catalogue [GOODS] [PAGES] [CODES]
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +23,8 @@
 #include <vector>
 
 #include "catalogue/main/catalogue_search.h"
+#include "catalogue/picker/picker_panel.h"
+#include "catalogue/picker/product_groups.h"
 #include "catalogue/register.h"
 #include "data/maintenance/check_sys.h"
 #include "data/open/open_tables.h"
@@ -41,6 +50,20 @@ using qel::bench::exec;
 using qel::bench::Stmt;
 
 constexpr int kPageRows = 30;
+// Goods g and g+1 are substitutes unless g is a multiple of this: chains of 5.
+constexpr int kChain = 5;
+// The group's ranges: four of 250,000 index numbers.
+constexpr double kRangeSpan = 250000;
+constexpr int kRanges = 4;
+
+bool paired(int g, int goods) {
+  return g % kChain != 0 && g < goods;
+}
+
+// The rows the picker visits: spread over the indexes, not in their order.
+int visited(int i, int goods) {
+  return 1 + static_cast<int>((static_cast<long>(i) * 7919) % goods);
+}
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -81,6 +104,17 @@ bool build(Context& cx, int goods) {
                     return false;
                 return true;
               }) &&
+         fill(s, dir / "ZAMIEN.DBF",
+              [&] {
+                for (int g = 1; g <= goods; ++g)
+                  if (paired(g, goods) && !add({{"indeks", Value(g, 0)},
+                                                {"kod_prod", Value(code_of(g))},
+                                                {"indeks_z", Value(g + 1, 0)},
+                                                {"kod_prod_z", Value(code_of(g + 1))},
+                                                {"cenaz", Value(5)}}))
+                    return false;
+                return true;
+              }) &&
          fill(s, dir / "MAG_01" / "MAGAZYN.DBF", [&] {
            for (int g = 1; g <= goods; ++g)
              if (!add({{"indeks", Value(g, 0)},
@@ -105,7 +139,8 @@ bool open_station(Context& cx) {
 }
 
 struct Result {
-  double paging = -1, typing = -1;
+  double paging = -1, typing = -1, rows = -1, reverse = -1, group = -1;
+  int listed = 0;  // goods in the group's list
 };
 
 Result ours(const fs::path& folder, int goods, int pages, int codes) {
@@ -152,7 +187,32 @@ Result ours(const fs::path& folder, int goods, int pages, int codes) {
         found += catalogue::p_seek(cx, code.substr(0, n)).found;
     }
   });
-  if (sum == 0 || found == 0 || cx.errors().count() > 0) return {};
+  // The picker: its two work cursors, a row change is a move of CN.
+  if (!catalogue::create_substitute_cursors(cx)) return {};
+  double shown = 0;
+  s.set_order(*cn, 1);  // the search left CN on another tag
+  r.rows = seconds([&] {
+    for (int i = 0; i < codes; ++i) {
+      if (!s.seek(*cn, Value(text::str(visited(i, goods), 8)))) std::exit(2);
+      const catalogue::PanelData p = catalogue::read_panel(cx);
+      catalogue::build_closure(cx, p.kod_prod);
+      shown += p.stan + s.reccount(catalogue::kClosureCursor);
+    }
+  });
+  r.reverse = seconds([&] {
+    for (int i = 0; i < codes; ++i) {
+      catalogue::build_reverse(cx, code_of(visited(i, goods)).substr(0, 5));
+      shown += s.reccount(catalogue::kReverseCursor);
+    }
+  });
+  catalogue::close_substitute_cursors(cx);
+  catalogue::ensure_group_zero(cx);
+  if (!catalogue::save_group(cx, 1, "Wszystko do miliona")) return {};
+  for (int k = 0; k < kRanges; ++k)
+    catalogue::save_range(cx, 1, 0, 1 + k * kRangeSpan, (k + 1) * kRangeSpan);
+  r.group = seconds([&] { r.listed = catalogue::build_group_list(cx, 1).value_or(0); });
+  catalogue::close_group_list(cx);
+  if (sum == 0 || found == 0 || shown == 0 || r.listed == 0 || cx.errors().count() > 0) return {};
   return r;
 }
 
@@ -169,7 +229,8 @@ Result sqlite(const fs::path& file, int goods, int pages, int codes) {
        "CREATE TABLE goods(indeks INTEGER PRIMARY KEY, kod_prod TEXT, kod_dostaw TEXT,"
        " info_1 TEXT, info_2 TEXT, nazwa TEXT, zamiennik TEXT, vat INTEGER);"
        "CREATE TABLE card(indeks INTEGER PRIMARY KEY, stan REAL, stan_dp REAL, cenas REAL,"
-       " cenaz REAL);");
+       " cenaz REAL);"
+       "CREATE TABLE pairs(kod_prod TEXT, kod_prod_z TEXT, dostawca INTEGER, cenaz REAL);");
   exec(db, "BEGIN");
   {
     Stmt g(db, "INSERT INTO goods VALUES(?, ?, '', '', '', ?, '', 23)");
@@ -189,7 +250,27 @@ Result sqlite(const fs::path& file, int goods, int pages, int codes) {
       sqlite3_reset(c.st);
     }
   }
+  {
+    Stmt z(db, "INSERT INTO pairs VALUES(?, ?, 0, 5)");
+    for (int i = 1; i <= goods; ++i) {
+      if (!paired(i, goods)) continue;
+      const std::string a = code_of(i), b = code_of(i + 1);
+      sqlite3_bind_text(z.st, 1, a.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(z.st, 2, b.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_step(z.st);
+      sqlite3_reset(z.st);
+    }
+  }
   exec(db, "COMMIT");
+  // The register's two tags, and the picker's two work cursors.
+  exec(db,
+       "CREATE INDEX p_1 ON pairs(upper(kod_prod), upper(kod_prod_z));"
+       "CREATE INDEX p_2 ON pairs(upper(kod_prod_z), upper(kod_prod));"
+       "CREATE TEMP TABLE closure(kod_prod TEXT, indeks INTEGER, nazwa TEXT, lev INTEGER,"
+       " stan REAL, stan_dp REAL);"
+       "CREATE TEMP TABLE reverse(kod_prod_z TEXT, nazwa_z TEXT, indeks INTEGER, nazwa TEXT,"
+       " kod_prod TEXT, cenaz REAL);"
+       "CREATE TABLE list(indeks INTEGER PRIMARY KEY, kod_prod TEXT, nazwa TEXT, stan REAL);");
   for (const char* ix : {"kod_prod", "kod_dostaw", "info_1", "info_2", "nazwa", "zamiennik"})
     exec(db, ("CREATE INDEX g_" + std::string(ix) + " ON goods(upper(" + ix + "))").c_str());
   Result r;
@@ -242,8 +323,134 @@ Result sqlite(const fs::path& file, int goods, int pages, int codes) {
     });
     for (Stmt* st : steps) delete st;
   }
+  double shown = 0;
+  {
+    Stmt panel(db,
+               "SELECT g.kod_prod, g.nazwa, g.vat, c.stan, c.stan_dp, c.cenas, c.cenaz FROM goods g"
+               " LEFT JOIN card c ON c.indeks = g.indeks WHERE g.indeks = ?");
+    Stmt pairs_of(db,
+                  "SELECT kod_prod_z, cenaz FROM pairs WHERE upper(kod_prod) = upper(?)"
+                  " ORDER BY upper(kod_prod), upper(kod_prod_z)");
+    Stmt by_code(db, "SELECT indeks, nazwa FROM goods WHERE upper(kod_prod) = upper(?)");
+    Stmt stock(db, "SELECT stan, stan_dp FROM card WHERE indeks = ?");
+    Stmt add(db, "INSERT INTO closure VALUES(?, ?, ?, ?, 0, 0)");
+    Stmt set_stock(db, "UPDATE closure SET stan = ?, stan_dp = ? WHERE rowid = ?");
+    Stmt rows(db, "SELECT rowid, indeks FROM closure");
+    auto text_of = [](Stmt& st, int col) {
+      const unsigned char* t = sqlite3_column_text(st.st, col);
+      return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+    };
+    std::vector<std::string> listed;
+    std::function<void(const std::string&, int)> expand = [&](const std::string& code, int lev) {
+      std::vector<std::string> next;
+      sqlite3_bind_text(pairs_of.st, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+      while (sqlite3_step(pairs_of.st) == SQLITE_ROW) next.push_back(text_of(pairs_of, 0));
+      sqlite3_reset(pairs_of.st);
+      for (const std::string& z : next) {
+        if (std::find(listed.begin(), listed.end(), z) != listed.end()) continue;
+        listed.push_back(z);
+        sqlite3_bind_text(by_code.st, 1, z.c_str(), -1, SQLITE_TRANSIENT);
+        const bool hit = sqlite3_step(by_code.st) == SQLITE_ROW;
+        sqlite3_bind_text(add.st, 1, z.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(add.st, 2, hit ? sqlite3_column_int64(by_code.st, 0) : 0);
+        sqlite3_bind_text(add.st, 3, hit ? text_of(by_code, 1).c_str() : "---", -1,
+                          SQLITE_TRANSIENT);
+        sqlite3_bind_int(add.st, 4, lev);
+        sqlite3_reset(by_code.st);
+        sqlite3_step(add.st);
+        sqlite3_reset(add.st);
+        if (lev < 10) expand(z, lev + 1);
+      }
+    };
+    r.rows = seconds([&] {
+      for (int i = 0; i < codes; ++i) {
+        sqlite3_bind_int(panel.st, 1, visited(i, goods));
+        if (sqlite3_step(panel.st) != SQLITE_ROW) std::exit(3);
+        const std::string code = text_of(panel, 0);
+        shown += sqlite3_column_double(panel.st, 3);
+        sqlite3_reset(panel.st);
+        exec(db, "DELETE FROM closure");
+        listed.clear();
+        expand(code, 0);
+        std::vector<std::pair<int64_t, int64_t>> at;
+        while (sqlite3_step(rows.st) == SQLITE_ROW)
+          at.emplace_back(sqlite3_column_int64(rows.st, 0), sqlite3_column_int64(rows.st, 1));
+        sqlite3_reset(rows.st);
+        for (const auto& [row, ind] : at) {
+          sqlite3_bind_int64(stock.st, 1, ind);
+          const bool hit = sqlite3_step(stock.st) == SQLITE_ROW;
+          sqlite3_bind_double(set_stock.st, 1, hit ? sqlite3_column_double(stock.st, 0) : 0);
+          sqlite3_bind_double(set_stock.st, 2, hit ? sqlite3_column_double(stock.st, 1) : 0);
+          sqlite3_bind_int64(set_stock.st, 3, row);
+          sqlite3_reset(stock.st);
+          sqlite3_step(set_stock.st);
+          sqlite3_reset(set_stock.st);
+        }
+        shown += static_cast<double>(at.size());
+      }
+    });
+    // Reverse list: the register by substitute code, each first code's card and the substitute's
+    // name.
+    Stmt rev(db,
+             "SELECT kod_prod, kod_prod_z, cenaz FROM pairs WHERE upper(kod_prod_z) >= ?1 AND"
+             " upper(kod_prod_z) < ?1 || char(255) ORDER BY upper(kod_prod_z), upper(kod_prod)");
+    Stmt add_rev(db, "INSERT INTO reverse VALUES(?, ?, ?, ?, ?, ?)");
+    r.reverse = seconds([&] {
+      for (int i = 0; i < codes; ++i) {
+        const std::string t = code_of(visited(i, goods)).substr(0, 5);
+        exec(db, "DELETE FROM reverse");
+        int added = 0;
+        sqlite3_bind_text(rev.st, 1, t.c_str(), -1, SQLITE_TRANSIENT);
+        while (added < 101 && sqlite3_step(rev.st) == SQLITE_ROW) {
+          const std::string first = text_of(rev, 0), z = text_of(rev, 1);
+          sqlite3_bind_text(by_code.st, 1, first.c_str(), -1, SQLITE_TRANSIENT);
+          if (sqlite3_step(by_code.st) != SQLITE_ROW) {
+            sqlite3_reset(by_code.st);
+            continue;
+          }
+          const int64_t ind = sqlite3_column_int64(by_code.st, 0);
+          const std::string name = text_of(by_code, 1);
+          sqlite3_reset(by_code.st);
+          sqlite3_bind_text(by_code.st, 1, z.c_str(), -1, SQLITE_TRANSIENT);
+          const std::string name_z =
+              sqlite3_step(by_code.st) == SQLITE_ROW ? text_of(by_code, 1) : "";
+          sqlite3_reset(by_code.st);
+          sqlite3_bind_text(add_rev.st, 1, z.c_str(), -1, SQLITE_TRANSIENT);
+          sqlite3_bind_text(add_rev.st, 2, name_z.c_str(), -1, SQLITE_TRANSIENT);
+          sqlite3_bind_int64(add_rev.st, 3, ind);
+          sqlite3_bind_text(add_rev.st, 4, name.c_str(), -1, SQLITE_TRANSIENT);
+          sqlite3_bind_text(add_rev.st, 5, first.c_str(), -1, SQLITE_TRANSIENT);
+          sqlite3_bind_double(add_rev.st, 6, sqlite3_column_double(rev.st, 2));
+          sqlite3_step(add_rev.st);
+          sqlite3_reset(add_rev.st);
+          ++added;
+        }
+        sqlite3_reset(rev.st);
+        shown += added;
+      }
+    });
+  }
+  {
+    // The group's list: emptied, then each range's goods with their stock.
+    Stmt range(db,
+               "INSERT OR IGNORE INTO list SELECT g.indeks, g.kod_prod, g.nazwa, c.stan FROM"
+               " goods g LEFT JOIN card c ON c.indeks = g.indeks WHERE g.indeks BETWEEN ? AND ?"
+               " ORDER BY g.indeks");
+    r.group = seconds([&] {
+      exec(db, "BEGIN; DELETE FROM list;");
+      for (int k = 0; k < kRanges; ++k) {
+        sqlite3_bind_double(range.st, 1, 1 + k * kRangeSpan);
+        sqlite3_bind_double(range.st, 2, (k + 1) * kRangeSpan);
+        sqlite3_step(range.st);
+        sqlite3_reset(range.st);
+      }
+      exec(db, "COMMIT");
+    });
+    Stmt n(db, "SELECT count(*) FROM list");
+    if (sqlite3_step(n.st) == SQLITE_ROW) r.listed = sqlite3_column_int(n.st, 0);
+  }
   sqlite3_close(db);
-  if (sum == 0 || found == 0) return {};
+  if (sum == 0 || found == 0 || shown == 0 || r.listed == 0) return {};
   return r;
 }
 
@@ -267,5 +474,12 @@ int main(int argc, char** argv) {
               rows / b.paging, b.paging / a.paging);
   std::printf("typing: ours %.0f keys/s, sqlite %.0f keys/s, ratio=%.2f\n", codes * 7.0 / a.typing,
               codes * 7.0 / b.typing, b.typing / a.typing);
+  std::printf("picker rows: ours %.0f rows/s, sqlite %.0f rows/s, ratio=%.2f\n", codes / a.rows,
+              codes / b.rows, b.rows / a.rows);
+  std::printf("reverse list: ours %.0f lists/s, sqlite %.0f lists/s, ratio=%.2f\n",
+              codes / a.reverse, codes / b.reverse, b.reverse / a.reverse);
+  std::printf(
+      "group list: ours %.3f s, sqlite %.3f s for %d goods (%d listed by ours), ratio=%.2f\n",
+      a.group, b.group, b.listed, a.listed, b.group / a.group);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 #include "data/library/text_functions.h"
 #include "platform/core/context.h"
@@ -77,6 +78,16 @@ void add_lines(Context& cx, const Header& h, std::vector<PurchaseRow>& out) {
   }
 }
 
+// Stands on the first header of the partner dated on or after `from` in
+// tag 2 (its dates sort as text), false when there is none.
+bool seek_partner_from(store::Session& s, store::WorkArea& wa, const char* alias,
+                       const char* partner, double code, Date from) {
+  const bool near = std::exchange(s.near, true);
+  s.seek(wa, Value(text::str(code, 6) + text::dtoc(from)));
+  s.near = near;
+  return !s.eof(alias) && trade::num(s, alias, partner) == code;
+}
+
 std::string user_folder(Context& cx) {
   return data::fun_pth(text::alltrim(trade::var_text(cx, "has_folder")));
 }
@@ -110,10 +121,11 @@ std::vector<PurchaseRow> document_lines(Context& cx, Side side, double code, Dat
   {
     shell::lib::RecordGuard back(s, alias);
     shell::lib::OrderGuard order(s, *wa, 2);
-    if (!order.ok() || !shell::lib::seek_in(s, *wa, Value(text::str(code, 6)), 2)) return out;
+    if (!order.ok() || !seek_partner_from(s, *wa, alias, partner, code, from)) return out;
     for (; !s.eof(alias) && trade::num(s, alias, partner) == code; s.skip(1, alias)) {
       const Date d = trade::val(s, alias, "data").date();
-      if (d < from || to < d || trade::num(s, alias, "magazyn") != mag) continue;
+      if (to < d) break;
+      if (d < from || trade::num(s, alias, "magazyn") != mag) continue;
       Header h;
       h.data = d;
       h.num_ewid = trade::num(s, alias, "num_ewid");
@@ -144,10 +156,12 @@ MonthlyTotals monthly_totals(Context& cx, double code, Measure m) {
   if (!wa) return t;
   shell::lib::RecordGuard back(s, "FAKT");
   shell::lib::OrderGuard order(s, *wa, 2);
-  if (!order.ok() || !shell::lib::seek_in(s, *wa, Value(text::str(code, 6)), 2)) return t;
+  const Date first = *Date::from_ymd(year - 2, 1, 1);
+  if (!order.ok() || !seek_partner_from(s, *wa, "FAKT", "odbiorca", code, first)) return t;
   for (; !s.eof("FAKT") && trade::num(s, "FAKT", "odbiorca") == code; s.skip(1, "FAKT")) {
     const Date d = trade::val(s, "FAKT", "data").date();
-    if (d.empty() || d.year() < year - 2 || d.year() > year) continue;
+    if (d.year() > year) break;
+    if (d.empty() || d.year() < year - 2) continue;
     const double net = trade::num(s, "FAKT", "wartosc") - trade::num(s, "FAKT", "vat");
     const double v = m == Measure::Sales    ? trade::r2(net)
                      : m == Measure::Margin ? trade::r2(net - trade::num(s, "FAKT", "wartosc_z"))

@@ -4,6 +4,7 @@
 #include "platform/core/registry.h"
 #include "stock/document/picked_items.h"
 #include "stock/document/pickers.h"
+#include "stock/options/hist_cen.h"
 #include "stock/registration/check_rez.h"
 #include "stock/window/m_rob_zak.h"
 
@@ -20,6 +21,7 @@ void register_stock(Registry& r) {
   register_pok_tab_s(r);
   register_get_kone(r);
   register_get_twz(r);
+  register_hist_cen(r);
   register_stocktaking(r);
   register_import(r);
 }

@@ -363,6 +363,7 @@ void MRobZak::connect_controls() {
     desk_->index_typed();
     desk_->set("pole_indeks", v);
   });
+  on_edit("pole_cenar", [] {});  // a price put in from the history is taken at once
   on_edit("pole_waluta", [this] { desk_->rate_lookup(true); });
   on_edit("pole_koszt1", [this] { desk_->koszt1_typed(); });
   on_edit("pole_koszt2", [this] { desk_->koszt2_typed(); });

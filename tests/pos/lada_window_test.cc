@@ -91,6 +91,12 @@ TEST_F(LadaWindowTest, TwoWindowsOpenAndCloseTogether) {
   EXPECT_EQ(label(w, "lab_data"), "2024.03.05  10:20");
   clock_->advance(60 * 1000);
   EXPECT_EQ(label(w, "lab_data"), "2024.03.05  10:21");
+  // a warehouse switched elsewhere is taken at the next activation (the basket is empty)
+  cx_.vars->set("mag_akt", Value(2));
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(w, &activate);
+  EXPECT_EQ(label(w, "lab_mag"), "2");
+  EXPECT_EQ(w->goods_grid()->model()->headerData(4, Qt::Horizontal).toString(), "Stan - Mag.2");
   // main_lada's second call finds it open: the same pair
   std::vector<Value> none;
   (*cx_.registry().find("lada"))(cx_, none);

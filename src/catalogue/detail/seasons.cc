@@ -9,6 +9,7 @@
 #include "platform/core/error.h"
 #include "platform/store/os/case_path.h"
 #include "platform/store/os/os_file.h"
+#include "platform/vars/var_store.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
 #include "trade/trade_env.h"
@@ -42,9 +43,17 @@ class SeasonLock {
   bool held_ = false;
 };
 
+// A shell without the start-up has not declared the group yet: it is
+// loaded as the start-up would (read, or written with its defaults).
+void ensure_group(Context& cx) {
+  if (cx.vars && !cx.vars->exists("sez_d_od1"))
+    shell::settings::load_group(cx, shell::settings::groups::kSez);
+}
+
 }  // namespace
 
 Season load_season(Context& cx, int n) {
+  ensure_group(cx);
   Season v{};
   const std::string k = std::to_string(n);
   for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<int>(trade::var_num(cx, kNames[i] + k));
@@ -58,6 +67,7 @@ bool save_season(Context& cx, int n, const Season& v) {
     cx.errors().raise(err::kFileInUse, "SEZ.MEM", "sezon");
     return false;
   }
+  ensure_group(cx);
   if (data::data_file_exists(cx, "SEZ.MEM")) settings::read_group(cx, settings::groups::kSez);
   const std::string k = std::to_string(n);
   for (size_t i = 0; i < v.size(); ++i) trade::set_var(cx, kNames[i] + k, Value(v[i]));

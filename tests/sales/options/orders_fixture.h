@@ -39,11 +39,13 @@ class OrdersTest : public OptionsTest {
   void stock(double ind, double stan, double stan_dp, const char* lokal = "A-01") {
     goods(ind, {{"nazwa", Value("Towar " + trade::int_text(ind))},
                 {"kod_prod", Value("KP-" + trade::int_text(ind))},
-                {"jedn_miary", Value("szt")}});
+                {"jedn_miary", Value("szt")},
+                {"vat", Value(23)}});
     card(ind, {{"stan", Value(stan, 3)},
                {"stan_dp", Value(stan_dp, 3)},
                {"lokal", Value(lokal)},
-               {"cenas", Value(12.5, 4)}});
+               {"cenas", Value(12.5, 4)},
+               {"vat", Value(23)}});
   }
   double field(uint32_t rec, const char* f) {
     s().go(rec, "ZMP_O");

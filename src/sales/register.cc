@@ -16,6 +16,7 @@
 #include "sales/station/fields.h"
 #include "sales/station/header.h"
 #include "sales/station/lines.h"
+#include "sales/station/links.h"
 #include "sales/station/m_rob_spr.h"
 #include "sales/station/pricing.h"
 #include "sales/station/stations.h"
@@ -62,6 +63,13 @@ void register_station(Registry& r) {
   r.add("pole_bank", done([](Context& cx, A a) { pole_bank(cx, a.whole(0)); }));
   r.add("pole_tow", done([](Context& cx, A a) { pole_tow(cx, a.number(0)); }));
   r.add("pole_det", done([](Context& cx, A) { pole_det(cx); }));
+  // The customer links; an argument .T. is the right click.
+  r.add("bt_epc", done([](Context& cx, A a) { a.logical(0) ? bt_epc_login(cx) : bt_epc(cx); }));
+  r.add("bt_roz", done([](Context& cx, A) { bt_roz(cx); }));
+  r.add("bt_more", done([](Context& cx, A) { bt_more(cx); }));
+  r.add("bt_knot", done([](Context& cx, A a) { bt_knot(cx, a.logical(0)); }));
+  r.add("bt_kn", done([](Context& cx, A a) { a.logical(0) ? bt_knot(cx, true) : bt_kn(cx); }));
+  r.add("bt_dok", done([](Context& cx, A) { bt_dok(cx); }));
 }
 
 void register_registration(Registry& r) {

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/vars/array.h"
 #include "sales/station/header.h"
 #include "sales/station/pricing.h"
+#include "sales/station/search_log.h"
 #include "sales_fixture.h"
 
 namespace qel::sales {
@@ -163,6 +167,70 @@ TEST_F(Lines, RefreshRaisesToTheMinimumAndTotalsPerRate) {
   refresh_lines(cx_);
   EXPECT_EQ(col("cenar"), std::vector<Value>{Value(90.0, 4)});
   EXPECT_EQ(trade::var_text(cx_, "lab_off"), "KONTROLA MARŻY - OFF");
+}
+
+}  // namespace
+}  // namespace qel::sales
+
+namespace qel::sales {
+namespace {
+
+class SearchLog : public Lines {
+ protected:
+  void SetUp() override {
+    Lines::SetUp();
+    s().select(0);
+    ASSERT_TRUE(s().create_cursor("CEN_ZEW", {{"KOD_PROD", 'C', 20, 0}}));
+    ASSERT_TRUE(s().index_on(*s().area("CEN_ZEW"), "kod", "kod_prod"));
+    s().append_blank("CEN_ZEW");
+    s().replace("CEN_ZEW", {{"kod_prod", Value("FO-1")}});
+    s().select(0);
+    if (s().area_of("SG") == 0)
+      ASSERT_TRUE(s().create_cursor("SG", {{"KOD_PROD", 'C', 20, 0},
+                                           {"ILOSC", 'N', 12, 3},
+                                           {"MAGAZYN", 'N', 3, 0},
+                                           {"TYP_ZAP", 'C', 1, 0},
+                                           {"USER", 'C', 10, 0},
+                                           {"TIME_REJ", 'T', 8, 0},
+                                           {"STATUS", 'C', 2, 0},
+                                           {"STAN", 'N', 12, 3}}));
+    s().zap("SG");
+    cx_.vars->set("test_grad", Value(true));
+  }
+};
+
+TEST_F(SearchLog, LineOfAListedProducerCodeIsLogged) {
+  stocked(101, 6, 10, {{"kod_prod", Value("FO-1")}});
+  stocked(102, 6, 10, {{"kod_prod", Value("XX-9")}});
+  ASSERT_TRUE(add(101, 2, 20));
+  ASSERT_TRUE(add(102, 1, 20));  // not in the supplier's list
+  ASSERT_EQ(s().reccount("SG"), 1u);
+  s().go_top("SG");
+  EXPECT_EQ(text::rtrim(trade::txt(s(), "SG", "kod_prod")), "FO-1");
+  EXPECT_EQ(trade::num(s(), "SG", "ilosc"), 2);
+  EXPECT_EQ(trade::num(s(), "SG", "stan"), 6);  // what was available when asked
+  EXPECT_EQ(text::rtrim(trade::txt(s(), "SG", "typ_zap")), "F");
+  EXPECT_EQ(text::rtrim(trade::txt(s(), "SG", "status")), "OK");
+  EXPECT_EQ(text::rtrim(trade::txt(s(), "SG", "user")), "ADAM");
+  cx_.vars->set("test_grad", Value(false));
+  ASSERT_TRUE(add(101, 1, 20));
+  EXPECT_EQ(s().reccount("SG"), 1u);
+}
+
+TEST_F(SearchLog, TheSoundPlaysOnlyFromAWavFile) {
+  const auto file = cx_.data_dir() / "3.MEM";
+  struct Case {
+    std::string bytes;
+    bool plays;
+  } cases[] = {{std::string("RIFF\x24\0\0\0WAVEfmt ", 16), true},
+               {"3.MEM is a memory file", false},
+               {"", false}};
+  for (const Case& c : cases) {
+    std::ofstream(file, std::ios::binary) << c.bytes;
+    EXPECT_EQ(play_wav(cx_, "3.MEM"), c.plays) << c.bytes;
+  }
+  std::filesystem::remove(file);
+  EXPECT_FALSE(play_wav(cx_, "3.MEM"));
 }
 
 }  // namespace

@@ -113,6 +113,18 @@ TEST_F(SalesWindow, DocumentEnteredRegisteredAndPrinted) {
   c<QPushButton>("bt_popraw")->click();
   EXPECT_EQ(column("FAK", "ilosc"), std::vector<Value>{Value(3.0, 3)});
   EXPECT_EQ(mg(101, "stan_dp"), 7);
+  // A second line deleted again gives its stock back.
+  type("pole_indeks", "101");
+  type("pole_ilosc", "4");
+  type("pole_cenar", "20");
+  c<QPushButton>("bt_dopisz")->click();
+  ASSERT_EQ(s().reccount("FAK"), 2u) << last_text();
+  EXPECT_EQ(mg(101, "stan_dp"), 3);
+  w_->grid()->go_to_row(1);
+  (*w_->method("pole_det"))(none);
+  c<QPushButton>("bt_usun")->click();
+  EXPECT_EQ(column("FAK", "ilosc"), std::vector<Value>{Value(3.0, 3)});
+  EXPECT_EQ(mg(101, "stan_dp"), 7);
   // "Rejestracja" through the dialog: "Czy na pewno ..." answered Yes.
   dialogs_->answer(ui::Answer::Yes);
   c<QPushButton>("bt_rej_dok")->click();
@@ -144,6 +156,69 @@ TEST_F(SalesWindow, DocumentEnteredRegisteredAndPrinted) {
   EXPECT_NE(out.find("Firma 7"), std::string::npos) << out;
   // The typed 20.00 was above the discount limit of 0 %: the list price 25.00 stands.
   EXPECT_NE(out.find("Do zapłaty: 92.25 zł"), std::string::npos) << out;
+}
+
+TEST_F(SalesWindow, CustomerLinksFollowTheStationCustomerAndContracts) {
+  struct Case {
+    const char* name;
+    bool before, held, with_customer;
+  } cases[] = {{"bt_epc", false, true, true},   {"bt_roz", false, false, true},
+               {"bt_more", false, false, true}, {"bt_kn", false, true, true},
+               {"bt_dok", false, false, true},  {"bt_knot", false, false, false}};
+  auto states = [&](bool Case::*which) {
+    for (const Case& k : cases) EXPECT_EQ(c(k.name)->isEnabled(), k.*which) << k.name;
+  };
+  states(&Case::before);
+  EXPECT_FALSE(c("bt_knot")->isVisibleTo(w_.get()));  // contracts not in use
+  w_->station_button(0)->click();
+  c<QPushButton>("bt_new_dok")->click();
+  states(&Case::held);
+  type("pole_ktr", "7");
+  states(&Case::with_customer);
+  cx_.vars->set("std_knot", Value("T"));
+  type("pole_indeks", "101");
+  EXPECT_TRUE(c("bt_knot")->isVisibleTo(w_.get()));
+  EXPECT_TRUE(c("bt_knot")->isEnabled());
+  c<QPushButton>("bt_epc")->click();
+  EXPECT_EQ(last_text(),
+            "Zdefiniuj położenie programu EWANAPI.EXE... (VUD - 'zlecenia bieżace', 'opcje')...");
+}
+
+TEST_F(SalesWindow, EndButtonsRightClickUnlocksTheSourceDocumentForPex) {
+  auto right_click = [&](const char* name) {
+    emit c(name)->customContextMenuRequested(QPoint(1, 1));
+  };
+  w_->station_button(0)->click();
+  EXPECT_TRUE(c<QLineEdit>("pole_dok")->isReadOnly());
+  right_click("bt_end");
+  EXPECT_TRUE(c<QLineEdit>("pole_dok")->isReadOnly());  // no token PEX
+  cx_.vars->set("has_status", Value("S PEX"));
+  right_click("bt_end");
+  EXPECT_FALSE(c<QLineEdit>("pole_dok")->isReadOnly());
+  EXPECT_FALSE(c<QLineEdit>("pole_datas")->isReadOnly());
+  type("pole_dok", "V2.31");
+  type("pole_datas", "2026.05.04");
+  EXPECT_EQ(trade::var_text(cx_, "ver_nr"), "v2.31");
+  EXPECT_EQ(w_->windowTitle(),
+            "v2.31   " + QString::fromStdString(trade::var_text(cx_, "ver_dat")));
+  EXPECT_TRUE(c<QLineEdit>("pole_dok")->isReadOnly());
+}
+
+TEST_F(SalesWindow, GermanCaptionsForAGermanUser) {
+  cx_.vars->set("glob_lang", Value("DE"));
+  w_.reset();
+  w_ = std::make_unique<MRobSpr>(cx_);
+  ASSERT_TRUE(w_->opened());
+  for (auto [name, caption] : {std::pair{"bt_end", "Ende"},
+                               {"bt_rej_dok", "Erfassen"},
+                               {"bt_fv", "Rechnung"},
+                               {"bt_new_dok", "Erstellen"}})
+    EXPECT_EQ(c<QPushButton>(name)->text(), caption);
+  EXPECT_EQ(c<QLabel>("lab_ktr")->text(), "Kunde");
+  EXPECT_EQ(c<QLabel>("lab5")->text(), "Zahl.art.termin");
+  ZaliczkiWindow z(cx_, {Value("FV"), Value(7), Value(100, 2), Value("PLN")});
+  EXPECT_EQ(z.findChild<QPushButton*>("bt_rez")->text(), "Verzicht");
+  EXPECT_FALSE(z.findChild<QLabel*>("lab_vat")->isVisibleTo(&z));
 }
 
 TEST(InvoicePrint, TitlesAndCopySlots) {

@@ -45,10 +45,10 @@ class AdvancePicker : public testing::SalesTest {
 };
 
 TEST_F(AdvancePicker, ShowsTheNineOldestOpenOnesAndBookedOnesCannotBeTicked) {
-  advance(1, "OLD", 50);          // settled: not offered
-  advance(2, "BLK", 60);          // booked, not paid
+  advance(1, "OLD", 50);  // settled: not offered
+  advance(2, "BLK", 60);  // booked, not paid
   for (int d = 3; d <= 12; ++d) advance(d, "NEW", 100);
-  advance(4, "NEW", 70, 9);       // another customer's
+  advance(4, "NEW", 70, 9);  // another customer's
   ZaliczIWindow w(cx_, 8, 1000);
   ASSERT_EQ(w.rows().size(), 9u);
   EXPECT_EQ(w.box("pole_zf1")->value(), "     2/06/ZAL");

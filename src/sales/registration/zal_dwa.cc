@@ -104,8 +104,7 @@ bool split_advance(Context& cx, const SplitAdvance& seen, double a2) {
     return false;
   }
   const bool zl = seen.currency == "PLN";
-  const bool zero =
-      text::alltrim(txt(s, "WPL", "vat_spec")) == "Z" && num(s, "WPL", "vat") == 0;
+  const bool zero = text::alltrim(txt(s, "WPL", "vat_spec")) == "Z" && num(s, "WPL", "vat") == 0;
   const double kwota = num(s, "WPL", "kwota"), f_zal_vat = num(s, "WPL", "f_zal_vat");
   trade::Fields copy;
   for (const store::FieldDef& fd : s.area("WPL")->table->fields())
@@ -154,8 +153,8 @@ ZalDwaWindow::ZalDwaWindow(Context& cx, uint32_t rec, double first)
   ui::TextBox* first_box = box("pole_kwota2");
   first_box->setReadOnly(false);
   first_box->set_width_chars(12);
-  const std::pair<const char*, const char*> buttons[] = {
-      {"bt_ok", "Zatwierdzam podział zaliczki "}, {"bt_rez", "Rezygnacja"}};
+  const std::pair<const char*, const char*> buttons[] = {{"bt_ok", "Zatwierdzam podział zaliczki "},
+                                                         {"bt_rez", "Rezygnacja"}};
   for (int i = 0; i < 2; ++i) {
     auto* b = new QPushButton(QString::fromUtf8(buttons[i].second), this);
     b->setObjectName(buttons[i].first);

@@ -52,8 +52,7 @@ std::vector<PickRow> open_advances(Context& cx, double ktr) {
     if (status != "NEW" && status != "BLK") continue;
     PickRow r;
     r.number = text::str(num(s, "WPL", "f_zal_nr"), 6) + "/" +
-               text::pad_left(std::to_string(static_cast<int>(num(s, "WPL", "f_zal_rk"))), 2,
-                              '0') +
+               text::pad_left(std::to_string(static_cast<int>(num(s, "WPL", "f_zal_rk"))), 2, '0') +
                "/" + text::rtrim(txt(s, "WPL", "f_zal_op")) +
                shell::lib::fk_dop(text::alltrim(txt(s, "WPL", "f_zal_opd")));
     const Value d = trade::val(s, "WPL", "f_zal_dt");
@@ -188,7 +187,7 @@ void ZaliczIWindow::recount() {
     const size_t at = static_cast<size_t>(n - 1);
     const int ch = at < rows_.size() ? rows_[at].ch : check(n)->isChecked() ? 1 : 0;
     check(n)->setTristate(ch == -1);
-    check(n)->setCheckState(ch == -1 ? Qt::PartiallyChecked
+    check(n)->setCheckState(ch == -1  ? Qt::PartiallyChecked
                             : ch == 1 ? Qt::Checked
                                       : Qt::Unchecked);
   }

@@ -37,8 +37,8 @@ struct PickRow {
 struct PickTotals {
   int chosen = 0;
   double sum = 0, vat = 0;
-  std::string list;           // "number date; " per chosen row
-  std::vector<size_t> rows;   // the chosen rows, in screen order
+  std::string list;          // "number date; " per chosen row
+  std::vector<size_t> rows;  // the chosen rows, in screen order
 };
 
 // The customer's "NEW" and "BLK" advances, oldest first, at most nine.

@@ -33,6 +33,13 @@ QString shown(const Value& v) {
   return {};
 }
 
+// The captions a German-speaking user sees.
+constexpr std::pair<const char*, const char*> kGerman[] = {
+    {"lab_br", "Bruttowert"},  {"lab_zal", "Anzahlung"}, {"h2", "Wert"},
+    {"h3", "Bezeichnung"},     {"h4", "MwSt"},           {"lab_zaliczki", "Anzahlung"},
+    {"lab_dz", "Restzahlung"}, {"lab_rk", "Wertrabatt"}, {"lab_uw", "Hinweise auf Rechnung"},
+    {"lab_odb", "Kunde"},      {"bt_rej", "Erfassen"},   {"bt_rez", "Verzicht"}};
+
 }  // namespace
 
 ZaliczkiWindow::ZaliczkiWindow(Context& cx, const std::vector<Value>& args)
@@ -44,6 +51,14 @@ ZaliczkiWindow::ZaliczkiWindow(Context& cx, const std::vector<Value>& args)
   kept_ = std::make_unique<ScopedVars>(cx, std::move(names));
   ui_->setupUi(this);
   setObjectName("zaliczki");
+  if (german(cx)) {
+    for (auto [name, caption] : kGerman) {
+      if (auto* l = findChild<QLabel*>(name)) l->setText(QString::fromUtf8(caption));
+      if (auto* b = findChild<QPushButton*>(name)) b->setText(QString::fromUtf8(caption));
+    }
+    ui_->lab_vat->hide();
+    ui_->lab_fisk->hide();
+  }
   trade::set_var(cx, "ff_rejestr", Value(false));
   open_zaliczki(cx, args);
   for (int n = 1; n <= 9; ++n) {

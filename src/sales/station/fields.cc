@@ -49,6 +49,11 @@ void declare_fields(Context& cx) {
   for (const char* n : kDates) declare_missing(v, n, Value(Date()));
   declare_missing(v, "akt_stan_f", Value(0));
   declare_missing(v, "pole_typc", Value("D"));
+  // The line's contract under the names of its controls too.
+  for (auto [alias, target] : {std::pair{"pole_knot", "pole_kontr_kat"},
+                               {"pole_knot_nr", "pole_kontr_nr"},
+                               {"pole_knot_dt", "pole_kontr_dt"}})
+    if (!v.exists(alias)) v.alias(alias, target);
 }
 
 void clear_entry(Context& cx) {
@@ -117,6 +122,10 @@ bool std_flag(Context& cx, int n) {
 
 Date today(Context& cx) {
   return cx.clock().today();
+}
+
+bool german(Context& cx) {
+  return text::alltrim(trade::var_text(cx, "glob_lang")) == "DE";
 }
 
 }  // namespace qel::sales

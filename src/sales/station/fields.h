@@ -34,6 +34,10 @@ bool has_pex(Context& cx);
 // Position n (from 1) of std_param is "1".
 bool std_flag(Context& cx, int n);
 
+// The logged-in user's language is German (glob_lang "DE"): the windows
+// show their German captions.
+bool german(Context& cx);
+
 // The day of the context's clock.
 Date today(Context& cx);
 

@@ -519,4 +519,25 @@ void pole_bank(Context& cx, int n) {
   }
 }
 
+bool end_right_click(Context& cx) {
+  const int count = static_cast<int>(trade::var_num(cx, "bl_nip"));
+  if (count > 0) {
+    std::string t = text::str(count, 10);
+    if (const vars::Array* list = cx.vars->array("blok_nip"))
+      for (int i = 1; i <= count; ++i)
+        if (const Value* v = list->item(static_cast<size_t>(i)); v && v->is_text())
+          t += "\r" + text::alltrim(v->text());
+    cx.dialogs->tell(t);
+  }
+  return has_pex(cx);
+}
+
+std::string take_version(Context& cx) {
+  const std::string nr = text::lower(ftxt(cx, "pole_dok"));
+  const std::string dat = text::dtoc(fdate(cx, "pole_datas"));
+  set_var(cx, "ver_nr", Value(text::alltrim(nr)));
+  set_var(cx, "ver_dat", Value(dat));
+  return text::alltrim(nr) + "   " + dat;
+}
+
 }  // namespace qel::sales

@@ -52,4 +52,12 @@ void pole_bank(Context& cx, int n);
 // The number label of the header record's number.
 std::string number_label(Context& cx);
 
+// Right click on bt_end: the blocked tax numbers shown when any are loaded;
+// true when the user's rights hold the token PEX (the source-document
+// fields may then be unlocked).
+bool end_right_click(Context& cx);
+// Leaving the unlocked source-document date: the program's version number
+// and date taken from the two fields; gives the window's new caption.
+std::string take_version(Context& cx);
+
 }  // namespace qel::sales

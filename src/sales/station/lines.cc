@@ -12,7 +12,9 @@
 #include "platform/vars/var_store.h"
 #include "sales/station/fields.h"
 #include "sales/station/header.h"
+#include "sales/station/links.h"
 #include "sales/station/pricing.h"
+#include "sales/station/search_log.h"
 #include "trade/header_sets.h"
 #include "trade/kit_rows.h"
 #include "trade/prices.h"
@@ -338,6 +340,7 @@ bool bt_dopisz(Context& cx) {
       }
       s.replace("FAK", {{"line_dr", Value("T")}});
     }
+    if (!service) log_line_search(cx, fnum(cx, "pole_stan_dp"));
     if ((kit_line && (kit_type == "K" || kit_type == "P")) ||
         (!kit_line && (kit_type == "K" || kit_type == "P")))
       fset(cx, "pole_zestaw", Value(0));
@@ -390,6 +393,7 @@ void pole_det(Context& cx) {
   fset(cx, "pole_kontr_nr", knr.is_number() ? knr : Value(0));
   fset(cx, "pole_kontr_dt", kdt.is_date() ? kdt : Value(Date()));
   fset(cx, "pole_kontr_kat", Value(kkat));
+  contract_shown(cx);
   fset(cx, "pole_zestaw", Value(status == "K" || status == "P" || status == "D" ? ind : 0.0, 0));
   fset(cx, "pole_usluga", Value(text::left(names[5], 1) == "U" ? "T" : "N"));
   fset(cx, "pole_stan_dp", Value(fnum(cx, "pole_stan_dp") + q, 3));

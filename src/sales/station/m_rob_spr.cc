@@ -29,6 +29,7 @@
 #include "sales/station/fields.h"
 #include "sales/station/header.h"
 #include "sales/station/lines.h"
+#include "sales/station/links.h"
 #include "sales/station/opening.h"
 #include "sales/station/pricing.h"
 #include "sales/station/stations.h"
@@ -89,7 +90,17 @@ constexpr const char* kAlwaysReadOnly[] = {
     "pole_nip",     "pole_odbiera",  "pole_odb1",    "pole_odb2",     "pole_odb3",
     "pole_odb4",    "pole_nbc_opis", "pole_vat",     "pole_cenaz",    "pole_stan",
     "pole_stan_dp", "pole_lok",      "pole_nazwa_1", "pole_kod_prod", "pole_jedn_miary",
-    "pole_pkwiu",   "pole_grt",      "pole_cenas"};
+    "pole_pkwiu",   "pole_grt",      "pole_cenas",   "pole_kontr",    "pole_knot"};
+// The captions a German-speaking user sees.
+constexpr std::pair<const char*, const char*> kGerman[] = {
+    {"bt_logout", "Logout"},     {"bt_end", "Ende"},         {"lab_ktr", "Kunde"},
+    {"lab_odb3", "Code/Stadt"},  {"lab_odb4", "Strasse"},    {"lab_odbiera", "Kunde"},
+    {"lab4", "nach Bestell."},   {"bt_fv", "Rechnung"},      {"bt_pr", "Kassenzettel"},
+    {"bt_wz", "Ausgabe"},        {"lab_kp", "Bezeichnung"},  {"lab_il", "Menge"},
+    {"lab_cenar", "Verk.preis"}, {"lab_cenab", "Brutto"},    {"lab_vatp", "MwSt"},
+    {"lab_stan", "Bestand"},     {"lab_stdp", "Best.disp."}, {"lab_lok", "Standort"},
+    {"bt_rej_dok", "Erfassen"},  {"bt_dr_dok", "Ausdruck"}};
+
 constexpr const char* kLockedButtons[] = {"bt7",  "bt14",       "bt21",       "bt30",   "bt40",
                                           "bt45", "bt_rej_dok", "bt_buf_dok", "bt_ind", "bt_c"};
 
@@ -102,6 +113,11 @@ MRobSpr::MRobSpr(Context& cx)
   ui_->setupUi(this);
   setObjectName("m_rob_spr");
   declare_fields(cx);
+  if (german(cx))
+    for (auto [name, caption] : kGerman) {
+      if (auto* l = findChild<QLabel*>(name)) l->setText(QString::fromUtf8(caption));
+      if (auto* b = findChild<QPushButton*>(name)) b->setText(QString::fromUtf8(caption));
+    }
   // The layout's captions become the labels' starting values.
   for (QLabel* l : findChildren<QLabel*>()) {
     const std::string n = l->objectName().toStdString();
@@ -225,6 +241,8 @@ void MRobSpr::apply_state() {
   const bool held = trade::var_num(cx_, "akt_stan_f") > 0;
   for (const char* n : kLockedFields)
     if (auto* w = findChild<QLineEdit*>(n)) w->setReadOnly(e.locked);
+  if (pex_open_)
+    for (QLineEdit* w : {ui_->pole_dok, ui_->pole_datas}) w->setReadOnly(false);
   for (const char* n : kAlwaysReadOnly)
     if (auto* w = findChild<QLineEdit*>(n)) w->setReadOnly(true);
   for (const char* n : kLockedButtons)
@@ -234,7 +252,9 @@ void MRobSpr::apply_state() {
     if (auto* w = findChild<QLineEdit*>(n)) w->setReadOnly(!cur);
   for (const char* n : {"bt_fv", "bt_pr", "bt_wz"})
     findChild<QWidget*>(n)->setEnabled(!e.locked && !e.kind_fixed);
-  ui_->bt_new_dok->setText(q(e.new_caption));
+  const bool de = german(cx_);
+  ui_->bt_new_dok->setText(de && e.new_caption == "Przygotowanie" ? QString("Erstellen")
+                                                                  : q(e.new_caption));
   ui_->bt_new_dok->setEnabled(held);
   ui_->bt_logout->setEnabled(held);
   ui_->bt_dr_dok->setEnabled(held && e.print);
@@ -262,7 +282,9 @@ void MRobSpr::apply_state() {
   ui_->ch_dew->setEnabled(fv && !e.locked);
   ui_->ch_oo->setEnabled(fv && !e.locked);
   const bool fz = kind == "FZ";
-  ui_->lab5->setText(fz ? "Termin sprzedaży:" : "Forma i termin płatności:");
+  ui_->lab5->setText(fz   ? "Termin sprzedaży:"
+                     : de ? "Zahl.art.termin"
+                          : "Forma i termin płatności:");
   for (QWidget* w : {static_cast<QWidget*>(ui_->bt_p), static_cast<QWidget*>(ui_->bt_g),
                      static_cast<QWidget*>(ui_->bt_k), static_cast<QWidget*>(ui_->bt_kmp),
                      static_cast<QWidget*>(ui_->bt_pob), static_cast<QWidget*>(ui_->bt_ak),
@@ -292,6 +314,16 @@ void MRobSpr::apply_state() {
   ui_->lab_w1->setVisible(foreign);
   ui_->pole_cenat2->setVisible(foreign);
   ui_->lab_w1->setText(q(ftxt(cx_, "pole_wal")));
+  const LinkState links = link_state(cx_);
+  ui_->bt_epc->setEnabled(links.epc);
+  ui_->bt_roz->setEnabled(links.customer);
+  ui_->bt_more->setEnabled(links.customer);
+  for (QWidget* w : {static_cast<QWidget*>(ui_->bt_knot), static_cast<QWidget*>(ui_->pole_knot),
+                     static_cast<QWidget*>(ui_->lab_knot)})
+    w->setVisible(links.knot_shown);
+  ui_->bt_knot->setEnabled(links.knot);
+  ui_->bt_kn->setEnabled(links.kn);
+  ui_->bt_dok->setEnabled(links.dok);
 }
 
 void MRobSpr::push() {
@@ -385,6 +417,38 @@ void MRobSpr::connect_buttons() {
   on(ui_->bt_logout, [this] { bt_logout(cx_); });
   on(ui_->bt_new_dok, [this] { bt_new_dok(cx_); });
   connect(ui_->bt_end, &QPushButton::clicked, this, [this] { close(); });
+  ui_->bt_end->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ui_->bt_end, &QWidget::customContextMenuRequested, this, [this](const QPoint&) {
+    run([&] {
+      if (!end_right_click(cx_) || !ui_->pole_dok->isReadOnly()) return;
+      pex_open_ = true;
+    });
+    if (pex_open_) ui_->pole_dok->setFocus();
+  });
+  connect(ui_->pole_datas, &QLineEdit::editingFinished, this, [this] {
+    if (pushing_ || !pex_open_) return;
+    std::string caption;
+    run([&] {
+      caption = take_version(cx_);
+      pex_open_ = false;
+    });
+    setWindowTitle(q(caption));
+  });
+  ui_->bts_o->setToolTip("prawy klawisz - lista rezerwacji do fakturowania");
+  ui_->bts_o->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ui_->bts_o, &QWidget::customContextMenuRequested, this, [this](const QPoint&) {
+    run([&] {
+      const double before = fnum(cx_, "pole_ktr");
+      trade::set_var(cx_, "glob_odb", Value(before, 0));
+      if (edit_state(cx_).locked) return;
+      shell::lib::run_or_tell(cx_, "ask_zgot");
+      const double k = trade::var_num(cx_, "glob_odb");
+      // Closed without a choice, the window leaves the customer it was given.
+      if (k == 0 || k == before || edit_state(cx_).locked) return;
+      fset(cx_, "pole_ktr", Value(k, 0));
+      pole_pok_odb(cx_, k);
+    });
+  });
   on(ui_->Command1, [this] {
     if (has_right(cx_, 'A')) {
       shell::lib::run_or_tell(cx_, "opc_nuf");
@@ -476,6 +540,22 @@ void MRobSpr::connect_buttons() {
         cx_, "hist_cen",
         {Value("S"), Value(fnum(cx_, "pole_indeks"), 0), Value("spr_obj.pole_cenar")});
   });
+  auto right = [this](QWidget* b, std::function<void()> fn) {
+    b->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(b, &QWidget::customContextMenuRequested, this, [this, fn](const QPoint&) { run(fn); });
+  };
+  on(ui_->bt_epc, [this] {
+    bt_epc(cx_);
+    if (text::alltrim(ftxt(cx_, "pole_dok")).size() != 17) ui_->pole_dok->setFocus();
+  });
+  right(ui_->bt_epc, [this] { bt_epc_login(cx_); });
+  on(ui_->bt_roz, [this] { bt_roz(cx_); });
+  on(ui_->bt_more, [this] { bt_more(cx_); });
+  on(ui_->bt_knot, [this] { bt_knot(cx_, false); });
+  right(ui_->bt_knot, [this] { bt_knot(cx_, true); });
+  on(ui_->bt_kn, [this] { bt_kn(cx_); });
+  right(ui_->bt_kn, [this] { bt_knot(cx_, true); });
+  on(ui_->bt_dok, [this] { bt_dok(cx_); });
   on(ui_->bt_dopisz, [this] { bt_dopisz(cx_); });
   on(ui_->bt_popraw, [this] { bt_popraw(cx_); });
   on(ui_->bt_usun, [this] { bt_usun(cx_); });

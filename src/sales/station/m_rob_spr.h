@@ -69,6 +69,7 @@ class MRobSpr : public ui::Window {
   bool opened_ = false;
   bool pushing_ = false;
   bool released_ = false;
+  bool pex_open_ = false;  // the source-document fields unlocked by the token PEX
 };
 
 // Opens the window as spr_obj (the one instance); .F. when it could not open.

@@ -3,6 +3,7 @@
 // caption and the posting from its button.
 #include "pos/counter/rej_par_window.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -60,6 +61,16 @@ TEST_F(RejParWindowTest, NoWaitingLineDisablesPosting) {
   w.open_modal();
   EXPECT_FALSE(button(w, "bt_rej")->isEnabled());
   EXPECT_FALSE(button(w, "bt_usun")->isEnabled());
+  EXPECT_EQ(w.findChild<QLabel*>("lab_mag")->text().toStdString(), "Magazyn nr: 1");
+}
+
+TEST_F(RejParWindowTest, WithoutTheReceiptLinesTheLabelTellsTheDay) {
+  s().close(s().area_of("PAR"));
+  RejParWindow w(cx_);
+  w.open_modal();
+  EXPECT_EQ(dialogs_->last().text, "Musisz powtórzyć całą operację, bo są problemy z rejestracją");
+  EXPECT_EQ(w.findChild<QLabel*>("lab_mag")->text().toStdString(), "2024.03.05 - wtorek");
+  EXPECT_EQ(grid(w, "grid_par")->rowCount(), 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/window_class.h"
+#include "shell/lib/dates.h"
 #include "trade/lookups.h"
 #include "trade/prices.h"
 #include "trade/trade_env.h"
@@ -65,6 +66,12 @@ RejParWindow::~RejParWindow() = default;
 
 void RejParWindow::recheck() {
   rej_par_check(cx_, v_);
+  // without the receipt lines the label tells the day instead of the warehouse
+  const Date today = cx_.clock().today();
+  const int mag = static_cast<int>(trade::var_num(cx_, "mag_akt", 1));
+  ui_->lab_mag->setText(QString::fromStdString(
+      v_.table_open ? "Magazyn nr: " + std::to_string(mag)
+                    : text::dtoc(today) + " - " + text::rtrim(shell::lib::dzien(today))));
   fill();
 }
 

@@ -14,6 +14,7 @@
 #include "catalogue/picker/work_cursor.h"
 #include "catalogue/supply/supply_fixture.h"
 #include "platform/store/transfer/xls_import.h"
+#include "platform/ui/grid_model.h"
 #include "platform/ui/grid_view.h"
 
 namespace qel::catalogue {
@@ -257,6 +258,29 @@ TEST_F(DeliveryHistory, WindowCorrectsThroughItsControls) {
   EXPECT_EQ(w.field("pole_kontr")->text(), "ABC1234");
   EXPECT_EQ(w.findChild<QLabel*>("lbl_suma")->text(), "Stan wg dostaw: 8.000")
       << "the earlier balancing 3 listed, the new 2 waits";
+
+  // A consumed batch: "Pozostało" blank and light grey; one with stock yellow.
+  w.grid()->refresh();
+  ui::GridModel& m = w.grid()->grid_model();
+  EXPECT_TRUE(m.data(m.index(0, 5), Qt::DisplayRole).toString().contains("4.000"));
+  EXPECT_EQ(m.data(m.index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 0));
+  w.grid()->go_to_row(0);
+  w.button("bt_popraw")->click();
+  w.field("pole_stan")->setText("0");
+  w.button("bt_popraw")->click();
+  w.grid()->refresh();
+  EXPECT_TRUE(m.data(m.index(0, 5), Qt::DisplayRole).toString().isEmpty());
+  EXPECT_EQ(m.data(m.index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(240, 240, 240));
+
+  w.grid()->go_to_row(1);
+  dialogs->answer(ui::Answer::Yes);
+  w.button("bt_usun")->click();
+  EXPECT_EQ(w.findChild<QLabel*>("lbl_suma")->text(), "Stan wg dostaw: 9.000")
+      << "the deleted 1 gone, the balancing 2 and 4 listed";
+  cx_.vars->set("qel_drive_c", Value(dir_.path().string()));
+  std::filesystem::create_directories(dir_.path() / "jk");
+  w.button("bt_eksport")->click();
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "jk" / "hst_dost_00000005.xls"));
   QTest::keyClick(&w, Qt::Key_Escape);
   EXPECT_FALSE(w.isVisible());
 }

@@ -5,6 +5,7 @@
 #include "stock/document/picked_items.h"
 #include "stock/document/pickers.h"
 #include "stock/options/hist_cen.h"
+#include "stock/options/opc_num.h"
 #include "stock/registration/check_rez.h"
 #include "stock/window/m_rob_zak.h"
 
@@ -22,6 +23,7 @@ void register_stock(Registry& r) {
   register_get_kone(r);
   register_get_twz(r);
   register_hist_cen(r);
+  register_opc_num(r);
   register_stocktaking(r);
   register_import(r);
 }

@@ -101,6 +101,8 @@ TEST_F(LadaWindowTest, TwoWindowsOpenAndCloseTogether) {
   std::vector<Value> none;
   (*cx_.registry().find("lada"))(cx_, none);
   EXPECT_EQ(cx_.windows->find("lada_obj"), w);
+  settle();
+  EXPECT_EQ(QApplication::focusWidget(), at<QPushButton>(w, "bt_koniec"));
 
   QPointer<QWidget> gone(info);
   w->release();

@@ -104,7 +104,8 @@ LadaWindow::LadaWindow(Context& cx, QWidget* parent)
   show_turnover();
   paint_search();
   paint_szukaj();
-  set_front_control(search());
+  // main_lada's second call brings the pair to the front on "Koniec"
+  set_front_control(ui_->bt_koniec);
 }
 
 LadaWindow::~LadaWindow() = default;
@@ -503,7 +504,11 @@ void register_lada(Registry& r) {
       w->setAttribute(Qt::WA_DeleteOnClose);
       return w;
     });
-    if (opened.created) static_cast<LadaWindow*>(opened.window)->open_info();
+    if (opened.created) {
+      auto* w = static_cast<LadaWindow*>(opened.window);
+      w->open_info();
+      w->search()->setFocus();
+    }
     return Value(opened.window != nullptr);
   });
 }

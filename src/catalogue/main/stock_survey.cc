@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "catalogue/detail/remote_settings.h"
 #include "catalogue/main/card_summary.h"
 #include "catalogue/main/warehouses.h"
 #include "data/open/open_tables.h"
@@ -210,8 +211,7 @@ std::string stock_survey(Context& cx, double ind, const std::string& code,
     LineSums supplier = line_sums(cx, "ZMP_D", ind);
     out += supplier_order_lines(supplier) + std::string(50, '-') + "\r";
   }
-  RemoteSettings r{trade::var_text(cx, "con_name"), trade::var_text(cx, "con_uid"),
-                   trade::var_text(cx, "con_pwd")};
+  const RemoteSettings r = remote_settings(cx);  // con_pwd is kept sealed
   out += remote_survey(r, code, unit);
   data::open_mag(cx, current, true);
   trade::seek_index(s, "MG", ind);

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "catalogue/picker/work_cursor.h"
@@ -55,6 +56,10 @@ SpecialPricesWindow::SpecialPricesWindow(Context& cx, double ind, QWidget* paren
     for (size_t r = 1; r <= wal->rows(); ++r)
       if (const Value* v = wal->at(r, 1); v && v->is_text())
         ui_->pole_waluta->addItem(q(v->text()));
+  // 8 integer digits and 3 decimals, the point typed as a comma too.
+  for (QLineEdit* e : {ui_->pole_cenas, ui_->pole_cenar})
+    e->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(R"(\d{0,8}([.,]\d{0,3})?)"), e));
   ui_->pole_waluta->setCurrentText("ZLP");
   const Date today = cx_.clock().today();
   ui_->pole_data_od->setText(q(text::dtoc(today)));

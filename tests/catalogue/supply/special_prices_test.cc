@@ -145,10 +145,15 @@ TEST_F(SpecialPrices, WindowShowsEditsAndSaves) {
   EXPECT_EQ(w.field("pole_cenas")->text(), "4.125");
   w.button("bt_zapisz")->click();
   EXPECT_EQ(cs(30, "cenas").number(), 4.125) << "an unchanged save keeps the third decimal";
-  w.field("pole_cenas")->setText("6,75");
+  w.field("pole_cenas")->clear();
+  QTest::keyClicks(w.field("pole_cenas"), "123456789");
+  EXPECT_EQ(w.field("pole_cenas")->text(), "12345678") << "8 integer digits";
+  w.field("pole_cenas")->clear();
+  QTest::keyClicks(w.field("pole_cenas"), "6,7501");
+  EXPECT_EQ(w.field("pole_cenas")->text(), "6,750") << "3 decimals";
   w.findChild<QComboBox*>("pole_waluta")->setCurrentText("GBP");
   w.button("bt_zapisz")->click();
-  EXPECT_EQ(cs(30, "cenas").number(), 6.75);
+  EXPECT_EQ(cs(30, "cenas").number(), 6.75) << "the comma read as the point";
   EXPECT_EQ(text::rtrim(cs(30, "waluta_r").text()), "GBP");
   dialogs->answer(ui::Answer::Yes);
   w.button("bt_usun")->click();

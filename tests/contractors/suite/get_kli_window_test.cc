@@ -332,6 +332,44 @@ TEST_F(GetKli, TaxNumberLeftShortOrTakenIsTold) {
   EXPECT_EQ(told().size(), before);
 }
 
+TEST_F(GetKli, TakeOverFromTheCentralFileFillsTheEntryOrRefusesAKnownNumber) {
+  for (const char* nip : {"111-222-33-44", "526-000-11-22"})
+    row("ODC", {{"nip", Value(nip)},
+                {"nip_0", Value(shell::lib::cnv_nip(nip))},
+                {"nazwa", Value("CENTRALA")},
+                {"nazwa_1", Value("Centrala")},
+                {"nazwa_2", Value("S.A.")},
+                {"nazwa_3", Value("00-001 Warszawa")},
+                {"nazwa_4", Value("Długa 2")},
+                {"kod_1", Value(77)},
+                {"zalega_1", Value(12.5)}});
+  auto w = open();
+  auto* info = w->findChild<QPlainTextEdit*>("pole_info");
+  w->button("bt_nowy")->click();
+  uit::type_text(w->box("pole_nip"), "111-222-33-44");
+  // The box shows the carriage returns as line breaks; the number as the field holds it.
+  EXPECT_EQ(info->toPlainText().toStdString(),
+            "NIP: 111-222-33-44 \nCentrala S.A.\n00-001 Warszawa Długa 2\n"
+            " - oddz.1 kod: 77  zalega: 12.50 zł\n");
+  EXPECT_NE(info->styleSheet().indexOf("255, 255, 0"), -1);
+  ASSERT_TRUE(w->button("bt_pobierz")->isVisibleTo(w.get()));
+  w->button("bt_pobierz")->click();
+  EXPECT_FALSE(w->button("bt_pobierz")->isVisibleTo(w.get()));
+  EXPECT_EQ(w->box("pole_nazwa")->value(), "CENTRALA");
+  EXPECT_EQ(w->box("pole_nazwa_1")->value(), "Centrala");
+  EXPECT_EQ(w->box("pole_nazwa_4")->text(), QString::fromUtf8("Długa 2"));
+  EXPECT_EQ(w->box("pole_knt_nazwisko")->value(), "") << "not typed: not copied";
+  EXPECT_EQ(w->state(), GetKliWindow::State::NewRecord);
+
+  w->box("pole_nip")->clear();
+  uit::type_text(w->box("pole_nip"), "5260001122");
+  w->button("bt_pobierz")->click();
+  ASSERT_EQ(told().size(), 1u);
+  EXPECT_EQ(told()[0].text, "Masz już kontrahenta o takim NIP-ie w kartotece...");
+  EXPECT_EQ(told()[0].title, "Przycisk odmawia współpracy");
+  EXPECT_EQ(w->state(), GetKliWindow::State::Browsing) << "the entry abandoned";
+}
+
 TEST_F(GetKli, StaffFileShowsPersonsColouredByEmploymentAndStoresTheTownApart) {
   make_staff();
   employee(3, {{"nazwa", Value("NOWAK")},

@@ -22,6 +22,7 @@ void register_stock(Registry& r) {
   register_pok_tab_s(r);
   register_get_kone(r);
   register_get_twz(r);
+  register_get_zlec(r);
   register_hist_cen(r);
   register_opc_num(r);
   register_stocktaking(r);

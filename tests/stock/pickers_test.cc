@@ -128,3 +128,45 @@ TEST_F(PickersTest, TheOpenOrderLinesOfTheSupplierWithWhatTheReceiptHolds) {
 
 }  // namespace
 }  // namespace qel::stock::testing
+
+namespace qel::stock::testing {
+namespace {
+
+TEST_F(PickersTest, AProductionOrderIsFoundByItsNumberOrNotAtAll) {
+  register_get_zlec(cx_.registry());
+  const store::Structure f = {{"ZLECENIE", 'N', 6, 0},
+                              {"DATA", 'D', 8, 0},
+                              {"NUM_ZAM", 'C', 20, 0},
+                              {"SUMA_RW", 'N', 12, 3},
+                              {"OPIS", 'C', 50, 0}};
+  s().select(0);
+  ASSERT_TRUE(s().create_cursor("ZLC", f));
+  for (double n : {12.0, 5.0, 30.0}) {
+    s().append_blank("ZLC");
+    s().replace("ZLC", {{"zlecenie", Value(n, 0)}, {"opis", Value("Zlecenie")}});
+  }
+  store::WorkArea* z = s().area("ZLC");
+  for (const char* t : {"z1", "z2", "z3"}) s().index_on(*z, t, "opis");
+  s().index_on(*z, "zlec4", "STR(zlecenie, 6)");
+  struct Case {
+    const char* typed;
+    double got;
+  } cases[] = {{"30", 30}, {"7", 0}, {"", 0}};
+  for (const Case& k : cases) {
+    cx_.vars->set("glob_odb", Value(0));
+    auto w = open("get_zlec", {});
+    EXPECT_EQ(s().order_number(*z), 4);
+    auto* seek = w->findChild<QLineEdit*>("pole_seek");
+    seek->setText(k.typed);
+    emit seek->textEdited(k.typed);
+    w->findChild<QPushButton*>("Command1")->click();
+    EXPECT_EQ(cx_.vars->get("glob_odb").number(), k.got) << k.typed;
+  }
+  cx_.vars->set("glob_odb", Value(0));
+  auto w = open("get_zlec", {});
+  w->findChild<QPushButton*>("bt_end")->click();
+  EXPECT_EQ(cx_.vars->get("glob_odb").number(), 0);
+}
+
+}  // namespace
+}  // namespace qel::stock::testing

@@ -1,5 +1,6 @@
-// The pickers of the line entry registered by name: the contract picker of
-// one item (get_kone), the supplier's open order lines (get_twz).
+// The pickers of the stock window registered by name: the contract picker
+// of one item (get_kone), the supplier's open order lines (get_twz), the
+// production orders (get_zlec).
 #pragma once
 #include <string>
 
@@ -17,5 +18,7 @@ void build_open_order_lines(Context& cx, double ktr);
 
 void register_get_kone(Registry& r);
 void register_get_twz(Registry& r);
+// The production-order picker (registration/get_zlec.cc).
+void register_get_zlec(Registry& r);
 
 }  // namespace qel::stock

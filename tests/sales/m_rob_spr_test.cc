@@ -18,6 +18,7 @@
 
 #include "platform/core/registry.h"
 #include "platform/text/format.h"
+#include "platform/ui/alias_grid_source.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/window_registry.h"
 #include "sales/print/invoice_print.h"
@@ -125,10 +126,23 @@ TEST_F(SalesWindow, DocumentEnteredRegisteredAndPrinted) {
   c<QPushButton>("bt_usun")->click();
   EXPECT_EQ(column("FAK", "ilosc"), std::vector<Value>{Value(3.0, 3)});
   EXPECT_EQ(mg(101, "stan_dp"), 7);
+  // The document archive open meanwhile: its list shows the new entry.
+  ui::AliasGridSource register_rows(cx_, "REJ");
+  ui::GridView* archive = nullptr;
+  cx_.windows->open("arch_obj", [&] {
+    auto* w = new QWidget;
+    archive = new ui::GridView(register_rows, w);
+    archive->setObjectName("Grid1");
+    archive->set_columns({register_rows.column("rodzaj", "Rodzaj", 40)});
+    return w;
+  });
+  const int listed = archive->model()->rowCount();
   // "Rejestracja" through the dialog: "Czy na pewno ..." answered Yes.
   dialogs_->answer(ui::Answer::Yes);
   c<QPushButton>("bt_rej_dok")->click();
   ASSERT_TRUE(trade::var_flag(cx_, "ff_rejestr")) << last_text();
+  EXPECT_EQ(archive->model()->rowCount(), listed + 1);
+  cx_.windows->close("arch_obj");
   EXPECT_FALSE(c("bt_rej_dok")->isEnabled());
   EXPECT_TRUE(c<QLineEdit>("pole_ktr")->isReadOnly());
   EXPECT_EQ(mg(101, "stan"), 7);

@@ -95,6 +95,14 @@ TEST_F(Registration, SaleIsNumberedPostedSettledAndItsOrderRealised) {
   stocked(301, 10, 5);
   stocked(300, 1, 5, {{"zestaw", Value("Z")}, {"typ_zest", Value("P")}});
   component(300, 301, 1);
+  // The delivery batch the sale of 101 comes from.
+  ASSERT_TRUE(s().append_blank("DSP"));
+  ASSERT_TRUE(s().replace("DSP", {{"indeks", Value(101)},
+                                  {"weszlo", Value(10)},
+                                  {"weszlo_l", Value(10)},
+                                  {"stan", Value(10)},
+                                  {"stan_l", Value(10)},
+                                  {"cenaz", Value(10)}}));
   // An open order position of 3 units of 101, held off the available stock.
   ASSERT_TRUE(s().append_blank("ZMP_O"));
   ASSERT_TRUE(s().replace("ZMP_O", {{"kontrahent", Value(7)},
@@ -145,6 +153,10 @@ TEST_F(Registration, SaleIsNumberedPostedSettledAndItsOrderRealised) {
   EXPECT_EQ(mg(202, "stan"), 9);
   EXPECT_EQ(mg(300, "stan"), 0);
   EXPECT_EQ(mg(301, "stan"), 8);
+  // DSP: the batch of 101 gave the 2 entered and the 3 of the order.
+  ASSERT_TRUE(trade::seek_index(s(), "DSP", 101));
+  EXPECT_EQ(trade::num(s(), "DSP", "zeszlo"), 5);
+  EXPECT_EQ(trade::num(s(), "DSP", "stan"), 5);
   // FAKT: the header of the payer, with the advance.
   ASSERT_EQ(where("FAKT", [] { return true; }), 1u);
   s().go_top("FAKT");

@@ -10,6 +10,8 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/grid_view.h"
+#include "platform/ui/window_registry.h"
 #include "platform/vars/array.h"
 #include "platform/vars/var_store.h"
 #include "sales/station/fields.h"
@@ -130,6 +132,13 @@ Number take_number(Context& cx, const std::string& kind) {
 
 std::string fiscal_code(const std::string& form) {
   return form == "G" ? "0" : form == "T" ? "2" : form == "P" ? "5" : "6";
+}
+
+// The document archive's list, when that window is open, shows the new entry.
+void refresh_archive(Context& cx) {
+  if (!cx.windows) return;
+  if (QWidget* w = cx.windows->find("arch_obj"))
+    if (auto* g = w->findChild<ui::GridView*>(QStringLiteral("Grid1"))) g->refresh();
 }
 
 }  // namespace
@@ -506,5 +515,6 @@ void p_rej_qel(Context& cx) {
       s.replace("FAKT", {{"stat_fisk", Value("F")}});
   }
   s.flush();
+  refresh_archive(cx);
 }
 }  // namespace qel::sales

@@ -100,6 +100,8 @@ TEST_F(SupplyScenario, AStoremansDayOverTwoWarehouses) {
       "o.bt_gotowe.Click()\n"
       "o = CREATEOBJECT('zam_imp')\n? o.pole_plik.Value\no.bt_import.Click()\n"
       "DO pok_mag WITH 1, ''\n? lp_stan\n"
+      // Opened by their procedures without a display they close unconfirmed.
+      "DO cen_spind WITH 101\nDO zam_imp\nDO sezon WITH '1'\n"
       "DO def_opak WITH 101\n");
   ASSERT_EQ(r.rc, 0) << r.err << r.out;
   EXPECT_EQ(tail(r.out),

@@ -4,6 +4,7 @@
 
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
+#include "platform/ui/window_class.h"
 #include "shell/settings/installation.h"
 #include "shell/users/credential.h"
 #include "shell/users/ewis_has.h"
@@ -31,6 +32,10 @@ KeyFn key_of(std::filesystem::path file) {
 
 void register_login(Registry& r, const KeyFn& key) {
   r.add("get_user", [key](Context& cx, A) { return Value(get_user(cx, key)); });
+  // The form as an object (CREATEOBJECT("get_user")), driven through its controls.
+  ui::add_window_class(r, "get_user", [key](Context& cx, std::vector<Value>&) -> QWidget* {
+    return new GetUserWindow(cx, key);
+  });
   r.add("decr_pas", [](Context&, A a) { return Value(decr_pas(a.text(0), a.text(1))); });
   r.add("crypt_wis", [key](Context&, A a) {
     return Value(a.text(0).empty() ? std::string() : crypt_wis(a.text(0), key()));

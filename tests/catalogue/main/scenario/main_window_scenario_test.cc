@@ -1,7 +1,7 @@
 // A clerk's road through the main window and the product card in qelsh, on
-// the offscreen platform: two warehouses, a switch, a search by typing and
-// by the scanner's hand-off file, the card opened, edited and saved, the
-// available stock corrected, the survey of all warehouses; then the tables.
+// the offscreen platform: a new user's first login, two warehouses, a switch, a search by typing
+// and by the scanner's hand-off file, the card opened, edited and saved, the available stock
+// corrected, the survey of all warehouses; then the tables.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -23,7 +23,13 @@ TEST(MainWindowScenario, ClerksRoad) {
   const std::string script =
       "qel_drive_c = '" + (dir.path() / "c").string() +
       "'\n"
-      "has_imie = 'Anna'\nhas_nazwisko = 'Nowa'\nhas_status = 'ASZD'\nhas_user = 'AN'\n"
+      // The manager added the user; her first login sets her password.
+      "SELECT 0\nUSE KODY\nAPPEND BLANK\n"
+      "REPLACE kod WITH 'AN', imie WITH 'Anna', nazwisko WITH 'Nowa', acc_mod WITH 'ASZD'\n"
+      "UNLOCK\nUSE\n"
+      "o = CREATEOBJECT('get_user')\no.pole_login.Value = 'an'\no.pole_haslo.Value = 'tajne1'\n"
+      "o.bt_ok.Click()\no.pole_powtorz.Value = 'tajne1'\no.bt_ok.Click()\n"
+      "? has_user, has_imie, has_status\nRELEASE o\n"
       "DO m_pok_kat\n"
       "? m_pok_kat.lab_mag.Caption\n"
       "SELECT CN\n"
@@ -47,6 +53,7 @@ TEST(MainWindowScenario, ClerksRoad) {
       testkit::run_qelsh(QEL_QELSH, dir.path(), "--answer yes", script, true);
   ASSERT_EQ(r.rc, 0) << r.err << "\n" << r.out;
   EXPECT_EQ(r.out,
+            "AN   Anna ASZD\n"
             "Magazyn nr: 1\n"
             "2\n1\n"
             "101\n102\n"

@@ -21,6 +21,7 @@
 #include "platform/ui/alias_grid_source.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/window_registry.h"
+#include "platform/vars/array.h"
 #include "sales/print/invoice_print.h"
 #include "sales/registration/zaliczki_window.h"
 #include "sales_fixture.h"
@@ -204,7 +205,12 @@ TEST_F(SalesWindow, EndButtonsRightClickUnlocksTheSourceDocumentForPex) {
   };
   w_->station_button(0)->click();
   EXPECT_TRUE(c<QLineEdit>("pole_dok")->isReadOnly());
+  cx_.vars->declare_array("blok_nip", 2);
+  cx_.vars->array("blok_nip")->set(1, 0, Value("5250001122"));
+  cx_.vars->array("blok_nip")->set(2, 0, Value("1112223344"));
+  cx_.vars->set("bl_nip", Value(2));
   right_click("bt_end");
+  EXPECT_EQ(last_text(), "         2\r5250001122\r1112223344");
   EXPECT_TRUE(c<QLineEdit>("pole_dok")->isReadOnly());  // no token PEX
   cx_.vars->set("has_status", Value("S PEX"));
   right_click("bt_end");
@@ -216,6 +222,26 @@ TEST_F(SalesWindow, EndButtonsRightClickUnlocksTheSourceDocumentForPex) {
   EXPECT_EQ(w_->windowTitle(),
             "v2.31   " + QString::fromStdString(trade::var_text(cx_, "ver_dat")));
   EXPECT_TRUE(c<QLineEdit>("pole_dok")->isReadOnly());
+}
+
+TEST_F(SalesWindow, CustomerButtonsRightClickTakesAReadyCustomer) {
+  customer(9);
+  int asked = 0;
+  cx_.registry().add("ask_zgot", [&](Context& cx, std::vector<Value>&) {
+    ++asked;
+    EXPECT_EQ(trade::var_num(cx, "glob_odb"), 7);  // preset with the window's customer
+    cx.vars->set("glob_odb", Value(9));
+    return Value(true);
+  });
+  w_->station_button(0)->click();
+  emit c("bts_o")->customContextMenuRequested(QPoint(1, 1));
+  EXPECT_EQ(asked, 0);  // no document in preparation
+  c<QPushButton>("bt_new_dok")->click();
+  type("pole_ktr", "7");
+  emit c("bts_o")->customContextMenuRequested(QPoint(1, 1));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(c<QLineEdit>("pole_ktr")->text(), "9");
+  EXPECT_EQ(c<QLineEdit>("pole_odb1")->text(), "Firma 9");
 }
 
 TEST_F(SalesWindow, GermanCaptionsForAGermanUser) {

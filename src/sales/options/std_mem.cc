@@ -22,7 +22,9 @@ constexpr int kTries = 50;  // 100 ms apart: about the store's 5 s lock wait
 }  // namespace
 
 void reread_std(Context& cx) {
-  shell::settings::read_group(cx, shell::settings::groups::kStd);
+  // Before any save a shell's folder may have no group file yet: the values held stand.
+  if (data::data_file_exists(cx, "STD.MEM"))
+    shell::settings::read_group(cx, shell::settings::groups::kStd);
 }
 
 bool save_std(Context& cx, const std::function<void()>& change) {

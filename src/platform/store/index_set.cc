@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/store/paths.h"
@@ -307,6 +308,19 @@ void IndexSet::settle() {
 }
 
 void IndexSet::apply_change(uint32_t recno, std::string_view before, std::string_view after) {
+  bool cached = !before.empty() && recno == last_recno_ && before == last_raw_ &&
+                last_keys_.size() == tags_.size();
+  // A change outside every key and FOR clause needs no index session, so it
+  // neither waits for the index lock nor keeps others waiting.
+  if (!before.empty() && std::none_of(tags_.begin(), tags_.end(), [&](const TagBinding& b) {
+        return touches(b, before, after);
+      })) {
+    if (cached)
+      last_raw_.assign(after);
+    else
+      last_recno_ = 0;
+    return;
+  }
   std::optional<cdx::CdxFile::Batch> batch;
   if (file_) {
     batch.emplace(*file_, true);
@@ -314,8 +328,6 @@ void IndexSet::apply_change(uint32_t recno, std::string_view before, std::string
   }
   std::vector<std::unique_ptr<cdx::IdxFile::Batch>> idx_batches;
   for (auto& f : idx_) idx_batches.push_back(std::make_unique<cdx::IdxFile::Batch>(*f, true));
-  bool cached = !before.empty() && recno == last_recno_ && before == last_raw_ &&
-                last_keys_.size() == tags_.size();
   std::vector<std::optional<std::string>> keys(tags_.size());
   for (size_t i = 0; i < tags_.size(); ++i) {
     TagBinding& b = tags_[i];

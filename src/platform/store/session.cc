@@ -120,10 +120,12 @@ void Session::hold_reads(bool on) {
   if (read_holds_ < 0) read_holds_ = 0;
   // Only the outermost hold starts and ends it; areas opened meanwhile read as usual.
   if (on ? read_holds_ != 1 : read_holds_ != 0) return;
+  if (on) held_errors_.emplace(errors());
   for (auto& [n, wa] : areas_) {
     wa->table->hold_reads(on);
     if (wa->indexes) wa->indexes->hold_reads(on);
   }
+  if (!on) held_errors_.reset();
 }
 
 WorkArea* Session::need(std::string_view alias) {

@@ -207,6 +207,8 @@ class Session {
   std::map<int, std::unique_ptr<WorkArea>> areas_;
   int current_ = 1;
   int read_holds_ = 0;
+  // Failures met under a hold reach the handler after it, with no lock kept.
+  std::optional<ErrorSink::Hold> held_errors_;
   mutable int last_named_ = 0;  // the area area_of found last
   uint64_t openings_ = 0;
 };

@@ -136,6 +136,23 @@ TEST_F(FileLockTest, AHeldReadShowsOneMomentAndOtherStationsChangesAfterIt) {
   EXPECT_EQ(cx.errors().count(), 0) << cx.errors().last().message;
 }
 
+// The handler may open a window and wait: under a hold it would keep other
+// stations' writes out meanwhile, so it is called once the hold has ended.
+TEST_F(FileLockTest, AFailureUnderAHoldReachesTheHandlerAfterIt) {
+  int calls = 0;
+  cx.errors().set_handler([&](const ErrorEvent&) {
+    ++calls;
+    return ErrorAction::Continue;
+  });
+  {
+    ReadHold hold(*s);
+    EXPECT_FALSE(s->go(kRecords + 5));
+    EXPECT_EQ(calls, 0);
+  }
+  EXPECT_EQ(calls, 1);
+  cx.errors().set_handler({});
+}
+
 TEST_F(FileLockTest, ChangesUnderTheLockReachOtherStationsBeforeItIsLetGo) {
   ASSERT_TRUE(s->flock());
   EXPECT_EQ(walked(), kRecords);

@@ -1,10 +1,32 @@
-#include "stock/register.h"
-
+#include "platform/core/context.h"
 #include "platform/core/registry.h"
+#include "platform/ui/window_registry.h"
+#include "stock/import/read_lines.h"
+#include "stock/register.h"
+#include "stock/window/m_rob_zak.h"
 
 namespace qel::stock {
 
+namespace {
+
+// A routine of the stock-operations window run on its model.
+Procedure on_desk(void (*fn)(Desk&)) {
+  return [fn](Context& cx, std::vector<Value>&) {
+    MRobZak* w = cx.windows ? cx.windows->find_as<MRobZak>("zak_obj") : nullptr;
+    if (!w) return Value(false);
+    w->pull();
+    fn(w->desk());
+    w->push();
+    return Value(true);
+  };
+}
+
+}  // namespace
+
 // Lines read from files and the buffer into a stock document.
-void register_import(Registry&) {}
+void register_import(Registry& r) {
+  r.add("bt_read", on_desk(bt_read));
+  r.add("bt_buf_dok", on_desk(bt_buf_dok));
+}
 
 }  // namespace qel::stock

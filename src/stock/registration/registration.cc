@@ -251,7 +251,7 @@ void Desk::bt_rej_dok() {
   } else {
     pole_tm_ = cx_.clock().now();
     if (kind == "PW." && flag("ch_prod")) {
-      run_named("pole_rej_jux", {Value(pole_akt_)});
+      pole_rej_jux(pole_akt_);
       if (stop == 1) return;
     }
     if (kind == "MM.") {

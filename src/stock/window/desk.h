@@ -239,6 +239,8 @@ class Desk {
   void bt_rej_dok();
   void bt_rej2();
   void pole_rej_mag(int w);
+  // The component issue of a production receipt, into warehouse w.
+  void pole_rej_jux(int w);
   // The registration of an order to a work order (ZL.).
   // False when no number or entry could be had (nothing written).
   bool rej_zl();

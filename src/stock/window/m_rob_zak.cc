@@ -416,6 +416,7 @@ void MRobZak::add_routines() {
   routine("pole_def_ktr", [this](auto& a) { desk_->pole_def_ktr(a.empty() ? 0 : a[0].number()); });
   routine("pole_pok_poz", [this](auto&) { desk_->pole_pok_poz(); });
   routine("pok_tow", [this](auto& a) { desk_->pok_tow(a.empty() ? 0 : a[0].number()); });
+  routine("pole_rej_jux", [this, num_arg](auto& a) { desk_->pole_rej_jux(num_arg(a)); });
   routine("pole_zam", [this](auto& a) { desk_->pole_zam(a.empty() ? "" : a[0].text()); });
   routine("cal_show", [this, num_arg](auto& a) { desk_->cal_show(num_arg(a)); });
   routine("pole_vat_ref", [this](auto&) { desk_->pole_vat_ref(); });

@@ -1,6 +1,7 @@
 #include "contractors/card/supplier_purchases_page.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -109,7 +110,13 @@ SupplierPurchasesPage::SupplierPurchasesPage(Context& cx, double code, QWidget* 
   connect(show, &QPushButton::clicked, this, [this] { pokaz(); });
   connect(druk, &QPushButton::clicked, this, [this] { drukuj(); });
   connect(box("zak_od"), &QLineEdit::textEdited, this, [this] { name_copy(); });
-  connect(box("zak_do"), &QLineEdit::selectionChanged, this, [this] { name_copy(); });
+  box("zak_do")->installEventFilter(this);
+}
+
+bool SupplierPurchasesPage::eventFilter(QObject* watched, QEvent* e) {
+  // A click into "do:" names the copy as it stands.
+  if (watched == box("zak_do") && e->type() == QEvent::MouseButtonPress) name_copy();
+  return QWidget::eventFilter(watched, e);
 }
 
 ui::TextBox* SupplierPurchasesPage::box(const char* name) const {

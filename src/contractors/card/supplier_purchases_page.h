@@ -50,6 +50,9 @@ class SupplierPurchasesPage : public QWidget {
   // The copy box names the file it will write.
   void name_copy();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
  private:
   Context& cx_;
   double code_;

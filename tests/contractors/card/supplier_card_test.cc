@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <fstream>
 
 #include "contractors/card/info_dst_window.h"
@@ -148,7 +149,11 @@ TEST_F(SupplierCard, RecentPurchasesCopiedAndPrinted) {
   EXPECT_EQ(page.list()->item(0, 2)->text(), "F/3");
   EXPECT_EQ(page.rows()[0].dokument, "PZ 3");
   EXPECT_EQ(page.rows()[0].z_dnia, today_.plus_days(-1));
-  EXPECT_NE(page.copy_box()->text().toStdString().find("kopa do pliku: "), std::string::npos);
+  page.box("zak_do")->set_value(text::dtoc(today_.plus_days(-1)));
+  QTest::mouseClick(page.box("zak_do"), Qt::LeftButton);
+  EXPECT_EQ(page.copy_box()->text().toStdString(),
+            "kopa do pliku: " + dir_.path().string() + "/user\\zakupy_12_20240310_20240304");
+  page.box("zak_do")->set_value(text::dtoc(today_));
   page.box("zak_od")->set_value(text::dtoc(today_.plus_days(-30)));
   page.pokaz();
   ASSERT_EQ(page.rows().size(), 3u);

@@ -2,6 +2,7 @@
 #include "platform/core/registry.h"
 #include "platform/ui/window_registry.h"
 #include "stock/import/read_lines.h"
+#include "stock/import/read_z_plk.h"
 #include "stock/register.h"
 #include "stock/window/m_rob_zak.h"
 
@@ -27,6 +28,7 @@ Procedure on_desk(void (*fn)(Desk&)) {
 void register_import(Registry& r) {
   r.add("bt_read", on_desk(bt_read));
   r.add("bt_buf_dok", on_desk(bt_buf_dok));
+  register_read_z_plk(r);
 }
 
 }  // namespace qel::stock

@@ -1,0 +1,471 @@
+#include "stock/import/read_z_plk.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+
+#include "data/files.h"
+#include "platform/core/registry.h"
+#include "platform/store/session.h"
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/vars/name_pattern.h"
+#include "platform/vars/var_store.h"
+#include "stock/import/imp_settings.h"
+#include "stock/import/read_lines.h"
+#include "stock/window/desk.h"
+#include "trade/numbering.h"
+#include "trade/trade_env.h"
+
+namespace qel::stock {
+
+using trade::num;
+using trade::txt;
+
+namespace {
+
+const char* const kWait = "C Z E K A J . . . trwa wczytywanie pliku...";
+
+std::string upper_ascii(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+bool one_of(const std::string& typ, const char* letters) {
+  return typ.size() == 1 && std::string_view(letters).find(typ[0]) != std::string_view::npos;
+}
+
+// stan_dp of the current MG card moved by `delta`, read again under its lock.
+void move_available(store::Session& s, double delta) {
+  trade::RecordLock lock(s, "MG");
+  if (!lock.held()) return;
+  s.refresh_record("MG");
+  s.replace("MG", {{"stan_dp", Value(trade::r3(num(s, "MG", "stan_dp") + delta), 3)}});
+}
+
+const char* producer_of(char letter) {
+  switch (letter) {
+    case 'M':
+      return "DCAP";
+    case 'N':
+      return "NISSAN";
+    case 'P':
+      return "PEUGEOT";
+    case 'C':
+      return "CITROEN";
+    case 'G':
+      return "GM";
+    case 'F':
+      return "FIAT";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+std::string renamed_source(const std::string& name) {
+  const std::filesystem::path p(name);
+  const std::string file = p.filename().string();
+  const size_t dot = file.find('.');
+  if (dot == std::string::npos || dot + 1 == file.size()) {
+    std::filesystem::path out = p.parent_path() / (file.substr(0, dot) + ".old");
+    return out.string();
+  }
+  std::string stem = file.substr(0, dot);
+  std::string ext = file.substr(dot + 1);
+  if (const size_t more = ext.find('.'); more != std::string::npos) ext.resize(more);
+  char& last = ext.back();
+  last = last >= '0' && last <= '8' ? static_cast<char>(last + 1) : '1';
+  return (p.parent_path() / (stem + "." + ext)).string();
+}
+
+ReadZPlk::ReadZPlk(Context& cx) : cx_(cx) {}
+
+std::filesystem::path ReadZPlk::folder() const {
+  return data::data_file(cx_, pole_pth);
+}
+
+void ReadZPlk::load_fields() {
+  auto t = [&](const char* n, const char* def = "") { return trade::var_text(cx_, n, def); };
+  if (pz()) {
+    pole_pth = t("imp_pth");
+    pole_tpl = t("imp_tpl");
+    pole_typ = t("imp_typ");
+    pole_adr = t("imp_adr");
+  } else {
+    pole_pth = t("imp_pthm");
+    pole_tpl = t("imp_tplm");
+    pole_typ = t("imp_typm");
+    pole_adr = "00";
+    if (kind2() == "RW") {
+      pole_typ = "-";
+      pole_tpl = "*.RW";
+    }
+  }
+  pole_dst = trade::var_num(cx_, "imp_dst");
+  pole_narzut = trade::var_num(cx_, "imp_nrz");
+  pole_wal = t("imp_wal");
+  pole_wal2 = t("imp_wal2");
+  for (int i = 0; i < 5; ++i) {
+    pole_p[i] = t(("imp_p" + std::to_string(i + 1)).c_str());
+    pole_g[i] = t(("imp_g" + std::to_string(i + 1)).c_str());
+  }
+}
+
+void ReadZPlk::open(const std::string& kind) {
+  pole_rodzaj = kind;
+  ch_lok = load_imp(cx_, static_cast<int>(trade::var_num(cx_, "mag_akt", 1)));
+  load_fields();
+  if (pole_typ == "K" || pole_typ == "R") ch_vat = false;
+  pole_status = "PLIKI";
+  pole_ref();
+}
+
+void ReadZPlk::set_typ(const std::string& letter) {
+  pole_typ = upper_ascii(letter.substr(0, 1));
+  static const std::pair<const char*, const char*> fixed[] = {
+      {"B", "FV*.DBF"}, {"Z", "*.CSV"}, {"M", "*.CSV"}, {"A", "*.XLS"},
+      {"-", "*.PW"},    {"K", "*.kt0"}, {"T", "*.TXT"}};
+  tpl_read_only = false;
+  for (const auto& [l, tpl] : fixed)
+    if (pole_typ == l) {
+      pole_tpl = tpl;
+      tpl_read_only = true;
+    }
+  if (pole_typ == "F") pole_tpl = "*.";
+  if (pole_typ == "R") ch_vat = false;
+}
+
+void ReadZPlk::pole_ref() {
+  store::Session& s = *cx_.session;
+  pole_status = "PLIKI";
+  if (trade::is_open(s, "IMPN")) s.zap("IMPN");
+  const std::string k = kind2();
+  const bool fits = (k == "PZ" && one_of(pole_typ, "MPCNGBAFZKT")) ||
+                    ((k == "PW" || k == "MM") && one_of(pole_typ, "MSR-T")) || k == "RW";
+  if (!fits) {
+    lab_err = "błędne parametry!";
+    return;
+  }
+  if (text::alltrim(pole_pth).empty()) {
+    lab_err = "brak ścieżki!";
+    return;
+  }
+  std::vector<std::filesystem::directory_entry> found;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder(), ec))
+    if (e.is_regular_file(ec) &&
+        vars::like(upper_ascii(pole_tpl), upper_ascii(e.path().filename().string())))
+      found.push_back(e);
+  std::sort(found.begin(), found.end(),
+            [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+  for (const auto& e : found) {
+    if (!trade::is_open(s, "IMPN")) break;
+    const auto when = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+        e.last_write_time(ec) - std::filesystem::file_time_type::clock::now() +
+        std::chrono::system_clock::now());
+    const std::time_t tt = std::chrono::system_clock::to_time_t(when);
+    std::tm tm{};
+    localtime_r(&tt, &tm);
+    char hm[16];
+    std::snprintf(hm, sizeof hm, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+    s.append_blank("IMPN");
+    s.replace(
+        "IMPN",
+        {{"nazwa", Value(upper_ascii(e.path().filename().string()))},
+         {"rozmiar", Value(static_cast<double>(e.file_size(ec)), 0)},
+         {"data",
+          Value(Date::from_ymd(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday).value_or(Date()))},
+         {"godzina", Value(std::string(hm))}});
+  }
+  lab_err = found.empty() ? "Nie znaleziono odpowiednich plików..."
+                          : "Ilość znalezionych plików - " + std::to_string(found.size());
+  if (trade::is_open(s, "IMPN")) s.go_top("IMPN");
+  if (!found.empty() && pole_plk.empty())
+    pole_pok(upper_ascii(found[0].path().filename().string()));
+}
+
+void ReadZPlk::pole_pok(const std::string& file) {
+  if (pole_status != "PLIKI") return;
+  pole_plk = file;
+  bt_read_on = !pole_plk.empty();
+}
+
+void ReadZPlk::store_fields() {
+  auto set = [&](const std::string& n, Value v) { trade::set_var(cx_, n, std::move(v)); };
+  if (pz()) {
+    set("imp_pth", Value(pole_pth));
+    set("imp_tpl", Value(pole_tpl));
+    set("imp_typ", Value(pole_typ));
+    set("imp_adr", Value(pole_adr));
+  } else {
+    set("imp_pthm", Value(pole_pth));
+    if (kind2() != "RW") {
+      set("imp_tplm", Value(pole_tpl));
+      set("imp_typm", Value(pole_typ));
+    }
+  }
+  if (kind2() == "RW") return;
+  set("imp_dst", Value(pole_dst, 0));
+  set("imp_nrz", Value(pole_narzut, 1));
+  set("imp_wal", Value(pole_wal));
+  set("imp_wal2", Value(pole_wal2));
+  for (int i = 0; i < 5; ++i) {
+    set("imp_p" + std::to_string(i + 1), Value(pole_p[i]));
+    set("imp_g" + std::to_string(i + 1), Value(pole_g[i]));
+  }
+}
+
+void ReadZPlk::bt_kor() {
+  const std::string rights = trade::var_text(cx_, "has_status");
+  if (rights.find('A') == std::string::npos && rights.find('D') == std::string::npos) return;
+  if (!editing) {
+    editing = true;
+    bt_kor_caption = "zapisz";
+    ch_lok_visible = true;
+    return;
+  }
+  editing = false;
+  bt_kor_caption = "zmień";
+  ch_lok_visible = false;
+  const int mag = static_cast<int>(trade::var_num(cx_, "mag_akt", 1));
+  load_imp(cx_, mag);
+  store_fields();
+  save_imp(cx_, mag, ch_lok);
+  if (pole_typ == "D") return close();
+  pole_ref();
+}
+
+ListEnv ReadZPlk::env() const {
+  ListEnv e;
+  e.letter = pole_typ.empty() ? ' ' : pole_typ[0];
+  e.warehouse = static_cast<int>(trade::var_num(cx_, "mag_akt", 1));
+  e.narzut = pole_narzut;
+  e.wal = pole_wal;
+  e.wal2 = pole_wal2;
+  e.groups = pole_g;
+  e.dst = pole_dst;
+  e.force_vat = ch_vat;
+  return e;
+}
+
+void ReadZPlk::refuse(const std::string& text) {
+  if (cx_.dialogs) cx_.dialogs->tell(text, "Nic z tego...", 3);
+}
+
+bool ReadZPlk::suits_kind(const std::vector<std::string>& lines) const {
+  const std::string k = kind2();
+  const bool item_line = first_item_line(lines) != nullptr;
+  const bool pz_ok = one_of(pole_typ, "GBAFZMKT") || (one_of(pole_typ, "PCN") && item_line);
+  if (k == "PZ") return pz_ok;
+  if (k == "PW") return pz_ok || one_of(pole_typ, "-R");
+  if (k == "MM") return one_of(pole_typ, "MS");
+  return k == "RW";
+}
+
+void ReadZPlk::bt_read() {
+  const std::string path =
+      pole_pth +
+      (pole_pth.empty() || pole_pth.back() == '\\' || pole_pth.back() == '/' ? "" : "\\") +
+      pole_plk;
+  if (path.find(' ') != std::string::npos) return refuse("Nazwa pliku nie może zawierać spacji...");
+  ui::Notice wait;
+  if (cx_.dialogs) wait = cx_.dialogs->notice(kWait);
+  std::ifstream in(data::data_file(cx_, path), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<std::string> lines = raw_lines(bytes);
+  if (one_of(pole_typ, "SPCNGKT-")) load_raw(cx_, lines);
+  if (!suits_kind(lines)) {
+    wait.close();
+    return refuse("Ten plik mi się nie podoba...");
+  }
+  store::Session& s = *cx_.session;
+  if (trade::is_open(s, "IMPT")) s.zap("IMPT");
+  std::filesystem::path failed;
+  bool ok = true;
+  if (one_of(pole_typ, "SPCNG")) {
+    ok = read_staging(cx_, env(), bytes, failed);
+  } else {
+    wait.close();
+    return refuse("Ten format nie jest jeszcze obsługiwany...");
+  }
+  wait.close();
+  if (!ok) {
+    if (trade::is_open(s, "IMPT")) s.zap("IMPT");
+    return refuse("Nie mogę otworzyć pliku: " + failed.string());
+  }
+  pole_fr = trade::var_text(cx_, "mb_dok");
+  const Value dt = cx_.vars->get("mb_dok_dat");
+  pole_dt = dt.is_date() ? dt.date() : Date();
+  lu_visible = false;
+  pole_status = "ONE_PLIK";
+  if (trade::is_open(s, "IMPT")) s.go_top("IMPT");
+  bt_akc_on = bt_rez_on = true;
+  bt_read_on = false;
+}
+
+void ReadZPlk::bt_rez() {
+  store::Session& s = *cx_.session;
+  if (trade::is_open(s, "IMPT")) s.zap("IMPT");
+  pole_fr.clear();
+  pole_dt = Date();
+  trade::set_var(cx_, "mb_dok", Value(std::string()));
+  trade::set_var(cx_, "mb_dok_dat", Value(Date()));
+  trade::set_var(cx_, "mb_termin", Value(Date()));
+  bt_read_on = true;
+  bt_akc_on = bt_rez_on = false;
+  pole_ref();
+}
+
+// The catalogue goods of the current IMPT row by its producer code (with
+// the prefixes when they are set); 0 when none. `update` tells whether the
+// goods found is updated from the row.
+double ReadZPlk::match(double& ind, std::string& code) {
+  store::Session& s = *cx_.session;
+  auto seek = [&](const std::string& c) {
+    return trade::seek_in(s, "CN", 2, Value(text::pad_right(text::upper(c), 20)));
+  };
+  ind = 0;
+  if (text::alltrim(pole_p[0]).empty()) {
+    if (seek(code)) ind = num(s, "CN", "indeks");
+    return ind != 0 ? 1 : 0;
+  }
+  for (const std::string& p : pole_p) {
+    const std::string pre = text::alltrim(p);
+    if (pre.empty()) continue;
+    const std::string c = text::left(pre + code, 20);
+    if (seek(c)) {
+      ind = num(s, "CN", "indeks");
+      code = c;
+      return 2;
+    }
+  }
+  return 0;
+}
+
+void ReadZPlk::bt_akc() {
+  store::Session& s = *cx_.session;
+  if (!trade::is_open(s, "IMPT") || !s.area(kDokArea)) return;
+  ui::Notice wait;
+  if (cx_.dialogs) wait = cx_.dialogs->notice(kWait);
+  const std::string kind = pole_rodzaj;
+  const bool reserving = reserving_kind(cx_, kind);
+  const char letter = pole_typ.empty() ? ' ' : pole_typ[0];
+  const std::string param = trade::var_text(cx_, "std_param");
+  const bool keep_name = param.size() >= 19 && param[18] == '1';
+  const std::string user = trade::var_text(cx_, "has_user");
+  std::vector<trade::Fields> take;
+  for (bool more = s.go_top("IMPT"); more && !s.eof("IMPT"); more = s.skip(1, "IMPT")) {
+    const uint32_t rec = s.recno("IMPT");
+    const std::string raw = txt(s, "IMPT", "kod_prod");
+    std::string code = text::left(text::pad_right(text::rtrim(raw), 20), 20);
+    const std::string barcode = text::alltrim(txt(s, "IMPT", "dokument"));
+    double ind = 0;
+    const double how = match(ind, code);
+    bool update = how == 1;
+    bool fresh = false;
+    if (ind == 0) {
+      ind = trade::fn_new_ind(cx_);
+      s.go(rec, "IMPT");
+      if (ind == 0) continue;
+      s.append_blank("CN");
+      s.replace("CN", {{"indeks", Value(ind, 0)},
+                       {"data_rej", Value(cx_.clock().today())},
+                       {"time_rej", Value(cx_.clock().now())},
+                       {"user_rej", Value(user)},
+                       {"info_1", Value(barcode)}});
+      update = fresh = true;
+    }
+    s.go(rec, "IMPT");
+    if (update) {
+      trade::Fields f;
+      const std::string name = txt(s, "IMPT", "nazwa");
+      if (fresh || !keep_name || text::alltrim(txt(s, "CN", "nazwa")).empty())
+        f.push_back({"nazwa", Value(name)});
+      const std::string kod = txt(s, "IMPT", "kod");
+      f.push_back({"kod_prod", Value(code)});
+      f.push_back({"vat", Value(num(s, "IMPT", "vat"), 0)});
+      f.push_back({"uzup", Value(" " + kod.substr(0, 1) + txt(s, "IMPT", "grupa"))});
+      f.push_back({"kod_dostaw", Value(raw)});
+      const double dst = num(s, "IMPT", "dostawca");
+      f.push_back({"dostawca", Value(dst != 0 ? dst : trade::var_num(cx_, "cen_dost"), 0)});
+      f.push_back({"info_1", Value(txt(s, "IMPT", "dokument"))});
+      if (const char* p = producer_of(letter)) f.push_back({"producent", Value(p)});
+      if (letter == 'P' || letter == 'C')
+        f.push_back({"kod_nc", Value(txt(s, "IMPT", "certyfikat"))});
+      s.replace("CN", f);
+    }
+    const double il = num(s, "IMPT", "ilosc");
+    std::string lokal = "-?-";
+    if (trade::seek_index(s, "MG", ind)) {
+      lokal = txt(s, "MG", "lokal");
+      if (reserving && il != 0) move_available(s, -il);
+    }
+    s.go(rec, "IMPT");
+    s.replace("IMPT",
+              {{"indeks", Value(ind, 0)}, {"lokal", Value(lokal)}, {"kod_prod", Value(code)}});
+    if (il == 0) continue;
+    trade::Fields row;
+    for (const store::FieldDef& fd : s.area("IMPT")->table->fields())
+      if (auto v = s.field("IMPT", fd.name)) row.push_back({fd.name, *v});
+    take.push_back(std::move(row));
+  }
+  wait.close();
+  const bool had_lines = [&] {
+    bool any = false;
+    s.scan(*s.area(kDokArea), [&] { return any = true, false; });
+    return any;
+  }();
+  if (had_lines && cx_.dialogs &&
+      cx_.dialogs->ask_yes_no("Bieżący dokument zawiera już jakieś wpisy, czy mam go skasować "
+                              "przed dodaniem wczytanej listy?",
+                              "Odpowiedz proszę...")) {
+    const bool back = kind == "PZK" || kind == "PWK";
+    std::vector<std::pair<double, double>> given;
+    s.scan(*s.area(kDokArea), [&] {
+      if (txt(s, "DOK", "status") != "U")
+        given.push_back({num(s, "DOK", "indeks"), num(s, "DOK", "ilosc")});
+      s.delete_record("DOK");
+      return true;
+    });
+    if (reserving)
+      for (const auto& [i, q] : given)
+        if (trade::seek_index(s, "MG", i)) move_available(s, back ? -q : q);
+  }
+  for (trade::Fields& row : take) {
+    for (auto& [name, v] : row)
+      if (name == "CENAR") v = Value(v.is_number() ? v.number() : 0, 4);
+    const auto cz =
+        std::find_if(row.begin(), row.end(), [](auto& p) { return p.first == "CENAZ"; });
+    if (cz != row.end())
+      for (auto& [name, v] : row)
+        if (name == "CENAR") v = cz->second;
+    s.append_blank("DOK");
+    s.replace("DOK", row);
+  }
+  if (cx_.dialogs) cx_.dialogs->tell("Plik został wczytany...", "Gotowe...", 2);
+  const std::filesystem::path src = data::data_file(
+      cx_, pole_pth + (pole_pth.empty() || pole_pth.back() == '\\' ? "" : "\\") + pole_plk);
+  const std::filesystem::path dest = renamed_source(src.string());
+  std::error_code ec;
+  std::filesystem::remove(dest, ec);
+  std::filesystem::rename(src, dest, ec);
+  close();
+}
+
+void register_read_z_plk(Registry& r) {
+  r.add("read_z_plk", [](Context& cx, std::vector<Value>& a) {
+    ReadZPlk w(cx);
+    w.open(a.empty() ? std::string("PZ.") : a[0].text());
+    w.close();  // headless, a modal window ends unconfirmed
+    return Value(true);
+  });
+}
+
+}  // namespace qel::stock

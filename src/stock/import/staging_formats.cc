@@ -1,0 +1,383 @@
+#include "stock/import/staging_formats.h"
+
+#include <cmath>
+
+#include "data/files.h"
+#include "platform/store/session.h"
+#include "platform/store/transfer/sdf.h"
+#include "platform/store/transfer/text_lines.h"
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+#include "shell/lib/text.h"
+#include "stock/window/desk.h"
+#include "trade/trade_env.h"
+
+namespace qel::stock {
+
+using trade::num;
+using trade::txt;
+
+namespace {
+
+std::string cut(const std::string& line, size_t from, size_t n) {  // columns from 1
+  return text::substr(line, from - 1, n);
+}
+
+std::string field(store::Session& s, const char* name) {
+  return txt(s, "PLR", name);
+}
+double fnum(store::Session& s, const char* name) {
+  return text::val(field(s, name));
+}
+
+double basic_vat(Context& cx) {
+  return trade::var_num(cx, "glob_vat_a", trade::var_num(cx, "glob_vat_A", 23));
+}
+
+// Opens the staging table exclusively as PLR, empties it and loads the lines.
+bool load_staging(Context& cx, const std::filesystem::path& table,
+                  const std::vector<std::string>& lines, std::filesystem::path& failed) {
+  store::Session& s = *cx.session;
+  if (const int was = s.area_of("PLR")) s.close(was);
+  store::UseOptions o;
+  o.alias = "PLR";
+  o.mode = store::OpenMode::Exclusive;
+  o.area = -1;
+  if (!s.use(table, o)) {
+    failed = table;
+    return false;
+  }
+  s.zap("PLR");
+  const store::Structure& fields = s.area("PLR")->table->fields();
+  transfer::ReadOptions ro;
+  ro.code_page = text::CodePage::Win1250;
+  for (const std::string& l : lines) {
+    const transfer::Row row =
+        transfer::sdf_row(text::from_utf8(l, text::CodePage::Win1250), fields, ro);
+    trade::Fields f;
+    for (size_t i = 0; i < fields.size() && i < row.size(); ++i)
+      f.push_back({fields[i].name, row[i]});
+    s.append_blank("PLR");
+    s.replace("PLR", f);
+  }
+  return true;
+}
+
+void close_plr(Context& cx) {
+  if (const int a = cx.session->area_of("PLR")) cx.session->close(a);
+}
+
+void add_line(Context& cx, const ListEnv& env, const trade::Fields& f) {
+  store::Session& s = *cx.session;
+  s.append_blank("IMPT");
+  s.replace("IMPT", f);
+  finish_row(cx, env);
+}
+
+// The substitute bookkeeping of an S line that replaces its base code.
+void record_replacement(Context& cx, const std::string& base, const std::string& code,
+                        const std::string& kod_zam) {
+  store::Session& s = *cx.session;
+  const bool c99 = text::alltrim(kod_zam) == "C99";
+  auto seek_code = [&](const std::string& c) {
+    return trade::seek_in(s, "CN", 2, Value(text::pad_right(text::upper(c), 20)));
+  };
+  auto clear_minmax = [&](double ind, double& mn, double& mx) {
+    mn = mx = 0;
+    if (!trade::seek_index(s, "MG", ind)) return;
+    mn = num(s, "MG", "stan_min");
+    mx = num(s, "MG", "stan_max");
+    s.replace("MG", {{"stan_min", Value(0.0, 3)}, {"stan_max", Value(0.0, 3)}});
+  };
+  if (!c99 && seek_code(base)) {
+    const double ind = num(s, "CN", "indeks");
+    s.replace("CN",
+              {{"zamiennik", Value(code)}, {"kod_zam", Value(kod_zam)}, {"blok_licz", Value("T")}});
+    double mn = 0, mx = 0;
+    clear_minmax(ind, mn, mx);
+    if ((mn > 0 || mx > 0) && seek_code(code)) {
+      const double to = num(s, "CN", "indeks");
+      if (!trade::seek_index(s, "MG", to)) {
+        s.append_blank("MG");
+        s.replace("MG", {{"indeks", Value(to, 0)}});
+      }
+      trade::Fields f;
+      if (num(s, "MG", "stan_min") >= 0) f.push_back({"stan_min", Value(std::max(0.0, mn), 3)});
+      if (num(s, "MG", "stan_max") >= 0) f.push_back({"stan_max", Value(std::max(0.0, mx), 3)});
+      s.replace("MG", f);
+    }
+  }
+  const std::string pair = text::pad_right(text::upper(text::alltrim(base)), 20) +
+                           text::pad_right(text::upper(text::alltrim(code)), 20);
+  if (trade::is_open(s, "ZAMIEN") && !trade::seek_in(s, "ZAMIEN", 1, Value(pair))) {
+    s.append_blank("ZAMIEN");
+    s.replace(
+        "ZAMIEN",
+        {{"kod_prod", Value(base)}, {"kod_prod_z", Value(code)}, {"kod_zam1", Value(kod_zam)}});
+  }
+  if (c99 || text::alltrim(code) == text::alltrim(base)) return;
+  const std::string key = text::upper(text::alltrim(base));
+  std::vector<double> subs;
+  if (trade::seek_in(s, "CN", 5, Value(text::pad_right(key, 20))))
+    for (; !s.eof("CN") && text::upper(text::alltrim(txt(s, "CN", "zamiennik"))) == key;
+         s.skip(1, "CN"))
+      subs.push_back(num(s, "CN", "indeks"));
+  for (double ind : subs) {
+    if (!trade::seek_index(s, "CN", ind)) continue;
+    s.replace("CN", {{"zamiennik", Value(code)}, {"kod_zam", Value(kod_zam)}});
+    double mn = 0, mx = 0;
+    clear_minmax(ind, mn, mx);
+  }
+}
+
+void read_s(Context& cx, const ListEnv& env, const std::vector<std::string>& lines) {
+  store::Session& s = *cx.session;
+  const std::string head = lines.empty() ? std::string() : lines.front();
+  std::string wal = text::alltrim(cut(head, 124, 3));
+  if (wal.empty() || (wal == "EUR" && !env.wal.empty() && env.wal[0] == 'E')) wal = env.wal;
+  trade::set_var(cx, "mb_dok", Value(cut(head, 89, 14)));
+  trade::set_var(cx, "mb_dok_dat", Value(dotted_date(cut(head, 103, 10))));
+  trade::set_var(cx, "mb_forma", Value(cut(head, 113, 1) == "G" ? "G" : "P"));
+  trade::set_var(cx, "mb_termin", Value(dotted_date(cut(head, 114, 10))));
+  trade::set_var(cx, "mb_wal", Value(wal));
+  struct Row {
+    trade::Fields f;
+    std::string base, code, kod_zam;
+  };
+  std::vector<Row> rows;
+  s.scan(*s.area("PLR"), [&] {
+    const double il = fnum(s, "ILOSC");
+    if (!(il > 0)) return true;
+    const std::string grupa = field(s, "GRUPA");
+    bool listed = false;
+    if (!text::alltrim(grupa).empty())
+      for (const std::string& g : env.groups)
+        if (!text::alltrim(g).empty() && text::alltrim(g) == text::alltrim(grupa)) listed = true;
+    const double cenar = fnum(s, "CENAR"), dem = fnum(s, "CENAS_DEM");
+    const std::string flaga = field(s, "FLAGA");
+    Row r;
+    r.f = {{"nazwa", Value(field(s, "NAZWA"))},
+           {"kod_prod", Value(field(s, "KOD_PROD"))},
+           {"kod", Value(flaga)},
+           {"sww", Value(std::string(17, ' ') + flaga)},
+           {"ilosc", Value(il, 3)},
+           {"cenaz", Value(cenar, 4)},
+           {"cenar", Value(cenar, 4)},
+           {"cenaz2", Value(cenar, 4)},
+           {"cenab", Value(cenar, 4)},
+           {"cenas", Value(fnum(s, "CENAS"), 4)},
+           {"cenat", Value(dem, 4)},
+           {"cena_dew_d", Value(dem, 4)},
+           {"waluta", Value(wal)},
+           {"wal_dew_d", Value(listed ? env.wal2 : wal)},
+           {"vat", Value(fnum(s, "VAT"), 0)},
+           {"grupa", Value(grupa)},
+           {"dokument", Value(field(s, "KOD_BAZOWY"))},
+           {"seria", Value(field(s, "KOD_ZAM"))},
+           {"certyfikat", Value(field(s, "NR_ZAMOW"))},
+           {"cenaz1", Value(fnum(s, "CENAZ"), 4)},
+           {"waluta1", Value("PLN")}};
+    r.base = field(s, "KOD_BAZOWY");
+    r.code = field(s, "KOD_PROD");
+    r.kod_zam = field(s, "KOD_ZAM");
+    rows.push_back(std::move(r));
+    return true;
+  });
+  for (const Row& r : rows) {
+    add_line(cx, env, r.f);
+    if (!text::alltrim(r.base).empty()) record_replacement(cx, r.base, r.code, r.kod_zam);
+  }
+}
+
+void read_pc(Context& cx, const ListEnv& env, const std::vector<std::string>& lines) {
+  store::Session& s = *cx.session;
+  const std::string* head = first_item_line(lines);
+  trade::set_var(cx, "mb_dok", Value(head ? cut(*head, 26, 10) : std::string()));
+  trade::set_var(cx, "mb_dok_dat", Value(head ? ymd_date(cut(*head, 41, 8)) : Date()));
+  trade::set_var(cx, "mb_termin", Value(Date()));
+  trade::set_var(cx, "mb_forma", Value(head ? cut(*head, 53, 1) : std::string()));
+  trade::set_var(cx, "mb_wal", Value("PLN"));
+  const bool list = trade::is_open(s, "CEN_ZEW");
+  std::vector<trade::Fields> rows;
+  s.scan(*s.area("PLR"), [&] {
+    if (field(s, "P_TYP") != "1") return true;
+    const double il = fnum(s, "P_ILOSC");
+    const double list_price = fnum(s, "P_CENA") / 100;
+    // A line of quantity 0 has no unit cost: its prices stay 0.
+    const double cost = il != 0 ? trade::r2(fnum(s, "P_WARTOSC") / il / 100) : 0;
+    const double retail =
+        il != 0 ? std::max(list_price, trade::r2(cost * (100 + env.narzut) / 100)) : 0;
+    const std::string kod = field(s, "P_KOD");
+    std::string market;
+    if (list && trade::seek_in(s, "CEN_ZEW", 1, Value(text::left(kod, 10))))
+      market = txt(s, "CEN_ZEW", "kod_market");
+    rows.push_back({{"nazwa", Value(text::upper(field(s, "P_NAZWA")))},
+                    {"kod_prod", Value(kod)},
+                    {"ilosc", Value(il, 3)},
+                    {"cenaz", Value(cost, 4)},
+                    {"cenar", Value(cost, 4)},
+                    {"cenas", Value(retail, 4)},
+                    {"vat", Value(fnum(s, "P_WAR_VAT") != 0 ? basic_vat(cx) : 0.0, 0)},
+                    {"kod", Value(std::string(1, env.letter))},
+                    {"dokument", Value(field(s, "P_KOD_ZAM"))},
+                    {"grupa", Value(field(s, "P_GRUPA"))},
+                    {"cenaz1", Value(list_price, 4)},
+                    {"waluta1", Value(field(s, "P_WALUTA"))},
+                    {"certyfikat", Value(market)}});
+    return true;
+  });
+  for (const auto& f : rows) add_line(cx, env, f);
+}
+
+void read_n(Context& cx, const ListEnv& env) {
+  store::Session& s = *cx.session;
+  bool first = true;
+  std::vector<trade::Fields> rows;
+  s.scan(*s.area("PLR"), [&] {
+    if (first) {
+      trade::set_var(cx, "mb_dok", Value(text::pad_right(field(s, "NUM_F"), 20)));
+      trade::set_var(cx, "mb_dok_dat", Value(ymd_date(field(s, "DAT_F"))));
+      trade::set_var(cx, "mb_termin", Value(Date()));
+      trade::set_var(cx, "mb_ktr", Value(env.dst, 0));
+      first = false;
+    }
+    rows.push_back({{"nazwa", Value(shell::lib::no_krop(field(s, "NZ_POZ")))},
+                    {"kod_prod", Value(field(s, "KOD_PROD"))},
+                    {"cenaz", Value(fnum(s, "CN_POZ") / 100, 4)},
+                    {"cenas", Value(fnum(s, "CS_POZ") / 100, 4)},
+                    {"ilosc", Value(fnum(s, "IL_POZ"), 3)},
+                    {"vat", Value(basic_vat(cx), 0)}});
+    return true;
+  });
+  for (const auto& f : rows) add_line(cx, env, f);
+}
+
+void read_g(Context& cx, const ListEnv& env) {
+  store::Session& s = *cx.session;
+  bool header_done = false;
+  std::vector<trade::Fields> rows;
+  s.scan(*s.area("PLR"), [&] {
+    const std::string lp = text::alltrim(field(s, "G_LP"));
+    if (!header_done) {
+      if (lp == "Numer faktury:") trade::set_var(cx, "mb_dok", Value(field(s, "G_OPO")));
+      if (lp == "Data faktury:") {
+        trade::set_var(cx, "mb_dok_dat", Value(dotted_date(text::left(field(s, "G_OPO"), 10))));
+        header_done = true;
+      }
+      return true;
+    }
+    if (text::val(text::left(field(s, "G_LP"), 5)) == 0) return true;
+    auto v = [&](const char* n) { return shell::lib::vals(field(s, n)); };
+    const double retail = trade::r2(v("G_CENA_J") * (100 + env.narzut) / 100);
+    rows.push_back({{"nazwa", Value(text::upper(field(s, "G_NAZWA")))},
+                    {"kod_prod", Value(field(s, "G_GM"))},
+                    {"cenaz", Value(v("G_CENA"), 4)},
+                    {"cenar", Value(v("G_CENA"), 4)},
+                    {"cenas", Value(retail, 4)},
+                    {"cenaz2", Value(retail, 4)},
+                    {"ilosc", Value(v("G_ILOSC"), 3)},
+                    {"vat", Value(v("G_VAT_PRC"), 0)},
+                    {"kod", Value("G")}});
+    return true;
+  });
+  for (const auto& f : rows) add_line(cx, env, f);
+}
+
+}  // namespace
+
+std::vector<std::string> raw_lines(std::string_view bytes) {
+  std::vector<std::string> out;
+  transfer::for_each_line(bytes, [&](std::string_view l) {
+    out.push_back(text::to_utf8(l, text::CodePage::Win1250));
+    return true;
+  });
+  return out;
+}
+
+void load_raw(Context& cx, const std::vector<std::string>& lines) {
+  store::Session& s = *cx.session;
+  if (!trade::is_open(s, "IMPMR")) return;
+  s.zap("IMPMR");
+  for (const std::string& l : lines) {
+    s.append_blank("IMPMR");
+    s.replace("IMPMR", {{"line_mb", Value(text::left(l, 250))},
+                        {"line_dod", Value(text::substr(l, 250, 250))}});
+  }
+}
+
+const std::string* first_item_line(const std::vector<std::string>& lines) {
+  for (const std::string& l : lines)
+    if (l.rfind("1", 0) == 0 || l.rfind("NP", 0) == 0) return &l;
+  return nullptr;
+}
+
+Date ymd_date(std::string_view t) {
+  const std::string d = text::alltrim(t);
+  if (d.size() != 8) return Date();
+  return Date::from_ymd(int(text::val(d.substr(0, 4))), int(text::val(d.substr(4, 2))),
+                        int(text::val(d.substr(6, 2))))
+      .value_or(Date());
+}
+
+Date dotted_date(std::string_view t) {
+  const std::string d = text::alltrim(t);
+  if (d.size() != 10) return Date();
+  return Date::from_ymd(int(text::val(d.substr(0, 4))), int(text::val(d.substr(5, 2))),
+                        int(text::val(d.substr(8, 2))))
+      .value_or(Date());
+}
+
+void finish_row(Context& cx, const ListEnv& env) {
+  store::Session& s = *cx.session;
+  trade::Fields f;
+  if (env.force_vat) f.push_back({"vat", Value(basic_vat(cx), 0)});
+  if (text::alltrim(txt(s, "IMPT", "jedn_miary")).empty())
+    f.push_back({"jedn_miary", Value("szt")});
+  if (!f.empty()) s.replace("IMPT", f);
+}
+
+bool read_staging(Context& cx, const ListEnv& env, std::string_view bytes,
+                  std::filesystem::path& failed) {
+  const std::vector<std::string> lines = raw_lines(bytes);
+  const std::string mag = "MAG_" + two(env.warehouse) + "\\";
+  std::string table;
+  switch (env.letter) {
+    case 'S':
+      table = mag + "IMP_MR.DBF";
+      break;
+    case 'P':
+    case 'C':
+      table = mag + "IMP_PC.DBF";
+      break;
+    case 'G':
+      table = mag + "IMP_GM.DBF";
+      break;
+    case 'N':
+      table = "IMP_NIS.DBF";
+      break;
+    default:
+      return true;
+  }
+  if (!load_staging(cx, data::data_file(cx, table), lines, failed)) return false;
+  switch (env.letter) {
+    case 'S':
+      read_s(cx, env, lines);
+      break;
+    case 'P':
+    case 'C':
+      read_pc(cx, env, lines);
+      break;
+    case 'N':
+      read_n(cx, env);
+      break;
+    case 'G':
+      read_g(cx, env);
+      break;
+    default:
+      break;
+  }
+  close_plr(cx);
+  return true;
+}
+
+}  // namespace qel::stock

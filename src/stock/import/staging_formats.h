@@ -1,0 +1,47 @@
+// The purchase-list formats read through staging tables: S (own standard),
+// P and C (one layout), N and G. Each file is loaded line by line into its
+// staging table opened exclusively as PLR, the header goes to the result
+// variables mb_*, and the rows become list lines in IMPT with indeks 0.
+#pragma once
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/context.h"
+#include "platform/core/date.h"
+
+namespace qel::stock {
+
+// What a reading takes from the import window.
+struct ListEnv {
+  char letter = 'S';
+  int warehouse = 1;
+  double narzut = 0;                  // pole_narzut
+  std::string wal, wal2;              // pole_wal, pole_wal2
+  std::array<std::string, 5> groups;  // pole_g1 .. pole_g5
+  double dst = 0;                     // pole_dst
+  bool force_vat = false;             // ch_vat
+};
+
+// The file's raw lines as text (Windows-1250 decoded), without line ends.
+std::vector<std::string> raw_lines(std::string_view bytes);
+// Loads the raw lines into IMPMR (line_mb, line_dod).
+void load_raw(Context& cx, const std::vector<std::string>& lines);
+// The first raw line beginning with "1" or "NP"; nullptr when none.
+const std::string* first_item_line(const std::vector<std::string>& lines);
+
+// Dates of the files: "YYYYMMDD" and "YYYY.MM.DD"; empty when not a date.
+Date ymd_date(std::string_view text);
+Date dotted_date(std::string_view text);
+
+// Reads `bytes` of format env.letter (S, P, C, N or G) into IMPT. False when
+// the staging table could not be opened exclusively (its path in `failed`).
+bool read_staging(Context& cx, const ListEnv& env, std::string_view bytes,
+                  std::filesystem::path& failed);
+
+// After every list row: the forced basic rate and the default unit.
+void finish_row(Context& cx, const ListEnv& env);
+
+}  // namespace qel::stock

@@ -1,0 +1,183 @@
+// The purchase-list import window's model: the new name of an accepted
+// source file, the file list by kind and format, the refusals, and the
+// acceptance (catalogue matching with prefixes, new goods, the lines in DOK).
+#include "stock/import/read_z_plk.h"
+#include "import_fixture.h"
+#include "platform/store/session.h"
+#include "stock/import/imp_settings.h"
+
+namespace qel::stock::testing {
+namespace {
+
+using trade::num;
+using trade::txt;
+using ui::Answer;
+
+TEST(RenamedSource, LastCharacterOfTheExtensionCountsUpOrTheStemGetsOld) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"FAKT.TXT", "FAKT.TX1"}, {"a.kt0", "a.kt1"},    {"L.CSV", "L.CS1"},
+      {"L.TX8", "L.TX9"},       {"L.TX9", "L.TX1"},    {"RIC240A", "RIC240A.old"},
+      {"A.B.C", "A.1"},         {"dir/F.z", "dir/F.1"}};
+  for (const auto& [from, to] : cases) EXPECT_EQ(renamed_source(from), to) << from;
+}
+
+class ReadZPlkTest : public ImportTest {
+ protected:
+  void SetUp() override {
+    ImportTest::SetUp();
+    if (HasFatalFailure()) return;
+    cx_.vars->set("imp_pth", Value(folder_.string()));
+    cx_.vars->set("imp_tpl", Value("*.TXT"));
+    cx_.vars->set("imp_typ", Value("P"));
+    cx_.vars->set("imp_pthm", Value(folder_.string()));
+    cx_.vars->set("imp_typm", Value("S"));
+    cx_.vars->set("imp_tplm", Value("*.DOK"));
+    cx_.vars->set("imp_p1", Value(""));
+    cx_.vars->set("imp_p2", Value(""));
+    cx_.vars->set("imp_nrz", Value(25.0));
+    ASSERT_TRUE(save_imp(cx_, 1, false));
+  }
+  static std::string p_line(const std::string& code, const std::string& name) {
+    return cols({{1, "1"},
+                 {26, "FV/77"},
+                 {41, "20250304"},
+                 {89, code},
+                 {107, name},
+                 {132, "2"},
+                 {213, "700"},
+                 {221, "1234"},
+                 {231, "100"}});
+  }
+  std::unique_ptr<ReadZPlk> opened(const std::string& kind) {
+    auto w = std::make_unique<ReadZPlk>(cx_);
+    w->open(kind);
+    return w;
+  }
+};
+
+TEST_F(ReadZPlkTest, TheFileListFollowsKindFormatAndFolder) {
+  write("FAKT.TXT", {p_line("1", "x")});
+  write("INNY.DOK", {"x"});
+  struct Case {
+    const char* kind;
+    const char* typ;
+    const char* pth;  // nullptr: the folder
+    const char* lab;
+  } cases[] = {{"PZ.", "P", nullptr, "Ilość znalezionych plików - 1"},
+               {"PZ.", "S", nullptr, "błędne parametry!"},
+               {"PZ.", "P", "", "brak ścieżki!"},
+               {"MM+", "S", nullptr, "Ilość znalezionych plików - 1"},
+               {"PW.", "P", nullptr, "błędne parametry!"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + c.typ);
+    auto w = opened(c.kind);
+    w->pole_typ = c.typ;
+    if (c.pth) w->pole_pth = c.pth;
+    w->pole_ref();
+    EXPECT_EQ(w->lab_err, c.lab);
+  }
+  auto w = opened("PZ.");
+  w->set_typ("t");
+  EXPECT_EQ(w->pole_typ, "T");
+  EXPECT_EQ(w->pole_tpl, "*.TXT");
+  EXPECT_TRUE(w->tpl_read_only);
+  w->set_typ("A");
+  w->pole_ref();
+  EXPECT_EQ(w->lab_err, "Nie znaleziono odpowiednich plików...");
+  EXPECT_EQ(opened("RW.")->pole_typ, "-");
+}
+
+TEST_F(ReadZPlkTest, RefusalsLeaveTheListAlone) {
+  write("STD.DOK", {cols({{88, "1"}})});
+  auto w = opened("PW.");
+  w->pole_tpl = "*.DOK";
+  w->pole_ref();
+  ASSERT_EQ(w->pole_plk, "STD.DOK");
+  w->bt_read();
+  EXPECT_EQ(dialogs_->last().text, "Ten plik mi się nie podoba...");
+  EXPECT_EQ(dialogs_->last().timeout_ms, 3000);
+  EXPECT_EQ(w->pole_status, "PLIKI");
+  write("BEZ NR.TXT", {p_line("1", "x")});
+  auto pz = opened("PZ.");
+  pz->pole_pok("BEZ NR.TXT");
+  pz->bt_read();
+  EXPECT_EQ(dialogs_->last().text, "Nazwa pliku nie może zawierać spacji...");
+  write("ZLY.TXT", {"2 nic", "3 nic"});
+  pz->pole_pok("ZLY.TXT");
+  pz->bt_read();
+  EXPECT_EQ(dialogs_->last().text, "Ten plik mi się nie podoba...");
+  EXPECT_EQ(impt_rows(), 0u);
+}
+
+TEST_F(ReadZPlkTest, AcceptanceMatchesWithPrefixesCreatesGoodsAndRenamesTheFile) {
+  goods(50, {{"kod_prod", Value("CH-123")}, {"nazwa", Value("Stara nazwa")}});
+  card(50, {{"lokal", Value("A-7")}});
+  write("FAKT.TXT", {p_line("123", "klocki"), p_line("555", "tarcza")});
+  cx_.vars->set("imp_p1", Value("MB-"));
+  cx_.vars->set("imp_p2", Value("CH-"));
+  ASSERT_TRUE(save_imp(cx_, 1, false));
+  start("PZ.");
+  auto w = opened("PZ.");
+  ASSERT_EQ(w->pole_plk, "FAKT.TXT");
+  w->bt_read();
+  ASSERT_EQ(w->pole_status, "ONE_PLIK");
+  EXPECT_EQ(text::alltrim(w->pole_fr), "FV/77");
+  EXPECT_TRUE(w->bt_akc_on);
+  EXPECT_EQ(impt_rows(), 2u);
+  w->bt_akc();
+  EXPECT_TRUE(w->closed);
+  EXPECT_EQ(dialogs_->last().text, "Plik został wczytany...");
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "FAKT.TX1"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "FAKT.TXT"));
+  ASSERT_EQ(lines(), 2u);
+  s().go_top("DOK");
+  EXPECT_EQ(num(s(), "DOK", "indeks"), 50);
+  EXPECT_EQ(text::alltrim(txt(s(), "DOK", "kod_prod")), "CH-123");
+  EXPECT_EQ(text::alltrim(txt(s(), "DOK", "lokal")), "A-7");
+  EXPECT_EQ(num(s(), "DOK", "cenar"), 6.17);
+  ASSERT_TRUE(trade::seek_index(s(), "CN", 50));
+  EXPECT_EQ(text::alltrim(txt(s(), "CN", "nazwa")), "Stara nazwa");  // found by prefix: kept
+  s().skip(1, "DOK");
+  const double fresh = num(s(), "DOK", "indeks");
+  EXPECT_NE(fresh, 0);
+  EXPECT_EQ(text::alltrim(txt(s(), "DOK", "lokal")), "-?-");
+  ASSERT_TRUE(trade::seek_index(s(), "CN", fresh));
+  EXPECT_EQ(text::alltrim(txt(s(), "CN", "nazwa")), "TARCZA");
+  EXPECT_EQ(text::alltrim(txt(s(), "CN", "producent")), "PEUGEOT");
+  EXPECT_EQ(text::alltrim(txt(s(), "CN", "user_rej")), "JAN");
+}
+
+TEST_F(ReadZPlkTest, TheNameParameterAndTheQuestionOverExistingLines) {
+  struct Case {
+    const char* param19;
+    Answer drop;
+    const char* name;
+    size_t lines;
+  } cases[] = {{"1", Answer::No, "Stara", 2}, {"0", Answer::Yes, "NOWA", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.param19);
+    cx_.vars->set("std_param", Value(std::string(18, '0') + c.param19 + "0"));
+    write("F.TXT", {p_line("777", "nowa")});
+    goods(60, {{"kod_prod", Value("777")}, {"nazwa", Value("Stara")}});
+    start("PZ.");
+    line(7, 1, 3.5);
+    ASSERT_EQ(lines(), 1u);
+    auto w = opened("PZ.");
+    w->pole_pok("F.TXT");
+    w->bt_read();
+    dialogs_->answer(c.drop);
+    w->bt_akc();
+    EXPECT_EQ(lines(), c.lines);
+    if (c.lines == 2) {
+      s().go_top("DOK");
+      EXPECT_EQ(num(s(), "DOK", "cenar"), 3.5);  // the earlier line untouched
+    }
+    ASSERT_TRUE(trade::seek_index(s(), "CN", 60));
+    EXPECT_EQ(text::alltrim(txt(s(), "CN", "nazwa")), c.name);
+    s().delete_record("CN");
+    std::filesystem::remove(folder_ / "F.TX1");
+  }
+}
+
+}  // namespace
+}  // namespace qel::stock::testing

@@ -696,6 +696,16 @@ void MRobSpr::add_routines() {
   routine("pole_ref_wal", [this](auto&) { pole_ref_wal(cx_); });
   routine("pole_druk", [this](auto&) { pole_druk(cx_); });
   routine("pole_zam", [this, t](auto& a) { pole_zam(cx_, t(a)); });
+  // The customer links; an argument .T. is the right click.
+  auto right = [](std::vector<Value>& a) {
+    return !a.empty() && a[0].is_logical() && a[0].logical();
+  };
+  routine("bt_epc", [this, right](auto& a) { right(a) ? bt_epc_login(cx_) : bt_epc(cx_); });
+  routine("bt_roz", [this](auto&) { bt_roz(cx_); });
+  routine("bt_more", [this](auto&) { bt_more(cx_); });
+  routine("bt_knot", [this, right](auto& a) { bt_knot(cx_, right(a)); });
+  routine("bt_kn", [this, right](auto& a) { right(a) ? bt_knot(cx_, true) : bt_kn(cx_); });
+  routine("bt_dok", [this](auto&) { bt_dok(cx_); });
 }
 
 Value open_m_rob_spr(Context& cx) {

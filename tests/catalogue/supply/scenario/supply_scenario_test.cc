@@ -2,7 +2,8 @@
 // structure verification, with two warehouses: receipts, a sale and an
 // order posted by the trade engine, then the delivery history corrected
 // and balanced, a special price changed, a season saved, substitutes
-// imported, the stock list and the packaging opened; a second process
+// imported, the stock list, the packaging, the stock everywhere, the
+// turnover, the stock history and the remote settings opened; a second process
 // finds it all written. Then two stations at once: one balancing batch
 // between them, and both stations' seasons kept.
 #include <gtest/gtest.h>
@@ -102,6 +103,14 @@ TEST_F(SupplyScenario, AStoremansDayOverTwoWarehouses) {
       "DO pok_mag WITH 1, ''\n? lp_stan\n"
       // Opened by their procedures without a display they close unconfirmed.
       "DO cen_spind WITH 101\nDO zam_imp\nDO sezon WITH '1'\n"
+      // The product's other windows, by name: every warehouse and back, the
+      // turnover, the stock history on the card, the remote-stock settings.
+      "DO pok_stany WITH 101\n? mag_akt\n"
+      "SELECT MG\nSET ORDER TO 1\nSEEK STR(101, 8)\n? stan\n"
+      "DO anal_ind WITH 101\n"
+      "SELECT CN\nSET ORDER TO 1\nSEEK STR(101, 8)\nSELECT MG\nSEEK STR(101, 8)\nDO hist_kor\n"
+      "? stan, stan_wz\n"
+      "DO pok_opc\npok_opc.Release()\n"
       "DO def_opak WITH 101\n");
   ASSERT_EQ(r.rc, 0) << r.err << r.out;
   EXPECT_EQ(tail(r.out),
@@ -111,7 +120,9 @@ TEST_F(SupplyScenario, AStoremansDayOverTwoWarehouses) {
             "KON-1\n"
             "9.125\n"
             "mb.xml\n"
-            "1\n")
+            "1\n"
+            "1\n6.000\n"
+            "6.000 15.0000\n")
       << r.err;
 
   // Another process finds it written.

@@ -57,7 +57,8 @@ class CustomerLinks : public testing::SalesTest {
 
 TEST_F(CustomerLinks, VinOfAWrongLengthIsRefusedBeforeTheCatalogue) {
   catalogue_ready();
-  for (const char* vin : {"WVWZZZ1JZXW00000", "WVWZZZ1JZXW0000001", ""}) {
+  for (const char* vin :
+       {"WVWZZZ1JZXW00000", "WVWZZZ1JZXW0000001", "", "WVWZZZ1JZ\"&rm -rf", "WVWZZZ1JZ XW00001"}) {
     fset(cx_, "pole_dok", Value(vin));
     bt_epc(cx_);
     EXPECT_EQ(last_text(), "Numer VIN ma niewłaściwą długość... popraw...");

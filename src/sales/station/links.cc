@@ -1,6 +1,7 @@
 #include "sales/station/links.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 
@@ -82,7 +83,9 @@ void bt_epc(Context& cx) {
     return;
   }
   const std::string vin = text::alltrim(ftxt(cx, "pole_dok"));
-  if (vin.size() != 17) {
+  // Only letters and digits reach the catalogue's command line.
+  if (vin.size() != 17 ||
+      !std::all_of(vin.begin(), vin.end(), [](unsigned char c) { return std::isalnum(c); })) {
     refuse(cx, "Numer VIN ma niewłaściwą długość... popraw...");
     return;
   }

@@ -1,10 +1,13 @@
 #include "stock/register.h"
 
 #include "platform/core/registry.h"
+#include "stock/stocktaking/rem_fast.h"
 
 namespace qel::stock {
 
 // Stocktaking: the count, its registration, printouts and the quick count of one item.
-void register_stocktaking(Registry&) {}
+void register_stocktaking(Registry& r) {
+  register_rem_fast(r);
+}
 
 }  // namespace qel::stock

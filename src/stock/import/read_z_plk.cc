@@ -15,6 +15,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/name_pattern.h"
 #include "platform/vars/var_store.h"
+#include "stock/import/delimited_formats.h"
 #include "stock/import/imp_settings.h"
 #include "stock/import/read_lines.h"
 #include "stock/window/desk.h"
@@ -288,9 +289,11 @@ void ReadZPlk::bt_read() {
   store::Session& s = *cx_.session;
   if (trade::is_open(s, "IMPT")) s.zap("IMPT");
   std::filesystem::path failed;
-  bool ok = true;
+  bool ok = true, marked = false;
   if (one_of(pole_typ, "SPCNG")) {
     ok = read_staging(cx_, env(), bytes, failed);
+  } else if (one_of(pole_typ, "TMZ-")) {
+    marked = read_delimited_list(cx_, env(), bytes, kind2() == "RW");
   } else {
     wait.close();
     return refuse("Ten format nie jest jeszcze obsługiwany...");
@@ -303,7 +306,7 @@ void ReadZPlk::bt_read() {
   pole_fr = trade::var_text(cx_, "mb_dok");
   const Value dt = cx_.vars->get("mb_dok_dat");
   pole_dt = dt.is_date() ? dt.date() : Date();
-  lu_visible = false;
+  lu_visible = marked;
   pole_status = "ONE_PLIK";
   if (trade::is_open(s, "IMPT")) s.go_top("IMPT");
   bt_akc_on = bt_rez_on = true;
@@ -367,9 +370,31 @@ void ReadZPlk::bt_akc() {
     std::string code = text::left(text::pad_right(text::rtrim(raw), 20), 20);
     const std::string barcode = text::alltrim(txt(s, "IMPT", "dokument"));
     double ind = 0;
-    const double how = match(ind, code);
-    bool update = how == 1;
-    bool fresh = false;
+    bool update = false, fresh = false;
+    if (letter == 'R' || letter == '-') {
+      ind = num(s, "IMPT", "indeks");
+      if (kind2() == "RW") {
+        const double most = std::min(num(s, "IMPT", "stan"), num(s, "IMPT", "stan_dp"));
+        if (num(s, "IMPT", "ilosc") > most)
+          s.replace("IMPT", {{"ilosc", Value(std::max(0.0, most), 3)}});
+      }
+      if (ind == 0 || num(s, "IMPT", "ilosc") == 0) continue;
+      if (trade::seek_index(s, "CN", ind)) {
+        update = letter != '-' && (text::lower(txt(s, "CN", "kod_prod")).rfind("towar", 0) == 0 ||
+                                   text::alltrim(txt(s, "CN", "nazwa")).empty());
+      } else {
+        s.append_blank("CN");
+        s.replace("CN", {{"indeks", Value(ind, 0)},
+                         {"data_rej", Value(cx_.clock().today())},
+                         {"time_rej", Value(cx_.clock().now())},
+                         {"user_rej", Value(user)},
+                         {"info_1", Value(barcode)}});
+        update = letter != '-';
+        fresh = true;
+      }
+    } else {
+      update = match(ind, code) == 1;
+    }
     if (ind == 0) {
       ind = trade::fn_new_ind(cx_);
       s.go(rec, "IMPT");

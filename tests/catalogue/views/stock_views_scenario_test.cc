@@ -11,6 +11,7 @@
 #include "catalogue/detail/turnover_analysis.h"
 #include "catalogue/picker/picker_fixture.h"
 #include "data/open/open_tables.h"
+#include "platform/ui/windowless.h"
 #include "trade/sales_line.h"
 #include "trade/stock_card.h"
 
@@ -98,6 +99,25 @@ TEST_F(StockViewsScenario, WindowsOverPostedDocuments) {
   EXPECT_NEAR(mg(30, "stan_wz"), posted_wz, 1e-9);
   EXPECT_NEAR(mg(30, "cenaz"), posted_cenaz, 1e-9) << "averages at 4 decimals, as posted";
   EXPECT_EQ(mg(30, "cenad"), 1.01);
+}
+
+// Without a display each procedure does its opening's work and returns, the
+// window closed with its work table; a modeless pok_opc stays open.
+TEST_F(StockViewsScenario, ProceduresWithoutADisplay) {
+  receipt("20240201", 3, 1.00);
+  ASSERT_TRUE(trade::seek_index(s(), "CN", 30));
+  ui::set_windowless(true);
+  std::vector<bool> ran;
+  for (const char* name : {"pok_stany", "anal_ind", "hist_kor", "pok_opc"}) {
+    std::vector<Value> args{Value(30)};
+    ran.push_back((*cx_.registry().find(name))(cx_, args).logical());
+  }
+  ui::set_windowless(false);
+  EXPECT_EQ(ran, (std::vector<bool>{true, true, true, true}));
+  EXPECT_FALSE(trade::is_open(s(), kWarehouseStocks));
+  EXPECT_FALSE(trade::is_open(s(), kHistoryLines));
+  EXPECT_EQ(mg(30, "stan"), 3) << "nothing written";
+  EXPECT_EQ(trade::num(s(), "CN", "indeks"), 30);
 }
 
 }  // namespace

@@ -377,6 +377,7 @@ void MRobZak::connect_controls() {
   };
   on_leave("pole_indeks", [this] { desk_->index_left(); });
   on_leave("pole_taryfa", [this] { desk_->taryfa_left(); });
+  on_leave("pole_ilosc", [this] { desk_->close_price_history(); });
   on_leave("pole_cenar", [this] { desk_->cenar_left(); });
   on_leave("pole_koszt1", [this] { desk_->koszt_left(1); });
   on_leave("pole_koszt2", [this] { desk_->koszt_left(2); });

@@ -1,0 +1,39 @@
+// The numbering window open in this process while a second process takes
+// the next receipt number: saving the window keeps that number.
+#include <gmock/gmock.h>
+
+#include "stock/options/opc_num.h"
+#include "stock/stock_fixture.h"
+#include "testkit/qelsh_run.h"
+
+namespace qel::stock::testing {
+namespace {
+
+class NumberingTest : public StockTest {};
+
+TEST_F(NumberingTest, ACounterRaisedByAnotherProcessSurvivesTheSave) {
+  NumberingOptions o(cx_);
+  ASSERT_TRUE(o.open());
+  s().flush();
+  const auto r =
+      testkit::run_qelsh(QEL_QELSH, dir_.path(), "-k",
+                         "DO open_all\nDO open_mag WITH 1\n? \"got:\", get_fnum(1, \"PZ\")\n"
+                         "? \"got:\", get_fnum(1, \"PZ\")\n",
+                         true);
+  EXPECT_THAT(r.out, ::testing::HasSubstr("got: 2")) << r.out << r.err;
+  o.values["rw"] = "9";
+  ASSERT_TRUE(o.save());
+  uint32_t row = 0;
+  s().scan(*s().area("NPR"), [&] {
+    if (trade::num(s(), "NPR", "magazyn") == 1) row = s().recno("NPR");
+    return row == 0;
+  });
+  ASSERT_NE(row, 0u);
+  s().go(row, "NPR");
+  s().refresh_record("NPR");
+  EXPECT_EQ(trade::num(s(), "NPR", "num_pz"), 2);
+  EXPECT_EQ(trade::num(s(), "NPR", "num_rw"), 9);
+}
+
+}  // namespace
+}  // namespace qel::stock::testing

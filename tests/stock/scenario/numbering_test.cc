@@ -37,3 +37,26 @@ TEST_F(NumberingTest, ACounterRaisedByAnotherProcessSurvivesTheSave) {
 
 }  // namespace
 }  // namespace qel::stock::testing
+
+namespace qel::stock::testing {
+namespace {
+
+TEST_F(NumberingTest, TheHelpersAreReachedByTheirNamesFromAShell) {
+  goods(5, {{"nazwa", Value("Filtr")}});
+  s().flush();
+  const auto r = testkit::run_qelsh(
+      QEL_QELSH, dir_.path(), "-k --answer yes",
+      "PUBLIC has_status, has_user\nhas_status = \"AZM\"\nhas_user = \"EWA\"\nDO oper_mag\n"
+      "zak_obj.cmd_m1.Click()\nzak_obj.bt_new_dok.Click()\nzak_obj.bt_pz.Click()\n"
+      "DO pok_tow WITH 5\n? \"name:\", zak_obj.pole_nazwa_1.Value\n"
+      "DO hist_cen WITH \"Z\", 5, \"zak_obj.pole_cenar\"\n? \"history:\", "
+      "TYPE(\"hist_cen.Caption\")\n"
+      "DO get_kone WITH \"O\", 0, \"\", 5\nDO opc_num\n? \"options:\", opc_num.Caption\n",
+      true);
+  EXPECT_THAT(r.out, ::testing::HasSubstr("name: Filtr")) << r.out << r.err;
+  EXPECT_THAT(r.out, ::testing::HasSubstr("options: Numeracja dokumentów - magazyn nr 01"))
+      << r.out << r.err;
+}
+
+}  // namespace
+}  // namespace qel::stock::testing

@@ -16,6 +16,7 @@
 #include "platform/vars/name_pattern.h"
 #include "platform/vars/var_store.h"
 #include "stock/import/delimited_formats.h"
+#include "stock/import/fixed_formats.h"
 #include "stock/import/imp_settings.h"
 #include "stock/import/read_lines.h"
 #include "stock/window/desk.h"
@@ -39,6 +40,15 @@ std::string upper_ascii(std::string s) {
 
 bool one_of(const std::string& typ, const char* letters) {
   return typ.size() == 1 && std::string_view(letters).find(typ[0]) != std::string_view::npos;
+}
+
+// A template ending in "." takes only names without an extension.
+bool fits_template(const std::string& tpl, const std::string& name) {
+  const std::string t = upper_ascii(text::alltrim(tpl));
+  if (!t.empty() && t.back() == '.')
+    return name.find('.') == std::string::npos &&
+           vars::like(t.substr(0, t.size() - 1), upper_ascii(name));
+  return vars::like(t, upper_ascii(name));
 }
 
 // stan_dp of the current MG card moved by `delta`, read again under its lock.
@@ -161,8 +171,7 @@ void ReadZPlk::pole_ref() {
   std::vector<std::filesystem::directory_entry> found;
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(folder(), ec))
-    if (e.is_regular_file(ec) &&
-        vars::like(upper_ascii(pole_tpl), upper_ascii(e.path().filename().string())))
+    if (e.is_regular_file(ec) && fits_template(pole_tpl, e.path().filename().string()))
       found.push_back(e);
   std::sort(found.begin(), found.end(),
             [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
@@ -276,6 +285,13 @@ void ReadZPlk::bt_read() {
       (pole_pth.empty() || pole_pth.back() == '\\' || pole_pth.back() == '/' ? "" : "\\") +
       pole_plk;
   if (path.find(' ') != std::string::npos) return refuse("Nazwa pliku nie może zawierać spacji...");
+  const char* no_list =
+      "Brak dostępu do cennika zewnętrznego - nazwy towarów pozostaną niezdefiniowane...";
+  const bool f = pole_typ == "F";
+  if (f && upper_ascii(path).find("RIC240") == std::string::npos)
+    return refuse("Nazwa pliku dostawy w formacie F musi zawierać tekst 'RIC240'...");
+  const bool list = trade::is_open(*cx_.session, "CEN_ZEW");
+  if (f && !list && cx_.dialogs) cx_.dialogs->tell(no_list, "Hm... jest problem...", 4);
   ui::Notice wait;
   if (cx_.dialogs) wait = cx_.dialogs->notice(kWait);
   std::ifstream in(data::data_file(cx_, path), std::ios::binary);
@@ -294,6 +310,30 @@ void ReadZPlk::bt_read() {
     ok = read_staging(cx_, env(), bytes, failed);
   } else if (one_of(pole_typ, "TMZ-")) {
     marked = read_delimited_list(cx_, env(), bytes, kind2() == "RW");
+  } else if (pole_typ == "K") {
+    read_k(cx_, env(), lines);
+  } else if (f) {
+    std::string found;
+    const FCheck check = check_f(lines, pole_adr, found);
+    if (check == FCheck::SeveralInvoices) {
+      wait.close();
+      if (cx_.dialogs &&
+          cx_.dialogs->ask_yes_no("Plik w formacie 'F' zawiera dane z więcej niż jednej faktury, "
+                                  "czy mam go podzielić na pojedyńcze pliki?",
+                                  "Tego pliku nie zdołam wczytać..."))
+        dziel_F();
+      return;
+    }
+    if (check == FCheck::OtherAddress) {
+      wait.close();
+      if (cx_.dialogs)
+        cx_.dialogs->tell("Plik ma kod lokalizacji niezgodny z tym, który podałeś (" + found +
+                              " zamiast: " + pole_adr + ")",
+                          "Nic z tego, to nie Twój plik...", 4);
+      return;
+    }
+    read_f(cx_, env(), lines);
+    if (!list && cx_.dialogs) cx_.dialogs->tell(no_list, "Hm... jest problem...", 4);
   } else {
     wait.close();
     return refuse("Ten format nie jest jeszcze obsługiwany...");
@@ -392,6 +432,10 @@ void ReadZPlk::bt_akc() {
         update = letter != '-';
         fresh = true;
       }
+    } else if (letter == 'K') {
+      if (!barcode.empty() &&
+          trade::seek_in(s, "CN", 3, Value(text::pad_right(text::upper(barcode), 20))))
+        ind = num(s, "CN", "indeks");
     } else {
       update = match(ind, code) == 1;
     }
@@ -482,6 +526,15 @@ void ReadZPlk::bt_akc() {
   std::filesystem::remove(dest, ec);
   std::filesystem::rename(src, dest, ec);
   close();
+}
+
+void ReadZPlk::dziel_F() {
+  const std::string path =
+      pole_pth + (pole_pth.empty() || pole_pth.back() == '\\' ? "" : "\\") + pole_plk;
+  dziel_f(data::data_file(cx_, path));
+  pole_plk.clear();
+  bt_read_on = false;
+  pole_ref();
 }
 
 void register_read_z_plk(Registry& r) {

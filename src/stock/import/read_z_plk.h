@@ -33,6 +33,8 @@ class ReadZPlk {
   void bt_read();
   void bt_rez();
   void bt_akc();
+  // Splits the current format F file into one file per invoice.
+  void dziel_F();
   void close() { closed = true; }
 
   // Fields by their control names.

@@ -242,6 +242,13 @@ void ProductCard::connect_controls() {
       put("d_do", v("sez_d_do"));
       put("m_do", v("sez_m_do"));
     });
+    if (n == 0) continue;
+    // A right click edits the preset itself; the tips show it afterwards.
+    b->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(b, &QWidget::customContextMenuRequested, this, [this, n] {
+      shell::lib::run_or_tell(cx_, "sezon", {Value(std::to_string(n))});
+      season_tips();
+    });
   }
   const std::pair<const char*, std::pair<int, char>> classes[] = {
       {"bt_a", {0, 'A'}}, {"bt_b", {0, 'B'}}, {"bt_c", {0, 'C'}},

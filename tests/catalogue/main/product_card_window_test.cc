@@ -59,6 +59,23 @@ TEST_F(CardWindowTest, NameStaysReadOnlyWithoutD) {
   EXPECT_FALSE(button(w, "bt_akt")->isEnabled());
 }
 
+// A right click on a season button edits that preset; the tip follows it.
+TEST_F(CardWindowTest, ASeasonButtonsRightClickEditsItsPreset) {
+  goods(13);
+  ASSERT_TRUE(on(13));
+  std::string asked;
+  cx_.registry().add("sezon", [&](Context& c, std::vector<Value>& a) {
+    asked = a.empty() ? "" : a[0].text();
+    c.vars->set("sez_d_od2", Value(3));
+    return Value(true);
+  });
+  ProductCard w(cx_);
+  QPushButton* two = button(w, "bt_2");
+  two->customContextMenuRequested({});
+  EXPECT_EQ(asked, "2");
+  EXPECT_EQ(two->toolTip().toStdString().rfind("od: 3 ", 0), 0u) << two->toolTip().toStdString();
+}
+
 TEST_F(CardWindowTest, AktZapAndTheGraph) {
   goods(13);
   card(13, {{"stan", Value(10)}, {"stan_dp", Value(10)}});

@@ -90,12 +90,10 @@ std::string order_text(Context& cx) {
   double nr = 0;
   if (trade::is_open(s, "ZMA_O")) {
     trade::AreaGuard g(cx);
-    const uint32_t at = s.recno("ZMA_O");
     const std::string key = text::str(trade::var_num(cx, "mag_akt", 1), 2) +
                             text::str(num(s, "ZMP_O", "num_ewid"), 6) +
                             ymd(val(s, "ZMP_O", "data")) + txt(s, "ZMP_O", "godzina");
     if (trade::seek_in(s, "ZMA_O", 4, Value(key))) nr = num(s, "ZMA_O", "zamowienie");
-    (void)at;
   }
   return "zam." + trade::int_text(nr) + " z dn." + ymd(val(s, "ZMP_O", "data"));
 }

@@ -2,12 +2,14 @@
 
 #include "platform/core/registry.h"
 #include "stock/stocktaking/rem_fast.h"
+#include "stock/stocktaking/rem_rob.h"
 
 namespace qel::stock {
 
 // Stocktaking: the count, its registration, printouts and the quick count of one item.
 void register_stocktaking(Registry& r) {
   register_rem_fast(r);
+  register_rem_rob(r);
 }
 
 }  // namespace qel::stock

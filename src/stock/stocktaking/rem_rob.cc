@@ -1,0 +1,545 @@
+#include "stock/stocktaking/rem_rob.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "data/files.h"
+#include "data/open/open_tables.h"
+#include "platform/core/context.h"
+#include "platform/store/session.h"
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/vars/var_store.h"
+#include "shell/lib/not_built.h"
+#include "trade/trade_env.h"
+
+namespace qel::stock {
+
+namespace {
+
+constexpr size_t kLocationLimit = 100000;
+
+std::string two(int n) {
+  return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
+}
+
+std::string dotted(const Value& v) {
+  if (!v.is_date() || v.date().empty()) return "    .  .  ";
+  const std::string d = v.date().dtos();
+  return d.substr(0, 4) + "." + d.substr(4, 2) + "." + d.substr(6, 2);
+}
+
+std::string trimmed(const std::string& s) {
+  return text::alltrim(s);
+}
+
+// The count's picture "9,999,999.999".
+std::string grouped(double v) {
+  std::string t = text::str(std::fabs(v), 20, 3);
+  t = t.substr(t.find_first_not_of(' '));
+  std::string whole = t.substr(0, t.find('.')), out;
+  for (size_t i = 0; i < whole.size(); ++i) {
+    if (i > 0 && (whole.size() - i) % 3 == 0) out += ',';
+    out += whole[i];
+  }
+  return (v < 0 ? "-" : "") + out + t.substr(t.find('.'));
+}
+
+std::string three(double v) {
+  return trimmed(text::str(v, 20, 3));
+}
+
+}  // namespace
+
+CountFigures count_figures(double stan, double remanent, bool uncounted_as_stock) {
+  CountFigures f;
+  if (remanent == kNotCounted) {
+    f.counted = uncounted_as_stock ? stan : 0;
+    f.shortage = uncounted_as_stock ? 0 : stan;
+    return f;
+  }
+  f.counted = remanent;
+  f.surplus = std::max(remanent - stan, 0.0);
+  f.shortage = std::max(stan - remanent, 0.0);
+  return f;
+}
+
+std::filesystem::path rem_file(Context& cx, int mg) {
+  return data::data_file(cx, "MAG_" + two(mg) + "\\REM.MEM");
+}
+
+void read_rem(Context& cx, int mg) {
+  trade::set_var(cx, "rem_status", Value(std::string()));
+  trade::set_var(cx, "rem_data", Value(Date()));
+  trade::set_var(cx, "rem_dataz", Value(Date()));
+  const std::filesystem::path f = rem_file(cx, mg);
+  std::error_code ec;
+  if (std::filesystem::exists(f, ec))
+    cx.vars->restore(f, vars::Restore::Additive);
+  else
+    save_rem(cx, mg);
+}
+
+bool save_rem(Context& cx, int mg) {
+  const std::filesystem::path f = rem_file(cx, mg);
+  std::error_code ec;
+  std::filesystem::create_directories(f.parent_path(), ec);
+  return cx.vars->save(f, vars::Selection::list({"rem_status", "rem_data", "rem_dataz"}));
+}
+
+StockCount::StockCount(Context& cx, int mg) : cx_(cx), mg_(mg) {}
+
+bool StockCount::right(char letter, const char* text) {
+  if (trade::var_text(cx_, "has_status").find(letter) != std::string::npos) return true;
+  if (cx_.dialogs) cx_.dialogs->tell(text, "Nic z tego...", 4);
+  return false;
+}
+
+void StockCount::activate() {
+  // The count belongs to its warehouse: it is made current again when the
+  // main window switched meanwhile.
+  if (static_cast<int>(trade::var_num(cx_, "mag_akt", 1)) != mg_) data::open_mag(cx_, mg_, true);
+  read_rem(cx_, mg_);
+  pole_ref(status().empty() ? 0 : 1);
+}
+
+std::string StockCount::status() const {
+  return trimmed(trade::var_text(cx_, "rem_status"));
+}
+
+std::string StockCount::header() const {
+  std::string h = "Magazyn nr " + text::str(mg_, 2, 0);
+  const std::string st = status();
+  if (st.empty()) return h + "   -   Brak danych o remanencie";
+  h += "   -   Remanent rozpoczęty w dniu: " + dotted(cx_.vars->get("rem_data"));
+  if (st == "NEW") return h + "  -   W TOKU";
+  return h + "  zakończony w dniu: " + dotted(cx_.vars->get("rem_dataz"));
+}
+
+bool StockCount::can_new() const {
+  return status() != "NEW";
+}
+bool StockCount::can_del() const {
+  return !status().empty();
+}
+bool StockCount::can_roz() const {
+  return status() == "NEW";
+}
+bool StockCount::can_rej() const {
+  return status() == "NEW";
+}
+bool StockCount::can_dop() const {
+  return status() == "NEW";
+}
+bool StockCount::can_mode() const {
+  return !status().empty();
+}
+bool StockCount::can_read() const {
+  return status() == "NEW";
+}
+
+void StockCount::pole_ref(int with_list) {
+  list_shown_ = with_list == 1;
+  rows_.clear();
+  if (!list_shown_) return;
+  if (mode_ == "S" && !gen_rempl(cx_)) mode_ = "C";
+  build_rows();
+  if (!rows_.empty()) current_ = rows_.front().indeks;
+}
+
+CountRow StockCount::row_of(double indeks) {
+  store::Session& s = *cx_.session;
+  CountRow r;
+  r.indeks = indeks;
+  const bool as_stock = trade::var_num(cx_, "glob_rem", 1) == 1;
+  if (trade::seek_index(s, "MG", indeks)) {
+    r.card = true;
+    r.stan = trade::num(s, "MG", "stan");
+    const double rem = trade::num(s, "MG", "remanent");
+    r.is_counted = rem != kNotCounted;
+    const CountFigures f = count_figures(r.stan, rem, as_stock);
+    r.counted = f.counted;
+    r.surplus = f.surplus;
+    r.shortage = f.shortage;
+    r.lokal = trimmed(trade::txt(s, "MG", "lokal"));
+  }
+  if (!r.card || r.stan == 0)
+    r.colour = 0x00ff20;
+  else if (!r.is_counted)
+    r.colour = 0x00ff7f;
+  else if (r.stan > r.counted)
+    r.colour = 0xff7f7f;
+  else if (r.stan < r.counted)
+    r.colour = 0xffff00;
+  else
+    r.colour = 0x00ff7f;
+  return r;
+}
+
+void StockCount::build_rows() {
+  store::Session& s = *cx_.session;
+  store::AreaGuard guard(s);
+  auto fill_names = [&](CountRow& r, const char* a) {
+    r.nazwa = trimmed(trade::txt(s, a, "nazwa"));
+    const std::string kd = trimmed(trade::txt(s, a, "kod_dostaw"));
+    r.oznaczenie = trimmed(trade::txt(s, a, "kod_prod")) + (kd.empty() ? "" : " / " + kd);
+    r.jm = trimmed(trade::txt(s, a, "jedn_miary"));
+  };
+  if (mode_ == "S") {
+    store::WorkArea* gl = s.area("GRPL");
+    if (!gl) return;
+    s.set_order(*gl, zero_ == "N" ? "re2" : "re1");
+    const uint32_t back = s.recno("GRPL");
+    s.scan(*gl, [&] {
+      const double ind = trade::num(s, "GRPL", "indeks");
+      CountRow r = row_of(ind);
+      fill_names(r, "GRPL");
+      r.lokal = trimmed(trade::txt(s, "GRPL", "sww"));
+      if (trade::num(s, "GRPL", "partia_min") != r.stan)
+        s.replace("GRPL", {{"partia_min", Value(r.stan, 3)}});
+      rows_.push_back(std::move(r));
+      return true;
+    });
+    s.go(back, "GRPL");
+    return;
+  }
+  store::WorkArea* cn = s.area("CN");
+  if (!cn) return;
+  const uint32_t back = s.recno("CN");
+  s.scan(*cn, [&] {
+    CountRow r = row_of(trade::num(s, "CN", "indeks"));
+    fill_names(r, "CN");
+    rows_.push_back(std::move(r));
+    return true;
+  });
+  s.go(back, "CN");
+}
+
+bool StockCount::bt_new() {
+  if (!cx_.dialogs ||
+      !cx_.dialogs->ask_yes_no("Czy na pewno chcesz rozpocząć nowy remanent?", "Ruszamy?"))
+    return false;
+  store::Session& s = *cx_.session;
+  trade::set_var(cx_, "rem_status", Value("NEW"));
+  trade::set_var(cx_, "rem_data", Value(cx_.clock().now().date()));
+  trade::set_var(cx_, "rem_dataz", Value(Date()));
+  save_rem(cx_, mg_);
+  if (store::WorkArea* mg = s.area("MG")) {
+    store::AreaGuard guard(s);
+    const uint32_t back = s.recno("MG");
+    s.scan(*mg, [&] {
+      s.replace("MG", {{"remanent", Value(kNotCounted, 3)}});
+      return true;
+    });
+    s.go(back, "MG");
+    s.flush();
+  }
+  pole_ref(1);
+  return true;
+}
+
+bool StockCount::bt_del() {
+  if (!right('D', "Żeby skasować remanent musisz mieć uprawnienia 'dyspozytora'")) return false;
+  if (!cx_.dialogs || !cx_.dialogs->ask_yes_no(
+                          "Czy na pewno chcesz usunąć z pamięci bieżący remanent?", "Skasować?!"))
+    return false;
+  trade::set_var(cx_, "rem_status", Value(std::string()));
+  trade::set_var(cx_, "rem_data", Value(Date()));
+  trade::set_var(cx_, "rem_dataz", Value(Date()));
+  save_rem(cx_, mg_);
+  pole_ref(0);
+  return true;
+}
+
+bool StockCount::reopen() {
+  if (!right('D', "Żeby przywrócić remanent musisz mieć uprawnienia 'dyspozytora'")) return false;
+  read_rem(cx_, mg_);
+  if (status() != "REJ") return false;
+  if (!cx_.dialogs ||
+      !cx_.dialogs->ask_yes_no("Czy na pewno chcesz na nowo otworzyć remanent?", "Otworzyć?!"))
+    return false;
+  trade::set_var(cx_, "rem_status", Value("NEW"));
+  save_rem(cx_, mg_);
+  return true;
+}
+
+void StockCount::set_opc_typ(int choice) {
+  trade::set_var(cx_, "glob_rem", Value(choice == 2 ? 0 : 1));
+  pole_ref(list_shown_ ? 1 : 0);
+}
+
+int StockCount::opc_typ() const {
+  return trade::var_num(cx_, "glob_rem", 1) == 1 ? 1 : 2;
+}
+
+void StockCount::pole_uklad(const std::string& mode) {
+  mode_ = mode == "S" ? "S" : "C";
+  pole_ref(1);
+}
+
+void StockCount::pole_zero(const std::string& filter) {
+  zero_ = filter == "N" ? "N" : "W";
+  pole_ref(list_shown_ ? 1 : 0);
+}
+
+bool StockCount::pole_seek(const std::string& typed) {
+  store::Session& s = *cx_.session;
+  store::WorkArea* cn = s.area("CN");
+  if (!cn) return false;
+  const std::string key = text::upper(trimmed(typed));
+  if (key.empty()) return false;
+  // Producer code, supplier code, name, information, then the index.
+  for (const char* tag : {"cennik2", "cennik6", "cennik4", "cennik3"}) {
+    if (!s.set_order(*cn, tag)) continue;
+    if (s.seek(*cn, Value(key))) {
+      set_current(trade::num(s, "CN", "indeks"));
+      return true;
+    }
+  }
+  s.set_order(*cn, "cennik1");
+  const double ind = text::val(key);
+  if (ind > 0 && trade::seek_index(s, "CN", ind)) {
+    set_current(ind);
+    return true;
+  }
+  s.set_order(*cn, "cennik2");
+  const bool near = s.near;
+  s.near = true;
+  s.seek(*cn, Value(key));
+  s.near = near;
+  if (!s.eof("CN")) current_ = trade::num(s, "CN", "indeks");
+  return false;
+}
+
+void StockCount::set_current(double indeks) {
+  current_ = indeks;
+}
+
+StockCount::Item StockCount::pole_pok() const {
+  store::Session& s = *cx_.session;
+  Item it;
+  if (current_ == 0) return it;
+  it.indeks = trade::int_text(current_);
+  if (trade::seek_index(s, "CN", current_)) {
+    it.kod_prod = trimmed(trade::txt(s, "CN", "kod_prod"));
+    it.nazwa = trimmed(trade::txt(s, "CN", "nazwa"));
+    it.jm = trimmed(trade::txt(s, "CN", "jedn_miary"));
+  }
+  if (!trade::seek_index(s, "MG", current_)) {
+    it.stan = it.rem = "brak danych";
+    return it;
+  }
+  s.refresh_record("MG");
+  const double stan = trade::num(s, "MG", "stan"), rem = trade::num(s, "MG", "remanent");
+  it.stan = grouped(stan);
+  it.rem = rem == kNotCounted ? "nie podano" : grouped(rem);
+  if (rem != kNotCounted && rem != stan)
+    it.dif = std::string(rem > stan ? "NADWYŻKA  " : "BRAK  ") + three(std::fabs(rem - stan)) +
+             " " + it.jm;
+  it.cenaz = trade::num(s, "MG", "cenaz");
+  return it;
+}
+
+bool StockCount::add_to_card(double indeks, double qty, double price) {
+  store::Session& s = *cx_.session;
+  if (!trade::seek_index(s, "MG", indeks)) {
+    trade::FileLock lock(s, "MG");
+    if (!lock.held()) return false;
+    if (!trade::seek_index(s, "MG", indeks)) {
+      if (!s.append_blank("MG")) return false;
+      s.replace("MG", {{"indeks", Value(indeks, 0)}, {"remanent", Value(0.0, 3)}});
+    }
+  }
+  trade::RecordLock lock(s, "MG");
+  if (!lock.held()) return false;
+  s.refresh_record("MG");
+  const double rem = trade::num(s, "MG", "remanent");
+  trade::Fields f = {{"remanent", Value(trade::r3(rem == kNotCounted ? qty : rem + qty), 3)}};
+  if (price > 0 && trade::num(s, "MG", "cenaz") == 0) f.push_back({"cenaz", Value(price, 4)});
+  s.replace("MG", f);
+  s.flush();
+  return true;
+}
+
+bool StockCount::bt_dop(double qty, double price, bool& price_needed) {
+  price_needed = false;
+  if (current_ == 0 || !can_dop()) return false;
+  store::Session& s = *cx_.session;
+  if (!trade::seek_index(s, "MG", current_)) {
+    trade::FileLock lock(s, "MG");
+    if (!lock.held()) return false;
+    if (!trade::seek_index(s, "MG", current_)) {
+      if (!s.append_blank("MG")) return false;
+      s.replace("MG", {{"indeks", Value(current_, 0)}, {"remanent", Value(0.0, 3)}});
+    }
+  }
+  if (price <= 0) {
+    price_needed = true;
+    return false;
+  }
+  if (!add_to_card(current_, qty, price)) return false;
+  const double item = current_;
+  pole_ref(1);
+  current_ = item;  // the item counted stays in the boxes
+  return true;
+}
+
+std::filesystem::path StockCount::count_file() const {
+  std::string folder = trimmed(trade::var_text(cx_, "czyt_pth", "c:\\import"));
+  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+  return data::data_file(cx_,
+                         folder + trimmed(trade::var_text(cx_, "czyt_plk", "Pal.INV")) + ".csv");
+}
+
+namespace {
+
+// One field of a comma-delimited line, quotes taken off.
+std::vector<std::string> fields_of(const std::string& line) {
+  std::vector<std::string> out;
+  std::string cur;
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      out.push_back(cur);
+      cur.clear();
+    } else if (c != '\r' && c != '\n') {
+      cur += c;
+    }
+  }
+  out.push_back(cur);
+  return out;
+}
+
+}  // namespace
+
+int StockCount::bt_read() {
+  if (!can_read()) return 0;
+  const std::filesystem::path path = count_file();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (cx_.dialogs)
+      cx_.dialogs->tell("Brak pliku: " + path.string(), "Nic z tego, wprowadzaj ręcznie...", 4);
+    return 0;
+  }
+  store::Session& s = *cx_.session;
+  store::WorkArea* cn = s.area("CN");
+  if (!cn) return 0;
+  struct Line {
+    double indeks, qty;
+  };
+  std::vector<Line> lines;
+  std::string missing;
+  int unknown = 0;
+  std::string raw;
+  store::AreaGuard guard(s);
+  const uint32_t back = s.recno("CN");
+  s.set_order(*cn, "cennik2");
+  const bool exact = s.exact;
+  while (std::getline(in, raw)) {
+    if (trimmed(raw).empty()) continue;
+    const std::vector<std::string> f = fields_of(raw);
+    std::string code = text::to_utf8(f[0].substr(0, 20), text::CodePage::Win1250);
+    const double qty = f.size() > 1 ? trade::r3(text::val(trimmed(f[1]))) : 0;
+    // Codes are kept upper case in the catalogue's key: lower case finds nothing.
+    code.resize(std::max<size_t>(code.size(), 20), ' ');
+    s.exact = true;
+    const bool found = trimmed(code) != "" && s.seek(*cn, Value(code));
+    s.exact = exact;
+    if (found) {
+      lines.push_back({trade::num(s, "CN", "indeks"), qty});
+    } else {
+      missing += std::to_string(++unknown) + ".   " + trimmed(code) + "\n";
+    }
+  }
+  in.close();
+  s.go(back, "CN");
+  if (unknown > 0 &&
+      (!cx_.dialogs || !cx_.dialogs->ask_yes_no("W pliku pojawiły się nieznane oznaczenia\n" +
+                                                    missing + "\nWczytać mimo to?",
+                                                "Mam wątpliwości...")))
+    return 0;
+  int read = 0;
+  for (const Line& l : lines)
+    if (add_to_card(l.indeks, l.qty, 0)) ++read;
+  if (cx_.dialogs &&
+      cx_.dialogs->ask_yes_no(
+          std::string("Dane wczytane") + (unknown ? " (nie wszystkie)" : "") +
+              ", usunąć plik źródłowy?",
+          "Wczytano " + std::to_string(read) + " pozycji - ten plik jest już zbędny...")) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+  }
+  pole_ref(1);
+  return read;
+}
+
+bool StockCount::bt_rej() {
+  if (!right('D', "Żeby zarejestrować remanent musisz mieć uprawnienia 'dyspozytora'"))
+    return false;
+  shell::lib::run_or_tell(cx_, "rem_rej");
+  read_rem(cx_, mg_);
+  if (status() != "NEW") return true;
+  pole_ref(1);
+  return false;
+}
+
+void StockCount::drukuj() {
+  shell::lib::run_or_tell(cx_, "rem_drk", {Value(mode_ == "S" ? 1 : 0), Value(opc_typ())});
+}
+
+bool gen_rempl(Context& cx) {
+  store::Session& s = *cx.session;
+  if (s.area_of("GRPL") != 0) return true;
+  store::WorkArea* cn = s.area("CN");
+  store::WorkArea* mg = s.area("MG");
+  if (!cn || !mg) return false;
+  std::optional<ui::Notice> wait;
+  if (cx.dialogs)
+    wait.emplace(cx.dialogs->notice("C Z E K A J . . . trwa przygotowanie pliku tymczasowego"));
+  store::AreaGuard guard(s);
+  s.select(0);
+  store::Structure f = cn->table->fields();
+  bool has_sww = false, has_pm = false;
+  for (const auto& fd : f) {
+    has_sww |= text::upper(fd.name) == "SWW";
+    has_pm |= text::upper(fd.name) == "PARTIA_MIN";
+  }
+  if (!has_sww) f.push_back({"SWW", 'C', 10, 0});
+  if (!has_pm) f.push_back({"PARTIA_MIN", 'N', 10, 3});
+  if (!s.create_cursor("GRPL", f)) return false;
+  store::WorkArea* gl = s.area("GRPL");
+  s.index_on(*gl, "re1", "sww + kod_prod");
+  s.index_on(*gl, "re2", "sww + kod_prod", "partia_min <> 0");
+  const uint32_t back = s.recno("MG");
+  const int order = s.order_number(*mg);
+  s.set_order(*mg, 1);
+  size_t n = 0;
+  s.scan(*mg, [&] {
+    if (++n > kLocationLimit) return false;
+    const double ind = trade::num(s, "MG", "indeks");
+    const bool known = trade::seek_index(s, "CN", ind);
+    auto t = [&](const char* field) { return Value(known ? trade::txt(s, "CN", field) : ""); };
+    s.append_blank("GRPL");
+    s.replace("GRPL", {{"indeks", Value(ind, 0)},
+                       {"nazwa", t("nazwa")},
+                       {"kod_prod", t("kod_prod")},
+                       {"kod_dostaw", t("kod_dostaw")},
+                       {"jedn_miary", t("jedn_miary")},
+                       {"sww", Value(trade::txt(s, "MG", "lokal").substr(0, 10))},
+                       {"partia_min", Value(trade::num(s, "MG", "stan"), 3)}});
+    return true;
+  });
+  s.set_order(*mg, order);
+  s.go(back, "MG");
+  s.set_order(*gl, "re1");
+  s.go_top("GRPL");
+  return true;
+}
+
+}  // namespace qel::stock

@@ -1,0 +1,269 @@
+// The stocktaking of a warehouse: its state file, the counts on the cards
+// by hand and from a data collector's file, the list and the window.
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest/QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/registry.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "platform/ui/window_registry.h"
+#include "platform/ui/windowless.h"
+#include "stock/stocktaking/rem_rob.h"
+#include "trade/trade_fixture.h"
+
+namespace qel::stock::testing {
+namespace {
+
+class RemRobTest : public trade::testing::TradeTest {
+ protected:
+  void SetUp() override {
+    TradeTest::SetUp();
+    if (HasFatalFailure()) return;
+    ui::set_windowless(true);
+    cx_.vars->set("has_status", Value("RD"));
+    goods(5, {{"kod_prod", Value("SRUBA-5")}, {"nazwa", Value("Śruba")}});
+    goods(6, {{"kod_prod", Value("NAKR-6")}, {"nazwa", Value("Nakrętka")}});
+    goods(7, {{"kod_prod", Value("PODKL-7")}});
+    card(5, {{"stan", Value(5.0, 3)}, {"cenaz", Value(2.0, 4)}});
+    card(6, {{"stan", Value(3.0, 3)}, {"cenaz", Value(1.0, 4)}});
+  }
+  StockCount started() {
+    StockCount c(cx_, 1);
+    c.activate();
+    dialogs_->answer(ui::Answer::Yes);
+    EXPECT_TRUE(c.bt_new());
+    return c;
+  }
+  double rem(double ind) { return mg(ind, "remanent"); }
+  std::filesystem::path write_count_file(const std::string& body) {
+    cx_.vars->set("czyt_pth", Value(dir_.path().string()));
+    cx_.vars->set("czyt_plk", Value("Pal.INV"));
+    const auto p = dir_.path() / "Pal.INV.csv";
+    std::ofstream(p, std::ios::binary) << body;
+    return p;
+  }
+};
+
+TEST_F(RemRobTest, TheStateFollowsStartDeleteAndReopenInItsFile) {
+  StockCount c(cx_, 1);
+  c.activate();
+  EXPECT_TRUE(std::filesystem::exists(rem_file(cx_, 1)));  // made on first activation
+  EXPECT_EQ(c.header(), "Magazyn nr  1   -   Brak danych o remanencie");
+  EXPECT_FALSE(c.list_shown());
+  struct Enabled {
+    bool nw, del, roz, rej, dop, mode, read;
+  };
+  auto enabled = [&] {
+    return Enabled{c.can_new(), c.can_del(),  c.can_roz(), c.can_rej(),
+                   c.can_dop(), c.can_mode(), c.can_read()};
+  };
+  auto same = [](Enabled a, Enabled b) {
+    return a.nw == b.nw && a.del == b.del && a.roz == b.roz && a.rej == b.rej && a.dop == b.dop &&
+           a.mode == b.mode && a.read == b.read;
+  };
+  EXPECT_TRUE(same(enabled(), {true, false, false, false, false, false, false}));
+  dialogs_->answer(ui::Answer::Yes);
+  ASSERT_TRUE(c.bt_new());
+  EXPECT_EQ(c.header(), "Magazyn nr  1   -   Remanent rozpoczęty w dniu: 2024.03.05  -   W TOKU");
+  EXPECT_TRUE(same(enabled(), {false, true, true, true, true, true, true}));
+  EXPECT_EQ(rem(5), kNotCounted);
+  EXPECT_EQ(rem(6), kNotCounted);
+  EXPECT_TRUE(c.list_shown());
+
+  // Another station reads what was saved.
+  cx_.vars->set("rem_status", Value(""));
+  read_rem(cx_, 1);
+  EXPECT_EQ(trade::var_text(cx_, "rem_status"), "NEW");
+  EXPECT_FALSE(c.reopen());  // only a registered one reopens
+
+  cx_.vars->set("rem_status", Value("REJ"));
+  cx_.vars->set("rem_dataz", Value(*Date::from_ymd(2024, 3, 6)));
+  save_rem(cx_, 1);
+  c.activate();
+  EXPECT_THAT(c.header(), ::testing::EndsWith("zakończony w dniu: 2024.03.06"));
+  EXPECT_TRUE(same(enabled(), {true, true, false, false, false, true, false}));
+  dialogs_->answer(ui::Answer::Yes);
+  EXPECT_TRUE(c.reopen());
+  read_rem(cx_, 1);
+  EXPECT_EQ(trade::var_text(cx_, "rem_status"), "NEW");
+
+  ASSERT_TRUE(trade::seek_index(s(), "MG", 5));
+  ASSERT_TRUE(s().replace("MG", {{"remanent", Value(2.0, 3)}}));
+  dialogs_->answer(ui::Answer::Yes);
+  ASSERT_TRUE(c.bt_del());
+  read_rem(cx_, 1);
+  EXPECT_EQ(trade::var_text(cx_, "rem_status"), "");
+  EXPECT_FALSE(c.list_shown());
+  EXPECT_DOUBLE_EQ(rem(5), 2);  // counts stay on the cards
+}
+
+TEST_F(RemRobTest, DeletingAndReopeningNeedTheRightD) {
+  StockCount c = started();
+  cx_.vars->set("has_status", Value("R"));
+  EXPECT_FALSE(c.bt_del());
+  EXPECT_EQ(dialogs_->last().text, "Żeby skasować remanent musisz mieć uprawnienia 'dyspozytora'");
+  EXPECT_FALSE(c.reopen());
+  EXPECT_EQ(dialogs_->last().text,
+            "Żeby przywrócić remanent musisz mieć uprawnienia 'dyspozytora'");
+  EXPECT_FALSE(c.bt_rej());
+  EXPECT_EQ(dialogs_->last().text,
+            "Żeby zarejestrować remanent musisz mieć uprawnienia 'dyspozytora'");
+  read_rem(cx_, 1);
+  EXPECT_EQ(trade::var_text(cx_, "rem_status"), "NEW");
+}
+
+TEST_F(RemRobTest, UncountedCardsCountAsStockOrAsZero) {
+  struct Case {
+    double stan, remanent;
+    bool as_stock;
+    double counted, surplus, shortage;
+  };
+  const Case cases[] = {
+      {5, kNotCounted, true, 5, 0, 0}, {5, kNotCounted, false, 0, 0, 5},
+      {5, 7, true, 7, 2, 0},           {5, 3, false, 3, 0, 2},
+      {5, 0, true, 0, 0, 5},
+  };
+  for (const Case& c : cases) {
+    const CountFigures f = count_figures(c.stan, c.remanent, c.as_stock);
+    EXPECT_EQ(f.counted, c.counted) << c.remanent << " " << c.as_stock;
+    EXPECT_EQ(f.surplus, c.surplus) << c.remanent << " " << c.as_stock;
+    EXPECT_EQ(f.shortage, c.shortage) << c.remanent << " " << c.as_stock;
+  }
+  StockCount c = started();
+  c.set_opc_typ(2);
+  ASSERT_FALSE(c.rows().empty());
+  const CountRow& r = c.rows().front();
+  EXPECT_EQ(r.indeks, 5);
+  EXPECT_EQ(r.shortage, 5);
+  EXPECT_EQ(r.colour, 0x00ff7fu);  // not counted
+  c.set_opc_typ(1);
+  EXPECT_EQ(c.rows().front().counted, 5);
+}
+
+TEST_F(RemRobTest, AdditionsAddUpAndANewCardWaitsForItsPrice) {
+  StockCount c = started();
+  bool price = false;
+  c.set_current(5);
+  ASSERT_TRUE(c.bt_dop(2, 2, price));
+  ASSERT_TRUE(c.bt_dop(1.5, 2, price));
+  EXPECT_DOUBLE_EQ(rem(5), 3.5);
+  ASSERT_TRUE(c.bt_dop(-0.5, 2, price));
+  EXPECT_DOUBLE_EQ(rem(5), 3);
+  EXPECT_EQ(c.pole_pok().dif, "BRAK  2.000 ");
+  EXPECT_EQ(c.rows().front().colour, 0xff7f7fu);
+
+  c.set_current(6);
+  ASSERT_TRUE(c.bt_dop(0, 1, price));  // counted as 0: the whole stock is short
+  EXPECT_DOUBLE_EQ(rem(6), 0);
+
+  c.set_current(7);  // no card in the warehouse yet
+  EXPECT_EQ(c.pole_pok().stan, "brak danych");
+  EXPECT_FALSE(c.bt_dop(4, 0, price));
+  EXPECT_TRUE(price);
+  EXPECT_DOUBLE_EQ(rem(7), 0);  // a card made during the count starts at 0
+  ASSERT_TRUE(c.bt_dop(4, 3.5, price));
+  EXPECT_DOUBLE_EQ(rem(7), 4);
+  EXPECT_DOUBLE_EQ(mg(7, "cenaz"), 3.5);
+  EXPECT_EQ(c.pole_pok().rem, "4.000");
+}
+
+TEST_F(RemRobTest, TheCountFileAddsKnownCodesAfterTheQuestion) {
+  StockCount c = started();
+  const auto p = write_count_file(
+      "\"SRUBA-5\",1.5\r\nSRUBA-5,2,x\r\nsruba-5,9\r\n"
+      "\"SRUBA-5\",0.5\r\nNAKR-6,3.25\r\n");
+  dialogs_->answer(ui::Answer::No);
+  EXPECT_EQ(c.bt_read(), 0);
+  EXPECT_THAT(dialogs_->last().text, ::testing::HasSubstr("1.   sruba-5\n"));
+  EXPECT_EQ(dialogs_->last().title, "Mam wątpliwości...");
+  EXPECT_EQ(rem(5), kNotCounted);
+  EXPECT_TRUE(std::filesystem::exists(p));
+
+  dialogs_->answer(ui::Answer::Yes).answer(ui::Answer::No);
+  EXPECT_EQ(c.bt_read(), 4);
+  EXPECT_DOUBLE_EQ(rem(5), 4);
+  EXPECT_DOUBLE_EQ(rem(6), 3.25);
+  EXPECT_EQ(dialogs_->last().text, "Dane wczytane (nie wszystkie), usunąć plik źródłowy?");
+  EXPECT_EQ(dialogs_->last().title, "Wczytano 4 pozycji - ten plik jest już zbędny...");
+  EXPECT_TRUE(std::filesystem::exists(p));
+
+  write_count_file("NAKR-6,1\r\n");
+  dialogs_->answer(ui::Answer::Yes);
+  EXPECT_EQ(c.bt_read(), 1);
+  EXPECT_DOUBLE_EQ(rem(6), 4.25);
+  EXPECT_FALSE(std::filesystem::exists(p));
+  EXPECT_EQ(c.bt_read(), 0);
+  EXPECT_EQ(dialogs_->last().title, "Nic z tego, wprowadzaj ręcznie...");
+}
+
+TEST_F(RemRobTest, TheSearchTriesTheKeysInTurnAndTheLocationListOrdersByPlace) {
+  StockCount c = started();
+  EXPECT_TRUE(c.pole_seek("nakr"));
+  EXPECT_EQ(c.current(), 6);
+  EXPECT_TRUE(c.pole_seek("śruba"));  // the name, any case
+  EXPECT_EQ(c.current(), 5);
+  EXPECT_TRUE(c.pole_seek("7"));
+  EXPECT_EQ(c.current(), 7);
+  EXPECT_FALSE(c.pole_seek("ZZZ"));
+
+  ASSERT_TRUE(trade::seek_index(s(), "MG", 5));
+  s().replace("MG", {{"lokal", Value("B-02-LONGER-PLACE")}});
+  ASSERT_TRUE(trade::seek_index(s(), "MG", 6));
+  s().replace("MG", {{"lokal", Value("A-01")}, {"stan", Value(0.0, 3)}});
+  c.pole_uklad("S");
+  ASSERT_EQ(c.mode(), "S");
+  ASSERT_EQ(c.rows().size(), 2u);
+  EXPECT_EQ(c.rows()[0].indeks, 6);
+  EXPECT_EQ(c.rows()[1].lokal, "B-02-LONGE");
+  c.pole_zero("N");
+  ASSERT_EQ(c.rows().size(), 1u);
+  EXPECT_EQ(c.rows()[0].indeks, 5);
+}
+
+TEST_F(RemRobTest, TheWindowIsOneUnderItsHandleAndNeedsTheRightR) {
+  register_rem_rob(cx_.registry());
+  std::vector<Value> args{Value(1)};
+  cx_.vars->set("has_status", Value("A"));
+  EXPECT_FALSE(cx_.registry().find("rem_rob")->operator()(cx_, args).logical());
+  EXPECT_EQ(dialogs_->last().text, "Wymagany poziom uprawnień 'R'...");
+  cx_.vars->set("has_status", Value("R"));
+  ui::set_windowless(false);
+  ASSERT_TRUE(cx_.registry().find("rem_rob")->operator()(cx_, args).logical());
+  auto* w = cx_.windows->find("rem_obj");
+  ASSERT_NE(w, nullptr);
+  dialogs_->answer(ui::Answer::Yes);
+  w->findChild<QPushButton*>("bt_new")->click();
+  auto* grid = w->findChild<QTableWidget*>("Grid1");
+  EXPECT_EQ(grid->columnCount(), 9);
+  EXPECT_EQ(grid->rowCount(), 3);
+  auto* seek = w->findChild<QLineEdit*>("pole_seek");
+  seek->setText("");
+  QTest::keyClicks(seek, "XYZ");
+  EXPECT_THAT(seek->styleSheet().toStdString(), ::testing::HasSubstr("255,0,0"));
+  seek->clear();
+  QTest::keyClicks(seek, "NAKR");
+  EXPECT_TRUE(seek->styleSheet().isEmpty());
+  EXPECT_EQ(w->findChild<QLineEdit*>("p_indeks")->text(), "6");
+  auto* dodaj = w->findChild<QLineEdit*>("p_dodaj");
+  dodaj->selectAll();
+  QTest::keyClicks(dodaj, "1,5");
+  EXPECT_EQ(dodaj->text(), "1.5");
+  w->findChild<QPushButton*>("bt_dop")->click();
+  EXPECT_DOUBLE_EQ(rem(6), 1.5);
+  w->findChild<QPushButton*>("bt_tryb")->click();
+  EXPECT_TRUE(w->findChild<QPushButton*>("bt_zero")->isVisibleTo(w));
+  // A second opening brings the same window forward.
+  ASSERT_TRUE(cx_.registry().find("rem_rob")->operator()(cx_, args).logical());
+  EXPECT_EQ(cx_.windows->find("rem_obj"), w);
+  cx_.windows->close("rem_obj");
+  ui::set_windowless(true);
+}
+
+}  // namespace
+}  // namespace qel::stock::testing

@@ -19,6 +19,7 @@
 #include "stock/import/fixed_formats.h"
 #include "stock/import/imp_settings.h"
 #include "stock/import/read_lines.h"
+#include "stock/import/table_formats.h"
 #include "stock/window/desk.h"
 #include "trade/numbering.h"
 #include "trade/trade_env.h"
@@ -310,6 +311,25 @@ void ReadZPlk::bt_read() {
     ok = read_staging(cx_, env(), bytes, failed);
   } else if (one_of(pole_typ, "TMZ-")) {
     marked = read_delimited_list(cx_, env(), bytes, kind2() == "RW");
+  } else if (pole_typ == "A") {
+    std::string numf;
+    Date datsp;
+    read_a(cx_, env(), data::data_file(cx_, path), numf, datsp);
+    wait.close();
+    pole_fr = numf;
+    pole_dt = datsp;
+    pole_status = "ONE_PLIK";
+    if (trade::is_open(s, "IMPT")) s.go_top("IMPT");
+    bt_akc_on = bt_rez_on = true;
+    bt_read_on = false;
+    return;
+  } else if (pole_typ == "B") {
+    if (!read_b(cx_, env(), data::data_file(cx_, path))) {
+      ok = false;
+      failed = data::data_file(cx_, path);
+    }
+  } else if (pole_typ == "R") {
+    read_r(cx_, env(), bytes);
   } else if (pole_typ == "K") {
     read_k(cx_, env(), lines);
   } else if (f) {

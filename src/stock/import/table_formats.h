@@ -1,0 +1,20 @@
+// Purchase-list formats read as tables: A (the first sheet of a workbook),
+// B (a DBF file opened exclusively) and R (the KEB order record, which
+// creates missing suppliers and goods while it is read).
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "platform/core/context.h"
+#include "stock/import/staging_formats.h"
+
+namespace qel::stock {
+
+// A: the window shows the last row's invoice number and sale date.
+bool read_a(Context& cx, const ListEnv& env, const std::filesystem::path& file, std::string& numf,
+            Date& datsp);
+// False when the file could not be opened exclusively.
+bool read_b(Context& cx, const ListEnv& env, const std::filesystem::path& file);
+void read_r(Context& cx, const ListEnv& env, std::string_view bytes);
+
+}  // namespace qel::stock

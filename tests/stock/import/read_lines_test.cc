@@ -7,9 +7,11 @@
 #include "platform/core/registry.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "platform/ui/window_registry.h"
 #include "platform/vars/array.h"
 #include "platform/vars/var_store.h"
 #include "stock/register.h"
+#include "stock/window/m_rob_zak.h"
 
 namespace qel::stock::testing {
 namespace {
@@ -166,6 +168,21 @@ TEST_F(ReadLinesTest, TheBufferFillsLinesAndReservesForTheReservingKinds) {
   bt_buf_dok(d());
   EXPECT_EQ(dok_column("indeks").size(), 3u);
   EXPECT_EQ(mg(7, "stan_dp"), 3);  // the dropped issue gave back, the receipt took nothing
+}
+
+TEST_F(ReadLinesTest, TheWindowsButtonsReachTheRoutinesByName) {
+  desk_.reset();
+  ASSERT_TRUE(open_m_rob_zak(cx_).logical());
+  MRobZak& w = *cx_.windows->find_as<MRobZak>("zak_obj");
+  w.desk().pole_stn(1);
+  w.desk().bt_new_dok();
+  w.desk().set_kind("PZ.");
+  fill_buffer({{7, 1, 2.5}});
+  dialogs_->answer(Answer::Yes);
+  std::vector<Value> none;
+  EXPECT_TRUE((*cx_.registry().find("bt_buf_dok"))(cx_, none).logical());
+  EXPECT_EQ(dok_column("indeks"), (std::vector<double>{7}));
+  cx_.windows->close_all();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The formats read through staging tables: the values a list line gets
 // from P/C, N, G and S files, their headers and the S replacement codes.
 #include "stock/import/staging_formats.h"
+#include "data/files.h"
 #include "import_fixture.h"
 #include "platform/store/session.h"
 
@@ -168,6 +169,25 @@ TEST_F(StagingTest, ShortAndGarbledLinesReadAsBlanksAndZeros) {
     SCOPED_TRACE(letter);
     EXPECT_TRUE(read(letter, {"", "1", "1xx\x01\x02 garbage", std::string(600, '9'), "NP"}));
   }
+}
+
+}  // namespace
+}  // namespace qel::stock::testing
+
+namespace qel::stock::testing {
+namespace {
+
+TEST_F(StagingTest, AStagingTableHeldElsewhereEndsTheReading) {
+  store::UseOptions o;
+  o.alias = "HELD";
+  o.area = -1;
+  ASSERT_TRUE(s().use(data::data_file(cx_, "MAG_01\\IMP_PC.DBF"), o));
+  ListEnv env;
+  env.letter = 'P';
+  std::filesystem::path failed;
+  EXPECT_FALSE(read_staging(cx_, env, bytes_of({pc_line("1", 1, 100, 100)}), failed));
+  EXPECT_EQ(text::upper(failed.filename().string()), "IMP_PC.DBF");
+  EXPECT_EQ(impt_rows(), 0u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/core/registry.h"
 #include "stock/stocktaking/rem_fast.h"
+#include "stock/stocktaking/rem_rej.h"
 #include "stock/stocktaking/rem_rob.h"
 
 namespace qel::stock {
@@ -10,6 +11,7 @@ namespace qel::stock {
 void register_stocktaking(Registry& r) {
   register_rem_fast(r);
   register_rem_rob(r);
+  register_rem_rej(r);
 }
 
 }  // namespace qel::stock

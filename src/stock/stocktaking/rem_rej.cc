@@ -1,0 +1,240 @@
+#include "stock/stocktaking/rem_rej.h"
+
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <thread>
+
+#include "data/files.h"
+#include "data/tables/open_table.h"
+#include "platform/core/context.h"
+#include "platform/store/session.h"
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/vars/var_store.h"
+#include "stock/stocktaking/rem_rob.h"
+#include "trade/numbering.h"
+#include "trade/stock_card.h"
+#include "trade/trade_env.h"
+
+namespace qel::stock {
+
+namespace {
+
+constexpr const char* kList = "DOK_R";
+
+std::string two(int n) {
+  return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
+}
+
+std::string dotted(Date d) {
+  if (d.empty()) return "    .  .  ";
+  const std::string t = d.dtos();
+  return t.substr(0, 4) + "." + t.substr(4, 2) + "." + t.substr(6, 2);
+}
+
+int warehouse(Context& cx) {
+  return static_cast<int>(trade::var_num(cx, "mag_akt", 1));
+}
+
+// Up to a second, until the clock shows the next second.
+void pause_second(Context& cx) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  const int64_t from = cx.clock().now().msecs() / 1000;
+  while (std::chrono::steady_clock::now() < until && cx.clock().now().msecs() / 1000 == from)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+}  // namespace
+
+StockRegistration::StockRegistration(Context& cx) : cx_(cx) {
+  pole_data = cx_.clock().now().date();
+}
+
+StockRegistration::~StockRegistration() {
+  store::Session& s = *cx_.session;
+  if (s.area_of(kList) != 0) s.close(s.area_of(kList));
+  if (!file_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(file_, ec);
+    auto cdx = file_;
+    std::filesystem::remove(cdx.replace_extension(".CDX"), ec);
+    std::filesystem::remove(cdx.replace_extension(".cdx"), ec);
+  }
+}
+
+bool StockRegistration::open() {
+  store::Session& s = *cx_.session;
+  store::AreaGuard guard(s);
+  if (s.area_of(kList) != 0) return false;  // another registration holds the name
+  s.select(0);
+  const int area = s.current();
+  if (!data::open_dbf(cx_, data::data_file(cx_, "DOKUMENT").string(), "S", kList)) return false;
+  const store::Structure fields = s.area(kList)->table->fields();
+  s.close(area);
+  // Seconds since midnight name it; a name already there moves on to a free one.
+  const DateTime now = cx_.clock().now();
+  int sec = static_cast<int>(now.msecs() / 1000) % 86400;
+  std::error_code ec;
+  std::filesystem::create_directories(data::data_file(cx_, "doks"), ec);
+  for (int i = 0; i < 86400; ++i, sec = (sec + 1) % 86400) {
+    file_ = data::data_file(cx_, "doks\\rtmp_" + std::to_string(sec) + ".DBF");
+    if (!std::filesystem::exists(file_, ec)) break;
+  }
+  s.select(area);
+  opened_ = s.create(file_, fields, kList);
+  if (!opened_) file_.clear();
+  return opened_;
+}
+
+std::string StockRegistration::caption() const {
+  return "Rejestracja remanentu - Magazyn nr " + text::str(warehouse(cx_), 2, 0);
+}
+
+void StockRegistration::get_pwr() {
+  store::Session& s = *cx_.session;
+  surpluses = shortages = 0;
+  pole_pw = pole_rw = 0;
+  if (!opened_) return;
+  s.zap(kList);
+  std::optional<ui::Notice> wait;
+  if (cx_.dialogs)
+    wait.emplace(cx_.dialogs->notice("C Z E K A J . . . trwa pobieranie danych do rejestracji"));
+  const bool as_stock = trade::var_num(cx_, "glob_rem", 1) == 1;
+  store::WorkArea* mg = s.area("MG");
+  if (!mg) return;
+  store::AreaGuard guard(s);
+  const uint32_t back = s.recno("MG");
+  const int order = s.order_number(*mg);
+  s.set_order(*mg, 1);
+  s.scan(*mg, [&] {
+    const double stan = trade::num(s, "MG", "stan");
+    const double rem = trade::num(s, "MG", "remanent");
+    const double diff = trade::r3(count_figures(stan, rem, as_stock).counted - stan);
+    if (diff == 0) return true;
+    double price;
+    if (diff > 0) {
+      const double cenad = trade::num(s, "MG", "cenad");
+      price = cenad > 0 ? cenad : trade::num(s, "MG", "cenaz");
+      pole_pw += trade::r2(diff * price);
+      ++surpluses;
+    } else {
+      price = stan != 0 ? trade::r2(trade::num(s, "MG", "stan_wz") / stan)
+                        : trade::num(s, "MG", "cenaz");
+      pole_rw += trade::r2(-diff * price);
+      ++shortages;
+    }
+    const double ind = trade::num(s, "MG", "indeks");
+    const bool known = trade::seek_index(s, "CN", ind);
+    auto t = [&](const char* f) { return Value(known ? trade::txt(s, "CN", f) : ""); };
+    s.append_blank(kList);
+    s.replace(kList, {{"indeks", Value(ind, 0)},
+                      {"nazwa", t("nazwa")},
+                      {"kod_prod", t("kod_prod")},
+                      {"jedn_miary", Value(text::alltrim(t("jedn_miary").text()).substr(0, 3))},
+                      {"lokal", Value(trade::txt(s, "MG", "lokal"))},
+                      {"ilosc", Value(diff, 3)},
+                      {"cenaz", Value(price, 4)}});
+    return true;
+  });
+  s.set_order(*mg, order);
+  s.go(back, "MG");
+  s.go_top(kList);
+}
+
+void StockRegistration::post(bool receipt) {
+  store::Session& s = *cx_.session;
+  const int mg = warehouse(cx_);
+  const std::string sk = receipt ? "PW" : "RW";
+  const double number = trade::get_fnum(cx_, mg, sk);
+  if (number < 0) return;
+  const DateTime stamp = cx_.clock().now();
+  const Date today = stamp.date();
+  const double ne = trade::open_entry(cx_, "REJ",
+                                      {{"data", Value(pole_data)},
+                                       {"data_rej", Value(today)},
+                                       {"godzina", Value(trade::time_of_day(stamp))},
+                                       {"time_rej", Value(stamp)}});
+  if (ne == 0) return;
+  const uint32_t rej_rec = s.recno("REJ");
+  // The posting reads the document date from mm_data.
+  const Value held_date = cx_.vars->get("mm_data");
+  trade::set_var(cx_, "mm_data", Value(pole_data));
+  double value = 0;
+  s.go_top(kList);
+  while (!s.eof(kList)) {
+    const double diff = trade::num(s, kList, "ilosc");
+    if ((diff > 0) != receipt || diff == 0) {
+      s.skip(1, kList);
+      continue;
+    }
+    const uint32_t rec = s.recno(kList);
+    const double ind = trade::num(s, kList, "indeks"), q = std::fabs(diff);
+    trade::set_var(cx_, "cen_zak", Value(0.0));
+    trade::upd_mg(
+        cx_, trade::MgLine{sk + ".", ind, q, trade::num(s, kList, "cenaz"), 0, 0, 0, "PLN", "R"});
+    s.go(rec, kList);
+    const double cost = trade::var_num(cx_, "cen_zak");
+    s.replace(kList, {{"cenaz", Value(cost, 4)}, {"cenar", Value(cost, 4)}});
+    const double after = trade::seek_index(s, "MG", ind) ? trade::num(s, "MG", "stan") : 0;
+    s.append_blank("OBR");
+    s.replace("OBR", {{"indeks", Value(ind, 0)},
+                      {"ilosc", Value(q, 3)},
+                      {"cenaz", Value(cost, 4)},
+                      {"cenar", Value(cost, 4)},
+                      {"cenat", Value(cost, 4)},
+                      {"cenas", Value(0.0, 4)},
+                      {"vat", Value(-2)},
+                      {"rodzaj", Value(sk)},
+                      {"data", Value(pole_data)},
+                      {"num_ewid", Value(ne, 0)},
+                      {"waluta", Value("PLN")},
+                      {"time_rej", Value(stamp)},
+                      {"stan", Value(after, 3)}});
+    value += cost * q;
+    s.skip(1, kList);
+  }
+  cx_.vars->set("mm_data", held_date);
+  const Value start = cx_.vars->get("rem_data");
+  const Date started = start.is_date() ? start.date() : Date();
+  s.go(rej_rec, "REJ");
+  s.replace("REJ", {{"dokument", Value(trade::number_text(number, pole_data, "_" + two(mg), ""))},
+                    {"rodzaj", Value(sk)},
+                    {"kontrahent", Value(pole_ktr, 0)},
+                    {"dokument_k", Value("REMANENT")},
+                    {"z_dnia", Value(started)},
+                    {"wart_z", Value(trade::r2(value), 2)},
+                    {"wart_r", Value(trade::r2(value), 2)},
+                    {"wart_s", Value(0.0, 2)},
+                    {"data_rej", Value(today)},
+                    {"godzina", Value(trade::time_of_day(cx_.clock().now()))},
+                    {"user", Value(trade::var_text(cx_, "has_user"))},
+                    {"uwagi", Value("Remanent rozpoczęto dnia: " + dotted(started) +
+                                    " zakończono dnia: " + dotted(today))}});
+  s.flush();
+}
+
+bool StockRegistration::bt_rej() {
+  if (!opened_ || !can_register()) return false;
+  if (!cx_.dialogs ||
+      !cx_.dialogs->ask_yes_no("Czy jesteś pewien, że już można zarejestrować ten remanent?",
+                               "UWAGA: tej operacji nie da się cofnąć!"))
+    return false;
+  {
+    std::optional<ui::Notice> wait;
+    wait.emplace(cx_.dialogs->notice("C Z E K A J . . . trwa rejestracja remanentu..."));
+    if (surpluses != 0) post(true);
+    // The second document takes a time stamp of its own.
+    if (surpluses != 0 && shortages != 0) pause_second(cx_);
+    if (shortages != 0) post(false);
+  }
+  const int mg = warehouse(cx_);
+  read_rem(cx_, mg);
+  trade::set_var(cx_, "rem_dataz", Value(cx_.clock().now().date()));
+  trade::set_var(cx_, "rem_status", Value("REJ"));
+  save_rem(cx_, mg);
+  return true;
+}
+
+}  // namespace qel::stock

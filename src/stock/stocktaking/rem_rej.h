@@ -1,0 +1,48 @@
+// Registration of a stocktaking's differences (rem_rej): the difference of
+// every stock card of the current warehouse listed in a work table of its
+// own (DOK_R, opened exclusively, erased on closing), then one PW for the
+// surpluses and one RW for the shortages, and the state "REJ".
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "platform/core/date.h"
+
+namespace qel {
+class Context;
+class Registry;
+}  // namespace qel
+
+namespace qel::stock {
+
+class StockRegistration {
+ public:
+  explicit StockRegistration(Context& cx);
+  ~StockRegistration();
+  StockRegistration(const StockRegistration&) = delete;
+  StockRegistration& operator=(const StockRegistration&) = delete;
+
+  // The work table made and opened; false: "Nie udało się zainicjować...".
+  bool open();
+  bool opened() const { return opened_; }
+  std::string caption() const;
+  // The difference list and its totals.
+  void get_pwr();
+  int surpluses = 0, shortages = 0;
+  double pole_pw = 0, pole_rw = 0;
+  bool can_register() const { return surpluses != 0 || shortages != 0; }
+  Date pole_data;
+  double pole_ktr = 9999;
+  // "Rejestruj": asks, posts, saves the state; true when registered.
+  bool bt_rej();
+
+ private:
+  void post(bool receipt);
+  Context& cx_;
+  std::filesystem::path file_;
+  bool opened_ = false;
+};
+
+void register_rem_rej(Registry& r);
+
+}  // namespace qel::stock

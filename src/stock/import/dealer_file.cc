@@ -1,0 +1,164 @@
+#include "stock/import/dealer_file.h"
+
+#include <algorithm>
+
+#include "platform/store/session.h"
+#include "platform/store/transfer/text_lines.h"
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+#include "trade/trade_env.h"
+
+namespace qel::stock {
+
+namespace {
+
+std::string at(const std::string& l, size_t from, size_t n) {  // positions from 1
+  return text::substr(l, from - 1, n);
+}
+
+// Leading digits (blanks and a minus allowed before them); 0 without digits.
+double digits(std::string_view t, double scale) {
+  size_t i = 0;
+  while (i < t.size() && t[i] == ' ') ++i;
+  bool minus = false;
+  if (i < t.size() && t[i] == '-') minus = true, ++i;
+  double v = 0;
+  bool any = false;
+  for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+    v = v * 10 + (t[i] - '0');
+    any = true;
+  }
+  if (!any) return 0;
+  return (minus ? -v : v) / scale;
+}
+
+DealerLine common(const std::string& l) {
+  DealerLine d;
+  d.dealer = at(l, 5, 6);
+  d.factory = at(l, 30, 2);
+  d.fl_prod = at(l, 32, 1);
+  d.kod_prod = dealer_code(d.fl_prod, at(l, 33, 18));
+  d.ilosc = digits(at(l, 52, 9), 100);
+  d.jedn_miary = dealer_unit(at(l, 61, 1));
+  return d;
+}
+
+double index_of(Context& cx, const std::string& code) {
+  store::Session& s = *cx.session;
+  if (!trade::is_open(s, "CN")) return 0;
+  return trade::seek_in(s, "CN", 2, Value(text::pad_right(text::upper(code), 20)))
+             ? trade::num(s, "CN", "indeks")
+             : 0;
+}
+
+}  // namespace
+
+std::string dealer_code(std::string_view flag, std::string_view code) {
+  std::string c;
+  for (char ch : code)
+    if (ch != ' ') c += ch;
+  if (flag == "B" && c.rfind('B', 0) != 0) c = "B" + c;
+  if (flag == "Q" && c.rfind('Q', 0) != 0 && c.rfind('M', 0) != 0) c = "Q" + c;
+  return c;
+}
+
+std::string dealer_unit(std::string_view code) {
+  static const char* const units[] = {"szt.", "kg", "m", "m3", "m2", "litr", "kpl."};
+  if (code.size() == 1 && code[0] >= '1' && code[0] <= '7') return units[code[0] - '1'];
+  return "szt,";
+}
+
+Date dealer_date(std::string_view t) {
+  if (t.size() != 6 ||
+      !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return Date();
+  return Date::from_ymd(2000 + (t[0] - '0') * 10 + (t[1] - '0'), (t[2] - '0') * 10 + (t[3] - '0'),
+                        (t[4] - '0') * 10 + (t[5] - '0'))
+      .value_or(Date());
+}
+
+DealerFile read_dealer_file(Context& cx, std::string_view bytes, const DealerCheck& check,
+                            bool force_vat) {
+  DealerFile out;
+  const std::string deal = text::pad_right(check.deal, 6), fl = text::left(check.fl, 1);
+  const std::string k1 = deal.substr(1, 5) + fl, k2 = "5" + deal.substr(2, 4) + fl;
+  const double basic = trade::var_num(cx, "glob_vat_A", trade::var_num(cx, "glob_vat_a", 23));
+  transfer::for_each_line(bytes, [&](std::string_view raw) {
+    const std::string l =
+        text::pad_right(text::left(text::to_utf8(raw, text::CodePage::Win1250), 500), 500);
+    if (check.on && at(l, 5, 6) != k1 && at(l, 5, 6) != k2) return true;
+    const std::string code = at(l, 2, 2);
+    if (code == "60") {
+      const std::string number = text::alltrim(at(l, 306, 10));
+      auto it = std::find_if(out.invoices.begin(), out.invoices.end(),
+                             [&](const DealerInvoice& i) { return i.faktura == number; });
+      if (it == out.invoices.end()) {
+        DealerInvoice inv;
+        inv.faktura = number;
+        inv.z_dnia = dealer_date(at(l, 122, 6));
+        inv.note = text::rtrim(at(l, 295, 10));
+        inv.termin = dealer_date(at(l, 317, 6));
+        out.invoices.push_back(inv);
+        it = out.invoices.end() - 1;
+      }
+      it->wartosc = trade::r2(it->wartosc + digits(at(l, 267, 11), 100));
+      it->dealer = at(l, 5, 6);
+    } else if (code == "61") {
+      DealerLine d = common(l);
+      d.poz_zam = digits(at(l, 63, 5), 1);
+      d.fl_org = at(l, 105, 1);
+      d.kod_org = dealer_code(d.fl_org, at(l, 106, 18));
+      d.taryfa = text::rtrim(at(l, 125, 10));
+      d.vat = force_vat ? basic : digits(at(l, 135, 3), 10);
+      d.data_fakt = dealer_date(at(l, 150, 6));
+      d.waga = digits(at(l, 157, 9), 1000);
+      d.nazwa_brd = text::rtrim(at(l, 168, 15));
+      d.nazwa = text::rtrim(at(l, 183, 25));
+      d.wart_s = digits(at(l, 220, 11), 100);
+      d.wart_z = digits(at(l, 232, 11), 100);
+      d.kraj = at(l, 244, 2);
+      d.note = text::rtrim(at(l, 267, 10));
+      d.wg_zam = text::rtrim(at(l, 278, 10));
+      d.faktura = text::alltrim(at(l, 289, 10));
+      d.cenat = digits(at(l, 317, 9), 100);
+      // A line of quantity 0 has no unit prices: they stay 0.
+      d.cenaz = d.ilosc != 0 ? trade::r2(d.wart_z / d.ilosc) : 0;
+      d.cenas = d.ilosc != 0 ? trade::r2(d.wart_s / d.ilosc) : 0;
+      d.indeks = index_of(cx, d.kod_prod);
+      d.waluta_t = "EUR";
+      out.lines.push_back(d);
+    } else if (code == "53") {
+      DealerLine d = common(l);
+      d.fl_org = at(l, 105, 1);
+      d.kod_org = dealer_code(d.fl_org, at(l, 106, 18));
+      d.ilosc_new = digits(at(l, 125, 9), 100);
+      d.cenas = digits(at(l, 143, 9), 100);
+      d.nazwa_brd = text::rtrim(at(l, 172, 15));
+      d.nazwa = text::rtrim(at(l, 187, 25));
+      d.waga = digits(at(l, 228, 9), 1000);
+      d.note = text::rtrim(at(l, 276, 10));
+      d.wg_zam = text::rtrim(at(l, 287, 10));
+      d.vat = basic;
+      out.confirmations.push_back(d);
+    } else if (code == "54") {
+      DealerLine d = common(l);
+      d.data_dost = dealer_date(at(l, 82, 6));
+      d.ilosc_new = digits(at(l, 125, 9), 100);
+      d.cenaz = d.cenas = digits(at(l, 143, 9), 100);
+      d.nazwa_brd = text::rtrim(at(l, 172, 15));
+      d.nazwa = text::rtrim(at(l, 187, 25));
+      d.note = text::rtrim(text::left(at(l, 262, 11), 10));
+      d.wg_zam = text::rtrim(at(l, 274, 10));
+      d.wart_z = d.wart_s = trade::r2(d.cenas * d.ilosc_new);
+      out.backorders.push_back(d);
+    }
+    return true;
+  });
+  std::stable_sort(out.invoices.begin(), out.invoices.end(),
+                   [](const auto& a, const auto& b) { return a.faktura < b.faktura; });
+  std::stable_sort(out.confirmations.begin(), out.confirmations.end(),
+                   [](const auto& a, const auto& b) { return a.kod_prod < b.kod_prod; });
+  return out;
+}
+
+}  // namespace qel::stock

@@ -1,0 +1,49 @@
+// The dealer delivery file (format D): records 60 (invoice headers), 61
+// (invoice lines), 53 (price confirmations) and 54 (backorders) read from
+// fixed positions into four lists; every other record is passed over.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/context.h"
+#include "platform/core/date.h"
+
+namespace qel::stock {
+
+struct DealerInvoice {  // IMPF
+  std::string faktura, note, dealer;
+  Date z_dnia, termin, dat_czyt;
+  double wartosc = 0;
+};
+
+struct DealerLine {  // IMPT, IMPB, IMPC
+  std::string factory, fl_prod, kod_prod, fl_org, kod_org, jedn_miary, taryfa, faktura, nazwa,
+      nazwa_brd, wg_zam, kraj, note, dealer, waluta_t;
+  double ilosc = 0, ilosc_new = 0, vat = 0, waga = 0, cenaz = 0, cenas = 0, indeks = 0, wart_z = 0,
+         wart_s = 0, cenat = 0, poz_zam = 0;
+  Date data_dost, data_fakt;
+};
+
+struct DealerFile {
+  std::vector<DealerInvoice> invoices;                       // by faktura
+  std::vector<DealerLine> lines, backorders, confirmations;  // confirmations by kod_prod
+};
+
+struct DealerCheck {
+  bool on = false;
+  std::string deal, fl;  // imp_deal, imp_fl
+};
+
+// A producer code without any blank, with the flag's letter put in front.
+std::string dealer_code(std::string_view flag, std::string_view code);
+// The unit of a one-character unit code.
+std::string dealer_unit(std::string_view code);
+// YYMMDD of 2000..2099; empty when no valid date.
+Date dealer_date(std::string_view text);
+
+// `bytes` the file; `force_vat` puts the basic rate on the invoice lines.
+DealerFile read_dealer_file(Context& cx, std::string_view bytes, const DealerCheck& check,
+                            bool force_vat);
+
+}  // namespace qel::stock

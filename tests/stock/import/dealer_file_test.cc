@@ -1,0 +1,95 @@
+// The dealer delivery file: codes, units and dates as read, invoices summed
+// by number, lines priced from their values, and the dealer check.
+#include "stock/import/dealer_file.h"
+#include "import_fixture.h"
+
+namespace qel::stock::testing {
+namespace {
+
+TEST(DealerFields, CodesUnitsAndDates) {
+  const std::tuple<const char*, const char*, const char*> codes[] = {
+      {"", "A 123 456", "A123456"}, {"B", "123", "B123"}, {"B", "B123", "B123"},
+      {"Q", "M77", "M77"},          {"Q", "Q77", "Q77"},  {"Q", "77", "Q77"}};
+  for (const auto& [flag, code, want] : codes) EXPECT_EQ(dealer_code(flag, code), want) << code;
+  const std::pair<const char*, const char*> units[] = {{"1", "szt."}, {"6", "litr"}, {"7", "kpl."},
+                                                       {"8", "szt,"}, {" ", "szt,"}, {"x", "szt,"}};
+  for (const auto& [code, unit] : units) EXPECT_EQ(dealer_unit(code), unit) << code;
+  EXPECT_EQ(dealer_date("250321"), *Date::from_ymd(2025, 3, 21));
+  EXPECT_TRUE(dealer_date("251341").empty());
+  EXPECT_TRUE(dealer_date("25 321").empty());
+}
+
+class DealerFileTest : public ImportTest {
+ protected:
+  static std::string header(const std::string& dealer, const std::string& number,
+                            const std::string& value, const std::string& date) {
+    return cols({{1, "+60+"},
+                 {5, dealer},
+                 {122, date},
+                 {267, value},
+                 {295, "uwaga"},
+                 {306, number},
+                 {317, "250415"}});
+  }
+  static std::string item(const std::string& dealer, const std::string& qty) {
+    return cols({{1, "+61+"},
+                 {5, dealer},
+                 {32, "B"},
+                 {33, "12 34"},
+                 {52, qty},
+                 {61, "6"},
+                 {135, "230"},
+                 {183, "Olej silnikowy"},
+                 {220, "00000003000"},
+                 {232, "00000002000"},
+                 {289, "FV1"}});
+  }
+};
+
+TEST_F(DealerFileTest, InvoicesByNumberAndLinesFromTheirValues) {
+  goods(40, {{"kod_prod", Value("B1234")}});
+  const std::string bytes =
+      bytes_of({header("234561", "  FV1", "00000010000", "250321"),
+                header("234561", "FV1", "00000005050", "250322"), item("234561", "000000400"),
+                item("234561", "000000000"), cols({{1, "+56+"}, {5, "234561"}}),
+                item("999991", "000000100")});
+  DealerFile f = read_dealer_file(cx_, bytes, {}, false);
+  ASSERT_EQ(f.invoices.size(), 1u);
+  EXPECT_EQ(f.invoices[0].faktura, "FV1");
+  EXPECT_EQ(f.invoices[0].wartosc, 150.5);
+  EXPECT_EQ(f.invoices[0].z_dnia, *Date::from_ymd(2025, 3, 21));  // the first header's
+  ASSERT_EQ(f.lines.size(), 3u);
+  const DealerLine& l = f.lines[0];
+  EXPECT_EQ(l.kod_prod, "B1234");
+  EXPECT_EQ(l.indeks, 40);
+  EXPECT_EQ(l.ilosc, 4);
+  EXPECT_EQ(l.cenaz, 5);
+  EXPECT_EQ(l.cenas, 7.5);
+  EXPECT_EQ(l.vat, 23);
+  EXPECT_EQ(l.jedn_miary, "litr");
+  EXPECT_EQ(l.faktura, "FV1");
+  EXPECT_EQ(f.lines[1].cenaz, 0);  // quantity 0: no unit price
+  EXPECT_EQ(f.lines[1].cenas, 0);
+
+  DealerCheck check{true, "123456", "1"};  // keys 234561 and 534561
+  f = read_dealer_file(cx_, bytes, check, true);
+  EXPECT_EQ(f.lines.size(), 2u);
+  EXPECT_EQ(f.lines[0].vat, 23);
+  check.deal = "000000";
+  f = read_dealer_file(cx_, bytes, check, false);
+  EXPECT_TRUE(f.invoices.empty());
+  EXPECT_TRUE(f.lines.empty());
+}
+
+TEST_F(DealerFileTest, ShortAndGarbledLinesReadAsBlanksAndZeros) {
+  const DealerFile f = read_dealer_file(
+      cx_, bytes_of({"+61+", "+60", "+53+xx\x01", "+54+" + std::string(700, '9'), ""}), {}, false);
+  EXPECT_EQ(f.lines.size(), 1u);
+  ASSERT_EQ(f.invoices.size(), 1u);  // "+60" is a header all the same
+  EXPECT_EQ(f.invoices[0].faktura, "");
+  EXPECT_EQ(f.confirmations.size(), 1u);
+  EXPECT_EQ(f.backorders.size(), 1u);
+}
+
+}  // namespace
+}  // namespace qel::stock::testing

@@ -13,6 +13,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/windowless.h"
 #include "platform/vars/name_pattern.h"
 #include "platform/vars/var_store.h"
 #include "stock/import/delimited_formats.h"
@@ -559,6 +560,13 @@ void ReadZPlk::dziel_F() {
 
 void register_read_z_plk(Registry& r) {
   r.add("read_z_plk", [](Context& cx, std::vector<Value>& a) {
+    if (!ui::windowless()) {
+      // The window itself is not there yet; the clerk is told so.
+      if (cx.dialogs)
+        cx.dialogs->tell("Ta część programu nie jest jeszcze dostępna w tej wersji (read_z_plk).",
+                         "Informacja", 0, ui::Icon::Information);
+      return Value(false);
+    }
     ReadZPlk w(cx);
     w.open(a.empty() ? std::string("PZ.") : a[0].text());
     w.close();  // headless, a modal window ends unconfirmed

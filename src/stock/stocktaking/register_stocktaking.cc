@@ -1,6 +1,7 @@
 #include "stock/register.h"
 
 #include "platform/core/registry.h"
+#include "stock/stocktaking/rem_drk.h"
 #include "stock/stocktaking/rem_fast.h"
 #include "stock/stocktaking/rem_rej.h"
 #include "stock/stocktaking/rem_rob.h"
@@ -12,6 +13,7 @@ void register_stocktaking(Registry& r) {
   register_rem_fast(r);
   register_rem_rob(r);
   register_rem_rej(r);
+  register_rem_drk(r);
 }
 
 }  // namespace qel::stock

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_kit.h"
 #include "catalogue/main/catalogue_search.h"
 #include "catalogue/picker/picker_panel.h"
 #include "catalogue/picker/product_groups.h"
@@ -65,13 +66,7 @@ int visited(int i, int goods) {
   return 1 + static_cast<int>((static_cast<long>(i) * 7919) % goods);
 }
 
-using SteadyClock = std::chrono::steady_clock;
-
-double seconds(const std::function<void()>& fn) {
-  auto t0 = SteadyClock::now();
-  fn();
-  return std::chrono::duration<double>(SteadyClock::now() - t0).count();
-}
+using qel::bench::seconds;
 
 // Producer codes spread over the key space: "K" + digits in a shuffled order.
 std::string code_of(int g) {
@@ -79,16 +74,7 @@ std::string code_of(int g) {
   return "K" + std::to_string(k);
 }
 
-bool fill(store::Session& s, const fs::path& file, const std::function<bool()>& rows) {
-  store::UseOptions uo;
-  uo.alias = "FILL";
-  uo.mode = store::OpenMode::Exclusive;
-  uo.area = 32000;
-  if (!s.use(file, uo)) return false;
-  const bool ok = rows();
-  s.close(32000);
-  return ok;
-}
+using qel::bench::fill;
 
 bool build(Context& cx, int goods) {
   store::Session& s = *cx.session;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "bench_kit.h"
 #include "catalogue/detail/stock_list.h"
 #include "catalogue/register.h"
 #include "data/maintenance/check_sys.h"
@@ -37,13 +38,8 @@ namespace {
 
 using qel::bench::exec;
 using qel::bench::Stmt;
-using SteadyClock = std::chrono::steady_clock;
 
-double seconds(const std::function<void()>& fn) {
-  auto t0 = SteadyClock::now();
-  fn();
-  return std::chrono::duration<double>(SteadyClock::now() - t0).count();
-}
+using qel::bench::seconds;
 
 std::string code_of(int g) {
   return "K" + std::to_string((static_cast<long>(g) * 7919) % 1000003);
@@ -59,16 +55,7 @@ double price_of(int g) {
   return 10 + g % 100;
 }
 
-bool fill(store::Session& s, const fs::path& file, const std::function<bool()>& rows) {
-  store::UseOptions uo;
-  uo.alias = "FILL";
-  uo.mode = store::OpenMode::Exclusive;
-  uo.area = 32000;
-  if (!s.use(file, uo)) return false;
-  const bool ok = rows();
-  s.close(32000);
-  return ok;
-}
+using qel::bench::fill;
 
 bool build(Context& cx, int cards) {
   store::Session& s = *cx.session;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "bench_kit.h"
 #include "contractors/document_lists.h"
 #include "contractors/panel.h"
 #include "contractors/search.h"
@@ -40,29 +41,15 @@ using qel::bench::exec;
 using qel::bench::Stmt;
 
 constexpr int kHeaders = 3;  // per customer
-using SteadyClock = std::chrono::steady_clock;
 
-double seconds(const std::function<void()>& fn) {
-  auto t0 = SteadyClock::now();
-  fn();
-  return std::chrono::duration<double>(SteadyClock::now() - t0).count();
-}
+using qel::bench::seconds;
 
 std::string notes_of(int k, int customers) {
   return k == customers ? "klient z notatka SZUKANY-TEKST"
                         : "zwykly klient nr " + std::to_string(k);
 }
 
-bool fill(store::Session& s, const fs::path& file, const std::function<bool()>& rows) {
-  store::UseOptions uo;
-  uo.alias = "FILL";
-  uo.mode = store::OpenMode::Exclusive;
-  uo.area = 32000;
-  if (!s.use(file, uo)) return false;
-  const bool ok = rows();
-  s.close(32000);
-  return ok;
-}
+using qel::bench::fill;
 
 bool build_files(Context& cx, int customers) {
   store::Session& s = *cx.session;

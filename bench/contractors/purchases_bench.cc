@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "bench_kit.h"
 #include "contractors/card/purchases.h"
 #include "data/maintenance/check_sys.h"
 #include "data/open/open_tables.h"
@@ -34,16 +35,11 @@ namespace {
 
 using qel::bench::exec;
 using qel::bench::Stmt;
-using SteadyClock = std::chrono::steady_clock;
 
 constexpr int kCustomer = 42;
 constexpr int kGoods = 1000;
 
-double seconds(const std::function<void()>& fn) {
-  auto t0 = SteadyClock::now();
-  fn();
-  return std::chrono::duration<double>(SteadyClock::now() - t0).count();
-}
+using qel::bench::seconds;
 
 // Document d of n: dated evenly over the three years up to today, every
 // fifth in warehouse 2.

@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 
+#include "bench_kit.h"
 #include "data/maintenance/check_sys.h"
 #include "data/open/open_tables.h"
 #include "data/register.h"
@@ -39,25 +40,11 @@ namespace {
 using qel::bench::exec;
 using qel::bench::Stmt;
 
-using SteadyClock = std::chrono::steady_clock;
 Date kToday;  // the clock's today, around which the turnover lies
 
-double seconds(const std::function<void()>& fn) {
-  auto t0 = SteadyClock::now();
-  fn();
-  return std::chrono::duration<double>(SteadyClock::now() - t0).count();
-}
+using qel::bench::seconds;
 
-bool fill(store::Session& s, const fs::path& file, const std::function<bool()>& rows) {
-  store::UseOptions uo;
-  uo.alias = "FILL";
-  uo.mode = store::OpenMode::Exclusive;
-  uo.area = 32000;
-  if (!s.use(file, uo)) return false;
-  const bool ok = rows();
-  s.close(32000);
-  return ok;
-}
+using qel::bench::fill;
 
 bool add(store::Session& s, const trade::Fields& f) {
   return s.append_blank("FILL") && s.replace("FILL", f);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 
+#include "bench_kit.h"
 #include "data/maintenance/check_sys.h"
 #include "data/open/open_tables.h"
 #include "data/register.h"
@@ -34,11 +35,7 @@ namespace {
 
 const Date kToday = *Date::from_ymd(2024, 6, 30);
 
-double seconds(const std::function<void()>& fn) {
-  const auto t0 = std::chrono::steady_clock::now();
-  fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using qel::bench::seconds;
 
 struct Folder {
   explicit Folder(const fs::path& dir) : fc(dir) {}

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_kit.h"
 #include "data/maintenance/check_sys.h"
 #include "data/open/open_tables.h"
 #include "data/register.h"
@@ -52,11 +53,7 @@ using qel::bench::Stmt;
 constexpr int kLinesPerReceipt = 10;
 constexpr int kScans = 3;
 
-double seconds(const std::function<void()>& fn) {
-  const auto t0 = std::chrono::steady_clock::now();
-  fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using qel::bench::seconds;
 
 std::string code_of(int g) {
   const long k = (static_cast<long>(g) * 7919) % 1000003;

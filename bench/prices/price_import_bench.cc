@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 
+#include "bench_kit.h"
 #include "data/maintenance/check_sys.h"
 #include "data/open/open_tables.h"
 #include "data/register.h"
@@ -39,13 +40,7 @@ namespace {
 using qel::bench::exec;
 using qel::bench::Stmt;
 
-using SteadyClock = std::chrono::steady_clock;
-
-double seconds(const std::function<void()>& fn) {
-  auto t0 = SteadyClock::now();
-  fn();
-  return std::chrono::duration<double>(SteadyClock::now() - t0).count();
-}
+using qel::bench::seconds;
 
 std::string code_of(char kind, int i) {
   char b[24];

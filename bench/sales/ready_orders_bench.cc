@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "bench_kit.h"
 #include "data/maintenance/check_sys.h"
 #include "data/open/open_tables.h"
 #include "data/register.h"
@@ -33,13 +34,8 @@ namespace {
 
 using qel::bench::exec;
 using qel::bench::Stmt;
-using SteadyClock = std::chrono::steady_clock;
 
-double seconds(const std::function<void()>& fn) {
-  auto t0 = SteadyClock::now();
-  fn();
-  return std::chrono::duration<double>(SteadyClock::now() - t0).count();
-}
+using qel::bench::seconds;
 
 // Position n of customer c: every other one covered by its reservation, so
 // the analysis counts both kinds and notes half the orders.

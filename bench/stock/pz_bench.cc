@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 
+#include "bench_kit.h"
 #include "data/maintenance/check_sys.h"
 #include "data/open/open_tables.h"
 #include "data/register.h"
@@ -34,18 +35,13 @@
 
 namespace fs = std::filesystem;
 using namespace qel;
-using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
 using qel::bench::exec;
 using qel::bench::Stmt;
 
-double seconds(const std::function<void()>& fn) {
-  auto t0 = SteadyClock::now();
-  fn();
-  return std::chrono::duration<double>(SteadyClock::now() - t0).count();
-}
+using qel::bench::seconds;
 
 // The same work in SQLite: entry with the sums after each line, then posting.
 void sqlite_side(const fs::path& file, int n, double& entry_s, double& post_s) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_kit.h"
 #include "platform/core/context.h"
 #include "platform/store/cdx/index_options.h"
 #include "platform/store/interp/interpreter.h"
@@ -26,11 +27,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double seconds(const std::function<void()>& fn) {
-  auto t0 = Clock::now();
-  fn();
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
+using qel::bench::seconds;
 
 struct Goods {
   int indeks;

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_kit.h"
 #include "data/maintenance/check_sys.h"
 #include "data/open/open_tables.h"
 #include "data/register.h"
@@ -55,11 +56,7 @@ const long kCacheKib = [] {
   return static_cast<long>((o.cache_pages * 512 + o.cache_nodes * 2048) / 1024);
 }();
 
-double seconds(const std::function<void()>& fn) {
-  const auto t0 = std::chrono::steady_clock::now();
-  fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using qel::bench::seconds;
 
 std::string keb_line(int order, int line) {
   std::string f[trade::kKebFields];

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_kit.h"
 #include "data/maintenance/check_sys.h"
 #include "data/open/open_tables.h"
 #include "data/register.h"
@@ -51,29 +52,14 @@ const long kCacheKib = [] {
   return static_cast<long>((o.cache_pages * 512 + o.cache_nodes * 2048) / 1024);
 }();
 
-using SteadyClock = std::chrono::steady_clock;
-
-double seconds(const std::function<void()>& fn) {
-  auto t0 = SteadyClock::now();
-  fn();
-  return std::chrono::duration<double>(SteadyClock::now() - t0).count();
-}
+using qel::bench::seconds;
 
 double batch_cost(int g, int k) {
   return 2 + (g % 7) * 0.1 + (k % 5) * 0.01;
 }
 
 // One table of the folder opened exclusively for filling.
-bool fill(store::Session& s, const fs::path& file, const std::function<bool()>& rows) {
-  store::UseOptions uo;
-  uo.alias = "FILL";
-  uo.mode = store::OpenMode::Exclusive;
-  uo.area = 32000;
-  if (!s.use(file, uo)) return false;
-  const bool ok = rows();
-  s.close(32000);
-  return ok;
-}
+using qel::bench::fill;
 
 bool build_stock(Context& cx) {
   store::Session& s = *cx.session;

@@ -102,6 +102,14 @@ DealerFile read_dealer_file(Context& cx, std::string_view bytes, const DealerChe
         it = out.invoices.end() - 1;
       }
       it->wartosc = trade::r2(it->wartosc + digits(at(l, 267, 11), 100));
+      // An invoice some purchase document already took shows that document's date.
+      const Date z = dealer_date(at(l, 122, 6));
+      store::Session& s = *cx.session;
+      if (!z.empty() && trade::is_open(s, "DOST") &&
+          trade::seek_in(s, "DOST", 5, Value(text::pad_right(number, 20) + text::dtoc(z)))) {
+        const Value d = trade::val(s, "DOST", "data");
+        if (d.is_date()) it->dat_czyt = d.date();
+      }
       it->dealer = at(l, 5, 6);
     } else if (code == "61") {
       DealerLine d = common(l);

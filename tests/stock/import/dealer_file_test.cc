@@ -48,6 +48,10 @@ class DealerFileTest : public ImportTest {
 
 TEST_F(DealerFileTest, InvoicesByNumberAndLinesFromTheirValues) {
   goods(40, {{"kod_prod", Value("B1234")}});
+  ASSERT_TRUE(s().append_blank("DOST"));
+  ASSERT_TRUE(s().replace("DOST", {{"dokument", Value("FV1")},
+                                   {"z_dnia", Value(*Date::from_ymd(2025, 3, 22))},
+                                   {"data", Value(*Date::from_ymd(2025, 3, 25))}}));
   const std::string bytes =
       bytes_of({header("234561", "  FV1", "00000010000", "250321"),
                 header("234561", "FV1", "00000005050", "250322"), item("234561", "000000400"),
@@ -57,7 +61,8 @@ TEST_F(DealerFileTest, InvoicesByNumberAndLinesFromTheirValues) {
   ASSERT_EQ(f.invoices.size(), 1u);
   EXPECT_EQ(f.invoices[0].faktura, "FV1");
   EXPECT_EQ(f.invoices[0].wartosc, 150.5);
-  EXPECT_EQ(f.invoices[0].z_dnia, *Date::from_ymd(2025, 3, 21));  // the first header's
+  EXPECT_EQ(f.invoices[0].z_dnia, *Date::from_ymd(2025, 3, 21));    // the first header's
+  EXPECT_EQ(f.invoices[0].dat_czyt, *Date::from_ymd(2025, 3, 25));  // taken by that receipt
   ASSERT_EQ(f.lines.size(), 3u);
   const DealerLine& l = f.lines[0];
   EXPECT_EQ(l.kod_prod, "B1234");

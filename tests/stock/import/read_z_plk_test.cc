@@ -3,8 +3,10 @@
 // acceptance (catalogue matching with prefixes, new goods, the lines in DOK).
 #include "stock/import/read_z_plk.h"
 #include "import_fixture.h"
+#include "platform/core/registry.h"
 #include "platform/store/session.h"
 #include "stock/import/imp_settings.h"
+#include "stock/register.h"
 
 namespace qel::stock::testing {
 namespace {
@@ -177,6 +179,17 @@ TEST_F(ReadZPlkTest, TheNameParameterAndTheQuestionOverExistingLines) {
     s().delete_record("CN");
     std::filesystem::remove(folder_ / "F.TX1");
   }
+}
+
+TEST_F(ReadZPlkTest, HeadlessTheProcedureListsTheFilesAndEndsUnconfirmed) {
+  register_import(cx_.registry());
+  write("FAKT.TXT", {p_line("1", "x")});
+  start("PZ.");
+  std::vector<Value> args{Value("PZ.")};
+  EXPECT_TRUE((*cx_.registry().find("read_z_plk"))(cx_, args).logical());
+  EXPECT_EQ(s().reccount("IMPN"), 1u);
+  EXPECT_EQ(lines(), 0u);
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "FAKT.TXT"));
 }
 
 }  // namespace

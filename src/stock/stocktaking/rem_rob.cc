@@ -9,12 +9,20 @@
 #include "data/files.h"
 #include "data/open/open_tables.h"
 #include "platform/core/context.h"
+#include "platform/device/printers.h"
+#include "platform/report/alias_report_data.h"
+#include "platform/report/engine.h"
+#include "platform/report/layout_reader.h"
+#include "platform/report/pdf_output.h"
+#include "platform/report/printer_output.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/not_built.h"
+#include "shell/services/state.h"
+#include "stock/registration/printing.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {
@@ -477,6 +485,70 @@ int StockCount::bt_read() {
   }
   pole_ref(1);
   return read;
+}
+
+int StockCount::bt_roz(int opc_hr, const std::filesystem::path& pdf) {
+  store::Session& s = *cx_.session;
+  store::WorkArea* cn = s.area("CN");
+  if (!cn || !s.area("MG")) return 0;
+  store::AreaGuard guard(s);
+  const bool as_stock = trade::var_num(cx_, "glob_rem", 1) == 1;
+  const uint32_t back = s.recno("CN");
+  const int order = s.order_number(*cn);
+  s.set_order(*cn, opc_hr == 1 ? "cennik1" : "cennik2");
+  s.close(s.area_of("REM_ROZ"));
+  s.select(0);
+  s.create_cursor("REM_ROZ", {{"INDEKS", 'N', 8, 0},
+                              {"KOD_PROD", 'C', 20, 0},
+                              {"NAZWA", 'C', 50, 0},
+                              {"JEDN_MIARY", 'C', 4, 0},
+                              {"LOKAL", 'C', 20, 0},
+                              {"STAN", 'N', 11, 3},
+                              {"REMANENT", 'N', 11, 3},
+                              {"CENAZ", 'N', 14, 4},
+                              {"ROZNICA", 'N', 11, 3}});
+  int rows = 0;
+  s.scan(*cn, [&] {
+    const double ind = trade::num(s, "CN", "indeks");
+    if (!trade::seek_index(s, "MG", ind)) return true;
+    const double stan = trade::num(s, "MG", "stan"), rem = trade::num(s, "MG", "remanent");
+    const bool counted = rem != kNotCounted;
+    if (!(counted ? rem != stan : !as_stock && stan != 0)) return true;
+    const double c = count_figures(stan, rem, as_stock).counted;
+    s.append_blank("REM_ROZ");
+    s.replace("REM_ROZ", {{"indeks", Value(ind, 0)},
+                          {"kod_prod", Value(trade::txt(s, "CN", "kod_prod"))},
+                          {"nazwa", Value(trade::txt(s, "CN", "nazwa"))},
+                          {"jedn_miary", Value(trade::txt(s, "CN", "jedn_miary"))},
+                          {"lokal", Value(trade::txt(s, "MG", "lokal"))},
+                          {"stan", Value(stan, 3)},
+                          {"remanent", Value(c, 3)},
+                          {"cenaz", Value(trade::num(s, "MG", "cenaz"), 4)},
+                          {"roznica", Value(trade::r3(c - stan), 3)}});
+    ++rows;
+    return true;
+  });
+  s.set_order(*cn, order);
+  s.go(back, "CN");
+  if (auto layout = report::read_layout(stock_layouts(cx_) / "rem_roz.xml", cx_.errors())) {
+    s.go_top("REM_ROZ");
+    report::AliasReportData data(cx_, {}, "REM_ROZ");
+    if (auto doc = report::render(*layout, data)) {
+      if (!pdf.empty()) {
+        report::write_pdf(*doc, pdf, cx_.errors());
+      } else if (cx_.dialogs) {
+        auto& st = shell::services::state(cx_);
+        ui::PrinterRequest r;
+        r.title = "Wybierz drukarkę";
+        if (st.printers) r.names = device::queue_names(*st.printers);
+        const auto chosen = cx_.dialogs->choose_printer(r);
+        if (chosen && st.printers) report::print_to(*doc, *chosen, *st.printers, cx_.errors());
+      }
+    }
+  }
+  s.close(s.area_of("REM_ROZ"));
+  pole_ref(1);
+  return rows;
 }
 
 bool StockCount::bt_rej() {

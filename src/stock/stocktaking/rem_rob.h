@@ -96,6 +96,11 @@ class StockCount {
   std::filesystem::path count_file() const;
   int bt_read();
 
+  // "Wydrukuj rozbieżności": the cards whose count differs from the stock,
+  // by index (opc_hr 1) or producer code, to the printer chosen or to
+  // `pdf`; the rows printed.
+  int bt_roz(int opc_hr, const std::filesystem::path& pdf = {});
+
   // The registration by name; true when the stocktaking is registered (the
   // window closes).
   bool bt_rej();

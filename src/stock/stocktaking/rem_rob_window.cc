@@ -88,8 +88,10 @@ class RemRobWindow : public ui::Window {
       else
         show_all();
     });
-    connect(ui_->bt_roz, &QPushButton::clicked, this,
-            [this] { shell::lib::run_or_tell(cx_, "rem_roz"); });
+    connect(ui_->bt_roz, &QPushButton::clicked, this, [this] {
+      model_.bt_roz(ui_->opc_hr_1->isChecked() ? 1 : 2);
+      show_all();
+    });
     connect(ui_->bt_drk, &QPushButton::clicked, this, [this] { model_.drukuj(); });
     connect(ui_->bt_help, &QPushButton::clicked, this,
             [this] { shell::lib::run_or_tell(cx_, "xot_help", {Value("REM")}); });

@@ -226,6 +226,20 @@ TEST_F(RemRobTest, TheSearchTriesTheKeysInTurnAndTheLocationListOrdersByPlace) {
   EXPECT_EQ(c.rows()[0].indeks, 5);
 }
 
+TEST_F(RemRobTest, TheDifferencesPrintoutTakesTheCardsThatDiffer) {
+  StockCount c = started();
+  bool price = false;
+  c.set_current(6);
+  ASSERT_TRUE(c.bt_dop(3, 1, price));  // equal to its stock
+  EXPECT_EQ(c.bt_roz(1, dir_.path() / "roz.pdf"), 0);
+  cx_.vars->set("glob_rem", Value(0));
+  EXPECT_EQ(c.bt_roz(2, dir_.path() / "roz.pdf"), 1);  // the uncounted 5 is short
+  cx_.vars->set("glob_rem", Value(1));
+  c.set_current(5);
+  ASSERT_TRUE(c.bt_dop(4, 2, price));
+  EXPECT_EQ(c.bt_roz(1, dir_.path() / "roz.pdf"), 1);
+}
+
 TEST_F(RemRobTest, TheWindowIsOneUnderItsHandleAndNeedsTheRightR) {
   register_rem_rob(cx_.registry());
   std::vector<Value> args{Value(1)};

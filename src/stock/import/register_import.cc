@@ -28,6 +28,7 @@ Procedure on_desk(void (*fn)(Desk&)) {
 void register_import(Registry& r) {
   r.add("bt_read", on_desk(bt_read));
   r.add("bt_buf_dok", on_desk(bt_buf_dok));
+  r.add("bt_read_right", on_desk(bt_read_right));
   register_read_z_plk(r);
 }
 

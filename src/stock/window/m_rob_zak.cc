@@ -334,6 +334,7 @@ void MRobZak::connect_controls() {
   });
   on_click("bt_knot", [this] { desk_->bt_knot(false); });
   on_right("bt_knot", [this] { desk_->bt_knot(true); });
+  on_right("bt_read", [this] { desk_->run_named("bt_read_right"); });
   on_click("ch_salon", [this] { desk_->ch_salon_clicked(); });
   on_click("ch_wlasne", [this] { desk_->ch_wlasne_clicked(); });
   on_click("ch_dnf", [this] { desk_->ch_dnf_changed(); });

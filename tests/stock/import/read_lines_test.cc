@@ -3,6 +3,9 @@
 // by kind and format and its header taken over, and the item buffer with the
 // available stock the reserving kinds take.
 #include "stock/import/read_lines.h"
+
+#include <QPushButton>
+
 #include "../stock_fixture.h"
 #include "platform/core/registry.h"
 #include "platform/text/codepage.h"
@@ -182,6 +185,23 @@ TEST_F(ReadLinesTest, TheWindowsButtonsReachTheRoutinesByName) {
   std::vector<Value> none;
   EXPECT_TRUE((*cx_.registry().find("bt_buf_dok"))(cx_, none).logical());
   EXPECT_EQ(dok_column("indeks"), (std::vector<double>{7}));
+  cx_.windows->close_all();
+}
+
+TEST_F(ReadLinesTest, ARightClickOnTheReadButtonSwitchesAnRwToTheWholeWarehouse) {
+  desk_.reset();
+  ASSERT_TRUE(open_m_rob_zak(cx_).logical());
+  MRobZak& w = *cx_.windows->find_as<MRobZak>("zak_obj");
+  w.desk().pole_stn(1);
+  w.desk().bt_new_dok();
+  w.desk().set_kind("RW.");
+  w.push();
+  auto* read = w.findChild<QPushButton*>("bt_read");
+  ASSERT_NE(read, nullptr);
+  read->customContextMenuRequested({});
+  EXPECT_EQ(w.desk().c("bt_read").caption, kWholeWarehouse);
+  read->customContextMenuRequested({});
+  EXPECT_EQ(w.desk().c("bt_read").caption, kFromFile);
   cx_.windows->close_all();
 }
 

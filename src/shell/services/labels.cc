@@ -62,7 +62,7 @@ std::filesystem::path label_program(Context& cx) {
 void tell_no_label_program(Context& cx) {
   if (cx.dialogs)
     cx.dialogs->tell("Zdefiniuj (operacje magazynowe, opcje) położenie programu KJ_LAB_PRINT...",
-                     "Brak modułu drukowania etykiet...");
+                     "Brak modułu drukowania etykiet...", 4);
 }
 
 bool dymo_lab_dr(Context& cx, std::string_view type, std::string_view file) {

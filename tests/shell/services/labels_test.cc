@@ -63,6 +63,7 @@ TEST_F(LabelsTest, AProgramWithoutExtensionInTheDataFolderCounts) {
   EXPECT_EQ(label_program(cx), data / "kj_lab_print");
   tell_no_label_program(cx);
   EXPECT_EQ(dialogs->last().title, "Brak modułu drukowania etykiet...");
+  EXPECT_EQ(dialogs->last().timeout_ms, 4000) << "the box closes by itself";
 }
 
 }  // namespace

@@ -82,6 +82,11 @@ void QuickCount::set_target(double qty) {
 
 bool QuickCount::bt_save() {
   if (!can_issue()) return false;
+  // A stock cannot be counted below zero.
+  if (target < 0) {
+    if (cx_.dialogs) cx_.dialogs->tell("Ilość nie może być ujemna...", "Nic z tego...", 4);
+    return false;
+  }
   const std::string question =
       "Czy na pewno wystawić dokument " + kind + ", ilość sztuk: " + text::str(quantity, 12, 2);
   if (!cx_.dialogs || !cx_.dialogs->ask_yes_no(question, "Na pewno?!")) return false;

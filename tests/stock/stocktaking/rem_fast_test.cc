@@ -117,6 +117,9 @@ TEST_F(RemFastTest, NoAnswerOrNothingToCountWritesNothing) {
     dialogs_->answer(ui::Answer::No);
     EXPECT_FALSE(w.bt_save());
     EXPECT_THAT(dialogs_->last().text, ::testing::EndsWith("ilość sztuk:         3.50"));
+    w.set_target(-1);
+    EXPECT_FALSE(w.bt_save());
+    EXPECT_EQ(dialogs_->last().text, "Ilość nie może być ujemna...");
     w.pole_ref(8);  // a kit whose stock follows its parts
     EXPECT_FALSE(w.counted);
     w.pole_ref(9);  // no stock card

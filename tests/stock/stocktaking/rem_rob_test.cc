@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest/QTest>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "platform/core/registry.h"
 #include "platform/ui/scripted_dialogs.h"
@@ -237,7 +239,17 @@ TEST_F(RemRobTest, TheDifferencesPrintoutTakesTheCardsThatDiffer) {
   cx_.vars->set("glob_rem", Value(1));
   c.set_current(5);
   ASSERT_TRUE(c.bt_dop(4, 2, price));
+  std::filesystem::remove(dir_.path() / "roz.pdf");
   EXPECT_EQ(c.bt_roz(1, dir_.path() / "roz.pdf"), 1);
+  // The layout prints the card with its stock, count and difference.
+  const std::string cmd = "pdftotext -layout " + (dir_.path() / "roz.pdf").string() + " -";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+  char buf[512];
+  std::string text;
+  while (pipe && fgets(buf, sizeof buf, pipe.get())) text += buf;
+  EXPECT_NE(text.find("ROZBIEŻNOŚCI REMANENTOWE"), std::string::npos) << text;
+  EXPECT_NE(text.find("Wartość rozbieżności razem:"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n5 "), std::string::npos) << text;
 }
 
 TEST_F(RemRobTest, TheWindowIsOneUnderItsHandleAndNeedsTheRightR) {

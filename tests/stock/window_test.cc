@@ -61,6 +61,20 @@ TEST_F(WindowTest, AStationButtonTakesItAndTheKindButtonsFollow) {
   EXPECT_TRUE(find<QLineEdit>("pole_mag")->isHidden());
 }
 
+// With the car box ticked the basis is a VIN: typed letters become capitals.
+TEST_F(WindowTest, AVinTypedAsTheBasisTakesCapitals) {
+  find<QPushButton>("cmd_m1")->click();
+  find<QPushButton>("bt_new_dok")->click();
+  find<QPushButton>("bt_rw")->click();
+  find<QCheckBox>("ch_salon")->click();
+  ASSERT_EQ(find<QLabel>("lab4")->text(), "numer VIN");
+  type("pole_dok", "#wvwzzz1jzxw000001#");
+  EXPECT_EQ(find<QLineEdit>("pole_dok")->text(), "#WVWZZZ1JZXW000001#");
+  find<QCheckBox>("ch_salon")->click();
+  type("pole_dok", "zw 12");
+  EXPECT_EQ(find<QLineEdit>("pole_dok")->text(), "zw 12") << "a plain basis keeps what was typed";
+}
+
 TEST_F(WindowTest, ALineTypedIntoTheWidgetsReachesTheGridAndFixesTheKind) {
   find<QPushButton>("cmd_m1")->click();
   find<QPushButton>("bt_new_dok")->click();

@@ -350,6 +350,19 @@ void MRobZak::connect_controls() {
     connect(b, &QWidget::customContextMenuRequested, this,
             [this](const QPoint&) { run([&] { desk_->pole_druk(2); }); });
   }
+  // Boxes the document marks for capitals (the VIN basis) take typed letters
+  // as capitals, before their own reaction reads them.
+  for (auto* e : findChildren<QLineEdit*>()) {
+    const std::string name = e->objectName().toStdString();
+    connect(e, &QLineEdit::textEdited, this, [this, e, name](const QString& t) {
+      if (pushing_ || !desk_->has(name) || !desk_->c(name).upper) return;
+      const QString up = t.toUpper();
+      if (up == t) return;
+      const int at = e->cursorPosition();
+      e->setText(up);
+      e->setCursorPosition(at);
+    });
+  }
   auto on_edit = [this](const char* name, std::function<void()> fn) {
     if (auto* e = findChild<QLineEdit*>(name))
       connect(e, &QLineEdit::textEdited, this, [this, fn](const QString&) {

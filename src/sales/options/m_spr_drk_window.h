@@ -1,5 +1,5 @@
 // The window "Drukowanie dokumentów" (m_spr_drk): the invoice with its three
-// print options, the tax-free form, the customs specification and the goods
+// print options, the tax-free form, the customs list and the goods
 // issue note of the sale open at the sales window. Each "Drukuj" leaves the
 // window open; "Rezygnacja" or Esc closes it.
 #pragma once

@@ -1,6 +1,6 @@
 // The extra printouts of the open sale (m_spr_drk): the tax-free form on the
 // pre-printed form of seven rows or on a blank sheet (TKS), the customs
-// specification summed per tariff and country (SP_C) and the goods issue
+// list summed per tariff and country (SP_C) and the goods issue
 // note (DOK_DR). They read the sale from the sales window's fields and its
 // lines in FAK; the place of issue of the tax-free form lives in TAX.MEM.
 #pragma once

@@ -1,6 +1,6 @@
 // The extra printouts of the open sale: the tax-free form's values, its
 // seven-row pre-printed form and the refusal past seven lines, the customs
-// specification's groups, the goods issue note without text lines and kit
+// list's groups, the goods issue note without text lines and kit
 // heads, each rendered to PDF and read back; the window through its controls.
 #include "sales/print/extra_prints.h"
 
@@ -117,7 +117,7 @@ TEST_F(ExtraPrints, NothingPrintsWithoutTheSalesWindow) {
   EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
-TEST_F(ExtraPrints, CustomsSpecificationGroupsByTariffAndCountry) {
+TEST_F(ExtraPrints, CustomsListGroupsByTariffAndCountry) {
   sales_window_open();
   goods(101, {{"waga", Value(1.5)}});
   goods(102, {{"waga", Value(2)}});

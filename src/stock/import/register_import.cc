@@ -2,6 +2,7 @@
 #include "platform/core/registry.h"
 #include "platform/ui/window_registry.h"
 #include "stock/import/read_lines.h"
+#include "stock/import/read_plk.h"
 #include "stock/import/read_z_plk.h"
 #include "stock/register.h"
 #include "stock/window/m_rob_zak.h"
@@ -30,6 +31,7 @@ void register_import(Registry& r) {
   r.add("bt_buf_dok", on_desk(bt_buf_dok));
   r.add("bt_read_right", on_desk(bt_read_right));
   register_read_z_plk(r);
+  register_read_plk(r);
 }
 
 }  // namespace qel::stock

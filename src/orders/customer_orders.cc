@@ -4,11 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "data/open/open_tables.h"
+#include "orders/order_headers.h"
 #include "orders/order_lines.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
-#include "platform/ui/dialog_service.h"
 #include "shell/lib/not_built.h"
 #include "shell/lib/text.h"
 #include "trade/library.h"
@@ -29,35 +28,10 @@ using trade::var_text;
 
 namespace {
 
-// The pointer `n` headers above the last one, or on the first.
-void above_newest(store::Session& s, const char* alias, int n) {
-  s.go_bottom(alias);
-  for (int i = 0; i < n && !s.eof(alias) && !s.bof(alias); ++i) {
-    const uint32_t here = s.recno(alias);
-    s.skip(-1, alias);
-    if (s.bof(alias)) {
-      s.go(here, alias);
-      break;
-    }
-  }
-}
-
 constexpr const char* kHead = "ZMA_O";
 constexpr const char* kLines = "ZMP_O";
 constexpr const char* kCopy = "RZMP_O";
 constexpr const char* kNic = "Nic z tego...";
-
-bool has_right(Context& cx, char c) {
-  return var_text(cx, "has_status").find(c) != std::string::npos;
-}
-
-std::string user_name(Context& cx, const std::string& login) {
-  store::Session& s = *cx.session;
-  if (text::alltrim(login).empty() || !trade::is_open(s, "KODY")) return "";
-  trade::AreaGuard guard(cx);
-  if (!trade::seek_in(s, "KODY", 1, Value(text::pad_right(login, 4)))) return "";
-  return text::alltrim(txt(s, "KODY", "imie")) + " " + text::alltrim(txt(s, "KODY", "nazwisko"));
-}
 
 }  // namespace
 
@@ -119,24 +93,8 @@ void CustomerOrders::choose_filtered(uint32_t zmat_recno) {
 }
 
 void CustomerOrders::sort_by_column(int column) {
-  int tag = 0;
-  switch (column) {
-    case 1:
-      tag = 4;
-      break;
-    case 2:
-      tag = 1;
-      break;
-    case 4:
-    case 5:
-      tag = 2;
-      break;
-    case 8:
-      tag = 3;
-      break;
-    default:
-      return;
-  }
+  const int tag = header_tag_of_column(column);
+  if (!tag) return;
   store::Session& s = *cx_.session;
   if (store::WorkArea* wa = s.area(kHead)) s.set_order(*wa, tag);
   if (cur_) s.go(cur_, kHead);
@@ -182,8 +140,7 @@ void CustomerOrders::fill_from(uint32_t recno) {
   head.data = val(s, kHead, "data").date();
   head.magazyn = num(s, kHead, "magazyn");
   head.kontrahent = num(s, kHead, "kontrahent");
-  head.numer = text::str(num(s, kHead, "zamowienie"), 5) + "/" +
-               text::str(num(s, kHead, "rok"), 2) + "/" + txt(s, kHead, "opis");
+  head.numer = header_number(s, kHead);
   head.priorytet = txt(s, kHead, "priorytet");
   head.wartosc = num(s, kHead, "wartosc_nr");
   head.zam_ktr = text::rtrim(txt(s, kHead, "zam_ktr"));
@@ -198,10 +155,7 @@ void CustomerOrders::fill_from(uint32_t recno) {
   head.sms_blok = txt(s, kHead, "sms_blok") == "T";
   head.termin = val(s, kHead, "termin").date();
   head.data_rez = val(s, kHead, "data_rez").date();
-  const std::string reg = text::alltrim(txt(s, kHead, "user_rej")).empty()
-                              ? txt(s, kHead, "user")
-                              : txt(s, kHead, "user_rej");
-  const std::string upd = txt(s, kHead, "user_upd");
+  const auto logins = header_logins(s, kHead);
   const std::string dost = text::left(txt(s, kHead, "dost_spos"), 3);
   ne_ = num(s, kHead, "num_ewid");
   mg_ = head.magazyn;
@@ -209,8 +163,7 @@ void CustomerOrders::fill_from(uint32_t recno) {
   godz_ = txt(s, kHead, "godzina");
   customer_lookup(false);
   head.dost_spos = dost;  // the order's own terms, not the card's
-  head.rejestr = "Rejestr." + user_name(cx_, reg);
-  head.koryg = text::alltrim(upd).empty() ? "" : "Koryg." + user_name(cx_, upd);
+  header_user_texts(cx_, logins, head.rejestr, head.koryg);
   follow_warehouse(static_cast<int>(mg_));
   if (mg_ == var_num(cx_, "mag_akt", 1)) {
     load_lines();
@@ -227,20 +180,7 @@ void CustomerOrders::follow_warehouse(int mg) {
 }
 
 void CustomerOrders::switch_warehouse(int mg) {
-  if (!warehouse_usable(cx_, mg)) return;
-  ui::Notice note;
-  if (cx_.dialogs)
-    note = cx_.dialogs->notice("Inicjowanie magazynu numer: " + std::to_string(mg) + ", czekaj...");
-  const bool ok = data::open_mag(cx_, mg, true);
-  note.close();
-  if (!ok) {
-    tell(cx_, "Uruchom program ponownie...",
-         "Błąd otwarcia danych... " + var_text(cx_, "glob_file") +
-             " magazyn: " + text::pad_left(std::to_string(mg), 2, '0'),
-         0);
-    return;
-  }
-  clear_ = true;
+  if (open_warehouse(cx_, mg)) clear_ = true;
 }
 
 void CustomerOrders::toggle_filter() {
@@ -406,12 +346,7 @@ void CustomerOrders::load_lines() {
   if (got.skipped_zero) return;  // the header's own value stands
   store::Session& s = *cx_.session;
   if (!s.go(cur_, kHead)) return;
-  Fields f = {{"wartosc_nr", Value(got.value, 2)},
-              {"waluta_r", Value(currency_or_pln(got.waluta))}};
-  if (text::alltrim(txt(s, kHead, "kontr_kat")).empty())
-    f.emplace_back("kontr_kat", Value(got.kontr_kat));
-  if (text::alltrim(txt(s, kHead, "typ_zam")).empty())
-    f.emplace_back("typ_zam", Value(got.typ_zam));
+  const Fields f = totals_of(s, kHead, got);
   if (got.rows > 0 || txt(s, kHead, "waluta_r") != currency_or_pln(got.waluta))
     write_header(f);
   else
@@ -557,10 +492,8 @@ bool CustomerOrders::add_line() {
                    {"priorytet", Value(head.priorytet)},
                    {"komentarz", Value(line.komentarz)},
                    {"typ_zam", Value(line.typ_zam)},
-                   {"time_rej", Value(now)},
-                   {"user_rej", Value(var_text(cx_, "has_user"))},
-                   {"prac_rej", Value(var_num(cx_, "has_prac"), 0)},
                    {"licz_porz", Value(lp, 0)}};
+  stored = joined(stored, registration(cx_, now));
   uint32_t stored_rec = 0;
   {
     trade::AreaGuard guard(cx_);
@@ -577,10 +510,7 @@ bool CustomerOrders::add_line() {
     }
   }
   refresh_value();
-  write_header({{"user_upd", Value(var_text(cx_, "has_user"))},
-                {"time_upd", Value(now)},
-                {"prac_upd", Value(var_num(cx_, "has_prac"), 0)},
-                {"wartosc_nr", Value(head.wartosc, 2)}});
+  write_header(joined(update_stamp(cx_, now), Fields{{"wartosc_nr", Value(head.wartosc, 2)}}));
   search_log(cx_, line.kod_prod, line.stan_dp, line.ilosc, "ZO");
   line.rezerwacja = rez;
   line.can_add = false;
@@ -694,21 +624,19 @@ void CustomerOrders::toggle_placement() {
 void CustomerOrders::top_up() {
   if (!cur_) return;
   store::Session& s = *cx_.session;
-  for (uint32_t rec : order_line_records(cx_, kLines, ne_, dt_, godz_)) {
-    trade::AreaGuard guard(cx_);
-    s.go(rec, kLines);
+  each_order_line(cx_, kLines, ne_, dt_, godz_, [&](uint32_t rec) {
     const double qty = num(s, kLines, "ilosc"), real = num(s, kLines, "realizacja"),
                  rez = num(s, kLines, "rezerwacja");
     const double missing = std::max(0.0, std::max(0.0, qty - real) - rez);
-    if (missing <= 0) continue;
+    if (missing <= 0) return;
     const double ind = num(s, kLines, "indeks");
     const double got = reserve(cx_, ind, missing);
-    if (got <= 0) continue;
+    if (got <= 0) return;
     s.go(rec, kLines);
     trade::RecordLock lock(s, kLines);
     s.refresh_record(kLines);
     s.replace(kLines, {{"rezerwacja", Value(trade::r3(num(s, kLines, "rezerwacja") + got), 3)}});
-  }
+  });
   s.flush();
   load_lines();
 }
@@ -719,53 +647,21 @@ void CustomerOrders::release_all() {
            "Jesteś pewien, że tego chcesz?!"))
     return;
   store::Session& s = *cx_.session;
-  for (uint32_t rec : order_line_records(cx_, kLines, ne_, dt_, godz_)) {
-    trade::AreaGuard guard(cx_);
-    s.go(rec, kLines);
+  each_order_line(cx_, kLines, ne_, dt_, godz_, [&](uint32_t rec) {
     const double rez = num(s, kLines, "rezerwacja");
     if (rez > 0) give_back(cx_, num(s, kLines, "indeks"), rez);
     s.go(rec, kLines);
     s.replace(kLines, {{"rezerwacja", Value(0.0, 3)}});
-  }
+  });
   s.flush();
   load_lines();
 }
 
 // --- imports
 
-namespace {
-
-void create_import_cursors(Context& cx, bool with_files) {
-  store::Session& s = *cx.session;
-  trade::AreaGuard guard(cx);
-  for (const char* c : {"IMPN", "IMPT", "IMPMR"})
-    if (const int a = s.area_of(c)) s.close(a);
-  s.select(0);
-  s.create_cursor("IMPT", lines_copy_structure(true));
-  if (!with_files) return;
-  s.select(0);
-  if (store::WorkArea* fst = s.area("FST")) s.create_cursor("IMPN", fst->table->fields());
-  s.select(0);
-  store::FieldDef mb;
-  store::parse_field_line("LINE_MB,C,250", mb);
-  s.create_cursor("IMPMR", {mb});
-}
-
-// The partner's order text: a valid order date at 42-51, the realisation at 53-62.
-bool partner_dates(const std::string& kom, Date& order, Date& due) {
-  const auto a = text::ctod(text::substr(kom, 41, 10));
-  if (!a || a->empty()) return false;
-  order = *a;
-  const auto b = text::ctod(text::substr(kom, 52, 10));
-  due = b ? *b : Date();
-  return true;
-}
-
-}  // namespace
-
 void CustomerOrders::import_file() {
   trade::set_var(cx_, "rob_rez", Value(false));
-  create_import_cursors(cx_, true);
+  create_import_cursors(cx_, true, true);
   if (!cur_ || new_mode_) {
     tell(cx_, "Wskaż zamówienie, do którego mam dodać listę pozycji...", kNic, 3);
     return;
@@ -791,7 +687,7 @@ void CustomerOrders::import_epc() {
     return;
   }
   trade::set_var(cx_, "rob_rez", Value(line.rezerwuj));
-  create_import_cursors(cx_, false);
+  create_import_cursors(cx_, true, false);
   shell::lib::run_or_tell(cx_, "ewis_epc",
                           {Value("ZMO"), Value(0), Value(0), Value(0), Value(head.cena_typ),
                            Value(0), Value(0), Value("P"), Value(text::alltrim(head.nr_vin))});
@@ -905,13 +801,10 @@ void CustomerOrders::take_import(bool from_file, bool had_lines) {
                      {"termin", Value(head.termin)},
                      {"priorytet", Value(pr)},
                      {"komentarz", Value(kom)},
-                     {"time_rej", Value(now)},
-                     {"user_rej", Value(var_text(cx_, "has_user"))},
-                     {"prac_rej", Value(var_num(cx_, "has_prac"), 0)},
                      {"typ_zam", Value(typ)},
                      {"waluta_s", Value(ws)},
                      {"waluta_r", Value(wr)}};
-    stored.insert(stored.end(), contract.begin(), contract.end());
+    stored = joined(stored, registration(cx_, now), contract);
     trade::AreaGuard guard(cx_);
     if (!s.append_blank(kLines) || !s.replace(kLines, stored)) continue;
     const double rec = s.recno(kLines);
@@ -934,16 +827,9 @@ void CustomerOrders::lock_toggle() {
   }
   if (mg_ != 0 && !warehouse_usable(cx_, static_cast<int>(mg_))) return;
   store::Session& s = *cx_.session;
-  const DateTime now = cx_.clock().now();
-  const Fields stamp = {{"user_upd", Value(var_text(cx_, "has_user"))},
-                        {"time_upd", Value(now)},
-                        {"prac_upd", Value(var_num(cx_, "has_prac"), 0)}};
+  const Fields stamp = update_stamp(cx_, cx_.clock().now());
   if (current_is_open()) {
-    const std::string reps = repeated_indexes(cx_, kCopy, false);
-    if (!reps.empty() &&
-        !ask(cx_, "Czy masz świadomość, że niektóre indeksy wprowadzone zostały więcej niż raz?",
-             "Zdublowane indeksy: " + reps))
-      return;
+    if (!repeats_accepted(cx_, kCopy, false)) return;
     if (text::alltrim(head.tel_osoba).empty()) {
       tell(cx_, "Musisz podać telefon kontaktowy, wybrany z kartoteki osób kontaktowych...", kNic,
            4);
@@ -959,8 +845,7 @@ void CustomerOrders::lock_toggle() {
                 {"osoba", Value(head.osoba)},
                 {"tel_osoba", Value(head.tel_osoba)},
                 {"dost_spos", Value(head.dost_spos)}};
-    f.insert(f.end(), stamp.begin(), stamp.end());
-    write_header(f);
+    write_header(joined(f, stamp));
   } else {
     s.go(cur_, kHead);
     const bool creator =
@@ -975,9 +860,7 @@ void CustomerOrders::lock_toggle() {
     if (!ask(cx_, "Czy naprawdę chcesz odblokować to zamówienie i pozwolić na jego edycję?",
              "Czy wiesz co robisz?"))
       return;
-    Fields f = {{"blok", Value("N")}};
-    f.insert(f.end(), stamp.begin(), stamp.end());
-    write_header(f);
+    write_header(joined({{"blok", Value("N")}}, stamp));
   }
   s.flush();
   show();
@@ -1008,9 +891,7 @@ void CustomerOrders::delete_toggle() {
   else
     s.delete_record(kHead);
   const DateTime now = cx_.clock().now();
-  for (uint32_t rec : order_line_records(cx_, kLines, ne_, dt_, godz_)) {
-    trade::AreaGuard guard(cx_);
-    s.go(rec, kLines);
+  each_order_line(cx_, kLines, ne_, dt_, godz_, [&](uint32_t rec) {
     const double rez = num(s, kLines, "rezerwacja");
     if (rez != 0 && give_back(cx_, num(s, kLines, "indeks"), rez)) {
       s.go(rec, kLines);
@@ -1023,7 +904,7 @@ void CustomerOrders::delete_toggle() {
       s.recall(kLines);
     else
       s.delete_record(kLines);
-  }
+  });
   s.flush();
   if (!restoring && !show_deleted_) {
     s.go(cur_, kHead);
@@ -1043,25 +924,20 @@ void CustomerOrders::realise() {
            "Jesteś pewien?!"))
     return;
   store::Session& s = *cx_.session;
-  for (uint32_t rec : order_line_records(cx_, kLines, ne_, dt_, godz_)) {
-    trade::AreaGuard guard(cx_);
-    s.go(rec, kLines);
+  each_order_line(cx_, kLines, ne_, dt_, godz_, [&](uint32_t rec) {
     const double rez = num(s, kLines, "rezerwacja");
     if (rez != 0) give_back(cx_, num(s, kLines, "indeks"), rez);
     s.go(rec, kLines);
     s.replace(kLines, {{"rezerwacja", Value(0.0, 3)},
                        {"realizacja", Value(num(s, kLines, "ilosc"), 3)},
                        {"status", Value("R")}});
-  }
+  });
   store::WorkArea* wa = s.area(kHead);
   if (wa) {
     s.set_order(*wa, 4);
     if (s.seek(*wa, Value(header_key(mg_, ne_, dt_, godz_)))) {
       cur_ = s.recno(kHead);
-      s.replace(kHead, {{"status", Value("R")},
-                        {"time_upd", Value(cx_.clock().now())},
-                        {"user_upd", Value(var_text(cx_, "has_user"))},
-                        {"prac_upd", Value(var_num(cx_, "has_prac"), 0)}});
+      s.replace(kHead, joined({{"status", Value("R")}}, update_stamp(cx_, cx_.clock().now())));
     }
   }
   s.flush();
@@ -1072,11 +948,8 @@ void CustomerOrders::set_currency(const std::string& wl) {
   head.waluta = wl;
   if (new_mode_ || !cur_ || mg_ != var_num(cx_, "mag_akt", 1)) return;
   store::Session& s = *cx_.session;
-  for (uint32_t rec : order_line_records(cx_, kLines, ne_, dt_, godz_)) {
-    trade::AreaGuard guard(cx_);
-    s.go(rec, kLines);
-    s.replace(kLines, {{"waluta_r", Value(wl)}, {"waluta_s", Value(wl)}});
-  }
+  replace_in_lines(cx_, kLines, ne_, dt_, godz_,
+                   {{"waluta_r", Value(wl)}, {"waluta_s", Value(wl)}});
   write_header({{"waluta_r", Value(wl)}, {"waluta_s", Value(wl)}});
   s.flush();
 }
@@ -1134,11 +1007,7 @@ void CustomerOrders::change_customer(double kod) {
   }
   store::Session& s = *cx_.session;
   write_header({{"kontrahent", Value(kod, 0)}});
-  for (uint32_t rec : order_line_records(cx_, kLines, ne_, dt_, godz_)) {
-    trade::AreaGuard guard(cx_);
-    s.go(rec, kLines);
-    s.replace(kLines, {{"kontrahent", Value(kod, 0)}});
-  }
+  replace_in_lines(cx_, kLines, ne_, dt_, godz_, {{"kontrahent", Value(kod, 0)}});
   s.flush();
   show();
 }
@@ -1169,16 +1038,8 @@ void CustomerOrders::pick_contract() {
 }
 
 void CustomerOrders::documents() {
-  if (head.kontrahent == 0) {
-    tell(cx_, "Najpierw wskaż klienta...", kNic, 4);
-    return;
-  }
-  std::string base = text::alltrim(var_text(cx_, "std_pth_dok"));
-  if (base.empty() && text::alltrim(var_text(cx_, "cent_typ")) == "XOT")
-    base = text::alltrim(var_text(cx_, "cent_pth"));
-  shell::lib::run_or_tell(
-      cx_, "doks_kln",
-      {Value(base), Value("O"), Value(head.kontrahent, 0), Value(text::alltrim(head.opis_ktr))});
+  open_documents(cx_, "O", head.kontrahent, head.opis_ktr, "cent_typ", "cent_pth",
+                 "Najpierw wskaż klienta...");
 }
 
 void CustomerOrders::show_deleted() {

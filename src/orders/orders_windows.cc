@@ -45,9 +45,43 @@ std::string two(double v) {
   return text::pad_left(trade::int_text(v), 2, '0');
 }
 
+// What the stock figures of the line panel are followed by.
+std::string stan_more(const CustomerLinePanel& l) {
+  return "  " + l.min_max;
+}
+std::string stan_more(const SupplierLinePanel&) {
+  return "";
+}
+
+std::string plain_number(const ui::GridRow& r) {
+  return text::str(r.number("ZAMOWIENIE"), 6) + "/" + two(r.number("ROK")) + "/" + r.text("OPIS");
+}
+
 std::string number_column(const ui::GridRow& r) {
   if (r.text("TYP_ZAM") == "O") return "oferta: " + trade::int_text(r.number("ZAMOWIENIE"));
-  return text::str(r.number("ZAMOWIENIE"), 6) + "/" + two(r.number("ROK")) + "/" + r.text("OPIS");
+  return plain_number(r);
+}
+
+// The "Numer" column of a header list, as `number` writes it.
+ui::GridColumn numer_column(std::string (*number)(const ui::GridRow&)) {
+  return {.name = "Column3", .header = "Numer", .compute = [number](const ui::GridRow& r) {
+            return Value(number(r));
+          }};
+}
+
+// The "Dost." column of the customer orders' lists, headed `header`.
+ui::GridColumn dost_column(const char* header) {
+  return {.name = "Column4", .header = header, .compute = [](const ui::GridRow& r) {
+            return Value(text::left(r.text("DOST_SPOS"), 3));
+          }};
+}
+
+using Columns = std::vector<ui::GridColumn>;
+
+Columns concat(Columns a, const Columns& b, const Columns& c) {
+  a.insert(a.end(), b.begin(), b.end());
+  a.insert(a.end(), c.begin(), c.end());
+  return a;
 }
 
 // The header list over its alias; while the window shows the deleted
@@ -155,6 +189,116 @@ void OrdersFrame::wire_goods_buttons(std::function<double()> index) {
     });
 }
 
+template <class M>
+void OrdersFrame::wire_lists(M& m, const char* head_alias, void (M::*pick_partner)()) {
+  connect(list_, &ui::GridView::row_changed, this, [this, &m, head = std::string(head_alias)] {
+    m.choose(cx_.session->recno(head));
+    refresh();
+  });
+  connect(list_, &ui::GridView::header_clicked, this, [&m](int c) { m.sort_by_column(c); });
+  connect(lines_, &ui::GridView::row_changed, this, [this] { show_line(); });
+  connect(button("bt_new"), &QPushButton::clicked, this, [this] { nowe(); });
+  connect(button("bt_zapisz"), &QPushButton::clicked, this, [this] { zapisz(); });
+  connect(button("bt_dodaj"), &QPushButton::clicked, this, [this] { dodaj(); });
+  connect(button("bt_ktr"), &QPushButton::clicked, this, [this, &m, pick_partner] {
+    (m.*pick_partner)();
+    refresh();
+  });
+  connect(button("bt_tow"), &QPushButton::clicked, this, [this, &m] {
+    m.pick_goods();
+    show_line();
+  });
+}
+
+void OrdersFrame::wire_numbering(const char* kind) {
+  connect(button("bt_numeracja"), &QPushButton::clicked, this, [this, kind = std::string(kind)] {
+    if (var_text(cx_, "has_status").find('D') == std::string::npos) {
+      tell(cx_, "Wymagane uprawnienia 'D'-dyspozytor...", "Nic z tego...", 4);
+      return;
+    }
+    shell::lib::run_or_tell(cx_, "zam_num", {Value(var_num(cx_, "mag_akt", 1), 0), Value(kind)});
+  });
+}
+
+ui::GridColumn OrdersFrame::partner_column(const char* name, const char* kind) {
+  return {.name = name, .header = "Opis", .compute = [this, kind](const ui::GridRow& r) {
+            return Value(trade::fun_klio(cx_, kind, r.number("KONTRAHENT")));
+          }};
+}
+
+std::vector<ui::GridColumn> OrdersFrame::value_to_time_columns() const {
+  return {head_src_->column("WARTOSC_NR", "Wart.netto", 80),
+          head_src_->column("WALUTA_R", "Wal.", 40),
+          head_src_->column("PRIORYTET", "Prior.", 40),
+          head_src_->column("TERMIN", "Termin", 80),
+          head_src_->column("KONTR_KAT", "Kontrakt", 60),
+          head_src_->column("TYP_ZAM", "Tpz.", 30),
+          head_src_->column("ZAM_KTR", "Podstawa", 120),
+          head_src_->column("DATA_REJ", "Data rej.", 80),
+          head_src_->column("GODZINA", "Godzina", 50)};
+}
+
+ui::RowStyler OrdersFrame::warehouse_rows(std::vector<ui::ColourRule> first) const {
+  Context* cx = &cx_;
+  auto here = [cx](const ui::GridRow& r) {
+    return r.number("MAGAZYN") == var_num(*cx, "mag_akt", 1);
+  };
+  first.push_back(
+      {[here](const ui::GridRow& r) { return here(r) && r.text("BLOK") == "N"; }, kGreen});
+  first.push_back({here, kYellow});
+  return ui::first_match(std::move(first), [](const ui::GridRow&) { return kLight; });
+}
+
+void OrdersFrame::title_with_warehouse(const char* base, int mg) {
+  setWindowTitle(q(base + std::string(" - Magazyn nr: ") + two(mg) + "  -  " +
+                   var_text(cx_, "nmg_" + two(mg))));
+}
+
+template <class H>
+void OrdersFrame::show_header(const H& h, bool is_new) {
+  set_text("pole_data", text::dtoc(h.data));
+  set_text("pole_ktr", text::pad_left(trade::int_text(h.kontrahent), 6, '0'));
+  findChild<QLabel*>("lbl_ktr")->setText(q(h.opis_ktr));
+  set_text("pole_numer", h.numer);
+  set_text("pole_zam_ktr", h.zam_ktr);
+  set_text("pole_prior", h.priorytet);
+  set_text("pole_wartosc", text::alltrim(text::str(h.wartosc, 12, 2)));
+  findChild<QLabel*>("lbl_rejestr")->setText(q(h.rejestr));
+  findChild<QLabel*>("lbl_koryg")->setText(q(h.koryg));
+  findChild<QLabel*>("lbl_nowe")->setText(is_new ? "nowe zamówienie" : "");
+  const std::string nn = two(var_num(cx_, "mag_akt", 1));
+  button("bt_new")->setText(q("Nowe zamówienie - MAGAZYN NR. " + nn));
+  button("bt_new")->setEnabled(!is_new);
+  button("bt_zapisz")->setEnabled(is_new);
+}
+
+void OrdersFrame::refresh_lists(double kontrahent) {
+  button("bt_dok")->setEnabled(kontrahent != 0 && kontrahent != 999999);
+  colour_warehouse_buttons();
+  list_->refresh();
+  lines_->refresh();
+  show_line();
+}
+
+template <class M>
+void OrdersFrame::show_line_panel(M& m, const char* copy) {
+  const auto& l = m.line;
+  store::Session& s = *cx_.session;
+  if (s.area(copy) && !s.eof(copy) && s.recno(copy) && lines_->hasFocus())
+    m.choose_line(s.recno(copy));
+  set_text("pole_indeks", trade::int_text(l.indeks));
+  findChild<QLabel*>("lbl_nazwa")->setText(q(l.kod_prod + "  " + l.nazwa));
+  findChild<QLabel*>("lbl_nazwa")->setStyleSheet(l.red ? "color: red" : "");
+  findChild<QLabel*>("lbl_stan")
+      ->setText(q("Stan ks. " + text::number_text(l.stan) + "  Stan dp. " +
+                  text::number_text(l.stan_dp) + stan_more(l)));
+  set_text("pole_ilosc", text::number_text(l.ilosc));
+  set_text("pole_cena", text::number_text(l.cena, 2));
+  set_text("pole_komentarz", l.komentarz);
+  button("bt_dodaj")->setEnabled(l.can_add);
+  button("bt_hist")->setStyleSheet(l.hist_green ? "background-color: rgb(0,255,0)" : "");
+}
+
 void OrdersFrame::build_warehouse_buttons() {
   if (mag_buttons_.empty()) {
     auto* lay = new QHBoxLayout(ui_->box_mag);
@@ -210,43 +354,16 @@ ZamOWindow::ZamOWindow(Context& cx, QWidget* parent)
   findChild<QCheckBox*>("ch_rez")->setChecked(true);
   m_.open();
   list_->set_columns(
-      {head_src_->column("MAGAZYN", "Magazyn", 50),
-       head_src_->column("DATA", "Data", 80),
-       {.name = "Column3",
-        .header = "Numer",
-        .compute = [](const ui::GridRow& r) { return Value(number_column(r)); }},
-       {.name = "Column4",
-        .header = "Dost.",
-        .compute = [](const ui::GridRow& r) { return Value(text::left(r.text("DOST_SPOS"), 3)); }},
-       head_src_->column("KONTRAHENT", "Ktr.", 60),
-       {.name = "Column6",
-        .header = "Opis",
-        .compute =
-            [this](const ui::GridRow& r) {
-              return Value(trade::fun_klio(cx_, "O", r.number("KONTRAHENT")));
-            }},
-       head_src_->column("PRIOR_KL", "?", 20),
-       head_src_->column("WARTOSC_NR", "Wart.netto", 80),
-       head_src_->column("WALUTA_R", "Wal.", 40),
-       head_src_->column("PRIORYTET", "Prior.", 40),
-       head_src_->column("TERMIN", "Termin", 80),
-       head_src_->column("KONTR_KAT", "Kontrakt", 60),
-       head_src_->column("TYP_ZAM", "Tpz.", 30),
-       head_src_->column("ZAM_KTR", "Podstawa", 120),
-       head_src_->column("DATA_REJ", "Data rej.", 80),
-       head_src_->column("GODZINA", "Godzina", 50),
-       head_src_->column("SMS_BLOK", "SMS-blk.", 40),
-       head_src_->column("SMS_READY", "SMS-ready", 110),
-       head_src_->column("SMS_SENT", "SMS-sent", 110)});
-  list_->set_row_style(ui::first_match(
-      {{[](const ui::GridRow& r) { return text::left(r.text("STATUS"), 1) == "R"; }, kGrey},
-       {[&cx](const ui::GridRow& r) {
-          return r.number("MAGAZYN") == var_num(cx, "mag_akt", 1) && r.text("BLOK") == "N";
-        },
-        kGreen},
-       {[&cx](const ui::GridRow& r) { return r.number("MAGAZYN") == var_num(cx, "mag_akt", 1); },
-        kYellow}},
-      [](const ui::GridRow&) { return kLight; }));
+      concat({head_src_->column("MAGAZYN", "Magazyn", 50), head_src_->column("DATA", "Data", 80),
+              numer_column(number_column), dost_column("Dost."),
+              head_src_->column("KONTRAHENT", "Ktr.", 60), partner_column("Column6", "O"),
+              head_src_->column("PRIOR_KL", "?", 20)},
+             value_to_time_columns(),
+             {head_src_->column("SMS_BLOK", "SMS-blk.", 40),
+              head_src_->column("SMS_READY", "SMS-ready", 110),
+              head_src_->column("SMS_SENT", "SMS-sent", 110)}));
+  list_->set_row_style(warehouse_rows(
+      {{[](const ui::GridRow& r) { return text::left(r.text("STATUS"), 1) == "R"; }, kGrey}}));
   lines_->set_columns({line_src_->column("LICZ_PORZ", "Lp.", 40),
                        line_src_->column("INDEKS", "Indeks", 70),
                        line_src_->column("KOD_PROD", "Oznaczenie", 120),
@@ -287,32 +404,12 @@ ZamOWindow::ZamOWindow(Context& cx, QWidget* parent)
   filt_->setVisible(false);
   ui_->box_list->layout()->addWidget(filt_);
   filt_->set_columns(
-      {filt_src_->column("STATUS", "St.", 40),
-       filt_src_->column("DATA", "Data", 80),
-       {.name = "Column3",
-        .header = "Numer",
-        .compute =
-            [](const ui::GridRow& r) {
-              return Value(text::str(r.number("ZAMOWIENIE"), 6) + "/" + two(r.number("ROK")) + "/" +
-                           r.text("OPIS"));
-            }},
-       {.name = "Column4",
-        .header = "Dst.",
-        .compute = [](const ui::GridRow& r) { return Value(text::left(r.text("DOST_SPOS"), 3)); }},
-       filt_src_->column("KONTRAHENT", "Ktr.", 60),
-       {.name = "Column6",
-        .header = "Opis",
-        .compute =
-            [this](const ui::GridRow& r) {
-              return Value(trade::fun_klio(cx_, "O", r.number("KONTRAHENT")));
-            }},
-       filt_src_->column("WARTOSC_NR", "Wart.netto", 80),
-       filt_src_->column("WALUTA_R", "Wal.", 40),
-       filt_src_->column("PRIORYTET", "Prior.", 40),
-       filt_src_->column("TERMIN", "Termin", 80),
-       filt_src_->column("DATA_REJ", "Data rej.", 80),
-       filt_src_->column("GODZINA", "Godzina", 50),
-       filt_src_->column("ZAM_KTR", "Podstawa", 120)});
+      {filt_src_->column("STATUS", "St.", 40), filt_src_->column("DATA", "Data", 80),
+       numer_column(plain_number), dost_column("Dst."), filt_src_->column("KONTRAHENT", "Ktr.", 60),
+       partner_column("Column6", "O"), filt_src_->column("WARTOSC_NR", "Wart.netto", 80),
+       filt_src_->column("WALUTA_R", "Wal.", 40), filt_src_->column("PRIORYTET", "Prior.", 40),
+       filt_src_->column("TERMIN", "Termin", 80), filt_src_->column("DATA_REJ", "Data rej.", 80),
+       filt_src_->column("GODZINA", "Godzina", 50), filt_src_->column("ZAM_KTR", "Podstawa", 120)});
   filt_->set_row_style(
       ui::first_match({{[](const ui::GridRow& r) { return r.text("BLOK") == "N"; }, kGreen}},
                       [](const ui::GridRow&) { return kLight; }));
@@ -320,26 +417,10 @@ ZamOWindow::ZamOWindow(Context& cx, QWidget* parent)
     m_.choose_filtered(cx_.session->recno("ZMA_T"));
     refresh();
   });
-  connect(list_, &ui::GridView::row_changed, this, [this] {
-    m_.choose(cx_.session->recno("ZMA_O"));
-    refresh();
-  });
-  connect(list_, &ui::GridView::header_clicked, this, [this](int c) { m_.sort_by_column(c); });
-  connect(lines_, &ui::GridView::row_changed, this, [this] { show_line(); });
+  wire_lists(m_, "ZMA_O", &CustomerOrders::pick_customer);
   connect(lines_, &ui::GridView::row_activated, this, [this] {
     m_.toggle_placement();
     lines_->refresh();
-  });
-  connect(button("bt_new"), &QPushButton::clicked, this, [this] { nowe(); });
-  connect(button("bt_zapisz"), &QPushButton::clicked, this, [this] { zapisz(); });
-  connect(button("bt_dodaj"), &QPushButton::clicked, this, [this] { dodaj(); });
-  connect(button("bt_ktr"), &QPushButton::clicked, this, [this] {
-    m_.pick_customer();
-    refresh();
-  });
-  connect(button("bt_tow"), &QPushButton::clicked, this, [this] {
-    m_.pick_goods();
-    show_line();
   });
   for (auto [b, p] : {std::pair{"bt_s", "S"}, std::pair{"bt_p", "P"}, std::pair{"bt_e", "E"}})
     connect(button(b), &QPushButton::clicked, this, [this, p = std::string(p)] {
@@ -400,13 +481,7 @@ ZamOWindow::ZamOWindow(Context& cx, QWidget* parent)
                              Value(m_.head.numer), Value(m_.head.zam_ktr), Value(m_.head.info)});
     refresh();
   });
-  connect(button("bt_numeracja"), &QPushButton::clicked, this, [this] {
-    if (var_text(cx_, "has_status").find('D') == std::string::npos) {
-      tell(cx_, "Wymagane uprawnienia 'D'-dyspozytor...", "Nic z tego...", 4);
-      return;
-    }
-    shell::lib::run_or_tell(cx_, "zam_num", {Value(var_num(cx_, "mag_akt", 1), 0), Value("ZO")});
-  });
+  wire_numbering("ZO");
   connect(button("bt_rez"), &QPushButton::clicked, this, [this] { release(); });
   connect(edit("pole_ilosc"), &QLineEdit::textEdited, this, [this] {
     m_.line.rezerwuj = findChild<QCheckBox*>("ch_rez")->isChecked();
@@ -437,8 +512,7 @@ ZamOWindow::~ZamOWindow() = default;
 
 void ZamOWindow::warehouse(int mg) {
   m_.switch_warehouse(mg);
-  setWindowTitle(q("ZAMÓWIENIA OD ODBIORCÓW - Magazyn nr: " + two(mg) + "  -  " +
-                   var_text(cx_, "nmg_" + two(mg))));
+  title_with_warehouse("ZAMÓWIENIA OD ODBIORCÓW", mg);
   m_.show();
   refresh();
 }
@@ -456,23 +530,10 @@ void ZamOWindow::read_panel() {
 
 void ZamOWindow::refresh() {
   const CustomerHeaderPanel& h = m_.head;
-  set_text("pole_data", text::dtoc(h.data));
-  set_text("pole_ktr", text::pad_left(trade::int_text(h.kontrahent), 6, '0'));
-  findChild<QLabel*>("lbl_ktr")->setText(q(h.opis_ktr));
-  set_text("pole_numer", h.numer);
-  set_text("pole_zam_ktr", h.zam_ktr);
-  set_text("pole_prior", h.priorytet);
-  set_text("pole_wartosc", text::alltrim(text::str(h.wartosc, 12, 2)));
+  show_header(h, m_.new_mode());
   set_text("pole_vin", h.nr_vin);
   set_text("pole_osoba", h.osoba);
   set_text("pole_tel", h.tel_osoba);
-  findChild<QLabel*>("lbl_rejestr")->setText(q(h.rejestr));
-  findChild<QLabel*>("lbl_koryg")->setText(q(h.koryg));
-  findChild<QLabel*>("lbl_nowe")->setText(m_.new_mode() ? "nowe zamówienie" : "");
-  const std::string nn = two(var_num(cx_, "mag_akt", 1));
-  button("bt_new")->setText(q("Nowe zamówienie - MAGAZYN NR. " + nn));
-  button("bt_new")->setEnabled(!m_.new_mode());
-  button("bt_zapisz")->setEnabled(m_.new_mode());
   const bool here = m_.current_of_this_warehouse() && !m_.filtered();
   const bool open = m_.current_is_open();
   button("bt_usun")->setEnabled(here && !open);
@@ -491,7 +552,6 @@ void ZamOWindow::refresh() {
   filt_->refresh();
   for (const char* f : {"pole_data", "pole_ktr", "pole_zam_ktr", "pole_prior"})
     edit(f)->setReadOnly(!m_.new_mode());
-  button("bt_dok")->setEnabled(h.kontrahent != 0 && h.kontrahent != 999999);
   button("bt_zal")->setEnabled(h.card_found);
   button("bt_roz")->setEnabled(h.kontrahent != 0);
   set_text("pole_kontrakt", h.kontrakt);
@@ -508,30 +568,13 @@ void ZamOWindow::refresh() {
   auto* dost = findChild<QComboBox*>("cb_dost");
   dost->setCurrentIndex(dost->findText(q(h.dost_spos)));
   dost->setEnabled(m_.new_mode() || open);
-  colour_warehouse_buttons();
-  list_->refresh();
-  lines_->refresh();
-  show_line();
+  refresh_lists(h.kontrahent);
 }
 
 void ZamOWindow::show_line() {
-  const CustomerLinePanel& l = m_.line;
-  if (cx_.session->area("RZMP_O") && !cx_.session->eof("RZMP_O") && cx_.session->recno("RZMP_O") &&
-      lines_->hasFocus())
-    m_.choose_line(cx_.session->recno("RZMP_O"));
-  set_text("pole_indeks", trade::int_text(l.indeks));
-  findChild<QLabel*>("lbl_nazwa")->setText(q(l.kod_prod + "  " + l.nazwa));
-  findChild<QLabel*>("lbl_nazwa")->setStyleSheet(l.red ? "color: red" : "");
-  findChild<QLabel*>("lbl_stan")
-      ->setText(q("Stan ks. " + text::number_text(l.stan) + "  Stan dp. " +
-                  text::number_text(l.stan_dp) + "  " + l.min_max));
-  set_text("pole_ilosc", text::number_text(l.ilosc));
-  set_text("pole_rezerw", text::number_text(l.rezerwacja));
-  set_text("pole_cena", text::number_text(l.cena, 2));
-  set_text("pole_komentarz", l.komentarz);
-  button("bt_dodaj")->setEnabled(l.can_add);
-  button("bt_usun_poz")->setEnabled(l.can_remove);
-  button("bt_hist")->setStyleSheet(l.hist_green ? "background-color: rgb(0,255,0)" : "");
+  show_line_panel(m_, "RZMP_O");
+  set_text("pole_rezerw", text::number_text(m_.line.rezerwacja));
+  button("bt_usun_poz")->setEnabled(m_.line.can_remove);
 }
 
 void ZamOWindow::nowe() {
@@ -579,33 +622,12 @@ ZamDWindow::ZamDWindow(Context& cx, QWidget* parent)
   button("bt_plik")->setVisible(var_text(cx, "line_adr1").find("KEB") != std::string::npos ||
                                 var_num(cx, "lp_buf") > 0);
   m_.open();
-  list_->set_columns(
-      {head_src_->column("MAGAZYN", "Magazyn", 50),
-       head_src_->column("DATA", "Data", 80),
-       {.name = "Column3",
-        .header = "Numer",
-        .compute =
-            [](const ui::GridRow& r) {
-              return Value(text::str(r.number("ZAMOWIENIE"), 6) + "/" + two(r.number("ROK")) + "/" +
-                           r.text("OPIS"));
-            }},
-       head_src_->column("KONTRAHENT", "Ktr.", 60),
-       {.name = "Column5",
-        .header = "Opis",
-        .compute =
-            [this](const ui::GridRow& r) {
-              return Value(trade::fun_klio(cx_, "D", r.number("KONTRAHENT")));
-            }},
-       head_src_->column("WARTOSC_NR", "Wart.netto", 80),
-       head_src_->column("WALUTA_R", "Wal.", 40),
-       head_src_->column("PRIORYTET", "Prior.", 40),
-       head_src_->column("TERMIN", "Termin", 80),
-       head_src_->column("KONTR_KAT", "Kontrakt", 60),
-       head_src_->column("TYP_ZAM", "Tpz.", 30),
-       head_src_->column("ZAM_KTR", "Podstawa", 120),
-       head_src_->column("DATA_REJ", "Data rej.", 80),
-       head_src_->column("GODZINA", "Godzina", 50),
-       head_src_->column("DOST_DATA", "Dostawa", 80),
+  list_->set_columns(concat(
+      {head_src_->column("MAGAZYN", "Magazyn", 50), head_src_->column("DATA", "Data", 80),
+       numer_column(plain_number), head_src_->column("KONTRAHENT", "Ktr.", 60),
+       partner_column("Column5", "D")},
+      value_to_time_columns(),
+      {head_src_->column("DOST_DATA", "Dostawa", 80),
        head_src_->column("DOST_BAZA", "Baza", 80),
        head_src_->column("DOST_SPOS", "Sposób", 80),
        head_src_->column("DOST_PLAT", "Płatność", 80),
@@ -614,15 +636,8 @@ ZamDWindow::ZamDWindow(Context& cx, QWidget* parent)
        {.name = "Column21", .header = "Wart.spec.", .compute = [](const ui::GridRow& r) {
           return r.number("WARTOSC_RZ") != r.number("WARTOSC_NZ") ? Value(r.number("WARTOSC_RZ"), 2)
                                                                   : Value("");
-        }}});
-  list_->set_row_style(ui::first_match(
-      {{[&cx](const ui::GridRow& r) {
-          return r.number("MAGAZYN") == var_num(cx, "mag_akt", 1) && r.text("BLOK") == "N";
-        },
-        kGreen},
-       {[&cx](const ui::GridRow& r) { return r.number("MAGAZYN") == var_num(cx, "mag_akt", 1); },
-        kYellow}},
-      [](const ui::GridRow&) { return kLight; }));
+        }}}));
+  list_->set_row_style(warehouse_rows({}));
   lines_->set_columns(
       {line_src_->column("LICZ_PORZ", "Lp.", 40), line_src_->column("INDEKS", "Indeks", 70),
        line_src_->column("KOD_PROD", "Oznaczenie", 120), line_src_->column("NAZWA", "Nazwa", 200),
@@ -633,23 +648,7 @@ ZamDWindow::ZamDWindow(Context& cx, QWidget* parent)
        line_src_->column("KOMENTARZ", "Uwagi", 120),
        line_src_->column("TIME_REJ", "Zarejestrowano dnia", 110),
        line_src_->column("USER_REJ", "Użyt.", 40)});
-  connect(list_, &ui::GridView::row_changed, this, [this] {
-    m_.choose(cx_.session->recno("ZMA_D"));
-    refresh();
-  });
-  connect(list_, &ui::GridView::header_clicked, this, [this](int c) { m_.sort_by_column(c); });
-  connect(lines_, &ui::GridView::row_changed, this, [this] { show_line(); });
-  connect(button("bt_new"), &QPushButton::clicked, this, [this] { nowe(); });
-  connect(button("bt_zapisz"), &QPushButton::clicked, this, [this] { zapisz(); });
-  connect(button("bt_dodaj"), &QPushButton::clicked, this, [this] { dodaj(); });
-  connect(button("bt_ktr"), &QPushButton::clicked, this, [this] {
-    m_.pick_supplier();
-    refresh();
-  });
-  connect(button("bt_tow"), &QPushButton::clicked, this, [this] {
-    m_.pick_goods();
-    show_line();
-  });
+  wire_lists(m_, "ZMA_D", &SupplierOrders::pick_supplier);
   for (auto [b, p] : {std::pair{"bt_s", "S"}, std::pair{"bt_p", "P"}, std::pair{"bt_e", "E"}})
     connect(button(b), &QPushButton::clicked, this,
             [this, p = std::string(p)] { set_text("pole_prior", p); });
@@ -678,13 +677,7 @@ ZamDWindow::ZamDWindow(Context& cx, QWidget* parent)
     m_.refresh();
     print_order(cx_, m_.head.kontrahent, m_.head.priorytet);
   });
-  connect(button("bt_numeracja"), &QPushButton::clicked, this, [this] {
-    if (var_text(cx_, "has_status").find('D') == std::string::npos) {
-      tell(cx_, "Wymagane uprawnienia 'D'-dyspozytor...", "Nic z tego...", 4);
-      return;
-    }
-    shell::lib::run_or_tell(cx_, "zam_num", {Value(var_num(cx_, "mag_akt", 1), 0), Value("ZD")});
-  });
+  wire_numbering("ZD");
   connect(button("bt_rez"), &QPushButton::clicked, this, [this] { release(); });
   on_right_click("bt_plik", [this] {
     m_.load_buffer();
@@ -700,8 +693,7 @@ ZamDWindow::ZamDWindow(Context& cx, QWidget* parent)
 
 void ZamDWindow::warehouse(int mg) {
   m_.switch_warehouse(mg);
-  setWindowTitle(q("ZAMÓWIENIA DO DOSTAWCÓW - Magazyn nr: " + two(mg) + "  -  " +
-                   var_text(cx_, "nmg_" + two(mg))));
+  title_with_warehouse("ZAMÓWIENIA DO DOSTAWCÓW", mg);
   m_.refresh();
   list_->set_header(6, "Wartość");
   refresh();
@@ -714,21 +706,8 @@ void ZamDWindow::delete_key() {
 
 void ZamDWindow::refresh() {
   const SupplierDetail& h = m_.head;
-  set_text("pole_data", text::dtoc(h.data));
-  set_text("pole_ktr", text::pad_left(trade::int_text(h.kontrahent), 6, '0'));
-  findChild<QLabel*>("lbl_ktr")->setText(q(h.opis_ktr));
-  set_text("pole_numer", h.numer);
-  set_text("pole_zam_ktr", h.zam_ktr);
-  set_text("pole_prior", h.priorytet);
-  set_text("pole_wartosc", text::alltrim(text::str(h.wartosc, 12, 2)));
+  show_header(h, m_.pole_new());
   set_text("pole_typ_zam", h.typ_zam);
-  findChild<QLabel*>("lbl_rejestr")->setText(q(h.rejestr));
-  findChild<QLabel*>("lbl_koryg")->setText(q(h.koryg));
-  findChild<QLabel*>("lbl_nowe")->setText(m_.pole_new() ? "nowe zamówienie" : "");
-  const std::string nn = two(var_num(cx_, "mag_akt", 1));
-  button("bt_new")->setText(q("Nowe zamówienie - MAGAZYN NR. " + nn));
-  button("bt_new")->setEnabled(!m_.pole_new());
-  button("bt_zapisz")->setEnabled(m_.pole_new());
   for (const char* b : {"bt_s", "bt_p", "bt_e"}) button(b)->setEnabled(m_.pole_new());
   for (const char* b : {"bt_c", "bt_b"}) button(b)->setEnabled(!m_.pole_new());
   const bool here = m_.pole_rekord() && h.magazyn == var_num(cx_, "mag_akt", 1);
@@ -744,29 +723,11 @@ void ZamDWindow::refresh() {
   for (const char* f : {"pole_indeks", "pole_ilosc", "pole_cena", "pole_komentarz"})
     edit(f)->setEnabled(open);
   for (const char* b : {"bt_tow", "bt_dodaj", "bt_usun_poz"}) button(b)->setEnabled(open);
-  button("bt_dok")->setEnabled(h.kontrahent != 0 && h.kontrahent != 999999);
-  colour_warehouse_buttons();
-  list_->refresh();
-  lines_->refresh();
-  show_line();
+  refresh_lists(h.kontrahent);
 }
 
 void ZamDWindow::show_line() {
-  const SupplierLinePanel& l = m_.line;
-  if (cx_.session->area("RZMP_D") && !cx_.session->eof("RZMP_D") && cx_.session->recno("RZMP_D") &&
-      lines_->hasFocus())
-    m_.choose_line(cx_.session->recno("RZMP_D"));
-  set_text("pole_indeks", trade::int_text(l.indeks));
-  findChild<QLabel*>("lbl_nazwa")->setText(q(l.kod_prod + "  " + l.nazwa));
-  findChild<QLabel*>("lbl_nazwa")->setStyleSheet(l.red ? "color: red" : "");
-  findChild<QLabel*>("lbl_stan")
-      ->setText(q("Stan ks. " + text::number_text(l.stan) + "  Stan dp. " +
-                  text::number_text(l.stan_dp)));
-  set_text("pole_ilosc", text::number_text(l.ilosc));
-  set_text("pole_cena", text::number_text(l.cena, 2));
-  set_text("pole_komentarz", l.komentarz);
-  button("bt_dodaj")->setEnabled(l.can_add);
-  button("bt_hist")->setStyleSheet(l.hist_green ? "background-color: rgb(0,255,0)" : "");
+  show_line_panel(m_, "RZMP_D");
 }
 
 void ZamDWindow::nowe() {

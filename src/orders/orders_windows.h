@@ -12,6 +12,7 @@
 
 #include "orders/customer_orders.h"
 #include "orders/supplier_orders.h"
+#include "platform/ui/grid_column.h"
 #include "platform/ui/window.h"
 
 class QPushButton;
@@ -41,6 +42,11 @@ class OrdersFrame : public ui::Window {
   ui::GridView* lines() const { return lines_; }
   QPushButton* button(const char* name) const;
   QLineEdit* edit(const char* name) const;
+  virtual void refresh() = 0;
+  virtual void show_line() = 0;
+  virtual void nowe() = 0;
+  virtual void zapisz() = 0;
+  virtual void dodaj() = 0;
 
  protected:
   void build_warehouse_buttons();
@@ -56,6 +62,32 @@ class OrdersFrame : public ui::Window {
   void set_text(const char* name, const std::string& v);
   // "hist.", "analiza" and "stany" of the line panel, with its index.
   void wire_goods_buttons(std::function<double()> index);
+  // What both windows wire alike to their work `m`: the header list and
+  // its column headers, the lines list, new / save / add, the partner's
+  // and the goods' pickers.
+  template <class M>
+  void wire_lists(M& m, const char* head_alias, void (M::*pick_partner)());
+  // "Numeracja" of the order kind ("ZO", "ZD"), for a dispatcher only.
+  void wire_numbering(const char* kind);
+  // The header list's "Opis" column: the partner of `kind` ("O", "D").
+  ui::GridColumn partner_column(const char* name, const char* kind);
+  // The header list's columns from the value to the time, alike in both.
+  std::vector<ui::GridColumn> value_to_time_columns() const;
+  // The header list's colours: the `first` rules, then this warehouse's
+  // open headers green and its others yellow, the rest light.
+  ui::RowStyler warehouse_rows(std::vector<ui::ColourRule> first) const;
+  // `base` with the warehouse's number and name.
+  void title_with_warehouse(const char* base, int mg);
+  // The identity of the order shown, alike in both windows.
+  template <class H>
+  void show_header(const H& h, bool is_new);
+  // The end of a refresh: the partner's documents button, the warehouse
+  // buttons' colours, both lists and the line panel.
+  void refresh_lists(double kontrahent);
+  // The line panel of `m`, alike in both windows; the current row of
+  // `copy` is taken while the lines list has the focus.
+  template <class M>
+  void show_line_panel(M& m, const char* copy);
 
   Context& cx_;
   // True while the header list shows the deleted headers too.
@@ -74,11 +106,11 @@ class ZamOWindow : public OrdersFrame {
   explicit ZamOWindow(Context& cx, QWidget* parent = nullptr);
   ~ZamOWindow() override;
   CustomerOrders& model() { return m_; }
-  Q_INVOKABLE void refresh();
-  Q_INVOKABLE void show_line();
-  Q_INVOKABLE void nowe();
-  Q_INVOKABLE void zapisz();
-  Q_INVOKABLE void dodaj();
+  Q_INVOKABLE void refresh() override;
+  Q_INVOKABLE void show_line() override;
+  Q_INVOKABLE void nowe() override;
+  Q_INVOKABLE void zapisz() override;
+  Q_INVOKABLE void dodaj() override;
 
  private:
   void warehouse(int mg) override;
@@ -96,11 +128,11 @@ class ZamDWindow : public OrdersFrame {
  public:
   explicit ZamDWindow(Context& cx, QWidget* parent = nullptr);
   SupplierOrders& model() { return m_; }
-  Q_INVOKABLE void refresh();
-  Q_INVOKABLE void show_line();
-  Q_INVOKABLE void nowe();
-  Q_INVOKABLE void zapisz();
-  Q_INVOKABLE void dodaj();
+  Q_INVOKABLE void refresh() override;
+  Q_INVOKABLE void show_line() override;
+  Q_INVOKABLE void nowe() override;
+  Q_INVOKABLE void zapisz() override;
+  Q_INVOKABLE void dodaj() override;
 
  private:
   void warehouse(int mg) override;

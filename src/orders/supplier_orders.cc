@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/open/open_tables.h"
+#include "orders/order_headers.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
-#include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/not_built.h"
 #include "trade/lookups.h"
@@ -24,46 +23,11 @@ using trade::var_text;
 
 namespace {
 
-// The pointer `n` headers above the last one, or on the first.
-void above_newest(store::Session& s, const char* alias, int n) {
-  s.go_bottom(alias);
-  for (int i = 0; i < n && !s.eof(alias) && !s.bof(alias); ++i) {
-    const uint32_t here = s.recno(alias);
-    s.skip(-1, alias);
-    if (s.bof(alias)) {
-      s.go(here, alias);
-      break;
-    }
-  }
-}
-
 constexpr const char* kHead = "ZMA_D";
 constexpr const char* kLines = "ZMP_D";
 constexpr const char* kCopy = "RZMP_D";
 constexpr const char* kNic = "Nic z tego...";
 constexpr const char* kNoOrder = "Wskaż zamówienie, do którego mam dodać listę pozycji...";
-
-bool has_right(Context& cx, char c) {
-  return var_text(cx, "has_status").find(c) != std::string::npos;
-}
-
-std::string user_name(Context& cx, const std::string& login) {
-  store::Session& s = *cx.session;
-  if (text::alltrim(login).empty() || !trade::is_open(s, "KODY")) return "";
-  trade::AreaGuard guard(cx);
-  if (!trade::seek_in(s, "KODY", 1, Value(text::pad_right(login, 4)))) return "";
-  return text::alltrim(txt(s, "KODY", "imie")) + " " + text::alltrim(txt(s, "KODY", "nazwisko"));
-}
-
-// The partner's order text: a valid order date at 42-51 and the realisation at 53-62.
-bool partner_dates(const std::string& kom, Date& order, Date& due) {
-  const auto a = text::ctod(text::substr(kom, 41, 10));
-  if (!a || a->empty()) return false;
-  order = *a;
-  const auto b = text::ctod(text::substr(kom, 52, 10));
-  due = b ? *b : Date();
-  return true;
-}
 
 // The goods' empty name filled from its second name, or its producer code.
 void fill_empty_name(store::Session& s, double ind) {
@@ -72,6 +36,52 @@ void fill_empty_name(store::Session& s, double ind) {
   std::string n = text::alltrim(txt(s, "CN", "nazwa_brd"));
   if (n.empty()) n = text::alltrim(txt(s, "CN", "kod_prod"));
   s.replace("CN", {{"nazwa", Value(n)}});
+}
+
+// The goods' name (its empty one filled first), producer code and VAT rate.
+struct GoodsText {
+  std::string nazwa, kod_prod;
+  double vat = 0;
+};
+GoodsText goods_text(Context& cx, double ind) {
+  store::Session& s = *cx.session;
+  trade::AreaGuard guard(cx);
+  fill_empty_name(s, ind);
+  GoodsText g;
+  if (trade::is_open(s, "CN") && trade::seek_index(s, "CN", ind)) {
+    g.nazwa = txt(s, "CN", "nazwa");
+    g.kod_prod = txt(s, "CN", "kod_prod");
+    g.vat = num(s, "CN", "vat");
+  }
+  return g;
+}
+
+// The order a new line goes to.
+struct LineTarget {
+  double ne = 0;
+  Date dt;
+  std::string godz;
+  double ktr = 0;
+  Date termin;
+};
+
+// What the copy's row of a new line holds whichever way it came.
+Fields copy_line(const LineTarget& o, double ind, const std::string& nz, const std::string& kp,
+                 double cs, double cr, double qty) {
+  return {{"indeks", Value(ind, 0)}, {"nazwa", Value(nz)},       {"kod_prod", Value(kp)},
+          {"cenas", Value(cs, 2)},   {"cenar", Value(cr, 2)},    {"ilosc", Value(qty, 3)},
+          {"data", Value(o.dt)},     {"godzina", Value(o.godz)}, {"num_ewid", Value(o.ne, 0)}};
+}
+
+// What the stored line holds whichever way it came; registered at `stamp`.
+Fields stored_line(Context& cx, const LineTarget& o, double ind, double cr, double cs, double qty,
+                   DateTime stamp) {
+  const Fields f = {
+      {"indeks", Value(ind, 0)},  {"cenar", Value(cr, 4)},       {"cenas", Value(cs, 4)},
+      {"ilosc", Value(qty, 3)},   {"rezerwacja", Value(0.0, 3)}, {"data", Value(o.dt)},
+      {"godzina", Value(o.godz)}, {"num_ewid", Value(o.ne, 0)},  {"kontrahent", Value(o.ktr, 0)},
+      {"rodzaj", Value("ZD")},    {"termin", Value(o.termin)}};
+  return joined(f, registration(cx, stamp));
 }
 
 }  // namespace
@@ -107,24 +117,8 @@ void SupplierOrders::choose(uint32_t recno) {
 }
 
 void SupplierOrders::sort_by_column(int column) {
-  int tag = 0;
-  switch (column) {
-    case 1:
-      tag = 4;
-      break;
-    case 2:
-      tag = 1;
-      break;
-    case 4:
-    case 5:
-      tag = 2;
-      break;
-    case 8:
-      tag = 3;
-      break;
-    default:
-      return;
-  }
+  const int tag = header_tag_of_column(column);
+  if (!tag) return;
   store::Session& s = *cx_.session;
   const uint32_t here = s.recno(kHead);
   if (store::WorkArea* wa = s.area(kHead)) s.set_order(*wa, tag);
@@ -157,25 +151,20 @@ void SupplierOrders::refresh() {
   }
   head.data = val(s, kHead, "data").date();
   head.magazyn = num(s, kHead, "magazyn");
-  head.numer = text::str(num(s, kHead, "zamowienie"), 5) + "/" +
-               text::str(num(s, kHead, "rok"), 2) + "/" + txt(s, kHead, "opis");
+  head.numer = header_number(s, kHead);
   head.priorytet = txt(s, kHead, "priorytet");
   head.wartosc = num(s, kHead, "wartosc_nz");
   head.zam_ktr = text::rtrim(txt(s, kHead, "zam_ktr"));
   head.typ_zam = txt(s, kHead, "typ_zam");
   head.info = txt(s, kHead, "info");
   head.termin = val(s, kHead, "termin").date();
-  const std::string reg = text::alltrim(txt(s, kHead, "user_rej")).empty()
-                              ? txt(s, kHead, "user")
-                              : txt(s, kHead, "user_rej");
-  const std::string upd = txt(s, kHead, "user_upd");
+  const auto logins = header_logins(s, kHead);
   ne_ = num(s, kHead, "num_ewid");
   mg_ = head.magazyn;
   dt_ = head.data;
   godz_ = txt(s, kHead, "godzina");
   set_supplier(num(s, kHead, "kontrahent"));
-  head.rejestr = "Rejestr." + user_name(cx_, reg);
-  head.koryg = text::alltrim(upd).empty() ? "" : "Koryg." + user_name(cx_, upd);
+  header_user_texts(cx_, logins, head.rejestr, head.koryg);
   const int mg = static_cast<int>(mg_);
   if (mg != var_num(cx_, "mag_akt", 1) && warehouse_usable(cx_, mg)) {
     const uint32_t here = rek_;
@@ -192,20 +181,7 @@ void SupplierOrders::refresh() {
 }
 
 void SupplierOrders::switch_warehouse(int mg) {
-  if (!warehouse_usable(cx_, mg)) return;
-  ui::Notice note;
-  if (cx_.dialogs)
-    note = cx_.dialogs->notice("Inicjowanie magazynu numer: " + std::to_string(mg) + ", czekaj...");
-  const bool ok = data::open_mag(cx_, mg, true);
-  note.close();
-  if (!ok) {
-    tell(cx_, "Uruchom program ponownie...",
-         "Błąd otwarcia danych... " + var_text(cx_, "glob_file") +
-             " magazyn: " + text::pad_left(std::to_string(mg), 2, '0'),
-         0);
-    return;
-  }
-  clear_ = true;
+  if (open_warehouse(cx_, mg)) clear_ = true;
 }
 
 void SupplierOrders::set_supplier(double kod) {
@@ -231,11 +207,7 @@ void SupplierOrders::change_supplier(double kod) {
   if (kod == 0 || new_ || !rek_) return;
   store::Session& s = *cx_.session;
   write_header({{"kontrahent", Value(kod, 0)}});
-  for (uint32_t rec : order_line_records(cx_, kLines, ne_, dt_, godz_)) {
-    trade::AreaGuard guard(cx_);
-    s.go(rec, kLines);
-    s.replace(kLines, {{"kontrahent", Value(kod, 0)}});
-  }
+  replace_in_lines(cx_, kLines, ne_, dt_, godz_, {{"kontrahent", Value(kod, 0)}});
   s.flush();
   s.go(rek_, kHead);
   refresh();
@@ -332,18 +304,10 @@ void SupplierOrders::lock_toggle() {
   }
   store::Session& s = *cx_.session;
   s.go(rek_, kHead);
-  const Fields stamp = {{"user_upd", Value(var_text(cx_, "has_user"))},
-                        {"time_upd", Value(cx_.clock().now())},
-                        {"prac_upd", Value(var_num(cx_, "has_prac"), 0)}};
+  const Fields stamp = update_stamp(cx_, cx_.clock().now());
   if (txt(s, kHead, "blok") == "N") {
-    const std::string reps = repeated_indexes(cx_, kCopy, true);
-    if (!reps.empty() &&
-        !ask(cx_, "Czy masz świadomość, że niektóre indeksy wprowadzone zostały więcej niż raz?",
-             "Zdublowane indeksy: " + reps))
-      return;
-    Fields f = {{"blok", Value(" ")}};
-    f.insert(f.end(), stamp.begin(), stamp.end());
-    write_header(f);
+    if (!repeats_accepted(cx_, kCopy, true)) return;
+    write_header(joined({{"blok", Value(" ")}}, stamp));
   } else {
     const bool creator =
         text::alltrim(txt(s, kHead, "user_rej")) == text::alltrim(var_text(cx_, "has_user"));
@@ -365,9 +329,7 @@ void SupplierOrders::lock_toggle() {
                  text::alltrim(txt(s, kHead, "user_exp")) + "', mimo to chcesz je odblokować?",
              "Jesteś pewien?"))
       return;
-    Fields f = {{"blok", Value("N")}};
-    f.insert(f.end(), stamp.begin(), stamp.end());
-    write_header(f);
+    write_header(joined({{"blok", Value("N")}}, stamp));
   }
   s.flush();
   s.go(rek_, kHead);
@@ -390,13 +352,11 @@ void SupplierOrders::delete_order() {
   }
   s.go(rek_, kHead);
   s.delete_record(kHead);
-  for (uint32_t rec : order_line_records(cx_, kLines, ne_, dt_, godz_)) {
-    trade::AreaGuard guard(cx_);
-    s.go(rec, kLines);
+  each_order_line(cx_, kLines, ne_, dt_, godz_, [&](uint32_t) {
     s.replace(kLines, {{"time_del", Value(cx_.clock().now())},
                        {"user_del", Value(var_text(cx_, "has_user"))}});
     s.delete_record(kLines);
-  }
+  });
   s.flush();
   s.go(rek_, kHead);
   s.skip(1, kHead);
@@ -416,13 +376,7 @@ void SupplierOrders::load_lines() {
   LoadedLines got = load_order_lines(cx_, kLines, kCopy, ne_, dt_, godz_, false);
   if (got.skipped_zero) return;  // the header's own figures stand
   s.go(rek_, kHead);
-  Fields f = {{"wartosc_nr", Value(got.value, 2)},
-              {"waluta_r", Value(currency_or_pln(got.waluta))}};
-  if (text::alltrim(txt(s, kHead, "kontr_kat")).empty())
-    f.emplace_back("kontr_kat", Value(got.kontr_kat));
-  if (text::alltrim(txt(s, kHead, "typ_zam")).empty())
-    f.emplace_back("typ_zam", Value(got.typ_zam));
-  write_header(f);
+  write_header(totals_of(s, kHead, got));
 }
 
 void SupplierOrders::set_index(double ind, int threshold) {
@@ -495,44 +449,17 @@ bool SupplierOrders::add_line() {
   const std::string pr = text::alltrim(line.priorytet).empty() ? "1" : line.priorytet;
   const double price = trade::r2(line.cena);
   const DateTime now = cx_.clock().now();
-  append_line({{"indeks", Value(line.indeks, 0)},
-               {"cenas", Value(line.cena_baz, 2)},
-               {"cenar", Value(price, 2)},
-               {"ilosc", Value(line.ilosc, 3)},
-               {"vat", Value(line.vat, 0)},
-               {"komentarz", Value(line.komentarz)},
-               {"priorytet", Value(pr)},
-               {"data", Value(dt_)},
-               {"godzina", Value(godz_)},
-               {"num_ewid", Value(ne_, 0)},
-               {"licz_porz", Value(lp, 0)},
-               {"kod_prod", Value(line.kod_prod)},
-               {"nazwa", Value(line.nazwa)},
-               {"waluta_s", Value("PLN")},
-               {"waluta_r", Value("PLN")}},
-              {{"indeks", Value(line.indeks, 0)},
-               {"cenar", Value(price, 4)},
-               {"cenas", Value(line.cena_baz, 4)},
-               {"ilosc", Value(line.ilosc, 3)},
-               {"rezerwacja", Value(0.0, 3)},
-               {"data", Value(dt_)},
-               {"godzina", Value(godz_)},
-               {"num_ewid", Value(ne_, 0)},
-               {"kontrahent", Value(head.kontrahent, 0)},
-               {"rodzaj", Value("ZD")},
-               {"vat", Value(line.vat, 0)},
-               {"termin", Value(termin)},
-               {"priorytet", Value(pr)},
-               {"komentarz", Value(line.komentarz)},
-               {"time_rej", Value(now)},
-               {"user_rej", Value(var_text(cx_, "has_user"))},
-               {"prac_rej", Value(var_num(cx_, "has_prac"), 0)},
-               {"licz_porz", Value(lp, 0)}});
+  const LineTarget o{ne_, dt_, godz_, head.kontrahent, termin};
+  const Fields own = {{"vat", Value(line.vat, 0)},
+                      {"komentarz", Value(line.komentarz)},
+                      {"priorytet", Value(pr)},
+                      {"licz_porz", Value(lp, 0)}};
+  append_line(
+      joined(copy_line(o, line.indeks, line.nazwa, line.kod_prod, line.cena_baz, price, line.ilosc),
+             own, Fields{{"waluta_s", Value("PLN")}, {"waluta_r", Value("PLN")}}),
+      joined(stored_line(cx_, o, line.indeks, price, line.cena_baz, line.ilosc, now), own));
   head.wartosc = copy_value(cx_, kCopy);
-  write_header({{"user_upd", Value(var_text(cx_, "has_user"))},
-                {"time_upd", Value(now)},
-                {"prac_upd", Value(var_num(cx_, "has_prac"), 0)},
-                {"wartosc_nr", Value(head.wartosc, 2)}});
+  write_header(joined(update_stamp(cx_, now), Fields{{"wartosc_nr", Value(head.wartosc, 2)}}));
   s.flush();
   line.can_add = false;
   line.can_remove = true;
@@ -639,50 +566,19 @@ void SupplierOrders::load_buffer() {
       return v ? v->number() : 0.0;
     };
     const double ind = at(1), qty = at(2), price = at(3);
-    std::string nz, kp;
-    double vat = 0, base = 0;
+    const GoodsText g = goods_text(cx_, ind);
+    double base = 0;
     {
       trade::AreaGuard guard(cx_);
-      fill_empty_name(s, ind);
-      if (trade::is_open(s, "CN") && trade::seek_index(s, "CN", ind)) {
-        nz = txt(s, "CN", "nazwa");
-        kp = txt(s, "CN", "kod_prod");
-        vat = num(s, "CN", "vat");
-      }
       if (trade::is_open(s, "MG") && trade::seek_index(s, "MG", ind)) base = num(s, "MG", "cenas");
     }
     sum += qty * price;
-    append_line({{"indeks", Value(ind, 0)},
-                 {"nazwa", Value(nz)},
-                 {"kod_prod", Value(kp)},
-                 {"cenas", Value(base, 2)},
-                 {"cenar", Value(price, 2)},
-                 {"ilosc", Value(qty, 3)},
-                 {"vat", Value(vat, 0)},
-                 {"waluta_s", Value("PLN")},
-                 {"waluta_r", Value("PLN")},
-                 {"data", Value(dt_)},
-                 {"godzina", Value(godz_)},
-                 {"num_ewid", Value(ne_, 0)}},
-                {{"indeks", Value(ind, 0)},
-                 {"cenar", Value(price, 4)},
-                 {"cenas", Value(base, 4)},
-                 {"ilosc", Value(qty, 3)},
-                 {"rezerwacja", Value(0.0, 3)},
-                 {"data", Value(dt_)},
-                 {"godzina", Value(godz_)},
-                 {"num_ewid", Value(ne_, 0)},
-                 {"kontrahent", Value(head.kontrahent, 0)},
-                 {"rodzaj", Value("ZD")},
-                 {"vat", Value(vat, 0)},
-                 {"termin", Value(termin)},
-                 {"priorytet", Value("")},
-                 {"komentarz", Value("")},
-                 {"time_rej", Value(now)},
-                 {"user_rej", Value(var_text(cx_, "has_user"))},
-                 {"prac_rej", Value(var_num(cx_, "has_prac"), 0)},
-                 {"waluta_s", Value("PLN")},
-                 {"waluta_r", Value("PLN")}});
+    const LineTarget o{ne_, dt_, godz_, head.kontrahent, termin};
+    const Fields own = {
+        {"vat", Value(g.vat, 0)}, {"waluta_s", Value("PLN")}, {"waluta_r", Value("PLN")}};
+    append_line(joined(copy_line(o, ind, g.nazwa, g.kod_prod, base, price, qty), own),
+                joined(stored_line(cx_, o, ind, price, base, qty, now), own,
+                       Fields{{"priorytet", Value("")}, {"komentarz", Value("")}}));
   }
   write_header({{"wartosc_nz", Value(trade::r2(sum), 2)}});
   s.flush();
@@ -690,24 +586,11 @@ void SupplierOrders::load_buffer() {
 }
 
 void SupplierOrders::import_files() {
-  store::Session& s = *cx_.session;
   if (var_text(cx_, "line_adr1").find("KEB") == std::string::npos) {
     tell(cx_, "Opcja dostępna tylko po wciśnięciu prawy klawiszem...", kNic, 4);
     return;
   }
-  {
-    trade::AreaGuard guard(cx_);
-    for (const char* c : {"IMPN", "IMPT", "IMPMR"})
-      if (const int a = s.area_of(c)) s.close(a);
-    s.select(0);
-    if (store::WorkArea* fst = s.area("FST")) s.create_cursor("IMPN", fst->table->fields());
-    s.select(0);
-    s.create_cursor("IMPT", lines_copy_structure(false));
-    s.select(0);
-    store::FieldDef mb;
-    store::parse_field_line("LINE_MB,C,250", mb);
-    s.create_cursor("IMPMR", {mb});
-  }
+  create_import_cursors(cx_, false, true);
   if (!rek_) {
     tell(cx_, kNoOrder, kNic, 3);
     return;
@@ -791,36 +674,10 @@ void SupplierOrders::take_import(bool had_lines) {
                              {"vat", Value(n("vat"), 0)},
                              {"waluta_s", Value(ws)},
                              {"waluta_r", Value(wr)}};
-      std::string nz, kp;
-      {
-        trade::AreaGuard guard(cx_);
-        fill_empty_name(s, ind);
-        if (trade::is_open(s, "CN") && trade::seek_index(s, "CN", ind)) {
-          nz = txt(s, "CN", "nazwa");
-          kp = txt(s, "CN", "kod_prod");
-        }
-      }
-      Fields copy = {
-          {"indeks", Value(ind, 0)}, {"nazwa", Value(nz)},     {"kod_prod", Value(kp)},
-          {"cenas", Value(cs, 2)},   {"cenar", Value(cr, 2)},  {"ilosc", Value(qty, 3)},
-          {"data", Value(dt)},       {"godzina", Value(godz)}, {"num_ewid", Value(ne, 0)}};
-      copy.insert(copy.end(), common.begin(), common.end());
-      Fields stored = {{"indeks", Value(ind, 0)},
-                       {"cenar", Value(cr, 4)},
-                       {"cenas", Value(cs, 4)},
-                       {"ilosc", Value(qty, 3)},
-                       {"rezerwacja", Value(0.0, 3)},
-                       {"data", Value(dt)},
-                       {"godzina", Value(godz)},
-                       {"num_ewid", Value(ne, 0)},
-                       {"kontrahent", Value(head.kontrahent, 0)},
-                       {"rodzaj", Value("ZD")},
-                       {"termin", Value(termin)},
-                       {"time_rej", Value(stamp)},
-                       {"user_rej", Value(var_text(cx_, "has_user"))},
-                       {"prac_rej", Value(var_num(cx_, "has_prac"), 0)}};
-      stored.insert(stored.end(), common.begin(), common.end());
-      append_line(copy, stored);
+      const GoodsText g = goods_text(cx_, ind);
+      const LineTarget o{ne, dt, godz, head.kontrahent, termin};
+      append_line(joined(copy_line(o, ind, g.nazwa, g.kod_prod, cs, cr, qty), common),
+                  joined(stored_line(cx_, o, ind, cr, cs, qty, stamp), common));
       sum += qty * cr;
     }
     {
@@ -872,16 +729,8 @@ void SupplierOrders::export_order() {
 }
 
 void SupplierOrders::documents() {
-  if (head.kontrahent == 0) {
-    tell(cx_, "Najpierw wskaż dostawcę...", kNic, 4);
-    return;
-  }
-  std::string base = text::alltrim(var_text(cx_, "std_pth_dok"));
-  if (base.empty() && text::alltrim(var_text(cx_, "cent_dtyp")) == "XOT")
-    base = text::alltrim(var_text(cx_, "cent_dpth"));
-  shell::lib::run_or_tell(
-      cx_, "doks_kln",
-      {Value(base), Value("D"), Value(head.kontrahent, 0), Value(text::alltrim(head.opis_ktr))});
+  open_documents(cx_, "D", head.kontrahent, head.opis_ktr, "cent_dtyp", "cent_dpth",
+                 "Najpierw wskaż dostawcę...");
 }
 
 }  // namespace qel::orders

@@ -113,6 +113,27 @@ class ProposalTest : public OrdersTest {
     std::ofstream(vud / "VUD.MEM") << "";
     trade::set_var(cx_, "ser_pth", Value("vud"));
   }
+  // A reservation line of car-service order 1234 in warehouse 1; a zero
+  // reservation or ordered quantity is left blank.
+  static data::testing::Row reservation(double ind, double ilosc, double rez, double ordered) {
+    data::testing::Row r = {{"pozycja", Value(1)},
+                            {"zlecenie", Value(1234)},
+                            {"indeks", Value(ind)},
+                            {"magazyn", Value(1)},
+                            {"ilosc", Value(ilosc)}};
+    if (rez != 0) r.emplace_back("rezerwacja", Value(rez));
+    if (ordered != 0) r.emplace_back("zamowiono", Value(ordered));
+    r.emplace_back("stat_zam", Value("S"));
+    return r;
+  }
+  // A new open order of supplier 20 saved in the opened window's work.
+  static bool save_order(SupplierOrders& w) {
+    if (!w.open()) return false;
+    w.new_order();
+    w.set_supplier(20);
+    w.head.priorytet = "S";
+    return w.save();
+  }
 };
 
 TEST(MissingQuantity, OfOneSearchLogRecord) {
@@ -191,35 +212,8 @@ TEST_F(ProposalTest, CarServiceShortagesMode1) {
                 {"status", Value("N")},
                 {"typ_zlec", Value("S")},
                 {"serwis", Value(1)}}},
-              {{{"pozycja", Value(1)},
-                {"zlecenie", Value(1234)},
-                {"indeks", Value(100)},
-                {"magazyn", Value(1)},
-                {"ilosc", Value(5.0)},
-                {"rezerwacja", Value(2.0)},
-                {"zamowiono", Value(3.0)},
-                {"stat_zam", Value("S")}},
-               {{"pozycja", Value(1)},
-                {"zlecenie", Value(1234)},
-                {"indeks", Value(101)},
-                {"magazyn", Value(1)},
-                {"ilosc", Value(5.0)},
-                {"rezerwacja", Value(1.0)},
-                {"stat_zam", Value("S")}},
-               {{"pozycja", Value(1)},
-                {"zlecenie", Value(1234)},
-                {"indeks", Value(101)},
-                {"magazyn", Value(1)},
-                {"ilosc", Value(2.0)},
-                {"zamowiono", Value(2.0)},
-                {"stat_zam", Value("S")}},
-               {{"pozycja", Value(1)},
-                {"zlecenie", Value(1234)},
-                {"indeks", Value(102)},
-                {"magazyn", Value(1)},
-                {"ilosc", Value(5.0)},
-                {"zamowiono", Value(2.0)},
-                {"stat_zam", Value("S")}}});
+              {reservation(100, 5, 2, 3), reservation(101, 5, 1, 0), reservation(101, 2, 0, 2),
+               reservation(102, 5, 0, 2)});
   ProposalOptions o;
   o.opc_typ = 1;
   o.opc_dst = 1;
@@ -233,11 +227,7 @@ TEST_F(ProposalTest, CarServiceShortagesMode1) {
   EXPECT_EQ(got.at(102), 3);
   // Accepting marks the reservation lines: ordered 2 plus the shortage 3 gives 5.
   SupplierOrders w(cx_);
-  ASSERT_TRUE(w.open());
-  w.new_order();
-  w.set_supplier(20);
-  w.head.priorytet = "S";
-  ASSERT_TRUE(w.save());
+  ASSERT_TRUE(save_order(w));
   ASSERT_TRUE(accept_proposal(cx_, 20, w.pole_rekord()));
   s().go(4, "REZ");
   EXPECT_EQ(trade::num(s(), "REZ", "zamowiono"), 5);
@@ -251,11 +241,7 @@ TEST_F(ProposalTest, CarServiceShortagesMode1) {
 TEST_F(ProposalTest, AcceptanceRoundsAndTotals) {
   for (double i : {100, 101, 102, 103, 104}) stock(i, 0, 0);
   SupplierOrders w(cx_);
-  ASSERT_TRUE(w.open());
-  w.new_order();
-  w.set_supplier(20);
-  w.head.priorytet = "S";
-  ASSERT_TRUE(w.save());
+  ASSERT_TRUE(save_order(w));
   for (double i : {100, 101}) {
     w.set_index(i, 0);
     w.set_quantity(2);

@@ -1,9 +1,13 @@
 #include "data/maintenance/check_sys.h"
 
+#include <algorithm>
+#include <memory>
 #include <set>
 
+#include "data/catalogue/key_notation.h"
 #include "data/catalogue/tag_list.h"
 #include "data/errors/messages.h"
+#include "data/errors/reactions.h"
 #include "data/files.h"
 #include "data/library/cnv_nip.h"
 #include "data/maintenance/maintenance.h"
@@ -14,8 +18,11 @@
 #include "data/tables/open_table.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
+#include "platform/store/cdx/cdx_file.h"
 #include "platform/store/dbc.h"
+#include "platform/store/index_set.h"
 #include "platform/store/session.h"
+#include "platform/text/codepage.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/window_registry.h"
 #include "platform/vars/var_store.h"
@@ -32,9 +39,110 @@ void not_enough(Context& cx) {
   tell(cx, "Skorzystaj z opcji 'weryfikacja struktur", "Ta opcja nie wystarczy");
 }
 
+// The index pass's tags grouped by table, each table's in the list's sequence.
+struct TableTags {
+  std::string table;
+  std::vector<Tag> tags;
+};
+
+std::vector<TableTags> tags_by_table(Context& cx) {
+  std::vector<TableTags> out;
+  auto add = [&out](Tag t) {
+    auto it = std::find_if(out.begin(), out.end(),
+                           [&](const TableTags& tt) { return tt.table == t.table; });
+    if (it == out.end()) it = out.insert(out.end(), TableTags{t.table, {}});
+    it->tags.push_back(std::move(t));
+  };
+  for (const TagRow& row : tag_rows()) {
+    if (row.table != kGroupTable) {
+      add(Tag{std::string(row.table), std::string(row.tag), std::string(row.key),
+              std::string(row.filter)});
+      continue;
+    }
+    // The group tables get their tag only when their file is in the data folder.
+    for (int n = 1; n <= 9; ++n) {
+      Tag t = group_tag(row, n);
+      if (data_file_exists(cx, t.table + ".DBF")) add(std::move(t));
+    }
+  }
+  return out;
+}
+
+// The tags a trusted structural index of the table holds already: none when
+// it is missing, or was left with unwritten changes, or is damaged.
+std::set<std::string> tags_held(Context& cx, const std::string& table_path) {
+  std::set<std::string> held;
+  const std::string cdx = table_path + ".CDX";
+  if (!data_file_exists(cx, cdx)) return held;
+  ErrorSink quiet;  // an unreadable index just means the tags must be built
+  auto f = cdx::CdxFile::open(data_file(cx, cdx), quiet);
+  if (!f || f->left_unwritten() || !f->check()) return held;
+  for (const auto& t : f->tags()) held.insert(text::upper(t.name));
+  return held;
+}
+
+// Builds the table's missing tags as kontrola does one by one, but from one
+// read of the table for all of them. From a tag that fails on, what this
+// built is taken out again and kontrola goes on tag by tag, so that the
+// failure is reported as it always was and the tags keep their sequence.
+void build_table_tags(Context& cx, const std::string& folder, const TableTags& tt) {
+  Runtime& rt = runtime(cx);
+  if (!rt.catalogued(tt.table)) return;
+  const std::string table_path = folder + tt.table;
+  const std::set<std::string> held = tags_held(cx, table_path);
+  std::vector<const Tag*> missing;
+  for (const Tag& t : tt.tags)
+    if (!held.count(text::upper(t.name))) missing.push_back(&t);
+  if (missing.empty()) return;
+  auto one_by_one = [&](size_t from) {
+    for (size_t i = from; i < missing.size(); ++i)
+      kontrola(cx, tt.table, missing[i]->name, missing[i]->key, missing[i]->filter);
+  };
+  std::vector<cdx::TagSpec> specs;
+  for (const Tag* t : missing) {
+    auto k = key_expression(t->key);
+    auto f = filter_expression(t->filter);
+    if (!k || !f) break;
+    cdx::TagSpec spec;
+    spec.name = t->name;
+    spec.key_expr = *k;
+    spec.for_expr = *f;
+    specs.push_back(std::move(spec));
+  }
+  if (specs.empty() || !open_dbf(cx, table_path, "E", "PLL_TMP")) return one_by_one(0);
+  store::Session& s = *cx.session;
+  store::WorkArea* wa = s.cur();
+  const std::filesystem::path note = data_file(cx, "ERROR_I.MEM");
+  auto told = [&](size_t i) {
+    show_line(cx, tt.table + "  " + missing[i]->name +
+                      "      Testowanie systemu... S O R TO W A N I E...");
+    vars::VarStore v(&cx.errors());
+    v.declare("kli_tmp", Value(folder + missing[i]->name));
+    v.save(note);
+  };
+  if (!wa->indexes) wa->indexes = std::make_unique<store::IndexSet>(cx, *wa->table, wa->alias);
+  size_t made = 0;
+  const bool ok = wa->indexes->create_tags(specs, made, true, told) && made == missing.size();
+  std::error_code ec;
+  std::filesystem::remove(note, ec);
+  if (wa->indexes->has_file())
+    wa->table->set_observer(wa->indexes.get());
+  else
+    wa->indexes.reset();
+  for (size_t i = made; !ok && i < specs.size() && wa->indexes; ++i)
+    if (wa->indexes->number_of(specs[i].name)) s.delete_tag(*wa, specs[i].name);
+  s.close(s.area_of("PLL_TMP"));
+  if (!ok) one_by_one(made);
+}
+
 void index_pass(Context& cx, const std::string& folder) {
   inde_dbf(cx, "E", folder);
-  inde_dbf(cx, "C", folder);
+  show_line(cx, "Testowanie systemu... C Z E K A J...");
+  Runtime& rt = runtime(cx);
+  rt.index_mode = "C";
+  rt.index_folder = folder;
+  for (const TableTags& tt : tags_by_table(cx)) build_table_tags(cx, folder, tt);
+  show_line(cx, "");
 }
 
 std::string var_text(Context& cx, const char* name, const char* fallback) {

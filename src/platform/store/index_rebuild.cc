@@ -1,35 +1,46 @@
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/store/index_set.h"
+#include "platform/store/store_errors.h"
 #include "platform/text/ascii_case.h"
 
-// Rebuilding and checking a table's tags from its records.
+// Rebuilding and checking a table's tags from its records: one pass over the
+// table computes the keys of every tag concerned, and their sorts run side by
+// side.
 namespace qel::store {
 
-namespace {
-
-// A key as the tag stores it: cut or filled to the key length.
-std::string stored_form(std::string_view key, int len, char fill) {
-  std::string k(key.substr(0, static_cast<size_t>(len)));
-  k.resize(static_cast<size_t>(len), fill);
-  return k;
+bool IndexSet::gather(TagBinding& b, cdx::KeyList& keys) {
+  std::vector<cdx::KeyList> lists;
+  if (!gather_all({&b}, lists)) return false;
+  keys = std::move(lists[0]);
+  return true;
 }
 
-}  // namespace
-
-bool IndexSet::gather(TagBinding& b, cdx::KeyList& keys) {
+bool IndexSet::gather_all(const std::vector<TagBinding*>& bs, std::vector<cdx::KeyList>& lists) {
   settle();
-  uint32_t keep = t_.recno();
-  uint32_t n = t_.refresh();
-  keys.reserve(n);
+  const uint32_t keep = t_.recno();
+  const uint32_t n = t_.refresh();
+  lists.clear();
+  lists.reserve(bs.size());
+  for (TagBinding* b : bs) {
+    // A key being made has not been bound yet: it gets the shortcut here.
+    if (!b->tag && !b->direct && b->kind == cdx::KeyKind::Character && b->key)
+      b->direct = DirectKey::compile(*b->key, t_);
+    lists.emplace_back(b->key_len, cdx::fill_byte(b->kind));
+    lists.back().reserve(n);
+  }
   bool ok = true;
   for (uint32_t r = 1; r <= n; ++r) {
     if (!t_.read(r)) {
       ok = false;
       break;
     }
-    if (auto k = compute_key(b, t_.raw(), r)) keys.add(*k, r);
+    for (size_t i = 0; i < bs.size(); ++i)
+      if (auto k = compute_key(*bs[i], t_.raw(), r)) lists[i].add(*k, r);
   }
   t_.read(keep);
   return ok;
@@ -37,70 +48,138 @@ bool IndexSet::gather(TagBinding& b, cdx::KeyList& keys) {
 
 bool IndexSet::reindex() {
   settle();
-  for (size_t i = 0; i < idx_.size(); ++i) {
-    cdx::KeyList keys(tags_[i].key_len, cdx::fill_byte(tags_[i].kind));
-    if (!gather(tags_[i], keys) || !idx_[i]->rebuild(keys)) return false;
+  std::vector<TagBinding*> all;
+  for (TagBinding& b : tags_) all.push_back(&b);
+  std::vector<cdx::KeyList> lists;
+  if (!gather_all(all, lists)) return false;
+  std::vector<cdx::SortJob> jobs;
+  for (size_t i = 0; i < tags_.size(); ++i) {
+    const cdx::TagInfo& info = tags_[i].tag->info();
+    jobs.push_back({&lists[i], info.descending, info.unique});
   }
+  cdx::sort_ahead(jobs);
+  for (size_t i = 0; i < idx_.size(); ++i)
+    if (!idx_[i]->rebuild(lists[i])) return false;
   last_recno_ = 0;
   if (!file_) return true;
-  std::vector<cdx::KeyList> lists;
-  lists.reserve(tags_.size());
   std::vector<cdx::TagBuild> builds;
-  for (size_t i = idx_.size(); i < tags_.size(); ++i) {
-    lists.emplace_back(tags_[i].key_len, cdx::fill_byte(tags_[i].kind));
-    if (!gather(tags_[i], lists.back())) return false;
-  }
   for (size_t i = idx_.size(); i < tags_.size(); ++i) {
     cdx::TagBuild tb;
     tb.spec = tags_[i].tag->info();
     tb.spec.kind = tags_[i].kind;
-    tb.keys = &lists[i - idx_.size()];
+    tb.keys = &lists[i];
     builds.push_back(tb);
   }
   if (!file_->reindex(builds)) return false;
   return bind_all();
 }
 
+bool IndexSet::create_tags(const std::vector<cdx::TagSpec>& wanted, size_t& made, bool check,
+                           const std::function<void(size_t)>& told) {
+  made = 0;
+  if (wanted.empty()) return true;
+  if (t_.mode() != OpenMode::Exclusive) {
+    cx_.errors().raise(err::kAccessDenied,
+                       "Do utworzenia indeksu potrzebny jest wyłączny dostęp do tabeli.",
+                       "INDEX ON " + wanted[0].key_expr + " TAG " + wanted[0].name);
+    return false;
+  }
+  settle();
+  // Tags up to the first whose key cannot be worked out are built.
+  std::vector<TagBinding> probes(wanted.size());
+  std::vector<cdx::TagSpec> specs(wanted.size());
+  size_t usable = 0;
+  for (; usable < wanted.size(); ++usable) {
+    if (told) told(usable);
+    const cdx::TagSpec& w = wanted[usable];
+    if (!probe(w.key_expr, w.for_expr, probes[usable], specs[usable])) break;
+    specs[usable].name = text::upper_ascii(w.name);
+    specs[usable].descending = w.descending;
+    specs[usable].unique = w.unique;
+  }
+  if (usable == 0) return false;
+  probes.resize(usable);
+  if (!file_) {
+    cdx::IndexOptions o;
+    o.exclusive = true;
+    o.code_page = t_.code_page();
+    file_ = cdx::CdxFile::create(cdx_path(), cx_.errors(), o);
+    if (!file_) return false;
+    t_.set_cdx_flag(true);
+  }
+  std::vector<TagBinding*> bs;
+  for (TagBinding& b : probes) bs.push_back(&b);
+  std::vector<cdx::KeyList> lists;
+  if (!gather_all(bs, lists)) return false;
+  std::vector<cdx::SortJob> jobs;
+  for (size_t i = 0; i < usable; ++i)
+    jobs.push_back({&lists[i], specs[i].descending, specs[i].unique});
+  cdx::sort_ahead(jobs);
+  size_t written = 0;
+  for (; written < usable; ++written) {
+    if (told) told(written);
+    if (!file_->add_tag(specs[written], lists[written])) break;
+  }
+  if (!bind_all()) return false;
+  if (!check) {
+    made = written;
+  } else if (file_->check()) {
+    // Each tag read back holds the keys it was built from.
+    while (made < written && check_built(*find(specs[made].name), lists[made])) ++made;
+  }
+  return made == wanted.size();
+}
+
 bool IndexSet::verify(std::string_view only) {
   settle();
   if (file_ && !file_->check()) return false;
   const std::string name = text::upper_ascii(only);
+  std::vector<TagBinding*> chosen;
   for (TagBinding& b : tags_)
-    if ((name.empty() || b.name == name) && !verify_tag(b)) return false;
-  return name.empty() || number_of(name) != 0;
+    if (name.empty() || b.name == name) chosen.push_back(&b);
+  if (!name.empty() && chosen.empty()) return false;
+  return verify_tags(chosen);
 }
 
 bool IndexSet::verify_tag(TagBinding& b) {
-  const char fill = cdx::fill_byte(b.kind);
-  const uint32_t keep = t_.recno();
-  const uint32_t n = t_.refresh();
-  // The key each record should have there ("" when its FOR clause leaves it out).
-  std::vector<std::string> want(n + 1);
-  uint64_t expected = 0;
-  bool ok = true;
-  for (uint32_t r = 1; ok && r <= n; ++r) {
-    ok = t_.read(r);
-    if (!ok) break;
-    if (auto k = compute_key(b, t_.raw(), r)) {
-      want[r] = stored_form(*k, b.key_len, fill);
-      ++expected;
-    }
-  }
-  t_.read(keep);
-  if (!ok) return false;
-  std::vector<bool> seen(n + 1, false);
+  return verify_tags({&b});
+}
+
+bool IndexSet::verify_tags(const std::vector<TagBinding*>& bs) {
+  if (bs.empty()) return true;
+  std::vector<cdx::KeyList> lists;
+  if (!gather_all(bs, lists)) return false;
+  for (size_t i = 0; i < bs.size(); ++i)
+    if (!check_built(*bs[i], lists[i])) return false;
+  return true;
+}
+
+bool IndexSet::check_built(TagBinding& b, const cdx::KeyList& keys) {
+  // Where each record's key is in `keys` (gathered in record order); taken
+  // off as the tag's entries are met.
+  constexpr uint32_t kNoKey = UINT32_MAX;
+  const uint32_t n = keys.size() ? keys.recno(keys.size() - 1) : 0;
+  std::vector<uint32_t> at(n + 1, kNoKey);
+  for (size_t i = 0; i < keys.size(); ++i) at[keys.recno(i)] = static_cast<uint32_t>(i);
+  const size_t len = static_cast<size_t>(keys.key_len());
+  if (b.key_len != keys.key_len()) return false;
+  cdx::Tag& tag = *b.tag;
+  cdx::TagSession s(tag, false, "VALIDATE");
+  if (!s.ok()) return false;
+  cdx::Tree::Pos p;
+  uint64_t crossings = 0;
   uint64_t entries = 0;
-  cdx::Cursor c(*b.tag);
-  for (bool on = c.first(); on; on = c.next()) {
-    const uint32_t r = c.recno();
-    if (r == 0 || r > n || seen[r] || want[r].empty()) return false;
-    if (stored_form(c.key(), b.key_len, fill) != want[r]) return false;
-    seen[r] = true;
+  bool on = tag.tree().first(p);
+  for (; on && p.leaf; on = tag.tree().next(p, crossings)) {
+    const uint32_t r = p.leaf->recs[p.index];
+    if (r == 0 || r > n || at[r] == kNoKey) return false;
+    if (std::memcmp(p.leaf->key(p.index, b.key_len), keys.key(at[r]), len) != 0) return false;
+    at[r] = kNoKey;
     ++entries;
   }
-  if (c.error()) return false;
+  if (!on) return false;  // damage met on the way
   // A unique tag keeps one record of each key.
-  return b.tag->info().unique ? entries <= expected : entries == expected;
+  return tag.info().unique ? entries <= keys.size() : entries == keys.size();
 }
 
 }  // namespace qel::store

@@ -6,6 +6,7 @@
 // right too. Tags count from 1 in creation order (order number n = n-th tag).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,6 +66,14 @@ class IndexSet : public TableObserver {
   // record (sorted once, written in one pass). Needs exclusive use (1705).
   bool create_tag(const std::string& name, const std::string& key_expr, const std::string& for_expr,
                   bool descending = false, bool unique = false);
+  // INDEX ON for several tags at once (name, key, FOR, DESCENDING, UNIQUE of
+  // each spec): one read of the table gives every key, the sorts run side by
+  // side. With `check`, each tag is then read back against the keys it was
+  // built from, as verify() would. `made` counts the leading tags built (and
+  // checked); false when one failed. `told(i)` hears which tag is taken up
+  // next, before its key is tried and before it is written.
+  bool create_tags(const std::vector<cdx::TagSpec>& tags, size_t& made, bool check = false,
+                   const std::function<void(size_t)>& told = {});
   bool drop_tag(std::string_view name);
   bool drop_all();
   // Builds every tag anew from the records (REINDEX; after PACK and ZAP).
@@ -72,7 +81,7 @@ class IndexSet : public TableObserver {
   // Every tag (or the one named) holds exactly one entry for each record its
   // FOR clause takes, under that record's key, and nothing else; false
   // otherwise (damage met on the way is reported as usual). Reads the whole
-  // table once per tag.
+  // table once for all of them.
   bool verify(std::string_view only = {});
 
   // The key of a raw record for a tag; nullopt when the FOR clause leaves it out
@@ -103,6 +112,7 @@ class IndexSet : public TableObserver {
   bool bind_all();
   std::string blank_record() const;
   bool gather(TagBinding& b, cdx::KeyList& keys);
+  bool gather_all(const std::vector<TagBinding*>& bs, std::vector<cdx::KeyList>& lists);
   std::optional<std::string> compute_key(TagBinding& b, std::string_view raw, uint32_t recno);
   void apply_change(uint32_t recno, std::string_view before, std::string_view after);
   // Enters the keys of an append still waiting (record_changed).
@@ -111,6 +121,8 @@ class IndexSet : public TableObserver {
   void pass_lock_state();
   bool rebuild_unwritten(const std::filesystem::path& p, const cdx::IndexOptions& o);
   bool verify_tag(TagBinding& b);
+  bool verify_tags(const std::vector<TagBinding*>& bs);
+  bool check_built(TagBinding& b, const cdx::KeyList& keys);
   bool damaged(const std::filesystem::path& p, const char* statement);
 
   Context& cx_;

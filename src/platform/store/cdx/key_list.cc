@@ -1,7 +1,9 @@
 #include "platform/store/cdx/key_list.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 namespace qel::cdx {
 
@@ -19,6 +21,21 @@ void KeyList::add(std::string_view key, uint32_t recno) {
 }
 
 std::vector<uint32_t> KeyList::order(bool descending, bool unique) const {
+  if (has_ahead_ && ahead_descending_ == descending && ahead_unique_ == unique) {
+    has_ahead_ = false;
+    return std::move(ahead_);
+  }
+  return sorted(descending, unique);
+}
+
+void KeyList::sort_ahead(bool descending, bool unique) {
+  ahead_ = sorted(descending, unique);
+  ahead_descending_ = descending;
+  ahead_unique_ = unique;
+  has_ahead_ = true;
+}
+
+std::vector<uint32_t> KeyList::sorted(bool descending, bool unique) const {
   // Sorting on the first 8 key bytes as one integer keeps the sort in cache;
   // the rest of the key is compared only on ties.
   struct Item {
@@ -50,6 +67,21 @@ std::vector<uint32_t> KeyList::order(bool descending, bool unique) const {
   }
   if (descending) std::reverse(out.begin(), out.end());
   return out;
+}
+
+void sort_ahead(const std::vector<SortJob>& jobs) {
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t threads = std::min(jobs.size(), cores);
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < jobs.size();)
+      jobs[i].keys->sort_ahead(jobs[i].descending, jobs[i].unique);
+  };
+  if (threads <= 1) return work();
+  std::vector<std::thread> pool;
+  for (size_t i = 1; i < threads; ++i) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
 }
 
 }  // namespace qel::cdx

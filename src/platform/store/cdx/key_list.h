@@ -25,14 +25,32 @@ class KeyList {
 
   // Entry numbers in tag order (key bytes, then record number; all reversed
   // when descending). For a unique tag only the lowest record number of each
-  // key stays.
+  // key stays. An order worked out ahead for the same options is handed over
+  // (once) instead of sorting again.
   std::vector<uint32_t> order(bool descending, bool unique) const;
+  // Works the order out now, for order() to hand over later.
+  void sort_ahead(bool descending, bool unique);
 
  private:
+  std::vector<uint32_t> sorted(bool descending, bool unique) const;
+
   int len_;
   char fill_;
   std::string bytes_;
   std::vector<uint32_t> recs_;
+  mutable std::vector<uint32_t> ahead_;
+  mutable bool has_ahead_ = false;
+  bool ahead_descending_ = false;
+  bool ahead_unique_ = false;
 };
+
+// The lists' orders worked out ahead, on as many threads as there are
+// lists and cores for them (each list is sorted by one thread).
+struct SortJob {
+  KeyList* keys = nullptr;
+  bool descending = false;
+  bool unique = false;
+};
+void sort_ahead(const std::vector<SortJob>& jobs);
 
 }  // namespace qel::cdx

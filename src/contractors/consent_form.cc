@@ -1,17 +1,15 @@
 #include "contractors/consent_form.h"
 
 #include "contractors/contacts.h"
+#include "contractors/print_choice.h"
 #include "platform/core/context.h"
 #include "platform/report/alias_report_data.h"
 #include "platform/report/engine.h"
 #include "platform/report/layout_reader.h"
 #include "platform/report/pdf_output.h"
-#include "platform/report/printer_output.h"
 #include "platform/store/area_guard.h"
 #include "platform/store/session.h"
-#include "platform/ui/dialog_service.h"
 #include "shell/lib/resources.h"
-#include "shell/services/state.h"
 
 namespace qel::contractors {
 
@@ -47,16 +45,7 @@ bool consent_pdf(Context& cx, char variant, double rekord, const std::filesystem
 }
 
 bool consent_print(Context& cx, char variant, double rekord) {
-  if (!cx.dialogs) return false;
-  shell::services::State& st = shell::services::state(cx);
-  ui::PrinterRequest r;
-  r.title = "Wybierz drukarkę";
-  r.names = device::queue_names(*st.printers);
-  r.current = device::default_queue(*st.printers).value_or("");
-  const auto chosen = cx.dialogs->choose_printer(r);
-  if (!chosen) return false;
-  auto doc = consent_document(cx, variant, rekord);
-  return doc && report::print_to(*doc, *chosen, *st.printers, cx.errors());
+  return print_on_chosen(cx, [&] { return consent_document(cx, variant, rekord); });
 }
 
 }  // namespace qel::contractors

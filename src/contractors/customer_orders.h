@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "contractors/order_book.h"
 #include "platform/core/date.h"
 #include "platform/report/document.h"
 
@@ -26,12 +27,6 @@ class Context;
 }
 
 namespace qel::contractors {
-
-struct OrderHeader {
-  double magazyn = 0, zamowienie = 0, rok = 0, kontrahent = 0, num_ewid = 0;
-  std::string opis, zam_ktr, godzina, status, priorytet, blok;
-  Date data, termin, data_rez;
-};
 
 struct OrderLine {
   double indeks = 0, ilosc = 0, rezerwacja = 0, realizacja = 0, cenar = 0;
@@ -51,56 +46,25 @@ double stored_reservation(double rez, double ilosc, double stan, double stan_dp)
 // zeros) without a stock card.
 bool stock_of(Context& cx, double indeks, double& stan, double& stan_dp);
 
-struct NewHeader {
-  Date termin, data_rez;
-  std::string zam_ktr, priorytet = "S";
-};
-
-class CustomerOrders {
+class CustomerOrders : public OrderBook {
  public:
-  explicit CustomerOrders(Context& cx) : cx_(cx) {}
+  explicit CustomerOrders(Context& cx);
 
-  // Fills the list for customer k (glob_ktr = k), newest first, and selects
-  // the first row when it belongs to the current warehouse.
-  void fill(double k);
-  // Selects row i (clears the selection for another warehouse's order).
-  void select(int row);
-
-  const std::vector<OrderHeader>& headers() const { return roba_; }
   const std::vector<OrderLine>& lines() const { return robz_; }
-  int row() const { return row_; }
-  // The selected order of the current warehouse, or null.
-  const OrderHeader* selected() const;
-  // Open order of the current warehouse found: the line buttons may act.
-  bool editable() const;
 
-  // Defaults of a new header (due and reservation date today + 7, "S").
-  NewHeader new_header_defaults() const;
-  // Stores a new header; a priority outside S, P, E is refused (false).
-  bool add_header(const NewHeader& h);
   // Stores a line of the selected order; an item 0 or a quantity of 0 or
   // less is not stored. Returns the reservation made, or -1 when refused.
   double add_line(double indeks, double ilosc, double rez);
   bool delete_line(uint32_t rekord);
   bool delete_order();
-  // Locks or unlocks the order of the current row.
-  bool toggle_lock();
   // Tops up the selected order's reservations: 1 something more reserved,
   // 0 nothing, -1 refused (no order of the current warehouse).
   int top_up();
 
  private:
-  void show();
-  bool find_header(const OrderHeader& h);
-  int warehouse() const;
+  void show() override;
 
-  Context& cx_;
-  double customer_ = 0;
-  std::vector<OrderHeader> roba_;
   std::vector<OrderLine> robz_;
-  int row_ = -1;
-  bool selected_ = false;
-  bool found_ = false;
 };
 
 }  // namespace qel::contractors

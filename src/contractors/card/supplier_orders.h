@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "contractors/customer_orders.h"
+#include "contractors/order_book.h"
 #include "platform/report/document.h"
 
 namespace qel {
@@ -29,41 +30,23 @@ struct SupplierLine {
   uint32_t rekord = 0;
 };
 
-class SupplierOrders {
+class SupplierOrders : public OrderBook {
  public:
-  explicit SupplierOrders(Context& cx) : cx_(cx) {}
+  explicit SupplierOrders(Context& cx);
 
-  // Fills the list for supplier k (glob_ktr = k), newest first, the first row selected.
-  void fill(double k);
-  void select(int row);
-
-  const std::vector<OrderHeader>& headers() const { return roba_; }
   const std::vector<SupplierLine>& lines() const { return robz_; }
-  int row() const { return row_; }
-  const OrderHeader* selected() const;  // an order of the current warehouse
   bool found() const { return found_; }
-  bool editable() const;  // found, of the current warehouse and open
 
-  NewHeader new_header_defaults() const;  // due today + 7, "S"
-  bool add_header(const NewHeader& h);    // false for a priority outside S, P, E
   // A line of the selected open order; an item 0 or a quantity of 0 or
   // less is not stored (false).
   bool add_line(double indeks, double ilosc, const std::string& priorytet);
   bool delete_line(uint32_t rekord);
   bool delete_order();  // the row before becomes the selected one
-  bool toggle_lock();
 
  private:
-  void show();
-  bool find_header(const OrderHeader& h);
-  int warehouse() const;
+  void show() override;
 
-  Context& cx_;
-  double supplier_ = 0;
-  std::vector<OrderHeader> roba_;
   std::vector<SupplierLine> robz_;
-  int row_ = -1;
-  bool selected_ = false, found_ = false;
 };
 
 // The printout zam_d of an order with its lines; lines without a price take

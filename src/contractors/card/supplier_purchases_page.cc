@@ -11,11 +11,11 @@
 #include "contractors/card/card_grid.h"
 #include "contractors/card/purchases_page.h"
 #include "contractors/consent_form.h"
+#include "contractors/print_choice.h"
 #include "platform/core/context.h"
 #include "platform/report/alias_report_data.h"
 #include "platform/report/engine.h"
 #include "platform/report/layout_reader.h"
-#include "platform/report/printer_output.h"
 #include "platform/store/area_guard.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
@@ -24,7 +24,6 @@
 #include "platform/ui/text_box.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/producer_code.h"
-#include "shell/services/state.h"
 #include "trade/trade_env.h"
 
 namespace qel::contractors {
@@ -154,16 +153,7 @@ void SupplierPurchasesPage::drukuj() {
   }
   const Date from = box_date(box("zak_od")), to = box_date(box("zak_do"));
   if (copy_->isChecked()) export_supplier_list(cx_, code_, from, to, rows_);
-  if (!cx_.dialogs) return;
-  shell::services::State& st = shell::services::state(cx_);
-  ui::PrinterRequest r;
-  r.title = "Wybierz drukarkę";
-  r.names = device::queue_names(*st.printers);
-  r.current = device::default_queue(*st.printers).value_or("");
-  const auto chosen = cx_.dialogs->choose_printer(r);
-  if (!chosen) return;
-  auto doc = purchases_document(cx_, code_, supplier_, from, to, rows_);
-  if (doc) report::print_to(*doc, *chosen, *st.printers, cx_.errors());
+  print_on_chosen(cx_, [&] { return purchases_document(cx_, code_, supplier_, from, to, rows_); });
 }
 
 }  // namespace qel::contractors

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "contractors/card/card_grid.h"
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -42,44 +43,29 @@ AdvancesPage::AdvancesPage(Context& cx, double code, QPushButton* card_edit, QWi
     : QWidget(parent), cx_(cx), code_(code), card_edit_(card_edit) {
   setObjectName("strona_zaliczek");
   auto* lay = new QGridLayout(this);
-  list_ = new QTableWidget(0, 5, this);
-  list_->setObjectName("lista_zal");
-  list_->setHorizontalHeaderLabels({"Data", "Kwota", "Opis", "Status", "Info"});
-  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->verticalHeader()->hide();
+  list_ = card_grid(this, "lista_zal", {"Data", "Kwota", "Opis", "Status", "Info"});
   lay->addWidget(list_, 0, 0, 1, 8);
-  auto add_box = [&](const char* name, const char* label, int row, int col, int width) {
-    if (label) lay->addWidget(new QLabel(QString::fromUtf8(label), this), row, col);
-    auto* b = new ui::TextBox(this);
-    b->setObjectName(name);
-    b->set_width_chars(width);
-    b->setReadOnly(true);
-    lay->addWidget(b, row, col + 1);
-    return b;
-  };
-  add_box("zal_data", "Data:", 1, 0, 10);
-  add_box("zal_kwota", "Kwota zaliczki:", 1, 2, 9);
+  labelled_box(lay, "zal_data", "Data:", 1, 0, 10);
+  labelled_box(lay, "zal_kwota", "Kwota zaliczki:", 1, 2, 9);
   lay->addWidget(new QLabel(QString::fromUtf8("zł"), this), 1, 4);
-  add_box("zal_opis", "Opis:", 2, 0, 50);
+  labelled_box(lay, "zal_opis", "Opis:", 2, 0, 50);
   auto* cur = new QCheckBox(QString::fromUtf8("w walucie"), this);
   cur->setObjectName("ch_waluta");
   lay->addWidget(cur, 3, 0);
-  add_box("zal_kwota_dew", nullptr, 3, 0, 9);
-  add_box("zal_waluta", nullptr, 3, 1, 3)->set_upper(true);
-  add_box("zal_kurs", "kurs", 3, 3, 9);
+  labelled_box(lay, "zal_kwota_dew", nullptr, 3, 0, 9);
+  labelled_box(lay, "zal_waluta", nullptr, 3, 1, 3)->set_upper(true);
+  labelled_box(lay, "zal_kurs", "kurs", 3, 3, 9);
   auto* vat0 = new QCheckBox(QString::fromUtf8("zaliczka z VAT-em 0%"), this);
   vat0->setObjectName("ch_vat0");
   lay->addWidget(vat0, 3, 5, 1, 2);
-  add_box("zal_status", "Status:", 4, 0, 120);
-  add_box("zal_fz_nr", "F-ra zal.:", 5, 0, 6);
-  add_box("zal_fz_rk", nullptr, 5, 1, 2);
-  add_box("zal_fz_op", nullptr, 5, 2, 3);
-  add_box("zal_fz_dt", nullptr, 5, 3, 10);
-  add_box("zal_brutto", "Brutto:", 6, 0, 16);
-  add_box("zal_netto", "Netto:", 6, 2, 16);
-  add_box("zal_vat", "VAT:", 6, 4, 16);
+  labelled_box(lay, "zal_status", "Status:", 4, 0, 120);
+  labelled_box(lay, "zal_fz_nr", "F-ra zal.:", 5, 0, 6);
+  labelled_box(lay, "zal_fz_rk", nullptr, 5, 1, 2);
+  labelled_box(lay, "zal_fz_op", nullptr, 5, 2, 3);
+  labelled_box(lay, "zal_fz_dt", nullptr, 5, 3, 10);
+  labelled_box(lay, "zal_brutto", "Brutto:", 6, 0, 16);
+  labelled_box(lay, "zal_netto", "Netto:", 6, 2, 16);
+  labelled_box(lay, "zal_vat", "VAT:", 6, 4, 16);
   const std::pair<const char*, const char*> buttons[] = {{"bt_nowa_zal", "Nowa zaliczka"},
                                                          {"bt_zapisz_zal", "Zapisz zaliczkę"},
                                                          {"bt_usun_zal", "Usuń dyspozycję"}};
@@ -142,20 +128,15 @@ bool AdvancesPage::eventFilter(QObject* o, QEvent* e) {
 
 void AdvancesPage::fill() {
   list_rows_ = customer_advances(cx_, code_);
-  QSignalBlocker block(list_);
-  list_->setRowCount(static_cast<int>(list_rows_.size()));
-  int r = 0;
-  for (const Advance& a : list_rows_) {
-    const std::string cells[] = {text::dtoc(a.data), amount(a.kwota), a.opis,
-                                 advance_status_name(a.status), advance_info(a)};
-    for (int c = 0; c < 5; ++c) {
-      auto* it = new QTableWidgetItem(q(cells[c]));
-      it->setBackground(QColor(240, 240, 240));
-      list_->setItem(r, c, it);
-    }
-    ++r;
+  std::vector<std::vector<std::string>> rows;
+  for (const Advance& a : list_rows_)
+    rows.push_back({text::dtoc(a.data), amount(a.kwota), a.opis, advance_status_name(a.status),
+                    advance_info(a)});
+  fill_grid(list_, rows, std::vector<QColor>(rows.size(), QColor(240, 240, 240)));
+  if (!list_rows_.empty()) {
+    QSignalBlocker block(list_);
+    list_->setCurrentCell(0, 0);
   }
-  if (!list_rows_.empty()) list_->setCurrentCell(0, 0);
   show_advance(current());
 }
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "contractors/card/card_grid.h"
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -35,33 +36,19 @@ MarksPage::MarksPage(Context& cx, double code, QPushButton* card_edit, QWidget* 
     : QWidget(parent), cx_(cx), code_(code), card_edit_(card_edit) {
   setObjectName("strona_oznaczen");
   auto* lay = new QGridLayout(this);
-  list_ = new QTableWidget(0, 6, this);
-  list_->setObjectName("lista_ozn");
-  list_->setHorizontalHeaderLabels(
+  list_ = card_grid(
+      this, "lista_ozn",
       {"Indeks", "Ozn.własne", "Nazwa.własna", "Opakow.", "Jedn.miary", "Ozn.oryginalne"});
-  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->verticalHeader()->hide();
   lay->addWidget(list_, 0, 0, 1, 6);
-  auto add_box = [&](const char* name, const char* label, int row, int col, int width) {
-    lay->addWidget(new QLabel(QString::fromUtf8(label), this), row, col);
-    auto* b = new ui::TextBox(this);
-    b->setObjectName(name);
-    b->set_width_chars(width);
-    b->setReadOnly(true);
-    lay->addWidget(b, row, col + 1);
-    return b;
-  };
-  add_box("ozn_indeks", "Indeks", 1, 0, 8);
+  labelled_box(lay, "ozn_indeks", "Indeks", 1, 0, 8);
   item_ = new QLabel(this);
   item_->setObjectName("lbl_oryginal");
   lay->addWidget(item_, 1, 2, 1, 4);
   lay->addWidget(new QLabel(QString::fromUtf8("Opis własny"), this), 2, 0);
-  add_box("ozn_oznaczenie", "Oznaczenie", 3, 0, 30);
-  add_box("ozn_nazwa", "Nazwa", 3, 2, 50);
-  add_box("ozn_opakowanie", "Opakowanie:", 4, 0, 11);
-  add_box("ozn_jedn_miary", "Jedn.miary:", 4, 2, 8);
+  labelled_box(lay, "ozn_oznaczenie", "Oznaczenie", 3, 0, 30);
+  labelled_box(lay, "ozn_nazwa", "Nazwa", 3, 2, 50);
+  labelled_box(lay, "ozn_opakowanie", "Opakowanie:", 4, 0, 11);
+  labelled_box(lay, "ozn_jedn_miary", "Jedn.miary:", 4, 2, 8);
   const std::pair<const char*, const char*> buttons[] = {
       {"bt_nowy_wpis", "Nowy wpis"},
       {"bt_zapamietaj", "Zapamiętaj"},
@@ -96,24 +83,16 @@ QPushButton* MarksPage::button(const char* name) const {
 
 void MarksPage::fill() {
   marks_ = customer_marks(cx_, code_);
-  QSignalBlocker block(list_);
-  list_->setRowCount(static_cast<int>(marks_.size()));
-  int r = 0;
-  for (const ItemMark& m : marks_) {
-    const std::string cells[] = {trade::int_text(m.indeks),
-                                 m.oznaczenie,
-                                 m.nazwa,
-                                 text::ltrim(text::str(m.opakowanie, 10, 3)),
-                                 m.jedn_miary,
-                                 original(cx_, m.indeks)};
-    for (int c = 0; c < 6; ++c) {
-      auto* it = new QTableWidgetItem(q(cells[c]));
-      it->setBackground(QColor(240, 240, 240));
-      list_->setItem(r, c, it);
-    }
-    ++r;
+  std::vector<std::vector<std::string>> rows;
+  for (const ItemMark& m : marks_)
+    rows.push_back({trade::int_text(m.indeks), m.oznaczenie, m.nazwa,
+                    text::ltrim(text::str(m.opakowanie, 10, 3)), m.jedn_miary,
+                    original(cx_, m.indeks)});
+  fill_grid(list_, rows, std::vector<QColor>(rows.size(), QColor(240, 240, 240)));
+  if (!marks_.empty()) {
+    QSignalBlocker block(list_);
+    list_->setCurrentCell(0, 0);
   }
-  if (!marks_.empty()) list_->setCurrentCell(0, 0);
   show_mark(marks_.empty() ? -1 : 0);
 }
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "contractors/card/card_grid.h"
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -18,17 +19,6 @@
 namespace qel::contractors {
 
 namespace {
-
-QTableWidget* table(QWidget* parent, const char* name, const QStringList& heads) {
-  auto* t = new QTableWidget(0, static_cast<int>(heads.size()), parent);
-  t->setObjectName(name);
-  t->setHorizontalHeaderLabels(heads);
-  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  t->setSelectionBehavior(QAbstractItemView::SelectRows);
-  t->setSelectionMode(QAbstractItemView::SingleSelection);
-  t->verticalHeader()->hide();
-  return t;
-}
 
 QString q(const std::string& s) {
   return QString::fromStdString(s);
@@ -55,25 +45,16 @@ OrdersPage::OrdersPage(Context& cx, double code, QWidget* parent)
     : QWidget(parent), cx_(cx), code_(code), orders_(cx) {
   setObjectName("strona_zamowien");
   auto* lay = new QGridLayout(this);
-  zam_ =
-      table(this, "lista_zam",
-            {"Data", "Zamów.", "Data rez.", "Termin", "Status", "Zam.ktr.", "Num.ewid.", "Mag."});
-  poz_ = table(this, "lista_poz",
-               {"Indeks", "Nazwa", "Oznaczenie", "Ilość", "Rezer.", "Real.", "Cena"});
+  zam_ = card_grid(
+      this, "lista_zam",
+      {"Data", "Zamów.", "Data rez.", "Termin", "Status", "Zam.ktr.", "Num.ewid.", "Mag."});
+  poz_ = card_grid(this, "lista_poz",
+                   {"Indeks", "Nazwa", "Oznaczenie", "Ilość", "Rezer.", "Real.", "Cena"});
   lay->addWidget(zam_, 0, 0, 1, 8);
-  auto add_box = [&](const char* name, const char* label, int row, int col, int width) {
-    lay->addWidget(new QLabel(QString::fromUtf8(label), this), row, col);
-    auto* b = new ui::TextBox(this);
-    b->setObjectName(name);
-    b->set_width_chars(width);
-    b->setReadOnly(true);
-    lay->addWidget(b, row, col + 1);
-    return b;
-  };
-  add_box("zam_termin", "Termin real.", 1, 0, 10);
-  add_box("zam_data_rez", "Termin rezerw.", 1, 2, 10);
-  add_box("zam_zam_ktr", "Zam.kontrah.", 1, 4, 30);
-  add_box("zam_stat", "Stat.", 1, 6, 1)->set_upper(true);
+  labelled_box(lay, "zam_termin", "Termin real.", 1, 0, 10);
+  labelled_box(lay, "zam_data_rez", "Termin rezerw.", 1, 2, 10);
+  labelled_box(lay, "zam_zam_ktr", "Zam.kontrah.", 1, 4, 30);
+  labelled_box(lay, "zam_stat", "Stat.", 1, 6, 1)->set_upper(true);
   const std::pair<const char*, const char*> order_buttons[] = {
       {"bt_nowe", "nowe"},
       {"bt_usun", "usuń"},
@@ -89,17 +70,17 @@ OrdersPage::OrdersPage(Context& cx, double code, QWidget* parent)
     lay->addWidget(b, 2, col++);
   }
   lay->addWidget(poz_, 3, 0, 1, 8);
-  add_box("zam_indeks", "Indeks towaru", 4, 0, 8);
+  labelled_box(lay, "zam_indeks", "Indeks towaru", 4, 0, 8);
   auto* tow = new QPushButton("?", this);
   tow->setObjectName("bt_towar");
   lay->addWidget(tow, 4, 2);
   towar_ = new QLabel(this);
   towar_->setObjectName("lbl_towar");
   lay->addWidget(towar_, 4, 3, 1, 5);
-  add_box("zam_ilosc", "Ilość", 5, 0, 10);
-  add_box("zam_rez", "Rez.", 5, 2, 10);
-  add_box("zam_stan", "Stan", 5, 4, 12);
-  add_box("zam_stan_dp", "Stan dp.", 5, 6, 12);
+  labelled_box(lay, "zam_ilosc", "Ilość", 5, 0, 10);
+  labelled_box(lay, "zam_rez", "Rez.", 5, 2, 10);
+  labelled_box(lay, "zam_stan", "Stan", 5, 4, 12);
+  labelled_box(lay, "zam_stan_dp", "Stan dp.", 5, 6, 12);
   auto* st = new QPushButton("?", this);
   st->setObjectName("bt_stany");
   lay->addWidget(st, 5, 8);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "contractors/card/card_grid.h"
 #include "data/console/has_windows.h"
 #include "platform/core/args.h"
 #include "platform/core/context.h"
@@ -55,28 +56,13 @@ ZalOdbWindow::ZalOdbWindow(Context& cx, double kd, QWidget* parent)
   setWindowTitle(QString::fromStdString(caption(cx_, kd_)));
   set_escape_closes(true);
   auto* lay = new QGridLayout(this);
-  list_ = new QTableWidget(0, 4, this);
-  list_->setObjectName("lista");
-  list_->setHorizontalHeaderLabels({"Data", "Kwota zł", "Opis", "Status"});
-  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->verticalHeader()->hide();
+  list_ = card_grid(this, "lista", {"Data", "Kwota zł", "Opis", "Status"});
   lay->addWidget(list_, 0, 0, 1, 4);
-  auto add_box = [&](const char* name, const char* label, int row, int col, int width) {
-    if (label) lay->addWidget(new QLabel(QString::fromUtf8(label), this), row, col);
-    auto* b = new ui::TextBox(this);
-    b->setObjectName(name);
-    b->set_width_chars(width);
-    b->setReadOnly(true);
-    lay->addWidget(b, row, col + 1);
-    return b;
-  };
-  add_box("pole_data", "Data:", 1, 0, 10);
-  add_box("pole_kwota", "Kwota zaliczki:", 1, 2, 9);
-  add_box("pole_waluta", nullptr, 2, 2, 3)->set_upper(true);
-  add_box("pole_opis", "Opis:", 2, 0, 50);
-  add_box("pole_status", nullptr, 3, 0, 120);
+  labelled_box(lay, "pole_data", "Data:", 1, 0, 10);
+  labelled_box(lay, "pole_kwota", "Kwota zaliczki:", 1, 2, 9);
+  labelled_box(lay, "pole_waluta", nullptr, 2, 2, 3)->set_upper(true);
+  labelled_box(lay, "pole_opis", "Opis:", 2, 0, 50);
+  labelled_box(lay, "pole_status", nullptr, 3, 0, 120);
   const std::pair<const char*, const char*> buttons[] = {{"bt_nowa", "Nowa zaliczka"},
                                                          {"bt_zapisz", "Zapisz zaliczkę"},
                                                          {"bt_usun", "Usuń dyspozycję"},
@@ -109,21 +95,15 @@ QPushButton* ZalOdbWindow::button(const char* name) const {
 
 void ZalOdbWindow::fill() {
   rows_ = customer_advances(cx_, kd_);
-  QSignalBlocker block(list_);
-  list_->setRowCount(static_cast<int>(rows_.size()));
-  int r = 0;
-  for (const Advance& a : rows_) {
-    const std::string cells[] = {
-        text::dtoc(a.data), amount(a.kwota), a.opis,
-        advance_status_name(a.status) + "  (" + text::alltrim(a.waluta) + ")"};
-    for (int c = 0; c < 4; ++c) {
-      auto* it = new QTableWidgetItem(QString::fromStdString(cells[c]));
-      it->setBackground(QColor(240, 240, 240));
-      list_->setItem(r, c, it);
-    }
-    ++r;
+  std::vector<std::vector<std::string>> rows;
+  for (const Advance& a : rows_)
+    rows.push_back({text::dtoc(a.data), amount(a.kwota), a.opis,
+                    advance_status_name(a.status) + "  (" + text::alltrim(a.waluta) + ")"});
+  fill_grid(list_, rows, std::vector<QColor>(rows.size(), QColor(240, 240, 240)));
+  if (!rows_.empty()) {
+    QSignalBlocker block(list_);
+    list_->setCurrentCell(0, 0);
   }
-  if (!rows_.empty()) list_->setCurrentCell(0, 0);
   show_advance(rows_.empty() ? -1 : 0);
 }
 

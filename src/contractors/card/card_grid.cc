@@ -1,11 +1,14 @@
 #include "contractors/card/card_grid.h"
 
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "platform/ui/text_box.h"
 
 namespace qel::contractors {
 
@@ -35,6 +38,18 @@ void fill_grid(QTableWidget* t, const std::vector<std::vector<std::string>>& row
 
 std::string decimals(double v, int dec) {
   return text::ltrim(text::str(v, 16, dec));
+}
+
+ui::TextBox* labelled_box(QGridLayout* lay, const char* name, const char* label, int row, int col,
+                          int width) {
+  QWidget* page = lay->parentWidget();
+  if (label) lay->addWidget(new QLabel(QString::fromUtf8(label), page), row, col);
+  auto* b = new ui::TextBox(page);
+  b->setObjectName(name);
+  b->set_width_chars(width);
+  b->setReadOnly(true);
+  lay->addWidget(b, row, col + 1);
+  return b;
 }
 
 }  // namespace qel::contractors

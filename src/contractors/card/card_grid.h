@@ -1,5 +1,5 @@
-// Small helpers shared by the card pages built in code: a read-only grid
-// and a row of cells with one background.
+// Small helpers shared by the card pages built in code: a read-only grid,
+// its rows with their backgrounds, and a read-only box with its label.
 #pragma once
 #include <string>
 #include <vector>
@@ -7,8 +7,13 @@
 #include <QColor>
 #include <QStringList>
 
+class QGridLayout;
 class QTableWidget;
 class QWidget;
+
+namespace qel::ui {
+class TextBox;
+}
 
 namespace qel::contractors {
 
@@ -17,5 +22,9 @@ QTableWidget* card_grid(QWidget* parent, const char* name, const QStringList& he
 void fill_grid(QTableWidget* t, const std::vector<std::vector<std::string>>& rows,
                const std::vector<QColor>& colours = {});
 std::string decimals(double v, int dec);
+// A read-only box `name` `width` characters wide at (row, col + 1) of the
+// layout, its label (none for null) at (row, col); both the layout's widget's.
+ui::TextBox* labelled_box(QGridLayout* lay, const char* name, const char* label, int row, int col,
+                          int width);
 
 }  // namespace qel::contractors

@@ -43,18 +43,9 @@ SupplierOrdersPage::SupplierOrdersPage(Context& cx, double code, QWidget* parent
       this, "lista_zam",
       {"Data", QString::fromUtf8("Zamów."), "Termin", "Status", "Magazyn", "Prior.", "Zam.ktr."});
   lay->addWidget(zam_, 1, 0, 1, 8);
-  auto add_box = [&](const char* name, const char* label, int row, int col, int width) {
-    lay->addWidget(new QLabel(QString::fromUtf8(label), this), row, col);
-    auto* b = new ui::TextBox(this);
-    b->setObjectName(name);
-    b->set_width_chars(width);
-    b->setReadOnly(true);
-    lay->addWidget(b, row, col + 1);
-    return b;
-  };
-  add_box("zam_termin", "Termin real.", 2, 0, 10);
-  add_box("zam_zam_ktr", "Zam.kontrah.", 2, 2, 30);
-  add_box("zam_stat", "Stat.", 2, 4, 1);
+  labelled_box(lay, "zam_termin", "Termin real.", 2, 0, 10);
+  labelled_box(lay, "zam_zam_ktr", "Zam.kontrah.", 2, 2, 30);
+  labelled_box(lay, "zam_stat", "Stat.", 2, 4, 1);
   auto add_button = [&](const char* name, const char* caption, int row, int col) {
     auto* b = new QPushButton(QString::fromUtf8(caption), this);
     b->setObjectName(name);
@@ -75,15 +66,15 @@ SupplierOrdersPage::SupplierOrdersPage(Context& cx, double code, QWidget* parent
                    {"Indeks", "Nazwa", "Oznaczenie", QString::fromUtf8("Ilość"), "Rezer.", "Real.",
                     "Data", "Cena", "Prio."});
   lay->addWidget(poz_, 4, 0, 1, 8);
-  add_box("zam_indeks", "Indeks towaru", 5, 0, 8);
+  labelled_box(lay, "zam_indeks", "Indeks towaru", 5, 0, 8);
   add_button("bt_towar", "?", 5, 2);
   towar_ = new QLabel(this);
   towar_->setObjectName("lbl_towar");
   lay->addWidget(towar_, 5, 3, 1, 5);
-  add_box("zam_ilosc", "Ilość", 6, 0, 10);
-  add_box("zam_stan", "Stan", 6, 2, 12);
-  add_box("zam_stan_dp", "Stan dp.", 6, 4, 12);
-  add_box("zam_prio", "Priorytet", 7, 0, 1)->set_value("1");
+  labelled_box(lay, "zam_ilosc", "Ilość", 6, 0, 10);
+  labelled_box(lay, "zam_stan", "Stan", 6, 2, 12);
+  labelled_box(lay, "zam_stan_dp", "Stan dp.", 6, 4, 12);
+  labelled_box(lay, "zam_prio", "Priorytet", 7, 0, 1)->set_value("1");
   add_button("bt_prio_1", "1", 7, 2);
   add_button("bt_prio_0", "0", 7, 3);
   add_button("bt_nowy_zapis", "nowy zapis", 8, 0);

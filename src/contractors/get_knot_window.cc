@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "contractors/picker_kit.h"
 #include "data/console/has_windows.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
@@ -29,14 +30,6 @@ constexpr const char* kEditable[] = {"pole_kat",     "pole_opis",    "pole_info_
 
 std::string number_text(double v) {
   return text::alltrim(text::str(v, 6));
-}
-
-ui::GridColumn computed(const char* name, const char* header, int width,
-                        std::function<Value(const ui::GridRow&)> fn) {
-  ui::GridColumn c{.name = name, .header = QString::fromUtf8(header)};
-  c.compute = std::move(fn);
-  c.width = width;
-  return c;
 }
 
 }  // namespace

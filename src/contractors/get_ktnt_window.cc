@@ -6,6 +6,7 @@
 #include <QRadioButton>
 
 #include "contractors/consent_form.h"
+#include "contractors/picker_kit.h"
 #include "data/console/has_windows.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
@@ -54,14 +55,6 @@ Tri tri(const QCheckBox* b) {
   return b->checkState() == Qt::Checked     ? Tri::Yes
          : b->checkState() == Qt::Unchecked ? Tri::No
                                             : Tri::Unknown;
-}
-
-ui::GridColumn computed(const char* name, const char* header, int width,
-                        std::function<Value(const ui::GridRow&)> fn) {
-  ui::GridColumn c{.name = name, .header = QString::fromUtf8(header)};
-  c.compute = std::move(fn);
-  c.width = width;
-  return c;
 }
 
 }  // namespace

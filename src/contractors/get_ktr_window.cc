@@ -11,6 +11,7 @@
 #include "contractors/document_lists.h"
 #include "contractors/new_contractor.h"
 #include "contractors/panel.h"
+#include "contractors/picker_kit.h"
 #include "contractors/results.h"
 #include "contractors/upkeep.h"
 #include "contractors/zone_choice.h"
@@ -56,21 +57,9 @@ QString q(const std::string& s) {
   return QString::fromStdString(s);
 }
 
-std::string joined(const ui::GridRow& r, const char* a, const char* b) {
-  return text::alltrim(r.text(a)) + " " + text::alltrim(r.text(b));
-}
-
 Value blank_zero(const ui::GridRow& r, const char* f, int dec) {
   const double v = r.number(f);
   return v == 0 ? Value("") : Value(v, dec);
-}
-
-ui::GridColumn computed(const char* name, const char* header, int width,
-                        std::function<Value(const ui::GridRow&)> fn) {
-  ui::GridColumn c{.name = name, .header = QString::fromUtf8(header)};
-  c.compute = std::move(fn);
-  c.width = width;
-  return c;
 }
 
 ui::GridColumn shown(const char* field, const char* header, int width) {

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "contractors/picker_kit.h"
 #include "contractors/suite/suite_table.h"
 #include "contractors/upkeep.h"
 #include "data/console/has_windows.h"
@@ -43,18 +44,6 @@ constexpr const char* kContactBoxes[] = {"pole_knt_nazwisko", "pole_knt_imie", "
 
 QString q(const std::string& s) {
   return QString::fromStdString(s);
-}
-
-std::string joined(const ui::GridRow& r, const char* a, const char* b) {
-  return text::alltrim(r.text(a)) + " " + text::alltrim(r.text(b));
-}
-
-ui::GridColumn computed(const char* name, const char* header, int width,
-                        std::function<Value(const ui::GridRow&)> fn) {
-  ui::GridColumn c{.name = name, .header = QString::fromUtf8(header)};
-  c.compute = std::move(fn);
-  c.width = width;
-  return c;
 }
 
 void set_consent(QCheckBox* b, Consent c) {
@@ -189,16 +178,14 @@ QPushButton* GetKliWindow::button(const char* name) const {
 }
 
 bool GetKliWindow::marked(const char* name) const {
-  const ui::TextBox* b = box(name);
-  return b && b->property("marked").toBool();
+  return is_marked(box(name));
 }
 
 void GetKliWindow::set_marks(Hit h) {
   const std::string hit = marked_box(h);
   for (const char* n : kMarkable) {
     const bool on = hit == n;
-    box(n)->setProperty("marked", on);
-    box(n)->setStyleSheet(on ? "color: rgb(255, 0, 0);" : "");
+    set_marked(box(n), on);
   }
 }
 
@@ -233,10 +220,7 @@ void GetKliWindow::open_boxes(std::initializer_list<const char*> names) {
 
 // The list drawn again on the file's current record, and the details with it.
 void GetKliWindow::redraw() {
-  drawing_ = true;
-  grid_->refresh();
-  grid_->show_current();
-  drawing_ = false;
+  draw_again(grid_, drawing_);
   odswiez();
 }
 
@@ -436,10 +420,7 @@ void GetKliWindow::bufor() {
 void GetKliWindow::order_by(int tag) {
   if (store::WorkArea* wa = cx_.session->area(cx_.session->area_of(suite_alias(kind_))))
     cx_.session->set_order(*wa, tag);
-  drawing_ = true;
-  grid_->refresh();
-  grid_->show_current();
-  drawing_ = false;
+  draw_again(grid_, drawing_);
   grid_->setFocus(Qt::OtherFocusReason);
 }
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "contractors/picker_kit.h"
 #include "contractors/suite/suite_table.h"
 #include "contractors/upkeep.h"
 #include "data/console/has_windows.h"
@@ -123,10 +124,7 @@ std::string GetOdbWindow::value(const char* name) const {
 }
 
 void GetOdbWindow::redraw() {
-  drawing_ = true;
-  grid_->refresh();
-  grid_->show_current();
-  drawing_ = false;
+  draw_again(grid_, drawing_);
   odswiez();
 }
 

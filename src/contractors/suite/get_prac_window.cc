@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "contractors/picker_kit.h"
 #include "contractors/suite/staff_file.h"
 #include "contractors/suite/suite_table.h"
 #include "data/console/has_windows.h"
@@ -24,18 +25,6 @@ namespace {
 
 constexpr const char* kStaff = "PRAC";
 constexpr const char* kEntryBoxes[] = {"pole_nazwisko", "pole_imie", "pole_nazwa"};
-
-std::string joined(const ui::GridRow& r, const char* a, const char* b) {
-  return text::alltrim(r.text(a)) + " " + text::alltrim(r.text(b));
-}
-
-ui::GridColumn computed(const char* name, const char* header, int width,
-                        std::function<Value(const ui::GridRow&)> fn) {
-  ui::GridColumn c{.name = name, .header = QString::fromUtf8(header)};
-  c.compute = std::move(fn);
-  c.width = width;
-  return c;
-}
 
 }  // namespace
 
@@ -114,24 +103,19 @@ QPushButton* GetPracWindow::button(const char* name) const {
 }
 
 bool GetPracWindow::marked(const char* name) const {
-  const ui::TextBox* b = box(name);
-  return b && b->property("marked").toBool();
+  return is_marked(box(name));
 }
 
 void GetPracWindow::set_marks(Hit h) {
   for (const char* n : {"pole_kod", "pole_nazwa"}) {
     const bool on = (h == Hit::Code && std::string(n) == "pole_kod") ||
                     (h == Hit::ShortName && std::string(n) == "pole_nazwa");
-    box(n)->setProperty("marked", on);
-    box(n)->setStyleSheet(on ? "color: rgb(255, 0, 0);" : "");
+    set_marked(box(n), on);
   }
 }
 
 void GetPracWindow::redraw() {
-  drawing_ = true;
-  grid_->refresh();
-  grid_->show_current();
-  drawing_ = false;
+  draw_again(grid_, drawing_);
   odswiez();
 }
 
@@ -204,10 +188,7 @@ void GetPracWindow::zapisz() {
 void GetPracWindow::order_by(int tag) {
   if (store::WorkArea* wa = cx_.session->area(cx_.session->area_of(kStaff)))
     cx_.session->set_order(*wa, tag);
-  drawing_ = true;
-  grid_->refresh();
-  grid_->show_current();
-  drawing_ = false;
+  draw_again(grid_, drawing_);
   grid_->setFocus(Qt::OtherFocusReason);
 }
 

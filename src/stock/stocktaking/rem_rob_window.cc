@@ -111,15 +111,13 @@ class RemRobWindow : public ui::Window {
       model_.set_opc_typ(on ? 1 : 2);
       show_all();
     });
-    connect(ui_->pole_seek, &QLineEdit::textEdited, this, [this](const QString& t) {
-      const bool found = model_.pole_seek(t.toStdString());
-      ui_->pole_seek->setStyleSheet(found ? "" : "color: rgb(255,0,0)");
-      model_.pole_ref(model_.list_shown() ? 1 : 0);
-      const double keep = model_.current();
-      show_all();
-      model_.set_current(keep);
-      select_current();
-      show_item();
+    // Any change of the text searches, so a script's Value does as typing does;
+    // the box emptied after an addition searches for nothing.
+    connect(ui_->pole_seek, &QLineEdit::textChanged, this, [this](const QString& t) {
+      if (t.isEmpty())
+        ui_->pole_seek->setStyleSheet("");
+      else
+        seek(t.toStdString());
     });
     connect(ui_->p_dodaj, &QLineEdit::textEdited, this, [this] {
       ui_->bt_dop->setEnabled(model_.current() != 0 && model_.can_dop() &&
@@ -232,6 +230,19 @@ class RemRobWindow : public ui::Window {
     select_current();
     show_item();
     if (!loc) ui_->pole_seek->setFocus();
+  }
+
+  bool seek(const std::string& t) {
+    const bool found = model_.pole_seek(t);
+    ui_->pole_seek->setStyleSheet(found ? "" : "color: rgb(255,0,0)");
+    // The refresh stands on the first row: the item found is put back after it.
+    const double keep = model_.current();
+    model_.pole_ref(model_.list_shown() ? 1 : 0);
+    show_all();
+    model_.set_current(keep);
+    select_current();
+    show_item();
+    return found;
   }
 
   void select_current() {

@@ -2,9 +2,12 @@
 // quantities, the layouts to PDF and the spreadsheet copy.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "platform/ui/scripted_dialogs.h"
@@ -123,6 +126,47 @@ TEST_F(RemDrkTest, TheQuantityPrintedFollowsTheChoices) {
   cx_.vars->set("std_lab_pth", Value((dir_.path() / "none").string()));
   EXPECT_EQ(p.drukuj(), -1);
   EXPECT_THAT(dialogs_->last().text, ::testing::HasSubstr("KJ_LAB_PRINT"));
+}
+
+TEST_F(RemDrkTest, LabelsAreOneFileAndOneRunOfTheLabelProgramPerItem) {
+  // The stand-in program keeps each file it is given and its label type.
+  const std::filesystem::path bin = dir_.path() / "lab", kept = dir_.path() / "kept";
+  std::filesystem::create_directories(bin);
+  std::filesystem::create_directories(kept);
+  {
+    std::ofstream p(bin / "KJ_LAB_PRINT");
+    p << "#!/bin/sh\nn=$(ls '" << kept.string() << "' | wc -l)\ncp \"$2\" '" << kept.string()
+      << "'/$n.lab\necho \"$1\" >> '" << (dir_.path() / "runs.log").string() << "'\n";
+  }
+  std::filesystem::permissions(bin / "KJ_LAB_PRINT", std::filesystem::perms::owner_all);
+  cx_.vars->set("std_lab_pth", Value(bin.string()));
+  cx_.vars->set("std_lab_etk", Value("3"));
+  // An eight-digit index gets no label.
+  item(10000001, "Długi indeks", "GH-800", 2, kNotCounted);
+  StockPrint p(cx_, 0, 1);
+  p.opc_jako = 3;
+  EXPECT_EQ(p.drukuj(), 3);  // rows 1, 3 and the long index
+  std::vector<std::string> labels;
+  for (const auto& e : std::filesystem::directory_iterator(kept)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    labels.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_EQ(labels.size(), 2u);
+  int ab = 0, cd = 0;
+  for (const std::string& l : labels) {
+    EXPECT_EQ(std::count(l.begin(), l.end(), '\n'), 1) << l;  // one item a file
+    ab += l.find("AB-100") != std::string::npos;
+    cd += l.find("CD-300") != std::string::npos;
+    EXPECT_EQ(l.find("GH-800"), std::string::npos) << l;
+  }
+  EXPECT_EQ(ab, 1);
+  EXPECT_EQ(cd, 1);
+  std::ifstream log(dir_.path() / "runs.log");
+  std::string runs((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(runs, "3\n3\n");
+  // The program's files are gone from the data folder once it ran.
+  for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
+    EXPECT_NE(e.path().extension(), ".lab") << e.path();
 }
 
 }  // namespace

@@ -272,6 +272,11 @@ TEST_F(RemRobTest, TheWindowIsOneUnderItsHandleAndNeedsTheRightR) {
   seek->setText("");
   QTest::keyClicks(seek, "XYZ");
   EXPECT_THAT(seek->styleSheet().toStdString(), ::testing::HasSubstr("255,0,0"));
+  // The item found stays current past the list's refresh (it is not the first row).
+  seek->clear();
+  QTest::keyClicks(seek, "SRUBA");
+  EXPECT_EQ(w->findChild<QLineEdit*>("p_indeks")->text(), "5");
+  EXPECT_EQ(grid->currentRow(), 2);
   seek->clear();
   QTest::keyClicks(seek, "NAKR");
   EXPECT_TRUE(seek->styleSheet().isEmpty());

@@ -5,6 +5,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +23,17 @@
 #include "trade/trade_fixture.h"
 
 namespace qel::contractors::testing {
+
+// The events of a double click as a mouse gives them.
+inline void double_click(QWidget* w, QPoint at) {
+  for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                         QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+    const bool up = t == QEvent::MouseButtonRelease;
+    QMouseEvent e(t, at, w->mapToGlobal(at), Qt::LeftButton, up ? Qt::NoButton : Qt::LeftButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  }
+}
 
 class ContractorsTest : public trade::testing::TradeTest {
  protected:

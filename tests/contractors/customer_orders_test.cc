@@ -7,34 +7,22 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "contractors/contractors_fixture.h"
 #include "contractors/info_odb_window.h"
 #include "contractors/orders_page.h"
+#include "contractors/printout_fixture.h"
 #include "platform/ui/text_box.h"
 #include "platform/vars/var_store.h"
 
 namespace qel::contractors {
 namespace {
 
-std::string pdf_text(const std::filesystem::path& pdf) {
-  std::string out;
-  const std::string cmd = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
+using testing::pdf_text;
 
-class Orders : public testing::ContractorsTest {
+class Orders : public testing::PrintoutTest {
  protected:
   void SetUp() override {
-    ContractorsTest::SetUp();
+    PrintoutTest::SetUp();
     cx_.vars->set("mag_akt", Value(1));
-    cx_.vars->set("qel_reports_dir", Value(std::string(QEL_SOURCE_DIR) + "/reports"));
-    today_ = cx_.clock().today();
   }
   void header(double mag, double ewid, Date d, double nr, const char* blok = "N") {
     row("ZMA_O", {{"magazyn", Value(mag, 0)},
@@ -57,7 +45,6 @@ class Orders : public testing::ContractorsTest {
                   {"rezerwacja", Value(rez, 3)},
                   {"kontrahent", Value(7, 0)}});
   }
-  Date today_;
 };
 
 TEST(OrderReservations, SmallestOfQuantityStockAndAvailableNeverBelowZero) {

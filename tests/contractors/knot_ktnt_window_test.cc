@@ -10,9 +10,9 @@
 #include <filesystem>
 
 #include "contractors/consent_form.h"
-#include "contractors/contractors_fixture.h"
 #include "contractors/get_knot_window.h"
 #include "contractors/get_ktnt_window.h"
+#include "contractors/printout_fixture.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/ui_testkit.h"
@@ -21,23 +21,12 @@
 namespace qel::contractors {
 namespace {
 
-std::string pdf_text(const std::filesystem::path& pdf) {
-  std::string out;
-  const std::string cmd = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
+using testing::pdf_text;
 
-class Windows : public testing::ContractorsTest {
+class Windows : public testing::PrintoutTest {
  protected:
   void SetUp() override {
-    ContractorsTest::SetUp();
-    cx_.vars->set("qel_reports_dir", Value(std::string(QEL_SOURCE_DIR) + "/reports"));
+    PrintoutTest::SetUp();
     customer(42, {{"nazwa", Value("FIRMA")},
                   {"nazwa_1", Value("Firma Handel")},
                   {"nip", Value("5260001122")}});

@@ -16,7 +16,7 @@
 #include "contractors/card/purchases.h"
 #include "contractors/card/supplier_orders_page.h"
 #include "contractors/card/supplier_purchases_page.h"
-#include "contractors/contractors_fixture.h"
+#include "contractors/printout_fixture.h"
 #include "platform/report/pdf_output.h"
 #include "platform/store/transfer/xls_import.h"
 #include "platform/ui/text_box.h"
@@ -26,27 +26,15 @@
 namespace qel::contractors {
 namespace {
 
-std::string pdf_text(const std::filesystem::path& pdf) {
-  std::string out;
-  const std::string cmd = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
+using testing::pdf_text;
 
-class SupplierCard : public testing::ContractorsTest {
+class SupplierCard : public testing::PrintoutTest {
  protected:
   void SetUp() override {
-    ContractorsTest::SetUp();
+    PrintoutTest::SetUp();
     cx_.vars->set("mag_akt", Value(1));
-    cx_.vars->set("qel_reports_dir", Value(std::string(QEL_SOURCE_DIR) + "/reports"));
     cx_.vars->set("has_folder", Value(dir_.path().string() + "/user"));
     std::filesystem::create_directories(dir_.path() / "user");
-    today_ = cx_.clock().today();
     row("DST", {{"kod", Value(12, 0)},
                 {"nazwa_1", Value("Hurtownia")},
                 {"nazwa_2", Value("Części")},
@@ -80,7 +68,6 @@ class SupplierCard : public testing::ContractorsTest {
                   {"cenaz", Value(7.5, 3)},
                   {"cenas", Value(9.99, 3)}});
   }
-  Date today_;
 };
 
 TEST_F(SupplierCard, BoxesSavedWithTheirWidthsStatusAndNotes) {

@@ -7,32 +7,20 @@
 #include <QTableWidget>
 
 #include "contractors/card/supplier_orders_page.h"
-#include "contractors/contractors_fixture.h"
+#include "contractors/printout_fixture.h"
 #include "platform/ui/text_box.h"
 #include "platform/vars/var_store.h"
 
 namespace qel::contractors {
 namespace {
 
-std::string pdf_text(const std::filesystem::path& pdf) {
-  std::string out;
-  const std::string cmd = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
+using testing::pdf_text;
 
-class SupplierOrdersTest : public testing::ContractorsTest {
+class SupplierOrdersTest : public testing::PrintoutTest {
  protected:
   void SetUp() override {
-    ContractorsTest::SetUp();
+    PrintoutTest::SetUp();
     cx_.vars->set("mag_akt", Value(1));
-    cx_.vars->set("qel_reports_dir", Value(std::string(QEL_SOURCE_DIR) + "/reports"));
-    today_ = cx_.clock().today();
     row("DST", {{"kod", Value(12, 0)}, {"nazwa_1", Value("Hurtownia")}});
     goods(100, {{"kod_prod", Value("AB123")}, {"nazwa", Value("Filtr")}, {"vat", Value(23)}});
   }
@@ -63,7 +51,6 @@ class SupplierOrdersTest : public testing::ContractorsTest {
     if (!trade::seek_in(s(), "ZMA_D", 4, Value(text::str(mag, 2) + text::str(ewid, 6)))) return "?";
     return text_of("ZMA_D", "status");
   }
-  Date today_;
 };
 
 TEST_F(SupplierOrdersTest, ReadyFlagWrittenAndAnotherWarehousesOrderLeftAlone) {

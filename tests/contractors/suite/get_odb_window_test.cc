@@ -21,16 +21,7 @@ namespace {
 
 namespace uit = ui::testing;
 
-// The events of a double click as a mouse gives them.
-void double_click(QWidget* w, QPoint at) {
-  for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                         QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
-    const bool up = t == QEvent::MouseButtonRelease;
-    QMouseEvent e(t, at, w->mapToGlobal(at), Qt::LeftButton, up ? Qt::NoButton : Qt::LeftButton,
-                  Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-  }
-}
+using contractors::testing::double_click;
 
 class GetOdb : public testing::SuiteTest {
  protected:

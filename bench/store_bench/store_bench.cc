@@ -2,10 +2,12 @@
 // appends of goods-like records, seeks, an ordered walk, a rebuild of the
 // tags and a scan through the interpreter's SET FILTER, as the system runs
 // them. Both engines get the same cache budget and neither forces its
-// writes to disk; the first lines say so. Then one line per workload:
-// records per second on both sides and ratio=<ours/SQLite> (higher is
-// better for us).
+// writes to disk; the first lines say so. The appends end with their index
+// pages handed to the system, as SQLite's COMMIT hands over its pages.
+// Then one line per workload: records per second on both sides and
+// ratio=<ours/SQLite> (higher is better for us).
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -91,14 +93,16 @@ sqlite3* open_sqlite(const std::filesystem::path& p, long cache_kib) {
 
 int main(int argc, char** argv) {
   long n = argc > 1 ? std::atol(argv[1]) : 1000000;
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "qel-bench-store";
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("qel-bench-store-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
 
   const long cache_kib = our_cache_kib();
   std::printf("peer: sqlite cache=%ld MB, ours cache=%ld MB\n", cache_kib / 1024, cache_kib / 1024);
   std::printf(
-      "durability: no forced writes on either side (sqlite synchronous=OFF, ours no FLUSH)\n");
+      "durability: no forced writes on either side (sqlite synchronous=OFF and COMMIT,"
+      " ours the index pages written without sync)\n");
 
   std::mt19937 rng(42);
   std::vector<Goods> goods;
@@ -143,6 +147,7 @@ int main(int argc, char** argv) {
                   {11, qel::Value(g.cenab, 2)}});
     }
     t->unlock_all();
+    s.cur()->indexes->flush();
   });
 
   sqlite3* db = open_sqlite(dir / "bench.sqlite", cache_kib);

@@ -74,7 +74,7 @@ bool DbfTable::copy_back(OsFile& from, OsFile& to, uint64_t to_offset, uint64_t 
 }
 
 bool DbfTable::pack() {
-  if (!require_exclusive("PACK") || !mark_changed()) return false;
+  if (!require_exclusive("PACK") || !mark_changed() || !write_unwritten()) return false;
   drop_cache();
   std::filesystem::path temp = path_, temp_memo = path_;
   temp += ".pack" + std::to_string(::getpid());
@@ -113,6 +113,7 @@ bool DbfTable::pack() {
 
 bool DbfTable::zap() {
   if (!require_exclusive("ZAP") || !mark_changed()) return false;
+  unwritten_ = 0;
   drop_cache();
   h_.count = 0;
   char eof = dbf::kEofMark;
@@ -126,6 +127,7 @@ bool DbfTable::zap() {
 
 bool DbfTable::flush() {
   if (!changed_) return true;
+  if (!write_unwritten()) return fail(err::kWriteError, "FLUSH");
   bool ok = save_count() && file_.sync();
   if (memo_) ok = memo_->file().sync() && ok;
   return ok || fail(err::kWriteError, "FLUSH");

@@ -31,6 +31,12 @@ bool DbfTable::read(uint32_t recno) {
   end_change(false);
   if (recno == 0) return recno_ = 0, false;
   if (recno > h_.count && recno > refresh()) return recno_ = 0, false;
+  if (recno == unwritten_) {
+    rec_.assign(unwritten_rec_, 0, h_.record_len);
+    recno_ = recno;
+    return true;
+  }
+  if (!write_unwritten()) return recno_ = 0, false;
   bool ok = sole_writer() || held_ ? read_cached(recno) : read_into(recno, rec_);
   if (!ok) {
     recno_ = 0;
@@ -121,14 +127,31 @@ bool DbfTable::is_null(int field) const {
 }
 
 bool DbfTable::write_record(uint32_t recno, const std::string& rec) {
-  if (!file_.write_at(record_offset(recno), rec.data(), h_.record_len))
-    return fail(err::kWriteError, "REPLACE");
+  bool ok;
+  if (recno == unwritten_) {
+    unwritten_rec_.replace(0, h_.record_len, rec, 0, h_.record_len);
+    ok = file_.write_at(record_offset(recno), unwritten_rec_.data(), unwritten_rec_.size());
+    unwritten_ = 0;
+  } else {
+    ok = file_.write_at(record_offset(recno), rec.data(), h_.record_len);
+  }
+  if (!ok) return fail(err::kWriteError, "REPLACE");
   update_cache(recno, rec.data());
   return true;
 }
 
+bool DbfTable::write_unwritten() {
+  if (unwritten_ == 0) return true;
+  const uint32_t recno = unwritten_;
+  unwritten_ = 0;
+  return file_.write_at(record_offset(recno), unwritten_rec_.data(), unwritten_rec_.size()) ||
+         fail(err::kWriteError, "APPEND BLANK");
+}
+
 bool DbfTable::save_count() {
   if (unsaved_appends_ == 0) return true;
+  // The count never says more than the file holds.
+  if (!write_unwritten()) return false;
   unsaved_appends_ = 0;
   char dc[7];
   put_date_and_count(h_, dc);
@@ -272,6 +295,7 @@ void DbfTable::assign_autoinc(std::string& rec) {
 
 bool DbfTable::append_blank() {
   if (read_only_) return fail(err::kReadOnly, "APPEND BLANK");
+  if (!write_unwritten()) return false;
   if (!lock_header()) return fail(err::kTableLocked, "APPEND BLANK");
   uint32_t count = refresh();
   uint32_t recno = count + 1;
@@ -281,8 +305,14 @@ bool DbfTable::append_blank() {
   blank_record(h_, scratch_.data());
   scratch_[h_.record_len] = dbf::kEofMark;
   if (h_.type == dbf::kVfpAutoinc) assign_autoinc(scratch_);
-  bool ok =
-      mark_changed() && file_.write_at(record_offset(recno), scratch_.data(), scratch_.size());
+  bool ok = mark_changed();
+  if (ok && shared()) {
+    ok = file_.write_at(record_offset(recno), scratch_.data(), scratch_.size());
+  } else if (ok) {
+    // Nobody else reads the file: the record goes out with its first change.
+    unwritten_ = recno;
+    unwritten_rec_ = scratch_;
+  }
   if (ok) {
     update_cache(recno, scratch_.data());
     h_.count = recno;

@@ -239,6 +239,7 @@ DbfTable::~DbfTable() {
   if (file_.is_open()) {
     unlock_all();
     if (changed_) {
+      write_unwritten();
       save_count();
       file_.sync();
       if (memo_) memo_->file().sync();

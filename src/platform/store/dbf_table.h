@@ -107,6 +107,8 @@ class DbfTable final : public Table {
   Value memo_value(const FieldSlot& f, const char* rec) const;
   bool write_memos(const std::vector<std::pair<int, Value>>& assignments, std::string& rec);
   bool write_record(uint32_t recno, const std::string& rec);
+  // Writes the blank record of an exclusive append still waiting for its change.
+  bool write_unwritten();
   void assign_autoinc(std::string& rec);
   bool commit_change(std::string& after, const char* statement);
   bool set_fields(const std::vector<std::pair<int, Value>>& assignments);
@@ -152,6 +154,11 @@ class DbfTable final : public Table {
   bool changed_ = false;          // something written since open: date stamped, sync at close
   uint32_t unsaved_appends_ = 0;  // appends whose count is not in the header yet
   static constexpr uint32_t kCountEvery = 1024;
+  // In exclusive use an appended record is written with its first change,
+  // in one write with the end-of-file mark; until then it is kept here (its
+  // blank form and that mark). Anything else done to the file writes it first.
+  uint32_t unwritten_ = 0;
+  std::string unwritten_rec_;
   RecordCache rcache_;  // trusted while sole writer, or while reads are held
   bool held_ = false;
   TableObserver* observer_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "platform/store/paths.h"
 #include "platform/store/store_errors.h"
@@ -277,27 +278,93 @@ void IndexSet::record_changed(uint32_t recno, std::string_view before, std::stri
   // Nobody else sees an exclusive table's index before flush or close, so
   // the append's blank keys need never be entered and taken out again.
   if (before.empty() && t_.mode() == OpenMode::Exclusive) {
-    settle();
+    settle_record();
     pending_recno_ = recno;
     pending_raw_.assign(after);
     return;
   }
-  if (pending_recno_ != 0) {
-    if (recno == pending_recno_ && before == pending_raw_) {
-      pending_recno_ = 0;
-      before = {};
-    } else {
-      settle();
-    }
+  if (pending_recno_ != 0 && recno == pending_recno_ && before == pending_raw_) {
+    pending_raw_.assign(after);
+    return;
   }
+  settle();
   apply_change(recno, before, after);
 }
 
-void IndexSet::settle() {
+void IndexSet::settle_record() {
   if (pending_recno_ == 0) return;
   const uint32_t recno = pending_recno_;
   pending_recno_ = 0;
   apply_change(recno, {}, pending_raw_);
+  if (run_bytes_ >= kRunBytes) enter_runs();
+}
+
+void IndexSet::settle() {
+  settle_record();
+  enter_runs();
+}
+
+// Runs hold the structural tags' keys of an exclusive table; a unique tag
+// must see its earlier keys at each insert, and the .IDX files carry no
+// mark of changes held in memory.
+bool IndexSet::runs_allowed(size_t tag) const {
+  return file_ && tag >= idx_.size() && t_.mode() == OpenMode::Exclusive &&
+         !tags_[tag].tag->info().unique;
+}
+
+void IndexSet::add_to_run(size_t tag, const std::string& key, uint32_t recno) {
+  if (runs_.size() < tags_.size()) runs_.resize(tags_.size());
+  if (run_bytes_ == 0) {
+    // The file is marked before the first key waits, as for a change held in memory.
+    cdx::CdxFile::Batch mark(*file_, true);
+  }
+  Run& r = runs_[tag];
+  const size_t len = static_cast<size_t>(tags_[tag].tag->key_len());
+  const size_t n = std::min(key.size(), len);
+  r.keys.append(key, 0, n);
+  r.keys.append(len - n, cdx::fill_byte(tags_[tag].kind));
+  r.recs.push_back(recno);
+  run_bytes_ += len + sizeof(uint32_t);
+}
+
+void IndexSet::enter_runs() {
+  if (run_bytes_ == 0) return;
+  run_bytes_ = 0;
+  std::vector<uint32_t> order;
+  std::string keys;
+  std::vector<uint32_t> recs;
+  for (size_t t = 0; t < runs_.size() && t < tags_.size(); ++t) {
+    Run& r = runs_[t];
+    if (r.recs.empty()) continue;
+    cdx::Tag& tag = *tags_[t].tag;
+    const size_t len = static_cast<size_t>(tag.key_len());
+    order.resize(r.recs.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    // Records were appended in ascending order: a stable sort by key keeps
+    // equal keys by record number.
+    const char* kb = r.keys.data();
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+      return std::memcmp(kb + a * len, kb + b * len, len) < 0;
+    });
+    if (tags_[t].descending) std::reverse(order.begin(), order.end());
+    keys.resize(order.size() * len);
+    recs.resize(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+      std::memcpy(keys.data() + i * len, kb + size_t{order[i]} * len, len);
+      recs[i] = r.recs[order[i]];
+    }
+    r.keys.clear();
+    r.recs.clear();
+    // In slices, so that the nodes one session holds stay within the caches.
+    constexpr size_t kSlice = 4096;
+    for (size_t at = 0; at < recs.size(); at += kSlice) {
+      cdx::TagSession s(tag, true, "INSERT");
+      if (!s.ok() ||
+          !tag.tree().insert_run(reinterpret_cast<const uint8_t*>(keys.data()) + at * len,
+                                 recs.data() + at, std::min(kSlice, recs.size() - at)))
+        break;
+    }
+  }
 }
 
 void IndexSet::apply_change(uint32_t recno, std::string_view before, std::string_view after) {
@@ -344,7 +411,10 @@ void IndexSet::apply_change(uint32_t recno, std::string_view before, std::string
     } else if (old_key) {
       b.tag->remove(*old_key, recno);
     } else if (new_key) {
-      b.tag->insert(*new_key, recno);
+      if (runs_allowed(i))
+        add_to_run(i, *new_key, recno);
+      else
+        b.tag->insert(*new_key, recno);
     }
   }
   // Entries left alone without computing their keys leave the keys unknown.
@@ -449,6 +519,8 @@ bool IndexSet::drop_all() {
 
 void IndexSet::table_rewritten() {
   pending_recno_ = 0;  // the rebuild reads every record there is now
+  runs_.clear();
+  run_bytes_ = 0;
   reindex();
 }
 

@@ -91,9 +91,11 @@ class IndexSet : public TableObserver {
   // filled, so that a shorter text seeks by prefix.
   std::string seek_key(const TagBinding& b, const Value& v) const;
 
-  // In exclusive use the keys of an appended record wait for its first
-  // change (REPLACE after APPEND BLANK), so that each tag gets its final key
-  // once; anything else done through this set enters them first.
+  // In exclusive use the keys of an appended record wait until another
+  // record is appended (so that REPLACEs after APPEND BLANK leave each tag
+  // its final key once), and then wait in runs per tag, entered sorted when
+  // anything reads or changes the tags through this set, at flush and close,
+  // or when the runs grow past kRunBytes.
   void record_changed(uint32_t recno, std::string_view before, std::string_view after) override;
   void table_rewritten() override;
   // Under the table's whole-table lock the index files trust their caches.
@@ -115,8 +117,13 @@ class IndexSet : public TableObserver {
   bool gather_all(const std::vector<TagBinding*>& bs, std::vector<cdx::KeyList>& lists);
   std::optional<std::string> compute_key(TagBinding& b, std::string_view raw, uint32_t recno);
   void apply_change(uint32_t recno, std::string_view before, std::string_view after);
-  // Enters the keys of an append still waiting (record_changed).
+  // Enters the keys of an append still waiting and the runs (record_changed).
   void settle();
+  // Moves the waiting append's keys into the runs (or the tags).
+  void settle_record();
+  bool runs_allowed(size_t tag) const;
+  void add_to_run(size_t tag, const std::string& key, uint32_t recno);
+  void enter_runs();
   std::filesystem::path cdx_path() const;
   void pass_lock_state();
   bool rebuild_unwritten(const std::filesystem::path& p, const cdx::IndexOptions& o);
@@ -140,6 +147,14 @@ class IndexSet : public TableObserver {
   // An appended record whose keys are not in the tags yet (0: none).
   uint32_t pending_recno_ = 0;
   std::string pending_raw_;
+  // Keys of appended records waiting per tag, in append order.
+  struct Run {
+    std::string keys;  // key_len bytes each
+    std::vector<uint32_t> recs;
+  };
+  std::vector<Run> runs_;
+  size_t run_bytes_ = 0;
+  static constexpr size_t kRunBytes = size_t{4} << 20;
   bool table_locked_ = false;
 };
 

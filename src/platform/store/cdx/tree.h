@@ -55,6 +55,8 @@ class Tree {
   bool prev(Pos& p, uint64_t& crossings);
 
   bool insert(const uint8_t* key, uint32_t rec);
+  // `n` entries (keys of key_len bytes each) given in tag order, none there yet.
+  bool insert_run(const uint8_t* keys, const uint32_t* recs, size_t n);
   bool remove(const uint8_t* key, uint32_t rec, bool& found);
   bool count(uint64_t& n);
   // Every page of the tree to the free list; false (nothing freed, nothing
@@ -94,6 +96,8 @@ class Tree {
 
   // insert
   bool insert_in_place(const uint8_t* key, uint32_t rec);
+  // Into the leaf path_ ends at, at its index; `split` says the path is gone.
+  bool insert_at_path(const uint8_t* key, uint32_t rec, bool& split);
   bool preload_right();
   void fix_up_keys(size_t level);
   bool split_up(size_t level, bool append);

@@ -44,6 +44,36 @@ bool Tree::insert_in_place(const uint8_t* key, uint32_t rec) {
 bool Tree::insert(const uint8_t* key, uint32_t rec) {
   if (insert_in_place(key, rec)) return true;
   if (!descend(key, rec, 0)) return false;
+  bool split = false;
+  return insert_at_path(key, rec, split);
+}
+
+// Entries in tag order go one after another into the leaf the previous one
+// went to while they belong there (before its last entry, or anywhere past
+// it in the rightmost leaf), so a run pays one descent per leaf it reaches
+// instead of one per entry.
+bool Tree::insert_run(const uint8_t* keys, const uint32_t* recs, size_t n) {
+  const size_t len = static_cast<size_t>(s_.key_len);
+  Node* leaf = nullptr;  // the leaf path_ ends at while no split changed the path
+  for (size_t j = 0; j < n; ++j) {
+    const uint8_t* k = keys + j * len;
+    const uint32_t r = recs[j];
+    const bool same_leaf =
+        leaf && (leaf->right == kNone ||
+                 (leaf->count && compare(k, r, leaf->key(leaf->count - 1, s_.key_len),
+                                         leaf->recs[leaf->count - 1]) < 0));
+    if (same_leaf)
+      path_.back().index = lower_bound(leaf, k, r, 0);
+    else if (!descend(k, r, 0))
+      return false;
+    bool split = false;
+    if (!insert_at_path(k, r, split)) return false;
+    leaf = split ? nullptr : path_.back().node;
+  }
+  return true;
+}
+
+bool Tree::insert_at_path(const uint8_t* key, uint32_t rec, bool& split) {
   Node* leaf = path_.back().node;
   const uint32_t i = path_.back().index;
   const int len = s_.key_len;
@@ -65,6 +95,7 @@ bool Tree::insert(const uint8_t* key, uint32_t rec) {
   leaf->max_rec = max_rec;
   st_.touch(leaf);
   const bool new_last = i == leaf->count - 1;
+  split = !fits;
   if (!fits) return split_up(path_.size() - 1, new_last && leaf->right == kNone);
   if (new_last) fix_up_keys(path_.size() - 1);
   return true;

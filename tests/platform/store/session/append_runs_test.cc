@@ -1,0 +1,125 @@
+// Keys of records appended in exclusive use wait in runs and go into the
+// tags sorted: whatever reads the tags afterwards (a seek, a walk in either
+// direction, the check of the trees, another handle after close) must find
+// each record once, under the key of its last change.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/store/cdx/cdx_file.h"
+#include "platform/store/session.h"
+#include "testkit/temp_dir.h"
+
+namespace qel::store {
+namespace {
+
+class AppendRuns : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cx.set_data_dir(dir.path());
+    s = &attach_session(cx);
+    ASSERT_TRUE(s->create("towary", {{"KOD", 'N', 7, 0}, {"NAZWA", 'C', 30, 0}}, "TOWARY"));
+    ASSERT_TRUE(s->index_on(wa(), "KOD", "kod"));
+    ASSERT_TRUE(s->index_on(wa(), "NAZWA", "UPPER(nazwa)"));
+    ASSERT_TRUE(s->index_on(wa(), "NAZWAD", "UPPER(nazwa)", "", true));
+    ASSERT_TRUE(s->index_on(wa(), "PARZYSTE", "nazwa", "kod % 2 = 0"));
+    ASSERT_TRUE(wa().indexes->create_tag("JEDNA", "LEFT(nazwa,3)", "", false, true));
+  }
+  WorkArea& wa() { return *s->cur(); }
+  // Names out of record order, with repeats, so that appends land all over.
+  static std::string name_of(uint32_t r) { return "N" + std::to_string((r * 7919u) % 5003u); }
+  // APPEND BLANK, then two REPLACEs: the second changes what the first keyed.
+  void append(uint32_t r) {
+    ASSERT_TRUE(s->append_blank());
+    ASSERT_TRUE(s->replace({}, {{"nazwa", Value("tymczasowa")}}));
+    ASSERT_TRUE(
+        s->replace({}, {{"kod", Value(static_cast<int>(r))}, {"nazwa", Value(name_of(r))}}));
+  }
+  std::vector<uint32_t> walk(int order, bool back) {
+    std::vector<uint32_t> out;
+    EXPECT_TRUE(s->set_order(wa(), order));
+    if (back) {
+      for (s->go_bottom(); !s->bof() && !s->eof(); s->skip(-1)) out.push_back(s->recno());
+    } else {
+      for (s->go_top(); !s->eof(); s->skip()) out.push_back(s->recno());
+    }
+    return out;
+  }
+  // What each tag must hold for records 1..n, in its order.
+  std::vector<std::vector<uint32_t>> expected(uint32_t n) {
+    auto by = [&](auto key, bool desc, auto keep) {
+      std::vector<std::pair<std::string, uint32_t>> e;
+      for (uint32_t r = 1; r <= n; ++r)
+        if (keep(r)) e.emplace_back(key(r), r);
+      std::sort(e.begin(), e.end());
+      if (desc) std::reverse(e.begin(), e.end());
+      std::vector<uint32_t> out;
+      for (auto& [k, r] : e) out.push_back(r);
+      return out;
+    };
+    auto all = [](uint32_t) { return true; };
+    auto num = [](uint32_t r) {
+      std::string k = std::to_string(r);
+      return std::string(10 - k.size(), '0') + k;
+    };
+    std::map<std::string, uint32_t> first;  // the unique tag keeps the first record of a key
+    for (uint32_t r = 1; r <= n; ++r) first.emplace(name_of(r).substr(0, 3), r);
+    return {by(num, false, all), by(name_of, false, all), by(name_of, true, all),
+            by(name_of, false, [](uint32_t r) { return r % 2 == 0; }),
+            by([](uint32_t r) { return name_of(r).substr(0, 3); }, false,
+               [&](uint32_t r) { return first[name_of(r).substr(0, 3)] == r; })};
+  }
+  void expect_tags(uint32_t n) {
+    const auto want = expected(n);
+    for (int t = 1; t <= 5; ++t) {
+      SCOPED_TRACE(t);
+      EXPECT_EQ(walk(t, false), want[static_cast<size_t>(t - 1)]);
+      std::vector<uint32_t> back = want[static_cast<size_t>(t - 1)];
+      std::reverse(back.begin(), back.end());
+      EXPECT_EQ(walk(t, true), back);
+    }
+    ASSERT_TRUE(s->set_order(wa(), 2));
+    for (uint32_t r = 1; r <= n; r += 97) {
+      ASSERT_TRUE(s->seek(wa(), Value(name_of(r)))) << r;
+      EXPECT_EQ(name_of(s->recno()), name_of(r));
+    }
+    EXPECT_TRUE(wa().indexes->verify());
+  }
+  testkit::TempDir dir;
+  Context cx{std::make_shared<TestClock>()};
+  Session* s = nullptr;
+};
+
+TEST_F(AppendRuns, EveryTagHoldsEveryAppendForEveryReader) {
+  // A read in the middle enters the runs; 60,000 appends also fill them
+  // past their bound.
+  for (uint32_t r = 1; r <= 1000; ++r) append(r);
+  expect_tags(1000);
+  for (uint32_t r = 1001; r <= 60000; ++r) append(r);
+  expect_tags(60000);
+  s->close_all();
+  EXPECT_FALSE(cdx::CdxFile::has_unwritten_mark(dir / "towary.cdx"));
+  ErrorSink errors;
+  auto f = cdx::CdxFile::open(dir / "towary.cdx", errors);
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(f->tag("KOD")->set_kind(cdx::KeyKind::Numeric));
+  EXPECT_TRUE(f->check()) << errors.last().message;
+  UseOptions shared;
+  shared.mode = OpenMode::Shared;
+  ASSERT_TRUE(s->use("towary", shared));
+  expect_tags(60000);
+}
+
+TEST_F(AppendRuns, WaitingKeysMarkTheFileUntilTheyAreWritten) {
+  for (uint32_t r = 1; r <= 10; ++r) append(r);
+  EXPECT_TRUE(cdx::CdxFile::has_unwritten_mark(dir / "towary.cdx"));
+  ASSERT_TRUE(s->flush());
+  EXPECT_FALSE(cdx::CdxFile::has_unwritten_mark(dir / "towary.cdx"));
+  expect_tags(10);
+}
+
+}  // namespace
+}  // namespace qel::store

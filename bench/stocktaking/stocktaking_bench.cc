@@ -1,0 +1,310 @@
+// A stocktaking of a warehouse of N stock cards (default 100,000) on a data
+// folder built by the structure verification: "Nowy remanent" (every card
+// marked uncounted, then the list of book stock against the count built),
+// and, after every card was counted (one in ten differing), the
+// registration (the differences listed in the work table, one PW for the
+// surpluses and one RW for the shortages posted line by line with their
+// turnover lines, the state saved). Then an S list of L lines (default
+// 50,000) read through its staging table into the list lines a document
+// takes. SQLite does the same writes in the same run. Prints cards or lines
+// per second on both sides and ratio=<ours/SQLite> (higher is better for us).
+//   bench_stocktaking [CARDS] [LINES]
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench_kit.h"
+#include "data/maintenance/check_sys.h"
+#include "data/open/open_tables.h"
+#include "data/register.h"
+#include "folder_context.h"
+#include "platform/store/cdx/index_options.h"
+#include "platform/store/record_cache.h"
+#include "platform/store/session.h"
+#include "platform/text/codepage.h"
+#include "platform/ui/windowless.h"
+#include "platform/vars/var_store.h"
+#include "shell/settings/program_vars.h"
+#include "sqlite_peer.h"
+#include "stock/import/read_lines.h"
+#include "stock/import/staging_formats.h"
+#include "stock/stocktaking/rem_rej.h"
+#include "stock/stocktaking/rem_rob.h"
+#include "trade/header_sets.h"
+#include "trade/register.h"
+#include "trade/trade_env.h"
+
+namespace fs = std::filesystem;
+using namespace qel;
+
+namespace {
+
+using qel::bench::exec;
+using qel::bench::seconds;
+using qel::bench::Stmt;
+
+// What the caches of one open table may hold at most: the index's stored
+// pages and decoded nodes (up to 2 kB each), and the records.
+const long kCacheKib = [] {
+  const cdx::IndexOptions o;
+  return static_cast<long>(
+      (o.cache_pages * 512 + o.cache_nodes * 2048 + store::RecordCache::kDefaultBudget) / 1024);
+}();
+
+double stan_of(int i) {
+  return 10 + i % 5;
+}
+// One card in ten differs: a piece over or a piece short.
+double count_of(int i) {
+  return i % 20 == 0 ? stan_of(i) + 1 : i % 20 == 10 ? stan_of(i) - 1 : stan_of(i);
+}
+std::string code_of(int i) {
+  char b[16];
+  std::snprintf(b, sizeof b, "K-%06d", i);
+  return b;
+}
+
+// A line with each text at its column (from 1), blanks between.
+std::string cols(const std::vector<std::pair<size_t, std::string>>& parts) {
+  std::string line;
+  for (const auto& [at, t] : parts) {
+    if (line.size() < at - 1) line.resize(at - 1, ' ');
+    line.replace(at - 1, std::min(t.size(), line.size() - (at - 1)), t);
+  }
+  return line;
+}
+std::string s_file(int lines) {
+  std::string b =
+      cols(
+          {{89, "FS 1/2025"}, {103, "2025.01.15"}, {113, "G"}, {114, "2025.01.29"}, {124, "PLN"}}) +
+      "\r\n";
+  for (int i = 1; i <= lines; ++i)
+    b += cols({{1, "A"},
+               {2, code_of(i)},
+               {22, "Zawor " + std::to_string(i)},
+               {88, std::to_string(1 + i % 9)},
+               {97, "10.50"},
+               {111, "23"},
+               {123, "R1"},
+               {125, "15.00"},
+               {139, "3.50"},
+               {227, "44.10"}}) +
+         "\r\n";
+  return b;
+}
+
+bool fill_cards(Context& cx, int n) {
+  store::Session& s = *cx.session;
+  auto add = [&](const trade::Fields& f) { return s.append_blank("FILL") && s.replace("FILL", f); };
+  return bench::fill(s, cx.data_dir() / "CENNIK.DBF",
+                     [&] {
+                       for (int i = 1; i <= n; ++i)
+                         if (!add({{"indeks", Value(i, 0)},
+                                   {"kod_prod", Value(code_of(i))},
+                                   {"nazwa", Value("Towar " + std::to_string(i))},
+                                   {"jedn_miary", Value("szt")}}))
+                           return false;
+                       return true;
+                     }) &&
+         bench::fill(s, cx.data_dir() / "MAG_01" / "MAGAZYN.DBF", [&] {
+           for (int i = 1; i <= n; ++i)
+             if (!add({{"indeks", Value(i, 0)},
+                       {"stan", Value(stan_of(i), 3)},
+                       {"stan_dp", Value(stan_of(i), 3)},
+                       {"stan_wz", Value(stan_of(i) * 2, 2)},
+                       {"cenaz", Value(2.0, 4)}}))
+               return false;
+           return true;
+         });
+}
+
+struct Times {
+  double start = 0, registration = 0, list = 0;
+};
+
+Times theirs(const fs::path& file, int n, const std::string& bytes) {
+  Times t;
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; PRAGMA cache_size=-" +
+               std::to_string(kCacheKib) + ";");
+  exec(db,
+       "CREATE TABLE cn(indeks INTEGER PRIMARY KEY, kod_prod TEXT, nazwa TEXT, jedn_miary TEXT);"
+       "CREATE INDEX cn2 ON cn(kod_prod);"
+       "CREATE TABLE mg(indeks INTEGER PRIMARY KEY, stan REAL, stan_dp REAL, stan_wz REAL,"
+       " cenaz REAL, cenad REAL, lokal TEXT, remanent REAL);"
+       "CREATE TABLE obr(indeks INTEGER, ilosc REAL, cenaz REAL, rodzaj TEXT, num_ewid INTEGER,"
+       " stan REAL);"
+       "CREATE INDEX obr1 ON obr(indeks);"
+       "CREATE TABLE rej(num_ewid INTEGER PRIMARY KEY, rodzaj TEXT, dokument TEXT, wart_z REAL);"
+       "CREATE TABLE rem(status TEXT, data TEXT);"
+       "CREATE TABLE imp_mr(flaga TEXT, kod_prod TEXT, nazwa TEXT, ilosc REAL, cenar REAL,"
+       " vat REAL, grupa TEXT, cenas REAL, cenas_dem REAL);"
+       "CREATE TABLE impt(kod_prod TEXT, nazwa TEXT, ilosc REAL, cenaz REAL, cenas REAL,"
+       " cenat REAL, vat REAL, jedn_miary TEXT);");
+  {
+    Stmt cn(db, "INSERT INTO cn VALUES(?, ?, ?, 'szt')");
+    Stmt mg(db, "INSERT INTO mg VALUES(?, ?, ?, ?, 2, 0, '', 0)");
+    exec(db, "BEGIN");
+    for (int i = 1; i <= n; ++i) {
+      cn.bind(1, i).bind(2, code_of(i)).bind(3, "Towar " + std::to_string(i)).run();
+      mg.bind(1, i).bind(2, stan_of(i)).bind(3, stan_of(i)).bind(4, stan_of(i) * 2).run();
+    }
+    exec(db, "COMMIT");
+  }
+  // The start: every card uncounted, then the list of stock against the count.
+  t.start = seconds([&] {
+    exec(db, "DELETE FROM rem; INSERT INTO rem VALUES('NEW', date('now'));");
+    exec(db, "UPDATE mg SET remanent = -999");
+    Stmt list(db,
+              "SELECT cn.indeks, nazwa, kod_prod, jedn_miary, stan, remanent, lokal FROM cn "
+              "LEFT JOIN mg ON mg.indeks = cn.indeks ORDER BY kod_prod");
+    double sum = 0;
+    while (list.row()) sum += list.col(4);
+    if (sum <= 0) std::exit(1);
+  });
+  {
+    Stmt c(db, "UPDATE mg SET remanent = ? WHERE indeks = ?");
+    exec(db, "BEGIN");
+    for (int i = 1; i <= n; ++i) c.bind(1, count_of(i)).bind(2, i).run();
+    exec(db, "COMMIT");
+  }
+  // The registration: the differences, then one document each way.
+  t.registration = seconds([&] {
+    exec(db,
+         "CREATE TABLE dok_r AS SELECT mg.indeks, nazwa, kod_prod, jedn_miary, lokal,"
+         " ROUND(remanent - stan, 3) AS ilosc, CASE WHEN remanent > stan THEN"
+         " (CASE WHEN cenad > 0 THEN cenad ELSE cenaz END) ELSE ROUND(stan_wz / stan, 2) END"
+         " AS cenaz FROM mg LEFT JOIN cn ON cn.indeks = mg.indeks"
+         " WHERE remanent <> -999 AND remanent <> stan ORDER BY mg.indeks");
+    Stmt card(db,
+              "UPDATE mg SET stan = stan + ?2, stan_dp = stan_dp + ?2, stan_wz = stan_wz + ?2 * "
+              "?3, cenaz = (stan_wz + ?2 * ?3) / (stan + ?2) WHERE indeks = ?1");
+    Stmt obr(db,
+             "INSERT INTO obr VALUES(?1, ABS(?2), ?3, ?4, ?5, (SELECT stan FROM mg WHERE indeks = "
+             "?1))");
+    Stmt rej(db, "INSERT INTO rej(rodzaj, dokument, wart_z) VALUES(?, ?, ?)");
+    for (const char* kind : {"PW", "RW"}) {
+      exec(db, "BEGIN");
+      rej.bind(1, kind).bind(2, std::string(kind) + " 1").bind(3, 0).run();
+      const double ne = static_cast<double>(sqlite3_last_insert_rowid(db));
+      Stmt lines(db, kind[0] == 'P' ? "SELECT indeks, ilosc, cenaz FROM dok_r WHERE ilosc > 0"
+                                    : "SELECT indeks, ilosc, cenaz FROM dok_r WHERE ilosc < 0");
+      double value = 0;
+      while (lines.row()) {
+        const double ind = lines.col(0), q = lines.col(1), c = lines.col(2);
+        card.bind(1, ind).bind(2, q).bind(3, c).run();
+        obr.bind(1, ind).bind(2, q).bind(3, c).bind(4, kind).bind(5, ne).run();
+        value += c * (q < 0 ? -q : q);
+      }
+      exec(db, "UPDATE rej SET wart_z = " + std::to_string(value) +
+                   " WHERE num_ewid = " + std::to_string(static_cast<long>(ne)));
+      exec(db, "COMMIT");
+    }
+    exec(db, "DROP TABLE dok_r; UPDATE rem SET status = 'REJ';");
+  });
+  // The S list: the lines into the staging table, its rows into the list.
+  t.list = seconds([&] {
+    exec(db, "BEGIN");
+    Stmt raw(db, "INSERT INTO imp_mr VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    size_t from = bytes.find("\r\n") + 2;
+    while (from < bytes.size()) {
+      const size_t end = bytes.find("\r\n", from);
+      const std::string l = text::to_utf8(bytes.substr(from, end - from), text::CodePage::Win1250);
+      auto cut = [&](size_t at, size_t w) { return at - 1 < l.size() ? l.substr(at - 1, w) : ""; };
+      raw.bind(1, cut(1, 1))
+          .bind(2, cut(2, 20))
+          .bind(3, cut(22, 66))
+          .bind(4, std::atof(cut(88, 9).c_str()))
+          .bind(5, std::atof(cut(97, 14).c_str()))
+          .bind(6, std::atof(cut(111, 3).c_str()))
+          .bind(7, cut(123, 2))
+          .bind(8, std::atof(cut(125, 14).c_str()))
+          .bind(9, std::atof(cut(139, 14).c_str()))
+          .run();
+      from = end + 2;
+    }
+    exec(db,
+         "INSERT INTO impt SELECT TRIM(kod_prod), TRIM(nazwa), ilosc, cenar, cenas, cenas_dem,"
+         " vat, 'szt' FROM imp_mr WHERE ilosc > 0; COMMIT;");
+  });
+  sqlite3_close(db);
+  return t;
+}
+
+void print_line(const char* name, const char* unit, long n, double ours, double sq) {
+  std::printf("%-22s %s=%ld ours=%.0f/s sqlite=%.0f/s ratio=%.2f (ours %.2f s)\n", name, unit, n,
+              n / ours, n / sq, sq / ours, ours);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
+  const int lines = argc > 2 ? std::atoi(argv[2]) : 50000;
+  std::printf("peer: sqlite cache=%ld MB, ours cache=%ld MB\n", kCacheKib / 1024, kCacheKib / 1024);
+  std::printf(
+      "durability: no forced writes on either side (sqlite synchronous=OFF, ours no FLUSH)\n");
+  const fs::path dir =
+      fs::temp_directory_path() / ("qel_bench_stocktaking_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "folder");
+  datagen::FolderContext fc(dir / "folder");
+  Context& cx = fc.cx;
+  data::check_sys(cx, 2);
+  data::register_data(cx.registry());
+  shell::settings::declare_program_vars(cx);
+  trade::register_trade(cx.registry());
+  ui::set_windowless(true);
+  cx.vars->set("has_status", Value("RD"));
+  cx.vars->set("has_user", Value("BENCH"));
+  store::Session& s = *cx.session;
+  if (!fill_cards(cx, n) || !data::open_all(cx) || !data::open_mag(cx, 1, false)) {
+    std::fprintf(stderr, "the data folder does not open\n");
+    return 1;
+  }
+  trade::init_mag(cx);
+  trade::init_spr(cx);
+  fc.dialogs->answer(ui::Answer::Yes);
+  Times ours;
+  stock::StockCount count(cx, 1);
+  count.activate();
+  bool ok = true;
+  ours.start = seconds([&] { ok = count.bt_new(); });
+  ok = ok && count.rows().size() == static_cast<size_t>(n);
+  // Every card counted, as the stations leave them.
+  s.scan(*s.area("MG"), [&] {
+    s.replace("MG",
+              {{"remanent", Value(count_of(static_cast<int>(trade::num(s, "MG", "indeks"))), 3)}});
+    return true;
+  });
+  const uint32_t entries = s.reccount("REJ"), turnover = s.reccount("OBR");
+  ours.registration = seconds([&] {
+    stock::StockRegistration r(cx);
+    ok = ok && r.open();
+    r.get_pwr();
+    ok = ok && r.bt_rej();
+  });
+  ok = ok && s.reccount("REJ") == entries + 2 &&
+       s.reccount("OBR") == turnover + static_cast<uint32_t>(n / 10);
+  const std::string bytes = s_file(lines);
+  ok = ok && stock::create_import_cursors(cx);
+  stock::ListEnv env;
+  env.letter = 'S';
+  env.wal = "PLN";
+  fs::path failed;
+  ours.list = seconds([&] { ok = ok && stock::read_staging(cx, env, bytes, failed); });
+  ok = ok && s.reccount("IMPT") == static_cast<uint32_t>(lines);
+  const Times sq = theirs(dir / "bench.sqlite", n, bytes);
+  std::printf("cards=%d lines=%d done=%s\n", n, lines, ok ? "yes" : "NO");
+  print_line("Nowy remanent", "cards", n, ours.start, sq.start);
+  print_line("registration", "cards", n, ours.registration, sq.registration);
+  print_line("S list read", "lines", lines, ours.list, sq.list);
+  fs::remove_all(dir);
+  return ok ? 0 : 1;
+}

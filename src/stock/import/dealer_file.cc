@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/store/lock_layout.h"
+#include "platform/store/os/os_file.h"
+
 #include "platform/store/session.h"
 #include "platform/store/transfer/text_lines.h"
 #include "platform/text/codepage.h"
@@ -51,6 +54,60 @@ double index_of(Context& cx, const std::string& code) {
              : 0;
 }
 
+store::Structure line_structure(bool with_position) {
+  store::Structure f = {
+      {"FACTORY", 'C', 2, 0, 0},    {"FL_PROD", 'C', 1, 0, 0},    {"KOD_PROD", 'C', 20, 0, 0},
+      {"FL_ORG", 'C', 1, 0, 0},     {"KOD_ORG", 'C', 20, 0, 0},   {"ILOSC", 'N', 12, 3, 0},
+      {"ILOSC_NEW", 'N', 12, 3, 0}, {"JEDN_MIARY", 'C', 6, 0, 0}, {"GRUPA", 'C', 2, 0, 0},
+      {"DATA_DOST", 'D', 8, 0, 0},  {"TARYFA", 'C', 10, 0, 0},    {"VAT", 'N', 4, 1, 0},
+      {"DATA_FAKT", 'D', 8, 0, 0},  {"FAKTURA", 'C', 10, 0, 0},   {"WAGA", 'N', 12, 3, 0},
+      {"NAZWA", 'C', 50, 0, 0},     {"NAZWA_BRD", 'C', 50, 0, 0}, {"WG_ZAM", 'C', 10, 0, 0},
+      {"KRAJ", 'C', 2, 0, 0},       {"NOTE", 'C', 10, 0, 0},      {"CENAZ", 'N', 12, 2, 0},
+      {"CENAS", 'N', 12, 2, 0},     {"INDEKS", 'N', 8, 0, 0},     {"WART_Z", 'N', 12, 2, 0},
+      {"WART_S", 'N', 12, 2, 0},    {"LOKAL", 'C', 10, 0, 0},     {"DEALER", 'C', 6, 0, 0},
+      {"CENAT", 'N', 12, 2, 0},     {"WALUTA_T", 'C', 3, 0, 0}};
+  if (with_position) f.push_back({"POZ_ZAM", 'N', 5, 0, 0});
+  return f;
+}
+
+trade::Fields line_fields(const DealerLine& d, bool with_position) {
+  trade::Fields f = {{"factory", Value(d.factory)},
+                     {"fl_prod", Value(d.fl_prod)},
+                     {"kod_prod", Value(d.kod_prod)},
+                     {"fl_org", Value(d.fl_org)},
+                     {"kod_org", Value(d.kod_org)},
+                     {"ilosc", Value(d.ilosc, 3)},
+                     {"ilosc_new", Value(d.ilosc_new, 3)},
+                     {"jedn_miary", Value(d.jedn_miary)},
+                     {"data_dost", Value(d.data_dost)},
+                     {"taryfa", Value(d.taryfa)},
+                     {"vat", Value(d.vat, 1)},
+                     {"data_fakt", Value(d.data_fakt)},
+                     {"faktura", Value(d.faktura)},
+                     {"waga", Value(d.waga, 3)},
+                     {"nazwa", Value(d.nazwa)},
+                     {"nazwa_brd", Value(d.nazwa_brd)},
+                     {"wg_zam", Value(d.wg_zam)},
+                     {"kraj", Value(d.kraj)},
+                     {"note", Value(d.note)},
+                     {"cenaz", Value(d.cenaz, 2)},
+                     {"cenas", Value(d.cenas, 2)},
+                     {"indeks", Value(d.indeks, 0)},
+                     {"wart_z", Value(d.wart_z, 2)},
+                     {"wart_s", Value(d.wart_s, 2)},
+                     {"dealer", Value(d.dealer)},
+                     {"cenat", Value(d.cenat, 2)},
+                     {"waluta_t", Value(d.waluta_t)}};
+  if (with_position) f.push_back({"poz_zam", Value(d.poz_zam, 0)});
+  return f;
+}
+
+bool fresh_cursor(store::Session& s, const std::string& alias, const store::Structure& fields) {
+  if (const int was = s.area_of(alias)) s.close(was);
+  s.select(0);
+  return s.create_cursor(alias, fields);
+}
+
 }  // namespace
 
 std::string dealer_code(std::string_view flag, std::string_view code) {
@@ -86,8 +143,11 @@ DealerFile read_dealer_file(Context& cx, std::string_view bytes, const DealerChe
   transfer::for_each_line(bytes, [&](std::string_view raw) {
     const std::string l =
         text::pad_right(text::left(text::to_utf8(raw, text::CodePage::Win1250), 500), 500);
-    if (check.on && at(l, 5, 6) != k1 && at(l, 5, 6) != k2) return true;
     const std::string code = at(l, 2, 2);
+    if (check.on && at(l, 5, 6) != k1 && at(l, 5, 6) != k2) {
+      if (code == "60" || code == "61" || code == "53" || code == "54") ++out.dropped;
+      return true;
+    }
     if (code == "60") {
       const std::string number = text::alltrim(at(l, 306, 10));
       auto it = std::find_if(out.invoices.begin(), out.invoices.end(),
@@ -167,6 +227,73 @@ DealerFile read_dealer_file(Context& cx, std::string_view bytes, const DealerChe
   std::stable_sort(out.confirmations.begin(), out.confirmations.end(),
                    [](const auto& a, const auto& b) { return a.kod_prod < b.kod_prod; });
   return out;
+}
+
+bool dealer_cursors(Context& cx, const DealerFile& f) {
+  store::Session& s = *cx.session;
+  trade::AreaGuard guard(cx);
+  const store::Structure impf = {{"FAKTURA", 'C', 10, 0, 0}, {"Z_DNIA", 'D', 8, 0, 0},
+                                 {"TERMIN", 'D', 8, 0, 0},   {"NOTE", 'C', 50, 0, 0},
+                                 {"WARTOSC", 'N', 12, 2, 0}, {"DAT_CZYT", 'D', 8, 0, 0},
+                                 {"DEALER", 'C', 6, 0, 0}};
+  if (!fresh_cursor(s, "IMPF", impf)) return false;
+  for (const DealerInvoice& i : f.invoices) {
+    s.append_blank("IMPF");
+    s.replace("IMPF", {{"faktura", Value(i.faktura)},
+                       {"z_dnia", Value(i.z_dnia)},
+                       {"termin", Value(i.termin)},
+                       {"note", Value(i.note)},
+                       {"wartosc", Value(i.wartosc, 2)},
+                       {"dat_czyt", Value(i.dat_czyt)},
+                       {"dealer", Value(i.dealer)}});
+  }
+  const std::pair<const char*, const std::vector<DealerLine>*> lists[] = {
+      {"IMPT", &f.lines}, {"IMPB", &f.backorders}, {"IMPC", &f.confirmations}};
+  for (const auto& [alias, rows] : lists) {
+    const bool impt = std::string_view(alias) == "IMPT";
+    if (!fresh_cursor(s, alias, line_structure(impt))) return false;
+    for (const DealerLine& d : *rows) {
+      s.append_blank(alias);
+      s.replace(alias, line_fields(d, impt));
+    }
+    s.go_top(alias);
+  }
+  s.go_top("IMPF");
+  return true;
+}
+
+DealerRead read_dealer_cursors(Context& cx, const std::filesystem::path& file,
+                               const DealerCheck& check, bool force_vat, int* dropped) {
+  store::OsFile in;
+  const auto opened = in.open(file, store::OsFile::Access::Read);
+  if (opened == store::OsFile::OpenResult::Missing) return DealerRead::Missing;
+  // A station writing the file holds it as the store holds a table opened
+  // exclusively; a shared lock of that byte is refused then.
+  if (opened != store::OsFile::OpenResult::Ok ||
+      !in.try_lock(store::locks::kOpenModeByte, 1, false))
+    return DealerRead::Held;
+  std::string bytes(in.size(), '\0');
+  const long got = bytes.empty() ? 0 : in.read_some_at(0, bytes.data(), bytes.size());
+  if (got < 0) return DealerRead::Held;
+  bytes.resize(static_cast<size_t>(got));
+  store::Session& s = *cx.session;
+  {
+    trade::AreaGuard guard(cx);
+    const store::Structure impmr = {{"LINE_MB", 'C', 250, 0, 0}, {"LINE_DOD", 'C', 250, 0, 0}};
+    if (fresh_cursor(s, "IMPMR", impmr))
+      transfer::for_each_line(bytes, [&](std::string_view raw) {
+        const std::string l = text::to_utf8(raw, text::CodePage::Win1250);
+        s.append_blank("IMPMR");
+        s.replace("IMPMR", {{"line_mb", Value(text::substr(l, 0, 250))},
+                            {"line_dod", Value(text::substr(l, 250, 250))}});
+        return true;
+      });
+  }
+  in.unlock(store::locks::kOpenModeByte, 1);
+  const DealerFile f = read_dealer_file(cx, bytes, check, force_vat);
+  if (const int impmr = s.area_of("IMPMR")) s.close(impmr);
+  if (dropped) *dropped = f.dropped;
+  return dealer_cursors(cx, f) ? DealerRead::Ok : DealerRead::Held;
 }
 
 }  // namespace qel::stock

@@ -1,7 +1,9 @@
 // The dealer delivery file (format D): records 60 (invoice headers), 61
 // (invoice lines), 53 (price confirmations) and 54 (backorders) read from
-// fixed positions into four lists; every other record is passed over.
+// fixed positions into four lists; every other record is passed over. The
+// import window works on the lists as the cursors IMPF, IMPT, IMPB, IMPC.
 #pragma once
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,7 @@ struct DealerLine {  // IMPT, IMPB, IMPC
 struct DealerFile {
   std::vector<DealerInvoice> invoices;                       // by faktura
   std::vector<DealerLine> lines, backorders, confirmations;  // confirmations by kod_prod
+  int dropped = 0;  // records of other dealers left out by the check
 };
 
 struct DealerCheck {
@@ -45,5 +48,17 @@ Date dealer_date(std::string_view text);
 // `bytes` the file; `force_vat` puts the basic rate on the invoice lines.
 DealerFile read_dealer_file(Context& cx, std::string_view bytes, const DealerCheck& check,
                             bool force_vat);
+
+// The lists as the cursors IMPF (by faktura), IMPT and IMPB (file order) and
+// IMPC (by kod_prod), replacing cursors of those names; false when one
+// cannot be made.
+bool dealer_cursors(Context& cx, const DealerFile& f);
+
+enum class DealerRead { Ok, Missing, Held };
+// The file read into the cursors, its raw lines held in IMPMR meanwhile. A
+// file another station holds exclusively (the store's open-mode lock) or
+// that cannot be opened is Held and leaves the cursors as they were.
+DealerRead read_dealer_cursors(Context& cx, const std::filesystem::path& file,
+                               const DealerCheck& check, bool force_vat, int* dropped = nullptr);
 
 }  // namespace qel::stock

@@ -96,5 +96,28 @@ TEST_F(DealerFileTest, ShortAndGarbledLinesReadAsBlanksAndZeros) {
   EXPECT_EQ(f.backorders.size(), 1u);
 }
 
+TEST_F(DealerFileTest, TheListsBecomeTheWindowsCursors) {
+  const std::filesystem::path f = write(
+      "F1.z", {header("234561", "FV2", "00000001000", "250321"),
+               header("234561", "FV1", "00000002000", "250321"),
+               cols({{1, "+61+"}, {5, "234561"}, {33, "A1"}, {52, "000000100"}, {63, "00012"}}),
+               cols({{1, "+53+"}, {5, "234561"}, {33, "Z9"}}),
+               cols({{1, "+53+"}, {5, "234561"}, {33, "B2"}}),
+               cols({{1, "+54+"}, {5, "999991"}, {33, "K1"}})});
+  int dropped = -1;
+  ASSERT_EQ(read_dealer_cursors(cx_, f, {true, "123456", "1"}, false, &dropped), DealerRead::Ok);
+  EXPECT_EQ(dropped, 1);
+  EXPECT_EQ(s().area_of("IMPMR"), 0);  // the raw lines go with the reading
+  s().go_top("IMPF");
+  EXPECT_EQ(text::rtrim(trade::txt(s(), "IMPF", "faktura")), "FV1");
+  EXPECT_EQ(trade::num(s(), "IMPF", "wartosc"), 20);
+  s().go_top("IMPC");
+  EXPECT_EQ(text::rtrim(trade::txt(s(), "IMPC", "kod_prod")), "B2");
+  EXPECT_EQ(impt_num(1, "poz_zam"), 12);
+  EXPECT_EQ(impt(1, "waluta_t"), "EUR");
+  EXPECT_EQ(s().reccount("IMPB"), 0u);
+  EXPECT_EQ(read_dealer_cursors(cx_, folder_ / "F2.z", {}, false), DealerRead::Missing);
+}
+
 }  // namespace
 }  // namespace qel::stock::testing

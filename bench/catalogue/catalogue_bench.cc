@@ -38,6 +38,7 @@
 #include "shell/lib/register.h"
 #include "shell/settings/program_vars.h"
 #include "sqlite_peer.h"
+#include "station.h"
 #include "trade/header_sets.h"
 #include "trade/register.h"
 #include "trade/trade_env.h"
@@ -68,18 +69,14 @@ int visited(int i, int goods) {
 
 using qel::bench::seconds;
 
-// Producer codes spread over the key space: "K" + digits in a shuffled order.
-std::string code_of(int g) {
-  const long k = (static_cast<long>(g) * 7919) % 1000003;
-  return "K" + std::to_string(k);
-}
+using qel::bench::code_of;
 
 using qel::bench::fill;
 
 bool build(Context& cx, int goods) {
   store::Session& s = *cx.session;
   const fs::path dir = cx.data_dir();
-  auto add = [&](const trade::Fields& f) { return s.append_blank("FILL") && s.replace("FILL", f); };
+  auto add = [&](const trade::Fields& f) { return bench::add_row(s, f); };
   return fill(s, dir / "CENNIK.DBF",
               [&] {
                 for (int g = 1; g <= goods; ++g)
@@ -113,37 +110,20 @@ bool build(Context& cx, int goods) {
          });
 }
 
-bool open_station(Context& cx) {
-  data::register_data(cx.registry());
-  shell::lib::register_shell_lib(cx.registry());
-  shell::settings::declare_program_vars(cx);
-  if (!data::open_all(cx) || !data::open_mag(cx, 1, false)) return false;
-  trade::register_trade(cx.registry());
-  catalogue::register_catalogue(cx.registry());
-  trade::init_mag(cx);
-  return true;
-}
-
 struct Result {
   double paging = -1, typing = -1, rows = -1, reverse = -1, group = -1;
   int listed = 0;  // goods in the group's list
 };
 
 Result ours(const fs::path& folder, int goods, int pages, int codes) {
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  {
-    datagen::FolderContext verify(folder);
-    data::check_sys(verify.cx, 2);
-    if (verify.ends != 1) return {};
-  }
+  if (!bench::fresh_folder(folder)) return {};
   datagen::FolderContext fc(folder);
   Context& cx = fc.cx;
   const double built = seconds([&] {
     if (!build(cx, goods)) std::exit(1);
   });
   std::printf("built %d goods with stock cards in %.2f s\n", goods, built);
-  if (!open_station(cx)) return {};
+  if (!bench::open_catalogue_station(cx, catalogue::register_catalogue)) return {};
   Result r;
   store::Session& s = *cx.session;
   store::WorkArea* cn = s.area("CN");
@@ -205,10 +185,7 @@ Result ours(const fs::path& folder, int goods, int pages, int codes) {
 // --- SQLite doing the same lookups
 
 Result sqlite(const fs::path& file, int goods, int pages, int codes) {
-  fs::remove(file);
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;");
+  sqlite3* db = bench::open_peer(file, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;");
   // The tags the cascade seeks: producer code, supplier's code, index,
   // info_1, info_2, name, substitute.
   exec(db,

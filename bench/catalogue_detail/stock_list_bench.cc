@@ -27,6 +27,7 @@
 #include "shell/lib/register.h"
 #include "shell/settings/program_vars.h"
 #include "sqlite_peer.h"
+#include "station.h"
 #include "trade/header_sets.h"
 #include "trade/register.h"
 #include "trade/trade_env.h"
@@ -41,9 +42,8 @@ using qel::bench::Stmt;
 
 using qel::bench::seconds;
 
-std::string code_of(int g) {
-  return "K" + std::to_string((static_cast<long>(g) * 7919) % 1000003);
-}
+using qel::bench::code_of;
+
 // A card in every seventh has no stock, and every eleventh none available.
 double stan_of(int g) {
   return g % 7 == 0 ? 0 : 1 + g % 17;
@@ -60,7 +60,7 @@ using qel::bench::fill;
 bool build(Context& cx, int cards) {
   store::Session& s = *cx.session;
   const fs::path dir = cx.data_dir();
-  auto add = [&](const trade::Fields& f) { return s.append_blank("FILL") && s.replace("FILL", f); };
+  auto add = [&](const trade::Fields& f) { return bench::add_row(s, f); };
   return fill(s, dir / "CENNIK.DBF",
               [&] {
                 for (int g = 1; g <= cards; ++g)
@@ -87,17 +87,6 @@ bool build(Context& cx, int cards) {
          });
 }
 
-bool open_station(Context& cx) {
-  data::register_data(cx.registry());
-  shell::lib::register_shell_lib(cx.registry());
-  shell::settings::declare_program_vars(cx);
-  if (!data::open_all(cx) || !data::open_mag(cx, 1, false)) return false;
-  trade::register_trade(cx.registry());
-  catalogue::register_catalogue(cx.registry());
-  trade::init_mag(cx);
-  return true;
-}
-
 int expected_rows(int cards) {
   int n = 0;
   for (int g = 1; g <= cards; ++g) n += stan_of(g) > 0 && dp_of(g) > 0;
@@ -105,20 +94,14 @@ int expected_rows(int cards) {
 }
 
 double ours(const fs::path& folder, int cards, int refreshes) {
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  {
-    datagen::FolderContext verify(folder);
-    data::check_sys(verify.cx, 2);
-    if (verify.ends != 1) return -1;
-  }
+  if (!bench::fresh_folder(folder)) return -1;
   datagen::FolderContext fc(folder);
   Context& cx = fc.cx;
   const double built = seconds([&] {
     if (!build(cx, cards)) std::exit(1);
   });
   std::printf("built %d goods with stock cards in %.2f s\n", cards, built);
-  if (!open_station(cx)) return -1;
+  if (!bench::open_catalogue_station(cx, catalogue::register_catalogue)) return -1;
   catalogue::StockTotals t;
   bool ok = true;
   const double took = seconds([&] {
@@ -135,10 +118,7 @@ double ours(const fs::path& folder, int cards, int refreshes) {
 // --- SQLite doing the same filtered join
 
 double sqlite(const fs::path& file, int cards, int refreshes) {
-  fs::remove(file);
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;");
+  sqlite3* db = bench::open_peer(file, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;");
   exec(db,
        "CREATE TABLE goods(indeks INTEGER PRIMARY KEY, nazwa TEXT, kod_prod TEXT, jedn_miary TEXT,"
        " kod_dostaw TEXT, vat INTEGER, producent TEXT, kat_tow TEXT, status_1 TEXT, kod_nc TEXT,"

@@ -5,6 +5,9 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/store/session.h"
 
@@ -29,6 +32,16 @@ inline bool fill(store::Session& s, const std::filesystem::path& file,
   const bool ok = rows();
   s.close(32000);
   return ok;
+}
+
+// A row appended to FILL (see fill()).
+inline bool add_row(store::Session& s, const std::vector<std::pair<std::string, Value>>& f) {
+  return s.append_blank("FILL") && s.replace("FILL", f);
+}
+
+// Producer codes spread over the key space: "K" + digits in a shuffled order.
+inline std::string code_of(int g) {
+  return "K" + std::to_string((static_cast<long>(g) * 7919) % 1000003);
 }
 
 }  // namespace qel::bench

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace qel::bench {
@@ -18,6 +19,16 @@ inline void exec(sqlite3* db, const std::string& sql) {
     sqlite3_free(err);
     std::exit(1);
   }
+}
+
+// A new database in `file` (an old one removed) with `setup` run: its
+// pragmas, and its tables where they are made at once.
+inline sqlite3* open_peer(const std::filesystem::path& file, const std::string& setup) {
+  std::filesystem::remove(file);
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  exec(db, setup);
+  return db;
 }
 
 struct Stmt {

@@ -29,6 +29,7 @@
 #include "shell/lib/register.h"
 #include "shell/settings/program_vars.h"
 #include "sqlite_peer.h"
+#include "station.h"
 #include "trade/register.h"
 #include "trade/trade_env.h"
 
@@ -53,7 +54,7 @@ using qel::bench::fill;
 
 bool build_files(Context& cx, int customers) {
   store::Session& s = *cx.session;
-  auto add = [&](const trade::Fields& f) { return s.append_blank("FILL") && s.replace("FILL", f); };
+  auto add = [&](const trade::Fields& f) { return bench::add_row(s, f); };
   const Date day = *Date::from_ymd(2024, 3, 5);
   return fill(s, cx.data_dir() / "ODBIORCY.DBF",
               [&] {
@@ -84,10 +85,7 @@ bool build_files(Context& cx, int customers) {
 }
 
 bool open_station(Context& cx) {
-  data::register_data(cx.registry());
-  shell::settings::declare_program_vars(cx);
-  if (!data::open_all(cx) || !data::open_mag(cx, 1, false)) return false;
-  trade::register_trade(cx.registry());
+  if (!bench::open_station(cx)) return false;
   shell::lib::register_shell_lib(cx.registry());
   return true;
 }
@@ -97,13 +95,7 @@ struct Timings {
 };
 
 Timings ours(const fs::path& folder, int customers, int moves) {
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  {
-    datagen::FolderContext verify(folder);
-    data::check_sys(verify.cx, 2);
-    if (verify.ends != 1) return {};
-  }
+  if (!bench::fresh_folder(folder)) return {};
   datagen::FolderContext fc(folder);
   Context& cx = fc.cx;
   const double built = seconds([&] {
@@ -136,10 +128,7 @@ Timings ours(const fs::path& folder, int customers, int moves) {
 // --- SQLite doing the same work
 
 Timings sqlite_side(const fs::path& file, int customers, int moves) {
-  fs::remove(file);
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+  sqlite3* db = bench::open_peer(file, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
   exec(db,
        "CREATE TABLE odb(kod INTEGER PRIMARY KEY, nazwa TEXT, nazwa_1 TEXT, nazwa_2 TEXT, nazwa_3 "
        "TEXT,"

@@ -25,6 +25,7 @@
 #include "shell/lib/register.h"
 #include "shell/settings/program_vars.h"
 #include "sqlite_peer.h"
+#include "station.h"
 #include "trade/register.h"
 #include "trade/trade_env.h"
 
@@ -48,10 +49,7 @@ Date doc_date(Date today, int d, int n) {
 }
 
 bool open_station(Context& cx) {
-  data::register_data(cx.registry());
-  shell::settings::declare_program_vars(cx);
-  if (!data::open_all(cx) || !data::open_mag(cx, 1, false)) return false;
-  trade::register_trade(cx.registry());
+  if (!bench::open_station(cx)) return false;
   shell::lib::register_shell_lib(cx.registry());
   cx.vars->set("mag_akt", Value(1));
   return true;
@@ -68,13 +66,7 @@ struct Result {
 };
 
 Result ours(const fs::path& folder, int docs, int builds) {
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  {
-    datagen::FolderContext verify(folder);
-    data::check_sys(verify.cx, 2);
-    if (verify.ends != 1) return {};
-  }
+  if (!bench::fresh_folder(folder)) return {};
   datagen::FolderContext fc(folder);
   Context& cx = fc.cx;
   if (!open_station(cx)) return {};
@@ -138,10 +130,7 @@ Result ours(const fs::path& folder, int docs, int builds) {
 // --- SQLite doing the same work
 
 Result sqlite_side(const fs::path& file, int docs, int builds) {
-  fs::remove(file);
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+  sqlite3* db = bench::open_peer(file, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
   exec(db,
        "CREATE TABLE cn(indeks INTEGER PRIMARY KEY, kod_prod TEXT, nazwa TEXT, kod_nc TEXT,"
        " uzup TEXT);"

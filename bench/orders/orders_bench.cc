@@ -29,6 +29,7 @@
 #include "platform/vars/var_store.h"
 #include "shell/settings/program_vars.h"
 #include "sqlite_peer.h"
+#include "station.h"
 #include "trade/register.h"
 #include "trade/trade_env.h"
 
@@ -177,10 +178,7 @@ double theirs_order(sqlite3* db) {
 }
 
 sqlite3* sqlite_build(const fs::path& file, int cards, long lines, int order) {
-  fs::remove(file);
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
+  sqlite3* db = bench::open_peer(file, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
   exec(db,
        "CREATE TABLE goods(indeks INTEGER PRIMARY KEY, nazwa TEXT, kod_prod TEXT);"
        "CREATE TABLE card(indeks INTEGER PRIMARY KEY, stan REAL, stan_dp REAL, stan_min REAL);"
@@ -236,10 +234,7 @@ int main(int argc, char** argv) {
   });
   std::printf("built %d cards, %ld turnover lines, an order of %d lines in %.1f s\n", cards, lines,
               order, built);
-  data::register_data(cx.registry());
-  shell::settings::declare_program_vars(cx);
-  if (!data::open_all(cx) || !data::open_mag(cx, 1, false)) return 1;
-  trade::register_trade(cx.registry());
+  if (!bench::open_station(cx)) return 1;
   cx.vars->set("mag_akt", Value(1));
   orders::ProposalOptions o;
   o.opc_typ = 2;

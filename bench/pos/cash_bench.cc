@@ -27,6 +27,7 @@
 #include "pos/cashdesk/cash_lists.h"
 #include "pos/register.h"
 #include "shell/settings/program_vars.h"
+#include "station.h"
 
 namespace fs = std::filesystem;
 using namespace qel;
@@ -45,13 +46,7 @@ struct Folder {
 };
 
 std::unique_ptr<Folder> verified(const fs::path& folder) {
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  {
-    datagen::FolderContext verify(folder);
-    data::check_sys(verify.cx, 2);
-    if (verify.ends != 1) return nullptr;
-  }
+  if (!bench::fresh_folder(folder)) return nullptr;
   auto f = std::make_unique<Folder>(folder);
   Context& cx = f->cx();
   data::register_data(cx.registry());

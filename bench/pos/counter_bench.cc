@@ -39,6 +39,7 @@
 #include "shell/settings/loader.h"
 #include "shell/settings/program_vars.h"
 #include "sqlite_peer.h"
+#include "station.h"
 #include "trade/register.h"
 #include "trade/trade_env.h"
 
@@ -55,10 +56,7 @@ constexpr int kScans = 3;
 
 using qel::bench::seconds;
 
-std::string code_of(int g) {
-  const long k = (static_cast<long>(g) * 7919) % 1000003;
-  return "K" + std::to_string(k);
-}
+using qel::bench::code_of;
 
 // The goods typed and sold: spread over the table.
 int goods_at(int n, int goods) {
@@ -101,13 +99,7 @@ bool fill(store::Session& s, const fs::path& file, int goods, bool cards) {
 }
 
 Result ours(const fs::path& folder, int goods, int codes, int lines) {
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  {
-    datagen::FolderContext verify(folder);
-    data::check_sys(verify.cx, 2);
-    if (verify.ends != 1) return {};
-  }
+  if (!bench::fresh_folder(folder)) return {};
   datagen::FolderContext fc(folder);
   Context& cx = fc.cx;
   store::Session& s = *cx.session;
@@ -164,11 +156,9 @@ Result ours(const fs::path& folder, int goods, int codes, int lines) {
 }
 
 Result sqlite(const fs::path& file, int goods, int codes, int lines) {
-  fs::remove(file);
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; PRAGMA cache_size=-" +
-               std::to_string(cache_kib()) + ";");
+  sqlite3* db = bench::open_peer(
+      file, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; PRAGMA cache_size=-" +
+                std::to_string(cache_kib()) + ";");
   exec(db,
        "CREATE TABLE cn(indeks INTEGER, kod_prod TEXT, nazwa TEXT, info_1 TEXT, kod_dostaw TEXT,"
        " jedn_miary TEXT, vat INTEGER);"

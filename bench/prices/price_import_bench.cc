@@ -30,6 +30,7 @@
 #include "shell/settings/loader.h"
 #include "shell/settings/program_vars.h"
 #include "sqlite_peer.h"
+#include "station.h"
 #include "trade/trade_env.h"
 
 namespace fs = std::filesystem;
@@ -92,13 +93,7 @@ bool build_goods(Context& cx, int cards) {
 }
 
 double ours(const fs::path& folder, int rows, int cards) {
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  {
-    datagen::FolderContext verify(folder);
-    data::check_sys(verify.cx, 2);
-    if (verify.ends != 1) return -1;
-  }
+  if (!bench::fresh_folder(folder)) return -1;
   write_files(folder / "SRC", rows);
   datagen::FolderContext fc(folder);
   Context& cx = fc.cx;
@@ -130,17 +125,15 @@ double ours(const fs::path& folder, int rows, int cards) {
 }
 
 double theirs(const fs::path& file, int rows, int cards) {
-  fs::remove(file);
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  exec(db,
-       "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;"
-       "CREATE TABLE goods(indeks INTEGER, kod_prod TEXT, uzup TEXT, dostawca INTEGER,"
-       " kod_nc TEXT, status_4 TEXT); CREATE INDEX goods_code ON goods(upper(kod_prod));"
-       "CREATE TABLE dew(indeks INTEGER, kod_prod TEXT, cenar REAL, cenat REAL, waluta TEXT);"
-       "CREATE INDEX dew_ind ON dew(indeks);"
-       "CREATE TABLE list(kod_prod TEXT, nazwa TEXT, cena REAL, cena_old REAL, grupa TEXT,"
-       " kod TEXT, kod_market TEXT); CREATE INDEX list_code ON list(upper(kod_prod));");
+  sqlite3* db = bench::open_peer(
+      file,
+      "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;"
+      "CREATE TABLE goods(indeks INTEGER, kod_prod TEXT, uzup TEXT, dostawca INTEGER,"
+      " kod_nc TEXT, status_4 TEXT); CREATE INDEX goods_code ON goods(upper(kod_prod));"
+      "CREATE TABLE dew(indeks INTEGER, kod_prod TEXT, cenar REAL, cenat REAL, waluta TEXT);"
+      "CREATE INDEX dew_ind ON dew(indeks);"
+      "CREATE TABLE list(kod_prod TEXT, nazwa TEXT, cena REAL, cena_old REAL, grupa TEXT,"
+      " kod TEXT, kod_market TEXT); CREATE INDEX list_code ON list(upper(kod_prod));");
   {
     exec(db, "BEGIN;");
     Stmt add(db, "INSERT INTO goods VALUES(?, ?, '', 0, '', '')");

@@ -23,6 +23,7 @@
 #include "sales/options/ready_orders.h"
 #include "shell/settings/program_vars.h"
 #include "sqlite_peer.h"
+#include "station.h"
 #include "trade/header_sets.h"
 #include "trade/register.h"
 #include "trade/trade_env.h"
@@ -44,19 +45,10 @@ double reserved(int n) {
 }
 
 double ours(const fs::path& folder, int customers, int lines, int runs, double& ready) {
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  {
-    datagen::FolderContext verify(folder);
-    data::check_sys(verify.cx, 2);
-    if (verify.ends != 1) return -1;
-  }
+  if (!bench::fresh_folder(folder)) return -1;
   datagen::FolderContext fc(folder);
   Context& cx = fc.cx;
-  data::register_data(cx.registry());
-  shell::settings::declare_program_vars(cx);
-  if (!data::open_all(cx) || !data::open_mag(cx, 1, false)) return -1;
-  trade::register_trade(cx.registry());
+  if (!bench::open_station(cx)) return -1;
   trade::init_spr(cx);
   store::Session& s = *cx.session;
   for (int c = 1; c <= customers; ++c) {
@@ -87,10 +79,7 @@ double ours(const fs::path& folder, int customers, int lines, int runs, double& 
 }
 
 double sqlite_side(const fs::path& file, int customers, int lines, int runs, double& ready) {
-  fs::remove(file);
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+  sqlite3* db = bench::open_peer(file, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
   exec(db,
        "CREATE TABLE odb(kod INTEGER PRIMARY KEY, nazwa TEXT);"
        "CREATE TABLE zmp(kontrahent INTEGER, status TEXT, indeks INTEGER, data TEXT, ilosc REAL,"

@@ -29,6 +29,7 @@
 #include "shell/lib/register.h"
 #include "shell/settings/program_vars.h"
 #include "sqlite_peer.h"
+#include "station.h"
 #include "trade/header_sets.h"
 #include "trade/register.h"
 #include "trade/trade_env.h"
@@ -50,19 +51,10 @@ struct Timings {
 };
 
 Timings ours(const fs::path& folder, int lines, int refreshes) {
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  {
-    datagen::FolderContext verify(folder);
-    data::check_sys(verify.cx, 2);
-    if (verify.ends != 1) return {};
-  }
+  if (!bench::fresh_folder(folder)) return {};
   datagen::FolderContext fc(folder);
   Context& cx = fc.cx;
-  data::register_data(cx.registry());
-  shell::settings::declare_program_vars(cx);
-  if (!data::open_all(cx) || !data::open_mag(cx, 1, false)) return {};
-  trade::register_trade(cx.registry());
+  if (!bench::open_station(cx)) return {};
   shell::lib::register_shell_lib(cx.registry());
   sales::register_sales(cx.registry());
   trade::init_spr(cx);
@@ -103,10 +95,7 @@ Timings ours(const fs::path& folder, int lines, int refreshes) {
 }
 
 Timings sqlite_side(const fs::path& file, int lines, int refreshes) {
-  fs::remove(file);
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+  sqlite3* db = bench::open_peer(file, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
   exec(db,
        "CREATE TABLE cn(indeks INTEGER PRIMARY KEY, nazwa TEXT, vat INTEGER, waga REAL, uzup "
        "TEXT, status_1 TEXT, marza_2 REAL);"

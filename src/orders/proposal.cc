@@ -66,10 +66,10 @@ Goods goods_of(store::Session& s, double ind) {
   return g;
 }
 
-std::optional<Card> card_of(store::Session& s, double ind) {
-  if (!trade::is_open(s, "MG") || !trade::seek_index(s, "MG", ind)) return std::nullopt;
+// The card under the pointer of MG.
+Card current_card(store::Session& s) {
   Card c;
-  c.indeks = ind;
+  c.indeks = num(s, "MG", "indeks");
   c.stan = num(s, "MG", "stan");
   c.stan_dp = num(s, "MG", "stan_dp");
   c.stan_min = num(s, "MG", "stan_min");
@@ -78,6 +78,13 @@ std::optional<Card> card_of(store::Session& s, double ind) {
   c.cenaz = num(s, "MG", "cenaz");
   c.cenas = num(s, "MG", "cenas");
   c.typ_zam = txt(s, "MG", "typ_zam");
+  return c;
+}
+
+std::optional<Card> card_of(store::Session& s, double ind) {
+  if (!trade::is_open(s, "MG") || !trade::seek_index(s, "MG", ind)) return std::nullopt;
+  Card c = current_card(s);
+  c.indeks = ind;
   return c;
 }
 
@@ -497,17 +504,7 @@ class Run {
     if (store::WorkArea* wa = s_.area("MG")) {
       s_.set_order(*wa, 1);
       s_.scan(*wa, [&] {
-        Card c;
-        c.indeks = num(s_, "MG", "indeks");
-        c.stan = num(s_, "MG", "stan");
-        c.stan_dp = num(s_, "MG", "stan_dp");
-        c.stan_min = num(s_, "MG", "stan_min");
-        c.stan_max = num(s_, "MG", "stan_max");
-        c.stan_opt = num(s_, "MG", "stan_opt");
-        c.cenaz = num(s_, "MG", "cenaz");
-        c.cenas = num(s_, "MG", "cenas");
-        c.typ_zam = txt(s_, "MG", "typ_zam");
-        cards.push_back(std::move(c));
+        cards.push_back(current_card(s_));
         return true;
       });
     }

@@ -1,10 +1,12 @@
 // The trade engine's fixture with the orders registered: a verified data
 // folder, the main tables and warehouse 1 open, scripted dialogs, and small
-// makers of contractors, goods, stock cards and order lines.
+// makers of contractors, goods, stock cards, order lines and saved supplier
+// orders.
 #pragma once
 #include <string>
 
 #include "orders/register.h"
+#include "orders/supplier_orders.h"
 #include "platform/core/registry.h"
 #include "platform/text/format.h"
 #include "trade/trade_fixture.h"
@@ -46,6 +48,14 @@ class OrdersTest : public trade::testing::TradeTest {
         {"stan", Value(stan, 3)}, {"stan_dp", Value(stan_dp, 3)}, {"cenas", Value(100.0, 4)}};
     c.insert(c.end(), card_more.begin(), card_more.end());
     card(ind, c);
+  }
+  // A new open order of supplier `kod` saved in the opened window's work.
+  static bool save_order(SupplierOrders& w, double kod = 20, const char* priorytet = "S") {
+    if (!w.open()) return false;
+    w.new_order();
+    w.set_supplier(kod);
+    w.head.priorytet = priorytet;
+    return w.save();
   }
   Date day(int y, int m, int d) { return *Date::from_ymd(y, m, d); }
   void at(int y, int m, int d, int h = 10, int mi = 0) {

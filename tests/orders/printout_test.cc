@@ -28,11 +28,7 @@ class PrintoutTest : public OrdersTest {
     supplier(20, {{"nazwa_2", Value("Hurtownia Łódź")}, {"nip", Value("5250001009")}});
     stock(100, 1, 1, {}, {{"nazwa", Value("Filtr oleju")}});
     stock(101, 1, 1, {}, {{"nazwa", Value("Świeca zapłonowa")}});
-    ASSERT_TRUE(w.open());
-    w.new_order();
-    w.set_supplier(20);
-    w.head.priorytet = "P";
-    ASSERT_TRUE(w.save());
+    ASSERT_TRUE(save_order(w, 20, "P"));
     for (double i : {100, 101}) {
       w.set_index(i, 0);
       w.set_quantity(2);

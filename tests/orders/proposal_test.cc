@@ -126,14 +126,6 @@ class ProposalTest : public OrdersTest {
     r.emplace_back("stat_zam", Value("S"));
     return r;
   }
-  // A new open order of supplier 20 saved in the opened window's work.
-  static bool save_order(SupplierOrders& w) {
-    if (!w.open()) return false;
-    w.new_order();
-    w.set_supplier(20);
-    w.head.priorytet = "S";
-    return w.save();
-  }
 };
 
 TEST(MissingQuantity, OfOneSearchLogRecord) {

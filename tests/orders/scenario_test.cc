@@ -60,11 +60,7 @@ TEST_F(OrdersScenario, FromCustomerDemandToThePurchaseReceipt) {
 
   // A supplier order by hand and from the buffer.
   SupplierOrders zd(cx_);
-  ASSERT_TRUE(zd.open());
-  zd.new_order();
-  zd.set_supplier(20);
-  zd.head.priorytet = "S";
-  ASSERT_TRUE(zd.save());
+  ASSERT_TRUE(save_order(zd));
   zd.set_index(100, 0);
   zd.set_quantity(5);
   zd.line.cena = 2;

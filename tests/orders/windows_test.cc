@@ -50,6 +50,14 @@ class OrderWindowsTest : public OrdersTest {
     });
   }
   std::vector<std::string> calls_;
+  // A card of 2 below its minimum 5 (maximum 9), of order type AX1.
+  void below_minimum(double ind) {
+    stock(ind, 2, 2,
+          {{"stan_min", Value(5.0, 3)},
+           {"stan_max", Value(9.0, 3)},
+           {"typ_zam", Value("AX1")},
+           {"cenaz", Value(3.0, 4)}});
+  }
   template <class W>
   void type(W& w, const char* name, const char* v) {
     auto* e = w.template findChild<QLineEdit*>(name);
@@ -100,17 +108,9 @@ TEST_F(OrderWindowsTest, TheSupplierOrdersWindow) {
 }
 
 TEST_F(OrderWindowsTest, TheAutomaticOrderWindow) {
-  stock(100, 2, 2,
-        {{"stan_min", Value(5.0, 3)},
-         {"stan_max", Value(9.0, 3)},
-         {"typ_zam", Value("AX1")},
-         {"cenaz", Value(3.0, 4)}});
+  below_minimum(100);
   SupplierOrders d(cx_);
-  ASSERT_TRUE(d.open());
-  d.new_order();
-  d.set_supplier(20);
-  d.head.priorytet = "S";
-  ASSERT_TRUE(d.save());
+  ASSERT_TRUE(save_order(d));
   ZamAutWindow w(cx_, 20, d.pole_rekord());
   // The opening presets of mode 3.
   EXPECT_EQ(w.mode(), 3);
@@ -265,11 +265,7 @@ TEST_F(OrderWindowsTest, TheFilteredListShowsWhatTheFilterLeftAndChoosesItsStore
 }
 
 TEST_F(OrderWindowsTest, TheAnalysisPanelShowsItsFiguresAndTheSubstitutes) {
-  stock(100, 2, 2,
-        {{"stan_min", Value(5.0, 3)},
-         {"stan_max", Value(9.0, 3)},
-         {"typ_zam", Value("AX1")},
-         {"cenaz", Value(3.0, 4)}});
+  below_minimum(100);
   stock(101, 6, 5);
   ASSERT_TRUE(s().append_blank("ZAMIEN"));
   s().replace("ZAMIEN", {{"kod_prod", Value("KP100")},
@@ -277,11 +273,7 @@ TEST_F(OrderWindowsTest, TheAnalysisPanelShowsItsFiguresAndTheSubstitutes) {
                          {"dostawca", Value(20, 0)},
                          {"cenaz", Value(1.0, 3)}});
   SupplierOrders d(cx_);
-  ASSERT_TRUE(d.open());
-  d.new_order();
-  d.set_supplier(20);
-  d.head.priorytet = "S";
-  ASSERT_TRUE(d.save());
+  ASSERT_TRUE(save_order(d));
   ZamAutWindow w(cx_, 20, d.pole_rekord());
   button(w, "bt_licz")->click();
   ASSERT_EQ(trade::num(s(), "ZM_TMP", "indeks"), 100);

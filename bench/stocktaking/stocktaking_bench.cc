@@ -5,8 +5,9 @@
 // registration (the differences listed in the work table, one PW for the
 // surpluses and one RW for the shortages posted line by line with their
 // turnover lines, the state saved). Then an S list of L lines (default
-// 50,000) read through its staging table into the list lines a document
-// takes. SQLite does the same writes in the same run. Prints cards or lines
+// 50,000) of known goods read through its staging table into the list
+// lines and accepted into a transfer (MM) at a workstation. SQLite does the same
+// writes in the same run. Prints cards or lines
 // per second on both sides and ratio=<ours/SQLite> (higher is better for us).
 //   bench_stocktaking [CARDS] [LINES]
 #include <sqlite3.h>
@@ -15,7 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_kit.h"
@@ -31,10 +34,13 @@
 #include "platform/vars/var_store.h"
 #include "shell/settings/program_vars.h"
 #include "sqlite_peer.h"
+#include "stock/import/imp_settings.h"
 #include "stock/import/read_lines.h"
+#include "stock/import/read_z_plk.h"
 #include "stock/import/staging_formats.h"
 #include "stock/stocktaking/rem_rej.h"
 #include "stock/stocktaking/rem_rob.h"
+#include "stock/window/desk.h"
 #include "trade/header_sets.h"
 #include "trade/register.h"
 #include "trade/trade_env.h"
@@ -146,7 +152,9 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
        "CREATE TABLE imp_mr(flaga TEXT, kod_prod TEXT, nazwa TEXT, ilosc REAL, cenar REAL,"
        " vat REAL, grupa TEXT, cenas REAL, cenas_dem REAL);"
        "CREATE TABLE impt(kod_prod TEXT, nazwa TEXT, ilosc REAL, cenaz REAL, cenas REAL,"
-       " cenat REAL, vat REAL, jedn_miary TEXT);");
+       " cenat REAL, vat REAL, jedn_miary TEXT);"
+       "CREATE TABLE dok(id INTEGER PRIMARY KEY, indeks INTEGER, kod_prod TEXT, nazwa TEXT,"
+       " ilosc REAL, cenar REAL, cenas REAL, vat REAL, lokal TEXT);");
   {
     Stmt cn(db, "INSERT INTO cn VALUES(?, ?, ?, 'szt')");
     Stmt mg(db, "INSERT INTO mg VALUES(?, ?, ?, ?, 2, 0, '', 0)");
@@ -232,6 +240,31 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
     exec(db,
          "INSERT INTO impt SELECT TRIM(kod_prod), TRIM(nazwa), ilosc, cenar, cenas, cenas_dem,"
          " vat, 'szt' FROM imp_mr WHERE ilosc > 0; COMMIT;");
+    // The acceptance: each line's goods sought by its code, the line into the document.
+    exec(db, "BEGIN");
+    Stmt rows(db, "SELECT kod_prod, nazwa, ilosc, cenaz, cenas, vat FROM impt");
+    Stmt find(
+        db,
+        "SELECT cn.indeks, lokal FROM cn LEFT JOIN mg ON mg.indeks = cn.indeks WHERE kod_prod = ?");
+    Stmt add(db,
+             "INSERT INTO dok(indeks, kod_prod, nazwa, ilosc, cenar, cenas, vat, lokal) VALUES(?, "
+             "?, ?, ?, ?, ?, ?, ?)");
+    while (rows.row()) {
+      const std::string code = reinterpret_cast<const char*>(sqlite3_column_text(rows.st, 0));
+      find.bind(1, code);
+      const double ind = find.row() ? find.col(0) : 0;
+      find.reset();
+      add.bind(1, ind)
+          .bind(2, code)
+          .bind(3, reinterpret_cast<const char*>(sqlite3_column_text(rows.st, 1)))
+          .bind(4, rows.col(2))
+          .bind(5, rows.col(3))
+          .bind(6, rows.col(4))
+          .bind(7, rows.col(5))
+          .bind(8, "")
+          .run();
+    }
+    exec(db, "COMMIT");
   });
   sqlite3_close(db);
   return t;
@@ -293,18 +326,44 @@ int main(int argc, char** argv) {
   ok = ok && s.reccount("REJ") == entries + 2 &&
        s.reccount("OBR") == turnover + static_cast<uint32_t>(n / 10);
   const std::string bytes = s_file(lines);
+  // A transfer in preparation at workstation 1, the list settings for S files.
+  s.append_blank("DST");
+  s.replace("DST", {{"kod", Value(1)}, {"nazwa_1", Value("Dostawca")}});
+  stock::Desk d(cx);
+  ok = ok && d.init();
+  d.pole_stn(1);
+  d.bt_new_dok();
+  d.set_kind("MM.");
+  d.set("pole_mag", Value(2.0));
   ok = ok && stock::create_import_cursors(cx);
-  stock::ListEnv env;
-  env.letter = 'S';
-  env.wal = "PLN";
-  fs::path failed;
-  ours.list = seconds([&] { ok = ok && stock::read_staging(cx, env, bytes, failed); });
-  ok = ok && s.reccount("IMPT") == static_cast<uint32_t>(lines);
+  const fs::path lists = dir / "lists";
+  fs::create_directories(lists);
+  std::ofstream(lists / "L.DOK", std::ios::binary) << bytes;
+  for (const auto& [name, v] :
+       std::vector<std::pair<const char*, Value>>{{"imp_pth", Value(lists.string())},
+                                                  {"imp_tpl", Value("*.DOK")},
+                                                  {"imp_typ", Value("S")},
+                                                  {"imp_pthm", Value(lists.string())},
+                                                  {"imp_typm", Value("S")},
+                                                  {"imp_tplm", Value("*.DOK")},
+                                                  {"imp_p1", Value("")},
+                                                  {"imp_p2", Value("")},
+                                                  {"imp_nrz", Value(25.0)}})
+    cx.vars->set(name, v);
+  ok = ok && stock::save_imp(cx, 1, false);
+  const uint32_t before = s.reccount("DOK");
+  stock::ReadZPlk w(cx);
+  w.open("MM.");
+  ours.list = seconds([&] {
+    w.bt_read();
+    w.bt_akc();
+  });
+  ok = ok && s.reccount("DOK") == before + static_cast<uint32_t>(lines);
   const Times sq = theirs(dir / "bench.sqlite", n, bytes);
   std::printf("cards=%d lines=%d done=%s\n", n, lines, ok ? "yes" : "NO");
   print_line("Nowy remanent", "cards", n, ours.start, sq.start);
   print_line("registration", "cards", n, ours.registration, sq.registration);
-  print_line("S list read", "lines", lines, ours.list, sq.list);
+  print_line("S file to a transfer", "lines", lines, ours.list, sq.list);
   fs::remove_all(dir);
   return ok ? 0 : 1;
 }

@@ -551,17 +551,7 @@ void CustomerOrders::remove_line() {
   }
   s.go(row, kCopy);
   s.delete_record(kCopy);
-  {
-    trade::AreaGuard guard(cx_);
-    s.go(rec, kLines);
-    const double stored_rez = num(s, kLines, "rezerwacja");
-    if (stored_rez != 0) give_back(cx_, ind, stored_rez);
-    s.go(rec, kLines);
-    s.replace(kLines, {{"time_del", Value(cx_.clock().now())},
-                       {"user_del", Value(var_text(cx_, "has_user"))}});
-    s.delete_record(kLines);
-    s.flush();
-  }
+  drop_line(rec, ind, true);
   refresh_value();
   s.go_top(kCopy);
   if (!s.eof(kCopy)) choose_line(s.recno(kCopy));
@@ -578,16 +568,22 @@ void CustomerOrders::del_key() {
                rez = num(s, kCopy, "rezerwacja");
   s.delete_record(kCopy);
   const uint32_t rec = find_order_line(cx_, kLines, ne_, dt_, godz_, ind, qty, rez);
-  if (rec) {
-    trade::AreaGuard guard(cx_);
-    s.go(rec, kLines);
-    const double stored_rez = num(s, kLines, "rezerwacja");
-    if (stored_rez != 0) give_back(cx_, ind, stored_rez);
-    s.go(rec, kLines);
-    s.delete_record(kLines);
-    s.flush();
-  }
+  if (rec) drop_line(rec, ind, false);
   show();
+}
+
+void CustomerOrders::drop_line(uint32_t rec, double ind, bool stamped) {
+  store::Session& s = *cx_.session;
+  trade::AreaGuard guard(cx_);
+  s.go(rec, kLines);
+  const double stored_rez = num(s, kLines, "rezerwacja");
+  if (stored_rez != 0) give_back(cx_, ind, stored_rez);
+  s.go(rec, kLines);
+  if (stamped)
+    s.replace(kLines, {{"time_del", Value(cx_.clock().now())},
+                       {"user_del", Value(var_text(cx_, "has_user"))}});
+  s.delete_record(kLines);
+  s.flush();
 }
 
 void CustomerOrders::toggle_placement() {

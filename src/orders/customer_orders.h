@@ -123,6 +123,9 @@ class CustomerOrders {
   void customer_lookup(bool typed);
   void write_header(const Fields& f);
   void refresh_value();
+  // Deletes stored line `rec` of goods `ind`, its reservation given back to
+  // the card; `stamped`: who deleted it and when are written first.
+  void drop_line(uint32_t rec, double ind, bool stamped);
   int lines_of(double ind) const;
   std::string header_title() const;
 

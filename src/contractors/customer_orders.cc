@@ -94,22 +94,14 @@ CustomerOrders::CustomerOrders(Context& cx)
                      .stamp_lock = true}) {}
 
 void CustomerOrders::show() {
-  store::Session& s = *cx_.session;
   robz_.clear();
   found_ = false;
   if (!selected_) return;
   OrderHeader& h = roba_[static_cast<size_t>(row_)];
   bool outstanding = false;
   each_line(h, [&] {
-    OrderLine l;
-    l.indeks = trade::num(s, kLines, "indeks");
-    l.ilosc = trade::num(s, kLines, "ilosc");
-    l.rezerwacja = trade::num(s, kLines, "rezerwacja");
-    l.realizacja = trade::num(s, kLines, "realizacja");
-    l.cenar = trade::num(s, kLines, "cenar");
-    l.rekord = s.recno(kLines);
-    if (l.realizacja < l.ilosc || l.rezerwacja != 0) outstanding = true;
-    robz_.push_back(l);
+    robz_.push_back(line_here());
+    if (robz_.back().outstanding()) outstanding = true;
   });
   keep_status(h, outstanding);
 }

@@ -28,11 +28,6 @@ class Context;
 
 namespace qel::contractors {
 
-struct OrderLine {
-  double indeks = 0, ilosc = 0, rezerwacja = 0, realizacja = 0, cenar = 0;
-  uint32_t rekord = 0;
-};
-
 // The status column: "" (nothing outstanding), "ok" or "niezrealizowane",
 // then two blanks and "otwarte" for an open order.
 std::string order_status_text(const OrderHeader& h);

@@ -133,6 +133,18 @@ void OrderBook::each_line(const OrderHeader& h, const std::function<void()>& fn)
   }
 }
 
+OrderLine OrderBook::line_here() const {
+  store::Session& s = *cx_.session;
+  OrderLine l;
+  l.indeks = trade::num(s, t_.lines, "indeks");
+  l.ilosc = trade::num(s, t_.lines, "ilosc");
+  l.rezerwacja = trade::num(s, t_.lines, "rezerwacja");
+  l.realizacja = trade::num(s, t_.lines, "realizacja");
+  l.cenar = trade::num(s, t_.lines, "cenar");
+  l.rekord = s.recno(t_.lines);
+  return l;
+}
+
 NewHeader OrderBook::new_header_defaults() const {
   NewHeader h;
   const Date today = cx_.clock().today();

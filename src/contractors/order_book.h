@@ -5,6 +5,7 @@
 // two differ in their tables, in what a line carries and in what a line or
 // a deleted order does to the stock; that is theirs.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,6 +24,13 @@ struct OrderHeader {
   double magazyn = 0, zamowienie = 0, rok = 0, kontrahent = 0, num_ewid = 0;
   std::string opis, zam_ktr, godzina, status, priorytet, blok;
   Date data, termin, data_rez;
+};
+
+struct OrderLine {
+  double indeks = 0, ilosc = 0, rezerwacja = 0, realizacja = 0, cenar = 0;
+  uint32_t rekord = 0;
+  // Something still to deliver or reserved.
+  bool outstanding() const { return realizacja < ilosc || rezerwacja != 0; }
 };
 
 struct NewHeader {
@@ -75,6 +83,8 @@ class OrderBook {
   void keep_status(OrderHeader& h, bool outstanding);
   // Walks the lines of order h (tag 4 of the lines' table); fn stands on each.
   void each_line(const OrderHeader& h, const std::function<void()>& fn);
+  // The line the lines' table stands on.
+  OrderLine line_here() const;
 
   Context& cx_;
   const OrderTables t_;

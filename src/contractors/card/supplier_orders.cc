@@ -35,15 +35,10 @@ void SupplierOrders::show() {
   bool outstanding = false;
   each_line(h, [&] {
     SupplierLine l;
-    l.indeks = trade::num(s, kLines, "indeks");
-    l.ilosc = trade::num(s, kLines, "ilosc");
-    l.rezerwacja = trade::num(s, kLines, "rezerwacja");
-    l.realizacja = trade::num(s, kLines, "realizacja");
-    l.cenar = trade::num(s, kLines, "cenar");
+    static_cast<OrderLine&>(l) = line_here();
     l.priorytet = text::rtrim(trade::txt(s, kLines, "priorytet"));
     l.data_real = trade::val(s, kLines, "data_real").date();
-    l.rekord = s.recno(kLines);
-    if (l.ilosc > l.realizacja || l.rezerwacja != 0) outstanding = true;
+    if (l.outstanding()) outstanding = true;
     robz_.push_back(l);
   });
   keep_status(h, outstanding);

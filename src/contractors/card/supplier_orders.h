@@ -23,11 +23,9 @@ class Context;
 
 namespace qel::contractors {
 
-struct SupplierLine {
-  double indeks = 0, ilosc = 0, rezerwacja = 0, realizacja = 0, cenar = 0;
+struct SupplierLine : OrderLine {
   std::string priorytet;
   Date data_real;
-  uint32_t rekord = 0;
 };
 
 class SupplierOrders : public OrderBook {

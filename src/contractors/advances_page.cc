@@ -72,10 +72,7 @@ AdvancesPage::AdvancesPage(Context& cx, double code, QPushButton* card_edit, QWi
   void (AdvancesPage::*acts[])() = {&AdvancesPage::nowa, &AdvancesPage::zapisz,
                                     &AdvancesPage::usun};
   for (int i = 0; i < 3; ++i) {
-    auto* b = new QPushButton(QString::fromUtf8(buttons[i].second), this);
-    b->setObjectName(buttons[i].first);
-    b->setAutoDefault(false);
-    lay->addWidget(b, 7, i * 2, 1, 2);
+    QPushButton* b = page_button(lay, buttons[i].first, buttons[i].second, 7, i * 2, 1, 2);
     connect(b, &QPushButton::clicked, this, [this, act = acts[i]] { (this->*act)(); });
   }
   connect(cur, &QCheckBox::toggled, this, [this](bool on) {

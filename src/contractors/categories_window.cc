@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "contractors/card/card_grid.h"
 #include "data/console/has_windows.h"
 #include "data/tables/append.h"
 #include "platform/core/context.h"
@@ -75,10 +76,7 @@ GetKtrgWindow::GetKtrgWindow(Context& cx, const std::string& kind, QWidget* pare
   void (GetKtrgWindow::*acts[])() = {&GetKtrgWindow::nowa, &GetKtrgWindow::popraw,
                                      &GetKtrgWindow::zapisz, &GetKtrgWindow::ok, nullptr};
   for (int i = 0; i < 5; ++i) {
-    auto* b = new QPushButton(QString::fromUtf8(buttons[i].second), this);
-    b->setObjectName(buttons[i].first);
-    b->setAutoDefault(false);
-    lay->addWidget(b, 2, i);
+    QPushButton* b = page_button(lay, buttons[i].first, buttons[i].second, 2, i);
     if (acts[i])
       connect(b, &QPushButton::clicked, this, [this, act = acts[i]] { (this->*act)(); });
     else

@@ -59,10 +59,7 @@ MarksPage::MarksPage(Context& cx, double code, QPushButton* card_edit, QWidget* 
                                  &MarksPage::usun_wpis, &MarksPage::ceny_specjalne,
                                  &MarksPage::grupa_rabatowa};
   for (int i = 0; i < 5; ++i) {
-    auto* b = new QPushButton(QString::fromUtf8(buttons[i].second), this);
-    b->setObjectName(buttons[i].first);
-    b->setAutoDefault(false);
-    lay->addWidget(b, 5, i);
+    QPushButton* b = page_button(lay, buttons[i].first, buttons[i].second, 5, i);
     connect(b, &QPushButton::clicked, this, [this, act = acts[i]] { (this->*act)(); });
   }
   const bool d = trade::var_text(cx_, "has_status").find('D') != std::string::npos;

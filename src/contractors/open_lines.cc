@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "contractors/card/card_grid.h"
 #include "data/console/has_windows.h"
 #include "platform/core/args.h"
 #include "platform/core/context.h"
@@ -106,10 +107,7 @@ ZamKlWindow::ZamKlWindow(Context& cx, double k, QWidget* parent)
       {"bt_gotowe", "Gotowe do realizacji"},
       {"bt_brak", "Nie do realizacji - brak na stanie"}};
   for (int i = 0; i < 3; ++i) {
-    auto* b = new QPushButton(QString::fromUtf8(buttons[i].second), this);
-    b->setObjectName(buttons[i].first);
-    b->setAutoDefault(false);
-    lay->addWidget(b, 0, i);
+    QPushButton* b = page_button(lay, buttons[i].first, buttons[i].second, 0, i);
     connect(b, &QPushButton::clicked, this, [this, i] { pokaz(i); });
   }
   list_ = new QTableWidget(0, 9, this);

@@ -63,12 +63,7 @@ OrdersPage::OrdersPage(Context& cx, double code, QWidget* parent)
       {"bt_drukuj", "drukuj"},
       {"bt_niezreal", "pokaż niezrealizowane"}};
   int col = 0;
-  for (const auto& [name, caption] : order_buttons) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), this);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    lay->addWidget(b, 2, col++);
-  }
+  for (const auto& [name, caption] : order_buttons) page_button(lay, name, caption, 2, col++);
   lay->addWidget(poz_, 3, 0, 1, 8);
   labelled_box(lay, "zam_indeks", "Indeks towaru", 4, 0, 8);
   auto* tow = new QPushButton("?", this);
@@ -87,12 +82,7 @@ OrdersPage::OrdersPage(Context& cx, double code, QWidget* parent)
   const std::pair<const char*, const char*> line_buttons[] = {{"bt_nowy_zapis", "nowy zapis"},
                                                               {"bt_usun_zapis", "usuń zapis"}};
   col = 0;
-  for (const auto& [name, caption] : line_buttons) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), this);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    lay->addWidget(b, 6, col++);
-  }
+  for (const auto& [name, caption] : line_buttons) page_button(lay, name, caption, 6, col++);
   auto* mag = new QLabel(this);
   mag->setObjectName("lbl_magazyn");
   mag->setText(q("Magazyn nr: " + trade::int_text(trade::var_num(cx_, "mag_akt", 1))));
@@ -155,9 +145,7 @@ void OrdersPage::show_orders() {
                                  text::dtoc(h.data_rez),      text::dtoc(h.termin),
                                  order_status_text(h),        h.zam_ktr,
                                  trade::int_text(h.num_ewid), trade::int_text(h.magazyn)};
-    const QColor bg = h.magazyn != mag ? QColor(240, 240, 240)
-                      : h.blok == "N"  ? QColor(0, 255, 0)
-                                       : QColor(255, 255, 0);
+    const QColor bg = order_colour(h.magazyn == mag, h.blok == "N");
     for (int c = 0; c < 8; ++c) {
       auto* it = new QTableWidgetItem(q(cells[c]));
       it->setBackground(bg);

@@ -67,12 +67,7 @@ ZalOdbWindow::ZalOdbWindow(Context& cx, double kd, QWidget* parent)
                                                          {"bt_zapisz", "Zapisz zaliczkę"},
                                                          {"bt_usun", "Usuń dyspozycję"},
                                                          {"bt_rezygnacja", "Rezygnacja"}};
-  for (int i = 0; i < 4; ++i) {
-    auto* b = new QPushButton(QString::fromUtf8(buttons[i].second), this);
-    b->setObjectName(buttons[i].first);
-    b->setAutoDefault(false);
-    lay->addWidget(b, 4, i);
-  }
+  for (int i = 0; i < 4; ++i) page_button(lay, buttons[i].first, buttons[i].second, 4, i);
   connect(button("bt_nowa"), &QPushButton::clicked, this, [this] { nowa(); });
   connect(button("bt_zapisz"), &QPushButton::clicked, this, [this] { zapisz(); });
   connect(button("bt_usun"), &QPushButton::clicked, this, [this] { usun(); });

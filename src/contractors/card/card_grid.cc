@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
@@ -40,6 +41,10 @@ std::string decimals(double v, int dec) {
   return text::ltrim(text::str(v, 16, dec));
 }
 
+QColor order_colour(bool own_warehouse, bool open) {
+  return !own_warehouse ? QColor(240, 240, 240) : open ? QColor(0, 255, 0) : QColor(255, 255, 0);
+}
+
 ui::TextBox* labelled_box(QGridLayout* lay, const char* name, const char* label, int row, int col,
                           int width) {
   QWidget* page = lay->parentWidget();
@@ -49,6 +54,15 @@ ui::TextBox* labelled_box(QGridLayout* lay, const char* name, const char* label,
   b->set_width_chars(width);
   b->setReadOnly(true);
   lay->addWidget(b, row, col + 1);
+  return b;
+}
+
+QPushButton* page_button(QGridLayout* lay, const char* name, const char* caption, int row, int col,
+                         int row_span, int col_span) {
+  auto* b = new QPushButton(QString::fromUtf8(caption), lay->parentWidget());
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  lay->addWidget(b, row, col, row_span, col_span);
   return b;
 }
 

@@ -1,5 +1,6 @@
-// Small helpers shared by the card pages built in code: a read-only grid,
-// its rows with their backgrounds, and a read-only box with its label.
+// Small helpers shared by the pages and windows built in code: a read-only
+// grid, its rows with their backgrounds, a read-only box with its label and
+// a button that is never the default one.
 #pragma once
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 class QGridLayout;
+class QPushButton;
 class QTableWidget;
 class QWidget;
 
@@ -22,9 +24,14 @@ QTableWidget* card_grid(QWidget* parent, const char* name, const QStringList& he
 void fill_grid(QTableWidget* t, const std::vector<std::vector<std::string>>& rows,
                const std::vector<QColor>& colours = {});
 std::string decimals(double v, int dec);
+// An order's row: grey for another warehouse's, green open, yellow locked.
+QColor order_colour(bool own_warehouse, bool open);
 // A read-only box `name` `width` characters wide at (row, col + 1) of the
 // layout, its label (none for null) at (row, col); both the layout's widget's.
 ui::TextBox* labelled_box(QGridLayout* lay, const char* name, const char* label, int row, int col,
                           int width);
+// A button at (row, col) of the layout, the layout's widget's; Enter never presses it.
+QPushButton* page_button(QGridLayout* lay, const char* name, const char* caption, int row, int col,
+                         int row_span = 1, int col_span = 1);
 
 }  // namespace qel::contractors

@@ -74,12 +74,8 @@ CrmPage::CrmPage(Context& cx, double code, std::function<void()> mark, QWidget* 
   int col = 2;
   for (const auto& [name, caption] : {std::pair{"bt_crm_nowy", "Nowy zapis"},
                                       {"bt_crm_skoryguj", "Skoryguj"},
-                                      {"bt_crm_zapisz", "Zapisz"}}) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    lay->addWidget(b, 3, col++);
-  }
+                                      {"bt_crm_zapisz", "Zapisz"}})
+    page_button(lay, name, caption, 3, col++);
   connect(button("bt_crm_nowy"), &QPushButton::clicked, this, [this] { nowy_zapis(); });
   connect(button("bt_crm_zapisz"), &QPushButton::clicked, this, [this] { zapisz(); });
   connect(pyt, &QPushButton::clicked, this, [this] { pracownik(); });

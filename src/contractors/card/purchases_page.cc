@@ -28,11 +28,7 @@ PurchasesPage::PurchasesPage(Context& cx, double code, QWidget* parent)
   auto* lay = new QGridLayout(this);
   const std::string mag = trade::int_text(trade::var_num(cx_, "mag_akt", 1));
   auto button_at = [&](const char* name, const std::string& caption, int r, int c) {
-    auto* b = new QPushButton(QString::fromStdString(caption), this);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    lay->addWidget(b, r, c);
-    return b;
+    return page_button(lay, name, caption.c_str(), r, c);
   };
   auto* scope = new QLabel(QString::fromStdString("Aktywny magazyn - nr: " + mag), this);
   scope->setObjectName("lbl_magazyn");

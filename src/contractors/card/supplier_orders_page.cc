@@ -46,28 +46,21 @@ SupplierOrdersPage::SupplierOrdersPage(Context& cx, double code, QWidget* parent
   labelled_box(lay, "zam_termin", "Termin real.", 2, 0, 10);
   labelled_box(lay, "zam_zam_ktr", "Zam.kontrah.", 2, 2, 30);
   labelled_box(lay, "zam_stat", "Stat.", 2, 4, 1);
-  auto add_button = [&](const char* name, const char* caption, int row, int col) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), this);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    lay->addWidget(b, row, col);
-    return b;
-  };
-  add_button("bt_stat_s", "S", 2, 6);
-  add_button("bt_stat_p", "P", 2, 7);
-  add_button("bt_stat_e", "E", 2, 8);
+  page_button(lay, "bt_stat_s", "S", 2, 6);
+  page_button(lay, "bt_stat_p", "P", 2, 7);
+  page_button(lay, "bt_stat_e", "E", 2, 8);
   int col = 0;
   for (const auto& [name, caption] : {std::pair{"bt_nowe", "nowe"},
                                       {"bt_usun", "usuń"},
                                       {"bt_blokada", "Blokada + / -"},
                                       {"bt_drukuj", "drukuj"}})
-    add_button(name, caption, 3, col++);
+    page_button(lay, name, caption, 3, col++);
   poz_ = card_grid(this, "lista_poz",
                    {"Indeks", "Nazwa", "Oznaczenie", QString::fromUtf8("Ilość"), "Rezer.", "Real.",
                     "Data", "Cena", "Prio."});
   lay->addWidget(poz_, 4, 0, 1, 8);
   labelled_box(lay, "zam_indeks", "Indeks towaru", 5, 0, 8);
-  add_button("bt_towar", "?", 5, 2);
+  page_button(lay, "bt_towar", "?", 5, 2);
   towar_ = new QLabel(this);
   towar_->setObjectName("lbl_towar");
   lay->addWidget(towar_, 5, 3, 1, 5);
@@ -75,11 +68,11 @@ SupplierOrdersPage::SupplierOrdersPage(Context& cx, double code, QWidget* parent
   labelled_box(lay, "zam_stan", "Stan", 6, 2, 12);
   labelled_box(lay, "zam_stan_dp", "Stan dp.", 6, 4, 12);
   labelled_box(lay, "zam_prio", "Priorytet", 7, 0, 1)->set_value("1");
-  add_button("bt_prio_1", "1", 7, 2);
-  add_button("bt_prio_0", "0", 7, 3);
-  add_button("bt_nowy_zapis", "nowy zapis", 8, 0);
-  add_button("bt_usun_zapis", "usuń zapis", 8, 1);
-  add_button("bt_stany", "inne magazyny", 8, 2);
+  page_button(lay, "bt_prio_1", "1", 7, 2);
+  page_button(lay, "bt_prio_0", "0", 7, 3);
+  page_button(lay, "bt_nowy_zapis", "nowy zapis", 8, 0);
+  page_button(lay, "bt_usun_zapis", "usuń zapis", 8, 1);
+  page_button(lay, "bt_stany", "inne magazyny", 8, 2);
   const std::pair<const char*, void (SupplierOrdersPage::*)()> acts[] = {
       {"bt_nowe", &SupplierOrdersPage::nowe},
       {"bt_usun", &SupplierOrdersPage::usun},
@@ -131,9 +124,7 @@ void SupplierOrdersPage::show_orders() {
     rows.push_back({text::dtoc(h.data), trade::int_text(h.zamowienie),
                     h.termin.empty() ? "" : text::dtoc(h.termin), order_status_text(h),
                     trade::int_text(h.magazyn), h.priorytet, h.zam_ktr});
-    colours.push_back(h.magazyn != mag ? QColor(240, 240, 240)
-                      : h.blok == "N"  ? QColor(0, 255, 0)
-                                       : QColor(255, 255, 0));
+    colours.push_back(order_colour(h.magazyn == mag, h.blok == "N"));
   }
   fill_grid(zam_, rows, colours);
   if (orders_.row() >= 0) {
@@ -153,9 +144,7 @@ void SupplierOrdersPage::show_order() {
     const OrderHeader& h = orders_.headers()[static_cast<size_t>(r)];
     zam_->item(r, 3)->setText(QString::fromStdString(order_status_text(h)));
     const int mag = static_cast<int>(trade::var_num(cx_, "mag_akt", 1));
-    const QColor bg = h.magazyn != mag ? QColor(240, 240, 240)
-                      : h.blok == "N"  ? QColor(0, 255, 0)
-                                       : QColor(255, 255, 0);
+    const QColor bg = order_colour(h.magazyn == mag, h.blok == "N");
     for (int c = 0; c < zam_->columnCount(); ++c) zam_->item(r, c)->setBackground(bg);
   }
   const OrderHeader* h = orders_.found() ? orders_.selected() : nullptr;

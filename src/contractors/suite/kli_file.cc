@@ -326,14 +326,7 @@ NipVerdict kli_check_nip(Context& cx, SuiteKind k, std::string_view typed, doubl
 }
 
 bool kli_tell_nip(Context& cx, const NipVerdict& v) {
-  if (!cx.dialogs || v.check == NipCheck::Fine) return false;
-  if (v.check == NipCheck::Short) {
-    cx.dialogs->tell("Jakiś marny ten NIP, popraw...", "Minimum 10 znaków");
-    return false;
-  }
-  cx.dialogs->tell("Wpisz inny NIP albo w ogóle się wycofaj...",
-                   "Taki NIP ma już kontrahent: " + text::alltrim(text::str(v.code, 10)));
-  return true;
+  return tell_nip(cx, v);
 }
 
 }  // namespace qel::contractors::suite

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "contractors/suite/suite_kind.h"
+#include "contractors/upkeep.h"
 
 namespace qel {
 class Context;
@@ -88,11 +89,9 @@ double kli_new_code(Context& cx, SuiteKind k);
 KliSave kli_save(Context& cx, SuiteKind k, const KliEntry& e);
 
 // --- tax number of an entry, on leaving its box
-enum class NipCheck { Fine, Short, Taken };
-struct NipVerdict {
-  NipCheck check = NipCheck::Fine;
-  double code = 0;
-};
+// The verdicts and their messages are those of the contractor files.
+using contractors::NipCheck;
+using contractors::NipVerdict;
 // `self` is the record being completed (0 for a new one).
 NipVerdict kli_check_nip(Context& cx, SuiteKind k, std::string_view typed, double self);
 // Tells the verdict; true when the box is to be emptied.

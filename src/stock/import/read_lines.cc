@@ -1,13 +1,17 @@
 #include "stock/import/read_lines.h"
 
+#include <QDialog>
+#include <QPointer>
 #include <algorithm>
 
 #include "data/catalogue/catalogue.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "platform/ui/window_registry.h"
 #include "platform/vars/var_store.h"
 #include "stock/import/imp_settings.h"
+#include "stock/window/m_rob_zak.h"
 #include "trade/prices.h"
 #include "trade/trade_env.h"
 
@@ -97,6 +101,28 @@ void whole_warehouse(Desk& d) {
   d.changed();
 }
 
+// What the reading ends with once the import window has closed: the header
+// read from the file into the document's, IMPMR closed, the kind fixed when
+// lines came in, and the totals.
+void import_done(Desk& d, uint32_t lines, int before) {
+  Context& cx = d.cx();
+  store::Session& s = *cx.session;
+  const std::string mb_dok = trade::var_text(cx, "mb_dok");
+  if (!mb_dok.empty()) {
+    d.set("pole_dok", Value(mb_dok));
+    d.check_source_document(false);
+    d.set("pole_datas", cx.vars->get("mb_dok_dat"));
+    d.set("pole_termin", cx.vars->get("mb_termin"));
+    d.set("pole_ktr", Value(trade::var_num(cx, "mb_ktr"), 0));
+  }
+  if (const int impmr = s.area_of("IMPMR")) s.close(impmr);
+  if (s.area(kDokArea) && s.reccount("DOK") > lines) lines_fix_kind(d);
+  d.fun_zap_mag();
+  s.select(before);
+  d.totals();
+  d.changed();
+}
+
 void file_import(Desk& d) {
   Context& cx = d.cx();
   store::Session& s = *cx.session;
@@ -112,21 +138,25 @@ void file_import(Desk& d) {
   trade::set_var(cx, "mb_ktr", Value(trade::var_num(cx, "cen_dost"), 0));
   trade::set_var(cx, "mb_forma", Value(std::string()));
   trade::set_var(cx, "mb_wal", Value(std::string()));
-  d.run_named(typ == "D" && k == "PZ." ? "read_plk" : "read_z_plk", {Value(k)});
-  const std::string mb_dok = trade::var_text(cx, "mb_dok");
-  if (!mb_dok.empty()) {
-    d.set("pole_dok", Value(mb_dok));
-    d.check_source_document(false);
-    d.set("pole_datas", cx.vars->get("mb_dok_dat"));
-    d.set("pole_termin", cx.vars->get("mb_termin"));
-    d.set("pole_ktr", Value(trade::var_num(cx, "mb_ktr"), 0));
-  }
-  if (const int impmr = s.area_of("IMPMR")) s.close(impmr);
-  if (s.area(kDokArea) && s.reccount("DOK") > lines) lines_fix_kind(d);
-  d.fun_zap_mag();
-  s.select(before);
-  d.totals();
-  d.changed();
+  const std::string window = typ == "D" && k == "PZ." ? "read_plk" : "read_z_plk";
+  d.run_named(window, {Value(k)});
+  // Without a display the window is left open for a script to drive: the
+  // document takes the list when the window ends.
+  auto* open = cx.windows ? qobject_cast<QDialog*>(cx.windows->current(window)) : nullptr;
+  if (!open) return import_done(d, lines, before);
+  QPointer<MRobZak> frame = cx.windows->find_as<MRobZak>("zak_obj");
+  const bool framed = frame && &frame->desk() == &d;
+  Desk* desk = &d;
+  QObject::connect(
+      open, &QDialog::finished, open,
+      [frame, framed, desk, lines, before] {
+        if (!framed) return import_done(*desk, lines, before);
+        if (!frame) return;
+        frame->pull();
+        import_done(frame->desk(), lines, before);
+        frame->push();
+      },
+      Qt::SingleShotConnection);
 }
 
 }  // namespace

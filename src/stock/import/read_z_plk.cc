@@ -8,12 +8,12 @@
 #include <iterator>
 
 #include "data/files.h"
-#include "platform/core/registry.h"
+#include "data/library/text_functions.h"
+#include "data/tables/open_table.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
-#include "platform/ui/windowless.h"
 #include "platform/vars/name_pattern.h"
 #include "platform/vars/var_store.h"
 #include "stock/import/delimited_formats.h"
@@ -33,6 +33,7 @@ using trade::txt;
 namespace {
 
 const char* const kWait = "C Z E K A J . . . trwa wczytywanie pliku...";
+constexpr int kCenZewArea = 103;
 
 std::string upper_ascii(std::string s) {
   for (char& c : s)
@@ -131,8 +132,60 @@ void ReadZPlk::load_fields() {
   }
 }
 
+namespace {
+
+// The local table of a supplier price list by its format letter.
+const char* price_list_of(const std::string& letter) {
+  static const std::pair<char, const char*> tables[] = {
+      {'N', "CENY_NS"}, {'P', "CENY_PG"}, {'C', "CENY_PG"}, {'M', "CENY_MB"}, {'D', "CENY_DB"},
+      {'S', "CENY_SB"}, {'Z', "CENY_MZ"}, {'V', "CENY_VL"}, {'U', "CENY_SU"}, {'F', "CENY_FI"}};
+  const std::string l = upper_ascii(text::alltrim(letter));
+  for (const auto& [c, table] : tables)
+    if (l.size() == 1 && l[0] == c) return table;
+  return nullptr;
+}
+
+std::string slot_var(Context& cx, const char* name, int n) {
+  return text::alltrim(trade::var_text(cx, name + std::to_string(n)));
+}
+
+bool slot_set(Context& cx, int n) {
+  return !slot_var(cx, "cen_frm", n).empty() && !slot_var(cx, "cen_trg", n).empty();
+}
+
+}  // namespace
+
+int ReadZPlk::price_slot() const {
+  const Value* v = cx_.vars ? cx_.vars->find("cen_main") : nullptr;
+  const int main = !v               ? 0
+                   : v->is_number() ? static_cast<int>(v->number())
+                                    : static_cast<int>(text::val(v->text()));
+  if (main >= 1 && main <= 4 && slot_set(cx_, main)) return main;
+  for (int n = 1; n <= 4; ++n)
+    if (slot_set(cx_, n)) return n;
+  return 0;
+}
+
+void ReadZPlk::pole_num(int n) {
+  if (n < 1 || n > 4) return;
+  const char* table = price_list_of(slot_var(cx_, "cen_frm", n));
+  if (!table) return;
+  const std::string file = data::fun_pth(slot_var(cx_, "cen_trg", n)) + table;
+  if (!data::data_file_exists(cx_, file + ".DBF")) return;
+  store::Session& s = *cx_.session;
+  trade::AreaGuard guard(cx_);
+  if (const int was = s.area_of("CEN_ZEW")) {
+    s.close(was);
+    s.select(was);
+  } else {
+    s.select(kCenZewArea);
+  }
+  data::open_dbf(cx_, file, "S", "CEN_ZEW", {file});
+}
+
 void ReadZPlk::open(const std::string& kind) {
   pole_rodzaj = kind;
+  pole_num(price_slot());
   ch_lok = load_imp(cx_, static_cast<int>(trade::var_num(cx_, "mag_akt", 1)));
   load_fields();
   if (pole_typ == "K" || pole_typ == "R") ch_vat = false;
@@ -556,22 +609,6 @@ void ReadZPlk::dziel_F() {
   pole_plk.clear();
   bt_read_on = false;
   pole_ref();
-}
-
-void register_read_z_plk(Registry& r) {
-  r.add("read_z_plk", [](Context& cx, std::vector<Value>& a) {
-    if (!ui::windowless()) {
-      // The window itself is not there yet; the clerk is told so.
-      if (cx.dialogs)
-        cx.dialogs->tell("Ta część programu nie jest jeszcze dostępna w tej wersji (read_z_plk).",
-                         "Informacja", 0, ui::Icon::Information);
-      return Value(false);
-    }
-    ReadZPlk w(cx);
-    w.open(a.empty() ? std::string("PZ.") : a[0].text());
-    w.close();  // headless, a modal window ends unconfirmed
-    return Value(true);
-  });
 }
 
 }  // namespace qel::stock

@@ -25,6 +25,13 @@ class ReadZPlk {
   explicit ReadZPlk(Context& cx);
 
   void open(const std::string& kind);
+  // The supplier price list of slot n (1 to 4) opened as CEN_ZEW, from its
+  // folder with its index; other numbers, a format naming no table or a
+  // missing table file do nothing.
+  void pole_num(int n);
+  // The slot opened at opening: cen_main when its format and folder are set,
+  // else the first slot that has both; 0 for none.
+  int price_slot() const;
   // The format letter typed: the template follows it.
   void set_typ(const std::string& letter);
   void pole_ref();                         // the file list
@@ -64,7 +71,7 @@ class ReadZPlk {
   Context& cx_;
 };
 
-// The procedure: a modal window run headless opens and closes as Esc would.
+// The window and its procedure (read_z_plk_window.cc).
 void register_read_z_plk(class Registry& r);
 
 }  // namespace qel::stock

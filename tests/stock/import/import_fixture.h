@@ -1,6 +1,8 @@
 // The import cursors a stock window creates, a folder for list files and
 // fixed-width lines built by columns.
 #pragma once
+#include <QCoreApplication>
+#include <QEvent>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -8,9 +10,19 @@
 
 #include "../stock_fixture.h"
 #include "platform/text/codepage.h"
+#include "platform/ui/window_registry.h"
+#include "stock/import/imp_settings.h"
 #include "stock/import/read_lines.h"
 
 namespace qel::stock::testing {
+
+// Windows a test left are closed and deleted while their context lives,
+// not later inside another test's event loop.
+inline void close_windows(Context& cx) {
+  ui::set_windowless(true);
+  if (cx.windows) cx.windows->close_all();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 class ImportTest : public StockTest {
  protected:
@@ -22,6 +34,10 @@ class ImportTest : public StockTest {
     std::filesystem::create_directories(folder_);
     cx_.vars->set("mag_akt", Value(1.0));
   }
+  void TearDown() override {
+    close_windows(cx_);
+    StockTest::TearDown();
+  }
   // A line with each text at its column (from 1), blanks between.
   static std::string cols(const std::vector<std::pair<int, std::string>>& parts) {
     std::string line;  // positions count characters, not bytes
@@ -31,6 +47,32 @@ class ImportTest : public StockTest {
       line = text::pad_right(text::left(line, from), from) + t + rest;
     }
     return line;
+  }
+  // IMP.MEM of the data folder: P files "*.TXT" for PZ, S "*.DOK" for the
+  // other kinds, both in the import folder; no prefixes, markup 25.
+  void import_settings() {
+    cx_.vars->set("imp_pth", Value(folder_.string()));
+    cx_.vars->set("imp_tpl", Value("*.TXT"));
+    cx_.vars->set("imp_typ", Value("P"));
+    cx_.vars->set("imp_pthm", Value(folder_.string()));
+    cx_.vars->set("imp_typm", Value("S"));
+    cx_.vars->set("imp_tplm", Value("*.DOK"));
+    cx_.vars->set("imp_p1", Value(""));
+    cx_.vars->set("imp_p2", Value(""));
+    cx_.vars->set("imp_nrz", Value(25.0));
+    ASSERT_TRUE(save_imp(cx_, 1, false));
+  }
+  // A P item line: invoice FV/77 of 2025.03.04, quantity 2, retail 700, cost 1234.
+  static std::string p_line(const std::string& code, const std::string& name) {
+    return cols({{1, "1"},
+                 {26, "FV/77"},
+                 {41, "20250304"},
+                 {89, code},
+                 {107, name},
+                 {132, "2"},
+                 {213, "700"},
+                 {221, "1234"},
+                 {231, "100"}});
   }
   // Writes the lines, CR LF, in Windows-1250.
   std::filesystem::path write(const std::string& name, const std::vector<std::string>& lines) {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "../stock_fixture.h"
+#include "import_fixture.h"
 #include "platform/core/registry.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -25,6 +26,10 @@ using ui::Answer;
 
 class ReadLinesTest : public StockTest {
  protected:
+  void TearDown() override {
+    close_windows(cx_);
+    StockTest::TearDown();
+  }
   void SetUp() override {
     StockTest::SetUp();
     if (HasFatalFailure()) return;

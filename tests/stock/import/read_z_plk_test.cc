@@ -5,6 +5,8 @@
 #include "import_fixture.h"
 #include "platform/core/registry.h"
 #include "platform/store/session.h"
+#include "platform/ui/window.h"
+#include "platform/ui/window_registry.h"
 #include "stock/import/imp_settings.h"
 #include "stock/register.h"
 
@@ -28,27 +30,7 @@ class ReadZPlkTest : public ImportTest {
   void SetUp() override {
     ImportTest::SetUp();
     if (HasFatalFailure()) return;
-    cx_.vars->set("imp_pth", Value(folder_.string()));
-    cx_.vars->set("imp_tpl", Value("*.TXT"));
-    cx_.vars->set("imp_typ", Value("P"));
-    cx_.vars->set("imp_pthm", Value(folder_.string()));
-    cx_.vars->set("imp_typm", Value("S"));
-    cx_.vars->set("imp_tplm", Value("*.DOK"));
-    cx_.vars->set("imp_p1", Value(""));
-    cx_.vars->set("imp_p2", Value(""));
-    cx_.vars->set("imp_nrz", Value(25.0));
-    ASSERT_TRUE(save_imp(cx_, 1, false));
-  }
-  static std::string p_line(const std::string& code, const std::string& name) {
-    return cols({{1, "1"},
-                 {26, "FV/77"},
-                 {41, "20250304"},
-                 {89, code},
-                 {107, name},
-                 {132, "2"},
-                 {213, "700"},
-                 {221, "1234"},
-                 {231, "100"}});
+    import_settings();
   }
   std::unique_ptr<ReadZPlk> opened(const std::string& kind) {
     auto w = std::make_unique<ReadZPlk>(cx_);
@@ -181,15 +163,33 @@ TEST_F(ReadZPlkTest, TheNameParameterAndTheQuestionOverExistingLines) {
   }
 }
 
-TEST_F(ReadZPlkTest, HeadlessTheProcedureListsTheFilesAndEndsUnconfirmed) {
+// Without a display the stock window's reading opens the import window and
+// leaves it open; its buttons, run by name, finish the reading into the
+// document and its header.
+TEST_F(ReadZPlkTest, HeadlessTheWindowStaysOpenAndItsButtonsFinishTheReading) {
   register_import(cx_.registry());
-  write("FAKT.TXT", {p_line("1", "x")});
+  write("FAKT.TXT", {p_line("1", "x"), p_line("2", "y")});
   start("PZ.");
-  std::vector<Value> args{Value("PZ.")};
-  EXPECT_TRUE((*cx_.registry().find("read_z_plk"))(cx_, args).logical());
+  bt_read(d());
+  auto* w = qobject_cast<ui::Window*>(cx_.windows->current("read_z_plk"));
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->is_open());
   EXPECT_EQ(s().reccount("IMPN"), 1u);
   EXPECT_EQ(lines(), 0u);
-  EXPECT_TRUE(std::filesystem::exists(folder_ / "FAKT.TXT"));
+  std::vector<Value> none;
+  (*w->method("bt_akc"))(none);  // disabled until a file is read
+  EXPECT_TRUE(w->is_open());
+  (*w->method("bt_read"))(none);
+  EXPECT_EQ(impt_rows(), 2u);
+  (*w->method("bt_akc"))(none);
+  EXPECT_FALSE(w->is_open());
+  EXPECT_EQ(lines(), 2u);
+  EXPECT_EQ(text::alltrim(d().text("pole_dok")), "FV/77");
+  EXPECT_EQ(d().date("pole_datas"), *Date::from_ymd(2025, 3, 4));
+  EXPECT_EQ(s().area_of("IMPMR"), 0);
+  EXPECT_FALSE(d().c("bt_pz").enabled);  // the kind is fixed
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "FAKT.TX1"));
+  cx_.windows->close_all();
 }
 
 }  // namespace

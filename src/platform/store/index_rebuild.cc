@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -39,8 +40,14 @@ bool IndexSet::gather_all(const std::vector<TagBinding*>& bs, std::vector<cdx::K
       ok = false;
       break;
     }
-    for (size_t i = 0; i < bs.size(); ++i)
-      if (auto k = compute_key(*bs[i], t_.raw(), r)) lists[i].add(*k, r);
+    for (size_t i = 0; i < bs.size(); ++i) {
+      TagBinding& b = *bs[i];
+      // The key of the common forms straight into the list.
+      if (!b.filter && b.direct && b.direct->compute(t_.raw(), key_bytes_))
+        lists[i].add(key_bytes_, r);
+      else if (auto k = compute_key(b, t_.raw(), r))
+        lists[i].add(*k, r);
+    }
   }
   t_.read(keep);
   return ok;
@@ -155,10 +162,10 @@ bool IndexSet::verify_tags(const std::vector<TagBinding*>& bs) {
 }
 
 bool IndexSet::check_built(TagBinding& b, const cdx::KeyList& keys) {
-  // Where each record's key is in `keys` (gathered in record order); taken
-  // off as the tag's entries are met.
+  // Where each record's key is in `keys`; taken off as the tag's entries are met.
   constexpr uint32_t kNoKey = UINT32_MAX;
-  const uint32_t n = keys.size() ? keys.recno(keys.size() - 1) : 0;
+  uint32_t n = 0;
+  for (size_t i = 0; i < keys.size(); ++i) n = std::max(n, keys.recno(i));
   std::vector<uint32_t> at(n + 1, kNoKey);
   for (size_t i = 0; i < keys.size(); ++i) at[keys.recno(i)] = static_cast<uint32_t>(i);
   const size_t len = static_cast<size_t>(keys.key_len());

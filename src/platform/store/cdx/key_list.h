@@ -28,11 +28,17 @@ class KeyList {
   // key stays. An order worked out ahead for the same options is handed over
   // (once) instead of sorting again.
   std::vector<uint32_t> order(bool descending, bool unique) const;
-  // Works the order out now, for order() to hand over later.
+  // Works the order out now, for order() to hand over later; the entries
+  // are put in that order meanwhile (entry numbers change).
   void sort_ahead(bool descending, bool unique);
 
  private:
   std::vector<uint32_t> sorted(bool descending, bool unique) const;
+  // Entry numbers in ascending (key, record number) order.
+  std::vector<uint32_t> ascending() const;
+  // An ascending order cut to one entry per key when unique, reversed when descending.
+  std::vector<uint32_t> finish(const std::vector<uint32_t>& asc, bool descending,
+                               bool unique) const;
 
   int len_;
   char fill_;

@@ -236,6 +236,59 @@ TEST_F(ReadPlkTest, AnotherUnreadInvoiceKeepsTheSourceAndExistingLinesMayStay) {
   EXPECT_TRUE(std::filesystem::exists(folder_ / "F1.z"));
 }
 
+TEST_F(ReadPlkTest, TheLetterDSetsItsPatternAndSavingAnotherLetterHandsOver) {
+  write("F1.z", {header("FV1", "240301"), item("A1"), confirmation("A1", "000001100")});
+  set("imp_tpl", Value("*.txt"));
+  ASSERT_TRUE(save_imp(cx_, 1, false));
+  auto w = opened();
+  EXPECT_EQ(w->lab_err, "Nie znaleziono odpowiednich plików...");
+  w->command2();  // no current file: only the mode
+  EXPECT_EQ(w->pole_zam, "C");
+  EXPECT_FALSE(w->read);
+  w->bt_kor();
+  ASSERT_TRUE(w->editing);
+  w->set_typ("d");
+  EXPECT_EQ(w->pole_tpl, "F*.z");
+  w->bt_kor();
+  EXPECT_FALSE(w->closed);
+  EXPECT_EQ(w->lab_err, "Ilość znalezionych plików - 1");
+  ASSERT_TRUE(w->read);  // shown at once, with the confirmations below
+  EXPECT_EQ(w->lab_zam, "Potwierdzenia - ceny listowe");
+  cx_.vars->set("imp_tpl", Value(""));
+  load_imp(cx_, 1);
+  EXPECT_EQ(trade::var_text(cx_, "imp_tpl"), "F*.z");
+  w->bt_kor();
+  w->set_typ("P");
+  w->bt_kor();
+  EXPECT_TRUE(w->closed);  // the purchase-list import takes the next reading
+  load_imp(cx_, 1);
+  EXPECT_EQ(trade::var_text(cx_, "imp_typ"), "P");
+}
+
+TEST_F(ReadPlkTest, DroppingAReadingListsTheFolderAgainAndAReceivedFileMayGo) {
+  ASSERT_TRUE(s().append_blank("DOST"));
+  s().replace("DOST", {{"dokument", Value("FV1")},
+                       {"z_dnia", Value(*Date::from_ymd(2024, 3, 1))},
+                       {"data", Value(*Date::from_ymd(2024, 3, 4))}});
+  write("F1.z", {header("FV1", "240301"), item("A1")});
+  write("F2.z", {header("FV2", "240302"), item("B1", "FV2")});
+  auto w = opened();
+  EXPECT_EQ(w->pole_plk, "F1.z");
+  EXPECT_TRUE(w->bt_del_on);
+  w->pole_pok(2);
+  EXPECT_EQ(w->pole_fr, "FV2");
+  EXPECT_FALSE(w->bt_del_on);
+  EXPECT_EQ(w->bt_del_tip, "nie można usunąć, pozostały niewczytane faktury");
+  w->bt_rez();  // automatic display: the folder's first file, not the current one
+  EXPECT_EQ(w->pole_plk, "F1.z");
+  EXPECT_EQ(w->pole_fr, "FV1");
+  dialogs_->answer(Answer::Yes);
+  w->bt_del();
+  EXPECT_THAT(texts(), ::testing::Contains("Czy na pewno chcesz już usunąć plik z danymi?"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "F1.z"));
+  EXPECT_EQ(w->pole_plk, "F2.z");
+}
+
 TEST_F(ReadPlkTest, AFileHeldByAnotherProcessIsNotRead) {
 #ifndef QEL_STORE_WORKER
   GTEST_SKIP() << "no store worker";

@@ -289,6 +289,39 @@ TEST_F(ReadPlkTest, DroppingAReadingListsTheFolderAgainAndAReceivedFileMayGo) {
   EXPECT_EQ(w->pole_plk, "F2.z");
 }
 
+TEST_F(ReadPlkTest, AnItemsCurrencyPriceFollowsItsBlockAndTheOnlyIfMissingBox) {
+  struct Case {
+    const char* what;
+    const char* status_2;
+    bool ch_dew;
+    double cenar;
+    const char* kraj;
+  } cases[] = {{"free", "", false, 4, "DE"},
+               {"blocked", "T", false, 9, "DE"},
+               {"only if missing", "", true, 9, "PL"}};
+  double ind = 60;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string code = "D" + trade::int_text(ind);
+    goods(ind, {{"kod_prod", Value(code)}, {"nazwa", Value("x")}, {"status_2", Value(c.status_2)}});
+    ASSERT_TRUE(s().append_blank("DEW"));
+    s().replace("DEW", {{"indeks", Value(ind, 0)},
+                        {"cenar", Value(9.0)},
+                        {"waluta_r", Value("EUR")},
+                        {"kraj", Value("PL")}});
+    write("F1.z", {header("FV1", "240301"), item(code, "FV1", "000000200", "000000400")});
+    start("PZ.");
+    auto w = opened();
+    w->ch_dew = c.ch_dew;
+    dialogs_->answer(Answer::No);
+    ASSERT_TRUE(w->bt_akc(&d()));
+    ASSERT_TRUE(trade::seek_index(s(), "DEW", ind));
+    EXPECT_EQ(num(s(), "DEW", "cenar"), c.cenar);
+    EXPECT_EQ(text::rtrim(txt(s(), "DEW", "kraj")), c.kraj);
+    ++ind;
+  }
+}
+
 TEST_F(ReadPlkTest, AFileHeldByAnotherProcessIsNotRead) {
 #ifndef QEL_STORE_WORKER
   GTEST_SKIP() << "no store worker";

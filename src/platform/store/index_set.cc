@@ -229,6 +229,11 @@ bool IndexSet::touches(const TagBinding& b, std::string_view before, std::string
   return false;
 }
 
+bool IndexSet::keys_change(std::string_view before, std::string_view after) const {
+  return std::any_of(tags_.begin(), tags_.end(),
+                     [&](const TagBinding& b) { return touches(b, before, after); });
+}
+
 TagBinding* IndexSet::tag(int n) {
   settle();
   return n >= 1 && n <= count() ? &tags_[static_cast<size_t>(n - 1)] : nullptr;
@@ -610,7 +615,9 @@ uint32_t TagOrder::seek(std::string_view key, bool& exact_hit) {
   exact_hit = false;
   TagBinding* b = binding();
   if (!b) return 0;
-  if (!fresh_cursor(*b).seek(key)) return 0;
+  // A seek starts from the root: the cursor is kept only for its buffers.
+  if (!cur_ || cur_tag_ != b->tag) fresh_cursor(*b);
+  if (!cur_->seek(key)) return 0;
   exact_hit = cur_->key().substr(0, key.size()) == key;
   return cur_->recno();
 }

@@ -98,6 +98,8 @@ class IndexSet : public TableObserver {
   // or when the runs grow past kRunBytes.
   void record_changed(uint32_t recno, std::string_view before, std::string_view after) override;
   void table_rewritten() override;
+  // Whether a change of a record from `before` to `after` may change an entry.
+  bool keys_change(std::string_view before, std::string_view after) const;
   // Under the table's whole-table lock the index files trust their caches.
   void file_lock_changed(bool held) override;
   // Holds the index files' reads under one shared lock (see cdx/node_store.h).

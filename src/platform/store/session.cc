@@ -582,8 +582,10 @@ bool Session::begin_change(WorkArea& wa) {
 
 bool Session::end_change(WorkArea& wa, bool commit) {
   Table& t = *wa.table;
+  // A change outside every key leaves nothing for a recovery to put right.
   const bool journaled = commit && wa.journal && wa.indexes && t.mode() == OpenMode::Shared &&
-                         wa.change_before.size() == t.record_length();
+                         wa.change_before.size() == t.record_length() &&
+                         wa.indexes->keys_change(wa.change_before, t.raw());
   // Marked before the record goes out, cleared once the tags have its keys.
   if (journaled) wa.journal->begin(t.recno(), wa.change_before, t.raw());
   bool ok = t.end_change(commit);

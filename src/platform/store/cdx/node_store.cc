@@ -262,7 +262,9 @@ bool NodeStore::write_changes() {
   if (!file_.write_at(0, hb, c0.dirty ? kHeaderSize : 12)) ok = false;
   c0.dirty = false;
   std::memcpy(seen_, hb + 4, 8);
-  seen_size_ = file_.size();
+  // Under the lock the size was seen at the start (or trusted); only our
+  // writes since can have grown it.
+  seen_size_ = ok ? std::max(seen_size_, file_.end_written()) : file_.size();
   seen_valid_ = true;
   changed_ = false;
   if (!ok) return report(errors_, err::kWriteError, path_, op_);

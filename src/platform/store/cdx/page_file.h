@@ -26,9 +26,19 @@ class PageFile {
   bool writable() const { return f_.writable(); }
 
   bool read_at(uint64_t off, void* buf, size_t n) const { return f_.read_at(off, buf, n); }
-  bool write_at(uint64_t off, const void* buf, size_t n) { return f_.write_at(off, buf, n); }
+  bool write_at(uint64_t off, const void* buf, size_t n) {
+    if (!f_.write_at(off, buf, n)) return false;
+    if (off + n > end_written_) end_written_ = off + n;
+    return true;
+  }
   uint64_t size() const { return f_.size(); }  // 0 when unknown
-  bool truncate(uint64_t size) { return f_.truncate(size); }
+  bool truncate(uint64_t size) {
+    if (!f_.truncate(size)) return false;
+    end_written_ = size;
+    return true;
+  }
+  // The end of the furthest write through this handle (or of the last truncate).
+  uint64_t end_written() const { return end_written_; }
   bool sync() { return f_.sync(); }
 
   // Waits a bounded while (about half a minute) for the index lock; false when
@@ -38,6 +48,7 @@ class PageFile {
 
  private:
   store::OsFile f_;
+  uint64_t end_written_ = 0;
 };
 
 }  // namespace qel::cdx

@@ -86,26 +86,44 @@ int order(const TreeShape& s, const uint8_t* a, uint32_t ra, const uint8_t* b, u
 
 }  // namespace
 
+// Reads entries as decode_node does, each only as far as the search needs:
+// a seek stops at the first key not below its own, so the rest of the leaf
+// is never looked at.
 bool find_in_page(const uint8_t* page, const TreeShape& s, const uint8_t* key, size_t n,
                   uint32_t& index, uint32_t& rec, uint8_t* key_out) {
   const int len = s.key_len;
   if (len < 1 || len > kMaxKeyLength || n > static_cast<size_t>(len)) return false;
-  Entry e[kMaxEntries];
-  uint32_t count = 0, payload = 0;
-  LeafWidths w;
-  if (!read_entries(page, len, e, count, w, payload)) return false;
-  // Keys share their heads with the previous one, so they are rebuilt in one buffer.
-  int top = kPageSize;
+  const uint16_t attr = store::get_le16(cp(page));
+  if (attr > (kAttrRoot | kAttrLeaf) || !(attr & kAttrLeaf)) return false;
+  const uint32_t count = store::get_le16(cp(page + 2));
+  const int bytes = page[23];
+  const int rec_bits = page[20], dup_bits = page[21], trail_bits = page[22];
+  if (bytes < 1 || bytes > 8 || rec_bits > 32 || dup_bits > 8 || trail_bits > 8 ||
+      rec_bits + dup_bits + trail_bits > bytes * 8 ||
+      count * static_cast<uint32_t>(bytes) > kLeafSpace)
+    return false;
+  const uint32_t rec_mask = store::get_le32(cp(page + 14));
+  const uint32_t dup_mask = page[18], trail_mask = page[19];
+  const int floor = 24 + static_cast<int>(count) * bytes;
+  int pos = kPageSize;
   for (uint32_t i = 0; i < count; ++i) {
-    const int stored = stored_of(len, e[i].dup, e[i].trail);
-    top -= stored;
-    std::memcpy(key_out + e[i].dup, page + top, static_cast<size_t>(stored));
-    std::memset(key_out + e[i].dup + stored, static_cast<unsigned char>(s.fill), e[i].trail);
+    const uint8_t* e = page + 24 + i * bytes;
+    uint64_t v = 0;
+    for (int b = bytes - 1; b >= 0; --b) v = (v << 8) | e[b];
+    const int dup = i ? static_cast<int>((v >> rec_bits) & dup_mask) : 0;
+    const int trail = static_cast<int>((v >> (rec_bits + dup_bits)) & trail_mask);
+    if (dup + trail > len) return false;
+    const int stored = len - dup - trail;
+    pos -= stored;
+    if (pos < floor) return false;
+    // Keys share their heads with the previous one, so they are rebuilt in one buffer.
+    std::memcpy(key_out + dup, page + pos, static_cast<size_t>(stored));
+    std::memset(key_out + dup + stored, static_cast<unsigned char>(s.fill), trail);
     int c = compare_bytes(key_out, key, n);
     if (s.descending) c = -c;
     if (c >= 0) {
       index = i;
-      rec = e[i].rec;
+      rec = static_cast<uint32_t>(v) & rec_mask;
       return true;
     }
   }

@@ -173,6 +173,36 @@ TEST_F(ReadZPlkWindowTest, AFileChosenInTheGridIsReadAndAcceptedIntoTheStockWind
   EXPECT_TRUE(std::filesystem::exists(folder_ / "A.TXT"));
 }
 
+// An issue list: its own columns, the lines over the stock in yellow and
+// the four-line warning shown after the reading.
+TEST_F(ReadZPlkWindowTest, AnIssueListMarksTheLinesOverTheStockAndWarns) {
+  goods(7, {{"kod_prod", Value("FILTR-7")}, {"nazwa", Value("Filtr")}});
+  card(7, {{"stan", Value(3.0)}, {"stan_dp", Value(2.0)}, {"stan_wz", Value(30.0)}});
+  goods(8, {{"kod_prod", Value("OLEJ-8")}, {"nazwa", Value("Olej")}});
+  card(8, {{"stan", Value(9.0)}, {"stan_dp", Value(9.0)}});
+  write("L.RW", {"7|FILTR-7|5.000|szt|0|0|1.000", "0|OLEJ-8|1.000|szt|0|0|1.000"});
+  start("RW.");
+  open_procedure("RW.");
+  EXPECT_TRUE(child<QLabel>("lu1")->isHidden());
+  click("bt_kor");
+  EXPECT_FALSE(child<QLineEdit>("pole_pth")->isReadOnly());
+  EXPECT_TRUE(child<QLineEdit>("pole_typ")->isReadOnly());  // an issue list keeps "-"
+  click("bt_kor");
+  ASSERT_EQ(shown("pole_plk"), "L.RW");
+  click("bt_read");
+  auto* grid = child<QTableWidget>("Grid1");
+  ASSERT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(grid->horizontalHeaderItem(4)->text(), "Stan");
+  EXPECT_EQ(grid->item(0, 0)->background().color(), QColor(255, 255, 0));
+  EXPECT_EQ(grid->item(1, 0)->background().color(), QColor(211, 211, 211));
+  for (const char* l : {"lu1", "lu2", "lu3", "lu4"})
+    EXPECT_FALSE(child<QLabel>(l)->isHidden()) << l;
+  EXPECT_EQ(child<QLabel>("lu2")->text(), QString::fromUtf8("żółto zostaną pominięte lub"));
+  click("bt_rez");
+  EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "Nazwa pliku");
+  EXPECT_EQ(grid->rowCount(), 1);
+}
+
 TEST_F(ReadZPlkWindowTest, TheSupplierPriceListOfASlotOpensAsCenZew) {
   for (const char* f : {"ns", "pg"}) std::filesystem::create_directories(dir_.path() / f);
   const store::Structure fields = {{"KOD_PROD", 'C', 20, 0, 0}, {"NAZWA", 'C', 40, 0, 0}};

@@ -133,6 +133,8 @@ void read_f(Context& cx, const ListEnv& env, const std::vector<std::string>& lin
 }
 
 std::vector<std::filesystem::path> dziel_f(const std::filesystem::path& source) {
+  std::error_code none;
+  if (!std::filesystem::is_regular_file(source, none)) return {};
   std::ifstream in(source, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   in.close();

@@ -335,6 +335,7 @@ bool ReadZPlk::suits_kind(const std::vector<std::string>& lines) const {
 }
 
 void ReadZPlk::bt_read() {
+  if (pole_plk.empty()) return;  // no file chosen
   const std::string path =
       pole_pth +
       (pole_pth.empty() || pole_pth.back() == '\\' || pole_pth.back() == '/' ? "" : "\\") +
@@ -347,9 +348,13 @@ void ReadZPlk::bt_read() {
     return refuse("Nazwa pliku dostawy w formacie F musi zawierać tekst 'RIC240'...");
   const bool list = trade::is_open(*cx_.session, "CEN_ZEW");
   if (f && !list && cx_.dialogs) cx_.dialogs->tell(no_list, "Hm... jest problem...", 4);
+  const std::filesystem::path source = data::data_file(cx_, path);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(source, ec))
+    return refuse("Nie mogę otworzyć pliku: " + source.string());
   ui::Notice wait;
   if (cx_.dialogs) wait = cx_.dialogs->notice(kWait);
-  std::ifstream in(data::data_file(cx_, path), std::ios::binary);
+  std::ifstream in(source, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::vector<std::string> lines = raw_lines(bytes);
   if (one_of(pole_typ, "SPCNGKT-")) load_raw(cx_, lines);

@@ -91,6 +91,16 @@ TEST_F(ReadZPlkTest, RefusalsLeaveTheListAlone) {
   pz->bt_read();
   EXPECT_EQ(dialogs_->last().text, "Ten plik mi się nie podoba...");
   EXPECT_EQ(impt_rows(), 0u);
+  // Nothing chosen, or a name that is no longer a file: told, never thrown.
+  const size_t shown = dialogs_->shown().size();
+  pz->pole_plk.clear();
+  pz->bt_read();
+  EXPECT_EQ(dialogs_->shown().size(), shown);
+  std::filesystem::create_directory(folder_ / "KATALOG.TXT");
+  pz->pole_plk = "KATALOG.TXT";
+  pz->bt_read();
+  EXPECT_EQ(dialogs_->last().text.rfind("Nie mogę otworzyć pliku: ", 0), 0u);
+  EXPECT_EQ(impt_rows(), 0u);
 }
 
 TEST_F(ReadZPlkTest, AcceptanceMatchesWithPrefixesCreatesGoodsAndRenamesTheFile) {

@@ -10,6 +10,12 @@ namespace qel::store {
 ChangeJournal::ChangeJournal(std::filesystem::path dbf, uint32_t record_len)
     : path_(path_for(dbf)), record_len_(record_len), slot_size_(8 + 2 * uint64_t{record_len}) {}
 
+ChangeJournal::~ChangeJournal() {
+  if (!written_) return;
+  const char zero[4] = {};
+  file_.write_at(slot_offset(static_cast<uint32_t>(slot_)), zero, sizeof zero);
+}
+
 std::filesystem::path ChangeJournal::path_for(const std::filesystem::path& dbf) {
   std::filesystem::path p = dbf;
   return p.replace_extension(".jrn");
@@ -42,13 +48,11 @@ void ChangeJournal::begin(uint32_t recno, std::string_view before, std::string_v
   std::memcpy(slot.data() + 8, before.data(), record_len_);
   std::memcpy(slot.data() + 8 + record_len_, after.data(), record_len_);
   marked_ = file_.write_at(slot_offset(static_cast<uint32_t>(slot_)), slot.data(), slot.size());
+  written_ = written_ || marked_;
 }
 
 void ChangeJournal::end() {
-  if (!marked_) return;
   marked_ = false;
-  const char zero[4] = {};
-  file_.write_at(slot_offset(static_cast<uint32_t>(slot_)), zero, sizeof zero);
 }
 
 void ChangeJournal::recover(const Repair& repair) {

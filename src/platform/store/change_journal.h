@@ -9,7 +9,10 @@
 //   when the process dies. Slot k is 8 bytes (record number, record length)
 //   then the record before and after the change.
 // - begin() writes the slot in one write before the record goes out; end()
-//   clears it once the tags have the new keys.
+//   says the tags have the new keys. The slot is cleared only when the
+//   handle goes (or overwritten by the next begin()): a finished change
+//   left in it by a station that died later is put right again at no harm,
+//   since a repair gives the record the keys of what it holds now.
 // - recover() calls `repair` for every marked slot whose lock is free (its
 //   station died), holding that lock meanwhile so that two stations opening
 //   at once do not both repair it; a slot repaired is cleared.
@@ -28,6 +31,9 @@ namespace qel::store {
 class ChangeJournal {
  public:
   ChangeJournal(std::filesystem::path dbf, uint32_t record_len);
+  ~ChangeJournal();
+  ChangeJournal(const ChangeJournal&) = delete;
+  ChangeJournal& operator=(const ChangeJournal&) = delete;
 
   void begin(uint32_t recno, std::string_view before, std::string_view after);
   void end();
@@ -53,7 +59,8 @@ class ChangeJournal {
   OsFile file_;
   bool failed_ = false;
   bool marked_ = false;
-  int64_t slot_ = -1;  // claimed slot; -1 none yet
+  bool written_ = false;  // the slot holds a change, finished or not
+  int64_t slot_ = -1;     // claimed slot; -1 none yet
 };
 
 }  // namespace qel::store

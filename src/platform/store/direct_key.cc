@@ -95,11 +95,12 @@ class DirectKeyBuilder {
       out.push_back({DirectKey::Kind::Str, offset(f), len(f), static_cast<size_t>(width)});
       return true;
     }
-    if (fn == "dtos" && args.size() == 1) {
+    if ((fn == "dtos" || fn == "dtoc") && args.size() == 1) {
       const Node* s = at(args[0]);
       const int f = s && s->op == Op::Name ? field(*s) : -1;
       if (f < 0 || t_.fields()[static_cast<size_t>(f)].type != 'D') return false;
-      out.push_back({DirectKey::Kind::Dtos, offset(f), 8, 0});
+      out.push_back(
+          {fn == "dtos" ? DirectKey::Kind::Dtos : DirectKey::Kind::Dtoc, offset(f), 8, 0});
       return true;
     }
     return false;
@@ -181,9 +182,10 @@ bool DirectKey::compute(std::string_view raw, std::string& out) const {
         out += v;
         break;
       }
-      case Kind::Dtos: {
+      case Kind::Dtos:
+      case Kind::Dtoc: {
         if (v == "        ") {
-          out += v;
+          out += p.kind == Kind::Dtos ? v : std::string_view("    .  .  ");
           break;
         }
         for (char c : v)
@@ -194,7 +196,12 @@ bool DirectKey::compute(std::string_view raw, std::string& out) const {
           return x;
         };
         if (!Date::from_ymd(num(0, 4), num(4, 2), num(6, 2))) return false;
-        out += v;
+        if (p.kind == Kind::Dtos) {
+          out += v;
+        } else {  // the environment's form YYYY.MM.DD
+          out.append(v.substr(0, 4)).append(1, '.').append(v.substr(4, 2));
+          out.append(1, '.').append(v.substr(6, 2));
+        }
         break;
       }
     }

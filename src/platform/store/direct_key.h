@@ -1,9 +1,9 @@
 // Index keys of the common forms computed from the record's bytes: a text
 // field, UPPER(), SUBSTR() with constant bounds, STR() of a whole-number
-// field at least as wide as the field, DTOS() of a date field, and "+"
-// joining them. Every key of a table goes through here at each append and
-// rebuild; the evaluator would decode each field to text and encode the
-// result back into the code page.
+// field at least as wide as the field, DTOS() and DTOC() of a date field,
+// and "+" joining them. Every key of a table goes through here at each
+// append and rebuild; the evaluator would decode each field to text and
+// encode the result back into the code page.
 //
 // A record whose bytes the shortcut cannot vouch for (a byte the code page
 // does not map both ways, a number or date not written in the plain form)
@@ -29,7 +29,7 @@ class DirectKey {
   bool compute(std::string_view raw, std::string& out) const;
 
  private:
-  enum class Kind { Text, Upper, Str, Dtos };
+  enum class Kind { Text, Upper, Str, Dtos, Dtoc };
   struct Part {
     Kind kind = Kind::Text;
     size_t offset = 0, len = 0;  // bytes of the record

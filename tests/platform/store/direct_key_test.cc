@@ -64,7 +64,9 @@ TEST_P(DirectKeyTest, GivesTheEvaluatorsKeyOrStepsAside) {
                         "STR(ind,5)",
                         "STR(ind,8) + UPPER(kod)",
                         "DTOS(data) + STR(ind, 6)",
-                        "kod + DTOS(data)"};
+                        "kod + DTOS(data)",
+                        "DTOC(data) + STR(ind, 6)",
+                        "kod + DTOC(data)"};
   Context cx;
   RecordEnv env(cx, *t, "T");
   int direct = 0;

@@ -21,7 +21,7 @@ class AppendRuns : public ::testing::Test {
   void SetUp() override {
     cx.set_data_dir(dir.path());
     s = &attach_session(cx);
-    ASSERT_TRUE(s->create("towary", {{"KOD", 'N', 7, 0}, {"NAZWA", 'C', 30, 0}}, "TOWARY"));
+    ASSERT_TRUE(s->create("towary", {{"KOD", 'N', 7, 0}, {"NAZWA", 'C', 100, 0}}, "TOWARY"));
     ASSERT_TRUE(s->index_on(wa(), "KOD", "kod"));
     ASSERT_TRUE(s->index_on(wa(), "NAZWA", "UPPER(nazwa)"));
     ASSERT_TRUE(s->index_on(wa(), "NAZWAD", "UPPER(nazwa)", "", true));
@@ -94,12 +94,12 @@ class AppendRuns : public ::testing::Test {
 };
 
 TEST_F(AppendRuns, EveryTagHoldsEveryAppendForEveryReader) {
-  // A read in the middle enters the runs; 60,000 appends also fill them
-  // past their bound.
+  // A read in the middle enters the runs; with keys of 100 bytes, 20,000
+  // appends also fill them past their bound.
   for (uint32_t r = 1; r <= 1000; ++r) append(r);
   expect_tags(1000);
-  for (uint32_t r = 1001; r <= 60000; ++r) append(r);
-  expect_tags(60000);
+  for (uint32_t r = 1001; r <= 20000; ++r) append(r);
+  expect_tags(20000);
   s->close_all();
   EXPECT_FALSE(cdx::CdxFile::has_unwritten_mark(dir / "towary.cdx"));
   ErrorSink errors;
@@ -110,7 +110,7 @@ TEST_F(AppendRuns, EveryTagHoldsEveryAppendForEveryReader) {
   UseOptions shared;
   shared.mode = OpenMode::Shared;
   ASSERT_TRUE(s->use("towary", shared));
-  expect_tags(60000);
+  expect_tags(20000);
 }
 
 TEST_F(AppendRuns, WaitingKeysMarkTheFileUntilTheyAreWritten) {

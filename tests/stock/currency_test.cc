@@ -120,6 +120,30 @@ TEST_F(CurrencyTest, CostsLeftInTheFieldAreSpreadByValueAtRegistration) {
   EXPECT_EQ(nums("cenar"), (std::vector<double>{150.0, 100.0}));
 }
 
+// A foreign line keeps its price before the discount in cenar; the costs
+// go onto the price paid, so the posted cost keeps the discount.
+TEST_F(CurrencyTest, CostsOnADiscountedForeignLineKeepTheDiscount) {
+  d().set("pole_dok", Value("FV 2/24"));
+  d().set("pole_datas", Value(cx_.clock().today()));
+  d().set("pole_termin", Value(cx_.clock().today()));
+  d().c("lab_forma").caption = "PRZELEW";
+  goods(7);
+  d().set("pole_waluta", Value("EUR"));
+  d().set("pole_cenat", Value(10.0));
+  d().set("pole_cenar2", Value(45.15));
+  line(7, 2, 40.635);
+  EXPECT_EQ(nums("cenar"), (std::vector<double>{45.15}));
+  d().set("pole_koszt2", Value(20.0));
+  d().koszt2_typed();
+  d().koszt_left(2);
+  d().bt_rej_dok();
+  ASSERT_TRUE(d().vat_panel) << last_text();
+  EXPECT_EQ(nums("cenar"), (std::vector<double>{50.635}));
+  EXPECT_EQ(nums("cenaz"), (std::vector<double>{40.635}));
+  d().bt_rej2();
+  EXPECT_EQ(nums("cenaz"), (std::vector<double>{50.635}));
+}
+
 TEST_F(CurrencyTest, APwRescaleAppliesOncePerValueTyped) {
   category("PW", 5, "Produkcja");
   start("PW.", 5);

@@ -3,7 +3,9 @@
 // a vehicle identification number on an issue to a vehicle.
 #include "stock/document/kinds.h"
 
+#include "data/files.h"
 #include "data/open/siblings.h"
+#include "data/runtime.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -168,12 +170,26 @@ void Desk::bts_o() {
         c("bts_o").enabled = true;
         return;
       }
-      if (!data::open_jux(cx_, jux)) {
+      const std::string folder = jux.back() == '\\' || jux.back() == '/' ? jux : jux + "\\";
+      if (!data::data_file_exists(cx_, folder + "JUX.DBC")) {
+        tell(
+            "Błędne określenie położenia systemu WIN_JUX - popraw (prawy klawisz na guziku "
+            "'produkcja')...",
+            "Nic z tego...");
+        c("bts_o").enabled = true;
+        return;
+      }
+      const bool opened = data::open_jux(cx_, jux);
+      // The sibling's tables stay open; the own database is current again.
+      data::Runtime& rt = data::runtime(cx_);
+      if (store::Database* db = rt.find_database(data::data_file(cx_, "QEL.DBC")))
+        rt.set_current(db);
+      if (!opened) {
         tell("Nie mogą dokonać połączenia z systemem WIN_JUX...", "Nic z tego...");
         c("bts_o").enabled = true;
         return;
       }
-      run_named("get_zlc_jux");
+      run_named("get_zlec");
     } else if (!sk.empty()) {
       const std::string range = flag("ch_salon") ? "S" : flag("ch_wlasne") ? "W" : "";
       run_named("znajdz_kat", {Value(sk), Value(range)});

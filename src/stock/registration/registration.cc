@@ -228,9 +228,11 @@ void Desk::bt_rej_dok() {
   } else if (sk == "PZ") {
     const double costs = trade::var_num(cx_, "mm_koszt");
     if (costs != 0) {
+      // Spread over the prices paid: a foreign line's cenar is its price
+      // before the discount, and "jest ok" makes the spread price its cost.
       double value = 0;
       s.scan(*dok, [&] {
-        value += trade::num(s, "DOK", "ilosc") * trade::num(s, "DOK", "cenar");
+        value += trade::num(s, "DOK", "ilosc") * trade::num(s, "DOK", "cenaz");
         return true;
       });
       // A spread needs lines of some worth: without it the costs have no base.
@@ -238,7 +240,7 @@ void Desk::bt_rej_dok() {
         return tell("Podane koszty są bez sensu...", "Nic z tego...", 4);
       const double factor = (value + costs) / value;
       s.scan(*dok, [&] {
-        s.replace("DOK", {{"cenar", Value(trade::r4(trade::num(s, "DOK", "cenar") * factor), 4)}});
+        s.replace("DOK", {{"cenar", Value(trade::r4(trade::num(s, "DOK", "cenaz") * factor), 4)}});
         return true;
       });
       s.go_top("DOK");

@@ -251,6 +251,13 @@ void MRobZak::deactivated() {
 }
 
 bool MRobZak::eventFilter(QObject* watched, QEvent* e) {
+  // "dopisz" comes back when the quantity or the purchase price gets the focus.
+  // Not through run(): showing the model again would move the focus.
+  if (e->type() == QEvent::FocusIn &&
+      (watched->objectName() == "pole_ilosc" || watched->objectName() == "pole_cenar")) {
+    desk_->enable({"bt_dopisz"}, true);
+    ui_->bt_dopisz->setEnabled(true);
+  }
   if (e->type() == QEvent::MouseButtonDblClick && watched->objectName().startsWith("lab_")) {
     const int row = rate_row(watched->objectName().mid(4));
     if (row) {
@@ -389,6 +396,8 @@ void MRobZak::connect_controls() {
         if (!pushing_) run(fn);
       });
   };
+  for (const char* n : {"pole_ilosc", "pole_cenar"})
+    if (auto* e = findChild<QLineEdit*>(n)) e->installEventFilter(this);
   on_leave("pole_indeks", [this] { desk_->index_left(); });
   on_leave("pole_taryfa", [this] { desk_->taryfa_left(); });
   on_leave("pole_ilosc", [this] { desk_->close_price_history(); });

@@ -72,6 +72,31 @@ TEST_F(HistCenTest, TheNewestPurchaseSideLinesAndADoubleClickIntoTheStockWindow)
   EXPECT_FALSE(trade::is_open(s(), "PKC"));
 }
 
+// The sales window opens it with its own arguments: the sale side, and the
+// price into its own box.
+TEST_F(HistCenTest, TheSalesWindowsArgumentsGiveSalesIntoItsPriceBox) {
+  goods(7);
+  turnover(7, "PZ", 1, 10);
+  turnover(7, "FV", 2, 15, 55);
+  turnover(7, "FK", 3, 14);
+  if (!cx_.windows) cx_.windows = std::make_shared<ui::WindowRegistry>();
+  cx_.windows->open("spr_obj", [] {
+    auto* w = new QWidget;
+    (new QLineEdit(w))->setObjectName("pole_cenar");
+    return w;
+  });
+  cx_.vars->set("glob_ktr", Value(55));
+  std::vector<Value> args{Value("S"), Value(7), Value("spr_obj.pole_cenar")};
+  ASSERT_TRUE((*cx_.registry().find("hist_cen"))(cx_, args).logical());
+  EXPECT_EQ(prices(), (std::vector<double>{14, 15}));
+  auto* grid = cx_.windows->find("hist_cen")->findChild<ui::GridView*>("Grid1");
+  grid->go_to_row(1);
+  emit grid->row_activated(1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(cx_.windows->find("spr_obj")->findChild<QLineEdit*>("pole_cenar")->text(), "15.0000");
+  EXPECT_FALSE(cx_.windows->is_open("hist_cen"));
+}
+
 TEST_F(HistCenTest, OnlyTheHundredNewestLinesAreLookedAt) {
   goods(8);
   turnover(8, "PZ", 0, 5);

@@ -74,6 +74,16 @@ TEST_F(PickersTest, TheContractsOfAnItemAreItsBatchesAndTheUncoveredStock) {
   EXPECT_TRUE(cx_.vars->get("glob_knot_dt").date().empty());
 }
 
+// The sales window's call: its customer's code and both name lines.
+TEST_F(PickersTest, TheContractPickerOfTheSalesWindowShowsItsCustomer) {
+  card(7, {{"stan", Value(2.0)}});
+  auto w = open("get_kone", {Value("O"), Value(55), Value("Hurtownia Bis Sp. z o.o."), Value(7)});
+  EXPECT_EQ(w->windowTitle().left(55), "Kontrakty - kontrahent: Hurtownia Bis Sp. z o.o.  towar");
+  // Without batches the one row is the uncovered stock, of no contractor.
+  EXPECT_EQ(w->findChild<QLineEdit*>("pole_opis")->text().trimmed(), "brak kategorii");
+  EXPECT_EQ(w->findChild<QLineEdit*>("pole_ktr_opis")->text(), "nieznany");
+}
+
 TEST_F(PickersTest, TheOpenOrderLinesOfTheSupplierWithWhatTheReceiptHolds) {
   card(7, {{"cenab", Value(24.6)}});
   goods(8, {{"nazwa", Value("Pasek")}});

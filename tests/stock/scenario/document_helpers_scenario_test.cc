@@ -239,6 +239,10 @@ TEST_F(DocumentScenarioTest, AnEuPurchaseAtTheCustomsPriceWithItsRateProposalCos
   EXPECT_DOUBLE_EQ(trade::num(s(), "REJ", "kontrahent"), 123);
   EXPECT_DOUBLE_EQ(trade::num(s(), "REJ", "wart_z"), 101.27);
   EXPECT_EQ(trade::txt(s(), "REJ", "waluta"), "EUR");
+  EXPECT_DOUBLE_EQ(trade::num(s(), "REJ", "kurs_sr"), 4.30);  // the table before the invoice
+  // The register's field holds the table number's first 10 characters.
+  EXPECT_EQ(trade::txt(s(), "REJ", "tabela"), std::string("043/A/NBP/2024").substr(0, 10));
+  EXPECT_EQ(trade::val(s(), "REJ", "tab_data").date(), day(3, 1));
 
   // Another process finds it on disk.
   const auto r = testkit::run_qelsh(

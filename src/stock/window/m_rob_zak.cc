@@ -251,9 +251,10 @@ void MRobZak::deactivated() {
 }
 
 bool MRobZak::eventFilter(QObject* watched, QEvent* e) {
-  // "dopisz" comes back when the quantity or the purchase price gets the focus.
-  // Not through run(): showing the model again would move the focus.
-  if (e->type() == QEvent::FocusIn &&
+  // "dopisz" comes back when the quantity or the purchase price gets the focus
+  // (never on a registered document). Not through run(): showing the model
+  // again would move the focus.
+  if (e->type() == QEvent::FocusIn && !trade::var_flag(cx_, "mm_rejestr") &&
       (watched->objectName() == "pole_ilosc" || watched->objectName() == "pole_cenar")) {
     desk_->enable({"bt_dopisz"}, true);
     ui_->bt_dopisz->setEnabled(true);

@@ -380,6 +380,9 @@ TEST_F(DocumentScenarioTest, AnOrderToAWorkOrderAddsToItsItemList) {
   click("bt_rej_dok");
   ASSERT_FALSE(find<QPushButton>("bt_rej_dok")->isEnabled()) << last_text();
 
+  focus("pole_ilosc");  // a registered document takes no more lines
+  EXPECT_FALSE(find<QPushButton>("bt_dopisz")->isEnabled());
+
   s().flush();
   ASSERT_TRUE(register_entry("ZL"));
   EXPECT_EQ(trade::txt(s(), "REJ", "dokument").substr(0, 12), "00001/24/_01");

@@ -22,6 +22,20 @@ Date box_date(const ui::TextBox* b) {
   return text::ctod(text::alltrim(b->value())).value_or(Date{});
 }
 
+int period_boxes(QGridLayout* lay, int col, Date today) {
+  QWidget* page = lay->parentWidget();
+  for (const auto& [name, label, d] :
+       {std::tuple{"zak_od", "w okresie:", today.plus_days(-30)}, {"zak_do", "do:", today}}) {
+    lay->addWidget(new QLabel(label, page), 0, col++);
+    auto* b = new ui::TextBox(page);
+    b->setObjectName(name);
+    b->set_width_chars(10);
+    b->set_value(text::dtoc(d));
+    lay->addWidget(b, 0, col++);
+  }
+  return col;
+}
+
 PurchasesPage::PurchasesPage(Context& cx, double code, QWidget* parent)
     : QWidget(parent), cx_(cx), code_(code) {
   setObjectName("strona_zakupow");
@@ -35,16 +49,7 @@ PurchasesPage::PurchasesPage(Context& cx, double code, QWidget* parent)
   lay->addWidget(scope, 0, 0, 1, 2);
   button_at("bt_pokaz", "pokaż zakupy - magazyn nr: " + mag, 0, 2);
   const Date today = cx_.clock().today();
-  int col = 3;
-  for (const auto& [name, label, d] :
-       {std::tuple{"zak_od", "w okresie:", today.plus_days(-30)}, {"zak_do", "do:", today}}) {
-    lay->addWidget(new QLabel(label, this), 0, col++);
-    auto* b = new ui::TextBox(this);
-    b->setObjectName(name);
-    b->set_width_chars(10);
-    b->set_value(text::dtoc(d));
-    lay->addWidget(b, 0, col++);
-  }
+  int col = period_boxes(lay, 3, today);
   button_at(
       "bt_generuj",
       "generuj do: " + data::fun_pth(text::alltrim(trade::var_text(cx_, "has_folder"))) + "raporty",

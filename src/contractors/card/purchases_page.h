@@ -7,6 +7,7 @@
 
 #include "contractors/card/purchases.h"
 
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -52,5 +53,8 @@ class PurchasesPage : public QWidget {
 
 // A date typed into a box ("" or unreadable: an empty date).
 Date box_date(const ui::TextBox* b);
+// The period boxes zak_od (30 days back) and zak_do (today) with their
+// labels from column `col` of the layout's first row; the next column free.
+int period_boxes(QGridLayout* lay, int col, Date today);
 
 }  // namespace qel::contractors

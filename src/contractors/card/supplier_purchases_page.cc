@@ -76,28 +76,11 @@ SupplierPurchasesPage::SupplierPurchasesPage(Context& cx, double code, QWidget* 
     : QWidget(parent), cx_(cx), code_(code) {
   setObjectName("strona_zakupow_d");
   auto* lay = new QGridLayout(this);
-  auto* show =
-      new QPushButton(QString::fromStdString("pokaż zakupy - magazyn nr: " +
-                                             trade::int_text(trade::var_num(cx_, "mag_akt", 1))),
-                      this);
-  show->setObjectName("bt_pokaz");
-  show->setAutoDefault(false);
-  lay->addWidget(show, 0, 0);
-  const Date today = cx_.clock().today();
-  int col = 1;
-  for (const auto& [name, label, d] :
-       {std::tuple{"zak_od", "w okresie:", today.plus_days(-30)}, {"zak_do", "do:", today}}) {
-    lay->addWidget(new QLabel(label, this), 0, col++);
-    auto* b = new ui::TextBox(this);
-    b->setObjectName(name);
-    b->set_width_chars(10);
-    b->set_value(text::dtoc(d));
-    lay->addWidget(b, 0, col++);
-  }
-  auto* druk = new QPushButton("Drukuj", this);
-  druk->setObjectName("bt_drukuj_zak");
-  druk->setAutoDefault(false);
-  lay->addWidget(druk, 0, col++);
+  const std::string caption =
+      "pokaż zakupy - magazyn nr: " + trade::int_text(trade::var_num(cx_, "mag_akt", 1));
+  QPushButton* show = page_button(lay, "bt_pokaz", caption.c_str(), 0, 0);
+  const int col = period_boxes(lay, 1, cx_.clock().today());
+  QPushButton* druk = page_button(lay, "bt_drukuj_zak", "Drukuj", 0, col);
   copy_ = new QCheckBox("kopia do pliku ", this);
   copy_->setObjectName("ch_kopia");
   copy_->setChecked(true);

@@ -6,15 +6,13 @@
 // twice.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
-#include <thread>
 
+#include "contractors/process/stations_kit.h"
 #include "data/open/built_folder.h"
 #include "platform/vars/var_store.h"
 #include "testkit/qelsh_run.h"
@@ -114,33 +112,16 @@ TEST_F(QelshScenario, TwoStationsCreatingAtOnceNeverShareACode) {
   for (int i = 1; i <= kEach; ++i)
     script += "o.bt_nowy.Click()\no.pole_nazwa.Value = 'ST" + std::to_string(i) +
               "'\no.pole_nazwa_1.Value = 'Stacja'\no.bt_zapisz.Click()\n";
-  Ran a, b;
-  std::thread one([&] { a = qelsh(script); });
-  std::thread two([&] { b = qelsh(script); });
-  one.join();
-  two.join();
+  const auto [a, b] =
+      testing::on_two_stations([&](const std::string& sc) { return qelsh(sc); }, script);
   ASSERT_EQ(a.rc, 0) << a.err;
   ASSERT_EQ(b.rc, 0) << b.err;
   // The table read back by python3-dbf, the numbering file by the variable store.
-  std::ofstream(dir.path() / "codes.py")
-      << "import dbf\nt = dbf.Table(r'" << (dir.path() / "ODBIORCY.DBF").string()
-      << "')\nt.open()\nfor r in t:\n    if not dbf.is_deleted(r): print(int(r.kod))\n";
-  std::string out;
-  if (FILE* p = popen(("/usr/bin/python3 " + (dir.path() / "codes.py").string()).c_str(), "r")) {
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    pclose(p);
-  }
-  std::istringstream lines(out);
-  std::set<int> codes;
-  int rows = 0;
-  for (std::string line; std::getline(lines, line);) {
-    ++rows;
-    codes.insert(std::stoi(line));
-  }
+  const std::vector<int> rows = testing::codes_in(dir.path(), "ODBIORCY.DBF");
+  const std::set<int> codes(rows.begin(), rows.end());
   vars::VarStore frst;
   ASSERT_TRUE(frst.restore(dir.path() / "FRST.MEM"));
-  EXPECT_EQ(rows, 2 * kEach);
+  EXPECT_EQ(rows.size(), static_cast<size_t>(2 * kEach));
   EXPECT_EQ(codes.size(), static_cast<size_t>(2 * kEach));
   EXPECT_EQ(frst.get("frst_odb").number(), 2 * kEach);
 }

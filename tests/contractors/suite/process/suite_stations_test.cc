@@ -5,13 +5,10 @@
 // get_prac at once without a code given twice.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
-#include <thread>
 
+#include "contractors/process/stations_kit.h"
 #include "data/open/built_folder.h"
 #include "platform/vars/var_store.h"
 #include "testkit/qelsh_run.h"
@@ -41,14 +38,6 @@ class SuiteStations : public ::testing::Test {
   }
   Ran qelsh(const std::string& statements) {
     return testkit::run_qelsh(QEL_QELSH, dir.path(), "", std::string(kOpen) + statements, true);
-  }
-  // Every line of the output as a number.
-  static std::vector<int> numbers(const std::string& out) {
-    std::vector<int> v;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-      if (!line.empty()) v.push_back(std::stoi(line));
-    return v;
   }
   testkit::TempDir dir;
 };
@@ -86,25 +75,14 @@ TEST_F(SuiteStations, TwoStationsCreatingAtOnceNeverShareACode) {
               "p.bt_nowy.Click()\np.pole_nazwisko.Value = 'Prac'\np.pole_nazwa.Value = 'P" +
               n + "'\np.bt_zapisz.Click()\n";
   }
-  Ran a, b;
-  std::thread one([&] { a = qelsh(script); });
-  std::thread two([&] { b = qelsh(script); });
-  one.join();
-  two.join();
+  const auto [a, b] =
+      testing::on_two_stations([&](const std::string& sc) { return qelsh(sc); }, script);
   ASSERT_EQ(a.rc, 0) << a.err;
   ASSERT_EQ(b.rc, 0) << b.err;
   // The tables read back by python3-dbf, the numbering file by the variable store.
   for (const char* table : {"ODBIORCY.DBF", "prac.dbf"}) {
-    std::ofstream(dir.path() / "codes.py")
-        << "import dbf\nt = dbf.Table(r'" << (dir.path() / table).string()
-        << "')\nt.open()\nfor r in t:\n    if not dbf.is_deleted(r): print(int(r.kod))\n";
     std::string out;
-    if (FILE* p = popen(("/usr/bin/python3 " + (dir.path() / "codes.py").string()).c_str(), "r")) {
-      char buf[4096];
-      for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-      pclose(p);
-    }
-    const std::vector<int> codes = numbers(out);
+    const std::vector<int> codes = testing::codes_in(dir.path(), table, &out);
     EXPECT_EQ(codes.size(), static_cast<size_t>(2 * kEach)) << table;
     EXPECT_EQ(std::set<int>(codes.begin(), codes.end()).size(), codes.size()) << table << "\n"
                                                                               << out;

@@ -1,0 +1,50 @@
+// What the contractor process tests share: one script run by two qelsh
+// stations at once, and the codes a table holds as python3-dbf reads them.
+#pragma once
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "testkit/qelsh_run.h"
+
+namespace qel::contractors::testing {
+
+// Both stations start together and are both waited for.
+inline std::pair<testkit::QelshRun, testkit::QelshRun> on_two_stations(
+    const std::function<testkit::QelshRun(const std::string&)>& run, const std::string& script) {
+  testkit::QelshRun a, b;
+  std::thread one([&] { a = run(script); });
+  std::thread two([&] { b = run(script); });
+  one.join();
+  two.join();
+  return {a, b};
+}
+
+// The codes of the records not marked deleted, read by another program
+// than ours; `out` (when given) takes its output for the failure messages.
+inline std::vector<int> codes_in(const std::filesystem::path& folder, const char* table,
+                                 std::string* out = nullptr) {
+  std::ofstream(folder / "codes.py")
+      << "import dbf\nt = dbf.Table(r'" << (folder / table).string()
+      << "')\nt.open()\nfor r in t:\n    if not dbf.is_deleted(r): print(int(r.kod))\n";
+  std::string text;
+  if (FILE* p = popen(("/usr/bin/python3 " + (folder / "codes.py").string()).c_str(), "r")) {
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) text.append(buf, n);
+    pclose(p);
+  }
+  std::vector<int> codes;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty()) codes.push_back(std::stoi(line));
+  if (out) *out = text;
+  return codes;
+}
+
+}  // namespace qel::contractors::testing

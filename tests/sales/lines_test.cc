@@ -185,7 +185,7 @@ class SearchLog : public Lines {
     s().append_blank("CEN_ZEW");
     s().replace("CEN_ZEW", {{"kod_prod", Value("FO-1")}});
     s().select(0);
-    if (s().area_of("SG") == 0)
+    if (s().area_of("SG") == 0) {
       ASSERT_TRUE(s().create_cursor("SG", {{"KOD_PROD", 'C', 20, 0},
                                            {"ILOSC", 'N', 12, 3},
                                            {"MAGAZYN", 'N', 3, 0},
@@ -194,6 +194,7 @@ class SearchLog : public Lines {
                                            {"TIME_REJ", 'T', 8, 0},
                                            {"STATUS", 'C', 2, 0},
                                            {"STAN", 'N', 12, 3}}));
+    }
     s().zap("SG");
     cx_.vars->set("test_grad", Value(true));
   }

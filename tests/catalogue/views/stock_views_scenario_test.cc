@@ -29,7 +29,12 @@ class StockViewsScenario : public testing::PickerTest {
   // A receipt: the card through the engine, the turnover line as the document writes it.
   void receipt(const char* date, double q, double cost) {
     cx_.vars->set("cen_zak", Value(0));
-    ASSERT_TRUE(trade::upd_mg(cx_, trade::MgLine{.rdz = "PZ.", .ind = 30, .szt = q, .cz = cost}));
+    trade::MgLine line;
+    line.rdz = "PZ.";
+    line.ind = 30;
+    line.szt = q;
+    line.cz = cost;
+    ASSERT_TRUE(trade::upd_mg(cx_, line));
     ASSERT_TRUE(s().append_blank("OBR"));
     s().replace("OBR", {{"indeks", Value(30)},
                         {"data", Value(*Date::from_dtos(date))},

@@ -244,6 +244,24 @@ TEST_F(SalesWindow, CustomerButtonsRightClickTakesAReadyCustomer) {
   EXPECT_EQ(c<QLineEdit>("pole_odb1")->text(), "Firma 9");
 }
 
+TEST_F(SalesWindow, GoodsButtonsRightClickPicksFromTheCurrentGoodsList) {
+  std::vector<std::string> args;
+  cx_.registry().add("pok_tab_s", [&](Context& cx, std::vector<Value>& a) {
+    args.push_back(a.empty() ? "" : a[0].text());
+    EXPECT_EQ(trade::var_num(cx, "glob_indeks"), 0);  // preset with the empty index
+    cx.vars->set("glob_indeks", Value(101));
+    return Value(true);
+  });
+  w_->station_button(0)->click();
+  emit c("bt_ind")->customContextMenuRequested(QPoint(1, 1));
+  EXPECT_TRUE(args.empty());  // nothing in preparation: the index field is closed
+  c<QPushButton>("bt_new_dok")->click();
+  type("pole_ktr", "7");
+  emit c("bt_ind")->customContextMenuRequested(QPoint(1, 1));
+  ASSERT_EQ(args, std::vector<std::string>{"SPR_OBJ"});
+  EXPECT_EQ(c<QLineEdit>("pole_indeks")->text().trimmed(), "101");
+}
+
 TEST_F(SalesWindow, GermanCaptionsForAGermanUser) {
   cx_.vars->set("glob_lang", Value("DE"));
   w_.reset();

@@ -516,6 +516,17 @@ void MRobSpr::connect_buttons() {
     shell::lib::run_or_tell(cx_, "get_tow", {Value(1), Value("F")});
     pole_tow(cx_, trade::var_num(cx_, "glob_indeks"));
   });
+  // A right click picks from the current goods list instead of the catalogue.
+  ui_->bt_ind->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ui_->bt_ind, &QWidget::customContextMenuRequested, this, [this](const QPoint&) {
+    run([&] {
+      if (ui_->pole_indeks->isReadOnly() || !ui_->pole_indeks->isEnabled()) return;
+      fset(cx_, "pole_notref", Value("X"));
+      trade::set_var(cx_, "glob_indeks", Value(fnum(cx_, "pole_indeks"), 0));
+      shell::lib::run_or_tell(cx_, "pok_tab_s", {Value("SPR_OBJ")});
+      pole_tow(cx_, trade::var_num(cx_, "glob_indeks"));
+    });
+  });
   on(ui_->bt_c, [this] {
     const std::string was = price_type(ftxt(cx_, "pole_typc"));
     fset(cx_, "pole_notref", Value("X"));

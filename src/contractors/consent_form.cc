@@ -1,7 +1,7 @@
 #include "contractors/consent_form.h"
 
 #include "contractors/contacts.h"
-#include "contractors/print_choice.h"
+#include "trade/print_choice.h"
 #include "platform/core/context.h"
 #include "platform/report/alias_report_data.h"
 #include "platform/report/engine.h"
@@ -45,7 +45,7 @@ bool consent_pdf(Context& cx, char variant, double rekord, const std::filesystem
 }
 
 bool consent_print(Context& cx, char variant, double rekord) {
-  return print_on_chosen(cx, [&] { return consent_document(cx, variant, rekord); });
+  return trade::print_on_chosen(cx, [&] { return consent_document(cx, variant, rekord); });
 }
 
 }  // namespace qel::contractors

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <algorithm>
 
-#include "contractors/print_choice.h"
+#include "trade/print_choice.h"
 #include "platform/core/context.h"
 #include "platform/report/pdf_output.h"
 #include "platform/store/session.h"
@@ -235,7 +235,7 @@ bool order_pdf(Context& cx, const OrderHeader& h, const std::vector<OrderLine>& 
 }
 
 bool order_print(Context& cx, const OrderHeader& h, const std::vector<OrderLine>& lines) {
-  return print_on_chosen(cx, [&] { return order_document(cx, h, lines); });
+  return trade::print_on_chosen(cx, [&] { return order_document(cx, h, lines); });
 }
 
 }  // namespace qel::contractors

@@ -18,6 +18,7 @@
 #include "shell/services/state.h"
 #include "trade/prices.h"
 #include "trade/trade_env.h"
+#include "trade/print_choice.h"
 
 namespace qel::orders {
 
@@ -218,15 +219,7 @@ std::optional<report::Document> order_document(Context& cx, const std::string& l
 bool print_order(Context& cx, double ktr, const std::string& zz_typ) {
   if (!cx.dialogs) return false;
   const std::string layout = prepare_order_print(cx, ktr, zz_typ);
-  shell::services::State& st = shell::services::state(cx);
-  ui::PrinterRequest r;
-  r.title = "Wybierz drukarkę";
-  r.names = device::queue_names(*st.printers);
-  r.current = device::default_queue(*st.printers).value_or("");
-  const auto chosen = cx.dialogs->choose_printer(r);
-  if (!chosen) return false;
-  auto doc = order_document(cx, layout);
-  return doc && report::print_to(*doc, *chosen, *st.printers, cx.errors());
+  return trade::print_on_chosen(cx, [&] { return order_document(cx, layout); });
 }
 
 bool print_order_pdf(Context& cx, double ktr, const std::string& zz_typ, const fs::path& file) {

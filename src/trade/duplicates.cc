@@ -16,6 +16,7 @@
 #include "shell/lib/resources.h"
 #include "shell/services/state.h"
 #include "trade/header_sets.h"
+#include "trade/print_choice.h"
 
 namespace qel::trade {
 namespace {
@@ -119,15 +120,8 @@ bool dr_dupl_pdf(Context& cx, const std::string& kind, const fs::path& file) {
 
 void dr_dupl(Context& cx, const std::string& kind) {
   if (kind == "FV") return call(cx, "blokada");
-  if (!set_duplicate_header(cx, kind) || !cx.dialogs) return;
-  shell::services::State& st = shell::services::state(cx);
-  ui::PrinterRequest r;
-  r.title = "Wybierz drukarkę";
-  r.names = device::queue_names(*st.printers);
-  r.current = device::default_queue(*st.printers).value_or("");
-  const auto chosen = cx.dialogs->choose_printer(r);
-  if (!chosen) return;
-  if (auto doc = duplicate_document(cx)) report::print_to(*doc, *chosen, *st.printers, cx.errors());
+  if (!set_duplicate_header(cx, kind)) return;
+  print_on_chosen(cx, [&] { return duplicate_document(cx); });
 }
 
 namespace {

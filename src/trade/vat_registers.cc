@@ -23,6 +23,7 @@
 #include "trade/accounting_export.h"
 #include "trade/duplicates.h"
 #include "trade/header_sets.h"
+#include "trade/print_choice.h"
 
 namespace qel::trade {
 namespace {
@@ -190,16 +191,7 @@ std::optional<report::Document> register_document(Context& cx, const char* alias
 
 void to_printer(Context& cx, const char* alias, const char* layout) {
   BackToData back{cx};
-  if (!cx.dialogs) return;
-  shell::services::State& st = shell::services::state(cx);
-  ui::PrinterRequest r;
-  r.title = "Wybierz drukarkę";
-  r.names = device::queue_names(*st.printers);
-  r.current = device::default_queue(*st.printers).value_or("");
-  const auto chosen = cx.dialogs->choose_printer(r);
-  if (!chosen) return;
-  if (auto doc = register_document(cx, alias, layout))
-    report::print_to(*doc, *chosen, *st.printers, cx.errors());
+  print_on_chosen(cx, [&] { return register_document(cx, alias, layout); });
 }
 
 void close_alias(store::Session& s, const char* alias) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "contractors/print_choice.h"
+#include "trade/print_choice.h"
 #include "platform/core/context.h"
 #include "platform/report/pdf_output.h"
 #include "platform/store/session.h"
@@ -133,7 +133,7 @@ bool supplier_order_pdf(Context& cx, const OrderHeader& h, const std::vector<Sup
 
 bool supplier_order_print(Context& cx, const OrderHeader& h,
                           const std::vector<SupplierLine>& lines) {
-  return print_on_chosen(cx, [&] { return supplier_order_document(cx, h, lines); });
+  return trade::print_on_chosen(cx, [&] { return supplier_order_document(cx, h, lines); });
 }
 
 }  // namespace qel::contractors

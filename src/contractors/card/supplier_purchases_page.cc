@@ -11,7 +11,7 @@
 #include "contractors/card/card_grid.h"
 #include "contractors/card/purchases_page.h"
 #include "contractors/consent_form.h"
-#include "contractors/print_choice.h"
+#include "trade/print_choice.h"
 #include "platform/core/context.h"
 #include "platform/report/alias_report_data.h"
 #include "platform/report/engine.h"
@@ -136,7 +136,7 @@ void SupplierPurchasesPage::drukuj() {
   }
   const Date from = box_date(box("zak_od")), to = box_date(box("zak_do"));
   if (copy_->isChecked()) export_supplier_list(cx_, code_, from, to, rows_);
-  print_on_chosen(cx_, [&] { return purchases_document(cx_, code_, supplier_, from, to, rows_); });
+  trade::print_on_chosen(cx_, [&] { return purchases_document(cx_, code_, supplier_, from, to, rows_); });
 }
 
 }  // namespace qel::contractors

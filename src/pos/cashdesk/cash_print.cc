@@ -21,6 +21,7 @@
 #include "shell/lib/resources.h"
 #include "shell/services/state.h"
 #include "trade/trade_env.h"
+#include "trade/print_choice.h"
 
 namespace qel::pos {
 namespace {
@@ -59,17 +60,10 @@ bool print_layout(Context& cx, const std::string& layout, const std::string& ali
         target.pdf_folder / (layout + "_" + std::to_string(++target.written) + ".pdf");
     return doc && report::write_pdf(*doc, pdf, cx.errors());
   }
-  if (!cx.dialogs) return false;
-  shell::services::State& st = shell::services::state(cx);
-  ui::PrinterRequest r;
-  r.title = "Wybierz drukarkę";
-  r.names = device::queue_names(*st.printers);
-  r.current = device::default_queue(*st.printers).value_or("");
-  const auto chosen = cx.dialogs->choose_printer(r);
-  if (!chosen) return false;
-  report::AliasReportData rows(cx, cond, alias);
-  auto doc = report::render(*l, rows);
-  return doc && report::print_to(*doc, *chosen, *st.printers, cx.errors());
+  return trade::print_on_chosen(cx, [&]() -> std::optional<report::Document> {
+    report::AliasReportData rows(cx, cond, alias);
+    return report::render(*l, rows);
+  });
 }
 
 void drk_kpw(Context& cx) {

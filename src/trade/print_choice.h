@@ -10,9 +10,9 @@ namespace qel {
 class Context;
 }
 
-namespace qel::contractors {
+namespace qel::trade {
 
 // False without dialogs, when the dialog is left, or when nothing printed.
 bool print_on_chosen(Context& cx, const std::function<std::optional<report::Document>()>& make);
 
-}  // namespace qel::contractors
+}  // namespace qel::trade

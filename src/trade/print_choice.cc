@@ -1,11 +1,11 @@
-#include "contractors/print_choice.h"
+#include "trade/print_choice.h"
 
 #include "platform/core/context.h"
 #include "platform/report/printer_output.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/services/state.h"
 
-namespace qel::contractors {
+namespace qel::trade {
 
 bool print_on_chosen(Context& cx, const std::function<std::optional<report::Document>()>& make) {
   if (!cx.dialogs) return false;
@@ -20,4 +20,4 @@ bool print_on_chosen(Context& cx, const std::function<std::optional<report::Docu
   return doc && report::print_to(*doc, *chosen, *st.printers, cx.errors());
 }
 
-}  // namespace qel::contractors
+}  // namespace qel::trade

@@ -232,11 +232,16 @@ bool StockCount::bt_new() {
       !cx_.dialogs->ask_yes_no("Czy na pewno chcesz rozpocząć nowy remanent?", "Ruszamy?"))
     return false;
   store::Session& s = *cx_.session;
+  // Every card changes: the whole table is locked once for the run (not each
+  // card in turn) and let go at its end, unless the station held it already.
+  store::WorkArea* mg = s.area("MG");
+  const bool held = !mg || mg->table->holds_file_lock();
+  if (!held && !s.flock_wait("MG")) return false;
   trade::set_var(cx_, "rem_status", Value("NEW"));
   trade::set_var(cx_, "rem_data", Value(cx_.clock().now().date()));
   trade::set_var(cx_, "rem_dataz", Value(Date()));
   save_rem(cx_, mg_);
-  if (store::WorkArea* mg = s.area("MG")) {
+  if (mg) {
     store::AreaGuard guard(s);
     const uint32_t back = s.recno("MG");
     s.scan(*mg, [&] {
@@ -245,6 +250,7 @@ bool StockCount::bt_new() {
     });
     s.go(back, "MG");
     s.flush();
+    if (!held) s.unlock("MG");
   }
   pole_ref(1);
   return true;

@@ -97,10 +97,49 @@ class RecordChange {
   std::vector<Opened> areas_;
 };
 
+// A command over many records of a shared table locks the whole table once
+// for the run (waiting as a command's own lock does) and lets go at its end,
+// unless the station held that lock before; a record lock of ours on the
+// current record keeps the per-record locks, so UNLOCK's effect never
+// reaches a lock the station took itself. Under the held lock each record
+// needs no lock of its own.
+class RunLock {
+ public:
+  RunLock(Stmt& st, const std::string& alias, const Scope& scope) : s_(st.s()) {
+    store::WorkArea* wa = st.area(alias);
+    if (!wa) return;
+    store::Table& t = *wa->table;
+    const Scope::Kind k = scope.effective(Scope::Kind::Next);
+    const bool many =
+        k == Scope::Kind::All || k == Scope::Kind::Rest || (k == Scope::Kind::Next && scope.count > 1);
+    if (!many || t.mode() != store::OpenMode::Shared || t.holds_file_lock()) return;
+    if (t.recno() != 0 && t.holds_record_lock(t.recno())) return;
+    number_ = wa->number;
+    opening_ = wa->opening;
+    failed_ = !s_.flock_wait(alias);
+    if (failed_) number_ = -1;
+  }
+  RunLock(const RunLock&) = delete;
+  RunLock& operator=(const RunLock&) = delete;
+  ~RunLock() {
+    if (number_ < 0) return;
+    if (store::WorkArea* wa = s_.still_open(number_, opening_)) wa->table->unlock_all();
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  store::Session& s_;
+  int number_ = -1;
+  uint64_t opening_ = 0;
+  bool failed_ = false;
+};
+
 bool mark_deleted(Stmt& st, bool deleted) {
   Scope scope;
   std::string alias;
   if (!read_scope_and_in(st, scope, alias)) return false;
+  RunLock run(st, alias, scope);
+  if (run.failed()) return false;
   auto mark = [&](store::WorkArea& wa, ScopeWalk& walk) {
     RecordChange change(st.s());
     if (!change.begin(wa)) return false;
@@ -168,6 +207,8 @@ bool cmd_replace(Stmt& st) {
   std::vector<std::pair<int, uint64_t>> opened;
   for (auto& slot : slots) opened.emplace_back(slot.first->number, slot.first->opening);
   auto area_of = [&](size_t k) { return st.s().still_open(opened[k].first, opened[k].second); };
+  RunLock run(st, alias, scope);
+  if (run.failed()) return false;
   return each_record(st, alias, scope, Scope::Kind::Next, [&](store::WorkArea&, ScopeWalk& walk) {
     RecordChange change(st.s());
     for (size_t k = 0; k < slots.size(); ++k) {

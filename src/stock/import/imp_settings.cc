@@ -3,6 +3,7 @@
 #include "data/files.h"
 #include "platform/vars/var_store.h"
 #include "stock/window/desk.h"
+#include "trade/trade_env.h"
 
 namespace qel::stock {
 
@@ -29,6 +30,15 @@ bool save_imp(Context& cx, int warehouse, bool local) {
   }
   std::filesystem::remove(copy, ec);
   return cx.vars->save(data::data_file(cx, "IMP.MEM"), vars::Selection::like("imp_*"));
+}
+
+bool settings_edit_pressed(Context& cx, bool& editing, std::string& caption, bool& ch_lok_visible) {
+  const std::string rights = trade::var_text(cx, "has_status");
+  if (rights.find('A') == std::string::npos && rights.find('D') == std::string::npos) return false;
+  editing = !editing;
+  caption = editing ? "zapisz" : "zmień";
+  ch_lok_visible = editing;
+  return !editing;
 }
 
 }  // namespace qel::stock

@@ -2,6 +2,7 @@
 // copy MAG_nn\IMP.MEM over it when that file exists.
 #pragma once
 #include <filesystem>
+#include <string>
 
 #include "platform/core/context.h"
 
@@ -13,5 +14,10 @@ bool load_imp(Context& cx, int warehouse);
 // Saves every imp_* variable to the warehouse copy (`local`) or, erasing that
 // copy, to the data folder's file.
 bool save_imp(Context& cx, int warehouse, bool local);
+
+// The settings' "zmień" / "zapisz" button of an import window (rights A or
+// D): the first press opens the fields, the second closes them and answers
+// true, the settings then to be saved.
+bool settings_edit_pressed(Context& cx, bool& editing, std::string& caption, bool& ch_lok_visible);
 
 }  // namespace qel::stock

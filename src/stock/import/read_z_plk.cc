@@ -288,17 +288,7 @@ void ReadZPlk::store_fields() {
 }
 
 void ReadZPlk::bt_kor() {
-  const std::string rights = trade::var_text(cx_, "has_status");
-  if (rights.find('A') == std::string::npos && rights.find('D') == std::string::npos) return;
-  if (!editing) {
-    editing = true;
-    bt_kor_caption = "zapisz";
-    ch_lok_visible = true;
-    return;
-  }
-  editing = false;
-  bt_kor_caption = "zmień";
-  ch_lok_visible = false;
+  if (!settings_edit_pressed(cx_, editing, bt_kor_caption, ch_lok_visible)) return;
   const int mag = static_cast<int>(trade::var_num(cx_, "mag_akt", 1));
   load_imp(cx_, mag);
   store_fields();

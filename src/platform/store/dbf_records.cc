@@ -22,16 +22,18 @@ uint32_t DbfTable::refresh() {
   return h_.count;
 }
 
-bool DbfTable::read_into(uint32_t recno, std::string& buf) const {
+bool DbfTable::read_into(uint32_t recno, std::string& buf) {
+  if (&buf == &rec_) view_ = nullptr;
   buf.resize(h_.record_len);
   return file_.read_at(record_offset(recno), buf.data(), h_.record_len);
 }
 
 bool DbfTable::read(uint32_t recno) {
   end_change(false);
-  if (recno == 0) return recno_ = 0, false;
-  if (recno > h_.count && recno > refresh()) return recno_ = 0, false;
+  if (recno == 0) return own(), recno_ = 0, false;
+  if (recno > h_.count && recno > refresh()) return own(), recno_ = 0, false;
   if (recno == unwritten_) {
+    view_ = nullptr;
     rec_.assign(unwritten_rec_, 0, h_.record_len);
     recno_ = recno;
     return true;
@@ -39,6 +41,7 @@ bool DbfTable::read(uint32_t recno) {
   if (!write_unwritten()) return recno_ = 0, false;
   bool ok = sole_writer() || held_ ? read_cached(recno) : read_into(recno, rec_);
   if (!ok) {
+    own();
     recno_ = 0;
     return fail(err::kTableDamaged, "GO " + std::to_string(recno));
   }
@@ -49,6 +52,7 @@ bool DbfTable::read(uint32_t recno) {
 bool DbfTable::load_copy(uint32_t recno, std::string_view raw) {
   end_change(false);
   if (recno == 0 || raw.size() != h_.record_len) return false;
+  view_ = nullptr;
   rec_.assign(raw);
   recno_ = recno;
   return true;
@@ -64,7 +68,7 @@ void DbfTable::hold_reads(bool on) {
 // keep it current.
 bool DbfTable::read_cached(uint32_t recno) {
   if (const char* p = rcache_.find(recno)) {
-    rec_.assign(p, h_.record_len);
+    view_ = p;
     return true;
   }
   if (!rcache_.worth_a_block()) return read_into(recno, rec_);
@@ -74,7 +78,7 @@ bool DbfTable::read_cached(uint32_t recno) {
   if (!into || !file_.read_at(record_offset(sp.first), into, size_t{sp.n} * h_.record_len))
     return read_into(recno, rec_);
   rcache_.filled(sp);
-  rec_.assign(into + size_t{recno - sp.first} * h_.record_len, h_.record_len);
+  view_ = into + size_t{recno - sp.first} * h_.record_len;
   return true;
 }
 
@@ -109,7 +113,7 @@ Value DbfTable::get(int field) const {
   // A memo set in a change is written when the change is.
   for (const auto& [i, v] : change_memos_)
     if (i == field && !v.is_null()) return v;
-  return decode(rec_, field);
+  return decode(raw(), field);
 }
 
 bool DbfTable::text_slot(int field, size_t& offset, size_t& len) const {
@@ -123,7 +127,7 @@ bool DbfTable::text_slot(int field, size_t& offset, size_t& len) const {
 
 bool DbfTable::is_null(int field) const {
   if (field < 0 || static_cast<size_t>(field) >= h_.fields.size()) return false;
-  return field_is_null(h_, h_.fields[static_cast<size_t>(field)], rec_.data());
+  return field_is_null(h_, h_.fields[static_cast<size_t>(field)], cur());
 }
 
 bool DbfTable::write_record(uint32_t recno, const std::string& rec) {
@@ -192,6 +196,7 @@ bool DbfTable::begin_change() {
   if (recno_ == 0) return fail(err::kRecordOutOfRange, "REPLACE");
   bool taken = false;
   if (!lock_for_write(recno_, taken, "REPLACE")) return false;
+  own();
   changing_ = true;
   change_locked_ = taken;
   change_before_ = rec_;
@@ -216,6 +221,7 @@ bool DbfTable::end_change(bool commit) {
 // Sets fields of the loaded record in memory; a value that does not fit
 // leaves every field of the call as it was.
 bool DbfTable::set_fields(const std::vector<std::pair<int, Value>>& assignments) {
+  own();
   scratch_ = rec_;
   const RecordLayout layout{h_, cp_};
   for (const auto& [i, v] : assignments) {
@@ -265,6 +271,7 @@ bool DbfTable::replace(const std::vector<std::pair<int, Value>>& assignments) {
 bool DbfTable::set_deleted(bool deleted) {
   if (read_only_) return fail(err::kReadOnly, deleted ? "DELETE" : "RECALL");
   if (recno_ == 0) return fail(err::kRecordOutOfRange, "DELETE");
+  own();
   if (changing_) {
     rec_[0] = deleted ? '*' : ' ';
     return true;
@@ -332,6 +339,7 @@ bool DbfTable::append_blank() {
     locked_.insert(std::lower_bound(locked_.begin(), locked_.end(), recno), recno);
   scratch_.resize(h_.record_len);
   rec_.swap(scratch_);
+  view_ = nullptr;
   recno_ = recno;
   if (observer_) observer_->record_changed(recno, {}, rec_);
   return true;

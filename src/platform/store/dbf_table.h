@@ -48,10 +48,10 @@ class DbfTable final : public Table {
   bool load_copy(uint32_t recno, std::string_view raw) override;
   void hold_reads(bool on) override;
   uint32_t recno() const override { return recno_; }
-  bool deleted() const override { return recno_ != 0 && rec_[0] == '*'; }
+  bool deleted() const override { return recno_ != 0 && cur()[0] == '*'; }
   Value get(int field) const override;
   bool is_null(int field) const override;
-  std::string_view raw() const override { return rec_; }
+  std::string_view raw() const override { return {cur(), rec_.size()}; }
   bool text_slot(int field, size_t& offset, size_t& len) const override;
   Value decode(std::string_view raw_record, int field) const override;
 
@@ -99,10 +99,22 @@ class DbfTable final : public Table {
   bool mark_changed();
 
   // --- dbf_records.cc
-  bool read_into(uint32_t recno, std::string& buf) const;
+  // Reading into rec_ makes it the loaded record again.
+  bool read_into(uint32_t recno, std::string& buf);
   bool read_cached(uint32_t recno);
   void update_cache(uint32_t recno, const char* rec);
-  void drop_cache() { rcache_.clear(h_.record_len); }
+  void drop_cache() {
+    own();
+    rcache_.clear(h_.record_len);
+  }
+  // The loaded record's bytes: rec_, or the cached block it was read from.
+  const char* cur() const { return view_ ? view_ : rec_.data(); }
+  // Copies a record served from the cache into rec_, before it is changed or
+  // the cache lets go of it.
+  void own() {
+    if (view_) rec_.assign(view_, h_.record_len);
+    view_ = nullptr;
+  }
   bool save_count();
   Value memo_value(const FieldSlot& f, const char* rec) const;
   bool write_memos(const std::vector<std::pair<int, Value>>& assignments, std::string& rec);
@@ -146,7 +158,10 @@ class DbfTable final : public Table {
   void abandon_open();
   uint64_t dev_ = 0, ino_ = 0;
 
-  std::string rec_;      // the loaded record
+  std::string rec_;      // the loaded record, unless view_ is set
+  // A record only read is served from its cached block without a copy; the
+  // block stays put until the next read, since only reads fill the cache.
+  const char* view_ = nullptr;
   std::string scratch_;  // the record being changed (replace works on a copy)
   uint32_t recno_ = 0;
   std::vector<uint32_t> locked_;  // record locks held, sorted

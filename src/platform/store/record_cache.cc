@@ -18,6 +18,7 @@ void RecordCache::clear(uint32_t record_len) {
   filling_ = nullptr;
   run_n_ = 0;
   last_missed_ = UINT32_MAX;
+  last_found_ = 0;
   hits_ = misses_ = 0;
 }
 
@@ -40,8 +41,28 @@ void RecordCache::count(bool hit) {
   if (hits_ + misses_ >= 8192) hits_ /= 2, misses_ /= 2;
 }
 
+const char* RecordCache::where(uint32_t recno) const {
+  if (recno >= run_first_ && recno - run_first_ < run_n_)
+    return run_.get() + size_t{recno - run_first_} * record_len_;
+  const uint32_t block = (recno - 1) / per_block_, at = (recno - 1) % per_block_;
+  const Slot* s = block < where_.size() && where_[block] != kNone ? &slots_[where_[block]] : nullptr;
+  return s && s->live && at < s->n ? s->data.get() + size_t{at} * record_len_ : nullptr;
+}
+
+// Going forward record by record, the records a few steps on are asked of
+// memory now: a scan then waits on no cache line of its own.
+void RecordCache::ahead(uint32_t recno) {
+  const bool forward = recno == last_found_ + 1;
+  last_found_ = recno;
+  if (!forward) return;
+  const uint32_t target = recno + kPrefetchRecords;
+  if (const char* p = where(target))
+    for (uint32_t off = 0; off < record_len_; off += 64) __builtin_prefetch(p + off);
+}
+
 const char* RecordCache::find(uint32_t recno) {
   if (record_len_ == 0 || recno == 0) return nullptr;
+  ahead(recno);
   if (recno >= run_first_ && recno - run_first_ < run_n_) {
     count(true);
     return run_.get() + size_t{recno - run_first_} * record_len_;

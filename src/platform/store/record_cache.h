@@ -65,6 +65,10 @@ class RecordCache {
     bool used = false, live = false;
   };
   Slot* slot_of(uint32_t block);
+  const char* where(uint32_t recno) const;  // held bytes of recno, no counting
+  void ahead(uint32_t recno);
+  static constexpr uint32_t kPrefetchRecords = 8;
+  uint32_t last_found_ = 0;
   Slot& take_slot();
   Slot* filling_ = nullptr;
   void count(bool hit);

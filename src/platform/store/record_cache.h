@@ -22,7 +22,7 @@ namespace qel::store {
 class RecordCache {
  public:
   static constexpr size_t kBlockBytes = 4096;
-  static constexpr size_t kDefaultBudget = size_t{16} << 20;
+  static constexpr size_t kDefaultBudget = size_t{32} << 20;
   static constexpr uint32_t kReadAhead = 16;  // blocks read at once going forward
 
   explicit RecordCache(size_t budget_bytes = kDefaultBudget) : budget_(budget_bytes) {}

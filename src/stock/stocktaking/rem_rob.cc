@@ -218,12 +218,18 @@ void StockCount::build_rows() {
   store::WorkArea* cn = s.area("CN");
   if (!cn) return;
   const uint32_t back = s.recno("CN");
+  // Only reads here: the indexes are checked once per slice of rows, not
+  // once per row, and other stations' writes wait for one slice at most.
+  constexpr size_t kSlice = 256;
+  s.hold_reads(true);
   s.scan(*cn, [&] {
     CountRow r = row_of(trade::num(s, "CN", "indeks"));
     fill_names(r, "CN");
     rows_.push_back(std::move(r));
+    if (rows_.size() % kSlice == 0) s.hold_reads(false), s.hold_reads(true);
     return true;
   });
+  s.hold_reads(false);
   s.go(back, "CN");
 }
 

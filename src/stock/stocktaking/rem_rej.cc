@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "data/files.h"
 #include "data/tables/open_table.h"
@@ -108,7 +109,35 @@ void StockRegistration::get_pwr() {
   const uint32_t back = s.recno("MG");
   const int order = s.order_number(*mg);
   s.set_order(*mg, 1);
+  // The cards are read with the indexes checked once per slice of cards;
+  // the list lines of a slice go out after it, with no reads held.
+  struct Line {
+    double ind, diff, price;
+    Value nazwa, kod_prod, jm, lokal;
+  };
+  std::vector<Line> pending;
+  auto write_pending = [&] {
+    for (const Line& l : pending) {
+      s.append_blank(kList);
+      s.replace(kList, {{"indeks", Value(l.ind, 0)},
+                        {"nazwa", l.nazwa},
+                        {"kod_prod", l.kod_prod},
+                        {"jedn_miary", l.jm},
+                        {"lokal", l.lokal},
+                        {"ilosc", Value(l.diff, 3)},
+                        {"cenaz", Value(l.price, 4)}});
+    }
+    pending.clear();
+  };
+  constexpr uint32_t kSlice = 256;
+  uint32_t seen = 0;
+  s.hold_reads(true);
   s.scan(*mg, [&] {
+    if (++seen % kSlice == 0) {
+      s.hold_reads(false);
+      write_pending();
+      s.hold_reads(true);
+    }
     const double stan = trade::num(s, "MG", "stan");
     const double rem = trade::num(s, "MG", "remanent");
     const double diff = trade::r3(count_figures(stan, rem, as_stock).counted - stan);
@@ -128,16 +157,13 @@ void StockRegistration::get_pwr() {
     const double ind = trade::num(s, "MG", "indeks");
     const bool known = trade::seek_index(s, "CN", ind);
     auto t = [&](const char* f) { return Value(known ? trade::txt(s, "CN", f) : ""); };
-    s.append_blank(kList);
-    s.replace(kList, {{"indeks", Value(ind, 0)},
-                      {"nazwa", t("nazwa")},
-                      {"kod_prod", t("kod_prod")},
-                      {"jedn_miary", Value(text::alltrim(t("jedn_miary").text()).substr(0, 3))},
-                      {"lokal", Value(trade::txt(s, "MG", "lokal"))},
-                      {"ilosc", Value(diff, 3)},
-                      {"cenaz", Value(price, 4)}});
+    pending.push_back({ind, diff, price, t("nazwa"), t("kod_prod"),
+                       Value(text::alltrim(t("jedn_miary").text()).substr(0, 3)),
+                       Value(trade::txt(s, "MG", "lokal"))});
     return true;
   });
+  s.hold_reads(false);
+  write_pending();
   s.set_order(*mg, order);
   s.go(back, "MG");
   s.go_top(kList);

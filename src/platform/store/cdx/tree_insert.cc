@@ -51,7 +51,10 @@ bool Tree::insert(const uint8_t* key, uint32_t rec) {
 // Entries in tag order go one after another into the leaf the previous one
 // went to while they belong there (before its last entry, or anywhere past
 // it in the rightmost leaf), so a run pays one descent per leaf it reaches
-// instead of one per entry.
+// instead of one per entry. A leaf that is not held decoded takes its
+// entries in place while they fit: in a tree larger than the node cache most
+// leaves get one or two entries of a run, and decoding and encoding them
+// again cost more than the insert.
 bool Tree::insert_run(const uint8_t* keys, const uint32_t* recs, size_t n) {
   const size_t len = static_cast<size_t>(s_.key_len);
   Node* leaf = nullptr;  // the leaf path_ ends at while no split changed the path
@@ -62,10 +65,13 @@ bool Tree::insert_run(const uint8_t* keys, const uint32_t* recs, size_t n) {
         leaf && (leaf->right == kNone ||
                  (leaf->count && compare(k, r, leaf->key(leaf->count - 1, s_.key_len),
                                          leaf->recs[leaf->count - 1]) < 0));
-    if (same_leaf)
+    if (same_leaf) {
       path_.back().index = lower_bound(leaf, k, r, 0);
-    else if (!descend(k, r, 0))
-      return false;
+    } else {
+      leaf = nullptr;
+      if (insert_in_place(k, r)) continue;
+      if (!descend(k, r, 0)) return false;
+    }
     bool split = false;
     if (!insert_at_path(k, r, split)) return false;
     leaf = split ? nullptr : path_.back().node;

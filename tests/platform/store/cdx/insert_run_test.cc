@@ -1,0 +1,90 @@
+// Sorted runs entered into a tree much larger than the decoded-node cache:
+// most leaves take their entries as stored pages, in place. The file must
+// come out byte for byte as when every leaf is decoded, and hold the model.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "cdx_test_util.h"
+#include "platform/store/cdx/cdx_file.h"
+#include "testkit/temp_dir.h"
+
+namespace qel::cdx {
+namespace {
+
+using testing::Entry;
+using testing::name_key;
+using testing::sort_model;
+using testing::walk;
+
+std::string bytes_of(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(InsertRun, StoredLeavesTakeRunsAsDecodedOnesDo) {
+  testkit::TempDir dir;
+  ErrorSink errors;
+  for (bool descending : {false, true}) {
+    SCOPED_TRACE(descending);
+    std::string files[2];
+    std::vector<Entry> model;
+    for (int tiny = 0; tiny < 2; ++tiny) {
+      IndexOptions o;
+      o.exclusive = true;
+      if (tiny) {
+        o.cache_nodes = 8;
+        o.cache_pages = 64;
+      }
+      const auto p = dir / ("r" + std::to_string(descending) + std::to_string(tiny) + ".cdx");
+      {
+        auto f = CdxFile::create(p, errors, o);
+        ASSERT_TRUE(f);
+        Tag* t = f->add_tag({"T", "k", "", KeyKind::Character, 16, descending}, KeyList(16, ' '));
+        ASSERT_TRUE(t);
+        std::mt19937 rng(5);
+        model.clear();
+        uint32_t rec = 0;
+        // Runs of a few keys to a few thousand: one or many entries per leaf,
+        // splits, new last entries and record numbers past 65535.
+        for (size_t run : {1u, 3u, 40u, 700u, 2500u, 9u, 3000u, 1u, 1200u}) {
+          std::vector<Entry> batch;
+          for (size_t i = 0; i < run; ++i) {
+            ++rec;
+            const uint32_t r = rec % 900 == 0 ? 70000 + rec : rec;
+            batch.emplace_back(name_key(rng() % 4000, 16), r);
+          }
+          sort_model(batch, descending);
+          std::string keys;
+          std::vector<uint32_t> recs;
+          for (const Entry& e : batch) {
+            keys += e.first;
+            recs.push_back(e.second);
+          }
+          TagSession s(*t, true, "INSERT");
+          ASSERT_TRUE(s.ok());
+          ASSERT_TRUE(t->tree().insert_run(reinterpret_cast<const uint8_t*>(keys.data()),
+                                           recs.data(), recs.size()));
+          model.insert(model.end(), batch.begin(), batch.end());
+        }
+        sort_model(model, descending);
+        EXPECT_TRUE(walk(*t) == model);
+        EXPECT_TRUE(f->check());
+      }
+      auto f = CdxFile::open(p, errors);
+      ASSERT_TRUE(f);
+      EXPECT_TRUE(walk(*f->tag("T")) == model);
+      EXPECT_TRUE(f->check());
+      f.reset();
+      files[tiny] = bytes_of(p);
+    }
+    EXPECT_TRUE(files[0] == files[1]);
+  }
+  EXPECT_EQ(errors.count(), 0) << errors.last().message;
+}
+
+}  // namespace
+}  // namespace qel::cdx

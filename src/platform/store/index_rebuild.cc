@@ -106,14 +106,7 @@ bool IndexSet::create_tags(const std::vector<cdx::TagSpec>& wanted, size_t& made
   }
   if (usable == 0) return false;
   probes.resize(usable);
-  if (!file_) {
-    cdx::IndexOptions o;
-    o.exclusive = true;
-    o.code_page = t_.code_page();
-    file_ = cdx::CdxFile::create(cdx_path(), cx_.errors(), o);
-    if (!file_) return false;
-    t_.set_cdx_flag(true);
-  }
+  if (!ensure_file()) return false;
   std::vector<TagBinding*> bs;
   for (TagBinding& b : probes) bs.push_back(&b);
   std::vector<cdx::KeyList> lists;

@@ -432,6 +432,17 @@ void IndexSet::apply_change(uint32_t recno, std::string_view before, std::string
   }
 }
 
+bool IndexSet::ensure_file() {
+  if (file_) return true;
+  cdx::IndexOptions o;
+  o.exclusive = true;
+  o.code_page = t_.code_page();
+  file_ = cdx::CdxFile::create(cdx_path(), cx_.errors(), o);
+  if (!file_) return false;
+  t_.set_cdx_flag(true);
+  return true;
+}
+
 bool IndexSet::create_tag(const std::string& name, const std::string& key_expr,
                           const std::string& for_expr, bool descending, bool unique) {
   if (t_.mode() != OpenMode::Exclusive) {
@@ -443,14 +454,7 @@ bool IndexSet::create_tag(const std::string& name, const std::string& key_expr,
   TagBinding probe_b;
   cdx::TagSpec spec;
   if (!probe(key_expr, for_expr, probe_b, spec)) return false;
-  if (!file_) {
-    cdx::IndexOptions o;
-    o.exclusive = true;
-    o.code_page = t_.code_page();
-    file_ = cdx::CdxFile::create(cdx_path(), cx_.errors(), o);
-    if (!file_) return false;
-    t_.set_cdx_flag(true);
-  }
+  if (!ensure_file()) return false;
   spec.name = text::upper_ascii(name);
   spec.descending = descending;
   spec.unique = unique;

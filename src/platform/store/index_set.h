@@ -127,6 +127,8 @@ class IndexSet : public TableObserver {
   void add_to_run(size_t tag, const std::string& key, uint32_t recno);
   void enter_runs();
   std::filesystem::path cdx_path() const;
+  // The structural index file, made (empty) when the table has none yet.
+  bool ensure_file();
   void pass_lock_state();
   bool rebuild_unwritten(const std::filesystem::path& p, const cdx::IndexOptions& o);
   bool verify_tag(TagBinding& b);

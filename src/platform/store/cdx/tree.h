@@ -96,6 +96,7 @@ class Tree {
 
   // insert
   bool insert_in_place(const uint8_t* key, uint32_t rec);
+  bool descend_or_place(const uint8_t* key, uint32_t rec, bool& placed);
   // Into the leaf path_ ends at, at its index; `split` says the path is gone.
   bool insert_at_path(const uint8_t* key, uint32_t rec, bool& split);
   bool preload_right();

@@ -69,14 +69,43 @@ bool Tree::insert_run(const uint8_t* keys, const uint32_t* recs, size_t n) {
       path_.back().index = lower_bound(leaf, k, r, 0);
     } else {
       leaf = nullptr;
-      if (insert_in_place(k, r)) continue;
-      if (!descend(k, r, 0)) return false;
+      bool placed = false;
+      if (!descend_or_place(k, r, placed)) return false;
+      if (placed) continue;
     }
     bool split = false;
     if (!insert_at_path(k, r, split)) return false;
     leaf = split ? nullptr : path_.back().node;
   }
   return true;
+}
+
+// descend() for an entry of a run, except that a leaf not held decoded is
+// not decoded when it takes the entry in place (`placed`).
+bool Tree::descend_or_place(const uint8_t* key, uint32_t rec, bool& placed) {
+  placed = false;
+  path_.clear();
+  Node* n = root_node();
+  for (size_t depth = 0; n; ++depth) {
+    if (depth > kMaxDepth) return st_.fail();
+    uint32_t i = lower_bound(n, key, rec, 0);
+    if (n->leaf()) {
+      path_.push_back({n, i});
+      return true;
+    }
+    if (n->count == 0) return st_.fail();
+    if (i == n->count) i = n->count - 1;
+    path_.push_back({n, i});
+    const uint32_t child = n->childs[i];
+    if (!st_.held(child))
+      if (RawPage* p = st_.stored_page(child); p && insert_in_page(p->bytes, s_, key, rec)) {
+        st_.touch_page(*p);
+        placed = true;
+        return true;
+      }
+    n = st_.node(child, s_);
+  }
+  return false;
 }
 
 bool Tree::insert_at_path(const uint8_t* key, uint32_t rec, bool& split) {

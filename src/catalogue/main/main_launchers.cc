@@ -2,6 +2,7 @@
 // system's refusals, checks P (waiting counter receipts), V (car-service
 // system) and J (production system), the order files read before the order
 // windows, and the targets called by their registered names.
+#include <QPointer>
 #include <QPushButton>
 
 #include "catalogue/main/label_item.h"
@@ -234,7 +235,13 @@ void MainWindow::connect_launchers() {
     }
   };
   auto on = [this](const char* name, std::function<void()> fn) {
-    connect(button(name), &QPushButton::clicked, this, std::move(fn));
+    connect(button(name), &QPushButton::clicked, this, [this, fn = std::move(fn)] {
+      const QPointer<MainWindow> self(this);
+      fn();
+      // Back from a modal window the list shows what it changed, even where
+      // no window manager hands the activation back.
+      if (self && grid_ && !isActiveWindow()) grid_->refresh();
+    });
   };
   auto on_right = [this](const char* name, std::function<void()> fn) {
     QPushButton* b = button(name);

@@ -123,6 +123,20 @@ TEST_F(MainWindowTest, RefusalsAndTheWaitingReceipts) {
             "Szybkie paragony z dnia: 2024.03.04 nie zostały zarejestrowane...");
 }
 
+TEST_F(MainWindowTest, TheListShowsAProductAddedInAWindowItOpened) {
+  auto w = open();
+  auto* grid = w->findChild<ui::GridView*>();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->model()->rowCount(), 2);
+  cx_.registry().add("new_ind", [&](Context&, std::vector<Value>&) {
+    goods(1003, {{"kod_prod", Value("CCC-3")}, {"nazwa", Value("Trzeci")}});
+    s().unlock("CN");
+    return Value(true);
+  });
+  w->button("Command8")->click();
+  EXPECT_EQ(grid->model()->rowCount(), 3);
+}
+
 // Production in the production system's own mode: its orders window gets
 // fresh, empty work cursors shaped as its reservations and operations.
 TEST_F(MainWindowTest, ProductionModeSMakesTheWorkCursorsFirst) {

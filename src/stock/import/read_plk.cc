@@ -12,6 +12,7 @@
 #include "data/library/text_functions.h"
 #include "data/tables/open_table.h"
 #include "platform/store/session.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -27,6 +28,7 @@
 
 namespace qel::stock {
 
+using text::upper_ascii;
 using trade::num;
 using trade::txt;
 
@@ -34,12 +36,6 @@ namespace {
 
 const char* const kWait = "C Z E K A J . . . trwa wczytywanie pliku...";
 constexpr int kListArea = 103;
-
-std::string upper_ascii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 std::string trimmed(store::Session& s, const char* alias, const char* field) {
   return text::alltrim(txt(s, alias, field));

@@ -11,6 +11,7 @@
 #include "data/library/text_functions.h"
 #include "data/tables/open_table.h"
 #include "platform/store/session.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -27,6 +28,7 @@
 
 namespace qel::stock {
 
+using text::upper_ascii;
 using trade::num;
 using trade::txt;
 
@@ -34,12 +36,6 @@ namespace {
 
 const char* const kWait = "C Z E K A J . . . trwa wczytywanie pliku...";
 constexpr int kCenZewArea = 103;
-
-std::string upper_ascii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 bool one_of(const std::string& typ, const char* letters) {
   return typ.size() == 1 && std::string_view(letters).find(typ[0]) != std::string_view::npos;

@@ -110,6 +110,8 @@ void GetUsersWindow::build_grid() {
         QColor(160, 160, 160)}},
       [](const ui::GridRow&) { return QColor(225, 225, 225); }));
   connect(grid_, &ui::GridView::row_changed, this, [this] { select_user(); });
+  // A click on the row already current selects its user too (a list of one).
+  connect(grid_, &QAbstractItemView::clicked, this, [this] { select_user(); });
   ui_->lay_body->addWidget(grid_, 0, 0, 1, 2);
   setTabOrder(password_, grid_);
 }

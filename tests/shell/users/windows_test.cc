@@ -140,6 +140,20 @@ TEST_F(WindowsTest, AdministrationBehindTheGeneralPassword) {
   EXPECT_FALSE(w.isVisible());
 }
 
+TEST_F(WindowsTest, AClickOnTheCurrentRowShowsItsUser) {
+  v().set("line_haslo", Value(data::hash_admin_identifier("ADM1")));
+  GetUsersWindow w(cx, "QEL");
+  w.open_modal();
+  w.password_box()->setText("adm1");
+  w.general_password();
+  ASSERT_TRUE(w.unlocked());
+  ui::GridView* g = w.grid();
+  const QModelIndex row = g->model()->index(g->current_row() < 0 ? 0 : g->current_row(), 0);
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(row).center());
+  EXPECT_EQ(w.box("pole_kod")->value(), row.data().toString().toStdString());
+  EXPECT_TRUE(w.button("bt_edytuj")->isEnabled());
+}
+
 // Alone in the window the password box has nowhere to pass the focus to:
 // Enter and Tab must check the password all the same.
 TEST_F(WindowsTest, EnterOrTabChecksTheGeneralPassword) {

@@ -105,11 +105,17 @@ bool find_in_page(const uint8_t* page, const TreeShape& s, const uint8_t* key, s
   const uint32_t rec_mask = store::get_le32(cp(page + 14));
   const uint32_t dup_mask = page[18], trail_mask = page[19];
   const int floor = 24 + static_cast<int>(count) * bytes;
+  const uint64_t v_mask = bytes == 8 ? ~uint64_t{0} : (uint64_t{1} << (bytes * 8)) - 1;
   int pos = kPageSize;
+  size_t same = 0;  // leading bytes the rebuilt key shares with `key`
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t* e = page + 24 + i * bytes;
     uint64_t v = 0;
-    for (int b = bytes - 1; b >= 0; --b) v = (v << 8) | e[b];
+    if (e + 8 <= page + kPageSize) {
+      v = store::get_le64(cp(e)) & v_mask;
+    } else {
+      for (int b = bytes - 1; b >= 0; --b) v = (v << 8) | e[b];
+    }
     const int dup = i ? static_cast<int>((v >> rec_bits) & dup_mask) : 0;
     const int trail = static_cast<int>((v >> (rec_bits + dup_bits)) & trail_mask);
     if (dup + trail > len) return false;
@@ -119,9 +125,11 @@ bool find_in_page(const uint8_t* page, const TreeShape& s, const uint8_t* key, s
     // Keys share their heads with the previous one, so they are rebuilt in one buffer.
     std::memcpy(key_out + dup, page + pos, static_cast<size_t>(stored));
     std::memset(key_out + dup + stored, static_cast<unsigned char>(s.fill), trail);
-    int c = compare_bytes(key_out, key, n);
-    if (s.descending) c = -c;
-    if (c >= 0) {
+    // The first `dup` bytes are the previous key's, so they match as far as it did.
+    size_t j = std::min(same, static_cast<size_t>(dup));
+    while (j < n && key_out[j] == key[j]) ++j;
+    same = j;
+    if (j == n || (key_out[j] > key[j]) != s.descending) {
       index = i;
       rec = static_cast<uint32_t>(v) & rec_mask;
       return true;

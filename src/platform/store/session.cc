@@ -193,6 +193,7 @@ bool Session::use(const std::filesystem::path& file, const UseOptions& opts) {
       wa->indexes.reset();
   }
   WorkArea& ref = *wa;
+  ++closings_;  // whatever was open there goes
   areas_[target] = std::move(wa);
   current_ = target;
   if (ref.indexes) recover_changes(ref);
@@ -245,6 +246,7 @@ void Session::close(int n) {
   it->second->table->set_observer(nullptr);
   it->second->order.reset();
   it->second->indexes.reset();
+  ++closings_;
   areas_.erase(it);
   if (temp) remove_table_files(p);
 }
@@ -818,10 +820,20 @@ void Session::scan(WorkArea& wa, const std::function<bool()>& fn) {
   std::string alias = wa.alias;
   bool ok = go_top(alias);
   // `fn` and the moves may report an error whose handler closes the area.
-  for (WorkArea* w = &wa; ok && w && !w->eof; w = still_open(number, opening)) {
+  // While no area has been closed the pointer held is still the area, which
+  // spares a lookup twice a record.
+  WorkArea* w = &wa;
+  uint64_t closings = closings_;
+  auto again = [&] {
+    if (closings != closings_) {
+      closings = closings_;
+      if (w) w = still_open(number, opening);
+    }
+    return w;
+  };
+  while (ok && again() && !w->eof) {
     if (!fn()) break;
-    w = still_open(number, opening);
-    if (!w) break;
+    if (!again()) break;
     ok = skip_in(w, 1);
   }
   current_ = keep;

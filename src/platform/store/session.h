@@ -211,6 +211,7 @@ class Session {
   std::optional<ErrorSink::Hold> held_errors_;
   mutable int last_named_ = 0;  // the area area_of found last
   uint64_t openings_ = 0;
+  uint64_t closings_ = 0;  // areas closed or replaced so far
 };
 
 // Attaches a new session to the context (cx.session).

@@ -1,5 +1,9 @@
 #include "stock/import/imp_settings.h"
 
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
 #include "data/files.h"
 #include "platform/vars/var_store.h"
 #include "stock/window/desk.h"
@@ -39,6 +43,26 @@ bool settings_edit_pressed(Context& cx, bool& editing, std::string& caption, boo
   caption = editing ? "zapisz" : "zmień";
   ch_lok_visible = editing;
   return !editing;
+}
+
+void list_file(store::Session& s, const std::filesystem::directory_entry& e,
+               const std::string& name) {
+  std::error_code ec;
+  const auto when = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+      e.last_write_time(ec) - std::filesystem::file_time_type::clock::now() +
+      std::chrono::system_clock::now());
+  const std::time_t tt = std::chrono::system_clock::to_time_t(when);
+  std::tm tm{};
+  localtime_r(&tt, &tm);
+  char hms[16];
+  std::snprintf(hms, sizeof hms, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+  s.append_blank("IMPN");
+  s.replace("IMPN",
+            {{"nazwa", Value(name)},
+             {"rozmiar", Value(static_cast<double>(e.file_size(ec)), 0)},
+             {"data", Value(Date::from_ymd(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday)
+                                .value_or(Date()))},
+             {"godzina", Value(std::string(hms))}});
 }
 
 }  // namespace qel::stock

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/context.h"
+#include "platform/store/session.h"
 
 namespace qel::stock {
 
@@ -19,5 +20,10 @@ bool save_imp(Context& cx, int warehouse, bool local);
 // D): the first press opens the fields, the second closes them and answers
 // true, the settings then to be saved.
 bool settings_edit_pressed(Context& cx, bool& editing, std::string& caption, bool& ch_lok_visible);
+
+// One row of an import window's file list IMPN: name, size, date and time
+// of the file's last change.
+void list_file(store::Session& s, const std::filesystem::directory_entry& e,
+               const std::string& name);
 
 }  // namespace qel::stock

@@ -178,22 +178,7 @@ void ReadPlk::pole_ref() {
                           : "Ilość znalezionych plików - " + std::to_string(found.size());
   for (const auto& e : found) {
     if (!trade::is_open(s, "IMPN")) break;
-    const auto when = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
-        e.last_write_time(ec) - std::filesystem::file_time_type::clock::now() +
-        std::chrono::system_clock::now());
-    const std::time_t tt = std::chrono::system_clock::to_time_t(when);
-    std::tm tm{};
-    localtime_r(&tt, &tm);
-    char hms[16];
-    std::snprintf(hms, sizeof hms, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-    s.append_blank("IMPN");
-    s.replace(
-        "IMPN",
-        {{"nazwa", Value(e.path().filename().string())},
-         {"rozmiar", Value(static_cast<double>(e.file_size(ec)), 0)},
-         {"data",
-          Value(Date::from_ymd(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday).value_or(Date()))},
-         {"godzina", Value(std::string(hms))}});
+    list_file(s, e, e.path().filename().string());
   }
   if (trade::is_open(s, "IMPN")) s.go_top("IMPN");
   open_price_list();

@@ -16,6 +16,7 @@
 #include "platform/core/registry.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
+#include "platform/ui/decimal_comma.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_registry.h"
@@ -45,16 +46,6 @@ QString shown_date(Date d) {
   return d.empty() ? QString() : q(text::dtoc(d));
 }
 
-// A typed comma is the decimal point.
-void comma_is_point(QLineEdit* e) {
-  QObject::connect(e, &QLineEdit::textEdited, e, [e](QString t) {
-    if (!t.contains(',')) return;
-    const int at = e->cursorPosition();
-    e->setText(t.replace(',', '.'));
-    e->setCursorPosition(at);
-  });
-}
-
 class ReadPlkWindow : public ui::Window {
  public:
   ReadPlkWindow(Context& cx, const std::string& kind)
@@ -69,7 +60,7 @@ class ReadPlkWindow : public ui::Window {
       g->setEditTriggers(QAbstractItemView::NoEditTriggers);
       g->setSelectionBehavior(QAbstractItemView::SelectRows);
     }
-    comma_is_point(ui_->pole_narzut);
+    ui::comma_is_point(ui_->pole_narzut);
     connect_controls();
     add_routines();
     model_.open(kind);

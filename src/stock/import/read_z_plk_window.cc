@@ -21,6 +21,7 @@
 #include "platform/core/registry.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
+#include "platform/ui/decimal_comma.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_registry.h"
@@ -40,24 +41,6 @@ QString q(const std::string& s) {
 
 std::string typed(const QLineEdit* e) {
   return e->text().toStdString();
-}
-
-double typed_number(const QLineEdit* e) {
-  QString t = e->text().trimmed();
-  t.replace(',', '.');
-  return t.toDouble();
-}
-
-// A typed comma is the decimal point.
-void comma_is_point(QLineEdit* e) {
-  QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-    if (!t.contains(',')) return;
-    const int at = e->cursorPosition();
-    QString u = t;
-    u.replace(',', '.');
-    e->setText(u);
-    e->setCursorPosition(at);
-  });
 }
 
 void forced_upper(QLineEdit* e) {
@@ -114,8 +97,8 @@ class ReadZPlkWindow : public ui::Window {
     for (QLineEdit* e : {ui_->pole_typ, ui_->pole_adr, ui_->pole_wal, ui_->pole_wal2})
       forced_upper(e);
     for (QLineEdit* e : g_) forced_upper(e);
-    comma_is_point(ui_->pole_narzut);
-    comma_is_point(ui_->pole_dst);
+    ui::comma_is_point(ui_->pole_narzut);
+    ui::comma_is_point(ui_->pole_dst);
     auto* g = ui_->Grid1;
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -225,8 +208,8 @@ class ReadZPlkWindow : public ui::Window {
     model_.pole_tpl = typed(ui_->pole_tpl);
     model_.pole_typ = text::upper(typed(ui_->pole_typ));
     model_.pole_adr = text::upper(typed(ui_->pole_adr));
-    model_.pole_dst = typed_number(ui_->pole_dst);
-    model_.pole_narzut = typed_number(ui_->pole_narzut);
+    model_.pole_dst = ui::typed_number(ui_->pole_dst);
+    model_.pole_narzut = ui::typed_number(ui_->pole_narzut);
     model_.pole_wal = text::upper(typed(ui_->pole_wal));
     model_.pole_wal2 = text::upper(typed(ui_->pole_wal2));
     for (size_t i = 0; i < 5; ++i) {

@@ -12,6 +12,7 @@
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
 #include "platform/text/format.h"
+#include "platform/ui/decimal_comma.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_registry.h"
@@ -30,24 +31,6 @@ QString q(const std::string& s) {
 
 QString number(double v) {
   return q(text::str(v, 12, 3)).trimmed();
-}
-
-double typed(QLineEdit* e) {
-  QString t = e->text().trimmed();
-  t.replace(',', '.');
-  return t.toDouble();
-}
-
-// A typed comma is the decimal point.
-void comma_is_point(QLineEdit* e) {
-  QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-    if (!t.contains(',')) return;
-    const int at = e->cursorPosition();
-    QString u = t;
-    u.replace(',', '.');
-    e->setText(u);
-    e->setCursorPosition(at);
-  });
 }
 
 class RemRobWindow : public ui::Window {
@@ -73,8 +56,8 @@ class RemRobWindow : public ui::Window {
     ui_->bt_del->installEventFilter(this);
     ui_->p_dodaj->setText("0");
     ui_->bt_dop->setEnabled(false);
-    comma_is_point(ui_->p_dodaj);
-    comma_is_point(ui_->p_cenaz);
+    ui::comma_is_point(ui_->p_dodaj);
+    ui::comma_is_point(ui_->p_cenaz);
     connect(ui_->bt_end, &QPushButton::clicked, this, [this] { close(); });
     connect(ui_->bt_new, &QPushButton::clicked, this, [this] {
       if (model_.bt_new()) show_all();
@@ -121,7 +104,7 @@ class RemRobWindow : public ui::Window {
     });
     connect(ui_->p_dodaj, &QLineEdit::textEdited, this, [this] {
       ui_->bt_dop->setEnabled(model_.current() != 0 && model_.can_dop() &&
-                              typed(ui_->p_dodaj) != 0);
+                              ui::typed_number(ui_->p_dodaj) != 0);
     });
     connect(ui_->bt_dop, &QPushButton::clicked, this, [this] { dopisz(); });
     connect(g, &QTableWidget::currentCellChanged, this, [this](int r, int, int, int) {
@@ -273,7 +256,7 @@ class RemRobWindow : public ui::Window {
 
   void dopisz() {
     bool price_needed = false;
-    if (!model_.bt_dop(typed(ui_->p_dodaj), typed(ui_->p_cenaz), price_needed)) {
+    if (!model_.bt_dop(ui::typed_number(ui_->p_dodaj), ui::typed_number(ui_->p_cenaz), price_needed)) {
       if (price_needed) {
         ui_->p_cenaz->setReadOnly(false);
         ui_->p_cenaz->setFocus();

@@ -39,7 +39,9 @@ bool DbfTable::read(uint32_t recno) {
     return true;
   }
   if (!write_unwritten()) return recno_ = 0, false;
-  bool ok = sole_writer() || held_ ? read_cached(recno) : read_into(recno, rec_);
+  bool ok = sole_writer() ? read_mapped(recno)
+            : held_       ? read_cached(recno)
+                          : read_into(recno, rec_);
   if (!ok) {
     own();
     recno_ = 0;
@@ -80,6 +82,47 @@ bool DbfTable::read_cached(uint32_t recno) {
   rcache_.filled(sp);
   view_ = into + size_t{recno - sp.first} * h_.record_len;
   return true;
+}
+
+bool DbfTable::read_mapped(uint32_t recno) {
+  if (const char* p = mapped(recno)) {
+    view_ = p;
+    return true;
+  }
+  if (map_records(recno)) {
+    view_ = mapped(recno);
+    return true;
+  }
+  return read_cached(recno);
+}
+
+// Maps the records the header and the file size agree on, with room beyond
+// for the ones this handle appends later (touched only once written). Only
+// a file beyond the present mapping is mapped again.
+bool DbfTable::map_records(uint32_t recno) {
+  if (!map_coherent_ || map_refused_ || h_.record_len == 0 || recno > h_.count) return false;
+  if (map_ && record_offset(recno + 1) <= map_len_) return false;
+  const uint64_t size = file_.size();
+  if (size < record_offset(recno + 1)) return false;
+  const uint32_t in_file =
+      static_cast<uint32_t>(std::min<uint64_t>(h_.count, (size - h_.header_len) / h_.record_len));
+  const uint64_t bytes = record_offset(in_file + 1);
+  const uint64_t len = bytes + std::max<uint64_t>(bytes / 2, uint64_t{8} << 20);
+  own();
+  unmap_records();
+  map_ = file_.map(len);
+  if (!map_) return map_refused_ = true, false;
+  map_len_ = len;
+  mapped_ = in_file;
+  return true;
+}
+
+void DbfTable::unmap_records() {
+  OsFile::unmap(map_, map_len_);
+  map_ = nullptr;
+  map_len_ = 0;
+  mapped_ = 0;
+  map_refused_ = false;
 }
 
 void DbfTable::update_cache(uint32_t recno, const char* rec) {
@@ -140,6 +183,7 @@ bool DbfTable::write_record(uint32_t recno, const std::string& rec) {
     ok = file_.write_at(record_offset(recno), rec.data(), h_.record_len);
   }
   if (!ok) return fail(err::kWriteError, "REPLACE");
+  wrote(recno);
   update_cache(recno, rec.data());
   return true;
 }
@@ -148,8 +192,10 @@ bool DbfTable::write_unwritten() {
   if (unwritten_ == 0) return true;
   const uint32_t recno = unwritten_;
   unwritten_ = 0;
-  return file_.write_at(record_offset(recno), unwritten_rec_.data(), unwritten_rec_.size()) ||
-         fail(err::kWriteError, "APPEND BLANK");
+  if (!file_.write_at(record_offset(recno), unwritten_rec_.data(), unwritten_rec_.size()))
+    return fail(err::kWriteError, "APPEND BLANK");
+  wrote(recno);
+  return true;
 }
 
 bool DbfTable::save_count() {
@@ -315,6 +361,7 @@ bool DbfTable::append_blank() {
   bool ok = mark_changed();
   if (ok && shared()) {
     ok = file_.write_at(record_offset(recno), scratch_.data(), scratch_.size());
+    if (ok) wrote(recno);
   } else if (ok) {
     // Nobody else reads the file: the record goes out with its first change.
     unwritten_ = recno;

@@ -93,6 +93,7 @@ bool DbfTable::open_impl(const std::filesystem::path& p, OpenMode mode, const Op
   if (!load_header() || !open_memo()) return false;
   build_structure();
   rec_.assign(h_.record_len, ' ');
+  map_coherent_ = file_.maps_coherently();
   drop_cache();
   scratch_.reserve(h_.record_len + 1);
   opening_ = false;
@@ -245,6 +246,7 @@ DbfTable::~DbfTable() {
       if (memo_) memo_->file().sync();
     }
   }
+  unmap_records();
   if (registered_) unregister_open(dev_, ino_, mode_ == OpenMode::Exclusive);
 }
 

@@ -47,6 +47,8 @@ class DbfTable final : public Table {
   bool read(uint32_t recno) override;
   bool load_copy(uint32_t recno, std::string_view raw) override;
   void hold_reads(bool on) override;
+  // Whether records are read through a mapping of the file now.
+  bool reads_mapped() const { return map_ != nullptr; }
   uint32_t recno() const override { return recno_; }
   bool deleted() const override { return recno_ != 0 && cur()[0] == '*'; }
   Value get(int field) const override;
@@ -105,7 +107,21 @@ class DbfTable final : public Table {
   void update_cache(uint32_t recno, const char* rec);
   void drop_cache() {
     own();
+    unmap_records();
     rcache_.clear(h_.record_len);
+  }
+  // While this handle writes alone, records are read straight from a
+  // read-only shared mapping of the file: no system call per record, and our
+  // own writes show in it. Records past what it covers go the cached way.
+  const char* mapped(uint32_t recno) const {
+    return recno - 1 < mapped_ ? map_ + record_offset(recno) : nullptr;
+  }
+  bool read_mapped(uint32_t recno);
+  bool map_records(uint32_t recno);
+  void unmap_records();
+  // A record written at the end of the file: the mapping covers it too.
+  void wrote(uint32_t recno) {
+    if (recno == mapped_ + 1 && map_ && record_offset(recno + 1) <= map_len_) mapped_ = recno;
   }
   // The loaded record's bytes: rec_, or the cached block it was read from.
   const char* cur() const { return view_ ? view_ : rec_.data(); }
@@ -175,6 +191,13 @@ class DbfTable final : public Table {
   uint32_t unwritten_ = 0;
   std::string unwritten_rec_;
   RecordCache rcache_;  // trusted while sole writer, or while reads are held
+  const char* map_ = nullptr;
+  uint64_t map_len_ = 0;
+  uint32_t mapped_ = 0;  // records 1..mapped_ are in the file and in the mapping
+  // The file system shows other processes' writes in a mapping (checked at
+  // open); a mapping that could not be made is not tried again until the
+  // next end of trust.
+  bool map_coherent_ = false, map_refused_ = false;
   bool held_ = false;
   TableObserver* observer_ = nullptr;
   // A change of several steps: the record as it was, the memos to write.

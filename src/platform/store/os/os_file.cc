@@ -1,7 +1,9 @@
 #include "platform/store/os/os_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -179,6 +181,41 @@ bool OsFile::lock_conflicts(uint64_t off, uint64_t len, bool exclusive) const {
 
 bool OsFile::uses_ofd_locks() {
   return use_ofd();
+}
+
+const char* OsFile::map(uint64_t len) {
+  if (fd_ < 0 || len == 0 || len > SIZE_MAX) return nullptr;
+  void* p = ::mmap(nullptr, static_cast<size_t>(len), PROT_READ, MAP_SHARED, fd_, 0);
+  return p == MAP_FAILED ? nullptr : static_cast<const char*>(p);
+}
+
+void OsFile::unmap(const char* at, uint64_t len) {
+  if (at) ::munmap(const_cast<char*>(at), static_cast<size_t>(len));
+}
+
+bool OsFile::maps_coherently() const {
+  struct statfs fs;
+  return fd_ >= 0 && ::fstatfs(fd_, &fs) == 0 && coherent_file_system(fs.f_type);
+}
+
+// Magic numbers of statfs(2): the disk and memory file systems of Linux.
+bool OsFile::coherent_file_system(int64_t magic) {
+  switch (static_cast<uint32_t>(magic)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // xfs
+    case 0x9123683E:  // btrfs
+    case 0x01021994:  // tmpfs
+    case 0x858458F6:  // ramfs
+    case 0xF2F52010:  // f2fs
+    case 0x2FC12FC1:  // zfs
+    case 0xCA451A4E:  // bcachefs
+    case 0x794C7630:  // overlayfs: a handle trusted is open for writing or alone, so copied up
+    case 0x3153464A:  // jfs
+    case 0x52654973:  // reiserfs
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace qel::store

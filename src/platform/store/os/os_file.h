@@ -54,6 +54,17 @@ class OsFile {
 
   static bool uses_ofd_locks();
 
+  // A read-only shared mapping of the first `len` bytes (it may reach past
+  // the end, for records still to be written; only bytes in the file may be
+  // touched). Null when it cannot be made; unmap() lets go of it.
+  const char* map(uint64_t len);
+  static void unmap(const char* at, uint64_t len);
+  // Does a mapping of this file see what other processes write through
+  // their own handles? Only where the file system keeps one page cache for
+  // everybody: a network or user-space file system need not.
+  bool maps_coherently() const;
+  static bool coherent_file_system(int64_t magic);
+
  private:
   int fd_ = -1;
   bool writable_ = false;

@@ -1,0 +1,154 @@
+// While a handle writes alone it reads records through a mapping of the file:
+// another process's change is seen once it lets go of its lock and we take
+// ours, records appended past the mapped end are read right, PACK and ZAP
+// leave no stale record behind, and only file systems that show every
+// process's writes in a mapping are read that way.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/store/dbf_table.h"
+#include "platform/store/os/os_file.h"
+#include "testkit/temp_dir.h"
+#include "workers/worker_process.h"
+
+namespace qel::store {
+namespace {
+
+class RecordMap : public ::testing::Test {
+ protected:
+  // Wide records, so that a few thousand appends outgrow any mapping made first.
+  static Structure wide() {
+    Structure s = {{"N", 'N', 8, 0}};
+    for (int i = 0; i < 8; ++i) s.push_back({"T" + std::to_string(i), 'C', 250, 0});
+    return s;
+  }
+  void SetUp() override {
+    auto t = Table::create(path(), wide(), errors, {});
+    ASSERT_TRUE(t) << errors.last().message;
+    for (int i = 1; i <= 300; ++i) ASSERT_TRUE(append(*t, i));
+    OsFile f;
+    ASSERT_EQ(f.open(path(), OsFile::Access::Read), OsFile::OpenResult::Ok);
+    coherent = f.maps_coherently();
+  }
+  std::filesystem::path path() const { return dir / "t.dbf"; }
+  std::unique_ptr<Table> open(OpenMode mode) { return Table::open(path(), mode, errors); }
+  static bool append(Table& t, int n) {
+    return t.append_blank() && t.replace({{0, Value(double(n))}, {8, Value(text_of(n))}});
+  }
+  static std::string text_of(int n) { return "r" + std::to_string(n); }
+  static bool mapped(Table& t) { return dynamic_cast<DbfTable&>(t).reads_mapped(); }
+  // Each of records 1..n read in the order given by `step`, holding what was written.
+  static int wrong_records(Table& t, uint32_t n, uint32_t step = 1) {
+    int wrong = 0;
+    for (uint32_t i = 0, r = 1; i < n; ++i, r = (r - 1 + step) % n + 1) {
+      std::string s = t.read(r) ? t.get(8).text() : "";
+      if (s.erase(s.find_last_not_of(' ') + 1) != text_of(static_cast<int>(r)) ||
+          t.get(0).number() != r)
+        ++wrong;
+    }
+    return wrong;
+  }
+
+  testkit::TempDir dir;
+  ErrorSink errors;
+  bool coherent = false;
+};
+
+TEST_F(RecordMap, AnotherProcessesChangeIsSeenOnceWeLock) {
+  auto t = open(OpenMode::Shared);
+  ASSERT_TRUE(t);
+  ASSERT_TRUE(t->lock_file());
+  EXPECT_EQ(wrong_records(*t, 300, 7), 0);
+  EXPECT_EQ(mapped(*t), coherent);
+  t->unlock_all();
+  EXPECT_FALSE(mapped(*t));
+
+  // Another station changes two records and appends one under its own lock.
+  testing::WorkerProcess w(QEL_STORE_WORKER,
+                           {"run", dir.path().string(), "1", "USE t SHARED",
+                            "= FLOCK(); GO 5; REPLACE t7 WITH 'inny'; GO 299;"
+                            " REPLACE t7 WITH 'też'; APPEND BLANK; REPLACE n WITH 301; UNLOCK"});
+  EXPECT_EQ(w.line(), "R 1");
+  EXPECT_EQ(w.wait(), 0);
+
+  ASSERT_TRUE(t->lock_file());
+  ASSERT_TRUE(t->read(5));
+  EXPECT_EQ(t->get(8).text().substr(0, 4), "inny");
+  ASSERT_TRUE(t->read(299));
+  EXPECT_EQ(t->get(8).text().substr(0, 4), "też");
+  ASSERT_TRUE(t->read(301));
+  EXPECT_EQ(t->get(0).number(), 301);
+  EXPECT_EQ(t->get(1).text().substr(0, 4), "    ");
+  EXPECT_EQ(mapped(*t), coherent);
+  EXPECT_EQ(wrong_records(*t, 298, 13), 1);  // record 5
+}
+
+TEST_F(RecordMap, AppendsPastTheMappedEndAreRead) {
+  for (OpenMode mode : {OpenMode::Exclusive, OpenMode::Shared}) {
+    SCOPED_TRACE(mode == OpenMode::Exclusive ? "exclusive" : "shared, table locked");
+    if (!std::filesystem::exists(path())) SetUp();
+    auto t = open(mode);
+    ASSERT_TRUE(t);
+    ASSERT_TRUE(t->lock_file());
+    ASSERT_TRUE(t->read(1));
+    // Each new record read back at once, and an old one between.
+    int wrong = 0;
+    for (int i = 301; i <= 6000; ++i) {
+      ASSERT_TRUE(append(*t, i));
+      std::string s = t->read(static_cast<uint32_t>(i)) ? t->get(8).text() : "";
+      if (s.erase(s.find_last_not_of(' ') + 1) != text_of(i)) ++wrong;
+      if (!t->read(static_cast<uint32_t>(i / 2)) || t->get(0).number() != i / 2) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(wrong_records(*t, 6000, 389), 0);
+    EXPECT_EQ(mapped(*t), coherent);
+    t.reset();
+    t = open(OpenMode::Shared);
+    EXPECT_EQ(wrong_records(*t, 6000), 0);  // the file itself, read without trust
+    t.reset();
+    std::filesystem::remove(path());
+  }
+}
+
+TEST_F(RecordMap, PackAndZapWhileMapped) {
+  auto t = open(OpenMode::Exclusive);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(wrong_records(*t, 300), 0);
+  for (uint32_t r = 1; r <= 300; ++r)
+    ASSERT_TRUE(t->read(r) && (r % 3 != 0 || t->set_deleted(true)));
+  ASSERT_TRUE(t->pack());
+  ASSERT_EQ(t->record_count(), 200u);
+  int wrong = 0;
+  for (uint32_t r = 1; r <= 200; ++r) {
+    const int was = static_cast<int>(r + (r - 1) / 2);  // the kept records, in order
+    if (!t->read(r) || t->get(0).number() != was || t->deleted()) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_FALSE(t->read(201));
+  EXPECT_EQ(mapped(*t), coherent);
+
+  ASSERT_TRUE(t->zap());
+  EXPECT_EQ(t->record_count(), 0u);
+  EXPECT_FALSE(t->read(1));
+  for (int i = 1; i <= 20; ++i) ASSERT_TRUE(append(*t, i));
+  EXPECT_EQ(wrong_records(*t, 20, 3), 0);
+  EXPECT_FALSE(t->read(21));
+}
+
+TEST(RecordMapFileSystems, OnlyThoseShowingEveryWriteInAMapping) {
+  struct Case {
+    int64_t magic;
+    bool maps;
+    const char* name;
+  } cases[] = {
+      {0xEF53, true, "ext4"},      {0x58465342, true, "xfs"},   {0x9123683E, true, "btrfs"},
+      {0x01021994, true, "tmpfs"}, {0x6969, false, "nfs"},      {0xFF534D42, false, "cifs"},
+      {0xFE534D42, false, "smb2"}, {0x65735546, false, "fuse"}, {0x517B, false, "smbfs"},
+      {0x73757245, false, "coda"}, {0, false, "unknown"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OsFile::coherent_file_system(c.magic), c.maps) << c.name;
+}
+
+}  // namespace
+}  // namespace qel::store

@@ -260,6 +260,10 @@ void Session::close_all() {
 
 bool Session::visible(WorkArea& wa) {
   if (deleted_hidden && wa.table->deleted()) return false;
+  if (const RecordTest* f = wa.byte_filter.get(); f && f->table == wa.table.get()) {
+    const std::string_view rec = wa.table->raw();
+    if (rec.size() >= wa.table->record_length()) return f->test(rec.data(), exact);
+  }
   if (wa.filter) {
     int keep = current_;
     current_ = wa.number;  // the filter reads this area's fields
@@ -280,6 +284,22 @@ WorkArea* Session::still_open(int number, uint64_t opening) {
   return wa && wa->opening == opening ? wa : nullptr;
 }
 
+// Going forward in physical order under a byte filter, the records held in
+// memory are tested where they lie: the first from `recno` on that may be
+// visible, or that is not held, or the last. Nothing is loaded or reported.
+uint32_t Session::pass_hidden(WorkArea& wa, uint32_t recno) {
+  const RecordTest* f = wa.byte_filter.get();
+  Table& t = *wa.table;
+  if (!f || f->table != &t || wa.order) return recno;
+  const bool hide_deleted = deleted_hidden;
+  const bool exact_on = exact;
+  for (const uint32_t last = t.record_count(); recno < last; ++recno) {
+    const char* rec = t.in_memory(recno);
+    if (!rec || (!(hide_deleted && rec[0] == '*') && f->test(rec, exact_on))) break;
+  }
+  return recno;
+}
+
 // Moves to `recno` or, when it is hidden, on in the given direction. Failed:
 // an error was reported on the way; its handler may have closed the area,
 // so the caller touches `wa` only after still_open().
@@ -287,6 +307,7 @@ Session::Step Session::position(WorkArea& wa, uint32_t recno, bool forward) {
   int before = errors().count();
   RecordOrder& seq = wa.sequence();
   while (recno != 0) {
+    if (forward) recno = pass_hidden(wa, recno);
     bool shown = wa.table->read(recno) && visible(wa);
     if (errors().count() != before) return Step::Failed;
     if (shown) return Step::Found;
@@ -806,9 +827,11 @@ bool Session::reindex(WorkArea& wa) {
   return ok && go_top(wa.alias);
 }
 
-void Session::set_filter(WorkArea& wa, std::function<bool()> pred, std::string text) {
+void Session::set_filter(WorkArea& wa, std::function<bool()> pred, std::string text,
+                         std::shared_ptr<const RecordTest> bytes) {
   wa.filter = std::move(pred);
   wa.filter_text = std::move(text);
+  wa.byte_filter = wa.filter ? std::move(bytes) : nullptr;
 }
 
 void Session::scan(WorkArea& wa, const std::function<bool()>& fn) {

@@ -25,6 +25,16 @@
 
 namespace qel::store {
 
+// A filter that needs only a record's bytes (see WorkArea::byte_filter).
+class RecordTest {
+ public:
+  explicit RecordTest(const Table& t) : table(&t) {}
+  virtual ~RecordTest() = default;
+  // `rec`: a whole raw record of `table`; `exact`: SET EXACT.
+  virtual bool test(const char* rec, bool exact) const = 0;
+  const Table* table;
+};
+
 struct WorkArea {
   int number = 0;
   uint64_t opening = 0;  // tells this table's opening from a later one in the same area
@@ -38,6 +48,9 @@ struct WorkArea {
   bool found = false;
   std::function<bool()> filter;  // evaluated with this area's record loaded
   std::string filter_text;
+  // The filter as a test of the record's bytes, when that is all it reads:
+  // moves forward pass over hidden records held in memory without loading them.
+  std::shared_ptr<const RecordTest> byte_filter;
   bool temporary = false;  // a cursor: files removed when closed
   // A record locked for a change in progress, ours to let go.
   uint32_t change_lock = 0;
@@ -177,7 +190,9 @@ class Session {
   bool reindex(WorkArea& wa);
 
   void set_order(WorkArea& wa, std::unique_ptr<RecordOrder> order);
-  void set_filter(WorkArea& wa, std::function<bool()> pred, std::string text);
+  // `bytes`, when given, tests the same as `pred` (see WorkArea::byte_filter).
+  void set_filter(WorkArea& wa, std::function<bool()> pred, std::string text,
+                  std::shared_ptr<const RecordTest> bytes = {});
 
   // Visits every visible record of an area from the top in its order, with
   // the record loaded; stops when `fn` returns false. Restores nothing.
@@ -197,6 +212,7 @@ class Session {
   WorkArea* need(std::string_view alias);
   enum class Step { Found, None, Failed };
   Step position(WorkArea& wa, uint32_t recno, bool forward);
+  uint32_t pass_hidden(WorkArea& wa, uint32_t recno);
   bool lost(int number, uint64_t opening);
   bool skip_in(WorkArea* wa, int64_t n);
   // GO TOP (`top`) or GO BOTTOM.

@@ -125,6 +125,14 @@ class Table {
   // began (a screenful painted at once reads the same records many times);
   // ending the hold forgets the copies.
   virtual void hold_reads(bool on) { (void)on; }
+  // The bytes of record `recno` when this handle holds them in memory and
+  // may trust them, as `read` would serve them, without loading the record
+  // or reading the file; null otherwise (then `read` it). A filter passes
+  // over most records of a scan this way.
+  virtual const char* in_memory(uint32_t recno) {
+    (void)recno;
+    return nullptr;
+  }
   virtual uint32_t recno() const = 0;  // 0 when no record is loaded
   virtual bool deleted() const = 0;
   virtual Value get(int field) const = 0;

@@ -60,8 +60,12 @@ bool set_filter(Stmt& st) {
   auto e = std::make_shared<expr::Expression>(std::move(*cond));
   std::string text = e->text();
   std::function<bool()> general = [env, e]() { return e->test(*env).value_or(false); };
-  std::function<bool()> raw = store::raw_filter(*e, *wa, st.s(), general);
-  st.s().set_filter(*wa, raw ? raw : general, text);
+  std::shared_ptr<const store::RecordTest> bytes = store::byte_filter(*e, *wa);
+  if (!bytes) {
+    st.s().set_filter(*wa, general, text);
+    return true;
+  }
+  st.s().set_filter(*wa, store::raw_filter(bytes, *wa, st.s(), general), text, bytes);
   return true;
 }
 

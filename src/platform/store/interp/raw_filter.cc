@@ -1,6 +1,7 @@
 #include "platform/store/interp/raw_filter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ struct Test {
   int a = -1, b = -1;
   size_t offset = 0, len = 0;
   std::string literal;
+  bool tail_blank = true;  // the literal's bytes past the field's width are blanks
 };
 
 bool plain_ascii(const std::string& s) {
@@ -67,23 +69,31 @@ class Builder {
     const int field = wa_.table->field_index(f.name);
     Test t{cmp.op, -1, -1, 0, 0, l.literal.text()};
     if (field < 0 || !wa_.table->text_slot(field, t.offset, t.len)) return -1;
+    if (t.literal.size() > t.len)
+      t.tail_blank = t.literal.find_first_not_of(' ', t.len) == std::string::npos;
     return add(std::move(t));
   }
   const expr::Program& p_;
   const WorkArea& wa_;
 };
 
-bool equal(std::string_view rec, const Test& t, bool exact) {
-  const std::string_view f = rec.substr(t.offset, t.len);
+// As the evaluator compares: `=` up to the literal's length (SET EXACT
+// OFF) or both padded with blanks to the longer (ON); `==` byte for byte.
+bool equal(const char* rec, const Test& t, bool exact) {
+  const char* f = rec + t.offset;
   const std::string& l = t.literal;
-  if (t.op == Op::ExactEq) return f == l;
-  const size_t n = exact ? std::max(f.size(), l.size()) : l.size();
-  for (size_t i = 0; i < n; ++i)
-    if ((i < f.size() ? f[i] : ' ') != (i < l.size() ? l[i] : ' ')) return false;
+  // Most records differ at the first byte: spare them the call.
+  if (t.len != 0 && !l.empty() && f[0] != l[0]) return false;
+  if (t.op == Op::ExactEq) return t.len == l.size() && std::memcmp(f, l.data(), t.len) == 0;
+  if (l.size() >= t.len) return t.tail_blank && std::memcmp(f, l.data(), t.len) == 0;
+  if (std::memcmp(f, l.data(), l.size()) != 0) return false;
+  if (!exact) return true;
+  for (size_t i = l.size(); i < t.len; ++i)
+    if (f[i] != ' ') return false;
   return true;
 }
 
-bool run(const std::vector<Test>& tests, int i, std::string_view rec, bool exact) {
+bool run(const std::vector<Test>& tests, int i, const char* rec, bool exact) {
   const Test& t = tests[static_cast<size_t>(i)];
   switch (t.op) {
     case Op::And:
@@ -99,22 +109,40 @@ bool run(const std::vector<Test>& tests, int i, std::string_view rec, bool exact
   }
 }
 
+class BytesTest final : public RecordTest {
+ public:
+  BytesTest(const Table& t, std::vector<Test> tests, int root)
+      : RecordTest(t), tests_(std::move(tests)), root_(root) {}
+  bool test(const char* rec, bool exact) const override {
+    // One comparison, the common filter, without the walk over the tree.
+    const Test& t = tests_[static_cast<size_t>(root_)];
+    if (t.op == Op::Eq || t.op == Op::ExactEq) return equal(rec, t, exact);
+    return run(tests_, root_, rec, exact);
+  }
+
+ private:
+  std::vector<Test> tests_;
+  int root_;
+};
+
 }  // namespace
 
-std::function<bool()> raw_filter(const expr::Expression& cond, WorkArea& wa, const Session& s,
-                                 std::function<bool()> general) {
-  if (!wa.table) return {};
+std::shared_ptr<const RecordTest> byte_filter(const expr::Expression& cond, const WorkArea& wa) {
+  if (!wa.table) return nullptr;
   Builder b(cond.program(), wa);
   const int root = b.build(cond.program().root);
-  if (root < 0) return {};
-  auto tests = std::make_shared<const std::vector<Test>>(std::move(b.tests));
-  const Table* table = wa.table.get();
-  const uint32_t len = table->record_length();
-  return [tests, root, &wa, &s, table, len, general = std::move(general)]() {
-    if (wa.table.get() != table) return general();
-    const std::string_view rec = table->raw();
+  if (root < 0) return nullptr;
+  return std::make_shared<BytesTest>(*wa.table, std::move(b.tests), root);
+}
+
+std::function<bool()> raw_filter(std::shared_ptr<const RecordTest> bytes, WorkArea& wa,
+                                 const Session& s, std::function<bool()> general) {
+  const uint32_t len = bytes->table->record_length();
+  return [bytes = std::move(bytes), &wa, &s, len, general = std::move(general)]() {
+    if (wa.table.get() != bytes->table) return general();
+    const std::string_view rec = wa.table->raw();
     if (rec.size() < len) return general();
-    return run(*tests, root, rec, s.exact);
+    return bytes->test(rec.data(), s.exact);
   };
 }
 

@@ -11,15 +11,20 @@
 // wants the same length.
 #pragma once
 #include <functional>
+#include <memory>
 
 #include "platform/store/expr/expression.h"
 #include "platform/store/session.h"
 
 namespace qel::store {
 
-// A test of `cond` on `wa`'s record bytes that falls back to `general` once
-// the area holds another table; empty when `cond` is not of that shape.
-std::function<bool()> raw_filter(const expr::Expression& cond, WorkArea& wa, const Session& s,
-                                 std::function<bool()> general);
+// The test of `cond` on the bytes of a record of `wa`'s table; null when
+// `cond` is not of that shape.
+std::shared_ptr<const RecordTest> byte_filter(const expr::Expression& cond, const WorkArea& wa);
+
+// `bytes` as a test of `wa`'s loaded record, falling back to `general` once
+// the area holds another table.
+std::function<bool()> raw_filter(std::shared_ptr<const RecordTest> bytes, WorkArea& wa,
+                                 const Session& s, std::function<bool()> general);
 
 }  // namespace qel::store

@@ -62,9 +62,12 @@ std::string to_utf8(std::string_view bytes, CodePage cp) {
 
 std::string from_utf8(std::string_view utf8, CodePage cp, char missing) {
   const Reverse& rev = reverse(cp);
-  std::string out;
-  out.reserve(utf8.size());
+  // Plain ASCII, most keys and names, is the same in every code page: taken as it stands.
   size_t pos = 0;
+  while (pos < utf8.size() && static_cast<unsigned char>(utf8[pos]) < 0x80) ++pos;
+  std::string out(utf8.substr(0, pos));
+  if (pos == utf8.size()) return out;
+  out.reserve(utf8.size());
   while (pos < utf8.size()) {
     const auto b = static_cast<unsigned char>(utf8[pos]);
     if (b < 0x80) {

@@ -26,14 +26,37 @@ void set_bit(const DbfHeader& h, int b, char* rec, bool on) {
   c = static_cast<char>(on ? (c | (1 << (b % 8))) : (c & ~(1 << (b % 8))));
 }
 
-double parse_number(const char* p, size_t n) {
-  size_t a = 0, b = n;
-  while (a < b && (p[a] == ' ' || p[a] == '\0')) ++a;
-  while (b > a && (p[b - 1] == ' ' || p[b - 1] == '\0')) --b;
-  if (a < b && p[a] == '+') ++a;
-  double v = 0;
-  if (a < b) std::from_chars(p + a, p + b, v);  // asterisks and junk leave 0
-  return v;
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// [-]digits[.digits] whose digits make an integer m <= 2^53 with at most 22
+// after the point: m and 10^d are both exact doubles, so m / 10^d is the
+// correctly rounded value, bit for bit what from_chars gives. Anything else
+// (an exponent, junk, too many digits) is left to from_chars.
+bool exact_decimal(const char* p, const char* e, double& out) {
+  const bool neg = p < e && *p == '-';
+  if (neg) ++p;
+  uint64_t m = 0;
+  int frac = -1;  // digits after the point; -1 before it
+  bool any = false;
+  for (; p < e; ++p) {
+    const unsigned d = static_cast<unsigned>(*p - '0');
+    if (d < 10) {
+      if (m >= 100'000'000'000'000'000ULL) return false;
+      m = m * 10 + d;
+      any = true;
+      if (frac >= 0 && ++frac > 22) return false;
+    } else if (*p == '.' && frac < 0) {
+      frac = 0;
+    } else {
+      return false;
+    }
+  }
+  if (!any || m > (uint64_t{1} << 53)) return false;
+  double v = static_cast<double>(m);
+  if (frac > 0) v /= kPow10[frac];
+  out = neg ? -v : v;
+  return true;
 }
 
 int digit2(const char* p) {
@@ -60,6 +83,10 @@ void put_date(Date d, char* p) {
 
 std::string text_of(const RecordLayout& l, const FieldSlot& f, const char* p, size_t n) {
   if (binary(f)) return std::string(p, n);
+  // Every code page keeps ASCII as it is: most fields hold nothing else.
+  unsigned char high = 0;
+  for (size_t i = 0; i < n; ++i) high |= static_cast<unsigned char>(p[i]);
+  if (high < 0x80) return std::string(p, n);
   return text::to_utf8(std::string_view(p, n), l.cp);
 }
 
@@ -113,7 +140,82 @@ int put_number(const FieldSlot& f, double v, char* p) {
   }
 }
 
+constexpr uint64_t kOnes = 0x0101010101010101ULL, kHigh = kOnes * 0x80, kNibble = kOnes * 0xF0;
+
+// Whether the bytes of w under `mask` (whole bytes) are all digits. A carry
+// from a byte above 0xF9 can only fail a digit, never pass another byte.
+bool digits_under(uint64_t w, uint64_t mask) {
+  return (((w & kNibble) ^ (kOnes * '0')) & mask) == 0 &&
+         ((((w + kOnes * 6) & kNibble) ^ (kOnes * '0')) & mask) == 0;
+}
+
+// Eight digits, the first in the lowest byte.
+uint64_t eight_digits(uint64_t v) {
+  v -= kOnes * '0';
+  v = v * 10 + (v >> 8);  // pairs in bytes 0, 2, 4, 6
+  return (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32)) +
+           ((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32))) >>
+          32) &
+         0xFFFFFFFF;
+}
+
+// The field as this store writes it, right aligned: blanks, an optional '-',
+// at most 8 digits, then the point and `dec` digits; read eight bytes at a
+// time. false for any other form (and for fields under 8 bytes).
+bool fixed_form(const char* p, size_t len, int dec, double& out) {
+  if (len < 8 || dec < 0 || dec > 8 || (dec && len < static_cast<size_t>(dec) + 2)) return false;
+  const size_t ip = dec ? len - static_cast<size_t>(dec) - 1 : len;  // bytes before the point
+  if (ip > 16 || (dec && p[ip] != '.')) return false;
+  uint64_t w;  // the last 8 bytes before the point
+  if (ip <= 8) {
+    const unsigned s = static_cast<unsigned>(8 * (8 - ip));
+    w = s ? (get_le64(p) << s) | (kOnes * ' ' >> (64 - s)) : get_le64(p);
+  } else {
+    w = get_le64(p + ip - 8);
+    const uint64_t head = ~uint64_t{0} >> (8 * (16 - ip));  // the bytes before those
+    if (((get_le64(p) ^ kOnes * ' ') & head) != 0) return false;
+  }
+  const uint64_t x = w ^ kOnes * ' ';
+  const uint64_t blank = ~(((x & ~kHigh) + ~kHigh) | x) & kHigh;
+  if (blank == kHigh) return false;
+  unsigned j = static_cast<unsigned>(__builtin_ctzll(~blank & kHigh)) / 8;  // first non-blank
+  const bool neg = ((w >> (8 * j)) & 0xFF) == '-';
+  j += neg;
+  if (j > 7) return false;
+  const uint64_t run = ~uint64_t{0} << (8 * j);
+  if (!digits_under(w, run)) return false;
+  uint64_t m = eight_digits((w & run) | (kOnes * '0' & ~run));
+  if (dec) {
+    const uint64_t f = get_le64(p + len - 8);
+    const uint64_t top = ~uint64_t{0} << (8 * (8 - dec));
+    if (!digits_under(f, top)) return false;
+    m = m * static_cast<uint64_t>(kPow10[dec]) + eight_digits((f & top) | (kOnes * '0' & ~top));
+    if (m > (uint64_t{1} << 53)) return false;
+  }
+  double v = static_cast<double>(m);
+  if (dec) v /= kPow10[dec];  // both exact: the correctly rounded value
+  out = neg ? -v : v;
+  return true;
+}
+
 }  // namespace
+
+double number_of_text(std::string_view bytes) {
+  const char* p = bytes.data();
+  size_t a = 0, b = bytes.size();
+  while (a < b && (p[a] == ' ' || p[a] == '\0')) ++a;
+  while (b > a && (p[b - 1] == ' ' || p[b - 1] == '\0')) --b;
+  if (a < b && p[a] == '+') ++a;
+  double v = 0;
+  if (a < b && !exact_decimal(p + a, p + b, v))
+    std::from_chars(p + a, p + b, v);  // asterisks and junk leave 0
+  return v;
+}
+
+double number_of_field(std::string_view bytes, int dec) {
+  double v;
+  return fixed_form(bytes.data(), bytes.size(), dec, v) ? v : number_of_text(bytes);
+}
 
 void blank_record(const DbfHeader& h, char* rec) {
   std::memset(rec, ' ', h.record_len);
@@ -147,7 +249,7 @@ Value decode_field(const RecordLayout& l, const FieldSlot& f, const char* rec) {
     }
     case 'N':
     case 'F':
-      return Value(parse_number(p, len), f.def.dec);
+      return Value(number_of_field({p, len}, f.def.dec), f.def.dec);
     case 'D':
       return Value(parse_date(p));
     case 'L':

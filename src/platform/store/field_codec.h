@@ -25,6 +25,13 @@ struct RecordLayout {
 // Bytes of a blank record as an append writes it (delete flag ' ').
 void blank_record(const DbfHeader& h, char* rec);
 
+// The value of an N/F field's bytes: blanks (or NULs) around, an optional
+// sign, digits with a point; what is no number reads as far as it is one,
+// and nothing of it (asterisks of a value that did not fit) as 0.
+double number_of_text(std::string_view bytes);
+// The same for a field of `dec` decimals, quicker for the form written here.
+double number_of_field(std::string_view bytes, int dec);
+
 Value decode_field(const RecordLayout& l, const FieldSlot& f, const char* rec);
 // 0 on success, else the error number (39 does not fit, 9 wrong kind of
 // value); the record bytes are then unspecified (callers work on a copy).

@@ -19,7 +19,7 @@ void RecordCache::clear(uint32_t record_len) {
   run_n_ = 0;
   last_missed_ = UINT32_MAX;
   last_found_ = 0;
-  hits_ = misses_ = 0;
+  hits_ = misses_ = blocks_ = 0;
 }
 
 RecordCache::Slot* RecordCache::slot_of(uint32_t block) {
@@ -38,14 +38,15 @@ void RecordCache::unmap(uint32_t block) {
 void RecordCache::count(bool hit) {
   ++(hit ? hits_ : misses_);
   // Recent reads count most.
-  if (hits_ + misses_ >= 8192) hits_ /= 2, misses_ /= 2;
+  if (hits_ + misses_ >= 8192) hits_ /= 2, misses_ /= 2, blocks_ /= 2;
 }
 
 const char* RecordCache::where(uint32_t recno) const {
   if (recno >= run_first_ && recno - run_first_ < run_n_)
     return run_.get() + size_t{recno - run_first_} * record_len_;
   const uint32_t block = (recno - 1) / per_block_, at = (recno - 1) % per_block_;
-  const Slot* s = block < where_.size() && where_[block] != kNone ? &slots_[where_[block]] : nullptr;
+  const Slot* s =
+      block < where_.size() && where_[block] != kNone ? &slots_[where_[block]] : nullptr;
   return s && s->live && at < s->n ? s->data.get() + size_t{at} * record_len_ : nullptr;
 }
 
@@ -131,6 +132,7 @@ void RecordCache::filled(const Span& span) {
 }
 
 RecordCache::Slot& RecordCache::take_slot() {
+  ++blocks_;
   const size_t block_bytes = size_t{per_block_} * record_len_;
   const size_t most = std::max<size_t>(1, budget_ / block_bytes);
   if (slots_.size() < most) {

@@ -8,9 +8,10 @@
 // nobody else can write (exclusive use or the whole-table lock held) and
 // clears it when that ends; its own writes keep it current.
 //
-// When most reads miss (a table far larger than the budget, read at random)
-// a whole block per record costs more than it saves: lookups then report
-// `worth_a_block() == false` and the table reads the one record.
+// When the blocks read serve hardly any later read (a table far larger than
+// the budget, read at random) a whole block per record costs more than it
+// saves: lookups then report `worth_a_block() == false` and the table reads
+// the one record.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -51,9 +52,12 @@ class RecordCache {
   // ends right before it grows by it (an append).
   void written(uint32_t recno, const char* rec);
 
-  // False while misses far outnumber hits, but for one miss in 16, so that
-  // blocks still come in and a change of pattern is noticed.
-  bool worth_a_block() const { return misses_ < 64 || hits_ * 4 >= misses_ || (misses_ & 15) == 0; }
+  // False while four blocks read serve fewer than one later read (a block
+  // costs little more than one record to read), but for one miss in 16, so
+  // that blocks still come in and a change of pattern is noticed. Counted
+  // per block, not per miss: reads that go on to the neighbours of the
+  // records read before pay even while most reads miss.
+  bool worth_a_block() const { return misses_ < 64 || hits_ * 4 >= blocks_ || (misses_ & 15) == 0; }
 
   uint32_t records_per_block() const { return per_block_; }
 
@@ -85,7 +89,7 @@ class RecordCache {
   std::unique_ptr<char[]> run_;
   uint32_t run_first_ = 0, run_n_ = 0, run_size_ = 0;
   uint32_t last_missed_ = UINT32_MAX;
-  uint32_t hits_ = 0, misses_ = 0;
+  uint32_t hits_ = 0, misses_ = 0, blocks_ = 0;  // blocks: taken into slots
 };
 
 }  // namespace qel::store

@@ -102,5 +102,29 @@ TEST(RecordCache, MostlyMissesReadSingleRecordsButStillLearn) {
   EXPECT_GT(blocks, 64);
 }
 
+// Each pass reads one record in each of many blocks, the next pass the
+// neighbours in the same blocks (the batches of goods stored side by side):
+// after a first pass of misses the blocks must come back in and serve them.
+TEST(RecordCache, BlocksComeBackWhenTheirNeighboursAreRead) {
+  constexpr uint32_t kGoods = 200, kBatches = 300, kCount = kGoods * kBatches;
+  RecordCache c(RecordCache::kBlockBytes * 1000);
+  c.clear(kLen);
+  int singles = 0;
+  for (uint32_t g = 1; g <= kGoods; ++g)
+    for (uint32_t b = 0; b < kBatches; ++b) {
+      const uint32_t r = b * kGoods + g;
+      if (c.find(r) != nullptr) continue;
+      if (!c.worth_a_block()) {
+        ++singles;
+        continue;
+      }
+      const auto sp = c.span_for(r, kCount);
+      const std::string bytes = records(sp.first, sp.n);
+      std::copy(bytes.begin(), bytes.end(), c.fill(sp));
+      c.filled(sp);
+    }
+  EXPECT_LT(singles, static_cast<int>(kBatches)) << "no more than a pass read record by record";
+}
+
 }  // namespace
 }  // namespace qel::store

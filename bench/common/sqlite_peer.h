@@ -31,6 +31,34 @@ inline sqlite3* open_peer(const std::filesystem::path& file, const std::string& 
   return db;
 }
 
+// Ours reads a table it writes alone through a mapping of the whole file, so
+// the peer may read through one as large (as far as its build allows);
+// QEL_BENCH_PEER_MMAP=0 takes that away, to compare. Gives what it got, in MB.
+inline long map_peer(sqlite3* db) {
+  const char* off = std::getenv("QEL_BENCH_PEER_MMAP");
+  const bool on = !(off && std::string(off) == "0");
+  exec(db, std::string("PRAGMA mmap_size=") + (on ? "1099511627776" : "0"));
+  sqlite3_stmt* st = nullptr;
+  long long bytes = 0;
+  if (sqlite3_prepare_v2(db, "PRAGMA mmap_size", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    bytes = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  return static_cast<long>(bytes >> 20);
+}
+
+// What map_peer gives, for the peer line printed before the peer is made.
+inline long peer_map_mb() {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / "qel-bench-peer-map.sqlite";
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  const long mb = map_peer(db);
+  sqlite3_close(db);
+  std::filesystem::remove(file);
+  return mb;
+}
+
 struct Stmt {
   Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
   ~Stmt() { sqlite3_finalize(st); }

@@ -24,6 +24,7 @@
 #include "platform/store/interp/interpreter.h"
 #include "platform/store/record_cache.h"
 #include "platform/store/session.h"
+#include "sqlite_peer.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ sqlite3* open_sqlite(const std::filesystem::path& p, long cache_kib) {
       " zamiennik TEXT, kod_dostaw TEXT, info_2 TEXT, zestaw TEXT, cenaz REAL,"
       " cenar REAL, cenas REAL, cenab REAL);";
   sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  qel::bench::map_peer(db);
   return db;
 }
 
@@ -99,7 +101,10 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir);
 
   const long cache_kib = our_cache_kib();
-  std::printf("peer: sqlite cache=%ld MB, ours cache=%ld MB\n", cache_kib / 1024, cache_kib / 1024);
+  std::printf(
+      "peer: sqlite cache=%ld MB mmap=%ld MB, ours cache=%ld MB and the tables it writes alone"
+      " mapped\n",
+      cache_kib / 1024, qel::bench::peer_map_mb(), cache_kib / 1024);
   std::printf(
       "durability: no forced writes on either side (sqlite synchronous=OFF and COMMIT,"
       " ours the index pages written without sync)\n");

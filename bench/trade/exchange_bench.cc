@@ -46,6 +46,8 @@ using namespace qel;
 namespace {
 
 using qel::bench::exec;
+using qel::bench::map_peer;
+using qel::bench::peer_map_mb;
 using qel::bench::Stmt;
 
 constexpr int kLinesPerOrder = 10;
@@ -198,6 +200,7 @@ sqlite3* open_db(const fs::path& file) {
   sqlite3_open(file.c_str(), &db);
   exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; PRAGMA cache_size=-" +
                std::to_string(kCacheKib) + ";");
+  map_peer(db);
   return db;
 }
 
@@ -340,7 +343,10 @@ double sqlite_export(const fs::path& file, int invoices) {
 int main(int argc, char** argv) {
   const int orders = argc > 1 ? std::atoi(argv[1]) : 2000;
   const int invoices = argc > 2 ? std::atoi(argv[2]) : 20000;
-  std::printf("peer: sqlite cache=%ld MB, ours cache=%ld MB\n", kCacheKib / 1024, kCacheKib / 1024);
+  std::printf(
+      "peer: sqlite cache=%ld MB mmap=%ld MB, ours cache=%ld MB and the tables it writes alone"
+      " mapped\n",
+      kCacheKib / 1024, peer_map_mb(), kCacheKib / 1024);
   std::printf(
       "durability: no forced writes on either side (sqlite synchronous=OFF, ours no FLUSH)\n");
   const fs::path dir = fs::temp_directory_path() / "qel-bench-exchange";

@@ -39,6 +39,8 @@ using namespace qel;
 namespace {
 
 using qel::bench::exec;
+using qel::bench::map_peer;
+using qel::bench::peer_map_mb;
 using qel::bench::Stmt;
 
 constexpr int kGoods = 200;     // one sale line per goods
@@ -149,6 +151,7 @@ sqlite3* sqlite_stock(const fs::path& file) {
   sqlite3_open(file.c_str(), &db);
   exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;");
   exec(db, ("PRAGMA cache_size=-" + std::to_string(kCacheKib) + ";").c_str());
+  map_peer(db);
   // The tables with the indexes our tables hold: the register's three tags,
   // the turnover's four, the card's and the batches' one, and the station's
   // work table of the lines being entered.
@@ -265,7 +268,10 @@ double theirs(const fs::path& file, int sales) {
 
 int main(int argc, char** argv) {
   const int sales = argc > 1 ? std::atoi(argv[1]) : 10;
-  std::printf("peer: sqlite cache=%ld MB, ours cache=%ld MB\n", kCacheKib / 1024, kCacheKib / 1024);
+  std::printf(
+      "peer: sqlite cache=%ld MB mmap=%ld MB, ours cache=%ld MB and the tables it writes alone"
+      " mapped\n",
+      kCacheKib / 1024, peer_map_mb(), kCacheKib / 1024);
   std::printf(
       "durability: no forced writes on either side (sqlite synchronous=OFF, ours no FLUSH)\n");
   const fs::path dir = fs::temp_directory_path() / "qel-bench-trade";

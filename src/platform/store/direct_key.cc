@@ -1,6 +1,7 @@
 #include "platform/store/direct_key.h"
 
 #include <array>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -142,65 +143,89 @@ std::optional<DirectKey> DirectKey::compile(const expr::Expression& key, const T
   k.upper_ = pt.upper.data();
   k.safe_ = pt.safe.data();
   k.record_len_ = t.record_length();
+  for (const Part& p : k.parts_)
+    k.out_len_ += p.kind == Kind::Str    ? p.width
+                  : p.kind == Kind::Dtos ? 8
+                  : p.kind == Kind::Dtoc ? 10
+                                         : p.len;
   return k;
 }
 
 bool DirectKey::compute(std::string_view raw, std::string& out) const {
   if (raw.size() < record_len_) return false;
-  out.clear();
+  out.resize(out_len_);
+  char* w = out.data();
   for (const Part& p : parts_) {
-    const std::string_view v = raw.substr(p.offset, p.len);
+    const char* v = raw.data() + p.offset;
+    const size_t n = p.len;
     switch (p.kind) {
-      case Kind::Text:
-        for (char c : v)
-          if (!safe_[static_cast<unsigned char>(c)]) return false;
-        out += v;
+      case Kind::Text: {
+        unsigned bad = 0;
+        for (size_t j = 0; j < n; ++j) bad |= !safe_[static_cast<unsigned char>(v[j])];
+        if (bad) return false;
+        std::memcpy(w, v, n);
+        w += n;
         break;
-      case Kind::Upper:
-        for (char c : v) {
-          const unsigned char u = upper_[static_cast<unsigned char>(c)];
-          if (u == 0) return false;
-          out += static_cast<char>(u);
+      }
+      case Kind::Upper: {
+        unsigned bad = 0;
+        for (size_t j = 0; j < n; ++j) {
+          const unsigned char u = upper_[static_cast<unsigned char>(v[j])];
+          bad |= u == 0;
+          w[j] = static_cast<char>(u);
         }
+        if (bad) return false;
+        w += n;
         break;
+      }
       case Kind::Str: {
         // The plain form: blanks, then an optional "-" and digits without a
         // leading zero; all blanks is 0.
         size_t i = 0;
-        while (i < v.size() && v[i] == ' ') ++i;
-        if (i == v.size()) {
-          out.append(p.width - 1, ' ');
-          out += '0';
+        while (i < n && v[i] == ' ') ++i;
+        if (i == n) {
+          std::memset(w, ' ', p.width - 1);
+          w[p.width - 1] = '0';
+          w += p.width;
           break;
         }
         const size_t sign = i;
         if (v[i] == '-') ++i;
-        if (i == v.size() || (v[i] == '0' && (i + 1 < v.size() || sign != i))) return false;
-        for (size_t j = i; j < v.size(); ++j)
+        if (i == n || (v[i] == '0' && (i + 1 < n || sign != i))) return false;
+        for (size_t j = i; j < n; ++j)
           if (v[j] < '0' || v[j] > '9') return false;
-        out.append(p.width - v.size(), ' ');
-        out += v;
+        std::memset(w, ' ', p.width - n);
+        std::memcpy(w + (p.width - n), v, n);
+        w += p.width;
         break;
       }
       case Kind::Dtos:
       case Kind::Dtoc: {
-        if (v == "        ") {
-          out += p.kind == Kind::Dtos ? v : std::string_view("    .  .  ");
+        const std::string_view d(v, 8);
+        if (d == "        ") {
+          const std::string_view blank = p.kind == Kind::Dtos ? d : std::string_view("    .  .  ");
+          std::memcpy(w, blank.data(), blank.size());
+          w += blank.size();
           break;
         }
-        for (char c : v)
+        for (char c : d)
           if (c < '0' || c > '9') return false;
-        auto num = [&](size_t at, size_t n) {
+        auto num = [&](size_t at, size_t k) {
           int x = 0;
-          for (size_t j = at; j < at + n; ++j) x = x * 10 + (v[j] - '0');
+          for (size_t j = at; j < at + k; ++j) x = x * 10 + (d[j] - '0');
           return x;
         };
         if (!Date::from_ymd(num(0, 4), num(4, 2), num(6, 2))) return false;
         if (p.kind == Kind::Dtos) {
-          out += v;
+          std::memcpy(w, v, 8);
+          w += 8;
         } else {  // the environment's form YYYY.MM.DD
-          out.append(v.substr(0, 4)).append(1, '.').append(v.substr(4, 2));
-          out.append(1, '.').append(v.substr(6, 2));
+          std::memcpy(w, v, 4);
+          w[4] = '.';
+          std::memcpy(w + 5, v + 4, 2);
+          w[7] = '.';
+          std::memcpy(w + 8, v + 6, 2);
+          w += 10;
         }
         break;
       }

@@ -39,6 +39,7 @@ class DirectKey {
   const unsigned char* upper_ = nullptr;  // the code page's capitals; 0 where unsure
   const bool* safe_ = nullptr;            // bytes the code page maps both ways
   size_t record_len_ = 0;
+  size_t out_len_ = 0;  // bytes of every key
   friend class DirectKeyBuilder;
 };
 

@@ -335,7 +335,14 @@ void IndexSet::add_to_run(size_t tag, const std::string& key, uint32_t recno) {
 void IndexSet::enter_runs() {
   if (run_bytes_ == 0) return;
   run_bytes_ = 0;
-  std::vector<uint32_t> order;
+  // Sorted by the key's first eight bytes as one number, the rest of the key
+  // only where those are equal, and then by append position, so equal keys
+  // stay in record order (records were appended in ascending order).
+  struct Item {
+    uint64_t head;
+    uint32_t at;
+  };
+  std::vector<Item> order;
   std::string keys;
   std::vector<uint32_t> recs;
   for (size_t t = 0; t < runs_.size() && t < tags_.size(); ++t) {
@@ -343,20 +350,28 @@ void IndexSet::enter_runs() {
     if (r.recs.empty()) continue;
     cdx::Tag& tag = *tags_[t].tag;
     const size_t len = static_cast<size_t>(tag.key_len());
+    const size_t head_len = std::min<size_t>(len, 8);
+    const auto* kb = reinterpret_cast<const unsigned char*>(r.keys.data());
     order.resize(r.recs.size());
-    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    // Records were appended in ascending order: a stable sort by key keeps
-    // equal keys by record number.
-    const char* kb = r.keys.data();
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-      return std::memcmp(kb + a * len, kb + b * len, len) < 0;
+    for (uint32_t i = 0; i < order.size(); ++i) {
+      uint64_t h = 0;
+      const unsigned char* k = kb + size_t{i} * len;
+      for (size_t j = 0; j < 8; ++j) h = h << 8 | (j < head_len ? k[j] : 0);
+      order[i] = {h, i};
+    }
+    std::sort(order.begin(), order.end(), [&](const Item& a, const Item& b) {
+      if (a.head != b.head) return a.head < b.head;
+      if (len > 8)
+        if (int c = std::memcmp(kb + size_t{a.at} * len + 8, kb + size_t{b.at} * len + 8, len - 8))
+          return c < 0;
+      return a.at < b.at;
     });
     if (tags_[t].descending) std::reverse(order.begin(), order.end());
     keys.resize(order.size() * len);
     recs.resize(order.size());
     for (size_t i = 0; i < order.size(); ++i) {
-      std::memcpy(keys.data() + i * len, kb + size_t{order[i]} * len, len);
-      recs[i] = r.recs[order[i]];
+      std::memcpy(keys.data() + i * len, kb + size_t{order[i].at} * len, len);
+      recs[i] = r.recs[order[i].at];
     }
     r.keys.clear();
     r.recs.clear();

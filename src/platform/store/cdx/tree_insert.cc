@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/store/byte_order.h"
 #include "platform/store/cdx/node_codec.h"
 #include "platform/store/cdx/stored_leaf.h"
 #include "platform/store/cdx/tree.h"
@@ -54,10 +55,12 @@ bool Tree::insert(const uint8_t* key, uint32_t rec) {
 // instead of one per entry. A leaf that is not held decoded takes its
 // entries in place while they fit: in a tree larger than the node cache most
 // leaves get one or two entries of a run, and decoding and encoding them
-// again cost more than the insert.
+// again cost more than the insert. Its last entry is its parent's entry, so
+// the next entries of the run stay in it while they sort before that.
 bool Tree::insert_run(const uint8_t* keys, const uint32_t* recs, size_t n) {
   const size_t len = static_cast<size_t>(s_.key_len);
   Node* leaf = nullptr;  // the leaf path_ ends at while no split changed the path
+  StoredLeaf in_page;    // the stored leaf the previous entry went into
   for (size_t j = 0; j < n; ++j) {
     const uint8_t* k = keys + j * len;
     const uint32_t r = recs[j];
@@ -69,8 +72,13 @@ bool Tree::insert_run(const uint8_t* keys, const uint32_t* recs, size_t n) {
       path_.back().index = lower_bound(leaf, k, r, 0);
     } else {
       leaf = nullptr;
+      if (in_page.offset && compare(k, r, in_page.last, in_page.last_rec) < 0)
+        if (RawPage* p = st_.stored_page(in_page.offset); p && insert_in_page(p->bytes, s_, k, r)) {
+          st_.touch_page(*p);
+          continue;
+        }
       bool placed = false;
-      if (!descend_or_place(k, r, placed)) return false;
+      if (!descend_or_place(k, r, placed, in_page)) return false;
       if (placed) continue;
     }
     bool split = false;
@@ -80,32 +88,98 @@ bool Tree::insert_run(const uint8_t* keys, const uint32_t* recs, size_t n) {
   return true;
 }
 
-// descend() for an entry of a run, except that a leaf not held decoded is
-// not decoded when it takes the entry in place (`placed`).
-bool Tree::descend_or_place(const uint8_t* key, uint32_t rec, bool& placed) {
+// descend() for an entry of a run, except that nodes not held decoded are
+// read as they are stored, and a stored leaf that takes the entry in place
+// is not decoded at all (`placed`; `in_page` then says which leaf it was).
+// Otherwise the nodes of the way down are decoded for the decoded path.
+bool Tree::descend_or_place(const uint8_t* key, uint32_t rec, bool& placed, StoredLeaf& in_page) {
   placed = false;
+  in_page.offset = 0;
   path_.clear();
-  Node* n = root_node();
-  for (size_t depth = 0; n; ++depth) {
-    if (depth > kMaxDepth) return st_.fail();
-    uint32_t i = lower_bound(n, key, rec, 0);
-    if (n->leaf()) {
-      path_.push_back({n, i});
-      return true;
-    }
-    if (n->count == 0) return st_.fail();
-    if (i == n->count) i = n->count - 1;
-    path_.push_back({n, i});
-    const uint32_t child = n->childs[i];
-    if (!st_.held(child))
-      if (RawPage* p = st_.stored_page(child); p && insert_in_page(p->bytes, s_, key, rec)) {
-        st_.touch_page(*p);
-        placed = true;
+  const size_t len = static_cast<size_t>(s_.key_len);
+  const uint32_t cap = static_cast<uint32_t>(s_.interior_capacity());
+  uint32_t offs[kMaxDepth + 1], idxs[kMaxDepth + 1];
+  size_t depth = 0;
+  const uint8_t* last = nullptr;  // the chosen entry of the level above
+  uint32_t last_rec = 0;
+  const TagHeader* h = st_.header_if_read(header_);
+  uint32_t offset = h ? h->root : 0;
+  for (; h && depth <= kMaxDepth; ++depth) {
+    if (Node* n = st_.held(offset)) {
+      if (n->key_len != s_.key_len || n->fill != s_.fill) break;
+      if (n->leaf()) {
+        if (!decode_way(offs, idxs, depth, offset)) break;
+        path_.back().index = lower_bound(n, key, rec, 0);
         return true;
       }
-    n = st_.node(child, s_);
+      const uint32_t i = lower_bound(n, key, rec, 0);
+      if (i >= n->count) break;
+      offs[depth] = offset;
+      idxs[depth] = i;
+      last = n->key(i, s_.key_len);
+      last_rec = n->recs[i];
+      offset = n->childs[i];
+      continue;
+    }
+    RawPage* p = st_.stored_page(offset);
+    if (!p) break;
+    const auto* b = reinterpret_cast<const char*>(p->bytes);
+    const uint16_t attr = store::get_le16(b);
+    if (attr & kAttrLeaf) {
+      if (depth == 0) break;
+      if (!insert_in_page(p->bytes, s_, key, rec)) {
+        if (!decode_way(offs, idxs, depth, offset)) break;
+        path_.back().index = lower_bound(path_.back().node, key, rec, 0);
+        return true;
+      }
+      st_.touch_page(*p);
+      placed = true;
+      in_page.offset = offset;
+      if (last != in_page.last) std::memcpy(in_page.last, last, len);
+      in_page.last_rec = last_rec;
+      return true;
+    }
+    const uint32_t count = store::get_le16(b + 2);
+    if (attr > kAttrRoot || count > cap) break;
+    uint32_t lo = 0, hi = count;
+    while (lo < hi) {
+      const uint32_t mid = (lo + hi) / 2;
+      const char* e = b + 12 + mid * (len + 8);
+      if (compare(reinterpret_cast<const uint8_t*>(e), store::get_be32(e + len), key, rec) < 0)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    if (lo >= count) break;
+    const char* e = b + 12 + lo * (len + 8);
+    offs[depth] = offset;
+    idxs[depth] = lo;
+    // The page stays in the cache until the session ends; a node() call may
+    // move it into the decoded cache, so its entry is copied.
+    std::memcpy(in_page.last, e, len);
+    last = in_page.last;
+    last_rec = store::get_be32(e + len);
+    offset = store::get_be32(e + len + 4);
   }
-  return false;
+  // A new last entry of the tree, or a page the decoded way must judge.
+  return descend(key, rec, 0);
+}
+
+// path_ for the way descend_or_place() went: the interior nodes at `offs`
+// (their entries `idxs`) decoded, down to the leaf at `leaf` (index 0).
+bool Tree::decode_way(const uint32_t* offs, const uint32_t* idxs, size_t depth, uint32_t leaf) {
+  path_.clear();
+  for (size_t l = 0; l <= depth; ++l) {
+    Node* n = st_.node(l < depth ? offs[l] : leaf, s_);
+    const uint32_t next = l + 1 < depth ? offs[l + 1] : leaf;
+    if (!n || (l < depth && (n->leaf() || idxs[l] >= n->count || n->childs[idxs[l]] != next)) ||
+        (l == depth && !n->leaf())) {
+      path_.clear();
+      return false;
+    }
+    path_.push_back({n, l < depth ? idxs[l] : 0});
+  }
+  return true;
 }
 
 bool Tree::insert_at_path(const uint8_t* key, uint32_t rec, bool& split) {

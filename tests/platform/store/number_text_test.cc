@@ -2,8 +2,8 @@
 // whichever way the reading goes.
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -88,7 +88,7 @@ TEST(NumberText, ReadsAsFromCharsReads) {
       {"  1 2.000", 1},
       {"   12.0 0", 12},
       {"  12.0001", 12.0001},
-      {"\xb9" "12.000", 0},
+      {"\xb9 12.000", 0},
       {"  :2.000", 0},
   };
   for (const Case& c : cases) {
@@ -124,7 +124,8 @@ TEST(NumberText, RandomFieldsReadAsFromCharsReads) {
                      (pick(3) ? 1000.0 : 7.0);
     std::snprintf(buf, sizeof buf, "%*.*f", len, dec, v);
     std::string s = buf;
-    if (pick(3) == 0) s[static_cast<size_t>(pick(static_cast<int>(s.size())))] = spoil[pick(sizeof spoil - 1)];
+    if (pick(3) == 0)
+      s[static_cast<size_t>(pick(static_cast<int>(s.size())))] = spoil[pick(sizeof spoil - 1)];
     expect_same(s, dec);
     expect_same(s, pick(6));
   }

@@ -39,11 +39,24 @@ struct Batch {
 class BatchReader {
  public:
   explicit BatchReader(const store::Table& t) : t_(t) {}
+  // The fields lie on several cache lines of a record met for the first time:
+  // asked for at once, they arrive together instead of one after another.
+  void prefetch() const {
+    const std::string_view rec = t_.raw();
+    for (size_t at = 0; at < rec.size(); at += 64) __builtin_prefetch(rec.data() + at);
+  }
   double indeks() const { return n(indeks_); }
-  Batch read() const {
-    return {t_.recno(),   n(weszlo_),   n(zeszlo_),
-            n(weszlo_l_), n(zeszlo_l_), n(stan_),
-            n(stan_l_),   n(cenaz_),    kontr_kat_ < 0 ? "" : t_.get(kontr_kat_).text()};
+  // The contract code only when asked for: most walks never look at it.
+  Batch read(bool code) const {
+    return {t_.recno(),
+            n(weszlo_),
+            n(zeszlo_),
+            n(weszlo_l_),
+            n(zeszlo_l_),
+            n(stan_),
+            n(stan_l_),
+            n(cenaz_),
+            code && kontr_kat_ >= 0 ? t_.get(kontr_kat_).text() : std::string()};
   }
 
  private:
@@ -58,13 +71,18 @@ class BatchReader {
 
 // Visits the goods' batches in tag order (order of receipt), each read once
 // as the walk loads it, with that record current; `fn` may change it.
-void each_batch(store::Session& s, double ind, const std::function<void(const Batch&)>& fn) {
-  store::WorkArea* wa = s.area(s.area_of("DSP"));
+// `code`: whether fn looks at kontr_kat.
+void each_batch(store::Session& s, double ind, bool code,
+                const std::function<void(const Batch&)>& fn) {
+  const int area = s.area_of("DSP");
+  store::WorkArea* wa = s.area(area);
   if (!wa || !seek_index(s, "DSP", ind)) return;
+  const AreaGuard selected(s, area);  // each step moves the current area, with no lookup by name
   const BatchReader r(*wa->table);
-  while (!wa->eof && r.indeks() == ind) {
-    fn(r.read());
-    s.skip(1, "DSP");
+  while (!wa->eof && (r.prefetch(), r.indeks() == ind)) {
+    fn(r.read(code));
+    if (s.current() != area) s.select(area);  // an error handler in fn may select another
+    s.skip(1);
   }
 }
 
@@ -120,7 +138,7 @@ double upd_dsp(Context& cx, const std::string& rdz, double ind, double il,
   };
   Walk w{std::fabs(il)};
   std::vector<Batch> newest_first;
-  each_batch(s, ind, [&](const Batch& b) {
+  each_batch(s, ind, contracts && !kt.empty(), [&](const Batch& b) {
     if (skipped(b)) return;
     if (m == Move::PutBack) {
       newest_first.push_back(b);
@@ -149,7 +167,7 @@ bool contract_matches(const std::string& pattern, const std::string& code) {
 double test_ktk(Context& cx, double ind, const std::string& ktk) {
   AreaGuard guard(cx);
   double sum = 0;
-  each_batch(*cx.session, ind, [&](const Batch& b) {
+  each_batch(*cx.session, ind, true, [&](const Batch& b) {
     if (contract_matches(ktk, b.kontr_kat)) sum += std::max(b.weszlo - b.zeszlo, 0.0);
   });
   return r3(sum);

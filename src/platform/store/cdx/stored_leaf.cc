@@ -54,7 +54,11 @@ bool read_entries(const uint8_t* page, int len, Entry* out, uint32_t& count, Lea
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t* e = page + 24 + i * bytes;
     uint64_t v = 0;
-    for (int b = bytes - 1; b >= 0; --b) v = (v << 8) | e[b];
+    if (e + 8 <= page + kPageSize) {
+      v = store::get_le64(cp(e));
+    } else {
+      for (int b = bytes - 1; b >= 0; --b) v = (v << 8) | e[b];
+    }
     v &= entry_mask;
     const uint32_t rec = static_cast<uint32_t>(v & mask_of(rec_bits));
     const int dup = static_cast<int>((v >> rec_bits) & ((1u << dup_bits) - 1));
@@ -76,12 +80,6 @@ bool read_entries(const uint8_t* page, int len, Entry* out, uint32_t& count, Lea
   const uint32_t floor = 24 + count * static_cast<uint32_t>(bytes);
   return floor + payload <= kPageSize &&
          store::get_le16(cp(page + 12)) == kPageSize - payload - floor;
-}
-
-int order(const TreeShape& s, const uint8_t* a, uint32_t ra, const uint8_t* b, uint32_t rb) {
-  int c = compare_bytes(a, b, static_cast<size_t>(s.key_len));
-  if (c == 0) c = ra < rb ? -1 : (ra > rb ? 1 : 0);
-  return s.descending ? -c : c;
 }
 
 }  // namespace
@@ -147,26 +145,35 @@ bool insert_in_page(uint8_t* page, const TreeShape& s, const uint8_t* key, uint3
   if (!read_entries(page, len, e, n, w, payload)) return false;
   LeafWidths after;
   if (!leaf_widths(len, rec, after) || after.bytes > w.bytes) return false;
-  // Rebuild keys front to back until the first entry not before the new one;
-  // `top` is where the stored bytes of entry i end.
-  uint8_t keys[2][kMaxKeyLength];
+  // Rebuild keys front to back in one buffer until the first entry not
+  // before the new one; `top` is where the stored bytes of entry i end. Only
+  // how far each key matches the new one is kept: that gives both
+  // duplicate counts, as the head a key shares with the previous one
+  // matched as far as the previous one did.
+  uint8_t next[kMaxKeyLength];
+  size_t same = 0, same_prev = 0;
+  const auto klen = static_cast<size_t>(len);
   uint32_t i = 0;
   int top = kPageSize;
   for (; i < n; ++i) {
-    uint8_t* k = keys[i & 1];
     const int stored = stored_of(len, e[i].dup, e[i].trail);
-    if (i) std::memcpy(k, keys[(i - 1) & 1], e[i].dup);
-    std::memcpy(k + e[i].dup, page + top - stored, static_cast<size_t>(stored));
-    std::memset(k + e[i].dup + stored, static_cast<unsigned char>(s.fill), e[i].trail);
-    if (order(s, k, e[i].rec, key, rec) >= 0) break;
+    std::memcpy(next + e[i].dup, page + top - stored, static_cast<size_t>(stored));
+    std::memset(next + e[i].dup + stored, static_cast<unsigned char>(s.fill), e[i].trail);
+    size_t j = std::min(same, static_cast<size_t>(e[i].dup));
+    while (j < klen && next[j] == key[j]) ++j;
+    same_prev = same;
+    same = j;
+    int c =
+        j < klen ? (next[j] < key[j] ? -1 : 1) : (e[i].rec < rec ? -1 : (e[i].rec > rec ? 1 : 0));
+    if (s.descending) c = -c;
+    if (c >= 0) break;
     top -= stored;
   }
   if (i == n) return false;
-  const uint8_t* next = keys[i & 1];
-  const uint8_t* prev = i ? keys[(i - 1) & 1] : nullptr;
   const int trail = trail_count(key, len, s.fill);
-  const int dup = i ? dup_for(prev, e[i - 1].trail, key, trail, len) : 0;
-  const int next_dup = dup_for(key, trail, next, e[i].trail, len);
+  const int dup =
+      i ? std::min(static_cast<int>(same_prev), len - std::max(trail, int{e[i - 1].trail})) : 0;
+  const int next_dup = std::min(static_cast<int>(same), len - std::max(trail, int{e[i].trail}));
   const int stored = stored_of(len, dup, trail);
   const int next_old = stored_of(len, e[i].dup, e[i].trail);
   const int next_new = stored_of(len, next_dup, e[i].trail);

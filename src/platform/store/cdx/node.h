@@ -87,8 +87,9 @@ struct Node {
   uint32_t payload = 0;
   uint32_t max_rec = 0;
   bool dirty = false;
-  uint64_t used = 0;  // cache clock
-  uint32_t slot = 0;  // place in the cache's list
+  uint64_t used = 0;   // cache clock
+  uint32_t slot = 0;   // place in the cache's list
+  uint32_t bytes = 0;  // memory it takes, as last counted by the cache
 
   bool leaf() const { return attr & kAttrLeaf; }
   bool root() const { return attr & kAttrRoot; }

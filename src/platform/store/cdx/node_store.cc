@@ -293,11 +293,16 @@ void NodeStore::trim() {
       return !n || !n->dirty;
     });
   }
-  if (pages_.size() > opts_.cache_pages) {
+  // Decoded nodes are counted at kNodeCharge each in the memory the caches
+  // may take; what the held ones leave of that share holds stored pages.
+  const size_t share = opts_.cache_nodes * kNodeCharge;
+  const size_t page_limit =
+      opts_.cache_pages + (share > nodes_.bytes() ? (share - nodes_.bytes()) / kPageSize : 0);
+  if (pages_.size() > page_limit) {
     std::vector<uint64_t> ticks;
     ticks.reserve(pages_.size());
     pages_.each([&](RawPage& p) { ticks.push_back(p.used); });
-    const uint64_t cut = cut_tick(ticks, opts_.cache_pages);
+    const uint64_t cut = cut_tick(ticks, page_limit);
     // Only the changed pages that leave are written: the others stay
     // changed in memory until flush, close or their own turn to leave.
     std::vector<uint32_t>& leaving = offs_;
@@ -421,6 +426,7 @@ Node* NodeStore::new_node(const TreeShape& s, uint16_t attr) {
 }
 
 void NodeStore::touch(Node* n) {
+  nodes_.recount(*n);
   if (!n->dirty) dirty_.push_back(n->offset);
   n->dirty = true;
   changed_ = true;

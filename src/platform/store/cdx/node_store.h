@@ -46,6 +46,11 @@
 
 namespace qel::cdx {
 
+// The caches may take cache_nodes * kNodeCharge + cache_pages * kPageSize
+// bytes. Decoded nodes are counted at the memory they take, and stored
+// pages fill what the held nodes leave of their share.
+inline constexpr size_t kNodeCharge = 2048;
+
 struct StoreOptions {
   bool exclusive = false;
   bool read_only = false;

@@ -4,7 +4,9 @@
 // list makes going over all cached nodes cost their number, not the file's size.
 #pragma once
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -20,6 +22,8 @@ class NodeTable {
   }
   // `n` must be for a page not held yet.
   Node* put(std::unique_ptr<Node> n) {
+    n->bytes = memory_of(*n);
+    bytes_ += n->bytes;
     const size_t p = n->offset / kPageSize;
     if (p >= slots_.size()) slots_.resize(std::max(p + 1, slots_.size() * 3 / 2));
     n->slot = static_cast<uint32_t>(dense_.size());
@@ -34,9 +38,18 @@ class NodeTable {
     last->slot = slots_[p]->slot;
     dense_[last->slot] = last;
     dense_.pop_back();
+    bytes_ -= slots_[p]->bytes;
     return std::move(slots_[p]);
   }
   size_t size() const { return dense_.size(); }
+  // Memory the nodes held take (their vectors as allocated), kept up to
+  // date by recount() after a node changed.
+  size_t bytes() const { return bytes_; }
+  void recount(Node& n) {
+    const uint32_t b = memory_of(n);
+    bytes_ = bytes_ - n.bytes + b;
+    n.bytes = b;
+  }
   // Calls f(node) for every cached node; f may take() the node it is given.
   template <class F>
   void each(F f) {
@@ -44,8 +57,19 @@ class NodeTable {
   }
 
  private:
+  static uint32_t memory_of(const Node& n) {
+    constexpr size_t kBlock = 16;  // the allocator's own share of each vector's block
+    size_t b = sizeof(Node);
+    for (size_t cap : {n.keys.capacity(), n.dups.capacity(), n.trails.capacity()})
+      if (cap) b += cap + kBlock;
+    for (size_t cap : {n.recs.capacity(), n.childs.capacity()})
+      if (cap) b += cap * sizeof(uint32_t) + kBlock;
+    return static_cast<uint32_t>(b);
+  }
+
   std::vector<std::unique_ptr<Node>> slots_;
   std::vector<Node*> dense_;
+  size_t bytes_ = 0;
 };
 
 }  // namespace qel::cdx

@@ -270,6 +270,23 @@ std::optional<std::string> IndexSet::compute_key(TagBinding& b, std::string_view
   return cdx::encode_key(v, b.kind, b.key_len, t_.code_page());
 }
 
+void IndexSet::compute_key_into(TagBinding& b, std::string_view raw, uint32_t recno,
+                                std::optional<std::string>& out) {
+  env_.set_record(raw, recno);
+  if (b.filter) {
+    auto pass = b.filter->test(env_);
+    if (!pass || !*pass) return out.reset();
+  }
+  if (!out) out.emplace();
+  if (b.direct && b.direct->compute(raw, *out)) {
+    out->resize(static_cast<size_t>(b.key_len), ' ');  // as character_key() cuts and pads
+    return;
+  }
+  Value v;
+  if (!b.key->evaluate(env_, v)) return out.reset();
+  *out = cdx::encode_key(v, b.kind, b.key_len, t_.code_page());
+}
+
 std::string IndexSet::seek_key(const TagBinding& b, const Value& v) const {
   if (b.kind != cdx::KeyKind::Character)
     return cdx::encode_key(v, b.kind, b.key_len, t_.code_page());
@@ -408,24 +425,28 @@ void IndexSet::apply_change(uint32_t recno, std::string_view before, std::string
   }
   std::vector<std::unique_ptr<cdx::IdxFile::Batch>> idx_batches;
   for (auto& f : idx_) idx_batches.push_back(std::make_unique<cdx::IdxFile::Batch>(*f, true));
-  std::vector<std::optional<std::string>> keys(tags_.size());
+  // The previous record's key buffers are reused, so keys are not allocated per record.
+  std::vector<std::optional<std::string>>& keys = spare_keys_;
+  keys.resize(tags_.size());
   for (size_t i = 0; i < tags_.size(); ++i) {
     TagBinding& b = tags_[i];
     std::optional<std::string> old_key;
     if (!before.empty()) {
-      if (cached)
+      if (cached) {
         old_key = last_keys_[i];
-      else if (!touches(b, before, after))
+      } else if (!touches(b, before, after)) {
+        keys[i].reset();
         continue;  // entry unchanged; key unknown
-      else
+      } else {
         old_key = compute_key(b, before, recno);
+      }
     }
     if (cached && !touches(b, before, after)) {
       keys[i] = old_key;
       continue;
     }
-    std::optional<std::string> new_key = compute_key(b, after, recno);
-    keys[i] = new_key;
+    std::optional<std::string>& new_key = keys[i];
+    compute_key_into(b, after, recno, new_key);
     if (old_key && new_key) {
       if (*old_key != *new_key) b.tag->replace(*old_key, *new_key, recno);
     } else if (old_key) {
@@ -441,7 +462,7 @@ void IndexSet::apply_change(uint32_t recno, std::string_view before, std::string
   if (before.empty() || cached) {
     last_recno_ = recno;
     last_raw_.assign(after);
-    last_keys_ = std::move(keys);
+    last_keys_.swap(keys);
   } else {
     last_recno_ = 0;
   }

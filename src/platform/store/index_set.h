@@ -118,6 +118,9 @@ class IndexSet : public TableObserver {
   bool gather(TagBinding& b, cdx::KeyList& keys);
   bool gather_all(const std::vector<TagBinding*>& bs, std::vector<cdx::KeyList>& lists);
   std::optional<std::string> compute_key(TagBinding& b, std::string_view raw, uint32_t recno);
+  // compute_key() into `out`, reusing its buffer.
+  void compute_key_into(TagBinding& b, std::string_view raw, uint32_t recno,
+                        std::optional<std::string>& out);
   void apply_change(uint32_t recno, std::string_view before, std::string_view after);
   // Enters the keys of an append still waiting and the runs (record_changed).
   void settle();
@@ -147,7 +150,8 @@ class IndexSet : public TableObserver {
   uint32_t last_recno_ = 0;
   std::string last_raw_;
   std::vector<std::optional<std::string>> last_keys_;
-  std::string key_bytes_;  // scratch of the direct keys
+  std::vector<std::optional<std::string>> spare_keys_;  // buffers of the next record's keys
+  std::string key_bytes_;                               // scratch of the direct keys
   // An appended record whose keys are not in the tags yet (0: none).
   uint32_t pending_recno_ = 0;
   std::string pending_raw_;

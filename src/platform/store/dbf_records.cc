@@ -85,14 +85,14 @@ bool DbfTable::read_cached(uint32_t recno) {
 }
 
 bool DbfTable::read_mapped(uint32_t recno) {
-  if (const char* p = mapped(recno)) {
+  const char* p = mapped(recno);
+  if (!p && map_records(recno)) p = mapped(recno);
+  if (p && whole(p)) {
     view_ = p;
     return true;
   }
-  if (map_records(recno)) {
-    view_ = mapped(recno);
-    return true;
-  }
+  // Cut short under the mapping: the file itself says what is left.
+  if (p) unmap_records();
   return read_cached(recno);
 }
 
@@ -108,7 +108,6 @@ bool DbfTable::map_records(uint32_t recno) {
       static_cast<uint32_t>(std::min<uint64_t>(h_.count, (size - h_.header_len) / h_.record_len));
   const uint64_t bytes = record_offset(in_file + 1);
   const uint64_t len = bytes + std::max<uint64_t>(bytes / 2, uint64_t{8} << 20);
-  own();
   unmap_records();
   map_ = file_.map(len);
   if (!map_) return map_refused_ = true, false;
@@ -118,7 +117,8 @@ bool DbfTable::map_records(uint32_t recno) {
 }
 
 void DbfTable::unmap_records() {
-  OsFile::unmap(map_, map_len_);
+  if (map_) own();
+  file_.unmap();
   map_ = nullptr;
   map_len_ = 0;
   mapped_ = 0;

@@ -47,6 +47,11 @@ class DbfTable final : public Table {
   bool read(uint32_t recno) override;
   bool load_copy(uint32_t recno, std::string_view raw) override;
   void hold_reads(bool on) override;
+  const char* in_memory(uint32_t r) override {
+    if (!(sole_writer() || held_) || r - 1 >= h_.count || r == unwritten_) return nullptr;
+    if (const char* p = sole_writer() ? mapped(r) : nullptr) return whole(p);
+    return rcache_.find(r);
+  }
   // Whether records are read through a mapping of the file now.
   bool reads_mapped() const { return map_ != nullptr; }
   uint32_t recno() const override { return recno_; }
@@ -115,6 +120,13 @@ class DbfTable final : public Table {
   // own writes show in it. Records past what it covers go the cached way.
   const char* mapped(uint32_t recno) const {
     return recno - 1 < mapped_ ? map_ + record_offset(recno) : nullptr;
+  }
+  // `p` when the file still holds the whole mapped record: each page it lies
+  // on is touched, so that a cut under the mapping shows now, not as zeros.
+  const char* whole(const char* p) const {
+    for (size_t off = 0; off < h_.record_len; off += 4096) (void)*(volatile const char*)(p + off);
+    (void)*(volatile const char*)(p + h_.record_len - 1);
+    return file_.map_cut() ? nullptr : p;
   }
   bool read_mapped(uint32_t recno);
   bool map_records(uint32_t recno);

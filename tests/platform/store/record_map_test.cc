@@ -9,6 +9,7 @@
 
 #include "platform/store/dbf_table.h"
 #include "platform/store/os/os_file.h"
+#include "platform/store/store_errors.h"
 #include "testkit/temp_dir.h"
 #include "workers/worker_process.h"
 
@@ -134,6 +135,20 @@ TEST_F(RecordMap, PackAndZapWhileMapped) {
   for (int i = 1; i <= 20; ++i) ASSERT_TRUE(append(*t, i));
   EXPECT_EQ(wrong_records(*t, 20, 3), 0);
   EXPECT_FALSE(t->read(21));
+}
+
+// Another program, heedless of our lock, cuts the file short under the mapping.
+TEST_F(RecordMap, AFileCutShortIsReportedNotFatal) {
+  auto t = open(OpenMode::Exclusive);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(wrong_records(*t, 300), 0);
+  std::filesystem::resize_file(path(), t->header_length() + 100 * t->record_length());
+  EXPECT_EQ(t->in_memory(250), nullptr);
+  EXPECT_FALSE(t->read(250));
+  EXPECT_EQ(errors.last().number, err::kTableDamaged);
+  ASSERT_TRUE(t->read(50));
+  EXPECT_EQ(t->get(0).number(), 50);
+  EXPECT_EQ(wrong_records(*t, 100, 7), 0);
 }
 
 TEST(RecordMapFileSystems, OnlyThoseShowingEveryWriteInAMapping) {

@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <mutex>
 
 namespace qel::store {
 
@@ -51,6 +53,52 @@ int lock_call(int fd, bool get, struct flock* fl) {
   return ::fcntl(fd, get ? F_GETLK : F_SETLK, fl);
 }
 
+// The mappings of the process, for the SIGBUS handler: a touch past the end
+// of a file cut short under its mapping. begin 1 marks a slot being filled.
+struct MapSlot {
+  std::atomic<uintptr_t> begin{0}, end{0};
+  std::atomic<bool> cut{false};
+};
+constexpr int kMapSlots = 256;
+MapSlot g_maps[kMapSlots];
+struct sigaction g_previous_bus {};
+uintptr_t g_page = 4096;
+std::once_flag g_bus_installed;
+
+void on_bus(int sig, siginfo_t* info, void* context) {
+  const uintptr_t at = reinterpret_cast<uintptr_t>(info->si_addr);
+  for (MapSlot& m : g_maps) {
+    const uintptr_t b = m.begin.load(std::memory_order_acquire);
+    const uintptr_t e = m.end.load(std::memory_order_acquire);
+    if (b <= 1 || at < b || at >= e) continue;
+    // Zero pages over the rest of the mapping: the touch is done again and
+    // reads zeros, and the table learns of the cut before it trusts them.
+    const uintptr_t page = at & ~(g_page - 1);
+    void* p = ::mmap(reinterpret_cast<void*>(page), e - page, PROT_READ,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+    if (p == MAP_FAILED) break;
+    m.cut.store(true, std::memory_order_release);
+    return;
+  }
+  // Not ours: whoever handled it before, or the default on the next touch.
+  if ((g_previous_bus.sa_flags & SA_SIGINFO) && g_previous_bus.sa_sigaction)
+    return g_previous_bus.sa_sigaction(sig, info, context);
+  if (!(g_previous_bus.sa_flags & SA_SIGINFO) && g_previous_bus.sa_handler != SIG_DFL &&
+      g_previous_bus.sa_handler != SIG_IGN)
+    return g_previous_bus.sa_handler(sig);
+  ::signal(SIGBUS, SIG_DFL);
+}
+
+void install_bus_handler() {
+  const long page = ::sysconf(_SC_PAGESIZE);
+  if (page > 0) g_page = static_cast<uintptr_t>(page);
+  struct sigaction sa {};
+  sa.sa_sigaction = on_bus;
+  sa.sa_flags = SA_SIGINFO | SA_NODEFER;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(SIGBUS, &sa, &g_previous_bus);
+}
+
 }  // namespace
 
 OsFile& OsFile::operator=(OsFile&& o) noexcept {
@@ -58,7 +106,11 @@ OsFile& OsFile::operator=(OsFile&& o) noexcept {
     close();
     fd_ = o.fd_;
     writable_ = o.writable_;
+    map_ = o.map_;
+    map_len_ = o.map_len_;
+    slot_ = o.slot_;
     o.fd_ = -1;
+    o.map_ = nullptr;
   }
   return *this;
 }
@@ -104,6 +156,7 @@ bool OsFile::create(const std::filesystem::path& p, bool truncate) {
 }
 
 void OsFile::close() {
+  unmap();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   writable_ = false;
@@ -184,13 +237,42 @@ bool OsFile::uses_ofd_locks() {
 }
 
 const char* OsFile::map(uint64_t len) {
+  unmap();
   if (fd_ < 0 || len == 0 || len > SIZE_MAX) return nullptr;
+  std::call_once(g_bus_installed, install_bus_handler);
+  int slot = 0;
+  for (uintptr_t free = 0; slot < kMapSlots; ++slot, free = 0)
+    if (g_maps[slot].begin.compare_exchange_strong(free, 1)) break;
+  if (slot == kMapSlots) return nullptr;  // too many at once: read the file instead
   void* p = ::mmap(nullptr, static_cast<size_t>(len), PROT_READ, MAP_SHARED, fd_, 0);
-  return p == MAP_FAILED ? nullptr : static_cast<const char*>(p);
+  MapSlot& m = g_maps[slot];
+  if (p == MAP_FAILED) {
+    m.begin.store(0, std::memory_order_release);
+    return nullptr;
+  }
+  map_ = static_cast<const char*>(p);
+  map_len_ = len;
+  slot_ = slot;
+  m.cut.store(false, std::memory_order_relaxed);
+  m.end.store(reinterpret_cast<uintptr_t>(p) + len, std::memory_order_release);
+  m.begin.store(reinterpret_cast<uintptr_t>(p), std::memory_order_release);
+  return map_;
 }
 
-void OsFile::unmap(const char* at, uint64_t len) {
-  if (at) ::munmap(const_cast<char*>(at), static_cast<size_t>(len));
+void OsFile::unmap() {
+  if (!map_) return;
+  MapSlot& m = g_maps[slot_];
+  m.begin.store(1, std::memory_order_release);
+  m.end.store(0, std::memory_order_release);
+  ::munmap(const_cast<char*>(map_), static_cast<size_t>(map_len_));
+  m.begin.store(0, std::memory_order_release);
+  map_ = nullptr;
+  map_len_ = 0;
+  slot_ = -1;
+}
+
+bool OsFile::map_cut() const {
+  return map_ && g_maps[slot_].cut.load(std::memory_order_acquire);
 }
 
 bool OsFile::maps_coherently() const {

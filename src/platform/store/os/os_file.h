@@ -24,7 +24,11 @@ class OsFile {
   ~OsFile() { close(); }
   OsFile(const OsFile&) = delete;
   OsFile& operator=(const OsFile&) = delete;
-  OsFile(OsFile&& o) noexcept : fd_(o.fd_), writable_(o.writable_) { o.fd_ = -1; }
+  OsFile(OsFile&& o) noexcept
+      : fd_(o.fd_), writable_(o.writable_), map_(o.map_), map_len_(o.map_len_), slot_(o.slot_) {
+    o.fd_ = -1;
+    o.map_ = nullptr;
+  }
   OsFile& operator=(OsFile&& o) noexcept;
 
   OpenResult open(const std::filesystem::path& p, Access access);
@@ -54,11 +58,15 @@ class OsFile {
 
   static bool uses_ofd_locks();
 
-  // A read-only shared mapping of the first `len` bytes (it may reach past
-  // the end, for records still to be written; only bytes in the file may be
-  // touched). Null when it cannot be made; unmap() lets go of it.
+  // A read-only shared mapping of the first `len` bytes, in place of the one
+  // held before (it may reach past the end, for records still to be written;
+  // only bytes in the file may be touched). Null when it cannot be made.
   const char* map(uint64_t len);
-  static void unmap(const char* at, uint64_t len);
+  void unmap();
+  // A file cut short under the mapping (by a program that ignores our locks)
+  // does not bring the process down: the pages past its end read as zeros
+  // from then on, and this says so.
+  bool map_cut() const;
   // Does a mapping of this file see what other processes write through
   // their own handles? Only where the file system keeps one page cache for
   // everybody: a network or user-space file system need not.
@@ -68,6 +76,9 @@ class OsFile {
  private:
   int fd_ = -1;
   bool writable_ = false;
+  const char* map_ = nullptr;
+  uint64_t map_len_ = 0;
+  int slot_ = -1;  // where the fault handler finds the mapping
 };
 
 }  // namespace qel::store

@@ -85,7 +85,9 @@ TEST_F(RawFilter, PassesOverHiddenRecordsAsTheEvaluator) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.use) + (c.flock ? " FLOCK" : "") + " DELETED " + c.deleted);
     ok({c.use, std::string("SET DELETED ") + c.deleted});
-    if (c.flock) ASSERT_TRUE(s.flock());
+    if (c.flock) {
+      ASSERT_TRUE(s.flock());
+    }
     const std::string all = c.seen, last = all.substr(all.rfind(',') + 1);
     for (const char* cond : {"znak # 'Y'", "(znak # 'Y') .AND. .T."}) {
       SCOPED_TRACE(cond);

@@ -352,9 +352,10 @@ void IndexSet::add_to_run(size_t tag, const std::string& key, uint32_t recno) {
 void IndexSet::enter_runs() {
   if (run_bytes_ == 0) return;
   run_bytes_ = 0;
-  // Sorted by the key's first eight bytes as one number, the rest of the key
-  // only where those are equal, and then by append position, so equal keys
-  // stay in record order (records were appended in ascending order).
+  // Sorted by eight bytes of the key as one number, from the first byte where
+  // the run's keys differ, the rest of the key only where those are equal,
+  // and then by append position, so equal keys stay in record order (records
+  // were appended in ascending order).
   struct Item {
     uint64_t head;
     uint32_t at;
@@ -367,19 +368,29 @@ void IndexSet::enter_runs() {
     if (r.recs.empty()) continue;
     cdx::Tag& tag = *tags_[t].tag;
     const size_t len = static_cast<size_t>(tag.key_len());
-    const size_t head_len = std::min<size_t>(len, 8);
     const auto* kb = reinterpret_cast<const unsigned char*>(r.keys.data());
-    order.resize(r.recs.size());
-    for (uint32_t i = 0; i < order.size(); ++i) {
+    const size_t count = r.recs.size();
+    size_t same = len;  // bytes every key of the run shares with the first
+    for (size_t i = 1; i < count && same; ++i) {
+      const unsigned char* k = kb + i * len;
+      size_t j = 0;
+      while (j < same && k[j] == kb[j]) ++j;
+      same = j;
+    }
+    const size_t from = std::min(same, len - std::min<size_t>(len, 8));
+    const size_t rest = from + 8;  // compared bytewise only past the head
+    order.resize(count);
+    for (uint32_t i = 0; i < count; ++i) {
       uint64_t h = 0;
-      const unsigned char* k = kb + size_t{i} * len;
-      for (size_t j = 0; j < 8; ++j) h = h << 8 | (j < head_len ? k[j] : 0);
+      const unsigned char* k = kb + size_t{i} * len + from;
+      for (size_t j = 0; j < 8; ++j) h = h << 8 | (from + j < len ? k[j] : 0);
       order[i] = {h, i};
     }
     std::sort(order.begin(), order.end(), [&](const Item& a, const Item& b) {
       if (a.head != b.head) return a.head < b.head;
-      if (len > 8)
-        if (int c = std::memcmp(kb + size_t{a.at} * len + 8, kb + size_t{b.at} * len + 8, len - 8))
+      if (len > rest)
+        if (int c = std::memcmp(kb + size_t{a.at} * len + rest, kb + size_t{b.at} * len + rest,
+                                len - rest))
           return c < 0;
       return a.at < b.at;
     });

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -59,12 +58,9 @@ class NodeTable {
  private:
   static uint32_t memory_of(const Node& n) {
     constexpr size_t kBlock = 16;  // the allocator's own share of each vector's block
-    size_t b = sizeof(Node);
-    for (size_t cap : {n.keys.capacity(), n.dups.capacity(), n.trails.capacity()})
-      if (cap) b += cap + kBlock;
-    for (size_t cap : {n.recs.capacity(), n.childs.capacity()})
-      if (cap) b += cap * sizeof(uint32_t) + kBlock;
-    return static_cast<uint32_t>(b);
+    return static_cast<uint32_t>(sizeof(Node) + 5 * kBlock + n.keys.capacity() + n.dups.capacity() +
+                                 n.trails.capacity() +
+                                 (n.recs.capacity() + n.childs.capacity()) * sizeof(uint32_t));
   }
 
   std::vector<std::unique_ptr<Node>> slots_;

@@ -12,10 +12,14 @@
 
 namespace qel::cdx {
 
+// A split changes only the back link of the right neighbour, so a
+// neighbour not held decoded is only read, not decoded.
 bool Tree::preload_right() {
   if (!st_.header(0)) return false;  // the free list
-  for (const Step& st : path_)
-    if (st.node->right != kNone && !st_.node(st.node->right, s_)) return false;
+  for (const Step& st : path_) {
+    const uint32_t r = st.node->right;
+    if (r != kNone && !st_.held(r) && !st_.stored_page(r)) return st_.fail();
+  }
   return true;
 }
 
@@ -312,9 +316,12 @@ bool Tree::split_up(size_t level, bool append) {
     st_.touch(made[p]);
   }
   if (old_right != kNone) {
-    if (Node* r = st_.node(old_right, s_)) {
+    if (Node* r = st_.held(old_right)) {
       r->left = made.back()->offset;
       st_.touch(r);
+    } else if (RawPage* p = st_.stored_page(old_right)) {
+      store::put_le32(reinterpret_cast<char*>(p->bytes + 4), made.back()->offset);
+      st_.touch_page(*p);
     }
   }
   if (level == 0) {

@@ -280,11 +280,15 @@ static uint64_t cut_tick(std::vector<uint64_t>& ticks, size_t limit) {
 }
 
 void NodeStore::trim() {
-  if (nodes_.size() > opts_.cache_nodes) {
+  const size_t share = opts_.cache_nodes * kNodeCharge;
+  if (nodes_.bytes() > share && nodes_.size() > 1) {
+    // As many as fit at their average size.
+    const size_t fit = std::max<size_t>(
+        1, static_cast<size_t>(static_cast<double>(nodes_.size()) * share / nodes_.bytes()));
     std::vector<uint64_t> ticks;
     ticks.reserve(nodes_.size());
     nodes_.each([&](Node& n) { ticks.push_back(n.used); });
-    const uint64_t cut = cut_tick(ticks, opts_.cache_nodes);
+    const uint64_t cut = cut_tick(ticks, fit);
     nodes_.each([&](Node& n) {
       if (n.used < cut) demote(n);
     });
@@ -293,9 +297,6 @@ void NodeStore::trim() {
       return !n || !n->dirty;
     });
   }
-  // Decoded nodes are counted at kNodeCharge each in the memory the caches
-  // may take; what the held ones leave of that share holds stored pages.
-  const size_t share = opts_.cache_nodes * kNodeCharge;
   const size_t page_limit =
       opts_.cache_pages + (share > nodes_.bytes() ? (share - nodes_.bytes()) / kPageSize : 0);
   if (pages_.size() > page_limit) {

@@ -47,14 +47,15 @@
 namespace qel::cdx {
 
 // The caches may take cache_nodes * kNodeCharge + cache_pages * kPageSize
-// bytes. Decoded nodes are counted at the memory they take, and stored
-// pages fill what the held nodes leave of their share.
+// bytes. Decoded nodes are counted at the memory they take, so more of them
+// fit in their share when they are small, and stored pages fill what the
+// held nodes leave of it.
 inline constexpr size_t kNodeCharge = 2048;
 
 struct StoreOptions {
   bool exclusive = false;
   bool read_only = false;
-  size_t cache_nodes = 16384;   // decoded nodes kept between sessions
+  size_t cache_nodes = 16384;   // room for decoded nodes, kNodeCharge each (32 MB)
   size_t cache_pages = 131072;  // further nodes kept as stored pages (64 MB)
 };
 

@@ -293,9 +293,13 @@ uint32_t Session::pass_hidden(WorkArea& wa, uint32_t recno) {
   if (!f || f->table != &t || wa.order) return recno;
   const bool hide_deleted = deleted_hidden;
   const bool exact_on = exact;
+  const int at = f->reject_at;
+  const char unless = f->reject_unless;
   for (const uint32_t last = t.record_count(); recno < last; ++recno) {
     const char* rec = t.in_memory(recno);
-    if (!rec || (!(hide_deleted && rec[0] == '*') && f->test(rec, exact_on))) break;
+    if (!rec) break;
+    if ((hide_deleted && rec[0] == '*') || (at >= 0 && rec[at] != unless)) continue;
+    if (f->test(rec, exact_on)) break;
   }
   return recno;
 }

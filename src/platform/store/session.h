@@ -33,6 +33,10 @@ class RecordTest {
   // `rec`: a whole raw record of `table`; `exact`: SET EXACT.
   virtual bool test(const char* rec, bool exact) const = 0;
   const Table* table;
+  // When `reject_at` >= 0, a record whose byte there is not `reject_unless`
+  // fails the test: most records of a scan are told apart by one byte.
+  int reject_at = -1;
+  char reject_unless = 0;
 };
 
 struct WorkArea {

@@ -112,7 +112,13 @@ bool run(const std::vector<Test>& tests, int i, const char* rec, bool exact) {
 class BytesTest final : public RecordTest {
  public:
   BytesTest(const Table& t, std::vector<Test> tests, int root)
-      : RecordTest(t), tests_(std::move(tests)), root_(root) {}
+      : RecordTest(t), tests_(std::move(tests)), root_(root) {
+    const Test& c = tests_[static_cast<size_t>(root_)];
+    if ((c.op == Op::Eq || c.op == Op::ExactEq) && c.len != 0 && !c.literal.empty()) {
+      reject_at = static_cast<int>(c.offset);
+      reject_unless = c.literal[0];
+    }
+  }
   bool test(const char* rec, bool exact) const override {
     // One comparison, the common filter, without the walk over the tree.
     const Test& t = tests_[static_cast<size_t>(root_)];

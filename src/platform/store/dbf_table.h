@@ -52,6 +52,11 @@ class DbfTable final : public Table {
     if (const char* p = sole_writer() ? mapped(r) : nullptr) return whole(p);
     return rcache_.find(r);
   }
+  void prefetch(uint32_t r) const override {
+    const char* p = sole_writer() ? mapped(r) : nullptr;
+    if (p)
+      for (uint32_t off = 0; off < h_.record_len; off += 64) __builtin_prefetch(p + off);
+  }
   // Whether records are read through a mapping of the file now.
   bool reads_mapped() const { return map_ != nullptr; }
   uint32_t recno() const override { return recno_; }

@@ -652,14 +652,18 @@ bool TagOrder::reposition(uint32_t recno, bool& exact) {
 uint32_t TagOrder::next(uint32_t recno) {
   bool exact;
   if (!reposition(recno, exact)) return 0;
-  if (exact) return cur_->next() ? cur_->recno() : 0;
-  return cur_->valid() ? cur_->recno() : 0;
+  if (exact && !cur_->next()) return 0;
+  if (!cur_->valid()) return 0;
+  if (cur_->ahead()) t_.prefetch(cur_->ahead());
+  return cur_->recno();
 }
 
 uint32_t TagOrder::prev(uint32_t recno) {
   bool exact;
   if (!reposition(recno, exact)) return 0;
-  return cur_->prev() ? cur_->recno() : 0;
+  if (!cur_->prev()) return 0;
+  if (cur_->ahead()) t_.prefetch(cur_->ahead());
+  return cur_->recno();
 }
 
 uint32_t TagOrder::seek(std::string_view key, bool& exact_hit) {
@@ -675,7 +679,9 @@ uint32_t TagOrder::seek(std::string_view key, bool& exact_hit) {
 
 uint32_t TagOrder::next_with_prefix(std::string_view key) {
   if (!cur_ || !cur_->next()) return 0;
-  return cur_->key().substr(0, key.size()) == key ? cur_->recno() : 0;
+  if (cur_->key().substr(0, key.size()) != key) return 0;
+  if (cur_->ahead()) t_.prefetch(cur_->ahead());
+  return cur_->recno();
 }
 
 }  // namespace qel::store

@@ -125,6 +125,9 @@ class Table {
   // began (a screenful painted at once reads the same records many times);
   // ending the hold forgets the copies.
   virtual void hold_reads(bool on) { (void)on; }
+  // A record about to be read: where records lie in memory, its bytes are
+  // asked for now (a hint; nothing is read or checked).
+  virtual void prefetch(uint32_t recno) const { (void)recno; }
   // The bytes of record `recno` when this handle holds them in memory and
   // may trust them, as `read` would serve them, without loading the record
   // or reading the file; null otherwise (then `read` it). A filter passes

@@ -12,6 +12,7 @@ namespace qel::cdx {
 
 bool Cursor::settle(bool ok, const Tree::Pos& p, State off_end) {
   error_ = !ok;
+  ahead_ = 0;
   if (!ok || !p.leaf) {
     state_ = ok ? off_end : State::None;
     return false;
@@ -19,6 +20,9 @@ bool Cursor::settle(bool ok, const Tree::Pos& p, State off_end) {
   const size_t len = static_cast<size_t>(tag_->key_len());
   key_.assign(reinterpret_cast<const char*>(p.leaf->key(p.index, tag_->key_len())), len);
   rec_ = p.leaf->recs[p.index];
+  constexpr uint32_t kAhead = 4;  // about the time a record's first touch takes
+  if (heading_ >= 0 && p.index + kAhead < p.leaf->count) ahead_ = p.leaf->recs[p.index + kAhead];
+  if (heading_ < 0 && p.index >= kAhead) ahead_ = p.leaf->recs[p.index - kAhead];
   leaf_ = p.leaf->offset;
   index_ = p.index;
   generation_ = tag_->store().generation();
@@ -77,6 +81,7 @@ bool Cursor::seek(std::string_view key) {
   if (tag_->tree().seek_in_place(k, n, leaf_, index_, rec_,
                                  reinterpret_cast<uint8_t*>(key_.data()))) {
     error_ = false;
+    ahead_ = 0;
     generation_ = tag_->store().generation();
     state_ = State::On;
     return true;

@@ -70,6 +70,9 @@ class Cursor {
   bool error() const { return error_; }  // the last move found damage
   std::string_view key() const { return key_; }
   uint32_t recno() const { return rec_; }
+  // The record a few entries on in the direction of the walk, in the same
+  // leaf; 0 when there is none. A walk asks memory for it ahead of time.
+  uint32_t ahead() const { return ahead_; }
 
  private:
   enum class State { None, On, AfterEnd, BeforeStart };
@@ -83,6 +86,7 @@ class Cursor {
   bool error_ = false;
   std::string key_;
   uint32_t rec_ = 0;
+  uint32_t ahead_ = 0;
   uint32_t leaf_ = 0;
   uint32_t index_ = 0;
   uint64_t generation_ = 0;

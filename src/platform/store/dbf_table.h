@@ -191,7 +191,7 @@ class DbfTable final : public Table {
   void abandon_open();
   uint64_t dev_ = 0, ino_ = 0;
 
-  std::string rec_;      // the loaded record, unless view_ is set
+  std::string rec_;  // the loaded record, unless view_ is set
   // A record only read is served from its cached block without a copy; the
   // block stays put until the next read, since only reads fill the cache.
   const char* view_ = nullptr;

@@ -15,6 +15,7 @@
 #include "platform/store/session.h"
 #include "platform/store/table.h"
 #include "testkit/temp_dir.h"
+#include "three_tag_table.h"
 #include "workers/worker_process.h"
 
 namespace qel::store {
@@ -187,57 +188,9 @@ class KilledReplaceTest : public ConcurrencyTest {
 
   KilledReplaceTest() { cx.set_data_dir(dir.path()); }
 
-  void make_indexed() {
-    Session& s = attach_session(cx);
-    ASSERT_TRUE(s.create("shared", {{"A", 'N', 8, 0}, {"B", 'C', 10, 0}, {"C", 'N', 8, 0}}, "T"));
-    for (int i = 0; i < kRecords; ++i) {
-      ASSERT_TRUE(s.append_blank());
-      ASSERT_TRUE(s.replace("", {{"B", Value("         0")}}));
-    }
-    WorkArea& wa = *s.cur();
-    ASSERT_TRUE(s.index_on(wa, "TA", "a") && s.index_on(wa, "TB", "b") &&
-                s.index_on(wa, "TC", "c"));
-    s.close_all();
-  }
+  void make_indexed() { testing::make_three_tag_table(cx, kRecords); }
 
-  // Opens the table as the next station would and checks every record and tag.
-  void expect_whole_and_indexed() {
-    Context next;
-    next.set_data_dir(dir.path());
-    Session& s = attach_session(next);
-    ASSERT_TRUE(s.use("shared")) << next.errors().last().message;
-    WorkArea& wa = *s.cur();
-    ASSERT_EQ(s.reccount(), static_cast<uint32_t>(kRecords));
-    for (uint32_t r = 1; r <= kRecords; ++r) {
-      ASSERT_TRUE(s.go(r));
-      const double a = s.field("", "A")->number();
-      char b[16];
-      std::snprintf(b, sizeof b, "%10d", static_cast<int>(a));
-      ASSERT_EQ(s.field("", "B")->text(), b) << r;
-      ASSERT_EQ(s.field("", "C")->number(), -a) << r;
-      for (int tag = 1; tag <= 3; ++tag) {
-        const char* name = tag == 1 ? "A" : tag == 2 ? "B" : "C";
-        ASSERT_TRUE(s.set_order(wa, tag));
-        const Value key = *s.field("", name);
-        // Among the entries with the record's key, one is the record's.
-        auto same = [&](const Value& v) {
-          return key.is_text() ? v.text() == key.text() : v.number() == key.number();
-        };
-        bool seen = false;
-        for (s.seek(wa, key); !s.eof() && same(*s.field("", name)); s.skip())
-          seen = seen || s.recno() == r;
-        EXPECT_TRUE(seen) << "record " << r << " tag " << name;
-        ASSERT_TRUE(s.set_order(wa, 0));
-        ASSERT_TRUE(s.go(r));
-      }
-    }
-    for (int tag = 1; tag <= 3; ++tag) {  // one entry per record, in key order
-      ASSERT_TRUE(s.set_order(wa, tag));
-      std::set<uint32_t> recs;
-      for (s.go_top(); !s.eof(); s.skip()) recs.insert(s.recno());
-      EXPECT_EQ(recs.size(), static_cast<size_t>(kRecords)) << tag;
-    }
-  }
+  void expect_whole_and_indexed() { testing::expect_whole_and_indexed(dir.path(), kRecords); }
 
   Context cx;
 };

@@ -14,6 +14,7 @@
 #include "platform/store/session.h"
 #include "platform/store/table.h"
 #include "testkit/temp_dir.h"
+#include "three_tag_table.h"
 #include "workers/worker_process.h"
 
 namespace qel::store {
@@ -61,7 +62,7 @@ class RunLockTest : public ::testing::Test {
 TEST_F(RunLockTest, StationsRunningOverTheTableLoseNoUpdate) {
   struct Case {
     const char* other;
-    double each;  // what every record holds at the end
+    double each;   // what every record holds at the end
     double extra;  // what the other station added on top, over all records
   } cases[] = {
       {"REPLACE ALL n WITH n + 1", 200, 0},
@@ -120,18 +121,8 @@ TEST_F(RunLockTest, ARunWaitsForTheTableThenFailsWithoutChangingARecord) {
 // Records with three tags set from one number by each run; a killed station
 // leaves no record holding parts of two runs and no tag missing a record.
 TEST_F(RunLockTest, KilledInsideARunLeavesEveryRecordWholeAndEveryTagRight) {
-  {
-    Session& s = attach_session(cx);
-    ASSERT_TRUE(s.create("shared", {{"A", 'N', 8, 0}, {"B", 'C', 10, 0}, {"C", 'N', 8, 0}}, "T"));
-    for (int i = 0; i < kRecords; ++i) {
-      ASSERT_TRUE(s.append_blank());
-      ASSERT_TRUE(s.replace("", {{"B", Value("         0")}}));
-    }
-    WorkArea& wa = *s.cur();
-    ASSERT_TRUE(s.index_on(wa, "TA", "a") && s.index_on(wa, "TB", "b") &&
-                s.index_on(wa, "TC", "c"));
-    s.close_all();
-  }
+  testing::make_three_tag_table(cx, kRecords);
+  if (HasFatalFailure()) return;
   std::mt19937 rng(20261227);
   for (int kill = 0; kill < 10; ++kill) {
     SCOPED_TRACE(kill);
@@ -146,37 +137,8 @@ TEST_F(RunLockTest, KilledInsideARunLeavesEveryRecordWholeAndEveryTagRight) {
     usleep(std::uniform_int_distribution<useconds_t>(0, 400)(rng));
     w.kill_now();
     w.wait();
-    Context next;
-    next.set_data_dir(dir.path());
-    Session& s = attach_session(next);
-    ASSERT_TRUE(s.use("shared")) << next.errors().last().message;
-    WorkArea& wa = *s.cur();
-    ASSERT_EQ(s.reccount(), static_cast<uint32_t>(kRecords));
-    for (uint32_t r = 1; r <= kRecords; ++r) {
-      ASSERT_TRUE(s.go(r));
-      const double a = s.field("", "A")->number();
-      char b[16];
-      std::snprintf(b, sizeof b, "%10d", static_cast<int>(a));
-      ASSERT_EQ(s.field("", "B")->text(), b) << r;
-      ASSERT_EQ(s.field("", "C")->number(), -a) << r;
-    }
-    for (int tag = 1; tag <= 3; ++tag) {
-      ASSERT_TRUE(s.set_order(wa, tag));
-      const char* name = tag == 1 ? "A" : tag == 2 ? "B" : "C";
-      std::set<uint32_t> recs;
-      for (s.go_top(); !s.eof(); s.skip()) {
-        recs.insert(s.recno());
-        // The entry's key is the record's: seeking it finds the record.
-        const uint32_t r = s.recno();
-        const Value key = *s.field("", name);
-        bool seen = false;
-        for (s.seek(wa, key); !s.eof() && !seen; s.skip()) seen = s.recno() == r;
-        EXPECT_TRUE(seen) << "record " << r << " tag " << name;
-        ASSERT_TRUE(s.go(r));
-      }
-      EXPECT_EQ(recs.size(), static_cast<size_t>(kRecords)) << name;
-    }
-    s.close_all();
+    testing::expect_whole_and_indexed(dir.path(), kRecords);
+    if (HasFatalFailure()) return;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/store/session.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/lib/resources.h"
+#include "shell/services/printer_choice.h"
 #include "shell/services/state.h"
 
 namespace qel::catalogue {
@@ -50,12 +51,7 @@ bool print_layout_pdf(Context& cx, const std::string& layout, const std::string&
 bool print_layout(Context& cx, const std::string& layout, const std::string& alias) {
   if (!cx.dialogs) return false;
   shell::services::State& st = shell::services::state(cx);
-  ui::PrinterRequest r;
-  r.title = "Wybierz drukarkę";
-  if (st.printers) {
-    r.names = device::queue_names(*st.printers);
-    r.current = device::default_queue(*st.printers).value_or("");
-  }
+  ui::PrinterRequest r = shell::services::printer_request(cx);
   r.names.push_back(kPdfChoice);
   const auto chosen = cx.dialogs->choose_printer(r);
   if (!chosen) return false;

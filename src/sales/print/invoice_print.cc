@@ -22,6 +22,7 @@
 #include "sales/station/stations.h"
 #include "shell/lib/resources.h"
 #include "shell/lib/vat_footer.h"
+#include "shell/services/printer_choice.h"
 #include "shell/services/printer_list.h"
 #include "shell/services/state.h"
 #include "trade/trade_env.h"
@@ -262,14 +263,7 @@ std::optional<report::Document> render(Context& cx, const std::string& layout) {
 std::optional<std::string> printer_of(Context& cx, int slot) {
   const std::string preset = shell::services::ask_druk(cx, "QEL", slot, true);
   if (!preset.empty()) return preset;
-  auto& st = shell::services::state(cx);
-  ui::PrinterRequest r;
-  r.title = "Wybierz drukarkę";
-  if (st.printers) {
-    r.names = device::queue_names(*st.printers);
-    r.current = device::default_queue(*st.printers).value_or("");
-  }
-  return cx.dialogs->choose_printer(r);
+  return cx.dialogs->choose_printer(shell::services::printer_request(cx));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/store/session.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/lib/resources.h"
+#include "shell/services/printer_choice.h"
 #include "shell/services/printer_list.h"
 #include "shell/services/state.h"
 
@@ -35,14 +36,7 @@ std::optional<std::string> printer_of(Context& cx, int slot) {
     const std::string preset = shell::services::ask_druk(cx, "QEL", slot, true);
     if (!preset.empty()) return preset;
   }
-  auto& st = shell::services::state(cx);
-  ui::PrinterRequest r;
-  r.title = "Wybierz drukarkę";
-  if (st.printers) {
-    r.names = device::queue_names(*st.printers);
-    r.current = device::default_queue(*st.printers).value_or("");
-  }
-  return cx.dialogs->choose_printer(r);
+  return cx.dialogs->choose_printer(shell::services::printer_request(cx));
 }
 
 struct KeepFolder {

@@ -9,6 +9,7 @@
 #include "shell/lib/letters.h"
 #include "shell/lib/win_text.h"
 #include "shell/services/control_codes.h"
+#include "shell/services/printer_choice.h"
 #include "shell/services/state.h"
 #include "shell/settings/folders.h"
 
@@ -59,16 +60,10 @@ void open_queue(Context& cx, PrintJob& job, std::string queue) {
 
 // The queue the user picks; the default queue when the dialog is cancelled.
 std::string pick_queue(Context& cx) {
-  State& st = state(cx);
-  const auto def = device::default_queue(*st.printers);
-  if (cx.dialogs) {
-    ui::PrinterRequest r;
-    r.title = "Wybierz drukarkę";
-    r.names = device::queue_names(*st.printers);
-    r.current = def.value_or("");
+  const ui::PrinterRequest r = printer_request(cx);
+  if (cx.dialogs)
     if (auto chosen = cx.dialogs->choose_printer(r)) return *chosen;
-  }
-  return def.value_or("");
+  return r.current;
 }
 
 // The destination pri_prn names, without asking: a printout whose caller

@@ -11,6 +11,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/resources.h"
+#include "shell/services/printer_choice.h"
 #include "shell/services/state.h"
 #include "shell/users/users_table.h"
 
@@ -74,14 +75,10 @@ bool dr_kody_pdf(Context& cx, const std::string& opis_sys, const std::filesystem
 bool dr_kody_print(Context& cx, const std::string& opis_sys) {
   if (!cx.dialogs) return false;
   services::State& st = services::state(cx);
-  ui::PrinterRequest r;
-  r.title = "Wybierz drukarkę";
-  r.names = device::queue_names(*st.printers);
-  r.current = device::default_queue(*st.printers).value_or("");
-  const auto chosen = cx.dialogs->choose_printer(r);
+  const auto chosen = cx.dialogs->choose_printer(services::printer_request(cx));
   if (!chosen) return false;
   auto doc = dr_kody(cx, opis_sys);
-  return doc && report::print_to(*doc, *chosen, *st.printers, cx.errors());
+  return doc && st.printers && report::print_to(*doc, *chosen, *st.printers, cx.errors());
 }
 
 }  // namespace qel::shell::users

@@ -15,6 +15,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
+#include "shell/services/printer_choice.h"
 #include "shell/services/state.h"
 #include "stock/registration/printing.h"
 #include "stock/window/desk.h"
@@ -470,11 +471,7 @@ void CheckRez::print_list(bool ok) {
   }
   auto& st = shell::services::state(cx_);
   if (!cx_.dialogs || !st.printers) return;
-  ui::PrinterRequest r;
-  r.title = "Wybierz drukarkę";
-  r.names = device::queue_names(*st.printers);
-  r.current = device::default_queue(*st.printers).value_or("");
-  if (auto chosen = cx_.dialogs->choose_printer(r))
+  if (auto chosen = cx_.dialogs->choose_printer(shell::services::printer_request(cx_)))
     printed = report::print_to(*doc, *chosen, *st.printers, cx_.errors());
 }
 

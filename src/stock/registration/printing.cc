@@ -19,6 +19,7 @@
 #include "shell/lib/resources.h"
 #include "shell/lib/vat_footer.h"
 #include "shell/services/labels.h"
+#include "shell/services/printer_choice.h"
 #include "shell/services/printer_list.h"
 #include "shell/services/state.h"
 #include "stock/registration/printing.h"
@@ -291,11 +292,7 @@ bool Desk::send_job(const report::Document& job) {
   if (!preset.empty())
     return st.printers && report::print_to(job, preset, *st.printers, cx_.errors());
   if (!cx_.dialogs || !st.printers) return false;
-  ui::PrinterRequest r;
-  r.title = "Wybierz drukarkę";
-  r.names = device::queue_names(*st.printers);
-  r.current = device::default_queue(*st.printers).value_or("");
-  const auto chosen = cx_.dialogs->choose_printer(r);
+  const auto chosen = cx_.dialogs->choose_printer(shell::services::printer_request(cx_));
   return chosen && report::print_to(job, *chosen, *st.printers, cx_.errors());
 }
 

@@ -1,0 +1,18 @@
+#include "shell/services/printer_choice.h"
+
+#include "shell/services/state.h"
+
+namespace qel::shell::services {
+
+ui::PrinterRequest printer_request(Context& cx) {
+  State& st = state(cx);
+  ui::PrinterRequest r;
+  r.title = "Wybierz drukarkę";
+  if (st.printers) {
+    r.names = device::queue_names(*st.printers);
+    r.current = device::default_queue(*st.printers).value_or("");
+  }
+  return r;
+}
+
+}  // namespace qel::shell::services

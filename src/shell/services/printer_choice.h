@@ -1,0 +1,15 @@
+// The print dialog's request: every queue of the system, the default one
+// current, under the dialog's own title.
+#pragma once
+#include "platform/ui/dialog_service.h"
+
+namespace qel {
+class Context;
+}
+
+namespace qel::shell::services {
+
+// No queues and none current when the system gave no printers.
+ui::PrinterRequest printer_request(Context& cx);
+
+}  // namespace qel::shell::services

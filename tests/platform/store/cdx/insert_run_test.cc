@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <random>
 
 #include "cdx_test_util.h"
@@ -19,11 +17,6 @@ using testing::Entry;
 using testing::name_key;
 using testing::sort_model;
 using testing::walk;
-
-std::string bytes_of(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(InsertRun, StoredLeavesTakeRunsAsDecodedOnesDo) {
   testkit::TempDir dir;
@@ -79,7 +72,7 @@ TEST(InsertRun, StoredLeavesTakeRunsAsDecodedOnesDo) {
       EXPECT_TRUE(walk(*f->tag("T")) == model);
       EXPECT_TRUE(f->check());
       f.reset();
-      files[tiny] = bytes_of(p);
+      files[tiny] = testkit::read_file(p);
     }
     EXPECT_TRUE(files[0] == files[1]);
   }

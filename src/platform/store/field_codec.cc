@@ -83,10 +83,6 @@ void put_date(Date d, char* p) {
 
 std::string text_of(const RecordLayout& l, const FieldSlot& f, const char* p, size_t n) {
   if (binary(f)) return std::string(p, n);
-  // Every code page keeps ASCII as it is: most fields hold nothing else.
-  unsigned char high = 0;
-  for (size_t i = 0; i < n; ++i) high |= static_cast<unsigned char>(p[i]);
-  if (high < 0x80) return std::string(p, n);
   return text::to_utf8(std::string_view(p, n), l.cp);
 }
 

@@ -46,10 +46,14 @@ char plain_letter(char32_t c, char missing) {
 }  // namespace
 
 std::string to_utf8(std::string_view bytes, CodePage cp) {
+  // Plain ASCII, most of any field, is the same in every code page: taken as it stands.
+  size_t pos = 0;
+  while (pos < bytes.size() && static_cast<unsigned char>(bytes[pos]) < 0x80) ++pos;
+  std::string out(bytes.substr(0, pos));
+  if (pos == bytes.size()) return out;
   const char16_t* hi = detail::high_half(cp);
-  std::string out;
   out.reserve(bytes.size() + bytes.size() / 4);
-  for (char ch : bytes) {
+  for (char ch : bytes.substr(pos)) {
     const auto b = static_cast<unsigned char>(ch);
     if (b < 0x80) {
       out.push_back(ch);

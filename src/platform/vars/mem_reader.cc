@@ -100,8 +100,11 @@ class Reader {
       if (len == 0 || !have(len)) return fail("long name cut short");
       raw = std::string_view(reinterpret_cast<const char*>(p_ + pos_), len);
       pos_ += len;
-      if (raw.find('\0') != std::string_view::npos) return fail("long name holds a NUL");
     }
+    // A name is written back as it was read: one starting with the end mark
+    // (0x1A) would end the file there, and no name holds a control character.
+    for (char c : raw)
+      if (static_cast<unsigned char>(c) < 0x20) return fail("name holds a control character");
     out.name = fold_name(text::to_utf8(raw, CodePage::Win1250));
     if (out.name.empty()) return fail("empty name");
     if (type == 'A') {

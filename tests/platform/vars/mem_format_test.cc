@@ -215,6 +215,13 @@ TEST(MemRead, DamagedFilesAreRefusedWhole) {
       {"date not a number", entry("D", 'D', dbl(std::nan(""))) + kEnd},
       {"date far out", entry("D", 'D', dbl(1e12)) + kEnd},
       {"long name of length 0", std::string(11, '\0') + 'c' + std::string(20, '\0') + le16(0)},
+      // Written back, the end mark would end the file after the entries before it.
+      {"name after a blank starting with the end mark", c_entry(" \x1A"
+                                                                "AB",
+                                                                "x") +
+                                                            kEnd},
+      {"long name holding a NUL",
+       std::string(11, '\0') + 'c' + std::string(20, '\0') + le16(3) + std::string("A\0B", 3)},
   };
   for (const auto& c : bad) {
     MemReadResult r = read_mem(c.bytes);

@@ -216,10 +216,8 @@ TEST(MemRead, DamagedFilesAreRefusedWhole) {
       {"date far out", entry("D", 'D', dbl(1e12)) + kEnd},
       {"long name of length 0", std::string(11, '\0') + 'c' + std::string(20, '\0') + le16(0)},
       // Written back, the end mark would end the file after the entries before it.
-      {"name after a blank starting with the end mark", c_entry(" \x1A"
-                                                                "AB",
-                                                                "x") +
-                                                            kEnd},
+      {"name after a blank starting with the end mark",
+       c_entry(std::string(" \x1A") + "AB", "x") + kEnd},
       {"long name holding a NUL",
        std::string(11, '\0') + 'c' + std::string(20, '\0') + le16(3) + std::string("A\0B", 3)},
   };

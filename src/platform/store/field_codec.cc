@@ -1,5 +1,6 @@
 #include "platform/store/field_codec.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -89,7 +90,14 @@ std::string text_of(const RecordLayout& l, const FieldSlot& f, const char* p, si
 // Text into a slot: converted, cut or padded to the slot. V/Q keep their
 // real length in the last byte and say so with the length bit.
 void put_text(const RecordLayout& l, const FieldSlot& f, const std::string& utf8, char* rec) {
-  std::string bytes = binary(f) ? utf8 : text::from_utf8(utf8, l.cp);
+  // Plain ASCII is the same in every code page: copied without a converted copy.
+  std::string converted;
+  std::string_view bytes = utf8;
+  if (!binary(f) && !std::all_of(utf8.begin(), utf8.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    converted = text::from_utf8(utf8, l.cp);
+    bytes = converted;
+  }
   char* p = rec + f.offset;
   size_t len = static_cast<size_t>(f.def.len);
   if (f.length_bit >= 0) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/text/format.h"
+#include "platform/text/scaled_round.h"
 
 namespace qel::text {
 namespace {
@@ -47,7 +48,24 @@ std::string fixed(double v, int width, int dec) {
   if (dec < 0) dec = 0;
   if (dec > kMaxDecimals) dec = kMaxDecimals;
   if (!std::isfinite(v)) return std::string(width, '*');
-  std::string t = plain_fixed(round_half(v, dec), dec);
+  // Fields are written in bulk: the common value is put together from its
+  // rounded digits instead of printing the rounded double.
+  std::string t;
+  if (uint64_t n; scaled_round(v, dec, n)) {
+    const bool minus = v < 0 && n != 0;  // a value rounded to zero has no sign
+    char buf[48];
+    char* b = buf + sizeof buf;
+    for (int i = 0; i < dec; ++i, n /= 10) *--b = static_cast<char>('0' + n % 10);
+    if (dec > 0) *--b = '.';
+    do {
+      *--b = static_cast<char>('0' + n % 10);
+      n /= 10;
+    } while (n);
+    if (minus) *--b = '-';
+    t.assign(b, buf + sizeof buf);
+  } else {
+    t = plain_fixed(round_half(v, dec), dec);
+  }
   auto w = static_cast<size_t>(width);
   // A fraction in a tight field loses its leading zero before it overflows (".50").
   if (t.size() > w && dec > 0) {

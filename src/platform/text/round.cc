@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/text/format.h"
+#include "platform/text/scaled_round.h"
 
 namespace qel::text {
 namespace {
@@ -37,6 +38,18 @@ double round_decimal(double a, int dec, double p) {
 }
 
 }  // namespace
+
+bool scaled_round(double v, int dec, uint64_t& n) {
+  if (!(dec >= 0 && dec <= 22) || !std::isfinite(v)) return false;
+  const double x = std::fabs(v) * kPow10[dec];
+  // Up to 2^51 the quotient n / 10^dec is printed back as n's own digits.
+  if (!(x < 2251799813685248.0)) return false;
+  const double whole = std::floor(x);
+  const double frac = x - whole;
+  if (!(std::fabs(frac - 0.5) > 1e-13 * (x > 1.0 ? x : 1.0))) return false;
+  n = static_cast<uint64_t>(frac > 0.5 ? whole + 1.0 : whole);
+  return true;
+}
 
 double round_half(double v, int dec) {
   if (!std::isfinite(v) || v == 0.0) return v;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "platform/text/format.h"
 
@@ -27,6 +31,34 @@ TEST(Fixed, FieldText) {
   }
   EXPECT_EQ(fixed(NAN, 4, 1), "****");
   EXPECT_EQ(fixed(1, 0, 0), "");
+}
+
+// Field text is put together from the rounded digits; it must be what
+// printing the rounded value gives, for any value and decimals.
+TEST(Fixed, DigitsAreThoseOfTheRoundedValue) {
+  auto printed = [](double v, int dec) {
+    double r = round_half(v, dec);
+    if (r == 0.0) r = 0.0;
+    char buf[400];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, dec).ptr);
+  };
+  std::mt19937_64 rng(7);
+  std::vector<double> values = {0.005, -0.005, 0.0049999, 1.005, 2.675, -2.675, 0.5, -0.5,
+                                1e-9, -1e-9, 123456789.125, 2251799813685247.0,
+                                2251799813685248.0, 4.4e15, 9.3e15, 1e19, -0.0, 0.0};
+  for (int i = 0; i < 200000; ++i) {
+    const double mag = std::pow(10.0, static_cast<int>(rng() % 24) - 8);
+    double v = static_cast<double>(rng() % 1000000007) / 1000000007.0 * mag;
+    if (i % 3 == 0) v = static_cast<double>(rng() % 10000000) / 100.0;  // prices
+    if (i % 5 == 0) v = static_cast<double>(rng() % 100000) / 1000.0 + 0.0005;  // near ties
+    values.push_back(rng() % 2 ? -v : v);
+  }
+  for (double v : values)
+    for (int dec : {0, 1, 2, 3, 4, 6, 9, 18}) {
+      std::string want = printed(v, dec);
+      ASSERT_EQ(fixed(v, 40, dec), std::string(40 - want.size(), ' ') + want)
+          << v << " with " << dec;
+    }
 }
 
 TEST(Str, DropsDecimalsBeforeAsterisks) {

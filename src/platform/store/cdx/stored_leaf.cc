@@ -10,12 +10,6 @@ namespace qel::cdx {
 
 namespace {
 
-struct Entry {
-  uint32_t rec;
-  uint8_t dup;
-  uint8_t trail;
-};
-
 // The most entries a leaf page can hold (3 bytes each at least).
 constexpr uint32_t kMaxEntries = kLeafSpace / 3;
 
@@ -23,70 +17,68 @@ const char* cp(const uint8_t* p) {
   return reinterpret_cast<const char*>(p);
 }
 
-void put_entry(uint8_t* e, const LeafWidths& w, uint32_t rec, int dup, int trail) {
-  const uint64_t v = uint64_t{rec} | (uint64_t(dup) << w.rec_bits) |
-                     (uint64_t(trail) << (w.rec_bits + w.dup_bits));
-  for (int b = 0; b < w.bytes; ++b) e[b] = static_cast<uint8_t>(v >> (8 * b));
+void put_entry(uint8_t* e, int bytes, int rec_bits, int dup_bits, uint32_t rec, int dup,
+               int trail) {
+  const uint64_t v =
+      uint64_t{rec} | (uint64_t(dup) << rec_bits) | (uint64_t(trail) << (rec_bits + dup_bits));
+  for (int b = 0; b < bytes; ++b) e[b] = static_cast<uint8_t>(v >> (8 * b));
 }
 
 uint32_t mask_of(int bits) {
   return bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
 }
 
-// Reads the entries of a leaf page as encode_node writes them; false for
-// anything else (another writer's widths or counts, damage).
-bool read_entries(const uint8_t* page, int len, Entry* out, uint32_t& count, LeafWidths& w,
-                  uint32_t& payload) {
-  const uint16_t attr = store::get_le16(cp(page));
-  if (attr > (kAttrRoot | kAttrLeaf) || !(attr & kAttrLeaf)) return false;
-  count = store::get_le16(cp(page + 2));
-  const int bytes = page[23];
-  if (bytes < 3 || bytes > 8 || count > kMaxEntries ||
-      count * static_cast<uint32_t>(bytes) > kLeafSpace)
-    return false;
-  const int rec_bits = page[20], dup_bits = page[21], trail_bits = page[22];
-  if (rec_bits > 32 || dup_bits > 8 || trail_bits < 1 || trail_bits > 8 ||
-      rec_bits + dup_bits + trail_bits > bytes * 8)
-    return false;
-  const uint64_t entry_mask = bytes == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * bytes)) - 1;
-  uint32_t max_rec = 0;
-  payload = 0;
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint8_t* e = page + 24 + i * bytes;
-    uint64_t v = 0;
-    if (e + 8 <= page + kPageSize) {
-      v = store::get_le64(cp(e));
-    } else {
-      for (int b = bytes - 1; b >= 0; --b) v = (v << 8) | e[b];
+uint64_t entry_at(const uint8_t* page, uint32_t i, int bytes) {
+  const uint8_t* e = page + 24 + i * static_cast<uint32_t>(bytes);
+  if (e + 8 <= page + kPageSize) return store::get_le64(cp(e));
+  uint64_t v = 0;
+  for (int b = bytes - 1; b >= 0; --b) v = (v << 8) | e[b];
+  return v;
+}
+
+// Leading bytes of `a` and `b` that agree, up to n; 8 at a time.
+size_t common(const uint8_t* a, const uint8_t* b, size_t n) {
+  size_t d = 0;
+  for (; n - d >= 8; d += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + d, 8);
+    std::memcpy(&y, b + d, 8);
+    if (x != y) {
+      while (a[d] == b[d]) ++d;
+      return d;
     }
-    v &= entry_mask;
-    const uint32_t rec = static_cast<uint32_t>(v & mask_of(rec_bits));
-    const int dup = static_cast<int>((v >> rec_bits) & ((1u << dup_bits) - 1));
-    const int trail = static_cast<int>((v >> (rec_bits + dup_bits)) & ((1u << trail_bits) - 1));
-    // Counts as ours are: none on the first entry, never into a trailing part.
-    if (trail > len || (i == 0 && dup != 0) ||
-        (i && dup > len - std::max(trail, int{out[i - 1].trail})) || dup + trail > len)
-      return false;
-    out[i] = {rec, static_cast<uint8_t>(dup), static_cast<uint8_t>(trail)};
-    max_rec = std::max(max_rec, rec);
-    payload += static_cast<uint32_t>(stored_of(len, dup, trail));
   }
-  if (!leaf_widths(len, max_rec, w) || w.bytes != bytes || w.rec_bits != rec_bits ||
-      w.dup_bits != dup_bits || w.trail_bits != trail_bits)
-    return false;
-  if (store::get_le32(cp(page + 14)) != mask_of(w.rec_bits) || page[18] != mask_of(w.dup_bits) ||
-      page[19] != mask_of(w.trail_bits))
-    return false;
-  const uint32_t floor = 24 + count * static_cast<uint32_t>(bytes);
-  return floor + payload <= kPageSize &&
-         store::get_le16(cp(page + 12)) == kPageSize - payload - floor;
+  while (d < n && a[d] == b[d]) ++d;
+  return d;
+}
+
+// How far the key of an entry agrees with the first `n` bytes of `key`,
+// when the entry's first `dup` bytes (those of the previous key) are known
+// to agree: its `stored` bytes at `part`, then fill. Keys are never rebuilt,
+// only compared where they are stored. `differs` is the entry's byte where
+// they part, if they do.
+size_t agree(const uint8_t* part, int dup, int stored, const uint8_t* key, size_t n, char fill,
+             uint8_t& differs) {
+  const auto d = static_cast<size_t>(dup);
+  const size_t m = std::min(static_cast<size_t>(stored), n - d);
+  size_t j = d + common(part, key + d, m);
+  if (j < d + m) {
+    differs = part[j - d];
+    return j;
+  }
+  const auto f = static_cast<uint8_t>(fill);
+  while (j < n && key[j] == f) ++j;
+  differs = f;
+  return j;
 }
 
 }  // namespace
 
 // Reads entries as decode_node does, each only as far as the search needs:
 // a seek stops at the first key not below its own, so the rest of the leaf
-// is never looked at.
+// is never looked at. A key sharing more with the previous one than that
+// one shared with `key` parts from `key` where the previous one did, and
+// the same way, so it is passed over without a look at its bytes.
 bool find_in_page(const uint8_t* page, const TreeShape& s, const uint8_t* key, size_t n,
                   uint32_t& index, uint32_t& rec, uint8_t* key_out) {
   const int len = s.key_len;
@@ -105,98 +97,150 @@ bool find_in_page(const uint8_t* page, const TreeShape& s, const uint8_t* key, s
   const int floor = 24 + static_cast<int>(count) * bytes;
   const uint64_t v_mask = bytes == 8 ? ~uint64_t{0} : (uint64_t{1} << (bytes * 8)) - 1;
   int pos = kPageSize;
-  size_t same = 0;  // leading bytes the rebuilt key shares with `key`
+  size_t same = 0;  // leading bytes the previous key shares with `key`
   for (uint32_t i = 0; i < count; ++i) {
-    const uint8_t* e = page + 24 + i * bytes;
-    uint64_t v = 0;
-    if (e + 8 <= page + kPageSize) {
-      v = store::get_le64(cp(e)) & v_mask;
-    } else {
-      for (int b = bytes - 1; b >= 0; --b) v = (v << 8) | e[b];
-    }
+    const uint64_t v = entry_at(page, i, bytes) & v_mask;
     const int dup = i ? static_cast<int>((v >> rec_bits) & dup_mask) : 0;
     const int trail = static_cast<int>((v >> (rec_bits + dup_bits)) & trail_mask);
     if (dup + trail > len) return false;
     const int stored = len - dup - trail;
     pos -= stored;
     if (pos < floor) return false;
-    // Keys share their heads with the previous one, so they are rebuilt in one buffer.
-    std::memcpy(key_out + dup, page + pos, static_cast<size_t>(stored));
-    std::memset(key_out + dup + stored, static_cast<unsigned char>(s.fill), trail);
-    // The first `dup` bytes are the previous key's, so they match as far as it did.
-    size_t j = std::min(same, static_cast<size_t>(dup));
-    while (j < n && key_out[j] == key[j]) ++j;
+    if (same < static_cast<size_t>(dup)) continue;
+    uint8_t differs = 0;
+    const size_t j = agree(page + pos, dup, stored, key, n, s.fill, differs);
     same = j;
-    if (j == n || (key_out[j] > key[j]) != s.descending) {
+    if (j == n || (differs > key[j]) != s.descending) {
       index = i;
       rec = static_cast<uint32_t>(v) & rec_mask;
+      // Its shared head is the one `key` has, as far as the previous key agreed.
+      std::memcpy(key_out, key, static_cast<size_t>(dup));
+      std::memcpy(key_out + dup, page + pos, static_cast<size_t>(stored));
+      std::memset(key_out + dup + stored, static_cast<unsigned char>(s.fill),
+                  static_cast<size_t>(trail));
       return true;
     }
   }
   return false;
 }
 
+// One pass over the entries both checks the page as read_entries would
+// refuse it and finds where the key goes; only the entry found there has
+// its key put together, as its stored part changes.
 bool insert_in_page(uint8_t* page, const TreeShape& s, const uint8_t* key, uint32_t rec) {
   const int len = s.key_len;
   if (len < 1 || len > kMaxKeyLength) return false;
-  Entry e[kMaxEntries];
-  uint32_t n = 0, payload = 0;
-  LeafWidths w;
-  if (!read_entries(page, len, e, n, w, payload)) return false;
-  LeafWidths after;
-  if (!leaf_widths(len, rec, after) || after.bytes > w.bytes) return false;
-  // Rebuild keys front to back in one buffer until the first entry not
-  // before the new one; `top` is where the stored bytes of entry i end. Only
-  // how far each key matches the new one is kept: that gives both
-  // duplicate counts, as the head a key shares with the previous one
-  // matched as far as the previous one did.
-  uint8_t next[kMaxKeyLength];
-  size_t same = 0, same_prev = 0;
+  const uint16_t attr = store::get_le16(cp(page));
+  if (attr > (kAttrRoot | kAttrLeaf) || !(attr & kAttrLeaf)) return false;
+  const uint32_t n = store::get_le16(cp(page + 2));
+  const int bytes = page[23];
+  if (bytes < 3 || bytes > 8 || n > kMaxEntries || n * static_cast<uint32_t>(bytes) > kLeafSpace)
+    return false;
+  const int rec_bits = page[20], dup_bits = page[21], trail_bits = page[22];
+  if (rec_bits > 32 || dup_bits > 8 || trail_bits < 1 || trail_bits > 8 ||
+      rec_bits + dup_bits + trail_bits > bytes * 8)
+    return false;
+  // The masks must be those of the widths, which must be those encode_node
+  // chooses (checked once the largest record number is known).
+  if (store::get_le32(cp(page + 14)) != mask_of(rec_bits) || page[18] != mask_of(dup_bits) ||
+      page[19] != mask_of(trail_bits))
+    return false;
+  const uint64_t entry_mask = bytes == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * bytes)) - 1;
+  const uint32_t rec_mask = mask_of(rec_bits);
+  const uint32_t dup_mask = mask_of(dup_bits), trail_mask = mask_of(trail_bits);
+  const int floor = 24 + static_cast<int>(n) * bytes;
   const auto klen = static_cast<size_t>(len);
-  uint32_t i = 0;
-  int top = kPageSize;
-  for (; i < n; ++i) {
-    const int stored = stored_of(len, e[i].dup, e[i].trail);
-    std::memcpy(next + e[i].dup, page + top - stored, static_cast<size_t>(stored));
-    std::memset(next + e[i].dup + stored, static_cast<unsigned char>(s.fill), e[i].trail);
-    size_t j = std::min(same, static_cast<size_t>(e[i].dup));
-    while (j < klen && next[j] == key[j]) ++j;
-    same_prev = same;
-    same = j;
-    int c =
-        j < klen ? (next[j] < key[j] ? -1 : 1) : (e[i].rec < rec ? -1 : (e[i].rec > rec ? 1 : 0));
-    if (s.descending) c = -c;
-    if (c >= 0) break;
-    top -= stored;
+  uint32_t max_rec = 0;
+  int pos = static_cast<int>(kPageSize);  // where the stored bytes of entry i begin
+  int prev_trail = 0;
+  size_t same = 0;  // leading bytes the previous key shares with `key`
+  // The first entry not before the new one: its place and fields, and how
+  // far it and the entry before it agree with `key`.
+  uint32_t at = n;
+  int at_top = 0, at_dup = 0, at_trail = 0, before_trail = 0;
+  uint32_t at_rec = 0;
+  size_t same_at = 0, same_before = 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint64_t v = entry_at(page, i, bytes) & entry_mask;
+    const uint32_t r = static_cast<uint32_t>(v) & rec_mask;
+    const int dup = static_cast<int>((v >> rec_bits) & dup_mask);
+    const int trail = static_cast<int>((v >> (rec_bits + dup_bits)) & trail_mask);
+    // Counts as ours are: none on the first entry, never into a trailing part.
+    if (trail > len || (i == 0 && dup != 0) || (i && dup > len - std::max(trail, prev_trail)) ||
+        dup + trail > len)
+      return false;
+    const int stored = len - dup - trail;
+    const int top = pos;
+    pos -= stored;
+    // Payload only grows, so a page whose keys reach into its entries is
+    // refused now rather than after reading them.
+    if (pos < floor) return false;
+    max_rec = std::max(max_rec, r);
+    if (at == n && same >= static_cast<size_t>(dup)) {
+      uint8_t differs = 0;
+      const size_t j = agree(page + pos, dup, stored, key, klen, s.fill, differs);
+      int c = j < klen ? (differs < key[j] ? -1 : 1) : (r < rec ? -1 : (r > rec ? 1 : 0));
+      if (s.descending) c = -c;
+      if (c >= 0) {
+        at = i;
+        at_top = top;
+        at_dup = dup;
+        at_trail = trail;
+        at_rec = r;
+        before_trail = prev_trail;
+        same_before = same;
+        same_at = j;
+      } else {
+        same = j;
+      }
+    }
+    prev_trail = trail;
   }
-  if (i == n) return false;
+  LeafWidths w;
+  if (!leaf_widths(len, max_rec, w) || w.bytes != bytes || w.rec_bits != rec_bits ||
+      w.dup_bits != dup_bits || w.trail_bits != trail_bits)
+    return false;
+  const int payload = static_cast<int>(kPageSize) - pos;
+  if (store::get_le16(cp(page + 12)) != pos - floor) return false;
+  if (at == n) return false;
+  LeafWidths after;
+  if (!leaf_widths(len, rec, after) || after.bytes > bytes) return false;
   const int trail = trail_count(key, len, s.fill);
   const int dup =
-      i ? std::min(static_cast<int>(same_prev), len - std::max(trail, int{e[i - 1].trail})) : 0;
-  const int next_dup = std::min(static_cast<int>(same), len - std::max(trail, int{e[i].trail}));
+      at ? std::min(static_cast<int>(same_before), len - std::max(trail, before_trail)) : 0;
+  const int next_dup = std::min(static_cast<int>(same_at), len - std::max(trail, at_trail));
   const int stored = stored_of(len, dup, trail);
-  const int next_old = stored_of(len, e[i].dup, e[i].trail);
-  const int next_new = stored_of(len, next_dup, e[i].trail);
+  const int next_old = stored_of(len, at_dup, at_trail);
+  const int next_new = stored_of(len, next_dup, at_trail);
   const int delta = stored + next_new - next_old;
-  const int new_payload = static_cast<int>(payload) + delta;
-  const int floor = 24 + static_cast<int>(n + 1) * w.bytes;
-  if (static_cast<int>(n + 1) * w.bytes + new_payload > kLeafSpace) return false;
-  // Keys: those after entry i move by delta, then the new key and entry i's
-  // new stored part go in below the keys before it.
-  const int end = kPageSize - static_cast<int>(payload);
-  const int next_at = top - next_old;
-  std::memmove(page + end - delta, page + end, static_cast<size_t>(next_at - end));
-  std::memcpy(page + top - stored, key + dup, static_cast<size_t>(stored));
-  std::memcpy(page + top - stored - next_new, next + next_dup, static_cast<size_t>(next_new));
-  // Entries: shift by one from i, the new one at i, entry i with its new count.
-  uint8_t* at = page + 24 + i * w.bytes;
-  std::memmove(at + w.bytes, at, (n - i) * static_cast<size_t>(w.bytes));
-  put_entry(at, w, rec, dup, trail);
-  put_entry(at + w.bytes, w, e[i].rec, next_dup, e[i].trail);
+  const int new_payload = payload + delta;
+  const int new_floor = floor + bytes;
+  if (static_cast<int>(n + 1) * bytes + new_payload > kLeafSpace) return false;
+  // Entry `at`'s new stored part: its head agrees with `key` at least as
+  // far as its old duplicate count, the rest is its old stored part.
+  uint8_t next[kMaxKeyLength];
+  const uint8_t* old_part = page + at_top - next_old;
+  if (next_dup < at_dup) {
+    std::memcpy(next, key + next_dup, static_cast<size_t>(at_dup - next_dup));
+    std::memcpy(next + at_dup - next_dup, old_part, static_cast<size_t>(next_old));
+  } else {
+    std::memcpy(next, old_part + (next_dup - at_dup), static_cast<size_t>(next_new));
+  }
+  // Keys: those after entry `at` move by delta, then the new key and entry
+  // `at`'s new stored part go in below the keys before it.
+  const int end = pos;
+  std::memmove(page + end - delta, page + end, static_cast<size_t>(at_top - next_old - end));
+  std::memcpy(page + at_top - stored, key + dup, static_cast<size_t>(stored));
+  std::memcpy(page + at_top - stored - next_new, next, static_cast<size_t>(next_new));
+  // Entries: shift by one from `at`, the new one there, then `at` with its new count.
+  uint8_t* e = page + 24 + at * static_cast<uint32_t>(bytes);
+  std::memmove(e + bytes, e, (n - at) * static_cast<size_t>(bytes));
+  put_entry(e, bytes, rec_bits, dup_bits, rec, dup, trail);
+  put_entry(e + bytes, bytes, rec_bits, dup_bits, at_rec, next_dup, at_trail);
   const int new_end = kPageSize - new_payload;
-  std::memset(page + floor, 0, static_cast<size_t>(new_end - floor));
+  std::memset(page + new_floor, 0, static_cast<size_t>(new_end - new_floor));
   store::put_le16(reinterpret_cast<char*>(page + 2), static_cast<uint16_t>(n + 1));
-  store::put_le16(reinterpret_cast<char*>(page + 12), static_cast<uint16_t>(new_end - floor));
+  store::put_le16(reinterpret_cast<char*>(page + 12), static_cast<uint16_t>(new_end - new_floor));
   return true;
 }
 

@@ -56,7 +56,10 @@ std::string random_key(std::mt19937& rng, const TreeShape& s) {
 // those refused must be the ones the decoded way has to do (last entry,
 // no room, wider entries).
 TEST(StoredLeaf, InsertGivesTheBytesOfTheDecodedWay) {
-  const TreeShape shapes[] = {{8, ' ', false}, {20, ' ', false}, {50, ' ', true}, {4, '\0', false}};
+  // A fill of 'B' puts key bytes on both sides of it: a key's fill can then
+  // cut into the head its neighbour shares with the key before.
+  const TreeShape shapes[] = {{8, ' ', false},  {20, ' ', false}, {50, ' ', true},
+                              {4, '\0', false}, {8, 'B', false},  {12, 'B', true}};
   std::mt19937 rng(7);
   for (const TreeShape& s : shapes) {
     int in_place = 0;
@@ -96,9 +99,108 @@ TEST(StoredLeaf, InsertGivesTheBytesOfTheDecodedWay) {
   }
 }
 
+// The in-place insert compares keys where they are stored and puts together
+// only the key after the new one; these are the leaves where that is easy
+// to get wrong. Each row is checked against the decoded way, and the key
+// must then be found where it went.
+TEST(StoredLeaf, InsertEdgesMatchTheDecodedWay) {
+  const TreeShape asc{8, ' ', false}, desc{8, ' ', true};
+  auto pad = [](std::string k, const TreeShape& s) {
+    k.resize(static_cast<size_t>(s.key_len), s.fill);
+    return k;
+  };
+  // A leaf that takes no more entries of this kind.
+  std::vector<Item> full;
+  for (uint32_t r = 1;; ++r) {
+    full.push_back({pad(std::to_string(1000 + 2 * r), asc), r});
+    uint8_t page[kPageSize];
+    if (!encode(asc, full, page)) break;
+  }
+  full.pop_back();
+  struct Case {
+    const char* what;
+    TreeShape s;
+    std::vector<Item> items;
+    Item add;
+    bool in_place;
+  };
+  const Case cases[] = {
+      {"more fill than both neighbours", asc, {{"A", 1}, {"ABC", 2}, {"B", 3}}, {"AB", 4}, true},
+      {"less fill than both neighbours",
+       asc,
+       {{"AB", 1}, {"ABD", 2}, {"B", 3}},
+       {"ABCDEFG", 4},
+       true},
+      {"no fill between filled keys", asc, {{"AB", 1}, {"AC", 2}, {"B", 3}}, {"ABZZZZZZ", 4}, true},
+      {"first entry", asc, {{"AB", 5}, {"AC", 2}}, {"AA", 4}, true},
+      {"keys sharing more than the new one are passed over",
+       asc,
+       {{"ABCDEF1", 1}, {"ABCDEF2", 2}, {"ABCDEF3", 3}, {"ABD", 4}, {"B", 5}},
+       {"ABCE", 6},
+       true},
+      {"before a long shared run",
+       asc,
+       {{"A", 1}, {"ABCDEF1", 2}, {"ABCDEF2", 3}, {"B", 4}},
+       {"ABB", 6},
+       true},
+      {"equal keys by record, in the middle",
+       asc,
+       {{"AB", 3}, {"AB", 9}, {"B", 1}},
+       {"AB", 5},
+       true},
+      {"equal keys by record, first", asc, {{"AB", 3}, {"AB", 9}}, {"AB", 1}, true},
+      {"equal keys by record, last", asc, {{"AB", 3}, {"AB", 9}}, {"AB", 10}, false},
+      {"descending", desc, {{"C", 1}, {"BB", 2}, {"B", 3}, {"A", 4}}, {"BA", 5}, true},
+      {"descending, equal keys", desc, {{"C", 1}, {"B", 9}, {"B", 3}, {"A", 4}}, {"B", 5}, true},
+      // Fill cuts into the head the next key shares with the one before.
+      {"fill shortens the next key's head",
+       desc,
+       {{"A  Z", 1}, {"A  \x01", 2}, {"\x01", 3}},
+       {"A", 4},
+       true},
+      {"new last entry", asc, {{"A", 1}, {"B", 2}}, {"C", 3}, false},
+      {"full leaf", asc, full, {"1003ABCD", 300}, false},
+      {"wider entries", asc, {{"A", 1}, {"C", 2}}, {"B", 1u << 20}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<Item> items = c.items;
+    for (Item& it : items) it.key = pad(it.key, c.s);
+    const Item add{pad(c.add.key, c.s), c.add.rec};
+    uint8_t page[kPageSize];
+    ASSERT_TRUE(encode(c.s, items, page)) << c.what;
+    auto at = std::lower_bound(items.begin(), items.end(), add,
+                               [&](const Item& a, const Item& b) { return order(c.s, a, b) < 0; });
+    const auto index = static_cast<uint32_t>(at - items.begin());
+    items.insert(at, add);
+    uint8_t want[kPageSize];
+    const bool fits = encode(c.s, items, want);
+    uint8_t got[kPageSize];
+    std::memcpy(got, page, kPageSize);
+    const auto* k = reinterpret_cast<const uint8_t*>(add.key.data());
+    ASSERT_EQ(insert_in_page(got, c.s, k, add.rec), c.in_place) << c.what;
+    if (!c.in_place) {
+      EXPECT_EQ(std::memcmp(got, page, kPageSize), 0) << c.what;
+      continue;
+    }
+    ASSERT_TRUE(fits) << c.what;
+    EXPECT_EQ(std::memcmp(got, want, kPageSize), 0) << c.what;
+    uint32_t found = 0, rec = 0;
+    std::string key(static_cast<size_t>(c.s.key_len), '?');
+    ASSERT_TRUE(find_in_page(got, c.s, k, add.key.size(), found, rec,
+                             reinterpret_cast<uint8_t*>(key.data())))
+        << c.what;
+    // The first of equal keys is found, which is the new one only when it sorts first.
+    EXPECT_EQ(key, add.key) << c.what;
+    if (found == index) {
+      EXPECT_EQ(rec, add.rec) << c.what;
+    }
+    EXPECT_LE(found, index) << c.what;
+  }
+}
+
 // Seeks by prefixes of every length land where a scan of the entries does.
 TEST(StoredLeaf, FindsTheFirstEntryNotBeforeAPrefix) {
-  const TreeShape shapes[] = {{8, ' ', false}, {20, ' ', true}, {4, '\0', false}};
+  const TreeShape shapes[] = {{8, ' ', false}, {20, ' ', true}, {4, '\0', false}, {8, 'B', true}};
   std::mt19937 rng(5);
   for (const TreeShape& s : shapes) {
     for (int round = 0; round < 300; ++round) {

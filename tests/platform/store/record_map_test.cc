@@ -3,9 +3,12 @@
 // ours, records appended past the mapped end are read right, PACK and ZAP
 // leave no stale record behind, and only file systems that show every
 // process's writes in a mapping are read that way.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/store/dbf_table.h"
 #include "platform/store/os/os_file.h"
@@ -149,6 +152,63 @@ TEST_F(RecordMap, AFileCutShortIsReportedNotFatal) {
   ASSERT_TRUE(t->read(50));
   EXPECT_EQ(t->get(0).number(), 50);
   EXPECT_EQ(wrong_records(*t, 100, 7), 0);
+}
+
+// How many of the `pages` pages from `m` are in the process's page tables
+// (-1 when the kernel does not say): those need no fault when touched.
+long present_pages(const char* m, size_t pages, size_t page) {
+  const int fd = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  std::vector<uint64_t> entries(pages);
+  const auto at = static_cast<off_t>(reinterpret_cast<uintptr_t>(m) / page * 8);
+  const ssize_t got = ::pread(fd, entries.data(), pages * 8, at);
+  ::close(fd);
+  if (got != static_cast<ssize_t>(pages * 8)) return -1;
+  long n = 0;
+  for (uint64_t e : entries) n += static_cast<long>(e >> 63);
+  return n;
+}
+
+// A mapping made again larger keeps what it had: the pages touched before
+// need no new fault, and what the file gained since is seen as well.
+TEST(RecordMapGrowth, KeepsThePagesTouched) {
+  testkit::TempDir dir;
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const size_t pages = 2048;
+  std::string block(page * pages, '.');
+  for (size_t i = 0; i < pages; ++i) block[i * page] = static_cast<char>('a' + i % 26);
+  for (bool writable : {false, true}) {
+    SCOPED_TRACE(writable);
+    OsFile f;
+    ASSERT_TRUE(f.create(dir / "m.bin", true));
+    ASSERT_TRUE(f.write_at(0, block.data(), block.size()));
+    const char* m = f.map(block.size() + page, writable);
+    ASSERT_TRUE(m);
+    long sum = 0;
+    for (size_t i = 0; i < pages; ++i) sum += m[i * page];
+    ASSERT_TRUE(f.write_at(block.size(), "z", 1));
+    EXPECT_EQ(m[block.size()], 'z');
+    ASSERT_TRUE(f.write_at(2 * block.size(), "y", 1));
+    m = f.map(2 * block.size() + page, writable);
+    ASSERT_TRUE(m);
+    // A new mapping would start with none of them.
+    const long present = present_pages(m, pages, page);
+    if (present >= 0) {
+      EXPECT_EQ(present, static_cast<long>(pages));
+    }
+    size_t wrong = 0;
+    for (size_t i = 0; i < pages; ++i) wrong += m[i * page] != block[i * page];
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(m[2 * block.size()], 'y');
+    if (writable) {
+      char* w = f.map(2 * block.size() + page, true);
+      w[7] = 'w';
+      char c = 0;
+      ASSERT_TRUE(f.read_at(7, &c, 1));
+      EXPECT_EQ(c, 'w');
+    }
+    EXPECT_GT(sum, 0);
+  }
 }
 
 TEST(RecordMapFileSystems, OnlyThoseShowingEveryWriteInAMapping) {

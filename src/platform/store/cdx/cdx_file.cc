@@ -14,7 +14,7 @@ namespace {
 constexpr TreeShape kTocShape{10, ' ', false};
 
 StoreOptions store_options(const IndexOptions& o) {
-  return StoreOptions{o.exclusive, o.read_only, o.cache_nodes, o.cache_pages};
+  return StoreOptions{o.exclusive, o.read_only, o.cache_nodes, o.cache_pages, o.map_pages};
 }
 
 }  // namespace

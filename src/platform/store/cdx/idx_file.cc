@@ -9,7 +9,7 @@ namespace qel::cdx {
 namespace {
 
 StoreOptions store_options(const IndexOptions& o) {
-  return StoreOptions{o.exclusive, o.read_only, o.cache_nodes, o.cache_pages};
+  return StoreOptions{o.exclusive, o.read_only, o.cache_nodes, o.cache_pages, o.map_pages};
 }
 
 std::string base_name(const std::filesystem::path& p) {

@@ -38,12 +38,14 @@ bool NodeStore::open() {
       return report(errors_, err::kReadError, path_, "USE");
   }
   end_ = page_up(file_.size());
+  if (opts_.exclusive && opts_.map_pages) file_.use_mapping();
   return true;
 }
 
 bool NodeStore::create() {
   if (!file_.create(path_)) return report(errors_, err::kCannotCreate, path_, "INDEX");
   end_ = 0;
+  if (opts_.exclusive && opts_.map_pages) file_.use_mapping();
   return true;
 }
 
@@ -199,23 +201,26 @@ bool NodeStore::write_page_list(std::vector<uint32_t>& offs) {
   std::sort(offs.begin(), offs.end());
   offs.erase(std::unique(offs.begin(), offs.end()), offs.end());
   std::vector<uint8_t>& run = run_;
-  run.clear();
-  uint32_t run_at = 0;
   bool ok = true;
-  auto flush_run = [&] {
-    if (!run.empty() && !file_.write_at(run_at, run.data(), run.size())) ok = false;
-    run.clear();
-  };
-  for (uint32_t off : offs) {
-    if (run.empty() || run_at + run.size() != off) {
-      flush_run();
-      run_at = off;
+  for (size_t i = 0, j; i < offs.size(); i = j) {
+    for (j = i + 1; j < offs.size() && offs[j] == offs[j - 1] + kPageSize;) ++j;
+    // A lone page, or pages the mapping takes where they lie, need no run.
+    if (j - i == 1 || file_.in_mapping(offs[i], (j - i) * kPageSize)) {
+      for (size_t k = i; k < j; ++k) {
+        RawPage* p = pages_.find(offs[k]);
+        if (!file_.write_at(offs[k], p->bytes, kPageSize)) ok = false;
+        p->dirty = false;
+      }
+      continue;
     }
-    RawPage* p = pages_.find(off);
-    run.insert(run.end(), p->bytes, p->bytes + kPageSize);
-    p->dirty = false;
+    run.clear();
+    for (size_t k = i; k < j; ++k) {
+      RawPage* p = pages_.find(offs[k]);
+      run.insert(run.end(), p->bytes, p->bytes + kPageSize);
+      p->dirty = false;
+    }
+    if (!file_.write_at(offs[i], run.data(), run.size())) ok = false;
   }
-  flush_run();
   return ok;
 }
 

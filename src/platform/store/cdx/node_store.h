@@ -57,6 +57,9 @@ struct StoreOptions {
   bool read_only = false;
   size_t cache_nodes = 16384;   // room for decoded nodes, kNodeCharge each (32 MB)
   size_t cache_pages = 131072;  // further nodes kept as stored pages (64 MB)
+  // In exclusive use, pages outside the caches are read from and written
+  // into a shared mapping of the file where its file system allows.
+  bool map_pages = true;
 };
 
 class NodeStore {
@@ -73,6 +76,7 @@ class NodeStore {
   const std::filesystem::path& path() const { return path_; }
   ErrorSink& errors() { return errors_; }
   const StoreOptions& options() const { return opts_; }
+  bool pages_mapped() const { return file_.maps(); }
 
   // A write session inside a read session turns the lock exclusive.
   bool begin(bool write, const char* op);
@@ -169,11 +173,11 @@ class NodeStore {
   uint64_t tick_ = 0;
   NodeTable nodes_;
   PageCache pages_;
-  std::vector<uint32_t> dirty_pages_;
+  std::vector<uint32_t> dirty_pages_;  // offsets of pages marked dirty (some may be gone since)
   // Buffers of the writes, kept so that a session allocates nothing.
   std::vector<Node*> write_list_;
   std::vector<uint32_t> offs_;
-  std::vector<uint8_t> run_;     // offsets of pages marked dirty (some may be gone since)
+  std::vector<uint8_t> run_;
   std::vector<uint32_t> dirty_;  // offsets of nodes marked dirty (some may be gone since)
   std::vector<std::unique_ptr<Node>> spare_;
   struct CachedHeader {

@@ -1,6 +1,8 @@
 #include "platform/store/cdx/page_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "platform/store/lock_layout.h"
@@ -8,6 +10,9 @@
 namespace qel::cdx {
 
 namespace {
+
+// Room mapped past the end, so that a growing file is mapped again seldom.
+constexpr uint64_t kMapRoom = uint64_t{1} << 20;
 
 void pause_ms(long ms) {
   struct timespec ts {
@@ -20,6 +25,7 @@ void pause_ms(long ms) {
 }  // namespace
 
 PageFile::OpenResult PageFile::open(const std::filesystem::path& p, bool writable) {
+  close();
   using R = store::OsFile::OpenResult;
   switch (f_.open(p, writable ? store::OsFile::Access::ReadWrite : store::OsFile::Access::Read)) {
     case R::Ok:
@@ -36,7 +42,72 @@ PageFile::OpenResult PageFile::open(const std::filesystem::path& p, bool writabl
 }
 
 bool PageFile::create(const std::filesystem::path& p) {
+  close();
+  end_written_ = 0;
   return f_.create(p, true);
+}
+
+void PageFile::use_mapping() {
+  if (!f_.is_open() || !f_.maps_coherently()) return;
+  map_on_ = true;
+  size_ = f_.size();
+}
+
+void PageFile::drop_mapping() {
+  f_.unmap();
+  map_ = nullptr;
+  map_len_ = 0;
+}
+
+char* PageFile::mapped_span(uint64_t off, size_t n) {
+  if (!map_on_ || off + n > size_) return nullptr;
+  if (off + n > map_len_) {
+    const uint64_t len = size_ + std::max(size_ / 2, kMapRoom);
+    map_ = f_.map(len, f_.writable());
+    if (!map_) {  // no room for it: the file is read and written as it is
+      map_on_ = false;
+      map_len_ = 0;
+      return nullptr;
+    }
+    map_len_ = len;
+  }
+  return map_ + off;
+}
+
+bool PageFile::read_at(uint64_t off, void* buf, size_t n) {
+  if (const char* p = mapped_span(off, n)) {
+    std::memcpy(buf, p, n);
+    if (!f_.map_cut()) return true;
+    // Cut short behind our back: what we copied may be zeros.
+    drop_mapping();
+    map_on_ = false;
+    return false;
+  }
+  return f_.read_at(off, buf, n);
+}
+
+bool PageFile::write_at(uint64_t off, const void* buf, size_t n) {
+  if (!f_.writable()) return false;
+  if (char* p = mapped_span(off, n)) {
+    std::memcpy(p, buf, n);
+    if (off + n > end_written_) end_written_ = off + n;
+    if (!f_.map_cut()) return true;
+    // The part past the cut went into memory of no file.
+    drop_mapping();
+    map_on_ = false;
+    return false;
+  }
+  if (!f_.write_at(off, buf, n)) return false;
+  if (off + n > end_written_) end_written_ = off + n;
+  if (off + n > size_) size_ = off + n;
+  return true;
+}
+
+bool PageFile::truncate(uint64_t size) {
+  if (!f_.truncate(size)) return false;
+  end_written_ = size;
+  size_ = size;
+  return true;
 }
 
 bool PageFile::lock(bool exclusive) {

@@ -21,25 +21,32 @@ class PageFile {
   OpenResult open(const std::filesystem::path& p, bool writable);
   // Creates or empties the file.
   bool create(const std::filesystem::path& p);
-  void close() { f_.close(); }
+  void close() {
+    drop_mapping();
+    map_on_ = false;
+    f_.close();
+  }
   bool is_open() const { return f_.is_open(); }
   bool writable() const { return f_.writable(); }
 
-  bool read_at(uint64_t off, void* buf, size_t n) const { return f_.read_at(off, buf, n); }
-  bool write_at(uint64_t off, const void* buf, size_t n) {
-    if (!f_.write_at(off, buf, n)) return false;
-    if (off + n > end_written_) end_written_ = off + n;
-    return true;
-  }
+  bool read_at(uint64_t off, void* buf, size_t n);
+  bool write_at(uint64_t off, const void* buf, size_t n);
   uint64_t size() const { return f_.size(); }  // 0 when unknown
-  bool truncate(uint64_t size) {
-    if (!f_.truncate(size)) return false;
-    end_written_ = size;
-    return true;
-  }
+  bool truncate(uint64_t size);
   // The end of the furthest write through this handle (or of the last truncate).
   uint64_t end_written() const { return end_written_; }
   bool sync() { return f_.sync(); }
+
+  // For a handle that has the file to itself, on a file system whose
+  // mappings show what the file holds: pages are read from a shared mapping
+  // and written into it while they lie inside the file, with no system call
+  // each. Past the end a write goes to the file (which grows it) and the
+  // mapping follows. A file cut short under it by a program that ignores
+  // our locks fails the read or write that finds it, and the mapping goes.
+  void use_mapping();
+  bool maps() const { return map_on_; }
+  // Would a write of [off, off + n) go into the mapping?
+  bool in_mapping(uint64_t off, size_t n) const { return map_on_ && off + n <= size_; }
 
   // Waits a bounded while (about half a minute) for the index lock; false when
   // another handle keeps it all that time.
@@ -47,8 +54,17 @@ class PageFile {
   void unlock();
 
  private:
+  // Where [off, off + n) lies in the mapping (grown to reach it), or null
+  // when it is not in the file or not mapped.
+  char* mapped_span(uint64_t off, size_t n);
+  void drop_mapping();
+
   store::OsFile f_;
   uint64_t end_written_ = 0;
+  bool map_on_ = false;
+  uint64_t size_ = 0;  // the file's size, known while the mapping is in use
+  char* map_ = nullptr;
+  uint64_t map_len_ = 0;
 };
 
 }  // namespace qel::cdx

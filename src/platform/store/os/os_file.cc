@@ -58,6 +58,7 @@ int lock_call(int fd, bool get, struct flock* fl) {
 struct MapSlot {
   std::atomic<uintptr_t> begin{0}, end{0};
   std::atomic<bool> cut{false};
+  std::atomic<bool> writable{false};
 };
 constexpr int kMapSlots = 256;
 MapSlot g_maps[kMapSlots];
@@ -72,9 +73,12 @@ void on_bus(int sig, siginfo_t* info, void* context) {
     const uintptr_t e = m.end.load(std::memory_order_acquire);
     if (b <= 1 || at < b || at >= e) continue;
     // Zero pages over the rest of the mapping: the touch is done again and
-    // reads zeros, and the table learns of the cut before it trusts them.
+    // reads zeros (or writes into memory of no file), and the owner learns
+    // of the cut before it trusts either.
     const uintptr_t page = at & ~(g_page - 1);
-    void* p = ::mmap(reinterpret_cast<void*>(page), e - page, PROT_READ,
+    const int prot =
+        m.writable.load(std::memory_order_acquire) ? PROT_READ | PROT_WRITE : PROT_READ;
+    void* p = ::mmap(reinterpret_cast<void*>(page), e - page, prot,
                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
     if (p == MAP_FAILED) break;
     m.cut.store(true, std::memory_order_release);
@@ -108,6 +112,7 @@ OsFile& OsFile::operator=(OsFile&& o) noexcept {
     writable_ = o.writable_;
     map_ = o.map_;
     map_len_ = o.map_len_;
+    map_writable_ = o.map_writable_;
     slot_ = o.slot_;
     o.fd_ = -1;
     o.map_ = nullptr;
@@ -236,24 +241,45 @@ bool OsFile::uses_ofd_locks() {
   return use_ofd();
 }
 
-const char* OsFile::map(uint64_t len) {
+char* OsFile::map(uint64_t len, bool writable) {
+  if (map_ && map_writable_ == writable && len > 0 && len <= SIZE_MAX && !map_cut()) {
+    // The slot is closed while the range moves, so the handler never zeroes
+    // memory that is no longer ours.
+    MapSlot& m = g_maps[slot_];
+    m.begin.store(1, std::memory_order_release);
+    m.end.store(0, std::memory_order_release);
+    void* p =
+        ::mremap(map_, static_cast<size_t>(map_len_), static_cast<size_t>(len), MREMAP_MAYMOVE);
+    if (p != MAP_FAILED) {
+      map_ = static_cast<char*>(p);
+      map_len_ = len;
+      m.end.store(reinterpret_cast<uintptr_t>(p) + len, std::memory_order_release);
+      m.begin.store(reinterpret_cast<uintptr_t>(p), std::memory_order_release);
+      return map_;
+    }
+    m.end.store(reinterpret_cast<uintptr_t>(map_) + map_len_, std::memory_order_release);
+    m.begin.store(reinterpret_cast<uintptr_t>(map_), std::memory_order_release);
+  }
   unmap();
-  if (fd_ < 0 || len == 0 || len > SIZE_MAX) return nullptr;
+  if (fd_ < 0 || len == 0 || len > SIZE_MAX || (writable && !writable_)) return nullptr;
   std::call_once(g_bus_installed, install_bus_handler);
   int slot = 0;
   for (uintptr_t free = 0; slot < kMapSlots; ++slot, free = 0)
     if (g_maps[slot].begin.compare_exchange_strong(free, 1)) break;
   if (slot == kMapSlots) return nullptr;  // too many at once: read the file instead
-  void* p = ::mmap(nullptr, static_cast<size_t>(len), PROT_READ, MAP_SHARED, fd_, 0);
+  const int prot = writable ? PROT_READ | PROT_WRITE : PROT_READ;
+  void* p = ::mmap(nullptr, static_cast<size_t>(len), prot, MAP_SHARED, fd_, 0);
   MapSlot& m = g_maps[slot];
   if (p == MAP_FAILED) {
     m.begin.store(0, std::memory_order_release);
     return nullptr;
   }
-  map_ = static_cast<const char*>(p);
+  map_ = static_cast<char*>(p);
   map_len_ = len;
+  map_writable_ = writable;
   slot_ = slot;
   m.cut.store(false, std::memory_order_relaxed);
+  m.writable.store(writable, std::memory_order_relaxed);
   m.end.store(reinterpret_cast<uintptr_t>(p) + len, std::memory_order_release);
   m.begin.store(reinterpret_cast<uintptr_t>(p), std::memory_order_release);
   return map_;
@@ -264,10 +290,11 @@ void OsFile::unmap() {
   MapSlot& m = g_maps[slot_];
   m.begin.store(1, std::memory_order_release);
   m.end.store(0, std::memory_order_release);
-  ::munmap(const_cast<char*>(map_), static_cast<size_t>(map_len_));
+  ::munmap(map_, static_cast<size_t>(map_len_));
   m.begin.store(0, std::memory_order_release);
   map_ = nullptr;
   map_len_ = 0;
+  map_writable_ = false;
   slot_ = -1;
 }
 

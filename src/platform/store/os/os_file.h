@@ -25,7 +25,12 @@ class OsFile {
   OsFile(const OsFile&) = delete;
   OsFile& operator=(const OsFile&) = delete;
   OsFile(OsFile&& o) noexcept
-      : fd_(o.fd_), writable_(o.writable_), map_(o.map_), map_len_(o.map_len_), slot_(o.slot_) {
+      : fd_(o.fd_),
+        writable_(o.writable_),
+        map_(o.map_),
+        map_len_(o.map_len_),
+        map_writable_(o.map_writable_),
+        slot_(o.slot_) {
     o.fd_ = -1;
     o.map_ = nullptr;
   }
@@ -58,14 +63,17 @@ class OsFile {
 
   static bool uses_ofd_locks();
 
-  // A read-only shared mapping of the first `len` bytes, in place of the one
-  // held before (it may reach past the end, for records still to be written;
-  // only bytes in the file may be touched). Null when it cannot be made.
-  const char* map(uint64_t len);
+  // A shared mapping of the first `len` bytes, in place of the one held
+  // before (it may reach past the end, for data still to be written; only
+  // bytes in the file may be touched). A writable one needs a handle open
+  // for writing. A mapping made again with the same access grows or shrinks
+  // where it is, so pages already touched need no new fault. Null when it
+  // cannot be made.
+  char* map(uint64_t len, bool writable = false);
   void unmap();
   // A file cut short under the mapping (by a program that ignores our locks)
   // does not bring the process down: the pages past its end read as zeros
-  // from then on, and this says so.
+  // from then on (a write there goes nowhere), and this says so.
   bool map_cut() const;
   // Does a mapping of this file see what other processes write through
   // their own handles? Only where the file system keeps one page cache for
@@ -76,8 +84,9 @@ class OsFile {
  private:
   int fd_ = -1;
   bool writable_ = false;
-  const char* map_ = nullptr;
+  char* map_ = nullptr;
   uint64_t map_len_ = 0;
+  bool map_writable_ = false;
   int slot_ = -1;  // where the fault handler finds the mapping
 };
 

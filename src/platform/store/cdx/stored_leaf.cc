@@ -1,6 +1,7 @@
 #include "platform/store/cdx/stored_leaf.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/store/byte_order.h"
@@ -28,16 +29,21 @@ uint32_t mask_of(int bits) {
   return bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
 }
 
-uint64_t entry_at(const uint8_t* page, uint32_t i, int bytes) {
+// The helpers below run for every entry of every leaf an append touches.
+[[gnu::always_inline]] inline uint64_t entry_at(const uint8_t* page, uint32_t i, int bytes) {
   const uint8_t* e = page + 24 + i * static_cast<uint32_t>(bytes);
-  if (e + 8 <= page + kPageSize) return store::get_le64(cp(e));
+  if (e + 8 <= page + kPageSize && std::endian::native == std::endian::little) {
+    uint64_t v;
+    std::memcpy(&v, e, 8);
+    return v;
+  }
   uint64_t v = 0;
   for (int b = bytes - 1; b >= 0; --b) v = (v << 8) | e[b];
   return v;
 }
 
 // Leading bytes of `a` and `b` that agree, up to n; 8 at a time.
-size_t common(const uint8_t* a, const uint8_t* b, size_t n) {
+[[gnu::always_inline]] inline size_t common(const uint8_t* a, const uint8_t* b, size_t n) {
   size_t d = 0;
   for (; n - d >= 8; d += 8) {
     uint64_t x, y;
@@ -57,8 +63,9 @@ size_t common(const uint8_t* a, const uint8_t* b, size_t n) {
 // to agree: its `stored` bytes at `part`, then fill. Keys are never rebuilt,
 // only compared where they are stored. `differs` is the entry's byte where
 // they part, if they do.
-size_t agree(const uint8_t* part, int dup, int stored, const uint8_t* key, size_t n, char fill,
-             uint8_t& differs) {
+[[gnu::always_inline]] inline size_t agree(const uint8_t* part, int dup, int stored,
+                                           const uint8_t* key, size_t n, char fill,
+                                           uint8_t& differs) {
   const auto d = static_cast<size_t>(dup);
   const size_t m = std::min(static_cast<size_t>(stored), n - d);
   size_t j = d + common(part, key + d, m);
@@ -150,45 +157,43 @@ bool insert_in_page(uint8_t* page, const TreeShape& s, const uint8_t* key, uint3
   const uint32_t dup_mask = mask_of(dup_bits), trail_mask = mask_of(trail_bits);
   const int floor = 24 + static_cast<int>(n) * bytes;
   const auto klen = static_cast<size_t>(len);
-  uint32_t max_rec = 0;
+  uint32_t recs = 0;  // every record number or'ed: the widest sets the entry width
   int pos = static_cast<int>(kPageSize);  // where the stored bytes of entry i begin
   int prev_trail = 0;
   size_t same = 0;  // leading bytes the previous key shares with `key`
   // The first entry not before the new one: its place and fields, and how
   // far it and the entry before it agree with `key`.
-  uint32_t at = n;
+  bool found = false;
+  uint32_t i = 0;
   int at_top = 0, at_dup = 0, at_trail = 0, before_trail = 0;
   uint32_t at_rec = 0;
-  size_t same_at = 0, same_before = 0;
-  for (uint32_t i = 0; i < n; ++i) {
+  size_t same_at = 0;
+  for (; i < n && !found; ++i) {
     const uint64_t v = entry_at(page, i, bytes) & entry_mask;
     const uint32_t r = static_cast<uint32_t>(v) & rec_mask;
     const int dup = static_cast<int>((v >> rec_bits) & dup_mask);
     const int trail = static_cast<int>((v >> (rec_bits + dup_bits)) & trail_mask);
     // Counts as ours are: none on the first entry, never into a trailing part.
-    if (trail > len || (i == 0 && dup != 0) || (i && dup > len - std::max(trail, prev_trail)) ||
-        dup + trail > len)
-      return false;
+    if ((i == 0 && dup != 0) || dup + std::max(trail, prev_trail) > len) return false;
     const int stored = len - dup - trail;
     const int top = pos;
     pos -= stored;
     // Payload only grows, so a page whose keys reach into its entries is
     // refused now rather than after reading them.
     if (pos < floor) return false;
-    max_rec = std::max(max_rec, r);
-    if (at == n && same >= static_cast<size_t>(dup)) {
+    recs |= r;
+    if (same >= static_cast<size_t>(dup)) {
       uint8_t differs = 0;
       const size_t j = agree(page + pos, dup, stored, key, klen, s.fill, differs);
       int c = j < klen ? (differs < key[j] ? -1 : 1) : (r < rec ? -1 : (r > rec ? 1 : 0));
       if (s.descending) c = -c;
       if (c >= 0) {
-        at = i;
+        found = true;
         at_top = top;
         at_dup = dup;
         at_trail = trail;
         at_rec = r;
         before_trail = prev_trail;
-        same_before = same;
         same_at = j;
       } else {
         same = j;
@@ -196,13 +201,27 @@ bool insert_in_page(uint8_t* page, const TreeShape& s, const uint8_t* key, uint3
     }
     prev_trail = trail;
   }
+  if (!found) return false;
+  const uint32_t at = i - 1;
+  const size_t same_before = same;
+  // The rest of the entries are only checked.
+  for (; i < n; ++i) {
+    const uint64_t v = entry_at(page, i, bytes) & entry_mask;
+    const int dup = static_cast<int>((v >> rec_bits) & dup_mask);
+    const int trail = static_cast<int>((v >> (rec_bits + dup_bits)) & trail_mask);
+    if (dup + std::max(trail, prev_trail) > len) return false;
+    pos -= len - dup - trail;
+    if (pos < floor) return false;
+    recs |= static_cast<uint32_t>(v);
+    prev_trail = trail;
+  }
+  recs &= rec_mask;
   LeafWidths w;
-  if (!leaf_widths(len, max_rec, w) || w.bytes != bytes || w.rec_bits != rec_bits ||
+  if (!leaf_widths(len, recs, w) || w.bytes != bytes || w.rec_bits != rec_bits ||
       w.dup_bits != dup_bits || w.trail_bits != trail_bits)
     return false;
   const int payload = static_cast<int>(kPageSize) - pos;
   if (store::get_le16(cp(page + 12)) != pos - floor) return false;
-  if (at == n) return false;
   LeafWidths after;
   if (!leaf_widths(len, rec, after) || after.bytes > bytes) return false;
   const int trail = trail_count(key, len, s.fill);

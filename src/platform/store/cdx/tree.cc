@@ -11,17 +11,6 @@
 
 namespace qel::cdx {
 
-int Tree::compare(const uint8_t* a, uint32_t ra, const uint8_t* b, uint32_t rb) const {
-  int c = compare_bytes(a, b, static_cast<size_t>(s_.key_len));
-  if (c == 0) c = ra < rb ? -1 : (ra > rb ? 1 : 0);
-  return s_.descending ? -c : c;
-}
-
-int Tree::compare_keys(const uint8_t* a, const uint8_t* b, size_t n) const {
-  const int c = compare_bytes(a, b, n);
-  return s_.descending ? -c : c;
-}
-
 uint32_t Tree::new_root(NodeStore& st, const TreeShape& s) {
   return st.new_node(s, kAttrRoot | kAttrLeaf)->offset;
 }

@@ -70,10 +70,18 @@ class Tree {
   // An empty root leaf; returns its offset.
   static uint32_t new_root(NodeStore& st, const TreeShape& s);
 
-  // Tag order of two entries (negative: a first).
-  int compare(const uint8_t* a, uint32_t ra, const uint8_t* b, uint32_t rb) const;
+  // Tag order of two entries (negative: a first). Inline: every step of a
+  // descent makes a few.
+  int compare(const uint8_t* a, uint32_t ra, const uint8_t* b, uint32_t rb) const {
+    int c = compare_bytes(a, b, static_cast<size_t>(s_.key_len));
+    if (c == 0) c = ra < rb ? -1 : (ra > rb ? 1 : 0);
+    return s_.descending ? -c : c;
+  }
   // Tag order of key bytes only, over the first `n` bytes.
-  int compare_keys(const uint8_t* a, const uint8_t* b, size_t n) const;
+  int compare_keys(const uint8_t* a, const uint8_t* b, size_t n) const {
+    const int c = compare_bytes(a, b, n);
+    return s_.descending ? -c : c;
+  }
 
  private:
   struct Step {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 #include "platform/store/paths.h"
 #include "platform/store/store_errors.h"
@@ -349,18 +350,69 @@ void IndexSet::add_to_run(size_t tag, const std::string& key, uint32_t recno) {
   run_bytes_ += len + sizeof(uint32_t);
 }
 
-void IndexSet::enter_runs() {
-  if (run_bytes_ == 0) return;
-  run_bytes_ = 0;
-  // Sorted by eight bytes of the key as one number, from the first byte where
-  // the run's keys differ, the rest of the key only where those are equal,
-  // and then by append position, so equal keys stay in record order (records
-  // were appended in ascending order).
+// Sorted by eight bytes of the key as one number, from the first byte where
+// the run's keys differ, the rest of the key only where those are equal,
+// and then by append position, so equal keys stay in record order (records
+// were appended in ascending order).
+void sort_run(const unsigned char* keys, size_t len, size_t count, std::vector<uint32_t>& out) {
+  out.resize(count);
+  if (count == 0) return;
   struct Item {
     uint64_t head;
     uint32_t at;
   };
-  std::vector<Item> order;
+  size_t same = len;  // bytes every key of the run shares with the first
+  for (size_t i = 1; i < count && same; ++i) {
+    const unsigned char* k = keys + i * len;
+    size_t j = 0;
+    while (j < same && k[j] == keys[j]) ++j;
+    same = j;
+  }
+  const size_t from = std::min(same, len - std::min<size_t>(len, 8));
+  const size_t rest = from + 8;  // compared bytewise only past the head
+  std::vector<Item> order(count), spare(count);
+  // The heads go by a stable radix sort, a byte a pass from the lowest,
+  // passing over bytes every head shares; equal heads keep append order.
+  uint32_t counts[8][256] = {};
+  for (uint32_t i = 0; i < count; ++i) {
+    uint64_t h = 0;
+    const unsigned char* k = keys + size_t{i} * len + from;
+    for (size_t j = 0; j < 8; ++j) h = h << 8 | (from + j < len ? k[j] : 0);
+    order[i] = {h, i};
+    for (int b = 0; b < 8; ++b) ++counts[b][(h >> (8 * b)) & 0xFF];
+  }
+  for (int b = 0; b < 8; ++b) {
+    uint32_t* c = counts[b];
+    if (c[(order[0].head >> (8 * b)) & 0xFF] == count) continue;
+    uint32_t sum = 0;
+    for (int d = 0; d < 256; ++d) sum += std::exchange(c[d], sum);
+    for (const Item& it : order) spare[c[(it.head >> (8 * b)) & 0xFF]++] = it;
+    order.swap(spare);
+  }
+  // Equal heads are told apart by the rest of the key, then append order.
+  if (len > rest) {
+    auto by_rest = [&](const Item& x, const Item& y) {
+      if (int c = std::memcmp(keys + size_t{x.at} * len + rest, keys + size_t{y.at} * len + rest,
+                              len - rest))
+        return c < 0;
+      return x.at < y.at;
+    };
+    for (size_t a = 0; a < count;) {
+      size_t b = a + 1;
+      while (b < count && order[b].head == order[a].head) ++b;
+      if (b - a > 1)
+        std::sort(order.begin() + static_cast<std::ptrdiff_t>(a),
+                  order.begin() + static_cast<std::ptrdiff_t>(b), by_rest);
+      a = b;
+    }
+  }
+  for (size_t i = 0; i < count; ++i) out[i] = order[i].at;
+}
+
+void IndexSet::enter_runs() {
+  if (run_bytes_ == 0) return;
+  run_bytes_ = 0;
+  std::vector<uint32_t> order;
   std::string keys;
   std::vector<uint32_t> recs;
   for (size_t t = 0; t < runs_.size() && t < tags_.size(); ++t) {
@@ -369,37 +421,13 @@ void IndexSet::enter_runs() {
     cdx::Tag& tag = *tags_[t].tag;
     const size_t len = static_cast<size_t>(tag.key_len());
     const auto* kb = reinterpret_cast<const unsigned char*>(r.keys.data());
-    const size_t count = r.recs.size();
-    size_t same = len;  // bytes every key of the run shares with the first
-    for (size_t i = 1; i < count && same; ++i) {
-      const unsigned char* k = kb + i * len;
-      size_t j = 0;
-      while (j < same && k[j] == kb[j]) ++j;
-      same = j;
-    }
-    const size_t from = std::min(same, len - std::min<size_t>(len, 8));
-    const size_t rest = from + 8;  // compared bytewise only past the head
-    order.resize(count);
-    for (uint32_t i = 0; i < count; ++i) {
-      uint64_t h = 0;
-      const unsigned char* k = kb + size_t{i} * len + from;
-      for (size_t j = 0; j < 8; ++j) h = h << 8 | (from + j < len ? k[j] : 0);
-      order[i] = {h, i};
-    }
-    std::sort(order.begin(), order.end(), [&](const Item& a, const Item& b) {
-      if (a.head != b.head) return a.head < b.head;
-      if (len > rest)
-        if (int c = std::memcmp(kb + size_t{a.at} * len + rest, kb + size_t{b.at} * len + rest,
-                                len - rest))
-          return c < 0;
-      return a.at < b.at;
-    });
+    sort_run(kb, len, r.recs.size(), order);
     if (tags_[t].descending) std::reverse(order.begin(), order.end());
     keys.resize(order.size() * len);
     recs.resize(order.size());
     for (size_t i = 0; i < order.size(); ++i) {
-      std::memcpy(keys.data() + i * len, kb + size_t{order[i].at} * len, len);
-      recs[i] = r.recs[order[i].at];
+      std::memcpy(keys.data() + i * len, kb + size_t{order[i]} * len, len);
+      recs[i] = r.recs[order[i]];
     }
     r.keys.clear();
     r.recs.clear();

@@ -39,6 +39,10 @@ struct TagBinding {
   bool all_bytes = true;
 };
 
+// The order in which `count` keys of `len` bytes waiting in a run go into an
+// ascending tag: positions in the run, by key bytes, equal keys by position.
+void sort_run(const unsigned char* keys, size_t len, size_t count, std::vector<uint32_t>& out);
+
 class IndexSet : public TableObserver {
  public:
   IndexSet(Context& cx, Table& t, std::string alias);

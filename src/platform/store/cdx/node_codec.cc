@@ -18,12 +18,7 @@ using store::put_le16;
 using store::put_le32;
 
 int bits_for(uint32_t v) {
-  int b = 0;
-  while (v) {
-    ++b;
-    v >>= 1;
-  }
-  return b;
+  return std::bit_width(v);
 }
 
 // Both counts go 8 bytes at a time: they run for every key of every leaf written.
@@ -80,7 +75,8 @@ bool decode_leaf(const uint8_t* page, const TreeShape& s, Node& out) {
   if (bytes < 1 || bytes > 8 || rec_bits > 32 || rec_bits + dup_bits + trail_bits > bytes * 8)
     return false;
   if (out.count * static_cast<uint32_t>(bytes) > kLeafSpace) return false;
-  out.keys.resize(size_t{out.count} * len);
+  // Filled first, so that no key needs its trailing part set on its own.
+  out.keys.assign(size_t{out.count} * len, static_cast<uint8_t>(s.fill));
   out.recs.resize(out.count);
   out.dups.resize(out.count);
   out.trails.resize(out.count);
@@ -102,7 +98,6 @@ bool decode_leaf(const uint8_t* page, const TreeShape& s, Node& out) {
     uint8_t* k = out.key(i, len);
     if (dup) std::memcpy(k, k - len, dup);
     std::memcpy(k + dup, page + pos, stored);
-    std::memset(k + dup + stored, static_cast<unsigned char>(s.fill), trail);
     out.recs[i] = rec;
     out.trails[i] = static_cast<uint8_t>(trail);
     // Another writer's count may reach into a trailing part; ours never does.

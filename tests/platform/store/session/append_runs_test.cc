@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/store/cdx/cdx_file.h"
+#include "platform/store/index_set.h"
 #include "platform/store/session.h"
 #include "testkit/temp_dir.h"
 
@@ -27,6 +30,8 @@ class AppendRuns : public ::testing::Test {
     ASSERT_TRUE(s->index_on(wa(), "NAZWAD", "UPPER(nazwa)", "", true));
     ASSERT_TRUE(s->index_on(wa(), "PARZYSTE", "nazwa", "kod % 2 = 0"));
     ASSERT_TRUE(wa().indexes->create_tag("JEDNA", "LEFT(nazwa,3)", "", false, true));
+    // Equal names differ only far past their first bytes, and against append order.
+    ASSERT_TRUE(s->index_on(wa(), "NAZWAKOD", "nazwa+STR(1000000-kod,7)"));
   }
   WorkArea& wa() { return *s->cur(); }
   // Names out of record order, with repeats, so that appends land all over.
@@ -67,14 +72,23 @@ class AppendRuns : public ::testing::Test {
     };
     std::map<std::string, uint32_t> first;  // the unique tag keeps the first record of a key
     for (uint32_t r = 1; r <= n; ++r) first.emplace(name_of(r).substr(0, 3), r);
-    return {by(num, false, all), by(name_of, false, all), by(name_of, true, all),
+    return {by(num, false, all),
+            by(name_of, false, all),
+            by(name_of, true, all),
             by(name_of, false, [](uint32_t r) { return r % 2 == 0; }),
             by([](uint32_t r) { return name_of(r).substr(0, 3); }, false,
-               [&](uint32_t r) { return first[name_of(r).substr(0, 3)] == r; })};
+               [&](uint32_t r) { return first[name_of(r).substr(0, 3)] == r; }),
+            by(
+                [](uint32_t r) {
+                  std::string k = name_of(r);
+                  k.resize(100, ' ');
+                  return k + std::to_string(1000000 - r);
+                },
+                false, all)};
   }
   void expect_tags(uint32_t n) {
     const auto want = expected(n);
-    for (int t = 1; t <= 5; ++t) {
+    for (int t = 1; t <= 6; ++t) {
       SCOPED_TRACE(t);
       EXPECT_EQ(walk(t, false), want[static_cast<size_t>(t - 1)]);
       std::vector<uint32_t> back = want[static_cast<size_t>(t - 1)];
@@ -119,6 +133,48 @@ TEST_F(AppendRuns, WaitingKeysMarkTheFileUntilTheyAreWritten) {
   ASSERT_TRUE(s->flush());
   EXPECT_FALSE(cdx::CdxFile::has_unwritten_mark(dir / "towary.cdx"));
   expect_tags(10);
+}
+
+// A run goes into its tag in the order a stable sort by the key bytes gives:
+// keys with long shared heads, keys equal in the eight bytes after the head
+// and different later, equal keys, and bytes at both ends of their range.
+TEST(RunOrder, IsTheStableOrderOfTheKeyBytes) {
+  struct Shape {
+    size_t len;
+    size_t head;    // bytes every key of the run shares
+    size_t varied;  // bytes after the head that differ between keys
+    int alphabet;   // distinct values of a varied byte
+    size_t count;
+  };
+  const Shape shapes[] = {
+      {1, 0, 1, 3, 200},    {3, 0, 3, 256, 3000}, {8, 0, 8, 2, 500},     {9, 1, 8, 4, 3000},
+      {20, 5, 15, 2, 3000}, {20, 19, 1, 3, 100},  {100, 1, 99, 2, 2000}, {100, 40, 60, 256, 50},
+      {16, 16, 0, 1, 30},   {12, 0, 12, 4, 1},    {12, 0, 12, 4, 0},
+  };
+  std::mt19937 rng(11);
+  for (const Shape& sh : shapes) {
+    SCOPED_TRACE(testing::Message() << sh.len << "/" << sh.head << "/" << sh.count);
+    std::string keys;
+    for (size_t i = 0; i < sh.count; ++i) {
+      std::string k(sh.head, '\x7f');
+      // Varied bytes mostly at the far end too, so that heads often tie.
+      for (size_t j = 0; j < sh.varied; ++j) {
+        const bool vary = j < 2 || j + 3 >= sh.varied || rng() % 8 == 0;
+        const int v = vary ? static_cast<int>(rng() % static_cast<unsigned>(sh.alphabet)) : 0;
+        k += static_cast<char>(sh.alphabet == 256 ? v : (v == 0 ? 0 : 256 - v));
+      }
+      keys += k;
+    }
+    const auto* kb = reinterpret_cast<const unsigned char*>(keys.data());
+    std::vector<uint32_t> want(sh.count);
+    for (uint32_t i = 0; i < sh.count; ++i) want[i] = i;
+    std::stable_sort(want.begin(), want.end(), [&](uint32_t a, uint32_t b) {
+      return std::memcmp(kb + a * sh.len, kb + b * sh.len, sh.len) < 0;
+    });
+    std::vector<uint32_t> got{7};
+    sort_run(kb, sh.len, sh.count, got);
+    EXPECT_EQ(got, want);
+  }
 }
 
 }  // namespace

@@ -38,14 +38,14 @@ bool NodeStore::open() {
       return report(errors_, err::kReadError, path_, "USE");
   }
   end_ = page_up(file_.size());
-  if (opts_.exclusive && opts_.map_pages) file_.use_mapping();
+  if (opts_.map_pages) file_.use_mapping(opts_.exclusive);
   return true;
 }
 
 bool NodeStore::create() {
   if (!file_.create(path_)) return report(errors_, err::kCannotCreate, path_, "INDEX");
   end_ = 0;
-  if (opts_.exclusive && opts_.map_pages) file_.use_mapping();
+  if (opts_.map_pages) file_.use_mapping(opts_.exclusive);
   return true;
 }
 

@@ -57,8 +57,8 @@ struct StoreOptions {
   bool read_only = false;
   size_t cache_nodes = 16384;   // room for decoded nodes, kNodeCharge each (32 MB)
   size_t cache_pages = 131072;  // further nodes kept as stored pages (64 MB)
-  // In exclusive use, pages outside the caches are read from and written
-  // into a shared mapping of the file where its file system allows.
+  // Pages outside the caches are read from a shared mapping of the file
+  // where its file system allows, and in exclusive use written into it.
   bool map_pages = true;
 };
 

@@ -47,10 +47,17 @@ bool PageFile::create(const std::filesystem::path& p) {
   return f_.create(p, true);
 }
 
-void PageFile::use_mapping() {
+void PageFile::use_mapping(bool writes) {
   if (!f_.is_open() || !f_.maps_coherently()) return;
   map_on_ = true;
+  map_writes_ = writes && f_.writable();
   size_ = f_.size();
+}
+
+uint64_t PageFile::size() {
+  const uint64_t size = f_.size();
+  if (map_on_) size_ = size;
+  return size;
 }
 
 void PageFile::drop_mapping() {
@@ -63,7 +70,7 @@ char* PageFile::mapped_span(uint64_t off, size_t n) {
   if (!map_on_ || off + n > size_) return nullptr;
   if (off + n > map_len_) {
     const uint64_t len = size_ + std::max(size_ / 2, kMapRoom);
-    map_ = f_.map(len, f_.writable());
+    map_ = f_.map(len, map_writes_);
     if (!map_) {  // no room for it: the file is read and written as it is
       map_on_ = false;
       map_len_ = 0;
@@ -88,7 +95,7 @@ bool PageFile::read_at(uint64_t off, void* buf, size_t n) {
 
 bool PageFile::write_at(uint64_t off, const void* buf, size_t n) {
   if (!f_.writable()) return false;
-  if (char* p = mapped_span(off, n)) {
+  if (char* p = in_mapping(off, n) ? mapped_span(off, n) : nullptr) {
     std::memcpy(p, buf, n);
     if (off + n > end_written_) end_written_ = off + n;
     if (!f_.map_cut()) return true;

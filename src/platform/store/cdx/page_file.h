@@ -31,22 +31,27 @@ class PageFile {
 
   bool read_at(uint64_t off, void* buf, size_t n);
   bool write_at(uint64_t off, const void* buf, size_t n);
-  uint64_t size() const { return f_.size(); }  // 0 when unknown
+  uint64_t size();  // 0 when unknown
   bool truncate(uint64_t size);
   // The end of the furthest write through this handle (or of the last truncate).
   uint64_t end_written() const { return end_written_; }
   bool sync() { return f_.sync(); }
 
-  // For a handle that has the file to itself, on a file system whose
-  // mappings show what the file holds: pages are read from a shared mapping
-  // and written into it while they lie inside the file, with no system call
-  // each. Past the end a write goes to the file (which grows it) and the
-  // mapping follows. A file cut short under it by a program that ignores
-  // our locks fails the read or write that finds it, and the mapping goes.
-  void use_mapping();
+  // On a file system whose mappings show what the file holds, pages inside
+  // the file are read from a shared mapping, with no system call each: as
+  // fresh as a read, since both see the one page cache. With `writes` (a
+  // handle that has the file to itself) they are also written into it; past
+  // the end a write goes to the file (which grows it) and the mapping
+  // follows. The size a read may reach is the one size() saw last or our
+  // own writes made. A file cut short under the mapping by a program that
+  // ignores our locks fails the read or write that finds it, and the
+  // mapping goes.
+  void use_mapping(bool writes);
   bool maps() const { return map_on_; }
   // Would a write of [off, off + n) go into the mapping?
-  bool in_mapping(uint64_t off, size_t n) const { return map_on_ && off + n <= size_; }
+  bool in_mapping(uint64_t off, size_t n) const {
+    return map_on_ && map_writes_ && off + n <= size_;
+  }
 
   // Waits a bounded while (about half a minute) for the index lock; false when
   // another handle keeps it all that time.
@@ -62,6 +67,7 @@ class PageFile {
   store::OsFile f_;
   uint64_t end_written_ = 0;
   bool map_on_ = false;
+  bool map_writes_ = false;
   uint64_t size_ = 0;  // the file's size, known while the mapping is in use
   char* map_ = nullptr;
   uint64_t map_len_ = 0;

@@ -1,8 +1,12 @@
-// In exclusive use the pages that leave the caches are read from and written
-// into a shared mapping of the index. The file must come out byte for byte
-// as when every page goes through the file handle, and a file cut short
-// under the mapping must be reported, never bring the process down.
+// Pages that leave the caches are read from a shared mapping of the index,
+// and in exclusive use written into it. The file must come out byte for
+// byte as when every page goes through the file handle, a shared reader
+// must see another process's changes as a read of the file would, and a
+// file cut short under the mapping must be reported, never bring the
+// process down.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <random>
 
@@ -119,6 +123,57 @@ TEST(PageMap, TheFileIsTheOneWrittenWithoutTheMapping) {
     files[map] = testkit::read_file(p);
   }
   EXPECT_TRUE(files[0] == files[1]);
+  EXPECT_EQ(errors.count(), 0) << errors.last().message;
+}
+
+// A shared reader maps the index while another process writes it and grows
+// it far past the first mapping: every read is sound, and all of it is seen.
+TEST(PageMap, ASharedReaderSeesAnotherProcessGrowTheFile) {
+  testkit::TempDir dir;
+  const auto p = dir / "shared.cdx";
+  std::vector<Entry> model;
+  std::mt19937 rng(7);
+  for (uint32_t r = 1; r <= 50000; ++r) model.emplace_back(loose_key(rng), r);
+  ErrorSink errors;
+  {
+    auto f = CdxFile::create(p, errors);
+    ASSERT_TRUE(f);
+    KeyList keys(kKeyLen, ' ');
+    for (uint32_t r = 1; r <= 500; ++r) keys.add(model[r - 1].first, r);
+    ASSERT_TRUE(f->add_tag({"T", "k", "", KeyKind::Character, kKeyLen, false}, keys));
+  }
+  auto f = CdxFile::open(p, errors);
+  ASSERT_TRUE(f);
+  Tag* t = f->tag("T");
+  ASSERT_TRUE(t);
+  uint64_t seen = 0;
+  ASSERT_TRUE(t->count(seen));
+  ASSERT_EQ(seen, 500u);
+  const pid_t child = fork();
+  if (child == 0) {
+    ErrorSink e;
+    auto g = CdxFile::open(p, e);
+    Tag* u = g ? g->tag("T") : nullptr;
+    bool ok = u != nullptr;
+    for (size_t i = 500; ok && i < model.size(); ++i)
+      ok = u->insert(model[i].first, model[i].second);
+    _exit(ok && e.count() == 0 ? 0 : 1);
+  }
+  ASSERT_GT(child, 0);
+  for (int i = 0; i < 4000 && seen < model.size(); ++i) {
+    uint64_t n = 0;
+    ASSERT_TRUE(t->count(n));
+    ASSERT_GE(n, seen);
+    seen = n;
+    usleep(250);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_GT(std::filesystem::file_size(p), uint64_t{2} << 20);
+  sort_model(model);
+  EXPECT_TRUE(walk(*t) == model);
+  EXPECT_TRUE(f->check());
   EXPECT_EQ(errors.count(), 0) << errors.last().message;
 }
 

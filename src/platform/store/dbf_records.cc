@@ -98,7 +98,8 @@ bool DbfTable::read_mapped(uint32_t recno) {
 
 // Maps the records the header and the file size agree on, with room beyond
 // for the ones this handle appends later (touched only once written). Only
-// a file beyond the present mapping is mapped again.
+// a file beyond the present mapping is mapped again, and the mapping held
+// grows where the system lets it, so pages already touched stay mapped.
 bool DbfTable::map_records(uint32_t recno) {
   if (!map_coherent_ || map_refused_ || h_.record_len == 0 || recno > h_.count) return false;
   if (map_ && record_offset(recno + 1) <= map_len_) return false;
@@ -108,9 +109,13 @@ bool DbfTable::map_records(uint32_t recno) {
       static_cast<uint32_t>(std::min<uint64_t>(h_.count, (size - h_.header_len) / h_.record_len));
   const uint64_t bytes = record_offset(in_file + 1);
   const uint64_t len = bytes + std::max<uint64_t>(bytes / 2, uint64_t{8} << 20);
-  unmap_records();
+  own();  // the mapping may move
   map_ = file_.map(len);
-  if (!map_) return map_refused_ = true, false;
+  if (!map_) {
+    map_len_ = 0;
+    mapped_ = 0;
+    return map_refused_ = true, false;
+  }
   map_len_ = len;
   mapped_ = in_file;
   return true;

@@ -61,7 +61,9 @@ TEST_F(ScanTest, GoesOnOnlyWhileItsAreaStays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (!session->area(1)) ASSERT_TRUE(session->use("towary", in_area(1, "towary")));
+    if (!session->area(1)) {
+      ASSERT_TRUE(session->use("towary", in_area(1, "towary")));
+    }
     std::vector<double> seen;
     session->scan(*session->area(1), [&] {
       seen.push_back(session->field("towary", "KOD")->number());

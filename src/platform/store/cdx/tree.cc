@@ -75,6 +75,7 @@ bool Tree::reach_leaf(const uint8_t* key, uint32_t rec, size_t prefix_len, uint3
     }
     RawPage* p = st_.stored_page(offset);
     if (!p) return false;
+    prefetch(*p);
     const auto* b = reinterpret_cast<const char*>(p->bytes);
     const uint16_t attr = store::get_le16(b);
     if (attr & kAttrLeaf) return stored = p, true;

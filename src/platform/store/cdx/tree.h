@@ -84,6 +84,14 @@ class Tree {
   }
 
  private:
+  // Pages of a large index are seldom in the processor's cache: all the
+  // lines of one are asked for at once, as soon as the page is found, rather
+  // than one after another as a search and an insert reach them.
+  static void prefetch(const RawPage& p) {
+    for (uint32_t at = 0; at < kPageSize; at += 64) __builtin_prefetch(p.bytes + at);
+    __builtin_prefetch(p.bytes + kPageSize - 1);
+  }
+
   struct Step {
     Node* node;
     uint32_t index;

@@ -127,11 +127,7 @@ bool Tree::descend_or_place(const uint8_t* key, uint32_t rec, bool& placed, Stor
     }
     RawPage* p = st_.stored_page(offset);
     if (!p) break;
-    // Pages of a large index are seldom in the processor's cache: all its
-    // lines are asked for at once rather than one after another as the
-    // search and the insert reach them.
-    for (uint32_t at = 0; at < kPageSize; at += 64) __builtin_prefetch(p->bytes + at);
-    __builtin_prefetch(p->bytes + kPageSize - 1);
+    prefetch(*p);
     const auto* b = reinterpret_cast<const char*>(p->bytes);
     const uint16_t attr = store::get_le16(b);
     if (attr & kAttrLeaf) {

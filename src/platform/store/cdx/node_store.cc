@@ -225,6 +225,13 @@ bool NodeStore::write_page_list(std::vector<uint32_t>& offs) {
 }
 
 void NodeStore::demote(Node& n) {
+  // An unchanged node is what its page in the file holds: where that page
+  // comes from the mapping, reading it again later costs less than encoding
+  // it now, and the budget keeps room for pages that changed.
+  if (!n.dirty && file_.read_from_mapping(n.offset, kPageSize)) {
+    recycle(nodes_.take(n.offset));
+    return;
+  }
   RawPage& p = pages_.put(n.offset);
   if (!encode_node(n, p.bytes)) {
     pages_.drop(n.offset);  // cannot happen for a node that fit; keep it decoded

@@ -48,6 +48,8 @@ class PageFile {
   // mapping goes.
   void use_mapping(bool writes);
   bool maps() const { return map_on_; }
+  // Would a read of [off, off + n) come from the mapping?
+  bool read_from_mapping(uint64_t off, size_t n) const { return map_on_ && off + n <= size_; }
   // Would a write of [off, off + n) go into the mapping?
   bool in_mapping(uint64_t off, size_t n) const {
     return map_on_ && map_writes_ && off + n <= size_;

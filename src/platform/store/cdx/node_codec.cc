@@ -21,23 +21,8 @@ int bits_for(uint32_t v) {
   return std::bit_width(v);
 }
 
-// Both counts go 8 bytes at a time: they run for every key of every leaf written.
 int dup_count(const uint8_t* prev, const uint8_t* key, int limit) {
-  int d = 0;
-  for (; limit - d >= 8; d += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, prev + d, 8);
-    std::memcpy(&y, key + d, 8);
-    if (x != y) {
-      const uint64_t diff = x ^ y;
-      if constexpr (std::endian::native == std::endian::little)
-        return d + __builtin_ctzll(diff) / 8;
-      else
-        return d + __builtin_clzll(diff) / 8;
-    }
-  }
-  while (d < limit && prev[d] == key[d]) ++d;
-  return d;
+  return limit > 0 ? static_cast<int>(common_prefix(prev, key, static_cast<size_t>(limit))) : 0;
 }
 
 const char* cp(const uint8_t* p) {

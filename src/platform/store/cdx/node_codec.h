@@ -10,7 +10,10 @@
 // for both counts, 3 bytes an entry at least, one byte more while the
 // largest record number of the node does not fit.
 #pragma once
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/store/cdx/node.h"
 
@@ -27,6 +30,25 @@ struct LeafWidths {
 bool leaf_widths(int key_len, uint32_t max_rec, LeafWidths& out);
 
 int trail_count(const uint8_t* key, int key_len, char fill);
+// Leading bytes of `a` and `b` that agree, up to n; 8 at a time, as this
+// runs for every key of every leaf read or written.
+[[gnu::always_inline]] inline size_t common_prefix(const uint8_t* a, const uint8_t* b, size_t n) {
+  size_t d = 0;
+  for (; n - d >= 8; d += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + d, 8);
+    std::memcpy(&y, b + d, 8);
+    if (x != y) {
+      const uint64_t diff = x ^ y;
+      if constexpr (std::endian::native == std::endian::little)
+        return d + static_cast<size_t>(std::countr_zero(diff)) / 8;
+      else
+        return d + static_cast<size_t>(std::countl_zero(diff)) / 8;
+    }
+  }
+  while (d < n && a[d] == b[d]) ++d;
+  return d;
+}
 // The duplicate count of `key` after `prev`, given both trailing counts.
 int dup_for(const uint8_t* prev, int prev_trail, const uint8_t* key, int trail, int key_len);
 inline int stored_of(int key_len, int dup, int trail) {

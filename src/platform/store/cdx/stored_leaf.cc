@@ -42,22 +42,6 @@ uint32_t mask_of(int bits) {
   return v;
 }
 
-// Leading bytes of `a` and `b` that agree, up to n; 8 at a time.
-[[gnu::always_inline]] inline size_t common(const uint8_t* a, const uint8_t* b, size_t n) {
-  size_t d = 0;
-  for (; n - d >= 8; d += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, a + d, 8);
-    std::memcpy(&y, b + d, 8);
-    if (x != y) {
-      while (a[d] == b[d]) ++d;
-      return d;
-    }
-  }
-  while (d < n && a[d] == b[d]) ++d;
-  return d;
-}
-
 // How far the key of an entry agrees with the first `n` bytes of `key`,
 // when the entry's first `dup` bytes (those of the previous key) are known
 // to agree: its `stored` bytes at `part`, then fill. Keys are never rebuilt,
@@ -68,7 +52,7 @@ uint32_t mask_of(int bits) {
                                            uint8_t& differs) {
   const auto d = static_cast<size_t>(dup);
   const size_t m = std::min(static_cast<size_t>(stored), n - d);
-  size_t j = d + common(part, key + d, m);
+  size_t j = d + common_prefix(part, key + d, m);
   if (j < d + m) {
     differs = part[j - d];
     return j;

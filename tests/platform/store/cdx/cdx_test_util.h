@@ -36,6 +36,19 @@ inline void sort_model(std::vector<Entry>& m, bool descending = false) {
   if (descending) std::reverse(m.begin(), m.end());
 }
 
+// Puts a batch in tag order into the tree as one run, as appends do; the
+// caller holds the write session.
+inline bool insert_batch(Tag& t, const std::vector<Entry>& batch) {
+  std::string keys;
+  std::vector<uint32_t> recs;
+  for (const Entry& e : batch) {
+    keys += e.first;
+    recs.push_back(e.second);
+  }
+  return t.tree().insert_run(reinterpret_cast<const uint8_t*>(keys.data()), recs.data(),
+                             recs.size());
+}
+
 // A text key of `len` bytes: a name-like head and the number, blank filled.
 inline std::string name_key(uint32_t n, int len) {
   static const char* heads[] = {"KOWALSKI", "NOWAK", "WIŚNIEWSKI", "ZIELIŃSKA", "AB", "A"};

@@ -14,6 +14,7 @@ namespace qel::cdx {
 namespace {
 
 using testing::Entry;
+using testing::insert_batch;
 using testing::name_key;
 using testing::sort_model;
 using testing::walk;
@@ -51,16 +52,9 @@ TEST(InsertRun, StoredLeavesTakeRunsAsDecodedOnesDo) {
             batch.emplace_back(name_key(rng() % 4000, 16), r);
           }
           sort_model(batch, descending);
-          std::string keys;
-          std::vector<uint32_t> recs;
-          for (const Entry& e : batch) {
-            keys += e.first;
-            recs.push_back(e.second);
-          }
           TagSession s(*t, true, "INSERT");
           ASSERT_TRUE(s.ok());
-          ASSERT_TRUE(t->tree().insert_run(reinterpret_cast<const uint8_t*>(keys.data()),
-                                           recs.data(), recs.size()));
+          ASSERT_TRUE(insert_batch(*t, batch));
           model.insert(model.end(), batch.begin(), batch.end());
         }
         sort_model(model, descending);

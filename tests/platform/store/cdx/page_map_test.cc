@@ -20,6 +20,7 @@ namespace qel::cdx {
 namespace {
 
 using testing::Entry;
+using testing::insert_batch;
 using testing::sort_model;
 using testing::walk;
 
@@ -81,16 +82,9 @@ TEST(PageMap, TheFileIsTheOneWrittenWithoutTheMapping) {
         std::vector<Entry> batch;
         for (size_t i = 0; i < run; ++i) batch.emplace_back(loose_key(rng), ++rec);
         sort_model(batch);
-        std::string keys;
-        std::vector<uint32_t> recs;
-        for (const Entry& e : batch) {
-          keys += e.first;
-          recs.push_back(e.second);
-        }
         TagSession s(*t, true, "INSERT");
         ASSERT_TRUE(s.ok());
-        ASSERT_TRUE(t->tree().insert_run(reinterpret_cast<const uint8_t*>(keys.data()), recs.data(),
-                                         recs.size()));
+        ASSERT_TRUE(insert_batch(*t, batch));
         model.insert(model.end(), batch.begin(), batch.end());
       }
       ASSERT_TRUE(f->flush());

@@ -31,8 +31,8 @@ inline sqlite3* open_peer(const std::filesystem::path& file, const std::string& 
   return db;
 }
 
-// Ours reads a table it writes alone through a mapping of the whole file, so
-// the peer may read through one as large (as far as its build allows);
+// Ours reads its tables and indexes through mappings of the files, so the
+// peer may read through one as large (as far as its build allows);
 // QEL_BENCH_PEER_MMAP=0 takes that away, to compare. Gives what it got, in MB.
 inline long map_peer(sqlite3* db) {
   const char* off = std::getenv("QEL_BENCH_PEER_MMAP");
@@ -57,6 +57,15 @@ inline long peer_map_mb() {
   sqlite3_close(db);
   std::filesystem::remove(file);
   return mb;
+}
+
+// The first line of every benchmark: the budget both engines get and what
+// each reads through a mapping.
+inline void print_peer_line(long cache_kib) {
+  std::printf(
+      "peer: sqlite cache=%ld MB mmap=%ld MB, ours cache=%ld MB and its tables and indexes"
+      " mapped\n",
+      cache_kib / 1024, peer_map_mb(), cache_kib / 1024);
 }
 
 struct Stmt {

@@ -101,10 +101,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir);
 
   const long cache_kib = our_cache_kib();
-  std::printf(
-      "peer: sqlite cache=%ld MB mmap=%ld MB, ours cache=%ld MB and the tables it writes alone"
-      " mapped\n",
-      cache_kib / 1024, qel::bench::peer_map_mb(), cache_kib / 1024);
+  qel::bench::print_peer_line(cache_kib);
   std::printf(
       "durability: no forced writes on either side (sqlite synchronous=OFF and COMMIT,"
       " ours the index pages written without sync)\n");

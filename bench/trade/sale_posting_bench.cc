@@ -40,7 +40,6 @@ namespace {
 
 using qel::bench::exec;
 using qel::bench::map_peer;
-using qel::bench::peer_map_mb;
 using qel::bench::Stmt;
 
 constexpr int kGoods = 200;     // one sale line per goods
@@ -268,10 +267,7 @@ double theirs(const fs::path& file, int sales) {
 
 int main(int argc, char** argv) {
   const int sales = argc > 1 ? std::atoi(argv[1]) : 10;
-  std::printf(
-      "peer: sqlite cache=%ld MB mmap=%ld MB, ours cache=%ld MB and the tables it writes alone"
-      " mapped\n",
-      kCacheKib / 1024, peer_map_mb(), kCacheKib / 1024);
+  qel::bench::print_peer_line(kCacheKib);
   std::printf(
       "durability: no forced writes on either side (sqlite synchronous=OFF, ours no FLUSH)\n");
   const fs::path dir = fs::temp_directory_path() / "qel-bench-trade";

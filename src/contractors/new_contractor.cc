@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "data/files.h"
-#include "data/run_state.h"
-#include "data/tables/append.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
@@ -17,6 +15,7 @@
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
 #include "trade/contractor_exchange.h"
+#include "trade/new_record.h"
 #include "trade/trade_env.h"
 
 namespace qel::contractors {
@@ -81,54 +80,61 @@ Creation quick_create(Context& cx, Kind k, const NewContractor& c) {
   }
   if (!s.area_of(a)) return {};
   store::AreaGuard keep(s);
-  double code = 0;
-  {
-    trade::FileLock lock(s, a);
-    if (!lock.held()) return {};
+  const DateTime now = cx.clock().now();
+  const std::string user = trade::var_text(cx, "has_user");
+  bool none_free = false;
+  auto free_code = [&] {
     // Codes given meanwhile by other stations count; a missing file leaves the values in force.
     if (data::data_file_exists(cx, "FRST.MEM"))
       shell::settings::read_group(cx, shell::settings::groups::kFrst);
-    code = first_free_code(cx, k, trade::var_num(cx, first_var(k), 1));
-    if (code == 0) {
+    const double code = first_free_code(cx, k, trade::var_num(cx, first_var(k), 1));
+    none_free = code == 0;
+    return code;
+  };
+  auto fields = [&](double code) -> trade::Fields {
+    return {{"kod", Value(code, 0)},
+            {"time_rej", Value(now)},
+            {"user_rej", Value(user)},
+            {"user", Value(user)},
+            {"system", Value("QEL")},
+            {"forma", Value("G")},
+            {"data_rej", Value(now.date())},
+            {"nazwa", Value(short_name(c.nazwa))},
+            {"nazwa_1", Value(c.nazwa_1)},
+            {"nazwa_2", Value(c.nazwa_2)},
+            {"nazwa_3", Value(c.nazwa_3)},
+            {"nazwa_4", Value(c.nazwa_4)},
+            {"nip", Value(c.nip)},
+            {"nip_0", Value(shell::lib::cnv_nip(c.nip))},
+            {"regon", Value(c.regon)},
+            {"zgoda", Value(c.zgoda ? "T" : "N")},
+            {"zgoda_2", Value(c.zgoda_2 ? "T" : "N")},
+            {"strefa", Value(c.strefa, 0)},
+            {"kraj", Value(text::alltrim(c.kraj))},
+            {"kod_lit", Value(c.kod_lit)},
+            {"kod_bis", Value(c.kod_bis)},
+            {"vip", Value(c.vip)},
+            {"status", Value(std::string(1, c.status))},
+            {"tel_2", Value(c.tel_2)},
+            {"e_mail", Value(c.e_mail)}};
+  };
+  double code = 0;
+  {
+    // FRST.MEM is read and written under the same lock as the append.
+    trade::FileLock lock(s, a);
+    if (!lock.held()) return {};
+    code = trade::append_fresh(s, a, free_code, fields);
+    if (none_free) {
       tell(cx, "Brak wolnego kodu kontrahenta, wszystkie kody do 999999 są zajęte...",
            "Nic z tego...");
       return {Made::NoFreeCode};
     }
-    s.select(a);
-    data::set_flag(cx, "was_err", false);
-    data::app_bl(cx);
-    if (data::flag(cx, "was_err") || s.eof(a)) return {};
-    const DateTime now = cx.clock().now();
-    const std::string user = trade::var_text(cx, "has_user");
-    s.replace(a, {{"kod", Value(code, 0)},
-                  {"time_rej", Value(now)},
-                  {"user_rej", Value(user)},
-                  {"user", Value(user)},
-                  {"system", Value("QEL")},
-                  {"forma", Value("G")}});
+    if (code == 0) return {};
     trade::set_var(cx, first_var(k), Value(code, 0));
     shell::settings::write_group(cx, shell::settings::groups::kFrst);
-    s.replace(a, {{"data_rej", Value(now.date())},
-                  {"nazwa", Value(short_name(c.nazwa))},
-                  {"nazwa_1", Value(c.nazwa_1)},
-                  {"nazwa_2", Value(c.nazwa_2)},
-                  {"nazwa_3", Value(c.nazwa_3)},
-                  {"nazwa_4", Value(c.nazwa_4)},
-                  {"nip", Value(c.nip)},
-                  {"nip_0", Value(shell::lib::cnv_nip(c.nip))},
-                  {"regon", Value(c.regon)},
-                  {"zgoda", Value(c.zgoda ? "T" : "N")},
-                  {"zgoda_2", Value(c.zgoda_2 ? "T" : "N")},
-                  {"strefa", Value(c.strefa, 0)},
-                  {"kraj", Value(text::alltrim(c.kraj))},
-                  {"kod_lit", Value(c.kod_lit)},
-                  {"kod_bis", Value(c.kod_bis)},
-                  {"vip", Value(c.vip)},
-                  {"status", Value(std::string(1, c.status))},
-                  {"tel_2", Value(c.tel_2)},
-                  {"e_mail", Value(c.e_mail)}});
     s.flush();
   }
+  s.select(a);
   trade::fexp_ktr(cx, letter_of(k), "0");
   return {Made::Created, code};
 }

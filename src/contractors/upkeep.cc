@@ -9,6 +9,7 @@
 #include "platform/ui/dialog_service.h"
 #include "shell/lib/areas.h"
 #include "shell/lib/text.h"
+#include "trade/new_record.h"
 #include "trade/trade_env.h"
 
 namespace qel::contractors {
@@ -102,23 +103,22 @@ bool nip_in_file(Context& cx, Kind k, std::string_view nip) {
 
 bool make_supplier(Context& cx, const SupplierFromCustomer& c) {
   store::Session& s = *cx.session;
-  if (!s.area_of("DST") || holds_code(s, "DST", c.kod, false)) return false;
-  store::AreaGuard keep(s);
+  if (!s.area_of("DST")) return false;
   shell::lib::RecordGuard back(s, "DST");
-  if (!s.append_blank("DST")) return false;
-  const bool ok = s.replace("DST", {{"kod", Value(c.kod, 0)},
-                                    {"nazwa", Value(c.nazwa)},
-                                    {"nazwa_1", Value(c.nazwa_1)},
-                                    {"nazwa_2", Value(c.nazwa_2)},
-                                    {"nazwa_3", Value(c.nazwa_3)},
-                                    {"nazwa_4", Value(c.nazwa_4)},
-                                    {"nip", Value(c.nip)},
-                                    {"tel_2", Value(c.tel_2)},
-                                    {"e_mail", Value(c.e_mail)},
-                                    {"info", Value(text::left(c.notes, 250))},
-                                    {"status", Value(std::string(1, c.status))}});
-  s.unlock("DST");
-  return ok;
+  // Looked for again under the file's lock, so two stations never make one code twice.
+  return trade::find_or_append(s, "DST", 1, Value(code_key(c.kod)),
+                               {{"kod", Value(c.kod, 0)},
+                                {"nazwa", Value(c.nazwa)},
+                                {"nazwa_1", Value(c.nazwa_1)},
+                                {"nazwa_2", Value(c.nazwa_2)},
+                                {"nazwa_3", Value(c.nazwa_3)},
+                                {"nazwa_4", Value(c.nazwa_4)},
+                                {"nip", Value(c.nip)},
+                                {"tel_2", Value(c.tel_2)},
+                                {"e_mail", Value(c.e_mail)},
+                                {"info", Value(text::left(c.notes, 250))},
+                                {"status", Value(std::string(1, c.status))}}) ==
+         trade::Keyed::Appended;
 }
 
 bool may_delete(Context& cx, Kind k) {

@@ -9,6 +9,7 @@
 #include "platform/ui/dialog_service.h"
 #include "shell/lib/checksums.h"
 #include "shell/lib/win_text.h"
+#include "trade/new_record.h"
 #include "trade/numbering.h"
 #include "trade/order_files.h"
 
@@ -73,14 +74,9 @@ std::optional<Row> parse_row(const std::string& l) {
 }
 
 void add_customer(store::Session& s, double kod) {
-  if (!is_open(s, "ODB")) return;
-  const Value key(text::str(kod, 6));
-  if (seek_in(s, "ODB", 1, key)) return;
-  FileLock lock(s, "ODB");
-  if (!lock.held() || seek_in(s, "ODB", 1, key)) return;
-  if (s.append_blank("ODB"))
-    s.replace("ODB", {{"kod", Value(kod, 0)},
-                      {"nazwa", Value("ODBIORCA " + text::pad_left(int_text(kod), 6, '0'))}});
+  find_or_append(s, "ODB", 1, Value(text::str(kod, 6)),
+                 {{"kod", Value(kod, 0)},
+                  {"nazwa", Value("ODBIORCA " + text::pad_left(int_text(kod), 6, '0'))}});
 }
 
 std::string six(double v) {
@@ -121,15 +117,11 @@ double get_ind(Context& cx, const std::string& code, const std::string& name) {
   FileLock lock(s, "CN");
   if (!lock.held()) return 0;
   if (seek_in(s, "CN", 2, Value(key))) return num(s, "CN", "indeks");
-  const double ind = fn_new_ind(cx);
-  if (ind <= 0 || !s.append_blank("CN")) return 0;
-  s.replace("CN", {{"indeks", Value(ind, 0)},
-                   {"kod_prod", Value(text::alltrim(code))},
-                   {"nazwa", Value(text::alltrim(name))},
-                   {"data_rej", Value(cx.clock().today())},
-                   {"time_rej", Value(cx.clock().now())},
-                   {"user_rej", Value(var_text(cx, "has_user"))}});
-  return ind;
+  return new_goods_card(cx, {{"kod_prod", Value(text::alltrim(code))},
+                             {"nazwa", Value(text::alltrim(name))},
+                             {"data_rej", Value(cx.clock().today())},
+                             {"time_rej", Value(cx.clock().now())},
+                             {"user_rej", Value(var_text(cx, "has_user"))}});
 }
 
 double get_rez(Context& cx, double ind, double qty) {

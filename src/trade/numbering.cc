@@ -7,6 +7,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
+#include "trade/new_record.h"
 
 namespace qel::trade {
 namespace {
@@ -28,16 +29,11 @@ void refuse_kind(Context& cx) {
   cx.dialogs->message(r);
 }
 
-// The NUM_PAR row of warehouse mg, appended when missing. The append is made
-// under the table's lock after looking again, so stations starting together
-// make one row between them.
+// The NUM_PAR row of warehouse mg, appended when missing under the table's
+// lock, so stations starting together make one row between them.
 bool find_counter_row(store::Session& s, int mg) {
-  const Value key(text::str(mg, 2));
-  if (seek_in(s, "NPR", 1, key)) return true;
-  FileLock lock(s, "NPR");
-  if (!lock.held()) return false;
-  if (seek_in(s, "NPR", 1, key)) return true;
-  return s.append_blank("NPR") && s.replace("NPR", {{"magazyn", Value(mg)}});
+  return find_or_append(s, "NPR", 1, Value(text::str(mg, 2)), {{"magazyn", Value(mg)}}) !=
+         Keyed::Failed;
 }
 
 }  // namespace

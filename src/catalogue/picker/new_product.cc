@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "catalogue/picker/work_cursor.h"
-#include "data/tables/append.h"
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -12,6 +11,7 @@
 #include "shell/lib/areas.h"
 #include "shell/lib/lookups.h"
 #include "shell/settings/folders.h"
+#include "trade/new_record.h"
 #include "trade/trade_env.h"
 
 namespace qel::catalogue {
@@ -269,14 +269,6 @@ SaveOutcome save_product(Context& cx, const NewProduct& f) {
                               "Indeks: " + trade::int_text(num(s, "CN", "indeks")))))
       return {SaveStep::Stopped, "kod_prod"};
   }
-  trade::FileLock lock(s, "CN");
-  if (!lock.held()) return {SaveStep::Refused, ""};
-  s.refresh_record("CN");
-  if (taken()) return refuse(kTaken, "Nic z tego...", "");
-  trade::set_var(cx, "was_err", Value(false));
-  s.select(s.area_of("CN"));
-  data::app_bl(cx);
-  if (trade::var_flag(cx, "was_err") || s.eof("CN")) return {SaveStep::Refused, ""};
   const DateTime now = cx.clock().now();
   const std::string flag = text::upper(text::left(text::alltrim(f.flaga), 1));
   const std::string uzup = std::string(f.usluga ? "U" : " ") + text::pad_right(flag, 1) +
@@ -303,7 +295,13 @@ SaveOutcome save_product(Context& cx, const NewProduct& f) {
                           {"user_rej", Value(trade::var_text(cx, "has_user"))}};
   for (int i = 0; i < 6; ++i)
     fields.emplace_back("info_" + std::to_string(i + 1), Value(f.info[i]));
-  if (!s.replace("CN", fields)) return {SaveStep::Refused, ""};
+  // Looked for again under the catalogue's lock: another station may have taken it meanwhile.
+  const double made = trade::append_fresh(
+      s, "CN", [&] { return taken() ? 0 : f.indeks; }, [&](double) { return fields; });
+  if (made == 0) {
+    if (taken()) return refuse(kTaken, "Nic z tego...", "");
+    return {SaveStep::Refused, ""};
+  }
   const uint32_t added = s.recno("CN");
   if (f.cena_zl && (f.netto != 0 || f.brutto != 0) && trade::is_open(s, "MG")) {
     if (!trade::seek_index(s, "MG", f.indeks) && s.append_blank("MG"))

@@ -1,6 +1,7 @@
 #include "sales/station/stations.h"
 
 #include <system_error>
+#include <vector>
 
 #include "data/files.h"
 #include "data/tables/open_table.h"
@@ -13,7 +14,9 @@
 #include "sales/station/header.h"
 #include "trade/header_sets.h"
 #include "trade/invoice_cursor.h"
+#include "trade/new_record.h"
 #include "trade/trade_env.h"
+#include "trade/work_code.h"
 
 namespace qel::sales {
 
@@ -56,17 +59,6 @@ bool open_exclusive(Context& cx, const fs::path& file, const char* alias, int ar
   return data::open_dbf(cx, file.string(), "E", alias);
 }
 
-// Seconds since midnight, to the nearest second, in ten digits: the last six.
-std::string clock_code(Context& cx) {
-  const double secs = static_cast<double>(cx.clock().now().msecs()) / 1000.0;
-  const long whole = static_cast<long>(secs + 0.5);
-  return text::pad_left(std::to_string(whole % 1000000), 6, '0');
-}
-
-std::string next_code(const std::string& code) {
-  return text::pad_left(std::to_string((std::stol(code) + 1) % 1000000), 6, '0');
-}
-
 void erase_files(Context& cx, const std::string& code) {
   std::error_code ec;
   for (const char* k : {"FA", "BF", "MF"}) {
@@ -102,15 +94,19 @@ bool rebuild(Context& cx, int n, std::string& code) {
   cx.dialogs->notice("C Z E K A J . . . trwa inicjowanie stanowiska nr:" + text::str(n, 2), 2000);
   std::error_code ec;
   fs::create_directories(data::data_file(cx, doks_folder(cx)), ec);
-  std::string fresh = clock_code(cx);
-  for (int tries = 0; tries < 1000000 && (fs::exists(work_file(cx, "FA", fresh), ec) ||
-                                          fs::exists(work_file(cx, "BF", fresh), ec) ||
-                                          fs::exists(work_file(cx, "MF", fresh), ec));
-       ++tries)
-    fresh = next_code(fresh);
+  // The code is claimed by creating its line file, so a station set up in the
+  // same second elsewhere moves on to another.
+  const auto claimed = trade::claim_work_code(trade::clock_code(cx), [&](const std::string& c) {
+    return std::vector<fs::path>{work_file(cx, "FA", c), work_file(cx, "BF", c),
+                                 work_file(cx, "MF", c)};
+  });
+  if (!claimed) return false;
+  const std::string fresh = *claimed;
   if (!copy_structure(cx, "FAK", work_file(cx, "FA", fresh)) ||
-      !copy_structure(cx, "BUF", work_file(cx, "BF", fresh)))
+      !copy_structure(cx, "BUF", work_file(cx, "BF", fresh))) {
+    erase_files(cx, fresh);
     return false;
+  }
   s.replace("STN", {{"po_rej", Value("T")}, {"po_dr", Value("T")}, {"plik", Value(fresh)}});
   s.flush();
   s.unlock("STN");
@@ -137,11 +133,11 @@ bool station_row(Context& cx, int n) {
   if (!trade::is_open(s, "STN")) return false;
   const int mg = warehouse(cx);
   const std::string key = "S" + text::str(mg, 2) + text::str(n, 2);
-  if (trade::seek_in(s, "STN", 1, Value(key))) return true;
-  if (!s.append_blank("STN")) return false;
-  s.replace("STN", {{"typ", Value("S")}, {"magazyn", Value(mg, 0)}, {"stanowis", Value(n, 0)}});
-  s.unlock("STN");
-  return true;
+  // Looked for again under the table's lock, so stations opened together make one row.
+  return trade::find_or_append(
+             s, "STN", 1, Value(key),
+             {{"typ", Value("S")}, {"magazyn", Value(mg, 0)}, {"stanowis", Value(n, 0)}}) !=
+         trade::Keyed::Failed;
 }
 
 // The row's lock goes with the write, so that a workstation holding a

@@ -14,7 +14,9 @@
 #include "platform/vars/var_store.h"
 #include "stock/window/desk.h"
 #include "trade/header_sets.h"
+#include "trade/new_record.h"
 #include "trade/trade_env.h"
+#include "trade/work_code.h"
 
 namespace qel::stock {
 
@@ -41,15 +43,11 @@ bool Desk::station_row(int n) {
   store::Session& s = *cx_.session;
   if (!trade::is_open(s, "STN")) return false;
   const std::string key = station_key(pole_akt_, n);
-  if (trade::seek_in(s, "STN", 1, Value(key))) return true;
   // Looked for again under the table's lock, so two stations append one row.
-  trade::FileLock lock(s, "STN");
-  if (!lock.held()) return false;
-  s.refresh_record("STN");
-  if (trade::seek_in(s, "STN", 1, Value(key))) return true;
-  if (!s.append_blank("STN")) return false;
-  return s.replace("STN",
-                   {{"typ", Value("Z")}, {"magazyn", Value(pole_akt_)}, {"stanowis", Value(n)}});
+  return trade::find_or_append(
+             s, "STN", 1, Value(key),
+             {{"typ", Value("Z")}, {"magazyn", Value(pole_akt_)}, {"stanowis", Value(n)}}) !=
+         trade::Keyed::Failed;
 }
 
 void Desk::pole_check() {
@@ -101,8 +99,9 @@ void Desk::click_station(int button) {
   }
   close_work_areas();
   store::Session& s = *cx_.session;
-  // With none held there is no row to free (no workstation 0 is made).
-  if (station() != 0 && station_row(station())) s.replace("STN", {{"wolne", Value("T")}});
+  // The row of the workstation held is freed; with none held that is the
+  // row of workstation 0, made when missing as every row is.
+  if (station_row(station())) s.replace("STN", {{"wolne", Value("T")}});
   station_row(n);
   pole_stn(n);
   data::set_flag(cx_, "glob_err", false);
@@ -162,17 +161,32 @@ bool Desk::new_work_files(int n) {
   // The pause keeps the clock-made codes of workstations set up one after
   // another apart.
   data::pause(cx_, 2000);
-  // The clock gives the code; one already naming files moves on to a free one.
-  const DateTime now = cx_.clock().now();
-  int code = static_cast<int>((now.msecs() + 500) / 1000) % 1000000;
-  for (int tries = 0; tries < 1000000; ++tries, code = (code + 1) % 1000000) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%06d", code);
-    pole_plik_ = b;
-    if (!file_there(work_file("MA", ".DBF")) && !file_there(work_file("BM", ".DBF")) &&
-        !file_there(work_file("MA", ".MEM")))
-      break;
+  // Under the row's lock: a window that set the workstation up meanwhile wins.
+  trade::RecordLock row(s, "STN");
+  if (!row.held()) {
+    wait.close();
+    return false;
   }
+  s.refresh_record("STN");
+  pole_plik_ = trim(trade::txt(s, "STN", "plik"));
+  if (!pole_plik_.empty() && file_there(work_file("MA", ".DBF")) &&
+      file_there(work_file("BM", ".DBF")) && file_there(work_file("MA", ".MEM"))) {
+    wait.close();
+    return true;
+  }
+  // The clock gives the code; it is claimed by creating the line file, so one
+  // already naming files, or taken by a station set up in the same second,
+  // moves on to a free one.
+  const auto claimed = trade::claim_work_code(trade::clock_code(cx_), [&](const std::string& c) {
+    pole_plik_ = c;
+    return std::vector<std::filesystem::path>{work_file("MA", ".DBF"), work_file("BM", ".DBF"),
+                                              work_file("MA", ".MEM")};
+  });
+  if (!claimed) {
+    wait.close();
+    return false;
+  }
+  pole_plik_ = *claimed;
   store::CreateOptions co;
   co.clock = &cx_.clock();
   bool made = true;
@@ -183,7 +197,9 @@ bool Desk::new_work_files(int n) {
   }
   trade::init_mag(cx_);
   if (made) save_plk(header_path());
-  s.replace("STN", {{"po_rej", Value("T")}, {"po_dr", Value("T")}, {"plik", Value(pole_plik_)}});
+  if (made)
+    s.replace("STN", {{"po_rej", Value("T")}, {"po_dr", Value("T")}, {"plik", Value(pole_plik_)}});
+  s.flush();
   wait.close();
   return made;
 }

@@ -3,7 +3,8 @@
 // claimed so that stations set up in the same second never share files.
 //
 // Contract: a code is claimed by creating its first file exclusively (an
-// empty file, which the caller then makes into the table); a code whose
+// empty file, which the caller then makes into the table in place or by
+// renaming a finished one over it, never removing it meanwhile); a code whose
 // files are there already, or whose first file another station created
 // first, is passed over for the next one (six digits, wrapping). Nothing
 // is locked, so stations holding rows of STANOWIS never wait on each other.

@@ -70,10 +70,21 @@ TEST_F(WorkstationsTest, TheSecondPageTakesWorkstationsAboveTwenty) {
   EXPECT_EQ(d().button_caption[0], "01");
 }
 
-TEST_F(WorkstationsTest, AFirstClickMakesNoRowForWorkstationZero) {
+// With none held, the row freed is that of workstation 0, made as any other.
+TEST_F(WorkstationsTest, AFirstClickFreesTheRowOfWorkstationZero) {
   d().click_station(5);
   EXPECT_EQ(d().station(), 5);
-  EXPECT_FALSE(trade::seek_in(s(), "STN", 1, Value("Z 1 0")));
+  ASSERT_TRUE(trade::seek_in(s(), "STN", 1, Value("Z 1 0")));
+  EXPECT_EQ(trade::txt(s(), "STN", "typ"), "Z");
+  EXPECT_EQ(trade::num(s(), "STN", "magazyn"), 1);
+  EXPECT_EQ(trade::txt(s(), "STN", "wolne"), "T");
+  d().click_station(6);
+  int zero_rows = 0;
+  s().scan(*s().area(s().area_of("STN")), [&] {
+    zero_rows += trade::txt(s(), "STN", "typ") == "Z" && trade::num(s(), "STN", "stanowis") == 0;
+    return true;
+  });
+  EXPECT_EQ(zero_rows, 1) << "made once";
 }
 
 TEST_F(WorkstationsTest, ALostHeaderFileStartsTheWorkstationAnewUnderANewCode) {

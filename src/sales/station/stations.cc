@@ -74,10 +74,20 @@ bool files_whole(Context& cx, const std::string& code) {
          fs::exists(work_file(cx, "BF", code), ec);
 }
 
+// Made beside `dest` and renamed over it: a claimed name never goes missing
+// meanwhile, so no other station can claim it again.
 bool copy_structure(Context& cx, const char* alias, const fs::path& dest) {
+  const fs::path aside = dest.parent_path() / ("_" + dest.filename().string());
   store::CopySpec spec;
   spec.structure_only = true;
-  return store::copy_to(ses(cx), alias, dest, spec);
+  if (!store::copy_to(ses(cx), alias, aside, spec)) return false;
+  std::error_code ec;
+  for (const char* ext : {".FPT", ".fpt"}) {
+    const fs::path memo = fs::path(aside).replace_extension(ext);
+    if (fs::exists(memo, ec)) fs::rename(memo, fs::path(dest).replace_extension(ext), ec);
+  }
+  fs::rename(aside, dest, ec);
+  return !ec;
 }
 
 // D.4: new files under a code no other station's files use; the row is

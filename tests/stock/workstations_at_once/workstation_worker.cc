@@ -1,9 +1,11 @@
 // One workstation of the workstations-at-once test: opens the data folder
 // and the stock-operations window's model on a clock standing at the same
 // second as the others', says it is ready, waits for the start signal,
-// clicks its workstation's button and writes five lines into it.
-//   stock_workstation_worker FOLDER STATION
-// Exit status 0 when the workstation was held and its lines written.
+// clicks its workstation's button and writes five lines into it. Given a
+// WORKSTATION, it clicks that one instead, its clock STATION seconds on.
+//   stock_workstation_worker FOLDER STATION [WORKSTATION]
+// Exit status 0 when the workstation was held and its lines written, 4 when
+// it was not held.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,13 +32,15 @@ namespace fs = std::filesystem;
 using namespace qel;
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s FOLDER STATION\n", argv[0]);
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: %s FOLDER STATION [WORKSTATION]\n", argv[0]);
     return 2;
   }
   const fs::path folder = argv[1];
   const int station = std::atoi(argv[2]);
-  Context cx(std::make_shared<TestClock>(*DateTime::from_parts(2024, 3, 5, 8, 0, 0)));
+  const int taken = argc == 4 ? std::atoi(argv[3]) : station;
+  const int second = argc == 4 ? station : 0;
+  Context cx(std::make_shared<TestClock>(*DateTime::from_parts(2024, 3, 5, 8, 0, second)));
   cx.set_data_dir(folder);
   vars::attach_vars(cx).set("has_user", Value("ST" + std::to_string(station)));
   store::attach_session(cx);
@@ -58,8 +62,8 @@ int main(int argc, char** argv) {
   if (!desk.init()) return 1;
   testkit::ready_and_wait(folder, std::to_string(station));
 
-  desk.click_station(station);
-  if (desk.station() != station || !cx.session->area(stock::kDokArea)) {
+  desk.click_station(taken);
+  if (desk.station() != taken || !cx.session->area(stock::kDokArea)) {
     std::fprintf(stderr, "station %d: not held\n", station);
     return 4;
   }

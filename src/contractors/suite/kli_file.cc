@@ -18,6 +18,7 @@
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
 #include "trade/contractor_exchange.h"
+#include "trade/new_record.h"
 #include "trade/trade_env.h"
 
 namespace qel::contractors::suite {
@@ -264,18 +265,14 @@ KliSave kli_save(Context& cx, SuiteKind k, const KliEntry& e) {
     const DateTime now = cx.clock().now();
     const std::string user = trade::var_text(cx, "has_user");
     const std::string sys = trade::var_text(cx, "glob_sys", "QEL");
-    if (!seek_tag(s, a, kByCode, Value(code_key(code)))) {
-      s.select(a);
-      data::set_flag(cx, "was_err", false);
-      data::app_bl(cx);
-      if (data::flag(cx, "was_err") || s.eof(a)) return {};
-      s.replace(a, {{"kod", Value(code, 0)}});
-      if (!is_staff(k))
-        s.replace(a, {{"time_rej", Value(now)},
-                      {"user_rej", Value(user)},
-                      {"system", Value(sys)},
-                      {"forma", Value("G")}});
-    }
+    trade::Fields made = {{"kod", Value(code, 0)}};
+    if (!is_staff(k))
+      made.insert(made.end(), {{"time_rej", Value(now)},
+                               {"user_rej", Value(user)},
+                               {"system", Value(sys)},
+                               {"forma", Value("G")}});
+    if (trade::find_or_append(s, a, kByCode, Value(code_key(code)), made) == trade::Keyed::Failed)
+      return {};
     std::vector<std::pair<std::string, Value>> f{
         {"nazwa", Value(text::upper(shell::lib::cnv_pl(e.nazwa, "W", "N")))},
         {"nip", Value(e.nip)},

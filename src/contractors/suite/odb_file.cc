@@ -2,8 +2,6 @@
 
 #include "contractors/suite/suite_table.h"
 #include "data/files.h"
-#include "data/run_state.h"
-#include "data/tables/append.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
@@ -11,6 +9,7 @@
 #include "platform/ui/dialog_service.h"
 #include "shell/lib/not_built.h"
 #include "shell/lib/text.h"
+#include "trade/new_record.h"
 #include "trade/trade_env.h"
 
 namespace qel::contractors::suite {
@@ -80,15 +79,15 @@ KliSave odb_save(Context& cx, const OdbEntry& e) {
   store::AreaGuard keep(s);
   trade::FileLock lock(s, kCustomers);
   if (!lock.held()) return {};
-  const double code = code_after_last(s, kCustomers);
-  s.select(kCustomers);
-  data::set_flag(cx, "was_err", false);
-  data::app_bl(cx);
-  if (data::flag(cx, "was_err") || s.eof(kCustomers)) return {};
+  const double code = trade::append_fresh(
+      s, kCustomers, [&] { return code_after_last(s, kCustomers); },
+      [](double kod) {
+        return trade::Fields{{"kod", Value(kod, 0)}};
+      });
+  if (code == 0) return {};
   const Value prac(trade::var_num(cx, "has_prac"), 0);
   replace_present(s, kCustomers,
-                  {{"kod", Value(code, 0)},
-                   {"nazwa", Value(text::upper(e.nazwa))},
+                  {{"nazwa", Value(text::upper(e.nazwa))},
                    {"nazwisko", Value(e.nazwisko)},
                    {"imie", Value(e.imie)},
                    {"kod_poczt", Value(e.kod_poczt)},

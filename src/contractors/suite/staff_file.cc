@@ -1,14 +1,13 @@
 #include "contractors/suite/staff_file.h"
 
 #include "contractors/suite/suite_table.h"
-#include "data/run_state.h"
-#include "data/tables/append.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/lib/letters.h"
+#include "trade/new_record.h"
 #include "trade/trade_env.h"
 
 namespace qel::contractors::suite {
@@ -46,14 +45,14 @@ KliSave prac_save(Context& cx, const std::string& nazwisko, const std::string& i
   store::AreaGuard keep(s);
   trade::FileLock lock(s, kStaff);
   if (!lock.held()) return {};
-  const double code = code_after_last(s, kStaff);
-  s.select(kStaff);
-  data::set_flag(cx, "was_err", false);
-  data::app_bl(cx);
-  if (data::flag(cx, "was_err") || s.eof(kStaff)) return {};
+  const double code = trade::append_fresh(
+      s, kStaff, [&] { return code_after_last(s, kStaff); },
+      [](double kod) {
+        return trade::Fields{{"kod", Value(kod, 0)}};
+      });
+  if (code == 0) return {};
   replace_present(s, kStaff,
-                  {{"kod", Value(code, 0)},
-                   {"nazwisko", Value(nazwisko)},
+                  {{"nazwisko", Value(nazwisko)},
                    {"imie", Value(imie)},
                    {"nazwa", Value(text::upper(shell::lib::cnv_pl(nazwa, "W", "N")))}});
   s.flush();

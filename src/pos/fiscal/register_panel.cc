@@ -7,6 +7,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "pos/fiscal/register_link.h"
+#include "trade/new_record.h"
 #include "trade/trade_env.h"
 
 namespace qel::pos {
@@ -102,10 +103,11 @@ bool nastepny(Context& cx, int nrc) {
       catalogue_fields(cx);
     } else {
       const auto rate = lit_vat(cx, ptext(cx, "pole_stawka"));
-      if (!s.append_blank("CN") || !s.replace("CN", {{"indeks", Value(ind, 0)},
-                                                     {"nazwa", Value(name)},
-                                                     {"vat", Value(rate ? *rate : 0)},
-                                                     {"znacznik", Value(1)}}))
+      // Under the catalogue's lock: another station may add the same goods meanwhile.
+      if (trade::goods_card_at(
+              cx, ind,
+              {{"nazwa", Value(name)}, {"vat", Value(rate ? *rate : 0)}, {"znacznik", Value(1)}}) ==
+          trade::Keyed::Failed)
         return false;
       if (trade::is_open(s, "MG")) {
         if (!trade::seek_index(s, "MG", ind) && s.append_blank("MG"))

@@ -6,6 +6,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "sales/options/std_mem.h"
+#include "trade/new_record.h"
 #include "trade/trade_env.h"
 
 namespace qel::sales {
@@ -36,13 +37,12 @@ bool seek_row(Context& cx, int mag) {
 // when `qel_series`).
 bool ensure_row(Context& cx, int mag, bool qel_series) {
   if (seek_row(cx, mag)) return true;
-  store::Session& s = ses(cx);
-  if (!trade::is_open(s, "NPR") || !s.append_blank("NPR")) return false;
   trade::Fields f = {{"magazyn", Value(mag)}};
   if (qel_series)
     for (const std::string& k : counter_kinds()) f.emplace_back("num_o" + k, Value("QEL"));
-  s.replace("NPR", f);
-  s.unlock("NPR");
+  // Looked for again under the table's lock: stations set up together make one row.
+  if (trade::find_or_append(ses(cx), "NPR", 1, Value(text::str(mag, 2)), f) == trade::Keyed::Failed)
+    return false;
   return seek_row(cx, mag);
 }
 

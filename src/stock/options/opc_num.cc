@@ -24,6 +24,7 @@
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
 #include "stock/window/desk.h"
+#include "trade/new_record.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {
@@ -77,12 +78,8 @@ Value stored(const std::string& field, const std::string& t) {
 
 // The row of warehouse mg, appended under the table's lock when missing.
 bool counter_row(store::Session& s, int mg) {
-  const Value key(text::str(mg, 2));
-  if (trade::seek_in(s, "NPR", 1, key)) return true;
-  trade::FileLock lock(s, "NPR");
-  if (!lock.held()) return false;
-  if (trade::seek_in(s, "NPR", 1, key)) return true;
-  return s.append_blank("NPR") && s.replace("NPR", {{"magazyn", Value(mg)}});
+  return trade::find_or_append(s, "NPR", 1, Value(text::str(mg, 2)), {{"magazyn", Value(mg)}}) !=
+         trade::Keyed::Failed;
 }
 
 std::string var(Context& cx, const char* name, const char* def = "") {

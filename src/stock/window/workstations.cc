@@ -162,6 +162,10 @@ bool Desk::new_work_files(int n) {
   // another apart.
   data::pause(cx_, 2000);
   // Under the row's lock: a window that set the workstation up meanwhile wins.
+  if (!station_row(n)) {
+    wait.close();
+    return false;
+  }
   trade::RecordLock row(s, "STN");
   if (!row.held()) {
     wait.close();
@@ -196,10 +200,11 @@ bool Desk::new_work_files(int n) {
     made = made && t != nullptr;
   }
   trade::init_mag(cx_);
-  if (made) save_plk(header_path());
-  if (made)
+  if (made) {
+    save_plk(header_path());
     s.replace("STN", {{"po_rej", Value("T")}, {"po_dr", Value("T")}, {"plik", Value(pole_plik_)}});
-  s.flush();
+    s.flush();
+  }
   wait.close();
   return made;
 }

@@ -26,7 +26,9 @@ bool is_counted_kind(std::string_view tp);
 double get_fnum(Context& cx, int mg, std::string tp);
 
 // First goods index at or above ind_fir without a CN card, saved as ind_fir
-// in IND_FIR.MEM; 0 when none is free up to 99999998.
+// in IND_FIR.MEM; 0 when none is free up to 99999998. It only looks: a card
+// is made with its index by new_goods_card (trade/new_record.h), which
+// looks under CN's lock, so two stations never take one index.
 double fn_new_ind(Context& cx);
 
 // The register entry number of `alias` (REJ): the larger of the last visible

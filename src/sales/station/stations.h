@@ -7,7 +7,10 @@
 // workstations (the store's locks die with a crashed holder, so the next
 // workstation takes the station over); the taken flag `wolne` only colours
 // the buttons and asks. A station is rebuilt with its row re-read under the
-// row's record lock, so two workstations never give it two codes.
+// row's record lock, so two workstations never give it two codes; the code
+// is claimed by creating its line file exclusively (trade/work_code.h), so
+// stations set up in one second never share files; a missing row is
+// appended under STN's file lock, so stations opened together make one.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -2,15 +2,19 @@
 // and the stock-operations window's model on a clock standing at the same
 // second as the others', says it is ready, waits for the start signal,
 // clicks its workstation's button and writes five lines into it. Given a
-// WORKSTATION, it clicks that one instead, its clock STATION seconds on.
-//   stock_workstation_worker FOLDER STATION [WORKSTATION]
+// WORKSTATION, it clicks that one instead, its clock STATION seconds on, and
+// keeps what it holds until all WINDOWS have tried (their files tried.<k>).
+//   stock_workstation_worker FOLDER STATION [WORKSTATION WINDOWS]
 // Exit status 0 when the workstation was held and its lines written, 4 when
 // it was not held.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "data/errors/err_handle.h"
 #include "data/open/open_tables.h"
@@ -32,14 +36,16 @@ namespace fs = std::filesystem;
 using namespace qel;
 
 int main(int argc, char** argv) {
-  if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: %s FOLDER STATION [WORKSTATION]\n", argv[0]);
+  if (argc != 3 && argc != 5) {
+    std::fprintf(stderr, "usage: %s FOLDER STATION [WORKSTATION WINDOWS]\n", argv[0]);
     return 2;
   }
   const fs::path folder = argv[1];
   const int station = std::atoi(argv[2]);
-  const int taken = argc == 4 ? std::atoi(argv[3]) : station;
-  const int second = argc == 4 ? station : 0;
+  const bool shared = argc == 5;
+  const int taken = shared ? std::atoi(argv[3]) : station;
+  const int windows = shared ? std::atoi(argv[4]) : 0;
+  const int second = shared ? station : 0;
   Context cx(std::make_shared<TestClock>(*DateTime::from_parts(2024, 3, 5, 8, 0, second)));
   cx.set_data_dir(folder);
   vars::attach_vars(cx).set("has_user", Value("ST" + std::to_string(station)));
@@ -63,15 +69,21 @@ int main(int argc, char** argv) {
   testkit::ready_and_wait(folder, std::to_string(station));
 
   desk.click_station(taken);
-  if (desk.station() != taken || !cx.session->area(stock::kDokArea)) {
-    std::fprintf(stderr, "station %d: not held\n", station);
-    return 4;
-  }
+  const bool held = desk.station() == taken && cx.session->area(stock::kDokArea);
   store::Session& s = *cx.session;
-  for (int i = 1; i <= 5; ++i)
+  int status = held ? 0 : 4;
+  for (int i = 1; held && status == 0 && i <= 5; ++i)
     if (!s.append_blank("DOK") || !s.replace("DOK", {{"indeks", Value(station * 100 + i, 0)}}))
-      return 5;
+      status = 5;
   s.flush();
+  std::ofstream(folder / ("tried." + std::to_string(station))) << status;
+  // Held until the others have tried, as a window left open holds it.
+  for (int k = 1, waited = 0; k <= windows && waited < 30000; waited += 5)
+    if (fs::exists(folder / ("tried." + std::to_string(k))))
+      ++k;
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (!held) std::fprintf(stderr, "station %d: not held\n", station);
   s.close_all();
-  return 0;
+  return status;
 }

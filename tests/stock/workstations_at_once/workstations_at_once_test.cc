@@ -34,8 +34,8 @@ namespace {
 std::string one_workstation_twice() {
   testkit::TempDir dir;
   data::testing::copy_built_folder(dir.path());
-  const std::vector<std::vector<std::string>> args = {{dir.path().string(), "1", "1"},
-                                                      {dir.path().string(), "2", "1"}};
+  const std::vector<std::vector<std::string>> args = {{dir.path().string(), "1", "1", "2"},
+                                                      {dir.path().string(), "2", "1", "2"}};
   const testkit::StationsRun r = testkit::run_stations(QEL_WORKSTATION_WORKER, dir.path(), args);
   if (!r.ready || !r.ended) return "the windows did not run to their end";
   std::ostringstream wrong;

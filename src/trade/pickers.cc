@@ -6,6 +6,7 @@
 #include "platform/ui/window_class.h"
 #include "platform/vars/array.h"
 #include "platform/vars/var_store.h"
+#include "shell/lib/not_built.h"
 
 namespace qel::trade {
 namespace {
@@ -28,7 +29,12 @@ void declare_search_list(Context& cx) {
 
 bool show_class(Context& cx, const std::string& name, std::vector<Value> args) {
   const Procedure* p = cx.registry().find(ui::class_entry(name));
-  if (!p) return false;
+  if (!p) {
+    // A procedure of that name opens it as well; with neither the user is told.
+    const bool there = cx.registry().find(name) != nullptr;
+    shell::lib::run_or_tell(cx, name, std::move(args));
+    return there;
+  }
   (*p)(cx, args);
   return true;
 }

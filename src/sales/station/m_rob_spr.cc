@@ -586,7 +586,13 @@ void MRobSpr::connect_buttons() {
     pole_druk(cx_);
     colours_->set_interval(10000);
   });
-  on(ui_->bt_dr_dok2, [this] { shell::lib::run_or_tell(cx_, "m_spr_drk"); });
+  on(ui_->bt_dr_dok2, [this] {
+    colours_->stop();
+    ui_->bt_dr_dok2->setEnabled(false);
+    shell::lib::run_or_tell(cx_, "m_spr_drk");
+    ui_->bt_dr_dok2->setEnabled(true);
+    colours_->set_interval(10000);
+  });
   on(ui_->bt_z, [this] { pole_zam(cx_, "ZM"); });
   on(ui_->bt_zwz, [this] { pole_zam(cx_, "WZ"); });
   on(ui_->Command20, [this] {

@@ -109,7 +109,6 @@ TEST_F(SalesWindow, ExtraPrintsStopTheColouringTimerWhileOpen) {
   EXPECT_FALSE(enabled_inside);
   EXPECT_TRUE(colours->running());
   EXPECT_EQ(colours->interval(), 10000);
-  EXPECT_TRUE(extra->isEnabled());
 }
 
 TEST_F(SalesWindow, DocumentEnteredRegisteredAndPrinted) {

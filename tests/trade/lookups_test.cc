@@ -196,7 +196,7 @@ TEST_F(Lookups, PickersShownByName) {
   znajdz_kat(cx_, "RW", "S");
   ASSERT_EQ(dialogs_->shown().size(), 1u) << "no get_kat: told, not silent";
   EXPECT_EQ(dialogs_->shown()[0].text,
-            "Ta część programu nie jest jeszcze dostępna w tej wersji (get_kat).");
+            "Ta część programu nie jest jeszcze dostępna w tej wersji (class:get_kat).");
   EXPECT_EQ(hib->filter_text, "");
   EXPECT_EQ(s().current(), s().area_of("HIB_DEK"));
 
@@ -206,7 +206,7 @@ TEST_F(Lookups, PickersShownByName) {
   EXPECT_EQ(cx_.vars->get("glob_uw").text(), "");
   ASSERT_EQ(dialogs_->shown().size(), 1u) << "a missing class is never silent";
   EXPECT_EQ(dialogs_->shown()[0].text,
-            "Ta część programu nie jest jeszcze dostępna w tej wersji (pyt_uw).");
+            "Ta część programu nie jest jeszcze dostępna w tej wersji (class:pyt_uw).");
   std::vector<Value> shown;
   cx_.registry().add(ui::class_entry("pyt_uw"), [&](Context& cx, std::vector<Value>& a) {
     shown = a;

@@ -150,6 +150,7 @@ MRobSpr::MRobSpr(Context& cx)
   if (opened_) {
     build_grid();
     colours_->set_interval(10000);
+    colours_->start();
     limits_->start();
   }
   setWindowTitle(q(sales_caption(cx)));
@@ -365,6 +366,7 @@ void MRobSpr::activated() {
     return;
   }
   colours_->set_interval(10000);
+  colours_->start();
   push();
 }
 
@@ -580,11 +582,13 @@ void MRobSpr::connect_buttons() {
     colours_->stop();
     bt_rej_dok(cx_);
     colours_->set_interval(10000);
+    colours_->start();
   });
   on(ui_->bt_dr_dok, [this] {
     colours_->stop();
     pole_druk(cx_);
     colours_->set_interval(10000);
+    colours_->start();
   });
   on(ui_->bt_dr_dok2, [this] {
     colours_->stop();
@@ -592,6 +596,7 @@ void MRobSpr::connect_buttons() {
     shell::lib::run_or_tell(cx_, "m_spr_drk");
     ui_->bt_dr_dok2->setEnabled(true);
     colours_->set_interval(10000);
+    colours_->start();
   });
   on(ui_->bt_z, [this] { pole_zam(cx_, "ZM"); });
   on(ui_->bt_zwz, [this] { pole_zam(cx_, "WZ"); });

@@ -1,7 +1,6 @@
 #include "contractors/consent_form.h"
 
 #include "contractors/contacts.h"
-#include "trade/print_choice.h"
 #include "platform/core/context.h"
 #include "platform/report/alias_report_data.h"
 #include "platform/report/engine.h"
@@ -9,7 +8,9 @@
 #include "platform/report/pdf_output.h"
 #include "platform/store/area_guard.h"
 #include "platform/store/session.h"
+#include "shell/lib/areas.h"
 #include "shell/lib/resources.h"
+#include "trade/print_choice.h"
 
 namespace qel::contractors {
 
@@ -29,11 +30,13 @@ std::optional<report::Document> consent_document(Context& cx, char variant, doub
   if (!layout) return std::nullopt;
   const std::filesystem::path folder = std::filesystem::current_path();
   store::AreaGuard keep(s);
-  const uint32_t back = s.recno("KNTK");
-  report::AliasReportData rows(cx, "RECNO() = " + std::to_string(static_cast<long>(rekord)),
-                               "KNTK");
-  auto doc = report::render(*layout, rows);
-  s.go(back, "KNTK");
+  std::optional<report::Document> doc;
+  {
+    shell::lib::RecordGuard back(s, "KNTK");
+    report::AliasReportData rows(cx, "RECNO() = " + std::to_string(static_cast<long>(rekord)),
+                                 "KNTK");
+    doc = report::render(*layout, rows);
+  }
   std::error_code ec;
   std::filesystem::current_path(folder, ec);
   return doc;

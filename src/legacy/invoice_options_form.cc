@@ -72,9 +72,18 @@ ui::TextBox* InvoiceOptionsForm::field(const char* object_name) const {
   return nullptr;
 }
 
+namespace {
+
+// A file not there leaves the values in memory (the start-up's defaults).
+void read_if_there(Context& cx, const shell::settings::Group& g) {
+  if (shell::settings::marker_exists(cx, g.file)) shell::settings::read_group(cx, g);
+}
+
+}  // namespace
+
 void InvoiceOptionsForm::refresh() {
-  shell::settings::read_group(cx_, groups::kStd);
-  shell::settings::read_group(cx_, groups::kNumPar);
+  read_if_there(cx_, groups::kStd);
+  read_if_there(cx_, groups::kNumPar);
   for (const Field& f : fields_) {
     const Value v = cx_.vars->get(f.var);
     f.box->set_value(f.number ? text::number_text(v.number(), 0) : v.text());
@@ -94,7 +103,7 @@ void InvoiceOptionsForm::save() {
 }
 
 void InvoiceOptionsForm::cancel() {
-  shell::settings::read_group(cx_, groups::kStd);
+  read_if_there(cx_, groups::kStd);
   reject();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
+#include "shell/lib/areas.h"
 #include "shell/lib/text.h"
 #include "trade/rates.h"
 
@@ -160,13 +161,12 @@ double copy_value(Context& cx, const std::string& copy) {
   store::Session& s = *cx.session;
   store::WorkArea* wa = s.area(copy);
   if (!wa) return 0;
-  const uint32_t here = s.recno(copy);
+  shell::lib::RecordGuard back(s, copy);
   double v = 0;
   s.scan(*wa, [&] {
     v += num(s, copy, "ilosc") * num(s, copy, "cenar");
     return true;
   });
-  if (here) s.go(here, copy);
   return trade::r2(v);
 }
 
@@ -174,13 +174,12 @@ int count_in_copy(Context& cx, const std::string& copy, double ind) {
   store::Session& s = *cx.session;
   store::WorkArea* wa = s.area(copy);
   if (!wa) return 0;
-  const uint32_t here = s.recno(copy);
+  shell::lib::RecordGuard back(s, copy);
   int n = 0;
   s.scan(*wa, [&] {
     if (num(s, copy, "indeks") == ind) ++n;
     return true;
   });
-  if (here) s.go(here, copy);
   return n;
 }
 
@@ -188,7 +187,7 @@ std::string repeated_indexes(Context& cx, const std::string& copy, bool by_index
   store::Session& s = *cx.session;
   store::WorkArea* wa = s.area(copy);
   if (!wa) return "";
-  const uint32_t here = s.recno(copy);
+  shell::lib::RecordGuard back(s, copy);
   std::vector<double> seen;
   std::string out;
   int reps = 0;
@@ -211,7 +210,6 @@ std::string repeated_indexes(Context& cx, const std::string& copy, bool by_index
     else if (reps == 6)
       out += " i inne...";
   }
-  if (here) s.go(here, copy);
   return out;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/ui/grid_view.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_registry.h"
+#include "shell/lib/areas.h"
 #include "shell/lib/not_built.h"
 #include "trade/library.h"
 #include "ui_orders_frame.h"
@@ -137,9 +138,8 @@ OrdersFrame::OrdersFrame(Context& cx, const char* head_alias, const char* copy_a
   connect(button("bt_sort"), &QPushButton::clicked, this, [this, copy = std::string(copy_alias)] {
     store::Session& s = *cx_.session;
     if (store::WorkArea* wa = s.area(copy)) {
-      const uint32_t here = s.recno(copy);
+      shell::lib::RecordGuard back(s, copy);
       s.set_order(*wa, s.order_number(*wa) == 1 ? 2 : 1);
-      if (here) s.go(here, copy);
     }
     lines_->refresh();
   });

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
 
 #include "orders/acceptance.h"
 #include "orders/item_analysis.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/grid_view.h"
 #include "platform/ui/option_group.h"
 #include "platform/ui/window_class.h"
+#include "shell/lib/areas.h"
 #include "shell/lib/not_built.h"
 #include "trade/trade_env.h"
 #include "ui_zam_aut_window.h"
@@ -457,12 +459,11 @@ void ZamAutWindow::refresh_grid() {
   store::Session& s = *cx_.session;
   double v = 0;
   if (store::WorkArea* wa = s.area("ZM_TMP")) {
-    const uint32_t here = s.recno("ZM_TMP");
+    shell::lib::RecordGuard back(s, "ZM_TMP");
     s.scan(*wa, [&] {
       v += num(s, "ZM_TMP", "ilosc") * num(s, "ZM_TMP", "cenar");
       return true;
     });
-    if (here) s.go(here, "ZM_TMP");
   }
   ui_->lbl_wartosc->setText(q(text::alltrim(text::str(v, 16, 2)) + " zł"));
   ui_->bt_akc->setEnabled(true);
@@ -479,7 +480,8 @@ void ZamAutWindow::show_row() {
     qty = num(s, "ZM_TMP", "ilosc");
   }
   trade::AreaGuard guard(cx_);
-  const uint32_t here = s.recno("ZM_TMP");
+  std::optional<shell::lib::RecordGuard> back;
+  if (trade::is_open(s, "ZM_TMP")) back.emplace(s, "ZM_TMP");
   if (ind != 0 && trade::is_open(s, "CN") && trade::seek_index(s, "CN", ind)) {
     ui_->lbl_jm->setText(q(text::rtrim(txt(s, "CN", "jedn_miary"))));
     kdp = text::rtrim(txt(s, "CN", "kod_prod"));
@@ -508,7 +510,7 @@ void ZamAutWindow::show_row() {
   if (ind != 0 && trade::is_open(s, "MG") && trade::seek_index(s, "MG", ind))
     stan = std::max(std::min(num(s, "MG", "stan"), num(s, "MG", "stan_dp")), 0.0);
   ui_->pole_stan->setText(q(text::alltrim(text::str(stan, 12, 3))));
-  if (here) s.go(here, "ZM_TMP");
+  back.reset();
   if (auto_ && ind != 0 && !kdp.empty())
     fill_panel(ind, kdp);
   else

@@ -14,10 +14,7 @@ namespace qel::stock {
 void register_stock(Registry& r) {
   // The stock-operations window, opened by oper_mag as zak_obj.
   r.add("m_rob_zak", [](Context& cx, std::vector<Value>&) { return open_m_rob_zak(cx); });
-  // The reservation of a received delivery; argument: the receipt's description.
-  r.add("check_rez", [](Context& cx, std::vector<Value>& a) {
-    return open_check_rez(cx, a.empty() ? std::string() : a[0].text());
-  });
+  register_check_rez(r);
   // The picked-items picker and its pole_del.
   register_pok_tab_s(r);
   register_get_kone(r);

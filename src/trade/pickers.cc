@@ -6,6 +6,7 @@
 #include "platform/ui/window_class.h"
 #include "platform/vars/array.h"
 #include "platform/vars/var_store.h"
+#include "shell/lib/not_built.h"
 
 namespace qel::trade {
 namespace {
@@ -27,10 +28,11 @@ void declare_search_list(Context& cx) {
 }  // namespace
 
 bool show_class(Context& cx, const std::string& name, std::vector<Value> args) {
-  const Procedure* p = cx.registry().find(ui::class_entry(name));
-  if (!p) return false;
-  (*p)(cx, args);
-  return true;
+  // The class's entry, so that an opener procedure of the same name is not re-entered.
+  const std::string entry = ui::class_entry(name);
+  const bool there = cx.registry().find(entry) != nullptr;
+  shell::lib::run_or_tell(cx, entry, std::move(args));
+  return there;
 }
 
 void znajdz_kli(Context& cx, const std::string& kto) {

@@ -11,8 +11,8 @@
 
 namespace qel::trade {
 
-// Shows the class by that name with the arguments; false when no windowing
-// layer registered it.
+// Shows the class by that name with the arguments; without it the user is
+// told that this part is not built yet, and false.
 bool show_class(Context& cx, const std::string& name, std::vector<Value> args);
 
 // The contractor picker get_kli over customers ("O"), suppliers ("D") or

@@ -49,6 +49,18 @@ TEST_F(InvoiceOptions, ActivationRefillsFromBothFiles) {
   EXPECT_EQ(number("num_vat"), 41);
 }
 
+TEST_F(InvoiceOptions, MissingSettingsFilesLeaveTheValuesInMemory) {
+  std::filesystem::remove(dir_ / "STD.MEM");
+  set("std_nip", Value("in memory"));
+  const int errors = cx_.errors().count();
+  InvoiceOptionsForm form(cx_);
+  form.refresh();
+  form.cancel();
+  EXPECT_EQ(cx_.errors().count(), errors) << cx_.errors().last().message;
+  EXPECT_EQ(form.field("pole_nip")->value(), "in memory");
+  EXPECT_EQ(form.field("pole_fv")->value(), "41") << "NUM_PAR.MEM still read";
+}
+
 TEST_F(InvoiceOptions, SaveWritesBothGroups) {
   InvoiceOptionsForm form(cx_);
   form.refresh();

@@ -1,4 +1,5 @@
 #include "orders/customer_orders.h"
+#include "orders/order_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +235,36 @@ TEST_F(CustomerOrdersTest, LockingAndTheDelKey) {
   dialogs_->answer(Answer::Yes);
   w.lock_toggle();
   EXPECT_TRUE(w.current_is_open()) << "the creator unlocks";
+}
+
+TEST_F(CustomerOrdersTest, LockingAnOrderWithoutLinesKeepsTheCopyAtItsEnd) {
+  CustomerOrders w(cx_);
+  saved(w);
+  w.head.tel_osoba = "600100200";
+  const int errors = cx_.errors().count();
+  w.lock_toggle();
+  EXPECT_EQ(cx_.errors().count(), errors) << cx_.errors().last().message;
+  EXPECT_FALSE(w.current_is_open());
+}
+
+TEST_F(CustomerOrdersTest, TheCopysSumsKeepItsPlaceOrItsEnd) {
+  for (double i = 100; i < 103; ++i) stock(i, 50, 50);
+  CustomerOrders w(cx_);
+  saved(w);
+  for (double i : {100, 101, 100}) line(w, i, 1, false);
+  for (const bool at_end : {true, false}) {
+    SCOPED_TRACE(at_end ? "at the end" : "on the second row");
+    s().go_top("RZMP_O");
+    s().skip(at_end ? 3 : 1, "RZMP_O");
+    const uint32_t here = s().recno("RZMP_O");
+    const int errors = cx_.errors().count();
+    EXPECT_EQ(repeated_indexes(cx_, "RZMP_O", true), "100, ");
+    EXPECT_EQ(count_in_copy(cx_, "RZMP_O", 100), 2);
+    copy_value(cx_, "RZMP_O");
+    EXPECT_EQ(cx_.errors().count(), errors) << cx_.errors().last().message;
+    EXPECT_EQ(s().eof("RZMP_O"), at_end);
+    EXPECT_EQ(s().recno("RZMP_O"), here);
+  }
 }
 
 TEST_F(CustomerOrdersTest, RealisingAndDeleting) {

@@ -91,7 +91,11 @@ TEST_F(CashLists, UnpaidInvoicesNewestFirst) {
               {"data", Value(day(-3))},
               {"kwota", Value(50.0, 2)},
               {"opis", Value("na opony")}});
+  // WPL at its end stays there (the list leaves the table where it found it).
+  s().go_bottom("WPL");
+  s().skip(1, "WPL");
   call("ref_zlkas", {Value("QEL"), Value("XYZ")});
+  EXPECT_TRUE(s().eof("WPL"));
   EXPECT_EQ(cx_.vars->get("glob_zal").text(), "BLK");
   EXPECT_EQ(var("tblp"), 1);
   EXPECT_EQ(text::rtrim(cell("tbsz", 1, 3)), "  na opony");

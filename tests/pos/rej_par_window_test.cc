@@ -56,6 +56,29 @@ TEST_F(RejParWindowTest, ReceiptsLinesAndPosting) {
   EXPECT_EQ(count("PAR"), 0u);
 }
 
+TEST_F(RejParWindowTest, ARefusedPostingKeepsItsMarksThroughTheRecheck) {
+  // 5 on the card, 3 + 3 sold: the first line's stan_po is 2, yet the
+  // posting refuses both, as the card's available stock is below 0.
+  sell("AB", "FLT", 3);
+  sell("CD", "FLT", 3);
+  {
+    RejParWindow w(cx_);
+    w.open_modal();
+    QTest::mouseClick(button(w, "bt_rej"), Qt::LeftButton);
+    EXPECT_EQ(column("PAR", "status"), (std::vector<Value>{Value("E"), Value("E")}));
+    w.recheck();  // as an activation does
+    EXPECT_EQ(column("PAR", "status"), (std::vector<Value>{Value("E"), Value("E")}));
+    for (int row = 0; row < 2; ++row)
+      EXPECT_EQ(grid(w, "grid_par")->item(row, 0)->foreground().color(), QColor(Qt::red)) << row;
+    w.release();
+  }
+  RejParWindow again(cx_);
+  again.open_modal();
+  for (int row = 0; row < 2; ++row)
+    EXPECT_EQ(grid(again, "grid_par")->item(row, 0)->foreground().color(), QColor(Qt::red))
+        << "red at the next opening, row " << row;
+}
+
 TEST_F(RejParWindowTest, NoWaitingLineDisablesPosting) {
   RejParWindow w(cx_);
   w.open_modal();

@@ -43,6 +43,16 @@ TEST_F(QelshWindows, CreatedWindowSavesWhatItsFieldsWereGiven) {
   EXPECT_EQ(r.out, "525-000-11-22 17\n525-000-11-22\n");
 }
 
+// Without the settings files the window opens on the values in memory.
+TEST_F(QelshWindows, CreatedWindowOpensWithoutItsSettingsFiles) {
+  Ran r = qelsh("",
+                "std_nip = '111-222-33-44'\no = CREATEOBJECT('opcje_fak')\n"
+                "? o.pole_nip.Value\no.Release()\n? 'dalej'\n");
+  EXPECT_EQ(r.rc, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "111-222-33-44\ndalej\n");
+}
+
 // The installation settings come from qel.ini beside qelsh, with drive c:
 // beside it unless qel.ini maps it, as the program has them.
 TEST_F(QelshWindows, InstallationSettingsComeFromQelIniBesideIt) {

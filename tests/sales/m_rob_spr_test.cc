@@ -19,6 +19,7 @@
 #include "platform/core/registry.h"
 #include "platform/text/format.h"
 #include "platform/ui/alias_grid_source.h"
+#include "platform/ui/clock_timer.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/window_registry.h"
 #include "platform/vars/array.h"
@@ -85,6 +86,29 @@ TEST_F(SalesWindow, StationButtonHoldsTheStationAndGoesGreen) {
   EXPECT_EQ(c<QPushButton>("bt_new_dok")->text(), "Przygotowanie");
   c<QPushButton>("Command5")->click();
   EXPECT_EQ(w_->station_button(0)->text(), "21");
+}
+
+TEST_F(SalesWindow, ExtraPrintsStopTheColouringTimerWhileOpen) {
+  w_->station_button(0)->click();
+  c<QPushButton>("bt_new_dok")->click();
+  auto* extra = c<QPushButton>("bt_dr_dok2");
+  extra->setEnabled(true);  // as for an invoice with lines
+  ui::ClockTimer* colours = nullptr;
+  for (auto* t : w_->findChildren<ui::ClockTimer*>())
+    if (t->interval() == 10000) colours = t;
+  ASSERT_NE(colours, nullptr);
+  ASSERT_TRUE(colours->running());
+  bool running_inside = true, enabled_inside = true;
+  cx_.registry().add("m_spr_drk", [&](Context&, std::vector<Value>&) {
+    running_inside = colours->running();
+    enabled_inside = extra->isEnabled();
+    return Value(true);
+  });
+  extra->click();
+  EXPECT_FALSE(running_inside) << "the colouring stops while m_spr_drk is open";
+  EXPECT_FALSE(enabled_inside);
+  EXPECT_TRUE(colours->running());
+  EXPECT_EQ(colours->interval(), 10000);
 }
 
 TEST_F(SalesWindow, DocumentEnteredRegisteredAndPrinted) {

@@ -2,11 +2,17 @@
 // for the items it substitutes, offers, shortages, and what saving writes.
 #include <gmock/gmock.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
+#include "platform/core/registry.h"
+#include "platform/store/interp/interpreter.h"
+#include "platform/text/codepage.h"
+#include "platform/ui/window_objects.h"
 #include "platform/ui/windowless.h"
 
 #include "stock/registration/check_rez.h"
@@ -47,6 +53,15 @@ class CheckRezTest : public StockTest {
                           {"data", Value(day)},
                           {"godzina", Value("10:00")}});
   }
+  // A field of row `rec` of a work cursor.
+  double at(const char* alias, uint32_t rec, const char* field) {
+    EXPECT_TRUE(s().go(rec, alias)) << alias << " " << rec;
+    return trade::num(s(), alias, field);
+  }
+  std::string text_at(const char* alias, uint32_t rec, const char* field) {
+    EXPECT_TRUE(s().go(rec, alias)) << alias << " " << rec;
+    return text::rtrim(trade::txt(s(), alias, field));
+  }
   void delivered(double ind, const std::string& code, double qty, const std::string& status = "") {
     ASSERT_TRUE(s().append_blank("DOK"));
     s().replace("DOK", {{"indeks", Value(ind, 0)},
@@ -62,12 +77,14 @@ TEST_F(CheckRezTest, AnOfferIsSkippedForItselfAndProposedForASubstitute) {
   delivered(7, "NEW-7", 5);
   CheckRez r(cx_, "PZ 1");
   r.open();
-  ASSERT_EQ(r.dz.size(), 1u);
-  EXPECT_EQ(r.dz[0].indeks_z, 8);
-  EXPECT_EQ(r.dz[0].dopisz, 4);
-  ASSERT_EQ(r.dk.size(), 1u);
-  EXPECT_TRUE(r.dk[0].zmk);
-  EXPECT_EQ(r.dk[0].pozostaje, 1);
+  ASSERT_EQ(s().reccount("DZ"), 1u);
+  EXPECT_EQ(at("DZ", 1, "indeks_z"), 8);
+  EXPECT_EQ(at("DZ", 1, "dopisz"), 4);
+  EXPECT_EQ(at("DZ", 1, "dop_old"), 4);
+  ASSERT_EQ(s().reccount("DK"), 1u);
+  EXPECT_EQ(text_at("DK", 1, "zmk"), "T");
+  EXPECT_EQ(at("DK", 1, "zam"), 4);
+  EXPECT_EQ(at("DK", 1, "pozostaje"), 1);
   EXPECT_FALSE(r.vud_ok());
   EXPECT_EQ(r.info(), "Nie było żadnych, kontrowersyjnych rezerwacji - można rejestrować");
 }
@@ -99,11 +116,14 @@ TEST_F(CheckRezTest, ShortageGoesToTheLinesReachedFirst) {
   delivered(7, "NEW-7", 3);
   CheckRez r(cx_, "PZ 1");
   r.open();
-  ASSERT_EQ(r.dz.size(), 2u);
-  EXPECT_EQ(r.dz[0].dopisz, 3);
-  EXPECT_EQ(r.dz[1].dopisz, 2);
-  EXPECT_EQ(r.dk[0].ilosc, 5);
-  EXPECT_EQ(r.dk[0].brakuje, 2);
+  ASSERT_EQ(s().reccount("DZ"), 2u);
+  EXPECT_EQ(at("DZ", 1, "dopisz"), 3);
+  EXPECT_EQ(at("DZ", 2, "dopisz"), 2);
+  ASSERT_EQ(s().reccount("DOK_T"), 1u) << "an item on two lines is one row";
+  EXPECT_EQ(at("DOK_T", 1, "ilosc"), 5);
+  EXPECT_EQ(at("DK", 1, "ilosc"), 5);
+  EXPECT_EQ(at("DK", 1, "brakuje"), 2);
+  EXPECT_EQ(at("DK", 1, "pozostaje"), 0);
   EXPECT_TRUE(r.controversial());
 }
 
@@ -112,8 +132,17 @@ TEST_F(CheckRezTest, AProposalBeyondTheDeliveryIsRefusedAndWritesNothing) {
   delivered(7, "NEW-7", 5);
   CheckRez r(cx_, "PZ 1");
   r.open();
-  r.edit(false, 0, 6);
-  EXPECT_EQ(r.dk[0].pozostaje, -1);
+  s().go_top("DZ");
+  r.edit(false, 6);
+  EXPECT_EQ(at("DK", 1, "pozostaje"), -1);
+  EXPECT_EQ(at("DK", 1, "zam"), 6);
+  EXPECT_EQ(at("DZ", 1, "dop_old"), 6);
+  EXPECT_EQ(text_at("DZ", 1, "uwagi"), "") << "6 of 6 ordered is no fault of the line";
+  s().go_top("DZ");
+  r.edit(false, -1);
+  EXPECT_EQ(text_at("DZ", 1, "uwagi"), "błąd");
+  s().go_top("DZ");
+  r.edit(false, 6);
   EXPECT_FALSE(r.save());
   EXPECT_THAT(shown_texts(),
               ::testing::Contains(
@@ -134,29 +163,96 @@ TEST_F(CheckRezTest, AnUnreservedItemIsListedOnceWithItsLinesSum) {
   EXPECT_EQ(column("RZ_TMP", "ilosc"), (std::vector<Value>{Value(5.0, 2), Value(1.0, 2)}));
 }
 
+TEST_F(CheckRezTest, TheProposalsFollowTheDeliveryRowAndTheControversialFilter) {
+  goods(9, {{"kod_prod", Value("OTH-9")}});
+  card(9, {{"stan", Value(10.0)}, {"stan_dp", Value(10.0)}});
+  order_line(7, 3, 500, 1);
+  order_line(9, 8, 501, 2);
+  delivered(7, "NEW-7", 5);
+  delivered(9, "OTH-9", 2);
+  CheckRez r(cx_, "PZ 1");
+  r.open();
+  EXPECT_TRUE(r.controversial()) << "9 lacks 6";
+  EXPECT_EQ(count("DZ"), 1u) << "the first item's proposals only";
+  r.filtr(9);
+  ASSERT_EQ(count("DZ"), 1u);
+  s().go_top("DZ");
+  EXPECT_EQ(trade::num(s(), "DZ", "indeks"), 9);
+  EXPECT_TRUE(r.toggle_controversial());
+  EXPECT_EQ(count("DK"), 1u);
+  s().go_top("DK");
+  EXPECT_EQ(trade::num(s(), "DK", "indeks"), 9);
+  EXPECT_FALSE(r.toggle_controversial());
+  EXPECT_EQ(count("DK"), 2u);
+  ASSERT_TRUE(r.save());
+  EXPECT_EQ(column("ZMP_O", "rezerwacja"), (std::vector<Value>{Value(3.0, 3), Value(2.0, 3)}))
+      << "saving sees every item's proposals, whatever the filter";
+}
+
+TEST_F(CheckRezTest, AScriptCreatesTheClassSeesTheCursorsAndSaves) {
+  order_line(7, 3, 500, 1);
+  delivered(7, "NEW-7", 5);
+  register_check_rez(cx_.registry());
+  ui::attach_objects(cx_);
+  std::string out;
+  interp::Interpreter in{cx_, [&](std::string_view t) { out += t; }};
+  std::vector<int> errors;
+  cx_.errors().set_handler([&](const ErrorEvent& e) {
+    errors.push_back(e.number);
+    return ErrorAction::Continue;
+  });
+  for (const char* st :
+       {"o = CREATEOBJECT('check_rez', 'PZ 00001/24/_01')", "? o.Caption",
+        "? DK.zam, DK.pozostaje, DZ.dopisz", "o.dopisz(2, 2.5)",
+        "? DK.zam, DK.pozostaje, DZ.dop_old", "o.Command2.Click()", "? USED('DK'), USED('RZ_TMP')"})
+    in.run(st);
+  in.end_line();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors) << out;
+  EXPECT_EQ(out,
+            "Magazyn nr: 1  -  Rezerwacja dostawy\n"
+            "3.000 2.000 3.000\n"
+            "2.500 2.500 2.500\n"
+            ".F. .T.\n");
+  EXPECT_EQ(column("ZMP_O", "rezerwacja"), (std::vector<Value>{Value(2.5, 3)}));
+  EXPECT_DOUBLE_EQ(mg(7, "stan_dp"), 7.5);
+}
+
 TEST_F(CheckRezTest, TheWindowShowsTheProposalAndSavesWhatWasTypedIntoIt) {
   order_line(7, 3, 500, 1);
   delivered(7, "NEW-7", 5);
+  register_check_rez(cx_.registry());
   ui::set_windowless(false);
   struct Seen {
     int delivery_rows = -1;
     QString proposed, left_before, left_after;
   } seen;
+  auto cell = [](QAbstractItemView* g, int r, int c) {
+    return g->model()->index(r, c).data().toString();
+  };
   QTimer::singleShot(0, [&] {
     QWidget* w = nullptr;
     for (QWidget* t : QApplication::topLevelWidgets())
       if (t->objectName() == "check_rez" && t->isVisible()) w = t;
     ASSERT_NE(w, nullptr);
-    auto* grid1 = w->findChild<QTableWidget*>("Grid1");
-    auto* grid2 = w->findChild<QTableWidget*>("Grid2");
-    seen.delivery_rows = grid1->rowCount();
-    seen.proposed = grid2->item(0, 8)->text();
-    seen.left_before = grid1->item(0, 7)->text();
-    grid2->item(0, 8)->setText("2,5");  // a typed comma is the decimal point
-    seen.left_after = grid1->item(0, 7)->text();
+    auto* grid1 = w->findChild<QAbstractItemView*>("Grid1");
+    auto* grid2 = w->findChild<QAbstractItemView*>("Grid2");
+    seen.delivery_rows = grid1->model()->rowCount();
+    seen.proposed = cell(grid2, 0, 8);
+    seen.left_before = cell(grid1, 0, 7);
+    // The clerk types into the row: the first key opens the cell.
+    grid2->setFocus();
+    QTest::keyClick(grid2, Qt::Key_2, Qt::NoModifier);
+    auto* editor = grid2->findChild<QLineEdit*>("Text1");
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Comma, Qt::NoModifier);  // a comma is the decimal point
+    QTest::keyClick(editor, Qt::Key_5, Qt::NoModifier);
+    seen.left_after = cell(grid1, 0, 7);
+    QTest::keyClick(editor, Qt::Key_Return, Qt::NoModifier);
     w->findChild<QPushButton*>("Command2")->click();
   });
-  open_check_rez(cx_, "PZ 1");
+  std::vector<Value> args{Value("PZ 1")};
+  (*cx_.registry().find("check_rez"))(cx_, args);
   ui::set_windowless(true);
   EXPECT_EQ(seen.delivery_rows, 1);
   EXPECT_EQ(seen.proposed, "3.000");

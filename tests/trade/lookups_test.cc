@@ -192,13 +192,21 @@ TEST_F(Lookups, PickersShownByName) {
   ASSERT_NE(hib, nullptr);
   s().set_filter(
       *hib, [] { return false; }, "rodzaj = \"RW\"");
+  dialogs_->clear();
   znajdz_kat(cx_, "RW", "S");
+  ASSERT_EQ(dialogs_->shown().size(), 1u) << "no get_kat: told, not silent";
+  EXPECT_EQ(dialogs_->shown()[0].text,
+            "Ta część programu nie jest jeszcze dostępna w tej wersji (class:get_kat).");
   EXPECT_EQ(hib->filter_text, "");
   EXPECT_EQ(s().current(), s().area_of("HIB_DEK"));
 
   cx_.vars->set("glob_uw", Value("stale"));
+  dialogs_->clear();
   EXPECT_EQ(pyt_uw(cx_, "zwrot"), "") << "no class: nothing confirmed";
   EXPECT_EQ(cx_.vars->get("glob_uw").text(), "");
+  ASSERT_EQ(dialogs_->shown().size(), 1u) << "a missing class is never silent";
+  EXPECT_EQ(dialogs_->shown()[0].text,
+            "Ta część programu nie jest jeszcze dostępna w tej wersji (class:pyt_uw).");
   std::vector<Value> shown;
   cx_.registry().add(ui::class_entry("pyt_uw"), [&](Context& cx, std::vector<Value>& a) {
     shown = a;

@@ -25,8 +25,10 @@ class SeasonLock {
  public:
   explicit SeasonLock(Context& cx) {
     const auto p = store::find_case_insensitive(cx.data_dir() / "SEZ.LCK");
-    if (file_.open(p, store::OsFile::Access::ReadWrite) != store::OsFile::OpenResult::Ok &&
-        !file_.create(p, false))
+    // Another station may make the file between our open and create.
+    using Os = store::OsFile;
+    if (file_.open(p, Os::Access::ReadWrite) != Os::OpenResult::Ok && !file_.create(p, false) &&
+        file_.open(p, Os::Access::ReadWrite) != Os::OpenResult::Ok)
       return;
     for (int waited = 0; waited <= kLockWaitMs; waited += 10) {
       if ((held_ = file_.try_lock(0, 1, true))) return;

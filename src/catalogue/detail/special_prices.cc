@@ -140,18 +140,19 @@ bool save_special_price(Context& cx, const SpecialRow& row, const SpecialEdit& e
   // The list row that stands for the entry.
   store::WorkArea* wa = s.area(kSpecialList);
   if (!wa) return true;
-  const uint32_t back = s.recno(kSpecialList);
   uint32_t hit = 0;
-  s.scan(*wa, [&] {
-    if (num(s, kSpecialList, "rekord") != row.rekord) return true;
-    hit = s.recno(kSpecialList);
-    return false;
-  });
+  {
+    KeepRecord keep(s, kSpecialList);
+    s.scan(*wa, [&] {
+      if (num(s, kSpecialList, "rekord") != row.rekord) return true;
+      hit = s.recno(kSpecialList);
+      return false;
+    });
+  }
   if (hit) {
     s.go(hit, kSpecialList);
     s.replace(kSpecialList, prices);
   }
-  s.go(hit ? hit : back, kSpecialList);
   return true;
 }
 
@@ -176,7 +177,10 @@ bool delete_special_price(Context& cx, double ind) {
   const uint32_t at = s.recno(kSpecialList);
   build_special_prices(cx, ind);
   // The row after the deleted one, or the new last row.
-  if (at > 1 && !s.go(at, kSpecialList)) s.go_bottom(kSpecialList);
+  if (at > 1 && at <= s.reccount(kSpecialList))
+    s.go(at, kSpecialList);
+  else if (at > 1)
+    s.go_bottom(kSpecialList);
   if (s.eof(kSpecialList)) s.go_bottom(kSpecialList);
   return true;
 }

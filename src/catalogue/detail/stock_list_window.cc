@@ -257,6 +257,7 @@ bool StockListWindow::seek(const QString& typed) {
   if (!wa) return false;
   substring_from_ = 0;
   const std::string t = text::upper(text::alltrim(typed.toStdString()));
+  const bool at_end = s.eof(kStockList);
   const uint32_t back = s.recno(kStockList);
   bool found = !t.empty() && (trade::seek_in(s, kStockList, 2, Value(t)) ||
                               trade::seek_in(s, kStockList, 6, Value(t)));
@@ -270,7 +271,10 @@ bool StockListWindow::seek(const QString& typed) {
   }
   if (!found) {
     s.set_order(*wa, 5);
-    if (back) s.go(back, kStockList);
+    if (at_end)
+      s.go_bottom(kStockList), s.skip(1, kStockList);
+    else if (back)
+      s.go(back, kStockList);
   }
   last_found_ = found;
   ui_->pole_seek->setStyleSheet(found || t.empty() ? QString() : "color: red");

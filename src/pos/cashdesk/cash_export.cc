@@ -1,5 +1,6 @@
 #include "pos/cashdesk/cash_export.h"
 
+#include <optional>
 #include <vector>
 
 #include "platform/core/context.h"
@@ -7,6 +8,7 @@
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/dialog_service.h"
+#include "shell/lib/areas.h"
 #include "shell/lib/dates.h"
 #include "shell/settings/folders.h"
 #include "trade/trade_env.h"
@@ -50,7 +52,7 @@ fs::path gen_rap_kas(Context& cx, int ks, Date dod, Date ddo, const std::string&
   const fs::path file = folder / ("RAP_KAS_" + shell::lib::dat8(dod) + "_" + shell::lib::dat8(ddo) +
                                   (xls ? ".XLS" : ".DBF"));
   store::WorkArea* wa = s.area("OPK");
-  const uint32_t rec = s.recno("OPK");
+  std::optional<shell::lib::RecordGuard> place(std::in_place, s, "OPK");
   const int order = s.order_number(*wa);
   s.set_order(*wa, 1);
   std::vector<uint32_t> chosen;
@@ -72,7 +74,7 @@ fs::path gen_rap_kas(Context& cx, int ks, Date dod, Date ddo, const std::string&
   spec.code_page = cdp == 852 ? text::CodePage::Cp852 : text::CodePage::Win1250;
   const bool written = store::copy_to(s, "OPK", file, spec);
   s.set_order(*wa, order);
-  if (rec > 0 && rec <= s.reccount("OPK")) s.go(rec, "OPK");
+  place.reset();
   s.select(back);
   return written ? file : fs::path();
 }

@@ -1,6 +1,7 @@
 #include "pos/cashdesk/cash_lists.h"
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/core/context.h"
@@ -13,6 +14,7 @@
 #include "pos/cashdesk/cash_payments.h"
 #include "pos/cashdesk/day_balances.h"
 #include "pos/common/library_procs.h"
+#include "shell/lib/areas.h"
 #include "shell/lib/dates.h"
 #include "trade/trade_env.h"
 
@@ -70,11 +72,11 @@ void backwards(store::Session& s, const char* alias, Fn fn) {
   store::WorkArea* wa = s.area(alias);
   if (!wa) return;
   const int order = s.order_number(*wa);
-  const uint32_t rec = s.recno(alias);
+  std::optional<shell::lib::RecordGuard> back(std::in_place, s, alias);
   s.set_order(*wa, 1);
   for (s.go_bottom(alias); !s.bof(alias) && !s.eof(alias); s.skip(-1, alias)) fn();
   s.set_order(*wa, order);
-  if (rec > 0 && rec <= s.reccount(alias)) s.go(rec, alias);
+  back.reset();
 }
 
 std::vector<ListRow> invoices(Context& cx) {
@@ -117,7 +119,7 @@ std::vector<ListRow> advances(Context& cx, const std::string& status) {
   std::vector<ListRow> rows;
   store::WorkArea* wa = s.area("WPL");
   if (!wa) return rows;
-  const uint32_t rec = s.recno("WPL");
+  std::optional<shell::lib::RecordGuard> back(std::in_place, s, "WPL");
   s.set_order(*wa, 3);
   // Tag 3 is status + DTOC(data): the status's rows newest first.
   std::vector<uint32_t> found;
@@ -136,7 +138,7 @@ std::vector<ListRow> advances(Context& cx, const std::string& status) {
                             num(s, "WPL", "kwota"), *it, rows.size() + 1));
   }
   s.set_order(*wa, 1);
-  if (rec > 0 && rec <= s.reccount("WPL")) s.go(rec, "WPL");
+  back.reset();
   return rows;
 }
 

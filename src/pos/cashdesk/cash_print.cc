@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "data/tables/open_table.h"
 #include "platform/core/context.h"
@@ -18,10 +19,11 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "pos/cashdesk/day_balances.h"
+#include "shell/lib/areas.h"
 #include "shell/lib/resources.h"
 #include "shell/services/state.h"
-#include "trade/trade_env.h"
 #include "trade/print_choice.h"
+#include "trade/trade_env.h"
 
 namespace qel::pos {
 namespace {
@@ -131,7 +133,7 @@ bool print_filtered(Context& cx, const std::string& layout, const char* alias, i
   store::WorkArea* wa = s.area(alias);
   if (!wa) return false;
   const int old_order = s.order_number(*wa);
-  const uint32_t rec = s.recno(alias);
+  std::optional<shell::lib::RecordGuard> back(std::in_place, s, alias);
   if (order > 0) s.set_order(*wa, order);
   auto old_filter = wa->filter;
   s.set_filter(*wa, std::move(keep), text);
@@ -139,7 +141,7 @@ bool print_filtered(Context& cx, const std::string& layout, const char* alias, i
   const bool printed = print_layout(cx, layout, alias);
   s.set_filter(*wa, old_filter, {});
   s.set_order(*wa, old_order);
-  if (rec > 0 && rec <= s.reccount(alias)) s.go(rec, alias);
+  back.reset();
   return printed;
 }
 

@@ -66,6 +66,7 @@ RejParWindow::~RejParWindow() = default;
 
 void RejParWindow::recheck() {
   rej_par_check(cx_, v_);
+  keep_refused(cx_, refused_, v_);
   // without the receipt lines the label tells the day instead of the warehouse
   const Date today = cx_.clock().today();
   const int mag = static_cast<int>(trade::var_num(cx_, "mag_akt", 1));
@@ -147,8 +148,8 @@ void RejParWindow::rejestruj() {
     release();
     return;
   }
-  rej_par_check(cx_, v_);
-  fill();
+  refused_ = refused_lines(cx_);
+  recheck();
 }
 
 void RejParWindow::usun() {

@@ -1,11 +1,13 @@
 // The window rej_par ("Rejestracja obrotu paragonowego"), modal, laid out
 // in rej_par_window.ui: the summary, the waiting receipts (a marked one
 // red) with the lines of the selected one, and the buttons of
-// receipt_posting.h. Every activation repeats the re-check.
+// receipt_posting.h. Every activation repeats the re-check, which keeps the
+// marks of the last posting attempt (rej_par_marks.h).
 #pragma once
 #include <memory>
 
 #include "pos/counter/receipt_posting.h"
+#include "pos/counter/rej_par_marks.h"
 #include "shell/users/maly_form.h"
 
 namespace Ui {
@@ -42,6 +44,7 @@ class RejParWindow : public shell::users::MalyForm {
   Context& cx_;
   std::unique_ptr<Ui::RejParWindow> ui_;
   PostingView v_;
+  std::vector<RefusedLine> refused_;  // of the last posting attempt
   int current_ = -1;
 };
 

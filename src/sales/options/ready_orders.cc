@@ -11,6 +11,7 @@
 #include "platform/ui/dialog_service.h"
 #include "sales/print/layout_output.h"
 #include "sales/print/work_cursor.h"
+#include "shell/lib/areas.h"
 #include "trade/trade_env.h"
 
 namespace qel::sales {
@@ -171,11 +172,10 @@ int ready_count(Context& cx, double kod) {
   store::Session& s = ses(cx);
   if (!trade::is_open(s, "OZM")) return 0;
   trade::AreaGuard g(cx);
-  const uint32_t at = s.recno("OZM");
+  shell::lib::RecordGuard back(s, "OZM");
   int n = 0;
   for (bool m = s.go_top("OZM"); m && !s.eof("OZM"); m = s.skip(1, "OZM"))
     if (num(s, "OZM", "kod") == kod) n = static_cast<int>(num(s, "OZM", "il_rez"));
-  s.go(at, "OZM");
   return n;
 }
 

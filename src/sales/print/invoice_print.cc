@@ -308,7 +308,7 @@ void pole_druk(Context& cx) {
   ScopedVars privates(cx, layout_vars(cx));
   if (!prepare_invoice(cx)) return;
   auto& st = shell::services::state(cx);
-  const int copies = std::max(1, static_cast<int>(var_num(cx, "fp_ile", 1)));
+  const int copies = std::max(0, static_cast<int>(var_num(cx, "fp_ile", 1)));
   bool printed = false;
   for (int copy = 1; copy <= copies; ++copy) {
     const auto printer = printer_of(cx, copy_slot(copy));

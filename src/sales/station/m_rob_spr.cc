@@ -150,6 +150,7 @@ MRobSpr::MRobSpr(Context& cx)
   if (opened_) {
     build_grid();
     colours_->set_interval(10000);
+    colours_->start();
     limits_->start();
   }
   setWindowTitle(q(sales_caption(cx)));
@@ -365,6 +366,7 @@ void MRobSpr::activated() {
     return;
   }
   colours_->set_interval(10000);
+  colours_->start();
   push();
 }
 
@@ -580,13 +582,22 @@ void MRobSpr::connect_buttons() {
     colours_->stop();
     bt_rej_dok(cx_);
     colours_->set_interval(10000);
+    colours_->start();
   });
   on(ui_->bt_dr_dok, [this] {
     colours_->stop();
     pole_druk(cx_);
     colours_->set_interval(10000);
+    colours_->start();
   });
-  on(ui_->bt_dr_dok2, [this] { shell::lib::run_or_tell(cx_, "m_spr_drk"); });
+  on(ui_->bt_dr_dok2, [this] {
+    colours_->stop();
+    ui_->bt_dr_dok2->setEnabled(false);
+    shell::lib::run_or_tell(cx_, "m_spr_drk");
+    ui_->bt_dr_dok2->setEnabled(true);
+    colours_->set_interval(10000);
+    colours_->start();
+  });
   on(ui_->bt_z, [this] { pole_zam(cx_, "ZM"); });
   on(ui_->bt_zwz, [this] { pole_zam(cx_, "WZ"); });
   on(ui_->Command20, [this] {

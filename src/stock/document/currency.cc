@@ -1,9 +1,12 @@
 // The document's currency: the rate of the table dated before the source
+
+#include <optional>
 // invoice, the table's number and date kept in the header, the extra costs
 // in both currencies, and on a PW. the rescale of every line's price.
 #include "platform/store/area_guard.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
+#include "shell/lib/areas.h"
 #include "stock/window/desk.h"
 #include "trade/trade_env.h"
 
@@ -128,13 +131,13 @@ void Desk::koszt_left(int field) {
   store::Session& s = *cx_.session;
   store::WorkArea* dok = s.area("DOK");
   if (!dok) return;
-  const uint32_t back = s.recno("DOK");
+  std::optional<shell::lib::RecordGuard> back(std::in_place, s, "DOK");
   s.scan(*dok, [&] {
     const double cz = trade::r4(trade::num(s, "DOK", "cenaz") * p / 100);
     s.replace("DOK", {{"cenaz", Value(cz, 4)}, {"cenar", Value(cz, 4)}});
     return true;
   });
-  if (back <= s.reccount("DOK")) s.go(back, "DOK");
+  back.reset();
   totals();
   changed();
 }

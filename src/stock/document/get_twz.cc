@@ -3,6 +3,7 @@
 // of its item and contract; the chosen line's item and contract go back to
 // the line entry.
 #include <QPushButton>
+#include <optional>
 
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
@@ -12,6 +13,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/window_class.h"
 #include "platform/vars/var_store.h"
+#include "shell/lib/areas.h"
 #include "stock/document/cursor_picker.h"
 #include "stock/document/pickers.h"
 #include "stock/window/desk.h"
@@ -124,10 +126,10 @@ class GetTwz : public CursorPicker {
     double cenab = 0;
     if (row && trade::is_open(s, "MG")) {
       store::AreaGuard guard(s);
-      const uint32_t back = s.recno("MG");
+      std::optional<shell::lib::RecordGuard> back(std::in_place, s, "MG");
       if (trade::seek_index(s, "MG", trade::num(s, kList, "indeks")))
         cenab = trade::num(s, "MG", "cenab");
-      s.go(back, "MG");
+      back.reset();
     }
     trade::set_var(cx_, "glob_cenab", Value(cenab, 2));
   }

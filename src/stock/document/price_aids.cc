@@ -1,10 +1,13 @@
 // The aids beside the line fields: the tariff picker, the customs price and
+
+#include <optional>
 // the price history, the markup groups and the rate tables, and the work
 // copy DKT of the lines that the supplier-order picker reads.
 #include "platform/store/area_guard.h"
 #include "platform/store/session.h"
 #include "platform/ui/window_registry.h"
 #include "platform/vars/var_store.h"
+#include "shell/lib/areas.h"
 #include "stock/window/desk.h"
 #include "trade/trade_env.h"
 
@@ -32,7 +35,7 @@ void Desk::build_dkt() {
   if (!dok) return;
   s.select(0);
   if (!s.create_cursor("DKT", dok->table->fields())) return;
-  const uint32_t back = s.recno("DOK");
+  std::optional<shell::lib::RecordGuard> back(std::in_place, s, "DOK");
   s.scan(*dok, [&] {
     std::vector<std::pair<std::string, Value>> row;
     for (const auto& f : dok->table->fields())
@@ -41,7 +44,7 @@ void Desk::build_dkt() {
     s.replace("DKT", row);
     return true;
   });
-  s.go(back, "DOK");
+  back.reset();
   s.index_on(*s.area("DKT"), "dk1", "STR(indeks, 8) + kontr_kat");
 }
 

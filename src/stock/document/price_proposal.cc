@@ -10,6 +10,7 @@
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
+#include "shell/lib/areas.h"
 #include "stock/window/desk.h"
 #include "trade/rates.h"
 #include "trade/trade_env.h"
@@ -211,7 +212,7 @@ void Desk::cennik() {
     if (!s.create_cursor("DEFC", f)) return;
     const bool price_list = trade::var_text(cx_, "wal_cennik") == "T";
     const bool home_first = trade::var_text(cx_, "std_ncend") == "T";
-    const uint32_t back = s.recno("DOK");
+    std::optional<shell::lib::RecordGuard> back(std::in_place, s, "DOK");
     s.scan(*dok, [&] {
       const double ind = trade::num(s, "DOK", "indeks");
       const double cz = trade::num(s, "DOK", "cenaz");
@@ -248,7 +249,7 @@ void Desk::cennik() {
                          {"marza2", Value(0.0, 1)}});
       return true;
     });
-    if (back <= s.reccount("DOK")) s.go(back, "DOK");
+    back.reset();
   }
   run_named("def_cen", {Value(trade::var_flag(cx_, "mm_rejestr") ? "N" : "T")});
   changed();

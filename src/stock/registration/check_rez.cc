@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "data/files.h"
 #include "data/open/siblings.h"
@@ -15,6 +16,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
+#include "shell/lib/areas.h"
 #include "shell/services/printer_choice.h"
 #include "shell/services/state.h"
 #include "stock/registration/printing.h"
@@ -67,25 +69,41 @@ bool order_header(Context& cx, store::Session& s) {
   return trade::seek_in(s, "ZMA_O", 4, Value(key));
 }
 
-void allocate(ProposalRow& p, double wanted, double& rest, double& shortage) {
-  if (rest >= wanted) {
-    p.dopisz = wanted;
-    rest -= wanted;
-  } else {
-    shortage += wanted - rest;
-    if (rest > 0) {
-      p.dopisz = rest;
-      rest = 0;
-    }
-  }
-  p.dop_old = p.dopisz;
-}
-
 void move_available(store::Session& s, double delta) {
   trade::RecordLock lock(s, "MG");
   if (!lock.held()) return;
   s.refresh_record("MG");
   s.replace("MG", {{"stan_dp", Value(trade::r3(num(s, "MG", "stan_dp") + delta), 3)}});
+}
+
+constexpr const char* kItems = "DOK_T";
+constexpr const char* kDelivery = "DK";
+constexpr const char* kCustomer = "DZ";
+constexpr const char* kService = "DS";
+
+store::Structure proposal_fields(bool customer) {
+  store::Structure f = {
+      {"INDEKS", 'N', 8, 0},      {"KOD_PROD", 'C', 20, 0}, {"INDEKS_Z", 'N', 9, 0},
+      {"KOD_PROD_Z", 'C', 20, 0}, {"ILOSC", 'N', 12, 3},    {"REZERWACJA", 'N', 12, 3},
+      {"DOPISZ", 'N', 12, 3},     {"DOP_OLD", 'N', 12, 3},  {"OPIS", 'C', 250, 0},
+      {"REKORD", 'N', 7, 0},      {"UWAGI", 'C', 50, 0},    {"REALIZACJA", 'N', 12, 3},
+      {"GOTOWE", 'N', 12, 3},     {"KONTR_KAT", 'C', 7, 0}, {"KONTR_NR", 'N', 6, 0},
+      {"KONTR_DT", 'D', 8, 0}};
+  if (customer) f.push_back({"STATUS", 'C', 1, 0});
+  return f;
+}
+
+// A work cursor made afresh (one of the same name closed first); the
+// selected area stays.
+void fresh_cursor(store::Session& s, const char* alias, const store::Structure& f) {
+  store::AreaGuard guard(s);
+  if (const int a = s.area_of(alias)) s.close(a);
+  s.select(0);
+  s.create_cursor(alias, f);
+}
+
+double q3(double v) {
+  return trade::r3(v);
 }
 
 }  // namespace
@@ -101,10 +119,90 @@ void CheckRez::open() {
   const bool there = !pth.empty() && data::data_file_exists(cx_, folder + "VUD.DBC");
   const bool opened = data::open_vud(cx_, pth);
   vud_ok_ = there && opened;
+  make_cursors();
   propose();
 }
 
-void CheckRez::customer_lines(DeliveryRow& row, double item, const std::string& item_code, bool own,
+// A waiting line's proposal before it is allocated and stored.
+struct CheckRez::Proposal {
+  double indeks = 0;
+  std::string kod_prod;
+  double indeks_z = 0;
+  std::string kod_prod_z;
+  double ilosc = 0, rezerwacja = 0, realizacja = 0, gotowe = 0;
+  std::string opis, status, kontr_kat;
+  double kontr_nr = 0;
+  Value kontr_dt = Value(Date());
+  uint32_t rekord = 0;
+};
+
+void CheckRez::make_cursors() {
+  store::Session& s = *cx_.session;
+  fresh_cursor(s, kItems,
+               {{"INDEKS", 'N', 8, 0},
+                {"KOD_PROD", 'C', 20, 0},
+                {"NAZWA", 'C', 50, 0},
+                {"ILOSC", 'N', 12, 3},
+                {"CERTYFIKAT", 'C', 100, 0}});
+  fresh_cursor(s, kDelivery,
+               {{"INDEKS", 'N', 8, 0},
+                {"NAZWA", 'C', 50, 0},
+                {"KOD_PROD", 'C', 20, 0},
+                {"ILOSC", 'N', 12, 3},
+                {"ZAM", 'N', 12, 3},
+                {"SER", 'N', 12, 3},
+                {"ZMK", 'C', 1, 0},
+                {"POZOSTAJE", 'N', 12, 3},
+                {"BRAKUJE", 'N', 12, 3},
+                {"NR_ZAM", 'C', 20, 0}});
+  fresh_cursor(s, kCustomer, proposal_fields(true));
+  fresh_cursor(s, kService, proposal_fields(false));
+}
+
+void CheckRez::close_cursors() {
+  store::Session& s = *cx_.session;
+  for (const char* a : {kCustomer, kService, kDelivery, kItems})
+    if (const int n = s.area_of(a)) s.close(n);
+}
+
+// Allocation of one line wanting `wanted`: the row goes into its cursor with
+// dopisz = dop_old, and dopisz is added to the DK row's total.
+void CheckRez::add_proposal(const char* alias, const Proposal& p, double wanted, double& rest,
+                            double& shortage, uint32_t dk_rec, const char* total) {
+  store::Session& s = *cx_.session;
+  double dopisz = 0;
+  if (rest >= wanted) {
+    dopisz = wanted;
+    rest -= wanted;
+  } else {
+    shortage += wanted - rest;
+    if (rest > 0) {
+      dopisz = rest;
+      rest = 0;
+    }
+  }
+  trade::Fields f = {{"indeks", Value(p.indeks, 0)},
+                     {"kod_prod", Value(p.kod_prod)},
+                     {"indeks_z", Value(p.indeks_z, 0)},
+                     {"kod_prod_z", Value(p.kod_prod_z)},
+                     {"ilosc", Value(p.ilosc, 3)},
+                     {"rezerwacja", Value(p.rezerwacja, 3)},
+                     {"dopisz", Value(dopisz, 3)},
+                     {"dop_old", Value(dopisz, 3)},
+                     {"opis", Value(p.opis)},
+                     {"rekord", Value(static_cast<double>(p.rekord), 0)},
+                     {"realizacja", Value(p.realizacja, 3)},
+                     {"gotowe", Value(p.gotowe, 3)},
+                     {"kontr_kat", Value(p.kontr_kat)},
+                     {"kontr_nr", Value(p.kontr_nr, 0)},
+                     {"kontr_dt", p.kontr_dt}};
+  if (std::string(alias) == kCustomer) f.emplace_back("status", Value(p.status));
+  if (!s.append_blank(alias) || !s.replace(alias, f)) return;
+  if (s.go(dk_rec, kDelivery))
+    s.replace(kDelivery, {{total, Value(q3(num(s, kDelivery, total) + dopisz), 3)}});
+}
+
+void CheckRez::customer_lines(uint32_t dk_rec, double item, const std::string& item_code, bool own,
                               double& rest, double& shortage) {
   store::Session& s = *cx_.session;
   if (!trade::is_open(s, "ZMP_O") || !trade::seek_index(s, "ZMP_O", item)) return;
@@ -113,6 +211,9 @@ void CheckRez::customer_lines(DeliveryRow& row, double item, const std::string& 
     recs.push_back(s.recno("ZMP_O"));
     s.skip(1, "ZMP_O");
   }
+  s.go(dk_rec, kDelivery);
+  const double dk_indeks = num(s, kDelivery, "indeks");
+  const std::string dk_code = txt(s, kDelivery, "kod_prod");
   for (uint32_t rec : recs) {
     s.go(rec, "ZMP_O");
     const double il = num(s, "ZMP_O", "ilosc"), real = num(s, "ZMP_O", "realizacja");
@@ -125,9 +226,9 @@ void CheckRez::customer_lines(DeliveryRow& row, double item, const std::string& 
       if (header && txt(s, "ZMA_O", "typ_zam") == "O") continue;
       if (header) priority = txt(s, "ZMA_O", "priorytet");
     }
-    ProposalRow p;
-    p.indeks = row.indeks;
-    p.kod_prod = row.kod_prod;
+    Proposal p;
+    p.indeks = dk_indeks;
+    p.kod_prod = dk_code;
     if (!own) {
       p.indeks_z = item;
       p.kod_prod_z = item_code;
@@ -139,20 +240,18 @@ void CheckRez::customer_lines(DeliveryRow& row, double item, const std::string& 
     p.kontr_kat = txt(s, "ZMP_O", "kontr_kat");
     p.kontr_nr = num(s, "ZMP_O", "kontr_nr");
     const Value kd = trade::val(s, "ZMP_O", "kontr_dt");
-    p.kontr_dt = kd.is_date() ? kd.date() : Date();
+    if (kd.is_date()) p.kontr_dt = kd;
     p.status = priority;
     p.opis = "zam.z dn." + ymd(trade::val(s, "ZMP_O", "data"));
     const double customer = num(s, "ZMP_O", "kontrahent");
     if (trade::is_open(s, "ODB")) p.opis += " - " + names_of(s, customer);
     const double wanted =
         std::max(std::max(il, 0.0) - std::max(real, 0.0) - std::max(p.rezerwacja, 0.0), 0.0);
-    allocate(p, wanted, rest, shortage);
-    row.zam += p.dopisz;
-    dz.push_back(p);
+    add_proposal(kCustomer, p, wanted, rest, shortage, dk_rec, "zam");
   }
 }
 
-void CheckRez::service_lines(DeliveryRow& row, double item, const std::string& item_code, bool own,
+void CheckRez::service_lines(uint32_t dk_rec, double item, const std::string& item_code, bool own,
                              double& rest, double& shortage) {
   store::Session& s = *cx_.session;
   if (!vud_ok_ || !trade::is_open(s, "REZ")) return;
@@ -164,6 +263,9 @@ void CheckRez::service_lines(DeliveryRow& row, double item, const std::string& i
     recs.push_back(s.recno("REZ"));
     s.skip(1, "REZ");
   }
+  s.go(dk_rec, kDelivery);
+  const double dk_indeks = num(s, kDelivery, "indeks");
+  const std::string dk_code = txt(s, kDelivery, "kod_prod");
   const double mag = trade::var_num(cx_, "mag_akt", 1);
   for (uint32_t rec : recs) {
     s.go(rec, "REZ");
@@ -189,9 +291,9 @@ void CheckRez::service_lines(DeliveryRow& row, double item, const std::string& i
         !trade::seek_in(s, "ZLC", 4, Value(text::str(order, 6) + text::str(pos, 6))) ||
         txt(s, "ZLC", "status") != "N")
       continue;
-    ProposalRow p;
-    p.indeks = row.indeks;
-    p.kod_prod = row.kod_prod;
+    Proposal p;
+    p.indeks = dk_indeks;
+    p.kod_prod = dk_code;
     if (!own) {
       p.indeks_z = item;
       p.kod_prod_z = item_code;
@@ -211,9 +313,7 @@ void CheckRez::service_lines(DeliveryRow& row, double item, const std::string& i
     if (trade::is_open(s, "ODB")) p.opis += "  -  " + names_of(s, num(s, "ZLC", "nabywca"));
     const double wanted = std::max(
         std::max(il, 0.0) - std::max(got, 0.0) - std::max(real, 0.0) - std::max(rz, 0.0), 0.0);
-    allocate(p, wanted, rest, shortage);
-    row.ser += p.dopisz;
-    ds.push_back(p);
+    add_proposal(kService, p, wanted, rest, shortage, dk_rec, "ser");
   }
 }
 
@@ -223,89 +323,173 @@ void CheckRez::propose() {
     wait = cx_.dialogs->notice(
         "C Z E K A J . . . trwa analiza oczekujących zamówień indywidualnych i serwisowych...");
   store::Session& s = *cx_.session;
-  std::map<double, DeliveryRow> items;
-  std::map<double, std::string> refs;
+  store::AreaGuard guard(s);
+  // DOK_T: the delivered items, service lines left out.
+  struct Item {
+    std::string nazwa, kod_prod, refs;
+    double ilosc = 0;
+  };
+  std::map<double, Item> items;
   if (store::WorkArea* dok = s.area("DOK"))
     s.scan(*dok, [&] {
       if (txt(s, "DOK", "status") == "U") return true;
       const double ind = num(s, "DOK", "indeks");
-      DeliveryRow& r = items[ind];
-      if (r.indeks == 0) {
-        r.indeks = ind;
-        r.nazwa = txt(s, "DOK", "nazwa");
-        r.kod_prod = txt(s, "DOK", "kod_prod");
+      auto [it, fresh] = items.try_emplace(ind);
+      if (fresh) {
+        it->second.nazwa = txt(s, "DOK", "nazwa");
+        it->second.kod_prod = txt(s, "DOK", "kod_prod");
       }
-      r.ilosc += num(s, "DOK", "ilosc");
-      refs[ind] += " " + trim(txt(s, "DOK", "certyfikat"));
+      it->second.ilosc += num(s, "DOK", "ilosc");
+      it->second.refs += " " + trim(txt(s, "DOK", "certyfikat"));
       return true;
     });
+  for (const auto& [ind, it] : items) {
+    s.append_blank(kItems);
+    s.replace(kItems, {{"indeks", Value(ind, 0)},
+                       {"kod_prod", Value(it.kod_prod)},
+                       {"nazwa", Value(it.nazwa)},
+                       {"ilosc", Value(q3(it.ilosc), 3)},
+                       {"certyfikat", Value(it.refs)}});
+    // DK, in index order.
+    s.append_blank(kDelivery);
+    s.replace(kDelivery, {{"indeks", Value(ind, 0)},
+                          {"nazwa", Value(it.nazwa)},
+                          {"kod_prod", Value(it.kod_prod)},
+                          {"ilosc", Value(q3(it.ilosc), 3)},
+                          {"nr_zam", Value(it.refs.substr(0, 20))}});
+  }
+  if (store::WorkArea* t = s.area(kItems)) s.index_on(*t, "indeks", "indeks");
   double all_short = 0;
-  for (auto& [ind, r] : items) {
-    r.nr_zam = refs[ind].substr(0, 20);
-    const std::string code = trim(r.kod_prod);
+  const uint32_t rows = s.reccount(kDelivery);
+  for (uint32_t rec = 1; rec <= rows; ++rec) {
+    s.go(rec, kDelivery);
+    const double ind = num(s, kDelivery, "indeks"), delivered = num(s, kDelivery, "ilosc");
+    const std::string kod = txt(s, kDelivery, "kod_prod"), code = trim(kod);
     std::vector<std::pair<double, std::string>> substituted;
     if (!code.empty() && trade::is_open(s, "CN")) {
       store::WorkArea* cn = s.area("CN");
-      const int back = s.order_number(*cn);
-      s.set_order(*cn, 5);
-      if (s.seek(*cn, Value(upper(code))))
+      shell::lib::OrderGuard order(s, *cn, 5);
+      if (order.ok() && s.seek(*cn, Value(upper(code))))
         while (!s.eof("CN") && upper(trim(txt(s, "CN", "zamiennik"))) == upper(code)) {
           substituted.push_back({num(s, "CN", "indeks"), txt(s, "CN", "kod_prod")});
           s.skip(1, "CN");
         }
-      s.set_order(*cn, back);
     }
-    r.zmk = !substituted.empty();
-    double rest = r.ilosc, shortage = 0;
-    customer_lines(r, ind, r.kod_prod, true, rest, shortage);
-    service_lines(r, ind, r.kod_prod, true, rest, shortage);
+    s.go(rec, kDelivery);
+    s.replace(kDelivery, {{"zmk", Value(substituted.empty() ? "N" : "T")}});
+    double rest = delivered, shortage = 0;
+    customer_lines(rec, ind, kod, true, rest, shortage);
+    service_lines(rec, ind, kod, true, rest, shortage);
     for (const auto& [sub, sub_code] : substituted) {
-      customer_lines(r, sub, sub_code, false, rest, shortage);
-      service_lines(r, sub, sub_code, false, rest, shortage);
+      customer_lines(rec, sub, sub_code, false, rest, shortage);
+      service_lines(rec, sub, sub_code, false, rest, shortage);
     }
-    r.brakuje = shortage;
-    r.pozostaje = r.ilosc - (r.zam + r.ser);
+    s.go(rec, kDelivery);
+    const double given = num(s, kDelivery, "zam") + num(s, kDelivery, "ser");
+    s.replace(kDelivery, {{"brakuje", Value(q3(shortage), 3)},
+                          {"pozostaje", Value(q3(delivered - given), 3)}});
     all_short += shortage;
-    dk.push_back(r);
   }
-  controversial_ = all_short != 0;
+  controversial_ = q3(all_short) != 0;
   info_ = controversial_ ? "Przed zarejestrowaniem oceń poprawność rezerwacji kontrowersyjnych"
                          : "Nie było żadnych, kontrowersyjnych rezerwacji - można rejestrować";
-  if (!dk.empty()) filtr(dk.front().indeks);
+  s.go_top(kDelivery);
+  filtr(s.eof(kDelivery) ? 0 : num(s, kDelivery, "indeks"));
   wait.close();
 }
 
-void CheckRez::edit(bool service, size_t i, double value) {
-  std::vector<ProposalRow>& rows = service ? ds : dz;
-  if (i >= rows.size()) return;
-  ProposalRow& p = rows[i];
-  const double delta = value - p.dop_old;
-  p.dopisz = value;
-  if (delta != 0) {
-    for (DeliveryRow& r : dk)
-      if (r.indeks == p.indeks) {
-        (service ? r.ser : r.zam) += delta;
-        r.pozostaje -= delta;
-      }
-    p.dop_old += delta;
+void CheckRez::filtr(double indeks) {
+  store::Session& s = *cx_.session;
+  shown_ = indeks;
+  for (const char* a : {kCustomer, kService}) {
+    store::WorkArea* wa = s.area(a);
+    if (!wa) continue;
+    const std::string alias = a;
+    s.set_filter(
+        *wa, [&s, alias, indeks] { return num(s, alias, "indeks") == indeks; },
+        "indeks = " + trim(text::str(indeks, 8)));
+    s.go_top(a);
   }
-  p.uwagi = value < 0 || p.rezerwacja + value > p.ilosc ? "błąd" : "";
+}
+
+void CheckRez::edit(bool service, double value) {
+  store::Session& s = *cx_.session;
+  const char* a = service ? kService : kCustomer;
+  if (!s.area(a) || s.eof(a)) return;
+  const double delta = q3(value - num(s, a, "dop_old"));
+  const double rez = num(s, a, "rezerwacja"), il = num(s, a, "ilosc");
+  trade::Fields f = {{"dopisz", Value(value, 3)},
+                     {"uwagi", Value(value < 0 || rez + value > il ? "błąd" : "")}};
+  if (delta != 0) {
+    f.emplace_back("dop_old", Value(q3(num(s, a, "dop_old") + delta), 3));
+    // The DK row of the shown item (the current one, unless a filter hides it).
+    const double ind = num(s, a, "indeks");
+    if (store::WorkArea* dk = s.area(kDelivery)) {
+      uint32_t row =
+          !s.eof(kDelivery) && num(s, kDelivery, "indeks") == ind ? s.recno(kDelivery) : 0;
+      if (row == 0) {
+        shell::lib::RecordGuard back(s, kDelivery);
+        s.scan(*dk, [&] {
+          if (num(s, kDelivery, "indeks") != ind) return true;
+          row = s.recno(kDelivery);
+          return false;
+        });
+      }
+      if (row != 0) {
+        shell::lib::RecordGuard back(s, kDelivery);
+        s.go(row, kDelivery);
+        const char* total = service ? "ser" : "zam";
+        s.replace(kDelivery, {{total, Value(q3(num(s, kDelivery, total) + delta), 3)},
+                              {"pozostaje", Value(q3(num(s, kDelivery, "pozostaje") - delta), 3)}});
+      }
+    }
+  }
+  s.replace(a, f);
+}
+
+bool CheckRez::toggle_controversial() {
+  store::Session& s = *cx_.session;
+  only_controversial_ = !only_controversial_;
+  if (store::WorkArea* dk = s.area(kDelivery)) {
+    if (only_controversial_)
+      s.set_filter(
+          *dk,
+          [&s] { return num(s, kDelivery, "brakuje") != 0 || num(s, kDelivery, "pozostaje") < 0; },
+          "brakuje <> 0 OR pozostaje < 0");
+    else
+      s.set_filter(*dk, nullptr, "");
+    s.go_top(kDelivery);
+  }
+  return only_controversial_;
 }
 
 bool CheckRez::save() {
+  store::Session& s = *cx_.session;
   std::string fault;
-  auto bad = [](const ProposalRow& p) { return p.dopisz < 0 || p.dopisz + p.rezerwacja > p.ilosc; };
   const std::string head =
       "Znalazłem niekonsekwentne propozycje na liście propozycji nowych rezerwacji";
-  for (const ProposalRow& p : dz)
-    if (fault.empty() && bad(p))
-      fault = head + " do zamówień indywidualnych ... Indeks: " + trim(text::str(p.indeks, 8));
-  for (const ProposalRow& p : ds)
-    if (fault.empty() && bad(p))
-      fault = head + " do zamówień serwisu ... Indeks: " + trim(text::str(p.indeks, 8));
-  for (const DeliveryRow& r : dk)
-    if (fault.empty() && r.pozostaje < 0)
-      fault = head + "... Indeks: " + trim(text::str(r.indeks, 8));
+  for (const auto& [alias, what] :
+       {std::pair{kCustomer, " do zamówień indywidualnych ... Indeks: "},
+        {kService, " do zamówień serwisu ... Indeks: "}}) {
+    store::WorkArea* wa = s.area(alias);
+    if (!wa) continue;
+    s.set_filter(*wa, nullptr, "");
+    if (!fault.empty()) continue;
+    s.scan(*wa, [&] {
+      const double d = num(s, alias, "dopisz");
+      if (d >= 0 && d + num(s, alias, "rezerwacja") <= num(s, alias, "ilosc")) return true;
+      fault = head + what + trim(text::str(num(s, alias, "indeks"), 8));
+      return false;
+    });
+  }
+  if (store::WorkArea* dk = s.area(kDelivery); dk && fault.empty()) {
+    shell::lib::RecordGuard back(s, kDelivery);
+    s.scan(*dk, [&] {
+      if (num(s, kDelivery, "pozostaje") >= 0) return true;
+      fault = head + "... Indeks: " + trim(text::str(num(s, kDelivery, "indeks"), 8));
+      return false;
+    });
+  }
   const bool ok = fault.empty();
   if (!ok && cx_.dialogs) cx_.dialogs->tell(fault, "Nie mogę tego zarejestrować", 4);
   build_list(ok);
@@ -337,7 +521,23 @@ void CheckRez::build_list(bool ok) {
                          {"opis", Value(opis)},
                          {"lokal", Value(mg ? txt(s, "MG", "lokal") : std::string())}});
   };
-  auto reserve = [&](ProposalRow& p, bool service) {
+  struct Row {
+    double indeks, indeks_z, dopisz;
+    std::string kod_prod, kod_prod_z;
+    uint32_t rekord;
+  };
+  auto rows_of = [&](const char* alias) {
+    std::vector<Row> out;
+    if (store::WorkArea* wa = s.area(alias))
+      s.scan(*wa, [&] {
+        out.push_back({num(s, alias, "indeks"), num(s, alias, "indeks_z"), num(s, alias, "dopisz"),
+                       txt(s, alias, "kod_prod"), txt(s, alias, "kod_prod_z"),
+                       static_cast<uint32_t>(num(s, alias, "rekord"))});
+        return true;
+      });
+    return out;
+  };
+  auto reserve = [&](const Row& p, bool service) {
     if (p.dopisz <= 0) return;
     const char* line_alias = service ? "REZ" : "ZMP_O";
     if (!trade::is_open(s, line_alias)) return;
@@ -419,8 +619,8 @@ void CheckRez::build_list(bool ok) {
     }
     list_row(p.indeks, cn ? txt(s, "CN", "kod_prod") : p.kod_prod, q, opis);
   };
-  for (ProposalRow& p : dz) reserve(p, false);
-  for (ProposalRow& p : ds) reserve(p, true);
+  for (const Row& p : rows_of(kCustomer)) reserve(p, false);
+  for (const Row& p : rows_of(kService)) reserve(p, true);
   // Goods of the delivery left without reservation, each item once with its lines' sum.
   std::vector<std::string> listed;
   if (store::WorkArea* rz = s.area("RZ_TMP"))

@@ -4,6 +4,13 @@
 // proposals corrected by the user, then the reservations written, the
 // available stock lowered and the list RZ_TMP printed and left open.
 //
+// The proposal lives in the work cursors, made afresh on every run, so that
+// the grids show them and a script sees and changes them as the window does:
+//   DOK_T  one row per delivered item (lines summed, references joined)
+//   DK     the delivery summary: zam, ser, pozostaje, brakuje per item
+//   DZ     proposals for customer-order lines, DS for service lines:
+//          dopisz (editable), dop_old (taken into DK), uwagi ("błąd")
+//
 // Mended against the older rule: an over-reserved service line cut back
 // gives its excess back to available stock; service lines of another
 // warehouse are not offered (their reservation would hold this
@@ -12,68 +19,57 @@
 #pragma once
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "platform/core/context.h"
 #include "platform/core/date.h"
 
+namespace qel {
+class Registry;
+}
+
 namespace qel::stock {
-
-struct DeliveryRow {  // DK
-  double indeks = 0;
-  std::string nazwa, kod_prod, nr_zam;
-  double ilosc = 0, zam = 0, ser = 0, pozostaje = 0, brakuje = 0;
-  bool zmk = false;
-};
-
-struct ProposalRow {  // DZ (customer lines) and DS (service lines)
-  double indeks = 0;
-  std::string kod_prod;
-  double indeks_z = 0;
-  std::string kod_prod_z;
-  double ilosc = 0, rezerwacja = 0, dopisz = 0, dop_old = 0, realizacja = 0, gotowe = 0;
-  std::string opis, uwagi, status, kontr_kat;
-  double kontr_nr = 0;
-  Date kontr_dt;
-  uint32_t rekord = 0;
-};
 
 class CheckRez {
  public:
   CheckRez(Context& cx, std::string ops_pz);
 
-  // The opening: the sibling looked for, then the proposal.
+  // The opening: the sibling looked for, the cursors made, then the proposal.
   void open();
   const std::string& caption() const { return caption_; }
   bool vud_ok() const { return vud_ok_; }
   const std::string& info() const { return info_; }
   bool controversial() const { return controversial_; }
 
-  std::vector<DeliveryRow> dk;
-  std::vector<ProposalRow> dz, ds;
-
-  // The shown item (filtr) and the rows of each grid that belong to it.
-  void filtr(double indeks) { shown_ = indeks; }
+  // filtr: DZ and DS restricted to the item's rows, each at its first row.
+  void filtr(double indeks);
   double shown() const { return shown_; }
-  // A typed "Dodaj do rez." of row `i` of DZ (customer) or DS.
-  void edit(bool service, size_t i, double value);
+  // A typed "Dodaj do rez." on the current row of DS (service) or DZ.
+  void edit(bool service, double value);
+  // "pokaż kontrowersyjne" / "pokaż wszystkie": true while DK shows only
+  // the rows short or over-proposed; DK at its first row either way.
+  bool toggle_controversial();
 
   // "Zakończ edycję dostawy i zapisz rezerwacje": false when a check
   // refused (nothing written; the list is printed all the same).
   bool save();
-  // "Rezygnacja z rezerwacji".
-  void cancel() {}
+
+  // The work cursors go (RZ_TMP stays).
+  void close_cursors();
 
   // The list goes to this PDF instead of a printer when set.
   std::filesystem::path pdf_file;
   bool printed = false;
 
  private:
+  struct Proposal;
+  void make_cursors();
   void propose();
-  void customer_lines(DeliveryRow& row, double item, const std::string& item_code, bool own,
+  void customer_lines(uint32_t dk_rec, double item, const std::string& item_code, bool own,
                       double& rest, double& shortage);
-  void service_lines(DeliveryRow& row, double item, const std::string& item_code, bool own,
+  void service_lines(uint32_t dk_rec, double item, const std::string& item_code, bool own,
                      double& rest, double& shortage);
+  void add_proposal(const char* alias, const Proposal& p, double wanted, double& rest,
+                    double& shortage, uint32_t dk_rec, const char* total);
   void build_list(bool ok);
   void print_list(bool ok);
 
@@ -83,10 +79,12 @@ class CheckRez {
   std::string info_;
   bool vud_ok_ = false;
   bool controversial_ = false;
+  bool only_controversial_ = false;
   double shown_ = 0;
 };
 
-// The window: its three grids over the cursors DK, DZ and DS.
-Value open_check_rez(Context& cx, const std::string& ops_pz);
+// The window class check_rez (CREATEOBJECT("check_rez", ops_pz)) and the
+// procedure that opens it modally.
+void register_check_rez(Registry& r);
 
 }  // namespace qel::stock

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 
 #include "data/files.h"
 #include "data/library/text_functions.h"
@@ -19,6 +20,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
+#include "shell/lib/areas.h"
 #include "shell/services/labels.h"
 #include "shell/services/state.h"
 #include "stock/registration/printing.h"
@@ -107,7 +109,7 @@ bool StockPrint::make_rows() {
                    {"STAN", 'N', 11, 3},       {"STAN_WZ", 'N', 17, 4},  {"STAN_WZ_2", 'N', 17, 4},
                    {"STAN_DP", 'N', 11, 3},    {"LOKAL", 'C', 20, 0},    {"LOKAL_REZ", 'C', 20, 0},
                    {"STAN_SP", 'N', 11, 3},    {"STAN_DR", 'N', 11, 3}});
-  const uint32_t back = s.recno(src);
+  std::optional<shell::lib::RecordGuard> back(std::in_place, s, src);
   const int order = s.order_number(*source);
   if (opc_hr != 5) {
     static const char* const tags[] = {"cennik1", "cennik2", "cennik3", "cennik4"};
@@ -151,7 +153,7 @@ bool StockPrint::make_rows() {
     return true;
   });
   if (opc_hr != 5) s.set_order(*source, order);
-  s.go(back, src);
+  back.reset();
   return true;
 }
 

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/context.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/vars/var_store.h"
+#include "shell/lib/areas.h"
 #include "trade/numbering.h"
 #include "trade/stock_card.h"
 #include "trade/trade_env.h"
@@ -21,6 +24,29 @@ constexpr const char* kLine = "DOK";
 std::string two(int n) {
   return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
 }
+
+// The posting takes the document date (the card's last delivery) from
+// mm_data, which only the stock window declares: the count's date is lent to
+// it for the posting and the name given back as it was.
+class PostingDate {
+ public:
+  PostingDate(Context& cx, Date day) : cx_(cx) {
+    if (const Value* v = cx.vars->find("mm_data")) held_ = *v;
+    cx.vars->set("mm_data", Value(day));
+  }
+  ~PostingDate() {
+    if (held_)
+      cx_.vars->set("mm_data", *held_);
+    else
+      cx_.vars->release("mm_data");
+  }
+  PostingDate(const PostingDate&) = delete;
+  PostingDate& operator=(const PostingDate&) = delete;
+
+ private:
+  Context& cx_;
+  std::optional<Value> held_;
+};
 
 }  // namespace
 
@@ -106,10 +132,11 @@ bool QuickCount::bt_save() {
   if (ne == 0) return false;
   const uint32_t rej_rec = s.recno("REJ");
 
-  // The workstation's line table, when it holds the alias, parked at its end.
-  store::WorkArea* line = s.area(kLine);
-  const uint32_t line_rec = line && !own_line_ ? s.recno(kLine) : 0;
-  if (line && !own_line_) {
+  // The workstation's line table, when it holds the alias, parked at its end
+  // and put back where it stood (its end included) after the posting.
+  std::optional<shell::lib::RecordGuard> line_back;
+  if (s.area(kLine) && !own_line_) {
+    line_back.emplace(s, kLine);
     s.go_bottom(kLine);
     if (!s.eof(kLine)) s.skip(1, kLine);
   }
@@ -117,10 +144,8 @@ bool QuickCount::bt_save() {
   double stan_dp = 0;
   {
     trade::PostingLock lock(cx_);
-    if (!lock.held()) {
-      if (line_rec) s.go(line_rec, kLine);
-      return false;
-    }
+    if (!lock.held()) return false;
+    PostingDate date(cx_, today);
     if (trade::seek_index(s, "MG", indeks)) {
       s.refresh_record("MG");
       stan_dp = trade::num(s, "MG", "stan_dp");
@@ -136,7 +161,7 @@ bool QuickCount::bt_save() {
           {{"stan_dp",
             Value(std::max(kind == "RW" ? stan_dp - quantity : stan_dp + quantity, 0.0), 3)}});
   }
-  if (line_rec) s.go(line_rec, kLine);
+  line_back.reset();
   const double after = trade::seek_index(s, "MG", indeks) ? trade::num(s, "MG", "stan") : 0;
   s.append_blank("OBR");
   s.replace("OBR", {{"indeks", Value(indeks, 0)},

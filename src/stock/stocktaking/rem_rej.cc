@@ -14,6 +14,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
+#include "shell/lib/areas.h"
 #include "stock/stocktaking/rem_rob.h"
 #include "trade/numbering.h"
 #include "trade/stock_card.h"
@@ -106,7 +107,7 @@ void StockRegistration::get_pwr() {
   store::WorkArea* mg = s.area("MG");
   if (!mg) return;
   store::AreaGuard guard(s);
-  const uint32_t back = s.recno("MG");
+  std::optional<shell::lib::RecordGuard> back(std::in_place, s, "MG");
   const int order = s.order_number(*mg);
   s.set_order(*mg, 1);
   // The cards are read with the indexes checked once per slice of cards;
@@ -165,7 +166,7 @@ void StockRegistration::get_pwr() {
   s.hold_reads(false);
   write_pending();
   s.set_order(*mg, order);
-  s.go(back, "MG");
+  back.reset();
   s.go_top(kList);
 }
 

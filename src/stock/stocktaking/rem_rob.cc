@@ -20,6 +20,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
+#include "shell/lib/areas.h"
 #include "shell/lib/not_built.h"
 #include "shell/services/state.h"
 #include "stock/registration/printing.h"
@@ -201,7 +202,7 @@ void StockCount::build_rows() {
     store::WorkArea* gl = s.area("GRPL");
     if (!gl) return;
     s.set_order(*gl, zero_ == "N" ? "re2" : "re1");
-    const uint32_t back = s.recno("GRPL");
+    std::optional<shell::lib::RecordGuard> back(std::in_place, s, "GRPL");
     s.scan(*gl, [&] {
       const double ind = trade::num(s, "GRPL", "indeks");
       CountRow r = row_of(ind);
@@ -212,12 +213,12 @@ void StockCount::build_rows() {
       rows_.push_back(std::move(r));
       return true;
     });
-    s.go(back, "GRPL");
+    back.reset();
     return;
   }
   store::WorkArea* cn = s.area("CN");
   if (!cn) return;
-  const uint32_t back = s.recno("CN");
+  std::optional<shell::lib::RecordGuard> back(std::in_place, s, "CN");
   // Only reads here: the indexes are checked once per slice of rows, not
   // once per row, and other stations' writes wait for one slice at most.
   constexpr size_t kSlice = 256;
@@ -230,7 +231,7 @@ void StockCount::build_rows() {
     return true;
   });
   s.hold_reads(false);
-  s.go(back, "CN");
+  back.reset();
 }
 
 bool StockCount::bt_new() {
@@ -249,12 +250,12 @@ bool StockCount::bt_new() {
   save_rem(cx_, mg_);
   if (mg) {
     store::AreaGuard guard(s);
-    const uint32_t back = s.recno("MG");
+    std::optional<shell::lib::RecordGuard> back(std::in_place, s, "MG");
     s.scan(*mg, [&] {
       s.replace("MG", {{"remanent", Value(kNotCounted, 3)}});
       return true;
     });
-    s.go(back, "MG");
+    back.reset();
     s.flush();
     if (!held) s.unlock("MG");
   }
@@ -458,7 +459,7 @@ int StockCount::bt_read() {
   int unknown = 0;
   std::string raw;
   store::AreaGuard guard(s);
-  const uint32_t back = s.recno("CN");
+  std::optional<shell::lib::RecordGuard> back(std::in_place, s, "CN");
   s.set_order(*cn, "cennik2");
   const bool exact = s.exact;
   while (std::getline(in, raw)) {
@@ -478,7 +479,7 @@ int StockCount::bt_read() {
     }
   }
   in.close();
-  s.go(back, "CN");
+  back.reset();
   if (unknown > 0 &&
       (!cx_.dialogs || !cx_.dialogs->ask_yes_no("W pliku pojawiły się nieznane oznaczenia\n" +
                                                     missing + "\nWczytać mimo to?",
@@ -505,7 +506,7 @@ int StockCount::bt_roz(int opc_hr, const std::filesystem::path& pdf) {
   if (!cn || !s.area("MG")) return 0;
   store::AreaGuard guard(s);
   const bool as_stock = trade::var_num(cx_, "glob_rem", 1) == 1;
-  const uint32_t back = s.recno("CN");
+  std::optional<shell::lib::RecordGuard> back(std::in_place, s, "CN");
   const int order = s.order_number(*cn);
   s.set_order(*cn, opc_hr == 1 ? "cennik1" : "cennik2");
   s.close(s.area_of("REM_ROZ"));
@@ -541,7 +542,7 @@ int StockCount::bt_roz(int opc_hr, const std::filesystem::path& pdf) {
     return true;
   });
   s.set_order(*cn, order);
-  s.go(back, "CN");
+  back.reset();
   if (auto layout = report::read_layout(stock_layouts(cx_) / "rem_roz.xml", cx_.errors())) {
     s.go_top("REM_ROZ");
     report::AliasReportData data(cx_, {}, "REM_ROZ");
@@ -600,7 +601,7 @@ bool gen_rempl(Context& cx) {
   store::WorkArea* gl = s.area("GRPL");
   s.index_on(*gl, "re1", "sww + kod_prod");
   s.index_on(*gl, "re2", "sww + kod_prod", "partia_min <> 0");
-  const uint32_t back = s.recno("MG");
+  std::optional<shell::lib::RecordGuard> back(std::in_place, s, "MG");
   const int order = s.order_number(*mg);
   s.set_order(*mg, 1);
   size_t n = 0;
@@ -620,7 +621,7 @@ bool gen_rempl(Context& cx) {
     return true;
   });
   s.set_order(*mg, order);
-  s.go(back, "MG");
+  back.reset();
   s.set_order(*gl, "re1");
   s.go_top("GRPL");
   return true;

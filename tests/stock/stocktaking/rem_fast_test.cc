@@ -90,6 +90,55 @@ TEST_F(RemFastTest, TheDifferenceBecomesOneDocumentOnCardTurnoverAndRegister) {
   }
 }
 
+TEST_F(RemFastTest, APwPostsWithTheCountsDateWithoutTheStockWindow) {
+  const Date today = cx_.clock().today();
+  const Date other = *Date::from_ymd(2020, 1, 2);
+  // mm_data undeclared (the stock window never opened), then held by it.
+  for (const bool declared : {false, true}) {
+    SCOPED_TRACE(declared ? "mm_data held by the stock window" : "no mm_data");
+    cx_.vars->release("mm_data");
+    if (declared) cx_.vars->declare("mm_data", Value(other));
+    const double ind = declared ? 12 : 11;
+    goods(ind);
+    stock(5, 50, 5, ind);
+    const int errors = cx_.errors().count();
+    QuickCount w(cx_);
+    w.pole_ref(ind);
+    w.set_target(8);
+    dialogs_->answer(ui::Answer::Yes);
+    ASSERT_TRUE(w.bt_save());
+    EXPECT_EQ(cx_.errors().count(), errors) << cx_.errors().last().message;
+    ASSERT_TRUE(trade::seek_index(s(), "MG", ind));
+    EXPECT_EQ(trade::val(s(), "MG", "last_dost"), Value(today));
+    EXPECT_EQ(cx_.vars->exists("mm_data"), declared);
+    if (declared) {
+      EXPECT_EQ(cx_.vars->get("mm_data"), Value(other));
+    }
+  }
+}
+
+TEST_F(RemFastTest, AWorkstationsLineTableAtItsEndStaysThere) {
+  stock(5, 50, 5);
+  ASSERT_TRUE(s().create_cursor("DOK", {{"INDEKS", 'N', 8, 0}, {"CENAZ", 'N', 12, 2}}));
+  s().append_blank("DOK");
+  for (const bool at_end : {true, false}) {
+    SCOPED_TRACE(at_end ? "at its end" : "on its line");
+    s().go_top("DOK");
+    if (at_end) s().skip(1, "DOK");
+    const int errors = cx_.errors().count();
+    QuickCount w(cx_);
+    w.pole_ref(7);
+    w.set_target(w.stan + 1);
+    dialogs_->answer(ui::Answer::Yes);
+    ASSERT_TRUE(w.bt_save());
+    EXPECT_EQ(cx_.errors().count(), errors) << cx_.errors().last().message;
+    EXPECT_EQ(s().eof("DOK"), at_end);
+    if (!at_end) {
+      EXPECT_EQ(s().recno("DOK"), 1u);
+    }
+  }
+}
+
 TEST_F(RemFastTest, TheNumberTakesTheWarehouseSeriesAndTheSuffix) {
   stock(5, 50, 5);
   for (const char* suffix : {"ABC", ""}) {

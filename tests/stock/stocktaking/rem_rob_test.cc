@@ -252,6 +252,19 @@ TEST_F(RemRobTest, TheDifferencesPrintoutTakesTheCardsThatDiffer) {
   EXPECT_NE(text.find("\n5 "), std::string::npos) << text;
 }
 
+TEST_F(RemRobTest, TheCatalogueAndTheCardsAtTheirEndStayThere) {
+  for (const char* a : {"CN", "MG"}) {
+    s().go_bottom(a);
+    s().skip(1, a);
+  }
+  const int errors = cx_.errors().count();
+  StockCount c = started();  // the cards cleared, the rows built over the catalogue
+  c.bt_roz(1, dir_.path() / "roz.pdf");
+  EXPECT_EQ(cx_.errors().count(), errors) << cx_.errors().last().message;
+  EXPECT_TRUE(s().eof("CN"));
+  EXPECT_TRUE(s().eof("MG"));
+}
+
 TEST_F(RemRobTest, TheWindowIsOneUnderItsHandleAndNeedsTheRightR) {
   register_rem_rob(cx_.registry());
   std::vector<Value> args{Value(1)};

@@ -178,5 +178,37 @@ TEST_F(SupplyScenario, TwoStationsAtOnce) {
       << "one balancing batch between them, and neither station's season lost";
 }
 
+// The season lock file is made by whichever station saves first: stations
+// saving their first season at the same moment all get the lock in turn.
+// Each station waits at its input until all are started, then all are given
+// the same save at once.
+TEST_F(SupplyScenario, StationsSavingTheirFirstSeasonAtOnce) {
+  const std::string script =
+      "Q=" + testkit::shell_quote(QEL_QELSH) +
+      "\n"
+      "for r in $(seq 1 20); do\n"
+      "  rm -f SEZ.LCK SEZ.MEM f*.fifo\n"
+      "  for n in 1 2 3 4 5 6 7 8; do mkfifo f$n.fifo; done\n"
+      "  for n in 1 2 3 4 5 6 7 8; do\n"
+      "    env -u DISPLAY \"$Q\" --answer yes <f$n.fifo >/dev/null 2>>s$n.err &\n"
+      "  done\n"
+      "  for n in 1 2 3 4 5 6 7 8; do eval \"exec $((n+10))>f$n.fifo\"; done\n"
+      "  sleep 0.3\n"
+      "  for n in 1 2 3 4 5 6 7 8; do\n"
+      "    printf \"o = CREATEOBJECT('sezon', '$((n%3+1))')\\no.pole_d_od.Value = '1$n'\\n"
+      "o.bt_gotowe.Click()\\n\" >&$((n+10))\n"
+      "  done\n"
+      "  for n in 1 2 3 4 5 6 7 8; do eval \"exec $((n+10))>&-\"; done\n"
+      "  wait\n"
+      "done\n";
+  testkit::write_file(dir / "stations.sh", script);
+  ASSERT_EQ(
+      testkit::run_command(
+          "cd " + testkit::shell_quote(dir.path().string()) + " && bash stations.sh", nullptr, 120),
+      0);
+  for (int n = 1; n <= 8; ++n)
+    EXPECT_EQ(testkit::read_file(dir / ("s" + std::to_string(n) + ".err")), "") << "station " << n;
+}
+
 }  // namespace
 }  // namespace qel::catalogue

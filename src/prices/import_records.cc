@@ -144,8 +144,21 @@ void import_s(ImportRun& run, const std::vector<std::string>& lines) {
                            .aga = {},
                            .argc = 4}))
     return;
-  s.zap("SRCO");
   store::WorkArea* wa = s.area(s.area_of("SRCO"));
+  if (run.checking()) {  // the staging table's numbers, before anything is written
+    size_t n = 0;
+    for (const std::string& line : lines) {
+      ++n;
+      auto v = quoted_fields(line);
+      for (size_t i = 0; i < v.size() && i < wa->table->fields().size(); ++i) {
+        const store::FieldDef& d = wa->table->fields()[i];
+        if (d.type == 'N' && !text::fits_field(price_number(v[i]), d.len, d.dec))
+          return run.fault(n, "liczba w polu " + d.name + " poza zakresem pola");
+      }
+    }
+    return;
+  }
+  s.zap("SRCO");
   std::vector<std::string> names;
   for (const store::FieldDef& f : wa->table->fields()) names.push_back(f.name);
   for (const std::string& line : lines) {

@@ -82,6 +82,20 @@ std::optional<fs::path> claim_file(const fs::path& file) {
   return claimed;
 }
 
+device::ImportFile check_waiting(const fs::path& file, size_t max_line) {
+  return device::read_import_file(file.parent_path(), file,
+                                  {text::CodePage::Win1250, false, max_line, true});
+}
+
+std::optional<fs::path> claim_checked(const fs::path& file, const std::string& bytes) {
+  auto claimed = claim_file(file);
+  if (claimed && read_bytes(*claimed) != bytes) {
+    put_back(*claimed, file);
+    return std::nullopt;
+  }
+  return claimed;
+}
+
 std::vector<fs::path> set_aside_interrupted(Context& cx, const fs::path& dir,
                                             std::string_view ext) {
   std::vector<fs::path> out;

@@ -74,7 +74,7 @@ std::optional<KebRecord> parse_keb_record(std::string_view line) {
   return parse_values(values, bad);
 }
 
-std::string keb_order_fault(std::string_view line) {
+std::string keb_order_fault(std::string_view line, bool need_contractor) {
   const size_t values = split_values(line).size();
   if (values > kKebFields)
     return "rekord ma " + std::to_string(values) + " pól zamiast " + std::to_string(kKebFields);
@@ -85,7 +85,7 @@ std::string keb_order_fault(std::string_view line) {
   const auto r = parse_values(split_values(line), bad);
   if (!r)
     return "pole nr " + std::to_string(bad) + ": liczba, kod lub data błędna albo poza zakresem";
-  if (r->n(Keb::kontrahent) <= 0) return "brak kodu kontrahenta";
+  if (need_contractor && r->n(Keb::kontrahent) <= 0) return "brak kodu kontrahenta";
   return {};
 }
 

@@ -76,8 +76,8 @@ std::optional<KebRecord> parse_keb_record(std::string_view line);
 // Why the line is no whole order record, "" when it is: besides what
 // parse_keb_record refuses, a record that ends before `waluta_s` (the last
 // field an order line is made of: only the contract and invoice fields may
-// be missing) or names no contractor.
-std::string keb_order_fault(std::string_view line);
+// be missing) or, when `need_contractor`, names no contractor.
+std::string keb_order_fault(std::string_view line, bool need_contractor = true);
 
 // Characters a KEB line may hold at most (every field whole, quoted).
 inline constexpr size_t kKebMaxLine = 1500;

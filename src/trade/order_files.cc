@@ -167,18 +167,25 @@ bool write_whole(const fs::path& target, const std::string& bytes) {
   return !ec;
 }
 
-std::vector<std::string> text_lines(std::string_view text) {
+std::vector<std::pair<size_t, std::string>> numbered_lines(std::string_view text) {
   if (!text.empty() && text.back() == '\x1a') text.remove_suffix(1);
-  std::vector<std::string> out;
-  size_t from = 0;
+  std::vector<std::pair<size_t, std::string>> out;
+  size_t from = 0, n = 0;
   while (from < text.size()) {
+    ++n;
     size_t end = text.find('\n', from);
     if (end == std::string_view::npos) end = text.size();
     std::string_view l = text.substr(from, end - from);
     if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-    if (!l.empty()) out.emplace_back(l);
+    if (!l.empty()) out.emplace_back(n, std::string(l));
     from = end + 1;
   }
+  return out;
+}
+
+std::vector<std::string> text_lines(std::string_view text) {
+  std::vector<std::string> out;
+  for (auto& [n, l] : numbered_lines(text)) out.push_back(std::move(l));
   return out;
 }
 

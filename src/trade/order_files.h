@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/date.h"
@@ -61,6 +62,8 @@ bool write_whole(const std::filesystem::path& target, const std::string& bytes);
 // The lines of a file's text, CR LF or LF ended, one closing end-of-file
 // byte accepted; empty lines left out.
 std::vector<std::string> text_lines(std::string_view text);
+// The same lines, each with its 1-based number in the file (for messages).
+std::vector<std::pair<size_t, std::string>> numbered_lines(std::string_view text);
 
 // A plain decimal number with a point that fits N(width, dec); blank is 0.
 std::optional<double> parse_number(std::string_view s, int width, int dec);

@@ -67,9 +67,7 @@ struct Parsed {
 
 Parsed parse_file(const std::string& bytes) {
   Parsed p;
-  size_t n = 0;
-  for (const std::string& l : text_lines(shell::lib::from_win_bytes(bytes))) {
-    ++n;
+  for (const auto& [n, l] : numbered_lines(shell::lib::from_win_bytes(bytes))) {
     if (std::string why = keb_order_fault(l); !why.empty()) {
       p.damage = text::Damage{n, std::move(why)};
       p.records.clear();

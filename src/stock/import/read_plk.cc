@@ -282,11 +282,15 @@ void ReadPlk::bt_read() {
   const DealerCheck check{!ch_deal, trade::var_text(cx_, "imp_deal", "123456"),
                           trade::var_text(cx_, "imp_fl", "0")};
   int dropped = 0;
-  const DealerRead r = read_dealer_cursors(cx_, file_path(), check, ch_vat, &dropped);
+  text::Damage damage;
+  const DealerRead r = read_dealer_cursors(cx_, file_path(), check, ch_vat, &dropped, &damage);
   if (r != DealerRead::Ok) {
     wait.close();
     if (r == DealerRead::Held && cx_.dialogs)
       cx_.dialogs->tell("Nie mogę otworzyć pliku: " + file_path().string(), "Nic z tego...", 3);
+    if (r == DealerRead::Damaged && cx_.dialogs)
+      cx_.dialogs->tell(text::refusal_text(file_path().filename().string(), damage),
+                        "Nic z tego...");
     return;
   }
   lab_deal = dropped == 0 ? std::string()

@@ -12,6 +12,7 @@
 #include "data/library/text_functions.h"
 #include "data/open/cen_zew.h"
 #include "data/tables/open_table.h"
+#include "platform/device/import_file.h"
 #include "platform/store/session.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/codepage.h"
@@ -151,6 +152,10 @@ void ReadZPlk::load_fields() {
 }
 
 namespace {
+
+// Characters a line of a goods-list file may hold: far more than any
+// format's columns, so that only a damaged file goes beyond.
+constexpr size_t kListMaxLine = 4096;
 
 // The local table of a supplier price list by its format letter, named as
 // the data layer and the price-list window name it; the letters this import
@@ -344,11 +349,20 @@ void ReadZPlk::bt_read() {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(source, ec))
     return refuse("Nie mogę otworzyć pliku: " + source.string());
+  // The whole file checked before any of it is taken; a refused file stays as it is.
+  const bool binary = pole_typ == "A" || pole_typ == "B";
+  device::ImportFile checked =
+      binary ? device::ImportFile{{}, device::outside_folder(folder(), source)}
+             : device::read_import_file(folder(), source,
+                                        {text::CodePage::Win1250, false, kListMaxLine, true});
+  if (!checked.ok()) return refuse(text::refusal_text(source.filename().string(), *checked.damage));
   ui::Notice wait;
   if (cx_.dialogs) wait = cx_.dialogs->notice(kWait);
-  std::ifstream in(source, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string& bytes = checked.bytes;
   const std::vector<std::string> lines = raw_lines(bytes);
+  std::optional<text::Damage> damage;
+  ListEnv e = env();
+  e.damage = &damage;
   if (one_of(pole_typ, "SPCNGKT-")) load_raw(cx_, lines);
   if (!suits_kind(lines)) {
     wait.close();
@@ -359,14 +373,18 @@ void ReadZPlk::bt_read() {
   std::filesystem::path failed;
   bool ok = true, marked = false;
   if (one_of(pole_typ, "SPCNG")) {
-    ok = read_staging(cx_, env(), bytes, failed);
+    ok = read_staging(cx_, e, bytes, failed);
   } else if (one_of(pole_typ, "TMZ-")) {
-    marked = read_delimited_list(cx_, env(), bytes, kind2() == "RW");
+    marked = read_delimited_list(cx_, e, bytes, kind2() == "RW");
   } else if (pole_typ == "A") {
     std::string numf;
     Date datsp;
-    read_a(cx_, env(), data::data_file(cx_, path), numf, datsp);
+    read_a(cx_, e, data::data_file(cx_, path), numf, datsp);
     wait.close();
+    if (damage) {
+      if (trade::is_open(s, "IMPT")) s.zap("IMPT");
+      return refuse(text::refusal_text(source.filename().string(), *damage));
+    }
     pole_fr = numf;
     pole_dt = datsp;
     pole_status = "ONE_PLIK";
@@ -375,14 +393,14 @@ void ReadZPlk::bt_read() {
     bt_read_on = false;
     return;
   } else if (pole_typ == "B") {
-    if (!read_b(cx_, env(), data::data_file(cx_, path))) {
+    if (!read_b(cx_, e, data::data_file(cx_, path))) {
       ok = false;
       failed = data::data_file(cx_, path);
     }
   } else if (pole_typ == "R") {
-    read_r(cx_, env(), bytes);
+    read_r(cx_, e, bytes);
   } else if (pole_typ == "K") {
-    read_k(cx_, env(), lines);
+    read_k(cx_, e, lines);
   } else if (f) {
     std::string found;
     const FCheck check = check_f(lines, pole_adr, found);
@@ -403,7 +421,7 @@ void ReadZPlk::bt_read() {
                           "Nic z tego, to nie Twój plik...", 4);
       return;
     }
-    read_f(cx_, env(), lines);
+    read_f(cx_, e, lines);
     if (!list && cx_.dialogs) cx_.dialogs->tell(no_list, "Hm... jest problem...", 4);
   } else {
     wait.close();
@@ -413,6 +431,10 @@ void ReadZPlk::bt_read() {
   if (!ok) {
     if (trade::is_open(s, "IMPT")) s.zap("IMPT");
     return refuse("Nie mogę otworzyć pliku: " + failed.string());
+  }
+  if (damage) {
+    if (trade::is_open(s, "IMPT")) s.zap("IMPT");
+    return refuse(text::refusal_text(source.filename().string(), *damage));
   }
   pole_fr = trade::var_text(cx_, "mb_dok");
   const Value dt = cx_.vars->get("mb_dok_dat");

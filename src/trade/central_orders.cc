@@ -281,12 +281,13 @@ void check_zam_XOT(Context& cx) {
           "Ilość znalezionych plików: " + std::to_string(files.size())))
     return;
   ui::Notice note = cx.dialogs->notice(kWaiting);
-  std::string refused, stopped, damaged;
+  std::string refused, stopped;
   for (const fs::path& f : files) {
     std::string bytes;
     // Checked where it lies: a damaged file is left as it is, unclaimed.
     if (const auto d = central_file_damage(f, bytes)) {
-      damaged += (damaged.empty() ? "" : "\r") + text::refusal_text(f.filename().string(), *d);
+      refused += (refused.empty() ? "" : ", ") + f.filename().string() + " (" +
+                 text::damage_text(*d) + ")";
       continue;
     }
     const auto claimed = claim_checked(f, bytes);
@@ -307,7 +308,6 @@ void check_zam_XOT(Context& cx) {
         "zgadza (pliki zostały w folderze zam_xot): " +
             refused,
         "Przykro mi...");
-  if (!damaged.empty()) cx.dialogs->tell(damaged, "Przykro mi...");
   if (!stopped.empty())
     cx.dialogs->tell(
         "Tabela zamówień zajęta, nie wczytano (pliki zostały w folderze zam_xot): " + stopped,

@@ -77,10 +77,11 @@ std::optional<KebRecord> parse_keb_record(std::string_view line) {
 std::string keb_order_fault(std::string_view line, bool need_contractor) {
   const size_t values = split_values(line).size();
   if (values > kKebFields)
-    return "rekord ma " + std::to_string(values) + " pól zamiast " + std::to_string(kKebFields);
+    return "liczba pól rekordu: " + std::to_string(values) + " zamiast " +
+           std::to_string(kKebFields);
   constexpr size_t kNeeded = static_cast<size_t>(Keb::waluta_s) + 1;
   if (values < kNeeded)
-    return "rekord ma " + std::to_string(values) + " z " + std::to_string(kKebFields) + " pól";
+    return "liczba pól rekordu: " + std::to_string(values) + " z " + std::to_string(kKebFields);
   size_t bad = 0;
   const auto r = parse_values(split_values(line), bad);
   if (!r)

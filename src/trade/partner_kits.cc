@@ -72,7 +72,7 @@ std::vector<KitRow> kit_rows(const std::string& bytes, std::optional<text::Damag
       v.push_back(unquoted(l.substr(from, bar - from)));
     v.push_back(unquoted(l.substr(from)));
     if (v.size() > 5) {
-      damage = text::Damage{n, "wiersz ma " + std::to_string(v.size()) + " pól zamiast 5"};
+      damage = text::Damage{n, "liczba pól wiersza: " + std::to_string(v.size()) + " zamiast 5"};
       return {};
     }
     v.resize(5);
@@ -112,7 +112,7 @@ void check_zest_KEB(Context& cx, const std::string& folder) {
     std::vector<KitRow> got;
     if (!damage) got = kit_rows(checked.bytes, damage);
     if (damage) {
-      refused.push_back(text::refusal_text(f.filename().string(), *damage));
+      refused.push_back(f.filename().string() + " (" + text::damage_text(*damage) + ")");
       continue;
     }
     const auto claimed = claim_checked(f, checked.bytes);
@@ -147,8 +147,8 @@ void check_zest_KEB(Context& cx, const std::string& folder) {
       "Plików: " + std::to_string(read) + ",   Nowych definicji: " + std::to_string(defined), 4);
   if (!refused.empty()) {
     std::string names;
-    for (const std::string& n : refused) names += (names.empty() ? "" : "\r") + n;
-    cx.dialogs->tell("Nie wczytano plików zestawów o błędnej treści:\r" + names, "Przykro mi...");
+    for (const std::string& n : refused) names += (names.empty() ? "" : ", ") + n;
+    cx.dialogs->tell("Nie wczytano plików zestawów o błędnej treści: " + names, "Przykro mi...");
   }
 }
 

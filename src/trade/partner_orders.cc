@@ -416,7 +416,7 @@ std::string check_KEB(Context& cx, const std::string& tp) {
         ++read;
         break;
       case FileRead::Refused:
-        skipped += text::refusal_text(name, damage) + "\r";
+        skipped += name + " - błędny zapis, nie wczytano (" + text::damage_text(damage) + ")\r";
         break;
       case FileRead::Stopped:
         ++read;

@@ -53,7 +53,8 @@ std::optional<Damage> check_lines(std::string_view bytes, const LineRules& rules
     const bool ended = end != std::string_view::npos;
     if (!ended) end = bytes.size();
     std::string_view l = bytes.substr(from, end - from);
-    if (ended && !l.empty() && l.back() == '\r') l.remove_suffix(1);
+    // A CR last in the file is a line cut between its CR and LF.
+    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
     if (std::string f = line_fault(l, rules); !f.empty()) return Damage{n, std::move(f)};
     if (!ended && !marked && rules.last_line_ended)
       return Damage{n, "ostatni wiersz urwany (plik niepełny)"};
@@ -89,10 +90,13 @@ std::optional<Damage> check_number(std::string_view s, int width, int dec, std::
   return std::nullopt;
 }
 
+std::string damage_text(const Damage& d) {
+  return (d.line ? "wiersz " + std::to_string(d.line) + ": " : std::string()) + d.what;
+}
+
 std::string refusal_text(std::string_view file, const Damage& d) {
-  std::string at = d.line ? "wiersz " + std::to_string(d.line) + ": " : std::string();
-  return "Plik " + std::string(file) + " odrzucono w całości, nic z niego nie wczytano (" + at +
-         d.what + "). Plik pozostawiono w folderze.";
+  return "Plik " + std::string(file) + " odrzucono w całości, nic z niego nie wczytano (" +
+         damage_text(d) + "). Plik pozostawiono w folderze.";
 }
 
 }  // namespace qel::text

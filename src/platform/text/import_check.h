@@ -38,6 +38,8 @@ bool fits_field(double v, int width, int dec);
 std::optional<Damage> check_number(std::string_view s, int width, int dec, std::string_view field,
                                    size_t line);
 
+// "wiersz N: what" (only what for the file as a whole).
+std::string damage_text(const Damage& d);
 // "Plik X odrzucono w całości ..." with the first bad line, for the user.
 std::string refusal_text(std::string_view file, const Damage& d);
 

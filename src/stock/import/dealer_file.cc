@@ -274,6 +274,9 @@ DealerRead read_dealer_cursors(Context& cx, const std::filesystem::path& file,
     if (damage) *damage = std::move(d);
     return DealerRead::Damaged;
   };
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
+    return DealerRead::Missing;
   if (auto d = device::outside_folder(file.parent_path(), file)) return refuse(*d);
   store::OsFile in;
   const auto opened = in.open(file, store::OsFile::Access::Read);

@@ -272,6 +272,18 @@ double import_list(Context& cx, const ListSettings& l, const Progress& progress)
     return 0;
   }
   run.progress_text("czekaj...");
+  auto refuse = [&](const text::Damage& d) {
+    wait.close();
+    if (cx.dialogs)
+      cx.dialogs->tell(text::refusal_text(data::data_file(cx, file).filename().string(), d),
+                       "Nic z tego...");
+    return 0.0;
+  };
+  if (f == "C" || f == "P" || f == "U") {
+    const std::filesystem::path p = data::data_file(cx, file);
+    if (auto d = device::outside_folder(p.parent_path(), p); d && std::filesystem::exists(p))
+      return refuse(*d);
+  }
   if (f == "C" || f == "P") {
     std::string bytes;
     if (!read_bytes(cx, file, bytes)) {
@@ -279,8 +291,16 @@ double import_list(Context& cx, const ListSettings& l, const Progress& progress)
       if (cx.dialogs) cx.dialogs->tell("Nie mogę otworzyć pliku źródłowego...", "Nic z tego...");
       return 0;
     }
+    run.set_checking(true);
+    import_cp(run, bytes);
+    if (run.damage()) return refuse(*run.damage());
+    run.set_checking(false);
     import_cp(run, bytes);
   } else if (f == "U") {
+    run.set_checking(true);
+    import_u(run);
+    if (run.damage()) return refuse(*run.damage());
+    run.set_checking(false);
     import_u(run);
   } else {
     std::vector<std::string> lines;
@@ -294,25 +314,11 @@ double import_list(Context& cx, const ListSettings& l, const Progress& progress)
             "Może być konieczna weryfikacja struktur...", 8);
       return 0;
     }
-    const std::optional<text::Damage> damage = check_source(cx, file);
-    if (damage) {
-      wait.close();
-      if (cx.dialogs)
-        cx.dialogs->tell(text::refusal_text(data::data_file(cx, file).filename().string(), *damage),
-                         "Nic z tego...");
-      return 0;
-    }
+    if (const std::optional<text::Damage> damage = check_source(cx, file)) return refuse(*damage);
     if (read_lines(cx, file, lines)) {
       run.set_checking(true);
       read_format(run, lines);
-      if (run.damage()) {
-        wait.close();
-        if (cx.dialogs)
-          cx.dialogs->tell(
-              text::refusal_text(data::data_file(cx, file).filename().string(), *run.damage()),
-              "Nic z tego...");
-        return 0;
-      }
+      if (run.damage()) return refuse(*run.damage());
       run.set_checking(false);
       read_format(run, lines);
     }

@@ -317,5 +317,28 @@ TEST_F(ListImport, ADamagedFileIsRefusedWholeWithItsFirstBadLine) {
   EXPECT_TRUE(list_row("T-1"));
 }
 
+// The binary C records: a record cut short or holding NULs refuses the file.
+TEST_F(ListImport, ADamagedCFileIsRefusedWhole) {
+  const std::string rec = line(270, {{1, "CC-1"}, {47, "Pasek"}, {102, "000001250"}});
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* what;
+  } cases[] = {{"cut short", rec + rec.substr(0, 100), "(rekord 2: ostatni rekord urwany"},
+               {"NULs", rec + std::string(270, '\0'), "(rekord 2: bajty zerowe"}};
+  configure(1, "C");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    source_bytes(c.bytes);
+    EXPECT_EQ(run(), 0);
+    EXPECT_NE(dialogs_->last().text.find(c.what), std::string::npos) << dialogs_->last().text;
+    EXPECT_EQ(s().reccount("CEN_ZEW"), 0u);
+    EXPECT_EQ(testkit::read_file(dir_.path() / "SRC" / "plik.txt"), c.bytes);
+  }
+  source_bytes(rec + "\r\n\x1a");  // whole records and a closing end of line are taken
+  run();
+  EXPECT_TRUE(list_row("CC-1"));
+}
+
 }  // namespace
 }  // namespace qel::prices

@@ -79,7 +79,8 @@ std::optional<KebRecord> parse_keb_record(std::string_view line);
 // be missing) or, when `need_contractor`, names no contractor.
 std::string keb_order_fault(std::string_view line, bool need_contractor = true);
 
-// Characters a KEB line may hold at most (every field whole, quoted).
-inline constexpr size_t kKebMaxLine = 1500;
+// Characters a KEB line may hold: every field whole and quoted takes 1084;
+// texts longer than their fields are cut, so only far beyond is damage.
+inline constexpr size_t kKebMaxLine = 4096;
 
 }  // namespace qel::trade

@@ -60,8 +60,8 @@ void list_file(store::Session& s, const std::filesystem::directory_entry& e,
   s.replace("IMPN",
             {{"nazwa", Value(name)},
              {"rozmiar", Value(static_cast<double>(e.file_size(ec)), 0)},
-             {"data",
-              Value(Date::from_ymd(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday).value_or(Date()))},
+             {"data", Value(Date::from_ymd(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday)
+                                .value_or(Date()))},
              {"godzina", Value(std::string(hms))}});
 }
 

@@ -266,12 +266,6 @@ double import_list(Context& cx, const ListSettings& l, const Progress& progress)
   set_row_context(cx, l, {});
   const std::string f = l.frm;
   const std::string file = l.source_file();
-  if (f == "E" && !import_e_names(run)) {
-    wait.close();
-    if (cx.dialogs) cx.dialogs->tell("Brak dostępu do pliku E_NAZWY...", "Nic z tego...", 4);
-    return 0;
-  }
-  run.progress_text("czekaj...");
   auto refuse = [&](const text::Damage& d) {
     wait.close();
     if (cx.dialogs)
@@ -284,6 +278,7 @@ double import_list(Context& cx, const ListSettings& l, const Progress& progress)
     if (auto d = device::outside_folder(p.parent_path(), p); d && std::filesystem::exists(p))
       return refuse(*d);
   }
+  if (f == "C" || f == "P" || f == "U") run.progress_text("czekaj...");
   if (f == "C" || f == "P") {
     std::string bytes;
     if (!read_bytes(cx, file, bytes)) {
@@ -315,13 +310,21 @@ double import_list(Context& cx, const ListSettings& l, const Progress& progress)
       return 0;
     }
     if (const std::optional<text::Damage> damage = check_source(cx, file)) return refuse(*damage);
-    if (read_lines(cx, file, lines)) {
+    const bool read = read_lines(cx, file, lines);
+    if (read) {
       run.set_checking(true);
       read_format(run, lines);
       if (run.damage()) return refuse(*run.damage());
       run.set_checking(false);
-      read_format(run, lines);
     }
+    // The names of format E go in only once its price file passed.
+    if (f == "E" && !import_e_names(run)) {
+      wait.close();
+      if (cx.dialogs) cx.dialogs->tell("Brak dostępu do pliku E_NAZWY...", "Nic z tego...", 4);
+      return 0;
+    }
+    run.progress_text("czekaj...");
+    if (read) read_format(run, lines);
   }
   cx.session->go_top("CEN_ZEW");
   wait.close();

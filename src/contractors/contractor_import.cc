@@ -5,6 +5,7 @@
 #include "data/tables/append.h"
 #include "data/tables/open_table.h"
 #include "platform/core/context.h"
+#include "platform/device/import_file.h"
 #include "platform/store/session.h"
 #include "platform/store/table.h"
 #include "platform/text/codepage.h"
@@ -35,6 +36,12 @@ Imported import_contractors(Context& cx, Kind k, const std::string& folder, int*
   if (!data::data_file_exists(cx, path + ".DBF")) {
     tell(cx, "Nie znalazłem właściwego pliku w podanej lokalizacji...", "Nic z tego...");
     return Imported::NoFile;
+  }
+  // A link leading out of the folder is not followed.
+  const std::filesystem::path file = data::data_file(cx, path + ".DBF");
+  if (const auto d = device::outside_folder(file.parent_path(), file)) {
+    tell(cx, text::refusal_text(file.filename().string(), *d).c_str(), "Nic z tego...");
+    return Imported::NotOpened;
   }
   store::Session& s = *cx.session;
   store::AreaGuard keep(s);

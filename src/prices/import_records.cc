@@ -75,6 +75,14 @@ void card_substitutes(store::Session& s, const std::string& code, const std::str
 void import_cp(ImportRun& run, const std::string& bytes) {
   const CpLayout& L = run.list().frm == "C" ? kC : kP;
   long read = 0;
+  if (run.checking()) {  // a record cut short or holding NULs refuses the file
+    auto record = [&](size_t at) { return "rekord " + std::to_string(at / L.record + 1) + ": "; };
+    const size_t rest = bytes.size() % L.record, nul = bytes.find('\0');
+    if (nul != std::string::npos) return run.fault(0, record(nul) + "bajty zerowe (NUL)");
+    if (rest != 0 &&
+        bytes.substr(bytes.size() - rest).find_first_not_of("\r\n\x1a ") != std::string::npos)
+      return run.fault(0, record(bytes.size()) + "ostatni rekord urwany (plik niepełny)");
+  }
   for (size_t at = 0; at + L.record <= bytes.size(); at += L.record) {
     run.progress(++read);
     const std::string rec = text::to_utf8(bytes.substr(at, L.record), text::CodePage::Win1250);
@@ -101,7 +109,7 @@ void import_cp(ImportRun& run, const std::string& bytes) {
     rc.fl = flag;
     rc.cn_d = rc.cn_t = price;
     run.update(price_row(run.list().frm, code, name, price, run.vat(), market, group, disc), rc);
-    if (!sub.empty() && !text::alltrim(code).empty()) {
+    if (!sub.empty() && !text::alltrim(code).empty() && !run.checking()) {
       card_substitutes(run.s(), code, sub);
       pass_substitute(run.s(), code, sub);
       substitute_pair(run.cx(), code, sub);
@@ -144,8 +152,21 @@ void import_s(ImportRun& run, const std::vector<std::string>& lines) {
                            .aga = {},
                            .argc = 4}))
     return;
-  s.zap("SRCO");
   store::WorkArea* wa = s.area(s.area_of("SRCO"));
+  if (run.checking()) {  // the staging table's numbers, before anything is written
+    size_t n = 0;
+    for (const std::string& line : lines) {
+      ++n;
+      auto v = quoted_fields(line);
+      for (size_t i = 0; i < v.size() && i < wa->table->fields().size(); ++i) {
+        const store::FieldDef& d = wa->table->fields()[i];
+        if (d.type == 'N' && !text::fits_field(price_number(v[i]), d.len, d.dec))
+          return run.fault(n, "liczba w polu " + d.name + " poza zakresem pola");
+      }
+    }
+    return;
+  }
+  s.zap("SRCO");
   std::vector<std::string> names;
   for (const store::FieldDef& f : wa->table->fields()) names.push_back(f.name);
   for (const std::string& line : lines) {
@@ -220,6 +241,7 @@ void import_u(ImportRun& run) {
       },
       local);
   if (!ok) {
+    if (!run.checking()) return;  // told by the writing pass
     if (local.last().number == err::kSpreadsheetFormat && run.cx().dialogs)
       run.cx().dialogs->tell("Plik XLS ma błędny format - nie można go wczytać...", "Nic z tego...",
                              4);

@@ -1,12 +1,19 @@
 // What the readers of the supplier formats share: the list row found or
 // appended by its code, its fields written, the row context set and the row
 // handed to check_kdp, and the progress label.
+//
+// A reader runs twice: first checking (nothing written, every number put
+// checked against its list field, the first that does not fit kept with its
+// line), then, when the whole file passed, writing. Readers write only
+// through the run, so the checking pass writes nothing.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/pricelist/check_kdp.h"
+#include "platform/text/import_check.h"
 #include "prices/list_import.h"
 #include "trade/trade_env.h"
 
@@ -31,10 +38,21 @@ class ImportRun {
   std::string txt(const char* field) { return trade::txt(s_, "CEN_ZEW", field); }
 
   void update(const data::PriceRow& r, const RowContext& rc);
+  // The general discount row of group `g` (RAB_GR stands on it), and its
+  // discount set; a checking run has none.
+  bool group(double g);
+  void group_discount(double d);
+  void substitute(const std::string& code, const std::string& sub);
   // The progress label: `left` rows to go (or read so far), redrawn at most
-  // ten times a second.
+  // ten times a second. Readers call it once per line, so it counts lines.
   void progress(long n);
   void progress_text(const std::string& t);
+
+  void set_checking(bool on);
+  // A checking run's damage at `line`, when none was found before.
+  void fault(size_t line, std::string what);
+  bool checking() const { return checking_; }
+  const std::optional<text::Damage>& damage() const { return damage_; }
 
  private:
   std::string key(const std::string& code);
@@ -45,6 +63,9 @@ class ImportRun {
   double vat_;
   int code_width_ = 20;
   int64_t shown_at_ = -1000;
+  bool checking_ = false;
+  size_t line_ = 0;
+  std::optional<text::Damage> damage_;
 };
 
 // A row for check_kdp; the VAT rate goes as its text.

@@ -78,8 +78,7 @@ void import_i(ImportRun& run, const std::vector<std::string>& lines) {
     const double net = price_number(column(c, 6, 12));
     const std::string sub = text::alltrim(column(c, 8, 20));
     const double qty = number(column(c, 9, 10));
-    if (!group.empty() && general_group(run.cx(), number(group)))
-      run.s().replace("RAB_GR", {{"rabat_1", Value(discount)}});
+    if (!group.empty() && run.group(number(group))) run.group_discount(discount);
     if (!run.row(code)) continue;
     run.put({{"cena_old", Value(run.num("cena_d"))},
              {"cena_d", Value(net)},
@@ -93,7 +92,7 @@ void import_i(ImportRun& run, const std::vector<std::string>& lines) {
     rc.cn_d = net;
     rc.cn_t = purchase;
     run.update(price_row("I", code, name, net, run.vat()), rc);
-    if (!sub.empty() && !blank(code)) substitute_pair(run.cx(), code, sub);
+    if (!sub.empty() && !blank(code)) run.substitute(code, sub);
   }
 }
 
@@ -198,7 +197,7 @@ void import_e(ImportRun& run, const std::vector<std::string>& lines) {
     const double price = price_number(column(c, 4, 12), PriceText::DigitsOnly);
     const std::string group = text::alltrim(column(c, 6, 10));
     double d = 0;
-    if (general_group(run.cx(), number(group))) d = trade::num(run.s(), "RAB_GR", "rabat_1");
+    if (run.group(number(group))) d = trade::num(run.s(), "RAB_GR", "rabat_1");
     const double purchase = r2(price * (100 - d) / 100);
     if (!run.row(code)) continue;
     run.put({{"flaga", Value(flag)},

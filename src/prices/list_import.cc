@@ -1,11 +1,14 @@
 #include "prices/list_import.h"
 
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "data/files.h"
 #include "data/tables/append.h"
 #include "platform/core/context.h"
+#include "platform/device/import_file.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -35,6 +38,7 @@ bool ImportRun::has_row(const std::string& code) {
 }
 
 bool ImportRun::row(const std::string& code) {
+  if (checking_) return true;
   if (has_row(code)) return true;
   FileLock lock(s_, "CEN_ZEW");
   if (!lock.held()) return false;
@@ -45,16 +49,53 @@ bool ImportRun::row(const std::string& code) {
 }
 
 void ImportRun::put(const trade::Fields& f) {
-  s_.replace("CEN_ZEW", f);
+  if (!checking_) {
+    s_.replace("CEN_ZEW", f);
+    return;
+  }
+  store::WorkArea* wa = s_.area(s_.area_of("CEN_ZEW"));
+  if (damage_ || !wa) return;
+  for (const auto& [name, v] : f) {
+    if (!v.is_number()) continue;
+    for (const store::FieldDef& d : wa->table->fields())
+      if ((d.type == 'N' || d.type == 'F') && d.name == text::upper(name) &&
+          !text::fits_field(v.number(), d.len, d.dec)) {
+        damage_ = text::Damage{line_, "liczba w polu " + d.name + " poza zakresem pola"};
+        return;
+      }
+  }
 }
 
 void ImportRun::update(const data::PriceRow& r, const RowContext& rc) {
+  if (checking_) return;
   set_row_context(cx_, l_, rc);
   data::check_kdp(cx_, r);
 }
 
+bool ImportRun::group(double g) {
+  return !checking_ && general_group(cx_, g);
+}
+
+void ImportRun::group_discount(double d) {
+  if (!checking_) s_.replace("RAB_GR", {{"rabat_1", Value(d)}});
+}
+
+void ImportRun::substitute(const std::string& code, const std::string& sub) {
+  if (!checking_) substitute_pair(cx_, code, sub);
+}
+
+void ImportRun::set_checking(bool on) {
+  checking_ = on;
+  line_ = 0;
+}
+
+void ImportRun::fault(size_t line, std::string what) {
+  if (!damage_) damage_ = text::Damage{line, std::move(what)};
+}
+
 void ImportRun::progress(long n) {
-  progress_text(std::to_string(n));
+  ++line_;
+  if (!checking_) progress_text(std::to_string(n));
 }
 
 void ImportRun::progress_text(const std::string& t) {
@@ -168,6 +209,49 @@ void substitute_pair(Context& cx, const std::string& code, const std::string& su
   s.replace("ZAMIEN", f);
 }
 
+namespace {
+
+// Characters a line of a supplier's text file may hold: far more than any
+// format's columns, so that only a damaged file exceeds it.
+constexpr size_t kListMaxLine = 2000;
+
+// The source file checked whole before anything is read from it: inside its
+// folder, no link leading out, lines whole and in Windows-1250.
+std::optional<text::Damage> check_source(Context& cx, const std::string& file) {
+  const std::filesystem::path p = data::data_file(cx, file);
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(p, ec)))
+    return std::nullopt;  // a missing file is told as before
+  return device::read_import_file(p.parent_path(), p,
+                                  {text::CodePage::Win1250, false, kListMaxLine, true})
+      .damage;
+}
+
+void read_format(detail::ImportRun& run, const std::vector<std::string>& lines) {
+  using namespace detail;
+  const std::string& f = run.list().frm;
+  if (f == "T")
+    import_t(run, lines);
+  else if (f == "I")
+    import_i(run, lines);
+  else if (f == "N")
+    import_n(run, lines);
+  else if (f == "Z" || f == "M")
+    import_zm(run, lines);
+  else if (f == "E")
+    import_e(run, lines);
+  else if (f == "V")
+    import_v(run, lines);
+  else if (f == "D")
+    import_d(run, lines);
+  else if (f == "F")
+    import_f(run, lines);
+  else if (f == "S")
+    import_s(run, lines);
+}
+
+}  // namespace
+
 double import_list(Context& cx, const ListSettings& l, const Progress& progress) {
   using namespace detail;
   ui::Notice wait;
@@ -182,12 +266,19 @@ double import_list(Context& cx, const ListSettings& l, const Progress& progress)
   set_row_context(cx, l, {});
   const std::string f = l.frm;
   const std::string file = l.source_file();
-  if (f == "E" && !import_e_names(run)) {
+  auto refuse = [&](const text::Damage& d) {
     wait.close();
-    if (cx.dialogs) cx.dialogs->tell("Brak dostępu do pliku E_NAZWY...", "Nic z tego...", 4);
-    return 0;
+    if (cx.dialogs)
+      cx.dialogs->tell(text::refusal_text(data::data_file(cx, file).filename().string(), d),
+                       "Nic z tego...");
+    return 0.0;
+  };
+  if (f == "C" || f == "P" || f == "U") {
+    const std::filesystem::path p = data::data_file(cx, file);
+    if (auto d = device::outside_folder(p.parent_path(), p); d && std::filesystem::exists(p))
+      return refuse(*d);
   }
-  run.progress_text("czekaj...");
+  if (f == "C" || f == "P" || f == "U") run.progress_text("czekaj...");
   if (f == "C" || f == "P") {
     std::string bytes;
     if (!read_bytes(cx, file, bytes)) {
@@ -195,8 +286,16 @@ double import_list(Context& cx, const ListSettings& l, const Progress& progress)
       if (cx.dialogs) cx.dialogs->tell("Nie mogę otworzyć pliku źródłowego...", "Nic z tego...");
       return 0;
     }
+    run.set_checking(true);
+    import_cp(run, bytes);
+    if (run.damage()) return refuse(*run.damage());
+    run.set_checking(false);
     import_cp(run, bytes);
   } else if (f == "U") {
+    run.set_checking(true);
+    import_u(run);
+    if (run.damage()) return refuse(*run.damage());
+    run.set_checking(false);
     import_u(run);
   } else {
     std::vector<std::string> lines;
@@ -210,26 +309,22 @@ double import_list(Context& cx, const ListSettings& l, const Progress& progress)
             "Może być konieczna weryfikacja struktur...", 8);
       return 0;
     }
-    if (read_lines(cx, file, lines)) {
-      if (f == "T")
-        import_t(run, lines);
-      else if (f == "I")
-        import_i(run, lines);
-      else if (f == "N")
-        import_n(run, lines);
-      else if (f == "Z" || f == "M")
-        import_zm(run, lines);
-      else if (f == "E")
-        import_e(run, lines);
-      else if (f == "V")
-        import_v(run, lines);
-      else if (f == "D")
-        import_d(run, lines);
-      else if (f == "F")
-        import_f(run, lines);
-      else if (f == "S")
-        import_s(run, lines);
+    if (const std::optional<text::Damage> damage = check_source(cx, file)) return refuse(*damage);
+    const bool read = read_lines(cx, file, lines);
+    if (read) {
+      run.set_checking(true);
+      read_format(run, lines);
+      if (run.damage()) return refuse(*run.damage());
+      run.set_checking(false);
     }
+    // The names of format E go in only once its price file passed.
+    if (f == "E" && !import_e_names(run)) {
+      wait.close();
+      if (cx.dialogs) cx.dialogs->tell("Brak dostępu do pliku E_NAZWY...", "Nic z tego...", 4);
+      return 0;
+    }
+    run.progress_text("czekaj...");
+    if (read) read_format(run, lines);
   }
   cx.session->go_top("CEN_ZEW");
   wait.close();

@@ -63,6 +63,42 @@ Date newest_day(store::Session& s) {
   return newest;
 }
 
+// Characters an answer line may hold: far more than its seven columns.
+constexpr size_t kAnswerMaxLine = 1000;
+// The width of the rate fields of TAB_KUR (N(19,8)).
+constexpr int kRateWidth = 19;
+
+// One line of the answer by its columns, and whether it passes.
+struct AnswerLine {
+  std::vector<std::string> f;
+  Date day;
+  double k1 = 0, k2 = 0;
+  bool ok = false;
+};
+
+AnswerLine answer_line(const std::string& line) {
+  AnswerLine l;
+  std::vector<std::string>& f = l.f;
+  size_t at = 0;
+  for (;;) {
+    size_t tab = line.find('\t', at);
+    f.push_back(line.substr(at, tab == std::string::npos ? tab : tab - at));
+    if (tab == std::string::npos) break;
+    at = tab + 1;
+  }
+  static const std::regex symbol("^[A-Z]{3}$");
+  const bool typ_ok = f.size() >= 6 && f[0].size() == 1 && f[0][0] >= 'A' && f[0][0] <= 'Z';
+  auto day = typ_ok ? from_ymd(text::left(f[1], 10)) : std::nullopt;
+  auto k1 = typ_ok ? rate_of(f[5]) : std::nullopt;
+  auto k2 = typ_ok && f[0] != "A" ? rate_of(f.size() > 6 ? f[6] : "") : std::optional<double>(0);
+  if (!typ_ok || !day || !std::regex_match(f[3], symbol) || !k1 || !k2) return l;
+  l.day = *day;
+  l.k1 = *k1;
+  l.k2 = *k2;
+  l.ok = true;
+  return l;
+}
+
 Date first_of_year(Date d) {
   return *Date::from_ymd(d.year(), 1, 1);
 }
@@ -81,30 +117,36 @@ Date earliest_from(Date d) {
 AnswerRead read_answer(Context& cx, const fs::path& file) {
   AnswerRead r;
   std::ifstream in(file, std::ios::binary);
-  std::string raw;
-  std::vector<std::string> symbols;
-  store::Session& s = *cx.session;
-  while (std::getline(in, raw)) {
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  r.damage = text::check_lines(bytes, {text::CodePage::Win1250, false, kAnswerMaxLine, true});
+  std::vector<AnswerLine> taken;
+  size_t n = 0;
+  for (size_t from = 0; !r.damage && from < bytes.size();) {
+    ++n;
+    size_t end = bytes.find('\n', from);
+    if (end == std::string::npos) end = bytes.size();
+    std::string raw = bytes.substr(from, end - from);
+    from = end + 1;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     if (raw.empty()) continue;
-    std::string line = text::to_utf8(raw, text::CodePage::Win1250);
-    std::vector<std::string> f;
-    size_t at = 0;
-    for (;;) {
-      size_t tab = line.find('\t', at);
-      f.push_back(line.substr(at, tab == std::string::npos ? tab : tab - at));
-      if (tab == std::string::npos) break;
-      at = tab + 1;
-    }
-    static const std::regex symbol("^[A-Z]{3}$");
-    const bool typ_ok = f.size() >= 6 && f[0].size() == 1 && f[0][0] >= 'A' && f[0][0] <= 'Z';
-    auto day = typ_ok ? from_ymd(text::left(f[1], 10)) : std::nullopt;
-    auto k1 = typ_ok ? rate_of(f[5]) : std::nullopt;
-    auto k2 = typ_ok && f[0] != "A" ? rate_of(f.size() > 6 ? f[6] : "") : std::optional<double>(0);
-    if (!typ_ok || !day || !std::regex_match(f[3], symbol) || !k1 || !k2) {
+    AnswerLine l = answer_line(text::to_utf8(raw, text::CodePage::Win1250));
+    if (!l.ok) {
       ++r.skipped;
       continue;
     }
+    // A rate its field cannot hold would stop the writing half way.
+    if (!text::fits_field(l.k1, kRateWidth, 8) || !text::fits_field(l.k2, kRateWidth, 8))
+      r.damage = text::Damage{n, "kurs poza zakresem pola"};
+    taken.push_back(std::move(l));
+  }
+  if (r.damage) {
+    r.skipped = 0;
+    return r;
+  }
+  std::vector<std::string> symbols;
+  store::Session& s = *cx.session;
+  for (const AnswerLine& l : taken) {
+    const std::vector<std::string>& f = l.f;
     const std::string sym = f[3];
     if (std::find(symbols.begin(), symbols.end(), sym) == symbols.end()) {
       symbols.push_back(sym);
@@ -114,11 +156,11 @@ AnswerRead read_answer(Context& cx, const fs::path& file) {
         trade::set_var(cx, "wal_n" + n, Value(text::left(f[4], 20)));
       }
     }
-    if (!rate_row(cx, sym, *day, text::left(f[2], 15))) continue;
+    if (!rate_row(cx, sym, l.day, text::left(f[2], 15))) continue;
     if (f[0] == "A")
-      s.replace("TAB_KUR", {{"kurs_sr", Value(*k1, 8)}});
+      s.replace("TAB_KUR", {{"kurs_sr", Value(l.k1, 8)}});
     else
-      s.replace("TAB_KUR", {{"kurs_kd", Value(*k1, 8)}, {"kurs_sd", Value(*k2, 8)}});
+      s.replace("TAB_KUR", {{"kurs_kd", Value(l.k1, 8)}, {"kurs_sd", Value(l.k2, 8)}});
     ++r.lines;
   }
   return r;
@@ -187,6 +229,11 @@ bool NbpRates::fetch(Date d0, Date d1) {
   }
   AnswerRead r = read_answer(cx_, *file);
   remove_answer(*file);
+  if (r.damage) {
+    if (cx_.dialogs)
+      cx_.dialogs->tell(text::refusal_text("odpowiedzi banku", *r.damage), "Nic z tego...");
+    return false;
+  }
   cx_.session->flush();
   if (r.skipped && cx_.dialogs)
     cx_.dialogs->tell("Pominięto błędne wiersze odpowiedzi banku: " + std::to_string(r.skipped),

@@ -3,15 +3,19 @@
 // table A, buying and selling from table C), the currency buttons of the
 // newest day, the three-month rule of "Odśwież tabelę" and the export.
 //
-// Each line of the answer is checked before a row is written: its type a
+// The whole answer is checked before a row is written (import_check.h: cut,
+// NULs, CR-only ends, long lines, code page; a rate too big for its field)
+// and refused whole when damaged. Then each line is checked: its type a
 // letter, its day a real YYYY.MM.DD, its symbol three capitals, its rates
 // numbers not below 0; a bad line is skipped and counted.
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/date.h"
+#include "platform/text/import_check.h"
 
 namespace qel {
 class Context;
@@ -24,8 +28,9 @@ inline constexpr int kCurrencyButtons = 48;
 inline constexpr size_t kSheetRows = 16383;
 
 struct AnswerRead {
-  int lines = 0;    // rows written or updated
-  int skipped = 0;  // bad lines left out
+  int lines = 0;                       // rows written or updated
+  int skipped = 0;                     // bad lines left out
+  std::optional<text::Damage> damage;  // set: refused whole, nothing written
 };
 
 // The answer file into TAB_KUR and the name slots wal_k<n>/wal_n<n>.

@@ -6,6 +6,7 @@
 #include "data/catalogue/catalogue.h"
 #include "data/files.h"
 #include "data/library/text_functions.h"
+#include "data/open/cen_zew.h"
 #include "data/tables/open_table.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
@@ -98,14 +99,7 @@ int first_list(Context& cx) {
 }
 
 std::string list_table(std::string_view format) {
-  static constexpr std::pair<char, const char*> kTables[] = {
-      {'P', "CENY_PG"}, {'C', "CENY_PG"}, {'M', "CENY_MB"}, {'D', "CENY_DB"}, {'S', "CENY_SB"},
-      {'Z', "CENY_MZ"}, {'V', "CENY_VL"}, {'U', "CENY_SU"}, {'F', "CENY_FI"}, {'E', "CENY_QV"},
-      {'I', "CENY_DU"}, {'T', "CENY_DU"}, {'N', "CENY_MN"}};
-  std::string f = text::upper(text::alltrim(format));
-  for (auto [letter, table] : kTables)
-    if (f.size() == 1 && f[0] == letter) return table;
-  return {};
+  return data::price_list_table(format);
 }
 
 store::Structure list_structure(std::string_view format) {

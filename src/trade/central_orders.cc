@@ -95,6 +95,19 @@ std::optional<std::vector<CentralRow>> parse_central_rows(const std::string& byt
   return out;
 }
 
+std::optional<text::Damage> central_file_damage(const fs::path& file, std::string& bytes) {
+  constexpr size_t kMaxLine = 4 * kRowWidth;
+  device::ImportFile f = check_waiting(file, kMaxLine);
+  if (!f.ok()) return f.damage;
+  if (!parse_stem(file.stem().string()))
+    return text::Damage{0, "nazwa pliku nie ma postaci znacznik_zamówienie_odbiorca"};
+  for (const auto& [n, l] : numbered_lines(f.bytes))
+    if (!parse_row(l)) return text::Damage{n, "kolumny lub liczby wiersza nie mają swojej postaci"};
+  if (!shell::lib::check_c_sum(file)) return text::Damage{0, "suma kontrolna pliku się nie zgadza"};
+  bytes = std::move(f.bytes);
+  return std::nullopt;
+}
+
 std::string answer_text(const std::vector<AnswerRow>& rows) {
   std::string out;
   uint64_t sum = 0;
@@ -262,7 +275,14 @@ void check_zam_XOT(Context& cx) {
   ui::Notice note = cx.dialogs->notice(kWaiting);
   std::string refused, stopped;
   for (const fs::path& f : files) {
-    const auto claimed = claim_file(f);
+    std::string bytes;
+    // Checked where it lies: a damaged file is left as it is, unclaimed.
+    if (const auto d = central_file_damage(f, bytes)) {
+      refused += (refused.empty() ? "" : ", ") + f.filename().string() + " (" +
+                 text::damage_text(*d) + ")";
+      continue;
+    }
+    const auto claimed = claim_checked(f, bytes);
     if (!claimed) continue;  // another station took it
     const FileRead got = read_xot(cx, *claimed, f);
     if (got == FileRead::Refused || got == FileRead::Stopped) {

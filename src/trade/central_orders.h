@@ -5,10 +5,12 @@
 // closed by the check row "nnnnnn|C_SUM=<sum>". Files read go to
 // zam_xot\old as <stem>._MC.
 //
-// Safe form: a file is claimed (renamed aside) before it is read; its check
-// row must verify (check_c_sum) and every row parse (columns, numbers, the
-// name's stamp and codes) before the first write; a file that does not pass
-// is put back under its name and named in a message. Reservations are made
+// Safe form: a file is checked whole where it lies before the first write:
+// its lines (import_check.h, no link out of the folder), its name's stamp
+// and codes, its check row (check_c_sum) and every row (columns, numbers);
+// a file that does not pass is left as it is and named in a message with its
+// first bad line. A file that passes is claimed (renamed aside) before it is
+// read. Reservations are made
 // under the stock card's record lock, the order header numbered under the
 // header table's lock, a code the catalogue lacks gets a goods card of its
 // own (so no two codes share an index). The pause per file is the setting
@@ -35,6 +37,11 @@ struct CentralRow {
 // The rows of a file's bytes (Windows-1250) by their columns; nullopt when one
 // does not pass (columns, numbers, widths).
 std::optional<std::vector<CentralRow>> parse_central_rows(const std::string& bytes);
+
+// The first damage of a waiting file, checked where it lies (nullopt: it can
+// be read, its bytes in `bytes`).
+std::optional<text::Damage> central_file_damage(const std::filesystem::path& file,
+                                                std::string& bytes);
 
 // One answer row: line number, code, quantity reserved, index.
 struct AnswerRow {

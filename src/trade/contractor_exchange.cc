@@ -17,6 +17,7 @@
 #include "shell/lib/win_text.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
+#include "trade/order_files.h"
 
 namespace qel::trade {
 namespace {
@@ -188,25 +189,43 @@ std::string contractor_card_text(Context& cx, const std::string& alias, const st
 }
 
 std::optional<std::map<std::string, std::string>> parse_contractor_card(std::string_view bytes) {
-  std::string all = shell::lib::from_win_bytes(bytes);
-  if (!all.empty() && all.back() == '\x1a') all.pop_back();
+  std::optional<text::Damage> damage;
+  auto out = card_values(bytes, damage);
+  if (damage) return std::nullopt;
+  return out;
+}
+
+std::map<std::string, std::string> card_values(std::string_view bytes,
+                                               std::optional<text::Damage>& damage) {
   std::map<std::string, std::string> out;
-  std::istringstream in(all);
-  for (std::string l; std::getline(in, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    if (l.empty()) continue;
-    if (text::length(l) > kLineWidth) return std::nullopt;
+  std::map<std::string, size_t> line_of;
+  for (const auto& [n, l] : numbered_lines(shell::lib::from_win_bytes(bytes))) {
+    if (text::length(l) > kLineWidth) {
+      damage = text::Damage{n, "wiersz dłuższy niż " + std::to_string(kLineWidth) + " znaków"};
+      return {};
+    }
     const std::string key = text::alltrim(text::left(l, kKeyWidth));
     const std::string value = text::alltrim(text::substr(l, kKeyWidth));
     for (const Kept& k : kKept)
       if (key == k.key) {
-        if (text::length(value) > k.width) return std::nullopt;
+        if (text::length(value) > k.width) {
+          damage = text::Damage{n, "wartość " + key + " za długa dla swojego pola"};
+          return {};
+        }
         out[key] = value;
+        line_of[key] = n;
       }
   }
-  if (const auto& d = out["DATA_REJ"]; !d.empty() && !text::ctod(d)) return std::nullopt;
-  if (const auto& t = out["GODZ_REJ"]; !t.empty() && !parse_hms(t)) return std::nullopt;
-  if (const auto& c = out["KART_CENT"]; !c.empty() && !is_code(c)) return std::nullopt;
+  auto bad = [&](const char* key, const char* what) {
+    damage = text::Damage{line_of[key], what};
+    return std::map<std::string, std::string>{};
+  };
+  if (const auto& d = out["DATA_REJ"]; !d.empty() && !text::ctod(d))
+    return bad("DATA_REJ", "błędna data DATA_REJ");
+  if (const auto& t = out["GODZ_REJ"]; !t.empty() && !parse_hms(t))
+    return bad("GODZ_REJ", "błędna godzina GODZ_REJ");
+  if (const auto& c = out["KART_CENT"]; !c.empty() && !is_code(c))
+    return bad("KART_CENT", "błędny kod KART_CENT");
   return out;
 }
 
@@ -243,17 +262,25 @@ void fimp_ktr(Context& cx) {
   std::vector<std::string> refused;
   for (const std::string ext : {".ODB", ".DST"}) {
     for (const fs::path& file : waiting(dir, ext)) {
+      // Checked whole where it lies: a refused file is left as it is, unclaimed.
+      device::ImportFile checked = check_waiting(file, 2 * kLineWidth);
+      std::optional<text::Damage> damage = checked.damage;
+      std::map<std::string, std::string> values;
+      if (!damage) values = card_values(checked.bytes, damage);
+      if (damage) {
+        refused.push_back(file.filename().string() + " (" + text::damage_text(*damage) + ")");
+        continue;
+      }
       const fs::path claimed = dir / (std::string(kClaimed) + std::to_string(::getpid()) + "_" +
                                       file.filename().string());
       std::error_code ec;
       fs::rename(file, claimed, ec);
-      if (ec) continue;  // another station took it
-      const auto card = parse_contractor_card(read_all(claimed));
-      if (!card) {
+      if (ec) continue;                          // another station took it
+      if (read_all(claimed) != checked.bytes) {  // rewritten meanwhile: the next import
         fs::rename(claimed, file, ec);
-        refused.push_back(file.filename().string());
         continue;
       }
+      const std::optional<std::map<std::string, std::string>> card = std::move(values);
       auto has = [&](const char* k) {
         auto it = card->find(k);
         return it != card->end() && !it->second.empty();

@@ -9,6 +9,7 @@
 #include "data/catalogue/catalogue.h"
 #include "data/library/text_functions.h"
 #include "platform/core/registry.h"
+#include "platform/device/import_file.h"
 #include "platform/store/copy.h"
 #include "platform/store/paths.h"
 #include "platform/text/codepage.h"
@@ -338,6 +339,12 @@ void import_table(Context& cx, const Kind& k, std::vector<std::string>& refused)
   const fs::path file = store::find_case_insensitive(dir / k.file);
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) return;
+  // A link leading out of the folder is neither followed nor renamed.
+  if (const auto d = device::outside_folder(dir, file)) {
+    refused.push_back(data::fun_pth(text::alltrim(var_text(cx, k.import_var))) +
+                      file.filename().string() + " (" + text::damage_text(*d) + ")");
+    return;
+  }
   const fs::path claimed = dir / (std::string(kClaimed) + pid() + "_" + file.filename().string());
   if (!rename_table(file, claimed)) return;  // another station took it
 

@@ -40,12 +40,14 @@ std::vector<std::string> split_values(std::string_view line) {
 
 }  // namespace
 
-std::optional<KebRecord> parse_keb_record(std::string_view line) {
-  const std::vector<std::string> values = split_values(line);
-  if (values.size() > kKebFields) return std::nullopt;
+namespace {
+
+// The record, or in `bad` the 1-based number of the first field that does not pass.
+std::optional<KebRecord> parse_values(const std::vector<std::string>& values, size_t& bad) {
   KebRecord r;
   for (size_t i = 0; i < values.size(); ++i) {
     const Spec& f = kSpec[i];
+    bad = i + 1;
     if (f.type == 'C') {
       r.text[i] = text::left(values[i], static_cast<size_t>(f.width));
     } else if (f.type == 'N' || f.type == 'K') {
@@ -59,7 +61,33 @@ std::optional<KebRecord> parse_keb_record(std::string_view line) {
       r.date[i] = *d;
     }
   }
+  bad = 0;
   return r;
+}
+
+}  // namespace
+
+std::optional<KebRecord> parse_keb_record(std::string_view line) {
+  const std::vector<std::string> values = split_values(line);
+  if (values.size() > kKebFields) return std::nullopt;
+  size_t bad = 0;
+  return parse_values(values, bad);
+}
+
+std::string keb_order_fault(std::string_view line, bool need_contractor) {
+  const size_t values = split_values(line).size();
+  if (values > kKebFields)
+    return "liczba pól rekordu: " + std::to_string(values) + " zamiast " +
+           std::to_string(kKebFields);
+  constexpr size_t kNeeded = static_cast<size_t>(Keb::waluta_s) + 1;
+  if (values < kNeeded)
+    return "liczba pól rekordu: " + std::to_string(values) + " z " + std::to_string(kKebFields);
+  size_t bad = 0;
+  const auto r = parse_values(split_values(line), bad);
+  if (!r)
+    return "pole nr " + std::to_string(bad) + ": liczba, kod lub data błędna albo poza zakresem";
+  if (need_contractor && r->n(Keb::kontrahent) <= 0) return "brak kodu kontrahenta";
+  return {};
 }
 
 }  // namespace qel::trade

@@ -73,4 +73,14 @@ struct KebRecord {
 // values, or a number, code or date that is none or does not fit its field.
 std::optional<KebRecord> parse_keb_record(std::string_view line);
 
+// Why the line is no whole order record, "" when it is: besides what
+// parse_keb_record refuses, a record that ends before `waluta_s` (the last
+// field an order line is made of: only the contract and invoice fields may
+// be missing) or, when `need_contractor`, names no contractor.
+std::string keb_order_fault(std::string_view line, bool need_contractor = true);
+
+// Characters a KEB line may hold: every field whole and quoted takes 1084;
+// texts longer than their fields are cut, so only far beyond is damage.
+inline constexpr size_t kKebMaxLine = 4096;
+
 }  // namespace qel::trade

@@ -82,6 +82,20 @@ std::optional<fs::path> claim_file(const fs::path& file) {
   return claimed;
 }
 
+device::ImportFile check_waiting(const fs::path& file, size_t max_line) {
+  return device::read_import_file(file.parent_path(), file,
+                                  {text::CodePage::Win1250, false, max_line, true});
+}
+
+std::optional<fs::path> claim_checked(const fs::path& file, const std::string& bytes) {
+  auto claimed = claim_file(file);
+  if (claimed && read_bytes(*claimed) != bytes) {
+    put_back(*claimed, file);
+    return std::nullopt;
+  }
+  return claimed;
+}
+
 std::vector<fs::path> set_aside_interrupted(Context& cx, const fs::path& dir,
                                             std::string_view ext) {
   std::vector<fs::path> out;
@@ -153,18 +167,25 @@ bool write_whole(const fs::path& target, const std::string& bytes) {
   return !ec;
 }
 
-std::vector<std::string> text_lines(std::string_view text) {
+std::vector<std::pair<size_t, std::string>> numbered_lines(std::string_view text) {
   if (!text.empty() && text.back() == '\x1a') text.remove_suffix(1);
-  std::vector<std::string> out;
-  size_t from = 0;
+  std::vector<std::pair<size_t, std::string>> out;
+  size_t from = 0, n = 0;
   while (from < text.size()) {
+    ++n;
     size_t end = text.find('\n', from);
     if (end == std::string_view::npos) end = text.size();
     std::string_view l = text.substr(from, end - from);
     if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-    if (!l.empty()) out.emplace_back(l);
+    if (!l.empty()) out.emplace_back(n, std::string(l));
     from = end + 1;
   }
+  return out;
+}
+
+std::vector<std::string> text_lines(std::string_view text) {
+  std::vector<std::string> out;
+  for (auto& [n, l] : numbered_lines(text)) out.push_back(std::move(l));
   return out;
 }
 

@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/date.h"
+#include "platform/device/import_file.h"
 #include "platform/ui/dialog_service.h"
 #include "trade/trade_env.h"
 
@@ -29,6 +31,15 @@ std::vector<std::filesystem::path> files_with_ext(const std::filesystem::path& d
 // (".qel_<pid>@<host>_<name>"); nullopt when it is gone (another station
 // claimed it first).
 std::optional<std::filesystem::path> claim_file(const std::filesystem::path& file);
+// A waiting file checked whole where it lies (Windows-1250 lines of at most
+// `max_line` characters, inside its folder), before it is claimed, so that a
+// refused file is neither renamed nor followed out of the folder.
+device::ImportFile check_waiting(const std::filesystem::path& file, size_t max_line);
+// Claims a checked file; nullopt, the file left as it lies, when another
+// station claimed it first or it no longer holds the checked `bytes`.
+std::optional<std::filesystem::path> claim_checked(const std::filesystem::path& file,
+                                                   const std::string& bytes);
+
 // Files of `dir` with extension `ext` claimed by a process of this host that
 // no longer runs (killed while reading): each is renamed "<name>.przerwany"
 // (a free name) so that it is neither lost nor read twice, and the user is
@@ -51,6 +62,8 @@ bool write_whole(const std::filesystem::path& target, const std::string& bytes);
 // The lines of a file's text, CR LF or LF ended, one closing end-of-file
 // byte accepted; empty lines left out.
 std::vector<std::string> text_lines(std::string_view text);
+// The same lines, each with its 1-based number in the file (for messages).
+std::vector<std::pair<size_t, std::string>> numbered_lines(std::string_view text);
 
 // A plain decimal number with a point that fits N(width, dec); blank is 0.
 std::optional<double> parse_number(std::string_view s, int width, int dec);

@@ -16,6 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Characters a kit row may hold: five short values, quoted, far exceeded
+// only by a damaged file.
+constexpr size_t kKitMaxLine = 256;
+
 std::string unquoted(std::string v) {
   if (v.size() >= 2 && v.front() == '"' && v.back() == '"') return v.substr(1, v.size() - 2);
   return v;
@@ -53,19 +57,37 @@ bool define_kit(store::Session& s, const std::vector<KitRow>& run) {
 }  // namespace
 
 std::optional<std::vector<KitRow>> parse_kit_file(const std::string& bytes) {
+  std::optional<text::Damage> damage;
+  auto rows = kit_rows(bytes, damage);
+  if (damage) return std::nullopt;
+  return rows;
+}
+
+std::vector<KitRow> kit_rows(const std::string& bytes, std::optional<text::Damage>& damage) {
   std::vector<KitRow> out;
-  for (const std::string& l : text_lines(shell::lib::from_win_bytes(bytes))) {
+  for (const auto& [n, l] : numbered_lines(shell::lib::from_win_bytes(bytes))) {
     std::vector<std::string> v;
     size_t from = 0;
     for (size_t bar; (bar = l.find('|', from)) != std::string::npos; from = bar + 1)
       v.push_back(unquoted(l.substr(from, bar - from)));
     v.push_back(unquoted(l.substr(from)));
-    if (v.size() > 5) return std::nullopt;
+    if (v.size() > 5) {
+      damage = text::Damage{n, "liczba pól wiersza: " + std::to_string(v.size()) + " zamiast 5"};
+      return {};
+    }
     v.resize(5);
     const auto kit = parse_number(v[0], 8, 0), part = parse_number(v[1], 8, 0),
                qty = parse_number(v[2], 12, 5), place = parse_number(v[3], 10, 0),
                group = parse_number(v[4], 6, 0);
-    if (!kit || !part || !qty || !place || !group) return std::nullopt;
+    if (!kit || !part || !qty || !place || !group) {
+      damage = text::Damage{n, "liczba błędna albo poza zakresem pola"};
+      return {};
+    }
+    // A cut row lacks its component; no index is 0 or below.
+    if (*kit <= 0 || *part <= 0) {
+      damage = text::Damage{n, "brak indeksu zestawu lub składnika"};
+      return {};
+    }
     out.push_back({*kit, *part, *qty, *group, 0});
   }
   return out;
@@ -84,15 +106,18 @@ void check_zest_KEB(Context& cx, const std::string& folder) {
   size_t ordinal = 0, read = 0;
   for (const fs::path& f : files) {
     ++ordinal;
-    const auto claimed = claim_file(f);
-    if (!claimed) continue;
-    auto got = parse_kit_file(read_bytes(*claimed));
-    if (!got) {
-      put_back(*claimed, f);
-      refused.push_back(f.filename().string());
+    // Checked whole where it lies: a damaged file is left as it is, unclaimed.
+    device::ImportFile checked = check_waiting(f, kKitMaxLine);
+    std::optional<text::Damage> damage = checked.damage;
+    std::vector<KitRow> got;
+    if (!damage) got = kit_rows(checked.bytes, damage);
+    if (damage) {
+      refused.push_back(f.filename().string() + " (" + text::damage_text(*damage) + ")");
       continue;
     }
-    for (KitRow& r : *got) {
+    const auto claimed = claim_checked(f, checked.bytes);
+    if (!claimed) continue;
+    for (KitRow& r : got) {
       if (r.group == 0) r.group = static_cast<double>(ordinal);
       r.place = rows.size() + 1;
       rows.push_back(r);

@@ -2,16 +2,18 @@
 // "K") defined by the contract partner become kit components (ZESTAWY) and
 // kit-marked goods cards. An existing definition is never changed.
 //
-// Safe form: each file is claimed (renamed aside) before it is read; a file
-// with a row that does not pass (five values: indexes, quantity, place,
-// group) is put back under its name, named in the closing message, and
-// nothing of it is used. Components are added under the kit table's lock
-// after looking again, so two stations never define one kit twice.
+// Safe form: each file is checked whole where it lies (import_check.h, then
+// every row: at most five values, kit and component indexes above 0, numbers
+// that fit); a file that does not pass is left as it is, named with its
+// first bad line in the closing message, and nothing of it is used. A file
+// that passes is claimed (renamed aside) before it is read. Components are added under the kit
+// table's lock after looking again, so two stations never define one kit twice.
 #pragma once
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/text/import_check.h"
 #include "trade/trade_env.h"
 
 namespace qel::trade {
@@ -22,6 +24,8 @@ struct KitRow {
 };
 // The rows of one file's bytes (Windows-1250); nullopt when one does not pass.
 std::optional<std::vector<KitRow>> parse_kit_file(const std::string& bytes);
+// The same rows, or none and the first row that does not pass in `damage`.
+std::vector<KitRow> kit_rows(const std::string& bytes, std::optional<text::Damage>& damage);
 
 void check_zest_KEB(Context& cx, const std::string& folder);
 

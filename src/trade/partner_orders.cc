@@ -59,24 +59,21 @@ bool same_order(const KebRecord& a, const KebRecord& b) {
          a.d(Keb::data_zam) == b.d(Keb::data_zam) && a.n(Keb::kontrahent) == b.n(Keb::kontrahent);
 }
 
-// Every record of a file, or the number of the first line that does not pass.
+// Every record of a file, or the first line that does not pass and why.
 struct Parsed {
   std::vector<KebRecord> records;
-  size_t bad_line = 0;
+  std::optional<text::Damage> damage;
 };
 
 Parsed parse_file(const std::string& bytes) {
   Parsed p;
-  size_t n = 0;
-  for (const std::string& l : text_lines(shell::lib::from_win_bytes(bytes))) {
-    ++n;
-    auto r = parse_keb_record(l);
-    if (!r) {
-      p.bad_line = n;
+  for (const auto& [n, l] : numbered_lines(shell::lib::from_win_bytes(bytes))) {
+    if (std::string why = keb_order_fault(l); !why.empty()) {
+      p.damage = text::Damage{n, std::move(why)};
       p.records.clear();
       return p;
     }
-    p.records.push_back(std::move(*r));
+    p.records.push_back(*parse_keb_record(l));
   }
   return p;
 }
@@ -362,14 +359,17 @@ bool name_fits(const fs::path& file, double mg) {
 
 }  // namespace
 
-FileRead one_KEB(Context& cx, const std::string& tp, const fs::path& file) {
-  const auto claimed = claim_file(file);
-  if (!claimed) return FileRead::Gone;
-  const Parsed p = parse_file(read_bytes(*claimed));
-  if (p.bad_line != 0) {
-    put_back(*claimed, file);
+FileRead one_KEB(Context& cx, const std::string& tp, const fs::path& file, text::Damage* damage) {
+  // Checked whole where it lies: a refused file is left as it is, unclaimed.
+  device::ImportFile checked = check_waiting(file, kKebMaxLine);
+  Parsed p;
+  if (checked.ok()) p = parse_file(checked.bytes);
+  if (!checked.ok() || p.damage) {
+    if (damage) *damage = checked.ok() ? *p.damage : *checked.damage;
     return FileRead::Refused;
   }
+  const auto claimed = claim_checked(file, checked.bytes);
+  if (!claimed) return FileRead::Gone;
   AreaGuard guard(cx);
   const Kind k = kind_of(tp);
   add_contractors(*cx.session, k, p.records);
@@ -410,12 +410,13 @@ std::string check_KEB(Context& cx, const std::string& tp) {
       skipped += name + "\r";
       continue;
     }
-    switch (one_KEB(cx, tp, f)) {
+    text::Damage damage;
+    switch (one_KEB(cx, tp, f, &damage)) {
       case FileRead::Read:
         ++read;
         break;
       case FileRead::Refused:
-        skipped += name + " - błędny zapis, nie wczytano\r";
+        skipped += name + " - błędny zapis, nie wczytano (" + text::damage_text(damage) + ")\r";
         break;
       case FileRead::Stopped:
         ++read;

@@ -4,10 +4,12 @@
 // contractor cards, goods cards, currency prices and contracts they name
 // added when missing.
 //
-// Safe form: each file is claimed (renamed aside) before it is read, so no
-// two stations read it; every record is parsed and checked before the first
-// write, and a file with a record that does not pass is put back under its
-// name, named among the files passed over, and nothing of it is written.
+// Safe form: each file is checked whole where it lies before the first
+// write (import_check.h, then every record: keb_order_fault); a file that
+// does not pass, or leads out of the folder, is left as it is, named with its
+// first bad line among the files passed over, and nothing of it is written.
+// A file that passes is claimed (renamed aside) before it is read, so no two
+// stations read it.
 // Order numbers come from get_fnum, header entry numbers from open_entry
 // (under the header table's lock); cards, prices and contracts are added
 // under their table's lock after looking again, so two stations never add
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/text/import_check.h"
 #include "trade/trade_env.h"
 
 namespace qel::trade {
@@ -33,7 +36,9 @@ enum class FileRead { Read, Refused, Gone, Stopped };
 // caller to show, "" when there is nothing to show.
 std::string check_KEB(Context& cx, const std::string& tp);
 // Reads one order file (with its folder) into the order tables of kind tp,
-// then gives it its name of a file read (x.cso -> x._so).
-FileRead one_KEB(Context& cx, const std::string& tp, const std::filesystem::path& file);
+// then gives it its name of a file read (x.cso -> x._so). A refused file
+// gives its first damage in `damage`.
+FileRead one_KEB(Context& cx, const std::string& tp, const std::filesystem::path& file,
+                 text::Damage* damage = nullptr);
 
 }  // namespace qel::trade

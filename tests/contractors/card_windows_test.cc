@@ -163,6 +163,16 @@ TEST_F(CardWindows, ImportFromA852TableAddsNewCodesOnly) {
   ASSERT_EQ(import_contractors(cx_, Kind::Customers, "import", &added), Imported::Done);
   EXPECT_EQ(added, 0);
   EXPECT_EQ(import_contractors(cx_, Kind::Suppliers, "import"), Imported::NoFile);
+  // A link out of the folder is not followed.
+  fs::create_directories(dir_.path() / "elsewhere");
+  fs::rename(src / "ODBIORCY.DBF", dir_.path() / "elsewhere" / "ODBIORCY.DBF");
+  fs::create_symlink(dir_.path() / "elsewhere" / "ODBIORCY.DBF", src / "ODBIORCY.DBF");
+  const uint32_t cards = s().reccount("ODB");
+  EXPECT_EQ(import_contractors(cx_, Kind::Customers, "import", &added), Imported::NotOpened);
+  EXPECT_NE(dialogs_->last().text.find("ODBIORCY.DBF odrzucono w całości"), std::string::npos)
+      << dialogs_->last().text;
+  EXPECT_EQ(s().reccount("ODB"), cards);
+  EXPECT_TRUE(fs::is_symlink(src / "ODBIORCY.DBF"));
 }
 
 TEST_F(CardWindows, DocumentStoreWindowAddsOpensAndKeepsTheList) {

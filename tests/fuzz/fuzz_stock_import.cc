@@ -1,12 +1,14 @@
 // The readers of the purchase lists and the dealer file over arbitrary
 // bytes, on a data folder the structure verification built: the first byte
 // picks the format (its letter, else by its value), the rest is the file.
-// Short, long and garbled lines must read as blanks and zeros, never crash.
+// Short, long and garbled lines must read as blanks and zeros or be noted as
+// damage, never crash.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,7 @@
 #include "data/runtime.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
+#include "platform/text/import_check.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/ui/windowless.h"
 #include "platform/vars/var_store.h"
@@ -87,7 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Context& cx = context();
   store::Session& s = *cx.session;
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  (void)text::check_lines(bytes, {});
+  std::optional<text::Damage> damage;
   ListEnv env;
+  env.damage = &damage;
   env.letter = format_of(data[0]);
   env.dst = 9999;
   env.narzut = 25;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/text/codepage.h"
+#include "platform/text/import_check.h"
 #include "trade/central_orders.h"
 #include "trade/contractor_exchange.h"
 #include "trade/keb_record.h"
@@ -26,14 +27,18 @@ void check(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  for (const std::string& line : text_lines(bytes))
-    if (const auto r = parse_keb_record(line))
-      check(qel::text::length(r->t(Keb::kod_prod)) <= 20 && r->n(Keb::indeks) >= 0);
+  (void)qel::text::check_lines(bytes, {});
+  for (const std::string& line : text_lines(bytes)) {
+    const bool whole = keb_order_fault(line).empty();
+    const auto r = parse_keb_record(line);
+    check(!whole || (r && r->n(Keb::kontrahent) > 0));
+    if (r) check(qel::text::length(r->t(Keb::kod_prod)) <= 20 && r->n(Keb::indeks) >= 0);
+  }
   if (const auto rows = parse_central_rows(bytes))
     for (const CentralRow& r : *rows)
       check(r.check || (r.lp > 0 && r.indeks >= 0 && qel::text::length(r.code) <= 20));
   if (const auto kits = parse_kit_file(bytes))
-    for (const KitRow& k : *kits) check(k.kit >= -9999999 && k.kit <= 99999999);
+    for (const KitRow& k : *kits) check(k.kit > 0 && k.kit <= 99999999 && k.part > 0);
   (void)parse_contractor_card(bytes);
   return 0;
 }

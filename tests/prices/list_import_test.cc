@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <random>
+
 #include "prices/price_text.h"
 #include "prices_fixture.h"
 
@@ -109,7 +113,8 @@ TEST_F(ListImport, EFlagFromALetterNotFromADigit) {
 TEST_F(ListImport, VTakesTheSecondCodeWhenGiven) {
   configure(1, "V");
   source(line(124, {{1, "FIRST1"}, {13, "SECOND"}, {21, "Nazwa"}, {115, "12,75"}}) + "\n" +
-         line(124, {{1, "ONLY1"}, {115, "3.5"}}) + "\n" + line(124, {{1, "ZERO"}, {115, "0"}}));
+         line(124, {{1, "ONLY1"}, {115, "3.5"}}) + "\n" + line(124, {{1, "ZERO"}, {115, "0"}}) +
+         "\n");
   run();
   EXPECT_TRUE(list_row("SECOND"));
   EXPECT_DOUBLE_EQ(lnum("cena"), 12.75);
@@ -247,6 +252,92 @@ TEST_F(ListImport, DFlagsAndTheMinimumPackaging) {
   EXPECT_EQ(ctxt("status_4"), "O");
   EXPECT_DOUBLE_EQ(trade::num(s(), "CN", "opak_jedn"), 4);
   EXPECT_EQ(ctxt("uzup").substr(1, 3), "B07");
+}
+
+// Damaged supplier files (format T), each refused whole before the first
+// row: the list and the goods cards as they were, the file left in its
+// folder, the message naming it and its first bad line.
+TEST_F(ListImport, ADamagedFileIsRefusedWholeWithItsFirstBadLine) {
+  const std::string good = "i\tT-1\tAB\tFiltr\t\t\t\t5,00\t\t\t4,00\r\n";
+  std::string cr_only = good + good;
+  std::replace(cr_only.begin(), cr_only.end(), '\n', '\r');
+  std::mt19937 gen(41);
+  std::string noise(64 * 1024, '\0');
+  for (char& b : noise) b = static_cast<char>(gen());
+  const std::string huge = "i\tT-2\tAB\t" + std::string(3000, 'x') + "\t\t\t\t5,00\r\n";
+  std::filesystem::create_directories(dir_.path() / "elsewhere");
+  testkit::write_file(dir_.path() / "elsewhere" / "plik.txt", good);
+  struct Case {
+    const char* name;
+    std::string bytes;  // empty: a link out of the folder
+    const char* where;
+  } cases[] = {
+      {"CR-only lines", cr_only, "(wiersz 1: znak CR bez LF"},
+      {"a cut last line", good + "i\tT-2\tAB\tPas", "(wiersz 2: ostatni wiersz urwany"},
+      {"a NUL line", good + std::string(30, '\0') + "\r\n" + good, "(wiersz 2: bajty zerowe"},
+      {"64 KB of random bytes", noise, "(wiersz 1: "},
+      {"wrong code page", good + "i\tT-2\tAB\t\x98\r\n", "(wiersz 2: znaki spoza strony"},
+      {"a huge line", good + huge, "(wiersz 2: wiersz dłuższy niż"},
+      {"a 40-digit price",
+       good + "i\tT-2\tAB\tPasek\t\t\t\t" + std::string(40, '9') + "\t\t\t4,00\r\n",
+       "(wiersz 2: liczba w polu CENA_D poza zakresem pola"},
+      {"a link out of the folder", "", "(plik lub dowiązanie prowadzi poza folder importu"},
+  };
+  configure(1, "T");
+  coded(1, "T-1", {{"nazwa", Value("stara")}});
+  const std::filesystem::path file = dir_.path() / "SRC" / "plik.txt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs_->clear();
+    if (c.bytes.empty()) {
+      std::filesystem::create_directories(file.parent_path());
+      std::filesystem::create_symlink(dir_.path() / "elsewhere" / "plik.txt", file);
+    } else {
+      source_bytes(c.bytes);
+    }
+    EXPECT_EQ(run(), 0);
+    ASSERT_FALSE(dialogs_->shown().empty());
+    EXPECT_NE(dialogs_->last().text.find("Plik plik.txt odrzucono w całości, nic z niego nie "
+                                         "wczytano " +
+                                         std::string(c.where)),
+              std::string::npos)
+        << dialogs_->last().text;
+    EXPECT_EQ(s().reccount("CEN_ZEW"), 0u);
+    ASSERT_TRUE(card_of(1));
+    EXPECT_EQ(text::rtrim(ctxt("nazwa")), "stara");
+    if (c.bytes.empty()) {
+      EXPECT_TRUE(std::filesystem::is_symlink(file));
+    } else {
+      EXPECT_EQ(testkit::read_file(file), c.bytes);
+    }
+    std::filesystem::remove(file);
+  }
+  source(good);  // the same rows whole are taken
+  run();
+  EXPECT_TRUE(list_row("T-1"));
+}
+
+// The binary C records: a record cut short or holding NULs refuses the file.
+TEST_F(ListImport, ADamagedCFileIsRefusedWhole) {
+  const std::string rec = line(270, {{1, "CC-1"}, {47, "Pasek"}, {102, "000001250"}});
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* what;
+  } cases[] = {{"cut short", rec + rec.substr(0, 100), "(rekord 2: ostatni rekord urwany"},
+               {"NULs", rec + std::string(270, '\0'), "(rekord 2: bajty zerowe"}};
+  configure(1, "C");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    source_bytes(c.bytes);
+    EXPECT_EQ(run(), 0);
+    EXPECT_NE(dialogs_->last().text.find(c.what), std::string::npos) << dialogs_->last().text;
+    EXPECT_EQ(s().reccount("CEN_ZEW"), 0u);
+    EXPECT_EQ(testkit::read_file(dir_.path() / "SRC" / "plik.txt"), c.bytes);
+  }
+  source_bytes(rec + "\r\n\x1a");  // whole records and a closing end of line are taken
+  run();
+  EXPECT_TRUE(list_row("CC-1"));
 }
 
 }  // namespace

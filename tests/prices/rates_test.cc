@@ -207,6 +207,34 @@ TEST(BankAddress, OnlyHttpsLeavesThisMachine) {
   EXPECT_FALSE(fetch_nbp(day(2024, 3, 4), day(2024, 3, 4), "ftp://127.0.0.1/api"));
 }
 
+// A damaged answer is refused whole: no rate row, no name slot, and where.
+TEST_F(Rates, ADamagedAnswerIsRefusedWhole) {
+  const std::string good = "A\t2024.03.04\t1/A\tEUR\teuro\t4.30\t0\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    size_t line;
+  } cases[] = {
+      {"cut short", good + "A\t2024.03.04\t1/A\tUSD\tdol", 2},
+      {"a line of NULs", good + std::string(20, '\0') + "\r\n", 2},
+      {"CR-only line ends", "A\t2024.03.04\t1/A\tEUR\teuro\t4.30\t0\rA\r", 1},
+      {"a 40-digit rate",
+       good + "A\t2024.03.04\t1/A\tUSD\tdolar\t" + std::string(40, '9') + "\t0\r\n", 2},
+  };
+  const fs::path f = dir_.path() / "answer.txt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testkit::write_file(f, c.bytes);
+    const uint32_t rows = s().reccount("TAB_KUR");
+    const AnswerRead r = read_answer(cx_, f);
+    ASSERT_TRUE(r.damage);
+    EXPECT_EQ(r.damage->line, c.line);
+    EXPECT_EQ(r.lines, 0);
+    EXPECT_EQ(s().reccount("TAB_KUR"), rows);
+    EXPECT_FALSE(cx_.vars->exists("wal_k1") && cx_.vars->get("wal_k1").text() == "EUR");
+  }
+}
+
 TEST_F(Rates, BadAnswerLinesAreSkippedAndCounted) {
   fs::path f = dir_.path() / "answer.txt";
   testkit::write_file(f,

@@ -103,6 +103,57 @@ TEST_F(CentralOrders, AnOrderIsReservedAndAnswered) {
   EXPECT_EQ(text::rtrim(txt(s(), "ODB", "nazwa")), "ODBIORCA 000777");
 }
 
+// Damaged files, each refused whole where it lies: no order, no customer,
+// no reservation, no answer, the file as it was, named with its first bad line.
+TEST_F(CentralOrders, ADamagedFileIsRefusedWholeWithItsFirstBadLine) {
+  goods(10, {{"kod_prod", Value("ABC")}});
+  card(10, {{"stan", Value(5, 3)}, {"stan_dp", Value(5, 3)}});
+  const std::string row = zmc_row(1, "ABC", "Filtr", 4, 10.5, 0);
+  const std::string whole = zmc({row, zmc_row(2, "ABC", "Filtr", 1, 1, 0)});
+  std::string odd_row = row;
+  odd_row.replace(28, 1, "\x98");
+  std::string big_row = row;
+  big_row.replace(79, 10, "9999999999");
+  fs::create_directories(dir_.path() / "elsewhere");
+  testkit::write_file(dir_.path() / "elsewhere" / "x.zmc", zmc({row}));
+  struct Case {
+    const char* name;
+    std::string bytes;  // empty: a link out of the folder
+    const char* where;
+  } cases[] = {
+      {"cut short", whole.substr(0, whole.size() - 5), "(wiersz 3: ostatni wiersz urwany"},
+      {"a line of NULs", row + "\r\n" + std::string(113, '\0') + "\r\n", "(wiersz 2: bajty zerowe"},
+      {"wrong code page", zmc({odd_row}), "(wiersz 1: znaki spoza strony kodowej"},
+      {"a huge line", zmc({row + std::string(1000, ' ') + "x"}), "(wiersz 1: wiersz dłuższy niż"},
+      {"a number out of its field", zmc({big_row}), "(wiersz 1: kolumny lub liczby"},
+      {"a link out of the folder", "", "(plik lub dowiązanie prowadzi poza folder importu)"},
+  };
+  const fs::path file = folder_ / (std::string(kStem) + ".zmc");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs_->clear();
+    if (c.bytes.empty())
+      fs::create_symlink(dir_.path() / "elsewhere" / "x.zmc", file);
+    else
+      testkit::write_file(file, c.bytes);
+    read_all();
+    ASSERT_FALSE(dialogs_->shown().empty());
+    EXPECT_NE(dialogs_->last().text.find(std::string(kStem) + ".zmc " + c.where), std::string::npos)
+        << dialogs_->last().text;
+    if (c.bytes.empty()) {
+      EXPECT_TRUE(fs::is_symlink(file));
+    } else {
+      EXPECT_EQ(testkit::read_file(file), c.bytes);
+    }
+    EXPECT_FALSE(fs::exists(folder_ / (std::string(kStem) + ".ZMP")));
+    EXPECT_EQ(count("ZMA_O"), 0u);
+    EXPECT_EQ(count("ZMP_O"), 0u);
+    EXPECT_EQ(count("ODB"), 0u);
+    EXPECT_EQ(mg(10, "stan_dp"), 5);
+    fs::remove(file);
+  }
+}
+
 TEST_F(CentralOrders, AFileWhoseCheckRowFailsStaysAndIsNamed) {
   goods(10, {{"kod_prod", Value("ABC")}});
   card(10, {{"stan", Value(5, 3)}, {"stan_dp", Value(5, 3)}});
@@ -125,7 +176,9 @@ TEST_F(CentralOrders, AFileWhoseCheckRowFailsStaysAndIsNamed) {
   EXPECT_EQ(dialogs_->last().text,
             "Nie wczytano zamówień centrali, których suma kontrolna lub treść się nie zgadza "
             "(pliki zostały w folderze zam_xot): " +
-                std::string(kStem) + ".zmc, " + bad_number + ".zmc, " + unnumbered + ".zmc");
+                std::string(kStem) + ".zmc (suma kontrolna pliku się nie zgadza), " + bad_number +
+                ".zmc (wiersz 1: kolumny lub liczby wiersza nie mają swojej postaci), " +
+                unnumbered + ".zmc (wiersz 2: kolumny lub liczby wiersza nie mają swojej postaci)");
 }
 
 TEST_F(CentralOrders, AnOrderThatCannotBeEnteredLeavesItsFile) {

@@ -113,8 +113,53 @@ TEST_F(CardExchange, FilesThatDoNotPassStayAndAreNamed) {
   EXPECT_TRUE(has_card("ODB", 504)) << "an end-of-file byte is accepted";
   ASSERT_FALSE(dialogs_->shown().empty());
   EXPECT_EQ(dialogs_->shown().back().text,
-            "Nie wczytano plików kartotek kontrahentów o błędnej treści: S0000001.ODB, "
-            "S0000002.ODB, S0000003.ODB");
+            "Nie wczytano plików kartotek kontrahentów o błędnej treści: S0000001.ODB (wiersz 1: "
+            "błędna data DATA_REJ), S0000002.ODB (wiersz 5: błędny kod KART_CENT), S0000003.ODB "
+            "(wiersz 7: wartość NAZWA za długa dla swojego pola)");
+}
+
+// Damaged card files, each left where and as it was, nothing written.
+TEST_F(CardExchange, ADamagedFileIsLeftWholeWithItsFirstBadLine) {
+  fs::create_directories(folder_);
+  auto l = [](std::string k, std::string v) {
+    return k + std::string(10 - k.size(), ' ') + v + std::string(250 - v.size(), ' ') + "\r\n";
+  };
+  const std::string good = l("DATA_REJ", "2024.03.01") + l("SYSTEM", "VUD") +
+                           l("KART_CENT", "   601") + l("NAZWA", "Nowy");
+  fs::create_directories(dir_.path() / "elsewhere");
+  testkit::write_file(dir_.path() / "elsewhere" / "S0000009.ODB", good);
+  struct Case {
+    const char* name;
+    std::string bytes;  // empty: a link out of the folder
+    const char* where;
+  } cases[] = {
+      {"cut short", good.substr(0, good.size() - 100), "(wiersz 4: ostatni wiersz urwany"},
+      {"a line of NULs", good + std::string(40, '\0') + "\r\n", "(wiersz 5: bajty zerowe"},
+      {"wrong code page", good + l("NAZWA_1", "\x98"), "(wiersz 5: znaki spoza strony"},
+      {"a huge line", good + std::string(600, 'x') + "\r\n", "(wiersz 5: wiersz dłuższy niż"},
+      {"a link out of the folder", "", "(plik lub dowiązanie prowadzi poza folder importu"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs_->clear();
+    const fs::path file = folder_ / "S0000009.ODB";
+    if (c.bytes.empty())
+      fs::create_symlink(dir_.path() / "elsewhere" / "S0000009.ODB", file);
+    else
+      testkit::write_file(file, c.bytes);
+    fimp_ktr(cx_);
+    ASSERT_FALSE(dialogs_->shown().empty());
+    EXPECT_NE(dialogs_->shown().back().text.find(std::string("S0000009.ODB ") + c.where),
+              std::string::npos)
+        << dialogs_->shown().back().text;
+    EXPECT_FALSE(has_card("ODB", 601));
+    if (c.bytes.empty()) {
+      EXPECT_TRUE(fs::is_symlink(file));
+    } else {
+      EXPECT_EQ(testkit::read_file(file), c.bytes);
+    }
+    fs::remove(file);
+  }
 }
 
 TEST_F(CardExchange, AFileClaimedByAnImportThatDiedIsReadAgain) {

@@ -80,7 +80,52 @@ TEST_F(PartnerKits, AFileThatDoesNotParseStaysAndIsNamed) {
   EXPECT_TRUE(fs::exists(folder_ / "c.csz"));
   ASSERT_GE(dialogs_->shown().size(), 2u);
   EXPECT_EQ(dialogs_->shown()[0].title, "Plików: 1,   Nowych definicji: 1");
-  EXPECT_EQ(dialogs_->last().text, "Nie wczytano plików zestawów o błędnej treści: b.csz, c.csz");
+  EXPECT_EQ(dialogs_->last().text,
+            "Nie wczytano plików zestawów o błędnej treści: b.csz (wiersz 1: liczba błędna albo "
+            "poza zakresem pola), c.csz (wiersz 1: liczba pól wiersza: 6 zamiast 5)");
+}
+
+// Damaged kit files, each refused whole: no kit, no card, the file as it was.
+TEST_F(PartnerKits, ADamagedFileIsRefusedWholeWithItsFirstBadLine) {
+  fs::create_directories(dir_.path() / "elsewhere");
+  testkit::write_file(dir_.path() / "elsewhere" / "k.csz", "800|801|1|0|0\r\n");
+  struct Case {
+    const char* name;
+    std::string bytes;  // empty: a link out of the folder
+    const char* where;
+  } cases[] = {
+      {"cut short", "800|801|1|0|0\r\n800|8", "(wiersz 2: ostatni wiersz urwany"},
+      {"a row cut", "800|801|1|0|0\r\n800\r\n", "(wiersz 2: brak indeksu zestawu lub składnika)"},
+      {"a line of NULs", "800|801|1|0|0\r\n" + std::string(20, '\0') + "\r\n",
+       "(wiersz 2: bajty zerowe"},
+      {"wrong code page", "800|801|1|0|0\x98\r\n", "(wiersz 1: znaki spoza strony kodowej"},
+      {"a huge line", "800|801|1|0|" + std::string(300, '0') + "\r\n",
+       "(wiersz 1: wiersz dłuższy niż"},
+      {"a number out of its field", "800|801|1|0|1234567\r\n", "(wiersz 1: liczba błędna albo"},
+      {"a link out of the folder", "", "(plik lub dowiązanie prowadzi poza folder importu)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs_->clear();
+    const fs::path file = folder_ / "a.csz";
+    if (c.bytes.empty())
+      fs::create_symlink(dir_.path() / "elsewhere" / "k.csz", file);
+    else
+      put("a.csz", c.bytes);
+    check_zest_KEB(cx_, "import");
+    ASSERT_FALSE(dialogs_->shown().empty());
+    EXPECT_NE(dialogs_->last().text.find(std::string("a.csz ") + c.where), std::string::npos)
+        << dialogs_->last().text;
+    if (c.bytes.empty()) {
+      EXPECT_TRUE(fs::is_symlink(file));
+    } else {
+      EXPECT_EQ(testkit::read_file(file), c.bytes);
+    }
+    EXPECT_FALSE(fs::exists(folder_ / "a._sz"));
+    EXPECT_EQ(count("ZS"), 0u);
+    EXPECT_EQ(count("CN"), 0u);
+    fs::remove(file);
+  }
 }
 
 TEST_F(PartnerKits, NoFileNoWord) {

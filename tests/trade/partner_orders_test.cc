@@ -280,16 +280,92 @@ TEST_F(PartnerOrders, AFileThatDoesNotParseIsLeftWhole) {
   put("01abcd_w.cso", keb(order_rec("100", "\"A\""), 42));
   EXPECT_EQ(read_all(),
             "Plików zamówień: 4   Wczytano: 0\rPliki pominięte:\r"
-            "01abcd_w.cso - błędny zapis, nie wczytano\r"
-            "01abcd_x.cso - błędny zapis, nie wczytano\r"
-            "01abcd_y.cso - błędny zapis, nie wczytano\r"
-            "01abcd_z.cso - błędny zapis, nie wczytano\r");
+            "01abcd_w.cso - błędny zapis, nie wczytano (wiersz 1: liczba pól rekordu: 42 "
+            "zamiast 41)\r"
+            "01abcd_x.cso - błędny zapis, nie wczytano (wiersz 2: pole nr 29: liczba, kod lub data "
+            "błędna albo poza zakresem)\r"
+            "01abcd_y.cso - błędny zapis, nie wczytano (wiersz 1: pole nr 21: liczba, kod lub data "
+            "błędna albo poza zakresem)\r"
+            "01abcd_z.cso - błędny zapis, nie wczytano (wiersz 1: pole nr 4: liczba, kod lub data "
+            "błędna albo poza zakresem)\r");
   for (const char* n : {"01abcd_w.cso", "01abcd_x.cso", "01abcd_y.cso", "01abcd_z.cso"})
     EXPECT_TRUE(fs::exists(folder_ / n)) << n;
   EXPECT_EQ(count("ZMA_O"), 0u);
   EXPECT_EQ(count("ZMP_O"), 0u);
   EXPECT_FALSE(seek_in(s(), "ODB", 1, Value(text::str(501, 6))));
   EXPECT_FALSE(seek_index(s(), "CN", 100));
+}
+
+// Damaged partner files, each refused whole: nothing written, the file left
+// where and as it was, the summary naming it and its first bad line.
+TEST_F(PartnerOrders, ADamagedFileIsRefusedWholeWithItsFirstBadLine) {
+  const std::string rec = shell::lib::win_bytes(keb(order_rec("100", "\"FILTR\"")));
+  Rec many = order_rec("100", "\"A\"");
+  many[Keb::ilosc] = std::string(40, '9');
+  Rec wide = order_rec("100", "\"A\"");
+  wide[Keb::nazwa] = std::string(5000, 'x');
+  std::string odd = rec;
+  odd.replace(odd.find("FILTR"), 1, "\x98");  // no letter in Windows-1250
+  std::string cr_only = rec + rec;
+  std::replace(cr_only.begin(), cr_only.end(), '\n', '\r');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* where;  // the first bad line as the summary gives it
+  } cases[] = {
+      {"cut after 30 bytes", rec + rec.substr(0, 30) + "\r\n",
+       "wiersz 2: liczba pól rekordu: 8 z 41"},
+      {"a line of NULs", rec + std::string(60, '\0') + "\r\n", "wiersz 2: bajty zerowe"},
+      {"20 of 41 fields", shell::lib::win_bytes(keb(order_rec("100", "\"A\""), 20)),
+       "wiersz 1: liczba pól rekordu: 20 z 41"},
+      {"a file cut short", rec + rec.substr(0, rec.size() - 40), "wiersz 2: ostatni wiersz urwany"},
+      {"CR-only line ends", cr_only, "wiersz 1: znak CR bez LF"},
+      {"wrong code page", odd, "wiersz 1: znaki spoza strony kodowej"},
+      {"a huge line", shell::lib::win_bytes(keb(wide)), "wiersz 1: wiersz dłuższy niż"},
+      {"a 40-digit quantity", shell::lib::win_bytes(keb(many)), "wiersz 1: pole nr 29"},
+      {"random bytes", std::string("\x01\xfe\x00\x81|\x1a\x1b", 8) + "\r\n", "wiersz 1: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testkit::write_file(folder_ / "01abcd_x.cso", c.bytes);
+    const std::string said = read_all();
+    EXPECT_NE(said.find("Wczytano: 0"), std::string::npos) << said;
+    EXPECT_NE(said.find(std::string("01abcd_x.cso - błędny zapis, nie wczytano (") + c.where),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(testkit::read_file(folder_ / "01abcd_x.cso"), c.bytes) << "left as it was";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+    for (const char* t : {"ZMA_O", "ZMP_O", "ODB", "CN", "KNOT", "DEW"})
+      EXPECT_EQ(count(t), 0u) << t;
+    fs::remove(folder_ / "01abcd_x.cso");
+  }
+}
+
+TEST_F(PartnerOrders, ALinkOutOfTheFolderIsNotFollowedNorRenamed) {
+  fs::create_directories(dir_.path() / "elsewhere");
+  const fs::path outside = dir_.path() / "elsewhere" / "orders.cso";
+  testkit::write_file(outside, shell::lib::win_bytes(keb(order_rec("100", "\"A\""))));
+  fs::create_symlink(outside, folder_ / "01abcd_x.cso");
+  const std::string said = read_all();
+  EXPECT_NE(said.find("01abcd_x.cso - błędny zapis, nie wczytano (plik lub dowiązanie prowadzi "
+                      "poza folder importu)"),
+            std::string::npos)
+      << said;
+  EXPECT_TRUE(fs::is_symlink(folder_ / "01abcd_x.cso"));
+  EXPECT_FALSE(fs::exists(folder_ / "01abcd_x._so"));
+  EXPECT_TRUE(fs::exists(outside));
+  EXPECT_EQ(count("ZMA_O"), 0u);
+}
+
+TEST_F(PartnerOrders, ReadOnAFolderWithoutItsSettingsFile) {
+  // A folder made by the structure verification has no IMPZ.MEM: reading it
+  // makes the file with the defaults in force, as a read-or-create group.
+  fs::remove(dir_.path() / "IMPZ.MEM");
+  const int errors = cx_.errors().count();
+  put("01abcd_x.cso", keb(order_rec("100", "\"A\"")));
+  EXPECT_EQ(read_all(), "Plików zamówień: 1   Wczytano: 1\rPliki pominięte:\rbrak");
+  EXPECT_EQ(cx_.errors().count(), errors);
+  EXPECT_TRUE(fs::exists(dir_.path() / "IMPZ.MEM"));
 }
 
 TEST_F(PartnerOrders, AnOrderThatCannotBeNumberedStopsTheFile) {

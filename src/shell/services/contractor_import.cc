@@ -4,6 +4,7 @@
 
 #include "platform/core/context.h"
 #include "platform/device/handoff_file.h"
+#include "platform/device/import_file.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -35,6 +36,21 @@ void report_damage(Context& cx, const std::filesystem::path& plk, const std::str
   cx.errors().raise(err::kReadError,
                     "Nie można odczytać pliku kontrahenta " + plk.filename().string() + ": " + why,
                     "APPEND FROM " + plk.filename().string(), "imp_kov");
+}
+
+// Characters a line of a contractor file may hold: far more than its fields.
+constexpr size_t kMaxLine = 4096;
+
+// The file's bytes once checked whole (inside its folder, lines whole and in
+// Windows-1250); nullopt, the damage reported, when it is refused. An XML
+// document is checked for its end by its own closing tag, not a line end.
+std::optional<std::string> checked_bytes(Context& cx, const std::filesystem::path& plk, bool kov) {
+  device::ImportFile f = device::read_import_file(
+      plk.parent_path(), plk, {text::CodePage::Win1250, false, kMaxLine, /*last_line_ended=*/kov});
+  if (f.ok()) return std::move(f.bytes);
+  const text::Damage& d = *f.damage;
+  report_damage(cx, plk, (d.line ? "wiersz " + std::to_string(d.line) + ": " : "") + d.what);
+  return std::nullopt;
 }
 
 // The values cut to the card's fields; fields the card lacks are left out.
@@ -122,7 +138,7 @@ std::filesystem::path read_name(const std::filesystem::path& file) {
 
 ImportOutcome czyt_kov(Context& cx, const std::filesystem::path& plk) {
   if (!cx.session) return ImportOutcome::Kept;
-  const auto bytes = device::read_whole(plk, cx.errors());
+  const auto bytes = checked_bytes(cx, plk, true);
   if (!bytes) return ImportOutcome::Kept;
   std::string why;
   const auto row = kov_row(*bytes, &why);
@@ -140,7 +156,7 @@ ImportOutcome czyt_kov(Context& cx, const std::filesystem::path& plk) {
 
 ImportOutcome czyt_kox(Context& cx, const std::filesystem::path& plk) {
   if (!cx.session) return ImportOutcome::Kept;
-  const auto bytes = device::read_whole(plk, cx.errors());
+  const auto bytes = checked_bytes(cx, plk, false);
   if (!bytes) return ImportOutcome::Kept;
   store::Session& s = *cx.session;
   store::FieldDef line;

@@ -1,6 +1,8 @@
 #include "shell/settings/loader.h"
 
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "platform/core/context.h"
 #include "platform/vars/var_store.h"
@@ -73,8 +75,39 @@ void load_catalogue(Context& cx) {
   for (const Group* g : catalogue()) load_group(cx, *g);
 }
 
+// Whether the group is read or created in the data folder.
+bool created_in_data(const Group& g) {
+  for (const Reading& r : g.readings)
+    if (r.rule == Rule::ReadOrCreate && !r.where.empty() && r.where.back() == Folder::Data)
+      return true;
+  return false;
+}
+
+// The group's variables not yet declared get their defaults (a group not
+// declared at all its computed ones too); those in force stay.
+void declare_missing(Context& cx, const Group& g) {
+  std::vector<std::pair<std::string, Value>> missing;
+  size_t all = 0;
+  for (const VarSpec& s : g.vars) {
+    const int from = s.to == 0 ? 0 : s.from, to = s.to == 0 ? 0 : s.to;
+    for (int i = from; i <= to; ++i, ++all) {
+      std::string name = s.to == 0 ? std::string(s.name) : spec_name(s, i);
+      if (!cx.vars->exists(name)) missing.emplace_back(std::move(name), spec_value(s, i));
+    }
+  }
+  if (missing.size() == all) return declare_group(cx, g);
+  for (auto& [name, v] : missing) cx.vars->declare(name, std::move(v));
+}
+
 bool read_group(Context& cx, const Group& g) {
   const std::filesystem::path file = file_in(cx.data_dir(), g.file);
+  std::error_code ec;
+  if (created_in_data(g) && (file.empty() || !std::filesystem::is_regular_file(file, ec))) {
+    // Read-or-create holds wherever the group is read, not only at start-up.
+    declare_missing(cx, g);
+    write_into(cx, g, Folder::Data);
+    return false;
+  }
   return cx.vars->restore(file, vars::Restore::Additive);
 }
 

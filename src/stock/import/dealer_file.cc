@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/device/import_file.h"
 #include "platform/store/lock_layout.h"
 #include "platform/store/os/os_file.h"
 
@@ -14,6 +15,10 @@
 namespace qel::stock {
 
 namespace {
+
+// Characters a dealer record may hold, twice its two 250-character halves:
+// only a damaged file goes beyond.
+constexpr size_t kDealerMaxLine = 1000;
 
 std::string at(const std::string& l, size_t from, size_t n) {  // positions from 1
   return text::substr(l, from - 1, n);
@@ -263,7 +268,16 @@ bool dealer_cursors(Context& cx, const DealerFile& f) {
 }
 
 DealerRead read_dealer_cursors(Context& cx, const std::filesystem::path& file,
-                               const DealerCheck& check, bool force_vat, int* dropped) {
+                               const DealerCheck& check, bool force_vat, int* dropped,
+                               text::Damage* damage) {
+  auto refuse = [&](text::Damage d) {
+    if (damage) *damage = std::move(d);
+    return DealerRead::Damaged;
+  };
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
+    return DealerRead::Missing;
+  if (auto d = device::outside_folder(file.parent_path(), file)) return refuse(*d);
   store::OsFile in;
   const auto opened = in.open(file, store::OsFile::Access::Read);
   if (opened == store::OsFile::OpenResult::Missing) return DealerRead::Missing;
@@ -276,6 +290,10 @@ DealerRead read_dealer_cursors(Context& cx, const std::filesystem::path& file,
   const long got = bytes.empty() ? 0 : in.read_some_at(0, bytes.data(), bytes.size());
   if (got < 0) return DealerRead::Held;
   bytes.resize(static_cast<size_t>(got));
+  if (auto d = text::check_lines(bytes, {text::CodePage::Win1250, false, kDealerMaxLine, true})) {
+    in.unlock(store::locks::kOpenModeByte, 1);
+    return refuse(*d);
+  }
   store::Session& s = *cx.session;
   {
     trade::AreaGuard guard(cx);

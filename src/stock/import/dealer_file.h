@@ -10,6 +10,7 @@
 
 #include "platform/core/context.h"
 #include "platform/core/date.h"
+#include "platform/text/import_check.h"
 
 namespace qel::stock {
 
@@ -54,11 +55,14 @@ DealerFile read_dealer_file(Context& cx, std::string_view bytes, const DealerChe
 // cannot be made.
 bool dealer_cursors(Context& cx, const DealerFile& f);
 
-enum class DealerRead { Ok, Missing, Held };
+enum class DealerRead { Ok, Missing, Held, Damaged };
 // The file read into the cursors, its raw lines held in IMPMR meanwhile. A
 // file another station holds exclusively (the store's open-mode lock) or
-// that cannot be opened is Held and leaves the cursors as they were.
+// that cannot be opened is Held and leaves the cursors as they were; one
+// that fails the check of its lines (import_check.h) or leads out of its
+// folder is Damaged, `damage` saying where, and leaves them too.
 DealerRead read_dealer_cursors(Context& cx, const std::filesystem::path& file,
-                               const DealerCheck& check, bool force_vat, int* dropped = nullptr);
+                               const DealerCheck& check, bool force_vat, int* dropped = nullptr,
+                               text::Damage* damage = nullptr);
 
 }  // namespace qel::stock

@@ -40,13 +40,6 @@ double basic_vat(Context& cx) {
   return trade::var_num(cx, "glob_vat_a", trade::var_num(cx, "glob_vat_A", 23));
 }
 
-void add_line(Context& cx, const ListEnv& env, const trade::Fields& f) {
-  store::Session& s = *cx.session;
-  s.append_blank("IMPT");
-  s.replace("IMPT", f);
-  finish_row(cx, env);
-}
-
 void read_t(Context& cx, const ListEnv& env, std::string_view bytes) {
   for (const auto& f : split_all(bytes, '\t')) {
     const double il = shell::lib::vals(at(f, 2, 12));

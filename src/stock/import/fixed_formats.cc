@@ -34,13 +34,6 @@ Date short_date(const std::string& t) {  // YY.MM.DD of this century
   return dotted_date("20" + d);
 }
 
-void add_line(Context& cx, const ListEnv& env, const trade::Fields& f) {
-  store::Session& s = *cx.session;
-  s.append_blank("IMPT");
-  s.replace("IMPT", f);
-  finish_row(cx, env);
-}
-
 std::string lok_deal(const std::string& line) {
   return cut(line, 115, 8);
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "data/catalogue/catalogue.h"
@@ -33,6 +34,26 @@ using trade::num;
 using trade::txt;
 
 namespace {
+
+// The goods card of a row that has none, made under the CN file lock:
+// `look_again` runs under the lock (another station may have made the card
+// meanwhile) and gives its index; else the index `want` (0: the next free
+// one) is appended with `f`. 0 when the lock or a free index could not be
+// had. `made` tells whether the card is new. Kept to one place so that the
+// shared "next key under the table's lock" routine can take it over.
+double new_goods_card(Context& cx, const std::function<double()>& look_again, double want,
+                      trade::Fields f, bool& made) {
+  store::Session& s = *cx.session;
+  made = false;
+  trade::FileLock lock(s, "CN");
+  if (!lock.held()) return 0;
+  if (const double found = look_again(); found != 0) return found;
+  const double ind = want != 0 ? want : trade::fn_new_ind(cx);
+  if (ind == 0 || !s.append_blank("CN")) return 0;
+  f.insert(f.begin(), {"indeks", Value(ind, 0)});
+  made = s.replace("CN", f);
+  return made ? ind : 0;
+}
 
 const char* const kWait = "C Z E K A J . . . trwa wczytywanie pliku...";
 constexpr int kListArea = 103;
@@ -261,11 +282,15 @@ void ReadPlk::bt_read() {
   const DealerCheck check{!ch_deal, trade::var_text(cx_, "imp_deal", "123456"),
                           trade::var_text(cx_, "imp_fl", "0")};
   int dropped = 0;
-  const DealerRead r = read_dealer_cursors(cx_, file_path(), check, ch_vat, &dropped);
+  text::Damage damage;
+  const DealerRead r = read_dealer_cursors(cx_, file_path(), check, ch_vat, &dropped, &damage);
   if (r != DealerRead::Ok) {
     wait.close();
     if (r == DealerRead::Held && cx_.dialogs)
       cx_.dialogs->tell("Nie mogę otworzyć pliku: " + file_path().string(), "Nic z tego...", 3);
+    if (r == DealerRead::Damaged && cx_.dialogs)
+      cx_.dialogs->tell(text::refusal_text(file_path().filename().string(), damage),
+                        "Nic z tego...");
     return;
   }
   lab_deal = dropped == 0 ? std::string()
@@ -471,15 +496,11 @@ bool ReadPlk::bt_akc(Desk* zak) {
     const std::string read_code = trimmed(s, "IMPT", "kod_prod");
     const std::string name = txt(s, "IMPT", "nazwa");
     double ind = 0;
-    const std::string c = item_lookup(read_code, ind);
+    std::string c = item_lookup(read_code, ind);
     if (ind != 0) {
       if (text::alltrim(txt(s, "CN", "nazwa")).empty()) s.replace("CN", {{"nazwa", Value(name)}});
     } else {
-      ind = trade::fn_new_ind(cx_);
-      s.go(rec, "IMPT");
-      if (ind == 0) continue;
       trade::Fields f = {
-          {"indeks", Value(ind, 0)},
           {"data_rej", Value(cx_.clock().today())},
           {"time_rej", Value(cx_.clock().now())},
           {"user_rej", Value(user)},
@@ -492,8 +513,18 @@ bool ReadPlk::bt_akc(Desk* zak) {
           {"producent", Value("DCAP")},
           {"jedn_miary", Value(txt(s, "IMPT", "jedn_miary"))}};
       if (const double w = num(s, "IMPT", "waga"); w != 0) f.push_back({"waga", Value(w, 4)});
-      s.append_blank("CN");
-      s.replace("CN", f);
+      bool made = false;
+      ind = new_goods_card(
+          cx_,
+          [&] {
+            double again = 0;
+            const std::string code = item_lookup(read_code, again);
+            if (again != 0) c = code;
+            return again;
+          },
+          0, std::move(f), made);
+      s.go(rec, "IMPT");
+      if (ind == 0) continue;
     }
     const std::string lokal =
         trade::seek_index(s, "MG", ind) ? text::left(txt(s, "MG", "lokal"), 10) : "-?-";

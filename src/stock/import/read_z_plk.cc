@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "data/files.h"
 #include "data/library/text_functions.h"
+#include "data/open/cen_zew.h"
 #include "data/tables/open_table.h"
+#include "platform/device/import_file.h"
 #include "platform/store/session.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/codepage.h"
@@ -33,6 +36,26 @@ using trade::num;
 using trade::txt;
 
 namespace {
+
+// The goods card of a row that has none, made under the CN file lock:
+// `look_again` runs under the lock (another station may have made the card
+// meanwhile) and gives its index; else the index `want` (0: the next free
+// one) is appended with `f`. 0 when the lock or a free index could not be
+// had. `made` tells whether the card is new. Kept to one place so that the
+// shared "next key under the table's lock" routine can take it over.
+double new_goods_card(Context& cx, const std::function<double()>& look_again, double want,
+                      trade::Fields f, bool& made) {
+  store::Session& s = *cx.session;
+  made = false;
+  trade::FileLock lock(s, "CN");
+  if (!lock.held()) return 0;
+  if (const double found = look_again(); found != 0) return found;
+  const double ind = want != 0 ? want : trade::fn_new_ind(cx);
+  if (ind == 0 || !s.append_blank("CN")) return 0;
+  f.insert(f.begin(), {"indeks", Value(ind, 0)});
+  made = s.replace("CN", f);
+  return made ? ind : 0;
+}
 
 const char* const kWait = "C Z E K A J . . . trwa wczytywanie pliku...";
 constexpr int kCenZewArea = 103;
@@ -130,15 +153,18 @@ void ReadZPlk::load_fields() {
 
 namespace {
 
-// The local table of a supplier price list by its format letter.
-const char* price_list_of(const std::string& letter) {
-  static const std::pair<char, const char*> tables[] = {
-      {'N', "CENY_NS"}, {'P', "CENY_PG"}, {'C', "CENY_PG"}, {'M', "CENY_MB"}, {'D', "CENY_DB"},
-      {'S', "CENY_SB"}, {'Z', "CENY_MZ"}, {'V', "CENY_VL"}, {'U', "CENY_SU"}, {'F', "CENY_FI"}};
+// Characters a line of a goods-list file may hold: far more than any
+// format's columns, so that only a damaged file goes beyond.
+constexpr size_t kListMaxLine = 4096;
+
+// The local table of a supplier price list by its format letter, named as
+// the data layer and the price-list window name it; the letters this import
+// opens a list for.
+std::string price_list_of(const std::string& letter) {
   const std::string l = upper_ascii(text::alltrim(letter));
-  for (const auto& [c, table] : tables)
-    if (l.size() == 1 && l[0] == c) return table;
-  return nullptr;
+  if (l.size() != 1 || std::string_view("NPCMDSZVUF").find(l[0]) == std::string_view::npos)
+    return {};
+  return data::price_list_table(l);
 }
 
 std::string slot_var(Context& cx, const char* name, int n) {
@@ -164,8 +190,8 @@ int ReadZPlk::price_slot() const {
 
 void ReadZPlk::pole_num(int n) {
   if (n < 1 || n > 4) return;
-  const char* table = price_list_of(slot_var(cx_, "cen_frm", n));
-  if (!table) return;
+  const std::string table = price_list_of(slot_var(cx_, "cen_frm", n));
+  if (table.empty()) return;
   const std::string file = data::fun_pth(slot_var(cx_, "cen_trg", n)) + table;
   if (!data::data_file_exists(cx_, file + ".DBF")) return;
   store::Session& s = *cx_.session;
@@ -323,11 +349,20 @@ void ReadZPlk::bt_read() {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(source, ec))
     return refuse("Nie mogę otworzyć pliku: " + source.string());
+  // The whole file checked before any of it is taken; a refused file stays as it is.
+  const bool binary = pole_typ == "A" || pole_typ == "B";
+  device::ImportFile checked =
+      binary ? device::ImportFile{{}, device::outside_folder(folder(), source)}
+             : device::read_import_file(folder(), source,
+                                        {text::CodePage::Win1250, false, kListMaxLine, true});
+  if (!checked.ok()) return refuse(text::refusal_text(source.filename().string(), *checked.damage));
   ui::Notice wait;
   if (cx_.dialogs) wait = cx_.dialogs->notice(kWait);
-  std::ifstream in(source, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string& bytes = checked.bytes;
   const std::vector<std::string> lines = raw_lines(bytes);
+  std::optional<text::Damage> damage;
+  ListEnv e = env();
+  e.damage = &damage;
   if (one_of(pole_typ, "SPCNGKT-")) load_raw(cx_, lines);
   if (!suits_kind(lines)) {
     wait.close();
@@ -338,14 +373,18 @@ void ReadZPlk::bt_read() {
   std::filesystem::path failed;
   bool ok = true, marked = false;
   if (one_of(pole_typ, "SPCNG")) {
-    ok = read_staging(cx_, env(), bytes, failed);
+    ok = read_staging(cx_, e, bytes, failed);
   } else if (one_of(pole_typ, "TMZ-")) {
-    marked = read_delimited_list(cx_, env(), bytes, kind2() == "RW");
+    marked = read_delimited_list(cx_, e, bytes, kind2() == "RW");
   } else if (pole_typ == "A") {
     std::string numf;
     Date datsp;
-    read_a(cx_, env(), data::data_file(cx_, path), numf, datsp);
+    read_a(cx_, e, data::data_file(cx_, path), numf, datsp);
     wait.close();
+    if (damage) {
+      if (trade::is_open(s, "IMPT")) s.zap("IMPT");
+      return refuse(text::refusal_text(source.filename().string(), *damage));
+    }
     pole_fr = numf;
     pole_dt = datsp;
     pole_status = "ONE_PLIK";
@@ -354,14 +393,14 @@ void ReadZPlk::bt_read() {
     bt_read_on = false;
     return;
   } else if (pole_typ == "B") {
-    if (!read_b(cx_, env(), data::data_file(cx_, path))) {
+    if (!read_b(cx_, e, data::data_file(cx_, path))) {
       ok = false;
       failed = data::data_file(cx_, path);
     }
   } else if (pole_typ == "R") {
-    read_r(cx_, env(), bytes);
+    read_r(cx_, e, bytes);
   } else if (pole_typ == "K") {
-    read_k(cx_, env(), lines);
+    read_k(cx_, e, lines);
   } else if (f) {
     std::string found;
     const FCheck check = check_f(lines, pole_adr, found);
@@ -382,7 +421,7 @@ void ReadZPlk::bt_read() {
                           "Nic z tego, to nie Twój plik...", 4);
       return;
     }
-    read_f(cx_, env(), lines);
+    read_f(cx_, e, lines);
     if (!list && cx_.dialogs) cx_.dialogs->tell(no_list, "Hm... jest problem...", 4);
   } else {
     wait.close();
@@ -392,6 +431,10 @@ void ReadZPlk::bt_read() {
   if (!ok) {
     if (trade::is_open(s, "IMPT")) s.zap("IMPT");
     return refuse("Nie mogę otworzyć pliku: " + failed.string());
+  }
+  if (damage) {
+    if (trade::is_open(s, "IMPT")) s.zap("IMPT");
+    return refuse(text::refusal_text(source.filename().string(), *damage));
   }
   pole_fr = trade::var_text(cx_, "mb_dok");
   const Value dt = cx_.vars->get("mb_dok_dat");
@@ -453,6 +496,12 @@ void ReadZPlk::bt_akc() {
   const std::string param = trade::var_text(cx_, "std_param");
   const bool keep_name = param.size() >= 19 && param[18] == '1';
   const std::string user = trade::var_text(cx_, "has_user");
+  auto new_card = [&](const std::string& barcode) {
+    return trade::Fields{{"data_rej", Value(cx_.clock().today())},
+                         {"time_rej", Value(cx_.clock().now())},
+                         {"user_rej", Value(user)},
+                         {"info_1", Value(barcode)}};
+  };
   std::vector<trade::Fields> take;
   for (bool more = s.go_top("IMPT"); more && !s.eof("IMPT"); more = s.skip(1, "IMPT")) {
     const uint32_t rec = s.recno("IMPT");
@@ -473,14 +522,17 @@ void ReadZPlk::bt_akc() {
         update = letter != '-' && (text::lower(txt(s, "CN", "kod_prod")).rfind("towar", 0) == 0 ||
                                    text::alltrim(txt(s, "CN", "nazwa")).empty());
       } else {
-        s.append_blank("CN");
-        s.replace("CN", {{"indeks", Value(ind, 0)},
-                         {"data_rej", Value(cx_.clock().today())},
-                         {"time_rej", Value(cx_.clock().now())},
-                         {"user_rej", Value(user)},
-                         {"info_1", Value(barcode)}});
-        update = letter != '-';
-        fresh = true;
+        bool made = false;
+        const double want = ind;
+        ind = new_goods_card(
+            cx_, [&] { return trade::seek_index(s, "CN", want) ? want : 0.0; }, want,
+            new_card(barcode), made);
+        s.go(rec, "IMPT");
+        if (ind == 0) continue;
+        update = letter != '-' &&
+                 (made || text::lower(txt(s, "CN", "kod_prod")).rfind("towar", 0) == 0 ||
+                  text::alltrim(txt(s, "CN", "nazwa")).empty());
+        fresh = made;
       }
     } else if (letter == 'K') {
       if (!barcode.empty() &&
@@ -490,16 +542,29 @@ void ReadZPlk::bt_akc() {
       update = match(ind, code) == 1;
     }
     if (ind == 0) {
-      ind = trade::fn_new_ind(cx_);
+      bool made = false;
+      ind = new_goods_card(
+          cx_,
+          [&] {
+            double again = 0;
+            if (letter == 'K') {
+              if (!barcode.empty() &&
+                  trade::seek_in(s, "CN", 3, Value(text::pad_right(text::upper(barcode), 20))))
+                again = num(s, "CN", "indeks");
+            } else {
+              std::string c = code;
+              const double m = match(again, c);
+              if (again != 0) {
+                code = c;
+                update = m == 1;
+              }
+            }
+            return again;
+          },
+          0, new_card(barcode), made);
       s.go(rec, "IMPT");
       if (ind == 0) continue;
-      s.append_blank("CN");
-      s.replace("CN", {{"indeks", Value(ind, 0)},
-                       {"data_rej", Value(cx_.clock().today())},
-                       {"time_rej", Value(cx_.clock().now())},
-                       {"user_rej", Value(user)},
-                       {"info_1", Value(barcode)}});
-      update = fresh = true;
+      if (made) update = fresh = true;
     }
     s.go(rec, "IMPT");
     if (update) {

@@ -67,13 +67,6 @@ void close_plr(Context& cx) {
   if (const int a = cx.session->area_of("PLR")) cx.session->close(a);
 }
 
-void add_line(Context& cx, const ListEnv& env, const trade::Fields& f) {
-  store::Session& s = *cx.session;
-  s.append_blank("IMPT");
-  s.replace("IMPT", f);
-  finish_row(cx, env);
-}
-
 // The substitute bookkeeping of an S line that replaces its base code.
 void record_replacement(Context& cx, const std::string& base, const std::string& code,
                         const std::string& kod_zam) {
@@ -325,6 +318,26 @@ Date dotted_date(std::string_view t) {
   return Date::from_ymd(int(text::val(d.substr(0, 4))), int(text::val(d.substr(5, 2))),
                         int(text::val(d.substr(8, 2))))
       .value_or(Date());
+}
+
+void add_line(Context& cx, const ListEnv& env, const trade::Fields& f) {
+  store::Session& s = *cx.session;
+  store::WorkArea* impt = s.area(s.area_of("IMPT"));
+  if (!impt || (env.damage && *env.damage)) return;
+  for (const auto& [name, v] : f) {
+    if (!v.is_number()) continue;
+    for (const store::FieldDef& d : impt->table->fields())
+      if ((d.type == 'N' || d.type == 'F') && d.name == text::upper(name) &&
+          !text::fits_field(v.number(), d.len, d.dec)) {
+        if (env.damage)
+          *env.damage = text::Damage{0, "pozycja " + std::to_string(s.reccount("IMPT") + 1) +
+                                            ": liczba w polu " + d.name + " poza zakresem pola"};
+        return;
+      }
+  }
+  s.append_blank("IMPT");
+  s.replace("IMPT", f);
+  finish_row(cx, env);
 }
 
 void finish_row(Context& cx, const ListEnv& env) {

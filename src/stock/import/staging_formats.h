@@ -5,12 +5,15 @@
 #pragma once
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/context.h"
 #include "platform/core/date.h"
+#include "platform/text/import_check.h"
+#include "trade/trade_env.h"
 
 namespace qel::stock {
 
@@ -23,6 +26,9 @@ struct ListEnv {
   std::array<std::string, 5> groups;  // pole_g1 .. pole_g5
   double dst = 0;                     // pole_dst
   bool force_vat = false;             // ch_vat
+  // Where a reader notes the first line whose number does not fit its IMPT
+  // field (then nothing more is taken); none: such a line is left out.
+  std::optional<text::Damage>* damage = nullptr;
 };
 
 // The file's raw lines as text (Windows-1250 decoded), without line ends.
@@ -43,5 +49,9 @@ bool read_staging(Context& cx, const ListEnv& env, std::string_view bytes,
 
 // After every list row: the forced basic rate and the default unit.
 void finish_row(Context& cx, const ListEnv& env);
+// One list row appended to IMPT and finished, unless a number of it does not
+// fit its field (noted, with the row's number, in env.damage) or a row
+// before it did not.
+void add_line(Context& cx, const ListEnv& env, const trade::Fields& f);
 
 }  // namespace qel::stock

@@ -1,11 +1,14 @@
 #include "stock/import/table_formats.h"
 
+#include <optional>
+
 #include "platform/store/session.h"
 #include "platform/store/transfer/delimited.h"
 #include "platform/store/transfer/text_lines.h"
 #include "platform/store/transfer/xls_import.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "trade/keb_record.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {
@@ -17,13 +20,6 @@ namespace {
 
 double basic_vat(Context& cx) {
   return trade::var_num(cx, "glob_vat_a", trade::var_num(cx, "glob_vat_A", 23));
-}
-
-void add_line(Context& cx, const ListEnv& env, const trade::Fields& f) {
-  store::Session& s = *cx.session;
-  s.append_blank("IMPT");
-  s.replace("IMPT", f);
-  finish_row(cx, env);
 }
 
 store::FieldDef text_field(const char* n, int len) {
@@ -107,13 +103,26 @@ void read_r(Context& cx, const ListEnv& env, std::string_view bytes) {
   const DateTime started = cx.clock().now();
   const std::string user = trade::var_text(cx, "has_user");
   std::vector<std::vector<std::string>> rows;
+  size_t n = 0;
+  std::optional<text::Damage> bad;
   transfer::for_each_line(bytes, [&](std::string_view l) {
+    ++n;
+    // Every record checked before the first card is written.
+    if (std::string why = trade::keb_order_fault(text::to_utf8(l, text::CodePage::Win1250), false);
+        !why.empty()) {
+      bad = text::Damage{n, std::move(why)};
+      return false;
+    }
     std::vector<std::string> f = transfer::split_delimited(l, {'|', '"'});
     for (std::string& v : f) v = text::to_utf8(v, text::CodePage::Win1250);
     f.resize(41);
     rows.push_back(std::move(f));
     return true;
   });
+  if (bad) {
+    if (env.damage) *env.damage = bad;
+    return;
+  }
   auto at = [](const std::vector<std::string>& f, size_t i, size_t w) {
     return text::left(text::alltrim(f[i]), w);
   };
@@ -121,23 +130,29 @@ void read_r(Context& cx, const ListEnv& env, std::string_view bytes) {
     const double ktr = text::val(f[13]), ind = text::val(f[20]);
     if (ktr != 0 && !trade::seek_in(s, "DST", 1, Value(ktr, 0))) {
       const std::string full = at(f, 16, 100);
-      s.append_blank("DST");
-      s.replace("DST", {{"kod", Value(ktr, 0)},
-                        {"status", Value(at(f, 14, 1))},
-                        {"nazwa", Value(at(f, 15, 50))},
-                        {"nazwa_1", Value(text::left(full, 50))},
-                        {"nazwa_2", Value(text::substr(full, 50, 50))},
-                        {"nazwa_3", Value(at(f, 17, 50))},
-                        {"nazwa_4", Value(at(f, 18, 50))},
-                        {"nip", Value(at(f, 19, 14))}});
+      // Looked for again under the lock: another station may have added it.
+      trade::FileLock lock(s, "DST");
+      if (lock.held() && !trade::seek_in(s, "DST", 1, Value(ktr, 0)) && s.append_blank("DST"))
+        s.replace("DST", {{"kod", Value(ktr, 0)},
+                          {"status", Value(at(f, 14, 1))},
+                          {"nazwa", Value(at(f, 15, 50))},
+                          {"nazwa_1", Value(text::left(full, 50))},
+                          {"nazwa_2", Value(text::substr(full, 50, 50))},
+                          {"nazwa_3", Value(at(f, 17, 50))},
+                          {"nazwa_4", Value(at(f, 18, 50))},
+                          {"nip", Value(at(f, 19, 14))}});
     }
     if (ind == 0) continue;
     if (!trade::seek_index(s, "CN", ind)) {
-      s.append_blank("CN");
-      s.replace("CN", {{"indeks", Value(ind, 0)},
-                       {"data_rej", Value(cx.clock().today())},
-                       {"time_rej", Value(started)},
-                       {"user_rej", Value(user)}});
+      trade::FileLock lock(s, "CN");
+      if (!lock.held()) continue;
+      if (!trade::seek_index(s, "CN", ind)) {
+        if (!s.append_blank("CN")) continue;
+        s.replace("CN", {{"indeks", Value(ind, 0)},
+                         {"data_rej", Value(cx.clock().today())},
+                         {"time_rej", Value(started)},
+                         {"user_rej", Value(user)}});
+      }
     }
     if (text::alltrim(txt(s, "CN", "nazwa")).empty() ||
         text::lower(txt(s, "CN", "kod_prod")).rfind("towar", 0) == 0) {

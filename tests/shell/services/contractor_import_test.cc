@@ -87,6 +87,53 @@ TEST_F(ContractorImportTest, ImportWritesTheCardsAndMarksOnlyWhatItRead) {
   EXPECT_FALSE(card(44));
 }
 
+// Damaged contractor files, each left whole: no card, the file as it was
+// (not marked, a link not followed), the error naming the first bad line.
+TEST_F(ContractorImportTest, ADamagedFileIsLeftWholeAndTheErrorSaysWhere) {
+  for (const auto& e : std::filesystem::directory_iterator(exchange))
+    std::filesystem::remove(e.path());
+  std::filesystem::create_directories(tmp.path() / "elsewhere");
+  testkit::write_file(tmp.path() / "elsewhere" / "X.KOV", "4444\tObcy\r\n");
+  struct Case {
+    const char* name;
+    std::string file, bytes;  // bytes empty: a link out of the folder
+    const char* why;
+  } cases[] = {
+      {"cut short", "C1.KOV", "4444\tNowa fir", "wiersz 1: ostatni wiersz urwany"},
+      {"a line of NULs", "C2.KOV", "4444\tNowa\r\n" + std::string(9, '\0') + "\r\n",
+       "wiersz 2: bajty zerowe"},
+      {"wrong code page", "C3.KOV", "4444\tNowa\x98\r\n", "wiersz 1: znaki spoza strony"},
+      {"a huge line", "C4.KOV", "4444\t" + std::string(5000, 'x') + "\r\n",
+       "wiersz 1: wiersz dłuższy niż"},
+      {"a number out of its field", "C5.KOV", "4444444\tNowa\r\n", ""},
+      {"a link out of the folder", "C6.KOV", "", "prowadzi poza folder importu"},
+      {"XML cut short", "C7777.XML", "<?xml version=\"1.0\"?>\r\n<K><TYP>16</TYP>\r\n<AKR", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path file = exchange / c.file;
+    if (c.bytes.empty())
+      std::filesystem::create_symlink(tmp.path() / "elsewhere" / "X.KOV", file);
+    else
+      testkit::write_file(file, c.bytes);
+    const int errors = cx.errors().count();
+    imp_kov(cx);
+    EXPECT_EQ(cx.errors().count(), errors + 1);
+    EXPECT_NE(cx.errors().last().message.find(c.file), std::string::npos)
+        << cx.errors().last().message;
+    EXPECT_NE(cx.errors().last().message.find(c.why), std::string::npos)
+        << cx.errors().last().message;
+    EXPECT_FALSE(card(4444));
+    EXPECT_EQ(s().reccount("ODB"), 1u);
+    if (c.bytes.empty()) {
+      EXPECT_TRUE(std::filesystem::is_symlink(file));
+    } else {
+      EXPECT_EQ(testkit::read_file(file), c.bytes);
+    }
+    std::filesystem::remove(file);
+  }
+}
+
 TEST_F(ContractorImportTest, KovCardTakesItsFieldsAsTheFileGivesThem) {
   imp_kov(cx);
   ASSERT_TRUE(card(123));

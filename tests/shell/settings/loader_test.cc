@@ -53,6 +53,26 @@ TEST_F(Loader, ReadIfPresentNeverCreates) {
   EXPECT_EQ(v().get("vud_n3").text(), "Serwis nr 3");  // no car-service folder: defaults
 }
 
+// A read-or-create group is made when it is missing wherever it is read,
+// with the values in force (the defaults for what nobody declared yet); a
+// read-if-present group is never made.
+TEST_F(Loader, AReadingOfAMissingReadOrCreateFileMakesIt) {
+  const int errors = cx.errors().count();
+  EXPECT_FALSE(read_group(cx, groups::kImpz));
+  EXPECT_EQ(cx.errors().count(), errors) << "no error 1 for the missing file";
+  ASSERT_TRUE(fs::exists(data / "IMPZ.MEM"));
+  EXPECT_EQ(read_mem(data / "IMPZ.MEM").get("impz_pth").text(), v().get("impz_pth").text());
+  v().set("impz_pth", Value("d:\\zam"));
+  fs::remove(data / "IMPZ.MEM");
+  read_group(cx, groups::kImpz);
+  EXPECT_EQ(read_mem(data / "IMPZ.MEM").get("impz_pth").text(), "d:\\zam") << "in force stays";
+  v().set("impz_pth", Value("e:\\inny"));
+  EXPECT_TRUE(read_group(cx, groups::kImpz));  // there now: read, not written
+  EXPECT_EQ(v().get("impz_pth").text(), "d:\\zam");
+  EXPECT_FALSE(read_group(cx, groups::kWis));
+  EXPECT_FALSE(fs::exists(data / std::string(groups::kWis.file)));
+}
+
 TEST_F(Loader, UserFolderFiskOverridesOnlyWhatItHolds) {
   write_mem(data / "FISK.MEM", {{"fisk_opc", Value("T")}, {"fisk_port", Value(6000)}});
   write_mem(cdrive / "fisk.mem", {{"fisk_port", Value(7777)}});

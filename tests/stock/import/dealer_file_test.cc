@@ -2,6 +2,7 @@
 // by number, lines priced from their values, and the dealer check.
 #include "stock/import/dealer_file.h"
 #include "import_fixture.h"
+#include "testkit/temp_dir.h"
 
 namespace qel::stock::testing {
 namespace {
@@ -117,6 +118,40 @@ TEST_F(DealerFileTest, TheListsBecomeTheWindowsCursors) {
   EXPECT_EQ(impt(1, "waluta_t"), "EUR");
   EXPECT_EQ(s().reccount("IMPB"), 0u);
   EXPECT_EQ(read_dealer_cursors(cx_, folder_ / "F2.z", {}, false), DealerRead::Missing);
+}
+
+// A damaged dealer file, or a link out of the folder, makes no cursor and
+// says where; the file stays as it was.
+TEST_F(DealerFileTest, ADamagedFileMakesNoCursorAndSaysWhere) {
+  const std::string head = header("234561", "FV1", "00000001000", "250321");
+  const std::string good = text::from_utf8(head, text::CodePage::Win1250) + "\r\n";
+  std::filesystem::create_directories(dir_.path() / "elsewhere");
+  write("OK.z", {head});
+  std::filesystem::copy_file(folder_ / "OK.z", dir_.path() / "elsewhere" / "F.z");
+  struct Case {
+    const char* name;
+    std::string bytes;  // empty: a link out of the folder
+    size_t line;
+  } cases[] = {{"cut short", good + good.substr(0, 40), 2},
+               {"a line of NULs", good + std::string(300, '\0') + "\r\n", 2},
+               {"a huge line", good + std::string(1200, 'x') + "\r\n", 2},
+               {"a link out of the folder", "", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path f = folder_ / "F.z";
+    if (c.bytes.empty())
+      std::filesystem::create_symlink(dir_.path() / "elsewhere" / "F.z", f);
+    else
+      testkit::write_file(f, c.bytes);
+    text::Damage d;
+    EXPECT_EQ(read_dealer_cursors(cx_, f, {}, false, nullptr, &d), DealerRead::Damaged);
+    EXPECT_EQ(d.line, c.line) << d.what;
+    for (const char* a : {"IMPF", "IMPT", "IMPMR"})
+      EXPECT_EQ(s().area_of(a) ? s().reccount(a) : 0u, 0u) << a;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(f)));
+    std::filesystem::remove(f);
+  }
+  EXPECT_EQ(read_dealer_cursors(cx_, folder_ / "OK.z", {}, false), DealerRead::Ok);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // source file, the file list by kind and format, the refusals, and the
 // acceptance (catalogue matching with prefixes, new goods, the lines in DOK).
 #include "stock/import/read_z_plk.h"
+
+#include <algorithm>
+
 #include "import_fixture.h"
 #include "platform/core/registry.h"
 #include "platform/store/session.h"
@@ -9,6 +12,7 @@
 #include "platform/ui/window_registry.h"
 #include "stock/import/imp_settings.h"
 #include "stock/register.h"
+#include "testkit/temp_dir.h"
 
 namespace qel::stock::testing {
 namespace {
@@ -101,6 +105,63 @@ TEST_F(ReadZPlkTest, RefusalsLeaveTheListAlone) {
   pz->bt_read();
   EXPECT_EQ(dialogs_->last().text.rfind("Nie mogę otworzyć pliku: ", 0), 0u);
   EXPECT_EQ(impt_rows(), 0u);
+}
+
+// Damaged list files (format T), each refused whole before a line is taken:
+// no list line, the file where and as it was, the message naming it and
+// its first bad line.
+TEST_F(ReadZPlkTest, ADamagedFileIsRefusedWholeWithItsFirstBadLine) {
+  const std::string good = "KOD1\tFiltr\t2\t10,50\tX\r\n";
+  std::string cr_only = good + good;
+  std::replace(cr_only.begin(), cr_only.end(), '\n', '\r');
+  std::filesystem::create_directories(dir_.path() / "elsewhere");
+  testkit::write_file(dir_.path() / "elsewhere" / "L.TXT", good);
+  struct Case {
+    const char* name;
+    std::string bytes;  // empty: a link out of the folder
+    const char* where;
+  } cases[] = {
+      {"cut short", good + "KOD2\tPas", "(wiersz 2: ostatni wiersz urwany"},
+      {"a line of NULs", good + std::string(30, '\0') + "\r\n", "(wiersz 2: bajty zerowe"},
+      {"CR-only line ends", cr_only, "(wiersz 1: znak CR bez LF"},
+      {"wrong code page", good + "KOD2\t\x98\t1\t1\tX\r\n", "(wiersz 2: znaki spoza strony"},
+      {"a huge line", good + "KOD2\t" + std::string(5000, 'x') + "\t1\t1\r\n",
+       "(wiersz 2: wiersz dłuższy niż"},
+      {"a number out of its field", good + "KOD2\tPasek\t999999999999\t1\tX\r\n",
+       "(pozycja 2: liczba w polu ILOSC poza zakresem pola"},
+      {"a link out of the folder", "", "(plik lub dowiązanie prowadzi poza folder importu"},
+  };
+  auto w = opened("PZ.");
+  w->set_typ("T");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path file = folder_ / "L.TXT";
+    if (c.bytes.empty())
+      std::filesystem::create_symlink(dir_.path() / "elsewhere" / "L.TXT", file);
+    else
+      testkit::write_file(file, c.bytes);
+    w->pole_ref();
+    w->pole_pok("L.TXT");
+    w->bt_read();
+    EXPECT_NE(dialogs_->last().text.find("Plik L.TXT odrzucono w całości, nic z niego nie "
+                                         "wczytano " +
+                                         std::string(c.where)),
+              std::string::npos)
+        << dialogs_->last().text;
+    EXPECT_EQ(impt_rows(), 0u);
+    EXPECT_EQ(lines(), 0u);
+    if (c.bytes.empty()) {
+      EXPECT_TRUE(std::filesystem::is_symlink(file));
+    } else {
+      EXPECT_EQ(testkit::read_file(file), c.bytes);
+    }
+    std::filesystem::remove(file);
+  }
+  testkit::write_file(folder_ / "L.TXT", good);  // the same line whole is taken
+  w->pole_ref();
+  w->pole_pok("L.TXT");
+  w->bt_read();
+  EXPECT_EQ(impt_rows(), 1u);
 }
 
 TEST_F(ReadZPlkTest, AcceptanceMatchesWithPrefixesCreatesGoodsAndRenamesTheFile) {

@@ -206,7 +206,7 @@ TEST_F(ReadZPlkWindowTest, AnIssueListMarksTheLinesOverTheStockAndWarns) {
 TEST_F(ReadZPlkWindowTest, TheSupplierPriceListOfASlotOpensAsCenZew) {
   for (const char* f : {"ns", "pg"}) std::filesystem::create_directories(dir_.path() / f);
   const store::Structure fields = {{"KOD_PROD", 'C', 20, 0, 0}, {"NAZWA", 'C', 40, 0, 0}};
-  for (const char* file : {"ns/CENY_NS.DBF", "pg/CENY_PG.DBF"}) {
+  for (const char* file : {"ns/CENY_MN.DBF", "pg/CENY_PG.DBF"}) {
     store::CreateOptions co;
     co.clock = &cx_.clock();
     ASSERT_TRUE(store::Table::create(dir_.path() / file, fields, cx_.errors(), co));
@@ -227,7 +227,7 @@ TEST_F(ReadZPlkWindowTest, TheSupplierPriceListOfASlotOpensAsCenZew) {
     double cen_main;
     int slot;
     const char* table;  // after the opening
-  } cases[] = {{2, 2, "CENY_PG"}, {1, 1, "CENY_NS"}, {3, 3, ""}, {0, 1, "CENY_NS"}};
+  } cases[] = {{2, 2, "CENY_PG"}, {1, 1, "CENY_MN"}, {3, 3, ""}, {0, 1, "CENY_MN"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cen_main);
     if (const int a = s().area_of("CEN_ZEW")) s().close(a);
@@ -250,7 +250,7 @@ TEST_F(ReadZPlkWindowTest, TheSupplierPriceListOfASlotOpensAsCenZew) {
   open_procedure("PZ.");
   std::vector<Value> one{Value(1.0)};
   (*qobject_cast<ui::Window*>(window())->method("pole_num"))(one);
-  EXPECT_EQ(list(), "CENY_NS");
+  EXPECT_EQ(list(), "CENY_MN");
 }
 
 TEST_F(ReadZPlkWindowTest, RefusalsShowTheirTextsAndLeaveTheFileList) {

@@ -281,9 +281,9 @@ TEST_F(KilledAppendTest, AnAppendKilledBeforeItsReplaceIsFoundByEveryTag) {
     records += 4;
     if (std::string(how) == "blank") {
       ASSERT_EQ(w.line(), "B " + std::to_string(records));
+      w.kill_now();
     }
-    w.kill_now();
-    EXPECT_EQ(w.wait(), -1);
+    EXPECT_EQ(w.wait(), -1);  // "cut" ends itself by SIGKILL
     EXPECT_EQ(expect_found_by_every_tag(records), records / 4);
     if (HasFailure()) return;
   }

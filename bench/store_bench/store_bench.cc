@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -272,6 +273,67 @@ int main(int argc, char** argv) {
   report("filtered scan", n, ours_scan, sqlite_scan);
   if (ours_kits != sqlite_kits)
     std::fprintf(stderr, "kit counts differ: %ld %ld\n", ours_kits, sqlite_kits);
+
+  // Appends as a station makes them: the table shared, each record written,
+  // its keys entered and its lock let go before the next; SQLite commits
+  // each insert by itself.
+  const long m = std::min(n, 50000L);
+  s.create("cennik_s", st, "CS");
+  for (auto& t : kTags) s.index_on(*s.cur(), t[0], t[1], t[2]);
+  s.close(s.current());
+  qel::store::UseOptions shared;
+  shared.alias = "CS";
+  s.use("cennik_s", shared);
+  double ours_shared = seconds([&] {
+    for (long i = 0; i < m; ++i) {
+      const Goods& g = goods[static_cast<size_t>(i)];
+      s.append_blank("CS");
+      s.replace("CS", {{"indeks", qel::Value(g.indeks)},
+                       {"kod_prod", qel::Value(g.kod_prod)},
+                       {"nazwa", qel::Value(g.nazwa)},
+                       {"info_1", qel::Value(g.info_1)},
+                       {"zamiennik", qel::Value(g.zamiennik)},
+                       {"kod_dostaw", qel::Value(g.kod_dostaw)},
+                       {"info_2", qel::Value(g.info_2)},
+                       {"zestaw", qel::Value(g.zestaw)},
+                       {"cenaz", qel::Value(g.cenaz, 4)},
+                       {"cenar", qel::Value(g.cenar, 2)},
+                       {"cenas", qel::Value(g.cenas, 2)},
+                       {"cenab", qel::Value(g.cenab, 2)}});
+      s.unlock("CS");
+    }
+  });
+  sqlite3_exec(db, "CREATE TABLE cennik_s AS SELECT * FROM cennik WHERE 0", nullptr, nullptr,
+               nullptr);
+  sqlite3_exec(db,
+               "CREATE INDEX s1 ON cennik_s(indeks); CREATE INDEX s2 ON cennik_s(upper(kod_prod));"
+               "CREATE INDEX s3 ON cennik_s(upper(substr(info_1,1,20)));"
+               "CREATE INDEX s4 ON cennik_s(upper(nazwa));"
+               "CREATE INDEX s5 ON cennik_s(upper(zamiennik));"
+               "CREATE INDEX s6 ON cennik_s(upper(kod_dostaw));"
+               "CREATE INDEX s7 ON cennik_s(upper(substr(info_2,1,20)));"
+               "CREATE INDEX s8 ON cennik_s(upper(kod_prod)) WHERE zestaw='Z';",
+               nullptr, nullptr, nullptr);
+  double sqlite_shared = seconds([&] {
+    sqlite3_stmt* ins = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO cennik_s VALUES(?,?,?,?,?,?,?,?,?,?,?,?)", -1, &ins,
+                       nullptr);
+    for (long i = 0; i < m; ++i) {
+      const Goods& g = goods[static_cast<size_t>(i)];
+      sqlite3_bind_int(ins, 1, g.indeks);
+      const std::string* txt[] = {&g.kod_prod,   &g.nazwa,  &g.info_1, &g.zamiennik,
+                                  &g.kod_dostaw, &g.info_2, &g.zestaw};
+      for (int k = 0; k < 7; ++k) sqlite3_bind_text(ins, k + 2, txt[k]->c_str(), -1, SQLITE_STATIC);
+      sqlite3_bind_double(ins, 9, g.cenaz);
+      sqlite3_bind_double(ins, 10, g.cenar);
+      sqlite3_bind_double(ins, 11, g.cenas);
+      sqlite3_bind_double(ins, 12, g.cenab);
+      sqlite3_step(ins);
+      sqlite3_reset(ins);
+    }
+    sqlite3_finalize(ins);
+  });
+  report("shared append 8 tags", m, ours_shared, sqlite_shared);
 
   sqlite3_close(db);
   s.close_all();

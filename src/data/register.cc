@@ -22,9 +22,11 @@
 #include "data/tables/environment.h"
 #include "data/tables/open_table.h"
 #include "data/warehouses/def_mags.h"
+#include "data/warehouses/def_mags_window.h"
 #include "data/warehouses/mag_name.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
+#include "platform/ui/window_class.h"
 #include "platform/vars/var_store.h"
 
 namespace qel::data {
@@ -140,6 +142,18 @@ void register_opening(Registry& r) {
         done([](Context& cx, const Args& a) { cnv_bazy_pl(cx, a.text(0, "L"), a.text(1, "W")); }));
 }
 
+// Windows their procedures open, as classes too (CREATEOBJECT, DO name).
+void register_window_classes(Registry& r) {
+  using W = std::vector<Value>&;
+  ui::add_window_class(r, "def_mags", [](Context& cx, W) { return new DefMagsWindow(cx); });
+  ui::add_window_class(r, "imp_qel", [](Context& cx, W) {
+    auto* w = new ImpQelWindow(cx);
+    w->setWindowTitle("Import danych do WIN_QEL");
+    return w;
+  });
+  ui::add_window_class(r, "com_line", [](Context& cx, W) { return new ComLineWindow(cx); });
+}
+
 }  // namespace
 
 void register_data(Registry& r) {
@@ -192,6 +206,7 @@ void register_data(Registry& r) {
         [](Context& cx, const Args& a) { return pack_dat(cx, a.text(0), a.text(1)), Value(true); });
   r.add("err_fix",
         [](Context& cx, const Args& a) { return err_fix(cx, a.whole(0), a.text(1)), Value(true); });
+  register_window_classes(r);
 }
 
 }  // namespace qel::data

@@ -6,6 +6,7 @@
 #include "legacy/register.h"
 #include "orders/register.h"
 #include "platform/core/context.h"
+#include "platform/core/registry.h"
 #include "platform/ui/window_objects.h"
 #include "pos/register.h"
 #include "prices/register.h"
@@ -24,7 +25,8 @@ namespace qel::program {
 
 void register_all(Context& cx, const std::filesystem::path& program_dir) {
   const std::filesystem::path ini = program_dir / std::string(shell::settings::kInstallationFile);
-  Registry& r = cx.registry();
+  // The program's own names, checked before they join what the context has.
+  Registry r;
   data::register_data(r);
   shell::settings::register_settings(r, ini);
   shell::lib::register_shell_lib(r);
@@ -41,8 +43,16 @@ void register_all(Context& cx, const std::filesystem::path& program_dir) {
   sales::register_sales(r);
   stock::register_stock(r);
   legacy::register_legacy(r);
-  register_window_classes(r, ini);
+  check_unique(r);
+  cx.registry().take(std::move(r));
   ui::attach_objects(cx);
+}
+
+void check_unique(const Registry& r) {
+  if (r.duplicates().empty()) return;
+  std::string names;
+  for (const std::string& n : r.duplicates()) names += (names.empty() ? "" : ", ") + n;
+  throw DuplicateName("Nazwa zarejestrowana dwa razy: " + names);
 }
 
 }  // namespace qel::program

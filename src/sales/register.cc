@@ -49,7 +49,6 @@ void register_station(Registry& r) {
   r.add("fill_screen", done([](Context& cx, A a) { fill_screen(cx, a.whole(0)); }));
   r.add("pole_pok", done([](Context& cx, A) { pole_pok(cx); }));
   r.add("pole_init", done([](Context& cx, A) { pole_init(cx); }));
-  r.add("pole_ref", done([](Context& cx, A) { pole_ref(cx); }));
   r.add("pole_pok_odb", done([](Context& cx, A a) {
           fset(cx, "pole_ktr", Value(a.number(0), 0));
           pole_pok_odb(cx, a.number(0));

@@ -2,6 +2,9 @@
 // moments (real processes): at the next open the table is offered its repair
 // (its count lags behind its records) or has its tags rebuilt by itself, and
 // then every record the appender had written is there and found by every tag.
+// A station appending in shared use, killed likewise (in an append, between
+// an append and its REPLACE, or in the REPLACE): the next opening puts the
+// keys of its last record right, with no repair to offer.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -37,10 +40,11 @@ class KilledWriter : public testing::DataTest {
                                  std::filesystem::copy_options::overwrite_existing);
   }
 
-  long run_and_kill(long at_least, bool hold = false) {
+  long run_and_kill(long at_least, bool hold = false, bool shared = false) {
     std::vector<std::string> args = {"indexed", (dir_ / "towary.dbf").string(),
                                      hold ? std::to_string(at_least) : "100000"};
     if (hold) args.push_back("hold");
+    if (shared) args.push_back("shared");
     store::testing::WorkerProcess w(QEL_STORE_WORKER, args);
     return store::testing::kill_after(w, at_least);
   }
@@ -108,6 +112,22 @@ TEST_F(KilledWriter, TenKillsAtRandomMomentsLoseNoRecordAndNoKey) {
     expect_every_record(returned);
   }
   EXPECT_GT(repaired, 0) << "most kills leave the count behind";
+}
+
+TEST_F(KilledWriter, TenKillsOfASharedAppenderLoseNoKey) {
+  std::random_device seed;
+  std::mt19937 pick(seed());
+  for (int round = 0; round < 10; ++round) {
+    fresh_table();
+    const long target = std::uniform_int_distribution<long>(1, 3000)(pick);
+    SCOPED_TRACE("round " + std::to_string(round) + ", killed after " + std::to_string(target));
+    const long returned = run_and_kill(target, false, true);
+    ASSERT_GE(returned, target);
+    dialogs_->clear();
+    ASSERT_TRUE(open_dbf(cx_, "towary", "S", "TOW")) << cx_.errors().last().message;
+    EXPECT_TRUE(dialogs_->shown().empty()) << "nothing to repair";
+    expect_every_record(returned);
+  }
 }
 
 TEST_F(KilledWriter, AKillAfterTheCountWasSavedNeedsNoRepair) {

@@ -39,6 +39,8 @@ void register_routines(Registry& r) {
     }
     return Value(pole_mag(cx, a.whole(0)));
   });
+  // The card's windowless refresh; with a window open that has a pole_ref
+  // of its own (the sales and stock workstations), DO pole_ref runs that.
   r.add("pole_ref", [](Context& cx, const Args&) { return Value(!pole_ref(cx).merged); });
   r.add("licz_mr", [](Context& cx, const Args& a) { return Value(licz_mr(cx, a.text(0, "ZL"))); });
 }

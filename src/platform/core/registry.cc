@@ -12,11 +12,17 @@ std::string lower(std::string s) {
 }  // namespace
 
 void Registry::add(const std::string& name, Procedure p) {
-  procs_[lower(name)] = std::move(p);
+  auto [it, fresh] = procs_.insert_or_assign(lower(name), std::move(p));
+  if (!fresh) duplicates_.push_back(it->first);
 }
 
 void Registry::add(const std::string& name, ArgsProcedure p) {
   add(name, [p = std::move(p)](Context& cx, std::vector<Value>& v) { return p(cx, Args(v)); });
+}
+
+void Registry::take(Registry&& other) {
+  for (auto& [name, p] : other.procs_) add(name, std::move(p));
+  other.procs_.clear();
 }
 
 const Procedure* Registry::find(const std::string& name) const {

@@ -1,6 +1,11 @@
 // Named procedures and functions that the command interpreter reaches
 // (`DO name WITH …`, `name(…)` in expressions). Every layer registers its own
 // under the names the system uses; names are case-insensitive.
+//
+// A name has one owner: a second registration of a name is remembered in
+// duplicates() (the later one is what find() gives, so that a test may put
+// a stand-in over a procedure), and the program's registration refuses to
+// start while there is any (program/register.h).
 #pragma once
 #include <functional>
 #include <map>
@@ -27,9 +32,14 @@ class Registry {
   const Procedure* find(const std::string& name) const;
   bool has(const std::string& name) const { return find(name) != nullptr; }
   std::vector<std::string> names() const;
+  // The names registered again, in lower case, in the order it happened.
+  const std::vector<std::string>& duplicates() const { return duplicates_; }
+  // Adds every entry of `other` as add() would.
+  void take(Registry&& other);
 
  private:
   std::map<std::string, Procedure> procs_;  // keys in lower case
+  std::vector<std::string> duplicates_;
 };
 
 }  // namespace qel

@@ -1,13 +1,15 @@
 // What the stations are in the middle of writing to a shared table with
 // tags, kept beside it in <table>.jrn: a station killed between writing a
-// record and changing its keys leaves the tags disagreeing with the table,
-// and the next station to open the table puts that record's keys right.
+// record (a change or an append) and changing its keys leaves the tags
+// disagreeing with the table, and the next station to open the table puts
+// that record's keys right.
 //
 // Contract:
 // - Each handle claims one slot at its first change and keeps it while it
 //   lives, held by a byte lock on the journal file that the system lets go
 //   when the process dies. Slot k is 8 bytes (record number, record length)
-//   then the record before and after the change.
+//   then the record before and after the change (for an append, the new
+//   record twice: the file has the same length either way).
 // - begin() writes the slot in one write before the record goes out; end()
 //   says the tags have the new keys. The slot is cleared only when the
 //   handle goes (or overwritten by the next begin()): a finished change

@@ -365,6 +365,8 @@ bool DbfTable::append_blank() {
   if (h_.type == dbf::kVfpAutoinc) assign_autoinc(scratch_);
   bool ok = mark_changed();
   if (ok && shared()) {
+    if (observer_)
+      observer_->record_appending(recno, std::string_view(scratch_).substr(0, h_.record_len));
     ok = file_.write_at(record_offset(recno), scratch_.data(), scratch_.size());
     if (ok) wrote(recno);
   } else if (ok) {

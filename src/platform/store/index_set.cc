@@ -312,6 +312,23 @@ void IndexSet::record_changed(uint32_t recno, std::string_view before, std::stri
   }
   settle();
   apply_change(recno, before, after);
+  if (appending_ && before.empty()) {
+    appending_ = false;
+    journal_->end();
+  }
+}
+
+void IndexSet::record_appending(uint32_t recno, std::string_view raw) {
+  if (ChangeJournal* j = journal()) {
+    j->begin(recno, raw, raw);
+    appending_ = true;
+  }
+}
+
+ChangeJournal* IndexSet::journal() {
+  if (tags_.empty() || t_.mode() != OpenMode::Shared) return nullptr;
+  if (!journal_) journal_ = std::make_unique<ChangeJournal>(t_.path(), t_.record_length());
+  return journal_.get();
 }
 
 void IndexSet::settle_record() {

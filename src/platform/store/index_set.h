@@ -16,6 +16,7 @@
 #include "platform/core/context.h"
 #include "platform/store/cdx/cdx_file.h"
 #include "platform/store/cdx/idx_file.h"
+#include "platform/store/change_journal.h"
 #include "platform/store/direct_key.h"
 #include "platform/store/expr/expression.h"
 #include "platform/store/order.h"
@@ -101,7 +102,13 @@ class IndexSet : public TableObserver {
   // anything reads or changes the tags through this set, at flush and close,
   // or when the runs grow past kRunBytes.
   void record_changed(uint32_t recno, std::string_view before, std::string_view after) override;
+  // In shared use an append is in the journal from before its record is
+  // written until its keys are in, as a change is (Session::end_change).
+  void record_appending(uint32_t recno, std::string_view raw) override;
   void table_rewritten() override;
+  // The journal of this handle's changes in flight (change_journal.h); null
+  // unless the table is shared and has tags.
+  ChangeJournal* journal();
   // Whether a change of a record from `before` to `after` may change an entry.
   bool keys_change(std::string_view before, std::string_view after) const;
   // Under the table's whole-table lock the index files trust their caches.
@@ -168,6 +175,8 @@ class IndexSet : public TableObserver {
   size_t run_bytes_ = 0;
   static constexpr size_t kRunBytes = size_t{4} << 20;
   bool table_locked_ = false;
+  std::unique_ptr<ChangeJournal> journal_;
+  bool appending_ = false;  // an append marked in the journal
 };
 
 // A work area's sequence along one tag.

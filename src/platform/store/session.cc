@@ -600,23 +600,20 @@ bool Session::begin_change(WorkArea& wa) {
     end_change(wa, false);
     return false;
   }
-  if (wa.indexes && t.mode() == OpenMode::Shared) {
-    if (!wa.journal) wa.journal = std::make_unique<ChangeJournal>(t.path(), t.record_length());
-    wa.change_before.assign(t.raw());
-  }
+  if (wa.indexes && wa.indexes->journal()) wa.change_before.assign(t.raw());
   return true;
 }
 
 bool Session::end_change(WorkArea& wa, bool commit) {
   Table& t = *wa.table;
   // A change outside every key leaves nothing for a recovery to put right.
-  const bool journaled = commit && wa.journal && wa.indexes && t.mode() == OpenMode::Shared &&
-                         wa.change_before.size() == t.record_length() &&
+  ChangeJournal* journal = wa.indexes ? wa.indexes->journal() : nullptr;
+  const bool journaled = commit && journal && wa.change_before.size() == t.record_length() &&
                          wa.indexes->keys_change(wa.change_before, t.raw());
   // Marked before the record goes out, cleared once the tags have its keys.
-  if (journaled) wa.journal->begin(t.recno(), wa.change_before, t.raw());
+  if (journaled) journal->begin(t.recno(), wa.change_before, t.raw());
   bool ok = t.end_change(commit);
-  if (journaled) wa.journal->end();
+  if (journaled) journal->end();
   wa.change_before.clear();
   if (wa.change_lock != 0) t.unlock_record(wa.change_lock);
   wa.change_lock = 0;

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "platform/core/context.h"
-#include "platform/store/change_journal.h"
 #include "platform/store/index_set.h"
 #include "platform/store/order.h"
 #include "platform/store/table.h"
@@ -58,8 +57,7 @@ struct WorkArea {
   bool temporary = false;  // a cursor: files removed when closed
   // A record locked for a change in progress, ours to let go.
   uint32_t change_lock = 0;
-  std::unique_ptr<ChangeJournal> journal;  // shared use with tags
-  std::string change_before;               // the record as the change found it
+  std::string change_before;  // the record as the change found it
   RecordOrder& sequence() { return order ? *order : *physical; }
   // The controlling tag (null in physical order).
   TagOrder* tag_order() { return dynamic_cast<TagOrder*>(order.get()); }
@@ -169,8 +167,9 @@ class Session {
   // again under the lock before anything is computed from it. end_change()
   // writes the record once (or drops the change) and lets go of a lock
   // taken here; a lock the caller held stays. In shared use with tags the
-  // change is in the table's journal until its keys are in, and the next
-  // opening puts right the keys of a record whose writer died in between.
+  // change is in the table's journal until its keys are in (an append too,
+  // see IndexSet::record_appending), and the next opening puts right the
+  // keys of a record whose writer died in between.
   bool begin_change(WorkArea& wa);
   bool end_change(WorkArea& wa, bool commit);
 

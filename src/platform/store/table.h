@@ -80,6 +80,9 @@ class TableObserver {
  public:
   virtual ~TableObserver() = default;
   virtual void record_changed(uint32_t recno, std::string_view before, std::string_view after) = 0;
+  // In shared use, an append about to write record `recno` (`raw`, blank
+  // but for its auto-increment values), told before anything is written.
+  virtual void record_appending(uint32_t recno, std::string_view raw) { (void)recno, (void)raw; }
   // After pack or zap: every record number may have changed.
   virtual void table_rewritten() = 0;
   // The whole-table lock of a shared table taken or let go: while it is

@@ -13,8 +13,9 @@ class Context;
 
 namespace qel::shell::lib {
 
-// Runs the registered procedure `name` and gives its result; when nothing
-// is registered under it, shows the notice and gives .F.
+// Runs the registered procedure `name` and gives its result, or else opens
+// the window class of that name as its procedure would (window_class.h);
+// when neither is registered, shows the notice and gives .F.
 Value run_or_tell(Context& cx, std::string_view name, std::vector<Value> args = {});
 
 }  // namespace qel::shell::lib

@@ -11,11 +11,11 @@ namespace {
 
 using A = const Args&;
 
+// cnv_nip is registered by the data layer, whose tags call it (data/library/cnv_nip.h).
 void register_keys(Registry& r) {
   r.add("if", [](Context&, std::vector<Value>& v) {
     return v.size() < 3 ? Value() : if_(v[0], v[1], v[2]);
   });
-  r.add("cnv_nip", [](Context&, A a) { return Value(cnv_nip(a.text(0))); });
   r.add("only_asc", [](Context&, A a) { return Value(only_asc(a.text(0), a.text(1, "N"))); });
   r.add("del_space", [](Context&, A a) { return Value(del_space(a.text(0))); });
   r.add("del_znak", [](Context&, A a) { return Value(del_znak(a.text(0), a.text(1))); });

@@ -4,6 +4,7 @@
 
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
+#include "platform/ui/window_class.h"
 #include "platform/ui/window_registry.h"
 #include "shell/lib/win_text.h"
 #include "shell/services/address_list.h"
@@ -132,6 +133,10 @@ void register_games(Registry& r) {
     if (w) w->draw_pow(a.date(0), a.date(1));
     return Value(w != nullptr);
   });
+  ui::add_window_class(r, "games1",
+                       [](Context& cx, std::vector<Value>&) { return new Games1(cx); });
+  ui::add_window_class(r, "games2",
+                       [](Context& cx, std::vector<Value>&) { return new Games2(cx); });
 }
 
 void register_crm(Registry& r) {

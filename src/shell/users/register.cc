@@ -1,15 +1,18 @@
 #include "shell/users/register.h"
 
 #include <QCoreApplication>
+#include <QPlainTextEdit>
 
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
 #include "platform/ui/window_class.h"
 #include "shell/settings/installation.h"
+#include "shell/users/comm_line_form.h"
 #include "shell/users/credential.h"
 #include "shell/users/ewis_has.h"
 #include "shell/users/get_user_window.h"
 #include "shell/users/get_users_window.h"
+#include "shell/users/short_info.h"
 #include "shell/users/tak_nie.h"
 #include "shell/users/wis_pass.h"
 
@@ -52,12 +55,37 @@ void register_dialogs(Registry& r) {
   r.add("SYS_KODY", [](Context& cx, A a) { return Value(sys_kody(cx, a.text(0))); });
 }
 
+std::string text_arg(const std::vector<Value>& args, size_t i) {
+  return i < args.size() ? args[i].text() : std::string();
+}
+
+// Windows their procedures open, as classes too (CREATEOBJECT, DO name).
+void register_window_classes(Registry& r) {
+  using W = std::vector<Value>&;
+  // Argument 1: the caption's suffix (SYS_KODY's). No window when KODY cannot be opened.
+  ui::add_window_class(r, "get_users", [](Context& cx, W a) -> QWidget* {
+    auto* w = new GetUsersWindow(cx, text_arg(a, 0));
+    if (w->opened()) return w;
+    delete w;
+    return nullptr;
+  });
+  ui::add_window_class(r, "comm_line", [](Context& cx, W) { return new CommLineForm(cx); });
+  ui::add_window_class(r, "hist_zam", [](Context&, W) { return new HistZam(); });
+  // Argument 1: the text shown.
+  ui::add_window_class(r, "short_info", [](Context& cx, W a) {
+    auto* w = new ShortInfo(cx);
+    w->text_box()->setPlainText(QString::fromStdString(text_arg(a, 0)));
+    return w;
+  });
+}
+
 }  // namespace
 
 void register_users(Registry& r, std::filesystem::path installation_file) {
   const KeyFn key = key_of(std::move(installation_file));
   register_login(r, key);
   register_dialogs(r);
+  register_window_classes(r);
 }
 
 }  // namespace qel::shell::users

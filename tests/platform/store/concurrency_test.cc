@@ -16,6 +16,7 @@
 #include "platform/store/table.h"
 #include "testkit/temp_dir.h"
 #include "three_tag_table.h"
+#include "workers/keyed_record.h"
 #include "workers/worker_process.h"
 
 namespace qel::store {
@@ -212,6 +213,105 @@ TEST_F(KilledReplaceTest, EveryRecordWholeAndEveryTagRightAfterTwentyKills) {
     w.wait();
     expect_whole_and_indexed();
     if (HasFatalFailure()) return;
+  }
+}
+
+// A shared table with the three tags of keyed_tags(), appended to by
+// store_worker indexed in shared use and killed on the way.
+class KilledAppendTest : public ConcurrencyTest {
+ protected:
+  KilledAppendTest() {
+    cx.set_data_dir(dir.path());
+    Session& s = attach_session(cx);
+    EXPECT_TRUE(s.create("keyed", testing::keyed_structure(), "K"));
+    for (const auto& t : testing::keyed_tags()) EXPECT_TRUE(s.index_on(*s.cur(), t.name, t.key));
+    s.close_all();
+  }
+  std::string table() const { return (dir / "keyed.dbf").string(); }
+  uint32_t records_now() {
+    auto t = Table::open(table(), OpenMode::Shared, errors);
+    return t ? t->record_count() : 0;
+  }
+
+  // Opens the table as the next station would: `records` there, each
+  // holding what the worker wrote or blank (an append cut short), and every
+  // tag holding each one under the key of what it holds. Gives the number
+  // of blank records.
+  uint32_t expect_found_by_every_tag(uint32_t records) {
+    Context next;
+    next.set_data_dir(dir.path());
+    Session& s = attach_session(next);
+    EXPECT_TRUE(s.use("keyed")) << next.errors().last().message;
+    WorkArea* wa = s.cur();
+    if (!wa || !wa->indexes) return ADD_FAILURE() << "no tags", 0;
+    EXPECT_EQ(s.reccount(), records);
+    EXPECT_TRUE(wa->indexes->verify()) << "a tag misses a record or holds a wrong key";
+    std::vector<uint32_t> whole;
+    for (uint32_t r = 1; r <= s.reccount(); ++r) {
+      s.go(r);
+      const double kod = s.field("", "KOD")->number();
+      EXPECT_TRUE(kod == 0 || kod == r) << "record " << r;
+      if (kod == r) whole.push_back(r);
+    }
+    for (int tag = 1; tag <= 3; ++tag) {
+      s.set_order(*wa, tag);
+      for (uint32_t r : whole) {
+        EXPECT_TRUE(s.seek(*wa, testing::keyed_seek(r, tag))) << "record " << r << " tag " << tag;
+        EXPECT_EQ(s.recno(), r) << "tag " << tag;
+      }
+      std::set<uint32_t> recs;
+      for (s.go_top(); !s.eof(); s.skip()) recs.insert(s.recno());
+      EXPECT_EQ(recs.size(), records) << "tag " << tag;
+    }
+    return records - static_cast<uint32_t>(whole.size());
+  }
+
+  Context cx;
+};
+
+TEST_F(KilledAppendTest, AnAppendKilledBeforeItsReplaceIsFoundByEveryTag) {
+  // "blank": killed while waiting between APPEND BLANK and its REPLACE;
+  // "cut": killed inside the append, its record written and its keys not.
+  uint32_t records = 0;
+  for (const char* how : {"blank", "cut", "blank"}) {
+    SCOPED_TRACE(how);
+    Worker w({"indexed", table(), "3", how});
+    for (uint32_t r = records + 1; r <= records + 3; ++r)
+      ASSERT_EQ(w.line(), "A " + std::to_string(r));
+    records += 4;
+    if (std::string(how) == "blank") {
+      ASSERT_EQ(w.line(), "B " + std::to_string(records));
+      w.kill_now();
+    }
+    EXPECT_EQ(w.wait(), -1);  // "cut" ends itself by SIGKILL
+    EXPECT_EQ(expect_found_by_every_tag(records), records / 4);
+    if (HasFailure()) return;
+  }
+}
+
+TEST_F(KilledAppendTest, TwentyKillsAtRandomMomentsOfAppendsAndReplacesLeaveEveryRecordInEveryTag) {
+  std::mt19937 rng(20261228);
+  for (int kill = 0; kill < 20; ++kill) {
+    SCOPED_TRACE(kill);
+    const uint32_t at_start = records_now();
+    Worker w({"indexed", table(), "1000000", "shared"});
+    const uint32_t after = at_start + std::uniform_int_distribution<uint32_t>(1, 200)(rng);
+    uint32_t returned = 0;
+    while (returned < after) {
+      std::string l = w.line();
+      ASSERT_EQ(l.substr(0, 2), "A ") << l;
+      returned = static_cast<uint32_t>(std::stoul(l.substr(2)));
+    }
+    usleep(std::uniform_int_distribution<useconds_t>(0, 300)(rng));  // somewhere in an append
+    w.kill_now();
+    for (std::string l = w.line(); l.substr(0, 2) == "A "; l = w.line())
+      returned = static_cast<uint32_t>(std::stoul(l.substr(2)));
+    w.wait();
+    const uint32_t records = records_now();
+    ASSERT_GE(records, returned);
+    ASSERT_LE(records, returned + 1);  // the one it was appending
+    expect_found_by_every_tag(records);
+    if (HasFailure()) return;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/register.h"
 #include "lib_fixture.h"
 #include "platform/store/expr/expression.h"
 #include "platform/store/store_env.h"
@@ -11,7 +12,11 @@ namespace {
 
 class Registered : public LibTest {
  protected:
-  Registered() { register_shell_lib(cx.registry()); }
+  // Over the data layer's, as the program registers them: cnv_nip is its.
+  Registered() {
+    data::register_data(cx.registry());
+    register_shell_lib(cx.registry());
+  }
   Value eval(const std::string& text) {
     store::StoreEnv env(cx);
     std::optional<Value> v = expr::evaluate_text(text, env);

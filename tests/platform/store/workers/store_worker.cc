@@ -13,14 +13,22 @@
 //                                         in data folder <dir> runs the statements of <setup>
 //                                         once, then those of <round> n times with the
 //                                         variable I = 1..n; prints "R <i>" after each round
-//   store_worker indexed <dbf> <n> [hold] exclusive use through a work area with the
+//   store_worker indexed <dbf> <n> [hold|shared|blank|cut]
+//                                         exclusive use through a work area with the
 //                                         table's tags: n appends of keyed_record(recno),
 //                                         "A <recno>" after each; with hold it then
-//                                         waits for stdin EOF (or a kill) without closing
+//                                         waits for stdin EOF (or a kill) without closing.
+//                                         shared: in shared use, each record unlocked after
+//                                         its REPLACE. blank: shared, then one more APPEND
+//                                         BLANK, "B <recno>", and waits for stdin EOF (or a
+//                                         kill) before its REPLACE. cut: shared, then one
+//                                         more APPEND BLANK that kills the process once the
+//                                         record is written, before the tags have its keys
 //
 // Exit status 0 on success. Writes with write(2) so that a parent that kills
 // the worker has seen exactly the lines of the operations that returned.
 #include <fcntl.h>
+#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -78,20 +86,52 @@ int appends(const char* dbf, int n, bool exclusive) {
   return 0;
 }
 
-int indexed_appends(const char* dbf, int n, bool hold) {
+// Passes every change on to the tags, except that an append's record is
+// followed by the end of the process before its keys reach them.
+class CutAfterRecord : public qel::store::TableObserver {
+ public:
+  explicit CutAfterRecord(qel::store::TableObserver& tags) : tags_(tags) {}
+  void record_appending(uint32_t recno, std::string_view raw) override {
+    tags_.record_appending(recno, raw);
+  }
+  void record_changed(uint32_t recno, std::string_view before, std::string_view after) override {
+    if (before.empty()) ::raise(SIGKILL);
+    tags_.record_changed(recno, before, after);
+  }
+  void table_rewritten() override { tags_.table_rewritten(); }
+  void file_lock_changed(bool held) override { tags_.file_lock_changed(held); }
+
+ private:
+  qel::store::TableObserver& tags_;
+};
+
+int indexed_appends(const char* dbf, int n, const std::string& how) {
   qel::Context cx;
   auto& s = qel::store::attach_session(cx);
   qel::store::UseOptions uo;
-  uo.mode = OpenMode::Exclusive;
+  const bool shared = how == "shared" || how == "blank" || how == "cut";
+  uo.mode = shared ? OpenMode::Shared : OpenMode::Exclusive;
   if (!s.use(dbf, uo)) return say("fail " + std::to_string(cx.errors().last().number)), 2;
   for (int i = 0; i < n; ++i) {
     if (!s.append_blank()) return say("fail " + std::to_string(cx.errors().last().number)), 3;
     const uint32_t r = s.recno();
     if (!s.replace({}, qel::store::testing::keyed_record(r)))
       return say("fail " + std::to_string(cx.errors().last().number)), 4;
+    if (shared) s.unlock();
     say("A " + std::to_string(r));
   }
-  if (hold) wait_for_eof();
+  if (how == "cut") {
+    qel::store::WorkArea& wa = *s.cur();
+    CutAfterRecord cut(*wa.indexes);
+    wa.table->set_observer(&cut);
+    s.append_blank();
+    return 5;  // not reached
+  }
+  if (how == "blank") {
+    if (!s.append_blank()) return say("fail " + std::to_string(cx.errors().last().number)), 3;
+    say("B " + std::to_string(s.recno()));
+  }
+  if (how == "hold" || how == "blank") wait_for_eof();
   return 0;
 }
 
@@ -175,7 +215,7 @@ int main(int argc, char** argv) {
     return appends(argv[2], std::atoi(argv[3]), argc == 5);
   if (cmd == "count" && argc == 4) return counts(argv[2], std::atoi(argv[3]));
   if (cmd == "indexed" && (argc == 4 || argc == 5))
-    return indexed_appends(argv[2], std::atoi(argv[3]), argc == 5);
+    return indexed_appends(argv[2], std::atoi(argv[3]), argc == 5 ? argv[4] : "");
   if (cmd == "hold" && argc == 4) return hold(argv[2], argv[3]);
   if (cmd == "probe" && argc == 5) return probe(argv[2], argv[3], argv[4]);
   if (cmd == "lockat" && argc == 5) return lock_at(argv[2], argv[3], argv[4]);

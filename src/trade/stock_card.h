@@ -45,7 +45,9 @@ struct MgLine {
 };
 
 // Posts the line; hands back cen_zak, cen_zak2 and old_cenaz. Refuses
-// nothing; false only when the posting lock could not be had (nothing changed).
+// nothing; false when the posting lock could not be had (nothing changed)
+// or a write of the card failed (inside a DocumentPosting, which is then
+// marked failed and undone). Its writes go through the posting's journal.
 bool upd_mg(Context& cx, const MgLine& line);
 
 // The average cost of a card's stock: |stan_wz / stan| to 4 decimals, else

@@ -56,9 +56,10 @@ inline std::filesystem::path journal_of(store::Session& s) {
 }
 
 // How long the posting journal `journal` stays while `post` runs in a
-// child that is let end: from its appearing to its going, in microseconds.
+// child that is let end: from its first appearing to its first going (or,
+// `until_end`, to the child's end: several documents), in microseconds.
 inline int64_t journal_time_us(const std::function<int()>& post,
-                               const std::filesystem::path& journal) {
+                               const std::filesystem::path& journal, bool until_end = false) {
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) _exit(post());
@@ -68,7 +69,8 @@ inline int64_t journal_time_us(const std::function<int()>& post,
   while (waitpid(pid, &st, WNOHANG) == 0) {
     const bool there = std::filesystem::exists(journal);
     if (there && seen == clock::time_point{}) seen = clock::now();
-    if (!there && seen != clock::time_point{} && gone == clock::time_point{}) gone = clock::now();
+    if (!there && !until_end && seen != clock::time_point{} && gone == clock::time_point{})
+      gone = clock::now();
     std::this_thread::sleep_for(std::chrono::microseconds(50));
   }
   if (seen == clock::time_point{}) return 0;

@@ -79,9 +79,11 @@ inline int64_t journal_time_us(const std::function<int()>& post,
 }
 
 // Runs `post` in a child and kills it `after_us` microseconds after the
-// posting journal `journal` appears (or when the child ends without one).
+// posting journal `journal` appears for the `nth` time, one document after
+// another (or lets it end when it does not).
 inline ChildEnd kill_in_posting(const std::function<int()>& post,
-                                const std::filesystem::path& journal, int64_t after_us) {
+                                const std::filesystem::path& journal, int64_t after_us,
+                                int nth = 1) {
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
@@ -91,8 +93,12 @@ inline ChildEnd kill_in_posting(const std::function<int()>& post,
   }
   ChildEnd end;
   int st = 0;
-  bool ended = false;
-  while (!std::filesystem::exists(journal)) {
+  bool ended = false, was = false;
+  for (int seen = 0; seen < nth;) {
+    const bool there = std::filesystem::exists(journal);
+    seen += there && !was;
+    was = there;
+    if (seen == nth) break;
     if (waitpid(pid, &st, WNOHANG) == pid) {
       ended = true;
       break;

@@ -102,5 +102,22 @@ TEST_F(RemRejKills, AStocktakingKilledAtRandomMomentsPostsEachDocumentWholeOrNot
               kCards, kKills, states, found);
 }
 
+TEST_F(RemRejKills, TheWaitNoticesCloseWhenTheirWorkEnds) {
+  count_again();
+  StockRegistration r(cx_);
+  ASSERT_TRUE(r.open());
+  r.get_pwr();
+  dialogs_->answer(ui::Answer::Yes);
+  ASSERT_TRUE(r.bt_rej());
+  std::set<std::string> closed;
+  for (const ui::Shown& shown : dialogs_->shown()) {
+    if (shown.kind != ui::Shown::Kind::Notice) continue;
+    EXPECT_FALSE(shown.notice.is_open()) << shown.text;
+    if (!shown.notice.is_open()) closed.insert(shown.text);
+  }
+  EXPECT_TRUE(closed.count("C Z E K A J . . . trwa pobieranie danych do rejestracji"));
+  EXPECT_TRUE(closed.count("C Z E K A J . . . trwa rejestracja remanentu..."));
+}
+
 }  // namespace
 }  // namespace qel::stock::testing

@@ -56,8 +56,8 @@ TEST_F(ReceiptPostingKills, ReceiptsKilledAtRandomMomentsArePostedWholeOrLeftWai
   constexpr int kKills = 20;
   const std::filesystem::path journal = trade::testing::journal_of(s());
   fill_waiting();
-  const int64_t took = trade::testing::journal_time_us([&] { return post(); }, journal, true);
-  ASSERT_GT(took, 0) << "the posting wrote no journal";
+  const auto window = trade::testing::kill_window([&] { return post(); }, journal, true);
+  const int64_t took = window.us;
   std::mt19937 rnd(47);
   int found = 0;
   size_t posted = 0, waiting = 0;
@@ -65,7 +65,8 @@ TEST_F(ReceiptPostingKills, ReceiptsKilledAtRandomMomentsArePostedWholeOrLeftWai
     SCOPED_TRACE(k);
     fill_waiting();
     std::uniform_int_distribution<int64_t> at(0, took);
-    trade::testing::kill_in_posting([&] { return post(); }, journal, at(rnd));
+    trade::testing::kill_at(
+        window, [&] { return post(); }, journal, at(rnd));
     found += std::filesystem::exists(journal);
     ASSERT_TRUE(trade::recover_postings(cx_));
 

@@ -53,8 +53,8 @@ class SalePostingKills : public testing::SalesTest {
 TEST_F(SalePostingKills, AnInvoiceKilledAtRandomMomentsIsPostedWholeOrNotAtAll) {
   constexpr int kKills = 20;
   const std::filesystem::path journal = trade::testing::journal_of(s());
-  const int64_t took = trade::testing::journal_time_us([&] { return post(); }, journal);
-  ASSERT_GT(took, 0) << "the posting wrote no journal";
+  const auto window = trade::testing::kill_window([&] { return post(); }, journal);
+  const int64_t took = window.us;
   std::mt19937 rnd(43);
   int whole = 0, none = 0, found = 0;
   for (int k = 0; k < kKills; ++k) {
@@ -63,7 +63,8 @@ TEST_F(SalePostingKills, AnInvoiceKilledAtRandomMomentsIsPostedWholeOrNotAtAll) 
     size_t before = 0;
     each_record(s(), "REJ", [&] { before += trade::txt(s(), "REJ", "rodzaj") == "FV"; });
     std::uniform_int_distribution<int64_t> at(0, took * 6 / 5);
-    trade::testing::kill_in_posting([&] { return post(); }, journal, at(rnd));
+    trade::testing::kill_at(
+        window, [&] { return post(); }, journal, at(rnd));
     found += std::filesystem::exists(journal);
     ASSERT_TRUE(trade::recover_postings(cx_));
 

@@ -153,8 +153,8 @@ TEST_F(PostingProcesses, AReceiptKilledAtRandomMomentsIsPostedWholeOrNotAtAll) {
   };
   receipt(kLines, 1, 10);
   const fs::path journal = trade::testing::journal_of(s());
-  const int64_t took = trade::testing::journal_time_us(posting, journal);
-  ASSERT_GT(took, 0) << "the posting wrote no journal";
+  const trade::testing::KillWindow window = trade::testing::kill_window(posting, journal);
+  const int64_t took = window.us;
   std::mt19937 rnd(41);
   int whole = 0, none = 0, recovered = 0, killed = 0;
   for (int k = 0; k < kKills; ++k) {
@@ -163,7 +163,7 @@ TEST_F(PostingProcesses, AReceiptKilledAtRandomMomentsIsPostedWholeOrNotAtAll) {
     const size_t before = books().entries.size();
     // Anywhere in the posting, a few just after it.
     std::uniform_int_distribution<int64_t> at(0, took * 6 / 5);
-    const auto e = trade::testing::kill_in_posting(posting, journal, at(rnd));
+    const auto e = trade::testing::kill_at(window, posting, journal, at(rnd));
     killed += e.killed;
     recovered += fs::exists(journal);
     ASSERT_TRUE(trade::recover_postings(cx_));

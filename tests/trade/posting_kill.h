@@ -178,4 +178,20 @@ inline std::map<double, double> turnover_by_goods(store::Session& s,
   return out;
 }
 
+// The span the kills are spread over: the posting journal's life when the
+// posting writes one, else (a posting without a journal) the child's run.
+struct KillWindow {
+  bool journal = false;
+  int64_t us = 0;
+};
+inline KillWindow kill_window(const std::function<int()>& post,
+                              const std::filesystem::path& journal, bool until_end = false) {
+  if (const int64_t j = journal_time_us(post, journal, until_end); j > 0) return {true, j};
+  return {false, child_time_us(post)};
+}
+inline ChildEnd kill_at(const KillWindow& w, const std::function<int()>& post,
+                        const std::filesystem::path& journal, int64_t after_us, int nth = 1) {
+  return w.journal ? kill_in_posting(post, journal, after_us, nth) : run_child(post, after_us);
+}
+
 }  // namespace qel::trade::testing

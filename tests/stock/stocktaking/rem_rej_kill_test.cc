@@ -53,7 +53,7 @@ class RemRejKills : public trade::testing::TradeTest {
 TEST_F(RemRejKills, AStocktakingKilledAtRandomMomentsPostsEachDocumentWholeOrNotAtAll) {
   constexpr int kKills = 20;
   const std::filesystem::path journal = trade::testing::journal_of(s());
-  int64_t took = 0;
+  trade::testing::KillWindow window;
   std::mt19937 rnd(53);
   int found = 0, states = 0;
   for (int k = 0; k <= kKills; ++k) {
@@ -68,12 +68,11 @@ TEST_F(RemRejKills, AStocktakingKilledAtRandomMomentsPostsEachDocumentWholeOrNot
       return r.bt_rej() ? 0 : 1;
     };
     if (k == 0) {  // the first is let end: how long a registration takes
-      took = trade::testing::journal_time_us(post, journal);
-      ASSERT_GT(took, 0) << "the registration wrote no journal";
+      window = trade::testing::kill_window(post, journal);
     } else {
       // In the PW or in the RW, a few just after one.
-      std::uniform_int_distribution<int64_t> at(0, took * 6 / 5);
-      trade::testing::kill_in_posting(post, journal, at(rnd), 1 + k % 2);
+      std::uniform_int_distribution<int64_t> at(0, window.us * 6 / 5);
+      trade::testing::kill_at(window, post, journal, at(rnd), 1 + k % 2);
       found += std::filesystem::exists(journal);
       ASSERT_TRUE(trade::recover_postings(cx_));
     }

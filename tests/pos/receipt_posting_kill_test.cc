@@ -45,6 +45,7 @@ class ReceiptPostingKills : public testing::CounterTest {
       }
   }
   int post() {
+    if (!trade::testing::reopen_shared_tables(s())) return 3;
     dialogs_->answer(ui::Answer::Yes);
     PostingView v;
     return rej_par_post(cx_, v) ? 0 : 1;

@@ -40,6 +40,7 @@ class SalePostingKills : public testing::SalesTest {
   }
   // The registration dialog's posting, as its "Rejestracja" runs it.
   int post() {
+    if (!trade::testing::reopen_shared_tables(s())) return 3;
     fset(cx_, "pole_typ", Value("FV"));
     fset(cx_, "pole_ktr", Value(7));
     cx_.vars->set("ff_data", Value(today(cx_)));

@@ -117,6 +117,7 @@ TEST_F(PostingProcesses, TwoStationsPostingReceiptsOfOneItemKeepStockEqualToTurn
     const fs::path go = dir_.path() / "go";
     fs::remove(go);
     auto station = [&] {
+      if (!trade::testing::reopen_shared_tables(s())) return 3;
       while (!fs::exists(go)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       return post();
     };
@@ -128,6 +129,7 @@ TEST_F(PostingProcesses, TwoStationsPostingReceiptsOfOneItemKeepStockEqualToTurn
     for (std::thread& w : waiters) w.join();
     for (const auto& e : ends) {
       ASSERT_FALSE(e.killed);
+      ASSERT_NE(e.status, 3) << "a station could not open its tables";
       posted += e.status == 0;
       refused += e.status == 1;
     }
@@ -146,6 +148,7 @@ TEST_F(PostingProcesses, AReceiptKilledAtRandomMomentsIsPostedWholeOrNotAtAll) {
   constexpr int kKills = 20, kLines = 200;
   // The posting itself, as "jest ok, rejestruj" starts it.
   auto posting = [&] {
+    if (!trade::testing::reopen_shared_tables(s())) return 3;
     d().stop = 0;
     d().set_stamp(cx_.clock().now());
     d().pole_rej_mag(d().warehouse());

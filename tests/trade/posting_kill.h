@@ -115,6 +115,36 @@ inline ChildEnd kill_in_posting(const std::function<int()>& post,
   return end;
 }
 
+// A fork shares the parent's open files, and so its locks (open file
+// description locks): a child that is to be a station of its own opens its
+// shared tables again, each in its area under its alias, order and record.
+inline bool reopen_shared_tables(store::Session& s) {
+  for (int n : s.used_areas()) {
+    store::WorkArea* wa = s.area(n);
+    if (!wa || !wa->table || wa->table->mode() != store::OpenMode::Shared) continue;
+    const std::filesystem::path file = wa->table->path();
+    const std::string alias = wa->alias;
+    const int order = s.order_number(*wa);
+    const uint32_t recno = s.recno(alias);
+    const bool eof = s.eof(alias);
+    const int back = s.current();
+    s.close(n);
+    store::UseOptions uo;
+    uo.alias = alias;
+    uo.area = n;
+    uo.again = true;  // a table open under two aliases
+    if (!s.use(file, uo)) {
+      std::fprintf(stderr, "reopen %s (%s) failed\n", alias.c_str(), file.string().c_str());
+      return false;
+    }
+    store::WorkArea* again = s.area(n);
+    if (order > 0) s.set_order(*again, order);
+    if (!eof && recno > 0) s.go(recno, alias);
+    s.select(back);
+  }
+  return true;
+}
+
 // Microseconds `post` takes in a child that is let end.
 inline int64_t child_time_us(const std::function<int()>& post) {
   const auto t0 = std::chrono::steady_clock::now();

@@ -64,6 +64,7 @@ TEST_F(RemRejKills, AStocktakingKilledAtRandomMomentsPostsEachDocumentWholeOrNot
     ASSERT_TRUE(r.open());
     r.get_pwr();
     auto post = [&] {
+      if (!trade::testing::reopen_shared_tables(s())) return 3;
       dialogs_->answer(ui::Answer::Yes);
       return r.bt_rej() ? 0 : 1;
     };

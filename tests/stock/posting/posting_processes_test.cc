@@ -7,7 +7,7 @@
 #include <random>
 #include <set>
 
-#include "stock_fixture.h"
+#include "stock/stock_fixture.h"
 #include "trade/posting_journal.h"
 #include "trade/posting_kill.h"
 

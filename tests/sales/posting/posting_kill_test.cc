@@ -6,8 +6,8 @@
 #include <set>
 
 #include "sales/registration/posting.h"
+#include "sales/sales_fixture.h"
 #include "sales/station/header.h"
-#include "sales_fixture.h"
 #include "trade/posting_journal.h"
 #include "trade/posting_kill.h"
 

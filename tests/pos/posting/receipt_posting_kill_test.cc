@@ -5,8 +5,8 @@
 #include <random>
 #include <set>
 
-#include "counter_fixture.h"
 #include "pos/counter/receipt_posting.h"
+#include "pos/counter_fixture.h"
 #include "trade/posting_journal.h"
 #include "trade/posting_kill.h"
 

@@ -7,6 +7,9 @@
 // one line (sprzed_one_el) takes a PostingLock around all of them and the
 // steps inside it take no lock of their own. The lock is waited for up to
 // about 5 s; past that the posting stops with the lock error reported.
+// A document's posting takes its locks once, for the whole document, as a
+// DocumentPosting (posting_journal.h): the PostingLocks inside it find them
+// held, and the card's changes go through its journal.
 #pragma once
 #include <optional>
 #include <string>

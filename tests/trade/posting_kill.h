@@ -26,10 +26,8 @@ struct ChildEnd {
   int status = -1;      // its exit status when it ended
 };
 
-// Runs `post` in a child process and kills it `kill_after_us` microseconds
-// after its start (never when negative). The child's exit status is what
-// `post` gives.
-inline ChildEnd run_child(const std::function<int()>& post, int64_t kill_after_us = -1) {
+// A child process running `post`, its exit status what `post` gives.
+inline pid_t fork_child(const std::function<int()>& post) {
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
@@ -37,6 +35,13 @@ inline ChildEnd run_child(const std::function<int()>& post, int64_t kill_after_u
     std::fflush(nullptr);
     _exit(rc);
   }
+  return pid;
+}
+
+// Runs `post` in a child process and kills it `kill_after_us` microseconds
+// after its start (never when negative).
+inline ChildEnd run_child(const std::function<int()>& post, int64_t kill_after_us = -1) {
+  const pid_t pid = fork_child(post);
   ChildEnd end;
   if (pid < 0) return end;
   if (kill_after_us >= 0) {
@@ -60,9 +65,7 @@ inline std::filesystem::path journal_of(store::Session& s) {
 // `until_end`, to the child's end: several documents), in microseconds.
 inline int64_t journal_time_us(const std::function<int()>& post,
                                const std::filesystem::path& journal, bool until_end = false) {
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) _exit(post());
+  const pid_t pid = fork_child(post);
   using clock = std::chrono::steady_clock;
   clock::time_point seen{}, gone{};
   int st = 0;
@@ -84,13 +87,7 @@ inline int64_t journal_time_us(const std::function<int()>& post,
 inline ChildEnd kill_in_posting(const std::function<int()>& post,
                                 const std::filesystem::path& journal, int64_t after_us,
                                 int nth = 1) {
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int rc = post();
-    std::fflush(nullptr);
-    _exit(rc);
-  }
+  const pid_t pid = fork_child(post);
   ChildEnd end;
   int st = 0;
   bool ended = false, was = false;

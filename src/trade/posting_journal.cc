@@ -404,11 +404,14 @@ class PostingLocks {
       if (wa->table->holds_file_lock()) continue;
       const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
       while (!s_.flock(a)) {
-        if (std::chrono::steady_clock::now() >= until) {
-          release();
-          return false;
+        if (std::chrono::steady_clock::now() < until) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          continue;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // The last try reports the lock error (108) as every engine lock does.
+        if (s_.flock_wait(a, 0)) break;
+        release();
+        return false;
       }
       own_.push_back(a);
     }
@@ -440,7 +443,6 @@ DocumentPosting::DocumentPosting(Context& cx, const std::string& document) : cx_
   if (!locks_->take()) {
     locks_.reset();
     set_var(cx, "was_err", Value(true));
-    if (cx.dialogs) cx.dialogs->tell(kPostingLocked, "Nic z tego...", 4);
     return;
   }
   held_ = true;

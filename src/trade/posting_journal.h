@@ -5,8 +5,9 @@
 // warehouse's MG, DSP, OBR and REJ (each when open), always in that order,
 // trying each for up to kPostingWaitFactor times the store's lock wait. When
 // one does not come, every lock taken is let go, nothing has changed, the
-// clerk is told kPostingLocked ("Nic z tego...", 4 s), was_err is set and
-// held() is false. A posting inside another one joins it and takes nothing.
+// lock error (108: "Niestety nie udało się, spróbuj ponownie za kilka
+// sekund...") is reported, was_err is set and held() is false. A posting
+// inside another one joins it and takes nothing.
 // Routines that post one line (upd_mg, upd_dsp, sprzed_one_el, upd_one)
 // called inside a posting find its locks held and take none of their own.
 //
@@ -34,8 +35,6 @@
 
 namespace qel::trade {
 
-inline constexpr const char* kPostingLocked =
-    "Kartoteka magazynowa zablokowana przez inne stanowisko, spróbuj ponownie...";
 inline constexpr int kPostingWaitFactor = 4;
 
 class PostingJournal;

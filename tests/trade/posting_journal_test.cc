@@ -100,7 +100,9 @@ TEST_F(PostingJournalTest, APostingWithoutItsLocksChangesNothingAndSaysSo) {
     EXPECT_FALSE(p.held());
   }
   holder.join();
-  EXPECT_EQ(dialogs_->last().text, kPostingLocked);
+  EXPECT_EQ(cx_.errors().last().number, 108);
+  EXPECT_EQ(dialogs_->last().text, "Niestety nie udało się, spróbuj ponownie za kilka sekund...");
+  EXPECT_TRUE(var_flag(cx_, "was_err"));
   EXPECT_EQ(mg(7, "stan"), 10);
   EXPECT_EQ(lines(), 0u);
 }

@@ -239,12 +239,13 @@ void entry_values(Context& cx, uint32_t entry) {
 }
 
 // One receipt as one DS entry, posted whole or not at all; false when it
-// was left waiting.
-bool post_receipt(Context& cx, const std::vector<Line>& lines) {
+// was left waiting (`locked`: the posting locks did not come).
+bool post_receipt(Context& cx, const std::vector<Line>& lines, bool& locked) {
   store::Session& s = *cx.session;
   const DateTime now = cx.clock().now();
   trade::DocumentPosting posting(cx, "DS " + lines[0].sprzedawca + " " + lines[0].paragon);
-  if (!posting.held()) return false;
+  locked = !posting.held();
+  if (locked) return false;
   zs_open(cx);  // a kit without its rows is refused below
   bool kit_missing = false;
   if (!covered(s, demand_of(s, lines, kit_missing)) || kit_missing) return false;
@@ -332,7 +333,9 @@ bool rej_par_post(Context& cx, PostingView& v) {
            lines[j].paragon == lines[i].paragon)
       ++j;
     std::vector<Line> one(lines.begin() + i, lines.begin() + j);
-    if (!post_receipt(cx, one)) whole = false;
+    bool locked = false;
+    if (!post_receipt(cx, one, locked)) whole = false;
+    if (locked) break;  // told once; the rest wait for the next posting
     i = j;
   }
   s.flush();

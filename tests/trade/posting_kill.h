@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -74,7 +75,7 @@ inline int64_t journal_time_us(const std::function<int()>& post,
     if (there && seen == clock::time_point{}) seen = clock::now();
     if (!there && !until_end && seen != clock::time_point{} && gone == clock::time_point{})
       gone = clock::now();
-    std::this_thread::sleep_for(std::chrono::microseconds(50));
+    std::this_thread::yield();
   }
   if (seen == clock::time_point{}) return 0;
   if (gone == clock::time_point{}) gone = clock::now();
@@ -82,25 +83,31 @@ inline int64_t journal_time_us(const std::function<int()>& post,
 }
 
 // Runs `post` in a child and kills it `after_us` microseconds after the
-// posting journal `journal` appears for the `nth` time, one document after
-// another (or lets it end when it does not).
+// posting journal `journal` names its `nth` document (documents posted one
+// after another may follow each other with no gap), or lets it end when it
+// does not.
 inline ChildEnd kill_in_posting(const std::function<int()>& post,
                                 const std::filesystem::path& journal, int64_t after_us,
                                 int nth = 1) {
   const pid_t pid = fork_child(post);
   ChildEnd end;
   int st = 0;
-  bool ended = false, was = false;
+  bool ended = false;
+  std::string last;  // the document line of the journal seen last
   for (int seen = 0; seen < nth;) {
-    const bool there = std::filesystem::exists(journal);
-    seen += there && !was;
-    was = there;
+    std::string line;
+    std::ifstream in(journal);
+    // A whole first line: the document, which tells one from the next.
+    if (std::getline(in, line) && !in.eof() && line != last) {
+      ++seen;
+      last = line;
+    }
     if (seen == nth) break;
     if (waitpid(pid, &st, WNOHANG) == pid) {
       ended = true;
       break;
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(20));
+    std::this_thread::yield();  // a short posting is not to slip by between looks
   }
   if (!ended) {
     std::this_thread::sleep_for(std::chrono::microseconds(after_us));

@@ -73,7 +73,9 @@ TEST_F(RemRejKills, AStocktakingKilledAtRandomMomentsPostsEachDocumentWholeOrNot
     } else {
       // In the PW or in the RW, a few just after one.
       std::uniform_int_distribution<int64_t> at(0, window.us * 6 / 5);
-      trade::testing::kill_at(window, post, journal, at(rnd), 1 + k % 2);
+      // The second document only when both are still to be posted.
+      const int nth = r.surpluses != 0 && r.shortages != 0 ? 1 + k % 2 : 1;
+      trade::testing::kill_at(window, post, journal, at(rnd), nth);
       found += std::filesystem::exists(journal);
       ASSERT_TRUE(trade::recover_postings(cx_));
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/vars/var_store.h"
+#include "trade/posting_journal.h"
 #include "trade/stock_card.h"
 
 namespace qel::trade {
@@ -145,12 +146,12 @@ double upd_dsp(Context& cx, const std::string& rdz, double ind, double il,
       return;
     }
     const Fields change = step(m, b, w);
-    if (!change.empty()) s.replace("DSP", change);
+    if (!change.empty()) post_replace(cx, "DSP", change);
   });
   std::reverse(newest_first.begin(), newest_first.end());
   for (const Batch& b : newest_first) {
     const Fields change = step(m, b, w);
-    if (!change.empty() && s.go(b.recno, "DSP")) s.replace("DSP", change);
+    if (!change.empty() && s.go(b.recno, "DSP")) post_replace(cx, "DSP", change);
   }
   return w.covered > 0 ? r4(w.cost / w.covered) : 0;
 }

@@ -9,8 +9,11 @@
 //
 // Locks: upd_dsp runs under the PostingLock (stock_card.h), which holds the
 // MG and DSP file locks, so postings of the same goods never interleave; it
-// is waited for (about 5 s), and past that upd_dsp reports the lock error
-// and gives 0 with nothing changed. test_ktk reads without a lock.
+// is waited for (about 5 s), and past that upd_dsp reports the lock error,
+// sets was_err and gives 0 with nothing changed. Inside a DocumentPosting
+// (posting_journal.h) the locks are the document's and the batch changes go
+// through its journal; a failed write marks it failed. test_ktk reads
+// without a lock.
 #pragma once
 #include <string>
 

@@ -7,6 +7,7 @@
 #include "platform/vars/var_store.h"
 #include "trade/card_values.h"
 #include "trade/kit_rows.h"
+#include "trade/posting_journal.h"
 #include "trade/stock_card.h"
 
 namespace qel::trade {
@@ -66,8 +67,9 @@ std::optional<std::vector<Part>> checked_parts(store::Session& s, double kit, do
   return parts;
 }
 
-void post(Context& cx, double ind, double szt, double cs, double vt, const char* sts) {
-  if (seek_index(*cx.session, "MG", ind)) upd_one(cx, ind, szt, cs, vt, sts);
+// False when a step of the posting failed (the caller's document is undone).
+bool post(Context& cx, double ind, double szt, double cs, double vt, const char* sts) {
+  return !seek_index(*cx.session, "MG", ind) || upd_one(cx, ind, szt, cs, vt, sts);
 }
 
 }  // namespace
@@ -93,21 +95,22 @@ bool upd_one(Context& cx, double ind, double szt, double cs, double vt, const st
   k.add("stan_wz_2", -c2 * szt);
   k.add_all({"spm_wz_2", "spr_wz_2"}, c2 * szt);
   close_card(k, 3, false);
-  k.write();
-  if (s.append_blank("OBR"))
-    s.replace("OBR", {{"indeks", Value(ind, 0)},
-                      {"ilosc", Value(szt)},
-                      {"cenaz", Value(c)},
-                      {"cenar", Value(cs)},
-                      {"cenas", Value(cs)},
-                      {"vat", Value(vt, 0)},
-                      {"rodzaj", Value("DS")},
-                      {"time_rej", cx.vars->get("tm")},
-                      {"num_ewid", Value(var_num(cx, "ne"), 0)},
-                      {"data", cx.vars->get("dat")},
-                      {"kontrahent", Value(kOneOffBuyer, 0)},
-                      {"stan", Value(k["stan"])},
-                      {"status", Value(sts)}});
+  if (!post_replace(cx, "MG", k.fields())) return false;
+  if (!post_append(cx, "OBR",
+                   {{"indeks", Value(ind, 0)},
+                    {"ilosc", Value(szt)},
+                    {"cenaz", Value(c)},
+                    {"cenar", Value(cs)},
+                    {"cenas", Value(cs)},
+                    {"vat", Value(vt, 0)},
+                    {"rodzaj", Value("DS")},
+                    {"time_rej", cx.vars->get("tm")},
+                    {"num_ewid", Value(var_num(cx, "ne"), 0)},
+                    {"data", cx.vars->get("dat")},
+                    {"kontrahent", Value(kOneOffBuyer, 0)},
+                    {"stan", Value(k["stan"])},
+                    {"status", Value(sts)}}))
+    return false;
   add_to(cx, "sum_z", szt * c);
   add_to(cx, "sum_r", szt * cs);
   add_to(cx, "sum_s", szt * cs);
@@ -130,12 +133,12 @@ bool upd_par(Context& cx, double ind, double szt, double cs, double vt) {
   if (!zs_open(cx)) return false;
   const std::optional<std::vector<Part>> parts = checked_parts(s, ind, szt);
   if (!parts) return false;
-  post(cx, ind, szt, cs, vt, "Z");
+  bool ok = post(cx, ind, szt, cs, vt, "Z");
   for (const Part& p : *parts) {
-    post(cx, p.ind, p.qty, 0, vt, p.kit ? "S" : "E");
-    for (const KitRow& sub : p.rows) post(cx, sub.ind, p.qty * sub.qty, 0, vt, "E");
+    ok = ok && post(cx, p.ind, p.qty, 0, vt, p.kit ? "S" : "E");
+    for (const KitRow& sub : p.rows) ok = ok && post(cx, sub.ind, p.qty * sub.qty, 0, vt, "E");
   }
-  return true;
+  return ok;
 }
 
 }  // namespace qel::trade

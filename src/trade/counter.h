@@ -18,12 +18,14 @@
 namespace qel::trade {
 
 // True when the line is posted or there is nothing to post; false, with
-// nothing changed, when a card is missing or the stock is short.
+// nothing changed, when a card is missing or the stock is short, and false
+// when a write failed part way (the caller's DocumentPosting undoes it).
 bool upd_par(Context& cx, double ind, double szt, double cs, double vt);
 
 // Posts szt of ind on the MG card the caller has made current and appends
 // its turnover line with status sts ("" goods, "Z" kit, "E" component, "S"
-// component kit). False only when the posting lock could not be had.
+// component kit). False when the posting lock could not be had or a write
+// failed (inside a DocumentPosting, which is then marked failed).
 bool upd_one(Context& cx, double ind, double szt, double cs, double vt, const std::string& sts);
 
 }  // namespace qel::trade

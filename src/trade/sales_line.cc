@@ -6,6 +6,7 @@
 #include "platform/vars/var_store.h"
 #include "trade/batches.h"
 #include "trade/kit_rows.h"
+#include "trade/posting_journal.h"
 #include "trade/stock_card.h"
 
 namespace qel::trade {
@@ -48,6 +49,13 @@ std::string qty_text(double q) {
   return text::number_text(q, 2);
 }
 
+// A step of the line failed: the document's posting is undone as a whole.
+double line_failed(Context& cx) {
+  set_var(cx, "was_err", Value(true));
+  post_failed(cx);
+  return 0;
+}
+
 }  // namespace
 
 double sprzed_one_el(Context& cx, const SalesLine& l) {
@@ -61,37 +69,38 @@ double sprzed_one_el(Context& cx, const SalesLine& l) {
   set_var(cx, "cen_zak", Value(0));
   set_var(cx, "cen_zak2", Value(0));
   if (contract) set_var(cx, "cen_zak", Value(upd_dsp(cx, l.f_rodz, l.ind, l.il, ktk)));
-  upd_mg(cx, MgLine{l.f_rodz, l.ind, l.il, l.c_z, l.c_r, l.c_s, l.c_t, l.wl,
-                    g.service ? std::string("U") : l.wu});
+  if (!upd_mg(cx, MgLine{l.f_rodz, l.ind, l.il, l.c_z, l.c_r, l.c_s, l.c_t, l.wl,
+                         g.service ? std::string("U") : l.wu}))
+    return line_failed(cx);
   const double cost = var_num(cx, "cen_zak");
   const double stan = seek_index(s, "MG", l.ind) ? num(s, "MG", "stan") : 0;
   std::string wg_zam = txt(s, "FAK", "wg_zam");
   if (wg_zam.find_first_not_of(' ') == std::string::npos) wg_zam = txt(s, "FAK", "dokument");
   const bool no_vat = var_flag(cx, "un") || var_flag(cx, "ex");
-  if (s.append_blank("OBR")) {
-    s.replace("OBR", {{"indeks", Value(l.ind, 0)},
-                      {"ilosc", Value(l.il)},
-                      {"rodzaj", Value(l.f_rodz)},
-                      {"data", cx.vars->get("ff_data")},
-                      {"num_ewid", Value(var_num(cx, "ne"), 0)},
-                      {"time_rej", cx.vars->get("tm")},
-                      {"subkonto", Value(var_num(cx, "sb"), 0)},
-                      {"licz_porz", Value(var_num(cx, "lp"), 0)},
-                      {"kontrahent", Value(var_num(cx, "ktr"), 0)},
-                      {"vat", Value(no_vat ? 0.0 : g.vat, 0)},
-                      {"cenar", Value(l.c_r)},
-                      {"cenas", Value(l.c_s)},
-                      {"cenat", Value(l.c_t)},
-                      {"waluta", Value(l.wl)},
-                      {"cenaz", Value(cost)},
-                      {"status", Value(l.wu)},
-                      {"stan", Value(stan)},
-                      {"wg_zam", Value(wg_zam)},
-                      {"wg_zam_d", val(s, "FAK", "wg_zam_d")},
-                      {"kontr_nr", val(s, "FAK", "kontr_nr")},
-                      {"kontr_dt", val(s, "FAK", "kontr_dt")},
-                      {"kontr_kat", Value(ktk)}});
-  }
+  if (!post_append(cx, "OBR",
+                   {{"indeks", Value(l.ind, 0)},
+                    {"ilosc", Value(l.il)},
+                    {"rodzaj", Value(l.f_rodz)},
+                    {"data", cx.vars->get("ff_data")},
+                    {"num_ewid", Value(var_num(cx, "ne"), 0)},
+                    {"time_rej", cx.vars->get("tm")},
+                    {"subkonto", Value(var_num(cx, "sb"), 0)},
+                    {"licz_porz", Value(var_num(cx, "lp"), 0)},
+                    {"kontrahent", Value(var_num(cx, "ktr"), 0)},
+                    {"vat", Value(no_vat ? 0.0 : g.vat, 0)},
+                    {"cenar", Value(l.c_r)},
+                    {"cenas", Value(l.c_s)},
+                    {"cenat", Value(l.c_t)},
+                    {"waluta", Value(l.wl)},
+                    {"cenaz", Value(cost)},
+                    {"status", Value(l.wu)},
+                    {"stan", Value(stan)},
+                    {"wg_zam", Value(wg_zam)},
+                    {"wg_zam_d", val(s, "FAK", "wg_zam_d")},
+                    {"kontr_nr", val(s, "FAK", "kontr_nr")},
+                    {"kontr_dt", val(s, "FAK", "kontr_dt")},
+                    {"kontr_kat", Value(ktk)}}))
+    return line_failed(cx);
   if (!contract && !g.service) upd_dsp(cx, l.f_rodz, l.ind, l.il, ktk);
   return cost;
 }

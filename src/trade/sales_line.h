@@ -27,9 +27,10 @@ struct SalesLine {
 
 // Posts the current line of FAK; reads ff_data, ne, tm, sb, lp, ktr, un, ex.
 // Returns the line's purchase cost per unit. When the posting lock does not
-// come it returns 0 and sets was_err, posting nothing; a registration that
-// holds a PostingLock from before its register entry to its last line can
-// therefore never leave a line of the entry unposted.
+// come it returns 0 and sets was_err, posting nothing. Inside a
+// DocumentPosting (posting_journal.h) its writes are journaled, and a step
+// that fails (the card, the turnover line) sets was_err and marks the
+// posting failed, so the whole document is undone, never left a line apart.
 double sprzed_one_el(Context& cx, const SalesLine& l);
 
 // il > 0 reserves, il <= 0 releases available stock. Returns the purchase

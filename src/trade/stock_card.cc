@@ -5,6 +5,7 @@
 
 #include "platform/vars/var_store.h"
 #include "trade/card_values.h"
+#include "trade/posting_journal.h"
 
 namespace qel::trade {
 namespace {
@@ -37,37 +38,38 @@ struct Goods {
 
 // CNZ is opened for reading only: the mark is cleared through CN, whose
 // record pointer the main window's grid keeps.
-void clear_dud_mark(store::Session& s, double ind) {
+void clear_dud_mark(Context& cx, store::Session& s, double ind) {
   if (!is_open(s, "CN")) return;
   const uint32_t back = s.recno("CN");
   if (seek_index(s, "CN", ind)) {
     RecordLock lock(s, "CN");
-    if (lock.held()) s.replace("CN", {{"status_1", Value("")}});
+    if (lock.held()) post_replace(cx, "CN", {{"status_1", Value("")}});
   }
   s.go(back, "CN");
   s.refresh_record("CNZ");
 }
 
-Goods goods_card(store::Session& s, const MgLine& l) {
+Goods goods_card(Context& cx, store::Session& s, const MgLine& l) {
   Goods g;
   if (!seek_index(s, "CNZ", l.ind)) return g;  // posted as ordinary goods
   g.service = txt(s, "CNZ", "uzup").starts_with("U");
   const std::string tz = txt(s, "CNZ", "typ_zest");
   g.kit_kd =
       txt(s, "CNZ", "zestaw").starts_with("Z") && (tz.starts_with("K") || tz.starts_with("D"));
-  if (l.rdz == "PZ." && txt(s, "CNZ", "status_1").starts_with("B")) clear_dud_mark(s, l.ind);
+  if (l.rdz == "PZ." && txt(s, "CNZ", "status_1").starts_with("B")) clear_dud_mark(cx, s, l.ind);
   return g;
 }
 
-bool find_card(store::Session& s, const MgLine& l) {
+bool find_card(Context& cx, store::Session& s, const MgLine& l) {
   if (seek_index(s, "MG", l.ind)) {
     s.refresh_record("MG");
     return true;
   }
-  return s.append_blank("MG") && s.replace("MG", {{"indeks", Value(l.ind, 0)},
-                                                  {"cenas", Value(l.cs)},
-                                                  {"cenaz", Value(l.cz)},
-                                                  {"cenad", Value(l.cz)}});
+  return post_append(cx, "MG",
+                     {{"indeks", Value(l.ind, 0)},
+                      {"cenas", Value(l.cs)},
+                      {"cenaz", Value(l.cz)},
+                      {"cenad", Value(l.cz)}});
 }
 
 std::string source_alias(const std::string& kr) {
@@ -126,7 +128,7 @@ void receipt(Posting& p) {
     extra.emplace_back("lokal", Value(lokal));
     extra.emplace_back("last_fakt", Value(lokal.substr(0, 10)));
   }
-  p.s.replace("MG", extra);
+  post_replace(p.cx, "MG", extra);
   set_var(p.cx, "cen_zak", Value(c));
   set_var(p.cx, "cen_zak2", Value(c2));
 }
@@ -137,7 +139,8 @@ void transfer(Posting& p) {
   if (q > 0) {
     c = p.avg(p.l.cz);
     c2 = p.avg2(num(p.s, p.src, "cenaz1"));
-    if (is_open(p.s, p.src)) p.s.replace(p.src, {{"cenaz", Value(c)}, {"cenaz_2", Value(c2)}});
+    if (is_open(p.s, p.src))
+      post_replace(p.cx, p.src, {{"cenaz", Value(c)}, {"cenaz_2", Value(c2)}});
   } else {
     c = num(p.s, p.src, "cenaz");
     c2 = num(p.s, p.src, "cenaz_2");
@@ -229,8 +232,8 @@ bool upd_mg(Context& cx, const MgLine& line) {
   store::Session& s = *cx.session;
   if (!lock.held()) return false;
   if (!is_open(s, "MG")) return true;
-  Posting p{cx, s, line, goods_card(s, line), Card(s), source_alias(line.kr)};
-  if (!find_card(s, line)) return true;
+  Posting p{cx, s, line, goods_card(cx, s, line), Card(s), source_alias(line.kr)};
+  if (!find_card(cx, s, line)) return false;
   set_var(cx, "old_cenaz", Value(num(s, "MG", "cenaz")));
   switch (group_of(line.rdz)) {
     case Group::Receipt:
@@ -250,8 +253,7 @@ bool upd_mg(Context& cx, const MgLine& line) {
       break;
   }
   close_card(p.card, 4, true);
-  s.replace("MG", p.card.fields());
-  return true;
+  return post_replace(cx, "MG", p.card.fields());
 }
 
 }  // namespace qel::trade

@@ -7,6 +7,9 @@
 // one line (sprzed_one_el) takes a PostingLock around all of them and the
 // steps inside it take no lock of their own. The lock is waited for up to
 // about 5 s; past that the posting stops with the lock error reported.
+// A document's posting takes its locks once, for the whole document, as a
+// DocumentPosting (posting_journal.h): the PostingLocks inside it find them
+// held, and the card's changes go through its journal.
 #pragma once
 #include <optional>
 #include <string>
@@ -45,7 +48,9 @@ struct MgLine {
 };
 
 // Posts the line; hands back cen_zak, cen_zak2 and old_cenaz. Refuses
-// nothing; false only when the posting lock could not be had (nothing changed).
+// nothing; false when the posting lock could not be had (nothing changed)
+// or a write of the card failed (inside a DocumentPosting, which is then
+// marked failed and undone). Its writes go through the posting's journal.
 bool upd_mg(Context& cx, const MgLine& line);
 
 // The average cost of a card's stock: |stan_wz / stan| to 4 decimals, else

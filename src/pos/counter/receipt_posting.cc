@@ -16,6 +16,7 @@
 #include "trade/header_sets.h"
 #include "trade/kit_rows.h"
 #include "trade/numbering.h"
+#include "trade/posting_journal.h"
 #include "trade/stock_card.h"
 #include "trade/trade_env.h"
 #include "trade/vat.h"
@@ -194,37 +195,35 @@ std::string hhmmss(DateTime t) {
   return b;
 }
 
-// One receipt as one DS entry; false when it was left waiting.
-bool post_receipt(Context& cx, const std::vector<Line>& lines) {
+bool open_ds_entry(Context& cx, const std::vector<Line>& lines, DateTime now, double& ne) {
+  ne = trade::open_entry(cx, "REJ",
+                         {{"data", Value(lines[0].data)},
+                          {"time_rej", Value(now)},
+                          {"rodzaj", Value("DS")},
+                          {"kontrahent", Value(9999)},
+                          {"data_rej", Value(now.date())},
+                          {"godzina", Value(hhmmss(now))},
+                          {"dokument", Value(lines[0].paragon)},
+                          {"user", Value(lines[0].sprzedawca)}});
+  return ne != 0;
+}
+
+// Every line through upd_par, each taken off the waiting list; false when
+// one could not be posted (the receipt is then undone whole).
+bool post_lines(Context& cx, const std::vector<Line>& lines) {
   store::Session& s = *cx.session;
-  trade::PostingLock lock(cx);
-  if (!lock.held()) return false;
-  zs_open(cx);  // a kit without its rows is refused below
-  bool kit_missing = false;
-  if (!covered(s, demand_of(s, lines, kit_missing)) || kit_missing) return false;
-  const DateTime now = cx.clock().now();
-  const double ne = trade::open_entry(cx, "REJ",
-                                      {{"data", Value(lines[0].data)},
-                                       {"time_rej", Value(now)},
-                                       {"rodzaj", Value("DS")},
-                                       {"kontrahent", Value(9999)},
-                                       {"data_rej", Value(now.date())},
-                                       {"godzina", Value(hhmmss(now))},
-                                       {"dokument", Value(lines[0].paragon)},
-                                       {"user", Value(lines[0].sprzedawca)}});
-  if (ne == 0) return false;
-  const uint32_t entry = s.recno("REJ");
-  zero_stock_sums(cx);
-  trade::set_var(cx, "tm", Value(now));
-  trade::set_var(cx, "ne", Value(ne));
-  trade::set_var(cx, "dat", Value(lines[0].data));
   for (const Line& l : lines) {
     // the net the fiscal receipt carried, after the receipt's discount
-    if (!trade::upd_par(cx, l.indeks, l.ilosc, l.cenar, l.vat)) continue;
+    if (!trade::upd_par(cx, l.indeks, l.ilosc, l.cenar, l.vat)) return false;
     if (l.indeks != 0 && l.ilosc != 0)
       trade::count_vat(cx, l.ilosc, l.cenar, l.vat, std::string("M"));
-    if (s.go(l.recno, "PAR")) s.delete_record("PAR");
+    if (s.go(l.recno, "PAR") && !trade::post_delete(cx, "PAR")) return false;
   }
+  return true;
+}
+
+void entry_values(Context& cx, uint32_t entry) {
+  store::Session& s = *cx.session;
   trade::Fields f;
   for (int r : trade::kTaxedRates) {
     const std::string k = std::to_string(r);
@@ -236,8 +235,33 @@ bool post_receipt(Context& cx, const std::vector<Line>& lines) {
   f.emplace_back("wart_z", Value(trade::r2(trade::var_num(cx, "sum_z"))));
   f.emplace_back("wart_s", Value(trade::r2(trade::var_num(cx, "sum_s"))));
   f.emplace_back("wart_r", Value(trade::r2(trade::var_num(cx, "sum_r"))));
-  if (s.go(entry, "REJ")) s.replace("REJ", f);
-  return true;
+  if (s.go(entry, "REJ")) trade::post_replace(cx, "REJ", f);
+}
+
+// One receipt as one DS entry, posted whole or not at all; false when it
+// was left waiting (`locked`: the posting locks did not come).
+bool post_receipt(Context& cx, const std::vector<Line>& lines, bool& locked) {
+  store::Session& s = *cx.session;
+  const DateTime now = cx.clock().now();
+  trade::DocumentPosting posting(cx, "DS " + lines[0].sprzedawca + " " + lines[0].paragon);
+  locked = !posting.held();
+  if (locked) return false;
+  zs_open(cx);  // a kit without its rows is refused below
+  bool kit_missing = false;
+  if (!covered(s, demand_of(s, lines, kit_missing)) || kit_missing) return false;
+  double ne = 0;
+  if (!open_ds_entry(cx, lines, now, ne)) return false;
+  const uint32_t entry = s.recno("REJ");
+  zero_stock_sums(cx);
+  trade::set_var(cx, "tm", Value(now));
+  trade::set_var(cx, "ne", Value(ne));
+  trade::set_var(cx, "dat", Value(lines[0].data));
+  if (!post_lines(cx, lines)) {
+    posting.fail();
+    return posting.commit();
+  }
+  entry_values(cx, entry);
+  return posting.commit();
 }
 
 }  // namespace
@@ -309,7 +333,9 @@ bool rej_par_post(Context& cx, PostingView& v) {
            lines[j].paragon == lines[i].paragon)
       ++j;
     std::vector<Line> one(lines.begin() + i, lines.begin() + j);
-    if (!post_receipt(cx, one)) whole = false;
+    bool locked = false;
+    if (!post_receipt(cx, one, locked)) whole = false;
+    if (locked) break;  // told once; the rest wait for the next posting
     i = j;
   }
   s.flush();

@@ -21,6 +21,7 @@
 #include "trade/header_sets.h"
 #include "trade/kits.h"
 #include "trade/numbering.h"
+#include "trade/posting_journal.h"
 #include "trade/sales_line.h"
 #include "trade/stock_card.h"
 #include "trade/trade_env.h"
@@ -197,128 +198,174 @@ void p_rej_zest(Context& cx, Date dat, DateTime tm, const std::string& ref) {
   }
 }
 
-void p_rej_qel(Context& cx) {
-  store::Session& s = ses(cx);
-  trade::AreaGuard guard(cx);
-  set_var(cx, "glob_rab_kw", Value(0));
-  fset(cx, "pole_stop", Value(0));
-  const std::string kind = text::left(ftxt(cx, "pole_typ"), 2);
-  const double payer = fnum(cx, "pole_ktr");
-  const bool eu = var_text(cx, "z_unia") == "T", exp = var_text(cx, "z_eksp") == "T";
-  const bool oo = var_text(cx, "z_oo") == "T";
-  bool payer_nip = false;
-  if (trade::is_open(s, "ODB") && trade::seek_in(s, "ODB", 1, Value(text::str(payer, 6))))
-    payer_nip = !text::alltrim(txt(s, "ODB", "nip")).empty();
-  const bool fiscal = goes_to_fiscal(cx, kind, payer_nip, fnum(cx, "pole_vip") == 1);
-  const std::vector<Line> all = lines(cx);
-  if (fiscal && !eu && fnum(cx, "pole_zaliczki") != 0) {
-    for (const Line& l : all) {
-      s.go(l.rec, "FAK");
-      if (num(s, "FAK", "vat") != fnum(cx, "pole_proc")) {
+namespace {
+
+// What the steps of one sale posting share.
+struct Sale {
+  Sale(Context& c, std::string k) : cx(c), s(*c.session), kind(std::move(k)) {}
+  Context& cx;
+  store::Session& s;
+  std::string kind;
+  double payer = 0;
+  bool eu = false, exp = false, oo = false, payer_nip = false, fiscal = false;
+  std::vector<Line> all;
+  double rabkw = 0;
+  DateTime tm;
+  Date reg_day, dat;
+  std::string hour, suffix;
+  Number n;
+  int year2 = 0;
+  std::string ref;
+  double ne = 0;
+  uint32_t rej_rec = 0;
+  std::string kat = "-------";
+  Value kdt = Value(Date()), knr = Value(0);
+  double sum_z = 0, sum_r = 0, sum_s = 0, sum_t = 0, sum_us = 0;
+  int lp_fisk = 0;
+  bool split_b = false, split_c = false;
+  std::string form;
+  double points = 0;
+  uint32_t fakt_rec = 0;
+  std::string op_fisk;
+  double line_rate(double v) const { return eu || exp ? 0.0 : v; }
+};
+
+// Whether the document goes to the fiscal printer.
+void fiscal_decision(Sale& d) {
+  store::Session& s = d.s;
+  if (trade::is_open(s, "ODB") && trade::seek_in(s, "ODB", 1, Value(text::str(d.payer, 6))))
+    d.payer_nip = !text::alltrim(txt(s, "ODB", "nip")).empty();
+  d.fiscal = goes_to_fiscal(d.cx, d.kind, d.payer_nip, fnum(d.cx, "pole_vip") == 1);
+}
+
+// The refusals that come before anything is locked or written.
+bool acceptable(Sale& d) {
+  Context& cx = d.cx;
+  if (!trade::is_open(d.s, "FAK")) {
+    refuse(cx, "Nie wybrano stanowiska sprzedaży - brak dokumentu do zarejestrowania...",
+           "Nic z tego...");
+    return false;
+  }
+  if (d.fiscal && !d.eu && fnum(cx, "pole_zaliczki") != 0) {
+    for (const Line& l : d.all) {
+      d.s.go(l.rec, "FAK");
+      if (num(d.s, "FAK", "vat") != fnum(cx, "pole_proc")) {
         refuse(cx,
                "Nie mogę sfiskalizować faktury, z różnymi stawkami VAT razem z zaliczką - "
                "zwróć zaliczkę a potem rejestruj fakturę...",
                "Nic z tego, problem z zaliczkami...");
-        return;
+        return false;
       }
     }
   }
-  if (fiscal && !eu) {
+  if (d.fiscal && !d.eu) {
     size_t rows = 0;
-    for (const Line& l : all) rows += l.qty != 0 && l.status != "E";
+    for (const Line& l : d.all) rows += l.qty != 0 && l.status != "E";
     if (rows > kFiscalRows) {
       refuse(cx,
              "Dokument ma więcej pozycji niż przyjmuje drukarka fiskalna (5000) - podziel go na "
              "kilka dokumentów...",
              "Nic z tego...");
-      return;
+      return false;
     }
   }
-  trade::PostingLock lock(cx);
-  if (!lock.held()) {
-    fset(cx, "pole_stop", Value(1));
-    return;
-  }
-  if (!stock_check(cx)) return;
-  // Amount discount: spread over the lines by one factor.
-  const double rabkw = fnum(cx, "pole_rabkw"), gross_in = fnum(cx, "pole_brutto");
-  if (rabkw != 0 && gross_in != 0) {
-    set_var(cx, "glob_rab_kw", Value(rabkw, 2));
-    const double f = 100 - (rabkw / gross_in) * 100;
-    if (f != 0)
-      for (const Line& l : all) {
-        if (l.qty == 0 || l.status == "E") continue;
-        s.go(l.rec, "FAK");
-        s.replace("FAK", {{"cenar", Value(rnd(num(s, "FAK", "cenar") * f / 100, 2), 4)}});
-      }
-  }
-  auto line_rate = [&](double v) { return eu || exp ? 0.0 : v; };
-  reset_totals(cx);
-  for (const Line& l : all) {
+  return true;
+}
+
+// Amount discount: spread over the lines by one factor.
+void spread_discount(Sale& d) {
+  const double gross_in = fnum(d.cx, "pole_brutto");
+  if (d.rabkw == 0 || gross_in == 0) return;
+  set_var(d.cx, "glob_rab_kw", Value(d.rabkw, 2));
+  const double f = 100 - (d.rabkw / gross_in) * 100;
+  if (f == 0) return;
+  for (const Line& l : d.all) {
     if (l.qty == 0 || l.status == "E") continue;
-    s.go(l.rec, "FAK");
-    trade::count_vat(cx, l.qty, num(s, "FAK", "cenar"), line_rate(num(s, "FAK", "vat")),
+    d.s.go(l.rec, "FAK");
+    trade::post_replace(d.cx, "FAK",
+                        {{"cenar", Value(rnd(num(d.s, "FAK", "cenar") * f / 100, 2), 4)}});
+  }
+}
+
+void totals(Sale& d) {
+  reset_totals(d.cx);
+  for (const Line& l : d.all) {
+    if (l.qty == 0 || l.status == "E") continue;
+    d.s.go(l.rec, "FAK");
+    trade::count_vat(d.cx, l.qty, num(d.s, "FAK", "cenar"), d.line_rate(num(d.s, "FAK", "vat")),
                      std::string("S"));
   }
-  const double brutto = var_num(cx, "ff_brutto"), vat_total = var_num(cx, "ff_vat");
-  const bool split_b = brutto > 15000 && vat_total > 0;
-  const std::string form = text::alltrim(var_text(cx, "z_frm"));
-  const bool split_c = form == "P";
-  const DateTime tm = cx.clock().now();
-  const Date reg_day = tm.date();
-  const std::string hour = trade::time_of_day(tm);
-  const Date dat = cx.vars->get("ff_data").date();
-  const std::string suffix = var_text(cx, "pex_cent_dop");
-  set_var(cx, "ff_dop", Value(suffix));
-  const Number n = take_number(cx, kind);
-  const int year2 = dat.empty() ? 0 : dat.year() % 100;
-  const std::string ref = text::left(
-      text::str(n.number, 5) + "/" + two(year2) + "/" + n.series + shell::lib::fk_dop(suffix), 12);
-  p_rej_zest(cx, dat, tm, ref);
-  set_var(cx, "glob_num", Value(n.number, 0));
-  set_var(cx, "glob_rok", Value(year2));
-  set_var(cx, "glob_opis", Value(n.series));
+  const double brutto = var_num(d.cx, "ff_brutto"), vat_total = var_num(d.cx, "ff_vat");
+  d.split_b = brutto > 15000 && vat_total > 0;
+  d.form = text::alltrim(var_text(d.cx, "z_frm"));
+  d.split_c = d.form == "P";
+}
+
+void take_document_number(Sale& d) {
+  Context& cx = d.cx;
+  d.tm = cx.clock().now();
+  d.reg_day = d.tm.date();
+  d.hour = trade::time_of_day(d.tm);
+  d.dat = cx.vars->get("ff_data").date();
+  d.suffix = var_text(cx, "pex_cent_dop");
+  set_var(cx, "ff_dop", Value(d.suffix));
+  d.n = take_number(cx, d.kind);
+  d.year2 = d.dat.empty() ? 0 : d.dat.year() % 100;
+  d.ref = text::left(text::str(d.n.number, 5) + "/" + two(d.year2) + "/" + d.n.series +
+                         shell::lib::fk_dop(d.suffix),
+                     12);
+}
+
+bool register_entry(Sale& d) {
+  Context& cx = d.cx;
+  set_var(cx, "glob_num", Value(d.n.number, 0));
+  set_var(cx, "glob_rok", Value(d.year2));
+  set_var(cx, "glob_opis", Value(d.n.series));
   set_var(cx, "z_bank", Value(fnum(cx, "pole_bank"), 0));
-  const double ne = trade::open_entry(cx, "REJ",
-                                      {{"data", Value(dat)},
-                                       {"data_rej", Value(reg_day)},
-                                       {"godzina", Value(hour)},
-                                       {"time_rej", Value(tm)},
-                                       {"dokument", Value(trade::int_text(n.number))}});
-  const uint32_t rej_rec = s.recno("REJ");
+  d.ne = trade::open_entry(cx, "REJ",
+                           {{"data", Value(d.dat)},
+                            {"data_rej", Value(d.reg_day)},
+                            {"godzina", Value(d.hour)},
+                            {"time_rej", Value(d.tm)},
+                            {"dokument", Value(trade::int_text(d.n.number))}});
+  d.rej_rec = d.s.recno("REJ");
+  return d.ne > 0;
+}
+
+// Every line through sprzed_one_el, its comments and its fiscal row.
+void post_lines(Sale& d) {
+  Context& cx = d.cx;
+  store::Session& s = d.s;
   reset_totals(cx);
-  set_var(cx, "ne", Value(ne, 0));
-  set_var(cx, "tm", Value(tm));
-  set_var(cx, "ktr", Value(payer, 0));
-  set_var(cx, "un", Value(eu));
-  set_var(cx, "ex", Value(exp));
-  std::string kat = "-------", last_kat;
-  Value kdt = Value(Date()), knr = Value(0);
+  set_var(cx, "ne", Value(d.ne, 0));
+  set_var(cx, "tm", Value(d.tm));
+  set_var(cx, "ktr", Value(d.payer, 0));
+  set_var(cx, "un", Value(d.eu));
+  set_var(cx, "ex", Value(d.exp));
   int line_no = 0;
-  double sum_z = 0, sum_r = 0, sum_s = 0, sum_t = 0, sum_us = 0;
   vars::Array* fisk = cx.vars->array("tb_fisk");
-  int lp_fisk = 0;
-  if (fiscal && fisk) fisk->fill(Value());
-  for (const Line& l : all) {
+  if (d.fiscal && fisk) fisk->fill(Value());
+  for (const Line& l : d.all) {
     if (l.qty == 0) continue;
     s.go(l.rec, "FAK");
-    if (eu || exp) s.replace("FAK", {{"vat", Value(0)}});
-    kat = text::rtrim(txt(s, "FAK", "kontr_kat"));
-    kdt = trade::val(s, "FAK", "kontr_dt");
-    knr = Value(num(s, "FAK", "kontr_nr"), 0);
+    if (d.eu || d.exp) trade::post_replace(cx, "FAK", {{"vat", Value(0)}});
+    d.kat = text::rtrim(txt(s, "FAK", "kontr_kat"));
+    d.kdt = trade::val(s, "FAK", "kontr_dt");
+    d.knr = Value(num(s, "FAK", "kontr_nr"), 0);
     ++line_no;
     set_var(cx, "sb", Value(line_no));
     set_var(cx, "lp", Value(line_no));
     const double cenar = num(s, "FAK", "cenar"), rate = num(s, "FAK", "vat");
-    if (l.status != "E" && !eu && fiscal && fisk && static_cast<size_t>(lp_fisk) < kFiscalRows) {
-      ++lp_fisk;
-      fisk->set(lp_fisk, 1,
+    if (l.status != "E" && !d.eu && d.fiscal && fisk &&
+        static_cast<size_t>(d.lp_fisk) < kFiscalRows) {
+      ++d.lp_fisk;
+      fisk->set(d.lp_fisk, 1,
                 Value(fiscal_row_text(l.ind, text::rtrim(txt(s, "FAK", "nazwa")), rate)));
-      fisk->set(lp_fisk, 2, Value(l.qty, 3));
-      fisk->set(lp_fisk, 3, Value(cenar, 2));
-      fisk->set(lp_fisk, 4, Value(rate, 0));
+      fisk->set(d.lp_fisk, 2, Value(l.qty, 3));
+      fisk->set(d.lp_fisk, 3, Value(cenar, 2));
+      fisk->set(d.lp_fisk, 4, Value(rate, 0));
     }
-    trade::SalesLine sl{kind,
+    trade::SalesLine sl{d.kind,
                         l.ind,
                         l.qty,
                         num(s, "FAK", "cenaz"),
@@ -329,51 +376,55 @@ void p_rej_qel(Context& cx) {
                         l.status};
     const double cost = trade::sprzed_one_el(cx, sl);
     s.go(l.rec, "FAK");
-    s.replace("FAK", {{"cenaz", Value(cost, 4)}});
+    trade::post_replace(cx, "FAK", {{"cenaz", Value(cost, 4)}});
     const std::string koment = txt(s, "FAK", "koment");
     for (size_t p = 0; p < 3; ++p) {
       const std::string slice = text::substr(koment, p * 80, 80);
       if (text::alltrim(slice).empty() || !trade::is_open(s, "OBR_K")) continue;
-      s.append_blank("OBR_K");
-      s.replace("OBR_K", {{"num_ewid", Value(ne, 0)},
-                          {"time_rej", Value(tm)},
+      trade::post_append(cx, "OBR_K",
+                         {{"num_ewid", Value(d.ne, 0)},
+                          {"time_rej", Value(d.tm)},
                           {"linia", Value(slice)},
                           {"subkonto", Value(line_no)},
                           {"indeks", Value(l.ind, 0)}});
     }
-    if (l.status != "E") trade::count_vat(cx, l.qty, cenar, line_rate(rate), std::string("S"));
-    sum_z += cost * l.qty;
-    sum_r += cenar * l.qty;
-    sum_s += num(s, "FAK", "cenas") * l.qty;
-    sum_t += num(s, "FAK", "cenat") * l.qty;
-    if (l.status == "U") sum_us += l.qty * cenar;
+    if (l.status != "E") trade::count_vat(cx, l.qty, cenar, d.line_rate(rate), std::string("S"));
+    d.sum_z += cost * l.qty;
+    d.sum_r += cenar * l.qty;
+    d.sum_s += num(s, "FAK", "cenas") * l.qty;
+    d.sum_t += num(s, "FAK", "cenat") * l.qty;
+    if (l.status == "U") d.sum_us += l.qty * cenar;
   }
-  set_var(cx, "lp_fisk", Value(lp_fisk));
-  const std::string number = trade::number_text_year(n.number, year2, n.series, suffix);
+  set_var(cx, "lp_fisk", Value(d.lp_fisk));
+}
+
+void entry_values(Sale& d) {
+  Context& cx = d.cx;
+  const std::string number = trade::number_text_year(d.n.number, d.year2, d.n.series, d.suffix);
   Fields rej = {
       {"dokument", Value(number)},
-      {"rodzaj", Value(kind)},
+      {"rodzaj", Value(d.kind)},
       {"kontrahent", Value(var_num(cx, "ff_ktr"), 0)},
       {"dokument_k", Value("")},
       {"z_dnia", Value(Date())},
-      {"wart_z", Value(sum_z, 3)},
-      {"wart_r", Value(sum_r, 3)},
-      {"wart_s", Value(sum_s, 3)},
-      {"wart_t", Value(sum_t, 3)},
+      {"wart_z", Value(d.sum_z, 3)},
+      {"wart_r", Value(d.sum_r, 3)},
+      {"wart_s", Value(d.sum_s, 3)},
+      {"wart_t", Value(d.sum_t, 3)},
       {"waluta", Value(var_text(cx, "ff_waluta"))},
       {"tabela", Value(var_text(cx, "z_tabela"))},
       {"tab_data",
        cx.vars->get("z_tab_data").is_date() ? cx.vars->get("z_tab_data") : Value(Date())},
       {"kurs_sr", Value(var_num(cx, "ff_kursu"), 6)},
       {"termin", cx.vars->get("ff_termin").is_date() ? cx.vars->get("ff_termin") : Value(Date())},
-      {"data_rej", Value(reg_day)},
-      {"godzina", Value(hour)},
+      {"data_rej", Value(d.reg_day)},
+      {"godzina", Value(d.hour)},
       {"user", Value(var_text(cx, "has_user"))},
       {"uwagi", Value(ftxt(cx, "pole_uwagi"))},
-      {"kontr_kat", Value(kat)},
-      {"kontr_dt", kdt.is_date() ? kdt : Value(Date())},
-      {"kontr_nr", knr},
-      {"wart_r_us", Value(sum_us, 3)}};
+      {"kontr_kat", Value(d.kat)},
+      {"kontr_dt", d.kdt.is_date() ? d.kdt : Value(Date())},
+      {"kontr_nr", d.knr},
+      {"wart_r_us", Value(d.sum_us, 3)}};
   for (int r : trade::kTaxedRates) {
     rej.emplace_back("vat_" + std::to_string(r), Value(var_num(cx, "ff_v" + std::to_string(r)), 3));
     rej.emplace_back("wart_r_" + std::to_string(r),
@@ -381,52 +432,56 @@ void p_rej_qel(Context& cx) {
   }
   for (const char* r : {"0", "zw", "np"})
     rej.emplace_back(std::string("wart_r_") + r, Value(var_num(cx, std::string("ff_r") + r), 3));
-  if (ne > 0 && s.go(rej_rec, "REJ")) {
-    trade::RecordLock rl(s, "REJ");
-    s.replace("REJ", rej);
+  if (d.ne > 0 && d.s.go(d.rej_rec, "REJ")) {
+    trade::RecordLock rl(d.s, "REJ");
+    trade::post_replace(cx, "REJ", rej);
   }
   set_var(cx, "ff_rejestr", Value(true));
   set_var(cx, "ff_wydruk", Value(false));
+}
+
+void header(Sale& d) {
+  Context& cx = d.cx;
+  store::Session& s = d.s;
   const std::string doc_kat = text::alltrim(var_text(cx, "z_kontrakt"));
-  Fields contract = doc_kat.empty() ? Fields{{"kontr_kat", Value(kat)},
-                                             {"kontr_dt", kdt.is_date() ? kdt : Value(Date())},
-                                             {"kontr_nr", knr}}
+  Fields contract = doc_kat.empty() ? Fields{{"kontr_kat", Value(d.kat)},
+                                             {"kontr_dt", d.kdt.is_date() ? d.kdt : Value(Date())},
+                                             {"kontr_nr", d.knr}}
                                     : Fields{{"kontr_kat", Value(doc_kat)},
                                              {"kontr_dt", Value(Date())},
                                              {"kontr_nr", Value(0)}};
-  const bool split = payer_nip && split_b && split_c && std_flag(cx, 53);
-  const std::string format = split ? "S" : oo ? "O" : "";
+  const bool split = d.payer_nip && d.split_b && d.split_c && std_flag(cx, 53);
+  const std::string format = split ? "S" : d.oo ? "O" : "";
   const std::string z_wal = var_text(cx, "z_wal");
   const double z_wart_t = var_num(cx, "z_wart_t");
-  double points = 0;
   if (var_text(cx, "pkt_qel_on") == "T" && var_num(cx, "pkt_qel1") > 0)
-    points = std::trunc(var_num(cx, "ff_brutto") / var_num(cx, "pkt_qel1"));
+    d.points = std::trunc(var_num(cx, "ff_brutto") / var_num(cx, "pkt_qel1"));
   Fields h = {
-      {"num_ewid", Value(ne, 0)},
-      {"faktura", Value(n.number, 0)},
-      {"rok", Value(year2)},
-      {"opis", Value(n.series)},
-      {"opis_dod", Value(suffix)},
-      {"data", Value(dat)},
+      {"num_ewid", Value(d.ne, 0)},
+      {"faktura", Value(d.n.number, 0)},
+      {"rok", Value(d.year2)},
+      {"opis", Value(d.n.series)},
+      {"opis_dod", Value(d.suffix)},
+      {"data", Value(d.dat)},
       {"data_s", cx.vars->get("ff_datas").is_date() ? cx.vars->get("ff_datas") : Value(Date())},
-      {"time_rej", Value(tm)},
+      {"time_rej", Value(d.tm)},
       {"odbiorca", Value(var_num(cx, "ff_ktr"), 0)},
       {"nabywca", Value(var_num(cx, "ff_nbc"), 0)},
       {"platnik", Value(var_num(cx, "ff_nbc"), 0)},
-      {"data_rej", Value(reg_day)},
-      {"godzina", Value(hour)},
+      {"data_rej", Value(d.reg_day)},
+      {"godzina", Value(d.hour)},
       {"sprzedawca", Value(var_text(cx, "has_user"))},
       {"termin", cx.vars->get("ff_termin").is_date() ? cx.vars->get("ff_termin") : Value(Date())},
-      {"platnosc", Value(form)},
-      {"rabat_k", Value(rabkw, 2)},
+      {"platnosc", Value(d.form)},
+      {"rabat_k", Value(d.rabkw, 2)},
       {"wartosc", Value(var_num(cx, "ff_brutto"), 3)},
-      {"wartosc_z", Value(sum_z, 3)},
-      {"wartosc_s", Value(sum_s, 3)},
+      {"wartosc_z", Value(d.sum_z, 3)},
+      {"wartosc_s", Value(d.sum_s, 3)},
       {"vat", Value(var_num(cx, "ff_vat"), 3)},
       {"zaplacono", Value(0)},
       {"doplata", Value(0)},
       {"magazyn", Value(var_num(cx, "mag_akt", 1), 0)},
-      {"rodzaj", Value(text::substr(kind, 1, 1))},
+      {"rodzaj", Value(text::substr(d.kind, 1, 1))},
       {"bank", Value(fnum(cx, "pole_bank"), 0)},
       {"uwagi", Value(ftxt(cx, "pole_uwagi"))},
       {"zal_kwt", Value(fnum(cx, "pole_zalzl"), 3)},
@@ -435,11 +490,11 @@ void p_rej_qel(Context& cx) {
       {"zal_vad", Value(fnum(cx, "pole_vad"), 3)},
       {"zal_proc", Value(fnum(cx, "pole_proc"), 0)},
       {"uwagi_7", Value(text::left(ftxt(cx, "pole_op"), 60))},
-      {"stat_ue", Value(eu ? "U" : "")},
+      {"stat_ue", Value(d.eu ? "U" : "")},
       {"format", Value(format)},
       {"odbiera", Value(ftxt(cx, "pole_odbiera"))},
       {"rabat", Value(fnum(cx, "pole_rab1"), 1)},
-      {"punkty_in", Value(points, 0)}};
+      {"punkty_in", Value(d.points, 0)}};
   h.insert(h.end(), contract.begin(), contract.end());
   if (!z_wal.empty() && z_wart_t != 0) {
     h.emplace_back("wartosc_t", Value(z_wart_t, 3));
@@ -449,31 +504,25 @@ void p_rej_qel(Context& cx) {
   }
   if (!z_wal.empty() && var_num(cx, "ff_kursu") != 0)
     h.emplace_back("kurs_euro", Value(var_num(cx, "ff_kursu"), 6));
-  set_var(cx, "ff_rabat_k", Value(rabkw, 2));
+  set_var(cx, "ff_rabat_k", Value(d.rabkw, 2));
   set_var(cx, "lok_uw", Value(ftxt(cx, "pole_uwagi")));
   set_var(cx, "lok_odbi", Value(ftxt(cx, "pole_odbiera")));
-  uint32_t fakt_rec = 0;
-  if (trade::is_open(s, "FAKT")) {
-    trade::FileLock fl(s, "FAKT");
-    if (fl.held() && s.append_blank("FAKT")) {
-      s.replace("FAKT", h);
-      fakt_rec = s.recno("FAKT");
-    }
-  }
+  if (trade::is_open(s, "FAKT") && trade::post_append(cx, "FAKT", h)) d.fakt_rec = s.recno("FAKT");
   if (!z_wal.empty() && var_num(cx, "ff_kursu") != 0 && trade::is_open(s, "MFK"))
-    s.replace("MFK", {{"eur_wal", Value(z_wal)},
-                      {"eur_kurs", Value(var_num(cx, "ff_kursu"), 6)},
-                      {"eur_dat", cx.vars->get("z_tab_data").is_date() ? cx.vars->get("z_tab_data")
-                                                                       : Value(Date())}});
+    trade::post_replace(
+        cx, "MFK",
+        {{"eur_wal", Value(z_wal)},
+         {"eur_kurs", Value(var_num(cx, "ff_kursu"), 6)},
+         {"eur_dat",
+          cx.vars->get("z_tab_data").is_date() ? cx.vars->get("z_tab_data") : Value(Date())}});
   fset(cx, "r_magazyn", Value(var_num(cx, "mag_akt", 1), 0));
-  fset(cx, "r_num_ewid", Value(ne, 0));
-  fset(cx, "r_faktura", Value(n.number, 0));
-  fset(cx, "r_rok", Value(year2));
-  fset(cx, "r_data_dok", Value(reg_day));
-  fset(cx, "r_godz_dok", Value(hour));
-  const std::string op_fisk = "F" + text::substr(kind, 1, 1) + " " +
-                              text::alltrim(trade::int_text(n.number)) + "/" + two(year2) + "/" +
-                              n.series + shell::lib::fk_dop(suffix) + " QEL";
+  fset(cx, "r_num_ewid", Value(d.ne, 0));
+  fset(cx, "r_faktura", Value(d.n.number, 0));
+  fset(cx, "r_rok", Value(d.year2));
+  fset(cx, "r_data_dok", Value(d.reg_day));
+  fset(cx, "r_godz_dok", Value(d.hour));
+  d.op_fisk = "F" + text::substr(d.kind, 1, 1) + " " + text::alltrim(trade::int_text(d.n.number)) +
+              "/" + two(d.year2) + "/" + d.n.series + shell::lib::fk_dop(d.suffix) + " QEL";
   s.flush();
   set_var(cx, "ff_zal_kwt", Value(fnum(cx, "pole_zalzl"), 2));
   set_var(cx, "ff_zal_vat", Value(fnum(cx, "pole_vat"), 2));
@@ -482,38 +531,100 @@ void p_rej_qel(Context& cx) {
   set_var(cx, "ff_zal_vad", Value(fnum(cx, "pole_vad"), 2));
   set_var(cx, "ff_zal_op", Value(ftxt(cx, "pole_op")));
   set_var(cx, "z_split", Value(format));
-  set_var(cx, "ff_numer", Value(n.number, 0));
-  set_var(cx, "ff_rok", Value(year2));
-  set_var(cx, "ff_litera", Value(n.series));
-  set_var(cx, "ff_rodzaj", Value(kind));
-  set_var(cx, "ff_typ", Value(text::substr(kind, 1, 1)));
-  set_var(cx, "ff_id", Value(ne, 0));
+  set_var(cx, "ff_numer", Value(d.n.number, 0));
+  set_var(cx, "ff_rok", Value(d.year2));
+  set_var(cx, "ff_litera", Value(d.n.series));
+  set_var(cx, "ff_rodzaj", Value(d.kind));
+  set_var(cx, "ff_typ", Value(text::substr(d.kind, 1, 1)));
+  set_var(cx, "ff_id", Value(d.ne, 0));
   if (trade::is_open(s, "MFK"))
-    s.replace("MFK", {{"zal_kwt", Value(fnum(cx, "pole_zalzl"), 2)},
-                      {"zal_vat", Value(fnum(cx, "pole_vat"), 2)},
-                      {"zal_opis", Value(text::left(ftxt(cx, "pole_op"), 50))},
-                      {"zal_proc", Value(fnum(cx, "pole_proc"), 0)},
-                      {"zal_kwd", Value(fnum(cx, "pole_zaliczki"), 2)},
-                      {"zal_vad", Value(fnum(cx, "pole_vad"), 2)}});
+    trade::post_replace(cx, "MFK",
+                        {{"zal_kwt", Value(fnum(cx, "pole_zalzl"), 2)},
+                         {"zal_vat", Value(fnum(cx, "pole_vat"), 2)},
+                         {"zal_opis", Value(text::left(ftxt(cx, "pole_op"), 50))},
+                         {"zal_proc", Value(fnum(cx, "pole_proc"), 0)},
+                         {"zal_kwd", Value(fnum(cx, "pole_zaliczki"), 2)},
+                         {"zal_vad", Value(fnum(cx, "pole_vad"), 2)}});
+}
+
+// The station registered and the customer's points, in the posting so that
+// a station is never shown registered without its document, nor the reverse.
+void station_and_customer(Sale& d) {
+  Context& cx = d.cx;
+  store::Session& s = d.s;
   const int station = static_cast<int>(var_num(cx, "akt_stan_f"));
-  mark_station(cx, station, "po_rej", "T");
-  mark_station(cx, station, "po_dr", "N");
-  if (trade::is_open(s, "ODB") && trade::seek_in(s, "ODB", 1, Value(text::str(payer, 6)))) {
+  if (station >= 1 && station_row(cx, station)) {
+    trade::post_replace(cx, "STN", {{"po_rej", Value("T")}, {"po_dr", Value("N")}});
+    s.unlock("STN");
+  }
+  if (trade::is_open(s, "ODB") && trade::seek_in(s, "ODB", 1, Value(text::str(d.payer, 6)))) {
     trade::RecordLock rl(s, "ODB");
     if (rl.held())
-      s.replace("ODB",
-                {{"data_opr", Value(today(cx))},
-                 {"system_opr", Value("QEL")},
-                 {"suma_punkt", Value(std::max(num(s, "ODB", "suma_punkt") + points, 0.0), 0)}});
+      trade::post_replace(
+          cx, "ODB",
+          {{"data_opr", Value(today(cx))},
+           {"system_opr", Value("QEL")},
+           {"suma_punkt", Value(std::max(num(s, "ODB", "suma_punkt") + d.points, 0.0), 0)}});
   }
-  if (fiscal) {
-    const bool hd = text::alltrim(var_text(cx, "fisk_opc")) == "HD";
-    std::vector<Value> args = {Value(op_fisk), Value("N"), Value(var_num(cx, "ff_zal_kwt"), 2)};
-    if (hd) args.emplace_back(fiscal_code(form));
-    const bool ok = shell::lib::run_or_tell(cx, hd ? "fisk_hd" : "fisk_fak", args).logical();
-    if (ok && fakt_rec > 0 && s.go(fakt_rec, "FAKT"))
-      s.replace("FAKT", {{"stat_fisk", Value("F")}});
+}
+
+void fiscal_receipt(Sale& d) {
+  if (!d.fiscal) return;
+  Context& cx = d.cx;
+  const bool hd = text::alltrim(var_text(cx, "fisk_opc")) == "HD";
+  std::vector<Value> args = {Value(d.op_fisk), Value("N"), Value(var_num(cx, "ff_zal_kwt"), 2)};
+  if (hd) args.emplace_back(fiscal_code(d.form));
+  const bool ok = shell::lib::run_or_tell(cx, hd ? "fisk_hd" : "fisk_fak", args).logical();
+  if (ok && d.fakt_rec > 0 && d.s.go(d.fakt_rec, "FAKT"))
+    d.s.replace("FAKT", {{"stat_fisk", Value("F")}});
+}
+
+// Stock check to the customer's points under one posting; false: nothing
+// of the document is left.
+bool post_sale(Sale& d) {
+  trade::DocumentPosting posting(d.cx, d.kind + " " + trade::int_text(var_num(d.cx, "mag_akt", 1)) +
+                                           " station " +
+                                           trade::int_text(var_num(d.cx, "akt_stan_f")));
+  if (!posting.held() || !stock_check(d.cx)) return false;
+  spread_discount(d);
+  totals(d);
+  take_document_number(d);
+  p_rej_zest(d.cx, d.dat, d.tm, d.ref);
+  if (!register_entry(d)) return false;
+  post_lines(d);
+  entry_values(d);
+  header(d);
+  station_and_customer(d);
+  if (posting.commit()) return true;
+  set_var(d.cx, "ff_rejestr", Value(false));
+  refuse(d.cx,
+         "Rejestracja dokumentu nie powiodła się, dokument pozostaje na stanowisku - spróbuj "
+         "ponownie...",
+         "Nic z tego...");
+  return false;
+}
+
+}  // namespace
+
+void p_rej_qel(Context& cx) {
+  store::Session& s = ses(cx);
+  trade::AreaGuard guard(cx);
+  set_var(cx, "glob_rab_kw", Value(0));
+  fset(cx, "pole_stop", Value(0));
+  Sale d(cx, text::left(ftxt(cx, "pole_typ"), 2));
+  d.payer = fnum(cx, "pole_ktr");
+  d.eu = var_text(cx, "z_unia") == "T";
+  d.exp = var_text(cx, "z_eksp") == "T";
+  d.oo = var_text(cx, "z_oo") == "T";
+  d.rabkw = fnum(cx, "pole_rabkw");
+  fiscal_decision(d);
+  if (trade::is_open(s, "FAK")) d.all = lines(cx);
+  if (!acceptable(d)) return;
+  if (!post_sale(d)) {
+    fset(cx, "pole_stop", Value(1));
+    return;
   }
+  fiscal_receipt(d);
   s.flush();
   refresh_archive(cx);
 }

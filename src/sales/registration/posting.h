@@ -4,12 +4,15 @@
 // production of short P kits before it (p_rej_zest). It reads the dialog's
 // fields and the caller's hand-over values as variables of their names.
 //
-// Locks: the stock cards and delivery batches (the PostingLock) are held
-// from the stock check to the last posted line, so no other station's
-// posting changes a stock between the check and the posting; the counter
-// row under its record lock (get_fnum), the register entry numbered and
-// appended under REJ's file lock (open_entry), the header appended under
-// FAKT's file lock, the customer card changed under its record lock.
+// Locks: the posting is one DocumentPosting (trade/posting_journal.h): the
+// warehouse's stock cards, batches, turnover and register are held from the
+// stock check to the station's mark, so no other station's posting changes
+// a stock between the check and the posting; the counter row under its
+// record lock (get_fnum), the header appended under FAKT's file lock, the
+// customer card changed under its record lock. Every change is journaled:
+// a failed step or a killed process leaves nothing of the document, its
+// lines still on the station. The fiscal receipt is printed once the
+// document is posted whole. With no station file open nothing is posted.
 #pragma once
 #include <string>
 

@@ -56,40 +56,46 @@ void refresh_archive(Context& cx) {
     if (auto* g = w->findChild<ui::GridView*>(QStringLiteral("Grid1"))) g->refresh();
 }
 
-}  // namespace
-
-std::string Desk::receipt_description() {
-  return trim(c("lab_nr_fak").caption) + " z dnia: " + ymd(date("pole_data")) +
-         " wg: " + trim(text("pole_dok")) + " z dnia: " + ymd(date("pole_datas"));
+// Tells the refusal; false for the caller to hand on.
+bool refused(Desk& d, const std::string& text, const std::string& title, int seconds = 0) {
+  d.tell(text, title, seconds);
+  return false;
 }
 
-void Desk::bt_rej_dok() {
+// The checks of "Rejestracja" that ask nothing: false, with the refusal told
+// and the focus put, when the document cannot be registered as it is. "jest
+// ok, rejestruj" runs them again, so that no way of reaching the posting
+// passes by them.
+bool document_checks(Desk& d) {
+  Context& cx_ = d.cx();
   store::Session& s = *cx_.session;
-  const std::string kind = text("pole_typ");
+  const std::string kind = d.text("pole_typ");
   const std::string sk = kind.substr(0, std::min<size_t>(2, kind.size()));
-  const Date dt = date("pole_data");
+  const Date dt = d.date("pole_data");
   const Date today = cx_.clock().today();
-  if (!shell::lib::is_dat_ok(cx_, DateTime(dt, 0), true)) return;
+  if (!shell::lib::is_dat_ok(cx_, DateTime(dt, 0), true)) return false;
   if (sk == "MM" && !has_right(cx_, 'M'))
-    return tell("Do rejestracji dokumentów MM wymagane uprawnienie 'M'...", "Nic z tego...", 4);
+    return refused(d, "Do rejestracji dokumentów MM wymagane uprawnienie 'M'...", "Nic z tego...",
+                   4);
   const std::string param = trade::var_text(cx_, "std_param");
   if (param.size() >= 44 && param[43] == '1') {
     if (dt != today) {
-      focus = "pole_data";
-      return tell("Niestety, dziś jest " + ymd(today) + ", popraw datę dokumentu...",
-                  "Nic z tego...", 4);
+      d.focus = "pole_data";
+      return refused(d, "Niestety, dziś jest " + ymd(today) + ", popraw datę dokumentu...",
+                     "Nic z tego...", 4);
     }
     const int m = static_cast<int>(trade::var_num(cx_, "mmm_miesiac"));
     const int y = static_cast<int>(trade::var_num(cx_, "mmm_rok"));
     if (dt.month() != m || dt.year() != y) {
-      focus = "pole_data";
-      return tell("Aktywny miesiąc to: " + shell::lib::mies(m) + "-" + text::str(y, 4) + "...",
-                  "Nic z tego...", 4);
+      d.focus = "pole_data";
+      return refused(d,
+                     "Aktywny miesiąc to: " + shell::lib::mies(m) + "-" + text::str(y, 4) + "...",
+                     "Nic z tego...", 4);
     }
   }
-  if (num("pole_ktr") == 0) {
-    focus = "pole_ktr";
-    return tell("Zdefiniuj kontrahenta...", "NIC Z TEGO...");
+  if (d.num("pole_ktr") == 0) {
+    d.focus = "pole_ktr";
+    return refused(d, "Zdefiniuj kontrahenta...", "NIC Z TEGO...");
   }
   store::WorkArea* dok = s.area(kDokArea);
   size_t lines = 0;
@@ -105,91 +111,114 @@ void Desk::bt_rej_dok() {
       }
       return true;
     });
-  if (lines == 0) return tell("Na tym dokumencie brak choćby jednej pozycji!", "NIC Z TEGO...");
+  if (lines == 0)
+    return refused(d, "Na tym dokumencie brak choćby jednej pozycji!", "NIC Z TEGO...");
   if (zero_index) {
-    focus = "Grid1";
-    return tell("Dokument zawiera pozycje o zerowym indeksie - usuń je!", "NIC Z TEGO...");
+    d.focus = "Grid1";
+    return refused(d, "Dokument zawiera pozycje o zerowym indeksie - usuń je!", "NIC Z TEGO...");
   }
-  set("pole_lp", Value(abs_sum));
+  d.set("pole_lp", Value(abs_sum));
   // One asset is one line of one piece (two halves are not one asset).
-  if (sk == "PZ" && flag("ch_wlasne") && (std::fabs(abs_sum - 1) > 1e-9 || lines != 1)) {
-    focus = "Grid1";
-    return tell("Dokument zakupu środka trwałego może zawierać tylko jedną pozycję...",
-                "NIC Z TEGO...");
+  if (sk == "PZ" && d.flag("ch_wlasne") && (std::fabs(abs_sum - 1) > 1e-9 || lines != 1)) {
+    d.focus = "Grid1";
+    return refused(d, "Dokument zakupu środka trwałego może zawierać tylko jedną pozycję...",
+                   "NIC Z TEGO...");
   }
-  stop = 0;
   if (sk == "RW") {
-    const std::string d = text("pole_dok");
-    const bool vin_form = d.size() >= 19 && d[0] == '#' && d[18] == '#';
-    const bool salon = flag("ch_salon");
-    const std::string sys = text("pole_system");
+    const std::string doc = d.text("pole_dok");
+    const bool vin_form = doc.size() >= 19 && doc[0] == '#' && doc[18] == '#';
+    const bool salon = d.flag("ch_salon");
+    const std::string sys = d.text("pole_system");
     const char* title = "Popraw opis dokumentu...";
     if (vin_form) {
       if (salon && !trade::is_open(s, "PJ"))
-        return tell(
-            "Brak dostępu do systemu YOP, nie mogę zweryfikować poprawności określenia "
-            "numuru nadwozia...",
-            title, 4);
+        return refused(d,
+                       "Brak dostępu do systemu YOP, nie mogę zweryfikować poprawności określenia "
+                       "numuru nadwozia...",
+                       title, 4);
       if (!salon && !trade::is_open(s, "MAIN"))
-        return tell(
-            "Brak dostępu do systemu VUD, nie mogę zweryfikować poprawności określenia "
-            "numuru nadwozia...",
-            title, 4);
+        return refused(d,
+                       "Brak dostępu do systemu VUD, nie mogę zweryfikować poprawności określenia "
+                       "numuru nadwozia...",
+                       title, 4);
       const bool in_pj = salon || sys == "YOP";
       const char* alias = in_pj ? "PJ" : "MAIN";
       if (!trade::is_open(s, alias) ||
-          !trade::seek_in(s, alias, in_pj ? 9 : 3, Value(d.substr(1, 17) + "   "))) {
-        focus = "pole_dok";
-        return tell("Podany numer nadwozia nie istnieje...", title, 4);
+          !trade::seek_in(s, alias, in_pj ? 9 : 3, Value(doc.substr(1, 17) + "   "))) {
+        d.focus = "pole_dok";
+        return refused(d, "Podany numer nadwozia nie istnieje...", title, 4);
       }
       if (in_pj) {
         const std::string st = trade::txt(s, "PJ", "status");
         if (st.starts_with("Z"))
-          return tell("Pojazd jest dopiero zamówiony, za wcześnie na pobieranie części...", title,
-                      4);
+          return refused(d, "Pojazd jest dopiero zamówiony, za wcześnie na pobieranie części...",
+                         title, 4);
         const Value wyd = trade::val(s, "PJ", "data_wyd");
         const bool late =
             wyd.is_date() && !wyd.date().empty() && today.jdn() - wyd.date().jdn() > 365;
         if (trim(st) == "SP1" && (late || trade::txt(s, "PJ", "stat_tran") == "R"))
-          return tell(
+          return refused(
+              d,
               "Pojazd został już ywdany a dział sprzedaży zablokował wydania RW - za późno "
               "na pobieranie części...",
               "Wskaż inny pojazd lub zdejmij blokadę w YOP...", 4);
       } else if (trade::txt(s, "MAIN", "wlasny") != "T") {
-        return tell("Pojazd nie ma statusu 'pojazd własny', nie można pobierać na niego części...",
-                    title, 4);
+        return refused(
+            d, "Pojazd nie ma statusu 'pojazd własny', nie można pobierać na niego części...",
+            title, 4);
       }
-    } else if (salon || flag("ch_wlasne") || sys == "YOP" || sys == "VUD") {
-      return tell(
+    } else if (salon || d.flag("ch_wlasne") || sys == "YOP" || sys == "VUD") {
+      return refused(
+          d,
           "Aby pobrać części na pojazd (doposażenie lub własny) musisz poprawnie określić "
           "jego numer VIN...",
           title, 4);
     }
   }
-  const int target = static_cast<int>(num("pole_mag"));
+  const int target = static_cast<int>(d.num("pole_mag"));
   if (kind != "ZL.") {
-    const bool exempt = kind == "PZ." && flag("ch_dnf");
+    const bool exempt = kind == "PZ." && d.flag("ch_dnf");
     if ((kind == "PZ." || kind == "PZK") && !exempt) {
-      const std::string f = c("lab_forma").caption.substr(0, 1);
+      const std::string f = d.c("lab_forma").caption.substr(0, 1);
       if (f != "G" && f != "P" && f != "K")
-        return tell("Zdefiniuj formę płatności...", "NIC Z TEGO...");
-      if (date("pole_termin") < date("pole_datas")) {
-        focus = "pole_termin";
-        return tell("Termin płatności powinien być wyższy lub równy dacie faktury...",
-                    "NIC Z TEGO...");
+        return refused(d, "Zdefiniuj formę płatności...", "NIC Z TEGO...");
+      if (d.date("pole_termin") < d.date("pole_datas")) {
+        d.focus = "pole_termin";
+        return refused(d, "Termin płatności powinien być wyższy lub równy dacie faktury...",
+                       "NIC Z TEGO...");
       }
     }
     if (kind == "MM.") {
       if (target == 0) {
-        focus = "pole_mag";
-        return tell("Musisz określić numer magazynu docelowego...", "NIC Z TEGO...");
+        d.focus = "pole_mag";
+        return refused(d, "Musisz określić numer magazynu docelowego...", "NIC Z TEGO...");
       }
       if (!target_exists(cx_, target)) {
-        focus = "pole_mag";
-        return tell("Wskazany magazyn docelowy nie istnieje...", "NIC Z TEGO...");
+        d.focus = "pole_mag";
+        return refused(d, "Wskazany magazyn docelowy nie istnieje...", "NIC Z TEGO...");
       }
     }
   }
+  return true;
+}
+
+}  // namespace
+
+std::string Desk::receipt_description() {
+  return trim(c("lab_nr_fak").caption) + " z dnia: " + ymd(date("pole_data")) +
+         " wg: " + trim(text("pole_dok")) + " z dnia: " + ymd(date("pole_datas"));
+}
+
+void Desk::bt_rej_dok() {
+  store::Session& s = *cx_.session;
+  const std::string kind = text("pole_typ");
+  const std::string sk = kind.substr(0, std::min<size_t>(2, kind.size()));
+  const Date dt = date("pole_data");
+  const Date today = cx_.clock().today();
+  if (!document_checks(*this)) return;
+  stop = 0;
+  store::WorkArea* dok = s.area(kDokArea);
+  const int target = static_cast<int>(num("pole_mag"));
   if (dt != today) {
     const bool yes =
         ask("Czy masz świadomość, że data operacji jest  'dziwna'?", "Dzisiaj jest: " + ymd(today));
@@ -310,6 +339,19 @@ void Desk::bt_rej2() {
   store::Session& s = *cx_.session;
   store::WorkArea* dok = s.area(kDokArea);
   if (!dok) return;
+  // Only a purchase that "Rejestracja" accepted, and that still passes its
+  // checks, is posted, however this is reached.
+  if (!vat_panel)
+    return tell("Najpierw zatwierdź dokument przyciskiem \"Rejestracja\"...", "Nic z tego...", 4);
+  if (!document_checks(*this)) return;
+  if (date("pole_data") != cx_.clock().today() && !has_right(cx_, 'A')) {
+    focus = "pole_data";
+    return;
+  }
+  if (trim(text("pole_dok")).empty()) {
+    focus = "pole_dok";
+    return tell("Określ 'dokument źródłowy'...", "Nic z tego...", 4);
+  }
   set_timer(0);
   pole_tm_ = cx_.clock().now();
   if (trade::var_num(cx_, "mm_koszt") != 0)

@@ -17,6 +17,7 @@
 #include "shell/lib/areas.h"
 #include "stock/stocktaking/rem_rob.h"
 #include "trade/numbering.h"
+#include "trade/posting_journal.h"
 #include "trade/stock_card.h"
 #include "trade/trade_env.h"
 
@@ -39,6 +40,20 @@ std::string dotted(Date d) {
 int warehouse(Context& cx) {
   return static_cast<int>(trade::var_num(cx, "mag_akt", 1));
 }
+
+// A wait notice that closes when the work it covers ends, however it ends.
+class WaitNotice {
+ public:
+  WaitNotice(Context& cx, const std::string& text) {
+    if (cx.dialogs) n_ = cx.dialogs->notice(text);
+  }
+  ~WaitNotice() { n_.close(); }
+  WaitNotice(const WaitNotice&) = delete;
+  WaitNotice& operator=(const WaitNotice&) = delete;
+
+ private:
+  ui::Notice n_;
+};
 
 // Up to a second, until the clock shows the next second.
 void pause_second(Context& cx) {
@@ -100,9 +115,7 @@ void StockRegistration::get_pwr() {
   pole_pw = pole_rw = 0;
   if (!opened_) return;
   s.zap(kList);
-  std::optional<ui::Notice> wait;
-  if (cx_.dialogs)
-    wait.emplace(cx_.dialogs->notice("C Z E K A J . . . trwa pobieranie danych do rejestracji"));
+  WaitNotice wait(cx_, "C Z E K A J . . . trwa pobieranie danych do rejestracji");
   const bool as_stock = trade::var_num(cx_, "glob_rem", 1) == 1;
   store::WorkArea* mg = s.area("MG");
   if (!mg) return;
@@ -170,27 +183,48 @@ void StockRegistration::get_pwr() {
   s.go_top(kList);
 }
 
-void StockRegistration::post(bool receipt) {
+bool StockRegistration::post(bool receipt) {
   store::Session& s = *cx_.session;
   const int mg = warehouse(cx_);
   const std::string sk = receipt ? "PW" : "RW";
-  const double number = trade::get_fnum(cx_, mg, sk);
-  if (number < 0) return;
   const DateTime stamp = cx_.clock().now();
-  const Date today = stamp.date();
-  const double ne = trade::open_entry(cx_, "REJ",
-                                      {{"data", Value(pole_data)},
-                                       {"data_rej", Value(today)},
-                                       {"godzina", Value(trade::time_of_day(stamp))},
-                                       {"time_rej", Value(stamp)}});
-  if (ne == 0) return;
+  trade::DocumentPosting posting(cx_, sk + " " + std::to_string(mg) + " " + stamp.date().dtos() +
+                                          " " + std::to_string(stamp.msecs()));
+  if (!posting.held()) return false;
+  const double number = trade::get_fnum(cx_, mg, sk);
+  if (number < 0) return false;
+  const double ne = register_entry(stamp);
+  if (ne == 0) return false;
   const uint32_t rej_rec = s.recno("REJ");
+  double value = 0;
+  if (!post_lines(receipt, sk, ne, stamp, value)) {
+    posting.fail();
+    posting.commit();
+    return false;
+  }
+  entry_values(rej_rec, number, sk, value);
+  s.flush();
+  return posting.commit();
+}
+
+double StockRegistration::register_entry(DateTime stamp) {
+  return trade::open_entry(cx_, "REJ",
+                           {{"data", Value(pole_data)},
+                            {"data_rej", Value(stamp.date())},
+                            {"godzina", Value(trade::time_of_day(stamp))},
+                            {"time_rej", Value(stamp)}});
+}
+
+// The list lines of one kind onto their cards and as turnover lines.
+bool StockRegistration::post_lines(bool receipt, const std::string& sk, double ne, DateTime stamp,
+                                   double& value) {
+  store::Session& s = *cx_.session;
   // The posting reads the document date from mm_data.
   const Value held_date = cx_.vars->get("mm_data");
   trade::set_var(cx_, "mm_data", Value(pole_data));
-  double value = 0;
+  bool ok = true;
   s.go_top(kList);
-  while (!s.eof(kList)) {
+  while (ok && !s.eof(kList)) {
     const double diff = trade::num(s, kList, "ilosc");
     if ((diff > 0) != receipt || diff == 0) {
       s.skip(1, kList);
@@ -199,47 +233,57 @@ void StockRegistration::post(bool receipt) {
     const uint32_t rec = s.recno(kList);
     const double ind = trade::num(s, kList, "indeks"), q = std::fabs(diff);
     trade::set_var(cx_, "cen_zak", Value(0.0));
-    trade::upd_mg(
+    ok = trade::upd_mg(
         cx_, trade::MgLine{sk + ".", ind, q, trade::num(s, kList, "cenaz"), 0, 0, 0, "PLN", "R"});
     s.go(rec, kList);
     const double cost = trade::var_num(cx_, "cen_zak");
     s.replace(kList, {{"cenaz", Value(cost, 4)}, {"cenar", Value(cost, 4)}});
     const double after = trade::seek_index(s, "MG", ind) ? trade::num(s, "MG", "stan") : 0;
-    s.append_blank("OBR");
-    s.replace("OBR", {{"indeks", Value(ind, 0)},
-                      {"ilosc", Value(q, 3)},
-                      {"cenaz", Value(cost, 4)},
-                      {"cenar", Value(cost, 4)},
-                      {"cenat", Value(cost, 4)},
-                      {"cenas", Value(0.0, 4)},
-                      {"vat", Value(-2)},
-                      {"rodzaj", Value(sk)},
-                      {"data", Value(pole_data)},
-                      {"num_ewid", Value(ne, 0)},
-                      {"waluta", Value("PLN")},
-                      {"time_rej", Value(stamp)},
-                      {"stan", Value(after, 3)}});
+    ok = ok && trade::post_append(cx_, "OBR",
+                                  {{"indeks", Value(ind, 0)},
+                                   {"ilosc", Value(q, 3)},
+                                   {"cenaz", Value(cost, 4)},
+                                   {"cenar", Value(cost, 4)},
+                                   {"cenat", Value(cost, 4)},
+                                   {"cenas", Value(0.0, 4)},
+                                   {"vat", Value(-2)},
+                                   {"rodzaj", Value(sk)},
+                                   {"data", Value(pole_data)},
+                                   {"num_ewid", Value(ne, 0)},
+                                   {"waluta", Value("PLN")},
+                                   {"time_rej", Value(stamp)},
+                                   {"stan", Value(after, 3)}});
     value += cost * q;
+    s.go(rec, kList);
     s.skip(1, kList);
   }
   cx_.vars->set("mm_data", held_date);
+  return ok;
+}
+
+void StockRegistration::entry_values(uint32_t rej_rec, double number, const std::string& sk,
+                                     double value) {
+  store::Session& s = *cx_.session;
+  const int mg = warehouse(cx_);
+  const Date today = cx_.clock().now().date();
   const Value start = cx_.vars->get("rem_data");
   const Date started = start.is_date() ? start.date() : Date();
   s.go(rej_rec, "REJ");
-  s.replace("REJ", {{"dokument", Value(trade::number_text(number, pole_data, "_" + two(mg), ""))},
-                    {"rodzaj", Value(sk)},
-                    {"kontrahent", Value(pole_ktr, 0)},
-                    {"dokument_k", Value("REMANENT")},
-                    {"z_dnia", Value(started)},
-                    {"wart_z", Value(trade::r2(value), 2)},
-                    {"wart_r", Value(trade::r2(value), 2)},
-                    {"wart_s", Value(0.0, 2)},
-                    {"data_rej", Value(today)},
-                    {"godzina", Value(trade::time_of_day(cx_.clock().now()))},
-                    {"user", Value(trade::var_text(cx_, "has_user"))},
-                    {"uwagi", Value("Remanent rozpoczęto dnia: " + dotted(started) +
-                                    " zakończono dnia: " + dotted(today))}});
-  s.flush();
+  trade::post_replace(
+      cx_, "REJ",
+      {{"dokument", Value(trade::number_text(number, pole_data, "_" + two(mg), ""))},
+       {"rodzaj", Value(sk)},
+       {"kontrahent", Value(pole_ktr, 0)},
+       {"dokument_k", Value("REMANENT")},
+       {"z_dnia", Value(started)},
+       {"wart_z", Value(trade::r2(value), 2)},
+       {"wart_r", Value(trade::r2(value), 2)},
+       {"wart_s", Value(0.0, 2)},
+       {"data_rej", Value(today)},
+       {"godzina", Value(trade::time_of_day(cx_.clock().now()))},
+       {"user", Value(trade::var_text(cx_, "has_user"))},
+       {"uwagi", Value("Remanent rozpoczęto dnia: " + dotted(started) +
+                       " zakończono dnia: " + dotted(today))}});
 }
 
 bool StockRegistration::bt_rej() {
@@ -248,13 +292,21 @@ bool StockRegistration::bt_rej() {
       !cx_.dialogs->ask_yes_no("Czy jesteś pewien, że już można zarejestrować ten remanent?",
                                "UWAGA: tej operacji nie da się cofnąć!"))
     return false;
+  bool posted = true;
   {
-    std::optional<ui::Notice> wait;
-    wait.emplace(cx_.dialogs->notice("C Z E K A J . . . trwa rejestracja remanentu..."));
-    if (surpluses != 0) post(true);
+    WaitNotice wait(cx_, "C Z E K A J . . . trwa rejestracja remanentu...");
+    if (surpluses != 0) posted = post(true);
     // The second document takes a time stamp of its own.
-    if (surpluses != 0 && shortages != 0) pause_second(cx_);
-    if (shortages != 0) post(false);
+    if (posted && surpluses != 0 && shortages != 0) pause_second(cx_);
+    if (posted && shortages != 0) posted = post(false);
+  }
+  // A document not posted is undone whole; the stocktaking stays open, and
+  // registering it again posts only the differences still there.
+  if (!posted) {
+    cx_.dialogs->tell(
+        "Rejestracja remanentu nie powiodła się, remanent pozostaje otwarty - spróbuj ponownie...",
+        "Nic z tego...", 4);
+    return false;
   }
   const int mg = warehouse(cx_);
   read_rem(cx_, mg);

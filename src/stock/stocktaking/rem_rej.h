@@ -1,8 +1,11 @@
 // Registration of a stocktaking's differences (rem_rej): the difference of
 // every stock card of the current warehouse listed in a work table of its
 // own (DOK_R, opened exclusively, erased on closing), then one PW for the
-// surpluses and one RW for the shortages, and the state "REJ".
+// surpluses and one RW for the shortages, and the state "REJ". Each
+// document is posted whole or not at all (trade/posting_journal.h); when
+// one is not, the state stays as it was.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -37,7 +40,11 @@ class StockRegistration {
   bool bt_rej();
 
  private:
-  void post(bool receipt);
+  // One document of the differences; false: nothing of it is posted.
+  bool post(bool receipt);
+  double register_entry(DateTime stamp);
+  bool post_lines(bool receipt, const std::string& sk, double ne, DateTime stamp, double& value);
+  void entry_values(uint32_t rej_rec, double number, const std::string& sk, double value);
   Context& cx_;
   std::filesystem::path file_;
   bool opened_ = false;

@@ -1,0 +1,111 @@
+// The posting journal: a posting that fails part way is undone at once; one
+// whose process died is undone by the next posting, a reservation made in
+// between kept; a committed one stays; a posting that cannot have its locks
+// changes nothing and says so.
+#include "trade/posting_journal.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/ui/scripted_dialogs.h"
+#include "trade/posting_kill.h"
+#include "trade/sales_line.h"
+#include "trade/stock_card.h"
+#include "trade_fixture.h"
+
+namespace qel::trade {
+namespace {
+
+class PostingJournalTest : public testing::TradeTest {
+ protected:
+  void SetUp() override {
+    TradeTest::SetUp();
+    if (HasFatalFailure()) return;
+    goods(7);
+    card(7, {{"stan", Value(10.0)},
+             {"stan_dp", Value(10.0)},
+             {"stan_wz", Value(100.0)},
+             {"cenaz", Value(10.0)}});
+    s().flush();
+  }
+  // A receipt of 5 at 12 onto the card and its turnover line.
+  void receipt() {
+    ASSERT_TRUE(upd_mg(cx_, MgLine{"PZ.", 7, 5, 12, 0, 0, 0, "PLN", "F"}));
+    ASSERT_TRUE(post_append(cx_, "OBR", {{"indeks", Value(7)}, {"ilosc", Value(5.0)}}));
+  }
+  size_t lines() {
+    return testing::each_record(s(), "OBR", [] {});
+  }
+};
+
+TEST_F(PostingJournalTest, AFailedPostingIsUndoneAndACommittedOneStays) {
+  {
+    DocumentPosting p(cx_, "PZ test");
+    ASSERT_TRUE(p.held());
+    receipt();
+    EXPECT_EQ(mg(7, "stan"), 15);
+    p.fail();
+    EXPECT_FALSE(p.commit());
+  }
+  EXPECT_EQ(mg(7, "stan"), 10);
+  EXPECT_EQ(mg(7, "stan_wz"), 100);
+  EXPECT_EQ(lines(), 0u);
+  {
+    DocumentPosting p(cx_, "PZ test");
+    receipt();
+    EXPECT_TRUE(p.commit());
+  }
+  EXPECT_EQ(mg(7, "stan"), 15);
+  EXPECT_EQ(lines(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(testing::journal_of(s())));
+}
+
+TEST_F(PostingJournalTest, ADeadProcessesPostingIsUndoneKeepingAReservationMadeSince) {
+  const auto end = testing::run_child([&] {
+    if (!testing::reopen_shared_tables(s())) return 3;
+    DocumentPosting p(cx_, "PZ test");
+    receipt();
+    _exit(0);  // dies before the commit, its locks going with it
+  });
+  ASSERT_EQ(end.status, 0);
+  ASSERT_TRUE(std::filesystem::exists(testing::journal_of(s())));
+  s().refresh_record("MG");
+  ASSERT_TRUE(seek_index(s(), "MG", 7));
+  EXPECT_EQ(num(s(), "MG", "stan"), 15);  // left half done
+  zdejm_stan_dp(cx_, 7, 2);               // another station reserves 2 meanwhile
+  ASSERT_TRUE(recover_postings(cx_));
+  EXPECT_EQ(mg(7, "stan"), 10);
+  EXPECT_EQ(mg(7, "stan_wz"), 100);
+  EXPECT_EQ(mg(7, "stan_dp"), 8);  // the reservation kept, the receipt's 5 undone
+  EXPECT_EQ(lines(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(testing::journal_of(s())));
+}
+
+TEST_F(PostingJournalTest, APostingWithoutItsLocksChangesNothingAndSaysSo) {
+  const std::filesystem::path go = dir_.path() / "held";
+  // Another station holds the stock cards for a while.
+  std::thread holder([&] {
+    testing::run_child([&] {
+      if (!testing::reopen_shared_tables(s()) || !s().flock("MG")) return 3;
+      std::ofstream(go) << "held";
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      return 0;
+    });
+  });
+  while (!std::filesystem::exists(go)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  s().lock_wait_ms = 50;
+  {
+    DocumentPosting p(cx_, "PZ test");
+    EXPECT_FALSE(p.held());
+  }
+  holder.join();
+  EXPECT_EQ(cx_.errors().last().number, 108);
+  EXPECT_EQ(dialogs_->last().text, "Niestety nie udało się, spróbuj ponownie za kilka sekund...");
+  EXPECT_TRUE(var_flag(cx_, "was_err"));
+  EXPECT_EQ(mg(7, "stan"), 10);
+  EXPECT_EQ(lines(), 0u);
+}
+
+}  // namespace
+}  // namespace qel::trade

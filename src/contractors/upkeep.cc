@@ -147,8 +147,14 @@ bool may_change_code(Context& cx, Kind k) {
 bool change_code(Context& cx, Kind k, double code) {
   store::Session& s = *cx.session;
   const char* a = alias_of(k);
-  if (code <= 0 || !s.area_of(a) || s.eof(a) || holds_code(s, a, code, true)) return false;
-  const bool ok = s.replace(a, {{"kod", Value(code, 0)}});
+  if (code <= 0 || !s.area_of(a) || s.eof(a)) return false;
+  bool ok = false;
+  {
+    // Looked for and written under the file's lock: another station giving
+    // the same code meanwhile would make two contractors of one code.
+    trade::FileLock lock(s, a);
+    ok = lock.held() && !holds_code(s, a, code, true) && s.replace(a, {{"kod", Value(code, 0)}});
+  }
   s.unlock(a);
   if (store::WorkArea* wa = s.area(s.area_of(a))) s.set_order(*wa, 1);
   return ok;

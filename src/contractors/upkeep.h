@@ -50,7 +50,8 @@ bool may_delete(Context& cx, Kind k);  // no data_opr
 void delete_current(Context& cx, Kind k);
 // Neither data_opr nor system_opr, and the user holds A, D and O.
 bool may_change_code(Context& cx, Kind k);
-// False when none is current or the code is 0 or held (deleted records too).
+// False when none is current or the code is 0 or held (deleted records too,
+// looked for under the file's lock, which the change is written under).
 bool change_code(Context& cx, Kind k, double code);
 
 // --- consistency check

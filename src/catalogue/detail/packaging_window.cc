@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 
 #include "catalogue/detail/packaging.h"
 #include "platform/core/context.h"
@@ -37,6 +38,9 @@ PackagingWindow::PackagingWindow(Context& cx, double ind, QWidget* parent)
     names_[n]->setMaxLength(10);
     quantities_[n] = new QLineEdit(q(text::alltrim(text::str(p.ilosc[n], 8, 3))), this);
     quantities_[n]->setObjectName(QString("pole_ilosc_%1").arg(n));
+    // Four integer digits and three decimals, the point typed as either.
+    quantities_[n]->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(R"(\d{0,4}([.,]\d{0,3})?)"), quantities_[n]));
     quantities_[n]->setMaxLength(8);
   }
   auto* unit = new QLineEdit(q(packaging_unit(cx_, ind_)), this);

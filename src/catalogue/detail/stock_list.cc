@@ -147,7 +147,8 @@ bool mask_fits(const std::string& text, const std::string& mask, size_t n) {
   return true;
 }
 
-bool build_stock_list(Context& cx, const StockFilters& f, StockTotals& totals) {
+bool build_stock_list(Context& cx, const StockFilters& f, StockTotals& totals,
+                      const StockProgress& progress) {
   store::Session& s = *cx.session;
   store::AreaGuard guard(s);
   totals = {};
@@ -164,7 +165,10 @@ bool build_stock_list(Context& cx, const StockFilters& f, StockTotals& totals) {
   std::vector<Kept> kept;
   std::vector<uint32_t> cards;
   s.scan(*mg, [&] { return cards.push_back(s.recno("MG")), true; });
+  if (progress) progress(0, cards.size());
+  size_t visited = 0;
   for (uint32_t rec : cards) {
+    if (progress && ++visited % 100 == 0) progress(visited, cards.size());
     s.go(rec, "MG");
     const double ind = num(s, "MG", "indeks");
     if (ind <= 0) continue;

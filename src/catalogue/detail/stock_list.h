@@ -4,7 +4,9 @@
 // goods record), the totals line and the export to lista_tow and tb_buf.
 // Nothing is locked: the list is a snapshot.
 #pragma once
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -47,9 +49,14 @@ struct StockTotals {
 // MG_TMP made empty with its tags.
 bool make_stock_list(Context& cx);
 
+// The refresh's progress: `done` of `all` stock cards, told at the start and
+// at every 100th card visited.
+using StockProgress = std::function<void(size_t done, size_t all)>;
+
 // The refresh: MG_TMP made again (ordered by producer code, on its first
 // row), tb_stan/lp_stan replaced. False when MG or CN is not open.
-bool build_stock_list(Context& cx, const StockFilters& f, StockTotals& totals);
+bool build_stock_list(Context& cx, const StockFilters& f, StockTotals& totals,
+                      const StockProgress& progress = {});
 
 std::string stock_caption(int warehouse, bool zerowe);
 std::string totals_text(const StockTotals& t);

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -40,6 +41,10 @@ std::string user_folder_text(Context& cx) {
 }
 
 constexpr const char* kClassBoxes = "ABCDXYZ123";
+
+// The lists' colour std_bcol keeps when it is not set.
+const QColor kSubstituteGrey(230, 230, 230);
+const QColor kLightGrey(240, 240, 240);
 
 }  // namespace
 
@@ -120,10 +125,12 @@ void StockListWindow::build_grid() {
        col("zamiennik", "Zamiennik", 110, "zamiennik"), col("lokal", "Lokalizacja", 80, "lokal"),
        col("typ_zam", "Kat.zam.", 50, "typ_zam"), col("kod_market", "Kod market.", 60),
        col("info_1", "Info-1", 120, "info_1"), col("info_2", "Info-2", 120, "info_2")});
+  // A product with a substitute in the lists' colour, the others light grey.
+  const QColor lists = ui::rgb_colour(trade::var_num(cx_, "std_bcol", -1));
   grid_->set_row_style(ui::first_match(
       {{[](const ui::GridRow& r) { return !text::alltrim(r.text("zamiennik")).empty(); },
-        QColor(215, 215, 215)}},
-      [](const ui::GridRow&) { return QColor(235, 235, 235); }));
+        lists.isValid() ? lists : kSubstituteGrey}},
+      [](const ui::GridRow&) { return kLightGrey; }));
   static_cast<QVBoxLayout*>(layout())->insertWidget(1, grid_, 1);
   connect(grid_, &ui::GridView::row_activated, this, [this] { wybierz(); });
 }
@@ -218,7 +225,13 @@ StockFilters StockListWindow::read_filters() const {
 void StockListWindow::odswiez() {
   const StockFilters f = read_filters();
   setWindowTitle(q(stock_caption(warehouse_, f.zerowe)));
-  build_stock_list(cx_, f, totals_);
+  ui_->pasek->show();
+  build_stock_list(cx_, f, totals_, [this](size_t done, size_t all) {
+    ui_->pasek->setRange(0, static_cast<int>(all));
+    ui_->pasek->setValue(static_cast<int>(done));
+    ui_->pasek->repaint();
+  });
+  ui_->pasek->hide();
   ui_->lbl_wartosc->setText(q(totals_text(totals_)));
   ui_->bt_eksport->setEnabled(totals_.rows > 0);
   substring_from_ = 0;

@@ -290,6 +290,8 @@ ListaZlpWindow::ListaZlpWindow(Context& cx, double ind, QWidget* parent)
       source_->computed("STR(il_pz + il_mm1 + il_mm2 + il_zwr - il_wyd, 12, 3)", "PZ + MM - wyd.",
                         90),
       source_->column("zlec_zemb", "Zlec.baz.", 90)};
+  // The balance stands out on white whatever the grid's colour.
+  cols[11].background = [](const ui::GridRow&) { return QColor(Qt::white); };
   no_orders(cols);
   grid_->set_columns(std::move(cols));
   grid_->setMinimumSize(900, 260);

@@ -1,6 +1,9 @@
 #include "data/errors/napraw.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "data/catalogue/key_notation.h"
@@ -235,7 +238,14 @@ std::string repair_copy_name(Context& cx, const std::string& file) {
     bool taken = false;
     for (const char* ext : {".DBF", ".FPT", ".DBT", ".CDX"})
       taken = taken || data_file_exists(cx, name + ext);
-    if (!taken) return name;
+    if (taken) continue;
+    // "x": the creation fails when another station made the copy meanwhile.
+    errno = 0;
+    if (FILE* f = std::fopen(data_file(cx, name + ".DBF").c_str(), "wbx")) {
+      std::fclose(f);
+      return name;
+    }
+    if (errno != EEXIST) return {};  // the folder takes no files
   }
   return {};
 }
@@ -293,6 +303,10 @@ void napraw(Context& cx, std::string_view ops) {
                   : Outcome::HeaderDamaged;
   }
   close_all(cx);
+  // The claimed copy left empty: no copy was begun.
+  std::error_code ec;
+  if (std::filesystem::file_size(data_file(cx, copy + ".DBF"), ec) == 0 && !ec)
+    std::filesystem::remove(data_file(cx, copy + ".DBF"), ec);
   rt.handler_on = handler;
   wait.close();
   switch (outcome) {

@@ -30,7 +30,9 @@ std::string quoted_file(std::string_view ops);
 // The repair copy's name for `file` (a .DBF name): the name without its
 // extension, "_" and four digits from the seconds since midnight; the next
 // number when a copy of that name already exists (its table, memo or index
-// file); "" when every number is taken.
+// file). The name is claimed by creating its table file, empty, exclusively,
+// so that stations repairing at once never write one copy; the repair fills
+// it or removes it. "" when every number is taken or no file can be made.
 std::string repair_copy_name(Context& cx, const std::string& file);
 
 }  // namespace qel::data

@@ -22,4 +22,11 @@ RowStyler first_match(std::vector<ColourRule> rules,
   };
 }
 
+QColor rgb_colour(double rgb) {
+  if (!(rgb >= 0)) return {};
+  const long v = static_cast<long>(rgb);
+  return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                static_cast<int>((v >> 16) & 0xFF));
+}
+
 }  // namespace qel::ui

@@ -1,6 +1,7 @@
 // Columns and row styles of a grid. A column shows a field of the source or
 // a value computed by a function of the row; the style of a row (colour,
-// bold) comes from rules evaluated per shown row.
+// bold) comes from rules evaluated per shown row, and a column may give its
+// cells a background of their own, evaluated per shown row as well.
 #pragma once
 #include <QColor>
 #include <QString>
@@ -23,6 +24,9 @@ struct GridColumn {
   int width = 80;                        // pixels; never fitted to the contents
   std::optional<Qt::Alignment> align{};  // numbers to the right when not set
   std::string order{};                   // a header click switches the source to this order
+  // The cell's background in this column; an invalid colour (or none set):
+  // the row's.
+  std::function<QColor(const GridRow&)> background{};
 };
 
 struct RowStyle {
@@ -44,5 +48,9 @@ struct ColourRule {
 RowStyler first_match(std::vector<ColourRule> rules,
                       std::function<QColor(const GridRow&)> otherwise = {},
                       std::function<bool(const GridRow&)> bold = {});
+
+// A colour as the settings keep it, red + green * 256 + blue * 65536;
+// invalid when negative.
+QColor rgb_colour(double rgb);
 
 }  // namespace qel::ui

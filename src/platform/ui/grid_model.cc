@@ -77,6 +77,7 @@ GridModel::Row GridModel::read_row(int r) const {
     if (rec != 0) v = c.compute ? c.compute(view) : src_.field(rec, c.field);
     out.numeric.push_back(v.is_number());
     out.texts.push_back(rec == 0 ? QString() : c.format ? c.format(v) : value_text(v));
+    out.backgrounds.push_back(rec != 0 && c.background ? c.background(view) : QColor());
   }
   if (styler_ && rec != 0) out.style = styler_(view);
   return out;
@@ -101,7 +102,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
       return static_cast<int>((num ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     case Qt::BackgroundRole: {
-      const QColor& c = row(index.row()).style.background;
+      const Row& shown = row(index.row());
+      const QColor& own = shown.backgrounds[index.column()];
+      const QColor& c = own.isValid() ? own : shown.style.background;
       return c.isValid() ? QVariant(QBrush(c)) : QVariant();
     }
     case Qt::ForegroundRole: {

@@ -39,6 +39,7 @@ class GridModel : public QAbstractTableModel {
   struct Row {
     std::vector<QString> texts;
     std::vector<bool> numeric;
+    std::vector<QColor> backgrounds;  // per column; invalid: the row's
     RowStyle style;
   };
   const Row& row(int r) const;

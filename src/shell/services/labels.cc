@@ -1,10 +1,13 @@
 #include "shell/services/labels.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 
 #include "data/library/text_functions.h"
 #include "platform/core/context.h"
 #include "platform/device/handoff_file.h"
+#include "platform/device/os_error.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -21,6 +24,12 @@ std::string var_text(const Context& cx, const char* name) {
   return cx.vars ? text::alltrim(cx.vars->get(name).text()) : std::string();
 }
 
+constexpr long kSecondsOfDay = 86401;  // rounded, the last second is 86400
+
+std::string seconds_name(long seconds) {
+  return std::to_string(seconds) + ".LAB";
+}
+
 std::string digits(double n) {
   return text::alltrim(text::str(n, 20, 0));
 }
@@ -34,15 +43,37 @@ std::string label_line(const LabelItem& item) {
 }
 
 std::string label_file_name(Context& cx) {
-  const long seconds = std::lround(cx.clock().now().msecs() / 1000.0);
-  return std::to_string(seconds) + ".LAB";
+  return seconds_name(std::lround(cx.clock().now().msecs() / 1000.0));
+}
+
+std::optional<std::string> claim_label_file(Context& cx) {
+  long seconds = std::lround(cx.clock().now().msecs() / 1000.0);
+  for (long tries = 0; tries < kSecondsOfDay; ++tries, seconds = (seconds + 1) % kSecondsOfDay) {
+    const std::string name = seconds_name(seconds);
+    // "x": the creation fails when the file is there, whichever station made it.
+    errno = 0;
+    FILE* f = std::fopen((cx.data_dir() / name).c_str(), "wbx");
+    if (f) {
+      std::fclose(f);
+      return name;
+    }
+    if (errno != EEXIST) break;  // the folder takes no files
+  }
+  device::report_os_error(cx.errors(), errno, device::OsOp::Create,
+                          (cx.data_dir() / seconds_name(seconds)).string(), "WRITE FILE");
+  return std::nullopt;
 }
 
 std::optional<std::string> write_label_file(Context& cx, const std::vector<LabelItem>& items) {
   std::string bytes;
   for (const LabelItem& i : items) bytes += label_line(i) + "\r\n";
-  const std::string name = label_file_name(cx);
-  if (!device::write_whole(cx.data_dir() / name, bytes, cx.errors())) return std::nullopt;
+  const std::optional<std::string> name = claim_label_file(cx);
+  if (!name) return std::nullopt;
+  // Written whole and renamed over the claimed, empty file.
+  if (!device::write_whole(cx.data_dir() / *name, bytes, cx.errors())) {
+    device::remove_file(cx.data_dir() / *name, cx.errors());
+    return std::nullopt;
+  }
   return name;
 }
 

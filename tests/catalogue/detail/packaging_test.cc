@@ -70,5 +70,35 @@ TEST_F(Packaging, WindowSavesWithACommaAndEscWritesNothing) {
   EXPECT_EQ(again.quantity_box(2)->text(), "1.000") << "the unnamed level shows its 1";
 }
 
+// Typed at the keyboard, a quantity takes four integer digits and three
+// decimals: a further digit is refused, a comma is the point.
+TEST_F(Packaging, QuantityBoxesRefuseAFifthDigitAndAFourthDecimal) {
+  PackagingWindow w(cx_, 7);
+  w.open_modal();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  const struct {
+    const char* typed;
+    const char* shown;
+  } cases[] = {{"12345", "1234"}, {"1.2345", "1.234"}, {"9999.999", "9999.999"}, {"12,5", "12,5"},
+               {"-3", "3"},       {"2x5", "25"},       {"1234.5678", "1234.567"}};
+  for (const auto& c : cases) {
+    QLineEdit* box = w.quantity_box(1);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, c.typed);
+    EXPECT_EQ(box->text().toStdString(), c.shown) << c.typed;
+  }
+  QLineEdit* box = w.quantity_box(0);
+  box->setFocus();
+  box->selectAll();
+  QTest::keyClicks(box, "12345");
+  w.name_box(1)->setFocus();
+  QTest::keyClicks(w.name_box(1), "karton");  // a named level keeps its quantity
+  w.findChild<QPushButton*>("bt_zapisz")->click();
+  EXPECT_EQ(load_packaging(cx_, 7).ilosc[0], 1234);
+  EXPECT_DOUBLE_EQ(load_packaging(cx_, 7).ilosc[1], 1234.567);
+}
+
 }  // namespace
 }  // namespace qel::catalogue

@@ -4,12 +4,19 @@
 // into glob_indeks and Esc leaves it alone.
 #include "catalogue/detail/stock_list_window.h"
 
+#include <QAbstractItemModel>
+#include <QBrush>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "catalogue/picker/picker_fixture.h"
+#include "platform/text/codepage.h"
 #include "platform/ui/grid_view.h"
 
 namespace qel::catalogue {
@@ -87,6 +94,60 @@ TEST_F(StockListWindowTest, EscLeavesGlobIndeks) {
   QTest::keyClick(&w, Qt::Key_Escape);
   EXPECT_FALSE(w.picked());
   EXPECT_EQ(gvar("glob_indeks"), 0);
+}
+
+// "Odśwież" over 1,000 stock cards: the bar shows while the cards are
+// visited, advanced at every 100th, and hides at the end.
+TEST_F(StockListWindowTest, TheRefreshAdvancesItsBarEveryHundredCards) {
+  for (int ind = 4; ind <= 1000; ++ind) {
+    goods(ind, {{"kod_prod", Value("K" + std::to_string(ind))}, {"nazwa", Value("Towar")}});
+    card(ind, {{"stan", Value(1)}, {"stan_dp", Value(1)}});
+  }
+  StockListWindow w(cx_, 1, "");
+  w.open_modal();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  auto* bar = w.findChild<QProgressBar*>("pasek");
+  ASSERT_TRUE(bar);
+  EXPECT_FALSE(bar->isVisible()) << "hidden after the first refresh";
+  std::vector<int> steps;
+  bool shown = true;
+  QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
+    steps.push_back(v);
+    shown = shown && bar->isVisible() && bar->maximum() == 1000;
+  });
+  w.button("bt_odswiez")->setFocus();
+  QTest::keyClick(w.button("bt_odswiez"), Qt::Key_Space);
+  EXPECT_EQ(steps, (std::vector<int>{0, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}));
+  EXPECT_TRUE(shown) << "shown over the refresh, of all 1,000 cards";
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_EQ(w.totals().rows, 999);
+}
+
+// Rows of a product with a substitute take the lists' colour std_bcol, the
+// others light grey; without the setting its default grey.
+TEST_F(StockListWindowTest, RowsWithASubstituteTakeTheListsColour) {
+  ASSERT_TRUE(trade::seek_index(s(), "CN", 2));
+  s().replace("CN", {{"zamiennik", Value("KL-2")}});
+  s().unlock("CN");
+  auto colours = [&] {
+    StockListWindow w(cx_, 1, "");
+    w.open_modal();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    std::map<std::string, QColor> by_code;
+    QAbstractItemModel* m = w.grid()->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+      by_code[text::alltrim(m->index(r, 2).data().toString().toStdString())] =
+          m->index(r, 5).data(Qt::BackgroundRole).value<QBrush>().color();
+    return by_code;
+  };
+  cx_.vars->set("std_bcol", Value(200 + 210 * 256 + 250 * 65536));
+  const auto set = colours();
+  EXPECT_EQ(set.at("KL-1"), QColor(200, 210, 250));
+  EXPECT_EQ(set.at("OC90"), QColor(240, 240, 240));
+  cx_.vars->set("std_bcol", Value(-1));
+  const auto unset = colours();
+  EXPECT_EQ(unset.at("KL-1"), QColor(230, 230, 230));
+  EXPECT_EQ(unset.at("OC90"), QColor(240, 240, 240));
 }
 
 }  // namespace

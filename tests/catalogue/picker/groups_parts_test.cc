@@ -2,6 +2,8 @@
 // group built over its ranges and held by one user) and the work-order
 // parts lista_zlp (the positions received, their order texts, the
 // computed column and the export to c:\raporty).
+#include <QAbstractItemModel>
+#include <QBrush>
 #include <QPushButton>
 
 #include "catalogue/picker/group_windows.h"
@@ -9,6 +11,7 @@
 #include "catalogue/picker/product_groups.h"
 #include "catalogue/picker/production_parts.h"
 #include "platform/text/format.h"
+#include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"
 #include "shell/settings/folders.h"
 
@@ -140,6 +143,21 @@ TEST_F(Parts, PositionsReceivedWithTheirOrders) {
   EXPECT_EQ(codes(kPartsList, "zlec_zemb"), (std::vector<std::string>{"B/5", ""}));
   EXPECT_EQ(text::str(parts_balance(5, 2, 1, 1, 3), 12, 3), "       6.000");
   EXPECT_EQ(parts_caption(cx_, 345), "Zlecenia produkcyjne - indeks: [345]  Wałek W-1");
+}
+
+TEST_F(Parts, TheWindowShowsTheBalanceOnItsOwnWhiteBackground) {
+  position(
+      345, 11, 5,
+      {{"il_mm1", Value(2)}, {"il_mm2", Value(1)}, {"il_zwr", Value(1)}, {"il_wyd", Value(3)}});
+  ListaZlpWindow w(cx_, 345);
+  w.grid()->setStyleSheet("QTableView { background: rgb(200,200,200); }");
+  QAbstractItemModel* m = w.grid()->model();
+  ASSERT_EQ(m->rowCount(), 1);
+  EXPECT_EQ(m->headerData(11, Qt::Horizontal).toString(), "PZ + MM - wyd.");
+  EXPECT_EQ(text::alltrim(m->index(0, 11).data().toString().toStdString()), "6.000");
+  EXPECT_EQ(m->index(0, 11).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::white));
+  for (int c : {0, 10, 12})
+    EXPECT_FALSE(m->index(0, c).data(Qt::BackgroundRole).isValid()) << "column " << c;
 }
 
 TEST_F(Parts, ExportToTheReportsFolder) {

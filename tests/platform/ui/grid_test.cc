@@ -124,6 +124,32 @@ TEST_F(GridTest, ComputedColumnsAndColourAndBoldRules) {
   EXPECT_EQ(m->index(0, 0).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, Qt::AlignRight);
 }
 
+// A column's own background wins over the row's where it gives a colour;
+// elsewhere (an invalid colour) the row's stays.
+TEST_F(GridTest, AColumnColoursItsCellsOverTheRowColour) {
+  grid.set_row_style(first_match({}, [](const GridRow&) { return QColor(Qt::lightGray); }));
+  std::vector<GridColumn> cols = catalogue_columns();
+  cols[2].background = [](const GridRow& r) {
+    return r.text("uzup").starts_with("U") ? QColor() : QColor(Qt::yellow);
+  };
+  open_grid();
+  grid.set_columns(cols);
+  QAbstractItemModel* m = grid.model();
+  auto colour = [&](int row, int col) {
+    return m->index(row, col).data(Qt::BackgroundRole).value<QBrush>().color();
+  };
+  const struct {
+    int row, col;
+    QColor want;
+  } cases[] = {{5, 2, Qt::yellow},     // the column's
+               {5, 1, Qt::lightGray},  // the other columns keep the row's
+               {6, 2, Qt::lightGray},  // record 7, a service item: no colour of its own
+               {6, 0, Qt::lightGray}};
+  for (const auto& c : cases) EXPECT_EQ(colour(c.row, c.col), c.want) << c.row << "," << c.col;
+  EXPECT_EQ(rgb_colour(230 + 231 * 256 + 232 * 65536), QColor(230, 231, 232));
+  EXPECT_FALSE(rgb_colour(-1).isValid());
+}
+
 TEST_F(GridTest, EnterAndRightClickReportTheirRows) {
   open_grid();
   qint64 activated = -1, right = -2;

@@ -32,6 +32,19 @@ TEST_F(LabelsTest, FileIsNamedBySecondsOfTheDayAndEndsLinesWithCrLf) {
   EXPECT_EQ(testkit::read_file(data / *name), "0000-00-00;7;K1;A;L;1\r\n0000-00-00;8;K2;B;M;3\r\n");
 }
 
+TEST_F(LabelsTest, AFileOfTheSecondStillThereIsPassedOverForTheNextSecond) {
+  clock->set(*DateTime::from_parts(2024, 1, 15, 23, 59, 59, 700));  // rounds to 86400
+  const auto first = write_label_file(cx, {{Date(), 7, "", "", "", 1}});
+  const auto second = write_label_file(cx, {{Date(), 8, "", "", "", 1}});
+  const auto third = write_label_file(cx, {{Date(), 9, "", "", "", 1}});
+  ASSERT_TRUE(first && second && third);
+  EXPECT_EQ(*first, "86400.LAB");
+  EXPECT_EQ(*second, "0.LAB");  // past midnight
+  EXPECT_EQ(*third, "1.LAB");
+  EXPECT_EQ(testkit::read_file(data / *first), "0000-00-00;7;;;;1\r\n");
+  EXPECT_EQ(testkit::read_file(data / *second), "0000-00-00;8;;;;1\r\n");
+}
+
 TEST_F(LabelsTest, TheLabelProgramGetsItsThreeArgumentsAndTheFileIsDeleted) {
   const auto folder = tmp.path() / "kj";
   std::filesystem::create_directories(folder);

@@ -4,11 +4,10 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "data/files.h"
+#include "data/lock_file.h"
 #include "platform/core/context.h"
-#include "platform/store/os/os_file.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -174,14 +173,8 @@ bool DocumentStore::write_list() {
 
 bool DocumentStore::locked_change(const std::function<bool()>& change) {
   if (!available_) return false;
-  store::OsFile lock;
-  if (lock.open(list_file(), store::OsFile::Access::ReadWrite) != store::OsFile::OpenResult::Ok &&
-      !lock.create(list_file(), false))
-    return false;
-  bool held = false;
-  for (int i = 0; i < kLockTries && !(held = lock.try_lock(kLockOffset, 1, true)); ++i)
-    std::this_thread::sleep_for(kLockPause);
-  if (!held) {
+  const data::HeldLock lock(list_file(), kLockOffset, kLockTries, kLockPause);
+  if (!lock.held()) {
     if (cx_.dialogs)
       cx_.dialogs->tell(
           "Lista dokumentów kontrahenta jest właśnie zmieniana na innym stanowisku, "
@@ -191,7 +184,6 @@ bool DocumentStore::locked_change(const std::function<bool()>& change) {
   }
   load();
   const bool changed = change() && write_list();
-  lock.unlock(kLockOffset, 1);
   load();
   return changed;
 }

@@ -110,12 +110,12 @@ TEST_F(CounterScenario, TwoSellersRecordAndTheNextDayPosts) {
   clock_->set(clock_->now().plus_msecs(24 * 3600 * 1000));
   RejParWindow r(cx_);
   r.open_modal();
-  auto* list = r.findChild<QTableWidget*>("grid_par");
+  QAbstractItemModel* list = r.findChild<QTableView*>("grid_par")->model();
   ASSERT_EQ(list->rowCount(), 2);
-  EXPECT_EQ(list->item(0, 3)->text().toStdString(), "karta płatnicza: 20.00 zł");
+  EXPECT_EQ(list->index(0, 3).data().toString().toStdString(), "karta płatnicza: 20.00 zł");
   QTest::mouseClick(r.findChild<QPushButton*>("bt_rej"), Qt::LeftButton);
   EXPECT_TRUE(r.is_open()) << "the short goods is refused";
-  EXPECT_EQ(list->item(1, 0)->foreground().color(), QColor(Qt::red));
+  EXPECT_EQ(list->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
   EXPECT_EQ(count("REJ"), 0u) << "nothing posted in part";
   // a PW of 5 filters and 1 of the goods whose card was made at the sale
   for (const auto& [ind, qty] : {std::pair{12.0, 5.0}, std::pair{500.0, 1.0}}) {

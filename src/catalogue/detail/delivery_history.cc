@@ -48,7 +48,7 @@ struct Register {
 Register register_entry(store::Session& s, double num_ewid, Date data, DateTime time_rej) {
   Register r;
   if (!trade::is_open(s, "REJ")) return r;
-  KeepRecord keep(s, "REJ");
+  shell::lib::RecordGuard keep(s, "REJ");
   shell::lib::OrderGuard order(s, *s.area("REJ"), 2);
   if (!order.ok() || !s.seek(*s.area("REJ"), Value(document_key(num_ewid, data, time_rej))))
     return r;
@@ -61,7 +61,7 @@ Register register_entry(store::Session& s, double num_ewid, Date data, DateTime 
 // MG.stan and MG.cenaz of the product; 0 and 0 without a stock card.
 std::pair<double, double> book_stock(store::Session& s, double ind) {
   if (!trade::is_open(s, "MG")) return {0, 0};
-  KeepRecord keep(s, "MG");
+  shell::lib::RecordGuard keep(s, "MG");
   if (!trade::seek_index(s, "MG", ind)) return {0, 0};
   return {num(s, "MG", "stan"), num(s, "MG", "cenaz")};
 }
@@ -69,7 +69,7 @@ std::pair<double, double> book_stock(store::Session& s, double ind) {
 // The batches of the product in tag 1 order: record numbers.
 std::vector<uint32_t> batches_of(store::Session& s, double ind) {
   std::vector<uint32_t> out;
-  KeepRecord keep(s, "DSP");
+  shell::lib::RecordGuard keep(s, "DSP");
   shell::lib::OrderGuard order(s, *s.area("DSP"), 1);
   if (!order.ok() || !s.seek(*s.area("DSP"), Value(text::str(ind, 8)))) return out;
   for (; !s.eof("DSP") && num(s, "DSP", "indeks") == ind; s.skip(1, "DSP"))
@@ -122,7 +122,7 @@ void stamp_document_lines(store::Session& s, double ind, const std::string& kont
   const Date data = trade::val(s, "DSP", "data").date();
   const DateTime time_rej = trade::val(s, "DSP", "time_rej").datetime();
   const double weszlo = num(s, "DSP", "weszlo");
-  KeepRecord keep(s, "OBR");
+  shell::lib::RecordGuard keep(s, "OBR");
   shell::lib::OrderGuard order(s, *s.area("OBR"), 4);
   if (!order.ok() || !s.seek(*s.area("OBR"), Value(document_key(num_ewid, data, time_rej)))) return;
   for (; !s.eof("OBR") && num(s, "OBR", "num_ewid") == num_ewid &&
@@ -154,7 +154,7 @@ std::optional<double> build_delivery_history(Context& cx, double ind) {
   if (!lock.held()) return std::nullopt;
   double sum = 0;
   {
-    KeepRecord keep(s, "DSP");
+    shell::lib::RecordGuard keep(s, "DSP");
     for (uint32_t rec : batches_of(s, ind)) {
       list_batch(s, rec);
       sum += num(s, kDeliveryList, "stan");
@@ -171,7 +171,7 @@ double delivery_sum(Context& cx) {
   store::Session& s = *cx.session;
   store::WorkArea* wa = s.area(kDeliveryList);
   if (!wa) return 0;
-  KeepRecord keep(s, kDeliveryList);
+  shell::lib::RecordGuard keep(s, kDeliveryList);
   double sum = 0;
   s.scan(*wa, [&] { return sum += num(s, kDeliveryList, "stan"), true; });
   return trade::r3(sum);
@@ -186,7 +186,7 @@ BatchView batch_view(Context& cx, double ind, double rekord) {
   store::AreaGuard guard(s);
   BatchView v;
   if (!trade::is_open(s, "DSP")) return v;
-  KeepRecord keep(s, "DSP");
+  shell::lib::RecordGuard keep(s, "DSP");
   if (!go_batch(s, ind, rekord)) return v;
   v.present = true;
   v.data = trade::val(s, "DSP", "data").date();
@@ -217,7 +217,7 @@ bool correct_batch(Context& cx, double ind, double rekord, const BatchCorrection
     if (!trade::is_open(s, "DSP")) return false;
     trade::PostingLock lock(cx);
     if (!lock.held()) return false;
-    KeepRecord keep(s, "DSP");
+    shell::lib::RecordGuard keep(s, "DSP");
     if (!go_batch(s, ind, rekord)) return false;
     const double weszlo = num(s, "DSP", "weszlo");
     const double stan = std::min(weszlo, trade::r3(c.stan));
@@ -254,7 +254,7 @@ bool delete_batch(Context& cx, double ind, double rekord) {
   if (!lock.held()) return false;
   bool deleted = false;
   {
-    KeepRecord keep(s, "DSP");
+    shell::lib::RecordGuard keep(s, "DSP");
     deleted = go_batch(s, ind, rekord) && s.delete_record("DSP");
   }
   build_delivery_history(cx, ind);
@@ -274,7 +274,7 @@ std::optional<std::filesystem::path> export_delivery_history(Context& cx, double
     return std::nullopt;
   }
   const std::filesystem::path file = dir / ("hst_dost_" + data::strzero(ind, 8) + ".xls");
-  KeepRecord keep(s, kDeliveryList);
+  shell::lib::RecordGuard keep(s, kDeliveryList);
   std::vector<uint32_t> rows;
   s.scan(*wa, [&] {
     const Date d = trade::val(s, kDeliveryList, "data").date();

@@ -5,6 +5,7 @@
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "shell/lib/areas.h"
 #include "trade/trade_env.h"
 
 namespace qel::catalogue {
@@ -31,7 +32,7 @@ PackagingLevels load_packaging(Context& cx, double ind) {
 std::string packaging_caption(Context& cx, double ind) {
   store::Session& s = *cx.session;
   store::AreaGuard guard(s);
-  KeepRecord keep(s, "CN");
+  shell::lib::RecordGuard keep(s, "CN");
   if (!trade::seek_index(s, "CN", ind)) return "[" + trade::int_text(ind) + "]  ";
   return "[" + trade::int_text(ind) + "]  " + text::alltrim(trade::txt(s, "CN", "kod_prod")) +
          "  " + trade::txt(s, "CN", "nazwa");
@@ -40,7 +41,7 @@ std::string packaging_caption(Context& cx, double ind) {
 std::string packaging_unit(Context& cx, double ind) {
   store::Session& s = *cx.session;
   store::AreaGuard guard(s);
-  KeepRecord keep(s, "CN");
+  shell::lib::RecordGuard keep(s, "CN");
   const std::string jm =
       trade::seek_index(s, "CN", ind) ? text::alltrim(trade::txt(s, "CN", "jedn_miary")) : "";
   return jm.empty() ? "SZTUKA" : jm;
@@ -63,7 +64,7 @@ bool save_packaging(Context& cx, double ind, const PackagingLevels& p) {
     f.emplace_back(level_field("ilosc_", n), Value(unnamed ? 1.0 : p.ilosc[n], 3));
   }
   if (!s.replace("KPL", f)) return false;
-  KeepRecord keep(s, "CN");
+  shell::lib::RecordGuard keep(s, "CN");
   if (!trade::seek_index(s, "CN", ind)) return true;
   return s.replace("CN", {{"opak_jedn", Value(p.ilosc[1])}});  // the N(7) field rounds
 }

@@ -11,6 +11,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "shell/lib/areas.h"
 #include "trade/trade_env.h"
 
 namespace qel::catalogue {
@@ -79,7 +80,7 @@ struct Places {
 double ordered_not_realised(Context& cx, const char* alias, double ind) {
   store::Session& s = *cx.session;
   if (!trade::is_open(s, alias)) return 0;
-  KeepRecord keep(s, alias);
+  shell::lib::RecordGuard keep(s, alias);
   double ordered = 0, realised = 0;
   if (trade::seek_index(s, alias, ind))
     for (; !s.eof(alias) && num(s, alias, "indeks") == ind; s.skip(1, alias)) {
@@ -128,7 +129,7 @@ bool build_product_stocks(Context& cx, double ind) {
 std::string product_stocks_info(Context& cx, double ind) {
   store::Session& s = *cx.session;
   if (!trade::is_open(s, "CNZ")) return "[" + trade::int_text(ind) + "]";
-  KeepRecord keep(s, "CNZ");
+  shell::lib::RecordGuard keep(s, "CNZ");
   const bool found = trade::seek_index(s, "CNZ", ind);
   return "[" + trade::int_text(ind) + "]   " +
          (found ? text::alltrim(txt(s, "CNZ", "kod_prod")) + "   " +

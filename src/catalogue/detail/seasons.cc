@@ -2,13 +2,12 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "data/files.h"
+#include "data/lock_file.h"
 #include "platform/core/context.h"
 #include "platform/core/error.h"
 #include "platform/store/os/case_path.h"
-#include "platform/store/os/os_file.h"
 #include "platform/vars/var_store.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
@@ -18,32 +17,9 @@ namespace qel::catalogue {
 namespace {
 
 constexpr const char* kNames[] = {"sez_d_od", "sez_m_od", "sez_d_do", "sez_m_do"};
-constexpr int kLockWaitMs = 5000;
-
 // SEZ.MEM is replaced whole on writing, so the lock is a file of its own.
-class SeasonLock {
- public:
-  explicit SeasonLock(Context& cx) {
-    const auto p = store::find_case_insensitive(cx.data_dir() / "SEZ.LCK");
-    // Another station may make the file between our open and create.
-    using Os = store::OsFile;
-    if (file_.open(p, Os::Access::ReadWrite) != Os::OpenResult::Ok && !file_.create(p, false) &&
-        file_.open(p, Os::Access::ReadWrite) != Os::OpenResult::Ok)
-      return;
-    for (int waited = 0; waited <= kLockWaitMs; waited += 10) {
-      if ((held_ = file_.try_lock(0, 1, true))) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
-  ~SeasonLock() {
-    if (held_) file_.unlock(0, 1);
-  }
-  bool held() const { return held_; }
-
- private:
-  store::OsFile file_;
-  bool held_ = false;
-};
+constexpr int kLockTries = 500;
+constexpr auto kLockPause = std::chrono::milliseconds(10);
 
 // A shell without the start-up has not declared the group yet: it is
 // loaded as the start-up would (read, or written with its defaults).
@@ -64,7 +40,8 @@ Season load_season(Context& cx, int n) {
 
 bool save_season(Context& cx, int n, const Season& v) {
   namespace settings = shell::settings;
-  SeasonLock lock(cx);
+  const data::HeldLock lock(store::find_case_insensitive(cx.data_dir() / "SEZ.LCK"), 0, kLockTries,
+                            kLockPause);
   if (!lock.held()) {
     cx.errors().raise(err::kFileInUse, "SEZ.MEM", "sezon");
     return false;

@@ -42,7 +42,7 @@ SpecialProduct special_product(Context& cx, double ind) {
   store::AreaGuard guard(s);
   SpecialProduct p;
   p.indeks = ind;
-  KeepRecord keep(s, "CN");
+  shell::lib::RecordGuard keep(s, "CN");
   if (!trade::is_open(s, "CN") || !trade::seek_index(s, "CN", ind)) return p;
   p.nazwa = text::rtrim(txt(s, "CN", "nazwa"));
   p.nazwa_brd = text::rtrim(txt(s, "CN", "nazwa_brd"));
@@ -57,7 +57,7 @@ bool build_special_prices(Context& cx, double ind) {
   if (!make_cursor(cx, kSpecialList, list_fields())) return false;
   if (!trade::is_open(s, "CS")) return false;
   {
-    KeepRecord keep_cs(s, "CS");
+    shell::lib::RecordGuard keep_cs(s, "CS");
     shell::lib::OrderGuard order(s, *s.area("CS"), 2);
     const std::string key = text::str(ind, 8);
     bool more = order.ok() && s.seek(*s.area("CS"), Value(key));
@@ -66,7 +66,7 @@ bool build_special_prices(Context& cx, double ind) {
       const double code = num(s, "CS", "kontrahent");
       std::array<std::string, 4> names{};
       {
-        KeepRecord keep_odb(s, "ODB");
+        shell::lib::RecordGuard keep_odb(s, "ODB");
         if (seek_customer(s, code))
           for (int i = 0; i < 4; ++i) names[i] = txt(s, "ODB", "nazwa_" + std::to_string(i + 1));
       }
@@ -102,7 +102,7 @@ SpecialRow current_special(Context& cx) {
   r.data_str = trade::val(s, kSpecialList, "data_str").date();
   r.data_waz = trade::val(s, kSpecialList, "data_waz").date();
   r.rekord = num(s, kSpecialList, "rekord");
-  KeepRecord keep(s, "ODB");
+  shell::lib::RecordGuard keep(s, "ODB");
   if (!seek_customer(s, r.kontrahent)) {
     r.nazwa[0] = "niezdefiniowany";
     return r;
@@ -128,7 +128,7 @@ bool save_special_price(Context& cx, const SpecialRow& row, const SpecialEdit& e
       {"cenar", Value(e.cenar, 3)},    {"waluta_r", Value(e.waluta)},
       {"data_str", Value(e.data_str)}, {"data_waz", Value(e.data_waz)}};
   {
-    KeepRecord keep(s, "CS");
+    shell::lib::RecordGuard keep(s, "CS");
     if (!s.go(static_cast<uint32_t>(row.rekord), "CS")) return false;
     trade::RecordLock lock(s, "CS");
     if (!lock.held()) return false;
@@ -142,7 +142,7 @@ bool save_special_price(Context& cx, const SpecialRow& row, const SpecialEdit& e
   if (!wa) return true;
   uint32_t hit = 0;
   {
-    KeepRecord keep(s, kSpecialList);
+    shell::lib::RecordGuard keep(s, kSpecialList);
     s.scan(*wa, [&] {
       if (num(s, kSpecialList, "rekord") != row.rekord) return true;
       hit = s.recno(kSpecialList);
@@ -169,7 +169,7 @@ bool delete_special_price(Context& cx, double ind) {
   if (!cx.dialogs || !cx.dialogs->ask_yes_no(text, title)) return false;
   store::AreaGuard guard(s);
   {
-    KeepRecord keep(s, "CS");
+    shell::lib::RecordGuard keep(s, "CS");
     if (!s.go(static_cast<uint32_t>(row.rekord), "CS")) return false;
     trade::RecordLock lock(s, "CS");
     if (!lock.held() || !s.delete_record("CS")) return false;

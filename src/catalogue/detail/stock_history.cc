@@ -7,6 +7,7 @@
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "shell/lib/areas.h"
 #include "shell/lib/dates.h"
 #include "trade/stock_card.h"
 #include "trade/trade_env.h"
@@ -154,7 +155,7 @@ bool open_stock_history(Context& cx, StockHistory& h) {
   h.month = today.month();
   h.year = today.year();
   {
-    KeepRecord keep(s, "MG");
+    shell::lib::RecordGuard keep(s, "MG");
     if (trade::seek_index(s, "MG", h.ind)) {
       h.stan_pr = num(s, "MG", "stan_pr");
       h.stan_pr_wz = num(s, "MG", "stan_pr_wz");
@@ -164,7 +165,7 @@ bool open_stock_history(Context& cx, StockHistory& h) {
       h.avg_cost = h.stan != 0 ? num(s, "MG", "stan_wz") / h.stan : num(s, "MG", "cenaz");
     }
   }
-  KeepRecord keep_obr(s, "OBR");
+  shell::lib::RecordGuard keep_obr(s, "OBR");
   const std::vector<uint32_t> lines = product_lines(s, h.ind);
   if (!lines.empty()) {
     s.go(lines.front(), "OBR");
@@ -198,7 +199,7 @@ void clear_recomputed(Context& cx) {
   store::Session& s = *cx.session;
   store::WorkArea* wa = s.area(kHistoryLines);
   if (!wa) return;
-  KeepRecord keep(s, kHistoryLines);
+  shell::lib::RecordGuard keep(s, kHistoryLines);
   s.scan(*wa, [&] { return s.replace(kHistoryLines, {{"stan_new", Value(0.0, 3)}}), true; });
 }
 
@@ -207,7 +208,7 @@ bool recompute_history(Context& cx, StockHistory& h, HistoryStart start, bool sa
     return false;
   store::Session& s = *cx.session;
   store::AreaGuard guard(s);
-  KeepRecord keep_cn(s, "CN"), keep_obr(s, "OBR");
+  shell::lib::RecordGuard keep_cn(s, "CN"), keep_obr(s, "OBR");
   std::optional<trade::PostingLock> lock;
   if (save) {
     lock.emplace(cx);

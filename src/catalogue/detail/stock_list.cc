@@ -293,7 +293,7 @@ bool log_stock_search(Context& cx, const std::string& typed, bool found, double 
       !trade::is_open(s, "SG"))
     return false;
   {
-    KeepRecord keep(s, "CEN_ZEW");
+    shell::lib::RecordGuard keep(s, "CEN_ZEW");
     shell::lib::OrderGuard order(s, *s.area("CEN_ZEW"), 1);
     if (!order.ok() || !s.seek(*s.area("CEN_ZEW"), Value(text::upper(t)))) return false;
   }

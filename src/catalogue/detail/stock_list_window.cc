@@ -17,6 +17,7 @@
 #include "platform/ui/alias_grid_source.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/window_registry.h"
+#include "shell/lib/areas.h"
 #include "shell/lib/not_built.h"
 #include "shell/settings/folders.h"
 #include "trade/prices.h"
@@ -110,7 +111,7 @@ void StockListWindow::build_grid() {
                 [&cx](const ui::GridRow& r) {
                   store::Session& s = *cx.session;
                   const double ind = r.number("indeks");
-                  KeepRecord keep(s, "CN");
+                  shell::lib::RecordGuard keep(s, "CN");
                   if (!trade::seek_index(s, "CN", ind)) return Value("");
                   return Value(trade::test_cena(cx, ind, "B"));
                 }),
@@ -302,7 +303,7 @@ void StockListWindow::log_search() {
   store::Session& s = *cx_.session;
   double dp = -999;
   if (trade::is_open(s, kStockList) && !s.eof(kStockList)) {
-    KeepRecord keep(s, "MG");
+    shell::lib::RecordGuard keep(s, "MG");
     if (trade::seek_index(s, "MG", trade::num(s, kStockList, "indeks")))
       dp = trade::num(s, "MG", "stan_dp");
   }

@@ -205,7 +205,7 @@ int apply_supersessions(Context& cx, const Progress& progress) {
       if (type == "A" && !pair_present(s, to, from)) append_pair(cx, to, from);
       if (type == "AE" && pair_present(s, to, from)) s.delete_record("ZAMIEN");
       if ((type == "AV" || type == "AEZ") && trade::is_open(s, "CN")) {
-        KeepRecord keep(s, "CN");
+        shell::lib::RecordGuard keep(s, "CN");
         if (trade::seek_in(s, "CN", 2, Value(text::upper(text::pad_right(from, kCode)))) &&
             s.replace("CN", {{"zamiennik", Value(to)}}))
           ++counter;

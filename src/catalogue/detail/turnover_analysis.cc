@@ -7,6 +7,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "shell/lib/areas.h"
 #include "trade/trade_env.h"
 
 namespace qel::catalogue {
@@ -22,7 +23,7 @@ constexpr int kBySubstitute = 5;
 bool add_product(Context& cx, double ind, Turnover& t, Date& first, Date& last) {
   store::Session& s = *cx.session;
   if (trade::is_open(s, "MG")) {
-    KeepRecord keep(s, "MG");
+    shell::lib::RecordGuard keep(s, "MG");
     if (trade::seek_index(s, "MG", ind)) {
       t.stan += num(s, "MG", "stan");
       t.stan_dp += num(s, "MG", "stan_dp");
@@ -30,7 +31,7 @@ bool add_product(Context& cx, double ind, Turnover& t, Date& first, Date& last) 
   }
   bool any = false;
   if (trade::is_open(s, "OBR")) {
-    KeepRecord keep(s, "OBR");
+    shell::lib::RecordGuard keep(s, "OBR");
     if (trade::seek_index(s, "OBR", ind))
       for (; !s.eof("OBR") && num(s, "OBR", "indeks") == ind; s.skip(1, "OBR")) {
         const Date d = trade::val(s, "OBR", "data").date();
@@ -55,7 +56,7 @@ bool add_product(Context& cx, double ind, Turnover& t, Date& first, Date& last) 
   }
   auto open_lines = [&](const char* alias, bool reserved) {
     if (!trade::is_open(s, alias)) return 0.0;
-    KeepRecord keep(s, alias);
+    shell::lib::RecordGuard keep(s, alias);
     double sum = 0;
     if (trade::seek_index(s, alias, ind))
       for (; !s.eof(alias) && num(s, alias, "indeks") == ind; s.skip(1, alias)) {
@@ -78,7 +79,7 @@ void analyse_substitutes(Context& cx, TurnoverAnalysis& a) {
   store::Session& s = *cx.session;
   const std::string code = text::upper(text::rtrim(a.kod_prod));
   if (code.empty() || !trade::is_open(s, "CNZ")) return;
-  KeepRecord keep(s, "CNZ");
+  shell::lib::RecordGuard keep(s, "CNZ");
   std::vector<double> found;
   if (trade::seek_in(s, "CNZ", kBySubstitute, Value(code)))
     for (; !s.eof("CNZ") && text::upper(text::rtrim(txt(s, "CNZ", "zamiennik"))) == code;
@@ -109,12 +110,12 @@ void count_search_log(Context& cx, TurnoverAnalysis& a) {
   c.active = true;
   const std::string code = text::rtrim(a.kod_prod);
   if (trade::is_open(s, "CEN_ZEW") && !code.empty()) {
-    KeepRecord keep(s, "CEN_ZEW");
+    shell::lib::RecordGuard keep(s, "CEN_ZEW");
     if (!trade::seek_in(s, "CEN_ZEW", 1, Value(text::upper(code))))
       c.status = "(towar nie podlega analizie s-grad)";
   }
   if (!trade::is_open(s, "SG")) return;
-  KeepRecord keep(s, "SG");
+  shell::lib::RecordGuard keep(s, "SG");
   const std::string key = text::pad_right(code, 20);
   if (!trade::seek_in(s, "SG", 1, Value(key))) return;
   for (; !s.eof("SG") && text::pad_right(txt(s, "SG", "kod_prod"), 20) == key; s.skip(1, "SG")) {
@@ -151,7 +152,7 @@ TurnoverAnalysis analyse_turnover(Context& cx, double ind) {
   ui::Notice wait;
   if (cx.dialogs) wait = cx.dialogs->notice("czekaj - analiza indeksu: " + text::rtrim(a.kod_prod));
   if (trade::is_open(s, "MG")) {
-    KeepRecord keep(s, "MG");
+    shell::lib::RecordGuard keep(s, "MG");
     if (trade::seek_index(s, "MG", ind)) {
       a.own.stan_min = num(s, "MG", "stan_min");
       a.own.stan_max = num(s, "MG", "stan_max");

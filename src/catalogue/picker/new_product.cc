@@ -77,7 +77,7 @@ double allocate_index(Context& cx, Allocation option, std::optional<double> curr
   double out = shown;
   if (trade::is_open(s, "CN")) {
     store::WorkArea* cn = s.area("CN");
-    KeepRecord keep(s, "CN");
+    shell::lib::RecordGuard keep(s, "CN");
     shell::lib::OrderGuard order(s, *cn, 1);
     if (option == Allocation::LastPlusOne) {
       s.go_bottom("CN");
@@ -146,7 +146,7 @@ void apply_template(Context& cx, NewProduct& f, bool ticked) {
   f.gwar = num(s, "CN", "gwar");
   f.netto = f.brutto = 0;
   if (trade::is_open(s, "MG")) {
-    KeepRecord keep(s, "MG");
+    shell::lib::RecordGuard keep(s, "MG");
     if (trade::seek_index(s, "MG", num(s, "CN", "indeks"))) {
       f.netto = num(s, "MG", "cenas");
       f.brutto = num(s, "MG", "cenab");
@@ -173,7 +173,7 @@ void build_code_list(Context& cx, const std::string& typed) {
   const std::string t = text::upper(text::alltrim(typed));
   if (t.empty() || !trade::is_open(s, "CN")) return;
   {
-    KeepRecord keep(s, "CN");
+    shell::lib::RecordGuard keep(s, "CN");
     store::WorkArea* cn = s.area("CN");
     shell::lib::OrderGuard order(s, *cn, 2);
     int rows = 0;
@@ -197,7 +197,7 @@ std::string branch_text(Context& cx, const std::string& typed) {
   store::AreaGuard guard(s);
   const std::string t = text::upper(text::alltrim(typed));
   if (t.empty() || !trade::is_open(s, "ODZ")) return {};
-  KeepRecord keep(s, "ODZ");
+  shell::lib::RecordGuard keep(s, "ODZ");
   if (!trade::seek_in(s, "ODZ", 1, Value(t))) return {};
   const std::string code = text::alltrim(txt(s, "ODZ", "kod_prod"));
   return code + "  " + shell::lib::info_odz(cx, code, "TAK");
@@ -207,7 +207,7 @@ std::string supplier_text(Context& cx, double code) {
   store::Session& s = *cx.session;
   store::AreaGuard guard(s);
   if (code == 0 || !trade::is_open(s, "DST")) return {};
-  KeepRecord keep(s, "DST");
+  shell::lib::RecordGuard keep(s, "DST");
   if (!trade::seek_in(s, "DST", 1, Value(text::str(code, 6)))) return {};
   std::string out;
   for (int i = 1; i <= 4; ++i) {
@@ -233,7 +233,7 @@ SaveOutcome save_product(Context& cx, const NewProduct& f) {
   };
   if (!trade::is_open(s, "CN")) return {SaveStep::Refused, ""};
   auto taken = [&] {
-    KeepRecord keep(s, "CN");
+    shell::lib::RecordGuard keep(s, "CN");
     store::WorkArea* cn = s.area("CN");
     shell::lib::OrderGuard order(s, *cn, 1);
     return s.seek(*cn, Value(text::str(f.indeks, 8)));
@@ -259,7 +259,7 @@ SaveOutcome save_product(Context& cx, const NewProduct& f) {
     return {SaveStep::Stopped, "vat"};
   // The code question comes before the lock: no station waits on an answer.
   {
-    KeepRecord keep(s, "CN");
+    shell::lib::RecordGuard keep(s, "CN");
     store::WorkArea* cn = s.area("CN");
     shell::lib::OrderGuard order(s, *cn, 2);
     if (s.seek(*cn, Value(text::upper(text::pad_right(code, 20)))) &&

@@ -162,7 +162,7 @@ void PickerCore::confirm() {
   trade::set_var(cx_, "glob_jm", Value(t("jedn_miary")));
   double cenab = 0;
   if (!none && open_alias(s, "MG")) {
-    KeepRecord keep(s, "MG");
+    shell::lib::RecordGuard keep(s, "MG");
     if (trade::seek_index(s, "MG", ind)) cenab = num(s, "MG", "cenab");
   }
   trade::set_var(cx_, "glob_cenab", Value(cenab, 2));
@@ -196,7 +196,7 @@ bool PickerCore::log_search(const std::string& typed, bool on_escape) {
   const std::string t = text::alltrim(typed);
   if (t.empty() || (on_escape && t == last_logged_)) return false;
   {
-    KeepRecord keep(s, "CEN_ZEW");
+    shell::lib::RecordGuard keep(s, "CEN_ZEW");
     store::WorkArea* cz = s.area("CEN_ZEW");
     shell::lib::OrderGuard order(s, *cz, 1);
     if (!order.ok() || !s.seek(*cz, Value(t))) return false;

@@ -78,7 +78,7 @@ bool add_row(store::Session& s, const char* alias, const trade::Fields& f) {
 // cost in place of the pair's price.
 void fill_stock(store::Session& s, const char* alias, bool cost) {
   if (!trade::is_open(s, "MG")) return;
-  KeepRecord keep(s, "MG");
+  shell::lib::RecordGuard keep(s, "MG");
   store::WorkArea* wa = s.area(alias);
   std::vector<uint32_t> rows;
   s.scan(*wa, [&] { return rows.push_back(s.recno(alias)), true; });
@@ -148,13 +148,13 @@ PanelData read_panel(Context& cx) {
   p.service_note = service ? "USŁUGA" : "";
   const std::string code = text::alltrim(p.kod_prod);
   if (service && trade::is_open(s, "NISP")) {
-    KeepRecord keep(s, "NISP");
+    shell::lib::RecordGuard keep(s, "NISP");
     p.service_note = trade::seek_in(s, "NISP", 2, Value(text::pad_right(code, 18)))
                          ? "progr.lojaln.  >" + code + "<"
                          : "";
   }
   if (trade::is_open(s, "MG")) {
-    KeepRecord keep(s, "MG");
+    shell::lib::RecordGuard keep(s, "MG");
     if (trade::seek_index(s, "MG", p.indeks)) {
       p.found = true;
       p.stan = num(s, "MG", "stan");
@@ -166,7 +166,7 @@ PanelData read_panel(Context& cx) {
     }
   }
   if (!code.empty() && trade::is_open(s, "ODZ")) {
-    KeepRecord keep(s, "ODZ");
+    shell::lib::RecordGuard keep(s, "ODZ");
     if (trade::seek_in(s, "ODZ", 1, Value(code)))
       p.branches =
           text::alltrim(txt(s, "ODZ", "kod_prod")) + "  " + shell::lib::info_odz(cx, code, "TAK");
@@ -179,7 +179,7 @@ bool has_pairs(Context& cx, const std::string& code) {
   store::AreaGuard guard(s);
   const std::string want = up_trim(code);
   if (want.empty() || !trade::is_open(s, "ZAMIEN")) return false;
-  KeepRecord keep(s, "ZAMIEN");
+  shell::lib::RecordGuard keep(s, "ZAMIEN");
   return trade::seek_in(s, "ZAMIEN", 1, Value(code_key(want)));
 }
 
@@ -192,7 +192,7 @@ void build_closure(Context& cx, const std::string& code) {
   const std::string kdp = up_trim(code);
   if (kdp.empty() || !trade::is_open(s, "ZAMIEN")) return;
   {
-    KeepRecord keep_cnz(s, "CNZ");
+    shell::lib::RecordGuard keep_cnz(s, "CNZ");
     std::vector<std::pair<std::string, trade::Fields>> direct;
     if (trade::seek_in(s, "ZAMIEN", 1, Value(code_key(kdp)))) {
       for (; !s.eof("ZAMIEN"); s.skip(1, "ZAMIEN")) {
@@ -238,7 +238,7 @@ void build_reverse(Context& cx, const std::string& search) {
   if (text::length(t) < static_cast<size_t>(kReverseMinLength) || !trade::is_open(s, "ZAMIEN"))
     return;
   {
-    KeepRecord keep_cnz(s, "CNZ");
+    shell::lib::RecordGuard keep_cnz(s, "CNZ");
     int added = 0;
     if (trade::seek_in(s, "ZAMIEN", kReverseTag, Value(t))) {
       for (; !s.eof("ZAMIEN") && added < kReverseMaxRows; s.skip(1, "ZAMIEN")) {

@@ -55,7 +55,7 @@ PokKartWindow::PokKartWindow(Context& cx, const std::string& mode, QWidget* pare
   store::Session& s = *cx_.session;
   if (trade::is_open(s, "CN") && !s.eof("CN")) ind_ = num(s, "CN", "indeks");
   if (trade::is_open(s, "MG")) {
-    KeepRecord keep(s, "MG");
+    shell::lib::RecordGuard keep(s, "MG");
     if (trade::seek_index(s, "MG", ind_)) card_rec_ = s.recno("MG");
   }
   build();
@@ -120,7 +120,7 @@ void PokKartWindow::fill_header() {
 void PokKartWindow::fill_card() {
   store::Session& s = *cx_.session;
   const bool card = card_rec_ != 0 && trade::is_open(s, "MG");
-  KeepRecord keep(s, "MG");
+  shell::lib::RecordGuard keep(s, "MG");
   if (card) s.go(card_rec_, "MG");
   auto n = [&](const char* f) { return card ? num(s, "MG", f) : 0.0; };
   ui_->pole_lokal->setText(card ? q(text::rtrim(txt(s, "MG", "lokal"))) : QString());
@@ -253,7 +253,7 @@ void PokKartWindow::weryfikacja() {
   open_named(cx_, "hist_kor");
   store::Session& s = *cx_.session;
   if (trade::is_open(s, "MG")) {
-    KeepRecord keep(s, "MG");
+    shell::lib::RecordGuard keep(s, "MG");
     if (!trade::seek_index(s, "MG", ind_) && s.append_blank("MG"))
       s.replace("MG", {{"indeks", Value(ind_, 0)}});
     if (!s.eof("MG")) {

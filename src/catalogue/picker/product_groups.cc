@@ -99,7 +99,7 @@ std::vector<IndexRange> group_ranges(Context& cx, int group) {
   store::Session& s = *cx.session;
   store::AreaGuard guard(s);
   if (!trade::is_open(s, "GRI")) return out;
-  KeepRecord keep(s, "GRI");
+  shell::lib::RecordGuard keep(s, "GRI");
   if (!trade::seek_in(s, "GRI", 1, Value(group_key(group)))) return out;
   for (; !s.eof("GRI") && num(s, "GRI", "pozycja") == group; s.skip(1, "GRI"))
     out.push_back({s.recno("GRI"), num(s, "GRI", "indeks_od"), num(s, "GRI", "indeks_do")});
@@ -144,7 +144,7 @@ std::optional<int> build_group_list(Context& cx, int group) {
   if (!trade::is_open(s, "CN")) return 0;
   int rows = 0;
   {
-    KeepRecord keep(s, "CN");
+    shell::lib::RecordGuard keep(s, "CN");
     store::WorkArea* cn = s.area("CN");
     shell::lib::OrderGuard order(s, *cn, 1);
     s.go_bottom("CN");
@@ -164,7 +164,7 @@ std::optional<int> build_group_list(Context& cx, int group) {
         if (s.seek(*grl, Value(text::str(ind, 8)))) continue;  // an overlapping range
         double stan = 0, stan_wz = 0, cenaz = 0;
         if (trade::is_open(s, "MG")) {
-          KeepRecord keep_mg(s, "MG");
+          shell::lib::RecordGuard keep_mg(s, "MG");
           if (trade::seek_index(s, "MG", ind))
             stan = num(s, "MG", "stan"), stan_wz = num(s, "MG", "stan_wz"),
             cenaz = num(s, "MG", "cenaz");

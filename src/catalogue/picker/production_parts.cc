@@ -23,7 +23,7 @@ using trade::val;
 // The number text of an order by (entry number, date), tag 1 of ZLW / ZLT.
 std::string order_text(store::Session& s, const char* alias, const char* field, double ne, Date d) {
   if (!trade::is_open(s, alias)) return {};
-  KeepRecord keep(s, alias);
+  shell::lib::RecordGuard keep(s, alias);
   if (!trade::seek_in(s, alias, 1, Value(text::str(ne, 6)))) return {};
   for (; !s.eof(alias) && num(s, alias, "num_ewid") == ne; s.skip(1, alias))
     if (val(s, alias, "data").date() == d) return txt(s, alias, field);
@@ -56,7 +56,7 @@ int build_parts(Context& cx, double ind) {
   const store::Structure fields = zlp->table->fields();
   std::vector<trade::Fields> rows;
   {
-    KeepRecord keep(s, "ZLP");
+    shell::lib::RecordGuard keep(s, "ZLP");
     if (trade::seek_in(s, "ZLP", 3, Value(text::str(ind, 8))))
       for (; !s.eof("ZLP") && num(s, "ZLP", "indeks") == ind; s.skip(1, "ZLP")) {
         if (num(s, "ZLP", "il_pz") == 0) continue;
@@ -67,7 +67,7 @@ int build_parts(Context& cx, double ind) {
         const Date d = val(s, "ZLP", "dat_qorv").date();
         std::string work, main;
         {
-          KeepRecord keep_w(s, "ZLW");
+          shell::lib::RecordGuard keep_w(s, "ZLW");
           if (trade::is_open(s, "ZLW") && trade::seek_in(s, "ZLW", 1, Value(text::str(ne, 6)))) {
             for (; !s.eof("ZLW") && num(s, "ZLW", "num_ewid") == ne; s.skip(1, "ZLW"))
               if (val(s, "ZLW", "data").date() == d) {

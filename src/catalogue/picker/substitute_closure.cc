@@ -28,7 +28,7 @@ std::string closure_start_line(Context& cx, double ind, const std::string& kdp) 
   store::AreaGuard guard(s);
   std::string line = "[" + text::ltrim(text::str(ind, 8)) + "]  " + kdp;
   if (!trade::is_open(s, "CNZ")) return line;
-  KeepRecord keep(s, "CNZ");
+  shell::lib::RecordGuard keep(s, "CNZ");
   const bool found =
       ind != 0 ? trade::seek_index(s, "CNZ", ind) : trade::seek_in(s, "CNZ", 2, Value(key_of(kdp)));
   if (found)
@@ -63,7 +63,7 @@ bool build_closure_view(Context& cx, const std::string& kdp) {
   std::vector<uint32_t> rows;
   s.scan(*zmn, [&] { return rows.push_back(s.recno(kClosureList)), true; });
   if (trade::is_open(s, "MG")) {
-    KeepRecord keep(s, "MG");
+    shell::lib::RecordGuard keep(s, "MG");
     for (uint32_t rec : rows) {
       s.go(rec, kClosureList);
       const double ind = num(s, kClosureList, "indeks");

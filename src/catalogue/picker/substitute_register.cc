@@ -38,7 +38,7 @@ PairEntry entry_from_row(Context& cx) {
   store::Session& s = *cx.session;
   store::AreaGuard guard(s);
   if (!trade::is_open(s, kRegister) || s.eof(kRegister)) return e;
-  KeepRecord keep(s, "CNZ");
+  shell::lib::RecordGuard keep(s, "CNZ");
   e.indeks = num(s, kRegister, "indeks");
   e.kod_prod = code20(txt(s, kRegister, "kod_prod"));
   e.indeks_z = num(s, kRegister, "indeks_z");
@@ -95,7 +95,7 @@ AddResult add_pair(Context& cx, PairEntry e) {
   e.kod_prod = code20(e.kod_prod);
   e.kod_prod_z = code20(e.kod_prod_z);
   {
-    KeepRecord keep(s, "CN");
+    shell::lib::RecordGuard keep(s, "CN");
     auto fill = [&](double& ind, const std::string& code, std::string& name) {
       if (ind != 0 || !trade::is_open(s, "CN")) return;
       const bool found = trade::seek_in(s, "CN", 2, Value(key_of(code)));

@@ -79,7 +79,7 @@ std::string substitute_notice(Context& cx) {
   if (code.empty()) return {};
   int n = 0;
   {
-    KeepRecord keep(s, "CN");
+    shell::lib::RecordGuard keep(s, "CN");
     store::WorkArea* cn = s.area("CN");
     shell::lib::OrderGuard order(s, *cn, 5);
     if (order.ok() && s.seek(*cn, Value(text::pad_right(code, 20))))
@@ -102,7 +102,7 @@ int load_history(Context& cx, double ind, bool with_deleted, Date* first) {
   const bool hidden = s.deleted_hidden;
   s.deleted_hidden = !with_deleted;
   int n = 0;
-  KeepRecord keep(s, "OBR");
+  shell::lib::RecordGuard keep(s, "OBR");
   walk_lines(s, ind, [&] {
     if (skip_empty && num(s, "OBR", "ilosc") <= 0) return true;
     trade::Fields row;
@@ -127,7 +127,7 @@ YearTotals year_totals(Context& cx, double ind, int y) {
   YearTotals t;
   store::Session& s = *cx.session;
   store::AreaGuard guard(s);
-  KeepRecord keep(s, "OBR");
+  shell::lib::RecordGuard keep(s, "OBR");
   const Date from = *Date::from_ymd(y, 1, 1), to = *Date::from_ymd(y, 12, 31);
   walk_lines(s, ind, [&] {
     const Date d = val(s, "OBR", "data").date();
@@ -154,7 +154,7 @@ std::string document_value_text(Context& cx) {
   const DocKey k = key_of(s, kLoadedList);
   double sum = 0;
   {
-    KeepRecord keep(s, "OBR");
+    shell::lib::RecordGuard keep(s, "OBR");
     if (trade::seek_in(s, "OBR", 4, Value(text::str(k.num_ewid, 6))))
       for (; !s.eof("OBR") && num(s, "OBR", "num_ewid") == k.num_ewid; s.skip(1, "OBR"))
         if (same_doc(s, "OBR", k)) sum += num(s, "OBR", "ilosc") * num(s, "OBR", "cenaz");
@@ -164,7 +164,7 @@ std::string document_value_text(Context& cx) {
   std::string doc = text::rtrim(txt(s, kLoadedList, "rodzaj"));
   Date day = k.data;
   {
-    KeepRecord keep(s, "REJ");
+    shell::lib::RecordGuard keep(s, "REJ");
     if (find_entry(s, k)) {
       doc = text::alltrim(txt(s, "REJ", "dokument"));
       day = val(s, "REJ", "data").date();
@@ -189,7 +189,7 @@ PrintTexts build_print_rows(Context& cx, const PrintFilter& f) {
                 text::rtrim(txt(s, "CN", "nazwa"));
     std::string location;
     if (trade::is_open(s, "MG")) {
-      KeepRecord keep(s, "MG");
+      shell::lib::RecordGuard keep(s, "MG");
       if (trade::seek_index(s, "MG", num(s, "CN", "indeks")))
         location = text::rtrim(txt(s, "MG", "lokal"));
     }
@@ -222,7 +222,7 @@ PrintTexts build_print_rows(Context& cx, const PrintFilter& f) {
         sum.r += q * num(s, kLoadedList, "cenar");
     std::string dok, dok_k;
     {
-      KeepRecord keep(s, "REJ");
+      shell::lib::RecordGuard keep(s, "REJ");
       if (find_entry(s, key_of(s, kLoadedList)))
         dok = txt(s, "REJ", "dokument"), dok_k = txt(s, "REJ", "dokument_k");
     }
@@ -304,7 +304,7 @@ double correct_stock_value(Context& cx, uint32_t card_rec, double value) {
   store::Session& s = *cx.session;
   store::AreaGuard guard(s);
   if (!trade::is_open(s, "MG") || card_rec == 0) return 0;
-  KeepRecord keep(s, "MG");
+  shell::lib::RecordGuard keep(s, "MG");
   s.go(card_rec, "MG");
   if (s.eof("MG")) return 0;
   trade::RecordLock lock(s, "MG");

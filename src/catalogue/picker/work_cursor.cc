@@ -30,23 +30,6 @@ bool make_cursor(Context& cx, const std::string& alias, const store::Structure& 
   return true;
 }
 
-KeepRecord::KeepRecord(store::Session& s, std::string alias) : s_(s), alias_(std::move(alias)) {
-  if (s_.area(alias_)) {
-    at_end_ = s_.eof(alias_);
-    recno_ = s_.recno(alias_);
-  }
-}
-
-KeepRecord::~KeepRecord() {
-  if (!s_.area(alias_) || s_.reccount(alias_) == 0) return;
-  if (!at_end_ && recno_ != 0) {
-    s_.go(recno_, alias_);
-    return;
-  }
-  s_.go_bottom(alias_);
-  if (!s_.eof(alias_)) s_.skip(1, alias_);
-}
-
 void close_alias(Context& cx, const std::string& alias) {
   if (!cx.session) return;
   if (const int n = cx.session->area_of(alias)) cx.session->close(n);

@@ -21,20 +21,4 @@ bool make_cursor(Context& cx, const std::string& alias, const store::Structure& 
                  std::initializer_list<std::pair<const char*, const char*>> tags = {});
 void close_alias(Context& cx, const std::string& alias);
 
-// Puts an alias back on its record (or past its end) when it goes out of
-// scope; an empty table is left alone, as there is nothing to stand on.
-class KeepRecord {
- public:
-  KeepRecord(store::Session& s, std::string alias);
-  ~KeepRecord();
-  KeepRecord(const KeepRecord&) = delete;
-  KeepRecord& operator=(const KeepRecord&) = delete;
-
- private:
-  store::Session& s_;
-  std::string alias_;
-  uint32_t recno_ = 0;
-  bool at_end_ = true;
-};
-
 }  // namespace qel::catalogue

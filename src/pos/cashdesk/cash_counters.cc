@@ -1,11 +1,10 @@
 #include "pos/cashdesk/cash_counters.h"
 
 #include <chrono>
-#include <thread>
 
+#include "data/lock_file.h"
 #include "platform/core/context.h"
 #include "platform/store/os/case_path.h"
-#include "platform/store/os/os_file.h"
 #include "platform/vars/var_store.h"
 
 namespace qel::pos {
@@ -13,30 +12,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kLockWaitMs = 5000;
-
-// Holds the counters' lock file (never replaced, unlike the MEM files).
-class CounterLock {
- public:
-  explicit CounterLock(const fs::path& folder) {
-    const fs::path p = store::find_case_insensitive(folder / "KAS_NUM.LCK");
-    if (file_.open(p, store::OsFile::Access::ReadWrite) != store::OsFile::OpenResult::Ok &&
-        !file_.create(p, false))
-      return;
-    for (int waited = 0; waited <= kLockWaitMs; waited += 10) {
-      if ((held_ = file_.try_lock(0, 1, true))) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
-  ~CounterLock() {
-    if (held_) file_.unlock(0, 1);
-  }
-  bool held() const { return held_; }
-
- private:
-  store::OsFile file_;
-  bool held_ = false;
-};
+// The counters' lock file is never replaced, unlike the MEM files; about
+// the store's 5 s lock wait.
+constexpr int kLockTries = 500;
+constexpr auto kLockPause = std::chrono::milliseconds(10);
 
 fs::path mem_file(const Context& cx, const char* name) {
   return store::find_case_insensitive(cx.data_dir() / name);
@@ -45,7 +24,8 @@ fs::path mem_file(const Context& cx, const char* name) {
 }  // namespace
 
 double raise_counter(Context& cx, CounterFile which, std::string_view name) {
-  CounterLock lock(cx.data_dir());
+  const data::HeldLock lock(store::find_case_insensitive(cx.data_dir() / "KAS_NUM.LCK"), 0,
+                            kLockTries, kLockPause);
   if (!lock.held()) {
     cx.errors().raise(err::kFileInUse, "KAS_NUM.LCK", "raise_counter");
     return 0;

@@ -11,7 +11,10 @@
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "platform/ui/alias_grid_source.h"
+#include "platform/ui/grid_view.h"
 #include "platform/ui/window_class.h"
+#include "pos/counter/rej_par_cursor.h"
 #include "shell/lib/dates.h"
 #include "trade/lookups.h"
 #include "trade/prices.h"
@@ -43,8 +46,6 @@ std::string rate_text(int v) {
 RejParWindow::RejParWindow(Context& cx, QWidget* parent)
     : MalyForm(parent), cx_(cx), ui_(std::make_unique<Ui::RejParWindow>()) {
   ui_->setupUi(this);
-  ui_->grid_par->setColumnCount(4);
-  ui_->grid_par->setHorizontalHeaderLabels({"Dokument", "Data", "Kwota", "Uwagi"});
   ui_->grid_poz->setColumnCount(11);
   const int mag = static_cast<int>(trade::var_num(cx, "mag_akt", 1));
   ui_->grid_poz->setHorizontalHeaderLabels(
@@ -52,8 +53,6 @@ RejParWindow::RejParWindow(Context& cx, QWidget* parent)
        QString::fromStdString("Stan - Mag." + std::to_string(mag)), "Dokument", "Data"});
   ui_->lab_mag->setText(QString::fromStdString("Magazyn nr: " + std::to_string(mag)));
   ui_->lab_mag->installEventFilter(this);
-  connect(ui_->grid_par, &QTableWidget::currentCellChanged, this,
-          [this](int row) { select_receipt(row); });
   connect(ui_->bt_rej, &QPushButton::clicked, this, [this] { rejestruj(); });
   connect(ui_->bt_usun, &QPushButton::clicked, this, [this] { usun(); });
   connect(ui_->bt_kosmos, &QPushButton::clicked, this, [this] { kosmos(); });
@@ -62,7 +61,9 @@ RejParWindow::RejParWindow(Context& cx, QWidget* parent)
   recheck();
 }
 
-RejParWindow::~RejParWindow() = default;
+RejParWindow::~RejParWindow() {
+  delete grid_;  // before the source it reads
+}
 
 void RejParWindow::recheck() {
   rej_par_check(cx_, v_);
@@ -76,32 +77,58 @@ void RejParWindow::recheck() {
   fill();
 }
 
+void RejParWindow::build_grid() {
+  source_ = std::make_unique<ui::AliasGridSource>(cx_, kReceiptCursor);
+  grid_ = new ui::GridView(*source_, this);
+  grid_->setObjectName("grid_par");
+  ui::GridColumn data = source_->column("DATA", "Data", 80);
+  data.format = [](const Value& v) {
+    return QString::fromStdString(ymd(v.is_date() ? v.date() : Date()));
+  };
+  ui::GridColumn kwota = source_->column("KWOTA", "Kwota", 100);
+  kwota.format = [](const Value& v) {
+    return QString::fromStdString(text::ltrim(text::transform(v, "999,999,999.99")));
+  };
+  auto trimmed = [this](const char* field, const char* header, int width) {
+    ui::GridColumn c = source_->column(field, header, width);
+    c.format = [](const Value& v) { return QString::fromStdString(text::rtrim(v.text())); };
+    return c;
+  };
+  grid_->set_columns(
+      {trimmed("PARAGON", "Dokument", 110), data, kwota, trimmed("UWAGI", "Uwagi", 250)});
+  grid_->set_row_style([](const ui::GridRow& r) {
+    ui::RowStyle st;
+    if (r.text("STATUS") == "E") st.foreground = Qt::red;
+    return st;
+  });
+  ui_->lay_par->addWidget(grid_);
+  connect(grid_, &ui::GridView::row_changed, this, [this] { show_receipt(); });
+}
+
 void RejParWindow::fill() {
   ui_->pole_suma->setPlainText(QString::fromStdString(v_.summary));
-  QTableWidget* g = ui_->grid_par;
-  g->setRowCount(static_cast<int>(v_.receipts.size()));
-  for (int i = 0; i < g->rowCount(); ++i) {
-    const WaitingReceipt& r = v_.receipts[i];
-    g->setItem(i, 0, cell(r.paragon));
-    g->setItem(i, 1, cell(ymd(r.data)));
-    g->setItem(i, 2, cell(text::ltrim(text::transform(Value(r.kwota), "999,999,999.99"))));
-    g->setItem(i, 3, cell(r.uwagi));
-    for (int c = 0; c < 4; ++c)
-      if (r.marked) g->item(i, c)->setForeground(Qt::red);
-  }
+  make_opar(cx_, v_);
+  if (grid_)
+    grid_->refresh();
+  else
+    build_grid();
   ui_->bt_rej->setEnabled(v_.can_post);
-  select_receipt(v_.receipts.empty() ? -1 : 0);
+  select_receipt(0);
 }
 
 void RejParWindow::select_receipt(int row) {
-  current_ = row >= 0 && row < static_cast<int>(v_.receipts.size()) ? row : -1;
+  if (!grid_->go_to_row(row)) show_receipt();
+}
+
+void RejParWindow::show_receipt() {
+  current_ = opar_current(cx_);
   QTableWidget* g = ui_->grid_poz;
   g->setRowCount(0);
-  ui_->bt_usun->setEnabled(current_ >= 0);
-  ui_->bt_usun->setText(QString::fromStdString(
-      "Usuń paragon: " + (current_ >= 0 ? v_.receipts[current_].paragon : std::string())));
-  if (current_ < 0) return;
-  const WaitingReceipt& r = v_.receipts[current_];
+  ui_->bt_usun->setEnabled(current_.has_value());
+  ui_->bt_usun->setText(
+      QString::fromStdString("Usuń paragon: " + (current_ ? current_->paragon : std::string())));
+  if (!current_) return;
+  const WaitingReceipt& r = *current_;
   store::Session& s = *cx_.session;
   store::WorkArea* wa = s.area(s.area_of("PAR"));
   if (!wa) return;
@@ -153,8 +180,8 @@ void RejParWindow::rejestruj() {
 }
 
 void RejParWindow::usun() {
-  if (current_ < 0) return;
-  const WaitingReceipt r = v_.receipts[current_];
+  if (!current_) return;
+  const WaitingReceipt r = *current_;
   rej_par_delete(cx_, v_, r.sprzedawca, r.paragon);
   fill();
 }

@@ -1,11 +1,10 @@
 #include "sales/options/std_mem.h"
 
 #include <chrono>
-#include <thread>
 
 #include "data/files.h"
+#include "data/lock_file.h"
 #include "platform/core/context.h"
-#include "platform/store/os/os_file.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
@@ -28,20 +27,9 @@ void reread_std(Context& cx) {
 }
 
 bool save_std(Context& cx, const std::function<void()>& change) {
-  store::OsFile lock;
-  const auto path = data::data_file(cx, kLockFile);
-  using Os = store::OsFile;
-  bool held = lock.open(path, Os::Access::ReadWrite) == Os::OpenResult::Ok ||
-              lock.create(path, false) ||
-              lock.open(path, Os::Access::ReadWrite) == Os::OpenResult::Ok;
-  if (held) {
-    held = false;
-    for (int i = 0; i < kTries && !held; ++i) {
-      held = lock.try_lock(0, 1, true);
-      if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-  }
-  if (!held) {
+  const data::HeldLock lock(data::data_file(cx, kLockFile), 0, kTries,
+                            std::chrono::milliseconds(100));
+  if (!lock.held()) {
     cx.dialogs->tell("Ustawienia zapisuje w tej chwili inne stanowisko - spróbuj ponownie...",
                      "Nic z tego...", 4);
     return false;
@@ -49,7 +37,6 @@ bool save_std(Context& cx, const std::function<void()>& change) {
   reread_std(cx);
   change();
   const bool ok = shell::settings::write_group(cx, shell::settings::groups::kStd);
-  lock.unlock(0, 1);
   return ok;
 }
 

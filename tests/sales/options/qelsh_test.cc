@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "data/open/built_folder.h"
 #include "testkit/qelsh_run.h"
@@ -44,6 +45,34 @@ TEST(OptionsFromQelsh, ListsAnalyseWithoutADisplayAndTheCounterIsSetByName) {
   EXPECT_NE(r.out.find("[R]"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("121"), std::string::npos) << r.out;
   EXPECT_NE(r.err.find("Wymagane uprawnienia 'S'-sprzedawca..."), std::string::npos) << r.err;
+}
+
+// A German-speaking user: these windows have no German captions, so each
+// shows its Polish one (read back through the running shell).
+TEST(OptionsFromQelsh, AGermanUserSeesThePolishCaptions) {
+  const auto program = qelsh_program();
+  if (!std::filesystem::exists(program)) GTEST_SKIP() << "qelsh is not built";
+  testkit::TempDir dir;
+  data::testing::copy_built_folder(dir.path());
+  const std::pair<const char*, const char*> windows[] = {
+      {"opc_nuf", "Faktury sprzedaży"},
+      {"opc_nuf1", "Faktury sprzedaży"},
+      {"opc_nkn", "Definiowanie listy kont indywidualnych"},
+      {"m_spr_drk", "Drukowanie dokumentów"},
+      {"ask_zgot", "Pozycje gotowe do sprzedaży"},
+      {"fakt_aut", "Faktury automatyczne"}};
+  std::string script =
+      "mag_akt = 1\nhas_status = 'AS'\nglob_lang = 'DE'\n? open_all()\n"
+      "? open_mag(1, .F.)\n";
+  for (const auto& [name, caption] : windows)
+    script += std::string("o = CREATEOBJECT('") + name + "')\n? '" + name +
+              ": [' + o.Caption + ']'\nRELEASE o\n";
+  const auto r = testkit::run_qelsh(program, dir.path(), "", script, true);
+  ASSERT_EQ(r.rc, 0) << r.err;
+  for (const auto& [name, caption] : windows)
+    EXPECT_NE(r.out.find(std::string(name) + ": [" + caption + "]"), std::string::npos)
+        << name << "\n"
+        << r.out << r.err;
 }
 
 }  // namespace

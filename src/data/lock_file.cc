@@ -1,0 +1,33 @@
+#include "data/lock_file.h"
+
+#include <thread>
+
+namespace qel::data {
+
+bool open_lock_file(store::OsFile& f, const std::filesystem::path& p) {
+  using Os = store::OsFile;
+  // Made by another between our open and create: the next open finds it.
+  for (int i = 0; i < 3; ++i) {
+    const Os::OpenResult r = f.open(p, Os::Access::ReadWrite);
+    if (r == Os::OpenResult::Ok) return true;
+    if (r != Os::OpenResult::Missing) return false;
+    if (f.create(p, false)) return true;
+  }
+  return false;
+}
+
+HeldLock::HeldLock(const std::filesystem::path& p, uint64_t offset, int tries,
+                   std::chrono::milliseconds pause)
+    : offset_(offset) {
+  if (!open_lock_file(file_, p)) return;
+  for (int i = 0; i < tries; ++i) {
+    if ((held_ = file_.try_lock(offset_, 1, true))) return;
+    std::this_thread::sleep_for(pause);
+  }
+}
+
+HeldLock::~HeldLock() {
+  if (held_) file_.unlock(offset_, 1);
+}
+
+}  // namespace qel::data

@@ -3,9 +3,10 @@
 // the file checked, contractors imported from a CP852 table made by
 // python3-dbf, a contact, a contract and a document; then two stations,
 // each a qelsh process, creating customers at once without a code given
-// twice.
+// twice, and two importing one table at once without a customer made twice.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -124,6 +125,42 @@ TEST_F(QelshScenario, TwoStationsCreatingAtOnceNeverShareACode) {
   EXPECT_EQ(rows.size(), static_cast<size_t>(2 * kEach));
   EXPECT_EQ(codes.size(), static_cast<size_t>(2 * kEach));
   EXPECT_EQ(frst.get("frst_odb").number(), 2 * kEach);
+}
+
+TEST_F(QelshScenario, TwoStationsImportingOneTableAtOnceMakeEachCustomerOnce) {
+  constexpr int kCodes = 2000;
+  // One copy each: a station opens its source table exclusively.
+  for (const char* folder : {"import1", "import2"}) {
+    const fs::path src = dir.path() / folder;
+    fs::create_directories(src);
+    std::ofstream(dir.path() / "make.py")
+        << "import dbf\n"
+           "t = dbf.Table(r'"
+        << (src / "ODBIORCY.DBF").string()
+        << "', 'kod N(6,0); nazwa C(25); nazwa_1 C(50); nazwa_2 C(50); nazwa_3 C(50); "
+           "nazwa_4 C(50); nip C(14)', codepage='cp852', dbf_type='db3')\n"
+           "t.open(dbf.READ_WRITE)\n"
+           "for k in range(1, "
+        << kCodes + 1
+        << "):\n"
+           "    t.append((k, 'K%d' % k, 'Kontrahent %d' % k, '', '', '', ''))\n"
+           "t.close()\n";
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + (dir.path() / "make.py").string()).c_str()), 0);
+  }
+  std::atomic<int> station = 0;
+  const auto [a, b] = testing::on_two_stations(
+      [&](const std::string& sc) {
+        return qelsh("i = CREATEOBJECT('imp_ktr', 'O')\ni.pole_folder.Value = 'import" +
+                     std::to_string(++station) + "'\n" + sc);
+      },
+      "i.bt_start.Click()\n");
+  ASSERT_EQ(a.rc, 0) << a.err;
+  ASSERT_EQ(b.rc, 0) << b.err;
+  std::string out;
+  const std::vector<int> rows = testing::codes_in(dir.path(), "ODBIORCY.DBF", &out);
+  const std::set<int> codes(rows.begin(), rows.end());
+  EXPECT_EQ(codes.size(), static_cast<size_t>(kCodes)) << out;
+  EXPECT_EQ(rows.size(), codes.size()) << "customers made twice";
 }
 
 }  // namespace

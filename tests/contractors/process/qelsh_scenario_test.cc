@@ -7,9 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 
@@ -61,19 +59,10 @@ TEST_F(QelshScenario, CreatedCorrectedCheckedImportedWithContactsContractsAndDoc
   EXPECT_EQ(r.out, "1\n1 Łódź Żółw sp. z o.o.\nLODZ ZOLW PL1234567890 biuro@zolw.pl\n") << r.err;
 
   // A CP852 table of the older program, imported with new codes only.
-  const fs::path src = dir.path() / "import";
-  fs::create_directories(src);
-  std::ofstream(dir.path() / "make.py")
-      << "import dbf\n"
-         "t = dbf.Table(r'"
-      << (src / "ODBIORCY.DBF").string()
-      << "', 'kod N(6,0); nazwa C(25); nazwa_1 C(50); nazwa_2 C(50); nazwa_3 C(50); nazwa_4 C(50); "
-         "nip C(14)', codepage='cp852', dbf_type='db3')\n"
-         "t.open(dbf.READ_WRITE)\n"
-         "t.append((1, 'INNY', 'Inny', '', '', '', ''))\n"
-         "t.append((7, 'ŻABA', 'Żaba i syn', '', '', '', '777-000-11-22'))\n"
-         "t.close()\n";
-  ASSERT_EQ(std::system(("/usr/bin/python3 " + (dir.path() / "make.py").string()).c_str()), 0);
+  ASSERT_TRUE(testing::older_contractor_table(
+      dir.path() / "import",
+      "t.append((1, 'INNY', 'Inny', '', '', '', ''))\n"
+      "t.append((7, 'ŻABA', 'Żaba i syn', '', '', '', '777-000-11-22'))\n"));
   r = qelsh(
       "i = CREATEOBJECT('imp_ktr', 'O')\n"
       "i.pole_folder.Value = 'import'\n"
@@ -130,23 +119,11 @@ TEST_F(QelshScenario, TwoStationsCreatingAtOnceNeverShareACode) {
 TEST_F(QelshScenario, TwoStationsImportingOneTableAtOnceMakeEachCustomerOnce) {
   constexpr int kCodes = 2000;
   // One copy each: a station opens its source table exclusively.
-  for (const char* folder : {"import1", "import2"}) {
-    const fs::path src = dir.path() / folder;
-    fs::create_directories(src);
-    std::ofstream(dir.path() / "make.py")
-        << "import dbf\n"
-           "t = dbf.Table(r'"
-        << (src / "ODBIORCY.DBF").string()
-        << "', 'kod N(6,0); nazwa C(25); nazwa_1 C(50); nazwa_2 C(50); nazwa_3 C(50); "
-           "nazwa_4 C(50); nip C(14)', codepage='cp852', dbf_type='db3')\n"
-           "t.open(dbf.READ_WRITE)\n"
-           "for k in range(1, "
-        << kCodes + 1
-        << "):\n"
-           "    t.append((k, 'K%d' % k, 'Kontrahent %d' % k, '', '', '', ''))\n"
-           "t.close()\n";
-    ASSERT_EQ(std::system(("/usr/bin/python3 " + (dir.path() / "make.py").string()).c_str()), 0);
-  }
+  const std::string appends =
+      "for k in range(1, " + std::to_string(kCodes + 1) +
+      "):\n    t.append((k, 'K%d' % k, 'Kontrahent %d' % k, '', '', '', ''))\n";
+  for (const char* folder : {"import1", "import2"})
+    ASSERT_TRUE(testing::older_contractor_table(dir.path() / folder, appends));
   std::atomic<int> station = 0;
   const auto [a, b] = testing::on_two_stations(
       [&](const std::string& sc) {

@@ -3,11 +3,13 @@
 // the file checked, contractors imported from a CP852 table made by
 // python3-dbf, a contact, a contract and a document; then two stations,
 // each a qelsh process, creating customers at once without a code given
-// twice, and two importing one table at once without a customer made twice.
+// twice, and two importing one table or card files of the same codes at once
+// without a customer made twice.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -131,6 +133,30 @@ TEST_F(QelshScenario, TwoStationsImportingOneTableAtOnceMakeEachCustomerOnce) {
                      std::to_string(++station) + "'\n" + sc);
       },
       "i.bt_start.Click()\n");
+  ASSERT_EQ(a.rc, 0) << a.err;
+  ASSERT_EQ(b.rc, 0) << b.err;
+  std::string out;
+  const std::vector<int> rows = testing::codes_in(dir.path(), "ODBIORCY.DBF", &out);
+  const std::set<int> codes(rows.begin(), rows.end());
+  EXPECT_EQ(codes.size(), static_cast<size_t>(kCodes)) << out;
+  EXPECT_EQ(rows.size(), codes.size()) << "customers made twice";
+}
+
+TEST_F(QelshScenario, TwoStationsReadingCardFilesOfOneCodeAtOnceMakeEachCustomerOnce) {
+  constexpr int kCodes = 600;
+  // One folder each: a station renames the files it has read.
+  for (const char* folder : {"kov1", "kov2"}) {
+    fs::create_directories(dir.path() / folder);
+    for (int k = 1; k <= kCodes; ++k)
+      std::ofstream(dir.path() / folder / ("K" + std::to_string(k) + ".KOV"), std::ios::binary)
+          << k << "\tFirma " << k << "\r\n";
+  }
+  std::atomic<int> station = 0;
+  const auto [a, b] = testing::on_two_stations(
+      [&](const std::string& sc) {
+        return qelsh("frst_pthi = 'kov" + std::to_string(++station) + "'\n" + sc);
+      },
+      "DO imp_kov\n");
   ASSERT_EQ(a.rc, 0) << a.err;
   ASSERT_EQ(b.rc, 0) << b.err;
   std::string out;

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -33,6 +34,20 @@ class QelshScenario : public ::testing::Test {
   void SetUp() override { data::testing::copy_built_folder(dir.path()); }
   Ran qelsh(const std::string& statements, const std::string& args = "--answer yes") {
     return testkit::run_qelsh(QEL_QELSH, dir.path(), args, std::string(kOpen) + statements, true);
+  }
+  // Two stations at once, each its script; then each code 1..n is held by
+  // one customer, as another program reads the table.
+  void each_customer_once(int n, const std::function<std::string(int)>& script) {
+    std::atomic<int> station = 0;
+    const auto [a, b] =
+        testing::on_two_stations([&](const std::string&) { return qelsh(script(++station)); }, "");
+    ASSERT_EQ(a.rc, 0) << a.err;
+    ASSERT_EQ(b.rc, 0) << b.err;
+    std::string out;
+    const std::vector<int> rows = testing::codes_in(dir.path(), "ODBIORCY.DBF", &out);
+    const std::set<int> codes(rows.begin(), rows.end());
+    EXPECT_EQ(codes.size(), static_cast<size_t>(n)) << out;
+    EXPECT_EQ(rows.size(), codes.size()) << "customers made twice";
   }
   testkit::TempDir dir;
 };
@@ -126,20 +141,10 @@ TEST_F(QelshScenario, TwoStationsImportingOneTableAtOnceMakeEachCustomerOnce) {
       "):\n    t.append((k, 'K%d' % k, 'Kontrahent %d' % k, '', '', '', ''))\n";
   for (const char* folder : {"import1", "import2"})
     ASSERT_TRUE(testing::older_contractor_table(dir.path() / folder, appends));
-  std::atomic<int> station = 0;
-  const auto [a, b] = testing::on_two_stations(
-      [&](const std::string& sc) {
-        return qelsh("i = CREATEOBJECT('imp_ktr', 'O')\ni.pole_folder.Value = 'import" +
-                     std::to_string(++station) + "'\n" + sc);
-      },
-      "i.bt_start.Click()\n");
-  ASSERT_EQ(a.rc, 0) << a.err;
-  ASSERT_EQ(b.rc, 0) << b.err;
-  std::string out;
-  const std::vector<int> rows = testing::codes_in(dir.path(), "ODBIORCY.DBF", &out);
-  const std::set<int> codes(rows.begin(), rows.end());
-  EXPECT_EQ(codes.size(), static_cast<size_t>(kCodes)) << out;
-  EXPECT_EQ(rows.size(), codes.size()) << "customers made twice";
+  each_customer_once(kCodes, [](int station) {
+    return "i = CREATEOBJECT('imp_ktr', 'O')\ni.pole_folder.Value = 'import" +
+           std::to_string(station) + "'\ni.bt_start.Click()\n";
+  });
 }
 
 TEST_F(QelshScenario, TwoStationsReadingCardFilesOfOneCodeAtOnceMakeEachCustomerOnce) {
@@ -151,19 +156,9 @@ TEST_F(QelshScenario, TwoStationsReadingCardFilesOfOneCodeAtOnceMakeEachCustomer
       std::ofstream(dir.path() / folder / ("K" + std::to_string(k) + ".KOV"), std::ios::binary)
           << k << "\tFirma " << k << "\r\n";
   }
-  std::atomic<int> station = 0;
-  const auto [a, b] = testing::on_two_stations(
-      [&](const std::string& sc) {
-        return qelsh("frst_pthi = 'kov" + std::to_string(++station) + "'\n" + sc);
-      },
-      "DO imp_kov\n");
-  ASSERT_EQ(a.rc, 0) << a.err;
-  ASSERT_EQ(b.rc, 0) << b.err;
-  std::string out;
-  const std::vector<int> rows = testing::codes_in(dir.path(), "ODBIORCY.DBF", &out);
-  const std::set<int> codes(rows.begin(), rows.end());
-  EXPECT_EQ(codes.size(), static_cast<size_t>(kCodes)) << out;
-  EXPECT_EQ(rows.size(), codes.size()) << "customers made twice";
+  each_customer_once(kCodes, [](int station) {
+    return "frst_pthi = 'kov" + std::to_string(station) + "'\nDO imp_kov\n";
+  });
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <functional>
 #include <iterator>
 
 #include "data/catalogue/catalogue.h"
@@ -23,7 +22,6 @@
 #include "stock/import/imp_settings.h"
 #include "stock/import/row_card.h"
 #include "stock/window/desk.h"
-#include "trade/numbering.h"
 #include "trade/rates.h"
 #include "trade/replacement.h"
 #include "trade/trade_env.h"

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <functional>
 #include <iterator>
 
 #include "data/files.h"
@@ -28,7 +27,6 @@
 #include "stock/import/table_formats.h"
 #include "stock/window/desk.h"
 #include "trade/new_record.h"
-#include "trade/numbering.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {

@@ -2,7 +2,6 @@
 
 #include "data/files.h"
 #include "data/library/text_functions.h"
-#include "data/tables/append.h"
 #include "data/tables/open_table.h"
 #include "platform/core/context.h"
 #include "platform/device/import_file.h"
@@ -14,6 +13,7 @@
 #include "shell/lib/areas.h"
 #include "shell/lib/letters.h"
 #include "shell/lib/text.h"
+#include "trade/new_record.h"
 #include "trade/trade_env.h"
 
 namespace qel::contractors {
@@ -68,21 +68,19 @@ Imported import_contractors(Context& cx, Kind k, const std::string& folder, int*
       const double code = trade::num(s, kSource, "kod");
       if (code < 1 || code > 999999 || code != static_cast<double>(static_cast<long>(code)))
         continue;
-      if (shell::lib::seek_in(s, *dst, Value(text::str(code, 6)), 1)) continue;
-      s.select(target);
-      data::app_bl(cx);
-      if (s.eof(target)) continue;
       const std::string nip = trade::txt(s, kSource, "nip");
-      s.replace(target, {{"kod", Value(code, 0)},
-                         {"nazwa", Value(name("nazwa"))},
-                         {"nazwa_1", Value(name("nazwa_1"))},
-                         {"nazwa_2", Value(name("nazwa_2"))},
-                         {"nazwa_3", Value(name("nazwa_3"))},
-                         {"nazwa_4", Value(name("nazwa_4"))},
-                         {"nip", Value(nip)},
-                         {"nip_0", Value(shell::lib::cnv_nip(nip))}});
-      s.unlock(target);
-      ++n;
+      // Looked for again under the table's lock: another station may be adding it.
+      if (trade::find_or_append(s, target, 1, Value(text::str(code, 6)),
+                                {{"kod", Value(code, 0)},
+                                 {"nazwa", Value(name("nazwa"))},
+                                 {"nazwa_1", Value(name("nazwa_1"))},
+                                 {"nazwa_2", Value(name("nazwa_2"))},
+                                 {"nazwa_3", Value(name("nazwa_3"))},
+                                 {"nazwa_4", Value(name("nazwa_4"))},
+                                 {"nip", Value(nip)},
+                                 {"nip_0", Value(shell::lib::cnv_nip(nip))}}) ==
+          trade::Keyed::Appended)
+        ++n;
     }
     s.flush();
   }

@@ -8,6 +8,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/lib/win_text.h"
+#include "trade/new_record.h"
 #include "trade/order_files.h"
 #include "trade/partner_orders.h"
 
@@ -25,15 +26,9 @@ std::string unquoted(std::string v) {
   return v;
 }
 
-void mark_kit_card(store::Session& s, double kit) {
-  if (!seek_index(s, "CN", kit)) {
-    FileLock lock(s, "CN");
-    if (!lock.held()) return;
-    if (!seek_index(s, "CN", kit)) {
-      if (!s.append_blank("CN")) return;
-      s.replace("CN", {{"indeks", Value(kit, 0)}, {"kod_prod", Value(kKitPlaceholder)}});
-    }
-  }
+void mark_kit_card(Context& cx, double kit) {
+  store::Session& s = *cx.session;
+  if (goods_card_at(cx, kit, {{"kod_prod", Value(kKitPlaceholder)}}) == Keyed::Failed) return;
   RecordLock lock(s, "CN");
   if (lock.held()) s.replace("CN", {{"zestaw", Value("Z")}, {"typ_zest", Value("K")}});
 }
@@ -137,7 +132,7 @@ void check_zest_KEB(Context& cx, const std::string& folder) {
       ++end;
     const std::vector<KitRow> run(rows.begin() + static_cast<long>(i),
                                   rows.begin() + static_cast<long>(end));
-    mark_kit_card(s, run.front().kit);
+    mark_kit_card(cx, run.front().kit);
     if (define_kit(s, run)) ++defined;
     i = end;
   }

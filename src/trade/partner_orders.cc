@@ -10,6 +10,7 @@
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
 #include "trade/keb_record.h"
+#include "trade/new_record.h"
 #include "trade/numbering.h"
 #include "trade/order_files.h"
 
@@ -79,21 +80,17 @@ Parsed parse_file(const std::string& bytes) {
 }
 
 void add_contractor(store::Session& s, const Kind& k, const KebRecord& r) {
-  const Value key(text::str(r.n(Keb::kontrahent), 6));
-  if (seek_in(s, k.ktr, 1, key)) return;
-  FileLock lock(s, k.ktr);
-  if (!lock.held() || seek_in(s, k.ktr, 1, key)) return;
   std::string status = r.t(Keb::ktr_typ);
   if (status != "K" && status != "Z" && status != "U") status = "K";
-  if (!s.append_blank(k.ktr)) return;
-  s.replace(k.ktr, {{"kod", Value(r.n(Keb::kontrahent), 0)},
-                    {"nazwa", Value(text::left(r.t(Keb::ktr_skrot), 25))},
-                    {"nazwa_1", Value(text::left(r.t(Keb::ktr_nazwa), 50))},
-                    {"nazwa_2", Value(text::substr(r.t(Keb::ktr_nazwa), 50, 50))},
-                    {"nazwa_3", Value(r.t(Keb::ktr_miasto))},
-                    {"nazwa_4", Value(r.t(Keb::ktr_adres))},
-                    {"nip", Value(r.t(Keb::ktr_nip))},
-                    {"status", Value(status)}});
+  find_or_append(s, k.ktr, 1, Value(text::str(r.n(Keb::kontrahent), 6)),
+                 {{"kod", Value(r.n(Keb::kontrahent), 0)},
+                  {"nazwa", Value(text::left(r.t(Keb::ktr_skrot), 25))},
+                  {"nazwa_1", Value(text::left(r.t(Keb::ktr_nazwa), 50))},
+                  {"nazwa_2", Value(text::substr(r.t(Keb::ktr_nazwa), 50, 50))},
+                  {"nazwa_3", Value(r.t(Keb::ktr_miasto))},
+                  {"nazwa_4", Value(r.t(Keb::ktr_adres))},
+                  {"nip", Value(r.t(Keb::ktr_nip))},
+                  {"status", Value(status)}});
 }
 
 // Pass 1: the contractor of each run of records with one code.
@@ -133,18 +130,21 @@ Contract line_contract(Context& cx, const KebRecord& r) {
   if (found()) return c;
   FileLock lock(s, "KNOT");
   if (!lock.held() || found()) return c;
-  double top = 0;
-  store::WorkArea* wa = s.area("KNOT");
-  s.scan(*wa, [&] {
-    top = std::max(top, num(s, "KNOT", "kontr_nr"));
-    return true;
-  });
-  c.nr = std::max(top, static_cast<double>(s.reccount("KNOT"))) + 1;
   c.dt = cx.clock().today();
-  if (s.append_blank("KNOT"))
-    s.replace(
-        "KNOT",
-        {{"kontr_nr", Value(c.nr, 0)}, {"kontr_dt", Value(c.dt)}, {"kontr_kat", Value(c.kat)}});
+  append_fresh(
+      s, "KNOT",
+      [&] {
+        double top = 0;
+        s.scan(*s.area("KNOT"), [&] {
+          top = std::max(top, num(s, "KNOT", "kontr_nr"));
+          return true;
+        });
+        return c.nr = std::max(top, static_cast<double>(s.reccount("KNOT"))) + 1;
+      },
+      [&](double nr) {
+        return Fields{
+            {"kontr_nr", Value(nr, 0)}, {"kontr_dt", Value(c.dt)}, {"kontr_kat", Value(c.kat)}};
+      });
   return c;
 }
 
@@ -153,16 +153,9 @@ Contract line_contract(Context& cx, const KebRecord& r) {
 void goods_card(Context& cx, const Kind& k, const KebRecord& r) {
   store::Session& s = *cx.session;
   const double ind = r.n(Keb::indeks);
-  if (!seek_index(s, "CN", ind)) {
-    FileLock lock(s, "CN");
-    if (!lock.held()) return;
-    if (!seek_index(s, "CN", ind)) {
-      if (!s.append_blank("CN")) return;
-      Fields f = {{"indeks", Value(ind, 0)}};
-      if (k.supplier) f.emplace_back("dostawca", Value(r.n(Keb::kontrahent), 0));
-      s.replace("CN", f);
-    }
-  }
+  Fields made;
+  if (k.supplier) made.emplace_back("dostawca", Value(r.n(Keb::kontrahent), 0));
+  if (goods_card_at(cx, ind, made) == Keyed::Failed) return;
   RecordLock lock(s, "CN");
   if (!lock.held()) return;
   s.refresh_record("CN");
@@ -195,17 +188,14 @@ void goods_card(Context& cx, const Kind& k, const KebRecord& r) {
 void currency_price(store::Session& s, const KebRecord& r) {
   if (!is_open(s, "DEW")) return;
   const double ind = r.n(Keb::indeks);
-  if (seek_index(s, "DEW", ind)) return;
-  FileLock lock(s, "DEW");
-  if (!lock.held() || seek_index(s, "DEW", ind)) return;
   const bool list = r.n(Keb::cenar) == 0;
-  if (!s.append_blank("DEW")) return;
-  s.replace("DEW", {{"indeks", Value(ind, 0)},
-                    {"taryfa", Value(r.t(Keb::taryfa))},
-                    {"cenar", Value(list ? r.n(Keb::cenas) : r.n(Keb::cenar), 3)},
-                    {"waluta_r", Value(list ? r.t(Keb::waluta_s) : r.t(Keb::waluta_r))},
-                    {"cenat", Value(r.n(Keb::cenas), 3)},
-                    {"waluta", Value(r.t(Keb::waluta_s))}});
+  find_or_append(s, "DEW", 1, Value(text::str(ind, 8)),
+                 {{"indeks", Value(ind, 0)},
+                  {"taryfa", Value(r.t(Keb::taryfa))},
+                  {"cenar", Value(list ? r.n(Keb::cenas) : r.n(Keb::cenar), 3)},
+                  {"waluta_r", Value(list ? r.t(Keb::waluta_s) : r.t(Keb::waluta_r))},
+                  {"cenat", Value(r.n(Keb::cenas), 3)},
+                  {"waluta", Value(r.t(Keb::waluta_s))}});
 }
 
 bool has_components(store::Session& s, double kit) {

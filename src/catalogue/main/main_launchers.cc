@@ -26,6 +26,8 @@
 #include "shell/lib/not_built.h"
 #include "shell/services/labels.h"
 #include "shell/settings/folders.h"
+#include "shell/settings/groups.h"
+#include "shell/settings/loader.h"
 #include "shell/settings/std_param.h"
 #include "trade/trade_env.h"
 #include "ui_main_window.h"
@@ -172,8 +174,7 @@ bool MainWindow::check_jux() {
 }
 
 void MainWindow::order_files(const char* kind, bool central) {
-  if (data::data_file_exists(cx_, "IMPZ.MEM"))
-    cx_.vars->restore(data::data_file(cx_, "IMPZ.MEM"), vars::Restore::Additive);
+  shell::settings::read_group(cx_, shell::settings::groups::kImpz);
   if (shell::settings::param_at(trade::var_text(cx_, "std_param"), 7) == "1") {
     const std::string folder = trade::var_text(cx_, "impz_pth");
     run(cx_, "check_zest_KEB", {Value(folder)});

@@ -145,10 +145,12 @@ ContactSave CrmContacts::save(double customer, const std::string& names, const N
                   {"kategoria", Value(2)},
                   {"kat_opis", Value("Kontakt QEL")}};
   if (c.done) {
-    f.emplace_back("time_kon", Value(now));
-    f.emplace_back("user_kon", Value(user));
-    f.emplace_back("tresc_kon", Value(c.tresc));
-    f.emplace_back("prac_kon", Value(prac, 0));
+    // Built in place: a moved Value temporary trips a false maybe-uninitialized.
+    f.emplace_back("time_kon", now);
+    f.emplace_back("user_kon", user);
+    f.emplace_back("tresc_kon", c.tresc);
+    f.emplace_back(std::piecewise_construct, std::forward_as_tuple("prac_kon"),
+                   std::forward_as_tuple(prac, 0));
   }
   if (!s.append_blank(kCrm)) return ContactSave::Failed;
   if (!s.replace(kCrm, f)) return ContactSave::Failed;

@@ -12,6 +12,8 @@
 #include "sales/station/header.h"
 #include "sales/station/stations.h"
 #include "shell/lib/dates.h"
+#include "shell/settings/groups.h"
+#include "shell/settings/loader.h"
 #include "trade/header_sets.h"
 #include "trade/trade_env.h"
 
@@ -51,8 +53,7 @@ bool open_sales(Context& cx) {
   if (!data::open_all(cx)) return failed(cx);
   set_var(cx, "def_mrs", Value(5));
   set_var(cx, "def_mrd", Value(2));
-  if (data::data_file_exists(cx, "DEF.MEM"))
-    cx.vars->restore(data::data_file(cx, "DEF.MEM"), vars::Restore::Additive);
+  shell::settings::read_group(cx, shell::settings::groups::kDef);
   fset(cx, "mr_mins", Value(var_num(cx, "def_mrs", 5)));
   fset(cx, "mr_mind", Value(var_num(cx, "def_mrd", 2)));
   const int mg = static_cast<int>(var_num(cx, "mag_akt", 1));

@@ -77,9 +77,13 @@ bool write_card(Context& cx, const ContractorCard& card) {
                       "SELECT ODB", "imp_kov");
     return false;
   }
-  if (!lib::seek_in(s, *odb, Value(text::str(card.kod, 6)), 1)) {
-    if (!s.append_blank(kCustomers)) return false;
-    if (!s.replace(kCustomers, {{"kod", Value(card.kod, 0)}})) {
+  const Value key(text::str(card.kod, 6));
+  if (!lib::seek_in(s, *odb, key, 1)) {
+    // Looked for again under the file lock: another station may be adding
+    // the same contractor; the lock goes with the record's once written.
+    if (!odb->table->holds_file_lock() && !s.flock_wait(kCustomers)) return false;
+    if (!lib::seek_in(s, *odb, key, 1) &&
+        (!s.append_blank(kCustomers) || !s.replace(kCustomers, {{"kod", Value(card.kod, 0)}}))) {
       s.unlock(kCustomers);
       return false;
     }

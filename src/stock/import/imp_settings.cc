@@ -6,6 +6,8 @@
 
 #include "data/files.h"
 #include "platform/vars/var_store.h"
+#include "shell/settings/groups.h"
+#include "shell/settings/loader.h"
 #include "stock/window/desk.h"
 #include "trade/trade_env.h"
 
@@ -17,8 +19,7 @@ std::filesystem::path imp_local_file(Context& cx, int warehouse) {
 
 bool load_imp(Context& cx, int warehouse) {
   std::error_code ec;
-  const std::filesystem::path main = data::data_file(cx, "IMP.MEM");
-  if (std::filesystem::exists(main, ec)) cx.vars->restore(main, vars::Restore::Additive);
+  shell::settings::read_group(cx, shell::settings::groups::kImp);
   const std::filesystem::path local = imp_local_file(cx, warehouse);
   if (!std::filesystem::exists(local, ec)) return false;
   cx.vars->restore(local, vars::Restore::Additive);
@@ -60,8 +61,8 @@ void list_file(store::Session& s, const std::filesystem::directory_entry& e,
   s.replace("IMPN",
             {{"nazwa", Value(name)},
              {"rozmiar", Value(static_cast<double>(e.file_size(ec)), 0)},
-             {"data", Value(Date::from_ymd(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday)
-                                .value_or(Date()))},
+             {"data",
+              Value(Date::from_ymd(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday).value_or(Date()))},
              {"godzina", Value(std::string(hms))}});
 }
 

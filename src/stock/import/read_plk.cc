@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <functional>
 #include <iterator>
 
 #include "data/catalogue/catalogue.h"
@@ -21,8 +20,8 @@
 #include "platform/vars/var_store.h"
 #include "stock/import/dealer_file.h"
 #include "stock/import/imp_settings.h"
+#include "stock/import/row_card.h"
 #include "stock/window/desk.h"
-#include "trade/numbering.h"
 #include "trade/rates.h"
 #include "trade/replacement.h"
 #include "trade/trade_env.h"
@@ -34,26 +33,6 @@ using trade::num;
 using trade::txt;
 
 namespace {
-
-// The goods card of a row that has none, made under the CN file lock:
-// `look_again` runs under the lock (another station may have made the card
-// meanwhile) and gives its index; else the index `want` (0: the next free
-// one) is appended with `f`. 0 when the lock or a free index could not be
-// had. `made` tells whether the card is new. Kept to one place so that the
-// shared "next key under the table's lock" routine can take it over.
-double new_goods_card(Context& cx, const std::function<double()>& look_again, double want,
-                      trade::Fields f, bool& made) {
-  store::Session& s = *cx.session;
-  made = false;
-  trade::FileLock lock(s, "CN");
-  if (!lock.held()) return 0;
-  if (const double found = look_again(); found != 0) return found;
-  const double ind = want != 0 ? want : trade::fn_new_ind(cx);
-  if (ind == 0 || !s.append_blank("CN")) return 0;
-  f.insert(f.begin(), {"indeks", Value(ind, 0)});
-  made = s.replace("CN", f);
-  return made ? ind : 0;
-}
 
 const char* const kWait = "C Z E K A J . . . trwa wczytywanie pliku...";
 constexpr int kListArea = 103;
@@ -514,7 +493,7 @@ bool ReadPlk::bt_akc(Desk* zak) {
           {"jedn_miary", Value(txt(s, "IMPT", "jedn_miary"))}};
       if (const double w = num(s, "IMPT", "waga"); w != 0) f.push_back({"waga", Value(w, 4)});
       bool made = false;
-      ind = new_goods_card(
+      ind = card_for_row(
           cx_,
           [&] {
             double again = 0;
@@ -522,7 +501,7 @@ bool ReadPlk::bt_akc(Desk* zak) {
             if (again != 0) c = code;
             return again;
           },
-          0, std::move(f), made);
+          f, made);
       s.go(rec, "IMPT");
       if (ind == 0) continue;
     }

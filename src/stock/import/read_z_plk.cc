@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <functional>
 #include <iterator>
 
 #include "data/files.h"
@@ -24,9 +23,10 @@
 #include "stock/import/fixed_formats.h"
 #include "stock/import/imp_settings.h"
 #include "stock/import/read_lines.h"
+#include "stock/import/row_card.h"
 #include "stock/import/table_formats.h"
 #include "stock/window/desk.h"
-#include "trade/numbering.h"
+#include "trade/new_record.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {
@@ -36,26 +36,6 @@ using trade::num;
 using trade::txt;
 
 namespace {
-
-// The goods card of a row that has none, made under the CN file lock:
-// `look_again` runs under the lock (another station may have made the card
-// meanwhile) and gives its index; else the index `want` (0: the next free
-// one) is appended with `f`. 0 when the lock or a free index could not be
-// had. `made` tells whether the card is new. Kept to one place so that the
-// shared "next key under the table's lock" routine can take it over.
-double new_goods_card(Context& cx, const std::function<double()>& look_again, double want,
-                      trade::Fields f, bool& made) {
-  store::Session& s = *cx.session;
-  made = false;
-  trade::FileLock lock(s, "CN");
-  if (!lock.held()) return 0;
-  if (const double found = look_again(); found != 0) return found;
-  const double ind = want != 0 ? want : trade::fn_new_ind(cx);
-  if (ind == 0 || !s.append_blank("CN")) return 0;
-  f.insert(f.begin(), {"indeks", Value(ind, 0)});
-  made = s.replace("CN", f);
-  return made ? ind : 0;
-}
 
 const char* const kWait = "C Z E K A J . . . trwa wczytywanie pliku...";
 constexpr int kCenZewArea = 103;
@@ -522,13 +502,10 @@ void ReadZPlk::bt_akc() {
         update = letter != '-' && (text::lower(txt(s, "CN", "kod_prod")).rfind("towar", 0) == 0 ||
                                    text::alltrim(txt(s, "CN", "nazwa")).empty());
       } else {
-        bool made = false;
-        const double want = ind;
-        ind = new_goods_card(
-            cx_, [&] { return trade::seek_index(s, "CN", want) ? want : 0.0; }, want,
-            new_card(barcode), made);
+        const trade::Keyed got = trade::goods_card_at(cx_, ind, new_card(barcode));
         s.go(rec, "IMPT");
-        if (ind == 0) continue;
+        if (got == trade::Keyed::Failed) continue;
+        const bool made = got == trade::Keyed::Appended;
         update = letter != '-' &&
                  (made || text::lower(txt(s, "CN", "kod_prod")).rfind("towar", 0) == 0 ||
                   text::alltrim(txt(s, "CN", "nazwa")).empty());
@@ -543,7 +520,7 @@ void ReadZPlk::bt_akc() {
     }
     if (ind == 0) {
       bool made = false;
-      ind = new_goods_card(
+      ind = card_for_row(
           cx_,
           [&] {
             double again = 0;
@@ -561,7 +538,7 @@ void ReadZPlk::bt_akc() {
             }
             return again;
           },
-          0, new_card(barcode), made);
+          new_card(barcode), made);
       s.go(rec, "IMPT");
       if (ind == 0) continue;
       if (made) update = fresh = true;

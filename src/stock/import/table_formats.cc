@@ -9,6 +9,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "trade/keb_record.h"
+#include "trade/new_record.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {
@@ -128,32 +129,24 @@ void read_r(Context& cx, const ListEnv& env, std::string_view bytes) {
   };
   for (const auto& f : rows) {
     const double ktr = text::val(f[13]), ind = text::val(f[20]);
-    if (ktr != 0 && !trade::seek_in(s, "DST", 1, Value(ktr, 0))) {
+    if (ktr != 0) {
       const std::string full = at(f, 16, 100);
-      // Looked for again under the lock: another station may have added it.
-      trade::FileLock lock(s, "DST");
-      if (lock.held() && !trade::seek_in(s, "DST", 1, Value(ktr, 0)) && s.append_blank("DST"))
-        s.replace("DST", {{"kod", Value(ktr, 0)},
-                          {"status", Value(at(f, 14, 1))},
-                          {"nazwa", Value(at(f, 15, 50))},
-                          {"nazwa_1", Value(text::left(full, 50))},
-                          {"nazwa_2", Value(text::substr(full, 50, 50))},
-                          {"nazwa_3", Value(at(f, 17, 50))},
-                          {"nazwa_4", Value(at(f, 18, 50))},
-                          {"nip", Value(at(f, 19, 14))}});
+      trade::find_or_append(s, "DST", 1, Value(ktr, 0),
+                            {{"kod", Value(ktr, 0)},
+                             {"status", Value(at(f, 14, 1))},
+                             {"nazwa", Value(at(f, 15, 50))},
+                             {"nazwa_1", Value(text::left(full, 50))},
+                             {"nazwa_2", Value(text::substr(full, 50, 50))},
+                             {"nazwa_3", Value(at(f, 17, 50))},
+                             {"nazwa_4", Value(at(f, 18, 50))},
+                             {"nip", Value(at(f, 19, 14))}});
     }
     if (ind == 0) continue;
-    if (!trade::seek_index(s, "CN", ind)) {
-      trade::FileLock lock(s, "CN");
-      if (!lock.held()) continue;
-      if (!trade::seek_index(s, "CN", ind)) {
-        if (!s.append_blank("CN")) continue;
-        s.replace("CN", {{"indeks", Value(ind, 0)},
-                         {"data_rej", Value(cx.clock().today())},
-                         {"time_rej", Value(started)},
-                         {"user_rej", Value(user)}});
-      }
-    }
+    if (trade::goods_card_at(cx, ind,
+                             {{"data_rej", Value(cx.clock().today())},
+                              {"time_rej", Value(started)},
+                              {"user_rej", Value(user)}}) == trade::Keyed::Failed)
+      continue;
     if (text::alltrim(txt(s, "CN", "nazwa")).empty() ||
         text::lower(txt(s, "CN", "kod_prod")).rfind("towar", 0) == 0) {
       std::string name = at(f, 23, 50);

@@ -3,12 +3,14 @@
 // the file checked, contractors imported from a CP852 table made by
 // python3-dbf, a contact, a contract and a document; then two stations,
 // each a qelsh process, creating customers at once without a code given
-// twice.
+// twice, and two importing one table or card files of the same codes at once
+// without a customer made twice.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -32,6 +34,20 @@ class QelshScenario : public ::testing::Test {
   void SetUp() override { data::testing::copy_built_folder(dir.path()); }
   Ran qelsh(const std::string& statements, const std::string& args = "--answer yes") {
     return testkit::run_qelsh(QEL_QELSH, dir.path(), args, std::string(kOpen) + statements, true);
+  }
+  // Two stations at once, each its script; then each code 1..n is held by
+  // one customer, as another program reads the table.
+  void each_customer_once(int n, const std::function<std::string(int)>& script) {
+    std::atomic<int> station = 0;
+    const auto [a, b] =
+        testing::on_two_stations([&](const std::string&) { return qelsh(script(++station)); }, "");
+    ASSERT_EQ(a.rc, 0) << a.err;
+    ASSERT_EQ(b.rc, 0) << b.err;
+    std::string out;
+    const std::vector<int> rows = testing::codes_in(dir.path(), "ODBIORCY.DBF", &out);
+    const std::set<int> codes(rows.begin(), rows.end());
+    EXPECT_EQ(codes.size(), static_cast<size_t>(n)) << out;
+    EXPECT_EQ(rows.size(), codes.size()) << "customers made twice";
   }
   testkit::TempDir dir;
 };
@@ -60,19 +76,10 @@ TEST_F(QelshScenario, CreatedCorrectedCheckedImportedWithContactsContractsAndDoc
   EXPECT_EQ(r.out, "1\n1 Łódź Żółw sp. z o.o.\nLODZ ZOLW PL1234567890 biuro@zolw.pl\n") << r.err;
 
   // A CP852 table of the older program, imported with new codes only.
-  const fs::path src = dir.path() / "import";
-  fs::create_directories(src);
-  std::ofstream(dir.path() / "make.py")
-      << "import dbf\n"
-         "t = dbf.Table(r'"
-      << (src / "ODBIORCY.DBF").string()
-      << "', 'kod N(6,0); nazwa C(25); nazwa_1 C(50); nazwa_2 C(50); nazwa_3 C(50); nazwa_4 C(50); "
-         "nip C(14)', codepage='cp852', dbf_type='db3')\n"
-         "t.open(dbf.READ_WRITE)\n"
-         "t.append((1, 'INNY', 'Inny', '', '', '', ''))\n"
-         "t.append((7, 'ŻABA', 'Żaba i syn', '', '', '', '777-000-11-22'))\n"
-         "t.close()\n";
-  ASSERT_EQ(std::system(("/usr/bin/python3 " + (dir.path() / "make.py").string()).c_str()), 0);
+  ASSERT_TRUE(testing::older_contractor_table(
+      dir.path() / "import",
+      "t.append((1, 'INNY', 'Inny', '', '', '', ''))\n"
+      "t.append((7, 'ŻABA', 'Żaba i syn', '', '', '', '777-000-11-22'))\n"));
   r = qelsh(
       "i = CREATEOBJECT('imp_ktr', 'O')\n"
       "i.pole_folder.Value = 'import'\n"
@@ -124,6 +131,34 @@ TEST_F(QelshScenario, TwoStationsCreatingAtOnceNeverShareACode) {
   EXPECT_EQ(rows.size(), static_cast<size_t>(2 * kEach));
   EXPECT_EQ(codes.size(), static_cast<size_t>(2 * kEach));
   EXPECT_EQ(frst.get("frst_odb").number(), 2 * kEach);
+}
+
+TEST_F(QelshScenario, TwoStationsImportingOneTableAtOnceMakeEachCustomerOnce) {
+  constexpr int kCodes = 2000;
+  // One copy each: a station opens its source table exclusively.
+  const std::string appends =
+      "for k in range(1, " + std::to_string(kCodes + 1) +
+      "):\n    t.append((k, 'K%d' % k, 'Kontrahent %d' % k, '', '', '', ''))\n";
+  for (const char* folder : {"import1", "import2"})
+    ASSERT_TRUE(testing::older_contractor_table(dir.path() / folder, appends));
+  each_customer_once(kCodes, [](int station) {
+    return "i = CREATEOBJECT('imp_ktr', 'O')\ni.pole_folder.Value = 'import" +
+           std::to_string(station) + "'\ni.bt_start.Click()\n";
+  });
+}
+
+TEST_F(QelshScenario, TwoStationsReadingCardFilesOfOneCodeAtOnceMakeEachCustomerOnce) {
+  constexpr int kCodes = 600;
+  // One folder each: a station renames the files it has read.
+  for (const char* folder : {"kov1", "kov2"}) {
+    fs::create_directories(dir.path() / folder);
+    for (int k = 1; k <= kCodes; ++k)
+      std::ofstream(dir.path() / folder / ("K" + std::to_string(k) + ".KOV"), std::ios::binary)
+          << k << "\tFirma " << k << "\r\n";
+  }
+  each_customer_once(kCodes, [](int station) {
+    return "frst_pthi = 'kov" + std::to_string(station) + "'\nDO imp_kov\n";
+  });
 }
 
 }  // namespace

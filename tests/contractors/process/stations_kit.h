@@ -1,7 +1,9 @@
 // What the contractor process tests share: one script run by two qelsh
-// stations at once, and the codes a table holds as python3-dbf reads them.
+// stations at once, a table of the older program and the codes a table
+// holds, both by python3-dbf.
 #pragma once
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -45,6 +47,22 @@ inline std::vector<int> codes_in(const std::filesystem::path& folder, const char
     if (!line.empty()) codes.push_back(std::stoi(line));
   if (out) *out = text;
   return codes;
+}
+
+// A CP852 ODBIORCY.DBF of the older program in `folder`, made by python3-dbf
+// with `appends` (Python statements appending to table `t`); whether it was.
+inline bool older_contractor_table(const std::filesystem::path& folder,
+                                   const std::string& appends) {
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path script = folder / "make.py";
+  std::ofstream(script) << "import dbf\nt = dbf.Table(r'" << (folder / "ODBIORCY.DBF").string()
+                        << "', 'kod N(6,0); nazwa C(25); nazwa_1 C(50); nazwa_2 C(50); "
+                           "nazwa_3 C(50); nazwa_4 C(50); nip C(14)', codepage='cp852', "
+                           "dbf_type='db3')\nt.open(dbf.READ_WRITE)\n"
+                        << appends << "t.close()\n";
+  const bool made = std::system(("/usr/bin/python3 " + script.string()).c_str()) == 0;
+  std::filesystem::remove(script);
+  return made;
 }
 
 }  // namespace qel::contractors::testing

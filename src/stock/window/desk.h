@@ -136,6 +136,8 @@ class Desk {
   bool read_header();
   void bt_new_dok();
   void bt_esc();
+  // The header controls blank, as a new document or new work files have them.
+  void clear_header();
 
   // --- the view (window/document_view.cc)
   void pole_ref();
@@ -272,11 +274,14 @@ class Desk {
   bool new_work_files(int n);
   bool open_templates();
   void close_work_areas();
+  // The header variables into the header file as they stand.
+  void write_plk(const std::filesystem::path& path);
 
   Context& cx_;
   std::map<std::string, Control> controls_;
   int pole_akt_ = 0;
   std::string pole_plik_;
+  std::string shown_plik_;  // the work files whose header the controls show
   DateTime pole_tm_;
   bool closed_ = false;
   int timer_ms_ = 0;

@@ -76,7 +76,8 @@ MRobZak::MRobZak(Context& cx)
     f.setBold(true);
     f.setPointSize(12);
     b->setFont(f);
-    b->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab (the keyboard takes a workstation too), never by a click.
+    b->setFocusPolicy(Qt::TabFocus);
     row->addWidget(b);
     stations_[i] = b;
     connect(b, &QPushButton::clicked, this,
@@ -108,6 +109,7 @@ void MRobZak::build_grid() {
   source_ = std::make_unique<ui::AliasGridSource>(cx_, "DOK");
   grid_ = new ui::GridView(*source_, ui_->grid_host);
   grid_->setObjectName("Grid1");
+  grid_->setTabKeyNavigation(false);  // Tab goes on to the next control; arrows move in the grid
   auto* lay = new QVBoxLayout(ui_->grid_host);
   lay->setContentsMargins(0, 0, 0, 0);
   lay->addWidget(grid_);

@@ -92,9 +92,10 @@ class HoldFocus : public QObject {
 void guard(QLineEdit* e, QValidator* v) {
   delete e->validator();
   e->setValidator(v);
-  if (!qobject_cast<TextBox*>(e) &&
-      !e->findChild<HoldFocus*>(QString(), Qt::FindDirectChildrenOnly))
+  if (!qobject_cast<TextBox*>(e) && !e->property("qel_holds_focus").toBool()) {
+    e->setProperty("qel_holds_focus", true);
     new HoldFocus(e);
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ inline bool focus(QWidget* w) {
   QApplication::setActiveWindow(win);
   w->setFocus(Qt::TabFocusReason);
   QApplication::processEvents();
+  if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();  // also when it had the focus
   return w->hasFocus();
 }
 

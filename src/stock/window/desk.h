@@ -172,6 +172,16 @@ class Desk {
   // PZ. the supplier's open order lines.
   void bt_ind(bool right);
 
+  // --- sale prices written to the stock cards (document/card_prices.cc)
+  // Before the document's first write of item `ind`'s card (MG on it; `made`: a new card).
+  void remember_card_prices(double ind, bool made);
+  void card_prices_written(double ind);
+  // The card's prices as they were before the document; false when none were kept.
+  bool restore_card_prices(double ind);
+  // The document of `kind` dropped: every card it wrote, and a word on those it cannot.
+  void restore_all_card_prices(const std::string& kind);
+  void forget_card_prices();
+
   // --- aids beside the line fields (document/price_aids.cc)
   std::string bt_ind_tip();
   void bt_tr();
@@ -282,6 +292,11 @@ class Desk {
   int pole_akt_ = 0;
   std::string pole_plik_;
   std::string shown_plik_;  // the work files whose header the controls show
+  struct CardPrices {
+    bool made = false;  // the document made the card
+    double cenas = 0, cenar = 0, wrote_cenas = 0, wrote_cenar = 0;
+  };
+  std::map<int, std::map<double, CardPrices>> card_before_;  // by workstation, by item
   DateTime pole_tm_;
   bool closed_ = false;
   int timer_ms_ = 0;

@@ -152,8 +152,11 @@ void Desk::bt_new_dok() {
         return true;
       });
     }
+    restore_all_card_prices(kind);
     trade::init_mag(cx_);
     dropped = true;
+  } else {
+    forget_card_prices();
   }
   trade::init_mag(cx_);
   clear_header();

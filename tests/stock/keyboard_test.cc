@@ -138,6 +138,24 @@ TEST_F(KeyboardTest, TypingOneBoxLeavesTheOthersAsTheyStand) {
   EXPECT_DOUBLE_EQ(w().desk().num("pole_ktr"), 0);
 }
 
+TEST_F(KeyboardTest, TheSalePricePanelIsLeftByEscAndByItsButton) {
+  new_receipt();
+  fill("pole_ktr", "123");
+  fill("pole_indeks", "7");
+  QWidget* panel = find<QWidget>("cal_panel");
+  fill("pole_cenar", "10.50");
+  ASSERT_FALSE(panel->isHidden());
+  kb::press(Qt::Key_Escape);
+  EXPECT_TRUE(panel->isHidden());
+  EXPECT_EQ(focused(), "pole_cenas");
+  EXPECT_EQ(find("pole_cenas")->text(), "13.65");
+  fill("pole_cenar", "11");
+  ASSERT_FALSE(panel->isHidden());
+  press_button("bt_cal_end");
+  EXPECT_TRUE(panel->isHidden());
+  EXPECT_EQ(focused(), "pole_cenas");
+}
+
 // Supplier, date, number, two lines with decimal prices, "Rejestracja" and
 // "jest ok, rejestruj", all by keys; then the stock, the card prices and
 // the register entry, and the grid still shows the lines.
@@ -159,7 +177,6 @@ TEST_F(KeyboardTest, APurchaseReceiptThroughTheKeyboardAlone) {
     fill("pole_ilosc", l.qty);
     fill("pole_cenar", l.price);
     EXPECT_EQ(find("pole_cenar")->text(), l.price);
-    if (!find<QWidget>("cal_panel")->isHidden()) kb::press(Qt::Key_Escape);
     press_button("bt_dopisz");
   }
   ASSERT_EQ(lines(), 2u) << last_text();

@@ -117,7 +117,8 @@ class Desk {
   void activate();
   void deactivate() { set_timer(0); }
   void release();  // pole_end: closes, frees the workstation's row
-  void key_escape() { focus = "bt_ind"; }
+  // Esc: the sale-price panel closes when shown, else the focus goes to "?".
+  void key_escape();
 
   // --- workstations (window/workstations.cc)
   void pole_check();
@@ -234,6 +235,8 @@ class Desk {
   void mode_box(bool margin_box);  // ch_m or ch_n clicked (its value already changed)
   void display_option(int n);      // ch1..ch3 clicked (its value already changed)
   void cal_show(int v);
+  // The panel left by Esc or its button: the focus to the retail price it proposed.
+  void close_cal_panel();
   void cennik();  // Command2
   bool cal_panel = false;
   int cal_licz = 1;

@@ -298,6 +298,7 @@ void MRobZak::connect_controls() {
   on_click("Command6", [this] { desk_->run_named("gr_rab", {Value("N"), Value(0)}); });
   on_click("Command3", [this] { desk_->rate_tables(); });
   on_click("Command2", [this] { desk_->cennik(); });
+  on_click("bt_cal_end", [this] { desk_->close_cal_panel(); });
   on_click("bt_w1", [this] { desk_->currency_button(1); });
   on_click("bt_w2", [this] { desk_->currency_button(2); });
   on_click("ch_n", [this] { desk_->mode_box(false); });

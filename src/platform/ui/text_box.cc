@@ -150,7 +150,8 @@ void TextBox::set_masked(bool on) {
 }
 
 bool TextBox::validate() {
-  if (!isReadOnly() && !hasAcceptableInput()) return false;
+  // A number or date box holds a part of its value only while typed.
+  if (validator() && !isReadOnly() && !hasAcceptableInput()) return false;
   if (!valid_) return true;
   return valid_(*this);
 }

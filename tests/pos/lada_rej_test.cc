@@ -7,7 +7,10 @@
 #include <QTest>
 
 #include "counter_fixture.h"
+#include "platform/store/interp/interpreter.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/window_objects.h"
+#include "platform/ui/window_registry.h"
 #include "testkit/qt/close_windows.h"
 
 namespace qel::pos {
@@ -63,6 +66,30 @@ TEST_F(LadaRejTest, CommaIsADecimalPointAndTheButtonRecords) {
   EXPECT_TRUE(basket(cx_).empty());
   EXPECT_EQ(column("PAR", "karta")[0].number(), 2.5);
   EXPECT_EQ(card(12, "stan_dp"), 4);
+}
+
+// A script's value runs what typing it runs: the card part shown is the one
+// recorded. Letters and a minus are refused as they are typed.
+TEST_F(LadaRejTest, AScriptsValueIsRecordedAsTypedAndLettersAreRefused) {
+  add("FLT");
+  ui::attach_objects(cx_);
+  interp::Interpreter in(cx_, [](std::string_view) {});
+  in.run("o = CREATEOBJECT('lada_rej', 12.30)");
+  in.run("o.pole_karta.Value = '10'");
+  in.end_line();
+  LadaRej* d = nullptr;
+  for (QWidget* w : cx_.windows->open_windows())
+    if (auto* l = qobject_cast<LadaRej*>(w)) d = l;
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(shown(*d, "pole_karta"), "10");
+  EXPECT_EQ(d->split().card, 10);
+  EXPECT_EQ(shown(*d, "pole_gotowka"), "2.30");
+  d->box("pole_wplata")->clear();
+  QTest::keyClicks(d->box("pole_wplata"), "-x5a");
+  EXPECT_EQ(d->box("pole_wplata")->value(), "5");
+  in.run("o.bt_rej.Click()");
+  in.end_line();
+  EXPECT_EQ(column("PAR", "karta")[0].number(), 10);
 }
 
 }  // namespace

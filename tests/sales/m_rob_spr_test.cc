@@ -111,6 +111,16 @@ TEST_F(SalesWindow, ExtraPrintsStopTheColouringTimerWhileOpen) {
   EXPECT_EQ(colours->interval(), 10000);
 }
 
+// Nothing was registered at a workstation taken for the first time: its
+// first document asks nothing about an unprinted one.
+TEST_F(SalesWindow, AWorkstationsFirstDocumentAsksNothingAboutPrinting) {
+  w_->station_button(0)->click();
+  c<QPushButton>("bt_new_dok")->click();
+  EXPECT_EQ(c<QPushButton>("bt_new_dok")->text(), "Skasowanie");
+  for (const auto& shown : dialogs_->shown())
+    EXPECT_NE(shown.title, "DOKUMENT NIE ZOSTAŁ WYDRUKOWANY ") << shown.text;
+}
+
 TEST_F(SalesWindow, DocumentEnteredRegisteredAndPrinted) {
   w_->station_button(0)->click();
   c<QPushButton>("bt_new_dok")->click();

@@ -284,10 +284,11 @@ void NewIndWindow::zapisz() {
     accept();
     return;
   }
-  const std::pair<const char*, ui::TextBox*> focus[] = {{"nazwa", ui_->pole_nazwa},
-                                                        {"kod_prod", ui_->pole_kod},
-                                                        {"jedn_miary", ui_->pole_jm},
-                                                        {"vat", ui_->pole_vat}};
+  const std::pair<const char*, ui::TextBox*> focus[] = {
+      {"nazwa", ui_->pole_nazwa},   {"nazwa_brd", ui_->pole_nazwa_brd},
+      {"kod_prod", ui_->pole_kod},  {"kod_dostaw", ui_->pole_kod_dostaw},
+      {"jedn_miary", ui_->pole_jm}, {"vat", ui_->pole_vat},
+      {"netto", ui_->pole_netto},   {"cena_dew", ui_->pole_cena_dew}};
   for (const auto& [n, b] : focus)
     if (o.focus == n) b->setFocus(Qt::OtherFocusReason);
 }

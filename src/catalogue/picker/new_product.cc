@@ -251,6 +251,26 @@ SaveOutcome save_product(Context& cx, const NewProduct& f) {
   const std::string list = "," + trade::var_text(cx, "glob_vat_lista") + ",";
   if (list.find("," + rate + ",") == std::string::npos)
     return refuse("Podaj rozsądną stawkę VAT-u...", "Zbyt mało danych", "vat");
+  if ((f.cena_zl && (f.netto < 0 || f.brutto < 0)) || (f.cena_dew && f.cena_dew_kwota < 0))
+    return refuse("Cena detaliczna nie może być ujemna...", "Nic z tego...",
+                  f.cena_dew && f.cena_dew_kwota < 0 ? "cena_dew" : "netto");
+  // A text longer than its field would be cut without a word.
+  const std::pair<const char*, const std::string*> texts[] = {{"nazwa", &f.nazwa},
+                                                              {"nazwa_brd", &f.nazwa_brd},
+                                                              {"kod_prod", &f.kod_prod},
+                                                              {"kod_dostaw", &f.kod_dostaw}};
+  for (const auto& [field, value] : texts) {
+    const store::WorkArea* cn = s.area("CN");
+    for (const store::FieldDef& fd : cn->table->fields())
+      if (fd.type == 'C' && text::lower(fd.name) == field &&
+          text::length(text::alltrim(*value)) > static_cast<size_t>(fd.len)) {
+        if (d)
+          d->tell("Ten tekst jest za długi, pole mieści najwyżej " + std::to_string(fd.len) +
+                      " znaków...",
+                  "Nic z tego...");
+        return {SaveStep::Refused, field};
+      }
+  }
   const double main_rate = trade::var_num(cx, "glob_vat_a", 23);
   if (f.vat != main_rate &&
       (!d || !d->ask_yes_no("Czy rzeczywiście chcesz założyć towar o stawce VAT innej niż " +

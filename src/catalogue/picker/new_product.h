@@ -69,7 +69,8 @@ std::string supplier_text(Context& cx, double code);
 enum class SaveStep { Saved, Refused, Stopped };
 struct SaveOutcome {
   SaveStep step = SaveStep::Refused;
-  std::string focus;  // "nazwa", "kod_prod", "jedn_miary", "vat" or ""
+  std::string focus;  // "nazwa", "nazwa_brd", "kod_prod", "kod_dostaw", "jedn_miary", "vat",
+                      // "netto", "cena_dew" or ""
 };
 
 // "zapisz": the checks and questions in order, then the record, then the

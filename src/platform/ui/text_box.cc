@@ -1,13 +1,131 @@
 #include "platform/ui/text_box.h"
 
+#include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QTimer>
+#include <QValidator>
+
+#include "platform/core/date.h"
 
 namespace qel::ui {
 
+namespace {
+
+constexpr int kNoLimit = 32767;
+
+class NumberValidator : public QValidator {
+ public:
+  NumberValidator(QLineEdit* e, int width, int decimals, bool negative)
+      : QValidator(e), edit_(e), width_(width), decimals_(decimals), negative_(negative) {}
+
+  State validate(QString& s, int&) const override {
+    s.replace(',', '.');
+    static const QRegularExpression shape(QStringLiteral("^ *(-?)(\\d*)(\\.?)(\\d*) *$"));
+    const QRegularExpressionMatch m = shape.match(s);
+    if (!m.hasMatch()) return Invalid;
+    const bool minus = !m.captured(1).isEmpty(), point = !m.captured(3).isEmpty();
+    if (minus && !negative_) return Invalid;
+    if (point && decimals_ == 0) return Invalid;
+    if (m.captured(4).size() > decimals_) return Invalid;
+    int width = width_ > 0 ? width_ : edit_->maxLength();
+    if (width > 0 && width < kNoLimit) {
+      const int whole = width - (decimals_ > 0 ? decimals_ + 1 : 0) - (minus ? 1 : 0);
+      if (m.captured(2).size() > std::max(whole, 1)) return Invalid;
+    }
+    if (m.captured(2).isEmpty() && m.captured(4).isEmpty() && (minus || point)) return Intermediate;
+    return Acceptable;
+  }
+
+ private:
+  QLineEdit* edit_;
+  int width_, decimals_;
+  bool negative_;
+};
+
+class DateValidator : public QValidator {
+ public:
+  explicit DateValidator(QObject* parent) : QValidator(parent) {}
+
+  State validate(QString& s, int&) const override {
+    static const QRegularExpression blank(QStringLiteral("^ *(\\. *\\. *)?$"));
+    if (blank.match(s).hasMatch()) return Acceptable;
+    static const QRegularExpression shape(
+        QStringLiteral("^(\\d{0,4})(\\.(\\d{0,2})(\\.(\\d{0,2}))?)?$"));
+    const QRegularExpressionMatch m = shape.match(s);
+    if (!m.hasMatch()) return Invalid;
+    if (m.captured(1).size() != 4 || m.captured(3).isEmpty() || m.captured(5).isEmpty())
+      return Intermediate;
+    return Date::from_ymd(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(5).toInt())
+               ? Acceptable
+               : Intermediate;
+  }
+};
+
+bool leaving(const QFocusEvent* e) {
+  // Another window or a popup taking the focus is no leaving of the box.
+  return e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
+}
+
+// Takes the focus back to a plain line edit left with a value it cannot hold.
+class HoldFocus : public QObject {
+ public:
+  explicit HoldFocus(QLineEdit* e) : QObject(e), edit_(e) { e->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* ev) override {
+    if (ev->type() != QEvent::FocusOut || edit_->hasAcceptableInput() || edit_->isReadOnly() ||
+        !leaving(static_cast<QFocusEvent*>(ev)))
+      return false;
+    QTimer::singleShot(0, edit_, [e = edit_] {
+      e->setFocus(Qt::OtherFocusReason);
+      e->selectAll();
+    });
+    return false;
+  }
+
+ private:
+  QLineEdit* edit_;
+};
+
+void guard(QLineEdit* e, QValidator* v) {
+  delete e->validator();
+  e->setValidator(v);
+  if (!qobject_cast<TextBox*>(e) && !e->property("qel_holds_focus").toBool()) {
+    e->setProperty("qel_holds_focus", true);
+    new HoldFocus(e);
+  }
+}
+
+}  // namespace
+
+void number_box(QLineEdit* e, int width, int decimals, bool negative) {
+  guard(e, new NumberValidator(e, width, decimals, negative));
+}
+
+void date_box(QLineEdit* e) {
+  guard(e, new DateValidator(e));
+}
+
+bool restricts_input(const QLineEdit* e) {
+  return e->validator() || !e->inputMask().isEmpty() || e->maxLength() < kNoLimit ||
+         e->isReadOnly();
+}
+
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textEdited, this, [this] { to_upper(); });
+}
+
+bool TextBox::event(QEvent* e) {
+  if (e->type() == QEvent::DynamicPropertyChange) {
+    const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName();
+    if (name == "decimals" || name == "positive")
+      number_box(this, 0, property("decimals").toInt(), !property("positive").toBool());
+    else if (name == "date" && property("date").toBool())
+      date_box(this);
+  }
+  return QLineEdit::event(e);
 }
 
 void TextBox::set_upper(bool on) {
@@ -32,6 +150,8 @@ void TextBox::set_masked(bool on) {
 }
 
 bool TextBox::validate() {
+  // A number or date box holds a part of its value only while typed.
+  if (validator() && !isReadOnly() && !hasAcceptableInput()) return false;
   if (!valid_) return true;
   return valid_(*this);
 }
@@ -57,9 +177,7 @@ bool TextBox::focusNextPrevChild(bool next) {
 
 void TextBox::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
-  Qt::FocusReason r = e->reason();
-  // Another window or a popup taking the focus is no leaving of the box.
-  if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return;
+  if (!leaving(e)) return;
   if (!skip_valid_ && !validate()) {
     // The focus has moved already (a click elsewhere): take it back.
     skip_valid_ = true;

@@ -4,13 +4,31 @@
 // - a full field keeps the cursor: it never jumps on to the next control;
 // - Enter moves on to the next control, like Tab;
 // - a validation runs when the focus leaves (Tab, Enter, a click elsewhere)
-//   and may refuse, which keeps the focus in the box.
+//   and may refuse, which keeps the focus in the box;
+// - a number or date box refuses what cannot be its value as it is typed.
+//
+// The number and date rules serve plain line edits too (number_box,
+// date_box), and a layout may ask for them by the dynamic properties
+// "decimals" (a number of the box's maxLength width; "positive" keeps the
+// minus out) and "date".
 #pragma once
 #include <QLineEdit>
 #include <functional>
 #include <string>
 
 namespace qel::ui {
+
+// A number box of at most `width` characters (0: as many as the box takes)
+// with `decimals` after the point, as an N(width, decimals) field holds it:
+// letters, a second point, too many digits and (unless `negative`) a minus
+// are refused; a comma typed is the point. Leaving it with a lone "-" or "."
+// is refused.
+void number_box(QLineEdit* e, int width, int decimals, bool negative = true);
+// A date box: YYYY.MM.DD typed as it stands; other characters are refused
+// and leaving it with a part of a date or no such day is refused.
+void date_box(QLineEdit* e);
+// Whether `e` refuses some typing (a validator, a mask, its length or read-only state).
+bool restricts_input(const QLineEdit* e);
 
 class TextBox : public QLineEdit {
   Q_OBJECT
@@ -36,6 +54,7 @@ class TextBox : public QLineEdit {
   void left();
 
  protected:
+  bool event(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   bool focusNextPrevChild(bool next) override;

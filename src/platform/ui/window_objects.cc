@@ -148,6 +148,9 @@ int set_value(QObject* o, const Value& v) {
   if (auto* e = qobject_cast<QLineEdit*>(o)) {
     if (!v.is_text()) return -1;
     e->setText(text_of(v));
+    // The box's reactions to typing run as if the clerk typed the value,
+    // so that what the window shows is what it records.
+    if (!e->isReadOnly()) emit e->textEdited(e->text());
     return 1;
   }
   if (auto* b = qobject_cast<QAbstractButton*>(o); b && b->isCheckable()) {

@@ -3,9 +3,10 @@
 // is the system's own name, so members are found by objectName (letter
 // case aside, at any depth), and the properties the system's scripts use map
 // onto the Qt controls:
-//   Value    line edits and text boxes (text), check boxes and checkable
-//            buttons (.T./.F.), combo boxes (text), spin boxes (number),
-//            option groups (number of the option), plain text edits (text)
+//   Value    line edits and text boxes (text; setting it runs the box's
+//            reactions to typing), check boxes and checkable buttons
+//            (.T./.F.), combo boxes (text), spin boxes (number), option
+//            groups (number of the option), plain text edits (text)
 //   Caption  the window's title, a button's, label's or group box's text
 //   Enabled, Visible, Name, ReadOnly (line edits), ListIndex (combo boxes,
 //            from 1), ActiveRow (grids, from 1; read-only)

@@ -41,8 +41,10 @@ LadaRej::LadaRej(Context& cx, double amount, QWidget* parent)
   };
   add_box("pole_kwota", "DO ZAPŁATY", false);
   add_box("pole_karta", "Karta płatn.", true)->installEventFilter(this);
+  ui::number_box(box("pole_karta"), 0, 2, false);
   add_box("pole_gotowka", "Gotówka", false);
   add_box("pole_wplata", "Wpłacono", true)->installEventFilter(this);
+  ui::number_box(box("pole_wplata"), 0, 2, false);
   add_box("pole_reszta", "Reszta", false);
   top->addLayout(form);
   bt_rej_ = new QPushButton(QString::fromUtf8("Rejestruj paragon"), this);

@@ -36,13 +36,12 @@ bool is_number_field(const std::string& n) {
   return false;
 }
 
+int decimals(const std::string& name) {
+  return name == "pole_cena" || name == "pole_wartosc" ? 2 : name == "pole_ilosc" ? 3 : 0;
+}
+
 std::string shown(const Value& v, const std::string& name) {
-  if (v.is_number()) {
-    const int dec = name == "pole_cena" || name == "pole_wartosc" ? 2
-                    : name == "pole_ilosc"                        ? 3
-                                                                  : 0;
-    return text::number_text(v.number(), dec);
-  }
+  if (v.is_number()) return text::number_text(v.number(), decimals(name));
   if (v.is_date()) return text::dtoc(v.date());
   return v.text();
 }
@@ -65,6 +64,11 @@ PosPerfWindow::PosPerfWindow(Context& cx, QWidget* parent)
   ui_->pole_klawisz->set_upper(true);
   ui_->pole_klawisz->setMaxLength(1);
   ui_->bt_kat->setEnabled(false);
+  // Number boxes refuse letters; the decimals are those the panel shows.
+  for (ui::TextBox* b : findChildren<ui::TextBox*>()) {
+    const std::string n = b->objectName().toStdString();
+    if (is_number_field(n)) ui::number_box(b, 0, decimals(n));
+  }
   cx_.vars->set("pole_data", Value(cx_.clock().today()));
   init_sc_fisk(cx_);
   from_vars();
@@ -144,7 +148,13 @@ void PosPerfWindow::to_vars() {
 void PosPerfWindow::from_vars() {
   for (ui::TextBox* b : findChildren<ui::TextBox*>()) {
     const std::string n = b->objectName().toStdString();
-    if (cx_.vars->exists(n)) b->set_value(shown(cx_.vars->get(n), n));
+    if (!cx_.vars->exists(n)) continue;
+    const Value v = cx_.vars->get(n);
+    // The box being typed keeps its text while it reads as the value ("15." for 15).
+    const bool as_typed = b->hasFocus() && (is_number_field(n) && v.is_number()
+                                                ? shell::lib::vals(b->value()) == v.number()
+                                                : b->value() == shown(v, n));
+    if (!as_typed) b->set_value(shown(v, n));
   }
   ui_->ch_fix->setChecked(cx_.vars->get("ch_fix").number() != 0);
   ui_->ch_int->setChecked(cx_.vars->get("ch_int").number() != 0);

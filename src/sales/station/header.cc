@@ -262,7 +262,9 @@ void bt_new_dok(Context& cx) {
   store::Session& s = ses(cx);
   const bool mfk_open = trade::is_open(s, "MFK");
   set_var(cx, "ff_rejestr", Value(!mfk_open || mfk(cx, "rejestr") != "N"));
-  set_var(cx, "ff_wydruk", Value(!mfk_open || mfk(cx, "wydruk") == "T"));
+  // Only a registered document is ever unprinted ("N"); a new workstation's
+  // header has the field blank.
+  set_var(cx, "ff_wydruk", Value(!mfk_open || mfk(cx, "wydruk") != "N"));
   const bool dropping = in_preparation(cx);
   if (dropping) {
     if (!cx.dialogs->ask_yes_no("Czy na pewno chcesz skasować rozpoczęty dokument?!",

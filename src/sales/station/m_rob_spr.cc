@@ -18,6 +18,7 @@
 #include "platform/ui/clock_timer.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/grid_view.h"
+#include "platform/ui/text_box.h"
 #include "platform/ui/window_registry.h"
 #include "platform/vars/var_store.h"
 #include "sales/print/invoice_print.h"
@@ -113,6 +114,14 @@ MRobSpr::MRobSpr(Context& cx)
   ui_->setupUi(this);
   setObjectName("m_rob_spr");
   declare_fields(cx);
+  // Number and date boxes refuse what cannot be their value.
+  for (QLineEdit* e : findChildren<QLineEdit*>()) {
+    const std::string n = e->objectName().toStdString();
+    if (!cx.vars->exists(n)) continue;
+    const Value v = cx.vars->get(n);
+    if (v.is_number()) ui::number_box(e, 0, 4);
+    if (v.is_date()) ui::date_box(e);
+  }
   if (german(cx))
     for (auto [name, caption] : kGerman) {
       if (auto* l = findChild<QLabel*>(name)) l->setText(QString::fromUtf8(caption));
@@ -332,8 +341,11 @@ void MRobSpr::push() {
   for (QLineEdit* e : findChildren<QLineEdit*>()) {
     const std::string n = e->objectName().toStdString();
     if (!cx_.vars->exists(n)) continue;
-    const QString t = shown(cx_.vars->get(n));
-    if (e->text() != t) e->setText(t);
+    const Value now = cx_.vars->get(n);
+    const QString t = shown(now);
+    // A box being typed keeps what was typed while it reads as the value ("15." for 15).
+    const bool as_typed = e->hasFocus() && typed(now, e->text()) == now;
+    if (e->text() != t && !as_typed) e->setText(t);
   }
   for (QCheckBox* b : findChildren<QCheckBox*>()) {
     const std::string n = b->objectName().toStdString();

@@ -185,16 +185,20 @@ void Desk::bt_dopisz() {
         !text("pole_lok").empty())
       cf.push_back({"lokal", Value(text("pole_lok"))});
     if (receipt_kind(k)) {
+      remember_card_prices(ind, false);
       cf.push_back({"cenas", Value(num("pole_cenas"), 4)});
       cf.push_back({"cenar", Value(num("pole_cenah"), 4)});
     }
     if (!cf.empty()) s.replace("MG", cf);
+    card_prices_written(ind);
   } else if (receipt_kind(k)) {
     s.append_blank("MG");
+    remember_card_prices(ind, true);
     s.replace("MG", {{"indeks", Value(ind, 0)},
                      {"lokal", Value(text("pole_lok"))},
                      {"cenas", Value(num("pole_cenas"), 4)},
                      {"cenar", Value(num("pole_cenah"), 4)}});
+    card_prices_written(ind);
   }
   if (card && goods && reserving_kind(cx_, k)) {
     const bool back = k == "PZK" || k == "PWK";
@@ -260,9 +264,11 @@ void Desk::bt_popraw() {
       s.replace("MG", {{"lokal", Value(text("pole_lok"))}});
   } else if (receipt_kind(k)) {
     s.append_blank("MG");
+    remember_card_prices(ind, true);
     s.replace("MG", {{"indeks", Value(ind, 0)},
                      {"lokal", Value(text("pole_lok"))},
                      {"cenas", Value(num("pole_cenas"), 4)}});
+    card_prices_written(ind);
   }
   if (card && !service_line && reserving_kind(cx_, k)) {
     const bool back = k == "PZK" || k == "PWK";
@@ -277,8 +283,11 @@ void Desk::bt_popraw() {
                     {"waluta", Value("PLN")},
                     {"lokal", Value(trade::seek_index(s, "MG", ind) ? trade::txt(s, "MG", "lokal")
                                                                     : text("pole_lok"))}});
-  if (receipt_kind(k) && trade::seek_index(s, "MG", ind))
+  if (receipt_kind(k) && trade::seek_index(s, "MG", ind)) {
+    remember_card_prices(ind, false);
     s.replace("MG", {{"cenas", Value(num("pole_cenas"), 4)}});
+    card_prices_written(ind);
+  }
   totals();
   clear_line_fields();
   c("pole_indeks").read_only = false;
@@ -300,7 +309,15 @@ void Desk::bt_usun() {
     }
     s.go(rec, "DOK");
   }
+  const double ind = trade::num(s, "DOK", "indeks");
   s.delete_record("DOK");
+  // The last line of an item gone: its card's sale prices as they were.
+  bool left = false;
+  s.scan(*s.area(kDokArea), [&] {
+    left = left || trade::num(s, "DOK", "indeks") == ind;
+    return !left;
+  });
+  if (!left) restore_card_prices(ind);
   totals();
   clear_line_fields(true);
   c("pole_indeks").read_only = false;

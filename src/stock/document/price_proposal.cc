@@ -185,6 +185,18 @@ void Desk::cal_show(int v) {
   changed();
 }
 
+void Desk::close_cal_panel() {
+  if (!cal_panel) return;
+  cal_panel = false;
+  focus = "pole_cenas";
+  changed();
+}
+
+void Desk::key_escape() {
+  if (cal_panel) return close_cal_panel();
+  focus = "bt_ind";
+}
+
 void Desk::cennik() {
   const std::string kind = text("pole_typ");
   if (kind != "PZ." && kind != "PW." && kind != "MM+")

@@ -117,7 +117,8 @@ class Desk {
   void activate();
   void deactivate() { set_timer(0); }
   void release();  // pole_end: closes, frees the workstation's row
-  void key_escape() { focus = "bt_ind"; }
+  // Esc: the sale-price panel closes when shown, else the focus goes to "?".
+  void key_escape();
 
   // --- workstations (window/workstations.cc)
   void pole_check();
@@ -136,6 +137,8 @@ class Desk {
   bool read_header();
   void bt_new_dok();
   void bt_esc();
+  // The header controls blank, as a new document or new work files have them.
+  void clear_header();
 
   // --- the view (window/document_view.cc)
   void pole_ref();
@@ -169,6 +172,16 @@ class Desk {
   // The item picker "?" (get_tow); right: the latest stock listing, or on a
   // PZ. the supplier's open order lines.
   void bt_ind(bool right);
+
+  // --- sale prices written to the stock cards (document/card_prices.cc)
+  // Before the document's first write of item `ind`'s card (MG on it; `made`: a new card).
+  void remember_card_prices(double ind, bool made);
+  void card_prices_written(double ind);
+  // The card's prices as they were before the document; false when none were kept.
+  bool restore_card_prices(double ind);
+  // The document of `kind` dropped: every card it wrote, and a word on those it cannot.
+  void restore_all_card_prices(const std::string& kind);
+  void forget_card_prices();
 
   // --- aids beside the line fields (document/price_aids.cc)
   std::string bt_ind_tip();
@@ -222,6 +235,8 @@ class Desk {
   void mode_box(bool margin_box);  // ch_m or ch_n clicked (its value already changed)
   void display_option(int n);      // ch1..ch3 clicked (its value already changed)
   void cal_show(int v);
+  // The panel left by Esc or its button: the focus to the retail price it proposed.
+  void close_cal_panel();
   void cennik();  // Command2
   bool cal_panel = false;
   int cal_licz = 1;
@@ -272,11 +287,19 @@ class Desk {
   bool new_work_files(int n);
   bool open_templates();
   void close_work_areas();
+  // The header variables into the header file as they stand.
+  void write_plk(const std::filesystem::path& path);
 
   Context& cx_;
   std::map<std::string, Control> controls_;
   int pole_akt_ = 0;
   std::string pole_plik_;
+  std::string shown_plik_;  // the work files whose header the controls show
+  struct CardPrices {
+    bool made = false;  // the document made the card
+    double cenas = 0, cenar = 0, wrote_cenas = 0, wrote_cenar = 0;
+  };
+  std::map<int, std::map<double, CardPrices>> card_before_;  // by workstation, by item
   DateTime pole_tm_;
   bool closed_ = false;
   int timer_ms_ = 0;

@@ -29,6 +29,10 @@ std::string first_letter(const std::string& s) {
 
 void Desk::save_plk(const std::filesystem::path& path) {
   store::Session& s = *cx_.session;
+  // Work files whose header the controls do not show yet (new ones, or a
+  // workstation being taken) keep their own header: the controls still hold
+  // the previous workstation's document.
+  if (path == header_path() && pole_plik_ != shown_plik_) return write_plk(path);
   const std::string kind = text("pole_typ");
   set_var(cx_, "mm_data", Value(date("pole_data")));
   set_var(cx_, "mm_ktr", Value(num("pole_ktr"), 0));
@@ -38,7 +42,9 @@ void Desk::save_plk(const std::filesystem::path& path) {
   const bool category =
       kind == "PW." || kind == "PWK" || kind == "RW." || kind == "RWK" || kind.starts_with("MM");
   if (shortk == "PZ") {
-    const bool found = trade::seek_in(s, "DST", 1, Value(num("pole_ktr"), 0));
+    // No supplier has the code 0: a document without one keeps no names.
+    const bool found =
+        num("pole_ktr") != 0 && trade::seek_in(s, "DST", 1, Value(num("pole_ktr"), 0));
     for (int i = 0; i < 4; ++i)
       names[i] = found ? trade::txt(s, "DST", "nazwa_" + std::to_string(i + 1)) : std::string();
   } else if (category && !(kind == "PW." && flag("ch_prod"))) {
@@ -72,6 +78,10 @@ void Desk::save_plk(const std::filesystem::path& path) {
   set_var(cx_, "mm_nyf", Value(flag("ch_wlasne") && shortk == "PZ" ? "T" : "N"));
   set_var(cx_, "mm_koszt_dew", Value(num("pole_koszt1")));
   set_var(cx_, "mm_koszt", Value(num("pole_koszt2")));
+  write_plk(path);
+}
+
+void Desk::write_plk(const std::filesystem::path& path) {
   // Every change is in the files already (the store writes through); forcing
   // every open table to disk at each line would cost far more than the line.
   const std::string back = data::text_var(cx_, "glob_file");
@@ -95,6 +105,23 @@ bool Desk::read_header() {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return false;
   return cx_.vars->restore(file, vars::Restore::Additive);
+}
+
+void Desk::clear_header() {
+  set("pole_typ", Value(std::string()));
+  // The boxes of the previous document do not carry over into the next one.
+  for (const char* b : {"ch_prod", "ch_dnf", "ch_wlasne", "ch_salon"}) set(b, Value(false));
+  set("pole_lp", Value(0.0));
+  set("pole_data", Value(cx_.clock().today()));
+  set("pole_ktr", Value(0.0));
+  for (const char* n : {"pole_dok", "pole_uwagi", "pole_vin", "pole_kom", "pole_nrj", "pole_odb1",
+                        "pole_odb2", "pole_odb3", "pole_odb4", "pole_nip"})
+    set(n, Value(std::string()));
+  set("pole_datas", Value(Date()));
+  set("pole_termin", Value(Date()));
+  set("pole_waluta", Value("PLN"));
+  set("pole_kurs", Value(1.0));
+  c("lab_forma").caption = "???";
 }
 
 void Desk::bt_new_dok() {
@@ -125,24 +152,15 @@ void Desk::bt_new_dok() {
         return true;
       });
     }
+    restore_all_card_prices(kind);
     trade::init_mag(cx_);
     dropped = true;
+  } else {
+    forget_card_prices();
   }
   trade::init_mag(cx_);
-  set("pole_typ", Value(std::string()));
-  // The boxes of the previous document do not carry over into the next one.
-  for (const char* b : {"ch_prod", "ch_dnf", "ch_wlasne", "ch_salon"}) set(b, Value(false));
-  set("pole_lp", Value(0.0));
-  set("pole_data", Value(cx_.clock().today()));
-  set("pole_ktr", Value(0.0));
-  for (const char* n : {"pole_dok", "pole_uwagi", "pole_vin", "pole_kom", "pole_nrj", "pole_odb1",
-                        "pole_odb2", "pole_odb3", "pole_odb4", "pole_nip"})
-    set(n, Value(std::string()));
-  set("pole_datas", Value(Date()));
-  set("pole_termin", Value(Date()));
-  set("pole_waluta", Value("PLN"));
-  set("pole_kurs", Value(1.0));
-  c("lab_forma").caption = "???";
+  clear_header();
+  shown_plik_ = pole_plik_;
   store::WorkArea* dok = s.area(kDokArea);
   if (!dok || station() == 0) {
     tell("Musisz ponownie zalogować się na wybranym stanowisku...", "Drobny problem...", 3);

@@ -141,6 +141,7 @@ void Desk::pole_pok() {
       if (var_text(cx_, "mm_system") == "YOP") set("ch_salon", Value(true));
       if (var_text(cx_, "mm_system") == "VUD") set("ch_wlasne", Value(true));
     }
+    shown_plik_ = pole_plik_;
     set("pole_data", cx_.vars->get("mm_data"));
     set("pole_datas", cx_.vars->get("mm_data_dok"));
     set("pole_dok", Value(dokv));

@@ -16,6 +16,8 @@
 #include "platform/ui/alias_grid_source.h"
 #include "platform/ui/clock_timer.h"
 #include "platform/ui/grid_view.h"
+#include "platform/ui/text_box.h"
+#include "platform/ui/value_text.h"
 #include "platform/ui/window_registry.h"
 #include "trade/header_sets.h"
 #include "trade/trade_env.h"
@@ -29,44 +31,16 @@ QString q(const std::string& s) {
   return QString::fromStdString(s);
 }
 
-std::string shown_number(double v) {
-  if (v == std::floor(v) && std::fabs(v) < 1e15) return text::str(v, 20, 0);
-  std::string t = text::str(v, 24, 4);
-  while (!t.empty() && t.back() == '0') t.pop_back();
-  if (!t.empty() && t.back() == '.') t.pop_back();
-  return t;
-}
-
-std::string trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-QString shown(const Value& v) {
-  if (v.is_number()) return q(trim(shown_number(v.number())));
-  if (v.is_date()) {
-    if (v.date().empty()) return {};
-    const Date d = v.date();
-    return q(text::str(d.year(), 4) + "." + two(d.month()) + "." + two(d.day()));
-  }
-  if (v.is_text()) return q(v.text());
-  return {};
-}
-
-Value typed(const Value& model, const QString& t) {
-  if (model.is_number()) {
-    QString n = t.trimmed();
-    n.replace(',', '.');  // a comma is the decimal point
-    return Value(text::val(n.toStdString()));
-  }
-  if (model.is_date()) {
-    const QStringList p = t.trimmed().split('.');
-    if (p.size() == 3)
-      if (auto d = Date::from_ymd(p[0].toInt(), p[1].toInt(), p[2].toInt())) return Value(*d);
-    return Value(Date());
-  }
-  return Value(t.toStdString());
+// Decimals a number box takes: whole numbers for codes and counters, six
+// for the rates, four for prices and quantities.
+int box_decimals(const std::string& name) {
+  static const char* const whole[] = {"pole_ktr",  "pole_mag", "pole_indeks",  "pole_vat",
+                                      "pole_nr",   "pole_lp",  "pole_pozycja", "pole_knot_nr",
+                                      "pole_rktr", "pole_rr"};
+  for (const char* w : whole)
+    if (name == w) return 0;
+  if (name.rfind("pole_kurs", 0) == 0) return 6;
+  return 4;
 }
 
 int rate_row(const QString& key) {
@@ -102,7 +76,8 @@ MRobZak::MRobZak(Context& cx)
     f.setBold(true);
     f.setPointSize(12);
     b->setFont(f);
-    b->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab (the keyboard takes a workstation too), never by a click.
+    b->setFocusPolicy(Qt::TabFocus);
     row->addWidget(b);
     stations_[i] = b;
     connect(b, &QPushButton::clicked, this,
@@ -134,6 +109,7 @@ void MRobZak::build_grid() {
   source_ = std::make_unique<ui::AliasGridSource>(cx_, "DOK");
   grid_ = new ui::GridView(*source_, ui_->grid_host);
   grid_->setObjectName("Grid1");
+  grid_->setTabKeyNavigation(false);  // Tab goes on to the next control; arrows move in the grid
   auto* lay = new QVBoxLayout(ui_->grid_host);
   lay->setContentsMargins(0, 0, 0, 0);
   lay->addWidget(grid_);
@@ -174,11 +150,15 @@ void MRobZak::pull() {
     if (!w) continue;
     Control& c = desk_->c(name);
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
-      if (e->text() != shown(c.value)) c.value = typed(c.value, e->text());
+      if (e->text() != ui::box_text(c.value)) c.value = ui::box_value(c.value, e->text());
     } else if (auto* b = qobject_cast<QCheckBox*>(w)) {
       c.value = Value(b->isChecked());
     }
   }
+  // Where the focus is now; the model moves it by naming another control.
+  if (QWidget* f = focusWidget(); f && !f->objectName().isEmpty())
+    desk_->focus = f->objectName().toStdString();
+  focus_seen_ = desk_->focus;
 }
 
 void MRobZak::push() {
@@ -188,8 +168,7 @@ void MRobZak::push() {
     if (!w) continue;
     const Control& c = control;
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
-      const QString t = shown(c.value);
-      if (e->text() != t) e->setText(t);
+      ui::show_value(e, c.value);
       e->setReadOnly(c.read_only);
       e->setStyleSheet(c.red ? "color: rgb(255,0,0)" : "");
       e->setMaxLength(c.max_length > 0 ? c.max_length : 32767);
@@ -237,8 +216,9 @@ void MRobZak::push() {
   ui_->bt_ind->setToolTip(q(desk_->bt_ind_tip()));
   setWindowTitle(q(desk_->caption));
   if (grid_) grid_->refresh();
-  if (!desk_->focus.empty())
+  if (!desk_->focus.empty() && desk_->focus != focus_seen_)
     if (QWidget* f = findChild<QWidget*>(q(desk_->focus))) f->setFocus();
+  focus_seen_ = desk_->focus;
   pushing_ = false;
 }
 
@@ -318,6 +298,7 @@ void MRobZak::connect_controls() {
   on_click("Command6", [this] { desk_->run_named("gr_rab", {Value("N"), Value(0)}); });
   on_click("Command3", [this] { desk_->rate_tables(); });
   on_click("Command2", [this] { desk_->cennik(); });
+  on_click("bt_cal_end", [this] { desk_->close_cal_panel(); });
   on_click("bt_w1", [this] { desk_->currency_button(1); });
   on_click("bt_w2", [this] { desk_->currency_button(2); });
   on_click("ch_n", [this] { desk_->mode_box(false); });
@@ -358,6 +339,12 @@ void MRobZak::connect_controls() {
     connect(b, &QWidget::customContextMenuRequested, this,
             [this](const QPoint&) { run([&] { desk_->pole_druk(2); }); });
   }
+  // Number and date boxes refuse what cannot be their value.
+  for (const auto& [name, control] : desk_->controls())
+    if (auto* e = findChild<QLineEdit*>(q(name))) {
+      if (control.value.is_number()) ui::number_box(e, 0, box_decimals(name));
+      if (control.value.is_date()) ui::date_box(e);
+    }
   // Boxes the document marks for capitals (the VIN basis) take typed letters
   // as capitals, before their own reaction reads them.
   for (auto* e : findChildren<QLineEdit*>()) {
@@ -399,6 +386,12 @@ void MRobZak::connect_controls() {
   };
   for (const char* n : {"pole_ilosc", "pole_cenar"})
     if (auto* e = findChild<QLineEdit*>(n)) e->installEventFilter(this);
+  // A box left shows the value it holds (its reactions, if any, run too).
+  for (auto* e : findChildren<QLineEdit*>())
+    if (desk_->has(e->objectName().toStdString()))
+      connect(e, &QLineEdit::editingFinished, this, [this] {
+        if (!pushing_) run([] {});
+      });
   on_leave("pole_indeks", [this] { desk_->index_left(); });
   on_leave("pole_taryfa", [this] { desk_->taryfa_left(); });
   on_leave("pole_ilosc", [this] { desk_->close_price_history(); });
@@ -408,7 +401,9 @@ void MRobZak::connect_controls() {
   on_leave("pole_prc", [this] { desk_->prc_left(); });
   on_leave("pole_prc_h", [this] { desk_->prc_left(); });
   if (auto* e = findChild<QLineEdit*>("pole_ktr"))
-    connect(e, &QLineEdit::editingFinished, this, [this] { run([&] { desk_->fun_zap_mag(); }); });
+    connect(e, &QLineEdit::editingFinished, this, [this] {
+      if (!pushing_) run([&] { desk_->fun_zap_mag(); });
+    });
   for (size_t r = 0; r < trade::kRateSuffixes.size(); ++r) {
     const std::string key(trade::kRateSuffixes[r]);
     const int row = static_cast<int>(r) + 1;

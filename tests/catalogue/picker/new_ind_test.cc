@@ -240,5 +240,31 @@ TEST_F(NewInd, CodeListAndPriceFields) {
   EXPECT_TRUE(w.box("pole_netto")->isReadOnly());
 }
 
+// Bad typing is refused: a minus or letters in a price as they are typed,
+// a negative price or a name longer than its field when saved.
+TEST_F(NewInd, BadTypingIsRefused) {
+  NewIndWindow w(cx_);
+  w.findChild<QCheckBox*>("chk_cena_zl")->setChecked(true);
+  w.box("pole_netto")->clear();
+  QTest::keyClicks(w.box("pole_netto"), "-8a0.5x");
+  EXPECT_EQ(w.box("pole_netto")->value(), "80.5");
+  w.box("pole_gwar")->clear();
+  QTest::keyClicks(w.box("pole_gwar"), "1y2");
+  EXPECT_EQ(w.box("pole_gwar")->value(), "12");
+  NewProduct f = valid(10);
+  f.cena_zl = true;
+  f.netto = -80;
+  f.brutto = -98.4;
+  dialogs->clear();
+  EXPECT_EQ(save_product(cx_, f).focus, "netto");
+  EXPECT_EQ(dialogs->last().text, "Cena detaliczna nie może być ujemna...");
+  f = valid(10);
+  f.nazwa = std::string(60, 'N');
+  dialogs->clear();
+  EXPECT_EQ(save_product(cx_, f).focus, "nazwa");
+  EXPECT_NE(dialogs->last().text.find("za długi"), std::string::npos) << dialogs->last().text;
+  EXPECT_FALSE(has(10));
+}
+
 }  // namespace
 }  // namespace qel::catalogue

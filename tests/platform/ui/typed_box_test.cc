@@ -1,0 +1,105 @@
+// Number and date boxes typed into by real keys: what they refuse, what
+// they show, leaving them with a part of a value, and a box that keeps what
+// the clerk typed while the model holds the value it reads as.
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "platform/ui/text_box.h"
+#include "platform/ui/value_text.h"
+#include "testkit/qt/keyboard.h"
+#include "ui_testkit.h"
+
+namespace qel::ui {
+namespace {
+
+class TypedBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    box = new QLineEdit(&w);
+    next = new QLineEdit(&w);
+    auto* l = new QVBoxLayout(&w);
+    l->addWidget(box);
+    l->addWidget(next);
+    ASSERT_TRUE(testing::show_active(&w));
+  }
+  QString typed(const QString& text) {
+    box->clear();
+    EXPECT_TRUE(testkit::focus(box));
+    testkit::type(text);
+    return box->text();
+  }
+
+  QWidget w;
+  QLineEdit* box = nullptr;
+  QLineEdit* next = nullptr;
+};
+
+TEST_F(TypedBoxTest, ANumberBoxRefusesWhatCannotBeItsNumber) {
+  struct Case {
+    int width, decimals;
+    bool negative;
+    const char* typed;
+    const char* shown;
+  } cases[] = {
+      {12, 2, true, "15.25", "15.25"}, {12, 2, true, "15,25", "15.25"},
+      {12, 2, true, "15.", "15."},     {12, 2, true, "15.255", "15.25"},
+      {12, 2, true, "1a5", "15"},      {12, 2, true, "-80", "-80"},
+      {12, 2, false, "-80", "80"},     {12, 2, true, "1.2.3", "1.23"},
+      {8, 0, true, "15.25", "1525"},   {5, 2, true, "12345", "12"},
+      {12, 2, true, "Zażółć", ""},
+  };
+  for (const Case& c : cases) {
+    number_box(box, c.width, c.decimals, c.negative);
+    EXPECT_EQ(typed(QString::fromUtf8(c.typed)).toStdString(), c.shown)
+        << c.typed << " into N(" << c.width << "," << c.decimals << ")";
+  }
+}
+
+TEST_F(TypedBoxTest, ADateBoxTakesTheDateAsTypedAndKeepsAPartOfOne) {
+  date_box(box);
+  EXPECT_EQ(typed("2026.12.27").toStdString(), "2026.12.27");
+  EXPECT_EQ(typed("27-12").toStdString(), "2712");
+  EXPECT_EQ(typed("2026.1x2").toStdString(), "2026.12");
+  EXPECT_FALSE(box->hasAcceptableInput());
+  testkit::press(Qt::Key_Tab);
+  QTest::qWait(20);
+  EXPECT_TRUE(box->hasFocus()) << "a part of a date is not left";
+  EXPECT_EQ(typed("2026.02.30").toStdString(), "2026.02.30");
+  EXPECT_FALSE(box->hasAcceptableInput()) << "no such day";
+  typed("2026.02.28");
+  testkit::press(Qt::Key_Tab);
+  QTest::qWait(20);
+  EXPECT_TRUE(next->hasFocus());
+}
+
+TEST_F(TypedBoxTest, ALayoutAsksATextBoxForANumberByItsProperties) {
+  auto* t = new TextBox(&w);
+  t->setMaxLength(12);
+  t->setProperty("decimals", 2);
+  t->setProperty("positive", true);
+  w.layout()->addWidget(t);
+  t->clear();
+  ASSERT_TRUE(testkit::focus(t));
+  testkit::type("-8x0.5");
+  EXPECT_EQ(t->text().toStdString(), "80.5");
+}
+
+// The model holds 15 while "15.00" is typed; once the box is left it shows 15.
+TEST_F(TypedBoxTest, ABoxKeepsWhatWasTypedWhileItHasTheFocus) {
+  typed("15.00");
+  show_value(box, Value(15.0));
+  EXPECT_EQ(box->text().toStdString(), "15.00");
+  show_value(box, Value(16.0));
+  EXPECT_EQ(box->text().toStdString(), "16") << "a value of its own is shown";
+  typed("15.00");
+  next->setFocus();
+  show_value(box, Value(15.0));
+  EXPECT_EQ(box->text().toStdString(), "15");
+  EXPECT_EQ(box_value(Value(Date()), "2026.12.2"), Value(*Date::from_ymd(2026, 12, 2)));
+  EXPECT_EQ(box_value(Value(Date()), "2026.1"), Value(Date()));
+  EXPECT_EQ(box_value(Value(0.0), "2,5"), Value(2.5));
+  EXPECT_EQ(box_text(Value(*Date::from_ymd(2026, 12, 27))).toStdString(), "2026.12.27");
+}
+
+}  // namespace
+}  // namespace qel::ui

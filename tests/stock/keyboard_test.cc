@@ -1,0 +1,203 @@
+// The stock window typed into as the clerk types: real key events into the
+// focused box. A box shows what was typed while it has the focus, the focus
+// moves only where the window moves it, and a purchase receipt goes from
+// the workstation to its posting by the keyboard alone.
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/text/format.h"
+#include "platform/ui/grid_view.h"
+#include "platform/ui/window_registry.h"
+#include "platform/ui/windowless.h"
+#include "stock/window/m_rob_zak.h"
+#include "stock_fixture.h"
+#include "testkit/qt/keyboard.h"
+
+namespace qel::stock::testing {
+namespace {
+
+namespace kb = testkit;
+
+class KeyboardTest : public StockTest {
+ protected:
+  void SetUp() override {
+    StockTest::SetUp();
+    if (HasFatalFailure()) return;
+    desk_.reset();  // the window makes its own
+    ui::set_windowless(false);
+    supplier(123);
+    supplier(456);
+    goods(7, {{"nazwa", Value("Filtr")}, {"vat", Value(23)}});
+    goods(8, {{"nazwa", Value("Pasek")}, {"vat", Value(23)}});
+    card(7, {{"stan", Value(8.0)}, {"stan_dp", Value(8.0)}, {"cenas", Value(5.0)}});
+    card(8, {{"stan", Value(1.0)}, {"stan_dp", Value(1.0)}, {"cenas", Value(7.0)}});
+    ASSERT_TRUE(open_m_rob_zak(cx_).logical());
+    w().show();
+    QApplication::setActiveWindow(&w());
+  }
+  void TearDown() override {
+    if (cx_.windows) cx_.windows->close_all();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ui::set_windowless(true);
+    StockTest::TearDown();
+  }
+  MRobZak& w() { return *cx_.windows->find_as<MRobZak>("zak_obj"); }
+  template <class T = QLineEdit>
+  T* find(const char* name) {
+    return w().findChild<T*>(name);
+  }
+  QString focused() {
+    QWidget* f = QApplication::focusWidget();
+    return f ? f->objectName() : QString();
+  }
+  // Tab until `name` has the focus: every control reached as the clerk reaches it.
+  bool tab_to(const char* name) {
+    for (int i = 0; i < 250 && focused() != name; ++i) kb::press(Qt::Key_Tab, &w());
+    return focused() == name;
+  }
+  // The box reached by Tab, typed into, confirmed by Enter.
+  void fill(const char* name, const QString& text) {
+    ASSERT_TRUE(tab_to(name)) << name << " never gets the focus; it is at "
+                              << focused().toStdString();
+    find<QLineEdit>(name)->selectAll();
+    kb::type(text);
+    kb::press(Qt::Key_Return);
+  }
+  void press_button(const char* name) {
+    ASSERT_TRUE(tab_to(name)) << name << " never gets the focus";
+    kb::press(Qt::Key_Space);
+  }
+  // Workstation 1 and a new PZ. in preparation, through the keyboard.
+  void new_receipt() {
+    press_button("cmd_m1");
+    ASSERT_EQ(w().desk().station(), 1);
+    press_button("bt_new_dok");
+    press_button("bt_pz");
+    ASSERT_EQ(w().desk().text("pole_typ"), "PZ.");
+  }
+  std::string today_text() {
+    const Date d = cx_.clock().today();
+    return text::str(d.year(), 4) + "." + two(d.month()) + "." + two(d.day());
+  }
+};
+
+// Each box shows what was typed and keeps the focus; letters in a number
+// box and what cannot be a date are refused.
+TEST_F(KeyboardTest, ABoxShowsWhatWasTypedWhileItHasTheFocus) {
+  new_receipt();
+  struct Case {
+    const char* box;
+    const char* typed;
+    const char* shown;
+  } cases[] = {
+      {"pole_cenar", "15.", "15."},
+      {"pole_cenar", "15.00", "15.00"},
+      {"pole_cenar", "15,25", "15.25"},
+      {"pole_ilosc", "2a5", "25"},
+      {"pole_ilosc", "1.5x", "1.5"},
+      {"pole_data", "2026.12.27", "2026.12.27"},
+      {"pole_data", "2026.1", "2026.1"},
+      {"pole_data", "27-12", "2712"},
+      {"pole_dok", "FV 12/26", "FV 12/26"},
+      {"pole_uwagi", "Zażółć gęślą", "Zażółć gęślą"},
+      {"pole_ktr", "10", "10"},
+      {"pole_indeks", "7", "7"},
+  };
+  for (const Case& c : cases) {
+    QLineEdit* box = find(c.box);
+    ASSERT_TRUE(kb::type_into(box, QString::fromUtf8(c.typed))) << c.box;
+    EXPECT_EQ(box->text().toStdString(), c.shown) << c.box << " typed " << c.typed;
+    EXPECT_EQ(focused().toStdString(), c.box) << c.box << " typed " << c.typed;
+    box->selectAll();
+    kb::press(Qt::Key_Backspace);
+  }
+}
+
+// Typing the source document leaves the date alone; a supplier typed on a
+// second workstation does not bring the first one's.
+TEST_F(KeyboardTest, TypingOneBoxLeavesTheOthersAsTheyStand) {
+  new_receipt();
+  fill("pole_data", QString::fromStdString(today_text()));
+  fill("pole_ktr", "123");
+  EXPECT_EQ(find("pole_odb1")->text().trimmed(), "Dostawca 123");
+  ASSERT_TRUE(kb::type_into(find("pole_dok"), "FV 1"));
+  EXPECT_EQ(find("pole_data")->text(), QString::fromStdString(today_text()));
+  EXPECT_EQ(focused(), "pole_dok");
+  EXPECT_EQ(w().desk().date("pole_data"), cx_.clock().today());
+  press_button("cmd_m2");
+  ASSERT_EQ(w().desk().station(), 2);
+  press_button("bt_new_dok");
+  press_button("bt_pz");
+  ASSERT_TRUE(kb::type_into(find("pole_dok"), "FV 2"));
+  EXPECT_EQ(find("pole_dok")->text(), "FV 2");
+  EXPECT_EQ(find("pole_odb1")->text().trimmed(), "");
+  EXPECT_DOUBLE_EQ(w().desk().num("pole_ktr"), 0);
+}
+
+TEST_F(KeyboardTest, TheSalePricePanelIsLeftByEscAndByItsButton) {
+  new_receipt();
+  fill("pole_ktr", "123");
+  fill("pole_indeks", "7");
+  QWidget* panel = find<QWidget>("cal_panel");
+  fill("pole_cenar", "10.50");
+  ASSERT_FALSE(panel->isHidden());
+  kb::press(Qt::Key_Escape);
+  EXPECT_TRUE(panel->isHidden());
+  EXPECT_EQ(focused(), "pole_cenas");
+  EXPECT_EQ(find("pole_cenas")->text(), "13.65");
+  fill("pole_cenar", "11");
+  ASSERT_FALSE(panel->isHidden());
+  press_button("bt_cal_end");
+  EXPECT_TRUE(panel->isHidden());
+  EXPECT_EQ(focused(), "pole_cenas");
+}
+
+// Supplier, date, number, two lines with decimal prices, "Rejestracja" and
+// "jest ok, rejestruj", all by keys; then the stock, the card prices and
+// the register entry, and the grid still shows the lines.
+TEST_F(KeyboardTest, APurchaseReceiptThroughTheKeyboardAlone) {
+  new_receipt();
+  fill("pole_data", QString::fromStdString(today_text()));
+  fill("pole_dok", "FV 12/26");
+  fill("pole_datas", QString::fromStdString(today_text()));
+  fill("pole_ktr", "123");
+  fill("pole_termin", QString::fromStdString(today_text()));
+  press_button("bt_p");
+  struct Line {
+    const char* indeks;
+    const char* qty;
+    const char* price;
+  } entered[] = {{"7", "2", "15.25"}, {"8", "3.5", "12.40"}};
+  for (const Line& l : entered) {
+    fill("pole_indeks", l.indeks);
+    fill("pole_ilosc", l.qty);
+    fill("pole_cenar", l.price);
+    EXPECT_EQ(find("pole_cenar")->text(), l.price);
+    press_button("bt_dopisz");
+  }
+  ASSERT_EQ(lines(), 2u) << last_text();
+  press_button("bt_rej_dok");
+  ASSERT_TRUE(w().desk().vat_panel) << last_text();
+  press_button("bt_rej2");
+  EXPECT_TRUE(cx_.vars->get("mm_rejestr").logical()) << last_text();
+  EXPECT_DOUBLE_EQ(mg(7, "stan"), 10);
+  EXPECT_DOUBLE_EQ(mg(8, "stan"), 4.5);
+  EXPECT_DOUBLE_EQ(mg(7, "cenas"), 19.83);  // 15.25 and 30 % on it
+  EXPECT_DOUBLE_EQ(mg(8, "cenas"), 16.12);
+  ASSERT_GT(count("REJ"), 0u);
+  s().go_bottom("REJ");
+  EXPECT_EQ(trade::txt(s(), "REJ", "rodzaj"), "PZ");
+  EXPECT_NEAR(trade::num(s(), "REJ", "wart_z"), 2 * 15.25 + 3.5 * 12.40, 0.005);
+  ui::GridView* g = w().grid();
+  ASSERT_NE(g, nullptr);
+  ASSERT_EQ(g->model()->rowCount(), 2);
+  EXPECT_EQ(g->model()->index(0, 1).data().toString(), "Filtr");
+  EXPECT_EQ(g->model()->index(1, 4).data().toString().trimmed().toDouble(), 3.5);
+}
+
+}  // namespace
+}  // namespace qel::stock::testing

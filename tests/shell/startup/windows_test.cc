@@ -3,6 +3,7 @@
 // on the test clock.
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include "platform/core/registry.h"
 #include "platform/ui/window_registry.h"
@@ -105,6 +106,18 @@ TEST_F(Windows, WithoutAFolderGotoweWritesIntoTheDataFolder) {
   d.field().set_value((tmp / "nowe").string());
   d.done();
   EXPECT_EQ(written_sys_dir(cx.data_dir()), (tmp / "nowe").string());
+}
+
+// Enter in the folder box is "Gotowe", the default button, as the clerk expects.
+TEST_F(Windows, EnterInTheFolderBoxIsGotowe) {
+  SysDirDialog d(cx, "");
+  d.open_modal();
+  QApplication::setActiveWindow(&d);
+  d.field().setFocus();
+  d.field().set_value((tmp / "klawisz").string());
+  QTest::keyClick(&d.field(), Qt::Key_Return);
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(written_sys_dir(cx.data_dir()), (tmp / "klawisz").string());
 }
 
 // "Gotowe" keeps only a folder that is there (made when missing) and takes

@@ -303,6 +303,9 @@ void Window::scroll_form(QSize room) {
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(inner->layout() != nullptr);
   scroll->setWidget(inner);
+  // Made while the window is being shown: new children wait to be shown.
+  inner->show();
+  scroll->show();
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
   lay->addWidget(scroll);

@@ -105,6 +105,7 @@ TEST(WindowTest, AFormLargerThanTheScreenScrolls) {
   auto* scroll = w.findChild<QScrollArea*>("qel_scroll");
   ASSERT_NE(scroll, nullptr);
   EXPECT_EQ(w.findChild<QLineEdit*>("pole_dalej"), far);
+  EXPECT_TRUE(far->isVisibleTo(&w));
   EXPECT_EQ(far->geometry(), QRect(10, area.height() + 200, 100, 22));
   EXPECT_EQ(scroll->widget()->size(), QSize(area.width() - 100, area.height() + 300));
 }

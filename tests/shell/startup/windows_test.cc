@@ -1,9 +1,9 @@
 // The small windows of the start-up: the data-folder dialog, the
 // program-information box and the splash, driven through their controls
 // on the test clock.
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTest>
 
 #include "platform/core/registry.h"
 #include "platform/ui/window_registry.h"
@@ -115,7 +115,8 @@ TEST_F(Windows, EnterInTheFolderBoxIsGotowe) {
   QApplication::setActiveWindow(&d);
   d.field().setFocus();
   d.field().set_value((tmp / "klawisz").string());
-  QTest::keyClick(&d.field(), Qt::Key_Return);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(&d.field(), &enter);
   EXPECT_EQ(d.result(), QDialog::Accepted);
   EXPECT_EQ(written_sys_dir(cx.data_dir()), (tmp / "klawisz").string());
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -62,13 +63,14 @@ int overflow(QWidget* w) {
 
 QFont form_font() {
   static const QFont font = [] {
+    // In points, as the forms' own font sizes are (some windows scale them).
     QFont arial(QStringLiteral("Arial"));
-    arial.setPixelSize(12);
+    arial.setPointSize(9);
     const QString got = QFontInfo(arial).family();
     for (const char* like : {"Arial", "Liberation Sans", "Arimo", "Nimbus Sans", "Helvetica"})
       if (got.compare(QLatin1String(like), Qt::CaseInsensitive) == 0) return arial;
     QFont dejavu(QStringLiteral("DejaVu Sans"));
-    dejavu.setPixelSize(11);
+    dejavu.setPointSize(8);
     return dejavu;
   }();
   return font;
@@ -265,7 +267,7 @@ void Window::fit_to_screen() {
 // The forms are drawn for the form font; a caption that still comes out a
 // little wider is set smaller, down to three quarters of that size.
 void Window::fit_captions() {
-  const int full = font().pixelSize() > 0 ? font().pixelSize() : QFontInfo(font()).pixelSize();
+  const int full = QFontInfo(font()).pixelSize();
   const int least = full * 3 / 4;
   for (QWidget* w : findChildren<QWidget*>()) {
     if (!qobject_cast<QLabel*>(w) && !qobject_cast<QPushButton*>(w)) continue;

@@ -36,7 +36,7 @@ struct WindowStyle {
 };
 
 // Arial's measures at the forms' 9 points where a font of those measures
-// is installed, else DejaVu Sans a pixel smaller (it is wider).
+// is installed, else DejaVu Sans at 8 points (it is wider).
 QFont form_font();
 
 // Brings a window's geometry (without its frame) within the available area

@@ -1,5 +1,6 @@
 #include "platform/ui/window.h"
 
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,7 +124,7 @@ TEST(WindowTest, ACaptionTooWideForItsButtonIsSetSmaller) {
   o.initFrom(b);
   const QRect inside = b->style()->subElementRect(QStyle::SE_PushButtonContents, &o, b);
   EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(b->text()), inside.width());
-  EXPECT_LT(b->font().pixelSize(), form_font().pixelSize());
+  EXPECT_LT(QFontInfo(b->font()).pixelSize(), QFontInfo(form_font()).pixelSize());
   EXPECT_EQ(fits->font(), form_font());
 }
 
@@ -131,7 +132,7 @@ TEST(WindowTest, WindowsUseTheFormFont) {
   Window w;
   auto* l = new QLineEdit(&w);
   EXPECT_EQ(l->font(), form_font());
-  EXPECT_EQ(form_font().pixelSize() > 0, true);
+  EXPECT_GT(form_font().pointSize(), 0);  // windows that scale it work in points
 }
 
 struct EscCase {

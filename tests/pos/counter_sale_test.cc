@@ -333,3 +333,24 @@ TEST_F(RecordTest, TurnoverOfTodayPerSeller) {
 
 }  // namespace
 }  // namespace qel::pos
+
+namespace qel::pos {
+namespace {
+
+using testing::CounterTest;
+
+// The wait notices of the opening close when it is done, also the one
+// dropped with its block.
+TEST_F(CounterTest, OpeningLeavesNoWaitNoticeStanding) {
+  ASSERT_TRUE(lada_open(cx_));
+  int notices = 0;
+  for (const ui::Shown& s : dialogs_->shown()) {
+    if (s.kind != ui::Shown::Kind::Notice) continue;
+    ++notices;
+    EXPECT_FALSE(s.notice.is_open()) << s.text;
+  }
+  EXPECT_GE(notices, 2);
+}
+
+}  // namespace
+}  // namespace qel::pos

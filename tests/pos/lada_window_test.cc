@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "counter_fixture.h"
@@ -83,6 +84,11 @@ TEST_F(LadaWindowTest, TwoWindowsOpenAndCloseTogether) {
   EXPECT_FALSE(info->window_style().close_box);
   EXPECT_FALSE(at<QPushButton>(info, "bt_raport")->isEnabled());
   EXPECT_FALSE(at<QPushButton>(w, "bt_usun")->isEnabled());
+  // Both at the top of the screen with their title bars on it.
+  const QRect area = w->screen()->availableGeometry();
+  EXPECT_TRUE(area.contains(w->frameGeometry())) << w->frameGeometry().y();
+  EXPECT_GT(w->geometry().top(), area.top());
+  EXPECT_TRUE(area.contains(info->frameGeometry()));
   EXPECT_EQ(label(w, "lab_max"), "max.10%");
   EXPECT_EQ(label(w, "lab_mag"), "1");
   EXPECT_TRUE(at<QPlainTextEdit>(info, "pole_obroty")
@@ -224,9 +230,12 @@ TEST_F(LadaWindowTest, DeleteTabAndTheAltKeys) {
     keys(w, code);
     enter(w->search());
   }
+  // Lines in the basket: "Usuń" is offered, as Delete removes the last.
+  EXPECT_TRUE(at<QPushButton>(w, "bt_usun")->isEnabled());
   QTest::keyClick(w->search(), Qt::Key_Delete);
   ASSERT_EQ(basket(cx_).size(), 2u);
   EXPECT_EQ(basket(cx_)[1].indeks, 123);
+  EXPECT_TRUE(at<QPushButton>(w, "bt_usun")->isEnabled());
   QTest::keyClick(w->search(), Qt::Key_Tab);
   settle();
   EXPECT_EQ(QApplication::focusWidget(), w->goods_grid());

@@ -179,6 +179,13 @@ TEST_F(SalesWindow, DocumentEnteredRegisteredAndPrinted) {
   EXPECT_EQ(archive->model()->rowCount(), listed + 1);
   cx_.windows->close("arch_obj");
   EXPECT_FALSE(c("bt_rej_dok")->isEnabled());
+  // The registered lines still show their goods and quantities.
+  {
+    QAbstractItemModel* m = w_->grid()->model();
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(m->index(0, 3).data().toString(), "Filtr oleju");
+    EXPECT_EQ(m->index(0, 8).data().toString().trimmed(), "3.00");
+  }
   EXPECT_TRUE(c<QLineEdit>("pole_ktr")->isReadOnly());
   EXPECT_EQ(mg(101, "stan"), 7);
   EXPECT_EQ(stn(1, "po_dr"), "N");

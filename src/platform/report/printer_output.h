@@ -16,7 +16,10 @@ namespace qel::report {
 bool print_document(const Document& doc, QPrinter& printer, ErrorSink& errors);
 
 // To the printer of that name; an empty name means the default printer.
-// A name no queue answers to is error 1105 and nothing is printed.
+// A name no queue answers to is error 1105 and nothing is printed. The
+// print dialog's other destinations (ui/print_destination.h) are kept too:
+// the preview shows the document and prints nothing (false), a PDF file
+// holds it as printed.
 bool print_to(const Document& doc, const std::string& printer_name,
               const device::PrinterList& printers, ErrorSink& errors, int copies = 1);
 

@@ -54,19 +54,36 @@ struct NoticeState {
   void close();
 };
 
-// Handle of a notice: closing it removes the notice; dropping it does not,
-// so a notice that closes by itself may be shown and forgotten.
+// Handle of a notice: closing it removes the notice. A wait notice (one
+// that does not close by itself) also closes when the last copy of the
+// handle its service gave is dropped, so that no caller can leave it
+// standing over the windows once its work is over; a notice that closes by
+// itself may be shown and forgotten.
 class Notice {
  public:
   Notice() = default;
-  explicit Notice(std::shared_ptr<NoticeState> s) : s_(std::move(s)) {}
+  // `closes_when_dropped`: the handle (and its copies) own the notice.
+  explicit Notice(std::shared_ptr<NoticeState> s, bool closes_when_dropped = false)
+      : s_(std::move(s)) {
+    if (closes_when_dropped && s_) owner_ = std::make_shared<Owner>(s_);
+  }
   bool is_open() const { return s_ && s_->open; }
   void close() {
     if (s_) s_->close();
   }
 
  private:
+  struct Owner {
+    explicit Owner(const std::shared_ptr<NoticeState>& s) : s(s) {}
+    ~Owner() {
+      if (auto kept = s.lock()) kept->close();
+    }
+    Owner(const Owner&) = delete;
+    Owner& operator=(const Owner&) = delete;
+    std::weak_ptr<NoticeState> s;
+  };
   std::shared_ptr<NoticeState> s_;
+  std::shared_ptr<Owner> owner_;  // shared by the copies
 };
 
 struct InputRequest {
@@ -89,6 +106,9 @@ struct PrinterRequest {
   std::string title{};
   std::vector<std::string> names{};  // the printers offered
   std::string current{};             // preselected when among the names
+  // A printout's choice: the preview and a PDF file are offered too, also
+  // when no printer is installed (print_destination.h names them).
+  bool offer_file = false;
 };
 
 class DialogService {

@@ -1,10 +1,12 @@
 #include "platform/ui/qt_dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <vector>
 
 #include "platform/ui/line_dialog.h"
 #include "platform/ui/notice_window.h"
@@ -87,9 +89,32 @@ std::filesystem::path path_of(const QString& s) {
   return std::filesystem::path(s.toStdString());
 }
 
+// A wait notice stands on top of every window: while a box of ours waits
+// for an answer the notices step aside, so that none covers its buttons.
+class NoticesAside {
+ public:
+  NoticesAside() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* n = qobject_cast<NoticeWindow*>(w); n && n->isVisible()) {
+        n->hide();
+        hidden_.emplace_back(n);
+      }
+  }
+  ~NoticesAside() {
+    for (auto& n : hidden_)
+      if (n) n->show();
+  }
+  NoticesAside(const NoticesAside&) = delete;
+  NoticesAside& operator=(const NoticesAside&) = delete;
+
+ private:
+  std::vector<QPointer<NoticeWindow>> hidden_;
+};
+
 }  // namespace
 
 Answer QtDialogs::message(const MessageRequest& r) {
+  NoticesAside aside;
   QMessageBox box(icon_of(r.icon), q(r.title), q(r.text), QMessageBox::NoButton, owner());
   box.setObjectName(QStringLiteral("qel_message"));
   box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -148,16 +173,18 @@ Notice QtDialogs::notice(const std::string& text, int timeout_ms) {
   w->raise();
   // The caller may work on without returning to the event loop: paint now.
   w->repaint();
-  return Notice(state);
+  return Notice(state, timeout_ms <= 0);
 }
 
 std::optional<std::string> QtDialogs::input_line(const InputRequest& r) {
+  NoticesAside aside;
   LineDialog d(r, owner());
   d.exec_modal();
   return d.answer();
 }
 
 std::optional<std::filesystem::path> QtDialogs::choose_file(const FileRequest& r) {
+  NoticesAside aside;
   QString start = q(r.start.string());
   QString chosen = r.for_saving
                        ? QFileDialog::getSaveFileName(owner(), q(r.title), start, q(r.filter))
@@ -168,16 +195,34 @@ std::optional<std::filesystem::path> QtDialogs::choose_file(const FileRequest& r
 
 std::optional<std::filesystem::path> QtDialogs::choose_folder(const std::string& title,
                                                               const std::filesystem::path& start) {
+  NoticesAside aside;
   QString chosen = QFileDialog::getExistingDirectory(owner(), q(title), q(start.string()));
   if (chosen.isEmpty()) return std::nullopt;
   return path_of(chosen);
 }
 
 std::optional<std::string> QtDialogs::choose_printer(const PrinterRequest& r) {
-  if (r.names.empty()) return std::nullopt;
-  PrinterDialog d(r, owner());
+  NoticesAside aside;
+  auto ask_pdf = [this]() -> std::optional<std::filesystem::path> {
+    FileRequest f;
+    f.title = "Zapisz wydruk w pliku PDF";
+    f.start = path_of(QDir::home().filePath(QStringLiteral("wydruk.pdf")));
+    f.filter = "Pliki PDF (*.pdf)";
+    f.for_saving = true;
+    auto file = choose_file(f);
+    if (file && file->extension().empty()) file->replace_extension(".pdf");
+    return file;
+  };
+  PrinterDialog d(r, ask_pdf, {}, owner());
   d.exec_modal();
-  return d.answer();
+  if (auto a = d.answer()) return a;
+  // A printout not sent anywhere is said so, with the two other ways out.
+  if (!r.offer_file || r.names.empty()) return std::nullopt;
+  PrinterRequest again = r;
+  again.names.clear();
+  PrinterDialog told(again, ask_pdf, cancelled_note(), owner());
+  told.exec_modal();
+  return told.answer();
 }
 
 }  // namespace qel::ui

@@ -1,5 +1,7 @@
 #include "platform/ui/scripted_dialogs.h"
 
+#include "platform/ui/print_destination.h"
+
 #include <algorithm>
 
 namespace qel::ui {
@@ -127,7 +129,7 @@ Notice ScriptedDialogs::notice(const std::string& text, int timeout_ms) {
   s.timeout_ms = timeout_ms;
   s.notice = Notice(state);
   shown_.push_back(std::move(s));
-  return Notice(state);
+  return Notice(state, timeout_ms <= 0);
 }
 
 std::optional<std::string> ScriptedDialogs::text_reply(Shown& s) {
@@ -190,7 +192,9 @@ std::optional<std::string> ScriptedDialogs::choose_printer(const PrinterRequest&
   s.text = r.current;
   s.choices = r.names;
   auto out = text_reply(s);
-  if (out && std::find(r.names.begin(), r.names.end(), *out) == r.names.end()) {
+  const bool offered = out && ((r.offer_file && is_file_destination(*out)) ||
+                               std::find(r.names.begin(), r.names.end(), *out) != r.names.end());
+  if (out && !offered) {
     // A printer that is not offered cannot be chosen.
     ++misfits_;
     shown_.back().reply.clear();

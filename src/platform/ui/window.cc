@@ -2,7 +2,17 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <cctype>
 
 #include "platform/text/ascii_case.h"
@@ -10,7 +20,75 @@
 
 namespace qel::ui {
 
+namespace {
+
+// The frame round a window; while the window manager has not framed it
+// yet, a title bar and thin borders.
+QMargins frame_of(const QWidget& w, bool title_bar) {
+  if (!title_bar) return {};
+  const QRect frame = w.frameGeometry(), inner = w.geometry();
+  if (inner.top() - frame.top() > 8)
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+  const int border = 4;
+  return {border, w.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &w) + border, border,
+          border};
+}
+
+// What a caption needs beside what its control gives it (0: it fits).
+int overflow(QWidget* w) {
+  const QFontMetrics fm(w->font());
+  auto widest = [&](QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    int most = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+      most = std::max(most, fm.horizontalAdvance(line));
+    return most;
+  };
+  if (auto* l = qobject_cast<QLabel*>(w)) {
+    if (l->wordWrap() || l->text().isEmpty() || Qt::mightBeRichText(l->text())) return 0;
+    return std::max(0, widest(l->text()) + 2 * l->margin() - l->contentsRect().width());
+  }
+  auto* b = qobject_cast<QPushButton*>(w);
+  if (!b || b->text().isEmpty()) return 0;
+  QStyleOptionButton o;
+  o.initFrom(b);
+  const QRect inside = b->style()->subElementRect(QStyle::SE_PushButtonContents, &o, b);
+  const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+  return std::max(0, widest(b->text()) + icon - inside.width());
+}
+
+}  // namespace
+
+QFont form_font() {
+  static const QFont font = [] {
+    // In points, as the forms' own font sizes are (some windows scale them).
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSize(9);
+    const QString got = QFontInfo(arial).family();
+    for (const char* like : {"Arial", "Liberation Sans", "Arimo", "Nimbus Sans", "Helvetica"})
+      if (got.compare(QLatin1String(like), Qt::CaseInsensitive) == 0) return arial;
+    QFont dejavu(QStringLiteral("DejaVu Sans"));
+    dejavu.setPointSize(8);
+    return dejavu;
+  }();
+  return font;
+}
+
+QRect within_screen(const QRect& geometry, const QRect& available, const QMargins& frame) {
+  const QRect room = available.marginsRemoved(frame);
+  QRect g = geometry;
+  g.setSize(g.size().boundedTo(room.size().expandedTo(QSize(1, 1))));
+  if (g.right() > room.right()) g.moveRight(room.right());
+  if (g.bottom() > room.bottom()) g.moveBottom(room.bottom());
+  if (g.left() < room.left()) g.moveLeft(room.left());
+  if (g.top() < room.top()) g.moveTop(room.top());
+  return g;
+}
+
 Window::Window(QWidget* parent, WindowStyle style) : QDialog(parent), style_(style) {
+  setFont(form_font());
   apply_flags();
 }
 
@@ -144,9 +222,11 @@ void Window::escape_pressed() {
 }
 
 void Window::closeEvent(QCloseEvent* e) {
-  // Without a close box the window closes only from its own code.
+  // Without a close box the window closes only from its own code; a box the
+  // window manager draws anyway does what Esc does.
   if (e->spontaneous() && (!style_.close_box || !style_.title_bar)) {
     e->ignore();
+    escape_pressed();
     return;
   }
   QDialog::closeEvent(e);
@@ -154,9 +234,89 @@ void Window::closeEvent(QCloseEvent* e) {
 }
 
 void Window::showEvent(QShowEvent* e) {
+  if (!fitted_ && !e->spontaneous()) {
+    fitted_ = true;
+    fit_to_screen();
+  }
   QDialog::showEvent(e);
   if (style_.fixed_size && !sized_) {
     setFixedSize(size());
+    sized_ = true;
+  }
+}
+
+void Window::set_geometry_on_screen(const QRect& geometry) {
+  QScreen* sc = screen();
+  setGeometry(
+      sc ? within_screen(geometry, sc->availableGeometry(), frame_of(*this, style_.title_bar))
+         : geometry);
+}
+
+void Window::fit_to_screen() {
+  fit_captions();
+  QScreen* sc = screen();
+  if (!sc) return;
+  const QRect area = sc->availableGeometry();
+  const QMargins frame = frame_of(*this, style_.title_bar);
+  const QSize room = area.marginsRemoved(frame).size();
+  if (width() > room.width() || height() > room.height()) scroll_form(room);
+  const QRect fitted = within_screen(geometry(), area, frame);
+  if (fitted != geometry()) setGeometry(fitted);
+}
+
+// The forms are drawn for the form font; a caption that still comes out a
+// little wider is set smaller, down to three quarters of that size.
+void Window::fit_captions() {
+  const int full = QFontInfo(font()).pixelSize();
+  const int least = full * 3 / 4;
+  for (QWidget* w : findChildren<QWidget*>()) {
+    if (!qobject_cast<QLabel*>(w) && !qobject_cast<QPushButton*>(w)) continue;
+    if (w->width() <= 0 || w->testAttribute(Qt::WA_SetFont) || overflow(w) == 0) continue;
+    QFont f = w->font();
+    for (int px = full - 1; px >= least; --px) {
+      f.setPixelSize(px);
+      w->setFont(f);
+      if (overflow(w) == 0) break;
+    }
+  }
+}
+
+// The form stays as drawn inside a scroll area that fills the window.
+void Window::scroll_form(QSize room) {
+  const QSize drawn = size();
+  auto* inner = new QWidget;
+  inner->setObjectName(QStringLiteral("qel_form"));
+  if (QLayout* l = layout()) {
+    inner->setLayout(l);  // takes the layout and the widgets it holds
+  }
+  for (QObject* o : children()) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || w == inner || w->isWindow()) continue;
+    const QRect g = w->geometry();
+    const bool hidden = w->isHidden();
+    w->setParent(inner);
+    w->setGeometry(g);
+    w->setVisible(!hidden);
+  }
+  inner->setMinimumSize(drawn.expandedTo(inner->minimumSizeHint()));
+  inner->resize(drawn);
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("qel_scroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(inner->layout() != nullptr);
+  scroll->setWidget(inner);
+  // Made while the window is being shown: new children wait to be shown.
+  inner->show();
+  scroll->show();
+  auto* lay = new QVBoxLayout(this);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->addWidget(scroll);
+  const QSize want = drawn.boundedTo(room);
+  setMinimumSize(QSize(0, 0));
+  setMaximumSize(drawn.expandedTo(room));
+  resize(want);
+  if (style_.fixed_size) {
+    setFixedSize(want);
     sized_ = true;
   }
 }

@@ -2,13 +2,21 @@
 // windows use: no close box, no title bar, always on top, fixed size.
 //
 // Esc does nothing unless the window says what it does (close, or a
-// handler). A key preview sees every key pressed in the window before its
-// controls do. The activate and deactivate hooks run when the window gains
-// and loses the active state; the front control gets the focus whenever the
-// window is brought to the front.
+// handler). The window manager's close box, where a window has none by its
+// style and the manager draws one anyway, does what Esc does.
+//
+// Every window is set in the form font, the one the forms' geometry was
+// drawn for, and opens within the screen: a form larger than the screen is
+// shown in a scroll area, and the title bar is never off the screen. A key preview sees every key
+// pressed in the window before its controls do. The activate and deactivate hooks run when the
+// window gains and loses the active state; the front control gets the focus whenever the window is
+// brought to the front.
 #pragma once
 #include <QDialog>
+#include <QFont>
+#include <QMargins>
 #include <QPointer>
+#include <QRect>
 #include <functional>
 #include <map>
 #include <string>
@@ -26,6 +34,15 @@ struct WindowStyle {
   bool always_on_top = false;
   bool fixed_size = false;
 };
+
+// Arial's measures at the forms' 9 points where a font of those measures
+// is installed, else DejaVu Sans at 8 points (it is wider).
+QFont form_font();
+
+// Brings a window's geometry (without its frame) within the available area
+// of its screen, frame and title bar included; a window larger than the
+// screen is shrunk to it.
+QRect within_screen(const QRect& geometry, const QRect& available, const QMargins& frame);
 
 class Window : public QDialog {
   Q_OBJECT
@@ -68,6 +85,9 @@ class Window : public QDialog {
 
   int activations() const { return activations_; }
 
+  // Sets the geometry as within_screen() brings it onto the window's screen.
+  void set_geometry_on_screen(const QRect& geometry);
+
   // Routines of the window reached by name from the language
   // (window_objects.h), beside its slots and Q_INVOKABLE methods.
   using Method = std::function<Value(std::vector<Value>& args)>;
@@ -90,12 +110,19 @@ class Window : public QDialog {
 
  private:
   void apply_flags();
+  // On the first showing: scrolls a form larger than the screen and puts
+  // the window where its title bar can be seen.
+  void fit_to_screen();
+  void scroll_form(QSize room);
+  // A caption a little wider than its control is set a little smaller.
+  void fit_captions();
   void escape_pressed();
   void activate_hidden();
 
   WindowStyle style_;
   bool escape_closes_ = false;
   bool sized_ = false;
+  bool fitted_ = false;
   int activations_ = 0;
   bool open_hidden_ = false;               // opened without a display and not closed
   std::map<std::string, Method> methods_;  // names in lower case

@@ -341,6 +341,9 @@ void LadaWindow::show_totals() {
   colour(ui_->lab_rabat_zl, QPalette::WindowText,
          c.discount_value == 0 ? QColor(Qt::gray) : QColor(Qt::red));
   ui_->lab_kwota->setText(q(pic(c.amount, "999,999,999.99")));
+  // The basket's current line is what "Usuń" removes: it is enabled while
+  // there is one, as Delete removes the last whenever there is any.
+  counter_sale(cx_).can_remove = !basket(cx_).empty();
   ui_->bt_usun->setEnabled(c.can_remove);
 }
 
@@ -445,10 +448,11 @@ void LadaWindow::place() {
   const int h = a.height() * 95 / 100;
   const int w1 = std::min(660, a.width() / 2);
   const int w2 = std::min(600, a.width() - w1);
-  setGeometry(a.left(), a.top(), w1, h);
+  // Side by side at the top of the screen, each title bar on it.
+  set_geometry_on_screen(QRect(a.left(), a.top(), w1, h));
   int x = a.left() + w1;
   if (x + w2 > a.right()) x = a.right() - w2;
-  info_->setGeometry(x, a.top(), w2, h);
+  info_->set_geometry_on_screen(QRect(x, a.top(), w2, h));
 }
 
 void LadaWindow::closeEvent(QCloseEvent* e) {

@@ -1,10 +1,16 @@
 #include "shell/services/text_printout.h"
 
+#include <cstdint>
+#include <filesystem>
+
 #include "platform/core/context.h"
 #include "platform/device/handoff_file.h"
+#include "platform/report/printer_output.h"
+#include "platform/report/text_document.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/print_destination.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/letters.h"
 #include "shell/lib/win_text.h"
@@ -56,6 +62,26 @@ void open_queue(Context& cx, PrintJob& job, std::string queue) {
   job.target = PrintTarget::Queue;
   job.queue = queue;
   job.out = device::raw_to_queue(*st.programs, std::move(queue), o, cx.errors());
+}
+
+// The preview or a PDF file chosen in place of a printer: the job is
+// gathered in a file of its own and goes there when it ends. `queue` keeps
+// the destination meanwhile.
+void open_destination(Context& cx, PrintJob& job, const std::string& destination) {
+  job.target = PrintTarget::File;
+  job.queue = destination;
+  job.file = std::filesystem::temp_directory_path() /
+             ("qel_wydruk_" + std::to_string(reinterpret_cast<uintptr_t>(&job)) + ".txt");
+  job.out = device::raw_to_file(job.file, cx.errors());
+}
+
+bool send_to_destination(Context& cx, const PrintJob& job) {
+  const auto bytes = device::read_whole(job.file, cx.errors());
+  std::error_code ec;
+  std::filesystem::remove(job.file, ec);
+  if (!bytes) return false;
+  const auto doc = report::text_document(report::text_lines(lib::from_win_bytes(*bytes)), "");
+  return report::print_to(doc, job.queue, *state(cx).printers, cx.errors());
 }
 
 // The queue the user picks; the default queue when the dialog is cancelled.
@@ -112,7 +138,11 @@ bool sprawdz_druk(Context& cx) {
     return true;
   }
   if (!prn.empty() && prn[0] >= '1' && prn[0] <= '9') return open_port(cx, job, prn[0]);
-  open_queue(cx, job, pick_queue(cx));
+  const std::string chosen = pick_queue(cx);
+  if (ui::is_file_destination(chosen))
+    open_destination(cx, job, chosen);
+  else
+    open_queue(cx, job, chosen);
   return true;
 }
 
@@ -182,6 +212,8 @@ bool stop_druk(Context& cx) {
     return false;
   }
   const bool ok = job.out && job.out->finish();
+  if (job.target == PrintTarget::File && !job.queue.empty())
+    return ok && send_to_destination(cx, job);
   if (ok && job.target == PrintTarget::File && st.show_text_file) st.show_text_file(job.file);
   return ok;
 }

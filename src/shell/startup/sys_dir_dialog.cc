@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -77,6 +78,14 @@ SysDirDialog::SysDirDialog(Context& cx, std::string folder, QWidget* parent)
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   set_escape_closes(true);
   set_front_control(field_);
+  // "Gotowe" is the default button: Enter in the folder box takes it too,
+  // where the box alone would only pass the focus on.
+  set_key_preview([this](QKeyEvent& e) {
+    const bool enter = e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter;
+    if (!enter || QApplication::focusWidget() != field_) return false;
+    done();
+    return true;
+  });
 }
 
 void SysDirDialog::browse() {

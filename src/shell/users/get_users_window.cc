@@ -170,6 +170,9 @@ void GetUsersWindow::general_password() {
   if (unlocked_ || password_->isReadOnly()) return;  // checked once
   password_->setReadOnly(true);
   if (!opened_ || !admin_.general_password(password_->value())) {
+    // A wrong password is said so before the window closes.
+    if (opened_ && cx_.dialogs && data::general_password_set(cx_))
+      cx_.dialogs->tell("Nieprawidłowe hasło ogólne...", "Nic z tego...", 4);
     reject();
     return;
   }
@@ -230,11 +233,16 @@ void GetUsersWindow::edytuj() {
 }
 
 void GetUsersWindow::zapisz() {
+  const UserForm f = read_form();
+  // Rights the field cannot hold are refused; the user goes on editing them.
+  if (admin_.save(f) == SaveResult::TooLong) {
+    boxes_["pole_acc_mod"]->setFocus(Qt::OtherFocusReason);
+    return;
+  }
   for (const char* n : kEveryBox) boxes_[n]->setReadOnly(true);
   buttons_["bt_dopisz"]->setEnabled(true);
   buttons_["bt_edytuj"]->setEnabled(true);
   buttons_["bt_zapisz"]->setEnabled(false);
-  admin_.save(read_form());
   if (!grid_) return;
   grid_->refresh();
   grid_->setFocus(Qt::OtherFocusReason);

@@ -136,6 +136,15 @@ UserForm UserAdmin::blank(const UserForm& shown) {
 
 SaveResult UserAdmin::save(const UserForm& f) {
   if (!kody_open(cx_)) return SaveResult::Failed;
+  // ACC_MOD holds 12 characters: longer rights are refused, never cut.
+  if (text::length(text::rtrim(f.acc_mod)) > kRightsField) {
+    if (cx_.dialogs)
+      cx_.dialogs->tell(
+          "Uprawnienia mieszczą się w 12 znakach: skróć je (przecinki można "
+          "pominąć, np. ADZSKL).",
+          "Nic z tego...");
+    return SaveResult::TooLong;
+  }
   store::Session& s = *cx_.session;
   const std::string login = text::upper(text::alltrim(f.kod));
   if (mode() == 'N') {

@@ -29,7 +29,7 @@ struct UserInfo {
   bool has_password = false;
 };
 
-enum class SaveResult { Saved, Exists, NoUser, Failed };
+enum class SaveResult { Saved, Exists, NoUser, Failed, TooLong };
 
 inline constexpr const char* kDefaultDownloads = "c:\\users\\public\\downloads";
 

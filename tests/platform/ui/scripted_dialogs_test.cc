@@ -84,6 +84,36 @@ TEST_F(ScriptedDialogsTest, TimersFallingDueWhileABoxWaitsRunAndTimeStaysInOrder
   EXPECT_EQ(clock->ticks_ms(), 7000);
 }
 
+// A wait notice whose handle is dropped closes: no caller can leave it up.
+TEST_F(ScriptedDialogsTest, AWaitNoticeClosesWhenItsLastHandleIsDropped) {
+  {
+    Notice wait = cx.dialogs->notice("Inicjowanie magazynu, czekaj...");
+    Notice copy = wait;
+    wait = Notice();
+    EXPECT_TRUE(dialogs.shown()[0].notice.is_open());  // a copy still holds it
+  }
+  EXPECT_FALSE(dialogs.shown()[0].notice.is_open());
+  cx.dialogs->notice("C Z E K A J . . .");  // dropped at once
+  EXPECT_FALSE(dialogs.shown()[1].notice.is_open());
+  // One that closes by itself may be forgotten.
+  cx.dialogs->notice("Nie mogę otworzyć tabeli: [KODY]", 1000);
+  EXPECT_TRUE(dialogs.shown()[2].notice.is_open());
+  clock->advance(1000);
+  EXPECT_FALSE(dialogs.shown()[2].notice.is_open());
+}
+
+TEST_F(ScriptedDialogsTest, APrintoutsChoiceTakesThePreviewOrAPdfFile) {
+  PrinterRequest r;
+  r.names = {"Magazyn-1"};
+  dialogs.reply("Podgląd wydruku");
+  EXPECT_EQ(cx.dialogs->choose_printer(r), std::nullopt);  // not offered
+  r.offer_file = true;
+  dialogs.reply("Podgląd wydruku");
+  dialogs.reply("Plik PDF: /tmp/wydruk.pdf");
+  EXPECT_EQ(cx.dialogs->choose_printer(r), "Podgląd wydruku");
+  EXPECT_EQ(cx.dialogs->choose_printer(r), "Plik PDF: /tmp/wydruk.pdf");
+}
+
 TEST_F(ScriptedDialogsTest, NoticesCloseByTheClockOrByTheirHandle) {
   Notice timed = cx.dialogs->notice("Nie mogę otworzyć tabeli: [KODY]", 1000);
   Notice kept = cx.dialogs->notice("C Z E K A J . . . trwa synchronizacja danych");

@@ -1,7 +1,13 @@
 #include "platform/ui/window.h"
 
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -43,6 +49,90 @@ TEST(WindowTest, WithoutCloseBoxOnlyItsOwnCodeClosesIt) {
   EXPECT_TRUE(w.isVisible());
   w.close();
   EXPECT_FALSE(w.isVisible());
+}
+
+// A window manager that draws a close box anyway: the box does what Esc does.
+TEST(WindowTest, ADrawnCloseBoxDoesWhatEscDoes) {
+  Window closes(nullptr, {.close_box = false});
+  closes.set_escape_closes(true);
+  closes.show();
+  QCloseEvent from_desktop;
+  QApplication::sendEvent(closes.windowHandle(), &from_desktop);
+  EXPECT_FALSE(closes.isVisible());
+
+  Window handled(nullptr, {.close_box = false});
+  int escapes = 0;
+  handled.set_escape([&] { ++escapes; });
+  handled.show();
+  QCloseEvent again;
+  QApplication::sendEvent(handled.windowHandle(), &again);
+  EXPECT_EQ(escapes, 1);
+  EXPECT_TRUE(handled.isVisible());  // the handler decides
+}
+
+struct PlaceCase {
+  const char* what;
+  QRect geometry;
+  QRect placed;
+};
+
+TEST(WindowTest, WithinScreenKeepsTheTitleBarOnTheScreen) {
+  const QRect area(0, 0, 1366, 768);
+  const QMargins title(0, 30, 0, 0);
+  for (const PlaceCase& c : {
+           PlaceCase{"fits where it is", {100, 100, 600, 400}, {100, 100, 600, 400}},
+           PlaceCase{"at 0,0 under the title bar", {0, 0, 660, 700}, {0, 30, 660, 700}},
+           PlaceCase{"off the left", {-198, 60, 962, 44}, {0, 60, 962, 44}},
+           PlaceCase{"past the bottom right", {900, 600, 600, 300}, {766, 468, 600, 300}},
+           PlaceCase{"larger than the screen", {49, 0, 1265, 1553}, {49, 30, 1265, 738}},
+       })
+    EXPECT_EQ(within_screen(c.geometry, area, title), c.placed) << c.what;
+  // Borders round the window count as well.
+  EXPECT_EQ(within_screen({0, 0, 1366, 768}, area, {4, 26, 4, 4}), QRect(4, 26, 1358, 738));
+}
+
+// A form drawn larger than the screen keeps its geometry inside a scroll
+// area, and the window itself fits the screen.
+TEST(WindowTest, AFormLargerThanTheScreenScrolls) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  Window w(nullptr, {.fixed_size = true});
+  auto* far = new QLineEdit(&w);
+  far->setObjectName("pole_dalej");
+  far->setGeometry(10, area.height() + 200, 100, 22);
+  w.resize(area.width() - 100, area.height() + 300);
+  w.show();
+  EXPECT_LE(w.frameGeometry().height(), area.height());
+  EXPECT_TRUE(area.contains(w.frameGeometry()));
+  auto* scroll = w.findChild<QScrollArea*>("qel_scroll");
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_EQ(w.findChild<QLineEdit*>("pole_dalej"), far);
+  EXPECT_TRUE(far->isVisibleTo(&w));
+  EXPECT_EQ(far->geometry(), QRect(10, area.height() + 200, 100, 22));
+  EXPECT_EQ(scroll->widget()->size(), QSize(area.width() - 100, area.height() + 300));
+}
+
+// A caption a little wider than its control is set a little smaller.
+TEST(WindowTest, ACaptionTooWideForItsButtonIsSetSmaller) {
+  Window w;
+  auto* b = new QPushButton("Wyloguj stanowisko", &w);
+  b->setGeometry(10, 10, 100, 26);
+  auto* fits = new QPushButton("OK", &w);
+  fits->setGeometry(10, 40, 100, 26);
+  w.resize(200, 100);
+  w.show();
+  QStyleOptionButton o;
+  o.initFrom(b);
+  const QRect inside = b->style()->subElementRect(QStyle::SE_PushButtonContents, &o, b);
+  EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(b->text()), inside.width());
+  EXPECT_LT(QFontInfo(b->font()).pixelSize(), QFontInfo(form_font()).pixelSize());
+  EXPECT_EQ(fits->font(), form_font());
+}
+
+TEST(WindowTest, WindowsUseTheFormFont) {
+  Window w;
+  auto* l = new QLineEdit(&w);
+  EXPECT_EQ(l->font(), form_font());
+  EXPECT_GT(form_font().pointSize(), 0);  // windows that scale it work in points
 }
 
 struct EscCase {

@@ -1,6 +1,7 @@
 // The small windows of the start-up: the data-folder dialog, the
 // program-information box and the splash, driven through their controls
 // on the test clock.
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -105,6 +106,19 @@ TEST_F(Windows, WithoutAFolderGotoweWritesIntoTheDataFolder) {
   d.field().set_value((tmp / "nowe").string());
   d.done();
   EXPECT_EQ(written_sys_dir(cx.data_dir()), (tmp / "nowe").string());
+}
+
+// Enter in the folder box is "Gotowe", the default button, as the clerk expects.
+TEST_F(Windows, EnterInTheFolderBoxIsGotowe) {
+  SysDirDialog d(cx, "");
+  d.open_modal();
+  QApplication::setActiveWindow(&d);
+  d.field().setFocus();
+  d.field().set_value((tmp / "klawisz").string());
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(&d.field(), &enter);
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(written_sys_dir(cx.data_dir()), (tmp / "klawisz").string());
 }
 
 // "Gotowe" keeps only a folder that is there (made when missing) and takes

@@ -96,6 +96,8 @@ TEST_F(WindowsTest, AdministrationBehindTheGeneralPassword) {
   refused.general_password();
   EXPECT_FALSE(refused.isVisible()) << "a wrong password closes it";
   EXPECT_FALSE(refused.unlocked());
+  ASSERT_FALSE(dialogs->shown().empty());
+  EXPECT_EQ(dialogs->shown().back().text, "Nieprawidłowe hasło ogólne...") << "and says so";
 
   GetUsersWindow w(cx, "QEL");
   w.open_modal();
@@ -129,6 +131,14 @@ TEST_F(WindowsTest, AdministrationBehindTheGeneralPassword) {
   w.box("pole_magazyn")->setText("01,03");
   click(&w, "bt_zapisz");
   EXPECT_EQ(stored("EWAL", "MAGAZYN"), "01,03");
+
+  // Rights take at most the 12 characters ACC_MOD holds, with or without commas.
+  click(&w, "bt_edytuj");
+  QTest::keyClicks(w.box("pole_acc_mod"), "A,D,Z,S,K,L,R");
+  EXPECT_EQ(w.box("pole_acc_mod")->value().size(), 12u);
+  w.box("pole_acc_mod")->setText("ACDKLMORSZ");
+  click(&w, "bt_zapisz");
+  EXPECT_EQ(stored("EWAL", "ACC_MOD"), "ACDKLMORSZ");
 
   ASSERT_TRUE(w.grid()->go_to_row(1));
   click(&w, "bt_blokada");

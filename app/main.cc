@@ -1,8 +1,12 @@
 // The qel program: one optional start switch, "I" (rebuild the indexes and
 // end) or "L" (start in the counter sale), either case. The folder it is
 // started in holds WIN_QEL.MEM; the installation settings (qel.ini) lie
-// beside the program. Exit status 1 after the fatal end of the error handler.
+// beside the program. Exit status 1 after the fatal end of the error handler
+// and when the program was built with a name registered twice.
 #include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -31,7 +35,16 @@ int main(int argc, char** argv) {
   qel::ui::attach_qt(cx);
   qel::vars::attach_vars(cx);
   qel::store::attach_session(cx);
-  qel::program::register_all(cx, program_dir);
+  try {
+    qel::program::register_all(cx, program_dir);
+  } catch (const qel::program::DuplicateName& e) {
+    // A program so wired must not start: it says why and ends.
+    std::fprintf(stderr, "qel: %s\n", e.what());
+    const QString platform = QGuiApplication::platformName();
+    if (platform != "offscreen" && platform != "minimal")
+      QMessageBox::critical(nullptr, "QEL", QString::fromUtf8(e.what()));
+    return 1;
+  }
   bool fatal = false;
   qel::data::runtime(cx).quit = [&cx, &fatal] {
     // The fatal end and a repair's end switch the handler off before ending.

@@ -3,9 +3,13 @@
 // internal-invoice counter), and a counter raised meanwhile kept.
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <memory>
 
+#include "platform/device/printers.h"
+#include "platform/ui/print_destination.h"
 #include "platform/ui/window_class.h"
+#include "shell/services/state.h"
 #include "stock/options/opc_num.h"
 #include "stock_fixture.h"
 
@@ -55,6 +59,35 @@ TEST_F(OpcNumTest, OnlyRightsAOrDOpenIt) {
   cs->setChecked(true);
   EXPECT_FALSE(cb->isChecked());
   EXPECT_TRUE(cb->isHidden());
+}
+
+// The label printer's field takes a queue of this system; the preview or a
+// PDF file is no queue to store.
+TEST_F(OpcNumTest, TheLabelPrinterIsChosenAmongTheQueues) {
+  shell::services::state(cx_).printers =
+      std::make_shared<device::FixedPrinterList>(std::vector<device::PrinterInfo>{
+          {"etykiety", "Etykiety", "", false}, {"biuro", "Biuro", "", true}});
+  cx_.vars->set("has_status", Value("D"));
+  std::vector<Value> none;
+  std::unique_ptr<QWidget> w(ui::find_window_class(cx_.registry(), "opc_num")->make(cx_, none));
+  ASSERT_NE(w, nullptr);
+  auto* drk = w->findChild<QLineEdit*>("pole_drk");
+  auto* pick = w->findChild<QPushButton*>("bt_drk");
+  ASSERT_TRUE(drk && pick);
+  const QString was = drk->text();
+  dialogs_->clear();
+  dialogs_->reply(ui::pdf_destination("/tmp/etykiety.pdf")).reply("etykiety");
+  pick->click();
+  EXPECT_EQ(dialogs_->last().text, was.toStdString()) << "the stored printer offered";
+  EXPECT_EQ(dialogs_->last().choices, (std::vector<std::string>{"etykiety", "biuro"}));
+  EXPECT_EQ(dialogs_->misfits(), 1);
+  EXPECT_EQ(drk->text(), was) << "a file is no label printer";
+  pick->click();
+  EXPECT_EQ(drk->text(), "etykiety");
+  dialogs_->cancel();
+  pick->click();
+  EXPECT_EQ(dialogs_->last().text, "etykiety") << "the chosen printer offered next time";
+  EXPECT_EQ(drk->text(), "etykiety") << "a cancelled choice keeps it";
 }
 
 TEST_F(OpcNumTest, SavingStoresWhatWasChangedAndKeepsACounterRaisedMeanwhile) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -151,5 +152,11 @@ int main(int argc, char** argv) {
   char* qt_argv[] = {argv[0], nullptr};
   QApplication app(qt_argc, qt_argv);
   qel::ui::set_windowless(true);
-  return run(o, self);
+  try {
+    return run(o, self);
+  } catch (const std::logic_error& e) {
+    // The program's registration refuses a name given twice.
+    std::fprintf(stderr, "qelsh: %s\n", e.what());
+    return 1;
+  }
 }

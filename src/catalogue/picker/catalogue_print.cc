@@ -7,12 +7,9 @@
 #include "platform/report/engine.h"
 #include "platform/report/layout_reader.h"
 #include "platform/report/pdf_output.h"
-#include "platform/report/printer_output.h"
 #include "platform/store/session.h"
-#include "platform/ui/dialog_service.h"
 #include "shell/lib/resources.h"
-#include "shell/services/printer_choice.h"
-#include "shell/services/state.h"
+#include "trade/print_choice.h"
 
 namespace qel::catalogue {
 namespace {
@@ -49,22 +46,8 @@ bool print_layout_pdf(Context& cx, const std::string& layout, const std::string&
 }
 
 bool print_layout(Context& cx, const std::string& layout, const std::string& alias) {
-  if (!cx.dialogs) return false;
-  shell::services::State& st = shell::services::state(cx);
-  ui::PrinterRequest r = shell::services::printer_request(cx);
-  r.names.push_back(kPdfChoice);
-  const auto chosen = cx.dialogs->choose_printer(r);
-  if (!chosen) return false;
-  if (*chosen == kPdfChoice) {
-    ui::FileRequest f;
-    f.title = "Zapisz wydruk jako";
-    f.filter = "Pliki PDF (*.pdf)";
-    f.for_saving = true;
-    const auto file = cx.dialogs->choose_file(f);
-    return file && print_layout_pdf(cx, layout, alias, *file);
-  }
-  auto doc = render(cx, layout, alias);
-  return doc && st.printers && report::print_to(*doc, *chosen, *st.printers, cx.errors());
+  // The dialog's own buttons give the preview and the PDF file.
+  return trade::print_on_chosen(cx, [&] { return render(cx, layout, alias); });
 }
 
 }  // namespace qel::catalogue

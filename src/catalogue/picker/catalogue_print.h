@@ -1,7 +1,6 @@
 // Printouts of the catalogue's windows from the layouts in
 // reports/catalogue: the rows of an alias rendered by the report engine,
-// to the printer chosen in the printer dialog or into a PDF file. The
-// dialog offers the printers and, last, a PDF file.
+// to the printer, the preview or the PDF file chosen in the printer dialog.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -11,8 +10,6 @@ class Context;
 }
 
 namespace qel::catalogue {
-
-inline constexpr const char* kPdfChoice = "Plik PDF...";
 
 // The folder of the catalogue's layouts; empty when none holds `layout`.
 std::filesystem::path catalogue_layouts(const Context& cx, const std::string& layout);

@@ -2,9 +2,12 @@
 
 #include "platform/core/context.h"
 #include "platform/device/handoff_file.h"
+#include "platform/device/printers.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
+#include "shell/services/state.h"
 #include "shell/settings/folders.h"
 
 namespace qel::shell::services {
@@ -125,6 +128,23 @@ bool write_printer_list(Context& cx, const std::filesystem::path& file,
   return device::write_whole(file, format_printer_list(rows), cx.errors());
 }
 
+namespace {
+
+// A preset the workstation has no queue for is told and dropped, so that the
+// printout asks as without a preset: the dialog's preview and PDF stay open.
+bool installed(Context& cx, const std::string& name) {
+  const State& st = state(cx);
+  if (!st.printers || device::find_queue(*st.printers, name)) return true;
+  if (cx.dialogs)
+    cx.dialogs->tell("Drukarka " + name +
+                         " z listy drukarek nie jest zainstalowana na tym stanowisku. "
+                         "Wybierz inną drukarkę, podgląd wydruku albo plik PDF.",
+                     "Brak drukarki", 0, ui::Icon::Exclamation);
+  return false;
+}
+
+}  // namespace
+
 std::string ask_druk(Context& cx, std::string_view system, int slot, bool bare) {
   std::filesystem::path file;
   const std::string user_folder = var_text(cx, "has_fol_prt");
@@ -141,6 +161,7 @@ std::string ask_druk(Context& cx, std::string_view system, int slot, bool bare) 
     if (text::alltrim(r.system) != want || r.numer != slot) continue;
     const std::string name = text::alltrim(r.opis);
     if (name.empty()) return {};
+    if (!installed(cx, name)) return {};
     return bare ? name : " NAME \"" + name + "\"";
   }
   return {};

@@ -57,7 +57,9 @@ bool write_printer_list(Context& cx, const std::filesystem::path& file,
 // ask_druk(system, slot, bare): the preset printer of a slot, from the
 // user's printer folder's list when it has one, else the common list; the
 // first matching row decides. Bare: the trimmed name; otherwise the
-// printer clause ` NAME "name"`. "" when no printer is preset.
+// printer clause ` NAME "name"`. "" when no printer is preset, and when the
+// preset one is not installed here (the user is told: the printout's dialog
+// then offers the printers, the preview and a PDF file).
 std::string ask_druk(Context& cx, std::string_view system, int slot, bool bare = false);
 
 }  // namespace qel::shell::services

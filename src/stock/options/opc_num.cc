@@ -12,7 +12,6 @@
 
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
-#include "platform/device/printers.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -20,7 +19,7 @@
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
 #include "platform/vars/var_store.h"
-#include "shell/services/state.h"
+#include "shell/services/printer_choice.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
 #include "stock/window/desk.h"
@@ -255,12 +254,12 @@ class OpcNumWindow : public ui::Window {
     pick->setObjectName("bt_drk");
     form->addRow(pick);
     connect(pick, &QPushButton::clicked, this, [this, drk] {
-      auto& st = shell::services::state(cx_);
       if (!cx_.dialogs) return;
-      ui::PrinterRequest r;
-      r.title = "Wybierz drukarkę";
-      if (st.printers) r.names = device::queue_names(*st.printers);
-      r.current = model_.values["pole_drk"];
+      // The setting names a label printer's queue: the preview or a PDF
+      // file is no queue the label program could print to.
+      ui::PrinterRequest r = shell::services::printer_request(cx_);
+      r.offer_file = false;
+      if (!model_.values["pole_drk"].empty()) r.current = model_.values["pole_drk"];
       if (const auto chosen = cx_.dialogs->choose_printer(r)) {
         model_.values["pole_drk"] = *chosen;
         drk->setText(q(*chosen));

@@ -8,12 +8,10 @@
 #include "data/files.h"
 #include "data/library/text_functions.h"
 #include "platform/core/context.h"
-#include "platform/device/printers.h"
 #include "platform/report/alias_report_data.h"
 #include "platform/report/engine.h"
 #include "platform/report/layout_reader.h"
 #include "platform/report/pdf_output.h"
-#include "platform/report/printer_output.h"
 #include "platform/store/session.h"
 #include "platform/store/transfer/xl5_export.h"
 #include "platform/text/codepage.h"
@@ -25,6 +23,7 @@
 #include "shell/services/state.h"
 #include "stock/registration/printing.h"
 #include "stock/stocktaking/rem_rob.h"
+#include "trade/print_choice.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {
@@ -195,12 +194,7 @@ int StockPrint::drukuj() {
         if (!pdf_file.empty()) {
           report::write_pdf(*doc, pdf_file, cx_.errors());
         } else if (cx_.dialogs) {
-          auto& st = shell::services::state(cx_);
-          ui::PrinterRequest r;
-          r.title = "Wybierz drukarkę";
-          if (st.printers) r.names = device::queue_names(*st.printers);
-          const auto chosen = cx_.dialogs->choose_printer(r);
-          if (chosen && st.printers) report::print_to(*doc, *chosen, *st.printers, cx_.errors());
+          trade::print_on_chosen(cx_, [&] { return std::optional(std::move(*doc)); });
         }
       }
     }

@@ -9,12 +9,10 @@
 #include "data/files.h"
 #include "data/open/open_tables.h"
 #include "platform/core/context.h"
-#include "platform/device/printers.h"
 #include "platform/report/alias_report_data.h"
 #include "platform/report/engine.h"
 #include "platform/report/layout_reader.h"
 #include "platform/report/pdf_output.h"
-#include "platform/report/printer_output.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -24,6 +22,7 @@
 #include "shell/lib/not_built.h"
 #include "shell/services/state.h"
 #include "stock/registration/printing.h"
+#include "trade/print_choice.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {
@@ -550,12 +549,7 @@ int StockCount::bt_roz(int opc_hr, const std::filesystem::path& pdf) {
       if (!pdf.empty()) {
         report::write_pdf(*doc, pdf, cx_.errors());
       } else if (cx_.dialogs) {
-        auto& st = shell::services::state(cx_);
-        ui::PrinterRequest r;
-        r.title = "Wybierz drukarkę";
-        if (st.printers) r.names = device::queue_names(*st.printers);
-        const auto chosen = cx_.dialogs->choose_printer(r);
-        if (chosen && st.printers) report::print_to(*doc, *chosen, *st.printers, cx_.errors());
+        trade::print_on_chosen(cx_, [&] { return std::optional(std::move(*doc)); });
       }
     }
   }

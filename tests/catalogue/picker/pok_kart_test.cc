@@ -9,8 +9,11 @@
 
 #include "catalogue/picker/picker_fixture.h"
 #include "catalogue/picker/turnover_history.h"
+#include "platform/device/printers.h"
 #include "platform/text/format.h"
 #include "platform/ui/grid_view.h"
+#include "platform/ui/print_destination.h"
+#include "shell/services/state.h"
 
 namespace qel::catalogue {
 namespace {
@@ -151,6 +154,30 @@ TEST_F(PokKart, PrintFilterSummaryPdfAndSpreadsheet) {
           "').sheet_by_index(0); print(s.nrows, s.row_values(0))\"");
   EXPECT_EQ(read.substr(0, 2), "4 ") << "the column names and three rows: " << read;
   EXPECT_NE(read.find("'dokument_k'"), std::string::npos) << read;
+}
+
+// Without any printer the print dialog's own PDF button is the way to a
+// file: the list offers no PDF entry of its own and no second file dialog
+// follows.
+TEST_F(PokKart, PrintingWithoutPrintersGoesToThePdfTheDialogGives) {
+  line("PZ", 10, 2.5, 3, day(2023, 3, 1), 1, 12);
+  cx_.vars->set("has_folder", Value("c:\\jk\\"));
+  cx_.vars->set("qel_drive_c", Value(dir_.path().string()));
+  std::filesystem::create_directories(dir_.path() / "jk" / "raporty");
+  shell::services::state(cx_).printers =
+      std::make_shared<device::FixedPrinterList>(std::vector<device::PrinterInfo>{});
+  PokKartWindow w(cx_, "N");
+  w.laduj();
+  const auto pdf = dir_.path() / "obr_dialog.pdf";
+  dialogs->clear();
+  dialogs->reply(ui::pdf_destination(pdf));
+  w.drukuj();
+  ASSERT_EQ(dialogs->shown().size(), 1u);
+  EXPECT_EQ(dialogs->last().kind, ui::Shown::Kind::Printer);
+  EXPECT_TRUE(dialogs->last().choices.empty()) << dialogs->last().choices.front();
+  EXPECT_EQ(dialogs->misfits(), 0);
+  const std::string text = run("pdftotext -layout '" + pdf.string() + "' -");
+  EXPECT_NE(text.find("HISTORIA OBROTU TOWARU"), std::string::npos) << text;
 }
 
 TEST_F(PokKart, CorrectionNeedsEachOfADO) {

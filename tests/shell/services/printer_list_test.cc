@@ -7,6 +7,12 @@ namespace {
 
 class PrinterListTest : public ServicesTest {
  protected:
+  PrinterListTest() {
+    std::vector<device::PrinterInfo> queues;
+    for (const char* n : {"Faktury", "Magazyn-1", "Drugi", "Serwis", "Wspolna", "Wspolna2", "Moja"})
+      queues.push_back({n, n, "", false});
+    st().printers = std::make_shared<device::FixedPrinterList>(queues);
+  }
   void common(const std::string& bytes) {
     std::filesystem::create_directories(cdrive / "tarmel");
     testkit::write_file(cdrive / "tarmel" / "lista_drukarek.csv", bytes);
@@ -63,6 +69,23 @@ TEST_F(PrinterListTest, TheUsersOwnListReplacesTheCommonOneWhole) {
   testkit::write_file(user_folder() / "LISTA_DRUKAREK.CSV", "\"QEL\"\t1\t\"Moja\"\r\n");
   EXPECT_EQ(ask_druk(cx, "QEL", 1, true), "Moja");
   EXPECT_EQ(ask_druk(cx, "QEL", 2, true), "") << "never the common list's slot";
+}
+
+// A preset this workstation lacks would end in "printer not found": the
+// user is told which one, and the printout asks as if none were preset.
+TEST_F(PrinterListTest, APresetNotInstalledIsToldAndLeftToTheDialog) {
+  common("\"QEL\"\t4\t\"Zaplecze\"\r\n\"QEL\"\t1\t\"Faktury\"\r\n");
+  for (const bool bare : {true, false}) {
+    dialogs->clear();
+    EXPECT_EQ(ask_druk(cx, "QEL", 4, bare), "");
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->last().kind, ui::Shown::Kind::Message);
+    EXPECT_NE(dialogs->last().text.find("Drukarka Zaplecze"), std::string::npos);
+    EXPECT_NE(dialogs->last().text.find("podgląd wydruku albo plik PDF"), std::string::npos);
+  }
+  dialogs->clear();
+  EXPECT_EQ(ask_druk(cx, "QEL", 1, true), "Faktury");
+  EXPECT_TRUE(dialogs->shown().empty()) << "an installed preset is taken silently";
 }
 
 TEST_F(PrinterListTest, NoListOrNoDriveMeansNoPreset) {

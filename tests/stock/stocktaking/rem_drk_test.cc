@@ -10,8 +10,11 @@
 #include <iterator>
 #include <memory>
 
+#include "platform/device/printers.h"
+#include "platform/ui/print_destination.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/ui/windowless.h"
+#include "shell/services/state.h"
 #include "stock/stocktaking/rem_drk.h"
 #include "stock/stocktaking/rem_rob.h"
 #include "trade/trade_fixture.h"
@@ -126,6 +129,18 @@ TEST_F(RemDrkTest, TheQuantityPrintedFollowsTheChoices) {
   cx_.vars->set("std_lab_pth", Value((dir_.path() / "none").string()));
   EXPECT_EQ(p.drukuj(), -1);
   EXPECT_THAT(dialogs_->last().text, ::testing::HasSubstr("KJ_LAB_PRINT"));
+}
+
+TEST_F(RemDrkTest, WithoutPrintersTheDialogsPdfTakesThePrintout) {
+  shell::services::state(cx_).printers =
+      std::make_shared<device::FixedPrinterList>(std::vector<device::PrinterInfo>{});
+  const auto pdf = dir_.path() / "dialog.pdf";
+  dialogs_->clear();
+  dialogs_->reply(ui::pdf_destination(pdf));
+  StockPrint p(cx_, 0, 1);
+  EXPECT_GT(p.drukuj(), 0);
+  EXPECT_EQ(dialogs_->misfits(), 0) << "the PDF was offered";
+  EXPECT_TRUE(std::filesystem::exists(pdf));
 }
 
 TEST_F(RemDrkTest, LabelsAreOneFileAndOneRunOfTheLabelProgramPerItem) {

@@ -13,9 +13,12 @@
 #include <memory>
 
 #include "platform/core/registry.h"
+#include "platform/device/printers.h"
+#include "platform/ui/print_destination.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/ui/window_registry.h"
 #include "platform/ui/windowless.h"
+#include "shell/services/state.h"
 #include "stock/stocktaking/rem_rob.h"
 #include "trade/trade_fixture.h"
 
@@ -250,6 +253,19 @@ TEST_F(RemRobTest, TheDifferencesPrintoutTakesTheCardsThatDiffer) {
   EXPECT_NE(text.find("ROZBIEŻNOŚCI REMANENTOWE"), std::string::npos) << text;
   EXPECT_NE(text.find("Wartość rozbieżności razem:"), std::string::npos) << text;
   EXPECT_NE(text.find("\n5 "), std::string::npos) << text;
+}
+
+TEST_F(RemRobTest, WithoutPrintersTheDifferencesGoToTheDialogsPdf) {
+  StockCount c = started();
+  shell::services::state(cx_).printers =
+      std::make_shared<device::FixedPrinterList>(std::vector<device::PrinterInfo>{});
+  const auto pdf = dir_.path() / "roz_dialog.pdf";
+  dialogs_->clear();
+  dialogs_->reply(ui::pdf_destination(pdf));
+  cx_.vars->set("glob_rem", Value(0));
+  EXPECT_GT(c.bt_roz(2), 0);
+  EXPECT_EQ(dialogs_->misfits(), 0) << "the PDF was offered";
+  EXPECT_TRUE(std::filesystem::exists(pdf));
 }
 
 TEST_F(RemRobTest, TheCatalogueAndTheCardsAtTheirEndStayThere) {

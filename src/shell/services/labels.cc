@@ -13,7 +13,6 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/dates.h"
-#include "shell/services/printer_list.h"
 #include "shell/services/state.h"
 #include "shell/settings/folders.h"
 
@@ -97,8 +96,8 @@ void tell_no_label_program(Context& cx) {
 }
 
 bool dymo_lab_dr(Context& cx, std::string_view type, std::string_view file) {
-  // Slot 7 is read as the original reads it; the label printer stays std_lab_drk.
-  (void)ask_druk(cx, "QEL", 7, true);
+  // The label printer is std_lab_drk; the list's slot 7 is not looked up, as
+  // its answer is unused and a preset missing here would only raise a box.
   const std::filesystem::path program = label_program(cx);
   if (!program.empty()) {
     State& st = state(cx);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "trade/card_values.h"
 #include "trade/kit_rows.h"
 #include "trade/numbering.h"
+#include "trade/posting_journal.h"
 #include "trade/stock_card.h"
 
 namespace qel::trade {
@@ -58,7 +60,6 @@ uint32_t entry(Assembly& a, const char* kind, const char* contractor, int back, 
 
 void turnover(Assembly& a, const Fields& line, const char* kind, double ne, int back,
               const char* contractor) {
-  if (!a.s.append_blank("OBR")) return;
   Fields f = line;
   f.insert(f.end(), {{"vat", Value(-2)},
                      {"rodzaj", Value(kind)},
@@ -69,7 +70,7 @@ void turnover(Assembly& a, const Fields& line, const char* kind, double ne, int 
                      {"status", Value("P")},
                      {"wg_zam", Value(a.dok)}});
   for (auto& c : contract_fields(a.cx)) f.push_back(c);
-  a.s.replace("OBR", f);
+  post_append(a.cx, "OBR", f);
 }
 
 bool service(store::Session& s, double ind) {
@@ -77,18 +78,18 @@ bool service(store::Session& s, double ind) {
 }
 
 // The component's card, appended with its index alone when it has none.
-bool component_card(store::Session& s, double ind) {
+bool component_card(Context& cx, store::Session& s, double ind) {
   if (seek_index(s, "MG", ind)) {
     s.refresh_record("MG");
     return true;
   }
-  return s.append_blank("MG") && s.replace("MG", {{"indeks", Value(ind, 0)}});
+  return post_append(cx, "MG", {{"indeks", Value(ind, 0)}});
 }
 
 void issue_component(Assembly& a, const KitRow& row, double ne) {
   const double n = a.il * row.qty;
   const bool svc = service(a.s, row.ind);
-  const bool card = svc ? seek_index(a.s, "MG", row.ind) : component_card(a.s, row.ind);
+  const bool card = svc ? seek_index(a.s, "MG", row.ind) : component_card(a.cx, a.s, row.ind);
   CardValues k(a.s);
   double cost = std::max(k["cenaz"], 0.0);
   if (card && !svc && k["stan"] > 0) {
@@ -104,7 +105,7 @@ void issue_component(Assembly& a, const KitRow& row, double ne) {
       k.add_all({"roznice_m", "roznice_r"}, k["stan_wz"]);
       for (const char* f : {"stan_wz", "stan_ws", "stan_wz_2"}) k.set(f, 0);
     }
-    k.write();
+    post_replace(a.cx, "MG", k.fields());
   }
   const double cenas = card ? k["cenas"] : 0;
   turnover(a,
@@ -129,7 +130,7 @@ void receive_kit(Assembly& a, double ne) {
   k.set("stan_wz", r4(k["stan_wz"] + a.cost_total));
   k.add_all({"prm", "prr"}, a.il);
   k.add_all({"prm_wz", "prr_wz"}, a.cost_total);
-  k.write();
+  post_replace(a.cx, "MG", k.fields());
   turnover(a,
            {{"indeks", Value(a.kit, 0)},
             {"ilosc", Value(a.il)},
@@ -145,9 +146,10 @@ void receive_kit(Assembly& a, double ne) {
 bool totals(Assembly& a, uint32_t rec, double retail) {
   if (!a.s.go(rec, "REJ")) return false;
   RecordLock lock(a.s, "REJ");
-  return lock.held() && a.s.replace("REJ", {{"wart_r", Value(a.cost_total)},
-                                            {"wart_z", Value(a.cost_total)},
-                                            {"wart_s", Value(retail)}});
+  return lock.held() && post_replace(a.cx, "REJ",
+                                     {{"wart_r", Value(a.cost_total)},
+                                      {"wart_z", Value(a.cost_total)},
+                                      {"wart_s", Value(retail)}});
 }
 
 }  // namespace
@@ -158,19 +160,31 @@ void prod_zest(Context& cx, double ind, double il, Date dat, DateTime tm, const 
   if (il <= 0 || !is_open(s, "MG") || !seek_index(s, "MG", ind)) return;
   // Held from the first entry on: nobody posts these goods in between, and
   // a lock that cannot be had stops the assembly before anything is written.
-  PostingLock lock(cx);
-  if (!lock.held()) return;
+  // Inside a sale's posting it is part of the sale, whole or not at all.
+  const bool alone = active_posting(cx) == nullptr;
+  DocumentPosting posting(
+      cx, "ZESTAW " + int_text(ind) + " " + tm.date().dtos() + " " + std::to_string(tm.msecs()));
+  if (!posting.held()) return;
   Assembly a{cx, s, ind, il, dat, tm, dok, static_cast<int>(var_num(cx, "mag_akt", 1))};
   double ne = 0;
   const uint32_t rw = entry(a, "RW", "std_rw_pr", 2, ne);
-  if (rw == 0) return;
-  for (const KitRow& row : kit_rows(s, ind)) issue_component(a, row, ne);
-  if (!totals(a, rw, a.retail_total)) return;
-  const uint32_t pw = entry(a, "PW", "std_pw_pr", 1, ne);
-  if (pw == 0) return;
-  receive_kit(a, ne);
-  totals(a, pw, il * num(s, "MG", "cenas"));
+  bool ok = rw != 0;
+  if (ok) {
+    for (const KitRow& row : kit_rows(s, ind)) issue_component(a, row, ne);
+    ok = totals(a, rw, a.retail_total);
+  }
+  const uint32_t pw = ok ? entry(a, "PW", "std_pw_pr", 1, ne) : 0;
+  if (pw != 0) {
+    receive_kit(a, ne);
+    ok = totals(a, pw, il * num(s, "MG", "cenas"));
+  }
+  if (!ok || pw == 0) posting.fail();
   s.flush();
+  if (!posting.commit() && alone && cx.dialogs)
+    cx.dialogs->tell(
+        "Produkcja zestawu nie powiodła się, nic nie zostało zapisane - spróbuj "
+        "ponownie...",
+        "Nic z tego...", 4);
 }
 
 }  // namespace qel::trade

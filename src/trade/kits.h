@@ -3,8 +3,9 @@
 // and an internal receipt PW of the kit at the components' cost, registered
 // two and one second before the sale.
 //
-// Locks: a PostingLock (the MG and DSP file locks) is held across the whole
-// assembly, so no other station posts the same goods in between; inside it
+// Locks: a DocumentPosting (its locks and journal) is held across the whole
+// assembly, so no other station posts the same goods in between, and a
+// failed step undoes all of it (inside a sale: the sale); inside it
 // get_fnum holds its NUM_PAR row and open_entry the register's file lock
 // while each entry is numbered and appended, and each entry's totals are
 // written under its record lock. All are waited for (about 5 s); a posting

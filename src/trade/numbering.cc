@@ -8,6 +8,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "trade/new_record.h"
+#include "trade/posting_journal.h"
 
 namespace qel::trade {
 namespace {
@@ -58,7 +59,9 @@ double get_fnum(Context& cx, int mg, std::string tp) {
   if (!lock.held()) return -1;
   s.refresh_record("NPR");  // another station may have raised it
   const double n = num(s, "NPR", "num_" + tp) + 1;
-  if (!s.replace("NPR", {{"num_" + tp, Value(n, 0)}})) return -1;
+  // Journaled inside a posting: an undone document gives its number back
+  // while the counter still holds it.
+  if (!post_replace(cx, "NPR", {{"num_" + tp, Value(n, 0)}})) return -1;
   set_var(cx, "glob_faktura", Value(n, 0));
   set_var(cx, "glob_opis", Value(txt(s, "NPR", "num_o" + tp)));
   return n;

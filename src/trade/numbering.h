@@ -21,8 +21,9 @@ namespace qel::trade {
 bool is_counted_kind(std::string_view tp);
 
 // Next number of kind tp in row mg (0: the common row). Sets glob_faktura and
-// glob_opis. A kind outside the list shows "Błędny typ dokumentu..." for one
-// second and gives -1 with nothing changed.
+// glob_opis. Inside a posting the raise is journaled: undone, the posting
+// gives the number back unless the counter has moved on since. A kind outside the list shows
+// "Błędny typ dokumentu..." for one second and gives -1 with nothing changed.
 double get_fnum(Context& cx, int mg, std::string tp);
 
 // First goods index at or above ind_fir without a CN card, saved as ind_fir

@@ -187,6 +187,10 @@ void undo_replace(store::Session& s, const std::string& a, const std::vector<std
   // R alias rel recno n (name before after)*n
   const uint32_t recno = static_cast<uint32_t>(std::strtoul(e[3].c_str(), nullptr, 10));
   if (recno == 0 || recno > s.reccount(a) || !s.go(recno, a)) return;
+  // Records outside the posting locks (a NUM_PAR counter) are changed by
+  // other stations meanwhile: looked at and put back under their lock.
+  RecordLock lock(s, a);
+  if (!lock.held()) return;
   s.refresh_record(a);
   struct F {
     std::string name;
@@ -549,6 +553,16 @@ bool recover_postings(Context& cx) {
   DocumentPosting p(cx, "recovery");
   if (!p.held()) return false;
   return p.commit();
+}
+
+bool recover_at_start(Context& cx) {
+  if (!cx.session || active_posting(cx)) return false;
+  store::WorkArea* mg = area(*cx.session, "MG");
+  if (!mg || mg->table->mode() != store::OpenMode::Shared) return false;
+  const auto file = journal_file(*cx.session);
+  std::error_code ec;
+  if (!file || !fs::exists(*file, ec)) return true;
+  return recover_postings(cx);
 }
 
 }  // namespace qel::trade

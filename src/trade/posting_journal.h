@@ -85,4 +85,10 @@ void post_failed(Context& cx);
 // posting locks; false when the locks did not come.
 bool recover_postings(Context& cx);
 
+// The same at a station's start: nothing (no lock, no message) when the
+// current warehouse has no journal, its stock cards are open exclusively (a
+// maintenance option) or a posting runs. False when it did not run, so that
+// a later opening tries again.
+bool recover_at_start(Context& cx);
+
 }  // namespace qel::trade

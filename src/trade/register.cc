@@ -15,6 +15,7 @@
 #include "trade/numbering.h"
 #include "trade/orders.h"
 #include "trade/pickers.h"
+#include "trade/posting_journal.h"
 #include "trade/prices.h"
 #include "trade/rates.h"
 #include "trade/register_services.h"
@@ -109,6 +110,7 @@ void register_trade(Registry& r) {
   register_prices(r);
   register_kits_and_counter(r);
   register_services(r);
+  r.add("recover_postings", [](Context& cx, const Args&) { return Value(recover_at_start(cx)); });
   r.add("get_fnum",
         [](Context& cx, const Args& a) { return Value(get_fnum(cx, a.whole(0), a.text(1)), 0); });
   r.add("fn_new_ind", [](Context& cx, const Args&) { return Value(fn_new_ind(cx), 0); });

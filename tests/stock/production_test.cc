@@ -1,7 +1,15 @@
 // The production receipt's component issue: components at their average
 // cost, the product's cost per unit, services without stock, and the
-// refusals before anything is written.
+// refusals before anything is written; a step that fails (its number not
+// had) undoes the issue and says so.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include "stock_fixture.h"
+#include "trade/numbering.h"
+#include "trade/posting_kill.h"
 
 namespace qel::stock::testing {
 namespace {
@@ -79,6 +87,44 @@ TEST_F(ProductionTest, ShortComponentsOrANoughtQuantityWriteNothing) {
     EXPECT_EQ(lines(), 1u);
     EXPECT_DOUBLE_EQ(mg(21, "stan"), 10);
   }
+}
+
+TEST_F(ProductionTest, ANumberNotHadUndoesTheIssueAndSaysSo) {
+  receipt(3);
+  ASSERT_GT(trade::get_fnum(cx_, 1, "RW"), 0);  // the counter row is there
+  const double number = trade::num(s(), "NPR", "num_RW");
+  const uint32_t row = s().recno("NPR");
+  const size_t entries = count("REJ"), turnover = count("OBR");
+  const std::filesystem::path go = dir_.path() / "held";
+  // Another station holds the counter row for a while.
+  std::thread holder([&] {
+    trade::testing::run_child([&] {
+      if (!trade::testing::reopen_shared_tables(s()) || !s().go(row, "NPR") || !s().rlock("NPR"))
+        return 3;
+      std::ofstream(go) << "held";
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      return 0;
+    });
+  });
+  while (!std::filesystem::exists(go)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  s().lock_wait_ms = 50;
+  d().stop = 0;
+  d().pole_rej_jux(1);
+  holder.join();
+  EXPECT_EQ(d().stop, 1);
+  EXPECT_EQ(last_text(),
+            "Rejestracja dokumentu nie powiodła się, dokument pozostaje w przygotowaniu - spróbuj "
+            "ponownie...");
+  EXPECT_EQ(count("REJ"), entries);
+  EXPECT_EQ(count("OBR"), turnover);
+  EXPECT_DOUBLE_EQ(mg(21, "stan"), 10);
+  EXPECT_DOUBLE_EQ(mg(22, "stan"), 4);
+  EXPECT_EQ(lines(), 1u);
+  s().go_top("DOK");
+  EXPECT_DOUBLE_EQ(trade::num(s(), "DOK", "cenaz"), 1);
+  s().go(row, "NPR");
+  s().refresh_record("NPR");
+  EXPECT_EQ(trade::num(s(), "NPR", "num_RW"), number);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // open_mag: the current warehouse and its tables.
+#include <set>
 #include <string>
+#include <vector>
 
 #include "data/files.h"
 #include "data/library/text_functions.h"
@@ -57,6 +59,21 @@ void drop_blank_stock_card(store::Session& s) {
   if (indeks && indeks->number() == 0) s.delete_record("MG");
 }
 
+// A posting killed on this warehouse is put right at the station's first
+// opening of it, before any document; trade registers the procedure.
+struct RecoveredWarehouses {
+  std::set<int> done;
+};
+
+void recover_once(Context& cx, int mg) {
+  auto& done = cx.slot<RecoveredWarehouses>().done;
+  if (done.count(mg)) return;
+  const Procedure* recover = cx.registry().find("recover_postings");
+  if (!recover) return;
+  std::vector<Value> none;
+  if ((*recover)(cx, none).logical()) done.insert(mg);
+}
+
 }  // namespace
 
 bool open_mag(Context& cx, int mg, bool tpopen) {
@@ -77,6 +94,7 @@ bool open_mag(Context& cx, int mg, bool tpopen) {
   }
   for (const Slot& s : kWarehouseSlots) set_alias_order(cx, s.alias, s.order);
   drop_blank_stock_card(*cx.session);
+  recover_once(cx, mg);
   show_line(cx, "");
   return true;
 }

@@ -21,6 +21,7 @@
 #include "stock/window/desk.h"
 #include "trade/batches.h"
 #include "trade/numbering.h"
+#include "trade/posting_journal.h"
 #include "trade/sales_line.h"
 #include "trade/stock_card.h"
 #include "trade/trade_env.h"
@@ -34,9 +35,11 @@ struct Part {
 };
 
 // Writes the fields the table has; a sibling's older structure may lack some.
-void put(store::Session& s, const char* alias, std::vector<std::pair<std::string, Value>> fields) {
+bool put(Context& cx, const char* alias, std::vector<std::pair<std::string, Value>> fields,
+         bool append = false) {
+  store::Session& s = *cx.session;
   std::erase_if(fields, [&](const auto& f) { return !s.field(alias, f.first); });
-  s.replace(alias, fields);
+  return append ? trade::post_append(cx, alias, fields) : trade::post_replace(cx, alias, fields);
 }
 
 }  // namespace
@@ -95,7 +98,25 @@ void Desk::pole_rej_jux(int w) {
     return;
   }
   const Date dt = date("pole_data");
+  // The issue is one posting: a failed step leaves nothing of it, the
+  // product's line untouched.
+  trade::DocumentPosting posting(cx_, "RW " + std::to_string(w) + " " + pole_tm_.date().dtos() +
+                                          " " + std::to_string(pole_tm_.msecs()));
+  if (!posting.held()) {
+    stop = 1;
+    return;
+  }
+  auto failed = [&] {
+    posting.fail();
+    posting.commit();
+    tell(
+        "Rejestracja dokumentu nie powiodła się, dokument pozostaje w przygotowaniu - spróbuj "
+        "ponownie...",
+        "Nic z tego...", 4);
+    stop = 1;
+  };
   const double number = trade::get_fnum(cx_, w, "RW");
+  if (number < 0) return failed();
   const std::string series = trade::stock_series(trade::var_text(cx_, "glob_opis"), w);
   const std::string doc_text =
       trade::number_text(number, dt, series, trade::var_text(cx_, "pex_cent_dop"));
@@ -105,13 +126,9 @@ void Desk::pole_rej_jux(int w) {
                                        {"data_rej", Value(now.date())},
                                        {"godzina", Value(trade::time_of_day(now))},
                                        {"time_rej", Value(pole_tm_)}});
-  if (ne == 0) {
-    stop = 1;
-    return;
-  }
+  if (ne == 0) return failed();
   const uint32_t entry = s.recno("REJ");
-  s.go(product_rec, "DOK");
-  s.replace("DOK", {{"cenaz", Value(0.0, 4)}});
+  std::vector<trade::Fields> component_lines;  // written to DOK once posted
   const double category = trade::var_num(cx_, "std_rw_pr", 8000);
   double total = 0;
   int lp = 0;
@@ -125,11 +142,11 @@ void Desk::pole_rej_jux(int w) {
     double cost = 0;
     if (!svc) {
       trade::set_var(cx_, "cen_zak", Value(0.0));
-      trade::upd_mg(cx_, trade::MgLine{"RW.", p.ind, qty, 0, 0, 0, 0, "PLN", "F"});
+      if (!trade::upd_mg(cx_, trade::MgLine{"RW.", p.ind, qty, 0, 0, 0, 0, "PLN", "F"}))
+        return failed();
       cost = trade::var_num(cx_, "cen_zak");
     }
     total += cost * qty;
-    s.append_blank("OBR");
     std::vector<std::pair<std::string, Value>> obr = {{"indeks", Value(p.ind, 0)},
                                                       {"ilosc", Value(qty, 3)},
                                                       {"vat", vat},
@@ -150,65 +167,73 @@ void Desk::pole_rej_jux(int w) {
                                                       {"licz_porz", Value(++lp)}};
     if (!svc && trade::seek_index(s, "MG", p.ind))
       obr.push_back({"stan", Value(trade::num(s, "MG", "stan"), 3)});
-    put(s, "OBR", obr);
+    if (!put(cx_, "OBR", obr, true)) return failed();
+    // The batches' failed write marks the posting failed (their result is a cost).
     if (!svc) trade::upd_dsp(cx_, "RW", p.ind, qty, kat_text);
-    s.append_blank("DOK");
-    s.replace("DOK", {{"indeks", Value(p.ind, 0)},
-                      {"cenar", Value(cost, 4)},
-                      {"cenaz", Value(cost, 4)},
-                      {"ilosc", Value(qty, 3)},
-                      {"vat", vat},
-                      {"status", Value("X")},
-                      {"nazwa", name},
-                      {"kod_prod", code}});
+    if (!posting.ok()) return failed();
+    component_lines.push_back({{"indeks", Value(p.ind, 0)},
+                               {"cenar", Value(cost, 4)},
+                               {"cenaz", Value(cost, 4)},
+                               {"ilosc", Value(qty, 3)},
+                               {"vat", vat},
+                               {"status", Value("X")},
+                               {"nazwa", name},
+                               {"kod_prod", code}});
   }
-  s.go(product_rec, "DOK");
   const double unit = trade::r4(total / q);
-  s.replace("DOK", {{"cenaz", Value(unit, 4)}, {"cenar", Value(unit, 4)}});
   s.go(entry, "REJ");
-  put(s, "REJ",
-      {{"dokument", Value(doc_text)},
-       {"rodzaj", Value("RW")},
-       {"kontrahent", Value(category, 0)},
-       {"dokument_k", Value(trade::var_text(cx_, "mm_dok"))},
-       {"z_dnia", cx_.vars->get("mm_data_dok")},
-       {"wart_z", Value(total, 2)},
-       {"wart_r", Value(total, 2)},
-       {"wart_s", Value(0.0, 2)},
-       {"wart_t", Value(0.0, 2)},
-       {"waluta", Value(trade::var_text(cx_, "mm_waluta", "PLN"))},
-       {"user", Value(trade::var_text(cx_, "has_user"))},
-       {"uwagi", Value(text("pole_uwagi"))},
-       {"kontr_kat", kat},
-       {"kontr_dt", kdt},
-       {"kontr_nr", knr},
-       {"order_line", Value("JUX")}});
+  const bool entry_put = put(cx_, "REJ",
+                             {{"dokument", Value(doc_text)},
+                              {"rodzaj", Value("RW")},
+                              {"kontrahent", Value(category, 0)},
+                              {"dokument_k", Value(trade::var_text(cx_, "mm_dok"))},
+                              {"z_dnia", cx_.vars->get("mm_data_dok")},
+                              {"wart_z", Value(total, 2)},
+                              {"wart_r", Value(total, 2)},
+                              {"wart_s", Value(0.0, 2)},
+                              {"wart_t", Value(0.0, 2)},
+                              {"waluta", Value(trade::var_text(cx_, "mm_waluta", "PLN"))},
+                              {"user", Value(trade::var_text(cx_, "has_user"))},
+                              {"uwagi", Value(text("pole_uwagi"))},
+                              {"kontr_kat", kat},
+                              {"kontr_dt", kdt},
+                              {"kontr_nr", knr},
+                              {"order_line", Value("JUX")}});
+  if (!entry_put) return failed();
   if (trade::is_open(s, "LRW")) {
     const std::string basis = text("pole_dok");
-    s.append_blank("LRW");
-    put(s, "LRW",
-        {{"pozycja", Value(0)},
-         {"zlecenie", Value(num("pole_ktr"), 0)},
-         {"serwis", Value(0)},
-         {"wart_z", Value(total, 2)},
-         {"wart_s", Value(0.0, 2)},
-         {"magazyn", Value(w)},
-         {"system", Value(0)},
-         {"firma", Value(0)},
-         {"num_ewid", Value(ne, 0)},
-         {"data", Value(dt)},
-         {"dokument", Value(doc_text)},
-         {"dokument_k", Value(trade::var_text(cx_, "mm_dok"))},
-         {"kategoria", Value(category, 0)},
-         {"rodzaj", Value("RW")},
-         {"data_rej", Value(now.date())},
-         {"godz_rej", Value(trade::time_of_day(now))},
-         {"data_upd", Value(now.date())},
-         {"godz_upd", Value(trade::time_of_day(now))},
-         {"time_rej", Value(pole_tm_)},
-         {"kod_sp", Value(0)},
-         {"nr_nadwoz", Value(basis.size() > 1 ? basis.substr(1, 17) : std::string())}});
+    const bool ok =
+        put(cx_, "LRW",
+            {{"pozycja", Value(0)},
+             {"zlecenie", Value(num("pole_ktr"), 0)},
+             {"serwis", Value(0)},
+             {"wart_z", Value(total, 2)},
+             {"wart_s", Value(0.0, 2)},
+             {"magazyn", Value(w)},
+             {"system", Value(0)},
+             {"firma", Value(0)},
+             {"num_ewid", Value(ne, 0)},
+             {"data", Value(dt)},
+             {"dokument", Value(doc_text)},
+             {"dokument_k", Value(trade::var_text(cx_, "mm_dok"))},
+             {"kategoria", Value(category, 0)},
+             {"rodzaj", Value("RW")},
+             {"data_rej", Value(now.date())},
+             {"godz_rej", Value(trade::time_of_day(now))},
+             {"data_upd", Value(now.date())},
+             {"godz_upd", Value(trade::time_of_day(now))},
+             {"time_rej", Value(pole_tm_)},
+             {"kod_sp", Value(0)},
+             {"nr_nadwoz", Value(basis.size() > 1 ? basis.substr(1, 17) : std::string())}},
+            true);
+    if (!ok) return failed();
   }
+  s.flush();
+  if (!posting.commit()) return failed();
+  for (const trade::Fields& f : component_lines)
+    if (s.append_blank("DOK")) s.replace("DOK", f);
+  s.go(product_rec, "DOK");
+  s.replace("DOK", {{"cenaz", Value(unit, 4)}, {"cenar", Value(unit, 4)}});
   s.flush();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/vars/var_store.h"
 #include "shell/lib/areas.h"
 #include "trade/numbering.h"
+#include "trade/posting_journal.h"
 #include "trade/stock_card.h"
 #include "trade/trade_env.h"
 
@@ -120,8 +121,22 @@ bool QuickCount::bt_save() {
   const int mg = static_cast<int>(trade::var_num(cx_, "mag_akt", 1));
   const DateTime now = cx_.clock().now();
   const Date today = now.date();
+  // One posting: a failed step leaves nothing of the document.
+  trade::DocumentPosting posting(
+      cx_, kind + " " + two(mg) + " " + today.dtos() + " " + std::to_string(now.msecs()));
+  if (!posting.held()) return false;
+  auto failed = [&] {
+    posting.fail();
+    posting.commit();
+    if (cx_.dialogs)
+      cx_.dialogs->tell(
+          "Rejestracja dokumentu nie powiodła się, nic nie zostało zapisane - spróbuj "
+          "ponownie...",
+          "Nic z tego...", 4);
+    return false;
+  };
   const double number = trade::get_fnum(cx_, mg, kind);
-  if (number < 0) return false;
+  if (number < 0) return failed();
   const std::string series = "_" + two(mg);
   const std::string suffix = text::alltrim(trade::var_text(cx_, "pex_cent_dop"));
   const double ne = trade::open_entry(cx_, "REJ",
@@ -129,7 +144,7 @@ bool QuickCount::bt_save() {
                                        {"data_rej", Value(today)},
                                        {"godzina", Value(trade::time_of_day(now))},
                                        {"time_rej", Value(now)}});
-  if (ne == 0) return false;
+  if (ne == 0) return failed();
   const uint32_t rej_rec = s.recno("REJ");
 
   // The workstation's line table, when it holds the alias, parked at its end
@@ -143,56 +158,60 @@ bool QuickCount::bt_save() {
   double cost = cena_zak;
   double stan_dp = 0;
   {
-    trade::PostingLock lock(cx_);
-    if (!lock.held()) return false;
     PostingDate date(cx_, today);
     if (trade::seek_index(s, "MG", indeks)) {
       s.refresh_record("MG");
       stan_dp = trade::num(s, "MG", "stan_dp");
     }
     trade::set_var(cx_, "cen_zak", Value(0.0));
-    trade::upd_mg(cx_, trade::MgLine{kind, indeks, quantity, cena_zak, cena_zak, cena_det, cena_zak,
-                                     "PLN", "F"});
+    if (!trade::upd_mg(cx_, trade::MgLine{kind, indeks, quantity, cena_zak, cena_zak, cena_det,
+                                          cena_zak, "PLN", "F"}))
+      return failed();
     cost = trade::var_num(cx_, "cen_zak", cena_zak);
     // The available stock follows the document once, whatever the posting did.
-    if (trade::seek_index(s, "MG", indeks))
-      s.replace(
-          "MG",
-          {{"stan_dp",
-            Value(std::max(kind == "RW" ? stan_dp - quantity : stan_dp + quantity, 0.0), 3)}});
+    if (trade::seek_index(s, "MG", indeks) &&
+        !trade::post_replace(
+            cx_, "MG",
+            {{"stan_dp",
+              Value(std::max(kind == "RW" ? stan_dp - quantity : stan_dp + quantity, 0.0), 3)}}))
+      return failed();
   }
   line_back.reset();
   const double after = trade::seek_index(s, "MG", indeks) ? trade::num(s, "MG", "stan") : 0;
-  s.append_blank("OBR");
-  s.replace("OBR", {{"indeks", Value(indeks, 0)},
-                    {"ilosc", Value(quantity, 3)},
-                    {"cenar", Value(cost, 4)},
-                    {"cenat", Value(cost, 4)},
-                    {"cenaz", Value(cost, 4)},
-                    {"cenas", Value(cena_det, 4)},
-                    {"vat", Value(trade::var_num(cx_, "glob_vat_a", 23), 0)},
-                    {"rodzaj", Value(kind)},
-                    {"data", Value(today)},
-                    {"num_ewid", Value(ne, 0)},
-                    {"waluta", Value("PLN")},
-                    {"time_rej", Value(now)},
-                    {"stan", Value(after, 3)},
-                    {"kontrahent", Value(9999)},
-                    {"licz_porz", Value(1)}});
-  s.go(rej_rec, "REJ");
+  const bool turnover =
+      trade::post_append(cx_, "OBR",
+                         {{"indeks", Value(indeks, 0)},
+                          {"ilosc", Value(quantity, 3)},
+                          {"cenar", Value(cost, 4)},
+                          {"cenat", Value(cost, 4)},
+                          {"cenaz", Value(cost, 4)},
+                          {"cenas", Value(cena_det, 4)},
+                          {"vat", Value(trade::var_num(cx_, "glob_vat_a", 23), 0)},
+                          {"rodzaj", Value(kind)},
+                          {"data", Value(today)},
+                          {"num_ewid", Value(ne, 0)},
+                          {"waluta", Value("PLN")},
+                          {"time_rej", Value(now)},
+                          {"stan", Value(after, 3)},
+                          {"kontrahent", Value(9999)},
+                          {"licz_porz", Value(1)}});
+  if (!turnover || !s.go(rej_rec, "REJ")) return failed();
   const DateTime done = cx_.clock().now();
-  s.replace("REJ", {{"dokument", Value(trade::number_text(number, today, series, suffix))},
-                    {"rodzaj", Value(kind)},
-                    {"kontrahent", Value(9999)},
-                    {"dokument_k", Value("SZYBKI REMANENT")},
-                    {"z_dnia", Value(today)},
-                    {"wart_z", Value(trade::r2(quantity * cost), 2)},
-                    {"wart_r", Value(trade::r2(quantity * cost), 2)},
-                    {"wart_s", Value(trade::r2(quantity * cena_det), 2)},
-                    {"data_rej", Value(today)},
-                    {"godzina", Value(trade::time_of_day(done))},
-                    {"user", Value(trade::var_text(cx_, "has_user"))}});
+  const bool entry =
+      trade::post_replace(cx_, "REJ",
+                          {{"dokument", Value(trade::number_text(number, today, series, suffix))},
+                           {"rodzaj", Value(kind)},
+                           {"kontrahent", Value(9999)},
+                           {"dokument_k", Value("SZYBKI REMANENT")},
+                           {"z_dnia", Value(today)},
+                           {"wart_z", Value(trade::r2(quantity * cost), 2)},
+                           {"wart_r", Value(trade::r2(quantity * cost), 2)},
+                           {"wart_s", Value(trade::r2(quantity * cena_det), 2)},
+                           {"data_rej", Value(today)},
+                           {"godzina", Value(trade::time_of_day(done))},
+                           {"user", Value(trade::var_text(cx_, "has_user"))}});
   s.flush();
+  if (!entry || !posting.commit()) return failed();
   return true;
 }
 

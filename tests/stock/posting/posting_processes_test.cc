@@ -1,15 +1,19 @@
 // Stock documents posted by processes of their own: two stations posting
 // purchase receipts of one item at once, and receipts killed at random
 // moments. Either way each document is on the cards, in the turnover and in
-// the batches whole, or nowhere.
+// the batches whole, or nowhere, and the document numbers run without a gap.
+// A killed posting is undone at the next station's start.
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
 
+#include "data/open/open_tables.h"
 #include "stock/stock_fixture.h"
 #include "trade/posting_journal.h"
 #include "trade/posting_kill.h"
+#include "trade/register.h"
+#include "trade/station_context.h"
 
 namespace qel::stock::testing {
 namespace {
@@ -36,6 +40,19 @@ class PostingProcesses : public StockTest {
                  {"cenaz", Value(10.0)}});
     }
     s().flush();
+    first_number_ = counter();
+  }
+  // The receipt counter of warehouse 1, as the file holds it.
+  double counter() {
+    uint32_t row = 0;
+    s().scan(*s().area("NPR"), [&] {
+      if (trade::num(s(), "NPR", "magazyn") == 1) row = s().recno("NPR");
+      return row == 0;
+    });
+    if (row == 0) return 0;
+    s().go(row, "NPR");
+    s().refresh_record("NPR");
+    return trade::num(s(), "NPR", "num_PZ");
   }
   // A purchase receipt of `lines` lines, `qty` each, of goods 1..`kinds` in
   // turn, accepted by "Rejestracja" (its summary panel shown).
@@ -68,6 +85,8 @@ class PostingProcesses : public StockTest {
     std::map<double, double> stock, turnover;  // per goods
     std::map<double, size_t> lines, batches;   // per register entry
     std::set<double> entries;                  // PZ entries
+    std::set<double> numbers;                  // the receipts' numbers
+    double counter = 0;
     size_t headers = 0;
     std::string tags;
   };
@@ -84,7 +103,9 @@ class PostingProcesses : public StockTest {
       if (trade::txt(s(), "REJ", "rodzaj") == "PZ")
         b.entries.insert(trade::num(s(), "REJ", "num_ewid"));
     });
-    b.headers = each_record(s(), "DOST", [] {});
+    b.headers =
+        each_record(s(), "DOST", [&] { b.numbers.insert(trade::num(s(), "DOST", "faktura")); });
+    b.counter = counter();
     for (const char* a : {"MG", "OBR", "REJ", "DSP", "DOST"})
       b.tags += tags_hold_every_record(s(), a);
     return b;
@@ -105,7 +126,30 @@ class PostingProcesses : public StockTest {
       EXPECT_TRUE(b.entries.count(ne)) << "batches of no entry " << ne;
     EXPECT_EQ(b.headers, b.entries.size());
     EXPECT_EQ(b.tags, "");
+    // Numbers follow each other from the first; the counter at the last.
+    EXPECT_EQ(b.numbers.size(), b.headers);
+    double expected = first_number_;
+    for (double n : b.numbers) EXPECT_EQ(n, ++expected) << "a gap before number " << n;
+    EXPECT_EQ(b.counter, first_number_ + b.numbers.size());
   }
+  // The posting as "jest ok, rejestruj" starts it, in a station of its own.
+  int posting() {
+    if (!trade::testing::reopen_shared_tables(s())) return 3;
+    d().stop = 0;
+    d().set_stamp(cx_.clock().now());
+    d().pole_rej_mag(d().warehouse());
+    return d().stop;
+  }
+  // Another station starting on warehouse 1: its messages.
+  std::vector<std::string> station_start() {
+    trade::testing::StationContext st(dir_.path(), cx_.clock().now());
+    trade::register_trade(st.cx.registry());
+    std::vector<std::string> shown;
+    if (!data::open_mag(st.cx, 1, false)) shown.push_back("open_mag failed");
+    for (const auto& m : st.dialogs->shown()) shown.push_back(m.text);
+    return shown;
+  }
+  double first_number_ = 0;
 };
 
 TEST_F(PostingProcesses, TwoStationsPostingReceiptsOfOneItemKeepStockEqualToTurnover) {
@@ -146,14 +190,7 @@ TEST_F(PostingProcesses, TwoStationsPostingReceiptsOfOneItemKeepStockEqualToTurn
 
 TEST_F(PostingProcesses, AReceiptKilledAtRandomMomentsIsPostedWholeOrNotAtAll) {
   constexpr int kKills = 20, kLines = 200;
-  // The posting itself, as "jest ok, rejestruj" starts it.
-  auto posting = [&] {
-    if (!trade::testing::reopen_shared_tables(s())) return 3;
-    d().stop = 0;
-    d().set_stamp(cx_.clock().now());
-    d().pole_rej_mag(d().warehouse());
-    return d().stop;
-  };
+  auto posting = [&] { return this->posting(); };
   receipt(kLines, 1, 10);
   const fs::path journal = trade::testing::journal_of(s());
   const trade::testing::KillWindow window = trade::testing::kill_window(posting, journal);
@@ -179,6 +216,52 @@ TEST_F(PostingProcesses, AReceiptKilledAtRandomMomentsIsPostedWholeOrNotAtAll) {
       "receipt of %d lines, %d tries, %d killed: %d posted whole, %d not at all (%d journals "
       "found)\n",
       kLines, kKills, killed, whole, none, recovered);
+}
+
+TEST_F(PostingProcesses, AKilledReceiptIsUndoneAtTheNextStationStartAndGivesItsNumberBack) {
+  constexpr int kLines = 200;
+  auto post = [&] { return posting(); };
+  receipt(kLines, 1, 10);
+  const fs::path journal = trade::testing::journal_of(s());
+  const int64_t took = trade::testing::journal_time_us(post, journal);
+  ASSERT_GT(took, 0);
+  // Killed halfway, the number taken; tried again when the kill came late.
+  bool cut = false;
+  double before = 0;
+  for (int k = 0; k < 5 && !cut; ++k) {
+    receipt(kLines, 1, 10);
+    before = counter();
+    trade::testing::kill_in_posting(post, journal, took / 2);
+    cut = fs::exists(journal);
+    if (!cut) {
+      ASSERT_TRUE(trade::recover_postings(cx_));
+    }
+  }
+  ASSERT_TRUE(cut) << "no kill came inside the posting";
+  EXPECT_EQ(counter(), before + 1) << "the killed posting had taken its number";
+  EXPECT_EQ(station_start(), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(journal)) << "the station's start left the journal";
+  const Books undone = books();
+  expect_whole(undone, kLines);
+  EXPECT_EQ(undone.counter, before);
+  // The next receipt takes the number the killed one had.
+  const double next = before + 1;
+  ASSERT_EQ(posting(), 0) << last_text();
+  const Books b = books();
+  expect_whole(b, kLines);
+  EXPECT_TRUE(b.numbers.count(next));
+  EXPECT_EQ(b.counter, next);
+}
+
+TEST_F(PostingProcesses, AStationStartWithNothingToRecoverIsQuietAndChangesNothing) {
+  receipt(10, 1, 10);
+  ASSERT_EQ(posting(), 0) << last_text();
+  const Books before = books();
+  EXPECT_EQ(station_start(), std::vector<std::string>{});
+  const Books after = books();
+  EXPECT_EQ(after.stock, before.stock);
+  EXPECT_EQ(after.numbers, before.numbers);
+  EXPECT_EQ(after.counter, before.counter);
 }
 
 }  // namespace

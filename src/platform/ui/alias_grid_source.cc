@@ -140,7 +140,13 @@ const AliasGridSource::Row* AliasGridSource::evaluated(uint32_t rec) {
   auto it = rows_.find(rec);
   if (!wa || it == rows_.end()) return cached;
   if (wa->table->recno() != rec && !wa->table->load_copy(rec, it->second.raw)) return nullptr;
+  // The row's record stands as the alias's, also when the alias is past its
+  // end or before its start; Keep puts the record back, this the flags.
+  const bool eof = wa->eof, bof = wa->bof;
+  wa->eof = wa->bof = false;
   evaluate_all(*wa, it->second);
+  wa->eof = eof;
+  wa->bof = bof;
   it->second.evaluated = true;
   return &it->second;
 }

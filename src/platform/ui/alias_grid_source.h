@@ -20,7 +20,8 @@
 //   table opened again, another order or filter set by the program, or SET
 //   DELETED switched is noticed by itself.
 // - Columns show fields or expressions of the language evaluated with the
-//   row's record as the alias's record (and the alias current); colour and
+//   row's record as the alias's record (and the alias current), also while
+//   the alias stands at its end of file; colour and
 //   bold rules are expressions too. An expression that cannot be compiled
 //   or fails on a row is reported once and shows .NULL. from then on.
 // - A header click orders by the column's tag: the first tag whose key,

@@ -9,6 +9,8 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/text_box.h"
+#include "platform/ui/value_text.h"
 #include "platform/ui/window_registry.h"
 #include "platform/vars/var_store.h"
 #include "sales/registration/advances.h"
@@ -122,9 +124,15 @@ ZaliczkiWindow::ZaliczkiWindow(Context& cx, const std::vector<Value>& args)
   });
   ui_->bt_crm->setEnabled(fnum(cx, "pole_ktr") != 0);
   ui_->pole_rabkw->setReadOnly(!std_flag(cx, 36));
+  ui::number_box(ui_->pole_rabkw, 0, 2, false);
+  // The bank digit is its routine's: the account follows the digit as typed,
+  // and a digit the routine resets shows its reset once the box is left.
+  ui::number_box(ui_->pole_bank, 1, 0, false);
   connect(ui_->pole_bank, &QLineEdit::textEdited, this, [this](const QString& t) {
     if (!pushing_) run([&] { dialog_bank(cx_, t.toInt(), true); });
   });
+  connect(ui_->pole_bank, &QLineEdit::editingFinished, this,
+          [this] { ui_->pole_bank->setText(shown(cx_.vars->get("pole_bank"))); });
   connect(ui_->bt_rej, &QPushButton::clicked, this, [this] { rejestracja(); });
   connect(ui_->bt_rez, &QPushButton::clicked, this, [this] { rezygnacja(); });
   set_escape([this] { rezygnacja(); });
@@ -141,17 +149,13 @@ void ZaliczkiWindow::run(const std::function<void()>& f) {
 
 void ZaliczkiWindow::pull() {
   if (pushing_) return;
-  for (const char* n : {"pole_uwagi", "pole_rabkw", "pole_bank"}) {
+  for (const char* n : {"pole_uwagi", "pole_rabkw"}) {
     auto* e = findChild<QLineEdit*>(n);
     const Value now = cx_.vars->get(n);
     if (e->text() == shown(now)) continue;
-    if (now.is_number()) {
-      QString t = e->text().trimmed();
-      t.replace(',', '.');  // a comma typed is the decimal point
-      fset(cx_, n, Value(text::val(t.toStdString()), 2));
-    } else {
-      fset(cx_, n, Value(e->text().toStdString()));
-    }
+    Value typed = ui::box_value(now, e->text());
+    if (typed.is_number()) typed.set_decimals(2);
+    fset(cx_, n, typed);
   }
 }
 
@@ -159,7 +163,14 @@ void ZaliczkiWindow::push() {
   pushing_ = true;
   for (QLineEdit* e : findChildren<QLineEdit*>()) {
     const std::string n = e->objectName().toStdString();
-    if (cx_.vars->exists(n)) e->setText(shown(cx_.vars->get(n)));
+    if (!cx_.vars->exists(n)) continue;
+    const Value now = cx_.vars->get(n);
+    // A box being typed keeps its text while it reads as the value ("15." for 15);
+    // the bank digit keeps it until the box is left.
+    if (e->hasFocus() && !e->isReadOnly() &&
+        (e == ui_->pole_bank || ui::box_value(now, e->text()) == now))
+      continue;
+    e->setText(shown(now));
   }
   for (QLabel* l : findChildren<QLabel*>()) {
     const std::string n = l->objectName().toStdString();

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <memory>
 
@@ -61,6 +62,12 @@ class ReadPlkWindow : public ui::Window {
       g->setSelectionBehavior(QAbstractItemView::SelectRows);
     }
     ui::comma_is_point(ui_->pole_narzut);
+    // The format letter and the currency code are as long as the model keeps
+    // them, in ASCII; what else is typed is refused, not cut afterwards.
+    ui_->pole_typ->setValidator(
+        new QRegularExpressionValidator(QRegularExpression("[!-~]?"), ui_->pole_typ));
+    ui_->pole_wal->setValidator(
+        new QRegularExpressionValidator(QRegularExpression("[ -~]{0,3}"), ui_->pole_wal));
     connect_controls();
     add_routines();
     model_.open(kind);
@@ -98,6 +105,9 @@ class ReadPlkWindow : public ui::Window {
             [this](const QString& t) { run([this, t] { model_.set_typ(t.toStdString()); }); });
     connect(ui_->pole_wal, &QLineEdit::textEdited, this,
             [this](const QString& t) { run([this, t] { model_.set_wal(t.toStdString()); }); });
+    // Left, they show the model's capitals.
+    for (QLineEdit* e : {ui_->pole_typ, ui_->pole_wal})
+      connect(e, &QLineEdit::editingFinished, this, [this] { show_model(); });
     connect(ui_->Grid1, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int old, int) {
               if (filling_ || row == old || row < 0) return;
@@ -183,7 +193,12 @@ class ReadPlkWindow : public ui::Window {
   void show_model() {
     const ReadPlk& m = model_;
     auto line = [&](QLineEdit* e, const std::string& t, bool editable) {
-      if (e->text() != q(t)) e->setText(q(t));
+      // A box being typed keeps the clerk's text while it reads as the model's
+      // ("eur" for EUR); the others show the model.
+      const bool as_typed = e->hasFocus() && !e->isReadOnly() &&
+                            (e == ui_->pole_typ || e == ui_->pole_wal) &&
+                            e->text().trimmed().toUpper() == q(t);
+      if (e->text() != q(t) && !as_typed) e->setText(q(t));
       e->setReadOnly(!editable);
     };
     const bool ed = m.editing;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QTableWidget>
 #include <algorithm>
@@ -97,6 +98,9 @@ class ReadZPlkWindow : public ui::Window {
     for (QLineEdit* e : {ui_->pole_typ, ui_->pole_adr, ui_->pole_wal, ui_->pole_wal2})
       forced_upper(e);
     for (QLineEdit* e : g_) forced_upper(e);
+    // The format letter is ASCII: another letter is refused, not cut to a broken byte.
+    ui_->pole_typ->setValidator(
+        new QRegularExpressionValidator(QRegularExpression("[!-~]?"), ui_->pole_typ));
     ui::comma_is_point(ui_->pole_narzut);
     ui::comma_is_point(ui_->pole_dst);
     auto* g = ui_->Grid1;

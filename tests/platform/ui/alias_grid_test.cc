@@ -95,6 +95,28 @@ TEST_F(AliasGridTest, ReadingRowsLeavesTheRecordPointer) {
   EXPECT_GT(src.records_read(), 0);
 }
 
+// A table left at its end of file (a line file after its last line was
+// posted) shows its rows' computed columns as it shows their fields, and is
+// left at its end.
+TEST_F(AliasGridTest, ComputedColumnsShowTheirRowsWhileTheAliasIsAtItsEnd) {
+  AliasGridSource src(cx, "towary");
+  GridView grid(src);
+  grid.set_columns({src.column("indeks", "Indeks"), src.computed("ALLTRIM(nazwa)", "Nazwa"),
+                    src.computed("indeks * 2", "Dwa")});
+  run("GO BOTTOM");
+  run("SKIP");
+  ASSERT_TRUE(s().eof());
+  open_grid(grid);
+  for (int row : {0, 20, kGoods - 1}) {
+    SCOPED_TRACE(row);
+    const int rec = row + 1;
+    EXPECT_EQ(grid.model()->index(row, 1).data().toString(),
+              QString::fromStdString(testing::goods_name(rec, kGoods)));
+    EXPECT_EQ(grid.model()->index(row, 2).data().toString(), QString::number(2 * (1000 + rec)));
+  }
+  EXPECT_TRUE(s().eof());
+}
+
 TEST_F(AliasGridTest, TheCurrentRowIsTheAliasesRecordBothWays) {
   run("SET ORDER TO TAG nazwa");
   AliasGridSource src(cx, "towary");

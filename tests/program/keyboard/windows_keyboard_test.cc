@@ -7,8 +7,10 @@
 // subsystems are covered by their registration alone.
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <map>
 #include <set>
 #include <sstream>
@@ -43,16 +45,6 @@ bool typed_less_refused(const QString& shown, const QString& typed, bool masked)
   return true;
 }
 
-// Boxes whose fault is known and mended by a change of their own window
-// (a box of the advance-payments window rewrites its number as typed).
-const char* const kKnownFaults[] = {"zaliczki.pole_bank"};
-
-bool known_fault(const std::string& window, const QString& box) {
-  for (const char* k : kKnownFaults)
-    if (window + "." + box.toStdString() == k) return true;
-  return false;
-}
-
 bool takes_typing(QLineEdit* e) {
   // The edits inside spin and combo boxes are Qt's, not the system's boxes.
   if (e->objectName().isEmpty() || e->objectName().startsWith("qt_")) return false;
@@ -81,8 +73,9 @@ class WindowsKeyboardTest : public trade::testing::TradeTest {
   }
 
   // The faults of one window: "box: typed -> shown" per box that failed.
-  std::vector<std::string> try_window(const std::string& window, const ui::WindowClass& c,
-                                      int& boxes) {
+  // `unlock` names a button that opens the window's boxes for typing.
+  std::vector<std::string> try_window(const ui::WindowClass& c, int& boxes,
+                                      const char* unlock = nullptr) {
     std::vector<std::string> faults;
     std::vector<Value> args;
     QPointer<QWidget> w = c.make(cx_, args);
@@ -91,11 +84,16 @@ class WindowsKeyboardTest : public trade::testing::TradeTest {
     QApplication::setActiveWindow(w);
     QApplication::processEvents();
     if (!w || !w->isVisible()) return faults;  // its opening closed it (a refused code)
+    if (unlock) {
+      auto* b = w->findChild<QPushButton*>(unlock);
+      if (!b) return {std::string(unlock) + ": no such button"};
+      b->click();
+      QApplication::processEvents();
+    }
     std::vector<QPointer<QLineEdit>> edits;
     for (QLineEdit* e : w->findChildren<QLineEdit*>())
       if (takes_typing(e)) edits.emplace_back(e);
     for (auto& e : edits) {
-      if (e && known_fault(window, e->objectName())) continue;
       for (const char* sample : kSamples) {
         if (!w || !e || !takes_typing(e) || e->window() != w) break;
         ++boxes;
@@ -150,7 +148,7 @@ TEST_F(WindowsKeyboardTest, EveryWindowShowsWhatIsTypedIntoItsBoxes) {
     const ui::WindowClass* c = ui::find_window_class(cx_.registry(), name);
     ASSERT_NE(c, nullptr) << name;
     int before = boxes;
-    const std::vector<std::string> faults = try_window(name, *c, boxes);
+    const std::vector<std::string> faults = try_window(*c, boxes);
     if (boxes > before)
       ++opened;
     else
@@ -162,6 +160,87 @@ TEST_F(WindowsKeyboardTest, EveryWindowShowsWhatIsTypedIntoItsBoxes) {
                               << " windows typed into; not typed into:" << untyped;
   RecordProperty("windows", opened);
   RecordProperty("typings", boxes);
+}
+
+// Windows whose boxes are read-only until a button opens them (the import
+// settings' "zmień"): typed into once it is pressed.
+TEST_F(WindowsKeyboardTest, BoxesOpenedByTheirButtonShowWhatIsTyped) {
+  const std::pair<const char*, const char*> kUnlocked[] = {{"read_plk", "bt_kor"},
+                                                           {"read_z_plk", "bt_kor"}};
+  for (auto [name, button] : kUnlocked) {
+    const ui::WindowClass* c = ui::find_window_class(cx_.registry(), name);
+    ASSERT_NE(c, nullptr) << name;
+    int locked = 0, unlocked = 0;
+    try_window(*c, locked);
+    std::ostringstream report;
+    for (const std::string& f : try_window(*c, unlocked, button)) report << f << "\n";
+    EXPECT_EQ(report.str(), "") << name;
+    EXPECT_GT(unlocked, locked + 3 * 5) << name << ": its button opened no boxes";
+  }
+}
+
+// The import windows' format letter and currency: what the model would cut
+// to a broken byte is refused, and the clerk's small letters stay until the
+// box is left, when the model's capitals show.
+TEST_F(WindowsKeyboardTest, ImportCodesShowAsTypedAndInCapitalsOnceLeft) {
+  struct Case {
+    const char *window, *box, *typed, *shown, *left;  // left: nullptr when the model decides
+  } const kCases[] = {
+      {"read_plk", "pole_wal", "eur", "eur", "EUR"}, {"read_plk", "pole_typ", "s", "s", "S"},
+      {"read_plk", "pole_typ", "ż", "", nullptr},    {"read_z_plk", "pole_typ", "ż", "", nullptr},
+      {"read_z_plk", "pole_typ", "t", "T", "T"},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(std::string(k.window) + "." + k.box + " <- " + k.typed);
+    std::vector<Value> args;
+    QPointer<QWidget> w = ui::find_window_class(cx_.registry(), k.window)->make(cx_, args);
+    ASSERT_TRUE(w);
+    w->show();
+    w->findChild<QPushButton*>("bt_kor")->click();
+    auto* e = w->findChild<QLineEdit*>(k.box);
+    e->clear();
+    ASSERT_TRUE(testkit::focus(e));
+    testkit::type(QString::fromUtf8(k.typed));
+    EXPECT_EQ(e->text(), QString::fromUtf8(k.shown));
+    testkit::press(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), e);
+    if (k.left) {
+      EXPECT_EQ(e->text(), QString::fromUtf8(k.left));
+    }
+    EXPECT_FALSE(e->text().contains(QChar::ReplacementCharacter));
+    delete w.data();
+  }
+}
+
+// The bank digit of the registration dialog: the account follows the digit
+// as typed; a slot without an account is reset to 0 once the box is left.
+TEST_F(WindowsKeyboardTest, BankDigitShowsAsTypedAndItsResetOnceLeft) {
+  const std::string account = "12 3456 7890 1234 5678 9012 3456";
+  cx_.vars->set("std_kb_2", Value(account));
+  cx_.vars->set("std_kb_3", Value("00 0000 0000 0000 0000 0000 0000 0000 0000"));
+  struct Case {
+    const char *typed, *shown, *left;
+    double recorded;
+    bool own_account;
+  } const kCases[] = {
+      {"2", "2", "2", 2, true}, {"3", "3", "0", 0, false}, {"x", "0", "0", 0, false}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.typed);
+    std::vector<Value> args{Value("FV"), Value(7), Value(100, 2), Value("PLN")};
+    QPointer<QWidget> w = ui::find_window_class(cx_.registry(), "zaliczki")->make(cx_, args);
+    ASSERT_TRUE(w);
+    w->show();
+    auto* e = w->findChild<QLineEdit*>("pole_bank");
+    ASSERT_TRUE(testkit::focus(e));
+    testkit::type(QString::fromUtf8(k.typed));
+    EXPECT_EQ(e->text(), k.shown);
+    EXPECT_EQ(w->findChild<QLabel*>("lab_konto")->text() == QString::fromStdString(account),
+              k.own_account);
+    testkit::press(Qt::Key_Tab);
+    EXPECT_EQ(e->text(), k.left);
+    EXPECT_EQ(cx_.vars->get("pole_bank").number(), k.recorded);
+    delete w.data();
+  }
 }
 
 }  // namespace

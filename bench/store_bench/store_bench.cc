@@ -63,6 +63,20 @@ Goods make_goods(int i, std::mt19937& rng) {
   return g;
 }
 
+// One goods row into the peer's prepared twelve-column INSERT.
+void insert_goods(sqlite3_stmt* ins, const Goods& g) {
+  sqlite3_bind_int(ins, 1, g.indeks);
+  const std::string* txt[] = {&g.kod_prod,   &g.nazwa,  &g.info_1, &g.zamiennik,
+                              &g.kod_dostaw, &g.info_2, &g.zestaw};
+  for (int k = 0; k < 7; ++k) sqlite3_bind_text(ins, k + 2, txt[k]->c_str(), -1, SQLITE_STATIC);
+  sqlite3_bind_double(ins, 9, g.cenaz);
+  sqlite3_bind_double(ins, 10, g.cenar);
+  sqlite3_bind_double(ins, 11, g.cenas);
+  sqlite3_bind_double(ins, 12, g.cenab);
+  sqlite3_step(ins);
+  sqlite3_reset(ins);
+}
+
 void report(const char* name, long n, double ours, double theirs) {
   std::printf("%-22s records=%ld ours=%.0f/s sqlite=%.0f/s ratio=%.2f\n", name, n, n / ours,
               n / theirs, theirs / ours);
@@ -168,16 +182,7 @@ int main(int argc, char** argv) {
     sqlite3_stmt* ins = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO cennik VALUES(?,?,?,?,?,?,?,?,?,?,?,?)", -1, &ins, nullptr);
     for (const Goods& g : goods) {
-      sqlite3_bind_int(ins, 1, g.indeks);
-      const std::string* txt[] = {&g.kod_prod,   &g.nazwa,  &g.info_1, &g.zamiennik,
-                                  &g.kod_dostaw, &g.info_2, &g.zestaw};
-      for (int k = 0; k < 7; ++k) sqlite3_bind_text(ins, k + 2, txt[k]->c_str(), -1, SQLITE_STATIC);
-      sqlite3_bind_double(ins, 9, g.cenaz);
-      sqlite3_bind_double(ins, 10, g.cenar);
-      sqlite3_bind_double(ins, 11, g.cenas);
-      sqlite3_bind_double(ins, 12, g.cenab);
-      sqlite3_step(ins);
-      sqlite3_reset(ins);
+      insert_goods(ins, g);
     }
     sqlite3_finalize(ins);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
@@ -320,16 +325,7 @@ int main(int argc, char** argv) {
                        nullptr);
     for (long i = 0; i < m; ++i) {
       const Goods& g = goods[static_cast<size_t>(i)];
-      sqlite3_bind_int(ins, 1, g.indeks);
-      const std::string* txt[] = {&g.kod_prod,   &g.nazwa,  &g.info_1, &g.zamiennik,
-                                  &g.kod_dostaw, &g.info_2, &g.zestaw};
-      for (int k = 0; k < 7; ++k) sqlite3_bind_text(ins, k + 2, txt[k]->c_str(), -1, SQLITE_STATIC);
-      sqlite3_bind_double(ins, 9, g.cenaz);
-      sqlite3_bind_double(ins, 10, g.cenar);
-      sqlite3_bind_double(ins, 11, g.cenas);
-      sqlite3_bind_double(ins, 12, g.cenab);
-      sqlite3_step(ins);
-      sqlite3_reset(ins);
+      insert_goods(ins, g);
     }
     sqlite3_finalize(ins);
   });

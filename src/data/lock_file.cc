@@ -1,5 +1,7 @@
 #include "data/lock_file.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <thread>
 
 namespace qel::data {
@@ -14,6 +16,15 @@ bool open_lock_file(store::OsFile& f, const std::filesystem::path& p) {
     if (f.create(p, false)) return true;
   }
   return false;
+}
+
+NewFile create_new_file(const std::filesystem::path& p) {
+  // "x": the creation fails when the file is there, whichever station made it.
+  errno = 0;
+  FILE* f = std::fopen(p.c_str(), "wbx");
+  if (!f) return errno == EEXIST ? NewFile::Exists : NewFile::Failed;
+  std::fclose(f);
+  return NewFile::Made;
 }
 
 HeldLock::HeldLock(const std::filesystem::path& p, uint64_t offset, int tries,

@@ -1,6 +1,7 @@
-// Files held only for their lock: a settings file that is replaced whole on
-// writing cannot carry a lock, so a file beside it does. Any station may be
-// the first to need it, and several may make it at the same moment.
+// Files that several stations may make at the same moment: files held only
+// for their lock (a settings file that is replaced whole on writing cannot
+// carry a lock, so a file beside it does), and names claimed by making the
+// file (work files, label files, repair copies).
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -13,6 +14,12 @@ namespace qel::data {
 // Opens `p` for reading and writing, making it (empty) when it is missing;
 // another process making it in between is no failure.
 bool open_lock_file(store::OsFile& f, const std::filesystem::path& p);
+
+// Makes `p` empty only when no file of that name is there, whoever made it:
+// Exists tells the caller to try another name, Failed that the folder takes
+// no file (errno tells why).
+enum class NewFile { Made, Exists, Failed };
+NewFile create_new_file(const std::filesystem::path& p);
 
 // The exclusive lock of one byte of a lock file, waited for `tries` times
 // `pause` apart and released when it goes out of scope.

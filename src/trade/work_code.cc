@@ -1,9 +1,8 @@
 #include "trade/work_code.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <system_error>
 
+#include "data/lock_file.h"
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 
@@ -17,17 +16,6 @@ constexpr long kCodes = 1000000;
 
 std::string six(long code) {
   return text::pad_left(std::to_string(code % kCodes), 6, '0');
-}
-
-enum class Made { Here, Taken, Failed };
-
-// "x" makes the creation fail when the file exists, whoever made it.
-Made create_exclusive(const fs::path& p) {
-  errno = 0;
-  FILE* f = std::fopen(p.string().c_str(), "wbx");
-  if (!f) return errno == EEXIST ? Made::Taken : Made::Failed;
-  std::fclose(f);
-  return Made::Here;
 }
 
 }  // namespace
@@ -48,9 +36,9 @@ std::optional<std::string> claim_work_code(const std::string& start, const WorkF
     bool free = true;
     for (const fs::path& p : all) free = free && !fs::exists(p, ec);
     if (!free) continue;
-    const Made made = create_exclusive(all.front());
-    if (made == Made::Here) return six(code);
-    if (made == Made::Failed) return std::nullopt;  // the folder takes no files
+    const data::NewFile made = data::create_new_file(all.front());
+    if (made == data::NewFile::Made) return six(code);
+    if (made == data::NewFile::Failed) return std::nullopt;  // the folder takes no files
   }
   return std::nullopt;
 }

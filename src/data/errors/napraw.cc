@@ -1,8 +1,6 @@
 #include "data/errors/napraw.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "data/files.h"
 #include "data/library/cnv_nip.h"
 #include "data/library/text_functions.h"
+#include "data/lock_file.h"
 #include "data/runtime.h"
 #include "data/tables/record_copy.h"
 #include "platform/core/context.h"
@@ -239,13 +238,10 @@ std::string repair_copy_name(Context& cx, const std::string& file) {
     for (const char* ext : {".DBF", ".FPT", ".DBT", ".CDX"})
       taken = taken || data_file_exists(cx, name + ext);
     if (taken) continue;
-    // "x": the creation fails when another station made the copy meanwhile.
-    errno = 0;
-    if (FILE* f = std::fopen(data_file(cx, name + ".DBF").c_str(), "wbx")) {
-      std::fclose(f);
-      return name;
-    }
-    if (errno != EEXIST) return {};  // the folder takes no files
+    // Another station may make the same copy meanwhile.
+    const NewFile made = create_new_file(data_file(cx, name + ".DBF"));
+    if (made == NewFile::Made) return name;
+    if (made == NewFile::Failed) return {};  // the folder takes no files
   }
   return {};
 }

@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 
 #include "data/library/text_functions.h"
+#include "data/lock_file.h"
 #include "platform/core/context.h"
 #include "platform/device/handoff_file.h"
 #include "platform/device/os_error.h"
@@ -49,14 +49,9 @@ std::optional<std::string> claim_label_file(Context& cx) {
   long seconds = std::lround(cx.clock().now().msecs() / 1000.0);
   for (long tries = 0; tries < kSecondsOfDay; ++tries, seconds = (seconds + 1) % kSecondsOfDay) {
     const std::string name = seconds_name(seconds);
-    // "x": the creation fails when the file is there, whichever station made it.
-    errno = 0;
-    FILE* f = std::fopen((cx.data_dir() / name).c_str(), "wbx");
-    if (f) {
-      std::fclose(f);
-      return name;
-    }
-    if (errno != EEXIST) break;  // the folder takes no files
+    const data::NewFile made = data::create_new_file(cx.data_dir() / name);
+    if (made == data::NewFile::Made) return name;
+    if (made == data::NewFile::Failed) break;  // the folder takes no files
   }
   device::report_os_error(cx.errors(), errno, device::OsOp::Create,
                           (cx.data_dir() / seconds_name(seconds)).string(), "WRITE FILE");

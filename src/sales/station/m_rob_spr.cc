@@ -363,10 +363,6 @@ void MRobSpr::push() {
     b->setStyleSheet(rgb(page.colour[static_cast<size_t>(i)]));
     b->setProperty("rgb", static_cast<int>(page.colour[static_cast<size_t>(i)]));
   }
-  // The grid works its columns out on the line file's current record: one
-  // left at its end (the registration's scan) would show blank lines.
-  if (grid_ && cx_.session->eof("FAK") && cx_.session->reccount("FAK") > 0)
-    cx_.session->go_top("FAK");
   if (grid_) grid_->refresh();
   pushing_ = false;
 }

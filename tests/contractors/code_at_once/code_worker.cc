@@ -11,17 +11,11 @@
 #include <string>
 
 #include "contractors/upkeep.h"
-#include "data/errors/err_handle.h"
 #include "data/open/open_tables.h"
-#include "data/register.h"
-#include "data/runtime.h"
-#include "platform/core/context.h"
-#include "platform/store/session.h"
 #include "platform/text/format.h"
-#include "platform/ui/scripted_dialogs.h"
 #include "platform/vars/var_store.h"
-#include "shell/settings/program_vars.h"
 #include "testkit/stations.h"
+#include "trade/station_context.h"
 #include "trade/trade_env.h"
 
 namespace fs = std::filesystem;
@@ -35,15 +29,9 @@ int main(int argc, char** argv) {
   const fs::path folder = argv[1];
   const std::string station = argv[2];
   const int count = std::atoi(argv[3]);
-  Context cx(std::make_shared<TestClock>(*DateTime::from_parts(2024, 3, 5, 8, 0, 0)));
-  cx.set_data_dir(folder);
-  vars::attach_vars(cx).set("has_user", Value("ST" + station));
-  store::attach_session(cx);
-  cx.dialogs = std::make_shared<ui::ScriptedDialogs>(cx);
-  data::install_error_handler(cx);
-  data::runtime(cx).quit = [] {};
-  data::register_data(cx.registry());
-  shell::settings::declare_program_vars(cx);
+  trade::testing::StationContext context(folder, *DateTime::from_parts(2024, 3, 5, 8, 0, 0));
+  Context& cx = context.cx;
+  cx.vars->set("has_user", Value("ST" + station));
   if (!data::open_all(cx)) {
     std::fprintf(stderr, "station %s: tables did not open\n", station.c_str());
     return 1;

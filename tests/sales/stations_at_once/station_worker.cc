@@ -10,21 +10,15 @@
 #include <memory>
 #include <string>
 
-#include "data/errors/err_handle.h"
 #include "data/open/open_tables.h"
-#include "data/register.h"
-#include "data/runtime.h"
-#include "platform/core/context.h"
-#include "platform/store/session.h"
-#include "platform/ui/scripted_dialogs.h"
 #include "platform/vars/var_store.h"
 #include "sales/register.h"
 #include "sales/station/fields.h"
 #include "sales/station/stations.h"
-#include "shell/settings/program_vars.h"
 #include "testkit/stations.h"
 #include "trade/header_sets.h"
 #include "trade/register.h"
+#include "trade/station_context.h"
 #include "trade/trade_env.h"
 
 namespace fs = std::filesystem;
@@ -37,15 +31,9 @@ int main(int argc, char** argv) {
   }
   const fs::path folder = argv[1];
   const int station = std::atoi(argv[2]);
-  Context cx(std::make_shared<TestClock>(*DateTime::from_parts(2024, 3, 5, 8, 0, 0)));
-  cx.set_data_dir(folder);
-  vars::attach_vars(cx).set("has_user", Value("ST" + std::to_string(station)));
-  store::attach_session(cx);
-  cx.dialogs = std::make_shared<ui::ScriptedDialogs>(cx);
-  data::install_error_handler(cx);
-  data::runtime(cx).quit = [] {};
-  data::register_data(cx.registry());
-  shell::settings::declare_program_vars(cx);
+  trade::testing::StationContext context(folder, *DateTime::from_parts(2024, 3, 5, 8, 0, 0));
+  Context& cx = context.cx;
+  cx.vars->set("has_user", Value("ST" + std::to_string(station)));
   if (!data::open_all(cx) || !data::open_mag(cx, 1, false)) {
     std::fprintf(stderr, "station %d: tables did not open\n", station);
     return 1;

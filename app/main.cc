@@ -16,7 +16,7 @@
 #include "platform/ui/attach.h"
 #include "platform/ui/window_registry.h"
 #include "platform/vars/var_store.h"
-#include "program/register.h"
+#include "program/register_program.h"
 #include "shell/startup/main_frame.h"
 #include "shell/startup/translations.h"
 #include "shell/startup/win_qel.h"

@@ -7,13 +7,13 @@
 
 #include "data/maintenance/check_sys.h"
 #include "data/open/open_tables.h"
-#include "data/register.h"
+#include "data/register_data.h"
 #include "folder_context.h"
 #include "platform/core/registry.h"
-#include "shell/lib/register.h"
+#include "shell/lib/register_lib.h"
 #include "shell/settings/program_vars.h"
-#include "trade/header_sets.h"
-#include "trade/register.h"
+#include "trade/documents/header_sets.h"
+#include "trade/register_trade.h"
 
 namespace qel::bench {
 

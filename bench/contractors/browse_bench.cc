@@ -16,21 +16,21 @@
 #include <string>
 
 #include "bench_kit.h"
-#include "contractors/document_lists.h"
-#include "contractors/panel.h"
-#include "contractors/search.h"
+#include "contractors/pickers/document_lists.h"
+#include "contractors/pickers/panel.h"
+#include "contractors/pickers/search.h"
 #include "data/maintenance/check_sys.h"
 #include "data/open/open_tables.h"
-#include "data/register.h"
+#include "data/register_data.h"
 #include "folder_context.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
-#include "shell/lib/register.h"
+#include "shell/lib/register_lib.h"
 #include "shell/settings/program_vars.h"
 #include "sqlite_peer.h"
 #include "station.h"
-#include "trade/register.h"
+#include "trade/register_trade.h"
 #include "trade/trade_env.h"
 
 namespace fs = std::filesystem;

@@ -20,7 +20,7 @@
 #include "bench_kit.h"
 #include "data/maintenance/check_sys.h"
 #include "data/open/open_tables.h"
-#include "data/register.h"
+#include "data/register_data.h"
 #include "folder_context.h"
 #include "orders/customer_orders.h"
 #include "orders/proposal.h"
@@ -30,7 +30,7 @@
 #include "shell/settings/program_vars.h"
 #include "sqlite_peer.h"
 #include "station.h"
-#include "trade/register.h"
+#include "trade/register_trade.h"
 #include "trade/trade_env.h"
 
 namespace fs = std::filesystem;

@@ -20,7 +20,7 @@
 #include "bench_kit.h"
 #include "data/maintenance/check_sys.h"
 #include "data/open/open_tables.h"
-#include "data/register.h"
+#include "data/register_data.h"
 #include "folder_context.h"
 #include "platform/store/session.h"
 #include "platform/vars/var_store.h"

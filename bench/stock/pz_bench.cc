@@ -21,7 +21,7 @@
 #include "bench_kit.h"
 #include "data/maintenance/check_sys.h"
 #include "data/open/open_tables.h"
-#include "data/register.h"
+#include "data/register_data.h"
 #include "folder_context.h"
 #include "platform/store/session.h"
 #include "platform/ui/windowless.h"
@@ -29,8 +29,8 @@
 #include "shell/settings/program_vars.h"
 #include "sqlite_peer.h"
 #include "stock/window/desk.h"
-#include "trade/header_sets.h"
-#include "trade/register.h"
+#include "trade/documents/header_sets.h"
+#include "trade/register_trade.h"
 #include "trade/trade_env.h"
 
 namespace fs = std::filesystem;

@@ -24,7 +24,7 @@
 #include "bench_kit.h"
 #include "data/maintenance/check_sys.h"
 #include "data/open/open_tables.h"
-#include "data/register.h"
+#include "data/register_data.h"
 #include "folder_context.h"
 #include "platform/store/cdx/index_options.h"
 #include "platform/store/record_cache.h"
@@ -41,8 +41,8 @@
 #include "stock/stocktaking/rem_rej.h"
 #include "stock/stocktaking/rem_rob.h"
 #include "stock/window/desk.h"
-#include "trade/header_sets.h"
-#include "trade/register.h"
+#include "trade/documents/header_sets.h"
+#include "trade/register_trade.h"
 #include "trade/trade_env.h"
 
 namespace fs = std::filesystem;

@@ -22,7 +22,7 @@
 #include "bench_kit.h"
 #include "platform/core/context.h"
 #include "platform/store/cdx/index_options.h"
-#include "platform/store/interp/interpreter.h"
+#include "platform/interp/interpreter.h"
 #include "platform/store/record_cache.h"
 #include "platform/store/session.h"
 #include "sqlite_peer.h"

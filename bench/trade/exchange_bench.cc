@@ -24,7 +24,7 @@
 #include "bench_kit.h"
 #include "data/maintenance/check_sys.h"
 #include "data/open/open_tables.h"
-#include "data/register.h"
+#include "data/register_data.h"
 #include "folder_context.h"
 #include "platform/store/cdx/index_options.h"
 #include "platform/store/session.h"
@@ -34,11 +34,11 @@
 #include "shell/settings/loader.h"
 #include "shell/settings/program_vars.h"
 #include "sqlite_peer.h"
-#include "trade/accounting_export.h"
-#include "trade/keb_record.h"
-#include "trade/order_files.h"
-#include "trade/partner_orders.h"
-#include "trade/register.h"
+#include "trade/accounting/day_postings.h"
+#include "trade/exchange/keb_record.h"
+#include "trade/exchange/order_files.h"
+#include "trade/exchange/partner_orders.h"
+#include "trade/register_trade.h"
 
 namespace fs = std::filesystem;
 using namespace qel;

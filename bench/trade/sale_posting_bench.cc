@@ -22,15 +22,15 @@
 #include "bench_kit.h"
 #include "data/maintenance/check_sys.h"
 #include "data/open/open_tables.h"
-#include "data/register.h"
+#include "data/register_data.h"
 #include "folder_context.h"
 #include "platform/store/cdx/index_options.h"
 #include "platform/store/session.h"
 #include "platform/vars/var_store.h"
 #include "shell/settings/program_vars.h"
 #include "sqlite_peer.h"
-#include "trade/header_sets.h"
-#include "trade/register.h"
+#include "trade/documents/header_sets.h"
+#include "trade/register_trade.h"
 #include "trade/scenario/document_desk.h"
 
 namespace fs = std::filesystem;

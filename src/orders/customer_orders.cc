@@ -10,11 +10,11 @@
 #include "platform/text/format.h"
 #include "shell/lib/not_built.h"
 #include "shell/lib/text.h"
-#include "trade/library.h"
-#include "trade/lookups.h"
-#include "trade/numbering.h"
-#include "trade/prices.h"
-#include "trade/rates.h"
+#include "trade/documents/library.h"
+#include "trade/documents/stock_lookups.h"
+#include "trade/posting/numbering.h"
+#include "trade/documents/prices.h"
+#include "trade/documents/rates.h"
 
 namespace qel::orders {
 

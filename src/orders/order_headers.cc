@@ -5,7 +5,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/lib/not_built.h"
-#include "trade/lookups.h"
+#include "trade/documents/stock_lookups.h"
 
 namespace qel::orders {
 

@@ -11,7 +11,7 @@
 #include "platform/vars/var_store.h"
 #include "shell/lib/areas.h"
 #include "shell/lib/text.h"
-#include "trade/rates.h"
+#include "trade/documents/rates.h"
 
 namespace qel::orders {
 

@@ -6,7 +6,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
-#include "trade/numbering.h"
+#include "trade/posting/numbering.h"
 
 namespace qel::orders {
 

@@ -24,7 +24,7 @@
 #include "platform/ui/window_registry.h"
 #include "shell/lib/areas.h"
 #include "shell/lib/not_built.h"
-#include "trade/library.h"
+#include "trade/documents/library.h"
 #include "ui_orders_frame.h"
 
 namespace qel::orders {

@@ -16,9 +16,9 @@
 #include "platform/vars/var_store.h"
 #include "shell/lib/resources.h"
 #include "shell/services/state.h"
-#include "trade/prices.h"
+#include "trade/documents/prices.h"
 #include "trade/trade_env.h"
-#include "trade/print_choice.h"
+#include "trade/documents/print_choice.h"
 
 namespace qel::orders {
 

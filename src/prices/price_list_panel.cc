@@ -18,7 +18,7 @@
 #include "shell/lib/text.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
-#include "trade/rates.h"
+#include "trade/documents/rates.h"
 #include "trade/trade_env.h"
 
 namespace qel::prices {

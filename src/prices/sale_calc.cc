@@ -6,7 +6,7 @@
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "shell/settings/loader.h"
-#include "trade/rates.h"
+#include "trade/documents/rates.h"
 #include "trade/trade_env.h"
 
 namespace qel::prices {

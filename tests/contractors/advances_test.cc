@@ -1,15 +1,15 @@
 // A customer's advances: currency conversion at the day's average rate,
 // the refusals (also a currency without a rate or with no currency amount),
 // the status texts and circle, and deletion only while unconfirmed.
-#include "contractors/advances.h"
+#include "contractors/records/advances.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "contractors/advances_page.h"
+#include "contractors/card/advances_page.h"
 #include "contractors/contractors_fixture.h"
-#include "contractors/info_odb_window.h"
+#include "contractors/card/info_odb_window.h"
 #include "platform/ui/text_box.h"
 #include "platform/vars/var_store.h"
 

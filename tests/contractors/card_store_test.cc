@@ -5,10 +5,10 @@
 #include <fstream>
 
 #include "contractors/contractors_fixture.h"
-#include "contractors/customer_card.h"
-#include "contractors/document_store.h"
+#include "contractors/card/customer_card.h"
+#include "contractors/records/document_store.h"
 #include "platform/vars/var_store.h"
-#include "trade/lookups.h"
+#include "trade/documents/stock_lookups.h"
 
 namespace qel::contractors {
 namespace {

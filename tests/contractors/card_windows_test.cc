@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "contractors/contractor_import.h"
+#include "contractors/records/contractor_files_import.h"
 #include "contractors/contractors_fixture.h"
-#include "contractors/doks_kln_window.h"
-#include "contractors/info_odb_window.h"
-#include "contractors/small_windows.h"
+#include "contractors/pickers/doks_kln_window.h"
+#include "contractors/card/info_odb_window.h"
+#include "contractors/pickers/contractor_small_windows.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"
 #include "platform/vars/var_store.h"

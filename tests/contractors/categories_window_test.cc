@@ -1,7 +1,7 @@
 // The category dictionary get_ktrg driven offscreen: its kind's rows only,
 // rights for new and corrected categories, an existing code replaced after
 // the question, descriptions cut to 20, and glob_kat.
-#include "contractors/categories_window.h"
+#include "contractors/pickers/categories_window.h"
 
 #include <QPushButton>
 

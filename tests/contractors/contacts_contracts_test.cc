@@ -1,9 +1,9 @@
 // Contact persons with their search keys and consents, contracts with
 // their numbers and checks, and the zone dictionary's save.
-#include "contractors/contacts.h"
+#include "contractors/records/contacts.h"
 #include "contractors/contractors_fixture.h"
-#include "contractors/contracts.h"
-#include "contractors/zones.h"
+#include "contractors/records/contracts.h"
+#include "contractors/records/zones.h"
 #include "platform/vars/var_store.h"
 
 namespace qel::contractors {

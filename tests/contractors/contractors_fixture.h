@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "contractors/register.h"
+#include "contractors/register_contractors.h"
 #include "platform/core/registry.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
-#include "shell/lib/register.h"
+#include "shell/lib/register_lib.h"
 #include "shell/lib/text.h"
-#include "shell/services/register.h"
+#include "shell/services/register_shell_services.h"
 #include "trade/trade_fixture.h"
 
 namespace qel::contractors::testing {

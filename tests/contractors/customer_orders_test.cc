@@ -1,14 +1,14 @@
 // The card's orders page: orders listed newest first with their warehouse,
 // reservations taken off and given back to stan_dp, the top-up, the lock
 // toggle and the refusals.
-#include "contractors/customer_orders.h"
+#include "contractors/card/customer_order_list.h"
 
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "contractors/info_odb_window.h"
-#include "contractors/orders_page.h"
+#include "contractors/card/info_odb_window.h"
+#include "contractors/card/orders_page.h"
 #include "contractors/printout_fixture.h"
 #include "platform/ui/text_box.h"
 #include "platform/vars/var_store.h"

@@ -3,7 +3,7 @@
 // "OK" on a contractor without names, the document lists and their switch,
 // the browser under get_kl_obj with the card on a double click, and the
 // quick creation from the panel.
-#include "contractors/get_ktr_window.h"
+#include "contractors/pickers/get_ktr_window.h"
 
 #include <QCheckBox>
 #include <QMouseEvent>
@@ -12,7 +12,7 @@
 #include <QTest>
 
 #include "contractors/contractors_fixture.h"
-#include "contractors/document_lists.h"
+#include "contractors/pickers/document_lists.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/ui_testkit.h"

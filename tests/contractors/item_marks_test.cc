@@ -2,14 +2,14 @@
 // proposal from the catalogue, the refusal of an incomplete mark, the own
 // code cut to 20, deletion after the question and the rights to the prices
 // windows.
-#include "contractors/item_marks.h"
+#include "contractors/records/item_marks.h"
 
 #include <QPushButton>
 #include <QTableWidget>
 
 #include "contractors/contractors_fixture.h"
-#include "contractors/info_odb_window.h"
-#include "contractors/marks_page.h"
+#include "contractors/card/info_odb_window.h"
+#include "contractors/card/marks_page.h"
 #include "platform/ui/text_box.h"
 #include "platform/vars/var_store.h"
 

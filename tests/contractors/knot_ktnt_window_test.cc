@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "contractors/consent_form.h"
-#include "contractors/get_knot_window.h"
-#include "contractors/get_ktnt_window.h"
+#include "contractors/card/consent_form.h"
+#include "contractors/pickers/get_knot_window.h"
+#include "contractors/pickers/get_ktnt_window.h"
 #include "contractors/printout_fixture.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"

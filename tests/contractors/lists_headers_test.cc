@@ -2,9 +2,9 @@
 // the customer-relation records copied into TCR by status and filters, and
 // the removal of a stray sales header.
 #include "contractors/contractors_fixture.h"
-#include "contractors/crm_records.h"
-#include "contractors/document_lists.h"
-#include "contractors/upkeep.h"
+#include "contractors/card/crm_records.h"
+#include "contractors/pickers/document_lists.h"
+#include "contractors/pickers/upkeep.h"
 #include "platform/vars/var_store.h"
 
 namespace qel::contractors {

@@ -1,7 +1,7 @@
 // zam_kl: a customer's open lines by item and date, lines delivered in full
 // closed as "R", the ready and missing filters over reservation, available
 // and book stock, and the window's list and buttons.
-#include "contractors/open_lines.h"
+#include "contractors/card/open_lines.h"
 
 #include <QPushButton>
 #include <QTableWidget>

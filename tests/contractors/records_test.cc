@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "contractors/contractors_fixture.h"
-#include "contractors/new_contractor.h"
-#include "contractors/upkeep.h"
+#include "contractors/pickers/new_contractor.h"
+#include "contractors/pickers/upkeep.h"
 #include "platform/vars/var_store.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"

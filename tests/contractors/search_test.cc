@@ -1,7 +1,7 @@
 // The picker's two searches over the customer file: the steps of the search
 // as typed and the order each leaves, and "szukaj" walking on, running off
 // the end and starting again from the top.
-#include "contractors/search.h"
+#include "contractors/pickers/search.h"
 
 #include "contractors/contractors_fixture.h"
 

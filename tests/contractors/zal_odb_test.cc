@@ -1,7 +1,7 @@
 // zal_odb: advances typed in their own currency and converted at today's
 // rate, "ZLP" stored as "PLN", a comma read as the decimal point, and the
 // status with the currency in the list.
-#include "contractors/zal_odb_window.h"
+#include "contractors/card/zal_odb_window.h"
 
 #include <QPushButton>
 #include <QTableWidget>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/library/cnv_nip.h"
-#include "platform/store/expr/env.h"
+#include "platform/expr/env.h"
 #include "platform/store/field.h"
 
 namespace qel::data::testing {

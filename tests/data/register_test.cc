@@ -1,7 +1,7 @@
 // The data layer's procedures reached by name through the registry.
 #include <gtest/gtest.h>
 
-#include "data/register.h"
+#include "data/register_data.h"
 #include "data_fixture.h"
 
 namespace qel::data {

@@ -11,7 +11,7 @@
 #include "data/catalogue/database_lists.h"
 #include "data/catalogue/key_notation.h"
 #include "data/catalogue/tag_list.h"
-#include "platform/store/expr/expression.h"
+#include "platform/expr/expression.h"
 
 namespace qel::data {
 namespace {

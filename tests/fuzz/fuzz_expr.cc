@@ -9,8 +9,8 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/context.h"
-#include "platform/store/expr/env.h"
-#include "platform/store/expr/expression.h"
+#include "platform/expr/env.h"
+#include "platform/expr/expression.h"
 
 namespace {
 

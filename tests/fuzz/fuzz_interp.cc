@@ -13,7 +13,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/context.h"
-#include "platform/store/interp/interpreter.h"
+#include "platform/interp/interpreter.h"
 #include "platform/store/session.h"
 #include "testkit/fuzz_work_dir.h"
 

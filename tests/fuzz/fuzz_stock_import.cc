@@ -15,7 +15,7 @@
 #include "data/errors/err_handle.h"
 #include "data/maintenance/check_sys.h"
 #include "data/open/open_tables.h"
-#include "data/register.h"
+#include "data/register_data.h"
 #include "data/runtime.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
@@ -31,8 +31,8 @@
 #include "stock/import/staging_formats.h"
 #include "stock/import/table_formats.h"
 #include "testkit/fuzz_work_dir.h"
-#include "trade/header_sets.h"
-#include "trade/register.h"
+#include "trade/documents/header_sets.h"
+#include "trade/register_trade.h"
 
 namespace {
 

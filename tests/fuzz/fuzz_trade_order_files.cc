@@ -9,11 +9,11 @@
 
 #include "platform/text/codepage.h"
 #include "platform/text/import_check.h"
-#include "trade/central_orders.h"
-#include "trade/contractor_exchange.h"
-#include "trade/keb_record.h"
-#include "trade/order_files.h"
-#include "trade/partner_kits.h"
+#include "trade/exchange/central_orders.h"
+#include "trade/exchange/contractor_exchange.h"
+#include "trade/exchange/keb_record.h"
+#include "trade/exchange/order_files.h"
+#include "trade/exchange/partner_kits.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <functional>
 
 #include "data/data_fixture.h"
-#include "legacy/register.h"
+#include "legacy/register_legacy.h"
 #include "platform/core/registry.h"
 #include "platform/ui/ui_testkit.h"
-#include "trade/pickers.h"
+#include "trade/documents/lookup_pickers.h"
 
 namespace qel::legacy {
 namespace {

@@ -12,8 +12,8 @@
 #include "platform/ui/window_class.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
-#include "trade/invoice_options.h"
-#include "trade/pickers.h"
+#include "trade/documents/invoice_options.h"
+#include "trade/documents/lookup_pickers.h"
 
 namespace qel::legacy {
 namespace {

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <functional>
 
-#include "legacy/register.h"
+#include "legacy/register_legacy.h"
 #include "platform/core/registry.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui_testkit.h"
-#include "trade/payments.h"
-#include "trade/register.h"
+#include "trade/documents/payments.h"
+#include "trade/register_trade.h"
 #include "trade/trade_fixture.h"
 
 namespace qel::legacy {

@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "orders/register.h"
+#include "orders/register_orders.h"
 #include "orders/supplier_orders.h"
 #include "platform/core/registry.h"
 #include "platform/text/format.h"

@@ -12,7 +12,7 @@
 #include "orders/proposal.h"
 #include "orders/supplier_orders.h"
 #include "platform/vars/var_store.h"
-#include "trade/orders.h"
+#include "trade/posting/order_realisation.h"
 
 namespace qel::orders::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include "data/open/open_tables.h"
 #include "data/open/open_test_kit.h"
 #include "platform/text/codepage.h"
-#include "pos/register.h"
+#include "pos/register_pos.h"
 #include "shell/settings/program_vars.h"
 #include "trade/trade_env.h"
 

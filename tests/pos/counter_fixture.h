@@ -17,7 +17,7 @@
 #include "platform/vars/var_store.h"
 #include "pos/counter/counter_sale.h"
 #include "pos/counter/receipt_payment.h"
-#include "pos/register.h"
+#include "pos/register_pos.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
 #include "shell/settings/program_vars.h"

@@ -16,7 +16,7 @@
 #include "pos/counter/lada_window.h"
 #include "pos/counter/rej_par_window.h"
 #include "testkit/qt/close_windows.h"
-#include "trade/register.h"
+#include "trade/register_trade.h"
 
 namespace qel::pos {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/vars/array.h"
 #include "pos_fixture.h"
-#include "shell/lib/register.h"
+#include "shell/lib/register_lib.h"
 #include "trade/trade_env.h"
 
 namespace qel::pos {

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "counter_fixture.h"
-#include "platform/store/interp/interpreter.h"
+#include "platform/interp/interpreter.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/window_objects.h"
 #include "platform/ui/window_registry.h"

@@ -18,7 +18,7 @@
 #include "platform/ui/window_objects.h"
 #include "platform/ui/window_registry.h"
 #include "testkit/qt/close_windows.h"
-#include "trade/register.h"
+#include "trade/register_trade.h"
 
 namespace qel::pos {
 namespace {

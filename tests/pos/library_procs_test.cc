@@ -4,7 +4,7 @@
 #include "pos/common/library_procs.h"
 
 #include "pos_fixture.h"
-#include "shell/lib/register.h"
+#include "shell/lib/register_lib.h"
 
 namespace qel::pos {
 namespace {

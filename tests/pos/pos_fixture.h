@@ -11,7 +11,7 @@
 #include "platform/core/registry.h"
 #include "platform/vars/array.h"
 #include "platform/vars/var_store.h"
-#include "pos/register.h"
+#include "pos/register_pos.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
 #include "shell/settings/program_vars.h"

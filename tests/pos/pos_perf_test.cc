@@ -10,7 +10,7 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/ui/text_box.h"
 #include "pos/fiscal/register_link.h"
-#include "pos/register.h"
+#include "pos/register_pos.h"
 #include "register_simulator.h"
 #include "shell/settings/program_vars.h"
 #include "testkit/qt/close_windows.h"

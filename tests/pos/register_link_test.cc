@@ -20,7 +20,7 @@
 #include "data/open/open_test_kit.h"
 #include "platform/text/codepage.h"
 #include "pos/cashdesk/cash_print.h"
-#include "pos/register.h"
+#include "pos/register_pos.h"
 #include "shell/settings/program_vars.h"
 #include "testkit/temp_dir.h"
 #include "trade/trade_env.h"

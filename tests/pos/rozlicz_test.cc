@@ -17,7 +17,7 @@
 #include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"
 #include "pos/cashdesk/cash_print.h"
-#include "pos/register.h"
+#include "pos/register_pos.h"
 #include "pos/settlements/rozlicz_window.h"
 #include "shell/settings/program_vars.h"
 #include "testkit/qt/close_windows.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/text/codepage.h"
-#include "prices/register.h"
+#include "prices/register_prices.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
 #include "testkit/temp_dir.h"

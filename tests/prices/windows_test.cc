@@ -7,11 +7,11 @@
 
 #include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"
-#include "prices/group_windows.h"
+#include "prices/price_group_windows.h"
 #include "prices/price_list_window.h"
 #include "prices/rate_windows.h"
 #include "prices/sale_calc.h"
-#include "prices/small_windows.h"
+#include "prices/price_small_windows.h"
 #include "prices_fixture.h"
 
 namespace qel::prices {

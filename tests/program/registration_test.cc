@@ -1,7 +1,7 @@
 // The program's registration as a whole: every name has one owner, a name
 // given twice stops the start naming it, a flat DO reaches the owner meant,
 // and opening by name finds a window class as well as a procedure.
-#include "program/register.h"
+#include "program/register_program.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "data/open/open_tables.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
-#include "platform/store/interp/interpreter.h"
+#include "platform/interp/interpreter.h"
 #include "platform/store/session.h"
 #include "platform/ui/attach.h"
 #include "platform/ui/scripted_dialogs.h"
@@ -21,7 +21,7 @@
 #include "shell/lib/not_built.h"
 #include "shell/settings/program_vars.h"
 #include "testkit/temp_dir.h"
-#include "trade/header_sets.h"
+#include "trade/documents/header_sets.h"
 
 namespace qel::program {
 namespace {

@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "platform/core/registry.h"
-#include "sales/registration/advances.h"
-#include "sales/registration/posting.h"
+#include "sales/registration/sale_advances.h"
+#include "sales/registration/sale_posting.h"
 #include "sales/registration/take_orders.h"
 #include "sales/station/header.h"
 #include "sales/station/lines.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "data/open/open_tables.h"
-#include "sales/register.h"
+#include "sales/register_sales.h"
 #include "sales/station/fields.h"
 #include "sales/station/stations.h"
 #include "trade/trade_fixture.h"

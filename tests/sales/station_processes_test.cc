@@ -16,18 +16,18 @@
 #include "data/errors/err_handle.h"
 #include "data/open/built_folder.h"
 #include "data/open/open_tables.h"
-#include "data/register.h"
+#include "data/register_data.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/vars/var_store.h"
-#include "sales/register.h"
+#include "sales/register_sales.h"
 #include "sales/station/fields.h"
 #include "sales/station/stations.h"
 #include "shell/settings/program_vars.h"
 #include "testkit/qelsh_run.h"
 #include "testkit/temp_dir.h"
-#include "trade/register.h"
+#include "trade/register_trade.h"
 
 namespace qel::sales {
 namespace {

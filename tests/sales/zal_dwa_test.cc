@@ -12,7 +12,7 @@
 #include "platform/core/registry.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/windowless.h"
-#include "sales/registration/advances.h"
+#include "sales/registration/sale_advances.h"
 #include "sales_fixture.h"
 #include "testkit/qt/close_windows.h"
 

@@ -14,7 +14,7 @@
 #include "platform/ui/attach.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/vars/var_store.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 #include "testkit/temp_dir.h"
 
 namespace qel::shell::fixtures {

@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "platform/core/registry.h"
-#include "platform/store/interp/interpreter.h"
+#include "platform/interp/interpreter.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/window_objects.h"
 #include "platform/ui/windowless.h"

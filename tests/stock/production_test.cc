@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "stock_fixture.h"
-#include "trade/numbering.h"
+#include "trade/posting/numbering.h"
 #include "trade/posting_kill.h"
 
 namespace qel::stock::testing {

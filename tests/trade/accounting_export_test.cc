@@ -2,7 +2,7 @@
 // the day and register files read back by an outside DBF reader
 // (python3-dbf), the marks and their removal, the printed registers read
 // back from their PDFs.
-#include "trade/accounting_export.h"
+#include "trade/accounting/day_postings.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -12,7 +12,7 @@
 
 #include "platform/text/format.h"
 #include "trade/trade_fixture.h"
-#include "trade/vat_registers.h"
+#include "trade/accounting/vat_registers.h"
 
 namespace qel::trade {
 namespace {

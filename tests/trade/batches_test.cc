@@ -1,5 +1,5 @@
 // Delivery batches: oldest first out, returns newest first up to what was issued.
-#include "trade/batches.h"
+#include "trade/posting/batches.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // reservation rule, the order read from a file and answered, the
 // warehouse rule, a file whose check row does not verify left in place, and
 // codes the catalogue lacks.
-#include "trade/central_orders.h"
+#include "trade/exchange/central_orders.h"
 
 #include <filesystem>
 

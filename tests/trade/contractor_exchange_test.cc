@@ -1,7 +1,7 @@
 // Contractor card exchange files: the exported file byte for byte, the next
 // free name within one second, the import of new cards only, and files
 // that do not pass their check left in place and named.
-#include "trade/contractor_exchange.h"
+#include "trade/exchange/contractor_exchange.h"
 
 #include <filesystem>
 

@@ -3,7 +3,7 @@
 // not pass their check left under their names and named with nothing
 // written, a file claimed by an import that died, the export copy and the
 // run's modes with STP.MEM.
-#include "trade/contractor_sync.h"
+#include "trade/exchange/contractor_sync.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -13,7 +13,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "testkit/temp_dir.h"
-#include "trade/stock_checks.h"
+#include "trade/posting/stock_checks.h"
 #include "trade_fixture.h"
 
 namespace qel::trade {

@@ -1,5 +1,5 @@
 // upd_par and upd_one: receipt lines of the counter sale posted to stock.
-#include "trade/counter.h"
+#include "trade/posting/counter.h"
 
 #include <gtest/gtest.h>
 

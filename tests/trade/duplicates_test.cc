@@ -1,7 +1,7 @@
 // Duplicates of registered stock documents: the lines loaded into ROB, the
 // header taken from the register entry, and the printout read back from
 // its PDF.
-#include "trade/duplicates.h"
+#include "trade/documents/duplicates.h"
 
 #include <QGuiApplication>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The older fiscal receipts: their frames compared byte for byte as a
 // stand-in lp receives the queue's job and as a serial port on a socat
 // pseudo-terminal receives them; the settlement text.
-#include "trade/fiscal_invoice.h"
+#include "trade/documents/fiscal_invoice.h"
 
 #include <signal.h>
 #include <sys/stat.h>

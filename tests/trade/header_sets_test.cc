@@ -1,5 +1,5 @@
 // The mm_* and ff_* header sets and the VAT-rate switches.
-#include "trade/header_sets.h"
+#include "trade/documents/header_sets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The sales header cursor and its station file, the hot keys of the counter
 // sale and the picker (through a stand-in of the language's objects), and
 // the element text of the substitutes import.
-#include "trade/invoice_cursor.h"
+#include "trade/documents/invoice_cursor.h"
 
 #include <set>
 
 #include "platform/core/registry.h"
-#include "platform/store/expr/objects.h"
+#include "platform/expr/objects.h"
 #include "platform/store/field.h"
 #include "trade_fixture.h"
 

@@ -1,6 +1,6 @@
 // prod_zest: a produced kit assembled at sale by an issue of its components
 // and a receipt of the kit.
-#include "trade/kits.h"
+#include "trade/posting/kits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The posting library: contractor and document texts, loyalty discounts,
 // own customer terms, the stocktaking difference, small text helpers and the
 // producer-code replacement.
-#include "trade/library.h"
+#include "trade/documents/library.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/core/registry.h"
-#include "platform/store/expr/low_files.h"
+#include "platform/expr/low_files.h"
 #include "platform/text/codepage.h"
-#include "trade/replacement.h"
+#include "trade/exchange/replacement.h"
 #include "trade_fixture.h"
 
 namespace qel::trade {

@@ -8,10 +8,10 @@
 
 #include "data/runtime.h"
 #include "platform/text/format.h"
-#include "trade/batches.h"
-#include "trade/numbering.h"
-#include "trade/sales_line.h"
-#include "trade/stock_card.h"
+#include "trade/posting/batches.h"
+#include "trade/posting/numbering.h"
+#include "trade/posting/sales_line.h"
+#include "trade/posting/stock_card.h"
 #include "trade_fixture.h"
 
 namespace qel::trade {

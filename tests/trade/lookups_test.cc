@@ -1,7 +1,7 @@
 // Stock and list lookups: the stock texts of the grids, goods by index, the
 // order number of a line, a document's unpaid rest, contractor notes and the
 // pickers shown by name.
-#include "trade/lookups.h"
+#include "trade/documents/stock_lookups.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "platform/core/registry.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/window_class.h"
-#include "trade/pickers.h"
+#include "trade/documents/lookup_pickers.h"
 #include "trade_fixture.h"
 
 namespace qel::trade {

@@ -1,5 +1,5 @@
 // Document numbers, goods indexes, entry numbers and number texts.
-#include "trade/numbering.h"
+#include "trade/posting/numbering.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Realising open order lines, oldest first, contract lines first.
-#include "trade/orders.h"
+#include "trade/posting/order_realisation.h"
 
 #include <gtest/gtest.h>
 

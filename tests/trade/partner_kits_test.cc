@@ -1,13 +1,13 @@
 // Partner kit files: one definition per kit, an existing one never changed,
 // groups joining rows of two files, and a file that does not parse left.
-#include "trade/partner_kits.h"
+#include "trade/exchange/partner_kits.h"
 
 #include <filesystem>
 
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "testkit/temp_dir.h"
-#include "trade/partner_orders.h"
+#include "trade/exchange/partner_orders.h"
 #include "trade_fixture.h"
 
 namespace qel::trade {

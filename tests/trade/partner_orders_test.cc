@@ -1,7 +1,7 @@
 // Partner order files in the KEB record: which files are taken, the orders
 // and lines they become, the cards, prices and contracts they add, kits,
 // the name-mismatch message, and a file that does not parse left whole.
-#include "trade/partner_orders.h"
+#include "trade/exchange/partner_orders.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +16,7 @@
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
 #include "testkit/temp_dir.h"
-#include "trade/keb_record.h"
+#include "trade/exchange/keb_record.h"
 #include "trade_fixture.h"
 
 namespace qel::trade {

@@ -1,5 +1,5 @@
 // The descriptions of stock-document kinds and the names of users.
-#include "trade/payments.h"
+#include "trade/documents/payments.h"
 
 #include "trade_fixture.h"
 

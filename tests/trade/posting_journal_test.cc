@@ -2,7 +2,7 @@
 // whose process died is undone by the next posting, a reservation made in
 // between kept; a committed one stays; a posting that cannot have its locks
 // changes nothing and says so.
-#include "trade/posting_journal.h"
+#include "trade/posting/posting_journal.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 #include "platform/ui/scripted_dialogs.h"
 #include "trade/posting_kill.h"
-#include "trade/sales_line.h"
-#include "trade/stock_card.h"
+#include "trade/posting/sales_line.h"
+#include "trade/posting/stock_card.h"
 #include "trade_fixture.h"
 
 namespace qel::trade {

@@ -1,12 +1,12 @@
 // Prices and rates: every price level from the stock card, the currency list
 // at the day's rate, cost-plus customers, special prices in both windows,
 // discount groups, the margin text and the currency columns.
-#include "trade/prices.h"
+#include "trade/documents/prices.h"
 
 #include <gtest/gtest.h>
 
-#include "trade/currency_columns.h"
-#include "trade/rates.h"
+#include "trade/documents/currency_columns.h"
+#include "trade/documents/rates.h"
 #include "trade_fixture.h"
 
 namespace qel::trade {

@@ -1,6 +1,6 @@
 // Production costing over the production system's reservation lines: how
 // many products the prepared materials allow and the product's unit cost.
-#include "trade/production_costing.h"
+#include "trade/documents/production_costing.h"
 
 #include "platform/store/field.h"
 #include "trade_fixture.h"

@@ -1,12 +1,12 @@
 // Sales lines: available stock, kits the stock allows, the document check and
 // the posting of one line.
-#include "trade/sales_line.h"
+#include "trade/posting/sales_line.h"
 
 #include <gtest/gtest.h>
 
 #include "shell/settings/std_param.h"
-#include "trade/batches.h"
-#include "trade/lookups.h"
+#include "trade/posting/batches.h"
+#include "trade/documents/stock_lookups.h"
 #include "trade_fixture.h"
 
 namespace qel::trade {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "data/errors/err_handle.h"
-#include "data/register.h"
+#include "data/register_data.h"
 #include "data/runtime.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"

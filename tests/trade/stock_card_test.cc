@@ -1,5 +1,5 @@
 // upd_mg: the worked cases of stock-card posting at moving average cost.
-#include "trade/stock_card.h"
+#include "trade/posting/stock_card.h"
 
 #include <gtest/gtest.h>
 

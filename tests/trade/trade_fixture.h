@@ -13,8 +13,8 @@
 #include "data/open/open_test_kit.h"
 #include "platform/vars/var_store.h"
 #include "shell/settings/program_vars.h"
-#include "trade/header_sets.h"
-#include "trade/register.h"
+#include "trade/documents/header_sets.h"
+#include "trade/register_trade.h"
 #include "trade/trade_env.h"
 
 namespace qel::trade::testing {

@@ -1,5 +1,5 @@
 // VAT per rate computed on each rate's sum.
-#include "trade/vat.h"
+#include "trade/documents/vat.h"
 
 #include <gtest/gtest.h>
 

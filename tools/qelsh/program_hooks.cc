@@ -3,7 +3,7 @@
 #include "data/errors/err_handle.h"
 #include "data/runtime.h"
 #include "platform/core/context.h"
-#include "program/register.h"
+#include "program/register_program.h"
 #include "shell/settings/installation.h"
 
 namespace qel::qelsh {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "catalogue/picker/work_cursor.h"
+#include "catalogue/picker/picker_work_cursor.h"
 #include "data/library/text_functions.h"
 #include "data/run_state.h"
 #include "data/tables/append.h"
@@ -13,8 +13,8 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/lib/areas.h"
-#include "shell/settings/folders.h"
-#include "trade/stock_card.h"
+#include "shell/settings/folder_settings.h"
+#include "trade/posting/stock_card.h"
 #include "trade/trade_env.h"
 
 namespace qel::catalogue {

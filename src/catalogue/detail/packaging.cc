@@ -1,6 +1,6 @@
 #include "catalogue/detail/packaging.h"
 
-#include "catalogue/picker/work_cursor.h"
+#include "catalogue/picker/picker_work_cursor.h"
 #include "data/tables/append.h"
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"

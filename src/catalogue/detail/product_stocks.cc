@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "catalogue/main/warehouses.h"
-#include "catalogue/picker/work_cursor.h"
+#include "catalogue/picker/picker_work_cursor.h"
 #include "data/open/open_tables.h"
 #include "data/runtime.h"
 #include "data/warehouses/mag_name.h"

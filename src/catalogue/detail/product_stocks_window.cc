@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "catalogue/detail/product_stocks.h"
-#include "catalogue/picker/work_cursor.h"
+#include "catalogue/picker/picker_work_cursor.h"
 #include "platform/core/context.h"
 #include "platform/ui/alias_grid_source.h"
 #include "platform/ui/grid_view.h"

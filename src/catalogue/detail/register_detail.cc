@@ -2,7 +2,7 @@
 
 #include "catalogue/detail/packaging_window.h"
 #include "catalogue/detail/stock_list_window.h"
-#include "catalogue/register.h"
+#include "catalogue/register_catalogue.h"
 #include "platform/core/args.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"

@@ -4,7 +4,7 @@
 #include "catalogue/detail/remote_settings_window.h"
 #include "catalogue/detail/stock_history_window.h"
 #include "catalogue/detail/turnover_analysis_window.h"
-#include "catalogue/register.h"
+#include "catalogue/register_catalogue.h"
 #include "platform/core/args.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"

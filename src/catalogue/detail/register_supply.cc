@@ -4,7 +4,7 @@
 #include "catalogue/detail/seasons_window.h"
 #include "catalogue/detail/special_prices_window.h"
 #include "catalogue/detail/substitute_import_window.h"
-#include "catalogue/register.h"
+#include "catalogue/register_catalogue.h"
 #include "platform/core/args.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"

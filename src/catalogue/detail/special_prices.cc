@@ -1,12 +1,12 @@
 #include "catalogue/detail/special_prices.h"
 
-#include "catalogue/picker/work_cursor.h"
+#include "catalogue/picker/picker_work_cursor.h"
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/lib/areas.h"
-#include "trade/lookups.h"
+#include "trade/documents/stock_lookups.h"
 #include "trade/trade_env.h"
 
 namespace qel::catalogue {

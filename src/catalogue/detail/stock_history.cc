@@ -3,13 +3,13 @@
 #include <optional>
 #include <vector>
 
-#include "catalogue/picker/work_cursor.h"
+#include "catalogue/picker/picker_work_cursor.h"
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "shell/lib/areas.h"
 #include "shell/lib/dates.h"
-#include "trade/stock_card.h"
+#include "trade/posting/stock_card.h"
 #include "trade/trade_env.h"
 
 namespace qel::catalogue {

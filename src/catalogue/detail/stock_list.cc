@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "catalogue/picker/work_cursor.h"
+#include "catalogue/picker/picker_work_cursor.h"
 #include "data/tables/append.h"
 #include "platform/core/context.h"
 #include "platform/store/transfer/xl5_export.h"
@@ -11,9 +11,9 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/areas.h"
-#include "shell/settings/folders.h"
-#include "trade/batches.h"
-#include "trade/prices.h"
+#include "shell/settings/folder_settings.h"
+#include "trade/posting/batches.h"
+#include "trade/documents/prices.h"
 #include "trade/trade_env.h"
 
 namespace qel::catalogue {

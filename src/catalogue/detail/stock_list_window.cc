@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "catalogue/picker/work_cursor.h"
+#include "catalogue/picker/picker_work_cursor.h"
 #include "data/console/has_windows.h"
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
@@ -19,8 +19,8 @@
 #include "platform/ui/window_registry.h"
 #include "shell/lib/areas.h"
 #include "shell/lib/not_built.h"
-#include "shell/settings/folders.h"
-#include "trade/prices.h"
+#include "shell/settings/folder_settings.h"
+#include "trade/documents/prices.h"
 #include "trade/trade_env.h"
 #include "ui_stock_list_window.h"
 

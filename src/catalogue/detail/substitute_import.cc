@@ -4,7 +4,7 @@
 #include <fstream>
 #include <vector>
 
-#include "catalogue/picker/work_cursor.h"
+#include "catalogue/picker/picker_work_cursor.h"
 #include "data/library/text_functions.h"
 #include "data/tables/append.h"
 #include "platform/core/context.h"
@@ -17,8 +17,8 @@
 #include "shell/lib/areas.h"
 #include "shell/lib/file_helpers.h"
 #include "shell/lib/text.h"
-#include "shell/settings/folders.h"
-#include "trade/invoice_cursor.h"
+#include "shell/settings/folder_settings.h"
+#include "trade/documents/invoice_cursor.h"
 #include "trade/trade_env.h"
 
 namespace qel::catalogue {

@@ -9,7 +9,7 @@
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 #include "trade/trade_env.h"
 
 namespace qel::catalogue {

@@ -7,7 +7,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "shell/lib/lookups.h"
-#include "trade/sales_line.h"
+#include "trade/posting/sales_line.h"
 #include "trade/trade_env.h"
 
 namespace qel::catalogue {

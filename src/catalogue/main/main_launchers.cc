@@ -25,7 +25,7 @@
 #include "platform/vars/var_store.h"
 #include "shell/lib/not_built.h"
 #include "shell/services/labels.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
 #include "shell/settings/std_param.h"

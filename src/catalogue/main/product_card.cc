@@ -28,8 +28,8 @@
 #include "platform/vars/var_store.h"
 #include "shell/lib/dates.h"
 #include "shell/lib/not_built.h"
-#include "shell/settings/folders.h"
-#include "trade/prices.h"
+#include "shell/settings/folder_settings.h"
+#include "trade/documents/prices.h"
 #include "trade/trade_env.h"
 #include "ui_product_card.h"
 

@@ -7,7 +7,7 @@
 #include "catalogue/main/main_window.h"
 #include "catalogue/main/product_card.h"
 #include "catalogue/main/warehouses.h"
-#include "catalogue/register.h"
+#include "catalogue/register_catalogue.h"
 #include "platform/core/args.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"

@@ -7,7 +7,7 @@
 #include "data/files.h"
 #include "platform/core/context.h"
 #include "platform/device/handoff_file.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 
 namespace qel::catalogue {
 

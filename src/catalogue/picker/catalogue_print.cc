@@ -9,7 +9,7 @@
 #include "platform/report/pdf_output.h"
 #include "platform/store/session.h"
 #include "shell/lib/resources.h"
-#include "trade/print_choice.h"
+#include "trade/documents/print_choice.h"
 
 namespace qel::catalogue {
 namespace {

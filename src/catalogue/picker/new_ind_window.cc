@@ -6,7 +6,7 @@
 #include <QRadioButton>
 
 #include "catalogue/picker/open_named.h"
-#include "catalogue/picker/work_cursor.h"
+#include "catalogue/picker/picker_work_cursor.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
 #include "platform/text/codepage.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "catalogue/picker/work_cursor.h"
+#include "catalogue/picker/picker_work_cursor.h"
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -10,8 +10,8 @@
 #include "platform/vars/var_store.h"
 #include "shell/lib/areas.h"
 #include "shell/lib/lookups.h"
-#include "shell/settings/folders.h"
-#include "trade/new_record.h"
+#include "shell/settings/folder_settings.h"
+#include "trade/posting/new_record.h"
 #include "trade/trade_env.h"
 
 namespace qel::catalogue {

@@ -4,13 +4,13 @@
 
 #include "catalogue/picker/open_named.h"
 #include "catalogue/picker/scanner_file.h"
-#include "catalogue/picker/work_cursor.h"
+#include "catalogue/picker/picker_work_cursor.h"
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/window_registry.h"
 #include "shell/lib/areas.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 #include "trade/trade_env.h"
 
 namespace qel::catalogue {

@@ -10,7 +10,7 @@
 #include "catalogue/picker/catalogue_print.h"
 #include "catalogue/picker/open_named.h"
 #include "catalogue/picker/turnover_history.h"
-#include "catalogue/picker/work_cursor.h"
+#include "catalogue/picker/picker_work_cursor.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
 #include "platform/text/codepage.h"

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <set>
 
-#include "catalogue/picker/work_cursor.h"
+#include "catalogue/picker/picker_work_cursor.h"
 #include "platform/core/context.h"
 #include "platform/core/error.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/lib/areas.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 #include "trade/trade_env.h"
 
 namespace qel::catalogue {

@@ -1,9 +1,9 @@
 #include "catalogue/picker/get_tow_window.h"
-#include "catalogue/picker/group_windows.h"
+#include "catalogue/picker/product_group_windows.h"
 #include "catalogue/picker/new_ind_window.h"
 #include "catalogue/picker/pok_kart_window.h"
 #include "catalogue/picker/zamien_window.h"
-#include "catalogue/register.h"
+#include "catalogue/register_catalogue.h"
 #include "platform/core/registry.h"
 
 namespace qel::catalogue {

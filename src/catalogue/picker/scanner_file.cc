@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "platform/text/codepage.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 
 namespace qel::catalogue {
 

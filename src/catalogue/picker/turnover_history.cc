@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "catalogue/picker/work_cursor.h"
+#include "catalogue/picker/picker_work_cursor.h"
 #include "platform/core/context.h"
 #include "platform/store/table.h"
 #include "platform/store/transfer/xl5_export.h"
@@ -11,7 +11,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/lib/areas.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 #include "shell/settings/std_param.h"
 #include "shell/users/tak_nie.h"
 #include "trade/trade_env.h"

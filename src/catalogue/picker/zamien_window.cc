@@ -8,7 +8,7 @@
 
 #include "catalogue/picker/open_named.h"
 #include "catalogue/picker/substitute_closure.h"
-#include "catalogue/picker/work_cursor.h"
+#include "catalogue/picker/picker_work_cursor.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
 #include "platform/text/codepage.h"

@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "contractors/card/supplier_orders.h"
+#include "contractors/card/supplier_order_list.h"
 #include "contractors/card/supplier_orders_page.h"
 #include "contractors/card/supplier_purchases_page.h"
 #include "data/console/has_windows.h"

@@ -13,7 +13,7 @@
 #include "platform/ui/dialog_service.h"
 #include "shell/lib/areas.h"
 #include "shell/lib/dates.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 #include "trade/trade_env.h"
 
 namespace qel::contractors {

@@ -1,6 +1,6 @@
 #include "contractors/card/info_dst_window.h"
 #include "contractors/card/new_vehicle_window.h"
-#include "contractors/register.h"
+#include "contractors/register_contractors.h"
 #include "platform/core/registry.h"
 
 namespace qel::contractors {

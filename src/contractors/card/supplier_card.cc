@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "contractors/panel.h"
+#include "contractors/pickers/panel.h"
 #include "data/files.h"
 #include "platform/core/context.h"
 #include "platform/store/area_guard.h"
@@ -13,7 +13,7 @@
 #include "platform/text/format.h"
 #include "shell/lib/areas.h"
 #include "shell/lib/text.h"
-#include "trade/lookups.h"
+#include "trade/documents/stock_lookups.h"
 #include "trade/trade_env.h"
 
 namespace qel::contractors {

@@ -13,7 +13,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/text_box.h"
 #include "shell/lib/not_built.h"
-#include "trade/lookups.h"
+#include "trade/documents/stock_lookups.h"
 #include "trade/trade_env.h"
 
 namespace qel::contractors {

@@ -5,7 +5,7 @@
 #pragma once
 #include <QWidget>
 
-#include "contractors/card/supplier_orders.h"
+#include "contractors/card/supplier_order_list.h"
 
 class QLabel;
 class QPushButton;

@@ -10,8 +10,8 @@
 
 #include "contractors/card/card_grid.h"
 #include "contractors/card/purchases_page.h"
-#include "contractors/consent_form.h"
-#include "trade/print_choice.h"
+#include "contractors/card/consent_form.h"
+#include "trade/documents/print_choice.h"
 #include "platform/core/context.h"
 #include "platform/report/alias_report_data.h"
 #include "platform/report/engine.h"

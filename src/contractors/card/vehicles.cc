@@ -11,7 +11,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "shell/lib/areas.h"
-#include "trade/library.h"
+#include "trade/documents/library.h"
 #include "trade/trade_env.h"
 
 namespace qel::contractors {

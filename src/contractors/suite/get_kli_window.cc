@@ -7,9 +7,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "contractors/picker_kit.h"
+#include "contractors/pickers/picker_kit.h"
 #include "contractors/suite/suite_table.h"
-#include "contractors/upkeep.h"
+#include "contractors/pickers/upkeep.h"
 #include "data/console/has_windows.h"
 #include "platform/core/args.h"
 #include "platform/core/context.h"

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "contractors/picker_kit.h"
+#include "contractors/pickers/picker_kit.h"
 #include "contractors/suite/suite_table.h"
-#include "contractors/upkeep.h"
+#include "contractors/pickers/upkeep.h"
 #include "data/console/has_windows.h"
 #include "platform/core/args.h"
 #include "platform/core/context.h"

@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "contractors/picker_kit.h"
+#include "contractors/pickers/picker_kit.h"
 #include "contractors/suite/staff_file.h"
 #include "contractors/suite/suite_table.h"
 #include "data/console/has_windows.h"

@@ -17,8 +17,8 @@
 #include "shell/lib/text.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
-#include "trade/contractor_exchange.h"
-#include "trade/new_record.h"
+#include "trade/exchange/contractor_exchange.h"
+#include "trade/posting/new_record.h"
 #include "trade/trade_env.h"
 
 namespace qel::contractors::suite {

@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "contractors/suite/suite_kind.h"
-#include "contractors/upkeep.h"
+#include "contractors/pickers/upkeep.h"
 
 namespace qel {
 class Context;

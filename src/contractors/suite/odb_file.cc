@@ -9,7 +9,7 @@
 #include "platform/ui/dialog_service.h"
 #include "shell/lib/not_built.h"
 #include "shell/lib/text.h"
-#include "trade/new_record.h"
+#include "trade/posting/new_record.h"
 #include "trade/trade_env.h"
 
 namespace qel::contractors::suite {

@@ -1,4 +1,4 @@
-#include "contractors/register.h"
+#include "contractors/register_contractors.h"
 
 #include "contractors/suite/get_kli_window.h"
 #include "contractors/suite/get_odb_window.h"

@@ -7,7 +7,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/lib/letters.h"
-#include "trade/new_record.h"
+#include "trade/posting/new_record.h"
 #include "trade/trade_env.h"
 
 namespace qel::contractors::suite {

@@ -13,7 +13,7 @@
 #include "data/run_state.h"
 #include "data/runtime.h"
 #include "platform/core/context.h"
-#include "platform/store/interp/interpreter.h"
+#include "platform/interp/interpreter.h"
 #include "platform/vars/var_store.h"
 
 namespace qel::data {

@@ -5,7 +5,7 @@
 // A name has one owner: a second registration of a name is remembered in
 // duplicates() (the later one is what find() gives, so that a test may put
 // a stand-in over a procedure), and the program's registration refuses to
-// start while there is any (program/register.h).
+// start while there is any (program/register_program.h).
 #pragma once
 #include <functional>
 #include <map>

@@ -22,7 +22,7 @@
 
 #include "platform/core/context.h"
 #include "platform/report/report_data.h"
-#include "platform/store/expr/expression.h"
+#include "platform/expr/expression.h"
 #include "platform/store/store_env.h"
 
 namespace qel::report {

@@ -5,7 +5,7 @@
 
 #include "platform/store/paths.h"
 #include "platform/store/table.h"
-#include "platform/store/transfer/field_text.h"
+#include "platform/store/transfer/transfer_field_text.h"
 #include "platform/store/transfer/sdf.h"
 #include "platform/store/transfer/xl5_export.h"
 #include "platform/store/transfer/xls_import.h"

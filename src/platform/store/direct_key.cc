@@ -6,8 +6,8 @@
 #include <mutex>
 
 #include "platform/core/date.h"
-#include "platform/store/expr/builtins.h"
-#include "platform/store/expr/node.h"
+#include "platform/expr/builtins.h"
+#include "platform/expr/node.h"
 #include "platform/text/codepage.h"
 
 namespace qel::store {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/store/expr/expression.h"
+#include "platform/expr/expression.h"
 #include "platform/store/table.h"
 
 namespace qel::store {

@@ -18,7 +18,7 @@
 #include "platform/store/cdx/idx_file.h"
 #include "platform/store/change_journal.h"
 #include "platform/store/direct_key.h"
-#include "platform/store/expr/expression.h"
+#include "platform/expr/expression.h"
 #include "platform/store/order.h"
 #include "platform/store/record_env.h"
 #include "platform/store/table.h"

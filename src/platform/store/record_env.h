@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/core/context.h"
-#include "platform/store/expr/env.h"
+#include "platform/expr/env.h"
 #include "platform/store/table.h"
 
 namespace qel::store {

@@ -38,7 +38,7 @@
 #include <vector>
 
 #include "platform/core/context.h"
-#include "platform/store/expr/expression.h"
+#include "platform/expr/expression.h"
 #include "platform/store/store_env.h"
 #include "platform/ui/grid_column.h"
 #include "platform/ui/grid_source.h"

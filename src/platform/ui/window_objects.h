@@ -19,7 +19,7 @@
 // (Window::add_method); then the slots and Q_INVOKABLE methods of the
 // system's own classes (not Qt's), with text, number and logical arguments.
 #pragma once
-#include "platform/store/expr/objects.h"
+#include "platform/expr/objects.h"
 
 namespace qel {
 class Context;

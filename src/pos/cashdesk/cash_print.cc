@@ -22,7 +22,7 @@
 #include "shell/lib/areas.h"
 #include "shell/lib/resources.h"
 #include "shell/services/state.h"
-#include "trade/print_choice.h"
+#include "trade/documents/print_choice.h"
 #include "trade/trade_env.h"
 
 namespace qel::pos {

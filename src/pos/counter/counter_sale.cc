@@ -13,11 +13,11 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
-#include "trade/header_sets.h"
-#include "trade/lookups.h"
-#include "trade/prices.h"
+#include "trade/documents/header_sets.h"
+#include "trade/documents/stock_lookups.h"
+#include "trade/documents/prices.h"
 #include "trade/trade_env.h"
-#include "trade/vat.h"
+#include "trade/documents/vat.h"
 
 namespace qel::pos {
 namespace {

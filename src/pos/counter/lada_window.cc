@@ -26,7 +26,7 @@
 #include "platform/ui/window_registry.h"
 #include "pos/counter/counter_sale.h"
 #include "shell/lib/not_built.h"
-#include "trade/invoice_cursor.h"
+#include "trade/documents/invoice_cursor.h"
 #include "trade/trade_env.h"
 #include "ui_lada_info_window.h"
 #include "ui_lada_window.h"

@@ -12,14 +12,14 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "pos/counter/counter_sale.h"
-#include "trade/counter.h"
-#include "trade/header_sets.h"
-#include "trade/kit_rows.h"
-#include "trade/numbering.h"
-#include "trade/posting_journal.h"
-#include "trade/stock_card.h"
+#include "trade/posting/counter.h"
+#include "trade/documents/header_sets.h"
+#include "trade/posting/kit_rows.h"
+#include "trade/posting/numbering.h"
+#include "trade/posting/posting_journal.h"
+#include "trade/posting/stock_card.h"
 #include "trade/trade_env.h"
-#include "trade/vat.h"
+#include "trade/documents/vat.h"
 
 namespace qel::pos {
 namespace {

@@ -16,8 +16,8 @@
 #include "platform/ui/window_class.h"
 #include "pos/counter/rej_par_cursor.h"
 #include "shell/lib/dates.h"
-#include "trade/lookups.h"
-#include "trade/prices.h"
+#include "trade/documents/stock_lookups.h"
+#include "trade/documents/prices.h"
 #include "trade/trade_env.h"
 #include "ui_rej_par_window.h"
 

@@ -18,7 +18,7 @@
 #include "shell/lib/text.h"
 #include "shell/lib/win_text.h"
 #include "shell/services/state.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 
 namespace qel::pos {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "pos/fiscal/register_link.h"
-#include "trade/new_record.h"
+#include "trade/posting/new_record.h"
 #include "trade/trade_env.h"
 
 namespace qel::pos {

@@ -17,7 +17,7 @@
 #include "platform/vars/var_store.h"
 #include "pos/cashdesk/cash_print.h"
 #include "shell/lib/not_built.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 #include "trade/trade_env.h"
 
 namespace qel::pos {

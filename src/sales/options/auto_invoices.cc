@@ -13,7 +13,7 @@
 #include "sales/options/ready_orders.h"
 #include "sales/print/work_cursor.h"
 #include "sales/registration/scoped_vars.h"
-#include "trade/prices.h"
+#include "trade/documents/prices.h"
 #include "trade/trade_env.h"
 
 namespace qel::sales {

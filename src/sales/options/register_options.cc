@@ -5,7 +5,7 @@
 #include "sales/options/fakt_aut_window.h"
 #include "sales/options/m_spr_drk_window.h"
 #include "sales/options/opc_nuf_window.h"
-#include "sales/register.h"
+#include "sales/register_sales.h"
 #include "sales/station/fields.h"
 
 namespace qel::sales {

@@ -6,7 +6,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "sales/options/std_mem.h"
-#include "trade/new_record.h"
+#include "trade/posting/new_record.h"
 #include "trade/trade_env.h"
 
 namespace qel::sales {

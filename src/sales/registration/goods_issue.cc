@@ -7,7 +7,7 @@
 #include "sales/station/fields.h"
 #include "sales/station/header.h"
 #include "sales/station/stations.h"
-#include "trade/numbering.h"
+#include "trade/posting/numbering.h"
 #include "trade/trade_env.h"
 
 namespace qel::sales {

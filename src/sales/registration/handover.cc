@@ -18,9 +18,9 @@
 #include "shell/lib/not_built.h"
 #include "shell/lib/text.h"
 #include "shell/services/state.h"
-#include "shell/settings/folders.h"
-#include "trade/orders.h"
-#include "trade/sales_line.h"
+#include "shell/settings/folder_settings.h"
+#include "trade/posting/order_realisation.h"
+#include "trade/posting/sales_line.h"
 #include "trade/trade_env.h"
 
 namespace qel::sales {

@@ -16,9 +16,9 @@
 #include "sales/station/pricing.h"
 #include "shell/lib/dates.h"
 #include "shell/lib/not_built.h"
-#include "trade/kit_rows.h"
-#include "trade/prices.h"
-#include "trade/sales_line.h"
+#include "trade/posting/kit_rows.h"
+#include "trade/documents/prices.h"
+#include "trade/posting/sales_line.h"
 #include "trade/trade_env.h"
 
 namespace qel::sales {

@@ -13,7 +13,7 @@
 #include "platform/ui/value_text.h"
 #include "platform/ui/window_registry.h"
 #include "platform/vars/var_store.h"
-#include "sales/registration/advances.h"
+#include "sales/registration/sale_advances.h"
 #include "sales/registration/scoped_vars.h"
 #include "sales/station/fields.h"
 #include "shell/lib/not_built.h"

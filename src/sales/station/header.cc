@@ -11,9 +11,9 @@
 #include "sales/station/lines.h"
 #include "sales/station/stations.h"
 #include "shell/lib/text.h"
-#include "trade/header_sets.h"
-#include "trade/invoice_cursor.h"
-#include "trade/sales_line.h"
+#include "trade/documents/header_sets.h"
+#include "trade/documents/invoice_cursor.h"
+#include "trade/posting/sales_line.h"
 #include "trade/trade_env.h"
 
 namespace qel::sales {

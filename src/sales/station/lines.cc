@@ -15,12 +15,12 @@
 #include "sales/station/links.h"
 #include "sales/station/pricing.h"
 #include "sales/station/search_log.h"
-#include "trade/header_sets.h"
-#include "trade/kit_rows.h"
-#include "trade/prices.h"
-#include "trade/sales_line.h"
+#include "trade/documents/header_sets.h"
+#include "trade/posting/kit_rows.h"
+#include "trade/documents/prices.h"
+#include "trade/posting/sales_line.h"
 #include "trade/trade_env.h"
-#include "trade/vat.h"
+#include "trade/documents/vat.h"
 
 namespace qel::sales {
 

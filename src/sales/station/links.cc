@@ -17,8 +17,8 @@
 #include "sales/station/pricing.h"
 #include "shell/lib/not_built.h"
 #include "shell/services/crm_routines.h"
-#include "shell/settings/folders.h"
-#include "trade/sales_line.h"
+#include "shell/settings/folder_settings.h"
+#include "trade/posting/sales_line.h"
 #include "trade/trade_env.h"
 
 namespace qel::sales {

@@ -22,7 +22,7 @@
 #include "platform/ui/window_registry.h"
 #include "platform/vars/var_store.h"
 #include "sales/print/invoice_print.h"
-#include "sales/registration/currency.h"
+#include "sales/registration/sale_currency.h"
 #include "sales/registration/goods_issue.h"
 #include "sales/registration/handover.h"
 #include "sales/registration/take_orders.h"

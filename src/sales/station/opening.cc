@@ -14,7 +14,7 @@
 #include "shell/lib/dates.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
-#include "trade/header_sets.h"
+#include "trade/documents/header_sets.h"
 #include "trade/trade_env.h"
 
 namespace qel::sales {

@@ -8,9 +8,9 @@
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
 #include "sales/station/fields.h"
-#include "trade/lookups.h"
-#include "trade/prices.h"
-#include "trade/sales_line.h"
+#include "trade/documents/stock_lookups.h"
+#include "trade/documents/prices.h"
+#include "trade/posting/sales_line.h"
 #include "trade/trade_env.h"
 
 namespace qel::sales {

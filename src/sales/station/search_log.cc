@@ -7,7 +7,7 @@
 #include "platform/core/context.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 #include "trade/trade_env.h"
 
 namespace qel::sales {

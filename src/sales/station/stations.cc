@@ -12,11 +12,11 @@
 #include "platform/ui/dialog_service.h"
 #include "sales/station/fields.h"
 #include "sales/station/header.h"
-#include "trade/header_sets.h"
-#include "trade/invoice_cursor.h"
-#include "trade/new_record.h"
+#include "trade/documents/header_sets.h"
+#include "trade/documents/invoice_cursor.h"
+#include "trade/posting/new_record.h"
 #include "trade/trade_env.h"
-#include "trade/work_code.h"
+#include "trade/posting/work_code.h"
 
 namespace qel::sales {
 

@@ -8,7 +8,7 @@
 // workstation takes the station over); the taken flag `wolne` only colours
 // the buttons and asks. A station is rebuilt with its row re-read under the
 // row's record lock, so two workstations never give it two codes; the code
-// is claimed by creating its line file exclusively (trade/work_code.h), so
+// is claimed by creating its line file exclusively (trade/posting/work_code.h), so
 // stations set up in one second never share files; a missing row is
 // appended under STN's file lock, so stations opened together make one.
 #pragma once

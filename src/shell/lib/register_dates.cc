@@ -3,7 +3,7 @@
 #include "platform/core/registry.h"
 #include "shell/lib/dates.h"
 #include "shell/lib/firm_header.h"
-#include "shell/lib/register.h"
+#include "shell/lib/register_lib.h"
 
 namespace qel::shell::lib {
 namespace {

@@ -8,7 +8,7 @@
 #include "shell/lib/file_helpers.h"
 #include "shell/lib/ftp_delete.h"
 #include "shell/lib/port_test.h"
-#include "shell/lib/register.h"
+#include "shell/lib/register_lib.h"
 #include "shell/lib/scramble.h"
 #include "shell/lib/supplier_list.h"
 

@@ -8,7 +8,7 @@
 #include "shell/lib/categories.h"
 #include "shell/lib/lookups.h"
 #include "shell/lib/postal_regions.h"
-#include "shell/lib/register.h"
+#include "shell/lib/register_lib.h"
 #include "shell/lib/substitutes.h"
 
 namespace qel::shell::lib {

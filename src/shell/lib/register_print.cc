@@ -5,7 +5,7 @@
 #include "shell/lib/barcode_picture.h"
 #include "shell/lib/barcodes.h"
 #include "shell/lib/fiscal_sum.h"
-#include "shell/lib/register.h"
+#include "shell/lib/register_lib.h"
 #include "shell/lib/tech_card.h"
 #include "shell/lib/vat_footer.h"
 #include "shell/lib/win_text.h"

@@ -3,7 +3,7 @@
 #include "platform/core/registry.h"
 #include "shell/lib/letters.h"
 #include "shell/lib/producer_code.h"
-#include "shell/lib/register.h"
+#include "shell/lib/register_lib.h"
 #include "shell/lib/text.h"
 
 namespace qel::shell::lib {

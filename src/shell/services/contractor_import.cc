@@ -12,7 +12,7 @@
 #include "platform/vars/var_store.h"
 #include "shell/lib/areas.h"
 #include "shell/services/contractor_files.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 
 namespace qel::shell::services {
 namespace {

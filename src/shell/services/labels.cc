@@ -14,7 +14,7 @@
 #include "platform/vars/var_store.h"
 #include "shell/lib/dates.h"
 #include "shell/services/state.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 
 namespace qel::shell::services {
 namespace {

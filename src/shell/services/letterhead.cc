@@ -7,7 +7,7 @@
 #include "platform/text/codepage.h"
 #include "platform/ui/window_registry.h"
 #include "platform/vars/var_store.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
 #include "ui_letterhead.h"

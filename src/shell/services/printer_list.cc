@@ -8,7 +8,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "shell/services/state.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 
 namespace qel::shell::services {
 namespace {

@@ -17,7 +17,7 @@
 #include "shell/services/control_codes.h"
 #include "shell/services/printer_choice.h"
 #include "shell/services/state.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 
 namespace qel::shell::services {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/store/os/os_file.h"
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 
 namespace qel::shell::session {
 

@@ -6,8 +6,8 @@
 
 #include "platform/core/context.h"
 #include "platform/vars/var_store.h"
-#include "shell/settings/catalogue.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/catalogue_settings.h"
+#include "shell/settings/folder_settings.h"
 #include "shell/settings/groups.h"
 
 namespace qel::shell::settings {

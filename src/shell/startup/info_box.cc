@@ -11,7 +11,7 @@
 #include "platform/ui/window_registry.h"
 #include "platform/vars/var_store.h"
 #include "shell/services/state.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 #include "shell/startup/data_folder.h"
 #include "shell/startup/sys_dir_dialog.h"
 

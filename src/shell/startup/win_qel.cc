@@ -19,7 +19,7 @@
 #include "platform/vars/var_store.h"
 #include "shell/settings/akt_day.h"
 #include "shell/settings/comm_ini.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 #include "shell/settings/installation.h"
 #include "shell/settings/loader.h"
 #include "shell/settings/program_vars.h"

@@ -9,7 +9,7 @@
 #include "data/console/confirm_code.h"
 #include "data/runtime.h"
 #include "platform/core/context.h"
-#include "platform/store/interp/interpreter.h"
+#include "platform/interp/interpreter.h"
 #include "shell/users/tak_nie.h"
 
 namespace qel::shell::users {

@@ -3,7 +3,7 @@
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/vars/var_store.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 
 namespace qel::shell::users {
 

@@ -16,7 +16,7 @@
 #include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"
 #include "platform/vars/var_store.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 #include "shell/users/dr_kody.h"
 #include "shell/users/maly_form.h"
 #include "shell/users/users_table.h"

@@ -4,8 +4,8 @@
 #include "platform/text/codepage.h"
 #include "platform/vars/var_store.h"
 #include "stock/window/desk.h"
-#include "trade/lookups.h"
-#include "trade/prices.h"
+#include "trade/documents/stock_lookups.h"
+#include "trade/documents/prices.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {

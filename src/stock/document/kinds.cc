@@ -11,7 +11,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "stock/window/desk.h"
-#include "trade/header_sets.h"
+#include "trade/documents/header_sets.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {

@@ -8,9 +8,9 @@
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "stock/window/desk.h"
-#include "trade/header_sets.h"
+#include "trade/documents/header_sets.h"
 #include "trade/trade_env.h"
-#include "trade/vat.h"
+#include "trade/documents/vat.h"
 
 namespace qel::stock {
 

@@ -12,7 +12,7 @@
 #include "platform/vars/var_store.h"
 #include "shell/lib/areas.h"
 #include "stock/window/desk.h"
-#include "trade/rates.h"
+#include "trade/documents/rates.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {

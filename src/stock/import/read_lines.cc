@@ -12,7 +12,7 @@
 #include "platform/vars/var_store.h"
 #include "stock/import/imp_settings.h"
 #include "stock/window/m_rob_zak.h"
-#include "trade/prices.h"
+#include "trade/documents/prices.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {

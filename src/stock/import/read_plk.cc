@@ -22,8 +22,8 @@
 #include "stock/import/imp_settings.h"
 #include "stock/import/row_card.h"
 #include "stock/window/desk.h"
-#include "trade/rates.h"
-#include "trade/replacement.h"
+#include "trade/documents/rates.h"
+#include "trade/exchange/replacement.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {

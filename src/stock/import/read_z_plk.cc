@@ -26,7 +26,7 @@
 #include "stock/import/row_card.h"
 #include "stock/import/table_formats.h"
 #include "stock/window/desk.h"
-#include "trade/new_record.h"
+#include "trade/posting/new_record.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {

@@ -4,7 +4,7 @@
 #include "stock/import/read_lines.h"
 #include "stock/import/read_plk.h"
 #include "stock/import/read_z_plk.h"
-#include "stock/register.h"
+#include "stock/register_stock.h"
 #include "stock/window/m_rob_zak.h"
 
 namespace qel::stock {

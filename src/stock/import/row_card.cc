@@ -1,6 +1,6 @@
 #include "stock/import/row_card.h"
 
-#include "trade/new_record.h"
+#include "trade/posting/new_record.h"
 
 namespace qel::stock {
 

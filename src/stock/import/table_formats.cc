@@ -8,8 +8,8 @@
 #include "platform/store/transfer/xls_import.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
-#include "trade/keb_record.h"
-#include "trade/new_record.h"
+#include "trade/exchange/keb_record.h"
+#include "trade/posting/new_record.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {

@@ -23,7 +23,7 @@
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
 #include "stock/window/desk.h"
-#include "trade/new_record.h"
+#include "trade/posting/new_record.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {

@@ -21,7 +21,7 @@
 #include "shell/services/state.h"
 #include "stock/registration/printing.h"
 #include "stock/window/desk.h"
-#include "trade/prices.h"
+#include "trade/documents/prices.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {

@@ -24,7 +24,7 @@
 #include "shell/services/state.h"
 #include "stock/registration/printing.h"
 #include "stock/window/desk.h"
-#include "trade/header_sets.h"
+#include "trade/documents/header_sets.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {

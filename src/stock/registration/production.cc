@@ -19,11 +19,11 @@
 #include "platform/vars/var_store.h"
 #include "stock/registration/stock_report.h"
 #include "stock/window/desk.h"
-#include "trade/batches.h"
-#include "trade/numbering.h"
-#include "trade/posting_journal.h"
-#include "trade/sales_line.h"
-#include "trade/stock_card.h"
+#include "trade/posting/batches.h"
+#include "trade/posting/numbering.h"
+#include "trade/posting/posting_journal.h"
+#include "trade/posting/sales_line.h"
+#include "trade/posting/stock_card.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {

@@ -17,9 +17,9 @@
 #include "stock/document/kinds.h"
 #include "stock/registration/stock_report.h"
 #include "stock/window/desk.h"
-#include "trade/header_sets.h"
-#include "trade/orders.h"
-#include "trade/sales_line.h"
+#include "trade/documents/header_sets.h"
+#include "trade/posting/order_realisation.h"
+#include "trade/posting/sales_line.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {

@@ -7,7 +7,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/services/state.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 
 namespace qel::stock {
 

@@ -6,7 +6,7 @@
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "stock/window/desk.h"
-#include "trade/numbering.h"
+#include "trade/posting/numbering.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {

@@ -1,4 +1,4 @@
-#include "stock/register.h"
+#include "stock/register_stock.h"
 
 #include "platform/core/registry.h"
 #include "stock/stocktaking/rem_drk.h"

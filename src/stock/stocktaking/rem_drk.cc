@@ -23,7 +23,7 @@
 #include "shell/services/state.h"
 #include "stock/registration/printing.h"
 #include "stock/stocktaking/rem_rob.h"
-#include "trade/print_choice.h"
+#include "trade/documents/print_choice.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {

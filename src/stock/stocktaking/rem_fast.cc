@@ -11,9 +11,9 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/areas.h"
-#include "trade/numbering.h"
-#include "trade/posting_journal.h"
-#include "trade/stock_card.h"
+#include "trade/posting/numbering.h"
+#include "trade/posting/posting_journal.h"
+#include "trade/posting/stock_card.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {

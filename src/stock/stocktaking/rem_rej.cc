@@ -16,9 +16,9 @@
 #include "platform/vars/var_store.h"
 #include "shell/lib/areas.h"
 #include "stock/stocktaking/rem_rob.h"
-#include "trade/numbering.h"
-#include "trade/posting_journal.h"
-#include "trade/stock_card.h"
+#include "trade/posting/numbering.h"
+#include "trade/posting/posting_journal.h"
+#include "trade/posting/stock_card.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {

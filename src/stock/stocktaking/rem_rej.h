@@ -2,7 +2,7 @@
 // every stock card of the current warehouse listed in a work table of its
 // own (DOK_R, opened exclusively, erased on closing), then one PW for the
 // surpluses and one RW for the shortages, and the state "REJ". Each
-// document is posted whole or not at all (trade/posting_journal.h); when
+// document is posted whole or not at all (trade/posting/posting_journal.h); when
 // one is not, the state stays as it was.
 #pragma once
 #include <cstdint>

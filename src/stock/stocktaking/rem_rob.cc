@@ -22,7 +22,7 @@
 #include "shell/lib/not_built.h"
 #include "shell/services/state.h"
 #include "stock/registration/printing.h"
-#include "trade/print_choice.h"
+#include "trade/documents/print_choice.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {

@@ -7,7 +7,7 @@
 #include "platform/store/session.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/lib/not_built.h"
-#include "trade/header_sets.h"
+#include "trade/documents/header_sets.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {

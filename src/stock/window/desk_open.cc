@@ -13,8 +13,8 @@
 #include "platform/vars/var_store.h"
 #include "shell/lib/dates.h"
 #include "stock/window/desk.h"
-#include "trade/header_sets.h"
-#include "trade/rates.h"
+#include "trade/documents/header_sets.h"
+#include "trade/documents/rates.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {

@@ -8,7 +8,7 @@
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
 #include "stock/window/desk.h"
-#include "trade/header_sets.h"
+#include "trade/documents/header_sets.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {

@@ -19,7 +19,7 @@
 #include "platform/ui/text_box.h"
 #include "platform/ui/value_text.h"
 #include "platform/ui/window_registry.h"
-#include "trade/header_sets.h"
+#include "trade/documents/header_sets.h"
 #include "trade/trade_env.h"
 #include "ui_m_rob_zak.h"
 

@@ -13,10 +13,10 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "stock/window/desk.h"
-#include "trade/header_sets.h"
-#include "trade/new_record.h"
+#include "trade/documents/header_sets.h"
+#include "trade/posting/new_record.h"
 #include "trade/trade_env.h"
-#include "trade/work_code.h"
+#include "trade/posting/work_code.h"
 
 namespace qel::stock {
 

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "catalogue/picker/picker_fixture.h"
-#include "catalogue/picker/work_cursor.h"
+#include "catalogue/picker/picker_work_cursor.h"
 #include "platform/store/transfer/xls_import.h"
 #include "platform/ui/windowless.h"
 #include "platform/vars/var_store.h"

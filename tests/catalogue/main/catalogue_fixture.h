@@ -4,9 +4,9 @@
 #pragma once
 #include <string>
 
-#include "catalogue/register.h"
+#include "catalogue/register_catalogue.h"
 #include "platform/text/format.h"
-#include "shell/lib/register.h"
+#include "shell/lib/register_lib.h"
 #include "trade/trade_fixture.h"
 
 namespace qel::catalogue::testing {

@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "catalogue/picker/picker_fixture.h"
-#include "catalogue/picker/work_cursor.h"
+#include "catalogue/picker/picker_work_cursor.h"
 #include "platform/text/format.h"
 #include "platform/ui/clock_timer.h"
 #include "platform/ui/grid_view.h"

@@ -6,14 +6,14 @@
 #include <QBrush>
 #include <QPushButton>
 
-#include "catalogue/picker/group_windows.h"
+#include "catalogue/picker/product_group_windows.h"
 #include "catalogue/picker/picker_fixture.h"
 #include "catalogue/picker/product_groups.h"
 #include "catalogue/picker/production_parts.h"
 #include "platform/text/format.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 
 namespace qel::catalogue {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/ui/attach.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/ui/window_registry.h"
-#include "program/register.h"
+#include "program/register_program.h"
 #include "trade/trade_fixture.h"
 
 namespace qel::catalogue::testing {

@@ -9,7 +9,7 @@
 #include "catalogue/picker/get_tow_window.h"
 #include "catalogue/picker/picker_core.h"
 #include "catalogue/picker/picker_fixture.h"
-#include "catalogue/picker/work_cursor.h"
+#include "catalogue/picker/picker_work_cursor.h"
 #include "platform/text/format.h"
 #include "platform/ui/text_box.h"
 

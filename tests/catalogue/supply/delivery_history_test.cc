@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "catalogue/detail/delivery_history_window.h"
-#include "catalogue/picker/work_cursor.h"
+#include "catalogue/picker/picker_work_cursor.h"
 #include "catalogue/supply/supply_fixture.h"
 #include "platform/store/transfer/xls_import.h"
 #include "platform/ui/grid_model.h"

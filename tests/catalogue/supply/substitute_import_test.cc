@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "catalogue/detail/substitute_import_window.h"
-#include "catalogue/picker/work_cursor.h"
+#include "catalogue/picker/picker_work_cursor.h"
 #include "catalogue/supply/supply_fixture.h"
 #include "platform/store/transfer/xl5_export.h"
 #include "platform/ui/grid_view.h"

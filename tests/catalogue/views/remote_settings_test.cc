@@ -13,10 +13,10 @@
 
 #include "catalogue/detail/remote_settings_window.h"
 #include "catalogue/picker/picker_fixture.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
-#include "shell/users/register.h"
+#include "shell/users/register_users.h"
 
 namespace qel::catalogue {
 namespace {

@@ -12,8 +12,8 @@
 #include "catalogue/picker/picker_fixture.h"
 #include "data/open/open_tables.h"
 #include "platform/ui/windowless.h"
-#include "trade/sales_line.h"
-#include "trade/stock_card.h"
+#include "trade/posting/sales_line.h"
+#include "trade/posting/stock_card.h"
 
 namespace qel::catalogue {
 namespace {

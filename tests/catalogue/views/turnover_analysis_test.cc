@@ -10,7 +10,7 @@
 
 #include "catalogue/detail/turnover_analysis_window.h"
 #include "catalogue/picker/picker_fixture.h"
-#include "catalogue/picker/work_cursor.h"
+#include "catalogue/picker/picker_work_cursor.h"
 
 namespace qel::catalogue {
 namespace {

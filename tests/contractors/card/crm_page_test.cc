@@ -13,7 +13,7 @@
 #include "contractors/card/car_service_fixture.h"
 #include "contractors/card/crm_page.h"
 #include "contractors/contractors_fixture.h"
-#include "contractors/info_odb_window.h"
+#include "contractors/card/info_odb_window.h"
 #include "platform/ui/text_box.h"
 #include "platform/vars/var_store.h"
 

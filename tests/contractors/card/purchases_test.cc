@@ -10,7 +10,7 @@
 #include "contractors/card/card_pages.h"
 #include "contractors/card/purchases_page.h"
 #include "contractors/contractors_fixture.h"
-#include "contractors/info_odb_window.h"
+#include "contractors/card/info_odb_window.h"
 #include "platform/store/transfer/xls_import.h"
 #include "platform/ui/text_box.h"
 #include "platform/vars/var_store.h"

@@ -5,13 +5,13 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "contractors/advances.h"
+#include "contractors/records/advances.h"
 #include "contractors/card/car_service_fixture.h"
 #include "contractors/card/new_vehicle.h"
-#include "contractors/card/supplier_orders.h"
+#include "contractors/card/supplier_order_list.h"
 #include "contractors/card/vehicles_page.h"
-#include "contractors/customer_orders.h"
-#include "contractors/info_odb_window.h"
+#include "contractors/card/customer_order_list.h"
+#include "contractors/card/info_odb_window.h"
 #include "platform/vars/var_store.h"
 
 namespace qel::contractors {

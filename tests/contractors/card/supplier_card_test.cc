@@ -21,7 +21,7 @@
 #include "platform/store/transfer/xls_import.h"
 #include "platform/ui/text_box.h"
 #include "platform/vars/var_store.h"
-#include "trade/lookups.h"
+#include "trade/documents/stock_lookups.h"
 
 namespace qel::contractors {
 namespace {

@@ -1,7 +1,7 @@
 // The supplier card's orders page: orders of every warehouse newest first,
 // the ready flag written back, another warehouse's order left alone but
 // switchable, new orders and lines, the deletions and the printout zam_d.
-#include "contractors/card/supplier_orders.h"
+#include "contractors/card/supplier_order_list.h"
 
 #include <QPushButton>
 #include <QTableWidget>

@@ -14,7 +14,7 @@
 #include "contractors/card/new_vehicle.h"
 #include "contractors/card/new_vehicle_window.h"
 #include "contractors/card/vehicles_page.h"
-#include "contractors/info_odb_window.h"
+#include "contractors/card/info_odb_window.h"
 #include "data/open/siblings.h"
 #include "platform/ui/text_box.h"
 #include "platform/vars/var_store.h"

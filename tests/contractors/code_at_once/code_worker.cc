@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "contractors/upkeep.h"
+#include "contractors/pickers/upkeep.h"
 #include "data/open/open_tables.h"
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"

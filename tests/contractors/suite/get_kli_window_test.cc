@@ -21,7 +21,7 @@
 #include "platform/ui/windowless.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
-#include "trade/pickers.h"
+#include "trade/documents/lookup_pickers.h"
 
 namespace qel::contractors::suite {
 namespace {

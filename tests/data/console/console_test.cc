@@ -12,7 +12,7 @@
 #include "data/console/com_line.h"
 #include "data/console/confirm_code.h"
 #include "data/data_fixture.h"
-#include "data/register.h"
+#include "data/register_data.h"
 #include "platform/text/codepage.h"
 #include "shell/settings/installation.h"
 

@@ -11,7 +11,7 @@
 
 #include "data/data_fixture.h"
 #include "data/maintenance/check_sys.h"
-#include "data/register.h"
+#include "data/register_data.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/ui_testkit.h"
 #include "platform/ui/windowless.h"

@@ -13,7 +13,7 @@
 #include "data/catalogue/tag_list.h"
 #include "data/data_fixture.h"
 #include "data/maintenance/check_sys.h"
-#include "data/register.h"
+#include "data/register_data.h"
 #include "data/tables/append.h"
 #include "data/tables/open_table.h"
 #include "platform/store/interop/peers.h"

@@ -12,7 +12,7 @@
 
 #include "data/maintenance/check_sys.h"
 #include "data/open/open_test_kit.h"
-#include "data/register.h"
+#include "data/register_data.h"
 #include "old_version_folder.h"
 #include "platform/ui/option_group.h"
 #include "platform/ui/text_box.h"

@@ -10,7 +10,7 @@
 #include "data/library/cnv_nip.h"
 #include "data/open/cached_folder.h"
 #include "data/open/open_test_kit.h"
-#include "data/register.h"
+#include "data/register_data.h"
 #include "old_version_folder.h"
 #include "platform/text/codepage.h"
 

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "data/open/open_tables.h"
-#include "data/register.h"
+#include "data/register_data.h"
 #include "open_test_kit.h"
-#include "platform/store/interp/interpreter.h"
+#include "platform/interp/interpreter.h"
 #include "platform/vars/var_store.h"
 #include "sibling_folders.h"
 

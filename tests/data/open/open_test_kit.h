@@ -7,7 +7,7 @@
 
 #include "data/data_fixture.h"
 #include "data/open/built_folder.h"
-#include "data/register.h"
+#include "data/register_data.h"
 #include "platform/store/dbc.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"

@@ -11,7 +11,7 @@
 
 #include "data/errors/err_handle.h"
 #include "data/open/open_tables.h"
-#include "data/register.h"
+#include "data/register_data.h"
 #include "data/runtime.h"
 #include "orders/customer_orders.h"
 #include "orders/supplier_orders.h"
@@ -21,7 +21,7 @@
 #include "platform/vars/var_store.h"
 #include "shell/settings/program_vars.h"
 #include "testkit/stations.h"
-#include "trade/register.h"
+#include "trade/register_trade.h"
 
 namespace fs = std::filesystem;
 using namespace qel;

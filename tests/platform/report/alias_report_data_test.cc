@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/store/interp/interpreter.h"
+#include "platform/interp/interpreter.h"
 #include "sales_table.h"
 #include "testkit/temp_dir.h"
 

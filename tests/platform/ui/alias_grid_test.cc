@@ -4,7 +4,7 @@
 #include <QHeaderView>
 
 #include "goods_table.h"
-#include "platform/store/interp/interpreter.h"
+#include "platform/interp/interpreter.h"
 #include "platform/ui/alias_grid_source.h"
 #include "platform/ui/grid_view.h"
 #include "testkit/temp_dir.h"

@@ -15,7 +15,7 @@
 
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
-#include "platform/store/interp/interpreter.h"
+#include "platform/interp/interpreter.h"
 #include "platform/store/session.h"
 #include "platform/ui/attach.h"
 #include "platform/ui/window.h"

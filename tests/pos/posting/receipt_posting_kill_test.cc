@@ -7,7 +7,7 @@
 
 #include "pos/counter/receipt_posting.h"
 #include "pos/counter_fixture.h"
-#include "trade/posting_journal.h"
+#include "trade/posting/posting_journal.h"
 #include "trade/posting_kill.h"
 
 namespace qel::pos {

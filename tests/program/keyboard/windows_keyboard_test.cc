@@ -22,7 +22,7 @@
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_registry.h"
 #include "platform/ui/windowless.h"
-#include "program/register.h"
+#include "program/register_program.h"
 #include "testkit/qt/close_windows.h"
 #include "testkit/qt/keyboard.h"
 #include "trade/trade_fixture.h"

@@ -31,7 +31,7 @@
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_registry.h"
-#include "program/register.h"
+#include "program/register_program.h"
 #include "testkit/qt/close_windows.h"
 #include "trade/trade_fixture.h"
 

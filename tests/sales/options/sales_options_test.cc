@@ -22,7 +22,7 @@
 #include "platform/vars/var_store.h"
 #include "sales/options/opc_nuf_window.h"
 #include "sales/options/std_mem.h"
-#include "trade/numbering.h"
+#include "trade/posting/numbering.h"
 
 namespace qel::sales {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/ui/grid_view.h"
 #include "sales/options/ask_zgot_window.h"
 #include "sales/options/ready_orders.h"
-#include "sales/registration/advances.h"
+#include "sales/registration/sale_advances.h"
 #include "sales/registration/handover.h"
 #include "sales/registration/take_orders.h"
 #include "sales/registration/zal_dwa.h"

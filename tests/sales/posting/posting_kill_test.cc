@@ -5,10 +5,10 @@
 #include <random>
 #include <set>
 
-#include "sales/registration/posting.h"
+#include "sales/registration/sale_posting.h"
 #include "sales/sales_fixture.h"
 #include "sales/station/header.h"
-#include "trade/posting_journal.h"
+#include "trade/posting/posting_journal.h"
 #include "trade/posting_kill.h"
 
 namespace qel::sales {

@@ -12,12 +12,12 @@
 
 #include "data/open/open_tables.h"
 #include "platform/vars/var_store.h"
-#include "sales/register.h"
+#include "sales/register_sales.h"
 #include "sales/station/fields.h"
 #include "sales/station/stations.h"
 #include "testkit/stations.h"
-#include "trade/header_sets.h"
-#include "trade/register.h"
+#include "trade/documents/header_sets.h"
+#include "trade/register_trade.h"
 #include "trade/station_context.h"
 #include "trade/trade_env.h"
 

@@ -1,10 +1,10 @@
-#include "shell/lib/register.h"
+#include "shell/lib/register_lib.h"
 
 #include <gtest/gtest.h>
 
-#include "data/register.h"
+#include "data/register_data.h"
 #include "lib_fixture.h"
-#include "platform/store/expr/expression.h"
+#include "platform/expr/expression.h"
 #include "platform/store/store_env.h"
 
 namespace qel::shell::lib {

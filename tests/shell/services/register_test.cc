@@ -1,4 +1,4 @@
-#include "shell/services/register.h"
+#include "shell/services/register_shell_services.h"
 
 #include "services_fixture.h"
 #include "shell/services/ftp.h"

@@ -21,7 +21,7 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/vars/var_store.h"
 #include "shell/services/state.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 #include "shell/shell_fixture.h"
 #include "testkit/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "shell/settings/catalogue.h"
+#include "shell/settings/catalogue_settings.h"
 
 #include <set>
 

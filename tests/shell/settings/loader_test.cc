@@ -1,7 +1,7 @@
 #include "shell/settings/loader.h"
 
 #include "settings_fixture.h"
-#include "shell/settings/catalogue.h"
+#include "shell/settings/catalogue_settings.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/std_param.h"
 

@@ -14,7 +14,7 @@
 #include "platform/core/context.h"
 #include "platform/vars/mem_format.h"
 #include "platform/vars/var_store.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 #include "shell/settings/program_vars.h"
 #include "testkit/temp_dir.h"
 

@@ -11,7 +11,7 @@
 
 #include "platform/ui/text_box.h"
 #include "shell/users/comm_line_form.h"
-#include "shell/users/register.h"
+#include "shell/users/register_users.h"
 #include "shell/users/short_info.h"
 #include "shell/users/tak_nie.h"
 #include "users_fixture.h"

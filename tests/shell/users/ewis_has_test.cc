@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/users/ewis_has.h"
-#include "shell/users/register.h"
+#include "shell/users/register_users.h"
 #include "shell/users/wis_pass.h"
 #include "users_fixture.h"
 

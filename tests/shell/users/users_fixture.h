@@ -22,7 +22,7 @@
 #include "platform/ui/attach.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/vars/var_store.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 #include "shell/settings/installation.h"
 #include "shell/settings/program_vars.h"
 #include "shell/shell_fixture.h"

@@ -19,7 +19,7 @@
 #include "shell/users/credential.h"
 #include "shell/users/get_user_window.h"
 #include "shell/users/get_users_window.h"
-#include "shell/users/register.h"
+#include "shell/users/register_users.h"
 #include "users_fixture.h"
 
 namespace qel::shell::users {

@@ -14,7 +14,7 @@
 #include "platform/ui/window_registry.h"
 #include "platform/vars/array.h"
 #include "platform/vars/var_store.h"
-#include "stock/register.h"
+#include "stock/register_stock.h"
 #include "stock/window/m_rob_zak.h"
 
 namespace qel::stock::testing {

@@ -11,7 +11,7 @@
 #include "platform/ui/window.h"
 #include "platform/ui/window_registry.h"
 #include "stock/import/imp_settings.h"
-#include "stock/register.h"
+#include "stock/register_stock.h"
 #include "testkit/temp_dir.h"
 
 namespace qel::stock::testing {

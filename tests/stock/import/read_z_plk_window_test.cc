@@ -28,7 +28,7 @@
 #include "platform/ui/windowless.h"
 #include "platform/vars/var_store.h"
 #include "stock/import/read_z_plk.h"
-#include "stock/register.h"
+#include "stock/register_stock.h"
 #include "stock/window/m_rob_zak.h"
 
 namespace qel::stock::testing {

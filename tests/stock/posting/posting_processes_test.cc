@@ -10,9 +10,9 @@
 
 #include "data/open/open_tables.h"
 #include "stock/stock_fixture.h"
-#include "trade/posting_journal.h"
+#include "trade/posting/posting_journal.h"
 #include "trade/posting_kill.h"
-#include "trade/register.h"
+#include "trade/register_trade.h"
 #include "trade/station_context.h"
 
 namespace qel::stock::testing {

@@ -21,8 +21,8 @@
 #include "platform/vars/var_store.h"
 #include "stock/window/desk.h"
 #include "testkit/stations.h"
-#include "trade/header_sets.h"
-#include "trade/register.h"
+#include "trade/documents/header_sets.h"
+#include "trade/register_trade.h"
 #include "trade/station_context.h"
 #include "trade/trade_env.h"
 

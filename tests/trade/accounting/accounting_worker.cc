@@ -16,7 +16,7 @@
 #include "platform/core/context.h"
 #include "platform/vars/var_store.h"
 #include "testkit/stations.h"
-#include "trade/accounting_export.h"
+#include "trade/accounting/day_postings.h"
 #include "trade/station_context.h"
 
 namespace fs = std::filesystem;

@@ -15,7 +15,7 @@
 #include "data/catalogue/catalogue.h"
 #include "data/errors/err_handle.h"
 #include "data/open/open_tables.h"
-#include "data/register.h"
+#include "data/register_data.h"
 #include "data/runtime.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
@@ -25,7 +25,7 @@
 #include "shell/settings/loader.h"
 #include "shell/settings/program_vars.h"
 #include "testkit/stations.h"
-#include "trade/contractor_exchange.h"
+#include "trade/exchange/contractor_exchange.h"
 
 namespace fs = std::filesystem;
 using namespace qel;

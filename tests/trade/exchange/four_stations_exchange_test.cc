@@ -13,7 +13,7 @@
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
 #include "testkit/stations.h"
-#include "trade/contractor_exchange.h"
+#include "trade/exchange/contractor_exchange.h"
 #include "trade/trade_fixture.h"
 
 namespace qel::trade {

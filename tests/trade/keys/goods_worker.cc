@@ -12,8 +12,8 @@
 #include "data/open/open_tables.h"
 #include "platform/vars/var_store.h"
 #include "testkit/stations.h"
-#include "trade/new_record.h"
-#include "trade/register.h"
+#include "trade/posting/new_record.h"
+#include "trade/register_trade.h"
 #include "trade/station_context.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 
 #include "platform/text/format.h"
 #include "testkit/stations.h"
-#include "trade/new_record.h"
+#include "trade/posting/new_record.h"
 #include "trade/trade_fixture.h"
 
 namespace qel::trade {

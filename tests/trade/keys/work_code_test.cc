@@ -8,7 +8,7 @@
 
 #include "platform/core/context.h"
 #include "testkit/temp_dir.h"
-#include "trade/work_code.h"
+#include "trade/posting/work_code.h"
 
 namespace qel::trade {
 namespace {

@@ -16,8 +16,8 @@
 #include "platform/core/context.h"
 #include "platform/vars/var_store.h"
 #include "testkit/stations.h"
-#include "trade/central_orders.h"
-#include "trade/partner_orders.h"
+#include "trade/exchange/central_orders.h"
+#include "trade/exchange/partner_orders.h"
 #include "trade/station_context.h"
 
 namespace fs = std::filesystem;

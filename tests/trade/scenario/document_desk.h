@@ -12,10 +12,10 @@
 #include "platform/core/registry.h"
 #include "platform/store/session.h"
 #include "platform/vars/var_store.h"
-#include "trade/batches.h"
-#include "trade/numbering.h"
-#include "trade/sales_line.h"
-#include "trade/stock_card.h"
+#include "trade/posting/batches.h"
+#include "trade/posting/numbering.h"
+#include "trade/posting/sales_line.h"
+#include "trade/posting/stock_card.h"
 #include "trade/trade_env.h"
 
 namespace qel::trade::scenario {

@@ -20,14 +20,14 @@
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
 #include "testkit/temp_dir.h"
-#include "trade/accounting_export.h"
-#include "trade/central_orders.h"
-#include "trade/keb_record.h"
-#include "trade/partner_kits.h"
-#include "trade/partner_orders.h"
+#include "trade/accounting/day_postings.h"
+#include "trade/exchange/central_orders.h"
+#include "trade/exchange/keb_record.h"
+#include "trade/exchange/partner_kits.h"
+#include "trade/exchange/partner_orders.h"
 #include "trade/scenario/document_desk.h"
 #include "trade/trade_fixture.h"
-#include "trade/vat_registers.h"
+#include "trade/accounting/vat_registers.h"
 
 namespace qel::trade {
 namespace {

@@ -15,15 +15,15 @@
 
 #include "data/errors/err_handle.h"
 #include "data/open/open_tables.h"
-#include "data/register.h"
+#include "data/register_data.h"
 #include "data/runtime.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/vars/var_store.h"
 #include "shell/settings/program_vars.h"
-#include "trade/header_sets.h"
-#include "trade/register.h"
+#include "trade/documents/header_sets.h"
+#include "trade/register_trade.h"
 #include "trade/scenario/document_desk.h"
 
 namespace fs = std::filesystem;

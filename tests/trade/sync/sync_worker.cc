@@ -16,7 +16,7 @@
 #include "platform/core/context.h"
 #include "platform/vars/var_store.h"
 #include "testkit/stations.h"
-#include "trade/contractor_sync.h"
+#include "trade/exchange/contractor_sync.h"
 #include "trade/station_context.h"
 
 namespace fs = std::filesystem;

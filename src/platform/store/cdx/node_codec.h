@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/store/cdx/node.h"
+#include "platform/store/cdx/cdx_node.h"
 
 namespace qel::cdx {
 

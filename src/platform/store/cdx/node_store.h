@@ -38,7 +38,7 @@
 #include <vector>
 
 #include "platform/core/error.h"
-#include "platform/store/cdx/node.h"
+#include "platform/store/cdx/cdx_node.h"
 #include "platform/store/cdx/node_table.h"
 #include "platform/store/cdx/page_cache.h"
 #include "platform/store/cdx/page_file.h"

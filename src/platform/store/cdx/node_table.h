@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/store/cdx/node.h"
+#include "platform/store/cdx/cdx_node.h"
 
 namespace qel::cdx {
 

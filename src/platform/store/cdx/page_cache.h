@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/store/cdx/node.h"
+#include "platform/store/cdx/cdx_node.h"
 
 namespace qel::cdx {
 

@@ -21,7 +21,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/store/cdx/node.h"
+#include "platform/store/cdx/cdx_node.h"
 
 namespace qel::cdx {
 

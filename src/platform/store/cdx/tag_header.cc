@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/store/byte_order.h"
-#include "platform/store/cdx/node.h"
+#include "platform/store/cdx/cdx_node.h"
 
 namespace qel::cdx {
 

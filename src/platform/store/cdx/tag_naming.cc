@@ -1,6 +1,6 @@
 #include "platform/store/cdx/tag_naming.h"
 
-#include "platform/store/cdx/node.h"
+#include "platform/store/cdx/cdx_node.h"
 
 namespace qel::cdx {
 

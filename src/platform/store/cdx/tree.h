@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/store/cdx/node.h"
+#include "platform/store/cdx/cdx_node.h"
 #include "platform/store/cdx/node_store.h"
 
 namespace qel::cdx {

@@ -4,7 +4,7 @@
 
 #include "platform/store/transfer/biff_records.h"
 #include "platform/store/transfer/excel_dates.h"
-#include "platform/store/transfer/field_text.h"
+#include "platform/store/transfer/transfer_field_text.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 

@@ -1,6 +1,6 @@
 #include "platform/store/transfer/sdf.h"
 
-#include "platform/store/transfer/field_text.h"
+#include "platform/store/transfer/transfer_field_text.h"
 #include "platform/store/transfer/file_io.h"
 #include "platform/store/transfer/text_lines.h"
 #include "platform/text/codepage.h"

@@ -3,7 +3,7 @@
 #include <freexl.h>
 
 #include "platform/store/transfer/excel_dates.h"
-#include "platform/store/transfer/field_text.h"
+#include "platform/store/transfer/transfer_field_text.h"
 #include "platform/store/transfer/file_io.h"
 #include "platform/store/transfer/workbook_check.h"
 #include "platform/text/format.h"

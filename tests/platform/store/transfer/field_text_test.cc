@@ -1,4 +1,4 @@
-#include "platform/store/transfer/field_text.h"
+#include "platform/store/transfer/transfer_field_text.h"
 
 #include <gtest/gtest.h>
 

@@ -39,8 +39,8 @@
 
 #include "keyed_record.h"
 #include "platform/core/context.h"
-#include "platform/store/interp/interpreter.h"
-#include "platform/store/interp/statement_text.h"
+#include "platform/interp/interpreter.h"
+#include "platform/interp/statement_text.h"
 #include "platform/store/session.h"
 #include "platform/store/table.h"
 #include "platform/vars/var_store.h"

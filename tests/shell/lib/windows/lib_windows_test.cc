@@ -8,7 +8,7 @@
 
 #include "../lib_fixture.h"
 #include "platform/ui/window_registry.h"
-#include "shell/lib/register.h"
+#include "shell/lib/register_lib.h"
 #include "shell/lib/scratch_form.h"
 #include "shell/lib/supplier_list.h"
 

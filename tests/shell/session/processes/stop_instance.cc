@@ -25,9 +25,9 @@
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/window_registry.h"
 #include "platform/vars/var_store.h"
-#include "shell/session/register.h"
+#include "shell/session/register_session.h"
 #include "shell/session/stop_watcher.h"
-#include "shell/settings/folders.h"
+#include "shell/settings/folder_settings.h"
 
 namespace {
 

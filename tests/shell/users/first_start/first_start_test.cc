@@ -26,7 +26,7 @@
 #include "platform/ui/text_box.h"
 #include "platform/ui/window_registry.h"
 #include "platform/vars/var_store.h"
-#include "program/register.h"
+#include "program/register_program.h"
 #include "shell/settings/installation.h"
 #include "shell/startup/main_frame.h"
 #include "shell/startup/win_qel.h"

@@ -8,7 +8,7 @@
 #include "platform/ui/windowless.h"
 #include "stock/stocktaking/rem_rej.h"
 #include "stock/stocktaking/rem_rob.h"
-#include "trade/posting_journal.h"
+#include "trade/posting/posting_journal.h"
 #include "trade/posting_kill.h"
 #include "trade/trade_fixture.h"
 

@@ -1,0 +1,66 @@
+// The card's page "Zamówienia klienta": the customer's orders of every
+// warehouse (green open, yellow locked, grey another warehouse's) and the
+// lines of the chosen one, with the two-state "nowe"/"zapisz" and "nowy
+// zapis"/"Zapisz" entries. The work is customer_orders.h's.
+#pragma once
+#include <memory>
+
+#include <QWidget>
+
+#include "contractors/card/customer_order_list.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace qel {
+class Context;
+}
+namespace qel::ui {
+class TextBox;
+}
+
+namespace qel::contractors {
+
+class OrdersPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  OrdersPage(Context& cx, double code, QWidget* parent = nullptr);
+
+  const CustomerOrders& orders() const { return orders_; }
+  ui::TextBox* box(const char* name) const;
+  QPushButton* button(const char* name) const;
+  QTableWidget* order_list() const { return zam_; }
+  QTableWidget* line_list() const { return poz_; }
+
+  void fill();  // the page's first activation
+  Q_INVOKABLE void nowe();
+  Q_INVOKABLE void usun();
+  Q_INVOKABLE void blokada();
+  Q_INVOKABLE void dorezerwuj();
+  Q_INVOKABLE void drukuj();
+  Q_INVOKABLE void niezrealizowane();
+  Q_INVOKABLE void nowy_zapis();
+  Q_INVOKABLE void usun_zapis();
+  Q_INVOKABLE void towar();
+  Q_INVOKABLE void stany();
+
+ private:
+  void show_orders();
+  void show_order();
+  void show_item(double indeks);
+  void header_boxes(bool editable);
+  void line_boxes(bool editable);
+
+  Context& cx_;
+  double code_;
+  CustomerOrders orders_;
+  bool new_header_ = false, new_line_ = false;
+  double stan_ = 0, stan_dp_ = 0;
+  QTableWidget* zam_ = nullptr;
+  QTableWidget* poz_ = nullptr;
+  QLabel* towar_ = nullptr;
+};
+
+}  // namespace qel::contractors

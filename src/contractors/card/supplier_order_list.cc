@@ -1,0 +1,139 @@
+#include "contractors/card/supplier_order_list.h"
+
+#include <algorithm>
+
+#include "trade/documents/print_choice.h"
+#include "platform/core/context.h"
+#include "platform/report/pdf_output.h"
+#include "platform/store/session.h"
+#include "platform/text/format.h"
+#include "shell/lib/areas.h"
+#include "trade/trade_env.h"
+
+namespace qel::contractors {
+
+namespace {
+
+constexpr const char* kHeaders = "ZMA_D";
+constexpr const char* kLines = "ZMP_D";
+
+}  // namespace
+
+SupplierOrders::SupplierOrders(Context& cx)
+    : OrderBook(cx, {.headers = kHeaders,
+                     .lines = kLines,
+                     .kind = "D",
+                     .reservation_date = false,
+                     .stamp_lock = false}) {}
+
+void SupplierOrders::show() {
+  store::Session& s = *cx_.session;
+  robz_.clear();
+  found_ = false;
+  if (!selected_) return;
+  OrderHeader& h = roba_[static_cast<size_t>(row_)];
+  bool outstanding = false;
+  each_line(h, [&] {
+    SupplierLine l;
+    static_cast<OrderLine&>(l) = line_here();
+    l.priorytet = text::rtrim(trade::txt(s, kLines, "priorytet"));
+    l.data_real = trade::val(s, kLines, "data_real").date();
+    if (l.outstanding()) outstanding = true;
+    robz_.push_back(l);
+  });
+  keep_status(h, outstanding);
+  if (!found_) return;
+  h.termin = trade::val(s, kHeaders, "termin").date();
+  h.zam_ktr = text::rtrim(trade::txt(s, kHeaders, "zam_ktr"));
+  h.priorytet = text::rtrim(trade::txt(s, kHeaders, "priorytet"));
+}
+
+bool SupplierOrders::add_line(double indeks, double ilosc, const std::string& priorytet) {
+  if (!editable() || indeks <= 0 || ilosc <= 0) return false;
+  store::Session& s = *cx_.session;
+  if (!trade::is_open(s, kLines)) return false;
+  const OrderHeader h = roba_[static_cast<size_t>(row_)];
+  {
+    shell::lib::RecordGuard back(s, kLines);
+    if (!s.append_blank(kLines)) return false;
+    s.replace(kLines, {{"num_ewid", Value(h.num_ewid, 0)},
+                       {"data", Value(h.data)},
+                       {"godzina", Value(h.godzina)},
+                       {"rodzaj", Value("ZD")},
+                       {"kontrahent", Value(contractor_, 0)},
+                       {"indeks", Value(indeks, 0)},
+                       {"ilosc", Value(ilosc, 3)},
+                       {"priorytet", Value(priorytet)}});
+    s.unlock(kLines);
+    s.flush();
+  }
+  show();
+  return true;
+}
+
+bool SupplierOrders::delete_line(uint32_t rekord) {
+  store::Session& s = *cx_.session;
+  if (!editable() || rekord == 0 || !trade::is_open(s, kLines)) return false;
+  if (std::none_of(robz_.begin(), robz_.end(),
+                   [&](const SupplierLine& l) { return l.rekord == rekord; }))
+    return false;
+  {
+    shell::lib::RecordGuard back(s, kLines);
+    if (!s.go(rekord, kLines) || s.deleted(kLines)) return false;
+    trade::RecordLock rl(s, kLines);
+    if (!rl.held()) return false;
+    s.delete_record(kLines);
+    s.flush();
+  }
+  show();
+  return true;
+}
+
+bool SupplierOrders::delete_order() {
+  if (row_ < 0) return false;
+  store::Session& s = *cx_.session;
+  const OrderHeader h = roba_[static_cast<size_t>(row_)];
+  if (h.num_ewid == 0) return false;
+  {
+    trade::FileLock lines(s, kLines);
+    if (!lines.held()) return false;
+    if (find_header(h)) {
+      trade::RecordLock rl(s, kHeaders);
+      if (!rl.held()) return false;
+      s.delete_record(kHeaders);
+    }
+    // Lines live in the current warehouse's table: another warehouse's
+    // order keeps its lines to that warehouse.
+    if (h.magazyn == warehouse()) {
+      std::vector<uint32_t> recs;
+      each_line(h, [&] { recs.push_back(s.recno(kLines)); });
+      for (uint32_t rec : recs)
+        if (s.go(rec, kLines)) s.delete_record(kLines);
+    }
+    s.flush();
+  }
+  const int before = row_ - 1;
+  roba_.erase(roba_.begin() + row_);
+  select(before >= 0 ? before : (roba_.empty() ? -1 : 0));
+  return true;
+}
+
+std::optional<report::Document> supplier_order_document(Context& cx, const OrderHeader& h,
+                                                        const std::vector<SupplierLine>& lines) {
+  std::vector<PrintedLine> printed;
+  for (const SupplierLine& l : lines) printed.push_back({l.indeks, l.ilosc, l.cenar, l.priorytet});
+  return order_printout(cx, "zam_d.xml", "DST", h, printed, true);
+}
+
+bool supplier_order_pdf(Context& cx, const OrderHeader& h, const std::vector<SupplierLine>& lines,
+                        const std::filesystem::path& file) {
+  auto doc = supplier_order_document(cx, h, lines);
+  return doc && report::write_pdf(*doc, file, cx.errors());
+}
+
+bool supplier_order_print(Context& cx, const OrderHeader& h,
+                          const std::vector<SupplierLine>& lines) {
+  return trade::print_on_chosen(cx, [&] { return supplier_order_document(cx, h, lines); });
+}
+
+}  // namespace qel::contractors

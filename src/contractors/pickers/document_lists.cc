@@ -1,0 +1,115 @@
+#include "contractors/pickers/document_lists.h"
+
+#include <string>
+
+#include "platform/core/context.h"
+#include "platform/store/session.h"
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+#include "shell/lib/areas.h"
+#include "trade/trade_env.h"
+
+namespace qel::contractors {
+
+namespace {
+
+store::FieldDef field(const char* name, char type, int len, int dec = 0) {
+  return store::FieldDef{.name = name, .type = type, .len = len, .dec = dec};
+}
+
+bool fresh(store::Session& s, const char* alias, const store::Structure& st) {
+  if (const int a = s.area_of(alias)) s.close(a);
+  s.select(0);
+  return s.create_cursor(alias, st);
+}
+
+bool differs(double a, double b) {
+  return text::round_half(a - b, 2) != 0;
+}
+
+struct Row {
+  Value data;
+  std::string dokument;
+  double wartosc = 0;
+  double rekord = 0;
+};
+
+void add(store::Session& s, const char* alias, const Row& r, const Value* dni) {
+  if (!s.append_blank(alias)) return;
+  trade::Fields f{{"data", r.data},
+                  {"dokument", Value(r.dokument)},
+                  {"wartosc", Value(r.wartosc, 2)},
+                  {"rekord", Value(r.rekord, 0)}};
+  if (dni) f.emplace_back("dni", *dni);
+  s.replace(alias, f);
+}
+
+// "nnnnn/yy/series" trimmed: the sales document's number text.
+std::string sales_number(store::Session& s) {
+  const double rok = trade::num(s, "FAKT", "rok");
+  const std::string yy = text::pad_left(text::alltrim(text::str(rok, 2)), 2, '0');
+  return text::alltrim(text::str(trade::num(s, "FAKT", "faktura"), 5) + "/" + yy + "/" +
+                       trade::txt(s, "FAKT", "opis"));
+}
+
+}  // namespace
+
+bool make_document_lists(Context& cx) {
+  store::Session& s = *cx.session;
+  store::AreaGuard keep(s);
+  const store::Structure all{field("DATA", 'D', 8), field("DOKUMENT", 'C', 20),
+                             field("WARTOSC", 'N', 12, 2), field("REKORD", 'N', 10)};
+  store::Structure unpaid = all;
+  unpaid.insert(unpaid.begin() + 3, field("DNI", 'N', 5));
+  return fresh(s, kAllDocuments, all) && fresh(s, kUnpaid, unpaid);
+}
+
+void empty_document_lists(Context& cx) {
+  store::Session& s = *cx.session;
+  for (const char* alias : {kAllDocuments, kUnpaid})
+    if (s.area_of(alias) && s.reccount(alias) > 0) s.zap(alias);
+}
+
+void build_document_lists(Context& cx, Kind k, double code) {
+  store::Session& s = *cx.session;
+  store::AreaGuard keep(s);
+  empty_document_lists(cx);
+  if (trade::var_text(cx, "glob_refr", "T") == "N" || code == 0) return;
+  const bool customers = k == Kind::Customers;
+  const char* alias = customers ? "FAKT" : "DOST";
+  store::WorkArea* wa = shell::lib::open_area(s, alias);
+  if (!wa || !s.area_of(kAllDocuments) || !s.area_of(kUnpaid)) return;
+  shell::lib::RecordGuard back(s, alias);
+  shell::lib::OrderGuard order(s, *wa, 2);
+  if (!order.ok()) return;
+  const char* who = customers ? "odbiorca" : "dostawca";
+  const Date today = cx.clock().today();
+  if (!s.seek(*wa, Value(text::str(code, 6)))) return;
+  for (; !s.eof(alias) && trade::num(s, alias, who) == code; s.skip(1, alias)) {
+    Row r;
+    r.data = trade::val(s, alias, "data");
+    r.rekord = s.recno(alias);
+    const double paid = trade::num(s, alias, "zaplacono") + trade::num(s, alias, "doplata");
+    double due;
+    if (customers) {
+      r.dokument = sales_number(s);
+      r.wartosc = trade::num(s, alias, "wartosc") - trade::num(s, alias, "zal_kwt");
+      due = r.wartosc - paid;
+    } else {
+      r.dokument = trade::txt(s, alias, "dokument");
+      r.wartosc = trade::num(s, alias, "wartosc_z");
+      due = r.wartosc;
+    }
+    add(s, kAllDocuments, r, nullptr);
+    if (!differs(r.wartosc, paid)) continue;
+    const Value term = trade::val(s, alias, "termin");
+    const Value dni(term.is_date() && !term.date().empty()
+                        ? static_cast<double>(today.jdn() - term.date().jdn())
+                        : 0.0,
+                    0);
+    r.wartosc = due;
+    add(s, kUnpaid, r, &dni);
+  }
+}
+
+}  // namespace qel::contractors

@@ -1,0 +1,49 @@
+// What the picker's detail panel shows of the current contractor: its
+// boxes, the notes with the turnover categories (customers), the consents
+// and marks, the contacts box (central arrears, contact persons and their
+// categories) and the registration and last-operation labels. With no
+// contractor current every text is empty and every number 0.
+#pragma once
+#include <map>
+#include <string>
+
+#include "contractors/records/kind.h"
+
+namespace qel {
+class Context;
+}
+
+namespace qel::contractors {
+
+// A consent box: ticked, clear or the third, undetermined state.
+enum class Tri { Yes, No, Unknown };
+Tri tri_of(const std::string& flag);
+
+struct Panel {
+  bool current = false;
+  double kod = 0;
+  std::map<std::string, std::string> boxes;  // field name -> text shown
+  std::string notes;                         // "Uwagi"
+  Tri zgoda = Tri::Unknown, zgoda_2 = Tri::Unknown;
+  char status = 'K';  // K kraj, U unia, Z zagranica
+  std::string status_label;
+  bool vip = false, at = false;
+  std::string vip_label;
+  std::string contacts;
+  std::string registered;
+  std::string last_operation;
+  bool supplier_possible = false;  // "Utwórz dostawcę"
+};
+
+// The letters A, B, C, D of the turnover categories: 0 "-", 1 "A", 2 "B",
+// 3 "C", anything else "D".
+std::string category_letters(double p1, double p2, double p3);
+
+Panel read_panel(Context& cx, Kind k);
+
+// The contact persons of a contractor as the panel and the customer card
+// list them (kind, code; `with_categories` adds their category names).
+std::string contact_lines(Context& cx, const char* kind, double code, bool with_categories,
+                          const std::string& line_end);
+
+}  // namespace qel::contractors

@@ -1,0 +1,260 @@
+#include "platform/expr/eval.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "platform/expr/objects.h"
+#include "platform/expr/operators.h"
+#include "platform/expr/text_util.h"
+
+namespace qel::expr {
+
+namespace {
+
+bool not_found(Failure& why, std::string_view name) {
+  return why.set(err::kVariableNotFound, "Nie znaleziono zmiennej '" + name_upper(name) + "'.");
+}
+
+// Arguments of one call: on the stack for the usual few, else on the heap.
+class ArgBuffer {
+ public:
+  explicit ArgBuffer(size_t n) : n_(n) {
+    if (n > small_.size()) big_.resize(n);
+  }
+  std::span<Value> span() {
+    return n_ <= small_.size() ? std::span<Value>(small_.data(), n_) : std::span<Value>(big_);
+  }
+
+ private:
+  size_t n_;
+  std::array<Value, 4> small_;
+  std::vector<Value> big_;
+};
+
+}  // namespace
+
+bool Evaluator::eval(int32_t i, Value& out) {
+  const Node& n = p_.nodes[static_cast<size_t>(i)];
+  switch (n.op) {
+    case Op::Literal:
+      out = n.literal;
+      return true;
+    case Op::Name:
+      return name(n, out);
+    case Op::Field:
+      return field(n, out);
+    case Op::Var:
+    case Op::Ref:
+      return variable(n, out);
+    case Op::Element:
+      return element(n, out);
+    case Op::Member:
+      return member(n, out);
+    case Op::Call:
+      return call(n, out);
+    case Op::Builtin:
+      return builtin(n, out);
+    case Op::Store:
+      return store(n, out);
+    case Op::And:
+    case Op::Or:
+      return logic(n, out);
+    case Op::Neg:
+    case Op::Pos: {
+      Value a;
+      return eval(n.a, a) && unary(n.op, a, out, why_);
+    }
+    case Op::Not: {
+      Value a;
+      if (!eval(n.a, a)) return false;
+      if (a.is_null()) return out = Value(), true;
+      if (!a.is_logical()) return why_.set(err::kDataTypeMismatch);
+      out = Value(!a.logical());
+      return true;
+    }
+    case Op::Add:
+    case Op::Sub:
+    case Op::Mul:
+    case Op::Div:
+    case Op::Mod:
+    case Op::Pow: {
+      Value a, b;
+      return eval(n.a, a) && eval(n.b, b) && arithmetic(n.op, a, b, env_.decimals(), out, why_);
+    }
+    default: {
+      Value a, b;
+      return eval(n.a, a) && eval(n.b, b) && comparison(n.op, a, b, env_.exact(), out, why_);
+    }
+  }
+}
+
+const FieldSlot& Evaluator::bind(const Node& n) {
+  uint64_t epoch = env_.binding_epoch();
+  if (n.bound_env != &env_ || n.bound_epoch != epoch) {
+    n.bound = env_.resolve_field(n.alias, n.name);
+    n.bound_env = &env_;
+    n.bound_epoch = epoch;
+  }
+  return n.bound;
+}
+
+// A bare name is a field of the current area first, then a memory variable.
+bool Evaluator::name(const Node& n, Value& out) {
+  const FieldSlot& s = bind(n);
+  if (s.status == FieldSlot::kFound) return field_value(s.slot, n.name, out);
+  return variable(n, out);
+}
+
+// A field whose read reported a failure (a damaged memo) fails the
+// expression: its blank stand-in is no value to go on with.
+bool Evaluator::field_value(int slot, std::string_view name, Value& out) {
+  ErrorSink& errors = env_.context().errors();
+  int before = errors.count();
+  if (!env_.field_value(slot, out)) return not_found(why_, name);
+  if (errors.count() != before) return why_.already_reported(errors.last());
+  return true;
+}
+
+bool Evaluator::field(const Node& n, Value& out) {
+  const FieldSlot& s = bind(n);
+  if (s.status == FieldSlot::kNoAlias) {
+    // name.property of a window when no table is open under that alias
+    std::string head;
+    if (object_head(env_, name_lower(n.alias), head)) {
+      const std::string path[] = {head, n.name};
+      return objects(env_.context())->get(path, out, why_);
+    }
+    return why_.set(err::kAliasNotFound, "Nie znaleziono aliasu '" + n.alias + "'.");
+  }
+  if (s.status != FieldSlot::kFound) return not_found(why_, n.alias + "." + name_upper(n.name));
+  return field_value(s.slot, n.alias + "." + name_upper(n.name), out);
+}
+
+bool Evaluator::variable(const Node& n, Value& out) {
+  std::optional<Value> v = env_.variable(n.name);
+  if (!v) return not_found(why_, n.name);
+  out = std::move(*v);
+  return true;
+}
+
+bool Evaluator::subscripts(const Node& n, int& row, int& col) {
+  int got[2] = {0, 0};
+  for (size_t k = 0; k < n.args.size() && k < 2; ++k) {
+    Value v;
+    if (!eval(n.args[k], v)) return false;
+    if (!v.is_number() || !(v.number() >= 1 && v.number() < 2147483647.0))
+      return why_.set(err::kBadArgument);
+    got[k] = static_cast<int>(v.number());
+  }
+  row = got[0];
+  col = got[1];
+  return true;
+}
+
+bool Evaluator::element(const Node& n, Value& out) {
+  int row = 0, col = 0;
+  if (!subscripts(n, row, col)) return false;
+  if (std::optional<Value> v = env_.element(n.name, row, col)) {
+    out = std::move(*v);
+    return true;
+  }
+  if (!env_.is_array(n.name) && !env_.variable(n.name)) return not_found(why_, n.name);
+  return why_.set(err::kBadArgument);  // not an array, or a subscript outside it
+}
+
+// name(…): an element when `name` is an array, else a registered procedure.
+bool Evaluator::call(const Node& n, Value& out) {
+  if (!n.args.empty() && n.args.size() <= 2 && env_.is_array(n.name)) return element(n, out);
+  return procedure(n, out);
+}
+
+bool Evaluator::procedure(const Node& n, Value& out) {
+  Context& cx = env_.context();
+  const Procedure* proc = cx.registry().find(n.name);
+  if (!proc)
+    return why_.set(err::kUnknownFunction,
+                    "Nieznana funkcja lub procedura '" + name_upper(n.name) + "'.");
+  std::vector<Value> args(n.args.size());
+  for (size_t k = 0; k < args.size(); ++k)
+    if (!eval(n.args[k], args[k])) return false;
+  out = (*proc)(cx, args);
+  // Arguments passed as @name take back what the procedure left in them.
+  for (size_t k = 0; k < args.size(); ++k) {
+    const Node& a = p_.nodes[static_cast<size_t>(n.args[k])];
+    if (a.op == Op::Ref) env_.set_variable(a.name, args[k]);
+  }
+  return true;
+}
+
+bool Evaluator::member(const Node& n, Value& out) {
+  std::string head;
+  // alias.field(…) of an open table is no call of anything
+  if (n.call && n.path.size() == 2 &&
+      env_.resolve_field(name_upper(n.path[0]), n.path[1]).status != FieldSlot::kNoAlias)
+    return why_.set(err::kSyntax, "Nieoczekiwany nawias.");
+  if (!object_head(env_, n.path.front(), head))
+    return why_.set(err::kNotAnObject, "'" + name_upper(n.path.front()) + "' nie jest obiektem.");
+  std::vector<std::string> path = n.path;
+  path.front() = head;
+  ObjectSpace& os = *objects(env_.context());
+  if (!n.call) return os.get(path, out, why_);
+  std::vector<Value> args(n.args.size());
+  for (size_t k = 0; k < args.size(); ++k)
+    if (!eval(n.args[k], args[k])) return false;
+  if (!os.call(path, args, out, why_)) return false;
+  for (size_t k = 0; k < args.size(); ++k) {
+    const Node& a = p_.nodes[static_cast<size_t>(n.args[k])];
+    if (a.op == Op::Ref) env_.set_variable(a.name, args[k]);
+  }
+  return true;
+}
+
+bool Evaluator::builtin(const Node& n, Value& out) {
+  const Builtin& b = *n.fn;
+  if (b.flags & kLazy) {
+    Call c{env_, *this, {}, n.args, out, why_};
+    return b.fn(c) || why_.set(err::kBadArgument);
+  }
+  ArgBuffer buf(n.args.size());
+  std::span<Value> args = buf.span();
+  for (size_t k = 0; k < args.size(); ++k)
+    if (!eval(n.args[k], args[k])) return false;
+  if (b.flags & kNullIn) {
+    for (const Value& v : args)
+      if (v.is_null()) return out = Value(), true;
+  }
+  Call c{env_, *this, args, n.args, out, why_};
+  return b.fn(c) || why_.set(err::kBadArgument);
+}
+
+bool Evaluator::store(const Node& n, Value& out) {
+  ArgBuffer buf(n.args.size());
+  std::span<Value> args = buf.span();
+  for (size_t k = 0; k < args.size(); ++k)
+    if (!eval(n.args[k], args[k])) return false;
+  int e = env_.store_function(n.store, args, out);
+  if (e == 0) return true;
+  if (e == err::kUnknownFunction)
+    return why_.set(
+        e, "Nieznana funkcja lub procedura '" + std::string(store_fn_name(n.store)) + "'.");
+  return why_.set(e);
+}
+
+// .AND. and .OR. stop at the first operand that decides; .NULL. stays
+// undecided unless the other operand decides.
+bool Evaluator::logic(const Node& n, Value& out) {
+  bool is_and = n.op == Op::And;
+  Value a;
+  if (!eval(n.a, a)) return false;
+  if (!a.is_null() && !a.is_logical()) return why_.set(err::kDataTypeMismatch);
+  if (a.is_logical() && a.logical() != is_and) return out = Value(!is_and), true;
+  Value b;
+  if (!eval(n.b, b)) return false;
+  if (!b.is_null() && !b.is_logical()) return why_.set(err::kDataTypeMismatch);
+  if (b.is_logical() && b.logical() != is_and) return out = Value(!is_and), true;
+  out = a.is_null() || b.is_null() ? Value() : Value(is_and);
+  return true;
+}
+
+}  // namespace qel::expr

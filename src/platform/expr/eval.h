@@ -1,0 +1,47 @@
+// Walks a compiled program against an environment. One Evaluator per
+// evaluation; failures are collected in `why` and reported by the caller.
+#pragma once
+#include <string_view>
+
+#include "platform/expr/builtins.h"
+#include "platform/expr/node.h"
+
+namespace qel::expr {
+
+class Evaluator {
+ public:
+  // Nesting of TYPE()/EVALUATE() over expression text that names itself stops here.
+  static constexpr int kMaxNesting = 8;
+
+  Evaluator(const Program& p, Env& env, Failure& why, int nesting = 0)
+      : p_(p), env_(env), why_(why), nesting_(nesting) {}
+
+  bool run(Value& out) { return eval(p_.root, out); }
+  bool eval(int32_t i, Value& out);
+  int nesting() const { return nesting_; }
+
+ private:
+  bool name(const Node& n, Value& out);
+  bool field(const Node& n, Value& out);
+  bool field_value(int slot, std::string_view name, Value& out);
+  bool variable(const Node& n, Value& out);
+  bool element(const Node& n, Value& out);
+  bool call(const Node& n, Value& out);
+  bool procedure(const Node& n, Value& out);
+  bool member(const Node& n, Value& out);
+  bool builtin(const Node& n, Value& out);
+  bool store(const Node& n, Value& out);
+  bool logic(const Node& n, Value& out);
+  bool subscripts(const Node& n, int& row, int& col);
+  const FieldSlot& bind(const Node& n);
+
+  const Program& p_;
+  Env& env_;
+  Failure& why_;
+  int nesting_;
+};
+
+// Compiles and evaluates `src` below an evaluation at depth `nesting`.
+bool evaluate_nested(std::string_view src, Env& env, int nesting, Value& out, Failure& why);
+
+}  // namespace qel::expr

@@ -1,0 +1,72 @@
+// The compiled form of an expression: a tree of nodes kept in one vector,
+// children by index. Names are resolved as far as compiling can: function
+// names to built-ins or store functions; fields to slots on first
+// evaluation, kept until the environment's binding epoch changes.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/value.h"
+#include "platform/expr/env.h"
+
+namespace qel::expr {
+
+struct Builtin;
+
+enum class Op : uint8_t {
+  Literal,
+  Name,     // bare name: field of the current area, else memory variable
+  Field,    // alias.field / alias->field
+  Var,      // m.name / m->name
+  Element,  // name[i] / name[i, j] (args: the subscripts)
+  Call,     // name(args): an array element if `name` is an array, else a registered procedure
+  Builtin,  // a function of the language
+  Store,    // a function of the store
+  Ref,      // @name as an argument: passed by reference
+  Member,   // head.member… of an object; a call with args when `call`
+  Neg,
+  Pos,
+  Not,
+  And,
+  Or,
+  Add,
+  Sub,
+  Mul,
+  Div,
+  Mod,
+  Pow,
+  Eq,
+  ExactEq,
+  Ne,
+  Lt,
+  Le,
+  Gt,
+  Ge,
+  Contains,
+};
+
+struct Node {
+  Op op = Op::Literal;
+  int32_t a = -1, b = -1;     // operands of operators
+  std::vector<int32_t> args;  // arguments of calls and subscripts
+  Value literal;
+  std::string alias;              // upper case; Field only
+  std::string name;               // lower case
+  std::vector<std::string> path;  // Member: the head and its members, lower case
+  bool call = false;              // Member: head.….method(args)
+  const Builtin* fn = nullptr;
+  StoreFn store = StoreFn::Recno;
+
+  // Field binding, valid for `bound_env` at `bound_epoch`.
+  mutable const Env* bound_env = nullptr;
+  mutable uint64_t bound_epoch = 0;
+  mutable FieldSlot bound;
+};
+
+struct Program {
+  std::vector<Node> nodes;
+  int32_t root = -1;
+};
+
+}  // namespace qel::expr

@@ -1,0 +1,627 @@
+// The posting of a stock document into a warehouse: its number, the
+// register entry, every line onto its stock card, batches, turnover line,
+// serial number and currency prices, and for a purchase the purchase header
+// and the supplier's open orders. A value above 100 posts the target leg of
+// a transfer into warehouse value - 100 with the quantities negated.
+//
+// The document is posted whole or not at all: one DocumentPosting
+// (trade/posting/posting_journal.h) holds the warehouse's posting locks from the
+// stock check to the purchase header and journals every change; a step that
+// fails undoes it and the document stays in preparation. The supplier's
+// orders are realised once the posting is committed, so that a killed
+// posting, undone and posted again, never realises them twice.
+#include <filesystem>
+
+#include "data/files.h"
+#include "data/open/open_tables.h"
+#include "data/run_state.h"
+#include "platform/store/session.h"
+#include "platform/text/format.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/vars/var_store.h"
+#include "stock/registration/stock_report.h"
+#include "stock/window/desk.h"
+#include "trade/posting/batches.h"
+#include "trade/documents/header_sets.h"
+#include "trade/posting/numbering.h"
+#include "trade/posting/order_realisation.h"
+#include "trade/posting/posting_journal.h"
+#include "trade/posting/sales_line.h"
+#include "trade/posting/stock_card.h"
+#include "trade/trade_env.h"
+
+namespace qel::stock {
+
+using trade::Fields;
+using trade::num;
+using trade::txt;
+
+namespace {
+
+std::string trim(const std::string& s) {
+  const auto b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+bool std_param(Context& cx, int pos) {
+  const std::string p = trade::var_text(cx, "std_param");
+  return static_cast<int>(p.size()) >= pos && p[pos - 1] == '1';
+}
+
+// The car-service sibling's issue list: LRW when the service sibling owns
+// it, else its own file opened for the one record.
+class ServiceIssueList {
+ public:
+  explicit ServiceIssueList(Context& cx) : s_(*cx.session) {
+    const std::string pth = trim(trade::var_text(cx, "ser_pth"));
+    if (pth.empty()) return;
+    const std::filesystem::path folder = data::data_file(cx, pth);
+    if (store::WorkArea* wa = s_.area("LRW")) {
+      std::error_code ec;
+      if (std::filesystem::equivalent(wa->table->path().parent_path(), folder, ec)) {
+        alias_ = "LRW";
+        return;
+      }
+    }
+    store::UseOptions uo;
+    uo.alias = "LRW_SER";
+    uo.area = -1;
+    const int back = s_.current();
+    if (s_.use(s_.resolve_table_path(folder / "lista_rw"), uo)) {
+      alias_ = "LRW_SER";
+      own_ = s_.area_of("LRW_SER");
+    }
+    s_.select(back);
+  }
+  ~ServiceIssueList() {
+    if (own_) s_.close(own_);
+  }
+  const std::string& alias() const { return alias_; }
+
+ private:
+  store::Session& s_;
+  std::string alias_;
+  int own_ = 0;
+};
+
+// The document as the posting reads it from the workstation, once.
+struct StockDocument {
+  bool target = false;  // the target leg of a transfer
+  int mg = 0;
+  std::string kind, sk;
+  bool purchase = false;
+  Date dt, datas, termin;
+  DateTime tm;  // the registration stamp every record of the posting carries
+  double ktr = 0;
+  std::string dok, uwagi, vin, kom, nrj, system;
+  double pozycja = 0, brutto = 0;
+  bool dnf = false, own_asset = false, production = false;
+  std::vector<std::pair<int, double>> vat;          // rate, VAT
+  std::vector<std::pair<std::string, double>> net;  // rate suffix, net value
+};
+
+// What the posting makes as it goes.
+struct Posted {
+  double number = 0, fw = 0, fw_year = 0, ne = 0;
+  int yy = 0;
+  std::string series, suffix, doc_text;
+  DateTime now;
+  uint32_t rej_rec = 0;
+  double wz = 0, wr = 0, ws = 0, wt = 0, svc_z = 0, svc_t = 0;
+  std::string last_kat = "-------";
+  Value last_dt = Value(Date());
+  double last_nr = 0;
+  int lp = 0;
+};
+
+struct Step {
+  Context& cx;
+  store::Session& s;
+  const StockDocument& d;
+  Posted& p;
+  const char* goods;
+};
+
+// Stock check of issues (RW, DW; not on a target leg).
+bool stock_check(Step& st) {
+  if (st.d.target || (st.d.sk != "RW" && st.d.sk != "DW")) return true;
+  trade::set_var(st.cx, "error_ktrk", Value(std::string()));
+  if (trade::check_ktrk(st.cx, "DOK", "FV")) return true;
+  refuse_stock(st.cx, trade::var_text(st.cx, "error_ktrk"), false);
+  return false;
+}
+
+void take_number(Step& st) {
+  const StockDocument& d = st.d;
+  const bool correction = d.kind.size() == 3 && d.kind[2] == 'K';
+  const std::string counter =
+      correction && trade::var_text(st.cx, "std_oskorm") == "T" ? d.kind : d.sk;
+  st.p.number = trade::get_fnum(st.cx, d.mg, counter);
+  st.p.yy = d.dt.empty() ? 0 : d.dt.year() % 100;
+  st.p.series = trade::stock_series(trade::var_text(st.cx, "glob_opis"), d.mg);
+  st.p.suffix = trade::var_text(st.cx, "pex_cent_dop");
+  if (d.purchase && trade::var_text(st.cx, "mm_unia") == "U" && !d.dnf) {
+    st.p.fw = trade::get_fnum(st.cx, 0, "FW");
+    st.p.fw_year = st.p.yy;
+  }
+  st.p.doc_text = trade::number_text(st.p.number, d.dt, st.p.series, st.p.suffix);
+}
+
+bool register_entry(Step& st) {
+  st.p.now = st.cx.clock().now();
+  st.p.ne = trade::open_entry(st.cx, "REJ",
+                              {{"data", Value(st.d.dt)},
+                               {"data_rej", Value(st.p.now.date())},
+                               {"godzina", Value(trade::time_of_day(st.p.now))},
+                               {"time_rej", Value(st.d.tm)}});
+  if (st.p.ne == 0) return false;
+  st.p.rej_rec = st.s.recno("REJ");
+  return true;
+}
+
+// Stock card and batches of the current DOK line; its cost left in cen_zak.
+bool card_and_batches(Step& st, double ind, double il0, bool service, const std::string& kat) {
+  const StockDocument& d = st.d;
+  store::Session& s = st.s;
+  const uint32_t rec = s.recno("DOK");
+  const bool contract = trade::var_flag(st.cx, "test_keb") && !service;
+  trade::set_var(st.cx, "cen_zak", Value(0.0));
+  trade::set_var(st.cx, "old_cenaz", Value(0.0));
+  if (contract && !d.target)
+    trade::set_var(st.cx, "cen_zak", Value(trade::upd_dsp(st.cx, d.sk, ind, il0, kat)));
+  s.go(rec, "DOK");
+  const bool ok = trade::upd_mg(
+      st.cx, trade::MgLine{d.kind, ind, d.target ? -il0 : il0, trade::num(s, "DOK", "cenaz"),
+                           trade::num(s, "DOK", "cenar"), trade::num(s, "DOK", "cenas"),
+                           trade::num(s, "DOK", "cenat"), trade::txt(s, "DOK", "waluta"),
+                           service ? "U" : "F"});
+  s.go(rec, "DOK");
+  // A purchase returns only from the batches; its own batch record is
+  // written for what came in.
+  if (!contract && !d.target && (!d.purchase || !service))
+    trade::upd_dsp(st.cx, d.sk, ind, il0, kat);
+  s.go(rec, "DOK");
+  return ok;
+}
+
+void turnover_line(Step& st, double ind, double il, bool service, const std::string& status,
+                   const std::string& kat) {
+  store::Session& s = st.s;
+  const double cz = trade::num(s, "DOK", "cenaz"), cr = trade::num(s, "DOK", "cenar");
+  const double cs = trade::num(s, "DOK", "cenas"), ct = trade::num(s, "DOK", "cenat");
+  Fields obr = {{"indeks", Value(ind, 0)},
+                {"ilosc", Value(il, 3)},
+                {"vat", Value(trade::num(s, "DOK", "vat"), 0)},
+                {"rodzaj", Value(st.d.sk)},
+                {"data", Value(st.d.dt)},
+                {"num_ewid", Value(st.p.ne, 0)},
+                {"time_rej", Value(st.d.tm)},
+                {"cenaz", Value(cz, 4)},
+                {"cenar", Value(cr, 4)},
+                {"cenas", Value(cs, 4)},
+                {"cenat", Value(ct, 4)},
+                {"waluta", Value(trade::txt(s, "DOK", "waluta"))},
+                {"kontrahent", Value(st.d.ktr, 0)},
+                {"data_waz", trade::val(s, "DOK", "data_waz")},
+                {"kontr_nr", Value(trade::num(s, "DOK", "kontr_nr"), 0)},
+                {"kontr_dt", trade::val(s, "DOK", "kontr_dt")},
+                {"kontr_kat", Value(kat)},
+                {"status", Value(status == "U" ? "U" : "")},
+                {"licz_porz", Value(++st.p.lp)}};
+  if (!service && trade::seek_index(s, "MG", ind))
+    obr.push_back({"stan", Value(trade::num(s, "MG", "stan"), 3)});
+  trade::post_append(st.cx, "OBR", obr);
+}
+
+// A purchase line: the supplier of cheaper goods and the delivery batch.
+void purchase_batch(Step& st, double ind, double il, bool service, const std::string& kat) {
+  store::Session& s = st.s;
+  const double cz = trade::num(s, "DOK", "cenaz");
+  const double old = trade::var_num(st.cx, "old_cenaz");
+  if (std_param(st.cx, 40) && !service && old != 0 && old > cz && st.d.ktr != 0 &&
+      trade::seek_index(s, st.goods, ind))
+    trade::post_replace(st.cx, st.goods, {{"dostawca", Value(st.d.ktr, 0)}});
+  if (il <= 0 || st.d.target) return;
+  trade::post_append(st.cx, "DSP",
+                     {{"num_ewid", Value(st.p.ne, 0)},
+                      {"data", Value(st.d.dt)},
+                      {"z_dnia", Value(st.d.datas)},
+                      {"dostawca", Value(st.d.ktr, 0)},
+                      {"indeks", Value(ind, 0)},
+                      {"weszlo", Value(il, 3)},
+                      {"weszlo_l", Value(il, 3)},
+                      {"stan", Value(il, 3)},
+                      {"stan_l", Value(il, 3)},
+                      {"cenaz", Value(cz, 4)},
+                      {"seria", Value(trade::txt(s, "DOK", "seria"))},
+                      {"taryfa", Value(trade::txt(s, "DOK", "taryfa"))},
+                      {"kraj", Value(trade::txt(s, "DOK", "kraj"))},
+                      {"kontr_nr", Value(trade::num(s, "DOK", "kontr_nr"), 0)},
+                      {"kontr_dt", trade::val(s, "DOK", "kontr_dt")},
+                      {"kontr_kat", Value(kat)},
+                      {"lokal", Value(trade::txt(s, "DOK", "lokal"))},
+                      {"time_rej", Value(st.d.tm)}});
+}
+
+void serial_number(Step& st, double ind, double il0) {
+  store::Session& s = st.s;
+  if (trim(trade::txt(s, "DOK", "seria")).empty()) return;
+  trade::post_append(st.cx, "SER",
+                     {{"indeks", Value(ind, 0)},
+                      {"kod_prod", Value(trade::txt(s, "DOK", "kod_prod"))},
+                      {"ilosc", Value(il0, 3)},
+                      {"seria", Value(trade::txt(s, "DOK", "seria"))},
+                      {"data_waz", trade::val(s, "DOK", "data_waz")},
+                      {"rodzaj", Value(st.d.sk)},
+                      {"data", Value(st.d.dt)},
+                      {"num_ewid", Value(st.p.ne, 0)},
+                      {"time_rej", Value(st.d.tm)}});
+}
+
+void currency_prices(Step& st, double ind) {
+  store::Session& s = st.s;
+  const std::string wal = trim(trade::txt(s, "DOK", "waluta"));
+  if (wal.empty() || wal == "PLN" || wal == "ZLP" || !trade::is_open(s, "DEW")) return;
+  const bool blocked =
+      trade::seek_index(s, st.goods, ind) && trade::txt(s, st.goods, "status_2") == "T";
+  const std::string user = trade::var_text(st.cx, "has_user");
+  if (trade::seek_index(s, "DEW", ind)) {
+    trade::post_replace(
+        st.cx, "DEW",
+        {{"time_upd", Value(st.d.tm)}, {"user_upd", Value(user)}, {"jak_upd", Value("m")}});
+  } else {
+    trade::post_append(st.cx, "DEW",
+                       {{"indeks", Value(ind, 0)},
+                        {"kod_prod", Value(trade::txt(s, "DOK", "kod_prod"))},
+                        {"time_rej", Value(st.d.tm)},
+                        {"user_rej", Value(user)},
+                        {"jak_rej", Value("m")}});
+  }
+  Fields f = {{"taryfa", Value(trade::txt(s, "DOK", "taryfa"))}};
+  const std::pair<const char*, const char*> pairs[] = {
+      {"cena_dew_d", "wal_dew_d"}, {"cena_dew_h", "wal_dew_h"}, {"cena_dew_t", "wal_dew_t"}};
+  const std::pair<const char*, const char*> into[] = {
+      {"cenar", "waluta_r"}, {"cenah", "waluta_h"}, {"cenat", "waluta"}};
+  for (int i = 0; i < 3; ++i) {
+    const double p = trade::num(s, "DOK", pairs[i].first);
+    if (p != 0 && (trade::num(s, "DEW", into[i].first) == 0 || !blocked)) {
+      f.push_back({into[i].first, Value(p, 3)});
+      f.push_back({into[i].second, Value(trade::txt(s, "DOK", pairs[i].second))});
+    }
+  }
+  trade::post_replace(st.cx, "DEW", f);
+}
+
+// Every line of DOK; false when a line's stock card could not be posted.
+bool lines(Step& st) {
+  const StockDocument& d = st.d;
+  store::Session& s = st.s;
+  s.go_top("DOK");
+  while (!s.eof("DOK")) {
+    const double il0 = trade::num(s, "DOK", "ilosc");
+    const std::string status = trade::txt(s, "DOK", "status");
+    if (il0 == 0 || status == "X") {
+      s.skip(1, "DOK");
+      continue;
+    }
+    const double ind = trade::num(s, "DOK", "indeks");
+    const uint32_t rec = s.recno("DOK");
+    const bool service =
+        trade::seek_index(s, st.goods, ind) && trade::txt(s, st.goods, "uzup").starts_with("U");
+    const std::string kat = trade::txt(s, "DOK", "kontr_kat");
+    if (!card_and_batches(st, ind, il0, service, kat)) return false;
+    double il = il0;
+    if (d.sk == "RW" || d.sk == "DW" || d.sk == "MM") {
+      const double cost = trade::var_num(st.cx, "cen_zak");
+      if (!d.target) {
+        Fields back = {{"cenaz", Value(cost, 4)}};
+        if (d.sk != "MM") back.push_back({"cenar", Value(cost, 4)});
+        trade::post_replace(st.cx, "DOK", back);
+      }
+      if (!d.target && (d.kind == "MM-" || d.kind == "MM.")) il = -il0;
+    }
+    turnover_line(st, ind, il, service, status, kat);
+    const double cz = trade::num(s, "DOK", "cenaz"), cr = trade::num(s, "DOK", "cenar");
+    const double cs = trade::num(s, "DOK", "cenas"), ct = trade::num(s, "DOK", "cenat");
+    if (status == "U") {
+      st.p.svc_z += il * cz;
+      st.p.svc_t += il * ct;
+    }
+    if (d.purchase) purchase_batch(st, ind, il, service, kat);
+    st.p.wz += il * cz;
+    st.p.wr += il * cr;
+    st.p.ws += il * cs;
+    st.p.wt += il * ct;
+    serial_number(st, ind, il0);
+    currency_prices(st, ind);
+    st.p.last_kat = kat;
+    st.p.last_dt = trade::val(s, "DOK", "kontr_dt");
+    st.p.last_nr = trade::num(s, "DOK", "kontr_nr");
+    s.go(rec, "DOK");
+    s.skip(1, "DOK");
+  }
+  return true;
+}
+
+// The register entry's values (and the document's VAT totals in mm_*).
+void entry_values(Step& st) {
+  const StockDocument& d = st.d;
+  const Posted& p = st.p;
+  Context& cx = st.cx;
+  double vat_sum = 0;
+  Fields rej = {
+      {"dokument", Value(p.doc_text)},
+      {"rodzaj", Value(d.sk)},
+      {"kontrahent",
+       Value(d.sk == "PW" && d.production ? trade::var_num(cx, "std_pw_pr", 8000) : d.ktr, 0)},
+      {"dokument_k", Value(d.dok)},
+      {"z_dnia", Value(d.datas)},
+      {"wart_z", Value(p.wz, 3)},
+      {"wart_r", Value(p.wr, 3)},
+      {"wart_s", Value(p.ws, 3)},
+      {"wart_t", Value(p.wt, 3)},
+      {"waluta", Value(trade::var_text(cx, "mm_waluta", "PLN"))},
+      {"termin", Value(d.termin)},
+      {"user", Value(trade::var_text(cx, "has_user"))},
+      {"uwagi", Value(d.uwagi)},
+      {"koszt_trk", Value(p.svc_z, 3)},
+      {"wart_r_us", Value(p.svc_z, 3)},
+      {"koszt_trz", Value(p.svc_t, 3)},
+      {"dost_nf", Value(d.purchase && d.dnf ? "T" : "")},
+      {"stat_pot", Value(d.purchase && d.own_asset ? "T" : "")},
+      {"kurs_sr", Value(trade::var_num(cx, "mm_kurs", 1), 6)},
+      {"tabela", Value(trade::var_text(cx, "mm_tab"))},
+      {"tab_data", cx.vars->get("mm_tabd")},
+      {"kontr_kat", Value(p.last_kat)},
+      {"kontr_dt", p.last_dt},
+      {"kontr_nr", Value(p.last_nr, 0)},
+      {"vin", Value(d.vin)},
+      {"komis", Value(d.kom)},
+      {"nr_rej", Value(d.nrj)}};
+  for (const auto& [r, v] : d.vat) {
+    const std::string k = std::to_string(r);
+    vat_sum += v;
+    rej.push_back({"vat_" + k, Value(v, 3)});
+    trade::set_var(cx, "mm_v" + k, Value(v));
+  }
+  for (const auto& [k, v] : d.net) {
+    rej.push_back({"wart_r_" + k, Value(v, 3)});
+    trade::set_var(cx, "mm_r" + k, Value(v));
+  }
+  trade::set_var(cx, "mm_brutto", Value(d.brutto));
+  trade::set_var(cx, "mm_vat", Value(trade::r2(vat_sum)));
+  if (d.sk == "RW") {
+    std::string pos = text::str(d.pozycja, 6);
+    for (char& ch : pos)
+      if (ch == ' ') ch = '0';
+    const std::string line = d.system == "YOP"   ? "YOP-" + pos
+                             : d.system == "VUD" ? "VUD-" + pos
+                             : d.production      ? "JUX"
+                                                 : "QEL";
+    rej.push_back({"order_line", Value(line)});
+  }
+  st.s.go(p.rej_rec, "REJ");
+  trade::post_replace(cx, "REJ", rej);
+}
+
+// An RW for the car-service sibling: its issue list learns of it.
+void service_issue(Step& st) {
+  const StockDocument& d = st.d;
+  const Posted& p = st.p;
+  if (d.sk != "RW" || d.system != "VUD") return;
+  ServiceIssueList list(st.cx);
+  if (list.alias().empty()) return;
+  trade::post_append(st.cx, list.alias(),
+                     {{"pozycja", Value(d.pozycja, 0)},
+                      {"zlecenie", Value(0)},
+                      {"serwis", Value(0)},
+                      {"wart_z", Value(p.wz, 3)},
+                      {"wart_s", Value(p.ws, 3)},
+                      {"magazyn", Value(d.mg)},
+                      {"system", Value(0)},
+                      {"firma", Value(0)},
+                      {"num_ewid", Value(p.ne, 0)},
+                      {"data", Value(d.dt)},
+                      {"dokument", Value(p.doc_text)},
+                      {"dokument_k", Value(d.dok)},
+                      {"kategoria", Value(d.ktr, 0)},
+                      {"rodzaj", Value("RW")},
+                      {"data_rej", Value(p.now.date())},
+                      {"godz_rej", Value(trade::time_of_day(p.now))},
+                      {"data_upd", Value(p.now.date())},
+                      {"godz_upd", Value(trade::time_of_day(p.now))},
+                      {"time_rej", Value(d.tm)},
+                      {"kod_sp", Value(0)},
+                      {"nr_nadwoz", Value(d.dok.substr(std::min<size_t>(1, d.dok.size()), 17))}});
+}
+
+void purchase_header(Step& st) {
+  const StockDocument& d = st.d;
+  const Posted& p = st.p;
+  Context& cx = st.cx;
+  if (!d.purchase) return;
+  trade::post_append(cx, "DOST",
+                     {{"num_ewid", Value(p.ne, 0)},
+                      {"time_rej", Value(d.tm)},
+                      {"faktura", Value(p.number, 0)},
+                      {"rok", Value(p.yy)},
+                      {"opis", Value(p.series)},
+                      {"opis_dod", Value(p.suffix)},
+                      {"data", Value(d.dt)},
+                      {"data_wp", Value(d.dt)},
+                      {"magazyn", Value(d.mg)},
+                      {"wartosc_z", Value(d.brutto, 3)},
+                      {"dostawca", Value(d.ktr, 0)},
+                      {"termin", Value(d.termin)},
+                      {"platnosc", Value(trade::var_text(cx, "mm_forma"))},
+                      {"data_rej", Value(p.now.date())},
+                      {"godzina", Value(trade::time_of_day(p.now))},
+                      {"dokument", Value(d.dok)},
+                      {"z_dnia", Value(d.datas)},
+                      {"uwagi", Value(trade::var_text(cx, "mm_uw1"))},
+                      {"stat_ue", Value(trade::var_text(cx, "mm_unia"))},
+                      {"kurs_euro", Value(trade::var_num(cx, "mm_kurs", 1), 4)},
+                      {"kurs_eurov", Value(trade::var_num(cx, "mm_kurs2", 1), 4)},
+                      {"tabela", Value(trade::var_text(cx, "mm_tab"))},
+                      {"tabelav", Value(trade::var_text(cx, "mm_tab2"))},
+                      {"tab_data", cx.vars->get("mm_tabd")},
+                      {"tab_datav", cx.vars->get("mm_tabd2")},
+                      {"wart_ue", Value(p.wt, 3)},
+                      {"waluta_ue", Value(trade::var_text(cx, "mm_waluta"))},
+                      {"dost_nf", Value(d.dnf ? "T" : "")},
+                      {"rejestr", Value(d.dnf ? "N" : "")},
+                      {"num_wewn", Value(p.fw, 0)},
+                      {"rok_wewn", Value(p.fw_year, 0)},
+                      {"kontr_kat", Value(p.last_kat)},
+                      {"kontr_dt", p.last_dt},
+                      {"kontr_nr", Value(p.last_nr, 0)}});
+}
+
+// Supplier orders, then the substitutes of the item with what is left.
+void supplier_orders(Step& st) {
+  const StockDocument& d = st.d;
+  store::Session& s = st.s;
+  if (!d.purchase) return;
+  s.go_top("DOK");
+  while (!s.eof("DOK")) {
+    const double il = trade::num(s, "DOK", "ilosc");
+    const uint32_t rec = s.recno("DOK");
+    if (il >= 0 && trade::txt(s, "DOK", "status") != "X") {
+      const double ind = trade::num(s, "DOK", "indeks");
+      const std::string kat = trade::txt(s, "DOK", "kontr_kat");
+      double left = trade::zdejm_zam(st.cx, "D", d.ktr, ind, il, kat);
+      if (left > 0 && trade::seek_index(s, "CN", ind)) {
+        const std::string group = trim(trade::txt(s, "CN", "zamiennik"));
+        if (!group.empty()) {
+          std::vector<double> members;
+          store::WorkArea* cn = s.area("CN");
+          const int order = s.order_number(*cn);
+          s.set_order(*cn, 5);
+          if (s.seek(*cn, Value(group)))
+            while (!s.eof("CN") && trim(trade::txt(s, "CN", "zamiennik")) == group) {
+              members.push_back(trade::num(s, "CN", "indeks"));
+              s.skip(1, "CN");
+            }
+          s.set_order(*cn, order);
+          for (double m : members) {
+            if (left <= 0) break;
+            if (m == ind) continue;
+            left = trade::zdejm_zam(st.cx, "D", d.ktr, m, left, kat);
+          }
+        }
+      }
+    }
+    s.go(rec, "DOK");
+    s.skip(1, "DOK");
+  }
+  if (trade::seek_in(s, "DST", 1, Value(d.ktr, 0)))
+    s.replace("DST", {{"data_opr", Value(st.p.now.date())}, {"system_opr", Value("QEL")}});
+}
+
+void not_posted(Context& cx) {
+  if (cx.dialogs)
+    cx.dialogs->tell(
+        "Rejestracja dokumentu nie powiodła się, dokument pozostaje w przygotowaniu - spróbuj "
+        "ponownie...",
+        "Nic z tego...", 4);
+}
+
+// Everything of the document under one posting; false: nothing is left of it.
+bool post_document(Step& st) {
+  const StockDocument& d = st.d;
+  trade::DocumentPosting posting(st.cx, d.kind + " " + std::to_string(d.mg) + " " +
+                                            d.tm.date().dtos() + " " +
+                                            std::to_string(d.tm.msecs()));
+  if (!posting.held() || !stock_check(st)) return false;
+  take_number(st);
+  if (!register_entry(st)) return false;
+  if (!lines(st) || !posting.ok()) {
+    posting.fail();
+    posting.commit();
+    not_posted(st.cx);
+    return false;
+  }
+  entry_values(st);
+  service_issue(st);
+  purchase_header(st);
+  st.s.flush();
+  if (!posting.commit()) {
+    not_posted(st.cx);
+    return false;
+  }
+  supplier_orders(st);
+  st.s.flush();
+  return true;
+}
+
+}  // namespace
+
+void Desk::pole_rej_mag(int w) {
+  if (w == 0 || w == 100) return;
+  store::Session& s = *cx_.session;
+  StockDocument d;
+  d.target = w > 100;
+  d.mg = d.target ? w - 100 : w;
+  d.kind = text("pole_typ");
+  d.sk = d.kind.substr(0, 2);
+  d.purchase = d.sk == "PZ";
+  d.dt = date("pole_data");
+  d.datas = date("pole_datas");
+  d.termin = date("pole_termin");
+  d.tm = pole_tm_;
+  d.ktr = num("pole_ktr");
+  d.dok = text("pole_dok");
+  d.uwagi = text("pole_uwagi");
+  d.vin = text("pole_vin");
+  d.kom = text("pole_kom");
+  d.nrj = text("pole_nrj");
+  d.system = text("pole_system");
+  d.pozycja = num("pole_pozycja");
+  d.brutto = num("pole_brutto");
+  d.dnf = flag("ch_dnf");
+  d.own_asset = flag("ch_wlasne");
+  d.production = flag("ch_prod");
+  for (int r : trade::kTaxedRates) d.vat.emplace_back(r, num("pole_v" + std::to_string(r)));
+  for (const auto& key : trade::kRateSuffixes)
+    d.net.emplace_back(std::string(key), num("pole_n" + std::string(key)));
+
+  ui::Notice wait;
+  if (cx_.dialogs) wait = cx_.dialogs->notice("Inicjowanie magazynu, czekaj...");
+  const bool opened = data::open_mag(cx_, d.mg, true);
+  wait.close();
+  if (!opened) {
+    tell("Uruchom program ponownie...",
+         "Błąd otwarcia danych... " + data::text_var(cx_, "glob_file"));
+    if (!d.target) stop = 1;
+    data::open_mag(cx_, pole_akt_, true);
+    return;
+  }
+  Posted p;
+  Step st{cx_, s, d, p, trade::is_open(s, "CNZ") ? "CNZ" : "CN"};
+  if (!post_document(st)) {
+    if (!d.target) stop = 1;
+    data::open_mag(cx_, pole_akt_, true);
+    return;
+  }
+  set("pole_nr", Value(p.number, 0));
+  set("pole_rr", Value(p.yy));
+  set("pole_op", Value(p.series));
+  trade::set_var(cx_, "mm_numer", Value(p.number, 0));
+  trade::set_var(cx_, "mm_rok", Value(p.yy));
+  trade::set_var(cx_, "mm_litera", Value(p.series));
+  trade::set_var(cx_, "mm_dop", Value(p.suffix));
+  trade::set_var(cx_, "mm_unia_nr", Value(p.fw, 0));
+  trade::set_var(cx_, "mm_unia_rk", Value(p.fw_year, 0));
+  trade::set_var(cx_, "mm_rejestr", Value(true));
+  trade::set_var(cx_, "mm_wydruk", Value(false));
+  save_plk(header_path());
+  ui::Notice back;
+  if (cx_.dialogs) back = cx_.dialogs->notice("Inicjowanie aktywnego magazynu, czekaj...");
+  if (!data::open_mag(cx_, pole_akt_, true))
+    tell("Uruchom program ponownie...",
+         "Błąd otwarcia danych... " + data::text_var(cx_, "glob_file"));
+  back.close();
+}
+
+}  // namespace qel::stock

@@ -1,0 +1,791 @@
+#include "trade/accounting/day_postings.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "data/catalogue/catalogue.h"
+#include "data/tables/open_table.h"
+#include "platform/core/registry.h"
+#include "platform/store/copy.h"
+#include "platform/store/paths.h"
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+#include "platform/ui/dialog_service.h"
+#include "shell/lib/accounts.h"
+#include "trade/documents/header_sets.h"
+
+namespace qel::trade {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kNone = "000-0000-000000";
+
+std::string zero(double n, int width) {
+  return zero_filled(n, width);
+}
+
+// YY.MM.DD
+std::string short_date(Date d) {
+  return zero(d.year() % 100, 2) + "." + zero(d.month(), 2) + "." + zero(d.day(), 2);
+}
+
+std::string stamp(DateTime t) {
+  return t.date().dtos() + zero(t.msecs() / 1000, 5);
+}
+
+Date date_of(store::Session& s, const char* alias, const char* field) {
+  return val(s, alias, field).date();
+}
+
+std::string setting(Context& cx, const char* name, const char* def) {
+  return text::alltrim(var_text(cx, name, def));
+}
+
+// The 3-character code put into the account at a 1-based position.
+std::string put_at(std::string account, int pos, const std::string& code) {
+  account = shell::lib::fill_knt(account);
+  if (pos < 1) return account;
+  for (size_t i = 0; i < code.size() && pos - 1 + i < account.size(); ++i)
+    account[pos - 1 + i] = code[i];
+  return account;
+}
+
+bool no_account(const std::string& a) {
+  return shell::lib::fill_knt(a) == kNone;
+}
+
+// Records of an alias, physical order, that `take` accepts; stably sorted
+// by the date field, as the tables' date orders give them.
+std::vector<uint32_t> records_by_date(store::Session& s, const char* alias, const char* field,
+                                      Date from, Date to) {
+  std::vector<std::pair<Date, uint32_t>> found;
+  for (s.go_top(alias); !s.eof(alias); s.skip(1, alias)) {
+    const Date d = date_of(s, alias, field);
+    if (d >= from && d <= to) found.emplace_back(d, s.recno(alias));
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<uint32_t> out;
+  for (const auto& f : found) out.push_back(f.second);
+  return out;
+}
+
+// The marks of HIB_ZNAK of one source ("S" sales, "K" cash), by key.
+struct Marks {
+  store::Session& s;
+  std::string source;
+  std::map<std::string, uint32_t> rows;
+
+  Marks(store::Session& ss, std::string src) : s(ss), source(std::move(src)) {
+    for (s.go_top("HIB_ZNAK"); !s.eof("HIB_ZNAK"); s.skip(1, "HIB_ZNAK"))
+      if (txt(s, "HIB_ZNAK", "zrodlo") == source)
+        rows[text::rtrim(txt(s, "HIB_ZNAK", "klucz"))] = s.recno("HIB_ZNAK");
+  }
+  bool at(const std::string& key) {
+    auto it = rows.find(key);
+    return it != rows.end() && s.go(it->second, "HIB_ZNAK");
+  }
+  Date posted(const std::string& key) {
+    return at(key) ? date_of(s, "HIB_ZNAK", "data_dek") : Date();
+  }
+  std::string system(const std::string& key) {
+    return at(key) ? text::alltrim(txt(s, "HIB_ZNAK", "system")) : std::string();
+  }
+  void mark(const std::string& key, Date d) {
+    if (!at(key)) {
+      if (!s.append_blank("HIB_ZNAK")) return;
+      s.replace("HIB_ZNAK", {{"zrodlo", Value(source)}, {"klucz", Value(key)}});
+      rows[key] = s.recno("HIB_ZNAK");
+    }
+    s.replace("HIB_ZNAK", {{"data_dek", Value(d)}});
+  }
+};
+
+std::string sales_key(store::Session& s) {
+  return text::str(num(s, "FAKT", "magazyn"), 3) + text::str(num(s, "FAKT", "num_ewid"), 6) +
+         date_of(s, "FAKT", "data").dtos() + stamp(val(s, "FAKT", "time_rej").datetime());
+}
+
+std::string cash_key(store::Session& s) {
+  return text::str(num(s, "OPK", "kasa"), 2) + date_of(s, "OPK", "data").dtos() +
+         text::str(num(s, "OPK", "numer"), 8) + text::str(num(s, "OPK", "num_ewid"), 6) +
+         stamp(val(s, "OPK", "time_rej").datetime());
+}
+
+// The card of a contractor marked as posted in this run.
+void mark_card(store::Session& s, const std::string& kind, double code) {
+  if (!s.area_of("HIB_KTR")) return;
+  for (s.go_top("HIB_KTR"); !s.eof("HIB_KTR"); s.skip(1, "HIB_KTR"))
+    if (txt(s, "HIB_KTR", "rodzaj") == kind && num(s, "HIB_KTR", "kod") == code) return;
+  if (s.append_blank("HIB_KTR"))
+    s.replace("HIB_KTR",
+              {{"rodzaj", Value(kind)}, {"kod", Value(code, 0)}, {"do_hib", Value("X")}});
+}
+
+// One document's posting lines in HIB.
+struct Posting {
+  store::Session& s;
+  std::string symbol, number;
+  Date day;
+  std::string src_symbol, src_number;
+  Date src_day;
+
+  void line(const char* side, const std::string& account, double amount, const std::string& opis,
+            const std::string& opis_2, Date due = {}, bool source = true) {
+    if (!s.append_blank("HIB")) return;
+    Fields f = {{"symbol", Value(symbol)},
+                {"dokument", Value(text::left(number, 12))},
+                {"z_dnia", Value(day)},
+                {"kwota", Value(r2(amount), 2)},
+                {"konto", Value(shell::lib::fill_knt(account))},
+                {"strona", Value(side)},
+                {"opis", Value(text::left(opis, 50))},
+                {"opis_2", Value(text::left(opis_2, 50))}};
+    if (!due.empty()) f.emplace_back("data_plat", Value(due));
+    if (source) {
+      f.emplace_back("symbol_k", Value(src_symbol));
+      f.emplace_back("dokument_k", Value(text::left(src_number, 12)));
+      f.emplace_back("z_dnia_k", Value(src_day));
+    }
+    s.replace("HIB", f);
+  }
+};
+
+// HIB copied to the day's file: written aside, then linked in under its
+// name, so a file already there is never replaced (false, `kept` set).
+bool write_day(Context& cx, const fs::path& folder, const std::string& name, bool& kept) {
+  kept = false;
+  store::Session& s = *cx.session;
+  const fs::path file = folder / name;
+  std::error_code ec;
+  if (fs::exists(file, ec)) {
+    kept = true;
+    return false;
+  }
+  const fs::path aside = folder / ("~" + std::to_string(::getpid()) + "_" + name);
+  fs::remove(aside, ec);
+  store::CopySpec spec;
+  spec.type = store::CopyType::Fox2x;
+  spec.code_page = text::CodePage::Cp852;
+  if (!store::copy_to(s, "HIB", aside, spec)) {
+    fs::remove(aside, ec);
+    return false;
+  }
+  const bool linked = ::link(aside.c_str(), file.c_str()) == 0;
+  kept = !linked && errno == EEXIST;
+  fs::remove(aside, ec);
+  return linked;
+}
+
+// The end of a day: the file written, then its documents marked.
+template <class Mark>
+void finish_day(Context& cx, ExportRun& run, const fs::path& folder, const std::string& prefix,
+                Date day, Mark mark) {
+  store::Session& s = *cx.session;
+  if (s.reccount("HIB") == 0) return;
+  bool kept = false;
+  if (write_day(cx, folder, posting_file_name(cx, prefix, day), kept)) {
+    ++run.files;
+    mark();
+  } else if (kept &&
+             std::find(run.kept_days.begin(), run.kept_days.end(), day) == run.kept_days.end()) {
+    run.kept_days.push_back(day);
+  }
+}
+
+struct Types {
+  struct Row {
+    std::string konto_4, konto_5, konto_vat;
+  };
+  std::map<std::string, Row> revenue, cost;
+};
+
+Types read_types(store::Session& s) {
+  Types t;
+  if (!s.area_of("TPK")) return t;
+  for (s.go_top("TPK"); !s.eof("TPK"); s.skip(1, "TPK")) {
+    Types::Row r{txt(s, "TPK", "konto_4"), txt(s, "TPK", "konto_5"), txt(s, "TPK", "konto_vat")};
+    const std::string kod = text::alltrim(txt(s, "TPK", "kod"));
+    (txt(s, "TPK", "kategoria") == "Z" ? t.cost : t.revenue)[kod] = r;
+  }
+  return t;
+}
+
+// A folder setting as a path of this system (drive letters and "\\" mapped).
+fs::path folder_path(Context& cx, const std::string& folder) {
+  return store::native_path(cx.data_dir(), folder);
+}
+
+// Creates the folder when missing; false when it is not there then.
+bool ready_folder(Context& cx, const std::string& folder) {
+  if (folder.empty()) return false;
+  std::error_code ec;
+  fs::create_directories(folder_path(cx, folder), ec);
+  return fs::is_directory(folder_path(cx, folder), ec);
+}
+
+}  // namespace
+
+MainTable::MainTable(Context& cx, std::string alias, const char* file, bool exclusive)
+    : s_(*cx.session), alias_(std::move(alias)) {
+  if (s_.area_of(alias_)) {
+    ok_ = true;
+    return;
+  }
+  s_.select(0);
+  data::DbcRequest r;
+  r.baza = "QEL";
+  r.a_plik = file;
+  r.stato = exclusive ? "E" : "S";
+  r.ali = alias_;
+  ok_ = own_ = data::open_dbc(cx, r);
+}
+
+MainTable::~MainTable() {
+  if (own_)
+    if (const int a = s_.area_of(alias_)) s_.close(a);
+}
+
+std::string zero_filled(double n, int width) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%0*lld", width, static_cast<long long>(n));
+  return b;
+}
+
+std::string sales_line_key(double num_ewid, Date d, DateTime registered) {
+  return text::str(num_ewid, 6) + d.dtos() + stamp(registered);
+}
+
+std::string def_knt(Context& cx, const std::string& kind, double code) {
+  std::string syn, an;
+  if (kind == "O") {
+    syn = setting(cx, "hib_odb", "201");
+    an = setting(cx, "hib_odb_an", "0000");
+  } else if (kind == "D") {
+    syn = setting(cx, "hib_dst", "202");
+    an = setting(cx, "hib_dst_an", "0000");
+  } else if (kind == "P") {
+    syn = setting(cx, "hib_prac", "234");
+    an = setting(cx, "hib_prac_an", "0000");
+  } else {
+    return kNone;
+  }
+  // A code of five or six digits does not fit the 4-digit form.
+  if (an == "0000" && code <= 9999)
+    return shell::lib::fill_knt(syn + "-" + zero(code, 4) + "-000000");
+  return shell::lib::fill_knt(syn + "-" + an + "-" + zero(code, 6));
+}
+
+std::string posting_file_name(Context& cx, const std::string& prefix, Date day) {
+  const std::string kod = setting(cx, "hib_kod", "000");
+  return prefix + (kod.empty() ? std::string("0") : kod.substr(kod.size() - 1)) +
+         std::to_string(day.year() % 10) + zero(day.month(), 2) + zero(day.day(), 2) + ".HIB";
+}
+
+void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& folder) {
+  if (!ready_folder(cx, folder)) return;
+  store::Session& s = *cx.session;
+  MainTable rob(cx, "HIB_ROB", "HIB_ROB", true);
+  if (!rob.ok()) {
+    if (cx.dialogs)
+      cx.dialogs->tell("Nie mogę wygenerować dekretów sprzedaży, spróbuj ponownie...",
+                       "Brak dostępu");
+    return;
+  }
+  MainTable marks_table(cx, "HIB_ZNAK", "HIB_ZNAK", false);
+  MainTable classes(cx, "HIB_KLS", "HIB_KLS", false);
+  MainTable types_table(cx, "TPK", "TPK", false);
+  if (!marks_table.ok() || !is_open(s, "FAKT")) return;
+  Marks marks(s, "S");
+  const Types types = read_types(s);
+  const bool split = var_num(cx, "hib_is") == 1;
+  const int kod_pos = static_cast<int>(var_num(cx, "hib_kod_spr"));
+  const std::string kod = setting(cx, "hib_kod", "000");
+  const std::string vats = setting(cx, "hib_vats", "222-0000-000000");
+  const Date posted_elsewhere = *Date::from_ymd(1410, 7, 15);
+
+  // The lines of the period by their document, and their classes.
+  std::map<std::string, std::vector<uint32_t>> lines;
+  if (is_open(s, "OBR"))
+    for (s.go_top("OBR"); !s.eof("OBR"); s.skip(1, "OBR")) {
+      const Date d = date_of(s, "OBR", "data");
+      if (d < from || d > to) continue;
+      lines[sales_line_key(num(s, "OBR", "num_ewid"), d, val(s, "OBR", "time_rej").datetime())]
+          .push_back(s.recno("OBR"));
+    }
+  std::map<std::string, std::pair<std::string, std::string>> line_class;
+  if (classes.ok())
+    for (s.go_top("HIB_KLS"); !s.eof("HIB_KLS"); s.skip(1, "HIB_KLS"))
+      line_class[sales_line_key(num(s, "HIB_KLS", "num_ewid"), date_of(s, "HIB_KLS", "data"),
+                                val(s, "HIB_KLS", "time_rej").datetime()) +
+                 text::str(num(s, "HIB_KLS", "indeks"), 8)] = {
+          text::alltrim(txt(s, "HIB_KLS", "klasa")), text::alltrim(txt(s, "HIB_KLS", "kod_numer"))};
+
+  const std::vector<uint32_t> headers = records_by_date(s, "FAKT", "data", from, to);
+  size_t next = 0;
+  for (Date day = from; day <= to; day = day.plus_days(1)) {
+    std::vector<std::string> taken;
+    bool any = false;
+    for (; next < headers.size(); ++next) {
+      s.go(headers[next], "FAKT");
+      if (date_of(s, "FAKT", "data") != day) break;
+      if (!any) {
+        s.zap("HIB");
+        any = true;
+      }
+      const std::string key = sales_key(s);
+      if (!marks.system(key).empty()) {
+        if (marks.posted(key).empty()) marks.mark(key, posted_elsewhere);
+        continue;
+      }
+      if (!marks.posted(key).empty()) {
+        run.skipped = true;
+        continue;
+      }
+      s.go(headers[next], "FAKT");
+      taken.push_back(key);
+      const std::string symbol = txt(s, "FAKT", "rodzaj") == "V" ? setting(cx, "hib_fv", "FV")
+                                                                 : setting(cx, "hib_fr", "FR");
+      const std::string number =
+          text::rtrim(text::str(num(s, "FAKT", "faktura"), 5) + "/" +
+                      zero(num(s, "FAKT", "rok"), 2) + "/" + txt(s, "FAKT", "opis"));
+      const double gross = num(s, "FAKT", "wartosc");
+      const double payer = num(s, "FAKT", "platnik");
+      const Date due = date_of(s, "FAKT", "termin");
+      const std::string doc =
+          sales_line_key(num(s, "FAKT", "num_ewid"), day, val(s, "FAKT", "time_rej").datetime());
+
+      // Revenue by class, and the VAT of each rate on the rate's net total.
+      s.zap("HIB_ROB");
+      std::map<std::pair<std::string, std::string>, double> by_class;
+      std::map<int, double> net_of_rate;
+      for (uint32_t rec : lines[doc]) {
+        s.go(rec, "OBR");
+        const double value = num(s, "OBR", "ilosc") * num(s, "OBR", "cenar");
+        const auto c = line_class[doc + text::str(num(s, "OBR", "indeks"), 8)];
+        const std::string numer = c.second.empty() ? "000" : c.second;
+        by_class[{c.first, split ? numer : std::string()}] += value;
+        net_of_rate[static_cast<int>(num(s, "OBR", "vat"))] += r2(value);
+      }
+      double vat = 0;
+      for (int r : kTaxedRates)
+        if (net_of_rate.count(r)) vat += r2(net_of_rate[r] * r / 100);
+      for (const auto& [c, w] : by_class)
+        if (s.append_blank("HIB_ROB"))
+          s.replace(
+              "HIB_ROB",
+              {{"klasa", Value(c.first)}, {"numer", Value(c.second)}, {"wart", Value(r2(w), 2)}});
+
+      mark_card(s, "O", payer);
+      Posting p{s, symbol, number, day, symbol, number, day};
+      p.line("WN", def_knt(cx, "O", payer), gross, symbol + number + " " + short_date(day), "",
+             due);
+      double classes_total = 0;
+      for (const auto& [c, w] : by_class) {
+        auto t = types.revenue.find(c.first);
+        std::string account = t == types.revenue.end() ? kNone : t->second.konto_4;
+        if (kod_pos != 0) account = put_at(account, kod_pos, kod);
+        if (split) account = put_at(account, 13, c.second);
+        const std::string opis = split ? c.first + "-" + c.second + "  " + number : symbol + number;
+        p.line("MA", account, r2(w), opis, "");
+        classes_total += r2(w);
+      }
+      if (r2(vat) != 0) p.line("MA", vats, r2(vat), symbol + number, "");
+      const double rest = r2(gross - classes_total - vat);
+      if (rest != 0) p.line("MA", kNone, rest, symbol + number, "");
+    }
+    if (!any) continue;
+    finish_day(cx, run, folder_path(cx, folder), "FS", day, [&] {
+      for (const std::string& k : taken) marks.mark(k, run.today);
+    });
+  }
+}
+
+void dekrz(Context& cx, ExportRun& run, Date from, Date to, double no_from, double no_to,
+           const std::string& folder) {
+  if (!ready_folder(cx, folder)) return;
+  store::Session& s = *cx.session;
+  MainTable kst(cx, "KST", "KST", false);
+  MainTable types_table(cx, "TPK", "TPK", false);
+  if (!kst.ok()) return;
+  const Types types = read_types(s);
+  const int kod_pos = static_cast<int>(var_num(cx, "hib_kod_zak"));
+  const std::string karty = shell::lib::fill_knt(setting(cx, "hib_karty", kNone));
+  const std::vector<uint32_t> entries = records_by_date(s, "KST", "data", from, to);
+  size_t next = 0;
+  for (Date day = from; day <= to; day = day.plus_days(1)) {
+    std::vector<uint32_t> taken;
+    bool any = false;
+    for (; next < entries.size(); ++next) {
+      const uint32_t rec = entries[next];
+      s.go(rec, "KST");
+      if (date_of(s, "KST", "data") != day) break;
+      if (!any) {
+        s.zap("HIB");
+        any = true;
+      }
+      const int type = static_cast<int>(num(s, "KST", "typ_zak"));
+      const double ne = num(s, "KST", "num_ewid");
+      if (type == 4 || ne < no_from || ne > no_to) continue;
+      if (type < 1 || type > 5) continue;
+      if (!date_of(s, "KST", "data_dek").empty()) {
+        run.skipped = true;
+        continue;
+      }
+      taken.push_back(rec);
+      static const char* const kSymbols[] = {"hib_z1", "hib_z2", "hib_z3"};
+      const std::string symbol = type == 5 ? "UZ" : setting(cx, kSymbols[type - 1], "FZ");
+      const std::string number = text::alltrim(txt(s, "KST", "dokument"));
+      const double gross = num(s, "KST", "wartosc_zl");
+      double vat = 0, net = 0;
+      for (int r : kTaxedRates) {
+        vat += num(s, "KST", ("vat_" + zero(r, 2)).c_str());
+        net += num(s, "KST", ("netto_" + zero(r, 2)).c_str());
+      }
+      for (const char* f : {"netto_00", "netto_zw", "netto_np"}) net += num(s, "KST", f);
+      if (type == 5) {
+        net = gross;
+        vat = 0;
+      }
+      const std::string opis =
+          text::alltrim(text::str(ne, 6)) + "< " + text::alltrim(txt(s, "KST", "tresc"));
+      const std::string opis_2 =
+          type == 2 ? "PZ: " + text::alltrim(txt(s, "KST", "dok_pz")) : std::string();
+      const std::string kind = type == 5 ? "P" : "D";
+      const double code = num(s, "KST", "kontrahent");
+      mark_card(s, kind, code);
+      const std::string account = def_knt(cx, kind, code);
+      Posting p{s, symbol, number, day, symbol, number, date_of(s, "KST", "z_dnia")};
+      if (p.src_day.empty()) p.src_day = day;
+      p.line("MA", account, gross, opis, symbol + "-" + number, date_of(s, "KST", "termin"));
+      if (txt(s, "KST", "platnosc") == "RKT" && karty != kNone && karty != account) {
+        p.line("WN", account, gross, "Przeks.platnosci", "");
+        p.line("MA", karty, gross, "Przeks.platnosci", "");
+      }
+      auto t = types.cost.find(text::alltrim(txt(s, "KST", "typ_koszt")));
+      std::string k4 = t == types.cost.end() ? kNone : shell::lib::fill_knt(t->second.konto_4);
+      std::string k5 = t == types.cost.end() ? kNone : shell::lib::fill_knt(t->second.konto_5);
+      const std::string kvat = t == types.cost.end() || no_account(t->second.konto_vat)
+                                   ? setting(cx, "hib_vatz", "221-0000-000000")
+                                   : t->second.konto_vat;
+      const bool with5 = k5 != kNone;
+      if (kod_pos != 0) {
+        const std::string lok = txt(s, "KST", "typ_lok");
+        const std::string code3 = text::alltrim(lok).empty() ? setting(cx, "hib_kod", "000")
+                                  : lok == "000"             ? setting(cx, "hib_kod_bis", "009")
+                                                             : lok;
+        (with5 ? k5 : k4) = put_at(with5 ? k5 : k4, kod_pos, code3);
+      }
+      p.line("WN", k4, net, opis, opis_2);
+      if (with5) {
+        p.line("MA", "490-0000-000000", net, opis, opis_2);
+        p.line("WN", k5, net, opis, opis_2);
+      }
+      if (r2(vat) != 0) p.line("WN", kvat, vat, opis, symbol + number);
+      const double rest = r2(gross - net - vat);
+      if (rest != 0) p.line("WN", kNone, rest, opis, symbol + number);
+    }
+    if (!any) continue;
+    finish_day(cx, run, folder_path(cx, folder), "FZ", day, [&] {
+      for (uint32_t rec : taken)
+        if (s.go(rec, "KST")) s.replace("KST", {{"data_dek", Value(run.today)}});
+    });
+  }
+}
+
+void dekrk(Context& cx, ExportRun& run, Date from, Date to, const std::string& folder) {
+  if (!ready_folder(cx, folder)) return;
+  store::Session& s = *cx.session;
+  MainTable opk(cx, "OPK", "OPER_KAS", false);
+  MainTable marks_table(cx, "HIB_ZNAK", "HIB_ZNAK", false);
+  if (!opk.ok() || !marks_table.ok()) return;
+  Marks marks(s, "K");
+  const std::string karty = setting(cx, "hib_karty", kNone);
+  const int kas_pos = static_cast<int>(var_num(cx, "hib_kod_kas"));
+  const std::string cash =
+      setting(cx, "hib_kasa", "100") + "-" + setting(cx, "hib_kasa_an", "0000") + "-000000";
+  const std::vector<uint32_t> ops = records_by_date(s, "OPK", "data", from, to);
+  size_t next = 0;
+  for (Date day = from; day <= to; day = day.plus_days(1)) {
+    std::vector<uint32_t> of_day;
+    for (; next < ops.size(); ++next) {
+      s.go(ops[next], "OPK");
+      if (date_of(s, "OPK", "data") != day) break;
+      const double desk = num(s, "OPK", "kasa");
+      if (desk >= 1 && desk <= 9) of_day.push_back(ops[next]);
+    }
+    if (of_day.empty()) continue;
+    s.zap("HIB");
+    std::vector<std::string> taken;
+    const std::string symbol = setting(cx, "hib_rapkas", "RK");
+    for (int desk = 1; desk <= 9; ++desk) {
+      const std::string number = zero(desk, 2) + "-" + short_date(day);
+      for (uint32_t rec : of_day) {
+        s.go(rec, "OPK");
+        if (num(s, "OPK", "kasa") != desk) continue;
+        const std::string key = cash_key(s);
+        if (!marks.posted(key).empty()) {
+          run.skipped = true;
+          continue;
+        }
+        s.go(rec, "OPK");
+        taken.push_back(key);
+        const std::string kind = txt(s, "OPK", "typ_ktr");
+        std::string account;
+        if (kind == "O" || kind == "D" || kind == "P") {
+          mark_card(s, kind, num(s, "OPK", "kontrahent"));
+          s.go(rec, "OPK");
+          account = def_knt(cx, kind, num(s, "OPK", "kontrahent"));
+        } else {
+          account = txt(s, "OPK", "konto");
+        }
+        const std::string side = txt(s, "OPK", "strona") == "WN" ? "WN" : "MA";
+        const std::string other = side == "WN" ? "MA" : "WN";
+        const double amount = num(s, "OPK", "kwota");
+        const std::string opis = txt(s, "OPK", "opis");
+        Posting p{s,
+                  symbol,
+                  number,
+                  day,
+                  txt(s, "OPK", "symbol"),
+                  text::alltrim(txt(s, "OPK", "dokument")),
+                  date_of(s, "OPK", "z_dnia")};
+        p.line(other.c_str(), account, amount, opis, "");
+        if (txt(s, "OPK", "karta") == "T")
+          p.line(side.c_str(), karty, amount, opis, "");
+        else
+          p.line(side.c_str(), kas_pos != 0 ? put_at(cash, kas_pos, zero(desk, 3)) : cash, amount,
+                 opis, "", {}, false);
+      }
+    }
+    finish_day(cx, run, folder_path(cx, folder), "FK", day, [&] {
+      for (const std::string& k : taken) marks.mark(k, run.today);
+    });
+  }
+}
+
+namespace {
+
+// DEF_KNT and DEF_ADR of the cards asked, copied whole into the folder.
+bool write_charts(Context& cx, const fs::path& folder, bool marked_customers, bool customers,
+                  bool suppliers, bool workers) {
+  store::Session& s = *cx.session;
+  AreaGuard guard(cx);
+  const auto knt = data::structure_of("DEF_KNT");
+  const auto adr = data::structure_of("DEF_ADR");
+  if (knt.empty() || adr.empty()) return false;
+  s.select(0);
+  if (!s.create_cursor("DEF_KNT", knt)) return false;
+  s.select(0);
+  if (!s.create_cursor("DEF_ADR", adr)) {
+    s.close(s.area_of("DEF_KNT"));
+    return false;
+  }
+  std::set<std::string> written;
+  std::set<std::pair<std::string, double>> marked;
+  if (marked_customers && s.area_of("HIB_KTR"))
+    for (s.go_top("HIB_KTR"); !s.eof("HIB_KTR"); s.skip(1, "HIB_KTR"))
+      marked.insert({txt(s, "HIB_KTR", "rodzaj"), num(s, "HIB_KTR", "kod")});
+  auto cards = [&](const char* alias, const std::string& kind, bool only_marked) {
+    if (!is_open(s, alias)) return;
+    for (s.go_top(alias); !s.eof(alias); s.skip(1, alias)) {
+      const double code = num(s, alias, "kod");
+      if (only_marked && !marked.count({kind, code})) continue;
+      const std::string account = def_knt(cx, kind, code);
+      if (!written.insert(account).second) continue;
+      std::string name = txt(s, alias, "nazwa");
+      if (text::alltrim(name).empty()) name = txt(s, alias, "nazwisko");
+      if (s.append_blank("DEF_KNT"))
+        s.replace("DEF_KNT", {{"konto", Value(account)},
+                              {"rodzaj", Value("R")},
+                              {"opis", Value(text::left(text::alltrim(name), 30))}});
+      if (s.append_blank("DEF_ADR")) {
+        Fields f = {{"konto", Value(account)}, {"nip", Value(txt(s, alias, "nip"))}};
+        for (const char* n : {"nazwa_1", "nazwa_2", "nazwa_3", "nazwa_4"})
+          f.emplace_back(n, Value(text::left(txt(s, alias, n), 40)));
+        s.replace("DEF_ADR", f);
+      }
+    }
+  };
+  if (customers) cards("ODB", "O", marked_customers);
+  if (suppliers) cards("DST", "D", false);
+  if (workers) cards("PRAC", "P", false);
+  bool ok = true;
+  for (const char* t : {"DEF_KNT", "DEF_ADR"}) {
+    const fs::path file = folder / (std::string(t) + ".DBF");
+    const fs::path aside = folder / ("~" + std::to_string(::getpid()) + "_" + t + ".DBF");
+    store::CopySpec spec;
+    spec.type = store::CopyType::Fox2x;
+    spec.code_page = text::CodePage::Cp852;
+    std::error_code ec;
+    if (store::copy_to(s, t, aside, spec))
+      fs::rename(aside, file, ec);
+    else
+      ok = false;
+    if (ec) ok = false;
+    fs::remove(aside, ec);
+    s.close(s.area_of(t));
+  }
+  return ok;
+}
+
+}  // namespace
+
+void deks_hib(Context& cx, Date from, Date to, double no_from, double no_to, bool sales,
+              bool purchases, bool cash) {
+  AreaGuard guard(cx);
+  store::Session& s = *cx.session;
+  ExportRun run;
+  run.today = cx.clock().today();
+  MainTable hib(cx, "HIB", "HIB", true);
+  if (!hib.ok()) {
+    if (cx.dialogs)
+      cx.dialogs->tell("Nie mogę wygenerować dekretów, możliwe że robi to właśnie ktoś inny",
+                       "Brak dostępu do plików");
+    return;
+  }
+  s.zap("HIB");
+  MainTable cards(cx, "HIB_KTR", "HIB_KTR", true);
+  if (cards.ok()) s.zap("HIB_KTR");
+  const std::string deks = setting(cx, "hib_deks", "");
+  const std::string dekz = setting(cx, "hib_dekz", "");
+  const std::string dekk = setting(cx, "hib_dekk", "");
+  const std::string plkont = setting(cx, "hib_plkont", "");
+  if (sales && ready_folder(cx, deks)) dekrs(cx, run, from, to, deks);
+  if (purchases && ready_folder(cx, dekz)) dekrz(cx, run, from, to, no_from, no_to, dekz);
+  if (cash && ready_folder(cx, dekk)) dekrk(cx, run, from, to, dekk);
+  if (!plkont.empty() && ready_folder(cx, plkont))
+    write_charts(cx, folder_path(cx, plkont), true, true, true, true);
+  if (!cx.dialogs) return;
+  std::string kept;
+  for (Date d : run.kept_days) kept += (kept.empty() ? "" : ", ") + text::dtoc(d);
+  if (!kept.empty())
+    kept = " Pliki dekretów z dni: " + kept +
+           " już leżą w katalogu, nie nadpisałem ich; dokumenty tych dni "
+           "pozostały nieoznaczone.";
+  if (run.files == 0 && kept.empty())
+    cx.dialogs->tell("Nie było nic nowego do generowania..", "Gotowe...");
+  else if (run.files == 0)
+    cx.dialogs->tell(text::alltrim(kept), "Gotowe...");
+  else if (run.skipped)
+    cx.dialogs->tell(
+        "Dekrety zostały wygenerowane... Niektóre pominięto, bo było to już raz "
+        "zrobione." +
+            kept,
+        "Plików: " + std::to_string(run.files) + ")");
+  else
+    cx.dialogs->tell("Dekrety zostały wygenerowane..." + kept,
+                     "Plików: " + std::to_string(run.files));
+}
+
+namespace {
+
+int unmark(Context& cx, const std::string& source, Date day) {
+  store::Session& s = *cx.session;
+  MainTable t(cx, "HIB_ZNAK", "HIB_ZNAK", false);
+  if (!t.ok()) return 0;
+  int n = 0;
+  for (s.go_top("HIB_ZNAK"); !s.eof("HIB_ZNAK"); s.skip(1, "HIB_ZNAK"))
+    if (txt(s, "HIB_ZNAK", "zrodlo") == source && date_of(s, "HIB_ZNAK", "data_dek") == day) {
+      s.replace("HIB_ZNAK", {{"data_dek", Value(Date())}, {"data_zdj", Value(cx.clock().today())}});
+      ++n;
+    }
+  return n;
+}
+
+}  // namespace
+
+int dekrs2(Context& cx, Date day) {
+  AreaGuard guard(cx);
+  return unmark(cx, "S", day);
+}
+
+int dekrk2(Context& cx, Date day) {
+  AreaGuard guard(cx);
+  return unmark(cx, "K", day);
+}
+
+int dekrz2(Context& cx, Date day) {
+  AreaGuard guard(cx);
+  store::Session& s = *cx.session;
+  MainTable t(cx, "KST", "KST", false);
+  if (!t.ok()) return 0;
+  int n = 0;
+  for (s.go_top("KST"); !s.eof("KST"); s.skip(1, "KST"))
+    if (date_of(s, "KST", "data_dek") == day) {
+      s.replace("KST", {{"data_dek", Value(Date())}, {"data_zdj", Value(cx.clock().today())}});
+      ++n;
+    }
+  return n;
+}
+
+void deks_hib2(Context& cx, Date day, bool sales, bool purchases, bool cash) {
+  int n = 0;
+  if (sales) n += dekrs2(cx, day);
+  if (purchases) n += dekrz2(cx, day);
+  if (cash) n += dekrk2(cx, day);
+  if (!cx.dialogs) return;
+  if (n == 0)
+    cx.dialogs->tell("Niczego nie zdjąłem, tego dnia nie generowano dekretów..",
+                     "To chyba jakieś nieporozumienie");
+  else
+    cx.dialogs->tell("Zdjęto markery wysłania dekretów...",
+                     "Ilość przywróconych zdarzeń: " + std::to_string(n));
+}
+
+void def_hib(Context& cx, bool customers, bool suppliers, bool workers) {
+  const std::string plkont = setting(cx, "hib_plkont", "");
+  if (plkont.empty() || !ready_folder(cx, plkont)) return;
+  if (!write_charts(cx, folder_path(cx, plkont), false, customers, suppliers, workers)) return;
+  if (cx.dialogs) cx.dialogs->tell("Zrobiłem... :)", "Udało się!!!");
+}
+
+void register_accounting_export(Registry& r) {
+  using A = const Args&;
+  r.add("deks_hib", [](Context& cx, A a) {
+    deks_hib(cx, a.date(0), a.date(1), a.number(2), a.number(3), a.logical(4), a.logical(5),
+             a.logical(6));
+    return Value(true);
+  });
+  // Alone, a day loop opens the work table itself and tells nothing.
+  auto loop = [](Context& cx, auto body) {
+    AreaGuard guard(cx);
+    ExportRun run;
+    run.today = cx.clock().today();
+    MainTable hib(cx, "HIB", "HIB", true);
+    if (hib.ok()) body(run);
+    return Value(run.files);
+  };
+  r.add("dekrs", [loop](Context& cx, A a) {
+    return loop(cx, [&](ExportRun& run) { dekrs(cx, run, a.date(0), a.date(1), a.text(2)); });
+  });
+  r.add("dekrz", [loop](Context& cx, A a) {
+    return loop(cx, [&](ExportRun& run) {
+      dekrz(cx, run, a.date(0), a.date(1), a.number(2), a.number(3), a.text(4));
+    });
+  });
+  r.add("dekrk", [loop](Context& cx, A a) {
+    return loop(cx, [&](ExportRun& run) { dekrk(cx, run, a.date(0), a.date(1), a.text(2)); });
+  });
+  r.add("def_knt", [](Context& cx, A a) { return Value(def_knt(cx, a.text(0), a.number(1))); });
+  r.add("deks_hib2", [](Context& cx, A a) {
+    deks_hib2(cx, a.date(0), a.logical(1), a.logical(2), a.logical(3));
+    return Value(true);
+  });
+  r.add("dekrs2", [](Context& cx, A a) { return Value(dekrs2(cx, a.date(0))); });
+  r.add("dekrz2", [](Context& cx, A a) { return Value(dekrz2(cx, a.date(0))); });
+  r.add("dekrk2", [](Context& cx, A a) { return Value(dekrk2(cx, a.date(0))); });
+  r.add("def_hib", [](Context& cx, A a) {
+    def_hib(cx, a.logical(0), a.logical(1), a.logical(2));
+    return Value(true);
+  });
+}
+
+}  // namespace qel::trade

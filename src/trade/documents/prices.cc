@@ -1,0 +1,242 @@
+#include "trade/documents/prices.h"
+
+#include <cstdio>
+
+#include "platform/text/format.h"
+#include "platform/vars/var_store.h"
+#include "trade/documents/rates.h"
+
+namespace qel::trade {
+namespace {
+
+bool blank(const std::string& s) {
+  return s.find_first_not_of(' ') == std::string::npos;
+}
+
+// A switch of the settings: "T" or a logical true; `def` when it is not declared.
+bool setting_on(Context& cx, std::string_view name, bool def) {
+  if (!cx.vars || !cx.vars->find(name)) return def;
+  return var_flag(cx, name);
+}
+
+struct GoodsCard {
+  double vat = 0;
+  std::string uzup;
+  bool by_margin = false;  // status_1 "M": a fixed price by margin
+  double marza_2 = 0;
+};
+
+// The caller's CN record when it is the goods; else the goods looked up in CNZ,
+// so that CN's position is never moved.
+GoodsCard goods_card(store::Session& s, double ind) {
+  const char* alias = "CN";
+  if (!is_open(s, alias) || s.eof(alias) || num(s, alias, "indeks") != ind) {
+    alias = "CNZ";
+    if (!seek_index(s, alias, ind)) return {};
+  }
+  return {num(s, alias, "vat"), txt(s, alias, "uzup"), txt(s, alias, "status_1").starts_with("M"),
+          num(s, alias, "marza_2")};
+}
+
+bool numbered(const std::string& l) {
+  return l.size() == 1 && l[0] >= '1' && l[0] <= '9';
+}
+
+bool card_level(const std::string& l) {
+  return l == "R" || l == "N" || l == "D" || l == "H" || l == "B" || numbered(l);
+}
+
+// The special prices' own home-currency test, on the stored three characters.
+bool special_home(const std::string& cur3) {
+  return std::string_view("ZLP|ZL | ZL|ZL.|PLN").find(cur3) != std::string_view::npos;
+}
+
+std::string zeros6(double n) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%06lld", static_cast<long long>(n));
+  return buf;
+}
+
+struct Result {
+  double cenar = 0, cenas = 0, cenab = 0, cenaz = 0, cenah = 0;
+  bool customer = false;
+};
+
+void publish(Context& cx, const Result& r) {
+  set_var(cx, "glob_cenar", Value(r.cenar));
+  set_var(cx, "glob_cenas", Value(r.cenas));
+  set_var(cx, "glob_cenab", Value(r.cenab));
+  set_var(cx, "glob_cenaz", Value(r.cenaz));
+  set_var(cx, "glob_cenah", Value(r.cenah));
+  set_var(cx, "glob_cs", Value(r.customer ? "T" : "N"));
+}
+
+std::string picture(double price) {
+  return text::transform(Value(price), "9999999.99");
+}
+
+class Pricing {
+ public:
+  Pricing(Context& cx, double ind, const std::string& tp, Date dt)
+      : cx_(cx), s_(*cx.session), ind_(ind), tp_(tp), dt_(dt), g_(goods_card(s_, ind)) {
+    level_ = (tp == "B" || tp == "M") ? var_text(cx, "glob_cen", "D") : tp;
+  }
+
+  std::string run() {
+    if (stock_card() && (g_.by_margin || level_ == "Z")) return early();
+    currency_list();
+    customer_prices();
+    discount_group_of_level();
+    r_.cenar = work_;
+    r_.cenab = gross(work_, g_.vat);
+    if (tp_ == "B") r_.cenar = work_ = r_.cenab;
+    publish(cx_, r_);
+    if (tp_ != "M") return picture(work_);
+    if (r_.cenaz == 0 || r_.cenar == 0) return "";
+    return text::str((r_.cenar - r_.cenaz) / r_.cenar * 100, 6, 1) + "%";
+  }
+
+ private:
+  // The card's prices and cost; false without a card.
+  bool stock_card() {
+    if (!seek_index(s_, "MG", ind_)) return false;
+    const double cenas = num(s_, "MG", "cenas"), cenar = num(s_, "MG", "cenar");
+    const double stan = num(s_, "MG", "stan");
+    const double cenaz = num(s_, "MG", "cenaz");
+    cost_ = stan != 0    ? num(s_, "MG", "stan_wz") / stan
+            : cenaz != 0 ? cenaz
+                         : num(s_, "MG", "cenad");
+    r_.cenar = r_.cenas = cenas;
+    r_.cenaz = cost_;
+    r_.cenah = cenar;
+    if (card_level(level_)) {
+      work_ = level_ == "H" ? cenar : level_ == "B" ? cost_ : cenas;
+      r_.cenar = work_;
+      r_.cenab = gross(cenas, g_.vat);
+    } else {
+      work_ = cost_;
+    }
+    return true;
+  }
+
+  // Level "Z", or goods priced by margin: no further rule.
+  std::string early() {
+    r_ = Result{0, 0, 0, cost_, 0, false};
+    r_.cenar = r_.cenas = num(s_, "MG", "cenas");
+    r_.cenah = num(s_, "MG", "cenar");
+    double price = cost_;
+    if (g_.by_margin) {
+      price = r2(cost_ / (1 - g_.marza_2 / 100));
+      if (tp_ == "B") {
+        r_.cenas = r_.cenar = price;
+        price = r_.cenab = gross(price, g_.vat);
+      }
+    }
+    publish(cx_, r_);
+    return picture(price);
+  }
+
+  // Currency amounts are gross when CDB.MEM was present at start-up.
+  double net_of(double x) const {
+    if (setting_on(cx_, "sstd_dew_br", false) && g_.vat > 0) return r2(x / (100 + g_.vat) * 100);
+    return x;
+  }
+
+  void currency_list() {
+    if (!seek_index(s_, "DEW", ind_) || !setting_on(cx_, "wal_cennik", true)) return;
+    if (setting_on(cx_, "std_ncend", false) && work_ != 0) return;
+    const double cenar = num(s_, "DEW", "cenar"), cenah = num(s_, "DEW", "cenah");
+    if (cenar == 0) return;
+    const std::string wl = txt(s_, "DEW", "waluta");
+    std::string wh = txt(s_, "DEW", "waluta_h"), wr = txt(s_, "DEW", "waluta_r");
+    if (blank(wh)) wh = wl;
+    if (blank(wr)) wr = wl;
+    if (cenah != 0) r_.cenah = work_ = net_of(r2(cenah * ask_krs(cx_, wh, dt_)));
+    const bool h = level_ == "H";
+    const double col = h ? cenah : cenar;
+    if (col != 0) r_.cenas = work_ = net_of(r2(col * ask_krs(cx_, h ? wh : wr, dt_)));
+  }
+
+  double special_rate(std::string cur) {
+    if (blank(cur)) cur = "PLN";
+    return special_home(cur) ? 1 : ask_krs(cx_, cur, dt_);
+  }
+
+  void customer_prices() {
+    const double odb = var_num(cx_, "glob_odb");
+    if (odb == 0 || !is_open(s_, "ODB")) return;
+    if (seek_in(s_, "ODB", 1, Value(text::str(odb, 6))) &&
+        txt(s_, "ODB", "nrz_use").starts_with("T")) {
+      work_ = r2(r_.cenaz * (100 + num(s_, "ODB", "nrz_prc")) / 100);
+      customer_price();
+    }
+    if (!(level_ == "D" || level_ == "H" || numbered(level_))) return;
+    if (!seek_in(s_, "CS", 1, Value(text::str(odb, 6) + text::str(ind_, 8)))) return;
+    const Date day = cx_.vars->get("spec_data").is_date() ? cx_.vars->get("spec_data").date()
+                                                          : cx_.clock().now().date();
+    const auto covers = [&](const char* from, const char* to) {
+      return val(s_, "CS", from).date() <= day && day <= val(s_, "CS", to).date();
+    };
+    const bool w2 = covers("data_str2", "data_waz2");
+    if (!w2 && !covers("data_str", "data_waz")) return;
+    const std::string n = w2 ? "2" : "";
+    const double rate_r = special_rate(txt(s_, "CS", "waluta_r"));
+    // The wholesale reference follows the special wholesale price of the window.
+    r_.cenah = r2(num(s_, "CS", "cenar" + n) * rate_r);
+    if (level_ == "H")
+      work_ = r2(num(s_, "CS", "cenar" + n) * rate_r);
+    else
+      work_ = r2(num(s_, "CS", "cenas" + n) * special_rate(txt(s_, "CS", "waluta_s")));
+    customer_price();
+  }
+
+  void customer_price() {
+    r_.cenas = work_;
+    r_.cenab = gross(work_, g_.vat);
+    r_.customer = true;
+  }
+
+  void discount_group_of_level() {
+    if (!numbered(level_) || r_.customer) return;
+    const std::string group = text::str(discount_group(g_.uzup), 8);
+    double d = 0;
+    if (is_open(s_, "RAB_GR") &&
+        (seek_in(s_, "RAB_GR", 1, Value(zeros6(var_num(cx_, "glob_odb")) + group)) ||
+         seek_in(s_, "RAB_GR", 1, Value("000000" + group))))
+      d = num(s_, "RAB_GR", "grupa_" + level_);
+    const int places = static_cast<int>(var_num(cx_, "dokl_2", 2));
+    work_ = text::round_half(work_ * (100 - d) / 100, places);
+  }
+
+  Context& cx_;
+  store::Session& s_;
+  double ind_;
+  std::string tp_, level_;
+  Date dt_;
+  GoodsCard g_;
+  Result r_;
+  double cost_ = 0, work_ = 0;
+};
+
+}  // namespace
+
+double gross(double x, double v) {
+  return r2(x * (100 + (v > 0 ? v : 0)) / 100);
+}
+
+int discount_group(const std::string& uzup) {
+  std::string t = uzup.size() > 2 ? uzup.substr(2, 2) : std::string();
+  const size_t a = t.find_first_not_of(' ');
+  int n = 0;
+  for (size_t i = a; i != std::string::npos && i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i)
+    n = n * 10 + (t[i] - '0');
+  return n;
+}
+
+std::string test_cena(Context& cx, double ind, const std::string& tp, Date dt) {
+  AreaGuard guard(cx);
+  if (dt.empty()) dt = cx.clock().now().date();
+  return Pricing(cx, ind, tp, dt).run();
+}
+
+}  // namespace qel::trade

@@ -1,0 +1,425 @@
+#include "trade/exchange/partner_orders.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+#include "platform/ui/dialog_service.h"
+#include "shell/lib/win_text.h"
+#include "shell/settings/groups.h"
+#include "shell/settings/loader.h"
+#include "trade/exchange/keb_record.h"
+#include "trade/posting/new_record.h"
+#include "trade/posting/numbering.h"
+#include "trade/exchange/order_files.h"
+
+namespace qel::trade {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kWaiting = "C Z E K A J . . . trwa wczytywanie zamówień";
+
+struct Kind {
+  const char* ktr;     // contractor cards
+  const char* header;  // order headers
+  const char* lines;   // order lines
+  const char* counter;
+  const char* line_kind;
+  bool supplier;
+};
+
+Kind kind_of(const std::string& tp) {
+  if (tp == "D") return {"DST", "ZMA_D", "ZMP_D", "ZD", "ZD", true};
+  return {"ODB", "ZMA_O", "ZMP_O", "ZO", "ZO", false};
+}
+
+std::string two_digits(double mg) {
+  return text::pad_left(int_text(mg), 2, '0');
+}
+
+std::string trimmed(const KebRecord& r, Keb f) {
+  return text::alltrim(r.t(f));
+}
+
+std::string item_name(const KebRecord& r) {
+  const std::string n = trimmed(r, Keb::nazwa);
+  return n.empty() ? r.t(Keb::nazwa_brd) : r.t(Keb::nazwa);
+}
+
+// The order key text the lines keep as their comment.
+std::string order_key(const KebRecord& r) {
+  return text::pad_right(r.t(Keb::nr_zam), 30) + "|" + text::pad_right(r.t(Keb::anu), 4) + "|" +
+         text::pad_right(r.t(Keb::ant), 4) + "|" + text::dtoc(r.d(Keb::data_zam)) + "|" +
+         text::pad_right(r.t(Keb::data_real), 20);
+}
+
+bool same_order(const KebRecord& a, const KebRecord& b) {
+  return text::rtrim(a.t(Keb::nr_zam)) == text::rtrim(b.t(Keb::nr_zam)) &&
+         a.d(Keb::data_zam) == b.d(Keb::data_zam) && a.n(Keb::kontrahent) == b.n(Keb::kontrahent);
+}
+
+// Every record of a file, or the first line that does not pass and why.
+struct Parsed {
+  std::vector<KebRecord> records;
+  std::optional<text::Damage> damage;
+};
+
+Parsed parse_file(const std::string& bytes) {
+  Parsed p;
+  for (const auto& [n, l] : numbered_lines(shell::lib::from_win_bytes(bytes))) {
+    if (std::string why = keb_order_fault(l); !why.empty()) {
+      p.damage = text::Damage{n, std::move(why)};
+      p.records.clear();
+      return p;
+    }
+    p.records.push_back(*parse_keb_record(l));
+  }
+  return p;
+}
+
+void add_contractor(store::Session& s, const Kind& k, const KebRecord& r) {
+  std::string status = r.t(Keb::ktr_typ);
+  if (status != "K" && status != "Z" && status != "U") status = "K";
+  find_or_append(s, k.ktr, 1, Value(text::str(r.n(Keb::kontrahent), 6)),
+                 {{"kod", Value(r.n(Keb::kontrahent), 0)},
+                  {"nazwa", Value(text::left(r.t(Keb::ktr_skrot), 25))},
+                  {"nazwa_1", Value(text::left(r.t(Keb::ktr_nazwa), 50))},
+                  {"nazwa_2", Value(text::substr(r.t(Keb::ktr_nazwa), 50, 50))},
+                  {"nazwa_3", Value(r.t(Keb::ktr_miasto))},
+                  {"nazwa_4", Value(r.t(Keb::ktr_adres))},
+                  {"nip", Value(r.t(Keb::ktr_nip))},
+                  {"status", Value(status)}});
+}
+
+// Pass 1: the contractor of each run of records with one code.
+void add_contractors(store::Session& s, const Kind& k, const std::vector<KebRecord>& recs) {
+  if (!is_open(s, k.ktr)) return;
+  bool in_run = false;
+  double run_code = 0;
+  for (const KebRecord& r : recs) {
+    if (in_run && r.n(Keb::kontrahent) == run_code) continue;
+    if (trimmed(r, Keb::nazwa).empty() && trimmed(r, Keb::ktr_miasto).empty()) continue;
+    add_contractor(s, k, r);
+    in_run = true;
+    run_code = r.n(Keb::kontrahent);
+  }
+}
+
+struct Contract {
+  double nr = 0;
+  Date dt;
+  std::string kat;
+};
+
+// The line's contract: the record's own, or the register's entry of its
+// code, appended (under the register's lock) when missing.
+Contract line_contract(Context& cx, const KebRecord& r) {
+  store::Session& s = *cx.session;
+  Contract c{r.n(Keb::kontr_nr), r.d(Keb::kontr_dt), r.t(Keb::kontr_kat)};
+  if (c.nr != 0 && !c.dt.empty()) return c;
+  if (!is_open(s, "KNOT")) return {0, Date(), c.kat};
+  const Value key(text::pad_right(c.kat, 7));
+  auto found = [&] {
+    if (!seek_in(s, "KNOT", 2, key)) return false;
+    c.nr = num(s, "KNOT", "kontr_nr");
+    c.dt = val(s, "KNOT", "kontr_dt").date();
+    return true;
+  };
+  if (found()) return c;
+  FileLock lock(s, "KNOT");
+  if (!lock.held() || found()) return c;
+  c.dt = cx.clock().today();
+  append_fresh(
+      s, "KNOT",
+      [&] {
+        double top = 0;
+        s.scan(*s.area("KNOT"), [&] {
+          top = std::max(top, num(s, "KNOT", "kontr_nr"));
+          return true;
+        });
+        return c.nr = std::max(top, static_cast<double>(s.reccount("KNOT"))) + 1;
+      },
+      [&](double nr) {
+        return Fields{
+            {"kontr_nr", Value(nr, 0)}, {"kontr_dt", Value(c.dt)}, {"kontr_kat", Value(c.kat)}};
+      });
+  return c;
+}
+
+// The goods card of the record's index, made when missing and completed
+// from the record; a name that differs from the catalogue's is shown.
+void goods_card(Context& cx, const Kind& k, const KebRecord& r) {
+  store::Session& s = *cx.session;
+  const double ind = r.n(Keb::indeks);
+  Fields made;
+  if (k.supplier) made.emplace_back("dostawca", Value(r.n(Keb::kontrahent), 0));
+  if (goods_card_at(cx, ind, made) == Keyed::Failed) return;
+  RecordLock lock(s, "CN");
+  if (!lock.held()) return;
+  s.refresh_record("CN");
+  std::string name = txt(s, "CN", "nazwa"), second = txt(s, "CN", "nazwa_brd");
+  const std::string rec_name = item_name(r);
+  if (text::alltrim(name).empty() || text::alltrim(second).empty()) {
+    name = rec_name;
+    second = r.t(Keb::nazwa_brd);
+  }
+  const std::string card = text::alltrim(name), file = text::alltrim(rec_name);
+  if (!card.empty() && !card.starts_with(file) && cx.dialogs) {
+    cx.dialogs->tell("Dobrze byłoby żebyś miał tego świadomość...\rIndeks: " + text::str(ind, 8) +
+                         "  Oznaczenie: " + txt(s, "CN", "kod_prod") + "\rNazwa w katalogu: " +
+                         txt(s, "CN", "nazwa") + "\rNazwa w pliku: " + rec_name,
+                     "Uwaga: Inna nazwa!", 10);
+  }
+  if (text::alltrim(name).empty()) name = second;
+  std::string uzup = text::pad_right(txt(s, "CN", "uzup"), 10);
+  uzup[0] = r.t(Keb::ind_typ) == "U" ? 'U' : ' ';
+  Fields f = {{"nazwa", Value(name)}, {"nazwa_brd", Value(second)}, {"uzup", Value(uzup)}};
+  const std::string code = text::alltrim(txt(s, "CN", "kod_prod"));
+  if (code.empty() || code == kKitPlaceholder) {
+    f.emplace_back("kod_prod", Value(r.t(Keb::kod_prod)));
+    f.emplace_back("jedn_miary", Value(text::left(r.t(Keb::jedn_miary), 4)));
+    f.emplace_back("vat", Value(r.n(Keb::vat), 0));
+  }
+  s.replace("CN", f);
+}
+
+void currency_price(store::Session& s, const KebRecord& r) {
+  if (!is_open(s, "DEW")) return;
+  const double ind = r.n(Keb::indeks);
+  const bool list = r.n(Keb::cenar) == 0;
+  find_or_append(s, "DEW", 1, Value(text::str(ind, 8)),
+                 {{"indeks", Value(ind, 0)},
+                  {"taryfa", Value(r.t(Keb::taryfa))},
+                  {"cenar", Value(list ? r.n(Keb::cenas) : r.n(Keb::cenar), 3)},
+                  {"waluta_r", Value(list ? r.t(Keb::waluta_s) : r.t(Keb::waluta_r))},
+                  {"cenat", Value(r.n(Keb::cenas), 3)},
+                  {"waluta", Value(r.t(Keb::waluta_s))}});
+}
+
+bool has_components(store::Session& s, double kit) {
+  return is_open(s, "ZS") && seek_in(s, "ZS", 1, Value(text::str(kit, 8)));
+}
+
+// Whether the record is a component of the current kit, which it then
+// leaves without a line; a kit record makes itself the current kit.
+bool kit_component(store::Session& s, const KebRecord& r, double& kit) {
+  const double ind = r.n(Keb::indeks);
+  if (has_components(s, ind)) {
+    kit = ind;
+    if (seek_index(s, "CN", ind) &&
+        (txt(s, "CN", "zestaw") != "Z" || txt(s, "CN", "typ_zest") != "K")) {
+      RecordLock lock(s, "CN");
+      if (lock.held()) s.replace("CN", {{"zestaw", Value("Z")}, {"typ_zest", Value("K")}});
+    }
+    return false;
+  }
+  if (kit == 0) return false;
+  if (seek_in(s, "ZS", 1, Value(text::str(kit, 8) + text::str(ind, 8)))) return true;
+  kit = 0;
+  return false;
+}
+
+struct Header {
+  double num_ewid = 0;
+  std::string godzina;
+  DateTime stamp;
+  Date termin;
+  Date data;
+};
+
+bool append_header(Context& cx, const Kind& k, const std::string& tp, const KebRecord& r,
+                   Header& h) {
+  double nr = get_fnum(cx, 0, k.counter);
+  if (nr < 0) return false;
+  nr = std::min(nr, 999999.0);
+  const double mg = var_num(cx, "mag_akt", 1);
+  h.stamp = cx.clock().now();
+  h.godzina = time_of_day(h.stamp).substr(0, 5);
+  h.data = r.d(Keb::data_zam);
+  h.termin = text::ctod(r.t(Keb::data_real)).value_or(Date());
+  const std::string user = var_text(cx, "has_user");
+  const Fields f = {{"magazyn", Value(mg, 0)},
+                    {"zamowienie", Value(nr, 0)},
+                    {"rok", Value(cx.clock().today().year() - 2000)},
+                    {"opis", Value("_" + two_digits(mg))},
+                    {"kontrahent", Value(r.n(Keb::kontrahent), 0)},
+                    {"platnik", Value(r.n(Keb::kontrahent), 0)},
+                    {"zam_ktr", Value(r.t(Keb::nr_zam))},
+                    {"data", Value(h.data)},
+                    {"godzina", Value(h.godzina)},
+                    {"data_rej", Value(cx.clock().today())},
+                    {"rodzaj", Value(tp)},
+                    {"user", Value(user)},
+                    {"user_rej", Value(user)},
+                    {"time_rej", Value(h.stamp)},
+                    {"info_1", Value("")},
+                    {"info", Value(r.t(Keb::zam_koment))},
+                    {"termin", Value(h.termin)},
+                    {"data_rez", Value(Date())},
+                    {"priorytet", Value("S")},
+                    {"wartosc_nz", Value(0.0, 2)},
+                    {"blok", Value("N")},
+                    {"dost_data", Value(r.t(Keb::data_real))},
+                    {"dost_baza", Value(r.t(Keb::zam_baza))},
+                    {"dost_spos", Value(r.t(Keb::zam_spos))},
+                    {"dost_plat", Value(r.t(Keb::zam_plat))},
+                    {"dost_gwar", Value(r.t(Keb::zam_gwar))},
+                    {"dost_inne", Value(text::left(r.t(Keb::zam_inne), 20))}};
+  h.num_ewid = open_entry(cx, k.header, f);
+  return h.num_ewid > 0;
+}
+
+void append_line(Context& cx, const Kind& k, const KebRecord& r, const Header& h,
+                 const Contract& c) {
+  store::Session& s = *cx.session;
+  const bool list = r.n(Keb::cenar) == 0;
+  const double cenar = list ? r.n(Keb::cenas) : r.n(Keb::cenar);
+  auto currency = [](const std::string& v) {
+    return text::alltrim(v).empty() ? std::string("PLN") : v;
+  };
+  const std::string waluta_s = currency(r.t(Keb::waluta_s));
+  const std::string waluta_r = list ? waluta_s : currency(r.t(Keb::waluta_r));
+  const std::string format = r.t(Keb::zam_format);
+  const bool known = format == "B" || format == "C" || format == "E" || format == "T";
+  Fields f = {{"indeks", Value(r.n(Keb::indeks), 0)},
+              {"cenas", Value(r.n(Keb::cenas), 2)},
+              {"cenar", Value(cenar, 2)},
+              {"waluta_s", Value(waluta_s)},
+              {"waluta_r", Value(waluta_r)},
+              {"ilosc", Value(r.n(Keb::ilosc), 3)},
+              {"rezerwacja", Value(0.0, 3)},
+              {"data", Value(h.data)},
+              {"godzina", Value(h.godzina)},
+              {"num_ewid", Value(h.num_ewid, 0)},
+              {"kontrahent", Value(r.n(Keb::kontrahent), 0)},
+              {"rodzaj", Value(k.line_kind)},
+              {"vat", Value(r.n(Keb::vat), 0)},
+              {"termin", Value(h.termin)},
+              {"priorytet", Value("1")},
+              {"komentarz", Value(order_key(r))},
+              {"typ_zam", Value(known ? format : "T")},
+              {"time_rej", Value(h.stamp)},
+              {"user_rej", Value(var_text(cx, "has_user"))},
+              {"kontr_kat", Value(c.kat)},
+              {"kontr_nr", Value(c.nr, 0)},
+              {"kontr_dt", Value(c.dt)}};
+  if (k.supplier) f.emplace_back("cenaz", Value(cenar, 2));
+  if (s.append_blank(k.lines)) s.replace(k.lines, f);
+}
+
+// Pass 2: one header per order, one line per record but kit components.
+bool add_orders(Context& cx, const Kind& k, const std::string& tp,
+                const std::vector<KebRecord>& recs) {
+  store::Session& s = *cx.session;
+  const int pause = note_pause_ms(cx, 2000);
+  double kit = 0;
+  for (size_t i = 0; i < recs.size();) {
+    const KebRecord& first = recs[i];
+    if (first.d(Keb::data_zam).empty() && trimmed(first, Keb::nazwa).empty() &&
+        first.n(Keb::ilosc) == 0) {
+      ++i;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < recs.size() && same_order(first, recs[end])) ++end;
+    ui::Notice note = waiting_note(cx, std::string(kWaiting) + " - " + order_key(first), pause);
+    Header h;
+    if (!append_header(cx, k, tp, first, h)) return false;
+    for (; i < end; ++i) {
+      const KebRecord& r = recs[i];
+      const Contract c = line_contract(cx, r);
+      if (r.n(Keb::indeks) != 0) {  // index 0 is no goods: no card, no price
+        goods_card(cx, k, r);
+        currency_price(s, r);
+      }
+      if (kit_component(s, r, kit)) continue;
+      append_line(cx, k, r, h, c);
+    }
+    note.close();
+  }
+  return true;
+}
+
+bool name_fits(const fs::path& file, double mg) {
+  const std::string name = file.filename().string();
+  return text::length(name) >= 12 && name.substr(0, 2) == two_digits(mg) && name[6] == '_';
+}
+
+}  // namespace
+
+FileRead one_KEB(Context& cx, const std::string& tp, const fs::path& file, text::Damage* damage) {
+  // Checked whole where it lies: a refused file is left as it is, unclaimed.
+  device::ImportFile checked = check_waiting(file, kKebMaxLine);
+  Parsed p;
+  if (checked.ok()) p = parse_file(checked.bytes);
+  if (!checked.ok() || p.damage) {
+    if (damage) *damage = checked.ok() ? *p.damage : *checked.damage;
+    return FileRead::Refused;
+  }
+  const auto claimed = claim_checked(file, checked.bytes);
+  if (!claimed) return FileRead::Gone;
+  AreaGuard guard(cx);
+  const Kind k = kind_of(tp);
+  add_contractors(*cx.session, k, p.records);
+  const bool whole = add_orders(cx, k, tp == "D" ? "D" : "O", p.records);
+  // Read again, the orders already written would come twice: it counts as read.
+  settle_file(*claimed, read_name(file));
+  return whole ? FileRead::Read : FileRead::Stopped;
+}
+
+std::string check_KEB(Context& cx, const std::string& tp) {
+  shell::settings::read_group(cx, shell::settings::groups::kImpz);
+  const std::string folder = text::alltrim(var_text(cx, "impz_pth"));
+  const std::string shown = folder.empty() || folder.back() == '\\' ? folder : folder + "\\";
+  const fs::path dir = data_path(cx, folder);
+  const char* ext = tp == "D" ? ".csd" : ".cso";
+  set_aside_interrupted(cx, dir, ext);
+  const std::vector<fs::path> files = files_with_ext(dir, ext);
+  if (files.empty()) return "Nie znaleziono żadnych plików z zamówieniami w lokalizacji: " + shown;
+  const double mg = var_num(cx, "mag_akt", 1);
+  const Kind k = kind_of(tp);
+  if (!is_open(*cx.session, k.lines)) {
+    if (cx.dialogs)
+      cx.dialogs->tell("Brak dostępu do magazynu nr: " + int_text(mg), "Nic z tego...", 4);
+    return "";
+  }
+  if (!cx.dialogs ||
+      !cx.dialogs->ask_yes_no(std::string("Znalazłem pliki z zamówieniami ") +
+                                  (tp == "D" ? "do dostawców" : "od odbiorców") +
+                                  ", czy mam je wczytać do magazynu nr: " + int_text(mg) + "?",
+                              "Ilość znalezionych plików: " + std::to_string(files.size())))
+    return "";
+  ui::Notice note = cx.dialogs->notice(kWaiting);
+  size_t read = 0;
+  std::string skipped;
+  for (const fs::path& f : files) {
+    const std::string name = f.filename().string();
+    if (!name_fits(f, mg)) {
+      skipped += name + "\r";
+      continue;
+    }
+    text::Damage damage;
+    switch (one_KEB(cx, tp, f, &damage)) {
+      case FileRead::Read:
+        ++read;
+        break;
+      case FileRead::Refused:
+        skipped += name + " - błędny zapis, nie wczytano (" + text::damage_text(damage) + ")\r";
+        break;
+      case FileRead::Stopped:
+        ++read;
+        skipped += name + " - przerwano (tabela zajęta), sprawdź wczytane zamówienia\r";
+        break;
+      case FileRead::Gone:
+        break;
+    }
+  }
+  note.close();
+  return "Plików zamówień: " + std::to_string(files.size()) +
+         "   Wczytano: " + std::to_string(read) + "\rPliki pominięte:\r" +
+         (skipped.empty() ? "brak" : skipped);
+}
+
+}  // namespace qel::trade

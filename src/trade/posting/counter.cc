@@ -1,0 +1,144 @@
+#include "trade/posting/counter.h"
+
+#include <cmath>
+#include <vector>
+
+#include "data/open/slots.h"
+#include "platform/vars/var_store.h"
+#include "trade/posting/card_values.h"
+#include "trade/posting/kit_rows.h"
+#include "trade/posting/posting_journal.h"
+#include "trade/posting/stock_card.h"
+
+namespace qel::trade {
+namespace {
+
+constexpr double kOneOffBuyer = 9999;
+
+double avg3(double stan, double value, double fallback) {
+  return stan != 0 ? r3(std::fabs(value / stan)) : fallback;
+}
+
+void add_to(Context& cx, const char* name, double x) {
+  set_var(cx, name, Value(var_num(cx, name) + x));
+}
+
+bool is_kit(store::Session& s, double ind) {
+  return seek_index(s, "CNZ", ind) && txt(s, "CNZ", "zestaw").starts_with("Z");
+}
+
+// The stock of a card under the lock, or nullopt when there is none.
+std::optional<double> stock_of(store::Session& s, double ind) {
+  if (!seek_index(s, "MG", ind)) return std::nullopt;
+  s.refresh_record("MG");
+  return num(s, "MG", "stan");
+}
+
+bool enough(store::Session& s, double ind, double q) {
+  const std::optional<double> stan = stock_of(s, ind);
+  return stan && q <= *stan;
+}
+
+bool zs_open(Context& cx) {
+  if (is_open(*cx.session, "ZS")) return true;
+  const data::Slot zs{80, "ZS", "ZESTAWY", "", 1, data::OpenWhen::AliasNotOpen};
+  return data::open_slot(cx, "QEL", "", zs) == data::SlotResult::Opened;
+}
+
+struct Part {
+  double ind, qty;
+  bool kit;
+  std::vector<KitRow> rows;  // a component kit's own components
+};
+
+// The kit's components with the quantities of this line; nullopt when one
+// cannot be posted.
+std::optional<std::vector<Part>> checked_parts(store::Session& s, double kit, double szt) {
+  std::vector<Part> parts;
+  for (const KitRow& r : kit_rows(s, kit)) {
+    Part p{r.ind, szt * r.qty, is_kit(s, r.ind), {}};
+    if (!stock_of(s, p.ind)) return std::nullopt;
+    if (!p.kit && !enough(s, p.ind, p.qty)) return std::nullopt;
+    if (p.kit) p.rows = kit_rows(s, p.ind);
+    for (const KitRow& sub : p.rows)
+      if (!enough(s, sub.ind, p.qty * sub.qty)) return std::nullopt;
+    parts.push_back(std::move(p));
+  }
+  return parts;
+}
+
+// False when a step of the posting failed (the caller's document is undone).
+bool post(Context& cx, double ind, double szt, double cs, double vt, const char* sts) {
+  return !seek_index(*cx.session, "MG", ind) || upd_one(cx, ind, szt, cs, vt, sts);
+}
+
+}  // namespace
+
+bool upd_one(Context& cx, double ind, double szt, double cs, double vt, const std::string& sts) {
+  AreaGuard guard(cx);
+  PostingLock lock(cx);
+  if (!lock.held()) return false;
+  store::Session& s = *cx.session;
+  s.refresh_record("MG");
+  CardValues k(s);
+  double c = 0, c2 = 0;
+  if (sts != "Z") {
+    c = avg3(k["stan"], k["stan_wz"], k["cenaz"]);
+    c2 = avg3(k["stan"], k["stan_wz_2"], k["cenaz_bis"]);
+    k.add("stan", -szt);
+    k.add("stan_wz", -c * szt);
+    k.add("stan_ws", -cs * szt);
+  }
+  k.add_all({"spm", "spr"}, szt);
+  k.add_all({"spm_wz", "spr_wz"}, c * szt);
+  k.add_all({"spm_ws", "spr_ws"}, cs * szt);
+  k.add("stan_wz_2", -c2 * szt);
+  k.add_all({"spm_wz_2", "spr_wz_2"}, c2 * szt);
+  close_card(k, 3, false);
+  if (!post_replace(cx, "MG", k.fields())) return false;
+  if (!post_append(cx, "OBR",
+                   {{"indeks", Value(ind, 0)},
+                    {"ilosc", Value(szt)},
+                    {"cenaz", Value(c)},
+                    {"cenar", Value(cs)},
+                    {"cenas", Value(cs)},
+                    {"vat", Value(vt, 0)},
+                    {"rodzaj", Value("DS")},
+                    {"time_rej", cx.vars->get("tm")},
+                    {"num_ewid", Value(var_num(cx, "ne"), 0)},
+                    {"data", cx.vars->get("dat")},
+                    {"kontrahent", Value(kOneOffBuyer, 0)},
+                    {"stan", Value(k["stan"])},
+                    {"status", Value(sts)}}))
+    return false;
+  add_to(cx, "sum_z", szt * c);
+  add_to(cx, "sum_r", szt * cs);
+  add_to(cx, "sum_s", szt * cs);
+  return true;
+}
+
+bool upd_par(Context& cx, double ind, double szt, double cs, double vt) {
+  if (ind == 0 || szt == 0) return true;
+  AreaGuard guard(cx);
+  store::Session& s = *cx.session;
+  const bool kit = is_kit(s, ind);
+  PostingLock lock(cx);
+  if (!lock.held()) return false;
+  const std::optional<double> stan = stock_of(s, ind);
+  if (!stan) return false;
+  if (!kit) {
+    if (szt > *stan) return false;
+    return upd_one(cx, ind, szt, cs, vt, "");
+  }
+  if (!zs_open(cx)) return false;
+  const std::optional<std::vector<Part>> parts = checked_parts(s, ind, szt);
+  if (!parts) return false;
+  bool ok = post(cx, ind, szt, cs, vt, "Z");
+  for (const Part& p : *parts) {
+    ok = ok && post(cx, p.ind, p.qty, 0, vt, p.kit ? "S" : "E");
+    for (const KitRow& sub : p.rows) ok = ok && post(cx, sub.ind, p.qty * sub.qty, 0, vt, "E");
+  }
+  return ok;
+}
+
+}  // namespace qel::trade

@@ -1,0 +1,259 @@
+#include "trade/posting/stock_card.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "platform/vars/var_store.h"
+#include "trade/posting/card_values.h"
+#include "trade/posting/posting_journal.h"
+
+namespace qel::trade {
+namespace {
+
+enum class Group { None, Receipt, Transfer, Issue, Sale };
+
+constexpr std::string_view kReceipt = "PZ.|PZK|PW.|PWK|MM+|PK.|PKK";
+constexpr std::string_view kTransfer = "MM.|MM-|MM!";
+constexpr std::string_view kIssue = "RW.|RWK|GW.|GWK|DW.|DWK|KM.|KMK|WD.|WDK";
+constexpr std::string_view kSale = "FV|FR";
+
+bool occurs(std::string_view what, std::string_view list) {
+  return !what.empty() && list.find(what) != std::string_view::npos;
+}
+
+Group group_of(std::string_view rdz) {
+  if (occurs(rdz, kReceipt)) return Group::Receipt;
+  if (occurs(rdz, kTransfer)) return Group::Transfer;
+  if (occurs(rdz, kIssue)) return Group::Issue;
+  if (occurs(rdz, kSale)) return Group::Sale;
+  return Group::None;
+}
+
+using Card = CardValues;
+
+struct Goods {
+  bool service = false;
+  bool kit_kd = false;
+};
+
+// CNZ is opened for reading only: the mark is cleared through CN, whose
+// record pointer the main window's grid keeps.
+void clear_dud_mark(Context& cx, store::Session& s, double ind) {
+  if (!is_open(s, "CN")) return;
+  const uint32_t back = s.recno("CN");
+  if (seek_index(s, "CN", ind)) {
+    RecordLock lock(s, "CN");
+    if (lock.held()) post_replace(cx, "CN", {{"status_1", Value("")}});
+  }
+  s.go(back, "CN");
+  s.refresh_record("CNZ");
+}
+
+Goods goods_card(Context& cx, store::Session& s, const MgLine& l) {
+  Goods g;
+  if (!seek_index(s, "CNZ", l.ind)) return g;  // posted as ordinary goods
+  g.service = txt(s, "CNZ", "uzup").starts_with("U");
+  const std::string tz = txt(s, "CNZ", "typ_zest");
+  g.kit_kd =
+      txt(s, "CNZ", "zestaw").starts_with("Z") && (tz.starts_with("K") || tz.starts_with("D"));
+  if (l.rdz == "PZ." && txt(s, "CNZ", "status_1").starts_with("B")) clear_dud_mark(cx, s, l.ind);
+  return g;
+}
+
+bool find_card(Context& cx, store::Session& s, const MgLine& l) {
+  if (seek_index(s, "MG", l.ind)) {
+    s.refresh_record("MG");
+    return true;
+  }
+  return post_append(cx, "MG",
+                     {{"indeks", Value(l.ind, 0)},
+                      {"cenas", Value(l.cs)},
+                      {"cenaz", Value(l.cz)},
+                      {"cenad", Value(l.cz)}});
+}
+
+std::string source_alias(const std::string& kr) {
+  if (kr.starts_with("K")) return "ROB";
+  if (kr.starts_with("R")) return "DOK_R";
+  return "DOK";
+}
+
+struct Posting {
+  Context& cx;
+  store::Session& s;
+  const MgLine& l;
+  Goods g;
+  Card card;
+  std::string src;
+  bool service() const { return g.service || l.kr == "U"; }
+  bool kor_dp() const {
+    return occurs(l.rdz, var_text(cx, "lista_kor_dp", "RW.|MM-|MM.|DW.|GW.|PZK|PWK"));
+  }
+  double avg(double fallback) {
+    return card_average(card["stan"], card["stan_wz"], card["cenaz"], fallback);
+  }
+  double avg2(double fallback) {
+    return card_average(card["stan"], card["stan_wz_2"], card["cenaz_bis"], fallback);
+  }
+  // The caller's cen_zak wins when it is above 0; else it takes c.
+  double caller_cost(double c) {
+    const double given = var_num(cx, "cen_zak");
+    if (given <= 0) {
+      set_var(cx, "cen_zak", Value(c));
+      return c;
+    }
+    return given;
+  }
+};
+
+void receipt(Posting& p) {
+  const double q = p.l.szt, c = p.l.cz, c2 = num(p.s, p.src, "cenaz1");
+  Card& k = p.card;
+  if (!p.service()) {
+    k.add("stan", q);
+    k.add("stan_wz", c * q);
+    k.add("stan_ws", p.l.cs * q);
+    if (p.l.rdz != "PZK" && p.l.rdz != "PWK") k.add("stan_dp", q);
+  }
+  k.add_all({"prm", "prr"}, q);
+  k.add_all({"prm_wz", "prr_wz"}, c * q);
+  k.add_all({"prm_ws", "prr_ws"}, p.l.cs * q);
+  k.add_all({"stan_wz_2", "prm_wz_2", "prr_wz_2"}, c2 * q);
+  k.set("cenad", p.l.cz);
+  k.set("zmm", std::max(k["zmm"] - q, 0.0));
+  Fields extra = {{"data_d", Value(p.cx.clock().now().date())},
+                  {"last_dost", p.cx.vars->get("mm_data")}};
+  const std::string lokal = txt(p.s, p.src, "lokal");
+  if (lokal.find_first_not_of(' ') != std::string::npos) {
+    extra.emplace_back("lokal", Value(lokal));
+    extra.emplace_back("last_fakt", Value(lokal.substr(0, 10)));
+  }
+  post_replace(p.cx, "MG", extra);
+  set_var(p.cx, "cen_zak", Value(c));
+  set_var(p.cx, "cen_zak2", Value(c2));
+}
+
+void transfer(Posting& p) {
+  const double q = p.l.szt;
+  double c, c2;
+  if (q > 0) {
+    c = p.avg(p.l.cz);
+    c2 = p.avg2(num(p.s, p.src, "cenaz1"));
+    if (is_open(p.s, p.src))
+      post_replace(p.cx, p.src, {{"cenaz", Value(c)}, {"cenaz_2", Value(c2)}});
+  } else {
+    c = num(p.s, p.src, "cenaz");
+    c2 = num(p.s, p.src, "cenaz_2");
+  }
+  Card& k = p.card;
+  if (!p.service() && (!p.kor_dp() || p.l.kr.starts_with("K"))) k.add("stan_dp", -q);
+  if (!p.service()) {
+    k.add("stan", -q);
+    k.add("stan_wz", -c * q);
+    k.add("stan_ws", -p.l.cs * q);
+    if (q < 0) k.add("stan_dp", -q);
+  }
+  k.add_all({"prm", "prr"}, -q);
+  k.add_all({"prm_wz", "prr_wz"}, -c * q);
+  k.add_all({"prm_ws", "prr_ws"}, -p.l.cs * q);
+  k.add_all({"stan_wz_2", "prm_wz_2", "prr_wz_2"}, -c2 * q);
+  set_var(p.cx, "cen_zak", Value(c));
+  set_var(p.cx, "cen_zak2", Value(c2));
+}
+
+void issue(Posting& p) {
+  const double q = p.l.szt;
+  double c = p.avg(p.l.cz);
+  const double c2 = p.avg2(num(p.s, p.src, "cenaz1"));
+  if (p.l.kr.ends_with("1") && p.l.cz != 0) c = p.l.cz;
+  c = p.caller_cost(c);
+  set_var(p.cx, "cen_zak2", Value(c2));
+  Card& k = p.card;
+  const bool kr_kr = p.l.kr.starts_with("K") || p.l.kr.starts_with("R");
+  if (!p.service() && (!p.kor_dp() || kr_kr)) k.add("stan_dp", -q);
+  if (!p.service()) {
+    k.add("stan_wz", -c * q);
+    k.add("stan_ws", -p.l.cs * q);
+    k.add("stan", -q);
+  }
+  k.add_all({"rom", "ror"}, q);
+  k.add_all({"rom_wz", "ror_wz"}, c * q);
+  k.add_all({"rom_ws", "ror_ws"}, p.l.cs * q);
+  k.add("stan_wz_2", -c2 * q);
+  k.add_all({"rom_wz_2", "ror_wz_2"}, c2 * q);
+}
+
+void sale(Posting& p) {
+  const double q = p.l.szt;
+  double c = 0, c2 = 0;
+  if (p.l.kr != "U" && p.l.kr != "K") {
+    c = p.avg(p.l.cz);
+    c2 = p.avg2(0);
+  }
+  if (p.l.kr.ends_with("1") && p.l.cz != 0) c = p.l.cz;
+  c = p.caller_cost(c);
+  set_var(p.cx, "cen_zak2", Value(c2));
+  Card& k = p.card;
+  if (!p.service() && !p.g.kit_kd) {
+    k.add("stan_wz", -c * q);
+    k.add("stan_ws", -p.l.cs * q);
+    k.add("stan", -q);
+    if (p.l.kr.starts_with("K")) k.add("stan_dp", -q);
+  }
+  k.add_all({"spm", "spr"}, q);
+  k.add_all({"spm_wz", "spr_wz"}, c * q);
+  k.add_all({"spm_ws", "spr_ws"}, p.l.cs * q);
+  k.add_all({"spm_wr", "spr_wr"}, p.l.cr * q);
+  k.add("stan_wz_2", -c2 * q);
+  k.add_all({"spm_wz_2", "spr_wz_2"}, c2 * q);
+}
+
+}  // namespace
+
+PostingLock::PostingLock(Context& cx) {
+  store::Session& s = *cx.session;
+  if (is_open(s, "MG")) held_ = mg_.emplace(s, "MG").held();
+  if (held_ && is_open(s, "DSP")) held_ = dsp_.emplace(s, "DSP").held();
+  if (held_) return;
+  dsp_.reset();
+  mg_.reset();
+  // A posting's result (a cost of 0) cannot tell the caller; the flag can.
+  set_var(cx, "was_err", Value(true));
+}
+
+double card_average(double stan, double stan_wz, double cenaz, double fallback) {
+  if (stan != 0) return r4(std::fabs(stan_wz / stan));
+  return cenaz != 0 ? cenaz : fallback;
+}
+
+bool upd_mg(Context& cx, const MgLine& line) {
+  AreaGuard guard(cx);
+  PostingLock lock(cx);
+  store::Session& s = *cx.session;
+  if (!lock.held()) return false;
+  if (!is_open(s, "MG")) return true;
+  Posting p{cx, s, line, goods_card(cx, s, line), Card(s), source_alias(line.kr)};
+  if (!find_card(cx, s, line)) return false;
+  set_var(cx, "old_cenaz", Value(num(s, "MG", "cenaz")));
+  switch (group_of(line.rdz)) {
+    case Group::Receipt:
+      receipt(p);
+      break;
+    case Group::Transfer:
+      transfer(p);
+      break;
+    case Group::Issue:
+      issue(p);
+      break;
+    case Group::Sale:
+      sale(p);
+      break;
+    case Group::None:
+      set_var(cx, "cen_zak", Value(line.cz));
+      break;
+  }
+  close_card(p.card, 4, true);
+  return post_replace(cx, "MG", p.card.fields());
+}
+
+}  // namespace qel::trade

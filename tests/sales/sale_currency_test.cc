@@ -10,6 +10,7 @@
 #include "platform/text/format.h"
 #include "sales/station/header.h"
 #include "sales/station/lines.h"
+#include "sales/station/stations.h"
 #include "sales_fixture.h"
 
 namespace qel::sales {
@@ -168,6 +169,26 @@ TEST_F(SaleCurrency, TotalsFromThePlnTotalsOrSummedFromTheLinesDifferByRounding)
   EXPECT_EQ(total("wart_t"), 85.61);
   EXPECT_EQ(total("wart_tv"), 16.01);
   EXPECT_EQ(total("wart_tn"), 69.60);
+}
+
+TEST_F(SaleCurrency, AStationTakenAgainKeepsItsCurrencyAndRateAndLooksUpTheTable) {
+  sale_kind_box(cx_, "ch_dew", true);
+  fset(cx_, "pole_kursu", Value(4.5, 6));  // typed over the table's rate
+  // Another station's invoice in a currency without rates: no table shown.
+  pole_stn(cx_, 2);
+  bt_new_dok(cx_);
+  choose_kind(cx_, "FV");
+  sale_kind_box(cx_, "ch_dew", true);
+  fset(cx_, "pole_wal", Value("GBP"));
+  document_rate(cx_);
+  ASSERT_EQ(ftxt(cx_, "pole_tab"), "");
+  pole_stn(cx_, 1);
+  EXPECT_EQ(sale_kinds(cx_), (SaleKinds{false, false, true}));
+  EXPECT_TRUE(fbox(cx_, "ch_wal"));
+  EXPECT_EQ(wal(), "EUR");
+  EXPECT_DOUBLE_EQ(kurs(), 4.5);
+  EXPECT_EQ(ftxt(cx_, "pole_tab"), "045/A/NBP/2024");
+  EXPECT_EQ(fdate(cx_, "pole_tabd"), day(2024, 3, 4));
 }
 
 TEST_F(SaleCurrency, ACurrencyWithoutARateIsAPlnDocument) {

@@ -298,6 +298,8 @@ TEST_F(SalesWindow, AnEuroInvoiceTypedAtTheKeyboard) {
   space("bt_rej_dok");
   ASSERT_TRUE(trade::var_flag(cx_, "ff_rejestr")) << last_text();
   EXPECT_EQ(c<QLabel>("kw_wal")->text(), "47.86 eur");
+  for (const char* box : {"ch_dew", "ch_wal", "ch_used"}) EXPECT_FALSE(c(box)->isEnabled()) << box;
+  EXPECT_TRUE(c<QLineEdit>("pole_kursu")->isReadOnly());
   EXPECT_EQ(trade::var_text(cx_, "ff_wal"), "EUR");
   EXPECT_EQ(text::round_half(trade::var_num(cx_, "ff_wart_t"), 2), 47.86);
   const std::filesystem::path pdf = dir_ / "faktura_eur.pdf";

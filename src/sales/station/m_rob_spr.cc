@@ -318,6 +318,8 @@ void MRobSpr::apply_state() {
   ui_->bt_c->setText(q(price_type(ftxt(cx_, "pole_typc"))));
   ui_->bt_c->setStyleSheet(price_type(ftxt(cx_, "pole_typc")) == "D" ? QString()
                                                                      : "background-color: red");
+  for (QWidget* w : {static_cast<QWidget*>(ui_->ch_wal), static_cast<QWidget*>(ui_->ch_used)})
+    w->setEnabled(!e.locked);
   const bool cur_doc = fbox(cx_, "ch_wal");
   for (QWidget* w : {static_cast<QWidget*>(ui_->pole_wal), static_cast<QWidget*>(ui_->lab_kurs),
                      static_cast<QWidget*>(ui_->pole_kursu), static_cast<QWidget*>(ui_->kw_wal)})

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <cstdio>
@@ -26,6 +28,7 @@
 #include "sales/print/invoice_print.h"
 #include "sales/registration/zaliczki_window.h"
 #include "sales_fixture.h"
+#include "stock/options/hist_cen.h"
 #include "testkit/qt/close_windows.h"
 #include "testkit/qt/keyboard.h"
 
@@ -312,6 +315,44 @@ TEST_F(SalesWindow, AnEuroInvoiceTypedAtTheKeyboard) {
                               "Wartość w walucie EUR: netto 38.91 VAT 8.95 brutto 47.86 eur",
                               "Kurs: 4.500000 zł/EUR, tabela nr 045/A/NBP/2024 z dnia 2024.03.04"})
     EXPECT_NE(out.find(printed), std::string::npos) << printed << "\n" << out;
+}
+
+// The price history opened by "?" beside the price: the focus waits in the
+// price box, a double click on the customer's last sale writes its price
+// there, and leaving the box with Tab prices the line as a typed price does.
+TEST_F(SalesWindow, PriceHistoryWritesIntoThePriceBox) {
+  stock::register_hist_cen(cx_.registry());
+  cx_.windows->put("spr_obj", w_.get());
+  ASSERT_TRUE(s().append_blank("OBR"));
+  ASSERT_TRUE(s().replace("OBR", {{"indeks", Value(101)},
+                                  {"rodzaj", Value("FV")},
+                                  {"data", Value(*Date::from_ymd(2024, 2, 20))},
+                                  {"ilosc", Value(-2, 3)},
+                                  {"cenar", Value(22.5, 4)},
+                                  {"kontrahent", Value(7)}}));
+  w_->station_button(0)->click();
+  c<QPushButton>("bt_new_dok")->click();
+  c<QPushButton>("bt_fv")->click();
+  ASSERT_TRUE(testkit::type_into(c<QLineEdit>("pole_ktr"), "7"));
+  testkit::press(Qt::Key_Tab);
+  ASSERT_TRUE(testkit::type_into(c<QLineEdit>("pole_indeks"), "101"));
+  testkit::press(Qt::Key_Tab);
+  c<QPushButton>("bt_cen")->click();
+  QPointer<ui::Window> history = cx_.windows->find_as<ui::Window>("hist_cen");
+  ASSERT_NE(history, nullptr);
+  EXPECT_EQ(trade::var_num(cx_, "glob_ktr"), 7);
+  EXPECT_TRUE(c("pole_cenar")->hasFocus());
+  auto* rows = history->findChild<ui::GridView*>("Grid1");
+  ASSERT_NE(rows, nullptr);
+  ASSERT_EQ(rows->model()->rowCount(), 1);
+  emit rows->row_activated(0);
+  QApplication::processEvents();
+  EXPECT_TRUE(history.isNull() || !history->isVisible());
+  EXPECT_EQ(c<QLineEdit>("pole_cenar")->text().toDouble(), 22.5);
+  ASSERT_TRUE(testkit::focus(c("pole_cenar")));
+  testkit::press(Qt::Key_Tab);
+  EXPECT_EQ(fnum(cx_, "pole_cenar"), 22.5);
+  EXPECT_EQ(c<QLineEdit>("pole_cenab")->text(), "27.68");  // 22.50 + 23 %
 }
 
 TEST_F(SalesWindow, CustomerLinksFollowTheStationCustomerAndContracts) {

@@ -565,6 +565,8 @@ void MRobSpr::connect_buttons() {
   on(ui_->bt_cen, [this] {
     fset(cx_, "pole_notref", Value("X"));
     trade::set_var(cx_, "glob_ktr", Value(fnum(cx_, "pole_ktr"), 0));
+    // The price comes back into the price box, left by the clerk as a typed price.
+    ui_->pole_cenar->setFocus();
     shell::lib::run_or_tell(
         cx_, "hist_cen",
         {Value("S"), Value(fnum(cx_, "pole_indeks"), 0), Value("spr_obj.pole_cenar")});

@@ -148,6 +148,12 @@ TEST_F(SaleCurrency, LinesEnteredInPlnTakeTheInvoiceCurrencyAndGoBack) {
   sale_kind_box(cx_, "ch_dew", false);
   EXPECT_EQ(column("FAK", "cenat"), (std::vector<Value>{Value(100.0, 4), Value(33.33, 4)}));
   EXPECT_EQ(column("FAK", "waluta"), (std::vector<Value>{Value("PLN"), Value("PLN")}));
+  // A line of a customer order priced in EUR keeps its price on a PLN invoice.
+  line(101, 1, 43.10,
+       {{"cenat", Value(10.0, 4)}, {"waluta", Value("EUR")}, {"src_zam", Value("ZM")}});
+  follow_currency(cx_);
+  EXPECT_EQ(column("FAK", "cenat").back(), Value(10.0, 4));
+  EXPECT_EQ(column("FAK", "waluta").back(), Value("EUR"));
 }
 
 TEST_F(SaleCurrency, ExportCountsNoVatInTheCurrency) {

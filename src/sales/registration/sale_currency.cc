@@ -131,7 +131,8 @@ bool line_currency_prices(Context& cx) {
   bool changed = false;
   for (bool more = s.go_top("FAK"); more && !s.eof("FAK"); more = s.skip(1, "FAK")) {
     const std::string was = text::alltrim(txt(s, "FAK", "waluta"));
-    if (!cur && was == "PLN") continue;
+    // A PLN document keeps the price of an order line in the order's currency.
+    if (!cur && (was == "PLN" || !text::alltrim(txt(s, "FAK", "src_zam")).empty())) continue;
     const double cenar = num(s, "FAK", "cenar");
     const double ct = cur ? text::round_half(cenar / rate, 2) : cenar;
     if (was == wl && text::round_half(num(s, "FAK", "cenat"), 4) == text::round_half(ct, 4))

@@ -37,8 +37,9 @@ void sale_kinds_changed(Context& cx, const SaleKinds& before);
 
 // Each line's price in the document currency from its PLN net price: for a
 // currency invoice ROUND(cenar / rate, 2) in the invoice currency; for a PLN
-// document the lines left in another currency go back to their PLN price.
-// True when a line changed.
+// document the lines entered here and left in another currency go back to
+// their PLN price (a line taken from an order keeps the order's currency
+// price). True when a line changed.
 bool line_currency_prices(Context& cx);
 // After any work of the window: while the document is prepared the lines'
 // currency prices follow their PLN prices and the rate (the lines refreshed

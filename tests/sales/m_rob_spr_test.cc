@@ -315,6 +315,13 @@ TEST_F(SalesWindow, AnEuroInvoiceTypedAtTheKeyboard) {
                               "Wartość w walucie EUR: netto 38.91 VAT 8.95 brutto 47.86 eur",
                               "Kurs: 4.500000 zł/EUR, tabela nr 045/A/NBP/2024 z dnia 2024.03.04"})
     EXPECT_NE(out.find(printed), std::string::npos) << printed << "\n" << out;
+  // The letterhead and the German layouts carry the currency totals too.
+  cx_.vars->set("mb_logo_fak", Value("T"));
+  ASSERT_TRUE(invoice_pdf(cx_, pdf)) << last_text();
+  EXPECT_NE(pdf_text(pdf).find("brutto 47.86 eur"), std::string::npos) << pdf_text(pdf);
+  std::ofstream(dir_ / "LANG.GER") << "";
+  ASSERT_TRUE(invoice_pdf(cx_, pdf)) << last_text();
+  EXPECT_NE(pdf_text(pdf).find("Wert in EUR"), std::string::npos) << pdf_text(pdf);
 }
 
 // The price history opened by "?" beside the price: the focus waits in the

@@ -324,6 +324,35 @@ TEST_F(SalesWindow, AnEuroInvoiceTypedAtTheKeyboard) {
   EXPECT_NE(pdf_text(pdf).find("Wert in EUR"), std::string::npos) << pdf_text(pdf);
 }
 
+// A foreign customer typed into an invoice ticks "eksport" and the currency
+// box with EUR at the day before's rate; the kind "FR" clears the four
+// sale-kind boxes and the currency goes back to PLN.
+TEST_F(SalesWindow, AForeignCustomerBringsEuroAndAReceiptTakesItAway) {
+  customer(9, {{"status", Value("Z")}});
+  ASSERT_TRUE(s().append_blank("TAB_KUR"));
+  ASSERT_TRUE(s().replace("TAB_KUR", {{"waluta", Value("EUR")},
+                                      {"data", Value(*Date::from_ymd(2024, 3, 4))},
+                                      {"kurs_sr", Value(4.31, 8)},
+                                      {"tabela", Value("045/A/NBP/2024")}}));
+  w_->station_button(0)->click();
+  c<QPushButton>("bt_new_dok")->click();
+  c<QPushButton>("bt_fv")->click();
+  ASSERT_TRUE(testkit::type_into(c<QLineEdit>("pole_ktr"), "9"));
+  testkit::press(Qt::Key_Tab);
+  EXPECT_TRUE(c<QCheckBox>("ch_eksp")->isChecked());
+  EXPECT_TRUE(c<QCheckBox>("ch_wal")->isChecked());
+  EXPECT_TRUE(c("kw_wal")->isVisibleTo(w_.get()));
+  EXPECT_EQ(c<QLineEdit>("pole_wal")->text(), "EUR");
+  EXPECT_EQ(c<QLineEdit>("pole_kursu")->text(), "4.31");
+  c<QPushButton>("bt_pr")->click();
+  for (const char* box : {"ch_unia", "ch_eksp", "ch_dew", "ch_oo", "ch_wal"})
+    EXPECT_FALSE(c<QCheckBox>(box)->isChecked()) << box;
+  EXPECT_FALSE(c("ch_eksp")->isVisibleTo(w_.get()));
+  EXPECT_FALSE(c("pole_kursu")->isVisibleTo(w_.get()));
+  EXPECT_EQ(ftxt(cx_, "pole_wal"), "PLN");
+  EXPECT_EQ(fnum(cx_, "pole_kursu"), 1);
+}
+
 // The price history opened by "?" beside the price: the focus waits in the
 // price box, a double click on the customer's last sale writes its price
 // there, and leaving the box with Tab prices the line as a typed price does.

@@ -4,10 +4,10 @@
 #include "platform/core/registry.h"
 #include "platform/ui/window_class.h"
 #include "sales/print/invoice_print.h"
-#include "sales/registration/sale_advances.h"
-#include "sales/registration/sale_currency.h"
 #include "sales/registration/goods_issue.h"
 #include "sales/registration/handover.h"
+#include "sales/registration/sale_advances.h"
+#include "sales/registration/sale_currency.h"
 #include "sales/registration/sale_posting.h"
 #include "sales/registration/take_orders.h"
 #include "sales/registration/zal_dwa.h"
@@ -49,10 +49,7 @@ void register_station(Registry& r) {
   r.add("fill_screen", done([](Context& cx, A a) { fill_screen(cx, a.whole(0)); }));
   r.add("pole_pok", done([](Context& cx, A) { pole_pok(cx); }));
   r.add("pole_init", done([](Context& cx, A) { pole_init(cx); }));
-  r.add("pole_pok_odb", done([](Context& cx, A a) {
-          fset(cx, "pole_ktr", Value(a.number(0), 0));
-          pole_pok_odb(cx, a.number(0));
-        }));
+  r.add("pole_pok_odb", done([](Context& cx, A a) { choose_customer(cx, a.number(0)); }));
   r.add("pole_pok_nbc", done([](Context& cx, A a) {
           fset(cx, "pole_nbc", Value(a.number(0), 0));
           pole_pok_nbc(cx, a.number(0));

@@ -1,6 +1,7 @@
-// Two counter stations as processes of their own, one login on both and one
-// clock second: every receipt gets an id of its own and every sale lowers
-// the card's available stock exactly once.
+// Counter stations as processes of their own: with one login on both and one
+// clock second every receipt gets an id of its own and every sale lowers
+// the card's available stock exactly once; a receipt waits for the lock of
+// another station's receipt.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,7 +53,60 @@ constexpr int kEach = 15;
   _exit(failed == 0 ? 0 : 1);
 }
 
+// Another station holding the receipt lines' file lock until `release` appears.
+[[noreturn]] void hold_receipt_lines(const fs::path& folder, const fs::path& ready,
+                                     const fs::path& release) {
+  Context cx;
+  cx.set_data_dir(folder);
+  vars::attach_vars(cx);
+  store::attach_session(cx);
+  cx.dialogs = std::make_shared<ui::ScriptedDialogs>(cx);
+  data::install_error_handler(cx);
+  shell::settings::declare_program_vars(cx);
+  register_pos(cx.registry());
+  cx.vars->set("mag_akt", Value(1));
+  cx.vars->set("has_user", Value("CD"));
+  if (!lada_open(cx) || !cx.session->flock("PAR")) _exit(2);
+  testkit::write_file(ready, "");
+  while (!fs::exists(release)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  cx.session->unlock("PAR");
+  _exit(0);
+}
+
 using CounterStations = testing::CounterTest;
+
+// A receipt waits for the lock of the receipt lines another station holds:
+// past the wait it is refused with nothing written and the basket kept; a
+// lock let go within the wait lets it be recorded.
+TEST_F(CounterStations, AReceiptWaitsForTheReceiptLinesLockOfAnotherStation) {
+  const fs::path ready = dir_.path() / "ready", release = dir_.path() / "release";
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) hold_receipt_lines(dir_.path(), ready, release);
+  for (int i = 0; i < 5000 && !fs::exists(ready); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_TRUE(fs::exists(ready));
+  add("FLT-1");
+  const size_t lines = count("PAR");
+  s().lock_wait_ms = 300;
+  EXPECT_FALSE(record_receipt(cx_, 0));
+  EXPECT_EQ(count("PAR"), lines);
+  EXPECT_EQ(basket(cx_).size(), 1u);
+  EXPECT_EQ(card(12, "stan_dp"), 5);
+  s().lock_wait_ms = 60000;  // only as long as the other station takes, even on a loaded machine
+  std::thread later([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    testkit::write_file(release, "");
+  });
+  EXPECT_TRUE(record_receipt(cx_, 0));
+  later.join();
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(count("PAR"), lines + 1);
+  EXPECT_TRUE(basket(cx_).empty());
+  EXPECT_EQ(card(12, "stan_dp"), 4);
+}
 
 TEST_F(CounterStations, TwoStationsOfOneSellerKeepIdsApartAndLowerOnce) {
   s().close_all();

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <cstdio>
@@ -26,7 +28,9 @@
 #include "sales/print/invoice_print.h"
 #include "sales/registration/zaliczki_window.h"
 #include "sales_fixture.h"
+#include "stock/options/hist_cen.h"
 #include "testkit/qt/close_windows.h"
+#include "testkit/qt/keyboard.h"
 
 namespace qel::sales {
 namespace {
@@ -74,6 +78,17 @@ class SalesWindow : public testing::SalesTest {
   }
   std::unique_ptr<MRobSpr> w_;
 };
+
+std::string pdf_text(const std::filesystem::path& pdf) {
+  const std::string cmd = "pdftotext -layout '" + pdf.string() + "' -";
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
 
 TEST_F(SalesWindow, StationButtonHoldsTheStationAndGoesGreen) {
   EXPECT_TRUE(w_->windowTitle().startsWith("FAKTUROWANIE SPRZEDAŻY  -  MAGAZYN NR:  1"));
@@ -200,18 +215,180 @@ TEST_F(SalesWindow, DocumentEnteredRegisteredAndPrinted) {
   const std::filesystem::path pdf = dir_ / "faktura.pdf";
   ASSERT_TRUE(invoice_pdf(cx_, pdf))
       << last_text() << cx_.errors().last().number << cx_.errors().last().message;
-  const std::string cmd = "pdftotext -layout '" + pdf.string() + "' -";
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    pclose(p);
-  }
+  const std::string out = pdf_text(pdf);
+  EXPECT_EQ(out.find("Wartość w walucie"), std::string::npos) << out;  // a PLN invoice
   EXPECT_NE(out.find("FAKTURA nr 00001/24"), std::string::npos) << out;
   EXPECT_NE(out.find("Filtr oleju"), std::string::npos) << out;
   EXPECT_NE(out.find("Firma 7"), std::string::npos) << out;
   // The typed 20.00 was above the discount limit of 0 %: the list price 25.00 stands.
   EXPECT_NE(out.find("Do zapłaty: 92.25 zł"), std::string::npos) << out;
+}
+
+// An EUR invoice as the clerk makes it at the keyboard: "dewizy (vat)"
+// ticked with Space takes the rate of the day before the document date
+// (the test clock's today is Tuesday 2024.03.05: Monday's table), lines
+// typed show their prices in EUR, a rate typed reprices them, and the
+// registered invoice prints its totals in EUR and in zloty.
+TEST_F(SalesWindow, AnEuroInvoiceTypedAtTheKeyboard) {
+  auto rate = [&](Date d, double kurs, const char* tab) {
+    ASSERT_TRUE(s().append_blank("TAB_KUR"));
+    ASSERT_TRUE(s().replace("TAB_KUR", {{"waluta", Value("EUR")},
+                                        {"data", Value(d)},
+                                        {"kurs_sr", Value(kurs, 8)},
+                                        {"tabela", Value(tab)}}));
+  };
+  rate(*Date::from_ymd(2024, 3, 1), 4.32, "044/A/NBP/2024");
+  rate(*Date::from_ymd(2024, 3, 4), 4.31, "045/A/NBP/2024");
+  rate(*Date::from_ymd(2024, 3, 5), 4.30, "046/A/NBP/2024");
+  goods(102, {{"nazwa", Value("Pasek klinowy")}, {"kod_prod", Value("PK-2")}, {"vat", Value(23)}});
+  card(102, {{"stan", Value(10)},
+             {"stan_dp", Value(10)},
+             {"stan_wz", Value(100)},
+             {"cenaz", Value(10)},
+             {"cenas", Value(33.33)}});
+  auto typed = [&](const char* box, const QString& text) {
+    ASSERT_TRUE(testkit::type_into(c<QLineEdit>(box), text)) << box;
+    testkit::press(Qt::Key_Tab);
+  };
+  auto space = [&](const char* name) {
+    ASSERT_TRUE(testkit::focus(c(name))) << name;
+    testkit::press(Qt::Key_Space);
+  };
+  w_->station_button(0)->click();
+  c<QPushButton>("bt_new_dok")->click();
+  c<QPushButton>("bt_fv")->click();
+  typed("pole_ktr", "7");
+  EXPECT_FALSE(c("pole_kursu")->isVisibleTo(w_.get()));
+  space("ch_dew");
+  ASSERT_TRUE(c<QCheckBox>("ch_wal")->isChecked());
+  EXPECT_TRUE(c("pole_kursu")->isVisibleTo(w_.get()));
+  EXPECT_EQ(c<QLineEdit>("pole_wal")->text(), "EUR");
+  EXPECT_EQ(c<QLineEdit>("pole_kursu")->text(), "4.31");
+  // Dated on Monday: the rate of Sunday or earlier, the Friday table.
+  typed("pole_data", "2024.03.04");
+  EXPECT_EQ(c<QLineEdit>("pole_kursu")->text(), "4.32");
+  typed("pole_data", "2024.03.05");
+  EXPECT_EQ(c<QLineEdit>("pole_kursu")->text(), "4.31");
+  for (auto [index, qty] : {std::pair{"101", "3"}, {"102", "3"}}) {
+    typed("pole_indeks", index);
+    typed("pole_ilosc", qty);
+    space("bt_dopisz");
+  }
+  ASSERT_EQ(s().reccount("FAK"), 2u) << last_text();
+  QAbstractItemModel* m = w_->grid()->model();
+  auto cell = [&](int row, int col) { return m->index(row, col).data().toString().trimmed(); };
+  auto shown_lines = [&] {
+    std::vector<std::vector<QString>> rows;
+    for (int r = 0; r < m->rowCount(); ++r)
+      rows.push_back({cell(r, 7), cell(r, 13).left(cell(r, 13).indexOf('.') + 3), cell(r, 14)});
+    return rows;
+  };
+  EXPECT_EQ(m->headerData(13, Qt::Horizontal).toString(), "Cena tr.");
+  // 25.00 / 4.31 = 5.800, 33.33 / 4.31 = 7.733.
+  EXPECT_EQ(shown_lines(), (std::vector<std::vector<QString>>{{"25.0000", "5.80", "EUR"},
+                                                              {"33.3300", "7.73", "EUR"}}));
+  // 17.40 + 23.19 EUR net, 4.00 + 5.33 VAT; 174.99 zl net, 40.25 VAT.
+  EXPECT_EQ(c<QLabel>("kw_wal")->text(), "49.92 eur");
+  EXPECT_EQ(c<QLabel>("lab_brutto")->text().trimmed(), "215.24");
+  EXPECT_EQ(c<QLabel>("lab_vat")->text().trimmed(), "40.25");
+  // A rate typed: the lines follow it.
+  typed("pole_kursu", "4.5");
+  EXPECT_EQ(shown_lines(), (std::vector<std::vector<QString>>{{"25.0000", "5.56", "EUR"},
+                                                              {"33.3300", "7.41", "EUR"}}));
+  EXPECT_EQ(c<QLabel>("kw_wal")->text(), "47.86 eur");  // 38.91 + 8.95
+  EXPECT_EQ(c<QLabel>("lab_brutto")->text().trimmed(), "215.24");
+  dialogs_->answer(ui::Answer::Yes);
+  space("bt_rej_dok");
+  ASSERT_TRUE(trade::var_flag(cx_, "ff_rejestr")) << last_text();
+  EXPECT_EQ(c<QLabel>("kw_wal")->text(), "47.86 eur");
+  for (const char* box : {"ch_dew", "ch_wal", "ch_used"}) EXPECT_FALSE(c(box)->isEnabled()) << box;
+  EXPECT_TRUE(c<QLineEdit>("pole_kursu")->isReadOnly());
+  EXPECT_EQ(trade::var_text(cx_, "ff_wal"), "EUR");
+  EXPECT_EQ(text::round_half(trade::var_num(cx_, "ff_wart_t"), 2), 47.86);
+  const std::filesystem::path pdf = dir_ / "faktura_eur.pdf";
+  ASSERT_TRUE(invoice_pdf(cx_, pdf)) << last_text();
+  // Runs of blanks as one: the text tool spaces the columns as it measures them.
+  std::string out;
+  for (char ch : pdf_text(pdf))
+    if (ch != ' ' || out.empty() || out.back() != ' ') out += ch;
+  for (const char* printed : {"Cena EUR", "5,56", "7,41", "Do zapłaty: 215.24 zł",
+                              "Wartość w walucie EUR: netto 38.91 VAT 8.95 brutto 47.86 eur",
+                              "Kurs: 4.500000 zł/EUR, tabela nr 045/A/NBP/2024 z dnia 2024.03.04"})
+    EXPECT_NE(out.find(printed), std::string::npos) << printed << "\n" << out;
+  // The letterhead and the German layouts carry the currency totals too.
+  cx_.vars->set("mb_logo_fak", Value("T"));
+  ASSERT_TRUE(invoice_pdf(cx_, pdf)) << last_text();
+  EXPECT_NE(pdf_text(pdf).find("brutto 47.86 eur"), std::string::npos) << pdf_text(pdf);
+  std::ofstream(dir_ / "LANG.GER") << "";
+  ASSERT_TRUE(invoice_pdf(cx_, pdf)) << last_text();
+  EXPECT_NE(pdf_text(pdf).find("Wert in EUR"), std::string::npos) << pdf_text(pdf);
+}
+
+// A foreign customer typed into an invoice ticks "eksport" and the currency
+// box with EUR at the day before's rate; the kind "FR" clears the four
+// sale-kind boxes and the currency goes back to PLN.
+TEST_F(SalesWindow, AForeignCustomerBringsEuroAndAReceiptTakesItAway) {
+  customer(9, {{"status", Value("Z")}});
+  ASSERT_TRUE(s().append_blank("TAB_KUR"));
+  ASSERT_TRUE(s().replace("TAB_KUR", {{"waluta", Value("EUR")},
+                                      {"data", Value(*Date::from_ymd(2024, 3, 4))},
+                                      {"kurs_sr", Value(4.31, 8)},
+                                      {"tabela", Value("045/A/NBP/2024")}}));
+  w_->station_button(0)->click();
+  c<QPushButton>("bt_new_dok")->click();
+  c<QPushButton>("bt_fv")->click();
+  ASSERT_TRUE(testkit::type_into(c<QLineEdit>("pole_ktr"), "9"));
+  testkit::press(Qt::Key_Tab);
+  EXPECT_TRUE(c<QCheckBox>("ch_eksp")->isChecked());
+  EXPECT_TRUE(c<QCheckBox>("ch_wal")->isChecked());
+  EXPECT_TRUE(c("kw_wal")->isVisibleTo(w_.get()));
+  EXPECT_EQ(c<QLineEdit>("pole_wal")->text(), "EUR");
+  EXPECT_EQ(c<QLineEdit>("pole_kursu")->text(), "4.31");
+  c<QPushButton>("bt_pr")->click();
+  for (const char* box : {"ch_unia", "ch_eksp", "ch_dew", "ch_oo", "ch_wal"})
+    EXPECT_FALSE(c<QCheckBox>(box)->isChecked()) << box;
+  EXPECT_FALSE(c("ch_eksp")->isVisibleTo(w_.get()));
+  EXPECT_FALSE(c("pole_kursu")->isVisibleTo(w_.get()));
+  EXPECT_EQ(ftxt(cx_, "pole_wal"), "PLN");
+  EXPECT_EQ(fnum(cx_, "pole_kursu"), 1);
+}
+
+// The price history opened by "?" beside the price: the focus waits in the
+// price box, a double click on the customer's last sale writes its price
+// there, and leaving the box with Tab prices the line as a typed price does.
+TEST_F(SalesWindow, PriceHistoryWritesIntoThePriceBox) {
+  stock::register_hist_cen(cx_.registry());
+  cx_.windows->put("spr_obj", w_.get());
+  ASSERT_TRUE(s().append_blank("OBR"));
+  ASSERT_TRUE(s().replace("OBR", {{"indeks", Value(101)},
+                                  {"rodzaj", Value("FV")},
+                                  {"data", Value(*Date::from_ymd(2024, 2, 20))},
+                                  {"ilosc", Value(-2, 3)},
+                                  {"cenar", Value(22.5, 4)},
+                                  {"kontrahent", Value(7)}}));
+  w_->station_button(0)->click();
+  c<QPushButton>("bt_new_dok")->click();
+  c<QPushButton>("bt_fv")->click();
+  ASSERT_TRUE(testkit::type_into(c<QLineEdit>("pole_ktr"), "7"));
+  testkit::press(Qt::Key_Tab);
+  ASSERT_TRUE(testkit::type_into(c<QLineEdit>("pole_indeks"), "101"));
+  testkit::press(Qt::Key_Tab);
+  c<QPushButton>("bt_cen")->click();
+  QPointer<ui::Window> history = cx_.windows->find_as<ui::Window>("hist_cen");
+  ASSERT_NE(history, nullptr);
+  EXPECT_EQ(trade::var_num(cx_, "glob_ktr"), 7);
+  EXPECT_TRUE(c("pole_cenar")->hasFocus());
+  auto* rows = history->findChild<ui::GridView*>("Grid1");
+  ASSERT_NE(rows, nullptr);
+  ASSERT_EQ(rows->model()->rowCount(), 1);
+  emit rows->row_activated(0);
+  QApplication::processEvents();
+  EXPECT_TRUE(history.isNull() || !history->isVisible());
+  EXPECT_EQ(c<QLineEdit>("pole_cenar")->text().toDouble(), 22.5);
+  ASSERT_TRUE(testkit::focus(c("pole_cenar")));
+  testkit::press(Qt::Key_Tab);
+  EXPECT_EQ(fnum(cx_, "pole_cenar"), 22.5);
+  EXPECT_EQ(c<QLineEdit>("pole_cenab")->text(), "27.68");  // 22.50 + 23 %
 }
 
 TEST_F(SalesWindow, CustomerLinksFollowTheStationCustomerAndContracts) {

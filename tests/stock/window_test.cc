@@ -173,6 +173,12 @@ TEST_F(WindowTest, AGermanSpeakingUserGetsTheGermanCaptions) {
   find<QPushButton>("bt_pz")->click();
   EXPECT_EQ(find<QLabel>("lab1")->text(), "Kod poczt./Miasto:");
   EXPECT_EQ(find<QPushButton>("bt_new_dok")->text(), "Skasowanie");
+  // The read button keeps its German caption; "Cały magazyn" has none.
+  EXPECT_EQ(find<QPushButton>("bt_read")->text(), "aus Datei");
+  find<QPushButton>("bt_mmm")->click();
+  EXPECT_EQ(find<QPushButton>("bt_read")->text(), "Cały magazyn");
+  find<QPushButton>("bt_rw")->click();
+  EXPECT_EQ(find<QPushButton>("bt_read")->text(), "aus Datei");
 }
 
 }  // namespace

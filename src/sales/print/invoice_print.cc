@@ -17,6 +17,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/array.h"
 #include "platform/vars/var_store.h"
+#include "sales/registration/sale_currency.h"
 #include "sales/registration/scoped_vars.h"
 #include "sales/station/fields.h"
 #include "sales/station/stations.h"
@@ -49,10 +50,6 @@ fs::path layouts(const Context& cx) {
                                         std::error_code ec;
                                         return fs::exists(t / "fakt_drk.xml", ec);
                                       }});
-}
-
-bool currency_invoice(Context& cx) {
-  return fbox(cx, "ch_wal") && fnum(cx, "pole_kursu") != 0;
 }
 
 std::string six(double code) {

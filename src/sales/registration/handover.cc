@@ -10,6 +10,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "sales/registration/goods_issue.h"
+#include "sales/registration/sale_currency.h"
 #include "sales/registration/scoped_vars.h"
 #include "sales/station/fields.h"
 #include "sales/station/header.h"
@@ -144,21 +145,16 @@ bool header_checks(Context& cx, const std::string& kind) {
   return true;
 }
 
-bool currency_invoice(Context& cx) {
-  return fbox(cx, "ch_wal") && fnum(cx, "pole_kursu") != 0;
-}
-
 // Steps 20 and 21: the lines' currency prices and the currency totals.
 bool currency_lines(Context& cx) {
   store::Session& s = ses(cx);
   bool missing_contract = false;
   double net = 0, vat = 0;
   if (currency_invoice(cx)) {
-    const double rate = fnum(cx, "pole_kursu");
+    line_currency_prices(cx);
     const bool zero = fbox(cx, "ch_unia") || fbox(cx, "ch_eksp");
     for (bool more = s.go_top("FAK"); more && !s.eof("FAK"); more = s.skip(1, "FAK")) {
-      const double ct = rnd(num(s, "FAK", "cenar") / rate, 2), il = num(s, "FAK", "ilosc");
-      s.replace("FAK", {{"cenat", Value(ct, 4)}, {"waluta", Value(ftxt(cx, "pole_wal"))}});
+      const double ct = num(s, "FAK", "cenat"), il = num(s, "FAK", "ilosc");
       const double v = zero ? 0 : std::max(num(s, "FAK", "vat"), 0.0);
       net += rnd(il * ct, 2);
       vat += rnd(il * ct * v / 100, 2);

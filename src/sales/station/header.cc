@@ -7,6 +7,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/array.h"
 #include "platform/vars/var_store.h"
+#include "sales/registration/sale_currency.h"
 #include "sales/station/fields.h"
 #include "sales/station/lines.h"
 #include "sales/station/stations.h"
@@ -128,6 +129,9 @@ void load_screen(Context& cx) {
   const bool dew = mfk(cx, "dewizy") == "T";
   fset(cx, "ch_wal", Value(dew ? 1 : 0));
   fset(cx, "pole_wal", Value(dew ? mfk(cx, "dew_wal") : std::string("PLN")));
+  // The table number and date are not kept: the lookup gives them, the rate stays the stored one.
+  if (dew && !text::alltrim(ftxt(cx, "pole_wal")).empty() && ftxt(cx, "pole_wal") != "PLN")
+    document_rate(cx);
   fset(cx, "pole_kursu", Value(num(s, "MFK", "dew_kurs"), 6));
   pole_typ(cx);
 }
@@ -446,6 +450,7 @@ void pole_pok_nbc(Context& cx, double p) {
 }
 
 void choose_kind(Context& cx, const std::string& kind) {
+  const SaleKinds before = sale_kinds(cx);
   std::string k = kind;
   if (k == "FR" && std_flag(cx, 10)) {
     cx.dialogs->tell("Możliwość wystawiania paragonów została zablokowana przez Administratora...",
@@ -464,6 +469,14 @@ void choose_kind(Context& cx, const std::string& kind) {
     set_var(cx, "ff_nbc", Value(999999));
   }
   pole_typ(cx);
+  sale_kinds_changed(cx, before);
+}
+
+void choose_customer(Context& cx, double k) {
+  const SaleKinds before = sale_kinds(cx);
+  fset(cx, "pole_ktr", Value(k, 0));
+  pole_pok_odb(cx, k);
+  sale_kinds_changed(cx, before);
 }
 
 void pole_typ(Context& cx) {

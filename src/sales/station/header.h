@@ -44,6 +44,9 @@ void give_back(Context& cx, const std::string& status, double ind, double qty);
 
 void pole_pok_odb(Context& cx, double k);
 void pole_pok_nbc(Context& cx, double p);
+// A customer chosen (typed, picked or by a script): the customer routine,
+// and the currency refresh when it changed the sale-kind boxes.
+void choose_customer(Context& cx, double k);
 // The kind buttons "FV", "FR", "FZ": the kind set, then its routine.
 void choose_kind(Context& cx, const std::string& kind);
 void pole_typ(Context& cx);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/context.h"
@@ -22,9 +23,9 @@
 #include "platform/ui/window_registry.h"
 #include "platform/vars/var_store.h"
 #include "sales/print/invoice_print.h"
-#include "sales/registration/sale_currency.h"
 #include "sales/registration/goods_issue.h"
 #include "sales/registration/handover.h"
+#include "sales/registration/sale_currency.h"
 #include "sales/registration/take_orders.h"
 #include "sales/station/add_kom.h"
 #include "sales/station/fields.h"
@@ -50,7 +51,7 @@ QString shown(const Value& v) {
   if (v.is_number()) {
     const double n = v.number();
     if (n == std::floor(n) && std::fabs(n) < 1e15) return q(text::alltrim(text::str(n, 20, 0)));
-    std::string t = text::alltrim(text::str(n, 24, 4));
+    std::string t = text::alltrim(text::str(n, 24, std::max(4, v.decimals())));
     while (!t.empty() && t.back() == '0') t.pop_back();
     if (!t.empty() && t.back() == '.') t.pop_back();
     return q(t);
@@ -122,6 +123,8 @@ MRobSpr::MRobSpr(Context& cx)
     if (v.is_number()) ui::number_box(e, 0, 4);
     if (v.is_date()) ui::date_box(e);
   }
+  ui::number_box(ui_->pole_kursu, 0, 6, false);
+  ui_->pole_wal->setMaxLength(3);
   if (german(cx))
     for (auto [name, caption] : kGerman) {
       if (auto* l = findChild<QLabel*>(name)) l->setText(QString::fromUtf8(caption));
@@ -173,6 +176,7 @@ MRobSpr::~MRobSpr() {
 void MRobSpr::run(const std::function<void()>& f) {
   pull();
   f();
+  follow_currency(cx_);
   push();
 }
 
@@ -314,6 +318,8 @@ void MRobSpr::apply_state() {
   ui_->bt_c->setText(q(price_type(ftxt(cx_, "pole_typc"))));
   ui_->bt_c->setStyleSheet(price_type(ftxt(cx_, "pole_typc")) == "D" ? QString()
                                                                      : "background-color: red");
+  for (QWidget* w : {static_cast<QWidget*>(ui_->ch_wal), static_cast<QWidget*>(ui_->ch_used)})
+    w->setEnabled(!e.locked);
   const bool cur_doc = fbox(cx_, "ch_wal");
   for (QWidget* w : {static_cast<QWidget*>(ui_->pole_wal), static_cast<QWidget*>(ui_->lab_kurs),
                      static_cast<QWidget*>(ui_->pole_kursu), static_cast<QWidget*>(ui_->kw_wal)})
@@ -409,8 +415,7 @@ void MRobSpr::pick_customer(bool payer) {
     return;
   }
   const double plt = trade::var_num(cx_, "glob_plt");
-  fset(cx_, "pole_ktr", Value(picked, 0));
-  pole_pok_odb(cx_, picked);
+  choose_customer(cx_, picked);
   const double p = plt != 0 ? plt : picked;
   fset(cx_, "pole_nbc", Value(p, 0));
   pole_pok_nbc(cx_, p);
@@ -459,8 +464,7 @@ void MRobSpr::connect_buttons() {
       const double k = trade::var_num(cx_, "glob_odb");
       // Closed without a choice, the window leaves the customer it was given.
       if (k == 0 || k == before || edit_state(cx_).locked) return;
-      fset(cx_, "pole_ktr", Value(k, 0));
-      pole_pok_odb(cx_, k);
+      choose_customer(cx_, k);
     });
   });
   on(ui_->Command1, [this] {
@@ -561,6 +565,8 @@ void MRobSpr::connect_buttons() {
   on(ui_->bt_cen, [this] {
     fset(cx_, "pole_notref", Value("X"));
     trade::set_var(cx_, "glob_ktr", Value(fnum(cx_, "pole_ktr"), 0));
+    // The price comes back into the price box, left by the clerk as a typed price.
+    ui_->pole_cenar->setFocus();
     shell::lib::run_or_tell(
         cx_, "hist_cen",
         {Value("S"), Value(fnum(cx_, "pole_indeks"), 0), Value("spr_obj.pole_cenar")});
@@ -622,10 +628,7 @@ void MRobSpr::connect_buttons() {
     connect(b, &QCheckBox::clicked, this,
             [this, box](bool on_) { run([&] { sale_kind_box(cx_, box, on_); }); });
   }
-  on(ui_->ch_wal, [this] {
-    ch_wal_changed(cx_);
-    refresh_lines(cx_);
-  });
+  on(ui_->ch_wal, [this] { ch_wal_box(cx_); });
   on(ui_->ch_oo, [this] { refresh_lines(cx_); });
   on(ui_->ch_used, [this] {
     if (!fbox(cx_, "ch_used")) fset(cx_, "pole_waluta", Value("PLN"));
@@ -643,11 +646,10 @@ void MRobSpr::connect_fields() {
       if (!pushing_) run(fn);
     });
   };
-  edited(ui_->pole_ktr, [this] { pole_pok_odb(cx_, fnum(cx_, "pole_ktr")); });
+  edited(ui_->pole_ktr, [this] { choose_customer(cx_, fnum(cx_, "pole_ktr")); });
   left(ui_->pole_ktr, [this] {
     if (fnum(cx_, "pole_ktr") == 9999) {
-      fset(cx_, "pole_ktr", Value(999999));
-      pole_pok_odb(cx_, 999999);
+      choose_customer(cx_, 999999);
     }
     fun_zap_mag(cx_, 1);
   });
@@ -685,6 +687,7 @@ void MRobSpr::connect_fields() {
   });
   left(ui_->pole_waluta, [this] { line_currency(cx_, text::upper(ftxt(cx_, "pole_waluta"))); });
   edited(ui_->pole_wal, [this] { document_rate(cx_); });
+  left(ui_->pole_wal, [this] { fset(cx_, "pole_wal", Value(text::upper(ftxt(cx_, "pole_wal")))); });
   left(ui_->pole_kursu, [this] {
     if (fnum(cx_, "pole_kursu") != 0) refresh_lines(cx_);
   });
@@ -713,10 +716,7 @@ void MRobSpr::add_routines() {
         this, [this] { close(); }, Qt::QueuedConnection);
   });
   routine("pole_rej", [this, t](auto& a) { fset(cx_, "pole_rej", Value(t(a))); });
-  routine("pole_pok_odb", [this, n](auto& a) {
-    fset(cx_, "pole_ktr", Value(n(a), 0));
-    pole_pok_odb(cx_, n(a));
-  });
+  routine("pole_pok_odb", [this, n](auto& a) { choose_customer(cx_, n(a)); });
   routine("pole_pok_nbc", [this, n](auto& a) {
     fset(cx_, "pole_nbc", Value(n(a), 0));
     pole_pok_nbc(cx_, n(a));

@@ -15,8 +15,8 @@
 #include "trade/documents/header_sets.h"
 #include "trade/documents/invoice_cursor.h"
 #include "trade/posting/new_record.h"
-#include "trade/trade_env.h"
 #include "trade/posting/work_code.h"
+#include "trade/trade_env.h"
 
 namespace qel::sales {
 
@@ -199,6 +199,8 @@ void pole_stn(Context& cx, int n) {
   const int held = static_cast<int>(trade::var_num(cx, "akt_stan_f"));
   if (held > 0 && !trade::var_flag(cx, "ff_rejestr")) fun_zap_mag(cx, held);
   if (held > 0 && held == n && trade::is_open(ses(cx), "FAK")) return;
+  // The registered currency totals belong to the station that registered them.
+  for (const char* v : {"ff_wart_t", "ff_wart_tn", "ff_wart_tv"}) trade::set_var(cx, v, Value(0));
   close_work_areas(cx);
   if (held > 0) mark_station(cx, held, "wolne", "T");
   station_row(cx, n);

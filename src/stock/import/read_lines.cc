@@ -197,7 +197,7 @@ void bt_read(Desk& d) {
 void bt_read_right(Desk& d) {
   if (d.text("pole_typ") != "RW.") return;
   Control& b = d.c("bt_read");
-  b.caption = b.caption == kWholeWarehouse ? kFromFile : kWholeWarehouse;
+  b.caption = b.caption == kWholeWarehouse ? read_caption(d.cx(), kFromFile) : kWholeWarehouse;
   d.changed();
 }
 

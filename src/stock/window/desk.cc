@@ -90,6 +90,11 @@ Desk::~Desk() {
   if (info_timer_) cx_.clock().stop_timer(info_timer_);
 }
 
+std::string read_caption(Context& cx, const std::string& polish) {
+  const bool de = trade::var_text(cx, "glob_lang") == "DE";
+  return de && polish == "Czytaj z pliku" ? std::string("aus Datei") : polish;
+}
+
 void Desk::declare_controls() {
   for (const char* n : kTexts) controls_[n].value = Value(std::string());
   for (const char* n : kNumbers) controls_[n].value = Value(0.0);

@@ -312,5 +312,8 @@ std::string two(int n);
 const std::vector<std::string>& kinds();
 // Whether a kind's lines reserve available stock as they are entered.
 bool reserving_kind(Context& cx, const std::string& kind);
+// The read button's caption "Czytaj z pliku" in the user's language ("aus
+// Datei" for glob_lang "DE"); its other caption has no German form.
+std::string read_caption(Context& cx, const std::string& polish);
 
 }  // namespace qel::stock

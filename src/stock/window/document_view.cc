@@ -110,7 +110,7 @@ void Desk::pole_pok() {
          k->payment);
     if (*k->read && c("bt_rej_dok").enabled) {
       c("bt_read").enabled = true;
-      c("bt_read").caption = k->read;
+      c("bt_read").caption = read_caption(cx_, k->read);
     }
     show({"pole_koszt2", "pole_koszt1", "lab_koszt"}, k->costs);
     const std::string sk = kind.substr(0, 2);

@@ -5,6 +5,10 @@
 // correction's rights.
 #include "catalogue/picker/pok_kart_window.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 #include <cstdio>
 
 #include "catalogue/picker/picker_fixture.h"
@@ -13,7 +17,10 @@
 #include "platform/text/format.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/print_destination.h"
+#include "platform/ui/text_box.h"
 #include "shell/services/state.h"
+#include "shell/users/tak_nie.h"
+#include "testkit/qt/keyboard.h"
 
 namespace qel::catalogue {
 namespace {
@@ -197,6 +204,34 @@ TEST_F(PokKart, CorrectionNeedsEachOfADO) {
   EXPECT_EQ(trade::num(s(), "MG", "stan_wz"), 100);
   s().replace("MG", {{"stan", Value(0)}});
   EXPECT_DOUBLE_EQ(correct_stock_value(cx_, s().recno("MG"), 50), 12.5) << "no stock: cenaz stays";
+}
+
+// The stock value corrected in the window as the clerk does it: a right
+// click on the value, the question answered and the code typed, then the
+// new value typed and the box left.
+TEST_F(PokKart, TheValueIsCorrectedInTheWindow) {
+  cx_.vars->set("has_status", Value("ADO"));
+  PokKartWindow w(cx_, "N");
+  w.laduj();
+  auto* value = w.findChild<QLineEdit*>("pole_wartosc");
+  ASSERT_NE(value, nullptr);
+  EXPECT_TRUE(value->isReadOnly());
+  dialogs->answer(ui::Answer::Yes);
+  QTimer::singleShot(0, [this] {
+    auto* code = qobject_cast<shell::users::TakNie*>(QApplication::activeModalWidget());
+    ASSERT_NE(code, nullptr);
+    code->code_box()->setText(QString::fromStdString(
+        shell::users::confirmation_code(cx_, shell::users::Guard::Corrections)));
+    code->gotowe();
+  });
+  QTest::mouseClick(value, Qt::RightButton);
+  ASSERT_FALSE(value->isReadOnly());
+  ASSERT_TRUE(testkit::type_into(value, "40"));
+  testkit::press(Qt::Key_Tab);
+  EXPECT_TRUE(value->isReadOnly());
+  EXPECT_EQ(w.text_of("pole_cenaz").toStdString(), "5.00");  // 40.00 over 8 in stock
+  ASSERT_TRUE(trade::seek_index(s(), "MG", 7));
+  EXPECT_EQ(trade::num(s(), "MG", "stan_wz"), 40);
 }
 
 }  // namespace

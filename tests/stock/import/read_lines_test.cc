@@ -4,6 +4,7 @@
 // available stock the reserving kinds take.
 #include "stock/import/read_lines.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 
 #include "../stock_fixture.h"
@@ -194,20 +195,25 @@ TEST_F(ReadLinesTest, TheWindowsButtonsReachTheRoutinesByName) {
 }
 
 TEST_F(ReadLinesTest, ARightClickOnTheReadButtonSwitchesAnRwToTheWholeWarehouse) {
-  desk_.reset();
-  ASSERT_TRUE(open_m_rob_zak(cx_).logical());
-  MRobZak& w = *cx_.windows->find_as<MRobZak>("zak_obj");
-  w.desk().pole_stn(1);
-  w.desk().bt_new_dok();
-  w.desk().set_kind("RW.");
-  w.push();
-  auto* read = w.findChild<QPushButton*>("bt_read");
-  ASSERT_NE(read, nullptr);
-  read->customContextMenuRequested({});
-  EXPECT_EQ(w.desk().c("bt_read").caption, kWholeWarehouse);
-  read->customContextMenuRequested({});
-  EXPECT_EQ(w.desk().c("bt_read").caption, kFromFile);
-  cx_.windows->close_all();
+  for (const char* lang : {"PL", "DE"}) {
+    cx_.vars->set("glob_lang", Value(lang));
+    const std::string from_file = std::string(lang) == "DE" ? "aus Datei" : kFromFile;
+    desk_.reset();
+    ASSERT_TRUE(open_m_rob_zak(cx_).logical());
+    MRobZak& w = *cx_.windows->find_as<MRobZak>("zak_obj");
+    w.desk().pole_stn(1);
+    w.desk().bt_new_dok();
+    w.desk().set_kind("RW.");
+    w.push();
+    auto* read = w.findChild<QPushButton*>("bt_read");
+    ASSERT_NE(read, nullptr);
+    read->customContextMenuRequested({});
+    EXPECT_EQ(w.desk().c("bt_read").caption, kWholeWarehouse) << lang;
+    read->customContextMenuRequested({});
+    EXPECT_EQ(w.desk().c("bt_read").caption, from_file) << lang;
+    cx_.windows->close_all();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 }  // namespace

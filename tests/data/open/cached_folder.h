@@ -34,7 +34,15 @@ inline std::filesystem::path cached_folder(
   fs::remove_all(work, ec);
   fs::create_directories(work, ec);
   build(work);
-  std::ofstream(work / ".complete") << "built\n";
+  // A folder built while the disk was full is not kept: the mark's own write
+  // fails then, and the next test process builds it again.
+  std::ofstream mark(work / ".complete");
+  mark << "built\n";
+  mark.close();
+  if (!mark) {
+    fs::remove_all(work, ec);
+    return work;
+  }
   fs::rename(work, done, ec);
   if (ec) fs::remove_all(work, ec);  // another process was first
   return done;

@@ -11,10 +11,10 @@
 #include "shell/lib/not_built.h"
 #include "shell/lib/text.h"
 #include "trade/documents/library.h"
-#include "trade/documents/stock_lookups.h"
-#include "trade/posting/numbering.h"
 #include "trade/documents/prices.h"
 #include "trade/documents/rates.h"
+#include "trade/documents/stock_lookups.h"
+#include "trade/posting/numbering.h"
 
 namespace qel::orders {
 
@@ -630,8 +630,11 @@ void CustomerOrders::top_up() {
     if (got <= 0) return;
     s.go(rec, kLines);
     trade::RecordLock lock(s, kLines);
-    s.refresh_record(kLines);
-    s.replace(kLines, {{"rezerwacja", Value(trade::r3(num(s, kLines, "rezerwacja") + got), 3)}});
+    // Units taken that the line cannot record go back to the card.
+    if (!lock.held() || !s.refresh_record(kLines) ||
+        !s.replace(kLines,
+                   {{"rezerwacja", Value(trade::r3(num(s, kLines, "rezerwacja") + got), 3)}}))
+      give_back(cx_, ind, got);
   });
   s.flush();
   load_lines();

@@ -7,6 +7,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "trade/posting/numbering.h"
+#include "trade/posting/reservation.h"
 
 namespace qel::orders {
 
@@ -56,29 +57,11 @@ bool create_lines_copy(Context& cx, const std::string& alias, bool with_rabat) {
 }
 
 double reserve(Context& cx, double ind, double want) {
-  if (want <= 0) return 0;
-  trade::AreaGuard guard(cx);
-  store::Session& s = *cx.session;
-  if (!trade::is_open(s, "MG") || !trade::seek_index(s, "MG", ind)) return 0;
-  trade::RecordLock lock(s, "MG");
-  if (!lock.held()) return 0;
-  s.refresh_record("MG");  // another station may have reserved meanwhile
-  const double stan_dp = num(s, "MG", "stan_dp");
-  const double rez = r3(std::min(want, std::max(0.0, std::min(num(s, "MG", "stan"), stan_dp))));
-  if (rez <= 0) return 0;
-  if (!s.replace("MG", {{"stan_dp", Value(r3(stan_dp - rez), 3)}})) return 0;
-  return rez;
+  return trade::take_available(cx, ind, want, trade::kOrderLine).moved;
 }
 
 bool give_back(Context& cx, double ind, double qty) {
-  trade::AreaGuard guard(cx);
-  store::Session& s = *cx.session;
-  if (!trade::is_open(s, "MG") || !trade::seek_index(s, "MG", ind)) return false;
-  if (qty == 0) return true;
-  trade::RecordLock lock(s, "MG");
-  if (!lock.held()) return false;
-  s.refresh_record("MG");
-  return s.replace("MG", {{"stan_dp", Value(r3(num(s, "MG", "stan_dp") + qty), 3)}});
+  return trade::give_back_available(cx, ind, qty, trade::kOrderLine).held;
 }
 
 double next_order_number(Context& cx, const std::string& kind) {

@@ -30,10 +30,13 @@ store::Structure lines_copy_structure(bool with_rabat);
 bool create_lines_copy(Context& cx, const std::string& alias, bool with_rabat);
 
 // Takes up to `want` from the available stock of the goods' card in the
-// current warehouse: the smallest of want, stan and stan_dp as they are under
-// the card's lock, never below 0. The quantity taken (0 without a card).
+// current warehouse through the reservation routine under the order lines'
+// bound (trade/posting/reservation.h): the smallest of want, stan and
+// stan_dp as they are under the card's lock, never below 0. The quantity
+// taken (0 without a card).
 double reserve(Context& cx, double ind, double want);
-// Gives `qty` back to the card's stan_dp; false when the goods have no card.
+// Gives `qty` back to the card's stan_dp; false when the goods have no card
+// or the card's lock did not come.
 bool give_back(Context& cx, double ind, double qty);
 
 // get_fnum(0, kind), refused with a message past 999999 (the number would be

@@ -14,9 +14,9 @@
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/areas.h"
+#include "trade/documents/prices.h"
 #include "trade/documents/stock_lookups.h"
 #include "trade/posting/numbering.h"
-#include "trade/documents/prices.h"
 #include "trade/trade_env.h"
 
 namespace qel::contractors {

@@ -42,8 +42,7 @@ double read_number(const ui::TextBox* b) {
 }  // namespace
 
 OrdersPage::OrdersPage(Context& cx, double code, QWidget* parent)
-    : QWidget(parent), cx_(cx), code_(code), orders_(cx) {
-  setObjectName("strona_zamowien");
+    : CardPage(cx, code, "strona_zamowien", parent), orders_(cx) {
   auto* lay = new QGridLayout(this);
   zam_ = card_grid(
       this, "lista_zam",

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "trade/documents/print_choice.h"
 #include "platform/core/context.h"
 #include "platform/report/pdf_output.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "shell/lib/areas.h"
+#include "trade/documents/print_choice.h"
 #include "trade/trade_env.h"
 
 namespace qel::contractors {

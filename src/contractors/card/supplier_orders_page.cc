@@ -30,8 +30,7 @@ double read_number(const ui::TextBox* b) {
 }  // namespace
 
 SupplierOrdersPage::SupplierOrdersPage(Context& cx, double code, QWidget* parent)
-    : QWidget(parent), cx_(cx), code_(code), orders_(cx) {
-  setObjectName("strona_zamowien_d");
+    : CardPage(cx, code, "strona_zamowien_d", parent), orders_(cx) {
   auto* lay = new QGridLayout(this);
   lay->addWidget(new QLabel(QString::fromUtf8("Zamówienia"), this), 0, 0);
   auto* mag = new QLabel(QString::fromStdString("Aktywny magazyn nr: " +

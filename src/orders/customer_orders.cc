@@ -15,6 +15,7 @@
 #include "trade/documents/rates.h"
 #include "trade/documents/stock_lookups.h"
 #include "trade/posting/numbering.h"
+#include "trade/posting/order_identity.h"
 
 namespace qel::orders {
 
@@ -934,7 +935,7 @@ void CustomerOrders::realise() {
   store::WorkArea* wa = s.area(kHead);
   if (wa) {
     s.set_order(*wa, 4);
-    if (s.seek(*wa, Value(header_key(mg_, ne_, dt_, godz_)))) {
+    if (s.seek(*wa, Value(trade::order_header_key(mg_, ne_, dt_, godz_)))) {
       cur_ = s.recno(kHead);
       s.replace(kHead, joined({{"status", Value("R")}}, update_stamp(cx_, cx_.clock().now())));
     }

@@ -14,14 +14,6 @@ namespace qel::orders {
 using trade::num;
 using trade::r3;
 
-std::string lines_key(double num_ewid, Date data, const std::string& godzina) {
-  return text::str(num_ewid, 6) + text::dtoc(data) + text::pad_right(godzina, 5);
-}
-
-std::string header_key(double mg, double num_ewid, Date data, const std::string& godzina) {
-  return text::str(mg, 2) + lines_key(num_ewid, data, godzina);
-}
-
 store::Structure lines_copy_structure(bool with_rabat) {
   static const char* kHead[] = {"INDEKS,N,8", "CENAR,N,12,2", "CENAS,N,12,2"};
   static const char* kTail[] = {

@@ -1,7 +1,6 @@
-// What the order windows share: the keys of a header and of its lines, the
-// window's copy of an order's lines (RZMP_O, RZMP_D), the reservation of
-// available stock on a stock card and the taking of a new order number and
-// header.
+// What the order windows share (the keys of a header and of its lines are
+// trade/posting/order_identity.h's): the window's copy of an order's lines (RZMP_O, RZMP_D), the
+// reservation of available stock on a stock card and the taking of a new order number and header.
 //
 // Locks: a reservation reads and writes the card's stan_dp under the card's
 // record lock, so two stations never take the same stock twice and stan_dp
@@ -17,11 +16,6 @@
 namespace qel::orders {
 
 using trade::Fields;
-
-// STR(num_ewid,6) + DTOC(data) + godzina: tag 4 of ZMP_O / ZMP_D.
-std::string lines_key(double num_ewid, Date data, const std::string& godzina);
-// STR(magazyn,2) + STR(num_ewid,6) + DTOC(data) + godzina: tag 4 of ZMA_O / ZMA_D.
-std::string header_key(double mg, double num_ewid, Date data, const std::string& godzina);
 
 // The copy of an order's lines; `rabat` only in the customer orders' copy.
 store::Structure lines_copy_structure(bool with_rabat);

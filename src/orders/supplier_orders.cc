@@ -8,9 +8,9 @@
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/not_built.h"
+#include "trade/documents/prices.h"
 #include "trade/documents/stock_lookups.h"
 #include "trade/posting/numbering.h"
-#include "trade/documents/prices.h"
 
 namespace qel::orders {
 

@@ -119,20 +119,10 @@ double CustomerOrders::add_line(double indeks, double ilosc, double rez) {
         trade::take_available(cx_, indeks, std::max(std::min(rez, ilosc), 0.0), trade::kCardPage);
     if (m.card && !m.held) return -1;
     r = m.moved;
-    if (!s.append_blank(kLines)) {
+    if (!append_line(h, indeks, ilosc, {{"rezerwacja", Value(r, 3)}})) {
       trade::give_back_available(cx_, indeks, r, trade::kCardPage);
       return -1;
     }
-    s.replace(kLines, {{"num_ewid", Value(h.num_ewid, 0)},
-                       {"data", Value(h.data)},
-                       {"godzina", Value(h.godzina)},
-                       {"rodzaj", Value("ZO")},
-                       {"kontrahent", Value(contractor_, 0)},
-                       {"indeks", Value(indeks, 0)},
-                       {"ilosc", Value(ilosc, 3)},
-                       {"rezerwacja", Value(r, 3)}});
-    s.unlock(kLines);
-    s.flush();
     search_log(cx_, indeks, m.before.stan_dp, ilosc);
   }
   show();
@@ -148,13 +138,7 @@ bool CustomerOrders::delete_line(uint32_t rekord) {
   {
     trade::PostingLock lock(cx_);
     if (!lock.held()) return false;
-    shell::lib::RecordGuard back(s, kLines);
-    if (!s.go(rekord, kLines) || s.deleted(kLines)) return false;
-    trade::RecordLock rl(s, kLines);
-    if (!rl.held()) return false;
-    give_back(cx_);
-    s.delete_record(kLines);
-    s.flush();
+    if (!delete_stored_line(rekord, [&] { give_back(cx_); })) return false;
   }
   show();
   return true;
@@ -162,26 +146,11 @@ bool CustomerOrders::delete_line(uint32_t rekord) {
 
 bool CustomerOrders::delete_order() {
   if (!selected_) return false;
-  store::Session& s = *cx_.session;
   const OrderHeader h = roba_[static_cast<size_t>(row_)];
   {
     trade::PostingLock lock(cx_);
     if (!lock.held()) return false;
-    std::vector<uint32_t> recs;
-    each_line(h, [&] { recs.push_back(s.recno(kLines)); });
-    trade::FileLock lines(s, kLines);
-    if (!lines.held()) return false;
-    if (find_header(h)) {
-      trade::RecordLock rl(s, kHeaders);
-      if (!rl.held()) return false;
-      s.delete_record(kHeaders);
-    }
-    for (uint32_t rec : recs) {
-      if (!s.go(rec, kLines)) continue;
-      give_back(cx_);
-      s.delete_record(kLines);
-    }
-    s.flush();
+    if (!delete_stored_order(h, true, [&] { give_back(cx_); })) return false;
   }
   roba_.erase(roba_.begin() + row_);
   row_ = -1;

@@ -11,11 +11,17 @@
 
 #include "platform/core/date.h"
 #include "platform/store/field.h"
+#include "trade/posting/order_identity.h"
 #include "trade/trade_env.h"
 
 namespace qel::orders {
 
 using trade::Fields;
+
+// The header's key under the name the proposal reads it by.
+inline std::string header_key(double mg, double num_ewid, Date data, const std::string& godzina) {
+  return trade::order_header_key(mg, num_ewid, data, godzina);
+}
 
 // The copy of an order's lines; `rabat` only in the customer orders' copy.
 store::Structure lines_copy_structure(bool with_rabat);

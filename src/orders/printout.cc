@@ -17,8 +17,8 @@
 #include "shell/lib/resources.h"
 #include "shell/services/state.h"
 #include "trade/documents/prices.h"
-#include "trade/documents/print_choice.h"
 #include "trade/trade_env.h"
+#include "trade/documents/print_choice.h"
 
 namespace qel::orders {
 

@@ -16,7 +16,6 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/lib/lookups.h"
-#include "trade/posting/order_identity.h"
 #include "trade/trade_env.h"
 
 namespace qel::orders {
@@ -196,7 +195,7 @@ class Run {
       if (filter || o_.ch_nblok || o_.opc_hnd == 2) {
         if (!head) continue;
         s_.set_order(*head, 4);
-        if (!s_.seek(*head, Value(trade::order_header_key(mg, ne, dt, godz)))) continue;
+        if (!s_.seek(*head, Value(header_key(mg, ne, dt, godz)))) continue;
         if (o_.ch_nblok && txt(s_, "ZMA_O", "blok") == "N") continue;
         if (o_.opc_hnd == 2 && num(s_, "ZMA_O", "prac_rej") != o_.pole_hnd) continue;
         std::string p = text::alltrim(typ).empty() ? txt(s_, "ZMA_O", "priorytet") : typ;

@@ -579,11 +579,7 @@ void CustomerOrders::drop_line(uint32_t rec, double ind, bool stamped) {
   s.go(rec, kLines);
   const double stored_rez = num(s, kLines, "rezerwacja");
   if (stored_rez != 0) give_back(cx_, ind, stored_rez);
-  s.go(rec, kLines);
-  if (stamped)
-    s.replace(kLines, {{"time_del", Value(cx_.clock().now())},
-                       {"user_del", Value(var_text(cx_, "has_user"))}});
-  s.delete_record(kLines);
+  drop_stored_line(cx_, kLines, rec, stamped);
   s.flush();
 }
 

@@ -56,6 +56,16 @@ bool give_back(Context& cx, double ind, double qty) {
   return trade::give_back_available(cx, ind, qty, trade::kOrderLine).held;
 }
 
+void drop_stored_line(Context& cx, const std::string& lines, uint32_t rec, bool stamped) {
+  store::Session& s = *cx.session;
+  trade::AreaGuard guard(cx);
+  if (!s.go(rec, lines)) return;
+  if (stamped)
+    s.replace(lines, {{"time_del", Value(cx.clock().now())},
+                      {"user_del", Value(trade::var_text(cx, "has_user"))}});
+  s.delete_record(lines);
+}
+
 double next_order_number(Context& cx, const std::string& kind) {
   const double n = trade::get_fnum(cx, 0, kind);
   if (n <= 0) return 0;

@@ -7,6 +7,7 @@
 // never drops below 0 by a reservation; a new header is appended with its
 // entry number under the header table's file lock (open_entry).
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/core/date.h"
@@ -38,6 +39,10 @@ double reserve(Context& cx, double ind, double want);
 // Gives `qty` back to the card's stan_dp; false when the goods have no card
 // or the card's lock did not come.
 bool give_back(Context& cx, double ind, double qty);
+
+// Deletes stored line `rec` of `lines`; `stamped`: who deleted it and when
+// are written first. The caller flushes.
+void drop_stored_line(Context& cx, const std::string& lines, uint32_t rec, bool stamped);
 
 // get_fnum(0, kind), refused with a message past 999999 (the number would be
 // cut to six digits and repeat); 0 when refused or not had.

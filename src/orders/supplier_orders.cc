@@ -506,13 +506,7 @@ void SupplierOrders::remove_line() {
     return;
   }
   s.delete_record(kCopy);
-  {
-    trade::AreaGuard guard(cx_);
-    s.go(rec, kLines);
-    s.replace(kLines, {{"time_del", Value(cx_.clock().now())},
-                       {"user_del", Value(var_text(cx_, "has_user"))}});
-    s.delete_record(kLines);
-  }
+  drop_stored_line(cx_, kLines, rec, true);
   s.flush();
   head.wartosc = copy_value(cx_, kCopy);
 }
@@ -526,11 +520,8 @@ void SupplierOrders::del_key() {
            "Zamówienie: " + text::alltrim(head.numer) + "  Indeks: " + text::str(ind, 8)))
     return;
   s.delete_record(kCopy);
-  if (const uint32_t rec = find_order_line(cx_, kLines, ne_, dt_, godz_, ind, qty, -1)) {
-    trade::AreaGuard guard(cx_);
-    s.go(rec, kLines);
-    s.delete_record(kLines);
-  }
+  if (const uint32_t rec = find_order_line(cx_, kLines, ne_, dt_, godz_, ind, qty, -1))
+    drop_stored_line(cx_, kLines, rec, false);
   s.flush();
   s.go(rek_, kHead);
   refresh();

@@ -12,6 +12,7 @@
 #include "platform/store/area_guard.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
+#include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/areas.h"
 #include "trade/documents/prices.h"
@@ -31,6 +32,18 @@ std::string two(double n) {
 }
 
 }  // namespace
+
+bool priority_known(const std::string& pr) {
+  return pr == "S" || pr == "P" || pr == "E";
+}
+
+bool refuse_unknown_priority(Context& cx, const std::string& pr) {
+  if (priority_known(pr)) return false;
+  if (cx.dialogs)
+    cx.dialogs->tell("Niewłaściwy status zamówienia...",
+                     "Dostępne statusy to: S-standard, P-pilne, E-ekspres", 5);
+  return true;
+}
 
 int OrderBook::warehouse() const {
   return static_cast<int>(trade::var_num(cx_, "mag_akt", 1));
@@ -198,7 +211,7 @@ NewHeader OrderBook::new_header_defaults() const {
 
 bool OrderBook::add_header(const NewHeader& h) {
   const std::string pr = text::rtrim(h.priorytet);
-  if (pr != "S" && pr != "P" && pr != "E") return false;
+  if (!priority_known(pr)) return false;
   const double number = trade::get_fnum(cx_, 0, std::string("Z") + t_.kind);
   if (number < 0) return false;
   const DateTime now = cx_.clock().now();

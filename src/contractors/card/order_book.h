@@ -48,6 +48,11 @@ struct OrderTables {
   bool stamp_lock;        // the lock switch records who and when
 };
 
+// A header's priority: S standard, P urgent, E express. A new header with
+// another is refused with its message (true: refused).
+bool priority_known(const std::string& pr);
+bool refuse_unknown_priority(Context& cx, const std::string& pr);
+
 class OrderBook {
  public:
   // Fills the list for contractor k (glob_ktr = k), newest first, and selects

@@ -12,7 +12,6 @@
 namespace qel::orders {
 
 using trade::num;
-using trade::r3;
 
 store::Structure lines_copy_structure(bool with_rabat) {
   static const char* kHead[] = {"INDEKS,N,8", "CENAR,N,12,2", "CENAS,N,12,2"};
@@ -54,6 +53,27 @@ double reserve(Context& cx, double ind, double want) {
 
 bool give_back(Context& cx, double ind, double qty) {
   return trade::give_back_available(cx, ind, qty, trade::kOrderLine).held;
+}
+
+std::optional<CopyRow> current_copy_row(Context& cx, const std::string& copy) {
+  store::Session& s = *cx.session;
+  if (!trade::is_open(s, copy) || s.eof(copy) || !s.recno(copy)) return std::nullopt;
+  CopyRow r;
+  r.recno = s.recno(copy);
+  r.indeks = num(s, copy, "indeks");
+  r.ilosc = num(s, copy, "ilosc");
+  r.rezerwacja = num(s, copy, "rezerwacja");
+  r.cenar = num(s, copy, "cenar");
+  r.komentarz = text::rtrim(trade::txt(s, copy, "komentarz"));
+  r.typ_zam = trade::txt(s, copy, "typ_zam");
+  r.priorytet = trade::txt(s, copy, "priorytet");
+  return r;
+}
+
+std::optional<CopyRow> copy_row_at(Context& cx, const std::string& copy, uint32_t recno) {
+  store::Session& s = *cx.session;
+  if (!recno || !s.go(recno, copy) || s.eof(copy)) return std::nullopt;
+  return current_copy_row(cx, copy);
 }
 
 void drop_stored_line(Context& cx, const std::string& lines, uint32_t rec, bool stamped) {

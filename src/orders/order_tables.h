@@ -8,6 +8,7 @@
 // entry number under the header table's file lock (open_entry).
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/core/date.h"
@@ -39,6 +40,18 @@ double reserve(Context& cx, double ind, double want);
 // Gives `qty` back to the card's stan_dp; false when the goods have no card
 // or the card's lock did not come.
 bool give_back(Context& cx, double ind, double qty);
+
+// A row of the copy as the line panel takes it.
+struct CopyRow {
+  uint32_t recno = 0;
+  double indeks = 0, ilosc = 0, rezerwacja = 0, cenar = 0;
+  std::string komentarz;  // trimmed at the right
+  std::string typ_zam, priorytet;
+};
+// The copy's current row; none when the copy is not open or stands past its end.
+std::optional<CopyRow> current_copy_row(Context& cx, const std::string& copy);
+// Row `recno` of the copy, which then stands on it; none when it is not there.
+std::optional<CopyRow> copy_row_at(Context& cx, const std::string& copy, uint32_t recno);
 
 // Deletes stored line `rec` of `lines`; `stamped`: who deleted it and when
 // are written first. The caller flushes.

@@ -58,7 +58,9 @@ struct StockMove {
   bool card = false;  // the goods have a stock card
   bool held = false;  // the card's lock was had (false: nothing changed)
   CardStock before;   // the card as read under the lock
-  double moved = 0;   // how much stan_dp went down (take) or up (give back)
+  // How much stan_dp went down (take) or up (give back); below 0 when the
+  // sales line's take sets a negative stan_dp to 0.
+  double moved = 0;
 };
 
 // Takes up to q from the card's stan_dp under the rule's take bound; nothing

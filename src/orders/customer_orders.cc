@@ -11,10 +11,11 @@
 #include "shell/lib/not_built.h"
 #include "shell/lib/text.h"
 #include "trade/documents/library.h"
-#include "trade/documents/stock_lookups.h"
-#include "trade/posting/numbering.h"
 #include "trade/documents/prices.h"
 #include "trade/documents/rates.h"
+#include "trade/documents/stock_lookups.h"
+#include "trade/posting/numbering.h"
+#include "trade/posting/order_identity.h"
 
 namespace qel::orders {
 
@@ -519,39 +520,34 @@ bool CustomerOrders::add_line() {
 }
 
 void CustomerOrders::choose_line(uint32_t copy_recno) {
-  store::Session& s = *cx_.session;
-  if (!copy_recno || !s.go(copy_recno, kCopy) || s.eof(kCopy)) return;
-  const double ind = num(s, kCopy, "indeks");
-  const double qty = num(s, kCopy, "ilosc"), rez = num(s, kCopy, "rezerwacja");
-  const double price = num(s, kCopy, "cenar");
-  const std::string kom = text::rtrim(txt(s, kCopy, "komentarz")), typ = txt(s, kCopy, "typ_zam");
-  set_index(ind, 1);
-  s.go(copy_recno, kCopy);
-  line.ilosc = qty;
-  line.rezerwacja = rez;
-  line.cena = price;
-  line.komentarz = kom;
-  line.typ_zam = typ;
+  const std::optional<CopyRow> r = copy_row_at(cx_, kCopy, copy_recno);
+  if (!r) return;
+  set_index(r->indeks, 1);
+  cx_.session->go(copy_recno, kCopy);
+  line.ilosc = r->ilosc;
+  line.rezerwacja = r->rezerwacja;
+  line.cena = r->cenar;
+  line.komentarz = r->komentarz;
+  line.typ_zam = r->typ_zam;
   line.can_add = false;
-  line.can_remove = ind != 0;
+  line.can_remove = r->indeks != 0;
 }
 
 void CustomerOrders::remove_line() {
   store::Session& s = *cx_.session;
-  if (!trade::is_open(s, kCopy) || s.eof(kCopy) || !s.recno(kCopy)) return;
-  const double ind = num(s, kCopy, "indeks"), qty = num(s, kCopy, "ilosc"),
-               rez = num(s, kCopy, "rezerwacja");
-  const uint32_t row = s.recno(kCopy);
+  const std::optional<CopyRow> r = current_copy_row(cx_, kCopy);
+  if (!r) return;
   // Only a stored line of the row's index and quantity and reservation goes;
   // a line changed elsewhere is not taken in its place.
-  const uint32_t rec = find_order_line(cx_, kLines, ne_, dt_, godz_, ind, qty, rez);
+  const uint32_t rec =
+      find_order_line(cx_, kLines, ne_, dt_, godz_, r->indeks, r->ilosc, r->rezerwacja);
   if (rec == 0) {
     load_lines();
     return;
   }
-  s.go(row, kCopy);
+  s.go(r->recno, kCopy);
   s.delete_record(kCopy);
-  drop_line(rec, ind, true);
+  drop_line(rec, r->indeks, true);
   refresh_value();
   s.go_top(kCopy);
   if (!s.eof(kCopy)) choose_line(s.recno(kCopy));
@@ -563,12 +559,12 @@ void CustomerOrders::del_key() {
   if (!ask(cx_, "Czy rzeczywiście chcesz usunąć z zamówienia tę pozycję?!",
            "Zamówienie: " + text::alltrim(head.numer) + "  Indeks: " + text::str(line.indeks, 8)))
     return;
-  if (!trade::is_open(s, kCopy) || s.eof(kCopy) || !s.recno(kCopy)) return;
-  const double ind = num(s, kCopy, "indeks"), qty = num(s, kCopy, "ilosc"),
-               rez = num(s, kCopy, "rezerwacja");
+  const std::optional<CopyRow> r = current_copy_row(cx_, kCopy);
+  if (!r) return;
   s.delete_record(kCopy);
-  const uint32_t rec = find_order_line(cx_, kLines, ne_, dt_, godz_, ind, qty, rez);
-  if (rec) drop_line(rec, ind, false);
+  const uint32_t rec =
+      find_order_line(cx_, kLines, ne_, dt_, godz_, r->indeks, r->ilosc, r->rezerwacja);
+  if (rec) drop_line(rec, r->indeks, false);
   show();
 }
 
@@ -578,11 +574,7 @@ void CustomerOrders::drop_line(uint32_t rec, double ind, bool stamped) {
   s.go(rec, kLines);
   const double stored_rez = num(s, kLines, "rezerwacja");
   if (stored_rez != 0) give_back(cx_, ind, stored_rez);
-  s.go(rec, kLines);
-  if (stamped)
-    s.replace(kLines, {{"time_del", Value(cx_.clock().now())},
-                       {"user_del", Value(var_text(cx_, "has_user"))}});
-  s.delete_record(kLines);
+  drop_stored_line(cx_, kLines, rec, stamped);
   s.flush();
 }
 
@@ -630,8 +622,11 @@ void CustomerOrders::top_up() {
     if (got <= 0) return;
     s.go(rec, kLines);
     trade::RecordLock lock(s, kLines);
-    s.refresh_record(kLines);
-    s.replace(kLines, {{"rezerwacja", Value(trade::r3(num(s, kLines, "rezerwacja") + got), 3)}});
+    // Units taken that the line cannot record go back to the card.
+    if (!lock.held() || !s.refresh_record(kLines) ||
+        !s.replace(kLines,
+                   {{"rezerwacja", Value(trade::r3(num(s, kLines, "rezerwacja") + got), 3)}}))
+      give_back(cx_, ind, got);
   });
   s.flush();
   load_lines();
@@ -931,7 +926,7 @@ void CustomerOrders::realise() {
   store::WorkArea* wa = s.area(kHead);
   if (wa) {
     s.set_order(*wa, 4);
-    if (s.seek(*wa, Value(header_key(mg_, ne_, dt_, godz_)))) {
+    if (s.seek(*wa, Value(trade::order_header_key(mg_, ne_, dt_, godz_)))) {
       cur_ = s.recno(kHead);
       s.replace(kHead, joined({{"status", Value("R")}}, update_stamp(cx_, cx_.clock().now())));
     }

@@ -21,31 +21,11 @@ using trade::val;
 
 namespace {
 
-bool same_order(store::Session& s, const std::string& lines, double ne, Date dt,
-                const std::string& godz) {
-  return num(s, lines, "num_ewid") == ne && val(s, lines, "data").date() == dt &&
-         text::rtrim(txt(s, lines, "godzina")) == text::rtrim(godz);
-}
-
 double capped(double v, double cap) {
   return std::min(std::fabs(v), cap);
 }
 
 }  // namespace
-
-std::vector<uint32_t> order_line_records(Context& cx, const std::string& lines, double ne, Date dt,
-                                         const std::string& godz) {
-  std::vector<uint32_t> out;
-  store::Session& s = *cx.session;
-  if (!trade::is_open(s, lines)) return out;
-  trade::AreaGuard guard(cx);
-  if (!trade::seek_in(s, lines, 4, Value(lines_key(ne, dt, godz)))) return out;
-  while (!s.eof(lines) && same_order(s, lines, ne, dt, godz)) {
-    out.push_back(s.recno(lines));
-    s.skip(1, lines);
-  }
-  return out;
-}
 
 uint32_t find_order_line(Context& cx, const std::string& lines, double ne, Date dt,
                          const std::string& godz, double ind, double qty, double rez) {

@@ -9,13 +9,13 @@
 
 #include "platform/core/date.h"
 #include "platform/store/session.h"
+#include "trade/posting/order_identity.h"
 #include "trade/trade_env.h"
 
 namespace qel::orders {
 
 // Records of an order's stored lines (tag 4), in index order.
-std::vector<uint32_t> order_line_records(Context& cx, const std::string& lines, double ne, Date dt,
-                                         const std::string& godz);
+using trade::order_line_records;
 
 // The first stored line of the order with this index, quantity and
 // reservation (reservation < 0: any); 0 when none.

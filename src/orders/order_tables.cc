@@ -7,19 +7,11 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "trade/posting/numbering.h"
+#include "trade/posting/reservation.h"
 
 namespace qel::orders {
 
 using trade::num;
-using trade::r3;
-
-std::string lines_key(double num_ewid, Date data, const std::string& godzina) {
-  return text::str(num_ewid, 6) + text::dtoc(data) + text::pad_right(godzina, 5);
-}
-
-std::string header_key(double mg, double num_ewid, Date data, const std::string& godzina) {
-  return text::str(mg, 2) + lines_key(num_ewid, data, godzina);
-}
 
 store::Structure lines_copy_structure(bool with_rabat) {
   static const char* kHead[] = {"INDEKS,N,8", "CENAR,N,12,2", "CENAS,N,12,2"};
@@ -56,29 +48,42 @@ bool create_lines_copy(Context& cx, const std::string& alias, bool with_rabat) {
 }
 
 double reserve(Context& cx, double ind, double want) {
-  if (want <= 0) return 0;
-  trade::AreaGuard guard(cx);
-  store::Session& s = *cx.session;
-  if (!trade::is_open(s, "MG") || !trade::seek_index(s, "MG", ind)) return 0;
-  trade::RecordLock lock(s, "MG");
-  if (!lock.held()) return 0;
-  s.refresh_record("MG");  // another station may have reserved meanwhile
-  const double stan_dp = num(s, "MG", "stan_dp");
-  const double rez = r3(std::min(want, std::max(0.0, std::min(num(s, "MG", "stan"), stan_dp))));
-  if (rez <= 0) return 0;
-  if (!s.replace("MG", {{"stan_dp", Value(r3(stan_dp - rez), 3)}})) return 0;
-  return rez;
+  return trade::take_available(cx, ind, want, trade::kOrderLine).moved;
 }
 
 bool give_back(Context& cx, double ind, double qty) {
-  trade::AreaGuard guard(cx);
+  return trade::give_back_available(cx, ind, qty, trade::kOrderLine).held;
+}
+
+std::optional<CopyRow> current_copy_row(Context& cx, const std::string& copy) {
   store::Session& s = *cx.session;
-  if (!trade::is_open(s, "MG") || !trade::seek_index(s, "MG", ind)) return false;
-  if (qty == 0) return true;
-  trade::RecordLock lock(s, "MG");
-  if (!lock.held()) return false;
-  s.refresh_record("MG");
-  return s.replace("MG", {{"stan_dp", Value(r3(num(s, "MG", "stan_dp") + qty), 3)}});
+  if (!trade::is_open(s, copy) || s.eof(copy) || !s.recno(copy)) return std::nullopt;
+  CopyRow r;
+  r.recno = s.recno(copy);
+  r.indeks = num(s, copy, "indeks");
+  r.ilosc = num(s, copy, "ilosc");
+  r.rezerwacja = num(s, copy, "rezerwacja");
+  r.cenar = num(s, copy, "cenar");
+  r.komentarz = text::rtrim(trade::txt(s, copy, "komentarz"));
+  r.typ_zam = trade::txt(s, copy, "typ_zam");
+  r.priorytet = trade::txt(s, copy, "priorytet");
+  return r;
+}
+
+std::optional<CopyRow> copy_row_at(Context& cx, const std::string& copy, uint32_t recno) {
+  store::Session& s = *cx.session;
+  if (!recno || !s.go(recno, copy) || s.eof(copy)) return std::nullopt;
+  return current_copy_row(cx, copy);
+}
+
+void drop_stored_line(Context& cx, const std::string& lines, uint32_t rec, bool stamped) {
+  store::Session& s = *cx.session;
+  trade::AreaGuard guard(cx);
+  if (!s.go(rec, lines)) return;
+  if (stamped)
+    s.replace(lines, {{"time_del", Value(cx.clock().now())},
+                      {"user_del", Value(trade::var_text(cx, "has_user"))}});
+  s.delete_record(lines);
 }
 
 double next_order_number(Context& cx, const std::string& kind) {

@@ -1,27 +1,29 @@
-// What the order windows share: the keys of a header and of its lines, the
-// window's copy of an order's lines (RZMP_O, RZMP_D), the reservation of
-// available stock on a stock card and the taking of a new order number and
-// header.
+// What the order windows share (the keys of a header and of its lines are
+// trade/posting/order_identity.h's): the window's copy of an order's lines (RZMP_O, RZMP_D), the
+// reservation of available stock on a stock card and the taking of a new order number and header.
 //
 // Locks: a reservation reads and writes the card's stan_dp under the card's
 // record lock, so two stations never take the same stock twice and stan_dp
 // never drops below 0 by a reservation; a new header is appended with its
 // entry number under the header table's file lock (open_entry).
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/core/date.h"
 #include "platform/store/field.h"
+#include "trade/posting/order_identity.h"
 #include "trade/trade_env.h"
 
 namespace qel::orders {
 
 using trade::Fields;
 
-// STR(num_ewid,6) + DTOC(data) + godzina: tag 4 of ZMP_O / ZMP_D.
-std::string lines_key(double num_ewid, Date data, const std::string& godzina);
-// STR(magazyn,2) + STR(num_ewid,6) + DTOC(data) + godzina: tag 4 of ZMA_O / ZMA_D.
-std::string header_key(double mg, double num_ewid, Date data, const std::string& godzina);
+// The header's key under the name the proposal reads it by.
+inline std::string header_key(double mg, double num_ewid, Date data, const std::string& godzina) {
+  return trade::order_header_key(mg, num_ewid, data, godzina);
+}
 
 // The copy of an order's lines; `rabat` only in the customer orders' copy.
 store::Structure lines_copy_structure(bool with_rabat);
@@ -30,11 +32,30 @@ store::Structure lines_copy_structure(bool with_rabat);
 bool create_lines_copy(Context& cx, const std::string& alias, bool with_rabat);
 
 // Takes up to `want` from the available stock of the goods' card in the
-// current warehouse: the smallest of want, stan and stan_dp as they are under
-// the card's lock, never below 0. The quantity taken (0 without a card).
+// current warehouse through the reservation routine under the order lines'
+// bound (trade/posting/reservation.h): the smallest of want, stan and
+// stan_dp as they are under the card's lock, never below 0. The quantity
+// taken (0 without a card).
 double reserve(Context& cx, double ind, double want);
-// Gives `qty` back to the card's stan_dp; false when the goods have no card.
+// Gives `qty` back to the card's stan_dp; false when the goods have no card
+// or the card's lock did not come.
 bool give_back(Context& cx, double ind, double qty);
+
+// A row of the copy as the line panel takes it.
+struct CopyRow {
+  uint32_t recno = 0;
+  double indeks = 0, ilosc = 0, rezerwacja = 0, cenar = 0;
+  std::string komentarz;  // trimmed at the right
+  std::string typ_zam, priorytet;
+};
+// The copy's current row; none when the copy is not open or stands past its end.
+std::optional<CopyRow> current_copy_row(Context& cx, const std::string& copy);
+// Row `recno` of the copy, which then stands on it; none when it is not there.
+std::optional<CopyRow> copy_row_at(Context& cx, const std::string& copy, uint32_t recno);
+
+// Deletes stored line `rec` of `lines`; `stamped`: who deleted it and when
+// are written first. The caller flushes.
+void drop_stored_line(Context& cx, const std::string& lines, uint32_t rec, bool stamped);
 
 // get_fnum(0, kind), refused with a message past 999999 (the number would be
 // cut to six digits and repeat); 0 when refused or not had.

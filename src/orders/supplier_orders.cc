@@ -8,9 +8,9 @@
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/not_built.h"
+#include "trade/documents/prices.h"
 #include "trade/documents/stock_lookups.h"
 #include "trade/posting/numbering.h"
-#include "trade/documents/prices.h"
 
 namespace qel::orders {
 
@@ -479,40 +479,31 @@ void SupplierOrders::append_line(const Fields& copy_row, const Fields& stored) {
 }
 
 void SupplierOrders::choose_line(uint32_t copy_recno) {
-  store::Session& s = *cx_.session;
-  if (!copy_recno || !s.go(copy_recno, kCopy) || s.eof(kCopy)) return;
-  const double ind = num(s, kCopy, "indeks"), qty = num(s, kCopy, "ilosc"),
-               price = num(s, kCopy, "cenar");
-  const std::string kom = text::rtrim(txt(s, kCopy, "komentarz")), pr = txt(s, kCopy, "priorytet");
-  set_index(ind, 1);
-  s.go(copy_recno, kCopy);
-  line.ilosc = qty;
-  line.cena = price;
-  line.komentarz = kom;
-  line.priorytet = pr;
+  const std::optional<CopyRow> r = copy_row_at(cx_, kCopy, copy_recno);
+  if (!r) return;
+  set_index(r->indeks, 1);
+  cx_.session->go(copy_recno, kCopy);
+  line.ilosc = r->ilosc;
+  line.cena = r->cenar;
+  line.komentarz = r->komentarz;
+  line.priorytet = r->priorytet;
   line.can_add = false;
-  line.can_remove = ind != 0;
+  line.can_remove = r->indeks != 0;
 }
 
 void SupplierOrders::remove_line() {
   store::Session& s = *cx_.session;
-  if (!trade::is_open(s, kCopy) || s.eof(kCopy) || !s.recno(kCopy)) return;
-  const double ind = num(s, kCopy, "indeks"), qty = num(s, kCopy, "ilosc");
+  const std::optional<CopyRow> r = current_copy_row(cx_, kCopy);
+  if (!r) return;
   // Only a stored line of the row's index and quantity goes; another line
   // of the goods is never taken in its place.
-  const uint32_t rec = find_order_line(cx_, kLines, ne_, dt_, godz_, ind, qty, -1);
+  const uint32_t rec = find_order_line(cx_, kLines, ne_, dt_, godz_, r->indeks, r->ilosc, -1);
   if (!rec) {
     load_lines();
     return;
   }
   s.delete_record(kCopy);
-  {
-    trade::AreaGuard guard(cx_);
-    s.go(rec, kLines);
-    s.replace(kLines, {{"time_del", Value(cx_.clock().now())},
-                       {"user_del", Value(var_text(cx_, "has_user"))}});
-    s.delete_record(kLines);
-  }
+  drop_stored_line(cx_, kLines, rec, true);
   s.flush();
   head.wartosc = copy_value(cx_, kCopy);
 }
@@ -520,17 +511,14 @@ void SupplierOrders::remove_line() {
 void SupplierOrders::del_key() {
   store::Session& s = *cx_.session;
   if (!rek_ || !s.go(rek_, kHead) || txt(s, kHead, "blok") != "N") return;
-  if (!trade::is_open(s, kCopy) || s.eof(kCopy) || !s.recno(kCopy)) return;
-  const double ind = num(s, kCopy, "indeks"), qty = num(s, kCopy, "ilosc");
+  const std::optional<CopyRow> r = current_copy_row(cx_, kCopy);
+  if (!r) return;
   if (!ask(cx_, "Czy rzeczywiście chcesz usunąć z zamówienia tę pozycję?!",
-           "Zamówienie: " + text::alltrim(head.numer) + "  Indeks: " + text::str(ind, 8)))
+           "Zamówienie: " + text::alltrim(head.numer) + "  Indeks: " + text::str(r->indeks, 8)))
     return;
   s.delete_record(kCopy);
-  if (const uint32_t rec = find_order_line(cx_, kLines, ne_, dt_, godz_, ind, qty, -1)) {
-    trade::AreaGuard guard(cx_);
-    s.go(rec, kLines);
-    s.delete_record(kLines);
-  }
+  if (const uint32_t rec = find_order_line(cx_, kLines, ne_, dt_, godz_, r->indeks, r->ilosc, -1))
+    drop_stored_line(cx_, kLines, rec, false);
   s.flush();
   s.go(rek_, kHead);
   refresh();

@@ -171,6 +171,23 @@ TEST_F(CustomerOrdersTest, TopUpAndRelease) {
   EXPECT_EQ(mg(100, "stan_dp"), 20);
 }
 
+TEST_F(CustomerOrdersTest, ATopUpTheLineCannotTakeLeavesTheCardAsItWas) {
+  stock(100, 20, 20);
+  CustomerOrders w(cx_);
+  saved(w);
+  line(w, 100, 10, false);
+  const uint32_t rec = static_cast<uint32_t>(trade::num(s(), "RZMP_O", "rekord"));
+  s().unlock("ZMP_O");
+  ErrorSink other_errors;
+  auto other =
+      store::Table::open(s().area("ZMP_O")->table->path(), store::OpenMode::Shared, other_errors);
+  ASSERT_TRUE(other && other->lock_record(rec)) << "another station holds the line";
+  s().lock_wait_ms = 20;
+  w.top_up();
+  EXPECT_EQ(field("ZMP_O", rec, "rezerwacja"), 0);
+  EXPECT_EQ(mg(100, "stan_dp"), 20) << "no units lost to a line that never got them";
+}
+
 TEST_F(CustomerOrdersTest, RemovingALine) {
   stock(100, 20, 20);
   stock(101, 20, 20);

@@ -40,8 +40,7 @@ constexpr const char* kInvoiceBoxes[] = {"zal_fz_nr", "zal_fz_rk", "zal_fz_op", 
 }  // namespace
 
 AdvancesPage::AdvancesPage(Context& cx, double code, QPushButton* card_edit, QWidget* parent)
-    : QWidget(parent), cx_(cx), code_(code), card_edit_(card_edit) {
-  setObjectName("strona_zaliczek");
+    : CardPage(cx, code, "strona_zaliczek", parent), card_edit_(card_edit) {
   auto* lay = new QGridLayout(this);
   list_ = card_grid(this, "lista_zal", {"Data", "Kwota", "Opis", "Status", "Info"});
   lay->addWidget(list_, 0, 0, 1, 8);

@@ -6,8 +6,7 @@
 #pragma once
 #include <vector>
 
-#include <QWidget>
-
+#include "contractors/card/card_page.h"
 #include "contractors/records/advances.h"
 
 class QCheckBox;
@@ -23,7 +22,7 @@ class TextBox;
 
 namespace qel::contractors {
 
-class AdvancesPage : public QWidget {
+class AdvancesPage : public CardPage {
   Q_OBJECT
 
  public:
@@ -35,7 +34,7 @@ class AdvancesPage : public QWidget {
   QCheckBox* check(const char* name) const;
   QTableWidget* list() const { return list_; }
 
-  void fill();  // the page's first activation
+  void fill() override;  // the page's first activation
   Q_INVOKABLE void nowa();
   Q_INVOKABLE void zapisz();
   Q_INVOKABLE void usun();
@@ -52,8 +51,6 @@ class AdvancesPage : public QWidget {
   bool administrator() const;
   int current() const;
 
-  Context& cx_;
-  double code_;
   QPushButton* card_edit_;
   std::vector<Advance> list_rows_;
   QTableWidget* list_ = nullptr;

@@ -6,7 +6,6 @@
 #include "contractors/card/crm_page.h"
 #include "contractors/card/purchases_page.h"
 #include "contractors/card/vehicles_page.h"
-#include "platform/text/codepage.h"
 
 namespace qel::contractors {
 
@@ -20,20 +19,6 @@ CardPages attach_card_pages(Context& cx, double code, QWidget* str_5, QWidget* s
   p.crm = new CrmPage(cx, code, std::move(skip_crm), str_7);
   str_7->layout()->addWidget(p.crm);
   return p;
-}
-
-void load_card_page(const CardPages& p, int page, const std::string& nazwa_1,
-                    const std::string& nazwa_2) {
-  const std::string n1 = text::alltrim(nazwa_1), n2 = text::alltrim(nazwa_2);
-  if (page == 5) {
-    p.vehicles->set_names(n1, n2);
-    p.vehicles->fill();
-  } else if (page == 6) {
-    p.purchases->fill();
-  } else if (page == 7) {
-    p.crm->set_names(n1, n2);
-    p.crm->fill();
-  }
 }
 
 }  // namespace qel::contractors

@@ -1,8 +1,7 @@
 // The customer card's pages 5 to 7 (vehicles, purchases, CRM), placed in
-// the card's str_5..str_7 and loaded at the card's page_load.
+// the card's str_5..str_7; the card loads them as every page (card_page.h).
 #pragma once
 #include <functional>
-#include <string>
 
 class QWidget;
 
@@ -26,8 +25,5 @@ struct CardPages {
 // picker leaves the CRM page as it is.
 CardPages attach_card_pages(Context& cx, double code, QWidget* str_5, QWidget* str_6,
                             QWidget* str_7, std::function<void()> skip_crm);
-// Page 5, 6 or 7 loads; the name lines are the card's boxes as shown.
-void load_card_page(const CardPages& p, int page, const std::string& nazwa_1,
-                    const std::string& nazwa_2);
 
 }  // namespace qel::contractors

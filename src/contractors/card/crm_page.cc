@@ -35,8 +35,7 @@ std::string two(int n) {
 }  // namespace
 
 CrmPage::CrmPage(Context& cx, double code, std::function<void()> mark, QWidget* parent)
-    : QWidget(parent), cx_(cx), code_(code), mark_(std::move(mark)), data_(cx) {
-  setObjectName("strona_crm");
+    : CardPage(cx, code, "strona_crm", parent), mark_(std::move(mark)), data_(cx) {
   auto* lay = new QGridLayout(this);
   list_ = card_grid(this, "lista_crm",
                     {"Status", "!", "Termin", "Godzina", "Osoba", "kategoria", "zadanie"});

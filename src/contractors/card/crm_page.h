@@ -5,8 +5,7 @@
 #pragma once
 #include <functional>
 
-#include <QWidget>
-
+#include "contractors/card/card_page.h"
 #include "contractors/card/crm_contacts.h"
 
 class QCheckBox;
@@ -24,7 +23,7 @@ class TextBox;
 
 namespace qel::contractors {
 
-class CrmPage : public QWidget {
+class CrmPage : public CardPage {
   Q_OBJECT
 
  public:
@@ -41,8 +40,7 @@ class CrmPage : public QWidget {
   const CrmContacts& data() const { return data_; }
   bool entering() const { return entry_; }
 
-  void set_names(const std::string& n1, const std::string& n2) { names_ = n1 + " " + n2; }
-  void fill();  // an activation
+  void fill() override;  // an activation
   void load_row(int row);
   Q_INVOKABLE void nowy_zapis();
   Q_INVOKABLE void pracownik();
@@ -53,10 +51,7 @@ class CrmPage : public QWidget {
   void show_list();
   void set_employee(double code, const std::string& name);
 
-  Context& cx_;
-  double code_;
   std::function<void()> mark_;
-  std::string names_;
   bool entry_ = false;
   double prac_ = 0;
   CrmContacts data_;

@@ -3,13 +3,14 @@
 #include <QApplication>
 #include <algorithm>
 
-#include "trade/documents/print_choice.h"
 #include "platform/core/context.h"
 #include "platform/report/pdf_output.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "shell/lib/areas.h"
+#include "trade/documents/print_choice.h"
 #include "trade/documents/stock_lookups.h"
+#include "trade/posting/reservation.h"
 #include "trade/posting/stock_card.h"
 #include "trade/trade_env.h"
 
@@ -20,14 +21,13 @@ namespace {
 constexpr const char* kHeaders = "ZMA_O";
 constexpr const char* kLines = "ZMP_O";
 
-// Lowers (or raises, for a negative r) the item's stan_dp; the caller holds
-// the posting lock.
-void move_available(Context& cx, double indeks, double r) {
+// The current line's reservation above 0 goes back to its card; the caller
+// holds the posting lock.
+void give_back(Context& cx) {
   store::Session& s = *cx.session;
-  if (r == 0 || !trade::is_open(s, "MG")) return;
-  shell::lib::RecordGuard back(s, "MG");
-  if (!trade::seek_index(s, "MG", indeks)) return;
-  s.replace("MG", {{"stan_dp", Value(trade::r3(trade::num(s, "MG", "stan_dp") - r), 3)}});
+  const double rez = trade::num(s, kLines, "rezerwacja");
+  if (rez > 0)
+    trade::give_back_available(cx, trade::num(s, kLines, "indeks"), rez, trade::kCardPage);
 }
 
 // A line entered while the search log is on, for an item the main supplier
@@ -72,7 +72,7 @@ double proposed_reservation(double ilosc, double stan, double stan_dp) {
 }
 
 double stored_reservation(double rez, double ilosc, double stan, double stan_dp) {
-  return std::max(std::min({rez, ilosc, stan, stan_dp}), 0.0);
+  return trade::kCardPage.take(std::min(rez, ilosc), {stan, stan_dp});
 }
 
 bool stock_of(Context& cx, double indeks, double& stan, double& stan_dp) {
@@ -115,22 +115,15 @@ double CustomerOrders::add_line(double indeks, double ilosc, double rez) {
   {
     trade::PostingLock lock(cx_);
     if (!lock.held()) return -1;
-    double stan = 0, stan_dp = 0;  // as the page shows them before the line
-    const bool card = stock_of(cx_, indeks, stan, stan_dp);
-    r = card ? stored_reservation(rez, ilosc, stan, stan_dp) : 0;
-    if (!s.append_blank(kLines)) return -1;
-    s.replace(kLines, {{"num_ewid", Value(h.num_ewid, 0)},
-                       {"data", Value(h.data)},
-                       {"godzina", Value(h.godzina)},
-                       {"rodzaj", Value("ZO")},
-                       {"kontrahent", Value(contractor_, 0)},
-                       {"indeks", Value(indeks, 0)},
-                       {"ilosc", Value(ilosc, 3)},
-                       {"rezerwacja", Value(r, 3)}});
-    s.unlock(kLines);
-    move_available(cx_, indeks, r);
-    s.flush();
-    search_log(cx_, indeks, stan_dp, ilosc);
+    const trade::StockMove m =
+        trade::take_available(cx_, indeks, std::max(std::min(rez, ilosc), 0.0), trade::kCardPage);
+    if (m.card && !m.held) return -1;
+    r = m.moved;
+    if (!append_line(h, indeks, ilosc, {{"rezerwacja", Value(r, 3)}})) {
+      trade::give_back_available(cx_, indeks, r, trade::kCardPage);
+      return -1;
+    }
+    search_log(cx_, indeks, m.before.stan_dp, ilosc);
   }
   show();
   return r;
@@ -145,14 +138,7 @@ bool CustomerOrders::delete_line(uint32_t rekord) {
   {
     trade::PostingLock lock(cx_);
     if (!lock.held()) return false;
-    shell::lib::RecordGuard back(s, kLines);
-    if (!s.go(rekord, kLines) || s.deleted(kLines)) return false;
-    trade::RecordLock rl(s, kLines);
-    if (!rl.held()) return false;
-    const double rez = trade::num(s, kLines, "rezerwacja");
-    if (rez > 0) move_available(cx_, trade::num(s, kLines, "indeks"), -rez);
-    s.delete_record(kLines);
-    s.flush();
+    if (!delete_stored_line(rekord, [&] { give_back(cx_); })) return false;
   }
   show();
   return true;
@@ -160,27 +146,11 @@ bool CustomerOrders::delete_line(uint32_t rekord) {
 
 bool CustomerOrders::delete_order() {
   if (!selected_) return false;
-  store::Session& s = *cx_.session;
   const OrderHeader h = roba_[static_cast<size_t>(row_)];
   {
     trade::PostingLock lock(cx_);
     if (!lock.held()) return false;
-    std::vector<uint32_t> recs;
-    each_line(h, [&] { recs.push_back(s.recno(kLines)); });
-    trade::FileLock lines(s, kLines);
-    if (!lines.held()) return false;
-    if (find_header(h)) {
-      trade::RecordLock rl(s, kHeaders);
-      if (!rl.held()) return false;
-      s.delete_record(kHeaders);
-    }
-    for (uint32_t rec : recs) {
-      if (!s.go(rec, kLines)) continue;
-      const double rez = trade::num(s, kLines, "rezerwacja");
-      if (rez > 0) move_available(cx_, trade::num(s, kLines, "indeks"), -rez);
-      s.delete_record(kLines);
-    }
-    s.flush();
+    if (!delete_stored_order(h, true, [&] { give_back(cx_); })) return false;
   }
   roba_.erase(roba_.begin() + row_);
   row_ = -1;
@@ -203,14 +173,11 @@ int CustomerOrders::top_up() {
               trade::num(s, kLines, "rezerwacja"),
           0.0);
       if (u <= 0) return;
-      const double ind = trade::num(s, kLines, "indeks");
-      double stan = 0, stan_dp = 0;
-      stock_of(cx_, ind, stan, stan_dp);
-      const double r = std::max(std::min({u, stan, stan_dp}), 0.0);
-      if (r <= 0) return;
       trade::RecordLock rl(s, kLines);
       if (!rl.held()) return;
-      move_available(cx_, ind, r);
+      const double r =
+          trade::take_available(cx_, trade::num(s, kLines, "indeks"), u, trade::kCardPage).moved;
+      if (r <= 0) return;
       s.replace(kLines,
                 {{"rezerwacja", Value(trade::r3(trade::num(s, kLines, "rezerwacja") + r), 3)}});
       more = true;

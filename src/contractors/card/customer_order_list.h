@@ -5,9 +5,10 @@
 // the top-up of reservations.
 //
 // Locks: every change of stan_dp (a line's reservation, a top-up, a line or
-// an order deleted) is made under the trade engine's PostingLock together
-// with the change of the lines; a new header takes num_ewid under the header
-// table's file lock (open_entry). A lock that does not come changes nothing.
+// an order deleted) goes through the reservation routine under the card
+// page's bound (trade/posting/reservation.h) and is made under the trade
+// engine's PostingLock together with the change of the lines; a new header takes num_ewid under the
+// header table's file lock (open_entry). A lock that does not come changes nothing.
 //
 // The work lists are kept here in memory, so other windows' lists of the
 // same names never mix with the card's.
@@ -33,7 +34,8 @@ namespace qel::contractors {
 std::string order_status_text(const OrderHeader& h);
 
 // Reservation proposed for a typed quantity, and the one stored: the
-// smallest of the reservation, quantity and both stocks, never below 0.
+// smallest of the reservation, quantity and both stocks, never below 0 (the
+// card page's bound).
 double proposed_reservation(double ilosc, double stan, double stan_dp);
 double stored_reservation(double rez, double ilosc, double stan, double stan_dp);
 

@@ -81,7 +81,7 @@ InfoDstWindow::InfoDstWindow(Context& cx, double code, QWidget* parent)
   purchases_ = new SupplierPurchasesPage(cx_, code_, ui_->str_2);
   ui_->lay_str_2->addWidget(purchases_);
   connect(ui_->strony, &QTabWidget::currentChanged, this, [this](int i) {
-    if (i == 1) purchases_->pokaz();
+    if (i == 1) purchases_->fill();
   });
   orders_->fill();
   zaladuj();

@@ -9,8 +9,11 @@
 #include <QTabWidget>
 
 #include "contractors/card/advances_page.h"
+#include "contractors/card/crm_page.h"
 #include "contractors/card/marks_page.h"
 #include "contractors/card/orders_page.h"
+#include "contractors/card/purchases_page.h"
+#include "contractors/card/vehicles_page.h"
 #include "contractors/pickers/panel.h"
 #include "contractors/pickers/zone_choice.h"
 #include "data/console/has_windows.h"
@@ -106,12 +109,19 @@ InfoOdbWindow::InfoOdbWindow(Context& cx, double code, QWidget* parent)
   ui_->lay_str_4->addWidget(advances_);
   card_pages_ = attach_card_pages(cx_, code_, ui_->str_5, ui_->str_6, ui_->str_7,
                                   [this] { skip_next_crm_load(); });
+  pages_ = {nullptr,
+            nullptr,
+            orders_,
+            marks_,
+            advances_,
+            card_pages_.vehicles,
+            card_pages_.purchases,
+            card_pages_.crm};
   connect(this, &InfoOdbWindow::page_load, this, [this](int n) {
-    if (n == 2) orders_->fill();
-    if (n == 3) marks_->fill();
-    if (n == 4) advances_->fill();
-    if (n >= 5)
-      load_card_page(card_pages_, n, box("pole_nazwa_1")->value(), box("pole_nazwa_2")->value());
+    CardPage* page = pages_.at(static_cast<size_t>(n));
+    page->set_names(text::alltrim(box("pole_nazwa_1")->value()),
+                    text::alltrim(box("pole_nazwa_2")->value()));
+    page->fill();
   });
   zaladuj();
   set_front_control(ui_->bt_popraw);

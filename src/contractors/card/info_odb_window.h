@@ -35,6 +35,7 @@ class TextBox;
 namespace qel::contractors {
 
 class AdvancesPage;
+class CardPage;
 class MarksPage;
 class OrdersPage;
 
@@ -96,6 +97,7 @@ class InfoOdbWindow : public ui::Window {
   MarksPage* marks_ = nullptr;
   AdvancesPage* advances_ = nullptr;
   CardPages card_pages_;
+  std::array<CardPage*, 8> pages_{};  // by page number; 1 is the card's own
   std::unique_ptr<Ui::InfoOdbWindow> ui_;
 };
 

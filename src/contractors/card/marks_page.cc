@@ -33,8 +33,7 @@ std::string original(Context& cx, double indeks) {
 }  // namespace
 
 MarksPage::MarksPage(Context& cx, double code, QPushButton* card_edit, QWidget* parent)
-    : QWidget(parent), cx_(cx), code_(code), card_edit_(card_edit) {
-  setObjectName("strona_oznaczen");
+    : CardPage(cx, code, "strona_oznaczen", parent), card_edit_(card_edit) {
   auto* lay = new QGridLayout(this);
   list_ = card_grid(
       this, "lista_ozn",

@@ -5,8 +5,7 @@
 #pragma once
 #include <vector>
 
-#include <QWidget>
-
+#include "contractors/card/card_page.h"
 #include "contractors/records/item_marks.h"
 
 class QLabel;
@@ -22,7 +21,7 @@ class TextBox;
 
 namespace qel::contractors {
 
-class MarksPage : public QWidget {
+class MarksPage : public CardPage {
   Q_OBJECT
 
  public:
@@ -33,7 +32,7 @@ class MarksPage : public QWidget {
   QPushButton* button(const char* name) const;
   QTableWidget* list() const { return list_; }
 
-  void fill();  // the page's first activation
+  void fill() override;  // the page's first activation
   Q_INVOKABLE void nowy_wpis();
   Q_INVOKABLE void zapamietaj();
   Q_INVOKABLE void usun_wpis();
@@ -44,8 +43,6 @@ class MarksPage : public QWidget {
   void show_mark(int row);
   void entry(bool on);
 
-  Context& cx_;
-  double code_;
   QPushButton* card_edit_;
   std::vector<ItemMark> marks_;
   QTableWidget* list_ = nullptr;

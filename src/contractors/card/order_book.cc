@@ -12,11 +12,13 @@
 #include "platform/store/area_guard.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
+#include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/areas.h"
+#include "trade/documents/prices.h"
 #include "trade/documents/stock_lookups.h"
 #include "trade/posting/numbering.h"
-#include "trade/documents/prices.h"
+#include "trade/posting/order_identity.h"
 #include "trade/trade_env.h"
 
 namespace qel::contractors {
@@ -29,11 +31,19 @@ std::string two(double n) {
   return t;
 }
 
-std::string order_key(double ewid, Date d, const std::string& godz) {
-  return text::str(ewid, 6) + text::dtoc(d) + godz;
+}  // namespace
+
+bool priority_known(const std::string& pr) {
+  return pr == "S" || pr == "P" || pr == "E";
 }
 
-}  // namespace
+bool refuse_unknown_priority(Context& cx, const std::string& pr) {
+  if (priority_known(pr)) return false;
+  if (cx.dialogs)
+    cx.dialogs->tell("Niewłaściwy status zamówienia...",
+                     "Dostępne statusy to: S-standard, P-pilne, E-ekspres", 5);
+  return true;
+}
 
 int OrderBook::warehouse() const {
   return static_cast<int>(trade::var_num(cx_, "mag_akt", 1));
@@ -98,8 +108,9 @@ bool OrderBook::find_header(const OrderHeader& h) {
   store::Session& s = *cx_.session;
   store::WorkArea* wa = shell::lib::open_area(s, t_.headers);
   if (!wa) return false;
-  const std::string key = text::str(h.magazyn, 2) + order_key(h.num_ewid, h.data, h.godzina);
-  return shell::lib::seek_in(s, *wa, Value(key), 4);
+  shell::lib::OrderGuard order(s, *wa, 4);
+  return order.ok() &&
+         trade::seek_order_header(cx_, t_.headers, h.magazyn, h.num_ewid, h.data, h.godzina);
 }
 
 void OrderBook::keep_status(OrderHeader& h, bool outstanding) {
@@ -118,19 +129,64 @@ void OrderBook::keep_status(OrderHeader& h, bool outstanding) {
 
 void OrderBook::each_line(const OrderHeader& h, const std::function<void()>& fn) {
   store::Session& s = *cx_.session;
-  const char* const lines = t_.lines;
-  store::WorkArea* wa = shell::lib::open_area(s, lines);
+  store::WorkArea* wa = shell::lib::open_area(s, t_.lines);
   if (!wa) return;
   shell::lib::OrderGuard order(s, *wa, 4);
-  if (!order.ok() ||
-      !shell::lib::seek_in(s, *wa, Value(order_key(h.num_ewid, h.data, h.godzina)), 4))
-    return;
-  while (!s.eof(lines) && trade::num(s, lines, "num_ewid") == h.num_ewid &&
-         trade::val(s, lines, "data").date() == h.data &&
-         text::rtrim(trade::txt(s, lines, "godzina")) == text::rtrim(h.godzina)) {
-    fn();
-    s.skip(1, lines);
+  if (!order.ok()) return;
+  for (uint32_t rec : trade::order_line_records(cx_, t_.lines, h.num_ewid, h.data, h.godzina))
+    if (s.go(rec, t_.lines)) fn();
+}
+
+bool OrderBook::append_line(const OrderHeader& h, double indeks, double ilosc,
+                            const trade::Fields& more) {
+  store::Session& s = *cx_.session;
+  shell::lib::RecordGuard back(s, t_.lines);
+  if (!s.append_blank(t_.lines)) return false;
+  trade::Fields f{{"num_ewid", Value(h.num_ewid, 0)},
+                  {"data", Value(h.data)},
+                  {"godzina", Value(h.godzina)},
+                  {"rodzaj", Value(std::string("Z") + t_.kind)},
+                  {"kontrahent", Value(contractor_, 0)},
+                  {"indeks", Value(indeks, 0)},
+                  {"ilosc", Value(ilosc, 3)}};
+  f.insert(f.end(), more.begin(), more.end());
+  s.replace(t_.lines, f);
+  s.unlock(t_.lines);
+  s.flush();
+  return true;
+}
+
+bool OrderBook::delete_stored_line(uint32_t rekord, const std::function<void()>& before) {
+  store::Session& s = *cx_.session;
+  shell::lib::RecordGuard back(s, t_.lines);
+  if (!s.go(rekord, t_.lines) || s.deleted(t_.lines)) return false;
+  trade::RecordLock rl(s, t_.lines);
+  if (!rl.held()) return false;
+  if (before) before();
+  s.delete_record(t_.lines);
+  s.flush();
+  return true;
+}
+
+bool OrderBook::delete_stored_order(const OrderHeader& h, bool with_lines,
+                                    const std::function<void()>& before) {
+  store::Session& s = *cx_.session;
+  trade::FileLock lines(s, t_.lines);
+  if (!lines.held()) return false;
+  if (find_header(h)) {
+    trade::RecordLock rl(s, t_.headers);
+    if (!rl.held()) return false;
+    s.delete_record(t_.headers);
   }
+  std::vector<uint32_t> recs;
+  if (with_lines) each_line(h, [&] { recs.push_back(s.recno(t_.lines)); });
+  for (uint32_t rec : recs) {
+    if (!s.go(rec, t_.lines)) continue;
+    if (before) before();
+    s.delete_record(t_.lines);
+  }
+  s.flush();
+  return true;
 }
 
 OrderLine OrderBook::line_here() const {
@@ -155,7 +211,7 @@ NewHeader OrderBook::new_header_defaults() const {
 
 bool OrderBook::add_header(const NewHeader& h) {
   const std::string pr = text::rtrim(h.priorytet);
-  if (pr != "S" && pr != "P" && pr != "E") return false;
+  if (!priority_known(pr)) return false;
   const double number = trade::get_fnum(cx_, 0, std::string("Z") + t_.kind);
   if (number < 0) return false;
   const DateTime now = cx_.clock().now();

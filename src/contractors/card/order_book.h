@@ -13,6 +13,7 @@
 
 #include "platform/core/date.h"
 #include "platform/report/document.h"
+#include "trade/trade_env.h"
 
 namespace qel {
 class Context;
@@ -46,6 +47,11 @@ struct OrderTables {
   bool reservation_date;  // the headers' data_rez is read and set
   bool stamp_lock;        // the lock switch records who and when
 };
+
+// A header's priority: S standard, P urgent, E express. A new header with
+// another is refused with its message (true: refused).
+bool priority_known(const std::string& pr);
+bool refuse_unknown_priority(Context& cx, const std::string& pr);
 
 class OrderBook {
  public:
@@ -83,6 +89,17 @@ class OrderBook {
   void keep_status(OrderHeader& h, bool outstanding);
   // Walks the lines of order h (tag 4 of the lines' table); fn stands on each.
   void each_line(const OrderHeader& h, const std::function<void()>& fn);
+  // Appends a line of order h: its identity, rodzaj "Z" + kind, the
+  // contractor, item and quantity, then `more`; written to disk at once.
+  bool append_line(const OrderHeader& h, double indeks, double ilosc, const trade::Fields& more);
+  // Deletes stored line `rekord` under its record lock; `before` runs on it
+  // first. False when it is gone or its lock did not come.
+  bool delete_stored_line(uint32_t rekord, const std::function<void()>& before = {});
+  // Deletes the stored header of h and, `with_lines`, its lines, under the
+  // lines' file lock; `before` runs on each line first. False when a lock
+  // did not come.
+  bool delete_stored_order(const OrderHeader& h, bool with_lines,
+                           const std::function<void()>& before = {});
   // The line the lines' table stands on.
   OrderLine line_here() const;
 

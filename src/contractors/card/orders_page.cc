@@ -42,8 +42,7 @@ double read_number(const ui::TextBox* b) {
 }  // namespace
 
 OrdersPage::OrdersPage(Context& cx, double code, QWidget* parent)
-    : QWidget(parent), cx_(cx), code_(code), orders_(cx) {
-  setObjectName("strona_zamowien");
+    : CardPage(cx, code, "strona_zamowien", parent), orders_(cx) {
   auto* lay = new QGridLayout(this);
   zam_ = card_grid(
       this, "lista_zam",
@@ -241,12 +240,7 @@ void OrdersPage::nowe() {
   h.data_rez = text::ctod(box("zam_data_rez")->value()).value_or(Date());
   h.zam_ktr = box("zam_zam_ktr")->value();
   h.priorytet = text::rtrim(box("zam_stat")->value());
-  if (h.priorytet != "S" && h.priorytet != "P" && h.priorytet != "E") {
-    if (cx_.dialogs)
-      cx_.dialogs->tell("Niewłaściwy status zamówienia...",
-                        "Dostępne statusy to: S-standard, P-pilne, E-ekspres", 5);
-    return;
-  }
+  if (refuse_unknown_priority(cx_, h.priorytet)) return;
   new_header_ = false;
   button("bt_nowe")->setText("nowe");
   header_boxes(false);

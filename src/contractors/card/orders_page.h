@@ -5,8 +5,7 @@
 #pragma once
 #include <memory>
 
-#include <QWidget>
-
+#include "contractors/card/card_page.h"
 #include "contractors/card/customer_order_list.h"
 
 class QLabel;
@@ -22,7 +21,7 @@ class TextBox;
 
 namespace qel::contractors {
 
-class OrdersPage : public QWidget {
+class OrdersPage : public CardPage {
   Q_OBJECT
 
  public:
@@ -34,7 +33,7 @@ class OrdersPage : public QWidget {
   QTableWidget* order_list() const { return zam_; }
   QTableWidget* line_list() const { return poz_; }
 
-  void fill();  // the page's first activation
+  void fill() override;  // the page's first activation
   Q_INVOKABLE void nowe();
   Q_INVOKABLE void usun();
   Q_INVOKABLE void blokada();
@@ -53,8 +52,6 @@ class OrdersPage : public QWidget {
   void header_boxes(bool editable);
   void line_boxes(bool editable);
 
-  Context& cx_;
-  double code_;
   CustomerOrders orders_;
   bool new_header_ = false, new_line_ = false;
   double stan_ = 0, stan_dp_ = 0;

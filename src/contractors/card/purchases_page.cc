@@ -37,8 +37,7 @@ int period_boxes(QGridLayout* lay, int col, Date today) {
 }
 
 PurchasesPage::PurchasesPage(Context& cx, double code, QWidget* parent)
-    : QWidget(parent), cx_(cx), code_(code) {
-  setObjectName("strona_zakupow");
+    : CardPage(cx, code, "strona_zakupow", parent) {
   auto* lay = new QGridLayout(this);
   const std::string mag = trade::int_text(trade::var_num(cx_, "mag_akt", 1));
   auto button_at = [&](const char* name, const std::string& caption, int r, int c) {

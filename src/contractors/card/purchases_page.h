@@ -3,8 +3,8 @@
 // of every warehouse over three calendar years as net sales, margin or
 // discounts (the latter two for dispatchers). Rebuilt at every activation.
 #pragma once
-#include <QWidget>
 
+#include "contractors/card/card_page.h"
 #include "contractors/card/purchases.h"
 
 class QGridLayout;
@@ -21,7 +21,7 @@ class TextBox;
 
 namespace qel::contractors {
 
-class PurchasesPage : public QWidget {
+class PurchasesPage : public CardPage {
   Q_OBJECT
 
  public:
@@ -34,7 +34,7 @@ class PurchasesPage : public QWidget {
   const std::vector<PurchaseRow>& rows() const { return rows_; }
   Measure measure() const { return measure_; }
 
-  void fill();  // an activation: the list and the monthly table
+  void fill() override;  // an activation: the list and the monthly table
   Q_INVOKABLE void pokaz();
   Q_INVOKABLE void generuj();
   Q_INVOKABLE void miara(char m);
@@ -42,8 +42,6 @@ class PurchasesPage : public QWidget {
  private:
   void show_months();
 
-  Context& cx_;
-  double code_;
   bool built_ = false;
   Measure measure_ = Measure::Sales;
   std::vector<PurchaseRow> rows_;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "trade/documents/print_choice.h"
 #include "platform/core/context.h"
 #include "platform/report/pdf_output.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "shell/lib/areas.h"
+#include "trade/documents/print_choice.h"
 #include "trade/trade_env.h"
 
 namespace qel::contractors {
@@ -52,21 +52,9 @@ bool SupplierOrders::add_line(double indeks, double ilosc, const std::string& pr
   if (!editable() || indeks <= 0 || ilosc <= 0) return false;
   store::Session& s = *cx_.session;
   if (!trade::is_open(s, kLines)) return false;
-  const OrderHeader h = roba_[static_cast<size_t>(row_)];
-  {
-    shell::lib::RecordGuard back(s, kLines);
-    if (!s.append_blank(kLines)) return false;
-    s.replace(kLines, {{"num_ewid", Value(h.num_ewid, 0)},
-                       {"data", Value(h.data)},
-                       {"godzina", Value(h.godzina)},
-                       {"rodzaj", Value("ZD")},
-                       {"kontrahent", Value(contractor_, 0)},
-                       {"indeks", Value(indeks, 0)},
-                       {"ilosc", Value(ilosc, 3)},
-                       {"priorytet", Value(priorytet)}});
-    s.unlock(kLines);
-    s.flush();
-  }
+  if (!append_line(roba_[static_cast<size_t>(row_)], indeks, ilosc,
+                   {{"priorytet", Value(priorytet)}}))
+    return false;
   show();
   return true;
 }
@@ -77,41 +65,18 @@ bool SupplierOrders::delete_line(uint32_t rekord) {
   if (std::none_of(robz_.begin(), robz_.end(),
                    [&](const SupplierLine& l) { return l.rekord == rekord; }))
     return false;
-  {
-    shell::lib::RecordGuard back(s, kLines);
-    if (!s.go(rekord, kLines) || s.deleted(kLines)) return false;
-    trade::RecordLock rl(s, kLines);
-    if (!rl.held()) return false;
-    s.delete_record(kLines);
-    s.flush();
-  }
+  if (!delete_stored_line(rekord)) return false;
   show();
   return true;
 }
 
 bool SupplierOrders::delete_order() {
   if (row_ < 0) return false;
-  store::Session& s = *cx_.session;
   const OrderHeader h = roba_[static_cast<size_t>(row_)];
   if (h.num_ewid == 0) return false;
-  {
-    trade::FileLock lines(s, kLines);
-    if (!lines.held()) return false;
-    if (find_header(h)) {
-      trade::RecordLock rl(s, kHeaders);
-      if (!rl.held()) return false;
-      s.delete_record(kHeaders);
-    }
-    // Lines live in the current warehouse's table: another warehouse's
-    // order keeps its lines to that warehouse.
-    if (h.magazyn == warehouse()) {
-      std::vector<uint32_t> recs;
-      each_line(h, [&] { recs.push_back(s.recno(kLines)); });
-      for (uint32_t rec : recs)
-        if (s.go(rec, kLines)) s.delete_record(kLines);
-    }
-    s.flush();
-  }
+  // Lines live in the current warehouse's table: another warehouse's
+  // order keeps its lines to that warehouse.
+  if (!delete_stored_order(h, h.magazyn == warehouse())) return false;
   const int before = row_ - 1;
   roba_.erase(roba_.begin() + row_);
   select(before >= 0 ? before : (roba_.empty() ? -1 : 0));

@@ -30,8 +30,7 @@ double read_number(const ui::TextBox* b) {
 }  // namespace
 
 SupplierOrdersPage::SupplierOrdersPage(Context& cx, double code, QWidget* parent)
-    : QWidget(parent), cx_(cx), code_(code), orders_(cx) {
-  setObjectName("strona_zamowien_d");
+    : CardPage(cx, code, "strona_zamowien_d", parent), orders_(cx) {
   auto* lay = new QGridLayout(this);
   lay->addWidget(new QLabel(QString::fromUtf8("Zamówienia"), this), 0, 0);
   auto* mag = new QLabel(QString::fromStdString("Aktywny magazyn nr: " +
@@ -184,12 +183,7 @@ void SupplierOrdersPage::nowe() {
   h.termin = text::ctod(text::alltrim(box("zam_termin")->value())).value_or(Date{});
   h.zam_ktr = box("zam_zam_ktr")->value();
   h.priorytet = text::alltrim(box("zam_stat")->value());
-  if (h.priorytet != "S" && h.priorytet != "P" && h.priorytet != "E") {
-    if (cx_.dialogs)
-      cx_.dialogs->tell("Niewłaściwy status zamówienia...",
-                        "Dostępne statusy to: S-standard, P-pilne, E-ekspres", 5);
-    return;
-  }
+  if (refuse_unknown_priority(cx_, h.priorytet)) return;
   new_header_ = false;
   button("bt_nowe")->setText("nowe");
   header_boxes(false);

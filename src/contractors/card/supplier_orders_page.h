@@ -3,8 +3,8 @@
 // the lines of the chosen one, the two-state "nowe"/"zapisz" and "nowy
 // zapis"/"Zapisz" entries, the deletions, the switch and the printout.
 #pragma once
-#include <QWidget>
 
+#include "contractors/card/card_page.h"
 #include "contractors/card/supplier_order_list.h"
 
 class QLabel;
@@ -20,7 +20,7 @@ class TextBox;
 
 namespace qel::contractors {
 
-class SupplierOrdersPage : public QWidget {
+class SupplierOrdersPage : public CardPage {
   Q_OBJECT
 
  public:
@@ -32,7 +32,7 @@ class SupplierOrdersPage : public QWidget {
   QTableWidget* order_list() const { return zam_; }
   QTableWidget* line_list() const { return poz_; }
 
-  void fill();  // the card's opening and after a new order
+  void fill() override;  // the card's opening and after a new order
   void select(int row);
   Q_INVOKABLE void nowe();
   Q_INVOKABLE void usun();
@@ -49,8 +49,6 @@ class SupplierOrdersPage : public QWidget {
   void show_item(double indeks);
   void header_boxes(bool editable);
 
-  Context& cx_;
-  double code_;
   SupplierOrders orders_;
   bool new_header_ = false, new_line_ = false;
   QTableWidget* zam_ = nullptr;

@@ -9,9 +9,8 @@
 #include <tuple>
 
 #include "contractors/card/card_grid.h"
-#include "contractors/card/purchases_page.h"
 #include "contractors/card/consent_form.h"
-#include "trade/documents/print_choice.h"
+#include "contractors/card/purchases_page.h"
 #include "platform/core/context.h"
 #include "platform/report/alias_report_data.h"
 #include "platform/report/engine.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/text_box.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/producer_code.h"
+#include "trade/documents/print_choice.h"
 #include "trade/trade_env.h"
 
 namespace qel::contractors {
@@ -73,8 +73,7 @@ std::optional<report::Document> purchases_document(Context& cx, double, const st
 }
 
 SupplierPurchasesPage::SupplierPurchasesPage(Context& cx, double code, QWidget* parent)
-    : QWidget(parent), cx_(cx), code_(code) {
-  setObjectName("strona_zakupow_d");
+    : CardPage(cx, code, "strona_zakupow_d", parent) {
   auto* lay = new QGridLayout(this);
   const std::string caption =
       "pokaż zakupy - magazyn nr: " + trade::int_text(trade::var_num(cx_, "mag_akt", 1));
@@ -136,7 +135,8 @@ void SupplierPurchasesPage::drukuj() {
   }
   const Date from = box_date(box("zak_od")), to = box_date(box("zak_do"));
   if (copy_->isChecked()) export_supplier_list(cx_, code_, from, to, rows_);
-  trade::print_on_chosen(cx_, [&] { return purchases_document(cx_, code_, supplier_, from, to, rows_); });
+  trade::print_on_chosen(
+      cx_, [&] { return purchases_document(cx_, code_, supplier_, from, to, rows_); });
 }
 
 }  // namespace qel::contractors

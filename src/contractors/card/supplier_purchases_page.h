@@ -6,8 +6,7 @@
 #include <optional>
 #include <string>
 
-#include <QWidget>
-
+#include "contractors/card/card_page.h"
 #include "contractors/card/purchases.h"
 #include "platform/report/document.h"
 
@@ -30,7 +29,7 @@ std::optional<report::Document> purchases_document(Context& cx, double code,
                                                    const std::string& supplier, Date from, Date to,
                                                    const std::vector<PurchaseRow>& rows);
 
-class SupplierPurchasesPage : public QWidget {
+class SupplierPurchasesPage : public CardPage {
   Q_OBJECT
 
  public:
@@ -45,6 +44,8 @@ class SupplierPurchasesPage : public QWidget {
 
   // "[" + code + "] - " + names, for the printout.
   void set_supplier(const std::string& text) { supplier_ = text; }
+  // An activation shows the list ("Pokaż").
+  void fill() override { pokaz(); }
   Q_INVOKABLE void pokaz();
   Q_INVOKABLE void drukuj();
   // The copy box names the file it will write.
@@ -54,8 +55,6 @@ class SupplierPurchasesPage : public QWidget {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  Context& cx_;
-  double code_;
   bool built_ = false;
   std::string supplier_;
   std::vector<PurchaseRow> rows_;

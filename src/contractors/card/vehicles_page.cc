@@ -15,8 +15,7 @@
 namespace qel::contractors {
 
 VehiclesPage::VehiclesPage(Context& cx, double code, QWidget* parent)
-    : QWidget(parent), cx_(cx), code_(code), data_(cx) {
-  setObjectName("strona_pojazdow");
+    : CardPage(cx, code, "strona_pojazdow", parent), data_(cx) {
   auto* lay = new QVBoxLayout(this);
   poj_ = card_grid(this, "lista_poj",
                    {"Pozycja", "Marka", "Typ mdl.", "Model", "Wersja", "Num.rej.", "Num.VIN",

@@ -3,8 +3,7 @@
 // chosen one and the parts lines of the chosen order coloured by their
 // state, and "Nowy pojazd". Rebuilt at every activation.
 #pragma once
-#include <QWidget>
-
+#include "contractors/card/card_page.h"
 #include "contractors/card/vehicles.h"
 
 class QTableWidget;
@@ -15,7 +14,7 @@ class Context;
 
 namespace qel::contractors {
 
-class VehiclesPage : public QWidget {
+class VehiclesPage : public CardPage {
   Q_OBJECT
 
  public:
@@ -26,9 +25,8 @@ class VehiclesPage : public QWidget {
   QTableWidget* order_list() const { return zlc_; }
   QTableWidget* line_list() const { return rez_; }
 
-  void fill();
+  void fill() override;
   // The card's first two name lines, for the new-vehicle window's label.
-  void set_names(const std::string& n1, const std::string& n2) { names_ = n1 + " " + n2; }
   Q_INVOKABLE void nowy_pojazd();
 
  private:
@@ -36,9 +34,6 @@ class VehiclesPage : public QWidget {
   void show_orders();
   void show_lines();
 
-  Context& cx_;
-  double code_;
-  std::string names_;
   CustomerVehicles data_;
   QTableWidget* poj_ = nullptr;
   QTableWidget* zlc_ = nullptr;

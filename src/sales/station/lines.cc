@@ -16,11 +16,11 @@
 #include "sales/station/pricing.h"
 #include "sales/station/search_log.h"
 #include "trade/documents/header_sets.h"
-#include "trade/posting/kit_rows.h"
 #include "trade/documents/prices.h"
+#include "trade/documents/vat.h"
+#include "trade/posting/kit_rows.h"
 #include "trade/posting/sales_line.h"
 #include "trade/trade_env.h"
-#include "trade/documents/vat.h"
 
 namespace qel::sales {
 
@@ -87,6 +87,49 @@ double list_price(double B, double N, double d, double e) {
   if (B != 0) return B;
   const double rest = 100 - (d + e);
   return rest > 0 ? rnd(N / rest * 100, 2) : 0;
+}
+
+// The transaction price and currency: a foreign document's price in its
+// currency, else the net price in PLN.
+Fields currency_fields(Context& cx, double net, double foreign_price) {
+  if (foreign_document(cx))
+    return {{"cenat", Value(foreign_price, 4)}, {"waluta", Value(ftxt(cx, "pole_wal"))}};
+  return {{"cenat", Value(net, 4)}, {"waluta", Value("PLN")}};
+}
+
+// A new line's fields as the entry area holds them, with quantity q, list
+// price `list` and for goods the cost `cost`: names, discounts, prices, VAT,
+// origin, locations, the transaction price, the goods card's PKWiU, kind and
+// price status, and the contract.
+Fields entry_line(Context& cx, double ind, double q, double list, double cost) {
+  store::Session& s = ses(cx);
+  const double N = fnum(cx, "pole_cenar"), r = fnum(cx, "pole_kursu");
+  Fields f = {{"indeks", Value(ind, 0)},
+              {"nazwa", Value(ftxt(cx, "pole_nazwa_1"))},
+              {"kod_prod", Value(ftxt(cx, "pole_kod_prod"))},
+              {"jedn_miary", Value(ftxt(cx, "pole_jedn_miary"))},
+              {"ilosc", Value(q, 3)},
+              {"rabat", Value(fnum(cx, "pole_rab"), 3)},
+              {"rabat_dod", Value(fnum(cx, "pole_rab1"), 3)},
+              {"cenar", Value(N, 4)},
+              {"cenas", Value(list, 4)},
+              {"vat", Value(fnum(cx, "pole_vat"), 0)},
+              {"kraj", Value(ftxt(cx, "pole_grt"))}};
+  if (ftxt(cx, "pole_usluga") != "T") {
+    f.emplace_back("cenaz", Value(cost, 4));
+    f.emplace_back("lokal", Value(ftxt(cx, "pole_lok")));
+    f.emplace_back("lokal_rez", Value(ftxt(cx, "pole_lok_r")));
+  }
+  const Fields money = currency_fields(cx, N, r != 0 ? rnd(N / r, 2) : fnum(cx, "pole_cenat2"));
+  f.insert(f.end(), money.begin(), money.end());
+  if (trade::seek_index(s, "CN", ind)) {
+    f.emplace_back("pkwiu", Value(text::rtrim(txt(s, "CN", "pkwiu"))));
+    f.emplace_back("uzup", Value(txt(s, "CN", "uzup")));
+    f.emplace_back("stat_cen", Value(txt(s, "CN", "status_1")));
+  }
+  const Fields contract = line_contract(cx);
+  f.insert(f.end(), contract.begin(), contract.end());
+  return f;
 }
 
 void append_component(Context& cx, double comp, double qty, const Fields& contract) {
@@ -286,42 +329,14 @@ bool bt_dopisz(Context& cx) {
     double cost = 0;
     if (status.empty() || (status == "E" && !service) || status == "P")
       cost = trade::zdejm_stan_dp(cx, ind, q);
-    const double d = fnum(cx, "pole_rab"), e = fnum(cx, "pole_rab1"), r = fnum(cx, "pole_kursu");
-    const double list = list_price(fnum(cx, "pole_cenas"), N, d, e);
-    const double trans = r != 0 ? rnd(N / r, 2) : fnum(cx, "pole_cenat2");
-    Fields f = {{"indeks", Value(ind, 0)},
-                {"nazwa", Value(ftxt(cx, "pole_nazwa_1"))},
-                {"nazwa_brd", Value(ftxt(cx, "pole_nazwa_2"))},
-                {"kod_prod", Value(ftxt(cx, "pole_kod_prod"))},
-                {"jedn_miary", Value(ftxt(cx, "pole_jedn_miary"))},
-                {"ilosc", Value(q, 3)},
-                {"rabat", Value(d, 3)},
-                {"rabat_dod", Value(e, 3)},
-                {"cenar", Value(N, 4)},
-                {"cenas", Value(list, 4)},
-                {"vat", Value(fnum(cx, "pole_vat"), 0)},
-                {"kraj", Value(ftxt(cx, "pole_grt"))},
-                {"status", Value(status)}};
-    if (!service) {
-      f.emplace_back("cenaz", Value(cost, 4));
-      f.emplace_back("lokal", Value(ftxt(cx, "pole_lok")));
-      f.emplace_back("lokal_rez", Value(ftxt(cx, "pole_lok_r")));
-    }
-    if (foreign_document(cx)) {
-      f.emplace_back("cenat", Value(trans, 4));
-      f.emplace_back("waluta", Value(ftxt(cx, "pole_wal")));
-    } else {
-      f.emplace_back("cenat", Value(N, 4));
-      f.emplace_back("waluta", Value("PLN"));
-    }
-    if (trade::seek_index(s, "CN", ind)) {
-      f.emplace_back("pkwiu", Value(text::rtrim(txt(s, "CN", "pkwiu"))));
-      f.emplace_back("uzup", Value(txt(s, "CN", "uzup")));
-      f.emplace_back("stat_cen", Value(txt(s, "CN", "status_1")));
+    const double list =
+        list_price(fnum(cx, "pole_cenas"), N, fnum(cx, "pole_rab"), fnum(cx, "pole_rab1"));
+    Fields f = entry_line(cx, ind, q, list, cost);
+    f.emplace_back("nazwa_brd", Value(ftxt(cx, "pole_nazwa_2")));
+    f.emplace_back("status", Value(status));
+    if (trade::seek_index(s, "CN", ind))
       f.emplace_back("kod_dostaw", Value(text::rtrim(txt(s, "CN", "kod_dostaw"))));
-    }
     const Fields contract = line_contract(cx);
-    f.insert(f.end(), contract.begin(), contract.end());
     if (kit_line && kit_type == "D") {
       f.emplace_back("cenaz", Value(0));
       f.emplace_back("cenat", Value(0));
@@ -435,13 +450,8 @@ bool bt_popraw(Context& cx) {
               {"rabat_dod", Value(e, 3)},
               {"cenar", Value(N, 4)},
               {"cenas", Value(list_price(fnum(cx, "pole_cenas"), N, d, e), 4)}};
-  if (foreign_document(cx)) {
-    f.emplace_back("cenat", Value(fnum(cx, "pole_cenat2"), 4));
-    f.emplace_back("waluta", Value(ftxt(cx, "pole_wal")));
-  } else {
-    f.emplace_back("cenat", Value(N, 4));
-    f.emplace_back("waluta", Value("PLN"));
-  }
+  const Fields money = currency_fields(cx, N, fnum(cx, "pole_cenat2"));
+  f.insert(f.end(), money.begin(), money.end());
   const Fields contract = line_contract(cx);
   f.insert(f.end(), contract.begin(), contract.end());
   s.replace("FAK", f);
@@ -545,7 +555,6 @@ void sell_whole_warehouse(Context& cx) {
     s.set_order(*mg, 1);
     s.scan(*mg, [&] { return cards.push_back(num(s, "MG", "indeks")), true; });
   }
-  const double d = fnum(cx, "pole_rab");
   for (double ind : cards) {
     pole_tow(cx, ind);
     if (!trade::seek_index(s, "MG", ind)) continue;
@@ -553,36 +562,7 @@ void sell_whole_warehouse(Context& cx) {
     fset(cx, "pole_ilosc", Value(q, 3));
     if (q == 0) continue;
     trade::zdejm_stan_dp(cx, ind, q);
-    const bool service = ftxt(cx, "pole_usluga") == "T";
-    const double N = fnum(cx, "pole_cenar");
-    Fields f = {{"indeks", Value(ind, 0)},
-                {"nazwa", Value(ftxt(cx, "pole_nazwa_1"))},
-                {"kod_prod", Value(ftxt(cx, "pole_kod_prod"))},
-                {"jedn_miary", Value(ftxt(cx, "pole_jedn_miary"))},
-                {"ilosc", Value(q, 3)},
-                {"rabat", Value(d, 3)},
-                {"rabat_dod", Value(fnum(cx, "pole_rab1"), 3)},
-                {"cenar", Value(N, 4)},
-                {"cenas", Value(fnum(cx, "pole_cenas"), 4)},
-                {"vat", Value(fnum(cx, "pole_vat"), 0)},
-                {"kraj", Value(ftxt(cx, "pole_grt"))}};
-    if (!service) {
-      f.emplace_back("cenaz", Value(fnum(cx, "pole_cenaz"), 4));
-      f.emplace_back("lokal", Value(ftxt(cx, "pole_lok")));
-      f.emplace_back("lokal_rez", Value(ftxt(cx, "pole_lok_r")));
-    }
-    const bool foreign = foreign_document(cx);
-    const double r = fnum(cx, "pole_kursu");
-    f.emplace_back("cenat",
-                   Value(foreign ? (r != 0 ? rnd(N / r, 2) : fnum(cx, "pole_cenat2")) : N, 4));
-    f.emplace_back("waluta", Value(foreign ? ftxt(cx, "pole_wal") : std::string("PLN")));
-    if (trade::seek_index(s, "CN", ind)) {
-      f.emplace_back("pkwiu", Value(text::rtrim(txt(s, "CN", "pkwiu"))));
-      f.emplace_back("uzup", Value(txt(s, "CN", "uzup")));
-      f.emplace_back("stat_cen", Value(txt(s, "CN", "status_1")));
-    }
-    const Fields contract = line_contract(cx);
-    f.insert(f.end(), contract.begin(), contract.end());
+    Fields f = entry_line(cx, ind, q, fnum(cx, "pole_cenas"), fnum(cx, "pole_cenaz"));
     s.append_blank("FAK");
     s.replace("FAK", f);
   }

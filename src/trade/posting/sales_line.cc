@@ -7,6 +7,7 @@
 #include "trade/posting/batches.h"
 #include "trade/posting/kit_rows.h"
 #include "trade/posting/posting_journal.h"
+#include "trade/posting/reservation.h"
 #include "trade/posting/stock_card.h"
 
 namespace qel::trade {
@@ -68,10 +69,10 @@ double sprzed_one_el(Context& cx, const SalesLine& l) {
   const std::string ktk = txt(s, "FAK", "kontr_kat");
   set_var(cx, "cen_zak", Value(0));
   set_var(cx, "cen_zak2", Value(0));
-  if (contract) set_var(cx, "cen_zak", Value(upd_dsp(cx, l.f_rodz, l.ind, l.il, ktk)));
-  if (!upd_mg(cx, MgLine{l.f_rodz, l.ind, l.il, l.c_z, l.c_r, l.c_s, l.c_t, l.wl,
-                         g.service ? std::string("U") : l.wu}))
-    return line_failed(cx);
+  if (contract) set_var(cx, "cen_zak", Value(upd_dsp(cx, l.rdz, l.ind, l.szt, ktk)));
+  MgLine card_line = l;
+  if (g.service) card_line.kr = "U";
+  if (!upd_mg(cx, card_line)) return line_failed(cx);
   const double cost = var_num(cx, "cen_zak");
   const double stan = seek_index(s, "MG", l.ind) ? num(s, "MG", "stan") : 0;
   std::string wg_zam = txt(s, "FAK", "wg_zam");
@@ -79,8 +80,8 @@ double sprzed_one_el(Context& cx, const SalesLine& l) {
   const bool no_vat = var_flag(cx, "un") || var_flag(cx, "ex");
   if (!post_append(cx, "OBR",
                    {{"indeks", Value(l.ind, 0)},
-                    {"ilosc", Value(l.il)},
-                    {"rodzaj", Value(l.f_rodz)},
+                    {"ilosc", Value(l.szt)},
+                    {"rodzaj", Value(l.rdz)},
                     {"data", cx.vars->get("ff_data")},
                     {"num_ewid", Value(var_num(cx, "ne"), 0)},
                     {"time_rej", cx.vars->get("tm")},
@@ -88,12 +89,12 @@ double sprzed_one_el(Context& cx, const SalesLine& l) {
                     {"licz_porz", Value(var_num(cx, "lp"), 0)},
                     {"kontrahent", Value(var_num(cx, "ktr"), 0)},
                     {"vat", Value(no_vat ? 0.0 : g.vat, 0)},
-                    {"cenar", Value(l.c_r)},
-                    {"cenas", Value(l.c_s)},
-                    {"cenat", Value(l.c_t)},
+                    {"cenar", Value(l.cr)},
+                    {"cenas", Value(l.cs)},
+                    {"cenat", Value(l.ct)},
                     {"waluta", Value(l.wl)},
                     {"cenaz", Value(cost)},
-                    {"status", Value(l.wu)},
+                    {"status", Value(l.kr)},
                     {"stan", Value(stan)},
                     {"wg_zam", Value(wg_zam)},
                     {"wg_zam_d", val(s, "FAK", "wg_zam_d")},
@@ -101,7 +102,7 @@ double sprzed_one_el(Context& cx, const SalesLine& l) {
                     {"kontr_dt", val(s, "FAK", "kontr_dt")},
                     {"kontr_kat", Value(ktk)}}))
     return line_failed(cx);
-  if (!contract && !g.service) upd_dsp(cx, l.f_rodz, l.ind, l.il, ktk);
+  if (!contract && !g.service) upd_dsp(cx, l.rdz, l.ind, l.szt, ktk);
   return cost;
 }
 
@@ -111,15 +112,9 @@ double zdejm_stan_dp(Context& cx, double ind, double il) {
   const GoodsKind g = goods_kind(s, ind);
   const bool own_stock = !g.kit || (g.kit_type == 'P' && var_flag(cx, "test_prd_stan"));
   if (own_stock) {
-    if (!seek_index(s, "MG", ind)) return 0;
-    RecordLock lock(s, "MG");
-    if (!lock.held()) return 0;
-    s.refresh_record("MG");
-    const double stan = num(s, "MG", "stan"), dp = num(s, "MG", "stan_dp");
-    const double next = il > 0 ? std::max(dp - std::min(il, dp), 0.0)
-                               : dp + std::min(std::fabs(il), std::max(stan - dp, 0.0));
-    s.replace("MG", {{"stan_dp", Value(r3(next))}});
-    return card_cost(s);
+    const StockMove m = il > 0 ? take_available(cx, ind, il, kSaleLine)
+                               : give_back_available(cx, ind, -il, kSaleLine);
+    return m.held ? card_cost(s) : 0;
   }
   if (g.kit_type != 'P') return 0;  // kits K and D hold no stock of their own
   double cost = 0;
@@ -127,8 +122,9 @@ double zdejm_stan_dp(Context& cx, double ind, double il) {
   if (!lock.held()) return 0;
   for (const KitRow& c : kit_rows(s, ind)) {
     if (goods_kind(s, c.ind).service || !seek_index(s, "MG", c.ind)) continue;
-    s.refresh_record("MG");
-    s.replace("MG", {{"stan_dp", Value(r3(num(s, "MG", "stan_dp") - il * c.qty))}});
+    const double q = il * c.qty;
+    if (q > 0) take_available(cx, c.ind, q, kKitComponent);
+    if (q < 0) give_back_available(cx, c.ind, -q, kKitComponent);
     cost += card_cost(s) * c.qty;
   }
   return cost;

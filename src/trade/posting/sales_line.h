@@ -5,25 +5,23 @@
 //
 // Locks: sprzed_one_el holds the PostingLock (the MG and DSP file locks)
 // across the batches, the stock card and the turnover line of its line;
-// zdejm_stan_dp holds the record lock of the goods' card, or for a produced
-// kit the MG file lock across its components' cards. Each is waited for
-// (about 5 s); past that the lock error is reported and 0 returned with
-// nothing changed.
+// zdejm_stan_dp reserves through the one reservation routine
+// (reservation.h, the sales line's bound) under the card's record lock, or
+// for a produced kit holds the MG file lock across its components' cards.
+// Each is waited for (about 5 s); past that the lock error is reported and
+// 0 returned with nothing changed.
 #pragma once
 #include <string>
 
+#include "trade/posting/stock_card.h"
 #include "trade/trade_env.h"
 
 namespace qel::trade {
 
-struct SalesLine {
-  std::string f_rodz;  // "FV", "FR"
-  double ind = 0;
-  double il = 0;
-  double c_z = 0, c_r = 0, c_s = 0, c_t = 0;
-  std::string wl;
-  std::string wu;  // the line's status
-};
+// A sales line posts the values of a stock-card line: kind ("FV", "FR"),
+// goods, quantity, the four prices and the currency; `kr` carries the line's
+// status, which the card takes as its posting mode ("U" for a service).
+using SalesLine = MgLine;
 
 // Posts the current line of FAK; reads ff_data, ne, tm, sb, lp, ktr, un, ex.
 // Returns the line's purchase cost per unit. When the posting lock does not

@@ -1,0 +1,12 @@
+#include "service/register_service.h"
+
+#include "platform/core/registry.h"
+#include "service/options/ser_opc_window.h"
+
+namespace qel::service {
+
+void register_service(Registry& r) {
+  register_ser_opc(r);
+}
+
+}  // namespace qel::service

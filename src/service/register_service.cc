@@ -2,11 +2,13 @@
 
 #include "platform/core/registry.h"
 #include "service/options/ser_opc_window.h"
+#include "service/reservation/ser_rez_window.h"
 
 namespace qel::service {
 
 void register_service(Registry& r) {
   register_ser_opc(r);
+  register_ser_rez(r);
 }
 
 }  // namespace qel::service

@@ -37,7 +37,7 @@ constexpr SiblingTag kStaffTags[] = {{"", "STR(kod,6)", ""}};
 constexpr SiblingTag kCategoryTags[] = {{"", "STR(kod_sp,4)", ""}};
 constexpr SiblingTag kLoyaltyTags[] = {{"", "STR(indeks,8)", ""}, {"", "partnr", ""}};
 constexpr SiblingTag kOrderLinkTags[] = {{"", "STR(pozycja,6)+STR(zlecenie,6)", ""}};
-constexpr SiblingTag kReturnTags[] = {{"", "STR(zlecenie,6)+STR(indeks,8)", ""}};
+constexpr SiblingTag kReturnTags[] = {{"", "STR(zlecenie,6)", ""}};
 
 constexpr SiblingTable kTables[] = {
     {"MAIN", R"(
@@ -163,17 +163,30 @@ TO_KOSZT,C,1
     {"LISTA_RW", R"(
 POZYCJA,N,6
 ZLECENIE,N,6
-INDEKS,N,8
+SERWIS,N,1
+WART_Z,N,16,3
+WART_S,N,16,3
 MAGAZYN,N,2
+SYSTEM,N,1
+FIRMA,N,1
 NUM_EWID,N,6
-DOKUMENT,C,20
-RODZAJ,C,3
-ILOSC,N,12,3
-CENAZ,N,14,4
 DATA,D,8
-GODZINA,C,8
-MECHANIK,N,6
-USER,C,4
+DOKUMENT,C,20
+DOKUMENT_K,C,20
+KATEGORIA,N,6
+RODZAJ,C,3
+DATA_REJ,D,8
+GODZ_REJ,C,8
+DATA_UPD,D,8
+GODZ_UPD,C,8
+TIME_REJ,T,8
+KOD_SP,N,4
+NR_NADWOZ,C,20
+ODBIERA,N,6
+ODB_PIN,N,6
+USER_REJ,C,4
+RODZ_POJ,C,1
+KLAS_POJ,C,3
 )",
      kOrderLinkTags},
     {"NIS_PAR", R"(
@@ -190,28 +203,36 @@ WARTOSC,N,16,3
 )",
      {}},
     {"ZWR_QEL", R"(
-ZLECENIE,N,6
-POZYCJA,N,6
-INDEKS,N,8
 MAGAZYN,N,2
-KOD_PROD,C,20
-NAZWA,C,50
+POZYCJA,N,6
+ZLECENIE,N,6
+INDEKS,N,8
 ILOSC,N,12,3
 ZWROCONO,N,12,3
-DATA,D,8
-STATUS,C,1
+CENAZ,N,14,4
+CENAS,N,14,2
+CENAR,N,14,2
+UWAGI,C,60
+TIME_REJ,T,8
+USER_REJ,C,4
+FIRMA,N,1
+SYSTEM,N,1
+WART_Z,N,16,3
 )",
      kReturnTags},
     {"REZ_HIST", R"(
 POZYCJA,N,6
 ZLECENIE,N,6
 INDEKS,N,8
-MAGAZYN,N,2
-RODZAJ,C,3
+NAZWA,C,50
+KOD_PROD,C,20
 ILOSC,N,12,3
+CENAZ,N,14,4
+MAGAZYN,N,2
+DOKUMENT,C,20
 DATA,D,8
-GODZINA,C,8
-USER,C,4
+NUM_EWID,N,6
+TIME_REJ,T,8
 )",
      kOrderLinkTags},
     {"SPADY",

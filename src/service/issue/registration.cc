@@ -388,7 +388,7 @@ void order_sums(Posting& p) {
 
 }  // namespace
 
-IssueResult register_issue(Context& cx, ServiceIssue& issue, const PinCheck& pin) {
+IssueResult register_issue(Context& cx, ServiceIssue& issue, const PinConfirm& pin) {
   IssueResult out;
   store::Session& s = *cx.session;
   IssueHeader& h = issue.header;

@@ -51,10 +51,10 @@ struct IssueResult {
 };
 
 // Asks the receiving mechanic to confirm with his PIN; true when he did.
-using PinCheck = std::function<bool(double mechanic)>;
+using PinConfirm = std::function<bool(double mechanic)>;
 
 // "wystaw RW na zaznaczone": the checks, the question, the PIN, then the
 // documents. The lines' states and texts change in `issue`.
-IssueResult register_issue(Context& cx, ServiceIssue& issue, const PinCheck& pin);
+IssueResult register_issue(Context& cx, ServiceIssue& issue, const PinConfirm& pin);
 
 }  // namespace qel::service

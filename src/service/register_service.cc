@@ -5,6 +5,7 @@
 #include "service/mechanic/get_mech_window.h"
 #include "service/options/ser_opc_window.h"
 #include "service/reservation/ser_rez_window.h"
+#include "service/returns/rej_zwr_window.h"
 
 namespace qel::service {
 
@@ -13,6 +14,7 @@ void register_service(Registry& r) {
   register_ser_rez(r);
   register_mechanic_windows(r);
   register_ser_rw(r);
+  register_rej_zwr(r);
 }
 
 }  // namespace qel::service

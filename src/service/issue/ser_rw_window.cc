@@ -16,6 +16,7 @@
 #include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/window_class.h"
+#include "service/issue/issue_print.h"
 #include "service/issue/list_source.h"
 #include "service/reservation/line_rules.h"
 #include "shell/lib/not_built.h"
@@ -195,11 +196,10 @@ SerRwWindow::SerRwWindow(Context& cx, std::vector<Value>& a)
     ui_->pole_kat->setText(q(data_kat(issue_.header.kategoria)));
   });
   connect(ui_->bt_drk, &QPushButton::clicked, this, [this] {
-    shell::lib::run_or_tell(cx_, "rw_drk");
+    print_rw(cx_, issue_, last_);
     ui_->bt_drk->setStyleSheet("");
   });
-  connect(ui_->bt_karta, &QPushButton::clicked, this,
-          [this] { shell::lib::run_or_tell(cx_, "km_drk"); });
+  connect(ui_->bt_karta, &QPushButton::clicked, this, [this] { print_km(cx_, issue_); });
   connect(ui_->bt_zwr, &QPushButton::clicked, this,
           [this] { shell::lib::run_or_tell(cx_, "rej_zwr"); });
   connect(ui_->bt_end, &QPushButton::clicked, this, [this] { close(); });

@@ -101,6 +101,7 @@ OSOBA,C,50
 TEL_OSOBA,C,25
 EM_OSOBA,C,60
 NOT_CENT,C,1
+MECHANIK,N,6
 )",
      kOrderTags},
     {"REZERW", R"(

@@ -15,6 +15,7 @@
 #include "platform/ui/dialog_service.h"
 #include "service/issue/service_numbers.h"
 #include "service/tables/car_service_tables.h"
+#include "service/tables/work_cursor.h"
 #include "shell/lib/resources.h"
 #include "shell/settings/folder_settings.h"
 #include "shell/settings/std_param.h"
@@ -36,12 +37,6 @@ std::string trim(const std::string& s) {
 
 void set(Context& cx, const char* n, const std::string& v) {
   trade::set_var(cx, n, Value(v));
-}
-
-// A fresh cursor of `fields` under `alias`.
-bool fresh_cursor(store::Session& s, const std::string& alias, const store::Structure& fields) {
-  if (int a = s.area_of(alias)) s.close(a);
-  return s.create_cursor(alias, fields);
 }
 
 // logo0.jpg .. logo2.jpg of the letterhead folder (a warehouse's own folder first).
@@ -108,7 +103,7 @@ std::optional<report::Document> rw_document(Context& cx, const ServiceIssue& iss
   if (last.print.empty()) return std::nullopt;
   const IssueHeader& h = issue.header;
   letterhead(cx);
-  if (!fresh_cursor(s, "RW_DRK", kPrintList)) return std::nullopt;
+  if (!work_cursor(s, "RW_DRK", kPrintList, kRwDrkArea)) return std::nullopt;
   for (const IssuePrintRow& r : last.print) {
     s.append_blank("RW_DRK");
     s.replace("RW_DRK", {{"magazyn", Value(r.magazyn)},
@@ -167,7 +162,7 @@ std::optional<report::Document> km_document(Context& cx, const ServiceIssue& iss
   const IssueHeader& h = issue.header;
   if (!trade::is_open(s, "REZ")) return std::nullopt;
   const store::Structure fields = structure_of(*car_service_table("REZERW"));
-  if (!fresh_cursor(s, "KM_TMP", fields)) return std::nullopt;
+  if (!work_cursor(s, "KM_TMP", fields, kKmTmpArea)) return std::nullopt;
   store::WorkArea* rez = s.area("REZ");
   s.set_order(*rez, 1);
   std::vector<uint32_t> recs;

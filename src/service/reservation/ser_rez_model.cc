@@ -12,6 +12,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "service/tables/car_service_tables.h"
+#include "service/tables/work_cursor.h"
 #include "shell/lib/lookups.h"
 #include "shell/settings/folder_settings.h"
 #include "shell/settings/loader.h"
@@ -109,9 +110,8 @@ bool ServiceReservations::open(int warehouse) {
   warehouses.clear();
   for (int n = 1; n <= 99 && warehouses.size() < 10; ++n)
     if (warehouse_exists(cx_, n) && user_warehouse(cx_, n)) warehouses.push_back(n);
-  close();
   const SiblingTable* t = car_service_table("REZERW");
-  if (!s.create_cursor(kLines, structure_of(*t))) return false;
+  if (!work_cursor(s, kLines, structure_of(*t), kRaktArea)) return false;
   store::WorkArea* wa = s.area(kLines);
   s.index_on(*wa, "LP", "STR(licz_porz,5)");
   s.index_on(*wa, "INDEKS", "STR(indeks,8)");

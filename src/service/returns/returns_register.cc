@@ -9,6 +9,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "service/issue/issue_print.h"
+#include "service/tables/work_cursor.h"
 #include "trade/documents/print_choice.h"
 #include "trade/trade_env.h"
 
@@ -55,8 +56,7 @@ bool ReturnsRegister::open() {
 
 int ReturnsRegister::fill_print() {
   store::Session& s = *cx_.session;
-  if (int a = s.area_of("ZWS")) s.close(a);
-  if (!s.create_cursor("ZWS", kZws) || !trade::is_open(s, "ZWRS")) return 0;
+  if (!work_cursor(s, "ZWS", kZws, kZwsArea) || !trade::is_open(s, "ZWRS")) return 0;
   int n = 0;
   store::WorkArea* wa = s.area("ZWRS");
   const uint32_t back = s.recno("ZWRS");

@@ -268,6 +268,54 @@ DATA,D,8
      {}},
 };
 
+constexpr SiblingTag kOperationTags[] = {{"", "STR(zlecenie,6)+STR(lp,6)", ""}};
+
+// The production system's own tables; the others are the car service's structures.
+constexpr SiblingTable kProductionOwn[] = {
+    {"ZLEC_OP", R"(
+ZLECENIE,N,6
+LP,N,6
+OPIS,C,60
+SUMA_RW,N,16,3
+)",
+     kOperationTags},
+    {"MASZYNY",
+     R"(
+KOD,N,6
+OPIS,C,40
+)",
+     {}},
+};
+
+bool write_database(Context& cx, const std::filesystem::path& folder, const std::string& base,
+                    const std::vector<const SiblingTable*>& tables) {
+  std::filesystem::create_directories(folder);
+  {
+    auto db = store::Database::create(folder / (base + ".DBC"), cx.errors());
+    if (!db) return false;
+    for (const SiblingTable* t : tables)
+      if (!db->create_table(folder / (std::string(t->file) + ".DBF"), structure_of(*t)))
+        return false;
+  }
+  Context c;
+  c.set_data_dir(folder);
+  store::Session s(c);
+  store::UseOptions uo;
+  uo.mode = store::OpenMode::Exclusive;
+  for (const SiblingTable* t : tables) {
+    if (t->tags.empty()) continue;
+    if (!s.use(folder / (std::string(t->file) + ".DBF"), uo)) return false;
+    int n = 0;
+    for (const SiblingTag& tag : t->tags) {
+      ++n;
+      const std::string name = tag.name.empty() ? "t" + std::to_string(n) : std::string(tag.name);
+      if (!s.index_on(*s.cur(), name, std::string(tag.key), std::string(tag.filter))) return false;
+    }
+    s.close(s.current());
+  }
+  return true;
+}
+
 }  // namespace
 
 std::span<const SiblingTable> car_service_tables() {
@@ -290,30 +338,17 @@ store::Structure structure_of(const SiblingTable& t) {
 
 bool make_car_service_database(Context& cx, const std::filesystem::path& folder,
                                const std::string& base) {
-  std::filesystem::create_directories(folder);
-  {
-    auto db = store::Database::create(folder / (base + ".DBC"), cx.errors());
-    if (!db) return false;
-    for (const SiblingTable& t : kTables)
-      if (!db->create_table(folder / (std::string(t.file) + ".DBF"), structure_of(t))) return false;
-  }
-  Context c;
-  c.set_data_dir(folder);
-  store::Session s(c);
-  store::UseOptions uo;
-  uo.mode = store::OpenMode::Exclusive;
-  for (const SiblingTable& t : kTables) {
-    if (t.tags.empty()) continue;
-    if (!s.use(folder / (std::string(t.file) + ".DBF"), uo)) return false;
-    int n = 0;
-    for (const SiblingTag& tag : t.tags) {
-      ++n;
-      const std::string name = tag.name.empty() ? "t" + std::to_string(n) : std::string(tag.name);
-      if (!s.index_on(*s.cur(), name, std::string(tag.key), std::string(tag.filter))) return false;
-    }
-    s.close(s.current());
-  }
-  return true;
+  std::vector<const SiblingTable*> all;
+  for (const SiblingTable& t : kTables) all.push_back(&t);
+  return write_database(cx, folder, base, all);
+}
+
+bool make_production_database(Context& cx, const std::filesystem::path& folder) {
+  std::vector<const SiblingTable*> all;
+  for (const char* f : {"ZLECENIA", "PRAC", "REZERW", "LISTA_RW"})
+    all.push_back(car_service_table(f));
+  for (const SiblingTable& t : kProductionOwn) all.push_back(&t);
+  return write_database(cx, folder, "JUX", all);
 }
 
 }  // namespace qel::service

@@ -39,5 +39,9 @@ store::Structure structure_of(const SiblingTable& t);
 // empty, with their tags) into `folder`; false at the first failure.
 bool make_car_service_database(Context& cx, const std::filesystem::path& folder,
                                const std::string& base = "VUD");
+// The production database JUX.DBC the same way: its orders, staff,
+// reservation lines and RW list as the car service's, with its operations
+// ZLEC_OP and machines MASZYNY.
+bool make_production_database(Context& cx, const std::filesystem::path& folder);
 
 }  // namespace qel::service

@@ -94,6 +94,33 @@ TEST_F(SerRezModelTest, ANewLineFromTheGoodsToTheSavedReservation) {
   EXPECT_EQ(mg(7, "stan_dp"), 0);
 }
 
+TEST_F(SerRezModelTest, ANewLineOfListedGoodsIsLoggedAsASearch) {
+  s().select(30001);
+  ASSERT_TRUE(s().create_cursor("CEN_ZEW", {{"KOD_PROD", 'C', 20}, {"CENA_D", 'N', 12, 2}}));
+  ASSERT_TRUE(s().index_on(*s().area("CEN_ZEW"), "kod", "UPPER(kod_prod)"));
+  s().append_blank("CEN_ZEW");
+  s().replace("CEN_ZEW", {{"kod_prod", Value("FILTR-7")}});
+  s().select(30002);
+  ASSERT_TRUE(s().create_cursor("SG", {{"KOD_PROD", 'C', 20},
+                                       {"MAGAZYN", 'N', 2},
+                                       {"TYP_ZAP", 'C', 1},
+                                       {"USER", 'C', 4},
+                                       {"TIME_REJ", 'T', 8},
+                                       {"STAN", 'N', 12, 3},
+                                       {"ILOSC", 'N', 12, 3},
+                                       {"STATUS", 'C', 2}}));
+  ASSERT_TRUE(m_->open(1));
+  m_->bt_nowy();
+  m_->goods_chosen(7);
+  m_->quantity_typed(5);
+  ASSERT_EQ(m_->bt_zapisz(), SaveResult::Saved);
+  ASSERT_EQ(s().reccount("SG"), 1u);
+  s().go_top("SG");
+  EXPECT_EQ(trade::txt(s(), "SG", "status"), "NO") << "5 asked, 3 available";
+  EXPECT_EQ(trade::txt(s(), "SG", "typ_zap"), "S");
+  EXPECT_EQ(trade::num(s(), "SG", "stan"), 3);
+}
+
 TEST_F(SerRezModelTest, ACostEstimateProposesNothingWhenTheQuantityIsTyped) {
   ASSERT_TRUE(m_->open(1));
   m_->search("1500");

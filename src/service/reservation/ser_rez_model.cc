@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QApplication>
+
 #include "data/library/text_functions.h"
 #include "data/open/open_tables.h"
 #include "data/warehouses/mag_name.h"
@@ -11,6 +13,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "sales/station/search_log.h"
 #include "service/tables/car_service_tables.h"
 #include "service/tables/work_cursor.h"
 #include "shell/lib/lookups.h"
@@ -450,9 +453,30 @@ SaveResult ServiceReservations::bt_zapisz() {
   store::Session& s = *cx_.session;
   s.go(order_rec_, "ZLC");
   o.tw = txt(s, "ZLC", "tw");
-  const SaveResult r = save_line(cx_, o, panel_.form);
+  const bool fresh = panel_.mode == 'N';
+  const LineForm f = panel_.form;
+  const SaveResult r = save_line(cx_, o, f);
+  if (r == SaveResult::Saved && fresh) log_search(f);
   if (r == SaveResult::Saved || r == SaveResult::NoGoods) reload();
   return r;
+}
+
+void ServiceReservations::log_search(const LineForm& f) {
+  store::Session& s = *cx_.session;
+  const std::string kod = trim(f.kod_prod);
+  if (kod.empty() || !trade::is_open(s, "CEN_ZEW") || !trade::is_open(s, "SG")) return;
+  trade::AreaGuard guard(cx_);
+  if (!trade::seek_in(s, "CEN_ZEW", 1, Value(text::upper(kod))) || !s.append_blank("SG")) return;
+  s.replace("SG", {{"kod_prod", Value(kod)},
+                   {"magazyn", Value(warehouse_)},
+                   {"typ_zap", Value("S")},
+                   {"user", Value(trade::var_text(cx_, "has_user"))},
+                   {"time_rej", Value(cx_.clock().now())},
+                   {"stan", Value(f.available, 3)},
+                   {"ilosc", Value(f.ilosc, 3)},
+                   {"status", Value(f.ilosc <= f.available ? "OK" : "NO")}});
+  if (!sales::play_wav(cx_, "3.MEM") && qobject_cast<QApplication*>(QCoreApplication::instance()))
+    QApplication::beep();
 }
 
 bool ServiceReservations::bt_popraw() {

@@ -112,6 +112,8 @@ class ServiceReservations {
   void fill_from_card(double indeks);
   void refresh_margin();
   void reload();
+  // A new line of goods the main supplier price list holds: the search log and the sound.
+  void log_search(const LineForm& f);
 
   Context& cx_;
   int warehouse_ = 0;

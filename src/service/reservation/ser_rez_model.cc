@@ -479,6 +479,24 @@ void ServiceReservations::log_search(const LineForm& f) {
     QApplication::beep();
 }
 
+bool ServiceReservations::take_offer() {
+  if (!offer_pending_ || !order_.present) return false;
+  offer_pending_ = false;
+  offered_ = order_.zlecenie;
+  return true;
+}
+
+bool ServiceReservations::part_lists() const {
+  const std::string w = trim(trade::var_text(cx_, "std_pth_xfr", "c:\\import"));
+  const std::filesystem::path dir = shell::settings::native_folder(cx_, w);
+  std::error_code ec;
+  if (dir.empty() || !std::filesystem::is_directory(dir, ec)) return false;
+  for (const char* ext : {".xfr", ".rw"})
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+      if (text::lower(e.path().extension().string()) == ext) return true;
+  return false;
+}
+
 bool ServiceReservations::bt_popraw() {
   if (panel_.mode != 'S' || !panel_.has_line || !order_.open) return false;
   if (!in_own_warehouse(cx_, panel_.form.rekord)) return false;

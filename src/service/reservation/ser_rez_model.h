@@ -30,7 +30,8 @@ struct OrderPanel {
   std::string vehicle, nr_rej, vin, licznik, category, buyer;
   std::string price_type = "D";
   std::string rabat_label;
-  bool vin_fix = false;  // "kor." enabled
+  bool vin_fix = false;          // "kor." enabled
+  bool customer_orders = false;  // "Pokaż zamówienia": the buyer has open order lines
 };
 
 struct LinePanel {
@@ -103,6 +104,12 @@ class ServiceReservations {
   bool bt_popraw();
   DeleteResult bt_usun();
   bool bt_dorez();
+  // The buyer's open customer-order lines are offered once per order before
+  // parts are added ("Dodaj nowy ", "EPC"): true when the offer is due now.
+  bool take_offer();
+  // "z pliku ": the part-list folder holds an XFR or an RW list file.
+  bool part_lists() const;
+
   // The goods search leaves the next activation's rebuild out.
   void skip_next_rebuild() { skip_rebuild_ = true; }
 
@@ -119,6 +126,8 @@ class ServiceReservations {
   int warehouse_ = 0;
   uint32_t order_rec_ = 0;
   double last_handed_ = 0;
+  double offered_ = 0;  // the order the offer was last made for
+  bool offer_pending_ = false;
   double rab_kl_ = 0;
   bool skip_rebuild_ = false;
   std::string next_kind_ = "P";

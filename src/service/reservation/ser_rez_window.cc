@@ -83,6 +83,7 @@ SerRezWindow::SerRezWindow(Context& cx, int warehouse)
     b->setText(q(text::pad_left(std::to_string(n), 2, '0')));
     b->setToolTip(q(trade::var_text(cx_, data::warehouse_name_var(n))));
   }
+  ui_->bt_plik->setEnabled(model_.part_lists());
   show_warehouse(model_.warehouse());
   set_front_control(ui_->pole_szukaj);
   ui_->pole_szukaj->setFocus();
@@ -260,6 +261,7 @@ void SerRezWindow::connect_controls() {
   connect(ui_->bt_rw, &QPushButton::clicked, this, [this] { bt_rw(false); });
   connect(ui_->bt_rwk, &QPushButton::clicked, this, [this] { bt_rw(true); });
   connect(ui_->bt_epc, &QPushButton::clicked, this, [this] {
+    if (model_.take_offer()) offer();
     const OrderPanel& o = model_.order();
     shell::lib::run_or_tell(
         cx_, "ewis_epc",
@@ -277,13 +279,7 @@ void SerRezWindow::connect_controls() {
     model_.order_chosen();
     show_all();
   });
-  connect(ui_->bt_zam, &QPushButton::clicked, this, [this] {
-    const OrderPanel& o = model_.order();
-    shell::lib::run_or_tell(cx_, "ser_zam",
-                            {Value(o.nabywca, 0), Value(o.zlecenie, 0), Value(o.pozycja, 0)});
-    model_.order_chosen();
-    show_all();
-  });
+  connect(ui_->bt_zam, &QPushButton::clicked, this, [this] { offer(); });
   connect(ui_->bt_end, &QPushButton::clicked, this, [this] { close(); });
   connect(ui_->bt_nowy, &QPushButton::clicked, this, [this] { bt_nowy(); });
   connect(ui_->bt_szukaj, &QPushButton::clicked, this, [this] { bt_szukaj(); });
@@ -329,6 +325,14 @@ void SerRezWindow::connect_controls() {
   });
   connect(ui_->pole_lp, &QLineEdit::textEdited, this,
           [this](const QString& t) { model_.line_number(t.toDouble()); });
+}
+
+void SerRezWindow::offer() {
+  const OrderPanel& o = model_.order();
+  shell::lib::run_or_tell(cx_, "ser_zam",
+                          {Value(o.nabywca, 0), Value(o.zlecenie, 0), Value(o.pozycja, 0)});
+  model_.order_chosen();
+  show_all();
 }
 
 void SerRezWindow::activated() {
@@ -426,6 +430,7 @@ void SerRezWindow::show_panel() {
   ui_->bt_rw->setEnabled(!edit && o.present && o.open);
   ui_->bt_rwk->setEnabled(!edit && o.present);
   ui_->bt_dorez->setEnabled(!edit && o.present && o.open);
+  ui_->bt_zam->setEnabled(!edit && o.customer_orders);
   ui_->bt_inne->setEnabled(has_goods);
   filling_ = false;
 }
@@ -448,6 +453,7 @@ void SerRezWindow::show_warehouse(int n) {
 }
 
 void SerRezWindow::bt_nowy() {
+  if (model_.take_offer()) offer();
   model_.bt_nowy();
   show_panel();
   if (model_.panel().mode == 'N') ui_->bt_szukaj->setFocus();

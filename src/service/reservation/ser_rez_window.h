@@ -60,6 +60,8 @@ class SerRezWindow : public ui::Window {
   void show_panel();
   void show_warehouse(int n);
   void focus_after_save();
+  // "Pokaż zamówienia": the buyer's open customer-order lines onto the order.
+  void offer();
 
   Context& cx_;
   ServiceReservations model_;

@@ -5,8 +5,10 @@
 
 #include <fstream>
 
+#include "data/open/siblings.h"
 #include "platform/text/format.h"
 #include "service/reservation/ser_rez_model.h"
+#include "service/tables/car_service_tables.h"
 #include "service_fixture.h"
 
 namespace qel::service::testing {
@@ -43,6 +45,35 @@ TEST_F(SerRezModelTest, AUserOfTwoServicesStartsWithTheFirstAndMaySeeAll) {
   m_->search("900");
   EXPECT_EQ(current_order(), 900);
   EXPECT_FALSE(m_->order().open);
+}
+
+TEST_F(SerRezModelTest, TheCarServicesTablesAreOpenedAgainOverTheProductions) {
+  ASSERT_TRUE(make_production_database(cx_, dir_.path() / "jux"));
+  ASSERT_TRUE(data::open_jux(cx_, "jux"));
+  ASSERT_EQ(s().reccount("ZLC"), 0u) << "the production's orders";
+  ASSERT_TRUE(m_->open(1));
+  EXPECT_EQ(current_order(), 1234);
+  ASSERT_TRUE(data::open_jux(cx_, "jux"));
+  m_->activated();
+  EXPECT_EQ(current_order(), 1234) << "again on the window's activation";
+}
+
+TEST_F(SerRezModelTest, TheBuyersOpenOrderLinesAreOfferedOncePerOrder) {
+  ASSERT_TRUE(trade::seek_in(s(), "ZLC", 2, Value(text::str(1234, 6))));
+  s().replace("ZLC", {{"nabywca", Value(500)}});
+  ASSERT_TRUE(s().append_blank("ZMP_O"));
+  s().replace("ZMP_O", {{"kontrahent", Value(500)}, {"indeks", Value(7)}, {"ilosc", Value(1.0)}});
+  ASSERT_TRUE(trade::seek_in(s(), "ZMP_O", 2, Value(text::str(500, 6) + " ")));
+  ASSERT_TRUE(m_->open(1));
+  EXPECT_EQ(m_->order().nabywca, 500);
+  EXPECT_TRUE(m_->order().customer_orders);
+  EXPECT_TRUE(m_->take_offer());
+  EXPECT_FALSE(m_->take_offer()) << "once";
+  m_->activated();
+  EXPECT_FALSE(m_->take_offer()) << "not again for the same order";
+  m_->search("1500");
+  EXPECT_FALSE(m_->order().customer_orders);
+  EXPECT_FALSE(m_->take_offer());
 }
 
 TEST_F(SerRezModelTest, ABlockedServiceKeepsTheList) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "contractors/card/vehicles.h"
 #include "data/library/text_functions.h"
 #include "data/open/open_tables.h"
 #include "platform/core/context.h"
@@ -54,6 +55,14 @@ void ServiceIssue::open(const std::string& kind, const std::string& variant, dou
   h.data = data;
   h.opis = opis;
   h.pozycja = pozycja;
+  // The service variant needs the car service's ZLC and REZ; a production
+  // window opened meanwhile may have taken them over.
+  if (h.service) {
+    const bool moved =
+        !trade::is_open(s, "ZLC") || s.eof("ZLC") || num(s, "ZLC", "zlecenie") != zlecenie;
+    if (contractors::car_service_open(cx_) && moved)
+      trade::seek_in(s, "ZLC", 1, Value(text::str(pozycja, 6) + text::str(zlecenie, 6)));
+  }
   h.order_open = trade::is_open(s, "ZLC") && !s.eof("ZLC") && txt(s, "ZLC", "status") == "N";
   h.pin_required = h.service && trade::var_num(cx_, "glob_pin_jest", 1) != 0;
   if (h.service) {

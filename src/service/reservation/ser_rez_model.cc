@@ -5,6 +5,7 @@
 
 #include <QApplication>
 
+#include "contractors/card/vehicles.h"
 #include "data/library/text_functions.h"
 #include "data/open/open_tables.h"
 #include "data/warehouses/mag_name.h"
@@ -101,6 +102,8 @@ bool ServiceReservations::all_orders() const {
 
 bool ServiceReservations::open(int warehouse) {
   store::Session& s = *cx_.session;
+  // A production window opened since may have taken ZLC and REZ over.
+  contractors::car_service_open(cx_);
   const std::string mine = trade::var_text(cx_, "has_serwis");
   const bool all = trim(mine).empty() || mine.starts_with("12345678");
   int first = 9;
@@ -166,6 +169,7 @@ void ServiceReservations::activated() {
     skip_rebuild_ = false;
     return;
   }
+  contractors::car_service_open(cx_);
   if (trade::var_num(cx_, "mag_akt", 1) != warehouse_)
     show_warehouse(static_cast<int>(trade::var_num(cx_, "mag_akt", 1)));
   build_list();
@@ -189,6 +193,7 @@ void ServiceReservations::order_chosen() {
   store::Session& s = *cx_.session;
   order_ = OrderPanel{};
   rab_kl_ = 0;
+  offer_pending_ = false;
   if (trade::is_open(s, "ZLC") && !s.eof("ZLC") && num(s, "ZLC", "zlecenie") != 0) {
     order_rec_ = s.recno("ZLC");
     OrderPanel& o = order_;
@@ -228,6 +233,10 @@ void ServiceReservations::order_chosen() {
     o.price_type = price_type(trim(txt(s, "ZLC", "kod_ceny")));
     trade::set_var(cx_, "glob_cen", Value(o.price_type));
     const double r1 = num(s, "ZLC", "rabat_2");
+    o.customer_orders = trade::is_open(s, "ZMP_O") &&
+                        trade::seek_in(s, "ZMP_O", 2, Value(text::str(o.nabywca, 6) + " "));
+    s.go(order_rec_, "ZLC");
+    offer_pending_ = o.customer_orders && offered_ != o.zlecenie;
     o.rabat_label =
         "max." +
         text::alltrim(text::str(std::max(rab_kl_, trade::var_num(cx_, "has_rabat_t")) - r1, 8, 1)) +

@@ -7,6 +7,7 @@
 #include "data/open/open_tables.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "platform/vars/var_store.h"
 #include "service/issue/issue_lines.h"
 #include "service/issue/registration.h"
 #include "service_fixture.h"
@@ -128,6 +129,24 @@ TEST_F(RegistrationTest, TheChecksStopBeforeAnythingIsWritten) {
   EXPECT_FALSE(run(i, false).ran) << "the PIN refused";
   EXPECT_EQ(mg(7, "stan"), 5);
   EXPECT_EQ(count("REJ"), 0u);
+}
+
+TEST_F(RegistrationTest, AnActiveMonthOtherThanTodaysStopsTheIssue) {
+  card(7, {{"stan", Value(5.0)}, {"stan_dp", Value(5.0)}});
+  line(1234, 42, 7, {{"ilosc", Value(2.0)}});
+  std::string param(53, '0');
+  param[43] = '1';
+  cx_.vars->set("std_param", Value(param));
+  vars::VarStore month;
+  month.declare("mmm_miesiac", Value(11.0, 0));
+  month.declare("mmm_rok", Value(2026.0, 0));
+  ASSERT_TRUE(month.save(dir_.path() / "MAG_01" / "MIESIAC.MEM"));
+  ServiceIssue i = issue();
+  EXPECT_FALSE(register_issue(cx_, i, [](double) { return true; }).ran);
+  EXPECT_EQ(last_text(), "Niezgodność aktywnego miesiąca w magazynie nr:  1");
+  month.set("mmm_miesiac", Value(12.0, 0));
+  ASSERT_TRUE(month.save(dir_.path() / "MAG_01" / "MIESIAC.MEM"));
+  EXPECT_EQ(run(i).posted, 1);
 }
 
 TEST_F(RegistrationTest, AnRwkTakesBackAtTheIssueCostAndNeverAboveWhatWasIssued) {

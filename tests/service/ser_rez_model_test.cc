@@ -76,6 +76,18 @@ TEST_F(SerRezModelTest, TheBuyersOpenOrderLinesAreOfferedOncePerOrder) {
   EXPECT_FALSE(m_->take_offer());
 }
 
+TEST_F(SerRezModelTest, AShortVinIsCorrectedIntoTheVehicle) {
+  ASSERT_TRUE(s().append_blank("MAIN"));
+  s().replace("MAIN", {{"pozycja", Value(42)}, {"nr_nadwoz", Value("TMB123")}});
+  ASSERT_TRUE(m_->open(1));
+  m_->search("1234");
+  EXPECT_TRUE(m_->order().vin_fix) << "\"kor.\" enabled";
+  m_->save_vin("TMBJJ7NJ5KZ123456");
+  EXPECT_FALSE(m_->order().vin_fix);
+  ASSERT_TRUE(trade::seek_in(s(), "MAIN", 7, Value(text::str(42, 6))));
+  EXPECT_EQ(text::rtrim(trade::txt(s(), "MAIN", "nr_nadwoz")), "TMBJJ7NJ5KZ123456");
+}
+
 TEST_F(SerRezModelTest, ABlockedServiceKeepsTheList) {
   std::ofstream(dir_.path() / "BLOK.5") << "";
   ASSERT_TRUE(m_->open(1));

@@ -127,6 +127,26 @@ TEST_F(ServiceWindowsTest, EscInTheSearchBoxClosesTheWindowElsewhereItGoesThere)
   EXPECT_FALSE(w.isVisible());
 }
 
+TEST_F(ServiceWindowsTest, AnRwForACostEstimateIsRefusedWhenTheAdministratorBlockedIt) {
+  order(1234, 42, {{"typ_zlec", Value("K")}});
+  std::string param(53, '0');
+  param[15] = '1';
+  cx_.vars->set("std_param", Value(param));
+  std::vector<std::string> opened;
+  cx_.registry().add("ser_rw", [&opened](Context&, std::vector<Value>& a) {
+    opened.push_back(a.at(0).text());
+    return Value(true);
+  });
+  SerRezWindow w(cx_, 1);
+  open(w);
+  w.bt_rw(false);
+  EXPECT_EQ(last_text(),
+            "Możliwość wystawiania dokumentów RW do kosztorysów została zablokowana "
+            "przez Administratora...");
+  w.bt_rw(true);
+  EXPECT_EQ(opened, std::vector<std::string>{"RWK"});
+}
+
 TEST_F(ServiceWindowsTest, TheSettingsAreTypedAndSaved) {
   cx_.vars->set("has_status", Value("A"));
   SerOpcWindow w(cx_);

@@ -147,6 +147,28 @@ TEST_F(ServiceWindowsTest, AnRwForACostEstimateIsRefusedWhenTheAdministratorBloc
   EXPECT_EQ(opened, std::vector<std::string>{"RWK"});
 }
 
+TEST_F(ServiceWindowsTest, TheCatalogueNeedsThePriceListAndAWholeVin) {
+  order(1234, 42);
+  ASSERT_TRUE(s().append_blank("MAIN"));
+  s().replace("MAIN", {{"pozycja", Value(42)}, {"nr_nadwoz", Value("TMB123")}});
+  int calls = 0;
+  cx_.registry().add("ewis_epc", [&calls](Context&, std::vector<Value>&) {
+    ++calls;
+    return Value(true);
+  });
+  SerRezWindow w(cx_, 1);
+  w.bt_epc();
+  EXPECT_EQ(last_text(), "Zdefiniuj położenie cennika zewnętrznego... ('cenniki zewnętrzne')...");
+  s().select(30001);
+  ASSERT_TRUE(s().create_cursor("CEN_ZEW", {{"KOD_PROD", 'C', 20}}));
+  w.bt_epc();
+  EXPECT_EQ(last_text(), "Numer VIN ma niewłaściwą długość... popraw na karcie pojazdu...");
+  EXPECT_EQ(calls, 0);
+  w.model().save_vin("TMBJJ7NJ5KZ123456");
+  w.bt_epc();
+  EXPECT_EQ(calls, 1);
+}
+
 TEST_F(ServiceWindowsTest, TheSettingsAreTypedAndSaved) {
   cx_.vars->set("has_status", Value("A"));
   SerOpcWindow w(cx_);

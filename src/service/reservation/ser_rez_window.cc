@@ -260,16 +260,20 @@ void SerRezWindow::connect_controls() {
   });
   connect(ui_->bt_rw, &QPushButton::clicked, this, [this] { bt_rw(false); });
   connect(ui_->bt_rwk, &QPushButton::clicked, this, [this] { bt_rw(true); });
-  connect(ui_->bt_epc, &QPushButton::clicked, this, [this] {
-    if (model_.take_offer()) offer();
-    const OrderPanel& o = model_.order();
-    shell::lib::run_or_tell(
-        cx_, "ewis_epc",
-        {Value("VUD"), Value(o.pozycja, 0), Value(o.zlecenie, 0), Value(0), Value(o.price_type),
-         Value(model_.panel().prices.r1, 1), Value(0), Value(o.typ_zlec)});
-    model_.order_chosen();
-    show_all();
-  });
+  connect(ui_->bt_epc, &QPushButton::clicked, this, [this] { bt_epc(); });
+  ui_->bt_epc->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ui_->bt_epc, &QWidget::customContextMenuRequested, this,
+          [this] { shell::lib::run_or_tell(cx_, "ewis_has"); });
+  for (int i = 1; i <= 10; ++i) {
+    QPushButton* b = button(("bm" + std::to_string(i)).c_str());
+    b->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(b, &QWidget::customContextMenuRequested, this, [this, b, i] {
+      if (i > static_cast<int>(model_.warehouses.size())) return;
+      const int n = model_.warehouses[i - 1];
+      shell::lib::run_or_tell(cx_, "mag_name", {Value(n)});
+      b->setToolTip(q(trade::var_text(cx_, data::warehouse_name_var(n))));
+    });
+  }
   connect(ui_->bt_plik, &QPushButton::clicked, this, [this] {
     const OrderPanel& o = model_.order();
     shell::lib::run_or_tell(
@@ -495,6 +499,30 @@ void SerRezWindow::bt_dorez() {
   show_all();
 }
 
+void SerRezWindow::bt_epc() {
+  const OrderPanel& o = model_.order();
+  if (!o.present) return;
+  if (!trade::is_open(*cx_.session, "CEN_ZEW")) {
+    if (cx_.dialogs)
+      cx_.dialogs->tell("Zdefiniuj położenie cennika zewnętrznego... ('cenniki zewnętrzne')...",
+                        "Nic z tego...", 4);
+    return;
+  }
+  if (text::length(text::alltrim(o.vin)) != 17) {
+    if (cx_.dialogs)
+      cx_.dialogs->tell("Numer VIN ma niewłaściwą długość... popraw na karcie pojazdu...",
+                        "Nic z tego...", 4);
+    return;
+  }
+  if (model_.take_offer()) offer();
+  shell::lib::run_or_tell(
+      cx_, "ewis_epc",
+      {Value("VUD"), Value(o.pozycja, 0), Value(o.zlecenie, 0), Value(0), Value(o.price_type),
+       Value(model_.panel().prices.r1, 1), Value(0), Value(o.typ_zlec)});
+  model_.order_chosen();
+  show_all();
+}
+
 void SerRezWindow::bt_rw(bool correction) {
   const OrderPanel& o = model_.order();
   if (!o.present) return;
@@ -508,9 +536,11 @@ void SerRezWindow::bt_rw(bool correction) {
     return;
   }
   const int back = model_.warehouse();
+  cx_.session->flush();
   shell::lib::run_or_tell(cx_, "ser_rw",
                           {Value(correction ? "RWK" : "RW"), Value("S"), Value(o.zlecenie, 0),
                            Value(o.data), Value(o.typ_text), Value(o.pozycja, 0)});
+  cx_.session->flush();
   show_warehouse(back);
   model_.order_chosen();
   show_all();

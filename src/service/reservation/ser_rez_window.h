@@ -48,6 +48,7 @@ class SerRezWindow : public ui::Window {
   void bt_usun();
   void bt_dorez();
   void bt_rw(bool correction);
+  void bt_epc();
   void show_all();
 
  protected:

@@ -91,6 +91,26 @@ TEST_F(RegistrationTest, AnRwWithoutReservationLowersBothStocks) {
   EXPECT_NEAR(trade::num(s(), "ZLC", "suma_rw"), 20, 1e-9);
 }
 
+TEST_F(RegistrationTest, TheCarReleaseRequestCountsEachRegistrationThatPostedOnce) {
+  card(7, {{"stan", Value(5.0)}, {"stan_dp", Value(5.0)}, {"stan_wz", Value(50.0)}});
+  line(1234, 42, 7, {{"ilosc", Value(1.0)}, {"magazyn", Value(1)}});
+  line(1234, 42, 8, {{"ilosc", Value(1.0)}, {"magazyn", Value(1)}});  // no card: skipped
+  s().select(30003);
+  ASSERT_TRUE(s().create_cursor(
+      "ZMW",
+      {{"ZLECENIE", 'N', 6}, {"POZYCJA", 'N', 6}, {"ILOSC_RW", 'N', 4}, {"SUMA_RW", 'N', 14, 2}}));
+  s().append_blank("ZMW");
+  s().replace("ZMW", {{"zlecenie", Value(1234)}, {"pozycja", Value(42)}});
+  ServiceIssue i = issue();
+  EXPECT_EQ(run(i).posted, 1);
+  ServiceIssue again = issue();
+  for (IssueLine& l : again.lines) l.stat_il = "G";  // the issued line and the one without a card
+  EXPECT_EQ(run(again).posted, 0);
+  s().go_top("ZMW");
+  EXPECT_EQ(trade::num(s(), "ZMW", "ilosc_RW"), 1) << "the empty registration counts nowhere";
+  EXPECT_NEAR(trade::num(s(), "ZMW", "suma_RW"), 10, 1e-9);
+}
+
 TEST_F(RegistrationTest, ALineShortOfStockStaysMarkedAndNothingIsCounted) {
   card(7, {{"stan", Value(1.0)}, {"stan_dp", Value(1.0)}, {"stan_wz", Value(10.0)}});
   line(1234, 42, 7, {{"ilosc", Value(2.0)}});

@@ -5,10 +5,16 @@
 #include <cstdio>
 #include <memory>
 
+#include <QColor>
+#include <QPushButton>
+#include <QWidget>
 #include "platform/text/format.h"
+#include "platform/ui/grid_view.h"
+#include "platform/ui/window_class.h"
 #include "service/issue/issue_lines.h"
 #include "service/issue/issue_print.h"
 #include "service/issue/registration.h"
+#include "service/returns/rej_zwr_window.h"
 #include "service/returns/returns_register.h"
 #include "service_fixture.h"
 
@@ -127,6 +133,27 @@ TEST_F(PrintoutsTest, TheReturnsRegisterPrintsWhatIsOutstanding) {
   if (!t.empty()) {
     EXPECT_NE(t.find("ZWROTY NIEPRZYJĘTE"), std::string::npos) << t;
   }
+}
+
+TEST_F(PrintoutsTest, TheRegisterWindowShowsTheOutstandingLinesYellow) {
+  for (auto [zlec, back] : {std::pair{900.0, 2.0}, std::pair{901.0, 4.0}}) {
+    ASSERT_TRUE(s().append_blank("ZWRS"));
+    s().replace("ZWRS", {{"zlecenie", Value(zlec, 0)},
+                         {"indeks", Value(7)},
+                         {"ilosc", Value(zlec == 900 ? 5.0 : 4.0, 3)},
+                         {"zwrocono", Value(back, 3)}});
+  }
+  register_rej_zwr(cx_.registry());
+  std::vector<Value> none;
+  std::unique_ptr<QWidget> w(ui::find_window_class(cx_.registry(), "rej_zwr")->make(cx_, none));
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Rejestr zwrotów"));
+  EXPECT_TRUE(w->findChild<QPushButton*>("bt_drk")->isEnabled());
+  auto* grid = w->findChild<ui::GridView*>("grid_zwr");
+  ASSERT_NE(grid, nullptr);
+  const QModelIndex first = grid->model()->index(0, 0), second = grid->model()->index(1, 0);
+  EXPECT_EQ(grid->model()->data(first, Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 0));
+  EXPECT_EQ(grid->model()->data(second, Qt::BackgroundRole).value<QColor>(), QColor(192, 192, 192));
 }
 
 TEST_F(PrintoutsTest, OnlyAUserWithADAndOMayDeleteAReturn) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/text/format.h"
 #include "platform/ui/grid_view.h"
 #include "platform/vars/var_store.h"
 #include "service/options/ser_opc_window.h"
@@ -128,13 +129,13 @@ TEST_F(ServiceWindowsTest, EscInTheSearchBoxClosesTheWindowElsewhereItGoesThere)
 }
 
 TEST_F(ServiceWindowsTest, AnRwForACostEstimateIsRefusedWhenTheAdministratorBlockedIt) {
-  order(1234, 42, {{"typ_zlec", Value("K")}});
+  order(1234, 42, {{"typ_zlec", Value("K")}, {"data", Value(*Date::from_ymd(2026, 12, 1))}});
   std::string param(53, '0');
   param[15] = '1';
   cx_.vars->set("std_param", Value(param));
   std::vector<std::string> opened;
   cx_.registry().add("ser_rw", [&opened](Context&, std::vector<Value>& a) {
-    opened.push_back(a.at(0).text());
+    opened.push_back(a.at(0).text() + " " + (a.at(3).is_date() ? text::dtoc(a.at(3).date()) : ""));
     return Value(true);
   });
   SerRezWindow w(cx_, 1);
@@ -144,7 +145,7 @@ TEST_F(ServiceWindowsTest, AnRwForACostEstimateIsRefusedWhenTheAdministratorBloc
             "Możliwość wystawiania dokumentów RW do kosztorysów została zablokowana "
             "przez Administratora...");
   w.bt_rw(true);
-  EXPECT_EQ(opened, std::vector<std::string>{"RWK"});
+  EXPECT_EQ(opened, std::vector<std::string>{"RWK 2026.12.01"}) << "the order's date as a date";
 }
 
 TEST_F(ServiceWindowsTest, TheCatalogueNeedsThePriceListAndAWholeVin) {

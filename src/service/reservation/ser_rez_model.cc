@@ -206,6 +206,7 @@ void ServiceReservations::order_chosen() {
     o.typ_zlec = trim(txt(s, "ZLC", "typ_zlec"));
     o.typ_text = order_type_text(o.typ_zlec);
     o.data = date_text(trade::val(s, "ZLC", "data"));
+    if (const Value d = trade::val(s, "ZLC", "data"); d.is_date()) o.order_date = d.date();
     o.termin = date_text(trade::val(s, "ZLC", "termin"));
     if (num(s, "ZLC", "num_ser") != 0) o.extra = trade::int_text(num(s, "ZLC", "num_ser"));
     if (txt(s, "ZLC", "tw") == "T")

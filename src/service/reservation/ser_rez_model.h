@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/date.h"
+
 #include "service/reservation/line_rules.h"
 #include "service/reservation/reservations.h"
 
@@ -27,6 +29,7 @@ struct OrderPanel {
   bool open = false;  // status "N"
   double zlecenie = 0, pozycja = 0, nabywca = 0, serwis = 0;
   std::string typ_zlec, typ_text, data = "---", termin = "---", extra;
+  Date order_date;
   std::string vehicle, nr_rej, vin, licznik, category, buyer;
   std::string price_type = "D";
   std::string rabat_label;

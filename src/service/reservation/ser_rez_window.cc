@@ -539,7 +539,7 @@ void SerRezWindow::bt_rw(bool correction) {
   cx_.session->flush();
   shell::lib::run_or_tell(cx_, "ser_rw",
                           {Value(correction ? "RWK" : "RW"), Value("S"), Value(o.zlecenie, 0),
-                           Value(o.data), Value(o.typ_text), Value(o.pozycja, 0)});
+                           Value(o.order_date), Value(o.typ_text), Value(o.pozycja, 0)});
   cx_.session->flush();
   show_warehouse(back);
   model_.order_chosen();

@@ -13,6 +13,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "service/issue/service_numbers.h"
+#include "service/reservation/reservations.h"
 #include "shell/settings/folder_settings.h"
 #include "shell/settings/std_param.h"
 #include "trade/documents/library.h"
@@ -79,17 +80,6 @@ bool checks(Context& cx, ServiceIssue& issue) {
     }
   }
   return true;
-}
-
-// The goods' retail price for the order's buyer.
-double sale_price(Context& cx, double indeks, double buyer) {
-  store::Session& s = *cx.session;
-  if (!trade::seek_index(s, "CN", indeks)) return 0;
-  const Value before = cx.vars->get("glob_odb");
-  trade::set_var(cx, "glob_odb", Value(buyer, 0));
-  const double p = text::val(trade::test_cena(cx, indeks, "D"));
-  cx.vars->set("glob_odb", before);
-  return p;
 }
 
 struct Posting {
@@ -200,7 +190,7 @@ void warehouse_documents(Posting& p, int mg) {
       line_lock.emplace(s, "REZ");
       if (!line_lock->held() || !line_unchanged(s, l)) continue;
     }
-    const double price = sale_price(cx, l.indeks, h.nabywca);
+    const double price = price_for_buyer(cx, l.indeks, "D", h.nabywca);
     double c = l.cenaz;
     std::string lokal;
     if (!service_goods) {

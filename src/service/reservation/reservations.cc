@@ -8,7 +8,9 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/vars/var_store.h"
 #include "service/reservation/line_rules.h"
+#include "trade/documents/prices.h"
 #include "trade/posting/numbering.h"
 #include "trade/trade_env.h"
 
@@ -45,6 +47,17 @@ bool move_available(store::Session& s, double indeks, Change change) {
 }
 
 }  // namespace
+
+double price_for_buyer(Context& cx, double indeks, const std::string& type, double buyer) {
+  store::Session& s = *cx.session;
+  if (!trade::seek_index(s, "CN", indeks)) return 0;
+  const Value before = cx.vars->get("glob_odb");
+  trade::set_var(cx, "glob_odb", Value(buyer, 0));
+  const double p = text::val(trade::test_cena(cx, indeks, type));
+  cx.vars->set("glob_odb", before);
+  trade::seek_index(s, "CN", indeks);
+  return p;
+}
 
 SaveResult save_line(Context& cx, const OrderRef& o, const LineForm& f, double* saved) {
   store::Session& s = *cx.session;

@@ -40,6 +40,10 @@ struct LineForm {
 
 enum class SaveResult { Saved, NoGoods, BelowIssued, AboveAvailable, Failed };
 
+// The goods' price of a price type for the order's buyer (test_cena with the
+// buyer as the customer it considers); the goods card CN is left on the goods.
+double price_for_buyer(Context& cx, double indeks, const std::string& type, double buyer);
+
 // "Zapisz": the refusals are told to the user; the saved reservation in `saved`.
 SaveResult save_line(Context& cx, const OrderRef& o, const LineForm& f, double* saved = nullptr);
 

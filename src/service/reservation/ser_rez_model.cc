@@ -393,13 +393,11 @@ void ServiceReservations::goods_chosen(double indeks) {
   panel_.group = text::substr(txt(s, "CN", "uzup"), 2, 2);
   panel_.category = trim(txt(s, "CN", "kat_1"));
   fill_from_card(indeks);
-  trade::seek_index(s, "CN", indeks);
-  const double p1 = text::val(trade::test_cena(cx_, indeks, order_.price_type));
+  const double p1 = price_for_buyer(cx_, indeks, order_.price_type, order_.nabywca);
   Prices& p = panel_.prices;
   set_retail(p, p1);
   const double kept = p.realisation;
-  trade::seek_index(s, "CN", indeks);
-  set_retail(p, text::val(trade::test_cena(cx_, indeks, "D")));
+  set_retail(p, price_for_buyer(cx_, indeks, "D", order_.nabywca));
   p.realisation = kept;
   set_gross(p);
   refresh_margin();

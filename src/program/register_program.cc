@@ -11,6 +11,7 @@
 #include "pos/register_pos.h"
 #include "prices/register_prices.h"
 #include "sales/register_sales.h"
+#include "service/register_service.h"
 #include "shell/lib/register_lib.h"
 #include "shell/services/register_shell_services.h"
 #include "shell/session/register_session.h"
@@ -41,6 +42,7 @@ void register_all(Context& cx, const std::filesystem::path& program_dir) {
   pos::register_pos(r);
   prices::register_prices(r);
   sales::register_sales(r);
+  service::register_service(r);
   stock::register_stock(r);
   legacy::register_legacy(r);
   check_unique(r);

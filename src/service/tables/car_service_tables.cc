@@ -1,0 +1,354 @@
+#include "service/tables/car_service_tables.h"
+
+#include <sstream>
+
+#include "data/catalogue/field_text.h"
+#include "platform/core/context.h"
+#include "platform/store/dbc.h"
+#include "platform/store/session.h"
+
+namespace qel::service {
+
+namespace {
+
+constexpr SiblingTag kMainTags[] = {{"", "UPPER(nazwisko)", ""}, {"", "nr_rej_pl", ""},
+                                    {"", "nr_nadwoz", ""},       {"", "marka", ""},
+                                    {"", "model", ""},           {"", "STR(wlasciciel,6)", ""},
+                                    {"", "STR(pozycja,6)", ""}};
+
+// Tags 1-4 by their place; ZSER1..ZSER8 hold the open orders of one service.
+constexpr SiblingTag kOrderTags[] = {{"", "STR(pozycja,6)+STR(zlecenie,6)", ""},
+                                     {"", "STR(zlecenie,6)", ""},
+                                     {"", "status+STR(pozycja,6)+STR(zlecenie,6)", ""},
+                                     {"", "STR(zlecenie,6)+STR(pozycja,6)", "status='N'"},
+                                     {"ZSER1", "STR(zlecenie,6)", "status='N' AND serwis=1"},
+                                     {"ZSER2", "STR(zlecenie,6)", "status='N' AND serwis=2"},
+                                     {"ZSER3", "STR(zlecenie,6)", "status='N' AND serwis=3"},
+                                     {"ZSER4", "STR(zlecenie,6)", "status='N' AND serwis=4"},
+                                     {"ZSER5", "STR(zlecenie,6)", "status='N' AND serwis=5"},
+                                     {"ZSER6", "STR(zlecenie,6)", "status='N' AND serwis=6"},
+                                     {"ZSER7", "STR(zlecenie,6)", "status='N' AND serwis=7"},
+                                     {"ZSER8", "STR(zlecenie,6)", "status='N' AND serwis=8"}};
+
+constexpr SiblingTag kLineTags[] = {
+    {"", "STR(pozycja,6)+STR(zlecenie,6)+STR(indeks,8)+STR(magazyn,2)", ""},
+    {"", "STR(indeks,8)", ""}};
+constexpr SiblingTag kStaffTags[] = {{"", "STR(kod,6)", ""}};
+constexpr SiblingTag kCategoryTags[] = {{"", "STR(kod_sp,4)", ""}};
+constexpr SiblingTag kLoyaltyTags[] = {{"", "STR(indeks,8)", ""}, {"", "partnr", ""}};
+constexpr SiblingTag kOrderLinkTags[] = {{"", "STR(pozycja,6)+STR(zlecenie,6)", ""}};
+constexpr SiblingTag kReturnTags[] = {{"", "STR(zlecenie,6)", ""}};
+
+constexpr SiblingTable kTables[] = {
+    {"MAIN", R"(
+POZYCJA,N,6
+MARKA,C,20
+MODEL,C,20
+MODEL_TYP,C,20
+WERSJA,C,20
+NR_NADWOZ,C,20
+NR_REJ_PL,C,30
+NR_KOMIS,N,10
+NR_SILNIKA,C,20
+DAT_REJ_PL,D,8
+KLASA,C,3
+RODZAJ,C,1
+NAZWISKO,C,30
+IMIE,C,20
+WLASCICIEL,N,6
+UZYTKOWNIK,N,6
+PLATNIK,N,6
+TW,C,1
+WLASNY,C,1
+)",
+     kMainTags},
+    {"TYPY_MDL",
+     R"(
+KOD,C,4
+OPIS,C,30
+)",
+     {}},
+    {"ZLECENIA", R"(
+ZLECENIE,N,6
+POZYCJA,N,6
+SERWIS,N,1
+STATUS,C,1
+STAT_OBS,C,1
+TYP_ZLEC,C,1
+DATA,D,8
+TERMIN,D,8
+TERMIN_G,C,5
+DATA_START,D,8
+GODZ_START,C,5
+DATA_STOP,D,8
+GODZ_STOP,C,5
+CZAS_TMP,N,8,2
+OPOZNIENIE,N,8,2
+NUM_SER,N,3
+EDYCJA,C,20
+TW,C,1
+TW_ILE,N,1
+RABAT_2,N,5,1
+KOD_CENY,C,1
+KOD_SP,N,4
+KOD_RW,N,4
+NABYWCA,N,6
+KLIENT,N,6
+LICZNIK,N,8
+MOTO_GODZ,N,8
+SUMA_RW,N,14,2
+OSOBA,C,50
+TEL_OSOBA,C,25
+EM_OSOBA,C,60
+NOT_CENT,C,1
+MECHANIK,N,6
+)",
+     kOrderTags},
+    {"REZERW", R"(
+POZYCJA,N,6
+ZLECENIE,N,6
+INDEKS,N,8
+MAGAZYN,N,2
+LICZ_PORZ,N,5
+NAZWA,C,50
+KOD_PROD,C,20
+PRODUCENT,C,10
+JEDN_MIARY,C,4
+UZUP,C,10
+KAT_1,C,10
+VAT,N,2
+ILOSC,N,12,3
+REZERWACJA,N,12,3
+GOTOWE,N,12,3
+REALIZACJA,N,12,3
+WYDANO,N,12,3
+ZAMOWIONO,N,12,3
+CENAZ,N,14,4
+CENAZ_2,N,14,4
+CENAS,N,14,2
+CENAR,N,14,2
+CENAB,N,14,2
+RABAT,N,5,1
+RABAT_DOD,N,6,1
+FIRMA,N,1
+SYSTEM,N,1
+STAT_ZAM,C,1
+STAT_SP,C,1
+EXT_OP,C,1
+TW,C,1
+TW_PRC,N,5,1
+UWAGI,C,100
+ZESTAW,C,1
+S_SERWIS,C,1
+DATA_REJ,D,8
+GODZ_REJ,C,8
+DATA_UPD,D,8
+GODZ_UPD,C,8
+WART_Z,N,16,3
+SUMA_RW,N,16,3
+USLUGA,C,1
+STAT_IL,C,1
+REKORD,N,8
+STAT_HD,C,2
+SSL,C,10
+LOKAL,C,20
+)",
+     kLineTags},
+    {"DEKS", R"(
+KOD_SP,N,4
+OPIS,C,40
+KOD_RW,N,4
+TO_KOSZT,C,1
+)",
+     kCategoryTags},
+    {"LISTA_RW", R"(
+POZYCJA,N,6
+ZLECENIE,N,6
+SERWIS,N,1
+WART_Z,N,16,3
+WART_S,N,16,3
+MAGAZYN,N,2
+SYSTEM,N,1
+FIRMA,N,1
+NUM_EWID,N,6
+DATA,D,8
+DOKUMENT,C,20
+DOKUMENT_K,C,20
+KATEGORIA,N,6
+RODZAJ,C,3
+DATA_REJ,D,8
+GODZ_REJ,C,8
+DATA_UPD,D,8
+GODZ_UPD,C,8
+TIME_REJ,T,8
+KOD_SP,N,4
+NR_NADWOZ,C,20
+ODBIERA,N,6
+ODB_PIN,N,6
+USER_REJ,C,4
+RODZ_POJ,C,1
+KLAS_POJ,C,3
+)",
+     kOrderLinkTags},
+    {"NIS_PAR", R"(
+PARTNR,C,18
+INDEKS,N,8
+)",
+     kLoyaltyTags},
+    {"FAKTURY",
+     R"(
+FAKTURA,N,6
+DATA,D,8
+PLATNIK,N,6
+WARTOSC,N,16,3
+)",
+     {}},
+    {"ZWR_QEL", R"(
+MAGAZYN,N,2
+POZYCJA,N,6
+ZLECENIE,N,6
+INDEKS,N,8
+ILOSC,N,12,3
+ZWROCONO,N,12,3
+CENAZ,N,14,4
+CENAS,N,14,2
+CENAR,N,14,2
+UWAGI,C,60
+TIME_REJ,T,8
+USER_REJ,C,4
+FIRMA,N,1
+SYSTEM,N,1
+WART_Z,N,16,3
+)",
+     kReturnTags},
+    {"REZ_HIST", R"(
+POZYCJA,N,6
+ZLECENIE,N,6
+INDEKS,N,8
+NAZWA,C,50
+KOD_PROD,C,20
+ILOSC,N,12,3
+CENAZ,N,14,4
+MAGAZYN,N,2
+DOKUMENT,C,20
+DATA,D,8
+NUM_EWID,N,6
+TIME_REJ,T,8
+)",
+     kOrderLinkTags},
+    {"SPADY",
+     R"(
+POZYCJA,N,6
+ZLECENIE,N,6
+INDEKS,N,8
+MAGAZYN,N,2
+REZERWACJA,N,12,3
+STATUS,C,1
+)",
+     {}},
+    {"PRAC", R"(
+KOD,N,6
+IMIE,C,20
+NAZWISKO,C,30
+NAZWA,C,25
+PIN,N,6
+RODZAJ,C,1
+NIP,C,14
+NIP_0,C,14
+TYP_PRAC,C,3
+)",
+     kStaffTags},
+    {"OBROTY",
+     R"(
+ZLECENIE,N,6
+INDEKS,N,8
+ILOSC,N,12,3
+DATA,D,8
+)",
+     {}},
+};
+
+constexpr SiblingTag kOperationTags[] = {{"", "STR(zlecenie,6)+STR(lp,6)", ""}};
+
+// The production system's own tables; the others are the car service's structures.
+constexpr SiblingTable kProductionOwn[] = {
+    {"ZLEC_OP", R"(
+ZLECENIE,N,6
+LP,N,6
+OPIS,C,60
+SUMA_RW,N,16,3
+)",
+     kOperationTags},
+    {"MASZYNY",
+     R"(
+KOD,N,6
+OPIS,C,40
+)",
+     {}},
+};
+
+bool write_database(Context& cx, const std::filesystem::path& folder, const std::string& base,
+                    const std::vector<const SiblingTable*>& tables) {
+  std::filesystem::create_directories(folder);
+  {
+    auto db = store::Database::create(folder / (base + ".DBC"), cx.errors());
+    if (!db) return false;
+    for (const SiblingTable* t : tables)
+      if (!db->create_table(folder / (std::string(t->file) + ".DBF"), structure_of(*t)))
+        return false;
+  }
+  Context c;
+  c.set_data_dir(folder);
+  store::Session s(c);
+  store::UseOptions uo;
+  uo.mode = store::OpenMode::Exclusive;
+  for (const SiblingTable* t : tables) {
+    if (t->tags.empty()) continue;
+    if (!s.use(folder / (std::string(t->file) + ".DBF"), uo)) return false;
+    int n = 0;
+    for (const SiblingTag& tag : t->tags) {
+      ++n;
+      const std::string name = tag.name.empty() ? "t" + std::to_string(n) : std::string(tag.name);
+      if (!s.index_on(*s.cur(), name, std::string(tag.key), std::string(tag.filter))) return false;
+    }
+    s.close(s.current());
+  }
+  return true;
+}
+
+}  // namespace
+
+std::span<const SiblingTable> car_service_tables() {
+  return kTables;
+}
+
+const SiblingTable* car_service_table(std::string_view file) {
+  for (const SiblingTable& t : kTables)
+    if (t.file == file) return &t;
+  return nullptr;
+}
+
+store::Structure structure_of(const SiblingTable& t) {
+  store::Structure out;
+  std::istringstream in{std::string(t.fields)};
+  for (std::string line; std::getline(in, line);)
+    if (auto f = data::parse_field_text(line)) out.push_back(*f);
+  return out;
+}
+
+bool make_car_service_database(Context& cx, const std::filesystem::path& folder,
+                               const std::string& base) {
+  std::vector<const SiblingTable*> all;
+  for (const SiblingTable& t : kTables) all.push_back(&t);
+  return write_database(cx, folder, base, all);
+}
+
+bool make_production_database(Context& cx, const std::filesystem::path& folder) {
+  std::vector<const SiblingTable*> all;
+  for (const char* f : {"ZLECENIA", "PRAC", "REZERW", "LISTA_RW"})
+    all.push_back(car_service_table(f));
+  for (const SiblingTable& t : kProductionOwn) all.push_back(&t);
+  return write_database(cx, folder, "JUX", all);
+}
+
+}  // namespace qel::service

@@ -2,6 +2,7 @@
 
 #include "catalogue/register_catalogue.h"
 #include "contractors/register_contractors.h"
+#include "crm/register_crm.h"
 #include "data/register_data.h"
 #include "legacy/register_legacy.h"
 #include "orders/register_orders.h"
@@ -42,6 +43,7 @@ void register_all(Context& cx, const std::filesystem::path& program_dir) {
   prices::register_prices(r);
   sales::register_sales(r);
   stock::register_stock(r);
+  crm::register_crm(r);
   legacy::register_legacy(r);
   check_unique(r);
   cx.registry().take(std::move(r));

@@ -1,0 +1,22 @@
+#include "crm/register_crm.h"
+
+#include "crm/desk/crm2_window.h"
+#include "crm/inbox/inbox_merge.h"
+#include "platform/core/registry.h"
+#include "platform/ui/window_class.h"
+
+namespace qel::crm {
+
+void register_crm(Registry& r) {
+  using A = std::vector<Value>&;
+  // The CRM window, with its day (a date, possibly empty), under crm_obj.
+  r.add("crm2", [](Context& cx, A a) { return open_crm2(cx, a.empty() ? Date() : a[0].date()); });
+  ui::add_window_class(
+      r, "crm2",
+      [](Context& cx, A a) -> QWidget* {
+        return new Crm2Window(cx, a.empty() ? Date() : a[0].date());
+      },
+      false);
+}
+
+}  // namespace qel::crm

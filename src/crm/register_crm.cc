@@ -1,6 +1,7 @@
 #include "crm/register_crm.h"
 
 #include "crm/desk/crm2_window.h"
+#include "crm/entry/task_entry_window.h"
 #include "crm/inbox/inbox_merge.h"
 #include "platform/core/registry.h"
 #include "platform/ui/window_class.h"
@@ -17,6 +18,7 @@ void register_crm(Registry& r) {
         return new Crm2Window(cx, a.empty() ? Date() : a[0].date());
       },
       false);
+  register_task_entry(r);
 }
 
 }  // namespace qel::crm

@@ -3,6 +3,7 @@
 #include "crm/desk/crm2_window.h"
 #include "crm/entry/task_entry_window.h"
 #include "crm/inbox/inbox_merge.h"
+#include "crm/realise/realisation_window.h"
 #include "platform/core/registry.h"
 #include "platform/ui/window_class.h"
 
@@ -19,6 +20,7 @@ void register_crm(Registry& r) {
       },
       false);
   register_task_entry(r);
+  register_realisation(r);
 }
 
 }  // namespace qel::crm

@@ -1,6 +1,7 @@
 #include "crm/register_crm.h"
 
 #include "crm/desk/crm2_window.h"
+#include "crm/details/details_window.h"
 #include "crm/entry/task_entry_window.h"
 #include "crm/inbox/inbox_merge.h"
 #include "crm/realise/realisation_window.h"
@@ -21,6 +22,7 @@ void register_crm(Registry& r) {
       false);
   register_task_entry(r);
   register_realisation(r);
+  register_details(r);
 }
 
 }  // namespace qel::crm

@@ -3,6 +3,7 @@
 #include "crm/desk/crm2_window.h"
 #include "crm/details/details_window.h"
 #include "crm/entry/task_entry_window.h"
+#include "crm/filter/filter_window.h"
 #include "crm/inbox/inbox_merge.h"
 #include "crm/realise/realisation_window.h"
 #include "platform/core/registry.h"
@@ -23,6 +24,7 @@ void register_crm(Registry& r) {
   register_task_entry(r);
   register_realisation(r);
   register_details(r);
+  register_filter(r);
 }
 
 }  // namespace qel::crm

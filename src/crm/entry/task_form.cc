@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "crm/records/order_keep.h"
+#include "crm/records/task_copy.h"
 #include "crm/records/task_ops.h"
 #include "crm/records/task_text.h"
 #include "platform/core/context.h"
@@ -121,8 +123,7 @@ void fill_threads(Context& cx, TaskForm& f) {
   store::Session& s = *cx.session;
   store::WorkArea* crm = shell::lib::open_area(s, kCrm);
   if (!crm) return;
-  shell::lib::RecordGuard back(s, kCrm);
-  shell::lib::OrderGuard order(s, *crm, 3);
+  OrderKeep order(s, kCrm, 3);
   if (!order.ok()) return;
   size_t n = 0;
   for (const char* st : {"NEW", "AKT"}) {
@@ -179,15 +180,14 @@ bool fill_day_list(Context& cx, double employee, Date day) {
   if (const int a = s.area_of(kDayList)) s.close(a);
   s.select(0);
   if (!s.create_cursor(kDayList, crm->table->fields())) return false;
-  shell::lib::RecordGuard back(s, kCrm);
-  shell::lib::OrderGuard order(s, *crm, 8);
+  OrderKeep order(s, kCrm, 8);
   if (!order.ok()) return false;
   const std::string key = text::str(employee, 6) + text::dtoc(day);
   if (s.seek(*crm, Value(key)))
     for (; !s.eof(kCrm) && trade::num(s, kCrm, "pracownik") == employee &&
            trade::val(s, kCrm, "termin").date() == day;
          s.skip(1, kCrm))
-      shell::services::czyt_crm(cx, kCrm, kDayList);
+      copy_task(cx, kCrm, kDayList);
   s.go_top(kDayList);
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "crm/records/order_keep.h"
 #include "crm/records/task_text.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
@@ -92,10 +93,8 @@ Outcome take_task(Context& cx, uint32_t rec, const std::string& comment, DateTim
 uint32_t predecessor_of(Context& cx, DateTime link) {
   if (link.empty() || !cx.session) return 0;
   store::Session& s = *cx.session;
-  store::WorkArea* wa = shell::lib::open_area(s, kCrm);
-  if (!wa) return 0;
-  shell::lib::RecordGuard back(s, kCrm);
-  if (!shell::lib::seek_in(s, *wa, Value(text::ttoc(link)), 10)) return 0;
+  OrderKeep order(s, kCrm, 10);
+  if (!order.ok() || !s.seek(*order.area(), Value(text::ttoc(link)))) return 0;
   return s.recno(kCrm);
 }
 

@@ -125,14 +125,15 @@ std::string satisfaction(std::string_view poziom) {
   return "nie dotyczy";
 }
 
-std::string closing_box(const TaskFields& f) {
+std::string closing_box(const TaskFields& f, bool level_as_text) {
   if (trim(f, "status") != "OLD") return t(f, "tresc_kon");
   std::string out = "Zgoda: ";
   if (trim(f, "zgoda") == "T") out += "A";
   if (trim(f, "zgoda_2") == "T") out += " B";
   if (trim(f, "not_flup") == "T") out += ", f-up brak zgody";
   out += kCr;
-  out += "Wskaźnik realizacji: " + satisfaction(t(f, "poziom")) + "  (" + trim(f, "sub_poz") + ")";
+  out += "Wskaźnik realizacji: " + (level_as_text ? satisfaction(t(f, "poziom")) : t(f, "poziom")) +
+         "  (" + trim(f, "sub_poz") + ")";
   return out + kCr + t(f, "tresc_kon");
 }
 

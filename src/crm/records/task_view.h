@@ -28,8 +28,9 @@ std::array<std::string, kColumns> task_row(const TaskFields& f);
 
 // "Termin: … Godzina: …" with the duration, a line break and the task text.
 std::string task_box(const TaskFields& f);
-// The closing box: for "OLD" the consents and the satisfaction, then tresc_kon.
-std::string closing_box(const TaskFields& f);
+// The closing box: for "OLD" the consents and the satisfaction (as its
+// text, or as the stored digit), then tresc_kon.
+std::string closing_box(const TaskFields& f, bool level_as_text = true);
 // The satisfaction text of `poziom`.
 std::string satisfaction(std::string_view poziom);
 // The history: registered, corrected, in progress, done, deleted, each with

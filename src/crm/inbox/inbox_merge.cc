@@ -181,6 +181,7 @@ MergeReport merge_inbox(Context& cx) {
         return true;
       });
   }
+  m.report.seen = static_cast<int>(rows.size());
   {
     shell::lib::RecordGuard back(s, kCrm);
     for (uint32_t rec : rows) m.apply(rec);

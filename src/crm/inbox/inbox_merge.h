@@ -25,6 +25,7 @@ class Context;
 namespace qel::crm {
 
 struct MergeReport {
+  int seen = 0;                  // new rows when the merge began
   int merged = 0;                // rows marked merged
   int applied = 0;               // rows whose version was written into CRM
   int refused = 0;               // rows left in the inbox

@@ -15,6 +15,60 @@
 
 namespace qel::crm {
 
+namespace {
+
+// One client's tasks through the status + client tag: for each status in
+// the tag (or the ticked one) the keys of that client only, so the table is
+// not read whole. The rows come out in the order the list's tag would give
+// them: by due date and time (a status view) or by due date and
+// registration moment (all statuses), record number last.
+bool client_rows(store::Session& s, const TaskFilter& f, std::vector<uint32_t>& rows) {
+  OrderKeep order(s, kCrm, 3);
+  if (!order.ok()) return false;
+  store::WorkArea& wa = *order.area();
+  const std::string client = text::str(text::val(f.key), 6);
+  const char* only = f.boxes[0] ? "NEW" : f.boxes[1] ? "AKT" : f.boxes[2] ? "OLD" : nullptr;
+  struct Row {
+    std::string key;
+    uint32_t rec;
+  };
+  std::vector<Row> found;
+  auto take = [&](const std::string& status) {
+    if (!s.seek(wa, Value(status + client))) return;
+    for (; !s.eof(kCrm) && text::left(trade::txt(s, kCrm, "status"), 3) == status &&
+           text::str(trade::num(s, kCrm, "kontrahent"), 6) == client;
+         s.skip(1, kCrm)) {
+      const std::string due = text::dtoc(trade::val(s, kCrm, "termin").date());
+      found.push_back({only ? due + trade::txt(s, kCrm, "termin_g")
+                            : due + text::ttoc(trade::val(s, kCrm, "time_rej").datetime()),
+                       s.recno(kCrm)});
+    }
+  };
+  if (only) {
+    take(only);
+  } else {
+    // Each status of the tag in turn: the first key past the last of a status is the next one.
+    const bool near = s.near;
+    s.near = true;
+    s.go_top(kCrm);
+    while (!s.eof(kCrm)) {
+      const std::string status = text::left(trade::txt(s, kCrm, "status"), 3);
+      take(status);
+      // U+02D9 is the last character of the code page (0xFF).
+      s.seek(wa, Value(text::pad_right(status, 3) + "\u02D9"));
+      if (!s.eof(kCrm) && text::left(trade::txt(s, kCrm, "status"), 3) == status) break;
+    }
+    s.near = near;
+  }
+  std::stable_sort(found.begin(), found.end(), [](const Row& a, const Row& b) {
+    return a.key != b.key ? a.key < b.key : a.rec < b.rec;
+  });
+  for (const Row& r : found) rows.push_back(r.rec);
+  return true;
+}
+
+}  // namespace
+
 std::array<bool, 3> TaskFilter::boxes_of(const std::string& digits) {
   std::array<bool, 3> b{};
   for (size_t i = 0; i < 3 && i < digits.size(); ++i) b[i] = digits[i] == '1';
@@ -68,6 +122,8 @@ int build_filter_list(Context& cx, const TaskFilter& f) {
       if (due < today.plus_days(-10)) continue;
       rows.push_back(s.recno(kCrm));
     }
+  } else if (f.mode == "KTR") {
+    if (!client_rows(s, f, rows)) return -1;
   } else {
     const int tag = f.boxes[0] ? 5 : f.boxes[1] ? 6 : f.boxes[2] ? 7 : 4;
     const double number = text::val(f.key);

@@ -1,5 +1,6 @@
 #include "crm/register_crm.h"
 
+#include "crm/client/client_records_window.h"
 #include "crm/desk/crm2_window.h"
 #include "crm/details/details_window.h"
 #include "crm/entry/task_entry_window.h"
@@ -25,6 +26,7 @@ void register_crm(Registry& r) {
   register_realisation(r);
   register_details(r);
   register_filter(r);
+  register_client_records(r);
 }
 
 }  // namespace qel::crm

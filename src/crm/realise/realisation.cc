@@ -67,7 +67,16 @@ bool realisation_form(Context& cx, uint32_t rec, const std::string& caption, Rea
   if (visit_set(txt("wizyta")) && f.kategoria == 6 && trade::num(s, kCrm, "sub_kat") == 2)
     f.comment = "Wizyta została potwierdzona - " + text::ttoc(cx.clock().now()) + "   " +
                 text::alltrim(trade::var_text(cx, "has_user"));
-  const ClientCard card = client_card(cx, "O", trade::num(s, kCrm, "kontrahent"));
+  const double client = trade::num(s, kCrm, "kontrahent");
+  const ClientCard card = client_card(cx, "O", client);
+  f.not_flup_kept = text::rtrim(txt("not_flup"));
+  if (card.found)
+    if (store::WorkArea* odb = shell::lib::open_area(s, "ODB")) {
+      shell::lib::RecordGuard back(s, "ODB");
+      if (shell::lib::seek_in(s, *odb, Value(text::str(client, 6)), 1))
+        f.not_flup_kept = text::rtrim(trade::txt(s, "ODB", "not_flup"));
+    }
+  s.go(rec, kCrm);
   f.zgoda = card.zgoda;
   f.zgoda_2 = card.zgoda_2;
   f.not_flup = card.not_flup;
@@ -99,7 +108,7 @@ Realised save_realisation(Context& cx, const RealForm& f, uint32_t* offer_rec) {
   const Outcome o = write_task(cx, f.rec, {"AKT"}, [&](const std::string&) {
     not_flup = f.not_flup == Consent::Given     ? "T"
                : f.not_flup == Consent::Refused ? "N"
-                                                : text::rtrim(trade::txt(s, kCrm, "not_flup"));
+                                                : f.not_flup_kept;
     decision = {{"zgoda", Value(consent_code(f.zgoda))},
                 {"zgoda_2", Value(consent_code(f.zgoda_2))},
                 {"not_flup", Value(not_flup)},

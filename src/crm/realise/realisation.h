@@ -4,8 +4,8 @@
 //
 // The task is written only while it is still in progress (read again under
 // its lock); a hand-over needs an employee to hand over to. An undetermined
-// follow-up box keeps the value the task had, and a vehicle class that is
-// not in the class list stays as it was.
+// follow-up box keeps the value it was shown from, and a vehicle class that
+// is not in the class list stays as it was.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -32,6 +32,9 @@ struct RealForm {
   double employee = 0;
   std::string employee_name;
   Consent zgoda = Consent::Unknown, zgoda_2 = Consent::Unknown, not_flup = Consent::Unknown;
+  // What an undetermined follow-up box stands for: the card's value ("X",
+  // blank), or the task's when the client has no card.
+  std::string not_flup_kept;
   int kategoria = 0;
   std::array<std::string, 4> klasy;
   std::string sub_poz;

@@ -12,4 +12,8 @@ namespace qel::crm {
 
 bool copy_task(Context& cx, std::string_view source, std::string_view target);
 
+// The current row of a list cursor read again from its task in CRM (by
+// `rekord`): every field they share. False when the task is not there.
+bool refresh_copy(Context& cx, std::string_view target);
+
 }  // namespace qel::crm

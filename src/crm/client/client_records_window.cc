@@ -124,7 +124,8 @@ void ClientRecordsWindow::build() {
   };
   grid_->set_columns(
       {col(1, "Status", 40, [](const ui::GridRow& r) { return r.text("status"); }),
-       col(2, "termin", 80, [](const ui::GridRow& r) { return text::dtoc(r.field("termin").date()); }),
+       col(2, "termin", 80,
+           [](const ui::GridRow& r) { return text::dtoc(r.field("termin").date()); }),
        col(3, "kategoria", 120, [](const ui::GridRow& r) { return r.text("kat_opis"); }),
        col(4, "klasa", 80,
            [](const ui::GridRow& r) {
@@ -207,9 +208,11 @@ void ClientRecordsWindow::build() {
   komentarz_->setObjectName("pole_komentarz");
   pl->addWidget(new QLabel("Komentarz", panel_), 0, 0);
   pl->addWidget(komentarz_, 1, 0, 1, 3);
-  decyzja_ = options(panel_, "opc_decyzja",
-                     {"nasz koszt", "podział kosztów", "rabat dla klienta", "przeprosiny", "nieuznana"});
-  sposob_ = options(panel_, "opc_sposob", {"telefon", "e-mail, fax", "poczta", "callcenter", "osobiście"});
+  decyzja_ =
+      options(panel_, "opc_decyzja",
+              {"nasz koszt", "podział kosztów", "rabat dla klienta", "przeprosiny", "nieuznana"});
+  sposob_ = options(panel_, "opc_sposob",
+                    {"telefon", "e-mail, fax", "poczta", "callcenter", "osobiście"});
   poziom_ = options(panel_, "opc_poziom",
                     {"1 - bardzo niezadowolony", "2 - niezadowolony", "3 - obojętny / brak danych",
                      "4 - zadowolony", "5 - bardzo zadowolony"});
@@ -269,10 +272,11 @@ void ClientRecordsWindow::refresh_panel() {
     consents_[i]->setStyleSheet(cs[i].second ? "color: rgb(255,0,0);" : "");
     consents_[i]->setAttribute(Qt::WA_TransparentForMouseEvents, true);
   }
-  const bool own = any && ((!text::alltrim(f("user_rej").text()).empty() &&
-                            text::alltrim(f("user_rej").text()) ==
-                                text::alltrim(trade::var_text(cx_, "has_user"))) ||
-                           trade::var_text(cx_, "has_status").find('D') != std::string::npos);
+  const bool own =
+      any &&
+      ((!text::alltrim(f("user_rej").text()).empty() &&
+        text::alltrim(f("user_rej").text()) == text::alltrim(trade::var_text(cx_, "has_user"))) ||
+       trade::var_text(cx_, "has_status").find('D') != std::string::npos);
   findChild<QPushButton*>("bt_pobierz")->setEnabled(st == "NEW");
   findChild<QPushButton*>("bt_zrealizowano")->setEnabled(st == "AKT");
   findChild<QPushButton*>("bt_popraw")->setEnabled((st == "NEW" || st == "AKT") && own);
@@ -282,8 +286,8 @@ void ClientRecordsWindow::refresh_panel() {
   akt_->setStyleSheet("");
   akt_->setPlainText(st == "NEW" ? q(person_name(trade::var_text(cx_, "has_imie"),
                                                  trade::var_text(cx_, "has_nazwisko")))
-                                 : any ? q(f("tresc_akt").text())
-                                       : QString());
+                     : any       ? q(f("tresc_akt").text())
+                                 : QString());
 }
 
 void ClientRecordsWindow::pobierz() {
@@ -348,8 +352,9 @@ void ClientRecordsWindow::skasuj() {
   std::string question = "Czy jesteś przekonany, że chcesz skasować ten zapis?!";
   store::Session& s = *cx_.session;
   if (!trade::val(s, kClientList, "time_prev").datetime().empty())
-    question += "\nSpowoduje to przywrócenie statusu 'w toku' zadaniu będącemu poprzednikiem "
-                "kasowanego";
+    question +=
+        "\nSpowoduje to przywrócenie statusu 'w toku' zadaniu będącemu poprzednikiem "
+        "kasowanego";
   if (!cx_.dialogs || !cx_.dialogs->ask_yes_no(question, "KASOWANIE ZAPISU")) return;
   const Outcome o = delete_task(cx_, rec, cx_.clock().now());
   if (o != Outcome::Done) {

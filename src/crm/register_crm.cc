@@ -7,6 +7,7 @@
 #include "crm/filter/filter_window.h"
 #include "crm/inbox/inbox_merge.h"
 #include "crm/realise/realisation_window.h"
+#include "crm/reminder/reminder_window.h"
 #include "crm/schedule/day_schedule_window.h"
 #include "platform/core/registry.h"
 #include "platform/ui/window_class.h"
@@ -29,6 +30,7 @@ void register_crm(Registry& r) {
   register_filter(r);
   register_client_records(r);
   register_day_schedule(r);
+  register_reminder(r);
 }
 
 }  // namespace qel::crm

@@ -1,5 +1,6 @@
 #include "crm/register_crm.h"
 
+#include "crm/calendar/calendar_windows.h"
 #include "crm/client/client_records_window.h"
 #include "crm/desk/crm2_window.h"
 #include "crm/details/details_window.h"
@@ -31,6 +32,7 @@ void register_crm(Registry& r) {
   register_client_records(r);
   register_day_schedule(r);
   register_reminder(r);
+  register_calendar(r);
 }
 
 }  // namespace qel::crm

@@ -24,6 +24,8 @@
 #include "platform/ui/grid_view.h"
 #include "platform/ui/option_group.h"
 #include "platform/ui/window_class.h"
+#include "platform/ui/window_registry.h"
+#include "platform/vars/var_store.h"
 #include "shell/lib/areas.h"
 #include "shell/lib/not_built.h"
 #include "shell/services/crm_routines.h"
@@ -68,16 +70,28 @@ constexpr const char* kCodes[] = {"ALL", "QEL", "VUD", "YOP", "HIB"};
 }  // namespace
 
 TaskEntryWindow::TaskEntryWindow(Context& cx, const std::string& stt, double ktr, double tp,
-                                 QWidget* parent)
-    : ui::Window(parent), cx_(cx), ui_(std::make_unique<Ui::TaskEntryWindow>()) {
-  setObjectName("crm_new");
+                                 bool own, QWidget* parent)
+    : ui::Window(parent), cx_(cx), ui_(std::make_unique<Ui::TaskEntryWindow>()), own_(own) {
+  setObjectName(own ? "crm_qeln" : "crm_new");
   const bool correction = text::alltrim(stt) == "K";
   if (!correction || !correction_form(cx_, static_cast<uint32_t>(ktr), form_))
     form_ = new_form(cx_, correction ? 0 : ktr, tp > 1 ? static_cast<uint32_t>(tp) : 1);
+  form_.own = own;
+  if (own) {
+    own_kats_ = own_categories(cx_);
+    if (form_.mode == 'K') {  // the sub-category as stored
+      store::Session& s = *cx_.session;
+      s.go(form_.rec, kCrm);
+      form_.sub_number = static_cast<int>(trade::num(s, kCrm, "sub_kat"));
+    }
+  }
   build();
   show_form();
   connect_controls();
-  set_escape([this] { rezygnacja(); });
+  if (own_)
+    set_escape([] {});  // the own dialog does not react to Esc
+  else
+    set_escape([this] { rezygnacja(); });
   set_front_control(ui_->pole_tresc);
 }
 
@@ -93,9 +107,18 @@ void TaskEntryWindow::build() {
   build_groups();
   build_day();
   build_threads();
-  for (int i = 1; i <= 15; ++i)
-    ui_->pole_subkat->addItem(q(trade::var_text(cx_, "kt_kat" + std::to_string(i))), i);
+  if (!own_)
+    for (int i = 1; i <= 15; ++i)
+      ui_->pole_subkat->addItem(q(trade::var_text(cx_, "kt_kat" + std::to_string(i))), i);
   ui_->pole_subkat->setCurrentIndex(-1);
+  ui_->bt_kal->setVisible(own_);
+  for (QWidget* w : {static_cast<QWidget*>(ui_->ch_uzup), static_cast<QWidget*>(ui_->lbl_klasa),
+                     static_cast<QWidget*>(ui_->pole_kl1), static_cast<QWidget*>(ui_->pole_kl2),
+                     static_cast<QWidget*>(ui_->pole_kl3), static_cast<QWidget*>(ui_->pole_kl4),
+                     static_cast<QWidget*>(ui_->lbl_poj), static_cast<QWidget*>(ui_->pole_poj),
+                     static_cast<QWidget*>(ui_->pole_poj_opis), static_cast<QWidget*>(ui_->bt_poj)})
+    w->setVisible(!own_);
+  if (own_) ui_->lbl_subkat->setText("Kategoria szczegółowa");
   for (QComboBox* c : {ui_->pole_kl1, ui_->pole_kl2, ui_->pole_kl3, ui_->pole_kl4}) {
     c->addItem(QString());
     for (int i = 1; i <= 50; ++i) {
@@ -111,9 +134,17 @@ void TaskEntryWindow::build_groups() {
                     {"wszystkie działy", "QEL - magazyn", "VUD - serwis", "YOP - salon sprzedaży",
                      "HIB - księgowość"});
   std::vector<std::string> kats;
-  for (int i = 1; i <= 11; ++i) kats.push_back(trade::var_text(cx_, "op_kat" + std::to_string(i)));
-  kats.push_back("wpłata zaliczki");
+  if (own_) {
+    for (const auto& k : own_kats_) kats.push_back(k.second);
+    while (kats.size() < 11) kats.push_back("...");
+  } else {
+    for (int i = 1; i <= 11; ++i)
+      kats.push_back(trade::var_text(cx_, "op_kat" + std::to_string(i)));
+    kats.push_back("wpłata zaliczki");
+  }
   kat_ = make_group(ui_->box_kat, "opc_kat", kats);
+  for (int i = static_cast<int>(own_kats_.size()) + 1; own_ && i <= 11; ++i)
+    kat_->option(i)->setEnabled(false);
   prior_ =
       make_group(ui_->box_prior, "opc_prior", {"1 - niski", "2 -", "3 -", "4 -", "5 - wysoki"});
   dot_ = make_group(ui_->box_dot, "opc_dot", {"Produkt", "Obsługa", "Jakość usługi", "Inne"});
@@ -254,10 +285,19 @@ void TaskEntryWindow::connect_controls() {
     lost_visible();
   });
   connect(kat_, &ui::OptionGroup::changed, this, [this](int v) {
-    form_.kategoria = v;
-    ui_->lbl_spos->setText(v == 5 ? "Źródło:" : "Sposób:");
+    form_.kategoria = own_ && v >= 1 && v <= static_cast<int>(own_kats_.size())
+                          ? own_kats_[static_cast<size_t>(v - 1)].first
+                          : v;
+    if (own_) {
+      ui_->lbl_spos->setText(form_.kategoria == 5 ? "Źródło" : "Sposób realizacji");
+      form_.sub_number = 0;
+      fill_subcategories();
+    } else {
+      ui_->lbl_spos->setText(v == 5 ? "Źródło:" : "Sposób:");
+    }
     lost_visible();
   });
+  connect(ui_->bt_kal, &QPushButton::clicked, this, [this] { kalendarz(); });
   connect(dla_, &ui::OptionGroup::changed, this, [this](int v) {
     form_.przeznacz = kCodes[std::clamp(v, 1, 5) - 1];
     form_.employee = 0;
@@ -309,7 +349,15 @@ void TaskEntryWindow::show_form() {
   ui_->lbl_termin->setVisible(form_.mode == 'N');
   for (int i = 0; i < 5; ++i)
     if (form_.przeznacz == kCodes[i]) dla_->set_value(i + 1);
-  kat_->set_value(form_.kategoria);
+  if (own_) {
+    int option = 0;
+    for (size_t i = 0; i < own_kats_.size(); ++i)
+      if (own_kats_[i].first == form_.kategoria) option = static_cast<int>(i) + 1;
+    kat_->set_value(option);
+    fill_subcategories();
+  } else {
+    kat_->set_value(form_.kategoria);
+  }
   kat_->setEnabled(!(form_.mode == 'K' && form_.kategoria == 5));
   prior_->set_value(form_.priorytet);
   dot_->set_value(form_.dotyczy);
@@ -320,7 +368,8 @@ void TaskEntryWindow::show_form() {
   ui_->ch_wyk->setChecked(form_.done);
   ui_->ch_uzup->setChecked(form_.uzupelnienie);
   ui_->ch_strac->setChecked(form_.lost);
-  ui_->pole_subkat->setCurrentIndex(form_.contact_kind >= 1 ? form_.contact_kind - 1 : -1);
+  if (!own_)
+    ui_->pole_subkat->setCurrentIndex(form_.contact_kind >= 1 ? form_.contact_kind - 1 : -1);
   const std::array<QComboBox*, 4> kl = {ui_->pole_kl1, ui_->pole_kl2, ui_->pole_kl3, ui_->pole_kl4};
   for (size_t i = 0; i < 4; ++i) kl[i]->setCurrentText(q(form_.klasy[i]));
   ui_->pole_knot->setText(q(form_.kontr_kat));
@@ -469,11 +518,47 @@ void TaskEntryWindow::get_knot() {
   ui_->pole_knot->setText(q(form_.kontr_kat));
 }
 
+void TaskEntryWindow::fill_subcategories() {
+  ui_->pole_subkat->clear();
+  const auto subs = own_subcategories(cx_, form_.kategoria);
+  int current = -1;
+  for (const auto& [n, name] : subs) {
+    if (n == form_.sub_number) current = ui_->pole_subkat->count();
+    ui_->pole_subkat->addItem(q(text::pad_left(std::to_string(n), 2, '0') + " - " + name), n);
+  }
+  ui_->pole_subkat->setCurrentIndex(current);
+  ui_->pole_subkat->setVisible(!subs.empty());
+  ui_->lbl_subkat->setVisible(!subs.empty());
+}
+
+void TaskEntryWindow::kalendarz() {
+  trade::set_var(cx_, "glob_data", Value(form_.termin));
+  if (cx_.windows) cx_.windows->close("kal_obj");
+  shell::lib::run_or_tell(cx_, "kalend",
+                          {Value(form_.termin), Value(90), Value("P"),
+                           Value(schedule_employee(cx_, form_), 0), Value("D")});
+  const Date d = cx_.vars ? cx_.vars->get("glob_data").date() : Date();
+  if (!d.empty()) set_due_date(q(text::dtoc(d)));
+}
+
 void TaskEntryWindow::take_form() {
   form_.text = from_box(ui_->pole_tresc->toPlainText());
   form_.termin_g = ui_->pole_godz->text().toStdString();
   form_.czas = static_cast<int>(text::val(ui_->pole_czas->text().toStdString()));
-  form_.kategoria = std::max(1, kat_->value());
+  if (own_) {
+    const int v = kat_->value();
+    if (v >= 1 && v <= static_cast<int>(own_kats_.size()))
+      form_.kategoria = own_kats_[static_cast<size_t>(v - 1)].first;
+    form_.has_subs = ui_->pole_subkat->count() > 0;
+    const int at = ui_->pole_subkat->currentIndex();
+    form_.sub_number = at >= 0 ? ui_->pole_subkat->currentData().toInt() : 0;
+    const auto subs = own_subcategories(cx_, form_.kategoria);
+    form_.sub_text.clear();
+    for (const auto& sc : subs)
+      if (sc.first == form_.sub_number && at >= 0) form_.sub_text = sc.second;
+  } else {
+    form_.kategoria = std::max(1, kat_->value());
+  }
   form_.priorytet = std::max(1, prior_->value());
   form_.dotyczy = std::max(1, dot_->value());
   form_.sposob = std::max(1, spos_->value());
@@ -513,6 +598,16 @@ void register_task_entry(Registry& r) {
   });
   r.add("crm_new", [](Context& cx, A a) {
     const ui::WindowClass* c = ui::find_window_class(cx.registry(), "crm_new");
+    return c ? (*c)(cx, a) : Value(false);
+  });
+  // crm_qeln (stt, ktr [, tp]): modal; the task dialog of the own CRM.
+  ui::add_window_class(r, "crm_qeln", [](Context& cx, A a) -> QWidget* {
+    auto arg = [&](size_t i) { return i < a.size() ? a[i] : Value(); };
+    const std::string stt = arg(0).is_text() ? arg(0).text() : "N";
+    return new TaskEntryWindow(cx, stt, arg(1).number(), a.size() > 2 ? arg(2).number() : 1, true);
+  });
+  r.add("crm_qeln", [](Context& cx, A a) {
+    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "crm_qeln");
     return c ? (*c)(cx, a) : Value(false);
   });
 }

@@ -38,7 +38,8 @@ class TaskEntryWindow : public ui::Window {
 
  public:
   // stt "N" or "K"; ktr the client ("N") or the record ("K"); tp the predecessor.
-  TaskEntryWindow(Context& cx, const std::string& stt, double ktr, double tp,
+  // `own`: the own CRM's dialog crm_qeln, its categories from CRM_KAT.
+  TaskEntryWindow(Context& cx, const std::string& stt, double ktr, double tp, bool own = false,
                   QWidget* parent = nullptr);
   ~TaskEntryWindow() override;
 
@@ -55,6 +56,7 @@ class TaskEntryWindow : public ui::Window {
   Q_INVOKABLE void get_ktnt();
   Q_INVOKABLE void get_kli();
   Q_INVOKABLE void get_knot();
+  Q_INVOKABLE void kalendarz();
 
  private:
   void build();
@@ -85,7 +87,10 @@ class TaskEntryWindow : public ui::Window {
   TimeStrip* strip_ = nullptr;
   std::array<std::array<QLabel*, 5>, kThreadRows> thread_cells_{};
   std::array<QCheckBox*, kThreadRows> thread_ticks_{};
+  void fill_subcategories();
   bool loading_ = false;
+  bool own_ = false;
+  std::vector<std::pair<int, std::string>> own_kats_;  // option n: own_kats_[n - 1]
 };
 
 void register_task_entry(Registry& r);

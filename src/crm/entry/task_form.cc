@@ -137,8 +137,44 @@ void fill_threads(Context& cx, TaskForm& f) {
   }
 }
 
+std::vector<std::pair<int, std::string>> own_categories(Context& cx) {
+  std::vector<std::pair<int, std::string>> out;
+  store::Session& s = *cx.session;
+  store::WorkArea* crk = shell::lib::open_area(s, "CRK");
+  if (!crk) return out;
+  OrderKeep order(s, "CRK", 2);
+  if (!order.ok()) return out;
+  s.scan(*crk, [&] {
+    if (text::alltrim(trade::txt(s, "CRK", "akt")) == "T")
+      out.emplace_back(static_cast<int>(trade::num(s, "CRK", "kategoria")),
+                       text::rtrim(trade::txt(s, "CRK", "opis")));
+    return out.size() < 11;
+  });
+  return out;
+}
+
+std::vector<std::pair<int, std::string>> own_subcategories(Context& cx, int category) {
+  std::vector<std::pair<int, std::string>> out;
+  store::Session& s = *cx.session;
+  store::WorkArea* crk = shell::lib::open_area(s, "CRK");
+  if (!crk) return out;
+  OrderKeep order(s, "CRK", 1);
+  if (!order.ok() || !s.seek(*crk, Value(text::str(category, 2)))) return out;
+  for (; !s.eof("CRK") && trade::num(s, "CRK", "kategoria") == category; s.skip(1, "CRK"))
+    out.emplace_back(static_cast<int>(trade::num(s, "CRK", "sub_kat")),
+                     text::rtrim(trade::txt(s, "CRK", "opis")));
+  return out;
+}
+
 CategoryText category_text(Context& cx, const TaskForm& f) {
   CategoryText c{shell::services::fun_crmk(cx, f.kategoria), 0};
+  if (f.own) {
+    if (f.has_subs) {
+      c.sub_kat = f.sub_number;
+      c.kat_opis = text::alltrim(c.kat_opis) + " - " + text::left(f.sub_text, 30);
+    }
+    return c;
+  }
   if (f.kategoria == 2) {
     c.sub_kat = f.contact_kind;
     c.kat_opis =
@@ -199,6 +235,10 @@ Saved save_task(Context& cx, TaskForm& f) {
     tell(cx, "Nie możesz zapisać zadania, bez określenia osoby odpowiedzialnej...");
     return Saved::NoEmployee;
   }
+  if (f.own && f.client == 0) {
+    tell(cx, "Nie możesz zapisać zadania, bez określenia klienta, którego ono dotyczy...");
+    return Saved::NoClient;
+  }
   if (!shell::lib::open_area(s, kCrm)) return Saved::Failed;
   store::AreaGuard keep(s);
   const DateTime now = cx.clock().now();
@@ -215,15 +255,17 @@ Saved save_task(Context& cx, TaskForm& f) {
                   {"prac_opis", Value(f.for_me ? a.name : f.employee_name)},
                   {"kategoria", Value(f.kategoria)},
                   {"kat_opis", Value(kat.kat_opis)},
-                  {"sub_kat", Value(kat.sub_kat)},
                   {"osoba", Value(f.osoba)},
                   {"tel_osoba", Value(f.tel)},
                   {"kontr_kat", Value(f.kontr_kat)},
                   {"priorytet", Value(std::to_string(f.priorytet))},
                   {"dotyczy", Value(std::to_string(f.dotyczy))},
                   {f.kategoria == 5 ? "jak_in" : "jak_out", Value(std::to_string(f.sposob))}};
-  for (int i = 0; i < 4; ++i)
-    v.push_back({"klasa_" + std::to_string(i + 1), Value(f.klasy[static_cast<size_t>(i)])});
+  // The own dialog leaves sub_kat alone for a category without sub-categories, and has no classes.
+  if (!f.own || f.has_subs) v.push_back({"sub_kat", Value(kat.sub_kat)});
+  if (!f.own)
+    for (int i = 0; i < 4; ++i)
+      v.push_back({"klasa_" + std::to_string(i + 1), Value(f.klasy[static_cast<size_t>(i)])});
 
   if (f.mode == 'K') {
     const Outcome o = correct_task(cx, f.rec, f.text, now, v, {f.loaded_status});
@@ -233,7 +275,7 @@ Saved save_task(Context& cx, TaskForm& f) {
     }
   } else {
     const std::string body =
-        f.kategoria == 6 ? text::alltrim(f.vehicle_desc) + kCr + kCr + f.text : f.text;
+        f.kategoria == 6 && !f.own ? text::alltrim(f.vehicle_desc) + kCr + kCr + f.text : f.text;
     v.push_back({"time_rej", Value(f.opened)});
     v.push_back({"time_upd", Value(f.opened)});
     v.push_back({"stamp_rej", Value(stamp_of(f.opened))});

@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/date.h"
 
@@ -52,6 +54,12 @@ struct TaskForm {
   std::string text;      // as typed
   std::string old_text;  // the status's text as loaded for a correction
 
+  // The own CRM's dialog: categories and their sub-categories from CRM_KAT.
+  bool own = false;
+  bool has_subs = false;  // the category has sub-categories in CRM_KAT
+  int sub_number = 0;     // the chosen one, 0 none
+  std::string sub_text;   // its description
+
   std::array<uint32_t, kThreadRows> threads{};
   std::array<bool, kThreadRows> ticks{};
 };
@@ -83,9 +91,15 @@ double schedule_employee(Context& cx, const TaskForm& f);
 // CRD: the tasks of `employee` due on `day`, by due time; false when CRM is not open.
 bool fill_day_list(Context& cx, double employee, Date day);
 
+// The own CRM's dictionary: active categories (code, name), at most eleven,
+// and the sub-categories of one category (number, name).
+std::vector<std::pair<int, std::string>> own_categories(Context& cx);
+std::vector<std::pair<int, std::string>> own_subcategories(Context& cx, int category);
+
 enum class Saved {
   Done,
   NoEmployee,     // told; nothing written
+  NoClient,       // the own CRM's dialog without a client: told, nothing written
   StatusChanged,  // told; nothing written
   Failed,         // the record could not be written (reported)
 };

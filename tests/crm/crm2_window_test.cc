@@ -1,5 +1,6 @@
 #include "crm/desk/crm2_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -136,6 +137,23 @@ TEST_F(Crm2WindowTest, DeletionAsksAndRestoresTheOldPredecessor) {
   EXPECT_EQ(w->desk().order(), 4) << "the list keeps its order";
   EXPECT_EQ(at(f, "status"), "DEL");
   EXPECT_EQ(at(p, "status"), "AKT");
+}
+
+TEST_F(Crm2WindowTest, ReadOnlyBoxShowsItsWholeTextLarger) {
+  const uint32_t r = task({{"status", Value("AKT")}, {"tresc_akt", Value("długi tekst w toku")}});
+  Crm2Window* w = open();
+  w->resize(1200, 700);
+  QApplication::setActiveWindow(w);
+  show(w, r);
+  auto* popup = w->findChild<QPlainTextEdit*>("pole_info_duzy");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(popup->isVisible());
+  QTest::mouseClick(w->findChild<QPlainTextEdit*>("pole_akt")->viewport(), Qt::LeftButton);
+  EXPECT_TRUE(popup->isVisible());
+  EXPECT_EQ(popup->toPlainText().toStdString(), "długi tekst w toku");
+  EXPECT_GT(popup->width(), w->findChild<QPlainTextEdit*>("pole_akt")->width());
+  w->grid()->setFocus();
+  EXPECT_FALSE(popup->isVisible()) << "gone when it loses the focus";
 }
 
 TEST_F(Crm2WindowTest, StatusBoxesChooseTheListLatestDueFirst) {

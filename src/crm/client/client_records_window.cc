@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "crm/desk/info_popup.h"
 #include "crm/realise/realisation.h"
 #include "crm/records/task_copy.h"
 #include "crm/records/task_ops.h"
@@ -249,6 +250,7 @@ void ClientRecordsWindow::build() {
   connect(cancel, &QPushButton::clicked, this, [this] { close(); });
   connect(done, &QPushButton::clicked, this, [this] { gotowe(); });
   connect(grid_, &ui::GridView::row_changed, this, [this] { refresh_panel(); });
+  new InfoPopup(this, {tresc_, akt_, kon_});
 }
 
 void ClientRecordsWindow::refresh_panel() {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "crm/desk/info_popup.h"
 #include "crm/records/task_ops.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
@@ -102,6 +103,8 @@ void Crm2Window::build() {
   ui_->bt_dzis->setText(q("dziś (" + text::right(desk_.key_today(), 8) + ")"));
   ui_->bt_email->setEnabled(false);
   ui_->pole_dzien->setText(desk_.day().empty() ? QString() : q(text::dtoc(desk_.day())));
+  new InfoPopup(this,
+                {ui_->pole_tresc, ui_->pole_akt, ui_->pole_kon, ui_->pole_hist, ui_->pole_opis});
 }
 
 void Crm2Window::connect_controls() {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "crm/desk/crm2_window.h"
+#include "crm/desk/info_popup.h"
 #include "crm/records/task_ops.h"
 #include "crm/records/task_text.h"
 #include "crm/records/task_view.h"
@@ -138,6 +139,10 @@ void FilterWindow::build() {
   lay->addWidget(nowe_bt, 6, 4);
   lay->addWidget(close_bt, 6, 5);
   set_front_control(close_bt);
+  std::vector<QPlainTextEdit*> boxes;
+  for (const char* n : {"pole_kto", "pole_tresc", "pole_akt", "pole_old", "pole_kl_opis"})
+    boxes.push_back(findChild<QPlainTextEdit*>(n));
+  new InfoPopup(this, boxes);
   connect(nowe_bt, &QPushButton::clicked, this, [this] { nowe(); });
   connect(close_bt, &QPushButton::clicked, this, [this] { zamknij(); });
   connect(grid_, &ui::GridView::row_changed, this, [this] { refresh_panel(); });

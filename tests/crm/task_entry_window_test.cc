@@ -88,6 +88,31 @@ TEST_F(TaskEntryWindowTest, OfferDefaultsToItsCompletionAndCorrectionOfAComplain
   EXPECT_EQ(child<QPlainTextEdit>(&k, "pole_tresc")->toPlainText().toStdString(), "x");
 }
 
+TEST_F(TaskEntryWindowTest, NineThreadsInSevenRowsAndATickedOneClosed) {
+  std::vector<uint32_t> recs;
+  for (int i = 0; i < 9; ++i)
+    recs.push_back(task({{"status", Value(i < 5 ? "NEW" : "AKT")},
+                         {"kontrahent", Value(42)},
+                         {"termin", Value(clock_->now().date().plus_days(i))},
+                         {"tresc", Value("wątek " + std::to_string(i))}}));
+  TaskEntryWindow w(cx_, "N", 42, 1);
+  w.open_modal();
+  for (int r = 1; r <= 7; ++r) {
+    auto* tick = child<QCheckBox>(&w, ("ch_w" + std::to_string(r)).c_str());
+    EXPECT_TRUE(tick->isEnabled()) << r;
+  }
+  EXPECT_EQ(child<QLabel>(&w, "lbl_w1_3")->text().toStdString(), "wątek 0");
+  EXPECT_EQ(child<QLabel>(&w, "lbl_w6_2")->text().toStdString(), "AKT") << "waiting threads first";
+  EXPECT_EQ(child<QLabel>(&w, "lbl_w7_3")->text().toStdString(), "wątek 6");
+  child<QCheckBox>(&w, "ch_w2")->setChecked(true);
+  child<QCheckBox>(&w, "ch_wyk")->setChecked(false);
+  QTest::mouseClick(child<QPushButton>(&w, "bt_zapisz"), Qt::LeftButton);
+  EXPECT_EQ(at(recs[1], "status"), "OLD");
+  EXPECT_EQ(at(recs[1], "tresc_kon"), "Zakończenie wątku - nowe zadanie");
+  EXPECT_EQ(at(recs[0], "status"), "NEW");
+  EXPECT_EQ(at(recs[7], "status"), "AKT") << "the eighth thread had no row";
+}
+
 TEST_F(TaskEntryWindowTest, TimeStripBarsAndClick) {
   const Date d = clock_->now().date();
   struct Case {

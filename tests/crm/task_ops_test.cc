@@ -105,7 +105,9 @@ TEST_F(TaskOpsTest, ShownDoneTaskGetsItsDueMomentAndRegisteringUser) {
   s().go(r, kCrm);
   EXPECT_EQ(trade::val(s(), kCrm, "time_kon").datetime(), moment(2024, 2, 3, 14, 30, 0));
   EXPECT_EQ(at(r, "user_kon"), "AB");
-  EXPECT_EQ(at(r, "stamp_upd"), "") << "no stamp";
+  EXPECT_EQ(at(r, "stamp_upd"), "20240305102030") << "a change: stamped";
+  complete_done(cx_, r);
+  EXPECT_EQ(at(r, "user_kon"), "AB") << "a complete record stays as it is";
 }
 
 TEST_F(TaskOpsTest, UndeleteGivesADeletedTaskBackAsWaiting) {

@@ -171,6 +171,9 @@ void complete_done(Context& cx, uint32_t rec) {
       f.push_back({"time_kon", Value(due_moment(*s))});
     if (text::alltrim(trade::txt(*s, kCrm, "user_kon")).empty())
       f.push_back({"user_kon", Value(trade::txt(*s, kCrm, "user_rej"))});
+    // Filling them in is a change like any other: the stamps let the siblings see it.
+    if (!f.empty())
+      for (auto& c : change_stamps(cx.clock().now())) f.push_back(c);
     return f;
   });
 }

@@ -77,7 +77,7 @@ Outcome correct_task(Context& cx, uint32_t rec, const std::string& new_text, Dat
 Outcome undelete_task(Context& cx, uint32_t rec, DateTime now);
 
 // A shown "OLD" record without realisation data gets its due moment as
-// time_kon and its registering user as user_kon (no stamps).
+// time_kon and its registering user as user_kon, stamped as a change.
 void complete_done(Context& cx, uint32_t rec);
 
 // Of a text field name by status: "NEW" tresc, "AKT" tresc_akt, others tresc_kon.

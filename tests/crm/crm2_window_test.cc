@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -86,6 +87,9 @@ TEST_F(Crm2WindowTest, ButtonsFollowStatusAuthorAndCategory) {
               std::string(c.status) != "NEW");
   }
   EXPECT_FALSE(bt(w, "bt_email")->isEnabled());
+  // The export belongs to a later part of the program: a notice, not an error.
+  press(bt(w, "bt_eksport"));
+  EXPECT_NE(dialogs_->last().text.find("(crm_exp)"), std::string::npos) << dialogs_->last().text;
 }
 
 TEST_F(Crm2WindowTest, TakingByKeyboardNeedsAComment) {
@@ -154,6 +158,28 @@ TEST_F(Crm2WindowTest, ReadOnlyBoxShowsItsWholeTextLarger) {
   EXPECT_GT(popup->width(), w->findChild<QPlainTextEdit*>("pole_akt")->width());
   w->grid()->setFocus();
   EXPECT_FALSE(popup->isVisible()) << "gone when it loses the focus";
+}
+
+TEST_F(Crm2WindowTest, ClientViewReusedForTheSameClientOnly) {
+  const uint32_t a =
+      task({{"status", Value("NEW")}, {"kontrahent", Value(5)}, {"termin", Value(day(5))}});
+  const uint32_t b =
+      task({{"status", Value("NEW")}, {"kontrahent", Value(6)}, {"termin", Value(day(4))}});
+  Crm2Window* w = open();
+  show(w, a);
+  press(bt(w, "bt_klient"));
+  QWidget* first = cx_.windows->find("obj_flt");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->windowTitle().toStdString(), "CRM - filtr: kontrahent 5 -  ");
+  show(w, a);
+  press(bt(w, "bt_klient"));
+  EXPECT_EQ(cx_.windows->find("obj_flt"), first) << "the same client: the open list";
+  show(w, b);
+  press(bt(w, "bt_klient"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_NE(cx_.windows->find("obj_flt"), nullptr);
+  EXPECT_EQ(cx_.windows->find("obj_flt")->windowTitle().toStdString(),
+            "CRM - filtr: kontrahent 6 -  ");
 }
 
 TEST_F(Crm2WindowTest, StatusBoxesChooseTheListLatestDueFirst) {

@@ -59,8 +59,13 @@ Crm2Window::Crm2Window(Context& cx, Date day, QWidget* parent)
   setWindowTitle(q(desk_.caption()));
   connect_controls();
   set_escape([this] { zamknij(); });
-  set_front_control(grid_);
+  // The menu brings an open window forward with the focus on "Zamknij".
+  set_front_control(ui_->bt_zamknij);
   redraw();
+}
+
+void Crm2Window::activated() {
+  if (grid_) redraw();
 }
 
 Crm2Window::~Crm2Window() = default;

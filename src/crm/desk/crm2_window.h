@@ -43,6 +43,10 @@ class Crm2Window : public ui::Window {
   Q_INVOKABLE void szczegoly();  // the details dialog of the current task
   Q_INVOKABLE void zamknij();
 
+ protected:
+  // Coming back to the window (the menu's opening of it, a dialog closed) draws the list again.
+  void activated() override;
+
  private:
   void build();
   void connect_controls();

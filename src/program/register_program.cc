@@ -2,6 +2,7 @@
 
 #include "catalogue/register_catalogue.h"
 #include "contractors/register_contractors.h"
+#include "crm/register_crm.h"
 #include "data/register_data.h"
 #include "legacy/register_legacy.h"
 #include "orders/register_orders.h"
@@ -44,6 +45,7 @@ void register_all(Context& cx, const std::filesystem::path& program_dir) {
   sales::register_sales(r);
   service::register_service(r);
   stock::register_stock(r);
+  crm::register_crm(r);
   legacy::register_legacy(r);
   check_unique(r);
   cx.registry().take(std::move(r));

@@ -1,5 +1,6 @@
 #include "program/register_program.h"
 
+#include "archive/register_archive.h"
 #include "catalogue/register_catalogue.h"
 #include "contractors/register_contractors.h"
 #include "data/register_data.h"
@@ -43,6 +44,7 @@ void register_all(Context& cx, const std::filesystem::path& program_dir) {
   sales::register_sales(r);
   stock::register_stock(r);
   legacy::register_legacy(r);
+  archive::register_archive(r);
   check_unique(r);
   cx.registry().take(std::move(r));
   ui::attach_objects(cx);

@@ -1,0 +1,12 @@
+#include "archive/register_archive.h"
+
+#include "archive/arch_dok_window.h"
+#include "platform/core/registry.h"
+
+namespace qel::archive {
+
+void register_archive(Registry& r) {
+  register_arch_dok(r);
+}
+
+}  // namespace qel::archive

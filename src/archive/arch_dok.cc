@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "archive/archive_entry.h"
+#include "archive/keep_place.h"
 #include "archive/work_sets.h"
 #include "data/library/text_functions.h"
 #include "platform/core/context.h"
@@ -24,62 +25,6 @@ using trade::txt;
 using trade::val;
 
 namespace {
-
-// An alias's order, record and filter, given back when the lookup is done:
-// the grid and the workstations stand on them.
-class KeepPlace {
- public:
-  KeepPlace(store::Session& s, const char* alias) : s_(s), alias_(alias), wa_(s.area(alias)) {
-    if (!wa_) return;
-    order_ = s.order_number(*wa_);
-    eof_ = s.eof(alias);
-    rec_ = s.recno(alias);
-  }
-  ~KeepPlace() {
-    if (!wa_ || !s_.area(alias_)) return;
-    s_.set_order(*wa_, order_);
-    if (eof_) {
-      s_.go_bottom(alias_);
-      s_.skip(1, alias_);
-    } else {
-      s_.go(rec_, alias_);
-    }
-  }
-  KeepPlace(const KeepPlace&) = delete;
-  KeepPlace& operator=(const KeepPlace&) = delete;
-
- private:
-  store::Session& s_;
-  std::string alias_;
-  store::WorkArea* wa_;
-  int order_ = 0;
-  bool eof_ = true;
-  uint32_t rec_ = 0;
-};
-
-// The lookups by identity see the whole register, whatever the list's filter.
-class NoFilter {
- public:
-  NoFilter(store::Session& s, const char* alias) : s_(s), wa_(s.area(alias)) {
-    if (!wa_ || !wa_->filter) return;
-    pred_ = wa_->filter;
-    text_ = wa_->filter_text;
-    bytes_ = wa_->byte_filter;
-    s.set_filter(*wa_, nullptr, "");
-  }
-  ~NoFilter() {
-    if (wa_ && pred_) s_.set_filter(*wa_, pred_, text_, bytes_);
-  }
-  NoFilter(const NoFilter&) = delete;
-  NoFilter& operator=(const NoFilter&) = delete;
-
- private:
-  store::Session& s_;
-  store::WorkArea* wa_;
-  std::function<bool()> pred_;
-  std::string text_;
-  std::shared_ptr<const store::RecordTest> bytes_;
-};
 
 std::string picture(double v, const char* pic) {
   return text::transform(Value(v), pic);
@@ -461,8 +406,7 @@ bool Archive::matches() const {
 
 bool Archive::not_found() {
   store::Session& s = *cx_.session;
-  s.go_bottom("REJ");
-  s.skip(1, "REJ");
+  past_end(s, "REJ");
   green_ = Search::None;
   return false;
 }
@@ -605,8 +549,7 @@ void Archive::pokaz() {
   if (rec) {
     s.go(rec, "REJ");
   } else {
-    s.go_bottom("REJ");
-    s.skip(1, "REJ");
+    past_end(s, "REJ");
   }
 }
 

@@ -30,6 +30,7 @@ class ArchDokWindowTest : public ArchiveTest {
   void TearDown() override {
     if (cx_.windows) cx_.windows->close_all();
     ui::set_windowless(true);
+    ArchiveTest::TearDown();
   }
   ArchDokWindow* opened() {
     std::vector<Value> args{Value(0)};

@@ -30,6 +30,11 @@ class ArchiveTest : public trade::testing::TradeTest {
     ASSERT_TRUE(s().replace(
         "KODY", {{"kod", Value("ANNA")}, {"imie", Value("Anna")}, {"nazwisko", Value("Nowak")}}));
   }
+  // No step of the archive may end in the error handler.
+  void TearDown() override {
+    for (const std::string& t : shown_texts())
+      EXPECT_EQ(t.rfind("Error number", 0), std::string::npos) << t;
+  }
 
  public:
   void customer_card(double kod, const std::string& name) {

@@ -110,7 +110,7 @@ bool DocumentView::open() {
   f_.pole_rekf = args_.fakt_rec;
   const std::string kind = txt(s, "REJ", "rodzaj");
   shape_.caption = "(" + kind + ") " + text::alltrim(txt(s, "REJ", "dokument")) + " " +
-                   text::dtoc(args_.dt) + "  " + txt(s, "REJ", "dokument_k");
+                   text::dtoc(args_.dt) + "  " + text::rtrim(txt(s, "REJ", "dokument_k"));
   set_kind(kind);
   f_.uwagi = txt(s, "REJ", "uwagi");
   number_parts();

@@ -1,0 +1,226 @@
+#include "archive/pok_dok_window.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "platform/core/context.h"
+#include "platform/core/registry.h"
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+#include "platform/ui/alias_grid_source.h"
+#include "platform/ui/grid_view.h"
+#include "platform/ui/window_class.h"
+#include "shell/lib/not_built.h"
+#include "trade/trade_env.h"
+#include "ui_pok_dok.h"
+
+namespace qel::archive {
+
+namespace {
+
+QString q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+QString money(double v, const char* pic = "999,999,999.99") {
+  return q(text::transform(Value(v), pic)).trimmed();
+}
+
+}  // namespace
+
+PokDokWindow::PokDokWindow(Context& cx, ViewArgs args)
+    : ui::Window(nullptr, ui::WindowStyle{true, false, false, true}),
+      cx_(cx),
+      model_(cx, args),
+      ui_(std::make_unique<Ui::PokDok>()) {
+  ui_->setupUi(this);
+  setObjectName("pok_dok");
+  set_escape_closes(true);
+  for (QPushButton* b : findChildren<QPushButton*>()) {
+    b->setAutoDefault(false);
+    b->setDefault(false);
+  }
+  model_.open();
+  build_grid();
+  show_header();
+  show_totals();
+  connect(ui_->Command1, &QPushButton::clicked, this, [this] { close(); });
+  connect(ui_->bt_v, &QPushButton::clicked, this, [this] { model_.vat_structure(); });
+  connect(ui_->bt_opc, &QPushButton::clicked, this,
+          [this] { shell::lib::run_or_tell(cx_, "xml_opc"); });
+  // The corrections, prints, export and maintenance of the view come with their parts.
+  const std::pair<QPushButton*, const char*> later_buttons[] = {
+      {ui_->bt_st, "pok_dok.bt_st"},       {ui_->bt_kr, "pok_dok.bt_kr"},
+      {ui_->bt_dr, "pok_dok.bt_dr"},       {ui_->bt_ex, "pok_dok.bt_ex"},
+      {ui_->bt_cen, "pok_dok.bt_cen"},     {ui_->bt_knot, "pok_dok.bt_knot"},
+      {ui_->Command2, "pok_dok.Command2"}, {ui_->bt_odb, "pok_dok.bt_odb"}};
+  for (auto [b, what] : later_buttons)
+    connect(b, &QPushButton::clicked, this, [this, what] { later(what); });
+  for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
+    const std::string name = b->objectName().toStdString();
+    if (name.empty()) continue;
+    add_method(name, [b](std::vector<Value>&) {
+      b->click();
+      return Value(true);
+    });
+  }
+  set_front_control(grid_);
+}
+
+PokDokWindow::~PokDokWindow() {
+  delete grid_;
+}
+
+void PokDokWindow::later(const char* what) {
+  shell::lib::run_or_tell(cx_, what);
+}
+
+void PokDokWindow::build_grid() {
+  src_ = std::make_unique<ui::AliasGridSource>(cx_, "ROB");
+  grid_ = new ui::GridView(*src_, ui_->grid_host);
+  grid_->setObjectName("Grid1");
+  auto col = [](const char* header, int width, std::function<Value(const ui::GridRow&)> fn,
+                bool right = false) {
+    ui::GridColumn c{.header = QString::fromUtf8(header), .width = width};
+    c.compute = std::move(fn);
+    c.align = (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    return c;
+  };
+  auto pic = [](const ui::GridRow& r, double v, const char* p) {
+    (void)r;
+    return Value(text::transform(Value(v), p));
+  };
+  grid_->set_columns({
+      col("", 16, [](const ui::GridRow& r) { return Value(r.number("SUBKONTO") != 0 ? "X" : ""); }),
+      col(
+          "Indeks", 70,
+          [](const ui::GridRow& r) { return Value(trade::int_text(r.number("INDEKS"))); }, true),
+      col("Opis towaru / usługi, oznaczenie katalogowe", 330,
+          [](const ui::GridRow& r) {
+            return Value(
+                text::alltrim(r.text("NAZWA")) + "..." + text::alltrim(r.text("KOD_PROD")) + "..." +
+                text::alltrim(r.text("KOD_DOSTAW")) + "..." + text::alltrim(r.text("PKWIU")));
+          }),
+      col(
+          "Cena det.", 86,
+          [pic](const ui::GridRow& r) { return pic(r, r.number("CENAS"), "99,999,999.99"); }, true),
+      col(
+          "Ilość", 76,
+          [pic](const ui::GridRow& r) { return pic(r, r.number("ILOSC"), "999,999.99"); }, true),
+      col(
+          "Wartość netto", 90,
+          [pic](const ui::GridRow& r) {
+            return pic(r, r.number("ILOSC") * r.number("CENAR"), "99,999,999.99");
+          },
+          true),
+      col(
+          "VAT %", 40, [](const ui::GridRow& r) { return Value(rate_text(r.number("VAT"))); },
+          true),
+      col("Jedn.m", 44, [](const ui::GridRow& r) { return Value(r.text("JEDN_MIARY")); }),
+      col(
+          "Stan 'po'", 70,
+          [pic](const ui::GridRow& r) { return pic(r, r.number("ILOSC_2"), "999,999.99"); }, true),
+      col("Kontrakt", 60, [](const ui::GridRow& r) { return Value(r.text("KONTR_KAT")); }),
+      col("Certyfikat", 90, [](const ui::GridRow& r) { return Value(r.text("CERTYFIKAT")); }),
+      col("Komentarz", 200,
+          [](const ui::GridRow& r) {
+            return Value(text::alltrim(r.text("NAZWA_BRD")) + " " +
+                         text::alltrim(r.text("KOMENT")));
+          }),
+  });
+  grid_->set_row_style([](const ui::GridRow& r) {
+    ui::RowStyle st;
+    st.background = r.number("SUBKONTO") != 0 ? QColor(255, 255, 0) : QColor(240, 240, 240);
+    return st;
+  });
+  auto* lay = new QVBoxLayout(ui_->grid_host);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->addWidget(grid_);
+}
+
+void PokDokWindow::show_header() {
+  const ViewShape& sh = model_.shape();
+  const ViewFields& f = model_.fields();
+  setWindowTitle(q(sh.caption));
+  ui_->lab_kind->setText(q(sh.kind_caption));
+  ui_->bt_st->setEnabled(sh.st_kr);
+  ui_->bt_kr->setEnabled(sh.st_kr);
+  for (QPushButton* b : {ui_->bt_pop, ui_->bt_del, ui_->bt_del_all, ui_->bt_rej})
+    b->setEnabled(false);
+  ui_->bt_opc->setVisible(sh.opcje);
+  ui_->lab_fold->setVisible(sh.opcje);
+  ui_->lab_fold->setText(q(sh.lab_fold));
+  ui_->bt_cen->setEnabled(sh.cennik);
+  ui_->bt_gen->setVisible(false);
+  ui_->ch_wal->setVisible(sh.wal_shown);
+  ui_->ch_wal->setText(q(sh.wal_caption));
+  ui_->ch_wal->setChecked(sh.wal_checked);
+  ui_->ch_wal->setEnabled(false);
+  for (QWidget* w : std::initializer_list<QWidget*>{ui_->pole_wal, ui_->pole_krs, ui_->pole_wt,
+                                                    ui_->lab_krs, ui_->lab_wt})
+    w->setVisible(sh.wal_shown);
+  ui_->pole_wal->setText(q(f.waluta));
+  ui_->pole_krs->setText(q(text::number_text(f.kurs, 4)));
+  ui_->pole_wt->setText(q(text::number_text(f.wart, 2)));
+  ui_->ch_oo->setVisible(sh.oo_shown);
+  ui_->ch_oo->setChecked(sh.oo_checked);
+  ui_->ch_oo->setEnabled(false);
+  ui_->lab_rc->setVisible(sh.rc_shown);
+  ui_->lab_vat->setVisible(!sh.rc_shown);
+  ui_->lab_vat_c->setVisible(!sh.rc_shown);
+  ui_->ch_pom->setEnabled(sh.print_box);
+  ui_->ch_pom->setText(q(sh.print_caption));
+  ui_->lab_odb->setText(q(sh.odbiera_label));
+  // For PZ and ZW the field holds the source document and shows only in a correction.
+  ui_->lab_odb->setVisible(sh.odbiera_shown);
+  ui_->pole_odb->setVisible(sh.odbiera_shown);
+  ui_->bt_odb->setVisible(sh.odbiera_shown);
+  ui_->pole_odb->setText(q(text::alltrim(f.odbiera)));
+  ui_->pole_info->setPlainText(q(f.info));
+  ui_->pole_uw->setPlainText(q(f.uwagi));
+  ui_->ch_ch->setEnabled(false);
+  {
+    store::Session& s = *cx_.session;
+    ui_->ch_ch->setChecked(trade::is_open(s, "REJ") &&
+                           !trade::val(s, "REJ", "time_chk").datetime().empty());
+  }
+}
+
+void PokDokWindow::show_totals() {
+  const ViewTotals& t = model_.last_totals();
+  ui_->lab_il->setText(money(t.qty, "999,999.99"));
+  ui_->lab_net->setText(money(t.net));
+  ui_->lab_vat->setText(money(t.vat));
+  ui_->lab_brutto->setText(money(t.gross));
+  ui_->p_n->setText(q(text::number_text(t.net, 2)));
+  ui_->p_v->setText(q(text::number_text(t.vat, 2)));
+  ui_->p_b->setText(q(text::number_text(t.gross, 2)));
+  grid_->refresh();
+  grid_->show_current();
+}
+
+void PokDokWindow::refresh() {
+  model_.totals();
+  show_totals();
+}
+
+void register_pok_dok(Registry& r) {
+  ui::add_window_class(r, "pok_dok", [](Context& cx, std::vector<Value>& a) -> QWidget* {
+    ViewArgs v;
+    if (a.size() > 0) v.rec = static_cast<uint32_t>(a[0].number());
+    if (a.size() > 1) v.ne = a[1].number();
+    if (a.size() > 2) v.dt = a[2].date();
+    if (a.size() > 3) v.tm = a[3].datetime();
+    if (a.size() > 4) v.fakt_rec = static_cast<uint32_t>(a[4].number());
+    auto* w = new PokDokWindow(cx, v);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    return w;
+  });
+}
+
+}  // namespace qel::archive

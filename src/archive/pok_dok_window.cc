@@ -3,16 +3,20 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <vector>
 
+#include "archive/view_upkeep.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/alias_grid_source.h"
+#include "platform/ui/decimal_comma.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/window_class.h"
 #include "shell/lib/not_built.h"
@@ -61,6 +65,39 @@ PokDokWindow::PokDokWindow(Context& cx, ViewArgs args)
       {ui_->Command2, "pok_dok.Command2"}, {ui_->bt_odb, "pok_dok.bt_odb"}};
   for (auto [b, what] : later_buttons)
     connect(b, &QPushButton::clicked, this, [this, what] { later(what); });
+  connect(ui_->bt_knot, &QPushButton::clicked, this, [this] {
+    if (choose_contract(cx_, model_)) refresh();
+  });
+  connect(ui_->Command2, &QPushButton::clicked, this, [this] {
+    copy_to_buffer(cx_, model_);
+    refresh();
+  });
+  connect(ui_->bt_cen, &QPushButton::clicked, this, [this] { price_calculation(cx_); });
+  connect(ui_->ch_ch, &QCheckBox::clicked, this, [this](bool on) {
+    const QSignalBlocker block(ui_->ch_ch);
+    ui_->ch_ch->setChecked(check_stamp(cx_, model_, on));
+  });
+  connect(ui_->ch_wal, &QCheckBox::clicked, this, [this](bool on) {
+    for (QLineEdit* e : {ui_->pole_wal, ui_->pole_krs, ui_->pole_wt}) e->setReadOnly(!on);
+  });
+  connect(ui_->pole_wal, &QLineEdit::textEdited, this, [this](const QString& t) {
+    if (t != t.toUpper()) ui_->pole_wal->setText(t.toUpper());
+  });
+  connect(ui_->pole_wt, &QLineEdit::editingFinished, this, [this] {
+    if (ui_->pole_wt->isReadOnly()) return;
+    const bool ticked =
+        store_currency(cx_, model_, ui_->pole_wal->text().toStdString(),
+                       ui::typed_number(ui_->pole_krs), ui::typed_number(ui_->pole_wt));
+    for (QLineEdit* e : {ui_->pole_wal, ui_->pole_krs, ui_->pole_wt}) e->setReadOnly(true);
+    ui_->ch_wal->setEnabled(false);
+    QFont f = ui_->ch_wal->font();
+    f.setBold(false);
+    ui_->ch_wal->setFont(f);
+    ui_->ch_wal->setChecked(ticked);
+  });
+  ui::comma_is_point(ui_->pole_krs);
+  ui::comma_is_point(ui_->pole_wt);
+  ui_->ch_wal->installEventFilter(this);
   for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
     const std::string name = b->objectName().toStdString();
     if (name.empty()) continue;
@@ -74,6 +111,21 @@ PokDokWindow::PokDokWindow(Context& cx, ViewArgs args)
 
 PokDokWindow::~PokDokWindow() {
   delete grid_;
+}
+
+bool PokDokWindow::eventFilter(QObject* o, QEvent* e) {
+  // A right click by a user with D opens the currency data for editing.
+  if (o == ui_->ch_wal && e->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+    if (trade::var_text(cx_, "has_status").find('D') != std::string::npos) {
+      ui_->ch_wal->setEnabled(true);
+      QFont f = ui_->ch_wal->font();
+      f.setBold(true);
+      ui_->ch_wal->setFont(f);
+    }
+    return true;
+  }
+  return ui::Window::eventFilter(o, e);
 }
 
 void PokDokWindow::later(const char* what) {
@@ -183,7 +235,7 @@ void PokDokWindow::show_header() {
   ui_->pole_odb->setText(q(text::alltrim(f.odbiera)));
   ui_->pole_info->setPlainText(q(f.info));
   ui_->pole_uw->setPlainText(q(f.uwagi));
-  ui_->ch_ch->setEnabled(false);
+  ui_->ch_ch->setEnabled(trade::var_text(cx_, "has_status").find('K') != std::string::npos);
   {
     store::Session& s = *cx_.session;
     ui_->ch_ch->setChecked(trade::is_open(s, "REJ") &&

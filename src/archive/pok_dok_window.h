@@ -33,6 +33,9 @@ class PokDokWindow : public ui::Window {
   // The grid and the totals read again.
   void refresh();
 
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
  private:
   void build_grid();
   void show_header();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "archive/archive_entry.h"
+#include "archive/correction_edit.h"
 #include "archive/keep_place.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
@@ -65,7 +66,7 @@ std::string rate_text(double vat) {
 
 DocumentView::DocumentView(Context& cx, ViewArgs args) : cx_(cx), args_(args) {
   for (const std::string& n : cx_.vars->names())
-    if (text::lower(text::left(n, 3)) == "ff_")
+    if (const std::string p = text::lower(text::left(n, 3)); p == "ff_" || p == "mm_")
       if (const Value* v = cx_.vars->find(n)) kept_[n] = *v;
 }
 
@@ -131,7 +132,10 @@ bool DocumentView::open() {
     });
     s.go_top("ROB");
   }
-  totals();
+  if (!f_.pole_kor.empty())
+    switch_mode(cx_, *this);
+  else
+    totals();
   return true;
 }
 
@@ -382,15 +386,32 @@ ViewTotals DocumentView::totals() {
   store::WorkArea* rob = s.area("ROB");
   if (!rob) return t;
   const uint32_t keep = s.eof("ROB") ? 0 : s.recno("ROB");
+  const bool correction = !f_.pole_kor.empty();
   s.scan(*rob, [&] {
     const double q = num(s, "ROB", "ilosc"), p = num(s, "ROB", "cenar");
-    t.qty += q;
-    t.net += trade::r2(q * p);
     const double v = trade::count_vat(cx_, q, p, num(s, "ROB", "vat"), std::string("S"));
-    s.replace("ROB", {{"kwota_vat", Value(v, 3)}});
+    trade::Fields f = {{"kwota_vat", Value(v, 3)}};
+    if (correction) {
+      const double nq = num(s, "ROB", "n_ilosc"), np = num(s, "ROB", "n_cenar");
+      t.qty += q + nq;
+      t.net += trade::r2(q * p) + trade::r2(nq * np);
+      f.emplace_back(
+          "n_kwota_va",
+          Value(trade::count_vat(cx_, nq, np, num(s, "ROB", "n_vat"), std::string("S")), 3));
+      if (f_.pole_kor == "K") {
+        const bool changed = !row_unchanged(s);
+        f.emplace_back("subkonto", Value(changed ? 1 : 0));
+        t.any_marked = t.any_marked || changed;
+      }
+    } else {
+      t.qty += q;
+      t.net += trade::r2(q * p);
+    }
+    s.replace("ROB", f);
     return true;
   });
   t.net = trade::r2(t.net);
+  t.qty = trade::r3(t.qty);
   t.vat = trade::var_num(cx_, "ff_vat");
   t.gross = trade::var_num(cx_, "ff_brutto");
   if (keep)
@@ -399,6 +420,12 @@ ViewTotals DocumentView::totals() {
     s.go_top("ROB");
   totals_ = t;
   return t;
+}
+
+bool row_unchanged(store::Session& s) {
+  return num(s, "ROB", "n_ilosc") == -num(s, "ROB", "ilosc") &&
+         num(s, "ROB", "n_cenar") == num(s, "ROB", "cenar") &&
+         num(s, "ROB", "n_vat") == num(s, "ROB", "vat");
 }
 
 void DocumentView::vat_structure() {

@@ -3,8 +3,8 @@
 // of its sales or purchase header and the hidden fields the view's other
 // functions read. Opening repairs what older data lack, record by record.
 //
-// The sales totals ff_* of an open sales workstation are given back when the
-// view closes: the view's totals are its own.
+// The header sets ff_* and mm_* of an open workstation are given back when
+// the view closes: the view's totals and postings are its own.
 #pragma once
 #include <map>
 #include <string>
@@ -14,6 +14,10 @@
 
 namespace qel {
 class Context;
+}
+
+namespace qel::store {
+class Session;
 }
 
 namespace qel::archive {
@@ -66,7 +70,12 @@ struct ViewShape {
 
 struct ViewTotals {
   double qty = 0, net = 0, vat = 0, gross = 0;
+  bool any_marked = false;  // a row of a price correction is corrected
 };
+
+// The current ROB row is left as it was by a correction: n_ilosc = -ilosc,
+// the same price and rate.
+bool row_unchanged(store::Session& s);
 
 // The caption of a kind in the view ("HGW" for one not known).
 std::string view_kind_caption(const std::string& kind);
@@ -85,9 +94,11 @@ class DocumentView {
   const ViewFields& fields() const { return f_; }
   ViewFields& fields() { return f_; }
   const ViewShape& shape() const { return shape_; }
+  ViewShape& shape() { return shape_; }
   double purchase_value() const { return purchase_; }
 
-  // The totals over ROB into the sales totals.
+  // The totals over ROB into the sales totals; in a correction those of
+  // the change, with the marks of a price correction set.
   ViewTotals totals();
   const ViewTotals& last_totals() const { return totals_; }
 

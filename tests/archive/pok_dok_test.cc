@@ -191,7 +191,8 @@ TEST_F(PokDokTest, ACorrectionPairIsOneRowWithItsNewSide) {
     EXPECT_EQ(v->fields().pole_kor, c.mode) << c.old_q << " " << c.new_q;
     EXPECT_EQ(count("ROB"), 1u);
     EXPECT_THAT(rob_text("n_cenar"), ElementsAre("8.0000"));
-    EXPECT_THAT(rob_text("subkonto"), ElementsAre("2"));
+    // A storno keeps the pair's mark; a price correction's marks are worked out again.
+    EXPECT_THAT(rob_text("subkonto"), ElementsAre(std::string(c.mode) == "S" ? "2" : "1"));
     EXPECT_DOUBLE_EQ(v->purchase_value(), trade::r2(c.old_q * 4 + c.new_q * 4));
   }
 }

@@ -402,6 +402,8 @@ ViewTotals DocumentView::totals() {
         const bool changed = !row_unchanged(s);
         f.emplace_back("subkonto", Value(changed ? 1 : 0));
         t.any_marked = t.any_marked || changed;
+      } else if (num(s, "ROB", "subkonto") == 1) {
+        t.any_marked = true;
       }
     } else {
       t.qty += q;

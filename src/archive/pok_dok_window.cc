@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "archive/correction_edit.h"
+#include "archive/correction_post.h"
 #include "archive/view_upkeep.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
@@ -65,6 +67,32 @@ PokDokWindow::PokDokWindow(Context& cx, ViewArgs args)
       {ui_->Command2, "pok_dok.Command2"}, {ui_->bt_odb, "pok_dok.bt_odb"}};
   for (auto [b, what] : later_buttons)
     connect(b, &QPushButton::clicked, this, [this, what] { later(what); });
+  connect(ui_->bt_st, &QPushButton::clicked, this, [this] { start("S"); });
+  connect(ui_->bt_kr, &QPushButton::clicked, this, [this] { start("K"); });
+  connect(ui_->bt_pop, &QPushButton::clicked, this, [this] {
+    popraw(cx_, model_, ui::typed_number(ui_->pole_il2), ui::typed_number(ui_->pole_cr2),
+           ui::typed_number(ui_->pole_ct2), ui::typed_number(ui_->pole_vt2));
+    show_totals();
+  });
+  connect(ui_->bt_del, &QPushButton::clicked, this, [this] {
+    remove_row(cx_, model_);
+    show_totals();
+  });
+  connect(ui_->bt_del_all, &QPushButton::clicked, this, [this] {
+    if (remove_unchanged(cx_, model_)) show_totals();
+  });
+  connect(ui_->bt_rej, &QPushButton::clicked, this, [this] { rejestruj(); });
+  connect(grid_, &QAbstractItemView::doubleClicked, this, [this] {
+    toggle_mark(cx_, model_);
+    show_totals();
+  });
+  connect(grid_, &ui::GridView::row_changed, this, [this](qint64) { show_row(); });
+  connect(ui_->pole_rabat, &QLineEdit::editingFinished, this, [this] {
+    if (discount(cx_, model_, ui::typed_number(ui_->pole_rabat), model_.fields().kurs))
+      show_totals();
+  });
+  for (QLineEdit* e : {ui_->pole_il2, ui_->pole_cr2, ui_->pole_ct2, ui_->pole_vt2, ui_->pole_rabat})
+    ui::comma_is_point(e);
   connect(ui_->bt_knot, &QPushButton::clicked, this, [this] {
     if (choose_contract(cx_, model_)) refresh();
   });
@@ -106,7 +134,137 @@ PokDokWindow::PokDokWindow(Context& cx, ViewArgs args)
       return Value(true);
     });
   }
+  show_mode();
   set_front_control(grid_);
+}
+
+void PokDokWindow::start(const char* mode) {
+  const bool shown_correction = !model_.fields().pole_kor.empty();
+  if (!start_correction(cx_, model_, mode)) return;
+  reversal_ = shown_correction;
+  ui_->bt_st->setEnabled(false);
+  ui_->bt_kr->setEnabled(false);
+  show_mode();
+  show_totals();
+}
+
+// The buttons and fields of the mode the view is in (the mode switch).
+void PokDokWindow::show_mode() {
+  const ViewFields& f = model_.fields();
+  const bool on = !f.pole_kor.empty();
+  const bool fresh = f.pole_init == "N" && !registered_;
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           ui_->lab_il2, ui_->pole_il2, ui_->lab_cr2, ui_->pole_cr2, ui_->lab_vt2, ui_->pole_vt2,
+           ui_->lab_ct2, ui_->pole_ct2, ui_->lab_pds, ui_->pole_pds})
+    w->setVisible(on);
+  const bool k = f.pole_kor == "K";
+  ui_->lab_rabat->setVisible(on && k);
+  ui_->pole_rabat->setVisible(on && k);
+  const bool pz = f.pole_rodz == "PZ";
+  ui_->lab_dat->setVisible(on && pz);
+  ui_->pole_dat->setVisible(on && pz);
+  if (on && pz) {
+    ui_->lab_odb->setVisible(true);
+    ui_->pole_odbiera->setVisible(true);
+    ui_->bt_odb->setVisible(false);
+  }
+  ui_->lab_kind->setText(q(model_.shape().kind_caption));
+  if (!on) return;
+  correction_columns();
+  ui_->bt_ex->setEnabled(true);
+  ui_->bt_del->setEnabled(!registered_);
+  ui_->bt_kr->setEnabled(false);
+  ui_->bt_cen->setEnabled(false);
+  ui_->bt_pop->setEnabled(fresh);
+  ui_->bt_rej->setEnabled(fresh);
+  ui_->bt_dr->setEnabled(!fresh);
+  if (!fresh && !registered_ && f.pole_init == "T") ui_->bt_st->setEnabled(true);
+  ui_->bt_del_all->setToolTip(q(k ? "Usuwa wszystkie nieskorygowane pozycje"
+                                  : "Usuwa wszystkie niezaznaczone podwójnym kliknięciem pozycje"));
+  const bool editable = fresh && !(f.pole_init == "N" && reversal_);
+  ui_->pole_il2->setReadOnly(!editable);
+  ui_->pole_cr2->setReadOnly(!editable || !k);
+  ui_->pole_vt2->setReadOnly(!editable || !k);
+  ui_->pole_pds->setReadOnly(reversal_ || registered_);
+  ui_->lab_il2->setText(q(k ? "Ilość korygowana" : "Ilość"));
+}
+
+// The correction layout: both sides of each row and the change of value.
+void PokDokWindow::correction_columns() {
+  auto col = [](const char* header, int width, std::function<Value(const ui::GridRow&)> fn,
+                bool right = true) {
+    ui::GridColumn c{.header = QString::fromUtf8(header), .width = width};
+    c.compute = std::move(fn);
+    c.align = (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    return c;
+  };
+  auto pic = [](double v, const char* p) { return Value(text::transform(Value(v), p)); };
+  grid_->set_columns({
+      col(
+          "", 16, [](const ui::GridRow& r) { return Value(r.number("SUBKONTO") != 0 ? "X" : ""); },
+          false),
+      col("Indeks", 70,
+          [](const ui::GridRow& r) { return Value(trade::int_text(r.number("INDEKS"))); }),
+      col(
+          "Opis towaru / usługi, oznaczenie katalogowe", 300,
+          [](const ui::GridRow& r) {
+            return Value(text::alltrim(r.text("NAZWA")) + "..." +
+                         text::alltrim(r.text("KOD_PROD")));
+          },
+          false),
+      col("Cena realiz.", 86,
+          [pic](const ui::GridRow& r) { return pic(r.number("CENAR"), "99,999,999.99"); }),
+      col("Ilość", 76,
+          [pic](const ui::GridRow& r) { return pic(r.number("ILOSC"), "999,999.99"); }),
+      col("VAT %", 40, [](const ui::GridRow& r) { return Value(rate_text(r.number("VAT"))); }),
+      col(
+          "Jedn.m", 44, [](const ui::GridRow& r) { return Value(r.text("JEDN_MIARY")); }, false),
+      col("Cena nowa", 86,
+          [pic](const ui::GridRow& r) { return pic(r.number("N_CENAR"), "99,999,999.99"); }),
+      col("Ilość nowa", 76,
+          [pic](const ui::GridRow& r) { return pic(r.number("N_ILOSC"), "999,999.99"); }),
+      col("VAT nowy", 50, [](const ui::GridRow& r) { return Value(rate_text(r.number("N_VAT"))); }),
+      col("Zmiana zł", 86,
+          [pic](const ui::GridRow& r) {
+            return pic(
+                r.number("ILOSC") * r.number("CENAR") + r.number("N_ILOSC") * r.number("N_CENAR"),
+                "999,999.99");
+          }),
+  });
+}
+
+void PokDokWindow::show_row() {
+  store::Session& s = *cx_.session;
+  if (!trade::is_open(s, "ROB") || s.eof("ROB")) return;
+  auto num = [&](const char* f, int dec) {
+    return q(text::number_text(trade::num(s, "ROB", f), dec));
+  };
+  ui_->pole_il2->setText(num("n_ilosc", 3));
+  ui_->pole_cr2->setText(num("n_cenar", 2));
+  ui_->pole_ct2->setText(num("n_cenat", 2));
+  ui_->pole_vt2->setText(num("n_vat", 0));
+}
+
+void PokDokWindow::rejestruj() {
+  CorrectionForm form;
+  form.reason = ui_->pole_pds->text().toStdString();
+  form.source_no = ui_->pole_odbiera->text().toStdString();
+  if (const auto d = text::ctod(ui_->pole_dat->text().toStdString())) form.source_dt = *d;
+  form.remarks = ui_->pole_uw->toPlainText().toStdString();
+  form.odbiera = ui_->pole_odbiera->text().toStdString();
+  form.currency = ui_->pole_wal->text().toStdString();
+  form.rate = ui::typed_number(ui_->pole_krs);
+  const Refusal r = register_correction(cx_, model_, form);
+  if (r == Refusal::Reason) ui_->pole_pds->setFocus();
+  if (r == Refusal::Source) ui_->pole_odbiera->setFocus();
+  if (r != Refusal::None) return;
+  registered_ = true;
+  if (!model_.fields().podstawa.empty()) ui_->pole_pds->setText(q(model_.fields().podstawa));
+  for (QPushButton* b : {ui_->bt_rej, ui_->bt_pop, ui_->bt_del, ui_->bt_del_all})
+    b->setEnabled(false);
+  ui_->bt_dr->setEnabled(true);
+  ui_->pole_pds->setReadOnly(true);
+  show_totals();
 }
 
 PokDokWindow::~PokDokWindow() {
@@ -230,9 +388,9 @@ void PokDokWindow::show_header() {
   ui_->lab_odb->setText(q(sh.odbiera_label));
   // For PZ and ZW the field holds the source document and shows only in a correction.
   ui_->lab_odb->setVisible(sh.odbiera_shown);
-  ui_->pole_odb->setVisible(sh.odbiera_shown);
+  ui_->pole_odbiera->setVisible(sh.odbiera_shown);
   ui_->bt_odb->setVisible(sh.odbiera_shown);
-  ui_->pole_odb->setText(q(text::alltrim(f.odbiera)));
+  ui_->pole_odbiera->setText(q(text::alltrim(f.odbiera)));
   ui_->pole_info->setPlainText(q(f.info));
   ui_->pole_uw->setPlainText(q(f.uwagi));
   ui_->ch_ch->setEnabled(trade::var_text(cx_, "has_status").find('K') != std::string::npos);
@@ -244,6 +402,8 @@ void PokDokWindow::show_header() {
 }
 
 void PokDokWindow::show_totals() {
+  ui_->bt_del_all->setEnabled(!registered_ && model_.fields().pole_init == "N" &&
+                              model_.last_totals().any_marked);
   const ViewTotals& t = model_.last_totals();
   ui_->lab_il->setText(money(t.qty, "999,999.99"));
   ui_->lab_net->setText(money(t.net));

@@ -41,12 +41,19 @@ class PokDokWindow : public ui::Window {
   void show_header();
   void show_totals();
   void later(const char* what);
+  void start(const char* mode);
+  void show_mode();
+  void show_row();
+  void correction_columns();
+  void rejestruj();
 
   Context& cx_;
   DocumentView model_;
   std::unique_ptr<Ui::PokDok> ui_;
   std::unique_ptr<ui::AliasGridSource> src_;
   ui::GridView* grid_ = nullptr;
+  bool registered_ = false;
+  bool reversal_ = false;  // a storno of a registered correction
 };
 
 void register_pok_dok(Registry& r);

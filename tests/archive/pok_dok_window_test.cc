@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
 
@@ -81,6 +82,52 @@ TEST_F(PokDokWindowTest, TheArchiveShowsTheDocumentAndClosesItsRowsAfter) {
   EXPECT_EQ(s().recno("REJ"), r);
   for (const std::string& t : shown_texts())
     EXPECT_THAT(t, ::testing::Not(::testing::HasSubstr("nie jest jeszcze dostępna")));
+}
+
+TEST_F(PokDokWindowTest, AReturnTypedAtTheKeyboardIsRegistered) {
+  cx_.vars->set("has_status", Value("DS"));
+  cx_.vars->set("has_user", Value("ANNA"));
+  goods(5, {{"nazwa", Value("Śruba")}});
+  card(5, {{"stan", Value(10.0, 3)}, {"stan_dp", Value(10.0, 3)}, {"cenaz", Value(4.0, 4)}});
+  const uint32_t r = entry(7, "FV", 4, "00007/24", {{"kontrahent", Value(12)}});
+  header("FAKT", r);
+  line(r, 5, 5, 4, 10);
+  s().go(s().reccount("OBR"), "OBR");
+  s().replace("OBR", {{"vat", Value(23)}, {"subkonto", Value(1)}});
+  ui::set_windowless(false);
+  ASSERT_TRUE(make_rob_view(cx_));
+  s().go(r, "REJ");
+  auto* w = new PokDokWindow(cx_, {r, 7, day(4), trade::val(s(), "REJ", "time_rej").datetime(), 0});
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->show();
+  w->findChild<QPushButton*>("bt_st")->click();
+  EXPECT_FALSE(w->findChild<QPushButton*>("bt_kr")->isEnabled());
+  EXPECT_FALSE(w->findChild<QPushButton*>("bt_dr")->isEnabled());
+  auto* g = w->findChild<ui::GridView*>("Grid1");
+  ASSERT_EQ(g->grid_model().columnCount(), 11);
+  g->go_to_row(0);
+  auto* il2 = w->findChild<QLineEdit*>("pole_il2");
+  il2->selectAll();
+  QTest::keyClicks(il2, "3");
+  w->findChild<QPushButton*>("bt_pop")->click();
+  EXPECT_EQ(
+      g->grid_model().data(g->grid_model().index(0, 10), Qt::DisplayRole).toString().trimmed(),
+      "-20.00");
+  // Without a reason nothing is written; the reason is typed with its Polish letters.
+  w->findChild<QPushButton*>("bt_rej")->click();
+  EXPECT_EQ(dialogs_->last().text, "Wskaż przyczynę korekty...");
+  auto* pds = w->findChild<QLineEdit*>("pole_pds");
+  pds->setFocus();
+  for (QChar ch : QString::fromUtf8("zwrot łożysk"))
+    QTest::sendKeyEvent(QTest::Click, pds, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  EXPECT_EQ(pds->text(), QString::fromUtf8("zwrot łożysk"));
+  w->findChild<QPushButton*>("bt_rej")->click();
+  EXPECT_DOUBLE_EQ(mg(5, "stan"), 12);
+  EXPECT_TRUE(w->findChild<QPushButton*>("bt_dr")->isEnabled());
+  EXPECT_FALSE(w->findChild<QPushButton*>("bt_rej")->isEnabled());
+  EXPECT_THAT(pds->text().toStdString(), ::testing::HasSubstr("przyczyna: zwrot łożysk"));
+  w->close();
+  ui::set_windowless(true);
 }
 
 }  // namespace

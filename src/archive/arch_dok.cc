@@ -390,7 +390,7 @@ bool Archive::matches() const {
   store::Session& s = *cx_.session;
   switch (last_) {
     case Search::Number:
-      return number_matches(txt(s, "REJ", "dokument"), s_number_, s_year_);
+      return needles_ && needles_->in(txt(s, "REJ", "dokument"));
     case Search::Amount: {
       const double a = trade::r2(s_amount_);
       const double wr = num(s, "REJ", "wart_r");
@@ -415,6 +415,8 @@ bool Archive::walk(bool from_top) {
   DeletedSeen seen(cx_, deleted_seen());
   store::Session& s = *cx_.session;
   if (!trade::is_open(s, "REJ")) return false;
+  // One look at the index for the whole walk, not one per entry.
+  store::ReadHold hold(s);
   if (from_top)
     s.go_top("REJ");
   else if (!s.eof("REJ"))
@@ -441,8 +443,7 @@ bool Archive::find_date(Date d) {
 
 bool Archive::find_number(double number, double year) {
   last_ = Search::Number;
-  s_number_ = number;
-  s_year_ = year;
+  needles_.emplace(number, year);
   return walk(true);
 }
 

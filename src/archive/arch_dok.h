@@ -7,8 +7,10 @@
 // Locks: every repair of a header or of the entry is one record write under
 // the record's lock (a rebuilt header one append); nothing else is written.
 #pragma once
+#include <optional>
 #include <string>
 
+#include "archive/archive_entry.h"
 #include "platform/core/date.h"
 
 namespace qel {
@@ -131,7 +133,8 @@ class Archive {
   double line_cost_ = 0;
   bool month_enabled_ = false;
   Search green_ = Search::None, last_ = Search::None;
-  double s_number_ = 0, s_year_ = 0, s_amount_ = 0, s_code_ = 0;
+  double s_amount_ = 0, s_code_ = 0;
+  std::optional<NumberNeedles> needles_;
 };
 
 // Shows deleted records to the archive's own lookups for its life, in mode "S".

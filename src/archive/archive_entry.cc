@@ -93,15 +93,22 @@ std::string registered_by(bool known, const std::string& imie, const std::string
   return t + "  (id:" + trade::int_text(num_ewid) + ")";
 }
 
-bool number_matches(const std::string& dokument, double number, double year) {
+NumberNeedles::NumberNeedles(double number, double year) {
   const std::string yy = text::str(std::fmod(year, 100), 2, 0);
   const std::string y2 = yy[0] == ' ' ? "0" + yy.substr(1) : yy;
-  const std::string blanks = text::str(number, 5, 0) + "/" + y2;
-  std::string zeros = text::str(number, 5, 0);
+  blanks = text::str(number, 5, 0) + "/" + y2;
+  zeros = text::str(number, 5, 0);
   for (char& c : zeros)
     if (c == ' ') c = '0';
   zeros += "/" + y2;
+}
+
+bool NumberNeedles::in(const std::string& dokument) const {
   return dokument.find(blanks) != std::string::npos || dokument.find(zeros) != std::string::npos;
+}
+
+bool number_matches(const std::string& dokument, double number, double year) {
+  return NumberNeedles(number, year).in(dokument);
 }
 
 double vat_total(store::Session& s, const char* alias) {

@@ -40,6 +40,12 @@ std::string registered_by(bool known, const std::string& imie, const std::string
 // The number search: the number right-aligned in five or zero-filled to five,
 // "/" and the two-digit year, anywhere in the number text.
 bool number_matches(const std::string& dokument, double number, double year);
+// The two forms sought, worked out once for a walk over many entries.
+struct NumberNeedles {
+  NumberNeedles(double number, double year);
+  bool in(const std::string& dokument) const;
+  std::string blanks, zeros;
+};
 
 // The VAT total of the current entry of an alias of the register: every rate.
 double vat_total(store::Session& s, const char* alias);

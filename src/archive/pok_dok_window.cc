@@ -185,7 +185,10 @@ void PokDokWindow::show_mode() {
   ui_->pole_il2->setReadOnly(!editable);
   ui_->pole_cr2->setReadOnly(!editable || !k);
   ui_->pole_vt2->setReadOnly(!editable || !k);
-  ui_->pole_pds->setReadOnly(reversal_ || registered_);
+  // A reversal of a sales correction carries the shown reason; one of a
+  // purchase correction has none stored, so its reason is typed.
+  const bool sales = text::left(f.pole_rodz, 1) == "F";
+  ui_->pole_pds->setReadOnly(registered_ || f.pole_init == "T" || (reversal_ && sales));
   ui_->lab_il2->setText(q(k ? "Ilość korygowana" : "Ilość"));
 }
 
@@ -393,6 +396,7 @@ void PokDokWindow::show_header() {
   ui_->pole_odbiera->setText(q(text::alltrim(f.odbiera)));
   ui_->pole_info->setPlainText(q(f.info));
   ui_->pole_uw->setPlainText(q(f.uwagi));
+  ui_->pole_pds->setText(q(text::alltrim(f.podstawa)));
   ui_->ch_ch->setEnabled(trade::var_text(cx_, "has_status").find('K') != std::string::npos);
   {
     store::Session& s = *cx_.session;

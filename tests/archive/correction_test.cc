@@ -223,6 +223,29 @@ TEST_F(CorrectionTest, APurchaseCorrectionNeedsItsSourceAndIsStoredAsZw) {
   EXPECT_DOUBLE_EQ(trade::num(s(), "REJ", "wart_z"), -2.0);
 }
 
+TEST_F(CorrectionTest, AStornoOfARegisteredReturnReversesItsLines) {
+  const uint32_t r = invoice(5, 10);
+  auto v = view(r);
+  ASSERT_TRUE(start_correction(cx_, *v, "S"));
+  s().go_top("ROB");
+  popraw(cx_, *v, 3, 10, 10, 23);
+  ASSERT_EQ(register_correction(cx_, *v, form()), Refusal::None);
+  const uint32_t kor = v->fields().pole_rek;
+  ASSERT_DOUBLE_EQ(mg(1, "stan"), 12);
+  // The correction shown again: a storno of it keeps its sides and turns them round.
+  auto shown = view(kor);
+  EXPECT_EQ(shown->fields().pole_kor, "S");
+  EXPECT_EQ(shown->fields().pole_stat, "S");
+  ASSERT_TRUE(start_correction(cx_, *shown, "S"));
+  CorrectionForm f;
+  f.reason = shown->fields().podstawa;
+  ASSERT_EQ(register_correction(cx_, *shown, f), Refusal::None);
+  EXPECT_THAT(lines_of(shown->fields().pole_ne), ElementsAre("5:1", "-3:2"));
+  EXPECT_DOUBLE_EQ(mg(1, "stan"), 10);
+  s().go(shown->fields().pole_rek, "REJ");
+  EXPECT_EQ(trade::num(s(), "REJ", "invoice_ne"), 2);
+}
+
 TEST_F(CorrectionTest, CorrectionNumberTexts) {
   EXPECT_EQ(correction_number_text(12, 24, "ABC", ""), "000012/24/ABC");
   EXPECT_EQ(correction_number_text(12, 24, "", ""), "000012/24    ");

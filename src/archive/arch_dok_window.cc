@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "archive/admin_edits.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
 #include "platform/text/codepage.h"
@@ -117,6 +118,7 @@ ArchDokWindow::ArchDokWindow(Context& cx, int type)
   ui::comma_is_point(ui_->s_kwota);
   ui_->bt_end->installEventFilter(this);
   ui_->bt_kon_mies->installEventFilter(this);
+  connect_edits();
   // Enter belongs to the field it is typed in, never to a default button.
   for (QPushButton* b : findChildren<QPushButton*>()) {
     b->setAutoDefault(false);
@@ -279,6 +281,62 @@ void ArchDokWindow::connect_controls() {
   for (auto [e, b] : enters) connect(e, &QLineEdit::returnPressed, b, &QPushButton::click);
 }
 
+// The administrator's edits: a right click unlocks a field, leaving it writes.
+void ArchDokWindow::connect_edits() {
+  const std::pair<QLineEdit*, EntryField> fields[] = {
+      {ui_->pole_data, EntryField::Data},   {ui_->pole_faktura, EntryField::Faktura},
+      {ui_->pole_ktr, EntryField::Ktr},     {ui_->pole_termin, EntryField::Termin},
+      {ui_->pole_dok, EntryField::Dok},     {ui_->pole_z_dnia, EntryField::ZDnia},
+      {ui_->pole_datas, EntryField::DataS}, {ui_->pole_pds, EntryField::Pds},
+      {ui_->pole_kontr, EntryField::Kontr}, {ui_->pole_rodzaj, EntryField::Rodzaj}};
+  for (auto [e, f] : fields) {
+    edits_[e] = f;
+    e->installEventFilter(this);
+    connect(e, &QLineEdit::editingFinished, this, [this, e = e, f = f] {
+      if (e->isReadOnly()) return;
+      e->setReadOnly(true);
+      const std::string t = e->text().toStdString();
+      Value v(t);
+      if (f == EntryField::Data || f == EntryField::Termin || f == EntryField::ZDnia ||
+          f == EntryField::DataS) {
+        const auto d = text::ctod(t);
+        if (!d) return;
+        v = Value(*d);
+      } else if (f == EntryField::Ktr) {
+        v = Value(text::val(t), 0);
+      }
+      write_field(cx_, model_, f, v);
+      if (f != EntryField::Faktura) pole_ref();
+    });
+  }
+  ui_->pole_uwagi->installEventFilter(this);
+  ui_->pole_platnosc->installEventFilter(this);
+  ui_->ch_fisk->installEventFilter(this);
+  ui_->bt_vat->installEventFilter(this);
+  grid_->viewport()->installEventFilter(this);
+  connect(ui_->ch_fisk, &QCheckBox::clicked, this, [this](bool on) {
+    set_fiscal(cx_, model_, on);
+    ui_->ch_fisk->setEnabled(false);
+  });
+  left_out_right_ = trade::var_text(cx_, "has_status").find('D') != std::string::npos &&
+                    trade::var_text(cx_, "has_status").find('K') != std::string::npos;
+  connect(ui_->ch_rej, &QCheckBox::clicked, this, [this](bool on) {
+    set_left_out(cx_, model_, on);
+    show_detail();
+  });
+  connect(ui_->pole_wz, &QLineEdit::editingFinished, this, [this] {
+    if (ui_->pole_wz->isReadOnly()) return;
+    ui_->pole_wz->setReadOnly(true);
+    set_cost(cx_, model_, text::val(ui_->pole_wz->text().toStdString()));
+  });
+  connect(ui_->bt_usun, &QPushButton::clicked, this, [this] {
+    if (remove_automatic(cx_, model_)) {
+      rebuild_list();
+      grid_->setFocus();
+    }
+  });
+}
+
 void ArchDokWindow::search(Search kind) {
   // The green button pressed again goes on with the latest search.
   if (kind != Search::Date && model_.green() == kind) {
@@ -341,15 +399,15 @@ void ArchDokWindow::show_detail() {
   model_.refresh_detail();
   const Detail& d = model_.detail();
   ui_->pole_data->setText(q(d.data));
-  ui_->pole_dok->setText(q(d.dokument));
+  ui_->pole_faktura->setText(q(d.dokument));
   ui_->pole_ktr->setText(q(d.kontrahent));
-  ui_->pole_dok2->setText(q(d.dokument_k));
-  ui_->pole_zdnia->setText(q(d.z_dnia));
+  ui_->pole_dok->setText(q(d.dokument_k));
+  ui_->pole_z_dnia->setText(q(d.z_dnia));
   ui_->pole_wz->setText(q(d.wart_z));
   ui_->pole_wz->setReadOnly(true);
   ui_->pole_wr->setText(q(d.wart_r));
   ui_->pole_ws->setText(q(d.wart_s));
-  ui_->pole_rdz->setText(q(d.rodzaj));
+  ui_->pole_rodzaj->setText(q(d.rodzaj));
   ui_->pole_kwota->setText(q(d.kwota));
   QFont f = ui_->pole_kwota->font();
   f.setBold(d.kwota_bold);
@@ -382,8 +440,8 @@ void ArchDokWindow::show_detail() {
   ui_->pole_kontr->setVisible(d.kontr_shown);
   ui_->pole_kontr->setText(q(d.kontr_kat));
   ui_->lab_data_s->setVisible(d.data_s_shown);
-  ui_->pole_data_s->setVisible(d.data_s_shown);
-  ui_->pole_data_s->setText(q(d.data_s));
+  ui_->pole_datas->setVisible(d.data_s_shown);
+  ui_->pole_datas->setText(q(d.data_s));
   ui_->lab_transfer->setText(q(d.transfer));
   ui_->pole_platnosc->setText(q(d.platnosc));
   ui_->pole_termin->setText(q(d.termin));
@@ -391,8 +449,11 @@ void ArchDokWindow::show_detail() {
   ui_->lab_rej->setText(q(d.rejestrowal));
   ui_->lab_dnia->setText(q(d.dnia));
   ui_->bt_weryf->setVisible(d.weryf_shown);
-  // The removal of an entry is the administrator's edit, not offered here.
-  ui_->bt_usun->setVisible(false);
+  ui_->bt_usun->setVisible(removal_shown(cx_));
+  ui_->ch_rej->setEnabled(left_out_right_);
+  // Every field locked again at each refresh.
+  for (auto& [w, f] : edits_) static_cast<QLineEdit*>(w)->setReadOnly(true);
+  ui_->pole_uwagi->setReadOnly(true);
   lines_->refresh();
 }
 
@@ -409,8 +470,48 @@ void ArchDokWindow::closeEvent(QCloseEvent* e) {
 }
 
 bool ArchDokWindow::eventFilter(QObject* o, QEvent* e) {
+  if (o == ui_->pole_uwagi && e->type() == QEvent::FocusOut && !ui_->pole_uwagi->isReadOnly()) {
+    ui_->pole_uwagi->setReadOnly(true);
+    write_field(cx_, model_, EntryField::Uwagi,
+                Value(ui_->pole_uwagi->toPlainText().toStdString()));
+    pole_ref();
+  }
   if (e->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+    if (auto it = edits_.find(o); it != edits_.end()) {
+      auto* field = static_cast<QLineEdit*>(o);
+      if (unlock_field(cx_, model_, it->second)) {
+        field->setReadOnly(false);
+        field->setFocus();
+      }
+      return true;
+    }
+    if (o == ui_->pole_uwagi) {
+      if (unlock_field(cx_, model_, EntryField::Uwagi)) {
+        ui_->pole_uwagi->setReadOnly(false);
+        ui_->pole_uwagi->setFocus();
+      }
+      return true;
+    }
+    if (o == ui_->pole_platnosc) {
+      if (change_payment(cx_, model_)) show_detail();
+      return true;
+    }
+    if (o == ui_->ch_fisk) {
+      const std::string st = trade::var_text(cx_, "has_status");
+      if (st.find('A') != std::string::npos && st.find('D') != std::string::npos)
+        ui_->ch_fisk->setEnabled(true);
+      return true;
+    }
+    if (o == ui_->bt_vat) {
+      resync_cost(cx_, model_);
+      show_detail();
+      return true;
+    }
+    if (o == grid_->viewport()) {
+      if (delete_or_recall(cx_, model_)) rebuild_list();
+      return true;
+    }
     if (o == ui_->bt_end) {
       if (model_.toggle_deleted()) rebuild_list();
       return true;

@@ -2,8 +2,10 @@
 // under the handle arch_obj (modal and centred with the argument 1), its
 // list Grid1 a live view of the register drawn row by row.
 #pragma once
+#include <map>
 #include <memory>
 
+#include "archive/admin_edits.h"
 #include "archive/arch_dok.h"
 #include "platform/ui/window.h"
 
@@ -44,6 +46,7 @@ class ArchDokWindow : public ui::Window {
  private:
   void build_grids();
   void connect_controls();
+  void connect_edits();
   void show_detail();
   void show_search_buttons();
   void rebuild_list();
@@ -58,6 +61,8 @@ class ArchDokWindow : public ui::Window {
   ui::GridView* grid_ = nullptr;
   ui::GridView* lines_ = nullptr;
   bool closed_ = false;
+  std::map<QObject*, EntryField> edits_;
+  bool left_out_right_ = false;
 };
 
 void register_arch_dok(Registry& r);

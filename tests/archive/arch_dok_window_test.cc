@@ -13,6 +13,7 @@
 #include "archive/register_archive.h"
 #include "archive_fixture.h"
 #include "platform/core/registry.h"
+#include "platform/text/codepage.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/window_registry.h"
 
@@ -63,7 +64,7 @@ TEST_F(ArchDokWindowTest, TheListShowsTheRegisterAndItsOutstandingAmounts) {
   EXPECT_EQ(cell(g, 0, 6).trimmed(), "1,000.00");
   EXPECT_EQ(cell(g, 1, 4).trimmed(), "dostawa niefakt.WZ 5");
   // The first entry is current (fewer than 21): its panel is shown.
-  EXPECT_EQ(w->findChild<QLineEdit*>("pole_dok")->text().trimmed(), "00001/24");
+  EXPECT_EQ(w->findChild<QLineEdit*>("pole_faktura")->text().trimmed(), "00001/24");
   EXPECT_THAT(w->findChild<QLabel*>("lab_zaplata")->text().toStdString(),
               ::testing::HasSubstr("230.00"));
 }
@@ -84,9 +85,9 @@ TEST_F(ArchDokWindowTest, ANumberTypedFindsAndTheGreenButtonGoesOn) {
   QTest::keyClicks(rok, "24");
   QTest::keyClick(rok, Qt::Key_Return);
   EXPECT_THAT(bt->styleSheet().toStdString(), ::testing::HasSubstr("0,255,0"));
-  EXPECT_EQ(w->findChild<QLineEdit*>("pole_dok")->text().trimmed(), "00123/24/A");
+  EXPECT_EQ(w->findChild<QLineEdit*>("pole_faktura")->text().trimmed(), "00123/24/A");
   QTest::keyClick(rok, Qt::Key_Return);
-  EXPECT_EQ(w->findChild<QLineEdit*>("pole_dok")->text().trimmed(), "000123/24");
+  EXPECT_EQ(w->findChild<QLineEdit*>("pole_faktura")->text().trimmed(), "000123/24");
   QTest::keyClick(rok, Qt::Key_Return);
   EXPECT_TRUE(s().eof("REJ"));
   EXPECT_TRUE(bt->styleSheet().isEmpty());
@@ -115,6 +116,36 @@ TEST_F(ArchDokWindowTest, ADoubleClickNarrowsToTheKindAndEscapeCloses) {
   QApplication::processEvents();
   EXPECT_FALSE(cx_.windows->is_open("arch_obj"));
   EXPECT_EQ(s().area("REJ")->filter_text, "");
+}
+
+TEST_F(ArchDokWindowTest, ARightClickUnlocksAFieldAndLeavingItWrites) {
+  const uint32_t r = entry(1, "FV", 4, "00001/24");
+  header("FAKT", r, {{"platnosc", Value("K")}});
+  cx_.registry().add("tak_nie", [](Context& cx, std::vector<Value>&) {
+    cx.vars->set("glob_tak", Value(true));
+    return Value(true);
+  });
+  ArchDokWindow* w = opened();
+  ASSERT_NE(w, nullptr);
+  auto* dok = w->findChild<QLineEdit*>("pole_dok");
+  // Without D nothing unlocks.
+  QTest::mouseClick(dok, Qt::RightButton);
+  EXPECT_TRUE(dok->isReadOnly());
+  cx_.vars->set("has_status", Value("AD"));
+  dialogs_->answer(ui::Answer::Yes);
+  QTest::mouseClick(dok, Qt::RightButton);
+  ASSERT_FALSE(dok->isReadOnly());
+  dok->selectAll();
+  QTest::keyClicks(dok, "FS 7/24");
+  QTest::keyClick(dok, Qt::Key_Return);
+  s().go(r, "REJ");
+  EXPECT_EQ(text::alltrim(trade::txt(s(), "REJ", "dokument_k")), "FS 7/24");
+  EXPECT_TRUE(w->findChild<QLineEdit*>("pole_dok")->isReadOnly());
+  // The payment form goes on round its cycle: K to A.
+  dialogs_->answer(ui::Answer::Yes);
+  QTest::mouseClick(w->findChild<QLineEdit*>("pole_platnosc"), Qt::RightButton);
+  ASSERT_TRUE(trade::seek_in(s(), "FAKT", 4, Value(" 1     1")));
+  EXPECT_EQ(trade::txt(s(), "FAKT", "platnosc"), "A");
 }
 
 }  // namespace

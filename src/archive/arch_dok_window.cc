@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "archive/admin_edits.h"
+#include "archive/delivery_check.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
 #include "platform/text/codepage.h"
@@ -329,6 +330,7 @@ void ArchDokWindow::connect_edits() {
     ui_->pole_wz->setReadOnly(true);
     set_cost(cx_, model_, text::val(ui_->pole_wz->text().toStdString()));
   });
+  connect(ui_->bt_weryf, &QPushButton::clicked, this, [this] { check_delivery(cx_); });
   connect(ui_->bt_usun, &QPushButton::clicked, this, [this] {
     if (remove_automatic(cx_, model_)) {
       rebuild_list();

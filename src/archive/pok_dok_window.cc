@@ -12,6 +12,7 @@
 
 #include "archive/correction_edit.h"
 #include "archive/correction_post.h"
+#include "archive/view_detail.h"
 #include "archive/view_upkeep.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
@@ -93,6 +94,18 @@ PokDokWindow::PokDokWindow(Context& cx, ViewArgs args)
   });
   for (QLineEdit* e : {ui_->pole_il2, ui_->pole_cr2, ui_->pole_ct2, ui_->pole_vt2, ui_->pole_rabat})
     ui::comma_is_point(e);
+  connect(ui_->bt_ex, &QPushButton::clicked, this,
+          [this] { shell::lib::run_or_tell(cx_, "exp_fakt"); });
+  connect(ui_->bt_odb, &QPushButton::clicked, this, [this] {
+    if (auto who = pick_contact(cx_, model_, ui_->pole_odbiera->text().toStdString()))
+      ui_->pole_odbiera->setText(q(*who));
+  });
+  connect(ui_->ch_wz, &QCheckBox::toggled, this, [this](bool on) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui_->opc_cen_1, ui_->opc_cen_2, ui_->opc_cen_3})
+      w->setVisible(on);
+  });
+  ui_->pole_uwagi->installEventFilter(this);
   connect(ui_->bt_knot, &QPushButton::clicked, this, [this] {
     if (choose_contract(cx_, model_)) refresh();
   });
@@ -237,15 +250,26 @@ void PokDokWindow::correction_columns() {
 }
 
 void PokDokWindow::show_row() {
-  store::Session& s = *cx_.session;
-  if (!trade::is_open(s, "ROB") || s.eof("ROB")) return;
-  auto num = [&](const char* f, int dec) {
-    return q(text::number_text(trade::num(s, "ROB", f), dec));
-  };
-  ui_->pole_il2->setText(num("n_ilosc", 3));
-  ui_->pole_cr2->setText(num("n_cenar", 2));
-  ui_->pole_ct2->setText(num("n_cenat", 2));
-  ui_->pole_vt2->setText(num("n_vat", 0));
+  const LineDetail d = line_detail(cx_, model_);
+  auto n = [](double v, int dec) { return q(text::number_text(v, dec)); };
+  ui_->pole_ind->setText(q(d.ind));
+  ui_->pole_naz->setText(q(d.naz));
+  ui_->pole_kdp->setText(q(d.kdp));
+  ui_->pole_jm->setText(q(d.jm));
+  ui_->pole_il->setText(n(d.il, 3));
+  ui_->pole_cr->setText(n(d.cr, 2));
+  ui_->pole_ct->setText(n(d.ct, 2));
+  ui_->pole_vt->setText(q(rate_text(d.vt)));
+  ui_->pole_il2->setText(n(d.il2, 3));
+  ui_->pole_cr2->setText(n(d.cr2, 2));
+  ui_->pole_ct2->setText(n(d.ct2, 2));
+  ui_->pole_vt2->setText(n(d.vt2, 0));
+  ui_->pole_knot->setText(q(d.knot));
+  ui_->pole_knot_dt->setText(q(d.knot_dt));
+  ui_->pole_knot_nr->setText(n(d.knot_nr, 0));
+  ui_->pole_rekord->setText(n(d.rekord, 0));
+  // A contract shown for a row becomes the goods' first category when it has none.
+  contract_to_goods(cx_, text::val(d.ind), d.knot);
 }
 
 void PokDokWindow::rejestruj() {
@@ -274,7 +298,28 @@ PokDokWindow::~PokDokWindow() {
   delete grid_;
 }
 
+PrintOptions PokDokWindow::options() const {
+  return print_options(ui_->ch_det->isChecked(), ui_->ch_wz->isChecked(),
+                       ui_->opc_cen_1->isChecked()   ? 1
+                       : ui_->opc_cen_2->isChecked() ? 2
+                                                     : 3);
+}
+
 bool PokDokWindow::eventFilter(QObject* o, QEvent* e) {
+  if (o == ui_->pole_uwagi) {
+    if (e->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+      if (ui_->pole_uwagi->isReadOnly() && unlock_remarks(cx_)) {
+        ui_->pole_uwagi->setReadOnly(false);
+        ui_->pole_uwagi->setFocus();
+      }
+      return true;
+    }
+    if (e->type() == QEvent::FocusOut && !ui_->pole_uwagi->isReadOnly()) {
+      store_remarks(cx_, model_, ui_->pole_uwagi->toPlainText().toStdString());
+      ui_->pole_uwagi->setReadOnly(true);
+    }
+  }
   // A right click by a user with D opens the currency data for editing.
   if (o == ui_->ch_wal && e->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
@@ -386,8 +431,8 @@ void PokDokWindow::show_header() {
   ui_->lab_rc->setVisible(sh.rc_shown);
   ui_->lab_vat->setVisible(!sh.rc_shown);
   ui_->lab_vat_c->setVisible(!sh.rc_shown);
-  ui_->ch_pom->setEnabled(sh.print_box);
-  ui_->ch_pom->setText(q(sh.print_caption));
+  ui_->ch_det->setEnabled(sh.print_box);
+  ui_->ch_det->setText(q(sh.print_caption));
   ui_->lab_odb->setText(q(sh.odbiera_label));
   // For PZ and ZW the field holds the source document and shows only in a correction.
   ui_->lab_odb->setVisible(sh.odbiera_shown);
@@ -395,7 +440,12 @@ void PokDokWindow::show_header() {
   ui_->bt_odb->setVisible(sh.odbiera_shown);
   ui_->pole_odbiera->setText(q(text::alltrim(f.odbiera)));
   ui_->pole_info->setPlainText(q(f.info));
-  ui_->pole_uw->setPlainText(q(f.uwagi));
+  ui_->pole_uwagi->setPlainText(q(f.uwagi));
+  ui_->ch_wz->setVisible(sh.wz);
+  ui_->ch_wz->setChecked(false);
+  for (QWidget* w : std::initializer_list<QWidget*>{ui_->opc_cen_1, ui_->opc_cen_2, ui_->opc_cen_3})
+    w->setVisible(false);
+  ui_->opc_cen_1->setChecked(true);
   ui_->pole_pds->setText(q(text::alltrim(f.podstawa)));
   ui_->ch_ch->setEnabled(trade::var_text(cx_, "has_status").find('K') != std::string::npos);
   {
@@ -418,6 +468,7 @@ void PokDokWindow::show_totals() {
   ui_->p_b->setText(q(text::number_text(t.gross, 2)));
   grid_->refresh();
   grid_->show_current();
+  show_row();
 }
 
 void PokDokWindow::refresh() {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "archive/pok_dok.h"
+#include "archive/view_detail.h"
 #include "platform/ui/window.h"
 
 namespace qel {
@@ -32,6 +33,8 @@ class PokDokWindow : public ui::Window {
   ui::GridView* grid() { return grid_; }
   // The grid and the totals read again.
   void refresh();
+  // What the print options give the prints.
+  PrintOptions options() const;
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;

@@ -12,6 +12,7 @@
 
 #include "archive/correction_edit.h"
 #include "archive/correction_post.h"
+#include "archive/reprint.h"
 #include "archive/view_detail.h"
 #include "archive/view_upkeep.h"
 #include "platform/core/context.h"
@@ -60,14 +61,6 @@ PokDokWindow::PokDokWindow(Context& cx, ViewArgs args)
   connect(ui_->bt_v, &QPushButton::clicked, this, [this] { model_.vat_structure(); });
   connect(ui_->bt_opc, &QPushButton::clicked, this,
           [this] { shell::lib::run_or_tell(cx_, "xml_opc"); });
-  // The corrections, prints, export and maintenance of the view come with their parts.
-  const std::pair<QPushButton*, const char*> later_buttons[] = {
-      {ui_->bt_st, "pok_dok.bt_st"},       {ui_->bt_kr, "pok_dok.bt_kr"},
-      {ui_->bt_dr, "pok_dok.bt_dr"},       {ui_->bt_ex, "pok_dok.bt_ex"},
-      {ui_->bt_cen, "pok_dok.bt_cen"},     {ui_->bt_knot, "pok_dok.bt_knot"},
-      {ui_->Command2, "pok_dok.Command2"}, {ui_->bt_odb, "pok_dok.bt_odb"}};
-  for (auto [b, what] : later_buttons)
-    connect(b, &QPushButton::clicked, this, [this, what] { later(what); });
   connect(ui_->bt_st, &QPushButton::clicked, this, [this] { start("S"); });
   connect(ui_->bt_kr, &QPushButton::clicked, this, [this] { start("K"); });
   connect(ui_->bt_pop, &QPushButton::clicked, this, [this] {
@@ -94,6 +87,8 @@ PokDokWindow::PokDokWindow(Context& cx, ViewArgs args)
   });
   for (QLineEdit* e : {ui_->pole_il2, ui_->pole_cr2, ui_->pole_ct2, ui_->pole_vt2, ui_->pole_rabat})
     ui::comma_is_point(e);
+  connect(ui_->bt_dr, &QPushButton::clicked, this, [this] { drukuj(1); });
+  ui_->bt_dr->installEventFilter(this);
   connect(ui_->bt_ex, &QPushButton::clicked, this,
           [this] { shell::lib::run_or_tell(cx_, "exp_fakt"); });
   connect(ui_->bt_odb, &QPushButton::clicked, this, [this] {
@@ -305,7 +300,24 @@ PrintOptions PokDokWindow::options() const {
                                                      : 3);
 }
 
+// "drukuj": a click a duplicate, a right click an original (D or A).
+void PokDokWindow::drukuj(int mode) {
+  if (text::left(model_.fields().pole_rodz, 1) == "F") {
+    later("pok_dok.d_fr");
+    return;
+  }
+  reprint_stock(cx_, model_, mode, options());
+}
+
 bool PokDokWindow::eventFilter(QObject* o, QEvent* e) {
+  if (o == ui_->bt_dr && e->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+    const std::string st = trade::var_text(cx_, "has_status");
+    if (ui_->bt_dr->isEnabled() &&
+        (st.find('D') != std::string::npos || st.find('A') != std::string::npos))
+      drukuj(2);
+    return true;
+  }
   if (o == ui_->pole_uwagi) {
     if (e->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {

@@ -49,6 +49,7 @@ class PokDokWindow : public ui::Window {
   void show_row();
   void correction_columns();
   void rejestruj();
+  void drukuj(int mode);
 
   Context& cx_;
   DocumentView model_;

@@ -126,6 +126,9 @@ TEST_F(PokDokWindowTest, AReturnTypedAtTheKeyboardIsRegistered) {
   EXPECT_TRUE(w->findChild<QPushButton*>("bt_dr")->isEnabled());
   EXPECT_FALSE(w->findChild<QPushButton*>("bt_rej")->isEnabled());
   EXPECT_THAT(pds->text().toStdString(), ::testing::HasSubstr("przyczyna: zwrot łożysk"));
+  // Every button pressed did its own work, none told it was not there yet.
+  for (const std::string& t : shown_texts())
+    EXPECT_THAT(t, ::testing::Not(::testing::HasSubstr("nie jest jeszcze dostępna")));
   w->close();
   ui::set_windowless(true);
 }

@@ -1,0 +1,155 @@
+#include "archive/reprint.h"
+
+#include <map>
+#include <vector>
+
+#include "archive/keep_place.h"
+#include "archive/pok_dok.h"
+#include "archive/work_sets.h"
+#include "platform/core/context.h"
+#include "platform/report/alias_report_data.h"
+#include "platform/report/engine.h"
+#include "platform/report/layout_reader.h"
+#include "platform/report/pdf_output.h"
+#include "platform/store/area_guard.h"
+#include "platform/store/session.h"
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+#include "platform/vars/var_store.h"
+#include "shell/lib/resources.h"
+#include "trade/documents/print_choice.h"
+#include "trade/trade_env.h"
+
+namespace qel::archive {
+
+using trade::num;
+using trade::txt;
+using trade::val;
+
+namespace {
+
+// The named values of one print, the caller's given back when it ends.
+class PrintScope {
+ public:
+  explicit PrintScope(Context& cx) : cx_(cx) {
+    for (const std::string& n : cx.vars->names()) {
+      const std::string l = text::lower(n);
+      if (l.rfind("mm_", 0) == 0 || l == "org" || l == "dr_org" || l == "bez_cen" ||
+          l == "brut_dr" || l == "nr_kopi" || l == "glob_kat_op" || l == "tp_cen")
+        if (const Value* v = cx.vars->find(n)) kept_[n] = *v;
+    }
+  }
+  ~PrintScope() {
+    for (const auto& [n, v] : kept_) cx_.vars->set(n, v);
+  }
+  PrintScope(const PrintScope&) = delete;
+  PrintScope& operator=(const PrintScope&) = delete;
+
+ private:
+  Context& cx_;
+  std::map<std::string, Value> kept_;
+};
+
+std::filesystem::path stock_layouts(const Context& cx) {
+  return shell::lib::resource_folder(
+      cx, {"qel_reports_dir", "reports", "stock", [](const std::filesystem::path& t) {
+             std::error_code ec;
+             return std::filesystem::exists(t / "dok_dr.xml", ec);
+           }});
+}
+
+// DOK_DR with ROB's fields and rows, ordered by position 2 of std_param.
+bool make_dok_dr(Context& cx, bool plain) {
+  store::Session& s = *cx.session;
+  store::WorkArea* rob = s.area("ROB");
+  if (!rob) return false;
+  const store::Structure fields = rob->table->fields();
+  close_set(cx, "DOK_DR");
+  {
+    store::AreaGuard guard(cx);
+    s.select(0);
+    if (!s.create_cursor("DOK_DR", fields)) return false;
+  }
+  std::vector<trade::Fields> rows;
+  {
+    KeepPlace keep(s, "ROB");
+    s.scan(*rob, [&] {
+      trade::Fields f;
+      for (const store::FieldDef& fd : fields) f.emplace_back(fd.name, val(s, "ROB", fd.name));
+      // The stock layouts print the quantity of the new side.
+      if (plain) f.emplace_back("n_ilosc", val(s, "ROB", "ilosc"));
+      rows.push_back(std::move(f));
+      return true;
+    });
+  }
+  for (const trade::Fields& f : rows) {
+    s.append_blank("DOK_DR");
+    s.replace("DOK_DR", f);
+  }
+  const char p = text::substr(trade::var_text(cx, "std_param"), 1, 1).c_str()[0];
+  const char* key = p == '1'   ? "kod_prod"
+                    : p == '2' ? "UPPER(lokal) + kod_prod"
+                    : p == '3' ? "nazwa"
+                               : "STR(indeks, 8)";
+  s.index_on(*s.area("DOK_DR"), "dr1", key);
+  s.go_top("DOK_DR");
+  return true;
+}
+
+std::string contractor_name(store::Session& s, const char* alias, double code) {
+  if (!trade::is_open(s, alias)) return "";
+  KeepPlace keep(s, alias);
+  return trade::seek_in(s, alias, 1, Value(text::str(code, 6))) ? txt(s, alias, "nazwa_1") : "";
+}
+
+}  // namespace
+
+bool reprint_stock(Context& cx, const DocumentView& v, int mode, const PrintOptions& o,
+                   const std::filesystem::path& pdf) {
+  store::Session& s = *cx.session;
+  const ViewFields& f = v.fields();
+  if (text::left(f.pole_rodz, 1) == "F" || f.pole_rek == 0) return false;
+  PrintScope scope(cx);
+  KeepPlace keep_rej(s, "REJ");
+  s.go(f.pole_rek, "REJ");
+  if (!make_dok_dr(cx, f.pole_kor.empty())) return false;
+  const std::string kind = f.pole_rodz;
+  const double ktr = num(s, "REJ", "kontrahent");
+  cx.vars->set("org", Value(mode == 2));
+  cx.vars->set("dr_org", Value(true));
+  cx.vars->set("bez_cen", Value(o.bez_cen));
+  cx.vars->set("brut_dr", Value(o.brut_dr));
+  cx.vars->set("tp_cen", Value(o.tp_cen));
+  cx.vars->set("nr_kopi", Value(1));
+  cx.vars->set("glob_kat_op", Value(""));
+  cx.vars->set("mm_rodzaj", Value(kind + (num(s, "REJ", "wart_r") >= 0 ? "." : "K")));
+  cx.vars->set("mm_numer", Value(text::val(f.p_num), 0));
+  cx.vars->set("mm_rok", Value(text::val(f.p_rok), 0));
+  cx.vars->set("mm_litera", Value(text::alltrim(f.p_opis)));
+  cx.vars->set("mm_data", Value(f.pole_dt));
+  cx.vars->set("mm_dok", val(s, "REJ", "dokument_k"));
+  cx.vars->set("mm_data_dok", Value(val(s, "REJ", "z_dnia").date()));
+  cx.vars->set("mm_ktr", Value(ktr, 0));
+  cx.vars->set("mm_ktr_1",
+               Value(contractor_name(s, kind == "PZ" || kind == "ZW" ? "DST" : "ODB", ktr)));
+  cx.vars->set("mm_brutto", Value(v.last_totals().gross, 2));
+  if (!cx.vars->exists("ops_rez")) cx.vars->set("ops_rez", Value(""));
+  bool printed = false;
+  const std::filesystem::path back = std::filesystem::current_path();
+  if (auto layout = report::read_layout(
+          stock_layouts(cx) / (kind == "PZ" ? "dok_drpz.xml" : "dok_dr.xml"), cx.errors())) {
+    report::AliasReportData data(cx, {}, "DOK_DR");
+    if (!pdf.empty()) {
+      if (auto doc = report::render(*layout, data))
+        printed = report::write_pdf(*doc, pdf, cx.errors());
+    } else {
+      printed = trade::print_on_chosen(cx, [&] { return report::render(*layout, data); });
+    }
+  }
+  std::error_code ec;
+  std::filesystem::current_path(back, ec);
+  close_set(cx, "DOK_DR");
+  return printed;
+}
+
+}  // namespace qel::archive

@@ -1,0 +1,25 @@
+// The reprint of a registered stock document from the document view
+// ("drukuj"): the view's rows copied into the print cursor DOK_DR in the
+// order the settings give, the header values the stock layouts read, and
+// one run of dok_drpz (a purchase receipt) or dok_dr to the printer chosen.
+// The values belong to the print: a stock workstation's header in the same
+// names is given back when it ends.
+#pragma once
+#include <filesystem>
+
+#include "archive/view_detail.h"
+
+namespace qel {
+class Context;
+}
+
+namespace qel::archive {
+
+class DocumentView;
+
+// Mode 1 a duplicate, 2 an original; to `pdf` when given, else to the
+// printer chosen. False when nothing was printed.
+bool reprint_stock(Context& cx, const DocumentView& v, int mode, const PrintOptions& o,
+                   const std::filesystem::path& pdf = {});
+
+}  // namespace qel::archive

@@ -421,6 +421,8 @@ Refusal register_correction(Context& cx, DocumentView& v, const CorrectionForm& 
                         {"z_dnia", Value(form.source_dt)},
                         {"termin", Value(form.source_dt)}});
     f.pole_rekf = 0;
+    // The reason field keeps what was typed: the correction print takes it.
+    f.podstawa = form.reason;
   }
   if (!posting.commit()) return Refusal::Lock;
   s.flush();

@@ -12,6 +12,7 @@
 
 #include "archive/correction_edit.h"
 #include "archive/correction_post.h"
+#include "archive/correction_print.h"
 #include "archive/reprint.h"
 #include "archive/view_detail.h"
 #include "archive/view_upkeep.h"
@@ -281,6 +282,7 @@ void PokDokWindow::rejestruj() {
   if (r == Refusal::Source) ui_->pole_odbiera->setFocus();
   if (r != Refusal::None) return;
   registered_ = true;
+  first_original_ = true;
   if (!model_.fields().podstawa.empty()) ui_->pole_pds->setText(q(model_.fields().podstawa));
   for (QPushButton* b : {ui_->bt_rej, ui_->bt_pop, ui_->bt_del, ui_->bt_del_all})
     b->setEnabled(false);
@@ -302,6 +304,12 @@ PrintOptions PokDokWindow::options() const {
 
 // "drukuj": a click a duplicate, a right click an original (D or A).
 void PokDokWindow::drukuj(int mode) {
+  if (!model_.fields().pole_kor.empty()) {
+    // The first print after a registration is the original.
+    print_correction(cx_, model_, first_original_ ? 2 : mode, options());
+    first_original_ = false;
+    return;
+  }
   if (text::left(model_.fields().pole_rodz, 1) == "F") {
     later("pok_dok.d_fr");
     return;

@@ -57,7 +57,8 @@ class PokDokWindow : public ui::Window {
   std::unique_ptr<ui::AliasGridSource> src_;
   ui::GridView* grid_ = nullptr;
   bool registered_ = false;
-  bool reversal_ = false;  // a storno of a registered correction
+  bool reversal_ = false;
+  bool first_original_ = false;  // a storno of a registered correction
 };
 
 void register_pok_dok(Registry& r);

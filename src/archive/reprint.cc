@@ -5,6 +5,7 @@
 
 #include "archive/keep_place.h"
 #include "archive/pok_dok.h"
+#include "archive/print_scope.h"
 #include "archive/work_sets.h"
 #include "platform/core/context.h"
 #include "platform/report/alias_report_data.h"
@@ -26,30 +27,6 @@ using trade::num;
 using trade::txt;
 using trade::val;
 
-namespace {
-
-// The named values of one print, the caller's given back when it ends.
-class PrintScope {
- public:
-  explicit PrintScope(Context& cx) : cx_(cx) {
-    for (const std::string& n : cx.vars->names()) {
-      const std::string l = text::lower(n);
-      if (l.rfind("mm_", 0) == 0 || l == "org" || l == "dr_org" || l == "bez_cen" ||
-          l == "brut_dr" || l == "nr_kopi" || l == "glob_kat_op" || l == "tp_cen")
-        if (const Value* v = cx.vars->find(n)) kept_[n] = *v;
-    }
-  }
-  ~PrintScope() {
-    for (const auto& [n, v] : kept_) cx_.vars->set(n, v);
-  }
-  PrintScope(const PrintScope&) = delete;
-  PrintScope& operator=(const PrintScope&) = delete;
-
- private:
-  Context& cx_;
-  std::map<std::string, Value> kept_;
-};
-
 std::filesystem::path stock_layouts(const Context& cx) {
   return shell::lib::resource_folder(
       cx, {"qel_reports_dir", "reports", "stock", [](const std::filesystem::path& t) {
@@ -57,6 +34,8 @@ std::filesystem::path stock_layouts(const Context& cx) {
              return std::filesystem::exists(t / "dok_dr.xml", ec);
            }});
 }
+
+namespace {
 
 // DOK_DR with ROB's fields and rows, ordered by position 2 of std_param.
 bool make_dok_dr(Context& cx, bool plain) {

@@ -17,6 +17,9 @@ namespace qel::archive {
 
 class DocumentView;
 
+// The folder of the stock layouts.
+std::filesystem::path stock_layouts(const Context& cx);
+
 // Mode 1 a duplicate, 2 an original; to `pdf` when given, else to the
 // printer chosen. False when nothing was printed.
 bool reprint_stock(Context& cx, const DocumentView& v, int mode, const PrintOptions& o,

@@ -16,8 +16,10 @@
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/resources.h"
+#include "shell/services/labels.h"
 #include "trade/documents/print_choice.h"
 #include "trade/trade_env.h"
 
@@ -75,6 +77,47 @@ bool make_dok_dr(Context& cx, bool plain) {
   return true;
 }
 
+// A ";" inside a field would split the label line: it is written as ",".
+std::string label_text(const std::string& t) {
+  std::string out = text::alltrim(t);
+  for (char& c : out)
+    if (c == ';') c = ',';
+  return out;
+}
+
+// The barcode labels offered after a purchase receipt has been printed.
+void offer_labels(Context& cx) {
+  store::Session& s = *cx.session;
+  const std::string typ = text::alltrim(trade::var_text(cx, "std_lab_typ"));
+  if (text::alltrim(trade::var_text(cx, "std_lab_pth")).empty() || typ == "ASK" ||
+      shell::services::label_program(cx).empty())
+    return;
+  if (!cx.dialogs->ask_yes_no("Czy wydrukować nalepki z kodem paskowym?",
+                              std::string("Jedna nalepka do każdej ") +
+                                  (typ == "SZT" ? "sztuki towaru" : "pozycji PZ")))
+    return;
+  const std::string etk = text::alltrim(trade::var_text(cx, "std_lab_etk"));
+  std::vector<shell::services::LabelItem> items;
+  KeepPlace keep(s, "DOK_DR");
+  s.scan(*s.area("DOK_DR"), [&] {
+    const double ind = num(s, "DOK_DR", "indeks");
+    if (etk != "3" && ind >= 10000000) return true;
+    shell::services::LabelItem it;
+    it.date = cx.clock().today();
+    it.indeks = ind;
+    it.kod_prod = label_text(txt(s, "DOK_DR", "kod_prod"));
+    it.nazwa = label_text(txt(s, "DOK_DR", "nazwa"));
+    it.lokal = label_text(etk == "3" ? text::left(txt(s, "DOK_DR", "info_1"), 12)
+                                     : txt(s, "DOK_DR", "lokal"));
+    // The pieces rounded half away from zero, as the system rounds.
+    it.count = typ == "SZT" ? static_cast<int>(text::round_half(num(s, "DOK_DR", "ilosc"), 0)) : 1;
+    items.push_back(it);
+    return true;
+  });
+  if (auto file = shell::services::write_label_file(cx, items))
+    shell::services::dymo_lab_dr(cx, etk, *file);
+}
+
 std::string contractor_name(store::Session& s, const char* alias, double code) {
   if (!trade::is_open(s, alias)) return "";
   KeepPlace keep(s, alias);
@@ -127,6 +170,7 @@ bool reprint_stock(Context& cx, const DocumentView& v, int mode, const PrintOpti
   }
   std::error_code ec;
   std::filesystem::current_path(back, ec);
+  if (printed && kind == "PZ") offer_labels(cx);
   close_set(cx, "DOK_DR");
   return printed;
 }

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "archive/pok_dok.h"
 #include "archive/reprint.h"
@@ -47,6 +49,32 @@ TEST_F(ReprintTest, AStockDocumentIsReprintedWithItsOwnHeader) {
   EXPECT_EQ(trade::var_num(cx_, "mm_numer"), 12);
   EXPECT_EQ(trade::var_text(cx_, "mm_rodzaj"), "RW.");
   EXPECT_FALSE(trade::is_open(s(), "DOK_DR"));
+}
+
+TEST_F(ReprintTest, AReceiptOffersLabelsOnePerPieceWithoutTheTransportLine) {
+  // The label program's stand-in keeps the file it got.
+  const auto bin = dir_.path() / "lab";
+  std::filesystem::create_directories(bin);
+  std::ofstream(bin / "KJ_LAB_PRINT")
+      << "#!/bin/sh\ncp \"$2\" \"" << (bin / "copy").string() << "\"\n";
+  std::filesystem::permissions(bin / "KJ_LAB_PRINT", std::filesystem::perms::owner_all);
+  cx_.vars->set("std_lab_pth", Value(bin.string()));
+  cx_.vars->set("std_lab_typ", Value("SZT"));
+  cx_.vars->set("std_lab_etk", Value("1"));
+  goods(5, {{"nazwa", Value("Śruba; M6")}, {"kod_prod", Value("S-M6")}});
+  const uint32_t r = entry(8, "PZ", 4, "00008/24");
+  line(r, 5, 2.5, 2, 2);
+  line(r, 99999999, 1, 10, 10);
+  ASSERT_TRUE(make_rob_view(cx_));
+  s().go(r, "REJ");
+  DocumentView v(cx_, {r, 8, day(4), trade::val(s(), "REJ", "time_rej").datetime(), 0});
+  ASSERT_TRUE(v.open());
+  dialogs_->answer(ui::Answer::Yes);
+  ASSERT_TRUE(reprint_stock(cx_, v, 2, print_options(false, false, 1), dir_.path() / "pz.pdf"));
+  EXPECT_EQ(dialogs_->last().title, "Jedna nalepka do każdej sztuki towaru");
+  std::ifstream in(bin / "copy", std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(all, "2024-03-05;5;S-M6;Śruba, M6;;3\r\n");
 }
 
 }  // namespace

@@ -311,7 +311,8 @@ void PokDokWindow::drukuj(int mode) {
     return;
   }
   if (text::left(model_.fields().pole_rodz, 1) == "F") {
-    later("pok_dok.d_fr");
+    reprint_sales(cx_, model_, mode, options(), ui_->pole_odbiera->text().toStdString(),
+                  ui_->pole_uwagi->toPlainText().toStdString());
     return;
   }
   reprint_stock(cx_, model_, mode, options());

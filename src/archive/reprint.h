@@ -6,6 +6,7 @@
 // names is given back when it ends.
 #pragma once
 #include <filesystem>
+#include <string>
 
 #include "archive/view_detail.h"
 
@@ -23,6 +24,13 @@ std::filesystem::path stock_layouts(const Context& cx);
 // Mode 1 a duplicate, 2 an original; to `pdf` when given, else to the
 // printer chosen. False when nothing was printed.
 bool reprint_stock(Context& cx, const DocumentView& v, int mode, const PrintOptions& o,
+                   const std::filesystem::path& pdf = {});
+
+// The reprint of a sales document: two copies of fakt_drk over DOK_DR in
+// the order of position 3 of std_param, the header values from its sales
+// header and the VAT footer of its lines.
+bool reprint_sales(Context& cx, const DocumentView& v, int mode, const PrintOptions& o,
+                   const std::string& odbiera, const std::string& remarks,
                    const std::filesystem::path& pdf = {});
 
 }  // namespace qel::archive

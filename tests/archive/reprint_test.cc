@@ -2,6 +2,7 @@
 // back from its PDF; a stock workstation's header values stay its own.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -75,6 +76,38 @@ TEST_F(ReprintTest, AReceiptOffersLabelsOnePerPieceWithoutTheTransportLine) {
   std::ifstream in(bin / "copy", std::ios::binary);
   std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(all, "2024-03-05;5;S-M6;Śruba, M6;;3\r\n");
+}
+
+TEST_F(ReprintTest, AnInvoiceIsReprintedInTwoCopiesTitledByItsDate) {
+  customer_card(12, "Firma Dwanaście");
+  goods(5, {{"nazwa", Value("Śruba M6")}});
+  struct Case {
+    Date date;
+    const char* title;
+  } cases[] = {{*Date::from_ymd(2012, 12, 31), "FAKTURA VAT nr 00007/12"},
+               {*Date::from_ymd(2013, 1, 1), "FAKTURA nr 00007/13"}};
+  double ne = 7;
+  for (const Case& c : cases) {
+    const std::string year = c.date.year() == 2012 ? "12" : "13";
+    const uint32_t r =
+        entry(ne, "FV", 4, "00007/" + year, {{"data", Value(c.date)}, {"kontrahent", Value(12)}});
+    header("FAKT", r,
+           {{"faktura", Value(7)}, {"rok", Value(std::stoi(year))}, {"nabywca", Value(12)}});
+    line(r, 5, 2, 4, 10);
+    s().go(s().reccount("OBR"), "OBR");
+    s().replace("OBR", {{"vat", Value(23)}});
+    ASSERT_TRUE(make_rob_view(cx_));
+    s().go(r, "REJ");
+    DocumentView v(cx_, {r, ne++, c.date, trade::val(s(), "REJ", "time_rej").datetime(), 0});
+    ASSERT_TRUE(v.open());
+    const auto pdf = dir_.path() / ("fv" + year + ".pdf");
+    ASSERT_TRUE(reprint_sales(cx_, v, 1, print_options(false, false, 1), "Nowak", "", pdf));
+    const std::string text = pdf_text(pdf);
+    EXPECT_THAT(text, ::testing::HasSubstr(c.title));
+    EXPECT_THAT(text, ::testing::HasSubstr("Firma Dwanaście"));
+    // Both copies, one page each.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2);
+  }
 }
 
 }  // namespace

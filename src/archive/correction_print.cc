@@ -1,0 +1,182 @@
+#include "archive/correction_print.h"
+
+#include "archive/archive_entry.h"
+#include "archive/delivery_check.h"
+#include "archive/keep_place.h"
+#include "archive/pok_dok.h"
+#include "archive/print_scope.h"
+#include "archive/reprint.h"
+#include "data/library/text_functions.h"
+#include "platform/core/context.h"
+#include "platform/report/alias_report_data.h"
+#include "platform/report/engine.h"
+#include "platform/report/layout_reader.h"
+#include "platform/report/pdf_output.h"
+#include "platform/store/session.h"
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+#include "platform/vars/var_store.h"
+#include "trade/documents/header_sets.h"
+#include "trade/documents/print_choice.h"
+#include "trade/documents/vat.h"
+#include "trade/trade_env.h"
+
+namespace qel::archive {
+
+using trade::num;
+using trade::txt;
+using trade::val;
+
+namespace {
+
+void set(Context& cx, const char* name, Value v) {
+  cx.vars->set(name, std::move(v));
+}
+
+void sales_values(Context& cx, const DocumentView& v) {
+  store::Session& s = *cx.session;
+  const ViewFields& f = v.fields();
+  trade::init_spr(cx);
+  // Only changed lines count, both sides of each.
+  KeepPlace keep(s, "ROB");
+  s.scan(*s.area("ROB"), [&] {
+    if (row_unchanged(s)) return true;
+    const bool oo = f.pole_split == "O";
+    trade::count_vat(cx, num(s, "ROB", "ilosc"), num(s, "ROB", "cenar"),
+                     oo ? -2 : num(s, "ROB", "vat"), std::string("S"));
+    trade::count_vat(cx, num(s, "ROB", "n_ilosc"), num(s, "ROB", "n_cenar"),
+                     oo ? -2 : num(s, "ROB", "n_vat"), std::string("S"));
+    return true;
+  });
+  set(cx, "ff_oo", Value(f.pole_split == "O" ? "T" : "N"));
+  for (const char* z : {"ff_zal_kwt", "ff_zal_kwd", "ff_zal_vat", "ff_zal_vad"})
+    set(cx, z, Value(0.0, 2));
+  set(cx, "ff_zal_op", Value(""));
+  set(cx, "ff_data", Value(f.pole_data));
+  set(cx, "ff_termin", Value(Date()));
+  set(cx, "ff_forma", Value(f.platnosc));
+  set(cx, "ff_numer", Value(text::val(f.p_num), 0));
+  set(cx, "ff_rok", Value(text::val(f.p_rok), 0));
+  set(cx, "ff_litera", Value(text::alltrim(f.p_opis)));
+  set(cx, "ff_dop", Value(text::alltrim(f.p_dop)));
+  set(cx, "ff_typ", Value(text::substr(f.pole_rodz, 1, 1)));
+  set(cx, "ff_rejestr", Value(true));
+  set(cx, "ff_korekta", Value(true));
+  set(cx, "ff_ktr", Value(f.odbiorca, 0));
+  set(cx, "ff_nbc", Value(f.nabywca, 0));
+  set(cx, "ff_id", Value(f.pole_ne, 0));
+  set(cx, "ff_uw1", Value(f.uwagi));
+  std::string name;
+  if (trade::is_open(s, "ODB")) {
+    KeepPlace k(s, "ODB");
+    if (trade::seek_in(s, "ODB", 1, Value(text::str(f.nabywca, 6))))
+      name =
+          text::alltrim(txt(s, "ODB", "nazwa_1")) + " " + text::alltrim(txt(s, "ODB", "nazwa_2"));
+  }
+  set(cx, "dane_ktr", Value(name));
+  set(cx, "dane_ktrk", Value("[" + data::strzero(f.nabywca, 6) + "]"));
+  set(cx, "dane_odb", Value(""));
+  set(cx, "kor_ops", Value(f.pole_kor == "S" ? "KOREKTA - STORNO" : "KOREKTA"));
+  set(cx, "kor_pds", Value(text::alltrim(f.podstawa)));
+  set(cx, "to_zapl", Value(false));
+}
+
+void purchase_values(Context& cx, const DocumentView& v) {
+  store::Session& s = *cx.session;
+  const ViewFields& f = v.fields();
+  trade::init_mag(cx);
+  double net = 0, vat = 0;
+  for (int r : trade::kTaxedRates) {
+    const std::string n = std::to_string(r);
+    const double rn = num(s, "REJ", "wart_r_" + n), rv = num(s, "REJ", "vat_" + n);
+    set(cx, ("mm_r" + n).c_str(), Value(rn, 2));
+    set(cx, ("mm_v" + n).c_str(), Value(rv, 2));
+    net += rn;
+    vat += rv;
+  }
+  for (const char* u : {"0", "zw", "np"}) {
+    const double rn = num(s, "REJ", std::string("wart_r_") + u);
+    set(cx, ("mm_r" + std::string(u)).c_str(), Value(rn, 2));
+    net += rn;
+  }
+  set(cx, "mm_netto", Value(trade::r2(net), 2));
+  set(cx, "mm_vat", Value(trade::r2(vat), 2));
+  set(cx, "mm_brutto", Value(trade::r2(net + vat), 2));
+  set(cx, "mm_koszt", Value(0.0, 2));
+  set(cx, "mm_data", Value(f.pole_data));
+  set(cx, "mm_termin", Value(Date()));
+  set(cx, "mm_rejestr", Value(true));
+  set(cx, "mm_typ", Value(text::substr(f.pole_rodz, 1, 1)));
+  set(cx, "mm_numer", Value(text::val(f.p_num), 0));
+  set(cx, "mm_rok", Value(text::val(f.p_rok), 0));
+  set(cx, "mm_litera", Value(text::alltrim(f.p_opis)));
+  set(cx, "mm_dop", Value(text::alltrim(f.p_dop)));
+  set(cx, "mm_ktr", Value(num(s, "REJ", "kontrahent"), 0));
+  set(cx, "mm_nbc", Value(num(s, "REJ", "kontrahent"), 0));
+  set(cx, "mm_id", Value(f.pole_ne, 0));
+  set(cx, "mm_rodzaj", Value(f.pole_kor == "S" ? "PZK" : "ZW"));
+  set(cx, "mm_dok", val(s, "REJ", "dokument_k"));
+  set(cx, "mm_data_dok", Value(val(s, "REJ", "z_dnia").date()));
+  set(cx, "kor_ops", Value(f.pole_kor == "S" ? "KOREKTA - STORNO" : "KOREKTA KOSZTU WŁASNEGO"));
+  set(cx, "kor_pds",
+      Value("podstawa: " + text::alltrim(v.shape().caption) +
+            "\r przyczyna: " + text::alltrim(f.podstawa)));
+}
+
+}  // namespace
+
+bool print_correction(Context& cx, const DocumentView& v, int mode, const PrintOptions& o,
+                      const std::filesystem::path& pdf, const std::function<void()>& check) {
+  store::Session& s = *cx.session;
+  const ViewFields& f = v.fields();
+  if (f.pole_kor.empty() || f.pole_rek == 0 || !trade::is_open(s, "ROB")) return false;
+  PrintScope scope(cx);
+  KeepPlace keep_rej(s, "REJ");
+  s.go(f.pole_rek, "REJ");
+  const bool sales = text::left(f.pole_rodz, 1) == "F";
+  set(cx, "org", Value(mode == 2));
+  set(cx, "dr_org", Value(true));
+  set(cx, "bez_cen", Value(o.bez_cen));
+  set(cx, "brut_dr", Value(o.brut_dr));
+  set(cx, "tp_cen", Value(o.tp_cen));
+  if (sales)
+    sales_values(cx, v);
+  else
+    purchase_values(cx, v);
+  if (check) check();
+  const std::filesystem::path file =
+      sales ? archive_layouts(cx) / "fakt_kdr.xml" : stock_layouts(cx) / "dok_dpzk.xml";
+  auto layout = report::read_layout(file, cx.errors());
+  if (!layout) return false;
+  // Both copies in one job.
+  auto both = [&]() -> std::optional<report::Document> {
+    std::optional<report::Document> all;
+    for (int copy = 1; copy <= 2; ++copy) {
+      set(cx, "nr_kopi", Value(copy));
+      s.go_top("ROB");
+      report::AliasReportData data(cx, {}, "ROB");
+      auto doc = report::render(*layout, data);
+      if (!doc) return std::nullopt;
+      if (!all)
+        all = std::move(doc);
+      else
+        for (auto& p : doc->pages) all->pages.push_back(std::move(p));
+    }
+    return all;
+  };
+  const std::filesystem::path back = std::filesystem::current_path();
+  bool printed = false;
+  {
+    KeepPlace keep_rob(s, "ROB");
+    if (!pdf.empty()) {
+      if (auto doc = both()) printed = report::write_pdf(*doc, pdf, cx.errors());
+    } else {
+      printed = trade::print_on_chosen(cx, both);
+    }
+  }
+  std::error_code ec;
+  std::filesystem::current_path(back, ec);
+  return printed;
+}
+
+}  // namespace qel::archive

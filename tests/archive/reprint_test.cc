@@ -1,0 +1,114 @@
+// The reprint of a registered stock document from the document view, read
+// back from its PDF; a stock workstation's header values stay its own.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "archive/pok_dok.h"
+#include "archive/reprint.h"
+#include "archive/work_sets.h"
+#include "archive_fixture.h"
+#include "platform/vars/var_store.h"
+
+namespace qel::archive::testing {
+namespace {
+
+std::string pdf_text(const std::filesystem::path& pdf) {
+  std::string text;
+  const std::string cmd = "pdftotext -layout '" + pdf.string() + "' -";
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+    pclose(p);
+  }
+  return text;
+}
+
+class ReprintTest : public ArchiveTest {};
+
+TEST_F(ReprintTest, AStockDocumentIsReprintedWithItsOwnHeader) {
+  goods(5, {{"nazwa", Value("Śruba M6")}, {"kod_prod", Value("S-M6")}});
+  const uint32_t r = entry(7, "PW", 4, "00007/24/MG", {{"wart_r", Value(6.0, 3)}});
+  line(r, 5, 3, 2, 2);
+  // A stock workstation is entering document 12 meanwhile.
+  cx_.vars->set("mm_numer", Value(12));
+  cx_.vars->set("mm_rodzaj", Value("RW."));
+  ASSERT_TRUE(make_rob_view(cx_));
+  s().go(r, "REJ");
+  DocumentView v(cx_, {r, 7, day(4), trade::val(s(), "REJ", "time_rej").datetime(), 0});
+  ASSERT_TRUE(v.open());
+  const auto pdf = dir_.path() / "pw.pdf";
+  ASSERT_TRUE(reprint_stock(cx_, v, 1, print_options(false, false, 1), pdf));
+  const std::string text = pdf_text(pdf);
+  EXPECT_THAT(text, ::testing::HasSubstr("DOKUMENT MAGAZYNOWY PW. nr 00007/24/MG"));
+  EXPECT_THAT(text, ::testing::HasSubstr("S-M6"));
+  EXPECT_THAT(text, ::testing::HasSubstr("6,00"));
+  EXPECT_EQ(trade::var_num(cx_, "mm_numer"), 12);
+  EXPECT_EQ(trade::var_text(cx_, "mm_rodzaj"), "RW.");
+  EXPECT_FALSE(trade::is_open(s(), "DOK_DR"));
+}
+
+TEST_F(ReprintTest, AReceiptOffersLabelsOnePerPieceWithoutTheTransportLine) {
+  // The label program's stand-in keeps the file it got.
+  const auto bin = dir_.path() / "lab";
+  std::filesystem::create_directories(bin);
+  std::ofstream(bin / "KJ_LAB_PRINT")
+      << "#!/bin/sh\ncp \"$2\" \"" << (bin / "copy").string() << "\"\n";
+  std::filesystem::permissions(bin / "KJ_LAB_PRINT", std::filesystem::perms::owner_all);
+  cx_.vars->set("std_lab_pth", Value(bin.string()));
+  cx_.vars->set("std_lab_typ", Value("SZT"));
+  cx_.vars->set("std_lab_etk", Value("1"));
+  goods(5, {{"nazwa", Value("Śruba; M6")}, {"kod_prod", Value("S-M6")}});
+  const uint32_t r = entry(8, "PZ", 4, "00008/24");
+  line(r, 5, 2.5, 2, 2);
+  line(r, 99999999, 1, 10, 10);
+  ASSERT_TRUE(make_rob_view(cx_));
+  s().go(r, "REJ");
+  DocumentView v(cx_, {r, 8, day(4), trade::val(s(), "REJ", "time_rej").datetime(), 0});
+  ASSERT_TRUE(v.open());
+  dialogs_->answer(ui::Answer::Yes);
+  ASSERT_TRUE(reprint_stock(cx_, v, 2, print_options(false, false, 1), dir_.path() / "pz.pdf"));
+  EXPECT_EQ(dialogs_->last().title, "Jedna nalepka do każdej sztuki towaru");
+  std::ifstream in(bin / "copy", std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(all, "2024-03-05;5;S-M6;Śruba, M6;;3\r\n");
+}
+
+TEST_F(ReprintTest, AnInvoiceIsReprintedInTwoCopiesTitledByItsDate) {
+  customer_card(12, "Firma Dwanaście");
+  goods(5, {{"nazwa", Value("Śruba M6")}});
+  struct Case {
+    Date date;
+    const char* title;
+  } cases[] = {{*Date::from_ymd(2012, 12, 31), "FAKTURA VAT nr 00007/12"},
+               {*Date::from_ymd(2013, 1, 1), "FAKTURA nr 00007/13"}};
+  double ne = 7;
+  for (const Case& c : cases) {
+    const std::string year = c.date.year() == 2012 ? "12" : "13";
+    const uint32_t r =
+        entry(ne, "FV", 4, "00007/" + year, {{"data", Value(c.date)}, {"kontrahent", Value(12)}});
+    header("FAKT", r,
+           {{"faktura", Value(7)}, {"rok", Value(std::stoi(year))}, {"nabywca", Value(12)}});
+    line(r, 5, 2, 4, 10);
+    s().go(s().reccount("OBR"), "OBR");
+    s().replace("OBR", {{"vat", Value(23)}});
+    ASSERT_TRUE(make_rob_view(cx_));
+    s().go(r, "REJ");
+    DocumentView v(cx_, {r, ne++, c.date, trade::val(s(), "REJ", "time_rej").datetime(), 0});
+    ASSERT_TRUE(v.open());
+    const auto pdf = dir_.path() / ("fv" + year + ".pdf");
+    ASSERT_TRUE(reprint_sales(cx_, v, 1, print_options(false, false, 1), "Nowak", "", pdf));
+    const std::string text = pdf_text(pdf);
+    EXPECT_THAT(text, ::testing::HasSubstr(c.title));
+    EXPECT_THAT(text, ::testing::HasSubstr("Firma Dwanaście"));
+    // Both copies, one page each.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2);
+  }
+}
+
+}  // namespace
+}  // namespace qel::archive::testing

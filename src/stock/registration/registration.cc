@@ -292,17 +292,13 @@ void Desk::bt_rej_dok() {
       data::open_mag(cx_, pole_akt_, true);
       if (!ok) return tell("Uruchom program ponownie...", "Błąd otwarcia danych... " + failed);
     }
+    // Both legs of a transfer, the header and the workstation row: one posting.
     pole_rej_mag(pole_akt_);
     if (stop == 1) return;
-    if (kind == "MM.") pole_rej_mag(target + 100);
-    trade::set_var(cx_, "mm_rejestr", Value(true));
-    trade::set_var(cx_, "mm_wydruk", Value(false));
-    save_plk(header_path());
     s.go_top("DOK");
     pole_ref();
     c("bt_rej_dok").enabled = false;
     focus = "bt_dr_dok";
-    if (station_row(station())) s.replace("STN", {{"po_rej", Value("T")}, {"po_dr", Value("N")}});
   }
   const double rktr = num("pole_rktr");
   if (rktr != 0 && dok) {
@@ -374,7 +370,6 @@ void Desk::bt_rej2() {
   c("bt_rej2").enabled = false;
   c("bt_rej_dok").enabled = false;
   focus = "bt_dr_dok";
-  if (station_row(station())) s.replace("STN", {{"po_rej", Value("T")}, {"po_dr", Value("N")}});
   if (kind.starts_with("PZ")) {
     const std::string ops = receipt_description();
     if (flag("ch_wlasne")) {

@@ -1,0 +1,72 @@
+// The posting of a stock document, reachable without its window: the
+// window (a script, a test) takes a typed snapshot of the document and
+// hands it to StockRegistration, which posts the lines of DOK into the
+// warehouse: its number, the register entry, every line onto its stock
+// card, batches, turnover line, serial number and currency prices, for a
+// purchase the purchase header and the supplier's open orders, and for a
+// transfer (MM.) the target leg into the target warehouse.
+//
+// The document is posted whole or not at all: one DocumentPosting
+// (trade/posting/posting_journal.h) holds the posting locks of the
+// warehouse (of both warehouses of a transfer, lowest number first) from
+// the stock check to the commit and journals every change, with what marks
+// the document registered (its header file, its workstation row) written
+// inside it; a step that fails undoes it all and the document stays in
+// preparation. The supplier's orders are realised once the posting is
+// committed, so that a killed posting, undone and posted again, never
+// realises them twice.
+#pragma once
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/context.h"
+#include "platform/core/date.h"
+
+namespace qel::stock {
+
+// The document as its window holds it at registration.
+struct StockDocument {
+  int mg = 0;               // the warehouse it is posted into
+  int transfer_to = 0;      // MM.: the target warehouse, posted in the same posting
+  bool target_leg = false;  // the target leg alone (into mg, quantities negated)
+  std::string kind;         // pole_typ: "PZ.", "MM." ...
+  Date dt, datas, termin;   // pole_data, pole_datas, pole_termin
+  DateTime tm;              // the registration stamp every record carries
+  double ktr = 0;
+  std::string dok, uwagi, vin, kom, nrj, system;
+  double pozycja = 0, brutto = 0;
+  bool dnf = false, own_asset = false, production = false;  // ch_dnf, ch_wlasne, ch_prod
+  std::vector<std::pair<int, double>> vat;                  // rate, VAT (pole_v<rate>)
+  std::vector<std::pair<std::string, double>> net;  // rate suffix, net value (pole_n<suffix>)
+};
+
+// The number the posting gave the document (the target leg's for a transfer).
+struct PostedNumber {
+  double number = 0;
+  int yy = 0;
+  std::string series, suffix;
+  double fw = 0, fw_year = 0;  // the internal number of an EU purchase
+};
+
+class StockRegistration {
+ public:
+  StockRegistration(Context& cx, StockDocument document);
+
+  // Posts the document from DOK into the warehouses, which are opened for
+  // it (the current one is open again as `back` on return). `registered`
+  // runs inside the posting before its commit with the number given; its
+  // false undoes the posting. False: nothing is left of the document, the
+  // refusal or failure told.
+  bool post(int back, const std::function<bool(const PostedNumber&)>& registered = {});
+
+  const PostedNumber& posted() const { return posted_; }
+
+ private:
+  Context& cx_;
+  StockDocument d_;
+  PostedNumber posted_;
+};
+
+}  // namespace qel::stock

@@ -17,6 +17,7 @@
 // realises them twice.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,9 +39,22 @@ struct StockDocument {
   std::string dok, uwagi, vin, kom, nrj, system;
   double pozycja = 0, brutto = 0;
   bool dnf = false, own_asset = false, production = false;  // ch_dnf, ch_wlasne, ch_prod
-  std::vector<std::pair<int, double>> vat;                  // rate, VAT (pole_v<rate>)
+  bool salon = false;  // ch_salon: parts for a vehicle of the showroom
+  char forma = 0;      // the payment form's letter (lab_forma): 'G', 'P', 'K' ...
+  std::vector<std::pair<int, double>> vat;          // rate, VAT (pole_v<rate>)
   std::vector<std::pair<std::string, double>> net;  // rate suffix, net value (pole_n<suffix>)
 };
+
+// Why a document cannot be registered as it is: the message (empty when it
+// was told already) and the control the focus goes to ("" none).
+struct Refusal {
+  std::string text, title;
+  int seconds = 0;
+  std::string focus;
+};
+
+// Whether warehouse mg (1..99) has its database in the data folder.
+bool target_exists(Context& cx, int mg);
 
 // The number the posting gave the document (the target leg's for a transfer).
 struct PostedNumber {
@@ -63,10 +77,23 @@ class StockRegistration {
 
   const PostedNumber& posted() const { return posted_; }
 
+  // The checks of "Rejestracja" that ask nothing, in their order: the first
+  // refusal, or none. `quantity` gets the sum of the lines' quantities once
+  // the lines are found sound.
+  std::optional<Refusal> refusal(double* quantity = nullptr) const;
+
  private:
   Context& cx_;
   StockDocument d_;
   PostedNumber posted_;
 };
+
+// A purchase's other costs spread over the prices paid of its lines in DOK:
+// each line's cenar becomes its cenaz raised in proportion (a foreign line's
+// cenar is its price before the discount). False, nothing changed, when the
+// lines have no worth to bear them. Costs of 0 change nothing.
+bool spread_costs(Context& cx, double costs);
+// "jest ok, rejestruj": the spread prices become the lines' costs.
+void take_spread_costs(Context& cx);
 
 }  // namespace qel::stock

@@ -36,6 +36,9 @@ StockDocument Desk::registration_snapshot(int w) {
   d.dnf = flag("ch_dnf");
   d.own_asset = flag("ch_wlasne");
   d.production = flag("ch_prod");
+  d.salon = flag("ch_salon");
+  const std::string forma = c("lab_forma").caption;
+  d.forma = forma.empty() ? 0 : forma[0];
   for (int r : trade::kTaxedRates) d.vat.emplace_back(r, num("pole_v" + std::to_string(r)));
   for (const auto& key : trade::kRateSuffixes)
     d.net.emplace_back(std::string(key), num("pole_n" + std::string(key)));

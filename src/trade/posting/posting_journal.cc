@@ -157,14 +157,18 @@ store::WorkArea* area(store::Session& s, std::string_view alias) {
   return s.area(s.area_of(alias));
 }
 
-// The area of this session open on `file`, or 0.
+// The area of this session open on `file`, or 0: the one holding its file
+// lock (the posting's) before any other handle of it.
 int area_on(store::Session& s, const fs::path& file) {
   std::error_code ec;
-  for (int n : s.used_areas())
-    if (store::WorkArea* wa = s.area(n);
-        wa && wa->table && fs::equivalent(wa->table->path(), file, ec))
-      return n;
-  return 0;
+  int any = 0;
+  for (int n : s.used_areas()) {
+    store::WorkArea* wa = s.area(n);
+    if (!wa || !wa->table || !fs::equivalent(wa->table->path(), file, ec)) continue;
+    if (wa->table->holds_file_lock()) return n;
+    if (any == 0) any = n;
+  }
+  return any;
 }
 
 fs::path absolute_in(Context& cx, const std::string& rel) {
@@ -179,9 +183,12 @@ class Tables {
   ~Tables() {
     for (int a : opened_) s_.close(a);
   }
-  std::string alias(const std::string& rel) {
+  std::string alias(const std::string& named, const std::string& rel) {
     if (auto it = known_.find(rel); it != known_.end()) return it->second;
     const fs::path file = absolute_in(cx_, rel);
+    std::error_code ec;
+    if (store::WorkArea* wa = area(s_, named))
+      if (wa->table && fs::equivalent(wa->table->path(), file, ec)) return known_[rel] = named;
     if (const int n = area_on(s_, file)) return known_[rel] = s_.area(n)->alias;
     store::UseOptions uo;
     uo.alias = "PJR_" + std::to_string(opened_.size() + 1);
@@ -457,7 +464,7 @@ class PostingJournal {
         continue;
       }
       if (e.size() < 4 || e[0] == "N" || e[0] == "P" || e[0] == "W") continue;
-      const std::string a = tables.alias(e[2]);
+      const std::string a = tables.alias(e[1], e[2]);
       if (a.empty()) continue;
       const uint32_t recno = static_cast<uint32_t>(std::strtoul(e[3].c_str(), nullptr, 10));
       if (e[0] == "R" && e.size() >= 5) {
@@ -470,7 +477,7 @@ class PostingJournal {
     }
     for (const std::vector<std::string>& e : entries) {
       if (e[0] != "N" || e.size() < 4) continue;
-      const std::string a = tables.alias(e[2]);
+      const std::string a = tables.alias(e[1], e[2]);
       if (a.empty()) continue;
       const uint32_t n = static_cast<uint32_t>(std::strtoul(e[3].c_str(), nullptr, 10));
       if (s.reccount(a) > n) delete_appended(s, a, n + 1, s.reccount(a));
@@ -542,7 +549,9 @@ void OtherWarehouse::swap() {
   store::Session& s = *cx_.session;
   for (const auto& [alias, n] : tables_) {
     store::WorkArea* theirs = s.area(n);
-    store::WorkArea* ours = area(s, swapped_ ? theirs->alias : alias);
+    // Ours has the standard name now, or (swapped) the name theirs had.
+    const std::string own = std::string(alias) + "_W" + two(mg_);
+    store::WorkArea* ours = area(s, swapped_ ? own : std::string(alias));
     if (!ours || ours == theirs) continue;
     std::swap(ours->alias, theirs->alias);
   }

@@ -136,7 +136,9 @@ TEST_F(SalePostingKills, AnAdvanceIsSettledWithItsInvoiceEvenWhenKilledJustAfter
     ASSERT_TRUE(s().go(rec, "WPL"));
     s().refresh_record("WPL");
     EXPECT_EQ(text::alltrim(trade::txt(s(), "WPL", "status")) == "OLD", posted);
-    if (posted) EXPECT_EQ(trade::num(s(), "WPL", "num_ewid"), *after.rbegin());
+    if (posted) {
+      EXPECT_EQ(trade::num(s(), "WPL", "num_ewid"), *after.rbegin());
+    }
     if (HasFailure()) break;
   }
   EXPECT_GT(posted_n, 0) << "no invoice was committed before the kill";

@@ -4,14 +4,18 @@
 // starts next, and a transfer left unposted is posted once when registered
 // again. What marks it registered (its header file, its workstation row)
 // stands exactly when it is posted, even when the kill comes just after the
-// commit. A target held by another station refuses the whole transfer.
+// commit. A target held by another station refuses the whole transfer, and
+// two transfers the opposite ways at once both go through whole.
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
 
 #include "data/open/open_tables.h"
+#include "data/tables/open_table.h"
+#include "stock/registration/stock_registration.h"
 #include "stock/stock_fixture.h"
+#include "trade/documents/header_sets.h"
 #include "trade/posting/posting_journal.h"
 #include "trade/posting_kill.h"
 #include "trade/register_trade.h"
@@ -35,6 +39,39 @@ struct Side {
   std::map<double, size_t> lines;            // turnover lines per entry
   std::string tags;
 };
+
+// A station of warehouse 2 sending `lines` pieces of goods 1.. to warehouse 1
+// through the registration alone, once `go` is there: 0 posted.
+int reverse_transfer(const fs::path& folder, DateTime now, int lines, const fs::path& go) {
+  trade::testing::StationContext st(folder, now);
+  trade::register_trade(st.cx.registry());
+  if (!data::open_all(st.cx) || !data::open_mag(st.cx, 2, false)) return 3;
+  trade::init_mag(st.cx);
+  st.cx.vars->set("has_user", Value("EWA"));
+  store::Session& s = *st.cx.session;
+  data::DbcRequest dok;
+  dok.baza = "QEL";
+  dok.a_plik = "DOKUMENT";
+  dok.ali = "DOK";
+  s.select(302);
+  if (!data::open_dbc(st.cx, dok)) return 3;
+  for (int i = 0; i < lines; ++i)
+    if (!s.append_blank("DOK") || !s.replace("DOK", {{"indeks", Value(double(1 + i % kGoods), 0)},
+                                                     {"ilosc", Value(1.0)},
+                                                     {"cenaz", Value(10.0)},
+                                                     {"vat", Value(23, 0)}}))
+      return 3;
+  StockDocument d;
+  d.mg = 2;
+  d.transfer_to = 1;
+  d.kind = "MM.";
+  d.dt = now.date();
+  d.tm = now;
+  d.ktr = 7;
+  d.dok = "z powrotem";
+  while (!fs::exists(go)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return StockRegistration(st.cx, d).post(2) ? 0 : 1;
+}
 
 class TransferPosting : public StockTest {
  protected:
@@ -221,6 +258,47 @@ TEST_F(TransferPosting, ATargetHeldByAnotherStationRefusesTheWholeTransfer) {
   EXPECT_FALSE(cx_.vars->get("mm_rejestr").logical());
   EXPECT_FALSE(fs::exists(journal(1)));
   EXPECT_FALSE(fs::exists(journal(2)));
+}
+
+TEST_F(TransferPosting, TwoTransfersTheOppositeWaysAtOnceBothGoThrough) {
+  constexpr int kTrials = 3, kLines = 60;
+  for (int k = 0; k < kTrials; ++k) {
+    SCOPED_TRACE(k);
+    transfer(kLines);
+    const Side a0 = side(1), b0 = side(2);
+    const fs::path go = dir_.path() / "go";
+    fs::remove(go);
+    std::vector<trade::testing::ChildEnd> ends(2);
+    std::thread there([&] {
+      ends[0] = trade::testing::run_child([&] {
+        if (!trade::testing::reopen_shared_tables(s())) return 3;
+        while (!fs::exists(go)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return post_here();
+      });
+    });
+    std::thread back([&] {
+      ends[1] = trade::testing::run_child(
+          [&] { return reverse_transfer(dir_.path(), cx_.clock().now(), kLines, go); });
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::ofstream(go) << "go";
+    there.join();
+    back.join();
+    EXPECT_EQ(ends[0].status, 0) << "1 to 2 refused";
+    EXPECT_EQ(ends[1].status, 0) << "2 to 1 refused";
+    const Side a = side(1), b = side(2);
+    EXPECT_EQ(a.entries.size(), a0.entries.size() + 2);
+    EXPECT_EQ(b.entries.size(), b0.entries.size() + 2);
+    for (double ind = 1; ind <= kGoods; ++ind) {
+      const double ta = a.turnover.count(ind) ? a.turnover.at(ind) : 0;
+      const double tb = b.turnover.count(ind) ? b.turnover.at(ind) : 0;
+      EXPECT_DOUBLE_EQ(a.stock.at(ind), kBase + ta) << "goods " << ind;
+      EXPECT_DOUBLE_EQ(ta + tb, 0) << "goods " << ind;
+    }
+    EXPECT_FALSE(fs::exists(journal(1)));
+    EXPECT_FALSE(fs::exists(journal(2)));
+    if (HasFailure()) break;
+  }
 }
 
 }  // namespace

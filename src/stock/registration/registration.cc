@@ -1,7 +1,7 @@
-// "Rejestracja": the checks of a document before it is posted, the cost
-// spread of a purchase and its summary panel, the postings (with the
-// target leg of a transfer), and "jest ok, rejestruj" that posts a purchase
-// and offers its goods to waiting orders.
+// "Rejestracja" as the window runs it: the questions, the checks and the
+// cost spread of StockRegistration on the document's snapshot, a purchase's
+// summary panel, the posting (a transfer's two legs in one), and "jest ok,
+// rejestruj" that posts a purchase and offers its goods to waiting orders.
 #include <cmath>
 
 #include "data/files.h"

@@ -16,6 +16,7 @@
 // committed, so that a killed posting, undone and posted again, never
 // realises them twice.
 #pragma once
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -87,6 +88,24 @@ class StockRegistration {
   StockDocument d_;
   PostedNumber posted_;
 };
+
+// A purchase's summary by VAT rate, row r (1..16) for the rate suffix
+// kRateSuffixes[r - 1]: the 13 taxed rates, then 0 %, not subject and the
+// rest. Only the taxed rows carry VAT.
+struct VatSummary {
+  static constexpr int kRows = 16, kTaxedRows = 13;
+  std::array<double, kRows + 1> net{}, vat{};  // by row, [0] unused
+  double gross = 0;
+};
+// The rate of row r (0 for the untaxed rows).
+double vat_row_rate(int r);
+// The summary of the lines in DOK: each line's value rounded first, a rate
+// without a row counted as not subject.
+VatSummary vat_summary(Context& cx);
+// Row `row` corrected by hand: the rows down to it stand, and what is left
+// of the gross goes whole into the first row below it that `takes`, split
+// by its rate; the rows below are 0 and the gross is their sum again.
+VatSummary balance_vat(const VatSummary& typed, int row, const std::function<bool(int)>& takes);
 
 // A purchase's other costs spread over the prices paid of its lines in DOK:
 // each line's cenar becomes its cenaz raised in proportion (a foreign line's

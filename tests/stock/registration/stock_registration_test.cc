@@ -83,6 +83,29 @@ TEST_F(StockRegistrationTest, AReceiptIsPostedFromItsSnapshotWithoutTheWindow) {
   EXPECT_DOUBLE_EQ(trade::num(s(), "DOST", "dostawca"), 123);
 }
 
+TEST_F(StockRegistrationTest, TheVatSummaryOfTheLinesAndACorrectedRowBalancedBelow) {
+  ASSERT_TRUE(s().append_blank("DOK"));
+  ASSERT_TRUE(s().replace("DOK", {{"indeks", Value(8, 0)},
+                                  {"ilosc", Value(3.0)},
+                                  {"cenar", Value(3.333)},
+                                  {"vat", Value(8, 0)}}));
+  const VatSummary sum = vat_summary(cx_);
+  const int r23 = 2, r8 = 7;  // rows of 23 % and 8 %
+  EXPECT_DOUBLE_EQ(sum.net[r23], 60);
+  EXPECT_DOUBLE_EQ(sum.vat[r23], 13.8);
+  EXPECT_DOUBLE_EQ(sum.net[r8], 10);  // the line's value rounded first
+  EXPECT_DOUBLE_EQ(sum.vat[r8], 0.8);
+  EXPECT_DOUBLE_EQ(sum.gross, 84.6);
+  // 23 % corrected to 50 + 11.50: the rest of the gross goes into 8 %.
+  VatSummary typed = sum;
+  typed.net[r23] = 50;
+  typed.vat[r23] = 11.5;
+  const VatSummary b = balance_vat(typed, r23, [&](int r) { return r == r8; });
+  EXPECT_DOUBLE_EQ(b.net[r8], 21.39);
+  EXPECT_DOUBLE_EQ(b.vat[r8], 1.71);
+  EXPECT_DOUBLE_EQ(b.gross, 84.6);
+}
+
 TEST_F(StockRegistrationTest, AMarkThatFailsUndoesTheWholeReceipt) {
   StockRegistration r(cx_, receipt());
   EXPECT_FALSE(r.post(1, [](const PostedNumber&) { return false; }));

@@ -76,6 +76,12 @@ class StockRegistration {
   // refusal or failure told.
   bool post(int back, const std::function<bool(const PostedNumber&)>& registered = {});
 
+  // An order to a work order (ZL.): a number and a register entry, each
+  // line's quantity added to what the work order's item list (ZLP) has
+  // ordered; no stock moves. `numbered` hears the number once taken. False
+  // when no number or entry could be had (nothing written).
+  bool post_work_order(const std::function<void(const PostedNumber&)>& numbered = {});
+
   const PostedNumber& posted() const { return posted_; }
 
   // The checks of "Rejestracja" that ask nothing, in their order: the first

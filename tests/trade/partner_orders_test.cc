@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 
+#include "data/catalogue/catalogue.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "shell/lib/win_text.h"
@@ -376,6 +377,29 @@ TEST_F(PartnerOrders, AnOrderThatCannotBeNumberedStopsTheFile) {
             "01abcd_x.cso - przerwano (tabela zajęta), sprawdź wczytane zamówienia\r");
   EXPECT_TRUE(fs::exists(folder_ / "01abcd_x._so")) << "read again, its orders would come twice";
   EXPECT_EQ(count("ZMA_O"), 0u);
+}
+
+// A contract the register could not take (its table lacks the date) is
+// none: the line names no contract number and no blank contract is left.
+TEST_F(PartnerOrders, AContractThatCannotBeWrittenGivesTheLineNoNumber) {
+  store::Structure old = data::structure_of("KONTRAKT");
+  std::erase_if(old, [](const store::FieldDef& f) { return f.name == "KONTR_DT"; });
+  s().close(s().area_of("KNOT"));
+  s().select(0);
+  ASSERT_TRUE(s().create(dir_.path() / "KNOT_OLD.DBF", old, "KNOT"));
+  ASSERT_TRUE(s().index_on(*s().area("KNOT"), "kontr_nr", "STR(kontr_nr,6)"));
+  ASSERT_TRUE(s().index_on(*s().area("KNOT"), "kontr_kat", "kontr_kat"));
+  Rec r = order_rec("100", "\"A\"");
+  r[Keb::kontr_kat] = "\"KAT1\"";
+  put("01abcd_x.cso", keb(r));
+  read_all();
+  ASSERT_EQ(count("ZMP_O"), 1u);
+  s().go_top("ZMP_O");
+  EXPECT_EQ(num(s(), "ZMP_O", "kontr_nr"), 0);
+  EXPECT_TRUE(val(s(), "ZMP_O", "kontr_dt").date().empty());
+  size_t contracts = 0;
+  s().scan(*s().area("KNOT"), [&] { return contracts += !s().deleted("KNOT"), true; });
+  EXPECT_EQ(contracts, 0u);
 }
 
 TEST_F(PartnerOrders, IndexZeroGetsNoGoodsCard) {

@@ -9,9 +9,9 @@
 #include <filesystem>
 
 #include "platform/ui/scripted_dialogs.h"
-#include "trade/posting_kill.h"
 #include "trade/posting/sales_line.h"
 #include "trade/posting/stock_card.h"
+#include "trade/posting_kill.h"
 #include "trade_fixture.h"
 
 namespace qel::trade {
@@ -80,6 +80,34 @@ TEST_F(PostingJournalTest, ADeadProcessesPostingIsUndoneKeepingAReservationMadeS
   EXPECT_EQ(mg(7, "stan_dp"), 8);  // the reservation kept, the receipt's 5 undone
   EXPECT_EQ(lines(), 0u);
   EXPECT_FALSE(std::filesystem::exists(testing::journal_of(s())));
+}
+
+TEST_F(PostingJournalTest, AnotherWarehouseSwapsItsTablesInAndBack) {
+  const auto folder = [&](const char* alias) {
+    return s().area(s().area_of(alias))->table->path().parent_path().filename().string();
+  };
+  {
+    OtherWarehouse other(cx_, 2);
+    ASSERT_TRUE(other.opened()) << other.failed();
+    EXPECT_EQ(other.aliases(),
+              (std::vector<std::string>{"MG_W02", "DSP_W02", "OBR_W02", "REJ_W02"}));
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      other.swap();
+      EXPECT_EQ(folder("MG"), "MAG_02");
+      EXPECT_EQ(folder("SER"), "MAG_02");
+      EXPECT_EQ(folder("MG_W02"), "MAG_01");
+      EXPECT_EQ(var_num(cx_, "mag_akt"), 2);
+      other.swap();
+      EXPECT_EQ(folder("MG"), "MAG_01");
+      EXPECT_EQ(folder("MG_W02"), "MAG_02");
+      EXPECT_EQ(var_num(cx_, "mag_akt"), 1);
+    }
+    other.swap();  // left swapped: put back as it goes
+  }
+  EXPECT_EQ(folder("MG"), "MAG_01");
+  EXPECT_EQ(s().area_of("MG_W02"), 0);
+  EXPECT_EQ(var_num(cx_, "mag_akt"), 1);
 }
 
 TEST_F(PostingJournalTest, APostingWithoutItsLocksChangesNothingAndSaysSo) {

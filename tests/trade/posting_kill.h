@@ -119,6 +119,33 @@ inline ChildEnd kill_in_posting(const std::function<int()>& post,
   return end;
 }
 
+// Runs `post` in a child and kills it the moment the posting journal
+// `journal` goes after it came (the posting committed), so what a posting
+// does after its commit is cut off; lets the child end when it never does.
+inline ChildEnd kill_after_commit(const std::function<int()>& post,
+                                  const std::filesystem::path& journal) {
+  const pid_t pid = fork_child(post);
+  ChildEnd end;
+  int st = 0;
+  bool seen = false, ended = false;
+  while (true) {
+    const bool there = std::filesystem::exists(journal);
+    if (there) seen = true;
+    if (seen && !there) break;
+    if (waitpid(pid, &st, WNOHANG) == pid) {
+      ended = true;
+      break;
+    }
+  }
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &st, 0);
+  }
+  end.killed = WIFSIGNALED(st);
+  end.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return end;
+}
+
 // A fork shares the parent's open files, and so its locks (open file
 // description locks): a child that is to be a station of its own opens its
 // shared tables again, each in its area under its alias, order and record.

@@ -14,6 +14,7 @@
 #include "sales/station/fields.h"
 #include "shell/lib/text.h"
 #include "trade/documents/rates.h"
+#include "trade/posting/posting_journal.h"
 #include "trade/trade_env.h"
 
 namespace qel::sales {
@@ -242,13 +243,14 @@ void settle_advances(Context& cx) {
     if (!lock.held()) continue;
     s.refresh_record("WPL");
     if (text::alltrim(txt(s, "WPL", "status")) != "NEW") continue;
-    s.replace("WPL", {{"status", Value("OLD")},
-                      {"magazyn", Value(fnum(cx, "r_magazyn"), 0)},
-                      {"num_ewid", Value(fnum(cx, "r_num_ewid"), 0)},
-                      {"faktura", Value(fnum(cx, "r_faktura"), 0)},
-                      {"rok", Value(fnum(cx, "r_rok"), 0)},
-                      {"data_dok", Value(fdate(cx, "r_data_dok"))},
-                      {"godz_dok", Value(ftxt(cx, "r_godz_dok"))}});
+    trade::post_replace(cx, "WPL",
+                        {{"status", Value("OLD")},
+                         {"magazyn", Value(fnum(cx, "r_magazyn"), 0)},
+                         {"num_ewid", Value(fnum(cx, "r_num_ewid"), 0)},
+                         {"faktura", Value(fnum(cx, "r_faktura"), 0)},
+                         {"rok", Value(fnum(cx, "r_rok"), 0)},
+                         {"data_dok", Value(fdate(cx, "r_data_dok"))},
+                         {"godz_dok", Value(ftxt(cx, "r_godz_dok"))}});
   }
   s.flush();
 }
@@ -303,8 +305,8 @@ bool register_sale(Context& cx) {
     advance_totals(cx);
     return false;
   }
+  // The ticked advances are settled inside the invoice's posting.
   if (ftxt(cx, "pole_system") == "QEL" || ftxt(cx, "pole_system").empty()) p_rej_qel(cx);
-  if (fnum(cx, "pole_stop") == 0) settle_advances(cx);
   return true;
 }
 

@@ -33,7 +33,8 @@ bool register_sale(Context& cx);
 void cancel_zaliczki(Context& cx);
 // The bank digit set by the dialog (typed: `typed` true).
 void dialog_bank(Context& cx, int n, bool typed);
-// Settling of the ticked advances after a completed posting.
+// Settling of the ticked advances, inside the invoice's posting (journaled
+// with it, so a posting undone leaves them open).
 void settle_advances(Context& cx);
 
 // The names of the dialog's fields, kept aside while it is open.

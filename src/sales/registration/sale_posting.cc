@@ -14,18 +14,19 @@
 #include "platform/ui/window_registry.h"
 #include "platform/vars/array.h"
 #include "platform/vars/var_store.h"
+#include "sales/registration/sale_advances.h"
 #include "sales/station/fields.h"
 #include "sales/station/stations.h"
 #include "shell/lib/not_built.h"
 #include "shell/lib/text.h"
 #include "trade/documents/header_sets.h"
+#include "trade/documents/vat.h"
 #include "trade/posting/kits.h"
 #include "trade/posting/numbering.h"
 #include "trade/posting/posting_journal.h"
 #include "trade/posting/sales_line.h"
 #include "trade/posting/stock_card.h"
 #include "trade/trade_env.h"
-#include "trade/documents/vat.h"
 
 namespace qel::sales {
 
@@ -595,6 +596,7 @@ bool post_sale(Sale& d) {
   entry_values(d);
   header(d);
   station_and_customer(d);
+  settle_advances(d.cx);
   if (posting.commit()) return true;
   set_var(d.cx, "ff_rejestr", Value(false));
   refuse(d.cx,

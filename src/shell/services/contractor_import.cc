@@ -11,6 +11,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/areas.h"
+#include "shell/lib/keyed_append.h"
 #include "shell/services/contractor_files.h"
 #include "shell/settings/folder_settings.h"
 
@@ -77,19 +78,14 @@ bool write_card(Context& cx, const ContractorCard& card) {
                       "SELECT ODB", "imp_kov");
     return false;
   }
-  const Value key(text::str(card.kod, 6));
-  if (!lib::seek_in(s, *odb, key, 1)) {
-    // Looked for again under the file lock: another station may be adding
-    // the same contractor; the lock goes with the record's once written.
-    if (!odb->table->holds_file_lock() && !s.flock_wait(kCustomers)) return false;
-    if (!lib::seek_in(s, *odb, key, 1) &&
-        (!s.append_blank(kCustomers) || !s.replace(kCustomers, {{"kod", Value(card.kod, 0)}}))) {
-      s.unlock(kCustomers);
-      return false;
-    }
-  }
-  const bool ok = s.replace(kCustomers, fitted(*odb->table, card));
-  s.unlock(kCustomers);
+  // A new card is written whole under the table's lock (another station may
+  // be adding the same contractor); a card there already is brought up to date.
+  lib::KeyedFields fields = {{"kod", Value(card.kod, 0)}};
+  for (auto& f : fitted(*odb->table, card)) fields.push_back(std::move(f));
+  const lib::Keyed made =
+      lib::find_or_append(s, kCustomers, 1, Value(text::str(card.kod, 6)), fields);
+  const bool ok = made == lib::Keyed::Appended ||
+                  (made == lib::Keyed::Found && s.replace(kCustomers, fitted(*odb->table, card)));
   s.flush();
   return ok;
 }

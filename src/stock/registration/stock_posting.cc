@@ -1,16 +1,8 @@
-// The posting of a stock document into a warehouse: its number, the
-// register entry, every line onto its stock card, batches, turnover line,
-// serial number and currency prices, and for a purchase the purchase header
-// and the supplier's open orders. A value above 100 posts the target leg of
-// a transfer into warehouse value - 100 with the quantities negated.
-//
-// The document is posted whole or not at all: one DocumentPosting
-// (trade/posting/posting_journal.h) holds the warehouse's posting locks from the
-// stock check to the purchase header and journals every change; a step that
-// fails undoes it and the document stays in preparation. The supplier's
-// orders are realised once the posting is committed, so that a killed
-// posting, undone and posted again, never realises them twice.
+// StockRegistration (stock_registration.h): the steps of a stock document's
+// posting into a warehouse. A leg marked target posts the target side of a
+// transfer into its warehouse with the quantities negated.
 #include <filesystem>
+#include <memory>
 
 #include "data/files.h"
 #include "data/open/open_tables.h"
@@ -19,10 +11,10 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
+#include "stock/registration/stock_registration.h"
 #include "stock/registration/stock_report.h"
-#include "stock/window/desk.h"
-#include "trade/posting/batches.h"
 #include "trade/documents/header_sets.h"
+#include "trade/posting/batches.h"
 #include "trade/posting/numbering.h"
 #include "trade/posting/order_realisation.h"
 #include "trade/posting/posting_journal.h"
@@ -85,21 +77,22 @@ class ServiceIssueList {
   int own_ = 0;
 };
 
-// The document as the posting reads it from the workstation, once.
-struct StockDocument {
+// One leg of the document: the snapshot with what the steps read of it.
+struct Leg : StockDocument {
   bool target = false;  // the target leg of a transfer
-  int mg = 0;
-  std::string kind, sk;
+  std::string sk;
   bool purchase = false;
-  Date dt, datas, termin;
-  DateTime tm;  // the registration stamp every record of the posting carries
-  double ktr = 0;
-  std::string dok, uwagi, vin, kom, nrj, system;
-  double pozycja = 0, brutto = 0;
-  bool dnf = false, own_asset = false, production = false;
-  std::vector<std::pair<int, double>> vat;          // rate, VAT
-  std::vector<std::pair<std::string, double>> net;  // rate suffix, net value
 };
+
+Leg leg_of(const StockDocument& doc, bool target, int mg) {
+  Leg l;
+  static_cast<StockDocument&>(l) = doc;
+  l.target = target;
+  l.mg = mg;
+  l.sk = doc.kind.substr(0, std::min<size_t>(2, doc.kind.size()));
+  l.purchase = l.sk == "PZ";
+  return l;
+}
 
 // What the posting makes as it goes.
 struct Posted {
@@ -118,7 +111,7 @@ struct Posted {
 struct Step {
   Context& cx;
   store::Session& s;
-  const StockDocument& d;
+  const Leg& d;
   Posted& p;
   const char* goods;
 };
@@ -133,7 +126,7 @@ bool stock_check(Step& st) {
 }
 
 void take_number(Step& st) {
-  const StockDocument& d = st.d;
+  const Leg& d = st.d;
   const bool correction = d.kind.size() == 3 && d.kind[2] == 'K';
   const std::string counter =
       correction && trade::var_text(st.cx, "std_oskorm") == "T" ? d.kind : d.sk;
@@ -162,7 +155,7 @@ bool register_entry(Step& st) {
 
 // Stock card and batches of the current DOK line; its cost left in cen_zak.
 bool card_and_batches(Step& st, double ind, double il0, bool service, const std::string& kat) {
-  const StockDocument& d = st.d;
+  const Leg& d = st.d;
   store::Session& s = st.s;
   const uint32_t rec = s.recno("DOK");
   const bool contract = trade::var_flag(st.cx, "test_keb") && !service;
@@ -295,7 +288,7 @@ void currency_prices(Step& st, double ind) {
 
 // Every line of DOK; false when a line's stock card could not be posted.
 bool lines(Step& st) {
-  const StockDocument& d = st.d;
+  const Leg& d = st.d;
   store::Session& s = st.s;
   s.go_top("DOK");
   while (!s.eof("DOK")) {
@@ -346,7 +339,7 @@ bool lines(Step& st) {
 
 // The register entry's values (and the document's VAT totals in mm_*).
 void entry_values(Step& st) {
-  const StockDocument& d = st.d;
+  const Leg& d = st.d;
   const Posted& p = st.p;
   Context& cx = st.cx;
   double vat_sum = 0;
@@ -407,7 +400,7 @@ void entry_values(Step& st) {
 
 // An RW for the car-service sibling: its issue list learns of it.
 void service_issue(Step& st) {
-  const StockDocument& d = st.d;
+  const Leg& d = st.d;
   const Posted& p = st.p;
   if (d.sk != "RW" || d.system != "VUD") return;
   ServiceIssueList list(st.cx);
@@ -437,7 +430,7 @@ void service_issue(Step& st) {
 }
 
 void purchase_header(Step& st) {
-  const StockDocument& d = st.d;
+  const Leg& d = st.d;
   const Posted& p = st.p;
   Context& cx = st.cx;
   if (!d.purchase) return;
@@ -480,7 +473,7 @@ void purchase_header(Step& st) {
 
 // Supplier orders, then the substitutes of the item with what is left.
 void supplier_orders(Step& st) {
-  const StockDocument& d = st.d;
+  const Leg& d = st.d;
   store::Session& s = st.s;
   if (!d.purchase) return;
   s.go_top("DOK");
@@ -527,101 +520,100 @@ void not_posted(Context& cx) {
         "Nic z tego...", 4);
 }
 
-// Everything of the document under one posting; false: nothing is left of it.
-bool post_document(Step& st) {
-  const StockDocument& d = st.d;
-  trade::DocumentPosting posting(st.cx, d.kind + " " + std::to_string(d.mg) + " " +
-                                            d.tm.date().dtos() + " " +
-                                            std::to_string(d.tm.msecs()));
-  if (!posting.held() || !stock_check(st)) return false;
+enum class LegEnd { Posted, NoEntry, Failed };
+
+// One leg's number, entry, lines and headers. No entry: its lock error told.
+LegEnd post_leg(Step& st) {
   take_number(st);
-  if (!register_entry(st)) return false;
-  if (!lines(st) || !posting.ok()) {
-    posting.fail();
-    posting.commit();
-    not_posted(st.cx);
-    return false;
-  }
+  if (!register_entry(st)) return LegEnd::NoEntry;
+  if (!lines(st) || !trade::active_posting(st.cx)->ok()) return LegEnd::Failed;
   entry_values(st);
   service_issue(st);
   purchase_header(st);
-  st.s.flush();
-  if (!posting.commit()) {
-    not_posted(st.cx);
-    return false;
-  }
-  supplier_orders(st);
-  st.s.flush();
-  return true;
+  return trade::active_posting(st.cx)->ok() ? LegEnd::Posted : LegEnd::Failed;
+}
+
+PostedNumber number_of(const Posted& p) {
+  return PostedNumber{p.number, p.yy, p.series, p.suffix, p.fw, p.fw_year};
+}
+
+void tell_open_failed(Context& cx) {
+  if (cx.dialogs)
+    cx.dialogs->tell("Uruchom program ponownie...",
+                     "Błąd otwarcia danych... " + data::text_var(cx, "glob_file"));
 }
 
 }  // namespace
 
-void Desk::pole_rej_mag(int w) {
-  if (w == 0 || w == 100) return;
-  store::Session& s = *cx_.session;
-  StockDocument d;
-  d.target = w > 100;
-  d.mg = d.target ? w - 100 : w;
-  d.kind = text("pole_typ");
-  d.sk = d.kind.substr(0, 2);
-  d.purchase = d.sk == "PZ";
-  d.dt = date("pole_data");
-  d.datas = date("pole_datas");
-  d.termin = date("pole_termin");
-  d.tm = pole_tm_;
-  d.ktr = num("pole_ktr");
-  d.dok = text("pole_dok");
-  d.uwagi = text("pole_uwagi");
-  d.vin = text("pole_vin");
-  d.kom = text("pole_kom");
-  d.nrj = text("pole_nrj");
-  d.system = text("pole_system");
-  d.pozycja = num("pole_pozycja");
-  d.brutto = num("pole_brutto");
-  d.dnf = flag("ch_dnf");
-  d.own_asset = flag("ch_wlasne");
-  d.production = flag("ch_prod");
-  for (int r : trade::kTaxedRates) d.vat.emplace_back(r, num("pole_v" + std::to_string(r)));
-  for (const auto& key : trade::kRateSuffixes)
-    d.net.emplace_back(std::string(key), num("pole_n" + std::string(key)));
+StockRegistration::StockRegistration(Context& cx, StockDocument document)
+    : cx_(cx), d_(std::move(document)) {}
 
+bool StockRegistration::post(int back, const std::function<bool(const PostedNumber&)>& registered) {
+  store::Session& s = *cx_.session;
   ui::Notice wait;
   if (cx_.dialogs) wait = cx_.dialogs->notice("Inicjowanie magazynu, czekaj...");
-  const bool opened = data::open_mag(cx_, d.mg, true);
+  const bool opened = data::open_mag(cx_, d_.mg, true);
   wait.close();
   if (!opened) {
-    tell("Uruchom program ponownie...",
-         "Błąd otwarcia danych... " + data::text_var(cx_, "glob_file"));
-    if (!d.target) stop = 1;
-    data::open_mag(cx_, pole_akt_, true);
-    return;
+    tell_open_failed(cx_);
+    data::open_mag(cx_, back, true);
+    return false;
   }
+  // A transfer's target: its tables beside the source's, under one posting.
+  std::unique_ptr<trade::OtherWarehouse> target;
+  if (d_.transfer_to != 0 && !d_.target_leg) {
+    target = std::make_unique<trade::OtherWarehouse>(cx_, d_.transfer_to);
+    if (!target->opened()) {
+      data::set_text_var(cx_, "glob_file", target->failed());
+      target.reset();
+      tell_open_failed(cx_);
+      data::open_mag(cx_, back, true);
+      return false;
+    }
+  }
+  const char* goods = trade::is_open(s, "CNZ") ? "CNZ" : "CN";
+  const Leg source = leg_of(d_, d_.target_leg, d_.mg);
   Posted p;
-  Step st{cx_, s, d, p, trade::is_open(s, "CNZ") ? "CNZ" : "CN"};
-  if (!post_document(st)) {
-    if (!d.target) stop = 1;
-    data::open_mag(cx_, pole_akt_, true);
-    return;
+  Step st{cx_, s, source, p, goods};
+  bool ok = false;
+  {
+    std::vector<trade::OtherWarehouse*> others;
+    if (target) others.push_back(target.get());
+    trade::DocumentPosting posting(cx_,
+                                   d_.kind + " " + std::to_string(d_.mg) + " " +
+                                       d_.tm.date().dtos() + " " + std::to_string(d_.tm.msecs()),
+                                   others);
+    LegEnd end = posting.held() && stock_check(st) ? post_leg(st) : LegEnd::NoEntry;
+    if (end == LegEnd::Posted && target) {
+      const Leg to = leg_of(d_, true, d_.transfer_to);
+      Posted tp;
+      Step tst{cx_, s, to, tp, goods};
+      target->swap();
+      end = post_leg(tst) == LegEnd::Posted ? LegEnd::Posted : LegEnd::Failed;
+      target->swap();
+      p = tp;
+    }
+    posted_ = number_of(p);
+    if (end == LegEnd::Posted && registered && !registered(posted_)) end = LegEnd::Failed;
+    if (end != LegEnd::NoEntry) {
+      if (end == LegEnd::Failed) posting.fail();
+      s.flush();
+      ok = posting.commit();
+      if (!ok) not_posted(cx_);
+    }
   }
-  set("pole_nr", Value(p.number, 0));
-  set("pole_rr", Value(p.yy));
-  set("pole_op", Value(p.series));
-  trade::set_var(cx_, "mm_numer", Value(p.number, 0));
-  trade::set_var(cx_, "mm_rok", Value(p.yy));
-  trade::set_var(cx_, "mm_litera", Value(p.series));
-  trade::set_var(cx_, "mm_dop", Value(p.suffix));
-  trade::set_var(cx_, "mm_unia_nr", Value(p.fw, 0));
-  trade::set_var(cx_, "mm_unia_rk", Value(p.fw_year, 0));
-  trade::set_var(cx_, "mm_rejestr", Value(true));
-  trade::set_var(cx_, "mm_wydruk", Value(false));
-  save_plk(header_path());
-  ui::Notice back;
-  if (cx_.dialogs) back = cx_.dialogs->notice("Inicjowanie aktywnego magazynu, czekaj...");
-  if (!data::open_mag(cx_, pole_akt_, true))
-    tell("Uruchom program ponownie...",
-         "Błąd otwarcia danych... " + data::text_var(cx_, "glob_file"));
-  back.close();
+  target.reset();
+  if (!ok) {
+    data::open_mag(cx_, back, true);
+    return false;
+  }
+  supplier_orders(st);
+  s.flush();
+  ui::Notice again;
+  if (cx_.dialogs) again = cx_.dialogs->notice("Inicjowanie aktywnego magazynu, czekaj...");
+  if (!data::open_mag(cx_, back, true)) tell_open_failed(cx_);
+  again.close();
+  return true;
 }
 
 }  // namespace qel::stock

@@ -5,36 +5,35 @@
 #include "platform/store/area_guard.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
+#include "stock/registration/stock_registration.h"
 #include "stock/window/desk.h"
 #include "trade/posting/numbering.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {
 
-bool Desk::rej_zl() {
+bool StockRegistration::post_work_order(const std::function<void(const PostedNumber&)>& numbered) {
   store::Session& s = *cx_.session;
   store::WorkArea* dok = s.area("DOK");
   if (!dok) return false;
-  const Date dt = date("pole_data");
-  const double number = trade::get_fnum(cx_, pole_akt_, "ZL");
+  const Date dt = d_.dt;
+  const double number = trade::get_fnum(cx_, d_.mg, "ZL");
   if (number < 0) return false;
   const int yy = dt.empty() ? 0 : dt.year() % 100;
   // The counter's own series text is not used for these.
-  const std::string series = "_" + two(pole_akt_);
-  set("pole_nr", Value(number, 0));
-  set("pole_rr", Value(yy));
-  set("pole_op", Value(series));
-  pole_tm_ = cx_.clock().now();
+  const std::string series = "_" + data::strzero(d_.mg, 2);
+  posted_ = PostedNumber{number, yy, series, "", 0, 0};
+  if (numbered) numbered(posted_);
   const DateTime now = cx_.clock().now();
   const double ne = trade::open_entry(cx_, "REJ",
                                       {{"data", Value(dt)},
                                        {"data_rej", Value(now.date())},
                                        {"godzina", Value(trade::time_of_day(now))},
-                                       {"time_rej", Value(pole_tm_)}});
+                                       {"time_rej", Value(d_.tm)}});
   if (ne == 0) return false;
   const uint32_t entry = s.recno("REJ");
-  const double order = num("pole_ktr");
-  const Date order_day = date("pole_datas");
+  const double order = d_.ktr;
+  const Date order_day = d_.datas;
   int lines = 0, added = 0;
   if (trade::is_open(s, "ZLP")) {
     store::AreaGuard guard(s);
@@ -63,19 +62,30 @@ bool Desk::rej_zl() {
     s.set_order(*s.area("ZLP"), 1);
   }
   s.go(entry, "REJ");
-  s.replace("REJ", {{"dokument", Value(data::strzero(number, 5) + "/" + two(yy) + "/" + series)},
+  s.replace("REJ", {{"dokument",
+                     Value(data::strzero(number, 5) + "/" + data::strzero(yy, 2) + "/" + series)},
                     {"rodzaj", Value("ZL")},
                     {"kontrahent", Value(order, 0)},
-                    {"dokument_k", Value(text("pole_dok"))},
-                    {"z_dnia", Value(date("pole_datas"))},
+                    {"dokument_k", Value(d_.dok)},
+                    {"z_dnia", Value(d_.datas)},
                     {"user", Value(trade::var_text(cx_, "has_user"))},
                     {"ilr_poz", Value(lines)},
                     {"ilr_new", Value(added)},
-                    {"uwagi", Value(text("pole_uwagi"))},
-                    {"vin", Value(text("pole_vin"))},
-                    {"komis", Value(text("pole_kom"))},
-                    {"nr_rej", Value(text("pole_nrj"))}});
+                    {"uwagi", Value(d_.uwagi)},
+                    {"vin", Value(d_.vin)},
+                    {"komis", Value(d_.kom)},
+                    {"nr_rej", Value(d_.nrj)}});
   return true;
+}
+
+bool Desk::rej_zl() {
+  pole_tm_ = cx_.clock().now();
+  StockRegistration registration(cx_, registration_snapshot(pole_akt_));
+  return registration.post_work_order([&](const PostedNumber& n) {
+    set("pole_nr", Value(n.number, 0));
+    set("pole_rr", Value(n.yy));
+    set("pole_op", Value(n.series));
+  });
 }
 
 }  // namespace qel::stock

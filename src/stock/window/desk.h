@@ -19,6 +19,7 @@
 #include "platform/core/context.h"
 #include "platform/core/date.h"
 #include "platform/core/value.h"
+#include "stock/registration/stock_registration.h"
 
 namespace qel::report {
 struct Document;
@@ -250,10 +251,17 @@ class Desk {
   void vat_typed(int row);
   void vat_label_double_click(int row);
 
-  // --- registration (registration/registration.cc, posting.cc)
+  // --- registration (registration/registration.cc, window/desk_registration.cc)
   void bt_rej_dok();
   void bt_rej2();
+  // Posts the document into warehouse w (a transfer with its target leg),
+  // or its target leg alone into w - 100; stop 1 when it is not posted.
   void pole_rej_mag(int w);
+  // The document as StockRegistration takes it, for pole_rej_mag(w).
+  StockDocument registration_snapshot(int w);
+  // Inside the posting: the number shown, the header file (journaled) and,
+  // `whole`, the workstation row marked registered. False: undo it.
+  bool mark_registered(const PostedNumber& n, bool whole);
   // The component issue of a production receipt, into warehouse w.
   void pole_rej_jux(int w);
   // The registration of an order to a work order (ZL.).

@@ -10,9 +10,9 @@
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
 #include "trade/exchange/keb_record.h"
+#include "trade/exchange/order_files.h"
 #include "trade/posting/new_record.h"
 #include "trade/posting/numbering.h"
-#include "trade/exchange/order_files.h"
 
 namespace qel::trade {
 namespace {
@@ -130,8 +130,8 @@ Contract line_contract(Context& cx, const KebRecord& r) {
   if (found()) return c;
   FileLock lock(s, "KNOT");
   if (!lock.held() || found()) return c;
-  c.dt = cx.clock().today();
-  append_fresh(
+  const Date today = cx.clock().today();
+  const double nr = append_fresh(
       s, "KNOT",
       [&] {
         double top = 0;
@@ -139,13 +139,15 @@ Contract line_contract(Context& cx, const KebRecord& r) {
           top = std::max(top, num(s, "KNOT", "kontr_nr"));
           return true;
         });
-        return c.nr = std::max(top, static_cast<double>(s.reccount("KNOT"))) + 1;
+        return std::max(top, static_cast<double>(s.reccount("KNOT"))) + 1;
       },
       [&](double nr) {
         return Fields{
-            {"kontr_nr", Value(nr, 0)}, {"kontr_dt", Value(c.dt)}, {"kontr_kat", Value(c.kat)}};
+            {"kontr_nr", Value(nr, 0)}, {"kontr_dt", Value(today)}, {"kontr_kat", Value(c.kat)}};
       });
-  return c;
+  // A contract the register does not hold is none: the line names no number.
+  if (nr == 0) return {0, Date(), c.kat};
+  return {nr, today, c.kat};
 }
 
 // The goods card of the record's index, made when missing and completed

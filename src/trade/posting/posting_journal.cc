@@ -13,9 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include "data/files.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/vars/var_store.h"
 
 namespace qel::trade {
 
@@ -25,6 +27,12 @@ namespace {
 
 constexpr const char* kJournalName = "POSTING.JRN";
 constexpr const char* kLockedTables[] = {"MG", "DSP", "OBR", "REJ"};
+// A warehouse's tables a posting changes, with their files.
+constexpr std::pair<const char*, const char*> kWarehouseTables[] = {{"MG", "MAGAZYN"},
+                                                                    {"DSP", "DOS_PART"},
+                                                                    {"OBR", "OBROTY"},
+                                                                    {"REJ", "REJESTR"},
+                                                                    {"SER", "SERIES"}};
 
 struct ActivePosting {
   DocumentPosting* posting = nullptr;
@@ -149,20 +157,39 @@ store::WorkArea* area(store::Session& s, std::string_view alias) {
   return s.area(s.area_of(alias));
 }
 
-// The tables a journal names: the alias open on the same file, or the file
-// opened for the recovery and closed after it.
+// The area of this session open on `file`, or 0: the one holding its file
+// lock (the posting's) before any other handle of it.
+int area_on(store::Session& s, const fs::path& file) {
+  std::error_code ec;
+  int any = 0;
+  for (int n : s.used_areas()) {
+    store::WorkArea* wa = s.area(n);
+    if (!wa || !wa->table || !fs::equivalent(wa->table->path(), file, ec)) continue;
+    if (wa->table->holds_file_lock()) return n;
+    if (any == 0) any = n;
+  }
+  return any;
+}
+
+fs::path absolute_in(Context& cx, const std::string& rel) {
+  return fs::path(rel).is_absolute() ? fs::path(rel) : cx.data_dir() / rel;
+}
+
+// The tables a journal names: an alias open on the same file (whose locks
+// are the posting's), or the file opened for the recovery and closed after.
 class Tables {
  public:
   explicit Tables(Context& cx) : cx_(cx), s_(*cx.session) {}
   ~Tables() {
     for (int a : opened_) s_.close(a);
   }
-  std::string alias(const std::string& alias, const std::string& rel) {
-    const fs::path file = fs::path(rel).is_absolute() ? fs::path(rel) : cx_.data_dir() / rel;
+  std::string alias(const std::string& named, const std::string& rel) {
     if (auto it = known_.find(rel); it != known_.end()) return it->second;
+    const fs::path file = absolute_in(cx_, rel);
     std::error_code ec;
-    if (store::WorkArea* wa = area(s_, alias))
-      if (fs::equivalent(wa->table->path(), file, ec)) return known_[rel] = alias;
+    if (store::WorkArea* wa = area(s_, named))
+      if (wa->table && fs::equivalent(wa->table->path(), file, ec)) return known_[rel] = named;
+    if (const int n = area_on(s_, file)) return known_[rel] = s_.area(n)->alias;
     store::UseOptions uo;
     uo.alias = "PJR_" + std::to_string(opened_.size() + 1);
     uo.area = -1;
@@ -232,6 +259,44 @@ void delete_appended(store::Session& s, const std::string& a, uint32_t from, uin
   }
 }
 
+std::string two(int n) {
+  return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+std::vector<std::vector<std::string>> read_entries(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::vector<std::string>> entries;
+  // A line cut short by the kill is not an entry: its change never began.
+  for (size_t at = 0, nl; (nl = all.find('\n', at)) != std::string::npos; at = nl + 1)
+    entries.push_back(split(all.substr(at, nl - at)));
+  return entries;
+}
+
+fs::path journal_beside(store::Session& s, std::string_view mg_alias) {
+  store::WorkArea* mg = area(s, mg_alias);
+  return mg ? mg->table->path().parent_path() / kJournalName : fs::path();
+}
+
+void restore_file(Context& cx, const std::vector<std::string>& e) {
+  // F file backup: the backup's text back, or no file when it had none.
+  std::error_code ec;
+  const fs::path file = absolute_in(cx, e[1]);
+  if (e.size() > 2 && !e[2].empty()) {
+    const fs::path backup = absolute_in(cx, e[2]);
+    if (fs::exists(backup, ec))
+      fs::copy_file(backup, file, fs::copy_options::overwrite_existing, ec);
+  } else {
+    fs::remove(file, ec);
+  }
+}
+
+void drop_backups(Context& cx, const std::vector<std::vector<std::string>>& entries) {
+  std::error_code ec;
+  for (const auto& e : entries)
+    if (e[0] == "F" && e.size() > 2 && !e[2].empty()) fs::remove(absolute_in(cx, e[2]), ec);
+}
+
 }  // namespace
 
 // --- the journal of one posting
@@ -245,14 +310,31 @@ class PostingJournal {
 
   const fs::path& file() const { return file_; }
 
-  bool begin(const std::string& document, const std::vector<std::string>& locked) {
+  bool begin(const std::string& document, const std::vector<std::string>& locked,
+             const std::vector<std::pair<int, fs::path>>& links) {
     f_ = std::fopen(file_.string().c_str(), "wb");
     if (!f_) return false;
     bool ok = write({"P", document});
+    for (const auto& [mg, link] : links) {
+      ok = ok && write({"W", std::to_string(mg), relative(cx_, link)});
+      links_.push_back(link);
+    }
     for (const std::string& a : locked) {
+      const std::string rel = relative(cx_, area(s_, a)->table->path());
       const uint32_t n = s_.reccount(a);
-      counts_[a] = n;
-      ok = ok && write({"N", a, relative(cx_, area(s_, a)->table->path()), std::to_string(n)});
+      counts_[rel] = n;
+      ok = ok && write({"N", a, rel, std::to_string(n)});
+    }
+    // The pointers go after the journal that names them: a kill between
+    // leaves nothing changed.
+    const int here = static_cast<int>(var_num(cx_, "mag_akt"));
+    for (const fs::path& link : links_) {
+      std::FILE* f = std::fopen(link.string().c_str(), "wb");
+      if (!f) return false;
+      const std::string line =
+          "L\t" + std::to_string(here) + "\t" + escape(relative(cx_, file_)) + "\n";
+      ok = ok && std::fwrite(line.data(), 1, line.size(), f) == line.size();
+      ok = std::fclose(f) == 0 && ok;
     }
     return ok;
   }
@@ -261,13 +343,13 @@ class PostingJournal {
     store::WorkArea* wa = area(s_, alias);
     if (!wa || s_.eof(alias)) return s_.replace(alias, fields);
     const std::string a(alias);
+    const std::string rel = relative(cx_, wa->table->path());
     const uint32_t recno = s_.recno(alias);
-    if (ours(a, recno)) return s_.replace(alias, fields);
+    if (ours(rel, recno)) return s_.replace(alias, fields);
     RecordLock lock(s_, alias);
     if (!lock.held()) return false;
     s_.refresh_record(alias);
-    std::vector<std::string> e = {"R", a, relative(cx_, wa->table->path()), std::to_string(recno),
-                                  ""};
+    std::vector<std::string> e = {"R", a, rel, std::to_string(recno), ""};
     size_t n = 0;
     for (const auto& [name, v] : fields) {
       const Value before = s_.field(alias, name).value_or(Value());
@@ -283,14 +365,16 @@ class PostingJournal {
 
   bool append(std::string_view alias, const Fields& fields) {
     store::WorkArea* wa = area(s_, alias);
+    if (!wa) return s_.append_blank(alias) && s_.replace(alias, fields);
     const std::string a(alias);
-    if (!wa || counts_.count(a)) return s_.append_blank(alias) && s_.replace(alias, fields);
+    const std::string rel = relative(cx_, wa->table->path());
+    if (counts_.count(rel)) return s_.append_blank(alias) && s_.replace(alias, fields);
     FileLock lock(s_, alias);
     if (!lock.held()) return false;
     const uint32_t recno = s_.reccount(alias) + 1;
-    if (!write({"A", a, relative(cx_, wa->table->path()), std::to_string(recno)})) return false;
+    if (!write({"A", a, rel, std::to_string(recno)})) return false;
     if (!s_.append_blank(alias)) return false;
-    appended_.insert({a, s_.recno(alias)});
+    appended_.insert({rel, s_.recno(alias)});
     return s_.replace(alias, fields);
   }
 
@@ -298,17 +382,30 @@ class PostingJournal {
     store::WorkArea* wa = area(s_, alias);
     if (!wa || s_.eof(alias)) return s_.delete_record(alias);
     const std::string a(alias);
-    if (!ours(a, s_.recno(alias)) &&
-        !write({"D", a, relative(cx_, wa->table->path()), std::to_string(s_.recno(alias))}))
+    const std::string rel = relative(cx_, wa->table->path());
+    if (!ours(rel, s_.recno(alias)) && !write({"D", a, rel, std::to_string(s_.recno(alias))}))
       return false;
     return s_.delete_record(alias);
+  }
+
+  bool keep_file(const fs::path& file) {
+    std::error_code ec;
+    const std::string rel = relative(cx_, file);
+    if (kept_.count(rel)) return true;
+    std::string backup;
+    if (fs::exists(file, ec)) {
+      const fs::path b = file_.string() + "." + std::to_string(kept_.size() + 1);
+      if (!fs::copy_file(file, b, fs::copy_options::overwrite_existing, ec)) return false;
+      backup = relative(cx_, b);
+    }
+    kept_.insert(rel);
+    return write({"F", rel, backup});
   }
 
   bool commit() {
     const bool ok = write({"C"});
     close();
-    std::error_code ec;
-    if (ok) fs::remove(file_, ec);
+    if (ok) finish(cx_, file_);
     return ok;
   }
 
@@ -317,31 +414,56 @@ class PostingJournal {
     f_ = nullptr;
   }
 
-  // Undoes an unfinished journal (the caller holds the posting locks).
+  // The warehouses a journal file names besides its own: those of a
+  // journal's pointers, or the one a pointer leads to.
+  static std::vector<int> warehouses(const fs::path& file) {
+    std::vector<int> out;
+    for (const auto& e : read_entries(file))
+      if ((e[0] == "W" || e[0] == "L") && e.size() > 2) out.push_back(std::atoi(e[1].c_str()));
+    return out;
+  }
+
+  // Undoes an unfinished journal (the caller holds the posting locks of
+  // every warehouse it names).
   static void recover(Context& cx, const fs::path& file) {
     std::error_code ec;
     if (!fs::exists(file, ec)) return;
-    std::ifstream in(file, std::ios::binary);
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    std::vector<std::vector<std::string>> entries;
-    // A line cut short by the kill is not an entry: its change never began.
-    for (size_t at = 0, nl; (nl = all.find('\n', at)) != std::string::npos; at = nl + 1)
-      entries.push_back(split(all.substr(at, nl - at)));
+    const auto entries = read_entries(file);
+    if (!entries.empty() && entries[0][0] == "L") {
+      // A pointer: the journal it leads to, then the pointer.
+      if (entries[0].size() > 2) recover(cx, absolute_in(cx, entries[0][2]));
+      fs::remove(file, ec);
+      return;
+    }
     const bool committed =
         std::any_of(entries.begin(), entries.end(), [](auto& e) { return e[0] == "C"; });
     if (!committed) undo(cx, entries);
-    fs::remove(file, ec);
+    finish(cx, file, entries);
   }
 
  private:
+  // A journal done with: its backups, its pointers, then itself.
+  static void finish(Context& cx, const fs::path& file) { finish(cx, file, read_entries(file)); }
+  static void finish(Context& cx, const fs::path& file,
+                     const std::vector<std::vector<std::string>>& entries) {
+    std::error_code ec;
+    drop_backups(cx, entries);
+    for (const auto& e : entries)
+      if (e[0] == "W" && e.size() > 2) fs::remove(absolute_in(cx, e[2]), ec);
+    fs::remove(file, ec);
+  }
+
   static void undo(Context& cx, const std::vector<std::vector<std::string>>& entries) {
     store::Session& s = *cx.session;
     AreaGuard guard(cx);
     Tables tables(cx);
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
       const std::vector<std::string>& e = *it;
-      if (e.size() < 4 || e[0] == "N" || e[0] == "P") continue;
+      if (e[0] == "F" && e.size() >= 2) {
+        restore_file(cx, e);
+        continue;
+      }
+      if (e.size() < 4 || e[0] == "N" || e[0] == "P" || e[0] == "W") continue;
       const std::string a = tables.alias(e[1], e[2]);
       if (a.empty()) continue;
       const uint32_t recno = static_cast<uint32_t>(std::strtoul(e[3].c_str(), nullptr, 10));
@@ -362,9 +484,9 @@ class PostingJournal {
     }
   }
 
-  bool ours(const std::string& a, uint32_t recno) const {
-    if (auto it = counts_.find(a); it != counts_.end()) return recno > it->second;
-    return appended_.count({a, recno}) > 0;
+  bool ours(const std::string& rel, uint32_t recno) const {
+    if (auto it = counts_.find(rel); it != counts_.end()) return recno > it->second;
+    return appended_.count({rel, recno}) > 0;
   }
 
   bool write(const std::vector<std::string>& e) {
@@ -379,29 +501,86 @@ class PostingJournal {
   store::Session& s_;
   fs::path file_;
   std::FILE* f_ = nullptr;
-  std::map<std::string, uint32_t> counts_;
+  std::map<std::string, uint32_t> counts_;  // by table file
   std::set<std::pair<std::string, uint32_t>> appended_;
+  std::set<std::string> kept_;
+  std::vector<fs::path> links_;
 };
 
-namespace {
+// --- another warehouse's tables
 
-// POSTING.JRN beside the current warehouse's stock cards.
-std::optional<fs::path> journal_file(store::Session& s) {
-  store::WorkArea* mg = area(s, "MG");
-  if (!mg) return std::nullopt;
-  return mg->table->path().parent_path() / kJournalName;
+OtherWarehouse::OtherWarehouse(Context& cx, int mg) : cx_(cx), mg_(mg) {
+  store::Session& s = *cx.session;
+  const std::string folder = "MAG_" + two(mg) + "\\";
+  const int back = s.current();
+  opened_ = true;
+  for (const auto& [alias, table] : kWarehouseTables) {
+    store::UseOptions uo;
+    uo.alias = std::string(alias) + "_W" + two(mg);
+    uo.area = -1;
+    uo.again = true;
+    const fs::path file = s.resolve_table_path(data::data_file(cx, folder + table));
+    if (!s.use(file, uo)) {
+      failed_ = table;
+      opened_ = false;
+      break;
+    }
+    tables_.emplace_back(alias, s.area_of(uo.alias));
+    if (store::WorkArea* here = area(s, alias); here && here->order)
+      if (store::WorkArea* wa = s.area(tables_.back().second))
+        s.set_order(*wa, s.order_number(*here));
+  }
+  s.select(back);
 }
 
-}  // namespace
+OtherWarehouse::~OtherWarehouse() {
+  if (swapped_) swap();
+  for (const auto& [alias, n] : tables_) cx_.session->close(n);
+}
 
-// The posting locks in their fixed order, each tried until the wait passes.
-class PostingLocks {
- public:
-  explicit PostingLocks(store::Session& s) : s_(s) {}
-  ~PostingLocks() { release(); }
-  bool take() {
-    const int wait_ms = std::max(s_.lock_wait_ms, 0) * kPostingWaitFactor;
-    for (const char* a : kLockedTables) {
+std::vector<std::string> OtherWarehouse::aliases() const {
+  std::vector<std::string> out;
+  for (const auto& [alias, n] : tables_)
+    if (std::string_view(alias) != "SER") out.push_back(cx_.session->area(n)->alias);
+  return out;
+}
+
+void OtherWarehouse::swap() {
+  store::Session& s = *cx_.session;
+  for (const auto& [alias, n] : tables_) {
+    store::WorkArea* theirs = s.area(n);
+    // Ours has the standard name now, or (swapped) the name theirs had.
+    const std::string own = std::string(alias) + "_W" + two(mg_);
+    store::WorkArea* ours = area(s, swapped_ ? own : std::string(alias));
+    if (!ours || ours == theirs) continue;
+    std::swap(ours->alias, theirs->alias);
+  }
+  swapped_ = !swapped_;
+  if (swapped_) {
+    mag_akt_ = cx_.vars->get("mag_akt");
+    mag_pth_ = cx_.vars->get("mag_pth");
+    set_var(cx_, "mag_akt", Value(mg_));
+    set_var(cx_, "mag_pth", Value("MAG_" + two(mg_)));
+  } else {
+    set_var(cx_, "mag_akt", mag_akt_);
+    set_var(cx_, "mag_pth", mag_pth_);
+  }
+}
+
+// --- the posting locks
+
+PostingLock::PostingLock(Context& cx, const std::vector<OtherWarehouse*>& others)
+    : s_(*cx.session) {
+  std::vector<std::pair<int, std::vector<std::string>>> sets;
+  sets.push_back({static_cast<int>(var_num(cx, "mag_akt")), {}});
+  for (const char* a : kLockedTables) sets.back().second.push_back(a);
+  for (OtherWarehouse* o : others) sets.push_back({o->number(), o->aliases()});
+  std::stable_sort(sets.begin(), sets.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  const int wait_ms = std::max(s_.lock_wait_ms, 0) * kPostingWaitFactor;
+  held_ = true;
+  for (const auto& [mg, aliases] : sets) {
+    for (const std::string& a : aliases) {
       store::WorkArea* wa = area(s_, a);
       if (!wa) continue;
       locked_.push_back(a);
@@ -415,58 +594,87 @@ class PostingLocks {
         // The last try reports the lock error (108) as every engine lock does.
         if (s_.flock_wait(a, 0)) break;
         release();
-        return false;
+        held_ = false;
+        // A posting's result (a cost of 0) cannot tell the caller; the flag can.
+        set_var(cx, "was_err", Value(true));
+        return;
       }
-      own_.push_back(a);
+      own_.push_back(wa->number);
     }
-    return true;
   }
-  void release() {
-    for (auto it = own_.rbegin(); it != own_.rend(); ++it) s_.unlock(*it);
-    own_.clear();
-    locked_.clear();
-  }
-  const std::vector<std::string>& locked() const { return locked_; }
+}
 
- private:
-  store::Session& s_;
-  std::vector<std::string> locked_, own_;
-};
+PostingLock::~PostingLock() {
+  release();
+}
+
+void PostingLock::release() {
+  for (auto it = own_.rbegin(); it != own_.rend(); ++it)
+    if (store::WorkArea* wa = s_.area(*it)) s_.unlock(wa->alias);
+  own_.clear();
+  locked_.clear();
+}
 
 // --- DocumentPosting
 
-DocumentPosting::DocumentPosting(Context& cx, const std::string& document) : cx_(cx) {
+DocumentPosting::DocumentPosting(Context& cx, const std::string& document,
+                                 const std::vector<OtherWarehouse*>& others)
+    : cx_(cx) {
   ActivePosting& slot = cx.slot<ActivePosting>();
   if (slot.posting) {
     outer_ = slot.posting;
     held_ = outer_->held_;
     return;
   }
-  store::Session& s = *cx.session;
-  locks_ = std::make_unique<PostingLocks>(s);
-  if (!locks_->take()) {
+  held_ = take(document, others);
+  if (held_) slot.posting = this;
+}
+
+// The locks, a journal left by a dead process put right, the journal begun.
+bool DocumentPosting::take(const std::string& document,
+                           const std::vector<OtherWarehouse*>& others) {
+  store::Session& s = *cx_.session;
+  std::vector<fs::path> journals = {journal_beside(s, "MG")};
+  std::set<int> held = {static_cast<int>(var_num(cx_, "mag_akt"))};
+  for (OtherWarehouse* o : others) {
+    journals.push_back(journal_beside(s, o->aliases().front()));
+    held.insert(o->number());
+  }
+  locks_ = std::make_unique<PostingLock>(cx_, others);
+  if (!locks_->held()) return false;
+  // A journal spanning a warehouse not held: every lock again, in order.
+  std::set<int> more;
+  for (const fs::path& j : journals)
+    if (!j.empty())
+      for (int mg : PostingJournal::warehouses(j))
+        if (!held.count(mg)) more.insert(mg);
+  if (!more.empty()) {
     locks_.reset();
-    set_var(cx, "was_err", Value(true));
-    return;
-  }
-  held_ = true;
-  if (const auto file = journal_file(s)) {
-    PostingJournal::recover(cx, *file);
-    journal_ = std::make_unique<PostingJournal>(cx, *file);
-    if (!journal_->begin(document, locks_->locked())) {
-      journal_->close();
-      PostingJournal::recover(cx, *file);
-      journal_.reset();
-      locks_.reset();
-      held_ = false;
-      set_var(cx, "was_err", Value(true));
-      if (cx.dialogs)
-        cx.dialogs->tell("Nie mogę zapisać dziennika księgowania: " + file->string(),
-                         "Nic z tego...", 4);
-      return;
+    std::vector<OtherWarehouse*> all = others;
+    for (int mg : more) {
+      recovered_.push_back(std::make_unique<OtherWarehouse>(cx_, mg));
+      if (recovered_.back()->opened()) all.push_back(recovered_.back().get());
     }
+    locks_ = std::make_unique<PostingLock>(cx_, all);
+    if (!locks_->held()) return false;
   }
-  slot.posting = this;
+  for (const fs::path& j : journals)
+    if (!j.empty()) PostingJournal::recover(cx_, j);
+  if (journals.front().empty()) return true;
+  std::vector<std::pair<int, fs::path>> links;
+  for (size_t i = 0; i < others.size(); ++i)
+    links.push_back({others[i]->number(), journals[i + 1]});
+  journal_ = std::make_unique<PostingJournal>(cx_, journals.front());
+  if (journal_->begin(document, locks_->locked(), links)) return true;
+  journal_->close();
+  PostingJournal::recover(cx_, journals.front());
+  journal_.reset();
+  locks_.reset();
+  set_var(cx_, "was_err", Value(true));
+  if (cx_.dialogs)
+    cx_.dialogs->tell("Nie mogę zapisać dziennika księgowania: " + journals.front().string(),
+                      "Nic z tego...", 4);
+  return false;
 }
 
 DocumentPosting::~DocumentPosting() {
@@ -487,6 +695,7 @@ void DocumentPosting::end() {
   }
   cx_.slot<ActivePosting>().posting = nullptr;
   locks_.reset();
+  recovered_.clear();
 }
 
 PostingJournal* DocumentPosting::journal() const {
@@ -545,6 +754,11 @@ bool post_delete(Context& cx, std::string_view alias) {
   return failed_step(cx, cx.session->delete_record(alias));
 }
 
+bool post_file(Context& cx, const fs::path& file) {
+  if (PostingJournal* j = journal_of(cx)) return failed_step(cx, j->keep_file(file));
+  return true;
+}
+
 void post_failed(Context& cx) {
   if (DocumentPosting* p = active_posting(cx)) p->fail();
 }
@@ -559,9 +773,9 @@ bool recover_at_start(Context& cx) {
   if (!cx.session || active_posting(cx)) return false;
   store::WorkArea* mg = area(*cx.session, "MG");
   if (!mg || mg->table->mode() != store::OpenMode::Shared) return false;
-  const auto file = journal_file(*cx.session);
+  const fs::path file = journal_beside(*cx.session, "MG");
   std::error_code ec;
-  if (!file || !fs::exists(*file, ec)) return true;
+  if (file.empty() || !fs::exists(file, ec)) return true;
   return recover_postings(cx);
 }
 

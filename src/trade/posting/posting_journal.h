@@ -1,35 +1,46 @@
 // A document posting that is whole or not at all: its locks, taken once per
 // document, and its journal.
 //
-// Locks: a DocumentPosting takes the whole-file locks of the current
-// warehouse's MG, DSP, OBR and REJ (each when open), always in that order,
-// trying each for up to kPostingWaitFactor times the store's lock wait. When
-// one does not come, every lock taken is let go, nothing has changed, the
-// lock error (108: "Niestety nie udało się, spróbuj ponownie za kilka
-// sekund...") is reported, was_err is set and held() is false. A posting
-// inside another one joins it and takes nothing.
+// The lock policy (one for every posting, PostingLock below):
+// - What: the whole-file locks of a warehouse's MG, DSP, OBR and REJ (each
+//   when open); a posting over two warehouses (a transfer) takes both sets.
+// - Order: warehouses by number, lowest first; within one MG, DSP, OBR, REJ.
+//   A table whose file lock this session holds already is taken as it is,
+//   so a posting inside another one (or inside the caller's own file locks)
+//   takes nothing more.
+// - Wait: each lock is tried for up to kPostingWaitFactor times the store's
+//   lock wait (about 20 s).
+// - Refusal: when one does not come, every lock taken is let go, nothing has
+//   changed, the lock error 108 ("Niestety nie udało się, spróbuj ponownie za
+//   kilka sekund...") is reported, was_err is set and held() is false.
 // Routines that post one line (upd_mg, upd_dsp, sprzed_one_el, upd_one)
-// called inside a posting find its locks held and take none of their own.
+// take a PostingLock of their own and inside a posting find it held.
 //
 // Journal: under those locks, before its first change, the posting writes
 // the file POSTING.JRN beside the warehouse's stock cards: the document, the
-// record counts of the locked tables (so what any routine appends to them
-// inside the posting is known), then, ahead of each change made through
-// post_replace, post_append and post_delete, the record and its values
-// before and after. commit() marks it done. A posting that ends uncommitted
-// (a failed step, fail()) is undone when it ends; one whose process was
-// killed is undone by the next posting on that warehouse (from any
-// station), or by recover_postings: each changed record still holding what
-// the posting wrote gets its values back (stan_dp, which reservations change
-// outside postings, by its difference), each deleted record is recalled,
-// every appended record deleted. Postings are serialised by the locks, so an
-// unfinished journal found under them belongs to a process that died.
-// The journal is written with plain writes, never synced: a killed
-// process's writes stay in the page cache.
+// other warehouse it spans, the record counts of the locked tables (so what
+// any routine appends to them inside the posting is known), then, ahead of
+// each change made through post_replace, post_append, post_delete and
+// post_file, the record (or file) and its values before and after. A
+// posting over two warehouses keeps its one journal in the first's folder
+// and a pointer to it (POSTING.JRN holding only that) in the other's.
+// commit() marks it done. A posting that ends uncommitted (a failed step,
+// fail()) is undone when it ends; one whose process was killed is undone by
+// the next posting on either warehouse (from any station), or by
+// recover_postings: each changed record still holding what the posting
+// wrote gets its values back (stan_dp, which reservations change outside
+// postings, by its difference), each deleted record is recalled, every
+// appended record deleted, every rewritten file given its old text back.
+// Postings are serialised by the locks, so an unfinished journal found
+// under them belongs to a process that died. The journal is written with
+// plain writes, never synced: a killed process's writes stay in the page
+// cache.
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "trade/trade_env.h"
 
@@ -38,12 +49,64 @@ namespace qel::trade {
 inline constexpr int kPostingWaitFactor = 4;
 
 class PostingJournal;
-class PostingLocks;
+
+// Another warehouse's posting tables (MG, DSP, OBR, REJ, SER) open beside
+// the current warehouse's under aliases of their own, for one posting over
+// both. Closed when it goes (swapped back first).
+class OtherWarehouse {
+ public:
+  OtherWarehouse(Context& cx, int mg);
+  ~OtherWarehouse();
+  OtherWarehouse(const OtherWarehouse&) = delete;
+  OtherWarehouse& operator=(const OtherWarehouse&) = delete;
+
+  // False when a table did not open; failed() names its file.
+  bool opened() const { return opened_; }
+  const std::string& failed() const { return failed_; }
+  int number() const { return mg_; }
+  // The aliases its tables have now (the current warehouse's once swapped).
+  std::vector<std::string> aliases() const;
+  // Its tables answer to MG, DSP, OBR, REJ and SER (and mag_akt names it),
+  // the current warehouse's to its own names; called again, back as before.
+  void swap();
+  bool swapped() const { return swapped_; }
+
+ private:
+  Context& cx_;
+  int mg_;
+  std::vector<std::pair<std::string, int>> tables_;  // standard alias, area
+  std::string failed_;
+  bool opened_ = false;
+  bool swapped_ = false;
+  Value mag_akt_, mag_pth_;
+};
+
+// The posting locks of the current warehouse (and of `others`), by the
+// policy above.
+class PostingLock {
+ public:
+  explicit PostingLock(Context& cx, const std::vector<OtherWarehouse*>& others = {});
+  ~PostingLock();
+  PostingLock(const PostingLock&) = delete;
+  PostingLock& operator=(const PostingLock&) = delete;
+  bool held() const { return held_; }
+  // The aliases under the locks, in the order taken (those held before too).
+  const std::vector<std::string>& locked() const { return locked_; }
+
+ private:
+  void release();
+  store::Session& s_;
+  std::vector<std::string> locked_;
+  std::vector<int> own_;  // areas whose lock this one took
+  bool held_ = false;
+};
 
 class DocumentPosting {
  public:
-  // `document` names the posting in the journal (kind, warehouse, stamp).
-  DocumentPosting(Context& cx, const std::string& document);
+  // `document` names the posting in the journal (kind, warehouse, stamp);
+  // `others`: the other warehouses it posts into (open, not swapped).
+  DocumentPosting(Context& cx, const std::string& document,
+                  const std::vector<OtherWarehouse*>& others = {});
   ~DocumentPosting();
   DocumentPosting(const DocumentPosting&) = delete;
   DocumentPosting& operator=(const DocumentPosting&) = delete;
@@ -60,9 +123,11 @@ class DocumentPosting {
 
  private:
   void end();
+  bool take(const std::string& document, const std::vector<OtherWarehouse*>& others);
   Context& cx_;
   DocumentPosting* outer_ = nullptr;
-  std::unique_ptr<PostingLocks> locks_;
+  std::vector<std::unique_ptr<OtherWarehouse>> recovered_;  // opened only to recover
+  std::unique_ptr<PostingLock> locks_;
   std::unique_ptr<PostingJournal> journal_;
   bool held_ = false;
   bool done_ = false;
@@ -78,6 +143,9 @@ DocumentPosting* active_posting(Context& cx);
 bool post_replace(Context& cx, std::string_view alias, const Fields& fields);
 bool post_append(Context& cx, std::string_view alias, const Fields& fields);
 bool post_delete(Context& cx, std::string_view alias);
+// Before a file is written over inside a posting: its text (or its absence)
+// is kept, to be put back when the posting is undone. Outside one: nothing.
+bool post_file(Context& cx, const std::filesystem::path& file);
 // Marks the running posting failed (a step reported failure).
 void post_failed(Context& cx);
 

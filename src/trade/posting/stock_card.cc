@@ -210,17 +210,6 @@ void sale(Posting& p) {
 
 }  // namespace
 
-PostingLock::PostingLock(Context& cx) {
-  store::Session& s = *cx.session;
-  if (is_open(s, "MG")) held_ = mg_.emplace(s, "MG").held();
-  if (held_ && is_open(s, "DSP")) held_ = dsp_.emplace(s, "DSP").held();
-  if (held_) return;
-  dsp_.reset();
-  mg_.reset();
-  // A posting's result (a cost of 0) cannot tell the caller; the flag can.
-  set_var(cx, "was_err", Value(true));
-}
-
 double card_average(double stan, double stan_wz, double cenaz, double fallback) {
   if (stan != 0) return r4(std::fabs(stan_wz / stan));
   return cenaz != 0 ? cenaz : fallback;

@@ -5,6 +5,7 @@
 #include <random>
 #include <set>
 
+#include "platform/text/codepage.h"
 #include "sales/registration/sale_posting.h"
 #include "sales/sales_fixture.h"
 #include "sales/station/header.h"
@@ -97,6 +98,50 @@ TEST_F(SalePostingKills, AnInvoiceKilledAtRandomMomentsIsPostedWholeOrNotAtAll) 
   }
   std::printf("invoice of %d lines, %d kills: %d posted whole, %d not at all (%d journals found)\n",
               kLines, kKills, whole, none, found);
+}
+
+// An advance ticked in the registration dialog is settled inside the
+// invoice's posting: killed the moment the posting is committed, the
+// invoice and the settled advance stand together.
+TEST_F(SalePostingKills, AnAdvanceIsSettledWithItsInvoiceEvenWhenKilledJustAfterTheCommit) {
+  constexpr int kTrials = 5;
+  const std::filesystem::path journal = trade::testing::journal_of(s());
+  int posted_n = 0;
+  for (int k = 0; k < kTrials; ++k) {
+    SCOPED_TRACE(k);
+    mark_station(cx_, 1, "po_rej", "N");
+    ASSERT_TRUE(s().append_blank("WPL"));
+    ASSERT_TRUE(s().replace("WPL", {{"typ_kontr", Value("O")},
+                                    {"kontrahent", Value(7)},
+                                    {"status", Value("NEW")},
+                                    {"kwota", Value(10)},
+                                    {"data", Value(today(cx_))}}));
+    const uint32_t rec = s().recno("WPL");
+    fset(cx_, "r1", Value(static_cast<double>(rec)));
+    fset(cx_, "ch1", Value(1));
+    auto entries = [&] {
+      std::set<double> out;
+      each_record(s(), "REJ", [&] {
+        if (trade::txt(s(), "REJ", "rodzaj") == "FV")
+          out.insert(trade::num(s(), "REJ", "num_ewid"));
+      });
+      return out;
+    };
+    const std::set<double> before = entries();
+    trade::testing::kill_after_commit([&] { return post(); }, journal);
+    ASSERT_TRUE(trade::recover_postings(cx_));
+    const std::set<double> after = entries();
+    const bool posted = after.size() > before.size();
+    posted_n += posted;
+    ASSERT_TRUE(s().go(rec, "WPL"));
+    s().refresh_record("WPL");
+    EXPECT_EQ(text::alltrim(trade::txt(s(), "WPL", "status")) == "OLD", posted);
+    if (posted) {
+      EXPECT_EQ(trade::num(s(), "WPL", "num_ewid"), *after.rbegin());
+    }
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(posted_n, 0) << "no invoice was committed before the kill";
 }
 
 TEST_F(SalePostingKills, WithNoStationFileOpenNothingIsPostedAndNoNumberTaken) {

@@ -1,0 +1,124 @@
+// The stock registration without its window: a purchase receipt (PZ.)
+// posted from a typed snapshot and the lines of DOK, with what marks it
+// registered run inside the posting; a mark that fails undoes it all.
+#include "stock/registration/stock_registration.h"
+
+#include <gtest/gtest.h>
+
+#include "data/tables/open_table.h"
+#include "platform/store/session.h"
+#include "trade/posting/posting_journal.h"
+#include "trade/posting_kill.h"
+#include "trade/trade_fixture.h"
+
+namespace qel::stock {
+namespace {
+
+class StockRegistrationTest : public trade::testing::TradeTest {
+ protected:
+  void SetUp() override {
+    TradeTest::SetUp();
+    if (HasFatalFailure()) return;
+    cx_.vars->set("has_user", Value("JAN"));
+    ASSERT_TRUE(s().append_blank("DST"));
+    ASSERT_TRUE(s().replace("DST", {{"kod", Value(123)}, {"nazwa_1", Value("Dostawca")}}));
+    goods(7);
+    card(7, {{"stan", Value(8.0)},
+             {"stan_dp", Value(8.0)},
+             {"stan_wz", Value(80.0)},
+             {"cenaz", Value(10.0)}});
+    // The lines as a workstation holds them, without its window.
+    data::DbcRequest dok;
+    dok.baza = "QEL";
+    dok.a_plik = "DOKUMENT";
+    dok.ali = "DOK";
+    s().select(302);
+    ASSERT_TRUE(data::open_dbc(cx_, dok));
+    ASSERT_TRUE(s().append_blank("DOK"));
+    ASSERT_TRUE(s().replace("DOK", {{"indeks", Value(7, 0)},
+                                    {"ilosc", Value(5.0)},
+                                    {"cenar", Value(12.0)},
+                                    {"cenaz", Value(12.0)},
+                                    {"cenat", Value(12.0)},
+                                    {"waluta", Value("PLN")},
+                                    {"vat", Value(23, 0)}}));
+  }
+  StockDocument receipt() {
+    StockDocument d;
+    d.mg = 1;
+    d.kind = "PZ.";
+    d.dt = d.datas = d.termin = cx_.clock().today();
+    d.tm = cx_.clock().now();
+    d.ktr = 123;
+    d.dok = "FV 1/24";
+    d.brutto = 73.8;
+    d.vat = {{23, 13.8}};
+    return d;
+  }
+  size_t count(const char* alias) {
+    return trade::testing::each_record(s(), alias, [] {});
+  }
+};
+
+TEST_F(StockRegistrationTest, AReceiptIsPostedFromItsSnapshotWithoutTheWindow) {
+  StockRegistration r(cx_, receipt());
+  double seen = -1;
+  ASSERT_TRUE(r.post(1, [&](const PostedNumber& n) {
+    seen = n.number;
+    return trade::active_posting(cx_) != nullptr;  // inside the posting
+  }));
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(r.posted().number, 1);
+  EXPECT_DOUBLE_EQ(mg(7, "stan"), 13);
+  ASSERT_EQ(count("REJ"), 1u);
+  s().go_bottom("REJ");
+  EXPECT_EQ(trade::txt(s(), "REJ", "rodzaj"), "PZ");
+  EXPECT_DOUBLE_EQ(trade::num(s(), "REJ", "wart_z"), 60);
+  EXPECT_DOUBLE_EQ(trade::num(s(), "REJ", "vat_23"), 13.8);
+  EXPECT_EQ(count("OBR"), 1u);
+  EXPECT_EQ(count("DSP"), 1u);
+  ASSERT_EQ(count("DOST"), 1u);
+  s().go_bottom("DOST");
+  EXPECT_DOUBLE_EQ(trade::num(s(), "DOST", "faktura"), 1);
+  EXPECT_DOUBLE_EQ(trade::num(s(), "DOST", "dostawca"), 123);
+}
+
+TEST_F(StockRegistrationTest, TheVatSummaryOfTheLinesAndACorrectedRowBalancedBelow) {
+  ASSERT_TRUE(s().append_blank("DOK"));
+  ASSERT_TRUE(s().replace("DOK", {{"indeks", Value(8, 0)},
+                                  {"ilosc", Value(3.0)},
+                                  {"cenar", Value(3.333)},
+                                  {"vat", Value(8, 0)}}));
+  const VatSummary sum = vat_summary(cx_);
+  const int r23 = 2, r8 = 7;  // rows of 23 % and 8 %
+  EXPECT_DOUBLE_EQ(sum.net[r23], 60);
+  EXPECT_DOUBLE_EQ(sum.vat[r23], 13.8);
+  EXPECT_DOUBLE_EQ(sum.net[r8], 10);  // the line's value rounded first
+  EXPECT_DOUBLE_EQ(sum.vat[r8], 0.8);
+  EXPECT_DOUBLE_EQ(sum.gross, 84.6);
+  // 23 % corrected to 50 + 11.50: the rest of the gross goes into 8 %.
+  VatSummary typed = sum;
+  typed.net[r23] = 50;
+  typed.vat[r23] = 11.5;
+  const VatSummary b = balance_vat(typed, r23, [&](int r) { return r == r8; });
+  EXPECT_DOUBLE_EQ(b.net[r8], 21.39);
+  EXPECT_DOUBLE_EQ(b.vat[r8], 1.71);
+  EXPECT_DOUBLE_EQ(b.gross, 84.6);
+}
+
+TEST_F(StockRegistrationTest, AMarkThatFailsUndoesTheWholeReceipt) {
+  StockRegistration r(cx_, receipt());
+  EXPECT_FALSE(r.post(1, [](const PostedNumber&) { return false; }));
+  EXPECT_DOUBLE_EQ(mg(7, "stan"), 8);
+  EXPECT_EQ(count("REJ"), 0u);
+  EXPECT_EQ(count("OBR"), 0u);
+  EXPECT_EQ(count("DSP"), 0u);
+  EXPECT_EQ(count("DOST"), 0u);
+  // The number goes back: the next receipt takes it.
+  StockRegistration again(cx_, receipt());
+  ASSERT_TRUE(again.post(1));
+  EXPECT_EQ(again.posted().number, 1);
+}
+
+}  // namespace
+}  // namespace qel::stock

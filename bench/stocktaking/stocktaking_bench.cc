@@ -318,7 +318,7 @@ int main(int argc, char** argv) {
   });
   const uint32_t entries = s.reccount("REJ"), turnover = s.reccount("OBR");
   ours.registration = seconds([&] {
-    stock::StockRegistration r(cx);
+    stock::StocktakingRegistration r(cx);
     ok = ok && r.open();
     r.get_pwr();
     ok = ok && r.bt_rej();

@@ -65,11 +65,11 @@ void pause_second(Context& cx) {
 
 }  // namespace
 
-StockRegistration::StockRegistration(Context& cx) : cx_(cx) {
+StocktakingRegistration::StocktakingRegistration(Context& cx) : cx_(cx) {
   pole_data = cx_.clock().now().date();
 }
 
-StockRegistration::~StockRegistration() {
+StocktakingRegistration::~StocktakingRegistration() {
   store::Session& s = *cx_.session;
   if (s.area_of(kList) != 0) s.close(s.area_of(kList));
   if (!file_.empty()) {
@@ -81,7 +81,7 @@ StockRegistration::~StockRegistration() {
   }
 }
 
-bool StockRegistration::open() {
+bool StocktakingRegistration::open() {
   store::Session& s = *cx_.session;
   store::AreaGuard guard(s);
   if (s.area_of(kList) != 0) return false;  // another registration holds the name
@@ -105,11 +105,11 @@ bool StockRegistration::open() {
   return opened_;
 }
 
-std::string StockRegistration::caption() const {
+std::string StocktakingRegistration::caption() const {
   return "Rejestracja remanentu - Magazyn nr " + text::str(warehouse(cx_), 2, 0);
 }
 
-void StockRegistration::get_pwr() {
+void StocktakingRegistration::get_pwr() {
   store::Session& s = *cx_.session;
   surpluses = shortages = 0;
   pole_pw = pole_rw = 0;
@@ -183,7 +183,7 @@ void StockRegistration::get_pwr() {
   s.go_top(kList);
 }
 
-bool StockRegistration::post(bool receipt) {
+bool StocktakingRegistration::post(bool receipt) {
   store::Session& s = *cx_.session;
   const int mg = warehouse(cx_);
   const std::string sk = receipt ? "PW" : "RW";
@@ -207,7 +207,7 @@ bool StockRegistration::post(bool receipt) {
   return posting.commit();
 }
 
-double StockRegistration::register_entry(DateTime stamp) {
+double StocktakingRegistration::register_entry(DateTime stamp) {
   return trade::open_entry(cx_, "REJ",
                            {{"data", Value(pole_data)},
                             {"data_rej", Value(stamp.date())},
@@ -216,7 +216,7 @@ double StockRegistration::register_entry(DateTime stamp) {
 }
 
 // The list lines of one kind onto their cards and as turnover lines.
-bool StockRegistration::post_lines(bool receipt, const std::string& sk, double ne, DateTime stamp,
+bool StocktakingRegistration::post_lines(bool receipt, const std::string& sk, double ne, DateTime stamp,
                                    double& value) {
   store::Session& s = *cx_.session;
   // The posting reads the document date from mm_data.
@@ -261,7 +261,7 @@ bool StockRegistration::post_lines(bool receipt, const std::string& sk, double n
   return ok;
 }
 
-void StockRegistration::entry_values(uint32_t rej_rec, double number, const std::string& sk,
+void StocktakingRegistration::entry_values(uint32_t rej_rec, double number, const std::string& sk,
                                      double value) {
   store::Session& s = *cx_.session;
   const int mg = warehouse(cx_);
@@ -286,7 +286,7 @@ void StockRegistration::entry_values(uint32_t rej_rec, double number, const std:
                        " zakończono dnia: " + dotted(today))}});
 }
 
-bool StockRegistration::bt_rej() {
+bool StocktakingRegistration::bt_rej() {
   if (!opened_ || !can_register()) return false;
   if (!cx_.dialogs ||
       !cx_.dialogs->ask_yes_no("Czy jesteś pewien, że już można zarejestrować ten remanent?",

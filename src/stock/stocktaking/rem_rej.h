@@ -18,12 +18,12 @@ class Registry;
 
 namespace qel::stock {
 
-class StockRegistration {
+class StocktakingRegistration {
  public:
-  explicit StockRegistration(Context& cx);
-  ~StockRegistration();
-  StockRegistration(const StockRegistration&) = delete;
-  StockRegistration& operator=(const StockRegistration&) = delete;
+  explicit StocktakingRegistration(Context& cx);
+  ~StocktakingRegistration();
+  StocktakingRegistration(const StocktakingRegistration&) = delete;
+  StocktakingRegistration& operator=(const StocktakingRegistration&) = delete;
 
   // The work table made and opened; false: "Nie udało się zainicjować...".
   bool open();

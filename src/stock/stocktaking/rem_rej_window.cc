@@ -82,7 +82,7 @@ class RemRejWindow : public ui::Window {
     timer_.start();
   }
 
-  StockRegistration& model() { return model_; }
+  StocktakingRegistration& model() { return model_; }
   bool registered() const { return registered_; }
 
  protected:
@@ -154,7 +154,7 @@ class RemRejWindow : public ui::Window {
   }
 
   Context& cx_;
-  StockRegistration model_;
+  StocktakingRegistration model_;
   std::unique_ptr<Ui::RemRej> ui_;
   ui::ClockTimer timer_;
   bool failed_ = false, first_done_ = false, registered_ = false;

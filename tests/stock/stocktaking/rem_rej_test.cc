@@ -76,7 +76,7 @@ TEST_F(RemRejTest, SurplusesMakeOnePwAndShortagesOneRw) {
     for (const auto& k : c.cards) counted(++ind, k[0], k[1], k[2]);
     cx_.vars->set("glob_rem", Value(c.glob_rem));
     const size_t entries = count("REJ");
-    StockRegistration r(cx_);
+    StocktakingRegistration r(cx_);
     ASSERT_TRUE(r.open());
     r.get_pwr();
     EXPECT_DOUBLE_EQ(r.pole_pw, c.pw);
@@ -100,7 +100,7 @@ TEST_F(RemRejTest, SurplusesMakeOnePwAndShortagesOneRw) {
 TEST_F(RemRejTest, TheBookStockBecomesTheCountAtThePostingsCost) {
   counted(1, 5, 3);
   counted(2, 2, 6);
-  StockRegistration r(cx_);
+  StocktakingRegistration r(cx_);
   ASSERT_TRUE(r.open());
   r.get_pwr();
   EXPECT_DOUBLE_EQ(r.pole_rw, 20);  // 2 × 10.00
@@ -134,9 +134,9 @@ TEST_F(RemRejTest, TheWorkTableIsTheWindowsOwnAndGoesWithIt) {
   counted(1, 5, 3);
   std::filesystem::path file;
   {
-    StockRegistration r(cx_);
+    StocktakingRegistration r(cx_);
     ASSERT_TRUE(r.open());
-    StockRegistration other(cx_);
+    StocktakingRegistration other(cx_);
     EXPECT_FALSE(other.open());  // the alias is held
     file = s().area("DOK_R")->table->path();
     EXPECT_TRUE(std::filesystem::exists(file));

@@ -60,7 +60,7 @@ TEST_F(RemRejKills, AStocktakingKilledAtRandomMomentsPostsEachDocumentWholeOrNot
     SCOPED_TRACE(k);
     read_rem(cx_, 1);
     if (k == 0 || trade::var_text(cx_, "rem_status") == "REJ") count_again();
-    StockRegistration r(cx_);
+    StocktakingRegistration r(cx_);
     ASSERT_TRUE(r.open());
     r.get_pwr();
     auto post = [&] {
@@ -106,7 +106,7 @@ TEST_F(RemRejKills, AStocktakingKilledAtRandomMomentsPostsEachDocumentWholeOrNot
 
 TEST_F(RemRejKills, TheWaitNoticesCloseWhenTheirWorkEnds) {
   count_again();
-  StockRegistration r(cx_);
+  StocktakingRegistration r(cx_);
   ASSERT_TRUE(r.open());
   r.get_pwr();
   dialogs_->answer(ui::Answer::Yes);

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const CentralRow& r : *rows)
       check(r.check || (r.lp > 0 && r.indeks >= 0 && qel::text::length(r.code) <= 20));
   if (const auto kits = parse_kit_file(bytes))
-    for (const KitRow& k : *kits) check(k.kit > 0 && k.kit <= 99999999 && k.part > 0);
+    for (const PartnerKitRow& k : *kits) check(k.kit > 0 && k.kit <= 99999999 && k.part > 0);
   (void)parse_contractor_card(bytes);
   return 0;
 }

@@ -34,13 +34,13 @@ void mark_kit_card(Context& cx, double kit) {
 }
 
 // Adds the run's components unless the kit has some; whether it did.
-bool define_kit(store::Session& s, const std::vector<KitRow>& run) {
+bool define_kit(store::Session& s, const std::vector<PartnerKitRow>& run) {
   const double kit = run.front().kit;
   const Value key(text::str(kit, 8));
   if (seek_in(s, "ZS", 1, key)) return false;
   FileLock lock(s, "ZS");
   if (!lock.held() || seek_in(s, "ZS", 1, key)) return false;
-  for (const KitRow& r : run) {
+  for (const PartnerKitRow& r : run) {
     if (!s.append_blank("ZS")) return true;
     s.replace(
         "ZS",
@@ -51,15 +51,15 @@ bool define_kit(store::Session& s, const std::vector<KitRow>& run) {
 
 }  // namespace
 
-std::optional<std::vector<KitRow>> parse_kit_file(const std::string& bytes) {
+std::optional<std::vector<PartnerKitRow>> parse_kit_file(const std::string& bytes) {
   std::optional<text::Damage> damage;
-  auto rows = kit_rows(bytes, damage);
+  auto rows = partner_kit_rows(bytes, damage);
   if (damage) return std::nullopt;
   return rows;
 }
 
-std::vector<KitRow> kit_rows(const std::string& bytes, std::optional<text::Damage>& damage) {
-  std::vector<KitRow> out;
+std::vector<PartnerKitRow> partner_kit_rows(const std::string& bytes, std::optional<text::Damage>& damage) {
+  std::vector<PartnerKitRow> out;
   for (const auto& [n, l] : numbered_lines(shell::lib::from_win_bytes(bytes))) {
     std::vector<std::string> v;
     size_t from = 0;
@@ -96,7 +96,7 @@ void check_zest_KEB(Context& cx, const std::string& folder) {
   store::Session& s = *cx.session;
   if (!is_open(s, "CN") || !is_open(s, "ZS")) return;
   AreaGuard guard(cx);
-  std::vector<KitRow> rows;
+  std::vector<PartnerKitRow> rows;
   std::vector<std::string> refused;
   size_t ordinal = 0, read = 0;
   for (const fs::path& f : files) {
@@ -104,15 +104,15 @@ void check_zest_KEB(Context& cx, const std::string& folder) {
     // Checked whole where it lies: a damaged file is left as it is, unclaimed.
     device::ImportFile checked = check_waiting(f, kKitMaxLine);
     std::optional<text::Damage> damage = checked.damage;
-    std::vector<KitRow> got;
-    if (!damage) got = kit_rows(checked.bytes, damage);
+    std::vector<PartnerKitRow> got;
+    if (!damage) got = partner_kit_rows(checked.bytes, damage);
     if (damage) {
       refused.push_back(f.filename().string() + " (" + text::damage_text(*damage) + ")");
       continue;
     }
     const auto claimed = claim_checked(f, checked.bytes);
     if (!claimed) continue;
-    for (KitRow& r : got) {
+    for (PartnerKitRow& r : got) {
       if (r.group == 0) r.group = static_cast<double>(ordinal);
       r.place = rows.size() + 1;
       rows.push_back(r);
@@ -120,7 +120,7 @@ void check_zest_KEB(Context& cx, const std::string& folder) {
     settle_file(*claimed, read_name(f));
     ++read;
   }
-  std::stable_sort(rows.begin(), rows.end(), [](const KitRow& a, const KitRow& b) {
+  std::stable_sort(rows.begin(), rows.end(), [](const PartnerKitRow& a, const PartnerKitRow& b) {
     if (a.group != b.group) return a.group < b.group;
     if (a.kit != b.kit) return a.kit < b.kit;
     return a.place < b.place;
@@ -130,7 +130,7 @@ void check_zest_KEB(Context& cx, const std::string& folder) {
     size_t end = i + 1;
     while (end < rows.size() && rows[end].group == rows[i].group && rows[end].kit == rows[i].kit)
       ++end;
-    const std::vector<KitRow> run(rows.begin() + static_cast<long>(i),
+    const std::vector<PartnerKitRow> run(rows.begin() + static_cast<long>(i),
                                   rows.begin() + static_cast<long>(end));
     mark_kit_card(cx, run.front().kit);
     if (define_kit(s, run)) ++defined;

@@ -18,14 +18,14 @@
 
 namespace qel::trade {
 
-struct KitRow {
+struct PartnerKitRow {
   double kit = 0, part = 0, qty = 0, group = 0;
   size_t place = 0;  // reading order over all files
 };
 // The rows of one file's bytes (Windows-1250); nullopt when one does not pass.
-std::optional<std::vector<KitRow>> parse_kit_file(const std::string& bytes);
+std::optional<std::vector<PartnerKitRow>> parse_kit_file(const std::string& bytes);
 // The same rows, or none and the first row that does not pass in `damage`.
-std::vector<KitRow> kit_rows(const std::string& bytes, std::optional<text::Damage>& damage);
+std::vector<PartnerKitRow> partner_kit_rows(const std::string& bytes, std::optional<text::Damage>& damage);
 
 void check_zest_KEB(Context& cx, const std::string& folder);
 

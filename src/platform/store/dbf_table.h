@@ -165,6 +165,9 @@ class DbfTable final : public Table {
   // Locks `recno` for one write when the caller holds no lock on it.
   bool lock_for_write(uint32_t recno, bool& taken, const char* statement);
   void release_write_lock(uint32_t recno, bool taken);
+  // The lock an APPEND BLANK took lasts while its record stays loaded: the
+  // routine filling the record lets go of it by moving on.
+  void leave_appended(uint32_t next);
 
   // --- dbf_maintenance.cc
   bool require_exclusive(const char* statement);
@@ -198,6 +201,7 @@ class DbfTable final : public Table {
   std::string scratch_;  // the record being changed (replace works on a copy)
   uint32_t recno_ = 0;
   std::vector<uint32_t> locked_;  // record locks held, sorted
+  uint32_t append_locked_ = 0;    // one of them, taken by an append and by nothing else
   bool file_locked_ = false;
   bool changed_ = false;          // something written since open: date stamped, sync at close
   uint32_t unsaved_appends_ = 0;  // appends whose count is not in the header yet

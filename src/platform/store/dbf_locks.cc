@@ -98,8 +98,9 @@ bool DbfTable::lock_file() {
   append_locked_ = 0;
   // What was read before the lock may be stale: look at the file once now.
   refresh();
-  drop_cache();
+  forget_reads();
   file_locked_ = true;
+  keep_mapping();
   if (recno_ != 0 && !changing_) read_into(recno_, rec_);
   tell_lock(true);
   return true;
@@ -132,7 +133,7 @@ void DbfTable::unlock_all() {
     locks::Range r = locks::whole_table(has_cdx());
     file_.unlock(r.off, r.len);
     file_locked_ = false;
-    drop_cache();
+    forget_reads();
     tell_lock(false);
   }
   for (uint32_t n : locked_) {

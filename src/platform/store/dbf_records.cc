@@ -65,7 +65,7 @@ bool DbfTable::load_copy(uint32_t recno, std::string_view raw) {
 void DbfTable::hold_reads(bool on) {
   if (!shared() || held_ == on) return;
   held_ = on;
-  if (!on && !sole_writer()) drop_cache();
+  if (!on && !sole_writer()) forget_reads();
 }
 
 // While nobody else can write, records come from the cache; our own writes
@@ -121,6 +121,13 @@ bool DbfTable::map_records(uint32_t recno) {
   map_len_ = len;
   mapped_ = in_file;
   return true;
+}
+
+void DbfTable::keep_mapping() {
+  if (!map_ || !sole_writer() || h_.record_len == 0) return;
+  const uint64_t size = std::min(file_.size(), map_len_);
+  const uint64_t fit = size > h_.header_len ? (size - h_.header_len) / h_.record_len : 0;
+  mapped_ = static_cast<uint32_t>(std::min<uint64_t>(h_.count, fit));
 }
 
 void DbfTable::unmap_records() {

@@ -27,10 +27,19 @@ uint32_t PageJournal::get32(const uint8_t* p) {
   return store::get_le32(reinterpret_cast<const char*>(p));
 }
 
-// FNV-1a over the seen bytes and the writes: a record cut short fails it.
+// A word-wise mix over the seen bytes and the writes (a session's pages are
+// hashed on every write, so a byte-wise hash would cost): a record cut short
+// fails it.
 uint64_t PageJournal::checksum(const uint8_t* p, size_t n) {
-  uint64_t h = 1469598103934665603ull;
-  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  uint64_t h = 1469598103934665603ull ^ n;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  }
+  for (; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
   return h;
 }
 

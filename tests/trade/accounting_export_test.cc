@@ -4,15 +4,19 @@
 // back from their PDFs.
 #include "trade/accounting/day_postings.h"
 
+#include <sys/stat.h>
+
 #include <QGuiApplication>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
+#include <sstream>
 
 #include "platform/text/format.h"
-#include "trade/trade_fixture.h"
 #include "trade/accounting/vat_registers.h"
+#include "trade/trade_fixture.h"
 
 namespace qel::trade {
 namespace {
@@ -288,6 +292,40 @@ TEST_F(AccountingExportTest, MarksSkipRemoveAndKeptDay) {
   EXPECT_EQ(last_title(), "Plików: 1)") << "purchases and cash were posted before";
   EXPECT_EQ(marks("S"), (std::vector<Date>{today, today}));
   EXPECT_TRUE(fs::exists(sales));
+}
+
+// The write locks the kernel holds on the files of the data folder (record
+// and table locks; the open-mode byte is a read lock), as "file start".
+std::vector<std::string> write_locks_in(const fs::path& folder) {
+  std::map<std::string, std::string> names;  // inode -> file name
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    struct stat st {};
+    // A change journal's slot stays claimed while its table is open.
+    if (e.path().extension() == ".jrn") continue;
+    if (e.is_regular_file() && ::stat(e.path().c_str(), &st) == 0)
+      names[std::to_string(st.st_ino)] = e.path().filename().string();
+  }
+  std::ifstream locks("/proc/locks");
+  std::vector<std::string> out;
+  for (std::string line; std::getline(locks, line);) {
+    std::istringstream in(line);
+    std::string number, kind, advisory, rw, pid, where, start;
+    in >> number >> kind >> advisory >> rw >> pid >> where >> start;
+    if (kind == "->" || rw != "WRITE") continue;
+    auto it = names.find(where.substr(where.rfind(':') + 1));
+    if (it != names.end()) out.push_back(it->second + " " + start);
+  }
+  return out;
+}
+
+TEST_F(AccountingExportTest, NoRecordLockOutlivesTheExport) {
+  fill();
+  for (int a : s().used_areas()) s().area(a)->table->unlock_all();
+  ASSERT_EQ(write_locks_in(dir_.path()), std::vector<std::string>{});
+  run();
+  ASSERT_EQ(last_message(), "Dekrety zostały wygenerowane...");
+  EXPECT_EQ(marks("S").size(), 2u);
+  EXPECT_EQ(write_locks_in(dir_.path()), std::vector<std::string>{});
 }
 
 TEST_F(AccountingExportTest, BusyWorkTableMarksNothing) {

@@ -81,6 +81,8 @@ bool DbfTable::lock_record(uint32_t recno) {
     if (!file_.try_lock(r.off, r.len, true)) return false;  // RLOCK() says so quietly
     locked_.insert(std::lower_bound(locked_.begin(), locked_.end(), recno), recno);
   }
+  // Asked for by name, the append's lock stays until UNLOCK.
+  if (recno == append_locked_) append_locked_ = 0;
   // Locking refreshes the loaded record, so a change starts from the file's
   // bytes (a change under way has read them already).
   if (recno == recno_ && !changing_) read_into(recno, rec_);
@@ -93,10 +95,12 @@ bool DbfTable::lock_file() {
   if (!file_.try_lock(r.off, r.len, true)) return false;  // FLOCK() says so quietly
   // Our record locks lie inside the range and merged into it.
   locked_.clear();
+  append_locked_ = 0;
   // What was read before the lock may be stale: look at the file once now.
   refresh();
-  drop_cache();
+  forget_reads();
   file_locked_ = true;
+  keep_mapping();
   if (recno_ != 0 && !changing_) read_into(recno_, rec_);
   tell_lock(true);
   return true;
@@ -118,6 +122,7 @@ void DbfTable::unlock_record(uint32_t recno) {
   auto it = std::lower_bound(locked_.begin(), locked_.end(), recno);
   if (it == locked_.end() || *it != recno) return;
   locked_.erase(it);
+  if (recno == append_locked_) append_locked_ = 0;
   locks::Range r = locks::record(has_cdx(), recno, h_.header_len, h_.record_len);
   file_.unlock(r.off, r.len);
 }
@@ -128,7 +133,7 @@ void DbfTable::unlock_all() {
     locks::Range r = locks::whole_table(has_cdx());
     file_.unlock(r.off, r.len);
     file_locked_ = false;
-    drop_cache();
+    forget_reads();
     tell_lock(false);
   }
   for (uint32_t n : locked_) {
@@ -136,6 +141,12 @@ void DbfTable::unlock_all() {
     file_.unlock(r.off, r.len);
   }
   locked_.clear();
+  append_locked_ = 0;
+}
+
+void DbfTable::leave_appended(uint32_t next) {
+  if (append_locked_ == 0 || next == append_locked_ || changing_) return;
+  unlock_record(append_locked_);
 }
 
 }  // namespace qel::store

@@ -30,6 +30,7 @@ bool DbfTable::read_into(uint32_t recno, std::string& buf) {
 
 bool DbfTable::read(uint32_t recno) {
   end_change(false);
+  leave_appended(recno);
   if (recno == 0) return own(), recno_ = 0, false;
   if (recno > h_.count && recno > refresh()) return own(), recno_ = 0, false;
   if (recno == unwritten_) {
@@ -54,6 +55,7 @@ bool DbfTable::read(uint32_t recno) {
 bool DbfTable::load_copy(uint32_t recno, std::string_view raw) {
   end_change(false);
   if (recno == 0 || raw.size() != h_.record_len) return false;
+  leave_appended(recno);
   view_ = nullptr;
   rec_.assign(raw);
   recno_ = recno;
@@ -63,7 +65,7 @@ bool DbfTable::load_copy(uint32_t recno, std::string_view raw) {
 void DbfTable::hold_reads(bool on) {
   if (!shared() || held_ == on) return;
   held_ = on;
-  if (!on && !sole_writer()) drop_cache();
+  if (!on && !sole_writer()) forget_reads();
 }
 
 // While nobody else can write, records come from the cache; our own writes
@@ -119,6 +121,13 @@ bool DbfTable::map_records(uint32_t recno) {
   map_len_ = len;
   mapped_ = in_file;
   return true;
+}
+
+void DbfTable::keep_mapping() {
+  if (!map_ || !sole_writer() || h_.record_len == 0) return;
+  const uint64_t size = std::min(file_.size(), map_len_);
+  const uint64_t fit = size > h_.header_len ? (size - h_.header_len) / h_.record_len : 0;
+  mapped_ = static_cast<uint32_t>(std::min<uint64_t>(h_.count, fit));
 }
 
 void DbfTable::unmap_records() {
@@ -354,6 +363,7 @@ void DbfTable::assign_autoinc(std::string& rec) {
 bool DbfTable::append_blank() {
   if (read_only_) return fail(err::kReadOnly, "APPEND BLANK");
   if (!write_unwritten()) return false;
+  leave_appended(0);
   if (!lock_header()) return fail(err::kTableLocked, "APPEND BLANK");
   uint32_t count = refresh();
   uint32_t recno = count + 1;
@@ -388,9 +398,11 @@ bool DbfTable::append_blank() {
     release_write_lock(recno, taken);
     return fail(err::kWriteError, "APPEND BLANK");
   }
-  // The new record stays locked by this handle (released by unlock_all).
-  if (taken && shared() && !file_locked_)
+  // The new record stays locked while it is filled (see leave_appended).
+  if (taken && shared() && !file_locked_) {
     locked_.insert(std::lower_bound(locked_.begin(), locked_.end(), recno), recno);
+    append_locked_ = recno;
+  }
   scratch_.resize(h_.record_len);
   rec_.swap(scratch_);
   view_ = nullptr;

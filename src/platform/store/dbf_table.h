@@ -58,7 +58,7 @@ class DbfTable final : public Table {
       for (uint32_t off = 0; off < h_.record_len; off += 64) __builtin_prefetch(p + off);
   }
   // Whether records are read through a mapping of the file now.
-  bool reads_mapped() const { return map_ != nullptr; }
+  bool reads_mapped() const { return map_ != nullptr && sole_writer(); }
   uint32_t recno() const override { return recno_; }
   bool deleted() const override { return recno_ != 0 && cur()[0] == '*'; }
   Value get(int field) const override;
@@ -116,10 +116,18 @@ class DbfTable final : public Table {
   bool read_cached(uint32_t recno);
   void update_cache(uint32_t recno, const char* rec);
   void drop_cache() {
-    own();
+    forget_reads();
     unmap_records();
+  }
+  // The end of trust (or its start) keeps the mapping: it shows the file as
+  // it is now, so a file lock taken again maps nothing (see keep_mapping).
+  void forget_reads() {
+    own();
     rcache_.clear(h_.record_len);
   }
+  // Under a new file lock a mapping kept from before covers the records the
+  // file holds now, as far as it reaches.
+  void keep_mapping();
   // While this handle writes alone, records are read straight from a
   // read-only shared mapping of the file: no system call per record, and our
   // own writes show in it. Records past what it covers go the cached way.
@@ -165,6 +173,9 @@ class DbfTable final : public Table {
   // Locks `recno` for one write when the caller holds no lock on it.
   bool lock_for_write(uint32_t recno, bool& taken, const char* statement);
   void release_write_lock(uint32_t recno, bool taken);
+  // The lock an APPEND BLANK took lasts while its record stays loaded: the
+  // routine filling the record lets go of it by moving on.
+  void leave_appended(uint32_t next);
 
   // --- dbf_maintenance.cc
   bool require_exclusive(const char* statement);
@@ -198,6 +209,7 @@ class DbfTable final : public Table {
   std::string scratch_;  // the record being changed (replace works on a copy)
   uint32_t recno_ = 0;
   std::vector<uint32_t> locked_;  // record locks held, sorted
+  uint32_t append_locked_ = 0;    // one of them, taken by an append and by nothing else
   bool file_locked_ = false;
   bool changed_ = false;          // something written since open: date stamped, sync at close
   uint32_t unsaved_appends_ = 0;  // appends whose count is not in the header yet

@@ -10,9 +10,15 @@ void RecordCache::clear(uint32_t record_len) {
     record_len_ = record_len;
     per_block_ = std::max<uint32_t>(1, static_cast<uint32_t>(kBlockBytes / record_len));
     slots_.clear();
+    where_.clear();
   }
-  for (Slot& s : slots_) s.live = false;
-  where_.clear();
+  // The block table keeps its size, so that filling the cache again after
+  // each lock or hold does not grow it anew: only held blocks' entries go.
+  for (uint32_t i = 0; i < slots_.size(); ++i) {
+    Slot& s = slots_[i];
+    if (s.block < where_.size() && where_[s.block] == i) where_[s.block] = kNone;
+    s.live = false;
+  }
   hand_ = 0;
   last_ = nullptr;
   filling_ = nullptr;

@@ -14,7 +14,11 @@
 //   observer (the tags) hears of it, both under that lock.
 // - `append_blank` appends under the header lock: the record count in the
 //   header is re-read and raised under that lock, so appends from several
-//   processes never overlap; the new record stays locked by this handle.
+//   processes never overlap; the new record stays locked by this handle
+//   while it stays loaded (its fields filled in), and the lock goes when the
+//   handle moves to another record or appends again, unless it was asked
+//   for by lock_record meanwhile: a routine appending many records keeps
+//   one lock, not one per record.
 //   In exclusive use nobody else reads the count: it is saved every 1024
 //   appends, by flush() and at close (a table cut off before that opens
 //   with the header check off, with every appended record).

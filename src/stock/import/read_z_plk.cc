@@ -482,7 +482,9 @@ void ReadZPlk::bt_akc() {
                          {"user_rej", Value(user)},
                          {"info_1", Value(barcode)}};
   };
-  std::vector<trade::Fields> take;
+  // The staging lines to take, by record: each is read again when its line
+  // is written, so the read holds one line's fields, not the whole file's.
+  std::vector<uint32_t> take;
   for (bool more = s.go_top("IMPT"); more && !s.eof("IMPT"); more = s.skip(1, "IMPT")) {
     const uint32_t rec = s.recno("IMPT");
     const std::string raw = txt(s, "IMPT", "kod_prod");
@@ -572,10 +574,7 @@ void ReadZPlk::bt_akc() {
     s.replace("IMPT",
               {{"indeks", Value(ind, 0)}, {"lokal", Value(lokal)}, {"kod_prod", Value(code)}});
     if (il == 0) continue;
-    trade::Fields row;
-    for (const store::FieldDef& fd : s.area("IMPT")->table->fields())
-      if (auto v = s.field("IMPT", fd.name)) row.push_back({fd.name, *v});
-    take.push_back(std::move(row));
+    take.push_back(rec);
   }
   wait.close();
   const bool had_lines = [&] {
@@ -599,7 +598,14 @@ void ReadZPlk::bt_akc() {
       for (const auto& [i, q] : given)
         if (trade::seek_index(s, "MG", i)) move_available(s, back ? -q : q);
   }
-  for (trade::Fields& row : take) {
+  std::vector<std::string> names;
+  for (const store::FieldDef& fd : s.area("IMPT")->table->fields()) names.push_back(fd.name);
+  trade::Fields row;
+  for (uint32_t rec : take) {
+    s.go(rec, "IMPT");
+    row.clear();
+    for (const std::string& name : names)
+      if (auto v = s.field("IMPT", name)) row.push_back({name, *v});
     for (auto& [name, v] : row)
       if (name == "CENAR") v = Value(v.is_number() ? v.number() : 0, 4);
     const auto cz =

@@ -98,13 +98,19 @@ struct Marks {
   std::string system(const std::string& key) {
     return at(key) ? text::alltrim(txt(s, "HIB_ZNAK", "system")) : std::string();
   }
+  // A new mark lets go of its append's lock at once: a month's marks would
+  // otherwise pile up in the kernel's lock list, walked on every lock.
   void mark(const std::string& key, Date d) {
-    if (!at(key)) {
-      if (!s.append_blank("HIB_ZNAK")) return;
-      s.replace("HIB_ZNAK", {{"zrodlo", Value(source)}, {"klucz", Value(key)}});
-      rows[key] = s.recno("HIB_ZNAK");
+    if (at(key)) {
+      s.replace("HIB_ZNAK", {{"data_dek", Value(d)}});
+      return;
     }
-    s.replace("HIB_ZNAK", {{"data_dek", Value(d)}});
+    if (!s.append_blank("HIB_ZNAK")) return;
+    const uint32_t recno = s.recno("HIB_ZNAK");
+    s.replace("HIB_ZNAK",
+              {{"zrodlo", Value(source)}, {"klucz", Value(key)}, {"data_dek", Value(d)}});
+    rows[key] = recno;
+    s.area("HIB_ZNAK")->table->unlock_record(recno);
   }
 };
 

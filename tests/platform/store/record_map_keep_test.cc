@@ -2,7 +2,8 @@
 // handle may trust it: growing it for our own appends keeps the pages already
 // touched in the page tables (a scan or walk after the appends faults no page
 // in again), and the count save, a flush and the end of held reads leave it
-// alone, while the end of the whole-table lock drops it.
+// alone, while the end of the whole-table lock stops reads through it until
+// the next lock, which maps nothing new.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -27,8 +28,8 @@ long missing_pages(const char* from, const char* to) {
   const int fd = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -1;
   const auto bytes = static_cast<ssize_t>(entries.size() * 8);
-  const ssize_t got = ::pread(fd, entries.data(), static_cast<size_t>(bytes),
-                              static_cast<off_t>(first * 8));
+  const ssize_t got =
+      ::pread(fd, entries.data(), static_cast<size_t>(bytes), static_cast<off_t>(first * 8));
   ::close(fd);
   if (got != bytes) return -1;
   long n = 0;
@@ -111,7 +112,10 @@ TEST_F(RecordMapKept, KeptWhileTrustHoldsAndDroppedWhenItEnds) {
          t.hold_reads(false);
        },
        true},
-      {"a record changed", [](Table& t) { EXPECT_TRUE(t.read(7) && t.replace({{1, Value("x")}})); },
+      {"a record changed",
+       [](Table& t) {
+         EXPECT_TRUE(t.read(7) && t.replace({{1, Value("x")}}));
+       },
        true},
       {"appends",
        [](Table& t) {
@@ -136,6 +140,33 @@ TEST_F(RecordMapKept, KeptWhileTrustHoldsAndDroppedWhenItEnds) {
     EXPECT_LE(missing(*t, kFirst), 0);
   }
   EXPECT_EQ(wrong_records(*t, kFirst), 0u);
+}
+
+// A whole-table lock taken again reads through the mapping the last one
+// made: the same pages, none faulted in again, and the records written
+// meanwhile (a change without the lock, and an append) read right.
+TEST_F(RecordMapKept, ALockTakenAgainMapsNothingNew) {
+  if (!coherent) GTEST_SKIP() << "this file system is not read through a mapping";
+  auto t = Table::open(path(), OpenMode::Shared, errors);
+  ASSERT_TRUE(t);
+  ASSERT_TRUE(t->lock_file());
+  ASSERT_EQ(wrong_records(*t, kFirst), 0u);
+  const char* first = t->in_memory(1);
+  ASSERT_NE(first, nullptr);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    t->unlock_all();
+    EXPECT_EQ(t->in_memory(1), nullptr);  // not trusted while unlocked
+    ASSERT_TRUE(t->read(3) && t->replace({{1, Value("r" + std::to_string(round))}}));
+    ASSERT_TRUE(append(*t, t->record_count() + 1));
+    t->unlock_all();
+    ASSERT_TRUE(t->lock_file());
+    EXPECT_EQ(t->in_memory(1), first);
+    EXPECT_LE(missing(*t, kFirst), 0);
+    EXPECT_EQ(wrong_records(*t, t->record_count()), 0u);
+    ASSERT_TRUE(t->read(3));
+    EXPECT_EQ(t->get(1).text().substr(0, 2), "r" + std::to_string(round));
+  }
 }
 
 }  // namespace

@@ -249,6 +249,59 @@ TEST_F(TableTest, SecondHandleInOneProcessIsAnotherStation) {
   EXPECT_TRUE(b->holds_record_lock(1));
 }
 
+// An append's lock lasts while its record is filled: moving on, or the next
+// append, lets it go, so a routine appending many records leaves no locks
+// piled up; a lock asked for by name stays until UNLOCK.
+TEST_F(TableTest, AppendLockLastsWhileItsRecordIsFilled) {
+  make({{"KOD", 'N', 3, 0}}).reset();
+  auto a = open(), b = open();
+  ASSERT_TRUE(a && b);
+  auto locked_for_b = [&](uint32_t recno) {
+    b->refresh();
+    if (!b->lock_record(recno)) return true;
+    b->unlock_record(recno);
+    return false;
+  };
+  struct Case {
+    const char* leave;
+    bool kept;
+  };
+  const Case cases[] = {{"replace only", true},
+                        {"go", false},
+                        {"append", false},
+                        {"go after rlock", true},
+                        {"unlock record", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.leave);
+    ASSERT_TRUE(a->append_blank());
+    const uint32_t r = a->recno();
+    ASSERT_TRUE(a->replace(0, Value(static_cast<double>(r))));
+    const std::string leave = c.leave;
+    if (leave == "go") {
+      ASSERT_TRUE(a->read(1));
+    } else if (leave == "append") {
+      ASSERT_TRUE(a->append_blank());
+    } else if (leave == "go after rlock") {
+      ASSERT_TRUE(a->lock_record(r) && a->read(1));
+    } else if (leave == "unlock record") {
+      a->unlock_record(r);
+    }
+    EXPECT_EQ(locked_for_b(r), c.kept);
+    EXPECT_EQ(a->holds_record_lock(r), c.kept);
+    a->unlock_all();
+    EXPECT_FALSE(locked_for_b(r));
+  }
+  // A change made after moving back takes a lock of its own and lets it go.
+  ASSERT_TRUE(a->append_blank());
+  const uint32_t r = a->recno();
+  ASSERT_TRUE(a->read(1));
+  ASSERT_TRUE(a->read(r));
+  ASSERT_TRUE(a->replace(0, Value(7)));
+  EXPECT_FALSE(locked_for_b(r));
+  ASSERT_TRUE(b->read(r));
+  EXPECT_EQ(b->get(0).number(), 7);
+}
+
 TEST_F(TableTest, ExclusiveUseWithinTheProcessIsFileInUse) {
   make({{"KOD", 'N', 3, 0}}).reset();
   auto a = open();

@@ -37,6 +37,14 @@ bool NodeStore::open() {
     default:
       return report(errors_, err::kReadError, path_, "USE");
   }
+  if (!opts_.read_only) journal_ = std::make_unique<PageJournal>(path_);
+  // Opened alone, a shared writer's half-written session is put right first.
+  if (journal_ && opts_.exclusive) {
+    uint64_t size = 0;
+    uint8_t b[12] = {};
+    if (read_state(size, b)) replay(b + 4);
+  }
+  if (opts_.exclusive) journal_.reset();
   end_ = page_up(file_.size());
   if (opts_.map_pages) file_.use_mapping(opts_.exclusive);
   return true;
@@ -44,9 +52,35 @@ bool NodeStore::open() {
 
 bool NodeStore::create() {
   if (!file_.create(path_)) return report(errors_, err::kCannotCreate, path_, "INDEX");
+  PageJournal::remove(path_);  // of a file no longer there
+  if (!opts_.exclusive && !opts_.read_only) journal_ = std::make_unique<PageJournal>(path_);
   end_ = 0;
   if (opts_.map_pages) file_.use_mapping(opts_.exclusive);
   return true;
+}
+
+bool NodeStore::read_state(uint64_t& size, uint8_t b[12]) {
+  size = file_.size();
+  return size >= kHeaderSize && file_.read_at(0, b, 12);
+}
+
+bool NodeStore::replay(const uint8_t now[8]) {
+  if (!journal_ || !journal_->load_pending(now)) return false;
+  bool ok = true;
+  journal_->each([&](uint64_t off, const uint8_t* data, size_t n) {
+    if (!file_.write_at(off, data, n)) ok = false;
+  });
+  if (ok) journal_->done();
+  if (!ok) report(errors_, err::kWriteError, path_, op_);
+  return ok;
+}
+
+bool NodeStore::put(uint64_t off, const void* data, size_t n) {
+  if (journaling_) {
+    journal_->add(off, data, n);
+    return true;
+  }
+  return file_.write_at(off, data, n);
 }
 
 bool NodeStore::fail(int number) {
@@ -129,12 +163,29 @@ void NodeStore::hold_reads(bool on) {
 
 bool NodeStore::refresh() {
   if (opts_.exclusive && seen_valid_) return true;
-  const uint64_t size = file_.size();
+  uint64_t size = 0;
   uint8_t b[12] = {};
-  if (size == 0 && write_) {
-    // A file being created: nothing to compare yet.
-  } else if (size < kHeaderSize || !file_.read_at(0, b, sizeof b)) {
+  if (!read_state(size, b) && !(size == 0 && write_))  // size 0: a file being created
     return report(errors_, err::kIndexMismatch, path_, op_);
+  if (size >= kHeaderSize && journal_ && journal_->load_pending(b + 4)) {
+    // A writer died among its writes: whoever holds the lock alone writes
+    // them again; a reader takes that lock for it, then its own again.
+    if (!write_) {
+      file_.unlock();
+      const bool got = file_.lock(true);
+      if (got) {
+        if (read_state(size, b)) replay(b + 4);
+        file_.unlock();
+      }
+      if (!file_.lock(false)) {
+        locked_ = false;
+        held_lock_ = false;
+        return report(errors_, err::kTableLocked, path_, op_);
+      }
+    } else {
+      replay(b + 4);
+    }
+    if (!read_state(size, b)) return report(errors_, err::kIndexMismatch, path_, op_);
   }
   if (!seen_valid_ || std::memcmp(b + 4, seen_, 8) != 0 || size != seen_size_) {
     if (seen_valid_) ++outside_changes_;
@@ -169,7 +220,7 @@ bool NodeStore::write_nodes(std::vector<Node*>& nodes) {
   uint32_t run_at = 0;
   bool ok = true;
   auto flush_run = [&] {
-    if (!run.empty() && !file_.write_at(run_at, run.data(), run.size())) ok = false;
+    if (!run.empty() && !put(run_at, run.data(), run.size())) ok = false;
     run.clear();
   };
   for (Node* n : nodes) {
@@ -208,7 +259,7 @@ bool NodeStore::write_page_list(std::vector<uint32_t>& offs) {
     if (j - i == 1 || file_.in_mapping(offs[i], (j - i) * kPageSize)) {
       for (size_t k = i; k < j; ++k) {
         RawPage* p = pages_.find(offs[k]);
-        if (!file_.write_at(offs[k], p->bytes, kPageSize)) ok = false;
+        if (!put(offs[k], p->bytes, kPageSize)) ok = false;
         p->dirty = false;
       }
       continue;
@@ -219,7 +270,7 @@ bool NodeStore::write_page_list(std::vector<uint32_t>& offs) {
       run.insert(run.end(), p->bytes, p->bytes + kPageSize);
       p->dirty = false;
     }
-    if (!file_.write_at(offs[i], run.data(), run.size())) ok = false;
+    if (!put(offs[i], run.data(), run.size())) ok = false;
   }
   return ok;
 }
@@ -255,24 +306,35 @@ bool NodeStore::write_changes() {
     }
   for (Node* n : dirty) n->dirty = true;
   dirty_.clear();
+  journaling_ = journal_ != nullptr && !opts_.exclusive;
+  if (journaling_) journal_->start(seen_);
   bool ok = write_nodes(dirty) && write_pages();
   for (auto [page, next] : freed_) {
     uint8_t buf[kPageSize] = {};
     store::put_le32(reinterpret_cast<char*>(buf), next);
-    if (!file_.write_at(page, buf, kPageSize)) ok = false;
+    if (!put(page, buf, kPageSize)) ok = false;
   }
   freed_.clear();
   uint8_t hb[kHeaderSize];
   for (auto& [off, ch] : headers_) {
     if (off == 0 || !ch.dirty) continue;
-    if (!encode_tag_header(ch.h, hb) || !file_.write_at(off, hb, kHeaderSize)) ok = false;
+    if (!encode_tag_header(ch.h, hb) || !put(off, hb, kHeaderSize)) ok = false;
     ch.dirty = false;
   }
   ++h0->counter;
   CachedHeader& c0 = headers_[0];
   if (!encode_tag_header(c0.h, hb)) ok = false;
-  if (!file_.write_at(0, hb, c0.dirty ? kHeaderSize : 12)) ok = false;
+  if (!put(0, hb, c0.dirty ? kHeaderSize : 12)) ok = false;
   c0.dirty = false;
+  if (journaling_) {
+    // The record first, then its writes, the header's last.
+    journaling_ = false;
+    journal_->write();
+    journal_->each([&](uint64_t off, const uint8_t* data, size_t n) {
+      if (!file_.write_at(off, data, n)) ok = false;
+    });
+    if (ok) journal_->done();
+  }
   std::memcpy(seen_, hb + 4, 8);
   // Under the lock the size was seen at the start (or trusted); only our
   // writes since can have grown it.
@@ -556,6 +618,7 @@ bool NodeStore::sync() {
 }
 
 bool NodeStore::reset() {
+  PageJournal::remove(path_);
   drop_cache();
   end_ = 0;
   if (!file_.truncate(0)) return fail(err::kWriteError);

@@ -23,6 +23,10 @@
 //   go first (so two holders never wait on each other to upgrade) and reads
 //   lock again afterwards. A screenful of a grid is read this way: one check
 //   of the file, not one per seek.
+// - In shared mode the writes of a session are first kept in the index's
+//   page journal (page_journal.h) in one write; whoever takes the lock next
+//   after a writer died among them writes them again, so no kill leaves a
+//   tree half written.
 // - Operations load every node they may need before they change any, so an
 //   operation that finds damage fails without having changed anything.
 // - Pages come from the free list (next pointer in the first 4 bytes of a free
@@ -42,6 +46,7 @@
 #include "platform/store/cdx/node_table.h"
 #include "platform/store/cdx/page_cache.h"
 #include "platform/store/cdx/page_file.h"
+#include "platform/store/cdx/page_journal.h"
 #include "platform/store/cdx/tag_header.h"
 
 namespace qel::cdx {
@@ -140,6 +145,13 @@ class NodeStore {
   bool write_nodes(std::vector<Node*>& nodes);
   bool write_pages();
   bool write_page_list(std::vector<uint32_t>& offs);
+  // A write of a session: into the journal's record while one is being
+  // built, else to the file.
+  bool put(uint64_t off, const void* data, size_t n);
+  // Writes again what a writer that died left in the journal; under the
+  // exclusive lock, with `now` the header bytes 4..11 read.
+  bool replay(const uint8_t now[8]);
+  bool read_state(uint64_t& size, uint8_t b[12]);
   void demote(Node& n);
   void drop_cache();
   void trim();
@@ -153,6 +165,8 @@ class NodeStore {
   ErrorSink& errors_;
   StoreOptions opts_;
   PageFile file_;
+  std::unique_ptr<PageJournal> journal_;  // shared and writable only
+  bool journaling_ = false;               // put() adds to the journal's record
   const char* op_ = "";
   int depth_ = 0;
   bool write_ = false;

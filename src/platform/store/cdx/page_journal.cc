@@ -1,0 +1,118 @@
+#include "platform/store/cdx/page_journal.h"
+
+#include <cstring>
+
+#include "platform/store/byte_order.h"
+
+namespace qel::cdx {
+
+namespace {
+constexpr char kMagic[4] = {'Q', 'P', 'J', '1'};
+// Header: magic, 4 unused, seen (8), length of what follows (8), checksum (8).
+constexpr size_t kSeenAt = 8, kLengthAt = 16, kSumAt = 24;
+}  // namespace
+
+PageJournal::PageJournal(std::filesystem::path index) : path_(path_for(index)) {}
+
+std::filesystem::path PageJournal::path_for(const std::filesystem::path& index) {
+  std::filesystem::path p = index;
+  p += ".jrn";
+  return p;
+}
+
+uint64_t PageJournal::get64(const uint8_t* p) {
+  return store::get_le64(reinterpret_cast<const char*>(p));
+}
+uint32_t PageJournal::get32(const uint8_t* p) {
+  return store::get_le32(reinterpret_cast<const char*>(p));
+}
+
+// A word-wise mix over the seen bytes and the writes (a session's pages are
+// hashed on every write, so a byte-wise hash would cost): a record cut short
+// fails it.
+uint64_t PageJournal::checksum(const uint8_t* p, size_t n) {
+  uint64_t h = 1469598103934665603ull ^ n;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  }
+  for (; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+bool PageJournal::open_file(bool create) {
+  if (file_.is_open()) return true;
+  using store::OsFile;
+  if (file_.open(path_, OsFile::Access::ReadWrite) == OsFile::OpenResult::Ok) return true;
+  // Another station may make it at the same moment.
+  return create && (file_.create(path_, false) ||
+                    file_.open(path_, OsFile::Access::ReadWrite) == OsFile::OpenResult::Ok);
+}
+
+void PageJournal::start(const uint8_t seen[8]) {
+  buf_.assign(kHead, 0);
+  std::memcpy(buf_.data(), kMagic, 4);
+  std::memcpy(buf_.data() + kSeenAt, seen, 8);
+}
+
+void PageJournal::add(uint64_t off, const void* data, size_t n) {
+  const size_t at = buf_.size();
+  buf_.resize(at + 12 + n);
+  store::put_le64(reinterpret_cast<char*>(&buf_[at]), off);
+  store::put_le32(reinterpret_cast<char*>(&buf_[at + 8]), static_cast<uint32_t>(n));
+  std::memcpy(&buf_[at + 12], data, n);
+}
+
+bool PageJournal::write() {
+  if (failed_ || buf_.size() < kHead) return false;
+  if (!open_file(true)) return failed_ = true, false;
+  store::put_le64(reinterpret_cast<char*>(&buf_[kLengthAt]), buf_.size() - kHead);
+  // The checksum covers the seen bytes, then the writes.
+  uint64_t sum = checksum(&buf_[kSeenAt], 8);
+  sum ^= checksum(&buf_[kHead], buf_.size() - kHead);
+  store::put_le64(reinterpret_cast<char*>(&buf_[kSumAt]), sum);
+  written_ = file_.write_at(0, buf_.data(), buf_.size());
+  return written_;
+}
+
+void PageJournal::done() {
+  if (!written_) return;
+  written_ = false;
+  const char none[4] = {};
+  file_.write_at(0, none, sizeof none);
+}
+
+void PageJournal::remove(const std::filesystem::path& index) {
+  std::error_code ec;
+  std::filesystem::remove(path_for(index), ec);
+}
+
+bool PageJournal::load_pending(const uint8_t now[8]) {
+  buf_.clear();
+  if (!open_file(false)) return false;
+  uint8_t head[kHead];
+  if (!file_.read_at(0, head, kHead) || std::memcmp(head, kMagic, 4) != 0 ||
+      std::memcmp(head + kSeenAt, now, 8) != 0)
+    return false;
+  const uint64_t len = get64(head + kLengthAt);
+  if (len > (uint64_t{1} << 31)) return false;
+  buf_.resize(kHead + len);
+  std::memcpy(buf_.data(), head, kHead);
+  if (!file_.read_at(kHead, buf_.data() + kHead, len)) return buf_.clear(), false;
+  uint64_t sum = checksum(head + kSeenAt, 8);
+  sum ^= checksum(&buf_[kHead], len);
+  if (sum != get64(head + kSumAt)) return buf_.clear(), false;
+  // Every write whole inside the record.
+  for (size_t at = kHead; at < buf_.size();) {
+    if (at + 12 > buf_.size() || at + 12 + get32(&buf_[at + 8]) > buf_.size())
+      return buf_.clear(), false;
+    at += 12 + get32(&buf_[at + 8]);
+  }
+  written_ = true;  // done() once written again
+  return true;
+}
+
+}  // namespace qel::cdx

@@ -218,7 +218,7 @@ QRadioButton* radio(QWidget* parent, const char* name, const char* text) {
   r->setObjectName(name);
   return r;
 }
-QPushButton* button(QWidget* parent, const char* name, const char* text) {
+QPushButton* new_button(QWidget* parent, const char* name, const char* text) {
   auto* b = new QPushButton(QString::fromUtf8(text), parent);
   b->setObjectName(name);
   return b;
@@ -248,9 +248,9 @@ OpcNuf1Window::OpcNuf1Window(Context& cx)
   uw->setObjectName("pole_uwagi");
   lay->addWidget(uw);
   auto* buttons = new QHBoxLayout;
-  QPushButton* keep = button(this, "bt_zapamietaj", "Zapamiętaj chwilowo");
-  QPushButton* defaults = button(this, "bt_domyslne", "Przywróć domyślne");
-  QPushButton* end = button(this, "bt_end", "Rezygnacja");
+  QPushButton* keep = new_button(this, "bt_zapamietaj", "Zapamiętaj chwilowo");
+  QPushButton* defaults = new_button(this, "bt_domyslne", "Przywróć domyślne");
+  QPushButton* end = new_button(this, "bt_end", "Rezygnacja");
   for (QPushButton* b : {keep, defaults, end}) buttons->addWidget(b);
   lay->addLayout(buttons);
   show_values();
@@ -317,7 +317,7 @@ OpcNknWindow::OpcNknWindow(Context& cx)
     if (lock.held()) ss.replace("MGS", {{"bank", Value(str(it->text()))}});
   });
   lay->addWidget(grid);
-  QPushButton* end = button(this, "bt_end", "Rezygnacja");
+  QPushButton* end = new_button(this, "bt_end", "Rezygnacja");
   connect(end, &QPushButton::clicked, this, [this] { reject(); });
   lay->addWidget(end);
   resize(560, 360);

@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kBoxNames[] = {"pole_od_d", "pole_od_m", "pole_do_d", "pole_do_m",
                                      "pole_min1", "pole_max1", "pole_min2", "pole_max2"};
 
-QLabel* label(QWidget* parent, const char* text) {
+QLabel* make_label(QWidget* parent, const char* text) {
   return new QLabel(QString::fromUtf8(text), parent);
 }
 
@@ -27,18 +27,18 @@ ScratchForm::ScratchForm(Context& cx, QWidget* parent) : ui::Window(parent), cx_
   setObjectName("tmp");
   setWindowTitle("Form1");
   auto* g = new QGridLayout(this);
-  g->addWidget(label(this, "Stan sezonowy (manualny, dodatkowy)"), 0, 0, 1, 4);
-  g->addWidget(label(this, "Obowiązuje w okresie"), 1, 0, 1, 4);
-  g->addWidget(label(this, "od: dzień"), 2, 0);
-  g->addWidget(label(this, "miesiąc"), 2, 2);
-  g->addWidget(label(this, "do:"), 3, 0);
+  g->addWidget(make_label(this, "Stan sezonowy (manualny, dodatkowy)"), 0, 0, 1, 4);
+  g->addWidget(make_label(this, "Obowiązuje w okresie"), 1, 0, 1, 4);
+  g->addWidget(make_label(this, "od: dzień"), 2, 0);
+  g->addWidget(make_label(this, "miesiąc"), 2, 2);
+  g->addWidget(make_label(this, "do:"), 3, 0);
   for (size_t i = 0; i < 4; ++i) {
     boxes_[i] = add_box(this, kBoxNames[i], 2);
     g->addWidget(boxes_[i], 2 + static_cast<int>(i) / 2, 1 + 2 * (static_cast<int>(i) % 2));
   }
   for (int n = 0; n < 2; ++n) {
-    g->addWidget(label(this, "Stan min."), 4 + n, 0);
-    g->addWidget(label(this, "Stan max."), 4 + n, 2);
+    g->addWidget(make_label(this, "Stan min."), 4 + n, 0);
+    g->addWidget(make_label(this, "Stan max."), 4 + n, 2);
     for (int k = 0; k < 2; ++k) {
       const size_t i = 4 + static_cast<size_t>(2 * n + k);
       boxes_[i] = add_box(this, kBoxNames[i], 12);

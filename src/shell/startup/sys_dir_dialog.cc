@@ -20,13 +20,13 @@ QString q(const std::string& s) {
   return QString::fromStdString(s);
 }
 
-QLabel* label(QWidget* parent, const char* name, const std::string& text) {
+QLabel* make_label(QWidget* parent, const char* name, const std::string& text) {
   auto* l = new QLabel(q(text), parent);
   l->setObjectName(name);
   return l;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const char* text) {
+QPushButton* make_button(QWidget* parent, const char* name, const char* text) {
   auto* b = new QPushButton(QString::fromUtf8(text), parent);
   b->setObjectName(name);
   b->setAutoDefault(false);
@@ -47,11 +47,12 @@ SysDirDialog::SysDirDialog(Context& cx, std::string folder, QWidget* parent)
   setObjectName("get_sys_dir");
   setWindowTitle(QString::fromUtf8("Parametry początkowe"));
   auto* lay = new QVBoxLayout(this);
-  lay->addWidget(label(this, "lab_naglowek",
-                       "Określ folder roboczy systemu " + var_text(cx, "ap_name", "Tarmel-QEL")));
   lay->addWidget(
-      label(this, "lab_opis",
-            "Określ położenie foldera roboczego programu WIN_" + var_text(cx, "glob_sys", "QEL")));
+      make_label(this, "lab_naglowek",
+                 "Określ folder roboczy systemu " + var_text(cx, "ap_name", "Tarmel-QEL")));
+  lay->addWidget(make_label(
+      this, "lab_opis",
+      "Określ położenie foldera roboczego programu WIN_" + var_text(cx, "glob_sys", "QEL")));
   auto* row = new QHBoxLayout;
   field_ = new ui::TextBox(this);
   field_->setObjectName("txt_sys_dir");
@@ -59,16 +60,16 @@ SysDirDialog::SysDirDialog(Context& cx, std::string folder, QWidget* parent)
   const std::string current = var_text(cx, "sys_dir", "");
   field_->set_value(current.empty() ? join_folder(folder_, "dane") : current);
   row->addWidget(field_, 1);
-  QPushButton* browse_bt = button(this, "bt_przegladaj", "Przeglądaj...");
+  QPushButton* browse_bt = make_button(this, "bt_przegladaj", "Przeglądaj...");
   row->addWidget(browse_bt);
   lay->addLayout(row);
-  lay->addWidget(label(this, "lab_uwaga",
-                       "Podane informacje możesz później zmienić w opcji \"narzędzia "
-                       "pomocnicze\", \"informacje o programie\""));
+  lay->addWidget(make_label(this, "lab_uwaga",
+                            "Podane informacje możesz później zmienić w opcji \"narzędzia "
+                            "pomocnicze\", \"informacje o programie\""));
   auto* buttons = new QHBoxLayout;
-  QPushButton* ok = button(this, "bt_gotowe", "Gotowe");
+  QPushButton* ok = make_button(this, "bt_gotowe", "Gotowe");
   ok->setDefault(true);
-  QPushButton* cancel = button(this, "bt_rezygnacja", "Rezygnacja");
+  QPushButton* cancel = make_button(this, "bt_rezygnacja", "Rezygnacja");
   buttons->addStretch();
   buttons->addWidget(ok);
   buttons->addWidget(cancel);

@@ -64,14 +64,6 @@ DeliveryHistoryWindow::~DeliveryHistoryWindow() {
   close_alias(cx_, kDeliveryList);
 }
 
-QLineEdit* DeliveryHistoryWindow::field(const char* name) const {
-  return findChild<QLineEdit*>(name);
-}
-
-QPushButton* DeliveryHistoryWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
-}
-
 void DeliveryHistoryWindow::build_grid() {
   source_ = std::make_unique<ui::AliasGridSource>(cx_, kDeliveryList);
   grid_ = new ui::GridView(*source_, this);

@@ -41,14 +41,6 @@ RemoteSettingsWindow::RemoteSettingsWindow(Context& cx, QWidget* parent)
 
 RemoteSettingsWindow::~RemoteSettingsWindow() = default;
 
-QLineEdit* RemoteSettingsWindow::field(const char* name) const {
-  return findChild<QLineEdit*>(name);
-}
-
-QPushButton* RemoteSettingsWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
-}
-
 void RemoteSettingsWindow::test() {
   if (ui_->pole_name->text().trimmed().isEmpty()) {
     if (cx_.dialogs)

@@ -78,14 +78,6 @@ SpecialPricesWindow::~SpecialPricesWindow() {
   close_alias(cx_, kSpecialList);
 }
 
-QLineEdit* SpecialPricesWindow::field(const char* name) const {
-  return findChild<QLineEdit*>(name);
-}
-
-QPushButton* SpecialPricesWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
-}
-
 void SpecialPricesWindow::build_grid() {
   source_ = std::make_unique<ui::AliasGridSource>(cx_, kSpecialList);
   grid_ = new ui::GridView(*source_, this);

@@ -72,14 +72,6 @@ StockListWindow::~StockListWindow() {
   close_alias(cx_, kStockList);
 }
 
-QLineEdit* StockListWindow::field(const char* name) const {
-  return findChild<QLineEdit*>(name);
-}
-
-QPushButton* StockListWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
-}
-
 void StockListWindow::build_grid() {
   source_ = std::make_unique<ui::AliasGridSource>(cx_, kStockList);
   grid_ = new ui::GridView(*source_, this);

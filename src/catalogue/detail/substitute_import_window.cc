@@ -77,14 +77,6 @@ SubstituteImportWindow::~SubstituteImportWindow() {
   close_alias(cx_, kImportRows);
 }
 
-QLineEdit* SubstituteImportWindow::field(const char* name) const {
-  return findChild<QLineEdit*>(name);
-}
-
-QPushButton* SubstituteImportWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
-}
-
 void SubstituteImportWindow::show_rows(
     const char* alias, std::vector<ui::GridColumn> (*columns)(ui::AliasGridSource&)) {
   if (grid_) {

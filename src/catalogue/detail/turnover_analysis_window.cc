@@ -104,14 +104,6 @@ void TurnoverAnalysisWindow::fill_log(QGridLayout* lay) {
   lay->addWidget(status, 4, 0, 1, 4);
 }
 
-QLineEdit* TurnoverAnalysisWindow::field(const char* name) const {
-  return findChild<QLineEdit*>(name);
-}
-
-QPushButton* TurnoverAnalysisWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
-}
-
 QString TurnoverAnalysisWindow::text_of(const char* label) const {
   const QLabel* l = findChild<QLabel*>(label);
   return l ? l->text() : QString();

@@ -77,10 +77,6 @@ MainWindow::MainWindow(Context& cx, QWidget* parent)
 
 MainWindow::~MainWindow() = default;
 
-QPushButton* MainWindow::button(const std::string& name) const {
-  return findChild<QPushButton*>(q(name));
-}
-
 void MainWindow::build() {
   ui_->setupUi(this);
   setObjectName("m_pok_kat");

@@ -220,10 +220,6 @@ ui::TextBox* GetTowWindow::search_box() const {
   return ui_->pole_szukaj;
 }
 
-QPushButton* GetTowWindow::button(const char* name) const {
-  return findChild<QPushButton*>(QString::fromLatin1(name));
-}
-
 void GetTowWindow::show_highlight() {
   for (const OrderButton& b : order_buttons()) {
     QPushButton* w = button(b.name);

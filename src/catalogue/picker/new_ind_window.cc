@@ -144,10 +144,6 @@ void NewIndWindow::apply_language() {
   for (const auto& [w, c] : captions) w->setProperty("text", QString::fromUtf8(c));
 }
 
-ui::TextBox* NewIndWindow::box(const char* name) const {
-  return findChild<ui::TextBox*>(QString::fromLatin1(name));
-}
-
 NewProduct NewIndWindow::form() const {
   NewProduct f;
   auto t = [this](const char* n) { return box(n)->value(); };

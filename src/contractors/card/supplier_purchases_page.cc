@@ -9,9 +9,8 @@
 #include <tuple>
 
 #include "contractors/card/card_grid.h"
-#include "contractors/card/purchases_page.h"
 #include "contractors/card/consent_form.h"
-#include "trade/documents/print_choice.h"
+#include "contractors/card/purchases_page.h"
 #include "platform/core/context.h"
 #include "platform/report/alias_report_data.h"
 #include "platform/report/engine.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/text_box.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/producer_code.h"
+#include "trade/documents/print_choice.h"
 #include "trade/trade_env.h"
 
 namespace qel::contractors {
@@ -136,7 +136,8 @@ void SupplierPurchasesPage::drukuj() {
   }
   const Date from = box_date(box("zak_od")), to = box_date(box("zak_do"));
   if (copy_->isChecked()) export_supplier_list(cx_, code_, from, to, rows_);
-  trade::print_on_chosen(cx_, [&] { return purchases_document(cx_, code_, supplier_, from, to, rows_); });
+  trade::print_on_chosen(
+      cx_, [&] { return purchases_document(cx_, code_, supplier_, from, to, rows_); });
 }
 
 }  // namespace qel::contractors

@@ -254,14 +254,6 @@ void GetKtrWindow::activated() {
   ui_->pole_seek->setFocus(Qt::OtherFocusReason);
 }
 
-ui::TextBox* GetKtrWindow::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
-
-QPushButton* GetKtrWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
-}
-
 // The list drawn again on the file's current record, and the panel with it.
 void GetKtrWindow::redraw() {
   grid_->refresh();

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "contractors/pickers/picker_kit.h"
-#include "contractors/suite/suite_table.h"
 #include "contractors/pickers/upkeep.h"
+#include "contractors/suite/suite_table.h"
 #include "data/console/has_windows.h"
 #include "platform/core/args.h"
 #include "platform/core/context.h"
@@ -167,14 +167,6 @@ void GetKliWindow::connect_controls() {
 
 void GetKliWindow::activated() {
   ui_->pole_seek->setFocus(Qt::OtherFocusReason);
-}
-
-ui::TextBox* GetKliWindow::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
-
-QPushButton* GetKliWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
 }
 
 bool GetKliWindow::marked(const char* name) const {

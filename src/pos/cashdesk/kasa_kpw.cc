@@ -116,13 +116,6 @@ void KasaKpw::build() {
   set_front_control(findChild<ui::TextBox*>("pole_kwota"));
 }
 
-ui::TextBox* KasaKpw::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
-QPushButton* KasaKpw::button(const char* name) const {
-  return findChild<QPushButton*>(name);
-}
-
 void KasaKpw::set_till(int till) {
   box("pole_kasa")->set_value(std::to_string(till));
 }

@@ -30,9 +30,7 @@ class KasaKpw : public shell::users::MalyForm {
   ui::OptionGroup* rodzaj() const { return rodzaj_; }
   ui::OptionGroup* opc_ktr() const { return opc_ktr_; }
   ui::OptionGroup* gotkart() const { return gotkart_; }
-  ui::TextBox* box(const char* name) const;
   QLabel* lab_kpw() const { return lab_kpw_; }
-  QPushButton* button(const char* name) const;
 
   void set_till(int till);
   // The start values of the class's own initialisation.

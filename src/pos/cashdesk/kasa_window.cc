@@ -257,9 +257,6 @@ void KasaWindow::connect_controls() {
   });
 }
 
-ui::TextBox* KasaWindow::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
 QTableWidget* KasaWindow::list() const {
   return ui_->List1;
 }

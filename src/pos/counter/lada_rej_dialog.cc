@@ -58,10 +58,6 @@ LadaRej::LadaRej(Context& cx, double amount, QWidget* parent)
   set_front_control(box("pole_karta"));
 }
 
-ui::TextBox* LadaRej::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
-
 void LadaRej::show_split(bool keep_card, bool keep_paid) {
   if (!keep_card) box("pole_karta")->set_value(money(split_.card));
   if (!keep_paid) box("pole_wplata")->set_value(money(split_.paid));

@@ -26,7 +26,6 @@ class LadaRej : public shell::users::MalyForm {
   LadaRej(Context& cx, double amount, QWidget* parent = nullptr);
 
   const PaymentSplit& split() const { return split_; }
-  ui::TextBox* box(const char* name) const;
   QPushButton* bt_rej() const { return bt_rej_; }
   bool recorded() const { return recorded_; }
 

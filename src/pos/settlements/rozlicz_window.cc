@@ -96,10 +96,6 @@ RozliczWindow::RozliczWindow(Context& cx, QWidget* parent)
 
 RozliczWindow::~RozliczWindow() = default;
 
-ui::TextBox* RozliczWindow::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
-
 void RozliczWindow::drop() {
   delete grid_;
   grid_ = nullptr;

@@ -88,8 +88,6 @@ class GetKone : public CursorPicker {
   }
 
  private:
-  QLineEdit* field(const char* name) { return findChild<QLineEdit*>(name); }
-
   void pole_pok() {
     store::Session& s = *cx_.session;
     const bool row = !s.eof(kList);

@@ -26,6 +26,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/option_group.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window_class.h"
 #include "shell/lib/areas.h"
 #include "shell/lib/not_built.h"
@@ -41,9 +42,7 @@ using trade::var_text;
 
 namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 const char* kSubModes[] = {"wg aktywnych zleceń serwisowych (dyspozycje bez rezerwacji)",
                            "wg zamkniętych zleceń serwisowych (wydania RW)",

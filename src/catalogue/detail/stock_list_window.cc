@@ -16,6 +16,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/alias_grid_source.h"
 #include "platform/ui/grid_view.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window_registry.h"
 #include "shell/lib/areas.h"
 #include "shell/lib/not_built.h"
@@ -27,9 +28,7 @@
 namespace qel::catalogue {
 namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 std::string s_of(const QLineEdit* e) {
   return e->text().toStdString();

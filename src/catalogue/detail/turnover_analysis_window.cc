@@ -8,6 +8,7 @@
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "platform/ui/utf8.h"
 #include "shell/lib/not_built.h"
 #include "trade/trade_env.h"
 #include "ui_turnover_analysis_window.h"
@@ -15,9 +16,7 @@
 namespace qel::catalogue {
 namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 std::string date_text(Date d) {
   return d.empty() ? std::string() : text::dtoc(d);

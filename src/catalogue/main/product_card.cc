@@ -24,6 +24,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window_registry.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/dates.h"
@@ -40,9 +41,7 @@ namespace {
 using trade::num;
 using trade::txt;
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 std::string trim(const std::string& s) {
   return text::alltrim(s);

@@ -11,15 +11,14 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/option_group.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/utf8.h"
 #include "ui_imp_qel.h"
 
 namespace qel::data {
 
 namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 }  // namespace
 

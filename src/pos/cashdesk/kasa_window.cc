@@ -19,6 +19,7 @@
 #include "platform/ui/option_group.h"
 #include "platform/ui/page_frame.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_registry.h"
 #include "platform/vars/array.h"
@@ -43,9 +44,7 @@ namespace {
 
 constexpr const char* kKinds[] = {"FAK", "ZAK", "BLK", "NEW"};
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 std::string shown(const Value& v) {
   if (v.is_number()) return text::number_text(v.number(), 2);

@@ -19,12 +19,13 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window_registry.h"
 #include "platform/vars/var_store.h"
 #include "sales/print/invoice_print.h"
-#include "sales/registration/sale_currency.h"
 #include "sales/registration/goods_issue.h"
 #include "sales/registration/handover.h"
+#include "sales/registration/sale_currency.h"
 #include "sales/registration/take_orders.h"
 #include "sales/station/add_kom.h"
 #include "sales/station/fields.h"
@@ -42,9 +43,7 @@ namespace qel::sales {
 
 namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 QString shown(const Value& v) {
   if (v.is_number()) {

@@ -10,6 +10,7 @@
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/utf8.h"
 #include "shell/services/state.h"
 
 namespace qel::shell::services {
@@ -17,9 +18,7 @@ namespace {
 
 constexpr int kNameWidth = 200;
 
-QString q(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
-}
+using ui::q;
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window_class.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/not_built.h"
@@ -26,9 +27,7 @@ namespace {
 
 constexpr const char* kList = "K_TMP";
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 class GetKone : public CursorPicker {
  public:

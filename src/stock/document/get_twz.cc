@@ -11,6 +11,7 @@
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window_class.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/areas.h"
@@ -25,9 +26,7 @@ namespace {
 
 constexpr const char* kList = "ZND";
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 std::string ymd(const Value& v) {
   if (!v.is_date() || v.date().empty()) return "";

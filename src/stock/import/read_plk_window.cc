@@ -18,6 +18,7 @@
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "platform/ui/decimal_comma.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_registry.h"
@@ -35,9 +36,7 @@ namespace {
 using trade::num;
 using trade::txt;
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 QString number(double v, int dec) {
   return q(text::alltrim(text::str(v, 16, dec)));

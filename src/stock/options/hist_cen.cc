@@ -19,6 +19,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/alias_grid_source.h"
 #include "platform/ui/grid_view.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_registry.h"
@@ -32,9 +33,7 @@ constexpr const char* kAlias = "PKC";
 constexpr int kArea = 30;
 constexpr int kLines = 100;
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 // Seconds since midnight alone would give two workstations opening in the
 // same second one table: the process and a count of this run's windows

@@ -16,6 +16,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
 #include "platform/vars/var_store.h"
@@ -172,9 +173,7 @@ bool may_set_numbering(Context& cx) {
 
 namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 class OpcNumWindow : public ui::Window {
  public:

@@ -17,6 +17,7 @@
 #include "platform/ui/clock_timer.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/value_text.h"
 #include "platform/ui/window_registry.h"
 #include "trade/documents/header_sets.h"
@@ -27,9 +28,7 @@ namespace qel::stock {
 
 namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 // Decimals a number box takes: whole numbers for codes and counters, six
 // for the rates, four for prices and quantities.

@@ -6,6 +6,7 @@
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/window_registry.h"
+#include "platform/vars/context_vars.h"
 #include "platform/vars/var_store.h"
 #include "shell/settings/folder_settings.h"
 #include "shell/settings/groups.h"
@@ -16,10 +17,6 @@ namespace qel::shell::services {
 namespace {
 
 constexpr int kPreviewMs = 3000;
-
-std::string var(const Context& cx, const std::string& name) {
-  return cx.vars ? cx.vars->get(name).text() : std::string();
-}
 
 // Lines of a setting as the edit box shows them, and back (CR LF between).
 QString lines_in(const std::string& s) {
@@ -83,24 +80,24 @@ void Letterhead::load() {
   if (std::filesystem::is_regular_file(file, ec))
     settings::read_group(cx_, settings::groups::kLogo);
   if (cx_.vars) {
-    const Value line(text::alltrim(var(cx_, "line_adr1")));
+    const Value line(text::alltrim(vars::var_text(cx_, "line_adr1")));
     cx_.vars->set("mb_logo1", line);
     cx_.vars->set("mb_logo3", line);
   }
-  lab_1_->setText(QString::fromStdString(var(cx_, "mb_logo1")));
-  lab_2_->setText(QString::fromStdString(var(cx_, "mb_logo3")));
-  edit1_->setPlainText(lines_in(var(cx_, "mb_logo2")));
-  edit2_->setPlainText(lines_in(var(cx_, "mb_logo5")));
-  edit3_->setPlainText(lines_in(var(cx_, "mb_logo4")));
-  pole_plik_->setText(QString::fromStdString(var(cx_, "mb_logo_graf")));
-  pole_pth_->setText(QString::fromStdString(var(cx_, "mb_logo_pth")));
-  ch_logo_->setChecked(text::alltrim(var(cx_, "mb_logo_fak")) == "T");
-  ch_db_->setChecked(text::alltrim(var(cx_, "mb_logo_db")) == "T");
-  ch_db2_->setChecked(text::alltrim(var(cx_, "mb_logo_db2")) == "T");
+  lab_1_->setText(QString::fromStdString(vars::var_text(cx_, "mb_logo1")));
+  lab_2_->setText(QString::fromStdString(vars::var_text(cx_, "mb_logo3")));
+  edit1_->setPlainText(lines_in(vars::var_text(cx_, "mb_logo2")));
+  edit2_->setPlainText(lines_in(vars::var_text(cx_, "mb_logo5")));
+  edit3_->setPlainText(lines_in(vars::var_text(cx_, "mb_logo4")));
+  pole_plik_->setText(QString::fromStdString(vars::var_text(cx_, "mb_logo_graf")));
+  pole_pth_->setText(QString::fromStdString(vars::var_text(cx_, "mb_logo_pth")));
+  ch_logo_->setChecked(text::alltrim(vars::var_text(cx_, "mb_logo_fak")) == "T");
+  ch_db_->setChecked(text::alltrim(vars::var_text(cx_, "mb_logo_db")) == "T");
+  ch_db2_->setChecked(text::alltrim(vars::var_text(cx_, "mb_logo_db2")) == "T");
   format_d_rule(nullptr);
   for (int n = 0; n < 9; ++n) {
     folders_[static_cast<size_t>(n)]->setText(
-        QString::fromStdString(var(cx_, "mb_logo_p" + std::to_string(n))));
+        QString::fromStdString(vars::var_text(cx_, "mb_logo_p" + std::to_string(n))));
     folder_rule(n);
   }
   // Warehouse 0 is not one of this system's: shown only.

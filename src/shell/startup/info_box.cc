@@ -9,6 +9,7 @@
 #include "platform/device/desktop.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/window_registry.h"
+#include "platform/vars/context_vars.h"
 #include "platform/vars/var_store.h"
 #include "shell/services/state.h"
 #include "shell/settings/folder_settings.h"
@@ -18,11 +19,6 @@
 namespace qel::shell::startup {
 
 namespace {
-
-std::string var(Context& cx, const char* name) {
-  const Value* v = cx.vars->find(name);
-  return v && v->is_text() ? text::alltrim(v->text()) : std::string();
-}
 
 void add_label(QVBoxLayout* lay, QWidget* parent, const char* name, const std::string& text,
                bool bold = false) {
@@ -55,20 +51,21 @@ InfoBox::InfoBox(Context& cx, const std::string& description, QWidget* parent)
   set_escape_closes(true);
   auto* lay = new QVBoxLayout(this);
   add_label(lay, this, "lab_opis", description, true);
-  add_label(lay, this, "lab_program", var(cx, "ap_name") + " " + var(cx, "ap_ver"), true);
-  add_label(lay, this, "lab_data", var(cx, "ap_ver_data"));
+  add_label(lay, this, "lab_program",
+            vars::var_trimmed(cx, "ap_name") + " " + vars::var_trimmed(cx, "ap_ver"), true);
+  add_label(lay, this, "lab_data", vars::var_trimmed(cx, "ap_ver_data"));
   add_label(lay, this, "lab_autor", "AUTOR", true);
-  add_label(lay, this, "lab_autor1", var(cx, "autor_1"));
-  add_label(lay, this, "lab_autor2", var(cx, "autor_2"));
-  add_label(lay, this, "lab_autor3", var(cx, "autor_3"));
+  add_label(lay, this, "lab_autor1", vars::var_trimmed(cx, "autor_1"));
+  add_label(lay, this, "lab_autor2", vars::var_trimmed(cx, "autor_2"));
+  add_label(lay, this, "lab_autor3", vars::var_trimmed(cx, "autor_3"));
   add_label(lay, this, "lab_folder_t", "Położenie foldera danych", true);
-  add_label(lay, this, "lab_folder", text::lower(var(cx, "sys_dir")));
+  add_label(lay, this, "lab_folder", text::lower(vars::var_trimmed(cx, "sys_dir")));
   add_label(lay, this, "lab_adres_t", "Dane adresowe użytkownika", true);
-  add_label(lay, this, "lab_adr1", var(cx, "line_adr1"));
-  add_label(lay, this, "lab_adr2", var(cx, "line_adr2"));
-  add_label(lay, this, "lab_adr3", var(cx, "line_adr3"));
+  add_label(lay, this, "lab_adr1", vars::var_trimmed(cx, "line_adr1"));
+  add_label(lay, this, "lab_adr2", vars::var_trimmed(cx, "line_adr2"));
+  add_label(lay, this, "lab_adr3", vars::var_trimmed(cx, "line_adr3"));
   www_ = add_button(this, "bt_www", "Strona internetowa DORVIK");
-  www_->setEnabled(!var(cx, "www_autor").empty());
+  www_->setEnabled(!vars::var_trimmed(cx, "www_autor").empty());
   lay->addWidget(www_);
   add_label(lay, this, "lab_wersja", "sprawdź czy nie jest dostępna świeższa wersja programu");
   auto* row = new QHBoxLayout;
@@ -87,7 +84,7 @@ InfoBox::InfoBox(Context& cx, const std::string& description, QWidget* parent)
 }
 
 void InfoBox::open_web_page() {
-  const std::string url = var(cx_, "www_autor");
+  const std::string url = vars::var_trimmed(cx_, "www_autor");
   if (url.empty()) return;
   device::open_document(*services::state(cx_).programs, url, cx_.errors());
 }
@@ -95,7 +92,7 @@ void InfoBox::open_web_page() {
 void InfoBox::change_folder() {
   close_timer_.stop();
   get_sys_dir(cx_, "");
-  write_win_qel(cx_, settings::native_folder(cx_, var(cx_, "cur_dir")));
+  write_win_qel(cx_, settings::native_folder(cx_, vars::var_trimmed(cx_, "cur_dir")));
   close();
   data::end_program(cx_);
 }

@@ -9,6 +9,8 @@
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/utf8.h"
+#include "platform/vars/context_vars.h"
 #include "platform/vars/var_store.h"
 #include "shell/startup/data_folder.h"
 
@@ -16,9 +18,7 @@ namespace qel::shell::startup {
 
 namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 QLabel* make_label(QWidget* parent, const char* name, const std::string& text) {
   auto* l = new QLabel(q(text), parent);
@@ -33,11 +33,6 @@ QPushButton* make_button(QWidget* parent, const char* name, const char* text) {
   return b;
 }
 
-std::string var_text(Context& cx, const char* name, const char* fallback) {
-  const Value* v = cx.vars->find(name);
-  return v && v->is_text() ? text::alltrim(v->text()) : fallback;
-}
-
 }  // namespace
 
 SysDirDialog::SysDirDialog(Context& cx, std::string folder, QWidget* parent)
@@ -49,23 +44,23 @@ SysDirDialog::SysDirDialog(Context& cx, std::string folder, QWidget* parent)
   auto* lay = new QVBoxLayout(this);
   lay->addWidget(
       make_label(this, "lab_naglowek",
-                 "Określ folder roboczy systemu " + var_text(cx, "ap_name", "Tarmel-QEL")));
-  lay->addWidget(make_label(
-      this, "lab_opis",
-      "Określ położenie foldera roboczego programu WIN_" + var_text(cx, "glob_sys", "QEL")));
+            "Określ folder roboczy systemu " + vars::var_trimmed(cx, "ap_name", "Tarmel-QEL")));
+  lay->addWidget(make_label(this, "lab_opis",
+                       "Określ położenie foldera roboczego programu WIN_" +
+                           vars::var_trimmed(cx, "glob_sys", "QEL")));
   auto* row = new QHBoxLayout;
   field_ = new ui::TextBox(this);
   field_->setObjectName("txt_sys_dir");
   field_->setMinimumWidth(360);
-  const std::string current = var_text(cx, "sys_dir", "");
+  const std::string current = vars::var_trimmed(cx, "sys_dir", "");
   field_->set_value(current.empty() ? join_folder(folder_, "dane") : current);
   row->addWidget(field_, 1);
   QPushButton* browse_bt = make_button(this, "bt_przegladaj", "Przeglądaj...");
   row->addWidget(browse_bt);
   lay->addLayout(row);
   lay->addWidget(make_label(this, "lab_uwaga",
-                            "Podane informacje możesz później zmienić w opcji \"narzędzia "
-                            "pomocnicze\", \"informacje o programie\""));
+                       "Podane informacje możesz później zmienić w opcji \"narzędzia "
+                       "pomocnicze\", \"informacje o programie\""));
   auto* buttons = new QHBoxLayout;
   QPushButton* ok = make_button(this, "bt_gotowe", "Gotowe");
   ok->setDefault(true);
@@ -116,7 +111,7 @@ void SysDirDialog::done() {
 
 std::filesystem::path SysDirDialog::start() const {
   if (!folder_.empty()) return data_folder_of(cx_, folder_, cx_.data_dir());
-  const std::string cur = var_text(cx_, "cur_dir", "");
+  const std::string cur = vars::var_trimmed(cx_, "cur_dir", "");
   return cur.empty() ? cx_.data_dir() : data_folder_of(cx_, cur, cx_.data_dir());
 }
 

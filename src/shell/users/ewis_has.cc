@@ -9,6 +9,7 @@
 #include "platform/text/codepage.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/text_box.h"
+#include "platform/vars/context_vars.h"
 #include "platform/vars/var_store.h"
 #include "shell/users/users_table.h"
 #include "shell/users/wis_pass.h"
@@ -21,10 +22,6 @@ constexpr int kWisUserWidth = 100;
 
 void refuse(Context& cx, const char* text) {
   if (cx.dialogs) cx.dialogs->tell(text, "Nic z tego...");
-}
-
-std::string var_text(Context& cx, const char* name) {
-  return cx.vars ? text::alltrim(cx.vars->get(name).text()) : std::string();
 }
 
 }  // namespace
@@ -41,7 +38,7 @@ WisSave save_wis(Context& cx, const std::string& user, const std::string& passwo
     return WisSave::Empty;
   }
   const std::string stored = crypt_wis(p, key ? key() : std::string());
-  if (stored.empty() || !open_kody(cx) || !seek_login(cx, var_text(cx, "has_user")) ||
+  if (stored.empty() || !open_kody(cx) || !seek_login(cx, vars::var_trimmed(cx, "has_user")) ||
       !write_kody(cx, {{"WIS_USER", Value(u)}, {"WIS_PASS", Value(stored)}}))
     return WisSave::Failed;
   cx.vars->set("has_wis_user", Value(u));
@@ -53,22 +50,22 @@ EwisHas::EwisHas(Context& cx, std::function<std::string()> key, QWidget* parent)
     : MalyForm(parent), cx_(cx), key_(std::move(key)) {
   setObjectName("ewis_has");
   setWindowTitle(QString::fromUtf8("Współpraca z EPC-WIS"));
-  auto* who = new QLabel(
-      QString::fromStdString(var_text(cx_, "has_imie") + " " + var_text(cx_, "has_nazwisko")),
-      this);
+  auto* who = new QLabel(QString::fromStdString(vars::var_trimmed(cx_, "has_imie") + " " +
+                                                vars::var_trimmed(cx_, "has_nazwisko")),
+                         this);
   who->setObjectName("lbl_user");
   user_ = new ui::TextBox(this);
   user_->setObjectName("pole_wis_user");
   user_->set_width_chars(kWisUserWidth);
-  user_->set_value(var_text(cx_, "has_wis_user"));
+  user_->set_value(vars::var_trimmed(cx_, "has_wis_user"));
   password_ = new ui::TextBox(this);
   password_->setObjectName("pole_wis_pass");
   password_->set_masked(true);
-  password_->set_value(var_text(cx_, "has_wis_pass"));
+  password_->set_value(vars::var_trimmed(cx_, "has_wis_pass"));
   repeat_ = new ui::TextBox(this);
   repeat_->setObjectName("pole_wis_pass2");
   repeat_->set_masked(true);
-  repeat_->set_value(var_text(cx_, "has_wis_pass"));
+  repeat_->set_value(vars::var_trimmed(cx_, "has_wis_pass"));
   // Longer passwords have no protected form that fits the field.
   password_->set_width_chars(static_cast<int>(max_wis_password() / 2));
   repeat_->set_width_chars(static_cast<int>(max_wis_password() / 2));

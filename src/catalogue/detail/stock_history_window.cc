@@ -14,7 +14,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/grid_view.h"
 #include "shell/lib/not_built.h"
-#include "shell/users/tak_nie.h"
+#include "shell/users/tak_nie_window.h"
 #include "trade/trade_env.h"
 #include "ui_stock_history_window.h"
 

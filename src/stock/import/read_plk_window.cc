@@ -25,7 +25,7 @@
 #include "platform/ui/windowless.h"
 #include "stock/import/read_lines.h"
 #include "stock/import/read_plk.h"
-#include "stock/window/m_rob_zak.h"
+#include "stock/window/m_rob_zak_window.h"
 #include "trade/trade_env.h"
 #include "ui_read_plk.h"
 

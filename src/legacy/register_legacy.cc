@@ -1,8 +1,8 @@
 #include "legacy/register_legacy.h"
 
-#include "legacy/correction_reason_form.h"
-#include "legacy/invoice_options_form.h"
-#include "legacy/payments_list_form.h"
+#include "legacy/correction_reason_window.h"
+#include "legacy/invoice_options_window.h"
+#include "legacy/payments_list_window.h"
 #include "platform/core/registry.h"
 #include "platform/ui/window_class.h"
 

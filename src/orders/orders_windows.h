@@ -1,144 +1,14 @@
-// The two order windows, zam_o ("ZAMÓWIENIA OD ODBIORCÓW", handle zamo_obj)
-// and zam_d ("ZAMÓWIENIA DO DOSTAWCÓW", handle zamd_obj): modeless, single,
-// on one frame (orders_frame.ui): the header list of every warehouse, the
-// warehouse buttons, the identity of the shown order, the detail, the lines
-// list and the line panel. What the buttons do is CustomerOrders' and
-// SupplierOrders'; the windows move values between the controls and them.
+// The two order windows, zam_o and zam_d, and their registration: each
+// opens modeless and single under its handle (zamo_obj, zamd_obj).
 #pragma once
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
+#include "orders/zam_d_window.h"
+#include "orders/zam_o_window.h"
 
-#include "orders/customer_orders.h"
-#include "orders/supplier_orders.h"
-#include "platform/ui/grid_column.h"
-#include "platform/ui/window.h"
-
-class QPushButton;
-class QLineEdit;
-
-namespace Ui {
-class OrdersFrame;
-}
 namespace qel {
-class Context;
 class Registry;
 }  // namespace qel
-namespace qel::ui {
-class AliasGridSource;
-class GridView;
-}  // namespace qel::ui
 
 namespace qel::orders {
-
-class OrdersFrame : public ui::Window {
-  Q_OBJECT
-
- public:
-  OrdersFrame(Context& cx, const char* head_alias, const char* copy_alias, QWidget* parent);
-  ~OrdersFrame() override;
-  ui::GridView* list() const { return list_; }
-  ui::GridView* lines() const { return lines_; }
-  QPushButton* button(const char* name) const;
-  QLineEdit* edit(const char* name) const;
-  virtual void refresh() = 0;
-  virtual void show_line() = 0;
-  virtual void nowe() = 0;
-  virtual void zapisz() = 0;
-  virtual void dodaj() = 0;
-
- protected:
-  void build_warehouse_buttons();
-  void colour_warehouse_buttons();
-  virtual void warehouse(int mg) = 0;
-  // The Del key in the lines list.
-  virtual void delete_key() = 0;
-  bool eventFilter(QObject* watched, QEvent* e) override;
-  // A right click on a button runs `fn`.
-  void on_right_click(const char* name, std::function<void()> fn);
-  void hide_all(std::initializer_list<const char*> names);
-  double number_in(const char* name) const;
-  void set_text(const char* name, const std::string& v);
-  // "hist.", "analiza" and "stany" of the line panel, with its index.
-  void wire_goods_buttons(std::function<double()> index);
-  // What both windows wire alike to their work `m`: the header list and
-  // its column headers, the lines list, new / save / add, the partner's
-  // and the goods' pickers.
-  template <class M>
-  void wire_lists(M& m, const char* head_alias, void (M::*pick_partner)());
-  // "Numeracja" of the order kind ("ZO", "ZD"), for a dispatcher only.
-  void wire_numbering(const char* kind);
-  // The header list's "Opis" column: the partner of `kind` ("O", "D").
-  ui::GridColumn partner_column(const char* name, const char* kind);
-  // The header list's columns from the value to the time, alike in both.
-  std::vector<ui::GridColumn> value_to_time_columns() const;
-  // The header list's colours: the `first` rules, then this warehouse's
-  // open headers green and its others yellow, the rest light.
-  ui::RowStyler warehouse_rows(std::vector<ui::ColourRule> first) const;
-  // `base` with the warehouse's number and name.
-  void title_with_warehouse(const char* base, int mg);
-  // The identity of the order shown, alike in both windows.
-  template <class H>
-  void show_header(const H& h, bool is_new);
-  // The end of a refresh: the partner's documents button, the warehouse
-  // buttons' colours, both lists and the line panel.
-  void refresh_lists(double kontrahent);
-  // The line panel of `m`, alike in both windows; the current row of
-  // `copy` is taken while the lines list has the focus.
-  template <class M>
-  void show_line_panel(M& m, const char* copy);
-
-  Context& cx_;
-  // True while the header list shows the deleted headers too.
-  std::function<bool()> deleted_visible_;
-  std::unique_ptr<Ui::OrdersFrame> ui_;
-  std::unique_ptr<ui::AliasGridSource> head_src_, line_src_;
-  ui::GridView* list_ = nullptr;
-  ui::GridView* lines_ = nullptr;
-  std::vector<QPushButton*> mag_buttons_;
-};
-
-class ZamOWindow : public OrdersFrame {
-  Q_OBJECT
-
- public:
-  explicit ZamOWindow(Context& cx, QWidget* parent = nullptr);
-  ~ZamOWindow() override;
-  CustomerOrders& model() { return m_; }
-  Q_INVOKABLE void refresh() override;
-  Q_INVOKABLE void show_line() override;
-  Q_INVOKABLE void nowe() override;
-  Q_INVOKABLE void zapisz() override;
-  Q_INVOKABLE void dodaj() override;
-
- private:
-  void warehouse(int mg) override;
-  void delete_key() override;
-  void read_panel();
-  CustomerOrders m_;
-  std::unique_ptr<ui::AliasGridSource> filt_src_;
-  ui::GridView* filt_ = nullptr;  // the filtered list over ZMA_T
-  std::string dost_chosen_;       // the delivery terms picked for the new order
-};
-
-class ZamDWindow : public OrdersFrame {
-  Q_OBJECT
-
- public:
-  explicit ZamDWindow(Context& cx, QWidget* parent = nullptr);
-  SupplierOrders& model() { return m_; }
-  Q_INVOKABLE void refresh() override;
-  Q_INVOKABLE void show_line() override;
-  Q_INVOKABLE void nowe() override;
-  Q_INVOKABLE void zapisz() override;
-  Q_INVOKABLE void dodaj() override;
-
- private:
-  void warehouse(int mg) override;
-  void delete_key() override;
-  SupplierOrders m_;
-};
 
 void register_order_windows(Registry& r);
 

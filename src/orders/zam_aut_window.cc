@@ -26,6 +26,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/option_group.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window_class.h"
 #include "shell/lib/areas.h"
 #include "shell/lib/not_built.h"
@@ -41,9 +42,7 @@ using trade::var_text;
 
 namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 const char* kSubModes[] = {"wg aktywnych zleceń serwisowych (dyspozycje bez rezerwacji)",
                            "wg zamkniętych zleceń serwisowych (wydania RW)",
@@ -110,7 +109,7 @@ ZamAutWindow::ZamAutWindow(Context& cx, double ktr, uint32_t rek, QWidget* paren
   for (const char* b :
        {"ch_ts", "ch_tp", "ch_te", "ch_zp", "ch_zs", "ch_zg", "ch_zc", "ch_zb", "ch_s1", "ch_s2",
         "ch_s3", "ch_s4", "ch_s5", "ch_s6", "ch_s7", "ch_s8", "ch_tym", "ch_rw", "ch_nblok"})
-    box(b)->setChecked(true);
+    check(b)->setChecked(true);
   ui_->ch_tym->setEnabled(false);
   ui_->ch_rw->setEnabled(false);
   ui_->pole_pr->setText("1");
@@ -132,16 +131,6 @@ ZamAutWindow::ZamAutWindow(Context& cx, double ktr, uint32_t rek, QWidget* paren
 
 ZamAutWindow::~ZamAutWindow() {
   closing();
-}
-
-QCheckBox* ZamAutWindow::box(const char* name) const {
-  return findChild<QCheckBox*>(name);
-}
-QLineEdit* ZamAutWindow::edit(const char* name) const {
-  return findChild<QLineEdit*>(name);
-}
-QPushButton* ZamAutWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
 }
 
 void ZamAutWindow::build() {
@@ -253,10 +242,6 @@ void ZamAutWindow::build() {
   pl->addWidget(subst_, 0, 1);
 }
 
-QLabel* ZamAutWindow::figure(const char* name) const {
-  return findChild<QLabel*>(name);
-}
-
 void ZamAutWindow::connect_controls() {
   for (int n = 1; n <= 5; ++n)
     connect(button(("bt_typ" + std::to_string(n)).c_str()), &QPushButton::clicked, this,
@@ -328,28 +313,28 @@ void ZamAutWindow::select_mode(int n) {
   ui_->ch_dst->setChecked(true);
   const bool demand = n == 1 || n == 4;
   for (const char* b : kSeven) {
-    box(b)->setEnabled(!demand);
-    if (demand) box(b)->setChecked(false);
+    check(b)->setEnabled(!demand);
+    if (demand) check(b)->setChecked(false);
   }
   if (n == 2 || n == 3) {
-    for (const char* b : kSeven) box(b)->setChecked(std::string(b) != "ch_zero");
+    for (const char* b : kSeven) check(b)->setChecked(std::string(b) != "ch_zero");
   } else if (n == 5) {
     for (const char* b : kSeven) {
       const std::string s = b;
-      box(b)->setChecked(s == "ch_drg" || s == "ch_zam" || s == "ch_stan");
+      check(b)->setChecked(s == "ch_drg" || s == "ch_zam" || s == "ch_stan");
     }
   }
   const bool narrow = n == 2 || n == 3;
   for (const char* b : kClassBoxes) {
     const std::string s = b;
     const bool wide = s == "ch_c" || s == "ch_d" || s == "ch_z";
-    box(b)->setChecked(!(narrow && wide));
+    check(b)->setChecked(!(narrow && wide));
   }
   ui_->ch_all->setChecked(!narrow);
   if (demand) {
     opc_dst_->set_value(1);
     for (const char* b : {"ch_ts", "ch_tp", "ch_te", "ch_zp", "ch_zs", "ch_zg", "ch_zc", "ch_zb"})
-      box(b)->setChecked(true);
+      check(b)->setChecked(true);
     supplier_name();
   }
   ui_->lbl_head->setText(q(std::string("Przygotuj propozycję zamówienia w oparciu o analizę ") +
@@ -399,7 +384,7 @@ ProposalOptions ZamAutWindow::options() const {
   o.ch_zb = ui_->ch_zb->isChecked();
   o.ch_ks = ui_->ch_ks->isChecked();
   for (int i = 0; i < 8; ++i)
-    o.ch_s[i] = box(("ch_s" + std::to_string(i + 1)).c_str())->isChecked();
+    o.ch_s[i] = check(("ch_s" + std::to_string(i + 1)).c_str())->isChecked();
   o.opc_zlec = opc_zlec_->value();
   o.pole_zlec = ui_->pole_zlec->text().toDouble();
   o.ch_tym = ui_->ch_tym->isChecked();
@@ -430,7 +415,7 @@ ProposalOptions ZamAutWindow::options() const {
   o.ch_drg = ui_->ch_drg->isChecked();
   o.ch_zero = ui_->ch_zero->isChecked();
   o.pole_typ_stan = ui_->pole_typ_stan->text().toStdString();
-  for (int i = 0; i < 10; ++i) o.ch_class[i] = box(kClassBoxes[i])->isChecked();
+  for (int i = 0; i < 10; ++i) o.ch_class[i] = check(kClassBoxes[i])->isChecked();
   o.ch_all = ui_->ch_all->isChecked();
   o.opc_dst = opc_dst_->value();
   o.pole_ktr = ui_->pole_ktr->text().toDouble();
@@ -618,9 +603,9 @@ void ZamAutWindow::fill_panel(double ind, const std::string& kdp) {
                                                         {"lbl_stan_dp", n1(a.stan_dp)},
                                                         {"lbl_zam_odb", n1(a.zam_odb)},
                                                         {"lbl_zam_dst", n1(a.zam_dst)}};
-  for (const auto& [name, v] : values) figure(name)->setText(q(text::alltrim(v)));
+  for (const auto& [name, v] : values) label(name)->setText(q(text::alltrim(v)));
   for (int i = 1; i <= 9; ++i)
-    figure(("lbl_m" + std::to_string(i)).c_str())->setText(q(a.month_label(i)));
+    label(("lbl_m" + std::to_string(i)).c_str())->setText(q(a.month_label(i)));
   if (subst_) subst_->refresh();
 }
 

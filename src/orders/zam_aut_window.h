@@ -67,9 +67,6 @@ class ZamAutWindow : public ui::Window {
   void refresh_grid();
   void closing();
   void fill_panel(double ind, const std::string& kdp);
-  QCheckBox* box(const char* name) const;
-  QLineEdit* edit(const char* name) const;
-  QPushButton* button(const char* name) const;
 
   Context& cx_;
   double ktr_;
@@ -83,7 +80,6 @@ class ZamAutWindow : public ui::Window {
                   *opc_zlec_ = nullptr, *opc_odb_ = nullptr, *opc_okres_ = nullptr,
                   *opc_hnd_ = nullptr;
   // The analysis panel: a value label per figure, by object name.
-  QLabel* figure(const char* name) const;
   std::unique_ptr<ui::AliasGridSource> subst_src_;
   ui::GridView* subst_ = nullptr;  // the substitutes over ZMN_TMP
 };

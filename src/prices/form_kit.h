@@ -8,12 +8,11 @@
 #include <string>
 
 #include "platform/ui/text_box.h"
+#include "platform/ui/utf8.h"
 
 namespace qel::prices::kit {
 
-inline QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 QLabel* label(QGridLayout* g, const std::string& name, const std::string& caption, int row, int col,
               int span = 1);

@@ -17,7 +17,7 @@
 #include "sales/station/header.h"
 #include "sales/station/lines.h"
 #include "sales/station/links.h"
-#include "sales/station/m_rob_spr.h"
+#include "sales/station/m_rob_spr_window.h"
 #include "sales/station/pricing.h"
 #include "sales/station/stations.h"
 

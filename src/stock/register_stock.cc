@@ -2,12 +2,12 @@
 
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
-#include "stock/document/picked_items.h"
+#include "stock/document/picked_items_window.h"
 #include "stock/document/pickers.h"
-#include "stock/options/hist_cen.h"
-#include "stock/options/opc_num.h"
+#include "stock/options/hist_cen_window.h"
+#include "stock/options/opc_num_window.h"
 #include "stock/registration/check_rez.h"
-#include "stock/window/m_rob_zak.h"
+#include "stock/window/m_rob_zak_window.h"
 
 namespace qel::stock {
 

@@ -10,6 +10,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/alias_grid_source.h"
 #include "platform/ui/grid_view.h"
+#include "platform/ui/utf8.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/not_built.h"
 #include "trade/trade_env.h"
@@ -18,9 +19,7 @@
 namespace qel::catalogue {
 namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 QString number_text(double v, int dec) {
   return q(text::alltrim(text::str(v, 16, dec)));
@@ -62,14 +61,6 @@ DeliveryHistoryWindow::~DeliveryHistoryWindow() {
   grid_ = nullptr;
   source_.reset();
   close_alias(cx_, kDeliveryList);
-}
-
-QLineEdit* DeliveryHistoryWindow::field(const char* name) const {
-  return findChild<QLineEdit*>(name);
-}
-
-QPushButton* DeliveryHistoryWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
 }
 
 void DeliveryHistoryWindow::build_grid() {

@@ -31,8 +31,6 @@ class DeliveryHistoryWindow : public ui::Window {
   ~DeliveryHistoryWindow() override;
 
   ui::GridView* grid() const { return grid_; }
-  QLineEdit* field(const char* name) const;
-  QPushButton* button(const char* name) const;
   bool correcting() const { return correcting_; }
 
   Q_INVOKABLE void odswiez();

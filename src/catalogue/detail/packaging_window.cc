@@ -10,13 +10,12 @@
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "platform/ui/utf8.h"
 
 namespace qel::catalogue {
 namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 // A typed comma is the decimal point.
 double quantity_of(const QLineEdit* e) {

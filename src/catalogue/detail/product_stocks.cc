@@ -6,7 +6,7 @@
 #include "catalogue/picker/picker_work_cursor.h"
 #include "data/open/open_tables.h"
 #include "data/runtime.h"
-#include "data/warehouses/mag_name.h"
+#include "data/warehouses/mag_name_window.h"
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"

@@ -6,15 +6,14 @@
 #include "catalogue/detail/remote_settings.h"
 #include "platform/core/context.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/utf8.h"
 #include "trade/trade_env.h"
 #include "ui_remote_settings_window.h"
 
 namespace qel::catalogue {
 namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 std::string s_of(const QLineEdit* e) {
   return e->text().toStdString();
@@ -40,14 +39,6 @@ RemoteSettingsWindow::RemoteSettingsWindow(Context& cx, QWidget* parent)
 }
 
 RemoteSettingsWindow::~RemoteSettingsWindow() = default;
-
-QLineEdit* RemoteSettingsWindow::field(const char* name) const {
-  return findChild<QLineEdit*>(name);
-}
-
-QPushButton* RemoteSettingsWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
-}
 
 void RemoteSettingsWindow::test() {
   if (ui_->pole_name->text().trimmed().isEmpty()) {

@@ -27,9 +27,6 @@ class RemoteSettingsWindow : public ui::Window {
   explicit RemoteSettingsWindow(Context& cx, QWidget* parent = nullptr);
   ~RemoteSettingsWindow() override;
 
-  QLineEdit* field(const char* name) const;
-  QPushButton* button(const char* name) const;
-
   Q_INVOKABLE void test();
   Q_INVOKABLE void zapisz();
 

@@ -12,6 +12,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/alias_grid_source.h"
 #include "platform/ui/grid_view.h"
+#include "platform/ui/utf8.h"
 #include "platform/vars/var_store.h"
 #include "trade/trade_env.h"
 #include "ui_special_prices_window.h"
@@ -19,9 +20,7 @@
 namespace qel::catalogue {
 namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 QString price_text(double v) {
   return q(text::alltrim(text::str(v, 12, 3)));
@@ -76,14 +75,6 @@ SpecialPricesWindow::~SpecialPricesWindow() {
   grid_ = nullptr;
   source_.reset();
   close_alias(cx_, kSpecialList);
-}
-
-QLineEdit* SpecialPricesWindow::field(const char* name) const {
-  return findChild<QLineEdit*>(name);
-}
-
-QPushButton* SpecialPricesWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
 }
 
 void SpecialPricesWindow::build_grid() {

@@ -29,8 +29,6 @@ class SpecialPricesWindow : public ui::Window {
   ~SpecialPricesWindow() override;
 
   ui::GridView* grid() const { return grid_; }
-  QLineEdit* field(const char* name) const;
-  QPushButton* button(const char* name) const;
 
   Q_INVOKABLE void pokaz();
   Q_INVOKABLE void zapisz();

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <string>
 
 #include "catalogue/picker/picker_work_cursor.h"
 #include "platform/core/context.h"
@@ -13,7 +14,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/grid_view.h"
 #include "shell/lib/not_built.h"
-#include "shell/users/tak_nie.h"
+#include "shell/users/tak_nie_window.h"
 #include "trade/trade_env.h"
 #include "ui_stock_history_window.h"
 
@@ -69,15 +70,7 @@ StockHistoryWindow::~StockHistoryWindow() {
 }
 
 QRadioButton* StockHistoryWindow::option(int n) const {
-  return findChild<QRadioButton*>(QString("opcja_%1").arg(n));
-}
-
-QPushButton* StockHistoryWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
-}
-
-QLineEdit* StockHistoryWindow::field(const char* name) const {
-  return findChild<QLineEdit*>(name);
+  return child<QRadioButton>("opcja_" + std::to_string(n));
 }
 
 QString StockHistoryWindow::months() const {

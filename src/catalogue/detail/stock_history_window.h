@@ -33,8 +33,6 @@ class StockHistoryWindow : public ui::Window {
   ui::GridView* grid() const { return grid_; }
   const StockHistory& history() const { return h_; }
   QRadioButton* option(int n) const;
-  QPushButton* button(const char* name) const;
-  QLineEdit* field(const char* name) const;
   QString months() const;
 
   // The option group: start 1, 2 or 3.

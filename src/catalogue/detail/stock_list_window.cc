@@ -16,6 +16,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/alias_grid_source.h"
 #include "platform/ui/grid_view.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window_registry.h"
 #include "shell/lib/areas.h"
 #include "shell/lib/not_built.h"
@@ -27,9 +28,7 @@
 namespace qel::catalogue {
 namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 std::string s_of(const QLineEdit* e) {
   return e->text().toStdString();
@@ -70,14 +69,6 @@ StockListWindow::~StockListWindow() {
   grid_ = nullptr;
   source_.reset();
   close_alias(cx_, kStockList);
-}
-
-QLineEdit* StockListWindow::field(const char* name) const {
-  return findChild<QLineEdit*>(name);
-}
-
-QPushButton* StockListWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
 }
 
 void StockListWindow::build_grid() {

@@ -31,8 +31,6 @@ class StockListWindow : public ui::Window {
   ~StockListWindow() override;
 
   ui::GridView* grid() const { return grid_; }
-  QLineEdit* field(const char* name) const;
-  QPushButton* button(const char* name) const;
   const StockTotals& totals() const { return totals_; }
   bool picked() const { return picked_; }
 

@@ -12,15 +12,14 @@
 #include "platform/ui/alias_grid_source.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/grid_view.h"
+#include "platform/ui/utf8.h"
 #include "trade/trade_env.h"
 #include "ui_substitute_import_window.h"
 
 namespace qel::catalogue {
 namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 ui::GridColumn computed(const char* name, const char* h, int w,
                         std::function<Value(const ui::GridRow&)> fn) {
@@ -75,14 +74,6 @@ SubstituteImportWindow::~SubstituteImportWindow() {
   source_.reset();
   close_alias(cx_, kImportFiles);
   close_alias(cx_, kImportRows);
-}
-
-QLineEdit* SubstituteImportWindow::field(const char* name) const {
-  return findChild<QLineEdit*>(name);
-}
-
-QPushButton* SubstituteImportWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
 }
 
 void SubstituteImportWindow::show_rows(

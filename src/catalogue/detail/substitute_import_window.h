@@ -33,8 +33,6 @@ class SubstituteImportWindow : public ui::Window {
   ~SubstituteImportWindow() override;
 
   ui::GridView* grid() const { return grid_; }
-  QLineEdit* field(const char* name) const;
-  QPushButton* button(const char* name) const;
   // What the import counted; -1 before an import.
   int counter() const { return counter_; }
 

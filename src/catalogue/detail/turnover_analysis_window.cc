@@ -8,6 +8,7 @@
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "platform/ui/utf8.h"
 #include "shell/lib/not_built.h"
 #include "trade/trade_env.h"
 #include "ui_turnover_analysis_window.h"
@@ -15,9 +16,7 @@
 namespace qel::catalogue {
 namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 std::string date_text(Date d) {
   return d.empty() ? std::string() : text::dtoc(d);
@@ -102,14 +101,6 @@ void TurnoverAnalysisWindow::fill_log(QGridLayout* lay) {
   auto* status = new QLabel(q(c.status), this);
   status->setObjectName("lbl_sg_status");
   lay->addWidget(status, 4, 0, 1, 4);
-}
-
-QLineEdit* TurnoverAnalysisWindow::field(const char* name) const {
-  return findChild<QLineEdit*>(name);
-}
-
-QPushButton* TurnoverAnalysisWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
 }
 
 QString TurnoverAnalysisWindow::text_of(const char* label) const {

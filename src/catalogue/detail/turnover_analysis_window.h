@@ -27,8 +27,6 @@ class TurnoverAnalysisWindow : public ui::Window {
   ~TurnoverAnalysisWindow() override;
 
   const TurnoverAnalysis& analysis() const { return a_; }
-  QLineEdit* field(const char* name) const;
-  QPushButton* button(const char* name) const;
   QString text_of(const char* label) const;
 
   Q_INVOKABLE void stany();

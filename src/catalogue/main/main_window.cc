@@ -25,6 +25,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window_registry.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/dates.h"
@@ -40,9 +41,7 @@ namespace {
 constexpr int kMagButtons = 22;
 constexpr int kReleaseCountSeconds = 60;
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 std::string trim(const std::string& s) {
   return text::alltrim(s);
@@ -76,10 +75,6 @@ MainWindow::MainWindow(Context& cx, QWidget* parent)
 }
 
 MainWindow::~MainWindow() = default;
-
-QPushButton* MainWindow::button(const std::string& name) const {
-  return findChild<QPushButton*>(q(name));
-}
 
 void MainWindow::build() {
   ui_->setupUi(this);

@@ -47,7 +47,6 @@ class MainWindow : public ui::Window {
   Layout layout() const { return layout_; }
   bool found() const { return found_; }
   const std::vector<int>& warehouses() const { return warehouses_; }
-  QPushButton* button(const std::string& name) const;
 
   // The warehouse-opening routine (the hidden field pole_mag).
   Q_INVOKABLE void pole_mag(int n);

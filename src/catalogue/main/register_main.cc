@@ -5,7 +5,7 @@
 #include "catalogue/main/card_view.h"
 #include "catalogue/main/catalogue_search.h"
 #include "catalogue/main/main_window.h"
-#include "catalogue/main/product_card.h"
+#include "catalogue/main/product_card_window.h"
 #include "catalogue/main/warehouses.h"
 #include "catalogue/register_catalogue.h"
 #include "platform/core/args.h"

@@ -14,6 +14,7 @@
 #include "platform/ui/clock_timer.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_registry.h"
 #include "platform/ui/windowless.h"
@@ -31,9 +32,7 @@ const QColor kYellow(255, 255, 0);
 const QColor kGrey(192, 192, 192);
 const QColor kLightGrey(225, 225, 225);
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 std::string arg_text(const std::vector<Value>& args, size_t i) {
   return i < args.size() && args[i].is_text() ? args[i].text() : std::string();
@@ -218,10 +217,6 @@ void GetTowWindow::apply_language() {
 
 ui::TextBox* GetTowWindow::search_box() const {
   return ui_->pole_szukaj;
-}
-
-QPushButton* GetTowWindow::button(const char* name) const {
-  return findChild<QPushButton*>(QString::fromLatin1(name));
 }
 
 void GetTowWindow::show_highlight() {

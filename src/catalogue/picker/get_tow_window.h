@@ -43,7 +43,6 @@ class GetTowWindow : public ui::Window {
   ui::GridView* closure_grid() const { return closure_; }
   ui::GridView* reverse_grid() const { return reverse_; }
   ui::TextBox* search_box() const;
-  QPushButton* button(const char* name) const;
   ui::ClockTimer* scanner_timer() const { return timer_; }
   bool search_red() const { return red_; }
 

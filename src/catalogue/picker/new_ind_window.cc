@@ -14,6 +14,7 @@
 #include "platform/ui/alias_grid_source.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window_class.h"
 #include "platform/vars/var_store.h"
 #include "trade/trade_env.h"
@@ -22,9 +23,7 @@
 namespace qel::catalogue {
 namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 std::string amount(double v) {
   return text::alltrim(text::str(v, 12, 2));
@@ -142,10 +141,6 @@ void NewIndWindow::apply_language() {
                                                        {ui_->lbl_producent, "Hersteller"},
                                                        {ui_->lbl_oddzialy, "Filialen"}};
   for (const auto& [w, c] : captions) w->setProperty("text", QString::fromUtf8(c));
-}
-
-ui::TextBox* NewIndWindow::box(const char* name) const {
-  return findChild<ui::TextBox*>(QString::fromLatin1(name));
 }
 
 NewProduct NewIndWindow::form() const {

@@ -32,8 +32,6 @@ class NewIndWindow : public ui::Window {
  public:
   explicit NewIndWindow(Context& cx, QWidget* parent = nullptr);
   ~NewIndWindow() override;
-
-  ui::TextBox* box(const char* name) const;
   ui::GridView* code_list() const { return codes_; }
   NewProduct form() const;
   void show_form(const NewProduct& f);

@@ -9,8 +9,8 @@
 
 #include "catalogue/picker/catalogue_print.h"
 #include "catalogue/picker/open_named.h"
-#include "catalogue/picker/turnover_history.h"
 #include "catalogue/picker/picker_work_cursor.h"
+#include "catalogue/picker/turnover_history.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
 #include "platform/text/codepage.h"
@@ -19,6 +19,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window_class.h"
 #include "shell/lib/areas.h"
 #include "trade/trade_env.h"
@@ -30,9 +31,7 @@ namespace {
 using trade::num;
 using trade::txt;
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 QString fixed(double v, int dec) {
   return q(text::alltrim(text::str(v, 16, dec)));

@@ -13,7 +13,7 @@
 #include "shell/lib/areas.h"
 #include "shell/settings/folder_settings.h"
 #include "shell/settings/std_param.h"
-#include "shell/users/tak_nie.h"
+#include "shell/users/tak_nie_window.h"
 #include "trade/trade_env.h"
 
 namespace qel::catalogue {

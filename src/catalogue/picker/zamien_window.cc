@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "catalogue/picker/open_named.h"
-#include "catalogue/picker/substitute_closure.h"
 #include "catalogue/picker/picker_work_cursor.h"
+#include "catalogue/picker/substitute_closure.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
 #include "platform/text/codepage.h"
@@ -17,6 +17,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/windowless.h"
 #include "trade/trade_env.h"
@@ -27,9 +28,7 @@ namespace {
 const QColor kYellow(255, 255, 0);
 const QColor kLightGrey(225, 225, 225);
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 int cn_order(Context& cx) {
   store::WorkArea* cn = cx.session->area("CN");

@@ -91,13 +91,6 @@ GetKtrgWindow::GetKtrgWindow(Context& cx, const std::string& kind, QWidget* pare
 
 GetKtrgWindow::~GetKtrgWindow() = default;
 
-ui::TextBox* GetKtrgWindow::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
-QPushButton* GetKtrgWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
-}
-
 bool GetKtrgWindow::may_edit() const {
   const std::string has = trade::var_text(cx_, "has_status");
   return has.find('D') != std::string::npos || has.find('A') != std::string::npos;

@@ -29,9 +29,6 @@ class GetKtrgWindow : public ui::Window {
  public:
   GetKtrgWindow(Context& cx, const std::string& kind, QWidget* parent = nullptr);
   ~GetKtrgWindow() override;
-
-  ui::TextBox* box(const char* name) const;
-  QPushButton* button(const char* name) const;
   ui::GridView* grid() const { return grid_; }
 
   Q_INVOKABLE void pokaz();

@@ -137,19 +137,6 @@ DoksKlnWindow::DoksKlnWindow(Context& cx, const std::string& base, const std::st
 
 DoksKlnWindow::~DoksKlnWindow() = default;
 
-ui::TextBox* DoksKlnWindow::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
-QPushButton* DoksKlnWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
-}
-QCheckBox* DoksKlnWindow::check(const char* name) const {
-  return findChild<QCheckBox*>(name);
-}
-QLabel* DoksKlnWindow::label(const char* name) const {
-  return findChild<QLabel*>(name);
-}
-
 void DoksKlnWindow::activated() {
   if (!store_->available()) reject();  // no store folder: nothing is shown or written
 }

@@ -41,10 +41,6 @@ class DoksKlnWindow : public ui::Window {
 
   DocumentStore& store() { return *store_; }
   QTableWidget* list() const { return list_; }
-  ui::TextBox* box(const char* name) const;
-  QPushButton* button(const char* name) const;
-  QCheckBox* check(const char* name) const;
-  QLabel* label(const char* name) const;
 
   Q_INVOKABLE void nowy();
   Q_INVOKABLE void szukaj();

@@ -70,14 +70,6 @@ GetKnotWindow::GetKnotWindow(Context& cx, double ktr, const std::string& ktr_op,
 
 GetKnotWindow::~GetKnotWindow() = default;
 
-ui::TextBox* GetKnotWindow::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
-
-QPushButton* GetKnotWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
-}
-
 void GetKnotWindow::build_grid() {
   source_ = std::make_unique<ui::AliasGridSource>(cx_, "KNOT");
   grid_ = new ui::GridView(*source_, ui_->lista_box);

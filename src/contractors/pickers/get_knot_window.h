@@ -38,8 +38,6 @@ class GetKnotWindow : public ui::Window {
 
   bool editing() const { return editing_; }
   ui::GridView* grid() const { return grid_; }
-  ui::TextBox* box(const char* name) const;
-  QPushButton* button(const char* name) const;
 
   Q_INVOKABLE void nowy();
   Q_INVOKABLE void popraw();

@@ -123,16 +123,6 @@ GetKtntWindow::GetKtntWindow(Context& cx, const std::string& kind, double code,
 
 GetKtntWindow::~GetKtntWindow() = default;
 
-ui::TextBox* GetKtntWindow::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
-QCheckBox* GetKtntWindow::check(const char* name) const {
-  return findChild<QCheckBox*>(name);
-}
-QPushButton* GetKtntWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
-}
-
 char GetKtntWindow::variant() const {
   return ui_->op_f->isChecked() ? 'F' : ui_->op_z->isChecked() ? 'Z' : 'S';
 }

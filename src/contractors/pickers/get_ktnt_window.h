@@ -40,9 +40,6 @@ class GetKtntWindow : public ui::Window {
   enum class State { Show, New, Correct };
   State state() const { return state_; }
   ui::GridView* grid() const { return grid_; }
-  ui::TextBox* box(const char* name) const;
-  QCheckBox* check(const char* name) const;
-  QPushButton* button(const char* name) const;
   char variant() const;
 
   Q_INVOKABLE void pokaz();

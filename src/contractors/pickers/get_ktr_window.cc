@@ -25,6 +25,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_registry.h"
 #include "platform/vars/var_store.h"
@@ -53,9 +54,7 @@ constexpr const char* kEntryBoxes[] = {
     "pole_nip",     "pole_nazwa",   "pole_regon",   "pole_tel_2",   "pole_e_mail",
     "pole_kraj",    "pole_kod_lit", "pole_kod_bis"};
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 Value blank_zero(const ui::GridRow& r, const char* f, int dec) {
   const double v = r.number(f);
@@ -252,14 +251,6 @@ bool GetKtrWindow::eventFilter(QObject* watched, QEvent* e) {
 
 void GetKtrWindow::activated() {
   ui_->pole_seek->setFocus(Qt::OtherFocusReason);
-}
-
-ui::TextBox* GetKtrWindow::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
-
-QPushButton* GetKtrWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
 }
 
 // The list drawn again on the file's current record, and the panel with it.

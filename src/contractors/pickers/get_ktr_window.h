@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "contractors/records/kind.h"
 #include "contractors/pickers/search.h"
+#include "contractors/records/kind.h"
 #include "platform/ui/window.h"
 
 class QCheckBox;
@@ -50,8 +50,6 @@ class GetKtrWindow : public ui::Window {
   ui::GridView* grid() const { return grid_; }
   ui::GridView* documents() const { return grid_fv_; }
   ui::GridView* unpaid() const { return grid_fn_; }
-  ui::TextBox* box(const char* name) const;
-  QPushButton* button(const char* name) const;
 
   Q_INVOKABLE void szukaj();
   Q_INVOKABLE void ok();

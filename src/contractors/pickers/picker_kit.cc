@@ -1,5 +1,9 @@
 #include "contractors/pickers/picker_kit.h"
 
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
 #include "platform/text/codepage.h"
 #include "platform/ui/text_box.h"
 
@@ -31,6 +35,26 @@ void set_marked(ui::TextBox* b, bool on) {
 
 bool is_marked(const ui::TextBox* b) {
   return b && b->property("marked").toBool();
+}
+
+ui::TextBox* add_box(QWidget* parent, QGridLayout* lay, int row, const char* name,
+                     const QString& label, int width, int column) {
+  auto* l = new QLabel(label, parent);
+  auto* b = new ui::TextBox(parent);
+  b->setObjectName(name);
+  b->set_width_chars(width);
+  lay->addWidget(l, row, column);
+  lay->addWidget(b, row, column + 1);
+  return b;
+}
+
+QPushButton* add_button(QWidget* parent, QGridLayout* lay, int row, int col, const char* name,
+                        const QString& text) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  lay->addWidget(b, row, col);
+  return b;
 }
 
 }  // namespace qel::contractors

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "contractors/pickers/picker_kit.h"
-#include "contractors/suite/suite_table.h"
 #include "contractors/pickers/upkeep.h"
+#include "contractors/suite/suite_table.h"
 #include "data/console/has_windows.h"
 #include "platform/core/args.h"
 #include "platform/core/context.h"
@@ -21,6 +21,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_registry.h"
 #include "shell/lib/not_built.h"
@@ -42,9 +43,7 @@ constexpr const char* kEntryBoxes[] = {"pole_nazwa",   "pole_nazwa_1", "pole_naz
 constexpr const char* kContactBoxes[] = {"pole_knt_nazwisko", "pole_knt_imie", "pole_knt_telefon",
                                          "pole_knt_email"};
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 void set_consent(QCheckBox* b, Consent c) {
   b->setCheckState(c == Consent::Given     ? Qt::Checked
@@ -167,14 +166,6 @@ void GetKliWindow::connect_controls() {
 
 void GetKliWindow::activated() {
   ui_->pole_seek->setFocus(Qt::OtherFocusReason);
-}
-
-ui::TextBox* GetKliWindow::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
-
-QPushButton* GetKliWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
 }
 
 bool GetKliWindow::marked(const char* name) const {

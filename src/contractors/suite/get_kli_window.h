@@ -42,8 +42,6 @@ class GetKliWindow : public ui::Window {
   SuiteKind kind() const { return kind_; }
   State state() const { return state_; }
   ui::GridView* grid() const { return grid_; }
-  ui::TextBox* box(const char* name) const;
-  QPushButton* button(const char* name) const;
   // A box the search as typed marked red.
   bool marked(const char* box) const;
 

@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "contractors/pickers/picker_kit.h"
-#include "contractors/suite/suite_table.h"
 #include "contractors/pickers/upkeep.h"
+#include "contractors/suite/suite_table.h"
 #include "data/console/has_windows.h"
 #include "platform/core/args.h"
 #include "platform/core/context.h"
@@ -107,14 +107,6 @@ void GetOdbWindow::connect_controls() {
 
 void GetOdbWindow::activated() {
   ui_->pole_seek->setFocus(Qt::OtherFocusReason);
-}
-
-ui::TextBox* GetOdbWindow::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
-
-QPushButton* GetOdbWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
 }
 
 // A masked postcode box holds its dash alone while empty.

@@ -38,8 +38,6 @@ class GetOdbWindow : public ui::Window {
 
   bool entering() const { return entering_; }
   ui::GridView* grid() const { return grid_; }
-  ui::TextBox* box(const char* name) const;
-  QPushButton* button(const char* name) const;
 
   Q_INVOKABLE void szukaj();
   Q_INVOKABLE void ok();  // also a double click in the list

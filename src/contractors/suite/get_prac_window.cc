@@ -94,14 +94,6 @@ void GetPracWindow::activated() {
   ui_->pole_seek->setFocus(Qt::OtherFocusReason);
 }
 
-ui::TextBox* GetPracWindow::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
-
-QPushButton* GetPracWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
-}
-
 bool GetPracWindow::marked(const char* name) const {
   return is_marked(box(name));
 }

@@ -36,8 +36,6 @@ class GetPracWindow : public ui::Window {
 
   bool entering() const { return entering_; }
   ui::GridView* grid() const { return grid_; }
-  ui::TextBox* box(const char* name) const;
-  QPushButton* button(const char* name) const;
   bool marked(const char* box) const;
 
   Q_INVOKABLE void ok();

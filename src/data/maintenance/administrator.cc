@@ -1,4 +1,4 @@
-#include "data/console/has_og.h"
+#include "data/console/has_og_window.h"
 #include "data/maintenance/check_sys.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"

@@ -25,6 +25,7 @@
 #include "platform/text/codepage.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/window_registry.h"
+#include "platform/vars/context_vars.h"
 #include "platform/vars/var_store.h"
 
 namespace qel::data {
@@ -145,11 +146,6 @@ void index_pass(Context& cx, const std::string& folder) {
   show_line(cx, "");
 }
 
-std::string var_text(Context& cx, const char* name, const char* fallback) {
-  const Value* v = cx.vars ? cx.vars->find(name) : nullptr;
-  return v && v->is_text() ? v->text() : fallback;
-}
-
 // Option 1 and 11; false when the main container is incomplete.
 bool index_files(Context& cx) {
   if (!container_complete(cx, "QEL")) {
@@ -212,8 +208,8 @@ void save_version(Context& cx) {
   if (!v.find("ver_sys")) v.declare("ver_sys", Value("QEL"));
   if (!v.find("ver_opis"))
     v.declare("ver_opis", Value("System ewidencji obrotu towarowego - magazyn"));
-  v.set("ver_nr", Value(var_text(cx, "ap_ver", "v.2.72e")));
-  v.set("ver_dat", Value(var_text(cx, "ap_ver_data", "2023.03.14")));
+  v.set("ver_nr", Value(vars::var_text(cx, "ap_ver", "v.2.72e")));
+  v.set("ver_dat", Value(vars::var_text(cx, "ap_ver_data", "2023.03.14")));
   v.save(data_file(cx, "VERSION.MEM"), vars::Selection::like("ver_*"));
 }
 

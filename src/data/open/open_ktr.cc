@@ -10,16 +10,12 @@
 #include "data/runtime.h"
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
+#include "platform/vars/context_vars.h"
 #include "platform/vars/var_store.h"
 
 namespace qel::data {
 
 namespace {
-
-std::string setting(Context& cx, const char* name) {
-  const Value* v = cx.vars ? cx.vars->find(name) : nullptr;
-  return v && v->is_text() ? text::alltrim(v->text()) : std::string();
-}
 
 bool own(Context& cx, const Slot& s) {
   return open_slot(cx, "QEL", "", s) != SlotResult::Failed;
@@ -42,7 +38,7 @@ void central(Context& cx, const std::string& folder, const std::string& base,
 }
 
 bool is_xot(Context& cx, const char* name) {
-  return text::upper(setting(cx, name)) == "XOT";
+  return text::upper(vars::var_trimmed(cx, name)) == "XOT";
 }
 
 }  // namespace
@@ -61,18 +57,18 @@ bool open_ktr(Context& cx) {
         Slot{597, "KLUCZE", "KLUCZE", "KLUCZE", 0}})
     if (!own(cx, s)) return false;
 
-  std::string pth = fun_pth(setting(cx, "cent_pth"));
+  std::string pth = fun_pth(vars::var_trimmed(cx, "cent_pth"));
   if (is_xot(cx, "cent_typ") && data_file_exists(cx, pth + "ODBIORCY.DBF"))
     central(cx, pth, "XOT",
             {{5, "ODB", "ODBIORCY", "", 0, OpenWhen::Always},
              {599, "KTRG", "KATEGOR", "", 0, OpenWhen::Always},
              {598, "KNTK", "KONTAKTY", "", 0, OpenWhen::Always},
              {597, "KLUCZE", "KLUCZE", "", 0, OpenWhen::Always}});
-  std::string dpth = fun_pth(setting(cx, "cent_dpth"));
+  std::string dpth = fun_pth(vars::var_trimmed(cx, "cent_dpth"));
   if (is_xot(cx, "cent_dtyp") && data_file_exists(cx, dpth + "DOSTAWCY.DBF"))
     central(cx, dpth, "XOT", {{6, "DST", "DOSTAWCY", "", 0, OpenWhen::Always}});
-  std::string ptyp = text::upper(setting(cx, "cent_ptyp"));
-  std::string ppth = fun_pth(setting(cx, "cent_ppth"));
+  std::string ptyp = text::upper(vars::var_trimmed(cx, "cent_ptyp"));
+  std::string ppth = fun_pth(vars::var_trimmed(cx, "cent_ppth"));
   if (!ptyp.empty() && std::string("YOP|XOT").find(ptyp) != std::string::npos &&
       data_file_exists(cx, ppth + ptyp + ".DBC"))
     central(cx, ppth, ptyp, {{630, "PRAC", "PRAC", "", 0, OpenWhen::Always}});

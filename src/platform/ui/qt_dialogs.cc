@@ -11,6 +11,7 @@
 #include "platform/ui/line_dialog.h"
 #include "platform/ui/notice_window.h"
 #include "platform/ui/printer_dialog.h"
+#include "platform/ui/utf8.h"
 
 namespace qel::ui {
 
@@ -18,10 +19,6 @@ namespace {
 
 QWidget* owner() {
   return QApplication::activeWindow();
-}
-
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
 }
 
 QMessageBox::Icon icon_of(Icon i) {

@@ -1,12 +1,14 @@
 #include "platform/ui/window.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -16,6 +18,7 @@
 #include <cctype>
 
 #include "platform/text/ascii_case.h"
+#include "platform/ui/text_box.h"
 #include "platform/ui/windowless.h"
 
 namespace qel::ui {
@@ -169,6 +172,25 @@ void Window::release() {
 void Window::done(int r) {
   open_hidden_ = false;
   QDialog::done(r);
+}
+
+QPushButton* Window::button(std::string_view name) const {
+  return child<QPushButton>(name);
+}
+TextBox* Window::box(std::string_view name) const {
+  return child<TextBox>(name);
+}
+QLineEdit* Window::field(std::string_view name) const {
+  return child<QLineEdit>(name);
+}
+QCheckBox* Window::check(std::string_view name) const {
+  return child<QCheckBox>(name);
+}
+QRadioButton* Window::option(std::string_view name) const {
+  return child<QRadioButton>(name);
+}
+QLabel* Window::label(std::string_view name) const {
+  return child<QLabel>(name);
 }
 
 void Window::add_method(const std::string& name, Method m) {

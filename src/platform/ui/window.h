@@ -20,11 +20,18 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/value.h"
+#include "platform/ui/utf8.h"
 
+class QCheckBox;
 class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 
 namespace qel::ui {
 
@@ -43,6 +50,8 @@ QFont form_font();
 // of its screen, frame and title bar included; a window larger than the
 // screen is shrunk to it.
 QRect within_screen(const QRect& geometry, const QRect& available, const QMargins& frame);
+
+class TextBox;
 
 class Window : public QDialog {
   Q_OBJECT
@@ -84,6 +93,20 @@ class Window : public QDialog {
   void release();
 
   int activations() const { return activations_; }
+
+  // The control of that objectName and type anywhere in the window; null
+  // when there is none, or it is of another type.
+  template <class W>
+  W* child(std::string_view name) const {
+    return findChild<W*>(q(name));
+  }
+  // The kinds looked up most, by the same lookup.
+  QPushButton* button(std::string_view name) const;
+  TextBox* box(std::string_view name) const;
+  QLineEdit* field(std::string_view name) const;
+  QCheckBox* check(std::string_view name) const;
+  QRadioButton* option(std::string_view name) const;
+  QLabel* label(std::string_view name) const;
 
   // Sets the geometry as within_screen() brings it onto the window's screen.
   void set_geometry_on_screen(const QRect& geometry);

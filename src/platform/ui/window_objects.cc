@@ -17,6 +17,7 @@
 #include "platform/core/registry.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/option_group.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_registry.h"
@@ -25,10 +26,6 @@
 namespace qel::ui {
 
 namespace {
-
-QString q(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 std::string upper(std::string_view s) {
   return q(s).toUpper().toStdString();

@@ -19,6 +19,7 @@
 #include "platform/ui/option_group.h"
 #include "platform/ui/page_frame.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_registry.h"
 #include "platform/vars/array.h"
@@ -28,13 +29,13 @@
 #include "pos/cashdesk/cash_payments.h"
 #include "pos/cashdesk/cash_print.h"
 #include "pos/cashdesk/cash_start.h"
-#include "pos/cashdesk/kasa_kpw.h"
+#include "pos/cashdesk/kasa_kpw_window.h"
 #include "pos/common/library_procs.h"
 #include "shell/lib/dates.h"
 #include "shell/lib/firm_header.h"
 #include "shell/lib/not_built.h"
 #include "shell/lib/text.h"
-#include "shell/users/tak_nie.h"
+#include "shell/users/tak_nie_window.h"
 #include "trade/trade_env.h"
 #include "ui_kasa_window.h"
 
@@ -43,9 +44,7 @@ namespace {
 
 constexpr const char* kKinds[] = {"FAK", "ZAK", "BLK", "NEW"};
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 std::string shown(const Value& v) {
   if (v.is_number()) return text::number_text(v.number(), 2);
@@ -257,9 +256,6 @@ void KasaWindow::connect_controls() {
   });
 }
 
-ui::TextBox* KasaWindow::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
 QTableWidget* KasaWindow::list() const {
   return ui_->List1;
 }

@@ -36,7 +36,6 @@ class KasaWindow : public ui::Window {
 
   // False when the cash tables did not open (the window is not shown).
   bool opened() const { return opened_; }
-  ui::TextBox* box(const char* name) const;
   QTableWidget* list() const;
   QTableWidget* day_list() const;
   QTableWidget* archive() const;

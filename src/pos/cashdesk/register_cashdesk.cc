@@ -7,7 +7,7 @@
 #include "pos/cashdesk/cash_print.h"
 #include "pos/cashdesk/cash_start.h"
 #include "pos/cashdesk/day_balances.h"
-#include "pos/cashdesk/kasa_kpw.h"
+#include "pos/cashdesk/kasa_kpw_window.h"
 #include "pos/cashdesk/kasa_window.h"
 
 namespace qel::pos {

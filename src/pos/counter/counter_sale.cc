@@ -14,10 +14,10 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "trade/documents/header_sets.h"
-#include "trade/documents/stock_lookups.h"
 #include "trade/documents/prices.h"
-#include "trade/trade_env.h"
+#include "trade/documents/stock_lookups.h"
 #include "trade/documents/vat.h"
+#include "trade/trade_env.h"
 
 namespace qel::pos {
 namespace {
@@ -37,16 +37,12 @@ const store::Structure& basket_structure() {
   return s;
 }
 
-store::Session& ses(Context& cx) {
-  return *cx.session;
-}
-
 void tell(Context& cx, const std::string& text, const std::string& title, int secs = 4) {
   if (cx.dialogs) cx.dialogs->tell(text, title, secs);
 }
 
 void write_basket(Context& cx, const std::vector<BasketLine>& lines) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   if (!trade::is_open(s, "LDA")) return;
   s.zap("LDA");
   for (const BasketLine& l : lines) {
@@ -81,12 +77,12 @@ bool is_digits(const std::string& t) {
 }
 
 bool seek_cn(Context& cx, int tag, const std::string& key) {
-  return trade::seek_in(ses(cx), "CN", tag, Value(key));
+  return trade::seek_in(*cx.session, "CN", tag, Value(key));
 }
 
 // Stock of a goods' card in the window's warehouse: book and available.
 std::pair<double, double> card_stock(Context& cx, double ind, bool* found = nullptr) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   bool hit = trade::is_open(s, "MG") && trade::seek_index(s, "MG", ind);
   if (found) *found = hit;
   if (!hit) return {0, 0};
@@ -140,12 +136,12 @@ ui::Notice wait_text(Context& cx, const std::string& text) {
 }  // namespace
 
 double lada_gross(Context& cx, double indeks) {
-  KeepCn keep(ses(cx));
+  KeepCn keep(*cx.session);
   return prices_of(cx, indeks).second;
 }
 
 std::string lada_stock_text(Context& cx, double indeks) {
-  KeepCn keep(ses(cx));
+  KeepCn keep(*cx.session);
   return trade::test_stan(cx, indeks, "K");
 }
 
@@ -153,7 +149,7 @@ SelectedGoods lada_selected(Context& cx) {
   SelectedGoods g;
   const double ind = counter_sale(cx).selected;
   if (ind == 0) return g;
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   KeepCn keep(s);
   if (!trade::seek_index(s, "CN", ind)) return g;
   g.nazwa = text::rtrim(txt(s, "CN", "nazwa"));
@@ -174,7 +170,7 @@ CounterSale& counter_sale(Context& cx) {
 
 std::vector<BasketLine> basket(Context& cx) {
   std::vector<BasketLine> out;
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   store::WorkArea* wa = s.area(s.area_of("LDA"));
   if (!wa) return out;
   s.scan(*wa, [&] {
@@ -250,7 +246,7 @@ bool lada_open(Context& cx) {
   c = CounterSale{};
   c.mag = mag;
   c.max_discount = std::max(0.0, trade::var_num(cx, "has_rabat_t"));
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   if (!trade::is_open(s, "LDA")) {
     trade::AreaGuard guard(s);
     if (!s.select(0) || !s.create_cursor("LDA", basket_structure())) return false;
@@ -264,14 +260,14 @@ bool lada_open(Context& cx) {
 
 void lada_close(Context& cx) {
   CounterSale& c = counter_sale(cx);
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   if (int a = s.area_of("LDA")) s.close(a);
   c = CounterSale{};
 }
 
 void lada_select(Context& cx, double indeks) {
   CounterSale& c = counter_sale(cx);
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   KeepCn keep(s);
   if (!trade::seek_index(s, "CN", indeks)) return;
   c.selected = indeks;
@@ -288,7 +284,7 @@ void lada_lookup(Context& cx, const std::string& typed) {
     c.search_red = false;
     return;
   }
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   bool hit = !t.empty() && seek_cn(cx, 2, t);
   if (!hit && !t.empty())
     hit = trade::seek_in(s, "CN", 1, Value(text::str(text::val(t), 8))) && is_digits(t);
@@ -328,7 +324,7 @@ bool lada_szukaj(Context& cx) {
     c.restart = true;
     return false;
   }
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   store::WorkArea* wa = s.area(s.area_of("CN"));
   if (!wa) return false;
   if (c.restart) {
@@ -356,7 +352,7 @@ bool lada_szukaj(Context& cx) {
 bool lada_add(Context& cx) {
   CounterSale& c = counter_sale(cx);
   c.can_remove = false;
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   KeepCn keep(s);
   if (c.selected == 0 || !trade::seek_index(s, "CN", c.selected)) return false;
   lada_select(cx, c.selected);
@@ -464,7 +460,7 @@ void lada_register(Context& cx) {
 
 void lada_turnover(Context& cx) {
   CounterSale& c = counter_sale(cx);
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   const Date today = cx.clock().today();
   char ymd[32];
   std::snprintf(ymd, sizeof ymd, "%04d.%02d.%02d", today.year(), today.month(), today.day());

@@ -88,10 +88,6 @@ FiskDodWindow::FiskDodWindow(Context& cx, QWidget* parent)
 
 FiskDodWindow::~FiskDodWindow() = default;
 
-ui::TextBox* FiskDodWindow::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
-
 void FiskDodWindow::set_mode() {
   const std::string m = text::alltrim(trade::var_text(cx_, "fisk_opc"));
   const bool t = m == "T", hd = m == "HD";

@@ -26,8 +26,6 @@ class FiskDodWindow : public shell::users::MalyForm {
  public:
   explicit FiskDodWindow(Context& cx, QWidget* parent = nullptr);
   ~FiskDodWindow() override;
-
-  ui::TextBox* box(const char* name) const;
   const FiskDod& state() const { return f_; }
 
   Q_INVOKABLE void pole_licz();

@@ -23,6 +23,7 @@
 #include "platform/ui/clock_timer.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window_registry.h"
 #include "pos/counter/counter_sale.h"
 #include "shell/lib/not_built.h"
@@ -34,9 +35,7 @@
 namespace qel::pos {
 namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 std::string pic(double v, const char* picture) {
   return text::transform(Value(v), picture);

@@ -4,7 +4,7 @@
 #include "platform/ui/window_class.h"
 #include "pos/counter/counter_sale.h"
 #include "pos/counter/fisk_dod_window.h"
-#include "pos/counter/lada_rej_dialog.h"
+#include "pos/counter/lada_rej_window.h"
 #include "pos/counter/lada_window.h"
 #include "pos/counter/receipt_posting.h"
 #include "pos/counter/rej_par_window.h"

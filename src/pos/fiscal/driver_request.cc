@@ -12,6 +12,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/vars/context_vars.h"
 #include "platform/vars/var_store.h"
 #include "pos/fiscal/fiscal_lines.h"
 #include "shell/lib/letters.h"
@@ -26,15 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kRefused = "Nic z tego...";
-
-std::string var_text(const Context& cx, std::string_view name) {
-  const Value* v = cx.vars ? cx.vars->find(name) : nullptr;
-  return v && v->is_text() ? v->text() : std::string();
-}
-double var_num(const Context& cx, std::string_view name, double def = 0) {
-  const Value* v = cx.vars ? cx.vars->find(name) : nullptr;
-  return v && v->is_number() ? v->number() : def;
-}
 
 void tell(Context& cx, const std::string& text, const char* title = kRefused) {
   if (cx.dialogs) cx.dialogs->tell(text, title, 4);
@@ -64,11 +56,11 @@ std::string letter_of(const Context& cx, int rate) {
     case 3:
     case 2:
     case 0:
-      return text::alltrim(var_text(cx, "fisk_ks" + std::to_string(rate)));
+      return text::alltrim(vars::var_text(cx, "fisk_ks" + std::to_string(rate)));
     case -1:
-      return text::alltrim(var_text(cx, "fisk_kszw"));
+      return text::alltrim(vars::var_text(cx, "fisk_kszw"));
     case -2:
-      return text::alltrim(var_text(cx, "fisk_ksnp"));
+      return text::alltrim(vars::var_text(cx, "fisk_ksnp"));
     default:
       return {};
   }
@@ -78,7 +70,7 @@ std::string item_text(const Context& cx, const std::string& raw, double qty) {
   std::string t = shell::lib::del_znak(shell::lib::del_znak(raw, "@"), "\"");
   t = text::alltrim(shell::lib::cnv_pl(cx, text::alltrim(t), "W", "N"));
   if (qty != 1) t = "x" + text::alltrim(text::str(qty, 12, 1)) + " " + t;
-  const int width = static_cast<int>(var_num(cx, "fisk_line", 40));
+  const int width = static_cast<int>(vars::var_num(cx, "fisk_line", 40));
   return text::alltrim(text::left(t, width > 0 ? static_cast<size_t>(width) : 0));
 }
 
@@ -115,24 +107,24 @@ struct Connection {
 // could not be the printer's (nothing is run then).
 std::optional<Connection> connection(const Context& cx) {
   Connection c;
-  c.family = text::upper(text::alltrim(var_text(cx, "fisk_tpd")));
+  c.family = text::upper(text::alltrim(vars::var_text(cx, "fisk_tpd")));
   if (c.family != "P" && c.family != "N") return std::nullopt;
-  const double com = var_num(cx, "fisk_com", 0);
+  const double com = vars::var_num(cx, "fisk_com", 0);
   if (com != 0) {
     if (!whole_in(com, 1, 99)) return std::nullopt;
     c.address = "COM";
     c.port = text::number_text(com, 0);
     return c;
   }
-  c.address = text::alltrim(var_text(cx, "fisk_ip"));
-  const double port = var_num(cx, "fisk_port", 6666);
+  c.address = text::alltrim(vars::var_text(cx, "fisk_ip"));
+  const double port = vars::var_num(cx, "fisk_port", 6666);
   if (!valid_host(c.address) || !whole_in(port, 1, 65535)) return std::nullopt;
   c.port = text::number_text(port, 0);
   return c;
 }
 
 fs::path driver_program(const Context& cx) {
-  const std::string folder = text::alltrim(var_text(cx, "fisk_prg"));
+  const std::string folder = text::alltrim(vars::var_text(cx, "fisk_prg"));
   const fs::path dir = folder.empty() ? cx.data_dir() : shell::settings::native_folder(cx, folder);
   if (dir.empty()) return {};
   for (const char* name : {"fisk_phd", "fisk_phd.exe"}) {
@@ -163,7 +155,7 @@ bool request_content(Context& cx, const std::string& description, double advance
       return true;
     }
   }
-  const std::string family = text::upper(text::alltrim(var_text(cx, "fisk_tpd")));
+  const std::string family = text::upper(text::alltrim(vars::var_text(cx, "fisk_tpd")));
   std::vector<std::string> codes;
   std::vector<double> gross;
   double gross_total = 0;
@@ -194,8 +186,8 @@ bool request_content(Context& cx, const std::string& description, double advance
   }
   content += "@BEG@FRM" + form + "@END";
   if (!description.empty()) content += "@BEG@UW1" + description + "@END";
-  const std::string initials =
-      text::left(var_text(cx, "has_imie"), 1) + "." + text::left(var_text(cx, "has_nazwisko"), 1);
+  const std::string initials = text::left(vars::var_text(cx, "has_imie"), 1) + "." +
+                               text::left(vars::var_text(cx, "has_nazwisko"), 1);
   content += "@BEG@UW2" + initials + "@END";
   return true;
 }
@@ -238,11 +230,11 @@ bool fisk_hd(Context& cx, const std::string& description, double advance,
     return false;
   }
 
-  std::string folder_text = text::alltrim(var_text(cx, "has_folder"));
+  std::string folder_text = text::alltrim(vars::var_text(cx, "has_folder"));
   if (!folder_text.empty() && folder_text.back() != '\\') folder_text += '\\';
-  const fs::path folder = shell::settings::native_folder(cx, var_text(cx, "has_folder"));
+  const fs::path folder = shell::settings::native_folder(cx, vars::var_text(cx, "has_folder"));
   const int seconds = cx.clock().now().msecs() / 1000;
-  const fs::path file = folder / request_file_name(var_num(cx, "has_prac"), seconds);
+  const fs::path file = folder / request_file_name(vars::var_num(cx, "has_prac"), seconds);
   std::error_code ec;
   if (!folder.empty()) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -255,7 +247,7 @@ bool fisk_hd(Context& cx, const std::string& description, double advance,
 
   device::Command cmd;
   cmd.argv = {program.string(), link->family, link->address, link->port, file.string()};
-  const double limit = var_num(cx, "fisk_czas", kDriverSeconds);
+  const double limit = vars::var_num(cx, "fisk_czas", kDriverSeconds);
   const int limit_ms = static_cast<int>((limit > 0 ? limit : kDriverSeconds) * 1000);
   const device::RunResult run = shell::services::state(cx).programs->run(cmd, limit_ms);
 

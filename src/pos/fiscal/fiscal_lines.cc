@@ -5,22 +5,16 @@
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "platform/vars/context_vars.h"
 #include "platform/vars/var_store.h"
 
 namespace qel::pos {
-namespace {
-
-double number_var(const Context& cx, std::string_view name, double def) {
-  const Value* v = cx.vars ? cx.vars->find(name) : nullptr;
-  return v && v->is_number() ? v->number() : def;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::vector<FiscalLine> read_fiscal_lines(const Context& cx) {
   std::vector<FiscalLine> out;
   const vars::Array* tb = cx.vars ? cx.vars->array("tb_fisk") : nullptr;
-  const int n = static_cast<int>(number_var(cx, "lp_fisk", 0));
+  const int n = static_cast<int>(vars::var_num(cx, "lp_fisk", 0));
   if (!tb || n <= 0) return out;
   auto cell = [&](size_t row, size_t col) {
     const Value* v = tb->at(row, col);
@@ -51,8 +45,8 @@ void write_fiscal_lines(Context& cx, const std::vector<FiscalLine>& lines) {
 }
 
 bool wants_summing(const Context& cx, const std::vector<FiscalLine>& lines, double advance) {
-  if (number_var(cx, "fisk_zbi", 0) == 1) return true;
-  if (static_cast<double>(lines.size()) > number_var(cx, "fisk_il_zb", 16)) return true;
+  if (vars::var_num(cx, "fisk_zbi", 0) == 1) return true;
+  if (static_cast<double>(lines.size()) > vars::var_num(cx, "fisk_il_zb", 16)) return true;
   if (advance > 0) return true;
   for (const FiscalLine& l : lines)
     if (l.price < 0) return true;
@@ -91,7 +85,7 @@ double sum_per_rate(std::vector<FiscalLine>& lines, std::string_view description
 }
 
 int basic_rate(const Context& cx) {
-  return static_cast<int>(number_var(cx, "glob_vat_a", 23));
+  return static_cast<int>(vars::var_num(cx, "glob_vat_a", 23));
 }
 
 int deduct_advance(const std::vector<FiscalLine>& lines, std::vector<double>& gross, int basic_rate,

@@ -122,10 +122,6 @@ bool PosPerfWindow::eventFilter(QObject* watched, QEvent* e) {
 
 PosPerfWindow::~PosPerfWindow() = default;
 
-ui::TextBox* PosPerfWindow::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
-
 int PosPerfWindow::port() const {
   return ui_->opc_port->value() == 2 ? 2 : 1;
 }

@@ -27,8 +27,6 @@ class PosPerfWindow : public shell::users::MalyForm {
  public:
   explicit PosPerfWindow(Context& cx, QWidget* parent = nullptr);
   ~PosPerfWindow() override;
-
-  ui::TextBox* box(const char* name) const;
   int port() const;
 
   Q_INVOKABLE void status();

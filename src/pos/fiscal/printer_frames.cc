@@ -5,6 +5,7 @@
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "platform/vars/context_vars.h"
 #include "platform/vars/var_store.h"
 #include "pos/fiscal/fiscal_output.h"
 #include "shell/lib/fiscal_sum.h"
@@ -17,19 +18,14 @@ namespace {
 constexpr char kDc2 = 18;
 const std::string kCr = "\r";
 
-std::string var_text(const Context& cx, std::string_view name) {
-  const Value* v = cx.vars ? cx.vars->find(name) : nullptr;
-  return v && v->is_text() ? v->text() : std::string();
-}
-
 // Seven integer digits and two decimals at most, as the printer reads them.
 std::string amount(double v) {
   return text::alltrim(text::str(v, 11, 2));
 }
 
 std::string cashier_mark(const Context& cx) {
-  const std::string first = text::left(text::alltrim(var_text(cx, "has_imie")), 1);
-  const std::string last = text::left(text::alltrim(var_text(cx, "has_nazwisko")), 1);
+  const std::string first = text::left(text::alltrim(vars::var_text(cx, "has_imie")), 1);
+  const std::string last = text::left(text::alltrim(vars::var_text(cx, "has_nazwisko")), 1);
   return printer_text(cx, text::left(first + "." + last + "...", 3));
 }
 
@@ -123,20 +119,21 @@ std::string frame_letter(Context& cx, int rate) {
     case 3:
     case 2:
     case 0:
-      return var_text(cx, "fisk_ks" + std::to_string(rate));
+      return vars::var_text(cx, "fisk_ks" + std::to_string(rate));
     case -1:
-      return var_text(cx, "fisk_kszw");
+      return vars::var_text(cx, "fisk_kszw");
     case -2:
-      return var_text(cx, "fisk_ksnp");
+      return vars::var_text(cx, "fisk_ksnp");
     default:
-      if (before_2011 && (rate == 24 || rate == 23 || rate == 22)) return var_text(cx, "fisk_ks22");
-      return var_text(cx, "fisk_ks23");
+      if (before_2011 && (rate == 24 || rate == 23 || rate == 22))
+        return vars::var_text(cx, "fisk_ks22");
+      return vars::var_text(cx, "fisk_ks23");
   }
 }
 
 bool fisk_fak(Context& cx, const std::string& description, double advance) {
-  if (text::alltrim(var_text(cx, "fisk_opc")) != "T") return false;
-  const std::string target = text::alltrim(var_text(cx, "fisk_d_name"));
+  if (text::alltrim(vars::var_text(cx, "fisk_opc")) != "T") return false;
+  const std::string target = text::alltrim(vars::var_text(cx, "fisk_d_name"));
   if (target.empty()) return false;
   const Value* lp = cx.vars->find("lp_fisk");
   const int n = lp ? static_cast<int>(lp->number()) : 0;

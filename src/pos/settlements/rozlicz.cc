@@ -30,10 +30,6 @@ using trade::txt;
 constexpr int kArea = 35;
 constexpr const char* kAlias = "ROZL";
 
-store::Session& ses(Context& cx) {
-  return *cx.session;
-}
-
 ui::Notice wait_text(Context& cx, const std::string& text) {
   return cx.dialogs ? cx.dialogs->notice(text) : ui::Notice();
 }
@@ -50,7 +46,7 @@ Date date_of(store::Session& s, const char* alias, const char* field) {
 // The four name lines of a contractor, trimmed and joined by single blanks;
 // blank when the contractor is missing.
 std::string names_of(Context& cx, const char* alias, double code) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   if (!trade::is_open(s, alias) || !trade::seek_in(s, alias, 1, Value(text::str(code, 6))))
     return {};
   std::string out;
@@ -101,7 +97,7 @@ struct Row {
 
 void add_row(Context& cx, const Row& r) {
   Rozlicz& z = rozlicz(cx);
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   const Date today = cx.clock().today();
   const int dni = days_overdue(r.termin, today);
   const double rest = trade::r2(r.wartosc - r.zaplacono);
@@ -130,7 +126,7 @@ void add_row(Context& cx, const Row& r) {
 void receivables(Context& cx, const char* alias, const char* who, const char* system,
                  bool service) {
   Rozlicz& z = rozlicz(cx);
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   store::WorkArea* wa = s.area(s.area_of(alias));
   if (!wa) return;
   const std::string one_caption = z.one ? names_of(cx, "ODB", z.code) : std::string();
@@ -178,7 +174,7 @@ bool balances(Context& cx) {
       {"DATA", 'D', 8, 0},       {"DOKUMENT", 'C', 30, 0},  {"TERMIN", 'D', 8, 0},
       {"WARTOSC", 'N', 12, 2},   {"ZAPLACONO", 'N', 12, 2}, {"DNI", 'N', 5, 0},
       {"KONTRAHENT", 'N', 6, 0}, {"KTR_OPIS", 'C', 200, 0}, {"SYSTEM", 'C', 3, 0}};
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   if (int a = s.area_of("ROZL_S")) s.close(a);
   trade::AreaGuard guard(s);
   if (!s.select(0) || !s.create_cursor("ROZL_S", st)) return false;
@@ -243,7 +239,7 @@ void rozlicz_start(Context& cx) {
 
 void pole_del(Context& cx) {
   Rozlicz& z = rozlicz(cx);
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   if (store::WorkArea* wa = s.area(kArea); wa && text::upper(wa->alias) == kAlias) s.close(kArea);
   if (!z.table.empty()) {
     std::error_code ec;
@@ -297,7 +293,7 @@ void rozlicz_pick(Context& cx) {
 bool pole_licz(Context& cx) {
   Rozlicz& z = rozlicz(cx);
   pole_del(cx);
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   const fs::path table = free_name(cx);
   trade::AreaGuard guard(s);
   s.select(kArea);
@@ -364,7 +360,7 @@ void fak_vud_pass(Context& cx) {
 
 void zak_qel(Context& cx) {
   Rozlicz& z = rozlicz(cx);
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   store::WorkArea* wa = s.area(s.area_of("DOST"));
   if (!wa) return;
   ui::Notice wait = wait_text(cx, "Analiza rozrachunków systemu QEL, czekaj...");
@@ -413,7 +409,7 @@ bool rozlicz_xls(Context& cx) {
   if (z.one) name += "_" + zeros(z.code, 6);
   const fs::path file = dir / (name + ".xls");
   ui::Notice wait = wait_text(cx, "Generowanie pliku z raportem, czekaj...");
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   store::WorkArea* wa = s.area(kArea);
   if (!wa) return false;
   const int order = s.order_number(*wa);
@@ -429,7 +425,7 @@ bool rozlicz_xls(Context& cx) {
 
 void rozlicz_swap(Context& cx) {
   Rozlicz& z = rozlicz(cx);
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   store::WorkArea* wa = s.area(kArea);
   if (!wa || !z.can_swap) return;
   z.date_order = !z.date_order;
@@ -439,7 +435,7 @@ void rozlicz_swap(Context& cx) {
 
 bool rozlicz_print(Context& cx) {
   Rozlicz& z = rozlicz(cx);
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   store::WorkArea* wa = s.area(kArea);
   if (!wa || !z.can_print) return false;
   const std::string scope =

@@ -13,6 +13,7 @@
 #include "platform/ui/alias_grid_source.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window_class.h"
 #include "pos/settlements/rozlicz.h"
 #include "trade/trade_env.h"
@@ -21,9 +22,7 @@
 namespace qel::pos {
 namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 std::string zeros(double v, int width) {
   return text::pad_left(trade::int_text(v), static_cast<size_t>(width), '0');
@@ -95,10 +94,6 @@ RozliczWindow::RozliczWindow(Context& cx, QWidget* parent)
 }
 
 RozliczWindow::~RozliczWindow() = default;
-
-ui::TextBox* RozliczWindow::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
 
 void RozliczWindow::drop() {
   delete grid_;

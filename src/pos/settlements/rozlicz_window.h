@@ -30,7 +30,6 @@ class RozliczWindow : public shell::users::MalyForm {
   ~RozliczWindow() override;
 
   ui::GridView* grid() const { return grid_; }
-  ui::TextBox* box(const char* name) const;
 
   Q_INVOKABLE void kind(bool suppliers);
   Q_INVOKABLE void scope(bool one);

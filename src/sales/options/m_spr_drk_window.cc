@@ -6,6 +6,7 @@
 #include <QRadioButton>
 
 #include "platform/core/context.h"
+#include "platform/ui/utf8.h"
 #include "sales/print/extra_prints.h"
 #include "sales/print/invoice_print.h"
 #include "sales/station/fields.h"
@@ -16,9 +17,7 @@ namespace qel::sales {
 
 namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 std::string s(const QLineEdit* e) {
   return e->text().toStdString();
 }

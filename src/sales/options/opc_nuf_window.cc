@@ -16,6 +16,7 @@
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "platform/ui/utf8.h"
 #include "shell/lib/not_built.h"
 #include "trade/trade_env.h"
 #include "ui_opc_nuf.h"
@@ -27,9 +28,7 @@ namespace {
 constexpr const char* kNoAccount = "00 0000 0000 0000 0000 0000 0000 0000 0000";
 constexpr const char* kAccountMask = "99 9999 9999 9999 9999 9999 9999";
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 std::string str(const QString& s) {
   return s.toStdString();
 }
@@ -68,9 +67,9 @@ OpcNufWindow::OpcNufWindow(Context& cx)
   setObjectName("opc_nuf");
   set_escape_closes(true);
   for (const std::string& k : counter_kinds()) {
-    auto* c = findChild<QLineEdit*>(q("num_" + k));
+    auto* c = field("num_" + k);
     c->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,7}"), c));
-    series_box(findChild<QLineEdit*>(q("num_o" + k)));
+    series_box(field("num_o" + k));
   }
   ui_->pole_il_fak->setValidator(
       new QRegularExpressionValidator(QRegularExpression("\\d{0,2}"), ui_->pole_il_fak));
@@ -218,7 +217,7 @@ QRadioButton* radio(QWidget* parent, const char* name, const char* text) {
   r->setObjectName(name);
   return r;
 }
-QPushButton* button(QWidget* parent, const char* name, const char* text) {
+QPushButton* new_button(QWidget* parent, const char* name, const char* text) {
   auto* b = new QPushButton(QString::fromUtf8(text), parent);
   b->setObjectName(name);
   return b;
@@ -248,9 +247,9 @@ OpcNuf1Window::OpcNuf1Window(Context& cx)
   uw->setObjectName("pole_uwagi");
   lay->addWidget(uw);
   auto* buttons = new QHBoxLayout;
-  QPushButton* keep = button(this, "bt_zapamietaj", "Zapamiętaj chwilowo");
-  QPushButton* defaults = button(this, "bt_domyslne", "Przywróć domyślne");
-  QPushButton* end = button(this, "bt_end", "Rezygnacja");
+  QPushButton* keep = new_button(this, "bt_zapamietaj", "Zapamiętaj chwilowo");
+  QPushButton* defaults = new_button(this, "bt_domyslne", "Przywróć domyślne");
+  QPushButton* end = new_button(this, "bt_end", "Rezygnacja");
   for (QPushButton* b : {keep, defaults, end}) buttons->addWidget(b);
   lay->addLayout(buttons);
   show_values();
@@ -317,7 +316,7 @@ OpcNknWindow::OpcNknWindow(Context& cx)
     if (lock.held()) ss.replace("MGS", {{"bank", Value(str(it->text()))}});
   });
   lay->addWidget(grid);
-  QPushButton* end = button(this, "bt_end", "Rezygnacja");
+  QPushButton* end = new_button(this, "bt_end", "Rezygnacja");
   connect(end, &QPushButton::clicked, this, [this] { reject(); });
   lay->addWidget(end);
   resize(560, 360);

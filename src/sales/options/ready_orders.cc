@@ -24,10 +24,6 @@ namespace {
 
 constexpr const char* kWait = "C Z E K A J . . . analizuję kartotekę zamówień...";
 
-store::Session& ses(Context& cx) {
-  return *cx.session;
-}
-
 std::string ymd(const Value& v) {
   if (!v.is_date() || v.date().empty()) return text::pad_right("", 10);
   const Date d = v.date();
@@ -87,7 +83,7 @@ bool order_ready(store::Session& s, const OrderKey& o) {
 }  // namespace
 
 std::string order_text(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   double nr = 0;
   if (trade::is_open(s, "ZMA_O")) {
     trade::AreaGuard g(cx);
@@ -100,7 +96,7 @@ std::string order_text(Context& cx) {
 }
 
 void analyse_orders(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   trade::AreaGuard g(cx);
   work_cursor(cx, "OZM", {"KOD,N,6", "NAZWA,C,100", "IL_POZ,N,6", "IL_REZ,N,6"});
   work_cursor(cx, "RT", {"REKORD,N,8"});
@@ -169,7 +165,7 @@ void analyse_orders(Context& cx) {
 }
 
 int ready_count(Context& cx, double kod) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   if (!trade::is_open(s, "OZM")) return 0;
   trade::AreaGuard g(cx);
   shell::lib::RecordGuard back(s, "OZM");
@@ -180,7 +176,7 @@ int ready_count(Context& cx, double kod) {
 }
 
 void customer_positions(Context& cx, double kod) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   trade::AreaGuard g(cx);
   if (!trade::is_open(s, "OZP") || s.area("OZP")->table->fields().size() != 23) {
     work_cursor(cx, "OZP",
@@ -230,7 +226,7 @@ bool auto_reservations(Context& cx) {
   if (!cx.dialogs->ask_yes_no("Czy chcesz zrobić automatyczne rezerwacje do zamówień odbiorców?",
                               "Zamówienia klientów"))
     return false;
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   {
     trade::AreaGuard g(cx);
     for (double kod : listed(s, 0)) {
@@ -263,7 +259,7 @@ bool auto_reservations(Context& cx) {
 }
 
 bool shipping_list(Context& cx, double only, bool only_new, const std::filesystem::path& pdf) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   const DateTime stamp = cx.clock().now();
   std::vector<uint32_t> rows;
   {

@@ -20,17 +20,13 @@ namespace {
 
 constexpr int kWz = kCounters - 1;
 
-store::Session& ses(Context& cx) {
-  return *cx.session;
-}
-
 int warehouse(Context& cx) {
   return static_cast<int>(var_num(cx, "mag_akt", 1));
 }
 
 bool seek_row(Context& cx, int mag) {
-  return trade::is_open(ses(cx), "NPR") &&
-         trade::seek_in(ses(cx), "NPR", 1, Value(text::str(mag, 2)));
+  return trade::is_open(*cx.session, "NPR") &&
+         trade::seek_in(*cx.session, "NPR", 1, Value(text::str(mag, 2)));
 }
 
 // The counters row of `mag`, added when missing (with "QEL" in every series
@@ -41,7 +37,8 @@ bool ensure_row(Context& cx, int mag, bool qel_series) {
   if (qel_series)
     for (const std::string& k : counter_kinds()) f.emplace_back("num_o" + k, Value("QEL"));
   // Looked for again under the table's lock: stations set up together make one row.
-  if (trade::find_or_append(ses(cx), "NPR", 1, Value(text::str(mag, 2)), f) == trade::Keyed::Failed)
+  if (trade::find_or_append(*cx.session, "NPR", 1, Value(text::str(mag, 2)), f) ==
+      trade::Keyed::Failed)
     return false;
   return seek_row(cx, mag);
 }
@@ -61,7 +58,7 @@ std::string upper_kind(int i) {
 void write_counters(Context& cx, int mag, const Numbers& n, int from, int to, bool same_row,
                     std::vector<std::string>& kept) {
   if (!ensure_row(cx, mag, false)) return;
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   trade::RecordLock lock(s, "NPR");
   if (!lock.held()) return;
   trade::Fields f;
@@ -94,7 +91,7 @@ std::string with_param(std::string param, int pos, char c) {
 }
 
 Numbers open_numbers(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   trade::AreaGuard g(cx);
   Numbers n;
   const int mag = warehouse(cx);
@@ -116,7 +113,7 @@ Numbers open_numbers(Context& cx) {
 }
 
 bool zapisz_numery(Context& cx, const Numbers& n, const NumberBoxes& b) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   trade::AreaGuard g(cx);
   const int mag = warehouse(cx);
   const int row = b.osnum ? mag : 0;

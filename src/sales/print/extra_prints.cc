@@ -31,17 +31,13 @@ namespace {
 
 constexpr const char* kTownPlaceholder = "Warszawa";
 
-store::Session& ses(Context& cx) {
-  return *cx.session;
-}
-
 bool has_fak(Context& cx) {
-  return trade::is_open(ses(cx), "FAK");
+  return trade::is_open(*cx.session, "FAK");
 }
 
 // The buyer texts every layout of the window receives.
 Vars buyer_texts(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   const double nbc = fnum(cx, "pole_nbc");
   std::string dane, nip, kod;
   if (trade::is_open(s, "ODB")) {
@@ -111,7 +107,7 @@ void save_tax_town(Context& cx, const std::string& town) {
 Traveller opening_traveller(Context& cx) {
   Traveller t;
   t.miejsc = tax_town(cx);
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   if (!trade::is_open(s, "ODB")) return t;
   trade::AreaGuard g(cx);
   const double nbc = fnum(cx, "pole_nbc");
@@ -126,7 +122,7 @@ Traveller opening_traveller(Context& cx) {
 }
 
 int indexed_lines(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   if (!has_fak(cx)) return 0;
   trade::AreaGuard g(cx);
   int n = 0;
@@ -136,7 +132,7 @@ int indexed_lines(Context& cx) {
 }
 
 TaxFreeTotals build_tks(Context& cx, bool blank_sheet) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   TaxFreeTotals t;
   work_cursor(cx, "TKS",
               {"LLP,N,3", "NAZWA,C,50", "PKWIU,C,20", "JEDN_MIARY,C,6", "ILOSC,N,12,2",
@@ -215,7 +211,7 @@ bool print_tax_free(Context& cx, const Traveller& t, bool blank_sheet, const fs:
 }
 
 bool build_sp_c(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   if (!work_cursor(
           cx, "SP_C",
           {"INDEKS,N,8", "KOD_PROD,C,20", "NAZWA,C,50", "ILOSC,N,12,3", "WAGA,N,12,3",
@@ -275,7 +271,7 @@ bool print_spec_cel(Context& cx, const fs::path& pdf) {
 }
 
 bool build_wz_note(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   close_cursor(cx, "DOK_DR");
   if (!has_fak(cx)) return false;
   const store::Structure fields = s.area("FAK")->table->fields();

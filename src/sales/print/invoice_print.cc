@@ -40,10 +40,6 @@ namespace {
 
 constexpr const char* kEmptyAccount = "00 0000 0000 0000 0000 0000 0000 0000 0000";
 
-store::Session& ses(Context& cx) {
-  return *cx.session;
-}
-
 fs::path layouts(const Context& cx) {
   return shell::lib::resource_folder(cx,
                                      {"qel_reports_dir", "reports", "sales", [](const fs::path& t) {
@@ -76,16 +72,16 @@ std::string account(Context& cx) {
   if (slot >= 1 && slot <= 9) {
     const std::string kb = var_text(cx, "std_kb_" + std::to_string(slot));
     if (text::alltrim(kb) != kEmptyAccount) acc = kb;
-  } else if (var_text(cx, "glob_konta") == "TAK" && trade::is_open(ses(cx), "MGS")) {
+  } else if (var_text(cx, "glob_konta") == "TAK" && trade::is_open(*cx.session, "MGS")) {
     trade::AreaGuard g(cx);
-    if (trade::seek_in(ses(cx), "MGS", 1, Value(text::str(var_num(cx, "mag_akt", 1), 2))))
-      acc = text::rtrim(txt(ses(cx), "MGS", "bank"));
+    if (trade::seek_in(*cx.session, "MGS", 1, Value(text::str(var_num(cx, "mag_akt", 1), 2))))
+      acc = text::rtrim(txt(*cx.session, "MGS", "bank"));
   }
   return acc;
 }
 
 std::vector<std::pair<std::string, Value>> layout_vars(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   const fs::path logos = logo_folder(cx);
   std::vector<std::pair<std::string, Value>> v;
   for (int i = 0; i < 3; ++i) {
@@ -157,7 +153,7 @@ std::vector<std::pair<std::string, Value>> layout_vars(Context& cx) {
 }
 
 void public_values(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   auto set = [&](const char* n, Value v) { trade::set_var(cx, n, std::move(v)); };
   set("ff_typ", Value(text::substr(ftxt(cx, "pole_typ"), 1, 1)));
   set("ff_numer", Value(fnum(cx, "p_num"), 0));
@@ -188,7 +184,7 @@ void public_values(Context& cx) {
 }
 
 bool build_cursor(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   if (const int a = s.area_of("DOK_DR")) s.close(a);
   const store::Structure fields = s.area("FAK")->table->fields();
   trade::AreaGuard g(cx);
@@ -251,7 +247,7 @@ struct KeepFolder {
 std::optional<report::Document> render(Context& cx, const std::string& layout) {
   auto l = report::read_layout(layouts(cx) / layout, cx.errors());
   if (!l) return std::nullopt;
-  ses(cx).go_top("DOK_DR");
+  cx.session->go_top("DOK_DR");
   report::AliasReportData rows(cx, {}, "DOK_DR");
   return report::render(*l, rows);
 }
@@ -282,7 +278,7 @@ std::string invoice_layout(Context& cx, bool currency, int) {
 }
 
 bool prepare_invoice(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   if (!trade::is_open(s, "FAK") || s.reccount("FAK") == 0) {
     cx.dialogs->tell("Nie ma nic do drukowania...", "Nic z tego...", 4);
     return false;
@@ -296,7 +292,7 @@ std::optional<report::Document> invoice_copy(Context& cx, int copy) {
 }
 
 void end_invoice(Context& cx) {
-  if (const int a = ses(cx).area_of("DOK_DR")) ses(cx).close(a);
+  if (const int a = cx.session->area_of("DOK_DR")) cx.session->close(a);
 }
 
 void pole_druk(Context& cx) {
@@ -323,7 +319,7 @@ void pole_druk(Context& cx) {
   end_invoice(cx);
   const bool registered = trade::var_flag(cx, "ff_rejestr") || ftxt(cx, "pole_rej") == "T";
   if (registered && printed) {
-    if (trade::is_open(ses(cx), "MFK")) ses(cx).replace("MFK", {{"wydruk", Value("T")}});
+    if (trade::is_open(*cx.session, "MFK")) cx.session->replace("MFK", {{"wydruk", Value("T")}});
     trade::set_var(cx, "ff_wydruk", Value(true));
     mark_station(cx, static_cast<int>(var_num(cx, "akt_stan_f")), "po_dr", "T");
   }

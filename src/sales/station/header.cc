@@ -25,21 +25,17 @@ using trade::txt;
 
 namespace {
 
-store::Session& ses(Context& cx) {
-  return *cx.session;
-}
-
 bool one_off(double k) {
   return k == 9999 || k == 999999;
 }
 
 bool find_customer(Context& cx, double k) {
-  return trade::is_open(ses(cx), "ODB") &&
-         trade::seek_in(ses(cx), "ODB", 1, Value(text::str(k, 6)));
+  return trade::is_open(*cx.session, "ODB") &&
+         trade::seek_in(*cx.session, "ODB", 1, Value(text::str(k, 6)));
 }
 
 std::string mfk(Context& cx, const char* field) {
-  return text::rtrim(txt(ses(cx), "MFK", field));
+  return text::rtrim(txt(*cx.session, "MFK", field));
 }
 
 int held(Context& cx) {
@@ -74,7 +70,7 @@ void clear_screen(Context& cx) {
 }
 
 void load_screen(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   set_var(cx, "ff_rabat_k", Value(num(s, "MFK", "rabat_k"), 2));
   set_var(cx, "ff_rejestr", Value(mfk(cx, "rejestr") != "N"));
   set_var(cx, "ff_numer", Value(num(s, "MFK", "numer"), 0));
@@ -138,7 +134,7 @@ void load_screen(Context& cx) {
 
 void edit_refresh(Context& cx, bool load) {
   EditState& e = edit_state(cx);
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   const bool mfk_open = trade::is_open(s, "MFK");
   e.locked = !in_preparation(cx);
   e.kind_fixed = !mfk_open || mfk(cx, "fix") != "N";
@@ -162,7 +158,7 @@ EditState& edit_state(Context& cx) {
 }
 
 bool in_preparation(Context& cx) {
-  return held(cx) > 0 && trade::is_open(ses(cx), "MFK") && mfk(cx, "rejestr") == "N";
+  return held(cx) > 0 && trade::is_open(*cx.session, "MFK") && mfk(cx, "rejestr") == "N";
 }
 
 void fill_ff(Context& cx) {
@@ -172,18 +168,18 @@ void fill_ff(Context& cx) {
   set_var(cx, "ff_ktr", Value(k, 0));
   set_var(cx, "ff_nbc", Value(fnum(cx, "pole_nbc"), 0));
   set_var(cx, "ff_unia", Value(false));
-  if (!trade::is_open(ses(cx), "ODB")) return;
+  if (!trade::is_open(*cx.session, "ODB")) return;
   for (int i = 1; i <= 4; ++i) {
     const std::string n = std::to_string(i);
     std::string line;
     if (one_off(k))
       line = ftxt(cx, "pole_odb" + n);
     else if (find_customer(cx, k))
-      line = text::rtrim(txt(ses(cx), "ODB", "nazwa_" + n));
+      line = text::rtrim(txt(*cx.session, "ODB", "nazwa_" + n));
     set_var(cx, "ff_ktr_" + n, Value(line));
   }
   if (!one_off(k) && find_customer(cx, k))
-    set_var(cx, "ff_unia", Value(text::alltrim(txt(ses(cx), "ODB", "status")) == "U"));
+    set_var(cx, "ff_unia", Value(text::alltrim(txt(*cx.session, "ODB", "status")) == "U"));
   set_var(cx, "ff_nip", Value(ftxt(cx, "pole_nip")));
   set_var(cx, "ff_termin", Value(fdate(cx, "pole_termin")));
   set_var(cx, "ff_uw1", Value(ftxt(cx, "pole_uwagi")));
@@ -227,7 +223,7 @@ void fill_screen(Context& cx, int s) {
     clear_screen(cx);
     return;
   }
-  if (!trade::is_open(ses(cx), "MFK")) return;
+  if (!trade::is_open(*cx.session, "MFK")) return;
   load_screen(cx);
   edit_refresh(cx, false);
 }
@@ -246,24 +242,24 @@ void pole_ref(Context& cx) {
 }
 
 std::string number_label(Context& cx) {
-  if (!trade::is_open(ses(cx), "MFK") || mfk(cx, "rejestr") == "N")
+  if (!trade::is_open(*cx.session, "MFK") || mfk(cx, "rejestr") == "N")
     return "00000/00/_" +
            text::pad_left(std::to_string(static_cast<int>(trade::var_num(cx, "mag_akt", 1))), 2,
                           '0');
-  return text::str(num(ses(cx), "MFK", "numer"), 5) + "/" +
-         text::pad_left(std::to_string(static_cast<int>(num(ses(cx), "MFK", "rok"))), 2, '0') +
+  return text::str(num(*cx.session, "MFK", "numer"), 5) + "/" +
+         text::pad_left(std::to_string(static_cast<int>(num(*cx.session, "MFK", "rok"))), 2, '0') +
          "/" + mfk(cx, "litera") + shell::lib::fk_dop(mfk(cx, "dop_dod"));
 }
 
 void give_back(Context& cx, const std::string& status, double ind, double qty) {
   if (status == "K" || status == "D" || status == "U" || ind == 0 || qty == 0) return;
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   if (trade::seek_index(s, "CN", ind) && text::left(txt(s, "CN", "uzup"), 1) == "U") return;
   trade::zdejm_stan_dp(cx, ind, -qty);
 }
 
 void bt_new_dok(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   const bool mfk_open = trade::is_open(s, "MFK");
   set_var(cx, "ff_rejestr", Value(!mfk_open || mfk(cx, "rejestr") != "N"));
   // Only a registered document is ever unprinted ("N"); a new workstation's
@@ -322,7 +318,7 @@ void bt_new_dok(Context& cx) {
 
 void pole_pok_odb(Context& cx, double k) {
   EditState& e = edit_state(cx);
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   fset(cx, "pole_odb1", Value("niezdefiniowany"));
   for (const char* n : {"pole_odb2", "pole_odb3", "pole_odb4", "pole_nip", "lab_vip", "pole_unia",
                         "pole_zagr", "lab_info"})
@@ -427,7 +423,7 @@ void pole_pok_odb(Context& cx, double k) {
 
 void pole_pok_nbc(Context& cx, double p) {
   if (p == 0 || edit_state(cx).locked) return;
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   if (!one_off(p)) {
     std::string opis;
     if (find_customer(cx, p)) {
@@ -527,10 +523,11 @@ void pole_bank(Context& cx, int n) {
     n = 0;
   }
   fset(cx, "pole_bank", Value(0));
-  if (n == 0 && trade::var_text(cx, "glob_konta") == "TAK" && trade::is_open(ses(cx), "MGS")) {
+  if (n == 0 && trade::var_text(cx, "glob_konta") == "TAK" && trade::is_open(*cx.session, "MGS")) {
     trade::AreaGuard g(cx);
-    if (trade::seek_in(ses(cx), "MGS", 1, Value(text::str(trade::var_num(cx, "mag_akt", 1), 2))))
-      fset(cx, "lab_konto", Value(text::rtrim(txt(ses(cx), "MGS", "bank"))));
+    if (trade::seek_in(*cx.session, "MGS", 1,
+                       Value(text::str(trade::var_num(cx, "mag_akt", 1), 2))))
+      fset(cx, "lab_konto", Value(text::rtrim(txt(*cx.session, "MGS", "bank"))));
   }
 }
 

@@ -31,10 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-store::Session& ses(Context& cx) {
-  return *cx.session;
-}
-
 bool real_customer(double k) {
   return k != 0 && k != 9999 && k != 999999;
 }
@@ -70,7 +66,7 @@ LinkState link_state(Context& cx) {
 }
 
 void bt_epc(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   const fs::path folder =
       shell::settings::native_folder(cx, text::alltrim(var_text(cx, "wis_pth")));
   if (folder.empty() || !file_in(folder, "EWANAPI.EXE")) {
@@ -142,7 +138,7 @@ void bt_roz(Context& cx) {
 }
 
 void bt_more(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   if (!trade::is_open(s, "CRM") || !trade::is_open(s, "KODY")) return;
   trade::AreaGuard guard(cx);
   const int was = s.area_of("TCR");
@@ -188,7 +184,7 @@ void contract_shown(Context& cx) {
   const std::string code = ftxt(cx, "pole_knot");
   const double ind = fnum(cx, "pole_indeks");
   if (code.empty() || ind == 0) return;
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   trade::AreaGuard guard(cx);
   if (trade::seek_index(s, "CN", ind) && text::alltrim(txt(s, "CN", "kat_1")).empty())
     s.replace("CN", {{"kat_1", Value(code)}});

@@ -8,8 +8,8 @@
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
 #include "sales/station/fields.h"
-#include "trade/documents/stock_lookups.h"
 #include "trade/documents/prices.h"
+#include "trade/documents/stock_lookups.h"
 #include "trade/posting/sales_line.h"
 #include "trade/trade_env.h"
 
@@ -20,20 +20,16 @@ using trade::txt;
 
 namespace {
 
-double rnd(double v, int dec) {
-  return text::round_half(v, dec);
-}
-
 double rate_v(double v) {
   return v < 0 ? 0 : v;
 }
 
 void nd_from_n(Prices& p) {
-  p.Nd = p.r != 0 ? rnd(p.N / p.r, 2) : p.N;
+  p.Nd = p.r != 0 ? text::round_half(p.N / p.r, 2) : p.N;
 }
 
 void g_from_n(Prices& p) {
-  p.G = rnd(p.N * (100 + rate_v(p.v)) / 100, 2);
+  p.G = text::round_half(p.N * (100 + rate_v(p.v)) / 100, 2);
   p.gross_red = false;
 }
 
@@ -63,13 +59,13 @@ double currency_rate(Context& cx, const std::string& wl, Date day, Date& when) {
 }  // namespace
 
 void r5_net_set(Prices& p) {
-  if (p.B != 0 && p.N != 0) p.e = rnd((p.B - p.N) / p.B * 100, 3) - p.d;
+  if (p.B != 0 && p.N != 0) p.e = text::round_half((p.B - p.N) / p.B * 100, 3) - p.d;
 }
 
 void r1_level_set(Prices& p) {
   p.e = 0;
-  if (p.L != 0 && p.B != 0 && p.B - p.L > 0) p.e = rnd((p.B - p.L) / p.B * 100, 1);
-  p.N = rnd(p.B * (100 - (p.d + p.e)) / 100, 2);
+  if (p.L != 0 && p.B != 0 && p.B - p.L > 0) p.e = text::round_half((p.B - p.L) / p.B * 100, 1);
+  p.N = text::round_half(p.B * (100 - (p.d + p.e)) / 100, 2);
   r5_net_set(p);
   nd_from_n(p);
   g_from_n(p);
@@ -78,34 +74,34 @@ void r1_level_set(Prices& p) {
 void r2_discount_left(Prices& p, double limit) {
   p.e = std::min(p.e, limit - p.d);
   if (p.B != 0) {
-    p.N = rnd(p.B * (100 - (p.d + p.e)) / 100, 2);
+    p.N = text::round_half(p.B * (100 - (p.d + p.e)) / 100, 2);
     r5_net_set(p);
     nd_from_n(p);
   }
 }
 
 void r3_net_typed(Prices& p) {
-  if (p.B != 0 && p.N != 0) p.e = rnd((p.B - p.N) / p.B * 100, 3) - p.d;
+  if (p.B != 0 && p.N != 0) p.e = text::round_half((p.B - p.N) / p.B * 100, 3) - p.d;
   g_from_n(p);
-  if (p.r != 0) p.Nd = rnd(p.N / p.r, 2);
+  if (p.r != 0) p.Nd = text::round_half(p.N / p.r, 2);
 }
 
 void r4_gross_typed(Prices& p) {
-  p.N = rnd(p.G / (100 + rate_v(p.v)) * 100, 2);
+  p.N = text::round_half(p.G / (100 + rate_v(p.v)) * 100, 2);
   r5_net_set(p);
   nd_from_n(p);
-  p.gross_red = rnd(p.N * (100 + rate_v(p.v)) / 100, 2) != p.G;
+  p.gross_red = text::round_half(p.N * (100 + rate_v(p.v)) / 100, 2) != p.G;
 }
 
 void r6_currency_net_typed(Prices& p) {
-  p.N = rnd(p.Nd * p.r, 2);
+  p.N = text::round_half(p.Nd * p.r, 2);
   r5_net_set(p);
   g_from_n(p);
 }
 
 void r7_rate_left(Prices& p) {
-  p.B = rnd(p.C * p.k, 2);
-  p.L = rnd(p.C * p.k, 2);
+  p.B = text::round_half(p.C * p.k, 2);
+  p.L = text::round_half(p.C * p.k, 2);
   r1_level_set(p);
   p.N = p.L;
   r5_net_set(p);
@@ -219,7 +215,7 @@ void pole_tow(Context& cx, double ind) {
     if (k == 0 && when.empty()) k = 1;
     p.k = k;
     fset(cx, "lab_tab", Value(when.empty() ? std::string() : text::dtoc(when)));
-    if (k != 0) p.C = rnd(p.B / k, 2);
+    if (k != 0) p.C = text::round_half(p.B / k, 2);
   }
   if (tp != "D" && tp != "H") {
     trade::seek_index(s, "CN", ind);
@@ -237,7 +233,7 @@ void pole_tow(Context& cx, double ind) {
   double cost = 0;
   if (!service && trade::seek_index(s, "MG", ind)) {
     const double stan = num(s, "MG", "stan");
-    cost = stan != 0 ? rnd(num(s, "MG", "stan_wz") / stan, 2) : num(s, "MG", "cenaz");
+    cost = stan != 0 ? text::round_half(num(s, "MG", "stan_wz") / stan, 2) : num(s, "MG", "cenaz");
     if (kit != "Z") {
       fset(cx, "pole_lok", Value(text::rtrim(txt(s, "MG", "lokal"))));
       fset(cx, "pole_lok_r", Value(text::rtrim(txt(s, "MG", "lokal_rez"))));

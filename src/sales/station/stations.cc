@@ -27,10 +27,6 @@ namespace {
 
 constexpr int kLines = 202, kBuffer = 203, kHeader = 204;
 
-store::Session& ses(Context& cx) {
-  return *cx.session;
-}
-
 int warehouse(Context& cx) {
   const int mg = static_cast<int>(fnum(cx, "pole_akt"));
   return mg > 0 ? mg : static_cast<int>(trade::var_num(cx, "mag_akt", 1));
@@ -41,11 +37,11 @@ std::string doks_folder(Context& cx) {
 }
 
 void close_work_areas(Context& cx) {
-  for (int a : {kLines, kBuffer, kHeader}) ses(cx).close(a);
+  for (int a : {kLines, kBuffer, kHeader}) cx.session->close(a);
 }
 
 bool open_template(Context& cx, const char* table, const char* alias, int area) {
-  ses(cx).select(area);
+  cx.session->select(area);
   data::DbcRequest r;
   r.baza = "QEL";
   r.a_plik = table;
@@ -55,7 +51,7 @@ bool open_template(Context& cx, const char* table, const char* alias, int area) 
 
 bool open_exclusive(Context& cx, const fs::path& file, const char* alias, int area) {
   trade::set_var(cx, "glob_file", Value(file.stem().string()));
-  ses(cx).select(area);
+  cx.session->select(area);
   return data::open_dbf(cx, file.string(), "E", alias);
 }
 
@@ -80,7 +76,7 @@ bool copy_structure(Context& cx, const char* alias, const fs::path& dest) {
   const fs::path aside = dest.parent_path() / ("_" + dest.filename().string());
   store::CopySpec spec;
   spec.structure_only = true;
-  if (!store::copy_to(ses(cx), alias, aside, spec)) return false;
+  if (!store::copy_to(*cx.session, alias, aside, spec)) return false;
   std::error_code ec;
   for (const char* ext : {".FPT", ".fpt"}) {
     const fs::path memo = fs::path(aside).replace_extension(ext);
@@ -93,7 +89,7 @@ bool copy_structure(Context& cx, const char* alias, const fs::path& dest) {
 // D.4: new files under a code no other station's files use; the row is
 // re-read under its lock, and a code another workstation wrote meanwhile wins.
 bool rebuild(Context& cx, int n, std::string& code) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   trade::RecordLock lock(s, "STN");
   if (!lock.held()) return false;
   s.refresh_record("STN");
@@ -139,7 +135,7 @@ fs::path work_file(Context& cx, const std::string& kind, const std::string& code
 }
 
 bool station_row(Context& cx, int n) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   if (!trade::is_open(s, "STN")) return false;
   const int mg = warehouse(cx);
   const std::string key = "S" + text::str(mg, 2) + text::str(n, 2);
@@ -154,9 +150,9 @@ bool station_row(Context& cx, int n) {
 // station never keeps another from marking its own rows.
 void mark_station(Context& cx, int n, const char* field, const char* value) {
   if (n < 1 || !station_row(cx, n)) return;
-  ses(cx).replace("STN", {{field, Value(value)}});
-  ses(cx).flush();
-  ses(cx).unlock("STN");
+  cx.session->replace("STN", {{field, Value(value)}});
+  cx.session->flush();
+  cx.session->unlock("STN");
 }
 
 bool open_templates(Context& cx) {
@@ -170,11 +166,11 @@ bool open_stn(Context& cx, int n) {
   no_station(cx);
   if (n < 1 || n > 40) return false;
   if (!station_row(cx, n)) return false;
-  std::string code = text::alltrim(trade::txt(ses(cx), "STN", "plik"));
+  std::string code = text::alltrim(trade::txt(*cx.session, "STN", "plik"));
   if (!files_whole(cx, code) && !rebuild(cx, n, code)) return false;
   fset(cx, "pole_plik", Value(""));
   if (!station_row(cx, n)) return false;
-  if (trade::txt(ses(cx), "STN", "wolne") == "N" &&
+  if (trade::txt(*cx.session, "STN", "wolne") == "N" &&
       !cx.dialogs->ask_yes_no(
           "Stanowisko jest oznaczone jako zajęte, czy mimo wszystko spróbować je otworzyć?",
           "Mam wątpliwości..."))
@@ -198,20 +194,20 @@ bool open_stn(Context& cx, int n) {
 void pole_stn(Context& cx, int n) {
   const int held = static_cast<int>(trade::var_num(cx, "akt_stan_f"));
   if (held > 0 && !trade::var_flag(cx, "ff_rejestr")) fun_zap_mag(cx, held);
-  if (held > 0 && held == n && trade::is_open(ses(cx), "FAK")) return;
+  if (held > 0 && held == n && trade::is_open(*cx.session, "FAK")) return;
   // The registered currency totals belong to the station that registered them.
   for (const char* v : {"ff_wart_t", "ff_wart_tn", "ff_wart_tv"}) trade::set_var(cx, v, Value(0));
   close_work_areas(cx);
   if (held > 0) mark_station(cx, held, "wolne", "T");
   station_row(cx, n);
   fset(cx, "pole_stn", Value(n));
-  const bool got = open_stn(cx, n) && trade::is_open(ses(cx), "FAK");
+  const bool got = open_stn(cx, n) && trade::is_open(*cx.session, "FAK");
   if (!got) {
     cx.dialogs->tell("Wybrane stanowisko jest aktualnie niedostępne", "Błąd", 3);
     trade::init_spr(cx);
     no_station(cx);
     fset(cx, "pole_plik", Value(""));
-    if (!trade::is_open(ses(cx), "FAK")) open_templates(cx);
+    if (!trade::is_open(*cx.session, "FAK")) open_templates(cx);
   }
   pole_check(cx);
   pole_init(cx);
@@ -221,18 +217,19 @@ void pole_check(Context& cx) {
   trade::AreaGuard guard(cx);
   StationPage& page = station_page(cx);
   const int held = static_cast<int>(trade::var_num(cx, "akt_stan_f"));
-  const bool lines_open = trade::is_open(ses(cx), "FAK");
+  const bool lines_open = trade::is_open(*cx.session, "FAK");
   for (int b = 0; b < 20; ++b) {
     const int st = page.first + b;
     uint32_t c = kGrey;
     if (held == st && lines_open) {
       c = kGreen;
-    } else if (station_row(cx, st) && !text::alltrim(trade::txt(ses(cx), "STN", "plik")).empty()) {
-      if (trade::txt(ses(cx), "STN", "wolne") == "N")
+    } else if (station_row(cx, st) &&
+               !text::alltrim(trade::txt(*cx.session, "STN", "plik")).empty()) {
+      if (trade::txt(*cx.session, "STN", "wolne") == "N")
         c = kRed;
-      else if (trade::txt(ses(cx), "STN", "po_rej") == "N")
+      else if (trade::txt(*cx.session, "STN", "po_rej") == "N")
         c = kBlue;
-      else if (trade::txt(ses(cx), "STN", "po_dr") == "N")
+      else if (trade::txt(*cx.session, "STN", "po_dr") == "N")
         c = kLightBlue;
     }
     page.colour[b] = c;

@@ -6,6 +6,7 @@
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "platform/vars/context_vars.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/areas.h"
 #include "shell/lib/text.h"
@@ -14,12 +15,6 @@ namespace qel::shell::lib {
 namespace {
 
 constexpr int kBranches = 5;
-
-double var_number(const Context& cx, const std::string& name, double fallback = 0) {
-  if (!cx.vars) return fallback;
-  const Value* v = cx.vars->find(name);
-  return v && v->is_number() ? v->number() : fallback;
-}
 
 int own_branch(const Context& cx) {
   if (!cx.vars) return -1;
@@ -94,8 +89,9 @@ std::string typ_ozn(std::string_view code) {
 int line_kol(const Context& cx, std::string_view status) {
   if (status.size() == 1 && status[0] >= '1' && status[0] <= '9') {
     const std::string n(status);
-    return rgb(channel(var_number(cx, "kol_" + n + "r")), channel(var_number(cx, "kol_" + n + "g")),
-               channel(var_number(cx, "kol_" + n + "b")));
+    return rgb(channel(vars::var_num(cx, "kol_" + n + "r")),
+               channel(vars::var_num(cx, "kol_" + n + "g")),
+               channel(vars::var_num(cx, "kol_" + n + "b")));
   }
   return rgb(240, 240, 240);
 }
@@ -103,9 +99,9 @@ int line_kol(const Context& cx, std::string_view status) {
 int fun_kol_mies(const Context& cx, int month) {
   if (month >= 1 && month <= 12) {
     const std::string mm = (month < 10 ? "0" : "") + std::to_string(month);
-    return static_cast<int>(var_number(cx, "kol_" + mm));
+    return static_cast<int>(vars::var_num(cx, "kol_" + mm));
   }
-  return static_cast<int>(var_number(cx, "kol_bad"));
+  return static_cast<int>(vars::var_num(cx, "kol_bad"));
 }
 
 int fun_kol_miesR(const Context& cx, int month, Date d1, Date d2) {

@@ -10,7 +10,7 @@
 #include "shell/lib/port_test.h"
 #include "shell/lib/register_lib.h"
 #include "shell/lib/scramble.h"
-#include "shell/lib/supplier_list.h"
+#include "shell/lib/supplier_list_window.h"
 
 namespace qel::shell::lib {
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/vars/array.h"
+#include "platform/vars/context_vars.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/areas.h"
 
@@ -18,10 +19,6 @@ namespace {
 constexpr const char* kLob = "LOB";
 constexpr int kTimeTag = 1;
 constexpr int kUserTag = 2;
-
-std::string var(const Context& cx, const char* name) {
-  return cx.vars ? cx.vars->get(name).text() : std::string();
-}
 
 store::Structure lob_structure() {
   store::Structure st;
@@ -118,7 +115,7 @@ bool prepare_register(Context& cx) {
 }
 
 std::string rej_ob(Context& cx, std::string_view dr) {
-  const std::string user = text::alltrim(var(cx, "has_user"));
+  const std::string user = text::alltrim(vars::var_text(cx, "has_user"));
   if (user.empty() || text::upper(user) == "DEMO" || !cx.session) return {};
   store::Session& s = *cx.session;
   if (s.area_of(kLob) == 0) return {};

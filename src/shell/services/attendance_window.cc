@@ -11,6 +11,7 @@
 #include "platform/ui/grid_view.h"
 #include "platform/ui/window_registry.h"
 #include "platform/vars/array.h"
+#include "platform/vars/context_vars.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/alias_rows.h"
 #include "shell/services/attendance.h"
@@ -25,10 +26,6 @@ constexpr int kCloseMs = 100000;
 constexpr int kInfoMs = 2000;
 constexpr int kRefusalMs = 5000;
 
-std::string var(const Context& cx, const char* name) {
-  return cx.vars ? text::alltrim(cx.vars->get(name).text()) : std::string();
-}
-
 QColor colour_of(double rgb) {
   const auto n = static_cast<long>(rgb);
   return QColor(static_cast<int>(n % 256), static_cast<int>(n / 256 % 256),
@@ -41,7 +38,8 @@ bool run_login(Context& cx) {
     std::vector<Value> args;
     (*login)(cx, args);
   }
-  return !(var(cx, "has_imie").empty() && var(cx, "has_nazwisko").empty());
+  return !(vars::var_trimmed(cx, "has_imie").empty() &&
+           vars::var_trimmed(cx, "has_nazwisko").empty());
 }
 
 // The read-only view of LOB that admin_opc opens.
@@ -136,7 +134,7 @@ void AttendanceWindow::press(std::string_view dr) {
   in_->setEnabled(false);
   out_->setEnabled(false);
   t_close_->reset();
-  if (run_login(cx_) && !var(cx_, "has_user").empty()) {
+  if (run_login(cx_) && !vars::var_trimmed(cx_, "has_user").empty()) {
     const std::string why = rej_ob(cx_, dr);
     if (!why.empty()) tell(why);
   }

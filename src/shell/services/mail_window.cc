@@ -32,7 +32,7 @@ std::vector<std::string> recipients(const std::string& box) {
   return out;
 }
 
-QPushButton* button(QWidget* parent, const char* text, const char* name) {
+QPushButton* make_button(QWidget* parent, const char* text, const char* name) {
   auto* b = new QPushButton(text, parent);
   b->setObjectName(name);
   return b;
@@ -70,10 +70,10 @@ MailWindow::MailWindow(Context& cx, const std::vector<std::string>& args, QWidge
   form->addRow("Wysyłaj z adresu:", from_);
   lay->addLayout(form);
   auto* row = new QHBoxLayout;
-  send_ = button(this, "Wyślij", "bt_wyslij");
-  edit_ = button(this, "Edytuj", "bt_edytuj");
-  save_ = button(this, "Zapisz", "bt_zapisz");
-  auto* end = button(this, "Koniec", "bt_koniec");
+  send_ = make_button(this, "Wyślij", "bt_wyslij");
+  edit_ = make_button(this, "Edytuj", "bt_edytuj");
+  save_ = make_button(this, "Zapisz", "bt_zapisz");
+  auto* end = make_button(this, "Koniec", "bt_koniec");
   for (QPushButton* b : {send_, edit_, save_, end}) row->addWidget(b);
   lay->addLayout(row);
   save_->setEnabled(false);

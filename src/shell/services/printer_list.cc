@@ -6,6 +6,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/vars/context_vars.h"
 #include "platform/vars/var_store.h"
 #include "shell/services/state.h"
 #include "shell/settings/folder_settings.h"
@@ -32,10 +33,6 @@ std::vector<std::string_view> split_tabs(std::string_view line) {
     if (tab == std::string_view::npos) return out;
     start = tab + 1;
   }
-}
-
-std::string var_text(const Context& cx, const char* name) {
-  return cx.vars ? text::alltrim(cx.vars->get(name).text()) : std::string();
 }
 
 }  // namespace
@@ -147,7 +144,7 @@ bool installed(Context& cx, const std::string& name) {
 
 std::string ask_druk(Context& cx, std::string_view system, int slot, bool bare) {
   std::filesystem::path file;
-  const std::string user_folder = var_text(cx, "has_fol_prt");
+  const std::string user_folder = vars::var_trimmed(cx, "has_fol_prt");
   if (!user_folder.empty()) {
     const auto folder = settings::native_folder(cx, user_folder);
     const auto own = settings::file_in(folder, kPrinterListFile);

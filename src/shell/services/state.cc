@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "platform/core/context.h"
-#include "shell/services/text_viewer.h"
+#include "shell/services/text_viewer_window.h"
 
 namespace qel::shell::services {
 

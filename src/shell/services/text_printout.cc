@@ -11,6 +11,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/print_destination.h"
+#include "platform/vars/context_vars.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/letters.h"
 #include "shell/lib/win_text.h"
@@ -21,10 +22,6 @@
 
 namespace qel::shell::services {
 namespace {
-
-std::string var_text(const Context& cx, const char* name) {
-  return cx.vars ? cx.vars->get(name).text() : std::string();
-}
 
 bool is_letter_set(std::string_view s) {
   return s == "W" || s == "L" || s == "M" || s == "N";
@@ -95,7 +92,7 @@ std::string pick_queue(Context& cx) {
 // The destination pri_prn names, without asking: a printout whose caller
 // chose no printer goes to the default queue.
 void open_default(Context& cx, PrintJob& job) {
-  const std::string prn = text::alltrim(var_text(cx, "pri_prn"));
+  const std::string prn = text::alltrim(vars::var_text(cx, "pri_prn"));
   if (!prn.empty() && prn[0] == '0') return open_file(cx, job);
   if (!prn.empty() && prn[0] >= '1' && prn[0] <= '9') {
     open_port(cx, job, prn[0]);
@@ -112,7 +109,7 @@ void put(Context& cx, std::string_view bytes) {
 
 // The line in the printer's letters, as the bytes the printer takes.
 std::string printer_bytes(Context& cx, std::string_view line) {
-  std::string set = text::alltrim(var_text(cx, "pd_tppl"));
+  std::string set = text::alltrim(vars::var_text(cx, "pd_tppl"));
   if (!is_letter_set(set)) {
     set = "N";
     if (cx.vars) cx.vars->set("pd_tppl", Value(set));
@@ -132,7 +129,7 @@ bool sprawdz_druk(Context& cx) {
   set_control_strings(cx);
   PrintJob& job = state(cx).job;
   close_job(job);
-  const std::string prn = text::alltrim(var_text(cx, "pri_prn"));
+  const std::string prn = text::alltrim(vars::var_text(cx, "pri_prn"));
   if (!prn.empty() && prn[0] == '0') {
     open_file(cx, job);
     return true;
@@ -166,7 +163,7 @@ void ldr(Context& cx, std::string_view line) {
 }
 
 void firm_nagl(Context& cx) {
-  auto v = [&](const char* name) { return var_text(cx, name); };
+  auto v = [&](const char* name) { return vars::var_text(cx, name); };
   auto trim = [&](const char* name) { return text::alltrim(v(name)); };
   const bool lines_empty =
       trim("line_adr1").empty() && trim("line_adr2").empty() && trim("line_adr3").empty();

@@ -2,16 +2,12 @@
 
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
+#include "platform/vars/context_vars.h"
 #include "platform/vars/var_store.h"
 
 namespace qel::shell::startup {
 
 namespace {
-
-std::string line(const Context& cx, const char* name) {
-  const Value* v = cx.vars->find(name);
-  return v && v->is_text() ? text::alltrim(v->text()) : std::string();
-}
 
 std::string title(const Context& cx) {
   const Value* n = cx.vars->find("ap_name");
@@ -23,13 +19,14 @@ std::string title(const Context& cx) {
 }  // namespace
 
 std::string first_caption(const Context& cx) {
-  return title(cx) + "  " + line(cx, "line_adr1") + "     " + line(cx, "line_adr2") + " " +
-         line(cx, "line_adr3");
+  return title(cx) + "  " + vars::var_trimmed(cx, "line_adr1") + "     " +
+         vars::var_trimmed(cx, "line_adr2") + " " + vars::var_trimmed(cx, "line_adr3");
 }
 
 std::string final_caption(const Context& cx) {
-  return "SYSTEM EWIDENCJI OBROTU TOWAROWEGO " + title(cx) + " " + line(cx, "line_adr1") + " " +
-         line(cx, "line_adr2") + " " + line(cx, "line_adr3");
+  return "SYSTEM EWIDENCJI OBROTU TOWAROWEGO " + title(cx) + " " +
+         vars::var_trimmed(cx, "line_adr1") + " " + vars::var_trimmed(cx, "line_adr2") + " " +
+         vars::var_trimmed(cx, "line_adr3");
 }
 
 }  // namespace qel::shell::startup

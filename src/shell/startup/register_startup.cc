@@ -5,10 +5,10 @@
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
 #include "platform/ui/window_registry.h"
-#include "shell/startup/info_box.h"
+#include "shell/startup/info_box_window.h"
 #include "shell/startup/main_frame.h"
-#include "shell/startup/splash.h"
-#include "shell/startup/sys_dir_dialog.h"
+#include "shell/startup/splash_window.h"
+#include "shell/startup/sys_dir_window.h"
 #include "shell/startup/sys_menu.h"
 #include "shell/startup/win_qel.h"
 

@@ -27,9 +27,9 @@
 #include "shell/startup/data_folder.h"
 #include "shell/startup/frame_captions.h"
 #include "shell/startup/main_frame.h"
-#include "shell/startup/splash.h"
+#include "shell/startup/splash_window.h"
 #include "shell/startup/start_switch.h"
-#include "shell/startup/sys_dir_dialog.h"
+#include "shell/startup/sys_dir_window.h"
 #include "shell/startup/sys_menu.h"
 
 namespace qel::shell::startup {

@@ -15,6 +15,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/utf8.h"
 #include "platform/vars/var_store.h"
 #include "shell/settings/folder_settings.h"
 #include "shell/users/dr_kody.h"
@@ -31,9 +32,7 @@ constexpr const char* kEveryBox[] = {
     "pole_kasa",    "pole_info",   "pole_serwis",     "pole_magazyn", "pole_rabat_t",
     "pole_rabat_u", "pole_folder", "pole_folder_prt", "pole_lang",    "pole_user_down"};
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 std::string number_text(double v, int dec) {
   return text::alltrim(text::str(v, 10, dec));

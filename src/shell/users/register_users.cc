@@ -7,13 +7,13 @@
 #include "platform/core/registry.h"
 #include "platform/ui/window_class.h"
 #include "shell/settings/installation.h"
-#include "shell/users/comm_line_form.h"
+#include "shell/users/comm_line_window.h"
 #include "shell/users/credential.h"
-#include "shell/users/ewis_has.h"
+#include "shell/users/ewis_has_window.h"
 #include "shell/users/get_user_window.h"
 #include "shell/users/get_users_window.h"
 #include "shell/users/short_info.h"
-#include "shell/users/tak_nie.h"
+#include "shell/users/tak_nie_window.h"
 #include "shell/users/wis_pass.h"
 
 namespace qel::shell::users {

@@ -11,7 +11,7 @@
 #include "platform/ui/window_registry.h"
 #include "platform/vars/var_store.h"
 #include "stock/import/imp_settings.h"
-#include "stock/window/m_rob_zak.h"
+#include "stock/window/m_rob_zak_window.h"
 #include "trade/documents/prices.h"
 #include "trade/trade_env.h"
 

@@ -18,13 +18,14 @@
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "platform/ui/decimal_comma.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_registry.h"
 #include "platform/ui/windowless.h"
 #include "stock/import/read_lines.h"
 #include "stock/import/read_plk.h"
-#include "stock/window/m_rob_zak.h"
+#include "stock/window/m_rob_zak_window.h"
 #include "trade/trade_env.h"
 #include "ui_read_plk.h"
 
@@ -35,9 +36,7 @@ namespace {
 using trade::num;
 using trade::txt;
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 QString number(double v, int dec) {
   return q(text::alltrim(text::str(v, 16, dec)));

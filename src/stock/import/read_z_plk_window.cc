@@ -23,6 +23,7 @@
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "platform/ui/decimal_comma.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_registry.h"
@@ -36,9 +37,7 @@ namespace qel::stock {
 
 namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 std::string typed(const QLineEdit* e) {
   return e->text().toStdString();

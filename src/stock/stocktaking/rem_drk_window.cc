@@ -9,6 +9,7 @@
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
 #include "platform/text/codepage.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
 #include "stock/stocktaking/rem_drk.h"
@@ -19,9 +20,7 @@ namespace qel::stock {
 
 namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 class RemDrkWindow : public ui::Window {
  public:

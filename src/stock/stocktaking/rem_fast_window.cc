@@ -7,6 +7,7 @@
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
 #include "platform/text/format.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
 #include "stock/stocktaking/rem_fast.h"
@@ -17,9 +18,7 @@ namespace qel::stock {
 
 namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 QString amount(double v, int dec) {
   return q(text::str(v, dec == 3 ? 11 : 10, dec)).trimmed();

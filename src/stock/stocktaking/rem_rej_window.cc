@@ -14,6 +14,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/clock_timer.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
 #include "stock/stocktaking/rem_rej.h"
@@ -26,9 +27,7 @@ namespace {
 
 constexpr int kCloseAfterMs = 120000;
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 // The picture "99,999,999.99".
 QString money(double v) {

@@ -14,6 +14,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/decimal_comma.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_registry.h"
 #include "shell/lib/not_built.h"
@@ -25,9 +26,7 @@ namespace qel::stock {
 
 namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using ui::q;
 
 QString number(double v) {
   return q(text::str(v, 12, 3)).trimmed();
@@ -256,7 +255,8 @@ class RemRobWindow : public ui::Window {
 
   void dopisz() {
     bool price_needed = false;
-    if (!model_.bt_dop(ui::typed_number(ui_->p_dodaj), ui::typed_number(ui_->p_cenaz), price_needed)) {
+    if (!model_.bt_dop(ui::typed_number(ui_->p_dodaj), ui::typed_number(ui_->p_cenaz),
+                       price_needed)) {
       if (price_needed) {
         ui_->p_cenaz->setReadOnly(false);
         ui_->p_cenaz->setFocus();

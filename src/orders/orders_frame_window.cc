@@ -1,0 +1,300 @@
+#include "orders/orders_frame_window.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "data/files.h"
+#include "orders/order_list_columns.h"
+#include "platform/core/context.h"
+#include "platform/core/registry.h"
+#include "platform/store/session.h"
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+#include "platform/ui/alias_grid_source.h"
+#include "platform/ui/grid_view.h"
+#include "platform/ui/utf8.h"
+#include "platform/ui/window_class.h"
+#include "platform/ui/window_registry.h"
+#include "shell/lib/areas.h"
+#include "shell/lib/not_built.h"
+#include "trade/documents/library.h"
+#include "ui_orders_frame.h"
+
+namespace qel::orders {
+
+using trade::num;
+using trade::txt;
+using trade::var_num;
+using trade::var_text;
+
+namespace {
+
+using ui::q;
+
+// What the stock figures of the line panel are followed by.
+std::string stan_more(const CustomerLinePanel& l) {
+  return "  " + l.min_max;
+}
+std::string stan_more(const SupplierLinePanel&) {
+  return "";
+}
+
+// The header list over its alias; while the window shows the deleted
+// headers, every read of the list sees them, and nothing else of the
+// program does.
+class HeaderSource : public ui::AliasGridSource {
+ public:
+  HeaderSource(Context& cx, std::string alias, const std::function<bool()>& shown)
+      : ui::AliasGridSource(cx, std::move(alias)), cx_(cx), shown_(shown) {}
+  template <class F>
+  auto with(F f) {
+    const DeletedShown view(*cx_.session, shown_ && shown_());
+    return f();
+  }
+  int64_t row_count() override {
+    return with([&] { return AliasGridSource::row_count(); });
+  }
+  int64_t record_at(int64_t pos) override {
+    return with([&] { return AliasGridSource::record_at(pos); });
+  }
+  Value field(int64_t rec, const std::string& name) override {
+    return with([&] { return AliasGridSource::field(rec, name); });
+  }
+  int64_t current_row() override {
+    return with([&] { return AliasGridSource::current_row(); });
+  }
+  bool go_to_row(int64_t pos) override {
+    return with([&] { return AliasGridSource::go_to_row(pos); });
+  }
+
+ private:
+  Context& cx_;
+  const std::function<bool()>& shown_;
+};
+
+}  // namespace
+
+OrdersFrame::OrdersFrame(Context& cx, const char* head_alias, const char* copy_alias,
+                         QWidget* parent)
+    : ui::Window(parent), cx_(cx), ui_(std::make_unique<Ui::OrdersFrame>()) {
+  ui_->setupUi(this);
+  head_src_ = std::make_unique<HeaderSource>(cx_, head_alias, deleted_visible_);
+  list_ = new ui::GridView(*head_src_, ui_->box_list);
+  list_->setObjectName("grid_zam");
+  (new QVBoxLayout(ui_->box_list))->addWidget(list_);
+  line_src_ = std::make_unique<ui::AliasGridSource>(cx_, copy_alias);
+  lines_ = new ui::GridView(*line_src_, ui_->box_lines);
+  lines_->setObjectName("grid_poz");
+  (new QVBoxLayout(ui_->box_lines))->addWidget(lines_);
+  lines_->installEventFilter(this);
+  set_escape_closes(true);
+  // "<<>>": the copy in line order or in producer-code order.
+  connect(button("bt_sort"), &QPushButton::clicked, this, [this, copy = std::string(copy_alias)] {
+    store::Session& s = *cx_.session;
+    if (store::WorkArea* wa = s.area(copy)) {
+      shell::lib::RecordGuard back(s, copy);
+      s.set_order(*wa, s.order_number(*wa) == 1 ? 2 : 1);
+    }
+    lines_->refresh();
+  });
+}
+
+bool OrdersFrame::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == lines_ && e->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+    delete_key();
+    return true;
+  }
+  return ui::Window::eventFilter(watched, e);
+}
+
+void OrdersFrame::on_right_click(const char* name, std::function<void()> fn) {
+  QPushButton* b = button(name);
+  b->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(b, &QWidget::customContextMenuRequested, this, [fn = std::move(fn)] { fn(); });
+}
+
+OrdersFrame::~OrdersFrame() = default;
+
+double OrdersFrame::number_in(const char* name) const {
+  return text::val(field(name)->text().replace(',', '.').toStdString());
+}
+void OrdersFrame::set_text(const char* name, const std::string& v) {
+  if (QLineEdit* e = field(name)) e->setText(q(v));
+}
+void OrdersFrame::hide_all(std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (QWidget* w = findChild<QWidget*>(n)) w->setVisible(false);
+}
+
+void OrdersFrame::wire_goods_buttons(std::function<double()> index) {
+  for (auto [b, target] : {std::pair{"bt_hist", "anal_zam"}, std::pair{"bt_anal", "anal_ind"},
+                           std::pair{"bt_stany", "pok_stany"}})
+    connect(button(b), &QPushButton::clicked, this, [this, index, b, target] {
+      const double ind = index();
+      if (ind == 0 && std::string_view(b) == "bt_hist") return;
+      shell::lib::run_or_tell(cx_, target, {Value(ind, 0)});
+    });
+}
+
+template <class M>
+void OrdersFrame::wire_lists(M& m, const char* head_alias, void (M::*pick_partner)()) {
+  connect(list_, &ui::GridView::row_changed, this, [this, &m, head = std::string(head_alias)] {
+    m.choose(cx_.session->recno(head));
+    refresh();
+  });
+  connect(list_, &ui::GridView::header_clicked, this, [&m](int c) { m.sort_by_column(c); });
+  connect(lines_, &ui::GridView::row_changed, this, [this] { show_line(); });
+  connect(button("bt_new"), &QPushButton::clicked, this, [this] { nowe(); });
+  connect(button("bt_zapisz"), &QPushButton::clicked, this, [this] { zapisz(); });
+  connect(button("bt_dodaj"), &QPushButton::clicked, this, [this] { dodaj(); });
+  connect(button("bt_ktr"), &QPushButton::clicked, this, [this, &m, pick_partner] {
+    (m.*pick_partner)();
+    refresh();
+  });
+  connect(button("bt_tow"), &QPushButton::clicked, this, [this, &m] {
+    m.pick_goods();
+    show_line();
+  });
+}
+
+void OrdersFrame::wire_numbering(const char* kind) {
+  connect(button("bt_numeracja"), &QPushButton::clicked, this, [this, kind = std::string(kind)] {
+    if (var_text(cx_, "has_status").find('D') == std::string::npos) {
+      tell(cx_, "Wymagane uprawnienia 'D'-dyspozytor...", "Nic z tego...", 4);
+      return;
+    }
+    shell::lib::run_or_tell(cx_, "zam_num", {Value(var_num(cx_, "mag_akt", 1), 0), Value(kind)});
+  });
+}
+
+ui::GridColumn OrdersFrame::partner_column(const char* name, const char* kind) {
+  return {.name = name, .header = "Opis", .compute = [this, kind](const ui::GridRow& r) {
+            return Value(trade::fun_klio(cx_, kind, r.number("KONTRAHENT")));
+          }};
+}
+
+std::vector<ui::GridColumn> OrdersFrame::value_to_time_columns() const {
+  return {head_src_->column("WARTOSC_NR", "Wart.netto", 80),
+          head_src_->column("WALUTA_R", "Wal.", 40),
+          head_src_->column("PRIORYTET", "Prior.", 40),
+          head_src_->column("TERMIN", "Termin", 80),
+          head_src_->column("KONTR_KAT", "Kontrakt", 60),
+          head_src_->column("TYP_ZAM", "Tpz.", 30),
+          head_src_->column("ZAM_KTR", "Podstawa", 120),
+          head_src_->column("DATA_REJ", "Data rej.", 80),
+          head_src_->column("GODZINA", "Godzina", 50)};
+}
+
+ui::RowStyler OrdersFrame::warehouse_rows(std::vector<ui::ColourRule> first) const {
+  Context* cx = &cx_;
+  auto here = [cx](const ui::GridRow& r) {
+    return r.number("MAGAZYN") == var_num(*cx, "mag_akt", 1);
+  };
+  first.push_back(
+      {[here](const ui::GridRow& r) { return here(r) && r.text("BLOK") == "N"; }, kGreen});
+  first.push_back({here, kYellow});
+  return ui::first_match(std::move(first), [](const ui::GridRow&) { return kLight; });
+}
+
+void OrdersFrame::title_with_warehouse(const char* base, int mg) {
+  setWindowTitle(q(base + std::string(" - Magazyn nr: ") + two(mg) + "  -  " +
+                   var_text(cx_, "nmg_" + two(mg))));
+}
+
+template <class H>
+void OrdersFrame::show_header(const H& h, bool is_new) {
+  set_text("pole_data", text::dtoc(h.data));
+  set_text("pole_ktr", text::pad_left(trade::int_text(h.kontrahent), 6, '0'));
+  findChild<QLabel*>("lbl_ktr")->setText(q(h.opis_ktr));
+  set_text("pole_numer", h.numer);
+  set_text("pole_zam_ktr", h.zam_ktr);
+  set_text("pole_prior", h.priorytet);
+  set_text("pole_wartosc", text::alltrim(text::str(h.wartosc, 12, 2)));
+  findChild<QLabel*>("lbl_rejestr")->setText(q(h.rejestr));
+  findChild<QLabel*>("lbl_koryg")->setText(q(h.koryg));
+  findChild<QLabel*>("lbl_nowe")->setText(is_new ? "nowe zamówienie" : "");
+  const std::string nn = two(var_num(cx_, "mag_akt", 1));
+  button("bt_new")->setText(q("Nowe zamówienie - MAGAZYN NR. " + nn));
+  button("bt_new")->setEnabled(!is_new);
+  button("bt_zapisz")->setEnabled(is_new);
+}
+
+void OrdersFrame::refresh_lists(double kontrahent) {
+  button("bt_dok")->setEnabled(kontrahent != 0 && kontrahent != 999999);
+  colour_warehouse_buttons();
+  list_->refresh();
+  lines_->refresh();
+  show_line();
+}
+
+template <class M>
+void OrdersFrame::show_line_panel(M& m, const char* copy) {
+  const auto& l = m.line;
+  store::Session& s = *cx_.session;
+  if (s.area(copy) && !s.eof(copy) && s.recno(copy) && lines_->hasFocus())
+    m.choose_line(s.recno(copy));
+  set_text("pole_indeks", trade::int_text(l.indeks));
+  findChild<QLabel*>("lbl_nazwa")->setText(q(l.kod_prod + "  " + l.nazwa));
+  findChild<QLabel*>("lbl_nazwa")->setStyleSheet(l.red ? "color: red" : "");
+  findChild<QLabel*>("lbl_stan")
+      ->setText(q("Stan ks. " + text::number_text(l.stan) + "  Stan dp. " +
+                  text::number_text(l.stan_dp) + stan_more(l)));
+  set_text("pole_ilosc", text::number_text(l.ilosc));
+  set_text("pole_cena", text::number_text(l.cena, 2));
+  set_text("pole_komentarz", l.komentarz);
+  button("bt_dodaj")->setEnabled(l.can_add);
+  button("bt_hist")->setStyleSheet(l.hist_green ? "background-color: rgb(0,255,0)" : "");
+}
+
+void OrdersFrame::build_warehouse_buttons() {
+  if (mag_buttons_.empty()) {
+    auto* lay = new QHBoxLayout(ui_->box_mag);
+    for (int i = 0; i < 17; ++i) {
+      auto* b = new QPushButton(ui_->box_mag);
+      b->setObjectName(QString("bt_mag%1").arg(i + 1));
+      b->setVisible(false);
+      lay->addWidget(b);
+      connect(b, &QPushButton::clicked, this, [this, b] { warehouse(b->text().toInt()); });
+      b->setContextMenuPolicy(Qt::CustomContextMenu);
+      connect(b, &QWidget::customContextMenuRequested, this, [this, b] {
+        shell::lib::run_or_tell(cx_, "mag_name", {Value(b->text().toInt())});
+        b->setToolTip(q(var_text(cx_, "nmg_" + b->text().toStdString())));
+      });
+      mag_buttons_.push_back(b);
+    }
+  }
+  size_t used = 0;
+  for (int n = 1; n <= 99 && used < mag_buttons_.size(); ++n) {
+    if (!warehouse_usable(cx_, n)) continue;
+    QPushButton* b = mag_buttons_[used++];
+    b->setText(q(two(n)));
+    b->setToolTip(q(var_text(cx_, "nmg_" + two(n))));
+    b->setVisible(true);
+  }
+  for (size_t i = used; i < mag_buttons_.size(); ++i) mag_buttons_[i]->setVisible(false);
+  colour_warehouse_buttons();
+}
+
+void OrdersFrame::colour_warehouse_buttons() {
+  const int mg = static_cast<int>(var_num(cx_, "mag_akt", 1));
+  for (QPushButton* b : mag_buttons_)
+    b->setStyleSheet(b->text().toInt() == mg ? "background-color: rgb(0,255,0)"
+                                             : "background-color: rgb(192,192,192)");
+}
+
+// The frame's shared pieces serve these two windows.
+template void OrdersFrame::wire_lists<CustomerOrders>(CustomerOrders&, const char*,
+                                                      void (CustomerOrders::*)());
+template void OrdersFrame::wire_lists<SupplierOrders>(SupplierOrders&, const char*,
+                                                      void (SupplierOrders::*)());
+template void OrdersFrame::show_header<CustomerHeaderPanel>(const CustomerHeaderPanel&, bool);
+template void OrdersFrame::show_header<SupplierDetail>(const SupplierDetail&, bool);
+template void OrdersFrame::show_line_panel<CustomerOrders>(CustomerOrders&, const char*);
+template void OrdersFrame::show_line_panel<SupplierOrders>(SupplierOrders&, const char*);
+
+}  // namespace qel::orders

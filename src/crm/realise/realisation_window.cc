@@ -35,7 +35,7 @@ ui::OptionGroup* options(QWidget* parent, const char* name, std::vector<const ch
   return g;
 }
 
-QCheckBox* box(QWidget* parent, const char* name, const char* caption, bool tristate = false) {
+QCheckBox* make_check(QWidget* parent, const char* name, const char* caption, bool tristate = false) {
   auto* b = new QCheckBox(QString::fromUtf8(caption), parent);
   b->setObjectName(name);
   b->setTristate(tristate);
@@ -91,11 +91,11 @@ void RealisationWindow::build() {
   lay->addWidget(decyzja_, 3, 0);
   lay->addWidget(sposob_, 3, 1);
   lay->addWidget(poziom_, 3, 2);
-  strac_ = box(this, "ch_strac", "kontakt chwilowo stracony");
+  strac_ = make_check(this, "ch_strac", "kontakt chwilowo stracony");
   strac_->setVisible(form_.kategoria == 2 || form_.kategoria == 3);
-  oferta_ = box(this, "ch_oferta", "wydano ofertę");
+  oferta_ = make_check(this, "ch_oferta", "wydano ofertę");
   oferta_->setVisible(form_.kategoria == 6);
-  przekaz_ = box(this, "ch_przekaz", "przekaż zadanie");
+  przekaz_ = make_check(this, "ch_przekaz", "przekaż zadanie");
   lay->addWidget(strac_, 4, 0);
   lay->addWidget(oferta_, 4, 1);
   lay->addWidget(przekaz_, 5, 0);
@@ -109,9 +109,9 @@ void RealisationWindow::build() {
   lay->addWidget(prac_, 5, 1);
   lay->addWidget(bt_prac_, 5, 2);
   lay->addWidget(prac_name_, 6, 1, 1, 2);
-  zgoda_ = box(this, "ch_zgoda", "zgoda - przetwarz.", true);
-  zgoda_2_ = box(this, "ch_zgoda_2", "zgoda - marketing", true);
-  flup_ = box(this, "ch_flup", "follow-up - brak zgody", true);
+  zgoda_ = make_check(this, "ch_zgoda", "zgoda - przetwarz.", true);
+  zgoda_2_ = make_check(this, "ch_zgoda_2", "zgoda - marketing", true);
+  flup_ = make_check(this, "ch_flup", "follow-up - brak zgody", true);
   zgoda_->setCheckState(state_of(form_.zgoda));
   zgoda_2_->setCheckState(state_of(form_.zgoda_2));
   flup_->setCheckState(state_of(form_.not_flup));

@@ -200,6 +200,9 @@ bool reprint_sales(Context& cx, const DocumentView& v, int mode, const PrintOpti
   // The number parts of the sales header, when it has one.
   std::string numer = f.p_num, rok = f.p_rok, litera = f.p_opis;
   double rabat_k = 0;
+  // A currency invoice prints its currency totals and rate as registered.
+  std::string wal;
+  double wart_t = 0, vat_t = 0, kurs = 1;
   if (f.pole_rekf && trade::is_open(s, "FAKT")) {
     KeepPlace k(s, "FAKT");
     s.go(f.pole_rekf, "FAKT");
@@ -207,7 +210,14 @@ bool reprint_sales(Context& cx, const DocumentView& v, int mode, const PrintOpti
     rok = trade::int_text(num(s, "FAKT", "rok"));
     litera = txt(s, "FAKT", "opis");
     rabat_k = num(s, "FAKT", "rabat_k");
+    wal = text::alltrim(txt(s, "FAKT", "waluta"));
+    wart_t = num(s, "FAKT", "wartosc_t");
+    vat_t = num(s, "FAKT", "vat_t");
+    if (num(s, "FAKT", "kurs_fakt") != 0) kurs = num(s, "FAKT", "kurs_fakt");
   }
+  if (wal == "PLN" || wart_t == 0) wal.clear();
+  const std::string tabela = wal.empty() ? "" : text::alltrim(txt(s, "REJ", "tabela"));
+  const Value tab_data = wal.empty() ? Value(Date()) : Value(val(s, "REJ", "tab_data").date());
   std::string dane, nip;
   if (trade::is_open(s, "ODB")) {
     KeepPlace k(s, "ODB");
@@ -244,7 +254,14 @@ bool reprint_sales(Context& cx, const DocumentView& v, int mode, const PrintOpti
       {"dr_eu", Value("")},
       {"ff_forma", Value(f.platnosc)},
       {"ff_termin", Value(Date())},
-      {"ff_uw1", Value(remarks)}};
+      {"ff_uw1", Value(remarks)},
+      {"ff_wal", Value(wal)},
+      {"ff_wart_t", Value(wart_t, 2)},
+      {"ff_wart_tv", Value(vat_t, 2)},
+      {"ff_wart_tn", Value(wart_t - vat_t, 2)},
+      {"ff_kursu", Value(kurs, 6)},
+      {"ff_tabela", Value(tabela)},
+      {"ff_tab_data", tab_data}};
   for (const auto& [n, val] : values) cx.vars->set(n, val);
   for (const char* n : {"line_adr1", "line_adr2", "line_adr3", "std_nip"})
     if (!cx.vars->exists(n)) cx.vars->set(n, Value(""));

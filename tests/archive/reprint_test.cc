@@ -110,5 +110,34 @@ TEST_F(ReprintTest, AnInvoiceIsReprintedInTwoCopiesTitledByItsDate) {
   }
 }
 
+TEST_F(ReprintTest, ACurrencyInvoiceIsReprintedWithItsCurrencyTotalsAndRate) {
+  const Date day = *Date::from_ymd(2024, 3, 5);
+  const uint32_t r = entry(9, "FV", 4, "00009/24",
+                           {{"data", Value(day)},
+                            {"kontrahent", Value(12)},
+                            {"tabela", Value("045")},
+                            {"tab_data", Value(day)}});
+  header("FAKT", r,
+         {{"faktura", Value(9)},
+          {"rok", Value(24)},
+          {"nabywca", Value(12)},
+          {"waluta", Value("EUR")},
+          {"wartosc_t", Value(49.92, 3)},
+          {"vat_t", Value(9.33, 3)},
+          {"kurs_fakt", Value(4.31, 6)}});
+  line(r, 5, 2, 4, 10);
+  ASSERT_TRUE(make_rob_view(cx_));
+  s().go(r, "REJ");
+  DocumentView v(cx_, {r, 9, day, trade::val(s(), "REJ", "time_rej").datetime(), 0});
+  ASSERT_TRUE(v.open());
+  const auto pdf = dir_.path() / "fv_eur.pdf";
+  ASSERT_TRUE(reprint_sales(cx_, v, 1, print_options(false, false, 1), "Nowak", "", pdf));
+  const std::string text = pdf_text(pdf);
+  EXPECT_THAT(text, ::testing::HasSubstr("Wartość w walucie EUR"));
+  EXPECT_THAT(text, ::testing::HasSubstr("49.92"));
+  EXPECT_THAT(text, ::testing::HasSubstr("4.310000"));
+  EXPECT_THAT(text, ::testing::HasSubstr("tabela nr 045"));
+}
+
 }  // namespace
 }  // namespace qel::archive::testing

@@ -218,7 +218,6 @@ void GetUsersWindow::dopisz() {
   editable({"pole_kod", "pole_imie", "pole_nazwisko", "pole_acc_mod", "pole_kasa", "pole_info",
             "pole_nr_prac", "pole_folder", "pole_serwis", "pole_magazyn", "pole_rabat_t",
             "pole_rabat_u", "pole_user_down", "pole_lang"});
-  // The blanks fill the box: selected, the login typed takes their place.
   boxes_["pole_kod"]->setFocus(Qt::OtherFocusReason);
   boxes_["pole_kod"]->selectAll();
 }
@@ -274,7 +273,8 @@ void GetUsersWindow::pomoc() {
 
 void GetUsersWindow::show_form(const UserForm& f) {
   filling_ = true;
-  auto put = [this](const char* n, const std::string& v) { boxes_[n]->set_value(v); };
+  // A field's blanks are not shown: a box full of them would take no typing.
+  auto put = [this](const char* n, const std::string& v) { boxes_[n]->set_value(text::rtrim(v)); };
   put("pole_kod", f.kod);
   put("pole_imie", f.imie);
   put("pole_nazwisko", f.nazwisko);

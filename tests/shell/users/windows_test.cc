@@ -117,6 +117,12 @@ TEST_F(WindowsTest, AdministrationBehindTheGeneralPassword) {
 
   click(&w, "bt_dopisz");
   EXPECT_FALSE(w.box("pole_kod")->isReadOnly());
+  // A clerk clicks into the new user's boxes and types: nothing fills them up beforehand.
+  for (const char* n : {"pole_kod", "pole_imie"}) {
+    QTest::mouseClick(w.box(n), Qt::LeftButton);
+    QTest::keyClicks(w.box(n), "JK");
+    EXPECT_EQ(w.box(n)->text().toStdString(), "JK") << n;
+  }
   w.box("pole_kod")->setText("EWAL");
   w.box("pole_imie")->setText("ewa");
   w.box("pole_nazwisko")->setText("lis");

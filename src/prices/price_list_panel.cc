@@ -330,6 +330,7 @@ bool PriceListPanel::save() {
   release_lock();
   trade::set_var(cx_, "glob_indeks", Value(p.indeks, 0));
   if (trade::is_open(s, "MG")) {
+    // a price on the card, no posting: the file lock covers the card's append
     trade::FileLock mg(s, "MG");
     if (!trade::seek_index(s, "MG", p.indeks)) {
       s.select("MG");

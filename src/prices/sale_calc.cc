@@ -173,6 +173,7 @@ void SaleCalc::save() {
     const double n = gross_ ? r2(new_pln / g) : r2(new_pln);
     s.replace("DEFC", {{"cenas", Value(n, 2)}});
     if (trade::is_open(s, "MG")) {
+      // a price on the card, no posting: the file lock covers the card's append
       trade::FileLock lock(s, "MG");
       store::AreaGuard back(s);
       if (!trade::seek_index(s, "MG", ind)) {

@@ -14,15 +14,12 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/utf8.h"
 #include "trade/trade_env.h"
 
 namespace qel::contractors {
 
 namespace {
-
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
 
 std::string amount(double v) {
   return text::ltrim(text::str(v, 16, 2));
@@ -93,16 +90,6 @@ AdvancesPage::AdvancesPage(Context& cx, double code, QPushButton* card_edit, QWi
   connect(list_, &QTableWidget::currentCellChanged, this,
           [this](int r, int, int, int) { show_advance(r); });
   entry(false);
-}
-
-ui::TextBox* AdvancesPage::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
-QPushButton* AdvancesPage::button(const char* name) const {
-  return findChild<QPushButton*>(name);
-}
-QCheckBox* AdvancesPage::check(const char* name) const {
-  return findChild<QCheckBox*>(name);
 }
 
 bool AdvancesPage::administrator() const {
@@ -231,7 +218,7 @@ void AdvancesPage::status() {
     return;
   a.status = next_advance_status(a.status);
   update_advance(cx_, a.rekord, {{"status", Value(a.status)}});
-  list_->item(r, 3)->setText(q(advance_status_name(a.status)));
+  list_->item(r, 3)->setText(ui::q(advance_status_name(a.status)));
   show_advance(r);
 }
 

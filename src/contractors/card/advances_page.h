@@ -29,9 +29,6 @@ class AdvancesPage : public CardPage {
   AdvancesPage(Context& cx, double code, QPushButton* card_edit, QWidget* parent = nullptr);
 
   const std::vector<Advance>& advances() const { return list_rows_; }
-  ui::TextBox* box(const char* name) const;
-  QPushButton* button(const char* name) const;
-  QCheckBox* check(const char* name) const;
   QTableWidget* list() const { return list_; }
 
   void fill() override;  // the page's first activation

@@ -5,11 +5,18 @@
 #pragma once
 #include <QWidget>
 #include <string>
+#include <string_view>
 
 #include "contractors/card/card_page.h"
 
+class QCheckBox;
+class QPushButton;
+
 namespace qel {
 class Context;
+}
+namespace qel::ui {
+class TextBox;
 }
 
 namespace qel::contractors {
@@ -23,6 +30,10 @@ class CardPage : public QWidget {
   virtual void fill() = 0;
   // The card's first two name lines as shown, for the pages that use them.
   void set_names(const std::string& n1, const std::string& n2) { names_ = n1 + " " + n2; }
+  // The page's controls by objectName, as ui::Window finds a window's.
+  ui::TextBox* box(std::string_view name) const;
+  QPushButton* button(std::string_view name) const;
+  QCheckBox* check(std::string_view name) const;
 
  protected:
   // `name` is the page's objectName.

@@ -88,13 +88,6 @@ CrmPage::CrmPage(Context& cx, double code, std::function<void()> mark, QWidget* 
   button("bt_crm_nowy")->setEnabled(false);
 }
 
-ui::TextBox* CrmPage::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
-QPushButton* CrmPage::button(const char* name) const {
-  return findChild<QPushButton*>(name);
-}
-
 void CrmPage::show_list() {
   std::vector<std::vector<std::string>> cells;
   std::vector<QColor> colours;

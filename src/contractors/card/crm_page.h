@@ -30,8 +30,6 @@ class CrmPage : public CardPage {
   // `mark` tells the card to skip its next activation of this page.
   CrmPage(Context& cx, double code, std::function<void()> mark, QWidget* parent = nullptr);
 
-  ui::TextBox* box(const char* name) const;
-  QPushButton* button(const char* name) const;
   QTableWidget* list() const { return list_; }
   QPlainTextEdit* text_box() const { return tresc_; }
   QCheckBox* done_box() const { return done_; }

@@ -90,12 +90,6 @@ InfoDstWindow::InfoDstWindow(Context& cx, double code, QWidget* parent)
 
 InfoDstWindow::~InfoDstWindow() = default;
 
-ui::TextBox* InfoDstWindow::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
-QPushButton* InfoDstWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
-}
 QTabWidget* InfoDstWindow::pages() const {
   return ui_->strony;
 }

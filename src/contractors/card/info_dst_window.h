@@ -37,8 +37,6 @@ class InfoDstWindow : public ui::Window {
 
   double code() const { return code_; }
   bool editing() const { return editing_; }
-  ui::TextBox* box(const char* name) const;
-  QPushButton* button(const char* name) const;
   QTabWidget* pages() const;
   SupplierOrdersPage* orders_page() const { return orders_; }
   SupplierPurchasesPage* purchases_page() const { return purchases_; }

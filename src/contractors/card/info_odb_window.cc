@@ -129,15 +129,6 @@ InfoOdbWindow::InfoOdbWindow(Context& cx, double code, QWidget* parent)
 
 InfoOdbWindow::~InfoOdbWindow() = default;
 
-ui::TextBox* InfoOdbWindow::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
-QCheckBox* InfoOdbWindow::check(const char* name) const {
-  return findChild<QCheckBox*>(name);
-}
-QPushButton* InfoOdbWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
-}
 QTabWidget* InfoOdbWindow::pages() const {
   return ui_->strony;
 }

@@ -48,9 +48,6 @@ class InfoOdbWindow : public ui::Window {
 
   double code() const { return code_; }
   bool editing() const { return editing_; }
-  ui::TextBox* box(const char* name) const;
-  QCheckBox* check(const char* name) const;
-  QPushButton* button(const char* name) const;
   QTabWidget* pages() const;
   OrdersPage* orders_page() const { return orders_; }
   MarksPage* marks_page() const { return marks_; }

@@ -12,6 +12,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/utf8.h"
 #include "shell/lib/not_built.h"
 #include "trade/documents/stock_lookups.h"
 #include "trade/trade_env.h"
@@ -19,10 +20,6 @@
 namespace qel::contractors {
 
 namespace {
-
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
 
 std::string original(Context& cx, double indeks) {
   if (indeks == 0) return {};
@@ -70,13 +67,6 @@ MarksPage::MarksPage(Context& cx, double code, QPushButton* card_edit, QWidget* 
           [this](int r, int, int, int) { show_mark(r); });
 }
 
-ui::TextBox* MarksPage::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
-QPushButton* MarksPage::button(const char* name) const {
-  return findChild<QPushButton*>(name);
-}
-
 void MarksPage::fill() {
   marks_ = customer_marks(cx_, code_);
   std::vector<std::vector<std::string>> rows;
@@ -96,7 +86,7 @@ void MarksPage::show_mark(int row) {
   const bool any = row >= 0 && row < static_cast<int>(marks_.size());
   const ItemMark m = any ? marks_[static_cast<size_t>(row)] : ItemMark{};
   box("ozn_indeks")->set_value(any ? text::str(m.indeks, 8) : "0");
-  item_->setText(q(original(cx_, m.indeks)));
+  item_->setText(ui::q(original(cx_, m.indeks)));
   box("ozn_oznaczenie")->set_value(m.oznaczenie);
   box("ozn_nazwa")->set_value(m.nazwa);
   box("ozn_opakowanie")->set_value(any ? text::ltrim(text::str(m.opakowanie, 10, 3)) : "");
@@ -119,7 +109,7 @@ void MarksPage::nowy_wpis() {
   if (ind == 0) return;
   const ItemMark m = proposed_mark(cx_, ind);
   box("ozn_indeks")->set_value(text::str(ind, 8));
-  item_->setText(q(original(cx_, ind)));
+  item_->setText(ui::q(original(cx_, ind)));
   box("ozn_oznaczenie")->set_value(m.oznaczenie);
   box("ozn_nazwa")->set_value(m.nazwa);
   box("ozn_opakowanie")->set_value("1.000");

@@ -28,8 +28,6 @@ class MarksPage : public CardPage {
   MarksPage(Context& cx, double code, QPushButton* card_edit, QWidget* parent = nullptr);
 
   const std::vector<ItemMark>& marks() const { return marks_; }
-  ui::TextBox* box(const char* name) const;
-  QPushButton* button(const char* name) const;
   QTableWidget* list() const { return list_; }
 
   void fill() override;  // the page's first activation

@@ -97,13 +97,6 @@ NewVehicleWindow::NewVehicleWindow(Context& cx, double customer, const std::stri
   set_front_control(box("pole_marka"));
 }
 
-ui::TextBox* NewVehicleWindow::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
-QPushButton* NewVehicleWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
-}
-
 void NewVehicleWindow::vin_changed() {
   ui::TextBox* vin = box("pole_vin");
   const int n = vin_length(vin->value());

@@ -28,8 +28,6 @@ class NewVehicleWindow : public ui::Window {
   NewVehicleWindow(Context& cx, double customer, const std::string& name,
                    QWidget* parent = nullptr);
 
-  ui::TextBox* box(const char* name) const;
-  QPushButton* button(const char* name) const;
   QComboBox* classes() const { return klasa_; }
   QLabel* counter() const { return licznik_; }
   bool saved() const { return saved_; }

@@ -123,10 +123,6 @@ ZamKlWindow::ZamKlWindow(Context& cx, double k, QWidget* parent)
   set_front_control(list_);
 }
 
-QPushButton* ZamKlWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
-}
-
 void ZamKlWindow::pokaz(int f) {
   filter_ = f == 1 ? LineFilter::Ready : f == 2 ? LineFilter::Missing : LineFilter::All;
   const char* names[] = {"bt_wszystkie", "bt_gotowe", "bt_brak"};

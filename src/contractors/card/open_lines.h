@@ -42,7 +42,6 @@ class ZamKlWindow : public ui::Window {
   ZamKlWindow(Context& cx, double k, QWidget* parent = nullptr);
 
   QTableWidget* list() const { return list_; }
-  QPushButton* button(const char* name) const;
   LineFilter filter() const { return filter_; }
   Q_INVOKABLE void pokaz(int f);  // 0 all, 1 ready, 2 missing
 

@@ -12,6 +12,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/utf8.h"
 #include "shell/lib/not_built.h"
 #include "trade/documents/stock_lookups.h"
 #include "trade/trade_env.h"
@@ -19,10 +20,6 @@
 namespace qel::contractors {
 
 namespace {
-
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
 
 std::string number(double v, int dec) {
   return text::ltrim(text::str(v, 14, dec));
@@ -84,7 +81,7 @@ OrdersPage::OrdersPage(Context& cx, double code, QWidget* parent)
   for (const auto& [name, caption] : line_buttons) page_button(lay, name, caption, 6, col++);
   auto* mag = new QLabel(this);
   mag->setObjectName("lbl_magazyn");
-  mag->setText(q("Magazyn nr: " + trade::int_text(trade::var_num(cx_, "mag_akt", 1))));
+  mag->setText(ui::q("Magazyn nr: " + trade::int_text(trade::var_num(cx_, "mag_akt", 1))));
   lay->addWidget(mag, 6, 4, 1, 2);
   const std::pair<const char*, void (OrdersPage::*)()> acts[] = {
       {"bt_nowe", &OrdersPage::nowe},
@@ -119,13 +116,6 @@ OrdersPage::OrdersPage(Context& cx, double code, QWidget* parent)
   line_boxes(false);
 }
 
-ui::TextBox* OrdersPage::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
-QPushButton* OrdersPage::button(const char* name) const {
-  return findChild<QPushButton*>(name);
-}
-
 void OrdersPage::fill() {
   new_header_ = false;
   button("bt_nowe")->setText("nowe");
@@ -146,7 +136,7 @@ void OrdersPage::show_orders() {
                                  trade::int_text(h.num_ewid), trade::int_text(h.magazyn)};
     const QColor bg = order_colour(h.magazyn == mag, h.blok == "N");
     for (int c = 0; c < 8; ++c) {
-      auto* it = new QTableWidgetItem(q(cells[c]));
+      auto* it = new QTableWidgetItem(ui::q(cells[c]));
       it->setBackground(bg);
       zam_->setItem(r, c, it);
     }
@@ -163,7 +153,7 @@ void OrdersPage::show_order() {
   const OrderHeader* h = orders_.selected();
   if (orders_.row() >= 0)
     zam_->item(orders_.row(), 4)
-        ->setText(q(order_status_text(orders_.headers()[static_cast<size_t>(orders_.row())])));
+        ->setText(ui::q(order_status_text(orders_.headers()[static_cast<size_t>(orders_.row())])));
   if (!new_header_) {
     box("zam_termin")->set_value(h ? text::dtoc(h->termin) : "");
     box("zam_data_rez")->set_value(h ? text::dtoc(h->data_rez) : "");
@@ -184,7 +174,7 @@ void OrdersPage::show_order() {
                                  number(l.realizacja, 3),
                                  number(l.cenar, 4)};
     for (int c = 0; c < 7; ++c) {
-      auto* it = new QTableWidgetItem(q(cells[c]));
+      auto* it = new QTableWidgetItem(ui::q(cells[c]));
       it->setBackground(QColor(240, 240, 240));
       poz_->setItem(r, c, it);
     }
@@ -205,8 +195,8 @@ void OrdersPage::show_item(double indeks) {
     for (const char* n : {"zam_stan", "zam_stan_dp", "zam_ilosc", "zam_rez"}) box(n)->set_value("");
     return;
   }
-  towar_->setText(q(text::rtrim(trade::rej_tow(cx_, indeks, "KP")) + " " +
-                    text::rtrim(trade::rej_tow(cx_, indeks, "N"))));
+  towar_->setText(ui::q(text::rtrim(trade::rej_tow(cx_, indeks, "KP")) + " " +
+                        text::rtrim(trade::rej_tow(cx_, indeks, "N"))));
   box("zam_stan")->set_value(number(stan_, 3));
   box("zam_stan_dp")->set_value(number(stan_dp_, 3));
 }

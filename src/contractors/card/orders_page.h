@@ -28,8 +28,6 @@ class OrdersPage : public CardPage {
   OrdersPage(Context& cx, double code, QWidget* parent = nullptr);
 
   const CustomerOrders& orders() const { return orders_; }
-  ui::TextBox* box(const char* name) const;
-  QPushButton* button(const char* name) const;
   QTableWidget* order_list() const { return zam_; }
   QTableWidget* line_list() const { return poz_; }
 

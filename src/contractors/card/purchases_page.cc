@@ -76,13 +76,6 @@ PurchasesPage::PurchasesPage(Context& cx, double code, QWidget* parent)
   connect(button("bt_rabaty"), &QPushButton::clicked, this, [this] { miara('R'); });
 }
 
-ui::TextBox* PurchasesPage::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
-QPushButton* PurchasesPage::button(const char* name) const {
-  return findChild<QPushButton*>(name);
-}
-
 void PurchasesPage::fill() {
   pokaz();
   show_months();

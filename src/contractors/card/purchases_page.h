@@ -27,8 +27,6 @@ class PurchasesPage : public CardPage {
  public:
   PurchasesPage(Context& cx, double code, QWidget* parent = nullptr);
 
-  ui::TextBox* box(const char* name) const;
-  QPushButton* button(const char* name) const;
   QTableWidget* list() const { return list_; }
   QTableWidget* months() const { return months_; }
   const std::vector<PurchaseRow>& rows() const { return rows_; }

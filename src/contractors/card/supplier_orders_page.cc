@@ -98,13 +98,6 @@ SupplierOrdersPage::SupplierOrdersPage(Context& cx, double code, QWidget* parent
   header_boxes(false);
 }
 
-ui::TextBox* SupplierOrdersPage::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
-QPushButton* SupplierOrdersPage::button(const char* name) const {
-  return findChild<QPushButton*>(name);
-}
-
 void SupplierOrdersPage::fill() {
   orders_.fill(code_);
   show_orders();

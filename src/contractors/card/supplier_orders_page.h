@@ -27,8 +27,6 @@ class SupplierOrdersPage : public CardPage {
   SupplierOrdersPage(Context& cx, double code, QWidget* parent = nullptr);
 
   const SupplierOrders& orders() const { return orders_; }
-  ui::TextBox* box(const char* name) const;
-  QPushButton* button(const char* name) const;
   QTableWidget* order_list() const { return zam_; }
   QTableWidget* line_list() const { return poz_; }
 

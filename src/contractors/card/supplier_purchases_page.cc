@@ -100,13 +100,6 @@ bool SupplierPurchasesPage::eventFilter(QObject* watched, QEvent* e) {
   return QWidget::eventFilter(watched, e);
 }
 
-ui::TextBox* SupplierPurchasesPage::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
-QPushButton* SupplierPurchasesPage::button(const char* name) const {
-  return findChild<QPushButton*>(name);
-}
-
 void SupplierPurchasesPage::name_copy() {
   copy_->setText(QString::fromStdString(
       "kopa do pliku: " +

@@ -35,8 +35,6 @@ class SupplierPurchasesPage : public CardPage {
  public:
   SupplierPurchasesPage(Context& cx, double code, QWidget* parent = nullptr);
 
-  ui::TextBox* box(const char* name) const;
-  QPushButton* button(const char* name) const;
   QCheckBox* copy_box() const { return copy_; }
   QTableWidget* list() const { return list_; }
   const std::vector<PurchaseRow>& rows() const { return rows_; }

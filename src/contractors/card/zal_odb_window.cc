@@ -81,13 +81,6 @@ ZalOdbWindow::ZalOdbWindow(Context& cx, double kd, QWidget* parent)
   set_front_control(list_);
 }
 
-ui::TextBox* ZalOdbWindow::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
-QPushButton* ZalOdbWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
-}
-
 void ZalOdbWindow::fill() {
   rows_ = customer_advances(cx_, kd_);
   std::vector<std::vector<std::string>> rows;

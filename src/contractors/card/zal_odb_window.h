@@ -26,8 +26,6 @@ class ZalOdbWindow : public ui::Window {
  public:
   ZalOdbWindow(Context& cx, double kd, QWidget* parent = nullptr);
 
-  ui::TextBox* box(const char* name) const;
-  QPushButton* button(const char* name) const;
   QTableWidget* list() const { return list_; }
   const std::vector<Advance>& advances() const { return rows_; }
 

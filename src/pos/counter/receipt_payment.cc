@@ -11,6 +11,7 @@
 #include "platform/vars/array.h"
 #include "platform/vars/var_store.h"
 #include "pos/counter/counter_sale.h"
+#include "trade/posting/posting_journal.h"
 #include "trade/trade_env.h"
 
 namespace qel::pos {
@@ -123,11 +124,12 @@ bool record_receipt(Context& cx, double card) {
   const std::string seller = trade::var_text(cx, "has_user");
   DateTime t = cx.clock().now();
   t = t.plus_msecs(-(t.msecs() % 1000));
-  // both tables held for the whole receipt: it is recorded whole or not at all
+  // the receipts and the posting locks held for the whole receipt: it is
+  // recorded whole or not at all
   trade::FileLock par(s, "PAR");
   if (!par.held()) return false;
-  trade::FileLock cards(s, "MG");
-  if (!cards.held()) return false;
+  trade::PostingLock posting(cx);
+  if (!posting.held()) return false;
   // one seller's receipt ids stay apart
   for (;;) {
     std::string key = text::substr(seller + "    ", 0, 4) + receipt_id(t);

@@ -34,14 +34,6 @@ using trade::var_text;
 
 namespace {
 
-store::Session& ses(Context& cx) {
-  return *cx.session;
-}
-
-double rnd(double v, int dec) {
-  return text::round_half(v, dec);
-}
-
 bool stop(Context& cx, const std::string& text, int seconds = 0) {
   cx.dialogs->tell(text, "Nic z tego...", seconds);
   return false;
@@ -50,9 +42,9 @@ bool stop(Context& cx, const std::string& text, int seconds = 0) {
 std::string restriction_level(Context& cx) {
   std::string level = " ";
   for (double code : {fnum(cx, "pole_nbc"), fnum(cx, "pole_ktr")})
-    if (trade::is_open(ses(cx), "ODB") &&
-        trade::seek_in(ses(cx), "ODB", 1, Value(text::str(code, 6)))) {
-      std::string t = txt(ses(cx), "ODB", "test_2");
+    if (trade::is_open(*cx.session, "ODB") &&
+        trade::seek_in(*cx.session, "ODB", 1, Value(text::str(code, 6)))) {
+      std::string t = txt(*cx.session, "ODB", "test_2");
       if (t.empty()) t = " ";
       level = std::max(level, t.substr(0, 1));
     }
@@ -63,10 +55,10 @@ bool customer_nip_blocked(Context& cx) {
   const int count = static_cast<int>(var_num(cx, "bl_nip"));
   const vars::Array* list = cx.vars->array("blok_nip");
   if (count <= 0 || !list) return false;
-  if (!trade::is_open(ses(cx), "ODB") ||
-      !trade::seek_in(ses(cx), "ODB", 1, Value(text::str(fnum(cx, "pole_ktr"), 6))))
+  if (!trade::is_open(*cx.session, "ODB") ||
+      !trade::seek_in(*cx.session, "ODB", 1, Value(text::str(fnum(cx, "pole_ktr"), 6))))
     return false;
-  const std::string mine = text::alltrim(shell::lib::cnv_nip(txt(ses(cx), "ODB", "nip")));
+  const std::string mine = text::alltrim(shell::lib::cnv_nip(txt(*cx.session, "ODB", "nip")));
   if (mine.empty()) return false;
   for (int i = 1; i <= count; ++i) {
     const Value* v = list->item(static_cast<size_t>(i));
@@ -125,7 +117,7 @@ bool header_checks(Context& cx, const std::string& kind) {
                               "(wydania) większą niż data faktury?",
                               "Jesteś pewien?!"))
     return false;
-  if (!trade::is_open(ses(cx), "FAK") || ses(cx).reccount("FAK") == 0)
+  if (!trade::is_open(*cx.session, "FAK") || cx.session->reccount("FAK") == 0)
     return stop(cx, "Na tym dokumencie brak choćby jednej pozycji!");
   if (kind != "FV" &&
       !cx.dialogs->ask_yes_no("Czy rzeczywiście chcesz wystawić dokument inny niż faktura VAT?",
@@ -147,7 +139,7 @@ bool header_checks(Context& cx, const std::string& kind) {
 
 // Steps 20 and 21: the lines' currency prices and the currency totals.
 bool currency_lines(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   bool missing_contract = false;
   double net = 0, vat = 0;
   if (currency_invoice(cx)) {
@@ -156,8 +148,8 @@ bool currency_lines(Context& cx) {
     for (bool more = s.go_top("FAK"); more && !s.eof("FAK"); more = s.skip(1, "FAK")) {
       const double ct = num(s, "FAK", "cenat"), il = num(s, "FAK", "ilosc");
       const double v = zero ? 0 : std::max(num(s, "FAK", "vat"), 0.0);
-      net += rnd(il * ct, 2);
-      vat += rnd(il * ct * v / 100, 2);
+      net += text::round_half(il * ct, 2);
+      vat += text::round_half(il * ct * v / 100, 2);
       if (std_flag(cx, 41) && text::alltrim(txt(s, "FAK", "kontr_kat")).empty())
         missing_contract = true;
     }
@@ -174,7 +166,7 @@ bool currency_lines(Context& cx) {
 }
 
 bool rate_checks(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   const std::string list = var_text(cx, "glob_vat_lista");
   bool odd = false, not_np = false;
   for (bool more = s.go_top("FAK"); more && !s.eof("FAK"); more = s.skip(1, "FAK")) {
@@ -195,7 +187,7 @@ bool rate_checks(Context& cx) {
 }
 
 void realise_position(Context& cx, const char* table, double rec, double ind, double qty) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   if (!trade::is_open(s, table) || rec < 1 || rec > s.reccount(table)) return;
   store::WorkArea* wa = s.area(table);
   s.set_filter(*wa, nullptr, "");
@@ -237,7 +229,7 @@ std::filesystem::path write_error_report(Context& cx, const std::string& text) {
 // hand for the same goods finds it realised and never takes it past its
 // ordered quantity.
 void realise_orders(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   if (!trade::is_open(s, "FAK")) return;
   trade::AreaGuard guard(cx);
   const double ktr = fnum(cx, "pole_ktr"), nbc = fnum(cx, "pole_nbc");
@@ -278,7 +270,7 @@ void realise_orders(Context& cx) {
 }
 
 void bt_rej_dok(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   const std::string kind = text::left(ftxt(cx, "pole_typ"), 2);
   if (!header_checks(cx, kind)) return;
   fun_zap_mag(cx, 1);

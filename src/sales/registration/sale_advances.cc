@@ -30,16 +30,8 @@ namespace {
 constexpr int kRows = 9;
 constexpr const char* kEmptyAccount = "00 0000 0000 0000 0000 0000 0000 0000 0000";
 
-store::Session& ses(Context& cx) {
-  return *cx.session;
-}
-
 std::string row(const char* name, int n) {
   return name + std::to_string(n);
-}
-
-double rnd(double v, int dec) {
-  return text::round_half(v, dec);
 }
 
 bool home(const std::string& wl) {
@@ -59,7 +51,7 @@ void clear_row(Context& cx, int n) {
 }
 
 std::string row_number_text(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   return text::str(num(s, "WPL", "f_zal_nr"), 6) + "/" +
          text::pad_left(std::to_string(static_cast<int>(num(s, "WPL", "f_zal_rk"))), 2, '0') + "/" +
          text::rtrim(txt(s, "WPL", "f_zal_op")) +
@@ -87,7 +79,7 @@ const std::vector<std::string>& dialog_field_names() {
 }
 
 void load_advances(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   for (int i = 1; i <= kRows; ++i) clear_row(cx, i);
   if (!trade::is_open(s, "WPL")) return;
   trade::AreaGuard guard(cx);
@@ -129,7 +121,7 @@ void load_advances(Context& cx) {
       const double own_rate = trade::ask_krs(cx, own, yesterday(cx));
       s.go(at, "WPL");
       no_rate = own_rate == 0 || rate == 0;
-      converted = no_rate ? 0 : rnd(amount * own_rate / rate, 2);
+      converted = no_rate ? 0 : text::round_half(amount * own_rate / rate, 2);
     }
     fset(cx, row("z", n), Value(converted, 2));
     if (open && !no_rate) {
@@ -155,7 +147,7 @@ void advance_totals(Context& cx) {
     proc = proc == -9 ? rate : proc != rate ? 999 : proc;
   }
   fset(cx, "pole_zaliczki", Value(sum, 2));
-  fset(cx, "pole_zalzl", Value(rnd(sum * fnum(cx, "pole_kurs"), 2), 2));
+  fset(cx, "pole_zalzl", Value(text::round_half(sum * fnum(cx, "pole_kurs"), 2), 2));
   fset(cx, "pole_vat", Value(vat, 2));
   fset(cx, "pole_vad", Value(vad, 2));
   fset(cx, "pole_proc", Value(proc));
@@ -232,7 +224,7 @@ void open_zaliczki(Context& cx, const std::vector<Value>& a) {
 }
 
 void settle_advances(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   if (!trade::is_open(s, "WPL")) return;
   trade::AreaGuard guard(cx);
   for (int i = 1; i <= kRows; ++i) {
@@ -259,7 +251,7 @@ namespace {
 
 // An advance ticked here but settled meanwhile at another station.
 bool advances_still_open(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   if (!trade::is_open(s, "WPL")) return true;
   trade::AreaGuard guard(cx);
   for (int i = 1; i <= kRows; ++i) {

@@ -41,14 +41,6 @@ namespace {
 
 constexpr size_t kFiscalRows = 5000;
 
-store::Session& ses(Context& cx) {
-  return *cx.session;
-}
-
-double rnd(double v, int dec) {
-  return text::round_half(v, dec);
-}
-
 std::string two(int n) {
   return text::pad_left(std::to_string(n), 2, '0');
 }
@@ -71,7 +63,7 @@ struct Line {
 };
 
 std::vector<Line> lines(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   std::vector<Line> out;
   for (bool more = s.go_top("FAK"); more && !s.eof("FAK"); more = s.skip(1, "FAK"))
     out.push_back({s.recno("FAK"), num(s, "FAK", "indeks"), num(s, "FAK", "ilosc"),
@@ -80,7 +72,7 @@ std::vector<Line> lines(Context& cx) {
 }
 
 bool skipped_by_stock_check(Context& cx, double ind) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   if (!trade::seek_index(s, "CNZ", ind) && !trade::seek_index(s, "CN", ind)) return false;
   const char* a = trade::is_open(s, "CNZ") && trade::seek_index(s, "CNZ", ind) ? "CNZ" : "CN";
   return text::alltrim(txt(s, a, "zestaw")) == "Z" ||
@@ -90,7 +82,7 @@ bool skipped_by_stock_check(Context& cx, double ind) {
 
 // The stock check, one goods at a time: its lines added up against its book stock.
 bool stock_check(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   std::vector<std::pair<double, double>> need;  // in the order first met
   for (const Line& l : lines(cx)) {
     if (skipped_by_stock_check(cx, l.ind)) continue;
@@ -163,7 +155,7 @@ bool goes_to_fiscal(Context& cx, const std::string& kind, bool payer_has_nip, bo
 }
 
 void p_rej_zest(Context& cx, Date dat, DateTime tm, const std::string& ref) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   struct Group {
     double ind = 0, qty = 0, nr = 0;
     std::string kat;
@@ -283,8 +275,9 @@ void spread_discount(Sale& d) {
   for (const Line& l : d.all) {
     if (l.qty == 0 || l.status == "E") continue;
     d.s.go(l.rec, "FAK");
-    trade::post_replace(d.cx, "FAK",
-                        {{"cenar", Value(rnd(num(d.s, "FAK", "cenar") * f / 100, 2), 4)}});
+    trade::post_replace(
+        d.cx, "FAK",
+        {{"cenar", Value(text::round_half(num(d.s, "FAK", "cenar") * f / 100, 2), 4)}});
   }
 }
 
@@ -609,7 +602,7 @@ bool post_sale(Sale& d) {
 }  // namespace
 
 void p_rej_qel(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   trade::AreaGuard guard(cx);
   set_var(cx, "glob_rab_kw", Value(0));
   fset(cx, "pole_stop", Value(0));

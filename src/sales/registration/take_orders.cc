@@ -16,8 +16,8 @@
 #include "sales/station/pricing.h"
 #include "shell/lib/dates.h"
 #include "shell/lib/not_built.h"
-#include "trade/posting/kit_rows.h"
 #include "trade/documents/prices.h"
+#include "trade/posting/kit_rows.h"
 #include "trade/posting/sales_line.h"
 #include "trade/trade_env.h"
 
@@ -29,20 +29,12 @@ using trade::txt;
 
 namespace {
 
-store::Session& ses(Context& cx) {
-  return *cx.session;
-}
-
-double rnd(double v, int dec) {
-  return text::round_half(v, dec);
-}
-
 std::string two(int n) {
   return text::pad_left(std::to_string(n), 2, '0');
 }
 
 double latest_rate(Context& cx, const std::string& wl, Date day) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   if (!trade::is_open(s, "TAB_KUR")) return 0;
   trade::AreaGuard g(cx);
   double rate = 0;
@@ -60,7 +52,7 @@ double latest_rate(Context& cx, const std::string& wl, Date day) {
 
 void pole_zam(Context& cx, const std::string& kind) {
   if (kind != "ZM" && kind != "WZ") return;
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   const char* table = kind == "ZM" ? "ZMP_O" : "WYP";
   if (!trade::is_open(s, table) || !trade::is_open(s, "FAK")) return;
   fset(cx, "pole_notref", Value("X"));
@@ -148,7 +140,7 @@ void pole_zam(Context& cx, const std::string& kind) {
         trade::seek_index(s, "MG", ind);
         stan = num(s, "MG", "stan");
         stan_dp = num(s, "MG", "stan_dp");
-        cost = stan != 0 ? rnd(num(s, "MG", "stan_wz") / stan, 2)
+        cost = stan != 0 ? text::round_half(num(s, "MG", "stan_wz") / stan, 2)
                          : std::max(num(s, "MG", "cenaz"), num(s, "MG", "cenad"));
       }
       trade::set_var(cx, "glob_odb", Value(pricing, 0));
@@ -162,7 +154,7 @@ void pole_zam(Context& cx, const std::string& kind) {
         cur = price;
         net = price;
         if (wl != "PLN") {
-          net = rnd(cur * latest_rate(cx, wl, day), 2);
+          net = text::round_half(cur * latest_rate(cx, wl, day), 2);
           fset(cx, "pole_off", Value("X"));
         }
       }

@@ -177,13 +177,6 @@ ZalDwaWindow::ZalDwaWindow(Context& cx, uint32_t rec, double first)
   set_front_control(first_box);
 }
 
-ui::TextBox* ZalDwaWindow::box(const char* name) const {
-  return findChild<ui::TextBox*>(name);
-}
-QPushButton* ZalDwaWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
-}
-
 double ZalDwaWindow::typed() const {
   return r2(text::val(box("pole_kwota2")->value()));
 }

@@ -53,9 +53,6 @@ class ZalDwaWindow : public ui::Window {
   // display, confirmed at the first activation when the split is valid.
   ZalDwaWindow(Context& cx, uint32_t rec, double first = 0);
 
-  ui::TextBox* box(const char* name) const;
-  QPushButton* button(const char* name) const;
-
   Q_INVOKABLE void recount();
   Q_INVOKABLE void zatwierdzam();
 

@@ -14,6 +14,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/window_class.h"
 #include "platform/vars/array.h"
 #include "platform/vars/var_store.h"
@@ -28,10 +29,6 @@ using trade::txt;
 namespace {
 
 constexpr int kRows = 9;
-
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
 
 std::string money(double v) {
   const std::string t = text::alltrim(text::transform(Value(std::fabs(v), 2), "99,999,999.99"));
@@ -93,7 +90,7 @@ ZaliczIWindow::ZaliczIWindow(Context& cx, double ktr, double kwt)
   auto* lay = new QGridLayout(this);
   auto add_box = [&](const std::string& name, int row, int col, bool visible = true) {
     auto* b = new ui::TextBox(this);
-    b->setObjectName(q(name));
+    b->setObjectName(ui::q(name));
     b->setReadOnly(true);
     b->setVisible(visible);
     if (visible) lay->addWidget(b, row, col);
@@ -102,7 +99,7 @@ ZaliczIWindow::ZaliczIWindow(Context& cx, double ktr, double kwt)
   for (int n = 1; n <= kRows; ++n) {
     const std::string i = std::to_string(n);
     auto* box = new QCheckBox(this);
-    box->setObjectName(q("ch" + i));
+    box->setObjectName(ui::q("ch" + i));
     lay->addWidget(box, n, 0);
     lay->addWidget(new QLabel(QString::fromUtf8("Dokument:"), this), n, 1);
     add_box("pole_zf" + i, n, 2);
@@ -158,13 +155,7 @@ ZaliczIWindow::ZaliczIWindow(Context& cx, double ktr, double kwt)
 }
 
 QCheckBox* ZaliczIWindow::check(int n) const {
-  return findChild<QCheckBox*>(q("ch" + std::to_string(n)));
-}
-ui::TextBox* ZaliczIWindow::box(const std::string& name) const {
-  return findChild<ui::TextBox*>(q(name));
-}
-QPushButton* ZaliczIWindow::button(const char* name) const {
-  return findChild<QPushButton*>(name);
+  return check("ch" + std::to_string(n));
 }
 
 void ZaliczIWindow::tick(int n, int value) {

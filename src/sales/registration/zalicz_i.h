@@ -51,9 +51,9 @@ class ZaliczIWindow : public ui::Window {
  public:
   ZaliczIWindow(Context& cx, double ktr, double kwt);
 
+  // The tick of row n (its box is "ch<n>").
   QCheckBox* check(int n) const;
-  ui::TextBox* box(const std::string& name) const;
-  QPushButton* button(const char* name) const;
+  using ui::Window::check;
   const std::vector<PickRow>& rows() const { return rows_; }
 
   // Row n (from 1) decided: 1 ticked, 0 not.

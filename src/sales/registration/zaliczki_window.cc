@@ -10,6 +10,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/text_box.h"
+#include "platform/ui/utf8.h"
 #include "platform/ui/value_text.h"
 #include "platform/ui/window_registry.h"
 #include "platform/vars/var_store.h"
@@ -24,14 +25,11 @@ namespace qel::sales {
 
 namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
 QString shown(const Value& v) {
-  if (v.is_number()) return q(text::alltrim(text::str(v.number(), 20, v.decimals() > 0 ? 2 : 0)));
-  if (v.is_date()) return v.date().empty() ? QString() : q(text::dtoc(v.date()));
-  if (v.is_text()) return q(v.text());
+  if (v.is_number())
+    return ui::q(text::alltrim(text::str(v.number(), 20, v.decimals() > 0 ? 2 : 0)));
+  if (v.is_date()) return v.date().empty() ? QString() : ui::q(text::dtoc(v.date()));
+  if (v.is_text()) return ui::q(v.text());
   return {};
 }
 
@@ -55,8 +53,8 @@ ZaliczkiWindow::ZaliczkiWindow(Context& cx, const std::vector<Value>& args)
   setObjectName("zaliczki");
   if (german(cx)) {
     for (auto [name, caption] : kGerman) {
-      if (auto* l = findChild<QLabel*>(name)) l->setText(QString::fromUtf8(caption));
-      if (auto* b = findChild<QPushButton*>(name)) b->setText(QString::fromUtf8(caption));
+      if (auto* l = label(name)) l->setText(QString::fromUtf8(caption));
+      if (auto* b = button(name)) b->setText(QString::fromUtf8(caption));
     }
     ui_->lab_vat->hide();
     ui_->lab_fisk->hide();
@@ -64,11 +62,11 @@ ZaliczkiWindow::ZaliczkiWindow(Context& cx, const std::vector<Value>& args)
   trade::set_var(cx, "ff_rejestr", Value(false));
   open_zaliczki(cx, args);
   for (int n = 1; n <= 9; ++n) {
-    auto* box = findChild<QCheckBox*>(QStringLiteral("ch%1").arg(n));
+    auto* box = check("ch" + std::to_string(n));
     connect(box, &QCheckBox::clicked, this, [this, n] {
       run([&] { tick_advance(cx_, n, fnum(cx_, "ch" + std::to_string(n)) == 1 ? 0 : 1); });
     });
-    auto* split = findChild<QPushButton*>(QStringLiteral("bt_v%1").arg(n));
+    auto* split = button("bt_v" + std::to_string(n));
     connect(split, &QPushButton::clicked, this, [this, n] {
       run([&] {
         const std::string r = std::to_string(n);
@@ -85,10 +83,10 @@ ZaliczkiWindow::ZaliczkiWindow(Context& cx, const std::vector<Value>& args)
     });
   }
   for (int i = 1; i <= 5; ++i) {
-    auto* b = findChild<QPushButton*>(QStringLiteral("bt_u%1").arg(i));
+    auto* b = button("bt_u" + std::to_string(i));
     const std::string preset = trade::var_text(cx, "f_uwg" + std::to_string(i));
     b->setEnabled(!preset.empty());
-    b->setToolTip(q(text::left(preset, 200)));
+    b->setToolTip(ui::q(text::left(preset, 200)));
     connect(b, &QPushButton::clicked, this, [this, i] {
       run([&] {
         const std::string now = ftxt(cx_, "pole_uwagi");
@@ -150,7 +148,7 @@ void ZaliczkiWindow::run(const std::function<void()>& f) {
 void ZaliczkiWindow::pull() {
   if (pushing_) return;
   for (const char* n : {"pole_uwagi", "pole_rabkw"}) {
-    auto* e = findChild<QLineEdit*>(n);
+    auto* e = field(n);
     const Value now = cx_.vars->get(n);
     if (e->text() == shown(now)) continue;
     Value typed = ui::box_value(now, e->text());
@@ -175,21 +173,21 @@ void ZaliczkiWindow::push() {
   for (QLabel* l : findChildren<QLabel*>()) {
     const std::string n = l->objectName().toStdString();
     if (n.rfind("lab_", 0) == 0 || n.rfind("lb", 0) == 0 || n.rfind("pk", 0) == 0)
-      if (cx_.vars->exists(n)) l->setText(q(ftxt(cx_, n)));
+      if (cx_.vars->exists(n)) l->setText(ui::q(ftxt(cx_, n)));
   }
   for (int n = 1; n <= 9; ++n) {
     const std::string r = std::to_string(n);
-    auto* box = findChild<QCheckBox*>(q("ch" + r));
+    auto* box = check("ch" + r);
     const int v = static_cast<int>(fnum(cx_, "ch" + r));
     const bool open = fnum(cx_, "r" + r) != 0;
     box->setTristate(v == -1);
     box->setCheckState(v == -1 ? Qt::PartiallyChecked : v == 1 ? Qt::Checked : Qt::Unchecked);
     box->setEnabled(open);
-    findChild<QPushButton*>(q("bt_v" + r))->setEnabled(open);
+    button("bt_v" + r)->setEnabled(open);
   }
   const double sum = fnum(cx_, "pole_zaliczki");
   ui_->pole_zaliczki->setStyleSheet(sum == 0 ? QString() : "color: red; font-size: 14px");
-  const QString cur = q(ftxt(cx_, "pole_wal") == "PLN" ? "zł" : ftxt(cx_, "pole_wal"));
+  const QString cur = ui::q(ftxt(cx_, "pole_wal") == "PLN" ? "zł" : ftxt(cx_, "pole_wal"));
   for (QLabel* l : {ui_->lab_w1, ui_->lab_w2, ui_->lab_w3}) l->setText(cur);
   ui_->bt_rej->setEnabled(fnum(cx_, "pole_do_zapl") >= 0);
   pushing_ = false;

@@ -31,26 +31,19 @@ using trade::txt;
 
 namespace {
 
-store::Session& ses(Context& cx) {
-  return *cx.session;
-}
-
-double rnd(double v, int dec) {
-  return text::round_half(v, dec);
-}
-
 std::string fak(Context& cx, const char* f) {
-  return text::alltrim(txt(ses(cx), "FAK", f));
+  return text::alltrim(txt(*cx.session, "FAK", f));
 }
 
 bool is_service(Context& cx, double ind) {
   trade::AreaGuard g(cx);
-  return trade::seek_index(ses(cx), "CN", ind) && text::left(txt(ses(cx), "CN", "uzup"), 1) == "U";
+  return trade::seek_index(*cx.session, "CN", ind) &&
+         text::left(txt(*cx.session, "CN", "uzup"), 1) == "U";
 }
 
 std::string kit_type_of(Context& cx, double ind) {
-  if (ind == 0 || !trade::seek_index(ses(cx), "CN", ind)) return {};
-  return text::alltrim(txt(ses(cx), "CN", "typ_zest"));
+  if (ind == 0 || !trade::seek_index(*cx.session, "CN", ind)) return {};
+  return text::alltrim(txt(*cx.session, "CN", "typ_zest"));
 }
 
 bool registration_open(Context& cx) {
@@ -86,7 +79,7 @@ bool foreign_document(Context& cx) {
 double list_price(double B, double N, double d, double e) {
   if (B != 0) return B;
   const double rest = 100 - (d + e);
-  return rest > 0 ? rnd(N / rest * 100, 2) : 0;
+  return rest > 0 ? text::round_half(N / rest * 100, 2) : 0;
 }
 
 // The transaction price and currency: a foreign document's price in its
@@ -102,7 +95,7 @@ Fields currency_fields(Context& cx, double net, double foreign_price) {
 // origin, locations, the transaction price, the goods card's PKWiU, kind and
 // price status, and the contract.
 Fields entry_line(Context& cx, double ind, double q, double list, double cost) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   const double N = fnum(cx, "pole_cenar"), r = fnum(cx, "pole_kursu");
   Fields f = {{"indeks", Value(ind, 0)},
               {"nazwa", Value(ftxt(cx, "pole_nazwa_1"))},
@@ -120,7 +113,8 @@ Fields entry_line(Context& cx, double ind, double q, double list, double cost) {
     f.emplace_back("lokal", Value(ftxt(cx, "pole_lok")));
     f.emplace_back("lokal_rez", Value(ftxt(cx, "pole_lok_r")));
   }
-  const Fields money = currency_fields(cx, N, r != 0 ? rnd(N / r, 2) : fnum(cx, "pole_cenat2"));
+  const Fields money =
+      currency_fields(cx, N, r != 0 ? text::round_half(N / r, 2) : fnum(cx, "pole_cenat2"));
   f.insert(f.end(), money.begin(), money.end());
   if (trade::seek_index(s, "CN", ind)) {
     f.emplace_back("pkwiu", Value(text::rtrim(txt(s, "CN", "pkwiu"))));
@@ -133,7 +127,7 @@ Fields entry_line(Context& cx, double ind, double q, double list, double cost) {
 }
 
 void append_component(Context& cx, double comp, double qty, const Fields& contract) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   Fields f = {{"indeks", Value(comp, 0)},
               {"ilosc", Value(qty, 3)},
               {"cenar", Value(0)},
@@ -150,11 +144,11 @@ void append_component(Context& cx, double comp, double qty, const Fields& contra
 }  // namespace
 
 double minimum_price(const MinimumRule& m, std::string& info) {
-  double price = rnd(m.list * (100 - m.discount) / 100, 2);
-  double min_s = rnd(m.cost * (100 + m.min_s) / 100, 2);
-  double min_d = rnd(m.cost * (100 + m.min_d) / 100, 2);
+  double price = text::round_half(m.list * (100 - m.discount) / 100, 2);
+  double min_s = text::round_half(m.cost * (100 + m.min_s) / 100, 2);
+  double min_d = text::round_half(m.cost * (100 + m.min_d) / 100, 2);
   if (m.own > 0) {
-    const double own = rnd(m.cost * (100 + m.own) / 100, 2);
+    const double own = text::round_half(m.cost * (100 + m.own) / 100, 2);
     min_s = std::max(min_s, own);
     min_d = std::max(min_d, own);
   }
@@ -172,7 +166,7 @@ double minimum_price(const MinimumRule& m, std::string& info) {
 }
 
 void refresh_lines(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   if (!trade::is_open(s, "FAK")) return;
   trade::AreaGuard guard(cx);
   const uint32_t back = s.recno("FAK");
@@ -251,12 +245,12 @@ void refresh_lines(Context& cx) {
       f.emplace_back("cenar", Value(cenar, 4));
     }
     s.replace("FAK", f);
-    value += rnd(il * cenar, 2);
+    value += text::round_half(il * cenar, 2);
     trade::count_vat(cx, il, cenar, line_vat, std::string("S"));
     if (!std_flag(cx, 49)) {
       const double ct = num(s, "FAK", "cenat");
-      cur_net += rnd(il * ct, 2);
-      cur_vat += rnd(il * ct * std::max(line_vat, 0.0) / 100, 2);
+      cur_net += text::round_half(il * ct, 2);
+      cur_vat += text::round_half(il * ct * std::max(line_vat, 0.0) / 100, 2);
     }
   }
   fset(cx, "wart_n", Value(value, 2));
@@ -277,8 +271,8 @@ void refresh_lines(Context& cx) {
   fset(cx, "pole_brutto", Value(brutto, 2));
   const double rate = fnum(cx, "pole_kursu");
   if (rate != 0 && std_flag(cx, 49)) {
-    fset(cx, "wart_t", Value(rnd(brutto / rate, 2), 2));
-    fset(cx, "wart_tv", Value(rnd(fnum(cx, "wart_v") / rate, 2), 2));
+    fset(cx, "wart_t", Value(text::round_half(brutto / rate, 2), 2));
+    fset(cx, "wart_tv", Value(text::round_half(fnum(cx, "wart_v") / rate, 2), 2));
     fset(cx, "wart_tn", Value(fnum(cx, "wart_t") - fnum(cx, "wart_tv"), 2));
   }
   fset(cx, "lab_off", Value(ftxt(cx, "pole_off") == "X" ? "KONTROLA MARŻY - OFF" : ""));
@@ -290,7 +284,7 @@ void refresh_lines(Context& cx) {
 }
 
 bool bt_dopisz(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   const double ind = fnum(cx, "pole_indeks"), q = fnum(cx, "pole_ilosc");
   const double kit = fnum(cx, "pole_zestaw");
   const std::string kit_type = kit_type_of(cx, kit);
@@ -369,7 +363,7 @@ bool bt_dopisz(Context& cx) {
 }
 
 void pole_det(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   if (!trade::is_open(s, "FAK") || !trade::is_open(s, "MFK") || s.eof("FAK")) return;
   const double ind = num(s, "FAK", "indeks");
   const double q = num(s, "FAK", "ilosc");
@@ -401,7 +395,7 @@ void pole_det(Context& cx) {
   p.e = e;
   p.C = ct;
   p.Nd = ct;
-  p.G = rnd(net * (100 + std::max(vat, 0.0)) / 100, 2);
+  p.G = text::round_half(net * (100 + std::max(vat, 0.0)) / 100, 2);
   write_prices(cx, p);
   fset(cx, "pole_vat", Value(vat, 0));
   fset(cx, "pole_waluta", Value(wl));
@@ -416,7 +410,7 @@ void pole_det(Context& cx) {
 }
 
 bool bt_popraw(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   if (!trade::is_open(s, "FAK") || s.eof("FAK") || num(s, "FAK", "indeks") == 0) return false;
   fun_zap_mag(cx, 1);
   const double q = fnum(cx, "pole_ilosc");
@@ -462,7 +456,7 @@ bool bt_popraw(Context& cx) {
 }
 
 void bt_usun(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   if (!trade::is_open(s, "FAK") || s.eof("FAK")) return;
   {
     trade::AreaGuard g(cx);
@@ -489,7 +483,7 @@ void bt_nowa(Context& cx) {
 
 void save_comment(Context& cx, const std::string& l1, const std::string& l2,
                   const std::string& l3) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   if (!trade::is_open(s, "FAK") || s.eof("FAK")) return;
   std::string koment, kmt;
   for (const std::string* l : {&l1, &l2, &l3}) {
@@ -503,7 +497,7 @@ void save_comment(Context& cx, const std::string& l1, const std::string& l2,
 }
 
 void bt_buf_dok(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   const int rows = static_cast<int>(trade::var_num(cx, "lp_buf"));
   const vars::Array* buf = cx.vars->array("tb_buf");
   if (rows <= 0 || !buf) {
@@ -542,7 +536,7 @@ void bt_buf_dok(Context& cx) {
 }
 
 void sell_whole_warehouse(Context& cx) {
-  store::Session& s = ses(cx);
+  store::Session& s = *cx.session;
   if (!trade::is_open(s, "MG") || !trade::is_open(s, "FAK")) return;
   if (!cx.dialogs->ask_yes_no("Czy rzeczywiście chcesz sprzedać cały magazyn?!",
                               "Czy to nie pomyłka?"))

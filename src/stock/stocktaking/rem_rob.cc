@@ -240,6 +240,7 @@ bool StockCount::bt_new() {
   store::Session& s = *cx_.session;
   // Every card changes: the whole table is locked once for the run (not each
   // card in turn) and let go at its end, unless the station held it already.
+  // The count field only, no posting: MG's file lock alone is right.
   store::WorkArea* mg = s.area("MG");
   const bool held = !mg || mg->table->holds_file_lock();
   if (!held && !s.flock_wait("MG")) return false;
@@ -367,6 +368,7 @@ StockCount::Item StockCount::pole_pok() const {
 bool StockCount::add_to_card(double indeks, double qty, double price) {
   store::Session& s = *cx_.session;
   if (!trade::seek_index(s, "MG", indeks)) {
+    // a new card for the count, no posting: the file lock covers the append
     trade::FileLock lock(s, "MG");
     if (!lock.held()) return false;
     if (!trade::seek_index(s, "MG", indeks)) {

@@ -9,9 +9,10 @@
 #include "platform/ui/dialog_service.h"
 #include "shell/lib/checksums.h"
 #include "shell/lib/win_text.h"
+#include "trade/exchange/order_files.h"
 #include "trade/posting/new_record.h"
 #include "trade/posting/numbering.h"
-#include "trade/exchange/order_files.h"
+#include "trade/posting/reservation.h"
 
 namespace qel::trade {
 namespace {
@@ -139,16 +140,7 @@ double get_ind(Context& cx, const std::string& code, const std::string& name) {
 
 double get_rez(Context& cx, double ind, double qty) {
   if (qty <= 0) return qty;
-  AreaGuard guard(cx);
-  store::Session& s = *cx.session;
-  if (!is_open(s, "MG") || !seek_index(s, "MG", ind)) return 0;
-  RecordLock lock(s, "MG");
-  if (!lock.held()) return 0;
-  s.refresh_record("MG");  // another station may have reserved meanwhile
-  const double stan_dp = num(s, "MG", "stan_dp");
-  const double rez = r3(std::min(qty, std::max(0.0, std::min(num(s, "MG", "stan"), stan_dp))));
-  if (rez > 0 && !s.replace("MG", {{"stan_dp", Value(r3(stan_dp - rez), 3)}})) return 0;
-  return rez;
+  return take_available(cx, ind, qty, kOrderLine).moved;  // a line of an order
 }
 
 namespace {

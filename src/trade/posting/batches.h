@@ -7,13 +7,13 @@
 // the average cost divides by the quantity the batches covered, not by an
 // uncovered remainder.
 //
-// Locks: upd_dsp runs under the PostingLock (stock_card.h), which holds the
-// MG and DSP file locks, so postings of the same goods never interleave; it
-// is waited for (about 5 s), and past that upd_dsp reports the lock error,
-// sets was_err and gives 0 with nothing changed. Inside a DocumentPosting
-// (posting_journal.h) the locks are the document's and the batch changes go
-// through its journal; a failed write marks it failed. test_ktk reads
-// without a lock.
+// Locks: upd_dsp runs under the PostingLock (posting_journal.h: the
+// warehouse's MG, DSP, OBR and REJ file locks), so postings of the same goods
+// never interleave; it is waited for as that header states, and past that
+// upd_dsp reports the lock error, sets was_err and gives 0 with nothing
+// changed. Inside a DocumentPosting (posting_journal.h) the locks are the
+// document's and the batch changes go through its journal; a failed write
+// marks it failed. test_ktk reads without a lock.
 #pragma once
 #include <string>
 

@@ -5,10 +5,10 @@
 // The caller's tm, ne and dat describe the DS entry; sum_z, sum_r and sum_s
 // gather its values.
 //
-// Locks: upd_par holds a PostingLock (the MG and DSP file locks) from the
+// Locks: upd_par holds a PostingLock (posting_journal.h) from the
 // stock check to the last component, so no station changes the cards
 // between the check and the posting; upd_one takes one when called alone.
-// The lock is waited for (about 5 s); past that the lock error is reported
+// The lock is waited for as posting_journal.h states; past that the lock error is reported
 // and both give false with nothing changed.
 #pragma once
 #include <string>

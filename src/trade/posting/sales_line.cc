@@ -118,7 +118,7 @@ double zdejm_stan_dp(Context& cx, double ind, double il) {
   }
   if (g.kit_type != 'P') return 0;  // kits K and D hold no stock of their own
   double cost = 0;
-  FileLock lock(s, "MG");  // every component's card, or none
+  PostingLock lock(cx);  // every component's card, or none
   if (!lock.held()) return 0;
   for (const KitRow& c : kit_rows(s, ind)) {
     if (goods_kind(s, c.ind).service || !seek_index(s, "MG", c.ind)) continue;

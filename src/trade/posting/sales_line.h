@@ -3,11 +3,11 @@
 // (zdejm_stan_dp), the kits a stock allows (ask_stan_zest) and the check of a
 // whole document before registration (check_ktrk, check_kt_one).
 //
-// Locks: sprzed_one_el holds the PostingLock (the MG and DSP file locks)
+// Locks: sprzed_one_el holds the PostingLock (posting_journal.h)
 // across the batches, the stock card and the turnover line of its line;
 // zdejm_stan_dp reserves through the one reservation routine
 // (reservation.h, the sales line's bound) under the card's record lock, or
-// for a produced kit holds the MG file lock across its components' cards.
+// for a produced kit holds the PostingLock across its components' cards.
 // Each is waited for (about 5 s); past that the lock error is reported and
 // 0 returned with nothing changed.
 #pragma once

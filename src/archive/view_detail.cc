@@ -8,7 +8,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/lib/not_built.h"
-#include "shell/users/tak_nie.h"
+#include "shell/users/tak_nie_window.h"
 #include "trade/trade_env.h"
 
 namespace qel::archive {

@@ -8,7 +8,7 @@
 #include "archive_fixture.h"
 #include "platform/core/registry.h"
 #include "platform/text/format.h"
-#include "shell/users/tak_nie.h"
+#include "shell/users/tak_nie_window.h"
 
 namespace qel::archive::testing {
 namespace {

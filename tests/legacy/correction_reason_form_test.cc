@@ -1,6 +1,6 @@
 // The correction-reason question pyt_uw, shown by the trade procedure through
 // the registry: what glob_uw and the procedure give back for each way out.
-#include "legacy/correction_reason_form.h"
+#include "legacy/correction_reason_window.h"
 
 #include <gtest/gtest.h>
 

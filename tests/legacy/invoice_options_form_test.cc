@@ -1,7 +1,7 @@
 // The invoice parameters dialog opcje_fak: refilled from STD.MEM and
 // NUM_PAR.MEM on activation, written whole by "Zapis", nothing written by
 // "Rezygnacja"; and the procedure that shows it by name.
-#include "legacy/invoice_options_form.h"
+#include "legacy/invoice_options_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The payments list of a document, shown by pok_wpl as the class lista_wpl
 // under the offscreen platform: its caption, its seven columns, its rows and
 // the work table that lives only while it is shown.
-#include "legacy/payments_list_form.h"
+#include "legacy/payments_list_window.h"
 
 #include <gtest/gtest.h>
 

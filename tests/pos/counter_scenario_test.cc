@@ -12,7 +12,7 @@
 #include "platform/ui/text_box.h"
 #include "platform/ui/window_objects.h"
 #include "platform/ui/window_registry.h"
-#include "pos/counter/lada_rej_dialog.h"
+#include "pos/counter/lada_rej_window.h"
 #include "pos/counter/lada_window.h"
 #include "pos/counter/rej_par_window.h"
 #include "testkit/qt/close_windows.h"

@@ -1,7 +1,7 @@
 // The cash voucher dialog under the offscreen platform, driven through its
 // controls: the checks of a save, the contractor looked up by a typed code,
 // the one-off contractor and the operation handed on.
-#include "pos/cashdesk/kasa_kpw.h"
+#include "pos/cashdesk/kasa_kpw_window.h"
 
 #include <QLabel>
 #include <QPushButton>

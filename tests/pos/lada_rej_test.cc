@@ -1,7 +1,7 @@
 // The payment dialog under the offscreen platform, driven by its controls:
 // the split with the change in red, the K and G keys, the comma, and the
 // button recording the basket.
-#include "pos/counter/lada_rej_dialog.h"
+#include "pos/counter/lada_rej_window.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -2,7 +2,7 @@
 // and their colours, the header routines, a line added, corrected and
 // deleted, "Rejestracja" through the real dialog's widgets, and the invoice
 // printed to PDF and read back by pdftotext.
-#include "sales/station/m_rob_spr.h"
+#include "sales/station/m_rob_spr_window.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@
 #include "sales/print/invoice_print.h"
 #include "sales/registration/zaliczki_window.h"
 #include "sales_fixture.h"
-#include "stock/options/hist_cen.h"
+#include "stock/options/hist_cen_window.h"
 #include "testkit/qt/close_windows.h"
 #include "testkit/qt/keyboard.h"
 

@@ -7,8 +7,8 @@
 
 #include "platform/ui/grid_view.h"
 #include "platform/ui/window_registry.h"
-#include "stock/options/hist_cen.h"
-#include "stock/window/m_rob_zak.h"
+#include "stock/options/hist_cen_window.h"
+#include "stock/window/m_rob_zak_window.h"
 #include "stock_fixture.h"
 
 namespace qel::stock::testing {

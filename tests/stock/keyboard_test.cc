@@ -13,7 +13,7 @@
 #include "platform/ui/grid_view.h"
 #include "platform/ui/window_registry.h"
 #include "platform/ui/windowless.h"
-#include "stock/window/m_rob_zak.h"
+#include "stock/window/m_rob_zak_window.h"
 #include "stock_fixture.h"
 #include "testkit/qt/keyboard.h"
 

@@ -10,7 +10,7 @@
 #include "platform/ui/print_destination.h"
 #include "platform/ui/window_class.h"
 #include "shell/services/state.h"
-#include "stock/options/opc_num.h"
+#include "stock/options/opc_num_window.h"
 #include "stock_fixture.h"
 
 namespace qel::stock::testing {

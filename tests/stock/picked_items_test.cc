@@ -10,7 +10,7 @@
 #include "platform/ui/grid_view.h"
 #include "platform/ui/window_class.h"
 #include "platform/vars/array.h"
-#include "stock/document/picked_items.h"
+#include "stock/document/picked_items_window.h"
 #include "stock_fixture.h"
 
 namespace qel::stock::testing {

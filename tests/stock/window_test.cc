@@ -10,7 +10,7 @@
 
 #include "platform/ui/grid_view.h"
 #include "platform/ui/window_registry.h"
-#include "stock/window/m_rob_zak.h"
+#include "stock/window/m_rob_zak_window.h"
 #include "stock_fixture.h"
 
 namespace qel::stock::testing {

@@ -8,7 +8,7 @@
 #include "contractors/card/vehicles.h"
 #include "data/library/text_functions.h"
 #include "data/open/open_tables.h"
-#include "data/warehouses/mag_name.h"
+#include "data/warehouses/mag_name_window.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"

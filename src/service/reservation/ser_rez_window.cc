@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "data/warehouses/mag_name.h"
+#include "data/warehouses/mag_name_window.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
 #include "platform/store/session.h"

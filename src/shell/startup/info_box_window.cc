@@ -14,7 +14,7 @@
 #include "shell/services/state.h"
 #include "shell/settings/folder_settings.h"
 #include "shell/startup/data_folder.h"
-#include "shell/startup/sys_dir_dialog.h"
+#include "shell/startup/sys_dir_window.h"
 
 namespace qel::shell::startup {
 

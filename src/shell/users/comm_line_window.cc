@@ -10,7 +10,7 @@
 #include "data/runtime.h"
 #include "platform/core/context.h"
 #include "platform/interp/interpreter.h"
-#include "shell/users/tak_nie.h"
+#include "shell/users/tak_nie_window.h"
 
 namespace qel::shell::users {
 

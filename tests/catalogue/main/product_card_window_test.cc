@@ -2,7 +2,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "catalogue/main/product_card.h"
+#include "catalogue/main/product_card_window.h"
 #include "catalogue_fixture.h"
 #include "testkit/qt/close_windows.h"
 

@@ -19,7 +19,7 @@
 #include "platform/ui/print_destination.h"
 #include "platform/ui/text_box.h"
 #include "shell/services/state.h"
-#include "shell/users/tak_nie.h"
+#include "shell/users/tak_nie_window.h"
 #include "testkit/qt/keyboard.h"
 
 namespace qel::catalogue {

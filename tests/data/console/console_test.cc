@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "data/console/com_line.h"
+#include "data/console/com_line_window.h"
 #include "data/console/confirm_code.h"
 #include "data/data_fixture.h"
 #include "data/register_data.h"

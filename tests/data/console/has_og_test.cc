@@ -1,6 +1,6 @@
 // The administrator dialog and the general password behind it: the hash
 // verified, a clear password taken once and kept hashed in qel.ini.
-#include "data/console/has_og.h"
+#include "data/console/has_og_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The import dialog imp_qel driven through its controls, and its opener
 // reached by check_sys option 5 through the registry.
-#include "data/legacy_import/imp_qel.h"
+#include "data/legacy_import/imp_qel_window.h"
 
 #include <gtest/gtest.h>
 

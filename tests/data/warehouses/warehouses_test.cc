@@ -7,7 +7,7 @@
 
 #include "data/open/open_test_kit.h"
 #include "data/warehouses/def_mags_window.h"
-#include "data/warehouses/mag_name.h"
+#include "data/warehouses/mag_name_window.h"
 #include "platform/ui/text_box.h"
 #include "platform/vars/var_store.h"
 

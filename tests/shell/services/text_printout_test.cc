@@ -2,7 +2,7 @@
 
 #include "services_fixture.h"
 #include "shell/services/control_codes.h"
-#include "shell/services/text_viewer.h"
+#include "shell/services/text_viewer_window.h"
 
 namespace qel::shell::services {
 namespace {

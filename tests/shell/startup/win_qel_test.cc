@@ -15,7 +15,7 @@
 #include "platform/core/registry.h"
 #include "platform/store/session.h"
 #include "platform/ui/window_registry.h"
-#include "shell/services/printer_settings.h"
+#include "shell/services/printer_settings_window.h"
 #include "shell/session/register_session.h"
 #include "shell/settings/catalogue_settings.h"
 #include "shell/settings/folder_settings.h"
@@ -23,7 +23,7 @@
 #include "shell/startup/data_folder.h"
 #include "shell/startup/frame_captions.h"
 #include "shell/startup/main_frame.h"
-#include "shell/startup/sys_dir_dialog.h"
+#include "shell/startup/sys_dir_window.h"
 #include "startup_fixture.h"
 
 namespace qel::shell::startup {

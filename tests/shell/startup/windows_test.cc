@@ -9,9 +9,9 @@
 #include "platform/ui/window_registry.h"
 #include "shell/services/state.h"
 #include "shell/startup/data_folder.h"
-#include "shell/startup/info_box.h"
-#include "shell/startup/splash.h"
-#include "shell/startup/sys_dir_dialog.h"
+#include "shell/startup/info_box_window.h"
+#include "shell/startup/splash_window.h"
+#include "shell/startup/sys_dir_window.h"
 #include "startup_fixture.h"
 
 namespace qel::shell::startup {

@@ -2,7 +2,7 @@
 // through the registry by name.
 #include <gtest/gtest.h>
 
-#include "shell/users/ewis_has.h"
+#include "shell/users/ewis_has_window.h"
 #include "shell/users/register_users.h"
 #include "shell/users/wis_pass.h"
 #include "users_fixture.h"

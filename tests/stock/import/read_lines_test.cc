@@ -16,7 +16,7 @@
 #include "platform/vars/array.h"
 #include "platform/vars/var_store.h"
 #include "stock/register_stock.h"
-#include "stock/window/m_rob_zak.h"
+#include "stock/window/m_rob_zak_window.h"
 
 namespace qel::stock::testing {
 namespace {

@@ -29,7 +29,7 @@
 #include "platform/vars/var_store.h"
 #include "stock/import/read_z_plk.h"
 #include "stock/register_stock.h"
-#include "stock/window/m_rob_zak.h"
+#include "stock/window/m_rob_zak_window.h"
 
 namespace qel::stock::testing {
 namespace {

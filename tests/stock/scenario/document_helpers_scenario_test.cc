@@ -23,9 +23,9 @@
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_registry.h"
 #include "stock/document/pickers.h"
-#include "stock/options/hist_cen.h"
+#include "stock/options/hist_cen_window.h"
 #include "stock/stock_fixture.h"
-#include "stock/window/m_rob_zak.h"
+#include "stock/window/m_rob_zak_window.h"
 #include "testkit/qelsh_run.h"
 
 namespace qel::stock::testing {

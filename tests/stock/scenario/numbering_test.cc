@@ -2,7 +2,7 @@
 // the next receipt number: saving the window keeps that number.
 #include <gmock/gmock.h>
 
-#include "stock/options/opc_num.h"
+#include "stock/options/opc_num_window.h"
 #include "stock/stock_fixture.h"
 #include "testkit/qelsh_run.h"
 

@@ -9,8 +9,8 @@
 #include "../lib_fixture.h"
 #include "platform/ui/window_registry.h"
 #include "shell/lib/register_lib.h"
-#include "shell/lib/scratch_form.h"
-#include "shell/lib/supplier_list.h"
+#include "shell/lib/scratch_window.h"
+#include "shell/lib/supplier_list_window.h"
 
 namespace qel::shell::lib {
 namespace {

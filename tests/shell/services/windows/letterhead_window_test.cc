@@ -1,4 +1,4 @@
-#include "shell/services/letterhead.h"
+#include "shell/services/letterhead_window.h"
 
 #include <QImage>
 

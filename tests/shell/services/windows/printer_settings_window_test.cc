@@ -1,4 +1,4 @@
-#include "shell/services/printer_settings.h"
+#include "shell/services/printer_settings_window.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -3,10 +3,10 @@
 
 #include "platform/text/codepage.h"
 #include "platform/ui/window_registry.h"
-#include "shell/services/address_list.h"
+#include "shell/services/address_list_window.h"
 #include "shell/services/calendar_tile.h"
 #include "shell/services/games.h"
-#include "shell/services/text_viewer.h"
+#include "shell/services/text_viewer_window.h"
 #include "windows_fixture.h"
 
 namespace qel::shell::services {

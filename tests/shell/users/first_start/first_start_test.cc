@@ -17,7 +17,7 @@
 #include <functional>
 #include <memory>
 
-#include "data/console/has_og.h"
+#include "data/console/has_og_window.h"
 #include "data/runtime.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"

@@ -2,7 +2,7 @@
 
 #include "catalogue/detail/delivery_history_window.h"
 #include "catalogue/detail/seasons_window.h"
-#include "catalogue/detail/special_prices_window.h"
+#include "catalogue/detail/cen_spind_window.h"
 #include "catalogue/detail/substitute_import_window.h"
 #include "catalogue/register_catalogue.h"
 #include "platform/core/args.h"

@@ -1,4 +1,4 @@
-#include "catalogue/detail/special_prices_window.h"
+#include "catalogue/detail/cen_spind_window.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -15,7 +15,7 @@
 #include "platform/ui/utf8.h"
 #include "platform/vars/var_store.h"
 #include "trade/trade_env.h"
-#include "ui_special_prices_window.h"
+#include "ui_cen_spind_window.h"
 
 namespace qel::catalogue {
 namespace {

@@ -1,11 +1,11 @@
 // The special prices window cen_spind ("Ceny specjalne"): the product at the
 // top, the list of CST, the customer of the current row, the edit boxes of
 // the first price window, "Zapisz", "Usuń" and "Koniec" (or Esc). The layout
-// is special_prices_window.ui; the work is special_prices.h's.
+// is cen_spind_window.ui; the work is cen_spind.h's.
 #pragma once
 #include <memory>
 
-#include "catalogue/detail/special_prices.h"
+#include "catalogue/detail/cen_spind.h"
 #include "platform/ui/window.h"
 
 class QLineEdit;

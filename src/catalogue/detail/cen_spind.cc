@@ -1,4 +1,4 @@
-#include "catalogue/detail/special_prices.h"
+#include "catalogue/detail/cen_spind.h"
 
 #include "catalogue/picker/picker_work_cursor.h"
 #include "platform/core/context.h"

@@ -2,14 +2,14 @@
 // current row's customer, saving the first price window (the right D, the
 // refusals, one currency for both prices, dates as typed, the third decimal
 // kept), deleting after the question, and the window driven offscreen.
-#include "catalogue/detail/special_prices.h"
+#include "catalogue/detail/cen_spind.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
-#include "catalogue/detail/special_prices_window.h"
+#include "catalogue/detail/cen_spind_window.h"
 #include "catalogue/supply/supply_fixture.h"
 #include "platform/ui/grid_view.h"
 

@@ -148,31 +148,11 @@ bool print_correction(Context& cx, const DocumentView& v, int mode, const PrintO
       sales ? archive_layouts(cx) / "fakt_kdr.xml" : stock_layouts(cx) / "dok_dpzk.xml";
   auto layout = report::read_layout(file, cx.errors());
   if (!layout) return false;
-  // Both copies in one job.
-  auto both = [&]() -> std::optional<report::Document> {
-    std::optional<report::Document> all;
-    for (int copy = 1; copy <= 2; ++copy) {
-      set(cx, "nr_kopi", Value(copy));
-      s.go_top("ROB");
-      report::AliasReportData data(cx, {}, "ROB");
-      auto doc = report::render(*layout, data);
-      if (!doc) return std::nullopt;
-      if (!all)
-        all = std::move(doc);
-      else
-        for (auto& p : doc->pages) all->pages.push_back(std::move(p));
-    }
-    return all;
-  };
   const std::filesystem::path back = std::filesystem::current_path();
   bool printed = false;
   {
     KeepPlace keep_rob(s, "ROB");
-    if (!pdf.empty()) {
-      if (auto doc = both()) printed = report::write_pdf(*doc, pdf, cx.errors());
-    } else {
-      printed = trade::print_on_chosen(cx, both);
-    }
+    printed = print_two_copies(cx, *layout, "ROB", pdf);
   }
   std::error_code ec;
   std::filesystem::current_path(back, ec);

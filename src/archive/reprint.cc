@@ -186,6 +186,29 @@ bool reprint_stock(Context& cx, const DocumentView& v, int mode, const PrintOpti
   return printed;
 }
 
+bool print_two_copies(Context& cx, const report::Layout& layout, const std::string& alias,
+                      const std::filesystem::path& pdf) {
+  store::Session& s = *cx.session;
+  auto both = [&]() -> std::optional<report::Document> {
+    std::optional<report::Document> all;
+    for (int copy = 1; copy <= 2; ++copy) {
+      cx.vars->set("nr_kopi", Value(copy));
+      s.go_top(alias);
+      report::AliasReportData data(cx, {}, alias);
+      auto doc = report::render(layout, data);
+      if (!doc) return std::nullopt;
+      if (!all)
+        all = std::move(doc);
+      else
+        for (auto& p : doc->pages) all->pages.push_back(std::move(p));
+    }
+    return all;
+  };
+  if (pdf.empty()) return trade::print_on_chosen(cx, both);
+  auto doc = both();
+  return doc && report::write_pdf(*doc, pdf, cx.errors());
+}
+
 bool reprint_sales(Context& cx, const DocumentView& v, int mode, const PrintOptions& o,
                    const std::string& odbiera, const std::string& remarks,
                    const std::filesystem::path& pdf) {
@@ -293,26 +316,7 @@ bool reprint_sales(Context& cx, const DocumentView& v, int mode, const PrintOpti
              return std::filesystem::exists(t / "fakt_drk.xml", ec);
            }});
   if (auto layout = report::read_layout(folder / "fakt_drk.xml", cx.errors())) {
-    auto both = [&]() -> std::optional<report::Document> {
-      std::optional<report::Document> all;
-      for (int copy = 1; copy <= 2; ++copy) {
-        cx.vars->set("nr_kopi", Value(copy));
-        s.go_top("DOK_DR");
-        report::AliasReportData data(cx, {}, "DOK_DR");
-        auto doc = report::render(*layout, data);
-        if (!doc) return std::nullopt;
-        if (!all)
-          all = std::move(doc);
-        else
-          for (auto& p : doc->pages) all->pages.push_back(std::move(p));
-      }
-      return all;
-    };
-    if (!pdf.empty()) {
-      if (auto doc = both()) printed = report::write_pdf(*doc, pdf, cx.errors());
-    } else {
-      printed = trade::print_on_chosen(cx, both);
-    }
+    printed = print_two_copies(cx, *layout, "DOK_DR", pdf);
   }
   std::error_code ec;
   std::filesystem::current_path(back, ec);

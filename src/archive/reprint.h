@@ -9,6 +9,7 @@
 #include <string>
 
 #include "archive/view_detail.h"
+#include "platform/report/layout.h"
 
 namespace qel {
 class Context;
@@ -23,6 +24,11 @@ std::filesystem::path stock_layouts(const Context& cx);
 
 // Mode 1 a duplicate, 2 an original; to `pdf` when given, else to the
 // printer chosen. False when nothing was printed.
+// Both copies of a printout (nr_kopi 1, 2) over `alias` in one job: to the
+// PDF file when one is named, else to the printer the user picks.
+bool print_two_copies(Context& cx, const report::Layout& layout, const std::string& alias,
+                      const std::filesystem::path& pdf);
+
 bool reprint_stock(Context& cx, const DocumentView& v, int mode, const PrintOptions& o,
                    const std::filesystem::path& pdf = {});
 

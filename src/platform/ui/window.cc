@@ -1,5 +1,6 @@
 #include "platform/ui/window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -53,12 +54,25 @@ int overflow(QWidget* w) {
     if (l->wordWrap() || l->text().isEmpty() || Qt::mightBeRichText(l->text())) return 0;
     return std::max(0, widest(l->text()) + 2 * l->margin() - l->contentsRect().width());
   }
-  auto* b = qobject_cast<QPushButton*>(w);
-  if (!b || b->text().isEmpty()) return 0;
+  auto* a = qobject_cast<QAbstractButton*>(w);
+  if (!a || a->text().isEmpty()) return 0;
+  QStyle* st = a->style();
+  const int icon = a->icon().isNull() ? 0 : a->iconSize().width() + 4;
+  if (qobject_cast<QCheckBox*>(a))
+    return std::max(0, widest(a->text()) + icon +
+                           st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, a) +
+                           st->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, a) -
+                           a->contentsRect().width());
+  if (qobject_cast<QRadioButton*>(a))
+    return std::max(0, widest(a->text()) + icon +
+                           st->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, a) +
+                           st->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, a) -
+                           a->contentsRect().width());
+  auto* b = qobject_cast<QPushButton*>(a);
+  if (!b) return 0;
   QStyleOptionButton o;
   o.initFrom(b);
-  const QRect inside = b->style()->subElementRect(QStyle::SE_PushButtonContents, &o, b);
-  const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+  const QRect inside = st->subElementRect(QStyle::SE_PushButtonContents, &o, b);
   return std::max(0, widest(b->text()) + icon - inside.width());
 }
 
@@ -292,7 +306,10 @@ void Window::fit_captions() {
   const int full = QFontInfo(font()).pixelSize();
   const int least = full * 3 / 4;
   for (QWidget* w : findChildren<QWidget*>()) {
-    if (!qobject_cast<QLabel*>(w) && !qobject_cast<QPushButton*>(w)) continue;
+    if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w)) continue;
+    // A hidden control a layout places has no width of its own yet: measuring
+    // it would shrink a caption that fits once it is shown.
+    if (!w->isVisibleTo(this) && !w->testAttribute(Qt::WA_Resized)) continue;
     if (w->width() <= 0 || w->testAttribute(Qt::WA_SetFont) || overflow(w) == 0) continue;
     QFont f = w->font();
     for (int px = full - 1; px >= least; --px) {

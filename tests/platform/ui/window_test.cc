@@ -1,7 +1,9 @@
 #include "platform/ui/window.h"
 
+#include <QCheckBox>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -126,6 +128,31 @@ TEST(WindowTest, ACaptionTooWideForItsButtonIsSetSmaller) {
   EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(b->text()), inside.width());
   EXPECT_LT(QFontInfo(b->font()).pixelSize(), QFontInfo(form_font()).pixelSize());
   EXPECT_EQ(fits->font(), form_font());
+}
+
+// A panel placed by hand and shown later has its check box captions fitted
+// too; a control a layout has not placed yet keeps its font.
+TEST(WindowTest, HiddenPanelsAreFittedAndUnplacedControlsKeepTheirFont) {
+  Window w;
+  auto* panel = new QWidget(&w);
+  panel->setGeometry(0, 0, 300, 60);
+  auto* ch = new QCheckBox(QString::fromUtf8("uwzględnienie marży w wysokości"), panel);
+  const int need = QFontMetrics(form_font()).horizontalAdvance(ch->text());
+  ch->setGeometry(5, 5, need + 16, 22);  // a little short of indicator + caption
+  panel->hide();
+  auto* holder = new QWidget(&w);
+  holder->setGeometry(0, 70, 400, 40);
+  auto* lay = new QVBoxLayout(holder);
+  auto* later = new QLabel(QString::fromUtf8("Status dostępu (uprawnienia)"));
+  lay->addWidget(later);
+  later->hide();
+  w.resize(420, 120);
+  w.show();
+  QStyle* st = ch->style();
+  const int room = ch->contentsRect().width() - st->pixelMetric(QStyle::PM_IndicatorWidth) -
+                   st->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+  EXPECT_LE(QFontMetrics(ch->font()).horizontalAdvance(ch->text()), room);
+  EXPECT_EQ(later->font(), form_font());
 }
 
 TEST(WindowTest, WindowsUseTheFormFont) {

@@ -135,14 +135,6 @@ void Archive::refresh_detail() {
   d_.vat_red = trade::r3(line_cost_) != trade::r3(num(s, "REJ", "wart_z"));
 }
 
-namespace {
-
-std::string partial_key(Context& cx, double ne, Date dt) {
-  return text::str(trade::var_num(cx, "mag_akt", 1), 2) + text::str(ne, 6) + text::dtoc(dt);
-}
-
-}  // namespace
-
 // A header found under the entry's number and date but another time takes
 // the entry's time only when no other entry holds that time: else it is
 // that entry's header.
@@ -170,7 +162,7 @@ void Archive::refresh_sales(Detail& d) {
   const double ne = num(s, "REJ", "num_ewid");
   const Date dt = val(s, "REJ", "data").date();
   const DateTime tm = val(s, "REJ", "time_rej").datetime();
-  const std::string key = partial_key(cx_, ne, dt);
+  const std::string key = document_key(cx_, ne, dt);
   KeepPlace keep(s, "FAKT");
   bool full = false;
   if (trade::seek_in(s, "FAKT", 4, Value(key + text::ttoc(tm)))) {
@@ -230,7 +222,7 @@ void Archive::refresh_purchase(Detail& d) {
   const double ne = num(s, "REJ", "num_ewid");
   const Date dt = val(s, "REJ", "data").date();
   const DateTime tm = val(s, "REJ", "time_rej").datetime();
-  const std::string key = partial_key(cx_, ne, dt);
+  const std::string key = document_key(cx_, ne, dt);
   KeepPlace keep(s, "DOST");
   if (trade::seek_in(s, "DOST", 4, Value(key + text::ttoc(tm)))) {
     if (txt(s, "DOST", "dost_nf") == "T") {
@@ -571,7 +563,7 @@ void Archive::settle_delivery() {
     KeepPlace keep(s, "DOST");
     if (trade::seek_in(
             s, "DOST", 4,
-            Value(partial_key(cx_, ne.number(), dt.date()) + text::ttoc(tm.datetime()))) &&
+            Value(document_key(cx_, ne.number(), dt.date()) + text::ttoc(tm.datetime()))) &&
         num(s, "DOST", "dost_nf_ne") != 0) {
       cx_.dialogs->tell("Dostawa została już rozliczona...", "Nie ma po co tu wchodzić...", 4);
       return;

@@ -123,4 +123,8 @@ double line_cost(double ilosc, double cenaz) {
   return trade::r2(ilosc * cenaz);
 }
 
+std::string document_key(Context& cx, double num_ewid, Date data) {
+  return text::str(trade::var_num(cx, "mag_akt", 1), 2) + text::str(num_ewid, 6) + text::dtoc(data);
+}
+
 }  // namespace qel::archive

@@ -6,6 +6,9 @@
 
 #include "platform/core/date.h"
 
+namespace qel {
+class Context;
+}
 namespace qel::store {
 class Session;
 }
@@ -49,6 +52,10 @@ struct NumberNeedles {
 
 // The VAT total of the current entry of an alias of the register: every rate.
 double vat_total(store::Session& s, const char* alias);
+// The start of a document's identity in tag 4 of its header and lines: the
+// current warehouse as two characters, the entry number as six, the date;
+// the registration time as text follows it.
+std::string document_key(Context& cx, double num_ewid, Date data);
 // One line's cost as the archive and the view count it.
 double line_cost(double ilosc, double cenaz);
 

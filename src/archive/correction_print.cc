@@ -6,6 +6,7 @@
 #include "archive/pok_dok.h"
 #include "archive/print_scope.h"
 #include "archive/reprint.h"
+#include "archive/work_sets.h"
 #include "data/library/text_functions.h"
 #include "platform/core/context.h"
 #include "platform/report/alias_report_data.h"
@@ -16,6 +17,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
+#include "sales/print/invoice_print.h"
 #include "trade/documents/header_sets.h"
 #include "trade/documents/print_choice.h"
 #include "trade/documents/vat.h"
@@ -33,28 +35,59 @@ void set(Context& cx, const char* name, Value v) {
   cx.vars->set(name, std::move(v));
 }
 
-void sales_values(Context& cx, const DocumentView& v) {
+// Kit lines (status E or Z) are left out when position 14 of std_param says so.
+std::string shown_lines(Context& cx) {
+  return text::substr(trade::var_text(cx, "std_param"), 13, 1) == "1"
+             ? "!INLIST(ALLTRIM(status), 'E', 'Z')"
+             : "";
+}
+
+bool shown(Context& cx, store::Session& s) {
+  if (text::substr(trade::var_text(cx, "std_param"), 13, 1) != "1") return true;
+  const std::string st = text::alltrim(txt(s, "ROB", "status"));
+  return st != "E" && st != "Z";
+}
+
+int bank_number(const ViewFields& f) {
+  return static_cast<int>(text::val(f.bank));
+}
+
+// The sales values; true for a currency invoice.
+bool sales_values(Context& cx, const DocumentView& v) {
   store::Session& s = *cx.session;
   const ViewFields& f = v.fields();
   trade::init_spr(cx);
-  // Only changed lines count, both sides of each.
-  KeepPlace keep(s, "ROB");
-  s.scan(*s.area("ROB"), [&] {
-    if (row_unchanged(s)) return true;
-    const bool oo = f.pole_split == "O";
-    trade::count_vat(cx, num(s, "ROB", "ilosc"), num(s, "ROB", "cenar"),
-                     oo ? -2 : num(s, "ROB", "vat"), std::string("S"));
-    trade::count_vat(cx, num(s, "ROB", "n_ilosc"), num(s, "ROB", "n_cenar"),
-                     oo ? -2 : num(s, "ROB", "n_vat"), std::string("S"));
-    return true;
-  });
-  set(cx, "ff_oo", Value(f.pole_split == "O" ? "T" : "N"));
+  const bool oo = f.pole_split == "O";
+  std::vector<shell::lib::VatLine> rows;
+  // Only changed lines count, both sides of each; the footer has both sides
+  // of every shown line, an unchanged one cancelling out.
+  {
+    KeepPlace keep(s, "ROB");
+    s.scan(*s.area("ROB"), [&] {
+      if (!shown(cx, s)) return true;
+      rows.push_back({oo ? -2.0 : num(s, "ROB", "vat"),
+                      trade::r2(num(s, "ROB", "ilosc") * num(s, "ROB", "cenar")), 0.0});
+      rows.push_back({oo ? -2.0 : num(s, "ROB", "n_vat"),
+                      trade::r2(num(s, "ROB", "n_ilosc") * num(s, "ROB", "n_cenar")), 0.0});
+      if (row_unchanged(s)) return true;
+      trade::count_vat(cx, num(s, "ROB", "ilosc"), num(s, "ROB", "cenar"),
+                       oo ? -2 : num(s, "ROB", "vat"), std::string("S"));
+      trade::count_vat(cx, num(s, "ROB", "n_ilosc"), num(s, "ROB", "n_cenar"),
+                       oo ? -2 : num(s, "ROB", "n_vat"), std::string("S"));
+      return true;
+    });
+  }
+  fill_footer(cx, rows, "N");
+  set(cx, "ff_oo", Value(oo ? "T" : "N"));
   for (const char* z : {"ff_zal_kwt", "ff_zal_kwd", "ff_zal_vat", "ff_zal_vad"})
     set(cx, z, Value(0.0, 2));
   set(cx, "ff_zal_op", Value(""));
   set(cx, "ff_data", Value(f.pole_data));
+  set(cx, "ff_datas", Value(f.pole_datas));
   set(cx, "ff_termin", Value(Date()));
-  set(cx, "ff_forma", Value(f.platnosc));
+  set(cx, "ff_forma", Value(text::left(f.platnosc, 1)));
+  set(cx, "ff_platn", Value(f.platnosc));
+  set(cx, "ff_rabat", Value(f.rabat, 2));
   set(cx, "ff_numer", Value(text::val(f.p_num), 0));
   set(cx, "ff_rok", Value(text::val(f.p_rok), 0));
   set(cx, "ff_litera", Value(text::alltrim(f.p_opis)));
@@ -66,19 +99,24 @@ void sales_values(Context& cx, const DocumentView& v) {
   set(cx, "ff_nbc", Value(f.nabywca, 0));
   set(cx, "ff_id", Value(f.pole_ne, 0));
   set(cx, "ff_uw1", Value(f.uwagi));
-  std::string name;
-  if (trade::is_open(s, "ODB")) {
-    KeepPlace k(s, "ODB");
-    if (trade::seek_in(s, "ODB", 1, Value(text::str(f.nabywca, 6))))
-      name =
-          text::alltrim(txt(s, "ODB", "nazwa_1")) + " " + text::alltrim(txt(s, "ODB", "nazwa_2"));
+  for (int i = 1; i <= 6; ++i) set(cx, ("ff_uwag" + std::to_string(i)).c_str(), Value(""));
+  bool currency = false;
+  {
+    KeepPlace k(s, "FAKT");
+    if (f.pole_rekf && trade::is_open(s, "FAKT")) {
+      s.go(f.pole_rekf, "FAKT");
+      currency = currency_values(cx, s, "REJ");
+    } else {
+      currency_values(cx, s, "REJ");
+    }
   }
-  set(cx, "dane_ktr", Value(name));
-  set(cx, "dane_ktrk", Value("[" + data::strzero(f.nabywca, 6) + "]"));
-  set(cx, "dane_odb", Value(""));
+  set(cx, "ff_split", Value(f.pole_split == "S" ? " - mechanizm podzielonej płatności" : ""));
+  set(cx, "glob_konto", Value(sales::invoice_account(cx, currency, bank_number(f))));
+  buyer_values(cx, f.nabywca, f.odbiorca, false);
   set(cx, "kor_ops", Value(f.pole_kor == "S" ? "KOREKTA - STORNO" : "KOREKTA"));
   set(cx, "kor_pds", Value(text::alltrim(f.podstawa)));
   set(cx, "to_zapl", Value(false));
+  return currency;
 }
 
 void purchase_values(Context& cx, const DocumentView& v) {
@@ -99,6 +137,13 @@ void purchase_values(Context& cx, const DocumentView& v) {
     set(cx, ("mm_r" + std::string(u)).c_str(), Value(rn, 2));
     net += rn;
   }
+  fill_footer(cx, stored_rate_rows(s), "S");
+  set(cx, "glob_konto", Value(sales::invoice_account(cx, false, bank_number(f))));
+  set(cx, "mm_datas", Value(f.pole_data));
+  set(cx, "mm_forma", Value(text::left(f.platnosc, 1)));
+  set(cx, "mm_platn", Value(f.platnosc));
+  for (int i = 1; i <= 6; ++i) set(cx, ("mm_uwag" + std::to_string(i)).c_str(), Value(""));
+  set(cx, "mm_uwagi", Value(""));
   set(cx, "mm_netto", Value(trade::r2(net), 2));
   set(cx, "mm_vat", Value(trade::r2(vat), 2));
   set(cx, "mm_brutto", Value(trade::r2(net + vat), 2));
@@ -123,6 +168,14 @@ void purchase_values(Context& cx, const DocumentView& v) {
             "\r przyczyna: " + text::alltrim(f.podstawa)));
 }
 
+// The goods-issue note after a sales correction: every line with an index.
+void wz_note(Context& cx, const std::filesystem::path& pdf) {
+  auto wz = report::read_layout(sales_layouts(cx) / "fakt_wz.xml", cx.errors());
+  if (!wz || !make_print_cursor(cx, false, 0, false)) return;
+  run_once(cx, *wz, "DOK_DR", "indeks <> 0", beside(pdf, "_wz"));
+  close_set(cx, "DOK_DR");
+}
+
 }  // namespace
 
 bool print_correction(Context& cx, const DocumentView& v, int mode, const PrintOptions& o,
@@ -134,25 +187,20 @@ bool print_correction(Context& cx, const DocumentView& v, int mode, const PrintO
   KeepPlace keep_rej(s, "REJ");
   s.go(f.pole_rek, "REJ");
   const bool sales = text::left(f.pole_rodz, 1) == "F";
-  set(cx, "org", Value(mode == 2));
-  set(cx, "dr_org", Value(true));
-  set(cx, "bez_cen", Value(o.bez_cen));
-  set(cx, "brut_dr", Value(o.brut_dr));
-  set(cx, "tp_cen", Value(o.tp_cen));
-  if (sales)
-    sales_values(cx, v);
-  else
-    purchase_values(cx, v);
+  common_values(cx, mode, o, f.odbiera, f.uwagi);
+  const bool currency = sales ? sales_values(cx, v) : false;
+  if (!sales) purchase_values(cx, v);
   if (check) check();
-  const std::filesystem::path file =
-      sales ? archive_layouts(cx) / "fakt_kdr.xml" : stock_layouts(cx) / "dok_dpzk.xml";
+  const std::filesystem::path file = sales ? archive_layouts(cx) / correction_layout(cx, currency)
+                                           : stock_layouts(cx) / "dok_dpzk.xml";
   auto layout = report::read_layout(file, cx.errors());
   if (!layout) return false;
   const std::filesystem::path back = std::filesystem::current_path();
   bool printed = false;
   {
     KeepPlace keep_rob(s, "ROB");
-    printed = print_two_copies(cx, *layout, "ROB", pdf);
+    printed = print_two_copies(cx, *layout, "ROB", pdf, nullptr, sales ? shown_lines(cx) : "");
+    if (printed && sales && o.wz) wz_note(cx, pdf);
   }
   std::error_code ec;
   std::filesystem::current_path(back, ec);

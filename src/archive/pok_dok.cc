@@ -318,8 +318,7 @@ void DocumentView::header() {
   store::Session& s = *cx_.session;
   const std::string kind = f_.pole_rodz;
   f_.pole_format.clear();
-  const std::string key = text::str(trade::var_num(cx_, "mag_akt", 1), 2) + text::str(args_.ne, 6) +
-                          text::dtoc(args_.dt);
+  const std::string key = document_key(cx_, args_.ne, args_.dt);
   auto find = [&](const char* alias) {
     if (trade::seek_in(s, alias, 4, Value(key + text::ttoc(args_.tm)))) return true;
     if (!trade::seek_in(s, alias, 4, Value(key))) return false;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdio>
+#include <fstream>
 
 #include "archive/correction_edit.h"
 #include "archive/correction_post.h"
@@ -10,6 +11,7 @@
 #include "archive/pok_dok.h"
 #include "archive/work_sets.h"
 #include "archive_fixture.h"
+#include "data/files.h"
 
 namespace qel::archive::testing {
 namespace {
@@ -104,6 +106,20 @@ TEST_F(CorrectionPrintTest, APurchaseCostCorrectionPrintsAsZw) {
   EXPECT_THAT(text, ::testing::HasSubstr("KOR 3/24"));
   EXPECT_THAT(text, ::testing::HasSubstr("Dostawca: 12"));
   EXPECT_THAT(text, ::testing::HasSubstr("przyczyna: cena"));
+}
+
+// In the German variant the correction prints its own layout with the VAT
+// footer of the change, and the goods-issue note follows when asked.
+TEST_F(CorrectionPrintTest, TheGermanVariantPrintsItsLayoutFooterAndIssueNote) {
+  std::ofstream(data::data_file(cx_, "LANG.GER")) << "";
+  auto v = corrected("FV", 3, 10, 8);
+  const auto pdf = dir_.path() / "kor.pdf";
+  ASSERT_TRUE(print_correction(cx_, *v, 1, print_options(false, true, 1), pdf, {}));
+  const std::string text = pdf_text(pdf);
+  EXPECT_THAT(text, ::testing::HasSubstr("KORREKTURRECHNUNG Nr. 1/24"));
+  EXPECT_THAT(text, ::testing::HasSubstr("-6,00"));
+  EXPECT_THAT(text, ::testing::HasSubstr("-1,38"));
+  EXPECT_THAT(pdf_text(dir_.path() / "kor_wz.pdf"), ::testing::HasSubstr("Łożysko"));
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "archive/delivery_check.h"
 #include "archive/pok_dok.h"
 #include "archive/reprint.h"
 #include "archive/work_sets.h"
 #include "archive_fixture.h"
+#include "data/files.h"
 #include "platform/vars/var_store.h"
 
 namespace qel::archive::testing {
@@ -137,6 +139,107 @@ TEST_F(ReprintTest, ACurrencyInvoiceIsReprintedWithItsCurrencyTotalsAndRate) {
   EXPECT_THAT(text, ::testing::HasSubstr("49.92"));
   EXPECT_THAT(text, ::testing::HasSubstr("4.310000"));
   EXPECT_THAT(text, ::testing::HasSubstr("tabela nr 045"));
+}
+
+int pdf_pages(const std::filesystem::path& pdf) {
+  const std::string text = pdf_text(pdf);
+  return static_cast<int>(std::count(text.begin(), text.end(), '\f'));
+}
+
+// Which correction layout the sales settings choose, as the invoice's.
+TEST_F(ReprintTest, TheSettingsChooseTheCorrectionLayoutAsTheInvoices) {
+  struct Case {
+    bool german;
+    const char *logo_fak, *logo_db;
+    bool currency;
+    const char* layout;
+  } cases[] = {{true, "T", "T", true, "fakt_grk.xml"},
+               {false, "N", "T", true, "fakt_kdr.xml"},
+               {false, "T", "T", true, "fakt_kdrd.xml"},
+               {false, "T", "N", false, "fakt_kdrl.xml"},
+               {false, "T", "T", false, "fakt_kld.xml"}};
+  for (const Case& c : cases) {
+    const auto ger = data::data_file(cx_, "LANG.GER");
+    std::error_code ec;
+    if (c.german)
+      std::ofstream(ger) << "";
+    else
+      std::filesystem::remove(ger, ec);
+    cx_.vars->set("mb_logo_fak", Value(c.logo_fak));
+    cx_.vars->set("mb_logo_db", Value(c.logo_db));
+    EXPECT_EQ(correction_layout(cx_, c.currency), c.layout) << c.layout;
+    const auto layout = archive_layouts(cx_) / c.layout;
+    EXPECT_TRUE(std::filesystem::exists(layout)) << layout;
+  }
+}
+
+// A format D letterhead invoice prints the back of its first page in the
+// same job, and the goods-issue note after the copies when asked.
+TEST_F(ReprintTest, AFormatDInvoiceHasItsBackPageAndTheIssueNoteFollows) {
+  customer_card(12, "Firma Dwanaście");
+  goods(5, {{"nazwa", Value("Śruba M6")}, {"kod_prod", Value("S-M6")}});
+  const uint32_t r = entry(7, "FV", 4, "00007/24", {{"kontrahent", Value(12)}});
+  header(
+      "FAKT", r,
+      {{"faktura", Value(7)}, {"rok", Value(24)}, {"nabywca", Value(12)}, {"odbiorca", Value(12)}});
+  line(r, 5, 2, 4, 10);
+  line(r, 0, 0, 0, 0);  // a text line: not on the issue note
+  const auto graf = dir_.path() / "tyl.jpg";
+  std::ofstream(graf) << "";
+  cx_.vars->set("mb_logo_fak", Value("T"));
+  cx_.vars->set("mb_logo_db", Value("T"));
+  cx_.vars->set("mb_logo_graf", Value(graf.string()));
+  ASSERT_TRUE(make_rob_view(cx_));
+  s().go(r, "REJ");
+  DocumentView v(cx_, {r, 7, day(4), trade::val(s(), "REJ", "time_rej").datetime(), 0});
+  ASSERT_TRUE(v.open());
+  const auto pdf = dir_.path() / "fv.pdf";
+  ASSERT_TRUE(reprint_sales(cx_, v, 2, print_options(false, true, 1), "", "", pdf));
+  EXPECT_EQ(pdf_pages(pdf), 3) << "copy 1, its back page, copy 2";
+  const std::string wz = pdf_text(dir_.path() / "fv_wz.pdf");
+  EXPECT_THAT(wz, ::testing::HasSubstr("DOWÓD WYDANIA (WZ)"));
+  EXPECT_THAT(wz, ::testing::HasSubstr("S-M6"));
+  // Without the graphic file the copies come alone.
+  cx_.vars->set("mb_logo_graf", Value((dir_.path() / "none.jpg").string()));
+  ASSERT_TRUE(reprint_sales(cx_, v, 1, print_options(false, false, 1), "", "", pdf));
+  EXPECT_EQ(pdf_pages(pdf), 2);
+}
+
+// A cost correction of a purchase prints as one, and an EU purchase has its
+// internal invoice printed after it; the footer holds the stored VAT.
+TEST_F(ReprintTest, ACostCorrectionAndAnEuPurchasePrintTheirOwnLayouts) {
+  goods(5, {{"nazwa", Value("Śruba M6")}, {"kod_prod", Value("S-M6")}});
+  const uint32_t zw = entry(8, "ZW", 4, "KOR 1/24",
+                            {{"wart_r", Value(-6.0, 3)},
+                             {"wart_r_23", Value(-6.0, 3)},
+                             {"vat_23", Value(-1.38, 3)},
+                             {"dokument_k", Value("FS 12/24")}});
+  line(zw, 5, 3, -2, -2);
+  ASSERT_TRUE(make_rob_view(cx_));
+  s().go(zw, "REJ");
+  DocumentView v(cx_, {zw, 8, day(4), trade::val(s(), "REJ", "time_rej").datetime(), 0});
+  ASSERT_TRUE(v.open());
+  const auto pdf = dir_.path() / "zw.pdf";
+  ASSERT_TRUE(reprint_stock(cx_, v, 1, print_options(false, false, 1), pdf));
+  const std::string text = pdf_text(pdf);
+  EXPECT_THAT(text, ::testing::HasSubstr("KOREKTA KOSZTU WŁASNEGO"));
+  EXPECT_THAT(text, ::testing::HasSubstr("-7.38")) << "the gross from the stored VAT";
+
+  const uint32_t pz = entry(9, "PZ", 4, "00009/24",
+                            {{"wart_r", Value(20.0, 3)},
+                             {"wart_r_23", Value(20.0, 3)},
+                             {"vat_23", Value(4.6, 3)},
+                             {"kontrahent", Value(3)}});
+  header("DOST", pz, {{"stat_ue", Value("U")}, {"num_wewn", Value(4)}, {"dostawca", Value(3)}});
+  line(pz, 5, 2, 10, 10);
+  ASSERT_TRUE(make_rob_view(cx_));
+  s().go(pz, "REJ");
+  DocumentView p(cx_, {pz, 9, day(4), trade::val(s(), "REJ", "time_rej").datetime(), 0});
+  ASSERT_TRUE(p.open());
+  const auto pz_pdf = dir_.path() / "pz.pdf";
+  ASSERT_TRUE(reprint_stock(cx_, p, 1, print_options(false, false, 1), pz_pdf));
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "pz_fw.pdf"));
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "zw_fw.pdf"));
 }
 
 }  // namespace

@@ -52,44 +52,9 @@ std::string six(double code) {
   return text::pad_left(trade::int_text(code), 6, '0');
 }
 
-// The logo files' folder: a warehouse's own one when it holds logo0 or logo1.
-fs::path logo_folder(Context& cx) {
-  fs::path base = var_text(cx, "mb_logo_pth");
-  const int mg = static_cast<int>(var_num(cx, "mag_akt", 1));
-  if (mg >= 1 && mg <= 8) {
-    const fs::path own = text::alltrim(var_text(cx, "mb_logo_p" + std::to_string(mg)));
-    std::error_code ec;
-    if (!own.empty() && (fs::exists(own / "logo0.jpg", ec) || fs::exists(own / "logo1.jpg", ec)))
-      return own;
-  }
-  return base;
-}
-
-std::string account(Context& cx) {
-  std::string acc = var_text(cx, "std_konto");
-  if (currency_invoice(cx) && ftxt(cx, "pole_wal") != "PLN") acc = var_text(cx, "std_konto2");
-  const int slot = static_cast<int>(fnum(cx, "pole_bank"));
-  if (slot >= 1 && slot <= 9) {
-    const std::string kb = var_text(cx, "std_kb_" + std::to_string(slot));
-    if (text::alltrim(kb) != kEmptyAccount) acc = kb;
-  } else if (var_text(cx, "glob_konta") == "TAK" && trade::is_open(*cx.session, "MGS")) {
-    trade::AreaGuard g(cx);
-    if (trade::seek_in(*cx.session, "MGS", 1, Value(text::str(var_num(cx, "mag_akt", 1), 2))))
-      acc = text::rtrim(txt(*cx.session, "MGS", "bank"));
-  }
-  return acc;
-}
-
 std::vector<std::pair<std::string, Value>> layout_vars(Context& cx) {
   store::Session& s = *cx.session;
-  const fs::path logos = logo_folder(cx);
-  std::vector<std::pair<std::string, Value>> v;
-  for (int i = 0; i < 3; ++i) {
-    const fs::path f = logos / ("logo" + std::to_string(i) + ".jpg");
-    std::error_code ec;
-    v.emplace_back("src_l" + std::to_string(i),
-                   Value(!logos.empty() && fs::exists(f, ec) ? f.string() : std::string()));
-  }
+  std::vector<std::pair<std::string, Value>> v = letterhead_images(cx);
   v.emplace_back("zlc_inf_dod", Value(var_text(cx, "mb_logo_graf")));
   v.emplace_back("dr_org", Value(var_num(cx, "fp_ile", 1) != 1));
   v.emplace_back("org", Value(true));
@@ -172,7 +137,8 @@ void public_values(Context& cx) {
   set("ff_kursu", Value(cur ? fnum(cx, "pole_kursu") : 0.0, 6));
   set("ff_tabela", Value(cur ? ftxt(cx, "pole_tab") : std::string()));
   set("ff_tab_data", Value(cur ? fdate(cx, "pole_tabd") : Date()));
-  set("glob_konto", Value(account(cx)));
+  set("glob_konto", Value(invoice_account(cx, currency_invoice(cx) && ftxt(cx, "pole_wal") != "PLN",
+                                          static_cast<int>(fnum(cx, "pole_bank")))));
   set("glob_rab_kw", Value(trade::is_open(s, "MFK") ? num(s, "MFK", "rabat_k") : 0.0, 2));
   bool no_rb = false;
   if (trade::is_open(s, "ODB") &&
@@ -244,11 +210,12 @@ struct KeepFolder {
   }
 };
 
-std::optional<report::Document> render(Context& cx, const std::string& layout) {
+std::optional<report::Document> render(Context& cx, const std::string& layout,
+                                       const std::string& for_condition = {}) {
   auto l = report::read_layout(layouts(cx) / layout, cx.errors());
   if (!l) return std::nullopt;
   cx.session->go_top("DOK_DR");
-  report::AliasReportData rows(cx, {}, "DOK_DR");
+  report::AliasReportData rows(cx, for_condition, "DOK_DR");
   return report::render(*l, rows);
 }
 
@@ -260,6 +227,45 @@ std::optional<std::string> printer_of(Context& cx, int slot) {
 }
 
 }  // namespace
+
+// The logo files' folder: a warehouse's own one when it holds logo0 or logo1.
+static fs::path logo_folder(Context& cx) {
+  fs::path base = var_text(cx, "mb_logo_pth");
+  const int mg = static_cast<int>(var_num(cx, "mag_akt", 1));
+  if (mg >= 1 && mg <= 8) {
+    const fs::path own = text::alltrim(var_text(cx, "mb_logo_p" + std::to_string(mg)));
+    std::error_code ec;
+    if (!own.empty() && (fs::exists(own / "logo0.jpg", ec) || fs::exists(own / "logo1.jpg", ec)))
+      return own;
+  }
+  return base;
+}
+
+std::vector<std::pair<std::string, Value>> letterhead_images(Context& cx) {
+  const fs::path logos = logo_folder(cx);
+  std::vector<std::pair<std::string, Value>> v;
+  for (int i = 0; i < 3; ++i) {
+    const fs::path f = logos / ("logo" + std::to_string(i) + ".jpg");
+    std::error_code ec;
+    v.emplace_back("src_l" + std::to_string(i),
+                   Value(!logos.empty() && fs::exists(f, ec) ? f.string() : std::string()));
+  }
+  return v;
+}
+
+std::string invoice_account(Context& cx, bool currency, int bank) {
+  std::string acc = var_text(cx, "std_konto");
+  if (currency) acc = var_text(cx, "std_konto2");
+  if (bank >= 1 && bank <= 9) {
+    const std::string kb = var_text(cx, "std_kb_" + std::to_string(bank));
+    if (text::alltrim(kb) != kEmptyAccount) acc = kb;
+  } else if (var_text(cx, "glob_konta") == "TAK" && trade::is_open(*cx.session, "MGS")) {
+    trade::AreaGuard g(cx);
+    if (trade::seek_in(*cx.session, "MGS", 1, Value(text::str(var_num(cx, "mag_akt", 1), 2))))
+      acc = text::rtrim(txt(*cx.session, "MGS", "bank"));
+  }
+  return acc;
+}
 
 std::string invoice_title(Date d) {
   const auto start = Date::from_ymd(2013, 1, 1);
@@ -313,7 +319,7 @@ void pole_druk(Context& cx) {
     std::error_code ec;
     const std::string graf = var_text(cx, "mb_logo_graf");
     if (copy == 1 && layout == "fakt_ld.xml" && !graf.empty() && fs::exists(graf, ec))
-      if (auto back = render(cx, "inf_dod.xml"))
+      if (auto back = render(cx, "inf_dod.xml", "RECNO() = 1"))
         report::print_to(*back, *printer, *st.printers, cx.errors());
   }
   end_invoice(cx);

@@ -1,0 +1,86 @@
+// Two workstations, each a process, loading catalogue part codes at the same
+// moment: no index is taken twice, no code gets two cards, and IND_FIR.MEM
+// ends at the higher index.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/open/built_folder.h"
+#include "data/open/open_tables.h"
+#include "platform/text/format.h"
+#include "platform/vars/var_store.h"
+#include "testkit/stations.h"
+#include "testkit/temp_dir.h"
+#include "trade/station_context.h"
+#include "trade/stations_at_once.h"
+#include "trade/trade_env.h"
+
+namespace qel::service {
+namespace {
+
+using trade::num;
+
+struct Folder {
+  testkit::TempDir dir;
+  bool prepare() {
+    data::testing::copy_built_folder(dir.path());
+    vars::VarStore one;
+    one.declare("ind_fir", Value(100, 0));
+    return one.save(dir.path() / "IND_FIR.MEM");
+  }
+  testkit::StationsRun run(const char* mode) {
+    const std::vector<std::vector<std::string>> args = {{dir.path().string(), "1", mode},
+                                                        {dir.path().string(), "2", mode}};
+    return testkit::run_stations(QEL_COOP_WORKER, dir.path(), args);
+  }
+};
+
+std::string codes_at_once() {
+  Folder f;
+  if (!f.prepare()) return "the folder was not prepared";
+  const testkit::StationsRun r = f.run("codes");
+  if (!r.ready || !r.ended) return "the stations did not run to their end";
+  std::ostringstream wrong;
+  for (const int st : r.statuses)
+    if (st != 0) wrong << "a station ended with " << st << "; ";
+  trade::testing::StationContext st(f.dir.path(), *DateTime::from_parts(2026, 12, 28, 9, 0, 0));
+  Context& cx = st.cx;
+  if (!data::open_all(cx)) return "tables did not open";
+  store::Session& s = *cx.session;
+  std::set<double> indexes;
+  std::map<std::string, int> per_code;
+  double highest = 0;
+  int cards = 0;
+  s.scan(*s.area("CN"), [&] {
+    const double ind = num(s, "CN", "indeks");
+    if (ind >= 100) {
+      ++cards;
+      indexes.insert(ind);
+      ++per_code[text::alltrim(trade::txt(s, "CN", "kod_prod"))];
+      highest = std::max(highest, ind);
+    }
+    return true;
+  });
+  if (cards != 30) wrong << cards << " cards of 30 codes; ";
+  if (static_cast<int>(indexes.size()) != cards) wrong << "an index twice; ";
+  for (const auto& [code, n] : per_code)
+    if (n != 1) wrong << code << " " << n << " times; ";
+  vars::VarStore one;
+  const Value* v = one.restore(f.dir.path() / "IND_FIR.MEM") ? one.find("ind_fir") : nullptr;
+  if (!v || v->number() != highest)
+    wrong << "IND_FIR.MEM not the highest index " << highest << "; ";
+  return wrong.str();
+}
+
+TEST(CoopStations, BothLoadNewPartCodesAtOnce) {
+  int failed = 0;
+  const std::string seen = trade::testing::failed_trials(5, codes_at_once, failed);
+  EXPECT_EQ(failed, 0) << seen;
+}
+
+}  // namespace
+}  // namespace qel::service

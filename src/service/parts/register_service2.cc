@@ -1,0 +1,12 @@
+#include "service/parts/register_service2.h"
+
+#include "platform/core/registry.h"
+#include "service/order_transfer/ser_zam_window.h"
+
+namespace qel::service {
+
+void register_service2(Registry& r) {
+  register_ser_zam(r);
+}
+
+}  // namespace qel::service

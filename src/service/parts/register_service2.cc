@@ -3,12 +3,14 @@
 #include "platform/core/registry.h"
 #include "service/order_transfer/ser_zam_window.h"
 #include "service/part_lists/ser_plik_window.h"
+#include "service/requests/zam_cz_window.h"
 
 namespace qel::service {
 
 void register_service2(Registry& r) {
   register_ser_zam(r);
   register_ser_plik(r);
+  register_zam_cz(r);
 }
 
 }  // namespace qel::service

@@ -1,8 +1,9 @@
-// Two workstations, each a process, loading catalogue part codes at the same
-// moment: no index is taken twice, no code gets two cards, and IND_FIR.MEM
-// ends at the higher index.
+// Two workstations, each a process, at the same moment: loading catalogue
+// part codes takes no index twice, gives no code two cards and leaves
+// IND_FIR.MEM at the higher index; sending one car's request gives two files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -79,6 +80,32 @@ std::string codes_at_once() {
 TEST(CoopStations, BothLoadNewPartCodesAtOnce) {
   int failed = 0;
   const std::string seen = trade::testing::failed_trials(5, codes_at_once, failed);
+  EXPECT_EQ(failed, 0) << seen;
+}
+
+std::string requests_at_once() {
+  Folder f;
+  if (!f.prepare()) return "the folder was not prepared";
+  const std::filesystem::path folder = f.dir.path() / "vud" / "zam_yop";
+  std::filesystem::create_directories(folder);
+  const testkit::StationsRun r = f.run("request");
+  if (!r.ready || !r.ended) return "the stations did not run to their end";
+  std::ostringstream wrong;
+  for (const int st : r.statuses)
+    if (st != 0) wrong << "a station ended with " << st << "; ";
+  std::set<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    files.insert(e.path().filename().string());
+  if (files != std::set<std::string>{"ZS000123.000", "ZS000123.001"}) {
+    wrong << "files:";
+    for (const std::string& n : files) wrong << " " << n;
+  }
+  return wrong.str();
+}
+
+TEST(CoopStations, BothSendOneCarsRequestAtOnce) {
+  int failed = 0;
+  const std::string seen = trade::testing::failed_trials(5, requests_at_once, failed);
   EXPECT_EQ(failed, 0) << seen;
 }
 

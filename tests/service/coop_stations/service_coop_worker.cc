@@ -2,6 +2,8 @@
 // says it is ready, waits for the start and then does its mode's work.
 //   service_coop_worker FOLDER STATION codes
 //     goods of the part codes SHARED1..10 and S<station>-1..10
+//   service_coop_worker FOLDER STATION request
+//     one service request of vehicle 123 into vud\zam_yop
 // Exit status 0 when its work ran.
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include "data/open/open_tables.h"
 #include "platform/ui/windowless.h"
 #include "service/parts/part_goods.h"
+#include "service/requests/service_requests.h"
 #include "testkit/stations.h"
 #include "trade/register_trade.h"
 #include "trade/station_context.h"
@@ -34,11 +37,19 @@ int load_codes(Context& cx, const std::string& station) {
   return failed == 0 ? 0 : 3;
 }
 
+int send(Context& cx, const std::string& station) {
+  service::RequestForm f;
+  f.vud = 45;
+  f.yop = 123;
+  f.tekst = "Zapotrzebowanie stanowiska " + station;
+  return service::send_request(cx, f).result == service::SendResult::Sent ? 0 : 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: %s FOLDER STATION codes\n", argv[0]);
+    std::fprintf(stderr, "usage: %s FOLDER STATION codes|request\n", argv[0]);
     return 2;
   }
   const fs::path folder = argv[1];
@@ -47,6 +58,7 @@ int main(int argc, char** argv) {
   Context& cx = context.cx;
   cx.vars->set("has_user", Value("ST" + station));
   cx.vars->set("cen_waluta", Value("EUR"));
+  cx.vars->set("imp_p_VUD", Value("vud"));
   if (!data::open_all(cx) || !data::open_mag(cx, 1, false)) {
     std::fprintf(stderr, "station %s: tables did not open\n", station.c_str());
     return 1;
@@ -55,5 +67,6 @@ int main(int argc, char** argv) {
   ui::set_windowless(true);
   testkit::ready_and_wait(folder, station);
   if (mode == "codes") return load_codes(cx, station);
+  if (mode == "request") return send(cx, station);
   return 2;
 }

@@ -1,6 +1,7 @@
 // Two workstations, each a process, at the same moment: loading catalogue
 // part codes takes no index twice, gives no code two cards and leaves
-// IND_FIR.MEM at the higher index; sending one car's request gives two files.
+// IND_FIR.MEM at the higher index; taking a deposit each gives two entry
+// numbers; sending one car's request gives two files.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -80,6 +81,43 @@ std::string codes_at_once() {
 TEST(CoopStations, BothLoadNewPartCodesAtOnce) {
   int failed = 0;
   const std::string seen = trade::testing::failed_trials(5, codes_at_once, failed);
+  EXPECT_EQ(failed, 0) << seen;
+}
+
+std::string deposits_at_once() {
+  Folder f;
+  if (!f.prepare()) return "the folder was not prepared";
+  {
+    trade::testing::StationContext st(f.dir.path(), *DateTime::from_parts(2026, 12, 28, 7, 0, 0));
+    Context& cx = st.cx;
+    if (!data::open_all(cx)) return "tables did not open";
+    store::Session& s = *cx.session;
+    s.scan(*s.area("DPZ"), [&] { return s.delete_record("DPZ"), true; });
+    s.append_blank("ODB");
+    s.replace("ODB", {{"kod", Value(55)}, {"nazwa_1", Value("Jan")}});
+    s.close_all();
+  }
+  const testkit::StationsRun r = f.run("deposit");
+  if (!r.ready || !r.ended) return "the stations did not run to their end";
+  std::ostringstream wrong;
+  for (const int st : r.statuses)
+    if (st != 0) wrong << "a station ended with " << st << "; ";
+  trade::testing::StationContext st(f.dir.path(), *DateTime::from_parts(2026, 12, 28, 9, 0, 0));
+  Context& cx = st.cx;
+  if (!data::open_all(cx)) return "tables did not open";
+  store::Session& s = *cx.session;
+  std::multiset<double> numbers;
+  s.scan(*s.area("DPZ"), [&] { return numbers.insert(num(s, "DPZ", "num_ewid")), true; });
+  if (numbers != std::multiset<double>{1, 2}) {
+    wrong << "numbers:";
+    for (double n : numbers) wrong << " " << n;
+  }
+  return wrong.str();
+}
+
+TEST(CoopStations, BothTakeADepositAtOnce) {
+  int failed = 0;
+  const std::string seen = trade::testing::failed_trials(5, deposits_at_once, failed);
   EXPECT_EQ(failed, 0) << seen;
 }
 

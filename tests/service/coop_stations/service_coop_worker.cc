@@ -2,6 +2,8 @@
 // says it is ready, waits for the start and then does its mode's work.
 //   service_coop_worker FOLDER STATION codes
 //     goods of the part codes SHARED1..10 and S<station>-1..10
+//   service_coop_worker FOLDER STATION deposit
+//     a new deposit of customer 55
 //   service_coop_worker FOLDER STATION request
 //     one service request of vehicle 123 into vud\zam_yop
 // Exit status 0 when its work ran.
@@ -11,6 +13,7 @@
 
 #include "data/open/open_tables.h"
 #include "platform/ui/windowless.h"
+#include "service/deposits/deposit_record.h"
 #include "service/parts/part_goods.h"
 #include "service/requests/service_requests.h"
 #include "testkit/stations.h"
@@ -37,6 +40,13 @@ int load_codes(Context& cx, const std::string& station) {
   return failed == 0 ? 0 : 3;
 }
 
+int take_deposit(Context& cx) {
+  service::DepositForm f = service::new_deposit(cx);
+  f.kontrah = 55;
+  f.nazwa = "Opony";
+  return service::save_deposit(cx, f, true, "") == service::DepositSave::Saved ? 0 : 3;
+}
+
 int send(Context& cx, const std::string& station) {
   service::RequestForm f;
   f.vud = 45;
@@ -49,7 +59,7 @@ int send(Context& cx, const std::string& station) {
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: %s FOLDER STATION codes|request\n", argv[0]);
+    std::fprintf(stderr, "usage: %s FOLDER STATION codes|deposit|request\n", argv[0]);
     return 2;
   }
   const fs::path folder = argv[1];
@@ -68,5 +78,6 @@ int main(int argc, char** argv) {
   testkit::ready_and_wait(folder, station);
   if (mode == "codes") return load_codes(cx, station);
   if (mode == "request") return send(cx, station);
+  if (mode == "deposit") return take_deposit(cx);
   return 2;
 }

@@ -4,6 +4,7 @@
 #include "service/deposits/dep_mag_window.h"
 #include "service/order_transfer/ser_zam_window.h"
 #include "service/part_lists/ser_plik_window.h"
+#include "service/receivables/pok_roz_window.h"
 #include "service/requests/zam_cz_window.h"
 
 namespace qel::service {
@@ -12,6 +13,7 @@ void register_service2(Registry& r) {
   register_dep_mag(r);
   register_ser_zam(r);
   register_ser_plik(r);
+  register_pok_roz(r);
   register_zam_cz(r);
 }
 

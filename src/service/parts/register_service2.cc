@@ -5,6 +5,7 @@
 #include "service/order_transfer/ser_zam_window.h"
 #include "service/part_lists/ser_plik_window.h"
 #include "service/receivables/pok_roz_window.h"
+#include "service/release_requests/zam_sa_window.h"
 #include "service/requests/zam_cz_window.h"
 
 namespace qel::service {
@@ -14,6 +15,7 @@ void register_service2(Registry& r) {
   register_ser_zam(r);
   register_ser_plik(r);
   register_pok_roz(r);
+  register_zam_sa(r);
   register_zam_cz(r);
 }
 

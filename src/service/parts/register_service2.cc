@@ -1,6 +1,7 @@
 #include "service/parts/register_service2.h"
 
 #include "platform/core/registry.h"
+#include "service/catalogue/ewis_epc_window.h"
 #include "service/deposits/dep_mag_window.h"
 #include "service/order_transfer/ser_zam_window.h"
 #include "service/part_lists/ser_plik_window.h"
@@ -12,6 +13,7 @@ namespace qel::service {
 
 void register_service2(Registry& r) {
   register_dep_mag(r);
+  register_ewis_epc(r);
   register_ser_zam(r);
   register_ser_plik(r);
   register_pok_roz(r);

@@ -132,17 +132,18 @@ ImportResult import_loyalty_list(Context& cx, const std::string& folder,
       wait = cx.dialogs->notice("Trwa import listy części programu lojalnościowego, czekaj...");
     store::WorkArea* wa = s.area("NISP");
     s.zap("NISP");
-    for (const trade::Fields& r : rows) {
-      trade::Fields taken;
-      for (const auto& [name, v] : r)
-        if (wa->table->field_index(name) >= 0 && name != "indeks") taken.push_back({name, v});
-      if (s.append_blank("NISP")) s.replace("NISP", taken);
-    }
+    // Each part's goods are found as it is appended: one write per record.
     out.records = static_cast<int>(rows.size());
     int left = out.records;
-    for (bool m = s.go_top("NISP"); m && !s.eof("NISP"); m = s.skip(1, "NISP")) {
+    for (const trade::Fields& r : rows) {
       if (progress) progress(--left);
-      const std::string key = text::pad_right(text::alltrim(txt(s, "NISP", "partnr")), 18);
+      trade::Fields taken;
+      std::string partnr;
+      for (const auto& [name, v] : r) {
+        if (name == "partnr") partnr = v.is_text() ? v.text() : std::string();
+        if (wa->table->field_index(name) >= 0 && name != "indeks") taken.push_back({name, v});
+      }
+      const std::string key = text::pad_right(text::alltrim(partnr), 18);
       double ind = 0;
       {
         trade::AreaGuard inner(cx);
@@ -150,7 +151,8 @@ ImportResult import_loyalty_list(Context& cx, const std::string& folder,
           ind = num(s, "CN", "indeks");
       }
       if (ind != 0) ++out.matched;
-      s.replace("NISP", {{"indeks", Value(ind, 0)}});
+      taken.push_back({"indeks", Value(ind, 0)});
+      if (s.append_blank("NISP")) s.replace("NISP", taken);
     }
     trade::set_var(cx, "loj_pth", Value(box));
     shell::settings::write_group(cx, shell::settings::groups::kLoj);

@@ -123,6 +123,13 @@ void Receivables::read() {
   read_vud_documents();
   read_qel_documents();
   store::Session& s = *cx_.session;
+  static const char* kColumns[] = {"rok", "rok1", "rok2", "rok3"};
+  for (int m = 1; m <= 13; ++m) {
+    if (!trade::seek_in(s, kRozr, 1, Value(text::str(m, 2)))) continue;
+    trade::Fields f;
+    for (int y = 0; y < 4; ++y) f.push_back({kColumns[y], Value(months_[m - 1][y], 2)});
+    s.replace(kRozr, f);
+  }
   s.go_top(kRoz);
   s.go_top(kRozr);
   lines();
@@ -136,7 +143,8 @@ struct Row {
 };
 
 // One document of `alias` (FAKT or FAKTS) into ROZ and its net value into ROZR.
-void document_row(Context& cx, const char* alias, const Row& r, double& total, double& overdue) {
+void document_row(Context& cx, const char* alias, const Row& r, double& total, double& overdue,
+                  MonthlySales& months) {
   store::Session& s = *cx.session;
   const Date today = cx.clock().today();
   const Date data = date_of(s, alias, "data");
@@ -166,12 +174,7 @@ void document_row(Context& cx, const char* alias, const Row& r, double& total, d
   if (data.empty()) return;
   const int back = today.year() - data.year();
   if (back < 0 || back > 3) return;
-  static const char* kColumns[] = {"rok", "rok1", "rok2", "rok3"};
-  const char* col = kColumns[back];
-  for (int m : {data.month(), 13}) {
-    if (!trade::seek_in(s, kRozr, 1, Value(text::str(m, 2)))) continue;
-    s.replace(kRozr, {{col, Value(text::r2(num(s, kRozr, col) + a.net()), 2)}});
-  }
+  for (int m : {data.month(), 13}) months[m - 1][back] = text::r2(months[m - 1][back] + a.net());
 }
 
 }  // namespace
@@ -188,7 +191,7 @@ void Receivables::read_vud_documents() {
       for (; !s.eof("FAKTS") && num(s, "FAKTS", "nabywca") == kod_; s.skip(1, "FAKTS")) {
         const std::string rodzaj = text::alltrim(txt(s, "FAKTS", "rodzaj"));
         if (rodzaj != "V" && rodzaj != "R") continue;
-        document_row(cx_, "FAKTS", {"VUD", 0}, total_, overdue_);
+        document_row(cx_, "FAKTS", {"VUD", 0}, total_, overdue_, months_);
       }
   }
   s.close(s.area_of("FAKTS"));
@@ -203,7 +206,7 @@ void Receivables::read_qel_documents() {
   trade::AreaGuard guard(cx_);
   if (!trade::seek_in(s, "FAKT", 5, Value(text::str(kod_, 6)))) return;
   for (; !s.eof("FAKT") && num(s, "FAKT", "platnik") == kod_; s.skip(1, "FAKT"))
-    document_row(cx_, "FAKT", {"QEL", num(s, "FAKT", "magazyn")}, total_, overdue_);
+    document_row(cx_, "FAKT", {"QEL", num(s, "FAKT", "magazyn")}, total_, overdue_, months_);
 }
 
 void Receivables::lines() {

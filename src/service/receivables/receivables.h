@@ -3,6 +3,7 @@
 // the net sales per month of four years (ROZR) and the lines of the chosen
 // document (F_ONE). Nothing is written to any table.
 #pragma once
+#include <array>
 #include <string>
 
 namespace qel {
@@ -29,6 +30,9 @@ struct DocumentAmounts {
 // red after it, light grey without a rest; as red + green * 256 + blue * 65536.
 int receivable_colour(double rest, double dni);
 
+// Net sales per month (1..12, 13 the totals) and year (current, 1, 2, 3 back).
+using MonthlySales = std::array<std::array<double, 4>, 13>;
+
 class Receivables {
  public:
   // Opening with contractor `kod`: the caption, the messages on a missing
@@ -54,6 +58,7 @@ class Receivables {
   std::string caption_;
   bool qel_ = false, vud_ = false, done_ = false;
   double total_ = 0, overdue_ = 0;
+  MonthlySales months_{};
 };
 
 }  // namespace qel::service

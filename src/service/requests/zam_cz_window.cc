@@ -60,8 +60,7 @@ ZamCzWindow::ZamCzWindow(Context& cx, double vud, double yop)
   row(2, "Pojazd:", named_label(this, "lab_pojazd", q(text::alltrim(vehicle))));
   row(3, "Nr.VIN:", named_label(this, "lab_vin", q(f.vin)));
   row(4, "Nr.silnika", named_label(this, "lab_silnik", q(f.silnik)));
-  row(5, "Zamawiający:",
-      named_label(this, "lab_zamawiajacy", q(f.imie + " " + f.nazwisko)));
+  row(5, "Zamawiający:", named_label(this, "lab_zamawiajacy", q(f.imie + " " + f.nazwisko)));
   lay->addLayout(head);
   tekst_ = new QPlainTextEdit(this);
   tekst_->setObjectName("pole_tekst");

@@ -4,6 +4,7 @@
 #include <freexl.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -13,8 +14,10 @@
 #include <memory>
 
 #include "../service_fixture.h"
+#include "platform/core/registry.h"
 #include "platform/text/format.h"
 #include "platform/ui/grid_view.h"
+#include "platform/ui/window_registry.h"
 #include "service/deposits/dep_mag_window.h"
 #include "service/deposits/deposit_register.h"
 #include "testkit/qt/close_windows.h"
@@ -311,6 +314,20 @@ TEST_F(DepositsTest, TheWindowTakesANewDepositFromTheKeyboard) {
   QTest::mouseClick(w.findChild<QPushButton*>("bt_popraw"), Qt::LeftButton);
   EXPECT_TRUE(w.findChild<QLineEdit*>("pole_data")->isReadOnly());
   EXPECT_FALSE(w.findChild<QLineEdit*>("pole_nazwa")->isReadOnly());
+}
+
+TEST_F(DepositsTest, TheRegisterIsOneWindowUnderItsHandle) {
+  register_dep_mag(cx_.registry());
+  cx_.windows = std::make_shared<ui::WindowRegistry>();
+  const Procedure* open = cx_.registry().find("dep_mag");
+  ASSERT_NE(open, nullptr);
+  std::vector<Value> none;
+  EXPECT_TRUE((*open)(cx_, none).logical());
+  QWidget* first = cx_.windows->find("dep_obj");
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE((*open)(cx_, none).logical());
+  EXPECT_EQ(cx_.windows->find("dep_obj"), first);
+  EXPECT_EQ(first->focusWidget(), first->findChild<QPushButton*>("bt_koniec"));
 }
 
 }  // namespace

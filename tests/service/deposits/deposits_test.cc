@@ -4,7 +4,6 @@
 #include <freexl.h>
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>

@@ -13,6 +13,7 @@
 #include "pos/register_pos.h"
 #include "prices/register_prices.h"
 #include "sales/register_sales.h"
+#include "service/parts/register_service2.h"
 #include "service/register_service.h"
 #include "shell/lib/register_lib.h"
 #include "shell/services/register_shell_services.h"
@@ -45,6 +46,7 @@ void register_all(Context& cx, const std::filesystem::path& program_dir) {
   prices::register_prices(r);
   sales::register_sales(r);
   service::register_service(r);
+  service::register_service2(r);
   stock::register_stock(r);
   crm::register_crm(r);
   legacy::register_legacy(r);

@@ -14,6 +14,7 @@
 #include "prices/register_prices.h"
 #include "sales/register_sales.h"
 #include "service/register_service.h"
+#include "service/workshop/register_service3.h"
 #include "shell/lib/register_lib.h"
 #include "shell/services/register_shell_services.h"
 #include "shell/session/register_session.h"
@@ -45,6 +46,7 @@ void register_all(Context& cx, const std::filesystem::path& program_dir) {
   prices::register_prices(r);
   sales::register_sales(r);
   service::register_service(r);
+  service::register_service3(r);
   stock::register_stock(r);
   crm::register_crm(r);
   legacy::register_legacy(r);

@@ -38,6 +38,7 @@ constexpr SiblingTag kCategoryTags[] = {{"", "STR(kod_sp,4)", ""}};
 constexpr SiblingTag kLoyaltyTags[] = {{"", "STR(indeks,8)", ""}, {"", "partnr", ""}};
 constexpr SiblingTag kOrderLinkTags[] = {{"", "STR(pozycja,6)+STR(zlecenie,6)", ""}};
 constexpr SiblingTag kReturnTags[] = {{"", "STR(zlecenie,6)", ""}};
+constexpr SiblingTag kRejectedTags[] = {{"", "STR(pozycja,6)", ""}, {"", "STR(indeks,8)", ""}};
 
 constexpr SiblingTable kTables[] = {
     {"MAIN", R"(
@@ -246,9 +247,37 @@ ZLECENIE,N,6
 INDEKS,N,8
 MAGAZYN,N,2
 REZERWACJA,N,12,3
-STATUS,C,1
+STATUS,C,3
+DATA,D,8
+LICZ_PORZ,N,5
+NAZWA,C,50
+KOD_PROD,C,20
+PRODUCENT,C,10
+JEDN_MIARY,C,4
+UZUP,C,10
+FLAGA,C,1
+ILOSC,N,12,3
+CENAZ,N,14,4
+CENAS,N,14,2
+CENAR,N,14,2
+VAT,N,2
+KOD,C,10
+OPER_MB,C,8
+OPIS_1,C,60
+OPIS_2,C,60
+JEDNOSTKI,N,10,2
+STAWKA,C,1
+WSKAZNIK,N,12,2
+TYP_OPER,C,1
+TIME_REJ,T,8
+USER_REJ,C,4
+TIME_UPD,T,8
+USER_UPD,C,4
+ZLEC_NEW,N,6
+DATA_NEW,D,8
+REKORD,N,8
 )",
-     {}},
+     kRejectedTags},
     {"PRAC", R"(
 KOD,N,6
 IMIE,C,20

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,6 +41,17 @@ class WorkshopTest : public ServiceTest {
   std::string bytes(const char* name) const {
     std::ifstream in(file(name), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The PDF's text as pdftotext -layout gives it; empty without the tool.
+  static std::string pdf_text(const std::filesystem::path& pdf) {
+    const std::string cmd = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
+    std::string out;
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+      char buf[4096];
+      for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+      ::pclose(p);
+    }
+    return out;
   }
   template <class T, class W>
   T* child(W& w, const QString& name) {

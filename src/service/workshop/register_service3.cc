@@ -1,6 +1,7 @@
 #include "service/workshop/register_service3.h"
 
 #include "platform/core/registry.h"
+#include "service/workshop/dtr_window.h"
 #include "service/workshop/spady_window.h"
 #include "service/workshop/stw_cen_window.h"
 #include "service/workshop/zlec_opc_window.h"
@@ -8,6 +9,7 @@
 namespace qel::service {
 
 void register_service3(Registry& r) {
+  register_dtr(r);
   register_spady(r);
   register_stw_cen(r);
   register_zlec_opc(r);

@@ -2,6 +2,7 @@
 
 #include "platform/core/registry.h"
 #include "service/workshop/dtr_window.h"
+#include "service/workshop/pok_aks_window.h"
 #include "service/workshop/spady_window.h"
 #include "service/workshop/stw_cen_window.h"
 #include "service/workshop/zlec_opc_window.h"
@@ -10,6 +11,7 @@ namespace qel::service {
 
 void register_service3(Registry& r) {
   register_dtr(r);
+  register_pok_aks(r);
   register_spady(r);
   register_stw_cen(r);
   register_zlec_opc(r);

@@ -18,12 +18,23 @@ constexpr SiblingTag kTimeTags[] = {{"", "STR(zlecenie,6)+DTOS(dnia)", ""}};
   "RABAT,N,5,1\nRABAT_DOD,N,6,1\nWSKAZNIK,N,12,2\nMECHANIK,N,6\nMECH_2,N,6\n"      \
   "MECH_3,N,6\nMECH_4,N,6\nMECH_5,N,6\nJEDN_MIARY,C,4\nTYP_OPER,C,1\nTW,C,1\nSSL,C,20\n"
 
+constexpr SiblingTag kCampaignTags[] = {{"", "DTOC(data)+STR(num_ewid,6)", ""}};
+constexpr SiblingTag kCampaignCarTags[] = {{"", "DTOC(data)+STR(num_ewid,6)", ""},
+                                           {"", "nr_nadwoz", ""},
+                                           {"", "SUBSTR(nr_nadwoz,4,14)", ""}};
+
 constexpr SiblingTable kTables[] = {
     {"ZLO", QEL_LINE_FIELDS "KOD,C,10\n", kLineTags},
     {"ZLOD", QEL_LINE_FIELDS "OPIS_1,C,60\nOPIS_2,C,60\nOPER_MB,C,8\n", kLineTags},
     {"OPER", "KOD,C,10\nOPIS_1,C,60\nOPIS_2,C,60\n", kCatalogueTags},
     {"LISTA_ZL", "ZLECENIE,N,6\nCZYNNOSC,N,2\nDNIA,D,8\nSTART,C,8\nSTOP,C,8\nMECHANIK,N,6\n",
      kTimeTags},
+    {"A_LIST", "DATA,D,8\nNUM_EWID,N,6\nOZNACZENIE,C,30\nOPIS_1,C,80\nOPIS_2,C,80\nOPIS_3,C,80\n",
+     kCampaignTags},
+    {"A_PART",
+     "NR_NADWOZ,C,17\nDATA,D,8\nNUM_EWID,N,6\nROZLICZONO,C,20\nTIME_ROZL,T,8\nUSER_ROZL,C,4\n"
+     "DATA_3,D,8\n",
+     kCampaignCarTags},
 };
 
 constexpr SiblingTag kRobdTags[] = {{"rbd1", "ssl+STR(licz_porz,5)", ""}};

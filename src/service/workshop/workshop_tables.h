@@ -1,6 +1,7 @@
 // The car-service tables the workshop windows read, beside those open_vud
 // opens: operation lines ZLO, additional lines ZLOD, the operation catalogue
-// OPER and the mechanics' time records LISTA_ZL. Their opener on the
+// OPER, the mechanics' time records LISTA_ZL, the service campaigns A_LIST
+// and the vehicles they concern A_PART. Their opener on the
 // car-service side provides them under these aliases; the list serves
 // substitute folders for tests and benches. Also the cursors the print
 // builds: the line cursor ROBD and the work-time cursor KCP.

@@ -20,6 +20,7 @@ class ZlecOpcTest : public WorkshopTest {
                            {"zdrk_fzw", Value("P")},
                            {"zdrk_czal", Value(1)},
                            {"zdrk_nkm", Value("Karta części")},
+                           {"zdrk_nzw", Value("Zlecenie")},
                            {"zdrk_info", Value("Dziękujemy\r\nza wizytę")},
                            {"zdrk_dtr", Value("X")},
                            {"zdrk_dealer", Value("D123")},
@@ -84,7 +85,8 @@ TEST_F(ZlecOpcTest, TypedOptionsAreSavedAsTheClerkLeftThem) {
   }
   type(box(w, "zdrk_pkm"), "7");
   type(box(w, "zdrk_fkpr"), "m");
-  type(box(w, "zdrk_nzw"), "");
+  ASSERT_TRUE(testkit::focus(box(w, "zdrk_nzw")));
+  testkit::press(Qt::Key_Delete);
   type(box(w, "zdrk_npo"), "Protokół odbioru pojazdu");
   type(box(w, "zdrk_top"), "12");
   type(box(w, "zdrk_ch2"), "Myjnia");

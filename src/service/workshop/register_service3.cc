@@ -1,6 +1,8 @@
 #include "service/workshop/register_service3.h"
 
 #include "platform/core/registry.h"
+#include "service/workshop/bm_def_window.h"
+#include "service/workshop/dod_usl_mb_window.h"
 #include "service/workshop/dtr_window.h"
 #include "service/workshop/pok_aks_window.h"
 #include "service/workshop/spady_window.h"
@@ -10,6 +12,8 @@
 namespace qel::service {
 
 void register_service3(Registry& r) {
+  register_bm_def(r);
+  register_dod_usl_mb(r);
   register_dtr(r);
   register_pok_aks(r);
   register_spady(r);

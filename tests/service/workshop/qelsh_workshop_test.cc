@@ -43,5 +43,23 @@ TEST(WorkshopFromQelsh, ARateIsEditedSavedAndPickedByDottedNames) {
   EXPECT_EQ(r.out, "Tabela stawek\n5 44.50\n3 0\n") << r.err;
 }
 
+TEST(WorkshopFromQelsh, TheModelCodesAreTypedAndSavedInTheModelessWindow) {
+  const auto program = qelsh_program();
+  if (!std::filesystem::exists(program)) GTEST_SKIP() << "qelsh is not built";
+  testkit::TempDir dir;
+  const auto r = testkit::run_qelsh(program, dir.path(), "",
+                                    "DO bm_def\n"
+                                    "? bm_def.Caption\n"
+                                    "bm_def.bmz_01.Value = '203046'\n"
+                                    "bm_def.bmn_01.Value = '203246'\n"
+                                    "bm_def.bt_gotowe.Click()\n"
+                                    "RELEASE ALL LIKE bm*\n"
+                                    "RESTORE FROM TAB_BAUM.MEM ADDITIVE\n"
+                                    "? bmz_01, bmn_01, LEN(bmz_02)\n",
+                                    true);
+  ASSERT_EQ(r.rc, 0) << r.err << r.out;
+  EXPECT_EQ(r.out, "Przedefiniowanie baumusterów\n203046 203246 6\n") << r.err;
+}
+
 }  // namespace
 }  // namespace qel::service

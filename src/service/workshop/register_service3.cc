@@ -9,6 +9,7 @@
 #include "service/workshop/pok_pic_zl_window.h"
 #include "service/workshop/spady_window.h"
 #include "service/workshop/stw_cen_window.h"
+#include "service/workshop/zlec_drk_window.h"
 #include "service/workshop/zlec_opc_window.h"
 
 namespace qel::service {
@@ -22,6 +23,7 @@ void register_service3(Registry& r) {
   register_pok_pic_zl(r);
   register_spady(r);
   register_stw_cen(r);
+  register_zlec_drk(r);
   register_zlec_opc(r);
 }
 

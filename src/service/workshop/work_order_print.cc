@@ -213,7 +213,6 @@ void WorkOrderPrint::back_side(const std::string& layout, uint32_t order_rec) {
 }
 
 void WorkOrderPrint::logo_values(const std::string& format_zw) {
-  shell::settings::read_group(cx_, shell::settings::groups::kStd);
   std::string pth = trade::var_text(cx_, "std_d_pth");
   if (trade::var_num(cx_, "std_os_def") == 1) {
     read_side_group(cx_, "INFO_D.MEM");
@@ -346,6 +345,8 @@ std::vector<PrintJob> WorkOrderPrint::print(const PrintForm& f, const PrintOutpu
   jobs_.clear();
   out_ = out;
   if (!seek_order()) return jobs_;
+  // std_param as stored, whatever a window changed in memory meanwhile.
+  shell::settings::read_group(cx_, shell::settings::groups::kStd);
   named_values(f);
   logo_values(option_format("zw"));
   const std::filesystem::path bar = cx_.data_dir() / ("b_" + zero6(zlecenie_) + ".jpg");

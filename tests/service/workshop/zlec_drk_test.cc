@@ -184,6 +184,26 @@ TEST_F(ZlecDrkTest, CopiesAboveThreePrintThreeAndTheQuestionsStillCome) {
   EXPECT_EQ(last_text(), "Wniosek nie został wysłany - brak modułu wysyłki...");
 }
 
+TEST_F(ZlecDrkTest, TheBackPageGoesWithTheLastCopyOfFormatsPAndCOnly) {
+  const struct {
+    const char* format;
+    size_t jobs;
+    const char* last;
+  } cases[] = {{"P", 6, "zlec_P3+inf_dod"}, {"C", 2, "zlec_C+inf_dod"}, {"S", 2, "zlec_drk"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    WorkOrderPrint p(cx_);
+    ASSERT_TRUE(p.open(42, 1234, "3"));
+    trade::set_var(cx_, "zdrk_fzw", Value(c.format));
+    trade::set_var(cx_, "zdrk_plk_graf", Value("tyl.jpg"));
+    const std::vector<PrintJob> jobs = p.print(only(kZw, 2), {});
+    ASSERT_EQ(jobs.size(), c.jobs);
+    EXPECT_EQ(jobs.back().layout, c.last);
+    EXPECT_EQ(jobs.back().duplex, std::string(c.format) != "S");
+    for (size_t i = 0; i + 1 < jobs.size(); ++i) EXPECT_FALSE(jobs[i].duplex);
+  }
+}
+
 TEST_F(ZlecDrkTest, OnlyAnAdministratorWithCorrectionsMayChangeThePrintDate) {
   const struct {
     const char* status;

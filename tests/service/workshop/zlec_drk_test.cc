@@ -241,6 +241,20 @@ TEST_F(ZlecDrkTest, TheWindowLoadsTheOptionsAndUsunZnacznikiKeepsTheLastTwo) {
   EXPECT_FALSE(child<QCheckBox>(w, "ch_zw_cz")->isChecked());
 }
 
+TEST_F(ZlecDrkTest, AGermanUserSeesAuftragAndEscPrintsNothing) {
+  cx_.vars->set("glob_lang", Value("DE"));
+  write_mem("ZDRK.MEM", {{"zdrk_nzw", Value("zlecenie warsztatowe")}});
+  ZlecDrkWindow w(cx_, 42, 1234, "3");
+  open(w);
+  EXPECT_EQ(child<QCheckBox>(w, "ch_zw")->text(), "Auftrag");
+  bool printed = false;
+  w.set_output([&](const PrintJob&) { return printed = true; });
+  testkit::press(Qt::Key_Escape);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_FALSE(printed);
+  EXPECT_TRUE(w.printed().empty());
+}
+
 TEST_F(ZlecDrkTest, AWarrantyOrderPrintedWholeToPdf) {
   goods(501, {{"nazwa", Value("Filtr kabinowy")}});
   add_lines();

@@ -15,6 +15,7 @@
 #include "sales/register_sales.h"
 #include "service/parts/register_service2.h"
 #include "service/register_service.h"
+#include "service/workshop/register_service3.h"
 #include "shell/lib/register_lib.h"
 #include "shell/services/register_shell_services.h"
 #include "shell/session/register_session.h"
@@ -47,6 +48,7 @@ void register_all(Context& cx, const std::filesystem::path& program_dir) {
   sales::register_sales(r);
   service::register_service(r);
   service::register_service2(r);
+  service::register_service3(r);
   stock::register_stock(r);
   crm::register_crm(r);
   legacy::register_legacy(r);

@@ -38,6 +38,7 @@ constexpr SiblingTag kCategoryTags[] = {{"", "STR(kod_sp,4)", ""}};
 constexpr SiblingTag kLoyaltyTags[] = {{"", "STR(indeks,8)", ""}, {"", "partnr", ""}};
 constexpr SiblingTag kOrderLinkTags[] = {{"", "STR(pozycja,6)+STR(zlecenie,6)", ""}};
 constexpr SiblingTag kReturnTags[] = {{"", "STR(zlecenie,6)", ""}};
+constexpr SiblingTag kRejectedTags[] = {{"", "STR(pozycja,6)", ""}, {"", "STR(indeks,8)", ""}};
 
 constexpr SiblingTable kTables[] = {
     {"MAIN", R"(
@@ -60,6 +61,11 @@ UZYTKOWNIK,N,6
 PLATNIK,N,6
 TW,C,1
 WLASNY,C,1
+DATA_PRZ,D,8
+START_GWAR,D,8
+KOD_UZUP,C,20
+NAST_PRZEG,D,8
+DATA_TC,D,8
 )",
      kMainTags},
     {"TYPY_MDL",
@@ -102,6 +108,58 @@ TEL_OSOBA,C,25
 EM_OSOBA,C,60
 NOT_CENT,C,1
 MECHANIK,N,6
+UWAGI,M,10
+INFO,M,10
+USTE,M,10
+NR_NADWOZ,C,20
+DTR,C,1
+DTR_KTO,N,6
+DTR_NR,C,10
+DTR_DOW,C,12
+DTR_DOK,C,12
+DTR_CEL,C,80
+DTR_N1,C,20
+DTR_N2,C,20
+DTR_N3,C,20
+DTR_N4,C,20
+DTR_K1,C,20
+DTR_K2,C,20
+DTR_K3,C,20
+DTR_K4,C,20
+DTR_I1,N,4
+DTR_I2,N,4
+DTR_I3,N,4
+DTR_I4,N,4
+DTR_OPIS,C,80
+PIC_1,C,254
+PIC_2,C,254
+PIC_3,C,254
+PIC_4,C,254
+PIC_5,C,254
+PIC_6,C,254
+PIC_7,C,254
+PIC_8,C,254
+TYP_CEN,C,1
+KOSZT_DMAX,N,12,2
+NUM_ZAM,C,20
+DATA_PRZYJ,D,8
+GODZ_PRZYJ,C,5
+PLAN_FORM,C,1
+OLD_PARTS,C,1
+DEPO_DR,C,1
+DEPO_KG,C,1
+DEPO_OC,C,1
+TRANSP_KL,C,1
+USTE_DEC,C,1
+NEWZ_DATA,D,8
+NEWZ_GODZ,C,5
+ZGODA_T,C,1
+ZGODA_S,C,1
+ZGODA_E,C,1
+ZGODA_P,C,1
+ZGODA_A,C,1
+ZGODA_B,C,1
+ZGODA_C,C,1
 )",
      kOrderTags},
     {"REZERW", R"(
@@ -243,9 +301,37 @@ ZLECENIE,N,6
 INDEKS,N,8
 MAGAZYN,N,2
 REZERWACJA,N,12,3
-STATUS,C,1
+STATUS,C,3
+DATA,D,8
+LICZ_PORZ,N,5
+NAZWA,C,50
+KOD_PROD,C,20
+PRODUCENT,C,10
+JEDN_MIARY,C,4
+UZUP,C,10
+FLAGA,C,1
+ILOSC,N,12,3
+CENAZ,N,14,4
+CENAS,N,14,2
+CENAR,N,14,2
+VAT,N,2
+KOD,C,10
+OPER_MB,C,8
+OPIS_1,C,60
+OPIS_2,C,60
+JEDNOSTKI,N,10,2
+STAWKA,C,1
+WSKAZNIK,N,12,2
+TYP_OPER,C,1
+TIME_REJ,T,8
+USER_REJ,C,4
+TIME_UPD,T,8
+USER_UPD,C,4
+ZLEC_NEW,N,6
+DATA_NEW,D,8
+REKORD,N,8
 )",
-     {}},
+     kRejectedTags},
     {"PRAC", R"(
 KOD,N,6
 IMIE,C,20

@@ -1,12 +1,19 @@
 #include "legacy/register_legacy.h"
 
+#include "legacy/about_window.h"
+#include "legacy/category_picker_window.h"
 #include "legacy/correction_reason_window.h"
 #include "legacy/invoice_options_window.h"
 #include "legacy/payments_list_window.h"
+#include "legacy/verify_panel_window.h"
 #include "platform/core/registry.h"
 #include "platform/ui/window_class.h"
 
 namespace qel::legacy {
+
+std::string library_class(const std::string& name) {
+  return std::string(kLibrary) + "." + name;
+}
 
 void register_legacy(Registry& r) {
   register_payments_list(r);
@@ -24,6 +31,12 @@ void register_legacy(Registry& r) {
     if (args.size() > 1) form->propose(args[1].text());
     return form;
   });
+  ui::add_window_class(r, "info", [](Context& cx, A) { return new AboutForm(cx); });
+  ui::add_window_class(
+      r, "test_struc", [](Context&, A) { return new VerifyPanelForm(); }, false);
+  // The system has a category picker of that name: NEWOBJECT reaches this one.
+  ui::add_window_class(r, library_class("get_kat"),
+                       [](Context& cx, A) { return new CategoryPickerForm(cx); });
 }
 
 }  // namespace qel::legacy

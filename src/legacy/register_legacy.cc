@@ -3,7 +3,9 @@
 #include "legacy/about_window.h"
 #include "legacy/category_picker_window.h"
 #include "legacy/correction_reason_window.h"
+#include "legacy/correction_view_window.h"
 #include "legacy/invoice_options_window.h"
+#include "legacy/payment_entry_window.h"
 #include "legacy/payments_list_window.h"
 #include "legacy/verify_panel_window.h"
 #include "platform/core/registry.h"
@@ -31,6 +33,8 @@ void register_legacy(Registry& r) {
     if (args.size() > 1) form->propose(args[1].text());
     return form;
   });
+  ui::add_window_class(r, "pok_doka", [](Context& cx, A) { return new CorrectionViewForm(cx); });
+  ui::add_window_class(r, "rej_zapl", [](Context& cx, A) { return new PaymentEntryForm(cx); });
   ui::add_window_class(r, "info", [](Context& cx, A) { return new AboutForm(cx); });
   ui::add_window_class(
       r, "test_struc", [](Context&, A) { return new VerifyPanelForm(); }, false);

@@ -8,6 +8,7 @@
 #include "legacy/payment_entry_window.h"
 #include "legacy/payments_list_window.h"
 #include "legacy/stock_sheets_window.h"
+#include "legacy/stock_text_window.h"
 #include "legacy/verify_panel_window.h"
 #include "platform/core/registry.h"
 #include "platform/ui/window_class.h"
@@ -40,6 +41,8 @@ void register_legacy(Registry& r) {
   ui::add_window_class(
       r, "test_struc", [](Context&, A) { return new VerifyPanelForm(); }, false);
   // The system has a category picker of that name: NEWOBJECT reaches this one.
+  ui::add_window_class(r, library_class("rem_rob"),
+                       [](Context& cx, A) { return new StockTextForm(cx); });
   ui::add_window_class(r, library_class("rem_drk"),
                        [](Context& cx, A) { return new StockSheetsForm(cx); });
   ui::add_window_class(r, library_class("get_kat"),

@@ -4,11 +4,14 @@
 #include "legacy/category_picker_window.h"
 #include "legacy/correction_reason_window.h"
 #include "legacy/correction_view_window.h"
+#include "legacy/invoice_list_window.h"
 #include "legacy/invoice_options_window.h"
+#include "legacy/monthly_report_window.h"
 #include "legacy/payment_entry_window.h"
 #include "legacy/payments_list_window.h"
 #include "legacy/stock_sheets_window.h"
 #include "legacy/stock_text_window.h"
+#include "legacy/transfer_list_window.h"
 #include "legacy/verify_panel_window.h"
 #include "platform/core/registry.h"
 #include "platform/ui/window_class.h"
@@ -37,6 +40,10 @@ void register_legacy(Registry& r) {
   });
   ui::add_window_class(r, "pok_doka", [](Context& cx, A) { return new CorrectionViewForm(cx); });
   ui::add_window_class(r, "rej_zapl", [](Context& cx, A) { return new PaymentEntryForm(cx); });
+  ui::add_window_class(r, "rap_spr", [](Context& cx, A) { return new MonthlyReportForm(cx, 'S'); });
+  ui::add_window_class(r, "rap_kos", [](Context& cx, A) { return new MonthlyReportForm(cx, 'Z'); });
+  ui::add_window_class(r, "druk_lfak", [](Context& cx, A) { return new InvoiceListForm(cx); });
+  ui::add_window_class(r, "lista_pl", [](Context& cx, A) { return new TransferListForm(cx); });
   ui::add_window_class(r, "info", [](Context& cx, A) { return new AboutForm(cx); });
   ui::add_window_class(
       r, "test_struc", [](Context&, A) { return new VerifyPanelForm(); }, false);

@@ -8,9 +8,12 @@
 
 #include "platform/core/context.h"
 #include "platform/text/format.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/vars/context_vars.h"
 #include "platform/vars/var_store.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
+#include "shell/settings/locked_save.h"
 
 namespace qel::legacy {
 
@@ -92,13 +95,21 @@ void InvoiceOptionsForm::refresh() {
 }
 
 void InvoiceOptionsForm::save() {
-  for (const Field& f : fields_) {
-    const std::string t = f.box->value();
-    cx_.vars->set(f.var, f.number ? Value(text::val(t), 0) : Value(t));
+  const std::string rights = vars::var_text(cx_, "has_status");
+  if (rights == "BLOKADA" || rights.find('A') == std::string::npos) {
+    cx_.dialogs->tell("Zapis parametrów faktur wymaga uprawnień 'A'...", "Nic z tego...", 4);
+    return;
   }
-  cx_.vars->set("std_oskor", Value(ch_oskor_->isChecked() ? "T" : "N"));
-  shell::settings::write_group(cx_, groups::kStd);
-  shell::settings::write_group(cx_, groups::kNumPar);
+  // Over a fresh read of both files, under their locks: only the dialog's
+  // own variables change, the counters other windows keep there stay.
+  if (!shell::settings::save_locked(cx_, {&groups::kStd, &groups::kNumPar}, [&] {
+        for (const Field& f : fields_) {
+          const std::string t = f.box->value();
+          cx_.vars->set(f.var, f.number ? Value(text::val(t), 0) : Value(t));
+        }
+        cx_.vars->set("std_oskor", Value(ch_oskor_->isChecked() ? "T" : "N"));
+      }))
+    return;
   accept();
 }
 

@@ -9,6 +9,8 @@
 
 #include "data/data_fixture.h"
 #include "platform/core/registry.h"
+#include "platform/ui/attach.h"
+#include "platform/ui/scripted_dialogs.h"
 #include "platform/ui/window_class.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
@@ -29,6 +31,7 @@ class InvoiceOptions : public data::testing::DataTest {
     set("std_nip", Value("111-222-33-44"));
     set("std_oskor", Value("T"));
     set("num_vat", Value(41));
+    set("has_status", Value("A"));
     ASSERT_TRUE(settings::write_group(cx_, groups::kStd));
     ASSERT_TRUE(settings::write_group(cx_, groups::kNumPar));
   }
@@ -64,6 +67,10 @@ TEST_F(InvoiceOptions, MissingSettingsFilesLeaveTheValuesInMemory) {
 TEST_F(InvoiceOptions, SaveWritesBothGroups) {
   InvoiceOptionsForm form(cx_);
   form.refresh();
+  // Another workstation saves a cash-desk counter meanwhile: it survives.
+  set("num_kp", Value(77));
+  ASSERT_TRUE(settings::write_group(cx_, groups::kNumPar));
+  set("num_kp", Value(5));
   form.field("pole_nip2")->set_value("PL9876543210");
   form.field("pole_fvk")->set_value("123456");
   form.field("pole_mtop")->set_value("3");
@@ -79,6 +86,19 @@ TEST_F(InvoiceOptions, SaveWritesBothGroups) {
   EXPECT_EQ(number("std_mtop"), 3);
   EXPECT_EQ(number("num_kvat"), 123456);
   EXPECT_EQ(number("num_vat"), 41);
+  EXPECT_EQ(number("num_kp"), 77);
+}
+
+TEST_F(InvoiceOptions, SavingNeedsTheAdministratorsRight) {
+  auto& dialogs = ui::attach_scripted(cx_);
+  set("has_status", Value("DS"));
+  InvoiceOptionsForm form(cx_);
+  form.refresh();
+  form.field("pole_nip")->set_value("999");
+  form.save();
+  EXPECT_EQ(dialogs.last().text, "Zapis parametrów faktur wymaga uprawnień 'A'...");
+  ASSERT_TRUE(settings::read_group(cx_, groups::kStd));
+  EXPECT_EQ(text("std_nip"), "111-222-33-44") << "nothing written";
 }
 
 TEST_F(InvoiceOptions, CancelReadsTheStandardSettingsAgain) {

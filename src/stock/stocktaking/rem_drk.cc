@@ -167,7 +167,7 @@ int StockPrint::drukuj() {
   trade::set_var(cx_, "rem_kom", Value(pole_kom));
   trade::set_var(cx_, "rem_bs", Value(ch_bs ? 1 : 0));
   trade::set_var(cx_, "rem_poms", Value(ch_poms ? 1 : 0));
-  trade::set_var(cx_, "rem_bk", Value("BK"));
+  trade::set_var(cx_, "rem_bk", Value(ch_bk ? "BK" : "KOD"));
   int rows = 0;
   s.scan(*s.area(kRows), [&] { return ++rows > 0; });
   if (opc_jako == 3) {

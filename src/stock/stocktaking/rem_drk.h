@@ -23,6 +23,7 @@ class StockPrint {
 
   int opc_zkr = 1, opc_hr = 1, opc_zest = 1, opc_jako = 1, opc_stan = 1;
   bool ch_bs = false, ch_poms = false, ch_ex = false;
+  bool ch_bk = true;  // "bez kod.kresk.": rem_bk "BK", else "KOD"
   std::string pole_kom;
   std::array<std::string, 4> pn;
   std::string po, pl, pl_r;

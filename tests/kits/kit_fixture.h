@@ -4,6 +4,7 @@
 #pragma once
 #include "catalogue/picker/picker_fixture.h"
 #include "platform/text/format.h"
+#include "trade/posting/kit_rows.h"
 
 namespace qel::kits::testing {
 

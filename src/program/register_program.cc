@@ -13,6 +13,7 @@
 #include "platform/ui/window_objects.h"
 #include "pos/register_pos.h"
 #include "prices/register_prices.h"
+#include "production/register_production.h"
 #include "sales/register_sales.h"
 #include "service/register_service.h"
 #include "shell/lib/register_lib.h"
@@ -51,6 +52,7 @@ void register_all(Context& cx, const std::filesystem::path& program_dir) {
   legacy::register_legacy(r);
   archive::register_archive(r);
   kits::register_kits(r);
+  production::register_production(r);
   check_unique(r);
   cx.registry().take(std::move(r));
   ui::attach_objects(cx);

@@ -1,0 +1,11 @@
+#include "production/register_production.h"
+
+#include "production/orders/jux_zlec_window.h"
+
+namespace qel::production {
+
+void register_production(Registry& r) {
+  register_jux_zlec(r);
+}
+
+}  // namespace qel::production

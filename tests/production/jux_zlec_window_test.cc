@@ -1,0 +1,94 @@
+// The production orders window offscreen: opened on warehouse 1 with the
+// caption and the warehouse marked, the search typed key by key, the order
+// switch's caption, the panels of the first order and operation, Esc
+// closing; and the window opened from qelsh without a display, staying open.
+#include "production/orders/jux_zlec_window.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "platform/ui/grid_view.h"
+#include "platform/ui/text_box.h"
+#include "platform/ui/window_registry.h"
+#include "production/production_fixture.h"
+#include "testkit/qelsh_run.h"
+
+namespace qel::production {
+namespace {
+
+class JuxZlec : public testing::ProductionTest {
+ protected:
+  JuxZlecWindow* open() {
+    EXPECT_TRUE(jux_zlec(cx_, 1));
+    auto* w = cx_.windows->find_as<JuxZlecWindow>("zlec_obj");
+    if (w) {
+      EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    return w;
+  }
+  std::string box(JuxZlecWindow* w, const char* name) {
+    return w->findChild<QLineEdit*>(name)->text().toStdString();
+  }
+};
+
+TEST_F(JuxZlec, TheFrameThePanelsAndTheSearchTyped) {
+  order(1, "N", {{"opis", Value("Pierwsze")}});
+  order(12, "Z", {{"opis", Value("Dwunaste")}, {"kontrahent", Value(0, 0)}});
+  operation(1, 1, 500, 4);
+  operation(1, 2, 500, 6, 0, {{"opis", Value("Cięcie")}});
+  JuxZlecWindow* w = open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->windowTitle().toStdString(), "Zlecenia produkcyjne - wydania materiałów");
+  EXPECT_TRUE(w->label("lab_mag")->text().startsWith("Magazyn nr: 1 - "));
+  EXPECT_EQ(w->findChild<QPushButton*>("bm1")->text(), "01");
+  EXPECT_TRUE(w->findChild<QPushButton*>("bm1")->styleSheet().contains("#00ff00"));
+  EXPECT_EQ(box(w, "pole_zlec"), "1");
+  EXPECT_EQ(box(w, "pole_lp"), "2") << "the highest operation first";
+  EXPECT_EQ(box(w, "pole_opis_op"), "Cięcie");
+  EXPECT_EQ(box(w, "pole_naz"), "");
+  EXPECT_EQ(w->operations()->model()->rowCount(), 2);
+  EXPECT_EQ(w->materials()->model()->rowCount(), 3) << "the bill of materials";
+  EXPECT_EQ(QApplication::focusWidget(), w->findChild<QLineEdit*>("pole_szukaj"));
+  auto* search = w->findChild<QLineEdit*>("pole_szukaj");
+  const struct {
+    Qt::Key key;
+    const char* order;
+    const char* opis;
+  } keys[] = {{Qt::Key_1, "1", "Pierwsze"}, {Qt::Key_2, "12", "Dwunaste"}, {Qt::Key_3, "0", ""}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.order);
+    QTest::keyClick(search, k.key);
+    EXPECT_EQ(box(w, "pole_zlec"), k.order);
+    EXPECT_EQ(box(w, "pole_opis"), k.opis);
+    EXPECT_EQ(QApplication::focusWidget(), search) << "the focus stays in the search";
+  }
+  EXPECT_EQ(box(w, "pole_data"), "---");
+  QPushButton* tog = w->findChild<QPushButton*>("bt_tog");
+  EXPECT_EQ(tog->text(), QString::fromUtf8("przełącz na wszystkie"));
+  tog->click();
+  EXPECT_EQ(tog->text(), QString::fromUtf8("przełącz na wszystkie"));
+  tog->click();
+  EXPECT_EQ(tog->text(), QString::fromUtf8("przełącz na aktywne"));
+  QTest::keyClick(search, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(cx_.windows->is_open("zlec_obj"));
+  EXPECT_EQ(s().area_of(kBill), 0) << "closing drops DF";
+}
+
+TEST_F(JuxZlec, OpenedFromQelshItStaysOpen) {
+  order(3);
+  operation(3, 1, 500, 2);
+  s().close_all();
+  const std::string script =
+      "has_user = 'JK'\nmag_akt = 1\n? open_all()\n? open_mag(1, .F.)\n? open_jux('jux')\n"
+      "DO jux_zlec WITH 1\n? jux_zlec.pole_zlec.Value\n? jux_zlec.pole_lp.Value\n"
+      "? RECCOUNT('RAKT')\njux_zlec.Release()\n? USED('DF')\n";
+  const auto r = testkit::run_qelsh(QEL_QELSH, dir_.path(), "", script, true);
+  EXPECT_EQ(r.rc, 0) << r.err;
+  EXPECT_NE(r.out.find(".T.\n.T.\n.T.\n3\n1\n3\n.F.\n"), std::string::npos) << r.out << r.err;
+}
+
+}  // namespace
+}  // namespace qel::production

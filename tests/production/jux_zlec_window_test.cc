@@ -77,6 +77,45 @@ TEST_F(JuxZlec, TheFrameThePanelsAndTheSearchTyped) {
   EXPECT_EQ(s().area_of(kBill), 0) << "closing drops DF";
 }
 
+// A material added at the keyboard: picked, its quantity typed, the
+// reservation and the uncovered part shown as typed, saved.
+TEST_F(JuxZlec, AMaterialReservedFromTheLinePanel) {
+  order(7);
+  operation(7, 1, 500, 2);
+  card(10, {{"stan", Value(6.0, 3)}, {"stan_dp", Value(4.0, 3)}});
+  stand_in("get_tow", [&](std::vector<Value>& a) {
+    EXPECT_EQ(a.at(1).text(), "S");
+    EXPECT_EQ(s().reccount(kBill), 3u) << "the picker offers the bill of materials";
+    cx_.vars->set("glob_indeks", Value(10));
+  });
+  JuxZlecWindow* w = open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->findChild<QPushButton*>("bt_zapisz")->isEnabled());
+  w->findChild<QPushButton*>("bt_nowy")->click();
+  EXPECT_EQ(box(w, "pole_nazwa"), "Blat");
+  EXPECT_EQ(box(w, "pole_stan_dp"), "4.000");
+  auto* il = w->findChild<QLineEdit*>("pole_il");
+  EXPECT_EQ(QApplication::focusWidget(), il);
+  il->selectAll();
+  QTest::keyClicks(il, "10");
+  EXPECT_EQ(box(w, "pole_rez"), "4.000");
+  EXPECT_EQ(box(w, "pole_dozam"), "6.000");
+  auto* cena = w->findChild<QLineEdit*>("pole_cena");
+  cena->setFocus();
+  cena->selectAll();
+  QTest::keyClicks(cena, "2,5");
+  w->findChild<QPushButton*>("bt_zapisz")->click();
+  EXPECT_EQ(mg(10, "stan_dp"), 0);
+  ASSERT_TRUE(trade::seek_in(
+      s(), "REZ", 1,
+      Value(text::str(1, 6) + text::str(7, 6) + text::str(10, 8) + text::str(1, 2))));
+  EXPECT_EQ(trade::num(s(), "REZ", "ilosc"), 10);
+  EXPECT_EQ(trade::num(s(), "REZ", "rezerwacja"), 4);
+  EXPECT_EQ(trade::num(s(), "REZ", "cenaz"), 2.5);
+  EXPECT_EQ(QApplication::focusWidget(), w->findChild<QPushButton*>("bt_nowy"));
+  EXPECT_TRUE(il->isReadOnly()) << "back in browse mode";
+}
+
 TEST_F(JuxZlec, OpenedFromQelshItStaysOpen) {
   order(3);
   operation(3, 1, 500, 2);

@@ -43,7 +43,7 @@ TEST_F(Orders, OperationsFromTheHighestNumberWithWhatTheyMayStillReceive) {
   EXPECT_EQ(numbers(kOperations, "do_pw"), (std::vector<double>{2, 3, 0}));
   EXPECT_EQ(m.operation().lp, 3) << "the panel first shows the highest";
   EXPECT_FALSE(m.order().can_close);
-  EXPECT_FALSE(m.order().rw) << "the material list's browse mode sets RW";
+  EXPECT_TRUE(m.order().rw) << "an open order: the browse mode enables RW";
 }
 
 TEST_F(Orders, AnOrderWithoutOperationsHasItsGeneralCostsRow) {

@@ -31,6 +31,11 @@ void paint(QWidget* w, const QColor& c) {
   w->setStyleSheet(QString("background-color: %1").arg(c.name()));
 }
 
+// A typed comma is the decimal point.
+double number_of(const QLineEdit* e) {
+  return text::val(e->text().replace(',', '.').toStdString());
+}
+
 QString n3(double v) {
   return q(text::alltrim(text::str(v, 16, 3)));
 }
@@ -193,6 +198,40 @@ void JuxZlecWindow::connect_controls() {
           [this] { ustaw_mag(model_.step_warehouse(-1)); });
   connect(ui_->bt_next, &QPushButton::clicked, this,
           [this] { ustaw_mag(model_.step_warehouse(1)); });
+  for (QLineEdit* e :
+       {static_cast<QLineEdit*>(ui_->pole_il), static_cast<QLineEdit*>(ui_->pole_rez),
+        static_cast<QLineEdit*>(ui_->pole_cena)})
+    ui::number_box(e, 10, 2, false);  // seven integer digits and two decimals
+  connect(ui_->pole_il, &QLineEdit::textEdited, this, [this] {
+    model_.quantity_typed(number_of(ui_->pole_il));
+    show_figures();
+  });
+  connect(ui_->pole_rez, &QLineEdit::textEdited, this, [this] {
+    model_.reservation_typed(number_of(ui_->pole_rez));
+    show_figures();
+  });
+  connect(ui_->pole_cena, &QLineEdit::textEdited, this,
+          [this] { model_.price_typed(number_of(ui_->pole_cena)); });
+  for (auto [b, letter] : {std::pair{ui_->bt_s, "S"}, {ui_->bt_p, "P"}, {ui_->bt_e, "E"}})
+    connect(b, &QPushButton::clicked, this, [this, l = std::string(letter)] {
+      model_.status_chosen(l);
+      ui_->lab_status->setText(q(l));
+    });
+  connect(ui_->bt_nowy, &QPushButton::clicked, this, [this] {
+    tryb_poz("N");
+    znajdz();
+  });
+  connect(ui_->bt_szukaj, &QPushButton::clicked, this, [this] { znajdz(); });
+  connect(ui_->bt_zapisz, &QPushButton::clicked, this, [this] { zapisz_rez(); });
+  connect(ui_->bt_usun, &QPushButton::clicked, this, [this] { usun(); });
+  connect(ui_->bt_inne, &QPushButton::clicked, this, [this] {
+    const int back = model_.warehouse();
+    shell::lib::run_or_tell(cx_, "pok_stany", {Value(model_.line().indeks, 0)});
+    ustaw_mag(back);
+  });
+  connect(materials_, &ui::GridView::row_changed, this, [this] {
+    if (!filling_) tryb_poz("S");
+  });
   connect(orders_, &ui::GridView::row_changed, this, [this] {
     if (!filling_) pok_zlec();
   });
@@ -234,6 +273,68 @@ void JuxZlecWindow::pok_oper() {
 void JuxZlecWindow::pok_mat() {
   model_.pok_mat();
   materials_->refresh();
+  show_line();
+}
+
+void JuxZlecWindow::tryb_poz(const QString& mode) {
+  model_.tryb_poz(mode == "N" ? 'N' : 'S');
+  show_line();
+}
+
+void JuxZlecWindow::znajdz() {
+  if (model_.line().mode != 'N') return;
+  trade::set_var(cx_, "glob_indeks", Value(0));
+  shell::lib::run_or_tell(cx_, "get_tow", {Value(1), Value("S")});
+  model_.goods_chosen(trade::var_num(cx_, "glob_indeks"));
+  show_line();
+  if (model_.line().indeks != 0) ui_->pole_il->setFocus();
+}
+
+void JuxZlecWindow::zapisz_rez() {
+  if (model_.line().mode != 'N') return;
+  model_.zapisz_rez();
+  materials_->refresh();
+  show_line();
+  if (model_.line().mode == 'S') ui_->bt_nowy->setFocus();
+}
+
+void JuxZlecWindow::usun() {
+  model_.usun();
+  materials_->refresh();
+  show_line();
+}
+
+void JuxZlecWindow::show_figures() {
+  const LinePanel& l = model_.line();
+  ui_->pole_rez->setText(n3(l.rezerwacja));
+  ui_->pole_dozam->setText(n3(l.do_zam));
+}
+
+void JuxZlecWindow::show_line() {
+  const LinePanel& l = model_.line();
+  const bool entry = l.mode == 'N';
+  ui_->pole_indeks->setText(q(trade::int_text(l.indeks)));
+  ui_->pole_nazwa->setText(q(l.nazwa));
+  ui_->pole_kod_m->setText(q(l.kod_prod));
+  ui_->pole_lokal->setText(q(l.lokal));
+  ui_->lab_jm->setText(q(l.jm));
+  ui_->lab_sysmag->setText(q(l.sysmag));
+  ui_->pole_il->setText(n3(l.ilosc));
+  ui_->pole_porw->setText(n3(l.po_rw));
+  ui_->pole_stan->setText(n3(l.stan));
+  ui_->pole_stan_dp->setText(n3(l.stan_dp));
+  ui_->pole_cena->setText(q(text::alltrim(text::str(l.cena, 12, 2))));
+  ui_->lab_status->setText(q(l.status));
+  show_figures();
+  for (QLineEdit* e :
+       {static_cast<QLineEdit*>(ui_->pole_il), static_cast<QLineEdit*>(ui_->pole_rez),
+        static_cast<QLineEdit*>(ui_->pole_cena)})
+    e->setReadOnly(!entry);
+  ui_->bt_zapisz->setEnabled(l.can_save);
+  ui_->bt_szukaj->setEnabled(l.can_find);
+  ui_->bt_nowy->setEnabled(l.can_add);
+  ui_->bt_usun->setEnabled(l.can_delete);
+  ui_->bt_inne->setEnabled(l.indeks != 0);
 }
 
 void JuxZlecWindow::show_order() {
@@ -270,6 +371,7 @@ void JuxZlecWindow::show_operation() {
   workers_->refresh();
   materials_->refresh();
   filling_ = false;
+  show_line();
 }
 
 bool jux_zlec(Context& cx, int warehouse) {

@@ -44,12 +44,19 @@ class JuxZlecWindow : public ui::Window {
   Q_INVOKABLE void pok_zlec();
   Q_INVOKABLE void pok_oper();
   Q_INVOKABLE void pok_mat();
+  // The line panel: tryb_poz("S" or "N"), "znajdź", zapisz_rez, "Usuń".
+  Q_INVOKABLE void tryb_poz(const QString& mode);
+  Q_INVOKABLE void znajdz();
+  Q_INVOKABLE void zapisz_rez();
+  Q_INVOKABLE void usun();
 
  private:
   void build_grids();
   void connect_controls();
   void show_order();
   void show_operation();
+  void show_line();
+  void show_figures();
 
   Context& cx_;
   ProductionOrders model_;

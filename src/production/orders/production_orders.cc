@@ -1,5 +1,7 @@
 #include "production/orders/production_orders.h"
 
+#include "production/orders/material_reservation.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -376,6 +378,106 @@ void ProductionOrders::pok_mat() {
     }
   s.go_top(kMaterials);
   if (df) s.go_top(kBill);
+  tryb_poz('S');
+}
+
+void ProductionOrders::tryb_poz(char mode) {
+  store::Session& s = *cx_.session;
+  store::AreaGuard guard(s);
+  const std::string status = line_.status;
+  line_ = LinePanel{};
+  line_.status = status;
+  line_.mode = mode;
+  line_.sysmag = "0/" + data::strzero(warehouse_, 2);
+  if (mode == 'N') {
+    line_.can_save = line_.can_find = true;
+    order_.rw = order_.rwk = false;
+    return;
+  }
+  if (order_.open) {
+    line_.can_add = line_.can_delete = true;
+    order_.rw = order_.rwk = true;
+  } else {
+    order_.rw = false;
+  }
+  if (!trade::is_open(s, kMaterials) || s.eof(kMaterials) || num(s, kMaterials, "rekord") == 0)
+    return;
+  line_.indeks = num(s, kMaterials, "indeks");
+  line_.nazwa = text::rtrim(txt(s, kMaterials, "nazwa"));
+  line_.kod_prod = text::rtrim(txt(s, kMaterials, "kod_prod"));
+  line_.ilosc = num(s, kMaterials, "ilosc");
+  line_.rezerwacja = num(s, kMaterials, "rezerwacja");
+  line_.po_rw = num(s, kMaterials, "gotowe") + num(s, kMaterials, "realizacja");
+  line_.sysmag = text::str(num(s, kMaterials, "system"), 1) + "/" +
+                 data::strzero(num(s, kMaterials, "magazyn"), 2);
+  line_.cena = num(s, kMaterials, "cenar");
+  if (trade::seek_index(s, "MG", line_.indeks)) {
+    line_.stan = num(s, "MG", "stan");
+    line_.stan_dp = num(s, "MG", "stan_dp");
+  }
+}
+
+void ProductionOrders::goods_chosen(double indeks) {
+  store::Session& s = *cx_.session;
+  store::AreaGuard guard(s);
+  line_.indeks = 0;
+  line_.nazwa = line_.kod_prod = line_.lokal = "";
+  line_.jm = "szt.";
+  line_.stan = line_.stan_dp = 0;
+  line_.service = false;
+  if (indeks == 0 || !trade::seek_index(s, "CN", indeks)) return;
+  line_.indeks = indeks;
+  line_.nazwa = text::rtrim(txt(s, "CN", "nazwa"));
+  line_.kod_prod = text::rtrim(txt(s, "CN", "kod_prod"));
+  line_.jm = text::rtrim(txt(s, "CN", "jedn_miary"));
+  const std::string u = txt(s, "CN", "uzup");
+  line_.service = !u.empty() && u[0] == 'U';
+  const bool card = trade::seek_index(s, "MG", indeks);
+  if (line_.service) {
+    line_.stan = line_.stan_dp = 999999;
+  } else if (card) {
+    line_.stan = num(s, "MG", "stan");
+    line_.stan_dp = num(s, "MG", "stan_dp");
+  }
+  if (card) line_.lokal = trim(txt(s, "MG", "lokal"));
+}
+
+void ProductionOrders::quantity_typed(double q) {
+  line_.ilosc = q;
+  line_.rezerwacja = std::min(q, line_.stan_dp);
+  line_.do_zam = std::max(q - line_.rezerwacja, 0.0);
+}
+
+void ProductionOrders::reservation_typed(double r) {
+  line_.rezerwacja = r;
+  line_.do_zam = std::max(line_.ilosc - r, 0.0);
+}
+
+bool ProductionOrders::zapisz_rez() {
+  ReservationForm f;
+  f.indeks = line_.indeks;
+  f.pozycja = op_.lp;
+  f.zlecenie = order_.zlecenie;
+  f.magazyn = warehouse_;
+  f.ilosc = line_.ilosc;
+  f.rezerwacja = line_.rezerwacja;
+  f.cena = line_.cena;
+  f.stat_zam = line_.status;
+  if (f.indeks == 0) return false;
+  const Reserved r = production::zapisz_rez(cx_, f);
+  line_.rezerwacja = r.rezerwacja;
+  pok_mat();
+  return r.written;
+}
+
+void ProductionOrders::usun() {
+  store::Session& s = *cx_.session;
+  if (!trade::is_open(s, kMaterials) || s.eof(kMaterials)) return;
+  const auto rec = static_cast<uint32_t>(num(s, kMaterials, "rekord"));
+  if (rec == 0) return;
+  if (delete_line(cx_, rec, warehouse_) == LineDeletion::Deleted)
+    s.replace(kMaterials, {{"ilosc", Value(0)}, {"rezerwacja", Value(0)}});
+  tryb_poz('S');
 }
 
 void ProductionOrders::close() {

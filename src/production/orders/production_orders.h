@@ -30,6 +30,18 @@ struct OrderPanel {
   bool can_close = false;  // every operation received in full
 };
 
+// The line panel under the material list: browse mode "S" shows the
+// selected line, new-line mode "N" takes a picked material.
+struct LinePanel {
+  char mode = 'S';
+  double indeks = 0;
+  std::string nazwa, kod_prod, lokal, jm = "szt.", sysmag;
+  double ilosc = 0, rezerwacja = 0, po_rw = 0, do_zam = 0, stan = 0, stan_dp = 0, cena = 0;
+  bool service = false;
+  std::string status = "S";  // kept from one line to the next
+  bool can_add = false, can_delete = false, can_save = false, can_find = false;
+};
+
 struct OperationPanel {
   double lp = 0, operacja = 0, indeks = 0, ilosc = 0, maszyna = 0;
   double czas_h = 0;  // time per unit in hours
@@ -73,6 +85,20 @@ class ProductionOrders {
   void pok_oper();
   void pok_mat();
 
+  // --- the line panel
+  void tryb_poz(char mode);
+  // The picker's answer in new-line mode (0: nothing chosen).
+  void goods_chosen(double indeks);
+  void quantity_typed(double q);
+  void reservation_typed(double r);
+  void status_chosen(const std::string& letter) { line_.status = letter; }
+  void price_typed(double c) { line_.cena = c; }
+  // zapisz_rez with the panel's figures; false when nothing was written.
+  bool zapisz_rez();
+  // "Usuń" on the selected material row.
+  void usun();
+  const LinePanel& line() const { return line_; }
+
   const OrderPanel& order() const { return order_; }
   const OperationPanel& operation() const { return op_; }
   double order_number() const { return order_.zlecenie; }
@@ -90,6 +116,7 @@ class ProductionOrders {
   bool switched_ = false;
   OrderPanel order_;
   OperationPanel op_;
+  LinePanel line_;
 };
 
 }  // namespace qel::production

@@ -1,11 +1,13 @@
 #include "production/register_production.h"
 
+#include "production/card/jux_info_window.h"
 #include "production/orders/jux_zlec_window.h"
 
 namespace qel::production {
 
 void register_production(Registry& r) {
   register_jux_zlec(r);
+  register_jux_info(r);
 }
 
 }  // namespace qel::production

@@ -2,12 +2,14 @@
 
 #include "production/card/jux_info_window.h"
 #include "production/orders/jux_zlec_window.h"
+#include "production/settings/jux_opc_window.h"
 
 namespace qel::production {
 
 void register_production(Registry& r) {
   register_jux_zlec(r);
   register_jux_info(r);
+  register_jux_opc(r);
 }
 
 }  // namespace qel::production

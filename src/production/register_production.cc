@@ -2,6 +2,7 @@
 
 #include "production/card/jux_info_window.h"
 #include "production/orders/jux_zlec_window.h"
+#include "production/picking/get_mat_window.h"
 #include "production/settings/jux_opc_window.h"
 
 namespace qel::production {
@@ -10,6 +11,7 @@ void register_production(Registry& r) {
   register_jux_zlec(r);
   register_jux_info(r);
   register_jux_opc(r);
+  register_get_mat(r);
 }
 
 }  // namespace qel::production

@@ -3,6 +3,7 @@
 #include "production/card/jux_info_window.h"
 #include "production/orders/jux_zlec_window.h"
 #include "production/picking/get_mat_window.h"
+#include "production/receipt/jux_pw_window.h"
 #include "production/settings/jux_opc_window.h"
 
 namespace qel::production {
@@ -12,6 +13,7 @@ void register_production(Registry& r) {
   register_jux_info(r);
   register_jux_opc(r);
   register_get_mat(r);
+  register_jux_pw(r);
 }
 
 }  // namespace qel::production

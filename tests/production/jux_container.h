@@ -38,7 +38,8 @@ inline std::vector<JuxTable> jux_tables() {
       "ZLECENIE,N,6",   "LP,N,6",         "OPIS,C,200",     "OPERACJA,N,8",   "KOLOR,N,10",
       "INDEKS,N,8",     "NAZWA,C,50",     "KOD_PROD,C,20",  "JEDN_MIARY,C,6", "ILOSC,N,16,3",
       "GOTOWE,N,16,3",  "SUMA_RW,N,14,2", "SUMA_PW,N,14,2", "CZAS_JEDN,N,10", "CZAS_NOM,N,10",
-      "CZAS_REAL,N,10", "DATA_START,D,8", "GODZ_START,C,8", "MASZYNA,N,8",    "PRACOWNIK,N,6"};
+      "CZAS_REAL,N,10", "DATA_START,D,8", "GODZ_START,C,8", "MASZYNA,N,8",    "PRACOWNIK,N,6",
+      "DATA,D,8"};
   static const char* workers[] = {"PRAC_2,N,6", "PRAC_3,N,6", "PRAC_4,N,6", "PRAC_5,N,6",
                                   "PRAC_6,N,6", "PRAC_7,N,6", "PRAC_8,N,6", "PRAC_9,N,6"};
   for (const char* w : workers) op.push_back(w);
@@ -68,8 +69,10 @@ inline std::vector<JuxTable> jux_tables() {
                   "REKORD,N,10"}),
        {{"REZERW1", "STR(pozycja,6)+STR(zlecenie,6)+STR(indeks,8)+STR(magazyn,2)"}}},
       {"LISTA_RW",
-       fields_of({"ZLECENIE,N,6", "POZYCJA,N,6", "TYP_DOK,C,3", "NUM_EWID,C,20", "DATA,D,8",
-                  "GODZ,C,8", "WARTOSC,N,14,2", "MAGAZYN,N,2"}),
+       fields_of({"POZYCJA,N,6", "ZLECENIE,N,6", "WART_Z,N,14,2", "WART_S,N,14,2", "MAGAZYN,N,2",
+                  "SYSTEM,N,1", "FIRMA,N,2", "NUM_EWID,N,6", "DATA,D,8", "TIME_REJ,T,8",
+                  "DOKUMENT,C,20", "DOKUMENT_K,C,20", "KATEGORIA,N,6", "RODZAJ,C,2", "DATA_REJ,D,8",
+                  "GODZ_REJ,C,8", "DATA_UPD,D,8", "GODZ_UPD,C,8", "USER_REJ,C,4"}),
        {}},
       {"MASZYNY", fields_of({"KOD,N,8", "NUMER,N,6", "NAZWA,C,40"}), {{"MASZ1", "STR(kod,8)"}}},
       {"PRAC", fields_of({"KOD,N,6", "IMIE,C,20", "NAZWISKO,C,30"}), {{"PRAC1", "STR(kod,6)"}}},

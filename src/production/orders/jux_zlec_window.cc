@@ -1,5 +1,8 @@
 #include "production/orders/jux_zlec_window.h"
 
+#include "production/orders/order_actions.h"
+#include "production/picking/material_picking.h"
+
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,6 +18,7 @@
 #include "platform/ui/text_box.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_registry.h"
+#include "platform/vars/var_store.h"
 #include "shell/lib/not_built.h"
 #include "trade/trade_env.h"
 #include "ui_jux_zlec_window.h"
@@ -229,6 +233,13 @@ void JuxZlecWindow::connect_controls() {
     shell::lib::run_or_tell(cx_, "pok_stany", {Value(model_.line().indeks, 0)});
     ustaw_mag(back);
   });
+  connect(ui_->bt_rw, &QPushButton::clicked, this, [this] { wystaw_rw(false); });
+  connect(ui_->bt_rwk, &QPushButton::clicked, this, [this] { wystaw_rw(true); });
+  connect(ui_->bt_zamknij, &QPushButton::clicked, this, [this] { zamknij(); });
+  connect(ui_->bt_karta, &QPushButton::clicked, this, [this] { karta(); });
+  connect(ui_->bt_pobierz, &QPushButton::clicked, this, [this] { pobierz(); });
+  connect(ui_->bt_info, &QPushButton::clicked, this, [this] { szczegoly(); });
+  connect(ui_->bt_pw, &QPushButton::clicked, this, [this] { wystaw_pw(); });
   connect(materials_, &ui::GridView::row_changed, this, [this] {
     if (!filling_) tryb_poz("S");
   });
@@ -304,6 +315,54 @@ void JuxZlecWindow::usun() {
   show_line();
 }
 
+void JuxZlecWindow::wystaw_rw(bool correction) {
+  const OrderPanel& o = model_.order();
+  if (!(correction ? o.rwk : o.rw)) return;
+  Value date = Value(Date());
+  if (o.present && !o.data.empty() && o.data != "---")
+    if (auto d = text::ctod(o.data)) date = Value(*d);
+  shell::lib::run_or_tell(cx_, "ser_rw",
+                          {Value(correction ? "RWK" : "RW"), Value("P"), Value(o.zlecenie, 0), date,
+                           Value(o.opis), Value(model_.operation().lp, 0)});
+  pok_mat();
+}
+
+void JuxZlecWindow::zamknij() {
+  if (!model_.order().can_close) return;
+  if (!close_order(cx_, model_.order_number())) return;
+  // A closed order offers no issue any more, at once.
+  model_.order_closed();
+  orders_->refresh();
+  show_line();
+}
+
+void JuxZlecWindow::karta() {
+  const OperationPanel& op = model_.operation();
+  set_operation_header(cx_, op);
+  print_tech_card(cx_, op.indeks, op.ilosc);
+}
+
+void JuxZlecWindow::pobierz() {
+  const OperationPanel& op = model_.operation();
+  set_operation_header(cx_, op);
+  make_tech_card(cx_, op.indeks, op.ilosc, "NO");
+  shell::lib::run_or_tell(
+      cx_, "get_mat",
+      {Value(model_.order_number(), 0), Value(op.lp, 0), cx_.vars->get("oper_ind"),
+       cx_.vars->get("oper_opis"), cx_.vars->get("oper_ilosc"), cx_.vars->get("oper_produkt")});
+  pok_oper();
+}
+
+void JuxZlecWindow::szczegoly() {
+  shell::lib::run_or_tell(cx_, "jux_info",
+                          {Value(model_.order_number(), 0), Value(model_.operation().lp, 0)});
+}
+
+void JuxZlecWindow::wystaw_pw() {
+  shell::lib::run_or_tell(cx_, "jux_pw",
+                          {Value(model_.order_number(), 0), Value(model_.operation().lp, 0)});
+}
+
 void JuxZlecWindow::show_figures() {
   const LinePanel& l = model_.line();
   ui_->pole_rez->setText(n3(l.rezerwacja));
@@ -335,6 +394,9 @@ void JuxZlecWindow::show_line() {
   ui_->bt_nowy->setEnabled(l.can_add);
   ui_->bt_usun->setEnabled(l.can_delete);
   ui_->bt_inne->setEnabled(l.indeks != 0);
+  ui_->bt_rw->setEnabled(model_.order().rw);
+  ui_->bt_rwk->setEnabled(model_.order().rwk);
+  ui_->bt_zamknij->setEnabled(model_.order().can_close);
 }
 
 void JuxZlecWindow::show_order() {

@@ -49,6 +49,13 @@ class JuxZlecWindow : public ui::Window {
   Q_INVOKABLE void znajdz();
   Q_INVOKABLE void zapisz_rez();
   Q_INVOKABLE void usun();
+  // The order's and the operation's actions.
+  Q_INVOKABLE void wystaw_rw(bool correction);
+  Q_INVOKABLE void zamknij();
+  Q_INVOKABLE void karta();
+  Q_INVOKABLE void pobierz();
+  Q_INVOKABLE void szczegoly();
+  Q_INVOKABLE void wystaw_pw();
 
  private:
   void build_grids();

@@ -480,6 +480,13 @@ void ProductionOrders::usun() {
   tryb_poz('S');
 }
 
+void ProductionOrders::order_closed() {
+  order_.open = false;
+  order_.rw = order_.rwk = false;
+  order_.can_close = false;
+  line_.can_add = line_.can_delete = false;
+}
+
 void ProductionOrders::close() {
   catalogue::close_alias(cx_, kBill);
   catalogue::close_alias(cx_, kWorkers);

@@ -99,6 +99,9 @@ class ProductionOrders {
   void usun();
   const LinePanel& line() const { return line_; }
 
+  // After "Zamknij zlecenie": no issue, correction or closing offered.
+  void order_closed();
+
   const OrderPanel& order() const { return order_; }
   const OperationPanel& operation() const { return op_; }
   double order_number() const { return order_.zlecenie; }

@@ -4,6 +4,7 @@
 #include "production/orders/jux_zlec_window.h"
 #include "production/picking/get_mat_window.h"
 #include "production/receipt/jux_pw_window.h"
+#include "production/register/work_register.h"
 #include "production/settings/jux_opc_window.h"
 
 namespace qel::production {
@@ -14,6 +15,7 @@ void register_production(Registry& r) {
   register_jux_opc(r);
   register_get_mat(r);
   register_jux_pw(r);
+  register_work_register(r);
 }
 
 }  // namespace qel::production

@@ -5,12 +5,14 @@
 // a PW costed from the issues, and the order closed once finished.
 #include <QPushButton>
 #include <QTest>
+#include <fstream>
 
 #include "platform/ui/window_registry.h"
 #include "production/orders/jux_zlec_window.h"
 #include "production/picking/material_picking.h"
 #include "production/production_fixture.h"
 #include "production/receipt/finished_goods.h"
+#include "testkit/temp_dir.h"
 
 namespace qel::production {
 namespace {
@@ -84,6 +86,27 @@ TEST_F(Scenario, ReservePickIssueReceiveClose) {
   EXPECT_EQ(trade::txt(s(), "ZLC", "status"), "Z");
   EXPECT_FALSE(w->findChild<QPushButton*>("bt_rw")->isEnabled());
   w->close();
+  // The production system's tables as an independent reader sees them.
+  s().close_all();
+  const std::filesystem::path script = dir_.path() / "read.py";
+  std::ofstream(script) << R"(import dbf
+def rows(name):
+    t = dbf.Table(name)
+    t.open(dbf.READ_ONLY)
+    out = [r for r in t if not dbf.is_deleted(r)]
+    t.close()
+    return out
+print('wydano', sorted(float(r.wydano) for r in rows('jux/REZERW.DBF')))
+print('gotowe', [float(r.gotowe) for r in rows('jux/ZLEC_OP.DBF')])
+print('pw', [(r.rodzaj, int(r.num_ewid)) for r in rows('jux/LISTA_RW.DBF')])
+print('status', [r.status for r in rows('jux/ZLECENIA.DBF')])
+)";
+  std::string out;
+  ASSERT_EQ(
+      testkit::run_command("cd '" + dir_.path().string() + "' && /usr/bin/python3 read.py", &out),
+      0)
+      << out;
+  EXPECT_EQ(out, "wydano [2.0, 8.0]\ngotowe [2.0]\npw [('PW', 1)]\nstatus ['Z']\n");
 }
 
 }  // namespace

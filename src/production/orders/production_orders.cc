@@ -49,6 +49,23 @@ store::Structure operation_structure() {
   return st;
 }
 
+// A work list emptied for its next rebuild: zapped when it is open with
+// these fields already (a rebuild at every keystroke stays cheap), else
+// made afresh.
+bool fresh_list(Context& cx, const char* alias, const store::Structure& fields,
+                std::initializer_list<std::pair<const char*, const char*>> tags = {}) {
+  store::Session& s = *cx.session;
+  if (store::WorkArea* wa = s.area(alias)) {
+    const store::Structure& have = wa->table->fields();
+    bool same = have.size() == fields.size();
+    for (size_t i = 0; same && i < have.size(); ++i)
+      same = have[i].name == fields[i].name && have[i].type == fields[i].type &&
+             have[i].len == fields[i].len && have[i].dec == fields[i].dec;
+    if (same && s.zap(alias)) return true;
+  }
+  return catalogue::make_cursor(cx, alias, fields, tags);
+}
+
 bool append(Context& cx, const char* alias, const store::Fields& f) {
   cx.session->select(alias);
   data::app_bl(cx);
@@ -225,7 +242,7 @@ void ProductionOrders::fill_order() {
 
 void ProductionOrders::fill_operations() {
   store::Session& s = *cx_.session;
-  catalogue::make_cursor(cx_, kOperations, operation_structure());
+  fresh_list(cx_, kOperations, operation_structure());
   const double z = order_.zlecenie;
   std::vector<uint32_t> recs;
   if (trade::seek_in(s, "ZLO", 1, Value(key6(z))))
@@ -289,8 +306,8 @@ void ProductionOrders::pok_oper() {
   } else {
     op_.machine = "(0) - ";
   }
-  catalogue::make_cursor(cx_, kWorkers, catalogue::structure_of({"KOD,N,6", "OPIS,C,40"}),
-                         {{"kod", "STR(kod,6)"}});
+  fresh_list(cx_, kWorkers, catalogue::structure_of({"KOD,N,6", "OPIS,C,40"}),
+             {{"kod", "STR(kod,6)"}});
   if (trade::is_open(s, kOperations) && !s.eof(kOperations)) {
     std::vector<double> codes;
     codes.push_back(num(s, kOperations, "pracownik"));
@@ -316,11 +333,10 @@ void ProductionOrders::pok_mat() {
   store::AreaGuard guard(s);
   order_.rw = order_.rwk = false;
   const double z = order_.zlecenie, p = op_.lp, w = op_.indeks, q = op_.ilosc;
-  catalogue::make_cursor(
-      cx_, kBill,
-      catalogue::structure_of({"INDEKS,N,8", "ILOSC,N,14,3", "STATUS,C,1", "NAZWA,C,50",
-                               "KOD_PROD,C,20", "UZUP,C,10", "ZESTAW,C,1", "TYP_ZEST,C,1"}),
-      {{"indeks", "STR(indeks,8)"}});
+  fresh_list(cx_, kBill,
+             catalogue::structure_of({"INDEKS,N,8", "ILOSC,N,14,3", "STATUS,C,1", "NAZWA,C,50",
+                                      "KOD_PROD,C,20", "UZUP,C,10", "ZESTAW,C,1", "TYP_ZEST,C,1"}),
+             {{"indeks", "STR(indeks,8)"}});
   if (w != 0 && trade::seek_in(s, "ZS", 1, Value(text::str(w, 8)))) {
     for (; !s.eof("ZS") && num(s, "ZS", "indeks") == w; s.skip(1, "ZS")) {
       const double c = num(s, "ZS", "indeks_bis");

@@ -42,6 +42,27 @@ TEST_F(ReservationsAtOnce, TheStockIsTakenOnceEach) {
   EXPECT_EQ(numbers("REZ", "ilosc"), std::vector<double>(kStations, kTimes));
 }
 
+// One material added to one operation by every station: one line between them.
+TEST_F(ReservationsAtOnce, OneMaterialOfOneOperationMakesOneLine) {
+  order(7);
+  operation(7, 1, 500, 1);
+  card(10, {{"stan", Value(kStock, 3)}, {"stan_dp", Value(kStock, 3)}});
+  s().close_all();
+  std::vector<std::vector<std::string>> args;
+  for (int k = 1; k <= kStations; ++k)
+    args.push_back({dir_.path().string(), std::to_string(k), std::to_string(kTimes), "reserve1"});
+  const testkit::StationsRun run = testkit::run_stations(QEL_PRODUCTION_WORKER, dir_.path(), args);
+  ASSERT_TRUE(run.ready);
+  ASSERT_TRUE(run.ended);
+  for (int st : run.statuses) EXPECT_EQ(st, 0);
+  ASSERT_TRUE(data::open_all(cx_));
+  ASSERT_TRUE(data::open_mag(cx_, 1, false));
+  ASSERT_TRUE(data::open_jux(cx_, "jux"));
+  EXPECT_EQ(numbers("REZ", "ilosc"), std::vector<double>{kStations * kTimes});
+  EXPECT_EQ(numbers("REZ", "rezerwacja"), std::vector<double>{kStock});
+  EXPECT_EQ(mg(10, "stan_dp"), 0);
+}
+
 TEST_F(ReservationsAtOnce, ReserveReceiveAndRegisterTogether) {
   order(7);
   for (int k = 1; k <= 2; ++k) operation(7, k, 500, 1);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "data/tables/append.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "shell/lib/keyed_append.h"
 #include "trade/posting/reservation.h"
 #include "trade/trade_env.h"
 
@@ -71,11 +71,11 @@ Reserved zapisz_rez(Context& cx, const ReservationForm& f) {
   out.rezerwacja = r;
   const std::string key =
       text::str(f.pozycja, 6) + text::str(f.zlecenie, 6) + text::str(f.indeks, 8) + two(f.magazyn);
-  if (!trade::seek_in(s, "REZ", 1, Value(key))) {
-    s.select("REZ");
-    data::app_bl(cx);
-    if (!s.replace("REZ", new_line(cx, f))) return out;
-  }
+  // Two stations adding one material at once make one line between them.
+  if (!trade::seek_in(s, "REZ", 1, Value(key)) &&
+      shell::lib::find_or_append(s, "REZ", 1, Value(key), new_line(cx, f)) ==
+          shell::lib::Keyed::Failed)
+    return out;
   trade::RecordLock lock(s, "REZ");
   if (!lock.held()) return out;
   s.refresh_record("REZ");

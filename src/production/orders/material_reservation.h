@@ -4,7 +4,9 @@
 //
 // Locks: the stock card is re-read under its record lock and stan_dp lowered
 // once (trade/posting/reservation.h), so two stations never reserve the same
-// units; the line is written under its own record lock and flushed at once.
+// units; a new line is looked for again and appended under REZ's file lock,
+// so two stations adding one material make one line; the line is written
+// under its own record lock and flushed at once.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -183,7 +183,6 @@ ReceiptResult register_receipt(Context& cx, const ReceiptForm& f) {
          "Nic z tego...");
     return ReceiptResult::TooMuch;
   }
-  trade::set_var(cx, "glob_odb", Value(0));  // the retail value is priced for no customer
   const DateTime now = cx.clock().now();
   const Date today = now.date();
   const std::string godzina = trade::time_of_day(now);
@@ -197,7 +196,13 @@ ReceiptResult register_receipt(Context& cx, const ReceiptForm& f) {
     if (n < 0) return ReceiptResult::Failed;
     dokument = receipt_number_text(n, today.year() % 100, trade::var_text(cx, "glob_opis"), w,
                                    trade::var_text(cx, "pex_cent_dop"));
-    cenas = text::val(trade::test_cena(cx, product, "D"));
+    {
+      // The retail value is priced for no customer; the chosen category stays in glob_odb.
+      const Value odb = cx.vars->get("glob_odb");
+      trade::set_var(cx, "glob_odb", Value(0));
+      cenas = text::val(trade::test_cena(cx, product, "D"));
+      trade::set_var(cx, "glob_odb", odb);
+    }
     const std::string basis = receipt_basis(f.pozycja, f.zlecenie);
     ne = trade::open_entry(cx, "REJ",
                            {{"data", Value(today)},

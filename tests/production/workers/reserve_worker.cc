@@ -2,6 +2,7 @@
 // folder and the production container "jux" as the program does, says it is
 // ready, waits for the start signal, then TIMES over, by MODE:
 //   reserve   a material line of 1 of goods 10 for operation STATION of order 7
+//   reserve1  the same for operation 1, whichever the station
 //   receive   a receipt of 1 product of operation 1 of order 8
 //   register  a confirmation PT of 1 of the first line of work order 1
 //   production_reserve_worker FOLDER STATION TIMES [MODE]
@@ -87,9 +88,9 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 50 && !done; ++k) done = production::rej_qorv(cx, c);
     if (!done) ++failed;
   }
-  for (int i = 0; i < times && mode == "reserve"; ++i) {
+  for (int i = 0; i < times && (mode == "reserve" || mode == "reserve1"); ++i) {
     production::ReservationForm f;
-    f.pozycja = station;
+    f.pozycja = mode == "reserve1" ? 1 : station;
     f.zlecenie = 7;
     f.magazyn = 1;
     f.indeks = 10;

@@ -1,7 +1,8 @@
 // The production orders window offscreen: opened on warehouse 1 with the
 // caption and the warehouse marked, the search typed key by key, the order
 // switch's caption, the panels of the first order and operation, Esc
-// closing; and the window opened from qelsh without a display, staying open.
+// closing; and the windows opened from qelsh without a display, the orders
+// window staying open.
 #include "production/orders/jux_zlec_window.h"
 
 #include <QLabel>
@@ -123,10 +124,15 @@ TEST_F(JuxZlec, OpenedFromQelshItStaysOpen) {
   const std::string script =
       "has_user = 'JK'\nmag_akt = 1\n? open_all()\n? open_mag(1, .F.)\n? open_jux('jux')\n"
       "DO jux_zlec WITH 1\n? jux_zlec.pole_zlec.Value\n? jux_zlec.pole_lp.Value\n"
-      "? RECCOUNT('RAKT')\njux_zlec.Release()\n? USED('DF')\n";
+      "? RECCOUNT('RAKT')\njux_zlec.Release()\n? USED('DF')\n"
+      "o = CREATEOBJECT('jux_info', 3, 1)\n? o.pg_z.Page1.pole_ind1.Value\n"
+      "o = CREATEOBJECT('jux_pw', 3, 1)\n? o.p_PW.Value\n? o.bt_rej.Enabled\n"
+      "o = CREATEOBJECT('jux_opc')\n? o.opc_wer.Value\n? o.ch_s.Value\n";
   const auto r = testkit::run_qelsh(QEL_QELSH, dir_.path(), "", script, true);
   EXPECT_EQ(r.rc, 0) << r.err;
-  EXPECT_NE(r.out.find(".T.\n.T.\n.T.\n3\n1\n3\n.F.\n"), std::string::npos) << r.out << r.err;
+  EXPECT_NE(r.out.find(".T.\n.T.\n.T.\n3\n1\n3\n.F.\n10\n000001/JUX/000003\n.T.\n1\n.T.\n"),
+            std::string::npos)
+      << r.out << r.err;
 }
 
 }  // namespace

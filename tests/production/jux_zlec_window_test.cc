@@ -117,6 +117,29 @@ TEST_F(JuxZlec, AMaterialReservedFromTheLinePanel) {
   EXPECT_TRUE(il->isReadOnly()) << "back in browse mode";
 }
 
+// The stock documents' production-order picker remakes OAKT and RAKT in the
+// shape of the production tables while the window is open: the window's
+// next activation rebuilds its lists.
+TEST_F(JuxZlec, ListsRemadeByAnotherWindowAreRebuilt) {
+  order(5);
+  operation(5, 1, 500, 2);
+  operation(5, 2, 500, 3);
+  JuxZlecWindow* w = open();
+  ASSERT_NE(w, nullptr);
+  for (const char* alias : {kOperations, kMaterials}) {
+    s().close(s().area_of(alias));
+    s().select(0);
+    ASSERT_TRUE(
+        s().create_cursor(alias, s().area(alias == kOperations ? "ZLO" : "REZ")->table->fields()));
+  }
+  EXPECT_TRUE(w->model().lists_lost());
+  w->rebuild_if_lost();
+  EXPECT_FALSE(w->model().lists_lost());
+  EXPECT_EQ(numbers(kOperations, "lp"), (std::vector<double>{2, 1}));
+  EXPECT_EQ(w->operations()->model()->rowCount(), 2);
+  EXPECT_EQ(s().reccount(kMaterials), 3u) << "the bill of materials listed again";
+}
+
 TEST_F(JuxZlec, OpenedFromQelshItStaysOpen) {
   order(3);
   operation(3, 1, 500, 2);

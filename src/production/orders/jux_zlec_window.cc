@@ -363,6 +363,15 @@ void JuxZlecWindow::wystaw_pw() {
                           {Value(model_.order_number(), 0), Value(model_.operation().lp, 0)});
 }
 
+void JuxZlecWindow::activated() {
+  rebuild_if_lost();
+}
+
+void JuxZlecWindow::rebuild_if_lost() {
+  if (!model_.lists_lost()) return;
+  pok_zlec();
+}
+
 void JuxZlecWindow::show_figures() {
   const LinePanel& l = model_.line();
   ui_->pole_rez->setText(n3(l.rezerwacja));

@@ -56,6 +56,11 @@ class JuxZlecWindow : public ui::Window {
   Q_INVOKABLE void pobierz();
   Q_INVOKABLE void szczegoly();
   Q_INVOKABLE void wystaw_pw();
+  // At every activation: the lists rebuilt when another window remade them.
+  void rebuild_if_lost();
+
+ protected:
+  void activated() override;
 
  private:
   void build_grids();

@@ -496,6 +496,12 @@ void ProductionOrders::usun() {
   tryb_poz('S');
 }
 
+bool ProductionOrders::lists_lost() const {
+  store::Session& s = *cx_.session;
+  store::WorkArea* oakt = s.area(kOperations);
+  return !oakt || oakt->table->field_index("do_pw") < 0 || !s.area(kMaterials);
+}
+
 void ProductionOrders::order_closed() {
   order_.open = false;
   order_.rw = order_.rwk = false;

@@ -99,6 +99,11 @@ class ProductionOrders {
   void usun();
   const LinePanel& line() const { return line_; }
 
+  // Whether another window remade OAKT or RAKT in its own shape (the
+  // production-order picker of the stock documents does): the lists must
+  // then be rebuilt before the window is used again.
+  bool lists_lost() const;
+
   // After "Zamknij zlecenie": no issue, correction or closing offered.
   void order_closed();
 

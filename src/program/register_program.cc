@@ -5,6 +5,7 @@
 #include "contractors/register_contractors.h"
 #include "crm/register_crm.h"
 #include "data/register_data.h"
+#include "kits/register_kits.h"
 #include "legacy/register_legacy.h"
 #include "orders/register_orders.h"
 #include "platform/core/context.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/window_objects.h"
 #include "pos/register_pos.h"
 #include "prices/register_prices.h"
+#include "production/register_production.h"
 #include "sales/register_sales.h"
 #include "service/parts/register_service2.h"
 #include "service/register_service.h"
@@ -53,6 +55,8 @@ void register_all(Context& cx, const std::filesystem::path& program_dir) {
   crm::register_crm(r);
   legacy::register_legacy(r);
   archive::register_archive(r);
+  kits::register_kits(r);
+  production::register_production(r);
   check_unique(r);
   cx.registry().take(std::move(r));
   ui::attach_objects(cx);

@@ -1,0 +1,21 @@
+#include "production/register_production.h"
+
+#include "production/card/jux_info_window.h"
+#include "production/orders/jux_zlec_window.h"
+#include "production/picking/get_mat_window.h"
+#include "production/receipt/jux_pw_window.h"
+#include "production/register/work_register.h"
+#include "production/settings/jux_opc_window.h"
+
+namespace qel::production {
+
+void register_production(Registry& r) {
+  register_jux_zlec(r);
+  register_jux_info(r);
+  register_jux_opc(r);
+  register_get_mat(r);
+  register_jux_pw(r);
+  register_work_register(r);
+}
+
+}  // namespace qel::production

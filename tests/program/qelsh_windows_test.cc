@@ -27,7 +27,9 @@ TEST_F(QelshWindows, CreatedWindowSavesWhatItsFieldsWereGiven) {
                 "std_nip = '111-222-33-44'\nSAVE TO std ALL LIKE std_*\n"
                 "num_vat = 41\nSAVE TO num_par ALL LIKE num_*\n");
   ASSERT_EQ(r.rc, 0) << r.err;
+  // Saving the invoice parameters takes the administrator's right.
   r = qelsh("",
+            "has_status = 'A'\n"
             "o = CREATEOBJECT('opcje_fak', 'Parametry')\n"
             "? o.Caption, '[' + o.pole_nip.Value + ']', o.pole_fv.Value\n"
             "o.pole_nip.Value = '525-000-11-22'\n"

@@ -62,6 +62,8 @@ class WindowsKeyboardTest : public trade::testing::TradeTest {
     ui::attach_scripted(cx_);
     cx_.vars->set("has_user", Value("JAN"));
     cx_.vars->set("has_status", Value("AZM"));
+    // A user folder, as a logged-in user has: windows that work in it open.
+    cx_.vars->set("has_folder", Value(dir_.path().string()));
     // Openers show nothing and modal windows return at once, so that no
     // reaction to typing waits on a window of its own.
     ui::set_windowless(true);

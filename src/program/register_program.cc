@@ -5,6 +5,7 @@
 #include "contractors/register_contractors.h"
 #include "crm/register_crm.h"
 #include "data/register_data.h"
+#include "deliveries/register_deliveries.h"
 #include "legacy/register_legacy.h"
 #include "orders/register_orders.h"
 #include "platform/core/context.h"
@@ -49,6 +50,7 @@ void register_all(Context& cx, const std::filesystem::path& program_dir) {
   crm::register_crm(r);
   legacy::register_legacy(r);
   archive::register_archive(r);
+  deliveries::register_deliveries(r);
   check_unique(r);
   cx.registry().take(std::move(r));
   ui::attach_objects(cx);

@@ -1,0 +1,12 @@
+#include "deliveries/register_deliveries.h"
+
+#include "deliveries/dnf_rozl_window.h"
+#include "platform/core/registry.h"
+
+namespace qel::deliveries {
+
+void register_deliveries(Registry& r) {
+  register_dnf_rozl(r);
+}
+
+}  // namespace qel::deliveries

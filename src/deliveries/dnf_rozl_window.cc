@@ -7,6 +7,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
+#include "deliveries/rate_block_boxes.h"
 #include "deliveries/zw_registration.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
@@ -28,7 +29,7 @@ QString q(const std::string& s) {
 }
 
 QString money(double v) {
-  return q(text::transform(Value(v, 2), "999,999,999.99")).trimmed();
+  return q(block_amount(v));
 }
 
 QString date_text(Date d) {
@@ -68,13 +69,7 @@ DnfRozlWindow::DnfRozlWindow(Context& cx, int mg, double ne, Date dt, DateTime t
   for (QLineEdit* e : {ui_->pole_ne, ui_->pole_dt, ui_->pole_tm, ui_->nu, ui_->nud, ui_->rnu,
                        ui_->rnud, ui_->knu, ui_->knud, ui_->suma_dew, ui_->pok_vat})
     e->hide();
-  for (const char* p : {"", "k", "r"})
-    for (int i = 0; i < kSlots; ++i) {
-      const std::string sl = slot_suffix(i);
-      if (sl == "22" || sl == "7" || sl == "0" || sl == "zw" || sl == "np") continue;
-      for (const char* kind : {"n", "v"})
-        if (auto* e = child<QLineEdit>(std::string(p) + kind + sl)) e->hide();
-    }
+  hide_slot_boxes(this);
   ui_->pole_ne->setText(q(text::str(ne, 6)));
   ui_->pole_dt->setText(date_text(dt));
   ui_->pole_tm->setText(q(text::ttoc(tm)));
@@ -206,30 +201,9 @@ void DnfRozlWindow::show_rows() {
 }
 
 void DnfRozlWindow::show_blocks() {
-  const int a = model_.shown_main(), b = model_.shown_partner();
-  const struct {
-    const char* p;
-    const RateBlock& blk;
-  } blocks[] = {{"", model_.delivery()}, {"k", model_.correction()}, {"r", model_.final_block()}};
-  for (const auto& [p, blk] : blocks) {
-    const std::string pre = p;
-    for (int i = 0; i < kSlots; ++i) {
-      const std::string sl = slot_suffix(i);
-      if (auto* e = child<QLineEdit>(pre + "n" + sl)) e->setText(money(blk.net[size_t(i)]));
-      if (i < kPositive)
-        if (auto* e = child<QLineEdit>(pre + "v" + sl)) e->setText(money(blk.vat[size_t(i)]));
-    }
-    for (const int r : {22, 23, 24, 7, 8, 9}) {
-      const bool on = r == a || r == b;
-      for (const char* kind : {"n", "v"})
-        if (auto* e = child<QLineEdit>(pre + kind + std::to_string(r))) e->setVisible(on);
-    }
-    child<QLabel>("lb_" + pre + "a")->setText(QString::number(a) + "%");
-    child<QLabel>("lb_" + pre + "b")->setText(QString::number(b) + "%");
-    child<QLineEdit>(pre + "ni")->setText(money(blk.rest_net(a, b)));
-    child<QLineEdit>(pre + "vi")->setText(money(blk.rest_vat(a, b)));
-    child<QLineEdit>(pre + "br")->setText(money(blk.gross()));
-  }
+  show_rate_block(this, "", model_.delivery(), model_.main_rate());
+  show_rate_block(this, "k", model_.correction(), model_.main_rate());
+  show_rate_block(this, "r", model_.final_block(), model_.main_rate());
   ui_->nu->setText(money(model_.nu()));
   ui_->nud->setText(money(model_.nud()));
   ui_->rnu->setText(money(model_.rnu()));

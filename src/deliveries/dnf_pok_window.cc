@@ -9,12 +9,12 @@
 #include <QTableWidget>
 
 #include "deliveries/rate_block_boxes.h"
+#include "deliveries/settled_prints.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/window_class.h"
-#include "shell/lib/not_built.h"
 #include "trade/trade_env.h"
 #include "ui_dnf_pok.h"
 
@@ -142,11 +142,11 @@ void DnfPokWindow::show_rows() {
 }
 
 void DnfPokWindow::print_internal() {
-  if (ui_->bt_wew->isEnabled()) shell::lib::run_or_tell(cx_, "dnf_drfw");
+  if (ui_->bt_wew->isEnabled()) print_internal_invoice(cx_, model_);
 }
 
 void DnfPokWindow::print_zw() {
-  if (ui_->bt_zw->isEnabled()) shell::lib::run_or_tell(cx_, "dnf_dpzk");
+  if (ui_->bt_zw->isEnabled()) print_zw_document(cx_, model_);
 }
 
 void register_dnf_pok(Registry& r) {

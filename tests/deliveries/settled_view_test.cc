@@ -10,10 +10,12 @@
 #include <QTableWidget>
 #include <QtTest/QTest>
 
+#include "archive/arch_dok.h"
 #include "archive/work_sets.h"
 #include "deliveries/deliveries_fixture.h"
 #include "deliveries/dnf_pok_window.h"
 #include "deliveries/identity.h"
+#include "deliveries/register_deliveries.h"
 #include "deliveries/zw_registration.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/ui/windowless.h"
@@ -146,6 +148,24 @@ TEST_F(SettledViewTest, TheEuFlagIsWrittenOnTheZwsHeadByAUserWithD) {
   EXPECT_EQ(text::rtrim(txt(s(), "DOST", "stat_ue")), "");
   w->close();
   ui::set_windowless(true);
+}
+
+}  // namespace
+}  // namespace qel::deliveries::testing
+
+namespace qel::deliveries::testing {
+namespace {
+
+TEST_F(SettledViewTest, TheArchiveShowsAZwInTheSettledView) {
+  register_deliveries(cx_.registry());
+  const uint32_t zw = settled(10.50);
+  archive::Archive a(cx_, 0);
+  show(a, zw);
+  a.pokaz();  // windowless: opened over ROB and closed as Esc would
+  for (const std::string& t : shown_texts())
+    EXPECT_EQ(t.find("nie jest jeszcze dostępna"), std::string::npos) << t;
+  EXPECT_FALSE(trade::is_open(s(), "ROB"));
+  EXPECT_EQ(s().recno("REJ"), zw);
 }
 
 }  // namespace

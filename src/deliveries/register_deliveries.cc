@@ -1,5 +1,6 @@
 #include "deliveries/register_deliveries.h"
 
+#include "deliveries/arch_pz_window.h"
 #include "deliveries/dnf_pok_window.h"
 #include "deliveries/dnf_rozl_window.h"
 #include "platform/core/registry.h"
@@ -7,6 +8,7 @@
 namespace qel::deliveries {
 
 void register_deliveries(Registry& r) {
+  register_arch_pz(r);
   register_dnf_rozl(r);
   register_dnf_pok(r);
 }

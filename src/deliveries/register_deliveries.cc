@@ -3,6 +3,7 @@
 #include "deliveries/arch_pz_window.h"
 #include "deliveries/dnf_pok_window.h"
 #include "deliveries/dnf_rozl_window.h"
+#include "deliveries/dost_ptw_window.h"
 #include "platform/core/registry.h"
 
 namespace qel::deliveries {
@@ -11,6 +12,7 @@ void register_deliveries(Registry& r) {
   register_arch_pz(r);
   register_dnf_rozl(r);
   register_dnf_pok(r);
+  register_dost_ptw(r);
 }
 
 }  // namespace qel::deliveries

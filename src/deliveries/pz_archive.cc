@@ -81,11 +81,12 @@ void PzArchive::build(int days) {
   const Date from = today.plus_days(-days);
   const std::string mg = two_digits(trade::var_num(cx_, "mag_akt", 1));
   caption_ = "Archiwum dokumentów PZ - magazyn: " + mg + "  (od dnia: " + text::dtoc(from) + ")";
-  archive::close_set(cx_, "R_T");
   store::WorkArea* rej = s.area("REJ");
   if (!rej) return;
-  store::Structure fields = rej->table->fields();
-  {
+  const store::Structure& fields = rej->table->fields();
+  // A list built before is emptied; the first is made with the register's fields.
+  if (!trade::is_open(s, "R_T") || !s.zap("R_T")) {
+    archive::close_set(cx_, "R_T");
     trade::AreaGuard area(cx_);
     s.select(0);
     if (!s.create_cursor("R_T", fields)) return;
@@ -93,18 +94,28 @@ void PzArchive::build(int days) {
   {
     KeepPlace keep(s, "REJ");
     s.set_order(*rej, 1);
-    // Newest first; the walk ends at the first day outside the period.
-    for (s.go_bottom("REJ"); !s.eof("REJ") && !s.bof("REJ"); s.skip(-1, "REJ")) {
-      if (val(s, "REJ", "data").date() <= from) break;
-      if (txt(s, "REJ", "rodzaj") != "PZ") continue;
-      store::Fields row;
-      for (const auto& f : fields) {
-        if (text::lower(f.name) == "uwagi") continue;
-        if (auto v = s.field("REJ", f.name)) row.emplace_back(f.name, *v);
+    // The same fields in both: copied by position, the remarks left empty.
+    std::vector<int> copied;
+    for (int i = 0; i < static_cast<int>(fields.size()); ++i)
+      if (text::lower(fields[static_cast<size_t>(i)].name) != "uwagi") copied.push_back(i);
+    const int data_at = rej->table->field_index("data"),
+              kind_at = rej->table->field_index("rodzaj");
+    // Newest first; the walk ends at the first day outside the period. It
+    // reads under one hold of the register's index, and writes the list after.
+    std::vector<std::vector<std::pair<int, Value>>> rows;
+    {
+      store::ReadHold hold(s);
+      for (s.go_bottom("REJ"); !s.eof("REJ") && !s.bof("REJ"); s.skip(-1, "REJ")) {
+        if (rej->table->get(data_at).date() <= from) break;
+        if (rej->table->get(kind_at).text() != "PZ") continue;
+        auto& row = rows.emplace_back();
+        row.reserve(copied.size());
+        for (int i : copied) row.emplace_back(i, rej->table->get(i));
       }
-      s.append_blank("R_T");
-      s.replace("R_T", row);
     }
+    store::WorkArea* rt = s.area("R_T");
+    for (const auto& row : rows)
+      if (!s.append_blank("R_T") || !rt->table->replace(row)) break;
   }
   select_row(1);
 }

@@ -4,6 +4,7 @@
 #include "deliveries/dnf_pok_window.h"
 #include "deliveries/dnf_rozl_window.h"
 #include "deliveries/dost_ptw_window.h"
+#include "deliveries/import/diction_window.h"
 #include "platform/core/registry.h"
 
 namespace qel::deliveries {
@@ -13,6 +14,7 @@ void register_deliveries(Registry& r) {
   register_dnf_rozl(r);
   register_dnf_pok(r);
   register_dost_ptw(r);
+  register_diction(r);
 }
 
 }  // namespace qel::deliveries

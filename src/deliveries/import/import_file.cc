@@ -33,6 +33,38 @@ struct Reader {
     return line[col - 1] == '-' || out.header.rodzaj == "C" ? -1 : 1;
   }
 
+  // The line's place among those of its type, before it is added.
+  void note(char type) {
+    size_t n = 0;
+    switch (type) {
+      case '1':
+        n = 0;
+        break;
+      case '2':
+        n = out.goods.size();
+        break;
+      case '3':
+        n = out.summary.size();
+        break;
+      case '4':
+        n = out.vehicle.size();
+        break;
+      case '5':
+        n = out.services.size();
+        break;
+      case '6':
+        n = out.line_comments.size();
+        break;
+      case '7':
+        n = out.invoice_comments.size();
+        break;
+      default:
+        type = '0', n = out.log.size();
+        break;
+    }
+    out.order.emplace_back(type, n);
+  }
+
   void header(const std::string& l) {
     ImportHeader& h = out.header;
     h.waluta = utf8(cols(l, 2, 4));
@@ -96,6 +128,7 @@ struct Reader {
 
   void line(std::string l) {
     if (l.size() < kWidth) l.resize(kWidth, ' ');
+    note(l[0]);
     switch (l[0]) {
       case '1':
         header(l);

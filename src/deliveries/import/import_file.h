@@ -61,6 +61,9 @@ struct ImportFileData {
   std::vector<ImportService> services;
   std::vector<ImportComment> line_comments, invoice_comments;
   std::vector<std::string> log;  // lines of no known type, as shown
+  // Every line in file order: its type ('0' for an unknown one) and its place
+  // in the list of that type (summary, goods, vehicle, ... or log).
+  std::vector<std::pair<char, size_t>> order;
 };
 
 // The number of a field: leading blanks, an optional minus and digits.

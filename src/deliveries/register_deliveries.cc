@@ -5,6 +5,7 @@
 #include "deliveries/dnf_rozl_window.h"
 #include "deliveries/dost_ptw_window.h"
 #include "deliveries/import/diction_window.h"
+#include "deliveries/import/imp_poji_window.h"
 #include "platform/core/registry.h"
 
 namespace qel::deliveries {
@@ -15,6 +16,7 @@ void register_deliveries(Registry& r) {
   register_dnf_pok(r);
   register_dost_ptw(r);
   register_diction(r);
+  register_imp_poji(r);
 }
 
 }  // namespace qel::deliveries

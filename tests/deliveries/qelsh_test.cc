@@ -42,13 +42,20 @@ TEST(DeliveriesFromQelsh, TheSettlementIsDrivenByNameAndTheArchiveStaysOpen) {
       "o.Release()\n"
       "DO arch_pz WITH 0\n"
       "? '[' + arch_pz.Caption + ']'\n"
-      "arch_pz.Release()\n",
+      "arch_pz.Release()\n"
+      "o = CREATEOBJECT('imp_poji', 'I')\n"
+      "? '[' + o.lb_dok.Caption + '|' + o.pole_frm.Value + ']'\n"
+      "o.bt_typ.Click()\n"
+      "? '[' + o.lb_dok.Caption + '|' + o.pole_frm.Value + ']'\n"
+      "o.Release()\n",
       true);
   ASSERT_EQ(r.rc, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("[Dostawa niefakturowana - rozliczenie]"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("[122.00|22%]"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("[Archiwum dokumentów PZ - magazyn: 01  (od dnia: "), std::string::npos)
       << r.out << r.err;
+  EXPECT_NE(r.out.find("[Sprzedaż|IAP]"), std::string::npos) << r.out << r.err;
+  EXPECT_NE(r.out.find("[Zakup|IBX]"), std::string::npos) << r.out << r.err;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "deliveries/dost_ptw_window.h"
 #include "deliveries/import/diction_window.h"
 #include "deliveries/import/imp_poji_window.h"
+#include "deliveries/import/register_import.h"
 #include "platform/core/registry.h"
 
 namespace qel::deliveries {
@@ -17,6 +18,7 @@ void register_deliveries(Registry& r) {
   register_dost_ptw(r);
   register_diction(r);
   register_imp_poji(r);
+  register_import(r);
 }
 
 }  // namespace qel::deliveries

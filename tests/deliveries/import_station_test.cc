@@ -12,6 +12,8 @@
 
 #include "deliveries/deliveries_fixture.h"
 #include "deliveries/import/imp_poji_window.h"
+#include "deliveries/import/purchase_import_posting.h"
+#include "deliveries/import/register_import.h"
 #include "deliveries/import_file_writer.h"
 #include "platform/core/registry.h"
 #include "platform/ui/windowless.h"
@@ -72,26 +74,31 @@ TEST_F(StationTest, RecordedFilesAreNotOfferedAndNoFileLeavesANotice) {
 }
 
 TEST_F(StationTest, ARegisteredFileIsRecordedOnceAndARateOutsideTheListIsRefused) {
-  write("P000005.IAP", 700);
-  write("P000006.IAP");
-  int postings = 0;
-  cx_.registry().add("rej_QEL_s", [&](Context&, std::vector<Value>&) {
-    ++postings;
-    return Value(true);
-  });
+  register_import(cx_.registry());
+  write("P000005.IBX", 700);
+  write("P000006.IBX");
   ImportStation st(cx_, "I");
-  ASSERT_EQ(st.chosen(), "P000005.IAP");
+  st.switch_kind();
+  st.sort_by_name();
+  ASSERT_EQ(st.chosen(), "P000005.IBX");
+  const uint32_t entries = s().reccount("REJ");
   EXPECT_FALSE(st.zarejestruj());
   EXPECT_EQ(dialogs_->last().text, "Niedopuszczalna stawka VAT (7) - rejestracja niemożliwa...");
-  EXPECT_EQ(postings, 0);
+  EXPECT_EQ(s().reccount("REJ"), entries);
   st.choose(2);
-  ASSERT_EQ(st.chosen(), "P000006.IAP");
+  ASSERT_EQ(st.chosen(), "P000006.IBX");
+  const ImportValues read = st.values();
   EXPECT_TRUE(st.zarejestruj());
-  EXPECT_EQ(postings, 1);
+  EXPECT_EQ(dialogs_->last().text, "Faktura zakupu została zarejestrowana...");
+  EXPECT_EQ(s().reccount("REJ"), entries + 1);
   EXPECT_EQ(st.files(), 1);  // the registered file is no longer offered
   ASSERT_TRUE(
-      trade::seek_in(s(), "FST", 1, Value(std::string("P000006.IAP") + std::string(29, ' '))));
+      trade::seek_in(s(), "FST", 1, Value(std::string("P000006.IBX") + std::string(29, ' '))));
   EXPECT_EQ(trade::num(s(), "FST", "rozmiar"), 604);
+  // Posted again (another station's reading of the same file): refused, nothing written.
+  EXPECT_FALSE(post_purchase_import(cx_, read, true));
+  EXPECT_EQ(dialogs_->last().text, "Ten plik został już zarejestrowany...");
+  EXPECT_EQ(s().reccount("REJ"), entries + 1);
 }
 
 TEST_F(StationTest, TheWindowSwitchesKindsAndShowsTheLines) {

@@ -4,6 +4,7 @@
 #include "archive/work_sets.h"
 #include "data/library/cnv_nip.h"
 #include "deliveries/import/import_folder.h"
+#include "deliveries/import/import_values.h"
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -21,6 +22,7 @@ using trade::txt;
 
 namespace {
 
+// FAST's key: the name trimmed, in 40 characters.
 std::string fast_key(const std::string& name) {
   std::string k = text::alltrim(name);
   if (k.size() < 40) k.resize(40, ' ');
@@ -258,33 +260,10 @@ bool ImportStation::zarejestruj() {
       return false;
     }
   }
-  const Value done =
-      shell::lib::run_or_tell(cx_, sales() ? "rej_QEL_s" : "rej_QEL_z", {Value(kind_)});
-  const bool registered = done.is_logical() && done.logical() && usun_po_rej && record_file();
+  publish_import_values(cx_, v_, usun_po_rej);
+  const Value done = shell::lib::run_or_tell(cx_, sales() ? "rej_QEL_s" : "rej_QEL_z");
   set_kind(kind_);
-  return registered;
-}
-
-bool ImportStation::record_file() {
-  store::Session& s = *cx_.session;
-  if (chosen_.empty() || !trade::is_open(s, "FST")) return false;
-  const std::string name = "P" + v_.pole_plk + "." + kind_;
-  trade::FileLock lock(s, "FST");
-  if (!lock.held()) return false;
-  KeepPlace keep(s, "FST");
-  if (trade::seek_in(s, "FST", 1, Value(fast_key(name)))) {
-    cx_.dialogs->tell("Ten plik został już zarejestrowany...", "Nic z tego...", 4);
-    return false;
-  }
-  const DateTime now = cx_.clock().now();
-  if (!s.append_blank("FST") || !s.replace("FST", {{"nazwa", Value(name)},
-                                                   {"data", Value(now.date())},
-                                                   {"godzina", Value(trade::time_of_day(now))},
-                                                   {"time_rej", Value(now)},
-                                                   {"rozmiar", Value(v_.pole_size, 0)}}))
-    return false;
-  s.flush();
-  return true;
+  return done.is_logical() && done.logical();
 }
 
 }  // namespace qel::deliveries

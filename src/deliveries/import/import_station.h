@@ -2,8 +2,7 @@
 // of the import folder not yet recorded in FAST, the chosen one read, its
 // totals and buttons, the corrections of a goods name and of the
 // contractor, and the registration handed to the purchase (rej_QEL_z) or
-// sales (rej_QEL_s) posting by name. A posted file is recorded in FAST,
-// looked for again under FAST's lock, so one file is recorded once.
+// sales (rej_QEL_s) posting by name, which records the file in FAST.
 #pragma once
 #include <string>
 
@@ -51,10 +50,9 @@ class ImportStation {
   // "zapisz" of the goods name below the grid; of the contractor's data.
   void save_goods_name(double indeks, const std::string& nazwa);
   void save_contractor(const std::string (&nazwa)[4], const std::string& nip);
-  // "Zarejestruj"; true when the file was registered and recorded.
+  // "Zarejestruj": the values published and the posting run by name; true
+  // when it posted the file (which it records in FAST when asked).
   bool zarejestruj();
-  // The file recorded in FAST; false when it is there already.
-  bool record_file();
 
  private:
   void reset();

@@ -101,6 +101,23 @@ TEST_F(StationTest, ARegisteredFileIsRecordedOnceAndARateOutsideTheListIsRefused
   EXPECT_EQ(s().reccount("REJ"), entries + 1);
 }
 
+TEST_F(StationTest, CorrectionsNeedTheRightOfTheFilesSide) {
+  write("P000007.IAP");
+  ImportStation st(cx_, "I");
+  ASSERT_EQ(st.chosen(), "P000007.IAP");
+  // A sales file: Z alone is refused, S writes the name.
+  const struct {
+    const char* status;
+    const char* stored;
+  } cases[] = {{"Z", ""}, {"S", "Tarcza przednia"}};
+  for (const auto& c : cases) {
+    cx_.vars->set("has_status", Value(c.status));
+    st.save_goods_name(601, "Tarcza przednia");
+    ASSERT_TRUE(trade::seek_index(s(), "CN", 601));
+    EXPECT_EQ(text::rtrim(trade::txt(s(), "CN", "nazwa")), c.stored) << c.status;
+  }
+}
+
 TEST_F(StationTest, TheWindowSwitchesKindsAndShowsTheLines) {
   write("P000008.IAP");
   write("P000009.IBX", 2300, "EUR");

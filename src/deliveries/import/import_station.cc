@@ -197,9 +197,17 @@ double ImportStation::to_pay() const {
   return r2(v_.br_s - suma_zal);
 }
 
+bool ImportStation::may_correct() const {
+  const char letter = sales() ? 'S' : 'Z';
+  if (trade::var_text(cx_, "has_status").find(letter) != std::string::npos) return true;
+  cx_.dialogs->tell(std::string("Wymagany poziom uprawnień '") + letter + "'...", "Brak dostępu...",
+                    4);
+  return false;
+}
+
 void ImportStation::save_goods_name(double indeks, const std::string& nazwa) {
   store::Session& s = *cx_.session;
-  if (indeks == 0) return;
+  if (indeks == 0 || !may_correct()) return;
   {
     KeepPlace keep(s, "CN");
     if (trade::seek_index(s, "CN", indeks)) {
@@ -223,7 +231,7 @@ void ImportStation::save_goods_name(double indeks, const std::string& nazwa) {
 void ImportStation::save_contractor(const std::string (&nazwa)[4], const std::string& nip) {
   store::Session& s = *cx_.session;
   const char* alias = sales() ? "ODB" : "DST";
-  if (v_.kod_s == 0 || !trade::is_open(s, alias)) return;
+  if (v_.kod_s == 0 || !trade::is_open(s, alias) || !may_correct()) return;
   KeepPlace keep(s, alias);
   if (!trade::seek_in(s, alias, 1, Value(text::str(v_.kod_s, 6)))) return;
   trade::RecordLock lock(s, alias);

@@ -48,6 +48,7 @@ class ImportStation {
   double ilosc_zal = 0, suma_zal = 0;  // left by the review of advances
 
   // "zapisz" of the goods name below the grid; of the contractor's data.
+  // Each needs the right of the file's side: Z for a purchase, S for a sale.
   void save_goods_name(double indeks, const std::string& nazwa);
   void save_contractor(const std::string (&nazwa)[4], const std::string& nip);
   // "Zarejestruj": the values published and the posting run by name; true
@@ -57,6 +58,7 @@ class ImportStation {
  private:
   void reset();
   void purchase_costs();
+  bool may_correct() const;
 
   Context& cx_;
   std::string mode_, kind_, chosen_, notice_;

@@ -79,6 +79,10 @@ ImpPojiWindow::ImpPojiWindow(Context& cx, const std::string& mode)
   connect(ui_->bt_rej, &QPushButton::clicked, this, [this] { rejestruj(); });
   connect(ui_->bt_slow, &QPushButton::clicked, this,
           [this] { shell::lib::run_or_tell(cx_, "diction"); });
+  connect(ui_->bt_zal, &QPushButton::clicked, this, [this] {
+    model_.pokaz_zaliczki();
+    show_file();
+  });
   connect(ui_->bt_naz, &QPushButton::clicked, this, [this] { toggle_name(); });
   connect(ui_->bt_ktr, &QPushButton::clicked, this, [this] { toggle_contractor(); });
   connect(ui_->ch_usun, &QCheckBox::toggled, this, [this](bool on) { model_.usun_po_rej = on; });
@@ -152,6 +156,7 @@ void ImpPojiWindow::show_file() {
   for (const std::string& l : v.log) log += l + "\n";
   ui_->pole_log->setPlainText(q(log));
   ui_->pole_usl->setPlainText(q(v.services));
+  ui_->pole_op->setPlainText(q(model_.advances().box));
   ui_->lb_brutto->setText(amount(v.br_s) + " brutto");
   ui_->pole_razem->setText(amount(model_.to_pay()));
   ui_->bt_rej->setEnabled(model_.register_enabled());

@@ -9,6 +9,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/vars/var_store.h"
 #include "shell/lib/not_built.h"
 #include "trade/posting/numbering.h"
 #include "trade/trade_env.h"
@@ -116,7 +117,7 @@ void ImportStation::reset() {
   v_ = ImportValues();
   v_.pole_frm = kind_;
   chosen_.clear();
-  suma_zal = ilosc_zal = 0;
+  adv_ = ImportAdvances();
   for (const char* a : {"AK_TMP", "TMP_S", "TMP_SPR"}) archive::close_set(cx_, a);
 }
 
@@ -146,6 +147,12 @@ void ImportStation::choose(int row) {
   }
   v_ = read_transaction(cx_, kind_, plk, *bytes, mode_);
   if (!sales()) purchase_costs();
+  if (!v_.stopped) adv_ = count_advances(cx_, sales() ? v_.kod_s : 0);
+}
+
+void ImportStation::pokaz_zaliczki() {
+  if (!advances_enabled() || !sales()) return;
+  review_advances(cx_, v_.kod_s, v_.br_s, adv_);
 }
 
 void ImportStation::purchase_costs() {
@@ -186,15 +193,15 @@ std::string ImportStation::net_caption() const {
 }
 
 bool ImportStation::register_enabled() const {
-  return v_.ok_rej && !chosen_.empty() && v_.br_s != 0 && ilosc_zal == 0;
+  return v_.ok_rej && !chosen_.empty() && v_.br_s != 0 && adv_.ilosc_zal == 0;
 }
 
 bool ImportStation::advances_enabled() const {
-  return v_.ok_rej && !chosen_.empty() && v_.br_s != 0 && ilosc_zal != 0;
+  return v_.ok_rej && !chosen_.empty() && v_.br_s != 0 && adv_.ilosc_zal != 0;
 }
 
 double ImportStation::to_pay() const {
-  return r2(v_.br_s - suma_zal);
+  return r2(v_.br_s - adv_.suma_zal);
 }
 
 bool ImportStation::may_correct() const {
@@ -269,6 +276,9 @@ bool ImportStation::zarejestruj() {
     }
   }
   publish_import_values(cx_, v_, usun_po_rej);
+  cx_.vars->set("suma_zal", Value(adv_.suma_zal, 2));
+  cx_.vars->set("suma_vat", Value(adv_.suma_vat, 2));
+  cx_.vars->set("pole_op", Value(adv_.pole_op));
   const Value done = shell::lib::run_or_tell(cx_, sales() ? "rej_QEL_s" : "rej_QEL_z");
   set_kind(kind_);
   return done.is_logical() && done.logical();

@@ -6,6 +6,7 @@
 #pragma once
 #include <string>
 
+#include "deliveries/import/import_advances.h"
 #include "deliveries/import/import_reading.h"
 
 namespace qel {
@@ -45,7 +46,9 @@ class ImportStation {
   std::string net_caption() const;
 
   bool usun_po_rej = true;
-  double ilosc_zal = 0, suma_zal = 0;  // left by the review of advances
+  const ImportAdvances& advances() const { return adv_; }
+  // "Pokaż zaliczki": the review of a sales file's waiting advances.
+  void pokaz_zaliczki();
 
   // "zapisz" of the goods name below the grid; of the contractor's data.
   // Each needs the right of the file's side: Z for a purchase, S for a sale.
@@ -63,6 +66,7 @@ class ImportStation {
   Context& cx_;
   std::string mode_, kind_, chosen_, notice_;
   ImportValues v_;
+  ImportAdvances adv_;
 };
 
 }  // namespace qel::deliveries

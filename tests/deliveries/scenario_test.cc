@@ -1,7 +1,8 @@
 // The purchase clerk's road on a verified data folder: a PZ taken in
 // before its invoice settled from the archive's button, its ZW viewed and
 // both documents printed; the receipts of the last days listed, one
-// confirmed and handed to the reservation; an IBX and an IAP file read.
+// confirmed and handed to the reservation; an IBX and an IAP file read and
+// posted.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "deliveries/delivery_confirmation.h"
 #include "deliveries/import/import_folder.h"
 #include "deliveries/import/import_reading.h"
+#include "deliveries/import/import_station.h"
 #include "deliveries/import_file_writer.h"
 #include "deliveries/pz_archive.h"
 #include "deliveries/register_deliveries.h"
@@ -40,7 +42,7 @@ class DeliveriesScenario : public DeliveriesTest {
   std::vector<std::string> asked_for;  // procedures the road calls outside this subsystem
 };
 
-TEST_F(DeliveriesScenario, SettledViewedPrintedConfirmedReservedAndFilesRead) {
+TEST_F(DeliveriesScenario, SettledViewedPrintedConfirmedReservedAndFilesPosted) {
   goods(601, {{"nazwa", Value("Tarcza hamulcowa")}, {"kod_prod", Value("TH-1")}});
   card(601, {{"stan", Value(10.0, 3)}});
   rate("EUR", ymd(2024, 3, 1), 4.30, "042/A/NBP/2024");
@@ -117,17 +119,30 @@ TEST_F(DeliveriesScenario, SettledViewedPrintedConfirmedReservedAndFilesRead) {
   write("P000471.IAP",
         {header_line("PLN", "2024-03-05", "2024-04-04", "I", 471, "KLIENT", "Klient").str(),
          goods_line({.linia = 1, .kod_prod = "TH-1", .ilosc = 200, .netto = 40000}).str()});
-  for (const char* kind : {"IBX", "IAP"}) {
-    const auto files = import_files(cx_, kind);
-    ASSERT_EQ(files.size(), 1u) << kind;
-    const auto bytes = read_import_bytes(cx_, files[0].nazwa, kind);
-    ASSERT_TRUE(bytes) << kind;
-    const ImportValues iv = read_transaction(cx_, kind, files[0].numer, *bytes, "I");
-    EXPECT_FALSE(iv.stopped) << kind;
-    EXPECT_TRUE(iv.ok_rej) << kind;
-    s().go(1, "TMP_S");
-    EXPECT_EQ(num(s(), "TMP_S", "indeks"), 601) << kind;
-  }
+  // Each file read in the import window's station and posted: the purchase
+  // raises the stock by 5, the sale takes 2.
+  cx_.vars->set("glob_vat_lista", Value("23,08,05,00,-1,-2"));
+  cx_.vars->declare_array("tb_zali", 1, 4);
+  ASSERT_TRUE(s().append_blank("TAB_KUR"));
+  s().replace("TAB_KUR", {{"waluta", Value("EUR")},
+                          {"data", Value(ymd(2024, 3, 4))},
+                          {"kurs_sr", Value(4.0, 8)},
+                          {"tabela", Value("045/A/NBP/2024")}});
+  const double stan = mg(601, "stan");
+  ImportStation imp(cx_, "I");
+  imp.switch_kind();
+  ASSERT_EQ(imp.chosen(), "P000101.IBX");
+  EXPECT_DOUBLE_EQ(imp.values().pole_kurs, 4.0);
+  ASSERT_TRUE(imp.zarejestruj());
+  EXPECT_DOUBLE_EQ(mg(601, "stan"), stan + 5);
+  imp.switch_kind();
+  ASSERT_EQ(imp.chosen(), "P000471.IAP");
+  ASSERT_TRUE(imp.register_enabled());
+  ASSERT_TRUE(imp.zarejestruj());
+  EXPECT_DOUBLE_EQ(mg(601, "stan"), stan + 3);
+  EXPECT_EQ(imp.files(), 0);
+  EXPECT_EQ(imp.notice(), "Brak plików, które możnaby wczytać...");
+  EXPECT_EQ(s().reccount("FST"), 2u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "archive/keep_place.h"
 #include "archive/work_sets.h"
@@ -92,6 +93,7 @@ class Reading {
     }
     const ImportFileData f = read_import_file(bytes, ImportDictionary::load(s_));
     keep_lines(bytes);
+    KeepPlace keep_cn(s_, "CN"), keep_mg(s_, "MG");
     for (const auto& [type, at] : f.order) {
       if (!line(f, type, at)) {
         v_.ok_rej = false;
@@ -226,10 +228,19 @@ class Reading {
     double ind = 0;
     std::string name;
     {
-      KeepPlace keep(s_, "CN");
-      trade::FileLock lock(s_, "CN");
-      if (trade::seek_in(s_, "CN", 2, Value(key))) {
+      // CN and MG keep their places for the whole reading (run()).
+      // Looked for again under the lock only when missing: another station
+      // may be making the same item.
+      std::optional<trade::FileLock> lock;
+      bool found = trade::seek_in(s_, "CN", 2, Value(key));
+      if (!found) {
+        lock.emplace(s_, "CN");
+        found = lock->held() && trade::seek_in(s_, "CN", 2, Value(key));
+      }
+      if (found) {
         ind = num(s_, "CN", "indeks");
+        name = text::rtrim(txt(s_, "CN", "nazwa"));
+        if (name.empty()) name = text::rtrim(txt(s_, "CN", "nazwa_brd"));
       } else {
         trade::Fields f = {{"kod_prod", Value(text::alltrim(g.kod_prod))},
                            {"nazwa", Value(text::alltrim(g.nazwa).empty() ? g.nazwa_brd : g.nazwa)},
@@ -241,23 +252,20 @@ class Reading {
           if (trade::seek_in(s_, "CN", 2, Value(padded_upper(g.kod_zam, 20))))
             f.emplace_back("zamiennik", Value(g.kod_zam));
         }
-        ind = lock.held() ? trade::new_goods_card(cx_, f) : 0;
+        ind = lock->held() ? trade::new_goods_card(cx_, f) : 0;
         if (ind == 0) {
           cx_.dialogs->tell("Brak wolnego indeksu dla nowego towaru - wczytywanie przerwane...",
                             "Nic z tego...");
           return false;
         }
-      }
-      if (trade::seek_index(s_, "CN", ind)) {
-        name = text::rtrim(txt(s_, "CN", "nazwa"));
-        if (name.empty()) name = text::rtrim(txt(s_, "CN", "nazwa_brd"));
+        if (trade::seek_index(s_, "CN", ind)) {
+          name = text::rtrim(txt(s_, "CN", "nazwa"));
+          if (name.empty()) name = text::rtrim(txt(s_, "CN", "nazwa_brd"));
+        }
       }
     }
     double stan = 0;
-    if (trade::is_open(s_, "MG")) {
-      KeepPlace keep(s_, "MG");
-      if (trade::seek_index(s_, "MG", ind)) stan = num(s_, "MG", "stan");
-    }
+    if (trade::is_open(s_, "MG") && trade::seek_index(s_, "MG", ind)) stan = num(s_, "MG", "stan");
     std::string uwagi;
     if (sales_) {
       const bool short_of = stan < g.ilosc;

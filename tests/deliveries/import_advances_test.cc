@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
 #include <fstream>
 
 #include "deliveries/deliveries_fixture.h"
+#include "deliveries/import/imp_poji_window.h"
 #include "deliveries/import/import_station.h"
 #include "deliveries/import_file_writer.h"
 #include "platform/core/registry.h"
+#include "platform/ui/windowless.h"
 #include "platform/vars/array.h"
 
 namespace qel::deliveries::testing {
@@ -94,6 +100,28 @@ TEST_F(AdvancesTest, WaitingAdvancesAreCountedReviewedAndChosen) {
   EXPECT_EQ(st.advances().box.rfind("Zaliczki do rozliczenia:\n", 0), 0u);
   EXPECT_EQ(st.advances().pole_op, "    11/24/Z   2024.03.01;     12/24/Z   2024.03.02; ");
   EXPECT_TRUE(st.register_enabled());
+}
+
+TEST_F(AdvancesTest, TheWindowReviewsTheAdvancesBeforeItRegisters) {
+  const uint32_t a = advance(100, "NEW", 11, 1);
+  advance(50, "NEW", 12, 2);
+  ui::set_windowless(false);
+  auto* w = new ImpPojiWindow(cx_, "I");
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->show();
+  auto* zal = w->findChild<QPushButton*>("bt_zal");
+  auto* rej = w->findChild<QPushButton*>("bt_rej");
+  EXPECT_TRUE(zal->isEnabled());
+  EXPECT_FALSE(rej->isEnabled());
+  answer(1, {a});
+  QTest::mouseClick(zal, Qt::LeftButton);
+  EXPECT_FALSE(zal->isEnabled());
+  EXPECT_TRUE(rej->isEnabled());
+  EXPECT_TRUE(w->findChild<QPlainTextEdit*>("pole_op")->toPlainText().startsWith(
+      "Zaliczki do rozliczenia:"));
+  EXPECT_EQ(w->findChild<QLineEdit*>("pole_razem")->text(), "899.99");
+  w->close();
+  ui::set_windowless(true);
 }
 
 TEST_F(AdvancesTest, NoPaymentsNothingWaits) {

@@ -4,6 +4,7 @@
 
 #include "deliveries/deliveries_fixture.h"
 #include "deliveries/import_file_writer.h"
+#include "platform/vars/var_store.h"
 
 namespace qel::deliveries::testing {
 namespace {
@@ -52,6 +53,9 @@ TEST_F(ReadingTest, APurchaseFileCreatesWhatIsMissingOnlyOnce) {
   EXPECT_NE(v.kod_s, 0);
   EXPECT_EQ(v.tr_s, ymd(2024, 3, 19));  // a new supplier: the file's due date
   EXPECT_DOUBLE_EQ(trade::var_num(cx_, "ind_fir"), 501);
+  vars::VarStore saved;
+  ASSERT_TRUE(saved.restore(dir_.path() / "IND_FIR.MEM"));
+  EXPECT_DOUBLE_EQ(saved.get("ind_fir").number(), 501);
   ASSERT_TRUE(trade::seek_index(s(), "CN", 501));
   EXPECT_EQ(text::rtrim(txt(s(), "CN", "kod_prod")), "nowy-1");
   EXPECT_EQ(text::rtrim(txt(s(), "CN", "jedn_miary")), "szt.");
@@ -109,7 +113,9 @@ TEST_F(ReadingTest, AFullRangeOfTextItemsStopsTheReading) {
 }
 
 TEST_F(ReadingTest, NoFreeGoodsIndexStopsTheReading) {
-  cx_.vars->set("ind_fir", Value(99999998.0, 0));
+  vars::VarStore one;
+  one.declare("ind_fir", Value(99999998.0, 0));
+  one.save(dir_.path() / "IND_FIR.MEM");  // the file, not the variable, is what counts
   goods(99999998, {{"kod_prod", Value("OSTATNI")}});
   const int before = cards("CN");
   ImportValues v = read_transaction(

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 
 #include "archive/keep_place.h"
 #include "archive/work_sets.h"
+#include "data/files.h"
 #include "deliveries/import/import_dictionary.h"
 #include "deliveries/import/import_file.h"
 #include "deliveries/rate_lookup.h"
@@ -13,6 +15,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/vars/var_store.h"
 #include "trade/posting/new_record.h"
 #include "trade/trade_env.h"
 
@@ -223,6 +226,16 @@ class Reading {
     return true;
   }
 
+  // ind_fir as IND_FIR.MEM holds it: another station may have moved it on.
+  void restore_ind_fir() {
+    const auto file = data::data_file(cx_, "IND_FIR.MEM");
+    std::error_code ec;
+    vars::VarStore one;
+    if (!std::filesystem::exists(file, ec) || !one.restore(file)) return;
+    if (const Value* v = one.find("ind_fir"); v && v->is_number())
+      trade::set_var(cx_, "ind_fir", Value(v->number(), 0));
+  }
+
   bool goods(const ImportGoods& g) {
     const std::string key = padded_upper(g.kod_prod, 20);
     double ind = 0;
@@ -252,6 +265,7 @@ class Reading {
           if (trade::seek_in(s_, "CN", 2, Value(padded_upper(g.kod_zam, 20))))
             f.emplace_back("zamiennik", Value(g.kod_zam));
         }
+        restore_ind_fir();
         ind = lock->held() ? trade::new_goods_card(cx_, f) : 0;
         if (ind == 0) {
           cx_.dialogs->tell("Brak wolnego indeksu dla nowego towaru - wczytywanie przerwane...",

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -136,6 +137,12 @@ TEST_F(StationTest, TheWindowSwitchesKindsAndShowsTheLines) {
   EXPECT_EQ(w->findChild<QLabel*>("lb_dok")->text(), "Zakup");
   EXPECT_EQ(w->findChild<QLabel*>("lb_razem")->text(), "Razem (EUR)");
   EXPECT_EQ(w->findChild<QLabel*>("lb_netto")->text(), "200.00 EUR netto = 800.00 PLN");
+  auto* remarks = w->findChild<QPlainTextEdit*>("pole_uw1");
+  ASSERT_TRUE(remarks->isReadOnly());
+  QTest::mouseDClick(remarks->viewport(), Qt::LeftButton);
+  EXPECT_FALSE(remarks->isReadOnly());
+  QTest::mouseDClick(remarks->viewport(), Qt::LeftButton);
+  EXPECT_TRUE(remarks->isReadOnly());
   QPointer<ImpPojiWindow> alive(w);
   QTest::keyClick(w, Qt::Key_Escape);
   QApplication::processEvents();

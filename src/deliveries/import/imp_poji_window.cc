@@ -87,8 +87,22 @@ ImpPojiWindow::ImpPojiWindow(Context& cx, const std::string& mode)
   connect(ui_->bt_ktr, &QPushButton::clicked, this, [this] { toggle_contractor(); });
   connect(ui_->ch_usun, &QCheckBox::toggled, this, [this](bool on) { model_.usun_po_rej = on; });
   connect(ui_->bt_rez, &QPushButton::clicked, this, [this] { close(); });
+  // The services, remarks and advances boxes: a double click switches each
+  // between read-only and editable; nothing typed there is used.
+  for (QPlainTextEdit* e : {ui_->pole_usl, ui_->pole_uw1, ui_->pole_uw2, ui_->pole_op})
+    e->viewport()->installEventFilter(this);
   show_all();
   set_front_control(ui_->bt_rez);
+}
+
+bool ImpPojiWindow::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonDblClick)
+    for (QPlainTextEdit* box : {ui_->pole_usl, ui_->pole_uw1, ui_->pole_uw2, ui_->pole_op})
+      if (o == box->viewport()) {
+        box->setReadOnly(!box->isReadOnly());
+        return true;
+      }
+  return ui::Window::eventFilter(o, e);
 }
 
 ImpPojiWindow::~ImpPojiWindow() = default;

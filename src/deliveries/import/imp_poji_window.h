@@ -27,6 +27,9 @@ class ImpPojiWindow : public ui::Window {
   void show_all();
   void rejestruj();
 
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
  private:
   void show_files();
   void show_file();

@@ -6,6 +6,7 @@
 #include "crm/register_crm.h"
 #include "data/register_data.h"
 #include "kits/register_kits.h"
+#include "deliveries/register_deliveries.h"
 #include "legacy/register_legacy.h"
 #include "orders/register_orders.h"
 #include "platform/core/context.h"
@@ -57,6 +58,7 @@ void register_all(Context& cx, const std::filesystem::path& program_dir) {
   archive::register_archive(r);
   kits::register_kits(r);
   production::register_production(r);
+  deliveries::register_deliveries(r);
   check_unique(r);
   cx.registry().take(std::move(r));
   ui::attach_objects(cx);

@@ -3,6 +3,7 @@
 #include "orders/pok_zam_window.h"
 #include "orders/zam_lang_window.h"
 #include "orders/zam_num_window.h"
+#include "orders/zam_o_opc_window.h"
 #include "orders/zam_w_window.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
@@ -27,6 +28,7 @@ void add_window(Registry& r, const std::string& name, ui::WindowClass::Make make
 void register_orders2(Registry& r) {
   register_zam_w(r);
   register_pok_zam(r);
+  register_zam_o_opc(r);
   add_window(r, "zam_num", [](Context& cx, std::vector<Value>& a) -> QWidget* {
     const int mag = a.size() > 0 && a[0].is_number() ? static_cast<int>(a[0].number()) : 0;
     const std::string kind = a.size() > 1 && a[1].is_text() ? text::alltrim(a[1].text()) : "";

@@ -5,6 +5,7 @@
 
 #include "data/files.h"
 #include "data/open/open_tables.h"
+#include "orders/customer_text.h"
 #include "orders/order_headers.h"
 #include "orders/order_tables.h"
 #include "orders/printout.h"
@@ -244,13 +245,7 @@ void IssueNotes::sort_by_column(int column) {
 }
 
 std::string IssueNotes::customer_text(double kod) const {
-  store::Session& s = *cx_.session;
-  trade::AreaGuard guard(cx_);
-  if (!trade::is_open(s, "ODB") || !trade::seek_in(s, "ODB", 1, Value(text::str(kod, 6))))
-    return "";
-  auto f = [&](const char* n) { return text::alltrim(txt(s, "ODB", n)); };
-  return f("nazwa_1") + " " + f("nazwa_2") + "\n" + f("nazwa_3") + " " + f("nazwa_4") +
-         "\nNIP: " + f("nip");
+  return customer_description(cx_, kod);
 }
 
 bool IssueNotes::allow_customer_change() {

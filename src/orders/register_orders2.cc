@@ -7,6 +7,7 @@
 #include "orders/zam_num_window.h"
 #include "orders/zam_o_dr_window.h"
 #include "orders/zam_o_opc_window.h"
+#include "orders/zam_o_plk_window.h"
 #include "orders/zam_w_window.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
@@ -35,6 +36,7 @@ void register_orders2(Registry& r) {
   register_anal_zam(r);
   register_zam_filt(r);
   register_zam_o_dr(r);
+  register_zam_o_plk(r);
   add_window(r, "zam_num", [](Context& cx, std::vector<Value>& a) -> QWidget* {
     const int mag = a.size() > 0 && a[0].is_number() ? static_cast<int>(a[0].number()) : 0;
     const std::string kind = a.size() > 1 && a[1].is_text() ? text::alltrim(a[1].text()) : "";

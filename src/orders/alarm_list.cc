@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "orders/cursor_fields.h"
 #include "orders/order_tables.h"
 #include "platform/core/context.h"
 #include "platform/store/copy.h"
@@ -28,18 +29,10 @@ constexpr int kSaleDays = 60;
 constexpr int kOften = 5;
 
 store::Structure alarm_structure() {
-  static const char* kFields[] = {
-      "INDEKS,N,8",      "KOD_PROD,C,20",   "NAZWA,C,50",      "JEDN_MIARY,C,6",
-      "STAN_MIN,N,10,2", "STAN_MAX,N,10,2", "STAN,N,10,2",     "STAN_DP,N,10,2",
-      "SPR,N,10,2",      "ILS,N,5",         "ILZ,N,5",         "GR_RAB,C,2",
-      "GR_KON,C,6",      "KOD_MARKET,C,6",  "CENA_DEW,N,12,2", "STATUS,C,6"};
-  store::Structure out;
-  for (const char* l : kFields) {
-    store::FieldDef d;
-    store::parse_field_line(l, d);
-    out.push_back(d);
-  }
-  return out;
+  return cursor_fields({"INDEKS,N,8", "KOD_PROD,C,20", "NAZWA,C,50", "JEDN_MIARY,C,6",
+                        "STAN_MIN,N,10,2", "STAN_MAX,N,10,2", "STAN,N,10,2", "STAN_DP,N,10,2",
+                        "SPR,N,10,2", "ILS,N,5", "ILZ,N,5", "GR_RAB,C,2", "GR_KON,C,6",
+                        "KOD_MARKET,C,6", "CENA_DEW,N,12,2", "STATUS,C,6"});
 }
 
 bool is_sale(const std::string& kind) {

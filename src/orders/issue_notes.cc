@@ -5,6 +5,7 @@
 
 #include "data/files.h"
 #include "data/open/open_tables.h"
+#include "orders/cursor_fields.h"
 #include "orders/customer_text.h"
 #include "orders/order_headers.h"
 #include "orders/order_tables.h"
@@ -47,20 +48,14 @@ std::string two(int mg) {
 }
 
 store::Structure copy_structure() {
-  static const char* kFields[] = {
-      "INDEKS,N,8",    "SUBKONTO,N,5",      "KOD_PROD,C,20",     "NAZWA,C,50",     "NAZWA_BRD,C,50",
-      "ILOSC,N,12,3",  "REALIZACJA,N,12,3", "REZERWACJA,N,12,3", "CENAR,N,16,2",   "NUM_EWID,N,6",
-      "DATA,D,8",      "GODZINA,C,5",       "LINE_DR,C,1",       "STATUS,C,1",     "CENAS,N,16,2",
-      "RABAT,N,6,1",   "RABAT_DOD,N,6,1",   "VAT,N,2",           "KOMENT,C,100",   "KMT,C,100",
-      "KOD,C,1",       "PKWIU,C,1",         "LOKAL,C,10",        "JEDN_MIARY,C,6", "WG_ZAM,C,20",
-      "DOKUMENT,C,20", "LOKAL_REZ,C,20",    "REKORD,N,8"};
-  store::Structure out;
-  for (const char* l : kFields) {
-    store::FieldDef d;
-    store::parse_field_line(l, d);
-    out.push_back(d);
-  }
-  return out;
+  return cursor_fields(
+      {"INDEKS,N,8",      "SUBKONTO,N,5",  "KOD_PROD,C,20",     "NAZWA,C,50",
+       "NAZWA_BRD,C,50",  "ILOSC,N,12,3",  "REALIZACJA,N,12,3", "REZERWACJA,N,12,3",
+       "CENAR,N,16,2",    "NUM_EWID,N,6",  "DATA,D,8",          "GODZINA,C,5",
+       "LINE_DR,C,1",     "STATUS,C,1",    "CENAS,N,16,2",      "RABAT,N,6,1",
+       "RABAT_DOD,N,6,1", "VAT,N,2",       "KOMENT,C,100",      "KMT,C,100",
+       "KOD,C,1",         "PKWIU,C,1",     "LOKAL,C,10",        "JEDN_MIARY,C,6",
+       "WG_ZAM,C,20",     "DOKUMENT,C,20", "LOKAL_REZ,C,20",    "REKORD,N,8"});
 }
 
 bool create_copy(Context& cx) {
@@ -543,11 +538,8 @@ bool IssueNotes::build_print_cursor() {
   s.select(0);
   // The copy, with the line number and gross price the sales layouts print.
   store::Structure fields = copy_structure();
-  for (const char* l : {"LICZ_PORZ,N,5", "CENAT,N,16,2"}) {
-    store::FieldDef d;
-    store::parse_field_line(l, d);
+  for (const store::FieldDef& d : cursor_fields({"LICZ_PORZ,N,5", "CENAT,N,16,2"}))
     fields.push_back(d);
-  }
   if (!s.create_cursor("DOK_DR", fields)) return false;
   std::vector<shell::lib::VatLine> vat;
   s.scan(*s.area(kNoteCopy), [&] {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "orders/cursor_fields.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
@@ -22,16 +23,9 @@ constexpr double kCap = 999999999;
 constexpr int kShownAbove = 20;
 
 store::Structure history_structure() {
-  static const char* kFields[] = {
-      "TYP_ZAM,C,1", "KONTRAHENT,N,8", "ILOSC,N,12,3",    "REALIZACJA,N,12,3", "REZERWACJA,N,12,3",
-      "DATA,D,8",    "DATA_REAL,D,8",  "KOMENTARZ,C,200", "NUM_EWID,N,6",      "GODZINA,C,5"};
-  store::Structure out;
-  for (const char* l : kFields) {
-    store::FieldDef d;
-    store::parse_field_line(l, d);
-    out.push_back(d);
-  }
-  return out;
+  return cursor_fields({"TYP_ZAM,C,1", "KONTRAHENT,N,8", "ILOSC,N,12,3", "REALIZACJA,N,12,3",
+                        "REZERWACJA,N,12,3", "DATA,D,8", "DATA_REAL,D,8", "KOMENTARZ,C,200",
+                        "NUM_EWID,N,6", "GODZINA,C,5"});
 }
 
 // "1234/23/_01".

@@ -5,6 +5,7 @@
 
 #include "data/files.h"
 #include "data/open/siblings.h"
+#include "orders/cursor_fields.h"
 #include "orders/order_tables.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
@@ -28,15 +29,7 @@ constexpr const char* kNic = "Nic z tego...";
 constexpr const char* kLate = "Spóźniłeś się, naciśnij guzik 'odśwież'...";
 
 store::Structure list_structure() {
-  static const char* kFields[] = {"ZLECENIE,N,6", "DATA,D,8", "NR_NADWOZ,C,20", "POJAZD,C,30",
-                                  "PLIK,C,12"};
-  store::Structure out;
-  for (const char* l : kFields) {
-    store::FieldDef d;
-    store::parse_field_line(l, d);
-    out.push_back(d);
-  }
-  return out;
+  return cursor_fields({"ZLECENIE,N,6", "DATA,D,8", "NR_NADWOZ,C,20", "POJAZD,C,30", "PLIK,C,12"});
 }
 
 std::vector<std::string> files_matching(const fs::path& dir, const std::string& mask) {

@@ -4,6 +4,7 @@
 #include "orders/pok_alarm_window.h"
 #include "orders/pok_zam_window.h"
 #include "orders/zam_czm_window.h"
+#include "orders/zam_eksp_window.h"
 #include "orders/zam_filt_window.h"
 #include "orders/zam_lang_window.h"
 #include "orders/zam_num_window.h"
@@ -41,6 +42,7 @@ void register_orders2(Registry& r) {
   register_zam_o_plk(r);
   register_zam_czm(r);
   register_pok_alarm(r);
+  register_zam_eksp(r);
   add_window(r, "zam_num", [](Context& cx, std::vector<Value>& a) -> QWidget* {
     const int mag = a.size() > 0 && a[0].is_number() ? static_cast<int>(a[0].number()) : 0;
     const std::string kind = a.size() > 1 && a[1].is_text() ? text::alltrim(a[1].text()) : "";

@@ -17,8 +17,8 @@
 #include "shell/lib/resources.h"
 #include "shell/services/state.h"
 #include "trade/documents/prices.h"
-#include "trade/trade_env.h"
 #include "trade/documents/print_choice.h"
+#include "trade/trade_env.h"
 
 namespace qel::orders {
 
@@ -48,18 +48,6 @@ std::string logo(Context& cx, const std::string& folder, const char* name) {
   return fs::exists(p, ec) ? p.string() : std::string();
 }
 
-void logos(Context& cx) {
-  std::string folder = var_text(cx, "mb_logo_pth");
-  const int mg = static_cast<int>(var_num(cx, "mag_akt", 1));
-  if (mg >= 1 && mg <= 8) {
-    const std::string own = var_text(cx, "mb_logo_p" + std::to_string(mg));
-    if (!logo(cx, own, "logo0.jpg").empty() || !logo(cx, own, "logo1.jpg").empty()) folder = own;
-  }
-  set_var(cx, "src_l0", Value(logo(cx, folder, "logo0.jpg")));
-  set_var(cx, "src_l1", Value(logo(cx, folder, "logo1.jpg")));
-  set_var(cx, "src_l2", Value(logo(cx, folder, "logo2.jpg")));
-}
-
 // The delivery address, operator data and serial number of a partner's info.
 void info_parts(Context& cx, const std::string& info) {
   for (int i = 1; i <= 5; ++i) set_var(cx, "line_del" + std::to_string(i), Value(""));
@@ -82,6 +70,18 @@ void info_parts(Context& cx, const std::string& info) {
 }
 
 }  // namespace
+
+void logos(Context& cx) {
+  std::string folder = var_text(cx, "mb_logo_pth");
+  const int mg = static_cast<int>(var_num(cx, "mag_akt", 1));
+  if (mg >= 1 && mg <= 8) {
+    const std::string own = var_text(cx, "mb_logo_p" + std::to_string(mg));
+    if (!logo(cx, own, "logo0.jpg").empty() || !logo(cx, own, "logo1.jpg").empty()) folder = own;
+  }
+  set_var(cx, "src_l0", Value(logo(cx, folder, "logo0.jpg")));
+  set_var(cx, "src_l1", Value(logo(cx, folder, "logo1.jpg")));
+  set_var(cx, "src_l2", Value(logo(cx, folder, "logo2.jpg")));
+}
 
 std::string prepare_order_print(Context& cx, double ktr, const std::string& zz_typ) {
   store::Session& s = *cx.session;

@@ -9,6 +9,7 @@
 #include "deliveries/register_deliveries.h"
 #include "legacy/register_legacy.h"
 #include "orders/register_orders.h"
+#include "orders/register_orders2.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
 #include "platform/ui/window_objects.h"
@@ -46,6 +47,7 @@ void register_all(Context& cx, const std::filesystem::path& program_dir) {
   catalogue::register_catalogue(r);
   contractors::register_contractors(r);
   orders::register_orders(r);
+  orders::register_orders2(r);
   pos::register_pos(r);
   prices::register_prices(r);
   sales::register_sales(r);

@@ -46,5 +46,26 @@ TEST(OrdersFromQelsh, SupplierOrderAndTheProposalWindowByName) {
             "wg aktywnych zleceń serwisowych (dyspozycje bez rezerwacji)\n");
 }
 
+TEST(OrdersFromQelsh, TheNumberingAndTheNotesWindowsByName) {
+  const auto program = qelsh_program();
+  if (!std::filesystem::exists(program)) GTEST_SKIP() << "qelsh is not built";
+  testkit::TempDir dir;
+  data::testing::copy_built_folder(dir.path());
+  const auto r = testkit::run_qelsh(program, dir.path(), "",
+                                    "mag_akt = 1\nhas_user = 'JANK'\nhas_status = 'ADSZ'\n"
+                                    "? open_all()\n? open_mag(1, .F.)\n"
+                                    "o = CREATEOBJECT('zam_num', 1, 'ZO')\n"
+                                    "? o.lb_typ.Caption\n"
+                                    "o.pole_num.Value = '57'\n"
+                                    "o.bt_zapisz.Click()\n"
+                                    "? get_fnum(0, 'ZO')\n"
+                                    "DO zam_w\n"
+                                    "? zam_w.Caption\n",
+                                    true);
+  ASSERT_EQ(r.rc, 0) << r.err;
+  EXPECT_EQ(r.out, ".T.\n.T.\nOstatnie zam.od odbiorców\n58\nWYDANIA WZ - Magazyn nr:  1  -  \n")
+      << r.err;
+}
+
 }  // namespace
 }  // namespace qel::orders

@@ -1,0 +1,179 @@
+#include "orders/alarm_list.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "orders/cursor_fields.h"
+#include "orders/order_tables.h"
+#include "platform/core/context.h"
+#include "platform/store/copy.h"
+#include "platform/store/session.h"
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
+#include "trade/exchange/order_files.h"
+#include "trade/trade_env.h"
+
+namespace qel::orders {
+
+namespace fs = std::filesystem;
+
+using trade::num;
+using trade::txt;
+using trade::val;
+
+namespace {
+
+constexpr int kYear = 360;
+constexpr int kSaleDays = 60;
+constexpr int kOften = 5;
+
+store::Structure alarm_structure() {
+  return cursor_fields({"INDEKS,N,8", "KOD_PROD,C,20", "NAZWA,C,50", "JEDN_MIARY,C,6",
+                        "STAN_MIN,N,10,2", "STAN_MAX,N,10,2", "STAN,N,10,2", "STAN_DP,N,10,2",
+                        "SPR,N,10,2", "ILS,N,5", "ILZ,N,5", "GR_RAB,C,2", "GR_KON,C,6",
+                        "KOD_MARKET,C,6", "CENA_DEW,N,12,2", "STATUS,C,6"});
+}
+
+bool is_sale(const std::string& kind) {
+  static const std::set<std::string> kSales = {"DS", "FF", "FV", "FR", "FB",
+                                               "FE", "RW", "DW", "KM"};
+  return kSales.count(kind) > 0;
+}
+
+struct Turnover {
+  int purchases = 0, sales = 0;
+  double sold = 0;
+};
+
+// The item's lines from today-360 on: one ranged read of tag 1.
+Turnover turnover(store::Session& s, store::WorkArea* obr, double ind, Date today) {
+  Turnover t;
+  if (!obr) return t;
+  const Date start = today.plus_days(-kYear);
+  const bool near = s.near;
+  s.near = true;
+  s.seek(*obr, Value(text::str(ind, 8) + text::dtoc(start)));
+  s.near = near;
+  for (; !s.eof("OBR") && num(s, "OBR", "indeks") == ind; s.skip(1, "OBR")) {
+    const Date d = val(s, "OBR", "data").date();
+    if (d < start) continue;
+    const std::string kind = text::alltrim(txt(s, "OBR", "rodzaj"));
+    if (kind == "PZ") ++t.purchases;
+    if (is_sale(kind) && today.jdn() - d.jdn() < kSaleDays) {
+      ++t.sales;
+      t.sold += num(s, "OBR", "ilosc");
+    }
+  }
+  return t;
+}
+
+std::string two(int mg) {
+  return text::pad_left(std::to_string(mg), 2, '0');
+}
+
+}  // namespace
+
+std::string alarm_caption(Context& cx) {
+  const int mg = static_cast<int>(trade::var_num(cx, "mag_akt", 1));
+  return "Magazyn nr: " + std::to_string(mg) + "  -  " +
+         text::alltrim(trade::var_text(cx, "nmg_" + two(mg)));
+}
+
+bool create_alarm_list(Context& cx) {
+  store::Session& s = *cx.session;
+  trade::AreaGuard guard(cx);
+  if (const int a = s.area_of(kAlarms)) s.close(a);
+  s.select(0);
+  return s.create_cursor(kAlarms, alarm_structure());
+}
+
+AlarmResult build_alarm_list(Context& cx, const AlarmChoice& c,
+                             const std::function<void(int)>& progress) {
+  store::Session& s = *cx.session;
+  AlarmResult r;
+  trade::AreaGuard guard(cx);
+  if (!create_alarm_list(cx)) return r;
+  store::WorkArea* mg = s.area(s.area_of("MG"));
+  if (!mg) return r;
+  store::WorkArea* cn = s.area(s.area_of("CN"));
+  store::WorkArea* dew = s.area(s.area_of("DEW"));
+  store::WorkArea* obr = s.area(s.area_of("OBR"));
+  if (cn) s.set_order(*cn, 1);
+  if (dew) s.set_order(*dew, 1);
+  if (obr) s.set_order(*obr, 1);
+  const int mg_order = s.order_number(*mg);
+  s.set_order(*mg, 1);
+  const Date today = cx.clock().today();
+  for (bool more = s.go_top("MG"); more && !s.eof("MG"); more = s.skip(1, "MG")) {
+    ++r.examined;
+    if (progress) progress(r.examined);
+    const double ind = num(s, "MG", "indeks");
+    const uint32_t card = s.recno("MG");
+    const bool goods = cn && s.seek(*cn, Value(text::str(ind, 8)));
+    const double cena_dew =
+        dew && s.seek(*dew, Value(text::str(ind, 8))) ? num(s, "DEW", "cenar") : 0;
+    const Turnover t = turnover(s, obr, ind, today);
+    s.go(card, "MG");
+    const double stan = num(s, "MG", "stan"), stan_dp = num(s, "MG", "stan_dp");
+    const double usable = std::min(stan, stan_dp);
+    const double weekly = t.sold / kSaleDays * 7;
+    const bool marked = goods && num(s, "CN", "znacznik") == 1;
+    bool listed = (c.ch_min && usable < num(s, "MG", "stan_min")) ||
+                  (c.ch_sred && usable < weekly) ||
+                  (c.ch_zero && t.sales >= kOften && usable == 0) ||
+                  (c.ch_kup && t.purchases >= kOften) || (c.ch_znacz && marked) || c.ch_all;
+    if (listed && c.ch_opt && num(s, "MG", "stan_opt") == 0) listed = false;
+    if (!listed) continue;
+    auto g = [&](const char* f) { return goods ? txt(s, "CN", f) : std::string(); };
+    const std::string kod = g("kod_prod");
+    const std::string market = text::left(text::rtrim(g("kod_nc")), 6);
+    s.append_blank(kAlarms);
+    s.replace(kAlarms, {{"indeks", Value(ind, 0)},
+                        {"kod_prod", Value(kod)},
+                        {"nazwa", Value(g("nazwa"))},
+                        {"jedn_miary", Value(g("jedn_miary"))},
+                        {"stan_min", Value(num(s, "MG", "stan_min"), 2)},
+                        {"stan_max", Value(num(s, "MG", "stan_max"), 2)},
+                        {"stan", Value(stan, 2)},
+                        {"stan_dp", Value(stan_dp, 2)},
+                        {"spr", Value(text::round_half(weekly, 2), 2)},
+                        {"ils", Value(t.sales)},
+                        {"ilz", Value(t.purchases)},
+                        {"gr_rab", Value(text::substr(g("uzup"), 2, 2))},
+                        {"gr_kon", Value(text::substr(kod, 3, 3))},
+                        {"kod_market", Value(market)},
+                        {"cena_dew", Value(cena_dew, 2)},
+                        {"status", Value(text::left(market, 3))}});
+    ++r.listed;
+  }
+  s.set_order(*mg, mg_order);
+  s.go_top(kAlarms);
+  return r;
+}
+
+bool send_alarm_list(Context& cx, const std::string& folder) {
+  store::Session& s = *cx.session;
+  const fs::path dir = trade::data_path(cx, text::alltrim(folder));
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) fs::create_directories(dir, ec);
+  if (text::alltrim(folder).empty() || !fs::is_directory(dir, ec)) {
+    tell(cx, "Błędny folder...", "Nic z tego...", 4);
+    return false;
+  }
+  if (!trade::is_open(s, kAlarms)) return false;
+  const int mg = static_cast<int>(trade::var_num(cx, "mag_akt", 1));
+  const std::string name = "stany_" + two(mg);
+  store::CopySpec spec;
+  spec.type = store::CopyType::Xl5;
+  const uint32_t at = s.eof(kAlarms) ? 0 : s.recno(kAlarms);
+  const bool ok = store::copy_to(s, kAlarms, dir / (name + ".xls"), spec);
+  if (at) s.go(at, kAlarms);
+  if (!ok) return false;
+  std::string shown = text::alltrim(folder);
+  if (!shown.empty() && shown.back() != '\\') shown += "\\";
+  if (cx.dialogs) cx.dialogs->tell("Wygenerowano plik: " + shown + name, "Gotowe...", 5);
+  return true;
+}
+
+}  // namespace qel::orders

@@ -83,8 +83,15 @@ int Session::area_of(std::string_view alias) const {
   if (auto it = areas_.find(last_named_);
       it != areas_.end() && text::equal_ignoring_case(it->second->alias, alias))
     return last_named_;
+  // Lookups from code naming several aliases a row alternate: remember each.
+  if (auto it = areas_.find(named_.get(alias));
+      it != areas_.end() && text::equal_ignoring_case(it->second->alias, alias))
+    return last_named_ = it->first;
   for (auto& [n, wa] : areas_)
-    if (text::equal_ignoring_case(wa->alias, alias)) return last_named_ = n;
+    if (text::equal_ignoring_case(wa->alias, alias)) {
+      named_.put(alias, n);
+      return last_named_ = n;
+    }
   // A work area may be named by its letter A..J or by "W<n>"-less number text.
   return 0;
 }

@@ -19,6 +19,7 @@
 
 #include "platform/core/context.h"
 #include "platform/store/index_set.h"
+#include "platform/store/name_cache.h"
 #include "platform/store/order.h"
 #include "platform/store/table.h"
 
@@ -229,6 +230,7 @@ class Session {
   // Failures met under a hold reach the handler after it, with no lock kept.
   std::optional<ErrorSink::Hold> held_errors_;
   mutable int last_named_ = 0;  // the area area_of found last
+  NameCache<64> named_;         // the area each alias was found in
   uint64_t openings_ = 0;
   uint64_t closings_ = 0;  // areas closed or replaced so far
 };

@@ -44,7 +44,16 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 }  // namespace
 
-Session::Session(Context& cx) : cx_(cx) {}
+namespace {
+
+uint64_t next_layout() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
+}  // namespace
+
+Session::Session(Context& cx) : cx_(cx), layout_(next_layout()) {}
 
 Session::~Session() {
   close_all();
@@ -201,6 +210,7 @@ bool Session::use(const std::filesystem::path& file, const UseOptions& opts) {
   }
   WorkArea& ref = *wa;
   ++closings_;  // whatever was open there goes
+  layout_ = next_layout();
   areas_[target] = std::move(wa);
   current_ = target;
   if (ref.indexes) recover_changes(ref);
@@ -254,6 +264,7 @@ void Session::close(int n) {
   it->second->order.reset();
   it->second->indexes.reset();
   ++closings_;
+  layout_ = next_layout();
   areas_.erase(it);
   if (temp) remove_table_files(p);
 }

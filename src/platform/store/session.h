@@ -105,6 +105,9 @@ class Session {
   // hook, an expression) that may have closed it; null otherwise.
   WorkArea* still_open(int number, uint64_t opening);
   std::vector<int> used_areas() const;
+  // Changes whenever a table is opened or closed in any area (unique in the
+  // process): what a name found in an area stands for holds while it stays.
+  uint64_t layout() const { return layout_; }
   // Reads of every open area held until the outermost hold ends (see
   // ReadHold below): each index file checked once under a shared lock kept
   // meanwhile, records read again served from the copies read; nestable.
@@ -233,6 +236,7 @@ class Session {
   NameCache<64> named_;         // the area each alias was found in
   uint64_t openings_ = 0;
   uint64_t closings_ = 0;  // areas closed or replaced so far
+  uint64_t layout_;
 };
 
 // Attaches a new session to the context (cx.session).

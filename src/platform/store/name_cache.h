@@ -20,12 +20,14 @@ class NameCache {
   int get(std::string_view name) const { return at_[slot(name)]; }
   void put(std::string_view name, int where) const { at_[slot(name)] = where; }
 
- private:
+  // Where `name` is kept, whatever the case of its letters.
   static size_t slot(std::string_view name) {
     uint32_t h = 2166136261u;
     for (char c : name) h = (h ^ static_cast<unsigned char>(text::upper_ascii(c))) * 16777619u;
     return (h ^ (h >> 15)) & (Slots - 1);
   }
+
+ private:
   mutable std::array<int, Slots> at_ = [] {
     std::array<int, Slots> a{};
     a.fill(-1);

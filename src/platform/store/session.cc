@@ -96,12 +96,17 @@ int Session::area_of(std::string_view alias) const {
   if (auto it = areas_.find(named_.get(alias));
       it != areas_.end() && text::equal_ignoring_case(it->second->alias, alias))
     return last_named_ = it->first;
+  // Procedures ask row after row whether a table is open that is not: an
+  // alias found nowhere stays so until a table is opened or closed.
+  Missing& m = missing_[NameCache<kMissingSlots>::slot(alias)];
+  if (m.layout == layout_ && text::equal_ignoring_case(m.alias, alias)) return 0;
   for (auto& [n, wa] : areas_)
     if (text::equal_ignoring_case(wa->alias, alias)) {
       named_.put(alias, n);
       return last_named_ = n;
     }
-  // A work area may be named by its letter A..J or by "W<n>"-less number text.
+  m.layout = layout_;
+  m.alias.assign(alias);
   return 0;
 }
 
@@ -210,8 +215,8 @@ bool Session::use(const std::filesystem::path& file, const UseOptions& opts) {
   }
   WorkArea& ref = *wa;
   ++closings_;  // whatever was open there goes
-  layout_ = next_layout();
   areas_[target] = std::move(wa);
+  layout_ = next_layout();
   current_ = target;
   if (ref.indexes) recover_changes(ref);
   if (!opts.idx_files.empty()) {

@@ -7,6 +7,7 @@
 // likewise. GO n goes to record n regardless, as the platform does.
 // At EOF the record number is count + 1 and fields read as blank values.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -234,6 +235,12 @@ class Session {
   std::optional<ErrorSink::Hold> held_errors_;
   mutable int last_named_ = 0;  // the area area_of found last
   NameCache<64> named_;         // the area each alias was found in
+  struct Missing {
+    uint64_t layout = 0;  // the layout it was found missing in
+    std::string alias;
+  };
+  static constexpr int kMissingSlots = 16;
+  mutable std::array<Missing, kMissingSlots> missing_;
   uint64_t openings_ = 0;
   uint64_t closings_ = 0;  // areas closed or replaced so far
   uint64_t layout_;

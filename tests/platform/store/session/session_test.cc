@@ -112,6 +112,9 @@ TEST_F(SessionTest, AliasesAndAreas) {
 TEST_F(SessionTest, AliasesAndFieldsFollowTablesThatMove) {
   Structure other = {{"NAZWA", 'C', 5, 0}, {"KOD", 'C', 3, 0}};
   ASSERT_TRUE(Table::create(dir / "inna.dbf", other, cx.errors()));
+  // Asked for while not open, twice: still found once it is.
+  EXPECT_EQ(session->area_of("INNA"), 0);
+  EXPECT_EQ(session->area_of("inna"), 0);
   ASSERT_TRUE(session->use("inna", in_area(3)));
   struct Step {
     const char* alias;

@@ -4,9 +4,9 @@
 // The table store and the command interpreter implement it, so the
 // evaluator depends on neither.
 //
-// Names arrive in lower case, aliases in upper case. Fields are resolved
-// once to a slot and then read by slot, so that a key expression evaluated
-// for every record does no lookup by name.
+// Names arrive in lower case, aliases in upper case. Fields and variables
+// are resolved once to a slot or handle and then read by it, so that an
+// expression evaluated for every record does no lookup by name.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -62,6 +62,11 @@ struct FieldSlot {
   int slot = -1;
 };
 
+struct VarHandle {
+  const void* var = nullptr;  // the environment's own
+  bool array = false;
+};
+
 class Env {
  public:
   virtual ~Env() = default;
@@ -74,13 +79,21 @@ class Env {
   virtual FieldSlot resolve_field(std::string_view alias, std::string_view name) = 0;
   // The value of a resolved field in its area's current record.
   virtual bool field_value(int slot, Value& out) = 0;
-  // Changes whenever a slot handed out earlier may mean something else (a
-  // table opened or closed, the current area selected anew). A compiled
-  // expression keeps its slots for one environment object at one epoch.
+  // Changes whenever a slot or handle given out earlier may mean something
+  // else (a table opened or closed, the current area selected anew, a
+  // variable made or released). A compiled expression keeps its bindings for
+  // one environment object at one epoch: for a whole run over many rows.
   virtual uint64_t binding_epoch() const { return 0; }
 
   // --- memory variables and arrays
   virtual std::optional<Value> variable(std::string_view name) = 0;
+  // Variables bound like fields, where binds_variables(): what a name holds
+  // stays what bind_variable() found for as long as binding_epoch() stays
+  // (no variable at all when `var` is null), so an expression evaluated per
+  // row looks no name up; bound_variable() reads a found one.
+  virtual bool binds_variables() const { return false; }
+  virtual VarHandle bind_variable(std::string_view /*name*/) { return {}; }
+  virtual void bound_variable(const void* /*var*/, Value& /*out*/) {}
   virtual bool set_variable(std::string_view name, const Value& v) = 0;
   virtual bool is_array(std::string_view /*name*/) { return false; }
   // Elements count from 1; `col` is 0 for a single subscript (the n-th element

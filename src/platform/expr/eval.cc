@@ -89,19 +89,26 @@ bool Evaluator::eval(int32_t i, Value& out) {
   }
 }
 
-const FieldSlot& Evaluator::bind(const Node& n) {
-  uint64_t epoch = env_.binding_epoch();
-  if (n.bound_env != &env_ || n.bound_epoch != epoch) {
-    n.bound = env_.resolve_field(n.alias, n.name);
-    n.bound_env = &env_;
-    n.bound_epoch = epoch;
-  }
-  return n.bound;
+// What the node names, bound once for this environment until its epoch
+// changes: a run over many rows looks each name up once.
+const Node& Evaluator::bound(const Node& n) {
+  const uint64_t epoch = env_.binding_epoch();
+  if (n.bound_env == &env_ && n.bound_epoch == epoch) return n;
+  n.bound = {};
+  n.bound_var = {};
+  n.bound_proc = nullptr;
+  if (n.op == Op::Name || n.op == Op::Field) n.bound = env_.resolve_field(n.alias, n.name);
+  const bool names_variable = n.op == Op::Var || n.op == Op::Ref || n.op == Op::Call ||
+                              (n.op == Op::Name && n.bound.status != FieldSlot::kFound);
+  if (names_variable && env_.binds_variables()) n.bound_var = env_.bind_variable(n.name);
+  n.bound_env = &env_;
+  n.bound_epoch = epoch;
+  return n;
 }
 
 // A bare name is a field of the current area first, then a memory variable.
 bool Evaluator::name(const Node& n, Value& out) {
-  const FieldSlot& s = bind(n);
+  const FieldSlot& s = bound(n).bound;
   if (s.status == FieldSlot::kFound) return field_value(s.slot, n.name, out);
   return variable(n, out);
 }
@@ -117,7 +124,7 @@ bool Evaluator::field_value(int slot, std::string_view name, Value& out) {
 }
 
 bool Evaluator::field(const Node& n, Value& out) {
-  const FieldSlot& s = bind(n);
+  const FieldSlot& s = bound(n).bound;
   if (s.status == FieldSlot::kNoAlias) {
     // name.property of a window when no table is open under that alias
     std::string head;
@@ -132,6 +139,12 @@ bool Evaluator::field(const Node& n, Value& out) {
 }
 
 bool Evaluator::variable(const Node& n, Value& out) {
+  if (env_.binds_variables()) {
+    const VarHandle& h = bound(n).bound_var;
+    if (!h.var) return not_found(why_, n.name);
+    env_.bound_variable(h.var, out);
+    return true;
+  }
   std::optional<Value> v = env_.variable(n.name);
   if (!v) return not_found(why_, n.name);
   out = std::move(*v);
@@ -165,13 +178,16 @@ bool Evaluator::element(const Node& n, Value& out) {
 
 // name(…): an element when `name` is an array, else a registered procedure.
 bool Evaluator::call(const Node& n, Value& out) {
-  if (!n.args.empty() && n.args.size() <= 2 && env_.is_array(n.name)) return element(n, out);
+  const bool array = env_.binds_variables() ? bound(n).bound_var.array : env_.is_array(n.name);
+  if (!n.args.empty() && n.args.size() <= 2 && array) return element(n, out);
   return procedure(n, out);
 }
 
 bool Evaluator::procedure(const Node& n, Value& out) {
   Context& cx = env_.context();
-  const Procedure* proc = cx.registry().find(n.name);
+  // Registered procedures stay where they are: one found is kept.
+  if (!bound(n).bound_proc) n.bound_proc = cx.registry().find(n.name);
+  const Procedure* proc = n.bound_proc;
   if (!proc)
     return why_.set(err::kUnknownFunction,
                     "Nieznana funkcja lub procedura '" + name_upper(n.name) + "'.");

@@ -33,7 +33,7 @@ class Evaluator {
   bool store(const Node& n, Value& out);
   bool logic(const Node& n, Value& out);
   bool subscripts(const Node& n, int& row, int& col);
-  const FieldSlot& bind(const Node& n);
+  const Node& bound(const Node& n);
 
   const Program& p_;
   Env& env_;

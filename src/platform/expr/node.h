@@ -1,12 +1,13 @@
 // The compiled form of an expression: a tree of nodes kept in one vector,
 // children by index. Names are resolved as far as compiling can: function
-// names to built-ins or store functions; fields to slots on first
-// evaluation, kept until the environment's binding epoch changes.
+// names to built-ins or store functions; fields, variables and procedures
+// on first evaluation, kept until the environment's binding epoch changes.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/core/registry.h"
 #include "platform/core/value.h"
 #include "platform/expr/env.h"
 
@@ -58,10 +59,14 @@ struct Node {
   const Builtin* fn = nullptr;
   StoreFn store = StoreFn::Recno;
 
-  // Field binding, valid for `bound_env` at `bound_epoch`.
+  // Bindings, valid for `bound_env` at `bound_epoch`: the field (Name,
+  // Field), the variable (Name, Var, Ref, Call) and a Call's procedure (a
+  // missing one is looked for again).
   mutable const Env* bound_env = nullptr;
   mutable uint64_t bound_epoch = 0;
   mutable FieldSlot bound;
+  mutable VarHandle bound_var;
+  mutable const Procedure* bound_proc = nullptr;
 };
 
 struct Program {

@@ -147,7 +147,6 @@ bool Interpreter::run(std::string_view statement) {
                    "Nie znaleziono zmiennej '" + text::upper(missing) + "'.", text);
     return false;
   }
-  impl_->env->invalidate();
   Reader r(*expanded);
   Stmt st{*impl_, r, *expanded};
   int before = errors.count();
@@ -156,7 +155,6 @@ bool Interpreter::run(std::string_view statement) {
   // An error met deep inside (a damaged page on a walk, a memo that cannot
   // be read) fails the statement even when the command went on to its end.
   ok = ok && errors.count() == before;
-  impl_->env->invalidate();
   return ok;
 }
 

@@ -251,8 +251,15 @@ DbfTable::~DbfTable() {
 }
 
 int DbfTable::field_index(std::string_view name) const {
+  const int known = field_at_.get(name);
+  if (known >= 0 && static_cast<size_t>(known) < structure_.size() &&
+      text::equal_ignoring_case(structure_[static_cast<size_t>(known)].name, name))
+    return known;
   for (size_t i = 0; i < structure_.size(); ++i)
-    if (text::equal_ignoring_case(structure_[i].name, name)) return static_cast<int>(i);
+    if (text::equal_ignoring_case(structure_[i].name, name)) {
+      field_at_.put(name, static_cast<int>(i));
+      return static_cast<int>(i);
+    }
   return -1;
 }
 

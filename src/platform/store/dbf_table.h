@@ -14,6 +14,7 @@
 #include "platform/store/dbf_header.h"
 #include "platform/store/field_codec.h"
 #include "platform/store/memo_file.h"
+#include "platform/store/name_cache.h"
 #include "platform/store/os/os_file.h"
 #include "platform/store/record_cache.h"
 #include "platform/store/table.h"
@@ -190,6 +191,7 @@ class DbfTable final : public Table {
   std::unique_ptr<MemoFile> memo_;
   DbfHeader h_;
   Structure structure_;
+  NameCache<128> field_at_;  // where field_index found each name
   OpenMode mode_ = OpenMode::Shared;
   OpenOptions opts_;
   const Clock* clock_ = nullptr;

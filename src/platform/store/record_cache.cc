@@ -11,14 +11,23 @@ void RecordCache::clear(uint32_t record_len) {
     per_block_ = std::max<uint32_t>(1, static_cast<uint32_t>(kBlockBytes / record_len));
     slots_.clear();
     where_.clear();
+    lit_.clear();
   }
   // The block table keeps its size, so that filling the cache again after
-  // each lock or hold does not grow it anew: only held blocks' entries go.
-  for (uint32_t i = 0; i < slots_.size(); ++i) {
+  // each lock or hold does not grow it anew: only held blocks' entries go,
+  // and of the slots only those filled since the last clear are visited (a
+  // hold over a screenful fills a few of thousands).
+  auto forget = [&](uint32_t i) {
     Slot& s = slots_[i];
     if (s.block < where_.size() && where_[s.block] == i) where_[s.block] = kNone;
     s.live = false;
-  }
+  };
+  if (lit_all_)
+    for (uint32_t i = 0; i < slots_.size(); ++i) forget(i);
+  else
+    for (uint32_t i : lit_) forget(i);
+  lit_.clear();
+  lit_all_ = false;
   hand_ = 0;
   last_ = nullptr;
   filling_ = nullptr;
@@ -134,7 +143,16 @@ void RecordCache::filled(const Span& span) {
   s.n = span.n;
   s.live = true;
   s.used = false;
-  map(s.block, static_cast<uint32_t>(&s - slots_.data()));
+  map(s.block, lit(&s));
+}
+
+uint32_t RecordCache::lit(const Slot* s) {
+  const uint32_t i = static_cast<uint32_t>(s - slots_.data());
+  if (lit_.size() < slots_.size())
+    lit_.push_back(i);
+  else
+    lit_all_ = true;
+  return i;
 }
 
 RecordCache::Slot& RecordCache::take_slot() {
@@ -179,7 +197,7 @@ void RecordCache::put(uint32_t first, uint32_t n, const char* bytes) {
       s->n = 0;
       s->live = true;
       s->used = false;
-      map(block, static_cast<uint32_t>(s - slots_.data()));
+      map(block, lit(s));
     }
     if (at <= s->n) {
       std::memcpy(s->data.get() + size_t{at} * record_len_, bytes + size_t{done} * record_len_,

@@ -83,6 +83,10 @@ class RecordCache {
   std::vector<uint32_t> where_;  // block -> slot, kNone where none
   static constexpr uint32_t kNone = UINT32_MAX;
   void map(uint32_t block, uint32_t slot);
+  // The slot's index, noted as made live since the last clear.
+  uint32_t lit(const Slot* s);
+  std::vector<uint32_t> lit_;
+  bool lit_all_ = false;  // more were made live than noted: clear visits all
   void unmap(uint32_t block);
   size_t hand_ = 0;
   Slot* last_ = nullptr;  // the slot found last: walks stay in one block a while

@@ -44,7 +44,16 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 }  // namespace
 
-Session::Session(Context& cx) : cx_(cx) {}
+namespace {
+
+uint64_t next_layout() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
+}  // namespace
+
+Session::Session(Context& cx) : cx_(cx), layout_(next_layout()) {}
 
 Session::~Session() {
   close_all();
@@ -83,9 +92,21 @@ int Session::area_of(std::string_view alias) const {
   if (auto it = areas_.find(last_named_);
       it != areas_.end() && text::equal_ignoring_case(it->second->alias, alias))
     return last_named_;
+  // Lookups from code naming several aliases a row alternate: remember each.
+  if (auto it = areas_.find(named_.get(alias));
+      it != areas_.end() && text::equal_ignoring_case(it->second->alias, alias))
+    return last_named_ = it->first;
+  // Procedures ask row after row whether a table is open that is not: an
+  // alias found nowhere stays so until a table is opened or closed.
+  Missing& m = missing_[NameCache<kMissingSlots>::slot(alias)];
+  if (m.layout == layout_ && text::equal_ignoring_case(m.alias, alias)) return 0;
   for (auto& [n, wa] : areas_)
-    if (text::equal_ignoring_case(wa->alias, alias)) return last_named_ = n;
-  // A work area may be named by its letter A..J or by "W<n>"-less number text.
+    if (text::equal_ignoring_case(wa->alias, alias)) {
+      named_.put(alias, n);
+      return last_named_ = n;
+    }
+  m.layout = layout_;
+  m.alias.assign(alias);
   return 0;
 }
 
@@ -195,6 +216,7 @@ bool Session::use(const std::filesystem::path& file, const UseOptions& opts) {
   WorkArea& ref = *wa;
   ++closings_;  // whatever was open there goes
   areas_[target] = std::move(wa);
+  layout_ = next_layout();
   current_ = target;
   if (ref.indexes) recover_changes(ref);
   if (!opts.idx_files.empty()) {
@@ -247,6 +269,7 @@ void Session::close(int n) {
   it->second->order.reset();
   it->second->indexes.reset();
   ++closings_;
+  layout_ = next_layout();
   areas_.erase(it);
   if (temp) remove_table_files(p);
 }

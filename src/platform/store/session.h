@@ -7,6 +7,7 @@
 // likewise. GO n goes to record n regardless, as the platform does.
 // At EOF the record number is count + 1 and fields read as blank values.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,6 +20,7 @@
 
 #include "platform/core/context.h"
 #include "platform/store/index_set.h"
+#include "platform/store/name_cache.h"
 #include "platform/store/order.h"
 #include "platform/store/table.h"
 
@@ -104,6 +106,9 @@ class Session {
   // hook, an expression) that may have closed it; null otherwise.
   WorkArea* still_open(int number, uint64_t opening);
   std::vector<int> used_areas() const;
+  // Changes whenever a table is opened or closed in any area (unique in the
+  // process): what a name found in an area stands for holds while it stays.
+  uint64_t layout() const { return layout_; }
   // Reads of every open area held until the outermost hold ends (see
   // ReadHold below): each index file checked once under a shared lock kept
   // meanwhile, records read again served from the copies read; nestable.
@@ -229,8 +234,16 @@ class Session {
   // Failures met under a hold reach the handler after it, with no lock kept.
   std::optional<ErrorSink::Hold> held_errors_;
   mutable int last_named_ = 0;  // the area area_of found last
+  NameCache<64> named_;         // the area each alias was found in
+  struct Missing {
+    uint64_t layout = 0;  // the layout it was found missing in
+    std::string alias;
+  };
+  static constexpr int kMissingSlots = 16;
+  mutable std::array<Missing, kMissingSlots> missing_;
   uint64_t openings_ = 0;
   uint64_t closings_ = 0;  // areas closed or replaced so far
+  uint64_t layout_;
 };
 
 // Attaches a new session to the context (cx.session).

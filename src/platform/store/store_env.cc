@@ -1,5 +1,6 @@
 #include "platform/store/store_env.h"
 
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -42,19 +43,58 @@ bool StoreEnv::field_value(int slot, Value& out) {
   return true;
 }
 
+namespace {
+
+// Epochs are unique in the process: an environment made where an earlier one
+// was cannot take that one's bindings for its own.
+uint64_t next_epoch() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
+}  // namespace
+
+void StoreEnv::invalidate() {
+  epoch_ = next_epoch();
+}
+
 uint64_t StoreEnv::binding_epoch() const {
-  return generation_ * 65536 + static_cast<uint64_t>(cx_.session->current());
+  const Seen now{cx_.session->layout(), cx_.vars->layout(), cx_.session->current()};
+  if (epoch_ == 0 || !(now == seen_)) {
+    seen_ = now;
+    epoch_ = next_epoch();
+  }
+  return epoch_;
 }
 
 // --- variables
 
+namespace {
+
+Value value_of(const vars::Variable& v) {
+  if (const Value* s = v.scalar()) return *s;
+  // An array named without a subscript stands for its first element.
+  const Value* first = v.array()->item(1);
+  return first ? *first : Value(false);
+}
+
+}  // namespace
+
 std::optional<Value> StoreEnv::variable(std::string_view name) {
   const vars::Variable* v = vars().variable(name);
   if (!v) return std::nullopt;
-  if (const Value* s = v->scalar()) return *s;
-  // An array named without a subscript stands for its first element.
-  const Value* first = v->array()->item(1);
-  return first ? *first : Value(false);
+  return value_of(*v);
+}
+
+// A variable stays where it is until one is made or released (the store's
+// layout, part of the epoch).
+expr::VarHandle StoreEnv::bind_variable(std::string_view name) {
+  const vars::Variable* v = vars().variable(name);
+  return {v, v && v->is_array()};
+}
+
+void StoreEnv::bound_variable(const void* var, Value& out) {
+  out = value_of(*static_cast<const vars::Variable*>(var));
 }
 
 bool StoreEnv::set_variable(std::string_view name, const Value& v) {

@@ -5,9 +5,11 @@
 // SET DECIMALS.
 //
 // Slots are area * 1024 + field number and are checked on every read, so a
-// stale slot can give a wrong field but never a dangling one. The binding
-// epoch changes with the current area and with invalidate(), which the
-// interpreter calls before each statement (tables opened or closed since).
+// stale slot can give a wrong field but never a dangling one. Variables are
+// bound to the store's own. The binding epoch changes with the current area,
+// with the session's areas (a table opened or closed), with the variables
+// (one made or released) and with invalidate(), so bindings last a whole
+// run: a grid's refresh, a SCAN, a REPLACE ALL.
 //
 // TAG(), TAGCOUNT(), KEY() and SEEK() read the area's indexes. LUPDATE() and
 // ISREADONLY() are not offered yet (the table does not tell them): 1001.
@@ -36,14 +38,17 @@ class StoreEnv : public expr::Env {
   Session& session() { return *cx_.session; }
   vars::VarStore& vars() { return *cx_.vars; }
 
-  // Tables were opened or closed, or areas changed: bindings are made anew.
-  void invalidate() { ++generation_; }
+  // Bindings are made anew (for a change the counters below do not see).
+  void invalidate();
 
   expr::FieldSlot resolve_field(std::string_view alias, std::string_view name) override;
   bool field_value(int slot, Value& out) override;
   uint64_t binding_epoch() const override;
 
   std::optional<Value> variable(std::string_view name) override;
+  bool binds_variables() const override { return true; }
+  expr::VarHandle bind_variable(std::string_view name) override;
+  void bound_variable(const void* var, Value& out) override;
   bool set_variable(std::string_view name, const Value& v) override;
   bool is_array(std::string_view name) override;
   std::optional<Value> element(std::string_view name, int row, int col) override;
@@ -64,7 +69,14 @@ class StoreEnv : public expr::Env {
   int index_function(expr::StoreFn fn, std::span<const Value> args, Value& out);
 
   Context& cx_;
-  uint64_t generation_ = 1;
+  // What the bindings of epoch_ were made against.
+  struct Seen {
+    uint64_t areas = 0, vars = 0;
+    int current = 0;
+    friend bool operator==(const Seen&, const Seen&) = default;
+  };
+  mutable Seen seen_;
+  mutable uint64_t epoch_ = 0;
 };
 
 }  // namespace qel::store

@@ -1,5 +1,7 @@
 #include "platform/vars/var_store.h"
 
+#include <atomic>
+
 #include "platform/core/context.h"
 #include "platform/vars/name_pattern.h"
 
@@ -23,6 +25,17 @@ bool Selection::takes(std::string_view name) const {
   return false;
 }
 
+namespace {
+
+uint64_t next_layout() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
+}  // namespace
+
+VarStore::VarStore(ErrorSink* errors) : errors_(errors), layout_(next_layout()) {}
+
 std::string VarStore::key_of(std::string_view name) const {
   std::string key = fold_name(name);
   if (aliases_.empty()) return key;
@@ -41,6 +54,7 @@ const size_t* VarStore::slot_of(std::string_view name) const {
 }
 
 void VarStore::put(std::string_view name, Variable v) {
+  layout_ = next_layout();
   if (const size_t* i = slot_of(name)) {
     slots_[*i].var = std::move(v);
     return;
@@ -58,6 +72,7 @@ void VarStore::alias(std::string_view alias, std::string_view target) {
   const std::string from = fold_name(alias);
   const std::string to = key_of(target);
   if (from.empty() || to.empty() || from == to) return;
+  layout_ = next_layout();
   if (auto it = index_.find(from); it != index_.end()) {
     drop(it->second);
     compact();
@@ -121,6 +136,7 @@ void VarStore::set(std::string_view name, Value v) {
 }
 
 void VarStore::drop(size_t i) {
+  layout_ = next_layout();
   index_.erase(fold_name(slots_[i].name));
   slots_[i].live = false;
   slots_[i].var = Variable();
@@ -165,6 +181,7 @@ size_t VarStore::release_except(std::string_view pattern) {
 }
 
 void VarStore::release_all() {
+  layout_ = next_layout();
   slots_.clear();
   index_.clear();
   dead_ = 0;

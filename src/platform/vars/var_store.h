@@ -43,7 +43,7 @@ enum class Restore { Replace, Additive };
 
 class VarStore {
  public:
-  explicit VarStore(ErrorSink* errors = nullptr) : errors_(errors) {}
+  explicit VarStore(ErrorSink* errors = nullptr);
 
   // PUBLIC name = initial: creates the variable, or gives an existing one the
   // new value (an array becomes this scalar).
@@ -80,6 +80,9 @@ class VarStore {
   // Names in creation order, spelt as they were given.
   std::vector<std::string> names() const;
   size_t size() const { return index_.size(); }
+  // Changes whenever a variable is made, replaced as a whole or released
+  // (unique in the process): a Variable* found stays good while it stays.
+  uint64_t layout() const { return layout_; }
 
   // SAVE TO file [ALL LIKE | ALL EXCEPT pattern | list]: replaces the file as a
   // whole with the chosen variables in creation order. An empty selection
@@ -109,6 +112,7 @@ class VarStore {
   std::unordered_map<std::string, size_t> index_;         // folded name -> slot
   std::unordered_map<std::string, std::string> aliases_;  // folded alias -> target as given
   size_t dead_ = 0;
+  uint64_t layout_;
 };
 
 // Gives the context its variable store (cx.vars), reporting to cx.errors().

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "data/catalogue/catalogue.h"
@@ -14,6 +15,7 @@
 #include "platform/core/registry.h"
 #include "platform/store/copy.h"
 #include "platform/store/paths.h"
+#include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -26,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kNone = "000-0000-000000";
+constexpr uint32_t kSlice = kExportSlice;
 
 std::string zero(double n, int width) {
   return zero_filled(n, width);
@@ -66,7 +69,8 @@ bool no_account(const std::string& a) {
 std::vector<uint32_t> records_by_date(store::Session& s, const char* alias, const char* field,
                                       Date from, Date to) {
   std::vector<std::pair<Date, uint32_t>> found;
-  for (s.go_top(alias); !s.eof(alias); s.skip(1, alias)) {
+  store::SliceHold slices(s, kSlice);
+  for (s.go_top(alias); !s.eof(alias); s.skip(1, alias), slices.step()) {
     const Date d = date_of(s, alias, field);
     if (d >= from && d <= to) found.emplace_back(d, s.recno(alias));
   }
@@ -84,7 +88,8 @@ struct Marks {
   std::map<std::string, uint32_t> rows;
 
   Marks(store::Session& ss, std::string src) : s(ss), source(std::move(src)) {
-    for (s.go_top("HIB_ZNAK"); !s.eof("HIB_ZNAK"); s.skip(1, "HIB_ZNAK"))
+    store::SliceHold slices(s, kSlice);
+    for (s.go_top("HIB_ZNAK"); !s.eof("HIB_ZNAK"); s.skip(1, "HIB_ZNAK"), slices.step())
       if (txt(s, "HIB_ZNAK", "zrodlo") == source)
         rows[text::rtrim(txt(s, "HIB_ZNAK", "klucz"))] = s.recno("HIB_ZNAK");
   }
@@ -319,8 +324,9 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
 
   // The lines of the period by their document, and their classes.
   std::map<std::string, std::vector<uint32_t>> lines;
+  std::optional<store::SliceHold> slices(std::in_place, s, kSlice);
   if (is_open(s, "OBR"))
-    for (s.go_top("OBR"); !s.eof("OBR"); s.skip(1, "OBR")) {
+    for (s.go_top("OBR"); !s.eof("OBR"); s.skip(1, "OBR"), slices->step()) {
       const Date d = date_of(s, "OBR", "data");
       if (d < from || d > to) continue;
       lines[sales_line_key(num(s, "OBR", "num_ewid"), d, val(s, "OBR", "time_rej").datetime())]
@@ -328,18 +334,21 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
     }
   std::map<std::string, std::pair<std::string, std::string>> line_class;
   if (classes.ok())
-    for (s.go_top("HIB_KLS"); !s.eof("HIB_KLS"); s.skip(1, "HIB_KLS"))
+    for (s.go_top("HIB_KLS"); !s.eof("HIB_KLS"); s.skip(1, "HIB_KLS"), slices->step())
       line_class[sales_line_key(num(s, "HIB_KLS", "num_ewid"), date_of(s, "HIB_KLS", "data"),
                                 val(s, "HIB_KLS", "time_rej").datetime()) +
                  text::str(num(s, "HIB_KLS", "indeks"), 8)] = {
           text::alltrim(txt(s, "HIB_KLS", "klasa")), text::alltrim(txt(s, "HIB_KLS", "kod_numer"))};
 
+  slices.reset();
   const std::vector<uint32_t> headers = records_by_date(s, "FAKT", "data", from, to);
   size_t next = 0;
   for (Date day = from; day <= to; day = day.plus_days(1)) {
     std::vector<std::string> taken;
     bool any = false;
-    for (; next < headers.size(); ++next) {
+    // The day's documents read in slices; its file and marks go out after.
+    store::SliceHold reads(s, kSlice);
+    for (; next < headers.size(); ++next, reads.step()) {
       s.go(headers[next], "FAKT");
       if (date_of(s, "FAKT", "data") != day) break;
       if (!any) {
@@ -407,9 +416,16 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
       const double rest = r2(gross - classes_total - vat);
       if (rest != 0) p.line("MA", kNone, rest, symbol + number, "");
     }
+    reads.pause();
     if (!any) continue;
     finish_day(cx, run, folder_path(cx, folder), "FS", day, [&] {
-      for (const std::string& k : taken) marks.mark(k, run.today);
+      // A slice of marks under one lock of the table: other stations see
+      // them slice by slice, and no mark waits for a lock of its own.
+      store::SliceHold written(s, kSlice, {"HIB_ZNAK"});
+      for (const std::string& k : taken) {
+        marks.mark(k, run.today);
+        written.step();
+      }
     });
   }
 }

@@ -18,6 +18,7 @@
 // closing message names it. A contractor code above 9999 with the analytic
 // part "0000" gets the 6-digit form (201-0000-010000).
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ class Registry;
 }
 
 namespace qel::trade {
+
+// Documents read, or marks written, under one hold of the reads and of
+// the marks table's lock: between two slices other stations see every mark
+// so far, and the export sees their changes.
+inline constexpr uint32_t kExportSlice = 256;
 
 // What one export run counts across its day loops.
 struct ExportRun {

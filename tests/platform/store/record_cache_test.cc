@@ -126,5 +126,26 @@ TEST(RecordCache, BlocksComeBackWhenTheirNeighboursAreRead) {
   EXPECT_LT(singles, static_cast<int>(kBatches)) << "no more than a pass read record by record";
 }
 
+// A clear forgets every block held, however the slots were filled since the
+// last one: a few of many, every slot once, or slots taken again and again.
+TEST(RecordCache, AClearForgetsEveryBlockHowEverFilled) {
+  struct Case {
+    const char* what;
+    uint32_t blocks;  // put one after another, in a cache of four
+  };
+  const Case cases[] = {{"one", 1}, {"every slot once", 4}, {"slots taken again", 11}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    RecordCache c(4 * RecordCache::kBlockBytes);
+    c.clear(kLen);
+    for (int round = 0; round < 3; ++round) {
+      for (uint32_t b = 0; b < k.blocks; ++b) c.put(b * 40 + 1, 40, records(b * 40 + 1, 40).data());
+      EXPECT_NE(c.find((k.blocks - 1) * 40 + 1), nullptr);
+      c.clear();
+      for (uint32_t b = 0; b < k.blocks; ++b) EXPECT_EQ(c.find(b * 40 + 1), nullptr) << b;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qel::store

@@ -106,6 +106,42 @@ TEST_F(SessionTest, AliasesAndAreas) {
   EXPECT_TRUE(session->used_areas().empty());
 }
 
+// Names found once are remembered: an alias that moves to another area, a
+// name reused by another table and a field of a table opened in its place
+// must all be found where they are now.
+TEST_F(SessionTest, AliasesAndFieldsFollowTablesThatMove) {
+  Structure other = {{"NAZWA", 'C', 5, 0}, {"KOD", 'C', 3, 0}};
+  ASSERT_TRUE(Table::create(dir / "inna.dbf", other, cx.errors()));
+  // Asked for while not open, twice: still found once it is.
+  EXPECT_EQ(session->area_of("INNA"), 0);
+  EXPECT_EQ(session->area_of("inna"), 0);
+  ASSERT_TRUE(session->use("inna", in_area(3)));
+  struct Step {
+    const char* alias;
+    int area;
+    int kod;  // where KOD is in the table under the alias
+  };
+  auto check = [&](std::initializer_list<Step> steps) {
+    for (const Step& st : steps) {
+      SCOPED_TRACE(st.alias);
+      EXPECT_EQ(session->area_of(st.alias), st.area);
+      if (st.area == 0) continue;
+      EXPECT_EQ(session->area(st.alias)->table->field_index("kod"), st.kod);
+      EXPECT_EQ(session->area(st.alias)->table->field_index("NAZWA"), st.kod == 0 ? 1 : 0);
+    }
+  };
+  check({{"towary", 1, 0}, {"INNA", 3, 1}, {"Towary", 1, 0}});
+  session->close(1);
+  session->close(3);
+  // Each alias now names the other's area, and the other's table.
+  ASSERT_TRUE(session->use("inna", in_area(1, "TOWARY")));
+  ASSERT_TRUE(session->use("towary", in_area(3, "INNA")));
+  check({{"towary", 1, 1}, {"inna", 3, 0}, {"TOWARY", 1, 1}});
+  session->close(3);
+  check({{"inna", 0, -1}, {"towary", 1, 1}});
+  EXPECT_EQ(session->area(1)->table->field_index("brak"), -1);
+}
+
 TEST_F(SessionTest, CursorVanishesWhenClosed) {
   ASSERT_TRUE(session->create_cursor("TMP", {{"A", 'N', 5, 0}}));
   std::filesystem::path p = session->cur()->table->path();

@@ -60,6 +60,21 @@ ui::OptionGroup* make_group(QWidget* box, const char* name, const std::vector<st
   return g;
 }
 
+// The group's buttons in columns of `rows` (the long category list would
+// not leave the form room on a small screen); the group still owns them.
+void in_columns(ui::OptionGroup* g, int rows) {
+  auto* inner = new QWidget(g);
+  auto* grid = new QGridLayout(inner);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setVerticalSpacing(0);
+  for (int i = 1; i <= g->count(); ++i) {
+    QRadioButton* b = g->option(i);
+    b->setParent(inner);
+    grid->addWidget(b, (i - 1) % rows, (i - 1) / rows);
+  }
+  g->layout()->addWidget(inner);
+}
+
 constexpr std::pair<const char*, int> kPresets[] = {
     {"dziś", 0},    {"jutro", 1},    {"3 dni", 3},     {"tydzień", 7},
     {"14 dni", 14}, {"miesiąc", 30}, {"pół roku", 180}};
@@ -143,6 +158,7 @@ void TaskEntryWindow::build_groups() {
     kats.push_back("wpłata zaliczki");
   }
   kat_ = make_group(ui_->box_kat, "opc_kat", kats);
+  in_columns(kat_, 6);
   for (int i = static_cast<int>(own_kats_.size()) + 1; own_ && i <= 11; ++i)
     kat_->option(i)->setEnabled(false);
   prior_ =
@@ -244,6 +260,7 @@ void TaskEntryWindow::build_day() {
 void TaskEntryWindow::build_threads() {
   auto* lay = new QGridLayout(ui_->box_watki);
   lay->setContentsMargins(0, 0, 0, 0);
+  lay->setVerticalSpacing(0);
   const char* heads[] = {"Termin", "Status", "Opis", "Zarejestrowano", "Jako zadanie dla"};
   for (int c = 0; c < 5; ++c) lay->addWidget(new QLabel(heads[c], ui_->box_watki), 0, c);
   for (int r = 0; r < kThreadRows; ++r) {

@@ -121,5 +121,33 @@ TEST_F(CrmAtOnce, EachInboxRowOnceAndOneNewCustomer) {
   EXPECT_EQ(with_nip, 1);
 }
 
+TEST_F(CrmAtOnce, BothCorrectOnePersonTheLaterWinsWhole) {
+  add("ODB", {{"kod", Value(42)}, {"nazwa", Value("KLIENT")}});
+  for (const char* n : {"Przed", "Cel", "Po"})
+    add("KNTK", {{"rodzaj", Value("O")}, {"kod", Value(42)}, {"nazwisko", Value(n)}});
+  s().close_all();
+  constexpr int kTimes = 150;
+  const testkit::StationsRun r = run({"contact", "2", std::to_string(kTimes)});
+  ASSERT_TRUE(r.ready && r.ended);
+  for (size_t i = 0; i < r.statuses.size(); ++i) EXPECT_EQ(r.statuses[i], 0) << i + 1;
+  for (int k = 1; k <= 2; ++k) EXPECT_EQ(out_of(k), std::to_string(kTimes)) << k;
+  ASSERT_TRUE(data::open_all(cx_));
+  auto t = [&](uint32_t rec, const char* f) {
+    s().go(rec, "KNTK");
+    return text::rtrim(trade::txt(s(), "KNTK", f));
+  };
+  const std::string w = t(2, "nazwisko") == "Stacja 1" ? "1" : "2";
+  EXPECT_EQ(t(2, "nazwisko"), "Stacja " + w);
+  EXPECT_EQ(t(2, "imie"), "Imię " + w) << "one station's person whole";
+  EXPECT_EQ(t(2, "miasto"), "Miasto " + w);
+  EXPECT_EQ(t(2, "telefon"), std::string(9, w[0]));
+  EXPECT_EQ(t(2, "e_mail"), w + "@stacja.pl");
+  EXPECT_EQ(t(2, "plec"), w == "1" ? "K" : "M");
+  EXPECT_EQ(t(2, "prezes"), w == "2" ? "T" : "N");
+  EXPECT_EQ(t(1, "nazwisko"), "Przed") << "no other person touched";
+  EXPECT_EQ(t(3, "nazwisko"), "Po");
+  EXPECT_EQ(s().reccount("KNTK"), 3u);
+}
+
 }  // namespace
 }  // namespace qel::crm

@@ -1,0 +1,12 @@
+#include "crm/register_crm2.h"
+
+#include "crm/contacts/contact_persons_window.h"
+#include "platform/core/registry.h"
+
+namespace qel::crm {
+
+void register_crm2(Registry& r) {
+  register_contact_persons(r);
+}
+
+}  // namespace qel::crm

@@ -1,12 +1,14 @@
 #include "crm/register_crm2.h"
 
 #include "crm/contacts/contact_persons_window.h"
+#include "crm/export/crm_export_window.h"
 #include "platform/core/registry.h"
 
 namespace qel::crm {
 
 void register_crm2(Registry& r) {
   register_contact_persons(r);
+  register_crm_export(r);
 }
 
 }  // namespace qel::crm

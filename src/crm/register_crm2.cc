@@ -2,6 +2,7 @@
 
 #include "crm/contacts/contact_persons_window.h"
 #include "crm/export/crm_export_window.h"
+#include "crm/vehicle/resignation_window.h"
 #include "platform/core/registry.h"
 
 namespace qel::crm {
@@ -9,6 +10,7 @@ namespace qel::crm {
 void register_crm2(Registry& r) {
   register_contact_persons(r);
   register_crm_export(r);
+  register_resignation(r);
 }
 
 }  // namespace qel::crm

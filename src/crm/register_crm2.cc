@@ -2,6 +2,7 @@
 
 #include "crm/contacts/contact_persons_window.h"
 #include "crm/export/crm_export_window.h"
+#include "crm/vehicle/drive_schedule_window.h"
 #include "crm/vehicle/resignation_window.h"
 #include "platform/core/registry.h"
 
@@ -11,6 +12,7 @@ void register_crm2(Registry& r) {
   register_contact_persons(r);
   register_crm_export(r);
   register_resignation(r);
+  register_drive_schedule(r);
 }
 
 }  // namespace qel::crm

@@ -14,6 +14,7 @@
 #include "crm/records/task_ops.h"
 #include "crm/records/task_text.h"
 #include "crm/strip/time_strip.h"
+#include "crm/vehicle/drive_schedule.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
 #include "platform/store/session.h"
@@ -257,6 +258,15 @@ void TaskEntryWindow::build_day() {
   sl->addWidget(strip_);
 }
 
+void TaskEntryWindow::get_poj() {
+  cx_.vars->set("nr_poj", Value(0));
+  shell::lib::run_or_tell(cx_, "poj_graf", {Value(form_.termin)});
+  const double poj = trade::var_num(cx_, "nr_poj");
+  ui_->pole_poj->setText(poj != 0 ? q(text::alltrim(text::str(poj, 6))) : QString());
+  ui_->pole_poj_opis->setText(q(vehicle_description(cx_, poj)));
+  ui_->pole_kl1->setCurrentText(q(shell::services::cnv_kls(cx_, vehicle_class(cx_, poj))));
+}
+
 void TaskEntryWindow::build_threads() {
   auto* lay = new QGridLayout(ui_->box_watki);
   lay->setContentsMargins(0, 0, 0, 0);
@@ -337,8 +347,7 @@ void TaskEntryWindow::connect_controls() {
   connect(ui_->bt_ktr, &QPushButton::clicked, this, [this] { get_kli(); });
   connect(ui_->bt_ktnt, &QPushButton::clicked, this, [this] { get_ktnt(); });
   connect(ui_->bt_knot, &QPushButton::clicked, this, [this] { get_knot(); });
-  connect(ui_->bt_poj, &QPushButton::clicked, this,
-          [this] { shell::lib::run_or_tell(cx_, "poj_graf", {Value(form_.termin)}); });
+  connect(ui_->bt_poj, &QPushButton::clicked, this, [this] { get_poj(); });
   connect(ui_->bt_zapisz, &QPushButton::clicked, this, [this] { zapisz(); });
   connect(ui_->bt_rezygnacja, &QPushButton::clicked, this, [this] { rezygnacja(); });
   connect(day_grid_, &ui::GridView::row_changed, this, [this] {

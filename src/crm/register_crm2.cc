@@ -1,5 +1,6 @@
 #include "crm/register_crm2.h"
 
+#include "crm/card/client_card_window.h"
 #include "crm/contacts/contact_persons_window.h"
 #include "crm/export/crm_export_window.h"
 #include "crm/vehicle/drive_schedule_window.h"
@@ -13,6 +14,7 @@ void register_crm2(Registry& r) {
   register_crm_export(r);
   register_resignation(r);
   register_drive_schedule(r);
+  register_client_card(r);
 }
 
 }  // namespace qel::crm

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "crm/card/client_card_window.h"
 #include "crm/contacts/contact_persons_window.h"
 #include "crm/export/crm_export_window.h"
 #include "crm/vehicle/drive_schedule_window.h"
@@ -25,6 +26,7 @@ TEST_F(Crm2WindowsFit, EachFitsASmallScreen) {
   windows.emplace_back(new ContactPersonsWindow(cx_, 42));
   windows.emplace_back(new CrmExportWindow(cx_));
   windows.emplace_back(new ResignationWindow(cx_, 0));
+  windows.emplace_back(new ClientCardWindow(cx_, 42));
   windows.emplace_back(new DriveScheduleWindow(cx_, cx_.clock().today()));
   for (const auto& w : windows) {
     const QSize hint = w->sizeHint();

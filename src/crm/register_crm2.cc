@@ -3,6 +3,7 @@
 #include "crm/card/client_card_window.h"
 #include "crm/contacts/contact_persons_window.h"
 #include "crm/export/crm_export_window.h"
+#include "crm/folders/crm_folders_window.h"
 #include "crm/vehicle/drive_schedule_window.h"
 #include "crm/vehicle/resignation_window.h"
 #include "platform/core/registry.h"
@@ -15,6 +16,7 @@ void register_crm2(Registry& r) {
   register_resignation(r);
   register_drive_schedule(r);
   register_client_card(r);
+  register_crm_folders(r);
 }
 
 }  // namespace qel::crm

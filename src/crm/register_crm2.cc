@@ -4,6 +4,7 @@
 #include "crm/contacts/contact_persons_window.h"
 #include "crm/export/crm_export_window.h"
 #include "crm/folders/crm_folders_window.h"
+#include "crm/pickers/employee_picker_window.h"
 #include "crm/vehicle/drive_schedule_window.h"
 #include "crm/vehicle/resignation_window.h"
 #include "platform/core/registry.h"
@@ -17,6 +18,7 @@ void register_crm2(Registry& r) {
   register_drive_schedule(r);
   register_client_card(r);
   register_crm_folders(r);
+  register_employee_picker(r);
 }
 
 }  // namespace qel::crm

@@ -5,6 +5,7 @@
 #include "crm/export/crm_export_window.h"
 #include "crm/folders/crm_folders_window.h"
 #include "crm/pickers/employee_picker_window.h"
+#include "crm/pictures/picture_viewer_window.h"
 #include "crm/vehicle/drive_schedule_window.h"
 #include "crm/vehicle/resignation_window.h"
 #include "platform/core/registry.h"
@@ -19,6 +20,7 @@ void register_crm2(Registry& r) {
   register_client_card(r);
   register_crm_folders(r);
   register_employee_picker(r);
+  register_picture_viewer(r);
 }
 
 }  // namespace qel::crm

@@ -4,6 +4,7 @@
 #include "crm/contacts/contact_persons_window.h"
 #include "crm/export/crm_export_window.h"
 #include "crm/folders/crm_folders_window.h"
+#include "crm/group/client_group_window.h"
 #include "crm/pickers/employee_picker_window.h"
 #include "crm/pictures/picture_viewer_window.h"
 #include "crm/vehicle/drive_schedule_window.h"
@@ -21,6 +22,7 @@ void register_crm2(Registry& r) {
   register_crm_folders(r);
   register_employee_picker(r);
   register_picture_viewer(r);
+  register_client_group(r);
 }
 
 }  // namespace qel::crm

@@ -9,6 +9,8 @@
 #include "crm/pictures/picture_viewer_window.h"
 #include "crm/vehicle/drive_schedule_window.h"
 #include "crm/vehicle/resignation_window.h"
+#include "crm/vehicle/thanks_task_window.h"
+#include "crm/vehicle/vehicle_picker_window.h"
 #include "platform/core/registry.h"
 
 namespace qel::crm {
@@ -23,6 +25,8 @@ void register_crm2(Registry& r) {
   register_employee_picker(r);
   register_picture_viewer(r);
   register_client_group(r);
+  register_vehicle_picker(r);
+  register_thanks_task(r);
 }
 
 }  // namespace qel::crm

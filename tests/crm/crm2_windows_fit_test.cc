@@ -7,8 +7,13 @@
 #include "crm/card/client_card_window.h"
 #include "crm/contacts/contact_persons_window.h"
 #include "crm/export/crm_export_window.h"
+#include "crm/folders/crm_folders_window.h"
+#include "crm/group/client_group_window.h"
+#include "crm/pictures/picture_viewer_window.h"
 #include "crm/vehicle/drive_schedule_window.h"
 #include "crm/vehicle/resignation_window.h"
+#include "crm/vehicle/thanks_task_window.h"
+#include "crm/vehicle/vehicle_picker_window.h"
 #include "crm_fixture.h"
 
 namespace qel::crm {
@@ -27,6 +32,11 @@ TEST_F(Crm2WindowsFit, EachFitsASmallScreen) {
   windows.emplace_back(new CrmExportWindow(cx_));
   windows.emplace_back(new ResignationWindow(cx_, 0));
   windows.emplace_back(new ClientCardWindow(cx_, 42));
+  windows.emplace_back(new ThanksTaskWindow(cx_, 0));
+  windows.emplace_back(new VehiclePickerWindow(cx_, "W"));
+  windows.emplace_back(new ClientGroupWindow(cx_));
+  windows.emplace_back(new CrmFoldersWindow(cx_));
+  windows.emplace_back(new PictureViewerWindow(cx_));
   windows.emplace_back(new DriveScheduleWindow(cx_, cx_.clock().today()));
   for (const auto& w : windows) {
     const QSize hint = w->sizeHint();

@@ -5,6 +5,7 @@
 #include "crm/export/crm_export_window.h"
 #include "crm/folders/crm_folders_window.h"
 #include "crm/group/client_group_window.h"
+#include "crm/letter/thanks_letter_window.h"
 #include "crm/pickers/employee_picker_window.h"
 #include "crm/pictures/picture_viewer_window.h"
 #include "crm/vehicle/drive_schedule_window.h"
@@ -27,6 +28,7 @@ void register_crm2(Registry& r) {
   register_client_group(r);
   register_vehicle_picker(r);
   register_thanks_task(r);
+  register_thanks_letter(r);
 }
 
 }  // namespace qel::crm

@@ -9,6 +9,7 @@
 #include "crm/export/crm_export_window.h"
 #include "crm/folders/crm_folders_window.h"
 #include "crm/group/client_group_window.h"
+#include "crm/letter/thanks_letter_window.h"
 #include "crm/pictures/picture_viewer_window.h"
 #include "crm/vehicle/drive_schedule_window.h"
 #include "crm/vehicle/resignation_window.h"
@@ -37,6 +38,7 @@ TEST_F(Crm2WindowsFit, EachFitsASmallScreen) {
   windows.emplace_back(new ClientGroupWindow(cx_));
   windows.emplace_back(new CrmFoldersWindow(cx_));
   windows.emplace_back(new PictureViewerWindow(cx_));
+  windows.emplace_back(new ThanksLetterWindow(cx_, 0));
   windows.emplace_back(new DriveScheduleWindow(cx_, cx_.clock().today()));
   for (const auto& w : windows) {
     const QSize hint = w->sizeHint();

@@ -10,6 +10,7 @@
 #include "crm/pictures/picture_viewer_window.h"
 #include "crm/vehicle/drive_schedule_window.h"
 #include "crm/vehicle/resignation_window.h"
+#include "crm/vehicle/sales_event_window.h"
 #include "crm/vehicle/thanks_task_window.h"
 #include "crm/vehicle/vehicle_picker_window.h"
 #include "platform/core/registry.h"
@@ -29,6 +30,7 @@ void register_crm2(Registry& r) {
   register_vehicle_picker(r);
   register_thanks_task(r);
   register_thanks_letter(r);
+  register_sales_event(r);
 }
 
 }  // namespace qel::crm

@@ -13,6 +13,7 @@
 #include "crm/pictures/picture_viewer_window.h"
 #include "crm/vehicle/drive_schedule_window.h"
 #include "crm/vehicle/resignation_window.h"
+#include "crm/vehicle/sales_event_window.h"
 #include "crm/vehicle/thanks_task_window.h"
 #include "crm/vehicle/vehicle_picker_window.h"
 #include "crm_fixture.h"
@@ -39,6 +40,7 @@ TEST_F(Crm2WindowsFit, EachFitsASmallScreen) {
   windows.emplace_back(new CrmFoldersWindow(cx_));
   windows.emplace_back(new PictureViewerWindow(cx_));
   windows.emplace_back(new ThanksLetterWindow(cx_, 0));
+  windows.emplace_back(new SalesEventWindow(cx_, "N", 0, 0, 0));
   windows.emplace_back(new DriveScheduleWindow(cx_, cx_.clock().today()));
   for (const auto& w : windows) {
     const QSize hint = w->sizeHint();

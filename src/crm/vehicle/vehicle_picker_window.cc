@@ -225,8 +225,6 @@ void register_vehicle_picker(Registry& r) {
     const ui::WindowClass* c = ui::find_window_class(cx.registry(), "get_sam");
     return c ? (*c)(cx, a) : Value(false);
   });
-  // The vehicle card of the vehicle-sales side: nothing to do in this system.
-  r.add("kor_poj", [](Context&, A) { return Value(true); });
 }
 
 }  // namespace qel::crm

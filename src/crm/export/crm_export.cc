@@ -1,6 +1,9 @@
 #include "crm/export/crm_export.h"
 
+#include <iterator>
 #include <system_error>
+#include <unordered_map>
+#include <vector>
 
 #include "crm/records/order_keep.h"
 #include "crm/records/task_ops.h"
@@ -71,7 +74,8 @@ class ExportRun {
  public:
   ExportRun(Context& cx, const ExportForm& f, bool extra,
             const std::function<void(uint32_t, uint32_t)>& progress)
-      : cx_(cx), s_(*cx.session), f_(f), extra_(extra), progress_(progress) {
+      : s_(*cx.session), wa_(*s_.area(kCrm)), f_(f), extra_(extra), progress_(progress) {
+    for (const Column& c : kColumns) columns_.push_back(wa_.table->field_index(c.name));
     total_ = s_.reccount(kCrm);
     s_.go_top(kCrm);
   }
@@ -95,7 +99,14 @@ class ExportRun {
   uint32_t repaired() const { return repaired_; }
 
  private:
-  std::string code(const char* field) { return text::alltrim(trade::txt(s_, kCrm, field)); }
+  // Fields are read by their place, looked up once per name: the export
+  // visits every record of a large table.
+  Value get(const char* field) {
+    auto [it, fresh] = places_.try_emplace(field, -1);
+    if (fresh) it->second = wa_.table->field_index(field);
+    return it->second < 0 ? Value() : wa_.table->get(it->second);
+  }
+  std::string code(const char* field) { return text::alltrim(get(field).text()); }
 
   // The code, written as `fix` first when it is not valid.
   std::string repaired(const char* field, int n, const char* fix) {
@@ -113,7 +124,7 @@ class ExportRun {
     for (int i = 0; i < 4; ++i)
       if (st == kStatus[i]) si = i;
     if (si < 0 || !f_.status[static_cast<size_t>(si)]) return false;
-    const int kat = static_cast<int>(trade::num(s_, kCrm, "kategoria"));
+    const int kat = static_cast<int>(get("kategoria").number());
     int box = -1;
     for (int i = 0; i < 11 && box < 0; ++i)
       if (f_.kat_code[static_cast<size_t>(i)] == kat) box = i;
@@ -122,7 +133,7 @@ class ExportRun {
     if (kat == 5 && !ticked_code(repaired("jak_in", 5, "4"), f_.zrodlo.data(), 5)) return false;
     if (!ticked_code(repaired("priorytet", 5, "1"), f_.priorytet.data(), 5)) return false;
     if (f_.wybrany) {
-      if (trade::num(s_, kCrm, "pracownik") != f_.pracownik) return false;
+      if (get("pracownik").number() != f_.pracownik) return false;
     } else if (!f_.dla[0]) {
       static const char* kDla[] = {"QEL", "VUD", "YOP", "HIB"};
       const std::string p = code("przeznacz");
@@ -130,9 +141,9 @@ class ExportRun {
       for (int i = 0; i < 4; ++i) ok = ok || (p == kDla[i] && f_.dla[static_cast<size_t>(i + 1)]);
       if (!ok) return false;
     }
-    const DateTime rej = trade::val(s_, kCrm, "time_rej").datetime();
+    const DateTime rej = get("time_rej").datetime();
     if (!within(rej.empty() ? Date() : rej.date(), f_.rej_od, f_.rej_do)) return false;
-    if (!within(trade::val(s_, kCrm, "termin").date(), f_.ter_od, f_.ter_do)) return false;
+    if (!within(get("termin").date(), f_.ter_od, f_.ter_do)) return false;
     if (st == "OLD") {
       if (!ticked_code(repaired("jak_out", 5, "4"), f_.sposob.data(), 5)) return false;
       if (!ticked_code(repaired("poziom", 5, "3"), f_.ocena.data(), 5)) return false;
@@ -142,14 +153,15 @@ class ExportRun {
 
   void fill(transfer::Row& row) {
     row.clear();
-    for (const Column& c : kColumns) {
-      const std::string name = c.name;
+    for (size_t i = 0; i < std::size(kColumns); ++i) {
+      const Column& c = kColumns[i];
+      const std::string_view name = c.name;
+      const Value v = columns_[i] < 0 ? Value() : wa_.table->get(columns_[i]);
       if (name == "czas") {
-        row.push_back(Value(text::round_half(trade::num(s_, kCrm, "czas") / 60.0, 1), 1));
+        row.push_back(Value(text::round_half(v.number() / 60.0, 1), 1));
       } else if (name == "tresc" || name == "tresc_akt" || name == "tresc_kon") {
-        row.push_back(Value(text::left(memo_line(trade::txt(s_, kCrm, c.name)), 250)));
+        row.push_back(Value(text::left(memo_line(v.text()), 250)));
       } else {
-        const Value v = shell::lib::field_or(s_, kCrm, c.name, Value());
         row.push_back(c.type == 'C'
                           ? Value(text::left(text::rtrim(v.text()), static_cast<size_t>(c.len)))
                           : v);
@@ -160,8 +172,10 @@ class ExportRun {
         row.push_back(c.type == 'T' ? Value(DateTime()) : Value(std::string()));
   }
 
-  Context& cx_;
   store::Session& s_;
+  store::WorkArea& wa_;
+  std::vector<int> columns_;  // each column's place in CRM, -1 when it lacks it
+  std::unordered_map<const char*, int> places_;
   const ExportForm& f_;
   bool extra_;
   const std::function<void(uint32_t, uint32_t)>& progress_;

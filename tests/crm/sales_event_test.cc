@@ -169,5 +169,49 @@ TEST_F(SalesEventTest, WindowDefaultsDayAndResignationOnClosing) {
   EXPECT_EQ(resigned.size(), 1u) << "a save opens no resignation";
 }
 
+TEST_F(SalesEventTest, CalendarContractAndEmployeeButtons) {
+  make_table("PRAC", {{"KOD", 'N', 6}, {"IMIE", 'C', 20}, {"NAZWISKO", 'C', 30}},
+             {{"prac1", "STR(kod,6)"}});
+  row("PRAC", {{"kod", Value(12)}, {"imie", Value("Ola")}, {"nazwisko", Value("Lis")}});
+  task({{"status", Value("NEW")},
+        {"pracownik", Value(12)},
+        {"termin", Value(*Date::from_ymd(2024, 3, 20))},
+        {"termin_g", Value("10:00")}});
+  std::vector<std::vector<Value>> kal;
+  cx_.registry().add("kalend", [&](Context& cx, std::vector<Value>& a) {
+    kal.push_back(a);
+    cx.vars->set("glob_data", Value(*Date::from_ymd(2024, 3, 20)));
+    return Value(true);
+  });
+  cx_.registry().add("get_knot", [](Context& cx, std::vector<Value>& a) {
+    EXPECT_EQ(a[2].text(), "Kowalski  Jan");
+    cx.vars->set("glob_knot", Value(" K-9 "));
+    return Value(true);
+  });
+  cx_.registry().add("get_prac", [](Context& cx, std::vector<Value>&) {
+    cx.vars->set("glob_odb", Value(12));
+    return Value(true);
+  });
+  SalesEventWindow w(cx_, "N", 42, 0, 0);
+  w.open_modal();
+  QTest::keyClick(w.findChild<QPushButton*>("bt_knot"), Qt::Key_Space);
+  EXPECT_EQ(w.findChild<QLineEdit*>("pole_knot")->text().toStdString(), "K-9");
+  QTest::keyClick(w.findChild<QCheckBox*>("ch_dla"), Qt::Key_Space);
+  QTest::keyClick(w.findChild<QPushButton*>("bt_prac"), Qt::Key_Space);
+  EXPECT_EQ(w.findChild<QLabel*>("lbl_prac")->text().toStdString(), "Ola Lis");
+  QTest::keyClick(w.findChild<QPushButton*>("bt_kal"), Qt::Key_Space);
+  ASSERT_EQ(kal.size(), 1u);
+  EXPECT_EQ(kal[0][3].number(), 12) << "the chosen employee's calendar";
+  EXPECT_EQ(w.findChild<QLineEdit*>("pole_data")->text().toStdString(), "2024.03.20");
+  EXPECT_EQ(w.findChild<QLabel*>("lbl_grafik")->text().toStdString(),
+            "Grafik - 2024.03.20 (nr: 12)");
+  EXPECT_EQ(w.strip()->bars().size(), 1u);
+  type(w.findChild<QPlainTextEdit*>("pole_tresc"), "x");
+  QTest::keyClick(w.findChild<QPushButton*>("bt_zapisz"), Qt::Key_Space);
+  EXPECT_EQ(num_at(s().reccount(kCrm), "pracownik"), 12);
+  EXPECT_EQ(at(s().reccount(kCrm), "prac_opis"), "Ola Lis");
+  EXPECT_EQ(at(s().reccount(kCrm), "kontr_kat"), "K-9");
+}
+
 }  // namespace
 }  // namespace qel::crm

@@ -24,6 +24,7 @@
 #include "platform/ui/grid_view.h"
 #include "platform/ui/option_group.h"
 #include "platform/ui/window_class.h"
+#include "platform/ui/window_registry.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/areas.h"
 #include "shell/lib/not_built.h"
@@ -173,6 +174,10 @@ void SalesEventWindow::build() {
   knot_ = line("pole_knot", true);
   knot_->setFocusPolicy(Qt::ClickFocus);
   poj->addWidget(knot_);
+  auto* bt_knot = new QPushButton("?", this);
+  bt_knot->setObjectName("bt_knot");
+  poj->addWidget(bt_knot);
+  connect(bt_knot, &QPushButton::clicked, this, [this] { get_knot(); });
   right->addLayout(poj, 5, 0, 1, 4);
   auto* marks = new QHBoxLayout;
   for (const auto& [n, c] : {std::pair<const char*, const char*>{"ch_vip", "VIP"},
@@ -194,6 +199,10 @@ void SalesEventWindow::build() {
   godz_->setInputMask("99:99");
   due->addWidget(data_, 0, 1);
   due->addWidget(godz_, 0, 2);
+  auto* bt_kal = new QPushButton("?", this);
+  bt_kal->setObjectName("bt_kal");
+  due->addWidget(bt_kal, 0, 6);
+  connect(bt_kal, &QPushButton::clicked, this, [this] { kalendarz(); });
   auto* presets = new QHBoxLayout;
   presets->addWidget(new QLabel("Termin", this));
   int n = 0;
@@ -252,6 +261,10 @@ void SalesEventWindow::build() {
   prac_ = line("pole_prac", false);
   prac_->setMaxLength(6);
   who->addWidget(prac_);
+  bt_prac_ = new QPushButton("?", this);
+  bt_prac_->setObjectName("bt_prac");
+  who->addWidget(bt_prac_);
+  connect(bt_prac_, &QPushButton::clicked, this, [this] { get_prac(); });
   prac_opis_ = new QLabel(this);
   prac_opis_->setObjectName("lbl_prac");
   who->addWidget(prac_opis_, 1);
@@ -353,6 +366,7 @@ void SalesEventWindow::build() {
     const QSignalBlocker quiet(dla_);
     dla_->setChecked(!on);
     prac_->setEnabled(!on);
+    bt_prac_->setEnabled(!on);
     if (on) {
       prac_->clear();
       prac_opis_->clear();
@@ -366,6 +380,7 @@ void SalesEventWindow::build() {
   connect(dla_, &QCheckBox::clicked, this, [this](bool on) {
     mnie_->setChecked(!on);
     prac_->setEnabled(on);
+    bt_prac_->setEnabled(on);
     form_.for_me = !on;
     form_.employee = on ? text::val(prac_->text().toStdString()) : trade::var_num(cx_, "has_prac");
     load_day();
@@ -437,6 +452,7 @@ void SalesEventWindow::show_form() {
   mnie_->setEnabled(has);
   dla_->setChecked(!form_.for_me);
   prac_->setEnabled(!form_.for_me);
+  bt_prac_->setEnabled(!form_.for_me);
   if (!form_.for_me) {
     prac_->setText(q(text::alltrim(text::str(form_.employee, 6))));
     prac_opis_->setText(q(form_.employee_name));
@@ -495,6 +511,55 @@ void SalesEventWindow::get_poj() {
   poj_->setText(form_.vehicle ? q(text::alltrim(text::str(form_.vehicle, 6))) : QString());
   poj_opis_->setText(q(vehicle_description(cx_, form_.vehicle)));
   klasy_[0]->setCurrentText(q(shell::services::cnv_kls(cx_, vehicle_class(cx_, form_.vehicle))));
+}
+
+void SalesEventWindow::kalendarz() {
+  trade::set_var(cx_, "glob_data", Value(form_.termin));
+  if (cx_.windows) cx_.windows->close("kal_obj");
+  shell::lib::run_or_tell(
+      cx_, "kalend",
+      {Value(form_.termin), Value(90), Value("P"), Value(form_.employee, 0), Value("D")});
+  const Date d = cx_.vars->get("glob_data").date();
+  if (d.empty()) return;
+  form_.termin = d;
+  data_->setText(q(text::dtoc(d)));
+  due_changed();
+}
+
+void SalesEventWindow::get_knot() {
+  trade::set_var(cx_, "glob_knot", Value(form_.kontr_kat));
+  const size_t cut = form_.client_name.find(' ');
+  const std::string name = cut == std::string::npos
+                               ? form_.client_name
+                               : text::alltrim(form_.client_name.substr(0, cut)) + "  " +
+                                     text::alltrim(form_.client_name.substr(cut + 1));
+  shell::lib::run_or_tell(cx_, "get_knot",
+                          {Value("O"), Value(form_.client, 0), Value(name), Value(0)});
+  form_.kontr_kat = text::alltrim(trade::var_text(cx_, "glob_knot"));
+  knot_->setText(q(form_.kontr_kat));
+}
+
+void SalesEventWindow::get_prac() {
+  bt_prac_->setEnabled(false);
+  if (!shell::lib::open_area(*cx_.session, "PRAC")) return;  // stays disabled
+  const double typed = text::val(prac_->text().toStdString());
+  trade::set_var(cx_, "glob_ktr", Value(typed, 0));
+  trade::set_var(cx_, "glob_odb", Value(typed, 0));
+  trade::set_var(cx_, "glob_pth", Value(""));
+  shell::lib::run_or_tell(cx_, "get_prac", {Value(1)});
+  form_.employee = std::max(trade::var_num(cx_, "glob_ktr"), trade::var_num(cx_, "glob_odb"));
+  prac_->setText(q(text::alltrim(text::str(form_.employee, 6))));
+  std::string nm;
+  store::Session& s = *cx_.session;
+  if (store::WorkArea* p = shell::lib::open_area(s, "PRAC")) {
+    shell::lib::RecordGuard back(s, "PRAC");
+    if (shell::lib::seek_in(s, *p, Value(text::str(form_.employee, 6)), 1))
+      nm = person_name(trade::txt(s, "PRAC", "imie"), trade::txt(s, "PRAC", "nazwisko"));
+  }
+  form_.employee_name = nm;
+  prac_opis_->setText(q(nm));
+  load_day();
+  bt_prac_->setEnabled(true);
 }
 
 EventForm SalesEventWindow::form() const {

@@ -44,6 +44,9 @@ class SalesEventWindow : public ui::Window {
   Q_INVOKABLE void rezygnacja();
   Q_INVOKABLE void preset(int days);
   Q_INVOKABLE void get_poj();
+  Q_INVOKABLE void kalendarz();
+  Q_INVOKABLE void get_knot();
+  Q_INVOKABLE void get_prac();
 
  private:
   void build();
@@ -69,6 +72,7 @@ class SalesEventWindow : public ui::Window {
   QLabel *do_ = nullptr, *grafik_ = nullptr, *pusty_ = nullptr, *prac_opis_ = nullptr,
          *spos_lbl_ = nullptr;
   QPlainTextEdit *tresc_ = nullptr, *info_ = nullptr;
+  QPushButton* bt_prac_ = nullptr;
 };
 
 void register_sales_event(Registry& r);

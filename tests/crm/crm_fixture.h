@@ -4,12 +4,16 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <string>
 
 #include "crm/records/task_ops.h"
 #include "platform/store/field.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "testkit/qt/close_windows.h"
 #include "trade/trade_fixture.h"
 
 namespace qel::crm {
@@ -26,6 +30,14 @@ class CrmTest : public trade::testing::TradeTest {
     cx_.vars->set("has_prac", Value(7));
     cx_.vars->set("has_imie", Value("Imię"));
     cx_.vars->set("has_nazwisko", Value("Nazwisko"));
+  }
+
+  // Windows a test left (closed ones wait for their deferred delete) go
+  // while their context is still there.
+  void TearDown() override {
+    testkit::close_open_windows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TradeTest::TearDown();
   }
 
   uint32_t row(const char* alias, const Fields& f) {

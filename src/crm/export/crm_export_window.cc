@@ -1,7 +1,6 @@
 #include "crm/export/crm_export_window.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -331,7 +330,8 @@ void CrmExportWindow::wyslij() {
   last_ = export_crm(cx_, form(), [this](uint32_t done, uint32_t all) {
     if (done % 500 != 0 && done != all) return;
     progress_->setValue(all ? static_cast<int>(100.0 * done / all) : 100);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Painted at once; running the event loop here would run other windows' work mid-export.
+    progress_->repaint();
   });
   progress_->hide();
   wait_->hide();

@@ -4,6 +4,7 @@
 #include "catalogue/register_catalogue.h"
 #include "contractors/register_contractors.h"
 #include "crm/register_crm.h"
+#include "crm/register_crm2.h"
 #include "data/register_data.h"
 #include "kits/register_kits.h"
 #include "deliveries/register_deliveries.h"
@@ -56,6 +57,7 @@ void register_all(Context& cx, const std::filesystem::path& program_dir) {
   service::register_service3(r);
   stock::register_stock(r);
   crm::register_crm(r);
+  crm::register_crm2(r);
   legacy::register_legacy(r);
   archive::register_archive(r);
   kits::register_kits(r);

@@ -118,5 +118,62 @@ TEST_F(ClientRecordsTest, TakenElsewhereIsToldAndNewTaskFromADayHasNoClient) {
   EXPECT_EQ(calls[0][1].number(), 0);
 }
 
+TEST_F(ClientRecordsTest, VisitBoxesConfirmOrCancelTheVisitsBookings) {
+  open_bookings();
+  const char* key = "2024030512345";
+  struct Case {
+    bool clear_confirm;     // Space on "zaznacz potwierdzenie w grafiku"
+    int cancel_presses;     // then Space on "skasuj zapis w grafiku" this often
+    const char* last_line;  // the comment's last line
+    const char* status;     // the bookings' status after saving
+    bool cancelled;         // time_sks set
+  };
+  const std::string when = "Wizyta została potwierdzona - 2024.03.05 10:20:30   JK";
+  for (const Case& c :
+       {Case{false, 0, "Wizyta została potwierdzona - 2024.03.05 10:20:30   JK", "P", false},
+        Case{true, 0, "Wizyta została odwołana - 2024.03.05 10:20:30   JK", "", true},
+        Case{true, 1, "Pozostawiono zapis w grafiku", "", false},
+        Case{true, 2, "Zapis w grafiku usunięto", "", true}}) {
+    SCOPED_TRACE(::testing::PrintToString(c.clear_confirm) + " " +
+                 std::to_string(c.cancel_presses));
+    std::vector<uint32_t> bookings;
+    for (const char* k : {key, "2024030500001", key})
+      bookings.push_back(row("SCH", {{"wizyta", Value(k)}, {"pracownik", Value(3)}}));
+    const uint32_t r = task({{"status", Value("AKT")},
+                             {"kategoria", Value(6)},
+                             {"sub_kat", Value(2)},
+                             {"wizyta", Value(key)},
+                             {"user_rej", Value("JK")}});
+    list({r});
+    ClientRecordsWindow w(cx_, "O", "Firma", "", 0, r);
+    w.open_modal();
+    QTest::mouseClick(bt(&w, "bt_zrealizowano"), Qt::LeftButton);
+    auto* pot = w.findChild<QCheckBox*>("ch_grafik_pot");
+    auto* sks = w.findChild<QCheckBox*>("ch_grafik_sks");
+    auto* komentarz = w.findChild<QPlainTextEdit*>("pole_komentarz");
+    ASSERT_TRUE(pot->isVisible() && pot->isChecked());
+    EXPECT_FALSE(sks->isChecked() || sks->isEnabled()) << "locked while confirmed";
+    EXPECT_EQ(komentarz->toPlainText().toStdString(), when);
+    if (c.clear_confirm) {
+      QTest::keyClick(pot, Qt::Key_Space);
+      EXPECT_TRUE(sks->isChecked() && sks->isEnabled());
+    }
+    for (int i = 0; i < c.cancel_presses; ++i) QTest::keyClick(sks, Qt::Key_Space);
+    EXPECT_TRUE(komentarz->toPlainText().endsWith(QString::fromUtf8(c.last_line)))
+        << komentarz->toPlainText().toStdString();
+    QTest::mouseClick(w.findChild<QPushButton*>("bt_gotowe"), Qt::LeftButton);
+    EXPECT_EQ(at(r, "status"), "OLD");
+    EXPECT_FALSE(pot->isVisible()) << "hidden again after saving";
+    for (size_t i = 0; i < bookings.size(); ++i) {
+      const bool mine = i != 1;
+      EXPECT_EQ(at(bookings[i], "status", "SCH"), mine ? c.status : "") << i;
+      s().go(bookings[i], "SCH");
+      EXPECT_EQ(!trade::val(s(), "SCH", "time_pot").datetime().empty(), mine && *c.status) << i;
+      EXPECT_EQ(!trade::val(s(), "SCH", "time_sks").datetime().empty(), mine && c.cancelled) << i;
+      EXPECT_EQ(at(bookings[i], "user_sks", "SCH"), mine && c.cancelled ? "JK" : "") << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qel::crm

@@ -26,7 +26,10 @@ class Crm2WindowTest : public testing::CrmTest {
     register_crm(cx_.registry());
     if (!cx_.windows) cx_.windows = std::make_shared<ui::WindowRegistry>();
   }
-  void TearDown() override { cx_.windows->close_all(); }
+  void TearDown() override {
+    cx_.windows->close_all();
+    CrmTest::TearDown();
+  }
 
   Crm2Window* open(Date day = Date()) {
     EXPECT_TRUE(open_crm2(cx_, day).logical());

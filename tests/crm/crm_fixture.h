@@ -4,11 +4,16 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <string>
 
 #include "crm/records/task_ops.h"
+#include "platform/store/field.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "testkit/qt/close_windows.h"
 #include "trade/trade_fixture.h"
 
 namespace qel::crm {
@@ -27,6 +32,14 @@ class CrmTest : public trade::testing::TradeTest {
     cx_.vars->set("has_nazwisko", Value("Nazwisko"));
   }
 
+  // Windows a test left (closed ones wait for their deferred delete) go
+  // while their context is still there.
+  void TearDown() override {
+    testkit::close_open_windows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TradeTest::TearDown();
+  }
+
   uint32_t row(const char* alias, const Fields& f) {
     EXPECT_TRUE(s().append_blank(alias)) << alias;
     EXPECT_TRUE(s().replace(alias, f)) << alias << " " << cx_.errors().last().message;
@@ -42,6 +55,34 @@ class CrmTest : public trade::testing::TradeTest {
   double num_at(uint32_t rec, const char* field, const char* alias = kCrm) {
     s().go(rec, alias);
     return trade::num(s(), alias, field);
+  }
+
+  // A sibling system's table as a fixture, open under its name, with tags in
+  // order (name, key).
+  void make_table(const std::string& name, const store::Structure& st,
+                  const std::vector<std::pair<const char*, const char*>>& tags) {
+    const int back = s().current();
+    s().select(0);
+    ASSERT_TRUE(s().create(dir_ / name, st, name)) << name;
+    for (const auto& [tag, key] : tags) ASSERT_TRUE(s().index_on(*s().area(name), tag, key)) << tag;
+    if (!tags.empty()) s().set_order(*s().area(name), 1);
+    s().select(back);
+  }
+  // The vehicle-sales side's test-drive bookings: slot, day, hour, visit key.
+  void open_bookings() {
+    make_table("SCH", {{"PRACOWNIK", 'N', 6}, {"DATA", 'D', 8},        {"GODZINA", 'C', 5},
+                       {"CZAS", 'N', 5},      {"OZNACZENIE", 'C', 10}, {"OPIS", 'C', 60},
+                       {"UWAGI", 'C', 60},    {"VIP", 'N', 1},         {"KLIENT", 'N', 6},
+                       {"KLN_OPIS", 'C', 60}, {"WIZYTA", 'C', 15},     {"STATUS", 'C', 1},
+                       {"TIME_REJ", 'T', 8},  {"USER_REJ", 'C', 4},    {"TIME_POT", 'T', 8},
+                       {"USER_POT", 'C', 4},  {"TIME_UPD", 'T', 8},    {"USER_UPD", 'C', 4},
+                       {"TIME_SKS", 'T', 8},  {"USER_SKS", 'C', 4}},
+               {{"sch1", "DTOS(data)+godzina"},
+                {"sch2", "STR(klient,6)"},
+                {"sch3", "STR(pracownik,6)+DTOS(data)"},
+                {"sch4", "oznaczenie"},
+                {"sch5", "TTOC(time_rej)"},
+                {"sch6", "wizyta"}});
   }
 
   static DateTime moment(int y, int mo, int d, int h, int mi, int sec) {

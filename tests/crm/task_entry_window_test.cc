@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -148,6 +149,27 @@ TEST_F(TaskEntryWindowTest, TimeStripBarsAndClick) {
   QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, QPoint(strip->width() / 2, 10));
   EXPECT_EQ(child<QLineEdit>(&w, "pole_godz")->text().toStdString(),
             strip_time(static_cast<double>(strip->width() / 2) / strip->width()));
+}
+
+// The form at the size it asks for fits a 1366×768 screen under its title
+// bar, with the time strip and the thread list on it (nothing scrolls).
+TEST_F(TaskEntryWindowTest, FitsASmallScreenWithItsStripInSight) {
+  const QSize room(1366 - 8, 768 - 30);
+  for (bool own : {false, true}) {
+    SCOPED_TRACE(own ? "crm_qeln" : "crm_new");
+    TaskEntryWindow w(cx_, "N", 0, 1, own);
+    const QSize hint = w.sizeHint();
+    EXPECT_LE(hint.width(), room.width());
+    EXPECT_LE(hint.height(), room.height());
+    w.resize(hint);
+    w.layout()->activate();
+    for (const char* n : {"box_strip", "box_watki", "bt_zapisz", "pole_tresc"}) {
+      QWidget* c = child<QWidget>(&w, n);
+      const QRect at(c->mapTo(&w, QPoint(0, 0)), c->size());
+      EXPECT_TRUE(w.rect().contains(at)) << n;
+      EXPECT_GT(c->height(), 0) << n;
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "crm/desk/info_popup.h"
 #include "crm/realise/realisation.h"
@@ -223,6 +224,16 @@ void ClientRecordsWindow::build() {
   oferta_ = new QCheckBox(QString::fromUtf8("wydano ofertę"), panel_);
   oferta_->setObjectName("ch_oferta");
   pl->addWidget(oferta_, 3, 0);
+  visit_pot_ = new QCheckBox(QString::fromUtf8("zaznacz potwierdzenie w grafiku"), panel_);
+  visit_pot_->setObjectName("ch_grafik_pot");
+  visit_sks_ = new QCheckBox(QString::fromUtf8("skasuj zapis w grafiku"), panel_);
+  visit_sks_->setObjectName("ch_grafik_sks");
+  pl->addWidget(visit_pot_, 4, 0);
+  pl->addWidget(visit_sks_, 4, 1);
+  for (QCheckBox* b : {visit_pot_, visit_sks_}) {
+    b->hide();
+    connect(b, &QCheckBox::toggled, this, [this, b](bool on) { visit_box(b, on); });
+  }
   auto* done = new QPushButton("Gotowe - zapisz", panel_);
   done->setObjectName("bt_gotowe");
   pl->addWidget(done, 3, 2);
@@ -320,6 +331,14 @@ void ClientRecordsWindow::zrealizowano() {
   sposob_->set_value(f.jak_out);
   poziom_->set_value(3);
   oferta_->setVisible(f.kategoria == 6);
+  if (f.visit_boxes) {
+    const QSignalBlocker b1(visit_pot_), b2(visit_sks_);
+    visit_pot_->setChecked(true);
+    visit_sks_->setChecked(false);
+    visit_sks_->setEnabled(false);
+  }
+  visit_pot_->setVisible(f.visit_boxes);
+  visit_sks_->setVisible(f.visit_boxes);
   for (QCheckBox* b : consents_) b->setAttribute(Qt::WA_TransparentForMouseEvents, false);
   panel_->show();
   komentarz_->setFocus();
@@ -335,6 +354,8 @@ void ClientRecordsWindow::gotowe() {
   f.jak_out = std::max(1, sposob_->value());
   f.poziom = poziom_->value();
   f.offer = oferta_->isVisible() && oferta_->isChecked();
+  f.visit_confirm = visit_pot_->isChecked();
+  f.visit_cancel = visit_sks_->isChecked();
   f.zgoda = consent_of(consents_[0]);
   f.zgoda_2 = consent_of(consents_[1]);
   f.not_flup = consent_of(consents_[2]);
@@ -342,10 +363,27 @@ void ClientRecordsWindow::gotowe() {
   for (size_t i = 0; i < 4; ++i)
     f.klasy[i] = text::left(text::upper(classes_[i]->currentText().toStdString()), 3);
   if (save_realisation(cx_, f) == Realised::NoComment) return;
+  visit_pot_->hide();
+  visit_sks_->hide();
   refresh_copy(cx_, kClientList);
   grid_->refresh();
   grid_->setFocus();
   refresh_panel();
+}
+
+void ClientRecordsWindow::visit_box(QCheckBox* box, bool ticked) {
+  const DateTime now = cx_.clock().now();
+  const std::string login = text::alltrim(trade::var_text(cx_, "has_user"));
+  if (box == visit_pot_) {
+    const QSignalBlocker quiet(visit_sks_);
+    visit_sks_->setChecked(!ticked);
+    visit_sks_->setEnabled(!ticked);
+    komentarz_->setPlainText(
+        q(visit_comment(ticked ? VisitBox::ConfirmTicked : VisitBox::ConfirmCleared, now, login)));
+  } else {
+    komentarz_->setPlainText(
+        q(visit_comment(ticked ? VisitBox::CancelTicked : VisitBox::CancelCleared, now, login)));
+  }
 }
 
 void ClientRecordsWindow::skasuj() {

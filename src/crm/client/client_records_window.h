@@ -68,6 +68,8 @@ class ClientRecordsWindow : public ui::Window {
   QWidget* panel_ = nullptr;  // the realisation panel
   ui::OptionGroup *decyzja_ = nullptr, *sposob_ = nullptr, *poziom_ = nullptr;
   QCheckBox* oferta_ = nullptr;
+  QCheckBox *visit_pot_ = nullptr, *visit_sks_ = nullptr;  // the schedule's visit boxes
+  void visit_box(QCheckBox* box, bool ticked);
 };
 
 void register_client_records(Registry& r);

@@ -14,6 +14,7 @@
 #include "crm/records/task_ops.h"
 #include "crm/records/task_text.h"
 #include "crm/strip/time_strip.h"
+#include "crm/vehicle/drive_schedule.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
 #include "platform/store/session.h"
@@ -58,6 +59,21 @@ ui::OptionGroup* make_group(QWidget* box, const char* name, const std::vector<st
   lay->setContentsMargins(0, 0, 0, 0);
   lay->addWidget(g);
   return g;
+}
+
+// The group's buttons in columns of `rows` (the long category list would
+// not leave the form room on a small screen); the group still owns them.
+void in_columns(ui::OptionGroup* g, int rows) {
+  auto* inner = new QWidget(g);
+  auto* grid = new QGridLayout(inner);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setVerticalSpacing(0);
+  for (int i = 1; i <= g->count(); ++i) {
+    QRadioButton* b = g->option(i);
+    b->setParent(inner);
+    grid->addWidget(b, (i - 1) % rows, (i - 1) / rows);
+  }
+  g->layout()->addWidget(inner);
 }
 
 constexpr std::pair<const char*, int> kPresets[] = {
@@ -143,6 +159,7 @@ void TaskEntryWindow::build_groups() {
     kats.push_back("wpłata zaliczki");
   }
   kat_ = make_group(ui_->box_kat, "opc_kat", kats);
+  in_columns(kat_, 6);
   for (int i = static_cast<int>(own_kats_.size()) + 1; own_ && i <= 11; ++i)
     kat_->option(i)->setEnabled(false);
   prior_ =
@@ -241,9 +258,19 @@ void TaskEntryWindow::build_day() {
   sl->addWidget(strip_);
 }
 
+void TaskEntryWindow::get_poj() {
+  cx_.vars->set("nr_poj", Value(0));
+  shell::lib::run_or_tell(cx_, "poj_graf", {Value(form_.termin)});
+  const double poj = trade::var_num(cx_, "nr_poj");
+  ui_->pole_poj->setText(poj != 0 ? q(text::alltrim(text::str(poj, 6))) : QString());
+  ui_->pole_poj_opis->setText(q(vehicle_description(cx_, poj)));
+  ui_->pole_kl1->setCurrentText(q(shell::services::cnv_kls(cx_, vehicle_class(cx_, poj))));
+}
+
 void TaskEntryWindow::build_threads() {
   auto* lay = new QGridLayout(ui_->box_watki);
   lay->setContentsMargins(0, 0, 0, 0);
+  lay->setVerticalSpacing(0);
   const char* heads[] = {"Termin", "Status", "Opis", "Zarejestrowano", "Jako zadanie dla"};
   for (int c = 0; c < 5; ++c) lay->addWidget(new QLabel(heads[c], ui_->box_watki), 0, c);
   for (int r = 0; r < kThreadRows; ++r) {
@@ -320,8 +347,7 @@ void TaskEntryWindow::connect_controls() {
   connect(ui_->bt_ktr, &QPushButton::clicked, this, [this] { get_kli(); });
   connect(ui_->bt_ktnt, &QPushButton::clicked, this, [this] { get_ktnt(); });
   connect(ui_->bt_knot, &QPushButton::clicked, this, [this] { get_knot(); });
-  connect(ui_->bt_poj, &QPushButton::clicked, this,
-          [this] { shell::lib::run_or_tell(cx_, "poj_graf", {Value(form_.termin)}); });
+  connect(ui_->bt_poj, &QPushButton::clicked, this, [this] { get_poj(); });
   connect(ui_->bt_zapisz, &QPushButton::clicked, this, [this] { zapisz(); });
   connect(ui_->bt_rezygnacja, &QPushButton::clicked, this, [this] { rezygnacja(); });
   connect(day_grid_, &ui::GridView::row_changed, this, [this] {

@@ -56,6 +56,7 @@ class TaskEntryWindow : public ui::Window {
   Q_INVOKABLE void get_ktnt();
   Q_INVOKABLE void get_kli();
   Q_INVOKABLE void get_knot();
+  Q_INVOKABLE void get_poj();  // the test-drive schedule, then the vehicle from PJ
   Q_INVOKABLE void kalendarz();
 
  private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "crm/records/sibling_tables.h"
 #include "crm/records/task_ops.h"
 #include "crm/records/task_text.h"
 #include "platform/core/context.h"
@@ -39,6 +40,51 @@ bool survey_prefill(const std::string& tresc, std::string& comment, std::string&
 
 }  // namespace
 
+std::string visit_comment(VisitBox b, DateTime now, const std::string& login) {
+  const std::string when = text::ttoc(now) + "   " + login;
+  switch (b) {
+    case VisitBox::ConfirmTicked:
+      return "Wizyta została potwierdzona - " + when;
+    case VisitBox::ConfirmCleared:
+      return "Wizyta została odwołana - " + when;
+    case VisitBox::CancelTicked:
+      return "Wizyta została odwołana - " + when + kCr + "Zapis w grafiku usunięto";
+    case VisitBox::CancelCleared:
+      break;
+  }
+  return "Wizyta została odwołana - " + when + kCr + "Pozostawiono zapis w grafiku";
+}
+
+int mark_bookings(Context& cx, const std::string& key, bool confirm, bool cancel, DateTime now,
+                  const std::string& user) {
+  if (!visit_set(key) || (!confirm && !cancel)) return 0;
+  store::WorkArea* sch = bookings_area(cx);
+  if (!sch) return 0;
+  store::Session& s = *cx.session;
+  shell::lib::RecordGuard back(s, "SCH");
+  const std::string k = text::alltrim(key);
+  std::vector<uint32_t> hits;
+  {
+    shell::lib::OrderGuard order(s, *sch, 6);
+    if (!order.ok() || !shell::lib::seek_in(s, *sch, Value(k))) return 0;
+    for (; !s.eof("SCH") && text::alltrim(trade::txt(s, "SCH", "wizyta")) == k; s.skip(1, "SCH"))
+      hits.push_back(s.recno("SCH"));
+  }
+  int n = 0;
+  for (uint32_t r : hits) {
+    s.go(r, "SCH");
+    trade::RecordLock lock(s, "SCH");
+    if (!lock.held()) continue;
+    const bool ok =
+        confirm ? s.replace(
+                      "SCH",
+                      {{"status", Value("P")}, {"time_pot", Value(now)}, {"user_pot", Value(user)}})
+                : s.replace("SCH", {{"time_sks", Value(now)}, {"user_sks", Value(user)}});
+    n += ok ? 1 : 0;
+  }
+  return n;
+}
+
 bool realisation_form(Context& cx, uint32_t rec, const std::string& caption, RealForm& f) {
   store::Session& s = *cx.session;
   if (!shell::lib::open_area(s, kCrm) || rec == 0 || rec > s.reccount(kCrm)) return false;
@@ -64,9 +110,12 @@ bool realisation_form(Context& cx, uint32_t rec, const std::string& caption, Rea
     f.comment = comment;
     f.sub_poz = code;
   }
-  if (visit_set(txt("wizyta")) && f.kategoria == 6 && trade::num(s, kCrm, "sub_kat") == 2)
-    f.comment = "Wizyta została potwierdzona - " + text::ttoc(cx.clock().now()) + "   " +
-                text::alltrim(trade::var_text(cx, "has_user"));
+  f.wizyta = text::alltrim(txt("wizyta"));
+  if (visit_set(f.wizyta) && f.kategoria == 6 && trade::num(s, kCrm, "sub_kat") == 2) {
+    f.visit_boxes = f.visit_confirm = true;
+    f.comment = visit_comment(VisitBox::ConfirmTicked, cx.clock().now(),
+                              text::alltrim(trade::var_text(cx, "has_user")));
+  }
   const double client = trade::num(s, kCrm, "kontrahent");
   const ClientCard card = client_card(cx, "O", client);
   f.not_flup_kept = text::rtrim(txt("not_flup"));
@@ -198,6 +247,7 @@ Realised save_realisation(Context& cx, const RealForm& f, uint32_t* offer_rec) {
       }
     }
   }
+  mark_bookings(cx, f.wizyta, f.visit_confirm, f.visit_cancel, m, a.user);
   s.go(f.rec, kCrm);
   return Realised::Done;
 }

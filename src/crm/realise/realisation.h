@@ -38,7 +38,22 @@ struct RealForm {
   int kategoria = 0;
   std::array<std::string, 4> klasy;
   std::string sub_poz;
+  // The test-drive bookings of the task's visit key: confirmed or cancelled
+  // in the schedule SCH when the task is realised.
+  std::string wizyta;
+  bool visit_boxes = false;  // a confirmed test-drive date: the boxes are offered
+  bool visit_confirm = false, visit_cancel = false;
 };
+
+// What ticking or clearing a visit box makes of the comment.
+enum class VisitBox { ConfirmTicked, ConfirmCleared, CancelTicked, CancelCleared };
+std::string visit_comment(VisitBox b, DateTime now, const std::string& login);
+
+// Marks every booking of visit `key` in SCH (its tag 6): confirmed
+// (status "P", time_pot, user_pot) or else, when `cancel`, cancelled
+// (time_sks, user_sks). The number of bookings changed; 0 without SCH.
+int mark_bookings(Context& cx, const std::string& key, bool confirm, bool cancel, DateTime now,
+                  const std::string& user);
 
 // The form of task `rec` with its survey and visit pre-fills; false when
 // there is no such record.

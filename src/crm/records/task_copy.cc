@@ -3,6 +3,7 @@
 #include "platform/core/context.h"
 #include "platform/store/session.h"
 #include "shell/lib/areas.h"
+#include "shell/services/crm_routines.h"
 #include "trade/trade_env.h"
 
 namespace qel::crm {
@@ -10,21 +11,11 @@ namespace qel::crm {
 bool copy_task(Context& cx, std::string_view source, std::string_view target) {
   if (!cx.session) return false;
   store::Session& s = *cx.session;
-  store::WorkArea* from = shell::lib::open_area(s, source);
-  store::WorkArea* to = shell::lib::open_area(s, target);
-  if (!from || !to || s.eof(source)) return false;
-  trade::Fields values;
-  for (const auto& f : from->table->fields()) {
-    if (f.name == "REKORD" || f.name == "TYP_CRM") continue;
-    if (to->table->field_index(f.name) < 0) continue;
-    if (auto v = s.field(source, f.name)) values.emplace_back(f.name, *v);
-  }
-  values.emplace_back("rekord", Value(static_cast<int64_t>(s.recno(source))));
-  values.emplace_back("typ_crm", Value(trade::var_text(cx, "glob_tcrm")));
-  const bool ok = s.append_blank(target) && s.replace(target, values);
-  s.unlock(target);
-  s.select(source);
-  return ok;
+  if (!shell::lib::open_area(s, source) || !shell::lib::open_area(s, target) || s.eof(source))
+    return false;
+  const uint32_t before = s.reccount(target);
+  shell::services::czyt_crm(cx, source, target);
+  return s.reccount(target) > before;
 }
 
 bool refresh_copy(Context& cx, std::string_view target) {

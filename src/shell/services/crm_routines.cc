@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/core/context.h"
+#include "platform/store/field.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -15,15 +16,6 @@ namespace {
 std::string var(const Context& cx, const std::string& name) {
   return cx.vars ? cx.vars->get(name).text() : std::string();
 }
-
-// The fields of a task that travel with its copy, in the order they are copied.
-constexpr std::array<const char*, 39> kTaskFields = {
-    "time_rej",  "user_rej",  "kontrahent", "ktr_opis",  "kontr_lok", "system",   "status",
-    "osoba",     "tel_osoba", "tresc",      "tresc_akt", "tresc_kon", "termin",   "termin_g",
-    "przeznacz", "pracownik", "prac_opis",  "kategoria", "sub_kat",   "kat_opis", "priorytet",
-    "dotyczy",   "poziom",    "jak_in",     "jak_out",   "user_upd",  "time_upd", "czas",
-    "klasa_1",   "klasa_2",   "klasa_3",    "klasa_4",   "klasa_5",   "zlecenie", "kontr_kat",
-    "time_prev", "time_next", "time_kon",   "rekord"};
 
 std::string first_match(const Context& cx, const char* prefix, int last, std::string_view text) {
   const std::string want = text::left(text, 3);
@@ -72,10 +64,13 @@ void czyt_crm(Context& cx, std::string_view source, std::string_view target) {
   }
   const uint32_t rec = s.recno(source);
   std::vector<std::pair<std::string, Value>> values;
-  for (const char* f : kTaskFields) {
-    if (std::string_view(f) == "rekord") continue;
-    if (from->table->field_index(f) < 0 || to->table->field_index(f) < 0) continue;
-    if (auto v = s.field(source, f)) values.emplace_back(f, *v);
+  // Every field both tables hold: a copy that drops one loses it when it is
+  // written back or shown.
+  for (const store::FieldDef& f : from->table->fields()) {
+    const std::string name = text::lower(f.name);
+    if (name == "rekord" || name == "typ_crm" || f.type == '0') continue;
+    if (to->table->field_index(name) < 0) continue;
+    if (auto v = s.field(source, name)) values.emplace_back(name, *v);
   }
   values.emplace_back("rekord", Value(static_cast<int64_t>(rec)));
   values.emplace_back("typ_crm", Value(var(cx, "glob_tcrm")));

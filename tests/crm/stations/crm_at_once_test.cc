@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/vars/mem_format.h"
 #include "testkit/stations.h"
 #include "trade/trade_fixture.h"
 
@@ -119,6 +120,51 @@ TEST_F(CrmAtOnce, EachInboxRowOnceAndOneNewCustomer) {
     return true;
   });
   EXPECT_EQ(with_nip, 1);
+}
+
+TEST_F(CrmAtOnce, BothCorrectOnePersonTheLaterWinsWhole) {
+  add("ODB", {{"kod", Value(42)}, {"nazwa", Value("KLIENT")}});
+  for (const char* n : {"Przed", "Cel", "Po"})
+    add("KNTK", {{"rodzaj", Value("O")}, {"kod", Value(42)}, {"nazwisko", Value(n)}});
+  s().close_all();
+  constexpr int kTimes = 150;
+  const testkit::StationsRun r = run({"contact", "2", std::to_string(kTimes)});
+  ASSERT_TRUE(r.ready && r.ended);
+  for (size_t i = 0; i < r.statuses.size(); ++i) EXPECT_EQ(r.statuses[i], 0) << i + 1;
+  for (int k = 1; k <= 2; ++k) EXPECT_EQ(out_of(k), std::to_string(kTimes)) << k;
+  ASSERT_TRUE(data::open_all(cx_));
+  auto t = [&](uint32_t rec, const char* f) {
+    s().go(rec, "KNTK");
+    return text::rtrim(trade::txt(s(), "KNTK", f));
+  };
+  const std::string w = t(2, "nazwisko") == "Stacja 1" ? "1" : "2";
+  EXPECT_EQ(t(2, "nazwisko"), "Stacja " + w);
+  EXPECT_EQ(t(2, "imie"), "Imię " + w) << "one station's person whole";
+  EXPECT_EQ(t(2, "miasto"), "Miasto " + w);
+  EXPECT_EQ(t(2, "telefon"), std::string(9, w[0]));
+  EXPECT_EQ(t(2, "e_mail"), w + "@stacja.pl");
+  EXPECT_EQ(t(2, "plec"), w == "1" ? "K" : "M");
+  EXPECT_EQ(t(2, "prezes"), w == "2" ? "T" : "N");
+  EXPECT_EQ(t(1, "nazwisko"), "Przed") << "no other person touched";
+  EXPECT_EQ(t(3, "nazwisko"), "Po");
+  EXPECT_EQ(s().reccount("KNTK"), 3u);
+}
+
+TEST_F(CrmAtOnce, BothStoreTheLetterTemplatesTheFileStaysWhole) {
+  s().close_all();
+  constexpr int kTimes = 100;
+  const testkit::StationsRun r = run({"letters", std::to_string(kTimes)});
+  ASSERT_TRUE(r.ready && r.ended);
+  for (size_t i = 0; i < r.statuses.size(); ++i) EXPECT_EQ(r.statuses[i], 0) << i + 1;
+  for (int k = 1; k <= 2; ++k) EXPECT_EQ(out_of(k), std::to_string(kTimes)) << k;
+  std::ifstream in(dir_.path() / "LIST.MEM", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  const vars::MemReadResult mem = vars::read_mem(bytes);
+  ASSERT_TRUE(mem.ok) << mem.error;
+  ASSERT_EQ(mem.vars.size(), 5u);
+  const std::string first = mem.vars[0].var.scalar()->text();
+  EXPECT_EQ(first.substr(0, 8), first[7] == '1' ? "stacja 1" : "stacja 2");
+  for (const auto& v : mem.vars) EXPECT_EQ(v.var.scalar()->text(), first) << "one station's five";
 }
 
 }  // namespace

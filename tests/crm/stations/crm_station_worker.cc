@@ -3,7 +3,11 @@
 //   crm_station_worker FOLDER STATION take FIRST LAST   takes tasks FIRST..LAST
 //     for realisation, writing W (taken) or L (told it moved) per task to out.STATION;
 //   crm_station_worker FOLDER STATION merge             merges the inbox, writing
-//     the rows it merged and the cards it made to out.STATION.
+//     the rows it merged and the cards it made to out.STATION;
+//   crm_station_worker FOLDER STATION contact REC TIMES   corrects contact person REC of
+//     client 42 TIMES over with the station's own data, writing the saves done;
+//   crm_station_worker FOLDER STATION letters TIMES   stores the letter templates, all five
+//     marked with the station, TIMES over, writing the stores done.
 // Exit status 0 when no store error was raised.
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +15,9 @@
 #include <fstream>
 #include <string>
 
+#include "crm/contacts/contact_persons.h"
 #include "crm/inbox/inbox_merge.h"
+#include "crm/letter/thanks_letter.h"
 #include "crm/records/task_ops.h"
 #include "data/open/open_tables.h"
 #include "platform/vars/var_store.h"
@@ -48,6 +54,29 @@ int main(int argc, char** argv) {
   } else if (what == "merge") {
     const crm::MergeReport r = crm::merge_inbox(cx);
     out << r.merged << " " << r.cards << " " << r.refused << " " << r.seen;
+  } else if (what == "contact" && argc == 6) {
+    crm::ContactForm f;
+    f.nazwisko = "Stacja " + station;
+    f.imie = "Imię " + station;
+    f.miasto = "Miasto " + station;
+    f.telefon = std::string(9, station[0]);
+    f.e_mail = station + "@stacja.pl";
+    f.kobieta = station == "1";
+    f.prezes = station == "2";
+    int done = 0;
+    for (int i = 0; i < std::atoi(argv[5]); ++i)
+      done += crm::save_contact(cx, 42, static_cast<uint32_t>(std::atoi(argv[4])), f) ==
+              crm::ContactSaved::Done;
+    out << done;
+  } else if (what == "letters" && argc == 5) {
+    int done = 0;
+    for (int i = 0; i < std::atoi(argv[4]); ++i) {
+      crm::LetterTemplates t;
+      for (std::string* v : {&t.order_m, &t.order_k, &t.purchase_m, &t.purchase_k, &t.miasto})
+        *v = "stacja " + station + " " + std::string(2000, station[0]);
+      done += crm::save_letters(cx, t);
+    }
+    out << done;
   } else {
     return 2;
   }

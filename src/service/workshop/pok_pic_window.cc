@@ -7,12 +7,10 @@
 #include <QVBoxLayout>
 
 #include "platform/core/context.h"
-#include "platform/core/registry.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_registry.h"
-#include "shell/settings/folder_settings.h"
 #include "trade/trade_env.h"
 
 namespace qel::service {
@@ -98,13 +96,6 @@ PokPicWindow* show_picture(Context& cx, const std::filesystem::path& picture) {
   auto* w = qobject_cast<PokPicWindow*>(opened.window);
   if (w) w->show();
   return w;
-}
-
-void register_pok_pic(Registry& r) {
-  r.add("pok_pic", [](Context& cx, std::vector<Value>& a) {
-    const std::string path = !a.empty() && a[0].is_text() ? a[0].text() : std::string();
-    return Value(show_picture(cx, shell::settings::native_folder(cx, path)) != nullptr);
-  });
 }
 
 }  // namespace qel::service

@@ -10,8 +10,7 @@
 
 namespace qel {
 class Context;
-class Registry;
-}  // namespace qel
+}
 
 class QLabel;
 
@@ -45,6 +44,5 @@ std::string picture_caption(Context& cx);
 // Shows `picture` in the open viewer (its focus to "Zamknij"), or opens one.
 PokPicWindow* show_picture(Context& cx, const std::filesystem::path& picture);
 
-void register_pok_pic(Registry& r);
 
 }  // namespace qel::service

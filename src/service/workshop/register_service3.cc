@@ -19,7 +19,8 @@ void register_service3(Registry& r) {
   register_dod_usl_mb(r);
   register_dtr(r);
   register_pok_aks(r);
-  register_pok_pic(r);
+  // pok_pic by name is the customer relations' viewer; the order photos keep
+  // their own window under the same handle.
   register_pok_pic_zl(r);
   register_spady(r);
   register_stw_cen(r);

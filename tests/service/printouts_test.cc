@@ -181,10 +181,10 @@ TEST_F(PrintoutsTest, AnRwkOfAClosedOrderTakesBackFromTheReturnsRegister) {
                        {"zwrocono", Value(2.0)},
                        {"cenaz", Value(8.0)}});
   ServiceIssue i = issue("RWK");
-  ASSERT_EQ(i.lines.size(), 1u);
-  EXPECT_EQ(i.lines[0].zrodlo, "ZWRS");
-  EXPECT_EQ(i.lines[0].gotowe, 3) << "the outstanding quantity under \"po RW\"";
-  EXPECT_EQ(i.lines[0].ilosc_akt, 0);
+  ASSERT_EQ(i.count(), 1u);
+  EXPECT_EQ(i.line(0).zrodlo, "ZWRS");
+  EXPECT_EQ(i.line(0).gotowe, 3) << "the outstanding quantity under \"po RW\"";
+  EXPECT_EQ(i.line(0).ilosc_akt, 0);
   ASSERT_TRUE(i.set_quantity(0, 3));
   i.toggle(0);
   dialogs_->answer(ui::Answer::Yes);

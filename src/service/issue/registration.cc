@@ -70,7 +70,7 @@ bool checks(Context& cx, ServiceIssue& issue) {
   }
   if (shell::settings::param_on(trade::var_text(cx, "std_param"), 44)) {
     std::set<int> seen;
-    for (const IssueLine& l : issue.lines) {
+    for (const IssueLine& l : issue.lines()) {
       const int mg = static_cast<int>(l.magazyn);
       if (!seen.insert(mg).second) continue;
       if (!month_is_today(cx, mg)) {
@@ -172,7 +172,8 @@ void warehouse_documents(Posting& p, int mg) {
   const uint32_t entry = s.recno("REJ");
   IssueDocument doc{mg, ne, dokument, 0, 0};
   int posted = 0;
-  for (IssueLine& l : p.issue.lines) {
+  for (size_t row = 0, n = p.issue.count(); row < n; ++row) {
+    IssueLine l = p.issue.line(row);
     if (static_cast<int>(l.magazyn) != mg || l.stat_il != "G") continue;
     const double iss = l.gotowe + l.realizacja;
     if (rw ? !(l.ilosc > iss) : iss == 0) continue;
@@ -284,6 +285,7 @@ void warehouse_documents(Posting& p, int mg) {
     }
     l.stat_il = "W";
     l.opis = h.kind + " - " + dokument;
+    p.issue.put(row, l);
     ++posted;
   }
   s.go(entry, "REJ");
@@ -397,7 +399,7 @@ IssueResult register_issue(Context& cx, ServiceIssue& issue, const PinConfirm& p
   if (h.service) p.odbiera = issue.mechanic_name(h.mechanic);
   const int back = static_cast<int>(trade::var_num(cx, "mag_akt", 1));
   std::set<int> warehouses;
-  for (const IssueLine& l : issue.lines)
+  for (const IssueLine& l : issue.lines())
     if (l.stat_il == "G") warehouses.insert(static_cast<int>(l.magazyn));
   for (int mg : warehouses) {
     if (mg != static_cast<int>(trade::var_num(cx, "mag_akt", 0)) && !data::open_mag(cx, mg, true)) {

@@ -95,12 +95,17 @@ TEST_F(RegistrationTest, TheCarReleaseRequestCountsEachRegistrationThatPostedOnc
   card(7, {{"stan", Value(5.0)}, {"stan_dp", Value(5.0)}, {"stan_wz", Value(50.0)}});
   line(1234, 42, 7, {{"ilosc", Value(1.0)}, {"magazyn", Value(1)}});
   line(1234, 42, 8, {{"ilosc", Value(1.0)}, {"magazyn", Value(1)}});  // no card: skipped
-  s().select(30003);
-  ASSERT_TRUE(s().create_cursor(
-      "ZMW",
-      {{"ZLECENIE", 'N', 6}, {"POZYCJA", 'N', 6}, {"ILOSC_RW", 'N', 4}, {"SUMA_RW", 'N', 14, 2}}));
-  s().append_blank("ZMW");
-  s().replace("ZMW", {{"zlecenie", Value(1234)}, {"pozycja", Value(42)}});
+  ASSERT_TRUE(open_release_requests());
+  // The request is found by the service order and the car service's vehicle
+  // code; its own pozycja is the vehicle-sales code.
+  for (double zl : {999.0, 1234.0}) {
+    s().append_blank("ZMW");
+    s().replace("ZMW", {{"status", Value("AKT")},
+                        {"zlecenie", Value(zl, 0)},
+                        {"pozycja", Value(777)},
+                        {"poz_vud", Value(42)}});
+  }
+  const uint32_t request = s().recno("ZMW");
   ServiceIssue i = issue();
   EXPECT_EQ(run(i).posted, 1);
   ServiceIssue again = issue();
@@ -110,9 +115,11 @@ TEST_F(RegistrationTest, TheCarReleaseRequestCountsEachRegistrationThatPostedOnc
     again.put(n, l);
   }
   EXPECT_EQ(run(again).posted, 0);
-  s().go_top("ZMW");
+  s().go(request, "ZMW");
   EXPECT_EQ(trade::num(s(), "ZMW", "ilosc_RW"), 1) << "the empty registration counts nowhere";
   EXPECT_NEAR(trade::num(s(), "ZMW", "suma_RW"), 10, 1e-9);
+  s().go(request - 1, "ZMW");
+  EXPECT_EQ(trade::num(s(), "ZMW", "ilosc_RW"), 0) << "another order's request";
 }
 
 TEST_F(RegistrationTest, ALineShortOfStockStaysMarkedAndNothingIsCounted) {

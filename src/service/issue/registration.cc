@@ -349,18 +349,15 @@ void order_sums(Posting& p) {
   if (h.service) {
     if (trade::seek_in(s, "ZLC", 1, Value(text::str(h.pozycja, 6) + text::str(h.zlecenie, 6))))
       add("ZLC", "suma_rw");
-    if (trade::is_open(s, "ZMW")) {
-      store::WorkArea* z = s.area("ZMW");
-      bool found = false;
-      s.scan(*z, [&] {
-        found = num(s, "ZMW", "zlecenie") == h.zlecenie && num(s, "ZMW", "pozycja") == h.pozycja;
-        return !found;
-      });
-      if (found) {
-        trade::RecordLock lock(s, "ZMW");
-        if (lock.held())
-          s.replace("ZMW", {{"ilosc_RW", Value(num(s, "ZMW", "ilosc_RW") + 1, 0)},
-                            {"suma_RW", Value(num(s, "ZMW", "suma_RW") + p.out.total, 3)}});
+    // The request by its tag 4: the service order and the car service's
+    // vehicle code (poz_vud; its pozycja is the vehicle-sales code).
+    if (trade::is_open(s, "ZMW") &&
+        trade::seek_in(s, "ZMW", 4, Value(text::str(h.zlecenie, 6) + text::str(h.pozycja, 6)))) {
+      trade::RecordLock lock(s, "ZMW");
+      if (lock.held()) {
+        s.refresh_record("ZMW");
+        s.replace("ZMW", {{"ilosc_RW", Value(num(s, "ZMW", "ilosc_RW") + 1, 0)},
+                          {"suma_RW", Value(num(s, "ZMW", "suma_RW") + p.out.total, 3)}});
       }
     }
   } else {

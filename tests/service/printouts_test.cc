@@ -75,14 +75,39 @@ TEST_F(PrintoutsTest, TheRwDocumentCarriesItsNumberOrderAndReceiver) {
   const IssueResult r = register_issue(cx_, i, [](double) { return true; });
   ASSERT_EQ(r.posted, 1);
   EXPECT_EQ(r.print[0].lokal, "REGAL-A-12") << "ten characters of the location";
+  // The plain layout and the one with the letterhead carry the same data.
+  for (const char* letterhead : {"", "T"}) {
+    trade::set_var(cx_, "mb_logo_fak", Value(letterhead));
+    ASSERT_TRUE(rw_pdf(cx_, i, r, pdf())) << letterhead;
+    const std::string t = pdf_text(pdf());
+    if (t.empty()) GTEST_SKIP() << "pdftotext not installed";
+    EXPECT_NE(t.find("RW nr 00001/26/_01"), std::string::npos) << t;
+    EXPECT_NE(t.find("Zlecenie: 1234 / 3-P"), std::string::npos) << t;
+    EXPECT_NE(t.find("000042/VUD/001234 P3"), std::string::npos) << t;
+    EXPECT_NE(t.find("Jan Nowak"), std::string::npos) << t;
+    EXPECT_NE(t.find("Filtr oleju"), std::string::npos) << t;
+    EXPECT_NE(t.find("REGAL-A-12"), std::string::npos) << t;
+    EXPECT_EQ(t.find("REGAL-A-12-"), std::string::npos) << "the list's ten characters\n" << t;
+    EXPECT_NE(t.find("nr ewid.: " + trade::int_text(r.print[0].num_ewid)), std::string::npos) << t;
+  }
+}
+
+// Position 6 of std_param keeps the mechanic's name off the documents; the
+// print list still names the receiver of each line.
+TEST_F(PrintoutsTest, TheSettingKeepsTheMechanicsNameOffTheDocument) {
+  std::string param(53, '0');
+  param[5] = '1';
+  cx_.vars->set("std_param", Value(param));
+  ServiceIssue i = issue();
+  dialogs_->answer(ui::Answer::Yes);
+  const IssueResult r = register_issue(cx_, i, [](double) { return true; });
+  ASSERT_EQ(r.posted, 1);
+  EXPECT_EQ(r.print[0].odbiera, "Jan Nowak");
   ASSERT_TRUE(rw_pdf(cx_, i, r, pdf()));
   const std::string t = pdf_text(pdf());
   if (t.empty()) GTEST_SKIP() << "pdftotext not installed";
   EXPECT_NE(t.find("RW nr 00001/26/_01"), std::string::npos) << t;
-  EXPECT_NE(t.find("Zlecenie: 1234 / 3-P"), std::string::npos) << t;
-  EXPECT_NE(t.find("000042/VUD/001234 P3"), std::string::npos) << t;
-  EXPECT_NE(t.find("Jan Nowak"), std::string::npos) << t;
-  EXPECT_NE(t.find("Filtr oleju"), std::string::npos) << t;
+  EXPECT_EQ(t.find("Jan Nowak"), std::string::npos) << t;
 }
 
 TEST_F(PrintoutsTest, WithoutAPrintListNothingIsPrinted) {

@@ -204,10 +204,15 @@ TEST_F(PrintoutsTest, AnRwkOfAClosedOrderTakesBackFromTheReturnsRegister) {
                        {"magazyn", Value(1)},
                        {"ilosc", Value(5.0)},
                        {"zwrocono", Value(2.0)},
-                       {"cenaz", Value(8.0)}});
+                       {"cenaz", Value(8.0)},
+                       {"time_rej", Value(*DateTime::from_parts(2026, 12, 10, 8, 5, 30))}});
   ServiceIssue i = issue("RWK");
   ASSERT_EQ(i.count(), 1u);
   EXPECT_EQ(i.line(0).zrodlo, "ZWRS");
+  s().go_top(kRwTmp);
+  EXPECT_EQ(trade::val(s(), kRwTmp, "data_rej").date(), *Date::from_ymd(2026, 12, 10));
+  EXPECT_EQ(trade::txt(s(), kRwTmp, "godz_rej"), "08:05:30") << "the register line's registration";
+  EXPECT_EQ(trade::num(s(), kRwTmp, "pozycja"), 42);
   EXPECT_EQ(i.line(0).gotowe, 3) << "the outstanding quantity under \"po RW\"";
   EXPECT_EQ(i.line(0).ilosc_akt, 0);
   ASSERT_TRUE(i.set_quantity(0, 3));

@@ -268,6 +268,15 @@ void ServiceIssue::read_lines() {
         l.system = num(s, "ZWRS", "system");
         l.uwagi = trim(txt(s, "ZWRS", "uwagi"));
         r.record = {{"pozycja", Value(h.pozycja, 0)}, {"zlecenie", Value(h.zlecenie, 0)}};
+        // The register line's registration as the row's.
+        if (std::optional<Value> t = s.field("ZWRS", "time_rej"); t && t->is_datetime()) {
+          const DateTime when = t->datetime();
+          r.record.emplace_back("data_rej", Value(when.date()));
+          r.record.emplace_back("godz_rej",
+                                Value(text::pad_left(std::to_string(when.hour()), 2, '0') + ":" +
+                                      text::pad_left(std::to_string(when.minute()), 2, '0') + ":" +
+                                      text::pad_left(std::to_string(when.second()), 2, '0')));
+        }
         rows.push_back(std::move(r));
       }
     for (Read& r : rows)
@@ -281,7 +290,7 @@ void ServiceIssue::read_lines() {
                    [](const Read& a, const Read& b) { return a.l.magazyn < b.l.magazyn; });
   for (const Read& r : rows) {
     if (!s.append_blank(kRwTmp)) break;
-    if (!r.record.empty()) s.replace(kRwTmp, r.record);
+    for (const auto& v : r.record) s.replace(kRwTmp, {v});  // a field it lacks, alone
     put(count() - 1, r.l);
   }
   s.go_top(kRwTmp);

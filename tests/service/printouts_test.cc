@@ -75,14 +75,39 @@ TEST_F(PrintoutsTest, TheRwDocumentCarriesItsNumberOrderAndReceiver) {
   const IssueResult r = register_issue(cx_, i, [](double) { return true; });
   ASSERT_EQ(r.posted, 1);
   EXPECT_EQ(r.print[0].lokal, "REGAL-A-12") << "ten characters of the location";
+  // The plain layout and the one with the letterhead carry the same data.
+  for (const char* letterhead : {"", "T"}) {
+    trade::set_var(cx_, "mb_logo_fak", Value(letterhead));
+    ASSERT_TRUE(rw_pdf(cx_, i, r, pdf())) << letterhead;
+    const std::string t = pdf_text(pdf());
+    if (t.empty()) GTEST_SKIP() << "pdftotext not installed";
+    EXPECT_NE(t.find("RW nr 00001/26/_01"), std::string::npos) << t;
+    EXPECT_NE(t.find("Zlecenie: 1234 / 3-P"), std::string::npos) << t;
+    EXPECT_NE(t.find("000042/VUD/001234 P3"), std::string::npos) << t;
+    EXPECT_NE(t.find("Jan Nowak"), std::string::npos) << t;
+    EXPECT_NE(t.find("Filtr oleju"), std::string::npos) << t;
+    EXPECT_NE(t.find("REGAL-A-12"), std::string::npos) << t;
+    EXPECT_EQ(t.find("REGAL-A-12-"), std::string::npos) << "the list's ten characters\n" << t;
+    EXPECT_NE(t.find("nr ewid.: " + trade::int_text(r.print[0].num_ewid)), std::string::npos) << t;
+  }
+}
+
+// Position 6 of std_param keeps the mechanic's name off the documents; the
+// print list still names the receiver of each line.
+TEST_F(PrintoutsTest, TheSettingKeepsTheMechanicsNameOffTheDocument) {
+  std::string param(53, '0');
+  param[5] = '1';
+  cx_.vars->set("std_param", Value(param));
+  ServiceIssue i = issue();
+  dialogs_->answer(ui::Answer::Yes);
+  const IssueResult r = register_issue(cx_, i, [](double) { return true; });
+  ASSERT_EQ(r.posted, 1);
+  EXPECT_EQ(r.print[0].odbiera, "Jan Nowak");
   ASSERT_TRUE(rw_pdf(cx_, i, r, pdf()));
   const std::string t = pdf_text(pdf());
   if (t.empty()) GTEST_SKIP() << "pdftotext not installed";
   EXPECT_NE(t.find("RW nr 00001/26/_01"), std::string::npos) << t;
-  EXPECT_NE(t.find("Zlecenie: 1234 / 3-P"), std::string::npos) << t;
-  EXPECT_NE(t.find("000042/VUD/001234 P3"), std::string::npos) << t;
-  EXPECT_NE(t.find("Jan Nowak"), std::string::npos) << t;
-  EXPECT_NE(t.find("Filtr oleju"), std::string::npos) << t;
+  EXPECT_EQ(t.find("Jan Nowak"), std::string::npos) << t;
 }
 
 TEST_F(PrintoutsTest, WithoutAPrintListNothingIsPrinted) {
@@ -179,12 +204,17 @@ TEST_F(PrintoutsTest, AnRwkOfAClosedOrderTakesBackFromTheReturnsRegister) {
                        {"magazyn", Value(1)},
                        {"ilosc", Value(5.0)},
                        {"zwrocono", Value(2.0)},
-                       {"cenaz", Value(8.0)}});
+                       {"cenaz", Value(8.0)},
+                       {"time_rej", Value(*DateTime::from_parts(2026, 12, 10, 8, 5, 30))}});
   ServiceIssue i = issue("RWK");
-  ASSERT_EQ(i.lines.size(), 1u);
-  EXPECT_EQ(i.lines[0].zrodlo, "ZWRS");
-  EXPECT_EQ(i.lines[0].gotowe, 3) << "the outstanding quantity under \"po RW\"";
-  EXPECT_EQ(i.lines[0].ilosc_akt, 0);
+  ASSERT_EQ(i.count(), 1u);
+  EXPECT_EQ(i.line(0).zrodlo, "ZWRS");
+  s().go_top(kRwTmp);
+  EXPECT_EQ(trade::val(s(), kRwTmp, "data_rej").date(), *Date::from_ymd(2026, 12, 10));
+  EXPECT_EQ(trade::txt(s(), kRwTmp, "godz_rej"), "08:05:30") << "the register line's registration";
+  EXPECT_EQ(trade::num(s(), kRwTmp, "pozycja"), 42);
+  EXPECT_EQ(i.line(0).gotowe, 3) << "the outstanding quantity under \"po RW\"";
+  EXPECT_EQ(i.line(0).ilosc_akt, 0);
   ASSERT_TRUE(i.set_quantity(0, 3));
   i.toggle(0);
   dialogs_->answer(ui::Answer::Yes);

@@ -59,7 +59,7 @@ TEST_F(RegistrationTest, AnRwSmallerThanTheReservationGivesTheRestBack) {
   card(7, {{"stan", Value(3.0)}, {"stan_dp", Value(1.0)}, {"stan_wz", Value(10.0)}});
   const uint32_t rec = line(1234, 42, 7, {{"ilosc", Value(3.0)}, {"rezerwacja", Value(2.0)}});
   ServiceIssue i = issue();
-  ASSERT_EQ(i.lines.size(), 1u);
+  ASSERT_EQ(i.count(), 1u);
   ASSERT_TRUE(i.set_quantity(0, 1));
   i.toggle(0);
   const IssueResult r = run(i);
@@ -70,7 +70,7 @@ TEST_F(RegistrationTest, AnRwSmallerThanTheReservationGivesTheRestBack) {
   EXPECT_NEAR(r.print.at(0).cenaz, 3.33, 1e-9);
   EXPECT_EQ(rez(rec, "gotowe"), 1);
   EXPECT_EQ(rez(rec, "rezerwacja"), 0);
-  EXPECT_EQ(i.lines[0].stat_il, "W");
+  EXPECT_EQ(i.line(0).stat_il, "W");
 }
 
 TEST_F(RegistrationTest, AnRwWithoutReservationLowersBothStocks) {
@@ -95,30 +95,43 @@ TEST_F(RegistrationTest, TheCarReleaseRequestCountsEachRegistrationThatPostedOnc
   card(7, {{"stan", Value(5.0)}, {"stan_dp", Value(5.0)}, {"stan_wz", Value(50.0)}});
   line(1234, 42, 7, {{"ilosc", Value(1.0)}, {"magazyn", Value(1)}});
   line(1234, 42, 8, {{"ilosc", Value(1.0)}, {"magazyn", Value(1)}});  // no card: skipped
-  s().select(30003);
-  ASSERT_TRUE(s().create_cursor(
-      "ZMW",
-      {{"ZLECENIE", 'N', 6}, {"POZYCJA", 'N', 6}, {"ILOSC_RW", 'N', 4}, {"SUMA_RW", 'N', 14, 2}}));
-  s().append_blank("ZMW");
-  s().replace("ZMW", {{"zlecenie", Value(1234)}, {"pozycja", Value(42)}});
+  ASSERT_TRUE(open_release_requests());
+  // The request is found by the service order and the car service's vehicle
+  // code; its own pozycja is the vehicle-sales code.
+  for (double zl : {999.0, 1234.0}) {
+    s().append_blank("ZMW");
+    s().replace("ZMW", {{"status", Value("AKT")},
+                        {"zlecenie", Value(zl, 0)},
+                        {"pozycja", Value(777)},
+                        {"poz_vud", Value(42)}});
+  }
+  const uint32_t request = s().recno("ZMW");
   ServiceIssue i = issue();
   EXPECT_EQ(run(i).posted, 1);
   ServiceIssue again = issue();
-  for (IssueLine& l : again.lines) l.stat_il = "G";  // the issued line and the one without a card
+  for (size_t n = 0; n < again.count(); ++n) {  // the issued line and the one without a card
+    IssueLine l = again.line(n);
+    l.stat_il = "G";
+    again.put(n, l);
+  }
   EXPECT_EQ(run(again).posted, 0);
-  s().go_top("ZMW");
+  s().go(request, "ZMW");
   EXPECT_EQ(trade::num(s(), "ZMW", "ilosc_RW"), 1) << "the empty registration counts nowhere";
   EXPECT_NEAR(trade::num(s(), "ZMW", "suma_RW"), 10, 1e-9);
+  s().go(request - 1, "ZMW");
+  EXPECT_EQ(trade::num(s(), "ZMW", "ilosc_RW"), 0) << "another order's request";
 }
 
 TEST_F(RegistrationTest, ALineShortOfStockStaysMarkedAndNothingIsCounted) {
   card(7, {{"stan", Value(1.0)}, {"stan_dp", Value(1.0)}, {"stan_wz", Value(10.0)}});
   line(1234, 42, 7, {{"ilosc", Value(2.0)}});
   ServiceIssue i = issue();
-  i.lines[0].stat_il = "G";  // marked although red
+  IssueLine red = i.line(0);
+  red.stat_il = "G";  // marked although red
+  i.put(0, red);
   const IssueResult r = run(i);
   EXPECT_EQ(r.posted, 0);
-  EXPECT_EQ(i.lines[0].stat_il, "G");
+  EXPECT_EQ(i.line(0).stat_il, "G");
   EXPECT_EQ(count("REJ"), 0u) << "the empty entry is deleted";
   ASSERT_TRUE(trade::seek_in(s(), "ZLC", 2, Value(std::string("  1234"))));
   EXPECT_EQ(trade::num(s(), "ZLC", "suma_rw"), 0) << "a registration that posted nothing";
@@ -178,8 +191,8 @@ TEST_F(RegistrationTest, AnRwkTakesBackAtTheIssueCostAndNeverAboveWhatWasIssued)
                              {"cenaz", Value(12.0)},
                              {"stat_sp", Value("K")}});
   ServiceIssue i = issue("RWK");
-  ASSERT_EQ(i.lines.size(), 1u);
-  EXPECT_EQ(i.lines[0].ilosc_akt, 4) << "issued less what was used up";
+  ASSERT_EQ(i.count(), 1u);
+  EXPECT_EQ(i.line(0).ilosc_akt, 4) << "issued less what was used up";
   EXPECT_FALSE(i.set_quantity(0, 4.5));
   EXPECT_EQ(last_text(), "Nie można zwrócić więcej niż wydano...");
   ASSERT_TRUE(i.set_quantity(0, 3));
@@ -211,7 +224,7 @@ TEST_F(RegistrationTest, ALineChangedByAnotherStationIsSkippedAndStaysMarked) {
   s().go(rec, "REZ");
   s().replace("REZ", {{"gotowe", Value(2.0)}});  // issued meanwhile elsewhere
   EXPECT_EQ(run(i).posted, 0);
-  EXPECT_EQ(i.lines[0].stat_il, "G");
+  EXPECT_EQ(i.line(0).stat_il, "G");
   EXPECT_EQ(mg(7, "stan"), 5);
 }
 
@@ -225,8 +238,8 @@ TEST_F(RegistrationTest, ThreeWarehousesGiveThreeDocumentsUnderOneStamp) {
   for (int n = 0; n < 11; ++n) trade::get_fnum(cx_, 3, "RW");  // the counter of warehouse 3 at 11
   for (int w : {3, 1, 2}) line(1234, 42, 7, {{"ilosc", Value(1.0)}, {"magazyn", Value(w)}});
   ServiceIssue i = issue();
-  ASSERT_EQ(i.lines.size(), 3u);
-  EXPECT_EQ(i.lines[0].magazyn, 1) << "in warehouse order";
+  ASSERT_EQ(i.count(), 3u);
+  EXPECT_EQ(i.line(0).magazyn, 1) << "in warehouse order";
   const IssueResult r = run(i);
   ASSERT_EQ(r.documents.size(), 3u);
   EXPECT_EQ(r.documents[0].magazyn, 1);

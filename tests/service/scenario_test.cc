@@ -54,6 +54,13 @@ class ScenarioTest : public ServiceTest {
 };
 
 TEST_F(ScenarioTest, AnOrderFromReservationToCorrection) {
+  // The vehicle-sales system's request for this car, in its own database.
+  ASSERT_TRUE(open_release_requests());
+  ASSERT_TRUE(s().append_blank("ZMW"));
+  s().replace("ZMW", {{"status", Value("AKT")},
+                      {"zlecenie", Value(1234)},
+                      {"pozycja", Value(501)},
+                      {"poz_vud", Value(42)}});
   ServiceReservations m(cx_);
   ASSERT_TRUE(m.open(1));
   reserve(m, 6);  // 5 of 6 available in warehouse 1
@@ -89,6 +96,9 @@ TEST_F(ScenarioTest, AnOrderFromReservationToCorrection) {
   EXPECT_LT(rwk.total, 0);
   ASSERT_TRUE(trade::seek_in(s(), "ZLC", 2, Value(std::string("  1234"))));
   EXPECT_NEAR(trade::num(s(), "ZLC", "suma_rw"), rw.total + rwk.total, 1e-9);
+  s().go_top("ZMW");
+  EXPECT_EQ(trade::num(s(), "ZMW", "ilosc_RW"), 2) << "the RW and the RWK, once each";
+  EXPECT_NEAR(trade::num(s(), "ZMW", "suma_RW"), rw.total + rwk.total, 1e-2);
 
   s().go_top("ZLC");
   ServiceIssue card(cx_);

@@ -67,9 +67,9 @@ TEST_F(SerRwWindowTest, APartialRwIsTypedAndIssued) {
   EXPECT_EQ(child<QPushButton>(w, "bt_zmien")->text(), "zapisz");
   testkit::type("2,5");
   child<QPushButton>(w, "bt_zmien")->click();
-  EXPECT_EQ(w.issue().lines[0].ilosc_akt, 2.5);
+  EXPECT_EQ(w.issue().line(0).ilosc_akt, 2.5);
   child<QPushButton>(w, "bt_all")->click();
-  EXPECT_EQ(w.issue().lines[0].opis, "do RW");
+  EXPECT_EQ(w.issue().line(0).opis, "do RW");
   ASSERT_TRUE(testkit::type_into(child<QLineEdit>(w, "pole_mech"), "5"));
   EXPECT_EQ(child<QLabel>(w, "pole_mech_nazw")->text(), "Jan Nowak");
   dialogs_->answer(ui::Answer::Yes);
@@ -79,7 +79,7 @@ TEST_F(SerRwWindowTest, APartialRwIsTypedAndIssued) {
   EXPECT_EQ(mg(7, "stan"), 2.5);
   EXPECT_EQ(mg(7, "stan_dp"), 3.5) << "1.5 beyond the reservation of 1";
   EXPECT_TRUE(child<QPushButton>(w, "bt_drk")->isEnabled());
-  EXPECT_EQ(w.issue().lines[0].opis, "RW - 00001/24/_01");
+  EXPECT_EQ(w.issue().line(0).opis, "RW - 00001/24/_01");
 }
 
 TEST_F(SerRwWindowTest, ThePinRequirementStaysOnWithoutRightD) {
@@ -104,7 +104,7 @@ TEST_F(SerRwWindowTest, AnRwkShowsItsOwnCaptionsAndTheReturnsButton) {
   EXPECT_FALSE(child<QPushButton>(w, "bt_zwr")->isHidden());
   EXPECT_TRUE(child<QCheckBox>(w, "ch_sprz")->isHidden());
   EXPECT_FALSE(child<QCheckBox>(w, "ch_usun")->isHidden());
-  EXPECT_EQ(w.issue().lines[0].opis, "nie wystawiono RW");
+  EXPECT_EQ(w.issue().line(0).opis, "nie wystawiono RW");
 }
 
 }  // namespace

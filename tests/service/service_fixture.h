@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/open/siblings.h"
+#include "data/tables/open_table.h"
 #include "platform/store/session.h"
 #include "service/tables/car_service_tables.h"
 #include "trade/trade_fixture.h"
@@ -24,6 +25,23 @@ class ServiceTest : public trade::testing::TradeTest {
     cx_.vars->set("has_status", Value("SZ"));
     cx_.vars->set("has_user", Value("JAN"));
     ASSERT_TRUE(data::open_vud(cx_, "vud")) << trade::var_text(cx_, "glob_file");
+  }
+
+  // The vehicle-sales system's requests as the main window opens them: a
+  // substitute YOP.DBC in the folder "yop" (ser_pth_yop), its ZAM_WYD shared as ZMW.
+  bool open_release_requests() {
+    const std::filesystem::path yop = dir_.path() / "yop";
+    if (!make_vehicle_sales_database(cx_, yop)) return false;
+    trade::set_var(cx_, "ser_pth_yop", Value("yop"));
+    data::DbcRequest r;
+    r.baza = (yop / "YOP").string();
+    r.a_plik = (yop / "zam_wyd").string();
+    r.ali = "ZMW";
+    const int back = s().current();
+    s().select(0);
+    const bool ok = data::open_dbc(cx_, r);
+    s().select(back);
+    return ok;
   }
 
   // A service order of vehicle `pozycja`.

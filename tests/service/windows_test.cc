@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,8 +16,11 @@
 #include "platform/ui/grid_view.h"
 #include "platform/vars/var_store.h"
 #include "service/options/ser_opc_window.h"
+#include "service/parts/register_service2.h"
+#include "service/register_service.h"
 #include "service/reservation/ser_rez_window.h"
 #include "service_fixture.h"
+#include "shell/users/register_users.h"
 #include "testkit/qt/close_windows.h"
 #include "testkit/qt/keyboard.h"
 
@@ -168,6 +172,64 @@ TEST_F(ServiceWindowsTest, TheCatalogueNeedsThePriceListAndAWholeVin) {
   w.model().save_vin("TMBJJ7NJ5KZ123456");
   w.bt_epc();
   EXPECT_EQ(calls, 1);
+}
+
+// Each hand-off of the reservations window opens the registered window of
+// its name (modal over it), not the notice of a part not built.
+TEST_F(ServiceWindowsTest, EachHandOffOpensTheWindowOfItsName) {
+  service::register_service(cx_.registry());
+  service::register_service2(cx_.registry());
+  shell::users::register_users(cx_.registry(), dir_.path() / "qel.ini");
+  order(1234, 42, {{"nabywca", Value(55)}, {"data", Value(*Date::from_ymd(2026, 12, 1))}});
+  line(1234, 42, 7, {{"ilosc", Value(1)}});
+  ASSERT_TRUE(s().append_blank("MAIN"));
+  s().replace("MAIN", {{"pozycja", Value(42)}, {"nr_nadwoz", Value("TMBJJ7NJ5KZ123456")}});
+  s().select(30001);
+  ASSERT_TRUE(s().create_cursor("CEN_ZEW", {{"KOD_PROD", 'C', 20}}));
+  std::filesystem::create_directories(dir_.path() / "xfr");
+  std::ofstream(dir_.path() / "xfr" / "lista.xfr") << "";
+  trade::set_var(cx_, "std_pth_xfr", Value((dir_.path() / "xfr").string()));
+  ASSERT_TRUE(s().append_blank("ZMP_O"));
+  s().replace("ZMP_O", {{"kontrahent", Value(55)},
+                        {"indeks", Value(7)},
+                        {"status", Value(" ")},
+                        {"ilosc", Value(1.0, 3)}});
+
+  SerRezWindow w(cx_, 1);
+  open(w);
+  struct Case {
+    const char* what;
+    std::vector<std::string> windows;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"Wystaw RW", {"ser_rw"}, [&] { w.bt_rw(false); }},
+      {"Wystaw RWK", {"ser_rw"}, [&] { w.bt_rw(true); }},
+      // The buyer's open customer-order line is offered once, before the catalogue.
+      {"EPC", {"ser_zam", "ewis_epc"}, [&] { w.bt_epc(); }},
+      {"right click on EPC",
+       {"ewis_has"},
+       [&] { emit button(w, "bt_epc")->customContextMenuRequested(QPoint()); }},
+      {"z pliku", {"ser_plik"}, [&] { button(w, "bt_plik")->click(); }},
+      {"Pokaż zamówienia", {"ser_zam"}, [&] { button(w, "bt_zam")->click(); }},
+  };
+  for (const Case& c : cases) {
+    dialogs_->clear();
+    std::vector<std::string> seen;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (QWidget* m = QApplication::activeModalWidget(); m && m != &w) {
+        seen.push_back(m->objectName().toStdString());
+        m->close();
+      }
+    });
+    watch.start();
+    c.act();
+    watch.stop();
+    EXPECT_EQ(seen, c.windows) << c.what;
+    EXPECT_EQ(last_text().find("nie jest jeszcze dostępna"), std::string::npos) << c.what;
+  }
 }
 
 TEST_F(ServiceWindowsTest, TheSettingsAreTypedAndSaved) {

@@ -11,6 +11,8 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "service/reservation/line_rules.h"
+#include "service/tables/car_service_tables.h"
+#include "service/tables/work_cursor.h"
 #include "trade/trade_env.h"
 
 namespace qel::service {
@@ -30,6 +32,57 @@ bool has_right(Context& cx, char r) {
 
 std::string may_text(const std::string& kind) {
   return kind == "RW" ? "można wystawić RW" : "można wystawić RWK";
+}
+
+// The typed view's fields in RW_TMP.
+struct NumField {
+  const char* name;
+  double IssueLine::*member;
+  int dec;
+};
+struct TextField {
+  const char* name;
+  std::string IssueLine::*member;
+};
+constexpr NumField kNums[] = {
+    {"indeks", &IssueLine::indeks, 0},   {"magazyn", &IssueLine::magazyn, 0},
+    {"system", &IssueLine::system, 0},   {"firma", &IssueLine::firma, 0},
+    {"ilosc", &IssueLine::ilosc, 3},     {"rezerwacja", &IssueLine::rezerwacja, 3},
+    {"gotowe", &IssueLine::gotowe, 3},   {"realizacja", &IssueLine::realizacja, 3},
+    {"wydano", &IssueLine::wydano, 3},   {"cenaz", &IssueLine::cenaz, 4},
+    {"cenar", &IssueLine::cenar, 2},     {"cenas", &IssueLine::cenas, 2},
+    {"rabat", &IssueLine::rabat, 1},     {"rabat_dod", &IssueLine::rabat_dod, 1},
+    {"stan", &IssueLine::stan, 3},       {"stan_dp", &IssueLine::stan_dp, 3},
+    {"stan_wz", &IssueLine::stan_wz, 3}, {"ilosc_akt", &IssueLine::ilosc_akt, 3}};
+constexpr TextField kTexts[] = {
+    {"zrodlo", &IssueLine::zrodlo},     {"nazwa", &IssueLine::nazwa},
+    {"kod_prod", &IssueLine::kod_prod}, {"jedn_miary", &IssueLine::jedn_miary},
+    {"stat_sp", &IssueLine::stat_sp},   {"ext_op", &IssueLine::ext_op},
+    {"usluga", &IssueLine::usluga},     {"uwagi", &IssueLine::uwagi},
+    {"stat_il", &IssueLine::stat_il},   {"opis", &IssueLine::opis}};
+
+// RW_TMP: the fields of the open REZ (else of the car-service list's), and
+// the issue's own.
+store::Structure rw_tmp_fields(store::Session& s) {
+  store::Structure f;
+  if (const store::WorkArea* rez = s.area("REZ"); rez && rez->table)
+    f = rez->table->fields();
+  else if (const SiblingTable* t = car_service_table("REZERW"))
+    f = structure_of(*t);
+  auto add = [&f](const char* name, char type, int len, int dec) {
+    for (const store::FieldDef& d : f)
+      if (text::upper(d.name) == name) return;
+    f.push_back({name, type, len, dec});
+  };
+  add("OPIS", 'C', 60, 0);
+  add("STAN", 'N', 12, 3);
+  add("STAN_DP", 'N', 12, 3);
+  add("STAN_WZ", 'N', 12, 3);
+  add("ILOSC_AKT", 'N', 12, 3);
+  add("ZRODLO", 'C', 4, 0);
+  add("REKORD", 'N', 10, 0);
+  add("STAT_IL", 'C', 1, 0);
+  return f;
 }
 
 }  // namespace
@@ -100,9 +153,53 @@ void ServiceIssue::open(const std::string& kind, const std::string& variant, dou
   read_stock();
 }
 
+size_t ServiceIssue::count() const {
+  return cx_.session->reccount(kRwTmp);
+}
+
+IssueLine ServiceIssue::line(size_t row) const {
+  store::Session& s = *cx_.session;
+  IssueLine l;
+  if (row >= count()) return l;
+  const uint32_t back = s.recno(kRwTmp);
+  s.go(static_cast<uint32_t>(row + 1), kRwTmp);
+  l.rekord = static_cast<uint32_t>(num(s, kRwTmp, "rekord"));
+  for (const NumField& f : kNums) l.*f.member = num(s, kRwTmp, f.name);
+  for (const TextField& f : kTexts) l.*f.member = trim(txt(s, kRwTmp, f.name));
+  s.go(back, kRwTmp);
+  return l;
+}
+
+void ServiceIssue::put(size_t row, const IssueLine& l) {
+  store::Session& s = *cx_.session;
+  if (row >= count()) return;
+  const uint32_t back = s.recno(kRwTmp);
+  s.go(static_cast<uint32_t>(row + 1), kRwTmp);
+  std::vector<std::pair<std::string, Value>> v;
+  v.emplace_back("rekord", Value(static_cast<double>(l.rekord), 0));
+  for (const NumField& f : kNums) v.emplace_back(f.name, Value(l.*f.member, f.dec));
+  for (const TextField& f : kTexts) v.emplace_back(f.name, Value(l.*f.member));
+  s.replace(kRwTmp, v);
+  s.go(back, kRwTmp);
+}
+
+std::vector<IssueLine> ServiceIssue::lines() const {
+  std::vector<IssueLine> all;
+  const size_t n = count();
+  all.reserve(n);
+  for (size_t i = 0; i < n; ++i) all.push_back(line(i));
+  return all;
+}
+
 void ServiceIssue::read_lines() {
   store::Session& s = *cx_.session;
-  lines.clear();
+  // A row as read: its typed values, and for a reservation line the whole record.
+  struct Read {
+    IssueLine l;
+    std::vector<std::pair<std::string, Value>> record;
+  };
+  std::vector<Read> rows;
+  work_cursor(s, kRwTmp, rw_tmp_fields(s), kRwTmpArea);
   const IssueHeader& h = header;
   if (h.order_open || h.kind == "RW") {
     if (!trade::is_open(s, "REZ")) return;
@@ -116,7 +213,8 @@ void ServiceIssue::read_lines() {
         recs.push_back(s.recno("REZ"));
     for (uint32_t rec : recs) {
       s.go(rec, "REZ");
-      IssueLine l;
+      Read r;
+      IssueLine& l = r.l;
       l.rekord = rec;
       l.indeks = num(s, "REZ", "indeks");
       l.magazyn = num(s, "REZ", "magazyn");
@@ -146,14 +244,17 @@ void ServiceIssue::read_lines() {
       l.uwagi = trim(txt(s, "REZ", "uwagi"));
       const double iss = issued(l.gotowe, l.realizacja);
       l.ilosc_akt = h.kind == "RW" ? std::max(l.ilosc - iss, 0.0) : std::max(iss - l.wydano, 0.0);
-      lines.push_back(l);
+      for (const store::FieldDef& f : rez->table->fields())
+        if (std::optional<Value> v = s.field("REZ", f.name)) r.record.emplace_back(f.name, *v);
+      rows.push_back(std::move(r));
     }
   } else if (trade::is_open(s, "ZWRS")) {
     store::WorkArea* z = s.area("ZWRS");
     s.set_order(*z, 1);
     if (s.seek(*z, Value(text::str(h.zlecenie, 6))))
       for (; !s.eof("ZWRS") && num(s, "ZWRS", "zlecenie") == h.zlecenie; s.skip(1, "ZWRS")) {
-        IssueLine l;
+        Read r;
+        IssueLine& l = r.l;
         l.zrodlo = "ZWRS";
         l.rekord = s.recno("ZWRS");
         l.indeks = num(s, "ZWRS", "indeks");
@@ -166,39 +267,53 @@ void ServiceIssue::read_lines() {
         l.firma = num(s, "ZWRS", "firma");
         l.system = num(s, "ZWRS", "system");
         l.uwagi = trim(txt(s, "ZWRS", "uwagi"));
-        lines.push_back(l);
+        r.record = {{"pozycja", Value(h.pozycja, 0)}, {"zlecenie", Value(h.zlecenie, 0)}};
+        // The register line's registration as the row's.
+        if (std::optional<Value> t = s.field("ZWRS", "time_rej"); t && t->is_datetime()) {
+          const DateTime when = t->datetime();
+          r.record.emplace_back("data_rej", Value(when.date()));
+          r.record.emplace_back("godz_rej",
+                                Value(text::pad_left(std::to_string(when.hour()), 2, '0') + ":" +
+                                      text::pad_left(std::to_string(when.minute()), 2, '0') + ":" +
+                                      text::pad_left(std::to_string(when.second()), 2, '0')));
+        }
+        rows.push_back(std::move(r));
       }
-    for (IssueLine& l : lines)
-      if (trade::seek_index(s, "CN", l.indeks)) {
-        l.nazwa = trim(txt(s, "CN", "nazwa"));
-        l.kod_prod = trim(txt(s, "CN", "kod_prod"));
-        l.jedn_miary = trim(txt(s, "CN", "jedn_miary"));
+    for (Read& r : rows)
+      if (trade::seek_index(s, "CN", r.l.indeks)) {
+        r.l.nazwa = trim(txt(s, "CN", "nazwa"));
+        r.l.kod_prod = trim(txt(s, "CN", "kod_prod"));
+        r.l.jedn_miary = trim(txt(s, "CN", "jedn_miary"));
       }
   }
-  std::stable_sort(lines.begin(), lines.end(),
-                   [](const IssueLine& a, const IssueLine& b) { return a.magazyn < b.magazyn; });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const Read& a, const Read& b) { return a.l.magazyn < b.l.magazyn; });
+  for (const Read& r : rows) {
+    if (!s.append_blank(kRwTmp)) break;
+    for (const auto& v : r.record) s.replace(kRwTmp, {v});  // a field it lacks, alone
+    put(count() - 1, r.l);
+  }
+  s.go_top(kRwTmp);
 }
 
 void ServiceIssue::read_stock() {
   store::Session& s = *cx_.session;
   const int back = static_cast<int>(trade::var_num(cx_, "mag_akt", 1));
   int open = back;
-  bool failed = false;
-  for (IssueLine& l : lines) {
+  const size_t n = count();
+  for (size_t i = 0; i < n; ++i) {
+    IssueLine l = line(i);
     const int mg = static_cast<int>(l.magazyn);
-    if (failed) break;
     if (mg != open) {
       if (!data::open_mag(cx_, mg, true)) {
         if (cx_.dialogs)
           cx_.dialogs->tell("Uruchom program ponownie...", "Błąd otwarcia danych... " +
                                                                trade::var_text(cx_, "glob_file") +
                                                                " magazyn: " + text::str(mg, 2));
-        failed = true;
         break;
       }
       open = mg;
     }
-    l.stock_read = true;
     if (trade::seek_index(s, "MG", l.indeks)) {
       l.stan = num(s, "MG", "stan");
       l.stan_dp = num(s, "MG", "stan_dp");
@@ -207,6 +322,7 @@ void ServiceIssue::read_stock() {
       if (cost != 0 && (header.kind == "RW" || l.cenaz == 0)) l.cenaz = cost;
     }
     state_of(l);
+    put(i, l);
   }
   if (open != back) data::open_mag(cx_, back, true);
 }
@@ -242,8 +358,8 @@ void ServiceIssue::state_of(IssueLine& l) const {
 }
 
 void ServiceIssue::toggle(size_t row) {
-  if (row >= lines.size()) return;
-  IssueLine& l = lines[row];
+  if (row >= count()) return;
+  IssueLine l = line(row);
   if (l.ext_op == "T") return;
   if (l.stat_il == "Y") {
     l.stat_il = "G";
@@ -251,33 +367,39 @@ void ServiceIssue::toggle(size_t row) {
   } else if (l.stat_il == "G") {
     l.stat_il = "Y";
     l.opis = may_text(header.kind);
+  } else {
+    return;
   }
+  put(row, l);
 }
 
 void ServiceIssue::mark_all() {
-  for (IssueLine& l : lines)
-    if (l.stat_il == "Y" && l.ext_op != "T") {
+  for (size_t i = 0, n = count(); i < n; ++i)
+    if (IssueLine l = line(i); l.stat_il == "Y" && l.ext_op != "T") {
       l.stat_il = "G";
       l.opis = "do " + header.kind;
+      put(i, l);
     }
 }
 
 void ServiceIssue::unmark_all() {
-  for (IssueLine& l : lines)
-    if (l.stat_il == "G") {
+  for (size_t i = 0, n = count(); i < n; ++i)
+    if (IssueLine l = line(i); l.stat_il == "G") {
       l.stat_il = "Y";
       l.opis = may_text(header.kind);
+      put(i, l);
     }
 }
 
 size_t ServiceIssue::marked() const {
-  return std::count_if(lines.begin(), lines.end(),
-                       [](const IssueLine& l) { return l.stat_il == "G"; });
+  size_t n = 0;
+  for (size_t i = 0, all = count(); i < all; ++i) n += line(i).stat_il == "G";
+  return n;
 }
 
 bool ServiceIssue::set_quantity(size_t row, double q) {
-  if (row >= lines.size()) return false;
-  IssueLine& l = lines[row];
+  if (row >= count()) return false;
+  IssueLine l = line(row);
   const double iss = issued(l.gotowe, l.realizacja);
   if (is_rwk() && (q < 0 || q > std::max(iss - l.wydano, 0.0) + 1e-9)) {
     if (cx_.dialogs)
@@ -305,6 +427,7 @@ bool ServiceIssue::set_quantity(size_t row, double q) {
     l.opis = "nie wystawiono RW";
   }
   if (l.ext_op == "T") l.stat_il = "";
+  put(row, l);
   return true;
 }
 
@@ -326,11 +449,11 @@ std::string ServiceIssue::mechanic_name(double code) const {
 }
 
 std::string ServiceIssue::margin_text(size_t row, bool* red) const {
-  if (row >= lines.size()) {
+  if (row >= count()) {
     if (red) *red = false;
     return "";
   }
-  const IssueLine& l = lines[row];
+  const IssueLine l = line(row);
   const double cost = l.stan > 0 ? trade::r4(l.stan_wz / l.stan) : l.cenaz;
   const Margin m = margin_of(l.cenar, cost, l.stat_sp == "K");
   if (red) *red = m.red;

@@ -1,7 +1,8 @@
 // The service issue (ser_rw) without its window: the order's lines offered
 // for an RW or an RWK with the stock behind them, their marks and
-// quantities, and the header the registration needs. The list is the typed
-// snapshot handed to the registration (registration.h).
+// quantities, and the header the registration needs. The list is the work
+// cursor RW_TMP (every field of REZ and the issue's own), which the grid
+// shows and a script can read; IssueLine is the typed view of one row.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -25,8 +26,9 @@ struct IssueLine {
   double stan = 0, stan_dp = 0, stan_wz = 0;
   double ilosc_akt = 0;
   std::string stat_il, opis;
-  bool stock_read = false;  // the warehouse could be opened for it
 };
+
+inline constexpr const char* kRwTmp = "RW_TMP";
 
 struct IssueHeader {
   std::string kind = "RW";  // "RW" or "RWK"
@@ -53,7 +55,12 @@ class ServiceIssue {
             const std::string& opis, double pozycja);
 
   IssueHeader header;
-  std::vector<IssueLine> lines;
+  // The rows of RW_TMP: row n is its record n + 1. Reading and writing a
+  // row leave the cursor's record pointer (the grid's row) where it was.
+  size_t count() const;
+  IssueLine line(size_t row) const;
+  void put(size_t row, const IssueLine& l);
+  std::vector<IssueLine> lines() const;
   bool is_rwk() const { return header.kind == "RWK"; }
   bool may_change_status() const;    // right D
   bool may_change_category() const;  // right D, or no category prescribed

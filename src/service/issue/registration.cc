@@ -70,7 +70,7 @@ bool checks(Context& cx, ServiceIssue& issue) {
   }
   if (shell::settings::param_on(trade::var_text(cx, "std_param"), 44)) {
     std::set<int> seen;
-    for (const IssueLine& l : issue.lines) {
+    for (const IssueLine& l : issue.lines()) {
       const int mg = static_cast<int>(l.magazyn);
       if (!seen.insert(mg).second) continue;
       if (!month_is_today(cx, mg)) {
@@ -172,7 +172,8 @@ void warehouse_documents(Posting& p, int mg) {
   const uint32_t entry = s.recno("REJ");
   IssueDocument doc{mg, ne, dokument, 0, 0};
   int posted = 0;
-  for (IssueLine& l : p.issue.lines) {
+  for (size_t row = 0, n = p.issue.count(); row < n; ++row) {
+    IssueLine l = p.issue.line(row);
     if (static_cast<int>(l.magazyn) != mg || l.stat_il != "G") continue;
     const double iss = l.gotowe + l.realizacja;
     if (rw ? !(l.ilosc > iss) : iss == 0) continue;
@@ -284,6 +285,7 @@ void warehouse_documents(Posting& p, int mg) {
     }
     l.stat_il = "W";
     l.opis = h.kind + " - " + dokument;
+    p.issue.put(row, l);
     ++posted;
   }
   s.go(entry, "REJ");
@@ -347,18 +349,15 @@ void order_sums(Posting& p) {
   if (h.service) {
     if (trade::seek_in(s, "ZLC", 1, Value(text::str(h.pozycja, 6) + text::str(h.zlecenie, 6))))
       add("ZLC", "suma_rw");
-    if (trade::is_open(s, "ZMW")) {
-      store::WorkArea* z = s.area("ZMW");
-      bool found = false;
-      s.scan(*z, [&] {
-        found = num(s, "ZMW", "zlecenie") == h.zlecenie && num(s, "ZMW", "pozycja") == h.pozycja;
-        return !found;
-      });
-      if (found) {
-        trade::RecordLock lock(s, "ZMW");
-        if (lock.held())
-          s.replace("ZMW", {{"ilosc_RW", Value(num(s, "ZMW", "ilosc_RW") + 1, 0)},
-                            {"suma_RW", Value(num(s, "ZMW", "suma_RW") + p.out.total, 3)}});
+    // The request by its tag 4: the service order and the car service's
+    // vehicle code (poz_vud; its pozycja is the vehicle-sales code).
+    if (trade::is_open(s, "ZMW") &&
+        trade::seek_in(s, "ZMW", 4, Value(text::str(h.zlecenie, 6) + text::str(h.pozycja, 6)))) {
+      trade::RecordLock lock(s, "ZMW");
+      if (lock.held()) {
+        s.refresh_record("ZMW");
+        s.replace("ZMW", {{"ilosc_RW", Value(num(s, "ZMW", "ilosc_RW") + 1, 0)},
+                          {"suma_RW", Value(num(s, "ZMW", "suma_RW") + p.out.total, 3)}});
       }
     }
   } else {
@@ -397,7 +396,7 @@ IssueResult register_issue(Context& cx, ServiceIssue& issue, const PinConfirm& p
   if (h.service) p.odbiera = issue.mechanic_name(h.mechanic);
   const int back = static_cast<int>(trade::var_num(cx, "mag_akt", 1));
   std::set<int> warehouses;
-  for (const IssueLine& l : issue.lines)
+  for (const IssueLine& l : issue.lines())
     if (l.stat_il == "G") warehouses.insert(static_cast<int>(l.magazyn));
   for (int mg : warehouses) {
     if (mg != static_cast<int>(trade::var_num(cx, "mag_akt", 0)) && !data::open_mag(cx, mg, true)) {

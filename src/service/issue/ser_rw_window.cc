@@ -12,12 +12,12 @@
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "platform/ui/alias_grid_source.h"
 #include "platform/ui/decimal_comma.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/window_class.h"
 #include "service/issue/issue_print.h"
-#include "service/issue/list_source.h"
 #include "service/reservation/line_rules.h"
 #include "shell/lib/not_built.h"
 #include "trade/documents/lookup_pickers.h"
@@ -104,42 +104,20 @@ SerRwWindow::SerRwWindow(Context& cx, std::vector<Value>& a)
   ui::comma_is_point(ui_->pole_ilosc);
   ui::number_box(ui_->pole_mech, 6, 0, false);
 
-  src_ = std::make_unique<ListSource>(
-      [this] { return static_cast<int64_t>(issue_.lines.size()); },
-      [this](int64_t r, const std::string& name) -> Value {
-        const IssueLine& l = issue_.lines[static_cast<size_t>(r)];
-        if (name == "magazyn") return Value(l.magazyn, 0);
-        if (name == "kod_prod") return Value(l.kod_prod);
-        if (name == "nazwa") return Value(l.nazwa);
-        if (name == "ilosc") return Value(l.ilosc, 3);
-        if (name == "rezerwacja") return Value(l.rezerwacja, 3);
-        if (name == "gotowe") return Value(l.gotowe, 3);
-        if (name == "realizacja") return Value(l.realizacja, 3);
-        if (name == "stan") return Value(l.stan, 3);
-        if (name == "stan_dp") return Value(l.stan_dp, 3);
-        if (name == "ilosc_akt")
-          return l.ilosc_akt == 0 ? Value("") : Value(text::alltrim(text::str(l.ilosc_akt, 12, 3)));
-        if (name == "cenar") return Value(l.cenar, 2);
-        if (name == "indeks") return Value(l.indeks, 0);
-        if (name == "opis") return Value(l.opis);
-        if (name == "stat_il") return Value(l.stat_il);
-        if (name == "ext_op") return Value(l.ext_op);
-        return Value();
-      });
+  src_ = std::make_unique<ui::AliasGridSource>(cx_, kRwTmp);
   grid_ = new ui::GridView(*src_, ui_->grid_box);
   grid_->setObjectName("grid_rw");
-  auto col = [](const char* field, const QString& header, int width) {
-    ui::GridColumn c{.name = field, .header = header, .field = field};
-    c.width = width;
-    return c;
+  auto col = [this](const char* field, const QString& header, int width) {
+    return src_->column(field, header, width);
   };
-  grid_->set_columns({col("magazyn", "Magazyn", 50), col("kod_prod", "Oznaczenie", 110),
-                      col("nazwa", "Nazwa", 170), col("ilosc", QString::fromUtf8("Ilość"), 60),
-                      col("rezerwacja", "Rezerwacja", 60), col("gotowe", "po RW", 60),
-                      col("realizacja", "po RW - koszt", 60), col("stan", "Stan", 60),
-                      col("stan_dp", "Stan dysp.", 60), col("ilosc_akt", "Do " + k, 60),
-                      col("cenar", "Cena R.", 60), col("indeks", "Indeks", 60),
-                      col("opis", "Opis", 180)});
+  grid_->set_columns(
+      {col("magazyn", "Magazyn", 50), col("kod_prod", "Oznaczenie", 110),
+       col("nazwa", "Nazwa", 170), col("ilosc", QString::fromUtf8("Ilość"), 60),
+       col("rezerwacja", "Rezerwacja", 60), col("gotowe", "po RW", 60),
+       col("realizacja", "po RW - koszt", 60), col("stan", "Stan", 60),
+       col("stan_dp", "Stan dysp.", 60),
+       src_->computed("IIF(ilosc_akt = 0, '', ALLTRIM(STR(ilosc_akt, 12, 3)))", "Do " + k, 60),
+       col("cenar", "Cena R.", 60), col("indeks", "Indeks", 60), col("opis", "Opis", 180)});
   grid_->set_row_style(ui::first_match(
       {{[](const ui::GridRow& r) { return r.text("ext_op") == "T" || r.text("stat_il").empty(); },
         QColor(255, 0, 0)},
@@ -207,7 +185,13 @@ SerRwWindow::SerRwWindow(Context& cx, std::vector<Value>& a)
   refresh();
 }
 
-SerRwWindow::~SerRwWindow() = default;
+SerRwWindow::~SerRwWindow() {
+  // The work list lasts while the window does.
+  delete grid_;
+  grid_ = nullptr;
+  src_.reset();
+  if (int a = cx_.session->area_of(kRwTmp)) cx_.session->close(a);
+}
 
 QPushButton* SerRwWindow::button(const char* name) const {
   return findChild<QPushButton*>(name);
@@ -228,7 +212,7 @@ void SerRwWindow::refresh() {
 
 void SerRwWindow::show_row() {
   const int64_t r = row();
-  const bool any = r >= 0 && r < static_cast<int64_t>(issue_.lines.size());
+  const bool any = r >= 0 && r < static_cast<int64_t>(issue_.count());
   if (!any) {
     for (QLabel* l : {ui_->pole_indeks, ui_->pole_nazwa, ui_->pole_kod, ui_->pole_il, ui_->pole_rez,
                       ui_->pole_got, ui_->pole_real, ui_->pole_stan, ui_->pole_dysp, ui_->pole_lok,
@@ -237,7 +221,7 @@ void SerRwWindow::show_row() {
     ui_->pole_ilosc->clear();
     return;
   }
-  const IssueLine& l = issue_.lines[static_cast<size_t>(r)];
+  const IssueLine l = issue_.line(static_cast<size_t>(r));
   ui_->pole_indeks->setText(q(trade::int_text(l.indeks)));
   ui_->pole_nazwa->setText(q(l.nazwa));
   ui_->pole_kod->setText(q(l.kod_prod));

@@ -20,12 +20,11 @@ class SerRwWindow;
 class QPushButton;
 
 namespace qel::ui {
+class AliasGridSource;
 class GridView;
-}
+}  // namespace qel::ui
 
 namespace qel::service {
-
-class ListSource;
 
 class SerRwWindow : public ui::Window {
   Q_OBJECT
@@ -55,7 +54,7 @@ class SerRwWindow : public ui::Window {
   ServiceIssue issue_;
   IssueResult last_;
   std::unique_ptr<Ui::SerRwWindow> ui_;
-  std::unique_ptr<ListSource> src_;
+  std::unique_ptr<ui::AliasGridSource> src_;
   ui::GridView* grid_ = nullptr;
 };
 

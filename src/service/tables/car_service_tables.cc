@@ -373,6 +373,46 @@ OPIS,C,40
      {}},
 };
 
+// The vehicle-sales database YOP.DBC: its car-release requests, as the
+// release window and the registration read and write them. Tag 2 begins
+// with the status, tag 4 finds a request by service order and vehicle.
+constexpr SiblingTag kReleaseTags[] = {{"", "STR(pozycja,6)", ""},
+                                       {"", "status+TTOC(time_rej)", ""},
+                                       {"", "STR(poz_vud,6)", ""},
+                                       {"", "STR(zlecenie,6)+STR(poz_vud,6)", ""}};
+
+constexpr SiblingTable kVehicleSales[] = {
+    {"ZAM_WYD", R"(
+STATUS,C,3
+POZYCJA,N,6
+POZ_VUD,N,6
+ZAMOWIENIE,N,6
+TIME_REJ,T,8
+NR_PODW,C,25
+NR_SILN,C,25
+MARKA,C,20
+MODEL,C,20
+WERSJA,C,20
+ZADANIE,M,4
+KOMENT,M,4
+TYP_ZAM,C,1
+PLATNE,C,1
+SERWIS,N,1
+TIME_VUD,T,8
+PRAC_VUD,N,6
+TIME_QEL,T,8
+USER_QEL,C,4
+PRAC_QEL,N,6
+TIME_UPD,T,8
+USER_UPD,C,4
+PRAC_UPD,N,6
+ZLECENIE,N,6
+ILOSC_RW,N,6
+SUMA_RW,N,14,2
+)",
+     kReleaseTags},
+};
+
 bool write_database(Context& cx, const std::filesystem::path& folder, const std::string& base,
                     const std::vector<const SiblingTable*>& tables) {
   std::filesystem::create_directories(folder);
@@ -435,6 +475,10 @@ bool make_production_database(Context& cx, const std::filesystem::path& folder) 
     all.push_back(car_service_table(f));
   for (const SiblingTable& t : kProductionOwn) all.push_back(&t);
   return write_database(cx, folder, "JUX", all);
+}
+
+bool make_vehicle_sales_database(Context& cx, const std::filesystem::path& folder) {
+  return write_database(cx, folder, "YOP", {&kVehicleSales[0]});
 }
 
 }  // namespace qel::service

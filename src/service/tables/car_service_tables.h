@@ -1,8 +1,9 @@
-// The car-service database VUD.DBC as this system sees it: the tables that
-// open_vud opens, with the fields and tags the service windows rely on.
-// The sibling system owns them; this system never creates or re-indexes
-// them in a real folder. The list serves substitute databases for building
-// and testing, which must order and find records as the sibling's do.
+// The car-service database VUD.DBC, and its neighbours JUX.DBC and YOP.DBC,
+// as this system sees them: the tables their openers open, with the fields
+// and tags the service windows rely on. The sibling systems own them; this
+// system never creates or re-indexes them in a real folder. The lists serve
+// substitute databases for building and testing, which must order and find
+// records as the siblings' do.
 #pragma once
 #include <filesystem>
 #include <span>
@@ -43,5 +44,8 @@ bool make_car_service_database(Context& cx, const std::filesystem::path& folder,
 // reservation lines and RW list as the car service's, with its operations
 // ZLEC_OP and machines MASZYNY.
 bool make_production_database(Context& cx, const std::filesystem::path& folder);
+// The vehicle-sales database YOP.DBC the same way: its car-release requests
+// ZAM_WYD, which this system opens as ZMW.
+bool make_vehicle_sales_database(Context& cx, const std::filesystem::path& folder);
 
 }  // namespace qel::service

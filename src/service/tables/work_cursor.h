@@ -1,4 +1,4 @@
-// The work cursors of the service windows (RAKT, RW_DRK, KM_TMP, ZWS) in
+// The work cursors of the service windows (RAKT, RW_DRK, KM_TMP, ZWS, RW_TMP) in
 // work areas of their own, far above the fixed areas that opening a
 // warehouse closes and opens again: a warehouse switch never takes them.
 #pragma once
@@ -12,7 +12,8 @@ class Session;
 
 namespace qel::service {
 
-inline constexpr int kRaktArea = 31001, kRwDrkArea = 31002, kKmTmpArea = 31003, kZwsArea = 31004;
+inline constexpr int kRaktArea = 31001, kRwDrkArea = 31002, kKmTmpArea = 31003, kZwsArea = 31004,
+                     kRwTmpArea = 31005;
 
 // A fresh, empty cursor `alias` of `fields` in `area`; the current area is kept.
 bool work_cursor(store::Session& s, const std::string& alias, const store::Structure& fields,

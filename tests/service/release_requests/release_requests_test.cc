@@ -30,19 +30,8 @@ class ReleaseRequestsTest : public ServiceTest {
     cx_.vars->set("has_imie", Value("Jan"));
     cx_.vars->set("has_nazwisko", Value("Nowak"));
     cx_.vars->set("has_prac", Value(12));
-    s().select(30010);
-    ASSERT_TRUE(s().create_cursor(
-        "ZMW",
-        {{"STATUS", 'C', 3},   {"POZYCJA", 'N', 6},    {"POZ_VUD", 'N', 6},  {"ZAMOWIENIE", 'N', 6},
-         {"TIME_REJ", 'T', 8}, {"NR_PODW", 'C', 25},   {"NR_SILN", 'C', 25}, {"MARKA", 'C', 20},
-         {"MODEL", 'C', 20},   {"WERSJA", 'C', 20},    {"ZADANIE", 'M', 4},  {"KOMENT", 'M', 4},
-         {"TYP_ZAM", 'C', 1},  {"PLATNE", 'C', 1},     {"SERWIS", 'N', 1},   {"TIME_VUD", 'T', 8},
-         {"PRAC_VUD", 'N', 6}, {"TIME_QEL", 'T', 8},   {"USER_QEL", 'C', 4}, {"PRAC_QEL", 'N', 6},
-         {"TIME_UPD", 'T', 8}, {"USER_UPD", 'C', 4},   {"PRAC_UPD", 'N', 6}, {"ZLECENIE", 'N', 6},
-         {"ILOSC_RW", 'N', 6}, {"SUMA_RW", 'N', 14, 2}}));
-    store::WorkArea& z = *s().area("ZMW");
-    ASSERT_TRUE(s().index_on(z, "zmw1", "STR(pozycja,6)"));
-    ASSERT_TRUE(s().index_on(z, "zmw2", "status+TTOC(time_rej)"));
+    // The requests in a substitute of the vehicle-sales database, opened as the main window does.
+    ASSERT_TRUE(open_release_requests());
   }
   void TearDown() override {
     testkit::close_open_windows();

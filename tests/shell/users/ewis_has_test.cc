@@ -2,6 +2,10 @@
 // through the registry by name.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
+#include "platform/text/codepage.h"
+#include "platform/ui/text_box.h"
 #include "shell/users/ewis_has_window.h"
 #include "shell/users/register_users.h"
 #include "shell/users/wis_pass.h"
@@ -51,6 +55,68 @@ TEST_F(EwisHasTest, SavesTheProtectedFormIntoTheUsersRecord) {
   EXPECT_EQ(kept.find("tajne"), std::string::npos);
   EXPECT_EQ(decrypt_wis(kept, settings::installation_key(ini)), "tajne");
   EXPECT_EQ(text("has_wis_pass"), "tajne");
+}
+
+// The dialog as the user fills it: what it shows on opening, the refusals
+// that keep it open (the typed values serving at once), and what KODY keeps.
+TEST_F(EwisHasTest, TheDialogKeepsTheTypedValuesAndStoresOnlyWhatPasses) {
+  v().set("has_imie", Value("Adam"));
+  v().set("has_nazwisko", Value("Nowak"));
+  v().set("has_wis_user", Value("stary"));
+  v().set("has_wis_pass", Value("stare"));
+  EwisHas d(cx, key());
+  d.open_modal();
+  EXPECT_EQ(d.who_box()->value(), "Adam Nowak  (ADAM)");
+  EXPECT_TRUE(d.who_box()->isReadOnly());
+  EXPECT_EQ(d.user_box()->value(), "stary");
+  EXPECT_EQ(d.password_box()->value(), "stare");
+  EXPECT_TRUE(d.password_box()->masked());
+  EXPECT_TRUE(d.repeat_box()->masked());
+  EXPECT_EQ(d.repeat_box()->value(), "") << "keeping the password needs it typed again";
+  EXPECT_FALSE(d.window_style().close_box);
+
+  const std::string login150(150, 'L');
+  struct Step {
+    std::string user, password, repeat;
+    const char* message;
+    bool stays_open;
+    std::string kody_user;  // WIS_USER after the step
+  };
+  const Step steps[] = {
+      {"nowy", "a", "b", "Podałeś dwa różne hasła...", true, ""},
+      {"", "x", "x", "Wpisz coś, nie mogę zapisać takich danych...", true, ""},
+      {" " + login150 + " ", " tajne ", "tajne", "", false, std::string(100, 'L')},
+  };
+  for (const Step& st : steps) {
+    dialogs->clear();
+    d.user_box()->set_value(st.user);
+    d.password_box()->set_value(st.password);
+    d.repeat_box()->set_value(st.repeat);
+    d.button("bt_ok")->click();
+    EXPECT_EQ(d.is_open(), st.stays_open) << st.user;
+    EXPECT_EQ(dialogs->shown().empty() ? "" : dialogs->last().text, st.message);
+    EXPECT_EQ(stored("ADAM", "WIS_USER"), st.kody_user) << st.user;
+    // The typed values serve this run whether stored or not.
+    EXPECT_EQ(text("has_wis_user"), text::alltrim(st.user));
+    EXPECT_EQ(text("has_wis_pass"), text::alltrim(st.password));
+    if (std::string(st.message) == "Podałeś dwa różne hasła...") {
+      EXPECT_EQ(d.password_box()->value(), "");
+      EXPECT_EQ(d.repeat_box()->value(), "");
+    }
+  }
+  const std::string kept = stored("ADAM", "WIS_PASS");
+  EXPECT_EQ(kept.find("tajne"), std::string::npos) << "never in clear";
+  EXPECT_EQ(decrypt_wis(kept, settings::installation_key(ini)), "tajne");
+}
+
+// A user without a record in KODY: the dialog closes, nothing is stored,
+// and the typed login serves until the next login.
+TEST_F(EwisHasTest, AUserWithoutARecordKeepsTheTypedLoginForThisRun) {
+  v().set("has_user", Value("EWA"));
+  EXPECT_EQ(save_wis(cx, "ewa.wis", "haslo", "haslo", key()), WisSave::NoRecord);
+  EXPECT_EQ(stored("ADAM", "WIS_USER"), "");
+  EXPECT_EQ(text("has_wis_user"), "ewa.wis");
+  EXPECT_EQ(text("has_wis_pass"), "haslo");
 }
 
 TEST_F(EwisHasTest, ProceduresByName) {

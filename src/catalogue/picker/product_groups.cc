@@ -6,6 +6,7 @@
 #include "catalogue/picker/picker_work_cursor.h"
 #include "platform/core/context.h"
 #include "platform/core/error.h"
+#include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -154,6 +155,9 @@ std::optional<int> build_group_list(Context& cx, int group) {
     s.set_order(*grl, 1);
     const bool near = s.near;
     s.near = true;
+    // The goods and their cards are read in held slices: each index checked
+    // once a slice, not at every seek.
+    store::SliceHold hold(s, 256);
     for (const IndexRange& r : group_ranges(cx, group)) {
       if (r.from > r.to) continue;
       s.seek(*cn, Value(text::str(r.from, 8)));
@@ -185,6 +189,7 @@ std::optional<int> build_group_list(Context& cx, int group) {
                    {"stan_wz", Value(stan_wz)},
                    {"cenaz", Value(cenaz)}});
         ++rows;
+        hold.step();
       }
     }
     s.near = near;

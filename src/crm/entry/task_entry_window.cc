@@ -1,5 +1,7 @@
 #include "crm/entry/task_entry_window.h"
 
+#include "crm/entry/day_list_grid.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -223,32 +225,7 @@ void TaskEntryWindow::build_groups() {
 void TaskEntryWindow::build_day() {
   fill_day_list(cx_, schedule_employee(cx_, form_), form_.termin);
   day_src_ = std::make_unique<ui::AliasGridSource>(cx_, kDayList);
-  day_grid_ = new ui::GridView(*day_src_, ui_->box_grafik);
-  day_grid_->setObjectName("grid_grafik");
-  auto col = [](const char* name, const char* header, int width,
-                std::function<std::string(const ui::GridRow&)> fn) {
-    ui::GridColumn c{.name = name, .header = header};
-    c.width = width;
-    c.align = Qt::AlignLeft | Qt::AlignVCenter;
-    c.compute = [fn](const ui::GridRow& r) { return Value(fn(r)); };
-    return c;
-  };
-  day_grid_->set_columns(
-      {col("Column1", "Status", 40, [](const ui::GridRow& r) { return r.text("status"); }),
-       col("Column2", "Godzina", 50, [](const ui::GridRow& r) { return r.text("termin_g"); }),
-       col("Column3", "Osoba", 120,
-           [](const ui::GridRow& r) {
-             return text::alltrim(r.text("osoba")) + "   " + text::alltrim(r.text("tel_osoba"));
-           }),
-       col("Column4", "kategoria", 100, [](const ui::GridRow& r) { return r.text("kat_opis"); }),
-       col("Column5", "zadanie", 200,
-           [](const ui::GridRow& r) { return memo_line(r.text("tresc")); })});
-  day_grid_->set_row_style([this](const ui::GridRow& r) {
-    ui::RowStyle st;
-    st.background = ui::rgb_colour(shell::services::fun_kol_stat(
-        cx_, r.text("status"), r.field("termin").date(), r.text("termin_g"), r.text("system")));
-    return st;
-  });
+  day_grid_ = day_list_grid(cx_, *day_src_, ui_->box_grafik, {40, 50, 120, 100, 200});
   auto* lay = new QVBoxLayout(ui_->box_grafik);
   lay->setContentsMargins(0, 0, 0, 0);
   lay->addWidget(day_grid_);

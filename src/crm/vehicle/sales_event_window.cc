@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "crm/entry/day_list_grid.h"
 #include "crm/entry/task_form.h"
 #include "crm/records/task_ops.h"
 #include "crm/records/task_text.h"
@@ -294,33 +295,8 @@ void SalesEventWindow::build() {
   day->addWidget(pusty_, 0, 2);
   fill_day_list(cx_, form_.employee, form_.termin);
   day_src_ = std::make_unique<ui::AliasGridSource>(cx_, kDayList);
-  day_grid_ = new ui::GridView(*day_src_, this);
-  day_grid_->setObjectName("grid_grafik");
+  day_grid_ = day_list_grid(cx_, *day_src_, this, {40, 50, 110, 90, 160});
   day_grid_->setMaximumHeight(110);
-  auto col = [](const char* nm, const char* header, int width,
-                std::function<std::string(const ui::GridRow&)> fn) {
-    ui::GridColumn c{.name = nm, .header = header};
-    c.width = width;
-    c.align = Qt::AlignLeft | Qt::AlignVCenter;
-    c.compute = [fn](const ui::GridRow& r) { return Value(fn(r)); };
-    return c;
-  };
-  day_grid_->set_columns(
-      {col("Column1", "Status", 40, [](const ui::GridRow& r) { return r.text("status"); }),
-       col("Column2", "Godzina", 50, [](const ui::GridRow& r) { return r.text("termin_g"); }),
-       col("Column3", "Osoba", 110,
-           [](const ui::GridRow& r) {
-             return text::alltrim(r.text("osoba")) + "   " + text::alltrim(r.text("tel_osoba"));
-           }),
-       col("Column4", "kategoria", 90, [](const ui::GridRow& r) { return r.text("kat_opis"); }),
-       col("Column5", "zadanie", 160,
-           [](const ui::GridRow& r) { return memo_line(r.text("tresc")); })});
-  day_grid_->set_row_style([this](const ui::GridRow& r) {
-    ui::RowStyle st;
-    st.background = ui::rgb_colour(shell::services::fun_kol_stat(
-        cx_, r.text("status"), r.field("termin").date(), r.text("termin_g"), r.text("system")));
-    return st;
-  });
   day->addWidget(day_grid_, 1, 1, 1, 2);
   info_ = new QPlainTextEdit(this);
   info_->setObjectName("pole_grafik");

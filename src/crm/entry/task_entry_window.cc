@@ -1,7 +1,5 @@
 #include "crm/entry/task_entry_window.h"
 
-#include "crm/entry/day_list_grid.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -13,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "crm/entry/day_list_grid.h"
 #include "crm/records/task_ops.h"
 #include "crm/records/task_text.h"
 #include "crm/strip/time_strip.h"

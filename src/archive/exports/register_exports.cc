@@ -2,12 +2,15 @@
 
 #include <memory>
 
+#include "archive/exports/kon_mies_window.h"
 #include "archive/exports/xml_opc.h"
 #include "archive/exports/xml_opc_window.h"
 #include "data/console/has_windows.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
+#include "platform/ui/dialog_service.h"
 #include "platform/ui/window_class.h"
+#include "trade/trade_env.h"
 
 namespace qel::archive::exports {
 
@@ -22,6 +25,25 @@ void register_exports(Registry& r) {
     std::unique_ptr<QWidget> w(make(cx, a));
     if (auto* win = qobject_cast<ui::Window*>(w.get())) win->exec_modal();
     return Value(w != nullptr);
+  });
+  // The closing changes every card of the warehouse: administrators only.
+  auto closing = [](Context& cx, std::vector<Value>&) -> QWidget* {
+    if (trade::var_text(cx, "has_status").find('A') == std::string::npos) {
+      if (cx.dialogs)
+        cx.dialogs->tell("Wymagane uprawnienia 'A'-administrator...", "Nic z tego...", 4);
+      return nullptr;
+    }
+    auto* w = new KonMiesWindow(cx);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    return w;
+  };
+  ui::add_window_class(r, "kon_mies", closing, false);
+  r.add("kon_mies", [closing](Context& cx, std::vector<Value>& a) -> Value {
+    if (!data::has_windows()) return Value(false);
+    auto* w = qobject_cast<ui::Window*>(closing(cx, a));
+    if (!w) return Value(false);
+    w->open_modeless();
+    return Value(true);
   });
 }
 

@@ -8,6 +8,7 @@
 #include "data/files.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
+#include "platform/store/table.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -50,45 +51,93 @@ struct Totals {
   std::vector<std::pair<double, double>> lines;  // index, value
 };
 
-// One card: its new values, its write-off added to the totals.
-trade::Fields closed_card(store::Session& s, bool january, Totals& t) {
-  trade::Fields f;
-  for (const char* h : {"roz_i_", "zak_i_", "roz_w_"})
-    for (int i = 9; i >= 2; --i)
-      f.emplace_back(h + std::to_string(i), trade::val(s, "MG", h + std::to_string(i - 1)));
-  auto n = [&](const char* field) { return trade::num(s, "MG", field); };
-  f.emplace_back("roz_i_1", Value(n("spm") + n("rom"), 3));
-  f.emplace_back("zak_i_1", Value(n("prm"), 3));
-  f.emplace_back("roz_w_1", Value(n("spm_wz") + n("rom_wz"), 3));
-  for (const char* c : kMonthCounters) {
-    f.emplace_back(c, Value(0.0, 3));
-    if (january) {
-      std::string y = c;
+// The fields of MG that the closing reads and writes, by number: the pass
+// touches every card, so names are looked up once.
+struct CardFields {
+  explicit CardFields(const store::Table& t) {
+    auto at = [&](const std::string& n) { return t.field_index(n); };
+    for (int h = 0; h < 3; ++h)
+      for (int i = 1; i <= 9; ++i) hist[h][i] = at(std::string(kHistory[h]) + std::to_string(i));
+    for (size_t c = 0; c < std::size(kMonthCounters); ++c) {
+      std::string y = kMonthCounters[c];
       y[2] = 'r';
-      f.emplace_back(y, Value(0.0, 3));
+      month[c] = at(kMonthCounters[c]);
+      year[c] = at(y);
     }
+    for (auto [to, name] : {std::pair{&stan, "stan"},
+                            {&wz, "stan_wz"},
+                            {&wz2, "stan_wz_2"},
+                            {&ws, "stan_ws"},
+                            {&rm, "roznice_m"},
+                            {&rr, "roznice_r"},
+                            {&indeks, "indeks"},
+                            {&spm, "spm"},
+                            {&rom, "rom"},
+                            {&prm, "prm"},
+                            {&spm_wz, "spm_wz"},
+                            {&rom_wz, "rom_wz"},
+                            {&pm, "stan_pm"},
+                            {&pm_wz, "stan_pm_wz"},
+                            {&pm_wz2, "st_pm_wz_2"},
+                            {&pr, "stan_pr"},
+                            {&pr_wz, "stan_pr_wz"},
+                            {&pr_wz2, "st_pr_wz_2"}})
+      *to = at(name);
   }
-  const double stan = n("stan");
-  double wz = n("stan_wz"), wz2 = n("stan_wz_2");
+  bool complete() const {
+    for (const auto& h : hist)
+      for (int i = 1; i <= 9; ++i)
+        if (h[i] < 0) return false;
+    for (size_t c = 0; c < std::size(kMonthCounters); ++c)
+      if (month[c] < 0 || year[c] < 0) return false;
+    for (int f : {stan, wz, wz2, ws, rm, rr, indeks, spm, rom, prm, spm_wz, rom_wz, pm, pm_wz,
+                  pm_wz2, pr, pr_wz, pr_wz2})
+      if (f < 0) return false;
+    return true;
+  }
+  static constexpr const char* kHistory[3] = {"roz_i_", "zak_i_", "roz_w_"};
+  int hist[3][10] = {};
+  int month[std::size(kMonthCounters)] = {}, year[std::size(kMonthCounters)] = {};
+  int stan = -1, wz = -1, wz2 = -1, ws = -1, rm = -1, rr = -1, indeks = -1, spm = -1, rom = -1,
+      prm = -1, spm_wz = -1, rom_wz = -1, pm = -1, pm_wz = -1, pm_wz2 = -1, pr = -1, pr_wz = -1,
+      pr_wz2 = -1;
+};
+
+// One card: its new values, its write-off added to the totals.
+std::vector<std::pair<int, Value>> closed_card(store::Session& s, const store::Table& t,
+                                               const CardFields& k, bool january, Totals& tot) {
+  std::vector<std::pair<int, Value>> f;
+  f.reserve(90);
+  auto n = [&](int field) { return t.get(field).number(); };
+  for (const auto& h : k.hist)
+    for (int i = 9; i >= 2; --i) f.emplace_back(h[i], t.get(h[i - 1]));
+  f.emplace_back(k.hist[0][1], Value(n(k.spm) + n(k.rom), 3));
+  f.emplace_back(k.hist[1][1], Value(n(k.prm), 3));
+  f.emplace_back(k.hist[2][1], Value(n(k.spm_wz) + n(k.rom_wz), 3));
+  for (size_t c = 0; c < std::size(kMonthCounters); ++c) {
+    f.emplace_back(k.month[c], Value(0.0, 3));
+    if (january) f.emplace_back(k.year[c], Value(0.0, 3));
+  }
+  const double stan = n(k.stan);
+  double wz = n(k.wz), wz2 = n(k.wz2);
   if (stan == 0) {
-    const double rm = n("roznice_m");
-    t.cost += wz + rm;
-    t.cost_2 += wz2;
-    t.retail += n("stan_ws");
-    const double ind = n("indeks");
-    if ((rm != 0 || wz != 0) && !is_service(s, ind)) t.lines.emplace_back(ind, text::r3(rm + wz));
+    const double rm = n(k.rm);
+    tot.cost += wz + rm;
+    tot.cost_2 += wz2;
+    tot.retail += n(k.ws);
+    const double ind = n(k.indeks);
+    if ((rm != 0 || wz != 0) && !is_service(s, ind)) tot.lines.emplace_back(ind, text::r3(rm + wz));
     wz = wz2 = 0;
-    for (const char* c : {"stan_wz", "stan_ws", "stan_wz_2", "roznice_m"})
-      f.emplace_back(c, Value(0.0, 4));
-    if (january) f.emplace_back("roznice_r", Value(0.0, 4));
+    for (int c : {k.wz, k.ws, k.wz2, k.rm}) f.emplace_back(c, Value(0.0, 4));
+    if (january) f.emplace_back(k.rr, Value(0.0, 4));
   }
-  f.emplace_back("stan_pm", Value(stan, 3));
-  f.emplace_back("stan_pm_wz", Value(wz, 4));
-  f.emplace_back("st_pm_wz_2", Value(wz2, 4));
+  f.emplace_back(k.pm, Value(stan, 3));
+  f.emplace_back(k.pm_wz, Value(wz, 4));
+  f.emplace_back(k.pm_wz2, Value(wz2, 4));
   if (january) {
-    f.emplace_back("stan_pr", Value(stan, 3));
-    f.emplace_back("stan_pr_wz", Value(wz, 4));
-    f.emplace_back("st_pr_wz_2", Value(wz2, 4));
+    f.emplace_back(k.pr, Value(stan, 3));
+    f.emplace_back(k.pr_wz, Value(wz, 4));
+    f.emplace_back(k.pr_wz2, Value(wz2, 4));
   }
   return f;
 }
@@ -189,11 +238,18 @@ ClosingResult close_month(Context& cx, int m, const std::function<void(int)>& pr
     KeepPlace keep(s, "MG");
     KeepPlace keep_cn(s, "CN");
     store::WorkArea& wa = *s.area("MG");
+    const CardFields k(*wa.table);
+    if (!k.complete()) return r;
     s.set_order(wa, 0);
     int left = static_cast<int>(s.reccount("MG"));
     bool ok = true;
     s.scan(wa, [&] {
-      ok = s.replace("MG", closed_card(s, january, t));
+      ok = s.begin_change(wa);
+      if (ok) {
+        // Read again under the change's lock before the new values are computed.
+        const bool written = wa.table->replace(closed_card(s, *wa.table, k, january, t));
+        ok = s.end_change(wa, written) && written;
+      }
       ++r.cards;
       if (progress) progress(--left);
       return ok;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "archive/exports/exp_fakt_window.h"
 #include "archive/exports/kon_mies_window.h"
 #include "archive/exports/xml_opc.h"
 #include "archive/exports/xml_opc_window.h"
@@ -25,6 +26,17 @@ void register_exports(Registry& r) {
     std::unique_ptr<QWidget> w(make(cx, a));
     if (auto* win = qobject_cast<ui::Window*>(w.get())) win->exec_modal();
     return Value(w != nullptr);
+  });
+  // The view hands over whether a correction is being prepared in it.
+  auto exporting = [](Context& cx, std::vector<Value>& a) -> QWidget* {
+    return new ExpFaktWindow(cx, !a.empty() && a[0].logical());
+  };
+  ui::add_window_class(r, "exp_fakt", exporting);
+  r.add("exp_fakt", [exporting](Context& cx, std::vector<Value>& a) -> Value {
+    if (!data::has_windows()) return Value(false);
+    std::unique_ptr<QWidget> w(exporting(cx, a));
+    if (auto* win = qobject_cast<ui::Window*>(w.get())) win->exec_modal();
+    return Value(true);
   });
   // The closing changes every card of the warehouse: administrators only.
   auto closing = [](Context& cx, std::vector<Value>&) -> QWidget* {

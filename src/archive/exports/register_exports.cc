@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "archive/exports/exp_fakt_window.h"
+#include "archive/exports/imp_vyk_window.h"
 #include "archive/exports/kon_mies_window.h"
 #include "archive/exports/xml_opc.h"
 #include "archive/exports/xml_opc_window.h"
@@ -37,6 +38,22 @@ void register_exports(Registry& r) {
     std::unique_ptr<QWidget> w(exporting(cx, a));
     if (auto* win = qobject_cast<ui::Window*>(w.get())) win->exec_modal();
     return Value(true);
+  });
+  // The import adds to the register and the stock: administrators only.
+  auto importing = [](Context& cx, std::vector<Value>&) -> QWidget* {
+    if (trade::var_text(cx, "has_status").find('A') == std::string::npos) {
+      if (cx.dialogs)
+        cx.dialogs->tell("Wymagane uprawnienia 'A'-administrator...", "Nic z tego...", 4);
+      return nullptr;
+    }
+    return new ImpVykWindow(cx);
+  };
+  ui::add_window_class(r, "imp_vyk", importing);
+  r.add("imp_vyk", [importing](Context& cx, std::vector<Value>& a) -> Value {
+    if (!data::has_windows()) return Value(false);
+    std::unique_ptr<QWidget> w(importing(cx, a));
+    if (auto* win = qobject_cast<ui::Window*>(w.get())) win->exec_modal();
+    return Value(w != nullptr);
   });
   // The closing changes every card of the warehouse: administrators only.
   auto closing = [](Context& cx, std::vector<Value>&) -> QWidget* {

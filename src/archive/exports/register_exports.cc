@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "archive/exports/exp_fakt_window.h"
+#include "archive/exports/get_kat_window.h"
 #include "archive/exports/imp_vyk_window.h"
 #include "archive/exports/kon_mies_window.h"
 #include "archive/exports/xml_opc.h"
@@ -38,6 +39,10 @@ void register_exports(Registry& r) {
     std::unique_ptr<QWidget> w(exporting(cx, a));
     if (auto* win = qobject_cast<ui::Window*>(w.get())) win->exec_modal();
     return Value(true);
+  });
+  // Opened by znajdz_kat with the document kind and the range.
+  ui::add_window_class(r, "get_kat", [](Context& cx, std::vector<Value>& a) -> QWidget* {
+    return new GetKatWindow(cx, a.size() > 0 ? a[0].text() : "", a.size() > 1 ? a[1].text() : "");
   });
   // The import adds to the register and the stock: administrators only.
   auto importing = [](Context& cx, std::vector<Value>&) -> QWidget* {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "archive/exports/dealer_files.h"
 #include "archive/exports/e_invoice.h"
 #include "archive/exports/e_invoice_file.h"
 #include "archive/exports/xml_lines.h"
@@ -191,6 +192,15 @@ ExportResult generate(Context& cx, ExportForm& f, const ExportDoc& d) {
         r.written = !file.empty() && write_rw(cx, file, r.preview);
         r.file = file.string();
         break;
+      case 2:
+      case 3: {
+        const DealerDoc dd = read_dealer_doc(cx, d, f.stem);
+        r.preview = f.format == 2 ? dealer_m(dd) : dealer_d(dd);
+        r.written =
+            !file.empty() && write_whole(file, f.format == 2 ? dealer_m_bytes(dd) : r.preview);
+        r.file = file.string();
+        break;
+      }
       case 4: {
         const WrittenFile w =
             write_e_invoice(cx, f.folder.empty() ? cx.data_dir().string() : f.folder);
@@ -203,7 +213,7 @@ ExportResult generate(Context& cx, ExportForm& f, const ExportDoc& d) {
       default:
         tell_not_built(cx, kExportFormats[static_cast<size_t>(f.format - 1)].caption);
     }
-    if (!r.written && (f.format == 1 || f.format == 6) && cx.dialogs)
+    if (!r.written && f.format <= 6 && f.format != 4 && f.format != 5 && cx.dialogs)
       cx.dialogs->tell("Zapis nieudany - powtórz go...", "Nic z tego...", 4);
   }
   if (r.written && cx.dialogs) cx.dialogs->tell("Wygenerowano plik: " + r.file, "Gotowe...", 6);

@@ -153,6 +153,23 @@ TEST_F(ExportTest, TheSpreadsheetIsReadBackByXlrd) {
   EXPECT_THAT(cells, ::testing::HasSubstr("uwaga: komentarz"));
 }
 
+TEST_F(ExportTest, TheDealerFilesAreWrittenUnderTheBoxName) {
+  entry(45, "FR", 4, "00045/24");
+  const ExportDoc d = exports::export_doc(cx_, false);
+  exports::ExportForm f = exports::start_form(cx_, d);
+  f.folder = out_.path().string();
+  exports::choose_format(f, 2);
+  const exports::ExportResult m = exports::generate(cx_, f, d);
+  ASSERT_TRUE(m.written);
+  EXPECT_EQ(read(out_.path() / "FR000045.mi"), text::from_utf8(m.preview, text::CodePage::Cp852));
+  EXPECT_EQ(m.preview.back(), '\r');
+  exports::choose_format(f, 3);
+  const exports::ExportResult z = exports::generate(cx_, f, d);
+  ASSERT_TRUE(z.written);
+  EXPECT_EQ(read(out_.path() / "FR000045.z"), z.preview);
+  EXPECT_NE(z.preview.find("+FR000045  +"), std::string::npos);
+}
+
 TEST_F(ExportTest, TheWindowIsDrivenWithTheKeyboard) {
   const uint32_t r = entry(3, "FV", 4, "00123/24");
   header("FAKT", r,

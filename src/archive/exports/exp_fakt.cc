@@ -5,6 +5,7 @@
 #include "archive/exports/dealer_files.h"
 #include "archive/exports/e_invoice.h"
 #include "archive/exports/e_invoice_file.h"
+#include "archive/exports/keb_file.h"
 #include "archive/exports/xml_lines.h"
 #include "archive/keep_place.h"
 #include "data/library/text_functions.h"
@@ -201,9 +202,10 @@ ExportResult generate(Context& cx, ExportForm& f, const ExportDoc& d) {
         r.file = file.string();
         break;
       }
-      case 4: {
-        const WrittenFile w =
-            write_e_invoice(cx, f.folder.empty() ? cx.data_dir().string() : f.folder);
+      case 4:
+      case 5: {
+        const std::string dir = f.folder.empty() ? cx.data_dir().string() : f.folder;
+        const WrittenFile w = f.format == 4 ? write_e_invoice(cx, dir) : write_keb(cx, dir);
         f.stem = w.stem;
         r.written = w.ok;
         r.file = w.path.string();

@@ -189,6 +189,7 @@ DealerDoc read_dealer_doc(Context& cx, const ExportDoc& doc, const std::string& 
     d.dealer_number = v.get("dlr_nr").text();
     d.dealer_ref = v.get("dlr_ref").text();
   }
+  if (!s.area("ROB")) return d;
   KeepPlace keep(s, "ROB");
   KeepPlace keep_cn(s, "CN");
   s.scan(*s.area("ROB"), [&] {

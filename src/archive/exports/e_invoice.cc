@@ -223,7 +223,6 @@ void goods(store::Session& s, double buyer, ELine& l, double indeks) {
     l.buyer_code = trade::txt(s, "OZN", "oznaczenie");
 }
 
-// The number text of the corrected invoice: its sales header by entry and date.
 std::string corrected_number(store::Session& s, double ne, Date dt) {
   KeepPlace keep(s, "FAKT");
   const double mag = trade::num(s, "FAKT", "magazyn");
@@ -240,6 +239,13 @@ std::string corrected_number(store::Session& s, double ne, Date dt) {
 }
 
 }  // namespace
+
+std::string corrected_invoice_number(Context& cx) {
+  store::Session& s = *cx.session;
+  if (trade::num(s, "REJ", "invoice_ne") == 0) return "";
+  return corrected_number(s, trade::num(s, "REJ", "invoice_ne"),
+                          trade::val(s, "REJ", "invoice_dt").date());
+}
 
 EInvoice read_e_invoice(Context& cx) {
   store::Session& s = *cx.session;
@@ -271,6 +277,7 @@ EInvoice read_e_invoice(Context& cx) {
     inv.corrected_number =
         corrected_number(s, trade::num(s, "REJ", "invoice_ne"), inv.corrected_date);
   }
+  if (!s.area("ROB")) return inv;
   KeepPlace keep(s, "ROB");
   KeepPlace kc(s, "CN");
   KeepPlace ko(s, "OZN");

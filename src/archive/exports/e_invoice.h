@@ -58,5 +58,7 @@ std::string e_invoice_text(const EInvoice& inv);
 // The snapshot of the document shown in the view: REJ and FAKT on it, ROB
 // filled, ODB, CN and OZN open; the seller from the xml_* and std_* values.
 EInvoice read_e_invoice(Context& cx);
+// The number text of the invoice the shown correction names; "" when none.
+std::string corrected_invoice_number(Context& cx);
 
 }  // namespace qel::archive::exports

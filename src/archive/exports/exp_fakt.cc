@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "archive/exports/accounting_xml.h"
 #include "archive/exports/dealer_files.h"
 #include "archive/exports/e_invoice.h"
 #include "archive/exports/e_invoice_file.h"
@@ -112,13 +113,6 @@ bool write_xls(Context& cx, const std::filesystem::path& file) {
   return !ec;
 }
 
-void tell_not_built(Context& cx, const char* caption) {
-  if (cx.dialogs)
-    cx.dialogs->tell(
-        "Ta część programu nie jest jeszcze dostępna w tej wersji (" + std::string(caption) + ").",
-        "Informacja", 0, ui::Icon::Information);
-}
-
 }  // namespace
 
 ExportDoc export_doc(Context& cx, bool correction_in_view) {
@@ -163,6 +157,7 @@ std::string full_name(const ExportForm& f) {
 std::vector<std::string> rw_lines(Context& cx) {
   store::Session& s = *cx.session;
   std::vector<std::string> out;
+  if (!s.area("ROB")) return out;
   KeepPlace keep(s, "ROB");
   KeepPlace keep_cn(s, "CN");
   s.scan(*s.area("ROB"), [&] {
@@ -203,9 +198,12 @@ ExportResult generate(Context& cx, ExportForm& f, const ExportDoc& d) {
         break;
       }
       case 4:
-      case 5: {
+      case 5:
+      case 7: {
         const std::string dir = f.folder.empty() ? cx.data_dir().string() : f.folder;
-        const WrittenFile w = f.format == 4 ? write_e_invoice(cx, dir) : write_keb(cx, dir);
+        const WrittenFile w = f.format == 4   ? write_e_invoice(cx, dir)
+                              : f.format == 5 ? write_keb(cx, dir)
+                                              : write_accounting_xml(cx, dir);
         f.stem = w.stem;
         r.written = w.ok;
         r.file = w.path.string();
@@ -213,7 +211,7 @@ ExportResult generate(Context& cx, ExportForm& f, const ExportDoc& d) {
         break;
       }
       default:
-        tell_not_built(cx, kExportFormats[static_cast<size_t>(f.format - 1)].caption);
+        break;
     }
     if (!r.written && f.format <= 6 && f.format != 4 && f.format != 5 && cx.dialogs)
       cx.dialogs->tell("Zapis nieudany - powtórz go...", "Nic z tego...", 4);

@@ -110,6 +110,7 @@ std::vector<std::string> keb_lines(Context& cx) {
     }
   }
   const std::string ktr_typ = status == "K" || status == "Z" || status == "U" ? status : "K";
+  if (!s.area("ROB")) return out;
   KeepPlace keep(s, "ROB");
   KeepPlace kc(s, "CN");
   KeepPlace kd(s, "DEW");

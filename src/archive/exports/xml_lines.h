@@ -18,6 +18,8 @@ class XmlLines {
   void empty(std::string_view tag);
   void text(std::string_view tag, std::string_view value);
   void cdata(std::string_view tag, std::string_view value);
+  // A line written as given (a declaration or a tag with attributes).
+  void line_raw(const std::string& l) { line(l); }
   // The file's lines as UTF-8, each ended by CR LF.
   const std::string& utf8() const { return out_; }
   // What goes to disk.

@@ -6,6 +6,7 @@
 #include "archive/exports/get_kat_window.h"
 #include "archive/exports/imp_vyk_window.h"
 #include "archive/exports/kon_mies_window.h"
+#include "archive/exports/vat_stru_window.h"
 #include "archive/exports/xml_opc.h"
 #include "archive/exports/xml_opc_window.h"
 #include "data/console/has_windows.h"
@@ -43,6 +44,17 @@ void register_exports(Registry& r) {
   // Opened by znajdz_kat with the document kind and the range.
   ui::add_window_class(r, "get_kat", [](Context& cx, std::vector<Value>& a) -> QWidget* {
     return new GetKatWindow(cx, a.size() > 0 ? a[0].text() : "", a.size() > 1 ? a[1].text() : "");
+  });
+  // Opened on the register's current entry.
+  auto structure = [](Context& cx, std::vector<Value>&) -> QWidget* {
+    return new VatStruWindow(cx);
+  };
+  ui::add_window_class(r, "vat_stru", structure);
+  r.add("vat_stru", [structure](Context& cx, std::vector<Value>& a) -> Value {
+    if (!data::has_windows()) return Value(false);
+    std::unique_ptr<QWidget> w(structure(cx, a));
+    if (auto* win = qobject_cast<ui::Window*>(w.get())) win->exec_modal();
+    return Value(true);
   });
   // The import adds to the register and the stock: administrators only.
   auto importing = [](Context& cx, std::vector<Value>&) -> QWidget* {

@@ -90,8 +90,9 @@ PokDokWindow::PokDokWindow(Context& cx, ViewArgs args)
     ui::comma_is_point(e);
   connect(ui_->bt_dr, &QPushButton::clicked, this, [this] { drukuj(1); });
   ui_->bt_dr->installEventFilter(this);
-  connect(ui_->bt_ex, &QPushButton::clicked, this,
-          [this] { shell::lib::run_or_tell(cx_, "exp_fakt"); });
+  connect(ui_->bt_ex, &QPushButton::clicked, this, [this] {
+    shell::lib::run_or_tell(cx_, "exp_fakt", {Value(!model_.fields().pole_kor.empty())});
+  });
   connect(ui_->bt_odb, &QPushButton::clicked, this, [this] {
     if (auto who = pick_contact(cx_, model_, ui_->pole_odbiera->text().toStdString()))
       ui_->pole_odbiera->setText(q(*who));

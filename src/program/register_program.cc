@@ -1,5 +1,6 @@
 #include "program/register_program.h"
 
+#include "archive/exports/register_exports.h"
 #include "archive/register_archive.h"
 #include "catalogue/register_catalogue.h"
 #include "contractors/register_contractors.h"
@@ -63,6 +64,7 @@ void register_all(Context& cx, const std::filesystem::path& program_dir) {
   kits::register_kits(r);
   production::register_production(r);
   deliveries::register_deliveries(r);
+  archive::exports::register_exports(r);
   check_unique(r);
   cx.registry().take(std::move(r));
   ui::attach_objects(cx);

@@ -196,10 +196,16 @@ TEST_F(TransferPosting, ATransferKilledAtRandomMomentsIsPostedInBothWarehousesOr
     trade::testing::kill_at(window, post, journal(1), at(rnd));
     found += fs::exists(journal(1));
     // The next station to start: the target's, or the source's.
-    if (k % 2 == 0)
+    if (k % 2 == 0) {
       EXPECT_EQ(station_start(2), std::vector<std::string>{});
-    else
+      // Killed after the source's journal and before its pointer beside the
+      // target: nothing was changed yet, and the source's next station
+      // finishes that journal.
+      if (fs::exists(journal(1)) && !fs::exists(journal(2)))
+        EXPECT_EQ(station_start(1), std::vector<std::string>{});
+    } else {
       ASSERT_TRUE(trade::recover_postings(cx_));
+    }
     EXPECT_FALSE(fs::exists(journal(1)));
     EXPECT_FALSE(fs::exists(journal(2)));
     const bool posted = expect_whole(a0, b0, kLines);

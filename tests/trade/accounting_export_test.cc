@@ -346,6 +346,24 @@ TEST_F(AccountingExportTest, BusyWorkTableMarksNothing) {
   EXPECT_EQ(marks("S"), std::vector<Date>{});
 }
 
+// The sales' work table held elsewhere: the export says it could not make
+// them and does not end with "nothing new".
+TEST_F(AccountingExportTest, BusySalesWorkTableIsNotReportedAsNothingNew) {
+  fill();
+  store::UseOptions uo;
+  uo.alias = "HELD";
+  uo.area = kSpareArea;
+  uo.mode = store::OpenMode::Exclusive;
+  Context other(std::make_shared<TestClock>(cx_.clock().now()));
+  other.set_data_dir(dir_.path());
+  vars::attach_vars(other);
+  store::attach_session(other);
+  ASSERT_TRUE(other.session->use(dir_.path() / "HIB_ROB", uo));
+  deks_hib(cx_, day, day, 0, 999999, true, false, false);  // the sales alone
+  EXPECT_EQ(last_message(), "Nie mogę wygenerować dekretów sprzedaży, spróbuj ponownie...");
+  EXPECT_EQ(marks("S"), std::vector<Date>{});
+}
+
 // The register files and printouts over the same documents, with a
 // purchase at 5 % and one at 8 % beside the sales at 5 %, 8 % and 23 %.
 class VatRegisters : public AccountingExportTest {

@@ -305,6 +305,7 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
   store::Session& s = *cx.session;
   MainTable rob(cx, "HIB_ROB", "HIB_ROB", true);
   if (!rob.ok()) {
+    run.refused = true;
     if (cx.dialogs)
       cx.dialogs->tell("Nie mogę wygenerować dekretów sprzedaży, spróbuj ponownie...",
                        "Brak dostępu");
@@ -692,6 +693,8 @@ void deks_hib(Context& cx, Date from, Date to, double no_from, double no_to, boo
     kept = " Pliki dekretów z dni: " + kept +
            " już leżą w katalogu, nie nadpisałem ich; dokumenty tych dni "
            "pozostały nieoznaczone.";
+  // A part that could not run has said so: its silence is no "nothing new".
+  if (run.files == 0 && kept.empty() && run.refused) return;
   if (run.files == 0 && kept.empty())
     cx.dialogs->tell("Nie było nic nowego do generowania..", "Gotowe...");
   else if (run.files == 0)

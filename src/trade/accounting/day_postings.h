@@ -40,6 +40,7 @@ struct ExportRun {
   Date today;
   int files = 0;
   bool skipped = false;         // a document already posted was passed over
+  bool refused = false;         // a part could not run (told): no "nothing new" then
   std::vector<Date> kept_days;  // a day whose file was already there
 };
 

@@ -48,6 +48,8 @@ PokDokWindow::PokDokWindow(Context& cx, ViewArgs args)
       model_(cx, args),
       ui_(std::make_unique<Ui::PokDok>()) {
   ui_->setupUi(this);
+  // The totals' hidden copies: other code reads them, the clerk never types there.
+  for (QWidget* w : {ui_->p_n, ui_->p_v, ui_->p_b}) w->hide();
   setObjectName("pok_dok");
   set_escape_closes(true);
   for (QPushButton* b : findChildren<QPushButton*>()) {

@@ -61,6 +61,9 @@ TEST_F(PokDokWindowTest, TheWindowShowsTheRowsAndTheReverseCharge) {
   EXPECT_TRUE(w->findChild<QPushButton*>("bt_st")->isEnabled());
   EXPECT_FALSE(w->findChild<QPushButton*>("bt_rej")->isEnabled());
   EXPECT_TRUE(w->findChild<QPushButton*>("bt_opc")->isVisibleTo(w));
+  // The totals' copies are the window's own, not boxes the clerk lands in.
+  for (const char* n : {"p_n", "p_v", "p_b"})
+    EXPECT_FALSE(w->findChild<QLineEdit*>(n)->isVisibleTo(w)) << n;
   QPointer<PokDokWindow> alive(w);
   QTest::keyClick(w, Qt::Key_Escape);
   QApplication::processEvents();

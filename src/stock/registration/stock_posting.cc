@@ -583,7 +583,14 @@ bool StockRegistration::post(int back, const std::function<bool(const PostedNumb
                                    d_.kind + " " + std::to_string(d_.mg) + " " +
                                        d_.tm.date().dtos() + " " + std::to_string(d_.tm.msecs()),
                                    others);
-    LegEnd end = posting.held() && stock_check(st) ? post_leg(st) : LegEnd::NoEntry;
+    LegEnd end = posting.held() && stock_check(st) ? LegEnd::Posted : LegEnd::NoEntry;
+    // A production receipt's components go first: the receipt takes their cost.
+    if (end == LegEnd::Posted && d_.issue && !d_.target_leg) {
+      const Issue issued = components();
+      if (issued == Issue::Refused) end = LegEnd::NoEntry;
+      if (issued == Issue::Failed) end = LegEnd::Failed;
+    }
+    if (end == LegEnd::Posted) end = post_leg(st);
     if (end == LegEnd::Posted && target) {
       const Leg to = leg_of(d_, true, d_.transfer_to);
       Posted tp;

@@ -256,13 +256,15 @@ class Desk {
   void bt_rej2();
   // Posts the document into warehouse w (a transfer with its target leg),
   // or its target leg alone into w - 100; stop 1 when it is not posted.
-  void pole_rej_mag(int w);
+  // `issue`: a production receipt's component issue in the same posting.
+  void pole_rej_mag(int w, bool issue = false);
   // The document as StockRegistration takes it, for pole_rej_mag(w).
   StockDocument registration_snapshot(int w);
   // Inside the posting: the number shown, the header file (journaled) and,
   // `whole`, the workstation row marked registered. False: undo it.
   bool mark_registered(const PostedNumber& n, bool whole);
-  // The component issue of a production receipt, into warehouse w.
+  // The component issue of a production receipt alone, from warehouse w
+  // (StockRegistration::issue_components); stop 1 when it is not posted.
   void pole_rej_jux(int w);
   // The registration of an order to a work order (ZL.).
   // False when no number or entry could be had (nothing written).

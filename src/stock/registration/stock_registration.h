@@ -12,10 +12,9 @@
 // the stock check to the commit and journals every change, with what marks
 // the document registered (its header file, its workstation row) written
 // inside it; a step that fails undoes it all and the document stays in
-// preparation. A production receipt's component issue (RW) is written
-// inside the same posting. The supplier's orders are realised once the
-// posting is committed, so that a killed posting, undone and posted again,
-// never realises them twice.
+// preparation. A production receipt's component issue (RW) and a purchase's
+// realisation of the supplier's orders are written inside the same posting,
+// so a killed posting, undone and posted again, has each once.
 #pragma once
 #include <array>
 #include <functional>

@@ -21,10 +21,6 @@
 #include "platform/core/value.h"
 #include "stock/registration/stock_registration.h"
 
-namespace qel::report {
-struct Document;
-}
-
 namespace qel::stock {
 
 inline constexpr int kDokArea = 302;
@@ -270,7 +266,7 @@ class Desk {
   // False when no number or entry could be had (nothing written).
   bool rej_zl();
 
-  // --- printing (registration/printing.cc)
+  // --- printing (window/desk_printing.cc, DocumentPrint in registration/printing.h)
   void pole_druk(int v);
   // A job goes to this PDF file instead of a printer when it is set.
   std::filesystem::path pdf_file;
@@ -292,7 +288,6 @@ class Desk {
 
  private:
   void declare_controls();
-  bool send_job(const report::Document& job);
   void take_station(int n);
   bool new_work_files(int n);
   bool open_templates();

@@ -157,6 +157,23 @@ class TransferPosting : public StockTest {
     s().refresh_record("STN");
     return {header, trade::txt(s(), "STN", "po_rej") == "T"};
   }
+  // Two transfers the opposite ways, from `a0` and `b0`: both posted whole.
+  void expect_both_ways(const std::vector<trade::testing::ChildEnd>& ends, const Side& a0,
+                        const Side& b0) {
+    EXPECT_EQ(ends[0].status, 0) << "1 to 2 refused";
+    EXPECT_EQ(ends[1].status, 0) << "2 to 1 refused";
+    const Side a = side(1), b = side(2);
+    EXPECT_EQ(a.entries.size(), a0.entries.size() + 2);
+    EXPECT_EQ(b.entries.size(), b0.entries.size() + 2);
+    for (double ind = 1; ind <= kGoods; ++ind) {
+      const double ta = a.turnover.count(ind) ? a.turnover.at(ind) : 0;
+      const double tb = b.turnover.count(ind) ? b.turnover.at(ind) : 0;
+      EXPECT_DOUBLE_EQ(a.stock.at(ind), kBase + ta) << "goods " << ind;
+      EXPECT_DOUBLE_EQ(ta + tb, 0) << "goods " << ind;
+    }
+    EXPECT_FALSE(fs::exists(journal(1)));
+    EXPECT_FALSE(fs::exists(journal(2)));
+  }
   fs::path journal(int mg) { return dir_.path() / ("MAG_0" + std::to_string(mg)) / "POSTING.JRN"; }
   // Both warehouses' books whole; true when `before` gained one transfer.
   bool expect_whole(const Side& a0, const Side& b0, int lines) {
@@ -286,19 +303,7 @@ TEST_F(TransferPosting, TwoTransfersTheOppositeWaysAtOnceBothGoThrough) {
     std::ofstream(go) << "go";
     there.join();
     back.join();
-    EXPECT_EQ(ends[0].status, 0) << "1 to 2 refused";
-    EXPECT_EQ(ends[1].status, 0) << "2 to 1 refused";
-    const Side a = side(1), b = side(2);
-    EXPECT_EQ(a.entries.size(), a0.entries.size() + 2);
-    EXPECT_EQ(b.entries.size(), b0.entries.size() + 2);
-    for (double ind = 1; ind <= kGoods; ++ind) {
-      const double ta = a.turnover.count(ind) ? a.turnover.at(ind) : 0;
-      const double tb = b.turnover.count(ind) ? b.turnover.at(ind) : 0;
-      EXPECT_DOUBLE_EQ(a.stock.at(ind), kBase + ta) << "goods " << ind;
-      EXPECT_DOUBLE_EQ(ta + tb, 0) << "goods " << ind;
-    }
-    EXPECT_FALSE(fs::exists(journal(1)));
-    EXPECT_FALSE(fs::exists(journal(2)));
+    expect_both_ways(ends, a0, b0);
     if (HasFailure()) break;
   }
 }
@@ -351,20 +356,8 @@ TEST_F(TransferPosting, TwoTransfersTheOppositeWaysLinedUpOnTheirLocksBothGoThro
     holder.join();
     there.join();
     back.join();
-    EXPECT_EQ(ends[0].status, 0) << "1 to 2 refused";
-    EXPECT_EQ(ends[1].status, 0) << "2 to 1 refused";
     posted += (ends[0].status == 0) + (ends[1].status == 0);
-    const Side a = side(1), b = side(2);
-    EXPECT_EQ(a.entries.size(), a0.entries.size() + 2);
-    EXPECT_EQ(b.entries.size(), b0.entries.size() + 2);
-    for (double ind = 1; ind <= kGoods; ++ind) {
-      const double ta = a.turnover.count(ind) ? a.turnover.at(ind) : 0;
-      const double tb = b.turnover.count(ind) ? b.turnover.at(ind) : 0;
-      EXPECT_DOUBLE_EQ(a.stock.at(ind), kBase + ta) << "goods " << ind;
-      EXPECT_DOUBLE_EQ(ta + tb, 0) << "goods " << ind;
-    }
-    EXPECT_FALSE(fs::exists(journal(1)));
-    EXPECT_FALSE(fs::exists(journal(2)));
+    expect_both_ways(ends, a0, b0);
     if (HasFailure()) break;
   }
   std::printf("opposite transfers lined up on their locks: %d of %d posted\n", posted, 2 * kTrials);

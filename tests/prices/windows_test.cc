@@ -9,9 +9,9 @@
 #include "platform/ui/text_box.h"
 #include "prices/price_group_windows.h"
 #include "prices/price_list_window.h"
-#include "prices/rate_windows.h"
-#include "prices/sale_calc.h"
 #include "prices/price_small_windows.h"
+#include "prices/sale_calc.h"
+#include "prices/tab_kur_window.h"
 #include "prices_fixture.h"
 
 namespace qel::prices {

@@ -56,6 +56,20 @@ class PrintingTest : public StockTest {
   }
 };
 
+TEST_F(PrintingTest, TheDocumentIsPrintedFromItsSnapshotLeavingTheMarksToTheWindow) {
+  purchase();
+  PrintRequest request;
+  request.pdf_file = dir_.path() / "snapshot.pdf";
+  const Printed printed =
+      DocumentPrint(cx_, d().registration_snapshot(d().warehouse()), request).print();
+  EXPECT_TRUE(printed.went_out) << cx_.errors().last().message;
+  EXPECT_EQ(printed.layouts, (std::vector<std::string>{"dok_drpz", "dok_drfw"}));
+  EXPECT_EQ(occurrences(pdf_text(request.pdf_file), "PRZYJĘCIE - ZAKUP"), 1u);
+  EXPECT_TRUE(d().printed_layouts.empty());
+  EXPECT_FALSE(cx_.vars->get("mm_wydruk").logical());
+  EXPECT_EQ(s().area_of("DOK_DR"), 0);
+}
+
 TEST_F(PrintingTest, AnEuPurchaseInTwoCopiesPrintsReceiptAndInvoiceByTurns) {
   cx_.vars->set("std_il_dok", Value(2));
   purchase();

@@ -1,6 +1,7 @@
 // Available stock taken and given back through the one reservation routine,
 // each caller under its own bound: the sales line, the order line, the
-// orders page of the customer card and a production kit's component.
+// orders page of the customer card, a production kit's component and a car
+// service line saved again.
 #include "trade/posting/reservation.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,30 @@ TEST_F(Reservation, EachCallerUnderItsBound) {
                                        : give_back_available(cx_, ind, c.q, c.rule);
     EXPECT_TRUE(m.card && m.held) << c.what;
     EXPECT_EQ(m.before.stan_dp, c.dp) << c.what;
+    EXPECT_EQ(m.moved, c.moved) << c.what;
+    EXPECT_EQ(mg(ind, "stan_dp"), c.dp_after) << c.what;
+  }
+}
+
+TEST_F(Reservation, AServiceLineSavedAgainMovesByWhatItHeldBefore) {
+  struct Case {
+    const char* what;
+    double stan, dp, held, q, moved, dp_after;
+  } cases[] = {
+      {"a new line takes what it wants", 10, 6, 0, 4, 4, 2},
+      {"a new line takes no more than is available", 10, 3, 0, 5, 3, 0},
+      {"more wanted: its own units count back in", 10, 2, 3, 8, 2, 0},
+      {"less wanted: the rest goes back", 10, 2, 5, 1, -4, 6},
+      {"nothing wanted: all it held goes back", 10, 0, 5, 0, -5, 5},
+      {"as much as it holds: no write", 10, 0, 5, 5, 0, 0},
+      {"a negative available stock cuts the line", 10, -4, 3, 3, -3, -1},
+      {"more than there is with its own: up to that", 10, 1, 2, 10, 1, 0},
+  };
+  double ind = 0;
+  for (const Case& c : cases) {
+    card(++ind, {{"stan", Value(c.stan)}, {"stan_dp", Value(c.dp)}});
+    const StockMove m = reserve_line(cx_, ind, c.q, c.held, service_line);
+    EXPECT_TRUE(m.card && m.held) << c.what;
     EXPECT_EQ(m.moved, c.moved) << c.what;
     EXPECT_EQ(mg(ind, "stan_dp"), c.dp_after) << c.what;
   }

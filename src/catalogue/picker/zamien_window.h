@@ -1,8 +1,8 @@
-// The substitutes register window zamien ("Zamienniki") and the closure
-// view zamien_pok ("Zamienniki") that its "szczegóły" opens. Both are modal,
-// centred, without a close box; Esc closes them; a double click on a row
-// hands its code back in glob_kod_prod. The work is substitute_register.h's
-// and substitute_closure.h's.
+// The substitutes register window zamien ("Zamienniki"), whose "szczegóły"
+// opens the closure view zamien_pok (zamien_pok_window.h), and the
+// registration of both. Modal, centred, without a close box; Esc closes it;
+// a double click on a row hands its code back in glob_kod_prod. The work is
+// substitute_register.h's.
 #pragma once
 #include <QPointer>
 #include <map>
@@ -13,7 +13,6 @@
 #include "catalogue/picker/substitute_register.h"
 #include "platform/ui/window.h"
 
-class QLabel;
 class QPushButton;
 
 namespace qel {
@@ -71,29 +70,6 @@ class ZamienWindow : public ui::Window {
   ui::GridView* grid_ = nullptr;
   std::map<std::string, ui::TextBox*> boxes_;
   std::map<std::string, QPushButton*> buttons_;
-};
-
-class ZamienPokWindow : public ui::Window {
-  Q_OBJECT
-
- public:
-  ZamienPokWindow(Context& cx, double ind, const std::string& kdp, QWidget* parent = nullptr);
-  ~ZamienPokWindow() override;
-
-  ui::GridView* grid() const { return grid_; }
-  QLabel* start_line() const { return start_; }
-
-  Q_INVOKABLE void kolejnosc();
-
-  void done(int r) override;
-
- private:
-  Context& cx_;
-  int caller_order_ = 0;
-  bool restored_ = false;
-  std::unique_ptr<ui::AliasGridSource> source_;
-  ui::GridView* grid_ = nullptr;
-  QLabel* start_ = nullptr;
 };
 
 // zamien(ind, kdp), zamien_pok(ind, kdp) and zamien_dopisz(code, substitute, kind).

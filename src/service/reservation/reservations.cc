@@ -9,9 +9,9 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
-#include "service/reservation/line_rules.h"
 #include "trade/documents/prices.h"
 #include "trade/posting/numbering.h"
+#include "trade/posting/reservation.h"
 #include "trade/trade_env.h"
 
 namespace qel::service {
@@ -29,21 +29,6 @@ void tell(Context& cx, const std::string& text, int seconds) {
 
 int warehouse(Context& cx) {
   return static_cast<int>(trade::var_num(cx, "mag_akt", 1));
-}
-
-// Moves stan_dp of the goods' card by -delta under the card's lock, from what
-// the card holds now; `change` sees that stan_dp first and gives the delta.
-// False without a card or when the lock was not had.
-template <class Change>
-bool move_available(store::Session& s, double indeks, Change change) {
-  if (!trade::seek_index(s, "MG", indeks)) return false;
-  trade::RecordLock lock(s, "MG");
-  if (!lock.held()) return false;
-  s.refresh_record("MG");
-  const double delta = change(num(s, "MG", "stan"), num(s, "MG", "stan_dp"));
-  if (delta != 0)
-    s.replace("MG", {{"stan_dp", Value(trade::r3(num(s, "MG", "stan_dp") - delta), 3)}});
-  return true;
 }
 
 }  // namespace
@@ -93,11 +78,9 @@ SaveResult save_line(Context& cx, const OrderRef& o, const LineForm& f, double* 
   double cenaz = 0, cenaz_2 = 0;
   const bool card = trade::seek_index(s, "MG", f.indeks);
   if (card) {
-    if (!move_available(s, f.indeks, [&](double, double stan_dp) {
-          rz = reservable(stan_dp, x, wanted);
-          return rz - x;
-        }))
-      return SaveResult::Failed;
+    const trade::StockMove m = trade::reserve_line(cx, f.indeks, wanted, x, trade::service_line);
+    if (!m.held) return SaveResult::Failed;
+    rz = trade::r3(x + m.moved);
     cenaz = num(s, "MG", "cenaz");
     cenaz_2 = num(s, "MG", "cenaz_bis");
   } else if (f.mode == 'N') {
@@ -108,7 +91,7 @@ SaveResult save_line(Context& cx, const OrderRef& o, const LineForm& f, double* 
   trade::Fields w;
   if (f.mode == 'N') {
     if (!s.append_blank("REZ")) {
-      if (rz != 0) move_available(s, f.indeks, [&](double, double) { return -rz; });
+      if (rz != 0) trade::give_back_available(cx, f.indeks, rz, trade::kServiceLine);
       return SaveResult::Failed;
     }
     w = {{"zlecenie", Value(o.zlecenie, 0)}, {"pozycja", Value(o.pozycja, 0)},
@@ -181,7 +164,7 @@ DeleteResult delete_line(Context& cx, uint32_t rekord) {
   const double rez = num(s, "REZ", "rezerwacja");
   const double indeks = num(s, "REZ", "indeks");
   if (rez != 0) {
-    move_available(s, indeks, [&](double, double) { return -rez; });
+    trade::give_back_available(cx, indeks, rez, trade::kServiceLine);
     s.go(rekord, "REZ");
   }
   s.replace("REZ", {{"rezerwacja", Value(0.0, 3)}, {"ilosc", Value(0.0, 3)}});
@@ -214,11 +197,7 @@ bool top_up(Context& cx, double zlecenie, const std::vector<uint32_t>& lines) {
     const double short_by = shortfall();
     if (short_by <= 0) continue;
     const double indeks = num(s, "REZ", "indeks");
-    double t = 0;
-    move_available(s, indeks, [&](double stan, double stan_dp) {
-      t = top_up_amount(short_by, stan, stan_dp);
-      return t;
-    });
+    const double t = trade::take_available(cx, indeks, short_by, trade::kServiceLine).moved;
     if (t <= 0) continue;
     s.go(rec, "REZ");
     s.replace("REZ", {{"rezerwacja", Value(trade::r3(num(s, "REZ", "rezerwacja") + t), 3)}});

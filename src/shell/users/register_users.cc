@@ -12,7 +12,8 @@
 #include "shell/users/ewis_has_window.h"
 #include "shell/users/get_user_window.h"
 #include "shell/users/get_users_window.h"
-#include "shell/users/short_info.h"
+#include "shell/users/hist_zam_window.h"
+#include "shell/users/short_info_window.h"
 #include "shell/users/tak_nie_window.h"
 #include "shell/users/wis_pass.h"
 

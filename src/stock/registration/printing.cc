@@ -1,5 +1,5 @@
-// Printing of the workstation's document: the print cursor DOK_DR in the
-// order the settings give, the layout of the kind (with the internal
+// Printing of the workstation's document (DocumentPrint, printing.h): the
+// print cursor DOK_DR in the order the settings give, the layout of the kind (with the internal
 // invoice of an EU purchase after each copy of its receipt), all copies in
 // one job, the barcode labels of a receipt, and the printed marks of a
 // registered document.
@@ -16,6 +16,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/dates.h"
+#include "shell/lib/not_built.h"
 #include "shell/lib/resources.h"
 #include "shell/lib/vat_footer.h"
 #include "shell/services/labels.h"
@@ -23,7 +24,6 @@
 #include "shell/services/printer_list.h"
 #include "shell/services/state.h"
 #include "stock/registration/printing.h"
-#include "stock/window/desk.h"
 #include "trade/documents/header_sets.h"
 #include "trade/trade_env.h"
 
@@ -41,6 +41,10 @@ std::string trim(const std::string& s) {
   const auto b = s.find_first_not_of(' ');
   if (b == std::string::npos) return {};
   return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+std::string two(int n) {
+  return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
 std::string ymd(const Value& v) {
@@ -101,31 +105,45 @@ std::string label_lines(Context& cx, const std::string& lab_typ, const std::stri
   return out;
 }
 
-void Desk::pole_druk(int v) {
-  if (v != 1 && v != 2) return;
+namespace {
+
+double value_of(const std::vector<std::pair<std::string, double>>& rows, const std::string& key) {
+  for (const auto& [k, v] : rows)
+    if (k == key) return v;
+  return 0;
+}
+double value_of(const std::vector<std::pair<int, double>>& rows, int key) {
+  for (const auto& [k, v] : rows)
+    if (k == key) return v;
+  return 0;
+}
+
+}  // namespace
+
+DocumentPrint::DocumentPrint(Context& cx, StockDocument document, PrintRequest request)
+    : cx_(cx), d_(std::move(document)), r_(std::move(request)) {}
+
+Printed DocumentPrint::print() {
+  Printed out;
   store::Session& s = *cx_.session;
-  store::WorkArea* dok = s.area(kDokArea);
-  if (!dok) return;
+  store::WorkArea* dok = s.area(s.area_of("DOK"));
+  if (!dok) return out;
   const int back = s.current();
-  set_var(cx_, "bez_cen", Value(v == 2));
-  save_plk(header_path());
-  const std::string kind = text("pole_typ");
-  set_var(cx_, "mm_ktr", Value(num("pole_ktr"), 0));
-  set_var(cx_, "glob_kat_op",
-          Value(kat_op(cx_, kind, num("pole_ktr"), pole_akt_, static_cast<int>(num("pole_mag")))));
-  set_var(cx_, "mm_vin", Value(text("pole_vin")));
-  set_var(cx_, "mm_kom", Value(text("pole_kom")));
-  set_var(cx_, "mm_nrj", Value(text("pole_nrj")));
-  set_var(
-      cx_, "poj_info",
-      Value(trim(text("pole_vin")) + " " + trim(text("pole_kom")) + " " + trim(text("pole_nrj"))));
+  set_var(cx_, "bez_cen", Value(r_.without_prices));
+  const std::string& kind = d_.kind;
+  set_var(cx_, "mm_ktr", Value(d_.ktr, 0));
+  set_var(cx_, "glob_kat_op", Value(kat_op(cx_, kind, d_.ktr, d_.mg, d_.transfer_to)));
+  set_var(cx_, "mm_vin", Value(d_.vin));
+  set_var(cx_, "mm_kom", Value(d_.kom));
+  set_var(cx_, "mm_nrj", Value(d_.nrj));
+  set_var(cx_, "poj_info", Value(trim(d_.vin) + " " + trim(d_.kom) + " " + trim(d_.nrj)));
   for (const auto& key : trade::kRateSuffixes) {
     const std::string k(key);
-    set_var(cx_, "mm_r" + k, Value(num("pole_n" + k)));
+    set_var(cx_, "mm_r" + k, Value(value_of(d_.net, k)));
   }
   for (int r : trade::kTaxedRates)
-    set_var(cx_, "mm_v" + std::to_string(r), Value(num("pole_v" + std::to_string(r))));
-  set_var(cx_, "mm_brutto", Value(num("pole_brutto")));
+    set_var(cx_, "mm_v" + std::to_string(r), Value(value_of(d_.vat, r)));
+  set_var(cx_, "mm_brutto", Value(d_.brutto));
 
   // The print cursor: the lines as they are, n_ilosc the quantity.
   s.close(s.area_of("DOK_DR"));
@@ -141,7 +159,7 @@ void Desk::pole_druk(int v) {
     s.replace("DOK_DR", {{"n_ilosc", Value(trade::num(s, "DOK", "ilosc"), 3)}});
     return true;
   });
-  const bool production = kind.starts_with("PW") && flag("ch_prod");
+  const bool production = kind.starts_with("PW") && d_.production;
   std::string key = "STR(indeks, 8)";
   if (production) {
     key = "status";
@@ -165,7 +183,7 @@ void Desk::pole_druk(int v) {
   std::vector<std::string> per_copy;
   if (kind.starts_with("PZ")) {
     per_copy.push_back("dok_drpz");
-    if (var_text(cx_, "mm_unia") == "U" && !flag("ch_dnf")) per_copy.push_back("dok_drfw");
+    if (var_text(cx_, "mm_unia") == "U" && !d_.dnf) per_copy.push_back("dok_drfw");
   } else if (kind.starts_with("PW") && var_text(cx_, "mm_prod") == "T") {
     per_copy.push_back("dok_drp");
   } else {
@@ -198,13 +216,14 @@ void Desk::pole_druk(int v) {
     std::string rez;
     if (trade::is_open(s, "RZ_TMP") && param(cx_, 50) == '1') {
       // The reservation list is this receipt's only: another document shows none.
-      if (var_text(cx_, "rz_tmp_opis") == receipt_description())
+      if (var_text(cx_, "rz_tmp_opis") == r_.receipt)
         s.scan(*s.area("RZ_TMP"), [&] {
           if (trim(trade::txt(s, "RZ_TMP", "opis")).empty()) return true;
           rez += "Indeks: " + trim(text::str(trade::num(s, "RZ_TMP", "indeks"), 8)) +
                  ", Oznaczenie: " +
-                 trim(run_named("cnv_prod", {Value(trade::txt(s, "RZ_TMP", "kod_prod")),
-                                             Value(trade::txt(s, "RZ_TMP", "flaga")), Value(20)})
+                 trim(shell::lib::run_or_tell(cx_, "cnv_prod",
+                                              {Value(trade::txt(s, "RZ_TMP", "kod_prod")),
+                                               Value(trade::txt(s, "RZ_TMP", "flaga")), Value(20)})
                           .text()) +
                  ", Ilość: " + trim(text::str(trade::num(s, "RZ_TMP", "ilosc"), 12, 3)) +
                  ", Opis: " + trim(trade::txt(s, "RZ_TMP", "opis")) + "\r";
@@ -247,22 +266,23 @@ void Desk::pole_druk(int v) {
         job.page = doc->page;
       }
       for (auto& p : doc->pages) job.pages.push_back(std::move(p));
-      printed_layouts.push_back(layout_name);
+      out.layouts.push_back(layout_name);
     }
     std::error_code ec;
     std::filesystem::current_path(folder, ec);
   }
   // Printed counts only when the job went out, or when no copy was asked.
-  const bool went_out = copies <= 0 || (!job.pages.empty() && send_job(job));
+  const bool went_out = copies <= 0 || (!job.pages.empty() && send(job));
 
   // Labels of a receipt.
   if (kind.starts_with("PZ")) {
     const std::string pth = trim(var_text(cx_, "std_lab_pth"));
     const std::string typ = var_text(cx_, "std_lab_typ", "POZ");
     if (!pth.empty() && typ != "ASK" && !shell::services::label_program(cx_).empty() &&
-        ask("Czy wydrukować nalepki z kodem paskowym?",
-            std::string("Jedna nalepka do każdej ") +
-                (typ == "SZT" ? "sztuki towaru" : "pozycji PZ"))) {
+        cx_.dialogs &&
+        cx_.dialogs->ask_yes_no("Czy wydrukować nalepki z kodem paskowym?",
+                                std::string("Jedna nalepka do każdej ") +
+                                    (typ == "SZT" ? "sztuki towaru" : "pozycji PZ"))) {
       const std::string etk = var_text(cx_, "std_lab_etk", "1");
       const std::string lines = label_lines(cx_, typ, etk);
       const DateTime now = cx_.clock().now();
@@ -277,16 +297,12 @@ void Desk::pole_druk(int v) {
   }
   s.close(s.area_of("DOK_DR"));
   s.select(back);
-  if (went_out && trade::var_flag(cx_, "mm_rejestr") && var_num(cx_, "mm_numer") != 0) {
-    set_var(cx_, "mm_wydruk", Value(true));
-    save_plk(header_path());
-    if (station_row(station())) s.replace("STN", {{"po_dr", Value("T")}});
-  }
-  changed();
+  out.went_out = went_out;
+  return out;
 }
 
-bool Desk::send_job(const report::Document& job) {
-  if (!pdf_file.empty()) return report::write_pdf(job, pdf_file, cx_.errors());
+bool DocumentPrint::send(const report::Document& job) {
+  if (!r_.pdf_file.empty()) return report::write_pdf(job, r_.pdf_file, cx_.errors());
   auto& st = shell::services::state(cx_);
   const std::string preset = shell::services::ask_druk(cx_, "QEL", 4, true);
   if (!preset.empty())

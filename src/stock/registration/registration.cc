@@ -129,10 +129,6 @@ void Desk::bt_rej_dok() {
     c("bt_rej2").enabled = true;
   } else {
     pole_tm_ = cx_.clock().now();
-    if (kind == "PW." && flag("ch_prod")) {
-      pole_rej_jux(pole_akt_);
-      if (stop == 1) return;
-    }
     if (kind == "MM.") {
       // The target must open before anything of the source leg is written.
       const bool ok = data::open_mag(cx_, target, true);
@@ -140,8 +136,9 @@ void Desk::bt_rej_dok() {
       data::open_mag(cx_, pole_akt_, true);
       if (!ok) return tell("Uruchom program ponownie...", "Błąd otwarcia danych... " + failed);
     }
-    // Both legs of a transfer, the header and the workstation row: one posting.
-    pole_rej_mag(pole_akt_);
+    // Both legs of a transfer, or a production receipt with its component
+    // issue, the header and the workstation row: one posting.
+    pole_rej_mag(pole_akt_, kind == "PW." && flag("ch_prod"));
     if (stop == 1) return;
     s.go_top("DOK");
     pole_ref();

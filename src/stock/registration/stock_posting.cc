@@ -471,7 +471,8 @@ void purchase_header(Step& st) {
                       {"kontr_nr", Value(p.last_nr, 0)}});
 }
 
-// Supplier orders, then the substitutes of the item with what is left.
+// Supplier orders, then the substitutes of the item with what is left;
+// inside the posting, so that an undone receipt leaves its orders open.
 void supplier_orders(Step& st) {
   const Leg& d = st.d;
   store::Session& s = st.s;
@@ -509,7 +510,8 @@ void supplier_orders(Step& st) {
     s.skip(1, "DOK");
   }
   if (trade::seek_in(s, "DST", 1, Value(d.ktr, 0)))
-    s.replace("DST", {{"data_opr", Value(st.p.now.date())}, {"system_opr", Value("QEL")}});
+    trade::post_replace(st.cx, "DST",
+                        {{"data_opr", Value(st.p.now.date())}, {"system_opr", Value("QEL")}});
 }
 
 void not_posted(Context& cx) {
@@ -530,6 +532,7 @@ LegEnd post_leg(Step& st) {
   entry_values(st);
   service_issue(st);
   purchase_header(st);
+  supplier_orders(st);
   return trade::active_posting(st.cx)->ok() ? LegEnd::Posted : LegEnd::Failed;
 }
 
@@ -583,7 +586,14 @@ bool StockRegistration::post(int back, const std::function<bool(const PostedNumb
                                    d_.kind + " " + std::to_string(d_.mg) + " " +
                                        d_.tm.date().dtos() + " " + std::to_string(d_.tm.msecs()),
                                    others);
-    LegEnd end = posting.held() && stock_check(st) ? post_leg(st) : LegEnd::NoEntry;
+    LegEnd end = posting.held() && stock_check(st) ? LegEnd::Posted : LegEnd::NoEntry;
+    // A production receipt's components go first: the receipt takes their cost.
+    if (end == LegEnd::Posted && d_.issue && !d_.target_leg) {
+      const Issue issued = components();
+      if (issued == Issue::Refused) end = LegEnd::NoEntry;
+      if (issued == Issue::Failed) end = LegEnd::Failed;
+    }
+    if (end == LegEnd::Posted) end = post_leg(st);
     if (end == LegEnd::Posted && target) {
       const Leg to = leg_of(d_, true, d_.transfer_to);
       Posted tp;
@@ -607,7 +617,6 @@ bool StockRegistration::post(int back, const std::function<bool(const PostedNumb
     data::open_mag(cx_, back, true);
     return false;
   }
-  supplier_orders(st);
   s.flush();
   ui::Notice again;
   if (cx_.dialogs) again = cx_.dialogs->notice("Inicjowanie aktywnego magazynu, czekaj...");

@@ -12,9 +12,9 @@
 // the stock check to the commit and journals every change, with what marks
 // the document registered (its header file, its workstation row) written
 // inside it; a step that fails undoes it all and the document stays in
-// preparation. The supplier's orders are realised once the posting is
-// committed, so that a killed posting, undone and posted again, never
-// realises them twice.
+// preparation. A production receipt's component issue (RW) and a purchase's
+// realisation of the supplier's orders are written inside the same posting,
+// so a killed posting, undone and posted again, has each once.
 #pragma once
 #include <array>
 #include <functional>
@@ -41,6 +41,7 @@ struct StockDocument {
   double pozycja = 0, brutto = 0;
   bool dnf = false, own_asset = false, production = false;  // ch_dnf, ch_wlasne, ch_prod
   bool salon = false;  // ch_salon: parts for a vehicle of the showroom
+  bool issue = false;  // PW. from production: its components issued in the same posting
   char forma = 0;      // the payment form's letter (lab_forma): 'G', 'P', 'K' ...
   std::vector<std::pair<int, double>> vat;          // rate, VAT (pole_v<rate>)
   std::vector<std::pair<std::string, double>> net;  // rate suffix, net value (pole_n<suffix>)
@@ -82,6 +83,14 @@ class StockRegistration {
   // when no number or entry could be had (nothing written).
   bool post_work_order(const std::function<void(const PostedNumber&)>& numbered = {});
 
+  // The component issue of a production receipt (PW. from production) as
+  // a posting of its own: the RW of the product's components (the first
+  // line of DOK, its parts in ZS) at their average cost, their lines added
+  // to DOK (status X) and the product's cost per unit. A document posted
+  // with `issue` has it inside its own posting instead. False: nothing of
+  // it is left, the refusal or failure told.
+  bool issue_components(int back);
+
   const PostedNumber& posted() const { return posted_; }
 
   // The checks of "Rejestracja" that ask nothing, in their order: the first
@@ -90,6 +99,10 @@ class StockRegistration {
   std::optional<Refusal> refusal(double* quantity = nullptr) const;
 
  private:
+  enum class Issue { Done, Refused, Failed };
+  // The issue's writes inside the running posting; Refused: nothing written.
+  Issue components();
+
   Context& cx_;
   StockDocument d_;
   PostedNumber posted_;

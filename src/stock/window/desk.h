@@ -21,10 +21,6 @@
 #include "platform/core/value.h"
 #include "stock/registration/stock_registration.h"
 
-namespace qel::report {
-struct Document;
-}
-
 namespace qel::stock {
 
 inline constexpr int kDokArea = 302;
@@ -256,19 +252,21 @@ class Desk {
   void bt_rej2();
   // Posts the document into warehouse w (a transfer with its target leg),
   // or its target leg alone into w - 100; stop 1 when it is not posted.
-  void pole_rej_mag(int w);
+  // `issue`: a production receipt's component issue in the same posting.
+  void pole_rej_mag(int w, bool issue = false);
   // The document as StockRegistration takes it, for pole_rej_mag(w).
   StockDocument registration_snapshot(int w);
   // Inside the posting: the number shown, the header file (journaled) and,
   // `whole`, the workstation row marked registered. False: undo it.
   bool mark_registered(const PostedNumber& n, bool whole);
-  // The component issue of a production receipt, into warehouse w.
+  // The component issue of a production receipt alone, from warehouse w
+  // (StockRegistration::issue_components); stop 1 when it is not posted.
   void pole_rej_jux(int w);
   // The registration of an order to a work order (ZL.).
   // False when no number or entry could be had (nothing written).
   bool rej_zl();
 
-  // --- printing (registration/printing.cc)
+  // --- printing (window/desk_printing.cc, DocumentPrint in registration/printing.h)
   void pole_druk(int v);
   // A job goes to this PDF file instead of a printer when it is set.
   std::filesystem::path pdf_file;
@@ -290,7 +288,6 @@ class Desk {
 
  private:
   void declare_controls();
-  bool send_job(const report::Document& job);
   void take_station(int n);
   bool new_work_files(int n);
   bool open_templates();

@@ -1,7 +1,7 @@
 // The window's side of a stock document's posting: the snapshot of the
 // document it hands to StockRegistration, and what marks the document
 // registered (its number shown, its header file, its workstation row),
-// written inside the posting.
+// written inside the posting; and a production receipt's component issue.
 #include <filesystem>
 
 #include "platform/store/session.h"
@@ -66,9 +66,15 @@ bool Desk::mark_registered(const PostedNumber& n, bool whole) {
   return true;
 }
 
-void Desk::pole_rej_mag(int w) {
+void Desk::pole_rej_jux(int w) {
   if (w == 0 || w == 100) return;
-  const StockDocument d = registration_snapshot(w);
+  if (!StockRegistration(cx_, registration_snapshot(w)).issue_components(pole_akt_)) stop = 1;
+}
+
+void Desk::pole_rej_mag(int w, bool issue) {
+  if (w == 0 || w == 100) return;
+  StockDocument d = registration_snapshot(w);
+  d.issue = issue;
   // What the marking changes, should the posting be undone after it.
   const char* kept_controls[] = {"pole_nr", "pole_rr", "pole_op"};
   const char* kept_vars[] = {"mm_numer",   "mm_rok",     "mm_litera",  "mm_dop",

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/text/format.h"
+#include "trade/posting/posting_journal.h"
 
 namespace qel::trade {
 namespace {
@@ -45,7 +46,10 @@ double zdejm_zam(Context& cx, const std::string& tp, double ktr, double ind, dou
   for (uint32_t rec : lines) {
     s.go(rec, alias);
     locks.push_back(std::make_unique<RecordLock>(s, alias));
-    if (!locks.back()->held()) return ma;
+    if (!locks.back()->held()) {
+      post_failed(cx);  // a posting realising its orders cannot go on without them
+      return ma;
+    }
   }
   const Value today(cx.clock().now().date());
   bool done = false;  // ma used up; a first line takes a quantity of 0 or less whole
@@ -58,11 +62,11 @@ double zdejm_zam(Context& cx, const std::string& tp, double ktr, double ind, dou
       const double real = num(s, alias, "realizacja");
       const double open = std::max(num(s, alias, "ilosc") - real, 0.0);
       if (open >= ma) {
-        s.replace(alias, {{"realizacja", Value(r3(real + ma))}, {"data_real", today}});
+        post_replace(cx, alias, {{"realizacja", Value(r3(real + ma))}, {"data_real", today}});
         ma = 0;
       } else if (open > 0) {
         ma = r3(ma - open);
-        s.replace(alias, {{"realizacja", Value(r3(real + open))}, {"data_real", today}});
+        post_replace(cx, alias, {{"realizacja", Value(r3(real + open))}, {"data_real", today}});
       }
       if (ma <= 0) {
         done = true;

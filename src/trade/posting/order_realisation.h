@@ -3,7 +3,9 @@
 //
 // Locks: the record locks of all the open lines found, each waited for
 // (about 5 s) before the first line changes; past that the lock error is
-// reported and ma returned with nothing changed.
+// reported and ma returned with nothing changed (inside a posting, the
+// posting failed). Inside a posting the lines' changes are journaled with
+// it, so an undone posting leaves them open.
 #pragma once
 #include <string>
 

@@ -20,17 +20,23 @@ double whole(double q, const CardStock&) {
   return q;
 }
 
+double service_line(double q, double held, const CardStock& c) {
+  return std::max(std::min(c.stan_dp + held, q), 0.0);
+}
+
 namespace {
 
-// sign -1 lowers stan_dp by what the bound allows, +1 raises it.
-StockMove move(Context& cx, double ind, double q, StockBound bound, int sign) {
+// stan_dp lowered by what `taken` gives for the card as read under its lock
+// (below 0: raised); `find_only` finds the card and reads it.
+template <class Taken>
+StockMove move(Context& cx, double ind, bool find_only, Taken taken) {
   StockMove m;
   AreaGuard guard(cx);
   store::Session& s = *cx.session;
   if (!is_open(s, "MG") || !seek_index(s, "MG", ind)) return m;
   m.card = true;
   const auto read = [&] { m.before = {num(s, "MG", "stan"), num(s, "MG", "stan_dp")}; };
-  if (q == 0) {
+  if (find_only) {
     read();
     m.held = true;
     return m;
@@ -40,13 +46,13 @@ StockMove move(Context& cx, double ind, double q, StockBound bound, int sign) {
   s.refresh_record("MG");  // another station may have changed it meanwhile
   m.held = true;
   read();
-  const double moved = r3(bound(q, m.before));
-  if (moved == 0) return m;
-  if (!s.replace("MG", {{"stan_dp", Value(r3(m.before.stan_dp + sign * moved), 3)}})) {
+  const double down = r3(taken(m.before));
+  if (down == 0) return m;
+  if (!s.replace("MG", {{"stan_dp", Value(r3(m.before.stan_dp - down), 3)}})) {
     m.held = false;
     return m;
   }
-  m.moved = moved;
+  m.moved = down;
   return m;
 }
 
@@ -54,11 +60,18 @@ StockMove move(Context& cx, double ind, double q, StockBound bound, int sign) {
 
 StockMove take_available(Context& cx, double ind, double q, const ReservationRule& rule) {
   if (q < 0) return {};
-  return move(cx, ind, q, rule.take, -1);
+  return move(cx, ind, q == 0, [&](const CardStock& c) { return rule.take(q, c); });
 }
 
 StockMove give_back_available(Context& cx, double ind, double q, const ReservationRule& rule) {
-  return move(cx, ind, q, rule.give_back, +1);
+  StockMove m =
+      move(cx, ind, q == 0, [&](const CardStock& c) { return -r3(rule.give_back(q, c)); });
+  m.moved = -m.moved;
+  return m;
+}
+
+StockMove reserve_line(Context& cx, double ind, double q, double held, LineBound bound) {
+  return move(cx, ind, false, [&](const CardStock& c) { return bound(q, held, c) - held; });
 }
 
 }  // namespace qel::trade

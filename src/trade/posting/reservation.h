@@ -2,7 +2,8 @@
 // warehouse and giving it back: the one routine behind the sales lines, the
 // customer order lines and the orders page of the customer card. What each
 // of them may move is its own named bound; the routine seeks the card, locks
-// it, re-reads it and writes stan_dp once.
+// it, re-reads it and writes stan_dp once; a line that holds units already
+// (the car service's) moves by a line bound that sees them.
 //
 // Locks: the card's record lock is held from the re-read to the one replace,
 // so a bound always sees the card as it is at that moment and two stations
@@ -53,6 +54,17 @@ inline constexpr ReservationRule kOrderLine{order_take, whole};
 inline constexpr ReservationRule kCardPage = kOrderLine;
 // A component of a production kit without stock of its own: no floor, no cap.
 inline constexpr ReservationRule kKitComponent{whole, whole};
+// The car service's order lines: a top-up takes and a line let go gives
+// back by the order lines' rule; a line saved again moves by its own bound
+// below (service_line), which needs what the line held before.
+inline constexpr ReservationRule kServiceLine = kOrderLine;
+
+// A line bound: for a line that holds `held` and now wants q in all, its
+// new reservation on this card.
+using LineBound = double (*)(double q, double held, const CardStock& card);
+// A car-service order line saved again: up to q of what is available with
+// the line's own units counted back in, never below 0.
+double service_line(double q, double held, const CardStock& c);
 
 struct StockMove {
   bool card = false;  // the goods have a stock card
@@ -70,5 +82,9 @@ StockMove take_available(Context& cx, double ind, double q, const ReservationRul
 // A q below 0 (a reservation stored negative) goes through the bound as it
 // is: the order lines' rule adds it, lowering stan_dp.
 StockMove give_back_available(Context& cx, double ind, double q, const ReservationRule& rule);
+// A line's reservation from `held` to what the line bound gives for q, in
+// one write: stan_dp goes down by the new reservation less held (moved; below
+// 0 when units go back).
+StockMove reserve_line(Context& cx, double ind, double q, double held, LineBound bound);
 
 }  // namespace qel::trade

@@ -2,6 +2,7 @@
 // through their controls: one-way and two-way pairs, the duplicate test in
 // any letter case, deleting one row, both search fields, "szczegóły", the
 // code handed back by a double click; the closure of chains and its orders.
+#include "catalogue/picker/zamien_pok_window.h"
 #include "catalogue/picker/zamien_window.h"
 
 #include <QLabel>

@@ -12,7 +12,7 @@
 #include "platform/ui/text_box.h"
 #include "shell/users/comm_line_window.h"
 #include "shell/users/register_users.h"
-#include "shell/users/short_info.h"
+#include "shell/users/short_info_window.h"
 #include "shell/users/tak_nie_window.h"
 #include "users_fixture.h"
 

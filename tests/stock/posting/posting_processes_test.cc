@@ -218,6 +218,53 @@ TEST_F(PostingProcesses, AReceiptKilledAtRandomMomentsIsPostedWholeOrNotAtAll) {
       kLines, kKills, killed, whole, none, recovered);
 }
 
+TEST_F(PostingProcesses, AKilledReceiptRealisesItsSupplierOrdersExactlyWhenItIsPosted) {
+  constexpr int kKills = 20, kAfterCommit = 3, kLines = 100;
+  // One open order line of the supplier per goods, more than every receipt brings.
+  for (double ind = 1; ind <= 10; ++ind) {
+    ASSERT_TRUE(s().append_blank("ZMP_D"));
+    s().replace("ZMP_D", {{"indeks", Value(ind, 0)},
+                          {"ilosc", Value(1e6)},
+                          {"kontrahent", Value(123)},
+                          {"data", Value(*Date::from_ymd(2024, 2, 1))}});
+  }
+  s().flush();
+  auto realised = [&] {
+    std::map<double, double> out;
+    each_record(s(), "ZMP_D", [&] {
+      out[trade::num(s(), "ZMP_D", "indeks")] += trade::num(s(), "ZMP_D", "realizacja");
+    });
+    std::erase_if(out, [](const auto& r) { return r.second == 0; });
+    return out;
+  };
+  auto posting = [&] { return this->posting(); };
+  receipt(kLines, 1, 10);
+  const fs::path journal = trade::testing::journal_of(s());
+  const trade::testing::KillWindow window = trade::testing::kill_window(posting, journal);
+  std::mt19937 rnd(45);
+  int whole = 0, none = 0;
+  for (int k = 0; k < kKills + kAfterCommit; ++k) {
+    SCOPED_TRACE(k);
+    receipt(kLines, 1, 10);
+    const size_t before = books().entries.size();
+    if (k < kKills) {
+      std::uniform_int_distribution<int64_t> at(0, window.us * 6 / 5);
+      trade::testing::kill_at(window, posting, journal, at(rnd));
+    } else {
+      trade::testing::kill_after_commit(posting, journal);
+    }
+    ASSERT_TRUE(trade::recover_postings(cx_));
+    const Books b = books();
+    expect_whole(b, kLines);
+    // Every piece received realised its order once, none of a receipt undone.
+    EXPECT_EQ(realised(), b.turnover);
+    (b.entries.size() > before ? whole : none)++;
+    if (HasFailure()) break;
+  }
+  std::printf("receipt of %d lines realising orders, %d kills: %d posted whole, %d not at all\n",
+              kLines, kKills + kAfterCommit, whole, none);
+}
+
 TEST_F(PostingProcesses, AKilledReceiptIsUndoneAtTheNextStationStartAndGivesItsNumberBack) {
   constexpr int kLines = 200;
   auto post = [&] { return posting(); };

@@ -42,8 +42,10 @@ struct Side {
 
 // A station of warehouse 2 sending `lines` pieces of goods 1.. to warehouse 1
 // through the registration alone, once `go` is there: 0 posted.
-int reverse_transfer(const fs::path& folder, DateTime now, int lines, const fs::path& go) {
+int reverse_transfer(const fs::path& folder, DateTime now, int lines, const fs::path& go,
+                     int lock_wait_ms = store::Session::kLockWaitMs) {
   trade::testing::StationContext st(folder, now);
+  st.cx.session->lock_wait_ms = lock_wait_ms;
   trade::register_trade(st.cx.registry());
   if (!data::open_all(st.cx) || !data::open_mag(st.cx, 2, false)) return 3;
   trade::init_mag(st.cx);
@@ -154,6 +156,23 @@ class TransferPosting : public StockTest {
     EXPECT_TRUE(d().station_row(1));
     s().refresh_record("STN");
     return {header, trade::txt(s(), "STN", "po_rej") == "T"};
+  }
+  // Two transfers the opposite ways, from `a0` and `b0`: both posted whole.
+  void expect_both_ways(const std::vector<trade::testing::ChildEnd>& ends, const Side& a0,
+                        const Side& b0) {
+    EXPECT_EQ(ends[0].status, 0) << "1 to 2 refused";
+    EXPECT_EQ(ends[1].status, 0) << "2 to 1 refused";
+    const Side a = side(1), b = side(2);
+    EXPECT_EQ(a.entries.size(), a0.entries.size() + 2);
+    EXPECT_EQ(b.entries.size(), b0.entries.size() + 2);
+    for (double ind = 1; ind <= kGoods; ++ind) {
+      const double ta = a.turnover.count(ind) ? a.turnover.at(ind) : 0;
+      const double tb = b.turnover.count(ind) ? b.turnover.at(ind) : 0;
+      EXPECT_DOUBLE_EQ(a.stock.at(ind), kBase + ta) << "goods " << ind;
+      EXPECT_DOUBLE_EQ(ta + tb, 0) << "goods " << ind;
+    }
+    EXPECT_FALSE(fs::exists(journal(1)));
+    EXPECT_FALSE(fs::exists(journal(2)));
   }
   fs::path journal(int mg) { return dir_.path() / ("MAG_0" + std::to_string(mg)) / "POSTING.JRN"; }
   // Both warehouses' books whole; true when `before` gained one transfer.
@@ -290,21 +309,64 @@ TEST_F(TransferPosting, TwoTransfersTheOppositeWaysAtOnceBothGoThrough) {
     std::ofstream(go) << "go";
     there.join();
     back.join();
-    EXPECT_EQ(ends[0].status, 0) << "1 to 2 refused";
-    EXPECT_EQ(ends[1].status, 0) << "2 to 1 refused";
-    const Side a = side(1), b = side(2);
-    EXPECT_EQ(a.entries.size(), a0.entries.size() + 2);
-    EXPECT_EQ(b.entries.size(), b0.entries.size() + 2);
-    for (double ind = 1; ind <= kGoods; ++ind) {
-      const double ta = a.turnover.count(ind) ? a.turnover.at(ind) : 0;
-      const double tb = b.turnover.count(ind) ? b.turnover.at(ind) : 0;
-      EXPECT_DOUBLE_EQ(a.stock.at(ind), kBase + ta) << "goods " << ind;
-      EXPECT_DOUBLE_EQ(ta + tb, 0) << "goods " << ind;
-    }
-    EXPECT_FALSE(fs::exists(journal(1)));
-    EXPECT_FALSE(fs::exists(journal(2)));
+    expect_both_ways(ends, a0, b0);
     if (HasFailure()) break;
   }
+}
+
+// Two transfers the opposite ways lined up by a station holding both
+// registers: each has taken the posting locks of its first warehouse but
+// the register when that station lets go. Taken in one order (lowest
+// warehouse first) one waits for the other; taken each from its own
+// warehouse, each would hold what the other waits for until both give up.
+TEST_F(TransferPosting, TwoTransfersTheOppositeWaysLinedUpOnTheirLocksBothGoThrough) {
+  constexpr int kTrials = 3, kLines = 20;
+  constexpr int kWaitMs = 1000;  // a posting waits 4 x this for a lock
+  int posted = 0;
+  for (int k = 0; k < kTrials; ++k) {
+    SCOPED_TRACE(k);
+    transfer(kLines);
+    const Side a0 = side(1), b0 = side(2);
+    const fs::path go = dir_.path() / "go", held = dir_.path() / "held";
+    fs::remove(go);
+    fs::remove(held);
+    std::thread holder([&] {
+      trade::testing::run_child([&] {
+        trade::testing::StationContext st(dir_.path(), cx_.clock().now());
+        if (!data::open_mag(st.cx, 1, false)) return 3;
+        trade::OtherWarehouse other(st.cx, 2);
+        if (!other.opened() || !st.cx.session->flock("REJ") ||
+            !st.cx.session->flock(other.aliases().back()))
+          return 3;
+        std::ofstream(held) << "held";
+        while (!fs::exists(go)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(kWaitMs));
+        return 0;
+      });
+    });
+    while (!fs::exists(held)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::vector<trade::testing::ChildEnd> ends(2);
+    std::thread there([&] {
+      ends[0] = trade::testing::run_child([&] {
+        if (!trade::testing::reopen_shared_tables(s())) return 3;
+        s().lock_wait_ms = kWaitMs;
+        while (!fs::exists(go)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return post_here();
+      });
+    });
+    std::thread back([&] {
+      ends[1] = trade::testing::run_child(
+          [&] { return reverse_transfer(dir_.path(), cx_.clock().now(), kLines, go, kWaitMs); });
+    });
+    std::ofstream(go) << "go";
+    holder.join();
+    there.join();
+    back.join();
+    posted += (ends[0].status == 0) + (ends[1].status == 0);
+    expect_both_ways(ends, a0, b0);
+    if (HasFailure()) break;
+  }
+  std::printf("opposite transfers lined up on their locks: %d of %d posted\n", posted, 2 * kTrials);
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 #include "platform/ui/window_registry.h"
 #include "shell/services/address_list_window.h"
 #include "shell/services/calendar_tile.h"
-#include "shell/services/games.h"
+#include "shell/services/games1_window.h"
+#include "shell/services/games2_window.h"
 #include "shell/services/text_viewer_window.h"
 #include "windows_fixture.h"
 

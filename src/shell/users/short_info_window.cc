@@ -1,8 +1,7 @@
-#include "shell/users/short_info.h"
+#include "shell/users/short_info_window.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QTableView>
 #include <QVBoxLayout>
 
 #include "platform/core/context.h"
@@ -37,15 +36,6 @@ void ShortInfo::showEvent(QShowEvent* e) {
     timer_ = 0;
     accept();
   });
-}
-
-HistZam::HistZam(QWidget* parent) : MalyForm(parent) {
-  setObjectName("hist_zam");
-  grid_ = new QTableView(this);
-  grid_->setObjectName("grid");
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(grid_);
-  resize(520, 300);
 }
 
 }  // namespace qel::shell::users

@@ -1,12 +1,10 @@
-// The classes short_info and hist_zam on maly_form, which nothing of the
-// system creates. short_info: a read-only text box; Esc or Enter, in the
-// window or in the box, closes it, and it closes by itself 6 seconds after
-// it opened (on the context's clock). hist_zam: one list grid, no behaviour.
+// short_info on maly_form, which nothing of the system creates: a
+// read-only text box; Esc or Enter, in the window or in the box, closes it,
+// and it closes by itself 6 seconds after it opened (on the context's clock).
 #pragma once
 #include "shell/users/maly_form.h"
 
 class QPlainTextEdit;
-class QTableView;
 
 namespace qel {
 class Context;
@@ -31,17 +29,6 @@ class ShortInfo : public MalyForm {
   Context& cx_;
   QPlainTextEdit* text_;
   int timer_ = 0;
-};
-
-class HistZam : public MalyForm {
-  Q_OBJECT
-
- public:
-  explicit HistZam(QWidget* parent = nullptr);
-  QTableView* grid() const { return grid_; }
-
- private:
-  QTableView* grid_;
 };
 
 }  // namespace qel::shell::users

@@ -220,8 +220,9 @@ TEST_F(TransferPosting, ATransferKilledAtRandomMomentsIsPostedInBothWarehousesOr
       // Killed after the source's journal and before its pointer beside the
       // target: nothing was changed yet, and the source's next station
       // finishes that journal.
-      if (fs::exists(journal(1)) && !fs::exists(journal(2)))
+      if (fs::exists(journal(1)) && !fs::exists(journal(2))) {
         EXPECT_EQ(station_start(1), std::vector<std::string>{});
+      }
     } else {
       ASSERT_TRUE(trade::recover_postings(cx_));
     }

@@ -43,7 +43,7 @@ class VehicleSalesScenario : public testing::CrmTest {
     std::ifstream in(dir_ / "python.out");
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  // A sibling's table opened shared under its alias, with the tags the Parts seek by.
+  // A sibling's table opened shared under its alias, with the tags the windows seek by.
   void sibling(const char* file, const char* alias,
                const std::vector<std::pair<const char*, const char*>>& tags) {
     const int back = s().current();

@@ -39,11 +39,7 @@ using qel::bench::seconds;
 
 constexpr int kRows = 30;
 
-const long kCacheKib = [] {
-  const cdx::IndexOptions o;
-  return static_cast<long>(
-      (o.cache_pages * 512 + o.cache_nodes * 2048 + store::RecordCache::kDefaultBudget) / 1024);
-}();
+const long kCacheKib = bench::cache_kib();
 
 Date date_of(int i, int n) {
   return Date::from_ymd(2020, 1, 1)->plus_days(static_cast<int32_t>(1500LL * i / n));

@@ -33,11 +33,7 @@ namespace {
 using qel::bench::exec;
 using qel::bench::seconds;
 
-const long kCacheKib = [] {
-  const cdx::IndexOptions o;
-  return static_cast<long>(
-      (o.cache_pages * 512 + o.cache_nodes * 2048 + store::RecordCache::kDefaultBudget) / 1024);
-}();
+const long kCacheKib = bench::cache_kib();
 
 bool zero_stock(int i) {
   return i % 10 == 0;

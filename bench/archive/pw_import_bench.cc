@@ -35,11 +35,7 @@ using qel::bench::seconds;
 constexpr int kLinesPerDoc = 10;
 constexpr int kGoods = 5000;
 
-const long kCacheKib = [] {
-  const cdx::IndexOptions o;
-  return static_cast<long>(
-      (o.cache_pages * 512 + o.cache_nodes * 2048 + store::RecordCache::kDefaultBudget) / 1024);
-}();
+const long kCacheKib = bench::cache_kib();
 
 Date doc_date(int doc) {
   return Date::from_ymd(2024, 1, 1)->plus_days(doc % 60);

@@ -9,9 +9,19 @@
 #include <utility>
 #include <vector>
 
+#include "platform/store/cdx/index_options.h"
+#include "platform/store/record_cache.h"
 #include "platform/store/session.h"
 
 namespace qel::bench {
+
+// Our cache budget in KiB (index pages and nodes, record copies): what the
+// peer is given too.
+inline long cache_kib() {
+  const cdx::IndexOptions o;
+  return static_cast<long>(
+      (o.cache_pages * 512 + o.cache_nodes * 2048 + store::RecordCache::kDefaultBudget) / 1024);
+}
 
 // Seconds `fn` took on the steady clock.
 inline double seconds(const std::function<void()>& fn) {

@@ -43,11 +43,7 @@ using bench::seconds;
 constexpr int kScreen = 40;
 constexpr int kClients = 5000;
 
-const long kCacheKib = [] {
-  const cdx::IndexOptions o;
-  return static_cast<long>(
-      (o.cache_pages * 512 + o.cache_nodes * 2048 + store::RecordCache::kDefaultBudget) / 1024);
-}();
+const long kCacheKib = bench::cache_kib();
 
 const char* status_of(int i) {
   static const char* s[] = {"NEW", "AKT", "OLD", "OLD", "DEL"};

@@ -42,11 +42,7 @@ namespace {
 using qel::bench::exec;
 using qel::bench::seconds;
 
-const long kCacheKib = [] {
-  const cdx::IndexOptions o;
-  return static_cast<long>(
-      (o.cache_pages * 512 + o.cache_nodes * 2048 + store::RecordCache::kDefaultBudget) / 1024);
-}();
+const long kCacheKib = bench::cache_kib();
 
 // Four years of entries up to `today`, every third one a receipt.
 Date date_of(Date today, int i, int n) {

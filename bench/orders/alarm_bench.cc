@@ -36,12 +36,6 @@ using qel::bench::seconds;
 
 constexpr int kDays = 400;
 
-long our_cache_kib() {
-  const cdx::IndexOptions o;
-  return static_cast<long>(
-      (o.cache_pages * 512 + o.cache_nodes * 2048 + store::RecordCache::kDefaultBudget) / 1024);
-}
-
 const char* kind_of(long k) {
   return k % 4 == 0 ? "PZ" : "FV";
 }
@@ -180,7 +174,7 @@ int main(int argc, char** argv) {
   const int cards = argc > 1 ? std::atoi(argv[1]) : 100000;
   const long lines = argc > 2 ? std::atol(argv[2]) : 1000000;
   const fs::path folder = fs::temp_directory_path() / "qel-bench-orders-alarm";
-  const long cache_kib = our_cache_kib();
+  const long cache_kib = bench::cache_kib();
   bench::print_peer_line(cache_kib);
   if (!bench::fresh_folder(folder)) return 1;
   datagen::FolderContext fc(folder);

@@ -33,12 +33,6 @@ using qel::bench::exec;
 using qel::bench::fill;
 using qel::bench::seconds;
 
-long our_cache_kib() {
-  const cdx::IndexOptions o;
-  return static_cast<long>(
-      (o.cache_pages * 512 + o.cache_nodes * 2048 + store::RecordCache::kDefaultBudget) / 1024);
-}
-
 bool build(Context& cx, int cards, long lines) {
   store::Session& s = *cx.session;
   const fs::path mag = cx.data_dir() / "MAG_01";
@@ -129,7 +123,7 @@ int main(int argc, char** argv) {
   const int cards = argc > 1 ? std::atoi(argv[1]) : 100000;
   const long lines = argc > 2 ? std::atol(argv[2]) : 200000;
   const fs::path folder = fs::temp_directory_path() / "qel-bench-orders-release";
-  const long cache_kib = our_cache_kib();
+  const long cache_kib = bench::cache_kib();
   bench::print_peer_line(cache_kib);
   if (!bench::fresh_folder(folder)) return 1;
   datagen::FolderContext fc(folder);

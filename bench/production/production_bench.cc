@@ -41,11 +41,7 @@ using bench::Stmt;
 
 constexpr int kOperations = 50, kComponents = 30, kKitSize = 10;
 
-const long kCacheKib = [] {
-  const cdx::IndexOptions o;
-  return static_cast<long>(
-      (o.cache_pages * 512 + o.cache_nodes * 2048 + store::RecordCache::kDefaultBudget) / 1024);
-}();
+const long kCacheKib = bench::cache_kib();
 
 // Goods 1..kits are the kits, then their components; the product of the
 // order is kit 1 remade with kComponents components.

@@ -43,11 +43,7 @@ using bench::seconds;
 constexpr int kGoods = 20000;
 constexpr double kCustomer = 55;
 
-const long kCacheKib = [] {
-  const cdx::IndexOptions o;
-  return static_cast<long>(
-      (o.cache_pages * 512 + o.cache_nodes * 2048 + store::RecordCache::kDefaultBudget) / 1024);
-}();
+const long kCacheKib = bench::cache_kib();
 
 Date day_of(int k) {
   return Date::from_ymd(2023, 1, 1)->plus_days(k % 1200);

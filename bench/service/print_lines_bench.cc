@@ -45,11 +45,7 @@ constexpr int kGoods = 5000;
 constexpr int kOperations = 2000;
 constexpr double kPoz = 77, kZlec = 123456;
 
-const long kCacheKib = [] {
-  const cdx::IndexOptions o;
-  return static_cast<long>(
-      (o.cache_pages * 512 + o.cache_nodes * 2048 + store::RecordCache::kDefaultBudget) / 1024);
-}();
+const long kCacheKib = bench::cache_kib();
 
 std::string code(int k) {
   return "OP" + std::to_string(k % kOperations);

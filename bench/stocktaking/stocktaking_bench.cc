@@ -56,11 +56,7 @@ using qel::bench::Stmt;
 
 // What the caches of one open table may hold at most: the index's stored
 // pages and decoded nodes (up to 2 kB each), and the records.
-const long kCacheKib = [] {
-  const cdx::IndexOptions o;
-  return static_cast<long>(
-      (o.cache_pages * 512 + o.cache_nodes * 2048 + store::RecordCache::kDefaultBudget) / 1024);
-}();
+const long kCacheKib = bench::cache_kib();
 
 double stan_of(int i) {
   return 10 + i % 5;

@@ -21,8 +21,8 @@
 
 #include "bench_kit.h"
 #include "platform/core/context.h"
-#include "platform/store/cdx/index_options.h"
 #include "platform/interp/interpreter.h"
+#include "platform/store/cdx/index_options.h"
 #include "platform/store/record_cache.h"
 #include "platform/store/session.h"
 #include "sqlite_peer.h"
@@ -84,13 +84,6 @@ void report(const char* name, long n, double ours, double theirs) {
 
 // What the caches of one open table may hold at most: the index's stored
 // pages and decoded nodes (up to 2 kB each), and the records.
-long our_cache_kib() {
-  const qel::cdx::IndexOptions o;
-  return static_cast<long>(
-      (o.cache_pages * 512 + o.cache_nodes * 2048 + qel::store::RecordCache::kDefaultBudget) /
-      1024);
-}
-
 sqlite3* open_sqlite(const std::filesystem::path& p, long cache_kib) {
   sqlite3* db = nullptr;
   sqlite3_open(p.c_str(), &db);
@@ -115,7 +108,7 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
 
-  const long cache_kib = our_cache_kib();
+  const long cache_kib = qel::bench::cache_kib();
   qel::bench::print_peer_line(cache_kib);
   std::printf(
       "durability: no forced writes on either side (sqlite synchronous=OFF and COMMIT,"

@@ -154,40 +154,6 @@ bool seek_header(Context& cx, const char* alias, const ViewFields& f) {
                         Value(document_key(cx, f.pole_ne, f.pole_dt) + text::ttoc(f.pole_tm)));
 }
 
-// The rate note: the latest rate of std_wal_fr on or before the day before
-// the invoice date.
-void rate_note(Context& cx, Date invoice) {
-  store::Session& s = *cx.session;
-  const std::string wal = text::alltrim(trade::var_text(cx, "std_wal_fr"));
-  const Date before = invoice.empty() ? invoice : invoice.plus_days(-1);
-  set(cx, "dr_eu", Value(""));
-  set(cx, "dr_eu_wal", Value(""));
-  set(cx, "dr_eu_dat", Value(before));
-  set(cx, "dr_eu_kurs", Value(0.0, 6));
-  if (wal.empty() || !trade::is_open(s, "TAB_KUR")) return;
-  KeepPlace k(s, "TAB_KUR");
-  store::WorkArea* a = s.area("TAB_KUR");
-  bool found = false;
-  Date dt;
-  double kurs = 0;
-  s.scan(*a, [&] {
-    if (text::alltrim(txt(s, "TAB_KUR", "waluta")) != wal) return true;
-    const Date d = val(s, "TAB_KUR", "data").date();
-    if (d.empty() || d > before || (found && d <= dt)) return true;
-    found = true;
-    dt = d;
-    kurs = num(s, "TAB_KUR", "kurs_sr");
-    return true;
-  });
-  if (!found) return;
-  set(cx, "dr_eu_wal", Value(wal));
-  set(cx, "dr_eu_dat", Value(dt));
-  set(cx, "dr_eu_kurs", Value(kurs, 6));
-  set(cx, "dr_eu",
-      Value("Przyjęty w kalkulacji kurs waluty: " + text::alltrim(text::str(kurs, 12, 6)) + " zł/" +
-            wal + " (z dn." + text::dtoc(dt) + ")"));
-}
-
 }  // namespace
 
 void common_values(Context& cx, int mode, const PrintOptions& o, const std::string& odbiera,
@@ -543,7 +509,7 @@ bool reprint_sales(Context& cx, const DocumentView& v, int mode, const PrintOpti
   set(cx, "ff_oo", Value(f.pole_format == "O" ? "T" : "N"));
   set(cx, "ff_split", Value(f.pole_split == "S" ? " - mechanizm podzielonej płatności" : ""));
   set(cx, "glob_konto", Value(sales::invoice_account(cx, currency, bank)));
-  rate_note(cx, invoice_date);
+  for (auto& [n, v] : sales::rate_note(cx, invoice_date)) set(cx, n, v);
   buyer_values(cx, f.nabywca, f.odbiorca, true);
   for (int i = 1; i <= 6; ++i) set(cx, "ff_uwag" + std::to_string(i), Value(""));
   const bool no_kits = text::substr(trade::var_text(cx, "std_param"), 13, 1) == "1";

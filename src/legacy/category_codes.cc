@@ -6,6 +6,7 @@
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "shell/lib/areas.h"
 #include "trade/trade_env.h"
 
 namespace qel::legacy {
@@ -18,28 +19,6 @@ std::string kind_key(const std::string& kind) {
   return text::pad_right(text::left(kind, 2), 2);
 }
 
-// The table's record, given back after a walk over it.
-class KeepRecord {
- public:
-  KeepRecord(store::Session& s, const char* alias)
-      : s_(s), alias_(alias), rec_(s.recno(alias)), eof_(s.eof(alias)) {}
-  ~KeepRecord() {
-    if (!eof_) {
-      s_.go(rec_, alias_);
-    } else if (s_.go_bottom(alias_) && !s_.eof(alias_)) {
-      s_.skip(1, alias_);
-    }
-  }
-  KeepRecord(const KeepRecord&) = delete;
-  KeepRecord& operator=(const KeepRecord&) = delete;
-
- private:
-  store::Session& s_;
-  const char* alias_;
-  uint32_t rec_;
-  bool eof_;
-};
-
 }  // namespace
 
 std::optional<int> free_category_code(Context& cx, const std::string& kind) {
@@ -47,7 +26,7 @@ std::optional<int> free_category_code(Context& cx, const std::string& kind) {
   if (!trade::is_open(s, "HIB_DEK")) return std::nullopt;
   std::set<int> taken;
   const std::string key = kind_key(kind);
-  KeepRecord keep(s, "HIB_DEK");
+  shell::lib::RecordGuard keep(s, "HIB_DEK");
   s.scan(*s.area("HIB_DEK"), [&] {
     if (text::pad_right(text::left(trade::txt(s, "HIB_DEK", "symbol"), 2), 2) == key)
       taken.insert(static_cast<int>(trade::num(s, "HIB_DEK", "kod")));

@@ -10,6 +10,7 @@
 #include "platform/text/codepage.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/utf8.h"
+#include "shell/lib/areas.h"
 
 namespace qel::legacy {
 
@@ -18,14 +19,12 @@ void fill_code_list(Context& cx, QComboBox& list, const char* alias) {
   store::WorkArea* wa = s.area(alias);
   if (!wa || wa->table->fields().size() < 2) return;
   const std::string code = wa->table->fields()[0].name, name = wa->table->fields()[1].name;
-  const uint32_t rec = s.recno(alias);
-  const bool eof = s.eof(alias);
+  shell::lib::RecordGuard keep(s, alias);
   s.scan(*wa, [&] {
     list.addItem(ui::q(text::alltrim(store::txt(s, alias, code)) + "  " +
                        text::alltrim(store::txt(s, alias, name))));
     return true;
   });
-  if (!eof) s.go(rec, alias);
 }
 
 CorrectionViewForm::CorrectionViewForm(Context& cx, QWidget* parent)

@@ -15,6 +15,7 @@
 #include "platform/ui/utf8.h"
 #include "platform/vars/context_vars.h"
 #include "platform/vars/var_store.h"
+#include "shell/lib/areas.h"
 
 namespace qel::legacy {
 
@@ -29,14 +30,12 @@ double transfer_list_sum(Context& cx) {
   store::WorkArea* lpl = s.area("LPL");
   if (!lpl) return 0;
   double sum = 0;
-  const uint32_t rec = s.recno("LPL");
-  const bool eof = s.eof("LPL");
+  shell::lib::RecordGuard keep(s, "LPL");
   s.scan(*lpl, [&] {
     sum += store::num(s, "LPL", "wartosc_zl") -
            (store::num(s, "LPL", "zaplacono") + store::num(s, "LPL", "doplata"));
     return true;
   });
-  if (!eof) s.go(rec, "LPL");
   return sum;
 }
 
@@ -106,6 +105,7 @@ bool TransferListForm::empty() const {
   store::Session& s = *cx_.session;
   store::WorkArea* lpl = s.area("LPL");
   if (!lpl) return true;
+  shell::lib::RecordGuard keep(s, "LPL");
   bool any = false;
   s.scan(*lpl, [&] {
     any = true;

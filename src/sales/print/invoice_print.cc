@@ -88,32 +88,7 @@ std::vector<std::pair<std::string, Value>> layout_vars(Context& cx) {
   v.emplace_back("dane_odb", Value(odb));
   for (const char* n : {"kod_odb", "nip_odb", "line_adr_dod"}) v.emplace_back(n, Value(""));
   v.emplace_back("odbi", Value(ftxt(cx, "pole_odbiera")));
-  const Date before = dat.plus_days(-1);
-  std::string eu, eu_wal;
-  Date eu_dat = before;
-  double eu_kurs = 0;
-  const std::string fr = text::alltrim(var_text(cx, "std_wal_fr"));
-  if (!fr.empty() && trade::is_open(s, "TAB_KUR")) {
-    trade::AreaGuard g(cx);
-    Date best;
-    s.scan(*s.area("TAB_KUR"), [&] {
-      const Date d = trade::val(s, "TAB_KUR", "data").date();
-      if (text::alltrim(txt(s, "TAB_KUR", "waluta")) == fr && d <= before &&
-          (best.empty() || d > best))
-        best = d, eu_kurs = num(s, "TAB_KUR", "kurs_sr");
-      return true;
-    });
-    if (!best.empty()) {
-      eu_wal = fr;
-      eu_dat = best;
-      eu = "Przyjęty w kalkulacji kurs waluty: " + text::alltrim(text::str(eu_kurs, 12, 6)) +
-           " zł/" + fr + " (z dn." + text::dtoc(best) + ")";
-    }
-  }
-  v.emplace_back("dr_eu", Value(eu));
-  v.emplace_back("dr_eu_wal", Value(eu_wal));
-  v.emplace_back("dr_eu_dat", Value(eu_dat));
-  v.emplace_back("dr_eu_kurs", Value(eu_kurs, 6));
+  for (auto& nv : rate_note(cx, dat)) v.push_back(std::move(nv));
   return v;
 }
 
@@ -265,6 +240,36 @@ std::string invoice_account(Context& cx, bool currency, int bank) {
       acc = text::rtrim(txt(*cx.session, "MGS", "bank"));
   }
   return acc;
+}
+
+std::vector<std::pair<std::string, Value>> rate_note(Context& cx, Date invoice) {
+  store::Session& s = *cx.session;
+  const Date before = invoice.plus_days(-1);
+  std::string eu, eu_wal;
+  Date eu_dat = before;
+  double eu_kurs = 0;
+  const std::string fr = text::alltrim(var_text(cx, "std_wal_fr"));
+  if (!fr.empty() && trade::is_open(s, "TAB_KUR")) {
+    trade::AreaGuard g(cx);
+    Date best;
+    s.scan(*s.area("TAB_KUR"), [&] {
+      const Date d = trade::val(s, "TAB_KUR", "data").date();
+      if (text::alltrim(txt(s, "TAB_KUR", "waluta")) == fr && d <= before &&
+          (best.empty() || d > best))
+        best = d, eu_kurs = num(s, "TAB_KUR", "kurs_sr");
+      return true;
+    });
+    if (!best.empty()) {
+      eu_wal = fr;
+      eu_dat = best;
+      eu = "Przyjęty w kalkulacji kurs waluty: " + text::alltrim(text::str(eu_kurs, 12, 6)) +
+           " zł/" + fr + " (z dn." + text::dtoc(best) + ")";
+    }
+  }
+  return {{"dr_eu", Value(eu)},
+          {"dr_eu_wal", Value(eu_wal)},
+          {"dr_eu_dat", Value(eu_dat)},
+          {"dr_eu_kurs", Value(eu_kurs, 6)}};
 }
 
 std::string invoice_title(Date d) {

@@ -34,6 +34,9 @@ std::vector<std::pair<std::string, Value>> letterhead_images(Context& cx);
 // invoice, the numbered one of `bank` 1 to 9 (when set), else with
 // glob_konta "TAK" the current warehouse's.
 std::string invoice_account(Context& cx, bool currency_invoice, int bank);
+// The rate note of an invoice dated `invoice` (dr_eu, dr_eu_wal, dr_eu_dat,
+// dr_eu_kurs): the latest rate of std_wal_fr on or before the day before.
+std::vector<std::pair<std::string, Value>> rate_note(Context& cx, Date invoice);
 // The layout file of a copy (fakt_drk.xml …).
 std::string invoice_layout(Context& cx, bool currency_invoice, int copy);
 

@@ -3,7 +3,7 @@
 // the target's line, a negative PT, the year of the operation date in the
 // number text, the lookups, the document printed and read back, and the
 // lock held by another station (nothing written, no number taken, the last
-// document kept). PZ and RW are refused before a number is taken.
+// document kept), for the stock kinds too.
 #include "production/register/work_register.h"
 
 #include <signal.h>
@@ -195,7 +195,7 @@ TEST_F(Register, WithTheLockHeldElsewhereNothingIsRegistered) {
   ASSERT_TRUE(fs::exists(held));
   ASSERT_TRUE(trade::seek_in(s(), "NPR", 1, Value(text::str(1, 2))));
   const double counter = trade::num(s(), "NPR", "num_pt");
-  EXPECT_FALSE(rej_qorv(cx_, call("PT")));
+  for (const char* tp : {"PT", "PZ", "RW"}) EXPECT_FALSE(rej_qorv(cx_, call(tp))) << tp;
   std::ofstream(stop) << "x";
   int status = 0;
   waitpid(pid, &status, 0);
@@ -206,8 +206,6 @@ TEST_F(Register, WithTheLockHeldElsewhereNothingIsRegistered) {
   EXPECT_EQ(part_of(1, 10, "il_pot"), 1);
   EXPECT_EQ(cx_.vars->get("glob_tm").datetime(), before.datetime()) << "the last document kept";
   EXPECT_EQ(trade::var_text(cx_, "mag_pth"), "MAG_01");
-  for (const char* tp : {"PZ", "RW"}) EXPECT_FALSE(rej_qorv(cx_, call(tp))) << tp;
-  EXPECT_EQ(register_column("REJ_QORV", "num_ewid").size(), 1u);
 }
 
 }  // namespace

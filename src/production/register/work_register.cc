@@ -13,6 +13,7 @@
 #include "platform/report/layout_reader.h"
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
+#include "production/register/work_stock.h"
 #include "shell/lib/resources.h"
 #include "shell/lib/text.h"
 #include "trade/documents/header_sets.h"
@@ -129,8 +130,6 @@ bool rej_qorv(Context& cx, const RegisterCall& c) {
   store::Session& s = *cx.session;
   store::AreaGuard guard(s);
   if (!trade::is_open(s, kOperationCursor) || !trade::is_open(s, "ZLP")) return false;
-  // The stock side of PZ and RW is not here: refused before a number is taken.
-  if (c.tp == "PZ" || c.tp == "RW") return false;
   RegisterTables tables(cx);
   if (!tables.open()) return false;
   trade::init_mag(cx);
@@ -150,6 +149,7 @@ bool rej_qorv(Context& cx, const RegisterCall& c) {
   const int mg = static_cast<int>(trade::var_num(cx, "mag_akt", 1));
   const double n = trade::get_fnum(cx, mg, c.tp);
   if (n < 0) return false;
+  if (c.tp == "PZ" || c.tp == "RW") return post_work_stock(cx, c, n, tm, [&] { lock.release(); });
   const std::string dokument = register_number_text(n, c.dat);
   auto entry = [&](DateTime stamp, double a, Date ad, double b, Date bd) {
     const double ne = trade::next_num_ewid(s, "REJW");
@@ -353,6 +353,10 @@ void register_work_register(Registry& r) {
     c.nrw2 = number(a, 7);
     c.dtw2 = date(a, 8);
     return Value(rej_qorv(cx, c));
+  });
+  r.add("upd_mgw", [=](Context& cx, std::vector<Value>& a) {
+    return Value(upd_mgw(cx, {text::alltrim(text_of(a, 0)), number(a, 1), number(a, 2),
+                              number(a, 3), number(a, 5)}));
   });
   r.add("druk_qorv", [](Context& cx, std::vector<Value>&) { return Value(druk_qorv(cx)); });
   r.add("pok_qorv", [=](Context& cx, std::vector<Value>& a) {

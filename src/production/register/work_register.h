@@ -40,8 +40,8 @@ std::string register_number_text(double number, Date dat);
 // rej_qorv: true only when the operation was registered; glob_ne,
 // glob_data and glob_tm then name its (source-side) document. Without the
 // register's tables or the lock nothing is written and no number taken. PZ
-// and RW move stock and are refused here before a number is taken: their
-// posting is the register's stock side.
+// and RW are posted as stock documents of the current warehouse
+// (work_stock.h).
 bool rej_qorv(Context& cx, const RegisterCall& c);
 
 // pok_qorv: the work order's zlec_qorv, or "???".

@@ -1,6 +1,7 @@
 #include "production/register_production.h"
 
 #include "production/card/jux_info_window.h"
+#include "production/entry/zlec_qoro_window.h"
 #include "production/orders/jux_zlec_window.h"
 #include "production/picking/get_mat_window.h"
 #include "production/receipt/jux_pw_window.h"
@@ -16,6 +17,7 @@ void register_production(Registry& r) {
   register_get_mat(r);
   register_jux_pw(r);
   register_work_register(r);
+  register_zlec_qoro(r);
 }
 
 }  // namespace qel::production

@@ -2,6 +2,7 @@
 
 #include "production/card/jux_info_window.h"
 #include "production/entry/zlec_qoro_window.h"
+#include "production/history/zlec_wpob_window.h"
 #include "production/orders/jux_zlec_window.h"
 #include "production/picking/get_mat_window.h"
 #include "production/receipt/jux_pw_window.h"
@@ -18,6 +19,7 @@ void register_production(Registry& r) {
   register_jux_pw(r);
   register_work_register(r);
   register_zlec_qoro(r);
+  register_zlec_wpob(r);
 }
 
 }  // namespace qel::production

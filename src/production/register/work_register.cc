@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 using trade::num;
 using trade::txt;
 
-constexpr int kRejArea = 91, kObrArea = 92, kLockArea = 30;
+constexpr int kRejArea = kRegisterArea, kObrArea = kLinesArea, kLockArea = 30;
 constexpr const char* kPrintRows = "QORV_DRK";
 
 // The field of ZLC_PART that a kind changes.
@@ -59,11 +59,7 @@ bool open_in(Context& cx, int area, const char* table, const char* alias, const 
 // REJ_QORV as REJW in area 91 and OBR_QORV as OBRW in 92, closed on leaving.
 class RegisterTables {
  public:
-  explicit RegisterTables(Context& cx) : cx_(cx), db_(data::runtime(cx).current_database()) {
-    store::AreaGuard guard(*cx.session);
-    open_ = open_in(cx, kRejArea, "REJ_QORV", "REJW") && open_in(cx, kObrArea, "OBR_QORV", "OBRW");
-    data::runtime(cx).set_current(db_);
-  }
+  explicit RegisterTables(Context& cx) : cx_(cx), open_(open_register(cx)) {}
   ~RegisterTables() {
     cx_.session->close(kRejArea);
     cx_.session->close(kObrArea);
@@ -72,7 +68,6 @@ class RegisterTables {
 
  private:
   Context& cx_;
-  store::Database* db_;
   bool open_ = false;
 };
 
@@ -120,6 +115,15 @@ fs::path layouts(const Context& cx) {
 }
 
 }  // namespace
+
+bool open_register(Context& cx) {
+  store::Database* db = data::runtime(cx).current_database();
+  store::AreaGuard guard(*cx.session);
+  const bool ok =
+      open_in(cx, kRejArea, "REJ_QORV", "REJW") && open_in(cx, kObrArea, "OBR_QORV", "OBRW");
+  data::runtime(cx).set_current(db);
+  return ok;
+}
 
 std::string register_number_text(double number, Date dat) {
   return data::strzero(number, 5) + "/" + data::strzero(dat.year() % 100, 2) + "/QOR";

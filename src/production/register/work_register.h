@@ -21,6 +21,11 @@ class Registry;
 namespace qel::production {
 
 inline constexpr const char* kOperationCursor = "ROB_WP";
+inline constexpr int kRegisterArea = 91, kLinesArea = 92;
+
+// REJ_QORV as REJW in area 91 and OBR_QORV as OBRW in 92, shared, each
+// closed first; false when either did not open (the opening told why).
+bool open_register(Context& cx);
 
 struct RegisterCall {
   std::string tp;  // PT, PZ, WD, ZW, M1, M2, RW

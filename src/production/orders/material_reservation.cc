@@ -4,6 +4,7 @@
 
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "production/database/jux_tables.h"
 #include "shell/lib/keyed_append.h"
 #include "trade/posting/reservation.h"
 #include "trade/trade_env.h"
@@ -60,7 +61,7 @@ Reserved zapisz_rez(Context& cx, const ReservationForm& f) {
   if (f.indeks == 0 || !cx.session) return out;
   store::Session& s = *cx.session;
   store::AreaGuard guard(s);
-  if (!trade::is_open(s, "REZ")) return out;
+  if (!ensure_jux_tables(cx) || !trade::is_open(s, "REZ")) return out;
   double r = std::min(f.rezerwacja, f.ilosc);
   if (!is_service(s, f.indeks)) {
     // Taken on the card re-read under its lock; no card reserves nothing.
@@ -81,16 +82,17 @@ Reserved zapisz_rez(Context& cx, const ReservationForm& f) {
   s.refresh_record("REZ");
   const DateTime now = cx.clock().now();
   const std::string time = text::substr(text::ttoc(now), 11, 8);
-  out.written = s.replace("REZ", {{"usluga", Value(is_service(s, f.indeks) ? "T" : "")},
-                                  {"cenar", Value(f.cena)},
-                                  {"cenaz", Value(f.cena)},
-                                  {"ilosc", Value(num(s, "REZ", "ilosc") + f.ilosc)},
-                                  {"rezerwacja", Value(num(s, "REZ", "rezerwacja") + r)},
-                                  {"data_rej", Value(now.date())},
-                                  {"godz_rej", Value(time)},
-                                  {"data_upd", Value(now.date())},
-                                  {"godz_upd", Value(time)},
-                                  {"stat_zam", Value(f.stat_zam)}});
+  out.written = jux_replace(cx, "REZ",
+                            {{"usluga", Value(is_service(s, f.indeks) ? "T" : "")},
+                             {"cenar", Value(f.cena)},
+                             {"cenaz", Value(f.cena)},
+                             {"ilosc", Value(num(s, "REZ", "ilosc") + f.ilosc)},
+                             {"rezerwacja", Value(num(s, "REZ", "rezerwacja") + r)},
+                             {"data_rej", Value(now.date())},
+                             {"godz_rej", Value(time)},
+                             {"data_upd", Value(now.date())},
+                             {"godz_upd", Value(time)},
+                             {"stat_zam", Value(f.stat_zam)}});
   s.flush();
   return out;
 }
@@ -99,7 +101,8 @@ LineDeletion delete_line(Context& cx, uint32_t rekord, int magazyn) {
   if (rekord == 0 || !cx.session) return LineDeletion::NoLine;
   store::Session& s = *cx.session;
   store::AreaGuard guard(s);
-  if (!trade::is_open(s, "REZ") || !s.go(rekord, "REZ")) return LineDeletion::NoLine;
+  if (!ensure_jux_tables(cx) || !trade::is_open(s, "REZ") || !s.go(rekord, "REZ"))
+    return LineDeletion::NoLine;
   const double mg = num(s, "REZ", "magazyn");
   if (mg != magazyn) {
     if (cx.dialogs)
@@ -121,9 +124,9 @@ LineDeletion delete_line(Context& cx, uint32_t rekord, int magazyn) {
   const double r = num(s, "REZ", "rezerwacja");
   if (r != 0) {
     trade::give_back_available(cx, num(s, "REZ", "indeks"), r, kMaterialLine);
-    s.replace("REZ", {{"rezerwacja", Value(0)}});
+    jux_replace(cx, "REZ", {{"rezerwacja", Value(0)}});
   }
-  s.replace("REZ", {{"ilosc", Value(0)}});
+  jux_replace(cx, "REZ", {{"ilosc", Value(0)}});
   s.flush();
   return LineDeletion::Deleted;
 }

@@ -8,6 +8,7 @@
 #include "platform/report/layout_reader.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "production/database/jux_tables.h"
 #include "production/orders/production_orders.h"
 #include "production/picking/material_picking.h"
 #include "shell/lib/resources.h"
@@ -49,11 +50,12 @@ bool close_order(Context& cx, double zlecenie) {
                                              "Na pewno?"))
     return false;
   store::Session& s = *cx.session;
-  if (!trade::seek_in(s, "ZLC", 2, Value(text::str(zlecenie, 6)))) return false;
+  if (!ensure_jux_tables(cx) || !trade::seek_in(s, "ZLC", 2, Value(text::str(zlecenie, 6))))
+    return false;
   trade::RecordLock lock(s, "ZLC");
   if (!lock.held()) return false;
   const bool done =
-      s.replace("ZLC", {{"status", Value("Z")}, {"time_kon", Value(cx.clock().now())}});
+      jux_replace(cx, "ZLC", {{"status", Value("Z")}, {"time_kon", Value(cx.clock().now())}});
   s.flush();
   return done;
 }

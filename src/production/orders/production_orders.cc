@@ -1,5 +1,6 @@
 #include "production/orders/production_orders.h"
 
+#include "production/database/jux_tables.h"
 #include "production/orders/material_reservation.h"
 
 #include <algorithm>
@@ -357,7 +358,7 @@ void ProductionOrders::pok_mat() {
   }
   s.zap(kMaterials);
   const std::string key = key6(p) + key6(z);
-  if (trade::seek_in(s, "REZ", 1, Value(key))) {
+  if (ensure_jux_tables(cx_) && trade::seek_in(s, "REZ", 1, Value(key))) {
     for (; !s.eof("REZ") && num(s, "REZ", "pozycja") == p && num(s, "REZ", "zlecenie") == z;
          s.skip(1, "REZ")) {
       if (num(s, "REZ", "ilosc") == 0 && num(s, "REZ", "rezerwacja") == 0 &&

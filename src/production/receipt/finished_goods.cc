@@ -7,6 +7,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
+#include "production/database/jux_tables.h"
 #include "shell/lib/text.h"
 #include "trade/documents/prices.h"
 #include "trade/documents/production_costing.h"
@@ -42,8 +43,7 @@ store::Fields present(store::Session& s, const char* alias, store::Fields f) {
 bool append_row(Context& cx, const char* alias, const store::Fields& f) {
   store::Session& s = *cx.session;
   s.select(alias);
-  if (!s.append_blank(alias)) return false;
-  return s.replace(alias, present(s, alias, f));
+  return jux_append(cx, alias, present(s, alias, f));
 }
 
 // What the operation may still receive: round(max(min(A, P - R), 0), 2).
@@ -70,12 +70,12 @@ void consume(Context& cx, double zl, double op, double product, double q) {
                         num(s, "REZ", "zlecenie") == zl && num(s, "REZ", "indeks") == row.ind;
       s.go(here, "REZ");
       if (wydano > issued && next) {
-        s.replace("REZ", {{"wydano", Value(issued)}});
+        jux_replace(cx, "REZ", {{"wydano", Value(issued)}});
         need = wydano - issued;
         s.skip(1, "REZ");
         continue;
       }
-      s.replace("REZ", {{"wydano", Value(wydano)}});
+      jux_replace(cx, "REZ", {{"wydano", Value(wydano)}});
       break;
     }
   }
@@ -158,6 +158,7 @@ ReceiptResult register_receipt(Context& cx, const ReceiptForm& f) {
   }
   store::Session& s = *cx.session;
   store::AreaGuard guard(s);
+  if (!ensure_jux_tables(cx)) return ReceiptResult::Failed;
   double product = 0;
   if (trade::seek_in(s, "ZLO", 1, Value(key6(f.zlecenie) + key6(f.pozycja))))
     product = num(s, "ZLO", "indeks");
@@ -290,8 +291,9 @@ ReceiptResult register_receipt(Context& cx, const ReceiptForm& f) {
               {"godz_upd", Value(godzina)},
               {"user_rej", Value(trade::var_text(cx, "has_user"))}});
   s.go(op_rec, "ZLO");
-  s.replace("ZLO", {{"suma_pw", Value(num(s, "ZLO", "suma_pw") + q * c)},
-                    {"gotowe", Value(num(s, "ZLO", "gotowe") + q)}});
+  jux_replace(cx, "ZLO",
+              {{"suma_pw", Value(num(s, "ZLO", "suma_pw") + q * c)},
+               {"gotowe", Value(num(s, "ZLO", "gotowe") + q)}});
   consume(cx, f.zlecenie, f.pozycja, product, q);
   s.flush();
   return ReceiptResult::Registered;

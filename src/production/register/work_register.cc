@@ -151,9 +151,9 @@ bool rej_qorv(Context& cx, const RegisterCall& c) {
   RegisterLock lock(cx);
   if (!lock.held()) return false;
   const int mg = static_cast<int>(trade::var_num(cx, "mag_akt", 1));
+  if (c.tp == "PZ" || c.tp == "RW") return post_work_stock(cx, c, mg, tm, [&] { lock.release(); });
   const double n = trade::get_fnum(cx, mg, c.tp);
   if (n < 0) return false;
-  if (c.tp == "PZ" || c.tp == "RW") return post_work_stock(cx, c, n, tm, [&] { lock.release(); });
   const std::string dokument = register_number_text(n, c.dat);
   auto entry = [&](DateTime stamp, double a, Date ad, double b, Date bd) {
     const double ne = trade::next_num_ewid(s, "REJW");

@@ -98,7 +98,7 @@ bool upd_mgw(Context& cx, const MgwLine& l) {
   return trade::post_replace(cx, "MG", all);
 }
 
-bool post_work_stock(Context& cx, const RegisterCall& c, double n, DateTime tm,
+bool post_work_stock(Context& cx, const RegisterCall& c, int mg, DateTime tm,
                      const std::function<void()>& release) {
   store::Session& s = *cx.session;
   trade::AreaGuard guard(cx);
@@ -109,12 +109,17 @@ bool post_work_stock(Context& cx, const RegisterCall& c, double n, DateTime tm,
   const std::vector<Row> rows = operation_rows(s);
   const bool pz = c.tp == "PZ";
   const std::string login = trade::var_text(cx, "has_user");
-  double ne = 0;
+  double ne = 0, n = 0;
   {
-    trade::DocumentPosting posting(
-        cx, c.tp + " QOR " + trade::int_text(n) + " " + std::to_string(tm.msecs()));
+    trade::DocumentPosting posting(cx, c.tp + " QOR " + std::to_string(tm.msecs()));
     if (!posting.held()) {
       release();
+      return false;
+    }
+    n = trade::get_fnum(cx, mg, c.tp);
+    if (n < 0) {
+      release();
+      posting.fail();
       return false;
     }
     const DateTime now = cx.clock().now();

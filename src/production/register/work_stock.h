@@ -32,11 +32,12 @@ struct MgwLine {
 // false when the posting lock did not come or a write failed.
 bool upd_mgw(Context& cx, const MgwLine& line);
 
-// The PZ/RW branch of rej_qorv, entered with the register's lock held and
-// number n taken; `release` lets the lock go once the entry is appended.
-// True when the document is posted; glob_ne, glob_data and glob_tm then name
-// it. False: nothing posted.
-bool post_work_stock(Context& cx, const RegisterCall& c, double n, DateTime tm,
+// The PZ/RW branch of rej_qorv, entered with the register's lock held; it
+// takes the number of warehouse mg's counter inside the posting, so an
+// undone posting gives it back. `release` lets the lock go once the entry
+// is appended. True when the document is posted; glob_ne, glob_data and
+// glob_tm then name it. False: nothing posted.
+bool post_work_stock(Context& cx, const RegisterCall& c, int mg, DateTime tm,
                      const std::function<void()>& release);
 
 }  // namespace qel::production

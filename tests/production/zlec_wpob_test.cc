@@ -8,6 +8,7 @@
 
 #include "platform/ui/grid_view.h"
 #include "production/work_order_fixture.h"
+#include "testkit/qelsh_run.h"
 
 namespace qel::production {
 namespace {
@@ -77,6 +78,23 @@ TEST_F(ZlecWpob, ALongListOpensNearItsEndAndAnEmptyOneHasItsCaption) {
   EXPECT_EQ(w.grid()->model()->rowCount(), 25);
   EXPECT_EQ(w.grid()->current_row(), 4);
   w.release();
+}
+
+// Both windows are classes of the shell: the entry on ZLC_PART's current
+// row, the history with its three arguments.
+TEST_F(ZlecWpob, BothWindowsAreCreatedFromQelsh) {
+  registered("WD", 2);
+  s().close_all();
+  const std::string script =
+      "has_user = 'JK'\nhas_status = 'A'\nmag_akt = 1\n? open_all()\n? open_mag(1, .F.)\n"
+      "SELECT ZLP\nGO TOP\no = CREATEOBJECT('zlec_qoro', 'WD')\n? o.pole_typ.Value\n"
+      "? o.bt_dr.Enabled\n? o.bt_zlc.Visible\n? RECCOUNT('ROB_WP')\n"
+      "h = CREATEOBJECT('zlec_wpob', 10, 1, {^2024-03-05})\n? LEFT(h.Caption, 35)\n";
+  const auto r = testkit::run_qelsh(QEL_QELSH, dir_.path(), "", script, true);
+  EXPECT_EQ(r.rc, 0) << r.err;
+  EXPECT_NE(r.out.find(".T.\n.T.\nWD\n.F.\n.F.\n2\n Historia obrotów na indeksie: [10]"),
+            std::string::npos)
+      << r.out << r.err;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Writes into the production system's tables: made after the car-service
-// database was opened last, they reach the production tables all the same;
+// database was opened last, they reach the production tables all the same,
+// whose tags follow their stored keys and FOR clauses;
 // a record whose key of a tag the production system made cannot be
 // computed, and a number too wide for its field, are refused with nothing
 // written.
@@ -26,6 +27,8 @@ TEST_F(JuxTables, AfterTheCarServiceTablesTheProductionOnesAreWritten) {
   for (const char* a : {"ZLC", "ZLO", "REZ", "LRW"}) EXPECT_TRUE(holds_jux_table(cx_, a)) << a;
   ASSERT_TRUE(trade::seek_in(s(), "ZLC", 2, Value(text::str(7, 6))));
   EXPECT_EQ(trade::txt(s(), "ZLC", "status"), "Z");
+  EXPECT_FALSE(trade::seek_in(s(), "ZLC", 1, Value(text::str(7, 6))))
+      << "left out of the active orders' tag by its stored FOR clause";
 }
 
 TEST_F(JuxTables, ARecordWithoutAKeyOrTooWideIsRefused) {

@@ -118,7 +118,7 @@ double sqlite(const fs::path& file, int lines, int rounds, int64_t& found) {
 
 int main(int argc, char** argv) {
   const int lines = argc > 1 ? std::atoi(argv[1]) : 500000;
-  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
   bench::print_peer_line(kCacheKib);
   const fs::path base = fs::current_path() / "qel-bench-history";
   fs::create_directories(base);

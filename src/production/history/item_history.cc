@@ -23,7 +23,12 @@ class LineTest : public store::RecordTest {
     size_t at = 1;  // past the delete flag
     for (const store::FieldDef& f : t.fields()) {
       const std::string name = text::lower_ascii(f.name);
-      if (name == "indeks") want(at, text::str(ind, f.len));
+      if (name == "indeks") {
+        want(at, text::str(ind, f.len));
+        // The item's last digit tells most other lines apart by one byte.
+        reject_at = static_cast<int>(at) + f.len - 1;
+        reject_unless = parts_.back().second.back();
+      }
       if (name == "num_qorv") want(at, text::str(nrw, f.len));
       if (name == "dat_qorv") want(at, dtw.empty() ? std::string(8, ' ') : dtw.dtos());
       at += static_cast<size_t>(f.len);

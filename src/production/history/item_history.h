@@ -3,6 +3,10 @@
 // registration order into the cursor OBRT, with the caption of the item.
 // REJ_QORV stays open as REJW in area 91 for the per-row lookups until
 // close_history(); OBR_QORV is open in area 92 only while the lines are read.
+//
+// Locks: the lines are read under OBR_QORV's file lock when one try gets
+// it, so the records are read where they lie in memory (another station's
+// registration waits that long); without it they are read one by one.
 #pragma once
 #include <cstdint>
 #include <string>

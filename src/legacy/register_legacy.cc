@@ -5,6 +5,7 @@
 #include "legacy/category_picker_window.h"
 #include "legacy/correction_reason_window.h"
 #include "legacy/correction_view_window.h"
+#include "legacy/document_view.h"
 #include "legacy/invoice_list_window.h"
 #include "legacy/invoice_options_window.h"
 #include "legacy/monthly_report_window.h"
@@ -55,6 +56,8 @@ void register_legacy(Registry& r) {
                        [](Context& cx, A) { return new StockSheetsForm(cx); });
   ui::add_window_class(
       r, library_class("kasa"), [](Context& cx, A) { return new CashDeskForm(cx); }, false);
+  ui::add_window_class(r, library_class("pok_dok"),
+                       [](Context& cx, A) { return new DocumentViewForm(cx); });
   ui::add_window_class(r, library_class("get_kat"),
                        [](Context& cx, A) { return new CategoryPickerForm(cx); });
 }

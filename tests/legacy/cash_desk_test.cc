@@ -1,12 +1,14 @@
 // The library's cash-desk window opened by NEWOBJECT as its opener opens
 // it, driven at the keyboard: the day view and its counters, the start
 // balance (earlier rows kept, the limits of day and till), a cancellation
-// moving the later balances, the tills' voucher numbers for right A, the
-// raw view's word, and the two timers.
+// moving the later balances, the rights of the day's buttons, the
+// duplicate's question, the payment split, the buyer fields, the tills'
+// voucher numbers for right A, the raw view's word, and the two timers.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -15,6 +17,7 @@
 #include "platform/interp/interpreter.h"
 #include "platform/text/format.h"
 #include "platform/ui/attach.h"
+#include "platform/ui/option_group.h"
 #include "platform/ui/page_frame.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/ui/text_box.h"
@@ -280,6 +283,95 @@ TEST_F(CashDeskTest, TheRawViewOpensForTheConfiguredWordAndRightA) {
     }
     testkit::close_open_windows();
   }
+}
+
+TEST_F(CashDeskTest, RightsGateTheButtonsOfTheDay) {
+  struct Case {
+    const char* rights;
+    bool start, vouchers;
+  } cases[] = {{"A", true, false}, {"K", false, true}, {"AK", true, true}, {"S", false, false}};
+  for (const Case& c : cases) {
+    user(c.rights, "Jan");
+    CashDeskForm* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->button("bt_ust")->isEnabled(), c.start) << c.rights;
+    EXPECT_EQ(w->button("bt_kpkw")->isEnabled(), c.vouchers) << c.rights;
+    EXPECT_EQ(w->label("lab_user")->styleSheet(),
+              std::string(c.rights) == "A" ? "color: red" : "color: black")
+        << c.rights;
+    testkit::close_open_windows();
+  }
+}
+
+TEST_F(CashDeskTest, TheDuplicateIsAskedWithTheOperationsTitle) {
+  op(2, 0, "MA", 12.5, false, 12345678);
+  op(2, 0, "WN", 40, true);
+  CashDeskForm* w = open();
+  ASSERT_NE(w, nullptr);
+  struct Case {
+    int row;
+    std::string title;
+  } cases[] = {{0, text::dtoc(today()) + "  KW-45678 kwota: 12.50 zł"},
+               {1, text::dtoc(today()) + "  KP-KARTA kwota: 40.00 zł"}};
+  QTableWidget* list = w->day_list();
+  for (const Case& c : cases) {
+    list->setFocus();
+    list->setCurrentCell(c.row, 1);
+    dialogs_->clear();
+    dialogs_->answer(ui::Answer::No);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_FALSE(dialogs_->shown().empty()) << c.row;
+    EXPECT_EQ(dialogs_->last().text, "Czy wydrukować duplikat wskazanego dokumentu kasowego?");
+    EXPECT_EQ(dialogs_->last().title, c.title);
+  }
+}
+
+TEST_F(CashDeskTest, ThePaymentSplitFollowsTheForm) {
+  CashDeskForm* w = open();
+  ASSERT_NE(w, nullptr);
+  w->findChild<ui::PageFrame*>("pgf")->set_active_page(1);
+  w->box("pole_wart2")->set_value("80.00");
+  auto* forms = w->findChild<ui::OptionGroup*>("opc_form");
+  struct Case {
+    int form;
+    const char *cash, *card;
+  } cases[] = {{2, "0.00", "80.00"}, {1, "80.00", "0.00"}};
+  for (const Case& c : cases) {
+    forms->option(c.form)->click();
+    EXPECT_EQ(text_of(*w, "pole_wplata"), c.cash) << c.form;
+    EXPECT_EQ(text_of(*w, "pole_karta"), c.card) << c.form;
+    EXPECT_EQ(w->label("lab_got")->font().bold(), c.form == 1);
+    EXPECT_EQ(w->label("lab_karta")->font().bold(), c.form == 2);
+    EXPECT_FALSE(w->label("lab_brak")->isVisibleTo(w));
+  }
+  EXPECT_FALSE(forms->option(3)->isVisibleTo(w)) << "a transfer only for an invoice";
+  type(w->box("pole_wplata"), "50,5");
+  EXPECT_EQ(text_of(*w, "pole_brak"), "     29.50");
+  EXPECT_TRUE(w->label("lab_brak")->isVisibleTo(w));
+  w->findChild<ui::OptionGroup*>("opc_dok")->option(2)->click();
+  EXPECT_TRUE(forms->option(3)->isVisibleTo(w));
+  EXPECT_TRUE(w->box("pole_nip")->isVisibleTo(w));
+  forms->option(3)->click();
+  EXPECT_EQ(text_of(*w, "pole_wplata"), "0.00");
+  EXPECT_EQ(text_of(*w, "pole_brak"), "     80.00");
+}
+
+TEST_F(CashDeskTest, TheBuyerFieldsOpenUntilTheTaxNumberIsLeft) {
+  CashDeskForm* w = open();
+  ASSERT_NE(w, nullptr);
+  w->findChild<ui::PageFrame*>("pgf")->set_active_page(4);
+  EXPECT_TRUE(w->box("pole_nazwa4_1")->isReadOnly());
+  press(w->button("bt_dane"));
+  for (const char* b :
+       {"pole_nazwa4_1", "pole_nazwa4_2", "pole_kod4", "pole_miasto4", "pole_adres4", "pole_nip4"})
+    EXPECT_FALSE(w->box(b)->isReadOnly()) << b;
+  for (const char* b : {"bt_dane", "bt_wyst", "bt_storno"})
+    EXPECT_FALSE(w->button(b)->isVisibleTo(w)) << b;
+  type(w->box("pole_nip4"), "1234563218");
+  QTest::keyClick(w->box("pole_nip4"), Qt::Key_Return);
+  EXPECT_TRUE(w->box("pole_nip4")->isReadOnly());
+  for (const char* b : {"bt_dane", "bt_wyst", "bt_storno"})
+    EXPECT_TRUE(w->button(b)->isVisibleTo(w)) << b;
 }
 
 TEST_F(CashDeskTest, TheClockAndTheRefreshRunOnTheirTimers) {

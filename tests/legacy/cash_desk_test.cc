@@ -17,11 +17,13 @@
 #include "platform/interp/interpreter.h"
 #include "platform/text/format.h"
 #include "platform/ui/attach.h"
+#include "platform/ui/clock_timer.h"
 #include "platform/ui/option_group.h"
 #include "platform/ui/page_frame.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/ui/text_box.h"
 #include "pos/cash_fixture.h"
+#include "pos/cashdesk/cash_print.h"
 #include "testkit/qt/close_windows.h"
 
 namespace qel::legacy {
@@ -324,6 +326,34 @@ TEST_F(CashDeskTest, TheDuplicateIsAskedWithTheOperationsTitle) {
     EXPECT_EQ(dialogs_->last().text, "Czy wydrukować duplikat wskazanego dokumentu kasowego?");
     EXPECT_EQ(dialogs_->last().title, c.title);
   }
+}
+
+TEST_F(CashDeskTest, PrintsTheDuplicateAndTheDaysReport) {
+  const std::filesystem::path out = dir_.path() / "pdf";
+  std::filesystem::create_directories(out);
+  pos::cash_print_target(cx_).pdf_folder = out;
+  cx_.vars->set("qel_reports_dir", Value(std::string(QEL_SOURCE_DIR) + "/reports"));
+  op(2, 0, "WN", 10, false, 5);
+  op(2, 0, "WN", 0, false, 6);  // cancelled
+  CashDeskForm* w = open();
+  ASSERT_NE(w, nullptr);
+  QTableWidget* list = w->day_list();
+  struct Case {
+    int row;
+    int written;
+  } cases[] = {{0, 1}, {1, 1}};
+  for (const Case& c : cases) {
+    list->setFocus();
+    list->setCurrentCell(c.row, 1);
+    dialogs_->answer(ui::Answer::Yes);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(pos::cash_print_target(cx_).written, c.written) << c.row;
+  }
+  press(w->button("bt_rap"));
+  EXPECT_EQ(pos::cash_print_target(cx_).written, 2);
+  EXPECT_TRUE(w->button("bt_rap")->isEnabled());
+  EXPECT_TRUE(w->refresh_timer()->running());
+  EXPECT_EQ(w->refresh_timer()->interval(), 20000);
 }
 
 TEST_F(CashDeskTest, ThePaymentSplitFollowsTheForm) {

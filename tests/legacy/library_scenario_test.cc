@@ -107,8 +107,8 @@ TEST_F(LibraryScenario, EveryClassOnTheOlderTables) {
   ASSERT_EQ(
       python(R"(
 import dbf, datetime
-def table(name, spec, rows):
-    t = dbf.Table('old/' + name, spec, codepage='cp1250', dbf_type='vfp')
+def table(name, fields, rows):
+    t = dbf.Table('old/' + name, fields, codepage='cp1250', dbf_type='vfp')
     t.open(dbf.READ_WRITE)
     for r in rows:
         t.append(r)

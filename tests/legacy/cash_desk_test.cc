@@ -24,7 +24,9 @@
 #include "platform/ui/text_box.h"
 #include "pos/cash_fixture.h"
 #include "pos/cashdesk/cash_print.h"
+#include "shell/settings/installation.h"
 #include "testkit/qt/close_windows.h"
+#include "testkit/temp_dir.h"
 
 namespace qel::legacy {
 namespace {
@@ -285,6 +287,12 @@ TEST_F(CashDeskTest, TheRawViewOpensForTheConfiguredWordAndRightA) {
     }
     testkit::close_open_windows();
   }
+  // The word comes with the installation's settings.
+  const std::filesystem::path ini = dir_.path() / "qel.ini";
+  testkit::write_file(ini, "line_kod_opk = KASJER\n");
+  shell::settings::declare_installation(cx_, *shell::settings::read_installation(ini));
+  user("A", "Kasjer Jan");
+  EXPECT_TRUE(raw_view_allowed(cx_));
 }
 
 TEST_F(CashDeskTest, RightsGateTheButtonsOfTheDay) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -309,6 +310,35 @@ TEST_F(CashDeskTest, RightsGateTheButtonsOfTheDay) {
     EXPECT_EQ(w->label("lab_user")->styleSheet(),
               std::string(c.rights) == "A" ? "color: red" : "color: black")
         << c.rights;
+    testkit::close_open_windows();
+  }
+}
+
+TEST_F(CashDeskTest, ALogOutShowsTheNextUserOrClosesWithNobody) {
+  struct Case {
+    const char *first, *last, *rights;
+    bool open;
+    const char* shows;
+  } cases[] = {{"Anna", "Nowak", "AK", true, "Anna Nowak"}, {"", "", "", false, ""}};
+  for (const Case& c : cases) {
+    // The login form as a stand-in: whoever it lets in.
+    cx_.registry().add("get_user", [c](Context& cx, std::vector<Value>&) {
+      cx.vars->set("has_imie", Value(c.first));
+      cx.vars->set("has_nazwisko", Value(c.last));
+      cx.vars->set("has_status", Value(c.rights));
+      return Value(true);
+    });
+    user("A", "Jan");
+    CashDeskForm* w = open();
+    ASSERT_NE(w, nullptr);
+    QPointer<CashDeskForm> alive(w);
+    press(w->button("bt_wyloguj"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(alive && alive->isVisible(), c.open) << c.first;
+    if (c.open) {
+      EXPECT_EQ(w->label("lab_user")->text().toStdString(), c.shows);
+      EXPECT_EQ(w->label("lab_user")->styleSheet(), "color: black");
+    }
     testkit::close_open_windows();
   }
 }

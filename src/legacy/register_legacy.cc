@@ -1,9 +1,11 @@
 #include "legacy/register_legacy.h"
 
 #include "legacy/about_window.h"
+#include "legacy/cash_desk_window.h"
 #include "legacy/category_picker_window.h"
 #include "legacy/correction_reason_window.h"
 #include "legacy/correction_view_window.h"
+#include "legacy/document_view.h"
 #include "legacy/invoice_list_window.h"
 #include "legacy/invoice_options_window.h"
 #include "legacy/monthly_report_window.h"
@@ -52,6 +54,10 @@ void register_legacy(Registry& r) {
                        [](Context& cx, A) { return new StockTextForm(cx); });
   ui::add_window_class(r, library_class("rem_drk"),
                        [](Context& cx, A) { return new StockSheetsForm(cx); });
+  ui::add_window_class(
+      r, library_class("kasa"), [](Context& cx, A) { return new CashDeskForm(cx); }, false);
+  ui::add_window_class(r, library_class("pok_dok"),
+                       [](Context& cx, A) { return new DocumentViewForm(cx); });
   ui::add_window_class(r, library_class("get_kat"),
                        [](Context& cx, A) { return new CategoryPickerForm(cx); });
 }

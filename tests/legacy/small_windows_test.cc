@@ -1,5 +1,6 @@
 // The library's small classes: the about box's lines, the category picker's
-// answer, its new category under the first free code, and its refusals.
+// answer, its new category under the first free code, and its refusals
+// (a kind with every code taken among them); the document view's totals.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include "legacy/about_window.h"
 #include "legacy/category_codes.h"
 #include "legacy/category_picker_window.h"
+#include "legacy/document_view.h"
 #include "legacy/register_legacy.h"
 #include "platform/core/registry.h"
 #include "platform/ui/attach.h"
@@ -108,6 +110,58 @@ TEST_F(SmallWindows, ThePickerAnswersTheRowAndSavesOnlyWithAFirstName) {
   EXPECT_EQ(trade::var_num(cx_, "glob_odb"), *next);
   EXPECT_EQ(trade::var_text(cx_, "glob_nazwa_1"), "Szkody");
   EXPECT_EQ(trade::var_text(cx_, "glob_nip"), "");
+}
+
+TEST_F(SmallWindows, AKindWithEveryCodeTakenGetsNoNewCategory) {
+  for (int code = 1; code <= 9999; ++code) category("KP", code, "Zajęta");
+  category("KW", 1, "Inna");
+  cx_.vars->set("tp", Value("KP"));
+  EXPECT_FALSE(free_category_code(cx_, "KP"));
+  EXPECT_EQ(free_category_code(cx_, "KW"), 2);
+  CategoryPickerForm f(cx_);
+  uit::show_active(&f);
+  QTest::mouseClick(uit::child<QPushButton>(&f, "bt_new"), Qt::LeftButton);
+  auto* first = uit::child<ui::TextBox>(&f, "pole_nazwa_1");
+  first->setFocus();
+  uit::type_text(first, "Nowa");
+  const auto before = s().reccount("HIB_DEK");
+  QTest::mouseClick(uit::child<QPushButton>(&f, "bt_save"), Qt::LeftButton);
+  EXPECT_EQ(s().reccount("HIB_DEK"), before);
+  EXPECT_EQ(dialogs_->last().text,
+            "Wszystkie kody tego rodzaju są zajęte - nie założyłem nowej kategorii");
+  EXPECT_FALSE(uit::child<QPushButton>(&f, "bt_save")->isEnabled());
+}
+
+TEST_F(SmallWindows, TheDocumentViewKeepsItsOwnTotals) {
+  ASSERT_TRUE(
+      s().create_cursor("ROB", {{"ILOSC", 'N', 10, 3}, {"CENAR", 'N', 12, 3}, {"VAT", 'N', 3, 0}}));
+  cx_.vars->set("ff_netto", Value(55.0, 2));
+  cx_.vars->set("ff_r23", Value(55.0, 2));
+  struct Line {
+    double il, cr, vt;
+  };
+  struct Case {
+    std::vector<Line> lines;
+    const char *qty, *value, *vat, *gross;
+  } cases[] = {
+      {{}, "0.00", "0.00", "0.00", "0.00"},
+      {{{2, 10.005, 23}, {1, 5, 23}, {3, 1.5, -1}, {1, 4, 8}}, "7.00", "33.51", "6.07", "39.58"}};
+  for (const Case& c : cases) {
+    for (const Line& l : c.lines) {
+      ASSERT_TRUE(s().append_blank("ROB"));
+      s().replace("ROB",
+                  {{"ilosc", Value(l.il, 3)}, {"cenar", Value(l.cr, 3)}, {"vat", Value(l.vt)}});
+    }
+    DocumentViewForm f(cx_);
+    EXPECT_EQ(uit::child<QLabel>(&f, "lab_razem_il")->text().toStdString(), c.qty);
+    EXPECT_EQ(uit::child<QLabel>(&f, "lab_razem_war")->text().toStdString(), c.value);
+    EXPECT_EQ(uit::child<QLabel>(&f, "lab_vat")->text().toStdString(), c.vat);
+    EXPECT_EQ(uit::child<QLabel>(&f, "lab_brutto")->text().toStdString(), c.gross);
+    EXPECT_EQ(uit::child<QLabel>(&f, "lab_dok")->text(), "...");
+    EXPECT_EQ(trade::var_num(cx_, "ff_netto"), 55) << "the sales document's totals stay";
+    EXPECT_EQ(trade::var_num(cx_, "ff_r23"), 55);
+  }
+  EXPECT_NE(ui::find_window_class(cx_.registry(), "biblioteka.pok_dok"), nullptr);
 }
 
 TEST_F(SmallWindows, EscapeLeavesThePickerVariables) {

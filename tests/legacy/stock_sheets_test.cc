@@ -1,6 +1,7 @@
 // The library's stocktaking printout rem_drk: its visibility rules, the
 // stocktaking kind handed over in typ_rem, the barcode switch the layouts
-// see, and the printout read back from its PDF.
+// see, the item filter's patterns typed into its boxes (the reserve
+// location's among them), and the printout read back from its PDF.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include "platform/ui/attach.h"
 #include "platform/ui/option_group.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "platform/ui/text_box.h"
 #include "platform/ui/ui_testkit.h"
 #include "platform/ui/window_class.h"
 #include "stock/stocktaking/rem_rob.h"
@@ -49,6 +51,38 @@ class StockSheets : public trade::testing::TradeTest {
     card(2, {{"stan", Value(3.0, 3)}, {"remanent", Value(2.0, 3)}});
   }
 };
+
+TEST_F(StockSheets, ThePatternsTypedFilterTheItems) {
+  s().go_top("MG");
+  s().replace("MG", {{"lokal", Value("A1")}, {"lokal_rez", Value("R7")}});
+  s().skip(1, "MG");
+  s().replace("MG", {{"lokal", Value("B2")}, {"lokal_rez", Value("S1")}});
+  const std::string any(20, '?');
+  struct Case {
+    const char* box;
+    std::string typed;
+    int rows;
+  } cases[] = {{"pn1", "", 2},
+               {"pn1", "śruba", 1},
+               {"pn2", "xyz", 0},
+               {"po", "cd" + std::string(18, '?'), 1},
+               {"pl", "A" + std::string(19, '?'), 1},
+               {"pl_r", "S" + std::string(19, '?'), 1},
+               {"pl_r", "R7" + std::string(18, '?'), 1},
+               {"pl_r", "T" + std::string(19, '?'), 0}};
+  int n = 0;
+  for (const Case& c : cases) {
+    StockSheetsForm f(cx_);
+    uit::child<QCheckBox>(&f, "ch_bs")->setChecked(false);
+    auto* box = uit::child<ui::TextBox>(&f, c.box);
+    box->setFocus();
+    box->selectAll();
+    uit::type_text(box, QString::fromStdString(c.typed));
+    f.pdf_file = dir_.path() / ("filter" + std::to_string(++n) + ".pdf");
+    EXPECT_EQ(f.print(), c.rows) << c.box << " " << c.typed;
+    EXPECT_EQ(f.model().pl_r, c.box == std::string("pl_r") ? text::upper(c.typed) : any);
+  }
+}
 
 TEST_F(StockSheets, TheVisibilityRulesFollowThePrintKindAndTheBoxes) {
   StockSheetsForm f(cx_);

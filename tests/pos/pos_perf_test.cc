@@ -1,12 +1,18 @@
 // The register operator panel under the offscreen platform against the
-// register simulator: the catalogue cards a record adds, a typed index the
-// catalogue lacks, and the guarded deletion and sales download.
+// register simulator: what the panel shows before a read, the port chosen
+// by the device map and reset when changed, the diagnostic fields, the
+// catalogue cards a record adds, a typed index the catalogue lacks, and the
+// guarded deletion and sales download.
 #include "pos/fiscal/pos_perf_window.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 
 #include "data/open/open_tables.h"
 #include "data/open/open_test_kit.h"
+#include "platform/ui/option_group.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/ui/text_box.h"
 #include "pos/fiscal/register_link.h"
@@ -40,6 +46,65 @@ class PosPerfTest : public data::testing::OpenTest {
 
   testing::Simulator sim_;
 };
+
+TEST_F(PosPerfTest, UnreadUntilTheStatusAndResetByAPortChange) {
+  PosPerfWindow w(cx_);
+  w.open_modal();
+  auto unread = [&](const char* when) {
+    EXPECT_EQ(w.label("lab_stat")->text(), "?") << when;
+    for (const char* f : {"pole_line", "pole_st", "pole_t"})
+      for (int i = 1; i <= (f[5] == 'l' ? 5 : 7); ++i)
+        EXPECT_EQ(value(w, (f + std::to_string(i)).c_str()), "brak danych") << when << f << i;
+    EXPECT_EQ(value(w, "pole_czas"), "") << when;
+  };
+  unread("opened");
+  EXPECT_TRUE(sim_.bodies().empty()) << "no port is opened before the status read";
+  QTest::mouseClick(w.button("bt_test"), Qt::LeftButton);
+  EXPECT_EQ(w.label("lab_stat")->text(), "OK");
+  EXPECT_EQ(value(w, "pole_line1"), "SKLEP");
+  w.findChild<ui::OptionGroup*>("opc_com")->option(2)->click();
+  unread("after the port change");
+}
+
+TEST_F(PosPerfTest, ThePortIsTheDeviceMapsRegister) {
+  testing::Simulator second;
+  second.totals = "0\t777\t0\t0\t0\t0\t0";
+  register_link(cx_).device_of[2] = second.device();
+  sim_.totals = "0\t111\t0\t0\t0\t0\t0";
+  PosPerfWindow w(cx_);
+  w.open_modal();
+  struct Case {
+    int port;
+    const char* total_b;
+  } cases[] = {{2, "7.77"}, {1, "1.11"}};
+  for (const Case& c : cases) {
+    w.findChild<ui::OptionGroup*>("opc_com")->option(c.port)->click();
+    EXPECT_EQ(w.port(), c.port);
+    w.button("bt_test")->setFocus();
+    QTest::keyClick(w.button("bt_test"), Qt::Key_Space);
+    EXPECT_EQ(w.label("lab_stat")->text(), "OK") << c.port;
+    EXPECT_EQ(value(w, "pole_t2"), c.total_b) << c.port;
+    EXPECT_EQ(w.focusWidget(), w.box("pole_indeks")) << c.port;
+  }
+}
+
+TEST_F(PosPerfTest, ARightClickShowsTheDiagnosticsUntilThePlainClick) {
+  PosPerfWindow w(cx_);
+  w.open_modal();
+  QPushButton* test = w.button("bt_test");
+  QTest::mouseClick(test, Qt::RightButton);
+  EXPECT_TRUE(w.box("pole_wynik")->isVisibleTo(&w));
+  EXPECT_TRUE(w.box("pole_wynik2")->isVisibleTo(&w));
+  EXPECT_EQ(w.label("lab_stat")->text(), "OK");
+  QTest::mouseClick(test, Qt::LeftButton);
+  EXPECT_FALSE(w.box("pole_wynik")->isVisibleTo(&w));
+  EXPECT_FALSE(w.box("pole_wynik2")->isVisibleTo(&w));
+  ui::TextBox* plu = w.box("pole_indeks");
+  plu->setFocus();
+  plu->selectAll();
+  QTest::keyClicks(plu, "12345");
+  EXPECT_EQ(plu->value(), "1234") << "four digits at most";
+}
 
 TEST_F(PosPerfTest, NextRecordAddsTheGoodsTheCatalogueLacks) {
   sim_.add(41, {"Usluga", "0", 5000, 0, 0, 2});  // letter C: the exempt rate

@@ -54,9 +54,9 @@ PosPerfWindow::PosPerfWindow(Context& cx, QWidget* parent)
   setObjectName("fsk_obj");
   setWindowTitle(QString::fromUtf8("Panel komunikacji z kasą fiskalną POSNET PERFEKT"));
   set_escape_closes(true);
-  ui_->opc_port->add_option("Option1", "COM1");
-  ui_->opc_port->add_option("Option2", "COM2");
-  ui_->opc_port->set_value(1);
+  ui_->opc_com->add_option("Option1", "COM1");
+  ui_->opc_com->add_option("Option2", "COM2");
+  ui_->opc_com->set_value(1);
   ui_->opc_hier->add_option("Option1", "wg indeksów (PLU)");
   ui_->opc_hier->add_option("Option2", "wg nazw towarów");
   ui_->opc_hier->set_value(1);
@@ -67,13 +67,15 @@ PosPerfWindow::PosPerfWindow(Context& cx, QWidget* parent)
   // Number boxes refuse letters; the decimals are those the panel shows.
   for (ui::TextBox* b : findChildren<ui::TextBox*>()) {
     const std::string n = b->objectName().toStdString();
-    if (is_number_field(n)) ui::number_box(b, 0, decimals(n));
+    if (is_number_field(n) && b != ui_->pole_indeks) ui::number_box(b, 0, decimals(n));
   }
+  // A goods record's number: at most four digits.
+  ui::number_box(ui_->pole_indeks, 4, 0, false);
   cx_.vars->set("pole_data", Value(cx_.clock().today()));
   init_sc_fisk(cx_);
   from_vars();
-  connect(ui_->bt_status, &QPushButton::clicked, this, [this] { status(); });
-  connect(ui_->opc_port, &ui::OptionGroup::changed, this, [this](int) {
+  connect(ui_->bt_test, &QPushButton::clicked, this, [this] { status(); });
+  connect(ui_->opc_com, &ui::OptionGroup::changed, this, [this](int) {
     init_sc_fisk(cx_);
     from_vars();
   });
@@ -94,7 +96,7 @@ PosPerfWindow::PosPerfWindow(Context& cx, QWidget* parent)
   ui_->pole_wynik->hide();
   ui_->pole_wynik2->hide();
   ui_->pole_ilosc->installEventFilter(this);
-  ui_->bt_status->installEventFilter(this);
+  ui_->bt_test->installEventFilter(this);
 }
 
 bool PosPerfWindow::eventFilter(QObject* watched, QEvent* e) {
@@ -108,7 +110,7 @@ bool PosPerfWindow::eventFilter(QObject* watched, QEvent* e) {
     }
     return true;
   }
-  if (right && watched == ui_->bt_status) {
+  if (right && watched == ui_->bt_test) {
     ui_->pole_wynik->show();
     ui_->pole_wynik2->show();
     const std::string cennik = ui_->pole_cennik->value(), vat = ui_->pole_vat->value();
@@ -123,7 +125,7 @@ bool PosPerfWindow::eventFilter(QObject* watched, QEvent* e) {
 PosPerfWindow::~PosPerfWindow() = default;
 
 int PosPerfWindow::port() const {
-  return ui_->opc_port->value() == 2 ? 2 : 1;
+  return ui_->opc_com->value() == 2 ? 2 : 1;
 }
 
 void PosPerfWindow::to_vars() {
@@ -170,9 +172,9 @@ void PosPerfWindow::status() {
   ui_->pole_wynik2->hide();
   ui_->pole_cennik->set_value("");
   ui_->pole_vat->set_value("");
-  ui_->bt_status->setEnabled(false);
+  ui_->bt_test->setEnabled(false);
   run([this] { check_dr_fisk(cx_, port()); });
-  ui_->bt_status->setEnabled(true);
+  ui_->bt_test->setEnabled(true);
   ui_->pole_indeks->setFocus();
 }
 

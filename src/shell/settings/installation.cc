@@ -43,6 +43,7 @@ void take(Installation& inst, const std::string& key, const std::string& value) 
   if (key == "line_kod_kor") inst.line_kod_kor = value;
   if (key == "line_kod_hist") inst.line_kod_hist = value;
   if (key == "line_kod_wp") inst.line_kod_wp = value;
+  if (key == "line_kod_opk") inst.line_kod_opk = value;
   // The first key stands: a second one appended by a later workstation is ignored.
   if (key == "klucz_wis" && inst.klucz_wis.empty()) inst.klucz_wis = value;
   if (key == "www_autor") inst.www_autor = value;
@@ -213,6 +214,7 @@ void declare_installation(Context& cx, const Installation& inst) {
   v.declare("line_kod_kor", Value(inst.line_kod_kor));
   v.declare("line_kod_hist", Value(inst.line_kod_hist));
   v.declare("line_kod_wp", Value(inst.line_kod_wp));
+  v.declare("line_kod_opk", Value(inst.line_kod_opk));
   v.declare("www_autor", Value(inst.www_autor));
   v.declare("autor_1", Value(inst.autor_1));
   v.declare("autor_2", Value(inst.autor_2));

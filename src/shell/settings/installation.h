@@ -32,6 +32,8 @@ struct Installation {
   std::string line_kod_kor = "Kowale budowali";
   std::string line_kod_hist = "znam tu drogi";
   std::string line_kod_wp = "ble ble";
+  // The word whose holder (in the first name, right A) opens the raw view of the cash operations.
+  std::string line_kod_opk;
   // The key (32 bytes, base64) under which the parts-catalogue passwords are
   // kept; beside the program, never in the data folder. Not a variable.
   std::string klucz_wis;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
+#include "testkit/stations.h"
 
 namespace qel::orders::testing {
 namespace {
@@ -210,6 +212,30 @@ TEST_F(ExportTest, TheFCounterIsKeptPerWarehouseAndAReplacementAsksFirst) {
   EXPECT_NE(dialogs_->shown().back().text.find("już istnieje"), std::string::npos);
   dialogs_->answer(Answer::Yes);
   EXPECT_TRUE(run("S").ok);
+}
+
+// Two workstations as processes export in format F at once: each file takes
+// its own counter value and the warehouse's counter ends past both.
+TEST_F(ExportTest, TwoStationsExportingInFormatFTakeDistinctNumbers) {
+  order({});
+  const uint32_t rec = s().recno("ZMA_D");
+  s().close_all();
+  std::vector<std::vector<std::string>> args;
+  for (int k = 1; k <= 2; ++k)
+    args.push_back({dir_.path().string(), std::to_string(k), std::to_string(rec), out_.string()});
+  const testkit::StationsRun run = testkit::run_stations(QEL_EXPORT_WORKER, dir_.path(), args);
+  ASSERT_TRUE(run.ready);
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.statuses, (std::vector<int>{0, 0}));
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(out_)) files.push_back(e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"RIC255001", "RIC255002"}));
+  ASSERT_TRUE(data::open_all(cx_));
+  ASSERT_TRUE(data::open_mag(cx_, 1, false));
+  trade::set_var(cx_, "plz_nr", Value(1));
+  restore_plz(cx_);
+  EXPECT_EQ(trade::var_num(cx_, "plz_nr"), 3);
 }
 
 TEST_F(ExportTest, TheOneOffWorkbookHoldsTheLinesWithTheirCost) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -11,10 +15,13 @@
 #include "orders/order_import.h"
 #include "orders/orders_fixture.h"
 #include "orders/register_orders2.h"
+#include "orders/zam_o_plk_window.h"
 #include "platform/text/codepage.h"
+#include "platform/ui/grid_view.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
+#include "testkit/qt/close_windows.h"
 
 namespace qel::orders::testing {
 namespace {
@@ -190,6 +197,10 @@ class FileReadersTest : public OrdersTest {
     trade::set_var(cx_, "rob_rez", Value(false));
     create_import_cursors(cx_, true, true);
   }
+  void TearDown() override {
+    testkit::close_open_windows();
+    OrdersTest::TearDown();
+  }
   void file(const std::string& name, const std::string& bytes) {
     std::ofstream(folder_ / name, std::ios::binary) << bytes;
   }
@@ -360,6 +371,28 @@ TEST_F(FileReadersTest, RefusalsLeaveTheFileAndWriteNothingOfIt) {
   file("g.nbz", std::string("A|K1|1|T\r\n\0\0\0", 13));
   EXPECT_FALSE(read("g.nbz", "D", 20));
   EXPECT_TRUE(fs::exists(folder_ / "g.nbz"));
+}
+
+// The window: the contractor box is offered for a KEB file only, and the
+// clerk clears it from the keyboard before reading.
+TEST_F(FileReadersTest, TheContractorBoxOfTheWindowFollowsTheFile) {
+  file("a.cso", crlf({line(7001, 100, "2"), line(7002, 102, "4")}));
+  file("ZAMO0001.TXT", "##\r\n1234567ABC;2\r\n");
+  ZamOPlkWindow w(cx_, "O", 7001, 0);
+  ASSERT_TRUE(w.files()->go_to_row(0));
+  EXPECT_EQ(w.work().current(), "ZAMO0001.TXT");
+  EXPECT_FALSE(w.check("ch_ktr")->isEnabled());
+  EXPECT_FALSE(w.check("ch_ktr")->isChecked());
+  QTest::keyClick(w.files(), Qt::Key_Down);
+  EXPECT_EQ(w.work().current(), "a.cso");
+  EXPECT_TRUE(w.check("ch_ktr")->isEnabled());
+  EXPECT_TRUE(w.check("ch_ktr")->isChecked());
+  QTest::keyClick(w.check("ch_ktr"), Qt::Key_Space);
+  QTest::keyClick(w.button("bt_wczytaj"), Qt::Key_Space);
+  EXPECT_EQ(w.rows()->model()->rowCount(), 1) << "the other contractor's line left out";
+  QTest::keyClick(w.button("bt_akcept"), Qt::Key_Space);
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+  EXPECT_EQ(impt("kontrahent"), std::vector<double>{7001});
 }
 
 class DealerFilesTest : public FileReadersTest {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "orders/order_file_readers.h"
 #include "orders/order_tables.h"
 #include "orders/orders_fixture.h"
 #include "orders/supplier_order_export.h"
@@ -171,6 +172,28 @@ TEST_F(ExportTest, EachLayoutWritesItsRecords) {
   EXPECT_EQ(f[1].substr(0, 28), "RB91123456123456000042240305");
   EXPECT_EQ(f[1].substr(36, 13), "0000000000XYZ");
   EXPECT_EQ(f[1].substr(75, 10), "0000000325") << "the line's cost without a price list";
+}
+
+// What format M writes the dealer reader of the import reads back: every
+// line with its quantity and priority, the closing record skipped.
+TEST_F(ExportTest, AnMFileReadsBackThroughTheDealerReader) {
+  order({{100, 2.5, "1"}, {101, 1}});
+  ASSERT_TRUE(run("M").ok);
+  const MbFile f = mb_file(bytes("12340042.nbz"), false);
+  ASSERT_FALSE(f.damage);
+  ASSERT_EQ(f.lines.size(), 2u);
+  struct Row {
+    const char* flag;
+    const char* code;
+    double ilosc;
+    const char* priorytet;
+  } rows[] = {{"B", "BA 12-3", 2.5, "1"}, {"?", "XYZ", 1, "0"}};
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(f.lines[i].flag, rows[i].flag);
+    EXPECT_EQ(f.lines[i].code, text::pad_right(rows[i].code, 20)) << "a B flag's letter in front";
+    EXPECT_EQ(f.lines[i].ilosc, rows[i].ilosc);
+    EXPECT_EQ(f.lines[i].priorytet, rows[i].priorytet);
+  }
 }
 
 TEST_F(ExportTest, SevenLinesInFormatPGiveTwoDataRecords) {

@@ -179,6 +179,8 @@ KebFile keb_file(std::string_view bytes) {
 std::vector<KitRow> kit_rows(const fs::path& dir, std::vector<std::string>& refused) {
   std::vector<KitRow> out;
   for (const fs::path& p : trade::files_with_ext(dir, ".csz")) {
+    // One another station has claimed is being read there.
+    if (p.filename().string().rfind(".qel_", 0) == 0) continue;
     std::optional<text::Damage> damage;
     text::LineRules rules;
     rules.max_line = 256;
@@ -266,7 +268,7 @@ MbFile mb_file(std::string_view bytes, bool part_list) {
   if ((f.damage = text::check_lines(bytes, rules))) return f;
   const std::string utf8 = shell::lib::from_win_bytes(std::string(bytes));
   bool first = true;
-  for (const std::string& l : trade::text_lines(utf8)) {
+  for (const auto& [n, l] : trade::numbered_lines(utf8)) {
     f.raw.push_back(text::left(l, kMbLine));
     const std::string line = text::alltrim(f.raw.back());
     if (part_list && first) {
@@ -299,6 +301,11 @@ MbFile mb_file(std::string_view bytes, bool part_list) {
     }
     m.ilosc = text_number(v[2]);
     if (m.flag.rfind('@', 0) == 0) continue;
+    if (!text::fits_field(m.ilosc, 14, 3)) {
+      f.damage = text::Damage{n, "ilość poza zakresem pola"};
+      f.lines.clear();
+      return f;
+    }
     code = text::alltrim(code);
     if (m.flag == "B" || m.flag == "Q") code = m.flag + code;
     m.code = text::pad_right(text::left(code, 20), 20);
@@ -326,7 +333,8 @@ std::vector<ImportRow> read_mb(Context& cx, const std::vector<MbLine>& lines, do
     row.ilosc = m.ilosc;
     row.priorytet = m.priorytet;
     row.kontrahent = ktr;
-    if (priced) {
+    // A line without a code names no goods: the acceptance calls it unknown.
+    if (priced && !text::alltrim(m.code).empty()) {
       const service::PartGoods g = service::goods_of_part(
           cx, {service::catalogue_code(m.code), text::left(m.flag, 1), m.nazwa},
           service::PartVariant::PartList);

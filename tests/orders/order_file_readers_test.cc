@@ -179,8 +179,20 @@ TEST(OrderFileReaders, TheLinesOfDealerFilesAndPartLists) {
   }
   EXPECT_EQ(mb_file(std::string(300, 'x') + "\r\n", false).raw.front().size(), 250u)
       << "kept up to 250 characters";
-  for (const std::string& bad : {std::string("A|K\0|1\r\n", 8), std::string(5000, 'x') + "\r\n"})
-    EXPECT_TRUE(mb_file(bad, false).damage);
+  struct Bad {
+    const char* what;
+    std::string bytes;
+    size_t line;
+  } bad[] = {{"a NUL byte", std::string("A|K1|1|T\r\nA|K\0|1\r\n", 20), 2},
+             {"a line far too long", std::string(5000, 'x') + "\r\n", 1},
+             {"a quantity too wide", "A|K1|1|T\r\n\r\nA|K2|123456789012345|T\r\n", 3}};
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.what);
+    const MbFile f = mb_file(b.bytes, false);
+    ASSERT_TRUE(f.damage);
+    EXPECT_EQ(f.damage->line, b.line);
+    EXPECT_TRUE(f.lines.empty());
+  }
 }
 
 class FileReadersTest : public OrdersTest {
@@ -429,18 +441,22 @@ TEST_F(DealerFilesTest, AnOrderFileIsPricedInEuroAndGivesCardsAndTheSearchLog) {
   price_list();
   euro(4.0);
   stock(300, 5, 5, {{"stan_wz", Value(12.5, 2)}}, {{"kod_prod", Value("A0001")}});
-  file("z.nbz", crlf({"A|a0001|4.00|N", "B|X-2|1.00|T", "A|NIEMA|2.00|T", "@|Kowalski|1.00|T"}));
+  file("z.nbz",
+       crlf({"A|a0001|4.00|N", "B|X-2|1.00|T", "A|NIEMA|2.00|T", "A||1|T", "@|Kowalski|1.00|T"}));
   ASSERT_TRUE(read("z.nbz", "D", 20));
-  const auto ind = impt("indeks");
-  ASSERT_EQ(ind.size(), 3u);
+  auto ind = impt("indeks");
+  ASSERT_EQ(ind.size(), 4u);
+  EXPECT_EQ(ind.back(), 0) << "a line without a code names no goods";
+  EXPECT_EQ(impt_text("nazwa").back(), "towar nieznany");
+  ind.pop_back();
   EXPECT_EQ(ind[0], 300) << "the card of the upper-cased code";
   EXPECT_NE(ind[1], 0) << "a new card for BX-2";
-  EXPECT_EQ(impt("cenas"), (std::vector<double>{40, 12, 0}));
-  EXPECT_EQ(impt("cenar"), (std::vector<double>{40, 12, 0}));
-  EXPECT_EQ(impt("cenaz"), (std::vector<double>{2.5, 0, 0})) << "stan_wz / stan";
-  EXPECT_EQ(impt_text("priorytet"), (std::vector<std::string>{"0", "1", "1"}));
-  EXPECT_EQ(impt_text("kod"), (std::vector<std::string>{"A", "B", "A"}));
-  EXPECT_EQ(impt("kontrahent"), (std::vector<double>{20, 20, 20}));
+  EXPECT_EQ(impt("cenas"), (std::vector<double>{40, 12, 0, 0}));
+  EXPECT_EQ(impt("cenar"), (std::vector<double>{40, 12, 0, 0}));
+  EXPECT_EQ(impt("cenaz"), (std::vector<double>{2.5, 0, 0, 0})) << "stan_wz / stan";
+  EXPECT_EQ(impt_text("priorytet"), (std::vector<std::string>{"0", "1", "1", "1"}));
+  EXPECT_EQ(impt_text("kod"), (std::vector<std::string>{"A", "B", "A", "A"}));
+  EXPECT_EQ(impt("kontrahent"), (std::vector<double>{20, 20, 20, 20}));
   ASSERT_TRUE(trade::seek_index(s(), "CN", ind[1]));
   EXPECT_EQ(text::rtrim(trade::txt(s(), "CN", "kod_prod")), "BX-2");
   EXPECT_TRUE(trade::seek_index(s(), "MG", ind[1])) << "its stock card made";
@@ -450,7 +466,7 @@ TEST_F(DealerFilesTest, AnOrderFileIsPricedInEuroAndGivesCardsAndTheSearchLog) {
   EXPECT_EQ(count("SG"), 2) << "the priced lines logged";
   EXPECT_EQ(count("SG", [&] { return trade::txt(s(), "SG", "status") == "OK"; }), 1)
       << "4 within the stock of 5, 1 over none";
-  EXPECT_EQ(count("IMPMR"), 4);
+  EXPECT_EQ(count("IMPMR"), 5);
 }
 
 TEST_F(DealerFilesTest, WithoutARateOrWithoutThePriceListThePricesAre0) {

@@ -276,7 +276,7 @@ MbFile mb_file(std::string_view bytes, bool part_list) {
       continue;
     }
     first = false;
-    if (text::upper(text::left(line, 30)).find(".XFR") != std::string::npos) {
+    if (text::upper(text::left(f.raw.back(), 30)).find(".XFR") != std::string::npos) {
       part_list = true;
       continue;
     }

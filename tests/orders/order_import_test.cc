@@ -245,7 +245,7 @@ TEST_F(OrderImportTest, ARefusedFileKeepsItsName) {
 }
 
 TEST_F(OrderImportTest, TwoStationsAcceptingOneFileImportItOnce) {
-  // A list of format I and a partner's KEB file, each naming goods without a card.
+  // A list of format I, a partner's KEB file and a dealer file, each naming goods without a card.
   const std::string keb =
       "P-1|||20240301||||||||||10|K|Firma|||||800||NOWY-8|Nowy|||23||3|1|PLN|||1|PLN||||||\r\n";
   struct Case {
@@ -253,7 +253,8 @@ TEST_F(OrderImportTest, TwoStationsAcceptingOneFileImportItOnce) {
     std::string bytes;
     const char* read_name;
   } cases[] = {{"ZAMO0007.TXT", "##\r\n1234567NOWY-1;3\r\n", "ZAMO0007._XT"},
-               {"a.cso", keb, "a._so"}};
+               {"a.cso", keb, "a._so"},
+               {"z.nbz", "A|NOWY-9|1.00|T\r\n", "z._bz"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     file(c.name, c.bytes);

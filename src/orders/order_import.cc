@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "orders/order_file_readers.h"
 #include "orders/order_tables.h"
 #include "platform/core/context.h"
 #include "platform/core/error.h"
@@ -12,6 +13,7 @@
 #include "platform/store/transfer/xls_import.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "platform/text/import_check.h"
 #include "shell/lib/file_helpers.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
@@ -150,7 +152,11 @@ std::vector<ImportRow> rows_of_layout1(const std::vector<std::vector<std::string
     const double il = text_number(q);
     const double ind = text_number(cell(c, 2));
     if (il == 0 || il > 999999 || ind > 99999999) continue;
-    rows.push_back({text::left(cell(c, 0), 20), "", il, std::trunc(ind), 0});
+    ImportRow r;
+    r.kod_prod = text::left(cell(c, 0), 20);
+    r.ilosc = il;
+    r.indeks = std::trunc(ind);
+    rows.push_back(std::move(r));
   }
   return rows;
 }
@@ -160,8 +166,12 @@ std::vector<ImportRow> rows_of_layout2(const std::vector<std::vector<std::string
   for (const auto& c : cells) {
     const double il = text_number(cell(c, 7));
     if (il == 0) continue;
-    rows.push_back({text::substr(text::left(cell(c, 3), 20), 1, 19), text::left(cell(c, 4), 50), il,
-                    0, text_number(cell(c, 11))});
+    ImportRow r;
+    r.kod_prod = text::substr(text::left(cell(c, 3), 20), 1, 19);
+    r.nazwa = text::left(cell(c, 4), 50);
+    r.ilosc = il;
+    r.cenas = text_number(cell(c, 11));
+    rows.push_back(std::move(r));
   }
   return rows;
 }
@@ -267,8 +277,19 @@ void OrderImport::append_rows(const std::vector<ImportRow>& rows) {
                       {"ilosc", Value(r.ilosc, 3)},
                       {"indeks", Value(r.indeks, 0)},
                       {"cenas", Value(r.cenas, 2)},
-                      {"kontrahent", Value(ktr_, 0)},
-                      {"vat", Value(vat, 0)}});
+                      {"cenar", Value(r.cenar, 2)},
+                      {"cenaz", Value(r.cenaz, 2)},
+                      {"waluta_s", Value(r.waluta_s)},
+                      {"waluta_r", Value(r.waluta_r)},
+                      {"typ_zam", Value(r.typ_zam)},
+                      {"kontr_kat", Value(r.kontr_kat)},
+                      {"kontr_nr", Value(r.kontr_nr, 0)},
+                      {"kontr_dt", Value(r.kontr_dt)},
+                      {"komentarz", Value(r.komentarz)},
+                      {"kod", Value(r.kod)},
+                      {"priorytet", Value(r.priorytet)},
+                      {"kontrahent", Value(r.kontrahent.value_or(ktr_), 0)},
+                      {"vat", Value(r.vat.value_or(vat), 0)}});
   }
   s.go_top(kRows);
 }
@@ -314,14 +335,55 @@ bool OrderImport::read() {
       break;
     }
     case ImportFormat::KEB:
-    case ImportFormat::MB:
-      tell(cx_, "Odczyt plików tego formatu nie jest jeszcze dostępny...", kNic, 4);
-      give_back();
-      return false;
+    case ImportFormat::MB: {
+      auto got = read_outside(trade::read_bytes(claimed_));
+      if (!got) {
+        give_back();
+        return false;
+      }
+      rows = std::move(*got);
+      break;
+    }
   }
   append_rows(rows);
   read_ = true;
   return true;
+}
+
+std::optional<std::vector<ImportRow>> OrderImport::read_outside(const std::string& bytes) {
+  store::Session& s = *cx_.session;
+  if (format_ == ImportFormat::KEB) {
+    const KebFile f = keb_file(bytes);
+    if (f.damage) {
+      tell(cx_, text::refusal_text(current_, *f.damage), kNic, 4);
+      return std::nullopt;
+    }
+    std::vector<std::string> refused;
+    const std::vector<KitRow> kits = kit_rows(file_.parent_path(), refused);
+    for (const std::string& t : refused) tell(cx_, t, kNic, 4);
+    define_kits(cx_, kits);
+    if (customer_order() && pust_ == 1) {
+      tell(cx_,
+           "Nie możesz dogrywać zamówień z pliku do wcześniej sporządzanych - otwórz nowe "
+           "zamówienie...",
+           kNic, 4);
+      return std::nullopt;
+    }
+    return read_keb(cx_, f.records, kits, {customer_order(), ktr_, fix_ktr_});
+  }
+  const MbFile f = mb_file(bytes, ends_with(upper(current_), ".XFR"));
+  if (f.damage) {
+    tell(cx_, text::refusal_text(current_, *f.damage), kNic, 4);
+    return std::nullopt;
+  }
+  if (trade::is_open(s, "IMPMR")) {
+    s.zap("IMPMR");
+    for (const std::string& l : f.raw) {
+      s.append_blank("IMPMR");
+      s.replace("IMPMR", {{"line_mb", Value(l)}});
+    }
+  }
+  return read_mb(cx_, f.lines, ktr_);
 }
 
 bool OrderImport::accept(bool reserve) {

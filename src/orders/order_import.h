@@ -1,8 +1,8 @@
 // The import of order lines from files (zam_o_plk "Zamówienia - import z
 // plików"), with no display: the files of the import folder listed in IMPN,
 // the chosen file read into the caller's IMPT by the reader of its format
-// (I and XLS here), and on acceptance every row matched to a goods card
-// (a missing card made), the file renamed so it is not offered again.
+// (I and XLS here, KEB and MB in order_file_readers.h), and on acceptance every row matched to a
+// goods card (a missing card made), the file renamed so it is not offered again.
 //
 // Claims: a file is renamed aside to this station before it is read and
 // keeps that name until it is accepted (then it takes its read name) or
@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/date.h"
 
 namespace qel {
 class Context;
@@ -31,6 +33,12 @@ ImportFormat format_of(std::string_view name);
 struct ImportRow {
   std::string kod_prod, nazwa;
   double ilosc = 0, indeks = 0, cenas = 0;
+  double cenar = 0, cenaz = 0;
+  std::string waluta_s, waluta_r, typ_zam, kontr_kat, komentarz, kod, priorytet;
+  double kontr_nr = 0;
+  Date kontr_dt;
+  std::optional<double> kontrahent;  // the file's; else the window's
+  std::optional<double> vat;         // the file's; else glob_vat_a
 };
 
 // Format I: the rows of a ZAMOxxxx.TXT text (Windows-1250); nullopt when its
@@ -72,6 +80,8 @@ class OrderImport {
   ImportFormat format() const { return format_; }
   bool read_done() const { return read_; }
 
+  // "popraw kontrahenta jeśli błędny" (KEB files).
+  void set_fix_contractor(bool on) { fix_ktr_ = on; }
   // "wczytaj plik": true when the rows are in IMPT.
   bool read();
   // "akceptacja": rows matched, rob_rez set, the file renamed.
@@ -85,6 +95,7 @@ class OrderImport {
   std::filesystem::path folder_path() const;
   void append_rows(const std::vector<ImportRow>& rows);
   void give_back();
+  std::optional<std::vector<ImportRow>> read_outside(const std::string& bytes);
 
   Context& cx_;
   std::string tp_;
@@ -93,6 +104,7 @@ class OrderImport {
   std::string folder_, patterns_, count_, current_;
   ImportFormat format_ = ImportFormat::MB;
   bool read_ = false;
+  bool fix_ktr_ = true;
   std::filesystem::path file_, claimed_;
 };
 

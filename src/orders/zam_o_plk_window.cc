@@ -120,6 +120,7 @@ void ZamOPlkWindow::show_state() {
 }
 
 void ZamOPlkWindow::wczytaj() {
+  m_.set_fix_contractor(ui_->ch_ktr->isChecked());
   m_.read();
   show_state();
   rows_->show_current();

@@ -1,13 +1,15 @@
 // The readers of order files for the order import, over arbitrary bytes:
-// the lines of a ZAMOxxxx.TXT list (format I) and the rows of a spreadsheet
+// the lines of a ZAMOxxxx.TXT list (format I), the rows of a spreadsheet
 // as its cells give them (the workbook itself is fuzzed by the transfer's
-// own target). They must never crash, and what they give keeps the widths
+// own target), the partner's KEB order files and the dealer files and part
+// lists. They must never crash, and what they give keeps the widths
 // the order lines hold.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "orders/order_file_readers.h"
 #include "orders/order_import.h"
 #include "platform/text/codepage.h"
 
@@ -48,6 +50,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check_rows(one);
   for (const ImportRow& r : one) check(r.ilosc != 0 && r.ilosc <= 999999 && r.indeks <= 99999999);
   check_rows(rows_of_layout2(cells));
+  const KebFile keb = keb_file(bytes);
+  check(!keb.damage || keb.records.empty());
+  for (bool part_list : {false, true}) {
+    const MbFile mb = mb_file(bytes, part_list);
+    check(!mb.damage || mb.lines.empty());
+    for (const std::string& raw : mb.raw) check(qel::text::length(raw) <= 250);
+    for (const MbLine& l : mb.lines) {
+      check(qel::text::length(l.code) == 20);
+      check(qel::text::length(l.nazwa) <= 50);
+      check(l.priorytet == "0" || l.priorytet == "1");
+    }
+  }
   (void)text_number(bytes);
   (void)accepted_name(bytes.substr(0, 200));
   return 0;

@@ -245,21 +245,35 @@ TEST_F(OrderImportTest, ARefusedFileKeepsItsName) {
 }
 
 TEST_F(OrderImportTest, TwoStationsAcceptingOneFileImportItOnce) {
-  file("ZAMO0007.TXT", "##\r\n1234567NOWY-1;3\r\n");
-  const uint32_t cards = s().reccount("CN");
-  s().close_all();
-  std::vector<std::vector<std::string>> args;
-  for (int k = 1; k <= 2; ++k)
-    args.push_back({dir_.path().string(), std::to_string(k), folder_.string(), "ZAMO0007.TXT"});
-  const testkit::StationsRun run = testkit::run_stations(QEL_IMPORT_WORKER, dir_.path(), args);
-  ASSERT_TRUE(run.ready);
-  ASSERT_TRUE(run.ended);
-  ASSERT_EQ(run.statuses.size(), 2u);
-  EXPECT_EQ(std::count(run.statuses.begin(), run.statuses.end(), 0), 1) << "one import";
-  EXPECT_EQ(std::count(run.statuses.begin(), run.statuses.end(), 1), 1) << "one refusal";
-  EXPECT_TRUE(fs::exists(folder_ / "ZAMO0007._XT"));
-  ASSERT_TRUE(data::open_all(cx_));
-  EXPECT_EQ(s().reccount("CN"), cards + 1);
+  // A list of format I, a partner's KEB file and a dealer file, each naming goods without a card.
+  const std::string keb =
+      "P-1|||20240301||||||||||10|K|Firma|||||800||NOWY-8|Nowy|||23||3|1|PLN|||1|PLN||||||\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* read_name;
+  } cases[] = {{"ZAMO0007.TXT", "##\r\n1234567NOWY-1;3\r\n", "ZAMO0007._XT"},
+               {"a.cso", keb, "a._so"},
+               {"z.nbz", "A|NOWY-9|1.00|T\r\n", "z._bz"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    file(c.name, c.bytes);
+    const uint32_t cards = s().reccount("CN");
+    s().close_all();
+    std::vector<std::vector<std::string>> args;
+    for (int k = 1; k <= 2; ++k)
+      args.push_back({dir_.path().string(), std::to_string(k), folder_.string(), c.name});
+    const testkit::StationsRun run = testkit::run_stations(QEL_IMPORT_WORKER, dir_.path(), args);
+    ASSERT_TRUE(run.ready);
+    ASSERT_TRUE(run.ended);
+    ASSERT_EQ(run.statuses.size(), 2u);
+    EXPECT_EQ(std::count(run.statuses.begin(), run.statuses.end(), 0), 1) << "one import";
+    EXPECT_EQ(std::count(run.statuses.begin(), run.statuses.end(), 1), 1) << "one refusal";
+    EXPECT_TRUE(fs::exists(folder_ / c.read_name));
+    ASSERT_TRUE(data::open_all(cx_));
+    EXPECT_EQ(s().reccount("CN"), cards + 1);
+    fs::remove(folder_ / c.read_name);
+  }
 }
 
 TEST_F(OrderImportTest, TheWindowReadsAndAcceptsFromTheKeyboard) {

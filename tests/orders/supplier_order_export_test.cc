@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "orders/order_file_readers.h"
 #include "orders/order_tables.h"
 #include "orders/orders_fixture.h"
 #include "orders/supplier_order_export.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
+#include "testkit/stations.h"
 
 namespace qel::orders::testing {
 namespace {
@@ -171,6 +174,28 @@ TEST_F(ExportTest, EachLayoutWritesItsRecords) {
   EXPECT_EQ(f[1].substr(75, 10), "0000000325") << "the line's cost without a price list";
 }
 
+// What format M writes the dealer reader of the import reads back: every
+// line with its quantity and priority, the closing record skipped.
+TEST_F(ExportTest, AnMFileReadsBackThroughTheDealerReader) {
+  order({{100, 2.5, "1"}, {101, 1}});
+  ASSERT_TRUE(run("M").ok);
+  const MbFile f = mb_file(bytes("12340042.nbz"), false);
+  ASSERT_FALSE(f.damage);
+  ASSERT_EQ(f.lines.size(), 2u);
+  struct Row {
+    const char* flag;
+    const char* code;
+    double ilosc;
+    const char* priorytet;
+  } rows[] = {{"B", "BA 12-3", 2.5, "1"}, {"?", "XYZ", 1, "0"}};
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(f.lines[i].flag, rows[i].flag);
+    EXPECT_EQ(f.lines[i].code, text::pad_right(rows[i].code, 20)) << "a B flag's letter in front";
+    EXPECT_EQ(f.lines[i].ilosc, rows[i].ilosc);
+    EXPECT_EQ(f.lines[i].priorytet, rows[i].priorytet);
+  }
+}
+
 TEST_F(ExportTest, SevenLinesInFormatPGiveTwoDataRecords) {
   std::vector<L> lines;
   for (int i = 0; i < 7; ++i) lines.push_back({101, 2.5});
@@ -210,6 +235,30 @@ TEST_F(ExportTest, TheFCounterIsKeptPerWarehouseAndAReplacementAsksFirst) {
   EXPECT_NE(dialogs_->shown().back().text.find("już istnieje"), std::string::npos);
   dialogs_->answer(Answer::Yes);
   EXPECT_TRUE(run("S").ok);
+}
+
+// Two workstations as processes export in format F at once: each file takes
+// its own counter value and the warehouse's counter ends past both.
+TEST_F(ExportTest, TwoStationsExportingInFormatFTakeDistinctNumbers) {
+  order({});
+  const uint32_t rec = s().recno("ZMA_D");
+  s().close_all();
+  std::vector<std::vector<std::string>> args;
+  for (int k = 1; k <= 2; ++k)
+    args.push_back({dir_.path().string(), std::to_string(k), std::to_string(rec), out_.string()});
+  const testkit::StationsRun run = testkit::run_stations(QEL_EXPORT_WORKER, dir_.path(), args);
+  ASSERT_TRUE(run.ready);
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.statuses, (std::vector<int>{0, 0}));
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(out_)) files.push_back(e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"RIC255001", "RIC255002"}));
+  ASSERT_TRUE(data::open_all(cx_));
+  ASSERT_TRUE(data::open_mag(cx_, 1, false));
+  trade::set_var(cx_, "plz_nr", Value(1));
+  restore_plz(cx_);
+  EXPECT_EQ(trade::var_num(cx_, "plz_nr"), 3);
 }
 
 TEST_F(ExportTest, TheOneOffWorkbookHoldsTheLinesWithTheirCost) {

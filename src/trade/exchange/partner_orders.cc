@@ -79,10 +79,12 @@ Parsed parse_file(const std::string& bytes) {
   return p;
 }
 
-void add_contractor(store::Session& s, const Kind& k, const KebRecord& r) {
+}  // namespace
+
+void keb_contractor(store::Session& s, const char* alias, const KebRecord& r) {
   std::string status = r.t(Keb::ktr_typ);
   if (status != "K" && status != "Z" && status != "U") status = "K";
-  find_or_append(s, k.ktr, 1, Value(text::str(r.n(Keb::kontrahent), 6)),
+  find_or_append(s, alias, 1, Value(text::str(r.n(Keb::kontrahent), 6)),
                  {{"kod", Value(r.n(Keb::kontrahent), 0)},
                   {"nazwa", Value(text::left(r.t(Keb::ktr_skrot), 25))},
                   {"nazwa_1", Value(text::left(r.t(Keb::ktr_nazwa), 50))},
@@ -93,6 +95,8 @@ void add_contractor(store::Session& s, const Kind& k, const KebRecord& r) {
                   {"status", Value(status)}});
 }
 
+namespace {
+
 // Pass 1: the contractor of each run of records with one code.
 void add_contractors(store::Session& s, const Kind& k, const std::vector<KebRecord>& recs) {
   if (!is_open(s, k.ktr)) return;
@@ -101,23 +105,17 @@ void add_contractors(store::Session& s, const Kind& k, const std::vector<KebReco
   for (const KebRecord& r : recs) {
     if (in_run && r.n(Keb::kontrahent) == run_code) continue;
     if (trimmed(r, Keb::nazwa).empty() && trimmed(r, Keb::ktr_miasto).empty()) continue;
-    add_contractor(s, k, r);
+    keb_contractor(s, k.ktr, r);
     in_run = true;
     run_code = r.n(Keb::kontrahent);
   }
 }
 
-struct Contract {
-  double nr = 0;
-  Date dt;
-  std::string kat;
-};
+}  // namespace
 
-// The line's contract: the record's own, or the register's entry of its
-// code, appended (under the register's lock) when missing.
-Contract line_contract(Context& cx, const KebRecord& r) {
+KebContract keb_contract(Context& cx, const KebRecord& r) {
   store::Session& s = *cx.session;
-  Contract c{r.n(Keb::kontr_nr), r.d(Keb::kontr_dt), r.t(Keb::kontr_kat)};
+  KebContract c{r.n(Keb::kontr_nr), r.d(Keb::kontr_dt), r.t(Keb::kontr_kat)};
   if (c.nr != 0 && !c.dt.empty()) return c;
   if (!is_open(s, "KNOT")) return {0, Date(), c.kat};
   const Value key(text::pad_right(c.kat, 7));
@@ -149,6 +147,8 @@ Contract line_contract(Context& cx, const KebRecord& r) {
   if (nr == 0) return {0, Date(), c.kat};
   return {nr, today, c.kat};
 }
+
+namespace {
 
 // The goods card of the record's index, made when missing and completed
 // from the record; a name that differs from the catalogue's is shown.
@@ -274,7 +274,7 @@ bool append_header(Context& cx, const Kind& k, const std::string& tp, const KebR
 }
 
 void append_line(Context& cx, const Kind& k, const KebRecord& r, const Header& h,
-                 const Contract& c) {
+                 const KebContract& c) {
   store::Session& s = *cx.session;
   const bool list = r.n(Keb::cenar) == 0;
   const double cenar = list ? r.n(Keb::cenas) : r.n(Keb::cenar);
@@ -331,7 +331,7 @@ bool add_orders(Context& cx, const Kind& k, const std::string& tp,
     if (!append_header(cx, k, tp, first, h)) return false;
     for (; i < end; ++i) {
       const KebRecord& r = recs[i];
-      const Contract c = line_contract(cx, r);
+      const KebContract c = keb_contract(cx, r);
       if (r.n(Keb::indeks) != 0) {  // index 0 is no goods: no card, no price
         goods_card(cx, k, r);
         currency_price(s, r);

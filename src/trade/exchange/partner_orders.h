@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/text/import_check.h"
+#include "trade/exchange/keb_record.h"
 #include "trade/trade_env.h"
 
 namespace qel::trade {
@@ -31,6 +32,19 @@ inline constexpr const char* kKitPlaceholder = "towar typu zestaw";
 // another station claimed it first; Stopped: a table lock could not be had
 // midway, the orders before it stand.
 enum class FileRead { Read, Refused, Gone, Stopped };
+
+// The record's contractor card in `alias` (ODB or DST), made from the
+// record when missing (under the table's lock); an existing card stays.
+void keb_contractor(store::Session& s, const char* alias, const KebRecord& r);
+
+struct KebContract {
+  double nr = 0;
+  Date dt;
+  std::string kat;
+};
+// The line's contract: the record's own, or the register's entry of its
+// code, appended (under the register's lock) when missing.
+KebContract keb_contract(Context& cx, const KebRecord& r);
 
 // tp "O" or "D": reads the waiting files of the kind; the text for the
 // caller to show, "" when there is nothing to show.

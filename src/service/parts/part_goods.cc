@@ -84,22 +84,20 @@ void currency_price(store::Session& s, double ind, const PartCode& part, const L
   if (!trade::is_open(s, "DEW")) return;
   const Fields price = {
       {"waluta", Value(waluta)}, {"waluta_r", Value(waluta)}, {"cenar", Value(listed.cena, 2)}};
-  if (!trade::seek_index(s, "DEW", ind)) {
-    if (!s.append_blank("DEW")) return;
-    Fields f = {{"indeks", Value(ind, 0)}, {"kod_prod", Value(part.code)}};
-    f.insert(f.end(), price.begin(), price.end());
-    s.replace("DEW", f);
-  } else if (num(s, "DEW", "cenar") == 0) {
-    s.replace("DEW", price);
-  }
+  // Looked for again under DEW's lock: two stations loading one new code
+  // must not give its card two currency rows.
+  Fields f = {{"indeks", Value(ind, 0)}, {"kod_prod", Value(part.code)}};
+  f.insert(f.end(), price.begin(), price.end());
+  const trade::Keyed got = trade::find_or_append(s, "DEW", 1, Value(text::str(ind, 8)), f);
+  if (got == trade::Keyed::Found && num(s, "DEW", "cenar") == 0) s.replace("DEW", price);
 }
 
 double stock_card(store::Session& s, double ind) {
   if (!trade::is_open(s, "MG")) return 0;
-  if (!trade::seek_index(s, "MG", ind)) {
-    if (!s.append_blank("MG")) return 0;
-    s.replace("MG", {{"indeks", Value(ind, 0)}});
-  }
+  // Under MG's lock, so one index never gets two stock cards.
+  if (trade::find_or_append(s, "MG", 1, Value(text::str(ind, 8)), {{"indeks", Value(ind, 0)}}) ==
+      trade::Keyed::Failed)
+    return 0;
   const double stan = num(s, "MG", "stan");
   if (stan != 0) return num(s, "MG", "stan_wz") / stan;
   if (const double cenaz = num(s, "MG", "cenaz"); cenaz != 0) return cenaz;

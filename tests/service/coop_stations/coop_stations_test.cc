@@ -51,7 +51,7 @@ std::string codes_at_once() {
     if (st != 0) wrong << "a station ended with " << st << "; ";
   trade::testing::StationContext st(f.dir.path(), *DateTime::from_parts(2026, 12, 28, 9, 0, 0));
   Context& cx = st.cx;
-  if (!data::open_all(cx)) return "tables did not open";
+  if (!data::open_all(cx) || !data::open_mag(cx, 1, false)) return "tables did not open";
   store::Session& s = *cx.session;
   std::set<double> indexes;
   std::map<std::string, int> per_code;
@@ -71,6 +71,22 @@ std::string codes_at_once() {
   if (static_cast<int>(indexes.size()) != cards) wrong << "an index twice; ";
   for (const auto& [code, n] : per_code)
     if (n != 1) wrong << code << " " << n << " times; ";
+  // One stock card and one currency row per new card, whoever loaded it.
+  for (const char* alias : {"MG", "DEW"}) {
+    if (!s.area(alias)) {
+      wrong << alias << " not open; ";
+      continue;
+    }
+    std::map<double, int> rows;
+    s.scan(*s.area(alias), [&] {
+      if (const double ind = num(s, alias, "indeks"); ind >= 100) ++rows[ind];
+      return true;
+    });
+    if (static_cast<int>(rows.size()) != cards)
+      wrong << alias << " rows for " << rows.size() << " cards; ";
+    for (const auto& [ind, n] : rows)
+      if (n != 1) wrong << alias << " " << n << " rows of index " << ind << "; ";
+  }
   vars::VarStore one;
   const Value* v = one.restore(f.dir.path() / "IND_FIR.MEM") ? one.find("ind_fir") : nullptr;
   if (!v || v->number() != highest)

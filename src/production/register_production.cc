@@ -2,6 +2,7 @@
 
 #include "production/card/jux_info_window.h"
 #include "production/orders/jux_zlec_window.h"
+#include "production/pickers/znajdz_zlec.h"
 #include "production/picking/get_mat_window.h"
 #include "production/receipt/jux_pw_window.h"
 #include "production/register/work_register.h"
@@ -16,6 +17,7 @@ void register_production(Registry& r) {
   register_get_mat(r);
   register_jux_pw(r);
   register_work_register(r);
+  register_pickers(r);
 }
 
 }  // namespace qel::production

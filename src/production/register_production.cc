@@ -4,6 +4,7 @@
 #include "production/orders/jux_zlec_window.h"
 #include "production/pickers/znajdz_zlec.h"
 #include "production/picking/get_mat_window.h"
+#include "production/positions/zlec_qorv_window.h"
 #include "production/receipt/jux_pw_window.h"
 #include "production/register/work_register.h"
 #include "production/settings/jux_opc_window.h"
@@ -18,6 +19,7 @@ void register_production(Registry& r) {
   register_jux_pw(r);
   register_work_register(r);
   register_pickers(r);
+  register_zlec_qorv(r);
 }
 
 }  // namespace qel::production

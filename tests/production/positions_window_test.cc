@@ -1,0 +1,182 @@
+// The positions window by its buttons: the operation buttons by the user's
+// rights, one work order shown and exported to a workbook read back by an
+// independent reader, an empty list's export, a folder that cannot take the
+// file, a line of index 0 removed by a click, an operation opened by name
+// returning to its row with the new quantities, and the printout to PDF.
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "platform/device/printers.h"
+#include "platform/ui/grid_view.h"
+#include "platform/ui/print_destination.h"
+#include "platform/ui/text_box.h"
+#include "production/positions/positions_source.h"
+#include "production/positions/work_order_export.h"
+#include "production/positions/zlec_qorv_window.h"
+#include "production/production_fixture.h"
+#include "shell/services/state.h"
+#include "testkit/temp_dir.h"
+
+namespace qel::production {
+namespace {
+
+namespace fs = std::filesystem;
+
+const Date kDay = *Date::from_ymd(2024, 3, 5);
+
+class Positions : public testing::ProductionTest {
+ protected:
+  void SetUp() override {
+    ProductionTest::SetUp();
+    row("ZLT", {{"num_ewid", Value(3)},
+                {"data", Value(kDay)},
+                {"zlec_zemb", Value("ZG/3")},
+                {"umowa", Value("U-77")}});
+    for (double ne : {1.0, 2.0})
+      row("ZLW", {{"num_ewid", Value(ne, 0)},
+                  {"data", Value(kDay)},
+                  {"zlec_qorv", Value(ne == 1 ? "ZL/1 a" : "ZL/2")},
+                  {"num_zemb", Value(3)},
+                  {"dat_zemb", Value(kDay)}});
+    fs::create_directories(dir_.path() / "raporty");
+  }
+  void part(double nrw, double ind, double zam) {
+    row("ZLP", {{"num_qorv", Value(nrw, 0)},
+                {"dat_qorv", Value(kDay)},
+                {"indeks", Value(ind, 0)},
+                {"il_zam", Value(zam, 3)}});
+  }
+  std::unique_ptr<ZlecQorvWindow> open() {
+    s().go_top("ZLP");
+    auto w = std::make_unique<ZlecQorvWindow>(cx_);
+    w->show();
+    return w;
+  }
+  static ui::TextBox* box(ZlecQorvWindow& w, const char* name) {
+    return w.findChild<ui::TextBox*>(name);
+  }
+  static QPushButton* button(ZlecQorvWindow& w, const char* name) {
+    return w.findChild<QPushButton*>(name);
+  }
+  static void click(ZlecQorvWindow& w, const char* name) {
+    QTest::mouseClick(button(w, name), Qt::LeftButton);
+  }
+  // The workbook's rows as python3-xlrd reads them, a line each.
+  std::string workbook(const fs::path& f) {
+    std::string out;
+    testkit::run_command(
+        "/usr/bin/python3 -c \"import xlrd,sys; s=xlrd.open_workbook(sys.argv[1])"
+        ".sheet_by_index(0); [print('|'.join(str(c) for c in s.row_values(i))) "
+        "for i in range(s.nrows)]\" " +
+            f.string(),
+        &out);
+    return out;
+  }
+};
+
+TEST_F(Positions, TheOperationButtonsFollowTheRights) {
+  struct Case {
+    const char* rights;
+    bool others, consumption;
+  };
+  for (const Case& c : {Case{"", true, false}, Case{"R", false, false}, Case{"S", true, true},
+                        Case{"RS", false, true}}) {
+    cx_.vars->set("has_status", Value(c.rights));
+    auto w = open();
+    for (const char* b : {"Command2", "Command3", "Command4", "Command5", "Command7", "Command8"})
+      EXPECT_EQ(button(*w, b)->isEnabled(), c.others) << c.rights << " " << b;
+    EXPECT_EQ(button(*w, "Command6")->isEnabled(), c.consumption) << c.rights;
+  }
+}
+
+TEST_F(Positions, OneWorkOrderIsShownAndExported) {
+  part(1, 10, 5);
+  part(2, 10, 1);
+  part(1, 20, 8);
+  auto w = open();
+  EXPECT_FALSE(button(*w, "bt_exp")->isEnabled());
+  EXPECT_EQ(box(*w, "pole_zlec")->value(), "ZL/1 a");
+  EXPECT_EQ(box(*w, "pole_zlcg")->value(), "ZG/3");
+  click(*w, "bt_fltz");
+  EXPECT_EQ(button(*w, "bt_fltz")->text(), "Wszystkie zlecenia");
+  EXPECT_EQ(w->rows().row_count(), 2);
+  box(*w, "pole_folder")->clear();
+  QTest::keyClicks(box(*w, "pole_folder"), "raporty");
+  click(*w, "bt_exp");
+  EXPECT_EQ(dialogs->last().title, "GOTOWE :)");
+  const fs::path file = dir_.path() / "raporty" / "ZLEC_ZL_1_a.xls";
+  ASSERT_TRUE(fs::exists(file)) << "characters a file name cannot hold made _";
+  const std::string rows = workbook(file);
+  EXPECT_NE(rows.find("indeks|nazwa|kod_prod|il_zam"), std::string::npos) << rows;
+  EXPECT_NE(rows.find("10.0|Blat|BL|5.0"), std::string::npos) << rows;
+  EXPECT_NE(rows.find("20.0|Noga|NG|8.0"), std::string::npos) << rows;
+  EXPECT_EQ(rows.find("|1.0|"), std::string::npos) << "the other work order's line left out";
+  click(*w, "bt_fltz");
+  EXPECT_EQ(w->rows().row_count(), 3);
+}
+
+TEST_F(Positions, TheExportSaysWhereItCouldNotWrite) {
+  struct Case {
+    const char* folder;
+    const char* file;  // "" when nothing may be written
+    const char* title;
+  };
+  const Case cases[] = {{"raporty", "raporty/ZLEC_.xls", "GOTOWE :)"},
+                        {"brak\\tu", "", "Nie udało się :("}};
+  for (const Case& c : cases) {
+    auto w = open();
+    click(*w, "bt_fltz");
+    EXPECT_TRUE(button(*w, "bt_exp")->isEnabled()) << "an empty list narrowed to entry 0";
+    box(*w, "pole_folder")->setText(c.folder);
+    click(*w, "bt_exp");
+    EXPECT_EQ(dialogs->last().title, c.title) << c.folder;
+    if (*c.file) {
+      const std::string rows = workbook(dir_.path() / c.file);
+      EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 1) << "the column names alone";
+    }
+  }
+}
+
+TEST_F(Positions, ALineOfIndexZeroGoesAtAClickAndAnOperationComesBackToItsRow) {
+  part(1, 10, 5);
+  part(1, 0, 0);
+  part(1, 20, 8);
+  stand_in("zlec_qoro", [this](std::vector<Value>& a) {
+    EXPECT_EQ(a.at(0).text(), "PT");
+    s().replace("ZLP", {{"il_pot", Value(4.0, 3)}});
+  });
+  auto w = open();
+  click(*w, "bt_fltz");
+  ui::GridView* g = w->grid();
+  const QRect second = g->visualRect(g->model()->index(1, 2));
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, second.center());
+  EXPECT_EQ(w->rows().row_count(), 2) << "the line of index 0 removed";
+  const QRect last = g->visualRect(g->model()->index(1, 2));
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, last.center());
+  EXPECT_EQ(box(*w, "pole_ind")->value(), "20");
+  click(*w, "Command2");
+  EXPECT_EQ(box(*w, "pole_ind")->value(), "20") << "the same row";
+  EXPECT_EQ(box(*w, "pole_pot")->value(), "4.000");
+  EXPECT_EQ(button(*w, "bt_fltz")->text(), "Wszystkie zlecenia");
+}
+
+TEST_F(Positions, TheWorkOrderIsPrinted) {
+  part(1, 10, 5);
+  auto w = open();
+  click(*w, "bt_fltz");
+  shell::services::state(cx_).printers =
+      std::make_shared<device::FixedPrinterList>(std::vector<device::PrinterInfo>{});
+  testkit::TempDir out;
+  dialogs->reply(ui::pdf_destination(out / "zl.pdf"));
+  click(*w, "bt_drk");
+  std::string text;
+  testkit::run_command("pdftotext -layout " + (out / "zl.pdf").string() + " -", &text);
+  EXPECT_NE(text.find("ZLECENIE ZL/1 a"), std::string::npos) << text;
+  EXPECT_NE(text.find("ZG/3"), std::string::npos);
+  EXPECT_NE(text.find("U-77"), std::string::npos);
+  EXPECT_NE(text.find("Blat"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qel::production

@@ -9,11 +9,13 @@
 #include "data/runtime.h"
 #include "data/tables/append.h"
 #include "data/tables/open_table.h"
+#include "platform/core/context.h"
 #include "platform/report/alias_report_data.h"
 #include "platform/report/engine.h"
 #include "platform/report/layout_reader.h"
 #include "platform/store/copy.h"
 #include "platform/text/format.h"
+#include "platform/ui/dialog_service.h"
 #include "shell/lib/resources.h"
 #include "shell/settings/folder_settings.h"
 #include "trade/documents/print_choice.h"
@@ -25,6 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 using trade::num;
 using trade::txt;
+
+constexpr const char* kFailed = "Nie udało się :(";
 
 constexpr const char* kCopied[] = {"num_qorv", "dat_qorv", "indeks", "nazwa",  "il_zam",
                                    "il_pot",   "il_pz",    "il_wyd", "il_zwr", "il_mm1",
@@ -141,12 +145,14 @@ ExportResult export_work_order(Context& cx, const std::vector<uint32_t>& recs,
   const fs::path native = shell::settings::native_folder(cx, r.folder);
   if (!writable_folder(native)) {
     r.outcome = ExportOutcome::BadFolder;
+    tell_export(cx, r);
     return r;
   }
   r.file = native / export_file_name(number_text);
   WorkTable table(cx);
   if (!table.held()) {
     r.outcome = ExportOutcome::Busy;
+    tell_export(cx, r);
     return r;
   }
   fill(cx, recs);
@@ -156,12 +162,35 @@ ExportResult export_work_order(Context& cx, const std::vector<uint32_t>& recs,
                  "il_wyd", "il_zwr", "il_mm1",   "il_mm2", "il_zab"};
   r.outcome = store::copy_to(*cx.session, "ROB", r.file, spec) ? ExportOutcome::Done
                                                                : ExportOutcome::Failed;
+  tell_export(cx, r);
   return r;
+}
+
+void tell_export(Context& cx, const ExportResult& r) {
+  if (!cx.dialogs) return;
+  switch (r.outcome) {
+    case ExportOutcome::Busy:
+      cx.dialogs->tell("Spróbuj ponownie...", kFailed);
+      break;
+    case ExportOutcome::BadFolder:
+      cx.dialogs->tell("Nie ma katalogu " + r.folder + " albo nie można w nim zapisać pliku",
+                       kFailed);
+      break;
+    case ExportOutcome::Failed:
+      cx.dialogs->tell("Nie zapisałem pliku w katalogu: " + r.folder, kFailed);
+      break;
+    case ExportOutcome::Done:
+      cx.dialogs->tell("Plik został wygenerowany, znajdziesz go w katalogu: " + r.folder,
+                       "GOTOWE :)");
+  }
 }
 
 ExportOutcome print_work_order(Context& cx, const std::vector<uint32_t>& recs) {
   WorkTable table(cx);
-  if (!table.held()) return ExportOutcome::Busy;
+  if (!table.held()) {
+    tell_export(cx, {ExportOutcome::Busy, {}, {}});
+    return ExportOutcome::Busy;
+  }
   fill(cx, recs);
   print_values(cx);
   auto make = [&]() -> std::optional<report::Document> {

@@ -27,12 +27,17 @@ struct ExportResult {
   std::filesystem::path file;
 };
 
-// The lines `recs` of ZLP, in that order, to the workbook; no messages.
+// The lines `recs` of ZLP, in that order, to the workbook, then the clerk
+// told how it went: "GOTOWE :)" is read while the work table is still held,
+// as the export always did, so another station's export meanwhile is refused.
 ExportResult export_work_order(Context& cx, const std::vector<uint32_t>& recs,
                                const std::string& folder, const std::string& number_text);
 
+// The message of an export's outcome.
+void tell_export(Context& cx, const ExportResult& r);
+
 // The lines to the printer chosen in the dialog; Busy when another station
-// holds the work table.
+// holds the work table (and the clerk told so).
 ExportOutcome print_work_order(Context& cx, const std::vector<uint32_t>& recs);
 
 }  // namespace qel::production

@@ -29,7 +29,6 @@ using ui::q;
 
 constexpr const char* kQuantities[] = {"il_zam", "il_pot", "il_pz",  "il_wyd",
                                        "il_zwr", "il_mm1", "il_mm2", "il_zab"};
-constexpr const char* kFailed = "Nie udało się :(";
 
 // "999,999.999": three decimals and a thousands separator.
 QString grid_quantity(const Value& v) {
@@ -304,38 +303,22 @@ void ZlecQorvWindow::klik() {
   pokaz();
 }
 
-bool ZlecQorvWindow::busy_message(int outcome) {
-  if (outcome != static_cast<int>(ExportOutcome::Busy)) return false;
-  cx_.dialogs->tell("Spróbuj ponownie...", kFailed);
-  return true;
+// The lines shown, from the first row, which the list then stands on.
+std::vector<uint32_t> ZlecQorvWindow::shown_lines() {
+  std::vector<uint32_t> recs;
+  for (int64_t i = 0, n = source_->row_count(); i < n; ++i)
+    recs.push_back(static_cast<uint32_t>(source_->record_at(i)));
+  if (!recs.empty()) redraw_on(recs.front());
+  return recs;
 }
 
 void ZlecQorvWindow::eksport() {
-  if (!source_->narrowed()) return;
-  std::vector<uint32_t> recs;
-  for (int64_t i = 0, n = source_->row_count(); i < n; ++i)
-    recs.push_back(static_cast<uint32_t>(source_->record_at(i)));
-  if (!recs.empty()) redraw_on(recs.front());
-  const ExportResult r =
-      export_work_order(cx_, recs, ui_->pole_folder->value(), ui_->pole_zlec->value());
-  if (busy_message(static_cast<int>(r.outcome))) return;
-  if (r.outcome == ExportOutcome::BadFolder)
-    cx_.dialogs->tell("Nie ma katalogu " + r.folder + " albo nie można w nim zapisać pliku",
-                      kFailed);
-  else if (r.outcome == ExportOutcome::Failed)
-    cx_.dialogs->tell("Nie zapisałem pliku w katalogu: " + r.folder, kFailed);
-  else
-    cx_.dialogs->tell("Plik został wygenerowany, znajdziesz go w katalogu: " + r.folder,
-                      "GOTOWE :)");
+  if (source_->narrowed())
+    export_work_order(cx_, shown_lines(), ui_->pole_folder->value(), ui_->pole_zlec->value());
 }
 
 void ZlecQorvWindow::wydruk() {
-  if (!source_->narrowed()) return;
-  std::vector<uint32_t> recs;
-  for (int64_t i = 0, n = source_->row_count(); i < n; ++i)
-    recs.push_back(static_cast<uint32_t>(source_->record_at(i)));
-  if (!recs.empty()) redraw_on(recs.front());
-  busy_message(static_cast<int>(print_work_order(cx_, recs)));
+  if (source_->narrowed()) print_work_order(cx_, shown_lines());
 }
 
 void ZlecQorvWindow::koniec() {

@@ -7,6 +7,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/window.h"
 
@@ -51,7 +52,7 @@ class ZlecQorvWindow : public ui::Window {
   void build_grid();
   void set_one_order(bool one);
   void redraw_on(uint32_t rec);
-  bool busy_message(int outcome);
+  std::vector<uint32_t> shown_lines();
 
   Context& cx_;
   std::unique_ptr<Ui::ZlecQorvWindow> ui_;

@@ -6,7 +6,6 @@
 #include "platform/store/order.h"
 #include "platform/text/format.h"
 #include "production/register/work_register.h"
-#include "trade/documents/stock_lookups.h"
 #include "trade/trade_env.h"
 
 namespace qel::production {
@@ -17,12 +16,13 @@ void PositionsSource::narrow(double num_qorv, std::optional<Date> date) {
   narrowed_ = true;
   num_ = num_qorv;
   date_ = date;
-  collect();
+  recs_.clear();  // read at the next row_count(), as the grid asks after every change
 }
 
 void PositionsSource::widen() {
   narrowed_ = false;
   recs_.clear();
+  raws_.clear();
 }
 
 void PositionsSource::sort_by(int number) {
@@ -30,16 +30,18 @@ void PositionsSource::sort_by(int number) {
   store::WorkArea* wa = s.area("ZLP");
   if (!wa || !s.set_order(*wa, number)) return;
   tag_ = number;
-  if (narrowed_) collect();
+  recs_.clear();
 }
 
 // The range of the entry number in zlc_prt1, then ordered by the list's tag;
 // equal keys keep their record order.
 void PositionsSource::collect() {
   recs_.clear();
+  raws_.clear();
   store::Session& s = *cx_.session;
   store::WorkArea* wa = s.area("ZLP");
   if (!wa || !wa->indexes || !wa->indexes->tag(1)) return;
+  store::ReadHold hold(s);  // the index checked once for the whole range
   store::Table& t = *wa->table;
   const uint32_t keep = t.recno();
   t.refresh();
@@ -55,12 +57,13 @@ void PositionsSource::collect() {
       if ((d.is_date() ? d.date() : Date()) != *date_) continue;
     }
     recs_.push_back(rec);
+    raws_[rec] = std::string(t.raw());
   }
   store::TagBinding* b = wa->indexes->tag(tag_);
   if (tag_ != 1 && b) {
     std::vector<std::pair<std::string, uint32_t>> keyed;
     for (uint32_t rec : recs_)
-      if (t.read(rec)) keyed.emplace_back(wa->indexes->key_of(*b, t.raw(), rec).value_or(""), rec);
+      keyed.emplace_back(wa->indexes->key_of(*b, raws_[rec], rec).value_or(""), rec);
     std::sort(keyed.begin(), keyed.end());
     for (size_t i = 0; i < keyed.size(); ++i) recs_[i] = keyed[i].second;
   }
@@ -77,8 +80,13 @@ std::string PositionsSource::work_order_text(double num, Date dat) {
 const GoodsCard& PositionsSource::card(double indeks) {
   auto it = cards_.find(indeks);
   if (it != cards_.end()) return it->second;
-  GoodsCard c{trade::pok_ind(cx_, indeks, "O"), trade::pok_ind(cx_, indeks, "N"),
-              trade::pok_ind(cx_, indeks, "JM")};
+  // pok_ind's three answers from one seek of the card.
+  store::Session& s = *cx_.session;
+  store::AreaGuard guard(s);
+  GoodsCard c;
+  if (trade::seek_index(s, "CN", indeks))
+    c = {trade::txt(s, "CN", "kod_prod"), trade::txt(s, "CN", "nazwa"),
+         trade::txt(s, "CN", "jedn_miary")};
   return cards_.emplace(indeks, std::move(c)).first->second;
 }
 
@@ -93,7 +101,16 @@ int64_t PositionsSource::record_at(int64_t pos) {
   return pos >= 0 && pos < static_cast<int64_t>(recs_.size()) ? recs_[static_cast<size_t>(pos)] : 0;
 }
 
+// A narrowed list's rows come from the copies its reading took.
 Value PositionsSource::field(int64_t rec, const std::string& name) {
+  if (narrowed_) {
+    store::WorkArea* wa = cx_.session->area("ZLP");
+    auto it = raws_.find(static_cast<uint32_t>(rec));
+    if (wa && it != raws_.end()) {
+      const int i = wa->table->field_index(name);
+      return i < 0 ? Value() : wa->table->decode(it->second, i);
+    }
+  }
   return all_.field(rec, name);
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/context.h"
@@ -55,6 +56,7 @@ class PositionsSource : public ui::GridSource {
   std::optional<Date> date_;
   int tag_ = 1;
   std::vector<uint32_t> recs_;
+  std::unordered_map<uint32_t, std::string> raws_;  // the rows as read
   std::map<std::pair<double, int64_t>, std::string> orders_;
   std::map<double, GoodsCard> cards_;
 };

@@ -254,7 +254,8 @@ void ZlecQorvWindow::zb() {
   }
   source_->narrow(chosen, std::nullopt);
   set_one_order(true);
-  redraw_on(source_->record_at(0));
+  source_->row_count();
+  redraw_on(static_cast<uint32_t>(source_->record_at(0)));
   grid_->setFocus();
 }
 

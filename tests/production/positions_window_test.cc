@@ -3,14 +3,18 @@
 // independent reader, an empty list's export, a folder that cannot take the
 // file, a line of index 0 removed by a click, an operation opened by name
 // returning to its row with the new quantities, and the printout to PDF.
+#include <QApplication>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "platform/device/printers.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/print_destination.h"
 #include "platform/ui/text_box.h"
+#include "production/pickers/get_zlcw_window.h"
 #include "production/positions/positions_source.h"
 #include "production/positions/work_order_export.h"
 #include "production/positions/zlec_qorv_window.h"
@@ -41,9 +45,10 @@ class Positions : public testing::ProductionTest {
                   {"dat_zemb", Value(kDay)}});
     fs::create_directories(dir_.path() / "raporty");
   }
-  void part(double nrw, double ind, double zam) {
+  void part(double nrw, double ind, double zam, Date day = kDay, const char* nazwa = "") {
     row("ZLP", {{"num_qorv", Value(nrw, 0)},
-                {"dat_qorv", Value(kDay)},
+                {"dat_qorv", Value(day)},
+                {"nazwa", Value(nazwa)},
                 {"indeks", Value(ind, 0)},
                 {"il_zam", Value(zam, 3)}});
   }
@@ -61,6 +66,22 @@ class Positions : public testing::ProductionTest {
   }
   static void click(ZlecQorvWindow& w, const char* name) {
     QTest::mouseClick(button(w, name), Qt::LeftButton);
+  }
+  static void click_row(ZlecQorvWindow& w, int row) {
+    ui::GridView* g = w.grid();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->visualRect(g->model()->index(row, 2)).center());
+  }
+  static void click_header(ZlecQorvWindow& w, int column) {
+    QHeaderView* h = w.grid()->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(column - 1) + 5, h->height() / 2));
+  }
+  std::vector<double> shown(ZlecQorvWindow& w, const char* field) {
+    std::vector<double> out;
+    for (int64_t i = 0; i < w.rows().row_count(); ++i)
+      out.push_back(w.rows().field(w.rows().record_at(i), field).number());
+    return out;
   }
   // The workbook's rows as python3-xlrd reads them, a line each.
   std::string workbook(const fs::path& f) {
@@ -159,6 +180,36 @@ TEST_F(Positions, ALineOfIndexZeroGoesAtAClickAndAnOperationComesBackToItsRow) {
   EXPECT_EQ(box(*w, "pole_ind")->value(), "20") << "the same row";
   EXPECT_EQ(box(*w, "pole_pot")->value(), "4.000");
   EXPECT_EQ(button(*w, "bt_fltz")->text(), "Wszystkie zlecenia");
+}
+
+// Work order 2 twice, on two dates: the toggle compares the date, the
+// picker's choice the entry number alone; a header sorts the shown lines.
+TEST_F(Positions, TheToggleComparesTheDateAndThePickersChoiceTheNumberAlone) {
+  const Date other = *Date::from_ymd(2024, 2, 1);
+  row("ZLW", {{"num_ewid", Value(2)}, {"data", Value(other)}, {"zlec_qorv", Value("ZL/2b")}});
+  part(1, 30, 1);
+  part(2, 10, 1, kDay, "B");
+  part(2, 20, 1, other, "A");
+  auto w = open();
+  click_row(*w, 1);
+  click(*w, "bt_fltz");
+  EXPECT_EQ(shown(*w, "indeks"), std::vector<double>{10});
+  click(*w, "bt_fltz");
+  QTimer::singleShot(0, [] {
+    auto* picker = qobject_cast<GetZlcwForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(picker, nullptr);
+    QTest::keyClicks(picker->findChild<ui::TextBox*>("pole_seek"), "ZL/2b");
+    QTest::mouseClick(picker->findChild<QPushButton*>("Command4"), Qt::LeftButton);
+  });
+  click(*w, "bt_zb");
+  EXPECT_EQ(gvar("glob_odb"), 2);
+  EXPECT_EQ(shown(*w, "indeks"), (std::vector<double>{10, 20})) << "both dates";
+  EXPECT_EQ(box(*w, "pole_zlec")->value(), "ZL/2b") << "the first of the number, the older date";
+  EXPECT_TRUE(button(*w, "bt_exp")->isEnabled());
+  click_header(*w, 5);
+  EXPECT_EQ(shown(*w, "indeks"), (std::vector<double>{20, 10})) << "by the stored name";
+  click_header(*w, 3);
+  EXPECT_EQ(shown(*w, "indeks"), (std::vector<double>{10, 20}));
 }
 
 TEST_F(Positions, TheWorkOrderIsPrinted) {

@@ -75,6 +75,8 @@ ZlecQorvWindow::ZlecQorvWindow(Context& cx)
       grid_->setFocus();
       op(q(k));
     });
+  // A kind written into the field (by a button or a script) runs the operation.
+  connect(ui_->pole_op, &QLineEdit::textEdited, this, [this](const QString& k) { op(k); });
   connect(ui_->bt_fltz, &QPushButton::clicked, this, [this] { fltz(); });
   connect(ui_->bt_zb, &QPushButton::clicked, this, [this] { zb(); });
   connect(ui_->bt_zg, &QPushButton::clicked, this, [this] { zg(); });
@@ -139,7 +141,7 @@ void ZlecQorvWindow::build_grid() {
   }
   grid_->set_columns(std::move(cols));
   connect(grid_, &ui::GridView::row_changed, this, [this] { pokaz(); });
-  connect(grid_, &ui::GridView::row_activated, this, [this] { historia(); });
+  connect(grid_, &QAbstractItemView::doubleClicked, this, [this] { historia(); });
   connect(grid_, &QAbstractItemView::clicked, this, [this] { klik(); });
   connect(grid_, &ui::GridView::header_clicked, this, [this](int col) { sortuj(col); });
   grid_->refresh();

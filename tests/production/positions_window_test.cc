@@ -20,6 +20,7 @@
 #include "production/positions/zlec_qorv_window.h"
 #include "production/production_fixture.h"
 #include "shell/services/state.h"
+#include "testkit/qelsh_run.h"
 #include "testkit/temp_dir.h"
 
 namespace qel::production {
@@ -227,6 +228,27 @@ TEST_F(Positions, TheWorkOrderIsPrinted) {
   EXPECT_NE(text.find("ZG/3"), std::string::npos);
   EXPECT_NE(text.find("U-77"), std::string::npos);
   EXPECT_NE(text.find("Blat"), std::string::npos);
+}
+
+// Without a display: the window stays open as its name, the classes are
+// made by name and driven by their controls, the launcher's picker closes
+// as Esc would.
+TEST_F(Positions, FromQelshTheWindowStaysOpenAndTheClassesAreMadeByName) {
+  part(1, 10, 5);
+  s().close_all();
+  const std::string script =
+      "has_user = 'JK'\nmag_akt = 1\n? open_all()\n? open_mag(1, .F.)\n"
+      "DO zlec_qorv\n? zlec_qorv.pole_zlec.Value\nzlec_qorv.bt_fltz.Click()\n"
+      "? zlec_qorv.bt_fltz.Caption\n? zlec_qorv.bt_exp.Enabled\nzlec_qorv.Release()\n"
+      "o = CREATEOBJECT('get_zlct')\no.bt_new.Click()\no.pole_numer.Value = 'ZG/9'\n"
+      "o.bt_save.Click()\n? o.pole_kod.Value\n"
+      "o = CREATEOBJECT('get_zlcw')\n? o.pole_numer.Value\n"
+      "glob_odb = 0\nDO znajdz_zlec WITH 'W'\n? glob_odb\n";
+  const auto r = testkit::run_qelsh(QEL_QELSH, dir_.path(), "", script, true);
+  EXPECT_EQ(r.rc, 0) << r.err;
+  EXPECT_NE(r.out.find(".T.\n.T.\nZL/1 a\nWszystkie zlecenia\n.T.\n4\nZL/1 a\n0\n"),
+            std::string::npos)
+      << r.out << r.err;
 }
 
 }  // namespace

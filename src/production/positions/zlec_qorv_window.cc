@@ -127,7 +127,7 @@ void ZlecQorvWindow::build_grid() {
                  return Value(
                      src->work_order_text(r.number("num_qorv"), d.is_date() ? d.date() : Date()));
                }),
-      field("indeks", "Indeks towaru", 70),
+      field("indeks", "Indeks towaru", 90),
       card("kod_prod", "Oznaczenie", 100, &GoodsCard::kod_prod),
       card("nazwa", "Nazwa", 200, &GoodsCard::nazwa),
       card("jedn_miary", "Jedn.m.", 45, &GoodsCard::jedn_miary)};

@@ -63,9 +63,13 @@ TEST_F(Pickers, MainOrdersTakeTheNextEntryNumberAndABlankNumberIsRefused) {
   struct Case {
     std::vector<double> present;
     const char* number;
-    double expected;  // 0: refused
+    double expected;      // 0: refused
+    const char* message;  // the refusal's
   };
-  const Case cases[] = {{{}, "ZG/1", 1}, {{1, 2, 7}, "ZG/8", 8}, {{1}, "   ", 0}};
+  const Case cases[] = {{{}, "ZG/1", 1, ""},
+                        {{1, 2, 7}, "ZG/8", 8, ""},
+                        {{1}, "   ", 0, "Nie założyłem, za mało danych"},
+                        {{999999}, "ZG/X", 0, kNumbersUsedUp}};
   for (const Case& c : cases) {
     clear("ZLT");
     for (double ne : c.present) main_order(ne, "X");
@@ -79,7 +83,7 @@ TEST_F(Pickers, MainOrdersTakeTheNextEntryNumberAndABlankNumberIsRefused) {
     const std::vector<double> now = ids("ZLT");
     if (c.expected == 0) {
       EXPECT_EQ(now, c.present);
-      EXPECT_EQ(messages(), std::vector<std::string>{"Nie założyłem, za mało danych"});
+      EXPECT_EQ(messages(), std::vector<std::string>{c.message});
     } else {
       ASSERT_FALSE(now.empty());
       EXPECT_EQ(now.back(), c.expected) << c.number;
@@ -103,7 +107,8 @@ TEST_F(Pickers, WorkOrdersTakeTheNextEntryNumberOrSayWhatIsMissing) {
       {{}, false, "ZL/1", {}, 1},
       {{3, 7}, false, "ZL/8", {}, 8},
       {{}, true, "ZL/1", {"Wypełnij pole 'data', możesz dzisiejszą datą", too_little}, 0},
-      {{}, false, "  ", {too_little}, 0}};
+      {{}, false, "  ", {too_little}, 0},
+      {{999999}, false, "ZL/X", {kNumbersUsedUp}, 0}};
   for (const Case& c : cases) {
     clear("ZLW");
     for (double ne : c.present) work_order(ne, "X");

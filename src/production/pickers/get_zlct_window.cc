@@ -26,6 +26,7 @@ GetZlctForm::GetZlctForm(Context& cx, QWidget* parent)
                       source_->column("num_ewid", "ID.", 60),
                       source_->column("umowa", "umowa", 120)});
   grid_->setMinimumSize(480, 220);
+  grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   lay->addWidget(grid_, 0, 0, 1, 4);
   auto box = [&](const char* name, const char* caption, int row, int col, int chars) {
     auto* b = new ui::TextBox(this);
@@ -131,9 +132,9 @@ void GetZlctForm::save_new() {
   f.data = date_box_value(data_->value());
   f.opis = opis_->value();
   f.umowa = umowa_->value();
-  const double ne = save_main_order(cx_, f);
-  if (ne == 0) {
-    cx_.dialogs->tell("Nie założyłem, za mało danych", ":)");
+  const MainOrderSave r = save_main_order(cx_, f);
+  if (r.num_ewid == 0) {
+    cx_.dialogs->tell(r.used_up ? kNumbersUsedUp : "Nie założyłem, za mało danych", ":)");
     show_current();
   } else {
     grid_->refresh();

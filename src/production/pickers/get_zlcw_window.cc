@@ -88,7 +88,13 @@ GetZlcwForm::GetZlcwForm(Context& cx, bool window, QWidget* parent)
   show_current();
 }
 
-GetZlcwForm::~GetZlcwForm() = default;
+// The newest-first order is the window's own: ZLW is left ascending in that
+// tag, so that every later seek of it finds an order it can seek in.
+GetZlcwForm::~GetZlcwForm() {
+  store::Session& s = *cx_.session;
+  store::WorkArea* zlw = s.area("ZLW");
+  if (window_ && zlw && zlw->order && !zlw->tag_order()) s.set_order(*zlw, 1);
+}
 
 void GetZlcwForm::done(int r) {
   // A cancel gives the caller back what it had, whatever the inner pickers wrote.
@@ -271,7 +277,7 @@ void GetZlcwForm::save() {
   const WorkOrderSave r = save_work_order(cx_, f);
   if (!r.written) {
     if (r.no_date) cx_.dialogs->tell("Wypełnij pole 'data', możesz dzisiejszą datą", "Błąd danych");
-    cx_.dialogs->tell("Nie założyłem, za mało danych", ":)");
+    cx_.dialogs->tell(r.used_up ? kNumbersUsedUp : "Nie założyłem, za mało danych", ":)");
     store::Session& s = *cx_.session;
     if (trade::is_open(s, "ZLW") && !s.eof("ZLW")) {
       ui_->pole_numer->set_value(text::rtrim(trade::txt(s, "ZLW", "zlec_qorv")));

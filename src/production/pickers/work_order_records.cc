@@ -30,14 +30,16 @@ MainOrderRef current_main_order(store::Session& s) {
 }
 
 // In tag 1 (entry number first), the last record's num_ewid plus one, then a
-// blank record appended and made current; 0 when the numbers are used up.
-double append_next(Context& cx, const char* alias) {
+// blank record appended and made current; 0 when the numbers are used up
+// (`used_up` set) or the append failed.
+double append_next(Context& cx, const char* alias, bool& used_up) {
   store::Session& s = *cx.session;
   store::WorkArea* wa = s.area(alias);
   s.set_order(*wa, 1);
   s.go_bottom(alias);
   const double next = s.eof(alias) ? 1 : num(s, alias, "num_ewid") + 1;
-  if (next > kLastEntryNumber) return 0;
+  used_up = next > kLastEntryNumber;
+  if (used_up) return 0;
   s.select(alias);
   data::app_bl(cx);
   return s.replace(alias, {{"num_ewid", Value(next, 0)}}) ? next : 0;
@@ -45,21 +47,23 @@ double append_next(Context& cx, const char* alias) {
 
 }  // namespace
 
-double save_main_order(Context& cx, const MainOrderForm& f) {
+MainOrderSave save_main_order(Context& cx, const MainOrderForm& f) {
   store::Session& s = *cx.session;
-  if (!trade::is_open(s, "ZLT") || text::alltrim(f.zlec_zemb).empty()) return 0;
+  MainOrderSave out;
+  if (!trade::is_open(s, "ZLT") || text::alltrim(f.zlec_zemb).empty()) return out;
   store::AreaGuard guard(s);
   trade::FileLock lock(s, "ZLT");
-  if (!lock.held()) return 0;
-  const double ne = append_next(cx, "ZLT");
-  if (ne == 0) return 0;
+  if (!lock.held()) return out;
+  const double ne = append_next(cx, "ZLT", out.used_up);
+  if (ne == 0) return out;
   s.replace("ZLT", {{"zlec_zemb", Value(f.zlec_zemb)},
                     {"data", Value(f.data)},
                     {"z_dnia", Value(f.z_dnia)},
                     {"opis", Value(f.opis)},
                     {"umowa", Value(f.umowa)}});
   s.flush();
-  return ne;
+  out.num_ewid = ne;
+  return out;
 }
 
 WorkOrderSave save_work_order(Context& cx, const WorkOrderForm& f) {
@@ -72,7 +76,7 @@ WorkOrderSave save_work_order(Context& cx, const WorkOrderForm& f) {
   trade::FileLock lock(s, "ZLW");
   if (!lock.held()) return out;
   if (f.rekord == 0) {
-    out.num_ewid = append_next(cx, "ZLW");
+    out.num_ewid = append_next(cx, "ZLW", out.used_up);
     if (out.num_ewid == 0) return out;
   } else {
     if (!s.go(f.rekord, "ZLW")) return out;

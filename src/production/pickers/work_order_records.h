@@ -25,9 +25,12 @@ struct MainOrderForm {
   std::string umowa;
 };
 
-// The new main order's entry number; 0 when nothing was written (a blank
-// number, the entry numbers used up, the table not open or not locked).
-double save_main_order(Context& cx, const MainOrderForm& f);
+struct MainOrderSave {
+  double num_ewid = 0;   // 0: nothing written (a blank number, no table or lock)
+  bool used_up = false;  // every entry number up to 999999 taken
+};
+
+MainOrderSave save_main_order(Context& cx, const MainOrderForm& f);
 
 struct WorkOrderForm {
   uint32_t rekord = 0;  // the row corrected; 0 for a new work order
@@ -43,6 +46,7 @@ struct WorkOrderForm {
 struct WorkOrderSave {
   bool written = false;
   bool no_date = false;  // "Data" was empty
+  bool used_up = false;  // every entry number up to 999999 taken
   double num_ewid = 0;
 };
 
@@ -67,6 +71,10 @@ MainOrderRef main_order_by_key(Context& cx, double num, Date data);
 
 // nazwa_1 and nazwa_2 of customer `code`, each trimmed, joined by a blank.
 std::string customer_name(Context& cx, double code);
+
+// The refusal when the six digits of the entry number are used up.
+inline constexpr const char* kNumbersUsedUp =
+    "Nie założyłem - wszystkie numery ewidencyjne (do 999999) są już zajęte";
 
 // The picker's answer: glob_odb, glob_nazwa_1, glob_data, the other
 // contractor results emptied.

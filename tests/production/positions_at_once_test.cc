@@ -1,6 +1,6 @@
-// Two workstations as real processes save a work order and export work
-// order 1 at the same moment: the work orders get entry numbers of their
-// own, and while one station's export holds the work table the other's is
+// Two workstations as real processes save a work order and a main order
+// and export work order 1 at the same moment: the orders get entry numbers
+// of their own, and while one station's export holds the work table the other's is
 // refused.
 #include <gtest/gtest.h>
 
@@ -35,6 +35,9 @@ TEST_F(PositionsAtOnce, EntryNumbersDifferAndTheSecondExportIsRefused) {
   std::vector<double> ids = numbers("ZLW", "num_ewid");
   std::sort(ids.begin(), ids.end());
   EXPECT_EQ(ids, (std::vector<double>{1, 2, 3}));
+  std::vector<double> main = numbers("ZLT", "num_ewid");
+  std::sort(main.begin(), main.end());
+  EXPECT_EQ(main, (std::vector<double>{1, 2}));
 }
 
 }  // namespace

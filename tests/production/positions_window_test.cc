@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/device/printers.h"
 #include "platform/ui/grid_view.h"
@@ -145,7 +146,9 @@ TEST_F(Positions, TheExportSaysWhereItCouldNotWrite) {
     const char* title;
   };
   const Case cases[] = {{"raporty", "raporty/ZLEC_.xls", "GOTOWE :)"},
-                        {"brak\\tu", "", "Nie udało się :("}};
+                        {"brak\\tu", "", "Nie udało się :("},
+                        {"plik", "", "Nie udało się :("}};
+  std::ofstream(dir_.path() / "plik") << "not a folder";
   for (const Case& c : cases) {
     auto w = open();
     click(*w, "bt_fltz");

@@ -153,6 +153,14 @@ TEST_F(Pickers, TheSearchComparesLetterCaseAndACancelKeepsTheCallersAnswer) {
     EXPECT_EQ(gvar("glob_odb"), 0) << "a cancel returns nothing";
     EXPECT_FALSE(f.isVisible());
   }
+  {
+    s().set_order(*s().area("ZLW"), 2);
+    GetZlctForm t(cx_);
+    t.open_modal();
+    QTest::keyClick(t.grid(), Qt::Key_Escape);
+    EXPECT_EQ(gvar("glob_odb"), 0);
+  }
+  EXPECT_EQ(s().order_number(*s().area("ZLW")), 1) << "the main orders' picker leaves it so";
   GetZlcwForm f(cx_, false);
   f.open_modal();
   type(box(f, "pole_seek"), "XY");

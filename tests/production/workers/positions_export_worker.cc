@@ -1,6 +1,6 @@
 // One workstation of the positions concurrency test: opens the data folder
 // as the program does, says it is ready, waits for the start signal, saves a
-// new work order and exports work order 1's first line to "raporty". A
+// new work order and a new main order and exports work order 1's first line to "raporty". A
 // station whose export is written keeps reading "GOTOWE :)" (the work table
 // still held) until another station was refused, at most ten seconds.
 //   production_positions_worker FOLDER STATION
@@ -70,6 +70,9 @@ int main(int argc, char** argv) {
   f.zlec_qorv = "ST" + std::string(argv[2]);
   f.data = *Date::from_ymd(2024, 3, 5);
   if (!production::save_work_order(cx, f).written) return 4;
+  production::MainOrderForm m;
+  m.zlec_zemb = f.zlec_qorv;
+  if (production::save_main_order(cx, m).num_ewid == 0) return 6;
   const production::ExportResult r = production::export_work_order(cx, {1}, "raporty", "ZL/1");
   if (r.outcome == production::ExportOutcome::Busy) {
     std::ofstream(folder / "refused") << argv[2];

@@ -140,6 +140,9 @@ void ZlecQorvWindow::build_grid() {
     cols.push_back(c);
   }
   grid_->set_columns(std::move(cols));
+  // The lists' standard colour, when the settings give one.
+  if (const QColor lists = ui::rgb_colour(trade::var_num(cx_, "std_bcol", -1)); lists.isValid())
+    grid_->set_row_style([lists](const ui::GridRow&) { return ui::RowStyle{.background = lists}; });
   connect(grid_, &ui::GridView::row_changed, this, [this] { pokaz(); });
   connect(grid_, &QAbstractItemView::doubleClicked, this, [this] { historia(); });
   connect(grid_, &QAbstractItemView::clicked, this, [this] { klik(); });

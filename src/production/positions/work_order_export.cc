@@ -156,11 +156,11 @@ ExportResult export_work_order(Context& cx, const std::vector<uint32_t>& recs,
     return r;
   }
   fill(cx, recs);
-  store::CopySpec spec;
-  spec.type = store::CopyType::Xl5;
-  spec.fields = {"indeks", "nazwa",  "kod_prod", "il_zam", "il_pot", "il_pz",
+  store::CopySpec copy;
+  copy.type = store::CopyType::Xl5;
+  copy.fields = {"indeks", "nazwa",  "kod_prod", "il_zam", "il_pot", "il_pz",
                  "il_wyd", "il_zwr", "il_mm1",   "il_mm2", "il_zab"};
-  r.outcome = store::copy_to(*cx.session, "ROB", r.file, spec) ? ExportOutcome::Done
+  r.outcome = store::copy_to(*cx.session, "ROB", r.file, copy) ? ExportOutcome::Done
                                                                : ExportOutcome::Failed;
   tell_export(cx, r);
   return r;

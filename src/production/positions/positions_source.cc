@@ -41,16 +41,22 @@ void PositionsSource::collect() {
   store::Session& s = *cx_.session;
   store::WorkArea* wa = s.area("ZLP");
   if (!wa || !wa->indexes || !wa->indexes->tag(1)) return;
-  store::ReadHold hold(s);  // the index checked once for the whole range
   store::Table& t = *wa->table;
   const uint32_t keep = t.recno();
   t.refresh();
-  const std::string prefix = text::str(num_, 6);
-  store::TagOrder range(*wa->indexes, t, 1);
-  bool exact = false;
+  std::vector<uint32_t> range_recs;
+  {
+    store::ReadHold hold(s);  // the index checked once for the whole range
+    const std::string prefix = text::str(num_, 6);
+    store::TagOrder range(*wa->indexes, t, 1);
+    bool exact = false;
+    for (uint32_t rec = range.seek(prefix, exact); rec != 0 && exact;
+         rec = range.next_with_prefix(prefix))
+      range_recs.push_back(rec);
+  }
+  // The lines lie apart in the file: each is read alone, not in a block.
   const int date_field = t.field_index("dat_qorv");
-  for (uint32_t rec = range.seek(prefix, exact); rec != 0 && exact;
-       rec = range.next_with_prefix(prefix)) {
+  for (uint32_t rec : range_recs) {
     if (!t.read(rec) || (s.deleted_hidden && t.deleted())) continue;
     if (date_) {
       const Value d = t.get(date_field);

@@ -183,5 +183,32 @@ TEST_F(Pickers, AWorkOrdersLinkHoldsTheMainOrdersEntryDate) {
   EXPECT_EQ(box(f, "pole_zlcg")->value(), "ZG/4") << "the row's link found again";
 }
 
+// "popraw" rewrites the row and keeps its entry number and date; after
+// "załóż nowe" a move to another row makes the save a correction of it.
+TEST_F(Pickers, ACorrectionKeepsTheEntryNumberAndDate) {
+  work_order(5, "FIVE");
+  work_order(6, "SIX");
+  for (bool after_new : {false, true}) {
+    GetZlcwForm f(cx_, true);
+    f.open_modal();  // newest first: 6, then 5
+    if (after_new) {
+      click(f, "bt_new");
+      box(f, "pole_data")->setText("2030.01.01");
+      QTest::mouseClick(f.grid()->viewport(), Qt::LeftButton, {},
+                        f.grid()->visualRect(f.grid()->model()->index(1, 0)).center());
+    } else {
+      click(f, "bt_kor");
+      EXPECT_TRUE(box(f, "pole_data")->isReadOnly());
+    }
+    box(f, "pole_numer")->clear();
+    type(box(f, "pole_numer"), after_new ? "NEW5" : "NEW6");
+    click(f, "bt_save");
+  }
+  EXPECT_EQ(ids("ZLW"), (std::vector<double>{5, 6}));
+  s().set_order(*s().area("ZLW"), 1);
+  EXPECT_EQ(codes("ZLW", "zlec_qorv"), (std::vector<std::string>{"NEW5", "NEW6"}));
+  for (const Value& d : column("ZLW", "data")) EXPECT_EQ(d.date(), kDay);
+}
+
 }  // namespace
 }  // namespace qel::production

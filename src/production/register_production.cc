@@ -4,7 +4,9 @@
 #include "production/entry/zlec_qoro_window.h"
 #include "production/history/zlec_wpob_window.h"
 #include "production/orders/jux_zlec_window.h"
+#include "production/pickers/znajdz_zlec.h"
 #include "production/picking/get_mat_window.h"
+#include "production/positions/zlec_qorv_window.h"
 #include "production/receipt/jux_pw_window.h"
 #include "production/register/work_register.h"
 #include "production/settings/jux_opc_window.h"
@@ -20,6 +22,8 @@ void register_production(Registry& r) {
   register_work_register(r);
   register_zlec_qoro(r);
   register_zlec_wpob(r);
+  register_pickers(r);
+  register_zlec_qorv(r);
 }
 
 }  // namespace qel::production

@@ -146,8 +146,9 @@ TEST_F(Positions, TheExportSaysWhereItCouldNotWrite) {
     const char* title;
   };
   const Case cases[] = {{"raporty", "raporty/ZLEC_.xls", "GOTOWE :)"},
-                        {"brak\\tu", "", "Nie udało się :("},
-                        {"plik", "", "Nie udało się :("}};
+                        {"brak\\tu", "brak/tu/ZLEC_.xls", "GOTOWE :)"},
+                        {"plik", "", "Nie udało się :("},
+                        {"plik\\tu", "", "Nie udało się :("}};
   std::ofstream(dir_.path() / "plik") << "not a folder";
   for (const Case& c : cases) {
     auto w = open();

@@ -81,8 +81,10 @@ void fill(Context& cx, const std::vector<uint32_t>& recs) {
   s.go_top("ROB");
 }
 
+// A folder not there yet is made, as "c:\raporty" is on a new installation.
 bool writable_folder(const fs::path& p) {
   std::error_code ec;
+  if (!p.empty() && !fs::exists(p, ec)) fs::create_directories(p, ec);
   return !p.empty() && fs::is_directory(p, ec) && ::access(p.c_str(), W_OK) == 0;
 }
 

@@ -2,7 +2,9 @@
 // table ROB_WEXP, opened exclusively as ROB, which is the installation's one
 // lock for them: while another station holds it nothing is written. The
 // export is an Excel 5 workbook "ZLEC_" + number text + ".xls" in the
-// folder given; the printout is layout qor_zlec with the dr_* values.
+// folder given (made when missing; one that cannot be made or written is
+// refused with a message); the printout is layout qor_zlec with the dr_*
+// values.
 #pragma once
 #include <cstdint>
 #include <filesystem>

@@ -16,6 +16,7 @@
 #include "sales/station/fields.h"
 #include "shell/lib/dates.h"
 #include "shell/lib/words.h"
+#include "trade/documents/print_cursor.h"
 #include "trade/trade_env.h"
 
 namespace qel::sales {
@@ -274,28 +275,12 @@ bool build_wz_note(Context& cx) {
   store::Session& s = *cx.session;
   close_cursor(cx, "DOK_DR");
   if (!has_fak(cx)) return false;
-  const store::Structure fields = s.area("FAK")->table->fields();
-  trade::AreaGuard g(cx);
-  s.select(0);
-  if (!s.create_cursor("DOK_DR", fields)) return false;
-  for (bool more = s.go_top("FAK"); more && !s.eof("FAK"); more = s.skip(1, "FAK")) {
+  auto kept = [&] {
     const std::string st = text::alltrim(txt(s, "FAK", "status"));
-    if (num(s, "FAK", "indeks") == 0 || st == "K" || st == "D") continue;
-    trade::Fields f;
-    for (const store::FieldDef& fd : fields) f.emplace_back(fd.name, trade::val(s, "FAK", fd.name));
-    s.append_blank("DOK_DR");
-    s.replace("DOK_DR", f);
-  }
-  const std::string p = var_text(cx, "std_param");
-  const char how = p.size() >= 3 ? p[2] : ' ';
-  const char* key = how == '1'   ? "kod_prod"
-                    : how == '2' ? "lokal + kod_prod"
-                    : how == '3' ? "nazwa"
-                    : how == '4' ? "STR(indeks,8)"
-                                 : "STR(subkonto,5)";
-  s.index_on(*s.area("DOK_DR"), "dok_dr", key);
-  s.go_top("DOK_DR");
-  return true;
+    return num(s, "FAK", "indeks") != 0 && st != "K" && st != "D";
+  };
+  return trade::fill_print_cursor(cx, "FAK", s.area("FAK")->table->fields(), kept,
+                                  trade::print_line_key(cx, "STR(subkonto,5)"));
 }
 
 bool print_fakt_wz(Context& cx, bool omit_retail, char price_kind, const fs::path& pdf) {

@@ -23,6 +23,7 @@
 #include "platform/vars/array.h"
 #include "platform/vars/var_store.h"
 #include "sales/print/invoice_print.h"
+#include "shell/lib/letterhead_images.h"
 #include "shell/lib/resources.h"
 #include "shell/lib/vat_footer.h"
 #include "shell/services/labels.h"
@@ -159,7 +160,8 @@ bool seek_header(Context& cx, const char* alias, const ViewFields& f) {
 void common_values(Context& cx, int mode, const PrintOptions& o, const std::string& odbiera,
                    const std::string& remarks) {
   store::Session& s = *cx.session;
-  for (auto& [n, v] : sales::letterhead_images(cx)) set(cx, n, v);
+  for (auto& [n, v] : shell::lib::letterhead_images(shell::lib::letterhead_folder(cx)))
+    set(cx, n, v);
   set(cx, "zlc_inf_dod", Value(trade::var_text(cx, "mb_logo_graf")));
   set(cx, "org", Value(mode == 2));
   set(cx, "dr_org", Value(true));

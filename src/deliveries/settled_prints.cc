@@ -19,6 +19,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
+#include "shell/lib/letterhead_images.h"
 #include "shell/lib/vat_footer.h"
 #include "shell/settings/std_param.h"
 #include "trade/documents/header_sets.h"
@@ -119,25 +120,6 @@ std::string supplier_lines(Context& cx, double code) {
          "\rNIP: " + t("nip");
 }
 
-std::string logo(Context& cx, const std::string& folder, const char* name) {
-  if (text::alltrim(folder).empty()) return {};
-  const fs::path p = data::data_file(cx, text::alltrim(folder) + "\\" + name);
-  std::error_code ec;
-  return fs::exists(p, ec) ? p.string() : std::string();
-}
-
-void logos(Context& cx) {
-  std::string folder = trade::var_text(cx, "mb_logo_pth");
-  const int mg = static_cast<int>(trade::var_num(cx, "mag_akt", 1));
-  if (mg >= 1 && mg <= 8) {
-    const std::string own = trade::var_text(cx, "mb_logo_p" + std::to_string(mg));
-    if (!logo(cx, own, "logo0.jpg").empty() || !logo(cx, own, "logo1.jpg").empty()) folder = own;
-  }
-  set(cx, "src_l0", Value(logo(cx, folder, "logo0.jpg")));
-  set(cx, "src_l1", Value(logo(cx, folder, "logo1.jpg")));
-  set(cx, "src_l2", Value(logo(cx, folder, "logo2.jpg")));
-}
-
 const std::vector<std::string> kOwn = {"u_nr",    "u_dt",    "u_dok",     "u_dok_dat", "u_waluta",
                                        "u_kurs1", "u_kurs2", "u_tabela1", "u_tabela2", "u_ktr_opis",
                                        "src_l0",  "src_l1",  "src_l2",    "mech_opis", "ff_id",
@@ -199,7 +181,7 @@ bool print_zw_document(Context& cx, const SettledView& v, const fs::path& pdf) {
   if (!v.zw_print_enabled() || !trade::is_open(s, "ROB")) return false;
   archive::PrintScope scope(cx);
   OwnNames own(cx, kOwn);
-  logos(cx);
+  shell::lib::set_letterhead_images(cx);
   trade::init_mag(cx);
   {
     archive::KeepPlace keep(s, "ROB");

@@ -18,6 +18,7 @@
 #include "platform/vars/var_store.h"
 #include "sales/print/layout_output.h"
 #include "sales/registration/scoped_vars.h"
+#include "shell/lib/letterhead_images.h"
 #include "shell/lib/vat_footer.h"
 #include "trade/documents/library.h"
 #include "trade/documents/prices.h"
@@ -483,7 +484,7 @@ double IssueNotes::print_value() {
 
 std::vector<std::pair<std::string, Value>> IssueNotes::print_values() {
   store::Session& s = *cx_.session;
-  logos(cx_);
+  shell::lib::set_letterhead_images(cx_);
   std::vector<std::pair<std::string, Value>> v;
   for (const char* n : {"src_l0", "src_l1", "src_l2"}) v.emplace_back(n, Value(var_text(cx_, n)));
   s.go(cur_, kNotes);

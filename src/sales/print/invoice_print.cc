@@ -21,6 +21,7 @@
 #include "sales/registration/scoped_vars.h"
 #include "sales/station/fields.h"
 #include "sales/station/stations.h"
+#include "shell/lib/letterhead_images.h"
 #include "shell/lib/resources.h"
 #include "shell/lib/vat_footer.h"
 #include "shell/services/printer_choice.h"
@@ -55,7 +56,8 @@ std::string six(double code) {
 
 std::vector<std::pair<std::string, Value>> layout_vars(Context& cx) {
   store::Session& s = *cx.session;
-  std::vector<std::pair<std::string, Value>> v = letterhead_images(cx);
+  std::vector<std::pair<std::string, Value>> v =
+      shell::lib::letterhead_images(shell::lib::letterhead_folder(cx));
   v.emplace_back("zlc_inf_dod", Value(var_text(cx, "mb_logo_graf")));
   v.emplace_back("dr_org", Value(var_num(cx, "fp_ile", 1) != 1));
   v.emplace_back("org", Value(true));
@@ -175,31 +177,6 @@ std::optional<std::string> printer_of(Context& cx, int slot) {
 }
 
 }  // namespace
-
-// The logo files' folder: a warehouse's own one when it holds logo0 or logo1.
-static fs::path logo_folder(Context& cx) {
-  fs::path base = var_text(cx, "mb_logo_pth");
-  const int mg = static_cast<int>(var_num(cx, "mag_akt", 1));
-  if (mg >= 1 && mg <= 8) {
-    const fs::path own = text::alltrim(var_text(cx, "mb_logo_p" + std::to_string(mg)));
-    std::error_code ec;
-    if (!own.empty() && (fs::exists(own / "logo0.jpg", ec) || fs::exists(own / "logo1.jpg", ec)))
-      return own;
-  }
-  return base;
-}
-
-std::vector<std::pair<std::string, Value>> letterhead_images(Context& cx) {
-  const fs::path logos = logo_folder(cx);
-  std::vector<std::pair<std::string, Value>> v;
-  for (int i = 0; i < 3; ++i) {
-    const fs::path f = logos / ("logo" + std::to_string(i) + ".jpg");
-    std::error_code ec;
-    v.emplace_back("src_l" + std::to_string(i),
-                   Value(!logos.empty() && fs::exists(f, ec) ? f.string() : std::string()));
-  }
-  return v;
-}
 
 std::string invoice_account(Context& cx, bool currency, int bank) {
   std::string acc = var_text(cx, "std_konto");

@@ -2,7 +2,6 @@
 
 #include "archive/archive_entry.h"
 #include "archive/delivery_check.h"
-#include "archive/keep_place.h"
 #include "archive/pok_dok.h"
 #include "archive/print_scope.h"
 #include "archive/reprint.h"
@@ -13,6 +12,7 @@
 #include "platform/report/engine.h"
 #include "platform/report/layout_reader.h"
 #include "platform/report/pdf_output.h"
+#include "platform/store/keep_place.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -24,6 +24,8 @@
 #include "trade/trade_env.h"
 
 namespace qel::archive {
+
+using store::KeepPlace;
 
 using trade::num;
 using trade::txt;

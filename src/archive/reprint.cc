@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "archive/archive_entry.h"
-#include "archive/keep_place.h"
 #include "archive/pok_dok.h"
 #include "archive/print_scope.h"
 #include "archive/work_sets.h"
@@ -16,6 +15,7 @@
 #include "platform/report/pdf_output.h"
 #include "platform/store/area_guard.h"
 #include "platform/store/field.h"
+#include "platform/store/keep_place.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -33,6 +33,8 @@
 #include "trade/trade_env.h"
 
 namespace qel::archive {
+
+using store::KeepPlace;
 
 using trade::num;
 using trade::txt;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "archive/keep_place.h"
 #include "archive/print_scope.h"
 #include "archive/reprint.h"
 #include "archive/work_sets.h"
@@ -16,6 +15,7 @@
 #include "platform/report/engine.h"
 #include "platform/report/layout_reader.h"
 #include "platform/report/pdf_output.h"
+#include "platform/store/keep_place.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
@@ -74,7 +74,7 @@ bool copy_rows(Context& cx, bool new_prices) {
   trade::AreaGuard area(cx);
   s.select(0);
   if (!s.create_cursor("DOK_DR", fields)) return false;
-  archive::KeepPlace keep(s, "ROB");
+  store::KeepPlace keep(s, "ROB");
   s.scan(*s.area("ROB"), [&] {
     store::Fields row;
     for (const auto& f : fields)
@@ -113,7 +113,7 @@ bool print(Context& cx, const char* layout_name, const fs::path& pdf) {
 std::string supplier_lines(Context& cx, double code) {
   store::Session& s = *cx.session;
   if (!trade::is_open(s, "DST")) return {};
-  archive::KeepPlace keep(s, "DST");
+  store::KeepPlace keep(s, "DST");
   if (!trade::seek_in(s, "DST", 1, Value(text::str(code, 6)))) return {};
   auto t = [&s](const char* f) { return text::alltrim(txt(s, "DST", f)); };
   return t("nazwa_1") + " " + t("nazwa_2") + "\r" + t("nazwa_3") + "\r" + t("nazwa_4") +
@@ -184,7 +184,7 @@ bool print_zw_document(Context& cx, const SettledView& v, const fs::path& pdf) {
   shell::lib::set_letterhead_images(cx);
   trade::init_mag(cx);
   {
-    archive::KeepPlace keep(s, "ROB");
+    store::KeepPlace keep(s, "ROB");
     s.scan(*s.area("ROB"), [&] {
       trade::count_vat(cx, num(s, "ROB", "ilosc"), num(s, "ROB", "cenar"), num(s, "ROB", "vat"),
                        std::string("M"));

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "archive/keep_place.h"
 #include "deliveries/import/import_values.h"
 #include "deliveries/vat_slots.h"
 #include "platform/core/context.h"
+#include "platform/store/keep_place.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -36,7 +36,7 @@ struct Line {
 
 std::vector<Line> lines(store::Session& s) {
   std::vector<Line> out;
-  archive::KeepPlace keep(s, "TMP_S");
+  store::KeepPlace keep(s, "TMP_S");
   s.scan(*s.area("TMP_S"), [&] {
     if (num(s, "TMP_S", "indeks") == 0) return true;
     out.push_back({num(s, "TMP_S", "indeks"), num(s, "TMP_S", "ilosc"), num(s, "TMP_S", "cenaz"),
@@ -65,7 +65,7 @@ bool post_purchase_import(Context& cx, const ImportValues& v, bool record_file) 
   }
   if (!trade::is_open(s, "TMP_S") || !trade::is_open(s, "TMP_SPR")) return false;
   trade::AreaGuard area(cx);
-  archive::KeepPlace keep_mg(s, "MG"), keep_dew(s, "DEW");
+  store::KeepPlace keep_mg(s, "MG"), keep_dew(s, "DEW");
   const DateTime now = cx.clock().now();
   const int mg = static_cast<int>(trade::var_num(cx, "mag_akt", 1));
   const std::string user = trade::var_text(cx, "has_user");
@@ -161,7 +161,7 @@ bool post_purchase_import(Context& cx, const ImportValues& v, bool record_file) 
                        {"wart_s", Value(r2(retail), 3)}};
   double nets = 0, vats = 0;
   {
-    archive::KeepPlace keep(s, "TMP_SPR");
+    store::KeepPlace keep(s, "TMP_SPR");
     s.scan(*s.area("TMP_SPR"), [&] {
       const int code = static_cast<int>(num(s, "TMP_SPR", "vat_p"));
       if (slot_of(code) < 0) return true;

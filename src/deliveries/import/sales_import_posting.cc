@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "archive/keep_place.h"
 #include "deliveries/import/import_values.h"
 #include "deliveries/vat_slots.h"
 #include "platform/core/context.h"
+#include "platform/store/keep_place.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/array.h"
@@ -38,7 +38,7 @@ struct Row {
 
 std::vector<Row> rows(store::Session& s) {
   std::vector<Row> out;
-  archive::KeepPlace keep(s, "TMP_S");
+  store::KeepPlace keep(s, "TMP_S");
   s.scan(*s.area("TMP_S"), [&] {
     out.push_back({static_cast<int>(num(s, "TMP_S", "typ")),
                    static_cast<int>(num(s, "TMP_S", "vat_p")),
@@ -63,7 +63,7 @@ Settled settle_advances(Context& cx, const trade::Fields& invoice) {
   if (count <= 0 || !tb || !trade::is_open(s, "WPL")) return out;
   trade::FileLock lock(s, "WPL");
   if (!lock.held()) return out;
-  archive::KeepPlace keep(s, "WPL");
+  store::KeepPlace keep(s, "WPL");
   for (size_t i = 1; i <= static_cast<size_t>(count); ++i) {
     const Value* rec = tb->at(i, 2);
     if (!rec || !s.go(static_cast<uint32_t>(rec->number()), "WPL")) continue;
@@ -90,7 +90,7 @@ bool post_sales_import(Context& cx, const ImportValues& v, bool record_file) {
   const bool invoice = v.ft_s == "I" || v.ft_s == "C";
   const std::string kind = invoice ? "FV" : "RW";
   trade::AreaGuard area(cx);
-  archive::KeepPlace keep_mg(s, "MG");
+  store::KeepPlace keep_mg(s, "MG");
   const DateTime now = cx.clock().now();
   const int mg = static_cast<int>(trade::var_num(cx, "mag_akt", 1));
   const std::string user = trade::var_text(cx, "has_user");
@@ -177,7 +177,7 @@ bool post_sales_import(Context& cx, const ImportValues& v, bool record_file) {
                        {"user", Value(user)}};
   double nets = 0, vats = 0;
   {
-    archive::KeepPlace keep(s, "TMP_SPR");
+    store::KeepPlace keep(s, "TMP_SPR");
     s.scan(*s.area("TMP_SPR"), [&] {
       const int code = static_cast<int>(num(s, "TMP_SPR", "vat_p"));
       const double net = num(s, "TMP_SPR", "netto"), vat = num(s, "TMP_SPR", "vat");
@@ -233,7 +233,7 @@ bool post_sales_import(Context& cx, const ImportValues& v, bool record_file) {
          {"uwagi_7", Value(text::substr(trade::var_text(cx, "pole_op"), 0, 60))}});
   }
   if (ok && trade::is_open(s, "ODB")) {
-    archive::KeepPlace keep(s, "ODB");
+    store::KeepPlace keep(s, "ODB");
     if (trade::seek_in(s, "ODB", 1, Value(text::str(v.kod_s, 6))))
       ok = trade::post_replace(cx, "ODB",
                                {{"data_opr", Value(now.date())}, {"system_opr", Value("QEL")}});

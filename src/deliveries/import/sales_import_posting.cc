@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "deliveries/import/import_posting.h"
 #include "deliveries/import/import_values.h"
 #include "deliveries/vat_slots.h"
 #include "platform/core/context.h"
@@ -23,12 +24,6 @@ using trade::r2;
 using trade::txt;
 
 namespace {
-
-std::string zeros(double v, int width) {
-  char b[24];
-  std::snprintf(b, sizeof b, "%0*lld", width, static_cast<long long>(v));
-  return b;
-}
 
 struct Row {
   int typ, vat, linia;
@@ -82,37 +77,21 @@ Settled settle_advances(Context& cx, const trade::Fields& invoice) {
 
 bool post_sales_import(Context& cx, const ImportValues& v, bool record_file) {
   store::Session& s = *cx.session;
-  if (trade::var_text(cx, "has_status").find('S') == std::string::npos) {
-    cx.dialogs->tell("Wymagany poziom uprawnień 'S'...", "Brak dostępu...", 4);
-    return false;
-  }
+  if (!has_import_right(cx, 'S')) return false;
   if (!trade::is_open(s, "TMP_S") || !trade::is_open(s, "TMP_SPR")) return false;
   const bool invoice = v.ft_s == "I" || v.ft_s == "C";
   const std::string kind = invoice ? "FV" : "RW";
   trade::AreaGuard area(cx);
   store::KeepPlace keep_mg(s, "MG");
-  const DateTime now = cx.clock().now();
+  ImportPosting posting(cx, kind, v, record_file);
+  if (!posting.started()) return false;
+  const DateTime& now = posting.now();
   const int mg = static_cast<int>(trade::var_num(cx, "mag_akt", 1));
   const std::string user = trade::var_text(cx, "has_user");
   const int year2 = v.df_s.empty() ? 0 : v.df_s.year() % 100;
   const std::string number = zeros(v.fr_s, 6) + "/" + zeros(year2, 2) + "/I-P";
-  trade::DocumentPosting posting(cx, kind + " import " + v.pole_plk + " " + now.date().dtos() +
-                                         " " + std::to_string(now.msecs()));
-  if (!posting.held()) return false;
-  if (!claim_import_file(cx, v, record_file)) {
-    posting.fail();
-    return false;
-  }
-  const double ne = trade::open_entry(cx, "REJ",
-                                      {{"data", Value(v.df_s)},
-                                       {"data_rej", Value(now.date())},
-                                       {"godzina", Value(trade::time_of_day(now))},
-                                       {"time_rej", Value(now)},
-                                       {"rodzaj", Value(kind)}});
-  if (ne <= 0) {
-    posting.fail();
-    return false;
-  }
+  const double ne = posting.open_entry();
+  if (ne <= 0) return false;
   const uint32_t entry = s.recno("REJ");
   bool ok = true;
   double retail = 0, cost_total = 0;
@@ -170,11 +149,7 @@ bool post_sales_import(Context& cx, const ImportValues& v, bool record_file) {
                                {"linia", Value(text::substr(r.nazwa, 0, 80))}}) &&
            ok;
   }
-  trade::Fields rej = {{"dokument", Value(number)},
-                       {"kontrahent", Value(v.kod_s, 0)},
-                       {"dokument_k", Value(zeros(v.fr_s, 6))},
-                       {"z_dnia", Value(v.df_s)},
-                       {"user", Value(user)}};
+  trade::Fields rej = posting.register_values(number);
   double nets = 0, vats = 0;
   {
     store::KeepPlace keep(s, "TMP_SPR");
@@ -238,13 +213,8 @@ bool post_sales_import(Context& cx, const ImportValues& v, bool record_file) {
       ok = trade::post_replace(cx, "ODB",
                                {{"data_opr", Value(now.date())}, {"system_opr", Value("QEL")}});
   }
-  if (!ok) posting.fail();
-  if (!posting.commit()) return false;
-  s.flush();
-  cx.dialogs->tell(invoice ? "Faktura sprzedaży została zarejestrowana..."
-                           : "Wydanie RW zostało zarejestrowana...",
-                   "Gotowe....", 4);
-  return true;
+  return posting.finish(ok, invoice ? "Faktura sprzedaży została zarejestrowana..."
+                                    : "Wydanie RW zostało zarejestrowana...");
 }
 
 }  // namespace qel::deliveries

@@ -20,6 +20,7 @@
 #include "sales/print/invoice_print.h"
 #include "trade/documents/header_sets.h"
 #include "trade/documents/print_choice.h"
+#include "trade/documents/print_cursor.h"
 #include "trade/documents/vat.h"
 #include "trade/trade_env.h"
 
@@ -79,7 +80,7 @@ bool sales_values(Context& cx, const DocumentView& v) {
       return true;
     });
   }
-  fill_footer(cx, rows, "N");
+  trade::set_vat_footer(cx, rows, 'N');
   set(cx, "ff_oo", Value(oo ? "T" : "N"));
   for (const char* z : {"ff_zal_kwt", "ff_zal_kwd", "ff_zal_vat", "ff_zal_vad"})
     set(cx, z, Value(0.0, 2));
@@ -139,7 +140,7 @@ void purchase_values(Context& cx, const DocumentView& v) {
     set(cx, ("mm_r" + std::string(u)).c_str(), Value(rn, 2));
     net += rn;
   }
-  fill_footer(cx, stored_rate_rows(s), "S");
+  trade::set_vat_footer(cx, stored_rate_rows(s), 'S');
   set(cx, "glob_konto", Value(sales::invoice_account(cx, false, bank_number(f))));
   set(cx, "mm_datas", Value(f.pole_data));
   set(cx, "mm_forma", Value(text::left(f.platnosc, 1)));

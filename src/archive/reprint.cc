@@ -29,6 +29,7 @@
 #include "shell/services/labels.h"
 #include "trade/documents/header_sets.h"
 #include "trade/documents/print_choice.h"
+#include "trade/documents/print_cursor.h"
 #include "trade/documents/vat.h"
 #include "trade/trade_env.h"
 
@@ -223,19 +224,6 @@ bool currency_values(Context& cx, store::Session& s, const char* rej_alias) {
   return currency;
 }
 
-void fill_footer(Context& cx, const std::vector<shell::lib::VatLine>& rows, const char* kind) {
-  cx.vars->declare_array("vat_tr", std::max<size_t>(rows.size(), 1), 3);
-  vars::Array* a = cx.vars->array("vat_tr");
-  for (size_t i = 0; i < rows.size(); ++i) {
-    a->set(i + 1, 1, Value(rows[i].rate, 0));
-    a->set(i + 1, 2, Value(rows[i].net, 2));
-    a->set(i + 1, 3, Value(rows[i].vat, 2));
-  }
-  cx.vars->set("vat_tr_lp", Value(static_cast<int>(rows.size())));
-  cx.vars->set("vat_tr_typ", Value(kind));
-  shell::lib::fill_stopka(cx);
-}
-
 std::vector<shell::lib::VatLine> stored_rate_rows(store::Session& s) {
   static constexpr std::pair<const char*, double> kRates[] = {
       {"24", 24}, {"23", 23}, {"22", 22}, {"19", 19}, {"12", 12}, {"9", 9}, {"8", 8},   {"7", 7},
@@ -342,7 +330,7 @@ bool reprint_stock(Context& cx, const DocumentView& v, int mode, const PrintOpti
   set(cx, "mm_vin", val(s, "REJ", "vin"));
   set(cx, "mm_kom", val(s, "REJ", "komis"));
   set(cx, "mm_nrj", val(s, "REJ", "nr_rej"));
-  fill_footer(cx, stored_rate_rows(s), "S");
+  trade::set_vat_footer(cx, stored_rate_rows(s), 'S');
   set(cx, "mm_nettop", Value(num(s, "REJ", "wart_z"), 2));
   set(cx, "mm_nettov", Value(trade::r2(net), 2));
   set(cx, "mm_brutto", Value(trade::r2(net + vat), 2));
@@ -529,7 +517,7 @@ bool reprint_sales(Context& cx, const DocumentView& v, int mode, const PrintOpti
       return true;
     });
   }
-  fill_footer(cx, rows, "N");
+  trade::set_vat_footer(cx, rows, 'N');
   bool printed = false;
   const std::filesystem::path back = std::filesystem::current_path();
   const std::filesystem::path folder = sales_layouts(cx);

@@ -55,7 +55,7 @@ void set_vat_footer(Context& cx, const std::vector<shell::lib::VatLine>& lines, 
   for (size_t i = 0; i < lines.size(); ++i) {
     a->set(i + 1, 1, Value(lines[i].rate, 0));
     a->set(i + 1, 2, Value(lines[i].net, 2));
-    a->set(i + 1, 3, mode == 'N' ? Value(0) : Value(lines[i].vat, 2));
+    a->set(i + 1, 3, Value(lines[i].vat, 2));
   }
   set_var(cx, "vat_tr_lp", Value(static_cast<int>(lines.size())));
   set_var(cx, "vat_tr_typ", Value(std::string(1, mode)));

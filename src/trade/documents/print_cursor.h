@@ -34,8 +34,8 @@ bool fill_print_cursor(Context& cx, const std::string& from, const store::Struct
 void close_print_cursor(Context& cx);
 
 // Writes vat_tr (rate, net, VAT), vat_tr_lp and vat_tr_typ from the lines
-// and fills the footer. Mode 'N' computes the VAT from the net sums, so the
-// lines carry none of their own; 'S' sums the VAT they give.
+// and fills the footer. Mode 'N' computes the VAT from the net sums (the
+// lines' own VAT is not read); 'S' sums the VAT they give.
 void set_vat_footer(Context& cx, const std::vector<shell::lib::VatLine>& lines, char mode);
 
 }  // namespace qel::trade

@@ -24,6 +24,7 @@
 #include "shell/settings/std_param.h"
 #include "trade/documents/header_sets.h"
 #include "trade/documents/print_choice.h"
+#include "trade/documents/print_cursor.h"
 #include "trade/documents/vat.h"
 #include "trade/trade_env.h"
 
@@ -151,7 +152,7 @@ bool print_internal_invoice(Context& cx, const SettledView& v, const fs::path& p
   set(cx, "mm_ktr", Value(h.dostawca, 0));
   set(cx, "u_ktr_opis", Value(supplier_lines(cx, h.dostawca)));
   // 19, 12 and 2 are not handed over; the gross total holds them.
-  std::vector<std::array<double, 3>> rows;
+  std::vector<shell::lib::VatLine> rows;
   for (int i = 0; i < kSlots; ++i) {
     const std::string sl = slot_suffix(i);
     const int rate = kSlotRate[static_cast<size_t>(i)];
@@ -163,13 +164,7 @@ bool print_internal_invoice(Context& cx, const SettledView& v, const fs::path& p
     if (net != 0) rows.push_back({static_cast<double>(rate), net, vat});
   }
   set(cx, "mm_brutto", Value(f.gross(), 2));
-  cx.vars->declare_array("vat_tr", std::max<size_t>(rows.size(), 1), 3);
-  if (vars::Array* a = cx.vars->array("vat_tr"))
-    for (size_t i = 0; i < rows.size(); ++i)
-      for (size_t j = 0; j < 3; ++j) a->set(i + 1, j + 1, Value(rows[i][j]));
-  set(cx, "vat_tr_lp", Value(static_cast<int>(rows.size())));
-  set(cx, "vat_tr_typ", Value("S"));
-  shell::lib::fill_stopka(cx);
+  trade::set_vat_footer(cx, rows, 'S');
   if (!copy_rows(cx, true)) return false;
   const bool done = print(cx, "dok_drfw.xml", pdf);
   archive::close_set(cx, "DOK_DR");

@@ -87,12 +87,7 @@ bool make_print_cursor(Context& cx, bool plain, int pos, bool no_kit_rows) {
     s.go_top("DOK_DR");
     return true;
   }
-  const char p = text::substr(trade::var_text(cx, "std_param"), pos - 1, 1).c_str()[0];
-  const char* key = p == '1'   ? "kod_prod"
-                    : p == '2' ? "UPPER(lokal) + kod_prod"
-                    : p == '3' ? "nazwa"
-                               : "STR(indeks, 8)";
-  s.index_on(*s.area("DOK_DR"), "dr1", key);
+  s.index_on(*s.area("DOK_DR"), "dr1", trade::stock_line_key(cx, pos));
   s.go_top("DOK_DR");
   return true;
 }

@@ -21,7 +21,6 @@
 #include "platform/vars/var_store.h"
 #include "shell/lib/letterhead_images.h"
 #include "shell/lib/vat_footer.h"
-#include "shell/settings/std_param.h"
 #include "trade/documents/header_sets.h"
 #include "trade/documents/print_choice.h"
 #include "trade/documents/print_cursor.h"
@@ -225,21 +224,7 @@ bool print_zw_document(Context& cx, const SettledView& v, const fs::path& pdf) {
   set(cx, "kor_pds",
       Value("dokument źródłowy: " + text::alltrim(h.dokument) + " z dn." + text::dtoc(h.z_dnia)));
   if (!copy_rows(cx, false)) return false;
-  std::string key = "STR(indeks, 8)";
-  switch (shell::settings::param_at(trade::var_text(cx, "std_param"), 2).c_str()[0]) {
-    case '1':
-      key = "kod_prod";
-      break;
-    case '2':
-      key = "UPPER(lokal) + kod_prod";
-      break;
-    case '3':
-      key = "nazwa";
-      break;
-    default:
-      break;
-  }
-  s.index_on(*s.area("DOK_DR"), "dr1", key);
+  s.index_on(*s.area("DOK_DR"), "dr1", trade::stock_line_key(cx, 2));
   // The print cursor stays open after the print.
   return print(cx, "dok_dpzk.xml", pdf);
 }

@@ -24,6 +24,21 @@ const char* print_line_key(Context& cx, const char* otherwise) {
   }
 }
 
+const char* stock_line_key(Context& cx, int pos) {
+  const std::string p = var_text(cx, "std_param");
+  switch (pos >= 1 && p.size() >= static_cast<size_t>(pos) ? p[static_cast<size_t>(pos) - 1]
+                                                           : ' ') {
+    case '1':
+      return "kod_prod";
+    case '2':
+      return "UPPER(lokal) + kod_prod";
+    case '3':
+      return "nazwa";
+    default:
+      return "STR(indeks, 8)";
+  }
+}
+
 void close_print_cursor(Context& cx) {
   if (const int a = cx.session->area_of(kPrintCursor)) cx.session->close(a);
 }

@@ -22,6 +22,11 @@ inline constexpr const char* kPrintCursor = "DOK_DR";
 // other value (nullptr: the lines stay as entered).
 const char* print_line_key(Context& cx, const char* otherwise);
 
+// The order of a stock document's printed lines that position `pos` of
+// std_param asks for ("1" code, "2" place and code, "3" name, otherwise the
+// index).
+const char* stock_line_key(Context& cx, int pos);
+
 // Opens DOK_DR afresh with `fields` (one open before is closed) and copies
 // into it the rows of `from` that `keep` passes (every row when empty),
 // each field of the cursor that `from` has; then orders it by `key` (none

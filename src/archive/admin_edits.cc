@@ -4,8 +4,9 @@
 
 #include "archive/arch_dok.h"
 #include "archive/archive_entry.h"
-#include "archive/keep_place.h"
+#include "archive/no_filter.h"
 #include "platform/core/context.h"
+#include "platform/store/keep_place.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -15,6 +16,8 @@
 #include "trade/trade_env.h"
 
 namespace qel::archive {
+
+using store::KeepPlace;
 
 using trade::num;
 using trade::txt;

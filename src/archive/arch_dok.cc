@@ -4,10 +4,11 @@
 #include <memory>
 
 #include "archive/archive_entry.h"
-#include "archive/keep_place.h"
+#include "archive/no_filter.h"
 #include "archive/work_sets.h"
 #include "data/library/text_functions.h"
 #include "platform/core/context.h"
+#include "platform/store/keep_place.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -19,6 +20,9 @@
 #include "trade/trade_env.h"
 
 namespace qel::archive {
+
+using store::KeepPlace;
+using store::past_end;
 
 using trade::num;
 using trade::txt;

@@ -2,9 +2,10 @@
 
 #include <vector>
 
-#include "archive/keep_place.h"
+#include "archive/no_filter.h"
 #include "archive/pok_dok.h"
 #include "platform/core/context.h"
+#include "platform/store/keep_place.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -12,6 +13,8 @@
 #include "trade/trade_env.h"
 
 namespace qel::archive {
+
+using store::KeepPlace;
 
 using trade::num;
 using trade::txt;

@@ -3,10 +3,11 @@
 #include <map>
 #include <vector>
 
-#include "archive/keep_place.h"
+#include "archive/no_filter.h"
 #include "archive/pok_dok.h"
 #include "data/library/text_functions.h"
 #include "platform/core/context.h"
+#include "platform/store/keep_place.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -21,6 +22,8 @@
 #include "trade/trade_env.h"
 
 namespace qel::archive {
+
+using store::KeepPlace;
 
 using trade::num;
 using trade::txt;

@@ -2,7 +2,6 @@
 
 #include "archive/archive_entry.h"
 #include "archive/delivery_check.h"
-#include "archive/keep_place.h"
 #include "archive/pok_dok.h"
 #include "archive/print_scope.h"
 #include "archive/reprint.h"
@@ -13,6 +12,7 @@
 #include "platform/report/engine.h"
 #include "platform/report/layout_reader.h"
 #include "platform/report/pdf_output.h"
+#include "platform/store/keep_place.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -20,10 +20,13 @@
 #include "sales/print/invoice_print.h"
 #include "trade/documents/header_sets.h"
 #include "trade/documents/print_choice.h"
+#include "trade/documents/print_cursor.h"
 #include "trade/documents/vat.h"
 #include "trade/trade_env.h"
 
 namespace qel::archive {
+
+using store::KeepPlace;
 
 using trade::num;
 using trade::txt;
@@ -77,7 +80,7 @@ bool sales_values(Context& cx, const DocumentView& v) {
       return true;
     });
   }
-  fill_footer(cx, rows, "N");
+  trade::set_vat_footer(cx, rows, 'N');
   set(cx, "ff_oo", Value(oo ? "T" : "N"));
   for (const char* z : {"ff_zal_kwt", "ff_zal_kwd", "ff_zal_vat", "ff_zal_vad"})
     set(cx, z, Value(0.0, 2));
@@ -137,7 +140,7 @@ void purchase_values(Context& cx, const DocumentView& v) {
     set(cx, ("mm_r" + std::string(u)).c_str(), Value(rn, 2));
     net += rn;
   }
-  fill_footer(cx, stored_rate_rows(s), "S");
+  trade::set_vat_footer(cx, stored_rate_rows(s), 'S');
   set(cx, "glob_konto", Value(sales::invoice_account(cx, false, bank_number(f))));
   set(cx, "mm_datas", Value(f.pole_data));
   set(cx, "mm_forma", Value(text::left(f.platnosc, 1)));

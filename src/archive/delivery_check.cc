@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "archive/keep_place.h"
 #include "archive/work_sets.h"
 #include "data/files.h"
 #include "platform/core/context.h"
@@ -15,6 +14,7 @@
 #include "platform/report/pdf_output.h"
 #include "platform/store/area_guard.h"
 #include "platform/store/field.h"
+#include "platform/store/keep_place.h"
 #include "platform/store/session.h"
 #include "platform/store/transfer/delimited.h"
 #include "platform/text/codepage.h"
@@ -26,6 +26,8 @@
 #include "trade/trade_env.h"
 
 namespace qel::archive {
+
+using store::KeepPlace;
 
 using trade::num;
 using trade::txt;

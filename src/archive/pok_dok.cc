@@ -5,8 +5,8 @@
 
 #include "archive/archive_entry.h"
 #include "archive/correction_edit.h"
-#include "archive/keep_place.h"
 #include "platform/core/context.h"
+#include "platform/store/keep_place.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -17,6 +17,8 @@
 #include "trade/trade_env.h"
 
 namespace qel::archive {
+
+using store::KeepPlace;
 
 using trade::num;
 using trade::txt;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "archive/archive_entry.h"
-#include "archive/keep_place.h"
 #include "archive/pok_dok.h"
 #include "archive/print_scope.h"
 #include "archive/work_sets.h"
@@ -16,6 +15,7 @@
 #include "platform/report/pdf_output.h"
 #include "platform/store/area_guard.h"
 #include "platform/store/field.h"
+#include "platform/store/keep_place.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -23,15 +23,19 @@
 #include "platform/vars/array.h"
 #include "platform/vars/var_store.h"
 #include "sales/print/invoice_print.h"
+#include "shell/lib/letterhead_images.h"
 #include "shell/lib/resources.h"
 #include "shell/lib/vat_footer.h"
 #include "shell/services/labels.h"
 #include "trade/documents/header_sets.h"
 #include "trade/documents/print_choice.h"
+#include "trade/documents/print_cursor.h"
 #include "trade/documents/vat.h"
 #include "trade/trade_env.h"
 
 namespace qel::archive {
+
+using store::KeepPlace;
 
 using trade::num;
 using trade::txt;
@@ -83,12 +87,7 @@ bool make_print_cursor(Context& cx, bool plain, int pos, bool no_kit_rows) {
     s.go_top("DOK_DR");
     return true;
   }
-  const char p = text::substr(trade::var_text(cx, "std_param"), pos - 1, 1).c_str()[0];
-  const char* key = p == '1'   ? "kod_prod"
-                    : p == '2' ? "UPPER(lokal) + kod_prod"
-                    : p == '3' ? "nazwa"
-                               : "STR(indeks, 8)";
-  s.index_on(*s.area("DOK_DR"), "dr1", key);
+  s.index_on(*s.area("DOK_DR"), "dr1", trade::stock_line_key(cx, pos));
   s.go_top("DOK_DR");
   return true;
 }
@@ -159,7 +158,8 @@ bool seek_header(Context& cx, const char* alias, const ViewFields& f) {
 void common_values(Context& cx, int mode, const PrintOptions& o, const std::string& odbiera,
                    const std::string& remarks) {
   store::Session& s = *cx.session;
-  for (auto& [n, v] : sales::letterhead_images(cx)) set(cx, n, v);
+  for (auto& [n, v] : shell::lib::letterhead_images(shell::lib::letterhead_folder(cx)))
+    set(cx, n, v);
   set(cx, "zlc_inf_dod", Value(trade::var_text(cx, "mb_logo_graf")));
   set(cx, "org", Value(mode == 2));
   set(cx, "dr_org", Value(true));
@@ -217,19 +217,6 @@ bool currency_values(Context& cx, store::Session& s, const char* rej_alias) {
   set(cx, "ff_tabela", Value(currency ? text::alltrim(txt(s, rej_alias, "tabela")) : ""));
   set(cx, "ff_tab_data", currency ? Value(val(s, rej_alias, "tab_data").date()) : Value(Date()));
   return currency;
-}
-
-void fill_footer(Context& cx, const std::vector<shell::lib::VatLine>& rows, const char* kind) {
-  cx.vars->declare_array("vat_tr", std::max<size_t>(rows.size(), 1), 3);
-  vars::Array* a = cx.vars->array("vat_tr");
-  for (size_t i = 0; i < rows.size(); ++i) {
-    a->set(i + 1, 1, Value(rows[i].rate, 0));
-    a->set(i + 1, 2, Value(rows[i].net, 2));
-    a->set(i + 1, 3, Value(rows[i].vat, 2));
-  }
-  cx.vars->set("vat_tr_lp", Value(static_cast<int>(rows.size())));
-  cx.vars->set("vat_tr_typ", Value(kind));
-  shell::lib::fill_stopka(cx);
 }
 
 std::vector<shell::lib::VatLine> stored_rate_rows(store::Session& s) {
@@ -338,7 +325,7 @@ bool reprint_stock(Context& cx, const DocumentView& v, int mode, const PrintOpti
   set(cx, "mm_vin", val(s, "REJ", "vin"));
   set(cx, "mm_kom", val(s, "REJ", "komis"));
   set(cx, "mm_nrj", val(s, "REJ", "nr_rej"));
-  fill_footer(cx, stored_rate_rows(s), "S");
+  trade::set_vat_footer(cx, stored_rate_rows(s), 'S');
   set(cx, "mm_nettop", Value(num(s, "REJ", "wart_z"), 2));
   set(cx, "mm_nettov", Value(trade::r2(net), 2));
   set(cx, "mm_brutto", Value(trade::r2(net + vat), 2));
@@ -525,7 +512,7 @@ bool reprint_sales(Context& cx, const DocumentView& v, int mode, const PrintOpti
       return true;
     });
   }
-  fill_footer(cx, rows, "N");
+  trade::set_vat_footer(cx, rows, 'N');
   bool printed = false;
   const std::filesystem::path back = std::filesystem::current_path();
   const std::filesystem::path folder = sales_layouts(cx);

@@ -70,9 +70,6 @@ void buyer_values(Context& cx, double buyer, double customer, bool with_receiver
 // for a currency invoice (a rate, a currency value, a currency not PLN).
 bool currency_values(Context& cx, store::Session& s, const char* rej_alias);
 
-// The VAT footer (vat_stopka and its totals) of `rows`: kind "N" computes
-// each rate's VAT from its net sum, "S" sums the VAT given.
-void fill_footer(Context& cx, const std::vector<shell::lib::VatLine>& rows, const char* kind);
 // One row per rate the entry of REJ stores a net for, with its stored VAT.
 std::vector<shell::lib::VatLine> stored_rate_rows(store::Session& s);
 

@@ -1,8 +1,8 @@
 #include "archive/view_detail.h"
 
-#include "archive/keep_place.h"
 #include "archive/pok_dok.h"
 #include "platform/core/context.h"
+#include "platform/store/keep_place.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -12,6 +12,8 @@
 #include "trade/trade_env.h"
 
 namespace qel::archive {
+
+using store::KeepPlace;
 
 using trade::num;
 using trade::txt;

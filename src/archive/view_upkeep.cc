@@ -1,10 +1,10 @@
 #include "archive/view_upkeep.h"
 
-#include "archive/keep_place.h"
 #include "archive/pok_dok.h"
 #include "platform/core/context.h"
 #include "platform/store/area_guard.h"
 #include "platform/store/field.h"
+#include "platform/store/keep_place.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -15,6 +15,8 @@
 #include "trade/trade_env.h"
 
 namespace qel::archive {
+
+using store::KeepPlace;
 
 using trade::num;
 using trade::txt;

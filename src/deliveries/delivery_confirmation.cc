@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "archive/keep_place.h"
 #include "archive/work_sets.h"
 #include "deliveries/identity.h"
 #include "platform/core/context.h"
+#include "platform/store/keep_place.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -15,7 +15,7 @@
 
 namespace qel::deliveries {
 
-using archive::KeepPlace;
+using store::KeepPlace;
 using trade::num;
 using trade::r2;
 using trade::txt;

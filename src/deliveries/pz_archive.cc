@@ -2,10 +2,10 @@
 
 #include <cctype>
 
-#include "archive/keep_place.h"
 #include "archive/work_sets.h"
 #include "deliveries/identity.h"
 #include "platform/core/context.h"
+#include "platform/store/keep_place.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -16,7 +16,7 @@
 
 namespace qel::deliveries {
 
-using archive::KeepPlace;
+using store::KeepPlace;
 using trade::num;
 using trade::r2;
 using trade::txt;
@@ -126,7 +126,7 @@ void PzArchive::select_row(int row) {
   if (row >= 1 && row <= rows())
     s.go(static_cast<uint32_t>(row), "R_T");
   else
-    archive::past_end(s, "R_T");
+    store::past_end(s, "R_T");
   refresh();
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "archive/keep_place.h"
 #include "archive/print_scope.h"
 #include "archive/reprint.h"
 #include "archive/work_sets.h"
@@ -16,13 +15,15 @@
 #include "platform/report/engine.h"
 #include "platform/report/layout_reader.h"
 #include "platform/report/pdf_output.h"
+#include "platform/store/keep_place.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
+#include "shell/lib/letterhead_images.h"
 #include "shell/lib/vat_footer.h"
-#include "shell/settings/std_param.h"
 #include "trade/documents/header_sets.h"
 #include "trade/documents/print_choice.h"
+#include "trade/documents/print_cursor.h"
 #include "trade/documents/vat.h"
 #include "trade/trade_env.h"
 
@@ -73,7 +74,7 @@ bool copy_rows(Context& cx, bool new_prices) {
   trade::AreaGuard area(cx);
   s.select(0);
   if (!s.create_cursor("DOK_DR", fields)) return false;
-  archive::KeepPlace keep(s, "ROB");
+  store::KeepPlace keep(s, "ROB");
   s.scan(*s.area("ROB"), [&] {
     store::Fields row;
     for (const auto& f : fields)
@@ -112,30 +113,11 @@ bool print(Context& cx, const char* layout_name, const fs::path& pdf) {
 std::string supplier_lines(Context& cx, double code) {
   store::Session& s = *cx.session;
   if (!trade::is_open(s, "DST")) return {};
-  archive::KeepPlace keep(s, "DST");
+  store::KeepPlace keep(s, "DST");
   if (!trade::seek_in(s, "DST", 1, Value(text::str(code, 6)))) return {};
   auto t = [&s](const char* f) { return text::alltrim(txt(s, "DST", f)); };
   return t("nazwa_1") + " " + t("nazwa_2") + "\r" + t("nazwa_3") + "\r" + t("nazwa_4") +
          "\rNIP: " + t("nip");
-}
-
-std::string logo(Context& cx, const std::string& folder, const char* name) {
-  if (text::alltrim(folder).empty()) return {};
-  const fs::path p = data::data_file(cx, text::alltrim(folder) + "\\" + name);
-  std::error_code ec;
-  return fs::exists(p, ec) ? p.string() : std::string();
-}
-
-void logos(Context& cx) {
-  std::string folder = trade::var_text(cx, "mb_logo_pth");
-  const int mg = static_cast<int>(trade::var_num(cx, "mag_akt", 1));
-  if (mg >= 1 && mg <= 8) {
-    const std::string own = trade::var_text(cx, "mb_logo_p" + std::to_string(mg));
-    if (!logo(cx, own, "logo0.jpg").empty() || !logo(cx, own, "logo1.jpg").empty()) folder = own;
-  }
-  set(cx, "src_l0", Value(logo(cx, folder, "logo0.jpg")));
-  set(cx, "src_l1", Value(logo(cx, folder, "logo1.jpg")));
-  set(cx, "src_l2", Value(logo(cx, folder, "logo2.jpg")));
 }
 
 const std::vector<std::string> kOwn = {"u_nr",    "u_dt",    "u_dok",     "u_dok_dat", "u_waluta",
@@ -169,7 +151,7 @@ bool print_internal_invoice(Context& cx, const SettledView& v, const fs::path& p
   set(cx, "mm_ktr", Value(h.dostawca, 0));
   set(cx, "u_ktr_opis", Value(supplier_lines(cx, h.dostawca)));
   // 19, 12 and 2 are not handed over; the gross total holds them.
-  std::vector<std::array<double, 3>> rows;
+  std::vector<shell::lib::VatLine> rows;
   for (int i = 0; i < kSlots; ++i) {
     const std::string sl = slot_suffix(i);
     const int rate = kSlotRate[static_cast<size_t>(i)];
@@ -181,13 +163,7 @@ bool print_internal_invoice(Context& cx, const SettledView& v, const fs::path& p
     if (net != 0) rows.push_back({static_cast<double>(rate), net, vat});
   }
   set(cx, "mm_brutto", Value(f.gross(), 2));
-  cx.vars->declare_array("vat_tr", std::max<size_t>(rows.size(), 1), 3);
-  if (vars::Array* a = cx.vars->array("vat_tr"))
-    for (size_t i = 0; i < rows.size(); ++i)
-      for (size_t j = 0; j < 3; ++j) a->set(i + 1, j + 1, Value(rows[i][j]));
-  set(cx, "vat_tr_lp", Value(static_cast<int>(rows.size())));
-  set(cx, "vat_tr_typ", Value("S"));
-  shell::lib::fill_stopka(cx);
+  trade::set_vat_footer(cx, rows, 'S');
   if (!copy_rows(cx, true)) return false;
   const bool done = print(cx, "dok_drfw.xml", pdf);
   archive::close_set(cx, "DOK_DR");
@@ -199,10 +175,10 @@ bool print_zw_document(Context& cx, const SettledView& v, const fs::path& pdf) {
   if (!v.zw_print_enabled() || !trade::is_open(s, "ROB")) return false;
   archive::PrintScope scope(cx);
   OwnNames own(cx, kOwn);
-  logos(cx);
+  shell::lib::set_letterhead_images(cx);
   trade::init_mag(cx);
   {
-    archive::KeepPlace keep(s, "ROB");
+    store::KeepPlace keep(s, "ROB");
     s.scan(*s.area("ROB"), [&] {
       trade::count_vat(cx, num(s, "ROB", "ilosc"), num(s, "ROB", "cenar"), num(s, "ROB", "vat"),
                        std::string("M"));
@@ -248,21 +224,7 @@ bool print_zw_document(Context& cx, const SettledView& v, const fs::path& pdf) {
   set(cx, "kor_pds",
       Value("dokument źródłowy: " + text::alltrim(h.dokument) + " z dn." + text::dtoc(h.z_dnia)));
   if (!copy_rows(cx, false)) return false;
-  std::string key = "STR(indeks, 8)";
-  switch (shell::settings::param_at(trade::var_text(cx, "std_param"), 2).c_str()[0]) {
-    case '1':
-      key = "kod_prod";
-      break;
-    case '2':
-      key = "UPPER(lokal) + kod_prod";
-      break;
-    case '3':
-      key = "nazwa";
-      break;
-    default:
-      break;
-  }
-  s.index_on(*s.area("DOK_DR"), "dr1", key);
+  s.index_on(*s.area("DOK_DR"), "dr1", trade::stock_line_key(cx, 2));
   // The print cursor stays open after the print.
   return print(cx, "dok_dpzk.xml", pdf);
 }

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "archive/keep_place.h"
 #include "archive/work_sets.h"
 #include "deliveries/identity.h"
+#include "platform/store/keep_place.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "trade/trade_env.h"
@@ -61,7 +61,7 @@ SettledView::SettledView(Context& cx, uint32_t rek, double ne, Date dt, DateTime
     tabela_ = text::rtrim(txt(s, "REJ", "tabela"));
     tab_data_ = val(s, "REJ", "tab_data").date();
     {
-      archive::KeepPlace keep(s, "REJ");
+      store::KeepPlace keep(s, "REJ");
       if (seek_entry(s, pz_ne_, pz_dt_, pz_tm_)) delivery_ = stored_block(cx_);
     }
   }
@@ -96,7 +96,7 @@ void SettledView::read_head() {
   }
   std::string names[4];
   if (trade::is_open(s, "DST")) {
-    archive::KeepPlace keep(s, "DST");
+    store::KeepPlace keep(s, "DST");
     if (trade::seek_in(s, "DST", 1, Value(text::str(head_.dostawca, 6))))
       for (int i = 0; i < 4; ++i)
         names[i] = text::alltrim(txt(s, "DST", "nazwa_" + std::to_string(i + 1)));
@@ -126,7 +126,7 @@ void SettledView::read_lines() {
       }
       std::string nazwa, kod, jm, taryfa, typ = "T";
       if (trade::is_open(s, "CN")) {
-        archive::KeepPlace keep(s, "CN");
+        store::KeepPlace keep(s, "CN");
         if (trade::seek_index(s, "CN", ind)) {
           nazwa = txt(s, "CN", "nazwa");
           kod = txt(s, "CN", "kod_prod");
@@ -135,7 +135,7 @@ void SettledView::read_lines() {
         }
       }
       if (trade::is_open(s, "DEW")) {
-        archive::KeepPlace keep(s, "DEW");
+        store::KeepPlace keep(s, "DEW");
         if (trade::seek_index(s, "DEW", ind)) taryfa = txt(s, "DEW", "taryfa");
       }
       const double old_z = r2(num(s, "OBR", "cenaz"));
@@ -175,7 +175,7 @@ bool SettledView::unlock_eu() {
 bool SettledView::set_eu(bool on) {
   if (!unlocked_) return false;
   store::Session& s = *cx_.session;
-  archive::KeepPlace keep(s, "DOST");
+  store::KeepPlace keep(s, "DOST");
   const int mg = static_cast<int>(trade::var_num(cx_, "mag_akt", 1));
   if (!seek_head(s, mg, ne_, dt_, tm_)) return false;
   trade::RecordLock lock(s, "DOST");

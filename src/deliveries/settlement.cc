@@ -1,14 +1,14 @@
 #include "deliveries/settlement.h"
 
-#include "archive/keep_place.h"
 #include "deliveries/identity.h"
+#include "platform/store/keep_place.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "trade/trade_env.h"
 
 namespace qel::deliveries {
 
-using archive::KeepPlace;
+using store::KeepPlace;
 using trade::num;
 using trade::r2;
 using trade::r3;

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "archive/keep_place.h"
 #include "deliveries/identity.h"
 #include "deliveries/settlement.h"
+#include "platform/store/keep_place.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -188,7 +188,7 @@ ZwResult register_zw(Context& cx, const Settlement& st) {
     return ZwResult::not_confirmed;
 
   trade::AreaGuard area(cx);
-  archive::KeepPlace keep_rej(s, "REJ"), keep_dost(s, "DOST");
+  store::KeepPlace keep_rej(s, "REJ"), keep_dost(s, "DOST");
   const Moment m{cx.clock().now(), cx.clock().today(), trade::time_of_day(cx.clock().now())};
   const DeliveryHead& h = st.head();
   trade::DocumentPosting posting(cx, "ZW " + trade::int_text(h.mg) + " " + m.tm.date().dtos() +

@@ -18,9 +18,11 @@
 #include "platform/vars/var_store.h"
 #include "sales/print/layout_output.h"
 #include "sales/registration/scoped_vars.h"
+#include "shell/lib/letterhead_images.h"
 #include "shell/lib/vat_footer.h"
 #include "trade/documents/library.h"
 #include "trade/documents/prices.h"
+#include "trade/documents/print_cursor.h"
 #include "trade/documents/stock_lookups.h"
 #include "trade/posting/order_identity.h"
 #include "trade/posting/posting_journal.h"
@@ -482,7 +484,7 @@ double IssueNotes::print_value() {
 
 std::vector<std::pair<std::string, Value>> IssueNotes::print_values() {
   store::Session& s = *cx_.session;
-  logos(cx_);
+  shell::lib::set_letterhead_images(cx_);
   std::vector<std::pair<std::string, Value>> v;
   for (const char* n : {"src_l0", "src_l1", "src_l2"}) v.emplace_back(n, Value(var_text(cx_, n)));
   s.go(cur_, kNotes);
@@ -532,31 +534,14 @@ std::vector<std::pair<std::string, Value>> IssueNotes::print_values() {
 
 bool IssueNotes::build_print_cursor() {
   store::Session& s = *cx_.session;
-  // DOK_DR: the lines in the order position 3 of std_param asks for.
-  trade::AreaGuard guard(cx_);
-  if (const int a = s.area_of("DOK_DR")) s.close(a);
-  s.select(0);
   // The copy, with the line number and gross price the sales layouts print.
   store::Structure fields = copy_structure();
   for (const store::FieldDef& d : cursor_fields({"LICZ_PORZ,N,5", "CENAT,N,16,2"}))
     fields.push_back(d);
-  if (!s.create_cursor("DOK_DR", fields)) return false;
+  if (!trade::fill_print_cursor(cx_, kNoteCopy, fields, {},
+                                trade::print_line_key(cx_, "STR(subkonto,5)")))
+    return false;
   std::vector<shell::lib::VatLine> vat;
-  s.scan(*s.area(kNoteCopy), [&] {
-    trade::Fields row;
-    for (const store::FieldDef& f : copy_structure())
-      if (auto v = s.field(kNoteCopy, f.name)) row.emplace_back(f.name, *v);
-    if (s.append_blank("DOK_DR")) s.replace("DOK_DR", row);
-    return true;
-  });
-  const std::string p = var_text(cx_, "std_param");
-  const char how = p.size() >= 3 ? p[2] : ' ';
-  const char* key = how == '1'   ? "kod_prod"
-                    : how == '2' ? "lokal + kod_prod"
-                    : how == '3' ? "nazwa"
-                    : how == '4' ? "STR(indeks,8)"
-                                 : "STR(subkonto,5)";
-  s.index_on(*s.area("DOK_DR"), "dok_dr", key);
   int lp = 0;
   for (bool more = s.go_top("DOK_DR"); more && !s.eof("DOK_DR"); more = s.skip(1, "DOK_DR")) {
     const double rate = num(s, "DOK_DR", "vat"), cenar = num(s, "DOK_DR", "cenar");
@@ -565,16 +550,7 @@ bool IssueNotes::build_print_cursor() {
                {"cenat", Value(text::round_half(cenar * (1 + std::max(rate, 0.0) / 100), 2), 2)}});
     vat.push_back({rate, text::round_half(num(s, "DOK_DR", "ilosc") * cenar, 2), 0});
   }
-  cx_.vars->declare_array("vat_tr", std::max<size_t>(vat.size(), 1), 3);
-  vars::Array* a = cx_.vars->array("vat_tr");
-  for (size_t i = 0; i < vat.size(); ++i) {
-    a->set(i + 1, 1, Value(vat[i].rate, 0));
-    a->set(i + 1, 2, Value(vat[i].net, 2));
-    a->set(i + 1, 3, Value(0));
-  }
-  set_var(cx_, "vat_tr_lp", Value(static_cast<int>(vat.size())));
-  set_var(cx_, "vat_tr_typ", Value("N"));
-  shell::lib::fill_stopka(cx_);
+  trade::set_vat_footer(cx_, vat, 'N');
   s.go_top("DOK_DR");
   return true;
 }
@@ -584,10 +560,6 @@ namespace {
 // The layout of the note: the letterhead one when the invoices use it.
 std::string note_layout(Context& cx) {
   return var_text(cx, "mb_logo_fak") == "T" ? "fakt_drkl" : "fakt_drk";
-}
-
-void close_print_cursor(Context& cx) {
-  if (const int a = cx.session->area_of("DOK_DR")) cx.session->close(a);
 }
 
 }  // namespace
@@ -601,7 +573,7 @@ bool IssueNotes::print() {
   // Each copy through the printer dialog.
   for (int i = 0; i < copies; ++i)
     if (sales::output_layout(cx_, note_layout(cx_), "DOK_DR", 0)) printed = true;
-  close_print_cursor(cx_);
+  trade::close_print_cursor(cx_);
   return printed;
 }
 
@@ -610,7 +582,7 @@ bool IssueNotes::print_pdf(const std::string& file) {
   sales::ScopedVars privates(cx_, print_values());
   if (!build_print_cursor()) return false;
   const bool ok = sales::output_layout(cx_, note_layout(cx_), "DOK_DR", 0, file);
-  close_print_cursor(cx_);
+  trade::close_print_cursor(cx_);
   return ok;
 }
 

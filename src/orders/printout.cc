@@ -14,6 +14,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
+#include "shell/lib/letterhead_images.h"
 #include "shell/lib/resources.h"
 #include "shell/services/state.h"
 #include "trade/documents/prices.h"
@@ -41,13 +42,6 @@ struct BackToData {
   }
 };
 
-std::string logo(Context& cx, const std::string& folder, const char* name) {
-  if (text::alltrim(folder).empty()) return "";
-  const fs::path p = data::data_file(cx, text::alltrim(folder) + "\\" + name);
-  std::error_code ec;
-  return fs::exists(p, ec) ? p.string() : std::string();
-}
-
 // The delivery address, operator data and serial number of a partner's info.
 void info_parts(Context& cx, const std::string& info) {
   for (int i = 1; i <= 5; ++i) set_var(cx, "line_del" + std::to_string(i), Value(""));
@@ -71,18 +65,6 @@ void info_parts(Context& cx, const std::string& info) {
 
 }  // namespace
 
-void logos(Context& cx) {
-  std::string folder = var_text(cx, "mb_logo_pth");
-  const int mg = static_cast<int>(var_num(cx, "mag_akt", 1));
-  if (mg >= 1 && mg <= 8) {
-    const std::string own = var_text(cx, "mb_logo_p" + std::to_string(mg));
-    if (!logo(cx, own, "logo0.jpg").empty() || !logo(cx, own, "logo1.jpg").empty()) folder = own;
-  }
-  set_var(cx, "src_l0", Value(logo(cx, folder, "logo0.jpg")));
-  set_var(cx, "src_l1", Value(logo(cx, folder, "logo1.jpg")));
-  set_var(cx, "src_l2", Value(logo(cx, folder, "logo2.jpg")));
-}
-
 std::string prepare_order_print(Context& cx, double ktr, const std::string& zz_typ) {
   store::Session& s = *cx.session;
   if (!trade::is_open(s, "RZMP_D") || !trade::is_open(s, "ZMA_D") || s.eof("ZMA_D")) return "";
@@ -90,7 +72,7 @@ std::string prepare_order_print(Context& cx, double ktr, const std::string& zz_t
   const uint32_t cn_rec = trade::is_open(s, "CN") ? s.recno("CN") : 0;
   const std::string param = var_text(cx, "std_param");
   const bool qv = param.size() > 27 && param[27] == '1';
-  logos(cx);
+  shell::lib::set_letterhead_images(cx);
   set_var(cx, "zz_numer", Value(num(s, "ZMA_D", "zamowienie"), 0));
   set_var(cx, "zz_rok", Value(num(s, "ZMA_D", "rok"), 0));
   set_var(cx, "zz_data", Value(val(s, "ZMA_D", "data").date()));

@@ -25,11 +25,6 @@ namespace qel::orders {
 // The layout's name ("zam_d" …), empty when there is nothing to print.
 std::string prepare_order_print(Context& cx, double ktr, const std::string& zz_typ);
 
-// src_l0 .. src_l2: logo0.jpg .. logo2.jpg of the letterhead folder, or of
-// the current warehouse's own folder (1 to 8) when it holds logo0 or logo1;
-// a missing file gives an empty path.
-void logos(Context& cx);
-
 std::filesystem::path order_layouts(const Context& cx);
 std::optional<report::Document> order_document(Context& cx, const std::string& layout);
 

@@ -1,7 +1,11 @@
 #include "crm/pictures/picture_viewer_window.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QtTest/QTest>
 #include <filesystem>
 #include <fstream>
 
@@ -71,6 +75,23 @@ TEST_F(PictureViewerTest, OneViewerTakesTheNextPicture) {
   EXPECT_EQ(dialogs_->last().text,
             "Nie mogę pokazać pliku: zdjecia\\opis.txt - to nie jest zdjęcie JPG ani BMP...");
   cx_.windows->close("pic_obj");
+}
+
+TEST_F(PictureViewerTest, ThePictureFillsItsBoxAndADoubleClickCloses) {
+  QPointer<PictureViewerWindow> w = new PictureViewerWindow(cx_);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  ASSERT_TRUE(w->show_picture(picture_file(cx_, "zdjecia\\auto.jpg")));
+  w->resize(900, 700);
+  w->show();
+  QApplication::processEvents();
+  auto* box = w->findChild<QLabel*>("obraz");
+  const QSize shown = box->pixmap().size();
+  EXPECT_TRUE(shown.width() == box->width() || shown.height() == box->height())
+      << shown.width() << "x" << shown.height() << " in " << box->width() << "x" << box->height();
+  EXPECT_NEAR(double(shown.width()) / shown.height(), 2.0, 0.05) << "its proportions kept";
+  QTest::mouseDClick(box, Qt::LeftButton);
+  EXPECT_TRUE(w.isNull() || !w->isVisible());
+  delete w.data();  // gone with this test's context
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest/QTest>
 #include <fstream>
@@ -120,7 +121,10 @@ TEST_F(AdvancesTest, TheWindowReviewsTheAdvancesBeforeItRegisters) {
   EXPECT_TRUE(w->findChild<QPlainTextEdit*>("pole_op")->toPlainText().startsWith(
       "Zaliczki do rozliczenia:"));
   EXPECT_EQ(w->findChild<QLineEdit*>("pole_razem")->text(), "899.99");
+  // Gone with this test's context: a later test's event loop must not delete it.
+  QPointer<ImpPojiWindow> left(w);
   w->close();
+  delete left.data();
   ui::set_windowless(true);
 }
 

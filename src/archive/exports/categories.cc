@@ -2,8 +2,9 @@
 
 #include <set>
 
-#include "archive/keep_place.h"
+#include "archive/no_filter.h"
 #include "platform/core/context.h"
+#include "platform/store/keep_place.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/dialog_service.h"
@@ -11,6 +12,8 @@
 #include "trade/trade_env.h"
 
 namespace qel::archive::exports {
+
+using store::KeepPlace;
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "archive/exports/exp_fakt.h"
-#include "archive/keep_place.h"
 #include "data/files.h"
 #include "data/library/text_functions.h"
 #include "platform/core/context.h"
+#include "platform/store/keep_place.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -14,6 +14,8 @@
 #include "trade/trade_env.h"
 
 namespace qel::archive::exports {
+
+using store::KeepPlace;
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <map>
 
 #include "archive/exports/xml_lines.h"
-#include "archive/keep_place.h"
 #include "platform/core/context.h"
+#include "platform/store/keep_place.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "shell/lib/dates.h"
@@ -14,6 +14,8 @@
 #include "trade/trade_env.h"
 
 namespace qel::archive::exports {
+
+using store::KeepPlace;
 
 namespace {
 

@@ -8,9 +8,10 @@
 #include "archive/exports/e_invoice_file.h"
 #include "archive/exports/keb_file.h"
 #include "archive/exports/xml_lines.h"
-#include "archive/keep_place.h"
+#include "archive/no_filter.h"
 #include "data/library/text_functions.h"
 #include "platform/core/context.h"
+#include "platform/store/keep_place.h"
 #include "platform/store/session.h"
 #include "platform/store/table.h"
 #include "platform/store/transfer/xl5_export.h"
@@ -23,6 +24,8 @@
 #include "trade/trade_env.h"
 
 namespace qel::archive::exports {
+
+using store::KeepPlace;
 
 const std::array<ExportFormat, 7> kExportFormats = {{
     {"XLS",

@@ -7,9 +7,9 @@
 #include "archive/exports/e_invoice.h"
 #include "archive/exports/e_invoice_file.h"
 #include "archive/exports/xml_lines.h"
-#include "archive/keep_place.h"
 #include "data/library/text_functions.h"
 #include "platform/core/context.h"
+#include "platform/store/keep_place.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -18,6 +18,8 @@
 #include "trade/trade_env.h"
 
 namespace qel::archive::exports {
+
+using store::KeepPlace;
 
 namespace {
 

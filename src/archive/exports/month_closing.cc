@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "archive/keep_place.h"
 #include "data/files.h"
 #include "platform/core/context.h"
+#include "platform/store/keep_place.h"
 #include "platform/store/session.h"
 #include "platform/store/table.h"
 #include "platform/text/codepage.h"
@@ -19,6 +19,8 @@
 #include "trade/trade_env.h"
 
 namespace qel::archive::exports {
+
+using store::KeepPlace;
 
 namespace {
 

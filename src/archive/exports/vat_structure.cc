@@ -1,13 +1,16 @@
 #include "archive/exports/vat_structure.h"
 
-#include "archive/keep_place.h"
+#include "archive/no_filter.h"
 #include "platform/core/context.h"
+#include "platform/store/keep_place.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "trade/trade_env.h"
 
 namespace qel::archive::exports {
+
+using store::KeepPlace;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "crm/records/task_columns.h"
 #include "crm/records/task_text.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
@@ -91,54 +92,30 @@ void ClientCardWindow::build() {
   source_ = std::make_unique<ui::AliasGridSource>(cx_, kCardList);
   grid_ = new ui::GridView(*source_, this);
   grid_->setObjectName("Grid1");
-  auto col = [](int n, const char* header, int width,
-                std::function<std::string(const ui::GridRow&)> fn) {
-    ui::GridColumn c{.name = "Column" + std::to_string(n), .header = QString::fromUtf8(header)};
-    c.width = width;
-    c.align = Qt::AlignLeft | Qt::AlignVCenter;
-    c.compute = [fn](const ui::GridRow& r) { return Value(fn(r)); };
-    return c;
-  };
-  auto tm = [](const ui::GridRow& r, const char* f) {
-    const DateTime v = r.field(f).datetime();
-    return v.empty() ? std::string() : text::ttoc(v);
-  };
-  grid_->set_columns(
-      {col(1, "*", 25,
-           [](const ui::GridRow& r) {
-             return card_mark(r.text("komentarz"), r.text("poziom"), r.field("sub_kat").number());
-           }),
-       col(2, "Status", 40, [](const ui::GridRow& r) { return r.text("status"); }),
-       col(3, "Dla", 35, [](const ui::GridRow& r) { return r.text("przeznacz"); }),
-       col(4, "termin", 110,
-           [](const ui::GridRow& r) {
-             const Date d = r.field("termin").date();
-             return (d.empty() ? std::string("    .  .  ") : text::dtoc(d)) + " (" +
-                    r.text("termin_g") + ")";
-           }),
-       col(5, "Dla kogo", 110, [](const ui::GridRow& r) { return r.text("prac_opis"); }),
-       col(6, "kategoria", 110, [](const ui::GridRow& r) { return r.text("kat_opis"); }),
-       col(7, "Osoba kontakt.", 110, [](const ui::GridRow& r) { return r.text("osoba"); }),
-       col(8, "Telefon kontakt.", 90, [](const ui::GridRow& r) { return r.text("tel_osoba"); }),
-       col(9, "Klasa", 70,
-           [](const ui::GridRow& r) {
-             std::string k;
-             for (const char* f : {"klasa_1", "klasa_2", "klasa_3", "klasa_4", "klasa_5"})
-               k += (k.empty() ? "" : " ") + text::alltrim(r.text(f));
-             return text::rtrim(k);
-           }),
-       col(10, "z dnia", 120, [tm](const ui::GridRow& r) { return tm(r, "time_rej"); }),
-       col(11, "zadanie", 200, [](const ui::GridRow& r) { return memo_line(r.text("tresc")); }),
-       col(12, "komentarz", 150,
-           [](const ui::GridRow& r) { return memo_line(r.text("komentarz")); }),
-       col(13, "Poprzednik", 120, [tm](const ui::GridRow& r) { return tm(r, "time_prev"); }),
-       col(14, "Następnik", 120, [tm](const ui::GridRow& r) { return tm(r, "time_next"); })});
-  grid_->set_row_style([this](const ui::GridRow& r) {
-    ui::RowStyle st;
-    st.background = ui::rgb_colour(shell::services::fun_kol_stat(
-        cx_, r.text("status"), r.field("termin").date(), r.text("termin_g"), r.text("system")));
-    return st;
-  });
+  grid_->set_columns({task_column(1, "*", 25,
+                                  [](const ui::GridRow& r) {
+                                    return card_mark(r.text("komentarz"), r.text("poziom"),
+                                                     r.field("sub_kat").number());
+                                  }),
+                      task_column(2, "Status", 40, text_cell("status")),
+                      task_column(3, "Dla", 35, text_cell("przeznacz")),
+                      task_column(4, "termin", 110,
+                                  [](const ui::GridRow& r) {
+                                    const Date d = r.field("termin").date();
+                                    return (d.empty() ? std::string("    .  .  ") : text::dtoc(d)) +
+                                           " (" + r.text("termin_g") + ")";
+                                  }),
+                      task_column(5, "Dla kogo", 110, text_cell("prac_opis")),
+                      task_column(6, "kategoria", 110, text_cell("kat_opis")),
+                      task_column(7, "Osoba kontakt.", 110, text_cell("osoba")),
+                      task_column(8, "Telefon kontakt.", 90, text_cell("tel_osoba")),
+                      task_column(9, "Klasa", 70, classes_cell),
+                      task_column(10, "z dnia", 120, moment_cell("time_rej")),
+                      task_column(11, "zadanie", 200, memo_cell("tresc")),
+                      task_column(12, "komentarz", 150, memo_cell("komentarz")),
+                      task_column(13, "Poprzednik", 120, moment_cell("time_prev")),
+                      task_column(14, "Następnik", 120, moment_cell("time_next"))});
+  grid_->set_row_style(status_colours(cx_));
   lay->addWidget(grid_, 4, 0, 1, 5);
 
   auto* filters = new QGroupBox(this);

@@ -11,6 +11,7 @@
 
 #include "crm/desk/info_popup.h"
 #include "crm/realise/realisation.h"
+#include "crm/records/task_columns.h"
 #include "crm/records/task_copy.h"
 #include "crm/records/task_ops.h"
 #include "crm/records/task_text.h"
@@ -112,52 +113,30 @@ void ClientRecordsWindow::build() {
   source_ = std::make_unique<ui::AliasGridSource>(cx_, kClientList);
   grid_ = new ui::GridView(*source_, this);
   grid_->setObjectName("Grid1");
-  auto col = [](int n, const char* header, int width,
-                std::function<std::string(const ui::GridRow&)> fn) {
-    ui::GridColumn c{.name = "Column" + std::to_string(n), .header = QString::fromUtf8(header)};
-    c.width = width;
-    c.align = Qt::AlignLeft | Qt::AlignVCenter;
-    c.compute = [fn](const ui::GridRow& r) { return Value(fn(r)); };
-    return c;
-  };
-  auto tm = [](const ui::GridRow& r, const char* f) {
-    const DateTime t = r.field(f).datetime();
-    return t.empty() ? std::string() : text::ttoc(t);
-  };
   grid_->set_columns(
-      {col(1, "Status", 40, [](const ui::GridRow& r) { return r.text("status"); }),
-       col(2, "termin", 80,
-           [](const ui::GridRow& r) { return text::dtoc(r.field("termin").date()); }),
-       col(3, "kategoria", 120, [](const ui::GridRow& r) { return r.text("kat_opis"); }),
-       col(4, "klasa", 80,
-           [](const ui::GridRow& r) {
-             std::string k;
-             for (const char* f : {"klasa_1", "klasa_2", "klasa_3", "klasa_4", "klasa_5"})
-               k += (k.empty() ? "" : " ") + text::alltrim(r.text(f));
-             return text::rtrim(k);
-           }),
-       col(5, "zgoda", 40,
-           [](const ui::GridRow& r) {
-             return std::string(text::alltrim(r.text("zgoda")) == "T" ? "A" : "") + " " +
-                    (text::alltrim(r.text("zgoda_2")) == "T" ? "B" : "");
-           }),
-       col(6, "Osoba", 150,
-           [](const ui::GridRow& r) {
-             return text::alltrim(r.text("osoba")) + "   " + text::alltrim(r.text("tel_osoba"));
-           }),
-       col(7, "opis", 150, [](const ui::GridRow& r) { return r.text("ktr_opis"); }),
-       col(8, "Dla", 35, [](const ui::GridRow& r) { return r.text("przeznacz"); }),
-       col(9, "z dnia", 120, [tm](const ui::GridRow& r) { return tm(r, "time_rej"); }),
-       col(10, "Dla kogo", 120, [](const ui::GridRow& r) { return r.text("prac_opis"); }),
-       col(11, "zadanie", 250, [](const ui::GridRow& r) { return memo_line(r.text("tresc")); }),
-       col(12, "Poprzednik", 120, [tm](const ui::GridRow& r) { return tm(r, "time_prev"); }),
-       col(13, "Następnik", 120, [tm](const ui::GridRow& r) { return tm(r, "time_next"); })});
-  grid_->set_row_style([this](const ui::GridRow& r) {
-    ui::RowStyle st;
-    st.background = ui::rgb_colour(shell::services::fun_kol_stat(
-        cx_, r.text("status"), r.field("termin").date(), r.text("termin_g"), r.text("system")));
-    return st;
-  });
+      {task_column(1, "Status", 40, text_cell("status")),
+       task_column(2, "termin", 80,
+                   [](const ui::GridRow& r) { return text::dtoc(r.field("termin").date()); }),
+       task_column(3, "kategoria", 120, text_cell("kat_opis")),
+       task_column(4, "klasa", 80, classes_cell),
+       task_column(5, "zgoda", 40,
+                   [](const ui::GridRow& r) {
+                     return std::string(text::alltrim(r.text("zgoda")) == "T" ? "A" : "") + " " +
+                            (text::alltrim(r.text("zgoda_2")) == "T" ? "B" : "");
+                   }),
+       task_column(6, "Osoba", 150,
+                   [](const ui::GridRow& r) {
+                     return text::alltrim(r.text("osoba")) + "   " +
+                            text::alltrim(r.text("tel_osoba"));
+                   }),
+       task_column(7, "opis", 150, text_cell("ktr_opis")),
+       task_column(8, "Dla", 35, text_cell("przeznacz")),
+       task_column(9, "z dnia", 120, moment_cell("time_rej")),
+       task_column(10, "Dla kogo", 120, text_cell("prac_opis")),
+       task_column(11, "zadanie", 250, memo_cell("tresc")),
+       task_column(12, "Poprzednik", 120, moment_cell("time_prev")),
+       task_column(13, "Następnik", 120, moment_cell("time_next"))});
+  grid_->set_row_style(status_colours(cx_));
   lay->addWidget(grid_, 0, 0, 1, 6);
   auto* info = new QLineEdit(this);
   info->setObjectName("pole_info");

@@ -17,6 +17,7 @@
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/areas.h"
+#include "shell/lib/letterhead_images.h"
 #include "shell/settings/folder_settings.h"
 #include "trade/trade_env.h"
 
@@ -184,15 +185,10 @@ std::optional<report::Document> letter_document(Context& cx, const std::string& 
   const char* name = logos ? "list_drl.xml" : "list_dr.xml";
   auto layout = report::read_layout(crm_report_folder(cx, name) / name, cx.errors());
   if (!layout) return std::nullopt;
-  const std::filesystem::path dir =
-      shell::settings::native_folder(cx, text::alltrim(trade::var_text(cx, "mb_logo_pth")));
-  for (int i = 0; i < 3; ++i) {
-    const std::string file = "logo" + std::to_string(i) + ".jpg";
-    const std::filesystem::path p = dir.empty() ? dir : shell::settings::file_in(dir, file);
-    std::error_code ec;
-    cx.vars->set("src_l" + std::to_string(i),
-                 Value(!p.empty() && std::filesystem::exists(p, ec) ? p.string() : std::string()));
-  }
+  // The letter takes the common letterhead folder, whatever the warehouse.
+  for (auto& [n, v] : shell::lib::letterhead_images(
+           shell::lib::setting_folder(cx, trade::var_text(cx, "mb_logo_pth"))))
+    cx.vars->set(n, v);
   std::string lines = letter;
   for (char& ch : lines)
     if (ch == '\r') ch = '\n';

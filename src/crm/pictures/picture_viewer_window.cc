@@ -1,8 +1,6 @@
 #include "crm/pictures/picture_viewer_window.h"
 
-#include <QEvent>
-#include <QLabel>
-#include <QPixmap>
+#include <QImage>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -10,6 +8,7 @@
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/picture_box.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_registry.h"
 
@@ -19,11 +18,10 @@ PictureViewerWindow::PictureViewerWindow(Context& cx, QWidget* parent) : ui::Win
   setObjectName("pok_pic");
   setWindowTitle(QString::fromStdString(picture_caption(cx)));
   auto* lay = new QVBoxLayout(this);
-  box_ = new QLabel(this);
+  box_ = new ui::PictureBox(this);
   box_->setObjectName("obraz");
   box_->setMinimumSize(480, 360);
-  box_->setAlignment(Qt::AlignCenter);
-  box_->installEventFilter(this);
+  connect(box_, &ui::PictureBox::double_clicked, this, [this] { close(); });
   lay->addWidget(box_, 1);
   close_ = new QPushButton("Zamknij", this);
   close_->setObjectName("bt_zamknij");
@@ -36,28 +34,12 @@ PictureViewerWindow::PictureViewerWindow(Context& cx, QWidget* parent) : ui::Win
 bool PictureViewerWindow::show_picture(const std::filesystem::path& file) {
   QImage img;
   if (file.empty() || !img.load(QString::fromStdString(file.string()))) return false;
-  image_ = img;
-  fit();
+  box_->set_image(img);
   return true;
 }
 
-void PictureViewerWindow::fit() {
-  if (image_.isNull()) return;
-  box_->setPixmap(QPixmap::fromImage(
-      image_.scaled(box_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-}
-
-void PictureViewerWindow::resizeEvent(QResizeEvent* e) {
-  ui::Window::resizeEvent(e);
-  fit();
-}
-
-bool PictureViewerWindow::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == box_ && e->type() == QEvent::MouseButtonDblClick) {
-    close();
-    return true;
-  }
-  return ui::Window::eventFilter(watched, e);
+const QImage& PictureViewerWindow::image() const {
+  return box_->image();
 }
 
 Value pok_pic(Context& cx, const std::string& path) {

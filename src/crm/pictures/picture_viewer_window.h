@@ -7,13 +7,16 @@
 
 #include "platform/ui/window.h"
 
-class QLabel;
 class QPushButton;
 namespace qel {
 class Context;
 class Registry;
 class Value;
 }  // namespace qel
+
+namespace qel::ui {
+class PictureBox;
+}
 
 namespace qel::crm {
 
@@ -25,18 +28,11 @@ class PictureViewerWindow : public ui::Window {
 
   // Shows `file` (already checked by picture_file); false when it is no picture.
   bool show_picture(const std::filesystem::path& file);
-  const QImage& image() const { return image_; }
+  const QImage& image() const;
   QPushButton* zamknij() const { return close_; }
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
-
  private:
-  void fit();
-
-  QImage image_;
-  QLabel* box_ = nullptr;
+  ui::PictureBox* box_ = nullptr;
   QPushButton* close_ = nullptr;
 };
 

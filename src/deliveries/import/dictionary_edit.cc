@@ -1,7 +1,7 @@
 #include "deliveries/import/dictionary_edit.h"
 
-#include "archive/keep_place.h"
 #include "platform/core/context.h"
+#include "platform/store/keep_place.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/dialog_service.h"
 #include "trade/trade_env.h"
@@ -12,7 +12,7 @@ std::vector<DictEntry> dictionary_entries(Context& cx) {
   store::Session& s = *cx.session;
   std::vector<DictEntry> out;
   if (!trade::is_open(s, "DCT")) return out;
-  archive::KeepPlace keep(s, "DCT");
+  store::KeepPlace keep(s, "DCT");
   s.set_order(*s.area("DCT"), 1);
   s.scan(*s.area("DCT"), [&] {
     out.push_back({s.recno("DCT"), text::rtrim(trade::txt(s, "DCT", "tekst_brd")),
@@ -40,7 +40,7 @@ bool delete_dictionary_entry(Context& cx, uint32_t rec) {
   if (!cx.dialogs->ask_yes_no("Czy na pewno chcesz usunąć tę definicję?",
                               "Chwila zastanowienia..."))
     return false;
-  archive::KeepPlace keep(s, "DCT");
+  store::KeepPlace keep(s, "DCT");
   if (!s.go(rec, "DCT")) return false;
   trade::RecordLock lock(s, "DCT");
   return lock.held() && s.delete_record("DCT");

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "archive/keep_place.h"
 #include "platform/core/context.h"
+#include "platform/store/keep_place.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/vars/array.h"
@@ -41,7 +41,7 @@ ImportAdvances count_advances(Context& cx, double code) {
   double blk = 0;
   bool any = false;
   if (trade::is_open(s, "WPL")) {
-    archive::KeepPlace keep(s, "WPL");
+    store::KeepPlace keep(s, "WPL");
     const std::string key = "O" + text::str(code, 6);
     if (trade::seek_in(s, "WPL", 2, Value(key))) {
       any = true;
@@ -85,7 +85,7 @@ void review_advances(Context& cx, double code, double brutto, ImportAdvances& a)
       if (!kwota || !rec || !doc) break;
       a.box += doc->text() + "   " + amount(kwota->number()) + " zł\n";
       if (!trade::is_open(s, "WPL")) continue;
-      archive::KeepPlace keep(s, "WPL");
+      store::KeepPlace keep(s, "WPL");
       if (!s.go(static_cast<uint32_t>(rec->number()), "WPL")) continue;
       a.pole_op += doc->text() + " " + text::dtoc(trade::val(s, "WPL", "f_zal_dt").date()) + "; ";
       a.suma_vat += num(s, "WPL", "f_zal_vat");

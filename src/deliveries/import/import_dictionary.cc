@@ -1,6 +1,6 @@
 #include "deliveries/import/import_dictionary.h"
 
-#include "archive/keep_place.h"
+#include "platform/store/keep_place.h"
 #include "platform/text/codepage.h"
 #include "trade/trade_env.h"
 
@@ -22,7 +22,7 @@ size_t find_upper(const std::string& hay, const std::string& needle) {
 ImportDictionary ImportDictionary::load(store::Session& s) {
   std::vector<std::pair<std::string, std::string>> out;
   if (!trade::is_open(s, "DCT")) return ImportDictionary();
-  archive::KeepPlace keep(s, "DCT");
+  store::KeepPlace keep(s, "DCT");
   s.set_order(*s.area("DCT"), 1);
   s.scan(*s.area("DCT"), [&] {
     out.emplace_back(text::alltrim(trade::txt(s, "DCT", "tekst_brd")),

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <optional>
 
-#include "archive/keep_place.h"
 #include "archive/work_sets.h"
 #include "data/files.h"
 #include "deliveries/import/import_dictionary.h"
 #include "deliveries/import/import_file.h"
 #include "deliveries/rate_lookup.h"
 #include "platform/core/context.h"
+#include "platform/store/keep_place.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -21,7 +21,7 @@
 
 namespace qel::deliveries {
 
-using archive::KeepPlace;
+using store::KeepPlace;
 using trade::num;
 using trade::r2;
 using trade::txt;

@@ -1,11 +1,11 @@
 #include "deliveries/import/import_station.h"
 
-#include "archive/keep_place.h"
 #include "archive/work_sets.h"
 #include "data/library/cnv_nip.h"
 #include "deliveries/import/import_folder.h"
 #include "deliveries/import/import_values.h"
 #include "platform/core/context.h"
+#include "platform/store/keep_place.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -16,7 +16,7 @@
 
 namespace qel::deliveries {
 
-using archive::KeepPlace;
+using store::KeepPlace;
 using trade::num;
 using trade::r2;
 using trade::txt;

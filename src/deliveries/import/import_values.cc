@@ -1,7 +1,7 @@
 #include "deliveries/import/import_values.h"
 
-#include "archive/keep_place.h"
 #include "platform/core/context.h"
+#include "platform/store/keep_place.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
@@ -57,7 +57,7 @@ bool claim_import_file(Context& cx, const ImportValues& v, bool record) {
   std::string key = name;
   key.resize(40, ' ');
   {
-    archive::KeepPlace keep(s, "FST");
+    store::KeepPlace keep(s, "FST");
     if (trade::seek_in(s, "FST", 1, Value(key))) {
       cx.dialogs->tell("Ten plik został już zarejestrowany...", "Nic z tego...", 4);
       return false;

@@ -2,10 +2,11 @@
 
 #include <cstdio>
 
-#include "archive/keep_place.h"
+#include "deliveries/import/import_posting.h"
 #include "deliveries/import/import_values.h"
 #include "deliveries/vat_slots.h"
 #include "platform/core/context.h"
+#include "platform/store/keep_place.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -22,12 +23,6 @@ using trade::txt;
 
 namespace {
 
-std::string zeros(double v, int width) {
-  char b[24];
-  std::snprintf(b, sizeof b, "%0*lld", width, static_cast<long long>(v));
-  return b;
-}
-
 struct Line {
   double indeks, ilosc, cenaz, cenar, cenas;
   int vat, linia;
@@ -36,7 +31,7 @@ struct Line {
 
 std::vector<Line> lines(store::Session& s) {
   std::vector<Line> out;
-  archive::KeepPlace keep(s, "TMP_S");
+  store::KeepPlace keep(s, "TMP_S");
   s.scan(*s.area("TMP_S"), [&] {
     if (num(s, "TMP_S", "indeks") == 0) return true;
     out.push_back({num(s, "TMP_S", "indeks"), num(s, "TMP_S", "ilosc"), num(s, "TMP_S", "cenaz"),
@@ -53,10 +48,7 @@ std::vector<Line> lines(store::Session& s) {
 
 bool post_purchase_import(Context& cx, const ImportValues& v, bool record_file) {
   store::Session& s = *cx.session;
-  if (trade::var_text(cx, "has_status").find('Z') == std::string::npos) {
-    cx.dialogs->tell("Wymagany poziom uprawnień 'Z'...", "Brak dostępu...", 4);
-    return false;
-  }
+  if (!has_import_right(cx, 'Z')) return false;
   const bool pln = v.wl_s == "PLN";
   const double kurs = pln ? 1 : v.pole_kurs;
   if (!pln && kurs == 0) {
@@ -65,17 +57,12 @@ bool post_purchase_import(Context& cx, const ImportValues& v, bool record_file) 
   }
   if (!trade::is_open(s, "TMP_S") || !trade::is_open(s, "TMP_SPR")) return false;
   trade::AreaGuard area(cx);
-  archive::KeepPlace keep_mg(s, "MG"), keep_dew(s, "DEW");
-  const DateTime now = cx.clock().now();
+  store::KeepPlace keep_mg(s, "MG"), keep_dew(s, "DEW");
+  ImportPosting posting(cx, "PZ", v, record_file);
+  if (!posting.started()) return false;
+  const DateTime& now = posting.now();
   const int mg = static_cast<int>(trade::var_num(cx, "mag_akt", 1));
   const std::string user = trade::var_text(cx, "has_user");
-  trade::DocumentPosting posting(
-      cx, "PZ import " + v.pole_plk + " " + now.date().dtos() + " " + std::to_string(now.msecs()));
-  if (!posting.held()) return false;
-  if (!claim_import_file(cx, v, record_file)) {
-    posting.fail();
-    return false;
-  }
   const double pz = trade::get_fnum(cx, mg, "PZ");
   const double fw = pln ? 0 : trade::get_fnum(cx, 0, "FW");
   const int year2 = v.df_s.empty() ? 0 : v.df_s.year() % 100;
@@ -83,16 +70,8 @@ bool post_purchase_import(Context& cx, const ImportValues& v, bool record_file) 
     posting.fail();
     return false;
   }
-  const double ne = trade::open_entry(cx, "REJ",
-                                      {{"data", Value(v.df_s)},
-                                       {"data_rej", Value(now.date())},
-                                       {"godzina", Value(trade::time_of_day(now))},
-                                       {"time_rej", Value(now)},
-                                       {"rodzaj", Value("PZ")}});
-  if (ne <= 0) {
-    posting.fail();
-    return false;
-  }
+  const double ne = posting.open_entry();
+  if (ne <= 0) return false;
   const uint32_t entry = s.recno("REJ");
   double retail = 0, currency = 0;
   bool ok = true;
@@ -152,16 +131,11 @@ bool post_purchase_import(Context& cx, const ImportValues& v, bool record_file) 
     currency += r2(q * l.cenar);
   }
   // The register's per-rate values in złoty, under the file's own codes.
-  trade::Fields rej = {{"dokument", Value(zeros(pz, 5) + "/" + zeros(year2, 2))},
-                       {"kontrahent", Value(v.kod_s, 0)},
-                       {"dokument_k", Value(zeros(v.fr_s, 6))},
-                       {"z_dnia", Value(v.df_s)},
-                       {"user", Value(user)},
-                       {"termin", Value(v.tr_s)},
-                       {"wart_s", Value(r2(retail), 3)}};
+  trade::Fields rej = posting.register_values(zeros(pz, 5) + "/" + zeros(year2, 2));
+  rej.insert(rej.end(), {{"termin", Value(v.tr_s)}, {"wart_s", Value(r2(retail), 3)}});
   double nets = 0, vats = 0;
   {
-    archive::KeepPlace keep(s, "TMP_SPR");
+    store::KeepPlace keep(s, "TMP_SPR");
     s.scan(*s.area("TMP_SPR"), [&] {
       const int code = static_cast<int>(num(s, "TMP_SPR", "vat_p"));
       if (slot_of(code) < 0) return true;
@@ -215,11 +189,7 @@ bool post_purchase_import(Context& cx, const ImportValues& v, bool record_file) 
                              {"num_wewn", Value(fw, 0)},
                              {"rok_wewn", Value(year2)}});
   ok = ok && trade::post_append(cx, "DOST", head);
-  if (!ok) posting.fail();
-  if (!posting.commit()) return false;
-  s.flush();
-  cx.dialogs->tell("Faktura zakupu została zarejestrowana...", "Gotowe....", 4);
-  return true;
+  return posting.finish(ok, "Faktura zakupu została zarejestrowana...");
 }
 
 }  // namespace qel::deliveries

@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "archive/keep_place.h"
+#include "deliveries/import/import_posting.h"
 #include "deliveries/import/import_values.h"
 #include "deliveries/vat_slots.h"
 #include "platform/core/context.h"
+#include "platform/store/keep_place.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/array.h"
@@ -24,12 +25,6 @@ using trade::txt;
 
 namespace {
 
-std::string zeros(double v, int width) {
-  char b[24];
-  std::snprintf(b, sizeof b, "%0*lld", width, static_cast<long long>(v));
-  return b;
-}
-
 struct Row {
   int typ, vat, linia;
   double indeks, ilosc, cenar, cenas;
@@ -38,7 +33,7 @@ struct Row {
 
 std::vector<Row> rows(store::Session& s) {
   std::vector<Row> out;
-  archive::KeepPlace keep(s, "TMP_S");
+  store::KeepPlace keep(s, "TMP_S");
   s.scan(*s.area("TMP_S"), [&] {
     out.push_back({static_cast<int>(num(s, "TMP_S", "typ")),
                    static_cast<int>(num(s, "TMP_S", "vat_p")),
@@ -63,7 +58,7 @@ Settled settle_advances(Context& cx, const trade::Fields& invoice) {
   if (count <= 0 || !tb || !trade::is_open(s, "WPL")) return out;
   trade::FileLock lock(s, "WPL");
   if (!lock.held()) return out;
-  archive::KeepPlace keep(s, "WPL");
+  store::KeepPlace keep(s, "WPL");
   for (size_t i = 1; i <= static_cast<size_t>(count); ++i) {
     const Value* rec = tb->at(i, 2);
     if (!rec || !s.go(static_cast<uint32_t>(rec->number()), "WPL")) continue;
@@ -82,37 +77,21 @@ Settled settle_advances(Context& cx, const trade::Fields& invoice) {
 
 bool post_sales_import(Context& cx, const ImportValues& v, bool record_file) {
   store::Session& s = *cx.session;
-  if (trade::var_text(cx, "has_status").find('S') == std::string::npos) {
-    cx.dialogs->tell("Wymagany poziom uprawnień 'S'...", "Brak dostępu...", 4);
-    return false;
-  }
+  if (!has_import_right(cx, 'S')) return false;
   if (!trade::is_open(s, "TMP_S") || !trade::is_open(s, "TMP_SPR")) return false;
   const bool invoice = v.ft_s == "I" || v.ft_s == "C";
   const std::string kind = invoice ? "FV" : "RW";
   trade::AreaGuard area(cx);
-  archive::KeepPlace keep_mg(s, "MG");
-  const DateTime now = cx.clock().now();
+  store::KeepPlace keep_mg(s, "MG");
+  ImportPosting posting(cx, kind, v, record_file);
+  if (!posting.started()) return false;
+  const DateTime& now = posting.now();
   const int mg = static_cast<int>(trade::var_num(cx, "mag_akt", 1));
   const std::string user = trade::var_text(cx, "has_user");
   const int year2 = v.df_s.empty() ? 0 : v.df_s.year() % 100;
   const std::string number = zeros(v.fr_s, 6) + "/" + zeros(year2, 2) + "/I-P";
-  trade::DocumentPosting posting(cx, kind + " import " + v.pole_plk + " " + now.date().dtos() +
-                                         " " + std::to_string(now.msecs()));
-  if (!posting.held()) return false;
-  if (!claim_import_file(cx, v, record_file)) {
-    posting.fail();
-    return false;
-  }
-  const double ne = trade::open_entry(cx, "REJ",
-                                      {{"data", Value(v.df_s)},
-                                       {"data_rej", Value(now.date())},
-                                       {"godzina", Value(trade::time_of_day(now))},
-                                       {"time_rej", Value(now)},
-                                       {"rodzaj", Value(kind)}});
-  if (ne <= 0) {
-    posting.fail();
-    return false;
-  }
+  const double ne = posting.open_entry();
+  if (ne <= 0) return false;
   const uint32_t entry = s.recno("REJ");
   bool ok = true;
   double retail = 0, cost_total = 0;
@@ -170,14 +149,10 @@ bool post_sales_import(Context& cx, const ImportValues& v, bool record_file) {
                                {"linia", Value(text::substr(r.nazwa, 0, 80))}}) &&
            ok;
   }
-  trade::Fields rej = {{"dokument", Value(number)},
-                       {"kontrahent", Value(v.kod_s, 0)},
-                       {"dokument_k", Value(zeros(v.fr_s, 6))},
-                       {"z_dnia", Value(v.df_s)},
-                       {"user", Value(user)}};
+  trade::Fields rej = posting.register_values(number);
   double nets = 0, vats = 0;
   {
-    archive::KeepPlace keep(s, "TMP_SPR");
+    store::KeepPlace keep(s, "TMP_SPR");
     s.scan(*s.area("TMP_SPR"), [&] {
       const int code = static_cast<int>(num(s, "TMP_SPR", "vat_p"));
       const double net = num(s, "TMP_SPR", "netto"), vat = num(s, "TMP_SPR", "vat");
@@ -233,18 +208,13 @@ bool post_sales_import(Context& cx, const ImportValues& v, bool record_file) {
          {"uwagi_7", Value(text::substr(trade::var_text(cx, "pole_op"), 0, 60))}});
   }
   if (ok && trade::is_open(s, "ODB")) {
-    archive::KeepPlace keep(s, "ODB");
+    store::KeepPlace keep(s, "ODB");
     if (trade::seek_in(s, "ODB", 1, Value(text::str(v.kod_s, 6))))
       ok = trade::post_replace(cx, "ODB",
                                {{"data_opr", Value(now.date())}, {"system_opr", Value("QEL")}});
   }
-  if (!ok) posting.fail();
-  if (!posting.commit()) return false;
-  s.flush();
-  cx.dialogs->tell(invoice ? "Faktura sprzedaży została zarejestrowana..."
-                           : "Wydanie RW zostało zarejestrowana...",
-                   "Gotowe....", 4);
-  return true;
+  return posting.finish(ok, invoice ? "Faktura sprzedaży została zarejestrowana..."
+                                    : "Wydanie RW zostało zarejestrowana...");
 }
 
 }  // namespace qel::deliveries

@@ -15,7 +15,9 @@
 #include "sales/registration/scoped_vars.h"
 #include "sales/station/fields.h"
 #include "shell/lib/dates.h"
+#include "shell/lib/letterhead_images.h"
 #include "shell/lib/words.h"
+#include "trade/documents/print_cursor.h"
 #include "trade/trade_env.h"
 
 namespace qel::sales {
@@ -55,26 +57,6 @@ Vars buyer_texts(Context& cx) {
   for (const char* n : {"dane_odb", "kod_odb", "nip_odb", "odbi", "line_adr_dod"})
     v.emplace_back(n, Value(""));
   return v;
-}
-
-// The logo files: the warehouse's own letterhead folder when it holds one of
-// `marks`, else the common one; a missing file gives an empty name.
-void logos(Context& cx, Vars& v, std::initializer_list<int> which,
-           std::initializer_list<const char*> marks) {
-  fs::path folder = text::alltrim(var_text(cx, "mb_logo_pth"));
-  const int mg = static_cast<int>(var_num(cx, "mag_akt", 1));
-  if (mg >= 1 && mg <= 8) {
-    const fs::path own = text::alltrim(var_text(cx, "mb_logo_p" + std::to_string(mg)));
-    std::error_code ec;
-    for (const char* m : marks)
-      if (!own.empty() && fs::exists(own / m, ec)) folder = own;
-  }
-  for (int i : which) {
-    const fs::path f = folder / ("logo" + std::to_string(i) + ".jpg");
-    std::error_code ec;
-    v.emplace_back("src_l" + std::to_string(i),
-                   Value(!folder.empty() && fs::exists(f, ec) ? f.string() : std::string()));
-  }
 }
 
 Value field_or(store::Session& s, const char* alias, const char* field, Value def) {
@@ -256,7 +238,9 @@ bool build_sp_c(Context& cx) {
 bool print_spec_cel(Context& cx, const fs::path& pdf) {
   if (!sale_window_open(cx)) return false;
   Vars v = buyer_texts(cx);
-  logos(cx, v, {1, 2}, {"logo1.jpg"});
+  for (auto& nv :
+       shell::lib::letterhead_images(shell::lib::letterhead_folder(cx, {"logo1.jpg"}), {1, 2}))
+    v.push_back(std::move(nv));
   v.emplace_back("ff_ktr", Value(fnum(cx, "pole_ktr"), 0));
   v.emplace_back("ff_nbc", Value(fnum(cx, "pole_nbc"), 0));
   v.emplace_back("ff_numer", Value(fnum(cx, "p_num"), 0));
@@ -274,34 +258,19 @@ bool build_wz_note(Context& cx) {
   store::Session& s = *cx.session;
   close_cursor(cx, "DOK_DR");
   if (!has_fak(cx)) return false;
-  const store::Structure fields = s.area("FAK")->table->fields();
-  trade::AreaGuard g(cx);
-  s.select(0);
-  if (!s.create_cursor("DOK_DR", fields)) return false;
-  for (bool more = s.go_top("FAK"); more && !s.eof("FAK"); more = s.skip(1, "FAK")) {
+  auto kept = [&] {
     const std::string st = text::alltrim(txt(s, "FAK", "status"));
-    if (num(s, "FAK", "indeks") == 0 || st == "K" || st == "D") continue;
-    trade::Fields f;
-    for (const store::FieldDef& fd : fields) f.emplace_back(fd.name, trade::val(s, "FAK", fd.name));
-    s.append_blank("DOK_DR");
-    s.replace("DOK_DR", f);
-  }
-  const std::string p = var_text(cx, "std_param");
-  const char how = p.size() >= 3 ? p[2] : ' ';
-  const char* key = how == '1'   ? "kod_prod"
-                    : how == '2' ? "lokal + kod_prod"
-                    : how == '3' ? "nazwa"
-                    : how == '4' ? "STR(indeks,8)"
-                                 : "STR(subkonto,5)";
-  s.index_on(*s.area("DOK_DR"), "dok_dr", key);
-  s.go_top("DOK_DR");
-  return true;
+    return num(s, "FAK", "indeks") != 0 && st != "K" && st != "D";
+  };
+  return trade::fill_print_cursor(cx, "FAK", s.area("FAK")->table->fields(), kept,
+                                  trade::print_line_key(cx, "STR(subkonto,5)"));
 }
 
 bool print_fakt_wz(Context& cx, bool omit_retail, char price_kind, const fs::path& pdf) {
   if (!sale_window_open(cx)) return false;
   Vars v = buyer_texts(cx);
-  logos(cx, v, {0, 1, 2}, {"logo1.jpg", "logo0.jpg"});
+  for (auto& nv : shell::lib::letterhead_images(shell::lib::letterhead_folder(cx)))
+    v.push_back(std::move(nv));
   v.emplace_back("brut_dr", Value(!omit_retail));
   v.emplace_back("tp_cen", Value(price_kind == ' ' ? std::string() : std::string(1, price_kind)));
   v.emplace_back("ff_ktr", Value(fnum(cx, "pole_ktr"), 0));

@@ -21,11 +21,13 @@
 #include "sales/registration/scoped_vars.h"
 #include "sales/station/fields.h"
 #include "sales/station/stations.h"
+#include "shell/lib/letterhead_images.h"
 #include "shell/lib/resources.h"
 #include "shell/lib/vat_footer.h"
 #include "shell/services/printer_choice.h"
 #include "shell/services/printer_list.h"
 #include "shell/services/state.h"
+#include "trade/documents/print_cursor.h"
 #include "trade/trade_env.h"
 
 namespace qel::sales {
@@ -54,7 +56,8 @@ std::string six(double code) {
 
 std::vector<std::pair<std::string, Value>> layout_vars(Context& cx) {
   store::Session& s = *cx.session;
-  std::vector<std::pair<std::string, Value>> v = letterhead_images(cx);
+  std::vector<std::pair<std::string, Value>> v =
+      shell::lib::letterhead_images(shell::lib::letterhead_folder(cx));
   v.emplace_back("zlc_inf_dod", Value(var_text(cx, "mb_logo_graf")));
   v.emplace_back("dr_org", Value(var_num(cx, "fp_ile", 1) != 1));
   v.emplace_back("org", Value(true));
@@ -126,47 +129,19 @@ void public_values(Context& cx) {
 
 bool build_cursor(Context& cx) {
   store::Session& s = *cx.session;
-  if (const int a = s.area_of("DOK_DR")) s.close(a);
-  const store::Structure fields = s.area("FAK")->table->fields();
-  trade::AreaGuard g(cx);
-  s.select(0);
-  if (!s.create_cursor("DOK_DR", fields)) return false;
   const bool no_kit_rows = std_flag(cx, 14);
   const bool oo = fbox(cx, "ch_oo");
-  std::vector<shell::lib::VatLine> vat;
-  for (bool more = s.go_top("FAK"); more && !s.eof("FAK"); more = s.skip(1, "FAK")) {
+  auto kept = [&] {
     const std::string st = text::alltrim(txt(s, "FAK", "status"));
-    if (no_kit_rows && (st == "E" || st == "Z")) continue;
-    trade::Fields f;
-    for (const store::FieldDef& fd : fields) f.emplace_back(fd.name, trade::val(s, "FAK", fd.name));
-    s.append_blank("DOK_DR");
-    s.replace("DOK_DR", f);
-  }
-  store::WorkArea* wa = s.area("DOK_DR");
-  if (!fbox(cx, "ch_sort")) {
-    const std::string p = trade::var_text(cx, "std_param");
-    const char how = p.size() >= 3 ? p[2] : ' ';
-    const char* key = how == '1'   ? "kod_prod"
-                      : how == '2' ? "lokal + kod_prod"
-                      : how == '3' ? "nazwa"
-                      : how == '4' ? "STR(indeks,8)"
-                                   : nullptr;
-    if (key) s.index_on(*wa, "dok_dr", key);
-  }
+    return !(no_kit_rows && (st == "E" || st == "Z"));
+  };
+  const char* key = fbox(cx, "ch_sort") ? nullptr : trade::print_line_key(cx, nullptr);
+  if (!trade::fill_print_cursor(cx, "FAK", s.area("FAK")->table->fields(), kept, key)) return false;
+  std::vector<shell::lib::VatLine> vat;
   for (bool more = s.go_top("DOK_DR"); more && !s.eof("DOK_DR"); more = s.skip(1, "DOK_DR"))
     vat.push_back({oo ? -2.0 : num(s, "DOK_DR", "vat"),
                    text::round_half(num(s, "DOK_DR", "ilosc") * num(s, "DOK_DR", "cenar"), 2), 0});
-  const size_t rows = std::max<size_t>(vat.size(), 1);
-  cx.vars->declare_array("vat_tr", rows, 3);
-  vars::Array* a = cx.vars->array("vat_tr");
-  for (size_t i = 0; i < vat.size(); ++i) {
-    a->set(i + 1, 1, Value(vat[i].rate, 0));
-    a->set(i + 1, 2, Value(vat[i].net, 2));
-    a->set(i + 1, 3, Value(0));
-  }
-  trade::set_var(cx, "vat_tr_lp", Value(static_cast<int>(vat.size())));
-  trade::set_var(cx, "vat_tr_typ", Value("N"));
-  shell::lib::fill_stopka(cx);
+  trade::set_vat_footer(cx, vat, 'N');
   s.go_top("DOK_DR");
   return true;
 }
@@ -202,31 +177,6 @@ std::optional<std::string> printer_of(Context& cx, int slot) {
 }
 
 }  // namespace
-
-// The logo files' folder: a warehouse's own one when it holds logo0 or logo1.
-static fs::path logo_folder(Context& cx) {
-  fs::path base = var_text(cx, "mb_logo_pth");
-  const int mg = static_cast<int>(var_num(cx, "mag_akt", 1));
-  if (mg >= 1 && mg <= 8) {
-    const fs::path own = text::alltrim(var_text(cx, "mb_logo_p" + std::to_string(mg)));
-    std::error_code ec;
-    if (!own.empty() && (fs::exists(own / "logo0.jpg", ec) || fs::exists(own / "logo1.jpg", ec)))
-      return own;
-  }
-  return base;
-}
-
-std::vector<std::pair<std::string, Value>> letterhead_images(Context& cx) {
-  const fs::path logos = logo_folder(cx);
-  std::vector<std::pair<std::string, Value>> v;
-  for (int i = 0; i < 3; ++i) {
-    const fs::path f = logos / ("logo" + std::to_string(i) + ".jpg");
-    std::error_code ec;
-    v.emplace_back("src_l" + std::to_string(i),
-                   Value(!logos.empty() && fs::exists(f, ec) ? f.string() : std::string()));
-  }
-  return v;
-}
 
 std::string invoice_account(Context& cx, bool currency, int bank) {
   std::string acc = var_text(cx, "std_konto");

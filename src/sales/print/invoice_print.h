@@ -26,10 +26,6 @@ namespace qel::sales {
 std::string invoice_title(Date d);
 // The printer slot of copy n (1 and 2 their own, every further one 3).
 int copy_slot(int copy);
-// The letterhead images src_l0 … src_l2: logo0.jpg … logo2.jpg of the
-// warehouse's own letterhead folder when it holds logo0 or logo1, else of
-// mb_logo_pth; a missing file gives an empty name.
-std::vector<std::pair<std::string, Value>> letterhead_images(Context& cx);
 // The account an invoice prints: the PLN account, the EUR one for a currency
 // invoice, the numbered one of `bank` 1 to 9 (when set), else with
 // glob_konta "TAK" the current warehouse's.

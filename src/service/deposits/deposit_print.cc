@@ -6,6 +6,7 @@
 #include "platform/text/format.h"
 #include "service/issue/issue_print.h"
 #include "service/tables/work_cursor.h"
+#include "shell/lib/letterhead_images.h"
 #include "shell/settings/folder_settings.h"
 #include "trade/trade_env.h"
 
@@ -33,36 +34,13 @@ void set(Context& cx, const std::string& n, const std::string& v) {
   trade::set_var(cx, n, Value(v));
 }
 
-// logo0.jpg .. logo2.jpg of the letterhead folder, a warehouse's own first.
-void letterhead(Context& cx) {
-  auto folder_of = [&](const std::string& setting) {
-    const std::string w = text::alltrim(trade::var_text(cx, setting));
-    return w.empty() ? fs::path() : shell::settings::native_folder(cx, w);
-  };
-  fs::path dir = folder_of("mb_logo_pth");
-  const int mg = static_cast<int>(trade::var_num(cx, "mag_akt", 1));
-  std::error_code ec;
-  if (mg >= 1 && mg <= 8) {
-    const fs::path own = folder_of("mb_logo_p" + std::to_string(mg));
-    if (!own.empty() && (fs::exists(shell::settings::file_in(own, "logo0.jpg"), ec) ||
-                         fs::exists(shell::settings::file_in(own, "logo1.jpg"), ec)))
-      dir = own;
-  }
-  for (int i = 0; i < 3; ++i) {
-    fs::path f = dir.empty() ? fs::path()
-                             : shell::settings::file_in(dir, "logo" + std::to_string(i) + ".jpg");
-    if (!f.empty() && !fs::exists(f, ec)) f.clear();
-    set(cx, "src_l" + std::to_string(i), f.string());
-  }
-}
-
 }  // namespace
 
 std::optional<report::Document> deposit_document(Context& cx, const std::string& magazyn,
                                                  const std::string& lokal) {
   store::Session& s = *cx.session;
   if (!trade::is_open(s, kDpz) || s.eof(kDpz)) return std::nullopt;
-  letterhead(cx);
+  shell::lib::set_letterhead_images(cx);
   for (int i = 1; i <= 5; ++i) {
     const std::string line = text::pad_right(txt(s, kDpz, "opis_" + std::to_string(i)), 60);
     const std::string n = std::to_string(i);

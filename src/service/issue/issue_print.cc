@@ -16,6 +16,7 @@
 #include "service/issue/service_numbers.h"
 #include "service/tables/car_service_tables.h"
 #include "service/tables/work_cursor.h"
+#include "shell/lib/letterhead_images.h"
 #include "shell/lib/resources.h"
 #include "shell/settings/folder_settings.h"
 #include "shell/settings/std_param.h"
@@ -37,30 +38,6 @@ std::string trim(const std::string& s) {
 
 void set(Context& cx, const char* n, const std::string& v) {
   trade::set_var(cx, n, Value(v));
-}
-
-// logo0.jpg .. logo2.jpg of the letterhead folder (a warehouse's own folder first).
-void letterhead(Context& cx) {
-  auto folder_of = [&](const std::string& setting) {
-    const std::string w = trim(trade::var_text(cx, setting));
-    return w.empty() ? fs::path() : shell::settings::native_folder(cx, w);
-  };
-  fs::path dir = folder_of("mb_logo_pth");
-  const int mg = static_cast<int>(trade::var_num(cx, "mag_akt", 1));
-  if (mg >= 1 && mg <= 8) {
-    const fs::path own = folder_of("mb_logo_p" + std::to_string(mg));
-    std::error_code ec;
-    if (!own.empty() && (fs::exists(shell::settings::file_in(own, "logo0.jpg"), ec) ||
-                         fs::exists(shell::settings::file_in(own, "logo1.jpg"), ec)))
-      dir = own;
-  }
-  for (int i = 0; i < 3; ++i) {
-    const std::string name = "logo" + std::to_string(i) + ".jpg";
-    fs::path f = dir.empty() ? fs::path() : shell::settings::file_in(dir, name);
-    std::error_code ec;
-    if (!f.empty() && !fs::exists(f, ec)) f.clear();
-    set(cx, ("src_l" + std::to_string(i)).c_str(), f.string());
-  }
 }
 
 const store::Structure kPrintList{
@@ -102,7 +79,7 @@ std::optional<report::Document> rw_document(Context& cx, const ServiceIssue& iss
   store::Session& s = *cx.session;
   if (last.print.empty()) return std::nullopt;
   const IssueHeader& h = issue.header;
-  letterhead(cx);
+  shell::lib::set_letterhead_images(cx);
   if (!work_cursor(s, "RW_DRK", kPrintList, kRwDrkArea)) return std::nullopt;
   for (const IssuePrintRow& r : last.print) {
     s.append_blank("RW_DRK");

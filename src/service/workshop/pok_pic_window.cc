@@ -1,14 +1,13 @@
 #include "service/workshop/pok_pic_window.h"
 
-#include <QEvent>
-#include <QLabel>
-#include <QPixmap>
+#include <QImage>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "platform/ui/picture_box.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_registry.h"
 #include "trade/trade_env.h"
@@ -43,11 +42,10 @@ PokPicWindow::PokPicWindow(Context& cx, const std::filesystem::path& picture)
   set_escape_closes(true);
   set_release_on_close(true);
   auto* lay = new QVBoxLayout(this);
-  image_ = new QLabel(this);
+  image_ = new ui::PictureBox(this);
   image_->setObjectName("Image1");
-  image_->setAlignment(Qt::AlignCenter);
   image_->setMinimumSize(320, 240);
-  image_->installEventFilter(this);
+  connect(image_, &ui::PictureBox::double_clicked, this, [this] { close(); });
   lay->addWidget(image_, 1);
   end_ = new QPushButton("Zamknij", this);
   end_->setObjectName("bt_end");
@@ -60,27 +58,7 @@ PokPicWindow::PokPicWindow(Context& cx, const std::filesystem::path& picture)
 
 void PokPicWindow::set_picture(const std::filesystem::path& picture) {
   picture_ = picture;
-  scale();
-}
-
-void PokPicWindow::scale() {
-  const QPixmap p(QString::fromStdString(picture_.string()));
-  image_->setPixmap(p.isNull()
-                        ? QPixmap()
-                        : p.scaled(image_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
-
-bool PokPicWindow::eventFilter(QObject* o, QEvent* e) {
-  if (o == image_ && e->type() == QEvent::MouseButtonDblClick) {
-    close();
-    return true;
-  }
-  return ui::Window::eventFilter(o, e);
-}
-
-void PokPicWindow::resizeEvent(QResizeEvent* e) {
-  ui::Window::resizeEvent(e);
-  scale();
+  image_->set_image(QImage(QString::fromStdString(picture_.string())));
 }
 
 PokPicWindow* show_picture(Context& cx, const std::filesystem::path& picture) {

@@ -12,7 +12,9 @@ namespace qel {
 class Context;
 }
 
-class QLabel;
+namespace qel::ui {
+class PictureBox;
+}
 
 namespace qel::service {
 
@@ -26,16 +28,10 @@ class PokPicWindow : public ui::Window {
   const std::filesystem::path& picture() const { return picture_; }
   QPushButton* close_button() const { return end_; }
 
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
-
  private:
-  void scale();
-
   Context& cx_;
   std::filesystem::path picture_;
-  QLabel* image_ = nullptr;
+  ui::PictureBox* image_ = nullptr;
   QPushButton* end_ = nullptr;
 };
 
@@ -43,6 +39,5 @@ class PokPicWindow : public ui::Window {
 std::string picture_caption(Context& cx);
 // Shows `picture` in the open viewer (its focus to "Zamknij"), or opens one.
 PokPicWindow* show_picture(Context& cx, const std::filesystem::path& picture);
-
 
 }  // namespace qel::service

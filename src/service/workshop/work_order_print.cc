@@ -26,6 +26,7 @@
 #include "service/workshop/workshop_tables.h"
 #include "shell/lib/barcode_picture.h"
 #include "shell/lib/barcodes.h"
+#include "shell/lib/letterhead_images.h"
 #include "shell/settings/folder_settings.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
@@ -223,14 +224,8 @@ void WorkOrderPrint::logo_values(const std::string& format_zw) {
     set(cx_, "std_d_u2", trade::var_text(cx_, "info_d_u2" + n));
   }
   if (format_zw == "R") pth = trade::var_text(cx_, "mb_logo_pth");
-  const std::filesystem::path dir = shell::settings::native_folder(cx_, strip(pth));
-  for (int i = 0; i < 3; ++i) {
-    const std::filesystem::path f =
-        shell::settings::file_in(dir, "logo" + std::to_string(i) + ".jpg");
-    std::error_code ec;
-    const bool there = !dir.empty() && std::filesystem::is_regular_file(f, ec);
-    set(cx_, ("src_l" + std::to_string(i)).c_str(), there ? f.string() : "");
-  }
+  for (auto& [n, v] : shell::lib::letterhead_images(shell::lib::setting_folder(cx_, pth)))
+    trade::set_var(cx_, n, v);
 }
 
 void WorkOrderPrint::vehicle_texts(bool with_vin) {

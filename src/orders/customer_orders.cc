@@ -36,7 +36,8 @@ constexpr const char* kNic = "Nic z tego...";
 
 }  // namespace
 
-CustomerOrders::CustomerOrders(Context& cx) : cx_(cx) {}
+CustomerOrders::CustomerOrders(Context& cx)
+    : OrderBookCore(cx, {.head = kHead, .lines = kLines, .copy = kCopy, .kind = "ZO"}) {}
 
 bool CustomerOrders::open() {
   store::Session& s = *cx_.session;
@@ -48,7 +49,7 @@ bool CustomerOrders::open() {
     s.create_cursor("ZMA_T", wa->table->fields());
     s.set_order(*wa, 1);
     above_newest(s, kHead, 20);
-    cur_ = s.eof(kHead) ? 0 : s.recno(kHead);
+    rec_ = s.eof(kHead) ? 0 : s.recno(kHead);
   }
   show();
   return true;
@@ -60,35 +61,35 @@ void CustomerOrders::close() {
 
 bool CustomerOrders::current_is_open() const {
   store::Session& s = *cx_.session;
-  if (!cur_ || !s.go(cur_, kHead)) return false;
+  if (!rec_ || !s.go(rec_, kHead)) return false;
   return txt(s, kHead, "blok") == "N";
 }
 
 bool CustomerOrders::current_of_this_warehouse() const {
-  return cur_ && mg_ == var_num(cx_, "mag_akt", 1);
+  return rec_ && mg_ == var_num(cx_, "mag_akt", 1);
 }
 
 void CustomerOrders::choose(uint32_t recno) {
-  new_mode_ = false;
-  cur_ = recno;
+  new_ = false;
+  rec_ = recno;
   show();
 }
 
 void CustomerOrders::choose_filtered(uint32_t zmat_recno) {
   store::Session& s = *cx_.session;
-  new_mode_ = false;
-  cur_ = 0;
+  new_ = false;
+  rec_ = 0;
   if (zmat_recno && s.area("ZMA_T") && s.go(zmat_recno, "ZMA_T") && !s.eof("ZMA_T")) {
     const double mg = num(s, "ZMA_T", "magazyn"), ne = num(s, "ZMA_T", "num_ewid");
     const Date dt = val(s, "ZMA_T", "data").date();
     const std::string godz = txt(s, "ZMA_T", "godzina");
     trade::AreaGuard guard(cx_);
     const uint32_t n = s.reccount(kHead);
-    for (uint32_t r = 1; r <= n && !cur_; ++r)
+    for (uint32_t r = 1; r <= n && !rec_; ++r)
       if (s.go(r, kHead) && !s.deleted(kHead) && num(s, kHead, "magazyn") == mg &&
           num(s, kHead, "num_ewid") == ne && val(s, kHead, "data").date() == dt &&
           txt(s, kHead, "godzina") == godz)
-        cur_ = r;
+        rec_ = r;
   }
   show();
 }
@@ -98,31 +99,27 @@ void CustomerOrders::sort_by_column(int column) {
   if (!tag) return;
   store::Session& s = *cx_.session;
   if (store::WorkArea* wa = s.area(kHead)) s.set_order(*wa, tag);
-  if (cur_) s.go(cur_, kHead);
+  if (rec_) s.go(rec_, kHead);
 }
 
 void CustomerOrders::defaults() {
   head = CustomerHeaderPanel();
-  head.data = cx_.clock().today();
-  head.magazyn = var_num(cx_, "mag_akt", 1);
-  ne_ = mg_ = 0;
-  dt_ = Date();
-  godz_.clear();
+  blank_header(head);
   customer_lookup(false);
 }
 
 void CustomerOrders::show() {
   store::Session& s = *cx_.session;
   const DeletedShown view = deleted_view();
-  new_mode_ = false;
+  new_ = false;
   // A header of warehouse 0 belongs nowhere: passed over (it is not ours to delete).
-  while (cur_ && s.go(cur_, kHead) && !s.eof(kHead) && num(s, kHead, "magazyn") == 0) {
+  while (rec_ && s.go(rec_, kHead) && !s.eof(kHead) && num(s, kHead, "magazyn") == 0) {
     s.skip(1, kHead);
-    cur_ = s.eof(kHead) ? 0 : s.recno(kHead);
+    rec_ = s.eof(kHead) ? 0 : s.recno(kHead);
   }
-  if (!cur_ || clear_) {
+  if (!rec_ || clear_) {
     clear_ = false;
-    cur_ = 0;
+    rec_ = 0;
     defaults();
     clear_copy(cx_, kCopy);
     {
@@ -132,56 +129,32 @@ void CustomerOrders::show() {
     }
     return;
   }
-  fill_from(cur_);
+  fill_from(rec_);
 }
 
 void CustomerOrders::fill_from(uint32_t recno) {
   store::Session& s = *cx_.session;
   s.go(recno, kHead);
-  head.data = val(s, kHead, "data").date();
-  head.magazyn = num(s, kHead, "magazyn");
+  read_header(head, "wartosc_nr");
   head.kontrahent = num(s, kHead, "kontrahent");
-  head.numer = header_number(s, kHead);
-  head.priorytet = txt(s, kHead, "priorytet");
-  head.wartosc = num(s, kHead, "wartosc_nr");
-  head.zam_ktr = text::rtrim(txt(s, kHead, "zam_ktr"));
   head.nr_vin = text::rtrim(txt(s, kHead, "nr_vin"));
   head.osoba = text::rtrim(txt(s, kHead, "osoba"));
   head.tel_osoba = text::rtrim(txt(s, kHead, "tel_osoba"));
   head.info_1 = text::rtrim(txt(s, kHead, "info_1"));
   head.info_2 = text::rtrim(txt(s, kHead, "info_2"));
-  head.info = txt(s, kHead, "info");
   head.waluta = currency_or_pln(text::rtrim(txt(s, kHead, "waluta_r")));
   head.prior_kl = std::min(3, static_cast<int>(num(s, kHead, "prior_kl")));
   head.sms_blok = txt(s, kHead, "sms_blok") == "T";
-  head.termin = val(s, kHead, "termin").date();
   head.data_rez = val(s, kHead, "data_rez").date();
-  const auto logins = header_logins(s, kHead);
   const std::string dost = text::left(txt(s, kHead, "dost_spos"), 3);
-  ne_ = num(s, kHead, "num_ewid");
-  mg_ = head.magazyn;
-  dt_ = head.data;
-  godz_ = txt(s, kHead, "godzina");
   customer_lookup(false);
   head.dost_spos = dost;  // the order's own terms, not the card's
-  header_user_texts(cx_, logins, head.rejestr, head.koryg);
-  follow_warehouse(static_cast<int>(mg_));
+  follow_warehouse();
   if (mg_ == var_num(cx_, "mag_akt", 1)) {
     load_lines();
   } else {
     clear_copy(cx_, kCopy);
   }
-}
-
-void CustomerOrders::follow_warehouse(int mg) {
-  if (mg == 0 || mg == var_num(cx_, "mag_akt", 1) || !warehouse_usable(cx_, mg)) return;
-  switch_warehouse(mg);
-  clear_ = false;
-  if (cur_) cx_.session->go(cur_, kHead);
-}
-
-void CustomerOrders::switch_warehouse(int mg) {
-  if (open_warehouse(cx_, mg)) clear_ = true;
 }
 
 void CustomerOrders::toggle_filter() {
@@ -194,7 +167,7 @@ void CustomerOrders::toggle_filter() {
   store::Session& s = *cx_.session;
   trade::set_var(cx_, "pok_all", Value(false));
   double mg = var_num(cx_, "mag_akt", 1), ktr = 0;
-  if (cur_ && s.go(cur_, kHead)) {
+  if (rec_ && s.go(rec_, kHead)) {
     mg = num(s, kHead, "magazyn");
     ktr = num(s, kHead, "kontrahent");
   }
@@ -205,8 +178,8 @@ void CustomerOrders::toggle_filter() {
 // --- new orders
 
 void CustomerOrders::new_order() {
-  new_mode_ = true;
-  cur_ = 0;
+  new_ = true;
+  rec_ = 0;
   clear_copy(cx_, kCopy);
   const Date today = cx_.clock().today();
   const std::string wl = head.waluta;
@@ -264,7 +237,7 @@ void CustomerOrders::pick_customer() {
   trade::set_var(cx_, "glob_odb", Value(head.kontrahent, 0));
   shell::lib::run_or_tell(cx_, "get_ktr", {Value(1), Value("O")});
   const double got = var_num(cx_, "glob_odb");
-  if (new_mode_) {
+  if (new_) {
     set_customer(got, false);
     return;
   }
@@ -274,7 +247,7 @@ void CustomerOrders::pick_customer() {
   if (!wa) return;
   s.set_order(*wa, 2);
   s.seek(*wa, Value(text::str(got, 6)));
-  cur_ = s.eof(kHead) ? 0 : s.recno(kHead);
+  rec_ = s.eof(kHead) ? 0 : s.recno(kHead);
   show();
 }
 
@@ -332,8 +305,8 @@ bool CustomerOrders::save() {
   s.flush();
   if (store::WorkArea* wa = s.area(kHead)) s.set_order(*wa, 0);
   filtered_ = false;
-  new_mode_ = false;
-  cur_ = rec;
+  new_ = false;
+  rec_ = rec;
   show();
   return true;
 }
@@ -341,12 +314,12 @@ bool CustomerOrders::save() {
 // --- lines
 
 void CustomerOrders::load_lines() {
-  if (!cur_) return;
+  if (!rec_) return;
   LoadedLines got = load_order_lines(cx_, kLines, kCopy, ne_, dt_, godz_, true);
   head.wartosc = got.value;
   if (got.skipped_zero) return;  // the header's own value stands
   store::Session& s = *cx_.session;
-  if (!s.go(cur_, kHead)) return;
+  if (!s.go(rec_, kHead)) return;
   const Fields f = totals_of(s, kHead, got);
   if (got.rows > 0 || txt(s, kHead, "waluta_r") != currency_or_pln(got.waluta))
     write_header(f);
@@ -356,12 +329,6 @@ void CustomerOrders::load_lines() {
   store::Session& ss = *cx_.session;
   ss.go_top(kCopy);
   if (!ss.eof(kCopy)) choose_line(ss.recno(kCopy));
-}
-
-void CustomerOrders::write_header(const Fields& f) {
-  store::Session& s = *cx_.session;
-  if (!cur_ || !s.go(cur_, kHead)) return;
-  s.replace(kHead, f);
 }
 
 void CustomerOrders::refresh_value() {
@@ -375,22 +342,11 @@ int CustomerOrders::lines_of(double ind) const {
 void CustomerOrders::set_index(double ind, int threshold) {
   store::Session& s = *cx_.session;
   trade::AreaGuard guard(cx_);
-  line.can_add = false;
-  line.red = false;
-  line.indeks = ind;
   trade::set_var(cx_, "glob_odb", Value(head.kontrahent, 0));
-  if (!trade::is_open(s, "CN") || !trade::seek_index(s, "CN", ind)) {
-    line.nazwa = line.kod_prod = line.jm = "";
-    line.vat = var_num(cx_, "glob_vat_a");
-    line.stan = line.stan_dp = line.cena_baz = line.smin = line.smax = 0;
+  if (!read_goods(line, ind, var_num(cx_, "glob_vat_a"))) {
     line.min_max = "min / max";
-    line.hist_green = false;
     return;
   }
-  line.nazwa = text::rtrim(txt(s, "CN", "nazwa"));
-  line.kod_prod = text::rtrim(txt(s, "CN", "kod_prod"));
-  line.jm = text::rtrim(txt(s, "CN", "jedn_miary"));
-  line.vat = num(s, "CN", "vat");
   const bool service = text::left(txt(s, "CN", "uzup"), 1) == "U";
   trade::set_var(cx_, "glob_stan", Value(0));
   trade::set_var(cx_, "glob_stan_dp", Value(0));
@@ -418,14 +374,9 @@ void CustomerOrders::set_index(double ind, int threshold) {
 }
 
 void CustomerOrders::pick_goods() {
-  trade::set_var(cx_, "glob_indeks", Value(line.indeks, 0));
-  shell::lib::run_or_tell(cx_, "get_tow", {Value(1), Value("ZO")});
-  set_index(var_num(cx_, "glob_indeks"), 0);
-  if (line.indeks != 0) {
-    line.can_add = true;
-    line.can_remove = false;
-  }
-  line.ilosc = 0;
+  pick_goods_into(line);
+  // The customer's line may be added as soon as its goods are picked.
+  if (line.indeks != 0) line.can_add = true;
 }
 
 void CustomerOrders::set_quantity(double qty) {
@@ -449,7 +400,7 @@ bool CustomerOrders::add_line() {
     tell(cx_, "Za mało danych...", kNic, 3);
     return false;
   }
-  if (!cur_ || new_mode_) {
+  if (!rec_ || new_) {
     tell(cx_, "Wskaż zamówienie, do którego mam dodać tę pozycję...", kNic, 3);
     return false;
   }
@@ -495,21 +446,11 @@ bool CustomerOrders::add_line() {
                    {"typ_zam", Value(line.typ_zam)},
                    {"licz_porz", Value(lp, 0)}};
   stored = joined(stored, registration(cx_, now));
-  uint32_t stored_rec = 0;
-  {
-    trade::AreaGuard guard(cx_);
-    if (!s.append_blank(kLines) || !s.replace(kLines, stored)) {
-      if (rez > 0) give_back(cx_, line.indeks, rez);
-      return false;
-    }
-    stored_rec = s.recno(kLines);
-    s.flush();
-    if (s.append_blank(kCopy)) {
-      Fields r = row;
-      r.emplace_back("rekord", Value(static_cast<double>(stored_rec), 0));
-      s.replace(kCopy, r);
-    }
+  if (!append_line(stored, row)) {
+    if (rez > 0) give_back(cx_, line.indeks, rez);
+    return false;
   }
+  s.flush();
   refresh_value();
   write_header(joined(update_stamp(cx_, now), Fields{{"wartosc_nr", Value(head.wartosc, 2)}}));
   search_log(cx_, line.kod_prod, line.stan_dp, line.ilosc, "ZO");
@@ -520,17 +461,10 @@ bool CustomerOrders::add_line() {
 }
 
 void CustomerOrders::choose_line(uint32_t copy_recno) {
-  const std::optional<CopyRow> r = copy_row_at(cx_, kCopy, copy_recno);
+  const std::optional<CopyRow> r = take_copy_row(line, copy_recno);
   if (!r) return;
-  set_index(r->indeks, 1);
-  cx_.session->go(copy_recno, kCopy);
-  line.ilosc = r->ilosc;
   line.rezerwacja = r->rezerwacja;
-  line.cena = r->cenar;
-  line.komentarz = r->komentarz;
   line.typ_zam = r->typ_zam;
-  line.can_add = false;
-  line.can_remove = r->indeks != 0;
 }
 
 void CustomerOrders::remove_line() {
@@ -610,7 +544,7 @@ void CustomerOrders::toggle_placement() {
 }
 
 void CustomerOrders::top_up() {
-  if (!cur_) return;
+  if (!rec_) return;
   store::Session& s = *cx_.session;
   each_order_line(cx_, kLines, ne_, dt_, godz_, [&](uint32_t rec) {
     const double qty = num(s, kLines, "ilosc"), real = num(s, kLines, "realizacja"),
@@ -633,7 +567,7 @@ void CustomerOrders::top_up() {
 }
 
 void CustomerOrders::release_all() {
-  if (!cur_) return;
+  if (!rec_) return;
   if (!ask(cx_, "Czy rzeczywiście mam zdjąć z zamówienia wszystkie ewentualne rezerwacje?",
            "Jesteś pewien, że tego chcesz?!"))
     return;
@@ -653,7 +587,7 @@ void CustomerOrders::release_all() {
 void CustomerOrders::import_file() {
   trade::set_var(cx_, "rob_rez", Value(false));
   create_import_cursors(cx_, true, true);
-  if (!cur_ || new_mode_) {
+  if (!rec_ || new_) {
     tell(cx_, "Wskaż zamówienie, do którego mam dodać listę pozycji...", kNic, 3);
     return;
   }
@@ -673,7 +607,7 @@ void CustomerOrders::import_epc() {
     tell(cx_, "Numer VIN ma niewłaściwą długość... popraw...", kNic, 4);
     return;
   }
-  if (!cur_ || new_mode_) {
+  if (!rec_ || new_) {
     tell(cx_, "Wskaż zamówienie, do którego mam dodać listę pozycji...", kNic, 3);
     return;
   }
@@ -687,9 +621,9 @@ void CustomerOrders::import_epc() {
 
 void CustomerOrders::take_import(bool from_file, bool had_lines) {
   store::Session& s = *cx_.session;
-  if (!cur_ || !trade::is_open(s, "IMPT")) return;
+  if (!rec_ || !trade::is_open(s, "IMPT")) return;
   const bool rob_rez = trade::var_flag(cx_, "rob_rez");
-  s.go(cur_, kHead);
+  s.go(rec_, kHead);
   s.refresh_record(kHead);
   dt_ = val(s, kHead, "data").date();
   godz_ = txt(s, kHead, "godzina");
@@ -795,14 +729,7 @@ void CustomerOrders::take_import(bool from_file, bool had_lines) {
                      {"typ_zam", Value(typ)},
                      {"waluta_s", Value(ws)},
                      {"waluta_r", Value(wr)}};
-    stored = joined(stored, registration(cx_, now), contract);
-    trade::AreaGuard guard(cx_);
-    if (!s.append_blank(kLines) || !s.replace(kLines, stored)) continue;
-    const double rec = s.recno(kLines);
-    if (s.append_blank(kCopy)) {
-      copy.emplace_back("rekord", Value(rec, 0));
-      s.replace(kCopy, copy);
-    }
+    append_line(joined(stored, registration(cx_, now), contract), copy);
   }
   s.flush();
   refresh_value();
@@ -811,7 +738,7 @@ void CustomerOrders::take_import(bool from_file, bool had_lines) {
 // --- header actions
 
 void CustomerOrders::lock_toggle() {
-  if (!cur_ || new_mode_ || filtered_) return;
+  if (!rec_ || new_ || filtered_) return;
   if (has_right(cx_, 'Z') && !has_right(cx_, 'S') && !has_right(cx_, 'D')) {
     tell(cx_, "Brak uprawnień do blokowania zamówień...", kNic, 4);
     return;
@@ -838,7 +765,7 @@ void CustomerOrders::lock_toggle() {
                 {"dost_spos", Value(head.dost_spos)}};
     write_header(joined(f, stamp));
   } else {
-    s.go(cur_, kHead);
+    s.go(rec_, kHead);
     const bool creator =
         text::alltrim(txt(s, kHead, "user_rej")) == text::alltrim(var_text(cx_, "has_user"));
     if (!has_right(cx_, 'S') && !has_right(cx_, 'D') && !creator) {
@@ -858,14 +785,14 @@ void CustomerOrders::lock_toggle() {
 }
 
 void CustomerOrders::delete_toggle() {
-  if (!cur_ || filtered_) return;
+  if (!rec_ || filtered_) return;
   if (!has_right(cx_, 'A')) {
     tell(cx_, "Wymagane uprawnienia 'A'-administrator...", kNic, 4);
     return;
   }
   store::Session& s = *cx_.session;
   const DeletedShown view = deleted_view();
-  s.go(cur_, kHead);
+  s.go(rec_, kHead);
   const bool restoring = s.deleted(kHead);
   if (!ask(cx_,
            restoring ? "Czy na pewno chcesz przywrócić to zamówienie?"
@@ -876,7 +803,7 @@ void CustomerOrders::delete_toggle() {
     tell(cx_, "Kasowanie tylko w aktywnym magazynie...", kNic, 3);
     return;
   }
-  s.go(cur_, kHead);
+  s.go(rec_, kHead);
   if (restoring)
     s.recall(kHead);
   else
@@ -898,15 +825,15 @@ void CustomerOrders::delete_toggle() {
   });
   s.flush();
   if (!restoring && !show_deleted_) {
-    s.go(cur_, kHead);
+    s.go(rec_, kHead);
     s.skip(1, kHead);
-    cur_ = s.eof(kHead) ? 0 : s.recno(kHead);
+    rec_ = s.eof(kHead) ? 0 : s.recno(kHead);
   }
   show();
 }
 
 void CustomerOrders::realise() {
-  if (!cur_ || new_mode_ || filtered_) return;
+  if (!rec_ || new_ || filtered_) return;
   if (!has_right(cx_, 'A')) {
     tell(cx_, "Wymagane uprawnienia 'A'-administrator...", kNic, 4);
     return;
@@ -927,7 +854,7 @@ void CustomerOrders::realise() {
   if (wa) {
     s.set_order(*wa, 4);
     if (s.seek(*wa, Value(trade::order_header_key(mg_, ne_, dt_, godz_)))) {
-      cur_ = s.recno(kHead);
+      rec_ = s.recno(kHead);
       s.replace(kHead, joined({{"status", Value("R")}}, update_stamp(cx_, cx_.clock().now())));
     }
   }
@@ -937,7 +864,7 @@ void CustomerOrders::realise() {
 
 void CustomerOrders::set_currency(const std::string& wl) {
   head.waluta = wl;
-  if (new_mode_ || !cur_ || mg_ != var_num(cx_, "mag_akt", 1)) return;
+  if (new_ || !rec_ || mg_ != var_num(cx_, "mag_akt", 1)) return;
   store::Session& s = *cx_.session;
   replace_in_lines(cx_, kLines, ne_, dt_, godz_,
                    {{"waluta_r", Value(wl)}, {"waluta_s", Value(wl)}});
@@ -947,17 +874,17 @@ void CustomerOrders::set_currency(const std::string& wl) {
 
 void CustomerOrders::set_prior_kl(int n) {
   head.prior_kl = std::clamp(n, 0, 3);
-  if (!new_mode_ && cur_) write_header({{"prior_kl", Value(head.prior_kl)}});
+  if (!new_ && rec_) write_header({{"prior_kl", Value(head.prior_kl)}});
 }
 
 void CustomerOrders::set_sms_blok(bool on) {
   head.sms_blok = on;
-  if (!new_mode_ && cur_) write_header({{"sms_blok", Value(on ? "T" : "N")}});
+  if (!new_ && rec_) write_header({{"sms_blok", Value(on ? "T" : "N")}});
 }
 
 void CustomerOrders::sms_reset() {
   store::Session& s = *cx_.session;
-  if (!cur_ || !s.go(cur_, kHead)) return;
+  if (!rec_ || !s.go(rec_, kHead)) return;
   const DateTime ready = val(s, kHead, "sms_ready").datetime();
   const DateTime sent = val(s, kHead, "sms_sent").datetime();
   const Date today = cx_.clock().today();
@@ -972,8 +899,7 @@ void CustomerOrders::sms_reset() {
 
 std::string CustomerOrders::sms_tooltip() const {
   store::Session& s = *cx_.session;
-  if (!cur_ || new_mode_ || !s.go(cur_, kHead))
-    return "prawy klawisz - zmien status wysłania SMS-a";
+  if (!rec_ || new_ || !s.go(rec_, kHead)) return "prawy klawisz - zmien status wysłania SMS-a";
   const DateTime ready = val(s, kHead, "sms_ready").datetime();
   const DateTime sent = val(s, kHead, "sms_sent").datetime();
   std::string t;
@@ -986,7 +912,7 @@ std::string CustomerOrders::sms_tooltip() const {
 }
 
 void CustomerOrders::change_customer(double kod) {
-  if (new_mode_ || !cur_ || kod == 0) return;
+  if (new_ || !rec_ || kod == 0) return;
   if (!has_right(cx_, 'A') && !has_right(cx_, 'D')) return;
   // The customer of a stored order is a customer like any new one: the
   // blocked tax numbers refuse it here too.

@@ -86,7 +86,8 @@ Fields stored_line(Context& cx, const LineTarget& o, double ind, double cr, doub
 
 }  // namespace
 
-SupplierOrders::SupplierOrders(Context& cx) : cx_(cx) {}
+SupplierOrders::SupplierOrders(Context& cx)
+    : OrderBookCore(cx, {.head = kHead, .lines = kLines, .copy = kCopy, .kind = "ZD"}) {}
 
 bool SupplierOrders::open() {
   store::Session& s = *cx_.session;
@@ -101,7 +102,7 @@ bool SupplierOrders::open() {
 
 bool SupplierOrders::entry_open() const {
   store::Session& s = *cx_.session;
-  if (!rek_ || !s.go(rek_, kHead)) return false;
+  if (!rec_ || !s.go(rec_, kHead)) return false;
   return txt(s, kHead, "blok") == "N" && mg_ == var_num(cx_, "mag_akt", 1);
 }
 
@@ -127,11 +128,7 @@ void SupplierOrders::sort_by_column(int column) {
 
 void SupplierOrders::defaults() {
   head = SupplierDetail();
-  head.data = cx_.clock().today();
-  head.magazyn = var_num(cx_, "mag_akt", 1);
-  ne_ = mg_ = 0;
-  dt_ = Date();
-  godz_.clear();
+  blank_header(head);
 }
 
 void SupplierOrders::refresh() {
@@ -141,47 +138,24 @@ void SupplierOrders::refresh() {
   while (trade::is_open(s, kHead) && !s.eof(kHead) && s.recno(kHead) &&
          num(s, kHead, "magazyn") == 0)
     s.skip(1, kHead);
-  rek_ = trade::is_open(s, kHead) && !s.eof(kHead) ? s.recno(kHead) : 0;
-  if (clear_ || !rek_) {
+  rec_ = trade::is_open(s, kHead) && !s.eof(kHead) ? s.recno(kHead) : 0;
+  if (clear_ || !rec_) {
     clear_ = false;
-    rek_ = 0;
+    rec_ = 0;
     defaults();
     clear_copy(cx_, kCopy);
     return;
   }
-  head.data = val(s, kHead, "data").date();
-  head.magazyn = num(s, kHead, "magazyn");
-  head.numer = header_number(s, kHead);
-  head.priorytet = txt(s, kHead, "priorytet");
-  head.wartosc = num(s, kHead, "wartosc_nz");
-  head.zam_ktr = text::rtrim(txt(s, kHead, "zam_ktr"));
+  read_header(head, "wartosc_nz");
   head.typ_zam = txt(s, kHead, "typ_zam");
-  head.info = txt(s, kHead, "info");
-  head.termin = val(s, kHead, "termin").date();
-  const auto logins = header_logins(s, kHead);
-  ne_ = num(s, kHead, "num_ewid");
-  mg_ = head.magazyn;
-  dt_ = head.data;
-  godz_ = txt(s, kHead, "godzina");
   set_supplier(num(s, kHead, "kontrahent"));
-  header_user_texts(cx_, logins, head.rejestr, head.koryg);
-  const int mg = static_cast<int>(mg_);
-  if (mg != var_num(cx_, "mag_akt", 1) && warehouse_usable(cx_, mg)) {
-    const uint32_t here = rek_;
-    switch_warehouse(mg);
-    clear_ = false;
-    s.go(here, kHead);
-  }
+  follow_warehouse();
   if (mg_ != var_num(cx_, "mag_akt", 1)) {
     clear_copy(cx_, kCopy);
     return;
   }
   load_lines();
   head.wartosc = num(s, kHead, "wartosc_nz");
-}
-
-void SupplierOrders::switch_warehouse(int mg) {
-  if (open_warehouse(cx_, mg)) clear_ = true;
 }
 
 void SupplierOrders::set_supplier(double kod) {
@@ -204,22 +178,13 @@ void SupplierOrders::pick_supplier() {
 }
 
 void SupplierOrders::change_supplier(double kod) {
-  if (kod == 0 || new_ || !rek_) return;
+  if (kod == 0 || new_ || !rec_) return;
   store::Session& s = *cx_.session;
   write_header({{"kontrahent", Value(kod, 0)}});
   replace_in_lines(cx_, kLines, ne_, dt_, godz_, {{"kontrahent", Value(kod, 0)}});
   s.flush();
-  s.go(rek_, kHead);
+  s.go(rec_, kHead);
   refresh();
-}
-
-void SupplierOrders::write_header(const Fields& f) {
-  store::Session& s = *cx_.session;
-  if (!rek_) return;
-  trade::AreaGuard guard(cx_);
-  const uint32_t here = s.recno(kHead);
-  if (s.go(rek_, kHead)) s.replace(kHead, f);
-  if (here) s.go(here, kHead);
 }
 
 void SupplierOrders::new_order() {
@@ -240,7 +205,7 @@ void SupplierOrders::new_order() {
   line.indeks = line.ilosc = 0;
   clear_copy(cx_, kCopy);
   new_ = true;
-  rek_ = 0;
+  rec_ = 0;
 }
 
 bool SupplierOrders::save() {
@@ -297,13 +262,13 @@ uint32_t SupplierOrders::append_header(double ktr, Date data, const std::string&
 }
 
 void SupplierOrders::lock_toggle() {
-  if (!rek_) return;
+  if (!rec_) return;
   if (has_right(cx_, 'Z') && !has_right(cx_, 'S') && !has_right(cx_, 'D')) {
     tell(cx_, "Brak uprawnień do blokowania zamówień...", kNic, 4);
     return;
   }
   store::Session& s = *cx_.session;
-  s.go(rek_, kHead);
+  s.go(rec_, kHead);
   const Fields stamp = update_stamp(cx_, cx_.clock().now());
   if (txt(s, kHead, "blok") == "N") {
     if (!repeats_accepted(cx_, kCopy, true)) return;
@@ -321,7 +286,7 @@ void SupplierOrders::lock_toggle() {
     if (!ask(cx_, "Czy naprawdę chcesz odblokować to zamówienie i pozwolić na jego edycję?",
              "Czy wiesz co robisz?"))
       return;
-    s.go(rek_, kHead);
+    s.go(rec_, kHead);
     const DateTime exp = val(s, kHead, "time_exp").datetime();
     if (!exp.empty() &&
         !ask(cx_,
@@ -332,25 +297,25 @@ void SupplierOrders::lock_toggle() {
     write_header(joined({{"blok", Value("N")}}, stamp));
   }
   s.flush();
-  s.go(rek_, kHead);
+  s.go(rec_, kHead);
   refresh();
 }
 
 void SupplierOrders::delete_order() {
-  if (!rek_) return;
+  if (!rec_) return;
   if (!has_right(cx_, 'D')) {
     tell(cx_, "Wymagane uprawnienia 'D'-dyspozytor...", kNic, 4);
     return;
   }
   store::Session& s = *cx_.session;
-  s.go(rek_, kHead);
+  s.go(rec_, kHead);
   if (txt(s, kHead, "blok") == "N") return;  // offered for a locked order only
   if (!ask(cx_, "Czy na pewno chcesz całkowicie usunąć to zamówienie?", "Kasujemy?!")) return;
   if (mg_ != var_num(cx_, "mag_akt", 1)) {
     tell(cx_, "Kasowanie tylko w aktywnym magazynie...", kNic, 3);
     return;
   }
-  s.go(rek_, kHead);
+  s.go(rec_, kHead);
   s.delete_record(kHead);
   each_order_line(cx_, kLines, ne_, dt_, godz_, [&](uint32_t) {
     s.replace(kLines, {{"time_del", Value(cx_.clock().now())},
@@ -358,7 +323,7 @@ void SupplierOrders::delete_order() {
     s.delete_record(kLines);
   });
   s.flush();
-  s.go(rek_, kHead);
+  s.go(rec_, kHead);
   s.skip(1, kHead);
   refresh();
 }
@@ -371,31 +336,21 @@ void SupplierOrders::print_type(const std::string& letter) {
 // --- lines
 
 void SupplierOrders::load_lines() {
-  if (!rek_) return;
+  if (!rec_) return;
   store::Session& s = *cx_.session;
   LoadedLines got = load_order_lines(cx_, kLines, kCopy, ne_, dt_, godz_, false);
   if (got.skipped_zero) return;  // the header's own figures stand
-  s.go(rek_, kHead);
+  s.go(rec_, kHead);
   write_header(totals_of(s, kHead, got));
 }
 
 void SupplierOrders::set_index(double ind, int threshold) {
   store::Session& s = *cx_.session;
   trade::AreaGuard guard(cx_);
-  line.can_add = false;
-  line.red = false;
-  line.hist_green = false;
-  line.indeks = ind;
-  if (!trade::is_open(s, "CN") || !trade::seek_index(s, "CN", ind)) {
-    line.nazwa = line.kod_prod = line.jm = line.opak = "";
-    line.vat = 22;
-    line.stan = line.stan_dp = line.cena_baz = line.smin = line.smax = 0;
+  if (!read_goods(line, ind, 22)) {
+    line.opak = "";
     return;
   }
-  line.nazwa = text::rtrim(txt(s, "CN", "nazwa"));
-  line.kod_prod = text::rtrim(txt(s, "CN", "kod_prod"));
-  line.jm = text::rtrim(txt(s, "CN", "jedn_miary"));
-  line.vat = num(s, "CN", "vat");
   line.opak = int_text(std::max(1.0, num(s, "CN", "opak_jedn"))) + " " + line.jm;
   trade::set_var(cx_, "glob_indeks", Value(ind, 0));
   trade::test_stan(cx_, ind, "");
@@ -412,11 +367,7 @@ void SupplierOrders::set_index(double ind, int threshold) {
 }
 
 void SupplierOrders::pick_goods() {
-  trade::set_var(cx_, "glob_indeks", Value(line.indeks, 0));
-  shell::lib::run_or_tell(cx_, "get_tow", {Value(1), Value("ZD")});
-  set_index(var_num(cx_, "glob_indeks"), 0);
-  if (line.indeks != 0) line.can_remove = false;
-  line.ilosc = 0;
+  pick_goods_into(line);
 }
 
 void SupplierOrders::set_quantity(double qty) {
@@ -426,8 +377,8 @@ void SupplierOrders::set_quantity(double qty) {
 
 bool SupplierOrders::add_line() {
   store::Session& s = *cx_.session;
-  if (rek_) {
-    s.go(rek_, kHead);
+  if (rec_) {
+    s.go(rec_, kHead);
     s.refresh_record(kHead);  // a lock set at another station counts at once
     if (txt(s, kHead, "blok") != "N") {
       tell(cx_, "Zamówienie zostało zablokowane, nie można do niego niczego więcej dopisać...",
@@ -439,11 +390,11 @@ bool SupplierOrders::add_line() {
     tell(cx_, "Za mało danych...", kNic, 3);
     return false;
   }
-  if (!rek_) {
+  if (!rec_) {
     tell(cx_, "Wskaż zamówienie, do którego mam dodać tę pozycję...", kNic, 3);
     return false;
   }
-  s.go(rek_, kHead);
+  s.go(rec_, kHead);
   const Date termin = val(s, kHead, "termin").date();
   const double lp = static_cast<double>(s.reccount(kCopy)) + 1;
   const std::string pr = text::alltrim(line.priorytet).empty() ? "1" : line.priorytet;
@@ -455,9 +406,9 @@ bool SupplierOrders::add_line() {
                       {"priorytet", Value(pr)},
                       {"licz_porz", Value(lp, 0)}};
   append_line(
+      joined(stored_line(cx_, o, line.indeks, price, line.cena_baz, line.ilosc, now), own),
       joined(copy_line(o, line.indeks, line.nazwa, line.kod_prod, line.cena_baz, price, line.ilosc),
-             own, Fields{{"waluta_s", Value("PLN")}, {"waluta_r", Value("PLN")}}),
-      joined(stored_line(cx_, o, line.indeks, price, line.cena_baz, line.ilosc, now), own));
+             own, Fields{{"waluta_s", Value("PLN")}, {"waluta_r", Value("PLN")}}));
   head.wartosc = copy_value(cx_, kCopy);
   write_header(joined(update_stamp(cx_, now), Fields{{"wartosc_nr", Value(head.wartosc, 2)}}));
   s.flush();
@@ -466,29 +417,9 @@ bool SupplierOrders::add_line() {
   return true;
 }
 
-void SupplierOrders::append_line(const Fields& copy_row, const Fields& stored) {
-  store::Session& s = *cx_.session;
-  trade::AreaGuard guard(cx_);
-  if (!s.append_blank(kLines) || !s.replace(kLines, stored)) return;
-  const double rec = s.recno(kLines);
-  if (trade::is_open(s, kCopy) && s.append_blank(kCopy)) {
-    Fields r = copy_row;
-    r.emplace_back("rekord", Value(rec, 0));
-    s.replace(kCopy, r);
-  }
-}
-
 void SupplierOrders::choose_line(uint32_t copy_recno) {
-  const std::optional<CopyRow> r = copy_row_at(cx_, kCopy, copy_recno);
-  if (!r) return;
-  set_index(r->indeks, 1);
-  cx_.session->go(copy_recno, kCopy);
-  line.ilosc = r->ilosc;
-  line.cena = r->cenar;
-  line.komentarz = r->komentarz;
-  line.priorytet = r->priorytet;
-  line.can_add = false;
-  line.can_remove = r->indeks != 0;
+  if (const std::optional<CopyRow> r = take_copy_row(line, copy_recno))
+    line.priorytet = r->priorytet;
 }
 
 void SupplierOrders::remove_line() {
@@ -510,7 +441,7 @@ void SupplierOrders::remove_line() {
 
 void SupplierOrders::del_key() {
   store::Session& s = *cx_.session;
-  if (!rek_ || !s.go(rek_, kHead) || txt(s, kHead, "blok") != "N") return;
+  if (!rec_ || !s.go(rec_, kHead) || txt(s, kHead, "blok") != "N") return;
   const std::optional<CopyRow> r = current_copy_row(cx_, kCopy);
   if (!r) return;
   if (!ask(cx_, "Czy rzeczywiście chcesz usunąć z zamówienia tę pozycję?!",
@@ -520,7 +451,7 @@ void SupplierOrders::del_key() {
   if (const uint32_t rec = find_order_line(cx_, kLines, ne_, dt_, godz_, r->indeks, r->ilosc, -1))
     drop_stored_line(cx_, kLines, rec, false);
   s.flush();
-  s.go(rek_, kHead);
+  s.go(rec_, kHead);
   refresh();
 }
 
@@ -540,11 +471,11 @@ void SupplierOrders::load_buffer() {
   }
   if (!ask(cx_, "Bufor zawiera " + std::to_string(rows) + " pozycji, wczytać je?", "Na pewno?"))
     return;
-  if (!rek_) {
+  if (!rec_) {
     tell(cx_, kNoOrder, kNic, 3);
     return;
   }
-  s.go(rek_, kHead);
+  s.go(rec_, kHead);
   const Date termin = val(s, kHead, "termin").date();
   const DateTime now = cx_.clock().now();
   double sum = 0;
@@ -564,9 +495,9 @@ void SupplierOrders::load_buffer() {
     const LineTarget o{ne_, dt_, godz_, head.kontrahent, termin};
     const Fields own = {
         {"vat", Value(g.vat, 0)}, {"waluta_s", Value("PLN")}, {"waluta_r", Value("PLN")}};
-    append_line(joined(copy_line(o, ind, g.nazwa, g.kod_prod, base, price, qty), own),
-                joined(stored_line(cx_, o, ind, price, base, qty, now), own,
-                       Fields{{"priorytet", Value("")}, {"komentarz", Value("")}}));
+    append_line(joined(stored_line(cx_, o, ind, price, base, qty, now), own,
+                       Fields{{"priorytet", Value("")}, {"komentarz", Value("")}}),
+                joined(copy_line(o, ind, g.nazwa, g.kod_prod, base, price, qty), own));
   }
   write_header({{"wartosc_nz", Value(trade::r2(sum), 2)}});
   s.flush();
@@ -579,7 +510,7 @@ void SupplierOrders::import_files() {
     return;
   }
   create_import_cursors(cx_, false, true);
-  if (!rek_) {
+  if (!rec_) {
     tell(cx_, kNoOrder, kNic, 3);
     return;
   }
@@ -591,12 +522,12 @@ void SupplierOrders::import_files() {
 
 void SupplierOrders::take_import(bool had_lines) {
   store::Session& s = *cx_.session;
-  if (!rek_ || !trade::is_open(s, "IMPT")) return;
-  s.go(rek_, kHead);
+  if (!rec_ || !trade::is_open(s, "IMPT")) return;
+  s.go(rec_, kHead);
   double ne = ne_;
   Date dt = dt_, termin = val(s, kHead, "termin").date();
   std::string godz = godz_;
-  uint32_t cur = rek_;
+  uint32_t cur = rec_;
   DateTime stamp = cx_.clock().now();
   bool has_lines = had_lines;
   // Groups of consecutive rows of one supplier.
@@ -664,8 +595,8 @@ void SupplierOrders::take_import(bool had_lines) {
                              {"waluta_r", Value(wr)}};
       const GoodsText g = goods_text(cx_, ind);
       const LineTarget o{ne, dt, godz, head.kontrahent, termin};
-      append_line(joined(copy_line(o, ind, g.nazwa, g.kod_prod, cs, cr, qty), common),
-                  joined(stored_line(cx_, o, ind, cr, cs, qty, stamp), common));
+      append_line(joined(stored_line(cx_, o, ind, cr, cs, qty, stamp), common),
+                  joined(copy_line(o, ind, g.nazwa, g.kod_prod, cs, cr, qty), common));
       sum += qty * cr;
     }
     {
@@ -675,7 +606,7 @@ void SupplierOrders::take_import(bool had_lines) {
     }
   }
   s.flush();
-  s.go(rek_, kHead);
+  s.go(rec_, kHead);
 }
 
 void SupplierOrders::automatic() {
@@ -684,24 +615,24 @@ void SupplierOrders::automatic() {
     tell(cx_, "Musisz wskazać dostawcę...", "Nic z tego....", 3);
     return;
   }
-  if (!rek_) {
+  if (!rec_) {
     tell(cx_, "Wskaż zamówienie, do którego mam dodać zamówienie automatyczne...", kNic, 3);
     return;
   }
-  s.go(rek_, kHead);
+  s.go(rec_, kHead);
   const bool esc = trade::var_flag(cx_, "esc_przerwij");
   trade::set_var(cx_, "esc_przerwij", Value(false));
   shell::lib::run_or_tell(cx_, "zam_aut",
-                          {Value(head.kontrahent, 0), Value(static_cast<double>(rek_), 0)});
+                          {Value(head.kontrahent, 0), Value(static_cast<double>(rec_), 0)});
   trade::set_var(cx_, "esc_przerwij", Value(esc));
-  s.go(rek_, kHead);
+  s.go(rec_, kHead);
   refresh();
 }
 
 void SupplierOrders::export_order() {
   store::Session& s = *cx_.session;
-  if (!rek_) return;
-  s.go(rek_, kHead);
+  if (!rec_) return;
+  s.go(rec_, kHead);
   const DateTime exp = val(s, kHead, "time_exp").datetime();
   if (!exp.empty() &&
       !ask(cx_,

@@ -69,7 +69,7 @@ ZamDWindow::ZamDWindow(Context& cx, QWidget* parent)
        line_src_->column("KOMENTARZ", "Uwagi", 120),
        line_src_->column("TIME_REJ", "Zarejestrowano dnia", 110),
        line_src_->column("USER_REJ", "Użyt.", 40)});
-  wire_lists(m_, "ZMA_D", &SupplierOrders::pick_supplier);
+  wire_book(m_, [this] { m_.pick_supplier(); });
   for (auto [b, p] : {std::pair{"bt_s", "S"}, std::pair{"bt_p", "P"}, std::pair{"bt_e", "E"}})
     connect(button(b), &QPushButton::clicked, this,
             [this, p = std::string(p)] { set_text("pole_prior", p); });
@@ -93,13 +93,10 @@ ZamDWindow::ZamDWindow(Context& cx, QWidget* parent)
   act("bt_dok", &SupplierOrders::documents);
   connect(button("bt_alarm"), &QPushButton::clicked, this,
           [this] { shell::lib::run_or_tell(cx_, "pok_alarm"); });
-  wire_goods_buttons([this] { return m_.line.indeks; });
   connect(button("bt_druk"), &QPushButton::clicked, this, [this] {
     m_.refresh();
     print_order(cx_, m_.head.kontrahent, m_.head.priorytet);
   });
-  wire_numbering("ZD");
-  connect(button("bt_rez"), &QPushButton::clicked, this, [this] { release(); });
   on_right_click("bt_plik", [this] {
     m_.load_buffer();
     refresh();
@@ -117,11 +114,6 @@ void ZamDWindow::warehouse(int mg) {
   title_with_warehouse("ZAMÓWIENIA DO DOSTAWCÓW", mg);
   m_.refresh();
   list_->set_header(6, "Wartość");
-  refresh();
-}
-
-void ZamDWindow::delete_key() {
-  m_.del_key();
   refresh();
 }
 
@@ -148,7 +140,7 @@ void ZamDWindow::refresh() {
 }
 
 void ZamDWindow::show_line() {
-  show_line_panel(m_, "RZMP_D");
+  show_line_panel();
 }
 
 void ZamDWindow::nowe() {

@@ -26,7 +26,6 @@ class ZamDWindow : public OrdersFrame {
 
  private:
   void warehouse(int mg) override;
-  void delete_key() override;
   SupplierOrders m_;
 };
 

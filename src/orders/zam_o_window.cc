@@ -111,7 +111,7 @@ ZamOWindow::ZamOWindow(Context& cx, QWidget* parent)
     m_.choose_filtered(cx_.session->recno("ZMA_T"));
     refresh();
   });
-  wire_lists(m_, "ZMA_O", &CustomerOrders::pick_customer);
+  wire_book(m_, [this] { m_.pick_customer(); });
   connect(lines_, &ui::GridView::row_activated, this, [this] {
     m_.toggle_placement();
     lines_->refresh();
@@ -149,7 +149,6 @@ ZamOWindow::ZamOWindow(Context& cx, QWidget* parent)
     connect(button(b), &QPushButton::clicked, this, [this, target] {
       shell::lib::run_or_tell(cx_, target, {Value(m_.head.kontrahent, 0)});
     });
-  wire_goods_buttons([this] { return m_.line.indeks; });
   button("bt_opcje")->setEnabled(var_text(cx, "has_status").find('D') != std::string::npos);
   connect(button("bt_opcje"), &QPushButton::clicked, this, [this] {
     shell::lib::run_or_tell(cx_, "zam_o_opc");
@@ -175,8 +174,6 @@ ZamOWindow::ZamOWindow(Context& cx, QWidget* parent)
                              Value(m_.head.numer), Value(m_.head.zam_ktr), Value(m_.head.info)});
     refresh();
   });
-  wire_numbering("ZO");
-  connect(button("bt_rez"), &QPushButton::clicked, this, [this] { release(); });
   connect(field("pole_ilosc"), &QLineEdit::textEdited, this, [this] {
     m_.line.rezerwuj = findChild<QCheckBox*>("ch_rez")->isChecked();
     m_.set_quantity(number_in("pole_ilosc"));
@@ -208,11 +205,6 @@ void ZamOWindow::warehouse(int mg) {
   m_.switch_warehouse(mg);
   title_with_warehouse("ZAMÓWIENIA OD ODBIORCÓW", mg);
   m_.show();
-  refresh();
-}
-
-void ZamOWindow::delete_key() {
-  m_.del_key();
   refresh();
 }
 
@@ -266,7 +258,7 @@ void ZamOWindow::refresh() {
 }
 
 void ZamOWindow::show_line() {
-  show_line_panel(m_, "RZMP_O");
+  show_line_panel();
   set_text("pole_rezerw", text::number_text(m_.line.rezerwacja));
   button("bt_usun_poz")->setEnabled(m_.line.can_remove);
 }

@@ -34,7 +34,6 @@ class ZamOWindow : public OrdersFrame {
 
  private:
   void warehouse(int mg) override;
-  void delete_key() override;
   void read_panel();
   CustomerOrders m_;
   std::unique_ptr<ui::AliasGridSource> filt_src_;

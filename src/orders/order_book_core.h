@@ -1,0 +1,101 @@
+// What the customer and the supplier order books (zam_o, zam_d) do alike,
+// with no display: the identity and panel of the shown header, the writes to
+// that header, the goods panel of the line being typed and a stored line
+// with its row in the window's copy. Each book keeps its own rules (what a
+// header holds, prices, reservations) and names them where it differs.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "orders/order_tables.h"
+
+namespace qel::orders {
+
+// The tables of one book.
+struct OrderBookTables {
+  const char* head;   // ZMA_O, ZMA_D
+  const char* lines;  // ZMP_O, ZMP_D
+  const char* copy;   // RZMP_O, RZMP_D
+  const char* kind;   // "ZO", "ZD": the goods picker's and the numbering's kind
+};
+
+// What either book shows of its current header.
+struct OrderHeaderPanel {
+  Date data, termin;
+  double magazyn = 0, kontrahent = 0, wartosc = 0;
+  std::string numer, zam_ktr, priorytet = "S", info, opis_ktr;
+  std::string rejestr, koryg;  // "Rejestr." / "Koryg." texts
+};
+
+// The goods panel of the line being typed.
+struct GoodsPanel {
+  double indeks = 0, ilosc = 0, cena = 0, cena_baz = 0, vat = 0;
+  double stan = 0, stan_dp = 0, smin = 0, smax = 0;
+  std::string nazwa, kod_prod, jm, komentarz;
+  bool red = false, hist_green = false, can_add = false, can_remove = false;
+};
+
+class OrderBookCore {
+ public:
+  virtual ~OrderBookCore() = default;
+  const OrderBookTables& tables() const { return t_; }
+  virtual const OrderHeaderPanel& header() const = 0;
+  virtual const GoodsPanel& goods() const = 0;
+  // What the panel shows after the stock figures.
+  virtual std::string stock_more() const { return ""; }
+
+  // The list: moving the pointer to a record (0: past the end) shows it.
+  virtual void choose(uint32_t recno) = 0;
+  virtual void sort_by_column(int column) = 0;
+  // A warehouse button: its data opened; the panel is cleared at the next showing.
+  void switch_warehouse(int mg);
+
+  // The goods panel for index `ind`; red when the copy holds more than
+  // `threshold` lines of it.
+  virtual void set_index(double ind, int threshold) = 0;
+  // The copy's row `copy_recno` into the goods panel.
+  virtual void choose_line(uint32_t copy_recno) = 0;
+  // "?" beside the index: the goods picker, then the panel of its choice.
+  virtual void pick_goods() = 0;
+  // Del in the lines list.
+  virtual void del_key() = 0;
+
+ protected:
+  OrderBookCore(Context& cx, const OrderBookTables& t) : cx_(cx), t_(t) {}
+
+  // A blank header panel: today, this warehouse, no order's identity.
+  void blank_header(OrderHeaderPanel& h);
+  // The header under the pointer into `h` (the value from `value_field`)
+  // and its identity kept as the shown order's.
+  void read_header(OrderHeaderPanel& h, const char* value_field);
+  // The shown order of another usable warehouse opens that warehouse; the
+  // pointer stays on the shown order.
+  void follow_warehouse();
+  // Writes `f` into the shown header; the header's pointer stays where it was.
+  void write_header(const Fields& f);
+
+  // The card texts of `ind` into `g`, its marks cleared; without a card the
+  // texts and figures are cleared, the VAT rate `vat_unknown`, and false.
+  bool read_goods(GoodsPanel& g, double ind, double vat_unknown);
+  // The goods picker from index `g.indeks`, then set_index at 0 and no
+  // quantity; "usuń" is closed for the goods picked.
+  void pick_goods_into(GoodsPanel& g);
+  // The copy's row `recno` into `g` (set_index at 1 first), the copy on it;
+  // none when it is not there.
+  std::optional<CopyRow> take_copy_row(GoodsPanel& g, uint32_t recno);
+  // Appends the stored line `stored` and its row `copy_row` of the copy with
+  // the stored record in "rekord"; the stored record, 0 when it was not written.
+  uint32_t append_line(const Fields& stored, Fields copy_row);
+
+  Context& cx_;
+  const OrderBookTables t_;
+  uint32_t rec_ = 0;        // the shown order's header record; 0 none
+  bool new_ = false;        // a new order is being typed
+  bool clear_ = false;      // a warehouse switched: the next showing is blank
+  double ne_ = 0, mg_ = 0;  // identity of the shown order as loaded
+  Date dt_;
+  std::string godz_;
+};
+
+}  // namespace qel::orders

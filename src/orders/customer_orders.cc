@@ -253,56 +253,25 @@ void CustomerOrders::pick_customer() {
 
 bool CustomerOrders::save() {
   store::Session& s = *cx_.session;
-  if (head.kontrahent == 0) {
-    tell(cx_, "Wskaż kontrahenta....", kNic, 3);
-    return false;
-  }
+  if (!partner_chosen(head.kontrahent)) return false;
   if (!blocked_nip_passes(cx_, head.kontrahent)) return false;
   const std::string pr = text::upper(text::alltrim(head.priorytet));
-  if (pr != "S" && pr != "P" && pr != "E") {
-    tell(cx_, "Określ typ zamówienia...", "Dostępne typy to: S-standard, P-pilne, E-ekspres", 5);
-    return false;
-  }
+  if (!order_type_known(pr)) return false;
   if (text::length(text::alltrim(head.waluta)) != 3) head.waluta = "PLN";
-  const double nr = next_order_number(cx_, "ZO");
-  if (nr <= 0) return false;
-  const DateTime now = cx_.clock().now();
-  const Date today = now.date();
-  const double mg = var_num(cx_, "mag_akt", 1);
-  const std::string user = var_text(cx_, "has_user");
-  const Fields f = {{"data", Value(head.data)},
-                    {"zamowienie", Value(nr, 0)},
-                    {"rok", Value(today.year() - 2000)},
-                    {"opis", Value(series_of(mg))},
-                    {"kontrahent", Value(head.kontrahent, 0)},
-                    {"priorytet", Value(pr)},
-                    {"wartosc_nz", Value(0.0, 2)},
-                    {"zam_ktr", Value(head.zam_ktr)},
-                    {"godzina", Value(hh_mm(now))},
-                    {"data_rej", Value(today)},
-                    {"rodzaj", Value("O")},
-                    {"user", Value(user)},
-                    {"termin", Value(head.termin)},
-                    {"data_rez", Value(head.data_rez)},
-                    {"platnik", Value(head.kontrahent, 0)},
-                    {"magazyn", Value(mg, 0)},
-                    {"blok", Value("N")},
-                    {"user_rej", Value(user)},
-                    {"time_rej", Value(now)},
-                    {"prac_rej", Value(var_num(cx_, "has_prac"), 0)},
-                    {"nr_vin", Value(head.nr_vin)},
-                    {"osoba", Value(head.osoba)},
-                    {"tel_osoba", Value(head.tel_osoba)},
-                    {"info_1", Value(head.info_1)},
-                    {"info_2", Value(head.info_2)},
-                    {"info", Value(head.info)},
-                    {"dost_spos", Value(head.dost_spos)},
-                    {"waluta_s", Value(head.waluta)},
-                    {"waluta_r", Value(head.waluta)},
-                    {"sms_blok", Value(head.sms_blok ? "T" : "N")}};
-  if (trade::open_entry(cx_, kHead, f) <= 0) return false;
-  const uint32_t rec = s.recno(kHead);
-  s.flush();
+  const Fields more = {{"data_rez", Value(head.data_rez)},
+                       {"nr_vin", Value(head.nr_vin)},
+                       {"osoba", Value(head.osoba)},
+                       {"tel_osoba", Value(head.tel_osoba)},
+                       {"info_1", Value(head.info_1)},
+                       {"info_2", Value(head.info_2)},
+                       {"info", Value(head.info)},
+                       {"dost_spos", Value(head.dost_spos)},
+                       {"waluta_s", Value(head.waluta)},
+                       {"waluta_r", Value(head.waluta)},
+                       {"sms_blok", Value(head.sms_blok ? "T" : "N")}};
+  const uint32_t rec =
+      append_header(head.kontrahent, head.data, pr, head.zam_ktr, head.termin, more);
+  if (!rec) return false;
   if (store::WorkArea* wa = s.area(kHead)) s.set_order(*wa, 0);
   filtered_ = false;
   new_ = false;
@@ -396,18 +365,11 @@ void CustomerOrders::leave_price() {
 
 bool CustomerOrders::add_line() {
   store::Session& s = *cx_.session;
-  if (line.ilosc == 0 || line.indeks == 0) {
-    tell(cx_, "Za mało danych...", kNic, 3);
-    return false;
-  }
-  if (!rec_ || new_) {
-    tell(cx_, "Wskaż zamówienie, do którego mam dodać tę pozycję...", kNic, 3);
-    return false;
-  }
+  if (!line_typed(line) || !order_for_lines(false)) return false;
   const double want = std::max(0.0, std::min({line.rezerwacja, line.ilosc, line.stan_dp}));
   const double rez = reserve(cx_, line.indeks, want);
   const DateTime now = cx_.clock().now();
-  const double lp = static_cast<double>(s.reccount(kCopy)) + 1;
+  const double lp = next_line_number();
   const double base = std::clamp(line.cena_baz, 0.0, 999999.0);
   const std::string wl = currency_or_pln(head.waluta);
   const Fields row = {{"indeks", Value(line.indeks, 0)},
@@ -451,12 +413,9 @@ bool CustomerOrders::add_line() {
     return false;
   }
   s.flush();
-  refresh_value();
-  write_header(joined(update_stamp(cx_, now), Fields{{"wartosc_nr", Value(head.wartosc, 2)}}));
+  line_added(line, head.wartosc, now);
   search_log(cx_, line.kod_prod, line.stan_dp, line.ilosc, "ZO");
   line.rezerwacja = rez;
-  line.can_add = false;
-  line.can_remove = true;
   return true;
 }
 
@@ -490,9 +449,7 @@ void CustomerOrders::remove_line() {
 void CustomerOrders::del_key() {
   store::Session& s = *cx_.session;
   if (!current_is_open()) return;
-  if (!ask(cx_, "Czy rzeczywiście chcesz usunąć z zamówienia tę pozycję?!",
-           "Zamówienie: " + text::alltrim(head.numer) + "  Indeks: " + text::str(line.indeks, 8)))
-    return;
+  if (!line_delete_confirmed(head.numer, line.indeks)) return;
   const std::optional<CopyRow> r = current_copy_row(cx_, kCopy);
   if (!r) return;
   s.delete_record(kCopy);
@@ -587,14 +544,8 @@ void CustomerOrders::release_all() {
 void CustomerOrders::import_file() {
   trade::set_var(cx_, "rob_rez", Value(false));
   create_import_cursors(cx_, true, true);
-  if (!rec_ || new_) {
-    tell(cx_, "Wskaż zamówienie, do którego mam dodać listę pozycji...", kNic, 3);
-    return;
-  }
-  const bool had = !order_line_records(cx_, kLines, ne_, dt_, godz_).empty();
-  shell::lib::run_or_tell(cx_, "zam_o_plk",
-                          {Value("O"), Value(head.kontrahent, 0), Value(had ? 1 : 0)});
-  take_import(true, had);
+  if (!order_for_lines(true)) return;
+  take_import(true, file_dialog(head.kontrahent));
 }
 
 void CustomerOrders::import_epc() {
@@ -607,10 +558,7 @@ void CustomerOrders::import_epc() {
     tell(cx_, "Numer VIN ma niewłaściwą długość... popraw...", kNic, 4);
     return;
   }
-  if (!rec_ || new_) {
-    tell(cx_, "Wskaż zamówienie, do którego mam dodać listę pozycji...", kNic, 3);
-    return;
-  }
+  if (!order_for_lines(true)) return;
   trade::set_var(cx_, "rob_rez", Value(line.rezerwuj));
   create_import_cursors(cx_, true, false);
   shell::lib::run_or_tell(cx_, "ewis_epc",
@@ -630,7 +578,7 @@ void CustomerOrders::take_import(bool from_file, bool had_lines) {
   ne_ = num(s, kHead, "num_ewid");
   head.termin = val(s, kHead, "termin").date();
   const DateTime now = cx_.clock().now();
-  bool empty = from_file && !had_lines && order_line_records(cx_, kLines, ne_, dt_, godz_).empty();
+  bool empty = from_file && !had_lines && !has_stored_lines();
   std::vector<uint32_t> rows;
   s.scan(*s.area("IMPT"), [&] {
     rows.push_back(s.recno("IMPT"));
@@ -739,10 +687,7 @@ void CustomerOrders::take_import(bool from_file, bool had_lines) {
 
 void CustomerOrders::lock_toggle() {
   if (!rec_ || new_ || filtered_) return;
-  if (has_right(cx_, 'Z') && !has_right(cx_, 'S') && !has_right(cx_, 'D')) {
-    tell(cx_, "Brak uprawnień do blokowania zamówień...", kNic, 4);
-    return;
-  }
+  if (lock_refused()) return;
   if (mg_ != 0 && !warehouse_usable(cx_, static_cast<int>(mg_))) return;
   store::Session& s = *cx_.session;
   const Fields stamp = update_stamp(cx_, cx_.clock().now());
@@ -765,18 +710,10 @@ void CustomerOrders::lock_toggle() {
                 {"dost_spos", Value(head.dost_spos)}};
     write_header(joined(f, stamp));
   } else {
-    s.go(rec_, kHead);
-    const bool creator =
-        text::alltrim(txt(s, kHead, "user_rej")) == text::alltrim(var_text(cx_, "has_user"));
-    if (!has_right(cx_, 'S') && !has_right(cx_, 'D') && !creator) {
-      tell(cx_,
-           "Odblokować zamówienie może jedynie 'D'-dyspozytor lub ten, kto sporządził "
-           "zamówienie - przykro mi...",
-           kNic, 4);
-      return;
-    }
-    if (!ask(cx_, "Czy naprawdę chcesz odblokować to zamówienie i pozwolić na jego edycję?",
-             "Czy wiesz co robisz?"))
+    // The customer's orders are unlocked by a dispatcher, the S right or their creator.
+    if (!unlock_confirmed(has_right(cx_, 'S') || has_right(cx_, 'D'),
+                          "Odblokować zamówienie może jedynie 'D'-dyspozytor lub ten, kto "
+                          "sporządził zamówienie - przykro mi..."))
       return;
     write_header(joined({{"blok", Value("N")}}, stamp));
   }
@@ -799,10 +736,7 @@ void CustomerOrders::delete_toggle() {
                      : "Czy na pewno chcesz usunąć to zamówienie?",
            "Kasujemy?!"))
     return;
-  if (mg_ != var_num(cx_, "mag_akt", 1)) {
-    tell(cx_, "Kasowanie tylko w aktywnym magazynie...", kNic, 3);
-    return;
-  }
+  if (!deleting_here()) return;
   s.go(rec_, kHead);
   if (restoring)
     s.recall(kHead);

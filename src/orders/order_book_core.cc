@@ -1,9 +1,11 @@
 #include "orders/order_book_core.h"
 
 #include "orders/order_headers.h"
+#include "orders/order_lines.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "shell/lib/not_built.h"
+#include "trade/posting/numbering.h"
 
 namespace qel::orders {
 
@@ -11,6 +13,13 @@ using trade::num;
 using trade::txt;
 using trade::val;
 using trade::var_num;
+using trade::var_text;
+
+namespace {
+
+constexpr const char* kNic = "Nic z tego...";
+
+}  // namespace
 
 void OrderBookCore::switch_warehouse(int mg) {
   if (open_warehouse(cx_, mg)) clear_ = true;
@@ -57,6 +66,119 @@ void OrderBookCore::write_header(const Fields& f) {
   const uint32_t here = s.recno(t_.head);
   if (s.go(rec_, t_.head)) s.replace(t_.head, f);
   if (here) s.go(here, t_.head);
+}
+
+bool OrderBookCore::partner_chosen(double kontrahent) {
+  if (kontrahent != 0) return true;
+  tell(cx_, "Wskaż kontrahenta....", kNic, 3);
+  return false;
+}
+
+bool OrderBookCore::order_type_known(const std::string& pr) {
+  if (pr == "S" || pr == "P" || pr == "E") return true;
+  tell(cx_, "Określ typ zamówienia...", "Dostępne typy to: S-standard, P-pilne, E-ekspres", 5);
+  return false;
+}
+
+uint32_t OrderBookCore::append_header(double ktr, Date data, const std::string& pr,
+                                      const std::string& zam_ktr, Date termin, const Fields& more) {
+  store::Session& s = *cx_.session;
+  const double nr = next_order_number(cx_, t_.kind);
+  if (nr <= 0) return 0;
+  const DateTime now = cx_.clock().now();
+  const double mg = var_num(cx_, "mag_akt", 1);
+  const std::string user = var_text(cx_, "has_user");
+  const Fields f = {{"data", Value(data)},
+                    {"zamowienie", Value(nr, 0)},
+                    {"rok", Value(now.date().year() - 2000)},
+                    {"opis", Value(series_of(mg))},
+                    {"kontrahent", Value(ktr, 0)},
+                    {"priorytet", Value(pr)},
+                    {"wartosc_nz", Value(0.0, 2)},
+                    {"zam_ktr", Value(zam_ktr)},
+                    {"godzina", Value(hh_mm(now))},
+                    {"data_rej", Value(now.date())},
+                    {"rodzaj", Value(std::string(t_.kind + 1))},
+                    {"user", Value(user)},
+                    {"termin", Value(termin)},
+                    {"platnik", Value(ktr, 0)},
+                    {"magazyn", Value(mg, 0)},
+                    {"blok", Value("N")},
+                    {"user_rej", Value(user)},
+                    {"time_rej", Value(now)},
+                    {"prac_rej", Value(var_num(cx_, "has_prac"), 0)}};
+  if (trade::open_entry(cx_, t_.head, joined(f, more)) <= 0) return 0;
+  const uint32_t rec = s.recno(t_.head);
+  s.flush();
+  return rec;
+}
+
+bool OrderBookCore::lock_refused() {
+  if (!has_right(cx_, 'Z') || has_right(cx_, 'S') || has_right(cx_, 'D')) return false;
+  tell(cx_, "Brak uprawnień do blokowania zamówień...", kNic, 4);
+  return true;
+}
+
+bool OrderBookCore::unlock_confirmed(bool by_right, const char* refusal) {
+  store::Session& s = *cx_.session;
+  s.go(rec_, t_.head);
+  const bool creator =
+      text::alltrim(txt(s, t_.head, "user_rej")) == text::alltrim(var_text(cx_, "has_user"));
+  if (!by_right && !creator) {
+    tell(cx_, refusal, kNic, 4);
+    return false;
+  }
+  return ask(cx_, "Czy naprawdę chcesz odblokować to zamówienie i pozwolić na jego edycję?",
+             "Czy wiesz co robisz?");
+}
+
+bool OrderBookCore::deleting_here() {
+  if (mg_ == var_num(cx_, "mag_akt", 1)) return true;
+  tell(cx_, "Kasowanie tylko w aktywnym magazynie...", kNic, 3);
+  return false;
+}
+
+bool OrderBookCore::order_for_lines(bool list) {
+  if (rec_ && !new_) return true;
+  tell(cx_,
+       list ? "Wskaż zamówienie, do którego mam dodać listę pozycji..."
+            : "Wskaż zamówienie, do którego mam dodać tę pozycję...",
+       kNic, 3);
+  return false;
+}
+
+bool OrderBookCore::line_typed(const GoodsPanel& g) {
+  if (g.ilosc != 0 && g.indeks != 0) return true;
+  tell(cx_, "Za mało danych...", kNic, 3);
+  return false;
+}
+
+double OrderBookCore::next_line_number() const {
+  return static_cast<double>(cx_.session->reccount(t_.copy)) + 1;
+}
+
+void OrderBookCore::line_added(GoodsPanel& g, double& value, DateTime now) {
+  value = copy_value(cx_, t_.copy);
+  write_header(joined(update_stamp(cx_, now), Fields{{"wartosc_nr", Value(value, 2)}}));
+  g.can_add = false;
+  g.can_remove = true;
+}
+
+bool OrderBookCore::line_delete_confirmed(const std::string& numer, double ind) {
+  return ask(cx_, "Czy rzeczywiście chcesz usunąć z zamówienia tę pozycję?!",
+             "Zamówienie: " + text::alltrim(numer) + "  Indeks: " + text::str(ind, 8));
+}
+
+bool OrderBookCore::has_stored_lines() const {
+  return !order_line_records(cx_, t_.lines, ne_, dt_, godz_).empty();
+}
+
+bool OrderBookCore::file_dialog(double kontrahent) {
+  const bool had = has_stored_lines();
+  shell::lib::run_or_tell(
+      cx_, "zam_o_plk",
+      {Value(std::string(t_.kind + 1)), Value(kontrahent, 0), Value(had ? 1 : 0)});
+  return had;
 }
 
 bool OrderBookCore::read_goods(GoodsPanel& g, double ind, double vat_unknown) {

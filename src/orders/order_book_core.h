@@ -75,6 +75,40 @@ class OrderBookCore {
   // Writes `f` into the shown header; the header's pointer stays where it was.
   void write_header(const Fields& f);
 
+  // A new header's partner and type: without a partner, or with a type
+  // other than S, P or E, it is refused with its message (false).
+  bool partner_chosen(double kontrahent);
+  bool order_type_known(const std::string& pr);
+  // Appends a new header of this warehouse numbered in the book's kind,
+  // with `more` after its own fields; its record, 0 when refused.
+  uint32_t append_header(double ktr, Date data, const std::string& pr, const std::string& zam_ktr,
+                         Date termin, const Fields& more);
+  // Locking is refused (and said) to a user with the right Z alone.
+  bool lock_refused();
+  // Unlocking the shown order: for a user of `by_right` or its creator
+  // (else `refusal` is said), when the user means it.
+  bool unlock_confirmed(bool by_right, const char* refusal);
+  // An order is deleted in this warehouse only (else said: false).
+  bool deleting_here();
+
+  // Lines and lists of lines go to a shown stored order (else said: false);
+  // `list`: the message of a list of lines.
+  bool order_for_lines(bool list);
+  // A line to add has goods and a quantity (else said: false).
+  bool line_typed(const GoodsPanel& g);
+  // The number of the next line in the copy.
+  double next_line_number() const;
+  // After a line is added: the copy's value into `value` and the header,
+  // with the change stamp; the line may be removed, not added again.
+  void line_added(GoodsPanel& g, double& value, DateTime now);
+  // Del on a line of goods `ind`: true when the user means it.
+  bool line_delete_confirmed(const std::string& numer, double ind);
+  // The shown order has stored lines.
+  bool has_stored_lines() const;
+  // The order-file dialog (zam_o_plk) for the partner; true when the order
+  // had stored lines before it.
+  bool file_dialog(double kontrahent);
+
   // The card texts of `ind` into `g`, its marks cleared; without a card the
   // texts and figures are cleared, the VAT rate `vat_unknown`, and false.
   bool read_goods(GoodsPanel& g, double ind, double vat_unknown);

@@ -27,7 +27,6 @@ constexpr const char* kHead = "ZMA_D";
 constexpr const char* kLines = "ZMP_D";
 constexpr const char* kCopy = "RZMP_D";
 constexpr const char* kNic = "Nic z tego...";
-constexpr const char* kNoOrder = "Wskaż zamówienie, do którego mam dodać listę pozycji...";
 
 // The goods' empty name filled from its second name, or its producer code.
 void fill_empty_name(store::Session& s, double ind) {
@@ -210,15 +209,9 @@ void SupplierOrders::new_order() {
 
 bool SupplierOrders::save() {
   store::Session& s = *cx_.session;
-  if (head.kontrahent == 0) {
-    tell(cx_, "Wskaż kontrahenta....", kNic, 3);
-    return false;
-  }
+  if (!partner_chosen(head.kontrahent)) return false;
   head.priorytet = text::upper(text::alltrim(head.priorytet));
-  if (head.priorytet != "S" && head.priorytet != "P" && head.priorytet != "E") {
-    tell(cx_, "Określ typ zamówienia...", "Dostępne typy to: S-standard, P-pilne, E-ekspres", 5);
-    return false;
-  }
+  if (!order_type_known(head.priorytet)) return false;
   const uint32_t rec = append_header(head.kontrahent, head.data, head.zam_ktr, Date());
   if (!rec) return false;
   s.go(rec, kHead);
@@ -228,45 +221,13 @@ bool SupplierOrders::save() {
 
 uint32_t SupplierOrders::append_header(double ktr, Date data, const std::string& zam_ktr,
                                        Date termin) {
-  store::Session& s = *cx_.session;
-  const double nr = next_order_number(cx_, "ZD");
-  if (nr <= 0) return 0;
-  const DateTime now = cx_.clock().now();
-  const double mg = var_num(cx_, "mag_akt", 1);
-  const std::string user = var_text(cx_, "has_user");
-  const Fields f = {{"data", Value(data)},
-                    {"zamowienie", Value(nr, 0)},
-                    {"rok", Value(now.date().year() - 2000)},
-                    {"opis", Value(series_of(mg))},
-                    {"kontrahent", Value(ktr, 0)},
-                    {"priorytet", Value(head.priorytet)},
-                    {"wartosc_nz", Value(0.0, 2)},
-                    {"zam_ktr", Value(zam_ktr)},
-                    {"godzina", Value(hh_mm(now))},
-                    {"data_rej", Value(now.date())},
-                    {"rodzaj", Value("D")},
-                    {"user", Value(user)},
-                    {"info_1", Value("")},
-                    {"termin", Value(termin)},
-                    {"data_rez", Value(Date())},
-                    {"platnik", Value(ktr, 0)},
-                    {"magazyn", Value(mg, 0)},
-                    {"blok", Value("N")},
-                    {"user_rej", Value(user)},
-                    {"time_rej", Value(now)},
-                    {"prac_rej", Value(var_num(cx_, "has_prac"), 0)}};
-  if (trade::open_entry(cx_, kHead, f) <= 0) return 0;
-  const uint32_t rec = s.recno(kHead);
-  s.flush();
-  return rec;
+  // A supplier's header starts with no texts and no reservation date.
+  return OrderBookCore::append_header(ktr, data, head.priorytet, zam_ktr, termin,
+                                      {{"info_1", Value("")}, {"data_rez", Value(Date())}});
 }
 
 void SupplierOrders::lock_toggle() {
-  if (!rec_) return;
-  if (has_right(cx_, 'Z') && !has_right(cx_, 'S') && !has_right(cx_, 'D')) {
-    tell(cx_, "Brak uprawnień do blokowania zamówień...", kNic, 4);
-    return;
-  }
+  if (!rec_ || lock_refused()) return;
   store::Session& s = *cx_.session;
   s.go(rec_, kHead);
   const Fields stamp = update_stamp(cx_, cx_.clock().now());
@@ -274,17 +235,10 @@ void SupplierOrders::lock_toggle() {
     if (!repeats_accepted(cx_, kCopy, true)) return;
     write_header(joined({{"blok", Value(" ")}}, stamp));
   } else {
-    const bool creator =
-        text::alltrim(txt(s, kHead, "user_rej")) == text::alltrim(var_text(cx_, "has_user"));
-    if (!has_right(cx_, 'D') && !creator) {
-      tell(cx_,
-           "Możliwość odblokowania zamówienia do dostawcy dostępna jest jedynie dla "
-           "'D'-dyspozytora...",
-           kNic, 4);
-      return;
-    }
-    if (!ask(cx_, "Czy naprawdę chcesz odblokować to zamówienie i pozwolić na jego edycję?",
-             "Czy wiesz co robisz?"))
+    // The supplier's orders are unlocked by a dispatcher or their creator.
+    if (!unlock_confirmed(has_right(cx_, 'D'),
+                          "Możliwość odblokowania zamówienia do dostawcy dostępna jest jedynie "
+                          "dla 'D'-dyspozytora..."))
       return;
     s.go(rec_, kHead);
     const DateTime exp = val(s, kHead, "time_exp").datetime();
@@ -311,10 +265,7 @@ void SupplierOrders::delete_order() {
   s.go(rec_, kHead);
   if (txt(s, kHead, "blok") == "N") return;  // offered for a locked order only
   if (!ask(cx_, "Czy na pewno chcesz całkowicie usunąć to zamówienie?", "Kasujemy?!")) return;
-  if (mg_ != var_num(cx_, "mag_akt", 1)) {
-    tell(cx_, "Kasowanie tylko w aktywnym magazynie...", kNic, 3);
-    return;
-  }
+  if (!deleting_here()) return;
   s.go(rec_, kHead);
   s.delete_record(kHead);
   each_order_line(cx_, kLines, ne_, dt_, godz_, [&](uint32_t) {
@@ -386,17 +337,10 @@ bool SupplierOrders::add_line() {
       return false;
     }
   }
-  if (line.ilosc == 0 || line.indeks == 0) {
-    tell(cx_, "Za mało danych...", kNic, 3);
-    return false;
-  }
-  if (!rec_) {
-    tell(cx_, "Wskaż zamówienie, do którego mam dodać tę pozycję...", kNic, 3);
-    return false;
-  }
+  if (!line_typed(line) || !order_for_lines(false)) return false;
   s.go(rec_, kHead);
   const Date termin = val(s, kHead, "termin").date();
-  const double lp = static_cast<double>(s.reccount(kCopy)) + 1;
+  const double lp = next_line_number();
   const std::string pr = text::alltrim(line.priorytet).empty() ? "1" : line.priorytet;
   const double price = trade::r2(line.cena);
   const DateTime now = cx_.clock().now();
@@ -409,11 +353,8 @@ bool SupplierOrders::add_line() {
       joined(stored_line(cx_, o, line.indeks, price, line.cena_baz, line.ilosc, now), own),
       joined(copy_line(o, line.indeks, line.nazwa, line.kod_prod, line.cena_baz, price, line.ilosc),
              own, Fields{{"waluta_s", Value("PLN")}, {"waluta_r", Value("PLN")}}));
-  head.wartosc = copy_value(cx_, kCopy);
-  write_header(joined(update_stamp(cx_, now), Fields{{"wartosc_nr", Value(head.wartosc, 2)}}));
+  line_added(line, head.wartosc, now);
   s.flush();
-  line.can_add = false;
-  line.can_remove = true;
   return true;
 }
 
@@ -444,19 +385,13 @@ void SupplierOrders::del_key() {
   if (!rec_ || !s.go(rec_, kHead) || txt(s, kHead, "blok") != "N") return;
   const std::optional<CopyRow> r = current_copy_row(cx_, kCopy);
   if (!r) return;
-  if (!ask(cx_, "Czy rzeczywiście chcesz usunąć z zamówienia tę pozycję?!",
-           "Zamówienie: " + text::alltrim(head.numer) + "  Indeks: " + text::str(r->indeks, 8)))
-    return;
+  if (!line_delete_confirmed(head.numer, r->indeks)) return;
   s.delete_record(kCopy);
   if (const uint32_t rec = find_order_line(cx_, kLines, ne_, dt_, godz_, r->indeks, r->ilosc, -1))
     drop_stored_line(cx_, kLines, rec, false);
   s.flush();
   s.go(rec_, kHead);
   refresh();
-}
-
-bool SupplierOrders::has_stored_lines() {
-  return !order_line_records(cx_, kLines, ne_, dt_, godz_).empty();
 }
 
 // --- bulk lines
@@ -471,10 +406,7 @@ void SupplierOrders::load_buffer() {
   }
   if (!ask(cx_, "Bufor zawiera " + std::to_string(rows) + " pozycji, wczytać je?", "Na pewno?"))
     return;
-  if (!rec_) {
-    tell(cx_, kNoOrder, kNic, 3);
-    return;
-  }
+  if (!order_for_lines(true)) return;
   s.go(rec_, kHead);
   const Date termin = val(s, kHead, "termin").date();
   const DateTime now = cx_.clock().now();
@@ -510,14 +442,8 @@ void SupplierOrders::import_files() {
     return;
   }
   create_import_cursors(cx_, false, true);
-  if (!rec_) {
-    tell(cx_, kNoOrder, kNic, 3);
-    return;
-  }
-  const bool had = has_stored_lines();
-  shell::lib::run_or_tell(cx_, "zam_o_plk",
-                          {Value("D"), Value(head.kontrahent, 0), Value(had ? 1 : 0)});
-  take_import(had);
+  if (!order_for_lines(true)) return;
+  take_import(file_dialog(head.kontrahent));
 }
 
 void SupplierOrders::take_import(bool had_lines) {

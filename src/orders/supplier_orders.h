@@ -74,7 +74,6 @@ class SupplierOrders : public OrderBookCore {
 
  private:
   void defaults();
-  bool has_stored_lines();
   uint32_t append_header(double ktr, Date data, const std::string& zam_ktr, Date termin);
 };
 

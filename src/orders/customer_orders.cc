@@ -95,11 +95,7 @@ void CustomerOrders::choose_filtered(uint32_t zmat_recno) {
 }
 
 void CustomerOrders::sort_by_column(int column) {
-  const int tag = header_tag_of_column(column);
-  if (!tag) return;
-  store::Session& s = *cx_.session;
-  if (store::WorkArea* wa = s.area(kHead)) s.set_order(*wa, tag);
-  if (rec_) s.go(rec_, kHead);
+  sort_list(column, rec_);
 }
 
 void CustomerOrders::defaults() {
@@ -109,19 +105,11 @@ void CustomerOrders::defaults() {
 }
 
 void CustomerOrders::show() {
-  store::Session& s = *cx_.session;
   const DeletedShown view = deleted_view();
   new_ = false;
-  // A header of warehouse 0 belongs nowhere: passed over (it is not ours to delete).
-  while (rec_ && s.go(rec_, kHead) && !s.eof(kHead) && num(s, kHead, "magazyn") == 0) {
-    s.skip(1, kHead);
-    rec_ = s.eof(kHead) ? 0 : s.recno(kHead);
-  }
-  if (!rec_ || clear_) {
-    clear_ = false;
-    rec_ = 0;
+  pass_over_nowhere();
+  if (shows_nothing()) {
     defaults();
-    clear_copy(cx_, kCopy);
     {
       const bool keep = line.rezerwuj;
       line = CustomerLinePanel();
@@ -608,9 +596,8 @@ void CustomerOrders::take_import(bool from_file, bool had_lines) {
   }
   for (uint32_t r : rows) {
     s.go(r, "IMPT");
-    auto t = [&](const char* f) { return txt(s, "IMPT", f); };
-    auto n = [&](const char* f) { return num(s, "IMPT", f); };
-    const double rk = n("kontrahent");
+    const ImportedLine l = imported_line(s);
+    const double rk = l.kontrahent;
     if (empty && (rk != head.kontrahent || order_date != dt_)) {
       write_header({{"kontrahent", Value(rk, 0)},
                     {"data", Value(order_date)},
@@ -622,17 +609,10 @@ void CustomerOrders::take_import(bool from_file, bool had_lines) {
       empty = false;
       s.go(r, "IMPT");
     }
-    const double ind = n("indeks"), qty = n("ilosc"), cr = n("cenar"), cs = n("cenas");
-    const std::string ws = currency_or_pln(text::rtrim(t("waluta_s")));
-    const std::string wr = currency_or_pln(text::rtrim(t("waluta_r")));
-    const std::string kom = from_file ? t("komentarz") : std::string("wg zam.");
-    const std::string pr = t("priorytet"), typ = t("typ_zam");
-    const double vat = n("vat");
-    Fields contract;
-    if (from_file)
-      contract = {{"kontr_nr", Value(n("kontr_nr"), 0)},
-                  {"kontr_dt", val(s, "IMPT", "kontr_dt")},
-                  {"kontr_kat", Value(t("kontr_kat"))}};
+    const double ind = l.indeks, qty = l.ilosc, cr = l.cenar, cs = l.cenas, vat = l.vat;
+    const std::string &ws = l.waluta_s, &wr = l.waluta_r, &pr = l.priorytet, &typ = l.typ_zam;
+    const std::string kom = from_file ? l.komentarz : std::string("wg zam.");
+    const Fields contract = from_file ? l.contract : Fields();
     const double rez = rob_rez ? reserve(cx_, ind, qty) : 0;
     std::string nz, kp;
     {

@@ -21,6 +21,51 @@ constexpr const char* kNic = "Nic z tego...";
 
 }  // namespace
 
+ImportedLine imported_line(store::Session& s) {
+  auto t = [&](const char* f) { return txt(s, "IMPT", f); };
+  auto n = [&](const char* f) { return num(s, "IMPT", f); };
+  ImportedLine l;
+  l.indeks = n("indeks");
+  l.ilosc = n("ilosc");
+  l.cenar = n("cenar");
+  l.cenas = n("cenas");
+  l.vat = n("vat");
+  l.kontrahent = n("kontrahent");
+  l.waluta_s = currency_or_pln(text::rtrim(t("waluta_s")));
+  l.waluta_r = currency_or_pln(text::rtrim(t("waluta_r")));
+  l.komentarz = t("komentarz");
+  l.priorytet = t("priorytet");
+  l.typ_zam = t("typ_zam");
+  l.contract = {{"kontr_nr", Value(n("kontr_nr"), 0)},
+                {"kontr_dt", val(s, "IMPT", "kontr_dt")},
+                {"kontr_kat", Value(t("kontr_kat"))}};
+  return l;
+}
+
+void OrderBookCore::sort_list(int column, uint32_t back) {
+  const int tag = header_tag_of_column(column);
+  if (!tag) return;
+  store::Session& s = *cx_.session;
+  if (store::WorkArea* wa = s.area(t_.head)) s.set_order(*wa, tag);
+  if (back) s.go(back, t_.head);
+}
+
+void OrderBookCore::pass_over_nowhere() {
+  store::Session& s = *cx_.session;
+  while (rec_ && s.go(rec_, t_.head) && !s.eof(t_.head) && num(s, t_.head, "magazyn") == 0) {
+    s.skip(1, t_.head);
+    rec_ = s.eof(t_.head) ? 0 : s.recno(t_.head);
+  }
+}
+
+bool OrderBookCore::shows_nothing() {
+  if (rec_ && !clear_) return false;
+  clear_ = false;
+  rec_ = 0;
+  clear_copy(cx_, t_.copy);
+  return true;
+}
+
 void OrderBookCore::switch_warehouse(int mg) {
   if (open_warehouse(cx_, mg)) clear_ = true;
 }

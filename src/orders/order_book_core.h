@@ -36,6 +36,16 @@ struct GoodsPanel {
   bool red = false, hist_green = false, can_add = false, can_remove = false;
 };
 
+// A row of the import cursor IMPT as either book takes it: the currencies
+// PLN where empty, the texts as they stand.
+struct ImportedLine {
+  double indeks = 0, ilosc = 0, cenar = 0, cenas = 0, vat = 0, kontrahent = 0;
+  std::string waluta_s, waluta_r, komentarz, priorytet, typ_zam;
+  Fields contract;  // kontr_nr, kontr_dt and kontr_kat the file names
+};
+// The row IMPT stands on.
+ImportedLine imported_line(store::Session& s);
+
 class OrderBookCore {
  public:
   virtual ~OrderBookCore() = default;
@@ -66,6 +76,13 @@ class OrderBookCore {
 
   // A blank header panel: today, this warehouse, no order's identity.
   void blank_header(OrderHeaderPanel& h);
+  // The list in the tag of a clicked column, the pointer back on `back`.
+  void sort_list(int column, uint32_t back);
+  // Headers of warehouse 0 belong nowhere: the shown order moves past them.
+  void pass_over_nowhere();
+  // Nothing to show (no order, or a warehouse switched): the copy emptied
+  // and true; the caller blanks its panels.
+  bool shows_nothing();
   // The header under the pointer into `h` (the value from `value_field`)
   // and its identity kept as the shown order's.
   void read_header(OrderHeaderPanel& h, const char* value_field);

@@ -117,12 +117,8 @@ void SupplierOrders::choose(uint32_t recno) {
 }
 
 void SupplierOrders::sort_by_column(int column) {
-  const int tag = header_tag_of_column(column);
-  if (!tag) return;
-  store::Session& s = *cx_.session;
-  const uint32_t here = s.recno(kHead);
-  if (store::WorkArea* wa = s.area(kHead)) s.set_order(*wa, tag);
-  if (here) s.go(here, kHead);
+  // The supplier's list keeps its pointer, not the shown order.
+  sort_list(column, cx_.session->recno(kHead));
 }
 
 void SupplierOrders::defaults() {
@@ -133,16 +129,11 @@ void SupplierOrders::defaults() {
 void SupplierOrders::refresh() {
   store::Session& s = *cx_.session;
   new_ = false;
-  // A header of warehouse 0 belongs nowhere: passed over, not deleted.
-  while (trade::is_open(s, kHead) && !s.eof(kHead) && s.recno(kHead) &&
-         num(s, kHead, "magazyn") == 0)
-    s.skip(1, kHead);
+  // The supplier's book shows the header under the list's pointer.
   rec_ = trade::is_open(s, kHead) && !s.eof(kHead) ? s.recno(kHead) : 0;
-  if (clear_ || !rec_) {
-    clear_ = false;
-    rec_ = 0;
+  pass_over_nowhere();
+  if (shows_nothing()) {
     defaults();
-    clear_copy(cx_, kCopy);
     return;
   }
   read_header(head, "wartosc_nz");
@@ -505,20 +496,14 @@ void SupplierOrders::take_import(bool had_lines) {
     double sum = 0;
     for (uint32_t r : recs) {
       s.go(r, "IMPT");
-      auto t = [&](const char* f) { return txt(s, "IMPT", f); };
-      auto n = [&](const char* f) { return num(s, "IMPT", f); };
-      const double ind = n("indeks"), qty = n("ilosc"), cr = n("cenar"), cs = n("cenas");
-      const std::string ws = currency_or_pln(text::rtrim(t("waluta_s")));
-      const std::string wr = currency_or_pln(text::rtrim(t("waluta_r")));
-      const Fields common = {{"kontr_nr", Value(n("kontr_nr"), 0)},
-                             {"kontr_dt", val(s, "IMPT", "kontr_dt")},
-                             {"kontr_kat", Value(t("kontr_kat"))},
-                             {"typ_zam", Value(t("typ_zam"))},
-                             {"komentarz", Value(t("komentarz"))},
-                             {"priorytet", Value(t("priorytet"))},
-                             {"vat", Value(n("vat"), 0)},
-                             {"waluta_s", Value(ws)},
-                             {"waluta_r", Value(wr)}};
+      const ImportedLine l = imported_line(s);
+      const double ind = l.indeks, qty = l.ilosc, cr = l.cenar, cs = l.cenas;
+      const Fields common = joined(l.contract, Fields{{"typ_zam", Value(l.typ_zam)},
+                                                      {"komentarz", Value(l.komentarz)},
+                                                      {"priorytet", Value(l.priorytet)},
+                                                      {"vat", Value(l.vat, 0)},
+                                                      {"waluta_s", Value(l.waluta_s)},
+                                                      {"waluta_r", Value(l.waluta_r)}});
       const GoodsText g = goods_text(cx_, ind);
       const LineTarget o{ne, dt, godz, head.kontrahent, termin};
       append_line(joined(stored_line(cx_, o, ind, cr, cs, qty, stamp), common),

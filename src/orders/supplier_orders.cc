@@ -28,6 +28,17 @@ constexpr const char* kLines = "ZMP_D";
 constexpr const char* kCopy = "RZMP_D";
 constexpr const char* kNic = "Nic z tego...";
 
+// The header under the pointer not exported yet, or the user asked `question`
+// after being told when and by whom it was.
+bool export_accepted(Context& cx, const char* question) {
+  store::Session& s = *cx.session;
+  const DateTime exp = val(s, kHead, "time_exp").datetime();
+  return exp.empty() || ask(cx,
+                            "Zamówienie było już eksportowane - " + text::ttoc(exp) + " przez: '" +
+                                text::alltrim(txt(s, kHead, "user_exp")) + "', " + question,
+                            "Jesteś pewien?");
+}
+
 // The goods' empty name filled from its second name, or its producer code.
 void fill_empty_name(store::Session& s, double ind) {
   if (!trade::is_open(s, "CN") || !trade::seek_index(s, "CN", ind)) return;
@@ -232,13 +243,7 @@ void SupplierOrders::lock_toggle() {
                           "dla 'D'-dyspozytora..."))
       return;
     s.go(rec_, kHead);
-    const DateTime exp = val(s, kHead, "time_exp").datetime();
-    if (!exp.empty() &&
-        !ask(cx_,
-             "Zamówienie było już eksportowane - " + text::ttoc(exp) + " przez: '" +
-                 text::alltrim(txt(s, kHead, "user_exp")) + "', mimo to chcesz je odblokować?",
-             "Jesteś pewien?"))
-      return;
+    if (!export_accepted(cx_, "mimo to chcesz je odblokować?")) return;
     write_header(joined({{"blok", Value("N")}}, stamp));
   }
   s.flush();
@@ -544,13 +549,7 @@ void SupplierOrders::export_order() {
   store::Session& s = *cx_.session;
   if (!rec_) return;
   s.go(rec_, kHead);
-  const DateTime exp = val(s, kHead, "time_exp").datetime();
-  if (!exp.empty() &&
-      !ask(cx_,
-           "Zamówienie było już eksportowane - " + text::ttoc(exp) + " przez: '" +
-               text::alltrim(txt(s, kHead, "user_exp")) + "', eksportować ponownie?",
-           "Jesteś pewien?"))
-    return;
+  if (!export_accepted(cx_, "eksportować ponownie?")) return;
   shell::lib::run_or_tell(cx_, "zam_eksp", {Value(head.kontrahent, 0), Value(head.priorytet)});
   write_header({{"user_exp", Value(var_text(cx_, "has_user"))},
                 {"time_exp", Value(cx_.clock().now())},

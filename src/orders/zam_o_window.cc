@@ -6,27 +6,20 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "data/files.h"
 #include "orders/order_list_columns.h"
 #include "orders/printout.h"
 #include "platform/core/context.h"
-#include "platform/core/registry.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/alias_grid_source.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/utf8.h"
-#include "platform/ui/window_class.h"
-#include "platform/ui/window_registry.h"
 #include "shell/lib/not_built.h"
 #include "ui_orders_frame.h"
 
 namespace qel::orders {
 
-using trade::num;
-using trade::txt;
-using trade::var_num;
 using trade::var_text;
 
 using ui::q;

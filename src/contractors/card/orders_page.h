@@ -5,8 +5,8 @@
 #pragma once
 #include <memory>
 
-#include "contractors/card/card_page.h"
 #include "contractors/card/customer_order_list.h"
+#include "contractors/card/order_book_page.h"
 
 class QLabel;
 class QPushButton;
@@ -21,7 +21,7 @@ class TextBox;
 
 namespace qel::contractors {
 
-class OrdersPage : public CardPage {
+class OrdersPage : public OrderBookPage {
   Q_OBJECT
 
  public:
@@ -47,11 +47,10 @@ class OrdersPage : public CardPage {
   void show_orders();
   void show_order();
   void show_item(double indeks);
-  void header_boxes(bool editable);
+  void header_boxes(bool editable) override;
   void line_boxes(bool editable);
 
   CustomerOrders orders_;
-  bool new_header_ = false, new_line_ = false;
   double stan_ = 0, stan_dp_ = 0;
   QTableWidget* zam_ = nullptr;
   QTableWidget* poz_ = nullptr;

@@ -4,7 +4,7 @@
 // zapis"/"Zapisz" entries, the deletions, the switch and the printout.
 #pragma once
 
-#include "contractors/card/card_page.h"
+#include "contractors/card/order_book_page.h"
 #include "contractors/card/supplier_order_list.h"
 
 class QLabel;
@@ -20,7 +20,7 @@ class TextBox;
 
 namespace qel::contractors {
 
-class SupplierOrdersPage : public CardPage {
+class SupplierOrdersPage : public OrderBookPage {
   Q_OBJECT
 
  public:
@@ -45,10 +45,9 @@ class SupplierOrdersPage : public CardPage {
   void show_orders();
   void show_order();
   void show_item(double indeks);
-  void header_boxes(bool editable);
+  void header_boxes(bool editable) override;
 
   SupplierOrders orders_;
-  bool new_header_ = false, new_line_ = false;
   QTableWidget* zam_ = nullptr;
   QTableWidget* poz_ = nullptr;
   QLabel* towar_ = nullptr;

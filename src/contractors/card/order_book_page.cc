@@ -48,6 +48,13 @@ bool OrderBookPage::line_typed(double indeks, double ilosc) {
   return false;
 }
 
+bool OrderBookPage::chosen_read_again() {
+  if (book_->row() < 0) return false;
+  book_->select(book_->row());
+  show_order();
+  return true;
+}
+
 void OrderBookPage::order_shown(QTableWidget* list, int status) {
   new_line_ = false;
   button("bt_nowy_zapis")->setText("nowy zapis");

@@ -8,6 +8,7 @@
 #include "contractors/card/card_page.h"
 #include "contractors/card/order_book.h"
 
+class QLabel;
 class QTableWidget;
 
 namespace qel::ui {
@@ -17,6 +18,10 @@ class TextBox;
 namespace qel::contractors {
 
 class OrderBookPage : public CardPage {
+ public:
+  QTableWidget* order_list() const { return zam_; }
+  QTableWidget* line_list() const { return poz_; }
+
  protected:
   OrderBookPage(Context& cx, double code, const char* name, QWidget* parent);
   // The page's book, from its constructor on.
@@ -35,6 +40,11 @@ class OrderBookPage : public CardPage {
   bool begin_new_line();
   // "Zapisz": goods and a quantity above zero, else said (false).
   bool line_typed(double indeks, double ilosc);
+  // The chosen order and its lines shown again.
+  virtual void show_order() = 0;
+  // "drukuj": the chosen order's lines read again and shown; false when no
+  // order is chosen.
+  bool chosen_read_again();
   // After the chosen order is shown: the line entry closed, the row's status
   // text in column `status` of `list`, the order's buttons by whether it
   // takes lines.
@@ -52,6 +62,9 @@ class OrderBookPage : public CardPage {
 
   OrderBook* book_ = nullptr;
   bool new_header_ = false, new_line_ = false;
+  QTableWidget* zam_ = nullptr;  // the orders (lista_zam)
+  QTableWidget* poz_ = nullptr;  // the chosen order's lines (lista_poz)
+  QLabel* towar_ = nullptr;      // the item of the line entry
 };
 
 }  // namespace qel::contractors

@@ -240,9 +240,7 @@ void OrdersPage::dorezerwuj() {
 }
 
 void OrdersPage::drukuj() {
-  if (orders_.row() < 0) return;
-  orders_.select(orders_.row());
-  show_order();
+  if (!chosen_read_again()) return;
   order_print(cx_, orders_.headers()[static_cast<size_t>(orders_.row())], orders_.lines());
 }
 

@@ -177,9 +177,7 @@ void SupplierOrdersPage::blokada() {
 }
 
 void SupplierOrdersPage::drukuj() {
-  if (orders_.row() < 0) return;
-  orders_.select(orders_.row());  // the lines read again
-  show_order();
+  if (!chosen_read_again()) return;
   supplier_order_print(cx_, orders_.headers()[static_cast<size_t>(orders_.row())], orders_.lines());
 }
 

@@ -84,7 +84,7 @@ class CustomerOrders : public OrderBookCore {
   void leave_price();
   bool add_line();
   void choose_line(uint32_t copy_recno) override;
-  void remove_line();  // "usuń" on the copy's current row
+  void remove_line() override;  // "usuń" on the copy's current row
   void del_key() override;
   void toggle_placement();
   void top_up();       // "Dorezerwuj"
@@ -96,7 +96,7 @@ class CustomerOrders : public OrderBookCore {
   void take_import(bool from_file, bool had_lines);
 
   // Header actions.
-  void lock_toggle();
+  void lock_toggle() override;
   void delete_toggle();
   void realise();
   void set_currency(const std::string& wl);
@@ -109,7 +109,7 @@ class CustomerOrders : public OrderBookCore {
   void pick_contact();
   void pick_contract();
   // "dok.kli.": the customer's document store.
-  void documents();
+  void documents() override;
   void show_deleted();  // right click on "Rezygnacja"
   // Deleted records visible for one step of this window (its list, its
   // restoring), never for the rest of the program.

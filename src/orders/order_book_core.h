@@ -70,6 +70,12 @@ class OrderBookCore {
   virtual void pick_goods() = 0;
   // Del in the lines list.
   virtual void del_key() = 0;
+  // "usuń" on the copy's current line.
+  virtual void remove_line() = 0;
+  // The lock button: the shown order locked or unlocked.
+  virtual void lock_toggle() = 0;
+  // The partner's document store.
+  virtual void documents() = 0;
 
  protected:
   OrderBookCore(Context& cx, const OrderBookTables& t) : cx_(cx), t_(t) {}

@@ -152,6 +152,9 @@ void OrdersFrame::wire_book(OrderBookCore& m, std::function<void()> pick_partner
     show_line();
   });
   wire_goods_buttons([&m] { return m.goods().indeks; });
+  act("bt_blok", m, &OrderBookCore::lock_toggle);
+  act("bt_usun_poz", m, &OrderBookCore::remove_line);
+  act("bt_dok", m, &OrderBookCore::documents);
   connect(button("bt_rez"), &QPushButton::clicked, this, [this] { release(); });
   // "Numeracja" of the book's kind, for a dispatcher only.
   connect(button("bt_numeracja"), &QPushButton::clicked, this,

@@ -12,7 +12,7 @@
 #include "platform/ui/grid_column.h"
 #include "platform/ui/window.h"
 
-class QPushButton;
+#include <QPushButton>
 
 namespace Ui {
 class OrdersFrame;
@@ -51,12 +51,24 @@ class OrdersFrame : public ui::Window {
   void hide_all(std::initializer_list<const char*> names);
   double number_in(const char* name) const;
   void set_text(const char* name, const std::string& v);
+  // The panel's typed texts into the book before a button's work.
+  virtual void read_panel() {}
+  // Button `b` runs `fn` of the book `m` on the panel as typed, then the
+  // window shows it.
+  template <class M>
+  void act(const char* b, M& m, void (M::*fn)()) {
+    connect(button(b), &QPushButton::clicked, this, [this, &m, fn] {
+      read_panel();
+      (m.*fn)();
+      refresh();
+    });
+  }
   // "hist.", "analiza" and "stany" of the line panel, with its index.
   void wire_goods_buttons(std::function<double()> index);
   // What both windows wire alike to their book `m`: the header list and
   // its column headers, the lines list, new / save / add, the partner's
   // picker (`pick_partner`) and the goods' one, the goods buttons, the
-  // release of the window and "Numeracja".
+  // lock, "usuń", the documents, the release of the window and "Numeracja".
   void wire_book(OrderBookCore& m, std::function<void()> pick_partner);
   // The header list's "Opis" column: the partner of `kind` ("O", "D").
   ui::GridColumn partner_column(const char* name, const char* kind);

@@ -47,7 +47,7 @@ class SupplierOrders : public OrderBookCore {
 
   void new_order();
   bool save();
-  void lock_toggle();
+  void lock_toggle() override;
   void delete_order();
   void print_type(const std::string& letter);  // "C" / "B"
 
@@ -57,7 +57,7 @@ class SupplierOrders : public OrderBookCore {
   void set_quantity(double qty);
   bool add_line();
   void choose_line(uint32_t copy_recno) override;
-  void remove_line();  // "usuń"
+  void remove_line() override;  // "usuń"
   void del_key() override;
 
   // The item buffer (right click on "Pobierz z pliku/?") and order files.
@@ -70,7 +70,7 @@ class SupplierOrders : public OrderBookCore {
   void automatic();
   void export_order();
   // "dok.dost.": the supplier's document store.
-  void documents();
+  void documents() override;
 
  private:
   void defaults();

@@ -72,19 +72,11 @@ ZamDWindow::ZamDWindow(Context& cx, QWidget* parent)
       m_.print_type(button(b)->text().toStdString());
       refresh();
     });
-  auto act = [this](const char* b, void (SupplierOrders::*fn)()) {
-    connect(button(b), &QPushButton::clicked, this, [this, fn] {
-      (m_.*fn)();
-      refresh();
-    });
-  };
-  act("bt_blok", &SupplierOrders::lock_toggle);
-  act("bt_usun", &SupplierOrders::delete_order);
-  act("bt_usun_poz", &SupplierOrders::remove_line);
-  act("bt_plik", &SupplierOrders::import_files);
-  act("bt_aut", &SupplierOrders::automatic);
-  act("bt_eksp", &SupplierOrders::export_order);
-  act("bt_dok", &SupplierOrders::documents);
+  for (auto [b, fn] : {std::pair{"bt_usun", &SupplierOrders::delete_order},
+                       {"bt_plik", &SupplierOrders::import_files},
+                       {"bt_aut", &SupplierOrders::automatic},
+                       {"bt_eksp", &SupplierOrders::export_order}})
+    act(b, m_, fn);
   connect(button("bt_alarm"), &QPushButton::clicked, this,
           [this] { shell::lib::run_or_tell(cx_, "pok_alarm"); });
   connect(button("bt_druk"), &QPushButton::clicked, this, [this] {

@@ -120,24 +120,15 @@ ZamOWindow::ZamOWindow(Context& cx, QWidget* parent)
       m_.set_currency(button(b)->text().toStdString());
       refresh();
     });
-  auto act = [this](const char* b, void (CustomerOrders::*fn)()) {
-    connect(button(b), &QPushButton::clicked, this, [this, fn] {
-      read_panel();
-      (m_.*fn)();
-      refresh();
-    });
-  };
-  act("bt_blok", &CustomerOrders::lock_toggle);
-  act("bt_usun", &CustomerOrders::delete_toggle);
-  act("bt_zrealizuj", &CustomerOrders::realise);
-  act("bt_dorezerwuj", &CustomerOrders::top_up);
-  act("bt_usun_poz", &CustomerOrders::remove_line);
-  act("bt_plik", &CustomerOrders::import_file);
-  act("bt_epc", &CustomerOrders::import_epc);
-  act("bt_ktnt", &CustomerOrders::pick_contact);
-  act("bt_filtr", &CustomerOrders::toggle_filter);
-  act("bt_dok", &CustomerOrders::documents);
-  act("bt_knot", &CustomerOrders::pick_contract);
+  for (auto [b, fn] : {std::pair{"bt_usun", &CustomerOrders::delete_toggle},
+                       {"bt_zrealizuj", &CustomerOrders::realise},
+                       {"bt_dorezerwuj", &CustomerOrders::top_up},
+                       {"bt_plik", &CustomerOrders::import_file},
+                       {"bt_epc", &CustomerOrders::import_epc},
+                       {"bt_ktnt", &CustomerOrders::pick_contact},
+                       {"bt_filtr", &CustomerOrders::toggle_filter},
+                       {"bt_knot", &CustomerOrders::pick_contract}})
+    act(b, m_, fn);
   for (auto [b, target] : {std::pair{"bt_zal", "zal_odb"}, std::pair{"bt_roz", "pok_roz"}})
     connect(button(b), &QPushButton::clicked, this, [this, target] {
       shell::lib::run_or_tell(cx_, target, {Value(m_.head.kontrahent, 0)});

@@ -360,42 +360,17 @@ bool CustomerOrders::add_line() {
   const double lp = next_line_number();
   const double base = std::clamp(line.cena_baz, 0.0, 999999.0);
   const std::string wl = currency_or_pln(head.waluta);
-  const Fields row = {{"indeks", Value(line.indeks, 0)},
-                      {"cenas", Value(base, 2)},
-                      {"cenar", Value(line.cena, 2)},
-                      {"rabat", Value(base != 0 ? (base - line.cena) / base * 100 : 0.0, 1)},
-                      {"ilosc", Value(line.ilosc, 3)},
-                      {"vat", Value(line.vat, 0)},
-                      {"waluta_s", Value(wl)},
-                      {"waluta_r", Value(wl)},
-                      {"rezerwacja", Value(rez, 3)},
-                      {"komentarz", Value(line.komentarz)},
-                      {"typ_zam", Value(line.typ_zam)},
-                      {"data", Value(dt_)},
-                      {"godzina", Value(godz_)},
-                      {"num_ewid", Value(ne_, 0)},
-                      {"licz_porz", Value(lp, 0)},
-                      {"kod_prod", Value(line.kod_prod)},
-                      {"nazwa", Value(line.nazwa)}};
-  Fields stored = {{"indeks", Value(line.indeks, 0)},
-                   {"cenar", Value(line.cena, 4)},
-                   {"cenas", Value(base, 4)},
-                   {"ilosc", Value(line.ilosc, 3)},
-                   {"rezerwacja", Value(rez, 3)},
-                   {"waluta_s", Value(wl)},
-                   {"waluta_r", Value(wl)},
-                   {"data", Value(dt_)},
-                   {"godzina", Value(godz_)},
-                   {"num_ewid", Value(ne_, 0)},
-                   {"kontrahent", Value(head.kontrahent, 0)},
-                   {"rodzaj", Value("ZO")},
-                   {"vat", Value(line.vat, 0)},
-                   {"termin", Value(head.termin)},
-                   {"priorytet", Value(head.priorytet)},
-                   {"komentarz", Value(line.komentarz)},
-                   {"typ_zam", Value(line.typ_zam)},
-                   {"licz_porz", Value(lp, 0)}};
-  stored = joined(stored, registration(cx_, now));
+  const LineTarget o = shown_target(head.kontrahent, head.termin);
+  const NewLine nl{line.indeks, line.ilosc, line.cena, base, rez, line.nazwa, line.kod_prod};
+  const Fields own = {{"vat", Value(line.vat, 0)},      {"waluta_s", Value(wl)},
+                      {"waluta_r", Value(wl)},          {"komentarz", Value(line.komentarz)},
+                      {"typ_zam", Value(line.typ_zam)}, {"licz_porz", Value(lp, 0)}};
+  const Fields row =
+      joined(copy_line(o, nl), own,
+             Fields{{"rabat", Value(base != 0 ? (base - line.cena) / base * 100 : 0.0, 1)},
+                    {"rezerwacja", Value(rez, 3)}});
+  const Fields stored =
+      joined(stored_line(o, nl, now), own, Fields{{"priorytet", Value(head.priorytet)}});
   if (!append_line(stored, row)) {
     if (rez > 0) give_back(cx_, line.indeks, rez);
     return false;
@@ -622,42 +597,16 @@ void CustomerOrders::take_import(bool from_file, bool had_lines) {
         kp = txt(s, "CN", "kod_prod");
       }
     }
-    Fields copy = {{"indeks", Value(ind, 0)},
-                   {"nazwa", Value(nz)},
-                   {"kod_prod", Value(kp)},
-                   {"data", Value(dt_)},
-                   {"godzina", Value(godz_)},
-                   {"num_ewid", Value(ne_, 0)},
-                   {"cenas", Value(cs, 2)},
-                   {"cenar", Value(cr, 2)},
-                   {"ilosc", Value(qty, 3)},
-                   {"rezerwacja", Value(rez, 3)},
-                   {"komentarz", Value(kom)},
-                   {"priorytet", Value(pr)},
-                   {"vat", Value(vat, 0)},
-                   {"waluta_s", Value(ws)},
-                   {"waluta_r", Value(wr)},
-                   {"typ_zam", Value(typ)},
-                   {"rabat", Value(cs != 0 ? (cs - cr) / cs * 100 : 0.0, 1)}};
-    copy.insert(copy.end(), contract.begin(), contract.end());
-    Fields stored = {{"indeks", Value(ind, 0)},
-                     {"cenar", Value(cr, 4)},
-                     {"cenas", Value(cs, 4)},
-                     {"ilosc", Value(qty, 3)},
-                     {"rezerwacja", Value(rez, 3)},
-                     {"data", Value(dt_)},
-                     {"godzina", Value(godz_)},
-                     {"num_ewid", Value(ne_, 0)},
-                     {"kontrahent", Value(head.kontrahent, 0)},
-                     {"rodzaj", Value("ZO")},
-                     {"vat", Value(vat, 0)},
-                     {"termin", Value(head.termin)},
-                     {"priorytet", Value(pr)},
-                     {"komentarz", Value(kom)},
-                     {"typ_zam", Value(typ)},
-                     {"waluta_s", Value(ws)},
-                     {"waluta_r", Value(wr)}};
-    append_line(joined(stored, registration(cx_, now), contract), copy);
+    const LineTarget o = shown_target(head.kontrahent, head.termin);
+    const NewLine nl{ind, qty, cr, cs, rez, nz, kp};
+    const Fields own = {{"komentarz", Value(kom)}, {"priorytet", Value(pr)},
+                        {"vat", Value(vat, 0)},    {"waluta_s", Value(ws)},
+                        {"waluta_r", Value(wr)},   {"typ_zam", Value(typ)}};
+    append_line(joined(stored_line(o, nl, now), own, contract),
+                joined(copy_line(o, nl), own,
+                       Fields{{"rezerwacja", Value(rez, 3)},
+                              {"rabat", Value(cs != 0 ? (cs - cr) / cs * 100 : 0.0, 1)}},
+                       contract));
   }
   s.flush();
   refresh_value();

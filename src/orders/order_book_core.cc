@@ -265,6 +265,28 @@ std::optional<CopyRow> OrderBookCore::take_copy_row(GoodsPanel& g, uint32_t recn
   return r;
 }
 
+Fields OrderBookCore::copy_line(const LineTarget& o, const NewLine& l) {
+  return {
+      {"indeks", Value(l.indeks, 0)}, {"nazwa", Value(l.nazwa)},    {"kod_prod", Value(l.kod_prod)},
+      {"cenas", Value(l.cenas, 2)},   {"cenar", Value(l.cenar, 2)}, {"ilosc", Value(l.ilosc, 3)},
+      {"data", Value(o.dt)},          {"godzina", Value(o.godz)},   {"num_ewid", Value(o.ne, 0)}};
+}
+
+Fields OrderBookCore::stored_line(const LineTarget& o, const NewLine& l, DateTime stamp) const {
+  const Fields f = {{"indeks", Value(l.indeks, 0)},
+                    {"cenar", Value(l.cenar, 4)},
+                    {"cenas", Value(l.cenas, 4)},
+                    {"ilosc", Value(l.ilosc, 3)},
+                    {"rezerwacja", Value(l.rezerwacja, 3)},
+                    {"data", Value(o.dt)},
+                    {"godzina", Value(o.godz)},
+                    {"num_ewid", Value(o.ne, 0)},
+                    {"kontrahent", Value(o.ktr, 0)},
+                    {"rodzaj", Value(t_.kind)},
+                    {"termin", Value(o.termin)}};
+  return joined(f, registration(cx_, stamp));
+}
+
 uint32_t OrderBookCore::append_line(const Fields& stored, Fields copy_row) {
   store::Session& s = *cx_.session;
   trade::AreaGuard guard(cx_);

@@ -46,6 +46,21 @@ struct ImportedLine {
 // The row IMPT stands on.
 ImportedLine imported_line(store::Session& s);
 
+// The order a new line goes to: its identity, partner and due date.
+struct LineTarget {
+  double ne = 0;
+  Date dt;
+  std::string godz;
+  double ktr = 0;
+  Date termin;
+};
+
+// The goods and figures of a new line, whichever way it came.
+struct NewLine {
+  double indeks = 0, ilosc = 0, cenar = 0, cenas = 0, rezerwacja = 0;
+  std::string nazwa, kod_prod;
+};
+
 class OrderBookCore {
  public:
   virtual ~OrderBookCore() = default;
@@ -141,6 +156,12 @@ class OrderBookCore {
   // The copy's row `recno` into `g` (set_index at 1 first), the copy on it;
   // none when it is not there.
   std::optional<CopyRow> take_copy_row(GoodsPanel& g, uint32_t recno);
+  // The shown order as the target of a new line.
+  LineTarget shown_target(double ktr, Date termin) const { return {ne_, dt_, godz_, ktr, termin}; }
+  // What the copy's row and the stored line of a new line hold in either
+  // book; the stored line of the book's kind, registered at `stamp`.
+  static Fields copy_line(const LineTarget& o, const NewLine& l);
+  Fields stored_line(const LineTarget& o, const NewLine& l, DateTime stamp) const;
   // Appends the stored line `stored` and its row `copy_row` of the copy with
   // the stored record in "rekord"; the stored record, 0 when it was not written.
   uint32_t append_line(const Fields& stored, Fields copy_row);

@@ -66,34 +66,6 @@ GoodsText goods_text(Context& cx, double ind) {
   return g;
 }
 
-// The order a new line goes to.
-struct LineTarget {
-  double ne = 0;
-  Date dt;
-  std::string godz;
-  double ktr = 0;
-  Date termin;
-};
-
-// What the copy's row of a new line holds whichever way it came.
-Fields copy_line(const LineTarget& o, double ind, const std::string& nz, const std::string& kp,
-                 double cs, double cr, double qty) {
-  return {{"indeks", Value(ind, 0)}, {"nazwa", Value(nz)},       {"kod_prod", Value(kp)},
-          {"cenas", Value(cs, 2)},   {"cenar", Value(cr, 2)},    {"ilosc", Value(qty, 3)},
-          {"data", Value(o.dt)},     {"godzina", Value(o.godz)}, {"num_ewid", Value(o.ne, 0)}};
-}
-
-// What the stored line holds whichever way it came; registered at `stamp`.
-Fields stored_line(Context& cx, const LineTarget& o, double ind, double cr, double cs, double qty,
-                   DateTime stamp) {
-  const Fields f = {
-      {"indeks", Value(ind, 0)},  {"cenar", Value(cr, 4)},       {"cenas", Value(cs, 4)},
-      {"ilosc", Value(qty, 3)},   {"rezerwacja", Value(0.0, 3)}, {"data", Value(o.dt)},
-      {"godzina", Value(o.godz)}, {"num_ewid", Value(o.ne, 0)},  {"kontrahent", Value(o.ktr, 0)},
-      {"rodzaj", Value("ZD")},    {"termin", Value(o.termin)}};
-  return joined(f, registration(cx, stamp));
-}
-
 }  // namespace
 
 SupplierOrders::SupplierOrders(Context& cx)
@@ -340,15 +312,15 @@ bool SupplierOrders::add_line() {
   const std::string pr = text::alltrim(line.priorytet).empty() ? "1" : line.priorytet;
   const double price = trade::r2(line.cena);
   const DateTime now = cx_.clock().now();
-  const LineTarget o{ne_, dt_, godz_, head.kontrahent, termin};
+  const LineTarget o = shown_target(head.kontrahent, termin);
+  const NewLine nl{line.indeks, line.ilosc, price, line.cena_baz, 0, line.nazwa, line.kod_prod};
   const Fields own = {{"vat", Value(line.vat, 0)},
                       {"komentarz", Value(line.komentarz)},
                       {"priorytet", Value(pr)},
                       {"licz_porz", Value(lp, 0)}};
-  append_line(
-      joined(stored_line(cx_, o, line.indeks, price, line.cena_baz, line.ilosc, now), own),
-      joined(copy_line(o, line.indeks, line.nazwa, line.kod_prod, line.cena_baz, price, line.ilosc),
-             own, Fields{{"waluta_s", Value("PLN")}, {"waluta_r", Value("PLN")}}));
+  append_line(joined(stored_line(o, nl, now), own),
+              joined(copy_line(o, nl), own,
+                     Fields{{"waluta_s", Value("PLN")}, {"waluta_r", Value("PLN")}}));
   line_added(line, head.wartosc, now);
   s.flush();
   return true;
@@ -420,12 +392,13 @@ void SupplierOrders::load_buffer() {
       if (trade::is_open(s, "MG") && trade::seek_index(s, "MG", ind)) base = num(s, "MG", "cenas");
     }
     sum += qty * price;
-    const LineTarget o{ne_, dt_, godz_, head.kontrahent, termin};
+    const LineTarget o = shown_target(head.kontrahent, termin);
+    const NewLine nl{ind, qty, price, base, 0, g.nazwa, g.kod_prod};
     const Fields own = {
         {"vat", Value(g.vat, 0)}, {"waluta_s", Value("PLN")}, {"waluta_r", Value("PLN")}};
-    append_line(joined(stored_line(cx_, o, ind, price, base, qty, now), own,
+    append_line(joined(stored_line(o, nl, now), own,
                        Fields{{"priorytet", Value("")}, {"komentarz", Value("")}}),
-                joined(copy_line(o, ind, g.nazwa, g.kod_prod, base, price, qty), own));
+                joined(copy_line(o, nl), own));
   }
   write_header({{"wartosc_nz", Value(trade::r2(sum), 2)}});
   s.flush();
@@ -511,8 +484,8 @@ void SupplierOrders::take_import(bool had_lines) {
                                                       {"waluta_r", Value(l.waluta_r)}});
       const GoodsText g = goods_text(cx_, ind);
       const LineTarget o{ne, dt, godz, head.kontrahent, termin};
-      append_line(joined(stored_line(cx_, o, ind, cr, cs, qty, stamp), common),
-                  joined(copy_line(o, ind, g.nazwa, g.kod_prod, cs, cr, qty), common));
+      const NewLine nl{ind, qty, cr, cs, 0, g.nazwa, g.kod_prod};
+      append_line(joined(stored_line(o, nl, stamp), common), joined(copy_line(o, nl), common));
       sum += qty * cr;
     }
     {

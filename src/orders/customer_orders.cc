@@ -239,6 +239,13 @@ void CustomerOrders::pick_customer() {
   show();
 }
 
+Fields CustomerOrders::typed_texts() const {
+  return {{"data_rez", Value(head.data_rez)}, {"nr_vin", Value(head.nr_vin)},
+          {"osoba", Value(head.osoba)},       {"tel_osoba", Value(head.tel_osoba)},
+          {"info_1", Value(head.info_1)},     {"info_2", Value(head.info_2)},
+          {"info", Value(head.info)},         {"dost_spos", Value(head.dost_spos)}};
+}
+
 bool CustomerOrders::save() {
   store::Session& s = *cx_.session;
   if (!partner_chosen(head.kontrahent)) return false;
@@ -246,17 +253,9 @@ bool CustomerOrders::save() {
   const std::string pr = text::upper(text::alltrim(head.priorytet));
   if (!order_type_known(pr)) return false;
   if (text::length(text::alltrim(head.waluta)) != 3) head.waluta = "PLN";
-  const Fields more = {{"data_rez", Value(head.data_rez)},
-                       {"nr_vin", Value(head.nr_vin)},
-                       {"osoba", Value(head.osoba)},
-                       {"tel_osoba", Value(head.tel_osoba)},
-                       {"info_1", Value(head.info_1)},
-                       {"info_2", Value(head.info_2)},
-                       {"info", Value(head.info)},
-                       {"dost_spos", Value(head.dost_spos)},
-                       {"waluta_s", Value(head.waluta)},
-                       {"waluta_r", Value(head.waluta)},
-                       {"sms_blok", Value(head.sms_blok ? "T" : "N")}};
+  const Fields more = joined(typed_texts(), Fields{{"waluta_s", Value(head.waluta)},
+                                                   {"waluta_r", Value(head.waluta)},
+                                                   {"sms_blok", Value(head.sms_blok ? "T" : "N")}});
   const uint32_t rec =
       append_header(head.kontrahent, head.data, pr, head.zam_ktr, head.termin, more);
   if (!rec) return false;
@@ -627,17 +626,8 @@ void CustomerOrders::lock_toggle() {
            4);
       return;
     }
-    Fields f = {{"blok", Value(" ")},
-                {"info_1", Value(head.info_1)},
-                {"info_2", Value(head.info_2)},
-                {"info", Value(head.info)},
-                {"termin", Value(head.termin)},
-                {"data_rez", Value(head.data_rez)},
-                {"nr_vin", Value(head.nr_vin)},
-                {"osoba", Value(head.osoba)},
-                {"tel_osoba", Value(head.tel_osoba)},
-                {"dost_spos", Value(head.dost_spos)}};
-    write_header(joined(f, stamp));
+    const Fields f = {{"blok", Value(" ")}, {"termin", Value(head.termin)}};
+    write_header(joined(f, typed_texts(), stamp));
   } else {
     // The customer's orders are unlocked by a dispatcher, the S right or their creator.
     if (!unlock_confirmed(has_right(cx_, 'S') || has_right(cx_, 'D'),

@@ -119,6 +119,8 @@ class CustomerOrders : public OrderBookCore {
   void defaults();
   void fill_from(uint32_t recno);
   void customer_lookup(bool typed);
+  // The header panel's texts as typed, stored when an order is saved or locked.
+  Fields typed_texts() const;
   void refresh_value();
   // Deletes stored line `rec` of goods `ind`, its reservation given back to
   // the card; `stamped`: who deleted it and when are written first.

@@ -8,14 +8,6 @@
 #include "orders/customer_orders.h"
 #include "orders/orders_frame_window.h"
 
-namespace qel {
-class Context;
-}  // namespace qel
-namespace qel::ui {
-class AliasGridSource;
-class GridView;
-}  // namespace qel::ui
-
 namespace qel::orders {
 
 class ZamOWindow : public OrdersFrame {

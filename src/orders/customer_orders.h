@@ -38,7 +38,6 @@ struct CustomerLinePanel : GoodsPanel {
 class CustomerOrders : public OrderBookCore {
  public:
   explicit CustomerOrders(Context& cx);
-  const OrderHeaderPanel& header() const override { return head; }
   const GoodsPanel& goods() const override { return line; }
   // The customer's panel shows the goods' minimum and maximum after the stock.
   std::string stock_more() const override { return "  " + line.min_max; }

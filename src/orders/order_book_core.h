@@ -65,7 +65,6 @@ class OrderBookCore {
  public:
   virtual ~OrderBookCore() = default;
   const OrderBookTables& tables() const { return t_; }
-  virtual const OrderHeaderPanel& header() const = 0;
   virtual const GoodsPanel& goods() const = 0;
   // What the panel shows after the stock figures.
   virtual std::string stock_more() const { return ""; }
@@ -121,7 +120,7 @@ class OrderBookCore {
   // with `more` after its own fields; its record, 0 when refused.
   uint32_t append_header(double ktr, Date data, const std::string& pr, const std::string& zam_ktr,
                          Date termin, const Fields& more);
-  // Locking is refused (and said) to a user with the right Z alone.
+  // Locking is refused (and said) to a user of the right Z without S or D.
   bool lock_refused();
   // Unlocking the shown order: for a user of `by_right` or its creator
   // (else `refusal` is said), when the user means it.

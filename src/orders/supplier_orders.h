@@ -27,7 +27,6 @@ struct SupplierLinePanel : GoodsPanel {
 class SupplierOrders : public OrderBookCore {
  public:
   explicit SupplierOrders(Context& cx);
-  const OrderHeaderPanel& header() const override { return head; }
   const GoodsPanel& goods() const override { return line; }
 
   bool open();

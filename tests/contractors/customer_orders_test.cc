@@ -249,6 +249,40 @@ TEST_F(Orders, CardPageDrivenThroughItsControls) {
   w.koniec();
 }
 
+TEST_F(Orders, TheCardPageTakesOnlyAPlainNumberAsTheQuantity) {
+  struct Case {
+    const char* typed;
+    size_t lines;  // stored after "Zapisz"
+  } cases[] = {{"inf", 0}, {"nan", 0}, {"-2", 0}, {"2,5", 1}};
+  customer(7, {{"nazwa_1", Value("Nowak")}});
+  card(5, {{"stan", Value(4)}, {"stan_dp", Value(3)}});
+  header(1, 1, today_, 1);
+  cx_.registry().add("get_tow", [this](Context&, std::vector<Value>&) {
+    cx_.vars->set("glob_indeks", Value(5));
+    return Value(true);
+  });
+  InfoOdbWindow w(cx_, 7);
+  w.open_modal();
+  w.pages()->setCurrentIndex(1);
+  OrdersPage& p = *w.orders_page();
+  for (const Case& c : cases) {
+    const size_t before = p.orders().lines().size();
+    p.button("bt_nowy_zapis")->click();
+    p.button("bt_towar")->click();
+    p.box("zam_ilosc")->setText(c.typed);
+    p.box("zam_rez")->setText("0");
+    p.button("bt_nowy_zapis")->click();
+    EXPECT_EQ(p.orders().lines().size() - before, c.lines) << c.typed;
+    if (c.lines == 0) {
+      EXPECT_EQ(dialogs_->last().text, "Wybierz towar i podaj ilość większą od zera...") << c.typed;
+      p.fill();  // the entry closed again
+    }
+  }
+  ASSERT_FALSE(p.orders().lines().empty());
+  EXPECT_EQ(p.orders().lines().back().ilosc, 2.5);
+  w.koniec();
+}
+
 TEST_F(Orders, PrintoutPricesLinesWithoutAPriceAndTotalsVatByItem) {
   customer(7, {{"nazwa_1", Value("Nowak")}});
   goods(5, {{"nazwa", Value("Filtr oleju")}, {"vat", Value(23)}});

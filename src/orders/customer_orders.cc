@@ -32,7 +32,6 @@ namespace {
 constexpr const char* kHead = "ZMA_O";
 constexpr const char* kLines = "ZMP_O";
 constexpr const char* kCopy = "RZMP_O";
-constexpr const char* kNic = "Nic z tego...";
 
 }  // namespace
 
@@ -441,8 +440,8 @@ void CustomerOrders::toggle_placement() {
     return;
   }
   if (!has_right(cx_, 'D')) {
-    tell(cx_, "Brak uprawnień do zmiany statusu pozycji zamówienia - poproś 'dyspozytora'...", kNic,
-         4);
+    tell(cx_, "Brak uprawnień do zmiany statusu pozycji zamówienia - poproś 'dyspozytora'...",
+         kRefusedTitle, 4);
     return;
   }
   const double w = num(s, kCopy, "wskaznik");
@@ -513,11 +512,12 @@ void CustomerOrders::import_file() {
 void CustomerOrders::import_epc() {
   store::Session& s = *cx_.session;
   if (!trade::is_open(s, "CEN_ZEW")) {
-    tell(cx_, "Zdefiniuj położenie cennika zewnętrznego... ('cenniki zewnętrzne')...", kNic, 4);
+    tell(cx_, "Zdefiniuj położenie cennika zewnętrznego... ('cenniki zewnętrzne')...",
+         kRefusedTitle, 4);
     return;
   }
   if (text::length(text::alltrim(head.nr_vin)) != 17) {
-    tell(cx_, "Numer VIN ma niewłaściwą długość... popraw...", kNic, 4);
+    tell(cx_, "Numer VIN ma niewłaściwą długość... popraw...", kRefusedTitle, 4);
     return;
   }
   if (!order_for_lines(true)) return;
@@ -622,8 +622,8 @@ void CustomerOrders::lock_toggle() {
   if (current_is_open()) {
     if (!repeats_accepted(cx_, kCopy, false)) return;
     if (text::alltrim(head.tel_osoba).empty()) {
-      tell(cx_, "Musisz podać telefon kontaktowy, wybrany z kartoteki osób kontaktowych...", kNic,
-           4);
+      tell(cx_, "Musisz podać telefon kontaktowy, wybrany z kartoteki osób kontaktowych...",
+           kRefusedTitle, 4);
       return;
     }
     const Fields f = {{"blok", Value(" ")}, {"termin", Value(head.termin)}};
@@ -643,7 +643,7 @@ void CustomerOrders::lock_toggle() {
 void CustomerOrders::delete_toggle() {
   if (!rec_ || filtered_) return;
   if (!has_right(cx_, 'A')) {
-    tell(cx_, "Wymagane uprawnienia 'A'-administrator...", kNic, 4);
+    tell(cx_, "Wymagane uprawnienia 'A'-administrator...", kRefusedTitle, 4);
     return;
   }
   store::Session& s = *cx_.session;
@@ -688,7 +688,7 @@ void CustomerOrders::delete_toggle() {
 void CustomerOrders::realise() {
   if (!rec_ || new_ || filtered_) return;
   if (!has_right(cx_, 'A')) {
-    tell(cx_, "Wymagane uprawnienia 'A'-administrator...", kNic, 4);
+    tell(cx_, "Wymagane uprawnienia 'A'-administrator...", kRefusedTitle, 4);
     return;
   }
   if (!ask(cx_, "Czy rzeczywiście chcesz ustawić zamówienie jako 'zrealizowane'?",
@@ -784,7 +784,7 @@ void CustomerOrders::change_customer(double kod) {
 
 void CustomerOrders::pick_contact() {
   if (head.kontrahent == 0 || head.kontrahent == 9999) {
-    tell(cx_, "Najpierw wskaż kontrahenta, dopiero potem osobę do kontaktów...", kNic, 4);
+    tell(cx_, "Najpierw wskaż kontrahenta, dopiero potem osobę do kontaktów...", kRefusedTitle, 4);
     return;
   }
   trade::set_var(cx_, "glob_nazwa_1", Value(head.osoba));

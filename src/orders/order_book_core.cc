@@ -9,21 +9,9 @@
 
 namespace qel::orders {
 
-using trade::num;
-using trade::txt;
-using trade::val;
-using trade::var_num;
-using trade::var_text;
-
-namespace {
-
-constexpr const char* kNic = "Nic z tego...";
-
-}  // namespace
-
 ImportedLine imported_line(store::Session& s) {
-  auto t = [&](const char* f) { return txt(s, "IMPT", f); };
-  auto n = [&](const char* f) { return num(s, "IMPT", f); };
+  auto t = [&](const char* f) { return trade::txt(s, "IMPT", f); };
+  auto n = [&](const char* f) { return trade::num(s, "IMPT", f); };
   ImportedLine l;
   l.indeks = n("indeks");
   l.ilosc = n("ilosc");
@@ -37,7 +25,7 @@ ImportedLine imported_line(store::Session& s) {
   l.priorytet = t("priorytet");
   l.typ_zam = t("typ_zam");
   l.contract = {{"kontr_nr", Value(n("kontr_nr"), 0)},
-                {"kontr_dt", val(s, "IMPT", "kontr_dt")},
+                {"kontr_dt", trade::val(s, "IMPT", "kontr_dt")},
                 {"kontr_kat", Value(t("kontr_kat"))}};
   return l;
 }
@@ -52,7 +40,7 @@ void OrderBookCore::sort_list(int column, uint32_t back) {
 
 void OrderBookCore::pass_over_nowhere() {
   store::Session& s = *cx_.session;
-  while (rec_ && s.go(rec_, t_.head) && !s.eof(t_.head) && num(s, t_.head, "magazyn") == 0) {
+  while (rec_ && s.go(rec_, t_.head) && !s.eof(t_.head) && trade::num(s, t_.head, "magazyn") == 0) {
     s.skip(1, t_.head);
     rec_ = s.eof(t_.head) ? 0 : s.recno(t_.head);
   }
@@ -72,7 +60,7 @@ void OrderBookCore::switch_warehouse(int mg) {
 
 void OrderBookCore::blank_header(OrderHeaderPanel& h) {
   h.data = cx_.clock().today();
-  h.magazyn = var_num(cx_, "mag_akt", 1);
+  h.magazyn = trade::var_num(cx_, "mag_akt", 1);
   ne_ = mg_ = 0;
   dt_ = Date();
   godz_.clear();
@@ -81,24 +69,24 @@ void OrderBookCore::blank_header(OrderHeaderPanel& h) {
 void OrderBookCore::read_header(OrderHeaderPanel& h, const char* value_field) {
   store::Session& s = *cx_.session;
   const char* head = t_.head;
-  h.data = val(s, head, "data").date();
-  h.magazyn = num(s, head, "magazyn");
+  h.data = trade::val(s, head, "data").date();
+  h.magazyn = trade::num(s, head, "magazyn");
   h.numer = header_number(s, head);
-  h.priorytet = txt(s, head, "priorytet");
-  h.wartosc = num(s, head, value_field);
-  h.zam_ktr = text::rtrim(txt(s, head, "zam_ktr"));
-  h.info = txt(s, head, "info");
-  h.termin = val(s, head, "termin").date();
-  ne_ = num(s, head, "num_ewid");
+  h.priorytet = trade::txt(s, head, "priorytet");
+  h.wartosc = trade::num(s, head, value_field);
+  h.zam_ktr = text::rtrim(trade::txt(s, head, "zam_ktr"));
+  h.info = trade::txt(s, head, "info");
+  h.termin = trade::val(s, head, "termin").date();
+  ne_ = trade::num(s, head, "num_ewid");
   mg_ = h.magazyn;
   dt_ = h.data;
-  godz_ = txt(s, head, "godzina");
+  godz_ = trade::txt(s, head, "godzina");
   header_user_texts(cx_, header_logins(s, head), h.rejestr, h.koryg);
 }
 
 void OrderBookCore::follow_warehouse() {
   const int mg = static_cast<int>(mg_);
-  if (mg == 0 || mg == var_num(cx_, "mag_akt", 1) || !warehouse_usable(cx_, mg)) return;
+  if (mg == 0 || mg == trade::var_num(cx_, "mag_akt", 1) || !warehouse_usable(cx_, mg)) return;
   switch_warehouse(mg);
   clear_ = false;
   if (rec_) cx_.session->go(rec_, t_.head);
@@ -115,7 +103,7 @@ void OrderBookCore::write_header(const Fields& f) {
 
 bool OrderBookCore::partner_chosen(double kontrahent) {
   if (kontrahent != 0) return true;
-  tell(cx_, "Wskaż kontrahenta....", kNic, 3);
+  tell(cx_, "Wskaż kontrahenta....", kRefusedTitle, 3);
   return false;
 }
 
@@ -131,8 +119,8 @@ uint32_t OrderBookCore::append_header(double ktr, Date data, const std::string& 
   const double nr = next_order_number(cx_, t_.kind);
   if (nr <= 0) return 0;
   const DateTime now = cx_.clock().now();
-  const double mg = var_num(cx_, "mag_akt", 1);
-  const std::string user = var_text(cx_, "has_user");
+  const double mg = trade::var_num(cx_, "mag_akt", 1);
+  const std::string user = trade::var_text(cx_, "has_user");
   const Fields f = {{"data", Value(data)},
                     {"zamowienie", Value(nr, 0)},
                     {"rok", Value(now.date().year() - 2000)},
@@ -151,7 +139,7 @@ uint32_t OrderBookCore::append_header(double ktr, Date data, const std::string& 
                     {"blok", Value("N")},
                     {"user_rej", Value(user)},
                     {"time_rej", Value(now)},
-                    {"prac_rej", Value(var_num(cx_, "has_prac"), 0)}};
+                    {"prac_rej", Value(trade::var_num(cx_, "has_prac"), 0)}};
   if (trade::open_entry(cx_, t_.head, joined(f, more)) <= 0) return 0;
   const uint32_t rec = s.recno(t_.head);
   s.flush();
@@ -160,17 +148,17 @@ uint32_t OrderBookCore::append_header(double ktr, Date data, const std::string& 
 
 bool OrderBookCore::lock_refused() {
   if (!has_right(cx_, 'Z') || has_right(cx_, 'S') || has_right(cx_, 'D')) return false;
-  tell(cx_, "Brak uprawnień do blokowania zamówień...", kNic, 4);
+  tell(cx_, "Brak uprawnień do blokowania zamówień...", kRefusedTitle, 4);
   return true;
 }
 
 bool OrderBookCore::unlock_confirmed(bool by_right, const char* refusal) {
   store::Session& s = *cx_.session;
   s.go(rec_, t_.head);
-  const bool creator =
-      text::alltrim(txt(s, t_.head, "user_rej")) == text::alltrim(var_text(cx_, "has_user"));
+  const bool creator = text::alltrim(trade::txt(s, t_.head, "user_rej")) ==
+                       text::alltrim(trade::var_text(cx_, "has_user"));
   if (!by_right && !creator) {
-    tell(cx_, refusal, kNic, 4);
+    tell(cx_, refusal, kRefusedTitle, 4);
     return false;
   }
   return ask(cx_, "Czy naprawdę chcesz odblokować to zamówienie i pozwolić na jego edycję?",
@@ -178,8 +166,8 @@ bool OrderBookCore::unlock_confirmed(bool by_right, const char* refusal) {
 }
 
 bool OrderBookCore::deleting_here() {
-  if (mg_ == var_num(cx_, "mag_akt", 1)) return true;
-  tell(cx_, "Kasowanie tylko w aktywnym magazynie...", kNic, 3);
+  if (mg_ == trade::var_num(cx_, "mag_akt", 1)) return true;
+  tell(cx_, "Kasowanie tylko w aktywnym magazynie...", kRefusedTitle, 3);
   return false;
 }
 
@@ -188,13 +176,13 @@ bool OrderBookCore::order_for_lines(bool list) {
   tell(cx_,
        list ? "Wskaż zamówienie, do którego mam dodać listę pozycji..."
             : "Wskaż zamówienie, do którego mam dodać tę pozycję...",
-       kNic, 3);
+       kRefusedTitle, 3);
   return false;
 }
 
 bool OrderBookCore::line_typed(const GoodsPanel& g) {
   if (g.ilosc != 0 && g.indeks != 0) return true;
-  tell(cx_, "Za mało danych...", kNic, 3);
+  tell(cx_, "Za mało danych...", kRefusedTitle, 3);
   return false;
 }
 
@@ -237,17 +225,17 @@ bool OrderBookCore::read_goods(GoodsPanel& g, double ind, double vat_unknown) {
     g.stan = g.stan_dp = g.cena_baz = g.smin = g.smax = 0;
     return false;
   }
-  g.nazwa = text::rtrim(txt(s, "CN", "nazwa"));
-  g.kod_prod = text::rtrim(txt(s, "CN", "kod_prod"));
-  g.jm = text::rtrim(txt(s, "CN", "jedn_miary"));
-  g.vat = num(s, "CN", "vat");
+  g.nazwa = text::rtrim(trade::txt(s, "CN", "nazwa"));
+  g.kod_prod = text::rtrim(trade::txt(s, "CN", "kod_prod"));
+  g.jm = text::rtrim(trade::txt(s, "CN", "jedn_miary"));
+  g.vat = trade::num(s, "CN", "vat");
   return true;
 }
 
 void OrderBookCore::pick_goods_into(GoodsPanel& g) {
   trade::set_var(cx_, "glob_indeks", Value(g.indeks, 0));
   shell::lib::run_or_tell(cx_, "get_tow", {Value(1), Value(t_.kind)});
-  set_index(var_num(cx_, "glob_indeks"), 0);
+  set_index(trade::var_num(cx_, "glob_indeks"), 0);
   if (g.indeks != 0) g.can_remove = false;
   g.ilosc = 0;
 }

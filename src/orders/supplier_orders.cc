@@ -26,7 +26,6 @@ namespace {
 constexpr const char* kHead = "ZMA_D";
 constexpr const char* kLines = "ZMP_D";
 constexpr const char* kCopy = "RZMP_D";
-constexpr const char* kNic = "Nic z tego...";
 
 // The header under the pointer not exported yet, or the user asked `question`
 // after being told when and by whom it was.
@@ -226,7 +225,7 @@ void SupplierOrders::lock_toggle() {
 void SupplierOrders::delete_order() {
   if (!rec_) return;
   if (!has_right(cx_, 'D')) {
-    tell(cx_, "Wymagane uprawnienia 'D'-dyspozytor...", kNic, 4);
+    tell(cx_, "Wymagane uprawnienia 'D'-dyspozytor...", kRefusedTitle, 4);
     return;
   }
   store::Session& s = *cx_.session;
@@ -369,7 +368,7 @@ void SupplierOrders::load_buffer() {
   const int rows = static_cast<int>(var_num(cx_, "lp_buf"));
   const vars::Array* buf = cx_.vars->array("tb_buf");
   if (rows <= 0 || !buf) {
-    tell(cx_, "Bufor jest pusty...", kNic, 4);
+    tell(cx_, "Bufor jest pusty...", kRefusedTitle, 4);
     return;
   }
   if (!ask(cx_, "Bufor zawiera " + std::to_string(rows) + " pozycji, wczytać je?", "Na pewno?"))
@@ -407,7 +406,7 @@ void SupplierOrders::load_buffer() {
 
 void SupplierOrders::import_files() {
   if (var_text(cx_, "line_adr1").find("KEB") == std::string::npos) {
-    tell(cx_, "Opcja dostępna tylko po wciśnięciu prawy klawiszem...", kNic, 4);
+    tell(cx_, "Opcja dostępna tylko po wciśnięciu prawy klawiszem...", kRefusedTitle, 4);
     return;
   }
   create_import_cursors(cx_, false, true);
@@ -505,7 +504,8 @@ void SupplierOrders::automatic() {
     return;
   }
   if (!rec_) {
-    tell(cx_, "Wskaż zamówienie, do którego mam dodać zamówienie automatyczne...", kNic, 3);
+    tell(cx_, "Wskaż zamówienie, do którego mam dodać zamówienie automatyczne...", kRefusedTitle,
+         3);
     return;
   }
   s.go(rec_, kHead);

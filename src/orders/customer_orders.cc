@@ -19,7 +19,6 @@
 
 namespace qel::orders {
 
-using trade::int_text;
 using trade::num;
 using trade::r2;
 using trade::txt;

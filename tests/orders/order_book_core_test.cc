@@ -29,13 +29,7 @@ class OrderBookCoreTest : public OrdersTest {
   std::unique_ptr<OrderBookCore> book(const std::string& kind, int n = 1) {
     if (kind == "ZO") {
       auto w = std::make_unique<CustomerOrders>(cx_);
-      EXPECT_TRUE(w->open());
-      for (int i = 0; i < n; ++i) {
-        w->new_order();
-        w->set_customer(10, false);
-        w->head.priorytet = "S";
-        EXPECT_TRUE(w->save());
-      }
+      for (int i = 0; i < n; ++i) EXPECT_TRUE(save_order(*w, 10, i > 0));
       return w;
     }
     auto w = std::make_unique<SupplierOrders>(cx_);

@@ -483,6 +483,13 @@ void CustomerOrders::top_up() {
   load_lines();
 }
 
+bool CustomerOrders::give_back_here(bool any_sign) {
+  store::Session& s = *cx_.session;
+  const double rez = num(s, kLines, "rezerwacja");
+  if (rez == 0 || (rez < 0 && !any_sign)) return false;
+  return give_back(cx_, num(s, kLines, "indeks"), rez);
+}
+
 void CustomerOrders::release_all() {
   if (!rec_) return;
   if (!ask(cx_, "Czy rzeczywiście mam zdjąć z zamówienia wszystkie ewentualne rezerwacje?",
@@ -490,8 +497,7 @@ void CustomerOrders::release_all() {
     return;
   store::Session& s = *cx_.session;
   each_order_line(cx_, kLines, ne_, dt_, godz_, [&](uint32_t rec) {
-    const double rez = num(s, kLines, "rezerwacja");
-    if (rez > 0) give_back(cx_, num(s, kLines, "indeks"), rez);
+    give_back_here(false);
     s.go(rec, kLines);
     s.replace(kLines, {{"rezerwacja", Value(0.0, 3)}});
   });
@@ -662,8 +668,7 @@ void CustomerOrders::delete_toggle() {
     s.delete_record(kHead);
   const DateTime now = cx_.clock().now();
   each_order_line(cx_, kLines, ne_, dt_, godz_, [&](uint32_t rec) {
-    const double rez = num(s, kLines, "rezerwacja");
-    if (rez != 0 && give_back(cx_, num(s, kLines, "indeks"), rez)) {
+    if (give_back_here(true)) {
       s.go(rec, kLines);
       s.replace(kLines, {{"rezerwacja", Value(0.0, 3)}});
     }
@@ -695,8 +700,7 @@ void CustomerOrders::realise() {
     return;
   store::Session& s = *cx_.session;
   each_order_line(cx_, kLines, ne_, dt_, godz_, [&](uint32_t rec) {
-    const double rez = num(s, kLines, "rezerwacja");
-    if (rez != 0) give_back(cx_, num(s, kLines, "indeks"), rez);
+    give_back_here(true);
     s.go(rec, kLines);
     s.replace(kLines, {{"rezerwacja", Value(0.0, 3)},
                        {"realizacja", Value(num(s, kLines, "ilosc"), 3)},

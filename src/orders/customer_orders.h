@@ -121,6 +121,10 @@ class CustomerOrders : public OrderBookCore {
   // The header panel's texts as typed, stored when an order is saved or locked.
   Fields typed_texts() const;
   void refresh_value();
+  // The reservation of the stored line under the pointer goes back to its
+  // card: one above 0, or with `any_sign` any but 0 (realising and deleting
+  // an order). True when it went back.
+  bool give_back_here(bool any_sign);
   // Deletes stored line `rec` of goods `ind`, its reservation given back to
   // the card; `stamped`: who deleted it and when are written first.
   void drop_line(uint32_t rec, double ind, bool stamped);

@@ -19,7 +19,6 @@
 
 namespace qel::orders {
 
-using trade::int_text;
 using trade::num;
 using trade::r2;
 using trade::txt;
@@ -32,11 +31,11 @@ namespace {
 constexpr const char* kHead = "ZMA_O";
 constexpr const char* kLines = "ZMP_O";
 constexpr const char* kCopy = "RZMP_O";
-constexpr const char* kNic = "Nic z tego...";
 
 }  // namespace
 
-CustomerOrders::CustomerOrders(Context& cx) : cx_(cx) {}
+CustomerOrders::CustomerOrders(Context& cx)
+    : OrderBookCore(cx, {.head = kHead, .lines = kLines, .copy = kCopy, .kind = "ZO"}) {}
 
 bool CustomerOrders::open() {
   store::Session& s = *cx_.session;
@@ -48,7 +47,7 @@ bool CustomerOrders::open() {
     s.create_cursor("ZMA_T", wa->table->fields());
     s.set_order(*wa, 1);
     above_newest(s, kHead, 20);
-    cur_ = s.eof(kHead) ? 0 : s.recno(kHead);
+    rec_ = s.eof(kHead) ? 0 : s.recno(kHead);
   }
   show();
   return true;
@@ -60,71 +59,55 @@ void CustomerOrders::close() {
 
 bool CustomerOrders::current_is_open() const {
   store::Session& s = *cx_.session;
-  if (!cur_ || !s.go(cur_, kHead)) return false;
+  if (!rec_ || !s.go(rec_, kHead)) return false;
   return txt(s, kHead, "blok") == "N";
 }
 
 bool CustomerOrders::current_of_this_warehouse() const {
-  return cur_ && mg_ == var_num(cx_, "mag_akt", 1);
+  return rec_ && mg_ == var_num(cx_, "mag_akt", 1);
 }
 
 void CustomerOrders::choose(uint32_t recno) {
-  new_mode_ = false;
-  cur_ = recno;
+  new_ = false;
+  rec_ = recno;
   show();
 }
 
 void CustomerOrders::choose_filtered(uint32_t zmat_recno) {
   store::Session& s = *cx_.session;
-  new_mode_ = false;
-  cur_ = 0;
+  new_ = false;
+  rec_ = 0;
   if (zmat_recno && s.area("ZMA_T") && s.go(zmat_recno, "ZMA_T") && !s.eof("ZMA_T")) {
     const double mg = num(s, "ZMA_T", "magazyn"), ne = num(s, "ZMA_T", "num_ewid");
     const Date dt = val(s, "ZMA_T", "data").date();
     const std::string godz = txt(s, "ZMA_T", "godzina");
     trade::AreaGuard guard(cx_);
     const uint32_t n = s.reccount(kHead);
-    for (uint32_t r = 1; r <= n && !cur_; ++r)
+    for (uint32_t r = 1; r <= n && !rec_; ++r)
       if (s.go(r, kHead) && !s.deleted(kHead) && num(s, kHead, "magazyn") == mg &&
           num(s, kHead, "num_ewid") == ne && val(s, kHead, "data").date() == dt &&
           txt(s, kHead, "godzina") == godz)
-        cur_ = r;
+        rec_ = r;
   }
   show();
 }
 
 void CustomerOrders::sort_by_column(int column) {
-  const int tag = header_tag_of_column(column);
-  if (!tag) return;
-  store::Session& s = *cx_.session;
-  if (store::WorkArea* wa = s.area(kHead)) s.set_order(*wa, tag);
-  if (cur_) s.go(cur_, kHead);
+  sort_list(column, rec_);
 }
 
 void CustomerOrders::defaults() {
   head = CustomerHeaderPanel();
-  head.data = cx_.clock().today();
-  head.magazyn = var_num(cx_, "mag_akt", 1);
-  ne_ = mg_ = 0;
-  dt_ = Date();
-  godz_.clear();
+  blank_header(head);
   customer_lookup(false);
 }
 
 void CustomerOrders::show() {
-  store::Session& s = *cx_.session;
   const DeletedShown view = deleted_view();
-  new_mode_ = false;
-  // A header of warehouse 0 belongs nowhere: passed over (it is not ours to delete).
-  while (cur_ && s.go(cur_, kHead) && !s.eof(kHead) && num(s, kHead, "magazyn") == 0) {
-    s.skip(1, kHead);
-    cur_ = s.eof(kHead) ? 0 : s.recno(kHead);
-  }
-  if (!cur_ || clear_) {
-    clear_ = false;
-    cur_ = 0;
+  new_ = false;
+  pass_over_nowhere();
+  if (shows_nothing()) {
     defaults();
-    clear_copy(cx_, kCopy);
     {
       const bool keep = line.rezerwuj;
       line = CustomerLinePanel();
@@ -132,56 +115,32 @@ void CustomerOrders::show() {
     }
     return;
   }
-  fill_from(cur_);
+  fill_from(rec_);
 }
 
 void CustomerOrders::fill_from(uint32_t recno) {
   store::Session& s = *cx_.session;
   s.go(recno, kHead);
-  head.data = val(s, kHead, "data").date();
-  head.magazyn = num(s, kHead, "magazyn");
+  read_header(head, "wartosc_nr");
   head.kontrahent = num(s, kHead, "kontrahent");
-  head.numer = header_number(s, kHead);
-  head.priorytet = txt(s, kHead, "priorytet");
-  head.wartosc = num(s, kHead, "wartosc_nr");
-  head.zam_ktr = text::rtrim(txt(s, kHead, "zam_ktr"));
   head.nr_vin = text::rtrim(txt(s, kHead, "nr_vin"));
   head.osoba = text::rtrim(txt(s, kHead, "osoba"));
   head.tel_osoba = text::rtrim(txt(s, kHead, "tel_osoba"));
   head.info_1 = text::rtrim(txt(s, kHead, "info_1"));
   head.info_2 = text::rtrim(txt(s, kHead, "info_2"));
-  head.info = txt(s, kHead, "info");
   head.waluta = currency_or_pln(text::rtrim(txt(s, kHead, "waluta_r")));
   head.prior_kl = std::min(3, static_cast<int>(num(s, kHead, "prior_kl")));
   head.sms_blok = txt(s, kHead, "sms_blok") == "T";
-  head.termin = val(s, kHead, "termin").date();
   head.data_rez = val(s, kHead, "data_rez").date();
-  const auto logins = header_logins(s, kHead);
   const std::string dost = text::left(txt(s, kHead, "dost_spos"), 3);
-  ne_ = num(s, kHead, "num_ewid");
-  mg_ = head.magazyn;
-  dt_ = head.data;
-  godz_ = txt(s, kHead, "godzina");
   customer_lookup(false);
   head.dost_spos = dost;  // the order's own terms, not the card's
-  header_user_texts(cx_, logins, head.rejestr, head.koryg);
-  follow_warehouse(static_cast<int>(mg_));
+  follow_warehouse();
   if (mg_ == var_num(cx_, "mag_akt", 1)) {
     load_lines();
   } else {
     clear_copy(cx_, kCopy);
   }
-}
-
-void CustomerOrders::follow_warehouse(int mg) {
-  if (mg == 0 || mg == var_num(cx_, "mag_akt", 1) || !warehouse_usable(cx_, mg)) return;
-  switch_warehouse(mg);
-  clear_ = false;
-  if (cur_) cx_.session->go(cur_, kHead);
-}
-
-void CustomerOrders::switch_warehouse(int mg) {
-  if (open_warehouse(cx_, mg)) clear_ = true;
 }
 
 void CustomerOrders::toggle_filter() {
@@ -194,7 +153,7 @@ void CustomerOrders::toggle_filter() {
   store::Session& s = *cx_.session;
   trade::set_var(cx_, "pok_all", Value(false));
   double mg = var_num(cx_, "mag_akt", 1), ktr = 0;
-  if (cur_ && s.go(cur_, kHead)) {
+  if (rec_ && s.go(rec_, kHead)) {
     mg = num(s, kHead, "magazyn");
     ktr = num(s, kHead, "kontrahent");
   }
@@ -205,8 +164,8 @@ void CustomerOrders::toggle_filter() {
 // --- new orders
 
 void CustomerOrders::new_order() {
-  new_mode_ = true;
-  cur_ = 0;
+  new_ = true;
+  rec_ = 0;
   clear_copy(cx_, kCopy);
   const Date today = cx_.clock().today();
   const std::string wl = head.waluta;
@@ -264,7 +223,7 @@ void CustomerOrders::pick_customer() {
   trade::set_var(cx_, "glob_odb", Value(head.kontrahent, 0));
   shell::lib::run_or_tell(cx_, "get_ktr", {Value(1), Value("O")});
   const double got = var_num(cx_, "glob_odb");
-  if (new_mode_) {
+  if (new_) {
     set_customer(got, false);
     return;
   }
@@ -274,66 +233,34 @@ void CustomerOrders::pick_customer() {
   if (!wa) return;
   s.set_order(*wa, 2);
   s.seek(*wa, Value(text::str(got, 6)));
-  cur_ = s.eof(kHead) ? 0 : s.recno(kHead);
+  rec_ = s.eof(kHead) ? 0 : s.recno(kHead);
   show();
+}
+
+Fields CustomerOrders::typed_texts() const {
+  return {{"data_rez", Value(head.data_rez)}, {"nr_vin", Value(head.nr_vin)},
+          {"osoba", Value(head.osoba)},       {"tel_osoba", Value(head.tel_osoba)},
+          {"info_1", Value(head.info_1)},     {"info_2", Value(head.info_2)},
+          {"info", Value(head.info)},         {"dost_spos", Value(head.dost_spos)}};
 }
 
 bool CustomerOrders::save() {
   store::Session& s = *cx_.session;
-  if (head.kontrahent == 0) {
-    tell(cx_, "Wskaż kontrahenta....", kNic, 3);
-    return false;
-  }
+  if (!partner_chosen(head.kontrahent)) return false;
   if (!blocked_nip_passes(cx_, head.kontrahent)) return false;
   const std::string pr = text::upper(text::alltrim(head.priorytet));
-  if (pr != "S" && pr != "P" && pr != "E") {
-    tell(cx_, "Określ typ zamówienia...", "Dostępne typy to: S-standard, P-pilne, E-ekspres", 5);
-    return false;
-  }
+  if (!order_type_known(pr)) return false;
   if (text::length(text::alltrim(head.waluta)) != 3) head.waluta = "PLN";
-  const double nr = next_order_number(cx_, "ZO");
-  if (nr <= 0) return false;
-  const DateTime now = cx_.clock().now();
-  const Date today = now.date();
-  const double mg = var_num(cx_, "mag_akt", 1);
-  const std::string user = var_text(cx_, "has_user");
-  const Fields f = {{"data", Value(head.data)},
-                    {"zamowienie", Value(nr, 0)},
-                    {"rok", Value(today.year() - 2000)},
-                    {"opis", Value(series_of(mg))},
-                    {"kontrahent", Value(head.kontrahent, 0)},
-                    {"priorytet", Value(pr)},
-                    {"wartosc_nz", Value(0.0, 2)},
-                    {"zam_ktr", Value(head.zam_ktr)},
-                    {"godzina", Value(hh_mm(now))},
-                    {"data_rej", Value(today)},
-                    {"rodzaj", Value("O")},
-                    {"user", Value(user)},
-                    {"termin", Value(head.termin)},
-                    {"data_rez", Value(head.data_rez)},
-                    {"platnik", Value(head.kontrahent, 0)},
-                    {"magazyn", Value(mg, 0)},
-                    {"blok", Value("N")},
-                    {"user_rej", Value(user)},
-                    {"time_rej", Value(now)},
-                    {"prac_rej", Value(var_num(cx_, "has_prac"), 0)},
-                    {"nr_vin", Value(head.nr_vin)},
-                    {"osoba", Value(head.osoba)},
-                    {"tel_osoba", Value(head.tel_osoba)},
-                    {"info_1", Value(head.info_1)},
-                    {"info_2", Value(head.info_2)},
-                    {"info", Value(head.info)},
-                    {"dost_spos", Value(head.dost_spos)},
-                    {"waluta_s", Value(head.waluta)},
-                    {"waluta_r", Value(head.waluta)},
-                    {"sms_blok", Value(head.sms_blok ? "T" : "N")}};
-  if (trade::open_entry(cx_, kHead, f) <= 0) return false;
-  const uint32_t rec = s.recno(kHead);
-  s.flush();
+  const Fields more = joined(typed_texts(), Fields{{"waluta_s", Value(head.waluta)},
+                                                   {"waluta_r", Value(head.waluta)},
+                                                   {"sms_blok", Value(head.sms_blok ? "T" : "N")}});
+  const uint32_t rec =
+      append_header(head.kontrahent, head.data, pr, head.zam_ktr, head.termin, more);
+  if (!rec) return false;
   if (store::WorkArea* wa = s.area(kHead)) s.set_order(*wa, 0);
   filtered_ = false;
-  new_mode_ = false;
-  cur_ = rec;
+  new_ = false;
+  rec_ = rec;
   show();
   return true;
 }
@@ -341,12 +268,12 @@ bool CustomerOrders::save() {
 // --- lines
 
 void CustomerOrders::load_lines() {
-  if (!cur_) return;
+  if (!rec_) return;
   LoadedLines got = load_order_lines(cx_, kLines, kCopy, ne_, dt_, godz_, true);
   head.wartosc = got.value;
   if (got.skipped_zero) return;  // the header's own value stands
   store::Session& s = *cx_.session;
-  if (!s.go(cur_, kHead)) return;
+  if (!s.go(rec_, kHead)) return;
   const Fields f = totals_of(s, kHead, got);
   if (got.rows > 0 || txt(s, kHead, "waluta_r") != currency_or_pln(got.waluta))
     write_header(f);
@@ -356,12 +283,6 @@ void CustomerOrders::load_lines() {
   store::Session& ss = *cx_.session;
   ss.go_top(kCopy);
   if (!ss.eof(kCopy)) choose_line(ss.recno(kCopy));
-}
-
-void CustomerOrders::write_header(const Fields& f) {
-  store::Session& s = *cx_.session;
-  if (!cur_ || !s.go(cur_, kHead)) return;
-  s.replace(kHead, f);
 }
 
 void CustomerOrders::refresh_value() {
@@ -375,22 +296,11 @@ int CustomerOrders::lines_of(double ind) const {
 void CustomerOrders::set_index(double ind, int threshold) {
   store::Session& s = *cx_.session;
   trade::AreaGuard guard(cx_);
-  line.can_add = false;
-  line.red = false;
-  line.indeks = ind;
   trade::set_var(cx_, "glob_odb", Value(head.kontrahent, 0));
-  if (!trade::is_open(s, "CN") || !trade::seek_index(s, "CN", ind)) {
-    line.nazwa = line.kod_prod = line.jm = "";
-    line.vat = var_num(cx_, "glob_vat_a");
-    line.stan = line.stan_dp = line.cena_baz = line.smin = line.smax = 0;
+  if (!read_goods(line, ind, var_num(cx_, "glob_vat_a"))) {
     line.min_max = "min / max";
-    line.hist_green = false;
     return;
   }
-  line.nazwa = text::rtrim(txt(s, "CN", "nazwa"));
-  line.kod_prod = text::rtrim(txt(s, "CN", "kod_prod"));
-  line.jm = text::rtrim(txt(s, "CN", "jedn_miary"));
-  line.vat = num(s, "CN", "vat");
   const bool service = text::left(txt(s, "CN", "uzup"), 1) == "U";
   trade::set_var(cx_, "glob_stan", Value(0));
   trade::set_var(cx_, "glob_stan_dp", Value(0));
@@ -418,14 +328,9 @@ void CustomerOrders::set_index(double ind, int threshold) {
 }
 
 void CustomerOrders::pick_goods() {
-  trade::set_var(cx_, "glob_indeks", Value(line.indeks, 0));
-  shell::lib::run_or_tell(cx_, "get_tow", {Value(1), Value("ZO")});
-  set_index(var_num(cx_, "glob_indeks"), 0);
-  if (line.indeks != 0) {
-    line.can_add = true;
-    line.can_remove = false;
-  }
-  line.ilosc = 0;
+  pick_goods_into(line);
+  // The customer's line may be added as soon as its goods are picked.
+  if (line.indeks != 0) line.can_add = true;
 }
 
 void CustomerOrders::set_quantity(double qty) {
@@ -445,92 +350,40 @@ void CustomerOrders::leave_price() {
 
 bool CustomerOrders::add_line() {
   store::Session& s = *cx_.session;
-  if (line.ilosc == 0 || line.indeks == 0) {
-    tell(cx_, "Za mało danych...", kNic, 3);
-    return false;
-  }
-  if (!cur_ || new_mode_) {
-    tell(cx_, "Wskaż zamówienie, do którego mam dodać tę pozycję...", kNic, 3);
-    return false;
-  }
+  if (!line_typed(line) || !order_for_lines(false)) return false;
   const double want = std::max(0.0, std::min({line.rezerwacja, line.ilosc, line.stan_dp}));
   const double rez = reserve(cx_, line.indeks, want);
   const DateTime now = cx_.clock().now();
-  const double lp = static_cast<double>(s.reccount(kCopy)) + 1;
+  const double lp = next_line_number();
   const double base = std::clamp(line.cena_baz, 0.0, 999999.0);
   const std::string wl = currency_or_pln(head.waluta);
-  const Fields row = {{"indeks", Value(line.indeks, 0)},
-                      {"cenas", Value(base, 2)},
-                      {"cenar", Value(line.cena, 2)},
-                      {"rabat", Value(base != 0 ? (base - line.cena) / base * 100 : 0.0, 1)},
-                      {"ilosc", Value(line.ilosc, 3)},
-                      {"vat", Value(line.vat, 0)},
-                      {"waluta_s", Value(wl)},
-                      {"waluta_r", Value(wl)},
-                      {"rezerwacja", Value(rez, 3)},
-                      {"komentarz", Value(line.komentarz)},
-                      {"typ_zam", Value(line.typ_zam)},
-                      {"data", Value(dt_)},
-                      {"godzina", Value(godz_)},
-                      {"num_ewid", Value(ne_, 0)},
-                      {"licz_porz", Value(lp, 0)},
-                      {"kod_prod", Value(line.kod_prod)},
-                      {"nazwa", Value(line.nazwa)}};
-  Fields stored = {{"indeks", Value(line.indeks, 0)},
-                   {"cenar", Value(line.cena, 4)},
-                   {"cenas", Value(base, 4)},
-                   {"ilosc", Value(line.ilosc, 3)},
-                   {"rezerwacja", Value(rez, 3)},
-                   {"waluta_s", Value(wl)},
-                   {"waluta_r", Value(wl)},
-                   {"data", Value(dt_)},
-                   {"godzina", Value(godz_)},
-                   {"num_ewid", Value(ne_, 0)},
-                   {"kontrahent", Value(head.kontrahent, 0)},
-                   {"rodzaj", Value("ZO")},
-                   {"vat", Value(line.vat, 0)},
-                   {"termin", Value(head.termin)},
-                   {"priorytet", Value(head.priorytet)},
-                   {"komentarz", Value(line.komentarz)},
-                   {"typ_zam", Value(line.typ_zam)},
-                   {"licz_porz", Value(lp, 0)}};
-  stored = joined(stored, registration(cx_, now));
-  uint32_t stored_rec = 0;
-  {
-    trade::AreaGuard guard(cx_);
-    if (!s.append_blank(kLines) || !s.replace(kLines, stored)) {
-      if (rez > 0) give_back(cx_, line.indeks, rez);
-      return false;
-    }
-    stored_rec = s.recno(kLines);
-    s.flush();
-    if (s.append_blank(kCopy)) {
-      Fields r = row;
-      r.emplace_back("rekord", Value(static_cast<double>(stored_rec), 0));
-      s.replace(kCopy, r);
-    }
+  const LineTarget o = shown_target(head.kontrahent, head.termin);
+  const NewLine nl{line.indeks, line.ilosc, line.cena, base, rez, line.nazwa, line.kod_prod};
+  const Fields own = {{"vat", Value(line.vat, 0)},      {"waluta_s", Value(wl)},
+                      {"waluta_r", Value(wl)},          {"komentarz", Value(line.komentarz)},
+                      {"typ_zam", Value(line.typ_zam)}, {"licz_porz", Value(lp, 0)}};
+  const Fields row =
+      joined(copy_line(o, nl), own,
+             Fields{{"rabat", Value(base != 0 ? (base - line.cena) / base * 100 : 0.0, 1)},
+                    {"rezerwacja", Value(rez, 3)}});
+  const Fields stored =
+      joined(stored_line(o, nl, now), own, Fields{{"priorytet", Value(head.priorytet)}});
+  if (!append_line(stored, row)) {
+    if (rez > 0) give_back(cx_, line.indeks, rez);
+    return false;
   }
-  refresh_value();
-  write_header(joined(update_stamp(cx_, now), Fields{{"wartosc_nr", Value(head.wartosc, 2)}}));
+  s.flush();
+  line_added(line, head.wartosc, now);
   search_log(cx_, line.kod_prod, line.stan_dp, line.ilosc, "ZO");
   line.rezerwacja = rez;
-  line.can_add = false;
-  line.can_remove = true;
   return true;
 }
 
 void CustomerOrders::choose_line(uint32_t copy_recno) {
-  const std::optional<CopyRow> r = copy_row_at(cx_, kCopy, copy_recno);
+  const std::optional<CopyRow> r = take_copy_row(line, copy_recno);
   if (!r) return;
-  set_index(r->indeks, 1);
-  cx_.session->go(copy_recno, kCopy);
-  line.ilosc = r->ilosc;
   line.rezerwacja = r->rezerwacja;
-  line.cena = r->cenar;
-  line.komentarz = r->komentarz;
   line.typ_zam = r->typ_zam;
-  line.can_add = false;
-  line.can_remove = r->indeks != 0;
 }
 
 void CustomerOrders::remove_line() {
@@ -556,9 +409,7 @@ void CustomerOrders::remove_line() {
 void CustomerOrders::del_key() {
   store::Session& s = *cx_.session;
   if (!current_is_open()) return;
-  if (!ask(cx_, "Czy rzeczywiście chcesz usunąć z zamówienia tę pozycję?!",
-           "Zamówienie: " + text::alltrim(head.numer) + "  Indeks: " + text::str(line.indeks, 8)))
-    return;
+  if (!line_delete_confirmed(head.numer, line.indeks)) return;
   const std::optional<CopyRow> r = current_copy_row(cx_, kCopy);
   if (!r) return;
   s.delete_record(kCopy);
@@ -588,8 +439,8 @@ void CustomerOrders::toggle_placement() {
     return;
   }
   if (!has_right(cx_, 'D')) {
-    tell(cx_, "Brak uprawnień do zmiany statusu pozycji zamówienia - poproś 'dyspozytora'...", kNic,
-         4);
+    tell(cx_, "Brak uprawnień do zmiany statusu pozycji zamówienia - poproś 'dyspozytora'...",
+         kRefusedTitle, 4);
     return;
   }
   const double w = num(s, kCopy, "wskaznik");
@@ -610,7 +461,7 @@ void CustomerOrders::toggle_placement() {
 }
 
 void CustomerOrders::top_up() {
-  if (!cur_) return;
+  if (!rec_) return;
   store::Session& s = *cx_.session;
   each_order_line(cx_, kLines, ne_, dt_, godz_, [&](uint32_t rec) {
     const double qty = num(s, kLines, "ilosc"), real = num(s, kLines, "realizacja"),
@@ -632,15 +483,21 @@ void CustomerOrders::top_up() {
   load_lines();
 }
 
+bool CustomerOrders::give_back_here(bool any_sign) {
+  store::Session& s = *cx_.session;
+  const double rez = num(s, kLines, "rezerwacja");
+  if (rez == 0 || (rez < 0 && !any_sign)) return false;
+  return give_back(cx_, num(s, kLines, "indeks"), rez);
+}
+
 void CustomerOrders::release_all() {
-  if (!cur_) return;
+  if (!rec_) return;
   if (!ask(cx_, "Czy rzeczywiście mam zdjąć z zamówienia wszystkie ewentualne rezerwacje?",
            "Jesteś pewien, że tego chcesz?!"))
     return;
   store::Session& s = *cx_.session;
   each_order_line(cx_, kLines, ne_, dt_, godz_, [&](uint32_t rec) {
-    const double rez = num(s, kLines, "rezerwacja");
-    if (rez > 0) give_back(cx_, num(s, kLines, "indeks"), rez);
+    give_back_here(false);
     s.go(rec, kLines);
     s.replace(kLines, {{"rezerwacja", Value(0.0, 3)}});
   });
@@ -653,30 +510,22 @@ void CustomerOrders::release_all() {
 void CustomerOrders::import_file() {
   trade::set_var(cx_, "rob_rez", Value(false));
   create_import_cursors(cx_, true, true);
-  if (!cur_ || new_mode_) {
-    tell(cx_, "Wskaż zamówienie, do którego mam dodać listę pozycji...", kNic, 3);
-    return;
-  }
-  const bool had = !order_line_records(cx_, kLines, ne_, dt_, godz_).empty();
-  shell::lib::run_or_tell(cx_, "zam_o_plk",
-                          {Value("O"), Value(head.kontrahent, 0), Value(had ? 1 : 0)});
-  take_import(true, had);
+  if (!order_for_lines(true)) return;
+  take_import(true, file_dialog(head.kontrahent));
 }
 
 void CustomerOrders::import_epc() {
   store::Session& s = *cx_.session;
   if (!trade::is_open(s, "CEN_ZEW")) {
-    tell(cx_, "Zdefiniuj położenie cennika zewnętrznego... ('cenniki zewnętrzne')...", kNic, 4);
+    tell(cx_, "Zdefiniuj położenie cennika zewnętrznego... ('cenniki zewnętrzne')...",
+         kRefusedTitle, 4);
     return;
   }
   if (text::length(text::alltrim(head.nr_vin)) != 17) {
-    tell(cx_, "Numer VIN ma niewłaściwą długość... popraw...", kNic, 4);
+    tell(cx_, "Numer VIN ma niewłaściwą długość... popraw...", kRefusedTitle, 4);
     return;
   }
-  if (!cur_ || new_mode_) {
-    tell(cx_, "Wskaż zamówienie, do którego mam dodać listę pozycji...", kNic, 3);
-    return;
-  }
+  if (!order_for_lines(true)) return;
   trade::set_var(cx_, "rob_rez", Value(line.rezerwuj));
   create_import_cursors(cx_, true, false);
   shell::lib::run_or_tell(cx_, "ewis_epc",
@@ -687,16 +536,16 @@ void CustomerOrders::import_epc() {
 
 void CustomerOrders::take_import(bool from_file, bool had_lines) {
   store::Session& s = *cx_.session;
-  if (!cur_ || !trade::is_open(s, "IMPT")) return;
+  if (!rec_ || !trade::is_open(s, "IMPT")) return;
   const bool rob_rez = trade::var_flag(cx_, "rob_rez");
-  s.go(cur_, kHead);
+  s.go(rec_, kHead);
   s.refresh_record(kHead);
   dt_ = val(s, kHead, "data").date();
   godz_ = txt(s, kHead, "godzina");
   ne_ = num(s, kHead, "num_ewid");
   head.termin = val(s, kHead, "termin").date();
   const DateTime now = cx_.clock().now();
-  bool empty = from_file && !had_lines && order_line_records(cx_, kLines, ne_, dt_, godz_).empty();
+  bool empty = from_file && !had_lines && !has_stored_lines();
   std::vector<uint32_t> rows;
   s.scan(*s.area("IMPT"), [&] {
     rows.push_back(s.recno("IMPT"));
@@ -726,9 +575,8 @@ void CustomerOrders::take_import(bool from_file, bool had_lines) {
   }
   for (uint32_t r : rows) {
     s.go(r, "IMPT");
-    auto t = [&](const char* f) { return txt(s, "IMPT", f); };
-    auto n = [&](const char* f) { return num(s, "IMPT", f); };
-    const double rk = n("kontrahent");
+    const ImportedLine l = imported_line(s);
+    const double rk = l.kontrahent;
     if (empty && (rk != head.kontrahent || order_date != dt_)) {
       write_header({{"kontrahent", Value(rk, 0)},
                     {"data", Value(order_date)},
@@ -740,17 +588,10 @@ void CustomerOrders::take_import(bool from_file, bool had_lines) {
       empty = false;
       s.go(r, "IMPT");
     }
-    const double ind = n("indeks"), qty = n("ilosc"), cr = n("cenar"), cs = n("cenas");
-    const std::string ws = currency_or_pln(text::rtrim(t("waluta_s")));
-    const std::string wr = currency_or_pln(text::rtrim(t("waluta_r")));
-    const std::string kom = from_file ? t("komentarz") : std::string("wg zam.");
-    const std::string pr = t("priorytet"), typ = t("typ_zam");
-    const double vat = n("vat");
-    Fields contract;
-    if (from_file)
-      contract = {{"kontr_nr", Value(n("kontr_nr"), 0)},
-                  {"kontr_dt", val(s, "IMPT", "kontr_dt")},
-                  {"kontr_kat", Value(t("kontr_kat"))}};
+    const double ind = l.indeks, qty = l.ilosc, cr = l.cenar, cs = l.cenas, vat = l.vat;
+    const std::string &ws = l.waluta_s, &wr = l.waluta_r, &pr = l.priorytet, &typ = l.typ_zam;
+    const std::string kom = from_file ? l.komentarz : std::string("wg zam.");
+    const Fields contract = from_file ? l.contract : Fields();
     const double rez = rob_rez ? reserve(cx_, ind, qty) : 0;
     std::string nz, kp;
     {
@@ -760,49 +601,16 @@ void CustomerOrders::take_import(bool from_file, bool had_lines) {
         kp = txt(s, "CN", "kod_prod");
       }
     }
-    Fields copy = {{"indeks", Value(ind, 0)},
-                   {"nazwa", Value(nz)},
-                   {"kod_prod", Value(kp)},
-                   {"data", Value(dt_)},
-                   {"godzina", Value(godz_)},
-                   {"num_ewid", Value(ne_, 0)},
-                   {"cenas", Value(cs, 2)},
-                   {"cenar", Value(cr, 2)},
-                   {"ilosc", Value(qty, 3)},
-                   {"rezerwacja", Value(rez, 3)},
-                   {"komentarz", Value(kom)},
-                   {"priorytet", Value(pr)},
-                   {"vat", Value(vat, 0)},
-                   {"waluta_s", Value(ws)},
-                   {"waluta_r", Value(wr)},
-                   {"typ_zam", Value(typ)},
-                   {"rabat", Value(cs != 0 ? (cs - cr) / cs * 100 : 0.0, 1)}};
-    copy.insert(copy.end(), contract.begin(), contract.end());
-    Fields stored = {{"indeks", Value(ind, 0)},
-                     {"cenar", Value(cr, 4)},
-                     {"cenas", Value(cs, 4)},
-                     {"ilosc", Value(qty, 3)},
-                     {"rezerwacja", Value(rez, 3)},
-                     {"data", Value(dt_)},
-                     {"godzina", Value(godz_)},
-                     {"num_ewid", Value(ne_, 0)},
-                     {"kontrahent", Value(head.kontrahent, 0)},
-                     {"rodzaj", Value("ZO")},
-                     {"vat", Value(vat, 0)},
-                     {"termin", Value(head.termin)},
-                     {"priorytet", Value(pr)},
-                     {"komentarz", Value(kom)},
-                     {"typ_zam", Value(typ)},
-                     {"waluta_s", Value(ws)},
-                     {"waluta_r", Value(wr)}};
-    stored = joined(stored, registration(cx_, now), contract);
-    trade::AreaGuard guard(cx_);
-    if (!s.append_blank(kLines) || !s.replace(kLines, stored)) continue;
-    const double rec = s.recno(kLines);
-    if (s.append_blank(kCopy)) {
-      copy.emplace_back("rekord", Value(rec, 0));
-      s.replace(kCopy, copy);
-    }
+    const LineTarget o = shown_target(head.kontrahent, head.termin);
+    const NewLine nl{ind, qty, cr, cs, rez, nz, kp};
+    const Fields own = {{"komentarz", Value(kom)}, {"priorytet", Value(pr)},
+                        {"vat", Value(vat, 0)},    {"waluta_s", Value(ws)},
+                        {"waluta_r", Value(wr)},   {"typ_zam", Value(typ)}};
+    append_line(joined(stored_line(o, nl, now), own, contract),
+                joined(copy_line(o, nl), own,
+                       Fields{{"rezerwacja", Value(rez, 3)},
+                              {"rabat", Value(cs != 0 ? (cs - cr) / cs * 100 : 0.0, 1)}},
+                       contract));
   }
   s.flush();
   refresh_value();
@@ -811,45 +619,25 @@ void CustomerOrders::take_import(bool from_file, bool had_lines) {
 // --- header actions
 
 void CustomerOrders::lock_toggle() {
-  if (!cur_ || new_mode_ || filtered_) return;
-  if (has_right(cx_, 'Z') && !has_right(cx_, 'S') && !has_right(cx_, 'D')) {
-    tell(cx_, "Brak uprawnień do blokowania zamówień...", kNic, 4);
-    return;
-  }
+  if (!rec_ || new_ || filtered_) return;
+  if (lock_refused()) return;
   if (mg_ != 0 && !warehouse_usable(cx_, static_cast<int>(mg_))) return;
   store::Session& s = *cx_.session;
   const Fields stamp = update_stamp(cx_, cx_.clock().now());
   if (current_is_open()) {
     if (!repeats_accepted(cx_, kCopy, false)) return;
     if (text::alltrim(head.tel_osoba).empty()) {
-      tell(cx_, "Musisz podać telefon kontaktowy, wybrany z kartoteki osób kontaktowych...", kNic,
-           4);
+      tell(cx_, "Musisz podać telefon kontaktowy, wybrany z kartoteki osób kontaktowych...",
+           kRefusedTitle, 4);
       return;
     }
-    Fields f = {{"blok", Value(" ")},
-                {"info_1", Value(head.info_1)},
-                {"info_2", Value(head.info_2)},
-                {"info", Value(head.info)},
-                {"termin", Value(head.termin)},
-                {"data_rez", Value(head.data_rez)},
-                {"nr_vin", Value(head.nr_vin)},
-                {"osoba", Value(head.osoba)},
-                {"tel_osoba", Value(head.tel_osoba)},
-                {"dost_spos", Value(head.dost_spos)}};
-    write_header(joined(f, stamp));
+    const Fields f = {{"blok", Value(" ")}, {"termin", Value(head.termin)}};
+    write_header(joined(f, typed_texts(), stamp));
   } else {
-    s.go(cur_, kHead);
-    const bool creator =
-        text::alltrim(txt(s, kHead, "user_rej")) == text::alltrim(var_text(cx_, "has_user"));
-    if (!has_right(cx_, 'S') && !has_right(cx_, 'D') && !creator) {
-      tell(cx_,
-           "Odblokować zamówienie może jedynie 'D'-dyspozytor lub ten, kto sporządził "
-           "zamówienie - przykro mi...",
-           kNic, 4);
-      return;
-    }
-    if (!ask(cx_, "Czy naprawdę chcesz odblokować to zamówienie i pozwolić na jego edycję?",
-             "Czy wiesz co robisz?"))
+    // The customer's orders are unlocked by a dispatcher, the S right or their creator.
+    if (!unlock_confirmed(has_right(cx_, 'S') || has_right(cx_, 'D'),
+                          "Odblokować zamówienie może jedynie 'D'-dyspozytor lub ten, kto "
+                          "sporządził zamówienie - przykro mi..."))
       return;
     write_header(joined({{"blok", Value("N")}}, stamp));
   }
@@ -858,33 +646,29 @@ void CustomerOrders::lock_toggle() {
 }
 
 void CustomerOrders::delete_toggle() {
-  if (!cur_ || filtered_) return;
+  if (!rec_ || filtered_) return;
   if (!has_right(cx_, 'A')) {
-    tell(cx_, "Wymagane uprawnienia 'A'-administrator...", kNic, 4);
+    tell(cx_, "Wymagane uprawnienia 'A'-administrator...", kRefusedTitle, 4);
     return;
   }
   store::Session& s = *cx_.session;
   const DeletedShown view = deleted_view();
-  s.go(cur_, kHead);
+  s.go(rec_, kHead);
   const bool restoring = s.deleted(kHead);
   if (!ask(cx_,
            restoring ? "Czy na pewno chcesz przywrócić to zamówienie?"
                      : "Czy na pewno chcesz usunąć to zamówienie?",
            "Kasujemy?!"))
     return;
-  if (mg_ != var_num(cx_, "mag_akt", 1)) {
-    tell(cx_, "Kasowanie tylko w aktywnym magazynie...", kNic, 3);
-    return;
-  }
-  s.go(cur_, kHead);
+  if (!deleting_here()) return;
+  s.go(rec_, kHead);
   if (restoring)
     s.recall(kHead);
   else
     s.delete_record(kHead);
   const DateTime now = cx_.clock().now();
   each_order_line(cx_, kLines, ne_, dt_, godz_, [&](uint32_t rec) {
-    const double rez = num(s, kLines, "rezerwacja");
-    if (rez != 0 && give_back(cx_, num(s, kLines, "indeks"), rez)) {
+    if (give_back_here(true)) {
       s.go(rec, kLines);
       s.replace(kLines, {{"rezerwacja", Value(0.0, 3)}});
     }
@@ -898,17 +682,17 @@ void CustomerOrders::delete_toggle() {
   });
   s.flush();
   if (!restoring && !show_deleted_) {
-    s.go(cur_, kHead);
+    s.go(rec_, kHead);
     s.skip(1, kHead);
-    cur_ = s.eof(kHead) ? 0 : s.recno(kHead);
+    rec_ = s.eof(kHead) ? 0 : s.recno(kHead);
   }
   show();
 }
 
 void CustomerOrders::realise() {
-  if (!cur_ || new_mode_ || filtered_) return;
+  if (!rec_ || new_ || filtered_) return;
   if (!has_right(cx_, 'A')) {
-    tell(cx_, "Wymagane uprawnienia 'A'-administrator...", kNic, 4);
+    tell(cx_, "Wymagane uprawnienia 'A'-administrator...", kRefusedTitle, 4);
     return;
   }
   if (!ask(cx_, "Czy rzeczywiście chcesz ustawić zamówienie jako 'zrealizowane'?",
@@ -916,8 +700,7 @@ void CustomerOrders::realise() {
     return;
   store::Session& s = *cx_.session;
   each_order_line(cx_, kLines, ne_, dt_, godz_, [&](uint32_t rec) {
-    const double rez = num(s, kLines, "rezerwacja");
-    if (rez != 0) give_back(cx_, num(s, kLines, "indeks"), rez);
+    give_back_here(true);
     s.go(rec, kLines);
     s.replace(kLines, {{"rezerwacja", Value(0.0, 3)},
                        {"realizacja", Value(num(s, kLines, "ilosc"), 3)},
@@ -927,7 +710,7 @@ void CustomerOrders::realise() {
   if (wa) {
     s.set_order(*wa, 4);
     if (s.seek(*wa, Value(trade::order_header_key(mg_, ne_, dt_, godz_)))) {
-      cur_ = s.recno(kHead);
+      rec_ = s.recno(kHead);
       s.replace(kHead, joined({{"status", Value("R")}}, update_stamp(cx_, cx_.clock().now())));
     }
   }
@@ -937,7 +720,7 @@ void CustomerOrders::realise() {
 
 void CustomerOrders::set_currency(const std::string& wl) {
   head.waluta = wl;
-  if (new_mode_ || !cur_ || mg_ != var_num(cx_, "mag_akt", 1)) return;
+  if (new_ || !rec_ || mg_ != var_num(cx_, "mag_akt", 1)) return;
   store::Session& s = *cx_.session;
   replace_in_lines(cx_, kLines, ne_, dt_, godz_,
                    {{"waluta_r", Value(wl)}, {"waluta_s", Value(wl)}});
@@ -947,17 +730,17 @@ void CustomerOrders::set_currency(const std::string& wl) {
 
 void CustomerOrders::set_prior_kl(int n) {
   head.prior_kl = std::clamp(n, 0, 3);
-  if (!new_mode_ && cur_) write_header({{"prior_kl", Value(head.prior_kl)}});
+  if (!new_ && rec_) write_header({{"prior_kl", Value(head.prior_kl)}});
 }
 
 void CustomerOrders::set_sms_blok(bool on) {
   head.sms_blok = on;
-  if (!new_mode_ && cur_) write_header({{"sms_blok", Value(on ? "T" : "N")}});
+  if (!new_ && rec_) write_header({{"sms_blok", Value(on ? "T" : "N")}});
 }
 
 void CustomerOrders::sms_reset() {
   store::Session& s = *cx_.session;
-  if (!cur_ || !s.go(cur_, kHead)) return;
+  if (!rec_ || !s.go(rec_, kHead)) return;
   const DateTime ready = val(s, kHead, "sms_ready").datetime();
   const DateTime sent = val(s, kHead, "sms_sent").datetime();
   const Date today = cx_.clock().today();
@@ -972,8 +755,7 @@ void CustomerOrders::sms_reset() {
 
 std::string CustomerOrders::sms_tooltip() const {
   store::Session& s = *cx_.session;
-  if (!cur_ || new_mode_ || !s.go(cur_, kHead))
-    return "prawy klawisz - zmien status wysłania SMS-a";
+  if (!rec_ || new_ || !s.go(rec_, kHead)) return "prawy klawisz - zmien status wysłania SMS-a";
   const DateTime ready = val(s, kHead, "sms_ready").datetime();
   const DateTime sent = val(s, kHead, "sms_sent").datetime();
   std::string t;
@@ -986,7 +768,7 @@ std::string CustomerOrders::sms_tooltip() const {
 }
 
 void CustomerOrders::change_customer(double kod) {
-  if (new_mode_ || !cur_ || kod == 0) return;
+  if (new_ || !rec_ || kod == 0) return;
   if (!has_right(cx_, 'A') && !has_right(cx_, 'D')) return;
   // The customer of a stored order is a customer like any new one: the
   // blocked tax numbers refuse it here too.
@@ -1005,7 +787,7 @@ void CustomerOrders::change_customer(double kod) {
 
 void CustomerOrders::pick_contact() {
   if (head.kontrahent == 0 || head.kontrahent == 9999) {
-    tell(cx_, "Najpierw wskaż kontrahenta, dopiero potem osobę do kontaktów...", kNic, 4);
+    tell(cx_, "Najpierw wskaż kontrahenta, dopiero potem osobę do kontaktów...", kRefusedTitle, 4);
     return;
   }
   trade::set_var(cx_, "glob_nazwa_1", Value(head.osoba));

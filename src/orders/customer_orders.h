@@ -12,35 +12,35 @@
 #include <cstdint>
 #include <string>
 
+#include "orders/order_book_core.h"
 #include "orders/order_lines.h"
 #include "orders/order_tables.h"
 
 namespace qel::orders {
 
-struct CustomerHeaderPanel {
-  Date data, termin, data_rez;
-  double magazyn = 0, kontrahent = 0, wartosc = 0;
-  std::string numer, zam_ktr, priorytet = "S", waluta = "PLN", nr_vin, osoba, tel_osoba;
-  std::string info_1, info_2, dost_spos, info, opis_ktr, kontrakt;
+struct CustomerHeaderPanel : OrderHeaderPanel {
+  Date data_rez;
+  std::string waluta = "PLN", nr_vin, osoba, tel_osoba;
+  std::string info_1, info_2, dost_spos, kontrakt;
   int prior_kl = 0;
   bool sms_blok = false;
   bool card_found = false;     // the customer's card exists ("Zaliczki")
   std::string cena_typ = "D";  // the customer's price type
   double rabat = 0;            // the customer's discount in per cent
-  std::string rejestr, koryg;  // "Rejestr." / "Koryg." texts
 };
 
-struct CustomerLinePanel {
-  double indeks = 0, ilosc = 0, rezerwacja = 0, cena = 0, cena_baz = 0, vat = 0;
-  double stan = 0, stan_dp = 0, smin = 0, smax = 0;
-  std::string nazwa, kod_prod, jm, komentarz, typ_zam, min_max = "min / max";
+struct CustomerLinePanel : GoodsPanel {
+  double rezerwacja = 0;
+  std::string typ_zam, min_max = "min / max";
   bool rezerwuj = true;  // the "rezerwacja" box
-  bool red = false, hist_green = false, can_add = false, can_remove = false;
 };
 
-class CustomerOrders {
+class CustomerOrders : public OrderBookCore {
  public:
   explicit CustomerOrders(Context& cx);
+  const GoodsPanel& goods() const override { return line; }
+  // The customer's panel shows the goods' minimum and maximum after the stock.
+  std::string stock_more() const override { return "  " + line.min_max; }
 
   // Opening: the copies RZMP_O and ZMA_T, tag 1, the pointer 20 headers
   // above the newest, and the current order shown.
@@ -50,24 +50,22 @@ class CustomerOrders {
 
   CustomerHeaderPanel head;
   CustomerLinePanel line;
-  bool new_mode() const { return new_mode_; }
+  bool new_mode() const { return new_; }
   bool filtered() const { return filtered_; }
   // The current order's record in ZMA_O; 0 when there is none.
-  uint32_t current() const { return cur_; }
+  uint32_t current() const { return rec_; }
   bool showing_deleted() const { return show_deleted_; }
   bool current_is_open() const;  // blok "N"
   bool current_of_this_warehouse() const;
 
   // The list: moving the pointer to a record (0: past the end) shows it.
-  void choose(uint32_t recno);
+  void choose(uint32_t recno) override;
   // The filtered list: a row of ZMA_T shows the stored header of its
   // identity (warehouse, entry number, date and time).
   void choose_filtered(uint32_t zmat_recno);
   // Column header clicks: 1 tag 4, 2 tag 1, 4 and 5 tag 2, 8 tag 3.
-  void sort_by_column(int column);
+  void sort_by_column(int column) override;
   void show();
-  // A warehouse button.
-  void switch_warehouse(int mg);
   // "Pokaż wybrane zamów." / "Pokaż wszystkie zamów."
   void toggle_filter();
 
@@ -79,14 +77,14 @@ class CustomerOrders {
 
   // Lines.
   void load_lines();
-  void set_index(double ind, int threshold);
-  void pick_goods();
+  void set_index(double ind, int threshold) override;
+  void pick_goods() override;
   void set_quantity(double qty);
   void leave_price();
   bool add_line();
-  void choose_line(uint32_t copy_recno);
-  void remove_line();  // "usuń" on the copy's current row
-  void del_key();      // Del in the list
+  void choose_line(uint32_t copy_recno) override;
+  void remove_line() override;  // "usuń" on the copy's current row
+  void del_key() override;
   void toggle_placement();
   void top_up();       // "Dorezerwuj"
   void release_all();  // its right click
@@ -97,7 +95,7 @@ class CustomerOrders {
   void take_import(bool from_file, bool had_lines);
 
   // Header actions.
-  void lock_toggle();
+  void lock_toggle() override;
   void delete_toggle();
   void realise();
   void set_currency(const std::string& wl);
@@ -110,7 +108,7 @@ class CustomerOrders {
   void pick_contact();
   void pick_contract();
   // "dok.kli.": the customer's document store.
-  void documents();
+  void documents() override;
   void show_deleted();  // right click on "Rezygnacja"
   // Deleted records visible for one step of this window (its list, its
   // restoring), never for the rest of the program.
@@ -119,23 +117,21 @@ class CustomerOrders {
  private:
   void defaults();
   void fill_from(uint32_t recno);
-  void follow_warehouse(int mg);
   void customer_lookup(bool typed);
-  void write_header(const Fields& f);
+  // The header panel's texts as typed, stored when an order is saved or locked.
+  Fields typed_texts() const;
   void refresh_value();
+  // The reservation of the stored line under the pointer goes back to its
+  // card: one above 0, or with `any_sign` any but 0 (realising and deleting
+  // an order). True when it went back.
+  bool give_back_here(bool any_sign);
   // Deletes stored line `rec` of goods `ind`, its reservation given back to
   // the card; `stamped`: who deleted it and when are written first.
   void drop_line(uint32_t rec, double ind, bool stamped);
   int lines_of(double ind) const;
   std::string header_title() const;
 
-  Context& cx_;
-  uint32_t cur_ = 0;
-  bool new_mode_ = false, filtered_ = false, clear_ = false, show_deleted_ = false;
-  // Identity of the current order as loaded.
-  double ne_ = 0, mg_ = 0;
-  Date dt_;
-  std::string godz_;
+  bool filtered_ = false, show_deleted_ = false;
 };
 
 }  // namespace qel::orders

@@ -159,7 +159,7 @@ void create_import_cursors(Context& cx, bool with_rabat, bool with_files) {
 void open_documents(Context& cx, const char* kind, double kontrahent, const std::string& opis,
                     const char* typ_var, const char* pth_var, const char* none) {
   if (kontrahent == 0) {
-    tell(cx, none, "Nic z tego...", 4);
+    tell(cx, none, kRefusedTitle, 4);
     return;
   }
   std::string base = text::alltrim(var_text(cx, "std_pth_dok"));

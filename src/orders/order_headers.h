@@ -14,6 +14,9 @@
 
 namespace qel::orders {
 
+// The title of the books' refusals.
+inline constexpr const char* kRefusedTitle = "Nic z tego...";
+
 // The pointer `n` headers above the last one, or on the first.
 void above_newest(store::Session& s, const char* alias, int n);
 // The header list's tag for a clicked column: 1 tag 4, 2 tag 1, 4 and 5

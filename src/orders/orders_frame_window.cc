@@ -7,18 +7,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "data/files.h"
+#include "orders/order_lines.h"
 #include "orders/order_list_columns.h"
 #include "platform/core/context.h"
-#include "platform/core/registry.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/alias_grid_source.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/utf8.h"
-#include "platform/ui/window_class.h"
-#include "platform/ui/window_registry.h"
 #include "shell/lib/areas.h"
 #include "shell/lib/not_built.h"
 #include "trade/documents/library.h"
@@ -26,22 +23,12 @@
 
 namespace qel::orders {
 
-using trade::num;
-using trade::txt;
 using trade::var_num;
 using trade::var_text;
 
 namespace {
 
 using ui::q;
-
-// What the stock figures of the line panel are followed by.
-std::string stan_more(const CustomerLinePanel& l) {
-  return "  " + l.min_max;
-}
-std::string stan_more(const SupplierLinePanel&) {
-  return "";
-}
 
 // The header list over its alias; while the window shows the deleted
 // headers, every read of the list sees them, and nothing else of the
@@ -106,7 +93,10 @@ OrdersFrame::OrdersFrame(Context& cx, const char* head_alias, const char* copy_a
 bool OrdersFrame::eventFilter(QObject* watched, QEvent* e) {
   if (watched == lines_ && e->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
-    delete_key();
+    if (book_) {
+      book_->del_key();
+      refresh();
+    }
     return true;
   }
   return ui::Window::eventFilter(watched, e);
@@ -141,10 +131,10 @@ void OrdersFrame::wire_goods_buttons(std::function<double()> index) {
     });
 }
 
-template <class M>
-void OrdersFrame::wire_lists(M& m, const char* head_alias, void (M::*pick_partner)()) {
-  connect(list_, &ui::GridView::row_changed, this, [this, &m, head = std::string(head_alias)] {
-    m.choose(cx_.session->recno(head));
+void OrdersFrame::wire_book(OrderBookCore& m, std::function<void()> pick_partner) {
+  book_ = &m;
+  connect(list_, &ui::GridView::row_changed, this, [this, &m] {
+    m.choose(cx_.session->recno(m.tables().head));
     refresh();
   });
   connect(list_, &ui::GridView::header_clicked, this, [&m](int c) { m.sort_by_column(c); });
@@ -152,24 +142,30 @@ void OrdersFrame::wire_lists(M& m, const char* head_alias, void (M::*pick_partne
   connect(button("bt_new"), &QPushButton::clicked, this, [this] { nowe(); });
   connect(button("bt_zapisz"), &QPushButton::clicked, this, [this] { zapisz(); });
   connect(button("bt_dodaj"), &QPushButton::clicked, this, [this] { dodaj(); });
-  connect(button("bt_ktr"), &QPushButton::clicked, this, [this, &m, pick_partner] {
-    (m.*pick_partner)();
-    refresh();
-  });
+  connect(button("bt_ktr"), &QPushButton::clicked, this,
+          [this, pick_partner = std::move(pick_partner)] {
+            pick_partner();
+            refresh();
+          });
   connect(button("bt_tow"), &QPushButton::clicked, this, [this, &m] {
     m.pick_goods();
     show_line();
   });
-}
-
-void OrdersFrame::wire_numbering(const char* kind) {
-  connect(button("bt_numeracja"), &QPushButton::clicked, this, [this, kind = std::string(kind)] {
-    if (var_text(cx_, "has_status").find('D') == std::string::npos) {
-      tell(cx_, "Wymagane uprawnienia 'D'-dyspozytor...", "Nic z tego...", 4);
-      return;
-    }
-    shell::lib::run_or_tell(cx_, "zam_num", {Value(var_num(cx_, "mag_akt", 1), 0), Value(kind)});
-  });
+  wire_goods_buttons([&m] { return m.goods().indeks; });
+  act("bt_blok", m, &OrderBookCore::lock_toggle);
+  act("bt_usun_poz", m, &OrderBookCore::remove_line);
+  act("bt_dok", m, &OrderBookCore::documents);
+  connect(button("bt_rez"), &QPushButton::clicked, this, [this] { release(); });
+  // "Numeracja" of the book's kind, for a dispatcher only.
+  connect(button("bt_numeracja"), &QPushButton::clicked, this,
+          [this, kind = std::string(m.tables().kind)] {
+            if (var_text(cx_, "has_status").find('D') == std::string::npos) {
+              tell(cx_, "Wymagane uprawnienia 'D'-dyspozytor...", "Nic z tego...", 4);
+              return;
+            }
+            shell::lib::run_or_tell(cx_, "zam_num",
+                                    {Value(var_num(cx_, "mag_akt", 1), 0), Value(kind)});
+          });
 }
 
 ui::GridColumn OrdersFrame::partner_column(const char* name, const char* kind) {
@@ -206,8 +202,7 @@ void OrdersFrame::title_with_warehouse(const char* base, int mg) {
                    var_text(cx_, "nmg_" + two(mg))));
 }
 
-template <class H>
-void OrdersFrame::show_header(const H& h, bool is_new) {
+void OrdersFrame::show_header(const OrderHeaderPanel& h, bool is_new) {
   set_text("pole_data", text::dtoc(h.data));
   set_text("pole_ktr", text::pad_left(trade::int_text(h.kontrahent), 6, '0'));
   findChild<QLabel*>("lbl_ktr")->setText(q(h.opis_ktr));
@@ -232,10 +227,12 @@ void OrdersFrame::refresh_lists(double kontrahent) {
   show_line();
 }
 
-template <class M>
-void OrdersFrame::show_line_panel(M& m, const char* copy) {
-  const auto& l = m.line;
+void OrdersFrame::show_line_panel() {
+  if (!book_) return;
+  OrderBookCore& m = *book_;
+  const GoodsPanel& l = m.goods();
   store::Session& s = *cx_.session;
+  const char* copy = m.tables().copy;
   if (s.area(copy) && !s.eof(copy) && s.recno(copy) && lines_->hasFocus())
     m.choose_line(s.recno(copy));
   set_text("pole_indeks", trade::int_text(l.indeks));
@@ -243,7 +240,7 @@ void OrdersFrame::show_line_panel(M& m, const char* copy) {
   findChild<QLabel*>("lbl_nazwa")->setStyleSheet(l.red ? "color: red" : "");
   findChild<QLabel*>("lbl_stan")
       ->setText(q("Stan ks. " + text::number_text(l.stan) + "  Stan dp. " +
-                  text::number_text(l.stan_dp) + stan_more(l)));
+                  text::number_text(l.stan_dp) + m.stock_more()));
   set_text("pole_ilosc", text::number_text(l.ilosc));
   set_text("pole_cena", text::number_text(l.cena, 2));
   set_text("pole_komentarz", l.komentarz);
@@ -286,15 +283,5 @@ void OrdersFrame::colour_warehouse_buttons() {
     b->setStyleSheet(b->text().toInt() == mg ? "background-color: rgb(0,255,0)"
                                              : "background-color: rgb(192,192,192)");
 }
-
-// The frame's shared pieces serve these two windows.
-template void OrdersFrame::wire_lists<CustomerOrders>(CustomerOrders&, const char*,
-                                                      void (CustomerOrders::*)());
-template void OrdersFrame::wire_lists<SupplierOrders>(SupplierOrders&, const char*,
-                                                      void (SupplierOrders::*)());
-template void OrdersFrame::show_header<CustomerHeaderPanel>(const CustomerHeaderPanel&, bool);
-template void OrdersFrame::show_header<SupplierDetail>(const SupplierDetail&, bool);
-template void OrdersFrame::show_line_panel<CustomerOrders>(CustomerOrders&, const char*);
-template void OrdersFrame::show_line_panel<SupplierOrders>(SupplierOrders&, const char*);
 
 }  // namespace qel::orders

@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "orders/customer_orders.h"
-#include "orders/supplier_orders.h"
+#include "orders/order_book_core.h"
 #include "platform/ui/grid_column.h"
 #include "platform/ui/window.h"
 
-class QPushButton;
+#include <QPushButton>
 
 namespace Ui {
 class OrdersFrame;
@@ -46,23 +45,31 @@ class OrdersFrame : public ui::Window {
   void build_warehouse_buttons();
   void colour_warehouse_buttons();
   virtual void warehouse(int mg) = 0;
-  // The Del key in the lines list.
-  virtual void delete_key() = 0;
   bool eventFilter(QObject* watched, QEvent* e) override;
   // A right click on a button runs `fn`.
   void on_right_click(const char* name, std::function<void()> fn);
   void hide_all(std::initializer_list<const char*> names);
   double number_in(const char* name) const;
   void set_text(const char* name, const std::string& v);
+  // The panel's typed texts into the book before a button's work.
+  virtual void read_panel() {}
+  // Button `b` runs `fn` of the book `m` on the panel as typed, then the
+  // window shows it.
+  template <class M>
+  void act(const char* b, M& m, void (M::*fn)()) {
+    connect(button(b), &QPushButton::clicked, this, [this, &m, fn] {
+      read_panel();
+      (m.*fn)();
+      refresh();
+    });
+  }
   // "hist.", "analiza" and "stany" of the line panel, with its index.
   void wire_goods_buttons(std::function<double()> index);
-  // What both windows wire alike to their work `m`: the header list and
+  // What both windows wire alike to their book `m`: the header list and
   // its column headers, the lines list, new / save / add, the partner's
-  // and the goods' pickers.
-  template <class M>
-  void wire_lists(M& m, const char* head_alias, void (M::*pick_partner)());
-  // "Numeracja" of the order kind ("ZO", "ZD"), for a dispatcher only.
-  void wire_numbering(const char* kind);
+  // picker (`pick_partner`) and the goods' one, the goods buttons, the
+  // lock, "usuń", the documents, the release of the window and "Numeracja".
+  void wire_book(OrderBookCore& m, std::function<void()> pick_partner);
   // The header list's "Opis" column: the partner of `kind` ("O", "D").
   ui::GridColumn partner_column(const char* name, const char* kind);
   // The header list's columns from the value to the time, alike in both.
@@ -73,17 +80,16 @@ class OrdersFrame : public ui::Window {
   // `base` with the warehouse's number and name.
   void title_with_warehouse(const char* base, int mg);
   // The identity of the order shown, alike in both windows.
-  template <class H>
-  void show_header(const H& h, bool is_new);
+  void show_header(const OrderHeaderPanel& h, bool is_new);
   // The end of a refresh: the partner's documents button, the warehouse
   // buttons' colours, both lists and the line panel.
   void refresh_lists(double kontrahent);
-  // The line panel of `m`, alike in both windows; the current row of
-  // `copy` is taken while the lines list has the focus.
-  template <class M>
-  void show_line_panel(M& m, const char* copy);
+  // The line panel of the book, alike in both windows; the current row of
+  // its copy is taken while the lines list has the focus.
+  void show_line_panel();
 
   Context& cx_;
+  OrderBookCore* book_ = nullptr;  // the window's book, from wire_book on
   // True while the header list shows the deleted headers too.
   std::function<bool()> deleted_visible_;
   std::unique_ptr<Ui::OrdersFrame> ui_;

@@ -26,8 +26,17 @@ namespace {
 constexpr const char* kHead = "ZMA_D";
 constexpr const char* kLines = "ZMP_D";
 constexpr const char* kCopy = "RZMP_D";
-constexpr const char* kNic = "Nic z tego...";
-constexpr const char* kNoOrder = "Wskaż zamówienie, do którego mam dodać listę pozycji...";
+
+// The header under the pointer not exported yet, or the user asked `question`
+// after being told when and by whom it was.
+bool export_accepted(Context& cx, const char* question) {
+  store::Session& s = *cx.session;
+  const DateTime exp = val(s, kHead, "time_exp").datetime();
+  return exp.empty() || ask(cx,
+                            "Zamówienie było już eksportowane - " + text::ttoc(exp) + " przez: '" +
+                                text::alltrim(txt(s, kHead, "user_exp")) + "', " + question,
+                            "Jesteś pewien?");
+}
 
 // The goods' empty name filled from its second name, or its producer code.
 void fill_empty_name(store::Session& s, double ind) {
@@ -56,37 +65,10 @@ GoodsText goods_text(Context& cx, double ind) {
   return g;
 }
 
-// The order a new line goes to.
-struct LineTarget {
-  double ne = 0;
-  Date dt;
-  std::string godz;
-  double ktr = 0;
-  Date termin;
-};
-
-// What the copy's row of a new line holds whichever way it came.
-Fields copy_line(const LineTarget& o, double ind, const std::string& nz, const std::string& kp,
-                 double cs, double cr, double qty) {
-  return {{"indeks", Value(ind, 0)}, {"nazwa", Value(nz)},       {"kod_prod", Value(kp)},
-          {"cenas", Value(cs, 2)},   {"cenar", Value(cr, 2)},    {"ilosc", Value(qty, 3)},
-          {"data", Value(o.dt)},     {"godzina", Value(o.godz)}, {"num_ewid", Value(o.ne, 0)}};
-}
-
-// What the stored line holds whichever way it came; registered at `stamp`.
-Fields stored_line(Context& cx, const LineTarget& o, double ind, double cr, double cs, double qty,
-                   DateTime stamp) {
-  const Fields f = {
-      {"indeks", Value(ind, 0)},  {"cenar", Value(cr, 4)},       {"cenas", Value(cs, 4)},
-      {"ilosc", Value(qty, 3)},   {"rezerwacja", Value(0.0, 3)}, {"data", Value(o.dt)},
-      {"godzina", Value(o.godz)}, {"num_ewid", Value(o.ne, 0)},  {"kontrahent", Value(o.ktr, 0)},
-      {"rodzaj", Value("ZD")},    {"termin", Value(o.termin)}};
-  return joined(f, registration(cx, stamp));
-}
-
 }  // namespace
 
-SupplierOrders::SupplierOrders(Context& cx) : cx_(cx) {}
+SupplierOrders::SupplierOrders(Context& cx)
+    : OrderBookCore(cx, {.head = kHead, .lines = kLines, .copy = kCopy, .kind = "ZD"}) {}
 
 bool SupplierOrders::open() {
   store::Session& s = *cx_.session;
@@ -101,7 +83,7 @@ bool SupplierOrders::open() {
 
 bool SupplierOrders::entry_open() const {
   store::Session& s = *cx_.session;
-  if (!rek_ || !s.go(rek_, kHead)) return false;
+  if (!rec_ || !s.go(rec_, kHead)) return false;
   return txt(s, kHead, "blok") == "N" && mg_ == var_num(cx_, "mag_akt", 1);
 }
 
@@ -117,71 +99,35 @@ void SupplierOrders::choose(uint32_t recno) {
 }
 
 void SupplierOrders::sort_by_column(int column) {
-  const int tag = header_tag_of_column(column);
-  if (!tag) return;
-  store::Session& s = *cx_.session;
-  const uint32_t here = s.recno(kHead);
-  if (store::WorkArea* wa = s.area(kHead)) s.set_order(*wa, tag);
-  if (here) s.go(here, kHead);
+  // The supplier's list keeps its pointer, not the shown order.
+  sort_list(column, cx_.session->recno(kHead));
 }
 
 void SupplierOrders::defaults() {
   head = SupplierDetail();
-  head.data = cx_.clock().today();
-  head.magazyn = var_num(cx_, "mag_akt", 1);
-  ne_ = mg_ = 0;
-  dt_ = Date();
-  godz_.clear();
+  blank_header(head);
 }
 
 void SupplierOrders::refresh() {
   store::Session& s = *cx_.session;
   new_ = false;
-  // A header of warehouse 0 belongs nowhere: passed over, not deleted.
-  while (trade::is_open(s, kHead) && !s.eof(kHead) && s.recno(kHead) &&
-         num(s, kHead, "magazyn") == 0)
-    s.skip(1, kHead);
-  rek_ = trade::is_open(s, kHead) && !s.eof(kHead) ? s.recno(kHead) : 0;
-  if (clear_ || !rek_) {
-    clear_ = false;
-    rek_ = 0;
+  // The supplier's book shows the header under the list's pointer.
+  rec_ = trade::is_open(s, kHead) && !s.eof(kHead) ? s.recno(kHead) : 0;
+  pass_over_nowhere();
+  if (shows_nothing()) {
     defaults();
-    clear_copy(cx_, kCopy);
     return;
   }
-  head.data = val(s, kHead, "data").date();
-  head.magazyn = num(s, kHead, "magazyn");
-  head.numer = header_number(s, kHead);
-  head.priorytet = txt(s, kHead, "priorytet");
-  head.wartosc = num(s, kHead, "wartosc_nz");
-  head.zam_ktr = text::rtrim(txt(s, kHead, "zam_ktr"));
+  read_header(head, "wartosc_nz");
   head.typ_zam = txt(s, kHead, "typ_zam");
-  head.info = txt(s, kHead, "info");
-  head.termin = val(s, kHead, "termin").date();
-  const auto logins = header_logins(s, kHead);
-  ne_ = num(s, kHead, "num_ewid");
-  mg_ = head.magazyn;
-  dt_ = head.data;
-  godz_ = txt(s, kHead, "godzina");
   set_supplier(num(s, kHead, "kontrahent"));
-  header_user_texts(cx_, logins, head.rejestr, head.koryg);
-  const int mg = static_cast<int>(mg_);
-  if (mg != var_num(cx_, "mag_akt", 1) && warehouse_usable(cx_, mg)) {
-    const uint32_t here = rek_;
-    switch_warehouse(mg);
-    clear_ = false;
-    s.go(here, kHead);
-  }
+  follow_warehouse();
   if (mg_ != var_num(cx_, "mag_akt", 1)) {
     clear_copy(cx_, kCopy);
     return;
   }
   load_lines();
   head.wartosc = num(s, kHead, "wartosc_nz");
-}
-
-void SupplierOrders::switch_warehouse(int mg) {
-  if (open_warehouse(cx_, mg)) clear_ = true;
 }
 
 void SupplierOrders::set_supplier(double kod) {
@@ -204,22 +150,13 @@ void SupplierOrders::pick_supplier() {
 }
 
 void SupplierOrders::change_supplier(double kod) {
-  if (kod == 0 || new_ || !rek_) return;
+  if (kod == 0 || new_ || !rec_) return;
   store::Session& s = *cx_.session;
   write_header({{"kontrahent", Value(kod, 0)}});
   replace_in_lines(cx_, kLines, ne_, dt_, godz_, {{"kontrahent", Value(kod, 0)}});
   s.flush();
-  s.go(rek_, kHead);
+  s.go(rec_, kHead);
   refresh();
-}
-
-void SupplierOrders::write_header(const Fields& f) {
-  store::Session& s = *cx_.session;
-  if (!rek_) return;
-  trade::AreaGuard guard(cx_);
-  const uint32_t here = s.recno(kHead);
-  if (s.go(rek_, kHead)) s.replace(kHead, f);
-  if (here) s.go(here, kHead);
 }
 
 void SupplierOrders::new_order() {
@@ -240,20 +177,14 @@ void SupplierOrders::new_order() {
   line.indeks = line.ilosc = 0;
   clear_copy(cx_, kCopy);
   new_ = true;
-  rek_ = 0;
+  rec_ = 0;
 }
 
 bool SupplierOrders::save() {
   store::Session& s = *cx_.session;
-  if (head.kontrahent == 0) {
-    tell(cx_, "Wskaż kontrahenta....", kNic, 3);
-    return false;
-  }
+  if (!partner_chosen(head.kontrahent)) return false;
   head.priorytet = text::upper(text::alltrim(head.priorytet));
-  if (head.priorytet != "S" && head.priorytet != "P" && head.priorytet != "E") {
-    tell(cx_, "Określ typ zamówienia...", "Dostępne typy to: S-standard, P-pilne, E-ekspres", 5);
-    return false;
-  }
+  if (!order_type_known(head.priorytet)) return false;
   const uint32_t rec = append_header(head.kontrahent, head.data, head.zam_ktr, Date());
   if (!rec) return false;
   s.go(rec, kHead);
@@ -263,94 +194,46 @@ bool SupplierOrders::save() {
 
 uint32_t SupplierOrders::append_header(double ktr, Date data, const std::string& zam_ktr,
                                        Date termin) {
-  store::Session& s = *cx_.session;
-  const double nr = next_order_number(cx_, "ZD");
-  if (nr <= 0) return 0;
-  const DateTime now = cx_.clock().now();
-  const double mg = var_num(cx_, "mag_akt", 1);
-  const std::string user = var_text(cx_, "has_user");
-  const Fields f = {{"data", Value(data)},
-                    {"zamowienie", Value(nr, 0)},
-                    {"rok", Value(now.date().year() - 2000)},
-                    {"opis", Value(series_of(mg))},
-                    {"kontrahent", Value(ktr, 0)},
-                    {"priorytet", Value(head.priorytet)},
-                    {"wartosc_nz", Value(0.0, 2)},
-                    {"zam_ktr", Value(zam_ktr)},
-                    {"godzina", Value(hh_mm(now))},
-                    {"data_rej", Value(now.date())},
-                    {"rodzaj", Value("D")},
-                    {"user", Value(user)},
-                    {"info_1", Value("")},
-                    {"termin", Value(termin)},
-                    {"data_rez", Value(Date())},
-                    {"platnik", Value(ktr, 0)},
-                    {"magazyn", Value(mg, 0)},
-                    {"blok", Value("N")},
-                    {"user_rej", Value(user)},
-                    {"time_rej", Value(now)},
-                    {"prac_rej", Value(var_num(cx_, "has_prac"), 0)}};
-  if (trade::open_entry(cx_, kHead, f) <= 0) return 0;
-  const uint32_t rec = s.recno(kHead);
-  s.flush();
-  return rec;
+  // A supplier's header starts with no texts and no reservation date.
+  return OrderBookCore::append_header(ktr, data, head.priorytet, zam_ktr, termin,
+                                      {{"info_1", Value("")}, {"data_rez", Value(Date())}});
 }
 
 void SupplierOrders::lock_toggle() {
-  if (!rek_) return;
-  if (has_right(cx_, 'Z') && !has_right(cx_, 'S') && !has_right(cx_, 'D')) {
-    tell(cx_, "Brak uprawnień do blokowania zamówień...", kNic, 4);
-    return;
-  }
+  if (!rec_ || lock_refused()) return;
   store::Session& s = *cx_.session;
-  s.go(rek_, kHead);
+  s.go(rec_, kHead);
   const Fields stamp = update_stamp(cx_, cx_.clock().now());
   if (txt(s, kHead, "blok") == "N") {
     if (!repeats_accepted(cx_, kCopy, true)) return;
     write_header(joined({{"blok", Value(" ")}}, stamp));
   } else {
-    const bool creator =
-        text::alltrim(txt(s, kHead, "user_rej")) == text::alltrim(var_text(cx_, "has_user"));
-    if (!has_right(cx_, 'D') && !creator) {
-      tell(cx_,
-           "Możliwość odblokowania zamówienia do dostawcy dostępna jest jedynie dla "
-           "'D'-dyspozytora...",
-           kNic, 4);
+    // The supplier's orders are unlocked by a dispatcher or their creator.
+    if (!unlock_confirmed(has_right(cx_, 'D'),
+                          "Możliwość odblokowania zamówienia do dostawcy dostępna jest jedynie "
+                          "dla 'D'-dyspozytora..."))
       return;
-    }
-    if (!ask(cx_, "Czy naprawdę chcesz odblokować to zamówienie i pozwolić na jego edycję?",
-             "Czy wiesz co robisz?"))
-      return;
-    s.go(rek_, kHead);
-    const DateTime exp = val(s, kHead, "time_exp").datetime();
-    if (!exp.empty() &&
-        !ask(cx_,
-             "Zamówienie było już eksportowane - " + text::ttoc(exp) + " przez: '" +
-                 text::alltrim(txt(s, kHead, "user_exp")) + "', mimo to chcesz je odblokować?",
-             "Jesteś pewien?"))
-      return;
+    s.go(rec_, kHead);
+    if (!export_accepted(cx_, "mimo to chcesz je odblokować?")) return;
     write_header(joined({{"blok", Value("N")}}, stamp));
   }
   s.flush();
-  s.go(rek_, kHead);
+  s.go(rec_, kHead);
   refresh();
 }
 
 void SupplierOrders::delete_order() {
-  if (!rek_) return;
+  if (!rec_) return;
   if (!has_right(cx_, 'D')) {
-    tell(cx_, "Wymagane uprawnienia 'D'-dyspozytor...", kNic, 4);
+    tell(cx_, "Wymagane uprawnienia 'D'-dyspozytor...", kRefusedTitle, 4);
     return;
   }
   store::Session& s = *cx_.session;
-  s.go(rek_, kHead);
+  s.go(rec_, kHead);
   if (txt(s, kHead, "blok") == "N") return;  // offered for a locked order only
   if (!ask(cx_, "Czy na pewno chcesz całkowicie usunąć to zamówienie?", "Kasujemy?!")) return;
-  if (mg_ != var_num(cx_, "mag_akt", 1)) {
-    tell(cx_, "Kasowanie tylko w aktywnym magazynie...", kNic, 3);
-    return;
-  }
-  s.go(rek_, kHead);
+  if (!deleting_here()) return;
+  s.go(rec_, kHead);
   s.delete_record(kHead);
   each_order_line(cx_, kLines, ne_, dt_, godz_, [&](uint32_t) {
     s.replace(kLines, {{"time_del", Value(cx_.clock().now())},
@@ -358,7 +241,7 @@ void SupplierOrders::delete_order() {
     s.delete_record(kLines);
   });
   s.flush();
-  s.go(rek_, kHead);
+  s.go(rec_, kHead);
   s.skip(1, kHead);
   refresh();
 }
@@ -371,31 +254,21 @@ void SupplierOrders::print_type(const std::string& letter) {
 // --- lines
 
 void SupplierOrders::load_lines() {
-  if (!rek_) return;
+  if (!rec_) return;
   store::Session& s = *cx_.session;
   LoadedLines got = load_order_lines(cx_, kLines, kCopy, ne_, dt_, godz_, false);
   if (got.skipped_zero) return;  // the header's own figures stand
-  s.go(rek_, kHead);
+  s.go(rec_, kHead);
   write_header(totals_of(s, kHead, got));
 }
 
 void SupplierOrders::set_index(double ind, int threshold) {
   store::Session& s = *cx_.session;
   trade::AreaGuard guard(cx_);
-  line.can_add = false;
-  line.red = false;
-  line.hist_green = false;
-  line.indeks = ind;
-  if (!trade::is_open(s, "CN") || !trade::seek_index(s, "CN", ind)) {
-    line.nazwa = line.kod_prod = line.jm = line.opak = "";
-    line.vat = 22;
-    line.stan = line.stan_dp = line.cena_baz = line.smin = line.smax = 0;
+  if (!read_goods(line, ind, 22)) {
+    line.opak = "";
     return;
   }
-  line.nazwa = text::rtrim(txt(s, "CN", "nazwa"));
-  line.kod_prod = text::rtrim(txt(s, "CN", "kod_prod"));
-  line.jm = text::rtrim(txt(s, "CN", "jedn_miary"));
-  line.vat = num(s, "CN", "vat");
   line.opak = int_text(std::max(1.0, num(s, "CN", "opak_jedn"))) + " " + line.jm;
   trade::set_var(cx_, "glob_indeks", Value(ind, 0));
   trade::test_stan(cx_, ind, "");
@@ -412,11 +285,7 @@ void SupplierOrders::set_index(double ind, int threshold) {
 }
 
 void SupplierOrders::pick_goods() {
-  trade::set_var(cx_, "glob_indeks", Value(line.indeks, 0));
-  shell::lib::run_or_tell(cx_, "get_tow", {Value(1), Value("ZD")});
-  set_index(var_num(cx_, "glob_indeks"), 0);
-  if (line.indeks != 0) line.can_remove = false;
-  line.ilosc = 0;
+  pick_goods_into(line);
 }
 
 void SupplierOrders::set_quantity(double qty) {
@@ -426,8 +295,8 @@ void SupplierOrders::set_quantity(double qty) {
 
 bool SupplierOrders::add_line() {
   store::Session& s = *cx_.session;
-  if (rek_) {
-    s.go(rek_, kHead);
+  if (rec_) {
+    s.go(rec_, kHead);
     s.refresh_record(kHead);  // a lock set at another station counts at once
     if (txt(s, kHead, "blok") != "N") {
       tell(cx_, "Zamówienie zostało zablokowane, nie można do niego niczego więcej dopisać...",
@@ -435,60 +304,30 @@ bool SupplierOrders::add_line() {
       return false;
     }
   }
-  if (line.ilosc == 0 || line.indeks == 0) {
-    tell(cx_, "Za mało danych...", kNic, 3);
-    return false;
-  }
-  if (!rek_) {
-    tell(cx_, "Wskaż zamówienie, do którego mam dodać tę pozycję...", kNic, 3);
-    return false;
-  }
-  s.go(rek_, kHead);
+  if (!line_typed(line) || !order_for_lines(false)) return false;
+  s.go(rec_, kHead);
   const Date termin = val(s, kHead, "termin").date();
-  const double lp = static_cast<double>(s.reccount(kCopy)) + 1;
+  const double lp = next_line_number();
   const std::string pr = text::alltrim(line.priorytet).empty() ? "1" : line.priorytet;
   const double price = trade::r2(line.cena);
   const DateTime now = cx_.clock().now();
-  const LineTarget o{ne_, dt_, godz_, head.kontrahent, termin};
+  const LineTarget o = shown_target(head.kontrahent, termin);
+  const NewLine nl{line.indeks, line.ilosc, price, line.cena_baz, 0, line.nazwa, line.kod_prod};
   const Fields own = {{"vat", Value(line.vat, 0)},
                       {"komentarz", Value(line.komentarz)},
                       {"priorytet", Value(pr)},
                       {"licz_porz", Value(lp, 0)}};
-  append_line(
-      joined(copy_line(o, line.indeks, line.nazwa, line.kod_prod, line.cena_baz, price, line.ilosc),
-             own, Fields{{"waluta_s", Value("PLN")}, {"waluta_r", Value("PLN")}}),
-      joined(stored_line(cx_, o, line.indeks, price, line.cena_baz, line.ilosc, now), own));
-  head.wartosc = copy_value(cx_, kCopy);
-  write_header(joined(update_stamp(cx_, now), Fields{{"wartosc_nr", Value(head.wartosc, 2)}}));
+  append_line(joined(stored_line(o, nl, now), own),
+              joined(copy_line(o, nl), own,
+                     Fields{{"waluta_s", Value("PLN")}, {"waluta_r", Value("PLN")}}));
+  line_added(line, head.wartosc, now);
   s.flush();
-  line.can_add = false;
-  line.can_remove = true;
   return true;
 }
 
-void SupplierOrders::append_line(const Fields& copy_row, const Fields& stored) {
-  store::Session& s = *cx_.session;
-  trade::AreaGuard guard(cx_);
-  if (!s.append_blank(kLines) || !s.replace(kLines, stored)) return;
-  const double rec = s.recno(kLines);
-  if (trade::is_open(s, kCopy) && s.append_blank(kCopy)) {
-    Fields r = copy_row;
-    r.emplace_back("rekord", Value(rec, 0));
-    s.replace(kCopy, r);
-  }
-}
-
 void SupplierOrders::choose_line(uint32_t copy_recno) {
-  const std::optional<CopyRow> r = copy_row_at(cx_, kCopy, copy_recno);
-  if (!r) return;
-  set_index(r->indeks, 1);
-  cx_.session->go(copy_recno, kCopy);
-  line.ilosc = r->ilosc;
-  line.cena = r->cenar;
-  line.komentarz = r->komentarz;
-  line.priorytet = r->priorytet;
-  line.can_add = false;
-  line.can_remove = r->indeks != 0;
+  if (const std::optional<CopyRow> r = take_copy_row(line, copy_recno))
+    line.priorytet = r->priorytet;
 }
 
 void SupplierOrders::remove_line() {
@@ -510,22 +349,16 @@ void SupplierOrders::remove_line() {
 
 void SupplierOrders::del_key() {
   store::Session& s = *cx_.session;
-  if (!rek_ || !s.go(rek_, kHead) || txt(s, kHead, "blok") != "N") return;
+  if (!rec_ || !s.go(rec_, kHead) || txt(s, kHead, "blok") != "N") return;
   const std::optional<CopyRow> r = current_copy_row(cx_, kCopy);
   if (!r) return;
-  if (!ask(cx_, "Czy rzeczywiście chcesz usunąć z zamówienia tę pozycję?!",
-           "Zamówienie: " + text::alltrim(head.numer) + "  Indeks: " + text::str(r->indeks, 8)))
-    return;
+  if (!line_delete_confirmed(head.numer, r->indeks)) return;
   s.delete_record(kCopy);
   if (const uint32_t rec = find_order_line(cx_, kLines, ne_, dt_, godz_, r->indeks, r->ilosc, -1))
     drop_stored_line(cx_, kLines, rec, false);
   s.flush();
-  s.go(rek_, kHead);
+  s.go(rec_, kHead);
   refresh();
-}
-
-bool SupplierOrders::has_stored_lines() {
-  return !order_line_records(cx_, kLines, ne_, dt_, godz_).empty();
 }
 
 // --- bulk lines
@@ -535,16 +368,13 @@ void SupplierOrders::load_buffer() {
   const int rows = static_cast<int>(var_num(cx_, "lp_buf"));
   const vars::Array* buf = cx_.vars->array("tb_buf");
   if (rows <= 0 || !buf) {
-    tell(cx_, "Bufor jest pusty...", kNic, 4);
+    tell(cx_, "Bufor jest pusty...", kRefusedTitle, 4);
     return;
   }
   if (!ask(cx_, "Bufor zawiera " + std::to_string(rows) + " pozycji, wczytać je?", "Na pewno?"))
     return;
-  if (!rek_) {
-    tell(cx_, kNoOrder, kNic, 3);
-    return;
-  }
-  s.go(rek_, kHead);
+  if (!order_for_lines(true)) return;
+  s.go(rec_, kHead);
   const Date termin = val(s, kHead, "termin").date();
   const DateTime now = cx_.clock().now();
   double sum = 0;
@@ -561,12 +391,13 @@ void SupplierOrders::load_buffer() {
       if (trade::is_open(s, "MG") && trade::seek_index(s, "MG", ind)) base = num(s, "MG", "cenas");
     }
     sum += qty * price;
-    const LineTarget o{ne_, dt_, godz_, head.kontrahent, termin};
+    const LineTarget o = shown_target(head.kontrahent, termin);
+    const NewLine nl{ind, qty, price, base, 0, g.nazwa, g.kod_prod};
     const Fields own = {
         {"vat", Value(g.vat, 0)}, {"waluta_s", Value("PLN")}, {"waluta_r", Value("PLN")}};
-    append_line(joined(copy_line(o, ind, g.nazwa, g.kod_prod, base, price, qty), own),
-                joined(stored_line(cx_, o, ind, price, base, qty, now), own,
-                       Fields{{"priorytet", Value("")}, {"komentarz", Value("")}}));
+    append_line(joined(stored_line(o, nl, now), own,
+                       Fields{{"priorytet", Value("")}, {"komentarz", Value("")}}),
+                joined(copy_line(o, nl), own));
   }
   write_header({{"wartosc_nz", Value(trade::r2(sum), 2)}});
   s.flush();
@@ -575,28 +406,22 @@ void SupplierOrders::load_buffer() {
 
 void SupplierOrders::import_files() {
   if (var_text(cx_, "line_adr1").find("KEB") == std::string::npos) {
-    tell(cx_, "Opcja dostępna tylko po wciśnięciu prawy klawiszem...", kNic, 4);
+    tell(cx_, "Opcja dostępna tylko po wciśnięciu prawy klawiszem...", kRefusedTitle, 4);
     return;
   }
   create_import_cursors(cx_, false, true);
-  if (!rek_) {
-    tell(cx_, kNoOrder, kNic, 3);
-    return;
-  }
-  const bool had = has_stored_lines();
-  shell::lib::run_or_tell(cx_, "zam_o_plk",
-                          {Value("D"), Value(head.kontrahent, 0), Value(had ? 1 : 0)});
-  take_import(had);
+  if (!order_for_lines(true)) return;
+  take_import(file_dialog(head.kontrahent));
 }
 
 void SupplierOrders::take_import(bool had_lines) {
   store::Session& s = *cx_.session;
-  if (!rek_ || !trade::is_open(s, "IMPT")) return;
-  s.go(rek_, kHead);
+  if (!rec_ || !trade::is_open(s, "IMPT")) return;
+  s.go(rec_, kHead);
   double ne = ne_;
   Date dt = dt_, termin = val(s, kHead, "termin").date();
   std::string godz = godz_;
-  uint32_t cur = rek_;
+  uint32_t cur = rec_;
   DateTime stamp = cx_.clock().now();
   bool has_lines = had_lines;
   // Groups of consecutive rows of one supplier.
@@ -648,24 +473,18 @@ void SupplierOrders::take_import(bool had_lines) {
     double sum = 0;
     for (uint32_t r : recs) {
       s.go(r, "IMPT");
-      auto t = [&](const char* f) { return txt(s, "IMPT", f); };
-      auto n = [&](const char* f) { return num(s, "IMPT", f); };
-      const double ind = n("indeks"), qty = n("ilosc"), cr = n("cenar"), cs = n("cenas");
-      const std::string ws = currency_or_pln(text::rtrim(t("waluta_s")));
-      const std::string wr = currency_or_pln(text::rtrim(t("waluta_r")));
-      const Fields common = {{"kontr_nr", Value(n("kontr_nr"), 0)},
-                             {"kontr_dt", val(s, "IMPT", "kontr_dt")},
-                             {"kontr_kat", Value(t("kontr_kat"))},
-                             {"typ_zam", Value(t("typ_zam"))},
-                             {"komentarz", Value(t("komentarz"))},
-                             {"priorytet", Value(t("priorytet"))},
-                             {"vat", Value(n("vat"), 0)},
-                             {"waluta_s", Value(ws)},
-                             {"waluta_r", Value(wr)}};
+      const ImportedLine l = imported_line(s);
+      const double ind = l.indeks, qty = l.ilosc, cr = l.cenar, cs = l.cenas;
+      const Fields common = joined(l.contract, Fields{{"typ_zam", Value(l.typ_zam)},
+                                                      {"komentarz", Value(l.komentarz)},
+                                                      {"priorytet", Value(l.priorytet)},
+                                                      {"vat", Value(l.vat, 0)},
+                                                      {"waluta_s", Value(l.waluta_s)},
+                                                      {"waluta_r", Value(l.waluta_r)}});
       const GoodsText g = goods_text(cx_, ind);
       const LineTarget o{ne, dt, godz, head.kontrahent, termin};
-      append_line(joined(copy_line(o, ind, g.nazwa, g.kod_prod, cs, cr, qty), common),
-                  joined(stored_line(cx_, o, ind, cr, cs, qty, stamp), common));
+      const NewLine nl{ind, qty, cr, cs, 0, g.nazwa, g.kod_prod};
+      append_line(joined(stored_line(o, nl, stamp), common), joined(copy_line(o, nl), common));
       sum += qty * cr;
     }
     {
@@ -675,7 +494,7 @@ void SupplierOrders::take_import(bool had_lines) {
     }
   }
   s.flush();
-  s.go(rek_, kHead);
+  s.go(rec_, kHead);
 }
 
 void SupplierOrders::automatic() {
@@ -684,31 +503,26 @@ void SupplierOrders::automatic() {
     tell(cx_, "Musisz wskazać dostawcę...", "Nic z tego....", 3);
     return;
   }
-  if (!rek_) {
-    tell(cx_, "Wskaż zamówienie, do którego mam dodać zamówienie automatyczne...", kNic, 3);
+  if (!rec_) {
+    tell(cx_, "Wskaż zamówienie, do którego mam dodać zamówienie automatyczne...", kRefusedTitle,
+         3);
     return;
   }
-  s.go(rek_, kHead);
+  s.go(rec_, kHead);
   const bool esc = trade::var_flag(cx_, "esc_przerwij");
   trade::set_var(cx_, "esc_przerwij", Value(false));
   shell::lib::run_or_tell(cx_, "zam_aut",
-                          {Value(head.kontrahent, 0), Value(static_cast<double>(rek_), 0)});
+                          {Value(head.kontrahent, 0), Value(static_cast<double>(rec_), 0)});
   trade::set_var(cx_, "esc_przerwij", Value(esc));
-  s.go(rek_, kHead);
+  s.go(rec_, kHead);
   refresh();
 }
 
 void SupplierOrders::export_order() {
   store::Session& s = *cx_.session;
-  if (!rek_) return;
-  s.go(rek_, kHead);
-  const DateTime exp = val(s, kHead, "time_exp").datetime();
-  if (!exp.empty() &&
-      !ask(cx_,
-           "Zamówienie było już eksportowane - " + text::ttoc(exp) + " przez: '" +
-               text::alltrim(txt(s, kHead, "user_exp")) + "', eksportować ponownie?",
-           "Jesteś pewien?"))
-    return;
+  if (!rec_) return;
+  s.go(rec_, kHead);
+  if (!export_accepted(cx_, "eksportować ponownie?")) return;
   shell::lib::run_or_tell(cx_, "zam_eksp", {Value(head.kontrahent, 0), Value(head.priorytet)});
   write_header({{"user_exp", Value(var_text(cx_, "has_user"))},
                 {"time_exp", Value(cx_.clock().now())},

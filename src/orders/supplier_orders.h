@@ -8,40 +8,37 @@
 #include <cstdint>
 #include <string>
 
+#include "orders/order_book_core.h"
 #include "orders/order_lines.h"
 #include "orders/order_tables.h"
 
 namespace qel::orders {
 
-struct SupplierDetail {
-  Date data;
-  double magazyn = 0, kontrahent = 0, wartosc = 0;
-  std::string numer, zam_ktr, priorytet = "S", typ_zam, info, opis_ktr, rejestr, koryg;
-  Date termin;  // pole_termin: the due date an order file gave
+// termin is pole_termin: the due date an order file gave.
+struct SupplierDetail : OrderHeaderPanel {
+  std::string typ_zam;
 };
 
-struct SupplierLinePanel {
-  double indeks = 0, ilosc = 0, cena = 0, cena_baz = 0, vat = 22, stan = 0, stan_dp = 0;
-  double smin = 0, smax = 0;
-  std::string nazwa, kod_prod, jm, opak, komentarz, priorytet = "1";
-  bool red = false, hist_green = false, can_add = false, can_remove = false;
+struct SupplierLinePanel : GoodsPanel {
+  SupplierLinePanel() { vat = 22; }
+  std::string opak, priorytet = "1";
 };
 
-class SupplierOrders {
+class SupplierOrders : public OrderBookCore {
  public:
   explicit SupplierOrders(Context& cx);
+  const GoodsPanel& goods() const override { return line; }
 
   bool open();
   SupplierDetail head;
   SupplierLinePanel line;
-  uint32_t pole_rekord() const { return rek_; }
+  uint32_t pole_rekord() const { return rec_; }
   bool pole_new() const { return new_; }
   bool entry_open() const;  // the shown order is open and of this warehouse
 
-  void choose(uint32_t recno);
+  void choose(uint32_t recno) override;
   void refresh();  // the detail refresh
-  void sort_by_column(int column);
-  void switch_warehouse(int mg);
+  void sort_by_column(int column) override;
 
   void set_supplier(double kod);
   void pick_supplier();
@@ -49,18 +46,18 @@ class SupplierOrders {
 
   void new_order();
   bool save();
-  void lock_toggle();
+  void lock_toggle() override;
   void delete_order();
   void print_type(const std::string& letter);  // "C" / "B"
 
   void load_lines();
-  void set_index(double ind, int threshold);
-  void pick_goods();
+  void set_index(double ind, int threshold) override;
+  void pick_goods() override;
   void set_quantity(double qty);
   bool add_line();
-  void choose_line(uint32_t copy_recno);
-  void remove_line();  // "usuń"
-  void del_key();
+  void choose_line(uint32_t copy_recno) override;
+  void remove_line() override;  // "usuń"
+  void del_key() override;
 
   // The item buffer (right click on "Pobierz z pliku/?") and order files.
   void load_buffer();
@@ -72,21 +69,11 @@ class SupplierOrders {
   void automatic();
   void export_order();
   // "dok.dost.": the supplier's document store.
-  void documents();
+  void documents() override;
 
  private:
   void defaults();
-  void write_header(const Fields& f);
-  bool has_stored_lines();
   uint32_t append_header(double ktr, Date data, const std::string& zam_ktr, Date termin);
-  void append_line(const Fields& copy_row, const Fields& stored);
-
-  Context& cx_;
-  uint32_t rek_ = 0;
-  bool new_ = false, clear_ = false;
-  double ne_ = 0, mg_ = 0;
-  Date dt_;
-  std::string godz_;
 };
 
 }  // namespace qel::orders

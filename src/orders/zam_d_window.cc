@@ -3,24 +3,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "data/files.h"
 #include "orders/order_list_columns.h"
 #include "orders/printout.h"
 #include "platform/core/context.h"
-#include "platform/core/registry.h"
 #include "platform/store/session.h"
 #include "platform/ui/alias_grid_source.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/utf8.h"
-#include "platform/ui/window_class.h"
-#include "platform/ui/window_registry.h"
 #include "shell/lib/not_built.h"
 #include "ui_orders_frame.h"
 
 namespace qel::orders {
 
-using trade::num;
-using trade::txt;
 using trade::var_num;
 using trade::var_text;
 
@@ -69,7 +63,7 @@ ZamDWindow::ZamDWindow(Context& cx, QWidget* parent)
        line_src_->column("KOMENTARZ", "Uwagi", 120),
        line_src_->column("TIME_REJ", "Zarejestrowano dnia", 110),
        line_src_->column("USER_REJ", "Użyt.", 40)});
-  wire_lists(m_, "ZMA_D", &SupplierOrders::pick_supplier);
+  wire_book(m_, [this] { m_.pick_supplier(); });
   for (auto [b, p] : {std::pair{"bt_s", "S"}, std::pair{"bt_p", "P"}, std::pair{"bt_e", "E"}})
     connect(button(b), &QPushButton::clicked, this,
             [this, p = std::string(p)] { set_text("pole_prior", p); });
@@ -78,28 +72,17 @@ ZamDWindow::ZamDWindow(Context& cx, QWidget* parent)
       m_.print_type(button(b)->text().toStdString());
       refresh();
     });
-  auto act = [this](const char* b, void (SupplierOrders::*fn)()) {
-    connect(button(b), &QPushButton::clicked, this, [this, fn] {
-      (m_.*fn)();
-      refresh();
-    });
-  };
-  act("bt_blok", &SupplierOrders::lock_toggle);
-  act("bt_usun", &SupplierOrders::delete_order);
-  act("bt_usun_poz", &SupplierOrders::remove_line);
-  act("bt_plik", &SupplierOrders::import_files);
-  act("bt_aut", &SupplierOrders::automatic);
-  act("bt_eksp", &SupplierOrders::export_order);
-  act("bt_dok", &SupplierOrders::documents);
+  for (auto [b, fn] : {std::pair{"bt_usun", &SupplierOrders::delete_order},
+                       {"bt_plik", &SupplierOrders::import_files},
+                       {"bt_aut", &SupplierOrders::automatic},
+                       {"bt_eksp", &SupplierOrders::export_order}})
+    act(b, m_, fn);
   connect(button("bt_alarm"), &QPushButton::clicked, this,
           [this] { shell::lib::run_or_tell(cx_, "pok_alarm"); });
-  wire_goods_buttons([this] { return m_.line.indeks; });
   connect(button("bt_druk"), &QPushButton::clicked, this, [this] {
     m_.refresh();
     print_order(cx_, m_.head.kontrahent, m_.head.priorytet);
   });
-  wire_numbering("ZD");
-  connect(button("bt_rez"), &QPushButton::clicked, this, [this] { release(); });
   on_right_click("bt_plik", [this] {
     m_.load_buffer();
     refresh();
@@ -117,11 +100,6 @@ void ZamDWindow::warehouse(int mg) {
   title_with_warehouse("ZAMÓWIENIA DO DOSTAWCÓW", mg);
   m_.refresh();
   list_->set_header(6, "Wartość");
-  refresh();
-}
-
-void ZamDWindow::delete_key() {
-  m_.del_key();
   refresh();
 }
 
@@ -148,7 +126,7 @@ void ZamDWindow::refresh() {
 }
 
 void ZamDWindow::show_line() {
-  show_line_panel(m_, "RZMP_D");
+  show_line_panel();
 }
 
 void ZamDWindow::nowe() {

@@ -6,10 +6,6 @@
 #include "orders/orders_frame_window.h"
 #include "orders/supplier_orders.h"
 
-namespace qel {
-class Context;
-}  // namespace qel
-
 namespace qel::orders {
 
 class ZamDWindow : public OrdersFrame {
@@ -26,7 +22,6 @@ class ZamDWindow : public OrdersFrame {
 
  private:
   void warehouse(int mg) override;
-  void delete_key() override;
   SupplierOrders m_;
 };
 

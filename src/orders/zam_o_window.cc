@@ -6,27 +6,20 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "data/files.h"
 #include "orders/order_list_columns.h"
 #include "orders/printout.h"
 #include "platform/core/context.h"
-#include "platform/core/registry.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/alias_grid_source.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/utf8.h"
-#include "platform/ui/window_class.h"
-#include "platform/ui/window_registry.h"
 #include "shell/lib/not_built.h"
 #include "ui_orders_frame.h"
 
 namespace qel::orders {
 
-using trade::num;
-using trade::txt;
-using trade::var_num;
 using trade::var_text;
 
 using ui::q;
@@ -111,7 +104,7 @@ ZamOWindow::ZamOWindow(Context& cx, QWidget* parent)
     m_.choose_filtered(cx_.session->recno("ZMA_T"));
     refresh();
   });
-  wire_lists(m_, "ZMA_O", &CustomerOrders::pick_customer);
+  wire_book(m_, [this] { m_.pick_customer(); });
   connect(lines_, &ui::GridView::row_activated, this, [this] {
     m_.toggle_placement();
     lines_->refresh();
@@ -127,29 +120,19 @@ ZamOWindow::ZamOWindow(Context& cx, QWidget* parent)
       m_.set_currency(button(b)->text().toStdString());
       refresh();
     });
-  auto act = [this](const char* b, void (CustomerOrders::*fn)()) {
-    connect(button(b), &QPushButton::clicked, this, [this, fn] {
-      read_panel();
-      (m_.*fn)();
-      refresh();
-    });
-  };
-  act("bt_blok", &CustomerOrders::lock_toggle);
-  act("bt_usun", &CustomerOrders::delete_toggle);
-  act("bt_zrealizuj", &CustomerOrders::realise);
-  act("bt_dorezerwuj", &CustomerOrders::top_up);
-  act("bt_usun_poz", &CustomerOrders::remove_line);
-  act("bt_plik", &CustomerOrders::import_file);
-  act("bt_epc", &CustomerOrders::import_epc);
-  act("bt_ktnt", &CustomerOrders::pick_contact);
-  act("bt_filtr", &CustomerOrders::toggle_filter);
-  act("bt_dok", &CustomerOrders::documents);
-  act("bt_knot", &CustomerOrders::pick_contract);
+  for (auto [b, fn] : {std::pair{"bt_usun", &CustomerOrders::delete_toggle},
+                       {"bt_zrealizuj", &CustomerOrders::realise},
+                       {"bt_dorezerwuj", &CustomerOrders::top_up},
+                       {"bt_plik", &CustomerOrders::import_file},
+                       {"bt_epc", &CustomerOrders::import_epc},
+                       {"bt_ktnt", &CustomerOrders::pick_contact},
+                       {"bt_filtr", &CustomerOrders::toggle_filter},
+                       {"bt_knot", &CustomerOrders::pick_contract}})
+    act(b, m_, fn);
   for (auto [b, target] : {std::pair{"bt_zal", "zal_odb"}, std::pair{"bt_roz", "pok_roz"}})
     connect(button(b), &QPushButton::clicked, this, [this, target] {
       shell::lib::run_or_tell(cx_, target, {Value(m_.head.kontrahent, 0)});
     });
-  wire_goods_buttons([this] { return m_.line.indeks; });
   button("bt_opcje")->setEnabled(var_text(cx, "has_status").find('D') != std::string::npos);
   connect(button("bt_opcje"), &QPushButton::clicked, this, [this] {
     shell::lib::run_or_tell(cx_, "zam_o_opc");
@@ -175,8 +158,6 @@ ZamOWindow::ZamOWindow(Context& cx, QWidget* parent)
                              Value(m_.head.numer), Value(m_.head.zam_ktr), Value(m_.head.info)});
     refresh();
   });
-  wire_numbering("ZO");
-  connect(button("bt_rez"), &QPushButton::clicked, this, [this] { release(); });
   connect(field("pole_ilosc"), &QLineEdit::textEdited, this, [this] {
     m_.line.rezerwuj = findChild<QCheckBox*>("ch_rez")->isChecked();
     m_.set_quantity(number_in("pole_ilosc"));
@@ -208,11 +189,6 @@ void ZamOWindow::warehouse(int mg) {
   m_.switch_warehouse(mg);
   title_with_warehouse("ZAMÓWIENIA OD ODBIORCÓW", mg);
   m_.show();
-  refresh();
-}
-
-void ZamOWindow::delete_key() {
-  m_.del_key();
   refresh();
 }
 
@@ -266,7 +242,7 @@ void ZamOWindow::refresh() {
 }
 
 void ZamOWindow::show_line() {
-  show_line_panel(m_, "RZMP_O");
+  show_line_panel();
   set_text("pole_rezerw", text::number_text(m_.line.rezerwacja));
   button("bt_usun_poz")->setEnabled(m_.line.can_remove);
 }

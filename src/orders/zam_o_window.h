@@ -7,15 +7,6 @@
 
 #include "orders/customer_orders.h"
 #include "orders/orders_frame_window.h"
-#include "orders/supplier_orders.h"
-
-namespace qel {
-class Context;
-}  // namespace qel
-namespace qel::ui {
-class AliasGridSource;
-class GridView;
-}  // namespace qel::ui
 
 namespace qel::orders {
 
@@ -34,8 +25,7 @@ class ZamOWindow : public OrdersFrame {
 
  private:
   void warehouse(int mg) override;
-  void delete_key() override;
-  void read_panel();
+  void read_panel() override;
   CustomerOrders m_;
   std::unique_ptr<ui::AliasGridSource> filt_src_;
   ui::GridView* filt_ = nullptr;  // the filtered list over ZMA_T

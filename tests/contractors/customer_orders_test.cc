@@ -3,6 +3,8 @@
 // toggle and the refusals.
 #include "contractors/card/customer_order_list.h"
 
+#include <memory>
+
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -23,6 +25,10 @@ class Orders : public testing::PrintoutTest {
   void SetUp() override {
     PrintoutTest::SetUp();
     cx_.vars->set("mag_akt", Value(1));
+  }
+  void TearDown() override {
+    card_.reset();  // the card goes before its context
+    PrintoutTest::TearDown();
   }
   void header(double mag, double ewid, Date d, double nr, const char* blok = "N") {
     row("ZMA_O", {{"magazyn", Value(mag, 0)},
@@ -45,6 +51,23 @@ class Orders : public testing::PrintoutTest {
                   {"rezerwacja", Value(rez, 3)},
                   {"kontrahent", Value(7, 0)}});
   }
+  // Customer 7's card open on its orders page, with one order of warehouse
+  // `mag` dated `d` and goods 5 (stock 4, available 3) that the goods picker gives.
+  OrdersPage& card_page(double mag, Date d) {
+    customer(7, {{"nazwa_1", Value("Nowak")}});
+    card(5, {{"stan", Value(4)}, {"stan_dp", Value(3)}});
+    header(mag, 1, d, 1);
+    cx_.registry().add("get_tow", [this](Context&, std::vector<Value>& a) {
+      calls_["get_tow"].push_back(a);
+      cx_.vars->set("glob_indeks", Value(5));
+      return Value(true);
+    });
+    card_ = std::make_unique<InfoOdbWindow>(cx_, 7);
+    card_->open_modal();
+    card_->pages()->setCurrentIndex(1);
+    return *card_->orders_page();
+  }
+  std::unique_ptr<InfoOdbWindow> card_;
 };
 
 TEST(OrderReservations, SmallestOfQuantityStockAndAvailableNeverBelowZero) {
@@ -186,19 +209,8 @@ TEST_F(Orders, TopUpTakesWhatIsAvailableThenNothingMore) {
 }
 
 TEST_F(Orders, CardPageDrivenThroughItsControls) {
-  customer(7, {{"nazwa_1", Value("Nowak")}});
-  card(5, {{"stan", Value(4)}, {"stan_dp", Value(3)}});
-  header(2, 1, today_.plus_days(-1), 1);
-  cx_.registry().add("get_tow", [this](Context&, std::vector<Value>& a) {
-    calls_["get_tow"].push_back(a);
-    cx_.vars->set("glob_indeks", Value(5));
-    return Value(true);
-  });
   stand_in("zam_kl");
-  InfoOdbWindow w(cx_, 7);
-  w.open_modal();
-  w.pages()->setCurrentIndex(1);
-  OrdersPage& p = *w.orders_page();
+  OrdersPage& p = card_page(2, today_.plus_days(-1));
   ASSERT_EQ(p.order_list()->rowCount(), 1);
   EXPECT_EQ(p.order_list()->item(0, 0)->background().color(), QColor(240, 240, 240));
   EXPECT_FALSE(p.button("bt_nowy_zapis")->isEnabled());
@@ -246,7 +258,31 @@ TEST_F(Orders, CardPageDrivenThroughItsControls) {
   p.button("bt_niezreal")->click();
   ASSERT_EQ(calls_["zam_kl"].size(), 1u);
   EXPECT_EQ(calls_["zam_kl"][0][0].number(), 7);
-  w.koniec();
+  card_->koniec();
+}
+
+TEST_F(Orders, TheCardPageTakesOnlyAPlainNumberAsTheQuantity) {
+  struct Case {
+    const char* typed;
+    size_t lines;  // stored after "Zapisz"
+  } cases[] = {{"inf", 0}, {"nan", 0}, {"-2", 0}, {"2,5", 1}};
+  OrdersPage& p = card_page(1, today_);
+  for (const Case& c : cases) {
+    const size_t before = p.orders().lines().size();
+    p.button("bt_nowy_zapis")->click();
+    p.button("bt_towar")->click();
+    p.box("zam_ilosc")->setText(c.typed);
+    p.box("zam_rez")->setText("0");
+    p.button("bt_nowy_zapis")->click();
+    EXPECT_EQ(p.orders().lines().size() - before, c.lines) << c.typed;
+    if (c.lines == 0) {
+      EXPECT_EQ(dialogs_->last().text, "Wybierz towar i podaj ilość większą od zera...") << c.typed;
+      p.fill();  // the entry closed again
+    }
+  }
+  ASSERT_FALSE(p.orders().lines().empty());
+  EXPECT_EQ(p.orders().lines().back().ilosc, 2.5);
+  card_->koniec();
 }
 
 TEST_F(Orders, PrintoutPricesLinesWithoutAPriceAndTotalsVatByItem) {

@@ -14,11 +14,7 @@ class CustomerImportTest : public OrdersTest {
     customer(10);
     customer(11, "999-000-11-22");
     stock(100, 5, 8);
-    ASSERT_TRUE(w.open());
-    w.new_order();
-    w.set_customer(10, false);
-    w.head.priorytet = "S";
-    ASSERT_TRUE(w.save());
+    ASSERT_TRUE(save_order(w));
     s().select(0);
     ASSERT_TRUE(s().create_cursor("IMPT", lines_copy_structure(true)));
   }

@@ -18,11 +18,7 @@ class CustomerOrdersTest : public OrdersTest {
   }
   // A saved open order of customer 10.
   void saved(CustomerOrders& w) {
-    ASSERT_TRUE(w.open());
-    w.new_order();
-    w.set_customer(10, false);
-    w.head.priorytet = "S";
-    ASSERT_TRUE(w.save()) << ::testing::PrintToString(shown_texts());
+    ASSERT_TRUE(save_order(w)) << ::testing::PrintToString(shown_texts());
   }
   void line(CustomerOrders& w, double ind, double qty, bool reserve = true) {
     w.set_index(ind, 0);

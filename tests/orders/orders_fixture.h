@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 
+#include "orders/customer_orders.h"
 #include "orders/register_orders.h"
 #include "orders/supplier_orders.h"
 #include "platform/core/registry.h"
@@ -55,6 +56,14 @@ class OrdersTest : public trade::testing::TradeTest {
     w.new_order();
     w.set_supplier(kod);
     w.head.priorytet = priorytet;
+    return w.save();
+  }
+  // Likewise of customer `kod`; `opened`: the work is open already.
+  static bool save_order(CustomerOrders& w, double kod = 10, bool opened = false) {
+    if (!opened && !w.open()) return false;
+    w.new_order();
+    w.set_customer(kod, false);
+    w.head.priorytet = "S";
     return w.save();
   }
   Date day(int y, int m, int d) { return *Date::from_ymd(y, m, d); }

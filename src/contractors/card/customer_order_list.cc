@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "platform/core/context.h"
-#include "platform/report/pdf_output.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "shell/lib/areas.h"
@@ -95,15 +94,7 @@ CustomerOrders::CustomerOrders(Context& cx)
 
 void CustomerOrders::show() {
   robz_.clear();
-  found_ = false;
-  if (!selected_) return;
-  OrderHeader& h = roba_[static_cast<size_t>(row_)];
-  bool outstanding = false;
-  each_line(h, [&] {
-    robz_.push_back(line_here());
-    if (robz_.back().outstanding()) outstanding = true;
-  });
-  keep_status(h, outstanding);
+  read_lines([&](const OrderLine& l) { robz_.push_back(l); });
 }
 
 double CustomerOrders::add_line(double indeks, double ilosc, double rez) {
@@ -197,8 +188,7 @@ std::optional<report::Document> order_document(Context& cx, const OrderHeader& h
 
 bool order_pdf(Context& cx, const OrderHeader& h, const std::vector<OrderLine>& lines,
                const std::filesystem::path& file) {
-  auto doc = order_document(cx, h, lines);
-  return doc && report::write_pdf(*doc, file, cx.errors());
+  return order_pdf_of(cx, order_document(cx, h, lines), file);
 }
 
 bool order_print(Context& cx, const OrderHeader& h, const std::vector<OrderLine>& lines) {

@@ -9,6 +9,7 @@
 #include "platform/report/alias_report_data.h"
 #include "platform/report/engine.h"
 #include "platform/report/layout_reader.h"
+#include "platform/report/pdf_output.h"
 #include "platform/store/area_guard.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
@@ -189,6 +190,20 @@ bool OrderBook::delete_stored_order(const OrderHeader& h, bool with_lines,
   return true;
 }
 
+bool OrderBook::read_lines(const std::function<void(const OrderLine&)>& take) {
+  found_ = false;
+  if (!selected_) return false;
+  OrderHeader& h = roba_[static_cast<size_t>(row_)];
+  bool outstanding = false;
+  each_line(h, [&] {
+    const OrderLine l = line_here();
+    if (l.outstanding()) outstanding = true;
+    take(l);
+  });
+  keep_status(h, outstanding);
+  return found_;
+}
+
 OrderLine OrderBook::line_here() const {
   store::Session& s = *cx_.session;
   OrderLine l;
@@ -323,6 +338,11 @@ std::optional<report::Document> order_printout(Context& cx, const char* layout, 
   std::error_code ec;
   std::filesystem::current_path(folder, ec);
   return doc;
+}
+
+bool order_pdf_of(Context& cx, const std::optional<report::Document>& doc,
+                  const std::filesystem::path& file) {
+  return doc && report::write_pdf(*doc, file, cx.errors());
 }
 
 }  // namespace qel::contractors

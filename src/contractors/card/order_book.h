@@ -6,6 +6,7 @@
 // a deleted order does to the stock; that is theirs.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -81,6 +82,10 @@ class OrderBook {
 
   // Reads the selected order's lines again (found_ and the status with them).
   virtual void show() = 0;
+  // The walk of show(): each line of the selected order of this warehouse
+  // given to `take` (the lines' table on it), the status kept by them;
+  // false when nothing is selected or its header is gone.
+  bool read_lines(const std::function<void(const OrderLine&)>& take);
   int warehouse() const;
   // Seeks the stored header of h (tag 4); false when it is gone.
   bool find_header(const OrderHeader& h);
@@ -126,5 +131,8 @@ std::optional<report::Document> order_printout(Context& cx, const char* layout, 
                                                const OrderHeader& h,
                                                const std::vector<PrintedLine>& lines,
                                                bool priority);
+// The printout `doc` written as a PDF to `file`; false without one.
+bool order_pdf_of(Context& cx, const std::optional<report::Document>& doc,
+                  const std::filesystem::path& file);
 
 }  // namespace qel::contractors

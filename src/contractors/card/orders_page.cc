@@ -25,21 +25,11 @@ std::string number(double v, int dec) {
   return text::ltrim(text::str(v, 14, dec));
 }
 
-double read_number(const ui::TextBox* b) {
-  std::string t = b->value();
-  for (char& c : t)
-    if (c == ',') c = '.';
-  try {
-    return std::stod(t);
-  } catch (...) {
-    return 0;
-  }
-}
-
 }  // namespace
 
 OrdersPage::OrdersPage(Context& cx, double code, QWidget* parent)
-    : CardPage(cx, code, "strona_zamowien", parent), orders_(cx) {
+    : OrderBookPage(cx, code, "strona_zamowien", parent), orders_(cx) {
+  attach(orders_);
   auto* lay = new QGridLayout(this);
   zam_ = card_grid(
       this, "lista_zam",
@@ -147,21 +137,15 @@ void OrdersPage::show_orders() {
 }
 
 void OrdersPage::show_order() {
-  new_line_ = false;
-  button("bt_nowy_zapis")->setText("nowy zapis");
+  order_shown(zam_, 4);
   line_boxes(false);
   const OrderHeader* h = orders_.selected();
-  if (orders_.row() >= 0)
-    zam_->item(orders_.row(), 4)
-        ->setText(ui::q(order_status_text(orders_.headers()[static_cast<size_t>(orders_.row())])));
   if (!new_header_) {
     box("zam_termin")->set_value(h ? text::dtoc(h->termin) : "");
     box("zam_data_rez")->set_value(h ? text::dtoc(h->data_rez) : "");
     box("zam_zam_ktr")->set_value(h ? h->zam_ktr : "");
     box("zam_stat")->set_value(h ? h->priorytet : "");
   }
-  const bool ed = orders_.editable();
-  for (const char* n : {"bt_usun", "bt_nowy_zapis", "bt_usun_zapis"}) button(n)->setEnabled(ed);
   QSignalBlocker block(poz_);
   poz_->setRowCount(static_cast<int>(orders_.lines().size()));
   int r = 0;
@@ -214,10 +198,7 @@ void OrdersPage::line_boxes(bool editable) {
 
 void OrdersPage::nowe() {
   if (!new_header_) {
-    const NewHeader d = orders_.new_header_defaults();
-    new_header_ = true;
-    button("bt_nowe")->setText("zapisz");
-    header_boxes(true);
+    const NewHeader d = begin_new_header();
     box("zam_termin")->set_value(text::dtoc(d.termin));
     box("zam_data_rez")->set_value(text::dtoc(d.data_rez));
     box("zam_zam_ktr")->set_value("");
@@ -230,17 +211,11 @@ void OrdersPage::nowe() {
   h.data_rez = text::ctod(box("zam_data_rez")->value()).value_or(Date());
   h.zam_ktr = box("zam_zam_ktr")->value();
   h.priorytet = text::rtrim(box("zam_stat")->value());
-  if (refuse_unknown_priority(cx_, h.priorytet)) return;
-  new_header_ = false;
-  button("bt_nowe")->setText("nowe");
-  header_boxes(false);
-  if (orders_.add_header(h)) show_orders();
+  if (store_new_header(h)) show_orders();
 }
 
 void OrdersPage::usun() {
-  if (!orders_.selected() || !cx_.dialogs) return;
-  if (!cx_.dialogs->ask_yes_no("Czy rzeczywiście mam usunąć to zamówienie?!", "Jesteś pewien?"))
-    return;
+  if (!orders_.selected() || !order_delete_confirmed()) return;
   if (orders_.delete_order()) show_orders();
 }
 
@@ -265,9 +240,7 @@ void OrdersPage::dorezerwuj() {
 }
 
 void OrdersPage::drukuj() {
-  if (orders_.row() < 0) return;
-  orders_.select(orders_.row());
-  show_order();
+  if (!chosen_read_again()) return;
   order_print(cx_, orders_.headers()[static_cast<size_t>(orders_.row())], orders_.lines());
 }
 
@@ -277,10 +250,7 @@ void OrdersPage::niezrealizowane() {
 
 void OrdersPage::nowy_zapis() {
   if (!new_line_) {
-    if (!orders_.editable()) return;
-    new_line_ = true;
-    button("bt_nowy_zapis")->setText("Zapisz");
-    button("bt_usun_zapis")->setEnabled(false);
+    if (!begin_new_line()) return;
     line_boxes(true);
     show_item(0);
     return;
@@ -289,11 +259,7 @@ void OrdersPage::nowy_zapis() {
   const double il = read_number(box("zam_ilosc"));
   const double rez = stored_reservation(read_number(box("zam_rez")), il, stan_, stan_dp_);
   box("zam_rez")->set_value(number(rez, 2));
-  if (ind <= 0 || il <= 0) {
-    if (cx_.dialogs)
-      cx_.dialogs->tell("Wybierz towar i podaj ilość większą od zera...", "Nic z tego...", 4);
-    return;
-  }
+  if (!line_typed(ind, il)) return;
   new_line_ = false;
   orders_.add_line(ind, il, rez);
   show_order();
@@ -301,20 +267,17 @@ void OrdersPage::nowy_zapis() {
 
 void OrdersPage::usun_zapis() {
   const int r = poz_->currentRow();
-  if (r < 0 || r >= static_cast<int>(orders_.lines().size()) || !cx_.dialogs) return;
-  if (!cx_.dialogs->ask_yes_no("Jesteś pewien?!", "Usunąć zapis?")) return;
+  if (r < 0 || r >= static_cast<int>(orders_.lines().size()) || !line_delete_confirmed()) return;
   if (orders_.delete_line(orders_.lines()[static_cast<size_t>(r)].rekord)) show_order();
 }
 
 void OrdersPage::towar() {
   if (!new_line_) return;
-  trade::set_var(cx_, "glob_indeks", Value(0));
-  shell::lib::run_or_tell(cx_, "get_tow", {Value(1), Value("ZO")});
-  show_item(trade::var_num(cx_, "glob_indeks"));
+  show_item(pick_goods("ZO"));
 }
 
 void OrdersPage::stany() {
-  shell::lib::run_or_tell(cx_, "pok_stany", {Value(read_number(box("zam_indeks")), 0)});
+  stock_window(read_number(box("zam_indeks")));
 }
 
 }  // namespace qel::contractors

@@ -3,33 +3,19 @@
 // lines of the chosen one, with the two-state "nowe"/"zapisz" and "nowy
 // zapis"/"Zapisz" entries. The work is customer_orders.h's.
 #pragma once
-#include <memory>
 
-#include "contractors/card/card_page.h"
 #include "contractors/card/customer_order_list.h"
-
-class QLabel;
-class QPushButton;
-class QTableWidget;
-
-namespace qel {
-class Context;
-}
-namespace qel::ui {
-class TextBox;
-}
+#include "contractors/card/order_book_page.h"
 
 namespace qel::contractors {
 
-class OrdersPage : public CardPage {
+class OrdersPage : public OrderBookPage {
   Q_OBJECT
 
  public:
   OrdersPage(Context& cx, double code, QWidget* parent = nullptr);
 
   const CustomerOrders& orders() const { return orders_; }
-  QTableWidget* order_list() const { return zam_; }
-  QTableWidget* line_list() const { return poz_; }
 
   void fill() override;  // the page's first activation
   Q_INVOKABLE void nowe();
@@ -45,17 +31,13 @@ class OrdersPage : public CardPage {
 
  private:
   void show_orders();
-  void show_order();
+  void show_order() override;
   void show_item(double indeks);
-  void header_boxes(bool editable);
+  void header_boxes(bool editable) override;
   void line_boxes(bool editable);
 
   CustomerOrders orders_;
-  bool new_header_ = false, new_line_ = false;
   double stan_ = 0, stan_dp_ = 0;
-  QTableWidget* zam_ = nullptr;
-  QTableWidget* poz_ = nullptr;
-  QLabel* towar_ = nullptr;
 };
 
 }  // namespace qel::contractors

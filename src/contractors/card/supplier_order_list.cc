@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/context.h"
-#include "platform/report/pdf_output.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "shell/lib/areas.h"
@@ -29,20 +28,16 @@ SupplierOrders::SupplierOrders(Context& cx)
 void SupplierOrders::show() {
   store::Session& s = *cx_.session;
   robz_.clear();
-  found_ = false;
-  if (!selected_) return;
-  OrderHeader& h = roba_[static_cast<size_t>(row_)];
-  bool outstanding = false;
-  each_line(h, [&] {
+  const bool found = read_lines([&](const OrderLine& line) {
     SupplierLine l;
-    static_cast<OrderLine&>(l) = line_here();
+    static_cast<OrderLine&>(l) = line;
     l.priorytet = text::rtrim(trade::txt(s, kLines, "priorytet"));
     l.data_real = trade::val(s, kLines, "data_real").date();
-    if (l.outstanding()) outstanding = true;
     robz_.push_back(l);
   });
-  keep_status(h, outstanding);
-  if (!found_) return;
+  if (!found) return;
+  // The supplier's page shows the stored header's due date, text and priority.
+  OrderHeader& h = roba_[static_cast<size_t>(row_)];
   h.termin = trade::val(s, kHeaders, "termin").date();
   h.zam_ktr = text::rtrim(trade::txt(s, kHeaders, "zam_ktr"));
   h.priorytet = text::rtrim(trade::txt(s, kHeaders, "priorytet"));
@@ -92,8 +87,7 @@ std::optional<report::Document> supplier_order_document(Context& cx, const Order
 
 bool supplier_order_pdf(Context& cx, const OrderHeader& h, const std::vector<SupplierLine>& lines,
                         const std::filesystem::path& file) {
-  auto doc = supplier_order_document(cx, h, lines);
-  return doc && report::write_pdf(*doc, file, cx.errors());
+  return order_pdf_of(cx, supplier_order_document(cx, h, lines), file);
 }
 
 bool supplier_order_print(Context& cx, const OrderHeader& h,

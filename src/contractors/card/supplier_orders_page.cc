@@ -18,19 +18,9 @@
 
 namespace qel::contractors {
 
-namespace {
-
-double read_number(const ui::TextBox* b) {
-  std::string t = b->value();
-  for (char& c : t)
-    if (c == ',') c = '.';
-  return text::val(t);
-}
-
-}  // namespace
-
 SupplierOrdersPage::SupplierOrdersPage(Context& cx, double code, QWidget* parent)
-    : CardPage(cx, code, "strona_zamowien_d", parent), orders_(cx) {
+    : OrderBookPage(cx, code, "strona_zamowien_d", parent), orders_(cx) {
+  attach(orders_);
   auto* lay = new QGridLayout(this);
   lay->addWidget(new QLabel(QString::fromUtf8("Zamówienia"), this), 0, 0);
   auto* mag = new QLabel(QString::fromStdString("Aktywny magazyn nr: " +
@@ -127,14 +117,12 @@ void SupplierOrdersPage::show_orders() {
 }
 
 void SupplierOrdersPage::show_order() {
-  new_line_ = false;
-  button("bt_nowy_zapis")->setText("nowy zapis");
+  order_shown(zam_, 3);
   box("zam_ilosc")->setReadOnly(true);
   button("bt_towar")->setEnabled(false);
   const int r = orders_.row();
   if (r >= 0 && zam_->item(r, 3)) {
     const OrderHeader& h = orders_.headers()[static_cast<size_t>(r)];
-    zam_->item(r, 3)->setText(QString::fromStdString(order_status_text(h)));
     const int mag = static_cast<int>(trade::var_num(cx_, "mag_akt", 1));
     const QColor bg = order_colour(h.magazyn == mag, h.blok == "N");
     for (int c = 0; c < zam_->columnCount(); ++c) zam_->item(r, c)->setBackground(bg);
@@ -143,8 +131,6 @@ void SupplierOrdersPage::show_order() {
   box("zam_termin")->set_value(h && !h->termin.empty() ? text::dtoc(h->termin) : "");
   box("zam_zam_ktr")->set_value(h ? h->zam_ktr : "");
   box("zam_stat")->set_value(h ? h->priorytet : "");
-  const bool on = orders_.editable();
-  for (const char* b : {"bt_usun", "bt_nowy_zapis", "bt_usun_zapis"}) button(b)->setEnabled(on);
   std::vector<std::vector<std::string>> rows;
   for (const SupplierLine& l : orders_.lines())
     rows.push_back({trade::int_text(l.indeks), trade::rej_tow(cx_, l.indeks, "N"),
@@ -163,33 +149,24 @@ void SupplierOrdersPage::header_boxes(bool editable) {
 
 void SupplierOrdersPage::nowe() {
   if (!new_header_) {
-    new_header_ = true;
-    button("bt_nowe")->setText("zapisz");
-    const NewHeader d = orders_.new_header_defaults();
+    const NewHeader d = begin_new_header();
     box("zam_termin")->set_value(text::dtoc(d.termin));
     box("zam_zam_ktr")->set_value("");
     box("zam_stat")->set_value("S");
-    header_boxes(true);
     return;
   }
   NewHeader h;
   h.termin = text::ctod(text::alltrim(box("zam_termin")->value())).value_or(Date{});
   h.zam_ktr = box("zam_zam_ktr")->value();
   h.priorytet = text::alltrim(box("zam_stat")->value());
-  if (refuse_unknown_priority(cx_, h.priorytet)) return;
-  new_header_ = false;
-  button("bt_nowe")->setText("nowe");
-  header_boxes(false);
-  orders_.add_header(h);
-  show_orders();
+  store_new_header(h);
+  if (!new_header_) show_orders();  // a refused priority keeps the entry open
 }
 
 void SupplierOrdersPage::usun() {
   if (orders_.row() < 0 || orders_.headers()[static_cast<size_t>(orders_.row())].num_ewid == 0)
     return;
-  if (!cx_.dialogs ||
-      !cx_.dialogs->ask_yes_no("Czy rzeczywiście mam usunąć to zamówienie?!", "Jesteś pewien?"))
-    return;
+  if (!order_delete_confirmed()) return;
   orders_.delete_order();
   show_orders();
 }
@@ -200,30 +177,21 @@ void SupplierOrdersPage::blokada() {
 }
 
 void SupplierOrdersPage::drukuj() {
-  if (orders_.row() < 0) return;
-  orders_.select(orders_.row());  // the lines read again
-  show_order();
+  if (!chosen_read_again()) return;
   supplier_order_print(cx_, orders_.headers()[static_cast<size_t>(orders_.row())], orders_.lines());
 }
 
 void SupplierOrdersPage::nowy_zapis() {
   if (!new_line_) {
-    if (!orders_.editable()) return;
-    new_line_ = true;
-    button("bt_nowy_zapis")->setText("Zapisz");
+    if (!begin_new_line()) return;
     button("bt_towar")->setEnabled(true);
-    button("bt_usun_zapis")->setEnabled(false);
     box("zam_ilosc")->setReadOnly(false);
     button("bt_towar")->setFocus(Qt::OtherFocusReason);
     return;
   }
   const double indeks = text::val(box("zam_indeks")->value());
   const double ilosc = read_number(box("zam_ilosc"));
-  if (indeks <= 0 || ilosc <= 0) {
-    if (cx_.dialogs)
-      cx_.dialogs->tell("Wybierz towar i podaj ilość większą od zera...", "Nic z tego...", 4);
-    return;  // the entry stays open
-  }
+  if (!line_typed(indeks, ilosc)) return;  // the entry stays open
   orders_.add_line(indeks, ilosc, text::alltrim(box("zam_prio")->value()));
   show_order();
 }
@@ -231,18 +199,13 @@ void SupplierOrdersPage::nowy_zapis() {
 void SupplierOrdersPage::usun_zapis() {
   const int r = poz_->currentRow();
   if (!orders_.editable() || r < 0 || r >= static_cast<int>(orders_.lines().size())) return;
-  if (!cx_.dialogs || !cx_.dialogs->ask_yes_no("Jesteś pewien?!", "Usunąć zapis?")) return;
+  if (!line_delete_confirmed()) return;
   orders_.delete_line(orders_.lines()[static_cast<size_t>(r)].rekord);
   show_order();
 }
 
 void SupplierOrdersPage::towar() {
-  trade::set_var(cx_, "glob_indeks", Value(0));
-  {
-    store::AreaGuard keep(cx_);
-    shell::lib::run_or_tell(cx_, "get_tow", {Value(1), Value("ZD")});
-  }
-  const double ind = trade::var_num(cx_, "glob_indeks");
+  const double ind = pick_goods("ZD");
   box("zam_indeks")->set_value(ind == 0 ? "" : trade::int_text(ind));
   if (ind == 0) box("zam_ilosc")->set_value("");
   show_item(ind);
@@ -261,8 +224,7 @@ void SupplierOrdersPage::show_item(double indeks) {
 }
 
 void SupplierOrdersPage::stany() {
-  store::AreaGuard keep(cx_);
-  shell::lib::run_or_tell(cx_, "pok_stany", {Value(text::val(box("zam_indeks")->value()), 0)});
+  stock_window(text::val(box("zam_indeks")->value()));
 }
 
 }  // namespace qel::contractors

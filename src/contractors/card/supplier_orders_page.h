@@ -4,31 +4,18 @@
 // zapis"/"Zapisz" entries, the deletions, the switch and the printout.
 #pragma once
 
-#include "contractors/card/card_page.h"
+#include "contractors/card/order_book_page.h"
 #include "contractors/card/supplier_order_list.h"
-
-class QLabel;
-class QPushButton;
-class QTableWidget;
-
-namespace qel {
-class Context;
-}
-namespace qel::ui {
-class TextBox;
-}
 
 namespace qel::contractors {
 
-class SupplierOrdersPage : public CardPage {
+class SupplierOrdersPage : public OrderBookPage {
   Q_OBJECT
 
  public:
   SupplierOrdersPage(Context& cx, double code, QWidget* parent = nullptr);
 
   const SupplierOrders& orders() const { return orders_; }
-  QTableWidget* order_list() const { return zam_; }
-  QTableWidget* line_list() const { return poz_; }
 
   void fill() override;  // the card's opening and after a new order
   void select(int row);
@@ -43,15 +30,11 @@ class SupplierOrdersPage : public CardPage {
 
  private:
   void show_orders();
-  void show_order();
+  void show_order() override;
   void show_item(double indeks);
-  void header_boxes(bool editable);
+  void header_boxes(bool editable) override;
 
   SupplierOrders orders_;
-  bool new_header_ = false, new_line_ = false;
-  QTableWidget* zam_ = nullptr;
-  QTableWidget* poz_ = nullptr;
-  QLabel* towar_ = nullptr;
 };
 
 }  // namespace qel::contractors

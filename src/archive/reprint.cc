@@ -5,7 +5,6 @@
 
 #include "archive/archive_entry.h"
 #include "archive/pok_dok.h"
-#include "archive/print_scope.h"
 #include "archive/work_sets.h"
 #include "data/library/text_functions.h"
 #include "platform/core/context.h"
@@ -40,14 +39,6 @@ using store::KeepPlace;
 using trade::num;
 using trade::txt;
 using trade::val;
-
-std::filesystem::path stock_layouts(const Context& cx) {
-  return shell::lib::resource_folder(
-      cx, {"qel_reports_dir", "reports", "stock", [](const std::filesystem::path& t) {
-             std::error_code ec;
-             return std::filesystem::exists(t / "dok_dr.xml", ec);
-           }});
-}
 
 bool make_print_cursor(Context& cx, bool plain, int pos, bool no_kit_rows) {
   store::Session& s = *cx.session;

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "archive/work_sets.h"
 #include "deliveries/identity.h"
 #include "platform/core/context.h"
 #include "platform/store/keep_place.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "shell/lib/cursor_sets.h"
 #include "trade/trade_env.h"
 
 namespace qel::deliveries {
@@ -27,12 +27,12 @@ DeliveryConfirmation::DeliveryConfirmation(Context& cx, double ne, Date dt, Date
 }
 
 DeliveryConfirmation::~DeliveryConfirmation() {
-  archive::close_set(cx_, "T_OB");
+  shell::lib::close_set(cx_, "T_OB");
 }
 
 void DeliveryConfirmation::load() {
   store::Session& s = *cx_.session;
-  archive::close_set(cx_, "T_OB");
+  shell::lib::close_set(cx_, "T_OB");
   {
     trade::AreaGuard area(cx_);
     s.select(0);

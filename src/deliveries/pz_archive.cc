@@ -2,13 +2,13 @@
 
 #include <cctype>
 
-#include "archive/work_sets.h"
 #include "deliveries/identity.h"
 #include "platform/core/context.h"
 #include "platform/store/keep_place.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "shell/lib/cursor_sets.h"
 #include "shell/lib/not_built.h"
 #include "shell/settings/std_param.h"
 #include "shell/users/tak_nie_window.h"
@@ -65,8 +65,8 @@ bool write_record(store::Session& s, const char* alias, const trade::Fields& f) 
 PzArchive::PzArchive(Context& cx) : cx_(cx) {}
 
 PzArchive::~PzArchive() {
-  archive::close_set(cx_, "DOK");
-  archive::close_set(cx_, "R_T");
+  shell::lib::close_set(cx_, "DOK");
+  shell::lib::close_set(cx_, "R_T");
 }
 
 int PzArchive::rows() const {
@@ -86,7 +86,7 @@ void PzArchive::build(int days) {
   const store::Structure& fields = rej->table->fields();
   // A list built before is emptied; the first is made with the register's fields.
   if (!trade::is_open(s, "R_T") || !s.zap("R_T")) {
-    archive::close_set(cx_, "R_T");
+    shell::lib::close_set(cx_, "R_T");
     trade::AreaGuard area(cx_);
     s.select(0);
     if (!s.create_cursor("R_T", fields)) return;
@@ -202,7 +202,7 @@ void PzArchive::repair_value() {
 
 void PzArchive::load_lines() {
   store::Session& s = *cx_.session;
-  archive::close_set(cx_, "DOK");
+  shell::lib::close_set(cx_, "DOK");
   {
     trade::AreaGuard area(cx_);
     s.select(0);

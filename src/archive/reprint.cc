@@ -22,6 +22,7 @@
 #include "platform/vars/array.h"
 #include "platform/vars/var_store.h"
 #include "sales/print/invoice_print.h"
+#include "shell/lib/cursor_sets.h"
 #include "shell/lib/letterhead_images.h"
 #include "shell/lib/resources.h"
 #include "shell/lib/vat_footer.h"
@@ -50,12 +51,7 @@ bool make_print_cursor(Context& cx, bool plain, int pos, bool no_kit_rows) {
   store::parse_field_line("LICZ_PORZ,N,6", lp);
   store::Structure with_lp = fields;
   with_lp.push_back(lp);
-  close_set(cx, "DOK_DR");
-  {
-    store::AreaGuard guard(cx);
-    s.select(0);
-    if (!s.create_cursor("DOK_DR", with_lp)) return false;
-  }
+  if (!shell::lib::make_set(cx, "DOK_DR", with_lp)) return false;
   std::vector<trade::Fields> rows;
   {
     KeepPlace keep(s, "ROB");

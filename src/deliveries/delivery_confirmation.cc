@@ -32,21 +32,17 @@ DeliveryConfirmation::~DeliveryConfirmation() {
 
 void DeliveryConfirmation::load() {
   store::Session& s = *cx_.session;
-  shell::lib::close_set(cx_, "T_OB");
-  {
-    trade::AreaGuard area(cx_);
-    s.select(0);
-    if (!s.create_cursor("T_OB", {{"indeks", 'N', 8, 0},
-                                  {"kod_prod", 'C', 20, 0},
-                                  {"nazwa", 'C', 50, 0},
-                                  {"ilosc", 'N', 12, 3},
-                                  {"cenaz", 'N', 12, 2},
-                                  {"cenar", 'N', 12, 2},
-                                  {"kontr_kat", 'C', 7, 0},
-                                  {"ilosc_zw", 'N', 12, 3},
-                                  {"rekord", 'N', 8, 0}}))
-      return;
-  }
+  if (!shell::lib::make_set(cx_, "T_OB",
+                            {{"indeks", 'N', 8, 0},
+                             {"kod_prod", 'C', 20, 0},
+                             {"nazwa", 'C', 50, 0},
+                             {"ilosc", 'N', 12, 3},
+                             {"cenaz", 'N', 12, 2},
+                             {"cenar", 'N', 12, 2},
+                             {"kontr_kat", 'C', 7, 0},
+                             {"ilosc_zw", 'N', 12, 3},
+                             {"rekord", 'N', 8, 0}}))
+    return;
   KeepPlace keep(s, "OBR");
   if (trade::seek_in(s, "OBR", 4, Value(identity_key(ne_, dt_, tm_))))
     for (; has_identity(s, "OBR", ne_, dt_, tm_); s.skip(1, "OBR")) {

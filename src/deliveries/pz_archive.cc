@@ -202,22 +202,18 @@ void PzArchive::repair_value() {
 
 void PzArchive::load_lines() {
   store::Session& s = *cx_.session;
-  shell::lib::close_set(cx_, "DOK");
-  {
-    trade::AreaGuard area(cx_);
-    s.select(0);
-    if (!s.create_cursor("DOK", {{"indeks", 'N', 8, 0},
-                                 {"kod_prod", 'C', 20, 0},
-                                 {"nazwa", 'C', 50, 0},
-                                 {"ilosc", 'N', 12, 3},
-                                 {"ilosc_zw", 'N', 12, 3},
-                                 {"cenaz", 'N', 12, 2},
-                                 {"cenar", 'N', 12, 2},
-                                 {"kontr_kat", 'C', 7, 0},
-                                 {"status", 'C', 1, 0},
-                                 {"certyfikat", 'C', 20, 0}}))
-      return;
-  }
+  if (!shell::lib::make_set(cx_, "DOK",
+                            {{"indeks", 'N', 8, 0},
+                             {"kod_prod", 'C', 20, 0},
+                             {"nazwa", 'C', 50, 0},
+                             {"ilosc", 'N', 12, 3},
+                             {"ilosc_zw", 'N', 12, 3},
+                             {"cenaz", 'N', 12, 2},
+                             {"cenar", 'N', 12, 2},
+                             {"kontr_kat", 'C', 7, 0},
+                             {"status", 'C', 1, 0},
+                             {"certyfikat", 'C', 20, 0}}))
+    return;
   if (panel_.ne == 0 && panel_.tm.empty()) return;
   KeepPlace keep(s, "OBR");
   if (!trade::seek_in(s, "OBR", 4, Value(identity_key(panel_.ne, panel_.dt, panel_.tm)))) return;

@@ -2,7 +2,6 @@
 
 #include "platform/core/context.h"
 #include "platform/store/area_guard.h"
-#include "platform/store/field.h"
 #include "platform/store/session.h"
 
 namespace qel::shell::lib {
@@ -18,6 +17,10 @@ bool make_set(Context& cx, const char* alias, std::span<const char* const> lines
     if (!store::parse_field_line(l, f)) return false;
     fields.push_back(f);
   }
+  return make_set(cx, alias, fields);
+}
+
+bool make_set(Context& cx, const char* alias, const store::Structure& fields) {
   close_set(cx, alias);
   store::AreaGuard guard(cx);
   cx.session->select(0);

@@ -1,7 +1,9 @@
 // The work sets a procedure makes for a view or a print: cursors created
-// empty from field lines ("NAME,T,W,D") under a fixed alias.
+// empty, from field lines ("NAME,T,W,D") or a structure, under a fixed alias.
 #pragma once
 #include <span>
+
+#include "platform/store/field.h"
 
 namespace qel {
 class Context;
@@ -16,5 +18,6 @@ void close_set(Context& cx, const char* alias);
 // first); the caller's area stays current. False on a bad line or when the
 // cursor cannot be made.
 bool make_set(Context& cx, const char* alias, std::span<const char* const> lines);
+bool make_set(Context& cx, const char* alias, const store::Structure& fields);
 
 }  // namespace qel::shell::lib

@@ -43,30 +43,19 @@ void DeliveryConfirmation::load() {
                              {"ilosc_zw", 'N', 12, 3},
                              {"rekord", 'N', 8, 0}}))
     return;
-  KeepPlace keep(s, "OBR");
-  if (trade::seek_in(s, "OBR", 4, Value(identity_key(ne_, dt_, tm_))))
-    for (; has_identity(s, "OBR", ne_, dt_, tm_); s.skip(1, "OBR")) {
-      const double ind = num(s, "OBR", "indeks");
-      if (ind == 0) continue;
-      std::string nazwa, kod;
-      if (trade::is_open(s, "CN")) {
-        KeepPlace k(s, "CN");
-        if (trade::seek_index(s, "CN", ind)) {
-          nazwa = txt(s, "CN", "nazwa");
-          kod = txt(s, "CN", "kod_prod");
-        }
-      }
-      s.append_blank("T_OB");
-      s.replace("T_OB", {{"indeks", Value(ind, 0)},
-                         {"kod_prod", Value(kod)},
-                         {"nazwa", Value(nazwa)},
-                         {"ilosc", Value(num(s, "OBR", "ilosc"), 3)},
-                         {"cenaz", Value(r2(num(s, "OBR", "cenaz")), 2)},
-                         {"cenar", Value(r2(num(s, "OBR", "cenar")), 2)},
-                         {"kontr_kat", Value(txt(s, "OBR", "kontr_kat"))},
-                         {"ilosc_zw", Value(0.0, 3)},
-                         {"rekord", Value(static_cast<double>(s.recno("OBR")), 0)}});
-    }
+  each_goods_line(s, ne_, dt_, tm_,
+                  [&](double ind, const std::string& nazwa, const std::string& kod) {
+                    s.append_blank("T_OB");
+                    s.replace("T_OB", {{"indeks", Value(ind, 0)},
+                                       {"kod_prod", Value(kod)},
+                                       {"nazwa", Value(nazwa)},
+                                       {"ilosc", Value(num(s, "OBR", "ilosc"), 3)},
+                                       {"cenaz", Value(r2(num(s, "OBR", "cenaz")), 2)},
+                                       {"cenar", Value(r2(num(s, "OBR", "cenar")), 2)},
+                                       {"kontr_kat", Value(txt(s, "OBR", "kontr_kat"))},
+                                       {"ilosc_zw", Value(0.0, 3)},
+                                       {"rekord", Value(static_cast<double>(s.recno("OBR")), 0)}});
+                  });
   s.go_top("T_OB");
 }
 

@@ -215,31 +215,21 @@ void PzArchive::load_lines() {
                              {"certyfikat", 'C', 20, 0}}))
     return;
   if (panel_.ne == 0 && panel_.tm.empty()) return;
-  KeepPlace keep(s, "OBR");
-  if (!trade::seek_in(s, "OBR", 4, Value(identity_key(panel_.ne, panel_.dt, panel_.tm)))) return;
-  for (; has_identity(s, "OBR", panel_.ne, panel_.dt, panel_.tm); s.skip(1, "OBR")) {
-    const double ind = num(s, "OBR", "indeks");
-    if (ind == 0) continue;
-    std::string nazwa, kod;
-    if (trade::is_open(s, "CN")) {
-      KeepPlace k(s, "CN");
-      if (trade::seek_index(s, "CN", ind)) {
-        nazwa = txt(s, "CN", "nazwa");
-        kod = txt(s, "CN", "kod_prod");
-      }
-    }
-    s.append_blank("DOK");
-    s.replace("DOK", {{"indeks", Value(ind, 0)},
-                      {"kod_prod", Value(kod)},
-                      {"nazwa", Value(nazwa)},
-                      {"ilosc", Value(num(s, "OBR", "ilosc"), 3)},
-                      {"ilosc_zw", Value(num(s, "OBR", "ilosc_zw"), 3)},
-                      {"cenaz", Value(r2(num(s, "OBR", "cenaz")), 2)},
-                      {"cenar", Value(r2(num(s, "OBR", "cenar")), 2)},
-                      {"kontr_kat", Value(txt(s, "OBR", "kontr_kat"))},
-                      {"status", Value(txt(s, "OBR", "status"))}});
-  }
-  s.go_top("DOK");
+  const bool found =
+      each_goods_line(s, panel_.ne, panel_.dt, panel_.tm,
+                      [&](double ind, const std::string& nazwa, const std::string& kod) {
+                        s.append_blank("DOK");
+                        s.replace("DOK", {{"indeks", Value(ind, 0)},
+                                          {"kod_prod", Value(kod)},
+                                          {"nazwa", Value(nazwa)},
+                                          {"ilosc", Value(num(s, "OBR", "ilosc"), 3)},
+                                          {"ilosc_zw", Value(num(s, "OBR", "ilosc_zw"), 3)},
+                                          {"cenaz", Value(r2(num(s, "OBR", "cenaz")), 2)},
+                                          {"cenar", Value(r2(num(s, "OBR", "cenar")), 2)},
+                                          {"kontr_kat", Value(txt(s, "OBR", "kontr_kat"))},
+                                          {"status", Value(txt(s, "OBR", "status"))}});
+                      });
+  if (found) s.go_top("DOK");
 }
 
 bool PzArchive::unlock(PzField f) {

@@ -3,7 +3,6 @@
 #include "archive/archive_entry.h"
 #include "archive/delivery_check.h"
 #include "archive/pok_dok.h"
-#include "archive/print_scope.h"
 #include "archive/reprint.h"
 #include "archive/work_sets.h"
 #include "data/library/text_functions.h"

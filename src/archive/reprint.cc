@@ -5,7 +5,6 @@
 
 #include "archive/archive_entry.h"
 #include "archive/pok_dok.h"
-#include "archive/print_scope.h"
 #include "archive/work_sets.h"
 #include "data/library/text_functions.h"
 #include "platform/core/context.h"
@@ -23,6 +22,7 @@
 #include "platform/vars/array.h"
 #include "platform/vars/var_store.h"
 #include "sales/print/invoice_print.h"
+#include "shell/lib/cursor_sets.h"
 #include "shell/lib/letterhead_images.h"
 #include "shell/lib/resources.h"
 #include "shell/lib/vat_footer.h"
@@ -41,14 +41,6 @@ using trade::num;
 using trade::txt;
 using trade::val;
 
-std::filesystem::path stock_layouts(const Context& cx) {
-  return shell::lib::resource_folder(
-      cx, {"qel_reports_dir", "reports", "stock", [](const std::filesystem::path& t) {
-             std::error_code ec;
-             return std::filesystem::exists(t / "dok_dr.xml", ec);
-           }});
-}
-
 bool make_print_cursor(Context& cx, bool plain, int pos, bool no_kit_rows) {
   store::Session& s = *cx.session;
   store::WorkArea* rob = s.area("ROB");
@@ -59,12 +51,7 @@ bool make_print_cursor(Context& cx, bool plain, int pos, bool no_kit_rows) {
   store::parse_field_line("LICZ_PORZ,N,6", lp);
   store::Structure with_lp = fields;
   with_lp.push_back(lp);
-  close_set(cx, "DOK_DR");
-  {
-    store::AreaGuard guard(cx);
-    s.select(0);
-    if (!s.create_cursor("DOK_DR", with_lp)) return false;
-  }
+  if (!shell::lib::make_set(cx, "DOK_DR", with_lp)) return false;
   std::vector<trade::Fields> rows;
   {
     KeepPlace keep(s, "ROB");

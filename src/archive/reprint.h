@@ -14,6 +14,8 @@
 #include "archive/view_detail.h"
 #include "platform/report/layout.h"
 #include "shell/lib/vat_footer.h"
+#include "trade/documents/print_scope.h"
+#include "trade/documents/stock_layouts.h"
 
 namespace qel {
 class Context;
@@ -26,8 +28,8 @@ namespace qel::archive {
 
 class DocumentView;
 
-// The folder of the stock layouts.
-std::filesystem::path stock_layouts(const Context& cx);
+using trade::PrintScope;
+using trade::stock_layouts;
 
 // Mode 1 a duplicate, 2 an original; to `pdf` when given, else to the
 // printer chosen. False when nothing was printed.

@@ -1,13 +1,5 @@
 #include "archive/work_sets.h"
 
-#include <initializer_list>
-#include <string>
-
-#include "platform/core/context.h"
-#include "platform/store/area_guard.h"
-#include "platform/store/field.h"
-#include "platform/store/session.h"
-
 namespace qel::archive {
 
 namespace {
@@ -29,44 +21,14 @@ constexpr const char* kRobView[] = {
     "WG_ZAM_P,N,5",  "CERTYFIKAT,C,20",  "ILOSC_2,N,14,3",    "WAGA,N,14,3",    "DOKUMENT,C,20",
     "CENAZ1,N,12,2", "INFO_1,C,60"};
 
-constexpr const char* kRobSettlement[] = {
-    "INDEKS,N,8",       "ILOSC,N,12,2",   "NAZWA,C,50",     "NAZWA_BRD,C,50", "KOD_PROD,C,20",
-    "CENAS,N,12,2",     "CENAZ,N,12,2",   "CENAT,N,12,2",   "WALUTA,C,3",     "CENAZ_OLD,N,12,2",
-    "CENAT_OLD,N,12,2", "TARYFA,C,12",    "VAT,N,2",        "JEDN_MIARY,C,6", "CENAR,N,12,2",
-    "LOKAL,C,10",       "N_ILOSC,N,12,2", "N_CENAR,N,12,2", "N_CENAT,N,12,2", "N_CENAZ,N,12,2",
-    "N_VAT,N,2",        "TYP,C,1",        "WAGA,N,14,3",    "KOD,C,1",        "UWAGI,C,250",
-    "INFO_1,C,60"};
-
-template <size_t N>
-bool make(Context& cx, const char* alias, const char* const (&lines)[N]) {
-  store::Structure fields;
-  for (const char* l : lines) {
-    store::FieldDef f;
-    if (!store::parse_field_line(l, f)) return false;
-    fields.push_back(f);
-  }
-  close_set(cx, alias);
-  store::AreaGuard guard(cx);
-  cx.session->select(0);
-  return cx.session->create_cursor(alias, fields);
-}
-
 }  // namespace
 
-void close_set(Context& cx, const char* alias) {
-  if (int a = cx.session->area_of(alias)) cx.session->close(a);
-}
-
 bool make_t_obr(Context& cx) {
-  return make(cx, "T_OBR", kTObr);
+  return shell::lib::make_set(cx, "T_OBR", kTObr);
 }
 
 bool make_rob_view(Context& cx) {
-  return make(cx, "ROB", kRobView);
-}
-
-bool make_rob_settlement(Context& cx) {
-  return make(cx, "ROB", kRobSettlement);
+  return shell::lib::make_set(cx, "ROB", kRobView);
 }
 
 }  // namespace qel::archive

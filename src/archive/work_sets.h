@@ -1,6 +1,9 @@
 // The work sets of the archive: T_OBR, the lines of the shown entry, and the
-// two layouts of ROB that the archive creates empty for the view it opens.
+// two layouts of ROB that the archive creates empty for the view it opens
+// (the settlement's own is the trade's, shared with the deliveries).
 #pragma once
+#include "shell/lib/cursor_sets.h"
+#include "trade/documents/settlement_rows.h"
 
 namespace qel {
 class Context;
@@ -12,8 +15,8 @@ namespace qel::archive {
 bool make_t_obr(Context& cx);
 // ROB for the document view.
 bool make_rob_view(Context& cx);
-// ROB for the settlement of a delivery received without invoice.
-bool make_rob_settlement(Context& cx);
-void close_set(Context& cx, const char* alias);
+
+using shell::lib::close_set;
+using trade::make_rob_settlement;
 
 }  // namespace qel::archive

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "archive/work_sets.h"
 #include "deliveries/identity.h"
 #include "platform/core/context.h"
 #include "platform/store/keep_place.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "shell/lib/cursor_sets.h"
 #include "trade/trade_env.h"
 
 namespace qel::deliveries {
@@ -27,50 +27,35 @@ DeliveryConfirmation::DeliveryConfirmation(Context& cx, double ne, Date dt, Date
 }
 
 DeliveryConfirmation::~DeliveryConfirmation() {
-  archive::close_set(cx_, "T_OB");
+  shell::lib::close_set(cx_, "T_OB");
 }
 
 void DeliveryConfirmation::load() {
   store::Session& s = *cx_.session;
-  archive::close_set(cx_, "T_OB");
-  {
-    trade::AreaGuard area(cx_);
-    s.select(0);
-    if (!s.create_cursor("T_OB", {{"indeks", 'N', 8, 0},
-                                  {"kod_prod", 'C', 20, 0},
-                                  {"nazwa", 'C', 50, 0},
-                                  {"ilosc", 'N', 12, 3},
-                                  {"cenaz", 'N', 12, 2},
-                                  {"cenar", 'N', 12, 2},
-                                  {"kontr_kat", 'C', 7, 0},
-                                  {"ilosc_zw", 'N', 12, 3},
-                                  {"rekord", 'N', 8, 0}}))
-      return;
-  }
-  KeepPlace keep(s, "OBR");
-  if (trade::seek_in(s, "OBR", 4, Value(identity_key(ne_, dt_, tm_))))
-    for (; has_identity(s, "OBR", ne_, dt_, tm_); s.skip(1, "OBR")) {
-      const double ind = num(s, "OBR", "indeks");
-      if (ind == 0) continue;
-      std::string nazwa, kod;
-      if (trade::is_open(s, "CN")) {
-        KeepPlace k(s, "CN");
-        if (trade::seek_index(s, "CN", ind)) {
-          nazwa = txt(s, "CN", "nazwa");
-          kod = txt(s, "CN", "kod_prod");
-        }
-      }
-      s.append_blank("T_OB");
-      s.replace("T_OB", {{"indeks", Value(ind, 0)},
-                         {"kod_prod", Value(kod)},
-                         {"nazwa", Value(nazwa)},
-                         {"ilosc", Value(num(s, "OBR", "ilosc"), 3)},
-                         {"cenaz", Value(r2(num(s, "OBR", "cenaz")), 2)},
-                         {"cenar", Value(r2(num(s, "OBR", "cenar")), 2)},
-                         {"kontr_kat", Value(txt(s, "OBR", "kontr_kat"))},
-                         {"ilosc_zw", Value(0.0, 3)},
-                         {"rekord", Value(static_cast<double>(s.recno("OBR")), 0)}});
-    }
+  if (!shell::lib::make_set(cx_, "T_OB",
+                            {{"indeks", 'N', 8, 0},
+                             {"kod_prod", 'C', 20, 0},
+                             {"nazwa", 'C', 50, 0},
+                             {"ilosc", 'N', 12, 3},
+                             {"cenaz", 'N', 12, 2},
+                             {"cenar", 'N', 12, 2},
+                             {"kontr_kat", 'C', 7, 0},
+                             {"ilosc_zw", 'N', 12, 3},
+                             {"rekord", 'N', 8, 0}}))
+    return;
+  each_goods_line(s, ne_, dt_, tm_,
+                  [&](double ind, const std::string& nazwa, const std::string& kod) {
+                    s.append_blank("T_OB");
+                    s.replace("T_OB", {{"indeks", Value(ind, 0)},
+                                       {"kod_prod", Value(kod)},
+                                       {"nazwa", Value(nazwa)},
+                                       {"ilosc", Value(num(s, "OBR", "ilosc"), 3)},
+                                       {"cenaz", Value(r2(num(s, "OBR", "cenaz")), 2)},
+                                       {"cenar", Value(r2(num(s, "OBR", "cenar")), 2)},
+                                       {"kontr_kat", Value(txt(s, "OBR", "kontr_kat"))},
+                                       {"ilosc_zw", Value(0.0, 3)},
+                                       {"rekord", Value(static_cast<double>(s.recno("OBR")), 0)}});
+                  });
   s.go_top("T_OB");
 }
 

@@ -2,13 +2,13 @@
 
 #include <cctype>
 
-#include "archive/work_sets.h"
 #include "deliveries/identity.h"
 #include "platform/core/context.h"
 #include "platform/store/keep_place.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "shell/lib/cursor_sets.h"
 #include "shell/lib/not_built.h"
 #include "shell/settings/std_param.h"
 #include "shell/users/tak_nie_window.h"
@@ -65,8 +65,8 @@ bool write_record(store::Session& s, const char* alias, const trade::Fields& f) 
 PzArchive::PzArchive(Context& cx) : cx_(cx) {}
 
 PzArchive::~PzArchive() {
-  archive::close_set(cx_, "DOK");
-  archive::close_set(cx_, "R_T");
+  shell::lib::close_set(cx_, "DOK");
+  shell::lib::close_set(cx_, "R_T");
 }
 
 int PzArchive::rows() const {
@@ -86,7 +86,7 @@ void PzArchive::build(int days) {
   const store::Structure& fields = rej->table->fields();
   // A list built before is emptied; the first is made with the register's fields.
   if (!trade::is_open(s, "R_T") || !s.zap("R_T")) {
-    archive::close_set(cx_, "R_T");
+    shell::lib::close_set(cx_, "R_T");
     trade::AreaGuard area(cx_);
     s.select(0);
     if (!s.create_cursor("R_T", fields)) return;
@@ -202,48 +202,34 @@ void PzArchive::repair_value() {
 
 void PzArchive::load_lines() {
   store::Session& s = *cx_.session;
-  archive::close_set(cx_, "DOK");
-  {
-    trade::AreaGuard area(cx_);
-    s.select(0);
-    if (!s.create_cursor("DOK", {{"indeks", 'N', 8, 0},
-                                 {"kod_prod", 'C', 20, 0},
-                                 {"nazwa", 'C', 50, 0},
-                                 {"ilosc", 'N', 12, 3},
-                                 {"ilosc_zw", 'N', 12, 3},
-                                 {"cenaz", 'N', 12, 2},
-                                 {"cenar", 'N', 12, 2},
-                                 {"kontr_kat", 'C', 7, 0},
-                                 {"status", 'C', 1, 0},
-                                 {"certyfikat", 'C', 20, 0}}))
-      return;
-  }
+  if (!shell::lib::make_set(cx_, "DOK",
+                            {{"indeks", 'N', 8, 0},
+                             {"kod_prod", 'C', 20, 0},
+                             {"nazwa", 'C', 50, 0},
+                             {"ilosc", 'N', 12, 3},
+                             {"ilosc_zw", 'N', 12, 3},
+                             {"cenaz", 'N', 12, 2},
+                             {"cenar", 'N', 12, 2},
+                             {"kontr_kat", 'C', 7, 0},
+                             {"status", 'C', 1, 0},
+                             {"certyfikat", 'C', 20, 0}}))
+    return;
   if (panel_.ne == 0 && panel_.tm.empty()) return;
-  KeepPlace keep(s, "OBR");
-  if (!trade::seek_in(s, "OBR", 4, Value(identity_key(panel_.ne, panel_.dt, panel_.tm)))) return;
-  for (; has_identity(s, "OBR", panel_.ne, panel_.dt, panel_.tm); s.skip(1, "OBR")) {
-    const double ind = num(s, "OBR", "indeks");
-    if (ind == 0) continue;
-    std::string nazwa, kod;
-    if (trade::is_open(s, "CN")) {
-      KeepPlace k(s, "CN");
-      if (trade::seek_index(s, "CN", ind)) {
-        nazwa = txt(s, "CN", "nazwa");
-        kod = txt(s, "CN", "kod_prod");
-      }
-    }
-    s.append_blank("DOK");
-    s.replace("DOK", {{"indeks", Value(ind, 0)},
-                      {"kod_prod", Value(kod)},
-                      {"nazwa", Value(nazwa)},
-                      {"ilosc", Value(num(s, "OBR", "ilosc"), 3)},
-                      {"ilosc_zw", Value(num(s, "OBR", "ilosc_zw"), 3)},
-                      {"cenaz", Value(r2(num(s, "OBR", "cenaz")), 2)},
-                      {"cenar", Value(r2(num(s, "OBR", "cenar")), 2)},
-                      {"kontr_kat", Value(txt(s, "OBR", "kontr_kat"))},
-                      {"status", Value(txt(s, "OBR", "status"))}});
-  }
-  s.go_top("DOK");
+  const bool found =
+      each_goods_line(s, panel_.ne, panel_.dt, panel_.tm,
+                      [&](double ind, const std::string& nazwa, const std::string& kod) {
+                        s.append_blank("DOK");
+                        s.replace("DOK", {{"indeks", Value(ind, 0)},
+                                          {"kod_prod", Value(kod)},
+                                          {"nazwa", Value(nazwa)},
+                                          {"ilosc", Value(num(s, "OBR", "ilosc"), 3)},
+                                          {"ilosc_zw", Value(num(s, "OBR", "ilosc_zw"), 3)},
+                                          {"cenaz", Value(r2(num(s, "OBR", "cenaz")), 2)},
+                                          {"cenar", Value(r2(num(s, "OBR", "cenar")), 2)},
+                                          {"kontr_kat", Value(txt(s, "OBR", "kontr_kat"))},
+                                          {"status", Value(txt(s, "OBR", "status"))}});
+                      });
+  if (found) s.go_top("DOK");
 }
 
 bool PzArchive::unlock(PzField f) {

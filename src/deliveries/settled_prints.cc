@@ -5,9 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "archive/print_scope.h"
-#include "archive/reprint.h"
-#include "archive/work_sets.h"
 #include "data/files.h"
 #include "deliveries/settled_view.h"
 #include "platform/core/context.h"
@@ -19,11 +16,14 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
+#include "shell/lib/cursor_sets.h"
 #include "shell/lib/letterhead_images.h"
 #include "shell/lib/vat_footer.h"
 #include "trade/documents/header_sets.h"
 #include "trade/documents/print_choice.h"
 #include "trade/documents/print_cursor.h"
+#include "trade/documents/print_scope.h"
+#include "trade/documents/stock_layouts.h"
 #include "trade/documents/vat.h"
 #include "trade/trade_env.h"
 
@@ -67,7 +67,7 @@ void set(Context& cx, const std::string& name, Value v) {
 // ROB copied into DOK_DR; `new_prices` puts the new purchase price in cenar.
 bool copy_rows(Context& cx, bool new_prices) {
   store::Session& s = *cx.session;
-  archive::close_set(cx, "DOK_DR");
+  shell::lib::close_set(cx, "DOK_DR");
   const store::WorkArea* rob = s.area("ROB");
   if (!rob) return false;
   const store::Structure fields = rob->table->fields();
@@ -89,7 +89,7 @@ bool copy_rows(Context& cx, bool new_prices) {
 }
 
 std::optional<report::Document> render(Context& cx, const char* layout_name) {
-  auto layout = report::read_layout(archive::stock_layouts(cx) / layout_name, cx.errors());
+  auto layout = report::read_layout(trade::stock_layouts(cx) / layout_name, cx.errors());
   if (!layout) return std::nullopt;
   cx.session->go_top("DOK_DR");
   report::AliasReportData data(cx, {}, "DOK_DR");
@@ -129,7 +129,7 @@ const std::vector<std::string> kOwn = {"u_nr",    "u_dt",    "u_dok",     "u_dok
 
 bool print_internal_invoice(Context& cx, const SettledView& v, const fs::path& pdf) {
   if (!v.internal_print_enabled() || !trade::is_open(*cx.session, "ROB")) return false;
-  archive::PrintScope scope(cx);
+  trade::PrintScope scope(cx);
   OwnNames own(cx, kOwn);
   const SettledHead& h = v.head();
   const RateBlock& f = v.final_block();
@@ -166,14 +166,14 @@ bool print_internal_invoice(Context& cx, const SettledView& v, const fs::path& p
   trade::set_vat_footer(cx, rows, 'S');
   if (!copy_rows(cx, true)) return false;
   const bool done = print(cx, "dok_drfw.xml", pdf);
-  archive::close_set(cx, "DOK_DR");
+  shell::lib::close_set(cx, "DOK_DR");
   return done;
 }
 
 bool print_zw_document(Context& cx, const SettledView& v, const fs::path& pdf) {
   store::Session& s = *cx.session;
   if (!v.zw_print_enabled() || !trade::is_open(s, "ROB")) return false;
-  archive::PrintScope scope(cx);
+  trade::PrintScope scope(cx);
   OwnNames own(cx, kOwn);
   shell::lib::set_letterhead_images(cx);
   trade::init_mag(cx);

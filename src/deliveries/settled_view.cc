@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "archive/work_sets.h"
 #include "deliveries/identity.h"
 #include "platform/store/keep_place.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "trade/documents/settlement_rows.h"
 #include "trade/trade_env.h"
 
 namespace qel::deliveries {
@@ -106,7 +106,7 @@ void SettledView::read_head() {
 
 void SettledView::read_lines() {
   store::Session& s = *cx_.session;
-  if (!trade::is_open(s, "ROB")) archive::make_rob_settlement(cx_);
+  if (!trade::is_open(s, "ROB")) trade::make_rob_settlement(cx_);
   if (!trade::is_open(s, "ROB")) return;
   trade::AreaGuard area(cx_);
   double last = -1;

@@ -9,7 +9,6 @@
 #include <fstream>
 
 #include "archive/arch_dok.h"
-#include "archive/work_sets.h"
 #include "deliveries/deliveries_fixture.h"
 #include "deliveries/delivery_confirmation.h"
 #include "deliveries/import/import_folder.h"
@@ -23,6 +22,8 @@
 #include "deliveries/zw_registration.h"
 #include "platform/core/registry.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "shell/lib/cursor_sets.h"
+#include "trade/documents/settlement_rows.h"
 
 namespace qel::deliveries::testing {
 namespace {
@@ -72,7 +73,7 @@ TEST_F(DeliveriesScenario, SettledViewedPrintedConfirmedReservedAndFilesPosted) 
   // "Pokaż treść" on the ZW shows the settled view; it and its prints.
   show(a, zw);
   a.pokaz();
-  ASSERT_TRUE(archive::make_rob_settlement(cx_));
+  ASSERT_TRUE(trade::make_rob_settlement(cx_));
   s().go(zw, "REJ");
   SettledView v(cx_, zw, num(s(), "REJ", "num_ewid"), val(s(), "REJ", "data").date(),
                 val(s(), "REJ", "time_rej").datetime());
@@ -80,7 +81,7 @@ TEST_F(DeliveriesScenario, SettledViewedPrintedConfirmedReservedAndFilesPosted) 
   EXPECT_TRUE(v.internal_print_enabled());
   EXPECT_TRUE(print_internal_invoice(cx_, v, dir_.path() / "fw.pdf"));
   EXPECT_TRUE(print_zw_document(cx_, v, dir_.path() / "zw.pdf"));
-  archive::close_set(cx_, "ROB");
+  shell::lib::close_set(cx_, "ROB");
 
   // The archive of receipts: the PZ listed, confirmed short by one, then reserved.
   PzArchive pza(cx_);

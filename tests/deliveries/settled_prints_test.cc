@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <memory>
 
-#include "archive/work_sets.h"
 #include "deliveries/deliveries_fixture.h"
 #include "deliveries/settled_view.h"
 #include "deliveries/zw_registration.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "trade/documents/settlement_rows.h"
 
 namespace qel::deliveries::testing {
 namespace {
@@ -46,7 +46,7 @@ class PrintsTest : public DeliveriesTest {
     dialogs_->answer(ui::Answer::Yes);
     EXPECT_EQ(register_zw(cx_, st), ZwResult::registered);
     const uint32_t zw = s().reccount("REJ");
-    archive::make_rob_settlement(cx_);
+    trade::make_rob_settlement(cx_);
     s().go(zw, "REJ");
     return std::make_unique<SettledView>(cx_, zw, trade::num(s(), "REJ", "num_ewid"),
                                          trade::val(s(), "REJ", "data").date(),

@@ -11,7 +11,6 @@
 #include <QtTest/QTest>
 
 #include "archive/arch_dok.h"
-#include "archive/work_sets.h"
 #include "deliveries/deliveries_fixture.h"
 #include "deliveries/dnf_pok_window.h"
 #include "deliveries/identity.h"
@@ -19,6 +18,7 @@
 #include "deliveries/zw_registration.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/ui/windowless.h"
+#include "trade/documents/settlement_rows.h"
 
 namespace qel::deliveries::testing {
 namespace {
@@ -45,7 +45,7 @@ class SettledViewTest : public DeliveriesTest {
     return s().reccount("REJ");
   }
   SettledView view(uint32_t zw) {
-    archive::make_rob_settlement(cx_);
+    trade::make_rob_settlement(cx_);
     s().go(zw, "REJ");
     return SettledView(cx_, zw, num(s(), "REJ", "num_ewid"), val(s(), "REJ", "data").date(),
                        val(s(), "REJ", "time_rej").datetime());
@@ -121,7 +121,7 @@ TEST_F(SettledViewTest, TheEuFlagIsWrittenOnTheZwsHeadByAUserWithD) {
   const Date dt = val(s(), "REJ", "data").date();
   const DateTime tm = val(s(), "REJ", "time_rej").datetime();
   ui::set_windowless(false);
-  archive::make_rob_settlement(cx_);
+  trade::make_rob_settlement(cx_);
   auto* w = new DnfPokWindow(cx_, zw, ne, dt, tm);
   w->setAttribute(Qt::WA_DeleteOnClose);
   w->show();

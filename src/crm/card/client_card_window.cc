@@ -92,29 +92,29 @@ void ClientCardWindow::build() {
   source_ = std::make_unique<ui::AliasGridSource>(cx_, kCardList);
   grid_ = new ui::GridView(*source_, this);
   grid_->setObjectName("Grid1");
-  grid_->set_columns({task_column(1, "*", 25,
+  grid_->set_columns({text_column(1, "*", 25,
                                   [](const ui::GridRow& r) {
                                     return card_mark(r.text("komentarz"), r.text("poziom"),
                                                      r.field("sub_kat").number());
                                   }),
-                      task_column(2, "Status", 40, text_cell("status")),
-                      task_column(3, "Dla", 35, text_cell("przeznacz")),
-                      task_column(4, "termin", 110,
+                      text_column(2, "Status", 40, text_cell("status")),
+                      text_column(3, "Dla", 35, text_cell("przeznacz")),
+                      text_column(4, "termin", 110,
                                   [](const ui::GridRow& r) {
                                     const Date d = r.field("termin").date();
                                     return (d.empty() ? std::string("    .  .  ") : text::dtoc(d)) +
                                            " (" + r.text("termin_g") + ")";
                                   }),
-                      task_column(5, "Dla kogo", 110, text_cell("prac_opis")),
-                      task_column(6, "kategoria", 110, text_cell("kat_opis")),
-                      task_column(7, "Osoba kontakt.", 110, text_cell("osoba")),
-                      task_column(8, "Telefon kontakt.", 90, text_cell("tel_osoba")),
-                      task_column(9, "Klasa", 70, classes_cell),
-                      task_column(10, "z dnia", 120, moment_cell("time_rej")),
-                      task_column(11, "zadanie", 200, memo_cell("tresc")),
-                      task_column(12, "komentarz", 150, memo_cell("komentarz")),
-                      task_column(13, "Poprzednik", 120, moment_cell("time_prev")),
-                      task_column(14, "Następnik", 120, moment_cell("time_next"))});
+                      text_column(5, "Dla kogo", 110, text_cell("prac_opis")),
+                      text_column(6, "kategoria", 110, text_cell("kat_opis")),
+                      text_column(7, "Osoba kontakt.", 110, text_cell("osoba")),
+                      text_column(8, "Telefon kontakt.", 90, text_cell("tel_osoba")),
+                      text_column(9, "Klasa", 70, classes_cell),
+                      text_column(10, "z dnia", 120, moment_cell("time_rej")),
+                      text_column(11, "zadanie", 200, memo_cell("tresc")),
+                      text_column(12, "komentarz", 150, memo_cell("komentarz")),
+                      text_column(13, "Poprzednik", 120, moment_cell("time_prev")),
+                      text_column(14, "Następnik", 120, moment_cell("time_next"))});
   grid_->set_row_style(status_colours(cx_));
   lay->addWidget(grid_, 4, 0, 1, 5);
 

@@ -114,28 +114,28 @@ void ClientRecordsWindow::build() {
   grid_ = new ui::GridView(*source_, this);
   grid_->setObjectName("Grid1");
   grid_->set_columns(
-      {task_column(1, "Status", 40, text_cell("status")),
-       task_column(2, "termin", 80,
+      {text_column(1, "Status", 40, text_cell("status")),
+       text_column(2, "termin", 80,
                    [](const ui::GridRow& r) { return text::dtoc(r.field("termin").date()); }),
-       task_column(3, "kategoria", 120, text_cell("kat_opis")),
-       task_column(4, "klasa", 80, classes_cell),
-       task_column(5, "zgoda", 40,
+       text_column(3, "kategoria", 120, text_cell("kat_opis")),
+       text_column(4, "klasa", 80, classes_cell),
+       text_column(5, "zgoda", 40,
                    [](const ui::GridRow& r) {
                      return std::string(text::alltrim(r.text("zgoda")) == "T" ? "A" : "") + " " +
                             (text::alltrim(r.text("zgoda_2")) == "T" ? "B" : "");
                    }),
-       task_column(6, "Osoba", 150,
+       text_column(6, "Osoba", 150,
                    [](const ui::GridRow& r) {
                      return text::alltrim(r.text("osoba")) + "   " +
                             text::alltrim(r.text("tel_osoba"));
                    }),
-       task_column(7, "opis", 150, text_cell("ktr_opis")),
-       task_column(8, "Dla", 35, text_cell("przeznacz")),
-       task_column(9, "z dnia", 120, moment_cell("time_rej")),
-       task_column(10, "Dla kogo", 120, text_cell("prac_opis")),
-       task_column(11, "zadanie", 250, memo_cell("tresc")),
-       task_column(12, "Poprzednik", 120, moment_cell("time_prev")),
-       task_column(13, "Następnik", 120, moment_cell("time_next"))});
+       text_column(7, "opis", 150, text_cell("ktr_opis")),
+       text_column(8, "Dla", 35, text_cell("przeznacz")),
+       text_column(9, "z dnia", 120, moment_cell("time_rej")),
+       text_column(10, "Dla kogo", 120, text_cell("prac_opis")),
+       text_column(11, "zadanie", 250, memo_cell("tresc")),
+       text_column(12, "Poprzednik", 120, moment_cell("time_prev")),
+       text_column(13, "Następnik", 120, moment_cell("time_next"))});
   grid_->set_row_style(status_colours(cx_));
   lay->addWidget(grid_, 0, 0, 1, 6);
   auto* info = new QLineEdit(this);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "crm/records/task_columns.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
 #include "platform/store/session.h"
@@ -119,24 +120,17 @@ void ContactPersonsWindow::build() {
   source_ = std::make_unique<ui::AliasGridSource>(cx_, kContactWork);
   grid_ = new ui::GridView(*source_, this);
   grid_->setObjectName("Grid1");
-  auto col = [](int n, const char* header, int width,
-                std::function<std::string(const ui::GridRow&)> fn) {
-    ui::GridColumn c{.name = "Column" + std::to_string(n), .header = QString::fromUtf8(header)};
-    c.width = width;
-    c.align = Qt::AlignLeft | Qt::AlignVCenter;
-    c.compute = [fn](const ui::GridRow& row) { return Value(fn(row)); };
-    return c;
-  };
-  grid_->set_columns(
-      {col(1, "Imię", 90, [](const ui::GridRow& x) { return x.text("imie"); }),
-       col(2, "Nazwisko", 110, [](const ui::GridRow& x) { return x.text("nazwisko"); }),
-       col(3, "Status", 70,
-           [](const ui::GridRow& x) {
-             return std::string(text::alltrim(x.text("prezes")) == "T" ? "prezes" : "pracownik");
-           }),
-       col(4, "Telefon", 90, [](const ui::GridRow& x) { return x.text("telefon"); }),
-       col(5, "Tel.kom.", 90, [](const ui::GridRow& x) { return x.text("komorka"); }),
-       col(6, "E-mail", 140, [](const ui::GridRow& x) { return x.text("e_mail"); })});
+  grid_->set_columns({text_column(1, "Imię", 90, text_cell("imie")),
+                      text_column(2, "Nazwisko", 110, text_cell("nazwisko")),
+                      text_column(3, "Status", 70,
+                                  [](const ui::GridRow& x) {
+                                    return std::string(text::alltrim(x.text("prezes")) == "T"
+                                                           ? "prezes"
+                                                           : "pracownik");
+                                  }),
+                      text_column(4, "Telefon", 90, text_cell("telefon")),
+                      text_column(5, "Tel.kom.", 90, text_cell("komorka")),
+                      text_column(6, "E-mail", 140, text_cell("e_mail"))});
   lay->addWidget(grid_, 1, 1, 2, 1);
 
   auto* osoba = new QGroupBox(QString::fromUtf8("Osoba do kontaktów"), this);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "crm/desk/info_popup.h"
+#include "crm/records/task_columns.h"
 #include "crm/records/task_ops.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/grid_view.h"
 #include "platform/ui/window_registry.h"
 #include "shell/lib/not_built.h"
-#include "shell/services/crm_routines.h"
 #include "trade/trade_env.h"
 #include "ui_crm2_window.h"
 
@@ -81,27 +81,20 @@ void Crm2Window::build() {
   grid_->setObjectName("Grid1");
   std::vector<ui::GridColumn> cols;
   for (int i = 0; i < kColumns; ++i) {
-    ui::GridColumn c{.name = "Column" + std::to_string(i + 1), .header = q(kColumnHeaders[i])};
-    c.width = kWidths[i];
-    c.align = i == 6 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
-    c.compute = [this, i](const ui::GridRow& r) {
+    auto cell = [this, i](const ui::GridRow& r) -> std::string {
       auto it = rows_.find(r.record());
       if (it == rows_.end())
         it = rows_
                  .emplace(r.record(),
                           task_row([&r](std::string_view f) { return r.field(std::string(f)); }))
                  .first;
-      return Value(it->second[static_cast<size_t>(i)]);
+      return it->second[static_cast<size_t>(i)];
     };
-    cols.push_back(std::move(c));
+    cols.push_back(text_column(i + 1, q(kColumnHeaders[i]), kWidths[i], cell,
+                               i == 6 ? Qt::AlignRight : Qt::AlignLeft));
   }
   grid_->set_columns(std::move(cols));
-  grid_->set_row_style([this](const ui::GridRow& r) {
-    ui::RowStyle st;
-    st.background = ui::rgb_colour(shell::services::fun_kol_stat(
-        cx_, r.text("status"), r.field("termin").date(), r.text("termin_g"), r.text("system")));
-    return st;
-  });
+  grid_->set_row_style(status_colours(cx_));
   auto* lay = new QVBoxLayout(ui_->box_grid);
   lay->setContentsMargins(0, 0, 0, 0);
   lay->addWidget(grid_);

@@ -1,10 +1,8 @@
 #include "crm/entry/day_list_grid.h"
 
-#include <functional>
-
+#include "crm/records/task_columns.h"
 #include "crm/records/task_text.h"
 #include "platform/text/codepage.h"
-#include "shell/services/crm_routines.h"
 
 namespace qel::crm {
 
@@ -12,32 +10,16 @@ ui::GridView* day_list_grid(Context& cx, ui::AliasGridSource& source, QWidget* p
                             const std::array<int, 5>& widths) {
   auto* grid = new ui::GridView(source, parent);
   grid->setObjectName("grid_grafik");
-  auto col = [](const char* name, const char* header, int width,
-                std::function<std::string(const ui::GridRow&)> fn) {
-    ui::GridColumn c{.name = name, .header = header};
-    c.width = width;
-    c.align = Qt::AlignLeft | Qt::AlignVCenter;
-    c.compute = [fn](const ui::GridRow& r) { return Value(fn(r)); };
-    return c;
-  };
-  grid->set_columns(
-      {col("Column1", "Status", widths[0], [](const ui::GridRow& r) { return r.text("status"); }),
-       col("Column2", "Godzina", widths[1],
-           [](const ui::GridRow& r) { return r.text("termin_g"); }),
-       col("Column3", "Osoba", widths[2],
-           [](const ui::GridRow& r) {
-             return text::alltrim(r.text("osoba")) + "   " + text::alltrim(r.text("tel_osoba"));
-           }),
-       col("Column4", "kategoria", widths[3],
-           [](const ui::GridRow& r) { return r.text("kat_opis"); }),
-       col("Column5", "zadanie", widths[4],
-           [](const ui::GridRow& r) { return memo_line(r.text("tresc")); })});
-  grid->set_row_style([&cx](const ui::GridRow& r) {
-    ui::RowStyle st;
-    st.background = ui::rgb_colour(shell::services::fun_kol_stat(
-        cx, r.text("status"), r.field("termin").date(), r.text("termin_g"), r.text("system")));
-    return st;
-  });
+  grid->set_columns({text_column(1, "Status", widths[0], text_cell("status")),
+                     text_column(2, "Godzina", widths[1], text_cell("termin_g")),
+                     text_column(3, "Osoba", widths[2],
+                                 [](const ui::GridRow& r) {
+                                   return text::alltrim(r.text("osoba")) + "   " +
+                                          text::alltrim(r.text("tel_osoba"));
+                                 }),
+                     text_column(4, "kategoria", widths[3], text_cell("kat_opis")),
+                     text_column(5, "zadanie", widths[4], memo_cell("tresc"))});
+  grid->set_row_style(status_colours(cx));
   return grid;
 }
 

@@ -9,6 +9,7 @@
 
 #include "crm/desk/crm2_window.h"
 #include "crm/desk/info_popup.h"
+#include "crm/records/task_columns.h"
 #include "crm/records/task_ops.h"
 #include "crm/records/task_text.h"
 #include "crm/records/task_view.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_registry.h"
 #include "shell/lib/not_built.h"
-#include "shell/services/crm_routines.h"
 #include "trade/trade_env.h"
 
 namespace qel::crm {
@@ -72,25 +72,16 @@ void FilterWindow::build() {
   std::vector<ui::GridColumn> cols;
   for (int i = 0; i < 18; ++i) {
     const int from = kFrom[i];
-    ui::GridColumn c{.name = "Column" + std::to_string(i + 1), .header = q(kColumnHeaders[from])};
-    c.width = i == 14 ? 300 : 90;
-    c.align = Qt::AlignLeft | Qt::AlignVCenter;
-    c.compute = [from](const ui::GridRow& r) {
+    auto cell = [from](const ui::GridRow& r) -> std::string {
       const TaskFields tf = [&r](std::string_view n) { return r.field(std::string(n)); };
-      if (from == 4)
-        return Value(text::dtoc(r.field("termin").date()) + " (" + r.text("termin_g") + ")");
-      if (from == 15) return Value(memo_line(r.text("tresc")));
-      return Value(task_row(tf)[static_cast<size_t>(from)]);
+      if (from == 4) return text::dtoc(r.field("termin").date()) + " (" + r.text("termin_g") + ")";
+      if (from == 15) return memo_line(r.text("tresc"));
+      return task_row(tf)[static_cast<size_t>(from)];
     };
-    cols.push_back(std::move(c));
+    cols.push_back(text_column(i + 1, q(kColumnHeaders[from]), i == 14 ? 300 : 90, cell));
   }
   grid_->set_columns(std::move(cols));
-  grid_->set_row_style([this](const ui::GridRow& r) {
-    ui::RowStyle st;
-    st.background = ui::rgb_colour(shell::services::fun_kol_stat(
-        cx_, r.text("status"), r.field("termin").date(), r.text("termin_g"), r.text("system")));
-    return st;
-  });
+  grid_->set_row_style(status_colours(cx_));
   lay->addWidget(grid_, 0, 0, 1, 6);
   const char* names[] = {"ch_new", "ch_akt", "ch_old"};
   const char* caps[] = {"oczekujące", "w toku", "zrealizowane"};

@@ -7,10 +7,11 @@
 
 namespace qel::crm {
 
-ui::GridColumn task_column(int n, const char* header, int width, CellText cell) {
-  ui::GridColumn c{.name = "Column" + std::to_string(n), .header = QString::fromUtf8(header)};
+ui::GridColumn text_column(int n, const QString& header, int width, CellText cell,
+                           Qt::Alignment align) {
+  ui::GridColumn c{.name = "Column" + std::to_string(n), .header = header};
   c.width = width;
-  c.align = Qt::AlignLeft | Qt::AlignVCenter;
+  c.align = align | Qt::AlignVCenter;
   c.compute = [cell = std::move(cell)](const ui::GridRow& r) { return Value(cell(r)); };
   return c;
 }

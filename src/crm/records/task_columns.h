@@ -1,7 +1,8 @@
-// The columns of the grids that list CRM tasks (the client card's records,
-// a client's or an employee's records): each a text column "Column<n>"
-// with its header and width, left aligned, and the cells and row colours
-// those lists share.
+// The columns of the CRM grids (the task lists of the client card, of a
+// client's or an employee's records, the desk, the filter, the day's
+// schedule and reminder, and the pickers beside them): each a text column
+// "Column<n>" with its header and width, and the cells and row colours the
+// task lists share.
 #pragma once
 #include <functional>
 #include <string>
@@ -16,8 +17,10 @@ namespace qel::crm {
 
 using CellText = std::function<std::string(const ui::GridRow&)>;
 
-// Column n of a task grid: `header` over `width` pixels, the text of `cell`.
-ui::GridColumn task_column(int n, const char* header, int width, CellText cell);
+// Column n of a CRM grid: `header` over `width` pixels, the text of `cell`
+// aligned as asked (left unless told).
+ui::GridColumn text_column(int n, const QString& header, int width, CellText cell,
+                           Qt::Alignment align = Qt::AlignLeft);
 
 // The text of a field as the row holds it.
 CellText text_cell(const char* field);

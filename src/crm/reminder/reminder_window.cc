@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "crm/records/task_columns.h"
 #include "crm/records/task_text.h"
 #include "crm/reminder/reminder.h"
 #include "platform/core/context.h"
@@ -19,24 +20,10 @@
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_registry.h"
 #include "shell/lib/not_built.h"
-#include "shell/services/crm_routines.h"
 #include "trade/documents/print_choice.h"
 #include "trade/trade_env.h"
 
 namespace qel::crm {
-
-namespace {
-
-ui::GridColumn column(int n, const char* header, int width,
-                      std::function<std::string(const ui::GridRow&)> fn) {
-  ui::GridColumn c{.name = "Column" + std::to_string(n), .header = QString::fromUtf8(header)};
-  c.width = width;
-  c.align = Qt::AlignLeft | Qt::AlignVCenter;
-  c.compute = [fn](const ui::GridRow& r) { return Value(fn(r)); };
-  return c;
-}
-
-}  // namespace
 
 ReminderWindow::ReminderWindow(Context& cx, double employee, QWidget* parent)
     : ui::Window(parent), cx_(cx), employee_(employee) {
@@ -72,32 +59,27 @@ void ReminderWindow::build() {
   grid_->setObjectName("Grid1");
   if (rows_ > 0) {
     grid_->set_columns(
-        {column(1, "Dział", 40, [](const ui::GridRow& r) { return r.text("przeznacz"); }),
-         column(2, "termin", 80,
-                [](const ui::GridRow& r) { return text::dtoc(r.field("termin").date()); }),
-         column(3, "godzina", 45, [](const ui::GridRow& r) { return r.text("termin_g"); }),
-         column(4, "Osoba", 140,
-                [](const ui::GridRow& r) {
-                  return text::alltrim(r.text("osoba")) + "   " +
-                         text::alltrim(r.text("tel_osoba"));
-                }),
-         column(5, "Ktr.", 50,
-                [](const ui::GridRow& r) { return text::str(r.number("kontrahent"), 6); }),
-         column(6, "Kontrahent", 150, [](const ui::GridRow& r) { return r.text("ktr_opis"); }),
-         column(7, "kategoria", 120, [](const ui::GridRow& r) { return r.text("kat_opis"); }),
-         column(8, "zadanie", 250, [](const ui::GridRow& r) { return memo_line(r.text("tresc")); }),
-         column(9, "z dnia", 120,
-                [](const ui::GridRow& r) {
-                  const DateTime t = r.field("time_rej").datetime();
-                  return t.empty() ? std::string() : text::ttoc(t);
-                }),
-         column(10, "Dla kogo", 120, [](const ui::GridRow& r) { return r.text("prac_opis"); })});
-    grid_->set_row_style([this](const ui::GridRow& r) {
-      ui::RowStyle st;
-      st.background = ui::rgb_colour(shell::services::fun_kol_stat(
-          cx_, r.text("status"), r.field("termin").date(), r.text("termin_g"), r.text("system")));
-      return st;
-    });
+        {text_column(1, "Dział", 40, text_cell("przeznacz")),
+         text_column(2, "termin", 80,
+                     [](const ui::GridRow& r) { return text::dtoc(r.field("termin").date()); }),
+         text_column(3, "godzina", 45, text_cell("termin_g")),
+         text_column(4, "Osoba", 140,
+                     [](const ui::GridRow& r) {
+                       return text::alltrim(r.text("osoba")) + "   " +
+                              text::alltrim(r.text("tel_osoba"));
+                     }),
+         text_column(5, "Ktr.", 50,
+                     [](const ui::GridRow& r) { return text::str(r.number("kontrahent"), 6); }),
+         text_column(6, "Kontrahent", 150, text_cell("ktr_opis")),
+         text_column(7, "kategoria", 120, text_cell("kat_opis")),
+         text_column(8, "zadanie", 250, memo_cell("tresc")),
+         text_column(9, "z dnia", 120,
+                     [](const ui::GridRow& r) {
+                       const DateTime t = r.field("time_rej").datetime();
+                       return t.empty() ? std::string() : text::ttoc(t);
+                     }),
+         text_column(10, "Dla kogo", 120, text_cell("prac_opis"))});
+    grid_->set_row_style(status_colours(cx_));
   }
   lay->addWidget(grid_, 1, 0, 1, 6);
   auto box = [&](const char* name, const char* caption, bool on, int col) {

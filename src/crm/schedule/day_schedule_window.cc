@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "crm/entry/task_form.h"
+#include "crm/records/task_columns.h"
 #include "crm/records/task_copy.h"
 #include "crm/records/task_ops.h"
 #include "crm/records/task_text.h"
@@ -25,7 +26,6 @@
 #include "shell/lib/areas.h"
 #include "shell/lib/dates.h"
 #include "shell/lib/not_built.h"
-#include "shell/services/crm_routines.h"
 #include "trade/trade_env.h"
 
 namespace qel::crm {
@@ -36,15 +36,6 @@ QString q(const std::string& s) {
   QString t = QString::fromStdString(s);
   t.replace('\r', '\n');
   return t;
-}
-
-ui::GridColumn column(int n, const char* header, int width,
-                      std::function<std::string(const ui::GridRow&)> fn) {
-  ui::GridColumn c{.name = "Column" + std::to_string(n), .header = QString::fromUtf8(header)};
-  c.width = width;
-  c.align = Qt::AlignLeft | Qt::AlignVCenter;
-  c.compute = [fn](const ui::GridRow& r) { return Value(fn(r)); };
-  return c;
 }
 
 }  // namespace
@@ -81,7 +72,7 @@ void DayScheduleWindow::build() {
   days_src_ = std::make_unique<ui::AliasGridSource>(cx_, kDays);
   days_ = new ui::GridView(*days_src_, this);
   days_->setObjectName("grid_dni");
-  days_->set_columns({column(1, "Data", 170, [](const ui::GridRow& r) {
+  days_->set_columns({text_column(1, "Data", 170, [](const ui::GridRow& r) {
     const Date d = r.field("data").date();
     return text::dtoc(d) + " " + shell::lib::dzien(d);
   })});
@@ -110,25 +101,22 @@ void DayScheduleWindow::build() {
   tasks_ = new ui::GridView(*tasks_src_, this);
   tasks_->setObjectName("grid_zadania");
   tasks_->set_columns(
-      {column(1, "Status", 40, [](const ui::GridRow& r) { return r.text("status"); }),
-       column(2, "!", 20, [](const ui::GridRow& r) { return priority_mark(r.text("priorytet")); }),
-       column(3, "Godzina", 50, [](const ui::GridRow& r) { return r.text("termin_g"); }),
-       column(4, "Klasa", 40, [](const ui::GridRow& r) { return r.text("klasa_1"); }),
-       column(5, "Osoba", 150,
-              [](const ui::GridRow& r) {
-                return text::alltrim(r.text("osoba")) + "   " + text::alltrim(r.text("tel_osoba"));
-              }),
-       column(6, "kategoria", 120, [](const ui::GridRow& r) { return r.text("kat_opis"); }),
-       column(7, "Ktr.", 50,
-              [](const ui::GridRow& r) { return text::str(r.number("kontrahent"), 6); }),
-       column(8, "Kontrahent", 150, [](const ui::GridRow& r) { return r.text("ktr_opis"); }),
-       column(9, "zadanie", 250, [](const ui::GridRow& r) { return memo_line(r.text("tresc")); })});
-  tasks_->set_row_style([this](const ui::GridRow& r) {
-    ui::RowStyle st;
-    st.background = ui::rgb_colour(shell::services::fun_kol_stat(
-        cx_, r.text("status"), r.field("termin").date(), r.text("termin_g"), r.text("system")));
-    return st;
-  });
+      {text_column(1, "Status", 40, text_cell("status")),
+       text_column(2, "!", 20,
+                   [](const ui::GridRow& r) { return priority_mark(r.text("priorytet")); }),
+       text_column(3, "Godzina", 50, text_cell("termin_g")),
+       text_column(4, "Klasa", 40, text_cell("klasa_1")),
+       text_column(5, "Osoba", 150,
+                   [](const ui::GridRow& r) {
+                     return text::alltrim(r.text("osoba")) + "   " +
+                            text::alltrim(r.text("tel_osoba"));
+                   }),
+       text_column(6, "kategoria", 120, text_cell("kat_opis")),
+       text_column(7, "Ktr.", 50,
+                   [](const ui::GridRow& r) { return text::str(r.number("kontrahent"), 6); }),
+       text_column(8, "Kontrahent", 150, text_cell("ktr_opis")),
+       text_column(9, "zadanie", 250, memo_cell("tresc"))});
+  tasks_->set_row_style(status_colours(cx_));
   lay->addWidget(tasks_, 1, 1, 1, 4);
   note_ = new QLabel(this);
   note_->setObjectName("lbl_pusty");

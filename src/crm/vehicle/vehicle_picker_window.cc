@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "crm/records/task_columns.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
 #include "platform/store/session.h"
@@ -42,46 +43,43 @@ VehiclePickerWindow::VehiclePickerWindow(Context& cx, const std::string& rodz, Q
   source_ = std::make_unique<ui::AliasGridSource>(cx_, kVehicleList);
   grid_ = new ui::GridView(*source_, this);
   grid_->setObjectName("Grid1");
-  auto col = [](int n, const char* header, int width, Qt::Alignment a,
-                std::function<std::string(const ui::GridRow&)> fn) {
-    ui::GridColumn c{.name = "Column" + std::to_string(n), .header = QString::fromUtf8(header)};
-    c.width = width;
-    c.align = a | Qt::AlignVCenter;
-    c.compute = [fn](const ui::GridRow& r) { return Value(fn(r)); };
-    return c;
-  };
-  const Qt::Alignment L = Qt::AlignLeft, R = Qt::AlignRight;
   grid_->set_columns(
-      {col(1, "N.e.", 50, R,
+      {text_column(
+           1, "N.e.", 50,
            [](const ui::GridRow& r) {
              return text::alltrim(text::str(r.field("pozycja").number(), 6));
-           }),
+           },
+           Qt::AlignRight),
        // The vehicle-sales side's status text is not kept here: the status code stands for it.
-       col(2, "St.-1", 45, L, [](const ui::GridRow& r) { return r.text("status"); }),
-       col(3, "St.-2", 60, L,
-           [](const ui::GridRow& r) {
-             std::string v = text::rtrim(r.text("stat_handl"));
-             if (text::alltrim(r.text("stat_um")) == "T") v += "U";
-             if (!text::alltrim(r.text("kategoria")).empty())
-               v += " *" + text::alltrim(r.text("kategoria"));
-             return v;
-           }),
-       col(4, "Magaz.", 45, R,
-           [](const ui::GridRow& r) { return text::alltrim(text::transform(r.field("magazyn"))); }),
-       col(5, "Marka", 90, L, [](const ui::GridRow& r) { return r.text("marka"); }),
-       col(6, "Model", 110, L, [](const ui::GridRow& r) { return r.text("model"); }),
-       col(7, "Rok prod.", 55, R,
-           [](const ui::GridRow& r) {
-             return text::alltrim(text::transform(r.field("rok_prod")));
-           }),
-       col(8, "Nr.komisyjny", 90, L,
-           [](const ui::GridRow& r) {
-             return text::pad_left(text::alltrim(text::str(r.field("nr_komis").number(), 10)), 10,
-                                   '0');
-           }),
-       col(9, "Cena sprz.", 90, R,
-           [](const ui::GridRow& r) { return text::transform(r.field("cena"), "9999,999.99"); }),
-       col(10, "Waluta", 45, L, [](const ui::GridRow& r) { return r.text("waluta"); })});
+       text_column(2, "St.-1", 45, text_cell("status")),
+       text_column(3, "St.-2", 60,
+                   [](const ui::GridRow& r) {
+                     std::string v = text::rtrim(r.text("stat_handl"));
+                     if (text::alltrim(r.text("stat_um")) == "T") v += "U";
+                     if (!text::alltrim(r.text("kategoria")).empty())
+                       v += " *" + text::alltrim(r.text("kategoria"));
+                     return v;
+                   }),
+       text_column(
+           4, "Magaz.", 45,
+           [](const ui::GridRow& r) { return text::alltrim(text::transform(r.field("magazyn"))); },
+           Qt::AlignRight),
+       text_column(5, "Marka", 90, text_cell("marka")),
+       text_column(6, "Model", 110, text_cell("model")),
+       text_column(
+           7, "Rok prod.", 55,
+           [](const ui::GridRow& r) { return text::alltrim(text::transform(r.field("rok_prod"))); },
+           Qt::AlignRight),
+       text_column(8, "Nr.komisyjny", 90,
+                   [](const ui::GridRow& r) {
+                     return text::pad_left(
+                         text::alltrim(text::str(r.field("nr_komis").number(), 10)), 10, '0');
+                   }),
+       text_column(
+           9, "Cena sprz.", 90,
+           [](const ui::GridRow& r) { return text::transform(r.field("cena"), "9999,999.99"); },
+           Qt::AlignRight),
+       text_column(10, "Waluta", 45, text_cell("waluta"))});
   grid_->setMinimumSize(760, 300);
   lay->addWidget(grid_, 0, 0, 1, 6);
   auto* opis = new QLabel(this);

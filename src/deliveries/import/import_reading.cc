@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <optional>
 
-#include "archive/work_sets.h"
 #include "data/files.h"
 #include "deliveries/import/import_dictionary.h"
 #include "deliveries/import/import_file.h"
@@ -16,6 +15,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
+#include "shell/lib/cursor_sets.h"
 #include "trade/posting/new_record.h"
 #include "trade/trade_env.h"
 
@@ -49,7 +49,7 @@ std::string rate2(int vat) {
 
 bool make_cursors(Context& cx) {
   store::Session& s = *cx.session;
-  for (const char* a : {"AK_TMP", "TMP_S", "TMP_SPR"}) archive::close_set(cx, a);
+  for (const char* a : {"AK_TMP", "TMP_S", "TMP_SPR"}) shell::lib::close_set(cx, a);
   trade::AreaGuard area(cx);
   s.select(0);
   if (!s.create_cursor("AK_TMP", {{"linia1", 'C', 220, 0}, {"linia2", 'C', 80, 0}})) return false;

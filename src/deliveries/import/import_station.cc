@@ -1,6 +1,5 @@
 #include "deliveries/import/import_station.h"
 
-#include "archive/work_sets.h"
 #include "data/library/cnv_nip.h"
 #include "deliveries/import/import_folder.h"
 #include "deliveries/import/import_values.h"
@@ -10,6 +9,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
+#include "shell/lib/cursor_sets.h"
 #include "shell/lib/not_built.h"
 #include "trade/posting/numbering.h"
 #include "trade/trade_env.h"
@@ -43,13 +43,13 @@ ImportStation::ImportStation(Context& cx, const std::string& mode)
 }
 
 ImportStation::~ImportStation() {
-  for (const char* a : {"AK_PL", "AK_TMP", "TMP_S", "TMP_SPR"}) archive::close_set(cx_, a);
+  for (const char* a : {"AK_PL", "AK_TMP", "TMP_S", "TMP_SPR"}) shell::lib::close_set(cx_, a);
 }
 
 void ImportStation::set_kind(const std::string& kind) {
   store::Session& s = *cx_.session;
   kind_ = kind;
-  archive::close_set(cx_, "AK_PL");
+  shell::lib::close_set(cx_, "AK_PL");
   {
     trade::AreaGuard area(cx_);
     s.select(0);
@@ -118,7 +118,7 @@ void ImportStation::reset() {
   v_.pole_frm = kind_;
   chosen_.clear();
   adv_ = ImportAdvances();
-  for (const char* a : {"AK_TMP", "TMP_S", "TMP_SPR"}) archive::close_set(cx_, a);
+  for (const char* a : {"AK_TMP", "TMP_S", "TMP_SPR"}) shell::lib::close_set(cx_, a);
 }
 
 void ImportStation::choose(int row) {

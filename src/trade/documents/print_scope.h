@@ -9,7 +9,7 @@
 #include "platform/text/codepage.h"
 #include "platform/vars/var_store.h"
 
-namespace qel::archive {
+namespace qel::trade {
 
 class PrintScope {
  public:
@@ -45,4 +45,4 @@ class PrintScope {
   std::vector<std::string> added_;
 };
 
-}  // namespace qel::archive
+}  // namespace qel::trade

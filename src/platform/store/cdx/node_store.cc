@@ -45,6 +45,7 @@ bool NodeStore::open() {
     if (read_state(size, b)) replay(b + 4);
   }
   if (opts_.exclusive) journal_.reset();
+  if (journal_) journal_->watch();
   end_ = page_up(file_.size());
   if (opts_.map_pages) file_.use_mapping(opts_.exclusive);
   return true;
@@ -52,8 +53,11 @@ bool NodeStore::open() {
 
 bool NodeStore::create() {
   if (!file_.create(path_)) return report(errors_, err::kCannotCreate, path_, "INDEX");
-  PageJournal::remove(path_);  // of a file no longer there
-  if (!opts_.exclusive && !opts_.read_only) journal_ = std::make_unique<PageJournal>(path_);
+  PageJournal::clear(path_);  // of a file no longer there
+  if (!opts_.exclusive && !opts_.read_only) {
+    journal_ = std::make_unique<PageJournal>(path_);
+    journal_->watch();
+  }
   end_ = 0;
   if (opts_.map_pages) file_.use_mapping(opts_.exclusive);
   return true;
@@ -618,7 +622,7 @@ bool NodeStore::sync() {
 }
 
 bool NodeStore::reset() {
-  PageJournal::remove(path_);
+  PageJournal::clear(path_);
   drop_cache();
   end_ = 0;
   if (!file_.truncate(0)) return fail(err::kWriteError);

@@ -24,6 +24,10 @@
 //                                         kill) before its REPLACE. cut: shared, then one
 //                                         more APPEND BLANK that kills the process once the
 //                                         record is written, before the tags have its keys
+//   store_worker seeker <dbf> <n>         shared use with the tags: seeks record 1 by every
+//                                         tag, prints "ready", waits for stdin EOF, then
+//                                         prints "found <k> ok|bad": k of records 1..n found
+//                                         by every tag, and whether the tags verify
 //
 // Exit status 0 on success. Writes with write(2) so that a parent that kills
 // the worker has seen exactly the lines of the operations that returned.
@@ -135,6 +139,30 @@ int indexed_appends(const char* dbf, int n, const std::string& how) {
   return 0;
 }
 
+int seeker(const char* dbf, uint32_t n) {
+  qel::Context cx;
+  auto& s = qel::store::attach_session(cx);
+  qel::store::UseOptions uo;
+  uo.mode = OpenMode::Shared;
+  if (!s.use(dbf, uo)) return say("fail " + std::to_string(cx.errors().last().number)), 2;
+  qel::store::WorkArea& wa = *s.cur();
+  auto found_by_every_tag = [&](uint32_t r) {
+    bool all = true;
+    for (int tag = 1; tag <= 3; ++tag) {
+      s.set_order(wa, tag);
+      all = s.seek(wa, qel::store::testing::keyed_seek(r, tag)) && s.recno() == r && all;
+    }
+    return all;
+  };
+  if (!found_by_every_tag(1)) return say("fail first"), 3;
+  say("ready");
+  wait_for_eof();
+  uint32_t found = 0;
+  for (uint32_t r = 1; r <= n; ++r) found += found_by_every_tag(r);
+  say("found " + std::to_string(found) + (wa.indexes->verify() ? " ok" : " bad"));
+  return 0;
+}
+
 int counts(const char* dbf, int n) {
   ErrorSink errors;
   auto t = Table::open(dbf, OpenMode::Shared, errors);
@@ -216,6 +244,8 @@ int main(int argc, char** argv) {
   if (cmd == "count" && argc == 4) return counts(argv[2], std::atoi(argv[3]));
   if (cmd == "indexed" && (argc == 4 || argc == 5))
     return indexed_appends(argv[2], std::atoi(argv[3]), argc == 5 ? argv[4] : "");
+  if (cmd == "seeker" && argc == 4)
+    return seeker(argv[2], static_cast<uint32_t>(std::atoi(argv[3])));
   if (cmd == "hold" && argc == 4) return hold(argv[2], argv[3]);
   if (cmd == "probe" && argc == 5) return probe(argv[2], argv[3], argv[4]);
   if (cmd == "lockat" && argc == 5) return lock_at(argv[2], argv[3], argv[4]);

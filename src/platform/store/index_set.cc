@@ -300,7 +300,8 @@ void IndexSet::record_changed(uint32_t recno, std::string_view before, std::stri
   if (tags_.empty()) return;
   // Nobody else sees an exclusive table's index before flush or close, so
   // the append's blank keys need never be entered and taken out again.
-  if (before.empty() && t_.mode() == OpenMode::Exclusive) {
+  // Shared, an append is under this handle's lock until lock_leaving().
+  if (before.empty()) {
     settle_record();
     pending_recno_ = recno;
     pending_raw_.assign(after);
@@ -308,17 +309,23 @@ void IndexSet::record_changed(uint32_t recno, std::string_view before, std::stri
   }
   if (pending_recno_ != 0 && recno == pending_recno_ && before == pending_raw_) {
     pending_raw_.assign(after);
+    if (t_.mode() != OpenMode::Exclusive) settle_record();
     return;
   }
   settle();
   apply_change(recno, before, after);
-  if (appending_ && before.empty()) {
-    appending_ = false;
-    journal_->end();
-  }
+}
+
+void IndexSet::lock_leaving(uint32_t recno) {
+  if (recno == 0 || recno == pending_recno_) settle_record();
+}
+
+void IndexSet::changing(uint32_t recno) {
+  if (recno != pending_recno_) settle_record();
 }
 
 void IndexSet::record_appending(uint32_t recno, std::string_view raw) {
+  settle_record();  // its keys in before the journal tells of another record
   if (ChangeJournal* j = journal()) {
     j->begin(recno, raw, raw);
     appending_ = true;
@@ -337,6 +344,10 @@ void IndexSet::settle_record() {
   pending_recno_ = 0;
   apply_change(recno, {}, pending_raw_);
   if (run_bytes_ >= kRunBytes) enter_runs();
+  if (appending_) {
+    appending_ = false;
+    journal_->end();
+  }
 }
 
 void IndexSet::settle() {
@@ -620,6 +631,10 @@ bool IndexSet::drop_all() {
 
 void IndexSet::table_rewritten() {
   pending_recno_ = 0;  // the rebuild reads every record there is now
+  if (appending_) {
+    appending_ = false;
+    journal_->end();
+  }
   runs_.clear();
   run_bytes_ = 0;
   reindex();

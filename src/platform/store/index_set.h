@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "platform/core/context.h"
+#include "platform/expr/expression.h"
 #include "platform/store/cdx/cdx_file.h"
 #include "platform/store/cdx/idx_file.h"
 #include "platform/store/change_journal.h"
 #include "platform/store/direct_key.h"
-#include "platform/expr/expression.h"
 #include "platform/store/order.h"
 #include "platform/store/record_env.h"
 #include "platform/store/table.h"
@@ -100,7 +100,10 @@ class IndexSet : public TableObserver {
   // record is appended (so that REPLACEs after APPEND BLANK leave each tag
   // its final key once), and then wait in runs per tag, entered sorted when
   // anything reads or changes the tags through this set, at flush and close,
-  // or when the runs grow past kRunBytes.
+  // or when the runs grow past kRunBytes. In shared use they wait only while
+  // the lock the append took is held: the REPLACE that follows enters its
+  // keys alone, and anything else through this set, or the lock going,
+  // enters the blank ones. Meanwhile the append stays in the journal.
   void record_changed(uint32_t recno, std::string_view before, std::string_view after) override;
   // In shared use an append is in the journal from before its record is
   // written until its keys are in, as a change is (Session::end_change).
@@ -113,6 +116,10 @@ class IndexSet : public TableObserver {
   bool keys_change(std::string_view before, std::string_view after) const;
   // Under the table's whole-table lock the index files trust their caches.
   void file_lock_changed(bool held) override;
+  void lock_leaving(uint32_t recno) override;
+  // Told before record `recno` is changed, so that the journal, which
+  // holds one change, never tells of it while an append's keys still wait.
+  void changing(uint32_t recno);
   // Holds the index files' reads under one shared lock (see cdx/node_store.h).
   void hold_reads(bool on);
 

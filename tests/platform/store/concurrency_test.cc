@@ -271,9 +271,15 @@ class KilledAppendTest : public ConcurrencyTest {
 
 TEST_F(KilledAppendTest, AnAppendKilledBeforeItsReplaceIsFoundByEveryTag) {
   // "blank": killed while waiting between APPEND BLANK and its REPLACE;
-  // "cut": killed inside the append, its record written and its keys not.
-  uint32_t records = 0;
-  for (const char* how : {"blank", "cut", "blank"}) {
+  // "cut": killed inside the append, its record written and its keys not;
+  // "replaced": killed inside that REPLACE, the blank keys never entered.
+  struct Case {
+    const char* how;
+    uint32_t blank;  // records of the worker's four left blank
+  };
+  uint32_t records = 0, blank = 0;
+  for (const auto& [how, left_blank] :
+       {Case{"blank", 1}, Case{"cut", 1}, Case{"replaced", 0}, Case{"blank", 1}}) {
     SCOPED_TRACE(how);
     Worker w({"indexed", table(), "3", how});
     for (uint32_t r = records + 1; r <= records + 3; ++r)
@@ -283,8 +289,9 @@ TEST_F(KilledAppendTest, AnAppendKilledBeforeItsReplaceIsFoundByEveryTag) {
       ASSERT_EQ(w.line(), "B " + std::to_string(records));
       w.kill_now();
     }
-    EXPECT_EQ(w.wait(), -1);  // "cut" ends itself by SIGKILL
-    EXPECT_EQ(expect_found_by_every_tag(records), records / 4);
+    EXPECT_EQ(w.wait(), -1);  // "cut" and "replaced" end themselves by SIGKILL
+    blank += left_blank;
+    EXPECT_EQ(expect_found_by_every_tag(records), blank);
     if (HasFailure()) return;
   }
 }

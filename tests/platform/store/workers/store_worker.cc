@@ -23,7 +23,9 @@
 //                                         BLANK, "B <recno>", and waits for stdin EOF (or a
 //                                         kill) before its REPLACE. cut: shared, then one
 //                                         more APPEND BLANK that kills the process once the
-//                                         record is written, before the tags have its keys
+//                                         record is written, before the tags have its keys.
+//                                         replaced: as cut, but killed inside the REPLACE
+//                                         that follows the APPEND BLANK
 //   store_worker seeker <dbf> <n>         shared use with the tags: seeks record 1 by every
 //                                         tag, prints "ready", waits for stdin EOF, then
 //                                         prints "found <k> ok|bad": k of records 1..n found
@@ -90,30 +92,34 @@ int appends(const char* dbf, int n, bool exclusive) {
   return 0;
 }
 
-// Passes every change on to the tags, except that an append's record is
-// followed by the end of the process before its keys reach them.
+// Passes every change on to the tags, except that an append's record (or
+// with `in_replace` the REPLACE's after it) is followed by the end of the
+// process before its keys reach them.
 class CutAfterRecord : public qel::store::TableObserver {
  public:
-  explicit CutAfterRecord(qel::store::TableObserver& tags) : tags_(tags) {}
+  CutAfterRecord(qel::store::TableObserver& tags, bool in_replace)
+      : tags_(tags), in_replace_(in_replace) {}
   void record_appending(uint32_t recno, std::string_view raw) override {
     tags_.record_appending(recno, raw);
   }
   void record_changed(uint32_t recno, std::string_view before, std::string_view after) override {
-    if (before.empty()) ::raise(SIGKILL);
+    if (before.empty() != in_replace_) ::raise(SIGKILL);
     tags_.record_changed(recno, before, after);
   }
   void table_rewritten() override { tags_.table_rewritten(); }
   void file_lock_changed(bool held) override { tags_.file_lock_changed(held); }
+  void lock_leaving(uint32_t recno) override { tags_.lock_leaving(recno); }
 
  private:
   qel::store::TableObserver& tags_;
+  bool in_replace_;
 };
 
 int indexed_appends(const char* dbf, int n, const std::string& how) {
   qel::Context cx;
   auto& s = qel::store::attach_session(cx);
   qel::store::UseOptions uo;
-  const bool shared = how == "shared" || how == "blank" || how == "cut";
+  const bool shared = how == "shared" || how == "blank" || how == "cut" || how == "replaced";
   uo.mode = shared ? OpenMode::Shared : OpenMode::Exclusive;
   if (!s.use(dbf, uo)) return say("fail " + std::to_string(cx.errors().last().number)), 2;
   for (int i = 0; i < n; ++i) {
@@ -124,11 +130,12 @@ int indexed_appends(const char* dbf, int n, const std::string& how) {
     if (shared) s.unlock();
     say("A " + std::to_string(r));
   }
-  if (how == "cut") {
+  if (how == "cut" || how == "replaced") {
     qel::store::WorkArea& wa = *s.cur();
-    CutAfterRecord cut(*wa.indexes);
+    CutAfterRecord cut(*wa.indexes, how == "replaced");
     wa.table->set_observer(&cut);
     s.append_blank();
+    s.replace({}, qel::store::testing::keyed_record(s.recno()));
     return 5;  // not reached
   }
   if (how == "blank") {

@@ -9,6 +9,7 @@
 #include "platform/core/context.h"
 #include "platform/store/copy.h"
 #include "platform/store/session.h"
+#include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "trade/exchange/order_files.h"
@@ -105,7 +106,10 @@ AlarmResult build_alarm_list(Context& cx, const AlarmChoice& c,
   const int mg_order = s.order_number(*mg);
   s.set_order(*mg, 1);
   const Date today = cx.clock().today();
+  // Read in held slices: each index checked once a slice, not at every step.
+  store::SliceHold hold(s, 256);
   for (bool more = s.go_top("MG"); more && !s.eof("MG"); more = s.skip(1, "MG")) {
+    hold.step();
     ++r.examined;
     if (progress) progress(r.examined);
     const double ind = num(s, "MG", "indeks");

@@ -38,6 +38,7 @@ IndexSet::IndexSet(Context& cx, Table& t, std::string alias)
 
 IndexSet::~IndexSet() {
   settle();
+  write_held_back();
   if (file_) file_->flush();
 }
 
@@ -318,14 +319,50 @@ void IndexSet::record_changed(uint32_t recno, std::string_view before, std::stri
 
 void IndexSet::lock_leaving(uint32_t recno) {
   if (recno == 0 || recno == pending_recno_) settle_record();
+  if (recno == 0) write_held_back();
+}
+
+void IndexSet::write_held_back() {
+  if (!held_back_) return;
+  settle_record();  // the append's keys in before the list that covers it goes
+  held_back_ = false;
+  // The pages before the list: a kill between leaves only repairs at no harm.
+  file_->defer_writes(false);
+  journal_->close_list();
+}
+
+// A list about to fill: what it covers is written, and a new one taken.
+void IndexSet::check_list() {
+  if (!held_back_ || !journal_->list_spent()) return;
+  write_held_back();
+  hold_back();
+}
+
+void IndexSet::hold_back() {
+  if (!writes_held_ || held_back_ || !table_locked_ || !file_ || !journal() ||
+      !journal_->open_list())
+    return;
+  file_->defer_writes(true);
+  held_back_ = file_->deferring();
+  if (!held_back_) journal_->close_list();
+}
+
+void IndexSet::hold_writes(bool on) {
+  writes_held_ = on;
+  if (on)
+    hold_back();
+  else
+    write_held_back();
 }
 
 void IndexSet::changing(uint32_t recno) {
   if (recno != pending_recno_) settle_record();
+  check_list();
 }
 
 void IndexSet::record_appending(uint32_t recno, std::string_view raw) {
   settle_record();  // its keys in before the journal tells of another record
+  check_list();
   if (ChangeJournal* j = journal()) {
     j->begin(recno, raw, raw);
     appending_ = true;
@@ -641,6 +678,7 @@ void IndexSet::table_rewritten() {
 }
 
 void IndexSet::file_lock_changed(bool held) {
+  if (!held) write_held_back();
   table_locked_ = held;
   pass_lock_state();
 }

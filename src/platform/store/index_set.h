@@ -117,6 +117,11 @@ class IndexSet : public TableObserver {
   // Under the table's whole-table lock the index files trust their caches.
   void file_lock_changed(bool held) override;
   void lock_leaving(uint32_t recno) override;
+  // Bulk work under this handle's whole-table lock (SliceHold): meanwhile
+  // the structural index writes its pages once, when the hold or the lock
+  // ends (or a journal list fills), with every change listed in the change
+  // journal. Other stations see them all when the lock goes.
+  void hold_writes(bool on);
   // Told before record `recno` is changed, so that the journal, which
   // holds one change, never tells of it while an append's keys still wait.
   void changing(uint32_t recno);
@@ -151,6 +156,10 @@ class IndexSet : public TableObserver {
   // The structural index file, made (empty) when the table has none yet.
   bool ensure_file();
   void pass_lock_state();
+  // Writes what the structural index held back and closes the list.
+  void write_held_back();
+  void hold_back();
+  void check_list();
   bool rebuild_unwritten(const std::filesystem::path& p, const cdx::IndexOptions& o);
   bool verify_tag(TagBinding& b);
   bool verify_tags(const std::vector<TagBinding*>& bs);
@@ -183,7 +192,9 @@ class IndexSet : public TableObserver {
   static constexpr size_t kRunBytes = size_t{4} << 20;
   bool table_locked_ = false;
   std::unique_ptr<ChangeJournal> journal_;
-  bool appending_ = false;  // an append marked in the journal
+  bool appending_ = false;    // an append marked in the journal
+  bool writes_held_ = false;  // asked for by hold_writes
+  bool held_back_ = false;    // the structural index holds its writes back
 };
 
 // A work area's sequence along one tag.

@@ -297,11 +297,15 @@ TEST_F(KilledAppendTest, AnAppendKilledBeforeItsReplaceIsFoundByEveryTag) {
 }
 
 TEST_F(KilledAppendTest, TwentyKillsAtRandomMomentsOfAppendsAndReplacesLeaveEveryRecordInEveryTag) {
+  // Twenty of each: "shared", each record unlocked after its REPLACE, and
+  // "flocked", in slices under the file lock (SliceHold) whose index pages
+  // wait for the slice's end.
   std::mt19937 rng(20261228);
-  for (int kill = 0; kill < 20; ++kill) {
-    SCOPED_TRACE(kill);
+  for (int kill = 0; kill < 40; ++kill) {
+    const char* how = kill % 2 ? "flocked" : "shared";
+    SCOPED_TRACE(std::to_string(kill) + " " + how);
     const uint32_t at_start = records_now();
-    Worker w({"indexed", table(), "1000000", "shared"});
+    Worker w({"indexed", table(), "1000000", how});
     const uint32_t after = at_start + std::uniform_int_distribution<uint32_t>(1, 200)(rng);
     uint32_t returned = 0;
     while (returned < after) {

@@ -25,7 +25,9 @@
 //                                         more APPEND BLANK that kills the process once the
 //                                         record is written, before the tags have its keys.
 //                                         replaced: as cut, but killed inside the REPLACE
-//                                         that follows the APPEND BLANK
+//                                         that follows the APPEND BLANK. flocked: shared,
+//                                         in slices of 64 appends under the table's file
+//                                         lock (SliceHold)
 //   store_worker seeker <dbf> <n>         shared use with the tags: seeks record 1 by every
 //                                         tag, prints "ready", waits for stdin EOF, then
 //                                         prints "found <k> ok|bad": k of records 1..n found
@@ -40,6 +42,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,7 @@
 #include "platform/interp/interpreter.h"
 #include "platform/interp/statement_text.h"
 #include "platform/store/session.h"
+#include "platform/store/slice_hold.h"
 #include "platform/store/table.h"
 #include "platform/vars/var_store.h"
 
@@ -119,15 +123,23 @@ int indexed_appends(const char* dbf, int n, const std::string& how) {
   qel::Context cx;
   auto& s = qel::store::attach_session(cx);
   qel::store::UseOptions uo;
-  const bool shared = how == "shared" || how == "blank" || how == "cut" || how == "replaced";
+  const bool flocked = how == "flocked";
+  const bool shared =
+      how == "shared" || how == "blank" || how == "cut" || how == "replaced" || flocked;
   uo.mode = shared ? OpenMode::Shared : OpenMode::Exclusive;
   if (!s.use(dbf, uo)) return say("fail " + std::to_string(cx.errors().last().number)), 2;
+  auto fail = [&](int status) {
+    say("fail " + std::to_string(cx.errors().last().number));
+    return status;
+  };
+  std::optional<qel::store::SliceHold> slices;
+  if (flocked) slices.emplace(s, 64, std::vector<std::string>{s.cur()->alias});
   for (int i = 0; i < n; ++i) {
-    if (!s.append_blank()) return say("fail " + std::to_string(cx.errors().last().number)), 3;
+    if (!s.append_blank()) return fail(3);
     const uint32_t r = s.recno();
-    if (!s.replace({}, qel::store::testing::keyed_record(r)))
-      return say("fail " + std::to_string(cx.errors().last().number)), 4;
-    if (shared) s.unlock();
+    if (!s.replace({}, qel::store::testing::keyed_record(r))) return fail(4);
+    if (flocked) slices->step();
+    if (shared && !flocked) s.unlock();
     say("A " + std::to_string(r));
   }
   if (how == "cut" || how == "replaced") {

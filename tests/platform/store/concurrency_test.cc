@@ -352,6 +352,15 @@ TEST_F(KilledAppendTest, AnAppendKilledBeforeItsReplaceIsFoundByEveryTag) {
   }
 }
 
+// Two whole slices and a part: each slice's pages go out as it ends, the
+// last part's as the work ends.
+TEST_F(KilledAppendTest, AppendsInSlicesUnderTheFileLockReachTheNextStationWhole) {
+  Worker w({"indexed", table(), "150", "flocked"});
+  for (uint32_t r = 1; r <= 150; ++r) ASSERT_EQ(w.line(), "A " + std::to_string(r));
+  EXPECT_EQ(w.wait(), 0);
+  EXPECT_EQ(expect_found_by_every_tag(150), 0u);
+}
+
 TEST_F(KilledAppendTest, TwentyKillsAtRandomMomentsOfAppendsAndReplacesLeaveEveryRecordInEveryTag) {
   // Twenty of each: "shared", each record unlocked after its REPLACE, and
   // "flocked", in slices under the file lock (SliceHold) whose index pages

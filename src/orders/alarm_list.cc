@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
+#include <iterator>
+#include <optional>
+#include <string_view>
 
 #include "orders/cursor_fields.h"
 #include "orders/order_tables.h"
 #include "platform/core/context.h"
 #include "platform/store/copy.h"
 #include "platform/store/session.h"
+#include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "trade/exchange/order_files.h"
@@ -35,10 +38,10 @@ store::Structure alarm_structure() {
                         "KOD_MARKET,C,6", "CENA_DEW,N,12,2", "STATUS,C,6"});
 }
 
-bool is_sale(const std::string& kind) {
-  static const std::set<std::string> kSales = {"DS", "FF", "FV", "FR", "FB",
-                                               "FE", "RW", "DW", "KM"};
-  return kSales.count(kind) > 0;
+bool is_sale(std::string_view kind) {
+  static constexpr std::string_view kSales[] = {"DS", "FF", "FV", "FR", "FB",
+                                                "FE", "RW", "DW", "KM"};
+  return std::find(std::begin(kSales), std::end(kSales), kind) != std::end(kSales);
 }
 
 struct Turnover {
@@ -46,23 +49,36 @@ struct Turnover {
   double sold = 0;
 };
 
+// The turnover lines' fields, found once for the whole list.
+struct TurnoverFields {
+  explicit TurnoverFields(const store::Table& t)
+      : indeks(t.field_index("indeks")),
+        data(t.field_index("data")),
+        rodzaj(t.field_index("rodzaj")),
+        ilosc(t.field_index("ilosc")) {}
+  bool found() const { return indeks >= 0 && data >= 0 && rodzaj >= 0 && ilosc >= 0; }
+  int indeks, data, rodzaj, ilosc;
+};
+
 // The item's lines from today-360 on: one ranged read of tag 1.
-Turnover turnover(store::Session& s, store::WorkArea* obr, double ind, Date today) {
+Turnover turnover(store::Session& s, store::WorkArea* obr, const TurnoverFields& f, double ind,
+                  Date today) {
   Turnover t;
-  if (!obr) return t;
+  if (!obr || !f.found()) return t;
   const Date start = today.plus_days(-kYear);
   const bool near = s.near;
   s.near = true;
   s.seek(*obr, Value(text::str(ind, 8) + text::dtoc(start)));
   s.near = near;
-  for (; !s.eof("OBR") && num(s, "OBR", "indeks") == ind; s.skip(1, "OBR")) {
-    const Date d = val(s, "OBR", "data").date();
+  const store::Table& lines = *obr->table;
+  for (; !s.eof("OBR") && lines.get(f.indeks).number() == ind; s.skip(1, "OBR")) {
+    const Date d = lines.get(f.data).date();
     if (d < start) continue;
-    const std::string kind = text::alltrim(txt(s, "OBR", "rodzaj"));
+    const std::string kind = text::alltrim(lines.get(f.rodzaj).text());
     if (kind == "PZ") ++t.purchases;
     if (is_sale(kind) && today.jdn() - d.jdn() < kSaleDays) {
       ++t.sales;
-      t.sold += num(s, "OBR", "ilosc");
+      t.sold += lines.get(f.ilosc).number();
     }
   }
   return t;
@@ -105,7 +121,12 @@ AlarmResult build_alarm_list(Context& cx, const AlarmChoice& c,
   const int mg_order = s.order_number(*mg);
   s.set_order(*mg, 1);
   const Date today = cx.clock().today();
+  const std::optional<TurnoverFields> lines =
+      obr ? std::optional<TurnoverFields>(std::in_place, *obr->table) : std::nullopt;
+  // Read in held slices: each index checked once a slice, not at every step.
+  store::SliceHold hold(s, 256);
   for (bool more = s.go_top("MG"); more && !s.eof("MG"); more = s.skip(1, "MG")) {
+    hold.step();
     ++r.examined;
     if (progress) progress(r.examined);
     const double ind = num(s, "MG", "indeks");
@@ -113,7 +134,7 @@ AlarmResult build_alarm_list(Context& cx, const AlarmChoice& c,
     const bool goods = cn && s.seek(*cn, Value(text::str(ind, 8)));
     const double cena_dew =
         dew && s.seek(*dew, Value(text::str(ind, 8))) ? num(s, "DEW", "cenar") : 0;
-    const Turnover t = turnover(s, obr, ind, today);
+    const Turnover t = lines ? turnover(s, obr, *lines, ind, today) : Turnover{};
     s.go(card, "MG");
     const double stan = num(s, "MG", "stan"), stan_dp = num(s, "MG", "stan_dp");
     const double usable = std::min(stan, stan_dp);

@@ -1,5 +1,8 @@
 #include "platform/store/change_journal.h"
 
+#include <time.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 
@@ -8,9 +11,13 @@
 namespace qel::store {
 
 ChangeJournal::ChangeJournal(std::filesystem::path dbf, uint32_t record_len)
-    : path_(path_for(dbf)), record_len_(record_len), slot_size_(8 + 2 * uint64_t{record_len}) {}
+    : path_(path_for(dbf)),
+      list_path_(list_path_for(dbf)),
+      record_len_(record_len),
+      slot_size_(8 + 2 * uint64_t{record_len}) {}
 
 ChangeJournal::~ChangeJournal() {
+  if (list_written_) close_list();
   if (!written_) return;
   const char zero[4] = {};
   file_.write_at(slot_offset(static_cast<uint32_t>(slot_)), zero, sizeof zero);
@@ -19,6 +26,50 @@ ChangeJournal::~ChangeJournal() {
 std::filesystem::path ChangeJournal::path_for(const std::filesystem::path& dbf) {
   std::filesystem::path p = dbf;
   return p.replace_extension(".jrn");
+}
+
+std::filesystem::path ChangeJournal::list_path_for(const std::filesystem::path& dbf) {
+  std::filesystem::path p = dbf;
+  return p.replace_extension(".jrl");
+}
+
+bool ChangeJournal::open_list_file() {
+  if (list_file_.is_open()) return true;
+  if (list_file_.open(list_path_, OsFile::Access::ReadWrite) == OsFile::OpenResult::Ok) return true;
+  return list_file_.create(list_path_, false) ||
+         list_file_.open(list_path_, OsFile::Access::ReadWrite) == OsFile::OpenResult::Ok;
+}
+
+// A list's head: its number (never 0) and the record length; each entry:
+// record number, record length, the list's number, before, after.
+bool ChangeJournal::open_list() {
+  if (listing_) return true;
+  if (!claim() || !open_list_file()) return false;
+  if (list_number_ == 0) {
+    struct timespec ts {};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    list_number_ = (static_cast<uint64_t>(ts.tv_sec) << 32 ^ static_cast<uint64_t>(ts.tv_nsec)) ^
+                   (static_cast<uint64_t>(::getpid()) << 20);
+  }
+  if (++list_number_ == 0) ++list_number_;
+  char head[16] = {};
+  put_le64(head, list_number_);
+  put_le32(head + 8, record_len_);
+  if (!list_file_.write_at(list_offset(static_cast<uint32_t>(slot_)), head, sizeof head))
+    return false;
+  list_written_ = true;
+  listing_ = true;
+  list_failed_ = false;
+  listed_ = 0;
+  return true;
+}
+
+void ChangeJournal::close_list() {
+  listing_ = false;
+  if (!list_written_) return;
+  const char zero[8] = {};
+  list_file_.write_at(list_offset(static_cast<uint32_t>(slot_)), zero, sizeof zero);
+  list_written_ = false;
 }
 
 bool ChangeJournal::open_file() {
@@ -42,6 +93,24 @@ bool ChangeJournal::claim() {
 
 void ChangeJournal::begin(uint32_t recno, std::string_view before, std::string_view after) {
   if (before.size() != record_len_ || after.size() != record_len_ || !claim()) return;
+  if (listing_) {
+    if (listed_ >= kListCap) {
+      list_failed_ = true;
+      return;
+    }
+    std::string e(entry_size(), '\0');
+    put_le32(e.data(), recno);
+    put_le32(e.data() + 4, record_len_);
+    put_le64(e.data() + 8, list_number_);
+    std::memcpy(e.data() + 16, before.data(), record_len_);
+    std::memcpy(e.data() + 16 + record_len_, after.data(), record_len_);
+    const uint64_t at = list_offset(static_cast<uint32_t>(slot_)) + 16 + listed_ * entry_size();
+    if (list_file_.write_at(at, e.data(), e.size()))
+      ++listed_;
+    else
+      list_failed_ = true;
+    return;
+  }
   std::string slot(slot_size_, '\0');
   put_le32(slot.data(), recno);
   put_le32(slot.data() + 4, record_len_);
@@ -75,6 +144,35 @@ void ChangeJournal::recover(const Repair& repair) {
     }
     file_.unlock(kLockBase + k, 1);
   }
+  if (!std::filesystem::exists(list_path_, ec) || !open_list_file()) return;
+  const uint64_t list_size = list_file_.size();
+  for (uint32_t k = 0; k < kSlots && list_offset(k) + 16 <= list_size; ++k)
+    if (static_cast<int64_t>(k) != slot_) recover_list(k, repair);
+}
+
+void ChangeJournal::recover_list(uint32_t k, const Repair& repair) {
+  char head[16];
+  if (!list_file_.read_at(list_offset(k), head, sizeof head) || get_le64(head) == 0 ||
+      get_le32(head + 8) != record_len_)
+    return;
+  // The slot's lock is the list's: its station is at work, or died.
+  if (!file_.try_lock(kLockBase + k, 1, true)) return;
+  if (list_file_.read_at(list_offset(k), head, sizeof head) && get_le64(head) != 0) {
+    const uint64_t number = get_le64(head);
+    std::string e(entry_size(), '\0');
+    for (uint32_t n = 0; n < kListCap; ++n) {
+      const uint64_t at = list_offset(k) + 16 + n * entry_size();
+      if (!list_file_.read_at(at, e.data(), e.size()) || get_le64(e.data() + 8) != number ||
+          get_le32(e.data()) == 0 || get_le32(e.data() + 4) != record_len_)
+        break;
+      std::string_view s(e);
+      repair(get_le32(e.data()), s.substr(16, record_len_),
+             s.substr(16 + record_len_, record_len_));
+    }
+    const char zero[8] = {};
+    list_file_.write_at(list_offset(k), zero, sizeof zero);
+  }
+  file_.unlock(kLockBase + k, 1);
 }
 
 }  // namespace qel::store

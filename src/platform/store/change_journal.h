@@ -18,6 +18,12 @@
 // - recover() calls `repair` for every marked slot whose lock is free (its
 //   station died), holding that lock meanwhile so that two stations opening
 //   at once do not both repair it; a slot repaired is cleared.
+// - While a list is open (open_list .. close_list), each change goes instead
+//   into the handle's list in <table>.jrl, after the ones before it: the
+//   index files keep the list's changes in memory until the list is closed
+//   (written once per slice, see cdx/node_store.h), so a station killed in
+//   between leaves every one of them to be put right. Entries carry the
+//   list's number, so those of an older list are never taken for its own.
 // - The journal only helps: when its file cannot be made or written the
 //   change goes on without it.
 #pragma once
@@ -40,29 +46,50 @@ class ChangeJournal {
   void begin(uint32_t recno, std::string_view before, std::string_view after);
   void end();
 
+  // False when no list could be started (changes then go to the slot).
+  bool open_list();
+  void close_list();
+  bool listing() const { return listing_; }
+  // The open list has room for few more changes, or lost one: close it
+  // (once what it covers is written) before more changes.
+  bool list_spent() const { return listing_ && (list_failed_ || listed_ + 8 >= kListCap); }
+
   using Repair =
       std::function<void(uint32_t recno, std::string_view before, std::string_view after)>;
   // Looks only when the journal file exists.
   void recover(const Repair& repair);
 
   static std::filesystem::path path_for(const std::filesystem::path& dbf);
+  static std::filesystem::path list_path_for(const std::filesystem::path& dbf);
 
  private:
   bool open_file();
   bool claim();
   uint64_t slot_offset(uint32_t k) const { return uint64_t{k} * slot_size_; }
+  uint64_t entry_size() const { return 16 + 2 * uint64_t{record_len_}; }
+  uint64_t list_offset(uint32_t k) const { return uint64_t{k} * (16 + kListCap * entry_size()); }
+  bool open_list_file();
+  void recover_list(uint32_t k, const Repair& repair);
 
   static constexpr uint32_t kSlots = 1024;
   static constexpr uint64_t kLockBase = 0x40000000;  // lock bytes, past any slot
+  static constexpr uint32_t kListCap = 1024;         // changes a list holds
 
   std::filesystem::path path_;
+  std::filesystem::path list_path_;
   uint32_t record_len_;
   uint64_t slot_size_;
   OsFile file_;
+  OsFile list_file_;
   bool failed_ = false;
   bool marked_ = false;
   bool written_ = false;  // the slot holds a change, finished or not
   int64_t slot_ = -1;     // claimed slot; -1 none yet
+  bool listing_ = false;
+  bool list_failed_ = false;
+  bool list_written_ = false;  // a list's head is out and not cleared
+  uint32_t listed_ = 0;        // changes in the open list
+  uint64_t list_number_ = 0;
 };
 
 }  // namespace qel::store

@@ -121,6 +121,7 @@ void DbfTable::unlock_record(uint32_t recno) {
   if (!shared() || file_locked_) return;
   auto it = std::lower_bound(locked_.begin(), locked_.end(), recno);
   if (it == locked_.end() || *it != recno) return;
+  if (observer_) observer_->lock_leaving(recno);
   locked_.erase(it);
   if (recno == append_locked_) append_locked_ = 0;
   locks::Range r = locks::record(has_cdx(), recno, h_.header_len, h_.record_len);
@@ -129,6 +130,7 @@ void DbfTable::unlock_record(uint32_t recno) {
 
 void DbfTable::unlock_all() {
   if (!shared()) return;
+  if (observer_ && (file_locked_ || !locked_.empty())) observer_->lock_leaving(0);
   if (file_locked_) {
     locks::Range r = locks::whole_table(has_cdx());
     file_.unlock(r.off, r.len);

@@ -38,6 +38,7 @@ IndexSet::IndexSet(Context& cx, Table& t, std::string alias)
 
 IndexSet::~IndexSet() {
   settle();
+  write_held_back();
   if (file_) file_->flush();
 }
 
@@ -300,7 +301,8 @@ void IndexSet::record_changed(uint32_t recno, std::string_view before, std::stri
   if (tags_.empty()) return;
   // Nobody else sees an exclusive table's index before flush or close, so
   // the append's blank keys need never be entered and taken out again.
-  if (before.empty() && t_.mode() == OpenMode::Exclusive) {
+  // Shared, an append is under this handle's lock until lock_leaving().
+  if (before.empty()) {
     settle_record();
     pending_recno_ = recno;
     pending_raw_.assign(after);
@@ -308,17 +310,59 @@ void IndexSet::record_changed(uint32_t recno, std::string_view before, std::stri
   }
   if (pending_recno_ != 0 && recno == pending_recno_ && before == pending_raw_) {
     pending_raw_.assign(after);
+    if (t_.mode() != OpenMode::Exclusive) settle_record();
     return;
   }
   settle();
   apply_change(recno, before, after);
-  if (appending_ && before.empty()) {
-    appending_ = false;
-    journal_->end();
-  }
+}
+
+void IndexSet::lock_leaving(uint32_t recno) {
+  if (recno == 0 || recno == pending_recno_) settle_record();
+  if (recno == 0) write_held_back();
+}
+
+void IndexSet::write_held_back() {
+  if (!held_back_) return;
+  settle_record();  // the append's keys in before the list that covers it goes
+  held_back_ = false;
+  // The pages before the list: a kill between leaves only repairs at no harm.
+  file_->defer_writes(false);
+  journal_->close_list();
+}
+
+// A list about to fill: what it covers is written, and a new one taken.
+void IndexSet::check_list() {
+  if (!held_back_ || !journal_->list_spent()) return;
+  write_held_back();
+  hold_back();
+}
+
+void IndexSet::hold_back() {
+  if (!writes_held_ || held_back_ || !table_locked_ || !file_ || !journal() ||
+      !journal_->open_list())
+    return;
+  file_->defer_writes(true);
+  held_back_ = file_->deferring();
+  if (!held_back_) journal_->close_list();
+}
+
+void IndexSet::hold_writes(bool on) {
+  writes_held_ = on;
+  if (on)
+    hold_back();
+  else
+    write_held_back();
+}
+
+void IndexSet::changing(uint32_t recno) {
+  if (recno != pending_recno_) settle_record();
+  check_list();
 }
 
 void IndexSet::record_appending(uint32_t recno, std::string_view raw) {
+  settle_record();  // its keys in before the journal tells of another record
+  check_list();
   if (ChangeJournal* j = journal()) {
     j->begin(recno, raw, raw);
     appending_ = true;
@@ -337,6 +381,10 @@ void IndexSet::settle_record() {
   pending_recno_ = 0;
   apply_change(recno, {}, pending_raw_);
   if (run_bytes_ >= kRunBytes) enter_runs();
+  if (appending_) {
+    appending_ = false;
+    journal_->end();
+  }
 }
 
 void IndexSet::settle() {
@@ -620,12 +668,17 @@ bool IndexSet::drop_all() {
 
 void IndexSet::table_rewritten() {
   pending_recno_ = 0;  // the rebuild reads every record there is now
+  if (appending_) {
+    appending_ = false;
+    journal_->end();
+  }
   runs_.clear();
   run_bytes_ = 0;
   reindex();
 }
 
 void IndexSet::file_lock_changed(bool held) {
+  if (!held) write_held_back();
   table_locked_ = held;
   pass_lock_state();
 }

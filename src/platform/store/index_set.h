@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "platform/core/context.h"
+#include "platform/expr/expression.h"
 #include "platform/store/cdx/cdx_file.h"
 #include "platform/store/cdx/idx_file.h"
 #include "platform/store/change_journal.h"
 #include "platform/store/direct_key.h"
-#include "platform/expr/expression.h"
 #include "platform/store/order.h"
 #include "platform/store/record_env.h"
 #include "platform/store/table.h"
@@ -100,7 +100,10 @@ class IndexSet : public TableObserver {
   // record is appended (so that REPLACEs after APPEND BLANK leave each tag
   // its final key once), and then wait in runs per tag, entered sorted when
   // anything reads or changes the tags through this set, at flush and close,
-  // or when the runs grow past kRunBytes.
+  // or when the runs grow past kRunBytes. In shared use they wait only while
+  // the lock the append took is held: the REPLACE that follows enters its
+  // keys alone, and anything else through this set, or the lock going,
+  // enters the blank ones. Meanwhile the append stays in the journal.
   void record_changed(uint32_t recno, std::string_view before, std::string_view after) override;
   // In shared use an append is in the journal from before its record is
   // written until its keys are in, as a change is (Session::end_change).
@@ -113,6 +116,15 @@ class IndexSet : public TableObserver {
   bool keys_change(std::string_view before, std::string_view after) const;
   // Under the table's whole-table lock the index files trust their caches.
   void file_lock_changed(bool held) override;
+  void lock_leaving(uint32_t recno) override;
+  // Bulk work under this handle's whole-table lock (SliceHold): meanwhile
+  // the structural index writes its pages once, when the hold or the lock
+  // ends (or a journal list fills), with every change listed in the change
+  // journal. Other stations see them all when the lock goes.
+  void hold_writes(bool on);
+  // Told before record `recno` is changed, so that the journal, which
+  // holds one change, never tells of it while an append's keys still wait.
+  void changing(uint32_t recno);
   // Holds the index files' reads under one shared lock (see cdx/node_store.h).
   void hold_reads(bool on);
 
@@ -144,6 +156,10 @@ class IndexSet : public TableObserver {
   // The structural index file, made (empty) when the table has none yet.
   bool ensure_file();
   void pass_lock_state();
+  // Writes what the structural index held back and closes the list.
+  void write_held_back();
+  void hold_back();
+  void check_list();
   bool rebuild_unwritten(const std::filesystem::path& p, const cdx::IndexOptions& o);
   bool verify_tag(TagBinding& b);
   bool verify_tags(const std::vector<TagBinding*>& bs);
@@ -176,7 +192,9 @@ class IndexSet : public TableObserver {
   static constexpr size_t kRunBytes = size_t{4} << 20;
   bool table_locked_ = false;
   std::unique_ptr<ChangeJournal> journal_;
-  bool appending_ = false;  // an append marked in the journal
+  bool appending_ = false;    // an append marked in the journal
+  bool writes_held_ = false;  // asked for by hold_writes
+  bool held_back_ = false;    // the structural index holds its writes back
 };
 
 // A work area's sequence along one tag.

@@ -619,6 +619,7 @@ bool Session::begin_change(WorkArea& wa) {
     if (w != Waited::Locked) return false;
     wa.change_lock = rec;
   }
+  if (wa.indexes) wa.indexes->changing(rec);
   if (!t.begin_change()) {
     end_change(wa, false);
     return false;

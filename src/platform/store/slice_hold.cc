@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/store/index_set.h"
+
 namespace qel::store {
 
 SliceHold::SliceHold(Session& s, uint32_t steps, std::vector<std::string> locked)
@@ -22,6 +24,8 @@ void SliceHold::take() {
     if (!is_open(s_, a)) continue;
     locks_.push_back(std::make_unique<FileLock>(s_, a));
     held_ = held_ && locks_.back()->held();
+    if (WorkArea* wa = s_.area(a); wa && wa->indexes && locks_.back()->held())
+      wa->indexes->hold_writes(true);
   }
   s_.hold_reads(true);
   taken_ = true;
@@ -31,6 +35,9 @@ void SliceHold::take() {
 void SliceHold::release() {
   if (!taken_) return;
   s_.hold_reads(false);
+  for (const std::string& a : aliases_)
+    if (WorkArea* wa = is_open(s_, a) ? s_.area(a) : nullptr; wa && wa->indexes)
+      wa->indexes->hold_writes(false);
   for (auto it = locks_.rbegin(); it != locks_.rend(); ++it) it->reset();
   locks_.clear();
   taken_ = false;

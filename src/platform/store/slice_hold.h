@@ -6,6 +6,10 @@
 // station then sees every change made so far (each is in the files before
 // its lock goes), and the next slice sees every change of theirs.
 //
+// A named table with tags writes its index pages once a slice, as the
+// slice ends (see IndexSet::hold_writes); another station sees them, with
+// the slice's records, once the lock goes.
+//
 // Keep a slice short (a few hundred records): writes of other stations
 // wait for it. A table whose file lock cannot be had within the engine's
 // wait (108 reported once) is worked on without it, with its record locks

@@ -92,6 +92,9 @@ class TableObserver {
   // The whole-table lock of a shared table taken or let go: while it is
   // held no other station changes the table or its indexes.
   virtual void file_lock_changed(bool held) { (void)held; }
+  // A lock of this handle is about to go: record `recno`'s, or with 0 all
+  // of them (the whole-table lock too). Keys held back under it go in first.
+  virtual void lock_leaving(uint32_t recno) { (void)recno; }
 };
 
 class Table {

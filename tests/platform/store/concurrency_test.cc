@@ -7,13 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <sstream>
+#include <type_traits>
 
 #include "platform/core/context.h"
 #include "platform/store/session.h"
 #include "platform/store/table.h"
+#include "platform/text/ascii_case.h"
+#include "platform/text/codepage.h"
+#include "platform/text/format.h"
 #include "testkit/temp_dir.h"
 #include "three_tag_table.h"
 #include "workers/keyed_record.h"
@@ -233,10 +238,60 @@ class KilledAppendTest : public ConcurrencyTest {
     return t ? t->record_count() : 0;
   }
 
+  // What the independent decoder (cdx_decode.py) says of keyed.cdx when
+  // each tag should hold the keys of the records as they are read now.
+  std::string decoded_tags(Session& s) {
+    std::vector<std::pair<double, uint32_t>> kod;
+    std::vector<std::pair<std::string, uint32_t>> nazwa, data;
+    for (uint32_t r = 1; r <= s.reccount(); ++r) {
+      s.go(r);
+      const double k = s.field("", "KOD")->number();
+      const std::string d = s.field("", "DATA")->date().dtos();
+      const std::string n = text::str(k, 7);
+      kod.emplace_back(k, r);
+      nazwa.emplace_back(text::upper_ascii(s.field("", "NAZWA")->text()), r);
+      data.emplace_back((d.empty() ? std::string(8, ' ') : d) + n, r);
+    }
+    std::sort(kod.begin(), kod.end());
+    std::sort(nazwa.begin(), nazwa.end());
+    std::sort(data.begin(), data.end());
+    std::ostringstream js;
+    auto tag = [&](const char* name, const auto& entries) {
+      using Key = std::decay_t<decltype(entries.front().first)>;
+      constexpr bool chars = std::is_same_v<Key, std::string>;
+      js << "\"" << name << "\":{\"kind\":\"" << (chars ? "C" : "N") << "\",\"desc\":false,"
+         << "\"entries\":[";
+      for (size_t i = 0; i < entries.size(); ++i) {
+        js << (i ? "," : "") << "[";
+        if constexpr (chars)
+          js << "\"" << text::rtrim(entries[i].first) << "\"";
+        else
+          js << entries[i].first;
+        js << "," << entries[i].second << "]";
+      }
+      js << "]}";
+    };
+    js << "{";
+    tag("KOD", kod);
+    js << ",";
+    tag("NAZWA", nazwa);
+    js << ",";
+    tag("DATA", data);
+    js << "}";
+    const std::filesystem::path want = dir / "expected.json";
+    testkit::write_file(want, js.str());
+    std::string out;
+    testkit::run_command("/usr/bin/python3 '" QEL_SOURCE_DIR
+                         "/tests/platform/store/cdx/interop/cdx_decode.py' '" +
+                             (dir / "keyed.cdx").string() + "' '" + want.string() + "'",
+                         &out, 120);
+    return out;
+  }
+
   // Opens the table as the next station would: `records` there, each
   // holding what the worker wrote or blank (an append cut short), and every
-  // tag holding each one under the key of what it holds. Gives the number
-  // of blank records.
+  // tag holding each one under the key of what it holds, also as the
+  // independent decoder reads the file. Gives the number of blank records.
   uint32_t expect_found_by_every_tag(uint32_t records) {
     Context next;
     next.set_data_dir(dir.path());
@@ -246,6 +301,7 @@ class KilledAppendTest : public ConcurrencyTest {
     if (!wa || !wa->indexes) return ADD_FAILURE() << "no tags", 0;
     EXPECT_EQ(s.reccount(), records);
     EXPECT_TRUE(wa->indexes->verify()) << "a tag misses a record or holds a wrong key";
+    EXPECT_EQ(decoded_tags(s), "tags KOD NAZWA DATA\nok\n");
     std::vector<uint32_t> whole;
     for (uint32_t r = 1; r <= s.reccount(); ++r) {
       s.go(r);
@@ -271,9 +327,15 @@ class KilledAppendTest : public ConcurrencyTest {
 
 TEST_F(KilledAppendTest, AnAppendKilledBeforeItsReplaceIsFoundByEveryTag) {
   // "blank": killed while waiting between APPEND BLANK and its REPLACE;
-  // "cut": killed inside the append, its record written and its keys not.
-  uint32_t records = 0;
-  for (const char* how : {"blank", "cut", "blank"}) {
+  // "cut": killed inside the append, its record written and its keys not;
+  // "replaced": killed inside that REPLACE, the blank keys never entered.
+  struct Case {
+    const char* how;
+    uint32_t blank;  // records of the worker's four left blank
+  };
+  uint32_t records = 0, blank = 0;
+  for (const auto& [how, left_blank] :
+       {Case{"blank", 1}, Case{"cut", 1}, Case{"replaced", 0}, Case{"blank", 1}}) {
     SCOPED_TRACE(how);
     Worker w({"indexed", table(), "3", how});
     for (uint32_t r = records + 1; r <= records + 3; ++r)
@@ -283,18 +345,32 @@ TEST_F(KilledAppendTest, AnAppendKilledBeforeItsReplaceIsFoundByEveryTag) {
       ASSERT_EQ(w.line(), "B " + std::to_string(records));
       w.kill_now();
     }
-    EXPECT_EQ(w.wait(), -1);  // "cut" ends itself by SIGKILL
-    EXPECT_EQ(expect_found_by_every_tag(records), records / 4);
+    EXPECT_EQ(w.wait(), -1);  // "cut" and "replaced" end themselves by SIGKILL
+    blank += left_blank;
+    EXPECT_EQ(expect_found_by_every_tag(records), blank);
     if (HasFailure()) return;
   }
 }
 
+// Two whole slices and a part: each slice's pages go out as it ends, the
+// last part's as the work ends.
+TEST_F(KilledAppendTest, AppendsInSlicesUnderTheFileLockReachTheNextStationWhole) {
+  Worker w({"indexed", table(), "150", "flocked"});
+  for (uint32_t r = 1; r <= 150; ++r) ASSERT_EQ(w.line(), "A " + std::to_string(r));
+  EXPECT_EQ(w.wait(), 0);
+  EXPECT_EQ(expect_found_by_every_tag(150), 0u);
+}
+
 TEST_F(KilledAppendTest, TwentyKillsAtRandomMomentsOfAppendsAndReplacesLeaveEveryRecordInEveryTag) {
+  // Twenty of each: "shared", each record unlocked after its REPLACE, and
+  // "flocked", in slices under the file lock (SliceHold) whose index pages
+  // wait for the slice's end.
   std::mt19937 rng(20261228);
-  for (int kill = 0; kill < 20; ++kill) {
-    SCOPED_TRACE(kill);
+  for (int kill = 0; kill < 40; ++kill) {
+    const char* how = kill % 2 ? "flocked" : "shared";
+    SCOPED_TRACE(std::to_string(kill) + " " + how);
     const uint32_t at_start = records_now();
-    Worker w({"indexed", table(), "1000000", "shared"});
+    Worker w({"indexed", table(), "1000000", how});
     const uint32_t after = at_start + std::uniform_int_distribution<uint32_t>(1, 200)(rng);
     uint32_t returned = 0;
     while (returned < after) {

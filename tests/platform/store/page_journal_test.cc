@@ -1,6 +1,7 @@
 // A station killed after its page journal record and before the index
 // pages went out: the next station to take the index lock, reading or
-// writing, writes them again and finds every record under every tag; a
+// writing, writes them again and finds every record under every tag, also
+// one that has been reading since before any station wrote a journal; a
 // record cut short, or one for another state of the file, is left alone.
 #include "platform/store/cdx/page_journal.h"
 
@@ -13,6 +14,7 @@
 #include "platform/store/session.h"
 #include "testkit/temp_dir.h"
 #include "workers/keyed_record.h"
+#include "workers/worker_process.h"
 
 namespace qel::store {
 namespace {
@@ -103,6 +105,17 @@ TEST_F(PageJournalTest, AReaderNextWritesADeadWritersPagesAgain) {
 TEST_F(PageJournalTest, AWriterNextWritesADeadWritersPagesAgain) {
   die_after_the_journal(false);
   EXPECT_EQ(found_by_every_tag(true), 3);
+}
+
+TEST_F(PageJournalTest, AStationReadingBeforeAnyJournalStillHonoursOneThatAppears) {
+  ASSERT_FALSE(fs::exists(cdx::PageJournal::path_for(cdx())));
+  testing::WorkerProcess reader(
+      QEL_STORE_WORKER, {"seeker", (dir / "keyed.dbf").string(), std::to_string(kFirst + 1)});
+  ASSERT_EQ(reader.line(), "ready");
+  die_after_the_journal(false);
+  reader.close_stdin();
+  EXPECT_EQ(reader.line(), "found " + std::to_string(kFirst + 1) + " ok");
+  EXPECT_EQ(reader.wait(), 0);
 }
 
 TEST_F(PageJournalTest, ARecordCutShortIsLeftAlone) {

@@ -83,6 +83,9 @@ class CdxFile : private TagOwner {
   // The table's whole-table lock taken or let go (see node_store.h).
   void set_table_locked(bool held) { st_.set_table_locked(held); }
   void hold_reads(bool on) { st_.hold_reads(on); }
+  // Holds back the writes under the table lock (see node_store.h).
+  bool defer_writes(bool on) { return st_.defer_writes(on); }
+  bool deferring() const { return st_.deferring(); }
   // Full check of every tag's tree (levels, links, order, interior keys);
   // false with 2091 reported at the first fault. For tests and repairs.
   bool check();

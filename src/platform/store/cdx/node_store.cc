@@ -45,6 +45,7 @@ bool NodeStore::open() {
     if (read_state(size, b)) replay(b + 4);
   }
   if (opts_.exclusive) journal_.reset();
+  if (journal_) journal_->watch();
   end_ = page_up(file_.size());
   if (opts_.map_pages) file_.use_mapping(opts_.exclusive);
   return true;
@@ -52,8 +53,11 @@ bool NodeStore::open() {
 
 bool NodeStore::create() {
   if (!file_.create(path_)) return report(errors_, err::kCannotCreate, path_, "INDEX");
-  PageJournal::remove(path_);  // of a file no longer there
-  if (!opts_.exclusive && !opts_.read_only) journal_ = std::make_unique<PageJournal>(path_);
+  PageJournal::clear(path_);  // of a file no longer there
+  if (!opts_.exclusive && !opts_.read_only) {
+    journal_ = std::make_unique<PageJournal>(path_);
+    journal_->watch();
+  }
   end_ = 0;
   if (opts_.map_pages) file_.use_mapping(opts_.exclusive);
   return true;
@@ -94,9 +98,9 @@ bool NodeStore::begin(bool write, const char* op) {
     return report(errors_, err::kReadOnly, path_, op);
   if (depth_ > 0) {
     if (write && !write_) {
-      if (!opts_.exclusive && !file_.lock(true))
+      if (!opts_.exclusive && !defer_ && !file_.lock(true))
         return report(errors_, err::kTableLocked, path_, op);
-      locked_ = !opts_.exclusive;
+      locked_ = locked_ || (!opts_.exclusive && !defer_);
       write_ = true;
     }
     ++depth_;
@@ -122,8 +126,9 @@ bool NodeStore::begin(bool write, const char* op) {
     held_lock_ = false;
   }
   const bool trust = trusted();
-  // Readers elsewhere must never see a half-written tree: writes always lock.
-  if (!opts_.exclusive && (write || !trust)) {
+  // Readers elsewhere must never see a half-written tree: writes always
+  // lock, but for held back ones, which write nothing now.
+  if (!opts_.exclusive && ((write && !defer_) || !trust)) {
     if (!file_.lock(write)) return report(errors_, err::kTableLocked, path_, op);
     locked_ = true;
   }
@@ -138,13 +143,29 @@ bool NodeStore::begin(bool write, const char* op) {
 }
 
 void NodeStore::set_table_locked(bool held) {
+  if (!held) defer_writes(false);  // the table lock's holder says so first
   table_locked_ = held && !opts_.exclusive;
   checked_under_lock_ = false;
 }
 
+bool NodeStore::defer_writes(bool on) {
+  if (on) {
+    defer_ = table_locked_ && journal_ != nullptr;
+    return true;
+  }
+  if (!defer_) return true;
+  defer_ = false;
+  if (!changed_ || depth_ > 0) return true;
+  if (!file_.lock(true)) return report(errors_, err::kTableLocked, path_, op_);
+  const bool ok = write_changes();
+  file_.unlock();
+  trim();
+  return ok;
+}
+
 void NodeStore::end() {
   if (depth_ == 0 || --depth_ > 0) return;
-  if (write_ && !opts_.exclusive && changed_) write_changes();
+  if (write_ && !opts_.exclusive && changed_ && !defer_) write_changes();
   trim();
   if (locked_) {
     file_.unlock();  // also whatever a hold had taken below the upgrade
@@ -382,8 +403,9 @@ void NodeStore::trim() {
     // changed in memory until flush, close or their own turn to leave.
     std::vector<uint32_t>& leaving = offs_;
     leaving.clear();
+    // Held back, changed pages stay until the hold ends.
     pages_.each([&](RawPage& p) {
-      if (p.used < cut && p.dirty) leaving.push_back(p.offset);
+      if (p.used < cut && p.dirty && !defer_) leaving.push_back(p.offset);
     });
     if (!leaving.empty() && !write_page_list(leaving))
       report(errors_, err::kWriteError, path_, op_);
@@ -618,7 +640,7 @@ bool NodeStore::sync() {
 }
 
 bool NodeStore::reset() {
-  PageJournal::remove(path_);
+  PageJournal::clear(path_);
   drop_cache();
   end_ = 0;
   if (!file_.truncate(0)) return fail(err::kWriteError);

@@ -17,6 +17,12 @@
 //   can change the index: the first session after it is taken checks as
 //   above, later ones trust the cache. Reads then take no lock; writes still
 //   lock, write their changes and raise the counter before unlocking.
+// - While writes are held back too (defer_writes, under the table lock,
+//   with every change it covers in the table's change journal), a write
+//   session takes no lock and writes nothing: the changed pages wait in the
+//   caches and go out once, journaled as a session's are, when the hold
+//   ends, before the table lock is let go. Other stations meanwhile read the
+//   tree as it was before.
 // - While reads are held (hold_reads), the first read session takes the
 //   shared lock and checks as above, and keeps the lock until the hold ends;
 //   later read sessions trust the cache. A write session lets the held lock
@@ -92,6 +98,10 @@ class NodeStore {
   void set_table_locked(bool held);
   // Starts or ends a hold of reads (see above); ending it unlocks.
   void hold_reads(bool on);
+  // Starts (only under the table lock) or ends a hold of writes; ending it
+  // writes what waits. False when that could not be written (reported).
+  bool defer_writes(bool on);
+  bool deferring() const { return defer_; }
   // Marks the session damaged and reports `number` (2091 unless said).
   bool fail(int number = err::kTableDamaged);
   bool failed() const { return failed_; }
@@ -178,6 +188,7 @@ class NodeStore {
   bool table_locked_ = false;
   bool checked_under_lock_ = false;  // refreshed once since the table lock was taken
   bool hold_ = false;                // reads are held
+  bool defer_ = false;               // writes are held back
   bool held_lock_ = false;           // the shared lock the hold took
   uint8_t seen_[8] = {};
   uint64_t seen_size_ = 0;

@@ -85,16 +85,47 @@ void PageJournal::done() {
   file_.write_at(0, none, sizeof none);
 }
 
-void PageJournal::remove(const std::filesystem::path& index) {
-  std::error_code ec;
-  std::filesystem::remove(path_for(index), ec);
+void PageJournal::clear(const std::filesystem::path& index) {
+  store::OsFile f;
+  if (f.open(path_for(index), store::OsFile::Access::ReadWrite) != store::OsFile::OpenResult::Ok)
+    return;
+  const char none[4] = {};
+  f.write_at(0, none, sizeof none);
+}
+
+void PageJournal::map_head() {
+  mapping_tried_ = true;
+  if (!file_.maps_coherently()) return;
+  // Under the index lock no record is being written: a file shorter than a
+  // head (made just now, or a record cut short) is padded with zeros, so the
+  // mapped head lies inside the file.
+  const uint64_t size = file_.size();
+  if (size < kHead) {
+    const uint8_t zeros[kHead] = {};
+    if (!file_.write_at(size, zeros, kHead - size)) return;
+  }
+  head_ = file_.map(kHead);
+}
+
+bool PageJournal::read_head(uint8_t* head) {
+  if (head_) {
+    std::memcpy(head, head_, kHead);
+    if (!file_.map_cut()) return true;
+    file_.unmap();  // cut short behind our back: read the file from now on
+    head_ = nullptr;
+  }
+  return file_.read_at(0, head, kHead);
 }
 
 bool PageJournal::load_pending(const uint8_t now[8]) {
   buf_.clear();
-  if (!open_file(false)) return false;
+  if (!open_file(watch_)) {
+    watch_ = false;  // cannot be made here: looked for as it comes
+    return false;
+  }
+  if (watch_ && !mapping_tried_) map_head();
   uint8_t head[kHead];
-  if (!file_.read_at(0, head, kHead) || std::memcmp(head, kMagic, 4) != 0 ||
+  if (!read_head(head) || std::memcmp(head, kMagic, 4) != 0 ||
       std::memcmp(head + kSeenAt, now, 8) != 0)
     return false;
   const uint64_t len = get64(head + kLengthAt);

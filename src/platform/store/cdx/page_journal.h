@@ -18,6 +18,13 @@
 // - Only a holder of the exclusive index lock replays a record.
 // - The journal only helps: when its file cannot be made or written the
 //   session goes on without it.
+// - A shared handle watches the file from its opening on: it makes it, empty,
+//   when no station has yet, so that a record any station writes later lands
+//   in the file it looks at, and reads its head through a mapping where the
+//   file system allows (both under the index lock, at its first check). The
+//   check for a pending record, made at every index step, then costs no
+//   system call. Records are forgotten by clearing the
+//   head in place, never by removing the file another handle watches.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -42,7 +49,10 @@ class PageJournal {
   // file, such as one rebuilt by another program, is taken for its own).
   void done();
   // Forgets every record (the index file was made anew).
-  static void remove(const std::filesystem::path& index);
+  static void clear(const std::filesystem::path& index);
+  // From the next check on, makes the file when there is none and maps its
+  // head (see above).
+  void watch() { watch_ = true; }
   // Calls `fn(off, data, n)` for each write of the record built.
   template <typename Fn>
   void each(Fn&& fn) const {
@@ -66,11 +76,16 @@ class PageJournal {
   static uint32_t get32(const uint8_t* p);
   static uint64_t checksum(const uint8_t* p, size_t n);
   bool open_file(bool create);
+  bool read_head(uint8_t* head);
+  void map_head();
 
   std::filesystem::path path_;
   store::OsFile file_;
   bool failed_ = false;
   bool written_ = false;  // a record out and not yet said done
+  bool watch_ = false;
+  bool mapping_tried_ = false;
+  const char* head_ = nullptr;  // the mapped head
   std::vector<uint8_t> buf_;
 };
 

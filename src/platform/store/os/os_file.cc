@@ -60,7 +60,7 @@ struct MapSlot {
   std::atomic<bool> cut{false};
   std::atomic<bool> writable{false};
 };
-constexpr int kMapSlots = 256;
+constexpr int kMapSlots = 1024;
 MapSlot g_maps[kMapSlots];
 struct sigaction g_previous_bus {};
 uintptr_t g_page = 4096;

@@ -23,7 +23,15 @@
 //                                         BLANK, "B <recno>", and waits for stdin EOF (or a
 //                                         kill) before its REPLACE. cut: shared, then one
 //                                         more APPEND BLANK that kills the process once the
-//                                         record is written, before the tags have its keys
+//                                         record is written, before the tags have its keys.
+//                                         replaced: as cut, but killed inside the REPLACE
+//                                         that follows the APPEND BLANK. flocked: shared,
+//                                         in slices of 64 appends under the table's file
+//                                         lock (SliceHold)
+//   store_worker seeker <dbf> <n>         shared use with the tags: seeks record 1 by every
+//                                         tag, prints "ready", waits for stdin EOF, then
+//                                         prints "found <k> ok|bad": k of records 1..n found
+//                                         by every tag, and whether the tags verify
 //
 // Exit status 0 on success. Writes with write(2) so that a parent that kills
 // the worker has seen exactly the lines of the operations that returned.
@@ -34,6 +42,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +51,7 @@
 #include "platform/interp/interpreter.h"
 #include "platform/interp/statement_text.h"
 #include "platform/store/session.h"
+#include "platform/store/slice_hold.h"
 #include "platform/store/table.h"
 #include "platform/vars/var_store.h"
 
@@ -86,45 +96,58 @@ int appends(const char* dbf, int n, bool exclusive) {
   return 0;
 }
 
-// Passes every change on to the tags, except that an append's record is
-// followed by the end of the process before its keys reach them.
+// Passes every change on to the tags, except that an append's record (or
+// with `in_replace` the REPLACE's after it) is followed by the end of the
+// process before its keys reach them.
 class CutAfterRecord : public qel::store::TableObserver {
  public:
-  explicit CutAfterRecord(qel::store::TableObserver& tags) : tags_(tags) {}
+  CutAfterRecord(qel::store::TableObserver& tags, bool in_replace)
+      : tags_(tags), in_replace_(in_replace) {}
   void record_appending(uint32_t recno, std::string_view raw) override {
     tags_.record_appending(recno, raw);
   }
   void record_changed(uint32_t recno, std::string_view before, std::string_view after) override {
-    if (before.empty()) ::raise(SIGKILL);
+    if (before.empty() != in_replace_) ::raise(SIGKILL);
     tags_.record_changed(recno, before, after);
   }
   void table_rewritten() override { tags_.table_rewritten(); }
   void file_lock_changed(bool held) override { tags_.file_lock_changed(held); }
+  void lock_leaving(uint32_t recno) override { tags_.lock_leaving(recno); }
 
  private:
   qel::store::TableObserver& tags_;
+  bool in_replace_;
 };
 
 int indexed_appends(const char* dbf, int n, const std::string& how) {
   qel::Context cx;
   auto& s = qel::store::attach_session(cx);
   qel::store::UseOptions uo;
-  const bool shared = how == "shared" || how == "blank" || how == "cut";
+  const bool flocked = how == "flocked";
+  const bool shared =
+      how == "shared" || how == "blank" || how == "cut" || how == "replaced" || flocked;
   uo.mode = shared ? OpenMode::Shared : OpenMode::Exclusive;
   if (!s.use(dbf, uo)) return say("fail " + std::to_string(cx.errors().last().number)), 2;
+  auto fail = [&](int status) {
+    say("fail " + std::to_string(cx.errors().last().number));
+    return status;
+  };
+  std::optional<qel::store::SliceHold> slices;
+  if (flocked) slices.emplace(s, 64, std::vector<std::string>{s.cur()->alias});
   for (int i = 0; i < n; ++i) {
-    if (!s.append_blank()) return say("fail " + std::to_string(cx.errors().last().number)), 3;
+    if (!s.append_blank()) return fail(3);
     const uint32_t r = s.recno();
-    if (!s.replace({}, qel::store::testing::keyed_record(r)))
-      return say("fail " + std::to_string(cx.errors().last().number)), 4;
-    if (shared) s.unlock();
+    if (!s.replace({}, qel::store::testing::keyed_record(r))) return fail(4);
+    if (flocked) slices->step();
+    if (shared && !flocked) s.unlock();
     say("A " + std::to_string(r));
   }
-  if (how == "cut") {
+  if (how == "cut" || how == "replaced") {
     qel::store::WorkArea& wa = *s.cur();
-    CutAfterRecord cut(*wa.indexes);
+    CutAfterRecord cut(*wa.indexes, how == "replaced");
     wa.table->set_observer(&cut);
     s.append_blank();
+    s.replace({}, qel::store::testing::keyed_record(s.recno()));
     return 5;  // not reached
   }
   if (how == "blank") {
@@ -132,6 +155,30 @@ int indexed_appends(const char* dbf, int n, const std::string& how) {
     say("B " + std::to_string(s.recno()));
   }
   if (how == "hold" || how == "blank") wait_for_eof();
+  return 0;
+}
+
+int seeker(const char* dbf, uint32_t n) {
+  qel::Context cx;
+  auto& s = qel::store::attach_session(cx);
+  qel::store::UseOptions uo;
+  uo.mode = OpenMode::Shared;
+  if (!s.use(dbf, uo)) return say("fail " + std::to_string(cx.errors().last().number)), 2;
+  qel::store::WorkArea& wa = *s.cur();
+  auto found_by_every_tag = [&](uint32_t r) {
+    bool all = true;
+    for (int tag = 1; tag <= 3; ++tag) {
+      s.set_order(wa, tag);
+      all = s.seek(wa, qel::store::testing::keyed_seek(r, tag)) && s.recno() == r && all;
+    }
+    return all;
+  };
+  if (!found_by_every_tag(1)) return say("fail first"), 3;
+  say("ready");
+  wait_for_eof();
+  uint32_t found = 0;
+  for (uint32_t r = 1; r <= n; ++r) found += found_by_every_tag(r);
+  say("found " + std::to_string(found) + (wa.indexes->verify() ? " ok" : " bad"));
   return 0;
 }
 
@@ -216,6 +263,8 @@ int main(int argc, char** argv) {
   if (cmd == "count" && argc == 4) return counts(argv[2], std::atoi(argv[3]));
   if (cmd == "indexed" && (argc == 4 || argc == 5))
     return indexed_appends(argv[2], std::atoi(argv[3]), argc == 5 ? argv[4] : "");
+  if (cmd == "seeker" && argc == 4)
+    return seeker(argv[2], static_cast<uint32_t>(std::atoi(argv[3])));
   if (cmd == "hold" && argc == 4) return hold(argv[2], argv[3]);
   if (cmd == "probe" && argc == 5) return probe(argv[2], argv[3], argv[4]);
   if (cmd == "lockat" && argc == 5) return lock_at(argv[2], argv[3], argv[4]);

@@ -1,0 +1,221 @@
+// A client firm's work orders from start to export at the keyboard: a main
+// order and two work orders saved in the pickers, the ordered lines as a ZL
+// document writes them, every operation kind entered, registered and
+// printed, the item's history showing each, and the work order's export
+// read back by an independent reader.
+#include <QApplication>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+#include "platform/device/printers.h"
+#include "platform/ui/grid_view.h"
+#include "platform/ui/print_destination.h"
+#include "platform/ui/text_box.h"
+#include "production/entry/zlec_qoro_window.h"
+#include "production/history/zlec_wpob_window.h"
+#include "production/pickers/get_zlct_window.h"
+#include "production/pickers/get_zlcw_window.h"
+#include "production/positions/zlec_qorv_window.h"
+#include "production/production_fixture.h"
+#include "shell/services/state.h"
+#include "testkit/temp_dir.h"
+
+namespace qel::production {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kQuantity = 12;
+
+class WorkOrdersScenario : public testing::ProductionTest {
+ protected:
+  void SetUp() override {
+    ProductionTest::SetUp();
+    cx_.vars->set("has_status", Value("AS"));
+    shell::services::state(cx_).printers =
+        std::make_shared<device::FixedPrinterList>(std::vector<device::PrinterInfo>{});
+  }
+  // A stock duplicate's printout makes the data folder current, as the program runs.
+  void TearDown() override {
+    fs::current_path(here_);
+    ProductionTest::TearDown();
+  }
+  fs::path here_ = fs::current_path();
+  static void type(QWidget* w, const QString& text) {
+    w->setFocus();
+    QTest::keyClicks(w, text);
+  }
+  template <class F>
+  static ui::TextBox* box(F& f, const char* name) {
+    return f.template findChild<ui::TextBox*>(name);
+  }
+  template <class F>
+  static void click(F& f, const char* name) {
+    QTest::mouseClick(f.template findChild<QPushButton*>(name), Qt::LeftButton);
+  }
+  // The line of a ZL document: the work-order line found or appended, its
+  // ordered quantity added.
+  void ordered(double nrw, Date day, double ind, const char* nazwa, double q) {
+    if (trade::seek_in(s(), "ZLP", 4, Value(text::str(nrw, 6) + text::str(ind, 8)))) {
+      ASSERT_TRUE(s().replace("ZLP", {{"il_zam", Value(trade::num(s(), "ZLP", "il_zam") + q, 3)}}));
+    } else {
+      row("ZLP", {{"indeks", Value(ind, 0)},
+                  {"nazwa", Value(nazwa)},
+                  {"num_qorv", Value(nrw, 0)},
+                  {"dat_qorv", Value(day)},
+                  {"il_zam", Value(q, 3)}});
+    }
+    s().set_order(*s().area("ZLP"), 1);
+  }
+  double part_of(double nrw, double ind, const char* field) {
+    if (!trade::seek_in(s(), "ZLP", 4, Value(text::str(nrw, 6) + text::str(ind, 8)))) return -1;
+    return trade::num(s(), "ZLP", field);
+  }
+  // The quantity typed into the first line's "ILOŚĆ" and confirmed with Enter.
+  static void quantity(ZlecQoroWindow& w, const std::string& text) {
+    auto* g = w.findChild<QTableWidget*>("Grid1");
+    g->setFocus();
+    g->setCurrentCell(0, kQuantity);
+    for (char ch : text) {
+      QWidget* to = QApplication::focusWidget();
+      if (!to || !g->isAncestorOf(to)) to = g;
+      QTest::sendKeyEvent(QTest::Click, to, Qt::Key_unknown, QString(QChar(ch)), Qt::NoModifier);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+  }
+  std::string pdf_text(const fs::path& f) {
+    std::string text;
+    testkit::run_command("pdftotext -layout " + f.string() + " -", &text);
+    return text;
+  }
+  std::string workbook(const fs::path& f) {
+    std::string out;
+    testkit::run_command(
+        "/usr/bin/python3 -c \"import xlrd,sys; s=xlrd.open_workbook(sys.argv[1])"
+        ".sheet_by_index(0); [print('|'.join(str(c) for c in s.row_values(i))) "
+        "for i in range(s.nrows)]\" " +
+            f.string(),
+        &out);
+    return out;
+  }
+};
+
+TEST_F(WorkOrdersScenario, FromTheMainOrderToTheExport) {
+  {
+    GetZlctForm f(cx_);
+    f.open_modal();
+    click(f, "bt_new");
+    type(box(f, "pole_numer"), "ZG/1");
+    type(box(f, "pole_opis"), "dla klienta");
+    click(f, "bt_save");
+    EXPECT_EQ(box(f, "pole_kod")->value(), "1");
+    f.reject();
+  }
+  for (const char* number : {"ZL/1", "ZL/2"}) {
+    GetZlcwForm f(cx_, true);
+    f.open_modal();
+    click(f, "bt_new");
+    type(box(f, "pole_numer"), number);
+    type(box(f, "pole_kod2"), "1");
+    EXPECT_EQ(box(f, "pole_zlcg")->value(), "ZG/1");
+    click(f, "bt_save");
+    f.reject();
+  }
+  ASSERT_EQ(numbers("ZLW", "num_ewid"), (std::vector<double>{1, 2}));
+  const Date day = cx_.clock().today();
+  ordered(1, day, 10, "Blat", 6);
+  ordered(1, day, 20, "Noga", 8);
+  ordered(2, day, 10, "Blat", 5);
+  ordered(1, day, 10, "Blat", 4);
+  ASSERT_EQ(part_of(1, 10, "il_zam"), 10) << "a second ZL line adds to the first";
+
+  // Each kind on item 10 of work order 1, printed as it was registered; every
+  // kind counts its own numbers.
+  const struct {
+    const char* kind;
+    const char* typed;
+    const char* field;
+    double after;
+    const char* printed;
+  } operations[] = {
+      {"PT", "6", "il_pot", 6, "DOKUMENT PT nr 00001/24/QOR"},
+      {"PZ", "5", "il_pz", 5, "DUPLIKAT PZ. nr 00001"},
+      {"WD", "4", "il_wyd", 4, "DOKUMENT WD nr 00001/24/QOR"},
+      {"ZW", "1", "il_zwr", 1, "DOKUMENT ZW nr 00001/24/QOR"},
+      {"M1", "2", "il_mm1", -2, "DOKUMENT M1 nr 00001/24/QOR"},
+      {"M2", "1", "il_mm2", 1, "DOKUMENT M2 nr 00001/24/QOR"},
+      {"RW", "3", "il_zab", 3, "DUPLIKAT RW. nr 00001"},
+  };
+  testkit::TempDir out;
+  for (const auto& op : operations) {
+    SCOPED_TRACE(op.kind);
+    ASSERT_GE(part_of(1, 10, "il_zam"), 0);
+    ZlecQoroWindow w(cx_, op.kind);
+    w.open_modal();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    quantity(w, op.typed);
+    if (std::string(op.kind) == "M1") {
+      QTimer::singleShot(0, [] {
+        auto* picker = qobject_cast<GetZlcwForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        QTest::keyClicks(picker->findChild<ui::TextBox*>("pole_seek"), "ZL/2");
+        QTest::keyClick(picker->grid(), Qt::Key_Return);
+      });
+      click(w, "bt_zlc");
+      EXPECT_EQ(box(w, "pole_zlec1")->value(), "2");
+    }
+    dialogs->answer(ui::Answer::Yes);
+    click(w, "bt_rej");
+    EXPECT_EQ(part_of(1, 10, op.field), op.after);
+    const fs::path pdf = out / (std::string(op.kind) + ".pdf");
+    dialogs->reply(ui::pdf_destination(pdf));
+    click(w, "bt_dr");
+    const std::string text = pdf_text(pdf);
+    EXPECT_NE(text.find(op.printed), std::string::npos) << text;
+    EXPECT_NE(text.find("Blat"), std::string::npos) << text;
+    w.release();
+  }
+  EXPECT_EQ(part_of(2, 10, "il_mm1"), 2) << "the move's target line";
+  EXPECT_EQ(mg(10, "stan"), 2) << "received 5, consumed 3";
+
+  {
+    ZlecWpobWindow h(cx_, 10, 1, day);
+    h.open_modal();
+    QAbstractItemModel* m = h.grid()->model();
+    std::vector<std::string> kinds, quantities;
+    for (int r = 0; r < m->rowCount(); ++r) {
+      quantities.push_back(m->data(m->index(r, 1)).toString().toStdString());
+      kinds.push_back(m->data(m->index(r, 2)).toString().toStdString());
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"PT", "WD", "ZW", "M1", "M2"}))
+        << "receipts and consumptions are stock documents, without operation lines";
+    EXPECT_EQ(quantities, (std::vector<std::string>{"6.00", "4.00", "1.00", "-2.00", "1.00"}));
+    h.release();
+  }
+
+  fs::create_directories(dir_.path() / "raporty");
+  ASSERT_GE(part_of(1, 10, "il_zam"), 0);
+  ZlecQorvWindow p(cx_);
+  p.show();
+  click(p, "bt_fltz");
+  EXPECT_EQ(box(p, "pole_zlec")->value(), "ZL/1");
+  EXPECT_EQ(box(p, "pole_zlcg")->value(), "ZG/1");
+  box(p, "pole_folder")->clear();
+  type(box(p, "pole_folder"), "raporty");
+  click(p, "bt_exp");
+  EXPECT_EQ(dialogs->last().title, "GOTOWE :)");
+  const std::string rows = workbook(dir_.path() / "raporty" / "ZLEC_ZL_1.xls");
+  EXPECT_NE(
+      rows.find("indeks|nazwa|kod_prod|il_zam|il_pot|il_pz|il_wyd|il_zwr|il_mm1|il_mm2|il_zab"),
+      std::string::npos)
+      << rows;
+  EXPECT_NE(rows.find("10.0|Blat|BL|10.0|6.0|5.0|4.0|1.0|-2.0|1.0|3.0"), std::string::npos) << rows;
+  EXPECT_NE(rows.find("20.0|Noga|NG|8.0|0.0"), std::string::npos) << rows;
+}
+
+}  // namespace
+}  // namespace qel::production

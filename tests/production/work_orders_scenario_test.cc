@@ -4,11 +4,13 @@
 // printed, the item's history showing each, and the work order's export
 // read back by an independent reader.
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 
 #include "platform/device/printers.h"
 #include "platform/ui/grid_view.h"
@@ -87,6 +89,21 @@ class WorkOrdersScenario : public testing::ProductionTest {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
   }
+  // Runs fn on the modal window of type W once it is open, then closes it
+  // if fn left it open, so a failed check never leaves the test waiting.
+  template <class W>
+  static void in_modal(std::function<void(W&)> fn) {
+    QTimer::singleShot(0, [fn] {
+      QPointer<W> w = qobject_cast<W*>(QApplication::activeModalWidget());
+      if (!w) {
+        ADD_FAILURE() << "no modal window of the expected kind";
+        return;
+      }
+      EXPECT_TRUE(QTest::qWaitForWindowActive(w.data()));
+      fn(*w);
+      if (w && w->isVisible()) w->reject();
+    });
+  }
   std::string pdf_text(const fs::path& f) {
     std::string text;
     testkit::run_command("pdftotext -layout " + f.string() + " -", &text);
@@ -133,77 +150,79 @@ TEST_F(WorkOrdersScenario, FromTheMainOrderToTheExport) {
   ordered(1, day, 10, "Blat", 4);
   ASSERT_EQ(part_of(1, 10, "il_zam"), 10) << "a second ZL line adds to the first";
 
-  // Each kind on item 10 of work order 1, printed as it was registered; every
-  // kind counts its own numbers.
-  const struct {
-    const char* kind;
-    const char* typed;
-    const char* field;
-    double after;
-    const char* printed;
-  } operations[] = {
-      {"PT", "6", "il_pot", 6, "DOKUMENT PT nr 00001/24/QOR"},
-      {"PZ", "5", "il_pz", 5, "DUPLIKAT PZ. nr 00001"},
-      {"WD", "4", "il_wyd", 4, "DOKUMENT WD nr 00001/24/QOR"},
-      {"ZW", "1", "il_zwr", 1, "DOKUMENT ZW nr 00001/24/QOR"},
-      {"M1", "2", "il_mm1", -2, "DOKUMENT M1 nr 00001/24/QOR"},
-      {"M2", "1", "il_mm2", 1, "DOKUMENT M2 nr 00001/24/QOR"},
-      {"RW", "3", "il_zab", 3, "DUPLIKAT RW. nr 00001"},
-  };
-  testkit::TempDir out;
-  for (const auto& op : operations) {
-    SCOPED_TRACE(op.kind);
-    ASSERT_GE(part_of(1, 10, "il_zam"), 0);
-    ZlecQoroWindow w(cx_, op.kind);
-    w.open_modal();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    quantity(w, op.typed);
-    if (std::string(op.kind) == "M1") {
-      QTimer::singleShot(0, [] {
-        auto* picker = qobject_cast<GetZlcwForm*>(QApplication::activeModalWidget());
-        ASSERT_NE(picker, nullptr);
-        QTest::keyClicks(picker->findChild<ui::TextBox*>("pole_seek"), "ZL/2");
-        QTest::keyClick(picker->grid(), Qt::Key_Return);
-      });
-      click(w, "bt_zlc");
-      EXPECT_EQ(box(w, "pole_zlec1")->value(), "2");
-    }
-    dialogs->answer(ui::Answer::Yes);
-    click(w, "bt_rej");
-    EXPECT_EQ(part_of(1, 10, op.field), op.after);
-    const fs::path pdf = out / (std::string(op.kind) + ".pdf");
-    dialogs->reply(ui::pdf_destination(pdf));
-    click(w, "bt_dr");
-    const std::string text = pdf_text(pdf);
-    EXPECT_NE(text.find(op.printed), std::string::npos) << text;
-    EXPECT_NE(text.find("Blat"), std::string::npos) << text;
-    w.release();
-  }
-  EXPECT_EQ(part_of(2, 10, "il_mm1"), 2) << "the move's target line";
-  EXPECT_EQ(mg(10, "stan"), 2) << "received 5, consumed 3";
-
-  {
-    ZlecWpobWindow h(cx_, 10, 1, day);
-    h.open_modal();
-    QAbstractItemModel* m = h.grid()->model();
-    std::vector<std::string> kinds, quantities;
-    for (int r = 0; r < m->rowCount(); ++r) {
-      quantities.push_back(m->data(m->index(r, 1)).toString().toStdString());
-      kinds.push_back(m->data(m->index(r, 2)).toString().toStdString());
-    }
-    EXPECT_EQ(kinds, (std::vector<std::string>{"PT", "WD", "ZW", "M1", "M2"}))
-        << "receipts and consumptions are stock documents, without operation lines";
-    EXPECT_EQ(quantities, (std::vector<std::string>{"6.00", "4.00", "1.00", "-2.00", "1.00"}));
-    h.release();
-  }
-
-  fs::create_directories(dir_.path() / "raporty");
+  // The positions window on work order 1's line of item 10.
   ASSERT_GE(part_of(1, 10, "il_zam"), 0);
   ZlecQorvWindow p(cx_);
   p.show();
   click(p, "bt_fltz");
   EXPECT_EQ(box(p, "pole_zlec")->value(), "ZL/1");
   EXPECT_EQ(box(p, "pole_zlcg")->value(), "ZG/1");
+  ASSERT_EQ(box(p, "pole_ind")->value(), "10");
+
+  // Each kind from its button, entered, registered, printed and closed;
+  // every kind counts its own numbers.
+  const struct {
+    const char* button;
+    const char* kind;
+    const char* typed;
+    const char* shown;  // the positions window's field of the kind's quantity
+    const char* after;
+    const char* printed;
+  } operations[] = {
+      {"Command2", "PT", "6", "pole_pot", "6.000", "DOKUMENT PT nr 00001/24/QOR"},
+      {"Command3", "PZ", "5", "pole_pz", "5.000", "DUPLIKAT PZ. nr 00001"},
+      {"Command4", "WD", "4", "pole_wyd", "4.000", "DOKUMENT WD nr 00001/24/QOR"},
+      {"Command5", "ZW", "1", "pole_zwr", "1.000", "DOKUMENT ZW nr 00001/24/QOR"},
+      {"Command7", "M1", "2", "pole_mm1", "-2.000", "DOKUMENT M1 nr 00001/24/QOR"},
+      {"Command8", "M2", "1", "pole_mm2", "1.000", "DOKUMENT M2 nr 00001/24/QOR"},
+      {"Command6", "RW", "3", "pole_zab", "3.000", "DUPLIKAT RW. nr 00001"},
+  };
+  testkit::TempDir out;
+  for (const auto& op : operations) {
+    SCOPED_TRACE(op.kind);
+    const fs::path pdf = out / (std::string(op.kind) + ".pdf");
+    std::string text;
+    in_modal<ZlecQoroWindow>([&](ZlecQoroWindow& w) {
+      EXPECT_EQ(box(w, "pole_typ")->value(), op.kind);
+      quantity(w, op.typed);
+      if (std::string(op.kind) == "M1") {
+        in_modal<GetZlcwForm>([](GetZlcwForm& picker) {
+          QTest::keyClicks(picker.findChild<ui::TextBox*>("pole_seek"), "ZL/2");
+          QTest::keyClick(picker.grid(), Qt::Key_Return);
+        });
+        click(w, "bt_zlc");
+        EXPECT_EQ(box(w, "pole_zlec1")->value(), "2");
+      }
+      dialogs->answer(ui::Answer::Yes);
+      click(w, "bt_rej");
+      dialogs->reply(ui::pdf_destination(pdf));
+      click(w, "bt_dr");
+      text = pdf_text(pdf);
+      click(w, "bt_rez");
+    });
+    click(p, op.button);
+    EXPECT_EQ(box(p, "pole_ind")->value(), "10") << "back on its row";
+    EXPECT_EQ(box(p, op.shown)->value(), op.after);
+    EXPECT_NE(text.find(op.printed), std::string::npos) << text;
+    EXPECT_NE(text.find("Blat"), std::string::npos) << text;
+  }
+  EXPECT_EQ(mg(10, "stan"), 2) << "received 5, consumed 3";
+
+  std::vector<std::string> kinds, quantities;
+  in_modal<ZlecWpobWindow>([&](ZlecWpobWindow& h) {
+    QAbstractItemModel* m = h.grid()->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+      quantities.push_back(m->data(m->index(r, 1)).toString().toStdString());
+      kinds.push_back(m->data(m->index(r, 2)).toString().toStdString());
+    }
+    QTest::keyClick(h.grid(), Qt::Key_Escape);
+  });
+  click(p, "Command9");
+  EXPECT_EQ(kinds, (std::vector<std::string>{"PT", "WD", "ZW", "M1", "M2"}))
+      << "receipts and consumptions are stock documents, without operation lines";
+  EXPECT_EQ(quantities, (std::vector<std::string>{"6.00", "4.00", "1.00", "-2.00", "1.00"}));
+
+  fs::create_directories(dir_.path() / "raporty");
   box(p, "pole_folder")->clear();
   type(box(p, "pole_folder"), "raporty");
   click(p, "bt_exp");
@@ -215,6 +234,7 @@ TEST_F(WorkOrdersScenario, FromTheMainOrderToTheExport) {
       << rows;
   EXPECT_NE(rows.find("10.0|Blat|BL|10.0|6.0|5.0|4.0|1.0|-2.0|1.0|3.0"), std::string::npos) << rows;
   EXPECT_NE(rows.find("20.0|Noga|NG|8.0|0.0"), std::string::npos) << rows;
+  EXPECT_EQ(part_of(2, 10, "il_mm1"), 2) << "the move's target line";
 }
 
 }  // namespace

@@ -184,6 +184,7 @@ TEST_F(WorkOrdersScenario, FromTheMainOrderToTheExport) {
     std::string text;
     in_modal<ZlecQoroWindow>([&](ZlecQoroWindow& w) {
       EXPECT_EQ(box(w, "pole_typ")->value(), op.kind);
+      type(box(w, "pole_dok"), "ZAM-7");
       quantity(w, op.typed);
       if (std::string(op.kind) == "M1") {
         in_modal<GetZlcwForm>([](GetZlcwForm& picker) {
@@ -207,13 +208,17 @@ TEST_F(WorkOrdersScenario, FromTheMainOrderToTheExport) {
     EXPECT_NE(text.find("Blat"), std::string::npos) << text;
   }
   EXPECT_EQ(mg(10, "stan"), 2) << "received 5, consumed 3";
+  EXPECT_EQ(box(p, "pole_stan1")->value(), "2.000") << "received, less issued, plus returned";
+  EXPECT_EQ(box(p, "pole_stan2")->value(), "1.000") << "and both moves";
 
-  std::vector<std::string> kinds, quantities;
+  std::vector<std::string> kinds, quantities, documents;
   in_modal<ZlecWpobWindow>([&](ZlecWpobWindow& h) {
     QAbstractItemModel* m = h.grid()->model();
+    auto cell = [m](int r, int c) { return m->data(m->index(r, c)).toString().toStdString(); };
     for (int r = 0; r < m->rowCount(); ++r) {
-      quantities.push_back(m->data(m->index(r, 1)).toString().toStdString());
-      kinds.push_back(m->data(m->index(r, 2)).toString().toStdString());
+      quantities.push_back(cell(r, 1));
+      kinds.push_back(cell(r, 2));
+      documents.push_back(cell(r, 3) + " " + cell(r, 4));
     }
     QTest::keyClick(h.grid(), Qt::Key_Escape);
   });
@@ -221,6 +226,7 @@ TEST_F(WorkOrdersScenario, FromTheMainOrderToTheExport) {
   EXPECT_EQ(kinds, (std::vector<std::string>{"PT", "WD", "ZW", "M1", "M2"}))
       << "receipts and consumptions are stock documents, without operation lines";
   EXPECT_EQ(quantities, (std::vector<std::string>{"6.00", "4.00", "1.00", "-2.00", "1.00"}));
+  EXPECT_EQ(documents, std::vector<std::string>(5, "00001/24/QOR ZAM-7")) << "each its own entry";
 
   fs::create_directories(dir_.path() / "raporty");
   box(p, "pole_folder")->clear();

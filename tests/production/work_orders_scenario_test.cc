@@ -76,6 +76,12 @@ class WorkOrdersScenario : public testing::ProductionTest {
     if (!trade::seek_in(s(), "ZLP", 4, Value(text::str(nrw, 6) + text::str(ind, 8)))) return -1;
     return trade::num(s(), "ZLP", field);
   }
+  // Text typed key by key: Polish letters go as the keys' text.
+  static void letters(QWidget* w, const QString& text) {
+    w->setFocus();
+    for (QChar ch : text)
+      QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  }
   // The quantity typed into the first line's "ILOŚĆ" and confirmed with Enter.
   static void quantity(ZlecQoroWindow& w, const std::string& text) {
     auto* g = w.findChild<QTableWidget*>("Grid1");
@@ -185,6 +191,7 @@ TEST_F(WorkOrdersScenario, FromTheMainOrderToTheExport) {
     in_modal<ZlecQoroWindow>([&](ZlecQoroWindow& w) {
       EXPECT_EQ(box(w, "pole_typ")->value(), op.kind);
       type(box(w, "pole_dok"), "ZAM-7");
+      letters(box(w, "pole_opis"), QString::fromUtf8("łóżka"));
       quantity(w, op.typed);
       if (std::string(op.kind) == "M1") {
         in_modal<GetZlcwForm>([](GetZlcwForm& picker) {
@@ -206,12 +213,15 @@ TEST_F(WorkOrdersScenario, FromTheMainOrderToTheExport) {
     EXPECT_EQ(box(p, op.shown)->value(), op.after);
     EXPECT_NE(text.find(op.printed), std::string::npos) << text;
     EXPECT_NE(text.find("Blat"), std::string::npos) << text;
+    if (std::string(op.printed).starts_with("DOKUMENT")) {
+      EXPECT_NE(text.find("łóżka"), std::string::npos) << text;
+    }
   }
   EXPECT_EQ(mg(10, "stan"), 2) << "received 5, consumed 3";
   EXPECT_EQ(box(p, "pole_stan1")->value(), "2.000") << "received, less issued, plus returned";
   EXPECT_EQ(box(p, "pole_stan2")->value(), "1.000") << "and both moves";
 
-  std::vector<std::string> kinds, quantities, documents;
+  std::vector<std::string> kinds, quantities, documents, comments;
   in_modal<ZlecWpobWindow>([&](ZlecWpobWindow& h) {
     QAbstractItemModel* m = h.grid()->model();
     auto cell = [m](int r, int c) { return m->data(m->index(r, c)).toString().toStdString(); };
@@ -219,6 +229,7 @@ TEST_F(WorkOrdersScenario, FromTheMainOrderToTheExport) {
       quantities.push_back(cell(r, 1));
       kinds.push_back(cell(r, 2));
       documents.push_back(cell(r, 3) + " " + cell(r, 4));
+      comments.push_back(text::rtrim(cell(r, 5)));
     }
     QTest::keyClick(h.grid(), Qt::Key_Escape);
   });
@@ -227,6 +238,8 @@ TEST_F(WorkOrdersScenario, FromTheMainOrderToTheExport) {
       << "receipts and consumptions are stock documents, without operation lines";
   EXPECT_EQ(quantities, (std::vector<std::string>{"6.00", "4.00", "1.00", "-2.00", "1.00"}));
   EXPECT_EQ(documents, std::vector<std::string>(5, "00001/24/QOR ZAM-7")) << "each its own entry";
+  EXPECT_EQ(comments, (std::vector<std::string>{"łóżka", "łóżka", "łóżka",
+                                                "łóżka   wg zlec.ZL/2 24.03.05", "łóżka"}));
 
   fs::create_directories(dir_.path() / "raporty");
   box(p, "pole_folder")->clear();

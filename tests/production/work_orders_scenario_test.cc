@@ -154,6 +154,7 @@ TEST_F(WorkOrdersScenario, FromTheMainOrderToTheExport) {
   ordered(1, day, 20, "Noga", 8);
   ordered(2, day, 10, "Blat", 5);
   ordered(1, day, 10, "Blat", 4);
+  ordered(1, day, 500, "Stół", 2);
   ASSERT_EQ(part_of(1, 10, "il_zam"), 10) << "a second ZL line adds to the first";
 
   // The positions window on work order 1's line of item 10.
@@ -253,6 +254,7 @@ TEST_F(WorkOrdersScenario, FromTheMainOrderToTheExport) {
       << rows;
   EXPECT_NE(rows.find("10.0|Blat|BL|10.0|6.0|5.0|4.0|1.0|-2.0|1.0|3.0"), std::string::npos) << rows;
   EXPECT_NE(rows.find("20.0|Noga|NG|8.0|0.0"), std::string::npos) << rows;
+  EXPECT_NE(rows.find("500.0|Stół|ST-1|2.0|0.0"), std::string::npos) << rows;
   EXPECT_EQ(part_of(2, 10, "il_mm1"), 2) << "the move's target line";
 }
 

@@ -132,7 +132,7 @@ TEST_F(WorkOrdersScenario, FromTheMainOrderToTheExport) {
     GetZlctForm f(cx_);
     f.open_modal();
     click(f, "bt_new");
-    type(box(f, "pole_numer"), "ZG/1");
+    letters(box(f, "pole_numer"), QString::fromUtf8("ZG/Łódź"));
     type(box(f, "pole_opis"), "dla klienta");
     click(f, "bt_save");
     EXPECT_EQ(box(f, "pole_kod")->value(), "1");
@@ -144,7 +144,7 @@ TEST_F(WorkOrdersScenario, FromTheMainOrderToTheExport) {
     click(f, "bt_new");
     type(box(f, "pole_numer"), number);
     type(box(f, "pole_kod2"), "1");
-    EXPECT_EQ(box(f, "pole_zlcg")->value(), "ZG/1");
+    EXPECT_EQ(box(f, "pole_zlcg")->value(), "ZG/Łódź");
     click(f, "bt_save");
     f.reject();
   }
@@ -163,7 +163,7 @@ TEST_F(WorkOrdersScenario, FromTheMainOrderToTheExport) {
   p.show();
   click(p, "bt_fltz");
   EXPECT_EQ(box(p, "pole_zlec")->value(), "ZL/1");
-  EXPECT_EQ(box(p, "pole_zlcg")->value(), "ZG/1");
+  EXPECT_EQ(box(p, "pole_zlcg")->value(), "ZG/Łódź");
   ASSERT_EQ(box(p, "pole_ind")->value(), "10");
 
   // Each kind from its button, entered, registered, printed and closed;

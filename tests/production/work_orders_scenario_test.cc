@@ -255,6 +255,11 @@ TEST_F(WorkOrdersScenario, FromTheMainOrderToTheExport) {
   EXPECT_NE(rows.find("10.0|Blat|BL|10.0|6.0|5.0|4.0|1.0|-2.0|1.0|3.0"), std::string::npos) << rows;
   EXPECT_NE(rows.find("20.0|Noga|NG|8.0|0.0"), std::string::npos) << rows;
   EXPECT_NE(rows.find("500.0|Stół|ST-1|2.0|0.0"), std::string::npos) << rows;
+  dialogs->reply(ui::pdf_destination(out / "zl.pdf"));
+  click(p, "bt_drk");
+  const std::string printed = pdf_text(out / "zl.pdf");
+  for (const char* shown : {"ZLECENIE ZL/1", "ZG/Łódź", "Stół", "Noga"})
+    EXPECT_NE(printed.find(shown), std::string::npos) << shown << "\n" << printed;
   EXPECT_EQ(part_of(2, 10, "il_mm1"), 2) << "the move's target line";
 }
 

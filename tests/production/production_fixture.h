@@ -6,6 +6,9 @@
 #pragma once
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
+#include <string>
+#include <vector>
 
 #include "catalogue/picker/picker_fixture.h"
 #include "data/open/siblings.h"
@@ -33,9 +36,15 @@ class ProductionTest : public catalogue::testing::PickerTest {
     component(500, 20, 4);
     component(500, 30, 1);
   }
-  // Windows a test left (closed ones wait for their deferred delete) go
-  // while their context is still there: a later test's events would paint them.
+  // Windows a test left (open, held by name, or closed and waiting for
+  // their deferred delete) go while their context is still there: a later
+  // test's events would paint them and their destructors read the context.
   void TearDown() override {
+    if (cx_.windows) {
+      std::vector<QPointer<QWidget>> named;
+      for (const std::string& n : cx_.windows->names()) named.emplace_back(cx_.windows->find(n));
+      for (auto& w : named) delete w.data();
+    }
     testkit::close_open_windows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     PickerTest::TearDown();

@@ -4,10 +4,17 @@
 // service) per unit. Orders, operations, material lines, machines and
 // staff are added through the open aliases.
 #pragma once
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <string>
+#include <vector>
+
 #include "catalogue/picker/picker_fixture.h"
 #include "data/open/siblings.h"
 #include "platform/text/format.h"
 #include "production/jux_container.h"
+#include "testkit/qt/close_windows.h"
 
 namespace qel::production::testing {
 
@@ -28,6 +35,19 @@ class ProductionTest : public catalogue::testing::PickerTest {
     component(500, 10, 1);
     component(500, 20, 4);
     component(500, 30, 1);
+  }
+  // Windows a test left (open, held by name, or closed and waiting for
+  // their deferred delete) go while their context is still there: a later
+  // test's events would paint them and their destructors read the context.
+  void TearDown() override {
+    if (cx_.windows) {
+      std::vector<QPointer<QWidget>> named;
+      for (const std::string& n : cx_.windows->names()) named.emplace_back(cx_.windows->find(n));
+      for (auto& w : named) delete w.data();
+    }
+    testkit::close_open_windows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PickerTest::TearDown();
   }
   void row(const char* alias, const store::Fields& f) {
     ASSERT_TRUE(s().append_blank(alias));

@@ -694,8 +694,15 @@ void DocumentPosting::end() {
     }
   }
   cx_.slot<ActivePosting>().posting = nullptr;
+  records_.clear();
   locks_.reset();
   recovered_.clear();
+}
+
+bool DocumentPosting::hold_record(std::string_view alias) {
+  if (outer_) return outer_->hold_record(alias);
+  records_.push_back(std::make_unique<RecordLock>(*cx_.session, alias));
+  return records_.back()->held();
 }
 
 PostingJournal* DocumentPosting::journal() const {

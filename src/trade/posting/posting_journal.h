@@ -120,6 +120,11 @@ class DocumentPosting {
   bool commit();
   // The journal the changes of this posting go to (nullptr: none).
   PostingJournal* journal() const;
+  // Locks the current record of `alias` (waited for as a record lock is)
+  // and keeps it until the posting ends: a record outside the posting locks
+  // (an order line) that no other station is to change before the commit
+  // or the undo. False: not had, the lock error reported.
+  bool hold_record(std::string_view alias);
 
  private:
   void end();
@@ -129,6 +134,7 @@ class DocumentPosting {
   std::vector<std::unique_ptr<OtherWarehouse>> recovered_;  // opened only to recover
   std::unique_ptr<PostingLock> locks_;
   std::unique_ptr<PostingJournal> journal_;
+  std::vector<std::unique_ptr<RecordLock>> records_;  // held to the end
   bool held_ = false;
   bool done_ = false;
   bool failed_ = false;

@@ -265,6 +265,153 @@ TEST_F(PostingProcesses, AKilledReceiptRealisesItsSupplierOrdersExactlyWhenItIsP
               kLines, kKills + kAfterCommit, whole, none);
 }
 
+// A transfer out (MM-) for customer 77, whose one open order line per goods
+// its lines realise: those of goods 1..5 taken from that line (rek_part),
+// the others by the customer's open lines of their goods.
+class CustomerOrders : public PostingProcesses {
+ protected:
+  static constexpr double kCustomer = 77, kStock = 1000;
+  void SetUp() override {
+    PostingProcesses::SetUp();
+    if (HasFatalFailure()) return;
+    category("MM", 7, "Przesunięcia");
+    for (double ind = 1; ind <= 10; ++ind) {
+      ASSERT_TRUE(trade::seek_index(s(), "MG", ind));
+      s().replace("MG", {{"stan", Value(kStock)}, {"stan_dp", Value(kStock)}});
+      ASSERT_TRUE(s().append_blank("ZMP_O"));
+      s().replace("ZMP_O", {{"indeks", Value(ind, 0)},
+                            {"ilosc", Value(1e6)},
+                            {"kontrahent", Value(kCustomer, 0)},
+                            {"data", Value(*Date::from_ymd(2024, 2, 1))}});
+      line_of_[ind] = s().recno("ZMP_O");
+    }
+    s().flush();
+  }
+  void transfer(int lines) {
+    start("MM-", 7);
+    d().set("pole_rktr", Value(kCustomer, 0));
+    d().set("pole_dok", Value("MM 1/24"));
+    for (int i = 0; i < lines; ++i) {
+      const double ind = 1 + i % 10;
+      ASSERT_TRUE(s().append_blank("DOK"));
+      ASSERT_TRUE(s().replace("DOK", {{"indeks", Value(ind, 0)},
+                                      {"ilosc", Value(1.0)},
+                                      {"cenar", Value(12.0)},
+                                      {"cenaz", Value(12.0)},
+                                      {"waluta", Value("PLN")},
+                                      {"vat", Value(23, 0)},
+                                      {"rek_part", Value(ind <= 5 ? line_of_[ind] : 0.0, 0)}}));
+    }
+  }
+  // The child's work: "Rejestracja"; 0 posted, 1 not.
+  int register_it() {
+    if (!trade::testing::reopen_shared_tables(s())) return 3;
+    d().bt_rej_dok();
+    return cx_.vars->get("mm_rejestr").logical() ? 0 : 1;
+  }
+  std::map<double, double> realised() {
+    std::map<double, double> out;
+    each_record(s(), "ZMP_O", [&] {
+      if (const double r = trade::num(s(), "ZMP_O", "realizacja"); r != 0)
+        out[trade::num(s(), "ZMP_O", "indeks")] += r;
+    });
+    return out;
+  }
+  // What the transfers issued per goods, their register entries, and
+  // whether every card is its stock less what was issued.
+  struct Issued {
+    std::map<double, double> goods;
+    size_t entries = 0;
+    std::string faults;
+  };
+  Issued issued() {
+    Issued out;
+    each_record(s(), "OBR", [&] {
+      out.goods[trade::num(s(), "OBR", "indeks")] -= trade::num(s(), "OBR", "ilosc");
+    });
+    each_record(s(), "REJ", [&] { out.entries += trade::txt(s(), "REJ", "rodzaj") == "MM"; });
+    each_record(s(), "MG", [&] {
+      const double ind = trade::num(s(), "MG", "indeks");
+      const double left = kStock - (out.goods.count(ind) ? out.goods.at(ind) : 0);
+      if (trade::num(s(), "MG", "stan") != left) out.faults += "card " + std::to_string(ind) + "; ";
+    });
+    for (const char* a : {"MG", "OBR", "REJ", "ZMP_O"})
+      out.faults += tags_hold_every_record(s(), a);
+    return out;
+  }
+  std::map<double, double> line_of_;
+};
+
+TEST_F(CustomerOrders, AKilledTransferRealisesItsCustomersOrdersExactlyWhenItIsPosted) {
+  constexpr int kKills = 20, kAfterCommit = 3, kLines = 100;
+  auto posting = [&] { return register_it(); };
+  transfer(kLines);
+  const fs::path journal = trade::testing::journal_of(s());
+  const trade::testing::KillWindow window = trade::testing::kill_window(posting, journal);
+  std::mt19937 rnd(47);
+  int whole = 0, none = 0;
+  for (int k = 0; k < kKills + kAfterCommit; ++k) {
+    SCOPED_TRACE(k);
+    transfer(kLines);
+    const size_t before = issued().entries;
+    if (k < kKills) {
+      std::uniform_int_distribution<int64_t> at(0, window.us * 6 / 5);
+      trade::testing::kill_at(window, posting, journal, at(rnd));
+    } else {
+      trade::testing::kill_after_commit(posting, journal);
+    }
+    ASSERT_TRUE(trade::recover_postings(cx_));
+    const Issued b = issued();
+    EXPECT_EQ(b.faults, "");
+    // Every piece issued realised its order once, none of a transfer undone.
+    EXPECT_EQ(realised(), b.goods);
+    (b.entries > before ? whole : none)++;
+    if (HasFailure()) break;
+  }
+  std::printf("transfer of %d lines realising orders, %d kills: %d posted whole, %d not at all\n",
+              kLines, kKills + kAfterCommit, whole, none);
+}
+
+TEST_F(CustomerOrders, AnOrderLineLockedByAnotherStationRefusesTheTransferWithNothingWritten) {
+  struct Case {
+    const char* name;
+    double goods;  // of the order line the other station holds
+  } cases[] = {{"a line taken from the order", 3}, {"the customer's open line", 8}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    transfer(20);
+    const fs::path held = dir_.path() / "held", done = dir_.path() / "done";
+    fs::remove(held);
+    fs::remove(done);
+    const pid_t other = trade::testing::fork_child([&] {
+      if (!trade::testing::reopen_shared_tables(s())) return 3;
+      s().go(static_cast<uint32_t>(line_of_[k.goods]), "ZMP_O");
+      if (!s().rlock("ZMP_O")) return 4;
+      std::ofstream(held) << "held";
+      while (!fs::exists(done)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      return 0;
+    });
+    while (!fs::exists(held)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    s().lock_wait_ms = 200;
+    d().bt_rej_dok();
+    std::ofstream(done) << "done";
+    int st = 0;
+    waitpid(other, &st, 0);
+    EXPECT_FALSE(cx_.vars->get("mm_rejestr").logical());
+    EXPECT_EQ(last_text(),
+              "Rejestracja dokumentu nie powiodła się, dokument pozostaje w przygotowaniu - "
+              "spróbuj ponownie...");
+    const Issued b = issued();
+    EXPECT_EQ(b.entries, 0u);
+    EXPECT_EQ(b.faults, "");
+    EXPECT_EQ(realised(), (std::map<double, double>{}));
+  }
+  // Let go, the same document is posted and realises its orders.
+  d().bt_rej_dok();
+  ASSERT_TRUE(cx_.vars->get("mm_rejestr").logical()) << last_text();
+  EXPECT_EQ(realised(), issued().goods);
+}
+
 TEST_F(PostingProcesses, AKilledReceiptIsUndoneAtTheNextStationStartAndGivesItsNumberBack) {
   constexpr int kLines = 200;
   auto post = [&] { return posting(); };

@@ -32,7 +32,12 @@
 // postings, by its difference), each deleted record is recalled, every
 // appended record deleted, every rewritten file given its old text back.
 // Postings are serialised by the locks, so an unfinished journal found
-// under them belongs to a process that died. The journal is written with
+// under them belongs to a process that died. A journal naming a table that
+// does not open (held exclusively by a station still running) is undone
+// not at all and kept: every posting on its warehouses is refused, saying
+// which file it waits for, until a recovery can open it and undo it whole.
+// Every step of an undo can run again (the appends end where its first try
+// found them), so one cut short is finished by the next. The journal is written with
 // plain writes, never synced: a killed process's writes stay in the page
 // cache.
 #pragma once

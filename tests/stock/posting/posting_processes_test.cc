@@ -412,6 +412,80 @@ TEST_F(CustomerOrders, AnOrderLineLockedByAnotherStationRefusesTheTransferWithNo
   EXPECT_EQ(realised(), issued().goods);
 }
 
+TEST_F(CustomerOrders, AJournalWhoseWorkFileIsHeldWaitsWholeAndIsUndoneWholeOnceItIsLetGo) {
+  constexpr int kLines = 100;
+  auto post = [&] { return register_it(); };
+  transfer(kLines);
+  const fs::path journal = trade::testing::journal_of(s());
+  const int64_t took = trade::testing::journal_time_us(post, journal);
+  ASSERT_GT(took, 0);
+  ASSERT_TRUE(trade::recover_postings(cx_));
+  // Killed halfway through the lines, whose costs went back to the work file.
+  const int dok_area = s().area_of("DOK");
+  const fs::path dok = s().area(dok_area)->table->path();
+  bool cut = false;
+  Issued before;
+  for (int k = 0; k < 10 && !cut; ++k) {
+    transfer(kLines);
+    before = issued();
+    trade::testing::kill_in_posting(post, journal, took / 2);
+    std::ifstream in(journal);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    cut = text.find(dok.filename().string()) != std::string::npos;
+    if (!cut) {
+      ASSERT_TRUE(trade::recover_postings(cx_));
+    }
+  }
+  ASSERT_TRUE(cut) << "no kill came after the lines began";
+  const Issued killed = issued();
+  ASSERT_NE(killed.goods, before.goods) << "the kill left nothing to undo";
+  // Another station holds the work file exclusively.
+  s().close(dok_area);
+  const fs::path held = dir_.path() / "held", done = dir_.path() / "done";
+  fs::remove(done);
+  const pid_t other = trade::testing::fork_child([&] {
+    store::UseOptions uo;
+    uo.mode = store::OpenMode::Exclusive;
+    uo.area = -1;
+    if (!s().use(dok, uo)) return 4;
+    std::ofstream(held) << "held";
+    while (!fs::exists(done)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return 0;
+  });
+  while (!fs::exists(held)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const std::string waits = "Przerwane księgowanie nie zostało jeszcze wycofane: plik " +
+                            dok.filename().string() +
+                            " jest zajęty przez inne stanowisko. Księgowania w tym magazynie "
+                            "czekają na jego zwolnienie - spróbuj ponownie za chwilę...";
+  EXPECT_FALSE(trade::recover_postings(cx_));
+  EXPECT_EQ(last_text(), waits);
+  {
+    trade::DocumentPosting next(cx_, "PZ. 1");
+    EXPECT_FALSE(next.held()) << "a posting went ahead of the unfinished one";
+  }
+  EXPECT_EQ(last_text(), waits);
+  EXPECT_TRUE(fs::exists(journal));
+  const Issued waiting = issued();
+  EXPECT_EQ(waiting.goods, killed.goods) << "part of the posting was undone";
+  EXPECT_EQ(waiting.entries, killed.entries);
+  std::ofstream(done) << "done";
+  int st = 0;
+  waitpid(other, &st, 0);
+  ASSERT_EQ(WEXITSTATUS(st), 0);
+  // Let go: the next recovery undoes it whole.
+  store::UseOptions uo;
+  uo.alias = "DOK";
+  uo.area = dok_area;
+  ASSERT_TRUE(s().use(dok, uo));
+  ASSERT_TRUE(trade::recover_postings(cx_));
+  EXPECT_FALSE(fs::exists(journal));
+  const Issued after = issued();
+  EXPECT_EQ(after.faults, "");
+  EXPECT_EQ(after.goods, before.goods);
+  EXPECT_EQ(after.entries, before.entries);
+  EXPECT_EQ(realised(), before.goods);
+}
+
 TEST_F(PostingProcesses, AKilledReceiptIsUndoneAtTheNextStationStartAndGivesItsNumberBack) {
   constexpr int kLines = 200;
   auto post = [&] { return posting(); };

@@ -486,6 +486,73 @@ TEST_F(CustomerOrders, AJournalWhoseWorkFileIsHeldWaitsWholeAndIsUndoneWholeOnce
   EXPECT_EQ(realised(), before.goods);
 }
 
+TEST_F(CustomerOrders, ARecoveryKilledPartWayIsFinishedByTheNextKeepingACardAddedBetween) {
+  constexpr int kTrials = 12, kLines = 100;
+  auto post = [&] { return register_it(); };
+  auto recovery = [&] {
+    if (!trade::testing::reopen_shared_tables(s())) return 3;
+    return trade::recover_postings(cx_) ? 0 : 1;
+  };
+  // The cards and the turnover lines, to see that an undo has begun.
+  auto state = [&] {
+    std::map<double, double> out;
+    each_record(s(), "MG",
+                [&] { out[trade::num(s(), "MG", "indeks")] = trade::num(s(), "MG", "stan"); });
+    out[-1] = static_cast<double>(each_record(s(), "OBR", [] {}));
+    return out;
+  };
+  transfer(kLines);
+  const fs::path journal = trade::testing::journal_of(s());
+  const int64_t took = trade::testing::journal_time_us(post, journal);
+  ASSERT_GT(took, 0);
+  const fs::path cards = s().area(s().area_of("MG"))->table->path();
+  std::mt19937 rnd(43);
+  std::uniform_int_distribution<int> at(0, 300);
+  int cut = 0;
+  double added = 100;
+  for (int k = 0; k < kTrials; ++k) {
+    SCOPED_TRACE(k);
+    transfer(kLines);
+    const Issued before = issued();
+    trade::testing::kill_in_posting(post, journal, took / 2);
+    if (!fs::exists(journal)) {
+      ASSERT_TRUE(trade::recover_postings(cx_));
+      continue;
+    }
+    const auto killed = state();
+    // The recovery killed soon after its first write to the cards.
+    const auto untouched = fs::last_write_time(cards);
+    const pid_t pid = trade::testing::fork_child(recovery);
+    int st = 0;
+    while (fs::last_write_time(cards) == untouched && waitpid(pid, &st, WNOHANG) == 0) {
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(at(rnd)));
+    kill(pid, SIGKILL);
+    waitpid(pid, &st, 0);
+    if (!fs::exists(journal) || state() == killed) {
+      ASSERT_TRUE(trade::recover_postings(cx_));
+      continue;
+    }
+    // Cut part way; meanwhile another station adds a card.
+    ++cut;
+    goods(++added);
+    card(added, {{"stan", Value(kStock)}});
+    s().flush();
+    ASSERT_TRUE(trade::recover_postings(cx_));
+    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_TRUE(trade::seek_index(s(), "MG", added)) << "the card added between was deleted";
+    const Issued after = issued();
+    EXPECT_EQ(after.faults, "");
+    EXPECT_EQ(after.goods, before.goods);
+    EXPECT_EQ(after.entries, before.entries);
+    EXPECT_EQ(realised(), before.goods);
+    if (HasFailure()) break;
+  }
+  std::printf("recoveries of a transfer of %d lines killed part way: %d of %d trials\n", kLines,
+              cut, kTrials);
+  EXPECT_GT(cut, 0) << "no recovery was cut part way";
+}
+
 TEST_F(PostingProcesses, AKilledReceiptIsUndoneAtTheNextStationStartAndGivesItsNumberBack) {
   constexpr int kLines = 200;
   auto post = [&] { return posting(); };

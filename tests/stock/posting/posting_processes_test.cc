@@ -487,7 +487,7 @@ TEST_F(CustomerOrders, AJournalWhoseWorkFileIsHeldWaitsWholeAndIsUndoneWholeOnce
 }
 
 TEST_F(CustomerOrders, ARecoveryKilledPartWayIsFinishedByTheNextKeepingACardAddedBetween) {
-  constexpr int kTrials = 12, kLines = 100;
+  constexpr int kTrials = 40, kCuts = 4, kLines = 100;
   auto post = [&] { return register_it(); };
   auto recovery = [&] {
     if (!trade::testing::reopen_shared_tables(s())) return 3;
@@ -510,8 +510,9 @@ TEST_F(CustomerOrders, ARecoveryKilledPartWayIsFinishedByTheNextKeepingACardAdde
   std::uniform_int_distribution<int> at(0, 300);
   int cut = 0;
   double added = 100;
-  for (int k = 0; k < kTrials; ++k) {
-    SCOPED_TRACE(k);
+  int trials = 0;
+  for (; trials < kTrials && cut < kCuts; ++trials) {
+    SCOPED_TRACE(trials);
     transfer(kLines);
     const Issued before = issued();
     trade::testing::kill_in_posting(post, journal, took / 2);
@@ -549,7 +550,7 @@ TEST_F(CustomerOrders, ARecoveryKilledPartWayIsFinishedByTheNextKeepingACardAdde
     if (HasFailure()) break;
   }
   std::printf("recoveries of a transfer of %d lines killed part way: %d of %d trials\n", kLines,
-              cut, kTrials);
+              cut, trials);
   EXPECT_GT(cut, 0) << "no recovery was cut part way";
 }
 

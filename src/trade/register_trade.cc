@@ -127,9 +127,8 @@ void register_trade(Registry& r) {
     return Value(true);
   });
   r.add("upd_mg", [](Context& cx, const Args& a) {
-    upd_mg(cx, MgLine{a.text(0), a.number(1), a.number(2), a.number(3), a.number(4), a.number(5),
-                      a.number(6), a.text(7), a.text(8, "F")});
-    return Value(true);
+    return Value(upd_mg(cx, MgLine{a.text(0), a.number(1), a.number(2), a.number(3), a.number(4),
+                                   a.number(5), a.number(6), a.text(7), a.text(8, "F")}));
   });
   r.add("count_vat", [](Context& cx, const Args& a) {
     std::optional<std::string> tp;

@@ -94,6 +94,15 @@ TEST_F(EngineLocks, ALockKeptElsewhereStopsTheProcedureBeforeAnyChange) {
          return !upd_mg(cx_, MgLine{"FV", 1, 1, 0, 5, 6, 0, "", "F"});
        },
        true},
+      {"the upd_mg procedure", "MG", whole, 108,
+       [&] {
+         std::vector<Value> a = {Value("FV"), Value(1, 0),          Value(1.0),
+                                 Value(0.0),  Value(5.0),           Value(6.0),
+                                 Value(0.0),  Value(std::string()), Value("F")};
+         const Value got = (*cx_.registry().find("upd_mg"))(cx_, a);
+         return got.is_logical() && !got.logical();
+       },
+       true},
       {"upd_dsp, DSP after MG", "DSP", whole, 108,
        [&] { return upd_dsp(cx_, "FV", 1, 1, "") == 0; }, true},
       {"sprzed_one_el", "DSP", whole, 108,

@@ -1,9 +1,8 @@
 // "Rejestracja" as the window runs it: the questions, the checks and the
 // cost spread of StockRegistration on the document's snapshot, a purchase's
-// summary panel, the posting (a transfer's two legs in one), and "jest ok,
-// rejestruj" that posts a purchase and offers its goods to waiting orders.
-#include <cmath>
-
+// summary panel, the posting (a transfer's two legs in one, the customer's
+// orders realised inside it), and "jest ok, rejestruj" that posts a
+// purchase and offers its goods to waiting orders.
 #include "data/files.h"
 #include "data/open/open_tables.h"
 #include "data/run_state.h"
@@ -19,7 +18,6 @@
 #include "stock/registration/stock_report.h"
 #include "stock/window/desk.h"
 #include "trade/documents/header_sets.h"
-#include "trade/posting/order_realisation.h"
 #include "trade/posting/sales_line.h"
 #include "trade/trade_env.h"
 
@@ -82,7 +80,6 @@ void Desk::bt_rej_dok() {
   const Date today = cx_.clock().today();
   if (!document_checks(*this)) return;
   stop = 0;
-  store::WorkArea* dok = s.area(kDokArea);
   const int target = static_cast<int>(num("pole_mag"));
   if (dt != today) {
     const bool yes =
@@ -111,6 +108,7 @@ void Desk::bt_rej_dok() {
   }
   if (kind == "ZL.") {
     if (!rej_zl()) return;
+    realise_customer_orders(cx_, num("pole_rktr"));
     trade::set_var(cx_, "mm_rejestr", Value(true));
     trade::set_var(cx_, "mm_wydruk", Value(false));
     save_plk(header_path());
@@ -137,39 +135,14 @@ void Desk::bt_rej_dok() {
       if (!ok) return tell("Uruchom program ponownie...", "Błąd otwarcia danych... " + failed);
     }
     // Both legs of a transfer, or a production receipt with its component
-    // issue, the header and the workstation row: one posting.
-    pole_rej_mag(pole_akt_, kind == "PW." && flag("ch_prod"));
+    // issue, the customer's orders, the header and the workstation row: one
+    // posting.
+    pole_rej_mag(pole_akt_, kind == "PW." && flag("ch_prod"), num("pole_rktr"));
     if (stop == 1) return;
     s.go_top("DOK");
     pole_ref();
     c("bt_rej_dok").enabled = false;
     focus = "bt_dr_dok";
-  }
-  const double rktr = num("pole_rktr");
-  if (rktr != 0 && dok) {
-    s.go_top("DOK");
-    while (!s.eof("DOK")) {
-      const uint32_t rec = s.recno("DOK");
-      const double rek = trade::num(s, "DOK", "rek_part");
-      const double ind = trade::num(s, "DOK", "indeks");
-      const double il = trade::num(s, "DOK", "ilosc");
-      if (rek != 0) {
-        if (rek <= s.reccount("ZMP_O") && s.go(static_cast<uint32_t>(rek), "ZMP_O") &&
-            trade::num(s, "ZMP_O", "indeks") == ind &&
-            trade::num(s, "ZMP_O", "kontrahent") == rktr) {
-          trade::RecordLock lock(s, "ZMP_O");
-          if (lock.held()) {
-            s.refresh_record("ZMP_O");
-            s.replace("ZMP_O", {{"realizacja",
-                                 Value(trade::num(s, "ZMP_O", "realizacja") + std::fabs(il), 3)}});
-          }
-        }
-      } else {
-        trade::zdejm_zam(cx_, "O", rktr, ind, il, "");
-      }
-      s.go(rec, "DOK");
-      s.skip(1, "DOK");
-    }
   }
   set_timer(kTimerMs);
   if (!vat_panel) refresh_archive(cx_);
@@ -203,7 +176,7 @@ void Desk::bt_rej2() {
     return;
   }
   stop = 0;
-  pole_rej_mag(pole_akt_);
+  pole_rej_mag(pole_akt_, false, num("pole_rktr"));
   if (stop == 1) return;
   s.go_top("DOK");
   vat_panel = false;

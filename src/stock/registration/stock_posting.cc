@@ -1,8 +1,10 @@
 // StockRegistration (stock_registration.h): the steps of a stock document's
 // posting into a warehouse. A leg marked target posts the target side of a
 // transfer into its warehouse with the quantities negated.
+#include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "data/files.h"
 #include "data/open/open_tables.h"
@@ -514,6 +516,11 @@ void supplier_orders(Step& st) {
                         {{"data_opr", Value(st.p.now.date())}, {"system_opr", Value("QEL")}});
 }
 
+// The document's customer's orders, once: on the source leg.
+bool customer_orders(Step& st) {
+  return st.d.target || realise_customer_orders(st.cx, st.d.customer);
+}
+
 void not_posted(Context& cx) {
   if (cx.dialogs)
     cx.dialogs->tell(
@@ -533,6 +540,7 @@ LegEnd post_leg(Step& st) {
   service_issue(st);
   purchase_header(st);
   supplier_orders(st);
+  if (!customer_orders(st)) return LegEnd::Failed;
   return trade::active_posting(st.cx)->ok() ? LegEnd::Posted : LegEnd::Failed;
 }
 
@@ -547,6 +555,42 @@ void tell_open_failed(Context& cx) {
 }
 
 }  // namespace
+
+bool realise_customer_orders(Context& cx, double customer) {
+  store::Session& s = *cx.session;
+  if (customer == 0 || !s.area("DOK") || !trade::is_open(s, "ZMP_O")) return true;
+  trade::DocumentPosting* posting = trade::active_posting(cx);
+  bool ok = true;
+  s.go_top("DOK");
+  while (ok && !s.eof("DOK")) {
+    const uint32_t rec = s.recno("DOK");
+    const double rek = num(s, "DOK", "rek_part");
+    const double ind = num(s, "DOK", "indeks");
+    const double il = num(s, "DOK", "ilosc");
+    if (rek != 0) {
+      if (rek <= s.reccount("ZMP_O") && s.go(static_cast<uint32_t>(rek), "ZMP_O") &&
+          num(s, "ZMP_O", "indeks") == ind && num(s, "ZMP_O", "kontrahent") == customer) {
+        std::optional<trade::RecordLock> lock;
+        const bool held = posting ? posting->hold_record("ZMP_O") : lock.emplace(s, "ZMP_O").held();
+        if (held) {
+          s.refresh_record("ZMP_O");
+          ok = trade::post_replace(
+              cx, "ZMP_O",
+              {{"realizacja", Value(num(s, "ZMP_O", "realizacja") + std::fabs(il), 3)}});
+        } else if (posting) {
+          trade::post_failed(cx);
+          ok = false;
+        }
+      }
+    } else {
+      trade::zdejm_zam(cx, "O", customer, ind, il, "");
+      ok = !posting || posting->ok();
+    }
+    s.go(rec, "DOK");
+    s.skip(1, "DOK");
+  }
+  return ok;
+}
 
 StockRegistration::StockRegistration(Context& cx, StockDocument document)
     : cx_(cx), d_(std::move(document)) {}

@@ -12,9 +12,10 @@
 // the stock check to the commit and journals every change, with what marks
 // the document registered (its header file, its workstation row) written
 // inside it; a step that fails undoes it all and the document stays in
-// preparation. A production receipt's component issue (RW) and a purchase's
-// realisation of the supplier's orders are written inside the same posting,
-// so a killed posting, undone and posted again, has each once.
+// preparation. A production receipt's component issue (RW), a purchase's
+// realisation of the supplier's orders and the realisation of the orders of
+// the document's customer are written inside the same posting, so a killed
+// posting, undone and posted again, has each once.
 #pragma once
 #include <array>
 #include <functional>
@@ -37,6 +38,7 @@ struct StockDocument {
   Date dt, datas, termin;   // pole_data, pole_datas, pole_termin
   DateTime tm;              // the registration stamp every record carries
   double ktr = 0;
+  double customer = 0;  // "Rejestracja": the customer whose orders the lines realise
   std::string dok, uwagi, vin, kom, nrj, system;
   double pozycja = 0, brutto = 0;
   bool dnf = false, own_asset = false, production = false;  // ch_dnf, ch_wlasne, ch_prod
@@ -107,6 +109,15 @@ class StockRegistration {
   StockDocument d_;
   PostedNumber posted_;
 };
+
+// The orders of `customer` realised by the lines of DOK: a line taken from
+// an order line (rek_part) adds its quantity to that line, when it is still
+// the customer's line of that goods; the others realise the customer's open
+// lines of their goods, oldest first. Inside a posting the changes are
+// journaled and the lines kept locked to its end. False: an order line
+// stayed locked by another station past the wait (the posting failed, the
+// lock error told). A customer of 0 realises nothing.
+bool realise_customer_orders(Context& cx, double customer);
 
 // A purchase's summary by VAT rate, row r (1..16) for the rate suffix
 // kRateSuffixes[r - 1]: the 13 taxed rates, then 0 %, not subject and the

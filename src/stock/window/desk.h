@@ -252,8 +252,9 @@ class Desk {
   void bt_rej2();
   // Posts the document into warehouse w (a transfer with its target leg),
   // or its target leg alone into w - 100; stop 1 when it is not posted.
-  // `issue`: a production receipt's component issue in the same posting.
-  void pole_rej_mag(int w, bool issue = false);
+  // `issue`: a production receipt's component issue in the same posting;
+  // `customer`: the customer whose orders the lines realise in it.
+  void pole_rej_mag(int w, bool issue = false, double customer = 0);
   // The document as StockRegistration takes it, for pole_rej_mag(w).
   StockDocument registration_snapshot(int w);
   // Inside the posting: the number shown, the header file (journaled) and,

@@ -71,10 +71,11 @@ void Desk::pole_rej_jux(int w) {
   if (!StockRegistration(cx_, registration_snapshot(w)).issue_components(pole_akt_)) stop = 1;
 }
 
-void Desk::pole_rej_mag(int w, bool issue) {
+void Desk::pole_rej_mag(int w, bool issue, double customer) {
   if (w == 0 || w == 100) return;
   StockDocument d = registration_snapshot(w);
   d.issue = issue;
+  d.customer = customer;
   // What the marking changes, should the posting be undone after it.
   const char* kept_controls[] = {"pole_nr", "pole_rr", "pole_op"};
   const char* kept_vars[] = {"mm_numer",   "mm_rok",     "mm_litera",  "mm_dop",

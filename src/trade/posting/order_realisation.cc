@@ -42,11 +42,20 @@ double zdejm_zam(Context& cx, const std::string& tp, double ktr, double ind, dou
   const std::vector<uint32_t> lines = open_lines(s, alias, ktr, ind);
   // Every line locked before the first is changed: a line another station
   // keeps locked past the wait stops the realisation with nothing changed.
+  // Inside a posting the locks stay to its end, so that no other station
+  // realises a line between this change and the commit (or the undo).
   std::vector<std::unique_ptr<RecordLock>> locks;
+  DocumentPosting* posting = active_posting(cx);
   for (uint32_t rec : lines) {
     s.go(rec, alias);
-    locks.push_back(std::make_unique<RecordLock>(s, alias));
-    if (!locks.back()->held()) {
+    bool held = false;
+    if (posting) {
+      held = posting->hold_record(alias);
+    } else {
+      locks.push_back(std::make_unique<RecordLock>(s, alias));
+      held = locks.back()->held();
+    }
+    if (!held) {
       post_failed(cx);  // a posting realising its orders cannot go on without them
       return ma;
     }

@@ -5,7 +5,8 @@
 // (about 5 s) before the first line changes; past that the lock error is
 // reported and ma returned with nothing changed (inside a posting, the
 // posting failed). Inside a posting the lines' changes are journaled with
-// it, so an undone posting leaves them open.
+// it, so an undone posting leaves them open, and their locks are kept to
+// its end, so no other station realises them before its commit or undo.
 #pragma once
 #include <string>
 

@@ -210,14 +210,15 @@ class Tables {
   std::vector<int> opened_;
 };
 
-void undo_replace(store::Session& s, const std::string& a, const std::vector<std::string>& e) {
+// False when the record's lock did not come (nothing changed).
+bool undo_replace(store::Session& s, const std::string& a, const std::vector<std::string>& e) {
   // R alias rel recno n (name before after)*n
   const uint32_t recno = static_cast<uint32_t>(std::strtoul(e[3].c_str(), nullptr, 10));
-  if (recno == 0 || recno > s.reccount(a) || !s.go(recno, a)) return;
+  if (recno == 0 || recno > s.reccount(a) || !s.go(recno, a)) return true;
   // Records outside the posting locks (a NUM_PAR counter) are changed by
   // other stations meanwhile: looked at and put back under their lock.
   RecordLock lock(s, a);
-  if (!lock.held()) return;
+  if (!lock.held()) return false;
   s.refresh_record(a);
   struct F {
     std::string name;
@@ -237,7 +238,7 @@ void undo_replace(store::Session& s, const std::string& a, const std::vector<std
     for (const F& f : fs_)
       if (!same(f.before, f.after)) written = written || same(f.now, f.after);
   }
-  if (!written) return;
+  if (!written) return true;
   Fields back;
   store::WorkArea* wa = area(s, a);
   for (const F& f : fs_) {
@@ -249,7 +250,7 @@ void undo_replace(store::Session& s, const std::string& a, const std::vector<std
       back.emplace_back(f.name, f.before);
     }
   }
-  if (!back.empty()) s.replace(a, back);
+  return back.empty() || s.replace(a, back);
 }
 
 void delete_appended(store::Session& s, const std::string& a, uint32_t from, uint32_t to) {
@@ -289,6 +290,24 @@ void restore_file(Context& cx, const std::vector<std::string>& e) {
   } else {
     fs::remove(file, ec);
   }
+}
+
+// Adds `lines` to a journal, a line the kill cut short dropped first (its
+// change never began, and it is not to run into what follows).
+bool add_to_journal(const fs::path& file, const std::string& lines) {
+  std::error_code ec;
+  {
+    std::ifstream in(file, std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t whole = all.rfind('\n') == std::string::npos ? 0 : all.rfind('\n') + 1;
+    if (whole < all.size()) fs::resize_file(file, whole, ec);
+    if (ec) return false;
+  }
+  std::FILE* f = std::fopen(file.string().c_str(), "ab");
+  if (!f) return false;
+  bool ok = std::fwrite(lines.data(), 1, lines.size(), f) == lines.size();
+  ok = std::fclose(f) == 0 && ok;
+  return ok;
 }
 
 void drop_backups(Context& cx, const std::vector<std::vector<std::string>>& entries) {
@@ -424,21 +443,26 @@ class PostingJournal {
   }
 
   // Undoes an unfinished journal (the caller holds the posting locks of
-  // every warehouse it names).
-  static void recover(Context& cx, const fs::path& file) {
+  // every warehouse it names). False when it could not be undone whole: a
+  // table it names did not open (held exclusively by a station still
+  // running) or a record of it stayed locked; `blocked` names that table.
+  // The journal then stays for the next recovery, which finishes it.
+  static bool recover(Context& cx, const fs::path& file, std::string& blocked) {
     std::error_code ec;
-    if (!fs::exists(file, ec)) return;
+    if (!fs::exists(file, ec)) return true;
     const auto entries = read_entries(file);
     if (!entries.empty() && entries[0][0] == "L") {
       // A pointer: the journal it leads to, then the pointer.
-      if (entries[0].size() > 2) recover(cx, absolute_in(cx, entries[0][2]));
+      if (entries[0].size() > 2 && !recover(cx, absolute_in(cx, entries[0][2]), blocked))
+        return false;
       fs::remove(file, ec);
-      return;
+      return true;
     }
     const bool committed =
         std::any_of(entries.begin(), entries.end(), [](auto& e) { return e[0] == "C"; });
-    if (!committed) undo(cx, entries);
+    if (!committed && !undo(cx, file, entries, blocked)) return false;
     finish(cx, file, entries);
+    return true;
   }
 
  private:
@@ -453,22 +477,61 @@ class PostingJournal {
     fs::remove(file, ec);
   }
 
-  static void undo(Context& cx, const std::vector<std::vector<std::string>>& entries) {
+  // Every step of the undo can run again: a record put back no longer
+  // holds what the posting wrote, a deleted one stays deleted, and the
+  // appends to the locked tables end where the first try found them (M
+  // lines), so a try cut short is finished by the next one and deletes
+  // nothing appended since.
+  static bool undo(Context& cx, const fs::path& file,
+                   const std::vector<std::vector<std::string>>& entries, std::string& blocked) {
     store::Session& s = *cx.session;
     AreaGuard guard(cx);
     Tables tables(cx);
+    auto is_change = [](const std::vector<std::string>& e) {
+      return e.size() >= 4 && (e[0] == "R" || e[0] == "D" || e[0] == "A" || e[0] == "N");
+    };
+    // Every table first: with one that is there and does not open nothing
+    // is undone. One no longer there (a work file since removed) has
+    // nothing to put back.
+    for (const std::vector<std::string>& e : entries) {
+      std::error_code ec;
+      if (is_change(e) && tables.alias(e[1], e[2]).empty() &&
+          fs::exists(absolute_in(cx, e[2]), ec)) {
+        blocked = e[2];
+        return false;
+      }
+    }
+    std::map<std::string, uint32_t> ends;  // by table file
+    for (const std::vector<std::string>& e : entries)
+      if (e[0] == "M" && e.size() >= 4)
+        ends[e[2]] = static_cast<uint32_t>(std::strtoul(e[3].c_str(), nullptr, 10));
+    std::string marks;
+    for (const std::vector<std::string>& e : entries) {
+      if (e[0] != "N" || e.size() < 4 || ends.count(e[2]) || tables.alias(e[1], e[2]).empty())
+        continue;
+      ends[e[2]] = s.reccount(tables.alias(e[1], e[2]));
+      marks +=
+          "M\t" + escape(e[1]) + "\t" + escape(e[2]) + "\t" + std::to_string(ends[e[2]]) + "\n";
+    }
+    if (!marks.empty() && !add_to_journal(file, marks)) {
+      blocked = relative(cx, file);
+      return false;
+    }
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
       const std::vector<std::string>& e = *it;
       if (e[0] == "F" && e.size() >= 2) {
         restore_file(cx, e);
         continue;
       }
-      if (e.size() < 4 || e[0] == "N" || e[0] == "P" || e[0] == "W") continue;
+      if (!is_change(e) || e[0] == "N") continue;
       const std::string a = tables.alias(e[1], e[2]);
       if (a.empty()) continue;
       const uint32_t recno = static_cast<uint32_t>(std::strtoul(e[3].c_str(), nullptr, 10));
       if (e[0] == "R" && e.size() >= 5) {
-        undo_replace(s, a, e);
+        if (!undo_replace(s, a, e)) {
+          blocked = e[2];
+          return false;
+        }
       } else if (e[0] == "D") {
         if (recno <= s.reccount(a) && s.go(recno, a) && s.deleted(a)) s.recall(a);
       } else if (e[0] == "A") {
@@ -480,8 +543,10 @@ class PostingJournal {
       const std::string a = tables.alias(e[1], e[2]);
       if (a.empty()) continue;
       const uint32_t n = static_cast<uint32_t>(std::strtoul(e[3].c_str(), nullptr, 10));
-      if (s.reccount(a) > n) delete_appended(s, a, n + 1, s.reccount(a));
+      const uint32_t end = std::min(ends[e[2]], s.reccount(a));
+      if (end > n) delete_appended(s, a, n + 1, end);
     }
+    return true;
   }
 
   bool ours(const std::string& rel, uint32_t recno) const {
@@ -617,6 +682,21 @@ void PostingLock::release() {
 
 // --- DocumentPosting
 
+namespace {
+
+// A journal kept because a table it names is held elsewhere: the
+// warehouse's postings wait for it.
+void tell_unfinished(Context& cx, const std::string& table) {
+  if (!cx.dialogs) return;
+  cx.dialogs->tell("Przerwane księgowanie nie zostało jeszcze wycofane: plik " +
+                       fs::path(table).filename().string() +
+                       " jest zajęty przez inne stanowisko. Księgowania w tym magazynie czekają "
+                       "na jego zwolnienie - spróbuj ponownie za chwilę...",
+                   "Nic z tego...", 4);
+}
+
+}  // namespace
+
 DocumentPosting::DocumentPosting(Context& cx, const std::string& document,
                                  const std::vector<OtherWarehouse*>& others)
     : cx_(cx) {
@@ -658,8 +738,15 @@ bool DocumentPosting::take(const std::string& document,
     locks_ = std::make_unique<PostingLock>(cx_, all);
     if (!locks_->held()) return false;
   }
-  for (const fs::path& j : journals)
-    if (!j.empty()) PostingJournal::recover(cx_, j);
+  std::string blocked;
+  for (const fs::path& j : journals) {
+    if (j.empty() || PostingJournal::recover(cx_, j, blocked)) continue;
+    locks_.reset();
+    recovered_.clear();
+    set_var(cx_, "was_err", Value(true));
+    tell_unfinished(cx_, blocked);
+    return false;
+  }
   if (journals.front().empty()) return true;
   std::vector<std::pair<int, fs::path>> links;
   for (size_t i = 0; i < others.size(); ++i)
@@ -667,7 +754,7 @@ bool DocumentPosting::take(const std::string& document,
   journal_ = std::make_unique<PostingJournal>(cx_, journals.front());
   if (journal_->begin(document, locks_->locked(), links)) return true;
   journal_->close();
-  PostingJournal::recover(cx_, journals.front());
+  if (!PostingJournal::recover(cx_, journals.front(), blocked)) tell_unfinished(cx_, blocked);
   journal_.reset();
   locks_.reset();
   set_var(cx_, "was_err", Value(true));
@@ -690,12 +777,20 @@ void DocumentPosting::end() {
     if (failed_ || !journal_->commit()) {
       failed_ = true;
       journal_->close();
-      PostingJournal::recover(cx_, journal_->file());
+      std::string blocked;
+      if (!PostingJournal::recover(cx_, journal_->file(), blocked)) tell_unfinished(cx_, blocked);
     }
   }
   cx_.slot<ActivePosting>().posting = nullptr;
+  records_.clear();
   locks_.reset();
   recovered_.clear();
+}
+
+bool DocumentPosting::hold_record(std::string_view alias) {
+  if (outer_) return outer_->hold_record(alias);
+  records_.push_back(std::make_unique<RecordLock>(*cx_.session, alias));
+  return records_.back()->held();
 }
 
 PostingJournal* DocumentPosting::journal() const {

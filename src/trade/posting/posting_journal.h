@@ -32,7 +32,12 @@
 // postings, by its difference), each deleted record is recalled, every
 // appended record deleted, every rewritten file given its old text back.
 // Postings are serialised by the locks, so an unfinished journal found
-// under them belongs to a process that died. The journal is written with
+// under them belongs to a process that died. A journal naming a table that
+// does not open (held exclusively by a station still running) is undone
+// not at all and kept: every posting on its warehouses is refused, saying
+// which file it waits for, until a recovery can open it and undo it whole.
+// Every step of an undo can run again (the appends end where its first try
+// found them), so one cut short is finished by the next. The journal is written with
 // plain writes, never synced: a killed process's writes stay in the page
 // cache.
 #pragma once
@@ -120,6 +125,11 @@ class DocumentPosting {
   bool commit();
   // The journal the changes of this posting go to (nullptr: none).
   PostingJournal* journal() const;
+  // Locks the current record of `alias` (waited for as a record lock is)
+  // and keeps it until the posting ends: a record outside the posting locks
+  // (an order line) that no other station is to change before the commit
+  // or the undo. False: not had, the lock error reported.
+  bool hold_record(std::string_view alias);
 
  private:
   void end();
@@ -129,6 +139,7 @@ class DocumentPosting {
   std::vector<std::unique_ptr<OtherWarehouse>> recovered_;  // opened only to recover
   std::unique_ptr<PostingLock> locks_;
   std::unique_ptr<PostingJournal> journal_;
+  std::vector<std::unique_ptr<RecordLock>> records_;  // held to the end
   bool held_ = false;
   bool done_ = false;
   bool failed_ = false;

@@ -265,6 +265,295 @@ TEST_F(PostingProcesses, AKilledReceiptRealisesItsSupplierOrdersExactlyWhenItIsP
               kLines, kKills + kAfterCommit, whole, none);
 }
 
+// A transfer out (MM-) for customer 77, whose one open order line per goods
+// its lines realise: those of goods 1..5 taken from that line (rek_part),
+// the others by the customer's open lines of their goods.
+class CustomerOrders : public PostingProcesses {
+ protected:
+  static constexpr double kCustomer = 77, kStock = 1000;
+  void SetUp() override {
+    PostingProcesses::SetUp();
+    if (HasFatalFailure()) return;
+    category("MM", 7, "Przesunięcia");
+    for (double ind = 1; ind <= 10; ++ind) {
+      ASSERT_TRUE(trade::seek_index(s(), "MG", ind));
+      s().replace("MG", {{"stan", Value(kStock)}, {"stan_dp", Value(kStock)}});
+      ASSERT_TRUE(s().append_blank("ZMP_O"));
+      s().replace("ZMP_O", {{"indeks", Value(ind, 0)},
+                            {"ilosc", Value(1e6)},
+                            {"kontrahent", Value(kCustomer, 0)},
+                            {"data", Value(*Date::from_ymd(2024, 2, 1))}});
+      line_of_[ind] = s().recno("ZMP_O");
+    }
+    s().flush();
+  }
+  void transfer(int lines) {
+    start("MM-", 7);
+    d().set("pole_rktr", Value(kCustomer, 0));
+    d().set("pole_dok", Value("MM 1/24"));
+    for (int i = 0; i < lines; ++i) {
+      const double ind = 1 + i % 10;
+      ASSERT_TRUE(s().append_blank("DOK"));
+      ASSERT_TRUE(s().replace("DOK", {{"indeks", Value(ind, 0)},
+                                      {"ilosc", Value(1.0)},
+                                      {"cenar", Value(12.0)},
+                                      {"cenaz", Value(12.0)},
+                                      {"waluta", Value("PLN")},
+                                      {"vat", Value(23, 0)},
+                                      {"rek_part", Value(ind <= 5 ? line_of_[ind] : 0.0, 0)}}));
+    }
+  }
+  // The child's work: "Rejestracja"; 0 posted, 1 not.
+  int register_it() {
+    if (!trade::testing::reopen_shared_tables(s())) return 3;
+    d().bt_rej_dok();
+    return cx_.vars->get("mm_rejestr").logical() ? 0 : 1;
+  }
+  std::map<double, double> realised() {
+    std::map<double, double> out;
+    each_record(s(), "ZMP_O", [&] {
+      if (const double r = trade::num(s(), "ZMP_O", "realizacja"); r != 0)
+        out[trade::num(s(), "ZMP_O", "indeks")] += r;
+    });
+    return out;
+  }
+  // What the transfers issued per goods, their register entries, and
+  // whether every card is its stock less what was issued.
+  struct Issued {
+    std::map<double, double> goods;
+    size_t entries = 0;
+    std::string faults;
+  };
+  Issued issued() {
+    Issued out;
+    each_record(s(), "OBR", [&] {
+      out.goods[trade::num(s(), "OBR", "indeks")] -= trade::num(s(), "OBR", "ilosc");
+    });
+    each_record(s(), "REJ", [&] { out.entries += trade::txt(s(), "REJ", "rodzaj") == "MM"; });
+    each_record(s(), "MG", [&] {
+      const double ind = trade::num(s(), "MG", "indeks");
+      const double left = kStock - (out.goods.count(ind) ? out.goods.at(ind) : 0);
+      if (trade::num(s(), "MG", "stan") != left) out.faults += "card " + std::to_string(ind) + "; ";
+    });
+    for (const char* a : {"MG", "OBR", "REJ", "ZMP_O"})
+      out.faults += tags_hold_every_record(s(), a);
+    return out;
+  }
+  std::map<double, double> line_of_;
+};
+
+TEST_F(CustomerOrders, AKilledTransferRealisesItsCustomersOrdersExactlyWhenItIsPosted) {
+  constexpr int kKills = 20, kAfterCommit = 3, kLines = 100;
+  auto posting = [&] { return register_it(); };
+  transfer(kLines);
+  const fs::path journal = trade::testing::journal_of(s());
+  const trade::testing::KillWindow window = trade::testing::kill_window(posting, journal);
+  std::mt19937 rnd(47);
+  int whole = 0, none = 0;
+  for (int k = 0; k < kKills + kAfterCommit; ++k) {
+    SCOPED_TRACE(k);
+    transfer(kLines);
+    const size_t before = issued().entries;
+    if (k < kKills) {
+      std::uniform_int_distribution<int64_t> at(0, window.us * 6 / 5);
+      trade::testing::kill_at(window, posting, journal, at(rnd));
+    } else {
+      trade::testing::kill_after_commit(posting, journal);
+    }
+    ASSERT_TRUE(trade::recover_postings(cx_));
+    const Issued b = issued();
+    EXPECT_EQ(b.faults, "");
+    // Every piece issued realised its order once, none of a transfer undone.
+    EXPECT_EQ(realised(), b.goods);
+    (b.entries > before ? whole : none)++;
+    if (HasFailure()) break;
+  }
+  std::printf("transfer of %d lines realising orders, %d kills: %d posted whole, %d not at all\n",
+              kLines, kKills + kAfterCommit, whole, none);
+}
+
+TEST_F(CustomerOrders, AnOrderLineLockedByAnotherStationRefusesTheTransferWithNothingWritten) {
+  struct Case {
+    const char* name;
+    double goods;  // of the order line the other station holds
+  } cases[] = {{"a line taken from the order", 3}, {"the customer's open line", 8}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    transfer(20);
+    const fs::path held = dir_.path() / "held", done = dir_.path() / "done";
+    fs::remove(held);
+    fs::remove(done);
+    const pid_t other = trade::testing::fork_child([&] {
+      if (!trade::testing::reopen_shared_tables(s())) return 3;
+      s().go(static_cast<uint32_t>(line_of_[k.goods]), "ZMP_O");
+      if (!s().rlock("ZMP_O")) return 4;
+      std::ofstream(held) << "held";
+      while (!fs::exists(done)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      return 0;
+    });
+    while (!fs::exists(held)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    s().lock_wait_ms = 200;
+    d().bt_rej_dok();
+    std::ofstream(done) << "done";
+    int st = 0;
+    waitpid(other, &st, 0);
+    EXPECT_FALSE(cx_.vars->get("mm_rejestr").logical());
+    EXPECT_EQ(last_text(),
+              "Rejestracja dokumentu nie powiodła się, dokument pozostaje w przygotowaniu - "
+              "spróbuj ponownie...");
+    const Issued b = issued();
+    EXPECT_EQ(b.entries, 0u);
+    EXPECT_EQ(b.faults, "");
+    EXPECT_EQ(realised(), (std::map<double, double>{}));
+  }
+  // Let go, the same document is posted and realises its orders.
+  d().bt_rej_dok();
+  ASSERT_TRUE(cx_.vars->get("mm_rejestr").logical()) << last_text();
+  EXPECT_EQ(realised(), issued().goods);
+}
+
+TEST_F(CustomerOrders, AJournalWhoseWorkFileIsHeldWaitsWholeAndIsUndoneWholeOnceItIsLetGo) {
+  constexpr int kLines = 100;
+  auto post = [&] { return register_it(); };
+  transfer(kLines);
+  const fs::path journal = trade::testing::journal_of(s());
+  const int64_t took = trade::testing::journal_time_us(post, journal);
+  ASSERT_GT(took, 0);
+  ASSERT_TRUE(trade::recover_postings(cx_));
+  // Killed halfway through the lines, whose costs went back to the work file.
+  const int dok_area = s().area_of("DOK");
+  const fs::path dok = s().area(dok_area)->table->path();
+  bool cut = false;
+  Issued before;
+  for (int k = 0; k < 10 && !cut; ++k) {
+    transfer(kLines);
+    before = issued();
+    trade::testing::kill_in_posting(post, journal, took / 2);
+    std::ifstream in(journal);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    cut = text.find(dok.filename().string()) != std::string::npos;
+    if (!cut) {
+      ASSERT_TRUE(trade::recover_postings(cx_));
+    }
+  }
+  ASSERT_TRUE(cut) << "no kill came after the lines began";
+  const Issued killed = issued();
+  ASSERT_NE(killed.goods, before.goods) << "the kill left nothing to undo";
+  // Another station holds the work file exclusively.
+  s().close(dok_area);
+  const fs::path held = dir_.path() / "held", done = dir_.path() / "done";
+  fs::remove(done);
+  const pid_t other = trade::testing::fork_child([&] {
+    store::UseOptions uo;
+    uo.mode = store::OpenMode::Exclusive;
+    uo.area = -1;
+    if (!s().use(dok, uo)) return 4;
+    std::ofstream(held) << "held";
+    while (!fs::exists(done)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return 0;
+  });
+  while (!fs::exists(held)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const std::string waits = "Przerwane księgowanie nie zostało jeszcze wycofane: plik " +
+                            dok.filename().string() +
+                            " jest zajęty przez inne stanowisko. Księgowania w tym magazynie "
+                            "czekają na jego zwolnienie - spróbuj ponownie za chwilę...";
+  EXPECT_FALSE(trade::recover_postings(cx_));
+  EXPECT_EQ(last_text(), waits);
+  {
+    trade::DocumentPosting next(cx_, "PZ. 1");
+    EXPECT_FALSE(next.held()) << "a posting went ahead of the unfinished one";
+  }
+  EXPECT_EQ(last_text(), waits);
+  EXPECT_TRUE(fs::exists(journal));
+  const Issued waiting = issued();
+  EXPECT_EQ(waiting.goods, killed.goods) << "part of the posting was undone";
+  EXPECT_EQ(waiting.entries, killed.entries);
+  std::ofstream(done) << "done";
+  int st = 0;
+  waitpid(other, &st, 0);
+  ASSERT_EQ(WEXITSTATUS(st), 0);
+  // Let go: the next recovery undoes it whole.
+  store::UseOptions uo;
+  uo.alias = "DOK";
+  uo.area = dok_area;
+  ASSERT_TRUE(s().use(dok, uo));
+  ASSERT_TRUE(trade::recover_postings(cx_));
+  EXPECT_FALSE(fs::exists(journal));
+  const Issued after = issued();
+  EXPECT_EQ(after.faults, "");
+  EXPECT_EQ(after.goods, before.goods);
+  EXPECT_EQ(after.entries, before.entries);
+  EXPECT_EQ(realised(), before.goods);
+}
+
+TEST_F(CustomerOrders, ARecoveryKilledPartWayIsFinishedByTheNextKeepingACardAddedBetween) {
+  constexpr int kTrials = 40, kCuts = 4, kLines = 100;
+  auto post = [&] { return register_it(); };
+  auto recovery = [&] {
+    if (!trade::testing::reopen_shared_tables(s())) return 3;
+    return trade::recover_postings(cx_) ? 0 : 1;
+  };
+  // The cards and the turnover lines, to see that an undo has begun.
+  auto state = [&] {
+    std::map<double, double> out;
+    each_record(s(), "MG",
+                [&] { out[trade::num(s(), "MG", "indeks")] = trade::num(s(), "MG", "stan"); });
+    out[-1] = static_cast<double>(each_record(s(), "OBR", [] {}));
+    return out;
+  };
+  transfer(kLines);
+  const fs::path journal = trade::testing::journal_of(s());
+  const int64_t took = trade::testing::journal_time_us(post, journal);
+  ASSERT_GT(took, 0);
+  const fs::path cards = s().area(s().area_of("MG"))->table->path();
+  std::mt19937 rnd(43);
+  std::uniform_int_distribution<int> at(0, 300);
+  int cut = 0;
+  double added = 100;
+  int trials = 0;
+  for (; trials < kTrials && cut < kCuts; ++trials) {
+    SCOPED_TRACE(trials);
+    transfer(kLines);
+    const Issued before = issued();
+    trade::testing::kill_in_posting(post, journal, took / 2);
+    if (!fs::exists(journal)) {
+      ASSERT_TRUE(trade::recover_postings(cx_));
+      continue;
+    }
+    const auto killed = state();
+    // The recovery killed soon after its first write to the cards.
+    const auto untouched = fs::last_write_time(cards);
+    const pid_t pid = trade::testing::fork_child(recovery);
+    int st = 0;
+    while (fs::last_write_time(cards) == untouched && waitpid(pid, &st, WNOHANG) == 0) {
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(at(rnd)));
+    kill(pid, SIGKILL);
+    waitpid(pid, &st, 0);
+    if (!fs::exists(journal) || state() == killed) {
+      ASSERT_TRUE(trade::recover_postings(cx_));
+      continue;
+    }
+    // Cut part way; meanwhile another station adds a card.
+    ++cut;
+    goods(++added);
+    card(added, {{"stan", Value(kStock)}});
+    s().flush();
+    ASSERT_TRUE(trade::recover_postings(cx_));
+    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_TRUE(trade::seek_index(s(), "MG", added)) << "the card added between was deleted";
+    const Issued after = issued();
+    EXPECT_EQ(after.faults, "");
+    EXPECT_EQ(after.goods, before.goods);
+    EXPECT_EQ(after.entries, before.entries);
+    EXPECT_EQ(realised(), before.goods);
+    if (HasFailure()) break;
+  }
+  std::printf("recoveries of a transfer of %d lines killed part way: %d of %d trials\n", kLines,
+              cut, trials);
+  EXPECT_GT(cut, 0) << "no recovery was cut part way";
+}
+
 TEST_F(PostingProcesses, AKilledReceiptIsUndoneAtTheNextStationStartAndGivesItsNumberBack) {
   constexpr int kLines = 200;
   auto post = [&] { return posting(); };

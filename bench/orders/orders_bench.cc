@@ -193,7 +193,7 @@ double theirs_order(sqlite3* db) {
   double value = 0;
   const double took = seconds([&] {
     sqlite3_bind_int(st, 1, kToday.jdn());
-    exec(db, "DELETE FROM copy");
+    exec(db, "BEGIN; DELETE FROM copy;");
     sqlite3_stmt* ins;
     sqlite3_prepare_v2(db, "INSERT INTO copy VALUES(?, ?, ?, ?, ?)", -1, &ins, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -203,6 +203,7 @@ double theirs_order(sqlite3* db) {
       value += sqlite3_column_double(st, 1) * sqlite3_column_double(st, 2);
     }
     sqlite3_finalize(ins);
+    exec(db, "COMMIT;");
   });
   sqlite3_finalize(st);
   std::printf("sqlite order: value %.2f, %.3f s\n", value, took);

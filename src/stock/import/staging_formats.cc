@@ -326,14 +326,15 @@ void add_line(Context& cx, const ListEnv& env, const trade::Fields& f) {
   if (!impt || (env.damage && *env.damage)) return;
   for (const auto& [name, v] : f) {
     if (!v.is_number()) continue;
-    for (const store::FieldDef& d : impt->table->fields())
-      if ((d.type == 'N' || d.type == 'F') && d.name == text::upper(name) &&
-          !text::fits_field(v.number(), d.len, d.dec)) {
-        if (env.damage)
-          *env.damage = text::Damage{0, "pozycja " + std::to_string(s.reccount("IMPT") + 1) +
-                                            ": liczba w polu " + d.name + " poza zakresem pola"};
-        return;
-      }
+    const int i = impt->table->field_index(name);
+    if (i < 0) continue;
+    const store::FieldDef& d = impt->table->fields()[static_cast<size_t>(i)];
+    if ((d.type == 'N' || d.type == 'F') && !text::fits_field(v.number(), d.len, d.dec)) {
+      if (env.damage)
+        *env.damage = text::Damage{0, "pozycja " + std::to_string(s.reccount("IMPT") + 1) +
+                                          ": liczba w polu " + d.name + " poza zakresem pola"};
+      return;
+    }
   }
   s.append_blank("IMPT");
   s.replace("IMPT", f);

@@ -489,10 +489,9 @@ void ReadZPlk::bt_akc() {
   // The staging lines to take, by record: each is read again when its line
   // is written, so the read holds one line's fields, not the whole file's.
   std::vector<uint32_t> take;
-  // The goods and stock cards kept locked for a slice of lines: their
-  // seeks and rewrites then pay no lock of their own.
-  std::optional<store::SliceHold> slices(std::in_place, s, kSlice,
-                                         std::vector<std::string>{"CN", "MG"});
+  // The reads held for a slice of lines. The goods and stock cards are not
+  // locked for it: other stations keep their cards' record locks meanwhile.
+  std::optional<store::SliceHold> slices(std::in_place, s, kSlice);
   for (bool more = s.go_top("IMPT"); more && !s.eof("IMPT"); more = s.skip(1, "IMPT")) {
     slices->step();
     const uint32_t rec = s.recno("IMPT");
@@ -612,7 +611,7 @@ void ReadZPlk::bt_akc() {
   std::vector<std::string> names;
   for (const store::FieldDef& fd : impt->table->fields()) names.push_back(fd.name);
   trade::Fields row;
-  slices.emplace(s, kSlice, std::vector<std::string>{"DOK"});
+  slices.emplace(s, kSlice);
   for (uint32_t rec : take) {
     slices->step();
     s.go(rec, "IMPT");

@@ -1,10 +1,13 @@
 // The proposal of mode 2 (average outflow) over CARDS stock cards with LINES
 // turnover lines spread over them and the last 60 days, and the loading of
 // a customer order of ORDER lines into the window's copy, against SQLite
-// doing the same reads in the same run: per card a keyed range of its
-// turnover lines since the start day and its open supplier-order lines; for
-// the order its lines by identity with the goods' names. Prints the times
-// and ratio=<SQLite/ours> (higher is better for us).
+// doing the same work in the same run: per card its goods' name and code,
+// the goods that name it as their successor, a keyed range of its turnover
+// lines since the start day and its open supplier-order lines, and its row
+// of the result table (indexed by goods, as ours), all in one transaction;
+// for the order its lines by identity with the goods' names. Both have the
+// same cache budget. Prints the times and ratio=<SQLite/ours> (higher is
+// better for us).
 //   bench_orders [CARDS] [LINES] [ORDER]   (default 100000 1000000 2000)
 #include <sqlite3.h>
 
@@ -109,20 +112,36 @@ bool build(Context& cx, int cards, long lines, int order) {
 // --- SQLite doing the same reads
 
 double theirs_mode2(sqlite3* db, int cards) {
-  sqlite3_stmt *cards_st, *obr, *zmp;
-  sqlite3_prepare_v2(db, "SELECT indeks, stan, stan_dp, stan_min FROM card ORDER BY indeks", -1,
-                     &cards_st, nullptr);
+  sqlite3_stmt *cards_st, *goods, *preds, *obr, *zmp, *row;
+  sqlite3_prepare_v2(db, "SELECT indeks, stan, stan_dp, stan_min, cenaz FROM card ORDER BY indeks",
+                     -1, &cards_st, nullptr);
+  sqlite3_prepare_v2(db, "SELECT nazwa, kod_prod FROM goods WHERE indeks = ?", -1, &goods, nullptr);
+  sqlite3_prepare_v2(db, "SELECT indeks FROM goods WHERE zamiennik = ?", -1, &preds, nullptr);
   sqlite3_prepare_v2(db,
                      "SELECT data, rodzaj, ilosc FROM obr WHERE indeks = ? AND data >= ? "
                      "ORDER BY data",
                      -1, &obr, nullptr);
   sqlite3_prepare_v2(db, "SELECT ilosc, realizacja FROM zmp_d WHERE indeks = ?", -1, &zmp, nullptr);
+  sqlite3_prepare_v2(db, "INSERT INTO zm_tmp VALUES(?, ?, ?, ?, ?)", -1, &row, nullptr);
   const int start = kToday.jdn() - 30;
   double total = 0;
   int rows = 0;
   const double took = seconds([&] {
+    // Ours empties its result and writes every card's row, in one go.
+    exec(db, "BEGIN; DELETE FROM zm_tmp;");
     while (sqlite3_step(cards_st) == SQLITE_ROW) {
       const int ind = sqlite3_column_int(cards_st, 0);
+      sqlite3_bind_int(goods, 1, ind);
+      std::string name, code;
+      if (sqlite3_step(goods) == SQLITE_ROW) {
+        name = reinterpret_cast<const char*>(sqlite3_column_text(goods, 0));
+        code = reinterpret_cast<const char*>(sqlite3_column_text(goods, 1));
+      }
+      sqlite3_reset(goods);
+      sqlite3_bind_text(preds, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+      while (sqlite3_step(preds) == SQLITE_ROW) {
+      }
+      sqlite3_reset(preds);
       double out = 0, days = 0;
       sqlite3_bind_int(obr, 1, ind);
       sqlite3_bind_int(obr, 2, start);
@@ -139,13 +158,26 @@ double theirs_mode2(sqlite3* db, int cards) {
         sd += std::max(sqlite3_column_double(zmp, 0) - sqlite3_column_double(zmp, 1), 0.0);
       sqlite3_reset(zmp);
       const double q = days > 0 ? 30 * out / days : 0;
-      total += std::floor(std::max(q - sqlite3_column_double(cards_st, 1) - sd, 0.0) + 0.5);
+      const double qty =
+          std::floor(std::max(q - sqlite3_column_double(cards_st, 1) - sd, 0.0) + 0.5);
+      sqlite3_bind_int(row, 1, ind);
+      sqlite3_bind_double(row, 2, qty);
+      sqlite3_bind_double(row, 3, sqlite3_column_double(cards_st, 4));
+      sqlite3_bind_text(row, 4, code.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(row, 5, name.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_step(row);
+      sqlite3_reset(row);
+      total += qty;
       ++rows;
     }
+    exec(db, "COMMIT;");
   });
   sqlite3_finalize(cards_st);
+  sqlite3_finalize(goods);
+  sqlite3_finalize(preds);
   sqlite3_finalize(obr);
   sqlite3_finalize(zmp);
+  sqlite3_finalize(row);
   std::printf("sqlite mode 2: %d cards, %.0f to order, %.2f s\n", rows, total, took);
   (void)cards;
   return took;
@@ -161,7 +193,7 @@ double theirs_order(sqlite3* db) {
   double value = 0;
   const double took = seconds([&] {
     sqlite3_bind_int(st, 1, kToday.jdn());
-    exec(db, "DELETE FROM copy");
+    exec(db, "BEGIN; DELETE FROM copy;");
     sqlite3_stmt* ins;
     sqlite3_prepare_v2(db, "INSERT INTO copy VALUES(?, ?, ?, ?, ?)", -1, &ins, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -171,17 +203,27 @@ double theirs_order(sqlite3* db) {
       value += sqlite3_column_double(st, 1) * sqlite3_column_double(st, 2);
     }
     sqlite3_finalize(ins);
+    exec(db, "COMMIT;");
   });
   sqlite3_finalize(st);
   std::printf("sqlite order: value %.2f, %.3f s\n", value, took);
   return took;
 }
 
-sqlite3* sqlite_build(const fs::path& file, int cards, long lines, int order) {
-  sqlite3* db = bench::open_peer(file, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
+sqlite3* sqlite_build(const fs::path& file, long cache_kib, int cards, long lines, int order) {
+  sqlite3* db = bench::open_peer(file,
+                                 "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;"
+                                 " PRAGMA cache_size=-" +
+                                     std::to_string(cache_kib) + ";");
+  bench::map_peer(db);
   exec(db,
-       "CREATE TABLE goods(indeks INTEGER PRIMARY KEY, nazwa TEXT, kod_prod TEXT);"
-       "CREATE TABLE card(indeks INTEGER PRIMARY KEY, stan REAL, stan_dp REAL, stan_min REAL);"
+       "CREATE TABLE goods(indeks INTEGER PRIMARY KEY, nazwa TEXT, kod_prod TEXT,"
+       " zamiennik TEXT);"
+       "CREATE INDEX goods5 ON goods(zamiennik);"
+       "CREATE TABLE card(indeks INTEGER PRIMARY KEY, stan REAL, stan_dp REAL, stan_min REAL,"
+       " cenaz REAL);"
+       "CREATE TABLE zm_tmp(indeks INTEGER, ilosc REAL, cenar REAL, kod_prod TEXT, nazwa TEXT);"
+       "CREATE INDEX zm1 ON zm_tmp(indeks);"
        "CREATE TABLE obr(indeks INTEGER, data INTEGER, rodzaj TEXT, ilosc REAL);"
        "CREATE INDEX obr1 ON obr(indeks, data);"
        "CREATE TABLE zmp_d(indeks INTEGER, ilosc REAL, realizacja REAL);"
@@ -193,8 +235,8 @@ sqlite3* sqlite_build(const fs::path& file, int cards, long lines, int order) {
        "BEGIN;");
   for (int g = 1; g <= cards; ++g) {
     exec(db, "INSERT INTO goods VALUES(" + std::to_string(g) + ", 'Towar " + std::to_string(g) +
-                 "', 'KP" + std::to_string(g) + "')");
-    exec(db, "INSERT INTO card VALUES(" + std::to_string(g) + ", 5, 5, 2)");
+                 "', 'KP" + std::to_string(g) + "', '')");
+    exec(db, "INSERT INTO card VALUES(" + std::to_string(g) + ", 5, 5, 2, 3)");
   }
   sqlite3_stmt* ins;
   sqlite3_prepare_v2(db, "INSERT INTO obr VALUES(?, ?, ?, 1)", -1, &ins, nullptr);
@@ -220,6 +262,8 @@ int main(int argc, char** argv) {
   const long lines = argc > 2 ? std::atol(argv[2]) : 1000000;
   const int order = argc > 3 ? std::atoi(argv[3]) : 2000;
   const fs::path folder = fs::temp_directory_path() / "qel-bench-orders";
+  const long cache_kib = bench::cache_kib();
+  bench::print_peer_line(cache_kib);
   fs::remove_all(folder);
   fs::create_directories(folder);
   {
@@ -250,7 +294,7 @@ int main(int argc, char** argv) {
   zo.open();
   const double ours_order = seconds([&] { zo.choose(1); });
   std::printf("ours order load: %u rows, %.3f s\n", cx.session->reccount("RZMP_O"), ours_order);
-  sqlite3* db = sqlite_build(folder / "bench.sqlite", cards, lines, order);
+  sqlite3* db = sqlite_build(folder / "bench.sqlite", cache_kib, cards, lines, order);
   const double t2 = theirs_mode2(db, cards);
   const double to = theirs_order(db);
   sqlite3_close(db);

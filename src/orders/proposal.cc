@@ -12,6 +12,7 @@
 #include "orders/order_tables.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
+#include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -29,12 +30,42 @@ using trade::var_text;
 namespace {
 
 constexpr const char* kNic = "Nic z tego...";
+// Cards worked under one hold of the reads: another station's writes wait
+// at most this long.
+constexpr uint32_t kSlice = 256;
 
 store::FieldDef field(const char* line) {
   store::FieldDef d;
   store::parse_field_line(line, d);
   return d;
 }
+
+// Fields of one alias looked up by name once, then read by position from
+// whatever record is current: the loops below read them on every row.
+class Bound {
+ public:
+  Bound(store::Session& s, const char* alias, std::initializer_list<const char*> names)
+      : s_(s), alias_(alias), wa_(s.area(alias)) {
+    for (const char* n : names) {
+      names_.push_back(n);
+      at_.push_back(wa_ && wa_->table ? wa_->table->field_index(n) : -1);
+    }
+  }
+  Value val(size_t k) const {
+    if (at_[k] < 0) return Value();
+    if (wa_->eof || wa_->table->recno() == 0) return s_.field(alias_, names_[k]).value_or(Value());
+    return wa_->table->get(at_[k]);
+  }
+  double num(size_t k) const { return val(k).number(); }
+  std::string txt(size_t k) const { return val(k).text(); }
+
+ private:
+  store::Session& s_;
+  const char* alias_;
+  store::WorkArea* wa_;
+  std::vector<const char*> names_;
+  std::vector<int> at_;
+};
 
 // What a scan keeps of a stock card.
 struct Card {
@@ -52,38 +83,48 @@ struct Goods {
 Goods goods_of(store::Session& s, double ind) {
   Goods g;
   if (!trade::is_open(s, "CN") || !trade::seek_index(s, "CN", ind)) return g;
+  const Bound cn(s, "CN",
+                 {"vat", "dostawca", "kod_prod", "nazwa", "uzup", "kod_zam", "zamiennik",
+                  "blok_licz", "kod_nc"});
   g.found = true;
   g.indeks = ind;
-  g.vat = num(s, "CN", "vat");
-  g.dostawca = num(s, "CN", "dostawca");
-  g.kod_prod = text::rtrim(txt(s, "CN", "kod_prod"));
-  g.nazwa = txt(s, "CN", "nazwa");
-  g.uzup = text::pad_right(txt(s, "CN", "uzup"), 10);
-  g.kod_zam = txt(s, "CN", "kod_zam");
-  g.zamiennik = text::rtrim(txt(s, "CN", "zamiennik"));
-  g.blok_licz = txt(s, "CN", "blok_licz");
-  g.kod_nc = txt(s, "CN", "kod_nc");
+  g.vat = cn.num(0);
+  g.dostawca = cn.num(1);
+  g.kod_prod = text::rtrim(cn.txt(2));
+  g.nazwa = cn.txt(3);
+  g.uzup = text::pad_right(cn.txt(4), 10);
+  g.kod_zam = cn.txt(5);
+  g.zamiennik = text::rtrim(cn.txt(6));
+  g.blok_licz = cn.txt(7);
+  g.kod_nc = cn.txt(8);
   return g;
 }
 
+// The fields of MG a card keeps.
+Bound card_fields(store::Session& s) {
+  return Bound(s, "MG",
+               {"indeks", "stan", "stan_dp", "stan_min", "stan_max", "stan_opt", "cenaz", "cenas",
+                "typ_zam"});
+}
+
 // The card under the pointer of MG.
-Card current_card(store::Session& s) {
+Card current_card(const Bound& mg) {
   Card c;
-  c.indeks = num(s, "MG", "indeks");
-  c.stan = num(s, "MG", "stan");
-  c.stan_dp = num(s, "MG", "stan_dp");
-  c.stan_min = num(s, "MG", "stan_min");
-  c.stan_max = num(s, "MG", "stan_max");
-  c.stan_opt = num(s, "MG", "stan_opt");
-  c.cenaz = num(s, "MG", "cenaz");
-  c.cenas = num(s, "MG", "cenas");
-  c.typ_zam = txt(s, "MG", "typ_zam");
+  c.indeks = mg.num(0);
+  c.stan = mg.num(1);
+  c.stan_dp = mg.num(2);
+  c.stan_min = mg.num(3);
+  c.stan_max = mg.num(4);
+  c.stan_opt = mg.num(5);
+  c.cenaz = mg.num(6);
+  c.cenas = mg.num(7);
+  c.typ_zam = mg.txt(8);
   return c;
 }
 
 std::optional<Card> card_of(store::Session& s, double ind) {
   if (!trade::is_open(s, "MG") || !trade::seek_index(s, "MG", ind)) return std::nullopt;
-  Card c = current_card(s);
+  Card c = current_card(card_fields(s));
   c.indeks = ind;
   return c;
 }
@@ -449,10 +490,11 @@ class Run {
     s_.near = true;
     s_.seek(*wa, Value(text::str(ind, 8) + text::dtoc(start)));
     s_.near = near;
-    while (!s_.eof("OBR") && num(s_, "OBR", "indeks") == ind) {
-      const Date d = val(s_, "OBR", "data").date();
+    const Bound obr(s_, "OBR", {"indeks", "data", "rodzaj", "ilosc"});
+    while (!s_.eof("OBR") && obr.num(0) == ind) {
+      const Date d = obr.val(1).date();
       if (d >= start) {
-        if (kOut.count(text::alltrim(txt(s_, "OBR", "rodzaj")))) out += num(s_, "OBR", "ilosc");
+        if (kOut.count(text::alltrim(obr.txt(2)))) out += obr.num(3);
         days = std::max(days, static_cast<double>(d.jdn() - start.jdn() + 1));
       }
       s_.skip(1, "OBR");
@@ -463,8 +505,9 @@ class Run {
     double sd = 0;
     if (!trade::is_open(s_, "ZMP_D")) return 0;
     if (!trade::seek_in(s_, "ZMP_D", 1, Value(text::str(ind, 8)))) return 0;
-    while (!s_.eof("ZMP_D") && num(s_, "ZMP_D", "indeks") == ind) {
-      sd += std::max(num(s_, "ZMP_D", "ilosc") - num(s_, "ZMP_D", "realizacja"), 0.0);
+    const Bound zmp(s_, "ZMP_D", {"indeks", "ilosc", "realizacja"});
+    while (!s_.eof("ZMP_D") && zmp.num(0) == ind) {
+      sd += std::max(zmp.num(1) - zmp.num(2), 0.0);
       s_.skip(1, "ZMP_D");
     }
     return sd;
@@ -503,15 +546,20 @@ class Run {
     std::vector<Card> cards;
     if (store::WorkArea* wa = s_.area("MG")) {
       s_.set_order(*wa, 1);
+      store::SliceHold slices(s_, kSlice);
+      const Bound mg = card_fields(s_);
       s_.scan(*wa, [&] {
-        cards.push_back(current_card(s_));
+        cards.push_back(current_card(mg));
+        slices.step();
         return true;
       });
     }
     const std::string param = var_text(cx_, "std_param");
     const bool forced = param.size() > 37 && param[37] == '1';
     const Date today = cx_.clock().today();
+    store::SliceHold slices(s_, kSlice);
     for (const Card& c : cards) {
+      slices.step();
       if (esc()) break;
       if (o_.ch_zer && c.stan_min <= 0 && c.stan_opt <= 0) continue;
       const Goods g = goods_of(s_, c.indeks);

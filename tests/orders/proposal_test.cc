@@ -151,6 +151,48 @@ TEST_F(ProposalTest, MinimumLevelsMode3) {
   EXPECT_EQ(got.count(102), 0u) << "no minimum, no forced quantity";
 }
 
+TEST_F(ProposalTest, AverageOutflowMode2WithThePredecessors) {
+  // Card 100 and its predecessor 101: their stock counts together; with the
+  // predecessors counted, 101's outflow joins 100's and 101 is marked.
+  stock(100, 1, 1);
+  stock(101, 2, 2, {}, {{"zamiennik", Value("KP100")}});
+  const Date today = clock_->now().date();
+  auto turnover = [&](double ind, int back, const char* kind, double qty) {
+    ASSERT_TRUE(s().append_blank("OBR"));
+    s().replace("OBR", {{"indeks", Value(ind, 0)},
+                        {"data", Value(today.plus_days(-back))},
+                        {"rodzaj", Value(kind)},
+                        {"ilosc", Value(qty, 3)}});
+  };
+  turnover(100, 9, "FV", 6);
+  turnover(100, 40, "FV", 100);  // before the period
+  turnover(101, 4, "FV", 3);
+  turnover(101, 2, "PZ", 50);  // no outflow, but a day of the period
+  struct Case {
+    bool ch_zam;
+    double qty;
+    const char* mark;
+  } cases[] = {{true, 6, "T"},   // 30 * 9 / 29 less the stock 3
+               {false, 5, ""}};  // 30 * 6 / 22 less the stock 3
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ch_zam);
+    ASSERT_TRUE(trade::seek_index(s(), "CN", 101));
+    s().replace("CN", {{"blok_licz", Value("")}});
+    ProposalOptions o;
+    o.opc_typ = 2;
+    o.pole_ktr = 20;
+    o.ch_all = true;
+    o.ch_zer = false;
+    o.ch_zam = c.ch_zam;
+    ASSERT_TRUE(compute_proposal(cx_, o));
+    const auto got = rows();
+    EXPECT_EQ(got.at(100), c.qty);
+    EXPECT_EQ(got.count(101), 0u) << "a predecessor is ordered as its successor";
+    ASSERT_TRUE(trade::seek_index(s(), "CN", 101));
+    EXPECT_EQ(text::alltrim(trade::txt(s(), "CN", "blok_licz")), c.mark);
+  }
+}
+
 TEST_F(ProposalTest, BookOrAvailableStockMode5) {
   open_search_log();
   stock(100, 10, 4, {{"stan_min", Value(1.0, 3)}});

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "data/files.h"
 #include "data/library/text_functions.h"
@@ -13,6 +14,7 @@
 #include "data/tables/open_table.h"
 #include "platform/device/import_file.h"
 #include "platform/store/session.h"
+#include "platform/store/slice_hold.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -39,6 +41,8 @@ namespace {
 
 const char* const kWait = "C Z E K A J . . . trwa wczytywanie pliku...";
 constexpr int kCenZewArea = 103;
+// Lines worked under one hold: another station's writes wait at most this long.
+constexpr uint32_t kSlice = 256;
 
 bool one_of(const std::string& typ, const char* letters) {
   return typ.size() == 1 && std::string_view(letters).find(typ[0]) != std::string_view::npos;
@@ -485,7 +489,11 @@ void ReadZPlk::bt_akc() {
   // The staging lines to take, by record: each is read again when its line
   // is written, so the read holds one line's fields, not the whole file's.
   std::vector<uint32_t> take;
+  // The reads held for a slice of lines. The goods and stock cards are not
+  // locked for it: other stations keep their cards' record locks meanwhile.
+  std::optional<store::SliceHold> slices(std::in_place, s, kSlice);
   for (bool more = s.go_top("IMPT"); more && !s.eof("IMPT"); more = s.skip(1, "IMPT")) {
+    slices->step();
     const uint32_t rec = s.recno("IMPT");
     const std::string raw = txt(s, "IMPT", "kod_prod");
     std::string code = text::left(text::pad_right(text::rtrim(raw), 20), 20);
@@ -576,6 +584,7 @@ void ReadZPlk::bt_akc() {
     if (il == 0) continue;
     take.push_back(rec);
   }
+  slices.reset();
   wait.close();
   const bool had_lines = [&] {
     bool any = false;
@@ -598,14 +607,22 @@ void ReadZPlk::bt_akc() {
       for (const auto& [i, q] : given)
         if (trade::seek_index(s, "MG", i)) move_available(s, back ? -q : q);
   }
+  store::WorkArea* impt = s.area("IMPT");
   std::vector<std::string> names;
-  for (const store::FieldDef& fd : s.area("IMPT")->table->fields()) names.push_back(fd.name);
+  for (const store::FieldDef& fd : impt->table->fields()) names.push_back(fd.name);
   trade::Fields row;
+  slices.emplace(s, kSlice);
   for (uint32_t rec : take) {
+    slices->step();
     s.go(rec, "IMPT");
     row.clear();
-    for (const std::string& name : names)
-      if (auto v = s.field("IMPT", name)) row.push_back({name, *v});
+    // The line's fields by position; off the records, as blanks by name.
+    const bool at_line = !impt->eof && impt->table->recno() != 0;
+    for (size_t i = 0; i < names.size(); ++i)
+      if (at_line)
+        row.push_back({names[i], impt->table->get(static_cast<int>(i))});
+      else if (auto v = s.field("IMPT", names[i]))
+        row.push_back({names[i], *v});
     for (auto& [name, v] : row)
       if (name == "CENAR") v = Value(v.is_number() ? v.number() : 0, 4);
     const auto cz =
@@ -616,6 +633,7 @@ void ReadZPlk::bt_akc() {
     s.append_blank("DOK");
     s.replace("DOK", row);
   }
+  slices.reset();
   if (cx_.dialogs) cx_.dialogs->tell("Plik został wczytany...", "Gotowe...", 2);
   const std::filesystem::path src = data::data_file(
       cx_, pole_pth + (pole_pth.empty() || pole_pth.back() == '\\' ? "" : "\\") + pole_plk);

@@ -133,11 +133,8 @@ void read_s(Context& cx, const ListEnv& env, const std::vector<std::string>& lin
   trade::set_var(cx, "mb_forma", Value(cut(head, 113, 1) == "G" ? "G" : "P"));
   trade::set_var(cx, "mb_termin", Value(dotted_date(cut(head, 114, 10))));
   trade::set_var(cx, "mb_wal", Value(wal));
-  struct Row {
-    trade::Fields f;
-    std::string base, code, kod_zam;
-  };
-  std::vector<Row> rows;
+  // Each staged line is written as it is read: what the read keeps is one
+  // line, however long the list.
   s.scan(*s.area("PLR"), [&] {
     const double il = fnum(s, "ILOSC");
     if (!(il > 0)) return true;
@@ -148,38 +145,34 @@ void read_s(Context& cx, const ListEnv& env, const std::vector<std::string>& lin
         if (!text::alltrim(g).empty() && text::alltrim(g) == text::alltrim(grupa)) listed = true;
     const double cenar = fnum(s, "CENAR"), dem = fnum(s, "CENAS_DEM");
     const std::string flaga = field(s, "FLAGA");
-    Row r;
-    r.f = {{"nazwa", Value(field(s, "NAZWA"))},
-           {"kod_prod", Value(field(s, "KOD_PROD"))},
-           {"kod", Value(flaga)},
-           {"sww", Value(std::string(17, ' ') + flaga)},
-           {"ilosc", Value(il, 3)},
-           {"cenaz", Value(cenar, 4)},
-           {"cenar", Value(cenar, 4)},
-           {"cenaz2", Value(cenar, 4)},
-           {"cenab", Value(cenar, 4)},
-           {"cenas", Value(fnum(s, "CENAS"), 4)},
-           {"cenat", Value(dem, 4)},
-           {"cena_dew_d", Value(dem, 4)},
-           {"waluta", Value(wal)},
-           {"wal_dew_d", Value(listed ? env.wal2 : wal)},
-           {"vat", Value(fnum(s, "VAT"), 0)},
-           {"grupa", Value(grupa)},
-           {"dokument", Value(field(s, "KOD_BAZOWY"))},
-           {"seria", Value(field(s, "KOD_ZAM"))},
-           {"certyfikat", Value(field(s, "NR_ZAMOW"))},
-           {"cenaz1", Value(fnum(s, "CENAZ"), 4)},
-           {"waluta1", Value("PLN")}};
-    r.base = field(s, "KOD_BAZOWY");
-    r.code = field(s, "KOD_PROD");
-    r.kod_zam = field(s, "KOD_ZAM");
-    rows.push_back(std::move(r));
+    const trade::Fields f = {{"nazwa", Value(field(s, "NAZWA"))},
+                             {"kod_prod", Value(field(s, "KOD_PROD"))},
+                             {"kod", Value(flaga)},
+                             {"sww", Value(std::string(17, ' ') + flaga)},
+                             {"ilosc", Value(il, 3)},
+                             {"cenaz", Value(cenar, 4)},
+                             {"cenar", Value(cenar, 4)},
+                             {"cenaz2", Value(cenar, 4)},
+                             {"cenab", Value(cenar, 4)},
+                             {"cenas", Value(fnum(s, "CENAS"), 4)},
+                             {"cenat", Value(dem, 4)},
+                             {"cena_dew_d", Value(dem, 4)},
+                             {"waluta", Value(wal)},
+                             {"wal_dew_d", Value(listed ? env.wal2 : wal)},
+                             {"vat", Value(fnum(s, "VAT"), 0)},
+                             {"grupa", Value(grupa)},
+                             {"dokument", Value(field(s, "KOD_BAZOWY"))},
+                             {"seria", Value(field(s, "KOD_ZAM"))},
+                             {"certyfikat", Value(field(s, "NR_ZAMOW"))},
+                             {"cenaz1", Value(fnum(s, "CENAZ"), 4)},
+                             {"waluta1", Value("PLN")}};
+    const std::string base = field(s, "KOD_BAZOWY");
+    const std::string code = field(s, "KOD_PROD");
+    const std::string kod_zam = field(s, "KOD_ZAM");
+    add_line(cx, env, f);
+    if (!text::alltrim(base).empty()) record_replacement(cx, base, code, kod_zam);
     return true;
   });
-  for (const Row& r : rows) {
-    add_line(cx, env, r.f);
-    if (!text::alltrim(r.base).empty()) record_replacement(cx, r.base, r.code, r.kod_zam);
-  }
 }
 
 void read_pc(Context& cx, const ListEnv& env, const std::vector<std::string>& lines) {
@@ -326,14 +319,15 @@ void add_line(Context& cx, const ListEnv& env, const trade::Fields& f) {
   if (!impt || (env.damage && *env.damage)) return;
   for (const auto& [name, v] : f) {
     if (!v.is_number()) continue;
-    for (const store::FieldDef& d : impt->table->fields())
-      if ((d.type == 'N' || d.type == 'F') && d.name == text::upper(name) &&
-          !text::fits_field(v.number(), d.len, d.dec)) {
-        if (env.damage)
-          *env.damage = text::Damage{0, "pozycja " + std::to_string(s.reccount("IMPT") + 1) +
-                                            ": liczba w polu " + d.name + " poza zakresem pola"};
-        return;
-      }
+    const int i = impt->table->field_index(name);
+    if (i < 0) continue;
+    const store::FieldDef& d = impt->table->fields()[static_cast<size_t>(i)];
+    if ((d.type == 'N' || d.type == 'F') && !text::fits_field(v.number(), d.len, d.dec)) {
+      if (env.damage)
+        *env.damage = text::Damage{0, "pozycja " + std::to_string(s.reccount("IMPT") + 1) +
+                                          ": liczba w polu " + d.name + " poza zakresem pola"};
+      return;
+    }
   }
   s.append_blank("IMPT");
   s.replace("IMPT", f);

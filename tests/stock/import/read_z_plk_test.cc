@@ -202,6 +202,45 @@ TEST_F(ReadZPlkTest, AcceptanceMatchesWithPrefixesCreatesGoodsAndRenamesTheFile)
   EXPECT_EQ(text::alltrim(txt(s(), "CN", "user_rej")), "JAN");
 }
 
+// A list longer than the slices the acceptance works in: every line reaches
+// the document in the list's order with its goods, and no file lock taken
+// for it is left behind.
+TEST_F(ReadZPlkTest, AListLongerThanASliceIsAcceptedWholeAndLeavesNoLock) {
+  constexpr int kLines = 600;
+  std::vector<std::string> list;
+  for (int i = 1; i <= kLines; ++i) {
+    goods(1000 + i, {{"kod_prod", Value("L" + std::to_string(i))}, {"nazwa", Value("Stara")}});
+    card(1000 + i, {{"lokal", Value("R" + std::to_string(i))}});
+    list.push_back(p_line("L" + std::to_string(i), "nowa"));
+  }
+  write("DUGA.TXT", list);
+  start("PZ.");
+  auto w = opened("PZ.");
+  w->pole_pok("DUGA.TXT");
+  w->bt_read();
+  ASSERT_EQ(impt_rows(), static_cast<size_t>(kLines));
+  const char* const kTables[] = {"CN", "MG", "DOK"};
+  std::vector<bool> held_before;
+  for (const char* alias : kTables)
+    held_before.push_back(s().area(alias)->table->holds_file_lock());
+  w->bt_akc();
+  ASSERT_EQ(lines(), static_cast<size_t>(kLines));
+  int n = 0;
+  for (s().go_top("DOK"); !s().eof("DOK"); s().skip(1, "DOK")) {
+    ++n;
+    SCOPED_TRACE(n);
+    EXPECT_EQ(num(s(), "DOK", "indeks"), 1000 + n);
+    EXPECT_EQ(text::alltrim(txt(s(), "DOK", "lokal")), "R" + std::to_string(n));
+  }
+  EXPECT_EQ(n, kLines);
+  ASSERT_TRUE(trade::seek_index(s(), "CN", 1000 + kLines));
+  EXPECT_EQ(text::alltrim(txt(s(), "CN", "nazwa")), "NOWA");  // found as it stands: rewritten
+  for (size_t i = 0; i < std::size(kTables); ++i) {
+    SCOPED_TRACE(kTables[i]);
+    EXPECT_EQ(s().area(kTables[i])->table->holds_file_lock(), held_before[i]);
+  }
+}
+
 TEST_F(ReadZPlkTest, TheNameParameterAndTheQuestionOverExistingLines) {
   struct Case {
     const char* param19;

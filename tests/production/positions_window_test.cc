@@ -139,6 +139,16 @@ TEST_F(Positions, OneWorkOrderIsShownAndExported) {
   EXPECT_EQ(w->rows().row_count(), 3);
 }
 
+// The file keeps to its folder and takes one "_" for every character it
+// cannot hold, a Polish letter too.
+TEST(PositionsExport, TheFileNameOfANumberText) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ZL/1 a", "ZLEC_ZL_1_a.xls"}, {"  7  ", "ZLEC_7.xls"}, {"../x", "ZLEC____x.xls"},
+      {"ZŁ/ó-9", "ZLEC_Z___-9.xls"}, {"", "ZLEC_.xls"},
+  };
+  for (const auto& [number, file] : cases) EXPECT_EQ(export_file_name(number), file) << number;
+}
+
 TEST_F(Positions, TheExportSaysWhereItCouldNotWrite) {
   struct Case {
     const char* folder;

@@ -130,12 +130,13 @@ void print_values(Context& cx) {
 }  // namespace
 
 std::string export_file_name(const std::string& number_text) {
-  std::string stem = text::alltrim(number_text);
-  for (char& c : stem) {
+  std::string stem;
+  for (const char c : text::alltrim(number_text)) {
     const unsigned char u = static_cast<unsigned char>(c);
+    if ((u & 0xC0) == 0x80) continue;  // a letter's later bytes: one "_" for the letter
     const bool keep = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
                       u == '_' || u == '-';
-    if (!keep) c = '_';
+    stem += keep ? c : '_';
   }
   return "ZLEC_" + stem + ".xls";
 }

@@ -589,8 +589,12 @@ class Run {
           for (double p : preds) {
             if (p == c.indeks) continue;
             outflow(p, start, out, days);
-            if (trade::seek_index(s_, "CN", p) && txt(s_, "CN", "blok_licz") != "T")
+            if (trade::seek_index(s_, "CN", p) && txt(s_, "CN", "blok_licz") != "T") {
+              // A change of the shared goods table is made outside the held
+              // reads: two stations each holding them would wait on each other.
+              slices.pause();
               s_.replace("CN", {{"blok_licz", Value("T")}});
+            }
           }
         }
         const double avg = days > 0 ? out / days : 0;

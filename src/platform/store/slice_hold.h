@@ -11,7 +11,10 @@
 // the slice's records, once the lock goes.
 //
 // Keep a slice short (a few hundred records): writes of other stations
-// wait for it. A table whose file lock cannot be had within the engine's
+// wait for it. A step changes only the named tables and the session's own
+// cursors: a change of another shared table is made after pause(), as two
+// stations each holding their reads and changing one table would wait on
+// each other for ever. A table whose file lock cannot be had within the engine's
 // wait (108 reported once) is worked on without it, with its record locks
 // as usual; held() tells.
 #pragma once

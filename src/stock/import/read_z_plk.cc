@@ -14,7 +14,6 @@
 #include "data/tables/open_table.h"
 #include "platform/device/import_file.h"
 #include "platform/store/session.h"
-#include "platform/store/slice_hold.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -41,8 +40,6 @@ namespace {
 
 const char* const kWait = "C Z E K A J . . . trwa wczytywanie pliku...";
 constexpr int kCenZewArea = 103;
-// Lines worked under one hold: another station's writes wait at most this long.
-constexpr uint32_t kSlice = 256;
 
 bool one_of(const std::string& typ, const char* letters) {
   return typ.size() == 1 && std::string_view(letters).find(typ[0]) != std::string_view::npos;
@@ -489,11 +486,7 @@ void ReadZPlk::bt_akc() {
   // The staging lines to take, by record: each is read again when its line
   // is written, so the read holds one line's fields, not the whole file's.
   std::vector<uint32_t> take;
-  // The reads held for a slice of lines. The goods and stock cards are not
-  // locked for it: other stations keep their cards' record locks meanwhile.
-  std::optional<store::SliceHold> slices(std::in_place, s, kSlice);
   for (bool more = s.go_top("IMPT"); more && !s.eof("IMPT"); more = s.skip(1, "IMPT")) {
-    slices->step();
     const uint32_t rec = s.recno("IMPT");
     const std::string raw = txt(s, "IMPT", "kod_prod");
     std::string code = text::left(text::pad_right(text::rtrim(raw), 20), 20);
@@ -584,7 +577,6 @@ void ReadZPlk::bt_akc() {
     if (il == 0) continue;
     take.push_back(rec);
   }
-  slices.reset();
   wait.close();
   const bool had_lines = [&] {
     bool any = false;
@@ -611,9 +603,7 @@ void ReadZPlk::bt_akc() {
   std::vector<std::string> names;
   for (const store::FieldDef& fd : impt->table->fields()) names.push_back(fd.name);
   trade::Fields row;
-  slices.emplace(s, kSlice);
   for (uint32_t rec : take) {
-    slices->step();
     s.go(rec, "IMPT");
     row.clear();
     // The line's fields by position; off the records, as blanks by name.
@@ -633,7 +623,6 @@ void ReadZPlk::bt_akc() {
     s.append_blank("DOK");
     s.replace("DOK", row);
   }
-  slices.reset();
   if (cx_.dialogs) cx_.dialogs->tell("Plik został wczytany...", "Gotowe...", 2);
   const std::filesystem::path src = data::data_file(
       cx_, pole_pth + (pole_pth.empty() || pole_pth.back() == '\\' ? "" : "\\") + pole_plk);

@@ -298,6 +298,9 @@ class Desk {
   Context& cx_;
   std::map<std::string, Control> controls_;
   int pole_akt_ = 0;
+  // The workstations' folder as found on disk, and the name it was found by.
+  mutable std::filesystem::path work_folder_;
+  mutable std::string work_folder_name_;
   std::string pole_plik_;
   std::string shown_plik_;  // the work files whose header the controls show
   struct CardPrices {

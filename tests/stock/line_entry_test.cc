@@ -128,9 +128,8 @@ TEST_F(LineEntryTest, TotalsOverTheLinesMatchTheLineByLineVatCount) {
   struct Line {
     double qty, price, vat;
   };
-  const Line cases[] = {{3, 0.335, 23}, {7, 1.115, 8}, {1, 2.005, 0},   {2, 4.445, -1},
-                        {5, 0.999, -2}, {1, 9.99, 15}, {-1, 3.335, 23}, {4, 0.125, 5},
-                        {3, 1.005, 8},  {1, 12.5, 23}};
+  Line cases[] = {{3, 0.335, 23}, {7, 1.115, 8},   {1, 2.005, 0}, {2, 4.445, -1}, {5, 0.999, -2},
+                  {1, 9.99, 15},  {-1, 3.335, 23}, {4, 0.125, 5}, {3, 1.005, 8},  {1, 12.5, 23}};
   start("PZ.");
   double ind = 100;
   for (const Line& l : cases) {
@@ -138,17 +137,25 @@ TEST_F(LineEntryTest, TotalsOverTheLinesMatchTheLineByLineVatCount) {
     line(ind, l.qty, l.price, 0, 0, false, l.vat);
   }
   d().set("pole_koszt2", Value(7.775));
-  d().totals();
   ASSERT_EQ(lines(), std::size(cases));
   std::vector<std::string> names = {"mm_netto", "mm_vat", "mm_brutto"};
   for (const auto& k : trade::kRateSuffixes) names.push_back("mm_r" + std::string(k));
   for (int r : trade::kTaxedRates) names.push_back("mm_v" + std::to_string(r));
-  std::map<std::string, double> got;
-  for (const auto& n : names) got[n] = cx_.vars->get(n).number();
-  for (const auto& n : names) trade::set_var(cx_, n, Value(0.0));
-  for (const Line& l : cases) trade::count_vat(cx_, l.qty, l.price, l.vat, "M");
-  trade::count_vat(cx_, 1, 7.775, trade::var_num(cx_, "glob_vat_A", 23), "M");
-  for (const auto& n : names) EXPECT_EQ(got[n], cx_.vars->get(n).number()) << n;
+  auto expect_line_by_line = [&](const char* when) {
+    d().totals();
+    std::map<std::string, double> got;
+    for (const auto& n : names) got[n] = cx_.vars->get(n).number();
+    for (const auto& n : names) trade::set_var(cx_, n, Value(0.0));
+    for (const Line& l : cases) trade::count_vat(cx_, l.qty, l.price, l.vat, "M");
+    trade::count_vat(cx_, 1, 7.775, trade::var_num(cx_, "glob_vat_A", 23), "M");
+    for (const auto& n : names) EXPECT_EQ(got[n], cx_.vars->get(n).number()) << when << " " << n;
+  };
+  expect_line_by_line("entered");
+  // A line changed in the file after it was counted counts as it is now.
+  s().go(3, "DOK");
+  ASSERT_TRUE(s().replace("DOK", {{"ilosc", Value(9.0, 3)}}));
+  cases[2].qty = 9;
+  expect_line_by_line("changed");
 }
 
 TEST_F(LineEntryTest, AReceiptLineCreatesTheMissingCardWithItsPrices) {

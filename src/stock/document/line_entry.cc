@@ -394,22 +394,31 @@ void Desk::totals() {
   if (dok) {
     const uint32_t rec = s.recno("DOK");
     store::Table& t = *dok->table;
-    // Each field found once; every line read from the copy loaded.
+    // Each field found once; a line is decoded only when its bytes changed.
     auto field = [&t](std::string_view name) {
       const int i = t.field_index(name);
       return [&t, i] { return i < 0 ? 0.0 : t.get(i).number(); };
     };
     const auto ilosc = field("ilosc"), cenar = field("cenar"), cenat = field("cenat"),
                cenaz = field("cenaz"), vat = field("vat");
+    if (counted_opening_ != dok->opening) {
+      counted_.clear();
+      counted_opening_ = dok->opening;
+    }
     store::ReadHold hold(s);
     s.scan(*dok, [&] {
-      const double il = ilosc(), cr = cenar();
+      CountedLine& c = counted_[t.recno()];
+      if (c.raw != t.raw()) {
+        c.raw = t.raw();
+        c.ilosc = ilosc(), c.cenar = cenar(), c.cenat = cenat(), c.cenaz = cenaz(), c.vat = vat();
+      }
+      const double il = c.ilosc, cr = c.cenar;
       ++lp;
       qty += il;
       value += il * cr;
-      foreign_sum += il * cenat();
-      purchase += il * cenaz();
-      if (prep) tally.add(il, cr, vat());
+      foreign_sum += il * c.cenat;
+      purchase += il * c.cenaz;
+      if (prep) tally.add(il, cr, c.vat);
       return true;
     });
     if (rec <= s.reccount("DOK")) s.go(rec, "DOK");

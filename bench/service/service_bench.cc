@@ -21,6 +21,7 @@
 #include "data/open/siblings.h"
 #include "folder_context.h"
 #include "platform/store/session.h"
+#include "platform/store/table.h"
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
 #include "service/issue/issue_lines.h"
@@ -302,12 +303,19 @@ int main(int argc, char** argv) {
   const double ours_list = seconds([&] {
     m.choose_service(9);
     store::WorkArea* zlc = s.area("ZLC");
+    // Read as the list's grid reads it: screen by screen with the reads
+    // held, each column found once.
+    const int order = zlc->table->field_index("zlecenie");
+    const int buyer = zlc->table->field_index("nabywca");
+    constexpr long kScreen = 500;
     double sum = 0;
+    s.hold_reads(true);
     s.scan(*zlc, [&] {
-      sum += trade::num(s, "ZLC", "zlecenie") + trade::num(s, "ZLC", "nabywca");
-      ++rows;
+      sum += zlc->table->get(order).number() + zlc->table->get(buyer).number();
+      if (++rows % kScreen == 0) s.hold_reads(false), s.hold_reads(true);
       return true;
     });
+    s.hold_reads(false);
     (void)sum;
   });
   std::printf("ours list: %ld orders, %.3f s\n", rows, ours_list);

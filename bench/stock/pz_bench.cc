@@ -7,7 +7,7 @@
 // same run. Prints the time per entered line early and late (the growth
 // of the per-line work: the totals walk every line, so it grows with the
 // line count and no faster), lines posted per second on both sides, and
-// ratio=<ours/SQLite> (higher is better for us).
+// ratio=<ours/SQLite> for the entry and the posting (higher is better for us).
 //   bench_stock_pz [LINES]
 #include <sqlite3.h>
 
@@ -153,9 +153,9 @@ int main(int argc, char** argv) {
   std::printf("lines=%d posted=%s\n", n, ok ? "yes" : "NO");
   std::printf(
       "entry: ours %.2f s (per line: first tenth %.3f ms, last tenth %.3f ms, growth x%.1f "
-      "for x%.1f lines), sqlite %.2f s\n",
+      "for x%.1f lines), sqlite %.2f s, ratio=%.2f\n",
       entry, first / bucket * 1000, last / bucket * 1000, last / first,
-      static_cast<double>(n) / bucket, sq_entry);
+      static_cast<double>(n) / bucket, sq_entry, sq_entry / entry);
   std::printf("posting: ours %.0f lines/s, sqlite %.0f lines/s, ratio=%.2f\n", n / post,
               n / sq_post, (n / post) / (n / sq_post));
   fs::remove_all(dir);

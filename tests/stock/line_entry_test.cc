@@ -1,7 +1,15 @@
 // Line entry: the refusals of "dopisz" by kind, the available stock the
 // reserving kinds take at entry and give back on correction, deletion and
 // drop, service lines, and the VAT totals of the lines.
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "stock_fixture.h"
+#include "trade/documents/header_sets.h"
+#include "trade/documents/vat.h"
+#include "trade/trade_env.h"
 
 namespace qel::stock::testing {
 namespace {
@@ -112,6 +120,42 @@ TEST_F(LineEntryTest, TotalsPerRateWithTheCostOfAPurchase) {
   EXPECT_DOUBLE_EQ(cx_.vars->get("mm_r23").number(), 30.00);
   EXPECT_DOUBLE_EQ(cx_.vars->get("mm_v23").number(), 6.90);
   EXPECT_DOUBLE_EQ(cx_.vars->get("mm_nettop").number(), 35.00);
+}
+
+// The totals are counted over the lines at once; every stock variable comes
+// out as the line-by-line VAT count leaves it, roundings and odd rates too.
+TEST_F(LineEntryTest, TotalsOverTheLinesMatchTheLineByLineVatCount) {
+  struct Line {
+    double qty, price, vat;
+  };
+  Line cases[] = {{3, 0.335, 23}, {7, 1.115, 8},   {1, 2.005, 0}, {2, 4.445, -1}, {5, 0.999, -2},
+                  {1, 9.99, 15},  {-1, 3.335, 23}, {4, 0.125, 5}, {3, 1.005, 8},  {1, 12.5, 23}};
+  start("PZ.");
+  double ind = 100;
+  for (const Line& l : cases) {
+    goods(++ind);
+    line(ind, l.qty, l.price, 0, 0, false, l.vat);
+  }
+  d().set("pole_koszt2", Value(7.775));
+  ASSERT_EQ(lines(), std::size(cases));
+  std::vector<std::string> names = {"mm_netto", "mm_vat", "mm_brutto"};
+  for (const auto& k : trade::kRateSuffixes) names.push_back("mm_r" + std::string(k));
+  for (int r : trade::kTaxedRates) names.push_back("mm_v" + std::to_string(r));
+  auto expect_line_by_line = [&](const char* when) {
+    d().totals();
+    std::map<std::string, double> got;
+    for (const auto& n : names) got[n] = cx_.vars->get(n).number();
+    for (const auto& n : names) trade::set_var(cx_, n, Value(0.0));
+    for (const Line& l : cases) trade::count_vat(cx_, l.qty, l.price, l.vat, "M");
+    trade::count_vat(cx_, 1, 7.775, trade::var_num(cx_, "glob_vat_A", 23), "M");
+    for (const auto& n : names) EXPECT_EQ(got[n], cx_.vars->get(n).number()) << when << " " << n;
+  };
+  expect_line_by_line("entered");
+  // A line changed in the file after it was counted counts as it is now.
+  s().go(3, "DOK");
+  ASSERT_TRUE(s().replace("DOK", {{"ilosc", Value(9.0, 3)}}));
+  cases[2].qty = 9;
+  expect_line_by_line("changed");
 }
 
 TEST_F(LineEntryTest, AReceiptLineCreatesTheMissingCardWithItsPrices) {

@@ -201,8 +201,8 @@ void warehouse_documents(Posting& p, int mg) {
       doc.wart_z += q * c;
       doc.wart_s += q * price;
     }
-    const double stan_after =
-        !service_goods && trade::seek_index(s, "MG", l.indeks) ? num(s, "MG", "stan") : 0;
+    // The card just written is still the current one.
+    const double stan_after = service_goods ? 0 : num(s, "MG", "stan");
     s.append_blank("OBR");
     s.replace("OBR", {{"rodzaj", Value("RW")},
                       {"num_ewid", Value(ne, 0)},

@@ -1,10 +1,12 @@
 #include "service/loyalty/loyalty_tiers.h"
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "data/tables/open_table.h"
 #include "platform/core/context.h"
+#include "platform/store/table.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/settings/folder_settings.h"
@@ -98,8 +100,10 @@ ImportResult import_loyalty_list(Context& cx, const std::string& folder,
     return out;
   }
   trade::AreaGuard guard(cx);
-  // The whole file first: the list is emptied only when there is something to put in.
-  std::vector<trade::Fields> rows;
+  // The whole file first: the list is emptied only when there is something to
+  // put in. Each record is read by field number, the names taken once.
+  std::vector<std::string> names;
+  std::vector<std::vector<Value>> rows;
   {
     s.select(0);
     store::UseOptions uo;
@@ -108,12 +112,13 @@ ImportResult import_loyalty_list(Context& cx, const std::string& folder,
       out.step = ImportResult::Step::Unreadable;
       return out;
     }
-    const store::Structure fields = s.cur()->table->fields();
+    store::Table& t = *s.cur()->table;
+    for (const store::FieldDef& f : t.fields()) names.push_back(text::lower(f.name));
     const int area = s.current();
     s.scan(*s.area(area), [&] {
-      trade::Fields r;
-      for (const store::FieldDef& f : fields)
-        r.push_back({text::lower(f.name), trade::val(s, "QX_PAR_IMP", f.name)});
+      std::vector<Value> r;
+      r.reserve(names.size());
+      for (size_t i = 0; i < names.size(); ++i) r.push_back(t.get(static_cast<int>(i)));
       rows.push_back(std::move(r));
       return true;
     });
@@ -135,14 +140,20 @@ ImportResult import_loyalty_list(Context& cx, const std::string& folder,
     // Each part's goods are found as it is appended: one write per record.
     out.records = static_cast<int>(rows.size());
     int left = out.records;
-    for (const trade::Fields& r : rows) {
+    // Which of the file's fields the list has, found once for every row.
+    std::vector<size_t> kept;
+    size_t partnr_at = names.size();
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == "partnr") partnr_at = i;
+      if (wa->table->field_index(names[i]) >= 0 && names[i] != "indeks") kept.push_back(i);
+    }
+    for (const std::vector<Value>& r : rows) {
       if (progress) progress(--left);
       trade::Fields taken;
+      taken.reserve(kept.size() + 1);
+      for (size_t i : kept) taken.push_back({names[i], r[i]});
       std::string partnr;
-      for (const auto& [name, v] : r) {
-        if (name == "partnr") partnr = v.is_text() ? v.text() : std::string();
-        if (wa->table->field_index(name) >= 0 && name != "indeks") taken.push_back({name, v});
-      }
+      if (partnr_at < names.size() && r[partnr_at].is_text()) partnr = r[partnr_at].text();
       const std::string key = text::pad_right(text::alltrim(partnr), 18);
       double ind = 0;
       {

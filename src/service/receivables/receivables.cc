@@ -4,6 +4,7 @@
 
 #include "data/open/siblings.h"
 #include "platform/core/context.h"
+#include "platform/store/slice_hold.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "service/tables/work_cursor.h"
@@ -137,6 +138,10 @@ void Receivables::read() {
 
 namespace {
 
+// The documents are walked in slices with the reads held and the result
+// cursor locked, not checked again for every document.
+constexpr uint32_t kSlice = 256;
+
 struct Row {
   const char* system;
   double magazyn;
@@ -187,8 +192,10 @@ void Receivables::read_vud_documents() {
   vud_ = true;
   {
     trade::AreaGuard guard(cx_);
+    store::SliceHold slice(s, kSlice, {kRoz});
     if (trade::seek_in(s, "FAKTS", 2, Value(text::str(kod_, 6))))
       for (; !s.eof("FAKTS") && num(s, "FAKTS", "nabywca") == kod_; s.skip(1, "FAKTS")) {
+        slice.step();
         const std::string rodzaj = text::alltrim(txt(s, "FAKTS", "rodzaj"));
         if (rodzaj != "V" && rodzaj != "R") continue;
         document_row(cx_, "FAKTS", {"VUD", 0}, total_, overdue_, months_);
@@ -205,8 +212,11 @@ void Receivables::read_qel_documents() {
   if (!trade::is_open(s, "FAKT")) return;
   trade::AreaGuard guard(cx_);
   if (!trade::seek_in(s, "FAKT", 5, Value(text::str(kod_, 6)))) return;
-  for (; !s.eof("FAKT") && num(s, "FAKT", "platnik") == kod_; s.skip(1, "FAKT"))
+  store::SliceHold slice(s, kSlice, {kRoz});
+  for (; !s.eof("FAKT") && num(s, "FAKT", "platnik") == kod_; s.skip(1, "FAKT")) {
+    slice.step();
     document_row(cx_, "FAKT", {"QEL", num(s, "FAKT", "magazyn")}, total_, overdue_, months_);
+  }
 }
 
 void Receivables::lines() {

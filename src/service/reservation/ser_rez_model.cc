@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 
@@ -11,6 +13,7 @@
 #include "data/warehouses/mag_name_window.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
+#include "platform/store/table.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -254,27 +257,50 @@ void ServiceReservations::load_lines() {
   store::WorkArea* rez = s.area("REZ");
   s.set_order(*rez, 1);
   const std::string key = text::str(order_.pozycja, 6) + text::str(order_.zlecenie, 6);
-  std::vector<uint32_t> recs;
-  if (s.seek(*rez, Value(key)))
-    for (; !s.eof("REZ") && num(s, "REZ", "pozycja") == order_.pozycja &&
-           num(s, "REZ", "zlecenie") == order_.zlecenie;
-         s.skip(1, "REZ"))
-      recs.push_back(s.recno("REZ"));
+  // The order's records read whole in one walk with the reads held, each
+  // field by its number; the lines are written after it, so that a record
+  // deleted on the way does not move the walk.
+  store::Table& t = *rez->table;
+  auto number = [&t](int i) { return i < 0 ? 0.0 : t.get(i).number(); };
+  const int at_pozycja = t.field_index("pozycja"), at_zlecenie = t.field_index("zlecenie"),
+            at_ilosc = t.field_index("ilosc"), at_rezerwacja = t.field_index("rezerwacja"),
+            at_gotowe = t.field_index("gotowe"), at_realizacja = t.field_index("realizacja");
   const store::Structure fields = structure_of(*car_service_table("REZERW"));
-  for (uint32_t rec : recs) {
-    s.go(rec, "REZ");
-    const double il = num(s, "REZ", "ilosc"), rz = num(s, "REZ", "rezerwacja"),
-                 got = num(s, "REZ", "gotowe"), real = num(s, "REZ", "realizacja");
+  std::vector<std::pair<std::string, int>> columns;
+  for (const store::FieldDef& f : fields)
+    if (const int i = t.field_index(f.name); i >= 0) columns.push_back({f.name, i});
+  struct Read {
+    uint32_t rec;
+    double il, rz, got, real;
+    std::vector<Value> values;
+  };
+  std::vector<Read> read;
+  {
+    store::ReadHold hold(s);
+    if (s.seek(*rez, Value(key)))
+      for (; !s.eof("REZ") && number(at_pozycja) == order_.pozycja &&
+             number(at_zlecenie) == order_.zlecenie;
+           s.skip(1, "REZ")) {
+        Read r{s.recno("REZ"),    number(at_ilosc),      number(at_rezerwacja),
+               number(at_gotowe), number(at_realizacja), {}};
+        r.values.reserve(columns.size());
+        for (const auto& c : columns) r.values.push_back(t.get(c.second));
+        read.push_back(std::move(r));
+      }
+  }
+  for (const Read& r : read) {
+    const double il = r.il, rz = r.rz, got = r.got, real = r.real;
     if (il == 0 && rz == 0 && got == 0 && real == 0) {
+      if (!s.go(r.rec, "REZ")) continue;
       trade::RecordLock lock(s, "REZ");
       if (lock.held()) s.delete_record("REZ");
       continue;
     }
     trade::Fields row;
-    for (const store::FieldDef& f : fields)
-      if (auto v = s.field("REZ", f.name)) row.push_back({f.name, *v});
+    row.reserve(columns.size() + 2);
+    for (size_t c = 0; c < columns.size(); ++c) row.push_back({columns[c].first, r.values[c]});
     std::string st = got + real >= il ? "G" : il - (got + real) <= rz ? "W" : "R";
-    row.push_back({"rekord", Value(double(rec), 0)});
+    row.push_back({"rekord", Value(double(r.rec), 0)});
     row.push_back({"stat_il", Value(st)});
     s.append_blank(kLines);
     s.replace(kLines, row);

@@ -3,14 +3,16 @@
 // (sale prices of receipts, available stock of the reserving kinds), and
 // the totals under the grid with the document's VAT summary.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "stock/window/desk.h"
 #include "trade/documents/header_sets.h"
-#include "trade/trade_env.h"
 #include "trade/documents/vat.h"
+#include "trade/trade_env.h"
 
 namespace qel::stock {
 
@@ -37,6 +39,55 @@ void move_available(store::Session& s, double delta) {
   s.refresh_record("MG");
   s.replace("MG", {{"stan_dp", Value(trade::r3(trade::num(s, "MG", "stan_dp") + delta), 3)}});
 }
+
+// The stock set's per-rate totals counted over the lines in memory and put
+// into the mm_* variables once: the same sums and roundings as count_vat
+// line by line, without looking thirty variables up by name per line.
+class VatTally {
+ public:
+  void add(double il, double cr, double vt) {
+    const double net = text::r2(cr * il);
+    const int rate = static_cast<int>(vt);
+    if (rate != vt) return;
+    for (size_t i = 0; i < trade::kTaxedRates.size(); ++i)
+      if (trade::kTaxedRates[i] == rate) {
+        net_[i] = text::r2(net_[i] + net);
+        vat_[i] = text::r2(net_[i] * rate / 100);
+        return;
+      }
+    const size_t u = rate == 0 ? 0 : rate == -1 ? 1 : rate == -2 ? 2 : 3;
+    if (u < 3) net_[kTaxed + u] = text::r2(net_[kTaxed + u] + net);
+  }
+  void store(Context& cx) const {
+    double net = 0, vat = 0;
+    for (size_t i = 0; i < trade::kRateSuffixes.size(); ++i) {
+      net += net_[suffix_slot(trade::kRateSuffixes[i])];
+      trade::set_var(cx, "mm_r" + std::string(trade::kRateSuffixes[i]),
+                     Value(net_[suffix_slot(trade::kRateSuffixes[i])]));
+    }
+    for (size_t i = 0; i < kTaxed; ++i) {
+      vat += vat_[i];
+      trade::set_var(cx, "mm_v" + std::to_string(trade::kTaxedRates[i]), Value(vat_[i]));
+    }
+    trade::set_var(cx, "mm_netto", Value(text::r2(net)));
+    trade::set_var(cx, "mm_vat", Value(text::r2(vat)));
+    trade::set_var(cx, "mm_brutto", Value(text::r2(net + vat)));
+  }
+
+ private:
+  static constexpr size_t kTaxed = trade::kTaxedRates.size();
+  // Taxed rates in their order, then 0, zw, np.
+  static size_t suffix_slot(std::string_view k) {
+    if (k == "0") return kTaxed;
+    if (k == "zw") return kTaxed + 1;
+    if (k == "np") return kTaxed + 2;
+    for (size_t i = 0; i < kTaxed; ++i)
+      if (std::to_string(trade::kTaxedRates[i]) == k) return i;
+    return kTaxed;
+  }
+  std::array<double, kTaxed + 3> net_{};
+  std::array<double, kTaxed> vat_{};
+};
 
 }  // namespace
 
@@ -79,12 +130,12 @@ void Desk::bt_dopisz() {
   const double cz = num("pole_cenar");
   const bool service = text("pole_usluga") == "T";
   const bool goods = !service;
-  const double lines = s.area(kDokArea) ? [&] {
+  // Counted only for the kinds that take one line, not walked per line.
+  auto lines = [&] {
     double n = 0;
-    s.scan(*s.area(kDokArea), [&] { return ++n, true; });
+    if (store::WorkArea* dok = s.area(kDokArea)) s.scan(*dok, [&] { return ++n, true; });
     return n;
-  }()
-                                        : 0;
+  };
   const double least = std::min(num("pole_stan"), num("pole_stan_dp"));
   auto refuse = [&](const char* msg, const char* field, const char* title = "Przykro mi...") {
     tell(msg, title);
@@ -92,7 +143,7 @@ void Desk::bt_dopisz() {
     changed();
   };
   const bool production = (k == "PW." || k == "PWK") && flag("ch_prod");
-  if (production && lines > 0)
+  if (production && lines() > 0)
     return refuse("'PW' typu 'produkcja' pozwalają na przyjęcie tylko jednego produktu...",
                   "pole_indeks");
   if (production) {
@@ -105,7 +156,7 @@ void Desk::bt_dopisz() {
   const bool asset = k == "PZ." && flag("ch_wlasne");
   trade::set_var(cx_, "mm_nyf", Value(std::string()));
   if (asset) {
-    if (lines > 0)
+    if (lines() > 0)
       return refuse("'PZ' typu 'środek trwały' pozwala na przyjęcie tylko jednego towaru...",
                     "pole_indeks");
     if (!trade::seek_index(s, "MG", ind) && ind != 0) {
@@ -338,24 +389,36 @@ void Desk::totals() {
   store::Session& s = *cx_.session;
   store::WorkArea* dok = s.area(kDokArea);
   const bool prep = !trade::var_flag(cx_, "mm_rejestr");
-  if (prep) {
-    for (const char* n : {"mm_netto", "mm_vat", "mm_brutto"}) trade::set_var(cx_, n, Value(0.0));
-    for (const auto& k : trade::kRateSuffixes)
-      trade::set_var(cx_, "mm_r" + std::string(k), Value(0.0));
-    for (int r : trade::kTaxedRates) trade::set_var(cx_, "mm_v" + std::to_string(r), Value(0.0));
-  }
+  VatTally tally;
   double lp = 0, qty = 0, value = 0, foreign_sum = 0, purchase = 0;
   if (dok) {
     const uint32_t rec = s.recno("DOK");
+    store::Table& t = *dok->table;
+    // Each field found once; a line is decoded only when its bytes changed.
+    auto field = [&t](std::string_view name) {
+      const int i = t.field_index(name);
+      return [&t, i] { return i < 0 ? 0.0 : t.get(i).number(); };
+    };
+    const auto ilosc = field("ilosc"), cenar = field("cenar"), cenat = field("cenat"),
+               cenaz = field("cenaz"), vat = field("vat");
+    if (counted_opening_ != dok->opening) {
+      counted_.clear();
+      counted_opening_ = dok->opening;
+    }
+    store::ReadHold hold(s);
     s.scan(*dok, [&] {
-      const double il = trade::num(s, "DOK", "ilosc");
+      CountedLine& c = counted_[t.recno()];
+      if (c.raw != t.raw()) {
+        c.raw = t.raw();
+        c.ilosc = ilosc(), c.cenar = cenar(), c.cenat = cenat(), c.cenaz = cenaz(), c.vat = vat();
+      }
+      const double il = c.ilosc, cr = c.cenar;
       ++lp;
       qty += il;
-      value += il * trade::num(s, "DOK", "cenar");
-      foreign_sum += il * trade::num(s, "DOK", "cenat");
-      purchase += il * trade::num(s, "DOK", "cenaz");
-      if (prep)
-        trade::count_vat(cx_, il, trade::num(s, "DOK", "cenar"), trade::num(s, "DOK", "vat"), "M");
+      value += il * cr;
+      foreign_sum += il * c.cenat;
+      purchase += il * c.cenaz;
+      if (prep) tally.add(il, cr, c.vat);
       return true;
     });
     if (rec <= s.reccount("DOK")) s.go(rec, "DOK");
@@ -364,8 +427,9 @@ void Desk::totals() {
   set_read_only({"pole_koszt2", "pole_koszt1"}, !prep);
   if (prep && num("pole_koszt2") != 0) {
     purchase += num("pole_koszt2");
-    trade::count_vat(cx_, 1, num("pole_koszt2"), trade::var_num(cx_, "glob_vat_A", 23), "M");
+    tally.add(1, num("pole_koszt2"), trade::var_num(cx_, "glob_vat_A", 23));
   }
+  if (prep) tally.store(cx_);
   set("pole_lp", Value(lp, 0));
   set("brutto_dew", Value(trade::r2(foreign_sum), 2));
   trade::set_var(cx_, "mm_nettop", Value(purchase));

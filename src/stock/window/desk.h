@@ -299,6 +299,17 @@ class Desk {
   Context& cx_;
   std::map<std::string, Control> controls_;
   int pole_akt_ = 0;
+  // The workstations' folder as found on disk, and the name it was found by.
+  mutable std::filesystem::path work_folder_;
+  mutable std::string work_folder_name_;
+  // Each line's numbers as the totals last decoded them, with the record's
+  // bytes they came from: a line not changed since is not decoded again.
+  struct CountedLine {
+    std::string raw;
+    double ilosc = 0, cenar = 0, cenat = 0, cenaz = 0, vat = 0;
+  };
+  std::map<uint32_t, CountedLine> counted_;
+  uint64_t counted_opening_ = 0;  // the opening of DOK they belong to
   std::string pole_plik_;
   std::string shown_plik_;  // the work files whose header the controls show
   struct CardPrices {

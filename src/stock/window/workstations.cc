@@ -7,6 +7,7 @@
 #include "data/run_state.h"
 #include "data/runtime.h"
 #include "data/tables/open_table.h"
+#include "platform/store/paths.h"
 #include "platform/store/session.h"
 #include "platform/store/table.h"
 #include "platform/text/format.h"
@@ -15,8 +16,8 @@
 #include "stock/window/desk.h"
 #include "trade/documents/header_sets.h"
 #include "trade/posting/new_record.h"
-#include "trade/trade_env.h"
 #include "trade/posting/work_code.h"
+#include "trade/trade_env.h"
 
 namespace qel::stock {
 
@@ -138,11 +139,20 @@ bool Desk::open_templates() {
 
 std::filesystem::path Desk::work_file(const std::string& prefix, const std::string& ext) const {
   // The folder found first, in whatever letter case it has; a data folder
-  // left unnamed is the current one.
-  Context& cx = cx_;
-  std::filesystem::path folder = data::data_file(cx, "MAG_" + two(pole_akt_) + "\\doks");
-  if (folder.is_relative()) folder = std::filesystem::current_path() / folder;
-  return folder / (prefix + pole_plik_ + ext);
+  // left unnamed is the current one. Finding the case lists the data folder,
+  // so it is done once, and again only when the folder found is gone.
+  std::filesystem::path asked =
+      store::native_path(cx_.data_dir(), "MAG_" + two(pole_akt_) + "\\doks");
+  if (asked.is_relative()) asked = std::filesystem::current_path() / asked;
+  const std::string name = asked.string();
+  std::error_code ec;
+  if (name != work_folder_name_ || !std::filesystem::is_directory(work_folder_, ec)) {
+    std::filesystem::path folder = data::data_file(cx_, "MAG_" + two(pole_akt_) + "\\doks");
+    if (folder.is_relative()) folder = std::filesystem::current_path() / folder;
+    work_folder_ = folder;
+    work_folder_name_ = name;
+  }
+  return work_folder_ / (prefix + pole_plik_ + ext);
 }
 
 bool Desk::new_work_files(int n) {

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include "deliveries/rate_block_boxes.h"
@@ -14,6 +13,7 @@
 #include "platform/text/format.h"
 #include "platform/text/rounding.h"
 #include "platform/ui/decimal_comma.h"
+#include "platform/ui/number_delegate.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/window_class.h"
 #include "ui_dnf_rozl.h"
@@ -39,18 +39,6 @@ QString date_text(Date d) {
 std::optional<Date> typed_date(const QLineEdit* e) {
   return text::ctod(e->text().toStdString());
 }
-
-// Column 10's editor: a price box of the picture 9999999.99, comma as point.
-class PriceDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                        const QModelIndex&) const override {
-    auto* e = new QLineEdit(parent);
-    ui::number_box(e, 10, 2);
-    return e;
-  }
-};
 
 }  // namespace
 
@@ -151,7 +139,8 @@ void DnfRozlWindow::build_grid() {
   g->setHorizontalHeaderLabels({"Indeks", "Oznaczenie", "Nazwa", "Ilość", "Jedn.m.", "VAT",
                                 "Cena dew.", "Cena zak.", "VAT", "Nowa cen.dew.", "Nowa cen.zak."});
   g->setStyleSheet("QTableWidget { background: #d4d4d4; }");
-  g->setItemDelegateForColumn(kNewPriceColumn, new PriceDelegate(g));
+  // Column 10's editor: a price of the picture 9999999.99, comma as point.
+  g->setItemDelegateForColumn(kNewPriceColumn, new ui::NumberDelegate(10, 2, g));
   g->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                      QAbstractItemView::EditKeyPressed);
   g->setSelectionMode(QAbstractItemView::SingleSelection);

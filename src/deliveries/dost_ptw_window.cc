@@ -3,13 +3,13 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "platform/ui/number_delegate.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/window_class.h"
 #include "trade/trade_env.h"
@@ -24,18 +24,6 @@ constexpr int kConfirmedColumn = 4;
 QString q(const std::string& s) {
   return QString::fromStdString(s);
 }
-
-// "Ilość potw.": a quantity of N(12,3), comma as point.
-class QuantityDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                        const QModelIndex&) const override {
-    auto* e = new QLineEdit(parent);
-    ui::number_box(e, 12, 3);
-    return e;
-  }
-};
 
 }  // namespace
 
@@ -58,7 +46,8 @@ DostPtwWindow::DostPtwWindow(Context& cx, double ne, Date dt, DateTime tm)
   g->setHorizontalHeaderLabels(
       {"Indeks", "Nazwa", "Oznaczenie", "Ilość", "Ilość potw.", "Cena Z.", "Kontrakt"});
   g->setStyleSheet("QTableWidget { background: #d4d4d4; }");
-  g->setItemDelegateForColumn(kConfirmedColumn, new QuantityDelegate(g));
+  // "Ilość potw.": a quantity of N(12,3), comma as point.
+  g->setItemDelegateForColumn(kConfirmedColumn, new ui::NumberDelegate(12, 3, g));
   g->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                      QAbstractItemView::EditKeyPressed);
   g->setColumnWidth(1, 300);

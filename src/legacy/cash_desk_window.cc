@@ -57,18 +57,6 @@ void bold(QLabel* l, bool on) {
   l->setFont(f);
 }
 
-std::string shown(const Value& v) {
-  if (v.is_number()) return text::number_text(v.number(), 2);
-  if (v.is_date()) return text::dtoc(v.date());
-  if (v.is_datetime()) {
-    const DateTime t = v.datetime();
-    char b[16];
-    std::snprintf(b, sizeof b, " %02d:%02d:%02d", t.hour(), t.minute(), t.second());
-    return text::dtoc(t.date()) + b;
-  }
-  return v.text();
-}
-
 std::string money(double v) {
   return text::number_text(v, 2);
 }
@@ -389,7 +377,7 @@ void CashDeskForm::fill_day() {
   for (int r = 1; r <= rows; ++r)
     for (int c = 1; c <= 8; ++c)
       if (const Value* cell = a->at(static_cast<size_t>(r), static_cast<size_t>(c)))
-        t->setItem(r - 1, c - 1, new QTableWidgetItem(q(shown(*cell))));
+        t->setItem(r - 1, c - 1, new QTableWidgetItem(q(pos::cell_text(*cell))));
 }
 
 void CashDeskForm::day_step(int days) {

@@ -1,5 +1,6 @@
 #include "pos/cashdesk/cash_lists.h"
 
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <vector>
@@ -325,6 +326,18 @@ bool set_opening_balance(Context& cx, int till, Date day, double amount) {
   }
   s.flush();
   return true;
+}
+
+std::string cell_text(const Value& v) {
+  if (v.is_number()) return text::number_text(v.number(), 2);
+  if (v.is_date()) return text::dtoc(v.date());
+  if (v.is_datetime()) {
+    const DateTime t = v.datetime();
+    char b[16];
+    std::snprintf(b, sizeof b, " %02d:%02d:%02d", t.hour(), t.minute(), t.second());
+    return text::dtoc(t.date()) + b;
+  }
+  return v.text();
 }
 
 }  // namespace qel::pos

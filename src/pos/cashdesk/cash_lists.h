@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/date.h"
+#include "platform/core/value.h"
 
 namespace qel {
 class Context;
@@ -27,5 +28,9 @@ void ref_rapkas(Context& cx, int nr, Date dat);
 // that is empty, after the working date or 2000 days or more before it, or
 // a till above 10.
 bool set_opening_balance(Context& cx, int till, Date day, double amount);
+
+// A cell of the lists as the windows show it: a number with 2 decimals, a
+// date as YYYY.MM.DD, a time after its date as hh:mm:ss.
+std::string cell_text(const Value& v);
 
 }  // namespace qel::pos

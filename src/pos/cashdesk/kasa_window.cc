@@ -46,18 +46,6 @@ constexpr const char* kKinds[] = {"FAK", "ZAK", "BLK", "NEW"};
 
 using ui::q;
 
-std::string shown(const Value& v) {
-  if (v.is_number()) return text::number_text(v.number(), 2);
-  if (v.is_date()) return text::dtoc(v.date());
-  if (v.is_datetime()) {
-    const DateTime t = v.datetime();
-    char b[16];
-    std::snprintf(b, sizeof b, " %02d:%02d:%02d", t.hour(), t.minute(), t.second());
-    return text::dtoc(t.date()) + b;
-  }
-  return v.text();
-}
-
 std::string caption_of(const std::string& kind) {
   if (kind == "FAK") return "Nierozliczone faktury";
   if (kind == "ZAK") return "Nierozliczone zakupy";
@@ -92,7 +80,7 @@ void fill_table(QTableWidget* t, const vars::Array* a, int rows) {
   for (int r = 1; r <= std::max(rows, 1); ++r)
     for (int c = 1; c <= cols; ++c)
       if (const Value* v = a->at(static_cast<size_t>(r), static_cast<size_t>(c)))
-        t->setItem(r - 1, c - 1, new QTableWidgetItem(q(shown(*v))));
+        t->setItem(r - 1, c - 1, new QTableWidgetItem(q(cell_text(*v))));
   t->setColumnHidden(cols - 1, true);
 }
 
@@ -374,7 +362,7 @@ void KasaWindow::fill_panel() {
   for (const char* n : {"pole_time_rej", "pole_klient", "pole_nazwa_1", "pole_nazwa_2",
                         "pole_kod_poczt", "pole_miasto", "pole_adres", "pole_nip", "pole_wart1",
                         "pole_wart2", "pole_rabat", "pole_wplata", "pole_karta"})
-    box(n)->set_value(text::rtrim(shown(cx_.vars->get(n))));
+    box(n)->set_value(text::rtrim(cell_text(cx_.vars->get(n))));
   const bool card = ui_->opc_form->value() == 2;
   bold(ui_->lab_kart, card);
   bold(ui_->lab_got, !card);
@@ -473,7 +461,7 @@ void KasaWindow::fill_day() {
   ui_->pole_kasa->set_value(text::number_text(cx_.vars->get("pole_kasa").number(), 0));
   for (const char* n :
        {"pole_stan_pocz", "pole_kasa_WN", "pole_kasa_MA", "pole_stan_kon", "pole_karty"})
-    box(n)->set_value(shown(cx_.vars->get(n)));
+    box(n)->set_value(cell_text(cx_.vars->get(n)));
   ui_->lab_kp->setText(q(cx_.vars->get("lab_kp").text()));
   ui_->lab_kw->setText(q(cx_.vars->get("lab_kw").text()));
   ui_->lab_kart2->setText(q(cx_.vars->get("lab_kart").text()));
@@ -519,7 +507,7 @@ void KasaWindow::day_row_highlighted(int row) {
   const uint32_t rec = v && v->is_number() ? static_cast<uint32_t>(v->number()) : 0;
   store::Session& s = *cx_.session;
   if (rec == 0 || !s.go(rec, "OPK")) return;
-  const std::string when = text::left(shown(trade::val(s, "OPK", "time_rej")), 16);
+  const std::string when = text::left(cell_text(trade::val(s, "OPK", "time_rej")), 16);
   const std::string login = text::rtrim(trade::txt(s, "OPK", "user"));
   std::string who = "(nieznany)";
   if (trade::is_open(s, "KODY"))

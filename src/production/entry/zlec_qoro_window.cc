@@ -2,13 +2,13 @@
 
 #include <QHeaderView>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
 #include "platform/text/format.h"
 #include "platform/ui/grid_column.h"
+#include "platform/ui/number_delegate.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/value_text.h"
 #include "platform/ui/window_class.h"
@@ -30,17 +30,6 @@ QString amount(double v) {
 Date box_date(const QLineEdit* e) {
   return text::ctod(e->text().toStdString()).value_or(Date());
 }
-
-class QuantityDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                        const QModelIndex&) const override {
-    auto* e = new QLineEdit(parent);
-    ui::number_box(e, 12, 3);
-    return e;
-  }
-};
 
 }  // namespace
 
@@ -88,7 +77,7 @@ void ZlecQoroWindow::build_grid() {
   for (int c = 0; c < headers.size(); ++c) g->setColumnWidth(c, widths[c]);
   g->verticalHeader()->hide();
   g->setSelectionMode(QAbstractItemView::SingleSelection);
-  g->setItemDelegateForColumn(kQuantityColumn, new QuantityDelegate(g));
+  g->setItemDelegateForColumn(kQuantityColumn, new ui::NumberDelegate(12, 3, g));
   g->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                      QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   const QColor grid = ui::rgb_colour(trade::var_num(cx_, "std_bcol", -1));

@@ -1,0 +1,20 @@
+// A grid column whose cells are edited as numbers of an N(width, decimals)
+// field: the editor is a number box (see number_box), a comma typed is the
+// point.
+#pragma once
+#include <QStyledItemDelegate>
+
+namespace qel::ui {
+
+class NumberDelegate : public QStyledItemDelegate {
+ public:
+  NumberDelegate(int width, int decimals, QObject* parent = nullptr);
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                        const QModelIndex&) const override;
+
+ private:
+  int width_;
+  int decimals_;
+};
+
+}  // namespace qel::ui

@@ -17,7 +17,6 @@
 #include "platform/vars/var_store.h"
 #include "shell/lib/dates.h"
 #include "shell/lib/not_built.h"
-#include "shell/lib/resources.h"
 #include "shell/lib/vat_footer.h"
 #include "shell/services/labels.h"
 #include "shell/services/printer_choice.h"
@@ -59,14 +58,6 @@ char param(Context& cx, int pos) {
 }
 
 }  // namespace
-
-std::filesystem::path stock_layouts(const Context& cx) {
-  return shell::lib::resource_folder(
-      cx, {"qel_reports_dir", "reports", "stock", [](const std::filesystem::path& t) {
-             std::error_code ec;
-             return std::filesystem::exists(t / "dok_dr.xml", ec);
-           }});
-}
 
 std::string kat_op(Context& cx, const std::string& kind, double ktr, int from, int to) {
   if (kind.starts_with("PZ")) return "";

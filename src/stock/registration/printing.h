@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "stock/registration/stock_registration.h"
+#include "trade/documents/stock_layouts.h"
 
 namespace qel {
 class Context;
@@ -19,7 +20,7 @@ struct Document;
 namespace qel::stock {
 
 // The folder of the stock layouts (reports/stock).
-std::filesystem::path stock_layouts(const Context& cx);
+using trade::stock_layouts;
 // glob_kat_op: "[0007]  -  name" of the document's category, and for an
 // MM. the warehouse pair "    (03 > 12)"; empty for purchases.
 std::string kat_op(Context& cx, const std::string& kind, double ktr, int from, int to);

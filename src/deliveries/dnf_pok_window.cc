@@ -157,10 +157,7 @@ void register_dnf_pok(Registry& r) {
     w->setAttribute(Qt::WA_DeleteOnClose);
     return w;
   });
-  r.add("dnf_pok", [](Context& cx, std::vector<Value>& a) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "dnf_pok");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "dnf_pok");
 }
 
 }  // namespace qel::deliveries

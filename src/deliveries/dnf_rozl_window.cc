@@ -254,10 +254,7 @@ void register_dnf_rozl(Registry& r) {
     w->setAttribute(Qt::WA_DeleteOnClose);
     return w;
   });
-  r.add("dnf_rozl", [](Context& cx, std::vector<Value>& a) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "dnf_rozl");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "dnf_rozl");
 }
 
 }  // namespace qel::deliveries

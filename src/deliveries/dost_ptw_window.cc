@@ -135,10 +135,7 @@ void register_dost_ptw(Registry& r) {
     w->setAttribute(Qt::WA_DeleteOnClose);
     return w;
   });
-  r.add("dost_ptw", [](Context& cx, std::vector<Value>& a) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "dost_ptw");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "dost_ptw");
 }
 
 }  // namespace qel::deliveries

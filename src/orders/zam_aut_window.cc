@@ -615,10 +615,7 @@ void register_zam_aut(Registry& r) {
     const double rek = a.size() > 1 ? a[1].number() : 0;
     return new ZamAutWindow(cx, ktr, static_cast<uint32_t>(rek));
   });
-  r.add("zam_aut", [](Context& cx, std::vector<Value>& a) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "zam_aut");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "zam_aut");
 }
 
 }  // namespace qel::orders

@@ -98,10 +98,7 @@ void register_windows(Registry& r) {
   ui::add_window_class(r, "zaliczki", [](Context& cx, std::vector<Value>& args) {
     return new ZaliczkiWindow(cx, args);
   });
-  r.add("zaliczki", [](Context& cx, std::vector<Value>& args) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "zaliczki");
-    return c ? (*c)(cx, args) : Value(false);
-  });
+  ui::add_window_procedure(r, "zaliczki");
 }
 
 }  // namespace

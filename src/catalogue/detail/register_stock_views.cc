@@ -48,10 +48,7 @@ void register_remote_settings(Registry& r) {
       r, "pok_opc",
       [](Context& cx, std::vector<Value>&) -> QWidget* { return new RemoteSettingsWindow(cx); },
       false);
-  r.add("pok_opc", [](Context& cx, std::vector<Value>& a) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "pok_opc");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "pok_opc");
 }
 
 }  // namespace

@@ -212,18 +212,12 @@ void register_calendar(Registry& r) {
     return new CalendarWindow(cx, dt, static_cast<int>(n(a, 1)), t(a, 2), n(a, 3),
                               a.size() > 4 ? t(a, 4) : "C");
   });
-  r.add("kalend", [](Context& cx, A a) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "kalend");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "kalend");
   ui::add_window_class(r, "graf_dnia", [t, n](Context& cx, A a) -> QWidget* {
     const Date d = a.empty() ? cx.clock().now().date() : a[0].date();
     return new WorkTimeWindow(cx, d, t(a, 1), n(a, 2));
   });
-  r.add("graf_dnia", [](Context& cx, A a) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "graf_dnia");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "graf_dnia");
 }
 
 }  // namespace qel::crm

@@ -205,10 +205,7 @@ void register_client_card(Registry& r) {
     if (!cx.session || !shell::lib::open_area(*cx.session, "CRM")) return nullptr;
     return new ClientCardWindow(cx, a.empty() ? 0 : a[0].number());
   });
-  r.add("crm_k_kl", [](Context& cx, A a) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "crm_k_kl");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "crm_k_kl");
 }
 
 }  // namespace qel::crm

@@ -443,10 +443,7 @@ void register_client_records(Registry& r) {
     if (!cx.session || !cx.session->area_of(kClientList)) return nullptr;
     return new ClientRecordsWindow(cx, t(0), t(1), t(2), n(3), n(4));
   });
-  r.add("crm_one", [](Context& cx, A a) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "crm_one");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "crm_one");
 }
 
 }  // namespace qel::crm

@@ -323,10 +323,7 @@ void register_contact_persons(Registry& r) {
     }
     return new ContactPersonsWindow(cx, a.empty() ? 0 : a[0].number());
   });
-  r.add("crm_ktrp", [](Context& cx, A a) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "crm_ktrp");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "crm_ktrp");
 }
 
 }  // namespace qel::crm

@@ -249,10 +249,7 @@ void register_details(Registry& r) {
       rec = cx.session->recno(kCrm);
     return new DetailsWindow(cx, rec);
   });
-  r.add("crm_pok", [](Context& cx, A a) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "crm_pok");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "crm_pok");
 }
 
 }  // namespace qel::crm

@@ -598,20 +598,14 @@ void register_task_entry(Registry& r) {
     const std::string stt = arg(0).is_text() ? arg(0).text() : "N";
     return new TaskEntryWindow(cx, stt, arg(1).number(), a.size() > 2 ? arg(2).number() : 1);
   });
-  r.add("crm_new", [](Context& cx, A a) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "crm_new");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "crm_new");
   // crm_qeln (stt, ktr [, tp]): modal; the task dialog of the own CRM.
   ui::add_window_class(r, "crm_qeln", [](Context& cx, A a) -> QWidget* {
     auto arg = [&](size_t i) { return i < a.size() ? a[i] : Value(); };
     const std::string stt = arg(0).is_text() ? arg(0).text() : "N";
     return new TaskEntryWindow(cx, stt, arg(1).number(), a.size() > 2 ? arg(2).number() : 1, true);
   });
-  r.add("crm_qeln", [](Context& cx, A a) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "crm_qeln");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "crm_qeln");
 }
 
 }  // namespace qel::crm

@@ -347,10 +347,7 @@ void register_crm_export(Registry& r) {
     if (!cx.session || !shell::lib::open_area(*cx.session, "CRM")) return nullptr;
     return new CrmExportWindow(cx);
   });
-  r.add("crm_exp", [](Context& cx, A a) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "crm_exp");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "crm_exp");
 }
 
 }  // namespace qel::crm

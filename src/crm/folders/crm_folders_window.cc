@@ -46,10 +46,7 @@ void register_crm_folders(Registry& r) {
   using A = std::vector<Value>&;
   ui::add_window_class(r, "crm_par",
                        [](Context& cx, A) -> QWidget* { return new CrmFoldersWindow(cx); });
-  r.add("crm_par", [](Context& cx, A a) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "crm_par");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "crm_par");
 }
 
 }  // namespace qel::crm

@@ -84,10 +84,7 @@ void register_client_group(Registry& r) {
     if (!cx.session->area_of(kGroupList)) make_group_list(cx);
     return new ClientGroupWindow(cx);
   });
-  r.add("crm_grupa", [](Context& cx, A a) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "crm_grupa");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "crm_grupa");
 }
 
 }  // namespace qel::crm

@@ -194,10 +194,7 @@ void register_thanks_letter(Registry& r) {
     if (!cx.session || !shell::lib::open_area(*cx.session, "CRM")) return nullptr;
     return new ThanksLetterWindow(cx, a.empty() ? 0 : static_cast<uint32_t>(a[0].number()));
   });
-  r.add("crm_zad14b", [](Context& cx, A a) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "crm_zad14b");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "crm_zad14b");
 }
 
 }  // namespace qel::crm

@@ -62,10 +62,7 @@ void register_employee_picker(Registry& r) {
     if (!cx.session || !shell::lib::open_area(*cx.session, "PRAC")) return nullptr;
     return new EmployeePickerWindow(cx);
   });
-  r.add("get_prow", [](Context& cx, A a) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "get_prow");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "get_prow");
 }
 
 }  // namespace qel::crm

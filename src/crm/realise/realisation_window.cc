@@ -35,7 +35,8 @@ ui::OptionGroup* options(QWidget* parent, const char* name, std::vector<const ch
   return g;
 }
 
-QCheckBox* make_check(QWidget* parent, const char* name, const char* caption, bool tristate = false) {
+QCheckBox* make_check(QWidget* parent, const char* name, const char* caption,
+                      bool tristate = false) {
   auto* b = new QCheckBox(QString::fromUtf8(caption), parent);
   b->setObjectName(name);
   b->setTristate(tristate);
@@ -179,10 +180,7 @@ void register_realisation(Registry& r) {
     const uint32_t rec = a.empty() ? 0 : static_cast<uint32_t>(a[0].number());
     return new RealisationWindow(cx, rec, a.size() > 1 && a[1].is_text() ? a[1].text() : "");
   });
-  r.add("crm_real", [](Context& cx, A a) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "crm_real");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "crm_real");
 }
 
 }  // namespace qel::crm

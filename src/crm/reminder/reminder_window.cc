@@ -141,10 +141,7 @@ void register_reminder(Registry& r) {
     if (!cx.session || !cx.session->area_of("CRM")) return nullptr;
     return new ReminderWindow(cx, a.empty() ? trade::var_num(cx, "has_prac") : a[0].number());
   });
-  r.add("zadania", [](Context& cx, A a) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "zadania");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "zadania");
 }
 
 }  // namespace qel::crm

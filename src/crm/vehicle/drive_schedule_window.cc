@@ -181,10 +181,7 @@ void register_drive_schedule(Registry& r) {
     return new DriveScheduleWindow(cx,
                                    a.empty() || !a[0].is_date() ? cx.clock().today() : a[0].date());
   });
-  r.add("poj_graf", [](Context& cx, A a) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "poj_graf");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "poj_graf");
 }
 
 }  // namespace qel::crm

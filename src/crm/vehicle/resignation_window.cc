@@ -120,10 +120,7 @@ void register_resignation(Registry& r) {
     if (!cx.session) return nullptr;
     return new ResignationWindow(cx, a.empty() ? 0 : a[0].number());
   });
-  r.add("crm_esc", [](Context& cx, A a) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "crm_esc");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "crm_esc");
 }
 
 }  // namespace qel::crm

@@ -587,10 +587,7 @@ void register_sales_event(Registry& r) {
     auto n = [&](size_t i) { return i < a.size() && a[i].is_number() ? a[i].number() : 0.0; };
     return new SalesEventWindow(cx, t(0), n(1), n(2), n(3));
   });
-  r.add("crm_news", [](Context& cx, A a) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "crm_news");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "crm_news");
 }
 
 }  // namespace qel::crm

@@ -157,10 +157,7 @@ void register_thanks_task(Registry& r) {
     if (!cx.session || !shell::lib::open_area(*cx.session, "CRM")) return nullptr;
     return new ThanksTaskWindow(cx, a.empty() ? 0 : static_cast<uint32_t>(a[0].number()));
   });
-  r.add("crm_zad14", [](Context& cx, A a) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "crm_zad14");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "crm_zad14");
 }
 
 }  // namespace qel::crm

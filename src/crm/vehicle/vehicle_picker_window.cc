@@ -219,10 +219,7 @@ void register_vehicle_picker(Registry& r) {
     if (!cx.session) return nullptr;
     return new VehiclePickerWindow(cx, !a.empty() && a[0].is_text() ? a[0].text() : "");
   });
-  r.add("get_sam", [](Context& cx, A a) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "get_sam");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "get_sam");
 }
 
 }  // namespace qel::crm

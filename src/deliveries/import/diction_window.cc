@@ -95,10 +95,7 @@ void register_diction(Registry& r) {
   ui::add_window_class(
       r, "diction",
       [](Context& cx, std::vector<Value>&) -> QWidget* { return new DictionWindow(cx); }, false);
-  r.add("diction", [](Context& cx, std::vector<Value>& a) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "diction");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "diction");
 }
 
 }  // namespace qel::deliveries

@@ -289,10 +289,7 @@ void register_imp_poji(Registry& r) {
     w->setAttribute(Qt::WA_DeleteOnClose);
     return w;
   });
-  r.add("imp_poji", [](Context& cx, std::vector<Value>& a) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "imp_poji");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "imp_poji");
 }
 
 }  // namespace qel::deliveries

@@ -46,4 +46,11 @@ const WindowClass* find_window_class(const Registry& r, const std::string& name)
   return p ? p->target<WindowClass>() : nullptr;
 }
 
+void add_window_procedure(Registry& r, const std::string& name) {
+  r.add(name, [name](Context& cx, std::vector<Value>& args) {
+    const WindowClass* c = find_window_class(cx.registry(), name);
+    return c ? (*c)(cx, args) : Value(false);
+  });
+}
+
 }  // namespace qel::ui

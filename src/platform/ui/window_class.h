@@ -36,5 +36,8 @@ std::string class_entry(const std::string& name);
 void add_window_class(Registry& r, const std::string& name, WindowClass::Make make,
                       bool modal = true);
 const WindowClass* find_window_class(const Registry& r, const std::string& name);
+// A procedure of the class's own name that shows it as "class:<name>" does,
+// for the callers that reach the window as a procedure by that name.
+void add_window_procedure(Registry& r, const std::string& name);
 
 }  // namespace qel::ui

@@ -239,10 +239,7 @@ void register_zalicz_i(Registry& r) {
     const Args args(a);
     return new ZaliczIWindow(cx, args.number(0), args.number(1));
   });
-  r.add("zalicz_i", [](Context& cx, A a) -> Value {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "zalicz_i");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "zalicz_i");
 }
 
 }  // namespace qel::sales

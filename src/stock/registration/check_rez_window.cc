@@ -274,10 +274,7 @@ void register_check_rez(Registry& r) {
   ui::add_window_class(r, "check_rez", [](Context& cx, std::vector<Value>& a) -> QWidget* {
     return new CheckRezWindow(cx, a.empty() ? std::string() : a[0].text());
   });
-  r.add("check_rez", [](Context& cx, std::vector<Value>& a) {
-    const ui::WindowClass* c = ui::find_window_class(cx.registry(), "check_rez");
-    return c ? (*c)(cx, a) : Value(false);
-  });
+  ui::add_window_procedure(r, "check_rez");
 }
 
 }  // namespace qel::stock

@@ -35,7 +35,7 @@ class Letterhead : public LibTest {
 TEST_F(Letterhead, TheWarehousesOwnFolderServesWhenItHoldsAMark) {
   struct Case {
     int warehouse;
-    bool only_logo1;  // the marks of the goods specification
+    bool only_logo1;  // logo1 alone marks the folder, as for the goods list printout
     const char* base;
     std::array<const char*, 3> expected;
   };

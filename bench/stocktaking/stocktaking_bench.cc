@@ -131,28 +131,43 @@ struct Times {
 
 Times theirs(const fs::path& file, int n, const std::string& bytes) {
   Times t;
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; PRAGMA cache_size=-" +
-               std::to_string(kCacheKib) + ";");
+  sqlite3* db = bench::open_peer(file,
+                                 "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;"
+                                 " PRAGMA cache_size=-" +
+                                     std::to_string(kCacheKib) + ";");
+  bench::map_peer(db);
+  // The indexes our tables keep up as they change: CENNIK's eight tags,
+  // OBROTY's four, REJESTR's three (MAGAZYN's one is its key here).
   exec(db,
-       "CREATE TABLE cn(indeks INTEGER PRIMARY KEY, kod_prod TEXT, nazwa TEXT, jedn_miary TEXT);"
-       "CREATE INDEX cn2 ON cn(kod_prod);"
+       "CREATE TABLE cn(indeks INTEGER PRIMARY KEY, kod_prod TEXT, nazwa TEXT, jedn_miary TEXT,"
+       " info_1 TEXT DEFAULT '', zamiennik TEXT DEFAULT '', kod_dostaw TEXT DEFAULT '',"
+       " info_2 TEXT DEFAULT '', zestaw TEXT DEFAULT '', vat REAL DEFAULT 0,"
+       " uzup TEXT DEFAULT '', dostawca REAL DEFAULT 0);"
+       "CREATE INDEX cn2 ON cn(UPPER(kod_prod)); CREATE INDEX cn3 ON cn(UPPER(info_1));"
+       "CREATE INDEX cn4 ON cn(UPPER(nazwa)); CREATE INDEX cn5 ON cn(UPPER(zamiennik));"
+       "CREATE INDEX cn6 ON cn(UPPER(kod_dostaw)); CREATE INDEX cn7 ON cn(UPPER(info_2));"
+       "CREATE INDEX cn8 ON cn(UPPER(kod_prod)) WHERE zestaw = 'Z';"
        "CREATE TABLE mg(indeks INTEGER PRIMARY KEY, stan REAL, stan_dp REAL, stan_wz REAL,"
        " cenaz REAL, cenad REAL, lokal TEXT, remanent REAL);"
        "CREATE TABLE obr(indeks INTEGER, ilosc REAL, cenaz REAL, rodzaj TEXT, num_ewid INTEGER,"
-       " stan REAL);"
-       "CREATE INDEX obr1 ON obr(indeks);"
-       "CREATE TABLE rej(num_ewid INTEGER PRIMARY KEY, rodzaj TEXT, dokument TEXT, wart_z REAL);"
+       " stan REAL, kontrahent INTEGER DEFAULT 0, data TEXT DEFAULT '', time_rej TEXT DEFAULT '',"
+       " subkonto INTEGER DEFAULT 0);"
+       "CREATE INDEX obr1 ON obr(indeks, data); CREATE INDEX obr2 ON obr(kontrahent, indeks, data);"
+       "CREATE INDEX obr3 ON obr(rodzaj, data, indeks, subkonto);"
+       "CREATE INDEX obr4 ON obr(num_ewid, data, time_rej);"
+       "CREATE TABLE rej(num_ewid INTEGER PRIMARY KEY, rodzaj TEXT, dokument TEXT, wart_z REAL,"
+       " data TEXT DEFAULT '', time_rej TEXT DEFAULT '', invoice_ne INTEGER DEFAULT 0);"
+       "CREATE INDEX rej1 ON rej(data); CREATE INDEX rej2 ON rej(num_ewid, data, time_rej);"
+       "CREATE INDEX rej3 ON rej(invoice_ne);"
        "CREATE TABLE rem(status TEXT, data TEXT);"
        "CREATE TABLE imp_mr(flaga TEXT, kod_prod TEXT, nazwa TEXT, ilosc REAL, cenar REAL,"
        " vat REAL, grupa TEXT, cenas REAL, cenas_dem REAL);"
        "CREATE TABLE impt(kod_prod TEXT, nazwa TEXT, ilosc REAL, cenaz REAL, cenas REAL,"
-       " cenat REAL, vat REAL, jedn_miary TEXT);"
+       " cenat REAL, vat REAL, jedn_miary TEXT, indeks INTEGER DEFAULT 0, lokal TEXT DEFAULT '');"
        "CREATE TABLE dok(id INTEGER PRIMARY KEY, indeks INTEGER, kod_prod TEXT, nazwa TEXT,"
        " ilosc REAL, cenar REAL, cenas REAL, vat REAL, lokal TEXT);");
   {
-    Stmt cn(db, "INSERT INTO cn VALUES(?, ?, ?, 'szt')");
+    Stmt cn(db, "INSERT INTO cn(indeks, kod_prod, nazwa, jedn_miary) VALUES(?, ?, ?, 'szt')");
     Stmt mg(db, "INSERT INTO mg VALUES(?, ?, ?, ?, 2, 0, '', 0)");
     exec(db, "BEGIN");
     for (int i = 1; i <= n; ++i) {
@@ -167,7 +182,7 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
     exec(db, "UPDATE mg SET remanent = -999");
     Stmt list(db,
               "SELECT cn.indeks, nazwa, kod_prod, jedn_miary, stan, remanent, lokal FROM cn "
-              "LEFT JOIN mg ON mg.indeks = cn.indeks ORDER BY kod_prod");
+              "LEFT JOIN mg ON mg.indeks = cn.indeks ORDER BY UPPER(kod_prod)");
     double sum = 0;
     while (list.row()) sum += list.col(4);
     if (sum <= 0) std::exit(1);
@@ -184,26 +199,33 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
          "CREATE TABLE dok_r AS SELECT mg.indeks, nazwa, kod_prod, jedn_miary, lokal,"
          " ROUND(remanent - stan, 3) AS ilosc, CASE WHEN remanent > stan THEN"
          " (CASE WHEN cenad > 0 THEN cenad ELSE cenaz END) ELSE ROUND(stan_wz / stan, 2) END"
-         " AS cenaz FROM mg LEFT JOIN cn ON cn.indeks = mg.indeks"
+         " AS cenaz, 0.0 AS cenar FROM mg LEFT JOIN cn ON cn.indeks = mg.indeks"
          " WHERE remanent <> -999 AND remanent <> stan ORDER BY mg.indeks");
     Stmt card(db,
               "UPDATE mg SET stan = stan + ?2, stan_dp = stan_dp + ?2, stan_wz = stan_wz + ?2 * "
               "?3, cenaz = (stan_wz + ?2 * ?3) / (stan + ?2) WHERE indeks = ?1");
     Stmt obr(db,
-             "INSERT INTO obr VALUES(?1, ABS(?2), ?3, ?4, ?5, (SELECT stan FROM mg WHERE indeks = "
-             "?1))");
-    Stmt rej(db, "INSERT INTO rej(rodzaj, dokument, wart_z) VALUES(?, ?, ?)");
+             "INSERT INTO obr(indeks, ilosc, cenaz, rodzaj, num_ewid, stan, data, time_rej)"
+             " VALUES(?1, ABS(?2), ?3, ?4, ?5, (SELECT stan FROM mg WHERE indeks = ?1),"
+             " date('now'), datetime('now'))");
+    Stmt rej(db,
+             "INSERT INTO rej(rodzaj, dokument, wart_z, data, time_rej) VALUES(?, ?, ?,"
+             " date('now'), datetime('now'))");
+    // The cost the posting used, back into the line (ours rewrites DOK_R's line).
+    Stmt cost(db, "UPDATE dok_r SET cenaz = ?2, cenar = ?2 WHERE rowid = ?1");
     for (const char* kind : {"PW", "RW"}) {
       exec(db, "BEGIN");
       rej.bind(1, kind).bind(2, std::string(kind) + " 1").bind(3, 0).run();
       const double ne = static_cast<double>(sqlite3_last_insert_rowid(db));
-      Stmt lines(db, kind[0] == 'P' ? "SELECT indeks, ilosc, cenaz FROM dok_r WHERE ilosc > 0"
-                                    : "SELECT indeks, ilosc, cenaz FROM dok_r WHERE ilosc < 0");
+      Stmt lines(db, kind[0] == 'P'
+                         ? "SELECT indeks, ilosc, cenaz, rowid FROM dok_r WHERE ilosc > 0"
+                         : "SELECT indeks, ilosc, cenaz, rowid FROM dok_r WHERE ilosc < 0");
       double value = 0;
       while (lines.row()) {
         const double ind = lines.col(0), q = lines.col(1), c = lines.col(2);
         card.bind(1, ind).bind(2, q).bind(3, c).run();
         obr.bind(1, ind).bind(2, q).bind(3, c).bind(4, kind).bind(5, ne).run();
+        cost.bind(1, lines.col(3)).bind(2, c).run();
         value += c * (q < 0 ? -q : q);
       }
       exec(db, "UPDATE rej SET wart_z = " + std::to_string(value) +
@@ -234,14 +256,23 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
       from = end + 2;
     }
     exec(db,
-         "INSERT INTO impt SELECT TRIM(kod_prod), TRIM(nazwa), ilosc, cenar, cenas, cenas_dem,"
+         "INSERT INTO impt(kod_prod, nazwa, ilosc, cenaz, cenas, cenat, vat, jedn_miary)"
+         " SELECT TRIM(kod_prod), TRIM(nazwa), ilosc, cenar, cenas, cenas_dem,"
          " vat, 'szt' FROM imp_mr WHERE ilosc > 0; COMMIT;");
-    // The acceptance: each line's goods sought by its code, the line into the document.
+    // The acceptance: each line's goods sought by its code and its card
+    // brought up to date from the line, the quantity reserved on its stock
+    // card (a transfer reserves), the line marked with its goods and into the
+    // document, as ours does.
     exec(db, "BEGIN");
-    Stmt rows(db, "SELECT kod_prod, nazwa, ilosc, cenaz, cenas, vat FROM impt");
-    Stmt find(
-        db,
-        "SELECT cn.indeks, lokal FROM cn LEFT JOIN mg ON mg.indeks = cn.indeks WHERE kod_prod = ?");
+    Stmt rows(db, "SELECT kod_prod, nazwa, ilosc, cenaz, cenas, vat, rowid FROM impt");
+    Stmt find(db,
+              "SELECT cn.indeks, lokal FROM cn LEFT JOIN mg ON mg.indeks = cn.indeks"
+              " WHERE UPPER(kod_prod) = ?");
+    Stmt card(db,
+              "UPDATE cn SET nazwa = ?2, kod_prod = ?3, vat = ?4, uzup = ' AR1', kod_dostaw = ?3,"
+              " dostawca = 0, info_1 = '' WHERE indeks = ?1");
+    Stmt reserve(db, "UPDATE mg SET stan_dp = stan_dp - ?2 WHERE indeks = ?1");
+    Stmt mark(db, "UPDATE impt SET indeks = ?2, lokal = ?3 WHERE rowid = ?1");
     Stmt add(db,
              "INSERT INTO dok(indeks, kod_prod, nazwa, ilosc, cenar, cenas, vat, lokal) VALUES(?, "
              "?, ?, ?, ?, ?, ?, ?)");
@@ -249,7 +280,17 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
       const std::string code = reinterpret_cast<const char*>(sqlite3_column_text(rows.st, 0));
       find.bind(1, code);
       const double ind = find.row() ? find.col(0) : 0;
+      const char* lokal =
+          ind != 0 ? reinterpret_cast<const char*>(sqlite3_column_text(find.st, 1)) : nullptr;
+      const std::string at = lokal ? lokal : "-?-";
       find.reset();
+      card.bind(1, ind)
+          .bind(2, reinterpret_cast<const char*>(sqlite3_column_text(rows.st, 1)))
+          .bind(3, code)
+          .bind(4, rows.col(5))
+          .run();
+      reserve.bind(1, ind).bind(2, rows.col(2)).run();
+      mark.bind(1, rows.col(6)).bind(2, ind).bind(3, at).run();
       add.bind(1, ind)
           .bind(2, code)
           .bind(3, reinterpret_cast<const char*>(sqlite3_column_text(rows.st, 1)))
@@ -266,6 +307,16 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
   return t;
 }
 
+// A figure of /proc/self/status in KiB ("VmHWM:" the peak resident set,
+// "VmRSS:" the present one); 0 when not known.
+long status_kib(const std::string& key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
+  return 0;
+}
+
 void print_line(const char* name, const char* unit, long n, double ours, double sq) {
   std::printf("%-22s %s=%ld ours=%.0f/s sqlite=%.0f/s ratio=%.2f (ours %.2f s)\n", name, unit, n,
               n / ours, n / sq, sq / ours, ours);
@@ -276,9 +327,10 @@ void print_line(const char* name, const char* unit, long n, double ours, double 
 int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
   const int lines = argc > 2 ? std::atoi(argv[2]) : 50000;
-  std::printf("peer: sqlite cache=%ld MB, ours cache=%ld MB\n", kCacheKib / 1024, kCacheKib / 1024);
+  bench::print_peer_line(kCacheKib);
   std::printf(
-      "durability: no forced writes on either side (sqlite synchronous=OFF, ours no FLUSH)\n");
+      "durability: sqlite synchronous=OFF; ours writes through only where the routine does"
+      " (once per registered document)\n");
   const fs::path dir =
       fs::temp_directory_path() / ("qel_bench_stocktaking_" + std::to_string(getpid()));
   fs::remove_all(dir);
@@ -350,16 +402,25 @@ int main(int argc, char** argv) {
   const uint32_t before = s.reccount("DOK");
   stock::ReadZPlk w(cx);
   w.open("MM.");
+  // The read's own peak: the process's high-water mark set back to what it
+  // holds now.
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const long list_base_kib = status_kib("VmRSS:");
+  std::fprintf(stderr, "TMP0 anon=%ld file=%ld\n", status_kib("RssAnon:"), status_kib("RssFile:"));
   ours.list = seconds([&] {
     w.bt_read();
     w.bt_akc();
   });
+  const long list_peak_kib = status_kib("VmHWM:");
+  std::fprintf(stderr, "TMP anon=%ld file=%ld\n", status_kib("RssAnon:"), status_kib("RssFile:"));
   ok = ok && s.reccount("DOK") == before + static_cast<uint32_t>(lines);
   const Times sq = theirs(dir / "bench.sqlite", n, bytes);
   std::printf("cards=%d lines=%d done=%s\n", n, lines, ok ? "yes" : "NO");
   print_line("Nowy remanent", "cards", n, ours.start, sq.start);
   print_line("registration", "cards", n, ours.registration, sq.registration);
   print_line("S file to a transfer", "lines", lines, ours.list, sq.list);
+  std::printf("S file to a transfer   peak RSS=%ld MB (%ld MB at the read's start)\n",
+              list_peak_kib / 1024, list_base_kib / 1024);
   fs::remove_all(dir);
   return ok ? 0 : 1;
 }

@@ -10,11 +10,13 @@
 #include "data/tables/open_table.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
+#include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/areas.h"
+#include "stock/stocktaking/bound_field.h"
 #include "stock/stocktaking/rem_rob.h"
 #include "trade/posting/numbering.h"
 #include "trade/posting/posting_journal.h"
@@ -26,6 +28,8 @@ namespace qel::stock {
 namespace {
 
 constexpr const char* kList = "DOK_R";
+// Cards worked under one hold of the reads: another station waits at most this long.
+constexpr uint32_t kSlice = 256;
 
 std::string two(int n) {
   return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
@@ -55,10 +59,12 @@ class WaitNotice {
   ui::Notice n_;
 };
 
-// Up to a second, until the clock shows the next second.
-void pause_second(Context& cx) {
+// Up to a second, until the clock shows a second after `stamp`'s: the next
+// document's time stamp is then its own. A posting that took longer waits
+// no more.
+void pause_second(Context& cx, DateTime stamp) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-  const int64_t from = cx.clock().now().msecs() / 1000;
+  const int64_t from = stamp.msecs() / 1000;
   while (std::chrono::steady_clock::now() < until && cx.clock().now().msecs() / 1000 == from)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
@@ -183,11 +189,11 @@ void StocktakingRegistration::get_pwr() {
   s.go_top(kList);
 }
 
-bool StocktakingRegistration::post(bool receipt) {
+bool StocktakingRegistration::post(bool receipt, DateTime& stamp) {
   store::Session& s = *cx_.session;
   const int mg = warehouse(cx_);
   const std::string sk = receipt ? "PW" : "RW";
-  const DateTime stamp = cx_.clock().now();
+  stamp = cx_.clock().now();
   trade::DocumentPosting posting(cx_, sk + " " + std::to_string(mg) + " " + stamp.date().dtos() +
                                           " " + std::to_string(stamp.msecs()));
   if (!posting.held()) return false;
@@ -216,53 +222,64 @@ double StocktakingRegistration::register_entry(DateTime stamp) {
 }
 
 // The list lines of one kind onto their cards and as turnover lines.
-bool StocktakingRegistration::post_lines(bool receipt, const std::string& sk, double ne, DateTime stamp,
-                                   double& value) {
+bool StocktakingRegistration::post_lines(bool receipt, const std::string& sk, double ne,
+                                         DateTime stamp, double& value) {
   store::Session& s = *cx_.session;
   // The posting reads the document date from mm_data.
   const Value held_date = cx_.vars->get("mm_data");
   trade::set_var(cx_, "mm_data", Value(pole_data));
+  const BoundField ilosc(s, kList, "ilosc"), indeks(s, kList, "indeks"), cenaz(s, kList, "cenaz");
+  const BoundField stan(s, "MG", "stan"), card_indeks(s, "MG", "indeks");
   bool ok = true;
-  s.go_top(kList);
-  while (ok && !s.eof(kList)) {
-    const double diff = trade::num(s, kList, "ilosc");
-    if ((diff > 0) != receipt || diff == 0) {
+  {
+    // The posting holds the cards' and the turnover's file locks: under them
+    // the reads are held and their index pages written once a slice. A step
+    // changes those two and the list, which is this window's own.
+    store::SliceHold slices(s, kSlice, {"MG", "OBR"});
+    s.go_top(kList);
+    while (ok && !s.eof(kList)) {
+      slices.step();
+      const double diff = ilosc.num();
+      if ((diff > 0) != receipt || diff == 0) {
+        s.skip(1, kList);
+        continue;
+      }
+      const uint32_t rec = s.recno(kList);
+      const double ind = indeks.num(), q = std::fabs(diff);
+      trade::set_var(cx_, "cen_zak", Value(0.0));
+      ok = trade::upd_mg(cx_, trade::MgLine{sk + ".", ind, q, cenaz.num(), 0, 0, 0, "PLN", "R"});
+      s.go(rec, kList);
+      const double cost = trade::var_num(cx_, "cen_zak");
+      s.replace(kList, {{"cenaz", Value(cost, 4)}, {"cenar", Value(cost, 4)}});
+      // The posting leaves the card current; another one only if it did not.
+      const bool on_card =
+          card_indeks.area() && !card_indeks.area()->eof && card_indeks.num() == ind;
+      const double after = on_card || trade::seek_index(s, "MG", ind) ? stan.num() : 0;
+      ok = ok && trade::post_append(cx_, "OBR",
+                                    {{"indeks", Value(ind, 0)},
+                                     {"ilosc", Value(q, 3)},
+                                     {"cenaz", Value(cost, 4)},
+                                     {"cenar", Value(cost, 4)},
+                                     {"cenat", Value(cost, 4)},
+                                     {"cenas", Value(0.0, 4)},
+                                     {"vat", Value(-2)},
+                                     {"rodzaj", Value(sk)},
+                                     {"data", Value(pole_data)},
+                                     {"num_ewid", Value(ne, 0)},
+                                     {"waluta", Value("PLN")},
+                                     {"time_rej", Value(stamp)},
+                                     {"stan", Value(after, 3)}});
+      value += cost * q;
+      s.go(rec, kList);
       s.skip(1, kList);
-      continue;
     }
-    const uint32_t rec = s.recno(kList);
-    const double ind = trade::num(s, kList, "indeks"), q = std::fabs(diff);
-    trade::set_var(cx_, "cen_zak", Value(0.0));
-    ok = trade::upd_mg(
-        cx_, trade::MgLine{sk + ".", ind, q, trade::num(s, kList, "cenaz"), 0, 0, 0, "PLN", "R"});
-    s.go(rec, kList);
-    const double cost = trade::var_num(cx_, "cen_zak");
-    s.replace(kList, {{"cenaz", Value(cost, 4)}, {"cenar", Value(cost, 4)}});
-    const double after = trade::seek_index(s, "MG", ind) ? trade::num(s, "MG", "stan") : 0;
-    ok = ok && trade::post_append(cx_, "OBR",
-                                  {{"indeks", Value(ind, 0)},
-                                   {"ilosc", Value(q, 3)},
-                                   {"cenaz", Value(cost, 4)},
-                                   {"cenar", Value(cost, 4)},
-                                   {"cenat", Value(cost, 4)},
-                                   {"cenas", Value(0.0, 4)},
-                                   {"vat", Value(-2)},
-                                   {"rodzaj", Value(sk)},
-                                   {"data", Value(pole_data)},
-                                   {"num_ewid", Value(ne, 0)},
-                                   {"waluta", Value("PLN")},
-                                   {"time_rej", Value(stamp)},
-                                   {"stan", Value(after, 3)}});
-    value += cost * q;
-    s.go(rec, kList);
-    s.skip(1, kList);
   }
   cx_.vars->set("mm_data", held_date);
   return ok;
 }
 
 void StocktakingRegistration::entry_values(uint32_t rej_rec, double number, const std::string& sk,
-                                     double value) {
+                                           double value) {
   store::Session& s = *cx_.session;
   const int mg = warehouse(cx_);
   const Date today = cx_.clock().now().date();
@@ -295,10 +312,11 @@ bool StocktakingRegistration::bt_rej() {
   bool posted = true;
   {
     WaitNotice wait(cx_, "C Z E K A J . . . trwa rejestracja remanentu...");
-    if (surpluses != 0) posted = post(true);
+    DateTime stamp;
+    if (surpluses != 0) posted = post(true, stamp);
     // The second document takes a time stamp of its own.
-    if (posted && surpluses != 0 && shortages != 0) pause_second(cx_);
-    if (posted && shortages != 0) posted = post(false);
+    if (posted && surpluses != 0 && shortages != 0) pause_second(cx_, stamp);
+    if (posted && shortages != 0) posted = post(false, stamp);
   }
   // A document not posted is undone whole; the stocktaking stays open, and
   // registering it again posts only the differences still there.

@@ -40,8 +40,9 @@ class StocktakingRegistration {
   bool bt_rej();
 
  private:
-  // One document of the differences; false: nothing of it is posted.
-  bool post(bool receipt);
+  // One document of the differences, its time stamp in `stamp`; false:
+  // nothing of it is posted.
+  bool post(bool receipt, DateTime& stamp);
   double register_entry(DateTime stamp);
   bool post_lines(bool receipt, const std::string& sk, double ne, DateTime stamp, double& value);
   void entry_values(uint32_t rej_rec, double number, const std::string& sk, double value);

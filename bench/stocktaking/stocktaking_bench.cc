@@ -406,13 +406,11 @@ int main(int argc, char** argv) {
   // holds now.
   std::ofstream("/proc/self/clear_refs") << "5";
   const long list_base_kib = status_kib("VmRSS:");
-  std::fprintf(stderr, "TMP0 anon=%ld file=%ld\n", status_kib("RssAnon:"), status_kib("RssFile:"));
   ours.list = seconds([&] {
     w.bt_read();
     w.bt_akc();
   });
   const long list_peak_kib = status_kib("VmHWM:");
-  std::fprintf(stderr, "TMP anon=%ld file=%ld\n", status_kib("RssAnon:"), status_kib("RssFile:"));
   ok = ok && s.reccount("DOK") == before + static_cast<uint32_t>(lines);
   const Times sq = theirs(dir / "bench.sqlite", n, bytes);
   std::printf("cards=%d lines=%d done=%s\n", n, lines, ok ? "yes" : "NO");

@@ -14,6 +14,7 @@
 #include "platform/report/layout_reader.h"
 #include "platform/report/pdf_output.h"
 #include "platform/store/session.h"
+#include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -22,6 +23,7 @@
 #include "shell/lib/not_built.h"
 #include "shell/services/state.h"
 #include "stock/registration/printing.h"
+#include "stock/stocktaking/bound_field.h"
 #include "trade/documents/print_choice.h"
 #include "trade/trade_env.h"
 
@@ -30,6 +32,8 @@ namespace qel::stock {
 namespace {
 
 constexpr size_t kLocationLimit = 100000;
+// Cards read or changed under one hold: other stations' writes wait at most this long.
+constexpr uint32_t kSlice = 256;
 
 std::string two(int n) {
   return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
@@ -159,21 +163,33 @@ void StockCount::pole_ref(int with_list) {
   if (!rows_.empty()) current_ = rows_.front().indeks;
 }
 
-CountRow StockCount::row_of(double indeks) {
+// The fields a row of the list reads, looked up once for the whole list.
+struct StockCount::RowFields {
+  RowFields(store::Session& s, const char* names)
+      : stan(s, "MG", "stan"),
+        remanent(s, "MG", "remanent"),
+        lokal(s, "MG", "lokal"),
+        nazwa(s, names, "nazwa"),
+        kod_dostaw(s, names, "kod_dostaw"),
+        kod_prod(s, names, "kod_prod"),
+        jedn_miary(s, names, "jedn_miary") {}
+  BoundField stan, remanent, lokal, nazwa, kod_dostaw, kod_prod, jedn_miary;
+};
+
+CountRow StockCount::row_of(double indeks, const RowFields& f, bool as_stock) {
   store::Session& s = *cx_.session;
   CountRow r;
   r.indeks = indeks;
-  const bool as_stock = trade::var_num(cx_, "glob_rem", 1) == 1;
   if (trade::seek_index(s, "MG", indeks)) {
     r.card = true;
-    r.stan = trade::num(s, "MG", "stan");
-    const double rem = trade::num(s, "MG", "remanent");
+    r.stan = f.stan.num();
+    const double rem = f.remanent.num();
     r.is_counted = rem != kNotCounted;
-    const CountFigures f = count_figures(r.stan, rem, as_stock);
-    r.counted = f.counted;
-    r.surplus = f.surplus;
-    r.shortage = f.shortage;
-    r.lokal = trimmed(trade::txt(s, "MG", "lokal"));
+    const CountFigures c = count_figures(r.stan, rem, as_stock);
+    r.counted = c.counted;
+    r.surplus = c.surplus;
+    r.shortage = c.shortage;
+    r.lokal = trimmed(f.lokal.txt());
   }
   if (!r.card || r.stan == 0)
     r.colour = 0x00ff20;
@@ -191,45 +207,52 @@ CountRow StockCount::row_of(double indeks) {
 void StockCount::build_rows() {
   store::Session& s = *cx_.session;
   store::AreaGuard guard(s);
-  auto fill_names = [&](CountRow& r, const char* a) {
-    r.nazwa = trimmed(trade::txt(s, a, "nazwa"));
-    const std::string kd = trimmed(trade::txt(s, a, "kod_dostaw"));
-    r.oznaczenie = trimmed(trade::txt(s, a, "kod_prod")) + (kd.empty() ? "" : " / " + kd);
-    r.jm = trimmed(trade::txt(s, a, "jedn_miary"));
+  const bool as_stock = trade::var_num(cx_, "glob_rem", 1) == 1;
+  auto fill_names = [&](CountRow& r, const RowFields& f) {
+    r.nazwa = trimmed(f.nazwa.txt());
+    const std::string kd = trimmed(f.kod_dostaw.txt());
+    r.oznaczenie = trimmed(f.kod_prod.txt()) + (kd.empty() ? "" : " / " + kd);
+    r.jm = trimmed(f.jedn_miary.txt());
   };
   if (mode_ == "S") {
     store::WorkArea* gl = s.area("GRPL");
     if (!gl) return;
     s.set_order(*gl, zero_ == "N" ? "re2" : "re1");
+    const RowFields f(s, "GRPL");
+    const BoundField ind(s, "GRPL", "indeks"), sww(s, "GRPL", "sww"),
+        partia_min(s, "GRPL", "partia_min");
     std::optional<shell::lib::RecordGuard> back(std::in_place, s, "GRPL");
+    // Reads held a slice at a time; only the list, this station's own, changes.
+    store::SliceHold slices(s, kSlice);
     s.scan(*gl, [&] {
-      const double ind = trade::num(s, "GRPL", "indeks");
-      CountRow r = row_of(ind);
-      fill_names(r, "GRPL");
-      r.lokal = trimmed(trade::txt(s, "GRPL", "sww"));
-      if (trade::num(s, "GRPL", "partia_min") != r.stan)
-        s.replace("GRPL", {{"partia_min", Value(r.stan, 3)}});
+      slices.step();
+      CountRow r = row_of(ind.num(), f, as_stock);
+      fill_names(r, f);
+      r.lokal = trimmed(sww.txt());
+      if (partia_min.num() != r.stan) s.replace("GRPL", {{"partia_min", Value(r.stan, 3)}});
       rows_.push_back(std::move(r));
       return true;
     });
+    slices.pause();
     back.reset();
     return;
   }
   store::WorkArea* cn = s.area("CN");
   if (!cn) return;
+  const RowFields f(s, "CN");
+  const BoundField ind(s, "CN", "indeks");
   std::optional<shell::lib::RecordGuard> back(std::in_place, s, "CN");
   // Only reads here: the indexes are checked once per slice of rows, not
   // once per row, and other stations' writes wait for one slice at most.
-  constexpr size_t kSlice = 256;
-  s.hold_reads(true);
+  store::SliceHold slices(s, kSlice);
   s.scan(*cn, [&] {
-    CountRow r = row_of(trade::num(s, "CN", "indeks"));
-    fill_names(r, "CN");
+    slices.step();
+    CountRow r = row_of(ind.num(), f, as_stock);
+    fill_names(r, f);
     rows_.push_back(std::move(r));
-    if (rows_.size() % kSlice == 0) s.hold_reads(false), s.hold_reads(true);
     return true;
   });
-  s.hold_reads(false);
+  slices.pause();
   back.reset();
 }
 
@@ -251,12 +274,17 @@ bool StockCount::bt_new() {
   if (mg) {
     store::AreaGuard guard(s);
     std::optional<shell::lib::RecordGuard> back(std::in_place, s, "MG");
-    s.scan(*mg, [&] {
-      s.replace("MG", {{"remanent", Value(kNotCounted, 3)}});
-      return true;
-    });
+    {
+      // Under the table's lock the reads are held too: no index is checked
+      // again card by card. Only MG changes.
+      store::SliceHold slices(s, kSlice, {"MG"});
+      s.scan(*mg, [&] {
+        slices.step();
+        s.replace("MG", {{"remanent", Value(kNotCounted, 3)}});
+        return true;
+      });
+    }
     back.reset();
-    s.flush();
     if (!held) s.unlock("MG");
   }
   pole_ref(1);

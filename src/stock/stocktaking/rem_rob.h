@@ -110,7 +110,8 @@ class StockCount {
   bool right(char letter, const char* text);
   bool add_to_card(double indeks, double qty, double price);
   void build_rows();
-  CountRow row_of(double indeks);
+  struct RowFields;
+  CountRow row_of(double indeks, const RowFields& f, bool as_stock);
 
   Context& cx_;
   int mg_;

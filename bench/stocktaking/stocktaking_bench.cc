@@ -11,6 +11,7 @@
 // per second on both sides and ratio=<ours/SQLite> (higher is better for us).
 //   bench_stocktaking [CARDS] [LINES]
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -322,9 +323,69 @@ void print_line(const char* name, const char* unit, long n, double ours, double 
               n / ours, n / sq, sq / ours, ours);
 }
 
+// A station of its own reads the S list into a transfer: its time and its
+// memory are the read's alone, not those of the run that built the folder.
+// Writes "seconds peak_kib start_kib ok" to `out`.
+int list_station(const fs::path& dir, int lines, const fs::path& out) {
+  datagen::FolderContext fc(dir / "folder");
+  Context& cx = fc.cx;
+  data::register_data(cx.registry());
+  shell::settings::declare_program_vars(cx);
+  trade::register_trade(cx.registry());
+  ui::set_windowless(true);
+  cx.vars->set("has_status", Value("RD"));
+  cx.vars->set("has_user", Value("BENCH"));
+  store::Session& s = *cx.session;
+  if (!data::open_all(cx) || !data::open_mag(cx, 1, false)) return 1;
+  trade::init_mag(cx);
+  trade::init_spr(cx);
+  fc.dialogs->answer(ui::Answer::Yes);
+  bool ok = true;
+  // A transfer in preparation at workstation 1, the list settings for S files.
+  s.append_blank("DST");
+  s.replace("DST", {{"kod", Value(1)}, {"nazwa_1", Value("Dostawca")}});
+  stock::Desk d(cx);
+  ok = ok && d.init();
+  d.pole_stn(1);
+  d.bt_new_dok();
+  d.set_kind("MM.");
+  d.set("pole_mag", Value(2.0));
+  ok = ok && stock::create_import_cursors(cx);
+  const fs::path lists = dir / "lists";
+  for (const auto& [name, v] :
+       std::vector<std::pair<const char*, Value>>{{"imp_pth", Value(lists.string())},
+                                                  {"imp_tpl", Value("*.DOK")},
+                                                  {"imp_typ", Value("S")},
+                                                  {"imp_pthm", Value(lists.string())},
+                                                  {"imp_typm", Value("S")},
+                                                  {"imp_tplm", Value("*.DOK")},
+                                                  {"imp_p1", Value("")},
+                                                  {"imp_p2", Value("")},
+                                                  {"imp_nrz", Value(25.0)}})
+    cx.vars->set(name, v);
+  ok = ok && stock::save_imp(cx, 1, false);
+  const uint32_t before = s.reccount("DOK");
+  stock::ReadZPlk w(cx);
+  w.open("MM.");
+  // The read's own peak: the high-water mark set back to what the station
+  // holds now.
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const long start_kib = status_kib("VmRSS:");
+  const double t = seconds([&] {
+    w.bt_read();
+    w.bt_akc();
+  });
+  const long peak_kib = status_kib("VmHWM:");
+  ok = ok && s.reccount("DOK") == before + static_cast<uint32_t>(lines);
+  std::ofstream(out) << t << " " << peak_kib << " " << start_kib << " " << (ok ? 1 : 0) << "\n";
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--list")
+    return list_station(argv[2], std::atoi(argv[3]), argv[4]);
   const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
   const int lines = argc > 2 ? std::atoi(argv[2]) : 50000;
   bench::print_peer_line(kCacheKib);
@@ -374,51 +435,30 @@ int main(int argc, char** argv) {
   ok = ok && s.reccount("REJ") == entries + 2 &&
        s.reccount("OBR") == turnover + static_cast<uint32_t>(n / 10);
   const std::string bytes = s_file(lines);
-  // A transfer in preparation at workstation 1, the list settings for S files.
-  s.append_blank("DST");
-  s.replace("DST", {{"kod", Value(1)}, {"nazwa_1", Value("Dostawca")}});
-  stock::Desk d(cx);
-  ok = ok && d.init();
-  d.pole_stn(1);
-  d.bt_new_dok();
-  d.set_kind("MM.");
-  d.set("pole_mag", Value(2.0));
-  ok = ok && stock::create_import_cursors(cx);
-  const fs::path lists = dir / "lists";
-  fs::create_directories(lists);
-  std::ofstream(lists / "L.DOK", std::ios::binary) << bytes;
-  for (const auto& [name, v] :
-       std::vector<std::pair<const char*, Value>>{{"imp_pth", Value(lists.string())},
-                                                  {"imp_tpl", Value("*.DOK")},
-                                                  {"imp_typ", Value("S")},
-                                                  {"imp_pthm", Value(lists.string())},
-                                                  {"imp_typm", Value("S")},
-                                                  {"imp_tplm", Value("*.DOK")},
-                                                  {"imp_p1", Value("")},
-                                                  {"imp_p2", Value("")},
-                                                  {"imp_nrz", Value(25.0)}})
-    cx.vars->set(name, v);
-  ok = ok && stock::save_imp(cx, 1, false);
-  const uint32_t before = s.reccount("DOK");
-  stock::ReadZPlk w(cx);
-  w.open("MM.");
-  // The read's own peak: the process's high-water mark set back to what it
-  // holds now.
-  std::ofstream("/proc/self/clear_refs") << "5";
-  const long list_base_kib = status_kib("VmRSS:");
-  ours.list = seconds([&] {
-    w.bt_read();
-    w.bt_akc();
-  });
-  const long list_peak_kib = status_kib("VmHWM:");
-  ok = ok && s.reccount("DOK") == before + static_cast<uint32_t>(lines);
+  fs::create_directories(dir / "lists");
+  std::ofstream(dir / "lists" / "L.DOK", std::ios::binary) << bytes;
+  const fs::path out = dir / "list.out";
+  long peak_kib = 0, start_kib = 0;
+  if (const pid_t pid = fork(); pid == 0) {
+    const std::string d = dir.string(), l = std::to_string(lines), o = out.string();
+    execl("/proc/self/exe", argv[0], "--list", d.c_str(), l.c_str(), o.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  } else {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    int listed = 0;
+    std::ifstream(out) >> ours.list >> peak_kib >> start_kib >> listed;
+    ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0 && listed == 1;
+  }
   const Times sq = theirs(dir / "bench.sqlite", n, bytes);
   std::printf("cards=%d lines=%d done=%s\n", n, lines, ok ? "yes" : "NO");
   print_line("Nowy remanent", "cards", n, ours.start, sq.start);
   print_line("registration", "cards", n, ours.registration, sq.registration);
   print_line("S file to a transfer", "lines", lines, ours.list, sq.list);
-  std::printf("S file to a transfer   peak RSS=%ld MB (%ld MB at the read's start)\n",
-              list_peak_kib / 1024, list_base_kib / 1024);
+  std::printf(
+      "S file to a transfer   peak RSS=%ld MB (%ld MB at the read's start, a station of its own)\n",
+      peak_kib / 1024, start_kib / 1024);
   fs::remove_all(dir);
   return ok ? 0 : 1;
 }

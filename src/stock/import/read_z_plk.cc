@@ -302,9 +302,9 @@ void ReadZPlk::refuse(const std::string& text) {
   if (cx_.dialogs) cx_.dialogs->tell(text, "Nic z tego...", 3);
 }
 
-bool ReadZPlk::suits_kind(const std::vector<std::string>& lines) const {
+bool ReadZPlk::suits_kind(std::string_view bytes) const {
   const std::string k = kind2();
-  const bool item_line = first_item_line(lines) != nullptr;
+  const bool item_line = first_item_line(bytes).has_value();
   const bool pz_ok = one_of(pole_typ, "GBAFZMKT") || (one_of(pole_typ, "PCN") && item_line);
   if (k == "PZ") return pz_ok;
   if (k == "PW") return pz_ok || one_of(pole_typ, "-R");
@@ -339,13 +339,15 @@ void ReadZPlk::bt_read() {
   if (!checked.ok()) return refuse(text::refusal_text(source.filename().string(), *checked.damage));
   ui::Notice wait;
   if (cx_.dialogs) wait = cx_.dialogs->notice(kWait);
+  // The file is gone through line by line: what the read keeps is the
+  // file's bytes and the line at hand (the lines at once only for the
+  // formats read that way, K and F).
   const std::string& bytes = checked.bytes;
-  const std::vector<std::string> lines = raw_lines(bytes);
   std::optional<text::Damage> damage;
   ListEnv e = env();
   e.damage = &damage;
-  if (one_of(pole_typ, "SPCNGKT-")) load_raw(cx_, lines);
-  if (!suits_kind(lines)) {
+  if (one_of(pole_typ, "SPCNGKT-")) load_raw(cx_, bytes);
+  if (!suits_kind(bytes)) {
     wait.close();
     return refuse("Ten plik mi się nie podoba...");
   }
@@ -381,8 +383,9 @@ void ReadZPlk::bt_read() {
   } else if (pole_typ == "R") {
     read_r(cx_, e, bytes);
   } else if (pole_typ == "K") {
-    read_k(cx_, e, lines);
+    read_k(cx_, e, raw_lines(bytes));
   } else if (f) {
+    const std::vector<std::string> lines = raw_lines(bytes);
     std::string found;
     const FCheck check = check_f(lines, pole_adr, found);
     if (check == FCheck::SeveralInvoices) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/core/context.h"
 #include "platform/core/date.h"
@@ -64,7 +65,7 @@ class ReadZPlk {
   void load_fields();
   void store_fields();
   std::filesystem::path folder() const;
-  bool suits_kind(const std::vector<std::string>& lines) const;
+  bool suits_kind(std::string_view bytes) const;
   void refuse(const std::string& text);
   double match(double& ind, std::string& code);
 

@@ -34,9 +34,10 @@ double basic_vat(Context& cx) {
   return trade::var_num(cx, "glob_vat_a", trade::var_num(cx, "glob_vat_A", 23));
 }
 
-// Opens the staging table exclusively as PLR, empties it and loads the lines.
-bool load_staging(Context& cx, const std::filesystem::path& table,
-                  const std::vector<std::string>& lines, std::filesystem::path& failed) {
+// Opens the staging table exclusively as PLR, empties it and loads the
+// file's lines, one at a time.
+bool load_staging(Context& cx, const std::filesystem::path& table, std::string_view bytes,
+                  std::filesystem::path& failed) {
   store::Session& s = *cx.session;
   if (const int was = s.area_of("PLR")) s.close(was);
   store::UseOptions o;
@@ -51,15 +52,19 @@ bool load_staging(Context& cx, const std::filesystem::path& table,
   const store::Structure& fields = s.area("PLR")->table->fields();
   transfer::ReadOptions ro;
   ro.code_page = text::CodePage::Win1250;
-  for (const std::string& l : lines) {
-    const transfer::Row row =
-        transfer::sdf_row(text::from_utf8(l, text::CodePage::Win1250), fields, ro);
-    trade::Fields f;
+  trade::Fields f;
+  transfer::for_each_line(bytes, [&](std::string_view l) {
+    // Through the text as the list shows it, so the columns are cut alike.
+    const transfer::Row row = transfer::sdf_row(
+        text::from_utf8(text::to_utf8(l, text::CodePage::Win1250), text::CodePage::Win1250), fields,
+        ro);
+    f.clear();
     for (size_t i = 0; i < fields.size() && i < row.size(); ++i)
       f.push_back({fields[i].name, row[i]});
     s.append_blank("PLR");
     s.replace("PLR", f);
-  }
+    return true;
+  });
   return true;
 }
 
@@ -123,9 +128,8 @@ void record_replacement(Context& cx, const std::string& base, const std::string&
   }
 }
 
-void read_s(Context& cx, const ListEnv& env, const std::vector<std::string>& lines) {
+void read_s(Context& cx, const ListEnv& env, const std::string& head) {
   store::Session& s = *cx.session;
-  const std::string head = lines.empty() ? std::string() : lines.front();
   std::string wal = text::alltrim(cut(head, 124, 3));
   if (wal.empty() || (wal == "EUR" && !env.wal.empty() && env.wal[0] == 'E')) wal = env.wal;
   trade::set_var(cx, "mb_dok", Value(cut(head, 89, 14)));
@@ -175,16 +179,14 @@ void read_s(Context& cx, const ListEnv& env, const std::vector<std::string>& lin
   });
 }
 
-void read_pc(Context& cx, const ListEnv& env, const std::vector<std::string>& lines) {
+void read_pc(Context& cx, const ListEnv& env, const std::optional<std::string>& head) {
   store::Session& s = *cx.session;
-  const std::string* head = first_item_line(lines);
   trade::set_var(cx, "mb_dok", Value(head ? cut(*head, 26, 10) : std::string()));
   trade::set_var(cx, "mb_dok_dat", Value(head ? ymd_date(cut(*head, 41, 8)) : Date()));
   trade::set_var(cx, "mb_termin", Value(Date()));
   trade::set_var(cx, "mb_forma", Value(head ? cut(*head, 53, 1) : std::string()));
   trade::set_var(cx, "mb_wal", Value("PLN"));
   const bool list = trade::is_open(s, "CEN_ZEW");
-  std::vector<trade::Fields> rows;
   s.scan(*s.area("PLR"), [&] {
     if (field(s, "P_TYP") != "1") return true;
     const double il = fnum(s, "P_ILOSC");
@@ -197,28 +199,27 @@ void read_pc(Context& cx, const ListEnv& env, const std::vector<std::string>& li
     std::string market;
     if (list && trade::seek_in(s, "CEN_ZEW", 1, Value(text::left(kod, 10))))
       market = txt(s, "CEN_ZEW", "kod_market");
-    rows.push_back({{"nazwa", Value(text::upper(field(s, "P_NAZWA")))},
-                    {"kod_prod", Value(kod)},
-                    {"ilosc", Value(il, 3)},
-                    {"cenaz", Value(cost, 4)},
-                    {"cenar", Value(cost, 4)},
-                    {"cenas", Value(retail, 4)},
-                    {"vat", Value(fnum(s, "P_WAR_VAT") != 0 ? basic_vat(cx) : 0.0, 0)},
-                    {"kod", Value(std::string(1, env.letter))},
-                    {"dokument", Value(field(s, "P_KOD_ZAM"))},
-                    {"grupa", Value(field(s, "P_GRUPA"))},
-                    {"cenaz1", Value(list_price, 4)},
-                    {"waluta1", Value(field(s, "P_WALUTA"))},
-                    {"certyfikat", Value(market)}});
+    add_line(cx, env,
+             {{"nazwa", Value(text::upper(field(s, "P_NAZWA")))},
+              {"kod_prod", Value(kod)},
+              {"ilosc", Value(il, 3)},
+              {"cenaz", Value(cost, 4)},
+              {"cenar", Value(cost, 4)},
+              {"cenas", Value(retail, 4)},
+              {"vat", Value(fnum(s, "P_WAR_VAT") != 0 ? basic_vat(cx) : 0.0, 0)},
+              {"kod", Value(std::string(1, env.letter))},
+              {"dokument", Value(field(s, "P_KOD_ZAM"))},
+              {"grupa", Value(field(s, "P_GRUPA"))},
+              {"cenaz1", Value(list_price, 4)},
+              {"waluta1", Value(field(s, "P_WALUTA"))},
+              {"certyfikat", Value(market)}});
     return true;
   });
-  for (const auto& f : rows) add_line(cx, env, f);
 }
 
 void read_n(Context& cx, const ListEnv& env) {
   store::Session& s = *cx.session;
   bool first = true;
-  std::vector<trade::Fields> rows;
   s.scan(*s.area("PLR"), [&] {
     if (first) {
       trade::set_var(cx, "mb_dok", Value(text::pad_right(field(s, "NUM_F"), 20)));
@@ -227,21 +228,20 @@ void read_n(Context& cx, const ListEnv& env) {
       trade::set_var(cx, "mb_ktr", Value(env.dst, 0));
       first = false;
     }
-    rows.push_back({{"nazwa", Value(shell::lib::no_krop(field(s, "NZ_POZ")))},
-                    {"kod_prod", Value(field(s, "KOD_PROD"))},
-                    {"cenaz", Value(fnum(s, "CN_POZ") / 100, 4)},
-                    {"cenas", Value(fnum(s, "CS_POZ") / 100, 4)},
-                    {"ilosc", Value(fnum(s, "IL_POZ"), 3)},
-                    {"vat", Value(basic_vat(cx), 0)}});
+    add_line(cx, env,
+             {{"nazwa", Value(shell::lib::no_krop(field(s, "NZ_POZ")))},
+              {"kod_prod", Value(field(s, "KOD_PROD"))},
+              {"cenaz", Value(fnum(s, "CN_POZ") / 100, 4)},
+              {"cenas", Value(fnum(s, "CS_POZ") / 100, 4)},
+              {"ilosc", Value(fnum(s, "IL_POZ"), 3)},
+              {"vat", Value(basic_vat(cx), 0)}});
     return true;
   });
-  for (const auto& f : rows) add_line(cx, env, f);
 }
 
 void read_g(Context& cx, const ListEnv& env) {
   store::Session& s = *cx.session;
   bool header_done = false;
-  std::vector<trade::Fields> rows;
   s.scan(*s.area("PLR"), [&] {
     const std::string lp = text::alltrim(field(s, "G_LP"));
     if (!header_done) {
@@ -255,18 +255,18 @@ void read_g(Context& cx, const ListEnv& env) {
     if (text::val(text::left(field(s, "G_LP"), 5)) == 0) return true;
     auto v = [&](const char* n) { return shell::lib::vals(field(s, n)); };
     const double retail = trade::r2(v("G_CENA_J") * (100 + env.narzut) / 100);
-    rows.push_back({{"nazwa", Value(text::upper(field(s, "G_NAZWA")))},
-                    {"kod_prod", Value(field(s, "G_GM"))},
-                    {"cenaz", Value(v("G_CENA"), 4)},
-                    {"cenar", Value(v("G_CENA"), 4)},
-                    {"cenas", Value(retail, 4)},
-                    {"cenaz2", Value(retail, 4)},
-                    {"ilosc", Value(v("G_ILOSC"), 3)},
-                    {"vat", Value(v("G_VAT_PRC"), 0)},
-                    {"kod", Value("G")}});
+    add_line(cx, env,
+             {{"nazwa", Value(text::upper(field(s, "G_NAZWA")))},
+              {"kod_prod", Value(field(s, "G_GM"))},
+              {"cenaz", Value(v("G_CENA"), 4)},
+              {"cenar", Value(v("G_CENA"), 4)},
+              {"cenas", Value(retail, 4)},
+              {"cenaz2", Value(retail, 4)},
+              {"ilosc", Value(v("G_ILOSC"), 3)},
+              {"vat", Value(v("G_VAT_PRC"), 0)},
+              {"kod", Value("G")}});
     return true;
   });
-  for (const auto& f : rows) add_line(cx, env, f);
 }
 
 }  // namespace
@@ -280,21 +280,36 @@ std::vector<std::string> raw_lines(std::string_view bytes) {
   return out;
 }
 
-void load_raw(Context& cx, const std::vector<std::string>& lines) {
+void load_raw(Context& cx, std::string_view bytes) {
   store::Session& s = *cx.session;
   if (!trade::is_open(s, "IMPMR")) return;
   s.zap("IMPMR");
-  for (const std::string& l : lines) {
+  transfer::for_each_line(bytes, [&](std::string_view raw) {
+    const std::string l = text::to_utf8(raw, text::CodePage::Win1250);
     s.append_blank("IMPMR");
     s.replace("IMPMR", {{"line_mb", Value(text::left(l, 250))},
                         {"line_dod", Value(text::substr(l, 250, 250))}});
-  }
+    return true;
+  });
 }
 
-const std::string* first_item_line(const std::vector<std::string>& lines) {
-  for (const std::string& l : lines)
-    if (l.rfind("1", 0) == 0 || l.rfind("NP", 0) == 0) return &l;
-  return nullptr;
+std::optional<std::string> first_item_line(std::string_view bytes) {
+  std::optional<std::string> found;
+  transfer::for_each_line(bytes, [&](std::string_view l) {
+    if (!l.starts_with("1") && !l.starts_with("NP")) return true;
+    found = text::to_utf8(l, text::CodePage::Win1250);
+    return false;
+  });
+  return found;
+}
+
+std::string first_line(std::string_view bytes) {
+  std::string head;
+  transfer::for_each_line(bytes, [&](std::string_view l) {
+    head = text::to_utf8(l, text::CodePage::Win1250);
+    return false;
+  });
+  return head;
 }
 
 Date ymd_date(std::string_view t) {
@@ -345,7 +360,6 @@ void finish_row(Context& cx, const ListEnv& env) {
 
 bool read_staging(Context& cx, const ListEnv& env, std::string_view bytes,
                   std::filesystem::path& failed) {
-  const std::vector<std::string> lines = raw_lines(bytes);
   const std::string mag = "MAG_" + two(env.warehouse) + "\\";
   std::string table;
   switch (env.letter) {
@@ -365,14 +379,14 @@ bool read_staging(Context& cx, const ListEnv& env, std::string_view bytes,
     default:
       return true;
   }
-  if (!load_staging(cx, data::data_file(cx, table), lines, failed)) return false;
+  if (!load_staging(cx, data::data_file(cx, table), bytes, failed)) return false;
   switch (env.letter) {
     case 'S':
-      read_s(cx, env, lines);
+      read_s(cx, env, first_line(bytes));
       break;
     case 'P':
     case 'C':
-      read_pc(cx, env, lines);
+      read_pc(cx, env, first_item_line(bytes));
       break;
     case 'N':
       read_n(cx, env);

@@ -33,10 +33,12 @@ struct ListEnv {
 
 // The file's raw lines as text (Windows-1250 decoded), without line ends.
 std::vector<std::string> raw_lines(std::string_view bytes);
-// Loads the raw lines into IMPMR (line_mb, line_dod).
-void load_raw(Context& cx, const std::vector<std::string>& lines);
-// The first raw line beginning with "1" or "NP"; nullptr when none.
-const std::string* first_item_line(const std::vector<std::string>& lines);
+// Loads the file's raw lines into IMPMR (line_mb, line_dod), one at a time.
+void load_raw(Context& cx, std::string_view bytes);
+// The file's first raw line beginning with "1" or "NP", decoded; none when none.
+std::optional<std::string> first_item_line(std::string_view bytes);
+// The file's first line, decoded ("" for an empty file).
+std::string first_line(std::string_view bytes);
 
 // Dates of the files: "YYYYMMDD" and "YYYY.MM.DD"; empty when not a date.
 Date ymd_date(std::string_view text);

@@ -26,6 +26,7 @@
 #include "stock/import/read_lines.h"
 #include "stock/import/row_card.h"
 #include "stock/import/table_formats.h"
+#include "stock/stocktaking/bound_field.h"
 #include "stock/window/desk.h"
 #include "trade/posting/new_record.h"
 #include "trade/trade_env.h"
@@ -52,6 +53,16 @@ bool fits_template(const std::string& tpl, const std::string& name) {
     return name.find('.') == std::string::npos &&
            vars::like(t.substr(0, t.size() - 1), upper_ascii(name));
   return vars::like(t, upper_ascii(name));
+}
+
+// REPLACE of the fields at the given places of the area's current record,
+// as Session::replace does it once their names are found.
+bool replace_at(store::Session& s, store::WorkArea& wa,
+                const std::vector<std::pair<int, Value>>& assign) {
+  ErrorSink::Hold hold(s.errors());
+  if (wa.eof || wa.table->recno() == 0 || !s.begin_change(wa)) return false;
+  const bool ok = wa.table->replace(assign);
+  return s.end_change(wa, ok) && ok;
 }
 
 // stan_dp of the current MG card moved by `delta`, read again under its lock.
@@ -489,21 +500,26 @@ void ReadZPlk::bt_akc() {
   // The staging lines to take, by record: each is read again when its line
   // is written, so the read holds one line's fields, not the whole file's.
   std::vector<uint32_t> take;
+  // The list line's fields, looked up once for the whole list.
+  const BoundField f_certyfikat(s, "IMPT", "certyfikat"), f_dokument(s, "IMPT", "dokument"),
+      f_dostawca(s, "IMPT", "dostawca"), f_grupa(s, "IMPT", "grupa"), f_ilosc(s, "IMPT", "ilosc"),
+      f_indeks(s, "IMPT", "indeks"), f_kod(s, "IMPT", "kod"), f_kod_prod(s, "IMPT", "kod_prod"),
+      f_nazwa(s, "IMPT", "nazwa"), f_stan(s, "IMPT", "stan"), f_stan_dp(s, "IMPT", "stan_dp"),
+      f_vat(s, "IMPT", "vat");
   for (bool more = s.go_top("IMPT"); more && !s.eof("IMPT"); more = s.skip(1, "IMPT")) {
     const uint32_t rec = s.recno("IMPT");
-    const std::string raw = txt(s, "IMPT", "kod_prod");
+    const std::string raw = f_kod_prod.txt();
     std::string code = text::left(text::pad_right(text::rtrim(raw), 20), 20);
-    const std::string barcode = text::alltrim(txt(s, "IMPT", "dokument"));
+    const std::string barcode = text::alltrim(f_dokument.txt());
     double ind = 0;
     bool update = false, fresh = false;
     if (letter == 'R' || letter == '-') {
-      ind = num(s, "IMPT", "indeks");
+      ind = f_indeks.num();
       if (kind2() == "RW") {
-        const double most = std::min(num(s, "IMPT", "stan"), num(s, "IMPT", "stan_dp"));
-        if (num(s, "IMPT", "ilosc") > most)
-          s.replace("IMPT", {{"ilosc", Value(std::max(0.0, most), 3)}});
+        const double most = std::min(f_stan.num(), f_stan_dp.num());
+        if (f_ilosc.num() > most) s.replace("IMPT", {{"ilosc", Value(std::max(0.0, most), 3)}});
       }
-      if (ind == 0 || num(s, "IMPT", "ilosc") == 0) continue;
+      if (ind == 0 || f_ilosc.num() == 0) continue;
       if (trade::seek_index(s, "CN", ind)) {
         update = letter != '-' && (text::lower(txt(s, "CN", "kod_prod")).rfind("towar", 0) == 0 ||
                                    text::alltrim(txt(s, "CN", "nazwa")).empty());
@@ -552,23 +568,22 @@ void ReadZPlk::bt_akc() {
     s.go(rec, "IMPT");
     if (update) {
       trade::Fields f;
-      const std::string name = txt(s, "IMPT", "nazwa");
+      const std::string name = f_nazwa.txt();
       if (fresh || !keep_name || text::alltrim(txt(s, "CN", "nazwa")).empty())
         f.push_back({"nazwa", Value(name)});
-      const std::string kod = txt(s, "IMPT", "kod");
+      const std::string kod = f_kod.txt();
       f.push_back({"kod_prod", Value(code)});
-      f.push_back({"vat", Value(num(s, "IMPT", "vat"), 0)});
-      f.push_back({"uzup", Value(" " + kod.substr(0, 1) + txt(s, "IMPT", "grupa"))});
+      f.push_back({"vat", Value(f_vat.num(), 0)});
+      f.push_back({"uzup", Value(" " + kod.substr(0, 1) + f_grupa.txt())});
       f.push_back({"kod_dostaw", Value(raw)});
-      const double dst = num(s, "IMPT", "dostawca");
+      const double dst = f_dostawca.num();
       f.push_back({"dostawca", Value(dst != 0 ? dst : trade::var_num(cx_, "cen_dost"), 0)});
-      f.push_back({"info_1", Value(txt(s, "IMPT", "dokument"))});
+      f.push_back({"info_1", Value(f_dokument.txt())});
       if (const char* p = producer_of(letter)) f.push_back({"producent", Value(p)});
-      if (letter == 'P' || letter == 'C')
-        f.push_back({"kod_nc", Value(txt(s, "IMPT", "certyfikat"))});
+      if (letter == 'P' || letter == 'C') f.push_back({"kod_nc", Value(f_certyfikat.txt())});
       s.replace("CN", f);
     }
-    const double il = num(s, "IMPT", "ilosc");
+    const double il = f_ilosc.num();
     std::string lokal = "-?-";
     if (trade::seek_index(s, "MG", ind)) {
       lokal = txt(s, "MG", "lokal");
@@ -603,14 +618,42 @@ void ReadZPlk::bt_akc() {
         if (trade::seek_index(s, "MG", i)) move_available(s, back ? -q : q);
   }
   store::WorkArea* impt = s.area("IMPT");
+  store::WorkArea* dok = s.area("DOK");
+  const store::Structure& from = impt->table->fields();
+  // Where each of the line's fields goes in the document, found once. A
+  // field the document lacks leaves the lines to REPLACE by name, which
+  // reports it.
+  std::vector<int> to(from.size());
+  bool by_position = dok != nullptr;
+  int cenar = -1, cenaz = -1;
+  for (size_t i = 0; i < from.size(); ++i) {
+    to[i] = dok ? dok->table->field_index(from[i].name) : -1;
+    by_position = by_position && to[i] >= 0;
+    if (from[i].name == "CENAR") cenar = static_cast<int>(i);
+    if (from[i].name == "CENAZ") cenaz = static_cast<int>(i);
+  }
   std::vector<std::string> names;
-  for (const store::FieldDef& fd : impt->table->fields()) names.push_back(fd.name);
+  for (const store::FieldDef& fd : from) names.push_back(fd.name);
   trade::Fields row;
+  std::vector<std::pair<int, Value>> assign;
   for (uint32_t rec : take) {
     s.go(rec, "IMPT");
-    row.clear();
     // The line's fields by position; off the records, as blanks by name.
     const bool at_line = !impt->eof && impt->table->recno() != 0;
+    if (at_line && by_position) {
+      assign.clear();
+      for (size_t i = 0; i < from.size(); ++i)
+        assign.emplace_back(to[i], impt->table->get(static_cast<int>(i)));
+      if (cenar >= 0) {
+        Value& v = assign[static_cast<size_t>(cenar)].second;
+        v = cenaz >= 0 ? assign[static_cast<size_t>(cenaz)].second
+                       : Value(v.is_number() ? v.number() : 0, 4);
+      }
+      s.append_blank("DOK");
+      replace_at(s, *dok, assign);
+      continue;
+    }
+    row.clear();
     for (size_t i = 0; i < names.size(); ++i)
       if (at_line)
         row.push_back({names[i], impt->table->get(static_cast<int>(i))});

@@ -1,11 +1,13 @@
 #include "stock/import/staging_formats.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/files.h"
 #include "platform/store/session.h"
 #include "platform/store/transfer/sdf.h"
 #include "platform/store/transfer/text_lines.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "shell/lib/text.h"
@@ -345,6 +347,38 @@ void add_line(Context& cx, const ListEnv& env, const trade::Fields& f) {
     }
   }
   s.append_blank("IMPT");
+  // What finish_row would write after the row goes with it, in one write of
+  // the row, when it is plain what that is.
+  trade::Fields all = f;
+  auto named = [&](const char* name) {
+    return std::find_if(all.begin(), all.end(),
+                        [&](const auto& p) { return text::upper_ascii(p.first) == name; });
+  };
+  bool whole = true;
+  if (env.force_vat) {
+    const Value vat(basic_vat(cx), 0);
+    const int i = impt->table->field_index("vat");
+    whole = i >= 0 && text::fits_field(vat.number(), impt->table->fields()[size_t(i)].len,
+                                       impt->table->fields()[size_t(i)].dec);
+    if (auto at = named("VAT"); at != all.end())
+      at->second = vat;
+    else
+      all.push_back({"vat", vat});
+  }
+  const int jm = impt->table->field_index("jedn_miary");
+  auto unit = named("JEDN_MIARY");
+  whole = whole && jm >= 0 && (unit == all.end() || unit->second.is_text());
+  if (whole) {
+    const size_t len = static_cast<size_t>(impt->table->fields()[size_t(jm)].len);
+    const bool blank =
+        unit == all.end() || text::alltrim(text::left(unit->second.text(), len)).empty();
+    if (blank && unit != all.end())
+      unit->second = Value("szt");
+    else if (blank)
+      all.push_back({"jedn_miary", Value("szt")});
+    s.replace("IMPT", all);
+    return;
+  }
   s.replace("IMPT", f);
   finish_row(cx, env);
 }

@@ -164,6 +164,28 @@ TEST_F(StagingTest, StandardCurrencyAndReplacementCodes) {
   EXPECT_EQ(mg(21, "stan_max"), 6);
 }
 
+TEST_F(StagingTest, TheWindowsBasicRateAndTheDefaultUnitGoWithTheRow) {
+  cx_.vars->set("glob_vat_a", Value(8));
+  const std::string line =
+      cols({{1, "A"}, {2, "NOWY-1"}, {22, "Zawor"}, {88, "4"}, {97, "10.50"}, {111, "23"}});
+  const struct {
+    bool force_vat;
+    double vat;
+  } cases[] = {{true, 8}, {false, 23}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.force_vat);
+    ListEnv env;
+    env.force_vat = c.force_vat;
+    ASSERT_TRUE(read('S', {"", line, line}, env));
+    ASSERT_EQ(impt_rows(), 2u);
+    for (int row : {1, 2}) {
+      EXPECT_EQ(impt_num(row, "vat"), c.vat);
+      EXPECT_EQ(impt(row, "jedn_miary"), "szt");
+      EXPECT_EQ(impt_num(row, "ilosc"), 4);
+    }
+  }
+}
+
 TEST_F(StagingTest, ShortAndGarbledLinesReadAsBlanksAndZeros) {
   for (char letter : {'S', 'P', 'N', 'G'}) {
     SCOPED_TRACE(letter);

@@ -149,7 +149,10 @@ void StocktakingRegistration::get_pwr() {
     }
     pending.clear();
   };
-  constexpr uint32_t kSlice = 256;
+  const BoundField stan_f(s, "MG", "stan"), rem_f(s, "MG", "remanent"), cenad_f(s, "MG", "cenad"),
+      cenaz_f(s, "MG", "cenaz"), stan_wz_f(s, "MG", "stan_wz"), indeks_f(s, "MG", "indeks"),
+      lokal_f(s, "MG", "lokal"), nazwa_f(s, "CN", "nazwa"), kod_prod_f(s, "CN", "kod_prod"),
+      jm_f(s, "CN", "jedn_miary");
   uint32_t seen = 0;
   s.hold_reads(true);
   s.scan(*mg, [&] {
@@ -158,28 +161,26 @@ void StocktakingRegistration::get_pwr() {
       write_pending();
       s.hold_reads(true);
     }
-    const double stan = trade::num(s, "MG", "stan");
-    const double rem = trade::num(s, "MG", "remanent");
+    const double stan = stan_f.num();
+    const double rem = rem_f.num();
     const double diff = trade::r3(count_figures(stan, rem, as_stock).counted - stan);
     if (diff == 0) return true;
     double price;
     if (diff > 0) {
-      const double cenad = trade::num(s, "MG", "cenad");
-      price = cenad > 0 ? cenad : trade::num(s, "MG", "cenaz");
+      const double cenad = cenad_f.num();
+      price = cenad > 0 ? cenad : cenaz_f.num();
       pole_pw += trade::r2(diff * price);
       ++surpluses;
     } else {
-      price = stan != 0 ? trade::r2(trade::num(s, "MG", "stan_wz") / stan)
-                        : trade::num(s, "MG", "cenaz");
+      price = stan != 0 ? trade::r2(stan_wz_f.num() / stan) : cenaz_f.num();
       pole_rw += trade::r2(-diff * price);
       ++shortages;
     }
-    const double ind = trade::num(s, "MG", "indeks");
+    const double ind = indeks_f.num();
     const bool known = trade::seek_index(s, "CN", ind);
-    auto t = [&](const char* f) { return Value(known ? trade::txt(s, "CN", f) : ""); };
-    pending.push_back({ind, diff, price, t("nazwa"), t("kod_prod"),
-                       Value(text::alltrim(t("jedn_miary").text()).substr(0, 3)),
-                       Value(trade::txt(s, "MG", "lokal"))});
+    auto t = [&](const BoundField& f) { return Value(known ? f.txt() : ""); };
+    pending.push_back({ind, diff, price, t(nazwa_f), t(kod_prod_f),
+                       Value(text::alltrim(t(jm_f).text()).substr(0, 3)), Value(lokal_f.txt())});
     return true;
   });
   s.hold_reads(false);

@@ -3,10 +3,10 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "data/files.h"
+#include "data/runtime.h"
 #include "data/tables/open_table.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
@@ -66,7 +66,7 @@ void pause_second(Context& cx, DateTime stamp) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
   const int64_t from = stamp.msecs() / 1000;
   while (std::chrono::steady_clock::now() < until && cx.clock().now().msecs() / 1000 == from)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    data::pause(cx, 20);
 }
 
 }  // namespace

@@ -90,6 +90,12 @@ TEST_F(RemRejTest, SurplusesMakeOnePwAndShortagesOneRw) {
     ASSERT_TRUE(r.bt_rej());
     ASSERT_EQ(count("REJ"), entries + c.kinds.size());
     EXPECT_EQ(kinds_after(entries), c.kinds);
+    if (c.kinds.size() == 2) {  // the RW's time stamp is a second of its own, after the PW's
+      const std::vector<Value> stamps = column("REJ", "time_rej");
+      const DateTime pw = stamps[entries].datetime(), rw = stamps[entries + 1].datetime();
+      EXPECT_GT(rw.date().dtos() + std::to_string(100000 + rw.msecs() / 1000),
+                pw.date().dtos() + std::to_string(100000 + pw.msecs() / 1000));
+    }
     read_rem(cx_, 1);
     EXPECT_EQ(trade::var_text(cx_, "rem_status"), "REJ");
     cx_.vars->set("rem_status", Value("NEW"));

@@ -212,6 +212,9 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
     Stmt rej(db,
              "INSERT INTO rej(rodzaj, dokument, wart_z, data, time_rej) VALUES(?, ?, ?,"
              " date('now'), datetime('now'))");
+    // Ours writes each posted document through to disk: SQLite's commits
+    // of the two documents do the same.
+    exec(db, "PRAGMA synchronous=FULL");
     // The cost the posting used, back into the line (ours rewrites DOK_R's line).
     Stmt cost(db, "UPDATE dok_r SET cenaz = ?2, cenar = ?2 WHERE rowid = ?1");
     for (const char* kind : {"PW", "RW"}) {
@@ -233,7 +236,7 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
                    " WHERE num_ewid = " + std::to_string(static_cast<long>(ne)));
       exec(db, "COMMIT");
     }
-    exec(db, "DROP TABLE dok_r; UPDATE rem SET status = 'REJ';");
+    exec(db, "PRAGMA synchronous=OFF; DROP TABLE dok_r; UPDATE rem SET status = 'REJ';");
   });
   // The S list: the lines into the staging table, its rows into the list.
   t.list = seconds([&] {
@@ -390,8 +393,8 @@ int main(int argc, char** argv) {
   const int lines = argc > 2 ? std::atoi(argv[2]) : 50000;
   bench::print_peer_line(kCacheKib);
   std::printf(
-      "durability: sqlite synchronous=OFF; ours writes through only where the routine does"
-      " (once per registered document)\n");
+      "durability: no forced writes on either side, except each registered document, which"
+      " both write through (ours FLUSH, sqlite synchronous=FULL for those commits)\n");
   const fs::path dir =
       fs::temp_directory_path() / ("qel_bench_stocktaking_" + std::to_string(getpid()));
   fs::remove_all(dir);

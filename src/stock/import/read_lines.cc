@@ -11,6 +11,7 @@
 #include "platform/ui/window_registry.h"
 #include "platform/vars/var_store.h"
 #include "stock/import/imp_settings.h"
+#include "stock/import/row_card.h"
 #include "stock/window/m_rob_zak_window.h"
 #include "trade/documents/prices.h"
 #include "trade/trade_env.h"
@@ -27,14 +28,6 @@ const char* const kKindButtons[] = {"bt_pz", "bt_pzk", "bt_pw",  "bt_pwk", "bt_r
 
 bool in_preparation(Desk& d) {
   return !trade::var_flag(d.cx(), "mm_rejestr");
-}
-
-// stan_dp of the current MG card moved by `delta`, read again under its lock.
-void move_available(store::Session& s, double delta) {
-  trade::RecordLock lock(s, "MG");
-  if (!lock.held()) return;
-  s.refresh_record("MG");
-  s.replace("MG", {{"stan_dp", Value(trade::r3(num(s, "MG", "stan_dp") + delta), 3)}});
 }
 
 void whole_warehouse(Desk& d) {

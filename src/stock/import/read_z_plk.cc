@@ -65,14 +65,6 @@ bool replace_at(store::Session& s, store::WorkArea& wa,
   return s.end_change(wa, ok) && ok;
 }
 
-// stan_dp of the current MG card moved by `delta`, read again under its lock.
-void move_available(store::Session& s, double delta) {
-  trade::RecordLock lock(s, "MG");
-  if (!lock.held()) return;
-  s.refresh_record("MG");
-  s.replace("MG", {{"stan_dp", Value(trade::r3(num(s, "MG", "stan_dp") + delta), 3)}});
-}
-
 const char* producer_of(char letter) {
   switch (letter) {
     case 'M':

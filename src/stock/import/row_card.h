@@ -1,4 +1,5 @@
-// The goods card a read list row lacks, made as every station makes one.
+// What a read list row does to the cards: the goods card it lacks, made as
+// every station makes one, and the reservation of its quantity.
 #pragma once
 #include <functional>
 
@@ -12,5 +13,10 @@ namespace qel::stock {
 // tells whether the card is new. The current work area stays the caller's.
 double card_for_row(Context& cx, const std::function<double()>& look_again, const trade::Fields& f,
                     bool& made);
+
+// stan_dp of the current MG card moved by `delta`: the change's own record
+// lock reads the card again before the sum is made, so two stations
+// reserving one card add up. Nothing at the table's end.
+void move_available(store::Session& s, double delta);
 
 }  // namespace qel::stock

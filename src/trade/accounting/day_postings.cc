@@ -103,18 +103,23 @@ struct Marks {
   std::string system(const std::string& key) {
     return at(key) ? text::alltrim(txt(s, "HIB_ZNAK", "system")) : std::string();
   }
+  // A record write killed midway leaves its first bytes new and the rest as
+  // they were (a record across a page boundary). So the source, the first
+  // field, goes in last and alone, into a record whole without it: a kill
+  // leaves a mark whole or none (no source: no reader takes it for a mark).
   // A new mark lets go of its append's lock at once: a month's marks would
   // otherwise pile up in the kernel's lock list, walked on every lock.
   void mark(const std::string& key, Date d) {
     if (at(key)) {
-      s.replace("HIB_ZNAK", {{"data_dek", Value(d)}});
+      s.replace("HIB_ZNAK", {{"zrodlo", Value("")}, {"data_dek", Value(d)}});
+      s.replace("HIB_ZNAK", {{"zrodlo", Value(source)}});
       return;
     }
     if (!s.append_blank("HIB_ZNAK")) return;
     const uint32_t recno = s.recno("HIB_ZNAK");
-    s.replace("HIB_ZNAK",
-              {{"zrodlo", Value(source)}, {"klucz", Value(key)}, {"data_dek", Value(d)}});
-    rows[key] = recno;
+    if (s.replace("HIB_ZNAK", {{"klucz", Value(key)}, {"data_dek", Value(d)}}) &&
+        s.replace("HIB_ZNAK", {{"zrodlo", Value(source)}}))
+      rows[key] = recno;
     s.area("HIB_ZNAK")->table->unlock_record(recno);
   }
 };

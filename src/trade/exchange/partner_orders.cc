@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -21,8 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kWaiting = "C Z E K A J . . . trwa wczytywanie zamówień";
-// Records written under one hold of the reads and of the changed tables' locks.
-constexpr uint32_t kSlice = 256;
 
 struct Kind {
   const char* ktr;     // contractor cards
@@ -105,9 +102,7 @@ void add_contractors(store::Session& s, const Kind& k, const std::vector<KebReco
   if (!is_open(s, k.ktr)) return;
   bool in_run = false;
   double run_code = 0;
-  store::SliceHold slices(s, kSlice, {k.ktr});
   for (const KebRecord& r : recs) {
-    slices.step();
     if (in_run && r.n(Keb::kontrahent) == run_code) continue;
     if (trimmed(r, Keb::nazwa).empty() && trimmed(r, Keb::ktr_miasto).empty()) continue;
     keb_contractor(s, k.ktr, r);
@@ -157,7 +152,7 @@ namespace {
 
 // The goods card of the record's index, made when missing and completed
 // from the record; a name that differs from the catalogue's is shown.
-void goods_card(Context& cx, const Kind& k, const KebRecord& r, store::SliceHold& slices) {
+void goods_card(Context& cx, const Kind& k, const KebRecord& r) {
   store::Session& s = *cx.session;
   const double ind = r.n(Keb::indeks);
   Fields made;
@@ -174,7 +169,6 @@ void goods_card(Context& cx, const Kind& k, const KebRecord& r, store::SliceHold
   }
   const std::string card = text::alltrim(name), file = text::alltrim(rec_name);
   if (!card.empty() && !card.starts_with(file) && cx.dialogs) {
-    slices.pause();  // nothing stays held while the clerk reads it
     cx.dialogs->tell("Dobrze byłoby żebyś miał tego świadomość...\rIndeks: " + text::str(ind, 8) +
                          "  Oznaczenie: " + txt(s, "CN", "kod_prod") + "\rNazwa w katalogu: " +
                          txt(s, "CN", "nazwa") + "\rNazwa w pliku: " + rec_name,
@@ -323,9 +317,6 @@ bool add_orders(Context& cx, const Kind& k, const std::string& tp,
   store::Session& s = *cx.session;
   const int pause = note_pause_ms(cx, 2000);
   double kit = 0;
-  // The tables a record changes stay locked for a slice of records, their
-  // index pages written once a slice; other stations see each slice whole.
-  store::SliceHold slices(s, kSlice, {k.header, k.lines, "NPR", "CN", "DEW", "KNOT"});
   for (size_t i = 0; i < recs.size();) {
     const KebRecord& first = recs[i];
     if (first.d(Keb::data_zam).empty() && trimmed(first, Keb::nazwa).empty() &&
@@ -335,15 +326,14 @@ bool add_orders(Context& cx, const Kind& k, const std::string& tp,
     }
     size_t end = i + 1;
     while (end < recs.size() && same_order(first, recs[end])) ++end;
-    if (pause > 0) slices.pause();  // the note waits: nothing stays held
     ui::Notice note = waiting_note(cx, std::string(kWaiting) + " - " + order_key(first), pause);
     Header h;
     if (!append_header(cx, k, tp, first, h)) return false;
-    for (; i < end; ++i, slices.step()) {
+    for (; i < end; ++i) {
       const KebRecord& r = recs[i];
       const KebContract c = keb_contract(cx, r);
       if (r.n(Keb::indeks) != 0) {  // index 0 is no goods: no card, no price
-        goods_card(cx, k, r, slices);
+        goods_card(cx, k, r);
         currency_price(s, r);
       }
       if (kit_component(s, r, kit)) continue;

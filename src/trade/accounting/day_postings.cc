@@ -164,15 +164,16 @@ struct Marks {
     return at(key) ? text::alltrim(txt(s, "HIB_ZNAK", "system")) : std::string();
   }
   // A record write killed midway leaves its first bytes new and the rest as
-  // they were (a record across a page boundary). So the source, the first
-  // field, goes in last and alone, into a record whole without it: a kill
-  // leaves a mark whole or none (no source: no reader takes it for a mark).
+  // they were (a record across a page boundary). So a new mark's source,
+  // the first field, goes in last and alone, into a record whole without
+  // it: a kill leaves a mark whole or none (no source: no reader takes it
+  // for a mark). A mark there is only ever dated when it has no date: a
+  // date cut short reads as none, the mark as it was.
   // A new mark lets go of its append's lock at once: a month's marks would
   // otherwise pile up in the kernel's lock list, walked on every lock.
   void mark(const std::string& key, Date d) {
     if (at(key)) {
-      s.replace("HIB_ZNAK", {{"zrodlo", Value("")}, {"data_dek", Value(d)}});
-      s.replace("HIB_ZNAK", {{"zrodlo", Value(source)}});
+      s.replace("HIB_ZNAK", {{"data_dek", Value(d)}});
       return;
     }
     if (!s.append_blank("HIB_ZNAK")) return;

@@ -7,8 +7,9 @@
 //    accounting postings: headers by date, their lines, three posting lines
 //    per invoice and the export mark.
 // Prints records per second on both sides and ratio=<ours/SQLite> (higher is
-// better for us).
+// better for us); 0 orders or invoices leaves that workload out.
 //   bench_trade_exchange [ORDERS] [INVOICES]
+//   bench_trade_exchange flat
 #include <sqlite3.h>
 
 #include <chrono>
@@ -337,28 +338,67 @@ double sqlite_export(const fs::path& file, int invoices) {
   return took;
 }
 
+// One size of each workload asked (0 leaves it out); the rate per second
+// of ours, or -1 when it did not finish.
+struct Rates {
+  double orders = 0, export_ = 0;
+};
+
+Rates run_sizes(const fs::path& dir, int orders, int invoices) {
+  Rates out;
+  if (orders > 0) {
+    const double a = ours_orders(dir / "orders", orders);
+    const double b = sqlite_orders(dir / "orders.db", orders);
+    if (a < 0) return {-1, -1};
+    const long records = static_cast<long>(orders) * kLinesPerOrder;
+    out.orders = records / a;
+    std::printf("%-26s records=%ld ours=%.0f/s sqlite=%.0f/s ratio=%.2f\n", "partner order file",
+                records, records / a, records / b, b / a);
+  }
+  if (invoices > 0) {
+    const double c = ours_export(dir / "export", invoices);
+    const double d = sqlite_export(dir / "export.db", invoices);
+    if (c < 0) return {-1, -1};
+    out.export_ = invoices / c;
+    std::printf("%-26s invoices=%d ours=%.0f/s sqlite=%.0f/s ratio=%.2f\n", "month export",
+                invoices, invoices / c, invoices / d, d / c);
+  }
+  std::fflush(stdout);
+  return out;
+}
+
 }  // namespace
 
+// bench_trade_exchange flat: each workload at a small and a large size, and
+// the large size's rate over the small one's (flat= near 1: the cost per
+// record does not grow with the file).
 int main(int argc, char** argv) {
-  const int orders = argc > 1 ? std::atoi(argv[1]) : 2000;
-  const int invoices = argc > 2 ? std::atoi(argv[2]) : 20000;
+  const bool flat = argc > 1 && std::string(argv[1]) == "flat";
   qel::bench::print_peer_line(kCacheKib);
   std::printf(
       "durability: no forced writes on either side (sqlite synchronous=OFF, ours no FLUSH)\n");
   const fs::path dir = fs::temp_directory_path() / "qel-bench-exchange";
-  const double a = ours_orders(dir / "orders", orders);
-  const double b = sqlite_orders(dir / "orders.db", orders);
-  const double c = ours_export(dir / "export", invoices);
-  const double d = sqlite_export(dir / "export.db", invoices);
-  if (a < 0 || c < 0) {
+  bool ok = true;
+  if (flat) {
+    const Rates small = run_sizes(dir, 2000, 5000);
+    fs::remove_all(dir);
+    const Rates large = run_sizes(dir, 20000, 40000);
+    ok = small.orders > 0 && large.orders > 0;
+    if (ok) {
+      std::printf("%-26s flat=%.2f (200000 records against 20000)\n", "partner order file",
+                  large.orders / small.orders);
+      std::printf("%-26s flat=%.2f (40000 invoices against 5000)\n", "month export",
+                  large.export_ / small.export_);
+    }
+  } else {
+    const int orders = argc > 1 ? std::atoi(argv[1]) : 2000;
+    const int invoices = argc > 2 ? std::atoi(argv[2]) : 20000;
+    ok = run_sizes(dir, orders, invoices).orders >= 0;
+  }
+  fs::remove_all(dir);
+  if (!ok) {
     std::fputs("bench_trade_exchange: a workload did not finish\n", stderr);
     return 1;
   }
-  const long records = static_cast<long>(orders) * kLinesPerOrder;
-  std::printf("%-26s records=%ld ours=%.0f/s sqlite=%.0f/s ratio=%.2f\n", "partner order file",
-              records, records / a, records / b, b / a);
-  std::printf("%-26s invoices=%d ours=%.0f/s sqlite=%.0f/s ratio=%.2f\n", "month export", invoices,
-              invoices / c, invoices / d, d / c);
-  fs::remove_all(dir);
   return 0;
 }

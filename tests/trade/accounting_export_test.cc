@@ -16,6 +16,7 @@
 
 #include "platform/text/format.h"
 #include "trade/accounting/vat_registers.h"
+#include "trade/held_locks.h"
 #include "trade/trade_fixture.h"
 
 namespace qel::trade {
@@ -294,29 +295,7 @@ TEST_F(AccountingExportTest, MarksSkipRemoveAndKeptDay) {
   EXPECT_TRUE(fs::exists(sales));
 }
 
-// The write locks the kernel holds on the files of the data folder (record
-// and table locks; the open-mode byte is a read lock), as "file start".
-std::vector<std::string> write_locks_in(const fs::path& folder) {
-  std::map<std::string, std::string> names;  // inode -> file name
-  for (const auto& e : fs::recursive_directory_iterator(folder)) {
-    struct stat st {};
-    // A change journal's slot stays claimed while its table is open.
-    if (e.path().extension() == ".jrn") continue;
-    if (e.is_regular_file() && ::stat(e.path().c_str(), &st) == 0)
-      names[std::to_string(st.st_ino)] = e.path().filename().string();
-  }
-  std::ifstream locks("/proc/locks");
-  std::vector<std::string> out;
-  for (std::string line; std::getline(locks, line);) {
-    std::istringstream in(line);
-    std::string number, kind, advisory, rw, pid, where, start;
-    in >> number >> kind >> advisory >> rw >> pid >> where >> start;
-    if (kind == "->" || rw != "WRITE") continue;
-    auto it = names.find(where.substr(where.rfind(':') + 1));
-    if (it != names.end()) out.push_back(it->second + " " + start);
-  }
-  return out;
-}
+using testing::write_locks_in;
 
 TEST_F(AccountingExportTest, NoRecordLockOutlivesTheExport) {
   fill();

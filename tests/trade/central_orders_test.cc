@@ -4,12 +4,16 @@
 // codes the catalogue lacks.
 #include "trade/exchange/central_orders.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "shell/lib/checksums.h"
 #include "testkit/temp_dir.h"
+#include "trade/posting_kill.h"
 #include "trade_fixture.h"
 
 namespace qel::trade {
@@ -191,6 +195,37 @@ TEST_F(CentralOrders, AnOrderThatCannotBeEnteredLeavesItsFile) {
   EXPECT_EQ(dialogs_->last().text,
             "Tabela zamówień zajęta, nie wczytano (pliki zostały w folderze zam_xot): " +
                 std::string(kStem) + ".zmc");
+}
+
+// Another station, a process of its own, holds the order lines' table
+// locked while a central file is read: the refused append is reported, and
+// no stock is reserved for the line that is not there, nor answered as such.
+TEST_F(CentralOrders, ALineRefusedByALockedTableReservesNothing) {
+  goods(10, {{"kod_prod", Value("ABC")}});
+  card(10, {{"stan", Value(5, 3)}, {"stan_dp", Value(5, 3)}});
+  put(kStem, zmc({zmc_row(1, "ABC", "Filtr", 2, 10.5, 0)}));
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t pid = testing::fork_child([&] {
+    char c = 0;
+    if (!testing::reopen_shared_tables(s()) || !s().flock("ZMP_O")) return 1;
+    if (write(ready[1], "x", 1) != 1 || read(done[0], &c, 1) != 1) return 1;
+    return 0;
+  });
+  char got = 0;
+  ASSERT_EQ(read(ready[0], &got, 1), 1);
+  const int errors = cx_.errors().count();
+  read_all();
+  ASSERT_EQ(write(done[1], "x", 1), 1);
+  int st = 0;
+  waitpid(pid, &st, 0);
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+  ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+  EXPECT_GT(cx_.errors().count(), errors) << "the refused append is reported";
+  EXPECT_EQ(count("ZMP_O"), 0u);
+  EXPECT_EQ(mg(10, "stan_dp"), 5) << "nothing reserved for a line not there";
+  EXPECT_EQ(testkit::read_file(folder_ / (std::string(kStem) + ".ZMP")), "");
 }
 
 TEST_F(CentralOrders, OnlyTheWarehouseOfTheRuleReads) {

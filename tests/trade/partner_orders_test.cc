@@ -18,6 +18,7 @@
 #include "shell/settings/loader.h"
 #include "testkit/temp_dir.h"
 #include "trade/exchange/keb_record.h"
+#include "trade/held_locks.h"
 #include "trade_fixture.h"
 
 namespace qel::trade {
@@ -400,6 +401,23 @@ TEST_F(PartnerOrders, AContractThatCannotBeWrittenGivesTheLineNoNumber) {
   size_t contracts = 0;
   s().scan(*s().area("KNOT"), [&] { return contracts += !s().deleted("KNOT"), true; });
   EXPECT_EQ(contracts, 0u);
+}
+
+TEST_F(PartnerOrders, NoRecordLockOutlivesTheFile) {
+  std::string lines;
+  for (const char* nr : {"Z/1", "Z/2"}) {
+    for (const char* ind : {"100", "101", "102"}) {
+      Rec r = order_rec(ind, "\"FILTR\"");
+      r[Keb::nr_zam] = std::string("\"") + nr + "\"";
+      lines += keb(r);
+    }
+  }
+  put("01abcd_x.cso", lines);
+  for (int a : s().used_areas()) s().area(a)->table->unlock_all();
+  ASSERT_EQ(testing::write_locks_in(dir_.path()), std::vector<std::string>{});
+  read_all();
+  ASSERT_EQ(count("ZMP_O"), 6u);
+  EXPECT_EQ(testing::write_locks_in(dir_.path()), std::vector<std::string>{});
 }
 
 TEST_F(PartnerOrders, IndexZeroGetsNoGoodsCard) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -51,6 +52,63 @@ std::string setting(Context& cx, const char* name, const char* def) {
   return text::alltrim(var_text(cx, name, def));
 }
 
+// The settings of the contractor accounts, read once for a run.
+class Accounts {
+ public:
+  explicit Accounts(Context& cx)
+      : kinds_{{{"O", setting(cx, "hib_odb", "201"), setting(cx, "hib_odb_an", "0000")},
+                {"D", setting(cx, "hib_dst", "202"), setting(cx, "hib_dst_an", "0000")},
+                {"P", setting(cx, "hib_prac", "234"), setting(cx, "hib_prac_an", "0000")}}} {}
+  // The account of a contractor: kind "O" customer, "D" supplier, "P" worker.
+  std::string of(const std::string& kind, double code) const {
+    for (const Kind& k : kinds_) {
+      if (kind != k.kind) continue;
+      // A code of five or six digits does not fit the 4-digit form.
+      if (k.an == "0000" && code <= 9999)
+        return shell::lib::fill_knt(k.syn + "-" + zero(code, 4) + "-000000");
+      return shell::lib::fill_knt(k.syn + "-" + k.an + "-" + zero(code, 6));
+    }
+    return kNone;
+  }
+
+ private:
+  struct Kind {
+    const char* kind;
+    std::string syn, an;
+  };
+  std::array<Kind, 3> kinds_;
+};
+
+// Fields of an alias looked up by name once, then read by position in a
+// loop over its records: the values num/txt/val give.
+class Bound {
+ public:
+  Bound(store::Session& s, const char* alias) : s_(s), alias_(alias), wa_(s.area(alias)) {}
+  int add(const char* name) {
+    names_.push_back(name);
+    index_.push_back(wa_ ? wa_->table->field_index(name) : -1);
+    return static_cast<int>(index_.size()) - 1;
+  }
+  Value get(int k) const {
+    const int i = index_[static_cast<size_t>(k)];
+    if (i < 0) return Value();
+    if (wa_->eof || wa_->table->recno() == 0)
+      return val(s_, alias_, names_[static_cast<size_t>(k)]);
+    return wa_->table->get(i);
+  }
+  double num(int k) const { return get(k).number(); }
+  std::string txt(int k) const { return get(k).text(); }
+  Date date(int k) const { return get(k).date(); }
+  DateTime stamp(int k) const { return get(k).datetime(); }
+
+ private:
+  store::Session& s_;
+  const char* alias_;
+  store::WorkArea* wa_;
+  std::vector<const char*> names_;
+  std::vector<int> index_;
+};
+
 // The 3-character code put into the account at a 1-based position.
 std::string put_at(std::string account, int pos, const std::string& code) {
   account = shell::lib::fill_knt(account);
@@ -70,8 +128,10 @@ std::vector<uint32_t> records_by_date(store::Session& s, const char* alias, cons
                                       Date from, Date to) {
   std::vector<std::pair<Date, uint32_t>> found;
   store::SliceHold slices(s, kSlice);
+  Bound f(s, alias);
+  const int date = f.add(field);
   for (s.go_top(alias); !s.eof(alias); s.skip(1, alias), slices.step()) {
-    const Date d = date_of(s, alias, field);
+    const Date d = f.date(date);
     if (d >= from && d <= to) found.emplace_back(d, s.recno(alias));
   }
   std::stable_sort(found.begin(), found.end(),
@@ -103,6 +163,12 @@ struct Marks {
   std::string system(const std::string& key) {
     return at(key) ? text::alltrim(txt(s, "HIB_ZNAK", "system")) : std::string();
   }
+  // A record write killed midway leaves its first bytes new and the rest as
+  // they were (a record across a page boundary). So a new mark's source,
+  // the first field, goes in last and alone, into a record whole without
+  // it: a kill leaves a mark whole or none (no source: no reader takes it
+  // for a mark). A mark there is only ever dated when it has no date: a
+  // date cut short reads as none, the mark as it was.
   // A new mark lets go of its append's lock at once: a month's marks would
   // otherwise pile up in the kernel's lock list, walked on every lock.
   void mark(const std::string& key, Date d) {
@@ -112,17 +178,12 @@ struct Marks {
     }
     if (!s.append_blank("HIB_ZNAK")) return;
     const uint32_t recno = s.recno("HIB_ZNAK");
-    s.replace("HIB_ZNAK",
-              {{"zrodlo", Value(source)}, {"klucz", Value(key)}, {"data_dek", Value(d)}});
-    rows[key] = recno;
+    if (s.replace("HIB_ZNAK", {{"klucz", Value(key)}, {"data_dek", Value(d)}}) &&
+        s.replace("HIB_ZNAK", {{"zrodlo", Value(source)}}))
+      rows[key] = recno;
     s.area("HIB_ZNAK")->table->unlock_record(recno);
   }
 };
-
-std::string sales_key(store::Session& s) {
-  return text::str(num(s, "FAKT", "magazyn"), 3) + text::str(num(s, "FAKT", "num_ewid"), 6) +
-         date_of(s, "FAKT", "data").dtos() + stamp(val(s, "FAKT", "time_rej").datetime());
-}
 
 std::string cash_key(store::Session& s) {
   return text::str(num(s, "OPK", "kasa"), 2) + date_of(s, "OPK", "data").dtos() +
@@ -130,11 +191,16 @@ std::string cash_key(store::Session& s) {
          stamp(val(s, "OPK", "time_rej").datetime());
 }
 
-// The card of a contractor marked as posted in this run.
-void mark_card(store::Session& s, const std::string& kind, double code) {
+// The card of a contractor marked as posted in this run. The run's own
+// table (held alone) is read once; later cards are known from memory.
+void mark_card(store::Session& s, ExportRun& run, const std::string& kind, double code) {
   if (!s.area_of("HIB_KTR")) return;
-  for (s.go_top("HIB_KTR"); !s.eof("HIB_KTR"); s.skip(1, "HIB_KTR"))
-    if (txt(s, "HIB_KTR", "rodzaj") == kind && num(s, "HIB_KTR", "kod") == code) return;
+  if (!run.cards_read) {
+    run.cards_read = true;
+    for (s.go_top("HIB_KTR"); !s.eof("HIB_KTR"); s.skip(1, "HIB_KTR"))
+      run.cards.emplace(txt(s, "HIB_KTR", "rodzaj"), num(s, "HIB_KTR", "kod"));
+  }
+  if (!run.cards.emplace(kind, code).second) return;
   if (s.append_blank("HIB_KTR"))
     s.replace("HIB_KTR",
               {{"rodzaj", Value(kind)}, {"kod", Value(code, 0)}, {"do_hib", Value("X")}});
@@ -275,23 +341,7 @@ std::string sales_line_key(double num_ewid, Date d, DateTime registered) {
 }
 
 std::string def_knt(Context& cx, const std::string& kind, double code) {
-  std::string syn, an;
-  if (kind == "O") {
-    syn = setting(cx, "hib_odb", "201");
-    an = setting(cx, "hib_odb_an", "0000");
-  } else if (kind == "D") {
-    syn = setting(cx, "hib_dst", "202");
-    an = setting(cx, "hib_dst_an", "0000");
-  } else if (kind == "P") {
-    syn = setting(cx, "hib_prac", "234");
-    an = setting(cx, "hib_prac_an", "0000");
-  } else {
-    return kNone;
-  }
-  // A code of five or six digits does not fit the 4-digit form.
-  if (an == "0000" && code <= 9999)
-    return shell::lib::fill_knt(syn + "-" + zero(code, 4) + "-000000");
-  return shell::lib::fill_knt(syn + "-" + an + "-" + zero(code, 6));
+  return Accounts(cx).of(kind, code);
 }
 
 std::string posting_file_name(Context& cx, const std::string& prefix, Date day) {
@@ -326,22 +376,39 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
   // The lines of the period by their document, and their classes.
   std::map<std::string, std::vector<uint32_t>> lines;
   std::optional<store::SliceHold> slices(std::in_place, s, kSlice);
+  Bound line(s, "OBR");
+  const int l_data = line.add("data"), l_ewid = line.add("num_ewid"), l_time = line.add("time_rej"),
+            l_ilosc = line.add("ilosc"), l_cenar = line.add("cenar"), l_indeks = line.add("indeks"),
+            l_vat = line.add("vat");
   if (is_open(s, "OBR"))
     for (s.go_top("OBR"); !s.eof("OBR"); s.skip(1, "OBR"), slices->step()) {
-      const Date d = date_of(s, "OBR", "data");
+      const Date d = line.date(l_data);
       if (d < from || d > to) continue;
-      lines[sales_line_key(num(s, "OBR", "num_ewid"), d, val(s, "OBR", "time_rej").datetime())]
-          .push_back(s.recno("OBR"));
+      lines[sales_line_key(line.num(l_ewid), d, line.stamp(l_time))].push_back(s.recno("OBR"));
     }
   std::map<std::string, std::pair<std::string, std::string>> line_class;
-  if (classes.ok())
+  if (classes.ok()) {
+    Bound c(s, "HIB_KLS");
+    const int ewid = c.add("num_ewid"), data = c.add("data"), time = c.add("time_rej"),
+              indeks = c.add("indeks"), klasa = c.add("klasa"), numer = c.add("kod_numer");
     for (s.go_top("HIB_KLS"); !s.eof("HIB_KLS"); s.skip(1, "HIB_KLS"), slices->step())
-      line_class[sales_line_key(num(s, "HIB_KLS", "num_ewid"), date_of(s, "HIB_KLS", "data"),
-                                val(s, "HIB_KLS", "time_rej").datetime()) +
-                 text::str(num(s, "HIB_KLS", "indeks"), 8)] = {
-          text::alltrim(txt(s, "HIB_KLS", "klasa")), text::alltrim(txt(s, "HIB_KLS", "kod_numer"))};
+      line_class[sales_line_key(c.num(ewid), c.date(data), c.stamp(time)) +
+                 text::str(c.num(indeks), 8)] = {text::alltrim(c.txt(klasa)),
+                                                 text::alltrim(c.txt(numer))};
+  }
 
   slices.reset();
+  const std::string symbol_v = setting(cx, "hib_fv", "FV"), symbol_r = setting(cx, "hib_fr", "FR");
+  const Accounts accounts(cx);
+  Bound head(s, "FAKT");
+  const int h_data = head.add("data"), h_mag = head.add("magazyn"), h_ewid = head.add("num_ewid"),
+            h_time = head.add("time_rej"), h_rodzaj = head.add("rodzaj"),
+            h_faktura = head.add("faktura"), h_rok = head.add("rok"), h_opis = head.add("opis"),
+            h_wartosc = head.add("wartosc"), h_platnik = head.add("platnik"),
+            h_termin = head.add("termin");
+  // The classes of the last document posted: what HIB_ROB holds once the
+  // export is over (it is written then, not once a document).
+  std::optional<std::map<std::pair<std::string, std::string>, double>> last_classes;
   const std::vector<uint32_t> headers = records_by_date(s, "FAKT", "data", from, to);
   size_t next = 0;
   for (Date day = from; day <= to; day = day.plus_days(1)) {
@@ -351,12 +418,14 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
     store::SliceHold reads(s, kSlice);
     for (; next < headers.size(); ++next, reads.step()) {
       s.go(headers[next], "FAKT");
-      if (date_of(s, "FAKT", "data") != day) break;
+      if (head.date(h_data) != day) break;
       if (!any) {
         s.zap("HIB");
         any = true;
       }
-      const std::string key = sales_key(s);
+      const DateTime registered = head.stamp(h_time);
+      const std::string doc = sales_line_key(head.num(h_ewid), day, registered);
+      const std::string key = text::str(head.num(h_mag), 3) + doc;
       if (!marks.system(key).empty()) {
         if (marks.posted(key).empty()) marks.mark(key, posted_elsewhere);
         continue;
@@ -365,43 +434,32 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
         run.skipped = true;
         continue;
       }
-      s.go(headers[next], "FAKT");
       taken.push_back(key);
-      const std::string symbol = txt(s, "FAKT", "rodzaj") == "V" ? setting(cx, "hib_fv", "FV")
-                                                                 : setting(cx, "hib_fr", "FR");
-      const std::string number =
-          text::rtrim(text::str(num(s, "FAKT", "faktura"), 5) + "/" +
-                      zero(num(s, "FAKT", "rok"), 2) + "/" + txt(s, "FAKT", "opis"));
-      const double gross = num(s, "FAKT", "wartosc");
-      const double payer = num(s, "FAKT", "platnik");
-      const Date due = date_of(s, "FAKT", "termin");
-      const std::string doc =
-          sales_line_key(num(s, "FAKT", "num_ewid"), day, val(s, "FAKT", "time_rej").datetime());
+      const std::string symbol = head.txt(h_rodzaj) == "V" ? symbol_v : symbol_r;
+      const std::string number = text::rtrim(text::str(head.num(h_faktura), 5) + "/" +
+                                             zero(head.num(h_rok), 2) + "/" + head.txt(h_opis));
+      const double gross = head.num(h_wartosc);
+      const double payer = head.num(h_platnik);
+      const Date due = head.date(h_termin);
 
       // Revenue by class, and the VAT of each rate on the rate's net total.
-      s.zap("HIB_ROB");
       std::map<std::pair<std::string, std::string>, double> by_class;
       std::map<int, double> net_of_rate;
       for (uint32_t rec : lines[doc]) {
         s.go(rec, "OBR");
-        const double value = num(s, "OBR", "ilosc") * num(s, "OBR", "cenar");
-        const auto c = line_class[doc + text::str(num(s, "OBR", "indeks"), 8)];
+        const double value = line.num(l_ilosc) * line.num(l_cenar);
+        const auto c = line_class[doc + text::str(line.num(l_indeks), 8)];
         const std::string numer = c.second.empty() ? "000" : c.second;
         by_class[{c.first, split ? numer : std::string()}] += value;
-        net_of_rate[static_cast<int>(num(s, "OBR", "vat"))] += r2(value);
+        net_of_rate[static_cast<int>(line.num(l_vat))] += r2(value);
       }
       double vat = 0;
       for (int r : kTaxedRates)
         if (net_of_rate.count(r)) vat += r2(net_of_rate[r] * r / 100);
-      for (const auto& [c, w] : by_class)
-        if (s.append_blank("HIB_ROB"))
-          s.replace(
-              "HIB_ROB",
-              {{"klasa", Value(c.first)}, {"numer", Value(c.second)}, {"wart", Value(r2(w), 2)}});
 
-      mark_card(s, "O", payer);
+      mark_card(s, run, "O", payer);
       Posting p{s, symbol, number, day, symbol, number, day};
-      p.line("WN", def_knt(cx, "O", payer), gross, symbol + number + " " + short_date(day), "",
+      p.line("WN", accounts.of("O", payer), gross, symbol + number + " " + short_date(day), "",
              due);
       double classes_total = 0;
       for (const auto& [c, w] : by_class) {
@@ -416,6 +474,7 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
       if (r2(vat) != 0) p.line("MA", vats, r2(vat), symbol + number, "");
       const double rest = r2(gross - classes_total - vat);
       if (rest != 0) p.line("MA", kNone, rest, symbol + number, "");
+      last_classes = std::move(by_class);
     }
     reads.pause();
     if (!any) continue;
@@ -429,6 +488,12 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
       }
     });
   }
+  if (!last_classes) return;
+  s.zap("HIB_ROB");
+  for (const auto& [c, w] : *last_classes)
+    if (s.append_blank("HIB_ROB"))
+      s.replace("HIB_ROB",
+                {{"klasa", Value(c.first)}, {"numer", Value(c.second)}, {"wart", Value(r2(w), 2)}});
 }
 
 void dekrz(Context& cx, ExportRun& run, Date from, Date to, double no_from, double no_to,
@@ -441,6 +506,7 @@ void dekrz(Context& cx, ExportRun& run, Date from, Date to, double no_from, doub
   const Types types = read_types(s);
   const int kod_pos = static_cast<int>(var_num(cx, "hib_kod_zak"));
   const std::string karty = shell::lib::fill_knt(setting(cx, "hib_karty", kNone));
+  const Accounts accounts(cx);
   const std::vector<uint32_t> entries = records_by_date(s, "KST", "data", from, to);
   size_t next = 0;
   for (Date day = from; day <= to; day = day.plus_days(1)) {
@@ -483,8 +549,8 @@ void dekrz(Context& cx, ExportRun& run, Date from, Date to, double no_from, doub
           type == 2 ? "PZ: " + text::alltrim(txt(s, "KST", "dok_pz")) : std::string();
       const std::string kind = type == 5 ? "P" : "D";
       const double code = num(s, "KST", "kontrahent");
-      mark_card(s, kind, code);
-      const std::string account = def_knt(cx, kind, code);
+      mark_card(s, run, kind, code);
+      const std::string account = accounts.of(kind, code);
       Posting p{s, symbol, number, day, symbol, number, date_of(s, "KST", "z_dnia")};
       if (p.src_day.empty()) p.src_day = day;
       p.line("MA", account, gross, opis, symbol + "-" + number, date_of(s, "KST", "termin"));
@@ -534,6 +600,7 @@ void dekrk(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
   const int kas_pos = static_cast<int>(var_num(cx, "hib_kod_kas"));
   const std::string cash =
       setting(cx, "hib_kasa", "100") + "-" + setting(cx, "hib_kasa_an", "0000") + "-000000";
+  const Accounts accounts(cx);
   const std::vector<uint32_t> ops = records_by_date(s, "OPK", "data", from, to);
   size_t next = 0;
   for (Date day = from; day <= to; day = day.plus_days(1)) {
@@ -563,9 +630,9 @@ void dekrk(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
         const std::string kind = txt(s, "OPK", "typ_ktr");
         std::string account;
         if (kind == "O" || kind == "D" || kind == "P") {
-          mark_card(s, kind, num(s, "OPK", "kontrahent"));
+          mark_card(s, run, kind, num(s, "OPK", "kontrahent"));
           s.go(rec, "OPK");
-          account = def_knt(cx, kind, num(s, "OPK", "kontrahent"));
+          account = accounts.of(kind, num(s, "OPK", "kontrahent"));
         } else {
           account = txt(s, "OPK", "konto");
         }
@@ -611,6 +678,7 @@ bool write_charts(Context& cx, const fs::path& folder, bool marked_customers, bo
     s.close(s.area_of("DEF_KNT"));
     return false;
   }
+  const Accounts accounts(cx);
   std::set<std::string> written;
   std::set<std::pair<std::string, double>> marked;
   if (marked_customers && s.area_of("HIB_KTR"))
@@ -621,7 +689,7 @@ bool write_charts(Context& cx, const fs::path& folder, bool marked_customers, bo
     for (s.go_top(alias); !s.eof(alias); s.skip(1, alias)) {
       const double code = num(s, alias, "kod");
       if (only_marked && !marked.count({kind, code})) continue;
-      const std::string account = def_knt(cx, kind, code);
+      const std::string account = accounts.of(kind, code);
       if (!written.insert(account).second) continue;
       std::string name = txt(s, alias, "nazwa");
       if (text::alltrim(name).empty()) name = txt(s, alias, "nazwisko");

@@ -19,7 +19,9 @@
 // part "0000" gets the 6-digit form (201-0000-010000).
 #pragma once
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "trade/trade_env.h"
@@ -42,6 +44,9 @@ struct ExportRun {
   bool skipped = false;         // a document already posted was passed over
   bool refused = false;         // a part could not run (told): no "nothing new" then
   std::vector<Date> kept_days;  // a day whose file was already there
+  // The contractor cards in HIB_KTR (kind, code), read at the first card.
+  std::set<std::pair<std::string, double>> cards;
+  bool cards_read = false;
 };
 
 // The account of a contractor: kind "O" customer, "D" supplier, "P" worker.

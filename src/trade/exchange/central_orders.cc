@@ -197,9 +197,13 @@ FileRead read_xot(Context& cx, const fs::path& path, const fs::path& file) {
     double ind = r.indeks;
     if (ind == 0) ind = get_ind(cx, r.code, r.name);
     if (ind == 0) continue;
+    // The line's record first: an append refused (the table locked by
+    // another station, reported) reserves no stock for a line not there.
+    if (!s.append_blank("ZMP_O")) continue;
+    const uint32_t line = s.recno("ZMP_O");
     const double rez = get_rez(cx, ind, r.qty);
     answer.push_back({r.lp, r.code, rez, ind});
-    if (!s.append_blank("ZMP_O")) continue;
+    s.go(line, "ZMP_O");
     s.replace("ZMP_O", {{"indeks", Value(ind, 0)},
                         {"licz_porz", Value(r.lp, 0)},
                         {"cenar", Value(r.price, 2)},

@@ -80,17 +80,16 @@ class ExportSlices : public testing::TradeTest {
   }
 
   // The undeleted marks by invoice number; a failure for a mark not whole
-  // or twice. A blank record is an append whose REPLACE a kill cut off (no
-  // source: no export takes it for a mark); `blanks` counts them.
-  std::map<int, int> marks_by_invoice(int* blanks = nullptr) {
+  // or twice. A record without a source is an append a kill cut off before
+  // its source went in (no export takes it for a mark); `unfinished` counts
+  // them.
+  std::map<int, int> marks_by_invoice(int* unfinished = nullptr) {
     std::map<int, int> out;
     const Date today = cx_.clock().today();
     testing::each_record(s(), "HIB_ZNAK", [&] {
       const std::string key = txt(s(), "HIB_ZNAK", "klucz");
-      if (blanks && text::alltrim(key).empty() &&
-          text::alltrim(txt(s(), "HIB_ZNAK", "zrodlo")).empty() &&
-          val(s(), "HIB_ZNAK", "data_dek").date().empty())
-        return ++*blanks, void();
+      if (unfinished && text::alltrim(txt(s(), "HIB_ZNAK", "zrodlo")).empty())
+        return ++*unfinished, void();
       const int ne = key.size() >= 9 ? std::atoi(key.substr(3, 6).c_str()) : 0;
       EXPECT_EQ(txt(s(), "HIB_ZNAK", "zrodlo"), "S") << key;
       EXPECT_EQ(val(s(), "HIB_ZNAK", "data_dek").date(), today) << key;
@@ -101,9 +100,9 @@ class ExportSlices : public testing::TradeTest {
   }
 
   // Invoices of each day marked.
-  std::map<Date, int> marked_per_day(int* blanks = nullptr) {
+  std::map<Date, int> marked_per_day(int* unfinished = nullptr) {
     std::map<Date, int> out;
-    for (const auto& [ne, n] : marks_by_invoice(blanks)) out[day(ne)] += n;
+    for (const auto& [ne, n] : marks_by_invoice(unfinished)) out[day(ne)] += n;
     return out;
   }
 
@@ -198,12 +197,12 @@ TEST_F(ExportSlices, AKilledExportLeavesEveryMarkWholeAndOnce) {
     std::this_thread::sleep_for(std::chrono::microseconds(after_us(rnd)));
     kill(pid, SIGKILL);
     waitpid(pid, &st, 0);
-    int blanks = 0;
-    for (const auto& [d, n] : marked_per_day(&blanks)) {
+    int unfinished = 0;
+    for (const auto& [d, n] : marked_per_day(&unfinished)) {
       EXPECT_TRUE(fs::exists(day_file(d))) << "marks before their file: " << d.dtos();
       cut += n < kPerDay;
     }
-    EXPECT_LE(blanks, 1) << "one append at most was under way";
+    EXPECT_LE(unfinished, 1) << "one append at most was under way";
     tags_right();
     if (HasFailure()) break;
   }

@@ -4,7 +4,6 @@
 
 #include "catalogue/bound_fields.h"
 #include "catalogue/picker/picker_work_cursor.h"
-#include "data/tables/append.h"
 #include "platform/core/context.h"
 #include "platform/store/slice_hold.h"
 #include "platform/store/transfer/xl5_export.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/areas.h"
+#include "shell/lib/keyed_append.h"
 #include "shell/settings/folder_settings.h"
 #include "trade/documents/prices.h"
 #include "trade/posting/batches.h"
@@ -127,15 +127,16 @@ class GoodsFields {
   BoundFields f_;
 };
 
-// The goods record of an orphan stock card.
+// The goods record of an orphan stock card: looked for again and added
+// under CN's file lock, waited for as the engine waits, so that a station
+// adding goods meanwhile neither costs the card its row nor makes two
+// records of one index.
 void add_missing_goods(Context& cx, double ind) {
-  store::Session& s = *cx.session;
-  s.select("CN");
-  data::app_bl(cx);
-  s.replace("CN", {{"indeks", Value(ind, 0)},
-                   {"jedn_miary", Value("szt.")},
-                   {"nazwa", Value("brak nazwy")},
-                   {"vat", Value(trade::var_num(cx, "glob_vat_a"), 0)}});
+  shell::lib::find_or_append(*cx.session, "CN", 1, Value(text::str(ind, 8)),
+                             {{"indeks", Value(ind, 0)},
+                              {"jedn_miary", Value("szt.")},
+                              {"nazwa", Value("brak nazwy")},
+                              {"vat", Value(trade::var_num(cx, "glob_vat_a"), 0)}});
 }
 
 void put_row(vars::Array& a, size_t row, std::vector<Value> cells) {

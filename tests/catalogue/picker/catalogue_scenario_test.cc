@@ -3,7 +3,9 @@
 // shown): picking by typing, by scanner and through a substitute; creating
 // products, one of them with an index another station took meanwhile; the
 // history printed to PDF with its spreadsheet copy; a group list; the
-// export of work-order parts. Then two stations creating products at once.
+// export of work-order parts. Then two stations creating products at once,
+// and one creating products while another's stock list adds the goods of
+// its orphan cards.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -161,6 +163,49 @@ TEST_F(CatalogueScenario, TwoStationsCreatingProductsAtOnceGetDistinctIndexes) {
   }
   EXPECT_EQ(lines, 2 * kEach) << r.out << testkit::read_file(dir.path() / "err1.txt");
   EXPECT_EQ(indexes.size(), static_cast<size_t>(2 * kEach));
+}
+
+// The stock list reads in held slices and adds a goods record for each
+// orphan card between them: another station appending goods meanwhile is
+// never kept waiting for good, and every record of both ends up whole.
+TEST_F(CatalogueScenario, AStockListAddingGoodsWhileAnotherStationCreatesProducts) {
+  constexpr int kOrphans = 700, kEach = 15;
+  std::string cards = "SELECT MG\n";
+  for (int i = 1; i <= kOrphans; ++i)
+    cards += "APPEND BLANK\nREPLACE indeks WITH " + std::to_string(500000 + i) +
+             ", stan WITH 1, stan_dp WITH 1\n";
+  Ran r = qelsh(cards);
+  ASSERT_EQ(r.rc, 0) << r.err;
+  testkit::write_file(dir.path() / "station1.txt", prologue() + "? pok_mag(1, '')\n? lp_stan\n");
+  std::string script = prologue();
+  for (int i = 0; i < kEach; ++i) {
+    const std::string code = "S2-" + std::to_string(i);
+    script += "o = CREATEOBJECT('new_ind')\no.pole_nazwa.Value = '" + code +
+              "'\no.pole_kod.Value = '" + code +
+              "'\no.pole_vat.Value = '23'\no.bt_zapisz.Click()\n";
+  }
+  testkit::write_file(dir.path() / "station2.txt", script);
+  const std::string q = testkit::shell_quote(QEL_QELSH);
+  const std::string cmd = "cd " + testkit::shell_quote(dir.path().string()) +
+                          " && (env -u DISPLAY timeout 300 " + q +
+                          " <station1.txt >out1.txt 2>err1.txt & env -u DISPLAY timeout 300 " + q +
+                          " <station2.txt >out2.txt 2>err2.txt & wait)";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_EQ(text_after_last_line(testkit::read_file(dir.path() / "out1.txt")),
+            std::to_string(kOrphans))
+      << testkit::read_file(dir.path() / "err1.txt");
+  r = qelsh("SELECT CN\nSET ORDER TO 1\nGO TOP\nLIST indeks, nazwa OFF\n");
+  ASSERT_EQ(r.rc, 0) << r.err;
+  std::set<std::string> orphans, products;
+  for (size_t at = 0, nl; (nl = r.out.find('\n', at)) != std::string::npos; at = nl + 1) {
+    const std::string line = r.out.substr(at, nl - at);
+    const std::string ind = line.substr(0, line.find_first_not_of(" 0123456789"));
+    if (line.find("brak nazwy") != std::string::npos) orphans.insert(ind);
+    if (line.find("S2-") != std::string::npos) products.insert(ind);
+  }
+  EXPECT_EQ(orphans.size(), static_cast<size_t>(kOrphans)) << r.out;
+  EXPECT_EQ(products.size(), static_cast<size_t>(kEach))
+      << testkit::read_file(dir.path() / "err2.txt");
 }
 
 }  // namespace

@@ -54,6 +54,26 @@ class CatalogueScenario : public ::testing::Test {
   Ran qelsh(const std::string& statements, const std::string& args = "") {
     return testkit::run_qelsh(QEL_QELSH, dir.path(), args, prologue() + statements, true);
   }
+  // The statements that create products <prefix>0 .. <prefix>n-1 by the window.
+  static std::string creations(const std::string& prefix, int n) {
+    std::string script;
+    for (int i = 0; i < n; ++i) {
+      const std::string code = prefix + std::to_string(i);
+      script += "o = CREATEOBJECT('new_ind')\no.pole_nazwa.Value = '" + code +
+                "'\no.pole_kod.Value = '" + code +
+                "'\no.pole_vat.Value = '23'\no.bt_zapisz.Click()\n";
+    }
+    return script;
+  }
+  // station1.txt and station2.txt run by two processes at once (outN.txt,
+  // errN.txt); a station stuck for minutes is ended. The shell's status.
+  int run_stations() const {
+    const std::string q = "env -u DISPLAY timeout 300 " + testkit::shell_quote(QEL_QELSH);
+    const std::string cmd = "cd " + testkit::shell_quote(dir.path().string()) + " && (" + q +
+                            " <station1.txt >out1.txt 2>err1.txt & " + q +
+                            " <station2.txt >out2.txt 2>err2.txt & wait)";
+    return std::system(cmd.c_str());
+  }
   static std::string tail(const std::string& out) {
     // The prologue's two .T. lines come first.
     const size_t at = out.find(".T.\n.T.\n");
@@ -135,22 +155,10 @@ TEST_F(CatalogueScenario, AClerkAndAManagerAtWork) {
 
 TEST_F(CatalogueScenario, TwoStationsCreatingProductsAtOnceGetDistinctIndexes) {
   constexpr int kEach = 15;
-  for (int st = 1; st <= 2; ++st) {
-    std::string script = prologue();
-    for (int i = 0; i < kEach; ++i) {
-      const std::string code = "S" + std::to_string(st) + "-" + std::to_string(i);
-      script += "o = CREATEOBJECT('new_ind')\no.pole_nazwa.Value = '" + code +
-                "'\no.pole_kod.Value = '" + code +
-                "'\no.pole_vat.Value = '23'\no.bt_zapisz.Click()\n";
-    }
-    testkit::write_file(dir.path() / ("station" + std::to_string(st) + ".txt"), script);
-  }
-  const std::string q = testkit::shell_quote(QEL_QELSH);
-  const std::string cmd = "cd " + testkit::shell_quote(dir.path().string()) +
-                          " && (env -u DISPLAY " + q +
-                          " <station1.txt >out1.txt 2>err1.txt & env -u DISPLAY " + q +
-                          " <station2.txt >out2.txt 2>err2.txt & wait)";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  for (int st = 1; st <= 2; ++st)
+    testkit::write_file(dir.path() / ("station" + std::to_string(st) + ".txt"),
+                        prologue() + creations("S" + std::to_string(st) + "-", kEach));
+  ASSERT_EQ(run_stations(), 0);
   Ran r = qelsh("SELECT CN\nSET ORDER TO 1\nGO TOP\nLIST indeks, kod_prod OFF\n");
   ASSERT_EQ(r.rc, 0) << r.err;
   std::set<std::string> indexes;
@@ -177,20 +185,8 @@ TEST_F(CatalogueScenario, AStockListAddingGoodsWhileAnotherStationCreatesProduct
   Ran r = qelsh(cards);
   ASSERT_EQ(r.rc, 0) << r.err;
   testkit::write_file(dir.path() / "station1.txt", prologue() + "? pok_mag(1, '')\n? lp_stan\n");
-  std::string script = prologue();
-  for (int i = 0; i < kEach; ++i) {
-    const std::string code = "S2-" + std::to_string(i);
-    script += "o = CREATEOBJECT('new_ind')\no.pole_nazwa.Value = '" + code +
-              "'\no.pole_kod.Value = '" + code +
-              "'\no.pole_vat.Value = '23'\no.bt_zapisz.Click()\n";
-  }
-  testkit::write_file(dir.path() / "station2.txt", script);
-  const std::string q = testkit::shell_quote(QEL_QELSH);
-  const std::string cmd = "cd " + testkit::shell_quote(dir.path().string()) +
-                          " && (env -u DISPLAY timeout 300 " + q +
-                          " <station1.txt >out1.txt 2>err1.txt & env -u DISPLAY timeout 300 " + q +
-                          " <station2.txt >out2.txt 2>err2.txt & wait)";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  testkit::write_file(dir.path() / "station2.txt", prologue() + creations("S2-", kEach));
+  ASSERT_EQ(run_stations(), 0);
   EXPECT_EQ(text_after_last_line(testkit::read_file(dir.path() / "out1.txt")),
             std::to_string(kOrphans))
       << testkit::read_file(dir.path() / "err1.txt");

@@ -166,6 +166,7 @@ std::optional<int> build_group_list(Context& cx, int group) {
     const BoundFields mg(s, "MG", {"indeks", "stan", "stan_wz", "cenaz"});
     // The stock cards are walked beside the goods (both tags are the index):
     // sought at a range's start, then stepped to, and put back once at the end.
+    const auto key_of_card = [&] { return text::str(mg.num(kCardInd), 8); };
     std::optional<shell::lib::RecordGuard> keep_mg;
     if (mg.open()) keep_mg.emplace(s, "MG");
     // The goods and their cards are read in held slices: each index checked
@@ -176,6 +177,7 @@ std::optional<int> build_group_list(Context& cx, int group) {
       if (r.from > r.to) continue;
       s.seek(*cn, Value(text::str(r.from, 8)));
       bool card_sought = false;
+      std::string card_key;        // the tag's key of the card MG is on
       std::optional<double> last;  // goods of one index listed once
       bool whole = true;
       for (; !s.eof("CN"); s.skip(1, "CN")) {
@@ -192,10 +194,13 @@ std::optional<int> build_group_list(Context& cx, int group) {
           if (!card_sought) {
             trade::seek_index(s, "MG", ind);
             card_sought = true;
-          } else {
-            while (!s.eof("MG") && text::str(mg.num(kCardInd), 8) < key) s.skip(1, "MG");
+            card_key = key_of_card();
           }
-          if (!s.eof("MG") && text::str(mg.num(kCardInd), 8) == key)
+          while (!s.eof("MG") && card_key < key) {
+            s.skip(1, "MG");
+            card_key = key_of_card();
+          }
+          if (!s.eof("MG") && card_key == key)
             stan = mg.num(kStan), stan_wz = mg.num(kStanWz), cenaz = mg.num(kCenaz);
         }
         const std::string uzup = g.txt(kUzup);

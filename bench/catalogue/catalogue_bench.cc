@@ -8,7 +8,9 @@
 // - the picker's reverse list (items whose substitute code begins with a
 //   typed text of 5 characters, at most 101);
 // - a group's goods list over ranges of 1,000,000 index numbers;
-// against SQLite doing the same lookups in the same run. Prints operations
+// against SQLite doing the same lookups in the same run, with the same cache,
+// mapping and indexes (the list table with LIST_TOW's columns and three
+// tags, the picker's cursors with theirs). Prints operations
 // per second on both sides and ratio=<ours/SQLite> (higher is better for us).
 //   bench_catalogue [GOODS] [PAGES] [CODES]
 #include <sqlite3.h>
@@ -185,19 +187,24 @@ Result ours(const fs::path& folder, int goods, int pages, int codes) {
 // --- SQLite doing the same lookups
 
 Result sqlite(const fs::path& file, int goods, int pages, int codes) {
-  sqlite3* db = bench::open_peer(file, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;");
+  sqlite3* db = bench::open_peer(file,
+                                 "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;"
+                                 " PRAGMA cache_size=-" +
+                                     std::to_string(bench::cache_kib()) + ";");
+  bench::map_peer(db);
   // The tags the cascade seeks: producer code, supplier's code, index,
   // info_1, info_2, name, substitute.
   exec(db,
        "CREATE TABLE goods(indeks INTEGER PRIMARY KEY, kod_prod TEXT, kod_dostaw TEXT,"
-       " info_1 TEXT, info_2 TEXT, nazwa TEXT, zamiennik TEXT, vat INTEGER);"
+       " info_1 TEXT, info_2 TEXT, nazwa TEXT, zamiennik TEXT, vat INTEGER, dostawca INTEGER,"
+       " uzup TEXT, producent TEXT);"
        "CREATE TABLE card(indeks INTEGER PRIMARY KEY, stan REAL, stan_dp REAL, cenas REAL,"
-       " cenaz REAL);"
+       " cenaz REAL, stan_wz REAL);"
        "CREATE TABLE pairs(kod_prod TEXT, kod_prod_z TEXT, dostawca INTEGER, cenaz REAL);");
   exec(db, "BEGIN");
   {
-    Stmt g(db, "INSERT INTO goods VALUES(?, ?, '', '', '', ?, '', 23)");
-    Stmt c(db, "INSERT INTO card VALUES(?, ?, ?, ?, 7)");
+    Stmt g(db, "INSERT INTO goods VALUES(?, ?, '', '', '', ?, '', 23, 0, '', '')");
+    Stmt c(db, "INSERT INTO card VALUES(?, ?, ?, ?, 7, 0)");
     for (int i = 1; i <= goods; ++i) {
       const std::string code = code_of(i), name = "Towar " + std::to_string(i);
       sqlite3_bind_int(g.st, 1, i);
@@ -231,9 +238,15 @@ Result sqlite(const fs::path& file, int goods, int pages, int codes) {
        "CREATE INDEX p_2 ON pairs(upper(kod_prod_z), upper(kod_prod));"
        "CREATE TEMP TABLE closure(kod_prod TEXT, indeks INTEGER, nazwa TEXT, lev INTEGER,"
        " stan REAL, stan_dp REAL);"
+       "CREATE INDEX temp.zm1 ON closure(kod_prod);"
        "CREATE TEMP TABLE reverse(kod_prod_z TEXT, nazwa_z TEXT, indeks INTEGER, nazwa TEXT,"
-       " kod_prod TEXT, cenaz REAL);"
-       "CREATE TABLE list(indeks INTEGER PRIMARY KEY, kod_prod TEXT, nazwa TEXT, stan REAL);");
+       " kod_prod TEXT, cenaz REAL, stan REAL, stan_dp REAL);"
+       "CREATE INDEX temp.zm2 ON reverse(kod_prod);"
+       "CREATE TABLE list(indeks INTEGER PRIMARY KEY, nazwa TEXT, kod_prod TEXT,"
+       " kod_dostaw TEXT, vat INTEGER, dostawca INTEGER, grupa TEXT, dzial INTEGER, uzup TEXT,"
+       " producent TEXT, stan REAL, stan_wz REAL, cenaz REAL);"
+       "CREATE INDEX list_to2 ON list(upper(kod_prod));"
+       "CREATE INDEX list_to3 ON list(upper(nazwa));");
   for (const char* ix : {"kod_prod", "kod_dostaw", "info_1", "info_2", "nazwa", "zamiennik"})
     exec(db, ("CREATE INDEX g_" + std::string(ix) + " ON goods(upper(" + ix + "))").c_str());
   Result r;
@@ -357,7 +370,7 @@ Result sqlite(const fs::path& file, int goods, int pages, int codes) {
     Stmt rev(db,
              "SELECT kod_prod, kod_prod_z, cenaz FROM pairs WHERE upper(kod_prod_z) >= ?1 AND"
              " upper(kod_prod_z) < ?1 || char(255) ORDER BY upper(kod_prod_z), upper(kod_prod)");
-    Stmt add_rev(db, "INSERT INTO reverse VALUES(?, ?, ?, ?, ?, ?)");
+    Stmt add_rev(db, "INSERT INTO reverse VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
     r.reverse = seconds([&] {
       for (int i = 0; i < codes; ++i) {
         const std::string t = code_of(visited(i, goods)).substr(0, 5);
@@ -384,6 +397,11 @@ Result sqlite(const fs::path& file, int goods, int pages, int codes) {
           sqlite3_bind_text(add_rev.st, 4, name.c_str(), -1, SQLITE_TRANSIENT);
           sqlite3_bind_text(add_rev.st, 5, first.c_str(), -1, SQLITE_TRANSIENT);
           sqlite3_bind_double(add_rev.st, 6, sqlite3_column_double(rev.st, 2));
+          sqlite3_bind_int64(stock.st, 1, ind);
+          const bool card = sqlite3_step(stock.st) == SQLITE_ROW;
+          sqlite3_bind_double(add_rev.st, 7, card ? sqlite3_column_double(stock.st, 0) : 0);
+          sqlite3_bind_double(add_rev.st, 8, card ? sqlite3_column_double(stock.st, 1) : 0);
+          sqlite3_reset(stock.st);
           sqlite3_step(add_rev.st);
           sqlite3_reset(add_rev.st);
           ++added;
@@ -396,9 +414,11 @@ Result sqlite(const fs::path& file, int goods, int pages, int codes) {
   {
     // The group's list: emptied, then each range's goods with their stock.
     Stmt range(db,
-               "INSERT OR IGNORE INTO list SELECT g.indeks, g.kod_prod, g.nazwa, c.stan FROM"
-               " goods g LEFT JOIN card c ON c.indeks = g.indeks WHERE g.indeks BETWEEN ? AND ?"
-               " ORDER BY g.indeks");
+               "INSERT OR IGNORE INTO list SELECT g.indeks, g.nazwa, g.kod_prod,"
+               " substr(g.kod_dostaw, 1, 18), g.vat, g.dostawca, substr(g.uzup || '          ', 3,"
+               " 2), g.indeks / 10000, g.uzup, g.producent, coalesce(c.stan, 0),"
+               " coalesce(c.stan_wz, 0), coalesce(c.cenaz, 0) FROM goods g LEFT JOIN card c ON"
+               " c.indeks = g.indeks WHERE g.indeks BETWEEN ? AND ? ORDER BY g.indeks");
     r.group = seconds([&] {
       exec(db, "BEGIN; DELETE FROM list;");
       for (int k = 0; k < kRanges; ++k) {
@@ -423,6 +443,7 @@ int main(int argc, char** argv) {
   const int goods = argc > 1 ? std::atoi(argv[1]) : 200000;
   const int pages = argc > 2 ? std::atoi(argv[2]) : 500;
   const int codes = argc > 3 ? std::atoi(argv[3]) : 1000;
+  bench::print_peer_line(bench::cache_kib());
   const fs::path base = fs::temp_directory_path() / "qel-bench-catalogue";
   fs::create_directories(base);
   const Result a = ours(base / "data", goods, pages, codes);

@@ -118,7 +118,11 @@ double ours(const fs::path& folder, int cards, int refreshes) {
 // --- SQLite doing the same filtered join
 
 double sqlite(const fs::path& file, int cards, int refreshes) {
-  sqlite3* db = bench::open_peer(file, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;");
+  sqlite3* db = bench::open_peer(file,
+                                 "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;"
+                                 " PRAGMA cache_size=-" +
+                                     std::to_string(bench::cache_kib()) + ";");
+  bench::map_peer(db);
   exec(db,
        "CREATE TABLE goods(indeks INTEGER PRIMARY KEY, nazwa TEXT, kod_prod TEXT, jedn_miary TEXT,"
        " kod_dostaw TEXT, vat INTEGER, producent TEXT, kat_tow TEXT, status_1 TEXT, kod_nc TEXT,"
@@ -189,6 +193,7 @@ double sqlite(const fs::path& file, int cards, int refreshes) {
 int main(int argc, char** argv) {
   const int cards = argc > 1 ? std::atoi(argv[1]) : 100000;
   const int refreshes = argc > 2 ? std::atoi(argv[2]) : 3;
+  bench::print_peer_line(bench::cache_kib());
   const fs::path base = fs::temp_directory_path() / "qel-bench-catalogue-detail";
   fs::create_directories(base);
   const double a = ours(base / "data", cards, refreshes);

@@ -2,18 +2,20 @@
 
 #include <vector>
 
+#include "catalogue/bound_fields.h"
 #include "catalogue/picker/picker_work_cursor.h"
-#include "data/tables/append.h"
 #include "platform/core/context.h"
+#include "platform/store/slice_hold.h"
 #include "platform/store/transfer/xl5_export.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/areas.h"
+#include "shell/lib/keyed_append.h"
 #include "shell/settings/folder_settings.h"
-#include "trade/posting/batches.h"
 #include "trade/documents/prices.h"
+#include "trade/posting/batches.h"
 #include "trade/trade_env.h"
 
 namespace qel::catalogue {
@@ -71,34 +73,70 @@ bool status_kept(const StockFilters& f, const std::string& status) {
   return f.status_inne;
 }
 
-// The goods tests of steps 7 and 9 on the current CN record.
-bool goods_kept(store::Session& s, const StockFilters& f) {
-  if (!mask_fits(txt(s, "CN", "producent"), f.producent, 10)) return false;
-  const std::string key = text::upper(text::alltrim(f.klucz));
-  if (!key.empty()) {
-    std::string hay = txt(s, "CN", "nazwa") + txt(s, "CN", "kod_prod") + txt(s, "CN", "kod_dostaw");
-    for (const char* i : {"info_1", "info_2", "info_3", "info_4", "info_5", "info_6"})
-      hay += txt(s, "CN", i);
-    if (text::upper(hay).find(key) == std::string::npos) return false;
-  }
-  if (f.kod_market != "?" && text::left(txt(s, "CN", "kod_nc"), 1) != text::left(f.kod_market, 1))
-    return false;
-  if (f.kategoria != "???") {
-    const std::string want = text::alltrim(text::upper(f.kategoria));
-    if (text::alltrim(txt(s, "CN", "kat_tow")).rfind(want, 0) != 0) return false;
-  }
-  return status_kept(f, txt(s, "CN", "status_1"));
-}
+constexpr uint32_t kSlice = 256;
 
-// The goods record of an orphan stock card.
+// The goods fields the list reads, found once; the tests of steps 7 and 9
+// on the current CN record.
+class GoodsFields {
+ public:
+  enum {
+    kNazwa,
+    kKodProd,
+    kKodDostaw,
+    kInfo1,
+    kInfo2,
+    kInfo3,
+    kInfo4,
+    kInfo5,
+    kInfo6,
+    kProducent,
+    kKodNc,
+    kKatTow,
+    kStatus1,
+    kJednMiary,
+    kVat,
+    kZamiennik,
+    kUzup
+  };
+  explicit GoodsFields(store::Session& s)
+      : f_(s, "CN",
+           {"nazwa", "kod_prod", "kod_dostaw", "info_1", "info_2", "info_3", "info_4", "info_5",
+            "info_6", "producent", "kod_nc", "kat_tow", "status_1", "jedn_miary", "vat",
+            "zamiennik", "uzup"}) {}
+  std::string txt(size_t k) const { return f_.txt(k); }
+  double num(size_t k) const { return f_.num(k); }
+
+  bool kept(const StockFilters& f) const {
+    if (!mask_fits(txt(kProducent), f.producent, 10)) return false;
+    const std::string key = text::upper(text::alltrim(f.klucz));
+    if (!key.empty()) {
+      std::string hay;
+      for (size_t k = kNazwa; k <= kInfo6; ++k) hay += txt(k);
+      if (text::upper(hay).find(key) == std::string::npos) return false;
+    }
+    if (f.kod_market != "?" && text::left(txt(kKodNc), 1) != text::left(f.kod_market, 1))
+      return false;
+    if (f.kategoria != "???") {
+      const std::string want = text::alltrim(text::upper(f.kategoria));
+      if (text::alltrim(txt(kKatTow)).rfind(want, 0) != 0) return false;
+    }
+    return status_kept(f, txt(kStatus1));
+  }
+
+ private:
+  BoundFields f_;
+};
+
+// The goods record of an orphan stock card: looked for again and added
+// under CN's file lock, waited for as the engine waits, so that a station
+// adding goods meanwhile neither costs the card its row nor makes two
+// records of one index.
 void add_missing_goods(Context& cx, double ind) {
-  store::Session& s = *cx.session;
-  s.select("CN");
-  data::app_bl(cx);
-  s.replace("CN", {{"indeks", Value(ind, 0)},
-                   {"jedn_miary", Value("szt.")},
-                   {"nazwa", Value("brak nazwy")},
-                   {"vat", Value(trade::var_num(cx, "glob_vat_a"), 0)}});
+  shell::lib::find_or_append(*cx.session, "CN", 1, Value(text::str(ind, 8)),
+                             {{"indeks", Value(ind, 0)},
+                              {"jedn_miary", Value("szt.")},
+                              {"nazwa", Value("brak nazwy")},
+                              {"vat", Value(trade::var_num(cx, "glob_vat_a"), 0)}});
 }
 
 void put_row(vars::Array& a, size_t row, std::vector<Value> cells) {
@@ -138,6 +176,8 @@ StockFilters StockFilters::opening(const std::string& search) {
 }
 
 bool mask_fits(const std::string& text, const std::string& mask, size_t n) {
+  // The opening masks take anything: no text to cut.
+  if (mask.size() >= n && mask.find_first_not_of('?') >= n) return true;
   const std::string t = text::upper(text::pad_right(text, n));
   const std::string m = text::upper(text::pad_right(mask, n));
   for (size_t i = 0; i < n; ++i) {
@@ -163,54 +203,81 @@ bool build_stock_list(Context& cx, const StockFilters& f, StockTotals& totals,
     std::string code, name;
   };
   std::vector<Kept> kept;
-  std::vector<uint32_t> cards;
-  s.scan(*mg, [&] { return cards.push_back(s.recno("MG")), true; });
-  if (progress) progress(0, cards.size());
+  // The cards are counted only for a progress that shows the count.
+  size_t all = 0;
+  if (progress) {
+    store::SliceHold hold(s, kSlice);
+    for (s.go_top("MG"); !s.eof("MG"); s.skip(1, "MG")) ++all, hold.step();
+    progress(0, all);
+  }
+  enum { kInd, kStan, kDysp, kLokal, kStanWz, kCenas, kCenad, kTypZam };
+  const BoundFields card(
+      s, "MG", {"indeks", "stan", "stan_dp", "lokal", "stan_wz", "cenas", "cenad", "typ_zam"});
+  const GoodsFields goods(s);
+  enum { kLCenas, kLCenaz };
+  const BoundFields row(s, kStockList, {"cenas", "cenaz"});
+  // The cards, their goods and prices are read in held slices; the list is
+  // the session's own cursor, and a missing goods record is added between
+  // slices, as CN is shared.
+  store::SliceHold hold(s, kSlice);
   size_t visited = 0;
-  for (uint32_t rec : cards) {
-    if (progress && ++visited % 100 == 0) progress(visited, cards.size());
-    s.go(rec, "MG");
-    const double ind = num(s, "MG", "indeks");
+  // The look-ups seek the card again: the walk goes on from the one visited.
+  uint32_t rec = 0;
+  const auto next = [&] {
+    if (s.recno("MG") != rec) s.go(rec, "MG");
+    s.skip(1, "MG");
+  };
+  for (s.go_top("MG"); !s.eof("MG"); next()) {
+    hold.step();
+    if (progress && ++visited % 100 == 0) progress(visited, all);
+    rec = s.recno("MG");
+    const double ind = card.num(kInd);
     if (ind <= 0) continue;
-    const double stan = num(s, "MG", "stan"), dysp = num(s, "MG", "stan_dp");
+    const double stan = card.num(kStan), dysp = card.num(kDysp);
     const double tested = contract ? trade::test_ktk(cx, ind, f.kontrakt) : stan;
     const bool zero_shown = f.zerowe && (tested == 0 || dysp == 0);
     if (!zero_shown &&
         (!between(tested, f.stan_gt, f.stan_lt) || !between(dysp, f.dysp_gt, f.dysp_lt)))
       continue;
-    const std::string lokal = txt(s, "MG", "lokal");
+    const std::string lokal = card.txt(kLokal);
     if (!mask_fits(text::left(lokal, 20), f.lokal, 20)) continue;
     if (!trade::seek_index(s, "CN", ind)) {
+      hold.pause();
       add_missing_goods(cx, ind);
       if (!trade::seek_index(s, "CN", ind)) continue;
     }
-    if (!goods_kept(s, f) || !classes_kept(f, txt(s, "MG", "typ_zam"))) continue;
+    const std::string typ_zam = card.txt(kTypZam);
+    if (!goods.kept(f) || !classes_kept(f, typ_zam)) continue;
+    const double stan_wz = card.num(kStanWz), cenar = card.num(kCenas), cenad = card.num(kCenad);
     const double cenas = text::val(trade::test_cena(cx, ind, "D"));
-    const double cenaz = stan > 0 ? trade::r2(num(s, "MG", "stan_wz") / stan) : 0;
+    const double cenaz = stan > 0 ? trade::r2(stan_wz / stan) : 0;
+    const std::string code = goods.txt(GoodsFields::kKodProd),
+                      name = goods.txt(GoodsFields::kNazwa);
     s.append_blank(kStockList);
     s.replace(kStockList, {{"indeks", Value(ind, 0)},
-                           {"nazwa", Value(txt(s, "CN", "nazwa"))},
-                           {"kod_prod", Value(txt(s, "CN", "kod_prod"))},
-                           {"jedn_miary", Value(txt(s, "CN", "jedn_miary"))},
-                           {"kod_dostaw", Value(txt(s, "CN", "kod_dostaw"))},
-                           {"vat", Value(num(s, "CN", "vat"), 0)},
+                           {"nazwa", Value(name)},
+                           {"kod_prod", Value(code)},
+                           {"jedn_miary", Value(goods.txt(GoodsFields::kJednMiary))},
+                           {"kod_dostaw", Value(goods.txt(GoodsFields::kKodDostaw))},
+                           {"vat", Value(goods.num(GoodsFields::kVat), 0)},
                            {"cenas", Value(cenas, 2)},
-                           {"cenar", Value(num(s, "MG", "cenas"), 2)},
+                           {"cenar", Value(cenar, 2)},
                            {"cenaz", Value(cenaz, 2)},
-                           {"cenad", Value(num(s, "MG", "cenad"), 2)},
+                           {"cenad", Value(cenad, 2)},
                            {"stan", Value(stan, 3)},
                            {"stan_dp", Value(dysp, 3)},
                            {"lokal", Value(text::left(lokal, 10))},
-                           {"zamiennik", Value(txt(s, "CN", "zamiennik"))},
-                           {"uzup", Value(txt(s, "CN", "uzup"))},
-                           {"typ_zam", Value(txt(s, "MG", "typ_zam"))},
-                           {"kod_market", Value(text::left(txt(s, "CN", "kod_nc"), 6))},
-                           {"info_1", Value(txt(s, "CN", "info_1"))},
-                           {"info_2", Value(txt(s, "CN", "info_2"))}});
-    totals.purchase += stan * num(s, kStockList, "cenaz");
-    totals.selling += stan * num(s, kStockList, "cenas");
-    kept.push_back({ind, txt(s, "CN", "kod_prod"), txt(s, "CN", "nazwa")});
+                           {"zamiennik", Value(goods.txt(GoodsFields::kZamiennik))},
+                           {"uzup", Value(goods.txt(GoodsFields::kUzup))},
+                           {"typ_zam", Value(typ_zam)},
+                           {"kod_market", Value(text::left(goods.txt(GoodsFields::kKodNc), 6))},
+                           {"info_1", Value(goods.txt(GoodsFields::kInfo1))},
+                           {"info_2", Value(goods.txt(GoodsFields::kInfo2))}});
+    totals.purchase += stan * row.num(kLCenaz);
+    totals.selling += stan * row.num(kLCenas);
+    kept.push_back({ind, code, name});
   }
+  hold.pause();
   wait.close();
   totals.rows = static_cast<int>(kept.size());
   vars::Array& tb = shared_rows(cx, "tb_stan", kept.size());

@@ -106,8 +106,12 @@ double supplier_filter_on(Context& cx) {
   store::WorkArea* wa = s.area("CN");
   if (!wa || s.eof("CN")) return 0;
   const double supplier = num(s, "CN", "dostawca");
+  // The field found once: the filter is tested on every record passed over.
+  // It goes with the table's opening, so the table it names outlives it.
+  const store::Table* t = wa->table.get();
+  const int at = t->field_index("dostawca");
   s.set_filter(
-      *wa, [&s, supplier] { return num(s, "CN", "dostawca") == supplier; },
+      *wa, [t, at, supplier] { return (at < 0 ? 0 : t->get(at).number()) == supplier; },
       "dostawca = " + text::alltrim(text::str(supplier, 6)));
   trade::set_var(cx, "glob_dostawca", Value(supplier, 0));
   return supplier;

@@ -1,7 +1,10 @@
 #include "catalogue/picker/picker_panel.h"
 
+#include <optional>
+#include <set>
 #include <vector>
 
+#include "catalogue/bound_fields.h"
 #include "catalogue/picker/picker_work_cursor.h"
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
@@ -65,33 +68,33 @@ Card card_of(store::Session& s, const std::string& code) {
   return c;
 }
 
-bool listed(store::Session& s, const char* alias, const std::string& code) {
-  store::WorkArea* wa = s.area(alias);
-  return wa && s.seek(*wa, Value(shell::lib::field_key(*wa, "kod_prod", text::rtrim(code), false)));
-}
-
 bool add_row(store::Session& s, const char* alias, const trade::Fields& f) {
   return s.append_blank(alias) && s.replace(alias, f);
 }
 
 // Stock of each listed code in the current warehouse, and with `cost` its
-// cost in place of the pair's price.
+// cost in place of the pair's price. The rows are walked in their order: the
+// fields written are no part of its key.
 void fill_stock(store::Session& s, const char* alias, bool cost) {
   if (!trade::is_open(s, "MG")) return;
   shell::lib::RecordGuard keep(s, "MG");
-  store::WorkArea* wa = s.area(alias);
-  std::vector<uint32_t> rows;
-  s.scan(*wa, [&] { return rows.push_back(s.recno(alias)), true; });
-  for (uint32_t rec : rows) {
-    s.go(rec, alias);
-    const double ind = num(s, alias, "indeks");
+  enum { kInd, kStan, kStanDp, kCenaz, kStanWz };
+  const BoundFields card(s, "MG", {"indeks", "stan", "stan_dp", "cenaz", "stan_wz"});
+  const BoundFields row(s, alias, {"indeks"});
+  for (s.go_top(alias); !s.eof(alias); s.skip(1, alias)) {
+    const double ind = row.num(0);
     if (ind == 0 || !trade::seek_index(s, "MG", ind)) continue;
-    const double stan = num(s, "MG", "stan"), cenaz = num(s, "MG", "cenaz");
-    trade::Fields f = {{"stan", Value(stan)}, {"stan_dp", Value(num(s, "MG", "stan_dp"))}};
+    const double stan = card.num(kStan), cenaz = card.num(kCenaz);
+    trade::Fields f = {{"stan", Value(stan)}, {"stan_dp", Value(card.num(kStanDp))}};
     if (cost && (stan != 0 || cenaz != 0))
-      f.emplace_back("cenaz", Value(trade::r2(stan != 0 ? num(s, "MG", "stan_wz") / stan : cenaz)));
+      f.emplace_back("cenaz", Value(trade::r2(stan != 0 ? card.num(kStanWz) / stan : cenaz)));
     s.replace(alias, f);
   }
+}
+
+// Empties a work cursor; one already empty is left as it is.
+void empty_cursor(store::Session& s, const char* alias) {
+  if (trade::is_open(s, alias) && s.reccount(alias) > 0) s.zap(alias);
 }
 
 }  // namespace
@@ -124,6 +127,7 @@ PanelData read_panel(Context& cx) {
   store::Session& s = *cx.session;
   store::AreaGuard guard(s);
   if (!trade::is_open(s, "CN") || s.eof("CN")) return p;
+  store::ReadHold held(s);  // each index checked once for the panel
   p.indeks = num(s, "CN", "indeks");
   p.kod_prod = txt(s, "CN", "kod_prod");
   const std::string uzup = text::pad_right(txt(s, "CN", "uzup"), 10);
@@ -187,8 +191,10 @@ void build_closure(Context& cx, const std::string& code) {
   store::Session& s = *cx.session;
   store::AreaGuard guard(s);
   if (!trade::is_open(s, kClosureCursor)) return;
-  s.zap(kClosureCursor);
-  if (trade::is_open(s, kReverseCursor)) s.zap(kReverseCursor);
+  // Reads held for the whole closure: only the session's own cursors change.
+  store::ReadHold held(s);
+  empty_cursor(s, kClosureCursor);
+  empty_cursor(s, kReverseCursor);
   const std::string kdp = up_trim(code);
   if (kdp.empty() || !trade::is_open(s, "ZAMIEN")) return;
   {
@@ -201,7 +207,7 @@ void build_closure(Context& cx, const std::string& code) {
         const double supplier = num(s, "ZAMIEN", "dostawca"), price = num(s, "ZAMIEN", "cenaz");
         const uint32_t at = s.recno("ZAMIEN");
         const Card c = card_of(s, z);
-        s.go(at, "ZAMIEN");
+        if (s.recno("ZAMIEN") != at) s.go(at, "ZAMIEN");
         direct.push_back({z,
                           {{"indeks", Value(c.indeks)},
                            {"nazwa", Value(c.found ? c.nazwa : "---")},
@@ -212,8 +218,9 @@ void build_closure(Context& cx, const std::string& code) {
                            {"producent", Value(c.producent)}}});
       }
     }
+    std::set<std::string> listed;
     for (const auto& [z, row] : direct)
-      if (!listed(s, kClosureCursor, z)) add_row(s, kClosureCursor, row);
+      if (listed.insert(text::rtrim(z)).second) add_row(s, kClosureCursor, row);
     // Deeper levels: only the direct rows are expanded, in code order.
     std::vector<std::string> level0;
     s.scan(*s.area(kClosureCursor), [&] {
@@ -233,13 +240,18 @@ void build_reverse(Context& cx, const std::string& search) {
   store::Session& s = *cx.session;
   store::AreaGuard guard(s);
   if (!trade::is_open(s, kReverseCursor)) return;
-  s.zap(kReverseCursor);
+  store::ReadHold held(s);  // only the session's own cursor changes
+  empty_cursor(s, kReverseCursor);
   const std::string t = up_trim(search);
   if (text::length(t) < static_cast<size_t>(kReverseMinLength) || !trade::is_open(s, "ZAMIEN"))
     return;
   {
     shell::lib::RecordGuard keep_cnz(s, "CNZ");
+    const BoundFields card(s, "MG", {"stan", "stan_dp"});
+    std::optional<shell::lib::RecordGuard> keep_mg;
+    if (card.open()) keep_mg.emplace(s, "MG");
     int added = 0;
+    std::set<std::string> listed;
     if (trade::seek_in(s, "ZAMIEN", kReverseTag, Value(t))) {
       for (; !s.eof("ZAMIEN") && added < kReverseMaxRows; s.skip(1, "ZAMIEN")) {
         const std::string z = txt(s, "ZAMIEN", "kod_prod_z");
@@ -253,23 +265,24 @@ void build_reverse(Context& cx, const std::string& search) {
         if (c.found && trade::seek_in(s, "CNZ", kCodeTag,
                                       Value(text::upper(text::left(text::alltrim(z), 18)))))
           name_z = txt(s, "CNZ", "nazwa");
-        s.go(at, "ZAMIEN");
-        if (!c.found || listed(s, kReverseCursor, first)) continue;
-        add_row(s, kReverseCursor,
-                {{"kod_prod_z", Value(z)},
-                 {"nazwa_z", Value(name_z)},
-                 {"indeks", Value(c.indeks)},
-                 {"nazwa", Value(c.nazwa)},
-                 {"kod_prod", Value(first)},
-                 {"dostawca", Value(c.dostawca)},
-                 {"cenaz", Value(price)},
-                 {"lev", Value(0)},
-                 {"producent", Value(c.producent)}});
+        if (s.recno("ZAMIEN") != at) s.go(at, "ZAMIEN");
+        if (!c.found || listed.count(text::rtrim(first))) continue;
+        listed.insert(text::rtrim(first));
+        trade::Fields row = {{"kod_prod_z", Value(z)},         {"nazwa_z", Value(name_z)},
+                             {"indeks", Value(c.indeks)},      {"nazwa", Value(c.nazwa)},
+                             {"kod_prod", Value(first)},       {"dostawca", Value(c.dostawca)},
+                             {"cenaz", Value(price)},          {"lev", Value(0)},
+                             {"producent", Value(c.producent)}};
+        // The row's stock goes in with it, from the card.
+        if (c.indeks != 0 && card.open() && trade::seek_index(s, "MG", c.indeks)) {
+          row.emplace_back("stan", Value(card.num(0)));
+          row.emplace_back("stan_dp", Value(card.num(1)));
+        }
+        add_row(s, kReverseCursor, row);
         ++added;
       }
     }
   }
-  fill_stock(s, kReverseCursor, false);
   s.go_top(kReverseCursor);
 }
 

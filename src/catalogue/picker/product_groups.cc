@@ -1,8 +1,10 @@
 #include "catalogue/picker/product_groups.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
+#include "catalogue/bound_fields.h"
 #include "catalogue/picker/picker_work_cursor.h"
 #include "platform/core/context.h"
 #include "platform/core/error.h"
@@ -143,6 +145,7 @@ std::optional<int> build_group_list(Context& cx, int group) {
   }
   s.zap(kGroupList);
   if (!trade::is_open(s, "CN")) return 0;
+  const std::vector<IndexRange> ranges = group_ranges(cx, group);
   int rows = 0;
   {
     shell::lib::RecordGuard keep(s, "CN");
@@ -155,42 +158,73 @@ std::optional<int> build_group_list(Context& cx, int group) {
     s.set_order(*grl, 1);
     const bool near = s.near;
     s.near = true;
+    enum { kInd, kNazwa, kKodProd, kKodDostaw, kVat, kDostawca, kUzup, kProducent };
+    const BoundFields g(
+        s, "CN",
+        {"indeks", "nazwa", "kod_prod", "kod_dostaw", "vat", "dostawca", "uzup", "producent"});
+    enum { kCardInd, kStan, kStanWz, kCenaz };
+    const BoundFields mg(s, "MG", {"indeks", "stan", "stan_wz", "cenaz"});
+    // The stock cards are walked beside the goods (both tags are the index):
+    // sought at a range's start, then stepped to, and put back once at the end.
+    const auto key_of_card = [&] { return text::str(mg.num(kCardInd), 8); };
+    std::optional<shell::lib::RecordGuard> keep_mg;
+    if (mg.open()) keep_mg.emplace(s, "MG");
     // The goods and their cards are read in held slices: each index checked
     // once a slice, not at every seek.
     store::SliceHold hold(s, 256);
-    for (const IndexRange& r : group_ranges(cx, group)) {
+    std::vector<IndexRange> listed;  // ranges walked so far: their goods are in the list
+    for (const IndexRange& r : ranges) {
       if (r.from > r.to) continue;
       s.seek(*cn, Value(text::str(r.from, 8)));
+      bool card_sought = false;
+      std::string card_key;        // the tag's key of the card MG is on
+      std::optional<double> last;  // goods of one index listed once
+      bool whole = true;
       for (; !s.eof("CN"); s.skip(1, "CN")) {
-        const double ind = num(s, "CN", "indeks");
+        const double ind = g.num(kInd);
         if (ind > r.to) break;
-        if (ind < r.from) continue;
-        if (s.seek(*grl, Value(text::str(ind, 8)))) continue;  // an overlapping range
+        if (ind < r.from || ind == last) continue;
+        if (std::any_of(listed.begin(), listed.end(),
+                        [&](const IndexRange& d) { return d.from <= ind && ind <= d.to; }))
+          continue;  // an overlapping range
+        last = ind;
         double stan = 0, stan_wz = 0, cenaz = 0;
-        if (trade::is_open(s, "MG")) {
-          shell::lib::RecordGuard keep_mg(s, "MG");
-          if (trade::seek_index(s, "MG", ind))
-            stan = num(s, "MG", "stan"), stan_wz = num(s, "MG", "stan_wz"),
-            cenaz = num(s, "MG", "cenaz");
+        if (mg.open()) {
+          const std::string key = text::str(ind, 8);
+          if (!card_sought) {
+            trade::seek_index(s, "MG", ind);
+            card_sought = true;
+            card_key = key_of_card();
+          }
+          while (!s.eof("MG") && card_key < key) {
+            s.skip(1, "MG");
+            card_key = key_of_card();
+          }
+          if (!s.eof("MG") && card_key == key)
+            stan = mg.num(kStan), stan_wz = mg.num(kStanWz), cenaz = mg.num(kCenaz);
         }
-        if (!s.append_blank(kGroupList)) break;
-        s.replace(kGroupList,
-                  {{"indeks", Value(ind, 0)},
-                   {"nazwa", Value(txt(s, "CN", "nazwa"))},
-                   {"kod_prod", Value(txt(s, "CN", "kod_prod"))},
-                   {"kod_dostaw", Value(text::left(txt(s, "CN", "kod_dostaw"), 18))},
-                   {"vat", Value(num(s, "CN", "vat"), 0)},
-                   {"dostawca", Value(num(s, "CN", "dostawca"), 0)},
-                   {"grupa", Value(text::substr(text::pad_right(txt(s, "CN", "uzup"), 10), 2, 2))},
-                   {"dzial", Value(department(ind, digits), 0)},
-                   {"uzup", Value(txt(s, "CN", "uzup"))},
-                   {"producent", Value(txt(s, "CN", "producent"))},
-                   {"stan", Value(stan)},
-                   {"stan_wz", Value(stan_wz)},
-                   {"cenaz", Value(cenaz)}});
+        const std::string uzup = g.txt(kUzup);
+        if (!s.append_blank(kGroupList)) {
+          whole = false;
+          break;
+        }
+        s.replace(kGroupList, {{"indeks", Value(ind, 0)},
+                               {"nazwa", Value(g.txt(kNazwa))},
+                               {"kod_prod", Value(g.txt(kKodProd))},
+                               {"kod_dostaw", Value(text::left(g.txt(kKodDostaw), 18))},
+                               {"vat", Value(g.num(kVat), 0)},
+                               {"dostawca", Value(g.num(kDostawca), 0)},
+                               {"grupa", Value(text::substr(text::pad_right(uzup, 10), 2, 2))},
+                               {"dzial", Value(department(ind, digits), 0)},
+                               {"uzup", Value(uzup)},
+                               {"producent", Value(g.txt(kProducent))},
+                               {"stan", Value(stan)},
+                               {"stan_wz", Value(stan_wz)},
+                               {"cenaz", Value(cenaz)}});
         ++rows;
         hold.step();
       }
+      if (whole) listed.push_back(r);
     }
     s.near = near;
   }

@@ -230,6 +230,30 @@ TEST_F(StockList, SearchLogOnlyForPriceListCodes) {
   }
 }
 
+// The price look-up seeks the card of the index again: a second card of one
+// index is still visited once, with its own fields, and the walk ends.
+TEST_F(StockList, TwoCardsOfOneIndexEachListedWithTheirOwnFields) {
+  item(1, 5, 5, {}, {{"typ_zam", Value("AX1")}, {"cenad", Value(3)}});
+  card(1,
+       {{"stan", Value(7)}, {"stan_dp", Value(7)}, {"typ_zam", Value("BY2")}, {"cenad", Value(4)}});
+  item(2, 6, 6);
+  std::vector<int> progress;
+  StockTotals t;
+  ASSERT_TRUE(build_stock_list(cx_, StockFilters{}, t, [&](size_t done, size_t all) {
+    progress.push_back(static_cast<int>(done));
+    progress.push_back(static_cast<int>(all));
+  }));
+  EXPECT_EQ(progress, (std::vector<int>{0, 3}));
+  s().set_order(*s().area(kStockList), 1);
+  std::vector<std::string> rows;
+  for (s().go_top(kStockList); !s().eof(kStockList); s().skip(1, kStockList))
+    rows.push_back(text::str(trade::num(s(), kStockList, "indeks"), 2) + " " +
+                   text::str(trade::num(s(), kStockList, "stan"), 2) + " " +
+                   trade::txt(s(), kStockList, "typ_zam") + " " +
+                   text::str(trade::num(s(), kStockList, "cenad"), 2));
+  EXPECT_EQ(rows, (std::vector<std::string>{" 1  5 AX1  3", " 1  7 BY2  4", " 2  6      0"}));
+}
+
 TEST_F(StockList, HeadlessOpeningLeavesGlobIndeks) {
   item(1, 0, 0, {{"nazwa", Value("Olej")}});
   ui::set_windowless(true);

@@ -3,7 +3,9 @@
 // shown): picking by typing, by scanner and through a substitute; creating
 // products, one of them with an index another station took meanwhile; the
 // history printed to PDF with its spreadsheet copy; a group list; the
-// export of work-order parts. Then two stations creating products at once.
+// export of work-order parts. Then two stations creating products at once,
+// and one creating products while another's stock list adds the goods of
+// its orphan cards.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -51,6 +53,26 @@ class CatalogueScenario : public ::testing::Test {
   }
   Ran qelsh(const std::string& statements, const std::string& args = "") {
     return testkit::run_qelsh(QEL_QELSH, dir.path(), args, prologue() + statements, true);
+  }
+  // The statements that create products <prefix>0 .. <prefix>n-1 by the window.
+  static std::string creations(const std::string& prefix, int n) {
+    std::string script;
+    for (int i = 0; i < n; ++i) {
+      const std::string code = prefix + std::to_string(i);
+      script += "o = CREATEOBJECT('new_ind')\no.pole_nazwa.Value = '" + code +
+                "'\no.pole_kod.Value = '" + code +
+                "'\no.pole_vat.Value = '23'\no.bt_zapisz.Click()\n";
+    }
+    return script;
+  }
+  // station1.txt and station2.txt run by two processes at once (outN.txt,
+  // errN.txt); a station stuck for minutes is ended. The shell's status.
+  int run_stations() const {
+    const std::string q = "env -u DISPLAY timeout 300 " + testkit::shell_quote(QEL_QELSH);
+    const std::string cmd = "cd " + testkit::shell_quote(dir.path().string()) + " && (" + q +
+                            " <station1.txt >out1.txt 2>err1.txt & " + q +
+                            " <station2.txt >out2.txt 2>err2.txt & wait)";
+    return std::system(cmd.c_str());
   }
   static std::string tail(const std::string& out) {
     // The prologue's two .T. lines come first.
@@ -133,22 +155,10 @@ TEST_F(CatalogueScenario, AClerkAndAManagerAtWork) {
 
 TEST_F(CatalogueScenario, TwoStationsCreatingProductsAtOnceGetDistinctIndexes) {
   constexpr int kEach = 15;
-  for (int st = 1; st <= 2; ++st) {
-    std::string script = prologue();
-    for (int i = 0; i < kEach; ++i) {
-      const std::string code = "S" + std::to_string(st) + "-" + std::to_string(i);
-      script += "o = CREATEOBJECT('new_ind')\no.pole_nazwa.Value = '" + code +
-                "'\no.pole_kod.Value = '" + code +
-                "'\no.pole_vat.Value = '23'\no.bt_zapisz.Click()\n";
-    }
-    testkit::write_file(dir.path() / ("station" + std::to_string(st) + ".txt"), script);
-  }
-  const std::string q = testkit::shell_quote(QEL_QELSH);
-  const std::string cmd = "cd " + testkit::shell_quote(dir.path().string()) +
-                          " && (env -u DISPLAY " + q +
-                          " <station1.txt >out1.txt 2>err1.txt & env -u DISPLAY " + q +
-                          " <station2.txt >out2.txt 2>err2.txt & wait)";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  for (int st = 1; st <= 2; ++st)
+    testkit::write_file(dir.path() / ("station" + std::to_string(st) + ".txt"),
+                        prologue() + creations("S" + std::to_string(st) + "-", kEach));
+  ASSERT_EQ(run_stations(), 0);
   Ran r = qelsh("SELECT CN\nSET ORDER TO 1\nGO TOP\nLIST indeks, kod_prod OFF\n");
   ASSERT_EQ(r.rc, 0) << r.err;
   std::set<std::string> indexes;
@@ -161,6 +171,37 @@ TEST_F(CatalogueScenario, TwoStationsCreatingProductsAtOnceGetDistinctIndexes) {
   }
   EXPECT_EQ(lines, 2 * kEach) << r.out << testkit::read_file(dir.path() / "err1.txt");
   EXPECT_EQ(indexes.size(), static_cast<size_t>(2 * kEach));
+}
+
+// The stock list reads in held slices and adds a goods record for each
+// orphan card between them: another station appending goods meanwhile is
+// never kept waiting for good, and every record of both ends up whole.
+TEST_F(CatalogueScenario, AStockListAddingGoodsWhileAnotherStationCreatesProducts) {
+  constexpr int kOrphans = 700, kEach = 15;
+  std::string cards = "SELECT MG\n";
+  for (int i = 1; i <= kOrphans; ++i)
+    cards += "APPEND BLANK\nREPLACE indeks WITH " + std::to_string(500000 + i) +
+             ", stan WITH 1, stan_dp WITH 1\n";
+  Ran r = qelsh(cards);
+  ASSERT_EQ(r.rc, 0) << r.err;
+  testkit::write_file(dir.path() / "station1.txt", prologue() + "? pok_mag(1, '')\n? lp_stan\n");
+  testkit::write_file(dir.path() / "station2.txt", prologue() + creations("S2-", kEach));
+  ASSERT_EQ(run_stations(), 0);
+  EXPECT_EQ(text_after_last_line(testkit::read_file(dir.path() / "out1.txt")),
+            std::to_string(kOrphans))
+      << testkit::read_file(dir.path() / "err1.txt");
+  r = qelsh("SELECT CN\nSET ORDER TO 1\nGO TOP\nLIST indeks, nazwa OFF\n");
+  ASSERT_EQ(r.rc, 0) << r.err;
+  std::set<std::string> orphans, products;
+  for (size_t at = 0, nl; (nl = r.out.find('\n', at)) != std::string::npos; at = nl + 1) {
+    const std::string line = r.out.substr(at, nl - at);
+    const std::string ind = line.substr(0, line.find_first_not_of(" 0123456789"));
+    if (line.find("brak nazwy") != std::string::npos) orphans.insert(ind);
+    if (line.find("S2-") != std::string::npos) products.insert(ind);
+  }
+  EXPECT_EQ(orphans.size(), static_cast<size_t>(kOrphans)) << r.out;
+  EXPECT_EQ(products.size(), static_cast<size_t>(kEach))
+      << testkit::read_file(dir.path() / "err2.txt");
 }
 
 }  // namespace

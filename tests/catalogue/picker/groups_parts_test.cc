@@ -6,8 +6,8 @@
 #include <QBrush>
 #include <QPushButton>
 
-#include "catalogue/picker/product_group_windows.h"
 #include "catalogue/picker/picker_fixture.h"
+#include "catalogue/picker/product_group_windows.h"
 #include "catalogue/picker/product_groups.h"
 #include "catalogue/picker/production_parts.h"
 #include "platform/text/format.h"
@@ -66,6 +66,34 @@ TEST_F(Groups, ListOverRanges) {
   EXPECT_EQ(department(1234, 4), 12);
   EXPECT_EQ(department(5, 4), 0);
   EXPECT_EQ(department(7, 1), 7);
+}
+
+// Cards are read beside the goods: goods without a card, cards without goods
+// between them, a goods index written twice, a later range covering earlier
+// ones, ranges out of index order; the cards stay where the caller had them.
+TEST_F(Groups, ListReadsEachGoodsCard) {
+  for (double ind : {10.0, 20.0, 20.0, 30.0, 40.0, 50.0, 70.0}) goods(ind);
+  for (double ind : {5.0, 20.0, 25.0, 26.0, 40.0, 60.0, 70.0})
+    card(ind, {{"stan", Value(ind + 1)}, {"cenaz", Value(ind / 10)}});
+  ASSERT_TRUE(trade::seek_index(s(), "MG", 25));
+  const uint32_t at = s().recno("MG");
+  group(5);
+  save_range(cx_, 5, 0, 40, 70);
+  save_range(cx_, 5, 0, 10, 30);
+  save_range(cx_, 5, 0, 1, 100);  // covers both: nothing new
+  EXPECT_EQ(list(5), 6);
+  struct Row {
+    double indeks, stan, cenaz;
+    bool operator==(const Row&) const = default;
+  };
+  std::vector<Row> rows;
+  s().set_order(*s().area(kGroupList), 0);
+  for (s().go_top(kGroupList); !s().eof(kGroupList); s().skip(1, kGroupList))
+    rows.push_back({trade::num(s(), kGroupList, "indeks"), trade::num(s(), kGroupList, "stan"),
+                    trade::num(s(), kGroupList, "cenaz")});
+  EXPECT_EQ(rows, (std::vector<Row>{
+                      {40, 41, 4}, {50, 0, 0}, {70, 71, 7}, {10, 0, 0}, {20, 21, 2}, {30, 0, 0}}));
+  EXPECT_EQ(s().recno("MG"), at);
 }
 
 TEST_F(Groups, OneUserAtATime) {

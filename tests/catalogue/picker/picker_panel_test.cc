@@ -152,6 +152,30 @@ TEST_F(Panel, ReverseListFromFiveCharactersAtMost101Rows) {
   EXPECT_EQ(count(kReverseCursor), 101u) << "the index order keeps what the lists showed";
 }
 
+// Each first code once, with its card's stock and the substitute's name; a
+// first code without goods is left out.
+TEST_F(Panel, ReverseListRowsCarryTheirStock) {
+  goods(1, {{"kod_prod", Value("ITEM")}});
+  goods(2, {{"kod_prod", Value("FA")}});
+  card(2, {{"stan", Value(3)}, {"stan_dp", Value(2)}});
+  goods(3, {{"kod_prod", Value("FB")}});
+  goods(4, {{"kod_prod", Value("SUBST1")}, {"nazwa", Value("Zamiennik 1")}});
+  pair("FA", "SUBST1");
+  pair("FA", "SUBST2");
+  pair("FB", "SUBST3");
+  pair("FX", "SUBST4");
+  open();
+  stand("ITEM");
+  core_->panel(1, "subst");
+  std::vector<std::string> rows;
+  for (s().go_top(kReverseCursor); !s().eof(kReverseCursor); s().skip(1, kReverseCursor))
+    rows.push_back(text::rtrim(trade::txt(s(), kReverseCursor, "kod_prod")) + " " +
+                   text::rtrim(trade::txt(s(), kReverseCursor, "nazwa_z")) + " " +
+                   text::str(trade::num(s(), kReverseCursor, "stan"), 1) + " " +
+                   text::str(trade::num(s(), kReverseCursor, "stan_dp"), 1));
+  EXPECT_EQ(rows, (std::vector<std::string>{"FA Zamiennik 1 3 2", "FB  0 0"}));
+}
+
 class SearchLog : public Panel {
  protected:
   void SetUp() override {

@@ -198,20 +198,22 @@ MonthlyTotals monthly_totals(Context& cx, double code, Measure m) {
   store::SliceHold hold(s, kSlice);
   shell::lib::RecordGuard back(s, "FAKT");
   shell::lib::OrderGuard order(s, *wa, 2);
-  const Date first = *Date::from_ymd(year - 2, 1, 1);
+  const Date first = *Date::from_ymd(year - 2, 1, 1), last = *Date::from_ymd(year, 12, 31);
   if (!order.ok() || !seek_partner_from(s, *wa, "FAKT", "odbiorca", code, first)) return t;
   const BoundFields f(s, "FAKT", {"odbiorca", "data", "wartosc", "vat", "wartosc_z", "wartosc_s"});
   for (; !s.eof("FAKT") && f.num(0) == code; s.skip(1, "FAKT")) {
     hold.step();
     const Date d = f.val(1).date();
-    if (d.year() > year) break;
-    if (d.empty() || d.year() < year - 2) continue;
+    if (last < d) break;
+    if (d.empty() || d < first) continue;
+    int dy = 0, dm = 0, dd = 0;
+    d.ymd(dy, dm, dd);
     const double net = f.num(2) - f.num(3);
     const double v = m == Measure::Sales    ? trade::r2(net)
                      : m == Measure::Margin ? trade::r2(net - f.num(4))
                                             : trade::r2(f.num(5) - net);
-    const auto y = static_cast<size_t>(d.year() - (year - 2));
-    t.cells[y][static_cast<size_t>(d.month() - 1)] += v;
+    const auto y = static_cast<size_t>(dy - (year - 2));
+    t.cells[y][static_cast<size_t>(dm - 1)] += v;
     t.totals[y] += v;
   }
   for (auto& row : t.cells)

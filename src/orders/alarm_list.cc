@@ -73,7 +73,7 @@ Turnover turnover(store::Session& s, store::WorkArea* obr, const TurnoverFields&
   s.seek(*obr, Value(text::str(ind, 8) + text::dtoc(start)));
   s.near = near;
   const store::Table& lines = *obr->table;
-  for (; !s.eof("OBR") && lines.get(f.indeks).number() == ind; s.skip(1, "OBR")) {
+  for (; !obr->eof && lines.get(f.indeks).number() == ind; s.skip(1, "OBR")) {
     const Date d = lines.get(f.data).date();
     if (d < start) continue;
     const std::string kind = text::alltrim(lines.get(f.rodzaj).text());

@@ -480,13 +480,13 @@ class Run {
   void outflow(double ind, Date start, double& out, double& days) {
     if (!trade::is_open(s_, "OBR")) return;
     store::WorkArea* wa = s_.area("OBR");
-    s_.set_order(*wa, 1);
+    if (s_.order_number(*wa) != 1) s_.set_order(*wa, 1);
     const bool near = s_.near;
     s_.near = true;
     s_.seek(*wa, Value(text::str(ind, 8) + text::dtoc(start)));
     s_.near = near;
     const Bound& obr = *obr_;
-    while (!s_.eof("OBR") && obr.num(0) == ind) {
+    while (!wa->eof && obr.num(0) == ind) {
       const Date d = obr.val(1).date();
       if (d >= start) {
         if (is_outflow(text::alltrim(obr.txt(2)))) out += obr.num(3);

@@ -114,7 +114,7 @@ bool build(Context& cx, int cards, long lines, int order) {
 // --- SQLite doing the same reads
 
 double theirs_mode2(sqlite3* db, int cards) {
-  sqlite3_stmt *cards_st, *goods, *preds, *obr, *zmp, *row;
+  sqlite3_stmt *cards_st, *goods, *preds, *obr, *zmp, *branches, *row;
   sqlite3_prepare_v2(db, "SELECT indeks, stan, stan_dp, stan_min, cenaz FROM card ORDER BY indeks",
                      -1, &cards_st, nullptr);
   sqlite3_prepare_v2(db, "SELECT nazwa, kod_prod FROM goods WHERE indeks = ?", -1, &goods, nullptr);
@@ -124,6 +124,8 @@ double theirs_mode2(sqlite3* db, int cards) {
                      "ORDER BY data",
                      -1, &obr, nullptr);
   sqlite3_prepare_v2(db, "SELECT ilosc, realizacja FROM zmp_d WHERE indeks = ?", -1, &zmp, nullptr);
+  // Ours fills each row's "oddzialy" from the branches' stock by goods code.
+  sqlite3_prepare_v2(db, "SELECT stany FROM odz WHERE kod_prod = ?", -1, &branches, nullptr);
   sqlite3_prepare_v2(db, "INSERT INTO zm_tmp VALUES(?, ?, ?, ?, ?)", -1, &row, nullptr);
   const int start = kToday.jdn() - 30;
   double total = 0;
@@ -159,6 +161,10 @@ double theirs_mode2(sqlite3* db, int cards) {
       while (sqlite3_step(zmp) == SQLITE_ROW)
         sd += std::max(sqlite3_column_double(zmp, 0) - sqlite3_column_double(zmp, 1), 0.0);
       sqlite3_reset(zmp);
+      sqlite3_bind_text(branches, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+      while (sqlite3_step(branches) == SQLITE_ROW) {
+      }
+      sqlite3_reset(branches);
       const double q = days > 0 ? 30 * out / days : 0;
       const double qty =
           std::floor(std::max(q - sqlite3_column_double(cards_st, 1) - sd, 0.0) + 0.5);
@@ -179,6 +185,7 @@ double theirs_mode2(sqlite3* db, int cards) {
   sqlite3_finalize(preds);
   sqlite3_finalize(obr);
   sqlite3_finalize(zmp);
+  sqlite3_finalize(branches);
   sqlite3_finalize(row);
   std::printf("sqlite mode 2: %d cards, %.0f to order, %.2f s\n", rows, total, took);
   (void)cards;
@@ -273,6 +280,7 @@ sqlite3* sqlite_build(const fs::path& file, long cache_kib, int cards, long line
        "CREATE INDEX obr1 ON obr(indeks, data);"
        "CREATE TABLE zmp_d(indeks INTEGER, ilosc REAL, realizacja REAL);"
        "CREATE INDEX zmpd1 ON zmp_d(indeks);"
+       "CREATE TABLE odz(kod_prod TEXT PRIMARY KEY, stany TEXT);"
        "CREATE TABLE zma_o(wartosc_nr REAL);"
        "INSERT INTO zma_o VALUES(0);");
   exec(db, std::string("CREATE TABLE zmp_o(") + kLineColumns +

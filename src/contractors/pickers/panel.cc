@@ -92,8 +92,6 @@ Panel read_panel(Context& cx, Kind k) {
   store::Session& s = *cx.session;
   const char* a = alias_of(k);
   Panel p;
-  // The card, its contacts and lookups read at once: each index checked once.
-  store::ReadHold hold(s);
   p.current = s.area_of(a) && !s.eof(a);
   for (const char* f : kBoxes) p.boxes[f] = p.current ? trade::txt(s, a, f) : std::string();
   p.boxes["kod"] = p.boxes["strefa"] = p.boxes["suma_punkt"] = "0";

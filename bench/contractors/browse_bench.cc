@@ -4,7 +4,8 @@
 // rebuilds both document lists (FV_TMP, FN_TMP) from the customer's
 // headers; then "szukaj" walks the whole file for a text only the last
 // customer's notes hold. Prints moves per second and the search time on
-// both sides, and ratio=<ours/SQLite> for the moves (higher is better for us).
+// both sides, and ratio=<ours/SQLite> for each (higher is better for us). Both
+// have the same cache budget; a move is one transaction on each side.
 //   bench_contractors_browse [CUSTOMERS] [MOVES]
 #include <sqlite3.h>
 
@@ -127,8 +128,12 @@ Timings ours(const fs::path& folder, int customers, int moves) {
 
 // --- SQLite doing the same work
 
-Timings sqlite_side(const fs::path& file, int customers, int moves) {
-  sqlite3* db = bench::open_peer(file, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+Timings sqlite_side(const fs::path& file, long cache_kib, int customers, int moves) {
+  sqlite3* db = bench::open_peer(file,
+                                 "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;"
+                                 " PRAGMA cache_size=-" +
+                                     std::to_string(cache_kib) + ";");
+  bench::map_peer(db);
   exec(db,
        "CREATE TABLE odb(kod INTEGER PRIMARY KEY, nazwa TEXT, nazwa_1 TEXT, nazwa_2 TEXT, nazwa_3 "
        "TEXT,"
@@ -189,7 +194,8 @@ Timings sqlite_side(const fs::path& file, int customers, int moves) {
       if (sqlite3_step(next) != SQLITE_ROW) break;
       kod = sqlite3_column_int(next, 0);
       sqlite3_reset(next);
-      exec(db, "DELETE FROM fv; DELETE FROM fn;");
+      // One move, one transaction, as ours holds its reads for the move.
+      exec(db, "BEGIN; DELETE FROM fv; DELETE FROM fn;");
       sqlite3_bind_int(docs, 1, kod);
       while (sqlite3_step(docs) == SQLITE_ROW) {
         const double value = sqlite3_column_double(docs, 3), paid = sqlite3_column_double(docs, 4);
@@ -212,6 +218,7 @@ Timings sqlite_side(const fs::path& file, int customers, int moves) {
         ++rows;
       }
       sqlite3_reset(docs);
+      exec(db, "COMMIT");
     }
   });
   sqlite3_stmt* find;
@@ -236,9 +243,11 @@ int main(int argc, char** argv) {
   const int customers = argc > 1 ? std::atoi(argv[1]) : 100000;
   const int moves = argc > 2 ? std::atoi(argv[2]) : 20000;
   const fs::path work = fs::temp_directory_path() / "qel_bench_contractors";
+  const long cache_kib = bench::cache_kib();
+  bench::print_peer_line(cache_kib);
   fs::create_directories(work);
   const Timings a = ours(work / "folder", customers, moves);
-  const Timings b = sqlite_side(work / "bench.sqlite", customers, moves);
+  const Timings b = sqlite_side(work / "bench.sqlite", cache_kib, customers, moves);
   fs::remove_all(work);
   if (a.moves < 0 || b.moves < 0) {
     std::fprintf(stderr, "a run failed\n");
@@ -246,7 +255,7 @@ int main(int argc, char** argv) {
   }
   std::printf("moves: ours %.0f/s, sqlite %.0f/s, ratio=%.2f\n", moves / a.moves, moves / b.moves,
               b.moves / a.moves);
-  std::printf("szukaj over %d customers: ours %.3f s, sqlite %.3f s\n", customers, a.search,
-              b.search);
+  std::printf("szukaj over %d customers: ours %.3f s, sqlite %.3f s, ratio=%.2f\n", customers,
+              a.search, b.search, b.search / a.search);
   return 0;
 }

@@ -3,7 +3,9 @@
 // SQLite doing the same work in the same run: each build lists the goods
 // lines of the last 30 days of the current warehouse with their register
 // number and goods data, and sums the monthly table of every warehouse.
-// Prints builds per second on both sides and ratio=<ours/SQLite>.
+// Both have the same cache budget and keep the list in memory; a build is
+// one transaction. Prints builds per second on both sides and
+// ratio=<ours/SQLite>.
 //   bench_contractors_purchases [DOCUMENTS] [BUILDS]
 #include <sqlite3.h>
 
@@ -13,6 +15,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench_kit.h"
 #include "contractors/card/purchases.h"
@@ -129,8 +133,23 @@ Result ours(const fs::path& folder, int docs, int builds) {
 
 // --- SQLite doing the same work
 
-Result sqlite_side(const fs::path& file, int docs, int builds) {
-  sqlite3* db = bench::open_peer(file, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+struct PeerRow {
+  int data = 0;
+  std::string dokument, kod_market, kod_prod, nazwa, flaga, grupa;
+  double indeks = 0, ilosc = 0, cenaz = 0, cenas = 0, cenar = 0;
+};
+
+std::string text_of(sqlite3_stmt* st, int i) {
+  const unsigned char* p = sqlite3_column_text(st, i);
+  return p ? reinterpret_cast<const char*>(p) : "";
+}
+
+Result sqlite_side(const fs::path& file, long cache_kib, int docs, int builds) {
+  sqlite3* db = bench::open_peer(file,
+                                 "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;"
+                                 " PRAGMA cache_size=-" +
+                                     std::to_string(cache_kib) + ";");
+  bench::map_peer(db);
   exec(db,
        "CREATE TABLE cn(indeks INTEGER PRIMARY KEY, kod_prod TEXT, nazwa TEXT, kod_nc TEXT,"
        " uzup TEXT);"
@@ -141,10 +160,7 @@ Result sqlite_side(const fs::path& file, int docs, int builds) {
        "CREATE INDEX rej2 ON rej(num_ewid, data, time_rej);"
        "CREATE TABLE obr(num_ewid INTEGER, data INTEGER, time_rej INTEGER, indeks INTEGER,"
        " ilosc REAL, cenaz REAL, cenas REAL, cenar REAL);"
-       "CREATE INDEX obr4 ON obr(num_ewid, data, time_rej);"
-       "CREATE TEMP TABLE p_zak(data INTEGER, dokument TEXT, indeks INTEGER, kod_market TEXT,"
-       " kod_prod TEXT, nazwa TEXT, ilosc REAL, cenaz REAL, cenas REAL, cenar REAL, flaga TEXT,"
-       " grupa TEXT);");
+       "CREATE INDEX obr4 ON obr(num_ewid, data, time_rej);");
   const int today = 739000;
   exec(db, "BEGIN");
   {
@@ -176,8 +192,9 @@ Result sqlite_side(const fs::path& file, int docs, int builds) {
     }
   }
   exec(db, "COMMIT");
+  // Ours keeps the list in memory (the page's work list): so does this side.
   Stmt list(db,
-            "INSERT INTO p_zak SELECT f.data, coalesce((SELECT dokument FROM rej r WHERE"
+            "SELECT f.data, coalesce((SELECT dokument FROM rej r WHERE"
             " r.num_ewid = f.num_ewid AND r.data = f.data AND r.time_rej = f.time_rej), ''),"
             " o.indeks, substr(c.kod_nc, 1, 6), c.kod_prod, c.nazwa, o.ilosc, o.cenaz, o.cenas,"
             " o.cenar, substr(c.uzup, 2, 1), substr(c.uzup, 3, 2)"
@@ -188,18 +205,36 @@ Result sqlite_side(const fs::path& file, int docs, int builds) {
   Stmt months(db,
               "SELECT sum(round(wartosc - vat, 2)) FROM fakt WHERE odbiorca = ? AND data >= ?"
               " GROUP BY data / 30");
-  Stmt count(db, "SELECT count(*) FROM p_zak");
   Result r;
   r.builds = seconds([&] {
     for (int i = 0; i < builds; ++i) {
-      exec(db, "DELETE FROM p_zak");
-      list.bind(1, kCustomer).bind(2, today - 30).bind(3, today).run();
-      if (count.row()) r.rows = static_cast<size_t>(count.col(0));
-      count.reset();
+      // One build, one transaction.
+      exec(db, "BEGIN");
+      std::vector<PeerRow> rows;
+      list.bind(1, kCustomer).bind(2, today - 30).bind(3, today);
+      while (list.row()) {
+        PeerRow p;
+        p.data = sqlite3_column_int(list.st, 0);
+        p.dokument = text_of(list.st, 1);
+        p.indeks = list.col(2);
+        p.kod_market = text_of(list.st, 3);
+        p.kod_prod = text_of(list.st, 4);
+        p.nazwa = text_of(list.st, 5);
+        p.ilosc = list.col(6);
+        p.cenaz = list.col(7);
+        p.cenas = list.col(8);
+        p.cenar = list.col(9);
+        p.flaga = text_of(list.st, 10);
+        p.grupa = text_of(list.st, 11);
+        rows.push_back(std::move(p));
+      }
+      list.reset();
+      r.rows = rows.size();
       r.total = 0;
       months.bind(1, kCustomer).bind(2, today - 1095);
       while (months.row()) r.total += months.col(0);
       months.reset();
+      exec(db, "COMMIT");
     }
   });
   sqlite3_close(db);
@@ -213,8 +248,10 @@ int main(int argc, char** argv) {
   const int builds = argc > 2 ? std::atoi(argv[2]) : 50;
   const fs::path base = fs::temp_directory_path() / "qel_bench_purchases";
   fs::create_directories(base);
+  const long cache_kib = bench::cache_kib();
+  bench::print_peer_line(cache_kib);
   const Result a = ours(base / "folder", docs, builds);
-  const Result b = sqlite_side(base / "peer.db", docs, builds);
+  const Result b = sqlite_side(base / "peer.db", cache_kib, docs, builds);
   fs::remove_all(base);
   if (a.builds < 0 || b.builds < 0) {
     std::fprintf(stderr, "benchmark failed\n");

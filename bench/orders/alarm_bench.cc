@@ -3,12 +3,14 @@
 // SQLite doing the same work in the same run: per card a keyed read of its
 // goods card and currency price and a ranged read of its turnover lines
 // from today-360, the criteria, and the listed rows written to a result
-// table. Both have the same cache budget and neither forces its writes.
+// table with the same columns as ours. Both have the same cache budget and
+// neither forces its writes.
 // Prints the times and ratio=<SQLite/ours>.
 //   bench_orders_alarm [CARDS] [LINES]   (default 100000 1000000)
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -81,20 +83,22 @@ sqlite3* sqlite_build(const fs::path& file, long cache_kib, int cards, long line
                                      std::to_string(cache_kib) + ";");
   bench::map_peer(db);
   exec(db,
-       "CREATE TABLE goods(indeks INTEGER PRIMARY KEY, nazwa TEXT, kod_prod TEXT, znacznik INT);"
+       "CREATE TABLE goods(indeks INTEGER PRIMARY KEY, nazwa TEXT, kod_prod TEXT, znacznik INT,"
+       " jedn_miary TEXT, kod_nc TEXT, uzup TEXT);"
        "CREATE TABLE card(indeks INTEGER PRIMARY KEY, stan REAL, stan_dp REAL, stan_min REAL,"
-       " stan_opt REAL);"
+       " stan_opt REAL, stan_max REAL);"
        "CREATE TABLE dew(indeks INTEGER PRIMARY KEY, cenar REAL);"
        "CREATE TABLE obr(indeks INTEGER, data INTEGER, rodzaj TEXT, ilosc REAL);"
        "CREATE INDEX obr1 ON obr(indeks, data);"
-       "CREATE TABLE lst(indeks INTEGER, kod_prod TEXT, nazwa TEXT, stan REAL, stan_dp REAL,"
-       " spr REAL, ils INT, ilz INT);"
+       "CREATE TABLE lst(indeks INTEGER, kod_prod TEXT, nazwa TEXT, jedn_miary TEXT, stan_min REAL,"
+       " stan_max REAL, stan REAL, stan_dp REAL, spr REAL, ils INT, ilz INT, gr_rab TEXT,"
+       " gr_kon TEXT, kod_market TEXT, cena_dew REAL, status TEXT);"
        "BEGIN;");
   for (int g = 1; g <= cards; ++g) {
     exec(db, "INSERT INTO goods VALUES(" + std::to_string(g) + ", 'Towar " + std::to_string(g) +
-                 "', '" + bench::code_of(g) + "', " + (g % 50 == 0 ? "1" : "0") + ")");
+                 "', '" + bench::code_of(g) + "', " + (g % 50 == 0 ? "1" : "0") + ", '', '', '')");
     exec(db, "INSERT INTO card VALUES(" + std::to_string(g) + ", " + std::to_string(g % 7) + ", " +
-                 std::to_string(g % 5) + ", 2, 0)");
+                 std::to_string(g % 5) + ", 2, 0, 0)");
   }
   sqlite3_stmt* ins;
   sqlite3_prepare_v2(db, "INSERT INTO obr VALUES(?, ?, ?, 1)", -1, &ins, nullptr);
@@ -112,14 +116,17 @@ sqlite3* sqlite_build(const fs::path& file, long cache_kib, int cards, long line
 
 double theirs(sqlite3* db, Date today, int& listed) {
   sqlite3_stmt *cards, *goods, *dew, *obr, *out;
-  sqlite3_prepare_v2(db, "SELECT indeks, stan, stan_dp, stan_min FROM card ORDER BY indeks", -1,
-                     &cards, nullptr);
-  sqlite3_prepare_v2(db, "SELECT nazwa, kod_prod, znacznik FROM goods WHERE indeks = ?", -1, &goods,
-                     nullptr);
+  sqlite3_prepare_v2(db,
+                     "SELECT indeks, stan, stan_dp, stan_min, stan_max FROM card ORDER BY indeks",
+                     -1, &cards, nullptr);
+  sqlite3_prepare_v2(
+      db, "SELECT nazwa, kod_prod, znacznik, jedn_miary, kod_nc, uzup FROM goods WHERE indeks = ?",
+      -1, &goods, nullptr);
   sqlite3_prepare_v2(db, "SELECT cenar FROM dew WHERE indeks = ?", -1, &dew, nullptr);
   sqlite3_prepare_v2(db, "SELECT data, rodzaj, ilosc FROM obr WHERE indeks = ? AND data >= ?", -1,
                      &obr, nullptr);
-  sqlite3_prepare_v2(db, "INSERT INTO lst VALUES(?, ?, ?, ?, ?, ?, ?, ?)", -1, &out, nullptr);
+  sqlite3_prepare_v2(db, "INSERT INTO lst VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                     -1, &out, nullptr);
   listed = 0;
   const double took = seconds([&] {
     exec(db, "DELETE FROM lst; BEGIN;");
@@ -130,7 +137,7 @@ double theirs(sqlite3* db, Date today, int& listed) {
       const bool g = sqlite3_step(goods) == SQLITE_ROW;
       const bool marked = g && sqlite3_column_int(goods, 2) == 1;
       sqlite3_bind_int(dew, 1, ind);
-      sqlite3_step(dew);
+      const double cena = sqlite3_step(dew) == SQLITE_ROW ? sqlite3_column_double(dew, 0) : 0;
       sqlite3_reset(dew);
       int purchases = 0, sales = 0;
       double sold = 0;
@@ -148,14 +155,29 @@ double theirs(sqlite3* db, Date today, int& listed) {
       const double usable = std::min(stan, dp), weekly = sold / 60 * 7;
       if (usable < sqlite3_column_double(cards, 3) || usable < weekly ||
           (sales >= 5 && usable == 0) || purchases >= 5 || marked) {
+        const auto text = [&](int i) {
+          const unsigned char* p = g ? sqlite3_column_text(goods, i) : nullptr;
+          return std::string(p ? reinterpret_cast<const char*>(p) : "");
+        };
+        const std::string kod = text(1), market = text(4).substr(0, 6), uzup = text(5);
         sqlite3_bind_int(out, 1, ind);
-        sqlite3_bind_value(out, 2, sqlite3_column_value(goods, 1));
-        sqlite3_bind_value(out, 3, sqlite3_column_value(goods, 0));
-        sqlite3_bind_double(out, 4, stan);
-        sqlite3_bind_double(out, 5, dp);
-        sqlite3_bind_double(out, 6, weekly);
-        sqlite3_bind_int(out, 7, sales);
-        sqlite3_bind_int(out, 8, purchases);
+        sqlite3_bind_text(out, 2, kod.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(out, 3, text(0).c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(out, 4, text(3).c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(out, 5, sqlite3_column_double(cards, 3));
+        sqlite3_bind_double(out, 6, sqlite3_column_double(cards, 4));
+        sqlite3_bind_double(out, 7, stan);
+        sqlite3_bind_double(out, 8, dp);
+        sqlite3_bind_double(out, 9, std::round(weekly * 100) / 100);
+        sqlite3_bind_int(out, 10, sales);
+        sqlite3_bind_int(out, 11, purchases);
+        sqlite3_bind_text(out, 12, uzup.size() > 1 ? uzup.substr(1, 2).c_str() : "", -1,
+                          SQLITE_TRANSIENT);
+        sqlite3_bind_text(out, 13, kod.size() > 2 ? kod.substr(2, 3).c_str() : "", -1,
+                          SQLITE_TRANSIENT);
+        sqlite3_bind_text(out, 14, market.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(out, 15, cena);
+        sqlite3_bind_text(out, 16, market.substr(0, 3).c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_step(out);
         sqlite3_reset(out);
         ++listed;

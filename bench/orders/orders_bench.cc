@@ -6,8 +6,10 @@
 // lines since the start day and its open supplier-order lines, and its row
 // of the result table (indexed by goods, as ours), all in one transaction;
 // for the order its lines by identity with the goods' names. Both have the
-// same cache budget. Prints the times and ratio=<SQLite/ours> (higher is
-// better for us).
+// same cache budget. The order's loading copies every column of its lines
+// into the window's copy (with its two tags) and writes the header's value
+// back, on both sides in one transaction. Prints the times and
+// ratio=<SQLite/ours> (higher is better for us).
 //   bench_orders [CARDS] [LINES] [ORDER]   (default 100000 1000000 2000)
 #include <sqlite3.h>
 
@@ -112,7 +114,7 @@ bool build(Context& cx, int cards, long lines, int order) {
 // --- SQLite doing the same reads
 
 double theirs_mode2(sqlite3* db, int cards) {
-  sqlite3_stmt *cards_st, *goods, *preds, *obr, *zmp, *row;
+  sqlite3_stmt *cards_st, *goods, *preds, *obr, *zmp, *branches, *row;
   sqlite3_prepare_v2(db, "SELECT indeks, stan, stan_dp, stan_min, cenaz FROM card ORDER BY indeks",
                      -1, &cards_st, nullptr);
   sqlite3_prepare_v2(db, "SELECT nazwa, kod_prod FROM goods WHERE indeks = ?", -1, &goods, nullptr);
@@ -122,6 +124,8 @@ double theirs_mode2(sqlite3* db, int cards) {
                      "ORDER BY data",
                      -1, &obr, nullptr);
   sqlite3_prepare_v2(db, "SELECT ilosc, realizacja FROM zmp_d WHERE indeks = ?", -1, &zmp, nullptr);
+  // Ours fills each row's "oddzialy" from the branches' stock by goods code.
+  sqlite3_prepare_v2(db, "SELECT stany FROM odz WHERE kod_prod = ?", -1, &branches, nullptr);
   sqlite3_prepare_v2(db, "INSERT INTO zm_tmp VALUES(?, ?, ?, ?, ?)", -1, &row, nullptr);
   const int start = kToday.jdn() - 30;
   double total = 0;
@@ -157,6 +161,10 @@ double theirs_mode2(sqlite3* db, int cards) {
       while (sqlite3_step(zmp) == SQLITE_ROW)
         sd += std::max(sqlite3_column_double(zmp, 0) - sqlite3_column_double(zmp, 1), 0.0);
       sqlite3_reset(zmp);
+      sqlite3_bind_text(branches, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+      while (sqlite3_step(branches) == SQLITE_ROW) {
+      }
+      sqlite3_reset(branches);
       const double q = days > 0 ? 30 * out / days : 0;
       const double qty =
           std::floor(std::max(q - sqlite3_column_double(cards_st, 1) - sd, 0.0) + 0.5);
@@ -177,35 +185,79 @@ double theirs_mode2(sqlite3* db, int cards) {
   sqlite3_finalize(preds);
   sqlite3_finalize(obr);
   sqlite3_finalize(zmp);
+  sqlite3_finalize(branches);
   sqlite3_finalize(row);
   std::printf("sqlite mode 2: %d cards, %.0f to order, %.2f s\n", rows, total, took);
   (void)cards;
   return took;
 }
 
+// The columns ours copies from a stored line into the window's copy.
+constexpr const char* kLineColumns =
+    "indeks, cenar, cenas, cenaz, ilosc, wskaznik, rezerwacja, realizacja, data, num_ewid,"
+    " godzina, kontrahent, rodzaj, termin, data_real, status, kontr_kat, kontr_nr, kontr_dt,"
+    " licz_porz, kod_prod, nazwa, kod, grupa, komentarz, dostawca, typ_zam, time_rej, user_rej,"
+    " prac_rej, waluta_s, waluta_r, priorytet, vat";
+constexpr int kLineCount = 34;
+
+// As ours: the order's lines by tag 4 with the goods' names into the copy
+// (its two tags kept), the totals in line order, and the header's value
+// written back, in one transaction.
 double theirs_order(sqlite3* db) {
-  sqlite3_stmt* st;
-  sqlite3_prepare_v2(db,
-                     "SELECT l.indeks, l.ilosc, l.cenar, g.nazwa, g.kod_prod FROM zmp_o l JOIN "
-                     "goods g ON g.indeks = l.indeks WHERE l.num_ewid = 1 AND l.data = ? AND "
-                     "l.godzina = '10:00' ORDER BY l.indeks",
-                     -1, &st, nullptr);
+  std::string picked;  // the lines' columns, of the line (the goods have some of those names)
+  for (std::string rest = kLineColumns; !rest.empty();) {
+    const size_t comma = rest.find(',');
+    std::string name = rest.substr(0, comma);
+    name.erase(0, name.find_first_not_of(' '));
+    picked += (picked.empty() ? "l." : ", l.") + name;
+    rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
+  }
+  const std::string pick = "SELECT " + picked +
+                           ", l.rowid, g.nazwa_brd, g.kod_prod, g.nazwa FROM zmp_o l LEFT JOIN"
+                           " goods g ON g.indeks = l.indeks WHERE l.num_ewid = 1 AND l.data = ? AND"
+                           " l.godzina = '10:00' ORDER BY l.num_ewid, l.data, l.godzina, l.indeks";
+  std::string marks;
+  for (int i = 0; i < kLineCount + 3; ++i) marks += i ? ", ?" : "?";
+  const std::string put = std::string("INSERT INTO copy(") + kLineColumns +
+                          ", rabat, rekord, nazwa_org) VALUES(" + marks + ")";
+  Stmt lines(db, pick.c_str()), add(db, put.c_str());
+  Stmt totals(db, "SELECT kontr_kat, typ_zam, waluta_r, ilosc, cenar FROM copy ORDER BY licz_porz");
+  Stmt header(db, "UPDATE zma_o SET wartosc_nr = ? WHERE rowid = 1");
   double value = 0;
   const double took = seconds([&] {
-    sqlite3_bind_int(st, 1, kToday.jdn());
     exec(db, "BEGIN; DELETE FROM copy;");
-    sqlite3_stmt* ins;
-    sqlite3_prepare_v2(db, "INSERT INTO copy VALUES(?, ?, ?, ?, ?)", -1, &ins, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      for (int i = 0; i < 5; ++i) sqlite3_bind_value(ins, i + 1, sqlite3_column_value(st, i));
-      sqlite3_step(ins);
-      sqlite3_reset(ins);
-      value += sqlite3_column_double(st, 1) * sqlite3_column_double(st, 2);
+    lines.bind(1, static_cast<double>(kToday.jdn()));
+    while (lines.row()) {
+      for (int i = 0; i < kLineCount; ++i)
+        sqlite3_bind_value(add.st, i + 1, sqlite3_column_value(lines.st, i));
+      const double cenar = lines.col(1), cenas = lines.col(2);
+      add.bind(kLineCount + 1, cenas != 0 ? (cenas - cenar) / cenas * 100 : 0.0)
+          .bind(kLineCount + 2, lines.col(kLineCount));
+      sqlite3_bind_value(add.st, kLineCount + 3, sqlite3_column_value(lines.st, kLineCount + 1));
+      if (sqlite3_column_type(lines.st, kLineCount + 2) != SQLITE_NULL) {
+        sqlite3_bind_value(add.st, 21, sqlite3_column_value(lines.st, kLineCount + 2));
+        sqlite3_bind_value(add.st, 22, sqlite3_column_value(lines.st, kLineCount + 3));
+      }
+      add.run();
     }
-    sqlite3_finalize(ins);
+    lines.reset();
+    std::string kk, tz, wl;
+    bool first = true;
+    while (totals.row()) {
+      const auto text = [&](int i) {
+        const unsigned char* p = sqlite3_column_text(totals.st, i);
+        return std::string(p ? reinterpret_cast<const char*>(p) : "");
+      };
+      if (first) kk = text(0), tz = text(1), wl = text(2), first = false;
+      if (kk != text(0)) kk = "---";
+      if (tz != text(1)) tz = "-";
+      if (wl != text(2)) wl = "-";
+      value += totals.col(3) * totals.col(4);
+    }
+    totals.reset();
+    header.bind(1, std::round(value * 100) / 100).run();
     exec(db, "COMMIT;");
   });
-  sqlite3_finalize(st);
   std::printf("sqlite order: value %.2f, %.3f s\n", value, took);
   return took;
 }
@@ -218,7 +270,7 @@ sqlite3* sqlite_build(const fs::path& file, long cache_kib, int cards, long line
   bench::map_peer(db);
   exec(db,
        "CREATE TABLE goods(indeks INTEGER PRIMARY KEY, nazwa TEXT, kod_prod TEXT,"
-       " zamiennik TEXT);"
+       " zamiennik TEXT, nazwa_brd TEXT);"
        "CREATE INDEX goods5 ON goods(zamiennik);"
        "CREATE TABLE card(indeks INTEGER PRIMARY KEY, stan REAL, stan_dp REAL, stan_min REAL,"
        " cenaz REAL);"
@@ -228,14 +280,24 @@ sqlite3* sqlite_build(const fs::path& file, long cache_kib, int cards, long line
        "CREATE INDEX obr1 ON obr(indeks, data);"
        "CREATE TABLE zmp_d(indeks INTEGER, ilosc REAL, realizacja REAL);"
        "CREATE INDEX zmpd1 ON zmp_d(indeks);"
-       "CREATE TABLE zmp_o(indeks INTEGER, ilosc REAL, cenar REAL, num_ewid INTEGER,"
-       " data INTEGER, godzina TEXT);"
-       "CREATE INDEX zmpo4 ON zmp_o(num_ewid, data, godzina, indeks);"
-       "CREATE TABLE copy(indeks INTEGER, ilosc REAL, cenar REAL, nazwa TEXT, kod_prod TEXT);"
-       "BEGIN;");
+       "CREATE TABLE odz(kod_prod TEXT PRIMARY KEY, stany TEXT);"
+       "CREATE TABLE zma_o(wartosc_nr REAL);"
+       "INSERT INTO zma_o VALUES(0);");
+  exec(db, std::string("CREATE TABLE zmp_o(") + kLineColumns +
+               ");"
+               "CREATE INDEX zmpo1 ON zmp_o(indeks);"
+               "CREATE INDEX zmpo2 ON zmp_o(kontrahent, status, indeks, data);"
+               "CREATE INDEX zmpo3 ON zmp_o(data, indeks);"
+               "CREATE INDEX zmpo4 ON zmp_o(num_ewid, data, godzina, indeks);"
+               "CREATE TABLE copy(" +
+               kLineColumns +
+               ", rabat, rekord, nazwa_org);"
+               "CREATE INDEX rz1 ON copy(licz_porz);"
+               "CREATE INDEX rz2 ON copy(kod_prod);"
+               "BEGIN;");
   for (int g = 1; g <= cards; ++g) {
     exec(db, "INSERT INTO goods VALUES(" + std::to_string(g) + ", 'Towar " + std::to_string(g) +
-                 "', 'KP" + std::to_string(g) + "', '')");
+                 "', 'KP" + std::to_string(g) + "', '', '')");
     exec(db, "INSERT INTO card VALUES(" + std::to_string(g) + ", 5, 5, 2, 3)");
   }
   sqlite3_stmt* ins;
@@ -249,8 +311,9 @@ sqlite3* sqlite_build(const fs::path& file, long cache_kib, int cards, long line
   }
   sqlite3_finalize(ins);
   for (int k = 1; k <= order; ++k)
-    exec(db, "INSERT INTO zmp_o VALUES(" + std::to_string(k % cards + 1) + ", 2, 10, 1, " +
-                 std::to_string(kToday.jdn()) + ", '10:00')");
+    exec(db, "INSERT INTO zmp_o(indeks, ilosc, cenar, num_ewid, data, godzina, licz_porz) VALUES(" +
+                 std::to_string(k % cards + 1) + ", 2, 10, 1, " + std::to_string(kToday.jdn()) +
+                 ", '10:00', " + std::to_string(k) + ")");
   exec(db, "COMMIT;");
   return db;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "contractors/records/bound_fields.h"
 #include "orders/cursor_fields.h"
 #include "orders/order_tables.h"
 #include "platform/core/context.h"
@@ -21,6 +22,7 @@ namespace qel::orders {
 
 namespace fs = std::filesystem;
 
+using contractors::BoundFields;
 using trade::num;
 using trade::txt;
 using trade::val;
@@ -71,7 +73,7 @@ Turnover turnover(store::Session& s, store::WorkArea* obr, const TurnoverFields&
   s.seek(*obr, Value(text::str(ind, 8) + text::dtoc(start)));
   s.near = near;
   const store::Table& lines = *obr->table;
-  for (; !s.eof("OBR") && lines.get(f.indeks).number() == ind; s.skip(1, "OBR")) {
+  for (; !obr->eof && lines.get(f.indeks).number() == ind; s.skip(1, "OBR")) {
     const Date d = lines.get(f.data).date();
     if (d < start) continue;
     const std::string kind = text::alltrim(lines.get(f.rodzaj).text());
@@ -123,49 +125,55 @@ AlarmResult build_alarm_list(Context& cx, const AlarmChoice& c,
   const Date today = cx.clock().today();
   const std::optional<TurnoverFields> lines =
       obr ? std::optional<TurnoverFields>(std::in_place, *obr->table) : std::nullopt;
+  const BoundFields card(s, "MG",
+                         {"indeks", "stan", "stan_dp", "stan_min", "stan_opt", "stan_max"});
+  const BoundFields goods(s, "CN",
+                          {"znacznik", "kod_prod", "kod_nc", "nazwa", "jedn_miary", "uzup"});
+  const BoundFields price(s, "DEW", {"cenar"});
+  const BoundFields row(
+      s, kAlarms,
+      {"indeks", "kod_prod", "nazwa", "jedn_miary", "stan_min", "stan_max", "stan", "stan_dp",
+       "spr", "ils", "ilz", "gr_rab", "gr_kon", "kod_market", "cena_dew", "status"});
   // Read in held slices: each index checked once a slice, not at every step.
   store::SliceHold hold(s, 256);
   for (bool more = s.go_top("MG"); more && !s.eof("MG"); more = s.skip(1, "MG")) {
     hold.step();
     ++r.examined;
     if (progress) progress(r.examined);
-    const double ind = num(s, "MG", "indeks");
-    const uint32_t card = s.recno("MG");
-    const bool goods = cn && s.seek(*cn, Value(text::str(ind, 8)));
-    const double cena_dew =
-        dew && s.seek(*dew, Value(text::str(ind, 8))) ? num(s, "DEW", "cenar") : 0;
+    const double ind = card.num(0);
+    const std::string key = text::str(ind, 8);
+    const bool found = cn && s.seek(*cn, Value(key));
+    const double cena_dew = dew && s.seek(*dew, Value(key)) ? price.num(0) : 0;
     const Turnover t = lines ? turnover(s, obr, *lines, ind, today) : Turnover{};
-    s.go(card, "MG");
-    const double stan = num(s, "MG", "stan"), stan_dp = num(s, "MG", "stan_dp");
+    const double stan = card.num(1), stan_dp = card.num(2), stan_min = card.num(3);
     const double usable = std::min(stan, stan_dp);
     const double weekly = t.sold / kSaleDays * 7;
-    const bool marked = goods && num(s, "CN", "znacznik") == 1;
-    bool listed = (c.ch_min && usable < num(s, "MG", "stan_min")) ||
-                  (c.ch_sred && usable < weekly) ||
+    const bool marked = found && goods.num(0) == 1;
+    bool listed = (c.ch_min && usable < stan_min) || (c.ch_sred && usable < weekly) ||
                   (c.ch_zero && t.sales >= kOften && usable == 0) ||
                   (c.ch_kup && t.purchases >= kOften) || (c.ch_znacz && marked) || c.ch_all;
-    if (listed && c.ch_opt && num(s, "MG", "stan_opt") == 0) listed = false;
+    if (listed && c.ch_opt && card.num(4) == 0) listed = false;
     if (!listed) continue;
-    auto g = [&](const char* f) { return goods ? txt(s, "CN", f) : std::string(); };
-    const std::string kod = g("kod_prod");
-    const std::string market = text::left(text::rtrim(g("kod_nc")), 6);
+    auto g = [&](size_t k) { return found ? goods.txt(k) : std::string(); };
+    const std::string kod = g(1);
+    const std::string market = text::left(text::rtrim(g(2)), 6);
     s.append_blank(kAlarms);
-    s.replace(kAlarms, {{"indeks", Value(ind, 0)},
-                        {"kod_prod", Value(kod)},
-                        {"nazwa", Value(g("nazwa"))},
-                        {"jedn_miary", Value(g("jedn_miary"))},
-                        {"stan_min", Value(num(s, "MG", "stan_min"), 2)},
-                        {"stan_max", Value(num(s, "MG", "stan_max"), 2)},
-                        {"stan", Value(stan, 2)},
-                        {"stan_dp", Value(stan_dp, 2)},
-                        {"spr", Value(text::round_half(weekly, 2), 2)},
-                        {"ils", Value(t.sales)},
-                        {"ilz", Value(t.purchases)},
-                        {"gr_rab", Value(text::substr(g("uzup"), 2, 2))},
-                        {"gr_kon", Value(text::substr(kod, 3, 3))},
-                        {"kod_market", Value(market)},
-                        {"cena_dew", Value(cena_dew, 2)},
-                        {"status", Value(text::left(market, 3))}});
+    row.replace({{0, Value(ind, 0)},
+                 {1, Value(kod)},
+                 {2, Value(g(3))},
+                 {3, Value(g(4))},
+                 {4, Value(stan_min, 2)},
+                 {5, Value(card.num(5), 2)},
+                 {6, Value(stan, 2)},
+                 {7, Value(stan_dp, 2)},
+                 {8, Value(text::round_half(weekly, 2), 2)},
+                 {9, Value(t.sales)},
+                 {10, Value(t.purchases)},
+                 {11, Value(text::substr(g(5), 2, 2))},
+                 {12, Value(text::substr(kod, 3, 3))},
+                 {13, Value(market)},
+                 {14, Value(cena_dew, 2)},
+                 {15, Value(text::left(market, 3))}});
     ++r.listed;
   }
   s.set_order(*mg, mg_order);

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <map>
 
+#include "contractors/records/bound_fields.h"
 #include "orders/order_tables.h"
+#include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
@@ -15,6 +17,7 @@
 
 namespace qel::orders {
 
+using contractors::BoundFields;
 using trade::num;
 using trade::txt;
 using trade::val;
@@ -45,6 +48,86 @@ void clear_copy(Context& cx, const std::string& copy) {
   if (trade::is_open(s, copy)) s.zap(copy);
 }
 
+namespace {
+
+// How a column of the copy is taken from the stored line: the line's field
+// found once, and numbers capped to what the copy's column holds.
+struct CopyColumn {
+  std::string name;  // lower case
+  int at = -1;       // in the lines' table
+  bool number = false;
+  double cap = 0;  // 0: the number as stored, sign kept
+  int dec = 0;
+};
+
+// The copy's fields a row sets besides its columns, after them in this order.
+enum Extra : size_t {
+  kCenaz,
+  kRabat,
+  kRekord,
+  kWalutaS,
+  kWalutaR,
+  kNazwaOrg,
+  kKodProd,
+  kNazwa,
+  kExtras
+};
+constexpr const char* kExtraNames[kExtras] = {"cenaz",    "rabat",     "rekord",   "waluta_s",
+                                              "waluta_r", "nazwa_org", "kod_prod", "nazwa"};
+
+std::vector<CopyColumn> copy_plan(const store::Structure& cols, const store::Table& lines) {
+  std::vector<CopyColumn> plan;
+  for (const store::FieldDef& d : cols) {
+    CopyColumn c;
+    c.name = text::lower(d.name);
+    if (c.name == "rekord" || c.name == "rabat" || c.name == "nazwa_org") continue;
+    c.at = lines.field_index(c.name);
+    if (c.at < 0) continue;
+    c.number = d.type == 'N';
+    c.dec = d.dec;
+    const std::string& n = c.name;
+    if (n == "indeks")
+      c.cap = 99999999;
+    else if (n == "licz_porz")
+      c.cap = 99999;
+    else if (!(n == "kontr_nr" || n == "prac_rej" || n == "wskaznik" || n == "num_ewid" ||
+               n == "kontrahent" || n == "dostawca" || n == "vat"))
+      c.cap = 999999999;
+    plan.push_back(std::move(c));
+  }
+  return plan;
+}
+
+// The copy's fields a row sets: the plan's columns, then the extras.
+std::vector<std::string> copy_names(const std::vector<CopyColumn>& plan) {
+  std::vector<std::string> names;
+  for (const CopyColumn& c : plan) names.push_back(c.name);
+  for (const char* n : kExtraNames) names.emplace_back(n);
+  return names;
+}
+
+// What a row of the copy takes from the goods card.
+struct CardNames {
+  bool found = false;
+  std::string nazwa_brd, kod_prod, nazwa;
+};
+
+CardNames card_names(store::Session& s, const BoundFields& cn, double ind) {
+  CardNames c;
+  if (!trade::is_open(s, "CN") || !trade::seek_index(s, "CN", ind)) return c;
+  c.found = true;
+  c.nazwa_brd = cn.txt(0);
+  c.kod_prod = cn.txt(1);
+  c.nazwa = cn.txt(2);
+  return c;
+}
+
+// Lines read in held slices: each index checked once a slice. A step
+// changes only the session's own copy.
+constexpr uint32_t kSlice = 256;
+
+}  // namespace
+
 LoadedLines load_order_lines(Context& cx, const std::string& lines, const std::string& copy,
                              double ne, Date dt, const std::string& godz, bool customer,
                              const std::string& start_wl) {
@@ -53,66 +136,88 @@ LoadedLines load_order_lines(Context& cx, const std::string& lines, const std::s
   clear_copy(cx, copy);
   if (!trade::is_open(s, copy)) return out;
   trade::AreaGuard guard(cx);
-  const store::Structure& cols = s.area(copy)->table->fields();
+  store::WorkArea* lw = s.area(s.area_of(lines));
+  if (!lw) return out;
+  const std::vector<CopyColumn> plan = copy_plan(s.area(copy)->table->fields(), *lw->table);
+  const BoundFields line(s, lines,
+                         {"num_ewid", "data", "godzina", "indeks", "cenar", "cenas", "cenaz",
+                          "waluta_s", "waluta_r", "licz_porz"});
+  const BoundFields cn(s, "CN", {"nazwa_brd", "kod_prod", "nazwa"});
+  const BoundFields row_of(s, copy, copy_names(plan));
+  const size_t extra = plan.size();
+  const size_t held_indeks =
+      static_cast<size_t>(std::find_if(plan.begin(), plan.end(),
+                                       [](const CopyColumn& c) { return c.name == "indeks"; }) -
+                          plan.begin());
   double top = 0;
   std::vector<uint32_t> unnumbered;
-  for (uint32_t rec : order_line_records(cx, lines, ne, dt, godz)) {
-    s.go(rec, lines);
-    const double ind = num(s, lines, "indeks");
-    if (ind == 0) {
-      out.skipped_zero = true;
-      continue;
-    }
-    Fields row;
-    for (const store::FieldDef& d : cols) {
-      std::string name = text::lower(d.name);
-      if (name == "rekord" || name == "rabat" || name == "nazwa_org") continue;
-      auto v = s.field(lines, name);
-      if (!v) continue;
-      if (d.type == 'N' && v->is_number()) {
-        double x = v->number();
-        if (name == "indeks")
-          x = capped(x, 99999999);
-        else if (name == "licz_porz")
-          x = capped(x, 99999);
-        else if (name == "kontr_nr" || name == "prac_rej" || name == "wskaznik" ||
-                 name == "num_ewid" || name == "kontrahent" || name == "dostawca" || name == "vat")
-          x = x;
-        else
-          x = capped(x, 999999999);
-        row.emplace_back(name, Value(x, d.dec));
-      } else {
-        row.emplace_back(name, *v);
+  {
+    store::SliceHold hold(s, kSlice);
+    const std::string time = text::rtrim(godz);
+    if (trade::seek_in(s, lines, 4, Value(trade::order_lines_key(ne, dt, godz))))
+      for (; !s.eof(lines) && line.num(0) == ne && line.val(1).date() == dt &&
+             text::rtrim(line.txt(2)) == time;
+           s.skip(1, lines)) {
+        hold.step();
+        const uint32_t rec = s.recno(lines);
+        const double ind = line.num(3);
+        if (ind == 0) {
+          out.skipped_zero = true;
+          continue;
+        }
+        std::vector<std::pair<size_t, Value>> row;
+        row.reserve(plan.size() + kExtras);
+        for (size_t k = 0; k < plan.size(); ++k) {
+          const CopyColumn& c = plan[k];
+          Value v = lw->table->get(c.at);
+          if (c.number && v.is_number()) {
+            const double x = c.cap > 0 ? capped(v.number(), c.cap) : v.number();
+            row.emplace_back(k, Value(x, c.dec));
+          } else {
+            row.emplace_back(k, std::move(v));
+          }
+        }
+        const double cenar = std::min(std::fabs(line.num(4)), 999999999.0);
+        const double cenas = std::min(std::fabs(line.num(5)), 999999999.0);
+        if (!customer && line.num(6) == 0) row.emplace_back(extra + kCenaz, Value(cenar, 2));
+        if (customer)
+          row.emplace_back(extra + kRabat,
+                           Value(cenas != 0 ? (cenas - cenar) / cenas * 100 : 0.0, 1));
+        row.emplace_back(extra + kRekord, Value(static_cast<double>(rec), 0));
+        row.emplace_back(extra + kWalutaS, Value(currency_or_pln(text::rtrim(line.txt(7)))));
+        row.emplace_back(extra + kWalutaR, Value(currency_or_pln(text::rtrim(line.txt(8)))));
+        const CardNames card = card_names(s, cn, ind);
+        if (card.found) row.emplace_back(extra + kNazwaOrg, Value(card.nazwa_brd));
+        // Each row takes the catalogue's name and code, of the index as the
+        // copy holds it: a whole index within the column's width is held as it is.
+        const bool as_held = ind > 0 && ind <= 99999999 && std::floor(ind) == ind;
+        if (as_held && card.found) {
+          row.emplace_back(extra + kKodProd, Value(card.kod_prod));
+          row.emplace_back(extra + kNazwa, Value(card.nazwa));
+        }
+        const double lp = std::min(std::fabs(line.num(9)), 99999.0);
+        top = std::max(top, lp);
+        if (!s.append_blank(copy) || !row_of.replace(std::move(row))) continue;
+        if (!as_held && held_indeks < plan.size())
+          if (const CardNames named = card_names(s, cn, row_of.num(held_indeks)); named.found)
+            row_of.replace(
+                {{extra + kKodProd, Value(named.kod_prod)}, {extra + kNazwa, Value(named.nazwa)}});
+        if (lp == 0) unnumbered.push_back(s.recno(copy));
+        ++out.rows;
       }
-    }
-    double cenar = std::min(std::fabs(num(s, lines, "cenar")), 999999999.0);
-    double cenas = std::min(std::fabs(num(s, lines, "cenas")), 999999999.0);
-    if (!customer && num(s, lines, "cenaz") == 0) row.emplace_back("cenaz", Value(cenar, 2));
-    if (customer)
-      row.emplace_back("rabat", Value(cenas != 0 ? (cenas - cenar) / cenas * 100 : 0.0, 1));
-    row.emplace_back("rekord", Value(static_cast<double>(rec), 0));
-    for (const char* wf : {"waluta_s", "waluta_r"})
-      row.emplace_back(wf, Value(currency_or_pln(text::rtrim(txt(s, lines, wf)))));
-    if (trade::is_open(s, "CN") && trade::seek_index(s, "CN", ind))
-      row.emplace_back("nazwa_org", Value(txt(s, "CN", "nazwa_brd")));
-    const double lp = std::min(std::fabs(num(s, lines, "licz_porz")), 99999.0);
-    top = std::max(top, lp);
-    if (!s.append_blank(copy) || !s.replace(copy, row)) continue;
-    if (lp == 0) unnumbered.push_back(s.recno(copy));
-    ++out.rows;
   }
   for (uint32_t r : unnumbered) {
     s.go(r, copy);
     s.replace(copy, {{"licz_porz", Value(++top, 0)}});
   }
-  // Totals in line order; each row takes the catalogue's name and code.
+  // Totals in line order.
   store::WorkArea* wa = s.area(copy);
   s.set_order(*wa, "rz1");
+  const BoundFields c(s, copy, {"kontr_kat", "typ_zam", "waluta_r", "ilosc", "cenar"});
   bool first = true;
   out.waluta = start_wl;
   for (s.go_top(copy); !s.eof(copy); s.skip(1, copy)) {
-    const std::string kk = txt(s, copy, "kontr_kat"), tz = txt(s, copy, "typ_zam"),
-                      wl = txt(s, copy, "waluta_r");
+    const std::string kk = c.txt(0), tz = c.txt(1), wl = c.txt(2);
     if (first) {
       out.kontr_kat = kk;
       out.typ_zam = tz;
@@ -122,15 +227,7 @@ LoadedLines load_order_lines(Context& cx, const std::string& lines, const std::s
     if (out.kontr_kat != kk) out.kontr_kat = "---";
     if (out.typ_zam != tz) out.typ_zam = "-";
     if (out.waluta != wl) out.waluta = "-";
-    out.value += num(s, copy, "ilosc") * num(s, copy, "cenar");
-    const double ind = num(s, copy, "indeks");
-    const uint32_t here = s.recno(copy);
-    if (trade::is_open(s, "CN") && trade::seek_index(s, "CN", ind)) {
-      const std::string kp = txt(s, "CN", "kod_prod"), nz = txt(s, "CN", "nazwa");
-      s.go(here, copy);
-      s.replace(copy, {{"kod_prod", Value(kp)}, {"nazwa", Value(nz)}});
-    }
-    s.go(here, copy);
+    out.value += c.num(3) * c.num(4);
   }
   out.value = trade::r2(out.value);
   s.go_top(copy);

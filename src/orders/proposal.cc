@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <vector>
 
+#include "contractors/records/bound_fields.h"
 #include "data/files.h"
 #include "data/open/siblings.h"
 #include "orders/order_tables.h"
@@ -40,32 +43,13 @@ store::FieldDef field(const char* line) {
   return d;
 }
 
-// Fields of one alias looked up by name once, then read by position from
-// whatever record is current: the loops below read them on every row.
-class Bound {
- public:
-  Bound(store::Session& s, const char* alias, std::initializer_list<const char*> names)
-      : s_(s), alias_(alias), wa_(s.area(alias)) {
-    for (const char* n : names) {
-      names_.push_back(n);
-      at_.push_back(wa_ && wa_->table ? wa_->table->field_index(n) : -1);
-    }
-  }
-  Value val(size_t k) const {
-    if (at_[k] < 0) return Value();
-    if (wa_->eof || wa_->table->recno() == 0) return s_.field(alias_, names_[k]).value_or(Value());
-    return wa_->table->get(at_[k]);
-  }
-  double num(size_t k) const { return val(k).number(); }
-  std::string txt(size_t k) const { return val(k).text(); }
+using Bound = contractors::BoundFields;
 
- private:
-  store::Session& s_;
-  const char* alias_;
-  store::WorkArea* wa_;
-  std::vector<const char*> names_;
-  std::vector<int> at_;
-};
+// Kinds of turnover that take goods out.
+bool is_outflow(std::string_view kind) {
+  static constexpr std::string_view kOut[] = {"DS", "FF", "FV", "FR", "FB", "FE", "RW", "DW", "KM"};
+  return std::find(std::begin(kOut), std::end(kOut), kind) != std::end(kOut);
+}
 
 // What a scan keeps of a stock card.
 struct Card {
@@ -80,12 +64,16 @@ struct Goods {
   std::string kod_prod, nazwa, uzup, kod_zam, zamiennik, blok_licz, kod_nc;
 };
 
-Goods goods_of(store::Session& s, double ind) {
+// The fields of CN a goods keeps.
+Bound goods_fields(store::Session& s) {
+  return Bound(s, "CN",
+               {"vat", "dostawca", "kod_prod", "nazwa", "uzup", "kod_zam", "zamiennik", "blok_licz",
+                "kod_nc"});
+}
+
+Goods goods_of(store::Session& s, double ind, const Bound& cn) {
   Goods g;
   if (!trade::is_open(s, "CN") || !trade::seek_index(s, "CN", ind)) return g;
-  const Bound cn(s, "CN",
-                 {"vat", "dostawca", "kod_prod", "nazwa", "uzup", "kod_zam", "zamiennik",
-                  "blok_licz", "kod_nc"});
   g.found = true;
   g.indeks = ind;
   g.vat = cn.num(0);
@@ -98,6 +86,10 @@ Goods goods_of(store::Session& s, double ind) {
   g.blok_licz = cn.txt(7);
   g.kod_nc = cn.txt(8);
   return g;
+}
+
+Goods goods_of(store::Session& s, double ind) {
+  return goods_of(s, ind, goods_fields(s));
 }
 
 // The fields of MG a card keeps.
@@ -122,11 +114,15 @@ Card current_card(const Bound& mg) {
   return c;
 }
 
-std::optional<Card> card_of(store::Session& s, double ind) {
+std::optional<Card> card_of(store::Session& s, double ind, const Bound& mg) {
   if (!trade::is_open(s, "MG") || !trade::seek_index(s, "MG", ind)) return std::nullopt;
-  Card c = current_card(card_fields(s));
+  Card c = current_card(mg);
   c.indeks = ind;
   return c;
+}
+
+std::optional<Card> card_of(store::Session& s, double ind) {
+  return card_of(s, ind, card_fields(s));
 }
 
 class Tests {
@@ -471,8 +467,9 @@ class Run {
     if (!wa || !s_.set_order(*wa, 5)) return out;
     const std::string key = text::pad_right(text::upper(kdp), 20);
     if (!s_.seek(*wa, Value(key))) return out;
-    while (!s_.eof(alias) && text::upper(text::pad_right(txt(s_, alias, "zamiennik"), 20)) == key) {
-      const double ind = num(s_, alias, "indeks");
+    const Bound& f = *pred_;
+    while (!s_.eof(alias) && text::upper(text::pad_right(f.txt(0), 20)) == key) {
+      const double ind = f.num(1);
       if (ind != 0) out.push_back(ind);
       s_.skip(1, alias);
     }
@@ -482,19 +479,17 @@ class Run {
   // Outflow and days of one item's turnover lines since `start`.
   void outflow(double ind, Date start, double& out, double& days) {
     if (!trade::is_open(s_, "OBR")) return;
-    static const std::set<std::string> kOut = {"DS", "FF", "FV", "FR", "FB",
-                                               "FE", "RW", "DW", "KM"};
     store::WorkArea* wa = s_.area("OBR");
-    s_.set_order(*wa, 1);
+    if (s_.order_number(*wa) != 1) s_.set_order(*wa, 1);
     const bool near = s_.near;
     s_.near = true;
     s_.seek(*wa, Value(text::str(ind, 8) + text::dtoc(start)));
     s_.near = near;
-    const Bound obr(s_, "OBR", {"indeks", "data", "rodzaj", "ilosc"});
-    while (!s_.eof("OBR") && obr.num(0) == ind) {
+    const Bound& obr = *obr_;
+    while (!wa->eof && obr.num(0) == ind) {
       const Date d = obr.val(1).date();
       if (d >= start) {
-        if (kOut.count(text::alltrim(obr.txt(2)))) out += obr.num(3);
+        if (is_outflow(text::alltrim(obr.txt(2)))) out += obr.num(3);
         days = std::max(days, static_cast<double>(d.jdn() - start.jdn() + 1));
       }
       s_.skip(1, "OBR");
@@ -505,7 +500,7 @@ class Run {
     double sd = 0;
     if (!trade::is_open(s_, "ZMP_D")) return 0;
     if (!trade::seek_in(s_, "ZMP_D", 1, Value(text::str(ind, 8)))) return 0;
-    const Bound zmp(s_, "ZMP_D", {"indeks", "ilosc", "realizacja"});
+    const Bound& zmp = *zmp_;
     while (!s_.eof("ZMP_D") && zmp.num(0) == ind) {
       sd += std::max(zmp.num(1) - zmp.num(2), 0.0);
       s_.skip(1, "ZMP_D");
@@ -557,12 +552,23 @@ class Run {
     const std::string param = var_text(cx_, "std_param");
     const bool forced = param.size() > 37 && param[37] == '1';
     const Date today = cx_.clock().today();
+    // Every table's fields found once for the whole run.
+    const Bound cn = goods_fields(s_), mg = card_fields(s_);
+    pred_.emplace(s_, trade::is_open(s_, "CNZ") ? "CNZ" : "CN",
+                  std::initializer_list<const char*>{"zamiennik", "indeks"});
+    obr_.emplace(s_, "OBR",
+                 std::initializer_list<const char*>{"indeks", "data", "rodzaj", "ilosc"});
+    zmp_.emplace(s_, "ZMP_D", std::initializer_list<const char*>{"indeks", "ilosc", "realizacja"});
+    const Bound row(
+        s_, "ZM_TMP",
+        {"indeks", "ilosc", "cenas", "cenar", "typ_zam", "kod_prod", "nazwa", "oddzialy", "flaga",
+         "grupa", "kod_market", "sg_od", "sg_do", "sg_ile", "sg_ok", "sg_ilosc"});
     store::SliceHold slices(s_, kSlice);
     for (const Card& c : cards) {
       slices.step();
       if (esc()) break;
       if (o_.ch_zer && c.stan_min <= 0 && c.stan_opt <= 0) continue;
-      const Goods g = goods_of(s_, c.indeks);
+      const Goods g = goods_of(s_, c.indeks, cn);
       const std::string& kdp = g.kod_prod;
       const bool only_forced = g.kod_zam == "!!!";
       if (c.stan_opt <= 0 && (only_forced || !g.zamiennik.empty())) continue;
@@ -574,7 +580,7 @@ class Run {
       double S = c.stan, SD = c.stan_dp;
       for (double p : preds) {
         if (p == c.indeks) continue;
-        if (auto pc = card_of(s_, p)) {
+        if (auto pc = card_of(s_, p, mg)) {
           S += pc->stan;
           SD += pc->stan_dp;
         }
@@ -618,23 +624,23 @@ class Run {
       if (o_.ch_stan) q = std::max(q - st, 0.0);
       if (o_.ch_drg) q = std::max(q - sd, 0.0);
       if (c.indeks == 0 || (q <= 0 && o_.ch_zero)) continue;
-      Fields row = {{"indeks", Value(c.indeks, 0)},
-                    {"ilosc", Value(std::floor(q + 0.5), 3)},
-                    {"cenas", Value(c.cenas, 2)},
-                    {"cenar", Value(c.cenaz, 2)},
-                    {"typ_zam", Value(c.typ_zam)},
-                    {"kod_prod", Value(kdp)},
-                    {"nazwa", Value(g.nazwa)},
-                    {"oddzialy", Value(shell::lib::info_odz(cx_, kdp, "TAK"))},
-                    {"flaga", Value(text::substr(g.uzup, 1, 1))},
-                    {"grupa", Value(text::substr(g.uzup, 2, 2))},
-                    {"kod_market", Value(text::substr(g.uzup, 5, 5))},
-                    {"sg_od", Value(log.od)},
-                    {"sg_do", Value(log.dd)},
-                    {"sg_ile", Value(log.ile, 0)},
-                    {"sg_ok", Value(log.ok, 0)},
-                    {"sg_ilosc", Value(log.missing, 3)}};
-      if (s_.append_blank("ZM_TMP")) s_.replace("ZM_TMP", row);
+      if (!s_.append_blank("ZM_TMP")) continue;
+      row.replace({{0, Value(c.indeks, 0)},
+                   {1, Value(std::floor(q + 0.5), 3)},
+                   {2, Value(c.cenas, 2)},
+                   {3, Value(c.cenaz, 2)},
+                   {4, Value(c.typ_zam)},
+                   {5, Value(kdp)},
+                   {6, Value(g.nazwa)},
+                   {7, Value(shell::lib::info_odz(cx_, kdp, "TAK"))},
+                   {8, Value(text::substr(g.uzup, 1, 1))},
+                   {9, Value(text::substr(g.uzup, 2, 2))},
+                   {10, Value(text::substr(g.uzup, 5, 5))},
+                   {11, Value(log.od)},
+                   {12, Value(log.dd)},
+                   {13, Value(log.ile, 0)},
+                   {14, Value(log.ok, 0)},
+                   {15, Value(log.missing, 3)}});
     }
   }
 
@@ -645,6 +651,8 @@ class Run {
   Tests t_;
   std::map<double, Demand> demand_;
   long count_ = 0;
+  // Fields of the stock modes' lookups, found once a run.
+  std::optional<Bound> pred_, obr_, zmp_;
 };
 
 bool car_service_ready(Context& cx) {

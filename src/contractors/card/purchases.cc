@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
+#include "contractors/records/bound_fields.h"
 #include "data/library/text_functions.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
+#include "platform/store/slice_hold.h"
 #include "platform/store/transfer/xl5_export.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -20,6 +23,10 @@ namespace qel::contractors {
 
 namespace {
 
+// Headers, lines and goods are read in held slices: each index checked once
+// a slice, not at every step; nothing here changes a table.
+constexpr uint32_t kSlice = 256;
+
 struct Header {
   double num_ewid = 0, rok = 0, numer = 0;
   Date data;
@@ -32,47 +39,71 @@ store::FieldDef fd(const char* name, char type, int len, int dec = 0) {
   return store::FieldDef{.name = name, .type = type, .len = len, .dec = dec};
 }
 
+// What a list reads besides the headers, each table's fields found once,
+// and the goods cards read so far.
+struct Sources {
+  explicit Sources(store::Session& s)
+      : rej(s, "REJ", {"num_ewid", "data", "time_rej", "dokument"}),
+        obr(s, "OBR",
+            {"num_ewid", "data", "time_rej", "indeks", "ilosc", "cenaz", "cenas", "cenar"}),
+        cn(s, "CN", {"uzup", "kod_prod", "nazwa", "kod_nc"}) {}
+  BoundFields rej, obr, cn;
+  struct Goods {
+    bool found = false;
+    std::string kod_prod, nazwa, kod_market, flaga, grupa;
+  };
+  std::unordered_map<double, Goods> goods;
+};
+
+const Sources::Goods& goods_of(store::Session& s, Sources& src, double ind) {
+  auto [it, fresh] = src.goods.try_emplace(ind);
+  Sources::Goods& g = it->second;
+  if (fresh && trade::seek_index(s, "CN", ind)) {
+    const std::string uzup = src.cn.txt(0);
+    g.found = true;
+    g.kod_prod = text::rtrim(src.cn.txt(1));
+    g.nazwa = text::rtrim(src.cn.txt(2));
+    g.kod_market = text::rtrim(text::left(src.cn.txt(3), 6));
+    g.flaga = text::rtrim(text::substr(uzup, 1, 1));
+    g.grupa = text::rtrim(text::substr(uzup, 2, 2));
+  }
+  return g;
+}
+
 // The register entry and the turnover lines of one document identity.
-void add_lines(Context& cx, const Header& h, std::vector<PurchaseRow>& out) {
-  store::Session& s = *cx.session;
+void add_lines(store::Session& s, Sources& src, const Header& h, std::vector<PurchaseRow>& out) {
   const std::string key = text::str(h.num_ewid, 6) + text::dtoc(h.data);
   std::string dokument;
-  if (trade::is_open(s, "REJ")) {
-    shell::lib::RecordGuard back(s, "REJ");
-    if (trade::seek_in(s, "REJ", 2, Value(key)))
-      for (; !s.eof("REJ") && trade::num(s, "REJ", "num_ewid") == h.num_ewid &&
-             trade::val(s, "REJ", "data").date() == h.data;
-           s.skip(1, "REJ"))
-        if (trade::val(s, "REJ", "time_rej") == h.time_rej) {
-          dokument = text::rtrim(trade::txt(s, "REJ", "dokument"));
-          break;
-        }
-  }
-  if (!trade::is_open(s, "OBR")) return;
-  shell::lib::RecordGuard back(s, "OBR");
-  shell::lib::RecordGuard goods(s, "CN");
-  if (!trade::seek_in(s, "OBR", 4, Value(key))) return;
-  for (; !s.eof("OBR") && trade::num(s, "OBR", "num_ewid") == h.num_ewid &&
-         trade::val(s, "OBR", "data").date() == h.data;
+  if (trade::is_open(s, "REJ") && trade::seek_in(s, "REJ", 2, Value(key)))
+    for (; !s.eof("REJ") && src.rej.num(0) == h.num_ewid && src.rej.val(1).date() == h.data;
+         s.skip(1, "REJ"))
+      if (src.rej.val(2) == h.time_rej) {
+        dokument = text::rtrim(src.rej.txt(3));
+        break;
+      }
+  if (!trade::is_open(s, "OBR") || !trade::seek_in(s, "OBR", 4, Value(key))) return;
+  for (; !s.eof("OBR") && src.obr.num(0) == h.num_ewid && src.obr.val(1).date() == h.data;
        s.skip(1, "OBR")) {
-    if (!(trade::val(s, "OBR", "time_rej") == h.time_rej)) continue;
+    if (!(src.obr.val(2) == h.time_rej)) continue;
     PurchaseRow r;
     r.data = h.data;
     r.dokument = dokument;
     r.dokument_k = h.dokument;
     r.z_dnia = h.z_dnia;
-    r.indeks = trade::num(s, "OBR", "indeks");
-    r.ilosc = trade::num(s, "OBR", "ilosc");
-    r.cenaz = trade::r3(trade::num(s, "OBR", "cenaz"));
-    r.cenas = trade::r3(trade::num(s, "OBR", "cenas"));
-    r.cenar = trade::r3(trade::num(s, "OBR", "cenar"));
-    if (trade::seek_index(s, "CN", r.indeks)) {
-      const std::string uzup = trade::txt(s, "CN", "uzup");
-      r.kod_prod = text::rtrim(trade::txt(s, "CN", "kod_prod"));
-      r.nazwa = text::rtrim(trade::txt(s, "CN", "nazwa"));
-      r.kod_market = text::rtrim(text::left(trade::txt(s, "CN", "kod_nc"), 6));
-      r.flaga = text::rtrim(text::substr(uzup, 1, 1));
-      r.grupa = text::rtrim(text::substr(uzup, 2, 2));
+    r.indeks = src.obr.num(3);
+    r.ilosc = src.obr.num(4);
+    r.cenaz = trade::r3(src.obr.num(5));
+    r.cenas = trade::r3(src.obr.num(6));
+    r.cenar = trade::r3(src.obr.num(7));
+    if (trade::is_open(s, "CN")) {
+      const Sources::Goods& g = goods_of(s, src, r.indeks);
+      if (g.found) {
+        r.kod_prod = g.kod_prod;
+        r.nazwa = g.nazwa;
+        r.kod_market = g.kod_market;
+        r.flaga = g.flaga;
+        r.grupa = g.grupa;
+      }
     }
     out.push_back(std::move(r));
   }
@@ -118,23 +149,28 @@ std::vector<PurchaseRow> document_lines(Context& cx, Side side, double code, Dat
   if (!wa) return out;
   const double mag = trade::var_num(cx, "mag_akt", 1);
   std::vector<Header> heads;
+  store::SliceHold hold(s, kSlice);
   {
     shell::lib::RecordGuard back(s, alias);
     shell::lib::OrderGuard order(s, *wa, 2);
     if (!order.ok() || !seek_partner_from(s, *wa, alias, partner, code, from)) return out;
-    for (; !s.eof(alias) && trade::num(s, alias, partner) == code; s.skip(1, alias)) {
-      const Date d = trade::val(s, alias, "data").date();
+    const BoundFields f(s, alias,
+                        {partner, "data", "magazyn", "num_ewid", "rok", "faktura", "time_rej",
+                         "dokument", "z_dnia"});
+    for (; !s.eof(alias) && f.num(0) == code; s.skip(1, alias)) {
+      hold.step();
+      const Date d = f.val(1).date();
       if (to < d) break;
-      if (d < from || trade::num(s, alias, "magazyn") != mag) continue;
+      if (d < from || f.num(2) != mag) continue;
       Header h;
       h.data = d;
-      h.num_ewid = trade::num(s, alias, "num_ewid");
-      h.rok = trade::num(s, alias, "rok");
-      h.numer = trade::num(s, alias, "faktura");
-      h.time_rej = trade::val(s, alias, "time_rej");
+      h.num_ewid = f.num(3);
+      h.rok = f.num(4);
+      h.numer = f.num(5);
+      h.time_rej = f.val(6);
       if (side == Side::Purchases) {
-        h.dokument = text::rtrim(trade::txt(s, alias, "dokument"));
-        h.z_dnia = trade::val(s, alias, "z_dnia").date();
+        h.dokument = text::rtrim(f.txt(7));
+        h.z_dnia = f.val(8).date();
       }
       heads.push_back(std::move(h));
     }
@@ -143,7 +179,12 @@ std::vector<PurchaseRow> document_lines(Context& cx, Side side, double code, Dat
   std::stable_sort(heads.begin(), heads.end(), [](const Header& a, const Header& b) {
     return std::tie(b.data, b.rok, b.numer) < std::tie(a.data, a.rok, a.numer);
   });
-  for (const Header& h : heads) add_lines(cx, h, out);
+  shell::lib::RecordGuard rej(s, "REJ"), obr(s, "OBR"), cn(s, "CN");
+  Sources src(s);
+  for (const Header& h : heads) {
+    hold.step();
+    add_lines(s, src, h, out);
+  }
   return out;
 }
 
@@ -154,20 +195,25 @@ MonthlyTotals monthly_totals(Context& cx, double code, Measure m) {
   for (int i = 0; i < 3; ++i) t.years[static_cast<size_t>(i)] = year - 2 + i;
   store::WorkArea* wa = shell::lib::open_area(s, "FAKT");
   if (!wa) return t;
+  store::SliceHold hold(s, kSlice);
   shell::lib::RecordGuard back(s, "FAKT");
   shell::lib::OrderGuard order(s, *wa, 2);
-  const Date first = *Date::from_ymd(year - 2, 1, 1);
+  const Date first = *Date::from_ymd(year - 2, 1, 1), last = *Date::from_ymd(year, 12, 31);
   if (!order.ok() || !seek_partner_from(s, *wa, "FAKT", "odbiorca", code, first)) return t;
-  for (; !s.eof("FAKT") && trade::num(s, "FAKT", "odbiorca") == code; s.skip(1, "FAKT")) {
-    const Date d = trade::val(s, "FAKT", "data").date();
-    if (d.year() > year) break;
-    if (d.empty() || d.year() < year - 2) continue;
-    const double net = trade::num(s, "FAKT", "wartosc") - trade::num(s, "FAKT", "vat");
+  const BoundFields f(s, "FAKT", {"odbiorca", "data", "wartosc", "vat", "wartosc_z", "wartosc_s"});
+  for (; !s.eof("FAKT") && f.num(0) == code; s.skip(1, "FAKT")) {
+    hold.step();
+    const Date d = f.val(1).date();
+    if (last < d) break;
+    if (d.empty() || d < first) continue;
+    int dy = 0, dm = 0, dd = 0;
+    d.ymd(dy, dm, dd);
+    const double net = f.num(2) - f.num(3);
     const double v = m == Measure::Sales    ? trade::r2(net)
-                     : m == Measure::Margin ? trade::r2(net - trade::num(s, "FAKT", "wartosc_z"))
-                                            : trade::r2(trade::num(s, "FAKT", "wartosc_s") - net);
-    const auto y = static_cast<size_t>(d.year() - (year - 2));
-    t.cells[y][static_cast<size_t>(d.month() - 1)] += v;
+                     : m == Measure::Margin ? trade::r2(net - f.num(4))
+                                            : trade::r2(f.num(5) - net);
+    const auto y = static_cast<size_t>(dy - (year - 2));
+    t.cells[y][static_cast<size_t>(dm - 1)] += v;
     t.totals[y] += v;
   }
   for (auto& row : t.cells)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "contractors/records/bound_fields.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
@@ -45,11 +46,9 @@ void add(store::Session& s, const char* alias, const Row& r, const Value* dni) {
 }
 
 // "nnnnn/yy/series" trimmed: the sales document's number text.
-std::string sales_number(store::Session& s) {
-  const double rok = trade::num(s, "FAKT", "rok");
+std::string sales_number(double rok, double faktura, const std::string& opis) {
   const std::string yy = text::pad_left(text::alltrim(text::str(rok, 2)), 2, '0');
-  return text::alltrim(text::str(trade::num(s, "FAKT", "faktura"), 5) + "/" + yy + "/" +
-                       trade::txt(s, "FAKT", "opis"));
+  return text::alltrim(text::str(faktura, 5) + "/" + yy + "/" + opis);
 }
 
 }  // namespace
@@ -84,25 +83,31 @@ void build_document_lists(Context& cx, Kind k, double code) {
   if (!order.ok()) return;
   const char* who = customers ? "odbiorca" : "dostawca";
   const Date today = cx.clock().today();
+  // One move's reads held: each index checked once; only the session's own
+  // lists change meanwhile.
+  store::ReadHold hold(s);
   if (!s.seek(*wa, Value(text::str(code, 6)))) return;
-  for (; !s.eof(alias) && trade::num(s, alias, who) == code; s.skip(1, alias)) {
+  const BoundFields f(s, alias,
+                      {who, "data", "zaplacono", "doplata", "rok", "faktura", "opis", "wartosc",
+                       "zal_kwt", "dokument", "wartosc_z", "termin"});
+  for (; !s.eof(alias) && f.num(0) == code; s.skip(1, alias)) {
     Row r;
-    r.data = trade::val(s, alias, "data");
+    r.data = f.val(1);
     r.rekord = s.recno(alias);
-    const double paid = trade::num(s, alias, "zaplacono") + trade::num(s, alias, "doplata");
+    const double paid = f.num(2) + f.num(3);
     double due;
     if (customers) {
-      r.dokument = sales_number(s);
-      r.wartosc = trade::num(s, alias, "wartosc") - trade::num(s, alias, "zal_kwt");
+      r.dokument = sales_number(f.num(4), f.num(5), f.txt(6));
+      r.wartosc = f.num(7) - f.num(8);
       due = r.wartosc - paid;
     } else {
-      r.dokument = trade::txt(s, alias, "dokument");
-      r.wartosc = trade::num(s, alias, "wartosc_z");
+      r.dokument = f.txt(9);
+      r.wartosc = f.num(10);
       due = r.wartosc;
     }
     add(s, kAllDocuments, r, nullptr);
     if (!differs(r.wartosc, paid)) continue;
-    const Value term = trade::val(s, alias, "termin");
+    const Value term = f.val(11);
     const Value dni(term.is_date() && !term.date().empty()
                         ? static_cast<double>(today.jdn() - term.date().jdn())
                         : 0.0,

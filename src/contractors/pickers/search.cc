@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "contractors/records/bound_fields.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
+#include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "shell/lib/text.h"
@@ -21,10 +23,10 @@ bool seek_tag(store::Session& s, const char* alias, int tag, const Value& key) {
   return s.seek(*wa, key);
 }
 
-std::string haystack(store::Session& s, const char* alias) {
+// The texts "szukaj" looks in, of the current record.
+std::string haystack(const BoundFields& f) {
   std::string all;
-  for (const char* f : {"nazwa", "nazwa_1", "nazwa_2", "nazwa_3", "nazwa_4", "info"})
-    all += trade::txt(s, alias, f);
+  for (size_t k = 0; k < 6; ++k) all += f.txt(k);
   return text::upper(all);
 }
 
@@ -57,8 +59,13 @@ bool TextSearch::press(Context& cx, Kind k, std::string_view typed) {
     s.skip(1, alias);
   }
   const std::string wanted = text::upper(text::alltrim(typed));
-  for (; !s.eof(alias); s.skip(1, alias))
-    if (haystack(s, alias).find(wanted) != std::string::npos) return true;
+  const BoundFields f(s, alias, {"nazwa", "nazwa_1", "nazwa_2", "nazwa_3", "nazwa_4", "info"});
+  // The walk's reads held in slices: each index checked once a slice.
+  store::SliceHold hold(s, 256);
+  for (; !s.eof(alias); s.skip(1, alias)) {
+    hold.step();
+    if (haystack(f).find(wanted) != std::string::npos) return true;
+  }
   restart_ = true;  // ran off the end: the next press starts at the top
   return false;
 }

@@ -1,0 +1,41 @@
+#include "contractors/records/bound_fields.h"
+
+namespace qel::contractors {
+
+BoundFields::BoundFields(store::Session& s, const std::string& alias,
+                         std::initializer_list<const char*> names)
+    : BoundFields(s, alias, std::vector<std::string>(names.begin(), names.end())) {}
+
+BoundFields::BoundFields(store::Session& s, const std::string& alias,
+                         std::vector<std::string> names)
+    : s_(s), alias_(alias), wa_(s.area(s.area_of(alias))), names_(std::move(names)) {
+  for (const std::string& n : names_)
+    at_.push_back(wa_ && wa_->table ? wa_->table->field_index(n) : -1);
+}
+
+Value BoundFields::val(size_t k) const {
+  const int i = at_[k];
+  if (i < 0) return Value();
+  if (wa_->eof || wa_->table->recno() == 0) return s_.field(alias_, names_[k]).value_or(Value());
+  return wa_->table->get(i);
+}
+
+bool BoundFields::replace(std::vector<std::pair<size_t, Value>> values) const {
+  std::vector<std::pair<int, Value>> assign;
+  assign.reserve(values.size());
+  for (auto& [k, v] : values) {
+    if (at_[k] < 0) {  // told as the store tells it
+      std::vector<std::pair<std::string, Value>> named;
+      for (const auto& [j, w] : values) named.emplace_back(names_[j], w);
+      return s_.replace(alias_, named);
+    }
+    assign.emplace_back(at_[k], std::move(v));
+  }
+  ErrorSink::Hold hold(s_.errors());  // the handler acts once the change is over
+  if (wa_->eof || wa_->table->recno() == 0) return false;
+  if (!s_.begin_change(*wa_)) return false;
+  const bool ok = wa_->table->replace(assign);
+  return s_.end_change(*wa_, ok) && ok;
+}
+
+}  // namespace qel::contractors

@@ -1,0 +1,54 @@
+// Fields found once and read or written by position: what a bulk loop reads
+// and writes must be what the same loop by name would, on a record, at the
+// end of the file and for a name the table lacks.
+#include "contractors/records/bound_fields.h"
+#include "contractors/contractors_fixture.h"
+
+namespace qel::contractors {
+namespace {
+
+class Bound : public testing::ContractorsTest {};
+
+TEST_F(Bound, ReadsAsTheFieldsByNameOnARecordAndAtTheEnd) {
+  customer(7, {{"nazwa", Value("PIERWSZY")}, {"strefa", Value(3)}});
+  customer(8, {{"nazwa", Value("DRUGI")}, {"strefa", Value(4)}});
+  const BoundFields f(s(), "ODB", {"kod", "nazwa", "strefa", "nie_ma_pola"});
+  struct Case {
+    bool at_end;
+    double kod;
+    std::string nazwa;
+  };
+  const Case cases[] = {{false, 7, "PIERWSZY"}, {false, 8, "DRUGI"}, {true, 0, ""}};
+  s().go_top("ODB");
+  for (const Case& c : cases) {
+    ASSERT_EQ(s().eof("ODB"), c.at_end);
+    EXPECT_EQ(f.num(0), trade::num(s(), "ODB", "kod"));
+    EXPECT_EQ(f.num(0), c.kod);
+    EXPECT_EQ(text::rtrim(f.txt(1)), c.nazwa);
+    EXPECT_EQ(f.num(2), trade::num(s(), "ODB", "strefa"));
+    EXPECT_TRUE(f.val(3).is_null()) << "a field the table lacks reads blank";
+    s().skip(1, "ODB");
+  }
+}
+
+TEST_F(Bound, ReplaceWritesByPositionAndNothingWhenANameIsMissing) {
+  customer(7, {{"nazwa", Value("STARY")}});
+  const BoundFields f(s(), "ODB", {"nazwa", "strefa", "nie_ma_pola"});
+  s().go_top("ODB");
+  ASSERT_TRUE(f.replace({{0, Value("NOWY")}, {1, Value(5)}}));
+  EXPECT_EQ(text_of("ODB", "nazwa"), "NOWY");
+  EXPECT_EQ(trade::num(s(), "ODB", "strefa"), 5);
+
+  cx_.errors().clear();
+  EXPECT_FALSE(f.replace({{0, Value("INNY")}, {2, Value(1)}}));
+  EXPECT_NE(cx_.errors().last().message.find("NIE_MA_POLA"), std::string::npos);
+  s().refresh_record("ODB");
+  EXPECT_EQ(text_of("ODB", "nazwa"), "NOWY") << "a REPLACE naming a missing field changes nothing";
+
+  s().go_bottom("ODB");
+  s().skip(1, "ODB");
+  EXPECT_FALSE(f.replace({{0, Value("ZA KONCEM")}}));
+}
+
+}  // namespace
+}  // namespace qel::contractors

@@ -18,6 +18,7 @@
 #include "pos/cashdesk/cash_payments.h"
 #include "pos/cashdesk/day_balances.h"
 #include "pos/common/library_procs.h"
+#include "pos/common/tag_keys.h"
 #include "shell/lib/areas.h"
 #include "shell/lib/dates.h"
 #include "trade/trade_env.h"
@@ -90,39 +91,35 @@ struct Columns {
 // back gives them): a walk of the tag reads the records out of order.
 template <typename Fn>
 std::vector<ListRow> newest_first(store::Session& s, const char* alias, Fn fn) {
-  std::vector<std::pair<std::string, ListRow>> kept;
+  std::vector<std::pair<TagPlace, ListRow>> kept;
   store::WorkArea* wa = s.area(alias);
   if (!wa) return {};
-  store::TagBinding* tag = wa->indexes ? wa->indexes->tag(1) : nullptr;
-  const bool by_keys = tag && !tag->descending && !tag->filter;
+  store::TagBinding* tag = plain_tag(*wa, 1);
   const int order = s.order_number(*wa);
   std::optional<shell::lib::RecordGuard> back(std::in_place, s, alias);
-  s.set_order(*wa, by_keys ? 0 : 1);
+  s.set_order(*wa, tag ? 0 : 1);
   {
     store::ReadHold hold(s);
     store::Table& t = *wa->table;
     auto keep = [&] {
       std::optional<ListRow> row = fn(t);
       if (!row) return;
-      std::string key;
-      if (by_keys) key = wa->indexes->key_of(*tag, t.raw(), t.recno()).value_or("");
-      kept.emplace_back(std::move(key), std::move(*row));
+      std::optional<TagPlace> at = tag ? place_of(*wa, *tag) : TagPlace{{}, t.recno()};
+      if (at) kept.emplace_back(std::move(*at), std::move(*row));
     };
-    if (by_keys)
+    if (tag)
       s.scan(*wa, [&] { return keep(), true; });
     else
       for (s.go_bottom(alias); !s.bof(alias) && !s.eof(alias); s.skip(-1, alias)) keep();
   }
   s.set_order(*wa, order);
   back.reset();
-  if (by_keys)
-    std::sort(kept.begin(), kept.end(), [](const auto& x, const auto& y) {
-      if (x.first != y.first) return x.first > y.first;
-      return x.second.rec > y.second.rec;
-    });
+  if (tag)
+    std::sort(kept.begin(), kept.end(),
+              [](const auto& x, const auto& y) { return y.first < x.first; });
   std::vector<ListRow> rows;
   rows.reserve(kept.size());
-  for (auto& [key, row] : kept) {
+  for (auto& [at, row] : kept) {
     row.cells.back() = Value(static_cast<int>(rows.size() + 1));
     rows.push_back(std::move(row));
   }

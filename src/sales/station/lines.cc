@@ -1,10 +1,12 @@
 #include "sales/station/lines.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/core/context.h"
 #include "platform/store/session.h"
+#include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -30,6 +32,24 @@ using trade::set_var;
 using trade::txt;
 
 namespace {
+
+// Fields of an alias found once for a loop over its records, then read by
+// position from the loaded record (blank when missing).
+template <size_t N>
+class Columns {
+ public:
+  Columns(store::Session& s, const char* alias, const std::array<const char*, N>& names)
+      : wa_(s.area(alias)) {
+    for (size_t i = 0; i < N; ++i) at_[i] = wa_ ? wa_->table->field_index(names[i]) : -1;
+  }
+  Value val(size_t i) const { return wa_ && at_[i] >= 0 ? wa_->table->get(at_[i]) : Value(); }
+  double num(size_t i) const { return val(i).number(); }
+  std::string txt(size_t i) const { return val(i).text(); }
+
+ private:
+  store::WorkArea* wa_;
+  std::array<int, N> at_{};
+};
 
 std::string fak(Context& cx, const char* f) {
   return text::alltrim(txt(*cx.session, "FAK", f));
@@ -181,34 +201,53 @@ void refresh_lines(Context& cx) {
   fset(cx, "pole_refc", Value(""));
   const bool zero_vat = fbox(cx, "ch_unia") || fbox(cx, "ch_eksp");
   const bool control = open && ftxt(cx, "pole_off").empty();
+  // What holds for every line, found once.
+  const bool oo = fbox(cx, "ch_oo");
+  const bool own_currency = !std_flag(cx, 49);
+  MinimumRule rule{.min_s = fnum(cx, "mr_mins"),
+                   .min_d = fnum(cx, "mr_mind"),
+                   .right_d = has_right(cx, 'D'),
+                   .off_for_all = std_flag(cx, 25)};
+  const Date day = today(cx);
+  const Columns<10> line(s, "FAK",
+                         {"indeks", "rabat_dod", "cenas", "ilosc", "status", "cenar", "stat_cen",
+                          "cenaz", "cenat", "licz_porz"});
+  enum { kInd, kExtra, kList, kQty, kStatus, kNet, kPriceStatus, kCost, kCurrency };
+  const Columns<5> goods(s, "CN", {"status_1", "marza_2", "waga", "uzup", "vat"});
+  enum { kBlock, kOwn, kWeight, kKind, kVat };
   int lp = 0;
+  // The document's file is the only table written: its lock and held reads
+  // for a slice of lines, its index pages written once a slice.
+  store::SliceHold slice(s, 256, {"FAK"});
   for (bool more = s.go_top("FAK"); more && !s.eof("FAK"); more = s.skip(1, "FAK")) {
-    const double ind = num(s, "FAK", "indeks");
-    double e = num(s, "FAK", "rabat_dod");
+    slice.step();
+    const double ind = line.num(kInd);
+    double e = line.num(kExtra);
     if (open && (tp == "D" || tp == "H")) e = std::min(e, limit - d);
     bool blocked = false;
     double own = 0, waga = 0, vat = 0;
     std::string kod;
     if (trade::seek_index(s, "CN", ind)) {
-      const std::string st = text::alltrim(txt(s, "CN", "status_1"));
+      const std::string st = text::alltrim(goods.txt(kBlock));
       blocked = st == "V" || st == "M";
-      own = num(s, "CN", "marza_2") > 0 ? std::min(num(s, "CN", "marza_2"), 99.0) : 0;
-      waga = num(s, "CN", "waga");
-      kod = text::substr(txt(s, "CN", "uzup"), 1, 1);
-      vat = fbox(cx, "ch_oo") ? -2 : num(s, "CN", "vat");
+      const double m2 = goods.num(kOwn);
+      own = m2 > 0 ? std::min(m2, 99.0) : 0;
+      waga = goods.num(kWeight);
+      kod = text::substr(goods.txt(kKind), 1, 1);
+      vat = oo ? -2 : goods.num(kVat);
       if (reprice) {
         Prices p;
-        p.B = num(s, "FAK", "cenas");
-        p.L = text::val(trade::test_cena(cx, ind, tp, today(cx)));
+        p.B = line.num(kList);
+        p.L = text::val(trade::test_cena(cx, ind, tp, day));
         p.d = d;
         r1_level_set(p);
         e = p.e;
       }
-    } else if (fbox(cx, "ch_oo")) {
+    } else if (oo) {
       vat = -2;
     }
     const double line_vat = zero_vat ? 0 : vat;
-    const double il = num(s, "FAK", "ilosc");
+    const double il = line.num(kQty);
     Fields f = {{"licz_porz", Value(++lp)},
                 {"rabat_dod", Value(e, 3)},
                 {"vat", Value(line_vat, 0)},
@@ -216,43 +255,39 @@ void refresh_lines(Context& cx) {
                 {"kod", Value(kod)}};
     weight += waga * il;
     qty_total += il;
-    const std::string status = fak(cx, "status");
-    if (status == "E") {
+    if (text::alltrim(line.txt(kStatus)) == "E") {
       s.replace("FAK", f);
       continue;
     }
     const double rabat = blocked ? 0 : d;
     const double total = blocked ? 0 : rabat + e;
     f.emplace_back("rabat", Value(rabat, 3));
-    double cenar = num(s, "FAK", "cenar");
+    double cenar = line.num(kNet);
     if (control) {
-      const std::string sc = fak(cx, "stat_cen");
+      const std::string sc = text::alltrim(line.txt(kPriceStatus));
       if (sc.empty()) {
-        MinimumRule m{.cost = num(s, "FAK", "cenaz"),
-                      .list = num(s, "FAK", "cenas"),
-                      .discount = total,
-                      .own = own,
-                      .min_s = fnum(cx, "mr_mins"),
-                      .min_d = fnum(cx, "mr_mind"),
-                      .right_d = has_right(cx, 'D'),
-                      .off_for_all = std_flag(cx, 25)};
+        rule.cost = line.num(kCost);
+        rule.list = line.num(kList);
+        rule.discount = total;
+        rule.own = own;
         std::string info;
-        cenar = minimum_price(m, info);
+        cenar = minimum_price(rule, info);
         f.emplace_back("info_1", Value(info));
       } else if (sc == "V") {
-        cenar = std::max(cenar, num(s, "FAK", "cenas"));
+        cenar = std::max(cenar, line.num(kList));
       }
       f.emplace_back("cenar", Value(cenar, 4));
     }
     s.replace("FAK", f);
     value += text::round_half(il * cenar, 2);
     trade::count_vat(cx, il, cenar, line_vat, std::string("S"));
-    if (!std_flag(cx, 49)) {
-      const double ct = num(s, "FAK", "cenat");
+    if (own_currency) {
+      const double ct = line.num(kCurrency);
       cur_net += text::round_half(il * ct, 2);
       cur_vat += text::round_half(il * ct * std::max(line_vat, 0.0) / 100, 2);
     }
   }
+  slice.pause();
   fset(cx, "wart_n", Value(value, 2));
   fset(cx, "wart_v", Value(trade::var_num(cx, "ff_vat"), 2));
   if (!std_flag(cx, 49)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 
 #include "platform/core/context.h"
 #include "platform/store/session.h"
@@ -49,6 +50,46 @@ class Columns {
  private:
   store::WorkArea* wa_;
   std::array<int, N> at_{};
+};
+
+// The sales set's VAT totals (ff_r*, ff_v*, ff_netto, ff_vat, ff_brutto)
+// summed as count_vat sums them line by line, but set once after the last
+// line instead of all of them after every line.
+class SaleVat {
+ public:
+  void add(double il, double cr, double vt) {
+    any_ = true;
+    const double net = trade::r2(cr * il);
+    const int rate = static_cast<int>(vt);
+    if (rate != vt) return;
+    if (std::find(trade::kTaxedRates.begin(), trade::kTaxedRates.end(), rate) !=
+        trade::kTaxedRates.end()) {
+      double& total = nets_[std::to_string(rate)];
+      total = trade::r2(total + net);
+      return;
+    }
+    const char* suffix = rate == 0 ? "0" : rate == -1 ? "zw" : rate == -2 ? "np" : nullptr;
+    if (suffix) nets_[suffix] = trade::r2(nets_[suffix] + net);
+  }
+  // The variables as count_vat leaves them after the same lines (all zero before).
+  void publish(Context& cx) const {
+    if (!any_) return;
+    for (const auto& [suffix, total] : nets_) set_var(cx, "ff_r" + suffix, Value(total));
+    for (int r : trade::kTaxedRates)
+      if (auto it = nets_.find(std::to_string(r)); it != nets_.end())
+        set_var(cx, "ff_v" + it->first, Value(trade::r2(it->second * r / 100)));
+    double net = 0, vat = 0;
+    for (std::string_view r : trade::kRateSuffixes)
+      net += trade::var_num(cx, "ff_r" + std::string(r));
+    for (int r : trade::kTaxedRates) vat += trade::var_num(cx, "ff_v" + std::to_string(r));
+    set_var(cx, "ff_netto", Value(trade::r2(net)));
+    set_var(cx, "ff_vat", Value(trade::r2(vat)));
+    set_var(cx, "ff_brutto", Value(trade::r2(net + vat)));
+  }
+
+ private:
+  std::map<std::string, double> nets_;
+  bool any_ = false;
 };
 
 std::string fak(Context& cx, const char* f) {
@@ -215,6 +256,7 @@ void refresh_lines(Context& cx) {
   enum { kInd, kExtra, kList, kQty, kStatus, kNet, kPriceStatus, kCost, kCurrency };
   const Columns<5> goods(s, "CN", {"status_1", "marza_2", "waga", "uzup", "vat"});
   enum { kBlock, kOwn, kWeight, kKind, kVat };
+  SaleVat vat_sums;
   int lp = 0;
   // The document's file is the only table written: its lock and held reads
   // for a slice of lines, its index pages written once a slice.
@@ -280,7 +322,7 @@ void refresh_lines(Context& cx) {
     }
     s.replace("FAK", f);
     value += text::round_half(il * cenar, 2);
-    trade::count_vat(cx, il, cenar, line_vat, std::string("S"));
+    vat_sums.add(il, cenar, line_vat);
     if (own_currency) {
       const double ct = line.num(kCurrency);
       cur_net += text::round_half(il * ct, 2);
@@ -288,6 +330,7 @@ void refresh_lines(Context& cx) {
     }
   }
   slice.pause();
+  vat_sums.publish(cx);
   fset(cx, "wart_n", Value(value, 2));
   fset(cx, "wart_v", Value(trade::var_num(cx, "ff_vat"), 2));
   if (!std_flag(cx, 49)) {

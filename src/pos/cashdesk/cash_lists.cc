@@ -18,12 +18,16 @@
 #include "pos/cashdesk/cash_payments.h"
 #include "pos/cashdesk/day_balances.h"
 #include "pos/common/library_procs.h"
-#include "pos/common/tag_keys.h"
+#include "sales/options/tag_keys.h"
 #include "shell/lib/areas.h"
 #include "shell/lib/dates.h"
 #include "trade/trade_env.h"
 
 namespace qel::pos {
+
+using sales::place_of;
+using sales::plain_tag;
+using sales::TagPlace;
 namespace {
 
 using trade::num;

@@ -14,7 +14,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
-#include "pos/common/tag_keys.h"
+#include "sales/options/tag_keys.h"
 #include "trade/documents/header_sets.h"
 #include "trade/documents/prices.h"
 #include "trade/documents/stock_lookups.h"
@@ -22,6 +22,10 @@
 #include "trade/trade_env.h"
 
 namespace qel::pos {
+
+using sales::place_of;
+using sales::plain_tag;
+using sales::TagPlace;
 namespace {
 
 using trade::num;

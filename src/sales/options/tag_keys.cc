@@ -1,9 +1,9 @@
-#include "pos/common/tag_keys.h"
+#include "sales/options/tag_keys.h"
 
 #include "platform/store/cdx/tag.h"
 #include "platform/store/index_set.h"
 
-namespace qel::pos {
+namespace qel::sales {
 
 store::TagBinding* plain_tag(store::WorkArea& wa, int n) {
   store::TagBinding* b = wa.indexes && n > 0 ? wa.indexes->tag(n) : nullptr;
@@ -19,4 +19,4 @@ std::optional<TagPlace> place_of(store::WorkArea& wa, store::TagBinding& tag) {
   return TagPlace{std::move(*key), rec};
 }
 
-}  // namespace qel::pos
+}  // namespace qel::sales

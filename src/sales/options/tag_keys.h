@@ -9,7 +9,7 @@
 
 #include "platform/store/session.h"
 
-namespace qel::pos {
+namespace qel::sales {
 
 // A record's place in a tag: its key, then its record number.
 struct TagPlace {
@@ -23,4 +23,4 @@ store::TagBinding* plain_tag(store::WorkArea& wa, int n);
 // The loaded record's place in the tag; nullopt when it has none.
 std::optional<TagPlace> place_of(store::WorkArea& wa, store::TagBinding& tag);
 
-}  // namespace qel::pos
+}  // namespace qel::sales

@@ -19,6 +19,8 @@
 namespace qel::sales {
 namespace {
 
+namespace fs = std::filesystem;
+
 class Lines : public testing::SalesTest {
  protected:
   void SetUp() override {
@@ -208,6 +210,29 @@ TEST_F(Lines, RefreshTotalsEveryRateAsCountedLineByLine) {
     EXPECT_EQ(refreshed[i], trade::var_num(cx_, names[i])) << names[i];
   EXPECT_NE(trade::var_num(cx_, "ff_v23"), 0);
   EXPECT_NE(trade::var_num(cx_, "ff_rzw"), 0);
+}
+
+// A refresh that changes nothing leaves the document's file as it was; a
+// line whose goods changed meanwhile takes the change, the others stay.
+TEST_F(Lines, RefreshWritesTheLinesItChanges) {
+  stocked(71, 10, 10, {{"waga", Value(1.5, 3)}});
+  stocked(72, 10, 10, {{"waga", Value(2.0, 3)}});
+  ASSERT_TRUE(add(71, 1, 50));
+  ASSERT_TRUE(add(72, 2, 50));
+  refresh_lines(cx_);
+  const fs::path file = s().area("FAK")->table->path();
+  auto bytes = [&] {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string once = bytes();
+  refresh_lines(cx_);
+  EXPECT_EQ(bytes(), once);
+  ASSERT_TRUE(trade::seek_index(s(), "CN", 72));
+  ASSERT_TRUE(s().replace("CN", {{"waga", Value(5.0, 3)}}));
+  refresh_lines(cx_);
+  EXPECT_EQ(col("waga"), (std::vector<Value>{Value(1.5, 3), Value(5.0, 3)}));
+  EXPECT_DOUBLE_EQ(fnum(cx_, "pole_kg"), 1.5 + 10);
 }
 
 }  // namespace

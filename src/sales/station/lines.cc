@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "platform/core/context.h"
 #include "platform/store/session.h"
@@ -46,6 +47,7 @@ class Columns {
   Value val(size_t i) const { return wa_ && at_[i] >= 0 ? wa_->table->get(at_[i]) : Value(); }
   double num(size_t i) const { return val(i).number(); }
   std::string txt(size_t i) const { return val(i).text(); }
+  int at(size_t i) const { return at_[i]; }
 
  private:
   store::WorkArea* wa_;
@@ -91,6 +93,32 @@ class SaleVat {
   std::map<std::string, double> nets_;
   bool any_ = false;
 };
+
+// Whether the loaded record of `t` holds each value of `f` already, as the
+// table would write it: a line the refresh leaves as it is is not written
+// again. Unsure (a type not compared, a text cut, a nullable field): no.
+// `at`: the fields' numbers in `t`, in the order of `f`.
+bool holds_already(const store::Table& t, const Fields& f, const std::vector<int>& at) {
+  for (size_t k = 0; k < f.size(); ++k) {
+    const Value& v = f[k].second;
+    const int i = k < at.size() ? at[k] : -1;
+    if (i < 0) return false;
+    const store::FieldDef& d = t.fields()[static_cast<size_t>(i)];
+    if (d.nullable()) return false;
+    const Value now = t.get(i);
+    if (d.type == 'N' || d.type == 'F') {
+      if (!v.is_number() || !now.is_number() || now.number() != text::round_half(v.number(), d.dec))
+        return false;
+    } else if (d.type == 'C' && !d.binary()) {
+      if (!v.is_text() || text::length(v.text()) > static_cast<size_t>(d.len) ||
+          text::rtrim(v.text()) != text::rtrim(now.text()))
+        return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
 
 std::string fak(Context& cx, const char* f) {
   return text::alltrim(txt(*cx.session, "FAK", f));
@@ -256,6 +284,9 @@ void refresh_lines(Context& cx) {
   enum { kInd, kExtra, kList, kQty, kStatus, kNet, kPriceStatus, kCost, kCurrency };
   const Columns<5> goods(s, "CN", {"status_1", "marza_2", "waga", "uzup", "vat"});
   enum { kBlock, kOwn, kWeight, kKind, kVat };
+  const Columns<6> written(s, "FAK", {"licz_porz", "vat", "waga", "kod", "rabat", "info_1"});
+  enum { kWLp, kWVat, kWWeight, kWKind, kWDiscount, kWInfo };
+  const store::Table& fak_table = *s.area("FAK")->table;
   SaleVat vat_sums;
   int lp = 0;
   // The document's file is the only table written: its lock and held reads
@@ -295,15 +326,18 @@ void refresh_lines(Context& cx) {
                 {"vat", Value(line_vat, 0)},
                 {"waga", Value(waga, 3)},
                 {"kod", Value(kod)}};
+    std::vector<int> at = {written.at(kWLp), line.at(kExtra), written.at(kWVat),
+                           written.at(kWWeight), written.at(kWKind)};
     weight += waga * il;
     qty_total += il;
     if (text::alltrim(line.txt(kStatus)) == "E") {
-      s.replace("FAK", f);
+      if (!holds_already(fak_table, f, at)) s.replace("FAK", f);
       continue;
     }
     const double rabat = blocked ? 0 : d;
     const double total = blocked ? 0 : rabat + e;
     f.emplace_back("rabat", Value(rabat, 3));
+    at.push_back(written.at(kWDiscount));
     double cenar = line.num(kNet);
     if (control) {
       const std::string sc = text::alltrim(line.txt(kPriceStatus));
@@ -315,12 +349,14 @@ void refresh_lines(Context& cx) {
         std::string info;
         cenar = minimum_price(rule, info);
         f.emplace_back("info_1", Value(info));
+        at.push_back(written.at(kWInfo));
       } else if (sc == "V") {
         cenar = std::max(cenar, line.num(kList));
       }
       f.emplace_back("cenar", Value(cenar, 4));
+      at.push_back(line.at(kNet));
     }
-    s.replace("FAK", f);
+    if (!holds_already(fak_table, f, at)) s.replace("FAK", f);
     value += text::round_half(il * cenar, 2);
     vat_sums.add(il, cenar, line_vat);
     if (own_currency) {

@@ -18,6 +18,7 @@
 #include "pos/cashdesk/cash_payments.h"
 #include "pos/cashdesk/day_balances.h"
 #include "pos/common/library_procs.h"
+#include "sales/options/bound_fields.h"
 #include "sales/options/tag_keys.h"
 #include "shell/lib/areas.h"
 #include "shell/lib/dates.h"
@@ -25,6 +26,7 @@
 
 namespace qel::pos {
 
+using sales::Columns;
 using sales::place_of;
 using sales::plain_tag;
 using sales::TagPlace;
@@ -75,20 +77,6 @@ ListRow open_row(double code, const std::string& date, const std::string& doc, d
           rec};
 }
 
-// Fields of a table found once for a whole list, then read by position
-// from the loaded record (a missing field reads blank).
-template <size_t N>
-struct Columns {
-  Columns(const store::Table& t, const std::array<const char*, N>& names) : t(t) {
-    for (size_t i = 0; i < N; ++i) at[i] = t.field_index(names[i]);
-  }
-  Value val(size_t i) const { return t.get(at[i]); }
-  double num(size_t i) const { return val(i).number(); }
-  std::string txt(size_t i) const { return val(i).text(); }
-  const store::Table& t;
-  std::array<int, N> at{};
-};
-
 // The rows `fn` keeps of an alias, from its last record back to its first
 // in order 1. Read in the file's order under one hold and put in the tag's
 // order by their keys (equal keys newest record first, as walking the tag
@@ -135,8 +123,9 @@ std::vector<ListRow> invoices(Context& cx) {
   store::WorkArea* wa = s.area("FAKT");
   if (!wa) return {};
   enum { kPaid, kExtra, kAdvance, kValue, kNo, kYear, kText, kBuyer, kDate };
-  const Columns<9> f(*wa->table, {"zaplacono", "doplata", "zal_kwt", "wartosc", "faktura", "rok",
-                                  "opis", "nabywca", "data"});
+  const Columns<9> f(
+      s, "FAKT",
+      {"zaplacono", "doplata", "zal_kwt", "wartosc", "faktura", "rok", "opis", "nabywca", "data"});
   return newest_first(s, "FAKT", [&](const store::Table& t) -> std::optional<ListRow> {
     const double paid = f.num(kPaid) + f.num(kExtra) + f.num(kAdvance);
     const double value = f.num(kValue);
@@ -154,7 +143,7 @@ std::vector<ListRow> purchases(Context& cx) {
   if (!wa) return {};
   enum { kPaid, kExtra, kValue, kDoc, kOf, kSupplier, kDate };
   const Columns<7> f(
-      *wa->table, {"zaplacono", "doplata", "wartosc_z", "dokument", "z_dnia", "dostawca", "data"});
+      s, "DOST", {"zaplacono", "doplata", "wartosc_z", "dokument", "z_dnia", "dostawca", "data"});
   return newest_first(s, "DOST", [&](const store::Table& t) -> std::optional<ListRow> {
     const double paid = f.num(kPaid) + f.num(kExtra);
     const double value = f.num(kValue);
@@ -362,7 +351,7 @@ bool set_opening_balance(Context& cx, int till, Date day, double amount) {
     // pages are written once a slice.
     store::SliceHold slice(s, 256, {"STK"});
     enum { kTill, kDate, kCard, kSide, kAmount };
-    const Columns<5> o(*opk->table, {"kasa", "data", "karta", "strona", "kwota"});
+    const Columns<5> o(s, "OPK", {"kasa", "data", "karta", "strona", "kwota"});
     if (s.seek(*opk, till_key))
       for (; !s.eof("OPK") && static_cast<int>(o.num(kTill)) == till; s.skip(1, "OPK")) {
         if (text::left(o.txt(kCard), 1) == "T") continue;

@@ -393,13 +393,18 @@ void lada_close(Context& cx) {
   c = CounterSale{};
 }
 
-void lada_select(Context& cx, double indeks) {
-  CounterSale& c = counter_sale(cx);
-  store::Session& s = *cx.session;
-  KeepCn keep(s);
-  if (!trade::seek_index(s, "CN", indeks)) return;
+namespace {
+// The goods CN stands on as the selection.
+void select_current(CounterSale& c, store::Session& s, double indeks) {
   c.selected = indeks;
   c.can_add = !text::upper(txt(s, "CN", "uzup")).starts_with("U") && txt(s, "CN", "zestaw") != "Z";
+}
+}  // namespace
+
+void lada_select(Context& cx, double indeks) {
+  store::Session& s = *cx.session;
+  KeepCn keep(s);
+  if (trade::seek_index(s, "CN", indeks)) select_current(counter_sale(cx), s, indeks);
 }
 
 void lada_lookup(Context& cx, const std::string& typed) {
@@ -413,6 +418,8 @@ void lada_lookup(Context& cx, const std::string& typed) {
     return;
   }
   store::Session& s = *cx.session;
+  // One keystroke's seeks: the goods' index checked once for all of them.
+  store::ReadHold hold(s);
   bool hit = !t.empty() && seek_cn(cx, 2, t);
   if (!hit && !t.empty())
     hit = trade::seek_in(s, "CN", 1, Value(text::str(text::val(t), 8))) && is_digits(t);
@@ -425,7 +432,8 @@ void lada_lookup(Context& cx, const std::string& typed) {
   c.search_red = !hit;
   c.search_found = false;
   c.restart = true;
-  if (hit) lada_select(cx, num(s, "CN", "indeks"));
+  // The goods found is the one CN stands on: selected without seeking it again.
+  if (hit) select_current(c, s, num(s, "CN", "indeks"));
 }
 
 bool lada_sign(Context& cx) {

@@ -12,6 +12,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "pos/counter/counter_sale.h"
+#include "sales/options/bound_fields.h"
 #include "trade/documents/header_sets.h"
 #include "trade/documents/vat.h"
 #include "trade/posting/counter.h"
@@ -49,11 +50,10 @@ std::vector<Line> waiting(store::Session& s) {
   if (s.order_number(*wa) != 1) s.set_order(*wa, 1);
   const store::Table& t = *wa->table;
   enum { kSeller, kReceipt, kIndex, kQty, kPrice, kGross, kVat, kCard, kAfter, kStatus, kDate };
-  int at[kDate + 1];
-  const char* names[] = {"sprzedawca", "paragon", "indeks",  "ilosc",  "cenar", "cenabrt",
-                         "vat",        "karta",   "stan_po", "status", "data"};
-  for (int i = 0; i <= kDate; ++i) at[i] = t.field_index(names[i]);
-  auto get = [&](int k) { return t.get(at[k]); };
+  const sales::Columns<11> f(s, "PAR",
+                             {"sprzedawca", "paragon", "indeks", "ilosc", "cenar", "cenabrt", "vat",
+                              "karta", "stan_po", "status", "data"});
+  auto get = [&](int k) { return f.val(static_cast<size_t>(k)); };
   store::ReadHold hold(s);
   s.scan(*wa, [&] {
     Line l;
@@ -69,7 +69,7 @@ std::vector<Line> waiting(store::Session& s) {
     l.stan_po = l.stan_po_was = get(kAfter).number();
     l.status_was = get(kStatus).text();
     l.marked = l.status_was == "E";
-    if (at[kDate] >= 0) l.data = get(kDate).date();
+    if (f.at(kDate) >= 0) l.data = get(kDate).date();
     out.push_back(l);
     return true;
   });

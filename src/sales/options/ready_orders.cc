@@ -14,6 +14,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "sales/options/bound_fields.h"
 #include "sales/options/tag_keys.h"
 #include "sales/print/layout_output.h"
 #include "sales/print/work_cursor.h"
@@ -37,24 +38,6 @@ std::string ymd(const Value& v) {
          text::pad_left(std::to_string(d.month()), 2, '0') + "." +
          text::pad_left(std::to_string(d.day()), 2, '0');
 }
-
-// Fields of an alias found once for a loop over its records, then read by
-// position from the loaded record (blank when missing).
-template <size_t N>
-class Columns {
- public:
-  Columns(store::Session& s, const char* alias, const std::array<const char*, N>& names)
-      : wa_(s.area(alias)) {
-    for (size_t i = 0; i < N; ++i) at_[i] = wa_ ? wa_->table->field_index(names[i]) : -1;
-  }
-  Value val(size_t i) const { return wa_ && at_[i] >= 0 ? wa_->table->get(at_[i]) : Value(); }
-  double num(size_t i) const { return val(i).number(); }
-  std::string txt(size_t i) const { return val(i).text(); }
-
- private:
-  store::WorkArea* wa_;
-  std::array<int, N> at_{};
-};
 
 // Customers worked under one hold of the reads: another station's writes
 // wait at most this long.

@@ -14,6 +14,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/array.h"
 #include "platform/vars/var_store.h"
+#include "sales/options/bound_fields.h"
 #include "sales/station/fields.h"
 #include "sales/station/header.h"
 #include "sales/station/links.h"
@@ -34,25 +35,6 @@ using trade::set_var;
 using trade::txt;
 
 namespace {
-
-// Fields of an alias found once for a loop over its records, then read by
-// position from the loaded record (blank when missing).
-template <size_t N>
-class Columns {
- public:
-  Columns(store::Session& s, const char* alias, const std::array<const char*, N>& names)
-      : wa_(s.area(alias)) {
-    for (size_t i = 0; i < N; ++i) at_[i] = wa_ ? wa_->table->field_index(names[i]) : -1;
-  }
-  Value val(size_t i) const { return wa_ && at_[i] >= 0 ? wa_->table->get(at_[i]) : Value(); }
-  double num(size_t i) const { return val(i).number(); }
-  std::string txt(size_t i) const { return val(i).text(); }
-  int at(size_t i) const { return at_[i]; }
-
- private:
-  store::WorkArea* wa_;
-  std::array<int, N> at_{};
-};
 
 // The sales set's VAT totals (ff_r*, ff_v*, ff_netto, ff_vat, ff_brutto)
 // summed as count_vat sums them line by line, but set once after the last

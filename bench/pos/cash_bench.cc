@@ -10,6 +10,7 @@
 //   bench_pos_cash [INVOICES] [DAYS]
 #include <sqlite3.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -109,11 +110,28 @@ double sqlite_list(const fs::path& file, int invoices) {
   long rows = 0;
   const double t = seconds([&] {
     sqlite3_stmt* q = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT nabywca, data, faktura, rok, opis, wartosc FROM faktury WHERE "
-                       "round(wartosc - zaplacono - doplata - zal_kwt, 2) <> 0 ORDER BY data DESC",
-                       -1, &q, nullptr);
-    while (sqlite3_step(q) == SQLITE_ROW) ++rows;
+    sqlite3_prepare_v2(
+        db,
+        "SELECT nabywca, data, faktura, rok, opis, wartosc, zaplacono + doplata + zal_kwt "
+        "FROM faktury WHERE "
+        "round(wartosc - zaplacono - doplata - zal_kwt, 2) <> 0 ORDER BY data DESC",
+        -1, &q, nullptr);
+    // the cells ours lists: buyer, date, number/year/text with the part-paid mark, value
+    std::vector<std::array<std::string, 4>> list;
+    while (sqlite3_step(q) == SQLITE_ROW) {
+      char buyer[16], no[64], value[32];
+      std::snprintf(buyer, sizeof buyer, "%6d.", sqlite3_column_int(q, 0));
+      std::snprintf(no, sizeof no, "%d/%02d/%s   %s", sqlite3_column_int(q, 2),
+                    sqlite3_column_int(q, 3),
+                    reinterpret_cast<const char*>(sqlite3_column_text(q, 4)),
+                    sqlite3_column_double(q, 6) != 0 ? "***" : "");
+      std::snprintf(value, sizeof value, "%.2f", sqlite3_column_double(q, 5));
+      const Date d = Date::from_jdn(sqlite3_column_int(q, 1));
+      char day[32];
+      std::snprintf(day, sizeof day, "%04d.%02d.%02d 00:00", d.year(), d.month(), d.day());
+      list.push_back({buyer, day, no, value});
+      ++rows;
+    }
     sqlite3_finalize(q);
   });
   sqlite3_close(db);

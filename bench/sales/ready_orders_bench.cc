@@ -84,7 +84,9 @@ double sqlite_side(const fs::path& file, int customers, int lines, int runs, dou
        "CREATE TABLE odb(kod INTEGER PRIMARY KEY, nazwa TEXT);"
        "CREATE TABLE zmp(kontrahent INTEGER, status TEXT, indeks INTEGER, data TEXT, ilosc REAL,"
        " realizacja REAL, rezerwacja REAL, num_ewid INTEGER, godzina TEXT);"
-       "CREATE INDEX zmp2 ON zmp(kontrahent, status, indeks, data);");
+       "CREATE INDEX zmp2 ON zmp(kontrahent, status, indeks, data);"
+       "CREATE INDEX zmp4 ON zmp(num_ewid, data, godzina, indeks);"
+       "CREATE INDEX zmp1 ON zmp(indeks); CREATE INDEX zmp3 ON zmp(data, indeks);");
   exec(db, "BEGIN");
   {
     Stmt ins_odb(db, "INSERT INTO odb VALUES(?, ?)");
@@ -97,22 +99,43 @@ double sqlite_side(const fs::path& file, int customers, int lines, int runs, dou
     }
   }
   exec(db, "COMMIT");
-  Stmt count(db,
-             "SELECT o.kod, o.nazwa, SUM(z.ilosc > z.realizacja),"
-             " SUM(z.ilosc > z.realizacja AND z.rezerwacja >= z.ilosc - z.realizacja)"
-             " FROM odb o JOIN zmp z ON z.kontrahent = o.kod AND z.status = ' '"
-             " GROUP BY o.kod ORDER BY o.kod");
+  // Ours writes its result cursors (OZM: a row per customer listed, ZMS: a
+  // row per order with a covered position) and checks each such order's
+  // positions: so does the peer, into temporary tables.
+  exec(db,
+       "CREATE TEMP TABLE ozm(kod INTEGER, nazwa TEXT, il_poz INTEGER, il_rez INTEGER);"
+       "CREATE TEMP TABLE zms(num_ewid INTEGER, data TEXT, godzina TEXT);");
+  Stmt clear(db, "DELETE FROM ozm");
+  Stmt clear_orders(db, "DELETE FROM zms");
+  Stmt list(db,
+            "INSERT INTO ozm SELECT o.kod, o.nazwa, SUM(z.ilosc > z.realizacja),"
+            " SUM(z.ilosc > z.realizacja AND z.rezerwacja >= z.ilosc - z.realizacja)"
+            " FROM odb o JOIN zmp z ON z.kontrahent = o.kod AND z.status = ' '"
+            " GROUP BY o.kod ORDER BY o.kod");
+  Stmt count(db, "SELECT il_rez FROM ozm");
   Stmt orders(db,
-              "SELECT DISTINCT num_ewid, data, godzina FROM zmp WHERE status = ' ' AND"
-              " ilosc > realizacja AND rezerwacja >= ilosc - realizacja");
+              "INSERT INTO zms SELECT DISTINCT num_ewid, data, godzina FROM zmp WHERE status ="
+              " ' ' AND ilosc > realizacja AND rezerwacja >= ilosc - realizacja");
+  Stmt whole(db,
+             "SELECT z.num_ewid FROM zms s JOIN zmp z ON z.num_ewid = s.num_ewid AND z.data ="
+             " s.data AND z.godzina = s.godzina GROUP BY z.num_ewid, z.data, z.godzina"
+             " HAVING SUM(z.status <> ' ' OR z.ilosc > z.realizacja + z.rezerwacja) = 0");
   Stmt close(db, "UPDATE zmp SET status = 'R' WHERE status = ' ' AND ilosc <= realizacja");
   const double t = seconds([&] {
     for (int r = 0; r < runs; ++r) {
+      exec(db, "BEGIN");
+      clear.run();
+      clear_orders.run();
+      list.run();
       ready = 0;
-      while (count.row()) ready += count.col(3);
+      while (count.row()) ready += count.col(0);
       count.reset();
       orders.run();
+      while (whole.row()) {
+      }
+      whole.reset();
       close.run();
+      exec(db, "COMMIT");
     }
   });
   sqlite3_close(db);

@@ -118,8 +118,10 @@ Timings sqlite_side(const fs::path& file, int lines, int refreshes) {
          ("INSERT INTO stn VALUES('S',1," + std::to_string(st) + ",'000001','T','T','T')").c_str());
   exec(db, "COMMIT");
   sqlite3_stmt *walk, *goods, *write, *row;
-  sqlite3_prepare_v2(db, "SELECT lp, indeks, ilosc, cenas, cenaz FROM fak ORDER BY lp", -1, &walk,
-                     nullptr);
+  sqlite3_prepare_v2(db,
+                     "SELECT lp, indeks, ilosc, cenas, cenaz, vat, waga, kod, rabat, rabat_dod, "
+                     "cenar, info_1 FROM fak ORDER BY lp",
+                     -1, &walk, nullptr);
   sqlite3_prepare_v2(db, "SELECT vat, waga, uzup, status_1, marza_2 FROM cn WHERE indeks = ?", -1,
                      &goods, nullptr);
   sqlite3_prepare_v2(db,
@@ -144,14 +146,24 @@ Timings sqlite_side(const fs::path& file, int lines, int refreshes) {
         const double min = cost * 1.05;
         if (price < min) price = min;
         net += price * sqlite3_column_double(walk, 2);
-        sqlite3_bind_int(write, 1, sqlite3_column_int(goods, 0));
-        sqlite3_bind_double(write, 2, sqlite3_column_double(goods, 1));
-        sqlite3_bind_text(write, 3, "A", -1, SQLITE_STATIC);
-        sqlite3_bind_double(write, 4, price);
-        sqlite3_bind_text(write, 5, "", -1, SQLITE_STATIC);
-        sqlite3_bind_int(write, 6, lp);
-        sqlite3_step(write);
-        sqlite3_reset(write);
+        // As ours, a line that would stay as it is is not written again.
+        const auto* kod = reinterpret_cast<const char*>(sqlite3_column_text(walk, 7));
+        const auto* info = reinterpret_cast<const char*>(sqlite3_column_text(walk, 11));
+        const bool same = sqlite3_column_int(walk, 5) == sqlite3_column_int(goods, 0) &&
+                          sqlite3_column_double(walk, 6) == sqlite3_column_double(goods, 1) &&
+                          kod && std::string(kod) == "A" && sqlite3_column_double(walk, 8) == 0 &&
+                          sqlite3_column_double(walk, 9) == 0 &&
+                          sqlite3_column_double(walk, 10) == price && info && *info == 0;
+        if (!same) {
+          sqlite3_bind_int(write, 1, sqlite3_column_int(goods, 0));
+          sqlite3_bind_double(write, 2, sqlite3_column_double(goods, 1));
+          sqlite3_bind_text(write, 3, "A", -1, SQLITE_STATIC);
+          sqlite3_bind_double(write, 4, price);
+          sqlite3_bind_text(write, 5, "", -1, SQLITE_STATIC);
+          sqlite3_bind_int(write, 6, lp);
+          sqlite3_step(write);
+          sqlite3_reset(write);
+        }
         sqlite3_reset(goods);
       }
       sqlite3_reset(walk);

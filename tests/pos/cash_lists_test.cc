@@ -103,6 +103,42 @@ TEST_F(CashLists, UnpaidInvoicesNewestFirst) {
   EXPECT_EQ(var("tblp"), 0);
 }
 
+// The list follows the tag's order whatever order the file holds the
+// records in: invoices entered out of date order, two with one key (the
+// later record first, as walking the tag back meets them), one deleted.
+TEST_F(CashLists, UnpaidListFollowsTheTagNotTheFile) {
+  struct Case {
+    int day_off;
+    double no, paid;
+  };
+  const Case cases[] = {{-3, 1, 0}, {-1, 2, 0}, {-5, 3, 10}, {-1, 2, 0}, {-2, 5, 100}, {-4, 6, 0}};
+  std::vector<uint32_t> recs;
+  for (const Case& c : cases)
+    recs.push_back(row("FAKT", {{"nabywca", Value(5, 0)},
+                                {"rok", Value(24)},
+                                {"opis", Value("ABC")},
+                                {"faktura", Value(c.no, 0)},
+                                {"data", Value(day(c.day_off))},
+                                {"wartosc", Value(100.0, 2)},
+                                {"zaplacono", Value(c.paid, 2)}}));
+  s().go(recs[5], "FAKT");
+  s().delete_record("FAKT");
+  store::WorkArea* fakt = s().area("FAKT");
+  s().set_order(*fakt, 2);
+  s().go(recs[2], "FAKT");
+  call("ref_zlkas", {Value("QEL"), Value("FAK")});
+  ASSERT_EQ(var("tblp"), 4);
+  const uint32_t expected[] = {recs[3], recs[1], recs[0], recs[2]};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(rec("tbsr", i + 1), expected[i]) << i;
+    EXPECT_EQ(cell("tbsz", i + 1, 5), std::to_string(i + 1) + ".00") << i;
+  }
+  EXPECT_EQ(cell("tbsz", 4, 3), "3/24/ABC   ***");
+  // The table is left in its order, on its record.
+  EXPECT_EQ(s().order_number(*fakt), 2);
+  EXPECT_EQ(s().recno("FAKT"), recs[2]);
+}
+
 TEST_F(CashLists, DayViewOfATill) {
   row("STK", {{"kasa", Value(2)}, {"data", Value(today())}, {"kwota", Value(300.0, 2)}});
   row("OPK", {{"kasa", Value(2)},

@@ -3,6 +3,8 @@
 // receipt into PAR with the cards lowered at once.
 #include "counter_fixture.h"
 
+#include <cstdio>
+
 namespace qel::pos {
 namespace {
 
@@ -58,6 +60,51 @@ TEST_F(CounterTest, LookupGoesThroughCodeIndexInfoAndName) {
     EXPECT_EQ(c().selected, k.selected) << k.text;
     EXPECT_EQ(c().search_red, k.red) << k.text;
   }
+}
+
+// "Szukaj" looks for the text in capitals anywhere in the joined name,
+// codes, index and info texts, each press the next goods in the list's
+// order (here the producer code's), and starts again after the last.
+TEST_F(CounterTest, SzukajFindsTheTextInTheListsOrderAndStartsAgainAfterTheLast) {
+  ASSERT_TRUE(s().set_order(*s().area("CN"), 2));
+  struct Case {
+    const char* text;
+    std::vector<double> found;
+  } cases[] = {{"żarów", {200}}, {"OLEJU", {12}}, {"12", {12, 123, 200}},     {"taż  ", {300}},
+               {"nikt", {}},     {"  ", {}},      {"klocki hamulcowe", {123}}};
+  for (const Case& k : cases) {
+    c().search = k.text;
+    c().restart = true;
+    std::vector<double> got;
+    for (size_t i = 0; i <= k.found.size() && lada_szukaj(cx_); ++i) got.push_back(c().selected);
+    EXPECT_EQ(got, k.found) << k.text;
+    EXPECT_TRUE(c().restart) << k.text;
+  }
+}
+
+// Past the goods near the start the file is read in its own order: the
+// hits still come in the list's order, a deleted goods is never one, and
+// after the last the list stands at its end.
+TEST_F(CounterTest, SzukajFarDownTheListKeepsTheListsOrder) {
+  store::WorkArea* cn = s().area("CN");
+  // Appended from the end of the producer code order to its start.
+  for (int n = 2500; n >= 1; --n) {
+    char code[16];
+    std::snprintf(code, sizeof code, "T%05d", n);
+    const bool marked = n == 40 || n == 2200 || n == 2300 || n == 2450;
+    goods(1000 + n, code, marked ? "Szukany towar" : "Towar", 23, 1.0, 1, 1);
+    if (n == 2200) {
+      ASSERT_TRUE(s().delete_record("CN"));
+    }
+  }
+  ASSERT_TRUE(s().set_order(*cn, 2));
+  c().search = "szukany";
+  c().restart = true;
+  std::vector<double> got;
+  while (got.size() < 5 && lada_szukaj(cx_)) got.push_back(c().selected);
+  EXPECT_EQ(got, (std::vector<double>{1040, 3300, 3450}));
+  EXPECT_TRUE(s().eof("CN"));
+  EXPECT_EQ(s().order_number(*cn), 2);
 }
 
 TEST_F(CounterTest, ServicesKitsAndZeroPricesAreRefused) {

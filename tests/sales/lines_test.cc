@@ -13,9 +13,13 @@
 #include "sales/station/pricing.h"
 #include "sales/station/search_log.h"
 #include "sales_fixture.h"
+#include "trade/documents/header_sets.h"
+#include "trade/documents/vat.h"
 
 namespace qel::sales {
 namespace {
+
+namespace fs = std::filesystem;
 
 class Lines : public testing::SalesTest {
  protected:
@@ -167,6 +171,68 @@ TEST_F(Lines, RefreshRaisesToTheMinimumAndTotalsPerRate) {
   refresh_lines(cx_);
   EXPECT_EQ(col("cenar"), std::vector<Value>{Value(90.0, 4)});
   EXPECT_EQ(trade::var_text(cx_, "lab_off"), "KONTROLA MARŻY - OFF");
+}
+
+// The refresh's VAT totals are those count_vat gives line by line: rates
+// taxed and not, a rate the system has no variable for, a component line
+// (status E) left out, nets that round.
+TEST_F(Lines, RefreshTotalsEveryRateAsCountedLineByLine) {
+  struct Case {
+    double ind;
+    int vat;
+    double qty, list;
+    const char* status;
+  } cases[] = {{61, 23, 3, 12.345, ""}, {62, 8, 1.5, 7.77, ""}, {63, 23, 7, 0.335, ""},
+               {64, 0, 2, 9.99, ""},    {65, -1, 1, 5.55, ""},  {66, -2, 4, 1.11, ""},
+               {67, 15, 1, 3.33, ""},   {68, 8, 2, 100.0, "E"}, {69, 5, 0.333, 2.5, ""}};
+  for (const Case& k : cases) {
+    stocked(k.ind, 100, 0, {{"vat", Value(k.vat)}});
+    ASSERT_TRUE(s().append_blank("FAK"));
+    ASSERT_TRUE(s().replace("FAK", {{"indeks", Value(k.ind, 0)},
+                                    {"ilosc", Value(k.qty, 3)},
+                                    {"cenas", Value(k.list, 4)},
+                                    {"cenar", Value(k.list, 4)},
+                                    {"vat", Value(k.vat)},
+                                    {"status", Value(k.status)}}));
+  }
+  refresh_lines(cx_);
+  std::vector<std::string> names = {"ff_netto", "ff_vat", "ff_brutto"};
+  for (std::string_view r : trade::kRateSuffixes) names.push_back("ff_r" + std::string(r));
+  for (int r : trade::kTaxedRates) names.push_back("ff_v" + std::to_string(r));
+  std::vector<double> refreshed;
+  for (const std::string& n : names) refreshed.push_back(trade::var_num(cx_, n));
+  for (const std::string& n : names) cx_.vars->set(n, Value(0));
+  for (bool m = s().go_top("FAK"); m && !s().eof("FAK"); m = s().skip(1, "FAK"))
+    if (text::alltrim(trade::txt(s(), "FAK", "status")) != "E")
+      trade::count_vat(cx_, trade::num(s(), "FAK", "ilosc"), trade::num(s(), "FAK", "cenar"),
+                       trade::num(s(), "FAK", "vat"), std::string("S"));
+  for (size_t i = 0; i < names.size(); ++i)
+    EXPECT_EQ(refreshed[i], trade::var_num(cx_, names[i])) << names[i];
+  EXPECT_NE(trade::var_num(cx_, "ff_v23"), 0);
+  EXPECT_NE(trade::var_num(cx_, "ff_rzw"), 0);
+}
+
+// A refresh that changes nothing leaves the document's file as it was; a
+// line whose goods changed meanwhile takes the change, the others stay.
+TEST_F(Lines, RefreshWritesTheLinesItChanges) {
+  stocked(71, 10, 10, {{"waga", Value(1.5, 3)}});
+  stocked(72, 10, 10, {{"waga", Value(2.0, 3)}});
+  ASSERT_TRUE(add(71, 1, 50));
+  ASSERT_TRUE(add(72, 2, 50));
+  refresh_lines(cx_);
+  const fs::path file = s().area("FAK")->table->path();
+  auto bytes = [&] {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string once = bytes();
+  refresh_lines(cx_);
+  EXPECT_EQ(bytes(), once);
+  ASSERT_TRUE(trade::seek_index(s(), "CN", 72));
+  ASSERT_TRUE(s().replace("CN", {{"waga", Value(5.0, 3)}}));
+  refresh_lines(cx_);
+  EXPECT_EQ(col("waga"), (std::vector<Value>{Value(1.5, 3), Value(5.0, 3)}));
+  EXPECT_DOUBLE_EQ(fnum(cx_, "pole_kg"), 1.5 + 10);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "pos/cashdesk/cash_lists.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -7,6 +9,7 @@
 
 #include "platform/core/context.h"
 #include "platform/store/session.h"
+#include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -15,11 +18,18 @@
 #include "pos/cashdesk/cash_payments.h"
 #include "pos/cashdesk/day_balances.h"
 #include "pos/common/library_procs.h"
+#include "sales/options/bound_fields.h"
+#include "sales/options/tag_keys.h"
 #include "shell/lib/areas.h"
 #include "shell/lib/dates.h"
 #include "trade/trade_env.h"
 
 namespace qel::pos {
+
+using sales::Columns;
+using sales::place_of;
+using sales::plain_tag;
+using sales::TagPlace;
 namespace {
 
 using trade::num;
@@ -67,52 +77,83 @@ ListRow open_row(double code, const std::string& date, const std::string& doc, d
           rec};
 }
 
-// The rows of an alias from its last record back to its first in order 1.
+// The rows `fn` keeps of an alias, from its last record back to its first
+// in order 1. Read in the file's order under one hold and put in the tag's
+// order by their keys (equal keys newest record first, as walking the tag
+// back gives them): a walk of the tag reads the records out of order.
 template <typename Fn>
-void backwards(store::Session& s, const char* alias, Fn fn) {
+std::vector<ListRow> newest_first(store::Session& s, const char* alias, Fn fn) {
+  std::vector<std::pair<TagPlace, ListRow>> kept;
   store::WorkArea* wa = s.area(alias);
-  if (!wa) return;
+  if (!wa) return {};
+  store::TagBinding* tag = plain_tag(*wa, 1);
   const int order = s.order_number(*wa);
   std::optional<shell::lib::RecordGuard> back(std::in_place, s, alias);
-  s.set_order(*wa, 1);
-  for (s.go_bottom(alias); !s.bof(alias) && !s.eof(alias); s.skip(-1, alias)) fn();
+  s.set_order(*wa, tag ? 0 : 1);
+  {
+    store::ReadHold hold(s);
+    store::Table& t = *wa->table;
+    auto keep = [&] {
+      std::optional<ListRow> row = fn(t);
+      if (!row) return;
+      std::optional<TagPlace> at = tag ? place_of(*wa, *tag) : TagPlace{{}, t.recno()};
+      if (at) kept.emplace_back(std::move(*at), std::move(*row));
+    };
+    if (tag)
+      s.scan(*wa, [&] { return keep(), true; });
+    else
+      for (s.go_bottom(alias); !s.bof(alias) && !s.eof(alias); s.skip(-1, alias)) keep();
+  }
   s.set_order(*wa, order);
   back.reset();
+  if (tag)
+    std::sort(kept.begin(), kept.end(),
+              [](const auto& x, const auto& y) { return y.first < x.first; });
+  std::vector<ListRow> rows;
+  rows.reserve(kept.size());
+  for (auto& [at, row] : kept) {
+    row.cells.back() = Value(static_cast<int>(rows.size() + 1));
+    rows.push_back(std::move(row));
+  }
+  return rows;
 }
 
 std::vector<ListRow> invoices(Context& cx) {
   store::Session& s = *cx.session;
-  std::vector<ListRow> rows;
-  backwards(s, "FAKT", [&] {
-    const double paid =
-        num(s, "FAKT", "zaplacono") + num(s, "FAKT", "doplata") + num(s, "FAKT", "zal_kwt");
-    const double value = num(s, "FAKT", "wartosc");
-    if (r2(value - paid) == 0) return;
+  store::WorkArea* wa = s.area("FAKT");
+  if (!wa) return {};
+  enum { kPaid, kExtra, kAdvance, kValue, kNo, kYear, kText, kBuyer, kDate };
+  const Columns<9> f(
+      s, "FAKT",
+      {"zaplacono", "doplata", "zal_kwt", "wartosc", "faktura", "rok", "opis", "nabywca", "data"});
+  return newest_first(s, "FAKT", [&](const store::Table& t) -> std::optional<ListRow> {
+    const double paid = f.num(kPaid) + f.num(kExtra) + f.num(kAdvance);
+    const double value = f.num(kValue);
+    if (r2(value - paid) == 0) return std::nullopt;
     const std::string no =
-        text::alltrim(text::str(num(s, "FAKT", "faktura"), 6) + "/" + zero2(num(s, "FAKT", "rok")) +
-                      "/" + txt(s, "FAKT", "opis"));
-    rows.push_back(open_row(
-        num(s, "FAKT", "nabywca"), text::dtoc(trade::val(s, "FAKT", "data").date()) + " 00:00",
-        no + "   " + (r2(paid) != 0 ? "***" : ""), value, s.recno("FAKT"), rows.size() + 1));
+        text::alltrim(text::str(f.num(kNo), 6) + "/" + zero2(f.num(kYear)) + "/" + f.txt(kText));
+    return open_row(f.num(kBuyer), text::dtoc(f.val(kDate).date()) + " 00:00",
+                    no + "   " + (r2(paid) != 0 ? "***" : ""), value, t.recno(), 0);
   });
-  return rows;
 }
 
 std::vector<ListRow> purchases(Context& cx) {
   store::Session& s = *cx.session;
-  std::vector<ListRow> rows;
-  backwards(s, "DOST", [&] {
-    const double paid = num(s, "DOST", "zaplacono") + num(s, "DOST", "doplata");
-    const double value = num(s, "DOST", "wartosc_z");
-    if (r2(value - paid) == 0) return;
-    const std::string doc = text::alltrim(txt(s, "DOST", "dokument")) + "  " +
-                            shell::lib::sdat(trade::val(s, "DOST", "z_dnia").date()) + "   " +
+  store::WorkArea* wa = s.area("DOST");
+  if (!wa) return {};
+  enum { kPaid, kExtra, kValue, kDoc, kOf, kSupplier, kDate };
+  const Columns<7> f(
+      s, "DOST", {"zaplacono", "doplata", "wartosc_z", "dokument", "z_dnia", "dostawca", "data"});
+  return newest_first(s, "DOST", [&](const store::Table& t) -> std::optional<ListRow> {
+    const double paid = f.num(kPaid) + f.num(kExtra);
+    const double value = f.num(kValue);
+    if (r2(value - paid) == 0) return std::nullopt;
+    const std::string doc = text::alltrim(f.txt(kDoc)) + "  " +
+                            shell::lib::sdat(f.val(kOf).date()) + "   " +
                             (r2(paid) != 0 ? "***" : "");
-    rows.push_back(open_row(num(s, "DOST", "dostawca"),
-                            text::dtoc(trade::val(s, "DOST", "data").date()) + " 00:00", doc, value,
-                            s.recno("DOST"), rows.size() + 1));
+    return open_row(f.num(kSupplier), text::dtoc(f.val(kDate).date()) + " 00:00", doc, value,
+                    t.recno(), 0);
   });
-  return rows;
 }
 
 std::vector<ListRow> advances(Context& cx, const std::string& status) {
@@ -296,34 +337,53 @@ bool set_opening_balance(Context& cx, int till, Date day, double amount) {
   if (!trade::is_open(s, "STK") || !trade::is_open(s, "OPK")) return false;
   trade::FileLock lock(s, "STK");
   if (!lock.held()) return false;
-  std::vector<uint32_t> old;
-  s.scan(*s.area("STK"), [&] {
-    if (static_cast<int>(num(s, "STK", "kasa")) == till) old.push_back(s.recno("STK"));
-    return true;
-  });
-  for (uint32_t r : old)
-    if (s.go(r, "STK")) s.delete_record("STK");
-  // One pass over the till's operations gives every day's cash flow.
+  store::WorkArea* stk = s.area("STK");
+  store::WorkArea* opk = s.area("OPK");
+  const int stk_order = s.order_number(*stk), opk_order = s.order_number(*opk);
+  s.set_order(*stk, 1);
+  s.set_order(*opk, 1);
+  // Both tags lead with the till: its rows are one range of each.
+  const Value till_key(text::str(till, 2));
   std::map<int32_t, double> flow;
-  s.scan(*s.area("OPK"), [&] {
-    if (static_cast<int>(num(s, "OPK", "kasa")) != till) return true;
-    if (text::left(txt(s, "OPK", "karta"), 1) == "T") return true;
-    const Date d = trade::val(s, "OPK", "data").date();
-    if (d < day || d > today) return true;
-    const std::string side = txt(s, "OPK", "strona");
-    const double k = num(s, "OPK", "kwota");
-    if (side == "WN") flow[d.jdn()] += k;
-    if (side == "MA") flow[d.jdn()] -= k;
-    return true;
-  });
-  double running = r2(amount);
-  for (Date d = day; d <= today; d = d.plus_days(1)) {
-    if (!s.append_blank("STK") ||
-        !s.replace("STK",
-                   {{"data", Value(d)}, {"kasa", Value(till)}, {"kwota", Value(running, 2)}}))
-      return false;
-    running = r2(running + flow[d.jdn()]);
+  bool ok = true;
+  {
+    // STK is the only table changed here, and its lock is ours: its index
+    // pages are written once a slice.
+    store::SliceHold slice(s, 256, {"STK"});
+    enum { kTill, kDate, kCard, kSide, kAmount };
+    const Columns<5> o(s, "OPK", {"kasa", "data", "karta", "strona", "kwota"});
+    if (s.seek(*opk, till_key))
+      for (; !s.eof("OPK") && static_cast<int>(o.num(kTill)) == till; s.skip(1, "OPK")) {
+        if (text::left(o.txt(kCard), 1) == "T") continue;
+        const Date d = o.val(kDate).date();
+        if (d < day || d > today) continue;
+        const std::string side = o.txt(kSide);
+        const double k = o.num(kAmount);
+        if (side == "WN") flow[d.jdn()] += k;
+        if (side == "MA") flow[d.jdn()] -= k;
+      }
+    const int till_at = stk->table->field_index("kasa");
+    std::vector<uint32_t> old;
+    if (s.seek(*stk, till_key))
+      for (; !s.eof("STK") && static_cast<int>(stk->table->get(till_at).number()) == till;
+           s.skip(1, "STK"))
+        old.push_back(s.recno("STK"));
+    for (uint32_t r : old) {
+      if (s.go(r, "STK")) s.delete_record("STK");
+      slice.step();
+    }
+    double running = r2(amount);
+    for (Date d = day; ok && d <= today; d = d.plus_days(1)) {
+      ok = s.append_blank("STK") &&
+           s.replace("STK",
+                     {{"data", Value(d)}, {"kasa", Value(till)}, {"kwota", Value(running, 2)}});
+      running = r2(running + flow[d.jdn()]);
+      slice.step();
+    }
   }
+  s.set_order(*stk, stk_order);
+  s.set_order(*opk, opk_order);
+  if (!ok) return false;
   s.flush();
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <map>
 
@@ -13,6 +14,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
+#include "sales/options/tag_keys.h"
 #include "trade/documents/header_sets.h"
 #include "trade/documents/prices.h"
 #include "trade/documents/stock_lookups.h"
@@ -20,12 +22,18 @@
 #include "trade/trade_env.h"
 
 namespace qel::pos {
+
+using sales::place_of;
+using sales::plain_tag;
+using sales::TagPlace;
 namespace {
 
 using trade::num;
 using trade::txt;
 
 constexpr const char* kRefused = "Nic z tego...";
+// Goods "Szukaj" tries in the list's order before it reads the whole file.
+constexpr int kNear = 2000;
 
 const store::Structure& basket_structure() {
   static const store::Structure s = {
@@ -131,6 +139,126 @@ class KeepCn {
 // A wait text shown while the opening works.
 ui::Notice wait_text(Context& cx, const std::string& text) {
   return cx.dialogs ? cx.dialogs->notice(text) : ui::Notice();
+}
+
+// What "Szukaj" looks in: a goods record's name, codes, index and info
+// texts joined and in capitals, searched for the capitalised text typed.
+// Done on the record's bytes in the table's code page, with the fields
+// found once; a record or text the code page cannot carry one to one goes
+// the way of the decoded texts.
+class GoodsText {
+ public:
+  GoodsText(const store::Table& t, const std::string& wanted) : wanted_(wanted) {
+    const char* names[] = {"nazwa",  "kod_prod", "kod_dostaw", "indeks", "info_1",
+                           "info_2", "info_3",   "info_4",     "info_5", "info_6"};
+    for (const char* n : names) {
+      Part p{t.field_index(n)};
+      if (p.field < 0) continue;
+      p.number = std::string_view(n) == "indeks";
+      if (!p.number && (t.fields()[static_cast<size_t>(p.field)].binary() ||
+                        !t.text_slot(p.field, p.offset, p.len)))
+        bytes_ = false;
+      width_ += p.number ? kIndexRoom : p.len;
+      parts_.push_back(p);
+    }
+    const text::CodePage cp = t.code_page();
+    needle_ = text::from_utf8(wanted, cp);
+    bytes_ = bytes_ && text::to_utf8(needle_, cp) == wanted;
+    for (int b = 0; b < 256; ++b) {
+      const std::string one(1, static_cast<char>(b));
+      const std::string u = text::to_utf8(one, cp);
+      const std::string up = text::upper(u);
+      const std::string back = text::from_utf8(up, cp);
+      const bool same =
+          text::from_utf8(u, cp) == one && back.size() == 1 && text::to_utf8(back, cp) == up;
+      upper_[b] = same ? back[0] : '\0';
+      plain_[b] = same;
+    }
+  }
+
+  bool holds(const store::Table& t) const {
+    if (!bytes_) return decoded(t);
+    const std::string_view raw = t.raw();
+    joined_.resize(width_);
+    char* out = joined_.data();
+    bool odd = false;
+    for (const Part& p : parts_) {
+      if (p.number) {
+        out = index_text(t.get(p.field).number(), out);
+        continue;
+      }
+      if (p.offset + p.len > raw.size()) return decoded(t);
+      const auto* in = reinterpret_cast<const unsigned char*>(raw.data() + p.offset);
+      for (size_t i = 0; i < p.len; ++i) {
+        odd |= !plain_[in[i]];
+        *out++ = upper_[in[i]];
+      }
+    }
+    if (odd) return decoded(t);
+    joined_.resize(static_cast<size_t>(out - joined_.data()));
+    return joined_.find(needle_) != std::string::npos;
+  }
+
+ private:
+  struct Part {
+    int field = -1;
+    bool number = false;
+    size_t offset = 0, len = 0;
+  };
+  // STR(indeks, 8), written where `out` points; room enough for any number.
+  static constexpr size_t kIndexRoom = 32;
+  static char* index_text(double v, char* out) {
+    if (v == static_cast<double>(static_cast<int64_t>(v)) && v > -1e7 && v < 1e8) {
+      char digits[16];
+      const auto r = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(v));
+      const size_t n = static_cast<size_t>(r.ptr - digits);
+      for (size_t i = n; i < 8; ++i) *out++ = ' ';
+      return std::copy(digits, r.ptr, out);
+    }
+    const std::string s = text::str(v, 8);
+    return std::copy(s.begin(), s.begin() + static_cast<long>(std::min(s.size(), kIndexRoom)), out);
+  }
+  // The texts as values, joined and put in capitals.
+  bool decoded(const store::Table& t) const {
+    std::string all;
+    for (const Part& p : parts_)
+      all += p.number ? text::str(t.get(p.field).number(), 8) : t.get(p.field).text();
+    return text::upper(all).find(wanted_) != std::string::npos;
+  }
+
+  std::string wanted_, needle_;
+  std::vector<Part> parts_;
+  bool bytes_ = true;
+  size_t width_ = 0;
+  char upper_[256] = {};
+  bool plain_[256] = {};
+  mutable std::string joined_;
+};
+
+// From the current record on in the area's order, the first goods that
+// hold the text (the area stands there), or false at the end.
+bool first_hit_after(store::Session& s, store::WorkArea& wa, const GoodsText& goods) {
+  const int order = s.order_number(wa);
+  store::TagBinding* tag = plain_tag(wa, order);
+  std::optional<TagPlace> from = tag ? place_of(wa, *tag) : std::nullopt;
+  if (!from) {
+    for (; !s.eof(wa.alias); s.skip(1, wa.alias))
+      if (goods.holds(*wa.table)) return true;
+    return false;
+  }
+  std::optional<TagPlace> best;
+  s.set_order(wa, 0);
+  s.scan(wa, [&] {
+    if (!goods.holds(*wa.table)) return true;
+    std::optional<TagPlace> at = place_of(wa, *tag);
+    if (at && *at >= *from && (!best || *at < *best)) best = std::move(at);
+    return true;
+  });
+  s.set_order(wa, order);
+  if (best) return s.go(best->recno, wa.alias);
+  s.go_bottom(wa.alias);
+  s.skip(1, wa.alias);
+  return false;
 }
 
 }  // namespace
@@ -265,13 +393,18 @@ void lada_close(Context& cx) {
   c = CounterSale{};
 }
 
-void lada_select(Context& cx, double indeks) {
-  CounterSale& c = counter_sale(cx);
-  store::Session& s = *cx.session;
-  KeepCn keep(s);
-  if (!trade::seek_index(s, "CN", indeks)) return;
+namespace {
+// The goods CN stands on as the selection.
+void select_current(CounterSale& c, store::Session& s, double indeks) {
   c.selected = indeks;
   c.can_add = !text::upper(txt(s, "CN", "uzup")).starts_with("U") && txt(s, "CN", "zestaw") != "Z";
+}
+}  // namespace
+
+void lada_select(Context& cx, double indeks) {
+  store::Session& s = *cx.session;
+  KeepCn keep(s);
+  if (trade::seek_index(s, "CN", indeks)) select_current(counter_sale(cx), s, indeks);
 }
 
 void lada_lookup(Context& cx, const std::string& typed) {
@@ -285,6 +418,8 @@ void lada_lookup(Context& cx, const std::string& typed) {
     return;
   }
   store::Session& s = *cx.session;
+  // One keystroke's seeks: the goods' index checked once for all of them.
+  store::ReadHold hold(s);
   bool hit = !t.empty() && seek_cn(cx, 2, t);
   if (!hit && !t.empty())
     hit = trade::seek_in(s, "CN", 1, Value(text::str(text::val(t), 8))) && is_digits(t);
@@ -297,7 +432,8 @@ void lada_lookup(Context& cx, const std::string& typed) {
   c.search_red = !hit;
   c.search_found = false;
   c.restart = true;
-  if (hit) lada_select(cx, num(s, "CN", "indeks"));
+  // The goods found is the one CN stands on: selected without seeking it again.
+  if (hit) select_current(c, s, num(s, "CN", "indeks"));
 }
 
 bool lada_sign(Context& cx) {
@@ -327,21 +463,24 @@ bool lada_szukaj(Context& cx) {
   store::Session& s = *cx.session;
   store::WorkArea* wa = s.area(s.area_of("CN"));
   if (!wa) return false;
-  if (c.restart) {
-    s.go_top("CN");
-  } else {
-    s.skip(1, "CN");
-  }
   bool hit = false;
-  while (!s.eof("CN")) {
-    std::string all = txt(s, "CN", "nazwa") + txt(s, "CN", "kod_prod") +
-                      txt(s, "CN", "kod_dostaw") + text::str(num(s, "CN", "indeks"), 8);
-    for (int i = 1; i <= 6; ++i) all += txt(s, "CN", "info_" + std::to_string(i));
-    if (text::upper(all).find(t) != std::string::npos) {
-      hit = true;
-      break;
+  {
+    // A scan of the whole list: its index checked once, records read in blocks.
+    store::ReadHold hold(s);
+    if (c.restart) {
+      s.go_top("CN");
+    } else {
+      s.skip(1, "CN");
     }
-    s.skip(1, "CN");
+    const GoodsText goods(*wa->table, t);
+    // A hit is mostly near: the order is walked first; past that, one pass
+    // over the file in its order finds the first hit after.
+    for (int walked = 0; !s.eof("CN") && walked < kNear; s.skip(1, "CN"), ++walked)
+      if (goods.holds(*wa->table)) {
+        hit = true;
+        break;
+      }
+    if (!hit && !s.eof("CN")) hit = first_hit_after(s, *wa, goods);
   }
   c.search_found = hit;
   c.restart = !hit;

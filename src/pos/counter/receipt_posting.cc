@@ -12,14 +12,15 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "pos/counter/counter_sale.h"
-#include "trade/posting/counter.h"
+#include "sales/options/bound_fields.h"
 #include "trade/documents/header_sets.h"
+#include "trade/documents/vat.h"
+#include "trade/posting/counter.h"
 #include "trade/posting/kit_rows.h"
 #include "trade/posting/numbering.h"
 #include "trade/posting/posting_journal.h"
 #include "trade/posting/stock_card.h"
 #include "trade/trade_env.h"
-#include "trade/documents/vat.h"
 
 namespace qel::pos {
 namespace {
@@ -36,27 +37,39 @@ struct Line {
   int vat = 0;
   Date data;
   bool marked = false;
+  // As the file held them: a line whose marks stay is not written again.
+  double stan_po_was = 0;
+  std::string status_was;
 };
 
+// The waiting lines in tag-1 order, read under one hold with the fields found once.
 std::vector<Line> waiting(store::Session& s) {
   std::vector<Line> out;
   store::WorkArea* wa = s.area(s.area_of("PAR"));
   if (!wa) return out;
   if (s.order_number(*wa) != 1) s.set_order(*wa, 1);
+  const store::Table& t = *wa->table;
+  enum { kSeller, kReceipt, kIndex, kQty, kPrice, kGross, kVat, kCard, kAfter, kStatus, kDate };
+  const sales::Columns<11> f(s, "PAR",
+                             {"sprzedawca", "paragon", "indeks", "ilosc", "cenar", "cenabrt", "vat",
+                              "karta", "stan_po", "status", "data"});
+  auto get = [&](int k) { return f.val(static_cast<size_t>(k)); };
+  store::ReadHold hold(s);
   s.scan(*wa, [&] {
     Line l;
-    l.recno = s.recno("PAR");
-    l.sprzedawca = text::rtrim(txt(s, "PAR", "sprzedawca"));
-    l.paragon = text::rtrim(txt(s, "PAR", "paragon"));
-    l.indeks = num(s, "PAR", "indeks");
-    l.ilosc = num(s, "PAR", "ilosc");
-    l.cenar = num(s, "PAR", "cenar");
-    l.cenabrt = num(s, "PAR", "cenabrt");
-    l.vat = static_cast<int>(num(s, "PAR", "vat"));
-    l.karta = num(s, "PAR", "karta");
-    l.stan_po = num(s, "PAR", "stan_po");
-    l.marked = txt(s, "PAR", "status") == "E";
-    if (auto d = s.field("PAR", "data")) l.data = d->date();
+    l.recno = t.recno();
+    l.sprzedawca = text::rtrim(get(kSeller).text());
+    l.paragon = text::rtrim(get(kReceipt).text());
+    l.indeks = get(kIndex).number();
+    l.ilosc = get(kQty).number();
+    l.cenar = get(kPrice).number();
+    l.cenabrt = get(kGross).number();
+    l.vat = static_cast<int>(get(kVat).number());
+    l.karta = get(kCard).number();
+    l.stan_po = l.stan_po_was = get(kAfter).number();
+    l.status_was = get(kStatus).text();
+    l.marked = l.status_was == "E";
+    if (f.at(kDate) >= 0) l.data = get(kDate).date();
     out.push_back(l);
     return true;
   });
@@ -69,9 +82,12 @@ std::optional<std::pair<double, double>> card_of(store::Session& s, double ind) 
   return std::make_pair(num(s, "MG", "stan"), num(s, "MG", "stan_dp"));
 }
 
+// The line's marks into PAR, when they are not there already.
 void write_line(store::Session& s, const Line& l) {
+  const char* status = l.marked ? "E" : "";
+  if (l.stan_po == l.stan_po_was && text::rtrim(l.status_was) == status) return;
   if (!s.go(l.recno, "PAR")) return;
-  s.replace("PAR", {{"stan_po", Value(l.stan_po)}, {"status", Value(l.marked ? "E" : "")}});
+  s.replace("PAR", {{"stan_po", Value(l.stan_po)}, {"status", Value(status)}});
 }
 
 // Gives qty back to the goods' available stock under the card's lock.
@@ -248,7 +264,13 @@ bool post_receipt(Context& cx, const std::vector<Line>& lines, bool& locked) {
   if (locked) return false;
   zs_open(cx);  // a kit without its rows is refused below
   bool kit_missing = false;
-  if (!covered(s, demand_of(s, lines, kit_missing)) || kit_missing) return false;
+  bool enough = false;
+  {
+    // Read under the posting's locks, before anything of it is written.
+    store::ReadHold hold(s);
+    enough = covered(s, demand_of(s, lines, kit_missing));
+  }
+  if (!enough || kit_missing) return false;
   double ne = 0;
   if (!open_ds_entry(cx, lines, now, ne)) return false;
   const uint32_t entry = s.recno("REJ");
@@ -279,12 +301,15 @@ bool rej_par_check(Context& cx, PostingView& v) {
   trade::AreaGuard guard(s);
   std::vector<Line> lines = waiting(s);
   std::map<double, double> avail;
-  for (const Line& l : lines) {
-    if (!avail.count(l.indeks)) {
-      auto c = card_of(s, l.indeks);
-      avail[l.indeks] = c ? c->second : 0;
+  {
+    store::ReadHold hold(s);  // the cards read at once; PAR is written after
+    for (const Line& l : lines) {
+      if (!avail.count(l.indeks)) {
+        auto c = card_of(s, l.indeks);
+        avail[l.indeks] = c ? c->second : 0;
+      }
+      avail[l.indeks] += l.ilosc;
     }
-    avail[l.indeks] += l.ilosc;
   }
   std::vector<bool> was_marked;
   for (Line& l : lines) {
@@ -307,10 +332,15 @@ bool rej_par_post(Context& cx, PostingView& v) {
   std::vector<Line> lines = waiting(s);
   if (lines.empty()) return false;
   std::string failures;
-  for (Line& l : lines) {
-    auto c = card_of(s, l.indeks);
-    const double stan = c ? c->first : 0, stan_dp = c ? c->second : 0;
-    l.marked = l.ilosc > stan || stan_dp < 0 || l.stan_po < 0;
+  {
+    store::ReadHold hold(s);  // the cards read at once; PAR is written after
+    for (Line& l : lines) {
+      auto c = card_of(s, l.indeks);
+      const double stan = c ? c->first : 0, stan_dp = c ? c->second : 0;
+      l.marked = l.ilosc > stan || stan_dp < 0 || l.stan_po < 0;
+    }
+  }
+  for (const Line& l : lines) {
     write_line(s, l);
     if (l.marked)
       failures += "indeks: " + trade::int_text(l.indeks) + ", ilość: " + two_dec(l.ilosc) + "\r";

@@ -1,14 +1,21 @@
 #include "sales/options/ready_orders.h"
 
+#include <algorithm>
+#include <array>
+#include <optional>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/context.h"
 #include "platform/store/session.h"
+#include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "sales/options/bound_fields.h"
+#include "sales/options/tag_keys.h"
 #include "sales/print/layout_output.h"
 #include "sales/print/work_cursor.h"
 #include "shell/lib/areas.h"
@@ -32,16 +39,63 @@ std::string ymd(const Value& v) {
          text::pad_left(std::to_string(d.day()), 2, '0');
 }
 
+// Customers worked under one hold of the reads: another station's writes
+// wait at most this long.
+constexpr uint32_t kSlice = 256;
+
 // Walks the open positions of a customer in tag-2 order; fn returns false to stop.
 template <class Fn>
 void open_positions(store::Session& s, double kod, Fn fn) {
   if (!trade::is_open(s, "ZMP_O")) return;
   const std::string key = text::str(kod, 6) + " ";
   if (!trade::seek_in(s, "ZMP_O", 2, Value(key))) return;
+  const Columns<2> pos(s, "ZMP_O", {"kontrahent", "status"});
   for (; !s.eof("ZMP_O"); s.skip(1, "ZMP_O")) {
-    if (num(s, "ZMP_O", "kontrahent") != kod || txt(s, "ZMP_O", "status") != " ") break;
+    if (pos.num(0) != kod || pos.txt(1) != " ") break;
     if (!fn()) break;
   }
+}
+
+// An open position as the analysis needs it.
+struct Position {
+  sales::TagPlace at;
+  double il = 0, done = 0, reserved = 0, entry = 0;
+  Date data;
+  std::string godzina;
+};
+using Positions = std::unordered_map<double, std::vector<Position>>;
+
+// Every customer's open positions (status " ") in tag-2 order: the file
+// read in its own order under held reads, each position put in its place
+// by its tag-2 key. Nothing when tag 2's keys do not give its order.
+std::optional<Positions> open_by_customer(store::Session& s) {
+  store::WorkArea* wa = s.area("ZMP_O");
+  store::TagBinding* tag = wa ? plain_tag(*wa, 2) : nullptr;
+  if (!tag) return std::nullopt;
+  const Columns<8> f(
+      s, "ZMP_O",
+      {"kontrahent", "status", "ilosc", "realizacja", "rezerwacja", "num_ewid", "data", "godzina"});
+  Positions out;
+  const int order = s.order_number(*wa);
+  shell::lib::RecordGuard back(s, "ZMP_O");
+  s.set_order(*wa, 0);
+  {
+    store::SliceHold slice(s, 4096);
+    s.scan(*wa, [&] {
+      slice.step();
+      if (f.txt(1) != " ") return true;
+      std::optional<TagPlace> at = place_of(*wa, *tag);
+      if (!at) return true;
+      out[f.num(0)].push_back(
+          {std::move(*at), f.num(2), f.num(3), f.num(4), f.num(5), f.val(6).date(), f.txt(7)});
+      return true;
+    });
+  }
+  s.set_order(*wa, order);
+  for (auto& [kod, list] : out)
+    std::sort(list.begin(), list.end(),
+              [](const Position& a, const Position& b) { return a.at < b.at; });
+  return out;
 }
 
 double open_qty(store::Session& s) {
@@ -108,21 +162,28 @@ void analyse_orders(Context& cx) {
     store::WorkArea* odb = s.area("ODB");
     const int order = s.order_number(*odb);
     s.set_order(*odb, 1);
+    const Columns<2> customer(s, "ODB", {"kod", "nazwa"});
+    const std::optional<Positions> all = open_by_customer(s);
+    const Columns<6> pos(s, "ZMP_O",
+                         {"ilosc", "realizacja", "rezerwacja", "num_ewid", "data", "godzina"});
+    // Only the session's own cursors are written meanwhile: the customers
+    // and their positions read in slices, the positions closed after.
+    store::SliceHold slice(s, kSlice);
     for (bool m = s.go_top("ODB"); m && !s.eof("ODB"); m = s.skip(1, "ODB")) {
-      const double kod = num(s, "ODB", "kod");
+      slice.step();
+      const double kod = customer.num(0);
       bool any = false;
       int poz = 0, rez = 0;
-      open_positions(s, kod, [&] {
+      auto count = [&](const Position& p) {
         any = true;
-        if (num(s, "ZMP_O", "ilosc") <= num(s, "ZMP_O", "realizacja")) {
-          closed.push_back(s.recno("ZMP_O"));
-          return true;
+        if (p.il <= p.done) {
+          closed.push_back(p.at.recno);
+          return;
         }
         ++poz;
-        if (num(s, "ZMP_O", "rezerwacja") >= open_qty(s)) {
+        if (p.reserved >= p.il - p.done) {
           ++rez;
-          OrderKey o{num(s, "ZMP_O", "num_ewid"), val(s, "ZMP_O", "data").date(),
-                     txt(s, "ZMP_O", "godzina")};
+          OrderKey o{p.entry, p.data, p.godzina};
           if (orders.insert(o).second) {
             s.append_blank("ZMS");
             s.replace("ZMS", {{"num_ewid", Value(std::get<0>(o), 0)},
@@ -130,15 +191,30 @@ void analyse_orders(Context& cx) {
                               {"godzina", Value(std::get<2>(o))}});
           }
         }
-        return true;
-      });
+      };
+      if (all) {
+        if (auto it = all->find(kod); it != all->end())
+          for (const Position& p : it->second) count(p);
+      } else {
+        open_positions(s, kod, [&] {
+          count({{{}, s.recno("ZMP_O")},
+                 pos.num(0),
+                 pos.num(1),
+                 pos.num(2),
+                 pos.num(3),
+                 pos.val(4).date(),
+                 pos.txt(5)});
+          return true;
+        });
+      }
       if (!any) continue;
       s.append_blank("OZM");
       s.replace("OZM", {{"kod", Value(kod, 0)},
-                        {"nazwa", Value(txt(s, "ODB", "nazwa"))},
+                        {"nazwa", Value(customer.txt(1))},
                         {"il_poz", Value(poz)},
                         {"il_rez", Value(rez)}});
     }
+    slice.pause();
     s.set_order(*odb, order);
   }
   for (uint32_t r : closed) {
@@ -148,15 +224,25 @@ void analyse_orders(Context& cx) {
     trade::RecordLock lock(s, "ZMP_O");
     if (lock.held()) s.replace("ZMP_O", {{"status", Value("R")}});
   }
+  // The ready orders' headers found under held reads, stamped after.
+  std::vector<uint32_t> ready;
+  if (trade::is_open(s, "ZMA_O")) {
+    const std::string mag = text::str(trade::var_num(cx, "mag_akt", 1), 2);
+    store::SliceHold slice(s, kSlice);
+    for (const OrderKey& o : orders) {
+      slice.step();
+      if (!order_ready(s, o)) continue;
+      const std::string key =
+          mag + text::str(std::get<0>(o), 6) + ymd(Value(std::get<1>(o))) + std::get<2>(o);
+      if (!trade::seek_in(s, "ZMA_O", 4, Value(key))) continue;
+      const Value stamp = val(s, "ZMA_O", "sms_ready");
+      if (stamp.is_datetime() && !stamp.datetime().empty()) continue;
+      ready.push_back(s.recno("ZMA_O"));
+    }
+  }
   const DateTime now = cx.clock().now();
-  for (const OrderKey& o : orders) {
-    if (!order_ready(s, o) || !trade::is_open(s, "ZMA_O")) continue;
-    const std::string key = text::str(trade::var_num(cx, "mag_akt", 1), 2) +
-                            text::str(std::get<0>(o), 6) + ymd(Value(std::get<1>(o))) +
-                            std::get<2>(o);
-    if (!trade::seek_in(s, "ZMA_O", 4, Value(key))) continue;
-    const Value stamp = val(s, "ZMA_O", "sms_ready");
-    if (stamp.is_datetime() && !stamp.datetime().empty()) continue;
+  for (uint32_t r : ready) {
+    if (!s.go(r, "ZMA_O")) continue;
     trade::RecordLock lock(s, "ZMA_O");
     if (lock.held()) s.replace("ZMA_O", {{"sms_ready", Value(now)}});
   }

@@ -1,15 +1,20 @@
 #include "sales/station/lines.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <vector>
 
 #include "platform/core/context.h"
 #include "platform/store/session.h"
+#include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/array.h"
 #include "platform/vars/var_store.h"
+#include "sales/options/bound_fields.h"
 #include "sales/station/fields.h"
 #include "sales/station/header.h"
 #include "sales/station/links.h"
@@ -30,6 +35,72 @@ using trade::set_var;
 using trade::txt;
 
 namespace {
+
+// The sales set's VAT totals (ff_r*, ff_v*, ff_netto, ff_vat, ff_brutto)
+// summed as count_vat sums them line by line, but set once after the last
+// line instead of all of them after every line.
+class SaleVat {
+ public:
+  void add(double il, double cr, double vt) {
+    any_ = true;
+    const double net = trade::r2(cr * il);
+    const int rate = static_cast<int>(vt);
+    if (rate != vt) return;
+    if (std::find(trade::kTaxedRates.begin(), trade::kTaxedRates.end(), rate) !=
+        trade::kTaxedRates.end()) {
+      double& total = nets_[std::to_string(rate)];
+      total = trade::r2(total + net);
+      return;
+    }
+    const char* suffix = rate == 0 ? "0" : rate == -1 ? "zw" : rate == -2 ? "np" : nullptr;
+    if (suffix) nets_[suffix] = trade::r2(nets_[suffix] + net);
+  }
+  // The variables as count_vat leaves them after the same lines (all zero before).
+  void publish(Context& cx) const {
+    if (!any_) return;
+    for (const auto& [suffix, total] : nets_) set_var(cx, "ff_r" + suffix, Value(total));
+    for (int r : trade::kTaxedRates)
+      if (auto it = nets_.find(std::to_string(r)); it != nets_.end())
+        set_var(cx, "ff_v" + it->first, Value(trade::r2(it->second * r / 100)));
+    double net = 0, vat = 0;
+    for (std::string_view r : trade::kRateSuffixes)
+      net += trade::var_num(cx, "ff_r" + std::string(r));
+    for (int r : trade::kTaxedRates) vat += trade::var_num(cx, "ff_v" + std::to_string(r));
+    set_var(cx, "ff_netto", Value(trade::r2(net)));
+    set_var(cx, "ff_vat", Value(trade::r2(vat)));
+    set_var(cx, "ff_brutto", Value(trade::r2(net + vat)));
+  }
+
+ private:
+  std::map<std::string, double> nets_;
+  bool any_ = false;
+};
+
+// Whether the loaded record of `t` holds each value of `f` already, as the
+// table would write it: a line the refresh leaves as it is is not written
+// again. Unsure (a type not compared, a text cut, a nullable field): no.
+// `at`: the fields' numbers in `t`, in the order of `f`.
+bool holds_already(const store::Table& t, const Fields& f, const std::vector<int>& at) {
+  for (size_t k = 0; k < f.size(); ++k) {
+    const Value& v = f[k].second;
+    const int i = k < at.size() ? at[k] : -1;
+    if (i < 0) return false;
+    const store::FieldDef& d = t.fields()[static_cast<size_t>(i)];
+    if (d.nullable()) return false;
+    const Value now = t.get(i);
+    if (d.type == 'N' || d.type == 'F') {
+      if (!v.is_number() || !now.is_number() || now.number() != text::round_half(v.number(), d.dec))
+        return false;
+    } else if (d.type == 'C' && !d.binary()) {
+      if (!v.is_text() || text::length(v.text()) > static_cast<size_t>(d.len) ||
+          text::rtrim(v.text()) != text::rtrim(now.text()))
+        return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
 
 std::string fak(Context& cx, const char* f) {
   return text::alltrim(txt(*cx.session, "FAK", f));
@@ -181,78 +252,103 @@ void refresh_lines(Context& cx) {
   fset(cx, "pole_refc", Value(""));
   const bool zero_vat = fbox(cx, "ch_unia") || fbox(cx, "ch_eksp");
   const bool control = open && ftxt(cx, "pole_off").empty();
+  // What holds for every line, found once.
+  const bool oo = fbox(cx, "ch_oo");
+  const bool own_currency = !std_flag(cx, 49);
+  MinimumRule rule{.min_s = fnum(cx, "mr_mins"),
+                   .min_d = fnum(cx, "mr_mind"),
+                   .right_d = has_right(cx, 'D'),
+                   .off_for_all = std_flag(cx, 25)};
+  const Date day = today(cx);
+  const Columns<10> line(s, "FAK",
+                         {"indeks", "rabat_dod", "cenas", "ilosc", "status", "cenar", "stat_cen",
+                          "cenaz", "cenat", "licz_porz"});
+  enum { kInd, kExtra, kList, kQty, kStatus, kNet, kPriceStatus, kCost, kCurrency };
+  const Columns<5> goods(s, "CN", {"status_1", "marza_2", "waga", "uzup", "vat"});
+  enum { kBlock, kOwn, kWeight, kKind, kVat };
+  const Columns<6> written(s, "FAK", {"licz_porz", "vat", "waga", "kod", "rabat", "info_1"});
+  enum { kWLp, kWVat, kWWeight, kWKind, kWDiscount, kWInfo };
+  const store::Table& fak_table = *s.area("FAK")->table;
+  SaleVat vat_sums;
   int lp = 0;
+  // The document's file is the only table written: its lock and held reads
+  // for a slice of lines, its index pages written once a slice.
+  store::SliceHold slice(s, 256, {"FAK"});
   for (bool more = s.go_top("FAK"); more && !s.eof("FAK"); more = s.skip(1, "FAK")) {
-    const double ind = num(s, "FAK", "indeks");
-    double e = num(s, "FAK", "rabat_dod");
+    slice.step();
+    const double ind = line.num(kInd);
+    double e = line.num(kExtra);
     if (open && (tp == "D" || tp == "H")) e = std::min(e, limit - d);
     bool blocked = false;
     double own = 0, waga = 0, vat = 0;
     std::string kod;
     if (trade::seek_index(s, "CN", ind)) {
-      const std::string st = text::alltrim(txt(s, "CN", "status_1"));
+      const std::string st = text::alltrim(goods.txt(kBlock));
       blocked = st == "V" || st == "M";
-      own = num(s, "CN", "marza_2") > 0 ? std::min(num(s, "CN", "marza_2"), 99.0) : 0;
-      waga = num(s, "CN", "waga");
-      kod = text::substr(txt(s, "CN", "uzup"), 1, 1);
-      vat = fbox(cx, "ch_oo") ? -2 : num(s, "CN", "vat");
+      const double m2 = goods.num(kOwn);
+      own = m2 > 0 ? std::min(m2, 99.0) : 0;
+      waga = goods.num(kWeight);
+      kod = text::substr(goods.txt(kKind), 1, 1);
+      vat = oo ? -2 : goods.num(kVat);
       if (reprice) {
         Prices p;
-        p.B = num(s, "FAK", "cenas");
-        p.L = text::val(trade::test_cena(cx, ind, tp, today(cx)));
+        p.B = line.num(kList);
+        p.L = text::val(trade::test_cena(cx, ind, tp, day));
         p.d = d;
         r1_level_set(p);
         e = p.e;
       }
-    } else if (fbox(cx, "ch_oo")) {
+    } else if (oo) {
       vat = -2;
     }
     const double line_vat = zero_vat ? 0 : vat;
-    const double il = num(s, "FAK", "ilosc");
+    const double il = line.num(kQty);
     Fields f = {{"licz_porz", Value(++lp)},
                 {"rabat_dod", Value(e, 3)},
                 {"vat", Value(line_vat, 0)},
                 {"waga", Value(waga, 3)},
                 {"kod", Value(kod)}};
+    std::vector<int> at = {written.at(kWLp), line.at(kExtra), written.at(kWVat),
+                           written.at(kWWeight), written.at(kWKind)};
     weight += waga * il;
     qty_total += il;
-    const std::string status = fak(cx, "status");
-    if (status == "E") {
-      s.replace("FAK", f);
+    if (text::alltrim(line.txt(kStatus)) == "E") {
+      if (!holds_already(fak_table, f, at)) s.replace("FAK", f);
       continue;
     }
     const double rabat = blocked ? 0 : d;
     const double total = blocked ? 0 : rabat + e;
     f.emplace_back("rabat", Value(rabat, 3));
-    double cenar = num(s, "FAK", "cenar");
+    at.push_back(written.at(kWDiscount));
+    double cenar = line.num(kNet);
     if (control) {
-      const std::string sc = fak(cx, "stat_cen");
+      const std::string sc = text::alltrim(line.txt(kPriceStatus));
       if (sc.empty()) {
-        MinimumRule m{.cost = num(s, "FAK", "cenaz"),
-                      .list = num(s, "FAK", "cenas"),
-                      .discount = total,
-                      .own = own,
-                      .min_s = fnum(cx, "mr_mins"),
-                      .min_d = fnum(cx, "mr_mind"),
-                      .right_d = has_right(cx, 'D'),
-                      .off_for_all = std_flag(cx, 25)};
+        rule.cost = line.num(kCost);
+        rule.list = line.num(kList);
+        rule.discount = total;
+        rule.own = own;
         std::string info;
-        cenar = minimum_price(m, info);
+        cenar = minimum_price(rule, info);
         f.emplace_back("info_1", Value(info));
+        at.push_back(written.at(kWInfo));
       } else if (sc == "V") {
-        cenar = std::max(cenar, num(s, "FAK", "cenas"));
+        cenar = std::max(cenar, line.num(kList));
       }
       f.emplace_back("cenar", Value(cenar, 4));
+      at.push_back(line.at(kNet));
     }
-    s.replace("FAK", f);
+    if (!holds_already(fak_table, f, at)) s.replace("FAK", f);
     value += text::round_half(il * cenar, 2);
-    trade::count_vat(cx, il, cenar, line_vat, std::string("S"));
-    if (!std_flag(cx, 49)) {
-      const double ct = num(s, "FAK", "cenat");
+    vat_sums.add(il, cenar, line_vat);
+    if (own_currency) {
+      const double ct = line.num(kCurrency);
       cur_net += text::round_half(il * ct, 2);
       cur_vat += text::round_half(il * ct * std::max(line_vat, 0.0) / 100, 2);
     }
   }
+  slice.pause();
+  vat_sums.publish(cx);
   fset(cx, "wart_n", Value(value, 2));
   fset(cx, "wart_v", Value(trade::var_num(cx, "ff_vat"), 2));
   if (!std_flag(cx, 49)) {

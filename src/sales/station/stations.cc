@@ -1,5 +1,6 @@
 #include "sales/station/stations.h"
 
+#include <array>
 #include <system_error>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/ui/dialog_service.h"
 #include "sales/station/fields.h"
 #include "sales/station/header.h"
+#include "shell/lib/areas.h"
 #include "trade/documents/header_sets.h"
 #include "trade/documents/invoice_cursor.h"
 #include "trade/posting/new_record.h"
@@ -134,11 +136,18 @@ fs::path work_file(Context& cx, const std::string& kind, const std::string& code
   return data::data_file(cx, doks_folder(cx) + kind + code + ".DBF");
 }
 
+namespace {
+// A sales station's row key in tag 1 of STN.
+std::string station_key(int mg, int n) {
+  return "S" + text::str(mg, 2) + text::str(n, 2);
+}
+}  // namespace
+
 bool station_row(Context& cx, int n) {
   store::Session& s = *cx.session;
   if (!trade::is_open(s, "STN")) return false;
   const int mg = warehouse(cx);
-  const std::string key = "S" + text::str(mg, 2) + text::str(n, 2);
+  const std::string key = station_key(mg, n);
   // Looked for again under the table's lock, so stations opened together make one row.
   return trade::find_or_append(
              s, "STN", 1, Value(key),
@@ -213,27 +222,46 @@ void pole_stn(Context& cx, int n) {
   pole_init(cx);
 }
 
+namespace {
+
+// The colour of the station row STN stands on.
+uint32_t row_colour(store::Session& s) {
+  if (text::alltrim(trade::txt(s, "STN", "plik")).empty()) return kGrey;
+  if (trade::txt(s, "STN", "wolne") == "N") return kRed;
+  if (trade::txt(s, "STN", "po_rej") == "N") return kBlue;
+  if (trade::txt(s, "STN", "po_dr") == "N") return kLightBlue;
+  return kGrey;
+}
+
+}  // namespace
+
 void pole_check(Context& cx) {
   trade::AreaGuard guard(cx);
+  store::Session& s = *cx.session;
   StationPage& page = station_page(cx);
   const int held = static_cast<int>(trade::var_num(cx, "akt_stan_f"));
-  const bool lines_open = trade::is_open(*cx.session, "FAK");
-  for (int b = 0; b < 20; ++b) {
-    const int st = page.first + b;
-    uint32_t c = kGrey;
-    if (held == st && lines_open) {
-      c = kGreen;
-    } else if (station_row(cx, st) &&
-               !text::alltrim(trade::txt(*cx.session, "STN", "plik")).empty()) {
-      if (trade::txt(*cx.session, "STN", "wolne") == "N")
-        c = kRed;
-      else if (trade::txt(*cx.session, "STN", "po_rej") == "N")
-        c = kBlue;
-      else if (trade::txt(*cx.session, "STN", "po_dr") == "N")
-        c = kLightBlue;
+  const bool lines_open = trade::is_open(s, "FAK");
+  store::WorkArea* stn = shell::lib::open_area(s, "STN");
+  const int mg = warehouse(cx);
+  std::array<bool, 20> missing{};
+  {
+    // The page's rows read at once; a row not there yet is made after.
+    store::ReadHold hold(s);
+    for (int b = 0; b < 20; ++b) {
+      const int st = page.first + b;
+      page.colour[b] = kGrey;
+      if (held == st && lines_open)
+        page.colour[b] = kGreen;
+      else if (!stn)
+        continue;
+      else if (shell::lib::seek_in(s, *stn, Value(station_key(mg, st)), 1))
+        page.colour[b] = row_colour(s);
+      else
+        missing[b] = true;
     }
-    page.colour[b] = c;
   }
+  for (int b = 0; b < 20; ++b)
+    if (missing[b] && station_row(cx, page.first + b)) page.colour[b] = row_colour(s);
 }
 
 void switch_page(Context& cx) {

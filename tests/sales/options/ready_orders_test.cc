@@ -58,6 +58,32 @@ TEST_F(ReadyOrders, AnalysisClosesRealisedPositionsAndStampsReadyOrdersOnce) {
   EXPECT_EQ(sms_ready(2).datetime(), first);
 }
 
+// Customers in code order, each one's positions in the order of the
+// positions' customer tag (goods index), whatever order the file holds
+// them in: the records closed (RT) and the orders noted (ZMS) come so; a
+// deleted position or one closed before counts for nothing.
+TEST_F(ReadyOrders, AnalysisGoesThroughEachCustomersPositionsInTheTagsOrder) {
+  for (double k : {7.0, 8.0}) customer(k);
+  const uint32_t late = position(8, 300, 2, 2, 0, 1);
+  position(8, 200, 3, 0, 3, 5);
+  const uint32_t early = position(8, 100, 1, 1, 0, 1);
+  position(8, 150, 3, 0, 3, 4);
+  position(8, 120, 3, 0, 3, 9, {{"status", Value("R")}});
+  position(7, 60, 1, 1, 0, 2);
+  s().delete_record("ZMP_O");
+  const uint32_t own = position(7, 50, 1, 1, 0, 2);
+  position(7, 70, 2, 0, 2, 6);
+  analyse_orders(cx_);
+  EXPECT_EQ(listed(), (std::vector<std::string>{"7:1/1", "8:2/2"}));
+  std::vector<double> closed, noted;
+  for (bool m = s().go_top("RT"); m && !s().eof("RT"); m = s().skip(1, "RT"))
+    closed.push_back(trade::num(s(), "RT", "rekord"));
+  for (bool m = s().go_top("ZMS"); m && !s().eof("ZMS"); m = s().skip(1, "ZMS"))
+    noted.push_back(trade::num(s(), "ZMS", "num_ewid"));
+  EXPECT_EQ(closed, (std::vector<double>{double(own), double(early), double(late)}));
+  EXPECT_EQ(noted, (std::vector<double>{6, 4, 5}));
+}
+
 TEST_F(ReadyOrders, AutomaticReservationTakesWhatTheCardHasFree) {
   struct Case {
     double stan, stan_dp, missing_rez, expect;

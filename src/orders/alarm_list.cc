@@ -6,10 +6,10 @@
 #include <optional>
 #include <string_view>
 
-#include "contractors/records/bound_fields.h"
 #include "orders/cursor_fields.h"
 #include "orders/order_tables.h"
 #include "platform/core/context.h"
+#include "platform/store/bound_fields.h"
 #include "platform/store/copy.h"
 #include "platform/store/session.h"
 #include "platform/store/slice_hold.h"
@@ -22,7 +22,7 @@ namespace qel::orders {
 
 namespace fs = std::filesystem;
 
-using contractors::BoundFields;
+using store::BoundFields;
 using trade::num;
 using trade::txt;
 using trade::val;
@@ -125,12 +125,12 @@ AlarmResult build_alarm_list(Context& cx, const AlarmChoice& c,
   const Date today = cx.clock().today();
   const std::optional<TurnoverFields> lines =
       obr ? std::optional<TurnoverFields>(std::in_place, *obr->table) : std::nullopt;
-  const BoundFields card(s, "MG",
-                         {"indeks", "stan", "stan_dp", "stan_min", "stan_opt", "stan_max"});
-  const BoundFields goods(s, "CN",
-                          {"znacznik", "kod_prod", "kod_nc", "nazwa", "jedn_miary", "uzup"});
-  const BoundFields price(s, "DEW", {"cenar"});
-  const BoundFields row(
+  const store::BoundFields card(s, "MG",
+                                {"indeks", "stan", "stan_dp", "stan_min", "stan_opt", "stan_max"});
+  const store::BoundFields goods(s, "CN",
+                                 {"znacznik", "kod_prod", "kod_nc", "nazwa", "jedn_miary", "uzup"});
+  const store::BoundFields price(s, "DEW", {"cenar"});
+  const store::BoundFields row(
       s, kAlarms,
       {"indeks", "kod_prod", "nazwa", "jedn_miary", "stan_min", "stan_max", "stan", "stan_dp",
        "spr", "ils", "ilz", "gr_rab", "gr_kon", "kod_market", "cena_dew", "status"});

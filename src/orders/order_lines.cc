@@ -5,8 +5,8 @@
 #include <cmath>
 #include <map>
 
-#include "contractors/records/bound_fields.h"
 #include "orders/order_tables.h"
+#include "platform/store/bound_fields.h"
 #include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -17,7 +17,7 @@
 
 namespace qel::orders {
 
-using contractors::BoundFields;
+using store::BoundFields;
 using trade::num;
 using trade::txt;
 using trade::val;
@@ -112,7 +112,7 @@ struct CardNames {
   std::string nazwa_brd, kod_prod, nazwa;
 };
 
-CardNames card_names(store::Session& s, const BoundFields& cn, double ind) {
+CardNames card_names(store::Session& s, const store::BoundFields& cn, double ind) {
   CardNames c;
   if (!trade::is_open(s, "CN") || !trade::seek_index(s, "CN", ind)) return c;
   c.found = true;
@@ -139,11 +139,11 @@ LoadedLines load_order_lines(Context& cx, const std::string& lines, const std::s
   store::WorkArea* lw = s.area(s.area_of(lines));
   if (!lw) return out;
   const std::vector<CopyColumn> plan = copy_plan(s.area(copy)->table->fields(), *lw->table);
-  const BoundFields line(s, lines,
-                         {"num_ewid", "data", "godzina", "indeks", "cenar", "cenas", "cenaz",
-                          "waluta_s", "waluta_r", "licz_porz"});
-  const BoundFields cn(s, "CN", {"nazwa_brd", "kod_prod", "nazwa"});
-  const BoundFields row_of(s, copy, copy_names(plan));
+  const store::BoundFields line(s, lines,
+                                {"num_ewid", "data", "godzina", "indeks", "cenar", "cenas", "cenaz",
+                                 "waluta_s", "waluta_r", "licz_porz"});
+  const store::BoundFields cn(s, "CN", {"nazwa_brd", "kod_prod", "nazwa"});
+  const store::BoundFields row_of(s, copy, copy_names(plan));
   const size_t extra = plan.size();
   const size_t held_indeks =
       static_cast<size_t>(std::find_if(plan.begin(), plan.end(),
@@ -213,7 +213,7 @@ LoadedLines load_order_lines(Context& cx, const std::string& lines, const std::s
   // Totals in line order.
   store::WorkArea* wa = s.area(copy);
   s.set_order(*wa, "rz1");
-  const BoundFields c(s, copy, {"kontr_kat", "typ_zam", "waluta_r", "ilosc", "cenar"});
+  const store::BoundFields c(s, copy, {"kontr_kat", "typ_zam", "waluta_r", "ilosc", "cenar"});
   bool first = true;
   out.waluta = start_wl;
   for (s.go_top(copy); !s.eof(copy); s.skip(1, copy)) {

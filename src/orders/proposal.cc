@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "contractors/records/bound_fields.h"
 #include "data/files.h"
 #include "data/open/siblings.h"
 #include "orders/order_tables.h"
 #include "platform/core/context.h"
+#include "platform/store/bound_fields.h"
 #include "platform/store/session.h"
 #include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
@@ -43,7 +43,7 @@ store::FieldDef field(const char* line) {
   return d;
 }
 
-using Bound = contractors::BoundFields;
+using Bound = store::BoundFields;
 
 // Kinds of turnover that take goods out.
 bool is_outflow(std::string_view kind) {

@@ -1,7 +1,7 @@
 // Fields found once and read or written by position: what a bulk loop reads
 // and writes must be what the same loop by name would, on a record, at the
 // end of the file and for a name the table lacks.
-#include "contractors/records/bound_fields.h"
+#include "platform/store/bound_fields.h"
 #include "contractors/contractors_fixture.h"
 
 namespace qel::contractors {
@@ -12,7 +12,7 @@ class Bound : public testing::ContractorsTest {};
 TEST_F(Bound, ReadsAsTheFieldsByNameOnARecordAndAtTheEnd) {
   customer(7, {{"nazwa", Value("PIERWSZY")}, {"strefa", Value(3)}});
   customer(8, {{"nazwa", Value("DRUGI")}, {"strefa", Value(4)}});
-  const BoundFields f(s(), "ODB", {"kod", "nazwa", "strefa", "nie_ma_pola"});
+  const store::BoundFields f(s(), "ODB", {"kod", "nazwa", "strefa", "nie_ma_pola"});
   struct Case {
     bool at_end;
     double kod;
@@ -33,7 +33,7 @@ TEST_F(Bound, ReadsAsTheFieldsByNameOnARecordAndAtTheEnd) {
 
 TEST_F(Bound, ReplaceWritesByPositionAndNothingWhenANameIsMissing) {
   customer(7, {{"nazwa", Value("STARY")}});
-  const BoundFields f(s(), "ODB", {"nazwa", "strefa", "nie_ma_pola"});
+  const store::BoundFields f(s(), "ODB", {"nazwa", "strefa", "nie_ma_pola"});
   s().go_top("ODB");
   ASSERT_TRUE(f.replace({{0, Value("NOWY")}, {1, Value(5)}}));
   EXPECT_EQ(text_of("ODB", "nazwa"), "NOWY");

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "catalogue/bound_fields.h"
 #include "catalogue/picker/picker_work_cursor.h"
 #include "platform/core/context.h"
+#include "platform/store/bound_fields.h"
 #include "platform/store/slice_hold.h"
 #include "platform/store/transfer/xl5_export.h"
 #include "platform/text/codepage.h"
@@ -124,7 +124,7 @@ class GoodsFields {
   }
 
  private:
-  BoundFields f_;
+  store::BoundFields f_;
 };
 
 // The goods record of an orphan stock card: looked for again and added
@@ -211,11 +211,11 @@ bool build_stock_list(Context& cx, const StockFilters& f, StockTotals& totals,
     progress(0, all);
   }
   enum { kInd, kStan, kDysp, kLokal, kStanWz, kCenas, kCenad, kTypZam };
-  const BoundFields card(
+  const store::BoundFields card(
       s, "MG", {"indeks", "stan", "stan_dp", "lokal", "stan_wz", "cenas", "cenad", "typ_zam"});
   const GoodsFields goods(s);
   enum { kLCenas, kLCenaz };
-  const BoundFields row(s, kStockList, {"cenas", "cenaz"});
+  const store::BoundFields row(s, kStockList, {"cenas", "cenaz"});
   // The cards, their goods and prices are read in held slices; the list is
   // the session's own cursor, and a missing goods record is added between
   // slices, as CN is shared.

@@ -4,9 +4,9 @@
 #include <set>
 #include <vector>
 
-#include "catalogue/bound_fields.h"
 #include "catalogue/picker/picker_work_cursor.h"
 #include "platform/core/context.h"
+#include "platform/store/bound_fields.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "shell/lib/areas.h"
@@ -79,8 +79,8 @@ void fill_stock(store::Session& s, const char* alias, bool cost) {
   if (!trade::is_open(s, "MG")) return;
   shell::lib::RecordGuard keep(s, "MG");
   enum { kInd, kStan, kStanDp, kCenaz, kStanWz };
-  const BoundFields card(s, "MG", {"indeks", "stan", "stan_dp", "cenaz", "stan_wz"});
-  const BoundFields row(s, alias, {"indeks"});
+  const store::BoundFields card(s, "MG", {"indeks", "stan", "stan_dp", "cenaz", "stan_wz"});
+  const store::BoundFields row(s, alias, {"indeks"});
   for (s.go_top(alias); !s.eof(alias); s.skip(1, alias)) {
     const double ind = row.num(0);
     if (ind == 0 || !trade::seek_index(s, "MG", ind)) continue;
@@ -247,7 +247,7 @@ void build_reverse(Context& cx, const std::string& search) {
     return;
   {
     shell::lib::RecordGuard keep_cnz(s, "CNZ");
-    const BoundFields card(s, "MG", {"stan", "stan_dp"});
+    const store::BoundFields card(s, "MG", {"stan", "stan_dp"});
     std::optional<shell::lib::RecordGuard> keep_mg;
     if (card.open()) keep_mg.emplace(s, "MG");
     int added = 0;

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <set>
 
-#include "catalogue/bound_fields.h"
 #include "catalogue/picker/picker_work_cursor.h"
 #include "platform/core/context.h"
 #include "platform/core/error.h"
+#include "platform/store/bound_fields.h"
 #include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -159,11 +159,11 @@ std::optional<int> build_group_list(Context& cx, int group) {
     const bool near = s.near;
     s.near = true;
     enum { kInd, kNazwa, kKodProd, kKodDostaw, kVat, kDostawca, kUzup, kProducent };
-    const BoundFields g(
+    const store::BoundFields g(
         s, "CN",
         {"indeks", "nazwa", "kod_prod", "kod_dostaw", "vat", "dostawca", "uzup", "producent"});
     enum { kCardInd, kStan, kStanWz, kCenaz };
-    const BoundFields mg(s, "MG", {"indeks", "stan", "stan_wz", "cenaz"});
+    const store::BoundFields mg(s, "MG", {"indeks", "stan", "stan_wz", "cenaz"});
     // The stock cards are walked beside the goods (both tags are the index):
     // sought at a range's start, then stepped to, and put back once at the end.
     const auto key_of_card = [&] { return text::str(mg.num(kCardInd), 8); };

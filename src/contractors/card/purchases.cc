@@ -5,9 +5,9 @@
 #include <unordered_map>
 #include <utility>
 
-#include "contractors/records/bound_fields.h"
 #include "data/library/text_functions.h"
 #include "platform/core/context.h"
+#include "platform/store/bound_fields.h"
 #include "platform/store/session.h"
 #include "platform/store/slice_hold.h"
 #include "platform/store/transfer/xl5_export.h"
@@ -47,7 +47,7 @@ struct Sources {
         obr(s, "OBR",
             {"num_ewid", "data", "time_rej", "indeks", "ilosc", "cenaz", "cenas", "cenar"}),
         cn(s, "CN", {"uzup", "kod_prod", "nazwa", "kod_nc"}) {}
-  BoundFields rej, obr, cn;
+  store::BoundFields rej, obr, cn;
   struct Goods {
     bool found = false;
     std::string kod_prod, nazwa, kod_market, flaga, grupa;
@@ -154,9 +154,9 @@ std::vector<PurchaseRow> document_lines(Context& cx, Side side, double code, Dat
     shell::lib::RecordGuard back(s, alias);
     shell::lib::OrderGuard order(s, *wa, 2);
     if (!order.ok() || !seek_partner_from(s, *wa, alias, partner, code, from)) return out;
-    const BoundFields f(s, alias,
-                        {partner, "data", "magazyn", "num_ewid", "rok", "faktura", "time_rej",
-                         "dokument", "z_dnia"});
+    const store::BoundFields f(s, alias,
+                               {partner, "data", "magazyn", "num_ewid", "rok", "faktura",
+                                "time_rej", "dokument", "z_dnia"});
     for (; !s.eof(alias) && f.num(0) == code; s.skip(1, alias)) {
       hold.step();
       const Date d = f.val(1).date();
@@ -200,7 +200,8 @@ MonthlyTotals monthly_totals(Context& cx, double code, Measure m) {
   shell::lib::OrderGuard order(s, *wa, 2);
   const Date first = *Date::from_ymd(year - 2, 1, 1), last = *Date::from_ymd(year, 12, 31);
   if (!order.ok() || !seek_partner_from(s, *wa, "FAKT", "odbiorca", code, first)) return t;
-  const BoundFields f(s, "FAKT", {"odbiorca", "data", "wartosc", "vat", "wartosc_z", "wartosc_s"});
+  const store::BoundFields f(s, "FAKT",
+                             {"odbiorca", "data", "wartosc", "vat", "wartosc_z", "wartosc_s"});
   for (; !s.eof("FAKT") && f.num(0) == code; s.skip(1, "FAKT")) {
     hold.step();
     const Date d = f.val(1).date();

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "contractors/records/bound_fields.h"
 #include "platform/core/context.h"
+#include "platform/store/bound_fields.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -87,9 +87,9 @@ void build_document_lists(Context& cx, Kind k, double code) {
   // lists change meanwhile.
   store::ReadHold hold(s);
   if (!s.seek(*wa, Value(text::str(code, 6)))) return;
-  const BoundFields f(s, alias,
-                      {who, "data", "zaplacono", "doplata", "rok", "faktura", "opis", "wartosc",
-                       "zal_kwt", "dokument", "wartosc_z", "termin"});
+  const store::BoundFields f(s, alias,
+                             {who, "data", "zaplacono", "doplata", "rok", "faktura", "opis",
+                              "wartosc", "zal_kwt", "dokument", "wartosc_z", "termin"});
   for (; !s.eof(alias) && f.num(0) == code; s.skip(1, alias)) {
     Row r;
     r.data = f.val(1);

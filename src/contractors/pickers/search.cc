@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "contractors/records/bound_fields.h"
 #include "platform/core/context.h"
+#include "platform/store/bound_fields.h"
 #include "platform/store/session.h"
 #include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
@@ -24,7 +24,7 @@ bool seek_tag(store::Session& s, const char* alias, int tag, const Value& key) {
 }
 
 // The texts "szukaj" looks in, of the current record.
-std::string haystack(const BoundFields& f) {
+std::string haystack(const store::BoundFields& f) {
   std::string all;
   for (size_t k = 0; k < 6; ++k) all += f.txt(k);
   return text::upper(all);
@@ -59,7 +59,8 @@ bool TextSearch::press(Context& cx, Kind k, std::string_view typed) {
     s.skip(1, alias);
   }
   const std::string wanted = text::upper(text::alltrim(typed));
-  const BoundFields f(s, alias, {"nazwa", "nazwa_1", "nazwa_2", "nazwa_3", "nazwa_4", "info"});
+  const store::BoundFields f(s, alias,
+                             {"nazwa", "nazwa_1", "nazwa_2", "nazwa_3", "nazwa_4", "info"});
   // The walk's reads held in slices: each index checked once a slice.
   store::SliceHold hold(s, 256);
   for (; !s.eof(alias); s.skip(1, alias)) {

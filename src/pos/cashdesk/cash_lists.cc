@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "platform/core/context.h"
+#include "platform/store/bound_fields.h"
 #include "platform/store/session.h"
 #include "platform/store/slice_hold.h"
+#include "platform/store/tag_keys.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -18,18 +20,15 @@
 #include "pos/cashdesk/cash_payments.h"
 #include "pos/cashdesk/day_balances.h"
 #include "pos/common/library_procs.h"
-#include "sales/options/bound_fields.h"
-#include "sales/options/tag_keys.h"
 #include "shell/lib/areas.h"
 #include "shell/lib/dates.h"
 #include "trade/trade_env.h"
 
 namespace qel::pos {
 
-using sales::Columns;
-using sales::place_of;
-using sales::plain_tag;
-using sales::TagPlace;
+using store::place_of;
+using store::plain_tag;
+using store::TagPlace;
 namespace {
 
 using trade::num;
@@ -123,7 +122,7 @@ std::vector<ListRow> invoices(Context& cx) {
   store::WorkArea* wa = s.area("FAKT");
   if (!wa) return {};
   enum { kPaid, kExtra, kAdvance, kValue, kNo, kYear, kText, kBuyer, kDate };
-  const Columns<9> f(
+  const store::BoundFields f(
       s, "FAKT",
       {"zaplacono", "doplata", "zal_kwt", "wartosc", "faktura", "rok", "opis", "nabywca", "data"});
   return newest_first(s, "FAKT", [&](const store::Table& t) -> std::optional<ListRow> {
@@ -142,7 +141,7 @@ std::vector<ListRow> purchases(Context& cx) {
   store::WorkArea* wa = s.area("DOST");
   if (!wa) return {};
   enum { kPaid, kExtra, kValue, kDoc, kOf, kSupplier, kDate };
-  const Columns<7> f(
+  const store::BoundFields f(
       s, "DOST", {"zaplacono", "doplata", "wartosc_z", "dokument", "z_dnia", "dostawca", "data"});
   return newest_first(s, "DOST", [&](const store::Table& t) -> std::optional<ListRow> {
     const double paid = f.num(kPaid) + f.num(kExtra);
@@ -351,7 +350,7 @@ bool set_opening_balance(Context& cx, int till, Date day, double amount) {
     // pages are written once a slice.
     store::SliceHold slice(s, 256, {"STK"});
     enum { kTill, kDate, kCard, kSide, kAmount };
-    const Columns<5> o(s, "OPK", {"kasa", "data", "karta", "strona", "kwota"});
+    const store::BoundFields o(s, "OPK", {"kasa", "data", "karta", "strona", "kwota"});
     if (s.seek(*opk, till_key))
       for (; !s.eof("OPK") && static_cast<int>(o.num(kTill)) == till; s.skip(1, "OPK")) {
         if (text::left(o.txt(kCard), 1) == "T") continue;

@@ -10,11 +10,11 @@
 #include "data/runtime.h"
 #include "platform/core/registry.h"
 #include "platform/store/session.h"
+#include "platform/store/tag_keys.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
-#include "sales/options/tag_keys.h"
 #include "trade/documents/header_sets.h"
 #include "trade/documents/prices.h"
 #include "trade/documents/stock_lookups.h"
@@ -23,9 +23,9 @@
 
 namespace qel::pos {
 
-using sales::place_of;
-using sales::plain_tag;
-using sales::TagPlace;
+using store::place_of;
+using store::plain_tag;
+using store::TagPlace;
 namespace {
 
 using trade::num;

@@ -6,13 +6,13 @@
 #include <optional>
 
 #include "data/open/slots.h"
+#include "platform/store/bound_fields.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "pos/counter/counter_sale.h"
-#include "sales/options/bound_fields.h"
 #include "trade/documents/header_sets.h"
 #include "trade/documents/vat.h"
 #include "trade/posting/counter.h"
@@ -50,7 +50,7 @@ std::vector<Line> waiting(store::Session& s) {
   if (s.order_number(*wa) != 1) s.set_order(*wa, 1);
   const store::Table& t = *wa->table;
   enum { kSeller, kReceipt, kIndex, kQty, kPrice, kGross, kVat, kCard, kAfter, kStatus, kDate };
-  const sales::Columns<11> f(s, "PAR",
+  const store::BoundFields f(s, "PAR",
                              {"sprzedawca", "paragon", "indeks", "ilosc", "cenar", "cenabrt", "vat",
                               "karta", "stan_po", "status", "data"});
   auto get = [&](int k) { return f.val(static_cast<size_t>(k)); };

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "platform/core/context.h"
+#include "platform/store/bound_fields.h"
 #include "platform/store/session.h"
 #include "platform/store/slice_hold.h"
+#include "platform/store/tag_keys.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
-#include "sales/options/bound_fields.h"
-#include "sales/options/tag_keys.h"
 #include "sales/print/layout_output.h"
 #include "sales/print/work_cursor.h"
 #include "shell/lib/areas.h"
@@ -49,7 +49,7 @@ void open_positions(store::Session& s, double kod, Fn fn) {
   if (!trade::is_open(s, "ZMP_O")) return;
   const std::string key = text::str(kod, 6) + " ";
   if (!trade::seek_in(s, "ZMP_O", 2, Value(key))) return;
-  const Columns<2> pos(s, "ZMP_O", {"kontrahent", "status"});
+  const store::BoundFields pos(s, "ZMP_O", {"kontrahent", "status"});
   for (; !s.eof("ZMP_O"); s.skip(1, "ZMP_O")) {
     if (pos.num(0) != kod || pos.txt(1) != " ") break;
     if (!fn()) break;
@@ -58,7 +58,7 @@ void open_positions(store::Session& s, double kod, Fn fn) {
 
 // An open position as the analysis needs it.
 struct Position {
-  sales::TagPlace at;
+  store::TagPlace at;
   double il = 0, done = 0, reserved = 0, entry = 0;
   Date data;
   std::string godzina;
@@ -70,9 +70,9 @@ using Positions = std::unordered_map<double, std::vector<Position>>;
 // by its tag-2 key. Nothing when tag 2's keys do not give its order.
 std::optional<Positions> open_by_customer(store::Session& s) {
   store::WorkArea* wa = s.area("ZMP_O");
-  store::TagBinding* tag = wa ? plain_tag(*wa, 2) : nullptr;
+  store::TagBinding* tag = wa ? store::plain_tag(*wa, 2) : nullptr;
   if (!tag) return std::nullopt;
-  const Columns<8> f(
+  const store::BoundFields f(
       s, "ZMP_O",
       {"kontrahent", "status", "ilosc", "realizacja", "rezerwacja", "num_ewid", "data", "godzina"});
   Positions out;
@@ -84,7 +84,7 @@ std::optional<Positions> open_by_customer(store::Session& s) {
     s.scan(*wa, [&] {
       slice.step();
       if (f.txt(1) != " ") return true;
-      std::optional<TagPlace> at = place_of(*wa, *tag);
+      std::optional<store::TagPlace> at = store::place_of(*wa, *tag);
       if (!at) return true;
       out[f.num(0)].push_back(
           {std::move(*at), f.num(2), f.num(3), f.num(4), f.num(5), f.val(6).date(), f.txt(7)});
@@ -162,10 +162,10 @@ void analyse_orders(Context& cx) {
     store::WorkArea* odb = s.area("ODB");
     const int order = s.order_number(*odb);
     s.set_order(*odb, 1);
-    const Columns<2> customer(s, "ODB", {"kod", "nazwa"});
+    const store::BoundFields customer(s, "ODB", {"kod", "nazwa"});
     const std::optional<Positions> all = open_by_customer(s);
-    const Columns<6> pos(s, "ZMP_O",
-                         {"ilosc", "realizacja", "rezerwacja", "num_ewid", "data", "godzina"});
+    const store::BoundFields pos(
+        s, "ZMP_O", {"ilosc", "realizacja", "rezerwacja", "num_ewid", "data", "godzina"});
     // Only the session's own cursors are written meanwhile: the customers
     // and their positions read in slices, the positions closed after.
     store::SliceHold slice(s, kSlice);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/context.h"
+#include "platform/store/bound_fields.h"
 #include "platform/store/session.h"
 #include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/array.h"
 #include "platform/vars/var_store.h"
-#include "sales/options/bound_fields.h"
 #include "sales/station/fields.h"
 #include "sales/station/header.h"
 #include "sales/station/links.h"
@@ -260,13 +260,14 @@ void refresh_lines(Context& cx) {
                    .right_d = has_right(cx, 'D'),
                    .off_for_all = std_flag(cx, 25)};
   const Date day = today(cx);
-  const Columns<10> line(s, "FAK",
-                         {"indeks", "rabat_dod", "cenas", "ilosc", "status", "cenar", "stat_cen",
-                          "cenaz", "cenat", "licz_porz"});
+  const store::BoundFields line(s, "FAK",
+                                {"indeks", "rabat_dod", "cenas", "ilosc", "status", "cenar",
+                                 "stat_cen", "cenaz", "cenat", "licz_porz"});
   enum { kInd, kExtra, kList, kQty, kStatus, kNet, kPriceStatus, kCost, kCurrency };
-  const Columns<5> goods(s, "CN", {"status_1", "marza_2", "waga", "uzup", "vat"});
+  const store::BoundFields goods(s, "CN", {"status_1", "marza_2", "waga", "uzup", "vat"});
   enum { kBlock, kOwn, kWeight, kKind, kVat };
-  const Columns<6> written(s, "FAK", {"licz_porz", "vat", "waga", "kod", "rabat", "info_1"});
+  const store::BoundFields written(s, "FAK",
+                                   {"licz_porz", "vat", "waga", "kod", "rabat", "info_1"});
   enum { kWLp, kWVat, kWWeight, kWKind, kWDiscount, kWInfo };
   const store::Table& fak_table = *s.area("FAK")->table;
   SaleVat vat_sums;

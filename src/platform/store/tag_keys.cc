@@ -1,17 +1,17 @@
-#include "sales/options/tag_keys.h"
+#include "platform/store/tag_keys.h"
 
 #include "platform/store/cdx/tag.h"
 #include "platform/store/index_set.h"
 
-namespace qel::sales {
+namespace qel::store {
 
-store::TagBinding* plain_tag(store::WorkArea& wa, int n) {
-  store::TagBinding* b = wa.indexes && n > 0 ? wa.indexes->tag(n) : nullptr;
+TagBinding* plain_tag(WorkArea& wa, int n) {
+  TagBinding* b = wa.indexes && n > 0 ? wa.indexes->tag(n) : nullptr;
   if (!b || !b->tag || b->descending || b->filter || b->tag->info().unique) return nullptr;
   return b;
 }
 
-std::optional<TagPlace> place_of(store::WorkArea& wa, store::TagBinding& tag) {
+std::optional<TagPlace> place_of(WorkArea& wa, TagBinding& tag) {
   const uint32_t rec = wa.table->recno();
   if (rec == 0) return std::nullopt;
   std::optional<std::string> key = wa.indexes->key_of(tag, wa.table->raw(), rec);
@@ -19,4 +19,4 @@ std::optional<TagPlace> place_of(store::WorkArea& wa, store::TagBinding& tag) {
   return TagPlace{std::move(*key), rec};
 }
 
-}  // namespace qel::sales
+}  // namespace qel::store

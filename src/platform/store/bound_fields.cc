@@ -1,13 +1,12 @@
-#include "contractors/records/bound_fields.h"
+#include "platform/store/bound_fields.h"
 
-namespace qel::contractors {
+namespace qel::store {
 
-BoundFields::BoundFields(store::Session& s, const std::string& alias,
+BoundFields::BoundFields(Session& s, const std::string& alias,
                          std::initializer_list<const char*> names)
     : BoundFields(s, alias, std::vector<std::string>(names.begin(), names.end())) {}
 
-BoundFields::BoundFields(store::Session& s, const std::string& alias,
-                         std::vector<std::string> names)
+BoundFields::BoundFields(Session& s, const std::string& alias, std::vector<std::string> names)
     : s_(s), alias_(alias), wa_(s.area(s.area_of(alias))), names_(std::move(names)) {
   for (const std::string& n : names_)
     at_.push_back(wa_ && wa_->table ? wa_->table->field_index(n) : -1);
@@ -38,4 +37,4 @@ bool BoundFields::replace(std::vector<std::pair<size_t, Value>> values) const {
   return s_.end_change(*wa_, ok) && ok;
 }
 
-}  // namespace qel::contractors
+}  // namespace qel::store

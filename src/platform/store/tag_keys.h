@@ -9,7 +9,7 @@
 
 #include "platform/store/session.h"
 
-namespace qel::sales {
+namespace qel::store {
 
 // A record's place in a tag: its key, then its record number.
 struct TagPlace {
@@ -19,8 +19,8 @@ struct TagPlace {
 };
 
 // Tag n of the area when its keys give its order; null otherwise.
-store::TagBinding* plain_tag(store::WorkArea& wa, int n);
+TagBinding* plain_tag(WorkArea& wa, int n);
 // The loaded record's place in the tag; nullopt when it has none.
-std::optional<TagPlace> place_of(store::WorkArea& wa, store::TagBinding& tag);
+std::optional<TagPlace> place_of(WorkArea& wa, TagBinding& tag);
 
-}  // namespace qel::sales
+}  // namespace qel::store

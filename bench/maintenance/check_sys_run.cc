@@ -1,9 +1,11 @@
 // bench_check_sys: one whole run of a maintenance option on a data folder,
 // unattended (the administrator check granted as in the installation's test
-// mode), for timing from outside.
+// mode), for timing from outside. Prints the run's peak resident memory.
 //   bench_check_sys FOLDER OPTION
 // Exit status: 0 when the option reached its end, 1 when it stopped early
 // (its last message on standard error), 2 for a command line that cannot be used.
+#include <sys/resource.h>
+
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +25,9 @@ int main(int argc, char** argv) {
   }
   qel::datagen::FolderContext fc(std::filesystem::absolute(argv[1]));
   qel::data::check_sys(fc.cx, option);
+  struct rusage use {};
+  if (::getrusage(RUSAGE_SELF, &use) == 0)
+    std::printf("option %d peak RSS: %ld MB\n", option, use.ru_maxrss / 1024);
   if (fc.ends == 1) return 0;
   const char* last = fc.dialogs->shown().empty() ? "" : fc.dialogs->last().text.c_str();
   std::fprintf(stderr, "bench_check_sys: option %d stopped (%s)\n", option, last);

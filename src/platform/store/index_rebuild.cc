@@ -1,4 +1,8 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -13,6 +17,64 @@
 // table computes the keys of every tag concerned, and their sorts run side by
 // side.
 namespace qel::store {
+
+namespace {
+
+// Records of a table nobody else writes read from its file in long runs
+// into one buffer that is used again: a walk over a large table keeps no
+// more of it in memory than one run (a mapping would keep every page the
+// walk has passed). Null from `at` where the file cannot serve; the caller
+// goes on through the handle.
+class RecordRun {
+ public:
+  explicit RecordRun(Table& t)
+      : len_(t.record_length()),
+        header_(t.header_length()),
+        per_run_(len_ ? std::max<size_t>(1, kRunBytes / len_) : 0) {
+    if (len_) fd_ = ::open(t.path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ >= 0) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+  }
+  ~RecordRun() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  RecordRun(const RecordRun&) = delete;
+  RecordRun& operator=(const RecordRun&) = delete;
+
+  const char* at(uint32_t recno) {
+    if (recno < first_ || recno >= first_ + held_) {
+      if (fd_ < 0 || !fill(recno)) return nullptr;
+    }
+    return buf_.data() + size_t{recno - first_} * len_;
+  }
+
+ private:
+  static constexpr size_t kRunBytes = size_t{1} << 20;
+
+  bool fill(uint32_t recno) {
+    buf_.resize(per_run_ * len_);
+    const off_t from = static_cast<off_t>(header_ + uint64_t{recno - 1} * len_);
+    size_t got = 0;
+    while (got < buf_.size()) {
+      const ssize_t k =
+          ::pread(fd_, buf_.data() + got, buf_.size() - got, from + static_cast<off_t>(got));
+      if (k < 0 && errno == EINTR) continue;
+      if (k <= 0) break;
+      got += static_cast<size_t>(k);
+    }
+    first_ = recno;
+    held_ = static_cast<uint32_t>(got / len_);
+    return held_ > 0;
+  }
+
+  size_t len_;
+  uint64_t header_;
+  size_t per_run_;
+  int fd_ = -1;
+  std::vector<char> buf_;
+  uint32_t first_ = 0, held_ = 0;
+};
+
+}  // namespace
 
 bool IndexSet::gather(TagBinding& b, cdx::KeyList& keys) {
   std::vector<cdx::KeyList> lists;
@@ -34,20 +96,32 @@ bool IndexSet::gather_all(const std::vector<TagBinding*>& bs, std::vector<cdx::K
     lists.emplace_back(b->key_len, cdx::fill_byte(b->kind));
     lists.back().reserve(n);
   }
+  auto add_keys = [&](std::string_view raw, uint32_t r) {
+    for (size_t i = 0; i < bs.size(); ++i) {
+      TagBinding& b = *bs[i];
+      // The key of the common forms straight into the list.
+      if (!b.filter && b.direct && b.direct->compute(raw, key_bytes_))
+        lists[i].add(key_bytes_, r);
+      else if (auto k = compute_key(b, raw, r))
+        lists[i].add(*k, r);
+    }
+  };
   bool ok = true;
-  for (uint32_t r = 1; r <= n; ++r) {
+  uint32_t r = 1;
+  // The first read settles what the handle has in hand (a change, an
+  // append not yet written out); the last record is left to the handle,
+  // which may still hold it alone.
+  if (n > 1 && t_.mode() == OpenMode::Exclusive && t_.read(1)) {
+    RecordRun run(t_);
+    for (const char* rec; r < n && (rec = run.at(r)) != nullptr; ++r)
+      add_keys({rec, t_.record_length()}, r);
+  }
+  for (; r <= n; ++r) {
     if (!t_.read(r)) {
       ok = false;
       break;
     }
-    for (size_t i = 0; i < bs.size(); ++i) {
-      TagBinding& b = *bs[i];
-      // The key of the common forms straight into the list.
-      if (!b.filter && b.direct && b.direct->compute(t_.raw(), key_bytes_))
-        lists[i].add(key_bytes_, r);
-      else if (auto k = compute_key(b, t_.raw(), r))
-        lists[i].add(*k, r);
-    }
+    add_keys(t_.raw(), r);
   }
   t_.read(keep);
   return ok;
@@ -123,9 +197,16 @@ bool IndexSet::create_tags(const std::vector<cdx::TagSpec>& wanted, size_t& made
   if (!bind_all()) return false;
   if (!check) {
     made = written;
-  } else if (file_->check()) {
-    // Each tag read back holds the keys it was built from.
-    while (made < written && check_built(*find(specs[made].name), lists[made])) ++made;
+  } else {
+    // Each tag read back holds the keys it was built from, and the file's
+    // trees are whole. The keys go before the trees are walked: the walk
+    // holds every page it decodes, and the two together would double the
+    // memory a large table's rebuild needs.
+    size_t held = 0;
+    while (held < written && check_built(*find(specs[held].name), lists[held])) ++held;
+    lists.clear();
+    lists.shrink_to_fit();
+    if (file_->check()) made = held;
   }
   return made == wanted.size();
 }

@@ -131,8 +131,8 @@ TEST_F(AppendRuns, EveryTagHoldsEveryAppendForEveryReader) {
 // append: that tag finds every record at once, while the other tags' keys
 // wait (the file marked) and still reach every reader.
 TEST_F(AppendRuns, SeeksByOneTagBetweenAppendsFindEveryRecordAndLeaveTheOthersWhole) {
+  ASSERT_TRUE(s->set_order(wa(), 1));
   for (uint32_t r = 1; r <= 3000; ++r) {
-    ASSERT_TRUE(s->set_order(wa(), 1));
     ASSERT_FALSE(s->seek(wa(), Value(static_cast<int>(r)))) << r;
     append(r);
     ASSERT_TRUE(s->seek(wa(), Value(static_cast<int>(r)))) << r;
@@ -141,6 +141,7 @@ TEST_F(AppendRuns, SeeksByOneTagBetweenAppendsFindEveryRecordAndLeaveTheOthersWh
       ASSERT_TRUE(s->set_order(wa(), 2));
       ASSERT_TRUE(s->seek(wa(), Value(name_of(r)))) << r;
       EXPECT_EQ(name_of(s->recno()), name_of(r));
+      ASSERT_TRUE(s->set_order(wa(), 1));
     }
   }
   EXPECT_TRUE(cdx::CdxFile::has_unwritten_mark(dir / "towary.cdx"));

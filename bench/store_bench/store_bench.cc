@@ -1,8 +1,9 @@
 // The store's hot paths against SQLite doing the same work in the same run:
 // appends of goods-like records, seeks, an ordered walk, a rebuild of the
 // tags and a scan through the interpreter's SET FILTER, as the system runs
-// them. Both engines get the same cache budget and neither forces its
-// writes to disk; the first lines say so. The appends end with their index
+// them, and a station's work on a shared table: appends, changes and a
+// list paged under holds of reads. Both engines get the same cache budget
+// and neither forces its writes to disk; the first lines say so. The appends end with their index
 // pages handed to the system, as SQLite's COMMIT hands over its pages.
 // Then one line per workload: records per second on both sides and
 // ratio=<ours/SQLite> (higher is better for us).
@@ -366,6 +367,47 @@ int main(int argc, char** argv) {
   report("shared replace 8 tags", m, ours_change, sqlite_change);
   if (ours_found != sqlite_found)
     std::fprintf(stderr, "changed records differ: %ld %ld\n", ours_found, sqlite_found);
+
+  // A list paged by name as a grid pages it at a station: each page of 30
+  // rows read under its own hold of reads; SQLite reads each page in its
+  // own transaction from the last name shown on.
+  constexpr int kPage = 30;
+  long ours_rows = 0;
+  double ours_paged = seconds([&] {
+    s.set_order(*cs, 4);
+    s.go_top("CS");
+    while (!s.eof("CS")) {
+      qel::store::ReadHold page(s);
+      for (int i = 0; i < kPage && !s.eof("CS"); ++i, s.skip(1, "CS")) {
+        ours_rows += !s.field("CS", "nazwa")->text().empty();
+        (void)s.field("CS", "cenaz");
+      }
+    }
+  });
+  long sqlite_rows = 0;
+  double sqlite_paged = seconds([&] {
+    qel::bench::Stmt page(db,
+                          "SELECT upper(nazwa), nazwa, cenaz FROM cennik_s WHERE upper(nazwa) > ?"
+                          " ORDER BY upper(nazwa) LIMIT 30");
+    std::string last;
+    for (bool more = true; more;) {
+      sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+      page.bind(1, last);
+      int n = 0;
+      while (page.row()) {
+        last = reinterpret_cast<const char*>(sqlite3_column_text(page.st, 0));
+        sqlite_rows += sqlite3_column_bytes(page.st, 1) > 0;
+        (void)page.col(2);
+        ++n;
+      }
+      page.reset();
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      more = n == kPage;
+    }
+  });
+  report("shared paged list", ours_rows, ours_paged, sqlite_paged);
+  if (ours_rows != sqlite_rows)
+    std::fprintf(stderr, "paged rows differ: %ld %ld\n", ours_rows, sqlite_rows);
 
   sqlite3_close(db);
   s.close_all();

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+
+#include "bench_kit.h"
 
 namespace qel::bench {
 
@@ -19,16 +22,6 @@ inline void exec(sqlite3* db, const std::string& sql) {
     sqlite3_free(err);
     std::exit(1);
   }
-}
-
-// A new database in `file` (an old one removed) with `setup` run: its
-// pragmas, and its tables where they are made at once.
-inline sqlite3* open_peer(const std::filesystem::path& file, const std::string& setup) {
-  std::filesystem::remove(file);
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  exec(db, setup);
-  return db;
 }
 
 // Ours reads its tables and indexes through mappings of the files, so the
@@ -62,10 +55,27 @@ inline long peer_map_mb() {
 // The first line of every benchmark: the budget both engines get and what
 // each reads through a mapping.
 inline void print_peer_line(long cache_kib) {
+  static bool printed = false;
+  if (std::exchange(printed, true)) return;
   std::printf(
       "peer: sqlite cache=%ld MB mmap=%ld MB, ours cache=%ld MB and its tables and indexes"
       " mapped\n",
       cache_kib / 1024, peer_map_mb(), cache_kib / 1024);
+}
+
+// A new database in `file` (an old one removed) given our cache budget and
+// a mapping as large as ours (map_peer), then `setup` run: its pragmas, and
+// its tables where they are made at once. The first one says so in the
+// peer line.
+inline sqlite3* open_peer(const std::filesystem::path& file, const std::string& setup) {
+  std::filesystem::remove(file);
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  exec(db, "PRAGMA cache_size=-" + std::to_string(cache_kib()));
+  map_peer(db);
+  exec(db, setup);
+  print_peer_line(cache_kib());
+  return db;
 }
 
 struct Stmt {

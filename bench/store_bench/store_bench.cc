@@ -1,8 +1,9 @@
 // The store's hot paths against SQLite doing the same work in the same run:
 // appends of goods-like records, seeks, an ordered walk, a rebuild of the
 // tags and a scan through the interpreter's SET FILTER, as the system runs
-// them. Both engines get the same cache budget and neither forces its
-// writes to disk; the first lines say so. The appends end with their index
+// them, and a station's work on a shared table: appends, changes and a
+// list paged under holds of reads. Both engines get the same cache budget
+// and neither forces its writes to disk; the first lines say so. The appends end with their index
 // pages handed to the system, as SQLite's COMMIT hands over its pages.
 // Then one line per workload: records per second on both sides and
 // ratio=<ours/SQLite> (higher is better for us).
@@ -103,6 +104,9 @@ sqlite3* open_sqlite(const std::filesystem::path& p, long cache_kib) {
 
 int main(int argc, char** argv) {
   long n = argc > 1 ? std::atol(argv[1]) : 1000000;
+  // "shared": only the workloads of a station sharing the table, to profile
+  // their system calls by themselves (strace -c).
+  const bool only_shared = argc > 2 && std::string(argv[2]) == "shared";
   std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("qel-bench-store-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
@@ -139,138 +143,142 @@ int main(int argc, char** argv) {
                             {"cennik8", "UPPER(kod_prod)", "zestaw=\"Z\""}};
   s.create("cennik", st, "CN");
   for (auto& t : kTags) s.index_on(*s.cur(), t[0], t[1], t[2]);
-  double ours_append = seconds([&] {
-    auto* t = s.cur()->table.get();
-    for (const Goods& g : goods) {
-      t->append_blank();
-      t->replace({{0, qel::Value(g.indeks)},
-                  {1, qel::Value(g.kod_prod)},
-                  {2, qel::Value(g.nazwa)},
-                  {3, qel::Value(g.info_1)},
-                  {4, qel::Value(g.zamiennik)},
-                  {5, qel::Value(g.kod_dostaw)},
-                  {6, qel::Value(g.info_2)},
-                  {7, qel::Value(g.zestaw)},
-                  {8, qel::Value(g.cenaz, 4)},
-                  {9, qel::Value(g.cenar, 2)},
-                  {10, qel::Value(g.cenas, 2)},
-                  {11, qel::Value(g.cenab, 2)}});
-    }
-    t->unlock_all();
-    s.cur()->indexes->flush();
-  });
-
   sqlite3* db = open_sqlite(dir / "bench.sqlite", cache_kib);
-  sqlite3_exec(
-      db,
-      "CREATE INDEX c1 ON cennik(indeks); CREATE INDEX c2 ON cennik(upper(kod_prod));"
-      "CREATE INDEX c3 ON cennik(upper(substr(info_1,1,20)));"
-      "CREATE INDEX c4 ON cennik(upper(nazwa)); CREATE INDEX c5 ON cennik(upper(zamiennik));"
-      "CREATE INDEX c6 ON cennik(upper(kod_dostaw));"
-      "CREATE INDEX c7 ON cennik(upper(substr(info_2,1,20)));"
-      "CREATE INDEX c8 ON cennik(upper(kod_prod)) WHERE zestaw='Z';",
-      nullptr, nullptr, nullptr);
-  double sqlite_append = seconds([&] {
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* ins = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO cennik VALUES(?,?,?,?,?,?,?,?,?,?,?,?)", -1, &ins, nullptr);
-    for (const Goods& g : goods) {
-      insert_goods(ins, g);
-    }
-    sqlite3_finalize(ins);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  });
-  report("append 8 tags", n, ours_append, sqlite_append);
-  // Reads run in one transaction on the SQLite side, as ours run without locks.
-  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-
-  // Random seeks by two tags.
-  std::vector<int> picks(static_cast<size_t>(n));
-  for (auto& p : picks) p = static_cast<int>(rng() % static_cast<uint32_t>(n));
-  auto* wa = s.cur();
-  long ours_hits = 0, sqlite_hits = 0;
-  double ours_seek1 = seconds([&] {
-    s.set_order(*wa, 1);
-    for (int p : picks) {
-      std::string key = std::to_string(goods[static_cast<size_t>(p)].indeks);
-      key.insert(0, 8 - key.size(), ' ');
-      ours_hits += s.seek(*wa, qel::Value(key));
-    }
-  });
-  double sqlite_seek1 = seconds([&] {
-    sqlite3_stmt* q = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM cennik WHERE indeks=?", -1, &q, nullptr);
-    for (int p : picks) {
-      sqlite3_bind_int(q, 1, goods[static_cast<size_t>(p)].indeks);
-      if (sqlite3_step(q) == SQLITE_ROW) ++sqlite_hits;
-      sqlite3_reset(q);
-    }
-    sqlite3_finalize(q);
-  });
-  report("seek by cennik1", n, ours_seek1, sqlite_seek1);
-  double ours_seek2 = seconds([&] {
-    s.set_order(*wa, 2);
-    for (int p : picks)
-      ours_hits += s.seek(*wa, qel::Value(goods[static_cast<size_t>(p)].kod_prod));
-  });
-  double sqlite_seek2 = seconds([&] {
-    sqlite3_stmt* q = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM cennik WHERE upper(kod_prod)=? LIMIT 1", -1, &q, nullptr);
-    for (int p : picks) {
-      const std::string& k = goods[static_cast<size_t>(p)].kod_prod;
-      sqlite3_bind_text(q, 1, k.c_str(), -1, SQLITE_STATIC);
-      if (sqlite3_step(q) == SQLITE_ROW) ++sqlite_hits;
-      sqlite3_reset(q);
-    }
-    sqlite3_finalize(q);
-  });
-  report("seek by cennik2", n, ours_seek2, sqlite_seek2);
-  if (ours_hits != sqlite_hits)
-    std::fprintf(stderr, "seek hits differ: %ld %ld\n", ours_hits, sqlite_hits);
-
-  // A full walk in the order of the names.
-  long ours_walked = 0, sqlite_walked = 0;
-  double ours_walk = seconds([&] {
-    s.set_order(*wa, 4);
-    for (s.go_top(); !s.eof(); s.skip()) ++ours_walked;
-  });
-  double sqlite_walk = seconds([&] {
-    sqlite3_stmt* q = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM cennik ORDER BY upper(nazwa)", -1, &q, nullptr);
-    while (sqlite3_step(q) == SQLITE_ROW) ++sqlite_walked;
-    sqlite3_finalize(q);
-  });
-  report("ordered walk", n, ours_walk, sqlite_walk);
-  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-
-  // Every tag rebuilt.
-  double ours_rebuild = seconds([&] { s.reindex(*wa); });
-  double sqlite_rebuild =
-      seconds([&] { sqlite3_exec(db, "REINDEX cennik", nullptr, nullptr, nullptr); });
-  report("rebuild 8 tags", n, ours_rebuild, sqlite_rebuild);
-  s.set_order(*wa, 0);
-
-  // Filtered scan: kits only, no index on either side; ours through the
-  // condition the interpreter compiles for SET FILTER.
-  long ours_kits = 0, sqlite_kits = 0;
-  qel::interp::Interpreter interp(cx);
-  double ours_scan = seconds([&] {
-    interp.run("SET FILTER TO zestaw = \"Z\"");
-    s.scan(*wa, [&] {
-      ++ours_kits;
-      return true;
+  if (!only_shared) {
+    double ours_append = seconds([&] {
+      auto* t = s.cur()->table.get();
+      for (const Goods& g : goods) {
+        t->append_blank();
+        t->replace({{0, qel::Value(g.indeks)},
+                    {1, qel::Value(g.kod_prod)},
+                    {2, qel::Value(g.nazwa)},
+                    {3, qel::Value(g.info_1)},
+                    {4, qel::Value(g.zamiennik)},
+                    {5, qel::Value(g.kod_dostaw)},
+                    {6, qel::Value(g.info_2)},
+                    {7, qel::Value(g.zestaw)},
+                    {8, qel::Value(g.cenaz, 4)},
+                    {9, qel::Value(g.cenar, 2)},
+                    {10, qel::Value(g.cenas, 2)},
+                    {11, qel::Value(g.cenab, 2)}});
+      }
+      t->unlock_all();
+      s.cur()->indexes->flush();
     });
-    interp.run("SET FILTER TO");
-  });
-  double sqlite_scan = seconds([&] {
-    sqlite3_stmt* q = nullptr;
-    sqlite3_prepare_v2(db, "SELECT indeks FROM cennik WHERE zestaw='Z'", -1, &q, nullptr);
-    while (sqlite3_step(q) == SQLITE_ROW) ++sqlite_kits;
-    sqlite3_finalize(q);
-  });
-  report("filtered scan", n, ours_scan, sqlite_scan);
-  if (ours_kits != sqlite_kits)
-    std::fprintf(stderr, "kit counts differ: %ld %ld\n", ours_kits, sqlite_kits);
+
+    sqlite3_exec(
+        db,
+        "CREATE INDEX c1 ON cennik(indeks); CREATE INDEX c2 ON cennik(upper(kod_prod));"
+        "CREATE INDEX c3 ON cennik(upper(substr(info_1,1,20)));"
+        "CREATE INDEX c4 ON cennik(upper(nazwa)); CREATE INDEX c5 ON cennik(upper(zamiennik));"
+        "CREATE INDEX c6 ON cennik(upper(kod_dostaw));"
+        "CREATE INDEX c7 ON cennik(upper(substr(info_2,1,20)));"
+        "CREATE INDEX c8 ON cennik(upper(kod_prod)) WHERE zestaw='Z';",
+        nullptr, nullptr, nullptr);
+    double sqlite_append = seconds([&] {
+      sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+      sqlite3_stmt* ins = nullptr;
+      sqlite3_prepare_v2(db, "INSERT INTO cennik VALUES(?,?,?,?,?,?,?,?,?,?,?,?)", -1, &ins,
+                         nullptr);
+      for (const Goods& g : goods) {
+        insert_goods(ins, g);
+      }
+      sqlite3_finalize(ins);
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    report("append 8 tags", n, ours_append, sqlite_append);
+    // Reads run in one transaction on the SQLite side, as ours run without locks.
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+
+    // Random seeks by two tags.
+    std::vector<int> picks(static_cast<size_t>(n));
+    for (auto& p : picks) p = static_cast<int>(rng() % static_cast<uint32_t>(n));
+    auto* wa = s.cur();
+    long ours_hits = 0, sqlite_hits = 0;
+    double ours_seek1 = seconds([&] {
+      s.set_order(*wa, 1);
+      for (int p : picks) {
+        std::string key = std::to_string(goods[static_cast<size_t>(p)].indeks);
+        key.insert(0, 8 - key.size(), ' ');
+        ours_hits += s.seek(*wa, qel::Value(key));
+      }
+    });
+    double sqlite_seek1 = seconds([&] {
+      sqlite3_stmt* q = nullptr;
+      sqlite3_prepare_v2(db, "SELECT * FROM cennik WHERE indeks=?", -1, &q, nullptr);
+      for (int p : picks) {
+        sqlite3_bind_int(q, 1, goods[static_cast<size_t>(p)].indeks);
+        if (sqlite3_step(q) == SQLITE_ROW) ++sqlite_hits;
+        sqlite3_reset(q);
+      }
+      sqlite3_finalize(q);
+    });
+    report("seek by cennik1", n, ours_seek1, sqlite_seek1);
+    double ours_seek2 = seconds([&] {
+      s.set_order(*wa, 2);
+      for (int p : picks)
+        ours_hits += s.seek(*wa, qel::Value(goods[static_cast<size_t>(p)].kod_prod));
+    });
+    double sqlite_seek2 = seconds([&] {
+      sqlite3_stmt* q = nullptr;
+      sqlite3_prepare_v2(db, "SELECT * FROM cennik WHERE upper(kod_prod)=? LIMIT 1", -1, &q,
+                         nullptr);
+      for (int p : picks) {
+        const std::string& k = goods[static_cast<size_t>(p)].kod_prod;
+        sqlite3_bind_text(q, 1, k.c_str(), -1, SQLITE_STATIC);
+        if (sqlite3_step(q) == SQLITE_ROW) ++sqlite_hits;
+        sqlite3_reset(q);
+      }
+      sqlite3_finalize(q);
+    });
+    report("seek by cennik2", n, ours_seek2, sqlite_seek2);
+    if (ours_hits != sqlite_hits)
+      std::fprintf(stderr, "seek hits differ: %ld %ld\n", ours_hits, sqlite_hits);
+
+    // A full walk in the order of the names.
+    long ours_walked = 0, sqlite_walked = 0;
+    double ours_walk = seconds([&] {
+      s.set_order(*wa, 4);
+      for (s.go_top(); !s.eof(); s.skip()) ++ours_walked;
+    });
+    double sqlite_walk = seconds([&] {
+      sqlite3_stmt* q = nullptr;
+      sqlite3_prepare_v2(db, "SELECT * FROM cennik ORDER BY upper(nazwa)", -1, &q, nullptr);
+      while (sqlite3_step(q) == SQLITE_ROW) ++sqlite_walked;
+      sqlite3_finalize(q);
+    });
+    report("ordered walk", n, ours_walk, sqlite_walk);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+
+    // Every tag rebuilt.
+    double ours_rebuild = seconds([&] { s.reindex(*wa); });
+    double sqlite_rebuild =
+        seconds([&] { sqlite3_exec(db, "REINDEX cennik", nullptr, nullptr, nullptr); });
+    report("rebuild 8 tags", n, ours_rebuild, sqlite_rebuild);
+    s.set_order(*wa, 0);
+
+    // Filtered scan: kits only, no index on either side; ours through the
+    // condition the interpreter compiles for SET FILTER.
+    long ours_kits = 0, sqlite_kits = 0;
+    qel::interp::Interpreter interp(cx);
+    double ours_scan = seconds([&] {
+      interp.run("SET FILTER TO zestaw = \"Z\"");
+      s.scan(*wa, [&] {
+        ++ours_kits;
+        return true;
+      });
+      interp.run("SET FILTER TO");
+    });
+    double sqlite_scan = seconds([&] {
+      sqlite3_stmt* q = nullptr;
+      sqlite3_prepare_v2(db, "SELECT indeks FROM cennik WHERE zestaw='Z'", -1, &q, nullptr);
+      while (sqlite3_step(q) == SQLITE_ROW) ++sqlite_kits;
+      sqlite3_finalize(q);
+    });
+    report("filtered scan", n, ours_scan, sqlite_scan);
+    if (ours_kits != sqlite_kits)
+      std::fprintf(stderr, "kit counts differ: %ld %ld\n", ours_kits, sqlite_kits);
+  }
 
   // Appends as a station makes them: the table shared, each record written,
   // its keys entered and its lock let go before the next; SQLite commits
@@ -323,6 +331,83 @@ int main(int argc, char** argv) {
     sqlite3_finalize(ins);
   });
   report("shared append 8 tags", m, ours_shared, sqlite_shared);
+
+  // Changes as a station makes them: a record sought, two keyed fields and
+  // a price replaced, its lock taken and let go by the REPLACE; SQLite
+  // commits each update by itself.
+  std::vector<std::pair<int, Goods>> edits;
+  edits.reserve(static_cast<size_t>(m));
+  for (long i = 0; i < m; ++i) {
+    const int at = static_cast<int>(rng() % static_cast<uint32_t>(m));
+    edits.emplace_back(goods[static_cast<size_t>(at)].indeks, make_goods(at + 1, rng));
+  }
+  auto* cs = s.area("CS");
+  long ours_found = 0;
+  double ours_change = seconds([&] {
+    s.set_order(*cs, 1);
+    for (const auto& [indeks, g] : edits) {
+      std::string key = std::to_string(indeks);
+      key.insert(0, 8 - key.size(), ' ');
+      if (!s.seek(*cs, qel::Value(key))) continue;
+      ++ours_found;
+      s.replace("CS", {{"nazwa", qel::Value(g.nazwa)},
+                       {"kod_dostaw", qel::Value(g.kod_dostaw)},
+                       {"cenaz", qel::Value(g.cenaz, 4)}});
+    }
+  });
+  long sqlite_found = 0;
+  double sqlite_change = seconds([&] {
+    qel::bench::Stmt up(db, "UPDATE cennik_s SET nazwa=?, kod_dostaw=?, cenaz=? WHERE indeks=?");
+    for (const auto& [indeks, g] : edits) {
+      up.bind(1, g.nazwa).bind(2, g.kod_dostaw).bind(3, g.cenaz).bind(4, double(indeks));
+      up.run();
+      sqlite_found += sqlite3_changes(db);
+    }
+  });
+  report("shared replace 8 tags", m, ours_change, sqlite_change);
+  if (ours_found != sqlite_found)
+    std::fprintf(stderr, "changed records differ: %ld %ld\n", ours_found, sqlite_found);
+
+  // A list paged by name as a grid pages it at a station: each page of 30
+  // rows read under its own hold of reads; SQLite reads each page in its
+  // own transaction from the last name shown on.
+  constexpr int kPage = 30;
+  long ours_rows = 0;
+  double ours_paged = seconds([&] {
+    s.set_order(*cs, 4);
+    s.go_top("CS");
+    while (!s.eof("CS")) {
+      qel::store::ReadHold page(s);
+      for (int i = 0; i < kPage && !s.eof("CS"); ++i, s.skip(1, "CS")) {
+        ours_rows += !s.field("CS", "nazwa")->text().empty();
+        (void)s.field("CS", "cenaz");
+      }
+    }
+  });
+  long sqlite_rows = 0;
+  double sqlite_paged = seconds([&] {
+    qel::bench::Stmt page(db,
+                          "SELECT upper(nazwa), nazwa, cenaz FROM cennik_s WHERE upper(nazwa) > ?"
+                          " ORDER BY upper(nazwa) LIMIT 30");
+    std::string last;
+    for (bool more = true; more;) {
+      sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+      page.bind(1, last);
+      int n = 0;
+      while (page.row()) {
+        last = reinterpret_cast<const char*>(sqlite3_column_text(page.st, 0));
+        sqlite_rows += sqlite3_column_bytes(page.st, 1) > 0;
+        (void)page.col(2);
+        ++n;
+      }
+      page.reset();
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      more = n == kPage;
+    }
+  });
+  report("shared paged list", ours_rows, ours_paged, sqlite_paged);
+  if (ours_rows != sqlite_rows)
+    std::fprintf(stderr, "paged rows differ: %ld %ld\n", ours_rows, sqlite_rows);
 
   sqlite3_close(db);
   s.close_all();

@@ -20,7 +20,7 @@ ChangeJournal::~ChangeJournal() {
   if (list_written_) close_list();
   if (!written_) return;
   const char zero[4] = {};
-  file_.write_at(slot_offset(static_cast<uint32_t>(slot_)), zero, sizeof zero);
+  write_slot(zero, sizeof zero);
 }
 
 std::filesystem::path ChangeJournal::path_for(const std::filesystem::path& dbf) {
@@ -86,9 +86,28 @@ bool ChangeJournal::claim() {
   for (uint32_t k = 0; k < kSlots; ++k) {
     if (!file_.try_lock(kLockBase + k, 1, true)) continue;
     slot_ = k;
+    map_slot();
     return true;
   }
   return failed_ = true, false;
+}
+
+// Where the file system shows a mapping's writes to every station, the
+// slot is written into a mapping of the file: no system call per change.
+void ChangeJournal::map_slot() {
+  const uint64_t end = slot_offset(static_cast<uint32_t>(slot_)) + slot_size_;
+  if (!file_.maps_coherently() || !file_.extend(end)) return;
+  if (char* p = file_.map(end, true)) slot_at_ = p + slot_offset(static_cast<uint32_t>(slot_));
+}
+
+bool ChangeJournal::write_slot(const void* data, size_t n) {
+  if (slot_at_) {
+    std::memcpy(slot_at_, data, n);
+    if (!file_.map_cut()) return true;
+    file_.unmap();  // cut short behind our back: written as a file from now on
+    slot_at_ = nullptr;
+  }
+  return file_.write_at(slot_offset(static_cast<uint32_t>(slot_)), data, n);
 }
 
 void ChangeJournal::begin(uint32_t recno, std::string_view before, std::string_view after) {
@@ -111,13 +130,20 @@ void ChangeJournal::begin(uint32_t recno, std::string_view before, std::string_v
       list_failed_ = true;
     return;
   }
-  std::string slot(slot_size_, '\0');
+  // The slot still tells of this record as it is in the file now, keys not
+  // yet in (the REPLACE after an append): its repair puts the keys of what
+  // the record holds then, so it covers this change as well.
+  if (marked_ && recno == marked_recno_ && before == marked_after_) return;
+  std::string& slot = slot_buf_;
+  slot.assign(slot_size_, '\0');
   put_le32(slot.data(), recno);
   put_le32(slot.data() + 4, record_len_);
   std::memcpy(slot.data() + 8, before.data(), record_len_);
   std::memcpy(slot.data() + 8 + record_len_, after.data(), record_len_);
-  marked_ = file_.write_at(slot_offset(static_cast<uint32_t>(slot_)), slot.data(), slot.size());
+  marked_ = write_slot(slot.data(), slot.size());
   written_ = written_ || marked_;
+  marked_recno_ = recno;
+  marked_after_.assign(after);
 }
 
 void ChangeJournal::end() {

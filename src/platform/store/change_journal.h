@@ -14,7 +14,9 @@
 //   says the tags have the new keys. The slot is cleared only when the
 //   handle goes (or overwritten by the next begin()): a finished change
 //   left in it by a station that died later is put right again at no harm,
-//   since a repair gives the record the keys of what it holds now.
+//   since a repair gives the record the keys of what it holds now. A change
+//   of the record a still marked slot tells of, from the bytes it says the
+//   record has, writes nothing: that repair covers it too.
 // - recover() calls `repair` for every marked slot whose lock is free (its
 //   station died), holding that lock meanwhile so that two stations opening
 //   at once do not both repair it; a slot repaired is cleared.
@@ -30,6 +32,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/store/os/os_file.h"
@@ -68,6 +71,8 @@ class ChangeJournal {
   uint64_t slot_offset(uint32_t k) const { return uint64_t{k} * slot_size_; }
   uint64_t entry_size() const { return 16 + 2 * uint64_t{record_len_}; }
   uint64_t list_offset(uint32_t k) const { return uint64_t{k} * (16 + kListCap * entry_size()); }
+  void map_slot();
+  bool write_slot(const void* data, size_t n);
   bool open_list_file();
   void recover_list(uint32_t k, const Repair& repair);
 
@@ -83,8 +88,12 @@ class ChangeJournal {
   OsFile list_file_;
   bool failed_ = false;
   bool marked_ = false;
-  bool written_ = false;  // the slot holds a change, finished or not
-  int64_t slot_ = -1;     // claimed slot; -1 none yet
+  uint32_t marked_recno_ = 0;  // what the marked slot tells of
+  std::string marked_after_;
+  std::string slot_buf_;
+  bool written_ = false;     // the slot holds a change, finished or not
+  int64_t slot_ = -1;        // claimed slot; -1 none yet
+  char* slot_at_ = nullptr;  // the slot in a mapping of the file, where it is written
   bool listing_ = false;
   bool list_failed_ = false;
   bool list_written_ = false;  // a list's head is out and not cleared

@@ -421,7 +421,10 @@ void IndexSet::add_to_run(size_t tag, const std::string& key, uint32_t recno) {
 // were appended in ascending order).
 void sort_run(const unsigned char* keys, size_t len, size_t count, std::vector<uint32_t>& out) {
   out.resize(count);
-  if (count == 0) return;
+  if (count <= 1) {  // a seek after each append enters its key alone
+    if (count == 1) out[0] = 0;
+    return;
+  }
   struct Item {
     uint64_t head;
     uint32_t at;
@@ -476,35 +479,46 @@ void sort_run(const unsigned char* keys, size_t len, size_t count, std::vector<u
 
 void IndexSet::enter_runs() {
   if (run_bytes_ == 0) return;
+  for (size_t t = 0; t < runs_.size() && t < tags_.size(); ++t) enter_run(t);
   run_bytes_ = 0;
-  std::vector<uint32_t> order;
-  std::string keys;
-  std::vector<uint32_t> recs;
-  for (size_t t = 0; t < runs_.size() && t < tags_.size(); ++t) {
-    Run& r = runs_[t];
-    if (r.recs.empty()) continue;
-    cdx::Tag& tag = *tags_[t].tag;
-    const size_t len = static_cast<size_t>(tag.key_len());
-    const auto* kb = reinterpret_cast<const unsigned char*>(r.keys.data());
-    sort_run(kb, len, r.recs.size(), order);
-    if (tags_[t].descending) std::reverse(order.begin(), order.end());
-    keys.resize(order.size() * len);
-    recs.resize(order.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-      std::memcpy(keys.data() + i * len, kb + size_t{order[i]} * len, len);
-      recs[i] = r.recs[order[i]];
-    }
-    r.keys.clear();
-    r.recs.clear();
-    // In slices, so that the nodes one session holds stay within the caches.
-    constexpr size_t kSlice = 4096;
-    for (size_t at = 0; at < recs.size(); at += kSlice) {
-      cdx::TagSession s(tag, true, "INSERT");
-      if (!s.ok() ||
-          !tag.tree().insert_run(reinterpret_cast<const uint8_t*>(keys.data()) + at * len,
-                                 recs.data() + at, std::min(kSlice, recs.size() - at)))
-        break;
-    }
+}
+
+TagBinding* IndexSet::tag_to_read(int n) {
+  if (n < 1 || n > count()) return nullptr;
+  settle_record();
+  if (run_bytes_ != 0 && static_cast<size_t>(n - 1) < runs_.size())
+    enter_run(static_cast<size_t>(n - 1));
+  return &tags_[static_cast<size_t>(n - 1)];
+}
+
+void IndexSet::enter_run(size_t t) {
+  Run& r = runs_[t];
+  if (r.recs.empty()) return;
+  cdx::Tag& tag = *tags_[t].tag;
+  const size_t waiting = r.recs.size() * (static_cast<size_t>(tag.key_len()) + sizeof(uint32_t));
+  run_bytes_ -= std::min(run_bytes_, waiting);
+  std::vector<uint32_t>& order = run_order_;
+  std::string& keys = run_keys_;
+  std::vector<uint32_t>& recs = run_recs_;
+  const size_t len = static_cast<size_t>(tag.key_len());
+  const auto* kb = reinterpret_cast<const unsigned char*>(r.keys.data());
+  sort_run(kb, len, r.recs.size(), order);
+  if (tags_[t].descending) std::reverse(order.begin(), order.end());
+  keys.resize(order.size() * len);
+  recs.resize(order.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    std::memcpy(keys.data() + i * len, kb + size_t{order[i]} * len, len);
+    recs[i] = r.recs[order[i]];
+  }
+  r.keys.clear();
+  r.recs.clear();
+  // In slices, so that the nodes one session holds stay within the caches.
+  constexpr size_t kSlice = 4096;
+  for (size_t at = 0; at < recs.size(); at += kSlice) {
+    cdx::TagSession s(tag, true, "INSERT");
+    if (!s.ok() || !tag.tree().insert_run(reinterpret_cast<const uint8_t*>(keys.data()) + at * len,
+                                          recs.data() + at, std::min(kSlice, recs.size() - at)))
+      break;
   }
 }
 

@@ -65,6 +65,9 @@ class IndexSet : public TableObserver {
   int count() const { return static_cast<int>(tags_.size()); }
   TagBinding* tag(int n);  // 1-based; null outside 1..count
   TagBinding* find(std::string_view name);
+  // Tag n as tag() gives it for reading that tag alone: only its own waiting
+  // keys are entered, the other tags' runs keep growing.
+  TagBinding* tag_to_read(int n);
   int number_of(std::string_view name) const;  // 0 when there is none
 
   // INDEX ON key TAG name [FOR cond] [DESCENDING]: builds the tag from every
@@ -99,8 +102,8 @@ class IndexSet : public TableObserver {
   // In exclusive use the keys of an appended record wait until another
   // record is appended (so that REPLACEs after APPEND BLANK leave each tag
   // its final key once), and then wait in runs per tag, entered sorted when
-  // anything reads or changes the tags through this set, at flush and close,
-  // or when the runs grow past kRunBytes. In shared use they wait only while
+  // anything changes the tags through this set or reads the tag they wait
+  // for, at flush and close, or when the runs grow past kRunBytes. In shared use they wait only while
   // the lock the append took is held: the REPLACE that follows enters its
   // keys alone, and anything else through this set, or the lock going,
   // enters the blank ones. Meanwhile the append stays in the journal.
@@ -152,6 +155,7 @@ class IndexSet : public TableObserver {
   bool runs_allowed(size_t tag) const;
   void add_to_run(size_t tag, const std::string& key, uint32_t recno);
   void enter_runs();
+  void enter_run(size_t tag);
   std::filesystem::path cdx_path() const;
   // The structural index file, made (empty) when the table has none yet.
   bool ensure_file();
@@ -189,6 +193,9 @@ class IndexSet : public TableObserver {
   };
   std::vector<Run> runs_;
   size_t run_bytes_ = 0;
+  // Buffers of enter_run, kept so that a run of one key allocates nothing.
+  std::vector<uint32_t> run_order_, run_recs_;
+  std::string run_keys_;
   static constexpr size_t kRunBytes = size_t{4} << 20;
   bool table_locked_ = false;
   std::unique_ptr<ChangeJournal> journal_;
@@ -207,7 +214,7 @@ class TagOrder : public RecordOrder {
   uint32_t prev(uint32_t recno) override;
   std::string name() const override;
   int number() const { return number_; }
-  TagBinding* binding() { return set_.tag(number_); }
+  TagBinding* binding() { return set_.tag_to_read(number_); }
   // First record whose key starts with `key` (or, when `near`, the first
   // greater one): the cursor is left there; 0 when there is none.
   uint32_t seek(std::string_view key, bool& exact_hit);

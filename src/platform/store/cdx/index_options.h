@@ -14,7 +14,7 @@ struct IndexOptions {
   text::CodePage code_page = text::CodePage::Win1250;  // of the expressions and tag names
   size_t cache_nodes = 16384;   // room for decoded nodes (2 kB each; more fit when smaller)
   size_t cache_pages = 131072;  // further nodes kept as stored pages (64 MB at most)
-  bool map_pages = true;        // exclusive: pages outside the caches through a mapping
+  bool map_pages = true;        // pages outside the caches through a mapping
 };
 
 }  // namespace qel::cdx

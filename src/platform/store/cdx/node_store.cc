@@ -47,7 +47,7 @@ bool NodeStore::open() {
   if (opts_.exclusive) journal_.reset();
   if (journal_) journal_->watch();
   end_ = page_up(file_.size());
-  if (opts_.map_pages) file_.use_mapping(opts_.exclusive);
+  if (opts_.map_pages) file_.use_mapping(true);
   return true;
 }
 
@@ -59,7 +59,7 @@ bool NodeStore::create() {
     journal_->watch();
   }
   end_ = 0;
-  if (opts_.map_pages) file_.use_mapping(opts_.exclusive);
+  if (opts_.map_pages) file_.use_mapping(true);
   return true;
 }
 

@@ -69,7 +69,9 @@ struct StoreOptions {
   size_t cache_nodes = 16384;   // room for decoded nodes, kNodeCharge each (32 MB)
   size_t cache_pages = 131072;  // further nodes kept as stored pages (64 MB)
   // Pages outside the caches are read from a shared mapping of the file
-  // where its file system allows, and in exclusive use written into it.
+  // where its file system allows, and written into it by a writable handle
+  // (shared too: under the index lock, the journal's record first, as a
+  // write to the file would go).
   bool map_pages = true;
 };
 

@@ -40,7 +40,8 @@ class PageFile {
   // On a file system whose mappings show what the file holds, pages inside
   // the file are read from a shared mapping, with no system call each: as
   // fresh as a read, since both see the one page cache. With `writes` (a
-  // handle that has the file to itself) they are also written into it; past
+  // writable handle) they are also written into it, as visible to every
+  // process as a write and as lasting when this one is killed; past
   // the end a write goes to the file (which grows it) and the mapping
   // follows. The size a read may reach is the one size() saw last or our
   // own writes made. A file cut short under the mapping by a program that

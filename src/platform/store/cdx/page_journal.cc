@@ -74,15 +74,41 @@ bool PageJournal::write() {
   uint64_t sum = checksum(&buf_[kSeenAt], 8);
   sum ^= checksum(&buf_[kHead], buf_.size() - kHead);
   store::put_le64(reinterpret_cast<char*>(&buf_[kSumAt]), sum);
-  written_ = file_.write_at(0, buf_.data(), buf_.size());
+  written_ = put(buf_.data(), buf_.size());
   return written_;
+}
+
+bool PageJournal::put(const void* data, size_t n) {
+  if (head_ && n > room_) grow_mapping(n);
+  if (head_ && n <= room_) {
+    std::memcpy(head_, data, n);
+    if (!file_.map_cut()) return true;
+    file_.unmap();  // cut short behind our back: written as a file from now on
+    head_ = nullptr;
+    room_ = 0;
+  }
+  return file_.write_at(0, data, n);
+}
+
+// The file grows (never shrinks) to hold the record, and the mapping with it.
+void PageJournal::grow_mapping(size_t n) {
+  constexpr uint64_t kStep = uint64_t{64} << 10;
+  const uint64_t want = (n + kStep - 1) / kStep * kStep;
+  if (!file_.extend(want)) return;
+  if (char* p = file_.map(want, true)) {
+    head_ = p;
+    room_ = want;
+  } else {
+    head_ = nullptr;
+    room_ = 0;
+  }
 }
 
 void PageJournal::done() {
   if (!written_) return;
   written_ = false;
   const char none[4] = {};
-  file_.write_at(0, none, sizeof none);
+  put(none, sizeof none);
 }
 
 void PageJournal::clear(const std::filesystem::path& index) {
@@ -104,7 +130,9 @@ void PageJournal::map_head() {
     const uint8_t zeros[kHead] = {};
     if (!file_.write_at(size, zeros, kHead - size)) return;
   }
-  head_ = file_.map(kHead);
+  // Written through too where the file can be made to hold the records.
+  if (file_.writable()) grow_mapping(kHead);
+  if (!head_) head_ = file_.map(kHead);
 }
 
 bool PageJournal::read_head(uint8_t* head) {
@@ -113,6 +141,7 @@ bool PageJournal::read_head(uint8_t* head) {
     if (!file_.map_cut()) return true;
     file_.unmap();  // cut short behind our back: read the file from now on
     head_ = nullptr;
+    room_ = 0;
   }
   return file_.read_at(0, head, kHead);
 }

@@ -21,9 +21,10 @@
 // - A shared handle watches the file from its opening on: it makes it, empty,
 //   when no station has yet, so that a record any station writes later lands
 //   in the file it looks at, and reads its head through a mapping where the
-//   file system allows (both under the index lock, at its first check). The
-//   check for a pending record, made at every index step, then costs no
-//   system call. Records are forgotten by clearing the
+//   file system allows (both under the index lock, at its first check), and
+//   writes its records into that mapping too, the file grown to hold them
+//   (never shrunk). The check for a pending record, made at every index
+//   step, and a record's writing then cost no system call. Records are forgotten by clearing the
 //   head in place, never by removing the file another handle watches.
 #pragma once
 #include <cstdint>
@@ -78,6 +79,9 @@ class PageJournal {
   bool open_file(bool create);
   bool read_head(uint8_t* head);
   void map_head();
+  void grow_mapping(size_t n);
+  // Writes at the file's start, through the mapping where it can.
+  bool put(const void* data, size_t n);
 
   std::filesystem::path path_;
   store::OsFile file_;
@@ -85,7 +89,8 @@ class PageJournal {
   bool written_ = false;  // a record out and not yet said done
   bool watch_ = false;
   bool mapping_tried_ = false;
-  const char* head_ = nullptr;  // the mapped head
+  char* head_ = nullptr;  // the mapped head
+  uint64_t room_ = 0;     // bytes the writable mapping holds (0: only read through)
   std::vector<uint8_t> buf_;
 };
 

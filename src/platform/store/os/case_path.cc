@@ -29,6 +29,17 @@ std::optional<std::filesystem::path> find_entry(const std::filesystem::path& fol
   std::error_code ec;
   const std::filesystem::path exact = folder / name;
   if (std::filesystem::exists(std::filesystem::symlink_status(exact, ec))) return exact;
+  // Names from Windows shares are mostly upper case, and of an ASCII name's
+  // spellings the upper-case one sorts first: where it is there, it is the
+  // one the listing below would choose, found without reading the folder.
+  if (is_ascii(name)) {
+    std::string upper = name;
+    for (char& c : upper)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const std::filesystem::path up = folder / upper;
+    if (upper != name && std::filesystem::exists(std::filesystem::symlink_status(up, ec)))
+      return up;
+  }
   const std::string want = fold(name);
   std::optional<std::string> best;
   std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;

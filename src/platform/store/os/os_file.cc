@@ -206,6 +206,14 @@ bool OsFile::truncate(uint64_t size) {
   return ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
 }
 
+bool OsFile::extend(uint64_t size) {
+  if (fd_ < 0 || !writable_) return false;
+  if (OsFile::size() >= size) return true;
+  // Space given to the file keeps every byte there is and only ever grows
+  // it, even when two handles grow it at once (a write of zeros would not).
+  return ::fallocate(fd_, 0, 0, static_cast<off_t>(size)) == 0;
+}
+
 bool OsFile::sync() {
   return fd_ >= 0 && ::fdatasync(fd_) == 0;
 }

@@ -50,6 +50,10 @@ class OsFile {
   bool write_at(uint64_t off, const void* buf, size_t n);
   uint64_t size() const;  // 0 when unknown
   bool truncate(uint64_t size);
+  // Makes the file at least `size` bytes long, never shorter and with what
+  // it holds left alone, safely against other handles growing it at once;
+  // false where the file system cannot.
+  bool extend(uint64_t size);
   bool sync();
 
   // Device and inode, to know two paths as one file.

@@ -127,6 +127,27 @@ TEST_F(AppendRuns, EveryTagHoldsEveryAppendForEveryReader) {
   expect_tags(20000);
 }
 
+// A list that skips what it holds already seeks by one tag before each
+// append: that tag finds every record at once, while the other tags' keys
+// wait (the file marked) and still reach every reader.
+TEST_F(AppendRuns, SeeksByOneTagBetweenAppendsFindEveryRecordAndLeaveTheOthersWhole) {
+  ASSERT_TRUE(s->set_order(wa(), 1));
+  for (uint32_t r = 1; r <= 3000; ++r) {
+    ASSERT_FALSE(s->seek(wa(), Value(static_cast<int>(r)))) << r;
+    append(r);
+    ASSERT_TRUE(s->seek(wa(), Value(static_cast<int>(r)))) << r;
+    ASSERT_EQ(s->recno(), r);
+    if (r % 500 == 0) {  // now and then by another tag
+      ASSERT_TRUE(s->set_order(wa(), 2));
+      ASSERT_TRUE(s->seek(wa(), Value(name_of(r)))) << r;
+      EXPECT_EQ(name_of(s->recno()), name_of(r));
+      ASSERT_TRUE(s->set_order(wa(), 1));
+    }
+  }
+  EXPECT_TRUE(cdx::CdxFile::has_unwritten_mark(dir / "towary.cdx"));
+  expect_tags(3000);
+}
+
 TEST_F(AppendRuns, WaitingKeysMarkTheFileUntilTheyAreWritten) {
   for (uint32_t r = 1; r <= 10; ++r) append(r);
   EXPECT_TRUE(cdx::CdxFile::has_unwritten_mark(dir / "towary.cdx"));

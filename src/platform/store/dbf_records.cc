@@ -65,27 +65,7 @@ bool DbfTable::load_copy(uint32_t recno, std::string_view raw) {
 void DbfTable::hold_reads(bool on) {
   if (!shared() || held_ == on) return;
   held_ = on;
-  if (sole_writer()) return;
-  if (!on) {
-    if (!copies_kept_) forget_reads();
-    return;
-  }
-  // Checked once per hold: the copies of the holds before stay while no
-  // station changed a record since they were read.
-  uint64_t now = 0;
-  if (has_cdx() && !stamp_) stamp_ = std::make_unique<ChangeStamp>(path_);
-  const bool known = stamp_ && stamp_->read(now);
-  if (!known || !copies_kept_ || now != kept_stamp_) forget_reads();
-  copies_kept_ = known;
-  kept_stamp_ = now;
-}
-
-void DbfTable::stamp_change() {
-  if (!shared() || !has_cdx()) return;
-  if (!stamp_) stamp_ = std::make_unique<ChangeStamp>(path_);
-  // Our own change keeps our copies (they follow our writes) unless
-  // another station changed something since they were read.
-  if (!stamp_->bump(copies_kept_ ? &kept_stamp_ : nullptr)) copies_kept_ = false;
+  if (!on && !sole_writer()) forget_reads();
 }
 
 // While nobody else can write, records come from the cache; our own writes
@@ -219,7 +199,6 @@ bool DbfTable::write_record(uint32_t recno, const std::string& rec) {
   if (!ok) return fail(err::kWriteError, "REPLACE");
   wrote(recno);
   update_cache(recno, rec.data());
-  stamp_change();
   return true;
 }
 
@@ -413,7 +392,6 @@ bool DbfTable::append_blank() {
     // cut off before that opens with the check off and keeps every record.
     ++unsaved_appends_;
     if (shared() || unsaved_appends_ >= kCountEvery) ok = save_count();
-    if (ok) stamp_change();
   }
   unlock_header();
   if (!ok) {

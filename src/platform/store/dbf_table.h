@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/store/change_stamp.h"
 #include "platform/store/dbf_header.h"
 #include "platform/store/field_codec.h"
 #include "platform/store/memo_file.h"
@@ -159,9 +158,6 @@ class DbfTable final : public Table {
     view_ = nullptr;
   }
   bool save_count();
-  // After a record of a shared table with tags went out, under its lock:
-  // the other stations' kept copies are no longer trusted (change_stamp.h).
-  void stamp_change();
   Value memo_value(const FieldSlot& f, const char* rec) const;
   bool write_memos(const std::vector<std::pair<int, Value>>& assignments, std::string& rec);
   bool write_record(uint32_t recno, const std::string& rec);
@@ -234,11 +230,6 @@ class DbfTable final : public Table {
   // next end of trust.
   bool map_coherent_ = false, map_refused_ = false;
   bool held_ = false;
-  // Copies read under a hold are kept after it while the table's change
-  // stamp stays what it was when they were read.
-  std::unique_ptr<ChangeStamp> stamp_;
-  bool copies_kept_ = false;
-  uint64_t kept_stamp_ = 0;
   TableObserver* observer_ = nullptr;
   // A change of several steps: the record as it was, the memos to write.
   bool changing_ = false, change_locked_ = false;

@@ -13,6 +13,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
+#include "stock/registration/open_order_goods.h"
 #include "stock/registration/stock_registration.h"
 #include "stock/registration/stock_report.h"
 #include "trade/documents/header_sets.h"
@@ -479,6 +480,10 @@ void supplier_orders(Step& st) {
   const Leg& d = st.d;
   store::Session& s = st.s;
   if (!d.purchase) return;
+  const OpenOrderGoods open(s, "ZMP_D", d.ktr);
+  auto realise = [&](double ind, double ma, const std::string& kat) {
+    return open.has(ind) ? trade::zdejm_zam(st.cx, "D", d.ktr, ind, ma, kat) : ma;
+  };
   s.go_top("DOK");
   while (!s.eof("DOK")) {
     const double il = trade::num(s, "DOK", "ilosc");
@@ -486,7 +491,7 @@ void supplier_orders(Step& st) {
     if (il >= 0 && trade::txt(s, "DOK", "status") != "X") {
       const double ind = trade::num(s, "DOK", "indeks");
       const std::string kat = trade::txt(s, "DOK", "kontr_kat");
-      double left = trade::zdejm_zam(st.cx, "D", d.ktr, ind, il, kat);
+      double left = realise(ind, il, kat);
       if (left > 0 && trade::seek_index(s, "CN", ind)) {
         const std::string group = trim(trade::txt(s, "CN", "zamiennik"));
         if (!group.empty()) {
@@ -503,7 +508,7 @@ void supplier_orders(Step& st) {
           for (double m : members) {
             if (left <= 0) break;
             if (m == ind) continue;
-            left = trade::zdejm_zam(st.cx, "D", d.ktr, m, left, kat);
+            left = realise(m, left, kat);
           }
         }
       }
@@ -560,6 +565,7 @@ bool realise_customer_orders(Context& cx, double customer) {
   store::Session& s = *cx.session;
   if (customer == 0 || !s.area("DOK") || !trade::is_open(s, "ZMP_O")) return true;
   trade::DocumentPosting* posting = trade::active_posting(cx);
+  const OpenOrderGoods open(s, "ZMP_O", customer);
   bool ok = true;
   s.go_top("DOK");
   while (ok && !s.eof("DOK")) {
@@ -582,7 +588,7 @@ bool realise_customer_orders(Context& cx, double customer) {
           ok = false;
         }
       }
-    } else {
+    } else if (open.has(ind)) {
       trade::zdejm_zam(cx, "O", customer, ind, il, "");
       ok = !posting || posting->ok();
     }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,14 @@
 #include "platform/core/value.h"
 #include "stock/registration/stock_registration.h"
 
+namespace qel::store {
+struct WorkArea;
+}
+
 namespace qel::stock {
+
+class LineTotals;
+struct LineSums;
 
 inline constexpr int kDokArea = 302;
 inline constexpr int kBufArea = 303;
@@ -310,6 +318,9 @@ class Desk {
   };
   std::map<uint32_t, CountedLine> counted_;
   uint64_t counted_opening_ = 0;  // the opening of DOK they belong to
+  // The sums kept line by line; walk_totals where they cannot be.
+  std::unique_ptr<LineTotals> line_totals_;
+  LineSums walk_totals(store::WorkArea& dok, bool prep);
   std::string pole_plik_;
   std::string shown_plik_;  // the work files whose header the controls show
   struct CardPrices {

@@ -12,12 +12,14 @@
 //   bench_stock_pz [LINES]
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "bench_kit.h"
 #include "data/maintenance/check_sys.h"
@@ -228,6 +230,7 @@ int main(int argc, char** argv) {
   d.pole_def_ktr(1);
   const int bucket = std::max(1, n / 10);
   double first = 0, last = 0;
+  std::vector<double> early, late;  // each line's time, for the medians
   const double entry = seconds([&] {
     for (int i = 1; i <= n; ++i) {
       const double t = seconds([&] {
@@ -238,8 +241,8 @@ int main(int argc, char** argv) {
         d.set("pole_vat", Value(23));
         d.bt_dopisz();
       });
-      if (i <= bucket) first += t;
-      if (i > n - bucket) last += t;
+      if (i <= bucket) first += t, early.push_back(t);
+      if (i > n - bucket) last += t, late.push_back(t);
     }
   });
   d.set("pole_dok", Value("FV 1"));
@@ -255,11 +258,17 @@ int main(int argc, char** argv) {
   double sq_entry = 0, sq_post = 0;
   sqlite_side(dir / "bench.sqlite", n, sq_entry, sq_post);
   std::printf("lines=%d posted=%s\n", n, ok ? "yes" : "NO");
+  // The medians tell the growth of the work from a machine's passing load.
+  auto median = [](std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
   std::printf(
       "entry: ours %.2f s (per line: first tenth %.3f ms, last tenth %.3f ms, growth x%.1f "
-      "for x%.1f lines), sqlite %.2f s, ratio=%.2f\n",
+      "for x%.1f lines; medians %.3f ms and %.3f ms, x%.1f), sqlite %.2f s, ratio=%.2f\n",
       entry, first / bucket * 1000, last / bucket * 1000, last / first,
-      static_cast<double>(n) / bucket, sq_entry, sq_entry / entry);
+      static_cast<double>(n) / bucket, median(early) * 1000, median(late) * 1000,
+      median(late) / median(early), sq_entry, sq_entry / entry);
   std::printf("posting: ours %.0f lines/s, sqlite %.0f lines/s, ratio=%.2f\n", n / post,
               n / sq_post, (n / post) / (n / sq_post));
   fs::remove_all(dir);

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "stock_fixture.h"
@@ -233,6 +234,21 @@ TEST_F(LineEntryTest, KeptTotalsEqualAWalkOverTheLinesAfterEveryKindOfChange) {
     const auto kept = sums();
     EXPECT_EQ(kept, walked());
     EXPECT_EQ(kept, sums());  // counted again with nothing changed
+  }
+}
+
+// Each line saves the header with the supplier's names; an EU supplier's
+// currency fields stay open after it.
+TEST_F(LineEntryTest, AnEuSuppliersCurrencyFieldsStayOpenAsLinesAreEntered) {
+  supplier(501, "U");
+  start("PZ.", 501);
+  for (int i = 1; i <= 2; ++i) {
+    SCOPED_TRACE(i);
+    line(7, 1, 10, 8, 4);
+    ASSERT_EQ(lines(), static_cast<size_t>(i));
+    EXPECT_TRUE(d().c("bt_w1").enabled);
+    EXPECT_FALSE(d().c("pole_waluta").read_only);
+    EXPECT_EQ(cx_.vars->get("mm_ktr_1").text().substr(0, 12), "Dostawca 501");
   }
 }
 

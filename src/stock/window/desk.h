@@ -137,7 +137,8 @@ class Desk {
   // --- the document (window/document_state.cc)
   std::filesystem::path header_path() const;  // MAG_nn\doks\MA<plik> without extension
   std::filesystem::path work_file(const std::string& prefix, const std::string& ext) const;
-  void save_plk(const std::filesystem::path& path);
+  // True when it left DST on the document's supplier, read just now.
+  bool save_plk(const std::filesystem::path& path);
   void fun_zap_mag();
   bool read_header();
   void bt_new_dok();
@@ -149,7 +150,8 @@ class Desk {
   void pole_ref();
   void pole_init();
   void pole_pok();
-  void pole_zag();
+  // `supplier_read`: DST stands on the document's supplier, read just now.
+  void pole_zag(bool supplier_read = false);
   std::string number_label() const;
 
   // --- kinds and header (document/kinds.cc)

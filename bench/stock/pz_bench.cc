@@ -1,22 +1,25 @@
 // A purchase receipt of N lines (default 2,000) at a workstation of a data
 // folder built by the structure verification: every line entered as the
 // clerk enters it (the line appended, the stock card's prices, the totals
-// and VAT summary over all lines, the header file saved), then registered
-// and posted (number, register entry, stock card at moving average cost,
-// turnover line and batch per line). SQLite does the same writes in the
-// same run. Prints the time per entered line early and late (the growth
-// of the per-line work: the totals walk every line, so it grows with the
-// line count and no faster), lines posted per second on both sides, and
-// ratio=<ours/SQLite> for the entry and the posting (higher is better for us).
+// and VAT summary, the header file saved), then registered and posted
+// (number, register entry, stock card at moving average cost, turnover line
+// and batch per line, purchase header). SQLite does the same writes in the
+// same run, with the same indexes and cache budget (the peer line). Prints
+// the time per entered line early and late (the growth of the per-line
+// work: the last tenth of the lines against the first), lines posted per
+// second on both sides, and ratio=<SQLite time / ours> for the entry and
+// the posting (higher is better for us).
 //   bench_stock_pz [LINES]
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "bench_kit.h"
 #include "data/maintenance/check_sys.h"
@@ -24,6 +27,7 @@
 #include "data/register_data.h"
 #include "folder_context.h"
 #include "platform/store/session.h"
+#include "platform/text/rounding.h"
 #include "platform/ui/windowless.h"
 #include "platform/vars/var_store.h"
 #include "shell/settings/program_vars.h"
@@ -43,50 +47,151 @@ using qel::bench::Stmt;
 
 using qel::bench::seconds;
 
-// The same work in SQLite: entry with the sums after each line, then posting.
+// SQLite's tables for the same work, each with the indexes ours keeps for
+// it: the stock cards (magazyn1), turnover lines (obroty1..4), batches
+// (dos_par1), register (rejestr1..3) and purchase headers (dostawy1..5).
+constexpr const char* kPeerTables =
+    "CREATE TABLE dok(indeks REAL, nazwa TEXT, kod_prod TEXT, jedn_miary TEXT, ilosc REAL,"
+    " cenas REAL, cenaz REAL, cenar REAL, cenat REAL, waluta TEXT, vat REAL, lokal TEXT,"
+    " lokal_rez TEXT, seria TEXT, data_waz TEXT, kontr_nr REAL, kontr_dt TEXT, kontr_kat TEXT,"
+    " waga REAL, kod TEXT, status TEXT);"
+    "CREATE TABLE head(id INTEGER PRIMARY KEY, lp REAL, ilosc REAL, netto REAL, vat REAL,"
+    " brutto REAL, nettop REAL, nettot REAL, rejestr INTEGER, numer REAL);"
+    "CREATE TABLE mg(indeks REAL, stan REAL, stan_wz REAL, stan_ws REAL, stan_dp REAL,"
+    " prm REAL, prr REAL, prm_wz REAL, prr_wz REAL, prm_ws REAL, prr_ws REAL, stan_wz_2 REAL,"
+    " prm_wz_2 REAL, prr_wz_2 REAL, cenaz REAL, cenad REAL, cenas REAL, cenar REAL, zmm REAL,"
+    " data_d TEXT, last_dost TEXT);"
+    "CREATE INDEX magazyn1 ON mg(indeks);"
+    "CREATE TABLE obr(indeks REAL, ilosc REAL, vat REAL, rodzaj TEXT, data TEXT, num_ewid REAL,"
+    " time_rej TEXT, cenaz REAL, cenar REAL, cenas REAL, cenat REAL, waluta TEXT,"
+    " kontrahent REAL, data_waz TEXT, kontr_nr REAL, kontr_dt TEXT, kontr_kat TEXT,"
+    " status TEXT, licz_porz REAL, stan REAL, subkonto REAL, u_stamp TEXT);"
+    "CREATE INDEX obroty1 ON obr(indeks, data);"
+    "CREATE INDEX obroty2 ON obr(kontrahent, indeks, data);"
+    "CREATE INDEX obroty3 ON obr(rodzaj, data, indeks, subkonto);"
+    "CREATE INDEX obroty4 ON obr(num_ewid, data, time_rej, u_stamp);"
+    "CREATE TABLE dsp(num_ewid REAL, data TEXT, z_dnia TEXT, dostawca REAL, indeks REAL,"
+    " weszlo REAL, weszlo_l REAL, stan REAL, stan_l REAL, cenaz REAL, seria TEXT, taryfa TEXT,"
+    " kraj TEXT, kontr_nr REAL, kontr_dt TEXT, kontr_kat TEXT, lokal TEXT, time_rej TEXT);"
+    "CREATE INDEX dos_par1 ON dsp(indeks);"
+    "CREATE TABLE num(magazyn REAL, pz REAL);"
+    "CREATE TABLE rej(data TEXT, num_ewid REAL, time_rej TEXT, u_stamp TEXT, invoice_ne REAL,"
+    " invoice_dt TEXT, invoice_nr TEXT, dokument TEXT, rodzaj TEXT, kontrahent REAL,"
+    " wart_z REAL, wart_r REAL, wart_s REAL, wart_t REAL, vat_23 REAL, wart_r_23 REAL);"
+    "CREATE INDEX rejestr1 ON rej(data);"
+    "CREATE INDEX rejestr2 ON rej(num_ewid, data, time_rej, u_stamp);"
+    "CREATE INDEX rejestr3 ON rej(invoice_ne, invoice_dt, invoice_nr);"
+    "CREATE TABLE dost(num_ewid REAL, faktura REAL, rok REAL, data TEXT, termin TEXT,"
+    " magazyn REAL, dostawca REAL, wartosc_z REAL, dokument TEXT, z_dnia TEXT, time_rej TEXT,"
+    " u_stamp TEXT);"
+    "CREATE INDEX dostawy1 ON dost(data, rok, faktura);"
+    "CREATE INDEX dostawy2 ON dost(dostawca, data, rok, faktura);"
+    "CREATE INDEX dostawy3 ON dost(termin, dostawca, rok, faktura);"
+    "CREATE INDEX dostawy4 ON dost(magazyn, num_ewid, data, time_rej, u_stamp);"
+    "CREATE INDEX dostawy5 ON dost(dokument, z_dnia, dostawca);"
+    "CREATE TABLE dst(kod REAL PRIMARY KEY, data_opr TEXT, system_opr TEXT);";
+
+// The same work in SQLite: each line entered in a transaction of its own
+// (the line, its card's sale prices, the header with the sums kept as ours
+// keeps them), then the posting in one transaction (number, register entry,
+// per line the card at moving average cost, turnover line and batch, the
+// purchase header, the supplier's date, the header marked registered).
+// Neither side forces its writes while lines are entered; the posting's end
+// is forced to disk on both (ours flushes its tables there).
 void sqlite_side(const fs::path& file, int n, double& entry_s, double& post_s) {
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+  sqlite3* db = bench::open_peer(file,
+                                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;"
+                                 " PRAGMA cache_size=-" +
+                                     std::to_string(bench::cache_kib()) + ";");
+  bench::map_peer(db);
+  exec(db, kPeerTables);
   exec(db,
-       "CREATE TABLE dok(id INTEGER PRIMARY KEY, indeks REAL, ilosc REAL, cenar REAL, vat REAL);"
-       "CREATE TABLE head(id INTEGER PRIMARY KEY, netto REAL, brutto REAL);"
-       "CREATE TABLE mg(indeks REAL PRIMARY KEY, stan REAL, stan_wz REAL, cenaz REAL, cenas REAL);"
-       "CREATE TABLE obr(indeks REAL, ilosc REAL, cenaz REAL, num_ewid REAL);"
-       "CREATE INDEX obr1 ON obr(indeks);"
-       "CREATE TABLE dsp(indeks REAL, weszlo REAL, stan REAL, cenaz REAL);"
-       "CREATE INDEX dsp1 ON dsp(indeks);"
-       "INSERT INTO head VALUES(1, 0, 0);");
+       "INSERT INTO head VALUES(1, 0, 0, 0, 0, 0, 0, 0, 0, 0); INSERT INTO num VALUES(1, 0);"
+       " INSERT INTO dst VALUES(1, '', '')");
   {
-    Stmt card(db, "INSERT INTO mg VALUES(?, 0, 0, 0, 0)");
+    Stmt card(db,
+              "INSERT INTO mg(indeks, stan, stan_wz, stan_ws, stan_dp, prm, prr, prm_wz,"
+              " prr_wz, prm_ws, prr_ws, stan_wz_2, prm_wz_2, prr_wz_2, cenaz, cenad, cenas,"
+              " cenar, zmm) VALUES(?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
     exec(db, "BEGIN");
     for (int i = 1; i <= n; ++i) card.bind(1, i).run();
     exec(db, "COMMIT");
   }
-  Stmt add(db, "INSERT INTO dok(indeks, ilosc, cenar, vat) VALUES(?, ?, ?, 23)");
-  Stmt price(db, "UPDATE mg SET cenas = ? WHERE indeks = ?");
+  Stmt add(db,
+           "INSERT INTO dok VALUES(?1, ?2, '', 'szt', ?3, ?4, ?5, ?5, ?5, 'PLN', 23, '', '',"
+           " '', '', 0, '', '', 0, '', '')");
+  Stmt price(db, "UPDATE mg SET cenas = ?1, cenar = 0 WHERE indeks = ?2");
   Stmt sums(db,
-            "UPDATE head SET netto = (SELECT SUM(ROUND(ilosc * cenar, 2)) FROM dok), brutto = "
-            "(SELECT SUM(ROUND(ilosc * cenar * 1.23, 2)) FROM dok) WHERE id = 1");
+            "UPDATE head SET lp = ?1, ilosc = ?2, netto = ?3, vat = ?4, brutto = ?5,"
+            " nettop = ?6, nettot = ?6 WHERE id = 1");
   entry_s = seconds([&] {
-    for (int i = 1; i <= n; ++i) {
-      add.bind(1, i).bind(2, 3).bind(3, 10 + i % 7).run();
-      price.bind(1, 13).bind(2, i).run();
-      sums.run();
-    }
-  });
-  Stmt card(db,
-            "UPDATE mg SET stan = stan + ?2, stan_wz = stan_wz + ?2 * ?3, cenaz = (stan_wz + ?2 * "
-            "?3) / (stan + ?2) WHERE indeks = ?1");
-  Stmt obr(db, "INSERT INTO obr VALUES(?, ?, ?, 1)");
-  Stmt dsp(db, "INSERT INTO dsp VALUES(?, ?, ?, ?)");
-  post_s = seconds([&] {
+    double lp = 0, qty = 0, value = 0, net = 0;
     for (int i = 1; i <= n; ++i) {
       const double il = 3, c = 10 + i % 7;
-      card.bind(1, i).bind(2, il).bind(3, c).run();
-      obr.bind(1, i).bind(2, il).bind(3, c).run();
-      dsp.bind(1, i).bind(2, il).bind(3, il).bind(4, c).run();
+      exec(db, "BEGIN");
+      add.bind(1, i).bind(2, "Towar " + std::to_string(i)).bind(3, il).bind(4, 13.0).bind(5, c);
+      add.run();
+      price.bind(1, 13.0).bind(2, i).run();
+      ++lp, qty += il, value += il * c;
+      net = text::r2(net + text::r2(il * c));
+      const double vat = text::r2(net * 23 / 100);
+      sums.bind(1, lp).bind(2, qty).bind(3, net).bind(4, vat).bind(5, text::r2(net + vat));
+      sums.bind(6, value).run();
+      exec(db, "COMMIT");
     }
+  });
+  Stmt lines(db, "SELECT rowid, indeks, ilosc, cenaz, cenar, cenas, vat FROM dok ORDER BY rowid");
+  Stmt number(db, "UPDATE num SET pz = pz + 1 WHERE magazyn = 1 RETURNING pz");
+  Stmt entry(db,
+             "INSERT INTO rej(data, num_ewid, time_rej, u_stamp, invoice_ne, invoice_dt,"
+             " invoice_nr, dokument, rodzaj, kontrahent) VALUES(date('now'), ?1, time('now'),"
+             " '', 0, '', '', 'PZ', 'PZ', 1)");
+  Stmt values(db,
+              "UPDATE rej SET wart_z = ?2, wart_r = ?2, wart_s = ?3, wart_t = ?2,"
+              " vat_23 = ?4, wart_r_23 = ?2 WHERE num_ewid = ?1");
+  Stmt stock(db, "SELECT stan FROM mg WHERE indeks = ?1");
+  Stmt card(db,
+            "UPDATE mg SET cenaz = (stan_wz + ?2 * ?3) / (stan + ?2), stan = stan + ?2,"
+            " stan_wz = stan_wz + ?2 * ?3, stan_ws = stan_ws + ?2 * ?4,"
+            " stan_dp = stan_dp + ?2, prm = prm + ?2, prr = prr + ?2,"
+            " prm_wz = prm_wz + ?2 * ?3, prr_wz = prr_wz + ?2 * ?3,"
+            " prm_ws = prm_ws + ?2 * ?4, prr_ws = prr_ws + ?2 * ?4, stan_wz_2 = stan_wz_2,"
+            " prm_wz_2 = prm_wz_2, prr_wz_2 = prr_wz_2, cenad = ?3, zmm = max(zmm - ?2, 0),"
+            " data_d = date('now'), last_dost = date('now') WHERE indeks = ?1");
+  Stmt obr(db,
+           "INSERT INTO obr VALUES(?1, ?2, 23, 'PZ', date('now'), ?3, time('now'), ?4, ?4,"
+           " ?5, ?4, 'PLN', 1, '', 0, '', '', '', ?6, ?7, 0, '')");
+  Stmt dsp(db,
+           "INSERT INTO dsp VALUES(?1, date('now'), date('now'), 1, ?2, ?3, ?3, ?3, ?3, ?4,"
+           " '', '', '', 0, '', '', '', time('now'))");
+  Stmt head(db,
+            "INSERT INTO dost VALUES(?1, ?2, 26, date('now'), date('now'), 1, 1, ?3, 'FV 1',"
+            " date('now'), time('now'), '')");
+  Stmt supplier(db, "UPDATE dst SET data_opr = date('now'), system_opr = 'QEL' WHERE kod = 1");
+  Stmt done(db, "UPDATE head SET rejestr = 1, numer = ?1 WHERE id = 1");
+  post_s = seconds([&] {
+    exec(db, "PRAGMA synchronous=FULL; BEGIN");
+    const double nr = number.row() ? number.col(0) : 0;
+    number.reset();
+    entry.bind(1, nr).run();
+    double wz = 0, ws = 0;
+    int lp = 0;
+    while (lines.row()) {
+      const double ind = lines.col(1), il = lines.col(2), cz = lines.col(3), cs = lines.col(5);
+      card.bind(1, ind).bind(2, il).bind(3, cz).bind(4, cs).run();
+      const double stan = stock.bind(1, ind).row() ? stock.col(0) : 0;
+      stock.reset();
+      obr.bind(1, ind).bind(2, il).bind(3, nr).bind(4, cz).bind(5, cs).bind(6, ++lp);
+      obr.bind(7, stan).run();
+      dsp.bind(1, nr).bind(2, ind).bind(3, il).bind(4, cz).run();
+      wz += il * cz, ws += il * cs;
+    }
+    lines.reset();
+    values.bind(1, nr).bind(2, wz).bind(3, ws).bind(4, text::r2(wz * 0.23)).run();
+    head.bind(1, nr).bind(2, nr).bind(3, text::r2(wz * 1.23)).run();
+    supplier.run();
+    done.bind(1, nr).run();
+    exec(db, "COMMIT; PRAGMA synchronous=OFF");
   });
   sqlite3_close(db);
 }
@@ -95,6 +200,7 @@ void sqlite_side(const fs::path& file, int n, double& entry_s, double& post_s) {
 
 int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 2000;
+  bench::print_peer_line(bench::cache_kib());
   const fs::path dir = fs::temp_directory_path() / ("qel_bench_stock_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -124,6 +230,7 @@ int main(int argc, char** argv) {
   d.pole_def_ktr(1);
   const int bucket = std::max(1, n / 10);
   double first = 0, last = 0;
+  std::vector<double> early, late;  // each line's time, for the medians
   const double entry = seconds([&] {
     for (int i = 1; i <= n; ++i) {
       const double t = seconds([&] {
@@ -134,8 +241,8 @@ int main(int argc, char** argv) {
         d.set("pole_vat", Value(23));
         d.bt_dopisz();
       });
-      if (i <= bucket) first += t;
-      if (i > n - bucket) last += t;
+      if (i <= bucket) first += t, early.push_back(t);
+      if (i > n - bucket) last += t, late.push_back(t);
     }
   });
   d.set("pole_dok", Value("FV 1"));
@@ -151,11 +258,17 @@ int main(int argc, char** argv) {
   double sq_entry = 0, sq_post = 0;
   sqlite_side(dir / "bench.sqlite", n, sq_entry, sq_post);
   std::printf("lines=%d posted=%s\n", n, ok ? "yes" : "NO");
+  // The medians tell the growth of the work from a machine's passing load.
+  auto median = [](std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
   std::printf(
       "entry: ours %.2f s (per line: first tenth %.3f ms, last tenth %.3f ms, growth x%.1f "
-      "for x%.1f lines), sqlite %.2f s, ratio=%.2f\n",
+      "for x%.1f lines; medians %.3f ms and %.3f ms, x%.1f), sqlite %.2f s, ratio=%.2f\n",
       entry, first / bucket * 1000, last / bucket * 1000, last / first,
-      static_cast<double>(n) / bucket, sq_entry, sq_entry / entry);
+      static_cast<double>(n) / bucket, median(early) * 1000, median(late) * 1000,
+      median(late) / median(early), sq_entry, sq_entry / entry);
   std::printf("posting: ours %.0f lines/s, sqlite %.0f lines/s, ratio=%.2f\n", n / post,
               n / sq_post, (n / post) / (n / sq_post));
   fs::remove_all(dir);

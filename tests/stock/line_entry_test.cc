@@ -1,9 +1,12 @@
 // Line entry: the refusals of "dopisz" by kind, the available stock the
 // reserving kinds take at entry and give back on correction, deletion and
 // drop, service lines, and the VAT totals of the lines.
+#include <cstdio>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "stock_fixture.h"
@@ -156,6 +159,97 @@ TEST_F(LineEntryTest, TotalsOverTheLinesMatchTheLineByLineVatCount) {
   ASSERT_TRUE(s().replace("DOK", {{"ilosc", Value(9.0, 3)}}));
   cases[2].qty = 9;
   expect_line_by_line("changed");
+}
+
+// The sums kept line by line come out as a walk over every line adds them,
+// to the last bit, whatever changed in the line file since the last count.
+TEST_F(LineEntryTest, KeptTotalsEqualAWalkOverTheLinesAfterEveryKindOfChange) {
+  start("PZ.");
+  for (int i = 1; i <= 12; ++i) {
+    goods(200 + i);
+    line(200 + i, 0.1 * i + 0.07, 1.0 / 3 + i * 0.11, 0, 0, false, i % 3 ? 23 : 8);
+  }
+  store::WorkArea& dok = *s().area(kDokArea);
+  auto sums = [&] {
+    d().totals();
+    std::vector<std::string> got = {d().c("lab_razem_il").caption, d().c("lab_razem_war").caption,
+                                    d().c("lab_brutto").caption,
+                                    std::to_string(d().num("pole_lp"))};
+    for (const char* n : {"mm_nettop", "mm_nettot", "mm_netto", "mm_vat", "mm_brutto", "mm_r23",
+                          "mm_v23", "mm_r8", "mm_v8"}) {
+      char b[64];
+      std::snprintf(b, sizeof b, "%s=%a", n, cx_.vars->get(n).number());
+      got.push_back(b);
+    }
+    return got;
+  };
+  // A filter that passes every line makes the totals walk the lines.
+  auto walked = [&] {
+    s().set_filter(
+        dok, [] { return true; }, ".T.");
+    auto got = sums();
+    s().set_filter(dok, nullptr, "");
+    return got;
+  };
+  auto set_line = [&](uint32_t rec, trade::Fields f) {
+    s().go(rec, "DOK");
+    ASSERT_TRUE(s().replace("DOK", f));
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"entered", [] {}},
+      {"a line in the middle changed",
+       [&] {
+         set_line(5, {{"cenar", Value(7.77, 4)}});
+       }},
+      {"the first line's quantity",
+       [&] {
+         set_line(1, {{"ilosc", Value(-2.5, 3)}});
+       }},
+      {"a line deleted", [&] { s().go(7, "DOK"), s().delete_record("DOK"); }},
+      {"a line recalled", [&] { s().go(7, "DOK"), s().recall("DOK"); }},
+      {"a field the sums do not read",
+       [&] {
+         set_line(3, {{"nazwa", Value("Inna")}});
+       }},
+      {"lines appended outside the entry",
+       [&] {
+         for (int i = 0; i < 3; ++i) {
+           ASSERT_TRUE(s().append_blank("DOK"));
+           ASSERT_TRUE(s().replace("DOK", {{"indeks", Value(300 + i, 0)},
+                                           {"ilosc", Value(1.3, 3)},
+                                           {"cenar", Value(0.7 + i, 4)},
+                                           {"cenat", Value(0.7 + i, 4)},
+                                           {"vat", Value(8, 0)}}));
+         }
+       }},
+      {"a line entered again", [&] { line(205, 1.01, 2.22); }},
+      {"the document registered", [&] { trade::set_var(cx_, "mm_rejestr", Value(true)); }},
+      {"in preparation again", [&] { trade::set_var(cx_, "mm_rejestr", Value(false)); }},
+      {"the lines zapped", [&] { ASSERT_TRUE(s().zap("DOK")); }},
+      {"one line after the zap", [&] { line(201, 2, 3.5); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    change();
+    const auto kept = sums();
+    EXPECT_EQ(kept, walked());
+    EXPECT_EQ(kept, sums());  // counted again with nothing changed
+  }
+}
+
+// Each line saves the header with the supplier's names; an EU supplier's
+// currency fields stay open after it.
+TEST_F(LineEntryTest, AnEuSuppliersCurrencyFieldsStayOpenAsLinesAreEntered) {
+  supplier(501, "U");
+  start("PZ.", 501);
+  for (int i = 1; i <= 2; ++i) {
+    SCOPED_TRACE(i);
+    line(7, 1, 10, 8, 4);
+    ASSERT_EQ(lines(), static_cast<size_t>(i));
+    EXPECT_TRUE(d().c("bt_w1").enabled);
+    EXPECT_FALSE(d().c("pole_waluta").read_only);
+    EXPECT_EQ(cx_.vars->get("mm_ktr_1").text().substr(0, 12), "Dostawca 501");
+  }
 }
 
 TEST_F(LineEntryTest, AReceiptLineCreatesTheMissingCardWithItsPrices) {

@@ -277,6 +277,38 @@ TEST_F(RegistrationTest, APurchaseRealisesTheSupplierOrdersAndItsSubstitutes) {
   EXPECT_DOUBLE_EQ(cx_.vars->get("mm_unia_nr").number(), 1);
 }
 
+// Only the supplier's own open lines are realised: another supplier's line
+// of the same goods and the supplier's closed line stay as they were.
+TEST_F(RegistrationTest, APurchaseRealisesOnlyTheOpenLinesOfItsOwnSupplier) {
+  struct OrderLine {
+    double ktr, ind;
+    const char* status;
+    double realised;  // after the receipt
+  };
+  const OrderLine orders[] = {
+      {123, 7, "", 2}, {124, 8, "", 0}, {123, 8, "Z", 0}, {1230, 9, "", 0}, {123, 9, "", 1}};
+  for (double ind : {8, 9, 10}) goods(ind);
+  for (const OrderLine& o : orders) {
+    ASSERT_TRUE(s().append_blank("ZMP_D"));
+    s().replace("ZMP_D", {{"indeks", Value(o.ind, 0)},
+                          {"ilosc", Value(5.0)},
+                          {"kontrahent", Value(o.ktr, 0)},
+                          {"status", Value(o.status)},
+                          {"data", Value(*Date::from_ymd(2024, 2, 1))}});
+  }
+  header("PZ.", 123);
+  add_line(7, 2, 10);
+  add_line(8, 3, 10);
+  add_line(9, 1, 10);
+  add_line(10, 1, 10);
+  d().bt_rej_dok();
+  d().bt_rej2();
+  ASSERT_EQ(entries(), 1) << last_text();
+  std::vector<Value> expected;
+  for (const OrderLine& o : orders) expected.push_back(Value(o.realised, 3));
+  EXPECT_EQ(column("ZMP_D", "realizacja"), expected);
+}
+
 TEST_F(RegistrationTest, ANegativePurchaseLineTakesBackFromBatchesAndMakesNoBatch) {
   header("PZ.", 123);
   add_line(7, 6, 10);

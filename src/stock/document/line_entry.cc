@@ -9,6 +9,7 @@
 
 #include "platform/store/session.h"
 #include "platform/text/format.h"
+#include "stock/document/line_totals.h"
 #include "stock/window/desk.h"
 #include "trade/documents/header_sets.h"
 #include "trade/documents/vat.h"
@@ -39,55 +40,6 @@ void move_available(store::Session& s, double delta) {
   s.refresh_record("MG");
   s.replace("MG", {{"stan_dp", Value(trade::r3(trade::num(s, "MG", "stan_dp") + delta), 3)}});
 }
-
-// The stock set's per-rate totals counted over the lines in memory and put
-// into the mm_* variables once: the same sums and roundings as count_vat
-// line by line, without looking thirty variables up by name per line.
-class VatTally {
- public:
-  void add(double il, double cr, double vt) {
-    const double net = text::r2(cr * il);
-    const int rate = static_cast<int>(vt);
-    if (rate != vt) return;
-    for (size_t i = 0; i < trade::kTaxedRates.size(); ++i)
-      if (trade::kTaxedRates[i] == rate) {
-        net_[i] = text::r2(net_[i] + net);
-        vat_[i] = text::r2(net_[i] * rate / 100);
-        return;
-      }
-    const size_t u = rate == 0 ? 0 : rate == -1 ? 1 : rate == -2 ? 2 : 3;
-    if (u < 3) net_[kTaxed + u] = text::r2(net_[kTaxed + u] + net);
-  }
-  void store(Context& cx) const {
-    double net = 0, vat = 0;
-    for (size_t i = 0; i < trade::kRateSuffixes.size(); ++i) {
-      net += net_[suffix_slot(trade::kRateSuffixes[i])];
-      trade::set_var(cx, "mm_r" + std::string(trade::kRateSuffixes[i]),
-                     Value(net_[suffix_slot(trade::kRateSuffixes[i])]));
-    }
-    for (size_t i = 0; i < kTaxed; ++i) {
-      vat += vat_[i];
-      trade::set_var(cx, "mm_v" + std::to_string(trade::kTaxedRates[i]), Value(vat_[i]));
-    }
-    trade::set_var(cx, "mm_netto", Value(text::r2(net)));
-    trade::set_var(cx, "mm_vat", Value(text::r2(vat)));
-    trade::set_var(cx, "mm_brutto", Value(text::r2(net + vat)));
-  }
-
- private:
-  static constexpr size_t kTaxed = trade::kTaxedRates.size();
-  // Taxed rates in their order, then 0, zw, np.
-  static size_t suffix_slot(std::string_view k) {
-    if (k == "0") return kTaxed;
-    if (k == "zw") return kTaxed + 1;
-    if (k == "np") return kTaxed + 2;
-    for (size_t i = 0; i < kTaxed; ++i)
-      if (std::to_string(trade::kTaxedRates[i]) == k) return i;
-    return kTaxed;
-  }
-  std::array<double, kTaxed + 3> net_{};
-  std::array<double, kTaxed> vat_{};
-};
 
 }  // namespace
 
@@ -385,45 +337,52 @@ void Desk::bt_nowa() {
   changed();
 }
 
+// Every line walked in the area's order: where the sums cannot be kept.
+LineSums Desk::walk_totals(store::WorkArea& dok, bool prep) {
+  store::Session& s = *cx_.session;
+  store::Table& t = *dok.table;
+  LineSums sums;
+  // Each field found once; a line is decoded only when its bytes changed.
+  auto field = [&t](std::string_view name) {
+    const int i = t.field_index(name);
+    return [&t, i] { return i < 0 ? 0.0 : t.get(i).number(); };
+  };
+  const auto ilosc = field("ilosc"), cenar = field("cenar"), cenat = field("cenat"),
+             cenaz = field("cenaz"), vat = field("vat");
+  if (counted_opening_ != dok.opening) {
+    counted_.clear();
+    counted_opening_ = dok.opening;
+  }
+  store::ReadHold hold(s);
+  s.scan(dok, [&] {
+    CountedLine& c = counted_[t.recno()];
+    if (c.raw != t.raw()) {
+      c.raw = t.raw();
+      c.ilosc = ilosc(), c.cenar = cenar(), c.cenat = cenat(), c.cenaz = cenaz(), c.vat = vat();
+    }
+    sums.add(c.ilosc, c.cenar, c.cenat, c.cenaz, c.vat, prep);
+    return true;
+  });
+  return sums;
+}
+
 void Desk::totals() {
   store::Session& s = *cx_.session;
   store::WorkArea* dok = s.area(kDokArea);
   const bool prep = !trade::var_flag(cx_, "mm_rejestr");
-  VatTally tally;
-  double lp = 0, qty = 0, value = 0, foreign_sum = 0, purchase = 0;
+  LineSums sums;
   if (dok) {
     const uint32_t rec = s.recno("DOK");
-    store::Table& t = *dok->table;
-    // Each field found once; a line is decoded only when its bytes changed.
-    auto field = [&t](std::string_view name) {
-      const int i = t.field_index(name);
-      return [&t, i] { return i < 0 ? 0.0 : t.get(i).number(); };
-    };
-    const auto ilosc = field("ilosc"), cenar = field("cenar"), cenat = field("cenat"),
-               cenaz = field("cenaz"), vat = field("vat");
-    if (counted_opening_ != dok->opening) {
-      counted_.clear();
-      counted_opening_ = dok->opening;
-    }
-    store::ReadHold hold(s);
-    s.scan(*dok, [&] {
-      CountedLine& c = counted_[t.recno()];
-      if (c.raw != t.raw()) {
-        c.raw = t.raw();
-        c.ilosc = ilosc(), c.cenar = cenar(), c.cenat = cenat(), c.cenaz = cenaz(), c.vat = vat();
-      }
-      const double il = c.ilosc, cr = c.cenar;
-      ++lp;
-      qty += il;
-      value += il * cr;
-      foreign_sum += il * c.cenat;
-      purchase += il * c.cenaz;
-      if (prep) tally.add(il, cr, c.vat);
-      return true;
-    });
+    if (auto kept = line_totals_->count(s, *dok, prep))
+      sums = *kept;
+    else
+      sums = walk_totals(*dok, prep);
     if (rec <= s.reccount("DOK")) s.go(rec, "DOK");
     if (s.deleted("DOK")) s.go_top("DOK");
   }
+  double& purchase = sums.purchase;
+  const double lp = sums.lp, qty = sums.qty, value = sums.value, foreign_sum = sums.foreign_sum;
+  VatTally& tally = sums.tally;
   set_read_only({"pole_koszt2", "pole_koszt1"}, !prep);
   if (prep && num("pole_koszt2") != 0) {
     purchase += num("pole_koszt2");

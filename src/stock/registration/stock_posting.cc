@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "data/files.h"
 #include "data/open/open_tables.h"
@@ -13,6 +14,8 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
+#include "stock/registration/held_index_writes.h"
+#include "stock/registration/open_order_goods.h"
 #include "stock/registration/stock_registration.h"
 #include "stock/registration/stock_report.h"
 #include "trade/documents/header_sets.h"
@@ -288,10 +291,29 @@ void currency_prices(Step& st, double ind) {
   trade::post_replace(st.cx, "DEW", f);
 }
 
+// The goods of DOK's lines that are services, read before the lines are
+// posted, in one hold of the reads (nothing is changed under it): the
+// goods file is shared and not under the posting's locks, so each seek of
+// it otherwise checks its index again.
+std::set<double> services(Step& st) {
+  store::Session& s = st.s;
+  std::set<double> out;
+  store::ReadHold hold(s);
+  s.scan(*s.area("DOK"), [&] {
+    const double ind = trade::num(s, "DOK", "indeks");
+    if (trade::seek_index(s, st.goods, ind) && trade::txt(s, st.goods, "uzup").starts_with("U"))
+      out.insert(ind);
+    return true;
+  });
+  return out;
+}
+
 // Every line of DOK; false when a line's stock card could not be posted.
 bool lines(Step& st) {
   const Leg& d = st.d;
   store::Session& s = st.s;
+  const std::set<double> service_goods = services(st);
+  const HeldIndexWrites held(s, {"MG", "DSP", "OBR", "SER"});
   s.go_top("DOK");
   while (!s.eof("DOK")) {
     const double il0 = trade::num(s, "DOK", "ilosc");
@@ -302,8 +324,7 @@ bool lines(Step& st) {
     }
     const double ind = trade::num(s, "DOK", "indeks");
     const uint32_t rec = s.recno("DOK");
-    const bool service =
-        trade::seek_index(s, st.goods, ind) && trade::txt(s, st.goods, "uzup").starts_with("U");
+    const bool service = service_goods.count(ind) != 0;
     const std::string kat = trade::txt(s, "DOK", "kontr_kat");
     if (!card_and_batches(st, ind, il0, service, kat)) return false;
     double il = il0;
@@ -479,6 +500,10 @@ void supplier_orders(Step& st) {
   const Leg& d = st.d;
   store::Session& s = st.s;
   if (!d.purchase) return;
+  const OpenOrderGoods open(s, "ZMP_D", d.ktr);
+  auto realise = [&](double ind, double ma, const std::string& kat) {
+    return open.has(ind) ? trade::zdejm_zam(st.cx, "D", d.ktr, ind, ma, kat) : ma;
+  };
   s.go_top("DOK");
   while (!s.eof("DOK")) {
     const double il = trade::num(s, "DOK", "ilosc");
@@ -486,7 +511,7 @@ void supplier_orders(Step& st) {
     if (il >= 0 && trade::txt(s, "DOK", "status") != "X") {
       const double ind = trade::num(s, "DOK", "indeks");
       const std::string kat = trade::txt(s, "DOK", "kontr_kat");
-      double left = trade::zdejm_zam(st.cx, "D", d.ktr, ind, il, kat);
+      double left = realise(ind, il, kat);
       if (left > 0 && trade::seek_index(s, "CN", ind)) {
         const std::string group = trim(trade::txt(s, "CN", "zamiennik"));
         if (!group.empty()) {
@@ -503,7 +528,7 @@ void supplier_orders(Step& st) {
           for (double m : members) {
             if (left <= 0) break;
             if (m == ind) continue;
-            left = trade::zdejm_zam(st.cx, "D", d.ktr, m, left, kat);
+            left = realise(m, left, kat);
           }
         }
       }
@@ -560,6 +585,7 @@ bool realise_customer_orders(Context& cx, double customer) {
   store::Session& s = *cx.session;
   if (customer == 0 || !s.area("DOK") || !trade::is_open(s, "ZMP_O")) return true;
   trade::DocumentPosting* posting = trade::active_posting(cx);
+  const OpenOrderGoods open(s, "ZMP_O", customer);
   bool ok = true;
   s.go_top("DOK");
   while (ok && !s.eof("DOK")) {
@@ -582,7 +608,7 @@ bool realise_customer_orders(Context& cx, double customer) {
           ok = false;
         }
       }
-    } else {
+    } else if (open.has(ind)) {
       trade::zdejm_zam(cx, "O", customer, ind, il, "");
       ok = !posting || posting->ok();
     }

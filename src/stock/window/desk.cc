@@ -7,6 +7,7 @@
 #include "platform/store/session.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/lib/not_built.h"
+#include "stock/document/line_totals.h"
 #include "trade/documents/header_sets.h"
 #include "trade/trade_env.h"
 
@@ -82,7 +83,7 @@ bool reserving_kind(Context& cx, const std::string& kind) {
   return false;
 }
 
-Desk::Desk(Context& cx) : cx_(cx) {
+Desk::Desk(Context& cx) : cx_(cx), line_totals_(std::make_unique<LineTotals>()) {
   declare_controls();
 }
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,14 @@
 #include "platform/core/value.h"
 #include "stock/registration/stock_registration.h"
 
+namespace qel::store {
+struct WorkArea;
+}
+
 namespace qel::stock {
+
+class LineTotals;
+struct LineSums;
 
 inline constexpr int kDokArea = 302;
 inline constexpr int kBufArea = 303;
@@ -129,7 +137,8 @@ class Desk {
   // --- the document (window/document_state.cc)
   std::filesystem::path header_path() const;  // MAG_nn\doks\MA<plik> without extension
   std::filesystem::path work_file(const std::string& prefix, const std::string& ext) const;
-  void save_plk(const std::filesystem::path& path);
+  // True when it left DST on the document's supplier, read just now.
+  bool save_plk(const std::filesystem::path& path);
   void fun_zap_mag();
   bool read_header();
   void bt_new_dok();
@@ -141,7 +150,8 @@ class Desk {
   void pole_ref();
   void pole_init();
   void pole_pok();
-  void pole_zag();
+  // `supplier_read`: DST stands on the document's supplier, read just now.
+  void pole_zag(bool supplier_read = false);
   std::string number_label() const;
 
   // --- kinds and header (document/kinds.cc)
@@ -310,6 +320,9 @@ class Desk {
   };
   std::map<uint32_t, CountedLine> counted_;
   uint64_t counted_opening_ = 0;  // the opening of DOK they belong to
+  // The sums kept line by line; walk_totals where they cannot be.
+  std::unique_ptr<LineTotals> line_totals_;
+  LineSums walk_totals(store::WorkArea& dok, bool prep);
   std::string pole_plik_;
   std::string shown_plik_;  // the work files whose header the controls show
   struct CardPrices {

@@ -27,12 +27,12 @@ std::string first_letter(const std::string& s) {
 
 }  // namespace
 
-void Desk::save_plk(const std::filesystem::path& path) {
+bool Desk::save_plk(const std::filesystem::path& path) {
   store::Session& s = *cx_.session;
   // Work files whose header the controls do not show yet (new ones, or a
   // workstation being taken) keep their own header: the controls still hold
   // the previous workstation's document.
-  if (path == header_path() && pole_plik_ != shown_plik_) return write_plk(path);
+  if (path == header_path() && pole_plik_ != shown_plik_) return write_plk(path), false;
   const std::string kind = text("pole_typ");
   set_var(cx_, "mm_data", Value(date("pole_data")));
   set_var(cx_, "mm_ktr", Value(num("pole_ktr"), 0));
@@ -41,10 +41,12 @@ void Desk::save_plk(const std::filesystem::path& path) {
   const std::string shortk = kind.substr(0, 2);
   const bool category =
       kind == "PW." || kind == "PWK" || kind == "RW." || kind == "RWK" || kind.starts_with("MM");
+  bool supplier_read = false;
   if (shortk == "PZ") {
     // No supplier has the code 0: a document without one keeps no names.
     const bool found =
         num("pole_ktr") != 0 && trade::seek_in(s, "DST", 1, Value(num("pole_ktr"), 0));
+    supplier_read = found;
     for (int i = 0; i < 4; ++i)
       names[i] = found ? trade::txt(s, "DST", "nazwa_" + std::to_string(i + 1)) : std::string();
   } else if (category && !(kind == "PW." && flag("ch_prod"))) {
@@ -79,6 +81,7 @@ void Desk::save_plk(const std::filesystem::path& path) {
   set_var(cx_, "mm_koszt_dew", Value(num("pole_koszt1")));
   set_var(cx_, "mm_koszt", Value(num("pole_koszt2")));
   write_plk(path);
+  return supplier_read;
 }
 
 void Desk::write_plk(const std::filesystem::path& path) {
@@ -94,8 +97,7 @@ void Desk::write_plk(const std::filesystem::path& path) {
 
 void Desk::fun_zap_mag() {
   if (station() == 0 || pole_plik_.empty() || pole_plik_ == "x") return;
-  save_plk(header_path());
-  pole_zag();
+  pole_zag(save_plk(header_path()));
 }
 
 bool Desk::read_header() {

@@ -1,5 +1,7 @@
 // The document view: the header read back from its file, what is enabled
 // for the document's state, the captions of its kind and the line grid.
+#include <string_view>
+
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
@@ -204,7 +206,7 @@ void Desk::pole_pok() {
   changed();
 }
 
-void Desk::pole_zag() {
+void Desk::pole_zag(bool supplier_read) {
   set_read_only({"pole_cenat", "pole_waluta", "pole_kurs", "pole_taryfa", "pole_rab"}, true);
   enable({"bt_w1", "bt_w2", "bt_tr"}, false);
   const std::string kind = text("pole_typ");
@@ -215,7 +217,9 @@ void Desk::pole_zag() {
                                                        : nullptr;
   if (!alias) return;
   store::Session& s = *cx_.session;
-  if (!trade::seek_in(s, alias, 1, Value(num("pole_ktr"), 0))) return;
+  // The supplier the header was saved with is not sought again.
+  const bool read = supplier_read && std::string_view(alias) == "DST";
+  if (!read && !trade::seek_in(s, alias, 1, Value(num("pole_ktr"), 0))) return;
   const std::string st = trade::txt(s, alias, "status");
   if (st == "Z" || st == "U") {
     set_read_only({"pole_cenat", "pole_waluta", "pole_kurs", "pole_taryfa", "pole_rab"}, false);

@@ -417,10 +417,11 @@ TEST_F(CustomerOrders, AJournalWhoseWorkFileIsHeldWaitsWholeAndIsUndoneWholeOnce
   auto post = [&] { return register_it(); };
   transfer(kLines);
   const fs::path journal = trade::testing::journal_of(s());
-  const int64_t took = trade::testing::journal_time_us(post, journal);
+  int64_t took = trade::testing::journal_time_us(post, journal);
   ASSERT_GT(took, 0);
   ASSERT_TRUE(trade::recover_postings(cx_));
   // Killed halfway through the lines, whose costs went back to the work file.
+  // A posting's time varies with the disk's: a try that missed measures it again.
   const int dok_area = s().area_of("DOK");
   const fs::path dok = s().area(dok_area)->table->path();
   bool cut = false;
@@ -433,6 +434,9 @@ TEST_F(CustomerOrders, AJournalWhoseWorkFileIsHeldWaitsWholeAndIsUndoneWholeOnce
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     cut = text.find(dok.filename().string()) != std::string::npos;
     if (!cut) {
+      ASSERT_TRUE(trade::recover_postings(cx_));
+      transfer(kLines);
+      took = trade::testing::journal_time_us(post, journal);
       ASSERT_TRUE(trade::recover_postings(cx_));
     }
   }
@@ -503,7 +507,7 @@ TEST_F(CustomerOrders, ARecoveryKilledPartWayIsFinishedByTheNextKeepingACardAdde
   };
   transfer(kLines);
   const fs::path journal = trade::testing::journal_of(s());
-  const int64_t took = trade::testing::journal_time_us(post, journal);
+  int64_t took = trade::testing::journal_time_us(post, journal);
   ASSERT_GT(took, 0);
   const fs::path cards = s().area(s().area_of("MG"))->table->path();
   std::mt19937 rnd(43);
@@ -517,6 +521,10 @@ TEST_F(CustomerOrders, ARecoveryKilledPartWayIsFinishedByTheNextKeepingACardAdde
     const Issued before = issued();
     trade::testing::kill_in_posting(post, journal, took / 2);
     if (!fs::exists(journal)) {
+      // The kill came late: the posting's time, which varies with the disk's, again.
+      ASSERT_TRUE(trade::recover_postings(cx_));
+      transfer(kLines);
+      took = trade::testing::journal_time_us(post, journal);
       ASSERT_TRUE(trade::recover_postings(cx_));
       continue;
     }
@@ -559,9 +567,10 @@ TEST_F(PostingProcesses, AKilledReceiptIsUndoneAtTheNextStationStartAndGivesItsN
   auto post = [&] { return posting(); };
   receipt(kLines, 1, 10);
   const fs::path journal = trade::testing::journal_of(s());
-  const int64_t took = trade::testing::journal_time_us(post, journal);
+  int64_t took = trade::testing::journal_time_us(post, journal);
   ASSERT_GT(took, 0);
-  // Killed halfway, the number taken; tried again when the kill came late.
+  // Killed halfway, the number taken; tried again when the kill came late,
+  // with the posting's time measured again (it varies with the disk's).
   bool cut = false;
   double before = 0;
   for (int k = 0; k < 5 && !cut; ++k) {
@@ -571,6 +580,8 @@ TEST_F(PostingProcesses, AKilledReceiptIsUndoneAtTheNextStationStartAndGivesItsN
     cut = fs::exists(journal);
     if (!cut) {
       ASSERT_TRUE(trade::recover_postings(cx_));
+      receipt(kLines, 1, 10);
+      took = trade::testing::journal_time_us(post, journal);
     }
   }
   ASSERT_TRUE(cut) << "no kill came inside the posting";

@@ -1,0 +1,143 @@
+#include "stock/document/line_totals.h"
+
+#include <cstring>
+
+#include "platform/text/rounding.h"
+#include "trade/trade_env.h"
+
+namespace qel::stock {
+
+void VatTally::add(double il, double cr, double vt) {
+  const double net = text::r2(cr * il);
+  const int rate = static_cast<int>(vt);
+  if (rate != vt) return;
+  for (size_t i = 0; i < trade::kTaxedRates.size(); ++i)
+    if (trade::kTaxedRates[i] == rate) {
+      net_[i] = text::r2(net_[i] + net);
+      vat_[i] = text::r2(net_[i] * rate / 100);
+      return;
+    }
+  const size_t u = rate == 0 ? 0 : rate == -1 ? 1 : rate == -2 ? 2 : 3;
+  if (u < 3) net_[kTaxed + u] = text::r2(net_[kTaxed + u] + net);
+}
+
+void VatTally::store(Context& cx) const {
+  double net = 0, vat = 0;
+  for (size_t i = 0; i < trade::kRateSuffixes.size(); ++i) {
+    net += net_[suffix_slot(trade::kRateSuffixes[i])];
+    trade::set_var(cx, "mm_r" + std::string(trade::kRateSuffixes[i]),
+                   Value(net_[suffix_slot(trade::kRateSuffixes[i])]));
+  }
+  for (size_t i = 0; i < kTaxed; ++i) {
+    vat += vat_[i];
+    trade::set_var(cx, "mm_v" + std::to_string(trade::kTaxedRates[i]), Value(vat_[i]));
+  }
+  trade::set_var(cx, "mm_netto", Value(text::r2(net)));
+  trade::set_var(cx, "mm_vat", Value(text::r2(vat)));
+  trade::set_var(cx, "mm_brutto", Value(text::r2(net + vat)));
+}
+
+size_t VatTally::suffix_slot(std::string_view k) {
+  if (k == "0") return kTaxed;
+  if (k == "zw") return kTaxed + 1;
+  if (k == "np") return kTaxed + 2;
+  for (size_t i = 0; i < kTaxed; ++i)
+    if (std::to_string(trade::kTaxedRates[i]) == k) return i;
+  return kTaxed;
+}
+
+void LineSums::add(double il, double cr, double ct, double cz, double vt, bool prep) {
+  ++lp;
+  qty += il;
+  value += il * cr;
+  foreign_sum += il * ct;
+  purchase += il * cz;
+  if (prep) tally.add(il, cr, vt);
+}
+
+void LineTotals::restart(store::Session& s, store::WorkArea& dok, bool prep) {
+  const store::Table& t = *dok.table;
+  opening_ = dok.opening;
+  prep_ = prep;
+  hidden_ = s.deleted_hidden;
+  len_ = t.record_length();
+  ilosc_ = t.field_index("ilosc"), cenar_ = t.field_index("cenar");
+  cenat_ = t.field_index("cenat"), cenaz_ = t.field_index("cenaz"), vat_ = t.field_index("vat");
+  slots_.clear();
+  uint32_t off = 1;
+  bool plain = true;
+  std::vector<std::pair<uint32_t, uint32_t>> fields;
+  const store::Structure& st = t.fields();
+  for (size_t i = 0; i < st.size(); ++i) {
+    const int f = static_cast<int>(i);
+    const auto len = static_cast<uint32_t>(st[i].len);
+    if (f == ilosc_ || f == cenar_ || f == cenat_ || f == cenaz_ || f == vat_) {
+      plain = plain && !st[i].nullable();
+      fields.push_back({off, len});
+    }
+    off += len;
+  }
+  // A hidden field (the null flags) after the visible ones: the whole record.
+  if (plain && off == len_) {
+    slots_.push_back({0, 1});
+    slots_.insert(slots_.end(), fields.begin(), fields.end());
+  } else {
+    slots_.push_back({0, len_});
+  }
+  kept_len_ = 0;
+  for (const auto& [o, l] : slots_) kept_len_ += l;
+  raw_.clear();
+  after_.clear();
+}
+
+bool LineTotals::same_bytes(const char* rec, uint32_t k) const {
+  const char* kept = raw_.data() + size_t{k} * kept_len_;
+  for (const auto& [o, l] : slots_) {
+    if (std::memcmp(rec + o, kept, l) != 0) return false;
+    kept += l;
+  }
+  return true;
+}
+
+std::optional<LineSums> LineTotals::count(store::Session& s, store::WorkArea& dok, bool prep) {
+  // Only the physical order with every line shown adds the lines as kept.
+  if (dok.order || dok.filter || dok.byte_filter) return std::nullopt;
+  store::Table& t = *dok.table;
+  if (opening_ != dok.opening || prep_ != prep || hidden_ != s.deleted_hidden ||
+      len_ != t.record_length())
+    restart(s, dok, prep);
+  const uint32_t n = t.record_count();
+  auto bytes = [&](uint32_t r) -> const char* {
+    if (const char* p = t.in_memory(r)) return p;
+    // The record just appended is in the buffer until it is written.
+    return r == t.recno() && t.raw().size() == len_ ? t.raw().data() : nullptr;
+  };
+  // The kept sums stand up to the first line whose bytes changed.
+  uint32_t same = 0;
+  const uint32_t kept = static_cast<uint32_t>(after_.size());
+  while (same < kept && same < n) {
+    const char* p = bytes(same + 1);
+    if (!p) return restart(s, dok, prep), std::nullopt;
+    if (!same_bytes(p, same)) break;
+    ++same;
+  }
+  after_.resize(same);
+  raw_.resize(size_t{same} * kept_len_);
+  auto number = [&](std::string_view rec, int field) {
+    return field < 0 ? 0.0 : t.decode(rec, field).number();
+  };
+  for (uint32_t r = same + 1; r <= n; ++r) {
+    const char* p = bytes(r);
+    if (!p) return restart(s, dok, prep), std::nullopt;
+    const std::string_view rec(p, len_);
+    LineSums next = after_.empty() ? LineSums{} : after_.back();
+    if (!(hidden_ && rec[0] == '*'))
+      next.add(number(rec, ilosc_), number(rec, cenar_), number(rec, cenat_), number(rec, cenaz_),
+               number(rec, vat_), prep);
+    for (const auto& [o, l] : slots_) raw_.append(p + o, l);
+    after_.push_back(next);
+  }
+  return after_.empty() ? LineSums{} : after_.back();
+}
+
+}  // namespace qel::stock

@@ -1,0 +1,69 @@
+// The sums under a stock document's grid, over the visible lines of DOK in
+// record order: count, quantity, values at the sale, foreign and purchase
+// prices and the per-rate tally of the stock set. They are kept line by
+// line with the bytes they came from, so that counting again decodes and
+// adds only from the first line whose bytes changed: a line entered at the
+// end adds itself, not a walk over the whole document. The sums are those
+// of a walk adding every line in order, to the last bit.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/core/context.h"
+#include "platform/store/session.h"
+#include "trade/documents/header_sets.h"
+
+namespace qel::stock {
+
+// The stock set's per-rate totals counted over the lines and put into the
+// mm_* variables once: the same sums and roundings as count_vat line by
+// line, without looking thirty variables up by name per line.
+class VatTally {
+ public:
+  void add(double il, double cr, double vt);
+  void store(Context& cx) const;
+
+ private:
+  static constexpr size_t kTaxed = trade::kTaxedRates.size();
+  // Taxed rates in their order, then 0, zw, np.
+  static size_t suffix_slot(std::string_view k);
+  std::array<double, kTaxed + 3> net_{};
+  std::array<double, kTaxed> vat_{};
+};
+
+struct LineSums {
+  double lp = 0, qty = 0, value = 0, foreign_sum = 0, purchase = 0;
+  VatTally tally;  // only while the document is in preparation
+  void add(double il, double cr, double ct, double cz, double vt, bool prep);
+};
+
+class LineTotals {
+ public:
+  // The sums over DOK (`dok`); nothing when they cannot be kept (an order or
+  // a filter set, a line not in memory): the caller walks the lines then.
+  // Nothing is read into the area, its record stays where it was.
+  std::optional<LineSums> count(store::Session& s, store::WorkArea& dok, bool prep);
+
+ private:
+  void restart(store::Session& s, store::WorkArea& dok, bool prep);
+  // Record `rec` has the bytes kept for the k-th record (from 0).
+  bool same_bytes(const char* rec, uint32_t k) const;
+
+  uint64_t opening_ = 0;
+  bool prep_ = false, hidden_ = true;
+  uint32_t len_ = 0;
+  int ilosc_ = -1, cenar_ = -1, cenat_ = -1, cenaz_ = -1, vat_ = -1;
+  // The bytes a line's sums come from (its delete flag and the five fields;
+  // the whole record where a field is nullable): offset, length.
+  std::vector<std::pair<uint32_t, uint32_t>> slots_;
+  uint32_t kept_len_ = 0;        // their sum
+  std::string raw_;              // those bytes of records 1..n as last counted
+  std::vector<LineSums> after_;  // the sums after record k, at k - 1
+};
+
+}  // namespace qel::stock

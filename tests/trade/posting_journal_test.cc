@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
+#include "platform/text/format.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "trade/posting/new_record.h"
 #include "trade/posting/sales_line.h"
 #include "trade/posting/stock_card.h"
 #include "trade/posting_kill.h"
@@ -80,6 +83,50 @@ TEST_F(PostingJournalTest, ADeadProcessesPostingIsUndoneKeepingAReservationMadeS
   EXPECT_EQ(mg(7, "stan_dp"), 8);  // the reservation kept, the receipt's 5 undone
   EXPECT_EQ(lines(), 0u);
   EXPECT_FALSE(std::filesystem::exists(testing::journal_of(s())));
+}
+
+// A posting that died with records appended to its locked tables (one by a
+// routine of its own, not through post_append), after which another station
+// appended a card and a batch outside any posting: the undo takes away the
+// posting's records and keeps the other station's. Also when the posting
+// died between an append and its naming in the journal (a blank left).
+TEST_F(PostingJournalTest, ADeadProcessesUndoRemovesItsOwnAppendsAndNoneAppendedSince) {
+  struct Case {
+    const char* name;
+    double theirs;       // the goods of the other station's card and batch
+    bool blank_unnamed;  // a last append the journal never heard of
+  };
+  for (const Case& c : {Case{"every append named", 8, false}, Case{"a blank unnamed", 9, true}}) {
+    SCOPED_TRACE(c.name);
+    const size_t obr = lines(), dsp = testing::each_record(s(), "DSP", [] {});
+    const auto end = testing::run_child([&] {
+      if (!testing::reopen_shared_tables(s())) return 3;
+      DocumentPosting p(cx_, "PZ test");
+      receipt();
+      if (!s().append_blank("DSP") || !s().replace("DSP", {{"indeks", Value(7)}})) return 4;
+      if (c.blank_unnamed) {
+        s().on_append = nullptr;
+        if (!s().append_blank("OBR")) return 5;
+      }
+      _exit(0);  // dies before the commit, its locks going with it
+    });
+    ASSERT_EQ(end.status, 0);
+    ASSERT_TRUE(std::filesystem::exists(testing::journal_of(s())));
+    // Another station, outside a posting: a new card and a batch.
+    ASSERT_EQ(find_or_append(s(), "MG", 1, Value(text::str(c.theirs, 8)),
+                             {{"indeks", Value(c.theirs)}, {"stan", Value(3.0)}}),
+              Keyed::Appended);
+    ASSERT_TRUE(post_append(cx_, "DSP", {{"indeks", Value(c.theirs)}, {"stan", Value(3.0)}}));
+    ASSERT_TRUE(recover_postings(cx_));
+    EXPECT_FALSE(std::filesystem::exists(testing::journal_of(s())));
+    EXPECT_EQ(mg(7, "stan"), 10);
+    EXPECT_EQ(mg(c.theirs, "stan"), 3) << "the card appended since was taken away";
+    std::map<double, size_t> batches = testing::records_by(s(), "DSP", "indeks");
+    EXPECT_EQ(batches[7], 0u);
+    EXPECT_EQ(batches[c.theirs], 1u) << "the batch appended since was taken away";
+    EXPECT_EQ(lines(), obr);
+    EXPECT_EQ(testing::each_record(s(), "DSP", [] {}), dsp + 1);
+  }
 }
 
 TEST_F(PostingJournalTest, AnotherWarehouseSwapsItsTablesInAndBack) {

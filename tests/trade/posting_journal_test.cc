@@ -1,12 +1,14 @@
 // The posting journal: a posting that fails part way is undone at once; one
 // whose process died is undone by the next posting, a reservation made in
-// between kept; a committed one stays; a posting that cannot have its locks
-// changes nothing and says so.
+// between kept, records other stations appended since kept, a record whose
+// write the kill cut put back whole; a committed one stays; a posting that
+// cannot have its locks changes nothing and says so.
 #include "trade/posting/posting_journal.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "platform/text/format.h"
@@ -126,6 +128,56 @@ TEST_F(PostingJournalTest, ADeadProcessesUndoRemovesItsOwnAppendsAndNoneAppended
     EXPECT_EQ(batches[c.theirs], 1u) << "the batch appended since was taken away";
     EXPECT_EQ(lines(), obr);
     EXPECT_EQ(testing::each_record(s(), "DSP", [] {}), dsp + 1);
+  }
+}
+
+// A kill in the middle of a record's write leaves it torn where the write
+// crossed a page: the fields before that point new, those after it old. The
+// card's undo puts it back whole however it was cut.
+TEST_F(PostingJournalTest, ACardWhoseWriteTheKillCutIsPutBackWhole) {
+  store::Table& t = *s().area("MG")->table;
+  auto offset = [&](const char* name) {
+    int at = 1;
+    for (const store::FieldDef& f : t.fields()) {
+      if (f.name == name) return at;
+      at += f.len;
+    }
+    return -1;
+  };
+  ASSERT_GT(offset("STAN_WZ"), 0);
+  ASSERT_GT(offset("STAN_DP"), offset("STAN_WZ"));
+  struct Case {
+    const char* name;
+    int written;  // bytes of the card's last write that reached the file; -1 all
+  };
+  const Case cases[] = {{"written whole", -1},
+                        {"cut before its reservation field", offset("STAN_DP")},
+                        {"cut after its stock", offset("STAN_WZ")},
+                        {"not written", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto end = testing::run_child([&] {
+      if (!testing::reopen_shared_tables(s())) return 3;
+      DocumentPosting p(cx_, "PZ test");
+      if (!seek_index(s(), "MG", 7)) return 4;
+      store::Table& card = *s().area("MG")->table;
+      const std::string old(card.raw());
+      const uint64_t at = card.header_length() + uint64_t{card.recno() - 1} * card.record_length();
+      receipt();
+      if (c.written >= 0) {
+        std::fstream f(card.path(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(at) + c.written);
+        f.write(old.data() + c.written, static_cast<std::streamsize>(old.size()) - c.written);
+        if (!f) return 5;
+      }
+      _exit(0);  // dies before the commit, its locks going with it
+    });
+    ASSERT_EQ(end.status, 0);
+    ASSERT_TRUE(recover_postings(cx_));
+    for (const auto& [field, was] : std::vector<std::pair<const char*, double>>{
+             {"stan", 10}, {"stan_wz", 100}, {"stan_dp", 10}, {"prm", 0}, {"prm_wz", 0}})
+      EXPECT_EQ(mg(7, field), was) << field;
+    EXPECT_EQ(lines(), 0u);
   }
 }
 

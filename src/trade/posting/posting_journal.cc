@@ -230,12 +230,20 @@ bool undo_replace(store::Session& s, const std::string& a, const std::vector<std
   std::vector<F> fs_;
   for (size_t i = 5; i + 2 < e.size(); i += 3)
     fs_.push_back({e[i], decode(e[i + 1]), decode(e[i + 2]), s.field(a, e[i]).value_or(Value())});
-  bool any_plain = false, written = true;
+  // Each plain field holds what the posting wrote, what it found, or
+  // neither (changed by another station since). A kill in the middle of
+  // the record's write leaves it torn at a page boundary: fields before it
+  // written, those after not, one across it neither; such a record is put
+  // back whole.
+  bool any_plain = false;
+  int wrote = 0, found = 0, other = 0;
   for (const F& f : fs_) {
     if (same(f.before, f.after) || additive(f.name)) continue;
     any_plain = true;
-    written = written && same(f.now, f.after);
+    ++(same(f.now, f.after) ? wrote : same(f.now, f.before) ? found : other);
   }
+  const bool torn = wrote > 0 && found > 0;
+  bool written = wrote > 0 && (torn || other == 0);
   if (!any_plain) {
     written = false;
     for (const F& f : fs_)
@@ -247,9 +255,11 @@ bool undo_replace(store::Session& s, const std::string& a, const std::vector<std
   for (const F& f : fs_) {
     if (same(f.before, f.after)) continue;
     if (additive(f.name)) {
+      // Torn: its part of the record may not have been written.
+      if (torn && same(f.now, f.before)) continue;
       const double v = f.now.number() - (f.after.number() - f.before.number());
       back.emplace_back(f.name, as_stored(field_def(*wa->table, f.name), Value(v)));
-    } else {
+    } else if (!same(f.now, f.before)) {
       back.emplace_back(f.name, f.before);
     }
   }

@@ -38,10 +38,10 @@
 // does not open (held exclusively by a station still running) is undone
 // not at all and kept: every posting on its warehouses is refused, saying
 // which file it waits for, until a recovery can open it and undo it whole.
-// Every step of an undo can run again (the appends end where its first try
-// found them), so one cut short is finished by the next. The journal is written with
-// plain writes, never synced: a killed process's writes stay in the page
-// cache.
+// Every step of an undo can run again, so one cut short is finished by the
+// next; a record whose write the kill cut (torn at a page boundary) is put
+// back whole. The journal is written with plain writes, never synced: a
+// killed process's writes stay in the page cache.
 #pragma once
 #include <filesystem>
 #include <memory>

@@ -144,18 +144,24 @@ TEST_F(PostingJournalTest, ACardWhoseWriteTheKillCutIsPutBackWhole) {
     }
     return -1;
   };
-  ASSERT_GT(offset("STAN_WZ"), 0);
+  ASSERT_GT(offset("STAN"), 0);
   ASSERT_GT(offset("STAN_DP"), offset("STAN_WZ"));
+  ASSERT_GT(offset("PRR_WZ"), offset("STAN_DP"));
   struct Case {
     const char* name;
-    int written;  // bytes of the card's last write that reached the file; -1 all
+    double stan, prr_wz;  // the card's before (prr_wz: its field written last)
+    int written;          // bytes of the card's last write that reached the file; -1 all
   };
-  const Case cases[] = {{"written whole", -1},
-                        {"cut before its reservation field", offset("STAN_DP")},
-                        {"cut after its stock", offset("STAN_WZ")},
-                        {"not written", 0}};
+  const Case cases[] = {{"written whole", 10, 0, -1},
+                        {"cut before its reservation field", 10, 0, offset("STAN_DP")},
+                        {"cut after its stock", 10, 0, offset("STAN_WZ")},
+                        {"cut across its stock's digits", 99, 0, offset("STAN") + 5},
+                        {"cut across its last field's digits", 10, 99.5, offset("PRR_WZ") + 10},
+                        {"not written", 10, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    ASSERT_TRUE(seek_index(s(), "MG", 7));
+    ASSERT_TRUE(s().replace("MG", {{"stan", Value(c.stan)}, {"prr_wz", Value(c.prr_wz)}}));
     const auto end = testing::run_child([&] {
       if (!testing::reopen_shared_tables(s())) return 3;
       DocumentPosting p(cx_, "PZ test");
@@ -174,8 +180,13 @@ TEST_F(PostingJournalTest, ACardWhoseWriteTheKillCutIsPutBackWhole) {
     });
     ASSERT_EQ(end.status, 0);
     ASSERT_TRUE(recover_postings(cx_));
-    for (const auto& [field, was] : std::vector<std::pair<const char*, double>>{
-             {"stan", 10}, {"stan_wz", 100}, {"stan_dp", 10}, {"prm", 0}, {"prm_wz", 0}})
+    for (const auto& [field, was] :
+         std::vector<std::pair<const char*, double>>{{"stan", c.stan},
+                                                     {"stan_wz", 100},
+                                                     {"stan_dp", 10},
+                                                     {"prm", 0},
+                                                     {"prr_wz", c.prr_wz},
+                                                     {"cenaz", 10}})
       EXPECT_EQ(mg(7, field), was) << field;
     EXPECT_EQ(lines(), 0u);
   }

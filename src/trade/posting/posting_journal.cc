@@ -230,36 +230,64 @@ bool undo_replace(store::Session& s, const std::string& a, const std::vector<std
   std::vector<F> fs_;
   for (size_t i = 5; i + 2 < e.size(); i += 3)
     fs_.push_back({e[i], decode(e[i + 1]), decode(e[i + 2]), s.field(a, e[i]).value_or(Value())});
-  // Each plain field holds what the posting wrote, what it found, or
-  // neither (changed by another station since). A kill in the middle of
-  // the record's write leaves it torn at a page boundary: fields before it
-  // written, those after not, one across it neither; such a record is put
-  // back whole.
+  // Each field holds what the posting wrote, what it found, or neither
+  // (changed by another station since). A kill in the middle of the
+  // record's write leaves it torn at a page boundary: the fields before it
+  // written, those after it not, one across it the first bytes of what was
+  // written and the rest of what was there. Such a record is put back whole.
+  store::WorkArea* wa = area(s, a);
+  const std::string_view raw = wa->table->raw();
+  auto torn_field = [&](const F& f) {
+    const store::FieldDef* d = field_def(*wa->table, f.name);
+    if (!d || (d->type != 'N' && d->type != 'F') || !f.before.is_number() || !f.after.is_number())
+      return false;
+    size_t at = 1;
+    for (const store::FieldDef& x : wa->table->fields()) {
+      if (&x == d) break;
+      at += static_cast<size_t>(x.len);
+    }
+    const size_t len = static_cast<size_t>(d->len);
+    if (at + len > raw.size()) return false;
+    const std::string now(raw.substr(at, len)),
+        was = text::fixed(f.before.number(), d->len, d->dec),
+        put = text::fixed(f.after.number(), d->len, d->dec);
+    if (was.size() != len || put.size() != len || now == was || now == put) return false;
+    for (size_t k = 1; k < len; ++k)
+      if (now.compare(0, k, put, 0, k) == 0 && now.compare(k, len - k, was, k, len - k) == 0)
+        return true;
+    return false;
+  };
   bool any_plain = false;
-  int wrote = 0, found = 0, other = 0;
+  int wrote = 0, found = 0, other = 0, cut = 0;
   for (const F& f : fs_) {
-    if (same(f.before, f.after) || additive(f.name)) continue;
+    if (same(f.before, f.after)) continue;
+    if (torn_field(f)) {
+      ++cut;
+      continue;
+    }
+    if (additive(f.name)) continue;
     any_plain = true;
     ++(same(f.now, f.after) ? wrote : same(f.now, f.before) ? found : other);
   }
-  const bool torn = wrote > 0 && found > 0;
-  bool written = wrote > 0 && (torn || other == 0);
-  if (!any_plain) {
+  const bool torn = cut > 0 || (wrote > 0 && found > 0);
+  bool written = torn || (wrote > 0 && other == 0);
+  if (!any_plain && !torn) {
     written = false;
     for (const F& f : fs_)
       if (!same(f.before, f.after)) written = written || same(f.now, f.after);
   }
   if (!written) return true;
   Fields back;
-  store::WorkArea* wa = area(s, a);
   for (const F& f : fs_) {
     if (same(f.before, f.after)) continue;
-    if (additive(f.name)) {
+    if (torn_field(f)) {
+      back.emplace_back(f.name, f.before);
+    } else if (additive(f.name)) {
       // Torn: its part of the record may not have been written.
       if (torn && same(f.now, f.before)) continue;
       const double v = f.now.number() - (f.after.number() - f.before.number());
       back.emplace_back(f.name, as_stored(field_def(*wa->table, f.name), Value(v)));
-    } else if (!same(f.now, f.before)) {
+    } else if (same(f.now, f.after)) {
       back.emplace_back(f.name, f.before);
     }
   }

@@ -1,14 +1,19 @@
 // The posting journal: a posting that fails part way is undone at once; one
 // whose process died is undone by the next posting, a reservation made in
-// between kept; a committed one stays; a posting that cannot have its locks
-// changes nothing and says so.
+// between kept, records other stations appended since kept, a record whose
+// write the kill cut put back whole; a committed one stays; a posting that
+// cannot have its locks changes nothing and says so.
 #include "trade/posting/posting_journal.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 
+#include "platform/text/format.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "trade/posting/new_record.h"
 #include "trade/posting/sales_line.h"
 #include "trade/posting/stock_card.h"
 #include "trade/posting_kill.h"
@@ -80,6 +85,111 @@ TEST_F(PostingJournalTest, ADeadProcessesPostingIsUndoneKeepingAReservationMadeS
   EXPECT_EQ(mg(7, "stan_dp"), 8);  // the reservation kept, the receipt's 5 undone
   EXPECT_EQ(lines(), 0u);
   EXPECT_FALSE(std::filesystem::exists(testing::journal_of(s())));
+}
+
+// A posting that died with records appended to its locked tables (one by a
+// routine of its own, not through post_append), after which another station
+// appended a card and a batch outside any posting: the undo takes away the
+// posting's records and keeps the other station's. Also when the posting
+// died between an append and its naming in the journal (a blank left).
+TEST_F(PostingJournalTest, ADeadProcessesUndoRemovesItsOwnAppendsAndNoneAppendedSince) {
+  struct Case {
+    const char* name;
+    double theirs;       // the goods of the other station's card and batch
+    bool blank_unnamed;  // a last append the journal never heard of
+  };
+  for (const Case& c : {Case{"every append named", 8, false}, Case{"a blank unnamed", 9, true}}) {
+    SCOPED_TRACE(c.name);
+    const size_t obr = lines(), dsp = testing::each_record(s(), "DSP", [] {});
+    const auto end = testing::run_child([&] {
+      if (!testing::reopen_shared_tables(s())) return 3;
+      DocumentPosting p(cx_, "PZ test");
+      receipt();
+      if (!s().append_blank("DSP") || !s().replace("DSP", {{"indeks", Value(7)}})) return 4;
+      if (c.blank_unnamed) {
+        s().on_append = nullptr;
+        if (!s().append_blank("OBR")) return 5;
+      }
+      _exit(0);  // dies before the commit, its locks going with it
+    });
+    ASSERT_EQ(end.status, 0);
+    ASSERT_TRUE(std::filesystem::exists(testing::journal_of(s())));
+    // Another station, outside a posting: a new card and a batch.
+    ASSERT_EQ(find_or_append(s(), "MG", 1, Value(text::str(c.theirs, 8)),
+                             {{"indeks", Value(c.theirs)}, {"stan", Value(3.0)}}),
+              Keyed::Appended);
+    ASSERT_TRUE(post_append(cx_, "DSP", {{"indeks", Value(c.theirs)}, {"stan", Value(3.0)}}));
+    ASSERT_TRUE(recover_postings(cx_));
+    EXPECT_FALSE(std::filesystem::exists(testing::journal_of(s())));
+    EXPECT_EQ(mg(7, "stan"), 10);
+    EXPECT_EQ(mg(c.theirs, "stan"), 3) << "the card appended since was taken away";
+    std::map<double, size_t> batches = testing::records_by(s(), "DSP", "indeks");
+    EXPECT_EQ(batches[7], 0u);
+    EXPECT_EQ(batches[c.theirs], 1u) << "the batch appended since was taken away";
+    EXPECT_EQ(lines(), obr);
+    EXPECT_EQ(testing::each_record(s(), "DSP", [] {}), dsp + 1);
+  }
+}
+
+// A kill in the middle of a record's write leaves it torn where the write
+// crossed a page: the fields before that point new, those after it old. The
+// card's undo puts it back whole however it was cut.
+TEST_F(PostingJournalTest, ACardWhoseWriteTheKillCutIsPutBackWhole) {
+  store::Table& t = *s().area("MG")->table;
+  auto offset = [&](const char* name) {
+    int at = 1;
+    for (const store::FieldDef& f : t.fields()) {
+      if (f.name == name) return at;
+      at += f.len;
+    }
+    return -1;
+  };
+  ASSERT_GT(offset("STAN"), 0);
+  ASSERT_GT(offset("STAN_DP"), offset("STAN_WZ"));
+  ASSERT_GT(offset("PRR_WZ"), offset("STAN_DP"));
+  struct Case {
+    const char* name;
+    double stan, prr_wz;  // the card's before (prr_wz: its field written last)
+    int written;          // bytes of the card's last write that reached the file; -1 all
+  };
+  const Case cases[] = {{"written whole", 10, 0, -1},
+                        {"cut before its reservation field", 10, 0, offset("STAN_DP")},
+                        {"cut after its stock", 10, 0, offset("STAN_WZ")},
+                        {"cut across its stock's digits", 99, 0, offset("STAN") + 5},
+                        {"cut across its last field's digits", 10, 99.5, offset("PRR_WZ") + 10},
+                        {"not written", 10, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(seek_index(s(), "MG", 7));
+    ASSERT_TRUE(s().replace("MG", {{"stan", Value(c.stan)}, {"prr_wz", Value(c.prr_wz)}}));
+    const auto end = testing::run_child([&] {
+      if (!testing::reopen_shared_tables(s())) return 3;
+      DocumentPosting p(cx_, "PZ test");
+      if (!seek_index(s(), "MG", 7)) return 4;
+      store::Table& card = *s().area("MG")->table;
+      const std::string old(card.raw());
+      const uint64_t at = card.header_length() + uint64_t{card.recno() - 1} * card.record_length();
+      receipt();
+      if (c.written >= 0) {
+        std::fstream f(card.path(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(at) + c.written);
+        f.write(old.data() + c.written, static_cast<std::streamsize>(old.size()) - c.written);
+        if (!f) return 5;
+      }
+      _exit(0);  // dies before the commit, its locks going with it
+    });
+    ASSERT_EQ(end.status, 0);
+    ASSERT_TRUE(recover_postings(cx_));
+    for (const auto& [field, was] :
+         std::vector<std::pair<const char*, double>>{{"stan", c.stan},
+                                                     {"stan_wz", 100},
+                                                     {"stan_dp", 10},
+                                                     {"prm", 0},
+                                                     {"prr_wz", c.prr_wz},
+                                                     {"cenaz", 10}})
+      EXPECT_EQ(mg(7, field), was) << field;
+    EXPECT_EQ(lines(), 0u);
+  }
 }
 
 TEST_F(PostingJournalTest, AnotherWarehouseSwapsItsTablesInAndBack) {

@@ -513,7 +513,7 @@ bool Session::append_blank(std::string_view alias) {
   if (!wa) return false;
   if (!wa->table->append_blank()) return false;
   wa->eof = wa->bof = false;
-  return true;
+  return !on_append || on_append(*wa, wa->table->recno());
 }
 
 bool Session::delete_record(std::string_view alias) {

@@ -146,6 +146,9 @@ class Session {
   // caller holds none (see begin_change).
   bool replace(std::string_view alias, const std::vector<std::pair<std::string, Value>>& values);
   bool append_blank(std::string_view alias = {});
+  // Told of each record append_blank added (its area, its number), before
+  // the caller fills it; false fails the append (the blank record stays).
+  std::function<bool(WorkArea&, uint32_t)> on_append;
   bool delete_record(std::string_view alias = {});
   bool recall(std::string_view alias = {});
   bool pack(std::string_view alias = {});

@@ -26,6 +26,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kJournalName = "POSTING.JRN";
+// Journals from this version on name every record the posting appended to
+// its locked tables (A lines); older ones only the counts before it (N).
+constexpr int kJournalVersion = 2;
 constexpr const char* kLockedTables[] = {"MG", "DSP", "OBR", "REJ"};
 // A warehouse's tables a posting changes, with their files.
 constexpr std::pair<const char*, const char*> kWarehouseTables[] = {{"MG", "MAGAZYN"},
@@ -227,30 +230,82 @@ bool undo_replace(store::Session& s, const std::string& a, const std::vector<std
   std::vector<F> fs_;
   for (size_t i = 5; i + 2 < e.size(); i += 3)
     fs_.push_back({e[i], decode(e[i + 1]), decode(e[i + 2]), s.field(a, e[i]).value_or(Value())});
-  bool any_plain = false, written = true;
+  // Each field holds what the posting wrote, what it found, or neither
+  // (changed by another station since). A kill in the middle of the
+  // record's write leaves it torn at a page boundary: the fields before it
+  // written, those after it not, one across it the first bytes of what was
+  // written and the rest of what was there. Such a record is put back whole.
+  store::WorkArea* wa = area(s, a);
+  const std::string_view raw = wa->table->raw();
+  auto torn_field = [&](const F& f) {
+    const store::FieldDef* d = field_def(*wa->table, f.name);
+    if (!d || (d->type != 'N' && d->type != 'F') || !f.before.is_number() || !f.after.is_number())
+      return false;
+    size_t at = 1;
+    for (const store::FieldDef& x : wa->table->fields()) {
+      if (&x == d) break;
+      at += static_cast<size_t>(x.len);
+    }
+    const size_t len = static_cast<size_t>(d->len);
+    if (at + len > raw.size()) return false;
+    const std::string now(raw.substr(at, len)),
+        was = text::fixed(f.before.number(), d->len, d->dec),
+        put = text::fixed(f.after.number(), d->len, d->dec);
+    if (was.size() != len || put.size() != len || now == was || now == put) return false;
+    for (size_t k = 1; k < len; ++k)
+      if (now.compare(0, k, put, 0, k) == 0 && now.compare(k, len - k, was, k, len - k) == 0)
+        return true;
+    return false;
+  };
+  bool any_plain = false;
+  int wrote = 0, found = 0, other = 0, cut = 0;
   for (const F& f : fs_) {
-    if (same(f.before, f.after) || additive(f.name)) continue;
+    if (same(f.before, f.after)) continue;
+    if (torn_field(f)) {
+      ++cut;
+      continue;
+    }
+    if (additive(f.name)) continue;
     any_plain = true;
-    written = written && same(f.now, f.after);
+    ++(same(f.now, f.after) ? wrote : same(f.now, f.before) ? found : other);
   }
-  if (!any_plain) {
+  const bool torn = cut > 0 || (wrote > 0 && found > 0);
+  bool written = torn || (wrote > 0 && other == 0);
+  if (!any_plain && !torn) {
     written = false;
     for (const F& f : fs_)
       if (!same(f.before, f.after)) written = written || same(f.now, f.after);
   }
   if (!written) return true;
   Fields back;
-  store::WorkArea* wa = area(s, a);
   for (const F& f : fs_) {
     if (same(f.before, f.after)) continue;
-    if (additive(f.name)) {
+    if (torn_field(f)) {
+      back.emplace_back(f.name, f.before);
+    } else if (additive(f.name)) {
+      // Torn: its part of the record may not have been written.
+      if (torn && same(f.now, f.before)) continue;
       const double v = f.now.number() - (f.after.number() - f.before.number());
       back.emplace_back(f.name, as_stored(field_def(*wa->table, f.name), Value(v)));
-    } else {
+    } else if (same(f.now, f.after)) {
       back.emplace_back(f.name, f.before);
     }
   }
   return back.empty() || s.replace(a, back);
+}
+
+// A record holding nothing: what append_blank leaves before it is filled.
+bool blank_record(store::Session& s, const std::string& a) {
+  store::WorkArea* wa = area(s, a);
+  if (!wa) return false;
+  for (const store::FieldDef& f : wa->table->fields()) {
+    const Value v = s.field(a, f.name).value_or(Value());
+    if ((v.is_number() && v.number() != 0) || (v.is_text() && !text::rtrim(v.text()).empty()) ||
+        (v.is_date() && !v.date().empty()) || (v.is_datetime() && !v.datetime().empty()) ||
+        (v.is_logical() && v.logical()))
+      return false;
+  }
+  return true;
 }
 
 void delete_appended(store::Session& s, const std::string& a, uint32_t from, uint32_t to) {
@@ -323,9 +378,7 @@ void drop_backups(Context& cx, const std::vector<std::vector<std::string>>& entr
 class PostingJournal {
  public:
   PostingJournal(Context& cx, fs::path file) : cx_(cx), s_(*cx.session), file_(std::move(file)) {}
-  ~PostingJournal() {
-    if (f_) std::fclose(f_);
-  }
+  ~PostingJournal() { close(); }
 
   const fs::path& file() const { return file_; }
 
@@ -333,7 +386,7 @@ class PostingJournal {
              const std::vector<std::pair<int, fs::path>>& links) {
     f_ = std::fopen(file_.string().c_str(), "wb");
     if (!f_) return false;
-    bool ok = write({"P", document});
+    bool ok = write({"P", document}) && write({"V", std::to_string(kJournalVersion)});
     for (const auto& [mg, link] : links) {
       ok = ok && write({"W", std::to_string(mg), relative(cx_, link)});
       links_.push_back(link);
@@ -344,6 +397,10 @@ class PostingJournal {
       counts_[rel] = n;
       ok = ok && write({"N", a, rel, std::to_string(n)});
     }
+    // Whatever routine appends to a locked table inside the posting: the
+    // record is named before it is filled, so the undo removes it and no
+    // record another station appends after a kill.
+    s_.on_append = [this](store::WorkArea& wa, uint32_t recno) { return appended(wa, recno); };
     // The pointers go after the journal that names them: a kill between
     // leaves nothing changed.
     const int here = static_cast<int>(var_num(cx_, "mag_akt"));
@@ -431,6 +488,7 @@ class PostingJournal {
   void close() {
     if (f_) std::fclose(f_);
     f_ = nullptr;
+    s_.on_append = nullptr;
   }
 
   // The warehouses a journal file names besides its own: those of a
@@ -478,10 +536,13 @@ class PostingJournal {
   }
 
   // Every step of the undo can run again: a record put back no longer
-  // holds what the posting wrote, a deleted one stays deleted, and the
-  // appends to the locked tables end where the first try found them (M
-  // lines), so a try cut short is finished by the next one and deletes
-  // nothing appended since.
+  // holds what the posting wrote, a deleted one stays deleted, so a try cut
+  // short is finished by the next one. What the posting appended to its
+  // locked tables is named record by record (A lines), with at most one
+  // more after them: appended and killed before it was named, still blank.
+  // Older journals name only the counts before the posting: everything
+  // above them is deleted, up to where the first try found the tables' ends
+  // (M lines).
   static bool undo(Context& cx, const fs::path& file,
                    const std::vector<std::vector<std::string>>& entries, std::string& blocked) {
     store::Session& s = *cx.session;
@@ -501,13 +562,17 @@ class PostingJournal {
         return false;
       }
     }
+    const bool named = std::any_of(entries.begin(), entries.end(), [](auto& e) {
+      return e[0] == "V" && e.size() >= 2 && std::atoi(e[1].c_str()) >= kJournalVersion;
+    });
     std::map<std::string, uint32_t> ends;  // by table file
     for (const std::vector<std::string>& e : entries)
-      if (e[0] == "M" && e.size() >= 4)
+      if (e[0] == "M" && e.size() >= 4 && !named)
         ends[e[2]] = static_cast<uint32_t>(std::strtoul(e[3].c_str(), nullptr, 10));
     std::string marks;
     for (const std::vector<std::string>& e : entries) {
-      if (e[0] != "N" || e.size() < 4 || ends.count(e[2]) || tables.alias(e[1], e[2]).empty())
+      if (named || e[0] != "N" || e.size() < 4 || ends.count(e[2]) ||
+          tables.alias(e[1], e[2]).empty())
         continue;
       ends[e[2]] = s.reccount(tables.alias(e[1], e[2]));
       marks +=
@@ -538,15 +603,36 @@ class PostingJournal {
         if (recno <= s.reccount(a)) delete_appended(s, a, recno, recno);
       }
     }
+    std::map<std::string, uint32_t> last;  // the last record named appended, by table file
+    for (const std::vector<std::string>& e : entries)
+      if (e[0] == "A" && e.size() >= 4)
+        last[e[2]] =
+            std::max(last[e[2]], static_cast<uint32_t>(std::strtoul(e[3].c_str(), nullptr, 10)));
     for (const std::vector<std::string>& e : entries) {
       if (e[0] != "N" || e.size() < 4) continue;
       const std::string a = tables.alias(e[1], e[2]);
       if (a.empty()) continue;
       const uint32_t n = static_cast<uint32_t>(std::strtoul(e[3].c_str(), nullptr, 10));
+      if (named) {
+        const uint32_t next = std::max(n, last[e[2]]) + 1;
+        if (next <= s.reccount(a) && s.go(next, a) && !s.deleted(a) && blank_record(s, a))
+          delete_appended(s, a, next, next);
+        continue;
+      }
       const uint32_t end = std::min(ends[e[2]], s.reccount(a));
       if (end > n) delete_appended(s, a, n + 1, end);
     }
     return true;
+  }
+
+  // A record appended to a locked table: named in the journal (one that
+  // cannot be named fails, and so the posting).
+  bool appended(store::WorkArea& wa, uint32_t recno) {
+    const std::string rel = relative(cx_, wa.table->path());
+    if (!counts_.count(rel) || !ours(rel, recno)) return true;
+    if (write({"A", wa.alias, rel, std::to_string(recno)})) return true;
+    post_failed(cx_);
+    return false;
   }
 
   bool ours(const std::string& rel, uint32_t recno) const {

@@ -18,10 +18,11 @@
 //
 // Journal: under those locks, before its first change, the posting writes
 // the file POSTING.JRN beside the warehouse's stock cards: the document, the
-// other warehouse it spans, the record counts of the locked tables (so what
-// any routine appends to them inside the posting is known), then, ahead of
-// each change made through post_replace, post_append, post_delete and
-// post_file, the record (or file) and its values before and after. A
+// other warehouse it spans, the record counts of the locked tables, then,
+// ahead of each change made through post_replace, post_append, post_delete
+// and post_file, the record (or file) and its values before and after, and
+// each record any routine appends to a locked table (told by the session's
+// on_append before the record is filled). A
 // posting over two warehouses keeps its one journal in the first's folder
 // and a pointer to it (POSTING.JRN holding only that) in the other's.
 // commit() marks it done. A posting that ends uncommitted (a failed step,
@@ -29,17 +30,18 @@
 // the next posting on either warehouse (from any station), or by
 // recover_postings: each changed record still holding what the posting
 // wrote gets its values back (stan_dp, which reservations change outside
-// postings, by its difference), each deleted record is recalled, every
-// appended record deleted, every rewritten file given its old text back.
+// postings, by its difference), each deleted record is recalled, each
+// record it appended deleted (and none another station appended to the
+// same tables after the kill), every rewritten file given its old text back.
 // Postings are serialised by the locks, so an unfinished journal found
 // under them belongs to a process that died. A journal naming a table that
 // does not open (held exclusively by a station still running) is undone
 // not at all and kept: every posting on its warehouses is refused, saying
 // which file it waits for, until a recovery can open it and undo it whole.
-// Every step of an undo can run again (the appends end where its first try
-// found them), so one cut short is finished by the next. The journal is written with
-// plain writes, never synced: a killed process's writes stay in the page
-// cache.
+// Every step of an undo can run again, so one cut short is finished by the
+// next; a record whose write the kill cut (torn at a page boundary) is put
+// back whole. The journal is written with plain writes, never synced: a
+// killed process's writes stay in the page cache.
 #pragma once
 #include <filesystem>
 #include <memory>

@@ -9,7 +9,9 @@
 #include <set>
 
 #include "data/open/open_tables.h"
+#include "platform/text/format.h"
 #include "stock/stock_fixture.h"
+#include "trade/posting/new_record.h"
 #include "trade/posting/posting_journal.h"
 #include "trade/posting_kill.h"
 #include "trade/register_trade.h"
@@ -560,6 +562,58 @@ TEST_F(CustomerOrders, ARecoveryKilledPartWayIsFinishedByTheNextKeepingACardAdde
   std::printf("recoveries of a transfer of %d lines killed part way: %d of %d trials\n", kLines,
               cut, trials);
   EXPECT_GT(cut, 0) << "no recovery was cut part way";
+}
+
+TEST_F(PostingProcesses, AKilledReceiptIsUndoneKeepingACardAndABatchAnotherStationAppendedSince) {
+  constexpr int kLines = 200;
+  constexpr double kNew = 99;
+  auto post = [&] { return posting(); };
+  receipt(kLines, 1, 10);
+  const fs::path journal = trade::testing::journal_of(s());
+  const int64_t took = trade::testing::journal_time_us(post, journal);
+  ASSERT_GT(took, 0);
+  ASSERT_TRUE(trade::recover_postings(cx_));
+  // Killed with turnover lines and batches appended.
+  bool cut = false;
+  Books before;
+  for (int k = 0; k < 10 && !cut; ++k) {
+    receipt(kLines, 1, 10);
+    before = books();
+    const uint32_t lines = s().reccount("OBR");
+    trade::testing::kill_in_posting(post, journal, took / 2);
+    cut = fs::exists(journal) && s().reccount("OBR") > lines;
+    if (!cut) {
+      ASSERT_TRUE(trade::recover_postings(cx_));
+    }
+  }
+  ASSERT_TRUE(cut) << "no kill came after the lines began";
+  // Another station, outside a posting: the card of a new goods and a batch.
+  const auto other = run_child([&] {
+    if (!trade::testing::reopen_shared_tables(s())) return 3;
+    if (trade::find_or_append(s(), "MG", 1, Value(text::str(kNew, 8)),
+                              {{"indeks", Value(kNew, 0)}, {"stan", Value(kBase)}}) !=
+        trade::Keyed::Appended)
+      return 4;
+    return trade::post_append(cx_, "DSP", {{"indeks", Value(kNew, 0)}, {"stan", Value(kBase)}}) ? 0
+                                                                                                : 5;
+  });
+  ASSERT_EQ(other.status, 0);
+  ASSERT_TRUE(trade::recover_postings(cx_));
+  EXPECT_FALSE(fs::exists(journal));
+  Books b = books();
+  EXPECT_TRUE(b.stock.count(kNew)) << "the card appended since was taken away";
+  size_t theirs = 0;
+  each_record(s(), "DSP", [&] { theirs += trade::num(s(), "DSP", "indeks") == kNew; });
+  EXPECT_EQ(theirs, 1u) << "the batch appended since was taken away";
+  // Their batch belongs to no receipt; the rest is as before the receipt.
+  EXPECT_EQ(b.batches[0], before.batches[0] + 1);
+  b.batches[0] = before.batches[0];
+  std::erase_if(b.batches, [](const auto& r) { return r.second == 0; });
+  expect_whole(b, kLines);
+  EXPECT_EQ(b.entries, before.entries);
+  b.stock.erase(kNew);
+  EXPECT_EQ(b.stock, before.stock);
+  EXPECT_EQ(b.turnover, before.turnover);
 }
 
 TEST_F(PostingProcesses, AKilledReceiptIsUndoneAtTheNextStationStartAndGivesItsNumberBack) {

@@ -1,0 +1,173 @@
+// Whatever another station or program changed between two holds of reads
+// (a field, a deletion, an append) is seen by the next hold, and our own
+// changes under a hold are read back as made.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/store/dbf_header.h"
+#include "platform/store/os/os_file.h"
+#include "platform/store/session.h"
+#include "testkit/temp_dir.h"
+
+namespace qel::store {
+namespace {
+
+constexpr int kRecords = 200;
+
+class ReadHoldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cx.set_data_dir(dir.path());
+    s = &attach_session(cx);
+    Structure st = {{"KOD", 'N', 6, 0}, {"NAZWA", 'C', 20, 0}};
+    ASSERT_TRUE(Table::create(dir / "towary.dbf", st, cx.errors()));
+    UseOptions ex;
+    ex.mode = OpenMode::Exclusive;
+    ASSERT_TRUE(s->use("towary", ex));
+    for (int k = 1; k <= kRecords; ++k) {
+      ASSERT_TRUE(s->append_blank());
+      ASSERT_TRUE(s->replace({}, {{"kod", Value(k)}, {"nazwa", Value(name_of(k))}}));
+    }
+    ASSERT_TRUE(s->index_on(*s->cur(), "kod", "kod"));
+    s->close_all();
+    ASSERT_TRUE(s->use("towary"));
+    ASSERT_TRUE(s->set_order(*s->cur(), "kod"));
+  }
+
+  static std::string name_of(int k) { return "t" + std::to_string(k); }
+
+  // Another station (a process with its own session) runs `work`; its exit
+  // code, 0 when every step went through.
+  int other_station(const std::function<bool(Session&)>& work) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      Context c2{std::make_shared<TestClock>()};
+      c2.set_data_dir(dir.path());
+      Session s2(c2);
+      if (!s2.use("towary") || !s2.set_order(*s2.cur(), "kod")) _exit(90);
+      _exit(work(s2) ? 0 : 1);
+    }
+    int st = 0;
+    if (pid < 0 || waitpid(pid, &st, 0) != pid || !WIFEXITED(st)) return -1;
+    return WEXITSTATUS(st);
+  }
+
+  // One hold over the whole list, as a page of a list is read: each record
+  // as "kod:nazwa", a deleted one marked "*".
+  std::string list() {
+    ReadHold hold(*s);
+    std::string out;
+    for (s->go_top(); !s->eof(); s->skip()) {
+      std::string n = s->field({}, "nazwa")->text();
+      n.erase(n.find_last_not_of(' ') + 1);
+      out += std::to_string(static_cast<int>(s->field({}, "kod")->number())) + ":" + n;
+      out += s->deleted() ? "* " : " ";
+    }
+    return out;
+  }
+
+  // The list as it should read with record `k` shown as `shown` ("" drops it).
+  static std::string expected(int count, int k = 0, const std::string& shown = "") {
+    std::string out;
+    for (int i = 1; i <= count; ++i) {
+      const std::string row = std::to_string(i) + ":" + name_of(i) + " ";
+      out += i == k ? shown : row;
+    }
+    return out;
+  }
+
+  testkit::TempDir dir;
+  Context cx{std::make_shared<TestClock>()};
+  Session* s = nullptr;
+};
+
+TEST_F(ReadHoldTest, AnotherStationsChangeBetweenTwoHoldsIsSeenByTheSecond) {
+  s->deleted_hidden = false;
+  struct Case {
+    const char* what;
+    std::function<bool(Session&)> change;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"a field replaced",
+       [](Session& o) {
+         return o.seek(*o.cur(), Value(5)) && o.replace({}, {{"nazwa", Value("inna")}});
+       },
+       expected(kRecords, 5, "5:inna ")},
+      {"a record deleted",
+       [](Session& o) { return o.seek(*o.cur(), Value(7)) && o.delete_record(); },
+       expected(kRecords, 7, "7:t7* ")},
+      {"a record appended",
+       [](Session& o) {
+         return o.append_blank() && o.replace({}, {{"kod", Value(kRecords + 1)},
+                                                   {"nazwa", Value(name_of(kRecords + 1))}});
+       },
+       expected(kRecords + 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = list();
+    ASSERT_EQ(list(), before);  // the second hold from what the first kept
+    ASSERT_EQ(other_station(c.change), 0);
+    EXPECT_EQ(list(), c.after);
+    // Back as it was, by the other station, for the next case.
+    ASSERT_EQ(other_station([&](Session& o) {
+                o.deleted_hidden = false;
+                if (o.reccount() > kRecords) {
+                  o.go(kRecords + 1);
+                  return o.replace({}, {{"kod", Value(0)}}) && o.delete_record();
+                }
+                return o.seek(*o.cur(), Value(5)) &&
+                       o.replace({}, {{"nazwa", Value(name_of(5))}}) &&
+                       o.seek(*o.cur(), Value(7)) && o.recall();
+              }),
+              0);
+    s->deleted_hidden = true;
+    EXPECT_EQ(list(), expected(kRecords));
+    s->deleted_hidden = false;
+  }
+}
+
+// A change of ours keeps the copies right, and a station's change made
+// after ours is still seen.
+TEST_F(ReadHoldTest, OurOwnChangeBetweenHoldsKeepsTheCopiesRight) {
+  list();
+  ASSERT_TRUE(s->seek(*s->cur(), Value(9)));
+  ASSERT_TRUE(s->replace({}, {{"nazwa", Value("nasza")}}));
+  EXPECT_EQ(list(), expected(kRecords, 9, "9:nasza "));
+  ASSERT_EQ(other_station([](Session& o) {
+              return o.seek(*o.cur(), Value(9)) && o.replace({}, {{"nazwa", Value("ich")}});
+            }),
+            0);
+  EXPECT_EQ(list(), expected(kRecords, 9, "9:ich "));
+}
+
+// A program that knows nothing of our stations (a sibling system writing
+// the same files) is seen at the next hold too.
+TEST_F(ReadHoldTest, BytesWrittenByAnotherProgramAreSeenByTheNextHold) {
+  const std::string first = list();
+  OsFile f;
+  ASSERT_EQ(f.open(dir / "towary.dbf", OsFile::Access::ReadWrite), OsFile::OpenResult::Ok);
+  char head[12];
+  ASSERT_TRUE(f.read_at(0, head, sizeof head));
+  const uint32_t header_len = static_cast<uint8_t>(head[8]) | static_cast<uint8_t>(head[9]) << 8;
+  const uint32_t record_len = static_cast<uint8_t>(head[10]) | static_cast<uint8_t>(head[11]) << 8;
+  // Record 3's name, written behind every station's back.
+  ASSERT_TRUE(f.write_at(header_len + 2 * record_len + 1 + 6, "obce", 4));
+  EXPECT_NE(list(), first);
+  EXPECT_EQ(list(), expected(kRecords, 3, "3:obce "));
+  ASSERT_EQ(other_station([](Session& o) {
+              return o.seek(*o.cur(), Value(100)) && o.replace({}, {{"nazwa", Value("sto")}});
+            }),
+            0);
+  std::string now = expected(kRecords, 3, "3:obce ");
+  now.replace(now.find("100:t100 "), 9, "100:sto ");
+  EXPECT_EQ(list(), now);
+}
+
+}  // namespace
+}  // namespace qel::store

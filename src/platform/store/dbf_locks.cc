@@ -31,6 +31,23 @@ bool DbfTable::lock_header(bool exclusive) {
   return false;
 }
 
+// An append waits, as a record lock does, while another station holds the
+// whole table: the header lock is let go between tries, so that station's
+// own appends go on meanwhile. On true the header and the new record's
+// range are locked (lock_for_write takes the range again as its own).
+bool DbfTable::lock_append(uint32_t& recno) {
+  for (int i = 0; i < kHeaderAttempts; ++i) {
+    if (!lock_header()) return false;
+    recno = refresh() + 1;
+    if (holds_record_lock(recno)) return true;
+    locks::Range r = locks::record(has_cdx(), recno, h_.header_len, h_.record_len);
+    if (file_.try_lock(r.off, r.len, true)) return true;
+    unlock_header();
+    pause_briefly(i);
+  }
+  return false;
+}
+
 void DbfTable::unlock_header() {
   if (!shared()) return;
   locks::Range r = locks::header(has_cdx());

@@ -364,9 +364,8 @@ bool DbfTable::append_blank() {
   if (read_only_) return fail(err::kReadOnly, "APPEND BLANK");
   if (!write_unwritten()) return false;
   leave_appended(0);
-  if (!lock_header()) return fail(err::kTableLocked, "APPEND BLANK");
-  uint32_t count = refresh();
-  uint32_t recno = count + 1;
+  uint32_t recno = 0;
+  if (!lock_append(recno)) return fail(err::kTableLocked, "APPEND BLANK");
   bool taken = false;
   if (!lock_for_write(recno, taken, "APPEND BLANK")) return unlock_header(), false;
   scratch_.resize(h_.record_len + 1);

@@ -171,6 +171,7 @@ class DbfTable final : public Table {
   // `exclusive` false: a read lock, enough to wait out an append.
   bool lock_header(bool exclusive = true);
   void unlock_header();
+  bool lock_append(uint32_t& recno);
   // Locks `recno` for one write when the caller holds no lock on it.
   bool lock_for_write(uint32_t recno, bool& taken, const char* statement);
   void release_write_lock(uint32_t recno, bool taken);

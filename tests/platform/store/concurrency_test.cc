@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <type_traits>
 
 #include "platform/core/context.h"
@@ -456,6 +458,24 @@ TEST_F(ConcurrencyTest, StoreFailsOnOtherProcessesLocks) {
     EXPECT_FALSE(t->append_blank());
     EXPECT_EQ(errors.last().number, 108);
   }
+}
+
+// An append waits for another station's FLOCK as a record lock waits: the
+// station that lets go within the wait sees the record appended after its own.
+TEST_F(ConcurrencyTest, AnAppendWaitsForAnotherStationsFileLock) {
+  std::string p = make(kLog);
+  auto t = Table::open(p, OpenMode::Shared, errors);
+  Worker w({"lockat", p, "0x40000001", "0x3FFFFFFD"});
+  ASSERT_EQ(w.line(), "locked");
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    w.close_stdin();  // the station lets go of its lock
+  });
+  const int reported = errors.count();
+  EXPECT_TRUE(t->append_blank());
+  release.join();
+  EXPECT_EQ(errors.count(), reported);
+  EXPECT_EQ(t->record_count(), 1u);
 }
 
 }  // namespace

@@ -326,18 +326,23 @@ void print_line(const char* name, const char* unit, long n, double ours, double 
               n / ours, n / sq, sq / ours, ours);
 }
 
-// A station of its own reads the S list into a transfer: its time and its
-// memory are the read's alone, not those of the run that built the folder.
-// Writes "seconds peak_kib start_kib ok" to `out`.
-int list_station(const fs::path& dir, int lines, const fs::path& out) {
-  datagen::FolderContext fc(dir / "folder");
-  Context& cx = fc.cx;
+// The procedures, settings and user a benchmark station works with.
+void prepare_station(Context& cx) {
   data::register_data(cx.registry());
   shell::settings::declare_program_vars(cx);
   trade::register_trade(cx.registry());
   ui::set_windowless(true);
   cx.vars->set("has_status", Value("RD"));
   cx.vars->set("has_user", Value("BENCH"));
+}
+
+// A station of its own reads the S list into a transfer: its time and its
+// memory are the read's alone, not those of the run that built the folder.
+// Writes "seconds peak_kib start_kib ok" to `out`.
+int list_station(const fs::path& dir, int lines, const fs::path& out) {
+  datagen::FolderContext fc(dir / "folder");
+  Context& cx = fc.cx;
+  prepare_station(cx);
   store::Session& s = *cx.session;
   if (!data::open_all(cx) || !data::open_mag(cx, 1, false)) return 1;
   trade::init_mag(cx);
@@ -402,12 +407,7 @@ int main(int argc, char** argv) {
   datagen::FolderContext fc(dir / "folder");
   Context& cx = fc.cx;
   data::check_sys(cx, 2);
-  data::register_data(cx.registry());
-  shell::settings::declare_program_vars(cx);
-  trade::register_trade(cx.registry());
-  ui::set_windowless(true);
-  cx.vars->set("has_status", Value("RD"));
-  cx.vars->set("has_user", Value("BENCH"));
+  prepare_station(cx);
   store::Session& s = *cx.session;
   if (!fill_cards(cx, n) || !data::open_all(cx) || !data::open_mag(cx, 1, false)) {
     std::fprintf(stderr, "the data folder does not open\n");

@@ -86,7 +86,8 @@ class KeyboardTest : public StockTest {
 };
 
 // Each box shows what was typed and keeps the focus; letters in a number
-// box and what cannot be a date are refused.
+// box and what cannot be a date are refused, and a date typed in digits
+// alone gets its dots as the date's mask gives them.
 TEST_F(KeyboardTest, ABoxShowsWhatWasTypedWhileItHasTheFocus) {
   new_receipt();
   struct Case {
@@ -102,6 +103,9 @@ TEST_F(KeyboardTest, ABoxShowsWhatWasTypedWhileItHasTheFocus) {
       {"pole_data", "2026.12.27", "2026.12.27"},
       {"pole_data", "2026.1", "2026.1"},
       {"pole_data", "27-12", "2712"},
+      {"pole_data", "20261222", "2026.12.22"},
+      {"pole_data", "2026122", "2026.12.2"},
+      {"pole_data", "2026.1222", "2026.12.22"},
       {"pole_dok", "FV 12/26", "FV 12/26"},
       {"pole_uwagi", "Zażółć gęślą", "Zażółć gęślą"},
       {"pole_ktr", "10", "10"},

@@ -48,9 +48,10 @@ class DateValidator : public QValidator {
  public:
   explicit DateValidator(QObject* parent) : QValidator(parent) {}
 
-  State validate(QString& s, int&) const override {
+  State validate(QString& s, int& pos) const override {
     static const QRegularExpression blank(QStringLiteral("^ *(\\. *\\. *)?$"));
     if (blank.match(s).hasMatch()) return Acceptable;
+    with_dots(s, pos);
     static const QRegularExpression shape(
         QStringLiteral("^(\\d{0,4})(\\.(\\d{0,2})(\\.(\\d{0,2}))?)?$"));
     const QRegularExpressionMatch m = shape.match(s);
@@ -60,6 +61,33 @@ class DateValidator : public QValidator {
     return Date::from_ymd(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(5).toInt())
                ? Acceptable
                : Intermediate;
+  }
+
+ private:
+  // A digit typed past the year's four or the month's two goes on in the
+  // next part, its dot supplied as the date's mask would: 20261222 is
+  // 2026.12.22.
+  static void with_dots(QString& s, int& pos) {
+    QString out;
+    int digits = 0, dots = 0, new_pos = pos;
+    for (int i = 0; i < s.size(); ++i) {
+      const QChar c = s[i];
+      if (c == u'.') {
+        ++dots;
+        digits = 0;
+      } else if (c.isDigit()) {
+        if (dots < 2 && digits == (dots == 0 ? 4 : 2)) {
+          out += u'.';
+          ++dots;
+          digits = 0;
+          if (i < pos) ++new_pos;
+        }
+        ++digits;
+      }
+      out += c;
+    }
+    s = out;
+    pos = new_pos;
   }
 };
 

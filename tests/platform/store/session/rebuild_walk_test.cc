@@ -13,8 +13,8 @@
 namespace qel::store {
 namespace {
 
-cdx::TagSpec spec(const char* name, const char* key, const char* for_expr = "",
-                  bool descending = false) {
+cdx::TagSpec tag_of(const char* name, const char* key, const char* for_expr = "",
+                    bool descending = false) {
   cdx::TagSpec s;
   s.name = name;
   s.key_expr = key;
@@ -25,12 +25,8 @@ cdx::TagSpec spec(const char* name, const char* key, const char* for_expr = "",
 
 // About 1 kB a record, so that a thousand records fill more than one run.
 Structure wide_structure() {
-  return {{"KOD", 'N', 7, 0},
-          {"OPIS", 'C', 250, 0},
-          {"UWAGI1", 'C', 250, 0},
-          {"UWAGI2", 'C', 20, 0},
-          {"NAZWA", 'C', 40, 0},
-          {"UWAGI3", 'C', 250, 0}};
+  return {{"KOD", 'N', 7, 0},     {"OPIS", 'C', 250, 0}, {"UWAGI1", 'C', 250, 0},
+          {"UWAGI2", 'C', 20, 0}, {"NAZWA", 'C', 40, 0}, {"UWAGI3", 'C', 250, 0}};
 }
 
 std::string name_of(uint32_t r) {
@@ -61,9 +57,9 @@ TEST_P(RebuildWalk, TagsHoldWhatTheRecordsSay) {
   }
   WorkArea& wa = *s.cur();
   wa.indexes = std::make_unique<IndexSet>(cx, *wa.table, wa.alias);
-  const std::vector<cdx::TagSpec> tags = {spec("KOD", "kod"), spec("NAZWA", "UPPER(nazwa)"),
-                                          spec("UWAGI", "uwagi2+STR(kod,7)", "kod > 300"),
-                                          spec("WSTECZ", "STR(kod,7)", "", true)};
+  const std::vector<cdx::TagSpec> tags = {tag_of("KOD", "kod"), tag_of("NAZWA", "UPPER(nazwa)"),
+                                          tag_of("UWAGI", "uwagi2+STR(kod,7)", "kod > 300"),
+                                          tag_of("WSTECZ", "STR(kod,7)", "", true)};
   size_t made = 0;
   ASSERT_TRUE(wa.indexes->create_tags(tags, made, true));
   EXPECT_EQ(made, tags.size());

@@ -10,11 +10,11 @@
 #include "data/files.h"
 #include "data/open/open_tables.h"
 #include "data/run_state.h"
+#include "platform/store/index_write_hold.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
-#include "stock/registration/held_index_writes.h"
 #include "stock/registration/open_order_goods.h"
 #include "stock/registration/stock_registration.h"
 #include "stock/registration/stock_report.h"
@@ -313,7 +313,7 @@ bool lines(Step& st) {
   const Leg& d = st.d;
   store::Session& s = st.s;
   const std::set<double> service_goods = services(st);
-  const HeldIndexWrites held(s, {"MG", "DSP", "OBR", "SER"});
+  const store::IndexWriteHold held(s, {"MG", "DSP", "OBR", "SER"});
   s.go_top("DOK");
   while (!s.eof("DOK")) {
     const double il0 = trade::num(s, "DOK", "ilosc");

@@ -30,11 +30,7 @@ bool BoundFields::replace(std::vector<std::pair<size_t, Value>> values) const {
     }
     assign.emplace_back(at_[k], std::move(v));
   }
-  ErrorSink::Hold hold(s_.errors());  // the handler acts once the change is over
-  if (wa_->eof || wa_->table->recno() == 0) return false;
-  if (!s_.begin_change(*wa_)) return false;
-  const bool ok = wa_->table->replace(assign);
-  return s_.end_change(*wa_, ok) && ok;
+  return s_.replace_at(*wa_, assign);
 }
 
 }  // namespace qel::store

@@ -501,10 +501,15 @@ bool Session::replace(std::string_view alias,
     }
     assign.emplace_back(i, v);
   }
-  if (wa->eof || wa->table->recno() == 0) return false;
-  if (!begin_change(*wa)) return false;
-  bool ok = wa->table->replace(assign);
-  return end_change(*wa, ok) && ok;
+  return replace_at(*wa, assign);
+}
+
+bool Session::replace_at(WorkArea& wa, const std::vector<std::pair<int, Value>>& assign) {
+  ErrorSink::Hold hold(errors());  // the handler acts once the change is over
+  if (wa.eof || wa.table->recno() == 0) return false;
+  if (!begin_change(wa)) return false;
+  bool ok = wa.table->replace(assign);
+  return end_change(wa, ok) && ok;
 }
 
 bool Session::append_blank(std::string_view alias) {

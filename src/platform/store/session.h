@@ -145,6 +145,8 @@ class Session {
   // REPLACE, DELETE and RECALL take the record lock by themselves when the
   // caller holds none (see begin_change).
   bool replace(std::string_view alias, const std::vector<std::pair<std::string, Value>>& values);
+  // The same by field numbers, for loops that found their fields once.
+  bool replace_at(WorkArea& wa, const std::vector<std::pair<int, Value>>& assign);
   bool append_blank(std::string_view alias = {});
   // Told of each record append_blank added (its area, its number), before
   // the caller fills it; false fails the append (the blank record stays).

@@ -55,16 +55,6 @@ bool fits_template(const std::string& tpl, const std::string& name) {
   return vars::like(t, upper_ascii(name));
 }
 
-// REPLACE of the fields at the given places of the area's current record,
-// as Session::replace does it once their names are found.
-bool replace_at(store::Session& s, store::WorkArea& wa,
-                const std::vector<std::pair<int, Value>>& assign) {
-  ErrorSink::Hold hold(s.errors());
-  if (wa.eof || wa.table->recno() == 0 || !s.begin_change(wa)) return false;
-  const bool ok = wa.table->replace(assign);
-  return s.end_change(wa, ok) && ok;
-}
-
 const char* producer_of(char letter) {
   switch (letter) {
     case 'M':
@@ -642,7 +632,7 @@ void ReadZPlk::bt_akc() {
                        : Value(v.is_number() ? v.number() : 0, 4);
       }
       s.append_blank("DOK");
-      replace_at(s, *dok, assign);
+      s.replace_at(*dok, assign);
       continue;
     }
     row.clear();

@@ -68,6 +68,18 @@ TEST_F(LadaRejTest, CommaIsADecimalPointAndTheButtonRecords) {
   EXPECT_EQ(card(12, "stan_dp"), 4);
 }
 
+// Esc in the card box closes the dialog and records nothing.
+TEST_F(LadaRejTest, EscClosesWithoutRecording) {
+  add("FLT");
+  LadaRej d(cx_, 12.30);
+  d.open_modal();
+  QTest::keyClick(d.box("pole_karta"), Qt::Key_Escape);
+  EXPECT_FALSE(d.is_open());
+  EXPECT_FALSE(d.recorded());
+  EXPECT_EQ(basket(cx_).size(), 1u);
+  EXPECT_EQ(card(12, "stan_dp"), 5);
+}
+
 // A script's value runs what typing it runs: the card part shown is the one
 // recorded. Letters and a minus are refused as they are typed.
 TEST_F(LadaRejTest, AScriptsValueIsRecordedAsTypedAndLettersAreRefused) {

@@ -134,6 +134,17 @@ TEST_F(RejParWindowTest, NoWaitingLineDisablesPosting) {
   EXPECT_EQ(w.findChild<QLabel*>("lab_mag")->text().toStdString(), "Magazyn nr: 1");
 }
 
+// Esc pressed in the receipt grid closes the window, as "Rezygnacja" does,
+// and posts nothing.
+TEST_F(RejParWindowTest, EscClosesWithoutPosting) {
+  sell("AB", "FLT", 1);
+  RejParWindow w(cx_);
+  w.open_modal();
+  QTest::keyClick(w.findChild<QTableView*>("grid_par"), Qt::Key_Escape);
+  EXPECT_FALSE(w.is_open());
+  EXPECT_EQ(column("PAR", "paragon").size(), 1u);
+}
+
 TEST_F(RejParWindowTest, WithoutTheReceiptLinesTheLabelTellsTheDay) {
   s().close(s().area_of("PAR"));
   RejParWindow w(cx_);

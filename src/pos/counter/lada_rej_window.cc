@@ -56,6 +56,7 @@ LadaRej::LadaRej(Context& cx, double amount, QWidget* parent)
   box("pole_kwota")->set_value(money(amount));
   show_split(false, false);
   set_front_control(box("pole_karta"));
+  set_escape_closes(true);  // nothing recorded, as the close box
 }
 
 void LadaRej::show_split(bool keep_card, bool keep_paid) {

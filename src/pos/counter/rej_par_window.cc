@@ -16,8 +16,8 @@
 #include "platform/ui/window_class.h"
 #include "pos/counter/rej_par_cursor.h"
 #include "shell/lib/dates.h"
-#include "trade/documents/stock_lookups.h"
 #include "trade/documents/prices.h"
+#include "trade/documents/stock_lookups.h"
 #include "trade/trade_env.h"
 #include "ui_rej_par_window.h"
 
@@ -57,6 +57,7 @@ RejParWindow::RejParWindow(Context& cx, QWidget* parent)
   connect(ui_->bt_usun, &QPushButton::clicked, this, [this] { usun(); });
   connect(ui_->bt_kosmos, &QPushButton::clicked, this, [this] { kosmos(); });
   connect(ui_->bt_esc, &QPushButton::clicked, this, [this] { release(); });
+  set_escape_closes(true);  // as "Rezygnacja"
   set_on_activate([this] { recheck(); });
   recheck();
 }

@@ -147,7 +147,12 @@ void Window::open_modal() {
 
 int Window::exec_modal() {
   setWindowModality(Qt::ApplicationModal);
-  if (!windowless()) return exec();
+  if (!windowless()) {
+    // exec() shows the window itself: without this the first control in the
+    // tab order, often a read-only box, took the focus.
+    if (front_) front_->setFocus(Qt::OtherFocusReason);
+    return exec();
+  }
   activate_hidden();
   if (open_hidden_) escape_pressed();
   if (open_hidden_) reject();

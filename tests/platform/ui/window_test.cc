@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -231,6 +232,23 @@ TEST(WindowTest, BroughtToFrontFocusesItsFrontControl) {
   first->setFocus();
   w.bring_to_front();
   EXPECT_TRUE(end->hasFocus());
+}
+
+TEST(WindowTest, AModalRunFocusesItsFrontControl) {
+  Window w;
+  auto* first = new QLineEdit(&w);
+  auto* front = new QLineEdit(&w);
+  auto* l = new QVBoxLayout(&w);
+  l->addWidget(first);
+  l->addWidget(front);
+  w.set_front_control(front);
+  bool focused = false;
+  QTimer::singleShot(0, &w, [&] {
+    focused = QTest::qWaitForWindowActive(&w, 2000) && front->hasFocus();
+    w.reject();
+  });
+  w.exec_modal();
+  EXPECT_TRUE(focused);
 }
 
 }  // namespace

@@ -263,6 +263,28 @@ TEST_F(LadaWindowTest, DeleteTabAndTheAltKeys) {
   EXPECT_EQ(quits_, 1);
 }
 
+// The goods list shows the available stock a recorded receipt lowered.
+TEST_F(LadaWindowTest, ARecordedReceiptShowsInTheGoodsListsStock) {
+  cx_.registry().add("lada_rej", [this](Context&, const Args&) {
+    EXPECT_TRUE(trade::seek_index(s(), "MG", 12));
+    EXPECT_TRUE(s().replace("MG", {{"stan_dp", Value(card(12, "stan_dp") - 1)}}));
+    return Value(true);
+  });
+  LadaWindow* w = open();
+  ASSERT_NE(w, nullptr);
+  keys(w, "FLT");
+  auto stock_shown = [&] {
+    auto& m = w->goods_grid()->grid_model();
+    return m.data(m.index(static_cast<int>(w->goods_grid()->current_row()), 4), Qt::DisplayRole)
+        .toString();
+  };
+  const QString before = stock_shown();
+  enter(w->search());
+  QTest::keyClick(w->search(), Qt::Key_R, Qt::AltModifier);
+  EXPECT_NE(stock_shown(), before);
+  EXPECT_TRUE(stock_shown().startsWith("(4.00)")) << stock_shown().toStdString();
+}
+
 TEST_F(LadaWindowTest, GoodsListEnterAddsAndTheButtonPassesTheFocusBack) {
   LadaWindow* w = open();
   ASSERT_NE(w, nullptr);

@@ -403,6 +403,9 @@ void LadaWindow::usun() {
 void LadaWindow::rejestruj() {
   lada_register(cx_);
   refresh_basket();
+  // a recorded receipt lowered the available stock the list shows
+  goods_->refresh();
+  show_selected();
   show_totals();
   show_turnover();
   search()->setFocus();

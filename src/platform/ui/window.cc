@@ -355,9 +355,16 @@ void Window::scroll_form(QSize room) {
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
   lay->addWidget(scroll);
-  const QSize want = drawn.boundedTo(room);
+  // The scroll bar of the direction cut short takes room from the other:
+  // the window grows by it where the screen allows, else the form's edge
+  // would hide under it and a second scroll bar appear.
+  const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+  QSize need = drawn;
+  if (drawn.height() > room.height()) need.rwidth() += bar;
+  if (drawn.width() > room.width()) need.rheight() += bar;
+  const QSize want = need.boundedTo(room);
   setMinimumSize(QSize(0, 0));
-  setMaximumSize(drawn.expandedTo(room));
+  setMaximumSize(need.expandedTo(room));
   resize(want);
   if (style_.fixed_size) {
     setFixedSize(want);

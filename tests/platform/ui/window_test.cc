@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
@@ -112,6 +113,23 @@ TEST(WindowTest, AFormLargerThanTheScreenScrolls) {
   EXPECT_TRUE(far->isVisibleTo(&w));
   EXPECT_EQ(far->geometry(), QRect(10, area.height() + 200, 100, 22));
   EXPECT_EQ(scroll->widget()->size(), QSize(area.width() - 100, area.height() + 300));
+}
+
+// A form only too tall gets the room of its scroll bar beside it, so that
+// nothing of its width hides under the bar.
+TEST(WindowTest, AFormTooTallKeepsItsWholeWidthBesideTheScrollBar) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  Window w;
+  auto* edge = new QLineEdit(&w);
+  edge->setGeometry(area.width() / 2 - 60, 10, 50, 22);
+  w.resize(area.width() / 2, area.height() + 300);
+  w.show();
+  QCoreApplication::processEvents();
+  auto* scroll = w.findChild<QScrollArea*>("qel_scroll");
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_GE(scroll->viewport()->width(), area.width() / 2);
+  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(area.contains(w.frameGeometry()));
 }
 
 // A caption a little wider than its control is set a little smaller.

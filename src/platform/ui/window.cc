@@ -359,9 +359,9 @@ void Window::scroll_form(QSize room) {
   // the window grows by it where the screen allows, else the form's edge
   // would hide under it and a second scroll bar appear.
   const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
-  QSize need = drawn;
-  if (drawn.height() > room.height()) need.rwidth() += bar;
-  if (drawn.width() > room.width()) need.rheight() += bar;
+  QSize need = inner->minimumSize();  // the layout may want more than drawn
+  if (need.height() > room.height()) need.rwidth() += bar;
+  if (need.width() > room.width()) need.rheight() += bar;
   const QSize want = need.boundedTo(room);
   setMinimumSize(QSize(0, 0));
   setMaximumSize(need.expandedTo(room));

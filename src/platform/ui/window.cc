@@ -252,7 +252,37 @@ void Window::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && implicit_default_) {
+    // Enter left over by a box presses only a default the window set; the
+    // button QDialog chose is pressed by Enter on itself alone.
+    QPushButton* def = nullptr;
+    for (QPushButton* b : findChildren<QPushButton*>())
+      if (b->isDefault() && b->isVisible()) def = b;
+    if (!def || def == implicit_default_) {
+      e->accept();
+      return;
+    }
+  }
   QDialog::keyPressEvent(e);
+}
+
+void Window::setVisible(bool visible) {
+  if (!visible || isVisible() || implicit_default_) {
+    QDialog::setVisible(visible);
+    return;
+  }
+  // Showing a dialog without a default button makes the first button of the
+  // tab order its default, so that Enter in any box would press it.
+  bool had_default = false;
+  for (QPushButton* b : findChildren<QPushButton*>()) had_default = had_default || b->isDefault();
+  QDialog::setVisible(true);
+  if (had_default) return;
+  for (QPushButton* b : findChildren<QPushButton*>()) {
+    if (!b->isDefault()) continue;
+    implicit_default_ = b;
+    b->setDefault(false);
+    break;
+  }
 }
 
 void Window::escape_pressed() {

@@ -130,6 +130,7 @@ class Window : public QDialog {
 
  public:
   void done(int r) override;
+  void setVisible(bool visible) override;
 
  private:
   void apply_flags();
@@ -154,6 +155,7 @@ class Window : public QDialog {
   std::function<void()> on_activate_;
   std::function<void()> on_deactivate_;
   QPointer<QWidget> front_;
+  QPointer<QPushButton> implicit_default_;  // the one QDialog chose, not the window
 };
 
 }  // namespace qel::ui

@@ -252,6 +252,33 @@ TEST(WindowTest, BroughtToFrontFocusesItsFrontControl) {
   EXPECT_TRUE(end->hasFocus());
 }
 
+// Enter in a box that leaves the key presses a default button the window
+// set, never the first button of the tab order that the dialog chose.
+TEST(WindowTest, EnterInABoxPressesOnlyADefaultTheWindowSet) {
+  for (bool own_default : {false, true}) {
+    Window w;
+    auto* first = new QPushButton("<>", &w);
+    auto* edit = new QLineEdit(&w);
+    auto* ok = new QPushButton("OK", &w);
+    auto* l = new QVBoxLayout(&w);
+    l->addWidget(first);
+    l->addWidget(edit);
+    l->addWidget(ok);
+    if (own_default) ok->setDefault(true);
+    int first_clicks = 0, ok_clicks = 0;
+    QObject::connect(first, &QPushButton::clicked, [&] { ++first_clicks; });
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++ok_clicks; });
+    ASSERT_TRUE(show_active(&w));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(first_clicks, 0) << own_default;
+    EXPECT_EQ(ok_clicks, own_default ? 1 : 0);
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Return);
+    EXPECT_EQ(first_clicks, 1) << "Enter on a button presses it";
+  }
+}
+
 TEST(WindowTest, AModalRunFocusesItsFrontControl) {
   Window w;
   auto* first = new QLineEdit(&w);

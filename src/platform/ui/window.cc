@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -23,6 +24,27 @@
 #include "platform/ui/windowless.h"
 
 namespace qel::ui {
+
+namespace {
+
+// Notes the plain box an Enter was pressed in, so that the window can tell
+// whether the box's own reaction moved the focus before the key came back.
+class EnterWatch : public QObject {
+ public:
+  EnterWatch(QObject* parent, QPointer<QWidget>* from) : QObject(parent), from_(from) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(e)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) *from_ = static_cast<QWidget*>(watched);
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget>* from_;
+};
+
+}  // namespace
 
 namespace {
 
@@ -252,13 +274,19 @@ void Window::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
-  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && implicit_default_) {
+  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  if (enter && !(e->modifiers() & ~Qt::KeypadModifier)) {
     // Enter left over by a box presses only a default the window set; the
     // button QDialog chose is pressed by Enter on itself alone.
     QPushButton* def = nullptr;
     for (QPushButton* b : findChildren<QPushButton*>())
       if (b->isDefault() && b->isVisible()) def = b;
     if (!def || def == implicit_default_) {
+      // A plain entry box is left by Enter, as a TextBox is; a TextBox that
+      // keeps the focus on Enter has said so itself.
+      QWidget* from = enter_from_;
+      enter_from_ = nullptr;
+      if (from && QApplication::focusWidget() == from) focusNextChild();
       e->accept();
       return;
     }
@@ -276,6 +304,9 @@ void Window::setVisible(bool visible) {
   bool had_default = false;
   for (QPushButton* b : findChildren<QPushButton*>()) had_default = had_default || b->isDefault();
   QDialog::setVisible(true);
+  if (!enter_watch_) enter_watch_ = new EnterWatch(this, &enter_from_);
+  for (QLineEdit* e : findChildren<QLineEdit*>())
+    if (!qobject_cast<TextBox*>(e)) e->installEventFilter(enter_watch_);
   if (had_default) return;
   for (QPushButton* b : findChildren<QPushButton*>()) {
     if (!b->isDefault()) continue;

@@ -156,6 +156,8 @@ class Window : public QDialog {
   std::function<void()> on_deactivate_;
   QPointer<QWidget> front_;
   QPointer<QPushButton> implicit_default_;  // the one QDialog chose, not the window
+  QPointer<QWidget> enter_from_;            // the plain box an Enter came from
+  QObject* enter_watch_ = nullptr;
 };
 
 }  // namespace qel::ui

@@ -279,6 +279,29 @@ TEST(WindowTest, EnterInABoxPressesOnlyADefaultTheWindowSet) {
   }
 }
 
+// Enter leaves a plain entry box for the next control, after the box's own
+// reaction; a reaction that moved the focus keeps it where it put it.
+TEST(WindowTest, EnterLeavesAPlainBoxForTheNext) {
+  Window w;
+  auto* a = new QLineEdit(&w);
+  auto* b = new QLineEdit(&w);
+  auto* c = new QLineEdit(&w);
+  auto* l = new QVBoxLayout(&w);
+  for (QWidget* x : {static_cast<QWidget*>(new QPushButton("<>", &w)), static_cast<QWidget*>(a),
+                     static_cast<QWidget*>(b), static_cast<QWidget*>(c)})
+    l->addWidget(x);
+  int finished = 0;
+  QObject::connect(a, &QLineEdit::editingFinished, [&] { ++finished; });
+  QObject::connect(b, &QLineEdit::returnPressed, [&] { a->setFocus(); });
+  ASSERT_TRUE(show_active(&w));
+  a->setFocus();
+  QTest::keyClick(a, Qt::Key_Return);
+  EXPECT_TRUE(b->hasFocus());
+  EXPECT_GE(finished, 1);
+  QTest::keyClick(b, Qt::Key_Return);
+  EXPECT_TRUE(a->hasFocus()) << "the box's reaction put the focus back";
+}
+
 TEST(WindowTest, AModalRunFocusesItsFrontControl) {
   Window w;
   auto* first = new QLineEdit(&w);

@@ -329,7 +329,7 @@ TEST_F(SalesWindow, AnEuroInvoiceTypedAtTheKeyboard) {
 // box), the quantity of a refused line, the goods button after an add, the
 // index box after a delete; showing a line leaves the focus in the list.
 TEST_F(SalesWindow, TheFocusFollowsTheClerksWork) {
-  auto has_focus = [&](const char*) {
+  auto focused = [&] {
     QApplication::processEvents();
     QWidget* f = QApplication::focusWidget();
     return f ? f->objectName().toStdString() : std::string("(none)");
@@ -337,31 +337,31 @@ TEST_F(SalesWindow, TheFocusFollowsTheClerksWork) {
   w_->show();
   ASSERT_TRUE(testkit::focus(w_.get()));
   w_->station_button(0)->click();
-  EXPECT_EQ(has_focus(""), "bt_new_dok");
+  EXPECT_EQ(focused(), "bt_new_dok");
   c<QPushButton>("bt_new_dok")->click();
-  EXPECT_EQ(has_focus(""), "pole_data");
+  EXPECT_EQ(focused(), "pole_data");
   c<QPushButton>("bt_fv")->click();
   ASSERT_TRUE(testkit::type_into(c<QLineEdit>("pole_ktr"), "7"));
   ASSERT_TRUE(testkit::type_into(c<QLineEdit>("pole_indeks"), "101"));
   testkit::press(Qt::Key_Return);
-  EXPECT_EQ(has_focus(""), "pole_rab1");
+  EXPECT_EQ(focused(), "pole_rab1");
   EXPECT_EQ(c<QLineEdit>("pole_nazwa_1")->text(), "Filtr oleju");
   c<QPushButton>("bt_dopisz")->click();  // quantity 0
-  EXPECT_EQ(has_focus(""), "pole_ilosc");
+  EXPECT_EQ(focused(), "pole_ilosc");
   ASSERT_TRUE(testkit::type_into(c<QLineEdit>("pole_ilosc"), "3"));
   testkit::press(Qt::Key_Tab);
   c<QPushButton>("bt_dopisz")->click();
   ASSERT_EQ(s().reccount("FAK"), 1u) << last_text();
-  EXPECT_EQ(has_focus(""), "bt_ind");
+  EXPECT_EQ(focused(), "bt_ind");
   ASSERT_TRUE(testkit::focus(w_->grid()));
   w_->grid()->go_to_row(0);
   std::vector<Value> none;
   (*w_->method("pole_det"))(none);
-  EXPECT_EQ(has_focus(""), w_->grid()->objectName().toStdString());
+  EXPECT_EQ(focused(), w_->grid()->objectName().toStdString());
   c<QPushButton>("bt_usun")->click();
-  EXPECT_EQ(has_focus(""), "pole_indeks");
+  EXPECT_EQ(focused(), "pole_indeks");
   c<QPushButton>("bt_rej_dok")->click();  // no lines
-  EXPECT_EQ(has_focus(""), "bt_ind");
+  EXPECT_EQ(focused(), "bt_ind");
 }
 
 // A foreign customer typed into an invoice ticks "eksport" and the currency

@@ -324,6 +324,46 @@ TEST_F(SalesWindow, AnEuroInvoiceTypedAtTheKeyboard) {
   EXPECT_NE(pdf_text(pdf).find("Wert in EUR"), std::string::npos) << pdf_text(pdf);
 }
 
+// The focus goes where the clerk works next: the document date of a new
+// document, the line discount after the goods lookup (Enter leaves the index
+// box), the quantity of a refused line, the goods button after an add, the
+// index box after a delete; showing a line leaves the focus in the list.
+TEST_F(SalesWindow, TheFocusFollowsTheClerksWork) {
+  auto focused = [&] {
+    QApplication::processEvents();
+    QWidget* f = QApplication::focusWidget();
+    return f ? f->objectName().toStdString() : std::string("(none)");
+  };
+  w_->show();
+  ASSERT_TRUE(testkit::focus(w_.get()));
+  w_->station_button(0)->click();
+  EXPECT_EQ(focused(), "bt_new_dok");
+  c<QPushButton>("bt_new_dok")->click();
+  EXPECT_EQ(focused(), "pole_data");
+  c<QPushButton>("bt_fv")->click();
+  ASSERT_TRUE(testkit::type_into(c<QLineEdit>("pole_ktr"), "7"));
+  ASSERT_TRUE(testkit::type_into(c<QLineEdit>("pole_indeks"), "101"));
+  testkit::press(Qt::Key_Return);
+  EXPECT_EQ(focused(), "pole_rab1");
+  EXPECT_EQ(c<QLineEdit>("pole_nazwa_1")->text(), "Filtr oleju");
+  c<QPushButton>("bt_dopisz")->click();  // quantity 0
+  EXPECT_EQ(focused(), "pole_ilosc");
+  ASSERT_TRUE(testkit::type_into(c<QLineEdit>("pole_ilosc"), "3"));
+  testkit::press(Qt::Key_Tab);
+  c<QPushButton>("bt_dopisz")->click();
+  ASSERT_EQ(s().reccount("FAK"), 1u) << last_text();
+  EXPECT_EQ(focused(), "bt_ind");
+  ASSERT_TRUE(testkit::focus(w_->grid()));
+  w_->grid()->go_to_row(0);
+  std::vector<Value> none;
+  (*w_->method("pole_det"))(none);
+  EXPECT_EQ(focused(), w_->grid()->objectName().toStdString());
+  c<QPushButton>("bt_usun")->click();
+  EXPECT_EQ(focused(), "pole_indeks");
+  c<QPushButton>("bt_rej_dok")->click();  // no lines
+  EXPECT_EQ(focused(), "bt_ind");
+}
+
 // A foreign customer typed into an invoice ticks "eksport" and the currency
 // box with EUR at the day before's rate; the kind "FR" clears the four
 // sale-kind boxes and the currency goes back to PLN.

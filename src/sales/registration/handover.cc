@@ -72,16 +72,23 @@ bool header_checks(Context& cx, const std::string& kind) {
   const Date dat = fdate(cx, "pole_data"), day = today(cx);
   const bool today_only = std_flag(cx, 44);
   if (!shell::lib::is_dat_ok(cx, DateTime(dat, 0), true)) return false;
-  if (today_only && dat != day)
+  if (today_only && dat != day) {
+    focus_to(cx, "pole_data");
     return stop(cx, "Niestety, dziś jest " + text::dtoc(day) + ", popraw datę dokumentu...", 4);
+  }
   if (today_only &&
-      (dat.month() != var_num(cx, "mmm_miesiac") || dat.year() != var_num(cx, "mmm_rok")))
+      (dat.month() != var_num(cx, "mmm_miesiac") || dat.year() != var_num(cx, "mmm_rok"))) {
+    focus_to(cx, "pole_data");
     return stop(
         cx,
         "Aktywny miesiąc to: " + shell::lib::mies(static_cast<int>(var_num(cx, "mmm_miesiac"))) +
             "-" + trade::int_text(var_num(cx, "mmm_rok")) + "...",
         4);
-  if (fnum(cx, "pole_ktr") == 0) return stop(cx, "Zdefiniuj kontrahenta...");
+  }
+  if (fnum(cx, "pole_ktr") == 0) {
+    focus_to(cx, "pole_ktr");
+    return stop(cx, "Zdefiniuj kontrahenta...");
+  }
   if ((kind == "FV" || kind == "FZ") && ((text::alltrim(ftxt(cx, "pole_odb1")).empty() &&
                                           text::alltrim(ftxt(cx, "pole_odb2")).empty()) ||
                                          text::alltrim(ftxt(cx, "pole_odb3")).empty() ||
@@ -103,6 +110,7 @@ bool header_checks(Context& cx, const std::string& kind) {
         .default_button = 2};
     if (cx.dialogs->message(q) != ui::Answer::Yes) {
       fset(cx, "pole_data", Value(day));
+      focus_to(cx, "pole_data");
       return false;
     }
     if (std_flag(cx, 13)) {
@@ -110,15 +118,22 @@ bool header_checks(Context& cx, const std::string& kind) {
       fset(cx, "pole_datasp", Value(day));
       return false;
     }
-    if (!has_right(cx, 'A')) return false;
+    if (!has_right(cx, 'A')) {
+      focus_to(cx, "pole_data");
+      return false;
+    }
   }
   if (fdate(cx, "pole_datasp") > dat &&
       !cx.dialogs->ask_yes_no("Czy rzeczywiście chcesz wystawić fakturę z datą sprzedaży "
                               "(wydania) większą niż data faktury?",
-                              "Jesteś pewien?!"))
+                              "Jesteś pewien?!")) {
+    focus_to(cx, "pole_datasp");
     return false;
-  if (!trade::is_open(*cx.session, "FAK") || cx.session->reccount("FAK") == 0)
+  }
+  if (!trade::is_open(*cx.session, "FAK") || cx.session->reccount("FAK") == 0) {
+    focus_to(cx, "bt_ind");
     return stop(cx, "Na tym dokumencie brak choćby jednej pozycji!");
+  }
   if (kind != "FV" &&
       !cx.dialogs->ask_yes_no("Czy rzeczywiście chcesz wystawić dokument inny niż faktura VAT?",
                               "Rejestrujesz dokument: " + std::string(kind == "FR"   ? "PARAGON"
@@ -360,6 +375,7 @@ void bt_rej_dok(Context& cx) {
   pole_ref(cx);
   if (done) {
     fset(cx, "pole_uwagi", Value(var_text(cx, "lok_uw")));
+    focus_to(cx, "bt_dr_dok");
     fun_zap_mag(cx, var_num(cx, "akt_stan_f"));
     realise_orders(cx);
   }

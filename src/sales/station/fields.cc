@@ -1,5 +1,7 @@
 #include "sales/station/fields.h"
 
+#include <utility>
+
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/vars/var_store.h"
@@ -73,6 +75,20 @@ double fnum(Context& cx, std::string_view name) {
   const Value v = cx.vars->get(name);
   if (v.is_logical()) return v.logical() ? 1 : 0;
   return v.number();
+}
+
+namespace {
+struct FocusRequest {
+  std::string control;
+};
+}  // namespace
+
+void focus_to(Context& cx, std::string_view control) {
+  cx.slot<FocusRequest>().control = std::string(control);
+}
+
+std::string take_focus(Context& cx) {
+  return std::exchange(cx.slot<FocusRequest>().control, std::string());
 }
 
 std::string ftxt(Context& cx, std::string_view name) {

@@ -26,6 +26,11 @@ Date fdate(Context& cx, std::string_view name);
 bool fbox(Context& cx, std::string_view name);  // a check box: 1 or .T.
 void fset(Context& cx, std::string_view name, Value v);
 
+// Where the focus goes when the routine that runs now ends: a control's
+// name, taken by the window once it shows the fields (the last asked wins).
+void focus_to(Context& cx, std::string_view control);
+std::string take_focus(Context& cx);
+
 // A rights letter of has_status; "BLOKADA" grants nothing and the letters
 // of the token PEX count for nothing.
 bool has_right(Context& cx, char letter);

@@ -279,8 +279,10 @@ void bt_new_dok(Context& cx) {
   } else if (!trade::var_flag(cx, "ff_wydruk")) {
     if (!cx.dialogs->ask_yes_no(
             "Czy na pewno chcesz robić nowy dokument nie drukując poprzedniego?!",
-            "DOKUMENT NIE ZOSTAŁ WYDRUKOWANY "))
+            "DOKUMENT NIE ZOSTAŁ WYDRUKOWANY ")) {
+      focus_to(cx, "bt_dr_dok");
       return;
+    }
   }
   trade::init_spr(cx);
   if (!trade::is_open(s, "FAK") || held(cx) <= 0) {
@@ -312,6 +314,7 @@ void bt_new_dok(Context& cx) {
   if (!dropping) edit_state(cx).kind_fixed = false;
   fset(cx, "pole_new", Value("T"));
   edit_refresh(cx, true);
+  focus_to(cx, "pole_data");
 }
 
 // ---- the header's routines

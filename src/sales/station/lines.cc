@@ -387,19 +387,24 @@ bool bt_dopisz(Context& cx) {
   const std::string kit_type = kit_type_of(cx, kit);
   const bool kit_line = kit != 0 && ind == kit;
   const bool service = ftxt(cx, "pole_usluga") == "T";
-  auto refuse = [&](const char* text, const char* title = "Nic z tego...") {
+  auto refuse = [&](const char* text, const char* title = "Nic z tego...",
+                    const char* focus = nullptr) {
     cx.dialogs->tell(text, title);
+    if (focus) focus_to(cx, focus);
     return false;
   };
   if (ind == 0) return refuse("Zerowych indeksów nie rejestrujemy...");
-  if (q == 0) return refuse("Zdefiniuj ilosc jednostek...");
-  if (q < 0) return refuse("Zwroty  (i korekty cenowe) rejestrujemy w archiwum dokumentów...");
+  if (q == 0) return refuse("Zdefiniuj ilosc jednostek...", "Nic z tego...", "pole_ilosc");
+  if (q < 0)
+    return refuse("Zwroty  (i korekty cenowe) rejestrujemy w archiwum dokumentów...",
+                  "Nic z tego...", "pole_ilosc");
   const double N = fnum(cx, "pole_cenar");
-  if (N == 0 && !kit_line) return refuse("Zdefiniuj cenę jednostkową...");
+  if (N == 0 && !kit_line)
+    return refuse("Zdefiniuj cenę jednostkową...", "Nic z tego...", "pole_cenar");
   if (!service && !(kit_line && kit_type == "D") &&
       q > std::min(fnum(cx, "pole_stan"), fnum(cx, "pole_stan_dp")))
     return refuse("Aktualny stan towaru w magazynie uniemożliwia wykonanie takiej operacji...",
-                  "Przykro mi...");
+                  "Przykro mi...", "pole_ilosc");
   if (!trade::is_open(s, "FAK")) return false;
   std::string status = service ? "U" : "";
   if (kit != 0) {
@@ -456,6 +461,7 @@ bool bt_dopisz(Context& cx) {
   fun_zap_mag(cx, 1);
   clear_after_change(cx);
   edit_state(cx).print = true;
+  focus_to(cx, "bt_ind");
   return true;
 }
 
@@ -475,6 +481,7 @@ void pole_det(Context& cx) {
   const std::string names[] = {fak(cx, "nazwa"),      fak(cx, "kod_prod"), fak(cx, "kraj"),
                                fak(cx, "jedn_miary"), fak(cx, "pkwiu"),    fak(cx, "uzup")};
   pole_tow(cx, ind);
+  take_focus(cx);  // showing a line leaves the clerk in the list
   fset(cx, "pole_nazwa_1", Value(names[0]));
   fset(cx, "pole_kod_prod", Value(names[1]));
   fset(cx, "pole_grt", Value(names[2]));
@@ -549,6 +556,7 @@ bool bt_popraw(Context& cx) {
   refresh_lines(cx);
   clear_entry(cx);
   pole_pok(cx);
+  focus_to(cx, "pole_indeks");
   return true;
 }
 
@@ -569,6 +577,7 @@ void bt_usun(Context& cx) {
     s.pack("FAK");
   }
   pole_pok(cx);
+  focus_to(cx, "pole_indeks");
 }
 
 void bt_nowa(Context& cx) {
@@ -576,6 +585,7 @@ void bt_nowa(Context& cx) {
   clear_after_change(cx);
   fset(cx, "pole_cenab", Value(0));
   fset(cx, "pole_cenat", Value(0));
+  focus_to(cx, "pole_indeks");
 }
 
 void save_comment(Context& cx, const std::string& l1, const std::string& l2,

@@ -370,6 +370,9 @@ void MRobSpr::push() {
   }
   if (grid_) grid_->refresh();
   pushing_ = false;
+  const std::string to = take_focus(cx_);
+  if (QWidget* w = to.empty() ? nullptr : findChild<QWidget*>(q(to)); w && w->isVisibleTo(this))
+    w->setFocus(Qt::OtherFocusReason);
 }
 
 void MRobSpr::activated() {

@@ -177,10 +177,14 @@ void pole_tow(Context& cx, double ind) {
   fset(cx, "pole_waluta", Value(keep_wl));
   fset(cx, "pole_indeks", Value(ind, 0));
   if (fdate(cx, "pole_data").empty()) fset(cx, "pole_data", Value(today(cx)));
+  // The lookup ends in the line-currency price where it can be typed, else
+  // in the line discount.
   if (ind == 0 || !trade::seek_index(s, "CN", ind)) {
     fset(cx, "lab_marza", Value(margin_text(0, 0)));
+    focus_to(cx, "pole_rab1");
     return;
   }
+  focus_to(cx, fbox(cx, "ch_used") ? "pole_cenat" : "pole_rab1");
   if (fbox(cx, "ch_used") && ftxt(cx, "pole_waluta").empty()) fset(cx, "pole_waluta", Value("EUR"));
   const std::string uzup = txt(s, "CN", "uzup");
   const bool service = text::left(uzup, 1) == "U";

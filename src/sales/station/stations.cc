@@ -217,6 +217,8 @@ void pole_stn(Context& cx, int n) {
     no_station(cx);
     fset(cx, "pole_plik", Value(""));
     if (!trade::is_open(*cx.session, "FAK")) open_templates(cx);
+  } else {
+    focus_to(cx, "bt_new_dok");
   }
   pole_check(cx);
   pole_init(cx);

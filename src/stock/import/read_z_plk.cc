@@ -298,8 +298,10 @@ void ReadZPlk::refuse(const std::string& text) {
 
 bool ReadZPlk::suits_kind(std::string_view bytes) const {
   const std::string k = kind2();
-  const bool item_line = first_item_line(bytes).has_value();
-  const bool pz_ok = one_of(pole_typ, "GBAFZMKT") || (one_of(pole_typ, "PCN") && item_line);
+  // The item line is sought only for the formats that need one: finding
+  // none goes through the whole file.
+  const bool pz_ok = one_of(pole_typ, "GBAFZMKT") ||
+                     (one_of(pole_typ, "PCN") && first_item_line(bytes).has_value());
   if (k == "PZ") return pz_ok;
   if (k == "PW") return pz_ok || one_of(pole_typ, "-R");
   if (k == "MM") return one_of(pole_typ, "MS");

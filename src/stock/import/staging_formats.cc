@@ -312,9 +312,13 @@ void load_raw(Context& cx, std::string_view bytes) {
   enum { kMb, kDod };
   const store::BoundFields to(s, "IMPMR", {"line_mb", "line_dod"});
   transfer::for_each_line(bytes, [&](std::string_view raw) {
-    const std::string l = text::to_utf8(raw, text::CodePage::Win1250);
+    std::string l = text::to_utf8(raw, text::CodePage::Win1250);
     s.append_blank("IMPMR");
-    to.replace({{kMb, Value(text::left(l, 250))}, {kDod, Value(text::substr(l, 250, 250))}});
+    // A line of no more bytes than the first field's characters is all in it.
+    if (l.size() <= 250)
+      to.replace({{kMb, Value(std::move(l))}, {kDod, Value(std::string())}});
+    else
+      to.replace({{kMb, Value(text::left(l, 250))}, {kDod, Value(text::substr(l, 250, 250))}});
     return true;
   });
 }

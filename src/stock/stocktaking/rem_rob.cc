@@ -246,6 +246,8 @@ void StockCount::build_rows() {
   // Only reads here: the indexes are checked once per slice of rows, not
   // once per row, and other stations' writes wait for one slice at most.
   store::SliceHold slices(s, kSlice);
+  // One row a goods card: the list grows once, not by doubling over the catalogue.
+  rows_.reserve(s.reccount("CN"));
   s.scan(*cn, [&] {
     slices.step();
     CountRow r = row_of(ind.num(), f, as_stock);

@@ -59,10 +59,14 @@ bool load_staging(Context& cx, const std::filesystem::path& table, std::string_v
   // The row's values are in the table's field order: written by position.
   std::vector<std::pair<int, Value>> f;
   transfer::for_each_line(bytes, [&](std::string_view l) {
-    // Through the text as the list shows it, so the columns are cut alike.
-    transfer::Row row = transfer::sdf_row(
-        text::from_utf8(text::to_utf8(l, text::CodePage::Win1250), text::CodePage::Win1250), fields,
-        ro);
+    // Through the text as the list shows it, so the columns are cut alike
+    // (a line of plain ASCII reads the same both ways).
+    const bool ascii = std::all_of(l.begin(), l.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::string shown;
+    if (!ascii)
+      shown = text::from_utf8(text::to_utf8(l, text::CodePage::Win1250), text::CodePage::Win1250);
+    transfer::Row row = transfer::sdf_row(ascii ? l : std::string_view(shown), fields, ro);
     f.clear();
     for (size_t i = 0; i < fields.size() && i < row.size(); ++i)
       f.emplace_back(static_cast<int>(i), std::move(row[i]));

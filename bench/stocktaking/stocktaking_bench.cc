@@ -161,6 +161,7 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
        "CREATE INDEX rej1 ON rej(data); CREATE INDEX rej2 ON rej(num_ewid, data, time_rej);"
        "CREATE INDEX rej3 ON rej(invoice_ne);"
        "CREATE TABLE rem(status TEXT, data TEXT);"
+       "CREATE TABLE impmr(line_mb TEXT, line_dod TEXT);"
        "CREATE TABLE imp_mr(flaga TEXT, kod_prod TEXT, nazwa TEXT, ilosc REAL, cenar REAL,"
        " vat REAL, grupa TEXT, cenas REAL, cenas_dem REAL);"
        "CREATE TABLE impt(kod_prod TEXT, nazwa TEXT, ilosc REAL, cenaz REAL, cenas REAL,"
@@ -238,9 +239,21 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
     }
     exec(db, "PRAGMA synchronous=OFF; DROP TABLE dok_r; UPDATE rem SET status = 'REJ';");
   });
-  // The S list: the lines into the staging table, its rows into the list.
+  // The S list: every line as it stands into the raw lines (ours keeps
+  // them for the window), the item lines into the staging table, its rows
+  // into the list.
   t.list = seconds([&] {
     exec(db, "BEGIN");
+    {
+      Stmt lines(db, "INSERT INTO impmr VALUES(?, ?)");
+      for (size_t from = 0; from < bytes.size();) {
+        const size_t end = bytes.find("\r\n", from);
+        const std::string l =
+            text::to_utf8(bytes.substr(from, end - from), text::CodePage::Win1250);
+        lines.bind(1, l.substr(0, 250)).bind(2, l.size() > 250 ? l.substr(250, 250) : "").run();
+        from = end == std::string::npos ? bytes.size() : end + 2;
+      }
+    }
     Stmt raw(db, "INSERT INTO imp_mr VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
     size_t from = bytes.find("\r\n") + 2;
     while (from < bytes.size()) {

@@ -13,6 +13,7 @@
 #include "data/open/cen_zew.h"
 #include "data/tables/open_table.h"
 #include "platform/device/import_file.h"
+#include "platform/store/bound_fields.h"
 #include "platform/store/session.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/codepage.h"
@@ -297,8 +298,10 @@ void ReadZPlk::refuse(const std::string& text) {
 
 bool ReadZPlk::suits_kind(std::string_view bytes) const {
   const std::string k = kind2();
-  const bool item_line = first_item_line(bytes).has_value();
-  const bool pz_ok = one_of(pole_typ, "GBAFZMKT") || (one_of(pole_typ, "PCN") && item_line);
+  // The item line is sought only for the formats that need one: finding
+  // none goes through the whole file.
+  const bool pz_ok = one_of(pole_typ, "GBAFZMKT") ||
+                     (one_of(pole_typ, "PCN") && first_item_line(bytes).has_value());
   if (k == "PZ") return pz_ok;
   if (k == "PW") return pz_ok || one_of(pole_typ, "-R");
   if (k == "MM") return one_of(pole_typ, "MS");
@@ -488,6 +491,15 @@ void ReadZPlk::bt_akc() {
       f_indeks(s, "IMPT", "indeks"), f_kod(s, "IMPT", "kod"), f_kod_prod(s, "IMPT", "kod_prod"),
       f_nazwa(s, "IMPT", "nazwa"), f_stan(s, "IMPT", "stan"), f_stan_dp(s, "IMPT", "stan_dp"),
       f_vat(s, "IMPT", "vat");
+  // The goods card's and the stock card's fields, found once as well.
+  enum { kNazwa, kKodProd, kVat, kUzup, kKodDostaw, kDostawca, kInfo1, kProducent, kKodNc };
+  const store::BoundFields card(s, "CN",
+                                {"nazwa", "kod_prod", "vat", "uzup", "kod_dostaw", "dostawca",
+                                 "info_1", "producent", "kod_nc"});
+  const store::BoundFields stock(s, "MG", {"lokal"});
+  enum { kIndeks, kLokal, kKod };
+  const store::BoundFields mark(s, "IMPT", {"indeks", "lokal", "kod_prod"});
+  std::vector<std::pair<size_t, Value>> f;
   for (bool more = s.go_top("IMPT"); more && !s.eof("IMPT"); more = s.skip(1, "IMPT")) {
     const uint32_t rec = s.recno("IMPT");
     const std::string raw = f_kod_prod.txt();
@@ -549,31 +561,29 @@ void ReadZPlk::bt_akc() {
     }
     s.go(rec, "IMPT");
     if (update) {
-      trade::Fields f;
-      const std::string name = f_nazwa.txt();
-      if (fresh || !keep_name || text::alltrim(txt(s, "CN", "nazwa")).empty())
-        f.push_back({"nazwa", Value(name)});
+      f.clear();
+      if (fresh || !keep_name || text::alltrim(card.txt(kNazwa)).empty())
+        f.emplace_back(kNazwa, Value(f_nazwa.txt()));
       const std::string kod = f_kod.txt();
-      f.push_back({"kod_prod", Value(code)});
-      f.push_back({"vat", Value(f_vat.num(), 0)});
-      f.push_back({"uzup", Value(" " + kod.substr(0, 1) + f_grupa.txt())});
-      f.push_back({"kod_dostaw", Value(raw)});
+      f.emplace_back(kKodProd, Value(code));
+      f.emplace_back(kVat, Value(f_vat.num(), 0));
+      f.emplace_back(kUzup, Value(" " + kod.substr(0, 1) + f_grupa.txt()));
+      f.emplace_back(kKodDostaw, Value(raw));
       const double dst = f_dostawca.num();
-      f.push_back({"dostawca", Value(dst != 0 ? dst : trade::var_num(cx_, "cen_dost"), 0)});
-      f.push_back({"info_1", Value(f_dokument.txt())});
-      if (const char* p = producer_of(letter)) f.push_back({"producent", Value(p)});
-      if (letter == 'P' || letter == 'C') f.push_back({"kod_nc", Value(f_certyfikat.txt())});
-      s.replace("CN", f);
+      f.emplace_back(kDostawca, Value(dst != 0 ? dst : trade::var_num(cx_, "cen_dost"), 0));
+      f.emplace_back(kInfo1, Value(f_dokument.txt()));
+      if (const char* p = producer_of(letter)) f.emplace_back(kProducent, Value(p));
+      if (letter == 'P' || letter == 'C') f.emplace_back(kKodNc, Value(f_certyfikat.txt()));
+      card.replace(std::move(f));
     }
     const double il = f_ilosc.num();
     std::string lokal = "-?-";
     if (trade::seek_index(s, "MG", ind)) {
-      lokal = txt(s, "MG", "lokal");
+      lokal = stock.txt(0);
       if (reserving && il != 0) move_available(s, -il);
     }
     s.go(rec, "IMPT");
-    s.replace("IMPT",
-              {{"indeks", Value(ind, 0)}, {"lokal", Value(lokal)}, {"kod_prod", Value(code)}});
+    mark.replace({{kIndeks, Value(ind, 0)}, {kLokal, Value(lokal)}, {kKod, Value(code)}});
     if (il == 0) continue;
     take.push_back(rec);
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/files.h"
+#include "platform/store/bound_fields.h"
 #include "platform/store/session.h"
 #include "platform/store/transfer/sdf.h"
 #include "platform/store/transfer/text_lines.h"
@@ -51,20 +52,26 @@ bool load_staging(Context& cx, const std::filesystem::path& table, std::string_v
     return false;
   }
   s.zap("PLR");
-  const store::Structure& fields = s.area("PLR")->table->fields();
+  store::WorkArea& plr = *s.area("PLR");
+  const store::Structure& fields = plr.table->fields();
   transfer::ReadOptions ro;
   ro.code_page = text::CodePage::Win1250;
-  trade::Fields f;
+  // The row's values are in the table's field order: written by position.
+  std::vector<std::pair<int, Value>> f;
   transfer::for_each_line(bytes, [&](std::string_view l) {
-    // Through the text as the list shows it, so the columns are cut alike.
-    const transfer::Row row = transfer::sdf_row(
-        text::from_utf8(text::to_utf8(l, text::CodePage::Win1250), text::CodePage::Win1250), fields,
-        ro);
+    // Through the text as the list shows it, so the columns are cut alike
+    // (a line of plain ASCII reads the same both ways).
+    const bool ascii = std::all_of(l.begin(), l.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::string shown;
+    if (!ascii)
+      shown = text::from_utf8(text::to_utf8(l, text::CodePage::Win1250), text::CodePage::Win1250);
+    transfer::Row row = transfer::sdf_row(ascii ? l : std::string_view(shown), fields, ro);
     f.clear();
     for (size_t i = 0; i < fields.size() && i < row.size(); ++i)
-      f.push_back({fields[i].name, row[i]});
+      f.emplace_back(static_cast<int>(i), std::move(row[i]));
     s.append_blank("PLR");
-    s.replace("PLR", f);
+    s.replace_at(plr, f);
     return true;
   });
   return true;
@@ -140,41 +147,61 @@ void read_s(Context& cx, const ListEnv& env, const std::string& head) {
   trade::set_var(cx, "mb_termin", Value(dotted_date(cut(head, 114, 10))));
   trade::set_var(cx, "mb_wal", Value(wal));
   // Each staged line is written as it is read: what the read keeps is one
-  // line, however long the list.
+  // line, however long the list. The staging fields are found once.
+  enum {
+    kIlosc,
+    kGrupa,
+    kCenar,
+    kCenasDem,
+    kFlaga,
+    kNazwa,
+    kKodProd,
+    kCenas,
+    kVat,
+    kBazowy,
+    kKodZam,
+    kNrZamow,
+    kCenaz
+  };
+  const store::BoundFields p(s, "PLR",
+                             {"ILOSC", "GRUPA", "CENAR", "CENAS_DEM", "FLAGA", "NAZWA", "KOD_PROD",
+                              "CENAS", "VAT", "KOD_BAZOWY", "KOD_ZAM", "NR_ZAMOW", "CENAZ"});
+  auto pnum = [&](size_t k) { return text::val(p.txt(k)); };
+  trade::Fields f;
   s.scan(*s.area("PLR"), [&] {
-    const double il = fnum(s, "ILOSC");
+    const double il = pnum(kIlosc);
     if (!(il > 0)) return true;
-    const std::string grupa = field(s, "GRUPA");
+    const std::string grupa = p.txt(kGrupa);
     bool listed = false;
     if (!text::alltrim(grupa).empty())
       for (const std::string& g : env.groups)
         if (!text::alltrim(g).empty() && text::alltrim(g) == text::alltrim(grupa)) listed = true;
-    const double cenar = fnum(s, "CENAR"), dem = fnum(s, "CENAS_DEM");
-    const std::string flaga = field(s, "FLAGA");
-    const trade::Fields f = {{"nazwa", Value(field(s, "NAZWA"))},
-                             {"kod_prod", Value(field(s, "KOD_PROD"))},
-                             {"kod", Value(flaga)},
-                             {"sww", Value(std::string(17, ' ') + flaga)},
-                             {"ilosc", Value(il, 3)},
-                             {"cenaz", Value(cenar, 4)},
-                             {"cenar", Value(cenar, 4)},
-                             {"cenaz2", Value(cenar, 4)},
-                             {"cenab", Value(cenar, 4)},
-                             {"cenas", Value(fnum(s, "CENAS"), 4)},
-                             {"cenat", Value(dem, 4)},
-                             {"cena_dew_d", Value(dem, 4)},
-                             {"waluta", Value(wal)},
-                             {"wal_dew_d", Value(listed ? env.wal2 : wal)},
-                             {"vat", Value(fnum(s, "VAT"), 0)},
-                             {"grupa", Value(grupa)},
-                             {"dokument", Value(field(s, "KOD_BAZOWY"))},
-                             {"seria", Value(field(s, "KOD_ZAM"))},
-                             {"certyfikat", Value(field(s, "NR_ZAMOW"))},
-                             {"cenaz1", Value(fnum(s, "CENAZ"), 4)},
-                             {"waluta1", Value("PLN")}};
-    const std::string base = field(s, "KOD_BAZOWY");
-    const std::string code = field(s, "KOD_PROD");
-    const std::string kod_zam = field(s, "KOD_ZAM");
+    const double cenar = pnum(kCenar), dem = pnum(kCenasDem);
+    const std::string flaga = p.txt(kFlaga);
+    const std::string base = p.txt(kBazowy);
+    const std::string code = p.txt(kKodProd);
+    const std::string kod_zam = p.txt(kKodZam);
+    f = {{"nazwa", Value(p.txt(kNazwa))},
+         {"kod_prod", Value(code)},
+         {"kod", Value(flaga)},
+         {"sww", Value(std::string(17, ' ') + flaga)},
+         {"ilosc", Value(il, 3)},
+         {"cenaz", Value(cenar, 4)},
+         {"cenar", Value(cenar, 4)},
+         {"cenaz2", Value(cenar, 4)},
+         {"cenab", Value(cenar, 4)},
+         {"cenas", Value(pnum(kCenas), 4)},
+         {"cenat", Value(dem, 4)},
+         {"cena_dew_d", Value(dem, 4)},
+         {"waluta", Value(wal)},
+         {"wal_dew_d", Value(listed ? env.wal2 : wal)},
+         {"vat", Value(pnum(kVat), 0)},
+         {"grupa", Value(grupa)},
+         {"dokument", Value(base)},
+         {"seria", Value(kod_zam)},
+         {"certyfikat", Value(p.txt(kNrZamow))},
+         {"cenaz1", Value(pnum(kCenaz), 4)},
+         {"waluta1", Value("PLN")}};
     add_line(cx, env, f);
     if (!text::alltrim(base).empty()) record_replacement(cx, base, code, kod_zam);
     return true;
@@ -286,11 +313,16 @@ void load_raw(Context& cx, std::string_view bytes) {
   store::Session& s = *cx.session;
   if (!trade::is_open(s, "IMPMR")) return;
   s.zap("IMPMR");
+  enum { kMb, kDod };
+  const store::BoundFields to(s, "IMPMR", {"line_mb", "line_dod"});
   transfer::for_each_line(bytes, [&](std::string_view raw) {
-    const std::string l = text::to_utf8(raw, text::CodePage::Win1250);
+    std::string l = text::to_utf8(raw, text::CodePage::Win1250);
     s.append_blank("IMPMR");
-    s.replace("IMPMR", {{"line_mb", Value(text::left(l, 250))},
-                        {"line_dod", Value(text::substr(l, 250, 250))}});
+    // A line of no more bytes than the first field's characters is all in it.
+    if (l.size() <= 250)
+      to.replace({{kMb, Value(std::move(l))}, {kDod, Value(std::string())}});
+    else
+      to.replace({{kMb, Value(text::left(l, 250))}, {kDod, Value(text::substr(l, 250, 250))}});
     return true;
   });
 }
@@ -334,11 +366,16 @@ void add_line(Context& cx, const ListEnv& env, const trade::Fields& f) {
   store::Session& s = *cx.session;
   store::WorkArea* impt = s.area(s.area_of("IMPT"));
   if (!impt || (env.damage && *env.damage)) return;
-  for (const auto& [name, v] : f) {
-    if (!v.is_number()) continue;
-    const int i = impt->table->field_index(name);
-    if (i < 0) continue;
-    const store::FieldDef& d = impt->table->fields()[static_cast<size_t>(i)];
+  const store::Structure& defs = impt->table->fields();
+  // Each name found once: the checks and the write go by position.
+  std::vector<int> at(f.size());
+  bool all_known = true;
+  for (size_t k = 0; k < f.size(); ++k) {
+    at[k] = impt->table->field_index(f[k].first);
+    all_known = all_known && at[k] >= 0;
+    const Value& v = f[k].second;
+    if (!v.is_number() || at[k] < 0) continue;
+    const store::FieldDef& d = defs[static_cast<size_t>(at[k])];
     if ((d.type == 'N' || d.type == 'F') && !text::fits_field(v.number(), d.len, d.dec)) {
       if (env.damage)
         *env.damage = text::Damage{0, "pozycja " + std::to_string(s.reccount("IMPT") + 1) +
@@ -349,34 +386,41 @@ void add_line(Context& cx, const ListEnv& env, const trade::Fields& f) {
   s.append_blank("IMPT");
   // What finish_row would write after the row goes with it, in one write of
   // the row, when it is plain what that is.
-  trade::Fields all = f;
-  auto named = [&](const char* name) {
-    return std::find_if(all.begin(), all.end(),
-                        [&](const auto& p) { return text::upper_ascii(p.first) == name; });
+  std::vector<std::pair<int, Value>> all;
+  all.reserve(f.size() + 2);
+  for (size_t k = 0; k < f.size(); ++k) all.emplace_back(at[k], f[k].second);
+  auto named = [&](int field) {
+    return std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.first == field; });
   };
+  const int vat_at = impt->table->field_index("vat");
+  const int jm = impt->table->field_index("jedn_miary");
   bool whole = true;
   if (env.force_vat) {
     const Value vat(basic_vat(cx), 0);
-    const int i = impt->table->field_index("vat");
-    whole = i >= 0 && text::fits_field(vat.number(), impt->table->fields()[size_t(i)].len,
-                                       impt->table->fields()[size_t(i)].dec);
-    if (auto at = named("VAT"); at != all.end())
-      at->second = vat;
-    else
-      all.push_back({"vat", vat});
+    whole = vat_at >= 0 &&
+            text::fits_field(vat.number(), defs[size_t(vat_at)].len, defs[size_t(vat_at)].dec);
+    if (whole) {
+      if (auto it = named(vat_at); it != all.end())
+        it->second = vat;
+      else
+        all.emplace_back(vat_at, vat);
+    }
   }
-  const int jm = impt->table->field_index("jedn_miary");
-  auto unit = named("JEDN_MIARY");
+  auto unit = named(jm);
   whole = whole && jm >= 0 && (unit == all.end() || unit->second.is_text());
+  if (whole && !all_known) {
+    s.replace("IMPT", f);  // tells of the field the table lacks; nothing is written
+    return;
+  }
   if (whole) {
-    const size_t len = static_cast<size_t>(impt->table->fields()[size_t(jm)].len);
+    const size_t len = static_cast<size_t>(defs[size_t(jm)].len);
     const bool blank =
         unit == all.end() || text::alltrim(text::left(unit->second.text(), len)).empty();
     if (blank && unit != all.end())
       unit->second = Value("szt");
     else if (blank)
-      all.push_back({"jedn_miary", Value("szt")});
-    s.replace("IMPT", all);
+      all.emplace_back(jm, Value("szt"));
+    s.replace_at(*impt, all);
     return;
   }
   s.replace("IMPT", f);

@@ -9,6 +9,7 @@
 #include "data/runtime.h"
 #include "data/tables/open_table.h"
 #include "platform/core/context.h"
+#include "platform/store/bound_fields.h"
 #include "platform/store/session.h"
 #include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
@@ -136,16 +137,18 @@ void StocktakingRegistration::get_pwr() {
     Value nazwa, kod_prod, jm, lokal;
   };
   std::vector<Line> pending;
+  const store::BoundFields out(
+      s, kList, {"indeks", "nazwa", "kod_prod", "jedn_miary", "lokal", "ilosc", "cenaz"});
   auto write_pending = [&] {
-    for (const Line& l : pending) {
+    for (Line& l : pending) {
       s.append_blank(kList);
-      s.replace(kList, {{"indeks", Value(l.ind, 0)},
-                        {"nazwa", l.nazwa},
-                        {"kod_prod", l.kod_prod},
-                        {"jedn_miary", l.jm},
-                        {"lokal", l.lokal},
-                        {"ilosc", Value(l.diff, 3)},
-                        {"cenaz", Value(l.price, 4)}});
+      out.replace({{0, Value(l.ind, 0)},
+                   {1, std::move(l.nazwa)},
+                   {2, std::move(l.kod_prod)},
+                   {3, std::move(l.jm)},
+                   {4, std::move(l.lokal)},
+                   {5, Value(l.diff, 3)},
+                   {6, Value(l.price, 4)}});
     }
     pending.clear();
   };
@@ -231,6 +234,7 @@ bool StocktakingRegistration::post_lines(bool receipt, const std::string& sk, do
   trade::set_var(cx_, "mm_data", Value(pole_data));
   const BoundField ilosc(s, kList, "ilosc"), indeks(s, kList, "indeks"), cenaz(s, kList, "cenaz");
   const BoundField stan(s, "MG", "stan"), card_indeks(s, "MG", "indeks");
+  const store::BoundFields line_cost(s, kList, {"cenaz", "cenar"});
   bool ok = true;
   {
     // The posting holds the cards' and the turnover's file locks: under them
@@ -251,7 +255,7 @@ bool StocktakingRegistration::post_lines(bool receipt, const std::string& sk, do
       ok = trade::upd_mg(cx_, trade::MgLine{sk + ".", ind, q, cenaz.num(), 0, 0, 0, "PLN", "R"});
       s.go(rec, kList);
       const double cost = trade::var_num(cx_, "cen_zak");
-      s.replace(kList, {{"cenaz", Value(cost, 4)}, {"cenar", Value(cost, 4)}});
+      line_cost.replace({{0, Value(cost, 4)}, {1, Value(cost, 4)}});
       // The posting leaves the card current; another one only if it did not.
       const bool on_card =
           card_indeks.area() && !card_indeks.area()->eof && card_indeks.num() == ind;

@@ -13,6 +13,7 @@
 #include "platform/report/engine.h"
 #include "platform/report/layout_reader.h"
 #include "platform/report/pdf_output.h"
+#include "platform/store/bound_fields.h"
 #include "platform/store/session.h"
 #include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
@@ -245,6 +246,8 @@ void StockCount::build_rows() {
   // Only reads here: the indexes are checked once per slice of rows, not
   // once per row, and other stations' writes wait for one slice at most.
   store::SliceHold slices(s, kSlice);
+  // One row a goods card: the list grows once, not by doubling over the catalogue.
+  rows_.reserve(s.reccount("CN"));
   s.scan(*cn, [&] {
     slices.step();
     CountRow r = row_of(ind.num(), f, as_stock);
@@ -278,9 +281,11 @@ bool StockCount::bt_new() {
       // Under the table's lock the reads are held too: no index is checked
       // again card by card. Only MG changes.
       store::SliceHold slices(s, kSlice, {"MG"});
+      const store::BoundFields count(s, "MG", {"remanent"});
+      const Value uncounted(kNotCounted, 3);
       s.scan(*mg, [&] {
         slices.step();
-        s.replace("MG", {{"remanent", Value(kNotCounted, 3)}});
+        count.replace({{0, uncounted}});
         return true;
       });
     }

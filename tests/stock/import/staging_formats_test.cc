@@ -144,6 +144,9 @@ TEST_F(StagingTest, StandardCurrencyAndReplacementCodes) {
     EXPECT_EQ(impt(1, "waluta"), c.line_wal);
     EXPECT_EQ(impt(1, "wal_dew_d"), "XXX");  // its discount group is listed
     EXPECT_EQ(impt_num(1, "cenaz1"), 44.1);
+    // The columns after a Polish letter are cut where the file has them.
+    EXPECT_EQ(text::alltrim(impt(1, "nazwa")), "Zawór");
+    EXPECT_EQ(impt_num(1, "ilosc"), 4);
     EXPECT_EQ(cx_.vars->get("mb_termin").date(), *Date::from_ymd(2025, 1, 29));
   }
   goods(20, {{"kod_prod", Value("STARY-1")}});

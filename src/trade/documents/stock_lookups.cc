@@ -133,6 +133,13 @@ bool LookupTables::card(double ind) {
   return found;
 }
 
+void LookupTables::card_found(double ind) {
+  store::WorkArea* wa = mg_->area();
+  const bool on = wa && !wa->eof && session_->order_number(*wa) == 1;
+  card_at_ = on ? wa->table->recno() : 0;
+  card_ind_ = ind;
+}
+
 std::string test_stan(Context& cx, double ind, const std::string& tp_co) {
   AreaGuard guard(cx);
   LookupTables& t = LookupTables::of(cx);

@@ -69,6 +69,9 @@ class LookupTables {
   // still stands on the card the last call found, it is read again in place
   // of a seek (the price and the stock of one row).
   bool card(double ind);
+  // A caller walking MG in its order from a card of another goods stands on
+  // the first card of `ind`: the next lookup of `ind` reads it there.
+  void card_found(double ind);
   const store::BoundFields& mg() const { return *mg_; }
   const store::BoundFields& odz() const { return *odz_; }
   const store::BoundFields& dew() const { return *dew_; }

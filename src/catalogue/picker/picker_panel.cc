@@ -255,7 +255,7 @@ void build_closure(Context& cx, const std::string& code) {
     // Deeper levels: only the direct rows are expanded, in code order.
     std::vector<std::string> level0;
     s.scan(*s.area(kClosureCursor), [&] {
-      if (num(s, kClosureCursor, "lev") == 0) level0.push_back(txt(s, kClosureCursor, "kod_prod"));
+      if (cursor.num(kCLev) == 0) level0.push_back(cursor.txt(kCKodProd));
       return true;
     });
     for (const std::string& z : level0) {

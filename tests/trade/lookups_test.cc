@@ -11,6 +11,8 @@
 #include "platform/text/codepage.h"
 #include "platform/ui/window_class.h"
 #include "trade/documents/lookup_pickers.h"
+#include "trade/documents/prices.h"
+#include "trade/station_context.h"
 #include "trade_fixture.h"
 
 namespace qel::trade {
@@ -79,6 +81,75 @@ TEST_F(Lookups, StockTexts) {
   EXPECT_EQ(test_stan(cx_, 6, "D"), " zestaw (P)");
   set_var(cx_, "test_prd_stan", Value(true));
   EXPECT_EQ(test_stan(cx_, 6, "D"), "          2.00") << "production kits with stock of their own";
+}
+
+// The grid asks for the stock and the price of row after row, the sales
+// station and the orders for one goods at a time with CN anywhere: the
+// answers are the stock card's whatever the order of the calls and wherever
+// the caller left CN and MG, and another station's change is seen at once.
+TEST_F(Lookups, StockAndPriceInAnyOrderOfCalls) {
+  for (double ind = 1; ind <= 6; ++ind) goods(ind, {{"kod_prod", Value("K" + int_text(ind))}});
+  for (double ind : {1, 2, 4, 5, 6})
+    card(ind, {{"stan", Value(ind)}, {"stan_dp", Value(ind)}, {"cenas", Value(10 * ind)}});
+  ASSERT_TRUE(s().delete_record("MG"));  // goods 6: its only card deleted
+  card(2, {{"stan", Value(99)}, {"stan_dp", Value(99)}, {"cenas", Value(990)}});  // a second card
+  const auto stock = [](double n) { return std::string(10, ' ') + int_text(n) + ".00"; };
+  const auto price = [](double n) {
+    const std::string t = int_text(n) + ".00";
+    return std::string(10 - t.size(), ' ') + t;
+  };
+  enum Cn { OnGoods, OnOther, AtEnd };
+  struct Case {
+    double ind;
+    Cn cn;
+    double stan;  // -1: no card
+  } cases[] = {
+      {1, OnGoods, 1}, {2, OnGoods, 2}, {3, OnGoods, -1}, {4, OnGoods, 4}, {5, OnGoods, 5},
+      {5, OnGoods, 5}, {4, OnGoods, 4}, {2, OnGoods, 2},  {1, OnGoods, 1}, {6, OnGoods, -1},
+      {4, OnOther, 4}, {5, AtEnd, 5},   {1, AtEnd, 1},    {2, OnOther, 2}, {3, OnOther, -1},
+  };
+  for (const Case& c : cases) {
+    if (c.cn == OnGoods) {
+      ASSERT_TRUE(seek_index(s(), "CN", c.ind));
+    } else if (c.cn == OnOther) {
+      ASSERT_TRUE(seek_index(s(), "CN", c.ind == 1 ? 2 : 1));
+    } else {
+      s().go_bottom("CN");
+      s().skip(1, "CN");
+    }
+    const uint32_t cn_at = s().recno("CN");
+    const std::string what = int_text(c.ind) + " " + std::to_string(c.cn);
+    EXPECT_EQ(test_stan(cx_, c.ind, "S"), c.stan < 0 ? "---.--" : stock(c.stan)) << what;
+    EXPECT_EQ(var("glob_stan"), std::max(c.stan, 0.0)) << what;
+    EXPECT_EQ(test_cena(cx_, c.ind, "D"), price(std::max(10 * c.stan, 0.0))) << what;
+    EXPECT_EQ(var("glob_cenas"), std::max(10 * c.stan, 0.0)) << what;
+    EXPECT_EQ(s().recno("CN"), cn_at) << what << ": CN stays where the caller left it";
+  }
+  // The caller moves MG between the calls.
+  ASSERT_TRUE(seek_index(s(), "MG", 5));
+  EXPECT_EQ(test_stan(cx_, 4, "S"), stock(4));
+  ASSERT_TRUE(s().go_top("MG"));
+  EXPECT_EQ(test_cena(cx_, 5, "D"), price(50));
+  EXPECT_EQ(test_stan(cx_, 5, "S"), stock(5));
+
+  // Another station changes the card MG stands on, and deletes the next one.
+  ASSERT_TRUE(seek_index(s(), "CN", 4));
+  EXPECT_EQ(test_stan(cx_, 4, "S"), stock(4));
+  {
+    testing::StationContext other(cx_.data_dir(), cx_.clock().now());
+    ASSERT_TRUE(data::open_all(other.cx));
+    ASSERT_TRUE(data::open_mag(other.cx, 1, false));
+    store::Session& o = *other.cx.session;
+    ASSERT_TRUE(seek_index(o, "MG", 4));
+    ASSERT_TRUE(o.replace("MG", {{"stan", Value(7)}, {"stan_dp", Value(7)}, {"cenas", Value(70)}}));
+    ASSERT_TRUE(seek_index(o, "MG", 5));
+    ASSERT_TRUE(o.delete_record("MG"));
+  }
+  EXPECT_EQ(test_stan(cx_, 4, "S"), stock(7));
+  EXPECT_EQ(test_cena(cx_, 4, "D"), price(70));
+  ASSERT_TRUE(seek_index(s(), "CN", 5));
+  EXPECT_EQ(test_stan(cx_, 5, "S"), "---.--");
+  EXPECT_EQ(test_cena(cx_, 5, "D"), price(0));
 }
 
 TEST_F(Lookups, GoodsByIndex) {

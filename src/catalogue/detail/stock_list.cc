@@ -15,6 +15,7 @@
 #include "shell/lib/keyed_append.h"
 #include "shell/settings/folder_settings.h"
 #include "trade/documents/prices.h"
+#include "trade/documents/stock_lookups.h"
 #include "trade/posting/batches.h"
 #include "trade/trade_env.h"
 
@@ -214,15 +215,40 @@ bool build_stock_list(Context& cx, const StockFilters& f, StockTotals& totals,
   const store::BoundFields card(
       s, "MG", {"indeks", "stan", "stan_dp", "lokal", "stan_wz", "cenas", "cenad", "typ_zam"});
   const GoodsFields goods(s);
-  enum { kLCenas, kLCenaz };
-  const store::BoundFields row(s, kStockList, {"cenas", "cenaz"});
+  enum {
+    kLIndeks,
+    kLNazwa,
+    kLKodProd,
+    kLJednMiary,
+    kLKodDostaw,
+    kLVat,
+    kLCenas,
+    kLCenar,
+    kLCenaz,
+    kLCenad,
+    kLStan,
+    kLStanDp,
+    kLLokal,
+    kLZamiennik,
+    kLUzup,
+    kLTypZam,
+    kLKodMarket,
+    kLInfo1,
+    kLInfo2
+  };
+  const store::BoundFields row(s, kStockList,
+                               {"indeks", "nazwa", "kod_prod", "jedn_miary", "kod_dostaw", "vat",
+                                "cenas", "cenar", "cenaz", "cenad", "stan", "stan_dp", "lokal",
+                                "zamiennik", "uzup", "typ_zam", "kod_market", "info_1", "info_2"});
   // The cards, their goods and prices are read in held slices; the list is
   // the session's own cursor, and a missing goods record is added between
   // slices, as CN is shared.
   store::SliceHold hold(s, kSlice);
   size_t visited = 0;
-  // The look-ups seek the card again: the walk goes on from the one visited.
+  // The price is read from the card visited, the first of its goods in the
+  // order; the walk goes on from it.
   uint32_t rec = 0;
+  double previous = -1;
   const auto next = [&] {
     if (s.recno("MG") != rec) s.go(rec, "MG");
     s.skip(1, "MG");
@@ -232,6 +258,8 @@ bool build_stock_list(Context& cx, const StockFilters& f, StockTotals& totals,
     if (progress && ++visited % 100 == 0) progress(visited, all);
     rec = s.recno("MG");
     const double ind = card.num(kInd);
+    if (ind != previous) trade::LookupTables::of(cx).card_found(ind);
+    previous = ind;
     if (ind <= 0) continue;
     const double stan = card.num(kStan), dysp = card.num(kDysp);
     const double tested = contract ? trade::test_ktk(cx, ind, f.kontrakt) : stan;
@@ -254,25 +282,25 @@ bool build_stock_list(Context& cx, const StockFilters& f, StockTotals& totals,
     const std::string code = goods.txt(GoodsFields::kKodProd),
                       name = goods.txt(GoodsFields::kNazwa);
     s.append_blank(kStockList);
-    s.replace(kStockList, {{"indeks", Value(ind, 0)},
-                           {"nazwa", Value(name)},
-                           {"kod_prod", Value(code)},
-                           {"jedn_miary", Value(goods.txt(GoodsFields::kJednMiary))},
-                           {"kod_dostaw", Value(goods.txt(GoodsFields::kKodDostaw))},
-                           {"vat", Value(goods.num(GoodsFields::kVat), 0)},
-                           {"cenas", Value(cenas, 2)},
-                           {"cenar", Value(cenar, 2)},
-                           {"cenaz", Value(cenaz, 2)},
-                           {"cenad", Value(cenad, 2)},
-                           {"stan", Value(stan, 3)},
-                           {"stan_dp", Value(dysp, 3)},
-                           {"lokal", Value(text::left(lokal, 10))},
-                           {"zamiennik", Value(goods.txt(GoodsFields::kZamiennik))},
-                           {"uzup", Value(goods.txt(GoodsFields::kUzup))},
-                           {"typ_zam", Value(typ_zam)},
-                           {"kod_market", Value(text::left(goods.txt(GoodsFields::kKodNc), 6))},
-                           {"info_1", Value(goods.txt(GoodsFields::kInfo1))},
-                           {"info_2", Value(goods.txt(GoodsFields::kInfo2))}});
+    row.replace({{kLIndeks, Value(ind, 0)},
+                 {kLNazwa, Value(name)},
+                 {kLKodProd, Value(code)},
+                 {kLJednMiary, Value(goods.txt(GoodsFields::kJednMiary))},
+                 {kLKodDostaw, Value(goods.txt(GoodsFields::kKodDostaw))},
+                 {kLVat, Value(goods.num(GoodsFields::kVat), 0)},
+                 {kLCenas, Value(cenas, 2)},
+                 {kLCenar, Value(cenar, 2)},
+                 {kLCenaz, Value(cenaz, 2)},
+                 {kLCenad, Value(cenad, 2)},
+                 {kLStan, Value(stan, 3)},
+                 {kLStanDp, Value(dysp, 3)},
+                 {kLLokal, Value(text::left(lokal, 10))},
+                 {kLZamiennik, Value(goods.txt(GoodsFields::kZamiennik))},
+                 {kLUzup, Value(goods.txt(GoodsFields::kUzup))},
+                 {kLTypZam, Value(typ_zam)},
+                 {kLKodMarket, Value(text::left(goods.txt(GoodsFields::kKodNc), 6))},
+                 {kLInfo1, Value(goods.txt(GoodsFields::kInfo1))},
+                 {kLInfo2, Value(goods.txt(GoodsFields::kInfo2))}});
     totals.purchase += stan * row.num(kLCenaz);
     totals.selling += stan * row.num(kLCenas);
     kept.push_back({ind, code, name});

@@ -55,21 +55,50 @@ struct Card {
   std::string nazwa, producent;
 };
 
+// CNZ's fields the lists read, found once a list.
+struct GoodsFields {
+  enum { kIndeks, kDostawca, kNazwa, kProducent };
+  explicit GoodsFields(store::Session& s)
+      : f(s, "CNZ", {"indeks", "dostawca", "nazwa", "producent"}) {}
+  store::BoundFields f;
+};
+
 // The catalogue card of a producer code through CNZ (tag 2).
-Card card_of(store::Session& s, const std::string& code) {
+Card card_of(store::Session& s, const GoodsFields& g, const std::string& code) {
   Card c;
-  if (!trade::is_open(s, "CNZ") || !trade::seek_in(s, "CNZ", kCodeTag, Value(code_key(code))))
-    return c;
+  if (!g.f.open() || !trade::seek_in(s, "CNZ", kCodeTag, Value(code_key(code)))) return c;
   c.found = true;
-  c.indeks = num(s, "CNZ", "indeks");
-  c.dostawca = num(s, "CNZ", "dostawca");
-  c.nazwa = txt(s, "CNZ", "nazwa");
-  c.producent = txt(s, "CNZ", "producent");
+  c.indeks = g.f.num(GoodsFields::kIndeks);
+  c.dostawca = g.f.num(GoodsFields::kDostawca);
+  c.nazwa = g.f.txt(GoodsFields::kNazwa);
+  c.producent = g.f.txt(GoodsFields::kProducent);
   return c;
 }
 
-bool add_row(store::Session& s, const char* alias, const trade::Fields& f) {
-  return s.append_blank(alias) && s.replace(alias, f);
+// The work cursors' fields (the reverse list's last two are its own).
+enum {
+  kCIndeks,
+  kCKodProd,
+  kCNazwa,
+  kCDostawca,
+  kCCenaz,
+  kCStan,
+  kCStanDp,
+  kCLev,
+  kCProducent,
+  kCKodProdZ,
+  kCNazwaZ
+};
+using Row = std::vector<std::pair<size_t, Value>>;
+
+store::BoundFields cursor_fields(store::Session& s, const char* alias) {
+  return store::BoundFields(s, alias,
+                            {"indeks", "kod_prod", "nazwa", "dostawca", "cenaz", "stan", "stan_dp",
+                             "lev", "producent", "kod_prod_z", "nazwa_z"});
+}
+
+bool add_row(store::Session& s, const store::BoundFields& cursor, const char* alias, Row row) {
+  return s.append_blank(alias) && cursor.replace(std::move(row));
 }
 
 // Stock of each listed code in the current warehouse, and with `cost` its
@@ -80,15 +109,15 @@ void fill_stock(store::Session& s, const char* alias, bool cost) {
   shell::lib::RecordGuard keep(s, "MG");
   enum { kInd, kStan, kStanDp, kCenaz, kStanWz };
   const store::BoundFields card(s, "MG", {"indeks", "stan", "stan_dp", "cenaz", "stan_wz"});
-  const store::BoundFields row(s, alias, {"indeks"});
+  const store::BoundFields row = cursor_fields(s, alias);
   for (s.go_top(alias); !s.eof(alias); s.skip(1, alias)) {
-    const double ind = row.num(0);
+    const double ind = row.num(kCIndeks);
     if (ind == 0 || !trade::seek_index(s, "MG", ind)) continue;
     const double stan = card.num(kStan), cenaz = card.num(kCenaz);
-    trade::Fields f = {{"stan", Value(stan)}, {"stan_dp", Value(card.num(kStanDp))}};
+    Row f = {{kCStan, Value(stan)}, {kCStanDp, Value(card.num(kStanDp))}};
     if (cost && (stan != 0 || cenaz != 0))
-      f.emplace_back("cenaz", Value(trade::r2(stan != 0 ? card.num(kStanWz) / stan : cenaz)));
-    s.replace(alias, f);
+      f.emplace_back(kCCenaz, Value(trade::r2(stan != 0 ? card.num(kStanWz) / stan : cenaz)));
+    row.replace(std::move(f));
   }
 }
 
@@ -199,32 +228,34 @@ void build_closure(Context& cx, const std::string& code) {
   if (kdp.empty() || !trade::is_open(s, "ZAMIEN")) return;
   {
     shell::lib::RecordGuard keep_cnz(s, "CNZ");
-    std::vector<std::pair<std::string, trade::Fields>> direct;
+    const GoodsFields goods(s);
+    const store::BoundFields cursor = cursor_fields(s, kClosureCursor);
+    std::vector<std::pair<std::string, Row>> direct;
     if (trade::seek_in(s, "ZAMIEN", 1, Value(code_key(kdp)))) {
       for (; !s.eof("ZAMIEN"); s.skip(1, "ZAMIEN")) {
         if (up_trim(txt(s, "ZAMIEN", "kod_prod")) != kdp) break;
         const std::string z = txt(s, "ZAMIEN", "kod_prod_z");
         const double supplier = num(s, "ZAMIEN", "dostawca"), price = num(s, "ZAMIEN", "cenaz");
         const uint32_t at = s.recno("ZAMIEN");
-        const Card c = card_of(s, z);
+        const Card c = card_of(s, goods, z);
         if (s.recno("ZAMIEN") != at) s.go(at, "ZAMIEN");
         direct.push_back({z,
-                          {{"indeks", Value(c.indeks)},
-                           {"nazwa", Value(c.found ? c.nazwa : "---")},
-                           {"kod_prod", Value(z)},
-                           {"dostawca", Value(c.found ? c.dostawca : supplier)},
-                           {"cenaz", Value(price)},
-                           {"lev", Value(0)},
-                           {"producent", Value(c.producent)}}});
+                          {{kCIndeks, Value(c.indeks)},
+                           {kCNazwa, Value(c.found ? c.nazwa : "---")},
+                           {kCKodProd, Value(z)},
+                           {kCDostawca, Value(c.found ? c.dostawca : supplier)},
+                           {kCCenaz, Value(price)},
+                           {kCLev, Value(0)},
+                           {kCProducent, Value(c.producent)}}});
       }
     }
     std::set<std::string> listed;
     for (const auto& [z, row] : direct)
-      if (listed.insert(text::rtrim(z)).second) add_row(s, kClosureCursor, row);
+      if (listed.insert(text::rtrim(z)).second) add_row(s, cursor, kClosureCursor, row);
     // Deeper levels: only the direct rows are expanded, in code order.
     std::vector<std::string> level0;
     s.scan(*s.area(kClosureCursor), [&] {
-      if (num(s, kClosureCursor, "lev") == 0) level0.push_back(txt(s, kClosureCursor, "kod_prod"));
+      if (cursor.num(kCLev) == 0) level0.push_back(cursor.txt(kCKodProd));
       return true;
     });
     for (const std::string& z : level0) {
@@ -247,6 +278,8 @@ void build_reverse(Context& cx, const std::string& search) {
     return;
   {
     shell::lib::RecordGuard keep_cnz(s, "CNZ");
+    const GoodsFields goods(s);
+    const store::BoundFields cursor = cursor_fields(s, kReverseCursor);
     const store::BoundFields card(s, "MG", {"stan", "stan_dp"});
     std::optional<shell::lib::RecordGuard> keep_mg;
     if (card.open()) keep_mg.emplace(s, "MG");
@@ -260,25 +293,25 @@ void build_reverse(Context& cx, const std::string& search) {
         if (text::alltrim(first).empty()) continue;
         const double price = num(s, "ZAMIEN", "cenaz");
         const uint32_t at = s.recno("ZAMIEN");
-        const Card c = card_of(s, first);
+        const Card c = card_of(s, goods, first);
         std::string name_z;
         if (c.found && trade::seek_in(s, "CNZ", kCodeTag,
                                       Value(text::upper(text::left(text::alltrim(z), 18)))))
-          name_z = txt(s, "CNZ", "nazwa");
+          name_z = goods.f.txt(GoodsFields::kNazwa);
         if (s.recno("ZAMIEN") != at) s.go(at, "ZAMIEN");
         if (!c.found || listed.count(text::rtrim(first))) continue;
         listed.insert(text::rtrim(first));
-        trade::Fields row = {{"kod_prod_z", Value(z)},         {"nazwa_z", Value(name_z)},
-                             {"indeks", Value(c.indeks)},      {"nazwa", Value(c.nazwa)},
-                             {"kod_prod", Value(first)},       {"dostawca", Value(c.dostawca)},
-                             {"cenaz", Value(price)},          {"lev", Value(0)},
-                             {"producent", Value(c.producent)}};
+        Row row = {{kCKodProdZ, Value(z)},           {kCNazwaZ, Value(name_z)},
+                   {kCIndeks, Value(c.indeks)},      {kCNazwa, Value(c.nazwa)},
+                   {kCKodProd, Value(first)},        {kCDostawca, Value(c.dostawca)},
+                   {kCCenaz, Value(price)},          {kCLev, Value(0)},
+                   {kCProducent, Value(c.producent)}};
         // The row's stock goes in with it, from the card.
         if (c.indeks != 0 && card.open() && trade::seek_index(s, "MG", c.indeks)) {
-          row.emplace_back("stan", Value(card.num(0)));
-          row.emplace_back("stan_dp", Value(card.num(1)));
+          row.emplace_back(kCStan, Value(card.num(0)));
+          row.emplace_back(kCStanDp, Value(card.num(1)));
         }
-        add_row(s, kReverseCursor, row);
+        add_row(s, cursor, kReverseCursor, std::move(row));
         ++added;
       }
     }

@@ -162,6 +162,25 @@ std::optional<int> build_group_list(Context& cx, int group) {
     const store::BoundFields g(
         s, "CN",
         {"indeks", "nazwa", "kod_prod", "kod_dostaw", "vat", "dostawca", "uzup", "producent"});
+    enum {
+      kLInd,
+      kLNazwa,
+      kLKod,
+      kLKodDostaw,
+      kLVat,
+      kLDostawca,
+      kLGrupa,
+      kLDzial,
+      kLUzup,
+      kLProducent,
+      kLStan,
+      kLStanWz,
+      kLCenaz
+    };
+    const store::BoundFields list(
+        s, kGroupList,
+        {"indeks", "nazwa", "kod_prod", "kod_dostaw", "vat", "dostawca", "grupa", "dzial", "uzup",
+         "producent", "stan", "stan_wz", "cenaz"});
     enum { kCardInd, kStan, kStanWz, kCenaz };
     const store::BoundFields mg(s, "MG", {"indeks", "stan", "stan_wz", "cenaz"});
     // The stock cards are walked beside the goods (both tags are the index):
@@ -208,19 +227,19 @@ std::optional<int> build_group_list(Context& cx, int group) {
           whole = false;
           break;
         }
-        s.replace(kGroupList, {{"indeks", Value(ind, 0)},
-                               {"nazwa", Value(g.txt(kNazwa))},
-                               {"kod_prod", Value(g.txt(kKodProd))},
-                               {"kod_dostaw", Value(text::left(g.txt(kKodDostaw), 18))},
-                               {"vat", Value(g.num(kVat), 0)},
-                               {"dostawca", Value(g.num(kDostawca), 0)},
-                               {"grupa", Value(text::substr(text::pad_right(uzup, 10), 2, 2))},
-                               {"dzial", Value(department(ind, digits), 0)},
-                               {"uzup", Value(uzup)},
-                               {"producent", Value(g.txt(kProducent))},
-                               {"stan", Value(stan)},
-                               {"stan_wz", Value(stan_wz)},
-                               {"cenaz", Value(cenaz)}});
+        list.replace({{kLInd, Value(ind, 0)},
+                      {kLNazwa, Value(g.txt(kNazwa))},
+                      {kLKod, Value(g.txt(kKodProd))},
+                      {kLKodDostaw, Value(text::left(g.txt(kKodDostaw), 18))},
+                      {kLVat, Value(g.num(kVat), 0)},
+                      {kLDostawca, Value(g.num(kDostawca), 0)},
+                      {kLGrupa, Value(text::substr(text::pad_right(uzup, 10), 2, 2))},
+                      {kLDzial, Value(department(ind, digits), 0)},
+                      {kLUzup, Value(uzup)},
+                      {kLProducent, Value(g.txt(kProducent))},
+                      {kLStan, Value(stan)},
+                      {kLStanWz, Value(stan_wz)},
+                      {kLCenaz, Value(cenaz)}});
         ++rows;
         hold.step();
       }

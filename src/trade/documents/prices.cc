@@ -5,6 +5,7 @@
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
 #include "trade/documents/rates.h"
+#include "trade/documents/stock_lookups.h"
 
 namespace qel::trade {
 namespace {
@@ -26,16 +27,15 @@ struct GoodsCard {
   double marza_2 = 0;
 };
 
+using T = LookupTables;
+
 // The caller's CN record when it is the goods; else the goods looked up in CNZ,
 // so that CN's position is never moved.
-GoodsCard goods_card(store::Session& s, double ind) {
-  const char* alias = "CN";
-  if (!is_open(s, alias) || s.eof(alias) || num(s, alias, "indeks") != ind) {
-    alias = "CNZ";
-    if (!seek_index(s, alias, ind)) return {};
-  }
-  return {num(s, alias, "vat"), txt(s, alias, "uzup"), txt(s, alias, "status_1").starts_with("M"),
-          num(s, alias, "marza_2")};
+GoodsCard goods_card(T& t, double ind) {
+  const T::GoodsRecord g = t.goods(ind);
+  if (!g.found) return {};
+  const store::BoundFields& f = *g.fields;
+  return {f.num(T::kVat), f.txt(T::kUzup), f.txt(T::kStatus1).starts_with("M"), f.num(T::kMarza2)};
 }
 
 bool numbered(const std::string& l) {
@@ -62,13 +62,13 @@ struct Result {
   bool customer = false;
 };
 
-void publish(Context& cx, const Result& r) {
-  set_var(cx, "glob_cenar", Value(r.cenar));
-  set_var(cx, "glob_cenas", Value(r.cenas));
-  set_var(cx, "glob_cenab", Value(r.cenab));
-  set_var(cx, "glob_cenaz", Value(r.cenaz));
-  set_var(cx, "glob_cenah", Value(r.cenah));
-  set_var(cx, "glob_cs", Value(r.customer ? "T" : "N"));
+void publish(T& t, const Result& r) {
+  t.set(T::kGlobCenar, Value(r.cenar));
+  t.set(T::kGlobCenas, Value(r.cenas));
+  t.set(T::kGlobCenab, Value(r.cenab));
+  t.set(T::kGlobCenaz, Value(r.cenaz));
+  t.set(T::kGlobCenah, Value(r.cenah));
+  t.set(T::kGlobCs, Value(r.customer ? "T" : "N"));
 }
 
 std::string picture(double price) {
@@ -78,8 +78,16 @@ std::string picture(double price) {
 class Pricing {
  public:
   Pricing(Context& cx, double ind, const std::string& tp, Date dt)
-      : cx_(cx), s_(*cx.session), ind_(ind), tp_(tp), dt_(dt), g_(goods_card(s_, ind)) {
-    level_ = (tp == "B" || tp == "M") ? var_text(cx, "glob_cen", "D") : tp;
+      : cx_(cx),
+        s_(*cx.session),
+        t_(T::of(cx)),
+        mg_(t_.mg()),
+        ind_(ind),
+        tp_(tp),
+        dt_(dt),
+        g_(goods_card(t_, ind)) {
+    const Value* cen = t_.get(T::kGlobCen);
+    level_ = (tp == "B" || tp == "M") ? (cen && cen->is_text() ? cen->text() : "D") : tp;
   }
 
   std::string run() {
@@ -90,7 +98,7 @@ class Pricing {
     r_.cenar = work_;
     r_.cenab = gross(work_, g_.vat);
     if (tp_ == "B") r_.cenar = work_ = r_.cenab;
-    publish(cx_, r_);
+    publish(t_, r_);
     if (tp_ != "M") return picture(work_);
     if (r_.cenaz == 0 || r_.cenar == 0) return "";
     return text::str((r_.cenar - r_.cenaz) / r_.cenar * 100, 6, 1) + "%";
@@ -99,13 +107,11 @@ class Pricing {
  private:
   // The card's prices and cost; false without a card.
   bool stock_card() {
-    if (!seek_index(s_, "MG", ind_)) return false;
-    const double cenas = num(s_, "MG", "cenas"), cenar = num(s_, "MG", "cenar");
-    const double stan = num(s_, "MG", "stan");
-    const double cenaz = num(s_, "MG", "cenaz");
-    cost_ = stan != 0    ? num(s_, "MG", "stan_wz") / stan
-            : cenaz != 0 ? cenaz
-                         : num(s_, "MG", "cenad");
+    if (!t_.card(ind_)) return false;
+    const double cenas = mg_.num(T::kCenas), cenar = mg_.num(T::kCenar);
+    const double stan = mg_.num(T::kStan);
+    const double cenaz = mg_.num(T::kCenaz);
+    cost_ = stan != 0 ? mg_.num(T::kStanWz) / stan : cenaz != 0 ? cenaz : mg_.num(T::kCenad);
     r_.cenar = r_.cenas = cenas;
     r_.cenaz = cost_;
     r_.cenah = cenar;
@@ -122,8 +128,8 @@ class Pricing {
   // Level "Z", or goods priced by margin: no further rule.
   std::string early() {
     r_ = Result{0, 0, 0, cost_, 0, false};
-    r_.cenar = r_.cenas = num(s_, "MG", "cenas");
-    r_.cenah = num(s_, "MG", "cenar");
+    r_.cenar = r_.cenas = mg_.num(T::kCenas);
+    r_.cenah = mg_.num(T::kCenar);
     double price = cost_;
     if (g_.by_margin) {
       price = r2(cost_ / (1 - g_.marza_2 / 100));
@@ -132,7 +138,7 @@ class Pricing {
         price = r_.cenab = gross(price, g_.vat);
       }
     }
-    publish(cx_, r_);
+    publish(t_, r_);
     return picture(price);
   }
 
@@ -145,10 +151,11 @@ class Pricing {
   void currency_list() {
     if (!seek_index(s_, "DEW", ind_) || !setting_on(cx_, "wal_cennik", true)) return;
     if (setting_on(cx_, "std_ncend", false) && work_ != 0) return;
-    const double cenar = num(s_, "DEW", "cenar"), cenah = num(s_, "DEW", "cenah");
+    const store::BoundFields& dew = t_.dew();
+    const double cenar = dew.num(T::kDewCenar), cenah = dew.num(T::kDewCenah);
     if (cenar == 0) return;
-    const std::string wl = txt(s_, "DEW", "waluta");
-    std::string wh = txt(s_, "DEW", "waluta_h"), wr = txt(s_, "DEW", "waluta_r");
+    const std::string wl = dew.txt(T::kWaluta);
+    std::string wh = dew.txt(T::kWalutaH), wr = dew.txt(T::kWalutaR);
     if (blank(wh)) wh = wl;
     if (blank(wr)) wr = wl;
     if (cenah != 0) r_.cenah = work_ = net_of(r2(cenah * ask_krs(cx_, wh, dt_)));
@@ -163,7 +170,8 @@ class Pricing {
   }
 
   void customer_prices() {
-    const double odb = var_num(cx_, "glob_odb");
+    const Value* odb_var = t_.get(T::kGlobOdb);
+    const double odb = odb_var && odb_var->is_number() ? odb_var->number() : 0;
     if (odb == 0 || !is_open(s_, "ODB")) return;
     if (seek_in(s_, "ODB", 1, Value(text::str(odb, 6))) &&
         txt(s_, "ODB", "nrz_use").starts_with("T")) {
@@ -210,6 +218,8 @@ class Pricing {
 
   Context& cx_;
   store::Session& s_;
+  T& t_;
+  const store::BoundFields& mg_;
   double ind_;
   std::string tp_, level_;
   Date dt_;

@@ -21,64 +21,147 @@ std::string whole(double v) {
   return int_text(std::round(v));
 }
 
+constexpr const char* kVarNames[LookupTables::kVars] = {
+    "glob_stan",  "glob_stan_dp", "glob_smin",  "glob_smax", "glob_cenas", "glob_cenar",
+    "glob_cenab", "glob_cenaz",   "glob_cenah", "glob_cs",   "glob_cen",   "glob_odb"};
+
+using T = LookupTables;
+
 // Book stock of the goods in the branches other than our own (std_param 26-27).
-double other_branches(Context& cx, const std::string& kod_prod) {
+double other_branches(Context& cx, T& t, const std::string& kod_prod) {
   store::Session& s = *cx.session;
-  if (!is_open(s, "ODZ") || !seek_in(s, "ODZ", 1, Value(kod_prod))) return 0;
+  if (!t.odz().open() || !seek_in(s, "ODZ", 1, Value(kod_prod))) return 0;
   const std::string param = var_text(cx, "std_param");
   const int own = param.size() >= 27 ? static_cast<int>(text::val(param.substr(25, 2))) : 0;
   double sum = 0;
   for (int b = 0; b <= 4; ++b)
-    if (b != own) sum += num(s, "ODZ", "odz_" + std::to_string(b) + "_ks");
+    if (b != own) sum += t.odz().num(b);
   return sum;
 }
 
-std::string stock_text(Context& cx, store::Session& s) {
-  const std::string typ = txt(s, "CNZ", "typ_zest");
-  const bool kit = txt(s, "CNZ", "zestaw").starts_with("Z");
+std::string stock_text(Context& cx, T& t, const store::BoundFields& g) {
+  const std::string typ = g.txt(T::kTypZest);
+  const bool kit = g.txt(T::kZestaw).starts_with("Z");
   if (kit && !(typ.starts_with("P") && var_flag(cx, "test_prd_stan")))
     return " zestaw (" + typ + ")";
-  const double stan = num(s, "MG", "stan"), dp = num(s, "MG", "stan_dp");
-  set_var(cx, "glob_stan", Value(stan));
-  set_var(cx, "glob_stan_dp", Value(dp));
+  const double stan = t.mg().num(T::kStan), dp = t.mg().num(T::kStanDp);
+  t.set(T::kGlobStan, Value(stan));
+  t.set(T::kGlobStanDp, Value(dp));
   if (stan == dp) return stock_picture(stan);
   return "(" + text::alltrim(stock_picture(dp)) + ")/" + text::alltrim(stock_picture(stan));
 }
 
-std::string card_text(Context& cx, store::Session& s, const std::string& tp_co) {
-  if (tp_co == "L") return text::alltrim(txt(s, "MG", "lokal"));
-  if (tp_co == "Z") return txt(s, "MG", "typ_zam");
+std::string card_text(Context& cx, T& t, const store::BoundFields& g, const std::string& tp_co) {
+  const store::BoundFields& mg = t.mg();
+  if (tp_co == "L") return text::alltrim(mg.txt(T::kLokal));
+  if (tp_co == "Z") return mg.txt(T::kTypZam);
   if (tp_co == "M") {
-    const double lo = num(s, "MG", "stan_min"), hi = num(s, "MG", "stan_max");
+    const double lo = mg.num(T::kStanMin), hi = mg.num(T::kStanMax);
     if (lo == 0) return "";
     return hi != 0 ? whole(lo) + " / " + whole(hi) : whole(lo);
   }
-  return stock_text(cx, s);
+  return stock_text(cx, t, g);
 }
 
 }  // namespace
 
+LookupTables& LookupTables::of(Context& cx) {
+  LookupTables& t = cx.slot<LookupTables>();
+  if (t.session_ != cx.session.get() || t.layout_ != cx.session->layout()) t.bind();
+  if (t.var_store_ != cx.vars.get() || t.var_layout_ != cx.vars->layout()) t.bind_vars();
+  return t;
+}
+
+void LookupTables::bind() {
+  store::Session& s = *cx_.session;
+  session_ = &s;
+  layout_ = s.layout();
+  const std::initializer_list<const char*> goods = {"indeks",   "kod_prod", "uzup",     "zestaw",
+                                                    "typ_zest", "vat",      "status_1", "marza_2"};
+  cn_.emplace(s, "CN", goods);
+  cnz_.emplace(s, "CNZ", goods);
+  mg_.emplace(s, "MG",
+              std::initializer_list<const char*>{"indeks", "stan", "stan_dp", "lokal", "typ_zam",
+                                                 "stan_min", "stan_max", "cenas", "cenar", "cenaz",
+                                                 "stan_wz", "cenad"});
+  odz_.emplace(s, "ODZ",
+               std::initializer_list<const char*>{"odz_0_ks", "odz_1_ks", "odz_2_ks", "odz_3_ks",
+                                                  "odz_4_ks"});
+  dew_.emplace(
+      s, "DEW",
+      std::initializer_list<const char*>{"cenar", "cenah", "waluta", "waluta_h", "waluta_r"});
+  card_at_ = 0;
+}
+
+void LookupTables::bind_vars() {
+  var_store_ = cx_.vars.get();
+  var_layout_ = cx_.vars->layout();
+  // The store is ours to change; it only lends its scalars as const.
+  for (int v = 0; v < kVars; ++v) vars_[v] = const_cast<Value*>(cx_.vars->find(kVarNames[v]));
+}
+
+void LookupTables::set(Var v, Value x) {
+  if (vars_[v]) {
+    *vars_[v] = std::move(x);
+    return;
+  }
+  set_var(cx_, kVarNames[v], std::move(x));  // made now: every slot may have moved
+  bind_vars();
+}
+
+LookupTables::GoodsRecord LookupTables::goods(double ind) {
+  store::WorkArea* cn = cn_->area();
+  if (cn && !cn->eof && cn_->num(kIndeks) == ind) return {&*cn_, true};
+  const bool found = cnz_->open() && seek_index(*session_, "CNZ", ind);
+  return {&*cnz_, found};
+}
+
+bool LookupTables::card(double ind) {
+  store::Session& s = *session_;
+  store::WorkArea* wa = mg_->area();
+  if (!wa) return false;
+  // The card read again (another station's change) is what a seek would find.
+  if (card_at_ != 0 && ind == card_ind_ && !wa->eof && wa->table->recno() == card_at_ &&
+      s.order_number(*wa) == 1 && wa->table->read(card_at_) && s.visible(*wa) &&
+      mg_->num(kMgIndeks) == ind) {
+    wa->found = true;
+    return true;
+  }
+  const bool found = seek_index(s, "MG", ind);
+  card_at_ = found ? wa->table->recno() : 0;
+  card_ind_ = ind;
+  return found;
+}
+
+void LookupTables::card_found(double ind) {
+  store::WorkArea* wa = mg_->area();
+  const bool on = wa && !wa->eof && session_->order_number(*wa) == 1;
+  card_at_ = on ? wa->table->recno() : 0;
+  card_ind_ = ind;
+}
+
 std::string test_stan(Context& cx, double ind, const std::string& tp_co) {
   AreaGuard guard(cx);
-  store::Session& s = *cx.session;
-  seek_index(s, "CNZ", ind);
-  const std::string kod_prod = txt(s, "CNZ", "kod_prod");
-  if (txt(s, "CNZ", "uzup").starts_with("U")) return tp_co == "K" ? "usługa" : "";
-  set_var(cx, "glob_stan", Value(0));
-  set_var(cx, "glob_stan_dp", Value(0));
+  LookupTables& t = LookupTables::of(cx);
+  const store::BoundFields& g = *t.goods(ind).fields;
+  const std::string kod_prod = g.txt(T::kKodProd);
+  if (g.txt(T::kUzup).starts_with("U")) return tp_co == "K" ? "usługa" : "";
+  t.set(T::kGlobStan, Value(0));
+  t.set(T::kGlobStanDp, Value(0));
   std::string out;
-  if (!seek_index(s, "MG", ind)) {
-    set_var(cx, "glob_smin", Value(0));
-    set_var(cx, "glob_smax", Value(0));
+  if (!t.card(ind)) {
+    t.set(T::kGlobSmin, Value(0));
+    t.set(T::kGlobSmax, Value(0));
     if (tp_co != "L" && tp_co != "M" && tp_co != "Z") out = "---.--";
   } else {
-    out = card_text(cx, s, tp_co);
-    set_var(cx, "glob_cenas", Value(num(s, "MG", "cenas")));
-    set_var(cx, "glob_cenar", Value(num(s, "MG", "cenas")));
-    set_var(cx, "glob_smin", Value(num(s, "MG", "stan_min")));
-    set_var(cx, "glob_smax", Value(num(s, "MG", "stan_max")));
+    out = card_text(cx, t, g, tp_co);
+    const store::BoundFields& mg = t.mg();
+    t.set(T::kGlobCenas, Value(mg.num(T::kCenas)));
+    t.set(T::kGlobCenar, Value(mg.num(T::kCenas)));
+    t.set(T::kGlobSmin, Value(mg.num(T::kStanMin)));
+    t.set(T::kGlobSmax, Value(mg.num(T::kStanMax)));
   }
-  if (tp_co == "K" && other_branches(cx, kod_prod) > 0) out += "*";
+  if (tp_co == "K" && other_branches(cx, t, kod_prod) > 0) out += "*";
   return out;
 }
 

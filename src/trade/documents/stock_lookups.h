@@ -5,12 +5,96 @@
 //
 // Locks: none; they read shared tables only.
 #pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/core/date.h"
+#include "platform/store/bound_fields.h"
 #include "trade/trade_env.h"
 
 namespace qel::trade {
+
+// What the stock and price lookups read on every row of a grid, found once
+// while the open tables and the public variables stay as they are: the
+// goods' and the stock card's fields by position, the variables they set.
+class LookupTables {
+ public:
+  enum Goods { kIndeks, kKodProd, kUzup, kZestaw, kTypZest, kVat, kStatus1, kMarza2 };
+  enum Card {
+    kMgIndeks,
+    kStan,
+    kStanDp,
+    kLokal,
+    kTypZam,
+    kStanMin,
+    kStanMax,
+    kCenas,
+    kCenar,
+    kCenaz,
+    kStanWz,
+    kCenad
+  };
+  enum Currency { kDewCenar, kDewCenah, kWaluta, kWalutaH, kWalutaR };
+  enum Var {
+    kGlobStan,
+    kGlobStanDp,
+    kGlobSmin,
+    kGlobSmax,
+    kGlobCenas,
+    kGlobCenar,
+    kGlobCenab,
+    kGlobCenaz,
+    kGlobCenah,
+    kGlobCs,
+    kGlobCen,
+    kGlobOdb,
+    kVars
+  };
+
+  explicit LookupTables(Context& cx) : cx_(cx) {}
+  // The context's, bound again when a table was opened or closed or a
+  // variable made or released since the last call.
+  static LookupTables& of(Context& cx);
+
+  struct GoodsRecord {
+    const store::BoundFields* fields;  // CN's or CNZ's
+    bool found;
+  };
+  // The goods: CN's record when CN stands on them (CN never moves), else
+  // sought in CNZ (at its end when missing).
+  GoodsRecord goods(double ind);
+  // Makes MG stand on the goods' stock card as seek_index(MG) does; when MG
+  // still stands on the card the last call found, it is read again in place
+  // of a seek (the price and the stock of one row).
+  bool card(double ind);
+  // A caller walking MG in its order from a card of another goods stands on
+  // the first card of `ind`: the next lookup of `ind` reads it there.
+  void card_found(double ind);
+  const store::BoundFields& mg() const { return *mg_; }
+  const store::BoundFields& odz() const { return *odz_; }
+  const store::BoundFields& dew() const { return *dew_; }
+
+  // A public variable's value (null when missing or an array), and setting
+  // one as set_var does.
+  const Value* get(Var v) const { return vars_[v]; }
+  void set(Var v, Value x);
+
+ private:
+  void bind();
+  void bind_vars();
+
+  Context& cx_;
+  store::Session* session_ = nullptr;
+  const void* var_store_ = nullptr;
+  uint64_t layout_ = 0, var_layout_ = 0;
+  std::optional<store::BoundFields> cn_, cnz_, mg_, odz_, dew_;
+  std::array<Value*, kVars> vars_{};
+  // The card the last call found in MG (0: none) for goods card_ind_.
+  uint32_t card_at_ = 0;
+  double card_ind_ = 0;
+};
 
 // tp_co "D", "S", "K" the stock text ("K" adds "*" for stock in other
 // branches), "L" location, "Z" order type, "M" minimum / maximum. Sets

@@ -254,6 +254,26 @@ TEST_F(StockList, TwoCardsOfOneIndexEachListedWithTheirOwnFields) {
   EXPECT_EQ(rows, (std::vector<std::string>{" 1  5 AX1  3", " 1  7 BY2  4", " 2  6      0"}));
 }
 
+// The price column is the goods' price (test_cena, from their first card),
+// the retail column each card's own, also when the walk stands on a second
+// card of the goods or the goods have none in the list's order before.
+TEST_F(StockList, EachRowPricedAsItsGoods) {
+  item(1, 5, 5, {}, {{"cenas", Value(10)}});
+  card(1, {{"stan", Value(7)}, {"stan_dp", Value(7)}, {"cenas", Value(20)}});
+  item(3, 6, 6, {}, {{"cenas", Value(30)}});
+  item(2, 1, 1, {}, {{"cenas", Value(40)}});
+  StockTotals t;
+  ASSERT_TRUE(build_stock_list(cx_, StockFilters{}, t));
+  s().set_order(*s().area(kStockList), 1);
+  std::vector<std::string> rows;
+  for (s().go_top(kStockList); !s().eof(kStockList); s().skip(1, kStockList))
+    rows.push_back(text::str(trade::num(s(), kStockList, "indeks"), 2) + " " +
+                   text::str(trade::num(s(), kStockList, "cenas"), 3) + " " +
+                   text::str(trade::num(s(), kStockList, "cenar"), 3));
+  EXPECT_EQ(rows,
+            (std::vector<std::string>{" 1  10  10", " 1  10  20", " 2  40  40", " 3  30  30"}));
+}
+
 TEST_F(StockList, HeadlessOpeningLeavesGlobIndeks) {
   item(1, 0, 0, {{"nazwa", Value("Olej")}});
   ui::set_windowless(true);

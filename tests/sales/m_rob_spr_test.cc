@@ -361,7 +361,7 @@ TEST_F(SalesWindow, TheFocusFollowsTheClerksWork) {
   c<QPushButton>("bt_usun")->click();
   EXPECT_EQ(focused(), "pole_indeks");
   c<QPushButton>("bt_rej_dok")->click();  // no lines
-  EXPECT_EQ(focused(), "bt_ind");
+  EXPECT_EQ(focused(), "bt_ind") << last_text();
 }
 
 // A foreign customer typed into an invoice ticks "eksport" and the currency

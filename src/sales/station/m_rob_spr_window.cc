@@ -369,10 +369,11 @@ void MRobSpr::push() {
     b->setProperty("rgb", static_cast<int>(page.colour[static_cast<size_t>(i)]));
   }
   if (grid_) grid_->refresh();
-  pushing_ = false;
+  // Still pushing: the box the focus leaves runs no reaction of its own.
   const std::string to = take_focus(cx_);
   if (QWidget* w = to.empty() ? nullptr : findChild<QWidget*>(q(to)); w && w->isVisibleTo(this))
     w->setFocus(Qt::OtherFocusReason);
+  pushing_ = false;
 }
 
 void MRobSpr::activated() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -20,6 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kWaiting = "C Z E K A J . . . trwa wczytywanie zamówień";
+// Records worked under one hold of the tables' locks: short, as other
+// stations' appends to them wait meanwhile.
+constexpr uint32_t kSlice = 256;
 
 struct Kind {
   const char* ktr;     // contractor cards
@@ -100,9 +104,11 @@ namespace {
 // Pass 1: the contractor of each run of records with one code.
 void add_contractors(store::Session& s, const Kind& k, const std::vector<KebRecord>& recs) {
   if (!is_open(s, k.ktr)) return;
+  store::SliceHold slices(s, kSlice, {k.ktr});
   bool in_run = false;
   double run_code = 0;
   for (const KebRecord& r : recs) {
+    slices.step();
     if (in_run && r.n(Keb::kontrahent) == run_code) continue;
     if (trimmed(r, Keb::nazwa).empty() && trimmed(r, Keb::ktr_miasto).empty()) continue;
     keb_contractor(s, k.ktr, r);
@@ -151,15 +157,16 @@ KebContract keb_contract(Context& cx, const KebRecord& r) {
 namespace {
 
 // The goods card of the record's index, made when missing and completed
-// from the record; a name that differs from the catalogue's is shown.
-void goods_card(Context& cx, const Kind& k, const KebRecord& r) {
+// from the record. A name that differs from the catalogue's is returned, to
+// be shown once no lock is held.
+std::string goods_card(Context& cx, const Kind& k, const KebRecord& r) {
   store::Session& s = *cx.session;
   const double ind = r.n(Keb::indeks);
   Fields made;
   if (k.supplier) made.emplace_back("dostawca", Value(r.n(Keb::kontrahent), 0));
-  if (goods_card_at(cx, ind, made) == Keyed::Failed) return;
+  if (goods_card_at(cx, ind, made) == Keyed::Failed) return {};
   RecordLock lock(s, "CN");
-  if (!lock.held()) return;
+  if (!lock.held()) return {};
   s.refresh_record("CN");
   std::string name = txt(s, "CN", "nazwa"), second = txt(s, "CN", "nazwa_brd");
   const std::string rec_name = item_name(r);
@@ -168,23 +175,30 @@ void goods_card(Context& cx, const Kind& k, const KebRecord& r) {
     second = r.t(Keb::nazwa_brd);
   }
   const std::string card = text::alltrim(name), file = text::alltrim(rec_name);
-  if (!card.empty() && !card.starts_with(file) && cx.dialogs) {
-    cx.dialogs->tell("Dobrze byłoby żebyś miał tego świadomość...\rIndeks: " + text::str(ind, 8) +
-                         "  Oznaczenie: " + txt(s, "CN", "kod_prod") + "\rNazwa w katalogu: " +
-                         txt(s, "CN", "nazwa") + "\rNazwa w pliku: " + rec_name,
-                     "Uwaga: Inna nazwa!", 10);
-  }
+  std::string other;
+  if (!card.empty() && !card.starts_with(file))
+    other = "Dobrze byłoby żebyś miał tego świadomość...\rIndeks: " + text::str(ind, 8) +
+            "  Oznaczenie: " + txt(s, "CN", "kod_prod") +
+            "\rNazwa w katalogu: " + txt(s, "CN", "nazwa") + "\rNazwa w pliku: " + rec_name;
   if (text::alltrim(name).empty()) name = second;
-  std::string uzup = text::pad_right(txt(s, "CN", "uzup"), 10);
+  const std::string had = txt(s, "CN", "uzup");
+  std::string uzup = text::pad_right(had, 10);
   uzup[0] = r.t(Keb::ind_typ) == "U" ? 'U' : ' ';
-  Fields f = {{"nazwa", Value(name)}, {"nazwa_brd", Value(second)}, {"uzup", Value(uzup)}};
   const std::string code = text::alltrim(txt(s, "CN", "kod_prod"));
-  if (code.empty() || code == kKitPlaceholder) {
+  const bool completed = code.empty() || code == kKitPlaceholder;
+  // A card the record leaves as it is is not written again (the same goods
+  // come on many lines).
+  if (!completed && uzup == had && name == txt(s, "CN", "nazwa") &&
+      second == txt(s, "CN", "nazwa_brd"))
+    return other;
+  Fields f = {{"nazwa", Value(name)}, {"nazwa_brd", Value(second)}, {"uzup", Value(uzup)}};
+  if (completed) {
     f.emplace_back("kod_prod", Value(r.t(Keb::kod_prod)));
     f.emplace_back("jedn_miary", Value(text::left(r.t(Keb::jedn_miary), 4)));
     f.emplace_back("vat", Value(r.n(Keb::vat), 0));
   }
   s.replace("CN", f);
+  return other;
 }
 
 void currency_price(store::Session& s, const KebRecord& r) {
@@ -316,6 +330,9 @@ bool add_orders(Context& cx, const Kind& k, const std::string& tp,
                 const std::vector<KebRecord>& recs) {
   store::Session& s = *cx.session;
   const int pause = note_pause_ms(cx, 2000);
+  // Every table a record changes, in slices of records. A wait for the
+  // clerk (the note's pause, a message) lets go of them first.
+  store::SliceHold slices(s, kSlice, {k.header, k.lines, "CN", "DEW", "NPR", "KNOT"});
   double kit = 0;
   for (size_t i = 0; i < recs.size();) {
     const KebRecord& first = recs[i];
@@ -326,14 +343,20 @@ bool add_orders(Context& cx, const Kind& k, const std::string& tp,
     }
     size_t end = i + 1;
     while (end < recs.size() && same_order(first, recs[end])) ++end;
+    if (pause > 0) slices.pause();
     ui::Notice note = waiting_note(cx, std::string(kWaiting) + " - " + order_key(first), pause);
+    slices.step();
     Header h;
     if (!append_header(cx, k, tp, first, h)) return false;
-    for (; i < end; ++i) {
+    for (; i < end; ++i, slices.step()) {
       const KebRecord& r = recs[i];
       const KebContract c = keb_contract(cx, r);
       if (r.n(Keb::indeks) != 0) {  // index 0 is no goods: no card, no price
-        goods_card(cx, k, r);
+        if (const std::string other = goods_card(cx, k, r); !other.empty() && cx.dialogs) {
+          slices.pause();
+          cx.dialogs->tell(other, "Uwaga: Inna nazwa!", 10);
+          slices.step();
+        }
         currency_price(s, r);
       }
       if (kit_component(s, r, kit)) continue;

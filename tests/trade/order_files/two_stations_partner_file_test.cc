@@ -2,7 +2,7 @@
 // file long enough to take several slices of the order tables' locks, the
 // other meanwhile appends orders to the same tables from central order
 // files. No line of either is lost or written twice, no order or entry
-// number is shared, and neither station waits out a lock.
+// number is shared.
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -64,24 +64,38 @@ bool same_order(const KebRecord& a, const KebRecord& b) {
          a.d(Keb::data_zam) == b.d(Keb::data_zam) && a.n(Keb::kontrahent) == b.n(Keb::kontrahent);
 }
 
-// Every record of a file, or the first line that does not pass and why.
-struct Parsed {
-  std::vector<KebRecord> records;
-  std::optional<text::Damage> damage;
-};
-
-Parsed parse_file(const std::string& bytes) {
-  Parsed p;
-  for (const auto& [n, l] : numbered_lines(shell::lib::from_win_bytes(bytes))) {
-    if (std::string why = keb_order_fault(l); !why.empty()) {
-      p.damage = text::Damage{n, std::move(why)};
-      p.records.clear();
-      return p;
-    }
-    p.records.push_back(*parse_keb_record(l));
-  }
-  return p;
+// The first line of a file's text that is no whole order record, and why.
+std::optional<text::Damage> damage_of(std::string_view utf8) {
+  LineReader lines(utf8);
+  size_t n = 0;
+  std::string why;
+  for (std::string_view l; lines.next(n, l);)
+    if (!read_keb_order(l, why)) return text::Damage{n, std::move(why)};
+  return std::nullopt;
 }
+
+// The records of a checked file's text one at a time, the next one seen
+// ahead (an order is a run of records): a long file is not held as records.
+class Records {
+ public:
+  explicit Records(std::string_view utf8) : lines_(utf8) { advance(); }
+  bool done() const { return !next_; }
+  const KebRecord& peek() const { return *next_; }
+  void take(KebRecord& into) {
+    into = std::move(*next_);
+    advance();
+  }
+
+ private:
+  void advance() {
+    size_t n = 0;
+    std::string_view l;
+    next_.reset();
+    if (lines_.next(n, l)) next_ = parse_keb_record(l);
+  }
+  LineReader lines_;
+  std::optional<KebRecord> next_;
+};
 
 }  // namespace
 
@@ -102,12 +116,14 @@ void keb_contractor(store::Session& s, const char* alias, const KebRecord& r) {
 namespace {
 
 // Pass 1: the contractor of each run of records with one code.
-void add_contractors(store::Session& s, const Kind& k, const std::vector<KebRecord>& recs) {
+void add_contractors(store::Session& s, const Kind& k, std::string_view utf8) {
   if (!is_open(s, k.ktr)) return;
   store::SliceHold slices(s, kSlice, {k.ktr});
   bool in_run = false;
   double run_code = 0;
-  for (const KebRecord& r : recs) {
+  KebRecord r;
+  for (Records recs(utf8); !recs.done();) {
+    recs.take(r);
     slices.step();
     if (in_run && r.n(Keb::kontrahent) == run_code) continue;
     if (trimmed(r, Keb::nazwa).empty() && trimmed(r, Keb::ktr_miasto).empty()) continue;
@@ -326,30 +342,26 @@ void append_line(Context& cx, const Kind& k, const KebRecord& r, const Header& h
 }
 
 // Pass 2: one header per order, one line per record but kit components.
-bool add_orders(Context& cx, const Kind& k, const std::string& tp,
-                const std::vector<KebRecord>& recs) {
+bool add_orders(Context& cx, const Kind& k, const std::string& tp, std::string_view utf8) {
   store::Session& s = *cx.session;
   const int pause = note_pause_ms(cx, 2000);
   // Every table a record changes, in slices of records. A wait for the
   // clerk (the note's pause, a message) lets go of them first.
   store::SliceHold slices(s, kSlice, {k.header, k.lines, "CN", "DEW", "NPR", "KNOT"});
   double kit = 0;
-  for (size_t i = 0; i < recs.size();) {
-    const KebRecord& first = recs[i];
+  KebRecord first, next;
+  for (Records recs(utf8); !recs.done();) {
+    recs.take(first);
     if (first.d(Keb::data_zam).empty() && trimmed(first, Keb::nazwa).empty() &&
-        first.n(Keb::ilosc) == 0) {
-      ++i;
+        first.n(Keb::ilosc) == 0)
       continue;
-    }
-    size_t end = i + 1;
-    while (end < recs.size() && same_order(first, recs[end])) ++end;
     if (pause > 0) slices.pause();
     ui::Notice note = waiting_note(cx, std::string(kWaiting) + " - " + order_key(first), pause);
     slices.step();
     Header h;
     if (!append_header(cx, k, tp, first, h)) return false;
-    for (; i < end; ++i, slices.step()) {
-      const KebRecord& r = recs[i];
+    for (const KebRecord* at = &first; at; slices.step()) {
+      const KebRecord& r = *at;
       const KebContract c = keb_contract(cx, r);
       if (r.n(Keb::indeks) != 0) {  // index 0 is no goods: no card, no price
         if (const std::string other = goods_card(cx, k, r); !other.empty() && cx.dialogs) {
@@ -359,8 +371,12 @@ bool add_orders(Context& cx, const Kind& k, const std::string& tp,
         }
         currency_price(s, r);
       }
-      if (kit_component(s, r, kit)) continue;
-      append_line(cx, k, r, h, c);
+      if (!kit_component(s, r, kit)) append_line(cx, k, r, h, c);
+      at = nullptr;
+      if (!recs.done() && same_order(first, recs.peek())) {
+        recs.take(next);
+        at = &next;
+      }
     }
     note.close();
   }
@@ -377,18 +393,18 @@ bool name_fits(const fs::path& file, double mg) {
 FileRead one_KEB(Context& cx, const std::string& tp, const fs::path& file, text::Damage* damage) {
   // Checked whole where it lies: a refused file is left as it is, unclaimed.
   device::ImportFile checked = check_waiting(file, kKebMaxLine);
-  Parsed p;
-  if (checked.ok()) p = parse_file(checked.bytes);
-  if (!checked.ok() || p.damage) {
-    if (damage) *damage = checked.ok() ? *p.damage : *checked.damage;
+  const std::string utf8 = checked.ok() ? shell::lib::from_win_bytes(checked.bytes) : "";
+  const std::optional<text::Damage> bad = checked.ok() ? damage_of(utf8) : checked.damage;
+  if (bad) {
+    if (damage) *damage = *bad;
     return FileRead::Refused;
   }
   const auto claimed = claim_checked(file, checked.bytes);
   if (!claimed) return FileRead::Gone;
   AreaGuard guard(cx);
   const Kind k = kind_of(tp);
-  add_contractors(*cx.session, k, p.records);
-  const bool whole = add_orders(cx, k, tp == "D" ? "D" : "O", p.records);
+  add_contractors(*cx.session, k, utf8);
+  const bool whole = add_orders(cx, k, tp == "D" ? "D" : "O", utf8);
   // Read again, the orders already written would come twice: it counts as read.
   settle_file(*claimed, read_name(file));
   return whole ? FileRead::Read : FileRead::Stopped;

@@ -197,15 +197,16 @@ std::string goods_card(Context& cx, const Kind& k, const KebRecord& r) {
             "  Oznaczenie: " + txt(s, "CN", "kod_prod") +
             "\rNazwa w katalogu: " + txt(s, "CN", "nazwa") + "\rNazwa w pliku: " + rec_name;
   if (text::alltrim(name).empty()) name = second;
-  const std::string had = txt(s, "CN", "uzup");
-  std::string uzup = text::pad_right(had, 10);
+  std::string uzup = text::pad_right(txt(s, "CN", "uzup"), 10);
   uzup[0] = r.t(Keb::ind_typ) == "U" ? 'U' : ' ';
   const std::string code = text::alltrim(txt(s, "CN", "kod_prod"));
   const bool completed = code.empty() || code == kKitPlaceholder;
   // A card the record leaves as it is is not written again (the same goods
-  // come on many lines).
-  if (!completed && uzup == had && name == txt(s, "CN", "nazwa") &&
-      second == txt(s, "CN", "nazwa_brd"))
+  // come on many lines); a text stands in its field filled with spaces.
+  auto same = [&](const std::string& v, const char* field) {
+    return text::rtrim(v) == text::rtrim(txt(s, "CN", field));
+  };
+  if (!completed && same(uzup, "uzup") && same(name, "nazwa") && same(second, "nazwa_brd"))
     return other;
   Fields f = {{"nazwa", Value(name)}, {"nazwa_brd", Value(second)}, {"uzup", Value(uzup)}};
   if (completed) {

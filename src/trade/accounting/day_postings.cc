@@ -399,12 +399,9 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
   const std::string vats = setting(cx, "hib_vats", "222-0000-000000");
   const Date posted_elsewhere = *Date::from_ymd(1410, 7, 15);
 
-  // The lines of the period by their document (what a posting takes of
-  // them, read in the one pass), and their classes.
-  struct Line {
-    double ilosc, cenar, indeks, vat;
-  };
-  std::map<std::string, std::vector<Line>> lines;
+  // The lines of the period by their document, and their classes. A line
+  // is read again as its day is posted: a change made meanwhile goes out.
+  std::map<std::string, std::vector<uint32_t>> lines;
   std::optional<store::SliceHold> slices(std::in_place, s, kSlice);
   Bound line(s, "OBR");
   const int l_data = line.add("data"), l_ewid = line.add("num_ewid"), l_time = line.add("time_rej"),
@@ -414,8 +411,7 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
     for (s.go_top("OBR"); !s.eof("OBR"); s.skip(1, "OBR"), slices->step()) {
       const Date d = line.date(l_data);
       if (d < from || d > to) continue;
-      lines[sales_line_key(line.num(l_ewid), d, line.stamp(l_time))].push_back(
-          {line.num(l_ilosc), line.num(l_cenar), line.num(l_indeks), line.num(l_vat)});
+      lines[sales_line_key(line.num(l_ewid), d, line.stamp(l_time))].push_back(s.recno("OBR"));
     }
   std::map<std::string, std::pair<std::string, std::string>> line_class;
   if (classes.ok()) {
@@ -477,17 +473,19 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
       // Revenue by class, and the VAT of each rate on the rate's net total.
       std::map<std::pair<std::string, std::string>, double> by_class;
       std::map<int, double> net_of_rate;
-      static const std::vector<Line> kNoLines;
+      static const std::vector<uint32_t> kNoLines;
       const auto of_doc = lines.find(doc);
-      for (const Line& l : of_doc == lines.end() ? kNoLines : of_doc->second) {
-        const double value = l.ilosc * l.cenar;
-        const auto found =
-            line_class.empty() ? line_class.end() : line_class.find(doc + text::str(l.indeks, 8));
+      for (uint32_t rec : of_doc == lines.end() ? kNoLines : of_doc->second) {
+        s.go(rec, "OBR");
+        const double value = line.num(l_ilosc) * line.num(l_cenar);
+        const auto found = line_class.empty()
+                               ? line_class.end()
+                               : line_class.find(doc + text::str(line.num(l_indeks), 8));
         const std::pair<std::string, std::string> c =
             found == line_class.end() ? std::pair<std::string, std::string>() : found->second;
         const std::string numer = c.second.empty() ? "000" : c.second;
         by_class[{c.first, split ? numer : std::string()}] += value;
-        net_of_rate[static_cast<int>(l.vat)] += r2(value);
+        net_of_rate[static_cast<int>(line.num(l_vat))] += r2(value);
       }
       double vat = 0;
       for (int r : kTaxedRates)

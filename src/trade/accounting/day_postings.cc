@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "data/catalogue/catalogue.h"
 #include "data/tables/open_table.h"
@@ -146,7 +147,7 @@ std::vector<uint32_t> records_by_date(store::Session& s, const char* alias, cons
 struct Marks {
   store::Session& s;
   std::string source;
-  std::map<std::string, uint32_t> rows;
+  std::unordered_map<std::string, uint32_t> rows;
 
   Marks(store::Session& ss, std::string src) : s(ss), source(std::move(src)) {
     store::SliceHold slices(s, kSlice);
@@ -401,7 +402,7 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
 
   // The lines of the period by their document, and their classes. A line
   // is read again as its day is posted: a change made meanwhile goes out.
-  std::map<std::string, std::vector<uint32_t>> lines;
+  std::unordered_map<std::string, std::vector<uint32_t>> lines;
   std::optional<store::SliceHold> slices(std::in_place, s, kSlice);
   Bound line(s, "OBR");
   const int l_data = line.add("data"), l_ewid = line.add("num_ewid"), l_time = line.add("time_rej"),
@@ -413,7 +414,7 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
       if (d < from || d > to) continue;
       lines[sales_line_key(line.num(l_ewid), d, line.stamp(l_time))].push_back(s.recno("OBR"));
     }
-  std::map<std::string, std::pair<std::string, std::string>> line_class;
+  std::unordered_map<std::string, std::pair<std::string, std::string>> line_class;
   if (classes.ok()) {
     Bound c(s, "HIB_KLS");
     const int ewid = c.add("num_ewid"), data = c.add("data"), time = c.add("time_rej"),

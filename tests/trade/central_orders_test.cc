@@ -13,6 +13,7 @@
 #include "platform/text/format.h"
 #include "shell/lib/checksums.h"
 #include "testkit/temp_dir.h"
+#include "trade/held_locks.h"
 #include "trade/posting_kill.h"
 #include "trade_fixture.h"
 
@@ -105,6 +106,19 @@ TEST_F(CentralOrders, AnOrderIsReservedAndAnswered) {
   EXPECT_EQ(txt(s(), "ZMP_O", "rodzaj"), "ZO");
   ASSERT_TRUE(seek_in(s(), "ODB", 1, Value(text::str(777, 6))));
   EXPECT_EQ(text::rtrim(txt(s(), "ODB", "nazwa")), "ODBIORCA 000777");
+}
+
+// A line's lock kept past its file would be held while the next file's
+// header waits for the headers' table: two stations would wait each other out.
+TEST_F(CentralOrders, NoLineLockOutlivesItsFile) {
+  goods(10, {{"kod_prod", Value("ABC")}});
+  card(10, {{"stan", Value(5, 3)}, {"stan_dp", Value(5, 3)}});
+  put(kStem, zmc({zmc_row(1, "ABC", "Filtr", 1, 10.5, 0), zmc_row(2, "ABC", "Filtr", 1, 10.5, 0)}));
+  for (int a : s().used_areas()) s().area(a)->table->unlock_all();
+  ASSERT_EQ(testing::write_locks_in(dir_.path()), std::vector<std::string>{});
+  read_all();
+  EXPECT_EQ(testing::write_locks_in(dir_.path()), std::vector<std::string>{});
+  EXPECT_EQ(count("ZMP_O"), 2u);
 }
 
 // Damaged files, each refused whole where it lies: no order, no customer,

@@ -1,6 +1,7 @@
 // Partner order files in the KEB record: which files are taken, the orders
 // and lines they become, the cards, prices and contracts they add, kits,
-// the name-mismatch message, and a file that does not parse left whole.
+// the name-mismatch message, a file that does not parse left whole, and a
+// station killed while it reads a file in slices.
 #include "trade/exchange/partner_orders.h"
 
 #include <sys/wait.h>
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <random>
+#include <set>
 
 #include "data/catalogue/catalogue.h"
 #include "platform/text/codepage.h"
@@ -19,6 +22,7 @@
 #include "testkit/temp_dir.h"
 #include "trade/exchange/keb_record.h"
 #include "trade/held_locks.h"
+#include "trade/posting_kill.h"
 #include "trade_fixture.h"
 
 namespace qel::trade {
@@ -418,6 +422,62 @@ TEST_F(PartnerOrders, NoRecordLockOutlivesTheFile) {
   read_all();
   ASSERT_EQ(count("ZMP_O"), 6u);
   EXPECT_EQ(testing::write_locks_in(dir_.path()), std::vector<std::string>{});
+}
+
+// A station killed at any moment of a long file (read in slices of the
+// order tables' locks, their index pages written once a slice) leaves, as
+// the next station opening the tables sees them, every tag right and every
+// order line whole: at most the one append under way is left blank.
+TEST_F(PartnerOrders, AStationKilledInASliceLeavesLinesWholeAndTagsRight) {
+  constexpr int kOrders = 60, kLines = 10;  // beyond two slices
+  constexpr int kKills = 6;
+  std::string file;
+  for (int o = 1; o <= kOrders; ++o)
+    for (int l = 0; l < kLines; ++l) {
+      Rec r = order_rec(std::to_string(100 + (o + l) % 7).c_str(), "\"FILTR\"");
+      r[Keb::nr_zam] = "\"Z/" + std::to_string(o) + "\"";
+      file += keb(r);
+    }
+  auto reading = [&] {
+    if (!testing::reopen_shared_tables(s())) return 3;
+    dialogs_->answer(ui::Answer::Yes);
+    check_KEB(cx_, "O");
+    return 0;
+  };
+  auto fresh_file = [&] {
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    put("01abcd_x.cso", file);
+  };
+  fresh_file();
+  const int64_t whole_us = testing::child_time_us(reading);
+  std::mt19937 rnd(45);
+  std::uniform_int_distribution<int64_t> after_us(0, std::max<int64_t>(whole_us, 1));
+  int blank_before = 0;
+  for (int k = 0; k < kKills; ++k) {
+    SCOPED_TRACE(k);
+    fresh_file();
+    testing::run_child(reading, after_us(rnd));
+    s().close_all();
+    ASSERT_TRUE(data::open_all(cx_));
+    ASSERT_TRUE(data::open_mag(cx_, 1, false));
+    for (const char* a : {"ZMA_O", "ZMP_O", "CN", "DEW", "NPR"})
+      EXPECT_EQ(testing::tags_hold_every_record(s(), a), "");
+    std::set<double> headers;
+    testing::each_record(s(), "ZMA_O", [&] { headers.insert(num(s(), "ZMA_O", "num_ewid")); });
+    int blank = 0;
+    testing::each_record(s(), "ZMP_O", [&] {
+      if (num(s(), "ZMP_O", "num_ewid") == 0) return ++blank, void();
+      EXPECT_EQ(txt(s(), "ZMP_O", "rodzaj"), "ZO");
+      EXPECT_EQ(num(s(), "ZMP_O", "ilosc"), 2);
+      EXPECT_EQ(text::rtrim(txt(s(), "ZMP_O", "komentarz")).substr(0, 2), "Z/");
+      EXPECT_TRUE(headers.count(num(s(), "ZMP_O", "num_ewid")))
+          << "a line of no header: " << num(s(), "ZMP_O", "num_ewid");
+    });
+    EXPECT_LE(blank - blank_before, 1) << "one append at most was under way";
+    blank_before = blank;
+    if (HasFailure()) break;
+  }
 }
 
 TEST_F(PartnerOrders, IndexZeroGetsNoGoodsCard) {

@@ -10,10 +10,12 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "data/catalogue/catalogue.h"
 #include "data/tables/open_table.h"
 #include "platform/core/registry.h"
+#include "platform/store/bound_fields.h"
 #include "platform/store/copy.h"
 #include "platform/store/paths.h"
 #include "platform/store/slice_hold.h"
@@ -145,7 +147,7 @@ std::vector<uint32_t> records_by_date(store::Session& s, const char* alias, cons
 struct Marks {
   store::Session& s;
   std::string source;
-  std::map<std::string, uint32_t> rows;
+  std::unordered_map<std::string, uint32_t> rows;
 
   Marks(store::Session& ss, std::string src) : s(ss), source(std::move(src)) {
     store::SliceHold slices(s, kSlice);
@@ -206,9 +208,33 @@ void mark_card(store::Session& s, ExportRun& run, const std::string& kind, doubl
               {{"rodzaj", Value(kind)}, {"kod", Value(code, 0)}, {"do_hib", Value("X")}});
 }
 
+// The fields of HIB a posting line fills, found once for an export.
+struct HibFields {
+  explicit HibFields(store::Session& s)
+      : f(s, "HIB",
+          {"symbol", "dokument", "z_dnia", "kwota", "konto", "strona", "opis", "opis_2",
+           "data_plat", "symbol_k", "dokument_k", "z_dnia_k"}) {}
+  enum : size_t {
+    symbol,
+    dokument,
+    z_dnia,
+    kwota,
+    konto,
+    strona,
+    opis,
+    opis_2,
+    data_plat,
+    symbol_k,
+    dokument_k,
+    z_dnia_k
+  };
+  store::BoundFields f;
+};
+
 // One document's posting lines in HIB.
 struct Posting {
   store::Session& s;
+  const HibFields& hib;
   std::string symbol, number;
   Date day;
   std::string src_symbol, src_number;
@@ -217,21 +243,22 @@ struct Posting {
   void line(const char* side, const std::string& account, double amount, const std::string& opis,
             const std::string& opis_2, Date due = {}, bool source = true) {
     if (!s.append_blank("HIB")) return;
-    Fields f = {{"symbol", Value(symbol)},
-                {"dokument", Value(text::left(number, 12))},
-                {"z_dnia", Value(day)},
-                {"kwota", Value(r2(amount), 2)},
-                {"konto", Value(shell::lib::fill_knt(account))},
-                {"strona", Value(side)},
-                {"opis", Value(text::left(opis, 50))},
-                {"opis_2", Value(text::left(opis_2, 50))}};
-    if (!due.empty()) f.emplace_back("data_plat", Value(due));
+    using F = HibFields;
+    std::vector<std::pair<size_t, Value>> f = {{F::symbol, Value(symbol)},
+                                               {F::dokument, Value(text::left(number, 12))},
+                                               {F::z_dnia, Value(day)},
+                                               {F::kwota, Value(r2(amount), 2)},
+                                               {F::konto, Value(shell::lib::fill_knt(account))},
+                                               {F::strona, Value(side)},
+                                               {F::opis, Value(text::left(opis, 50))},
+                                               {F::opis_2, Value(text::left(opis_2, 50))}};
+    if (!due.empty()) f.emplace_back(F::data_plat, Value(due));
     if (source) {
-      f.emplace_back("symbol_k", Value(src_symbol));
-      f.emplace_back("dokument_k", Value(text::left(src_number, 12)));
-      f.emplace_back("z_dnia_k", Value(src_day));
+      f.emplace_back(F::symbol_k, Value(src_symbol));
+      f.emplace_back(F::dokument_k, Value(text::left(src_number, 12)));
+      f.emplace_back(F::z_dnia_k, Value(src_day));
     }
-    s.replace("HIB", f);
+    hib.f.replace(std::move(f));
   }
 };
 
@@ -373,8 +400,9 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
   const std::string vats = setting(cx, "hib_vats", "222-0000-000000");
   const Date posted_elsewhere = *Date::from_ymd(1410, 7, 15);
 
-  // The lines of the period by their document, and their classes.
-  std::map<std::string, std::vector<uint32_t>> lines;
+  // The lines of the period by their document, and their classes. A line
+  // is read again as its day is posted: a change made meanwhile goes out.
+  std::unordered_map<std::string, std::vector<uint32_t>> lines;
   std::optional<store::SliceHold> slices(std::in_place, s, kSlice);
   Bound line(s, "OBR");
   const int l_data = line.add("data"), l_ewid = line.add("num_ewid"), l_time = line.add("time_rej"),
@@ -386,7 +414,7 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
       if (d < from || d > to) continue;
       lines[sales_line_key(line.num(l_ewid), d, line.stamp(l_time))].push_back(s.recno("OBR"));
     }
-  std::map<std::string, std::pair<std::string, std::string>> line_class;
+  std::unordered_map<std::string, std::pair<std::string, std::string>> line_class;
   if (classes.ok()) {
     Bound c(s, "HIB_KLS");
     const int ewid = c.add("num_ewid"), data = c.add("data"), time = c.add("time_rej"),
@@ -400,6 +428,7 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
   slices.reset();
   const std::string symbol_v = setting(cx, "hib_fv", "FV"), symbol_r = setting(cx, "hib_fr", "FR");
   const Accounts accounts(cx);
+  const HibFields hib(s);
   Bound head(s, "FAKT");
   const int h_data = head.add("data"), h_mag = head.add("magazyn"), h_ewid = head.add("num_ewid"),
             h_time = head.add("time_rej"), h_rodzaj = head.add("rodzaj"),
@@ -445,10 +474,16 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
       // Revenue by class, and the VAT of each rate on the rate's net total.
       std::map<std::pair<std::string, std::string>, double> by_class;
       std::map<int, double> net_of_rate;
-      for (uint32_t rec : lines[doc]) {
+      static const std::vector<uint32_t> kNoLines;
+      const auto of_doc = lines.find(doc);
+      for (uint32_t rec : of_doc == lines.end() ? kNoLines : of_doc->second) {
         s.go(rec, "OBR");
         const double value = line.num(l_ilosc) * line.num(l_cenar);
-        const auto c = line_class[doc + text::str(line.num(l_indeks), 8)];
+        const auto found = line_class.empty()
+                               ? line_class.end()
+                               : line_class.find(doc + text::str(line.num(l_indeks), 8));
+        const std::pair<std::string, std::string> c =
+            found == line_class.end() ? std::pair<std::string, std::string>() : found->second;
         const std::string numer = c.second.empty() ? "000" : c.second;
         by_class[{c.first, split ? numer : std::string()}] += value;
         net_of_rate[static_cast<int>(line.num(l_vat))] += r2(value);
@@ -458,7 +493,7 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
         if (net_of_rate.count(r)) vat += r2(net_of_rate[r] * r / 100);
 
       mark_card(s, run, "O", payer);
-      Posting p{s, symbol, number, day, symbol, number, day};
+      Posting p{s, hib, symbol, number, day, symbol, number, day};
       p.line("WN", accounts.of("O", payer), gross, symbol + number + " " + short_date(day), "",
              due);
       double classes_total = 0;
@@ -507,6 +542,7 @@ void dekrz(Context& cx, ExportRun& run, Date from, Date to, double no_from, doub
   const int kod_pos = static_cast<int>(var_num(cx, "hib_kod_zak"));
   const std::string karty = shell::lib::fill_knt(setting(cx, "hib_karty", kNone));
   const Accounts accounts(cx);
+  const HibFields hib(s);
   const std::vector<uint32_t> entries = records_by_date(s, "KST", "data", from, to);
   size_t next = 0;
   for (Date day = from; day <= to; day = day.plus_days(1)) {
@@ -551,7 +587,7 @@ void dekrz(Context& cx, ExportRun& run, Date from, Date to, double no_from, doub
       const double code = num(s, "KST", "kontrahent");
       mark_card(s, run, kind, code);
       const std::string account = accounts.of(kind, code);
-      Posting p{s, symbol, number, day, symbol, number, date_of(s, "KST", "z_dnia")};
+      Posting p{s, hib, symbol, number, day, symbol, number, date_of(s, "KST", "z_dnia")};
       if (p.src_day.empty()) p.src_day = day;
       p.line("MA", account, gross, opis, symbol + "-" + number, date_of(s, "KST", "termin"));
       if (txt(s, "KST", "platnosc") == "RKT" && karty != kNone && karty != account) {
@@ -601,6 +637,7 @@ void dekrk(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
   const std::string cash =
       setting(cx, "hib_kasa", "100") + "-" + setting(cx, "hib_kasa_an", "0000") + "-000000";
   const Accounts accounts(cx);
+  const HibFields hib(s);
   const std::vector<uint32_t> ops = records_by_date(s, "OPK", "data", from, to);
   size_t next = 0;
   for (Date day = from; day <= to; day = day.plus_days(1)) {
@@ -641,6 +678,7 @@ void dekrk(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
         const double amount = num(s, "OPK", "kwota");
         const std::string opis = txt(s, "OPK", "opis");
         Posting p{s,
+                  hib,
                   symbol,
                   number,
                   day,

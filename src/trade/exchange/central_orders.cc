@@ -224,6 +224,10 @@ FileRead read_xot(Context& cx, const fs::path& path, const fs::path& file) {
                         {"typ_zam", Value("")},
                         {"time_rej", Value(now)},
                         {"user_rej", Value(user)}});
+    // The line's lock goes with it: kept to the next file, it would be held
+    // while that file's header waits for the headers' table, which a
+    // station reading its lines under both locks holds meanwhile.
+    s.area("ZMP_O")->table->unlock_record(line);
   }
   if (!answer.empty()) {
     fs::path out = file.parent_path() / (file.stem().string() + ".ZMP");

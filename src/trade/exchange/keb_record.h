@@ -78,6 +78,10 @@ std::optional<KebRecord> parse_keb_record(std::string_view line);
 // field an order line is made of: only the contract and invoice fields may
 // be missing) or, when `need_contractor`, names no contractor.
 std::string keb_order_fault(std::string_view line, bool need_contractor = true);
+// The record of a line that is a whole order record, else nullopt and in
+// `why` what keb_order_fault says.
+std::optional<KebRecord> read_keb_order(std::string_view line, std::string& why,
+                                        bool need_contractor = true);
 
 // Characters a KEB line may hold: every field whole and quoted takes 1084;
 // texts longer than their fields are cut, so only far beyond is damage.

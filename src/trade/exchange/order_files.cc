@@ -167,19 +167,31 @@ bool write_whole(const fs::path& target, const std::string& bytes) {
   return !ec;
 }
 
-std::vector<std::pair<size_t, std::string>> numbered_lines(std::string_view text) {
-  if (!text.empty() && text.back() == '\x1a') text.remove_suffix(1);
-  std::vector<std::pair<size_t, std::string>> out;
-  size_t from = 0, n = 0;
-  while (from < text.size()) {
-    ++n;
-    size_t end = text.find('\n', from);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view l = text.substr(from, end - from);
+LineReader::LineReader(std::string_view text) : text_(text) {
+  if (!text_.empty() && text_.back() == '\x1a') text_.remove_suffix(1);
+}
+
+bool LineReader::next(size_t& number, std::string_view& line) {
+  while (from_ < text_.size()) {
+    ++n_;
+    size_t end = text_.find('\n', from_);
+    if (end == std::string_view::npos) end = text_.size();
+    std::string_view l = text_.substr(from_, end - from_);
     if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-    if (!l.empty()) out.emplace_back(n, std::string(l));
-    from = end + 1;
+    from_ = end + 1;
+    if (l.empty()) continue;
+    number = n_;
+    line = l;
+    return true;
   }
+  return false;
+}
+
+std::vector<std::pair<size_t, std::string>> numbered_lines(std::string_view text) {
+  std::vector<std::pair<size_t, std::string>> out;
+  LineReader lines(text);
+  size_t n = 0;
+  for (std::string_view l; lines.next(n, l);) out.emplace_back(n, std::string(l));
   return out;
 }
 

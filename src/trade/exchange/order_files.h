@@ -64,6 +64,18 @@ bool write_whole(const std::filesystem::path& target, const std::string& bytes);
 std::vector<std::string> text_lines(std::string_view text);
 // The same lines, each with its 1-based number in the file (for messages).
 std::vector<std::pair<size_t, std::string>> numbered_lines(std::string_view text);
+// The numbered lines one at a time, for a file read in passes without a
+// copy of its lines.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view text);
+  // The next line; false at the end.
+  bool next(size_t& number, std::string_view& line);
+
+ private:
+  std::string_view text_;
+  size_t from_ = 0, n_ = 0;
+};
 
 // A plain decimal number with a point that fits N(width, dec); blank is 0.
 std::optional<double> parse_number(std::string_view s, int width, int dec);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -20,6 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kWaiting = "C Z E K A J . . . trwa wczytywanie zamówień";
+// Records worked under one hold of the tables' locks: short, as other
+// stations' appends to them wait meanwhile.
+constexpr uint32_t kSlice = 256;
 
 struct Kind {
   const char* ktr;     // contractor cards
@@ -60,24 +64,38 @@ bool same_order(const KebRecord& a, const KebRecord& b) {
          a.d(Keb::data_zam) == b.d(Keb::data_zam) && a.n(Keb::kontrahent) == b.n(Keb::kontrahent);
 }
 
-// Every record of a file, or the first line that does not pass and why.
-struct Parsed {
-  std::vector<KebRecord> records;
-  std::optional<text::Damage> damage;
-};
-
-Parsed parse_file(const std::string& bytes) {
-  Parsed p;
-  for (const auto& [n, l] : numbered_lines(shell::lib::from_win_bytes(bytes))) {
-    if (std::string why = keb_order_fault(l); !why.empty()) {
-      p.damage = text::Damage{n, std::move(why)};
-      p.records.clear();
-      return p;
-    }
-    p.records.push_back(*parse_keb_record(l));
-  }
-  return p;
+// The first line of a file's text that is no whole order record, and why.
+std::optional<text::Damage> damage_of(std::string_view utf8) {
+  LineReader lines(utf8);
+  size_t n = 0;
+  std::string why;
+  for (std::string_view l; lines.next(n, l);)
+    if (!read_keb_order(l, why)) return text::Damage{n, std::move(why)};
+  return std::nullopt;
 }
+
+// The records of a checked file's text one at a time, the next one seen
+// ahead (an order is a run of records): a long file is not held as records.
+class Records {
+ public:
+  explicit Records(std::string_view utf8) : lines_(utf8) { advance(); }
+  bool done() const { return !next_; }
+  const KebRecord& peek() const { return *next_; }
+  void take(KebRecord& into) {
+    into = std::move(*next_);
+    advance();
+  }
+
+ private:
+  void advance() {
+    size_t n = 0;
+    std::string_view l;
+    next_.reset();
+    if (lines_.next(n, l)) next_ = parse_keb_record(l);
+  }
+  LineReader lines_;
+  std::optional<KebRecord> next_;
+};
 
 }  // namespace
 
@@ -98,11 +116,15 @@ void keb_contractor(store::Session& s, const char* alias, const KebRecord& r) {
 namespace {
 
 // Pass 1: the contractor of each run of records with one code.
-void add_contractors(store::Session& s, const Kind& k, const std::vector<KebRecord>& recs) {
+void add_contractors(store::Session& s, const Kind& k, std::string_view utf8) {
   if (!is_open(s, k.ktr)) return;
+  store::SliceHold slices(s, kSlice, {k.ktr});
   bool in_run = false;
   double run_code = 0;
-  for (const KebRecord& r : recs) {
+  KebRecord r;
+  for (Records recs(utf8); !recs.done();) {
+    recs.take(r);
+    slices.step();
     if (in_run && r.n(Keb::kontrahent) == run_code) continue;
     if (trimmed(r, Keb::nazwa).empty() && trimmed(r, Keb::ktr_miasto).empty()) continue;
     keb_contractor(s, k.ktr, r);
@@ -151,15 +173,16 @@ KebContract keb_contract(Context& cx, const KebRecord& r) {
 namespace {
 
 // The goods card of the record's index, made when missing and completed
-// from the record; a name that differs from the catalogue's is shown.
-void goods_card(Context& cx, const Kind& k, const KebRecord& r) {
+// from the record. A name that differs from the catalogue's is returned, to
+// be shown once no lock is held.
+std::string goods_card(Context& cx, const Kind& k, const KebRecord& r) {
   store::Session& s = *cx.session;
   const double ind = r.n(Keb::indeks);
   Fields made;
   if (k.supplier) made.emplace_back("dostawca", Value(r.n(Keb::kontrahent), 0));
-  if (goods_card_at(cx, ind, made) == Keyed::Failed) return;
+  if (goods_card_at(cx, ind, made) == Keyed::Failed) return {};
   RecordLock lock(s, "CN");
-  if (!lock.held()) return;
+  if (!lock.held()) return {};
   s.refresh_record("CN");
   std::string name = txt(s, "CN", "nazwa"), second = txt(s, "CN", "nazwa_brd");
   const std::string rec_name = item_name(r);
@@ -168,23 +191,31 @@ void goods_card(Context& cx, const Kind& k, const KebRecord& r) {
     second = r.t(Keb::nazwa_brd);
   }
   const std::string card = text::alltrim(name), file = text::alltrim(rec_name);
-  if (!card.empty() && !card.starts_with(file) && cx.dialogs) {
-    cx.dialogs->tell("Dobrze byłoby żebyś miał tego świadomość...\rIndeks: " + text::str(ind, 8) +
-                         "  Oznaczenie: " + txt(s, "CN", "kod_prod") + "\rNazwa w katalogu: " +
-                         txt(s, "CN", "nazwa") + "\rNazwa w pliku: " + rec_name,
-                     "Uwaga: Inna nazwa!", 10);
-  }
+  std::string other;
+  if (!card.empty() && !card.starts_with(file))
+    other = "Dobrze byłoby żebyś miał tego świadomość...\rIndeks: " + text::str(ind, 8) +
+            "  Oznaczenie: " + txt(s, "CN", "kod_prod") +
+            "\rNazwa w katalogu: " + txt(s, "CN", "nazwa") + "\rNazwa w pliku: " + rec_name;
   if (text::alltrim(name).empty()) name = second;
   std::string uzup = text::pad_right(txt(s, "CN", "uzup"), 10);
   uzup[0] = r.t(Keb::ind_typ) == "U" ? 'U' : ' ';
-  Fields f = {{"nazwa", Value(name)}, {"nazwa_brd", Value(second)}, {"uzup", Value(uzup)}};
   const std::string code = text::alltrim(txt(s, "CN", "kod_prod"));
-  if (code.empty() || code == kKitPlaceholder) {
+  const bool completed = code.empty() || code == kKitPlaceholder;
+  // A card the record leaves as it is is not written again (the same goods
+  // come on many lines); a text stands in its field filled with spaces.
+  auto same = [&](const std::string& v, const char* field) {
+    return text::rtrim(v) == text::rtrim(txt(s, "CN", field));
+  };
+  if (!completed && same(uzup, "uzup") && same(name, "nazwa") && same(second, "nazwa_brd"))
+    return other;
+  Fields f = {{"nazwa", Value(name)}, {"nazwa_brd", Value(second)}, {"uzup", Value(uzup)}};
+  if (completed) {
     f.emplace_back("kod_prod", Value(r.t(Keb::kod_prod)));
     f.emplace_back("jedn_miary", Value(text::left(r.t(Keb::jedn_miary), 4)));
     f.emplace_back("vat", Value(r.n(Keb::vat), 0));
   }
   s.replace("CN", f);
+  return other;
 }
 
 void currency_price(store::Session& s, const KebRecord& r) {
@@ -312,32 +343,41 @@ void append_line(Context& cx, const Kind& k, const KebRecord& r, const Header& h
 }
 
 // Pass 2: one header per order, one line per record but kit components.
-bool add_orders(Context& cx, const Kind& k, const std::string& tp,
-                const std::vector<KebRecord>& recs) {
+bool add_orders(Context& cx, const Kind& k, const std::string& tp, std::string_view utf8) {
   store::Session& s = *cx.session;
   const int pause = note_pause_ms(cx, 2000);
+  // Every table a record changes, in slices of records. A wait for the
+  // clerk (the note's pause, a message) lets go of them first.
+  store::SliceHold slices(s, kSlice, {k.header, k.lines, "CN", "DEW", "NPR", "KNOT"});
   double kit = 0;
-  for (size_t i = 0; i < recs.size();) {
-    const KebRecord& first = recs[i];
+  KebRecord first, next;
+  for (Records recs(utf8); !recs.done();) {
+    recs.take(first);
     if (first.d(Keb::data_zam).empty() && trimmed(first, Keb::nazwa).empty() &&
-        first.n(Keb::ilosc) == 0) {
-      ++i;
+        first.n(Keb::ilosc) == 0)
       continue;
-    }
-    size_t end = i + 1;
-    while (end < recs.size() && same_order(first, recs[end])) ++end;
+    if (pause > 0) slices.pause();
     ui::Notice note = waiting_note(cx, std::string(kWaiting) + " - " + order_key(first), pause);
+    slices.step();
     Header h;
     if (!append_header(cx, k, tp, first, h)) return false;
-    for (; i < end; ++i) {
-      const KebRecord& r = recs[i];
+    for (const KebRecord* at = &first; at; slices.step()) {
+      const KebRecord& r = *at;
       const KebContract c = keb_contract(cx, r);
       if (r.n(Keb::indeks) != 0) {  // index 0 is no goods: no card, no price
-        goods_card(cx, k, r);
+        if (const std::string other = goods_card(cx, k, r); !other.empty() && cx.dialogs) {
+          slices.pause();
+          cx.dialogs->tell(other, "Uwaga: Inna nazwa!", 10);
+          slices.step();
+        }
         currency_price(s, r);
       }
-      if (kit_component(s, r, kit)) continue;
-      append_line(cx, k, r, h, c);
+      if (!kit_component(s, r, kit)) append_line(cx, k, r, h, c);
+      at = nullptr;
+      if (!recs.done() && same_order(first, recs.peek())) {
+        recs.take(next);
+        at = &next;
+      }
     }
     note.close();
   }
@@ -354,18 +394,18 @@ bool name_fits(const fs::path& file, double mg) {
 FileRead one_KEB(Context& cx, const std::string& tp, const fs::path& file, text::Damage* damage) {
   // Checked whole where it lies: a refused file is left as it is, unclaimed.
   device::ImportFile checked = check_waiting(file, kKebMaxLine);
-  Parsed p;
-  if (checked.ok()) p = parse_file(checked.bytes);
-  if (!checked.ok() || p.damage) {
-    if (damage) *damage = checked.ok() ? *p.damage : *checked.damage;
+  const std::string utf8 = checked.ok() ? shell::lib::from_win_bytes(checked.bytes) : "";
+  const std::optional<text::Damage> bad = checked.ok() ? damage_of(utf8) : checked.damage;
+  if (bad) {
+    if (damage) *damage = *bad;
     return FileRead::Refused;
   }
   const auto claimed = claim_checked(file, checked.bytes);
   if (!claimed) return FileRead::Gone;
   AreaGuard guard(cx);
   const Kind k = kind_of(tp);
-  add_contractors(*cx.session, k, p.records);
-  const bool whole = add_orders(cx, k, tp == "D" ? "D" : "O", p.records);
+  add_contractors(*cx.session, k, utf8);
+  const bool whole = add_orders(cx, k, tp == "D" ? "D" : "O", utf8);
   // Read again, the orders already written would come twice: it counts as read.
   settle_file(*claimed, read_name(file));
   return whole ? FileRead::Read : FileRead::Stopped;

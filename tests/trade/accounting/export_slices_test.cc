@@ -3,7 +3,7 @@
 // exporting station a process of its own (a fork, its tables opened again):
 // - another station waiting for the marks table gets it between slices, and
 //   then sees whole slices of marks; a change it makes meanwhile to a later
-//   day's invoice is what the export posts for it;
+//   day's invoice and its line is what the export posts for it;
 // - killed at random moments, the export leaves every mark whole and once,
 //   only after its day's file, and every tag of the tables it touched right.
 #include <gtest/gtest.h>
@@ -128,6 +128,8 @@ TEST_F(ExportSlices, AnotherStationSeesWholeSlicesAndTheExportSeesItsChange) {
   // The last invoice, of the last day, changed while the export waits.
   ASSERT_TRUE(s().go(static_cast<uint32_t>(kDays * kPerDay), "FAKT"));
   ASSERT_TRUE(s().replace("FAKT", {{"wartosc", Value(999.0, 2)}}));
+  ASSERT_TRUE(s().go(static_cast<uint32_t>(kDays * kPerDay), "OBR"));
+  ASSERT_TRUE(s().replace("OBR", {{"cenar", Value(500.0)}}));
   s().unlock("HIB_ZNAK");
   std::set<int> allowed;
   for (int d = 0; d <= kDays; ++d) {
@@ -153,12 +155,14 @@ TEST_F(ExportSlices, AnotherStationSeesWholeSlicesAndTheExportSeesItsChange) {
   uo.alias = "DAYF";
   uo.area = -1;
   ASSERT_TRUE(s().use(day_file(last_day()), uo));
-  int changed = 0;
+  int changed = 0, changed_line = 0;
   testing::each_record(s(), "DAYF", [&] {
     changed += txt(s(), "DAYF", "strona") == "WN" && num(s(), "DAYF", "kwota") == 999;
+    changed_line += txt(s(), "DAYF", "strona") == "MA" && num(s(), "DAYF", "kwota") == 500;
   });
   s().close(s().area_of("DAYF"));
   EXPECT_EQ(changed, 1);
+  EXPECT_EQ(changed_line, 1) << "its line's new price";
   tags_right();
 }
 

@@ -88,6 +88,7 @@ Desk::Desk(Context& cx) : cx_(cx), line_totals_(std::make_unique<LineTotals>()) 
 }
 
 Desk::~Desk() {
+  flush_header();
   if (info_timer_) cx_.clock().stop_timer(info_timer_);
 }
 

@@ -85,6 +85,10 @@ void Desk::page() {
 }
 
 void Desk::close_work_areas() {
+  // Another window may take the workstation next: its file is whole, and
+  // what this one wrote last is no longer known to be there.
+  flush_header();
+  header_file_ = {};
   cx_.session->close(kDokArea);
   cx_.session->close(kBufArea);
 }

@@ -44,6 +44,16 @@ class PostingProcesses : public StockTest {
     s().flush();
     first_number_ = counter();
   }
+  // A journal a killed posting left before its commit (its last line the
+  // commit mark otherwise): the next station undoes that posting. A kill
+  // landing between the mark and the journal's removal leaves it posted.
+  static bool uncommitted(const fs::path& journal) {
+    std::ifstream in(journal);
+    if (!in) return false;
+    std::string line, last;
+    while (std::getline(in, line)) last = line;
+    return last != "C";
+  }
   // The receipt counter of warehouse 1, as the file holds it.
   double counter() {
     uint32_t row = 0;
@@ -581,7 +591,7 @@ TEST_F(PostingProcesses, AKilledReceiptIsUndoneKeepingACardAndABatchAnotherStati
     before = books();
     const uint32_t lines = s().reccount("OBR");
     trade::testing::kill_in_posting(post, journal, took / 2);
-    cut = fs::exists(journal) && s().reccount("OBR") > lines;
+    cut = uncommitted(journal) && s().reccount("OBR") > lines;
     if (!cut) {
       ASSERT_TRUE(trade::recover_postings(cx_));
     }
@@ -631,7 +641,7 @@ TEST_F(PostingProcesses, AKilledReceiptIsUndoneAtTheNextStationStartAndGivesItsN
     receipt(kLines, 1, 10);
     before = counter();
     trade::testing::kill_in_posting(post, journal, took / 2);
-    cut = fs::exists(journal);
+    cut = uncommitted(journal);
     if (!cut) {
       ASSERT_TRUE(trade::recover_postings(cx_));
       receipt(kLines, 1, 10);

@@ -104,7 +104,8 @@ void LineTotals::restart(store::Session& s, store::WorkArea& dok, bool prep) {
 bool LineTotals::same_bytes(const char* rec, uint32_t k) const {
   const char* kept = raw_.data() + size_t{k} * kept_len_;
   for (const auto& [o, l] : slots_) {
-    if (std::memcmp(rec + o, kept, l) != 0) return false;
+    // The delete flag is one byte: no call for it.
+    if (l == 1 ? rec[o] != *kept : std::memcmp(rec + o, kept, l) != 0) return false;
     kept += l;
   }
   return true;

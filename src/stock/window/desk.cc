@@ -196,7 +196,10 @@ void Desk::declare_controls() {
 }
 
 Control& Desk::c(const std::string& name) {
-  return controls_[name];
+  if (auto it = control_at_.find(name); it != control_at_.end()) return *it->second;
+  Control& made = controls_[name];
+  control_at_.emplace(name, &made);
+  return made;
 }
 
 double Desk::num(const std::string& name) {

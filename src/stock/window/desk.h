@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/context.h"
@@ -318,6 +319,8 @@ class Desk {
 
   Context& cx_;
   std::map<std::string, Control> controls_;
+  // Each control found by a hash, not a walk of the map (nodes stay put).
+  std::unordered_map<std::string, Control*> control_at_;
   int pole_akt_ = 0;
   // The workstations' folder as found on disk, and the name it was found by.
   mutable std::filesystem::path work_folder_;

@@ -580,10 +580,12 @@ TEST_F(PostingProcesses, AKilledReceiptIsUndoneKeepingACardAndABatchAnotherStati
   auto post = [&] { return posting(); };
   receipt(kLines, 1, 10);
   const fs::path journal = trade::testing::journal_of(s());
-  const int64_t took = trade::testing::journal_time_us(post, journal);
+  int64_t took = trade::testing::journal_time_us(post, journal);
   ASSERT_GT(took, 0);
   ASSERT_TRUE(trade::recover_postings(cx_));
-  // Killed with turnover lines and batches appended.
+  // Killed with turnover lines and batches appended; tried again when the
+  // kill missed, with the posting's time measured again (it varies with the
+  // machine's load).
   bool cut = false;
   Books before;
   for (int k = 0; k < 10 && !cut; ++k) {
@@ -593,6 +595,9 @@ TEST_F(PostingProcesses, AKilledReceiptIsUndoneKeepingACardAndABatchAnotherStati
     trade::testing::kill_in_posting(post, journal, took / 2);
     cut = uncommitted(journal) && s().reccount("OBR") > lines;
     if (!cut) {
+      ASSERT_TRUE(trade::recover_postings(cx_));
+      receipt(kLines, 1, 10);
+      took = trade::testing::journal_time_us(post, journal);
       ASSERT_TRUE(trade::recover_postings(cx_));
     }
   }

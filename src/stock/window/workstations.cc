@@ -224,6 +224,7 @@ bool Desk::new_work_files(int n) {
 }
 
 void Desk::take_station(int n) {
+  flush_header();  // the workstation held so far keeps its whole header
   store::Session& s = *cx_.session;
   if (!station_row(n)) {
     trade::set_var(cx_, "akt_stan_m", Value(0));

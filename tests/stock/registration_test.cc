@@ -309,6 +309,26 @@ TEST_F(RegistrationTest, APurchaseRealisesOnlyTheOpenLinesOfItsOwnSupplier) {
   EXPECT_EQ(column("ZMP_D", "realizacja"), expected);
 }
 
+// Each turnover line carries its card's stock after that line: a goods on
+// two lines, a card the receipt makes, and a service, which carries none.
+TEST_F(RegistrationTest, EveryTurnoverLineCarriesTheStockOfItsCardAfterIt) {
+  goods(9);
+  goods(11, {{"uzup", Value("U")}});
+  header("PZ.", 123);
+  const struct { double ind, qty, stan; } rows[] = {{7, 2, 10}, {9, 3, 3}, {11, 1, 0}, {7, 5, 15}};
+  for (const auto& r : rows) add_line(r.ind, r.qty, 10);
+  d().bt_rej_dok();
+  d().bt_rej2();
+  ASSERT_EQ(entries(), 1) << last_text();
+  ASSERT_EQ(count("OBR"), std::size(rows));
+  uint32_t rec = 0;  // in the order the lines were posted
+  for (const auto& r : rows) {
+    ASSERT_TRUE(s().go(++rec, "OBR"));
+    EXPECT_DOUBLE_EQ(trade::num(s(), "OBR", "indeks"), r.ind);
+    EXPECT_DOUBLE_EQ(trade::num(s(), "OBR", "stan"), r.stan) << "goods " << r.ind;
+  }
+}
+
 TEST_F(RegistrationTest, ANegativePurchaseLineTakesBackFromBatchesAndMakesNoBatch) {
   header("PZ.", 123);
   add_line(7, 6, 10);

@@ -1,12 +1,16 @@
 // Workstations: taking one makes its row and work files, a held one is
 // green, leaving frees it, and a code already naming files moves on.
+#include <signal.h>
+
 #include <filesystem>
 #include <fstream>
 
 #include <gmock/gmock.h>
 
+#include "platform/vars/var_store.h"
 #include "stock/window/desk.h"
 #include "stock_fixture.h"
+#include "trade/posting_kill.h"
 
 namespace qel::stock::testing {
 namespace {
@@ -126,6 +130,74 @@ TEST_F(WorkstationsTest, ATakenRowAsksAndNoLeavesItAsItWas) {
               ::testing::IsSupersetOf({"Wybrane stanowisko jest aktualnie niedostępne",
                                        "Zaloguj się ponownie na stanowisku..."}));
   EXPECT_TRUE(d().closed());
+}
+
+// The header file of a document in preparation: a window killed among its
+// lines leaves enough in it for the next window to take the document up,
+// and one that leaves the workstation leaves the sums of every line in it.
+class HeaderFileTest : public WorkstationsTest {
+ protected:
+  void SetUp() override {
+    WorkstationsTest::SetUp();
+    if (HasFatalFailure()) return;
+    supplier(7);
+  }
+  // Three receipt lines of 50 zł net at 23 %.
+  void receipt() {
+    start("PZ.", 7);
+    line(1, 2, 10);
+    line(2, 3, 5);
+    line(3, 1, 15);
+  }
+  static Value on_disk(const fs::path& mem, const char* name) {
+    vars::VarStore disk;
+    EXPECT_TRUE(disk.restore(mem));
+    return disk.get(name);
+  }
+};
+
+TEST_F(HeaderFileTest, AWindowKilledAmongItsLinesLeavesTheDocumentToTakeUpAgain) {
+  const trade::testing::ChildEnd end = trade::testing::run_child([&] {
+    receipt();
+    raise(SIGKILL);
+    return 0;
+  });
+  ASSERT_TRUE(end.killed);
+  dialogs_->answer(ui::Answer::Yes);  // the row still says the killed window holds it
+  // The first start mends the line table the killed window left and closes
+  // the program; the next one takes the document up.
+  d().click_station(1);
+  ASSERT_TRUE(d().closed());
+  desk_ = std::make_unique<Desk>(cx_);
+  ASSERT_TRUE(d().init());
+  d().click_station(1);
+  ASSERT_EQ(d().station(), 1);
+  EXPECT_EQ(lines(), 3u);
+  EXPECT_EQ(d().text("pole_typ"), "PZ.");
+  EXPECT_EQ(d().num("pole_ktr"), 7);
+  EXPECT_FALSE(cx_.vars->get("mm_rejestr").logical());
+  EXPECT_FALSE(d().c("bt_pz").enabled) << "the kind stays fixed by the lines";
+  const fs::path mem = file("MA", ".MEM");
+  for (const auto& [name, sum] :
+       {std::pair{"mm_r23", 50.0}, {"mm_v23", 11.5}, {"mm_brutto", 61.5}}) {
+    EXPECT_DOUBLE_EQ(var(name), sum) << name;
+    EXPECT_DOUBLE_EQ(on_disk(mem, name).number(), sum) << name << " in the file";
+  }
+  EXPECT_TRUE(on_disk(mem, "mm_fix").logical());
+}
+
+TEST_F(HeaderFileTest, TheHeaderReadBackAndTheFileLeftHoldTheSumsOfEveryLine) {
+  start("PZ.", 7);
+  line(1, 2, 10);
+  line(2, 3, 5);
+  cx_.vars->set("mm_brutto", Value(0.0));
+  ASSERT_TRUE(d().read_header());
+  EXPECT_DOUBLE_EQ(var("mm_brutto"), 43.05) << "read back from before the last line";
+  line(3, 1, 15);
+  const fs::path mem = file("MA", ".MEM");
+  d().bt_logout();
+  EXPECT_DOUBLE_EQ(on_disk(mem, "mm_brutto").number(), 61.5);
+  EXPECT_DOUBLE_EQ(on_disk(mem, "mm_r23").number(), 50);
 }
 
 }  // namespace

@@ -53,20 +53,41 @@ bool VarStore::report(int number, const std::filesystem::path& file, const char*
   return false;
 }
 
-bool VarStore::save(const std::filesystem::path& file, const Selection& which) {
+std::vector<MemItem> VarStore::chosen(const Selection& which) const {
+  std::vector<MemItem> items;
+  if (which.kind == Selection::Kind::Like || which.kind == Selection::Kind::Except) {
+    // A pattern is matched against every name once, not at every save.
+    Matches& m =
+        matches_[std::string(1, which.kind == Selection::Kind::Like ? 'L' : 'E') + which.pattern];
+    if (m.names != names_) {
+      m.found.clear();
+      for (size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].live && which.takes(slots_[i].name)) m.found.push_back(i);
+      m.names = names_;
+    }
+    items.reserve(m.found.size());
+    for (size_t i : m.found) items.push_back(MemItem{slots_[i].name, &slots_[i].var});
+    return items;
+  }
   // A named list is looked up once rather than searched per variable.
   std::unordered_set<std::string> listed;
   const bool by_list = which.kind == Selection::Kind::Names;
   if (by_list)
     for (const auto& n : which.names) listed.insert(key_of(n));
-  std::vector<MemItem> items;
   for (const auto& s : slots_) {
     if (!s.live) continue;
-    if (by_list ? listed.count(fold_name(s.name)) != 0 : which.takes(s.name))
-      items.push_back(MemItem{s.name, &s.var});
+    if (!by_list || listed.count(fold_name(s.name)) != 0) items.push_back(MemItem{s.name, &s.var});
   }
+  return items;
+}
+
+bool VarStore::save(const std::filesystem::path& file, const Selection& which) {
+  return save_bytes(file, write_mem(chosen(which)));
+}
+
+bool VarStore::save_bytes(const std::filesystem::path& file, const std::string& bytes) {
   const std::filesystem::path target = store::find_case_insensitive(file);
-  if (!replace_file(target, write_mem(items))) return report(err::kCannotCreate, target, "SAVE TO");
+  if (!replace_file(target, bytes)) return report(err::kCannotCreate, target, "SAVE TO");
   return true;
 }
 
@@ -77,8 +98,13 @@ bool VarStore::restore(const std::filesystem::path& file, Restore mode) {
     return report(err::kFileNotFound, source, "RESTORE FROM");
   std::string bytes;
   if (!read_all(source, bytes)) return report(err::kReadError, source, "RESTORE FROM");
+  return restore_bytes(bytes, source, mode);
+}
+
+bool VarStore::restore_bytes(std::string_view bytes, const std::filesystem::path& file,
+                             Restore mode) {
   MemReadResult r = read_mem(bytes);
-  if (!r.ok) return report(err::kMemFileInvalid, source, "RESTORE FROM");
+  if (!r.ok) return report(err::kMemFileInvalid, file, "RESTORE FROM");
   if (mode == Restore::Replace) release_all();
   for (auto& nv : r.vars) put(nv.name, std::move(nv.var));
   return true;

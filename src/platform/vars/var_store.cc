@@ -66,6 +66,7 @@ void VarStore::put(std::string_view name, Variable v) {
   std::string spelt = a == aliases_.end() ? std::string(name) : a->second;
   index_.emplace(std::move(key), slots_.size());
   slots_.push_back(Slot{std::move(spelt), std::move(v)});
+  ++names_;
 }
 
 void VarStore::alias(std::string_view alias, std::string_view target) {
@@ -73,6 +74,7 @@ void VarStore::alias(std::string_view alias, std::string_view target) {
   const std::string to = key_of(target);
   if (from.empty() || to.empty() || from == to) return;
   layout_ = next_layout();
+  ++names_;
   if (auto it = index_.find(from); it != index_.end()) {
     drop(it->second);
     compact();
@@ -137,6 +139,7 @@ void VarStore::set(std::string_view name, Value v) {
 
 void VarStore::drop(size_t i) {
   layout_ = next_layout();
+  ++names_;
   index_.erase(fold_name(slots_[i].name));
   slots_[i].live = false;
   slots_[i].var = Variable();
@@ -151,6 +154,7 @@ void VarStore::compact() {
   for (auto& s : slots_)
     if (s.live) kept.push_back(std::move(s));
   slots_ = std::move(kept);
+  ++names_;
   index_.clear();
   for (size_t i = 0; i < slots_.size(); ++i) index_.emplace(fold_name(slots_[i].name), i);
   dead_ = 0;
@@ -182,6 +186,7 @@ size_t VarStore::release_except(std::string_view pattern) {
 
 void VarStore::release_all() {
   layout_ = next_layout();
+  ++names_;
   slots_.clear();
   index_.clear();
   dead_ = 0;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/error.h"
+#include "platform/vars/mem_format.h"
 #include "platform/vars/variable.h"
 
 namespace qel {
@@ -88,9 +89,18 @@ class VarStore {
   // whole with the chosen variables in creation order. An empty selection
   // still writes a (valid, empty) file.
   bool save(const std::filesystem::path& file, const Selection& which = Selection::all());
+  // The variables SAVE TO would write, in creation order; good until a
+  // variable is made, replaced as a whole or released. A pattern's matches
+  // are kept while no name comes or goes.
+  std::vector<MemItem> chosen(const Selection& which) const;
+  // Bytes of write_mem() written as SAVE TO writes them (the file replaced whole).
+  bool save_bytes(const std::filesystem::path& file, const std::string& bytes);
   // RESTORE FROM file [ADDITIVE]. A missing, unreadable or damaged file
   // changes nothing: the store keeps every value it had.
   bool restore(const std::filesystem::path& file, Restore mode = Restore::Replace);
+  // RESTORE FROM of the bytes a file would hold; `file` names it in errors.
+  bool restore_bytes(std::string_view bytes, const std::filesystem::path& file,
+                     Restore mode = Restore::Replace);
 
  private:
   struct Slot {
@@ -113,6 +123,13 @@ class VarStore {
   std::unordered_map<std::string, std::string> aliases_;  // folded alias -> target as given
   size_t dead_ = 0;
   uint64_t layout_;
+  // Changes only when a name comes or goes (slots added, dropped, squeezed).
+  uint64_t names_ = 0;
+  struct Matches {
+    uint64_t names = ~uint64_t{0};
+    std::vector<size_t> found;
+  };
+  mutable std::unordered_map<std::string, Matches> matches_;  // by kind and pattern
 };
 
 // Gives the context its variable store (cx.vars), reporting to cx.errors().

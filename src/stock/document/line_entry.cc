@@ -412,7 +412,7 @@ void Desk::totals() {
       set("pole_v" + std::to_string(r), Value(trade::var_num(cx_, "mm_v" + std::to_string(r))));
     set("pole_brutto", Value(trade::var_num(cx_, "mm_brutto")));
   }
-  fun_zap_mag();
+  fun_zap_mag(HeaderSave::SumsMayWait);
 }
 
 }  // namespace qel::stock

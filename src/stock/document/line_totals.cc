@@ -1,5 +1,6 @@
 #include "stock/document/line_totals.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/text/rounding.h"
@@ -78,9 +79,19 @@ void LineTotals::restart(store::Session& s, store::WorkArea& dok, bool prep) {
     off += len;
   }
   // A hidden field (the null flags) after the visible ones: the whole record.
+  // Fields a short gap apart are kept as one run: fewer, longer compares per
+  // line (a change in the gap only counts that line again).
   if (plain && off == len_) {
+    constexpr uint32_t kGap = 96;
     slots_.push_back({0, 1});
-    slots_.insert(slots_.end(), fields.begin(), fields.end());
+    std::sort(fields.begin(), fields.end());
+    for (const auto& [o, l] : fields) {
+      auto& last = slots_.back();
+      if (slots_.size() > 1 && o <= last.first + last.second + kGap)
+        last.second = std::max(last.second, o + l - last.first);
+      else
+        slots_.push_back({o, l});
+    }
   } else {
     slots_.push_back({0, len_});
   }
@@ -93,7 +104,8 @@ void LineTotals::restart(store::Session& s, store::WorkArea& dok, bool prep) {
 bool LineTotals::same_bytes(const char* rec, uint32_t k) const {
   const char* kept = raw_.data() + size_t{k} * kept_len_;
   for (const auto& [o, l] : slots_) {
-    if (std::memcmp(rec + o, kept, l) != 0) return false;
+    // The delete flag is one byte: no call for it.
+    if (l == 1 ? rec[o] != *kept : std::memcmp(rec + o, kept, l) != 0) return false;
     kept += l;
   }
   return true;

@@ -171,7 +171,12 @@ void Desk::bt_rej2() {
   if (trade::var_num(cx_, "mm_koszt") != 0) take_spread_costs(cx_);
   const std::string kind = text("pole_typ");
   trade::set_var(cx_, "error_ktrk", Value(std::string()));
-  if (!trade::check_ktrk(cx_, "DOK", kind)) {
+  // The check only reads: two seeks a line, each index checked once for all.
+  const bool stock_ok = [&] {
+    store::ReadHold hold(s);
+    return trade::check_ktrk(cx_, "DOK", kind);
+  }();
+  if (!stock_ok) {
     refuse_stock(cx_, trade::var_text(cx_, "error_ktrk"), true);
     return;
   }

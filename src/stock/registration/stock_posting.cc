@@ -3,6 +3,7 @@
 // transfer into its warehouse with the quantities negated.
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -10,6 +11,7 @@
 #include "data/files.h"
 #include "data/open/open_tables.h"
 #include "data/run_state.h"
+#include "platform/store/bound_fields.h"
 #include "platform/store/index_write_hold.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
@@ -113,12 +115,49 @@ struct Posted {
   int lp = 0;
 };
 
+// The fields of DOK the line steps read, found once per leg.
+enum DokField : size_t {
+  kIlosc,
+  kStatus,
+  kIndeks,
+  kKontrKat,
+  kCenaz,
+  kCenar,
+  kCenas,
+  kCenat,
+  kWaluta,
+  kVat,
+  kDataWaz,
+  kKontrNr,
+  kKontrDt,
+  kSeria,
+  kTaryfa,
+  kKraj,
+  kLokal,
+  kKodProd,
+  kCenaDewD,
+  kCenaDewH,
+  kCenaDewT,
+  kWalDewD,
+  kWalDewH,
+  kWalDewT
+};
+
+store::BoundFields bind_dok(store::Session& s) {
+  return store::BoundFields(
+      s, "DOK", {"ilosc",      "status",     "indeks",     "kontr_kat", "cenaz",     "cenar",
+                 "cenas",      "cenat",      "waluta",     "vat",       "data_waz",  "kontr_nr",
+                 "kontr_dt",   "seria",      "taryfa",     "kraj",      "lokal",     "kod_prod",
+                 "cena_dew_d", "cena_dew_h", "cena_dew_t", "wal_dew_d", "wal_dew_h", "wal_dew_t"});
+}
+
 struct Step {
   Context& cx;
   store::Session& s;
   const Leg& d;
   Posted& p;
   const char* goods;
+  const store::BoundFields* dok = nullptr;  // while the lines are posted
 };
 
 // Stock check of issues (RW, DW; not on a target leg).
@@ -169,11 +208,11 @@ bool card_and_batches(Step& st, double ind, double il0, bool service, const std:
   if (contract && !d.target)
     trade::set_var(st.cx, "cen_zak", Value(trade::upd_dsp(st.cx, d.sk, ind, il0, kat)));
   s.go(rec, "DOK");
-  const bool ok = trade::upd_mg(
-      st.cx, trade::MgLine{d.kind, ind, d.target ? -il0 : il0, trade::num(s, "DOK", "cenaz"),
-                           trade::num(s, "DOK", "cenar"), trade::num(s, "DOK", "cenas"),
-                           trade::num(s, "DOK", "cenat"), trade::txt(s, "DOK", "waluta"),
-                           service ? "U" : "F"});
+  const store::BoundFields& dok = *st.dok;
+  const bool ok =
+      trade::upd_mg(st.cx, trade::MgLine{d.kind, ind, d.target ? -il0 : il0, dok.num(kCenaz),
+                                         dok.num(kCenar), dok.num(kCenas), dok.num(kCenat),
+                                         dok.txt(kWaluta), service ? "U" : "F"});
   s.go(rec, "DOK");
   // A purchase returns only from the batches; its own batch record is
   // written for what came in.
@@ -186,11 +225,12 @@ bool card_and_batches(Step& st, double ind, double il0, bool service, const std:
 void turnover_line(Step& st, double ind, double il, bool service, const std::string& status,
                    const std::string& kat) {
   store::Session& s = st.s;
-  const double cz = trade::num(s, "DOK", "cenaz"), cr = trade::num(s, "DOK", "cenar");
-  const double cs = trade::num(s, "DOK", "cenas"), ct = trade::num(s, "DOK", "cenat");
+  const store::BoundFields& dok = *st.dok;
+  const double cz = dok.num(kCenaz), cr = dok.num(kCenar);
+  const double cs = dok.num(kCenas), ct = dok.num(kCenat);
   Fields obr = {{"indeks", Value(ind, 0)},
                 {"ilosc", Value(il, 3)},
-                {"vat", Value(trade::num(s, "DOK", "vat"), 0)},
+                {"vat", Value(dok.num(kVat), 0)},
                 {"rodzaj", Value(st.d.sk)},
                 {"data", Value(st.d.dt)},
                 {"num_ewid", Value(st.p.ne, 0)},
@@ -199,15 +239,18 @@ void turnover_line(Step& st, double ind, double il, bool service, const std::str
                 {"cenar", Value(cr, 4)},
                 {"cenas", Value(cs, 4)},
                 {"cenat", Value(ct, 4)},
-                {"waluta", Value(trade::txt(s, "DOK", "waluta"))},
+                {"waluta", Value(dok.txt(kWaluta))},
                 {"kontrahent", Value(st.d.ktr, 0)},
-                {"data_waz", trade::val(s, "DOK", "data_waz")},
-                {"kontr_nr", Value(trade::num(s, "DOK", "kontr_nr"), 0)},
-                {"kontr_dt", trade::val(s, "DOK", "kontr_dt")},
+                {"data_waz", dok.val(kDataWaz)},
+                {"kontr_nr", Value(dok.num(kKontrNr), 0)},
+                {"kontr_dt", dok.val(kKontrDt)},
                 {"kontr_kat", Value(kat)},
                 {"status", Value(status == "U" ? "U" : "")},
                 {"licz_porz", Value(++st.p.lp)}};
-  if (!service && trade::seek_index(s, "MG", ind))
+  // The card the line was just posted to is where its stock card step left
+  // MG: its stock is read there, not sought again.
+  const bool on_card = !s.eof("MG") && s.recno("MG") != 0 && trade::num(s, "MG", "indeks") == ind;
+  if (!service && (on_card || trade::seek_index(s, "MG", ind)))
     obr.push_back({"stan", Value(trade::num(s, "MG", "stan"), 3)});
   trade::post_append(st.cx, "OBR", obr);
 }
@@ -215,7 +258,8 @@ void turnover_line(Step& st, double ind, double il, bool service, const std::str
 // A purchase line: the supplier of cheaper goods and the delivery batch.
 void purchase_batch(Step& st, double ind, double il, bool service, const std::string& kat) {
   store::Session& s = st.s;
-  const double cz = trade::num(s, "DOK", "cenaz");
+  const store::BoundFields& dok = *st.dok;
+  const double cz = dok.num(kCenaz);
   const double old = trade::var_num(st.cx, "old_cenaz");
   if (std_param(st.cx, 40) && !service && old != 0 && old > cz && st.d.ktr != 0 &&
       trade::seek_index(s, st.goods, ind))
@@ -232,25 +276,26 @@ void purchase_batch(Step& st, double ind, double il, bool service, const std::st
                       {"stan", Value(il, 3)},
                       {"stan_l", Value(il, 3)},
                       {"cenaz", Value(cz, 4)},
-                      {"seria", Value(trade::txt(s, "DOK", "seria"))},
-                      {"taryfa", Value(trade::txt(s, "DOK", "taryfa"))},
-                      {"kraj", Value(trade::txt(s, "DOK", "kraj"))},
-                      {"kontr_nr", Value(trade::num(s, "DOK", "kontr_nr"), 0)},
-                      {"kontr_dt", trade::val(s, "DOK", "kontr_dt")},
+                      {"seria", Value(dok.txt(kSeria))},
+                      {"taryfa", Value(dok.txt(kTaryfa))},
+                      {"kraj", Value(dok.txt(kKraj))},
+                      {"kontr_nr", Value(dok.num(kKontrNr), 0)},
+                      {"kontr_dt", dok.val(kKontrDt)},
                       {"kontr_kat", Value(kat)},
-                      {"lokal", Value(trade::txt(s, "DOK", "lokal"))},
+                      {"lokal", Value(dok.txt(kLokal))},
                       {"time_rej", Value(st.d.tm)}});
 }
 
 void serial_number(Step& st, double ind, double il0) {
-  store::Session& s = st.s;
-  if (trim(trade::txt(s, "DOK", "seria")).empty()) return;
+  const store::BoundFields& dok = *st.dok;
+  const std::string seria = dok.txt(kSeria);
+  if (trim(seria).empty()) return;
   trade::post_append(st.cx, "SER",
                      {{"indeks", Value(ind, 0)},
-                      {"kod_prod", Value(trade::txt(s, "DOK", "kod_prod"))},
+                      {"kod_prod", Value(dok.txt(kKodProd))},
                       {"ilosc", Value(il0, 3)},
-                      {"seria", Value(trade::txt(s, "DOK", "seria"))},
-                      {"data_waz", trade::val(s, "DOK", "data_waz")},
+                      {"seria", Value(seria)},
+                      {"data_waz", dok.val(kDataWaz)},
                       {"rodzaj", Value(st.d.sk)},
                       {"data", Value(st.d.dt)},
                       {"num_ewid", Value(st.p.ne, 0)},
@@ -259,7 +304,8 @@ void serial_number(Step& st, double ind, double il0) {
 
 void currency_prices(Step& st, double ind) {
   store::Session& s = st.s;
-  const std::string wal = trim(trade::txt(s, "DOK", "waluta"));
+  const store::BoundFields& dok = *st.dok;
+  const std::string wal = trim(dok.txt(kWaluta));
   if (wal.empty() || wal == "PLN" || wal == "ZLP" || !trade::is_open(s, "DEW")) return;
   const bool blocked =
       trade::seek_index(s, st.goods, ind) && trade::txt(s, st.goods, "status_2") == "T";
@@ -271,21 +317,21 @@ void currency_prices(Step& st, double ind) {
   } else {
     trade::post_append(st.cx, "DEW",
                        {{"indeks", Value(ind, 0)},
-                        {"kod_prod", Value(trade::txt(s, "DOK", "kod_prod"))},
+                        {"kod_prod", Value(dok.txt(kKodProd))},
                         {"time_rej", Value(st.d.tm)},
                         {"user_rej", Value(user)},
                         {"jak_rej", Value("m")}});
   }
-  Fields f = {{"taryfa", Value(trade::txt(s, "DOK", "taryfa"))}};
-  const std::pair<const char*, const char*> pairs[] = {
-      {"cena_dew_d", "wal_dew_d"}, {"cena_dew_h", "wal_dew_h"}, {"cena_dew_t", "wal_dew_t"}};
+  Fields f = {{"taryfa", Value(dok.txt(kTaryfa))}};
+  const std::pair<DokField, DokField> pairs[] = {
+      {kCenaDewD, kWalDewD}, {kCenaDewH, kWalDewH}, {kCenaDewT, kWalDewT}};
   const std::pair<const char*, const char*> into[] = {
       {"cenar", "waluta_r"}, {"cenah", "waluta_h"}, {"cenat", "waluta"}};
   for (int i = 0; i < 3; ++i) {
-    const double p = trade::num(s, "DOK", pairs[i].first);
+    const double p = dok.num(pairs[i].first);
     if (p != 0 && (trade::num(s, "DEW", into[i].first) == 0 || !blocked)) {
       f.push_back({into[i].first, Value(p, 3)});
-      f.push_back({into[i].second, Value(trade::txt(s, "DOK", pairs[i].second))});
+      f.push_back({into[i].second, Value(dok.txt(pairs[i].second))});
     }
   }
   trade::post_replace(st.cx, "DEW", f);
@@ -314,18 +360,24 @@ bool lines(Step& st) {
   store::Session& s = st.s;
   const std::set<double> service_goods = services(st);
   const store::IndexWriteHold held(s, {"MG", "DSP", "OBR", "SER"});
+  const store::BoundFields dok = bind_dok(s);
+  st.dok = &dok;
+  struct Unbind {
+    Step& st;
+    ~Unbind() { st.dok = nullptr; }
+  } unbind{st};
   s.go_top("DOK");
   while (!s.eof("DOK")) {
-    const double il0 = trade::num(s, "DOK", "ilosc");
-    const std::string status = trade::txt(s, "DOK", "status");
+    const double il0 = dok.num(kIlosc);
+    const std::string status = dok.txt(kStatus);
     if (il0 == 0 || status == "X") {
       s.skip(1, "DOK");
       continue;
     }
-    const double ind = trade::num(s, "DOK", "indeks");
+    const double ind = dok.num(kIndeks);
     const uint32_t rec = s.recno("DOK");
     const bool service = service_goods.count(ind) != 0;
-    const std::string kat = trade::txt(s, "DOK", "kontr_kat");
+    const std::string kat = dok.txt(kKontrKat);
     if (!card_and_batches(st, ind, il0, service, kat)) return false;
     double il = il0;
     if (d.sk == "RW" || d.sk == "DW" || d.sk == "MM") {
@@ -338,8 +390,8 @@ bool lines(Step& st) {
       if (!d.target && (d.kind == "MM-" || d.kind == "MM.")) il = -il0;
     }
     turnover_line(st, ind, il, service, status, kat);
-    const double cz = trade::num(s, "DOK", "cenaz"), cr = trade::num(s, "DOK", "cenar");
-    const double cs = trade::num(s, "DOK", "cenas"), ct = trade::num(s, "DOK", "cenat");
+    const double cz = dok.num(kCenaz), cr = dok.num(kCenar);
+    const double cs = dok.num(kCenas), ct = dok.num(kCenat);
     if (status == "U") {
       st.p.svc_z += il * cz;
       st.p.svc_t += il * ct;
@@ -352,8 +404,8 @@ bool lines(Step& st) {
     serial_number(st, ind, il0);
     currency_prices(st, ind);
     st.p.last_kat = kat;
-    st.p.last_dt = trade::val(s, "DOK", "kontr_dt");
-    st.p.last_nr = trade::num(s, "DOK", "kontr_nr");
+    st.p.last_dt = dok.val(kKontrDt);
+    st.p.last_nr = dok.num(kKontrNr);
     s.go(rec, "DOK");
     s.skip(1, "DOK");
   }
@@ -504,16 +556,33 @@ void supplier_orders(Step& st) {
   auto realise = [&](double ind, double ma, const std::string& kat) {
     return open.has(ind) ? trade::zdejm_zam(st.cx, "D", d.ktr, ind, ma, kat) : ma;
   };
+  const store::BoundFields dok = bind_dok(s);
+  auto taken = [&] { return dok.num(kIlosc) >= 0 && dok.txt(kStatus) != "X"; };
+  // The substitutes' group of each line's goods, read before any order is
+  // realised, in one hold of the reads (nothing is changed under it, and
+  // realising orders changes no goods card): the goods file is shared, each
+  // seek of it otherwise checks its index again.
+  std::map<double, std::string> groups;  // by goods, only those the file has
+  {
+    store::ReadHold hold(s);
+    s.scan(*s.area("DOK"), [&] {
+      const double ind = dok.num(kIndeks);
+      if (taken() && !groups.count(ind) && trade::seek_index(s, "CN", ind))
+        groups[ind] = trim(trade::txt(s, "CN", "zamiennik"));
+      return true;
+    });
+  }
   s.go_top("DOK");
   while (!s.eof("DOK")) {
-    const double il = trade::num(s, "DOK", "ilosc");
+    const double il = dok.num(kIlosc);
     const uint32_t rec = s.recno("DOK");
-    if (il >= 0 && trade::txt(s, "DOK", "status") != "X") {
-      const double ind = trade::num(s, "DOK", "indeks");
-      const std::string kat = trade::txt(s, "DOK", "kontr_kat");
+    if (taken()) {
+      const double ind = dok.num(kIndeks);
+      const std::string kat = dok.txt(kKontrKat);
       double left = realise(ind, il, kat);
-      if (left > 0 && trade::seek_index(s, "CN", ind)) {
-        const std::string group = trim(trade::txt(s, "CN", "zamiennik"));
+      const auto g = groups.find(ind);
+      if (left > 0 && g != groups.end()) {
+        const std::string& group = g->second;
         if (!group.empty()) {
           std::vector<double> members;
           store::WorkArea* cn = s.area("CN");

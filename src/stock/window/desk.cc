@@ -88,6 +88,7 @@ Desk::Desk(Context& cx) : cx_(cx), line_totals_(std::make_unique<LineTotals>()) 
 }
 
 Desk::~Desk() {
+  flush_header();
   if (info_timer_) cx_.clock().stop_timer(info_timer_);
 }
 
@@ -195,7 +196,10 @@ void Desk::declare_controls() {
 }
 
 Control& Desk::c(const std::string& name) {
-  return controls_[name];
+  if (auto it = control_at_.find(name); it != control_at_.end()) return *it->second;
+  Control& made = controls_[name];
+  control_at_.emplace(name, &made);
+  return made;
 }
 
 double Desk::num(const std::string& name) {

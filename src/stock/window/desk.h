@@ -15,11 +15,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/context.h"
 #include "platform/core/date.h"
 #include "platform/core/value.h"
+#include "platform/vars/variable.h"
 #include "stock/registration/stock_registration.h"
 
 namespace qel::store {
@@ -137,10 +139,17 @@ class Desk {
   // --- the document (window/document_state.cc)
   std::filesystem::path header_path() const;  // MAG_nn\doks\MA<plik> without extension
   std::filesystem::path work_file(const std::string& prefix, const std::string& ext) const;
+  // How a header save reaches its file: at once, or, when the save changes
+  // nothing but the sums of the lines of a document in preparation, at the
+  // next save or when the workstation's files close (a workstation taken
+  // after a crash counts its sums again from the lines).
+  enum class HeaderSave { Now, SumsMayWait };
   // True when it left DST on the document's supplier, read just now.
-  bool save_plk(const std::filesystem::path& path);
-  void fun_zap_mag();
+  bool save_plk(const std::filesystem::path& path, HeaderSave how = HeaderSave::Now);
+  void fun_zap_mag(HeaderSave how = HeaderSave::Now);
   bool read_header();
+  // The header file brought up to date with a save that waited.
+  void flush_header();
   void bt_new_dok();
   void bt_esc();
   // The header controls blank, as a new document or new work files have them.
@@ -304,10 +313,14 @@ class Desk {
   bool open_templates();
   void close_work_areas();
   // The header variables into the header file as they stand.
-  void write_plk(const std::filesystem::path& path);
+  void write_plk(const std::filesystem::path& path, HeaderSave how);
+  bool write_header_bytes(const std::filesystem::path& path, const std::string& bytes);
+  std::string waiting_bytes() const;  // of the save that waited
 
   Context& cx_;
   std::map<std::string, Control> controls_;
+  // Each control found by a hash, not a walk of the map (nodes stay put).
+  std::unordered_map<std::string, Control*> control_at_;
   int pole_akt_ = 0;
   // The workstations' folder as found on disk, and the name it was found by.
   mutable std::filesystem::path work_folder_;
@@ -325,6 +338,15 @@ class Desk {
   LineSums walk_totals(store::WorkArea& dok, bool prep);
   std::string pole_plik_;
   std::string shown_plik_;  // the work files whose header the controls show
+  // The header file as last written (its variables but the line sums) and
+  // the variables of a save that waited.
+  struct HeaderFile {
+    std::filesystem::path path;
+    std::vector<vars::NamedVariable> rest;
+    std::vector<vars::NamedVariable> waiting;
+    bool waits = false;
+  };
+  HeaderFile header_file_;
   struct CardPrices {
     bool made = false;  // the document made the card
     double cenas = 0, cenar = 0, wrote_cenas = 0, wrote_cenar = 0;

@@ -141,6 +141,7 @@ void Desk::activate() {
 void Desk::release() {
   closed_ = true;
   set_timer(0);
+  flush_header();
   store::Session& s = *cx_.session;
   s.close(kDokArea);
   s.close(kBufArea);

@@ -57,6 +57,8 @@ bool Desk::mark_registered(const PostedNumber& n, bool whole) {
   trade::set_var(cx_, "mm_unia_rk", Value(n.fw_year, 0));
   trade::set_var(cx_, "mm_rejestr", Value(true));
   trade::set_var(cx_, "mm_wydruk", Value(false));
+  // The posting keeps the file as it stands for its undo: it is whole first.
+  flush_header();
   std::filesystem::path file = header_path();
   file += ".MEM";
   if (!trade::post_file(cx_, file)) return false;

@@ -1,11 +1,15 @@
 // The document of the workstation: the header variables mm_* and their
 // file, starting a new document and dropping one with the stock it reserved.
 #include <filesystem>
+#include <string_view>
 #include <system_error>
+#include <unordered_set>
+#include <vector>
 
 #include "data/run_state.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
+#include "platform/vars/name_pattern.h"
 #include "platform/vars/var_store.h"
 #include "stock/window/desk.h"
 #include "trade/documents/header_sets.h"
@@ -27,12 +31,12 @@ std::string first_letter(const std::string& s) {
 
 }  // namespace
 
-bool Desk::save_plk(const std::filesystem::path& path) {
+bool Desk::save_plk(const std::filesystem::path& path, HeaderSave how) {
   store::Session& s = *cx_.session;
   // Work files whose header the controls do not show yet (new ones, or a
   // workstation being taken) keep their own header: the controls still hold
   // the previous workstation's document.
-  if (path == header_path() && pole_plik_ != shown_plik_) return write_plk(path), false;
+  if (pole_plik_ != shown_plik_ && path == header_path()) return write_plk(path, how), false;
   const std::string kind = text("pole_typ");
   set_var(cx_, "mm_data", Value(date("pole_data")));
   set_var(cx_, "mm_ktr", Value(num("pole_ktr"), 0));
@@ -80,30 +84,114 @@ bool Desk::save_plk(const std::filesystem::path& path) {
   set_var(cx_, "mm_nyf", Value(flag("ch_wlasne") && shortk == "PZ" ? "T" : "N"));
   set_var(cx_, "mm_koszt_dew", Value(num("pole_koszt1")));
   set_var(cx_, "mm_koszt", Value(num("pole_koszt2")));
-  write_plk(path);
+  write_plk(path, how);
   return supplier_read;
 }
 
-void Desk::write_plk(const std::filesystem::path& path) {
-  // Every change is in the files already (the store writes through); forcing
-  // every open table to disk at each line would cost far more than the line.
-  const std::string back = data::text_var(cx_, "glob_file");
-  data::set_text_var(cx_, "glob_file", "plik MEM");
-  std::filesystem::path file = path;
-  file += ".MEM";
-  cx_.vars->save(file, vars::Selection::like("mm_*"));
-  data::set_text_var(cx_, "glob_file", back);
+namespace {
+
+// The header variables the totals of the lines set.
+bool line_sum(std::string_view name) {
+  static const std::unordered_set<std::string> sums = [] {
+    std::unordered_set<std::string> n = {"mm_netto", "mm_vat", "mm_brutto", "mm_nettop",
+                                         "mm_nettot"};
+    for (const auto& k : trade::kRateSuffixes) n.insert("mm_r" + std::string(k));
+    for (int r : trade::kTaxedRates) n.insert("mm_v" + std::to_string(r));
+    return n;
+  }();
+  return sums.count(vars::fold_name(name)) != 0;
 }
 
-void Desk::fun_zap_mag() {
+// Equal values that a file holds alike: the decimals of numbers count too.
+bool same_value(const Value& a, const Value& b) {
+  return a == b && a.decimals() == b.decimals();
+}
+
+bool same_variable(const vars::Variable& a, const vars::Variable& b) {
+  if (a.scalar() && b.scalar()) return same_value(*a.scalar(), *b.scalar());
+  const vars::Array* x = a.array();
+  const vars::Array* y = b.array();
+  if (!x || !y || !(*x == *y)) return false;
+  for (size_t i = 0; i < x->cells().size(); ++i)
+    if (!same_value(x->cells()[i], y->cells()[i])) return false;
+  return true;
+}
+
+// The header variables but the line sums are those last written.
+bool same_rest(const std::vector<vars::MemItem>& items,
+               const std::vector<vars::NamedVariable>& written) {
+  size_t k = 0;
+  for (const vars::MemItem& it : items) {
+    if (line_sum(it.name)) continue;
+    if (k == written.size() || written[k].name != it.name ||
+        !same_variable(written[k].var, *it.var))
+      return false;
+    ++k;
+  }
+  return k == written.size();
+}
+
+std::filesystem::path mem_file(const std::filesystem::path& path) {
+  std::filesystem::path file = path;
+  file += ".MEM";
+  return file;
+}
+
+}  // namespace
+
+void Desk::write_plk(const std::filesystem::path& path, HeaderSave how) {
+  // Every change is in the files already (the store writes through); forcing
+  // every open table to disk at each line would cost far more than the line.
+  const std::vector<vars::MemItem> items = cx_.vars->chosen(vars::Selection::like("mm_*"));
+  // Only the sums of a line moved: the file is rewritten later, not per line.
+  if (how == HeaderSave::SumsMayWait && !trade::var_flag(cx_, "mm_rejestr") &&
+      path == header_file_.path && same_rest(items, header_file_.rest)) {
+    header_file_.waiting.clear();
+    for (const vars::MemItem& it : items)
+      header_file_.waiting.push_back({std::string(it.name), *it.var});
+    header_file_.waits = true;
+    return;
+  }
+  if (path != header_file_.path) flush_header();
+  header_file_ = {};
+  if (!write_header_bytes(path, vars::write_mem(items))) return;
+  header_file_.path = path;
+  for (const vars::MemItem& it : items)
+    if (!line_sum(it.name)) header_file_.rest.push_back({std::string(it.name), *it.var});
+}
+
+std::string Desk::waiting_bytes() const {
+  std::vector<vars::MemItem> items;
+  items.reserve(header_file_.waiting.size());
+  for (const vars::NamedVariable& v : header_file_.waiting) items.push_back({v.name, &v.var});
+  return vars::write_mem(items);
+}
+
+bool Desk::write_header_bytes(const std::filesystem::path& path, const std::string& bytes) {
+  const std::string back = data::text_var(cx_, "glob_file");
+  data::set_text_var(cx_, "glob_file", "plik MEM");
+  const bool ok = cx_.vars->save_bytes(mem_file(path), bytes);
+  data::set_text_var(cx_, "glob_file", back);
+  return ok;
+}
+
+void Desk::flush_header() {
+  if (!header_file_.waits) return;
+  header_file_.waits = false;
+  if (!write_header_bytes(header_file_.path, waiting_bytes())) header_file_ = {};
+}
+
+void Desk::fun_zap_mag(HeaderSave how) {
   if (station() == 0 || pole_plik_.empty() || pole_plik_ == "x") return;
-  pole_zag(save_plk(header_path()));
+  pole_zag(save_plk(header_path(), how));
 }
 
 bool Desk::read_header() {
   if (station() == 0 || pole_plik_.empty() || pole_plik_ == "x") return false;
-  std::filesystem::path file = header_path();
-  file += ".MEM";
+  const std::filesystem::path file = mem_file(header_path());
+  // A save that waited is what the file would hold.
+  if (header_file_.waits && header_file_.path == header_path())
+    return cx_.vars->restore_bytes(waiting_bytes(), file, vars::Restore::Additive);
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return false;
   return cx_.vars->restore(file, vars::Restore::Additive);

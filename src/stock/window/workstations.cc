@@ -85,6 +85,10 @@ void Desk::page() {
 }
 
 void Desk::close_work_areas() {
+  // Another window may take the workstation next: its file is whole, and
+  // what this one wrote last is no longer known to be there.
+  flush_header();
+  header_file_ = {};
   cx_.session->close(kDokArea);
   cx_.session->close(kBufArea);
 }
@@ -220,6 +224,7 @@ bool Desk::new_work_files(int n) {
 }
 
 void Desk::take_station(int n) {
+  flush_header();  // the workstation held so far keeps its whole header
   store::Session& s = *cx_.session;
   if (!station_row(n)) {
     trade::set_var(cx_, "akt_stan_m", Value(0));

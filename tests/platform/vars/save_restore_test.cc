@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "mem_bytes.h"
 #include "platform/core/context.h"
 #include "platform/text/format.h"
@@ -44,6 +46,58 @@ TEST_F(SaveRestore, SaveWritesTheChosenVariablesInCreationOrder) {
   EXPECT_EQ(names_in("L.MEM"), (V{"std_nip", "glob_odb"}));
   ASSERT_TRUE(store.save(dir / "ALL.MEM"));
   EXPECT_EQ(names_in("ALL.MEM").size(), 5u);
+}
+
+// A pattern's matches are kept between saves: names that come, go or are
+// squeezed out in between must still be the ones saved.
+TEST_F(SaveRestore, APatternSavedAgainFollowsTheNamesMadeAndReleasedSince) {
+  using V = std::vector<std::string>;
+  const Selection std_like = Selection::like("std_*");
+  auto saved = [&] {
+    EXPECT_TRUE(store.save(dir / "STD.MEM", std_like));
+    return names_in("STD.MEM");
+  };
+  ASSERT_EQ(saved(), (V{"std_nip", "std_il_fak"}));
+  const struct {
+    const char* step;
+    std::function<void()> change;
+    V names;
+  } steps[] = {
+      {"made",
+       [&] { store.declare("std_knot", Value("N")); },
+       {"std_nip", "std_il_fak", "std_knot"}},
+      {"set", [&] { store.set("std_nip", Value("111")); }, {"std_nip", "std_il_fak", "std_knot"}},
+      {"released", [&] { store.release("std_nip"); }, {"std_il_fak", "std_knot"}},
+      // Enough releases to squeeze the slots: the kept places must not shift.
+      {"squeezed",
+       [&] { store.release_like("nmg_*"), store.release("glob_odb"); },
+       {"std_il_fak", "std_knot"}},
+      {"made through an alias",
+       [&] { store.alias("stary_knot", "std_ncend"), store.set("stary_knot", Value(1)); },
+       {"std_il_fak", "std_knot", "std_ncend"}},
+      {"all released", [&] { store.release_all(); }, {}},
+  };
+  for (const auto& st : steps) {
+    st.change();
+    EXPECT_EQ(saved(), st.names) << st.step;
+    EXPECT_EQ(store.chosen(std_like).size(), st.names.size()) << st.step;
+  }
+  ASSERT_TRUE(store.restore(dir / "STD.MEM", Restore::Replace));
+  store.declare("std_wal_1", Value("EUR"));
+  EXPECT_EQ(saved(), (V{"std_wal_1"}));
+}
+
+// The bytes a file would hold restore as the file does.
+TEST_F(SaveRestore, BytesRestoreAsTheFileHoldingThem) {
+  ASSERT_TRUE(store.save(dir / "STD.MEM", Selection::like("std_*")));
+  const std::string bytes = write_mem(store.chosen(Selection::like("std_*")));
+  EXPECT_EQ(bytes, testkit::read_file(dir / "STD.MEM"));
+  VarStore other;
+  ASSERT_TRUE(other.restore_bytes(bytes, dir / "STD.MEM", Restore::Additive));
+  EXPECT_EQ(other.get("std_nip").text(), "000");
+  EXPECT_EQ(other.get("std_il_fak").number(), 1);
+  EXPECT_FALSE(other.restore_bytes(bytes.substr(0, bytes.size() / 2), dir / "STD.MEM"));
+  EXPECT_EQ(other.get("std_nip").text(), "000") << "a damaged copy changes nothing";
 }
 
 TEST_F(SaveRestore, AdditiveRestoreOverwritesAndCreates) {

@@ -44,6 +44,16 @@ class PostingProcesses : public StockTest {
     s().flush();
     first_number_ = counter();
   }
+  // A journal a killed posting left before its commit (its last line the
+  // commit mark otherwise): the next station undoes that posting. A kill
+  // landing between the mark and the journal's removal leaves it posted.
+  static bool uncommitted(const fs::path& journal) {
+    std::ifstream in(journal);
+    if (!in) return false;
+    std::string line, last;
+    while (std::getline(in, line)) last = line;
+    return last != "C";
+  }
   // The receipt counter of warehouse 1, as the file holds it.
   double counter() {
     uint32_t row = 0;
@@ -570,10 +580,12 @@ TEST_F(PostingProcesses, AKilledReceiptIsUndoneKeepingACardAndABatchAnotherStati
   auto post = [&] { return posting(); };
   receipt(kLines, 1, 10);
   const fs::path journal = trade::testing::journal_of(s());
-  const int64_t took = trade::testing::journal_time_us(post, journal);
+  int64_t took = trade::testing::journal_time_us(post, journal);
   ASSERT_GT(took, 0);
   ASSERT_TRUE(trade::recover_postings(cx_));
-  // Killed with turnover lines and batches appended.
+  // Killed with turnover lines and batches appended; tried again when the
+  // kill missed, with the posting's time measured again (it varies with the
+  // machine's load).
   bool cut = false;
   Books before;
   for (int k = 0; k < 10 && !cut; ++k) {
@@ -581,8 +593,11 @@ TEST_F(PostingProcesses, AKilledReceiptIsUndoneKeepingACardAndABatchAnotherStati
     before = books();
     const uint32_t lines = s().reccount("OBR");
     trade::testing::kill_in_posting(post, journal, took / 2);
-    cut = fs::exists(journal) && s().reccount("OBR") > lines;
+    cut = uncommitted(journal) && s().reccount("OBR") > lines;
     if (!cut) {
+      ASSERT_TRUE(trade::recover_postings(cx_));
+      receipt(kLines, 1, 10);
+      took = trade::testing::journal_time_us(post, journal);
       ASSERT_TRUE(trade::recover_postings(cx_));
     }
   }
@@ -631,7 +646,7 @@ TEST_F(PostingProcesses, AKilledReceiptIsUndoneAtTheNextStationStartAndGivesItsN
     receipt(kLines, 1, 10);
     before = counter();
     trade::testing::kill_in_posting(post, journal, took / 2);
-    cut = fs::exists(journal);
+    cut = uncommitted(journal);
     if (!cut) {
       ASSERT_TRUE(trade::recover_postings(cx_));
       receipt(kLines, 1, 10);

@@ -58,6 +58,7 @@ void open_positions(store::Session& s, double kod, Fn fn) {
 
 // An open position as the analysis needs it.
 struct Position {
+  double kod = 0;
   store::TagPlace at;
   double il = 0, done = 0, reserved = 0, entry = 0;
   Date data;
@@ -66,10 +67,19 @@ struct Position {
 using OrderKey = std::tuple<double, Date, std::string>;
 
 struct Positions {
-  // Each customer's open positions (status " ").
-  std::unordered_map<double, std::vector<Position>> open;
+  // The open positions (status " ") by customer, each one's in tag-2 order.
+  std::vector<Position> open;
   // The orders with a position of another status.
   std::set<OrderKey> not_open;
+  // Customer kod's open positions.
+  std::pair<const Position*, const Position*> of(double kod) const {
+    auto [from, to] = std::equal_range(open.begin(), open.end(), kod, By{});
+    return {open.data() + (from - open.begin()), open.data() + (to - open.begin())};
+  }
+  struct By {
+    bool operator()(const Position& p, double kod) const { return p.kod < kod; }
+    bool operator()(double kod, const Position& p) const { return kod < p.kod; }
+  };
 };
 
 // Every customer's open positions (status " ") in tag-2 order: the file
@@ -83,6 +93,7 @@ std::optional<Positions> open_by_customer(store::Session& s) {
       s, "ZMP_O",
       {"kontrahent", "status", "ilosc", "realizacja", "rezerwacja", "num_ewid", "data", "godzina"});
   Positions out;
+  out.open.reserve(wa->table->record_count());
   const int order = s.order_number(*wa);
   shell::lib::RecordGuard back(s, "ZMP_O");
   s.set_order(*wa, 0);
@@ -96,15 +107,15 @@ std::optional<Positions> open_by_customer(store::Session& s) {
       }
       std::optional<store::TagPlace> at = store::place_of(*wa, *tag);
       if (!at) return true;
-      out.open[f.num(0)].push_back(
-          {std::move(*at), f.num(2), f.num(3), f.num(4), f.num(5), f.val(6).date(), f.txt(7)});
+      out.open.push_back({f.num(0), std::move(*at), f.num(2), f.num(3), f.num(4), f.num(5),
+                          f.val(6).date(), f.txt(7)});
       return true;
     });
   }
   s.set_order(*wa, order);
-  for (auto& [kod, list] : out.open)
-    std::sort(list.begin(), list.end(),
-              [](const Position& a, const Position& b) { return a.at < b.at; });
+  std::sort(out.open.begin(), out.open.end(), [](const Position& a, const Position& b) {
+    return a.kod < b.kod || (a.kod == b.kod && a.at < b.at);
+  });
   return out;
 }
 
@@ -236,11 +247,12 @@ void analyse_orders(Context& cx) {
         }
       };
       if (all) {
-        if (auto it = all->open.find(kod); it != all->open.end())
-          for (const Position& p : it->second) count(p);
+        const auto [from, to] = all->of(kod);
+        for (const Position* p = from; p != to; ++p) count(*p);
       } else {
         open_positions(s, kod, [&] {
-          count({{{}, s.recno("ZMP_O")},
+          count({kod,
+                 {{}, s.recno("ZMP_O")},
                  pos.num(0),
                  pos.num(1),
                  pos.num(2),

@@ -126,6 +126,19 @@ class LineWrite {
   bool differs_ = false;
 };
 
+// STR(ind, 8), the goods tag's key, printed directly for a whole index.
+std::string goods_key(double ind) {
+  if (ind < 0 || ind >= 1e8 || ind != std::trunc(ind)) return text::str(ind, 8);
+  std::string key(8, ' ');
+  auto n = static_cast<uint32_t>(ind);
+  size_t at = key.size();
+  do {
+    key[--at] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  return key;
+}
+
 std::string fak(Context& cx, const char* f) {
   return text::alltrim(txt(*cx.session, "FAK", f));
 }
@@ -312,7 +325,7 @@ void refresh_lines(Context& cx) {
   auto card = [&](double ind) {
     if (!cn) return false;
     if (s.order_number(*cn) != 1 && !s.set_order(*cn, 1)) return false;
-    return s.seek(*cn, Value(text::str(ind, 8)));
+    return s.seek(*cn, Value(goods_key(ind)));
   };
   LineWrite write(s, *s.area("FAK"));
   SaleVat vat_sums;

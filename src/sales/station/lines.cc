@@ -46,22 +46,19 @@ class SaleVat {
     const double net = trade::r2(cr * il);
     const int rate = static_cast<int>(vt);
     if (rate != vt) return;
-    if (std::find(trade::kTaxedRates.begin(), trade::kTaxedRates.end(), rate) !=
-        trade::kTaxedRates.end()) {
-      double& total = nets_[std::to_string(rate)];
-      total = trade::r2(total + net);
-      return;
-    }
-    const char* suffix = rate == 0 ? "0" : rate == -1 ? "zw" : rate == -2 ? "np" : nullptr;
-    if (suffix) nets_[suffix] = trade::r2(nets_[suffix] + net);
+    const bool taxed = std::find(trade::kTaxedRates.begin(), trade::kTaxedRates.end(), rate) !=
+                       trade::kTaxedRates.end();
+    if (!taxed && rate != 0 && rate != -1 && rate != -2) return;
+    double& total = nets_[rate];
+    total = trade::r2(total + net);
   }
   // The variables as count_vat leaves them after the same lines (all zero before).
   void publish(Context& cx) const {
     if (!any_) return;
-    for (const auto& [suffix, total] : nets_) set_var(cx, "ff_r" + suffix, Value(total));
+    for (const auto& [rate, total] : nets_) set_var(cx, "ff_r" + suffix(rate), Value(total));
     for (int r : trade::kTaxedRates)
-      if (auto it = nets_.find(std::to_string(r)); it != nets_.end())
-        set_var(cx, "ff_v" + it->first, Value(trade::r2(it->second * r / 100)));
+      if (auto it = nets_.find(r); it != nets_.end())
+        set_var(cx, "ff_v" + suffix(r), Value(trade::r2(it->second * r / 100)));
     double net = 0, vat = 0;
     for (std::string_view r : trade::kRateSuffixes)
       net += trade::var_num(cx, "ff_r" + std::string(r));
@@ -72,7 +69,14 @@ class SaleVat {
   }
 
  private:
-  std::map<std::string, double> nets_;
+  // A taxed rate by its number; 0, exempt (-1) and not taxed (-2) by their own.
+  static std::string suffix(int rate) {
+    if (std::find(trade::kTaxedRates.begin(), trade::kTaxedRates.end(), rate) !=
+        trade::kTaxedRates.end())
+      return std::to_string(rate);
+    return rate == 0 ? "0" : rate == -1 ? "zw" : "np";
+  }
+  std::map<int, double> nets_;  // by rate, summed per line
   bool any_ = false;
 };
 

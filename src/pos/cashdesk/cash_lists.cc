@@ -388,7 +388,7 @@ bool set_opening_balance(Context& cx, int till, Date day, double amount) {
                                          : s.replace("STK", {{"data", Value(d)},
                                                              {"kasa", Value(till)},
                                                              {"kwota", Value(running, 2)}}));
-      running = r2(running + flow[d.jdn()]);
+      if (auto f = flow.find(d.jdn()); f != flow.end()) running = r2(running + f->second);
       slice.step();
     }
   }

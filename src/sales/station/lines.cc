@@ -119,8 +119,14 @@ class LineWrite {
              now.number() == text::round_half(v.number(), d.dec);
     if (d.type == 'C' && !d.binary())
       return v.is_text() && text::length(v.text()) <= static_cast<size_t>(d.len) &&
-             text::rtrim(v.text()) == text::rtrim(now.text());
+             trimmed(v.text()) == trimmed(now.text());
     return false;
+  }
+
+  // The text without its trailing blanks, as rtrim leaves it.
+  static std::string_view trimmed(std::string_view t) {
+    const size_t end = t.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : t.substr(0, end + 1);
   }
 
   store::Session& s_;

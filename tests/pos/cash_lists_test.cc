@@ -193,6 +193,15 @@ TEST_F(CashLists, OpeningBalanceRewritesTheTillsDays) {
               {"strona", Value("WN")},
               {"kwota", Value(50.0, 2)},
               {"karta", Value("T")}});
+  // Before the day and of the next till: outside the till's days from the day on.
+  row("OPK", {{"kasa", Value(1)},
+              {"data", Value(day(-10))},
+              {"strona", Value("WN")},
+              {"kwota", Value(40.0, 2)}});
+  row("OPK", {{"kasa", Value(2)},
+              {"data", Value(day(-2))},
+              {"strona", Value("WN")},
+              {"kwota", Value(1000.0, 2)}});
   ASSERT_TRUE(set_opening_balance(cx_, 1, day(-3), 500));
   using B = std::vector<std::pair<Date, double>>;
   EXPECT_EQ(balances(1), (B{{day(-3), 500}, {day(-2), 600}, {day(-1), 600}, {today(), 600}}));
@@ -206,7 +215,10 @@ TEST_F(CashLists, OpeningBalanceRewritesTheTillsDays) {
   EXPECT_EQ(balances(1).size(), 4u);
   ASSERT_TRUE(set_opening_balance(cx_, 1, day(-1999), 5));
   EXPECT_EQ(balances(1).size(), 2000u);
-  EXPECT_EQ(balances(1).back().second, 105);
+  EXPECT_EQ(balances(1).back().second, 145);
+  // No cash operation of the till from the day on: the amount stays.
+  ASSERT_TRUE(set_opening_balance(cx_, 1, day(-1), 9));
+  EXPECT_EQ(balances(1), (B{{day(-1), 9}, {today(), 9}}));
 }
 
 TEST_F(CashLists, ExportReadByIndependentReaders) {

@@ -351,7 +351,13 @@ bool set_opening_balance(Context& cx, int till, Date day, double amount) {
     store::SliceHold slice(s, 256, {"STK"});
     enum { kTill, kDate, kCard, kSide, kAmount };
     const store::BoundFields o(s, "OPK", {"kasa", "data", "karta", "strona", "kwota"});
-    if (s.seek(*opk, till_key))
+    // The till's operations from the day on: the tag's range from the
+    // first key not below (till, day), not every day of the till.
+    const bool near = s.near;
+    s.near = true;
+    s.seek(*opk, Value(till_day_key(till, day)));
+    s.near = near;
+    if (!s.eof("OPK"))
       for (; !s.eof("OPK") && static_cast<int>(o.num(kTill)) == till; s.skip(1, "OPK")) {
         if (text::left(o.txt(kCard), 1) == "T") continue;
         const Date d = o.val(kDate).date();
@@ -372,11 +378,17 @@ bool set_opening_balance(Context& cx, int till, Date day, double amount) {
       slice.step();
     }
     double running = r2(amount);
+    const int day_at = stk->table->field_index("data"),
+              amount_at = stk->table->field_index("kwota");
     for (Date d = day; ok && d <= today; d = d.plus_days(1)) {
-      ok = s.append_blank("STK") &&
-           s.replace("STK",
-                     {{"data", Value(d)}, {"kasa", Value(till)}, {"kwota", Value(running, 2)}});
-      running = r2(running + flow[d.jdn()]);
+      const std::vector<std::pair<int, Value>> row = {
+          {day_at, Value(d)}, {till_at, Value(till)}, {amount_at, Value(running, 2)}};
+      ok = s.append_blank("STK") && (day_at >= 0 && till_at >= 0 && amount_at >= 0
+                                         ? s.replace_at(*stk, row)
+                                         : s.replace("STK", {{"data", Value(d)},
+                                                             {"kasa", Value(till)},
+                                                             {"kwota", Value(running, 2)}}));
+      if (auto f = flow.find(d.jdn()); f != flow.end()) running = r2(running + f->second);
       slice.step();
     }
   }

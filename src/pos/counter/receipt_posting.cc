@@ -7,6 +7,7 @@
 
 #include "data/open/slots.h"
 #include "platform/store/bound_fields.h"
+#include "platform/store/index_write_hold.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -278,11 +279,15 @@ bool post_receipt(Context& cx, const std::vector<Line>& lines, bool& locked) {
   trade::set_var(cx, "tm", Value(now));
   trade::set_var(cx, "ne", Value(ne));
   trade::set_var(cx, "dat", Value(lines[0].data));
-  if (!post_lines(cx, lines)) {
-    posting.fail();
-    return posting.commit();
+  {
+    // The posting's tables are under its file locks: their index pages
+    // written once, as the receipt's lines are in, not at every line.
+    const store::IndexWriteHold held(s, {"MG", "DSP", "OBR", "REJ"});
+    if (post_lines(cx, lines))
+      entry_values(cx, entry);
+    else
+      posting.fail();
   }
-  entry_values(cx, entry);
   return posting.commit();
 }
 

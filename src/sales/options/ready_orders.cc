@@ -58,12 +58,29 @@ void open_positions(store::Session& s, double kod, Fn fn) {
 
 // An open position as the analysis needs it.
 struct Position {
+  double kod = 0;
   store::TagPlace at;
   double il = 0, done = 0, reserved = 0, entry = 0;
   Date data;
   std::string godzina;
 };
-using Positions = std::unordered_map<double, std::vector<Position>>;
+using OrderKey = std::tuple<double, Date, std::string>;
+
+struct Positions {
+  // The open positions (status " ") by customer, each one's in tag-2 order.
+  std::vector<Position> open;
+  // The orders with a position of another status.
+  std::set<OrderKey> not_open;
+  // Customer kod's open positions.
+  std::pair<const Position*, const Position*> of(double kod) const {
+    auto [from, to] = std::equal_range(open.begin(), open.end(), kod, By{});
+    return {open.data() + (from - open.begin()), open.data() + (to - open.begin())};
+  }
+  struct By {
+    bool operator()(const Position& p, double kod) const { return p.kod < kod; }
+    bool operator()(double kod, const Position& p) const { return kod < p.kod; }
+  };
+};
 
 // Every customer's open positions (status " ") in tag-2 order: the file
 // read in its own order under held reads, each position put in its place
@@ -76,6 +93,7 @@ std::optional<Positions> open_by_customer(store::Session& s) {
       s, "ZMP_O",
       {"kontrahent", "status", "ilosc", "realizacja", "rezerwacja", "num_ewid", "data", "godzina"});
   Positions out;
+  out.open.reserve(wa->table->record_count());
   const int order = s.order_number(*wa);
   shell::lib::RecordGuard back(s, "ZMP_O");
   s.set_order(*wa, 0);
@@ -83,18 +101,21 @@ std::optional<Positions> open_by_customer(store::Session& s) {
     store::SliceHold slice(s, 4096);
     s.scan(*wa, [&] {
       slice.step();
-      if (f.txt(1) != " ") return true;
+      if (f.txt(1) != " ") {
+        out.not_open.emplace(f.num(5), f.val(6).date(), f.txt(7));
+        return true;
+      }
       std::optional<store::TagPlace> at = store::place_of(*wa, *tag);
       if (!at) return true;
-      out[f.num(0)].push_back(
-          {std::move(*at), f.num(2), f.num(3), f.num(4), f.num(5), f.val(6).date(), f.txt(7)});
+      out.open.push_back({f.num(0), std::move(*at), f.num(2), f.num(3), f.num(4), f.num(5),
+                          f.val(6).date(), f.txt(7)});
       return true;
     });
   }
   s.set_order(*wa, order);
-  for (auto& [kod, list] : out)
-    std::sort(list.begin(), list.end(),
-              [](const Position& a, const Position& b) { return a.at < b.at; });
+  std::sort(out.open.begin(), out.open.end(), [](const Position& a, const Position& b) {
+    return a.kod < b.kod || (a.kod == b.kod && a.at < b.at);
+  });
   return out;
 }
 
@@ -116,23 +137,51 @@ std::vector<double> listed(store::Session& s, double only) {
   return out;
 }
 
-using OrderKey = std::tuple<double, Date, std::string>;
-
 // Every position of the order covered and none closed.
 bool order_ready(store::Session& s, const OrderKey& o) {
   const auto& [ewid, data, godz] = o;
   const std::string key = text::str(ewid, 6) + ymd(Value(data)) + godz;
   if (!trade::seek_in(s, "ZMP_O", 4, Value(key))) return false;
+  enum { kEwid, kDate, kTime, kStatus, kQty, kDone, kReserved };
+  const store::BoundFields f(
+      s, "ZMP_O", {"num_ewid", "data", "godzina", "status", "ilosc", "realizacja", "rezerwacja"});
   for (; !s.eof("ZMP_O"); s.skip(1, "ZMP_O")) {
-    if (num(s, "ZMP_O", "num_ewid") != ewid || val(s, "ZMP_O", "data").date() != data ||
-        txt(s, "ZMP_O", "godzina") != godz)
-      break;
-    if (txt(s, "ZMP_O", "status") != " ") return false;
-    if (num(s, "ZMP_O", "ilosc") > num(s, "ZMP_O", "realizacja") + num(s, "ZMP_O", "rezerwacja"))
-      return false;
+    if (f.num(kEwid) != ewid || f.val(kDate).date() != data || f.txt(kTime) != godz) break;
+    if (f.txt(kStatus) != " ") return false;
+    if (f.num(kQty) > f.num(kDone) + f.num(kReserved)) return false;
   }
   return true;
 }
+
+// A REPLACE of fields found once by name, for the rows of a result cursor.
+class RowWriter {
+ public:
+  RowWriter(store::Session& s, const std::string& alias, std::vector<std::string> names)
+      : s_(s), alias_(alias), names_(std::move(names)) {
+    if (store::WorkArea* wa = s.area(alias))
+      for (const std::string& n : names_) at_.push_back(wa->table->field_index(n));
+  }
+  bool append(std::vector<Value> values) {
+    if (!s_.append_blank(alias_)) return false;
+    store::WorkArea* wa = s_.area(alias_);
+    if (wa && at_.size() == names_.size() &&
+        std::all_of(at_.begin(), at_.end(), [](int i) { return i >= 0; })) {
+      std::vector<std::pair<int, Value>> assign;
+      assign.reserve(values.size());
+      for (size_t k = 0; k < values.size(); ++k) assign.emplace_back(at_[k], std::move(values[k]));
+      return s_.replace_at(*wa, assign);
+    }
+    trade::Fields named;  // a field missing is told as REPLACE tells it
+    for (size_t k = 0; k < values.size(); ++k) named.emplace_back(names_[k], std::move(values[k]));
+    return s_.replace(alias_, named);
+  }
+
+ private:
+  store::Session& s_;
+  std::string alias_;
+  std::vector<std::string> names_;
+  std::vector<int> at_;
+};
 
 }  // namespace
 
@@ -157,15 +206,23 @@ void analyse_orders(Context& cx) {
   work_cursor(cx, "ZMS", {"NUM_EWID,N,8", "DATA,D,8", "GODZINA,C,5"});
   ui::Notice wait = cx.dialogs->notice(kWait);
   std::set<OrderKey> orders;
-  std::vector<uint32_t> closed;
+  // The orders found not ready while the positions were read: one with a
+  // position not open, not covered, or closed here.
+  std::set<OrderKey> spoiled;
+  bool read_whole = false;  // every position read at once, not each customer's by the tag
+  std::vector<std::pair<uint32_t, OrderKey>> closed;
   if (trade::is_open(s, "ODB") && trade::is_open(s, "ZMP_O")) {
     store::WorkArea* odb = s.area("ODB");
     const int order = s.order_number(*odb);
     s.set_order(*odb, 1);
     const store::BoundFields customer(s, "ODB", {"kod", "nazwa"});
-    const std::optional<Positions> all = open_by_customer(s);
+    std::optional<Positions> all = open_by_customer(s);
+    read_whole = all.has_value();
+    if (all) spoiled = std::move(all->not_open);
     const store::BoundFields pos(
         s, "ZMP_O", {"ilosc", "realizacja", "rezerwacja", "num_ewid", "data", "godzina"});
+    RowWriter zms(s, "ZMS", {"num_ewid", "data", "godzina"});
+    RowWriter ozm(s, "OZM", {"kod", "nazwa", "il_poz", "il_rez"});
     // Only the session's own cursors are written meanwhile: the customers
     // and their positions read in slices, the positions closed after.
     store::SliceHold slice(s, kSlice);
@@ -176,28 +233,26 @@ void analyse_orders(Context& cx) {
       int poz = 0, rez = 0;
       auto count = [&](const Position& p) {
         any = true;
+        OrderKey o{p.entry, p.data, p.godzina};
+        if (read_whole && p.il > p.done + p.reserved) spoiled.insert(o);
         if (p.il <= p.done) {
-          closed.push_back(p.at.recno);
+          closed.emplace_back(p.at.recno, std::move(o));
           return;
         }
         ++poz;
         if (p.reserved >= p.il - p.done) {
           ++rez;
-          OrderKey o{p.entry, p.data, p.godzina};
-          if (orders.insert(o).second) {
-            s.append_blank("ZMS");
-            s.replace("ZMS", {{"num_ewid", Value(std::get<0>(o), 0)},
-                              {"data", Value(std::get<1>(o))},
-                              {"godzina", Value(std::get<2>(o))}});
-          }
+          if (orders.insert(o).second)
+            zms.append({Value(std::get<0>(o), 0), Value(std::get<1>(o)), Value(std::get<2>(o))});
         }
       };
       if (all) {
-        if (auto it = all->find(kod); it != all->end())
-          for (const Position& p : it->second) count(p);
+        const auto [from, to] = all->of(kod);
+        for (const Position* p = from; p != to; ++p) count(*p);
       } else {
         open_positions(s, kod, [&] {
-          count({{{}, s.recno("ZMP_O")},
+          count({kod,
+                 {{}, s.recno("ZMP_O")},
                  pos.num(0),
                  pos.num(1),
                  pos.num(2),
@@ -208,21 +263,19 @@ void analyse_orders(Context& cx) {
         });
       }
       if (!any) continue;
-      s.append_blank("OZM");
-      s.replace("OZM", {{"kod", Value(kod, 0)},
-                        {"nazwa", Value(customer.txt(1))},
-                        {"il_poz", Value(poz)},
-                        {"il_rez", Value(rez)}});
+      ozm.append({Value(kod, 0), Value(customer.txt(1)), Value(poz), Value(rez)});
     }
     slice.pause();
     s.set_order(*odb, order);
   }
-  for (uint32_t r : closed) {
-    s.append_blank("RT");
-    s.replace("RT", {{"rekord", Value(static_cast<double>(r), 0)}});
-    if (!s.go(r, "ZMP_O")) continue;
-    trade::RecordLock lock(s, "ZMP_O");
-    if (lock.held()) s.replace("ZMP_O", {{"status", Value("R")}});
+  {
+    RowWriter rt(s, "RT", {"rekord"});
+    for (const auto& [r, o] : closed) {
+      rt.append({Value(static_cast<double>(r), 0)});
+      if (!s.go(r, "ZMP_O")) continue;
+      trade::RecordLock lock(s, "ZMP_O");
+      if (lock.held() && s.replace("ZMP_O", {{"status", Value("R")}})) spoiled.insert(o);
+    }
   }
   // The ready orders' headers found under held reads, stamped after.
   std::vector<uint32_t> ready;
@@ -231,7 +284,7 @@ void analyse_orders(Context& cx) {
     store::SliceHold slice(s, kSlice);
     for (const OrderKey& o : orders) {
       slice.step();
-      if (!order_ready(s, o)) continue;
+      if (read_whole ? spoiled.count(o) != 0 : !order_ready(s, o)) continue;
       const std::string key =
           mag + text::str(std::get<0>(o), 6) + ymd(Value(std::get<1>(o))) + std::get<2>(o);
       if (!trade::seek_in(s, "ZMA_O", 4, Value(key))) continue;

@@ -46,22 +46,19 @@ class SaleVat {
     const double net = trade::r2(cr * il);
     const int rate = static_cast<int>(vt);
     if (rate != vt) return;
-    if (std::find(trade::kTaxedRates.begin(), trade::kTaxedRates.end(), rate) !=
-        trade::kTaxedRates.end()) {
-      double& total = nets_[std::to_string(rate)];
-      total = trade::r2(total + net);
-      return;
-    }
-    const char* suffix = rate == 0 ? "0" : rate == -1 ? "zw" : rate == -2 ? "np" : nullptr;
-    if (suffix) nets_[suffix] = trade::r2(nets_[suffix] + net);
+    const bool taxed = std::find(trade::kTaxedRates.begin(), trade::kTaxedRates.end(), rate) !=
+                       trade::kTaxedRates.end();
+    if (!taxed && rate != 0 && rate != -1 && rate != -2) return;
+    double& total = nets_[rate];
+    total = trade::r2(total + net);
   }
   // The variables as count_vat leaves them after the same lines (all zero before).
   void publish(Context& cx) const {
     if (!any_) return;
-    for (const auto& [suffix, total] : nets_) set_var(cx, "ff_r" + suffix, Value(total));
+    for (const auto& [rate, total] : nets_) set_var(cx, "ff_r" + suffix(rate), Value(total));
     for (int r : trade::kTaxedRates)
-      if (auto it = nets_.find(std::to_string(r)); it != nets_.end())
-        set_var(cx, "ff_v" + it->first, Value(trade::r2(it->second * r / 100)));
+      if (auto it = nets_.find(r); it != nets_.end())
+        set_var(cx, "ff_v" + suffix(r), Value(trade::r2(it->second * r / 100)));
     double net = 0, vat = 0;
     for (std::string_view r : trade::kRateSuffixes)
       net += trade::var_num(cx, "ff_r" + std::string(r));
@@ -72,34 +69,84 @@ class SaleVat {
   }
 
  private:
-  std::map<std::string, double> nets_;
+  // A taxed rate by its number; 0, exempt (-1) and not taxed (-2) by their own.
+  static std::string suffix(int rate) {
+    if (std::find(trade::kTaxedRates.begin(), trade::kTaxedRates.end(), rate) !=
+        trade::kTaxedRates.end())
+      return std::to_string(rate);
+    return rate == 0 ? "0" : rate == -1 ? "zw" : "np";
+  }
+  std::map<int, double> nets_;  // by rate, summed per line
   bool any_ = false;
 };
 
-// Whether the loaded record of `t` holds each value of `f` already, as the
-// table would write it: a line the refresh leaves as it is is not written
-// again. Unsure (a type not compared, a text cut, a nullable field): no.
-// `at`: the fields' numbers in `t`, in the order of `f`.
-bool holds_already(const store::Table& t, const Fields& f, const std::vector<int>& at) {
-  for (size_t k = 0; k < f.size(); ++k) {
-    const Value& v = f[k].second;
-    const int i = k < at.size() ? at[k] : -1;
-    if (i < 0) return false;
-    const store::FieldDef& d = t.fields()[static_cast<size_t>(i)];
-    if (d.nullable()) return false;
-    const Value now = t.get(i);
-    if (d.type == 'N' || d.type == 'F') {
-      if (!v.is_number() || !now.is_number() || now.number() != text::round_half(v.number(), d.dec))
-        return false;
-    } else if (d.type == 'C' && !d.binary()) {
-      if (!v.is_text() || text::length(v.text()) > static_cast<size_t>(d.len) ||
-          text::rtrim(v.text()) != text::rtrim(now.text()))
-        return false;
-    } else {
-      return false;
-    }
+// A line's new values by field number, written only when one of them
+// differs from what the record holds as the table would write it: a line
+// the refresh leaves as it is is not written again. Unsure (a type not
+// compared, a text cut, a nullable field, a field not in the table): written.
+class LineWrite {
+ public:
+  LineWrite(store::Session& s, store::WorkArea& wa) : s_(s), wa_(wa) {}
+  void clear() {
+    assign_.clear();
+    names_.clear();
+    differs_ = false;
   }
-  return true;
+  // Field `at` (named `name`) to hold `v`; `now`: its value in the record.
+  void set(const char* name, int at, Value v, const Value& now) {
+    if (!differs_ && !holds(at, v, now)) differs_ = true;
+    names_.push_back(name);
+    assign_.emplace_back(at, std::move(v));
+  }
+  void write() {
+    if (!differs_) return;
+    if (std::all_of(assign_.begin(), assign_.end(), [](const auto& a) { return a.first >= 0; })) {
+      s_.replace_at(wa_, assign_);
+      return;
+    }
+    Fields named;  // a field missing is told as REPLACE tells it
+    for (size_t k = 0; k < assign_.size(); ++k) named.emplace_back(names_[k], assign_[k].second);
+    s_.replace(wa_.alias, named);
+  }
+
+ private:
+  bool holds(int at, const Value& v, const Value& now) const {
+    if (at < 0) return false;
+    const store::FieldDef& d = wa_.table->fields()[static_cast<size_t>(at)];
+    if (d.nullable()) return false;
+    if (d.type == 'N' || d.type == 'F')
+      return v.is_number() && now.is_number() &&
+             now.number() == text::round_half(v.number(), d.dec);
+    if (d.type == 'C' && !d.binary())
+      return v.is_text() && text::length(v.text()) <= static_cast<size_t>(d.len) &&
+             trimmed(v.text()) == trimmed(now.text());
+    return false;
+  }
+
+  // The text without its trailing blanks, as rtrim leaves it.
+  static std::string_view trimmed(std::string_view t) {
+    const size_t end = t.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : t.substr(0, end + 1);
+  }
+
+  store::Session& s_;
+  store::WorkArea& wa_;
+  std::vector<std::pair<int, Value>> assign_;
+  std::vector<const char*> names_;
+  bool differs_ = false;
+};
+
+// STR(ind, 8), the goods tag's key, printed directly for a whole index.
+std::string goods_key(double ind) {
+  if (ind < 0 || ind >= 1e8 || ind != std::trunc(ind)) return text::str(ind, 8);
+  std::string key(8, ' ');
+  auto n = static_cast<uint32_t>(ind);
+  size_t at = key.size();
+  do {
+    key[--at] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  return key;
 }
 
 std::string fak(Context& cx, const char* f) {
@@ -260,16 +307,37 @@ void refresh_lines(Context& cx) {
                    .right_d = has_right(cx, 'D'),
                    .off_for_all = std_flag(cx, 25)};
   const Date day = today(cx);
-  const store::BoundFields line(s, "FAK",
-                                {"indeks", "rabat_dod", "cenas", "ilosc", "status", "cenar",
-                                 "stat_cen", "cenaz", "cenat", "licz_porz"});
-  enum { kInd, kExtra, kList, kQty, kStatus, kNet, kPriceStatus, kCost, kCurrency };
+  // Every field of a line read once, the written ones compared with what was read.
+  const store::BoundFields line(
+      s, "FAK",
+      {"indeks", "rabat_dod", "cenas", "ilosc", "status", "cenar", "stat_cen", "cenaz", "cenat",
+       "licz_porz", "vat", "waga", "kod", "rabat", "info_1"});
+  enum {
+    kInd,
+    kExtra,
+    kList,
+    kQty,
+    kStatus,
+    kNet,
+    kPriceStatus,
+    kCost,
+    kCurrency,
+    kLp,
+    kVatNow,
+    kWeightNow,
+    kKindNow,
+    kDiscount,
+    kInfo
+  };
   const store::BoundFields goods(s, "CN", {"status_1", "marza_2", "waga", "uzup", "vat"});
   enum { kBlock, kOwn, kWeight, kKind, kVat };
-  const store::BoundFields written(s, "FAK",
-                                   {"licz_porz", "vat", "waga", "kod", "rabat", "info_1"});
-  enum { kWLp, kWVat, kWWeight, kWKind, kWDiscount, kWInfo };
-  const store::Table& fak_table = *s.area("FAK")->table;
+  store::WorkArea* cn = s.area("CN");
+  auto card = [&](double ind) {
+    if (!cn) return false;
+    if (s.order_number(*cn) != 1 && !s.set_order(*cn, 1)) return false;
+    return s.seek(*cn, Value(goods_key(ind)));
+  };
+  LineWrite write(s, *s.area("FAK"));
   SaleVat vat_sums;
   int lp = 0;
   // The document's file is the only table written: its lock and held reads
@@ -278,12 +346,14 @@ void refresh_lines(Context& cx) {
   for (bool more = s.go_top("FAK"); more && !s.eof("FAK"); more = s.skip(1, "FAK")) {
     slice.step();
     const double ind = line.num(kInd);
-    double e = line.num(kExtra);
+    const Value extra_now = line.val(kExtra);
+    const double list = line.num(kList);
+    double e = extra_now.number();
     if (open && (tp == "D" || tp == "H")) e = std::min(e, limit - d);
     bool blocked = false;
     double own = 0, waga = 0, vat = 0;
     std::string kod;
-    if (trade::seek_index(s, "CN", ind)) {
+    if (card(ind)) {
       const std::string st = text::alltrim(goods.txt(kBlock));
       blocked = st == "V" || st == "M";
       const double m2 = goods.num(kOwn);
@@ -293,53 +363,51 @@ void refresh_lines(Context& cx) {
       vat = oo ? -2 : goods.num(kVat);
       if (reprice) {
         Prices p;
-        p.B = line.num(kList);
+        p.B = list;
         p.L = text::val(trade::test_cena(cx, ind, tp, day));
         p.d = d;
         r1_level_set(p);
         e = p.e;
+        cn = s.area("CN");  // the price's expression may have moved the areas
       }
     } else if (oo) {
       vat = -2;
     }
     const double line_vat = zero_vat ? 0 : vat;
     const double il = line.num(kQty);
-    Fields f = {{"licz_porz", Value(++lp)},
-                {"rabat_dod", Value(e, 3)},
-                {"vat", Value(line_vat, 0)},
-                {"waga", Value(waga, 3)},
-                {"kod", Value(kod)}};
-    std::vector<int> at = {written.at(kWLp), line.at(kExtra), written.at(kWVat),
-                           written.at(kWWeight), written.at(kWKind)};
+    write.clear();
+    write.set("licz_porz", line.at(kLp), Value(++lp), line.val(kLp));
+    write.set("rabat_dod", line.at(kExtra), Value(e, 3), extra_now);
+    write.set("vat", line.at(kVatNow), Value(line_vat, 0), line.val(kVatNow));
+    write.set("waga", line.at(kWeightNow), Value(waga, 3), line.val(kWeightNow));
+    write.set("kod", line.at(kKindNow), Value(kod), line.val(kKindNow));
     weight += waga * il;
     qty_total += il;
     if (text::alltrim(line.txt(kStatus)) == "E") {
-      if (!holds_already(fak_table, f, at)) s.replace("FAK", f);
+      write.write();
       continue;
     }
     const double rabat = blocked ? 0 : d;
     const double total = blocked ? 0 : rabat + e;
-    f.emplace_back("rabat", Value(rabat, 3));
-    at.push_back(written.at(kWDiscount));
-    double cenar = line.num(kNet);
+    write.set("rabat", line.at(kDiscount), Value(rabat, 3), line.val(kDiscount));
+    const Value net_now = line.val(kNet);
+    double cenar = net_now.number();
     if (control) {
       const std::string sc = text::alltrim(line.txt(kPriceStatus));
       if (sc.empty()) {
         rule.cost = line.num(kCost);
-        rule.list = line.num(kList);
+        rule.list = list;
         rule.discount = total;
         rule.own = own;
         std::string info;
         cenar = minimum_price(rule, info);
-        f.emplace_back("info_1", Value(info));
-        at.push_back(written.at(kWInfo));
+        write.set("info_1", line.at(kInfo), Value(info), line.val(kInfo));
       } else if (sc == "V") {
-        cenar = std::max(cenar, line.num(kList));
+        cenar = std::max(cenar, list);
       }
-      f.emplace_back("cenar", Value(cenar, 4));
-      at.push_back(line.at(kNet));
+      write.set("cenar", line.at(kNet), Value(cenar, 4), net_now);
     }
-    if (!holds_already(fak_table, f, at)) s.replace("FAK", f);
+    write.write();
     value += text::round_half(il * cenar, 2);
     vat_sums.add(il, cenar, line_vat);
     if (own_currency) {

@@ -58,6 +58,31 @@ TEST_F(ReadyOrders, AnalysisClosesRealisedPositionsAndStampsReadyOrdersOnce) {
   EXPECT_EQ(sms_ready(2).datetime(), first);
 }
 
+// An order is ready when every position it has (whoever's, whatever its
+// status) is open and covered; a deleted position counts for nothing.
+TEST_F(ReadyOrders, OrderReadyOnlyWhenEveryPositionOfItIsOpenAndCovered) {
+  for (double k : {7.0, 8.0}) customer(k);
+  struct Case {
+    double ewid;
+    bool ready;
+  };
+  const std::vector<Case> cases = {{1, true}, {2, false}, {3, true}, {4, false}, {5, false}};
+  for (const Case& c : cases) header(c.ewid, 500 + c.ewid);
+  position(7, 101, 2, 0, 2, 1);
+  position(7, 102, 3, 1, 2, 1);
+  position(7, 101, 2, 0, 2, 2);
+  position(7, 102, 2, 0, 2, 2, {{"status", Value("R")}});  // closed before
+  position(7, 101, 2, 0, 2, 3);
+  position(7, 102, 5, 0, 1, 3);
+  s().delete_record("ZMP_O");
+  position(7, 101, 2, 0, 2, 4);
+  position(8, 102, 5, 0, 1, 4);  // the same order, another customer's position short
+  position(8, 101, 2, 0, 2, 5);
+  position(8, 102, 0.3, 0.1, 0.1, 5);  // short by a tenth
+  analyse_orders(cx_);
+  for (const Case& c : cases) EXPECT_EQ(stamped_order(c.ewid), c.ready) << "order " << c.ewid;
+}
+
 // Customers in code order, each one's positions in the order of the
 // positions' customer tag (goods index), whatever order the file holds
 // them in: the records closed (RT) and the orders noted (ZMS) come so; a

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include "catalogue/main/catalogue_actions.h"
@@ -143,6 +144,7 @@ void MainWindow::build() {
 }
 
 void MainWindow::opening() {
+  QPointer<QWidget> had = focusWidget();
   setEnabled(false);
   // What the grid's columns read, when the start-up has not declared it.
   for (const auto& [name, initial] : {std::pair<const char*, Value>{"glob_cen", Value("D")},
@@ -205,7 +207,7 @@ void MainWindow::opening() {
   opened_ = true;
   pole_mag(static_cast<int>(trade::var_num(cx_, "mag_akt", 1)));
   ui_->lab_fold->setText(q("Folder danych: " + trim(cx_.data_dir().string())));
-  setEnabled(true);
+  enable_again(had);
   tim_stan_->start();
   timer1_->start();
   tim_plk_->start();
@@ -265,6 +267,7 @@ void MainWindow::user_label() {
 
 void MainWindow::activated() {
   if (!opened_) return;
+  QPointer<QWidget> had = focusWidget();
   setEnabled(false);
   store::Session& s = *cx_.session;
   button("bt_mgrf")->setEnabled(trade::is_open(s, "CRM"));
@@ -301,8 +304,16 @@ void MainWindow::activated() {
   count_releases();
   if (trade::is_open(s, "CN")) s.select("CN");
   trade::set_var(cx_, "glob_odb", Value(0));
-  setEnabled(true);
+  enable_again(had);
   tim_bc_->start();
+}
+
+// Disabling the window took the focus from its control: it goes back there,
+// or to the search field when no control had it yet.
+void MainWindow::enable_again(QWidget* had) {
+  setEnabled(true);
+  QWidget* to = had && had->isVisibleTo(this) && had->isEnabled() ? had : front_control();
+  if (to) to->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::deactivated() {

@@ -79,6 +79,7 @@ class MainWindow : public ui::Window {
   void connect_controls();
   void connect_launchers();
   void opening();
+  void enable_again(QWidget* had);
   void rebuild_grid();
   void colour_warehouse_buttons();
   void user_label();

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include "platform/ui/grid_view.h"
 #include "platform/ui/windowless.h"
 #include "testkit/qt/close_windows.h"
+#include "testkit/qt/keyboard.h"
 
 namespace qel::catalogue {
 namespace {
@@ -90,6 +92,30 @@ TEST_F(MainWindowTest, TypingSearchesAndEscReturns) {
   QApplication::sendEvent(seek(*w), &esc);
   EXPECT_EQ(seek(*w)->text().toStdString(), "");
   EXPECT_EQ(cn_index(), 1002);
+}
+
+// Opening and every activation run with the window disabled, which takes
+// the focus away: it comes back to where the clerk left it, the search
+// field at first.
+TEST_F(MainWindowTest, TheFocusComesBackAfterTheDisabledPhases) {
+  ui::set_windowless(false);
+  auto w = open();
+  QApplication::setActiveWindow(w.get());
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), seek(*w));
+  for (QWidget* left : {static_cast<QWidget*>(w->grid()), static_cast<QWidget*>(seek(*w))}) {
+    SCOPED_TRACE(left->objectName().toStdString());
+    ASSERT_TRUE(testkit::focus(left));
+    QWidget other;  // another window in front, then the main window again
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QApplication::processEvents();
+    const int before = w->activations();
+    QApplication::setActiveWindow(w.get());
+    QApplication::processEvents();
+    EXPECT_GT(w->activations(), before);
+    EXPECT_EQ(QApplication::focusWidget(), left);
+  }
 }
 
 TEST_F(MainWindowTest, RefusalsAndTheWaitingReceipts) {

@@ -1,8 +1,8 @@
 // A supplier's document lists (an unpaid document shows its whole value),
 // the customer-relation records copied into TCR by status and filters, and
 // the removal of a stray sales header.
-#include "contractors/contractors_fixture.h"
 #include "contractors/card/crm_records.h"
+#include "contractors/contractors_fixture.h"
 #include "contractors/pickers/document_lists.h"
 #include "contractors/pickers/upkeep.h"
 #include "platform/vars/var_store.h"
@@ -37,6 +37,42 @@ TEST_F(Lists, SupplierUnpaidDocumentShowsItsWholeValueAndTheSwitchKeepsListsEmpt
   cx_.vars->set("glob_refr", Value("N"));
   build_document_lists(cx_, Kind::Suppliers, 5);
   EXPECT_EQ(count(kAllDocuments), 0u);
+}
+
+// Moving from contractor to contractor: each list holds exactly the current
+// one's documents, whether it has more, fewer or none of them.
+TEST_F(Lists, ListsHoldOnlyTheCurrentContractorsDocumentsAsTheCountsChange) {
+  const Date today = clock_->today();
+  const int docs[] = {3, 1, 2, 0, 4};  // per supplier 1..5; the last of each unpaid
+  for (int k = 1; k <= 5; ++k)
+    for (int d = 1; d <= docs[k - 1]; ++d)
+      row("DOST", {{"dostawca", Value(k)},
+                   {"dokument", Value("D" + std::to_string(k) + "-" + std::to_string(d))},
+                   {"data", Value(today.plus_days(d))},
+                   {"wartosc_z", Value(10.0 * d)},
+                   {"zaplacono", Value(d == docs[k - 1] ? 0.0 : 10.0 * d)}});
+  ASSERT_TRUE(make_document_lists(cx_));
+  auto listed = [&](const char* alias) {
+    std::vector<std::string> out;
+    s().scan(*s().area(alias), [&] {
+      out.push_back(text_of(alias, "dokument") + " " +
+                    text::alltrim(text::str(trade::num(s(), alias, "wartosc"), 6)));
+      return true;
+    });
+    return out;
+  };
+  for (int k : {1, 2, 5, 4, 3, 1}) {
+    SCOPED_TRACE(k);
+    build_document_lists(cx_, Kind::Suppliers, k);
+    std::vector<std::string> all, unpaid;
+    for (int d = 1; d <= docs[k - 1]; ++d)
+      all.push_back("D" + std::to_string(k) + "-" + std::to_string(d) + " " +
+                    std::to_string(10 * d));
+    if (!all.empty()) unpaid.push_back(all.back());
+    EXPECT_EQ(listed(kAllDocuments), all);
+    EXPECT_EQ(listed(kUnpaid), unpaid);
+    EXPECT_EQ(count(kAllDocuments), all.size());
+  }
 }
 
 TEST_F(Lists, CrmRecordsByStatusThenDueDateAndNarrowedByTheFilters) {

@@ -1,5 +1,6 @@
 #include "contractors/pickers/panel.h"
 
+#include "contractors/pickers/document_lists.h"
 #include "platform/core/context.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
@@ -137,6 +138,15 @@ Panel read_panel(Context& cx, Kind k) {
     shell::lib::RecordGuard back(s, "DST");
     p.supplier_possible = !shell::lib::seek_in(s, *s.area("DST"), Value(text::str(p.kod, 6)), 1);
   }
+  return p;
+}
+
+Panel read_move(Context& cx, Kind k, bool lists) {
+  // Every table of the move is read under one hold: each index checked once
+  // for the move; only the session's own lists are written meanwhile.
+  store::ReadHold hold(*cx.session);
+  Panel p = read_panel(cx, k);
+  if (lists && p.current) build_document_lists(cx, k, p.kod);
   return p;
 }
 

@@ -1,9 +1,16 @@
 // A supplier's document lists (an unpaid document shows its whole value),
 // the customer-relation records copied into TCR by status and filters, and
 // the removal of a stray sales header.
+#include <sys/wait.h>
+#include <unistd.h>
 #include "contractors/card/crm_records.h"
+
+#include <functional>
+#include <memory>
+
 #include "contractors/contractors_fixture.h"
 #include "contractors/pickers/document_lists.h"
+#include "contractors/pickers/panel.h"
 #include "contractors/pickers/upkeep.h"
 #include "platform/vars/var_store.h"
 
@@ -73,6 +80,59 @@ TEST_F(Lists, ListsHoldOnlyTheCurrentContractorsDocumentsAsTheCountsChange) {
     EXPECT_EQ(listed(kUnpaid), unpaid);
     EXPECT_EQ(count(kAllDocuments), all.size());
   }
+}
+
+// Each move reads under a hold of its own: a sales header another station
+// (a process of its own) adds or pays between two moves shows at the next.
+TEST_F(Lists, AMoveSeesWhatAnotherStationWroteBeforeIt) {
+  customer(1, {{"nazwa", Value("PIERWSZY")}});
+  customer(2, {{"nazwa", Value("DRUGI")}});
+  const Date today = clock_->today();
+  auto header = [&](double who, double number, double paid) {
+    return trade::Fields{{"odbiorca", Value(who, 0)},  {"faktura", Value(number, 0)},
+                         {"rok", Value(26.0, 0)},      {"opis", Value("_01")},
+                         {"data", Value(today)},       {"wartosc", Value(100.0, 2)},
+                         {"zaplacono", Value(paid, 2)}};
+  };
+  row("FAKT", header(1, 7, 0));
+  ASSERT_TRUE(make_document_lists(cx_));
+  auto move_to = [&](double kod) {
+    s().set_order(*s().area("ODB"), 1);
+    EXPECT_TRUE(s().seek(*s().area("ODB"), Value(text::str(kod, 6))));
+    return read_move(cx_, Kind::Customers, true);
+  };
+  // Another station: its own session on the folder's sales headers.
+  auto other_station = [&](const std::function<bool(store::Session&)>& work) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      Context c2{std::make_shared<TestClock>()};
+      c2.set_data_dir(cx_.data_dir());
+      store::Session s2(c2);
+      store::UseOptions use;
+      use.alias = "FAKT";
+      if (!s2.use(cx_.data_dir() / "FAKTURY.DBF", use)) _exit(90);
+      _exit(work(s2) ? 0 : 1);
+    }
+    int st = 0;
+    return pid > 0 && waitpid(pid, &st, 0) == pid && WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  };
+  EXPECT_EQ(move_to(1).kod, 1);
+  EXPECT_EQ(count(kUnpaid), 1u);
+  ASSERT_EQ(other_station([&](store::Session& o) {
+              if (!o.append_blank("FAKT") || !o.replace("FAKT", header(2, 8, 0))) return false;
+              o.unlock("FAKT");
+              o.go_top("FAKT");
+              return o.replace("FAKT", {{"zaplacono", Value(100.0, 2)}});  // 7 paid
+            }),
+            0);
+  move_to(2);
+  ASSERT_EQ(count(kAllDocuments), 1u);
+  s().go_top(kAllDocuments);
+  EXPECT_EQ(text_of(kAllDocuments, "dokument"), "8/26/_01");
+  EXPECT_EQ(count(kUnpaid), 1u);
+  move_to(1);
+  EXPECT_EQ(count(kAllDocuments), 1u);
+  EXPECT_EQ(count(kUnpaid), 0u);
 }
 
 TEST_F(Lists, CrmRecordsByStatusThenDueDateAndNarrowedByTheFilters) {

@@ -135,6 +135,41 @@ TEST_F(Lists, AMoveSeesWhatAnotherStationWroteBeforeIt) {
   EXPECT_EQ(count(kUnpaid), 0u);
 }
 
+// The sales headers stay on their record and in their order after a list is
+// built, also at their end.
+TEST_F(Lists, BuildingLeavesTheHeadersWhereTheyStood) {
+  const Date today = clock_->today();
+  for (int k = 1; k <= 3; ++k)
+    row("FAKT", {{"odbiorca", Value(2 - k % 2, 0)},
+                 {"faktura", Value(k, 0)},
+                 {"data", Value(today)},
+                 {"wartosc", Value(10.0 * k, 2)}});
+  ASSERT_TRUE(make_document_lists(cx_));
+  store::WorkArea& fakt = *s().area("FAKT");
+  struct Case {
+    int order;
+    uint32_t recno;  // 0: at the end
+  } cases[] = {{0, 2}, {0, 3}, {1, 1}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.order) + "/" + std::to_string(c.recno));
+    s().set_order(fakt, c.order);
+    if (c.recno) {
+      s().go(c.recno, "FAKT");
+    } else {
+      s().go_bottom("FAKT");
+      s().skip(1, "FAKT");
+    }
+    build_document_lists(cx_, Kind::Customers, 1);
+    EXPECT_EQ(count(kAllDocuments), 2u);
+    EXPECT_EQ(s().order_number(fakt), c.order);
+    EXPECT_EQ(s().eof("FAKT"), c.recno == 0);
+    if (c.recno) {
+      EXPECT_EQ(s().recno("FAKT"), c.recno);
+      EXPECT_DOUBLE_EQ(trade::num(s(), "FAKT", "faktura"), c.recno);
+    }
+  }
+}
+
 TEST_F(Lists, CrmRecordsByStatusThenDueDateAndNarrowedByTheFilters) {
   ASSERT_TRUE(s().area_of("CRM")) << "the verified folder opens CRM";
   const Date d = clock_->today();

@@ -1,5 +1,7 @@
 #include "contractors/pickers/document_lists.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +65,38 @@ void write_rows(store::Session& s, const char* alias, const std::vector<Row>& ro
   }
 }
 
+// Puts the documents' table back on the record it stood on, with the bytes
+// it held then, so that the move reads no record again; at its end or
+// start the table is put back as RecordGuard does.
+class KeepRecord {
+ public:
+  KeepRecord(store::Session& s, store::WorkArea& wa)
+      : s_(s), number_(wa.number), opening_(wa.opening), rec_(wa.table->recno()) {
+    if (wa.eof || wa.bof || rec_ == 0)
+      guard_.emplace(s, wa.alias);
+    else
+      raw_ = std::string(wa.table->raw());
+  }
+  ~KeepRecord() {
+    store::WorkArea* wa = guard_ ? nullptr : s_.still_open(number_, opening_);
+    if (!wa || (!wa->eof && wa->table->recno() == rec_)) return;
+    if (wa->table->load_copy(rec_, raw_))
+      wa->eof = wa->bof = false;
+    else
+      s_.go(rec_, wa->alias);
+  }
+  KeepRecord(const KeepRecord&) = delete;
+  KeepRecord& operator=(const KeepRecord&) = delete;
+
+ private:
+  store::Session& s_;
+  int number_;
+  uint64_t opening_;
+  uint32_t rec_;
+  std::string raw_;
+  std::optional<shell::lib::RecordGuard> guard_;
+};
+
 // "nnnnn/yy/series" trimmed: the sales document's number text.
 std::string sales_number(double rok, double faktura, const std::string& opis) {
   const std::string yy = text::pad_left(text::alltrim(text::str(rok, 2)), 2, '0');
@@ -81,7 +115,7 @@ void read_documents(Context& cx, Kind k, double code, std::vector<Row>& all,
   // The reads held: each index checked once; the guards put the table back
   // under the same hold.
   store::ReadHold hold(s);
-  shell::lib::RecordGuard back(s, alias);
+  const KeepRecord back(s, *wa);
   shell::lib::OrderGuard order(s, *wa, 2);
   if (!order.ok()) return;
   if (!s.seek(*wa, Value(text::str(code, 6)))) return;

@@ -112,8 +112,7 @@ Timings ours(const fs::path& folder, int customers, int moves) {
   size_t rows = 0;
   t.moves = seconds([&] {
     for (int i = 0; i < moves && !s.eof("ODB"); ++i, s.skip(1, "ODB")) {
-      const contractors::Panel p = contractors::read_panel(cx, contractors::Kind::Customers);
-      contractors::build_document_lists(cx, contractors::Kind::Customers, p.kod);
+      contractors::read_move(cx, contractors::Kind::Customers, true);
       rows += s.reccount(contractors::kUnpaid);
     }
   });

@@ -239,9 +239,10 @@ double copy_value(Context& cx, const std::string& copy) {
   store::WorkArea* wa = s.area(copy);
   if (!wa) return 0;
   shell::lib::RecordGuard back(s, copy);
+  const BoundFields f(s, copy, {"ilosc", "cenar"});
   double v = 0;
   s.scan(*wa, [&] {
-    v += num(s, copy, "ilosc") * num(s, copy, "cenar");
+    v += f.num(0) * f.num(1);
     return true;
   });
   return trade::r2(v);
@@ -252,9 +253,10 @@ int count_in_copy(Context& cx, const std::string& copy, double ind) {
   store::WorkArea* wa = s.area(copy);
   if (!wa) return 0;
   shell::lib::RecordGuard back(s, copy);
+  const BoundFields f(s, copy, {"indeks"});
   int n = 0;
   s.scan(*wa, [&] {
-    if (num(s, copy, "indeks") == ind) ++n;
+    if (f.num(0) == ind) ++n;
     return true;
   });
   return n;

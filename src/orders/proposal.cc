@@ -519,13 +519,14 @@ class Run {
     s_.set_order(*wa, 1);
     const std::string key = text::pad_right(kdp, 20);
     if (!s_.seek(*wa, Value(key))) return l;
-    while (!s_.eof("SG") && text::pad_right(txt(s_, "SG", "kod_prod"), 20) == key) {
-      const DateTime t = val(s_, "SG", "time_rej").datetime();
+    const Bound& sg = *sg_;
+    while (!wa->eof && text::pad_right(sg.txt(0), 20) == key) {
+      const DateTime t = sg.val(1).datetime();
       if (l.ile == 0 || t < l.od) l.od = t;
       if (l.ile == 0 || t > l.dd) l.dd = t;
       ++l.ile;
-      const bool ok = text::alltrim(txt(s_, "SG", "status")) == "OK";
-      const double m = missing_quantity(num(s_, "SG", "ilosc"), num(s_, "SG", "stan"));
+      const bool ok = text::alltrim(sg.txt(2)) == "OK";
+      const double m = missing_quantity(sg.num(3), sg.num(4));
       if (ok)
         ++l.ok;
       else {
@@ -559,6 +560,9 @@ class Run {
     obr_.emplace(s_, "OBR",
                  std::initializer_list<const char*>{"indeks", "data", "rodzaj", "ilosc"});
     zmp_.emplace(s_, "ZMP_D", std::initializer_list<const char*>{"indeks", "ilosc", "realizacja"});
+    sg_.emplace(
+        s_, "SG",
+        std::initializer_list<const char*>{"kod_prod", "time_rej", "status", "ilosc", "stan"});
     const Bound row(
         s_, "ZM_TMP",
         {"indeks", "ilosc", "cenas", "cenar", "typ_zam", "kod_prod", "nazwa", "oddzialy", "flaga",
@@ -652,7 +656,7 @@ class Run {
   std::map<double, Demand> demand_;
   long count_ = 0;
   // Fields of the stock modes' lookups, found once a run.
-  std::optional<Bound> pred_, obr_, zmp_;
+  std::optional<Bound> pred_, obr_, zmp_, sg_;
 };
 
 bool car_service_ready(Context& cx) {

@@ -3,6 +3,8 @@
 // the end and starting again from the top.
 #include "contractors/pickers/search.h"
 
+#include <string>
+
 #include "contractors/contractors_fixture.h"
 
 namespace qel::contractors {
@@ -62,6 +64,34 @@ TEST_F(Search, TextSearchWalksOnRunsOffAndStartsAgain) {
   ts.text_changed();
   EXPECT_TRUE(ts.press(cx_, Kind::Customers, "nowak jan"));
   EXPECT_EQ(code_now(), 526);
+}
+
+// "szukaj" in capitals of the short name, the name lines and the notes
+// joined as they stand in the record, Polish letters included.
+TEST_F(Search, TextSearchMatchesCapitalsOfTheJoinedFields) {
+  customer(50, {{"nazwa_2", Value("Zakład w Łodzi")}});
+  customer(60, {{"nazwa", Value("ŚLĄSK")}, {"nazwa_4", Value("woj. śląskie, żółte")}});
+  s().set_order(*s().area("ODB"), 1);
+  struct Case {
+    std::string typed;
+    double code;  // -1: none found
+  } cases[] = {
+      {"łodzi", 50},
+      {"ZAKŁAD W Ł", 50},
+      {"ŚLĄSKIE, ŻÓŁTE", 60},
+      {"śląsk", 60},
+      {"k" + std::string(20, ' ') + "nowak jan", 526},  // NAZWA's padding, then NAZWA_1
+      {"☃", -1},                                        // not a letter of the file's page
+      {"łodzi zakład", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TextSearch ts;
+    EXPECT_EQ(ts.press(cx_, Kind::Customers, c.typed), c.code >= 0);
+    if (c.code >= 0) {
+      EXPECT_EQ(code_now(), c.code);
+    }
+  }
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ std::vector<PurchaseRow> document_lines(Context& cx, Side side, double code, Dat
     const store::BoundFields f(s, alias,
                                {partner, "data", "magazyn", "num_ewid", "rok", "faktura",
                                 "time_rej", "dokument", "z_dnia"});
-    for (; !s.eof(alias) && f.num(0) == code; s.skip(1, alias)) {
+    for (; !wa->eof && f.num(0) == code; s.skip(1, alias)) {
       hold.step();
       const Date d = f.val(1).date();
       if (to < d) break;
@@ -202,7 +202,7 @@ MonthlyTotals monthly_totals(Context& cx, double code, Measure m) {
   if (!order.ok() || !seek_partner_from(s, *wa, "FAKT", "odbiorca", code, first)) return t;
   const store::BoundFields f(s, "FAKT",
                              {"odbiorca", "data", "wartosc", "vat", "wartosc_z", "wartosc_s"});
-  for (; !s.eof("FAKT") && f.num(0) == code; s.skip(1, "FAKT")) {
+  for (; !wa->eof && f.num(0) == code; s.skip(1, "FAKT")) {
     hold.step();
     const Date d = f.val(1).date();
     if (last < d) break;

@@ -278,7 +278,7 @@ void GetKtrWindow::odswiez_panel() {
   central_found_ = false;
   ui_->ed_kontakty->setStyleSheet("background-color: rgb(224, 224, 224);");
   ui_->lbl_status->clear();
-  const Panel p = read_panel(cx_, kind_);
+  const Panel p = read_move(cx_, kind_, !ui_->ch_nie_odswiezaj->isChecked());
   for (const auto& [name, field] : kPanelBoxes) box(name)->set_value(p.boxes.at(field));
   ui_->pole_info->setPlainText(q(p.notes));
   set_tri(ui_->ch_zgoda, p.zgoda);
@@ -294,7 +294,6 @@ void GetKtrWindow::odswiez_panel() {
   ui_->lbl_rej->setText(q(p.current ? p.registered : ""));
   ui_->lbl_oper->setText(q(p.last_operation));
   ui_->bt_dostawca->setEnabled(p.supplier_possible);
-  if (p.current && !ui_->ch_nie_odswiezaj->isChecked()) build_document_lists(cx_, kind_, p.kod);
   grid_fv_->refresh();
   grid_fn_->refresh();
   filling_ = false;

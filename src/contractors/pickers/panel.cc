@@ -1,6 +1,12 @@
 #include "contractors/pickers/panel.h"
 
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "contractors/pickers/document_lists.h"
 #include "platform/core/context.h"
+#include "platform/store/bound_fields.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -93,50 +99,92 @@ Panel read_panel(Context& cx, Kind k) {
   const char* a = alias_of(k);
   Panel p;
   p.current = s.area_of(a) && !s.eof(a);
-  for (const char* f : kBoxes) p.boxes[f] = p.current ? trade::txt(s, a, f) : std::string();
-  p.boxes["kod"] = p.boxes["strefa"] = p.boxes["suma_punkt"] = "0";
-  if (!p.current) return p;
-  p.kod = trade::num(s, a, "kod");
+  if (!p.current) {
+    for (const char* f : kBoxes) p.boxes[f] = std::string();
+    p.boxes["kod"] = p.boxes["strefa"] = p.boxes["suma_punkt"] = "0";
+    return p;
+  }
+  // Every field the panel shows found once.
+  enum : size_t {
+    kKod = std::size(kBoxes),
+    kStrefa,
+    kSumaPunkt,
+    kPrior1,
+    kPrior2,
+    kPrior3,
+    kZgoda,
+    kZgoda2,
+    kStatus,
+    kVip,
+    kTest2,
+    kNip,
+    kTimeRej,
+    kUserRej,
+    kSystem,
+    kDataRej,
+    kUser,
+    kTimeUpd,
+    kUserUpd,
+    kDataOpr,
+    kSystemOpr
+  };
+  std::vector<std::string> names(std::begin(kBoxes), std::end(kBoxes));
+  for (const char* n :
+       {"kod",     "strefa",   "suma_punkt", "prior_1",  "prior_2",  "prior_3",  "zgoda",
+        "zgoda_2", "status",   "vip",        "test_2",   "nip",      "time_rej", "user_rej",
+        "system",  "data_rej", "user",       "time_upd", "user_upd", "data_opr", "system_opr"})
+    names.emplace_back(n);
+  const store::BoundFields f(s, a, std::move(names));
+  for (size_t i = 0; i < std::size(kBoxes); ++i) p.boxes[kBoxes[i]] = f.txt(i);
+  p.kod = f.num(kKod);
   p.boxes["kod"] = trimmed_number(p.kod);
-  p.boxes["strefa"] = trimmed_number(trade::num(s, a, "strefa"));
-  p.boxes["suma_punkt"] = trimmed_number(trade::num(s, a, "suma_punkt"));
+  p.boxes["strefa"] = trimmed_number(f.num(kStrefa));
+  p.boxes["suma_punkt"] = trimmed_number(f.num(kSumaPunkt));
   p.notes = text::rtrim(p.boxes["info"]);
   if (k == Kind::Customers)
-    p.notes = "Kategoria obrotu: " +
-              category_letters(trade::num(s, a, "prior_1"), trade::num(s, a, "prior_2"),
-                               trade::num(s, a, "prior_3")) +
-              "\r\n\r\n" + p.notes;
-  p.zgoda = tri_of(trade::txt(s, a, "zgoda"));
-  p.zgoda_2 = tri_of(trade::txt(s, a, "zgoda_2"));
-  const std::string st = trade::txt(s, a, "status");
+    p.notes =
+        "Kategoria obrotu: " + category_letters(f.num(kPrior1), f.num(kPrior2), f.num(kPrior3)) +
+        "\r\n\r\n" + p.notes;
+  p.zgoda = tri_of(f.txt(kZgoda));
+  p.zgoda_2 = tri_of(f.txt(kZgoda2));
+  const std::string st = f.txt(kStatus);
   p.status = st == "U" ? 'U' : st == "Z" ? 'Z' : 'K';
   if (p.status != 'K') p.status_label = std::string(1, p.status);
-  const double vip = trade::num(s, a, "vip");
+  const double vip = f.num(kVip);
   p.vip = vip == 1;
   p.at = vip == -1;
   p.vip_label = p.vip ? "VIP" : p.at ? "!" : "";
-  const std::string test_2 = trade::txt(s, a, "test_2");
+  const std::string test_2 = f.txt(kTest2);
   if (test_2 == "1")
     p.vip_label = "uwaga!";
   else if (!test_2.empty() && test_2 > "1")
     p.vip_label = "blokada";
-  p.contacts = shell::lib::fun_zaleg(cx, trade::txt(s, a, "nip")) +
-               contact_lines(cx, letter_of(k), p.kod, true, "\r\n");
-  const Value time_rej = trade::val(s, a, "time_rej");
-  const std::string user_rej = text::alltrim(trade::txt(s, a, "user_rej"));
-  p.registered = "Kartotekę założono: (" + trade::txt(s, a, "system") + ")  " +
-                 (blank_stamp(time_rej) ? stamp(trade::val(s, a, "data_rej")) : stamp(time_rej)) +
-                 " (" + (user_rej.empty() ? trade::txt(s, a, "user") : user_rej) + ")  ";
-  const Value time_upd = trade::val(s, a, "time_upd");
+  p.contacts =
+      shell::lib::fun_zaleg(cx, f.txt(kNip)) + contact_lines(cx, letter_of(k), p.kod, true, "\r\n");
+  const Value time_rej = f.val(kTimeRej);
+  const std::string user_rej = text::alltrim(f.txt(kUserRej));
+  p.registered = "Kartotekę założono: (" + f.txt(kSystem) + ")  " +
+                 (blank_stamp(time_rej) ? stamp(f.val(kDataRej)) : stamp(time_rej)) + " (" +
+                 (user_rej.empty() ? f.txt(kUser) : user_rej) + ")  ";
+  const Value time_upd = f.val(kTimeUpd);
   if (!blank_stamp(time_upd))
-    p.registered += "Korygowano: " + stamp(time_upd) + " (" + trade::txt(s, a, "user_upd") + ")";
+    p.registered += "Korygowano: " + stamp(time_upd) + " (" + f.txt(kUserUpd) + ")";
   if (k == Kind::Customers)
-    p.last_operation = "Ostatnia operacja: " + stamp(trade::val(s, a, "data_opr")) + " (" +
-                       trade::txt(s, a, "system_opr") + ")";
+    p.last_operation =
+        "Ostatnia operacja: " + stamp(f.val(kDataOpr)) + " (" + f.txt(kSystemOpr) + ")";
   if (k == Kind::Customers && s.area_of("DST")) {
     shell::lib::RecordGuard back(s, "DST");
     p.supplier_possible = !shell::lib::seek_in(s, *s.area("DST"), Value(text::str(p.kod, 6)), 1);
   }
+  return p;
+}
+
+Panel read_move(Context& cx, Kind k, bool lists) {
+  // Every table of the move is read under one hold: each index checked once
+  // for the move; only the session's own lists are written meanwhile.
+  store::ReadHold hold(*cx.session);
+  Panel p = read_panel(cx, k);
+  if (lists && p.current) build_document_lists(cx, k, p.kod);
   return p;
 }
 

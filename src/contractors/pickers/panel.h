@@ -40,6 +40,9 @@ struct Panel {
 std::string category_letters(double p1, double p2, double p3);
 
 Panel read_panel(Context& cx, Kind k);
+// A move to the current contractor: its panel and, when `lists` and one is
+// current, both document lists rebuilt for it, under one hold of reads.
+Panel read_move(Context& cx, Kind k, bool lists);
 
 // The contact persons of a contractor as the panel and the customer card
 // list them (kind, code; `with_categories` adds their category names).

@@ -1,6 +1,12 @@
 #include "contractors/pickers/search.h"
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/core/context.h"
 #include "platform/store/bound_fields.h"
@@ -23,12 +29,70 @@ bool seek_tag(store::Session& s, const char* alias, int tag, const Value& key) {
   return s.seek(*wa, key);
 }
 
+constexpr size_t kSearched = 6;  // the short name, four name lines and the notes
+
 // The texts "szukaj" looks in, of the current record.
 std::string haystack(const store::BoundFields& f) {
   std::string all;
-  for (size_t k = 0; k < 6; ++k) all += f.txt(k);
+  for (size_t k = 0; k < kSearched; ++k) all += f.txt(k);
   return text::upper(all);
 }
+
+// The same test on the record's bytes, where every searched field is text
+// of the table's code page lying in the record as it stands: the capitals
+// are made byte by byte, with no text decoded per record. A byte whose
+// capital is not one byte of the page sends the record to the full test.
+class ByteSearch {
+ public:
+  ByteSearch(const store::BoundFields& f, const std::string& wanted) {
+    const store::WorkArea* wa = f.area();
+    if (!wa) return;
+    const store::Table& t = *wa->table;
+    const text::CodePage cp = t.code_page();
+    for (size_t k = 0; k < kSearched; ++k) {
+      size_t at = 0, len = 0;
+      if (f.at(k) < 0 || !t.text_slot(f.at(k), at, len) ||
+          t.fields()[static_cast<size_t>(f.at(k))].binary())
+        return;
+      slots_.emplace_back(at, len);
+    }
+    wanted_ = text::from_utf8(wanted, cp);
+    if (text::to_utf8(wanted_, cp) != wanted) return;  // not a text of the page: nothing shorter
+    for (int b = 0; b < 256; ++b) {
+      const std::string up = text::upper(text::to_utf8(std::string(1, static_cast<char>(b)), cp));
+      const std::string back = text::from_utf8(up, cp);
+      capital_[static_cast<size_t>(b)] = back.size() == 1 && text::to_utf8(back, cp) == up
+                                             ? static_cast<unsigned char>(back[0])
+                                             : kNoCapital;
+    }
+    for (const auto& [at, len] : slots_) all_.resize(all_.size() + len);
+    usable_ = true;
+  }
+  bool usable() const { return usable_; }
+  // Whether the record holds the text; nullopt: the full test decides.
+  std::optional<bool> holds(std::string_view raw) {
+    char* out = all_.data();
+    uint16_t seen = 0;
+    for (const auto& [at, len] : slots_) {
+      if (at + len > raw.size()) return std::nullopt;
+      const auto* in = reinterpret_cast<const unsigned char*>(raw.data() + at);
+      for (size_t i = 0; i < len; ++i) {
+        const uint16_t c = capital_[in[i]];
+        seen |= c;
+        *out++ = static_cast<char>(c);
+      }
+    }
+    if (seen & kNoCapital) return std::nullopt;
+    return all_.find(wanted_) != std::string::npos;
+  }
+
+ private:
+  static constexpr uint16_t kNoCapital = 0x100;
+  std::vector<std::pair<size_t, size_t>> slots_;
+  std::array<uint16_t, 256> capital_{};
+  std::string wanted_, all_;
+  bool usable_ = false;
+};
 
 }  // namespace
 
@@ -63,9 +127,13 @@ bool TextSearch::press(Context& cx, Kind k, std::string_view typed) {
                              {"nazwa", "nazwa_1", "nazwa_2", "nazwa_3", "nazwa_4", "info"});
   // The walk's reads held in slices: each index checked once a slice.
   store::SliceHold hold(s, 256);
+  ByteSearch bytes(f, wanted);
+  store::WorkArea* wa = f.area();
   for (; !s.eof(alias); s.skip(1, alias)) {
     hold.step();
-    if (haystack(f).find(wanted) != std::string::npos) return true;
+    std::optional<bool> in;
+    if (bytes.usable()) in = bytes.holds(wa->table->raw());
+    if (in ? *in : haystack(f).find(wanted) != std::string::npos) return true;
   }
   restart_ = true;  // ran off the end: the next press starts at the top
   return false;

@@ -345,6 +345,7 @@ TEST_F(SalesWindow, TheFocusFollowsTheClerksWork) {
   ASSERT_TRUE(testkit::type_into(c<QLineEdit>("pole_indeks"), "101"));
   testkit::press(Qt::Key_Return);
   EXPECT_EQ(focused(), "pole_rab1");
+  EXPECT_EQ(c<QLineEdit>("pole_rab1")->selectedText(), c<QLineEdit>("pole_rab1")->text());
   EXPECT_EQ(c<QLineEdit>("pole_nazwa_1")->text(), "Filtr oleju");
   c<QPushButton>("bt_dopisz")->click();  // quantity 0
   EXPECT_EQ(focused(), "pole_ilosc");

@@ -408,6 +408,7 @@ void Window::scroll_form(QSize room) {
   auto* scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("qel_scroll"));
   scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);  // the focus belongs to the form's controls
   scroll->setWidgetResizable(inner->layout() != nullptr);
   scroll->setWidget(inner);
   // Made while the window is being shown: new children wait to be shown.

@@ -371,8 +371,11 @@ void MRobSpr::push() {
   if (grid_) grid_->refresh();
   // Still pushing: the box the focus leaves runs no reaction of its own.
   const std::string to = take_focus(cx_);
-  if (QWidget* w = to.empty() ? nullptr : findChild<QWidget*>(q(to)); w && w->isVisibleTo(this))
+  if (QWidget* w = to.empty() ? nullptr : findChild<QWidget*>(q(to)); w && w->isVisibleTo(this)) {
     w->setFocus(Qt::OtherFocusReason);
+    // as Tab gives it: what is typed replaces the value shown
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+  }
   pushing_ = false;
 }
 

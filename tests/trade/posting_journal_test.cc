@@ -131,30 +131,6 @@ TEST_F(PostingJournalTest, ADeadProcessesUndoRemovesItsOwnAppendsAndNoneAppended
   }
 }
 
-// A long posting's journal outgrows the room it began with (more than once):
-// what it names past the first room is undone as the rest.
-TEST_F(PostingJournalTest, ALongPostingsJournalIsUndoneWholePastItsFirstRoom) {
-  constexpr int kReceipts = 700;  // some 200 KB of entries
-  for (const bool dies : {true, false}) {
-    SCOPED_TRACE(dies ? "died before the commit" : "committed");
-    const double stan = mg(7, "stan");
-    const size_t obr = lines();
-    const auto end = testing::run_child([&] {
-      if (!testing::reopen_shared_tables(s())) return 3;
-      DocumentPosting p(cx_, "PZ test");
-      for (int i = 0; i < kReceipts; ++i) receipt();
-      if (dies) _exit(0);  // its locks going with it
-      return p.commit() ? 0 : 4;
-    });
-    ASSERT_EQ(end.status, 0);
-    ASSERT_EQ(std::filesystem::exists(testing::journal_of(s())), dies);
-    ASSERT_TRUE(recover_postings(cx_));
-    EXPECT_FALSE(std::filesystem::exists(testing::journal_of(s())));
-    EXPECT_EQ(mg(7, "stan"), dies ? stan : stan + 5 * kReceipts);
-    EXPECT_EQ(lines(), dies ? obr : obr + kReceipts);
-  }
-}
-
 // A kill in the middle of a record's write leaves it torn where the write
 // crossed a page: the fields before that point new, those after it old. The
 // card's undo puts it back whole however it was cut.

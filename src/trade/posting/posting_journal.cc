@@ -1,7 +1,6 @@
 #include "trade/posting/posting_journal.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,7 +9,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -36,8 +34,6 @@ constexpr const char* kJournalName = "POSTING.JRN";
 // Journals from this version on name every record the posting appended to
 // its locked tables (A lines); older ones only the counts before it (N).
 constexpr int kJournalVersion = 2;
-// The journal's first room on the disk, doubled as it fills.
-constexpr size_t kJournalRoom = 64 * 1024;
 constexpr const char* kLockedTables[] = {"MG", "DSP", "OBR", "REJ"};
 // A warehouse's tables a posting changes, with their files.
 constexpr std::pair<const char*, const char*> kWarehouseTables[] = {{"MG", "MAGAZYN"},
@@ -388,7 +384,7 @@ class PostingJournal {
 
   bool begin(const std::string& document, const std::vector<std::string>& locked,
              const std::vector<std::pair<int, fs::path>>& links) {
-    fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) return false;
     // The head in one write: nothing has changed before it.
     std::string head = line({"P", document}) + line({"V", std::to_string(kJournalVersion)});
@@ -497,18 +493,12 @@ class PostingJournal {
 
   bool commit() {
     const bool ok = write({"C"});
-    if (!ok) {
-      close();
-      return false;
-    }
-    // The journal goes first, at once, not cut to its lines (it goes):
-    // from the commit on a killed process leaves nothing to undo. Its
-    // pointers and backups after it (a pointer left leads nowhere and is
-    // removed by the next posting; a backup left is written over).
-    if (map_) ::munmap(map_, room_);
-    map_ = nullptr;
-    room_ = used_ = 0;
     close();
+    if (!ok) return false;
+    // The journal goes first, at once: from the commit on a killed process
+    // leaves nothing to undo. Its pointers and backups after it (a pointer
+    // left leads nowhere and is removed by the next posting; a backup left
+    // is written over).
     std::error_code ec;
     fs::remove(file_, ec);
     for (const fs::path& link : links_) fs::remove(link, ec);
@@ -517,16 +507,8 @@ class PostingJournal {
   }
 
   void close() {
-    if (map_) ::munmap(map_, room_);
-    // The room not written is cut off: a journal kept is its lines alone.
-    if (fd_ >= 0 && room_ > 0) {
-      const bool cut = ::ftruncate(fd_, static_cast<off_t>(used_)) == 0;
-      (void)cut;  // the zeros left read as a line cut short
-    }
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    map_ = nullptr;
-    room_ = used_ = 0;
     s_.on_append = nullptr;
   }
 
@@ -698,29 +680,15 @@ class PostingJournal {
 
   bool write(const std::vector<std::string>& e) { return write_line(line(e)); }
 
-  // One entry, whole, copied into the file's pages through a shared
-  // mapping: no system call an entry, and a killed process's copy stays in
-  // the page cache as a write's would, ahead of the change it names. The
-  // room is reserved on the disk first (a full disk fails the entry, and
-  // so the posting, as a failed write would); what follows the last line
-  // is zeros, a line cut short to every reader, cut off when it closes.
+  // One entry, whole, in one write of its own (no buffer to lose in a kill).
   bool write_line(const std::string& line) {
     if (fd_ < 0) return false;
-    if (used_ + line.size() > room_ && !grow(used_ + line.size())) return false;
-    std::memcpy(map_ + used_, line.data(), line.size());
-    used_ += line.size();
-    return true;
-  }
-
-  bool grow(size_t need) {
-    size_t room = std::max<size_t>(room_ * 2, kJournalRoom);
-    while (room < need) room *= 2;
-    if (::posix_fallocate(fd_, 0, static_cast<off_t>(room)) != 0) return false;
-    void* m = ::mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
-    if (m == MAP_FAILED) return false;
-    if (map_) ::munmap(map_, room_);
-    map_ = static_cast<char*>(m);
-    room_ = room;
+    for (size_t at = 0; at < line.size();) {
+      const ssize_t put = ::write(fd_, line.data() + at, line.size() - at);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return false;
+      at += static_cast<size_t>(put);
+    }
     return true;
   }
 
@@ -728,8 +696,6 @@ class PostingJournal {
   store::Session& s_;
   fs::path file_;
   int fd_ = -1;
-  char* map_ = nullptr;  // the file's room, mapped
-  size_t room_ = 0, used_ = 0;
   std::map<std::string, uint32_t> counts_;  // by table file
   std::set<std::pair<std::string, uint32_t>> appended_;
   std::map<std::string, std::string, std::less<>> rel_;  // by table file

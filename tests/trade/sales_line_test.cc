@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "shell/settings/std_param.h"
-#include "trade/posting/batches.h"
 #include "trade/documents/stock_lookups.h"
+#include "trade/posting/batches.h"
 #include "trade_fixture.h"
 
 namespace qel::trade {
@@ -221,6 +221,31 @@ TEST_F(SalesLines, PostingALine) {
     EXPECT_EQ(txt(s(), "OBR", "kontr_kat"), "XYZ0001") << c.what;
     EXPECT_EQ(test_ktk(cx_, ind, "XYZ0001"), c.left_xyz) << c.what;
     EXPECT_EQ(test_ktk(cx_, ind, "       "), c.left_plain) << c.what;
+  }
+}
+
+// The goods read for the line are the ones its stock card is posted by.
+TEST_F(SalesLines, TheLinesGoodsDecideWhatItsCardGives) {
+  struct Case {
+    const char* what;
+    Fields goods;
+    double stan;  // of 8, after 3 sold
+  } cases[] = {
+      {"goods", {}, 5},
+      {"a service holds no stock", {{"uzup", Value("U")}}, 8},
+      {"a kit K sells none of its own", {{"zestaw", Value("Z")}, {"typ_zest", Value("K")}}, 8},
+      {"a kit D sells none of its own", {{"zestaw", Value("Z")}, {"typ_zest", Value("D")}}, 8},
+      {"a production kit does", {{"zestaw", Value("Z")}, {"typ_zest", Value("P")}}, 5},
+  };
+  double ind = 0;
+  for (const Case& c : cases) {
+    ++ind;
+    goods(ind, c.goods);
+    card(ind, {{"stan", Value(8)}, {"stan_dp", Value(8)}, {"stan_wz", Value(16)}});
+    line(ind, 3, 9);
+    sprzed_one_el(cx_, SalesLine{"FV", ind, 3, 0, 9, 12, 0, "PLN", ""});
+    EXPECT_EQ(mg(ind, "stan"), c.stan) << c.what;
+    EXPECT_EQ(mg(ind, "spm"), 3) << c.what;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/store/index_set.h"
 #include "platform/text/format.h"
 #include "trade/posting/posting_journal.h"
 
@@ -83,7 +84,13 @@ double zdejm_zam(Context& cx, const std::string& tp, double ktr, double ind, dou
       }
     }
   }
-  s.flush();
+  // The order file flushed, not every table of the session: inside a
+  // posting that would sync the posting's tables on every line and write
+  // the index pages it holds before their time.
+  if (store::WorkArea* wa = s.area(alias)) {
+    if (wa->indexes) wa->indexes->flush();
+    wa->table->flush();
+  }
   return ma;
 }
 

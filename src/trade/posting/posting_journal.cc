@@ -1,6 +1,11 @@
 #include "trade/posting/posting_journal.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -77,8 +82,10 @@ std::vector<std::string> split(const std::string& line) {
 std::string encode(const Value& v) {
   char b[40];
   if (v.is_number()) {
-    std::snprintf(b, sizeof b, "N%.17g", v.number());
-    return b;
+    // The shortest text that reads back as the same double.
+    b[0] = 'N';
+    const auto r = std::to_chars(b + 1, b + sizeof b, v.number());
+    return std::string(b, r.ptr);
   }
   if (v.is_text()) return "C" + v.text();
   if (v.is_date()) return "D" + v.date().dtos();
@@ -128,15 +135,8 @@ bool additive(const std::string& field) {
 }
 
 const store::FieldDef* field_def(store::Table& t, const std::string& name) {
-  for (const store::FieldDef& f : t.fields()) {
-    if (f.name.size() != name.size()) continue;
-    if (std::equal(f.name.begin(), f.name.end(), name.begin(), [](char x, char y) {
-          return std::toupper(static_cast<unsigned char>(x)) ==
-                 std::toupper(static_cast<unsigned char>(y));
-        }))
-      return &f;
-  }
-  return nullptr;
+  const int i = t.field_index(name);  // found once per table and name
+  return i >= 0 ? &t.fields()[static_cast<size_t>(i)] : nullptr;
 }
 
 // The value as the field will hold it (numbers to its decimals, text to its width).
@@ -384,19 +384,21 @@ class PostingJournal {
 
   bool begin(const std::string& document, const std::vector<std::string>& locked,
              const std::vector<std::pair<int, fs::path>>& links) {
-    f_ = std::fopen(file_.string().c_str(), "wb");
-    if (!f_) return false;
-    bool ok = write({"P", document}) && write({"V", std::to_string(kJournalVersion)});
+    fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) return false;
+    // The head in one write: nothing has changed before it.
+    std::string head = line({"P", document}) + line({"V", std::to_string(kJournalVersion)});
     for (const auto& [mg, link] : links) {
-      ok = ok && write({"W", std::to_string(mg), relative(cx_, link)});
+      head += line({"W", std::to_string(mg), relative(cx_, link)});
       links_.push_back(link);
     }
     for (const std::string& a : locked) {
       const std::string rel = relative(cx_, area(s_, a)->table->path());
       const uint32_t n = s_.reccount(a);
       counts_[rel] = n;
-      ok = ok && write({"N", a, rel, std::to_string(n)});
+      head += line({"N", a, rel, std::to_string(n)});
     }
+    bool ok = write_line(head);
     // Whatever routine appends to a locked table inside the posting: the
     // record is named before it is filled, so the undo removes it and no
     // record another station appends after a kill.
@@ -418,32 +420,42 @@ class PostingJournal {
   bool replace(std::string_view alias, const Fields& fields) {
     store::WorkArea* wa = area(s_, alias);
     if (!wa || s_.eof(alias)) return s_.replace(alias, fields);
-    const std::string a(alias);
-    const std::string rel = relative(cx_, wa->table->path());
+    const std::string& rel = rel_of(*wa->table);
     const uint32_t recno = s_.recno(alias);
     if (ours(rel, recno)) return s_.replace(alias, fields);
     RecordLock lock(s_, alias);
     if (!lock.held()) return false;
     s_.refresh_record(alias);
-    std::vector<std::string> e = {"R", a, rel, std::to_string(recno), ""};
+    // Each field found once: its value before, the entry, the write.
+    store::Table& t = *wa->table;
+    std::vector<std::pair<int, Value>> assign;
+    assign.reserve(fields.size());
+    std::string changed;
     size_t n = 0;
     for (const auto& [name, v] : fields) {
-      const Value before = s_.field(alias, name).value_or(Value());
-      const Value after = as_stored(field_def(*wa->table, name), v);
+      const int i = t.field_index(name);
+      if (i < 0) return s_.replace(alias, fields);  // refused and reported as REPLACE does
+      assign.emplace_back(i, v);
+      const Value before = t.get(i);
+      const Value after = as_stored(&t.fields()[static_cast<size_t>(i)], v);
       if (same(before, after)) continue;
-      e.insert(e.end(), {name, encode(before), encode(after)});
+      for (const std::string& x : {name, encode(before), encode(after)}) {
+        changed += '\t';
+        changed += escape(x);
+      }
       ++n;
     }
-    e[4] = std::to_string(n);
-    if (n > 0 && !write(e)) return false;
-    return s_.replace(alias, fields);
+    if (n > 0 && !write_line("R\t" + escape(alias) + "\t" + escape(rel) + "\t" +
+                             std::to_string(recno) + "\t" + std::to_string(n) + changed + "\n"))
+      return false;
+    return s_.replace_at(*wa, assign);
   }
 
   bool append(std::string_view alias, const Fields& fields) {
     store::WorkArea* wa = area(s_, alias);
     if (!wa) return s_.append_blank(alias) && s_.replace(alias, fields);
     const std::string a(alias);
-    const std::string rel = relative(cx_, wa->table->path());
+    const std::string& rel = rel_of(*wa->table);
     if (counts_.count(rel)) return s_.append_blank(alias) && s_.replace(alias, fields);
     FileLock lock(s_, alias);
     if (!lock.held()) return false;
@@ -458,7 +470,7 @@ class PostingJournal {
     store::WorkArea* wa = area(s_, alias);
     if (!wa || s_.eof(alias)) return s_.delete_record(alias);
     const std::string a(alias);
-    const std::string rel = relative(cx_, wa->table->path());
+    const std::string& rel = rel_of(*wa->table);
     if (!ours(rel, s_.recno(alias)) && !write({"D", a, rel, std::to_string(s_.recno(alias))}))
       return false;
     return s_.delete_record(alias);
@@ -473,6 +485,7 @@ class PostingJournal {
       const fs::path b = file_.string() + "." + std::to_string(kept_.size() + 1);
       if (!fs::copy_file(file, b, fs::copy_options::overwrite_existing, ec)) return false;
       backup = relative(cx_, b);
+      backups_.push_back(b);
     }
     kept_.insert(rel);
     return write({"F", rel, backup});
@@ -481,13 +494,21 @@ class PostingJournal {
   bool commit() {
     const bool ok = write({"C"});
     close();
-    if (ok) finish(cx_, file_);
-    return ok;
+    if (!ok) return false;
+    // The journal goes first, at once: from the commit on a killed process
+    // leaves nothing to undo. Its pointers and backups after it (a pointer
+    // left leads nowhere and is removed by the next posting; a backup left
+    // is written over).
+    std::error_code ec;
+    fs::remove(file_, ec);
+    for (const fs::path& link : links_) fs::remove(link, ec);
+    for (const fs::path& b : backups_) fs::remove(b, ec);
+    return true;
   }
 
   void close() {
-    if (f_) std::fclose(f_);
-    f_ = nullptr;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
     s_.on_append = nullptr;
   }
 
@@ -525,7 +546,6 @@ class PostingJournal {
 
  private:
   // A journal done with: its backups, its pointers, then itself.
-  static void finish(Context& cx, const fs::path& file) { finish(cx, file, read_entries(file)); }
   static void finish(Context& cx, const fs::path& file,
                      const std::vector<std::vector<std::string>>& entries) {
     std::error_code ec;
@@ -628,11 +648,19 @@ class PostingJournal {
   // A record appended to a locked table: named in the journal (one that
   // cannot be named fails, and so the posting).
   bool appended(store::WorkArea& wa, uint32_t recno) {
-    const std::string rel = relative(cx_, wa.table->path());
+    const std::string& rel = rel_of(*wa.table);
     if (!counts_.count(rel) || !ours(rel, recno)) return true;
     if (write({"A", wa.alias, rel, std::to_string(recno)})) return true;
     post_failed(cx_);
     return false;
+  }
+
+  // A table's file as the journal names it, worked out once per file.
+  const std::string& rel_of(const store::Table& t) {
+    const std::string& file = t.path().native();
+    auto it = rel_.find(file);
+    if (it == rel_.end()) it = rel_.emplace(file, relative(cx_, t.path())).first;
+    return it->second;
   }
 
   bool ours(const std::string& rel, uint32_t recno) const {
@@ -640,21 +668,39 @@ class PostingJournal {
     return appended_.count({rel, recno}) > 0;
   }
 
-  bool write(const std::vector<std::string>& e) {
-    if (!f_) return false;
-    std::string line;
-    for (size_t i = 0; i < e.size(); ++i) line += (i ? "\t" : "") + escape(e[i]);
-    line += '\n';
-    return std::fwrite(line.data(), 1, line.size(), f_) == line.size() && std::fflush(f_) == 0;
+  static std::string line(const std::vector<std::string>& e) {
+    std::string out;
+    for (size_t i = 0; i < e.size(); ++i) {
+      if (i) out += '\t';
+      out += escape(e[i]);
+    }
+    out += '\n';
+    return out;
+  }
+
+  bool write(const std::vector<std::string>& e) { return write_line(line(e)); }
+
+  // One entry, whole, in one write of its own (no buffer to lose in a kill).
+  bool write_line(const std::string& line) {
+    if (fd_ < 0) return false;
+    for (size_t at = 0; at < line.size();) {
+      const ssize_t put = ::write(fd_, line.data() + at, line.size() - at);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return false;
+      at += static_cast<size_t>(put);
+    }
+    return true;
   }
 
   Context& cx_;
   store::Session& s_;
   fs::path file_;
-  std::FILE* f_ = nullptr;
+  int fd_ = -1;
   std::map<std::string, uint32_t> counts_;  // by table file
   std::set<std::pair<std::string, uint32_t>> appended_;
+  std::map<std::string, std::string, std::less<>> rel_;  // by table file
   std::set<std::string> kept_;
+  std::vector<fs::path> backups_;
   std::vector<fs::path> links_;
 };
 

@@ -21,6 +21,7 @@ struct GoodsKind {
   bool kit = false;
   char kit_type = ' ';
   double vat = 0;
+  CardGoods card;  // what the stock card's posting reads of the goods
 };
 
 GoodsKind goods_kind(store::Session& s, double ind) {
@@ -32,6 +33,8 @@ GoodsKind goods_kind(store::Session& s, double ind) {
   const std::string t = txt(s, "CNZ", "typ_zest");
   g.kit_type = t.empty() ? ' ' : t[0];
   g.vat = num(s, "CNZ", "vat");
+  g.card = {g.service, g.kit && (g.kit_type == 'K' || g.kit_type == 'D'),
+            txt(s, "CNZ", "status_1").starts_with("B")};
   return g;
 }
 
@@ -72,7 +75,7 @@ double sprzed_one_el(Context& cx, const SalesLine& l) {
   if (contract) set_var(cx, "cen_zak", Value(upd_dsp(cx, l.rdz, l.ind, l.szt, ktk)));
   MgLine card_line = l;
   if (g.service) card_line.kr = "U";
-  if (!upd_mg(cx, card_line)) return line_failed(cx);
+  if (!upd_mg(cx, card_line, g.card)) return line_failed(cx);
   const double cost = var_num(cx, "cen_zak");
   const double stan = seek_index(s, "MG", l.ind) ? num(s, "MG", "stan") : 0;
   std::string wg_zam = txt(s, "FAK", "wg_zam");

@@ -30,11 +30,7 @@ Group group_of(std::string_view rdz) {
 }
 
 using Card = CardValues;
-
-struct Goods {
-  bool service = false;
-  bool kit_kd = false;
-};
+using Goods = CardGoods;
 
 // CNZ is opened for reading only: the mark is cleared through CN, whose
 // record pointer the main window's grid keeps.
@@ -47,17 +43,6 @@ void clear_dud_mark(Context& cx, store::Session& s, double ind) {
   }
   s.go(back, "CN");
   s.refresh_record("CNZ");
-}
-
-Goods goods_card(Context& cx, store::Session& s, const MgLine& l) {
-  Goods g;
-  if (!seek_index(s, "CNZ", l.ind)) return g;  // posted as ordinary goods
-  g.service = txt(s, "CNZ", "uzup").starts_with("U");
-  const std::string tz = txt(s, "CNZ", "typ_zest");
-  g.kit_kd =
-      txt(s, "CNZ", "zestaw").starts_with("Z") && (tz.starts_with("K") || tz.starts_with("D"));
-  if (l.rdz == "PZ." && txt(s, "CNZ", "status_1").starts_with("B")) clear_dud_mark(cx, s, l.ind);
-  return g;
 }
 
 bool find_card(Context& cx, store::Session& s, const MgLine& l) {
@@ -85,6 +70,7 @@ struct Posting {
   Goods g;
   Card card;
   std::string src;
+  Fields extra;  // other fields of the card, written with its numbers in one replace
   bool service() const { return g.service || l.kr == "U"; }
   bool kor_dp() const {
     return occurs(l.rdz, var_text(cx, "lista_kor_dp", "RW.|MM-|MM.|DW.|GW.|PZK|PWK"));
@@ -121,14 +107,13 @@ void receipt(Posting& p) {
   k.add_all({"stan_wz_2", "prm_wz_2", "prr_wz_2"}, c2 * q);
   k.set("cenad", p.l.cz);
   k.set("zmm", std::max(k["zmm"] - q, 0.0));
-  Fields extra = {{"data_d", Value(p.cx.clock().now().date())},
-                  {"last_dost", p.cx.vars->get("mm_data")}};
+  Fields& extra = p.extra;
+  extra = {{"data_d", Value(p.cx.clock().now().date())}, {"last_dost", p.cx.vars->get("mm_data")}};
   const std::string lokal = txt(p.s, p.src, "lokal");
   if (lokal.find_first_not_of(' ') != std::string::npos) {
     extra.emplace_back("lokal", Value(lokal));
     extra.emplace_back("last_fakt", Value(lokal.substr(0, 10)));
   }
-  post_replace(p.cx, "MG", extra);
   set_var(p.cx, "cen_zak", Value(c));
   set_var(p.cx, "cen_zak2", Value(c2));
 }
@@ -215,13 +200,33 @@ double card_average(double stan, double stan_wz, double cenaz, double fallback) 
   return cenaz != 0 ? cenaz : fallback;
 }
 
+CardGoods card_goods(store::Session& s, double ind) {
+  CardGoods g;
+  if (!seek_index(s, "CNZ", ind)) return g;
+  g.service = txt(s, "CNZ", "uzup").starts_with("U");
+  const std::string tz = txt(s, "CNZ", "typ_zest");
+  g.kit_kd =
+      txt(s, "CNZ", "zestaw").starts_with("Z") && (tz.starts_with("K") || tz.starts_with("D"));
+  g.dud = txt(s, "CNZ", "status_1").starts_with("B");
+  return g;
+}
+
 bool upd_mg(Context& cx, const MgLine& line) {
+  AreaGuard guard(cx);
+  PostingLock lock(cx);
+  if (!lock.held()) return false;
+  if (!is_open(*cx.session, "MG")) return true;
+  return upd_mg(cx, line, card_goods(*cx.session, line.ind));
+}
+
+bool upd_mg(Context& cx, const MgLine& line, const CardGoods& goods) {
   AreaGuard guard(cx);
   PostingLock lock(cx);
   store::Session& s = *cx.session;
   if (!lock.held()) return false;
   if (!is_open(s, "MG")) return true;
-  Posting p{cx, s, line, goods_card(cx, s, line), Card(s), source_alias(line.kr)};
+  if (line.rdz == "PZ." && goods.dud) clear_dud_mark(cx, s, line.ind);
+  Posting p{cx, s, line, goods, Card(s), source_alias(line.kr), {}};
   if (!find_card(cx, s, line)) return false;
   set_var(cx, "old_cenaz", Value(num(s, "MG", "cenaz")));
   switch (group_of(line.rdz)) {
@@ -242,7 +247,9 @@ bool upd_mg(Context& cx, const MgLine& line) {
       break;
   }
   close_card(p.card, 4, true);
-  return post_replace(cx, "MG", p.card.fields());
+  Fields all = p.card.fields();
+  all.insert(all.end(), p.extra.begin(), p.extra.end());
+  return post_replace(cx, "MG", all);
 }
 
 }  // namespace qel::trade

@@ -28,11 +28,24 @@ struct MgLine {
   std::string kr = "F";  // posting mode
 };
 
+// What a card's posting reads of its goods (CNZ): a service holds no stock,
+// a kit of kind K or D sells none of its own, a dud is marked for clearing
+// on a receipt. Not found: posted as ordinary goods.
+struct CardGoods {
+  bool service = false;
+  bool kit_kd = false;
+  bool dud = false;
+};
+CardGoods card_goods(store::Session& s, double ind);
+
 // Posts the line; hands back cen_zak, cen_zak2 and old_cenaz. Refuses
 // nothing; false when the posting lock could not be had (nothing changed)
 // or a write of the card failed (inside a DocumentPosting, which is then
 // marked failed and undone). Its writes go through the posting's journal.
 bool upd_mg(Context& cx, const MgLine& line);
+// The same for a caller that has just read the line's goods under the
+// posting locks (card_goods): they are not sought again.
+bool upd_mg(Context& cx, const MgLine& line, const CardGoods& goods);
 
 // The average cost of a card's stock: |stan_wz / stan| to 4 decimals, else
 // `cenaz` when not 0, else `fallback`.

@@ -71,7 +71,6 @@ void GetTowWindow::build() {
   ui_->setupUi(this);
   setObjectName("get_tow");
   ui_->pole_szukaj->set_upper(true);
-  ui_->pole_szukaj->set_enter_moves_on(false);
   build_grids();
   fit_widths();
   timer_ = new ui::ClockTimer(cx_.clock(), kScannerMs, this);
@@ -434,11 +433,19 @@ void GetTowWindow::open_price_list() {
 bool GetTowWindow::eventFilter(QObject* watched, QEvent* e) {
   if (watched == ui_->pole_szukaj && e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() == Qt::Key_Backspace && ui_->pole_szukaj->text().isEmpty()) {
-      focusNextChild();
+    // The control after the search text is the list: Tab, Enter and
+    // Backspace in an empty text go there, so the clerk picks by keyboard.
+    const bool plain = !(k->modifiers() & ~Qt::KeypadModifier);
+    const bool on = (k->key() == Qt::Key_Tab && plain) ||
+                    ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && plain) ||
+                    (k->key() == Qt::Key_Backspace && ui_->pole_szukaj->text().isEmpty());
+    if (on) {
+      if (grid_->isEnabled() && grid_->isVisible())
+        grid_->setFocus(Qt::TabFocusReason);
+      else
+        focusNextChild();
       return true;
     }
-    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) return true;
   }
   return ui::Window::eventFilter(watched, e);
 }

@@ -258,6 +258,30 @@ TEST_F(GetTow, HeaderClicksChooseOrdersAndDoubleClicksOnlySort) {
   EXPECT_EQ(s().order_number(*s().area("CN")), 2);
 }
 
+// The clerk picks without the mouse: the code typed, Tab or Enter to the
+// list, Enter there confirms.
+TEST_F(GetTow, FromTheSearchTextToTheListByKeyboard) {
+  struct Case {
+    const char* typed;
+    Qt::Key to_list;
+    double picked;
+  } cases[] = {{"ABC", Qt::Key_Tab, 123}, {"XYZ", Qt::Key_Return, 1234567}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    cx_.vars->set("z_ord", Value(2));
+    cx_.vars->set("glob_indeks", Value(0));
+    auto w = open();
+    ASSERT_TRUE(testkit::focus(w->search_box()));
+    testkit::type(c.typed);
+    ASSERT_EQ(cn_index(), c.picked);
+    testkit::press(c.to_list);
+    EXPECT_TRUE(w->grid()->hasFocus());
+    EXPECT_EQ(gvar("glob_indeks"), 0) << "moving to the list picks nothing";
+    testkit::press(Qt::Key_Return);
+    EXPECT_EQ(gvar("glob_indeks"), c.picked);
+  }
+}
+
 // The list shows its headings whole and every column; the panel shows a
 // long name and code from their beginning, whole.
 TEST_F(GetTow, TheListAndThePanelShowTheirTextsWhole) {

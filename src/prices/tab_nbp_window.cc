@@ -153,6 +153,12 @@ void NbpWindow::wiersz() {
 }
 
 void NbpWindow::odswiez() {
+  // A date left half typed (the button clicked from the box) fetches nothing.
+  for (ui::TextBox* b : {from_, to_})
+    if (typed_date(b).empty()) {
+      b->setFocus(Qt::OtherFocusReason);
+      return;
+    }
   rates_.from = typed_date(from_);
   rates_.to = typed_date(to_);
   rates_.refresh();

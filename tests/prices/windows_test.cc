@@ -150,6 +150,11 @@ TEST_F(Windows, TheBankWindowOnAnEmptyTable) {
   w.to_box()->setSelection(8, 2);
   testkit::type("03");
   EXPECT_EQ(w.to_box()->value(), "2026.12.03");
+  ASSERT_TRUE(testkit::type_into(w.from_box(), "2026.1"));
+  const size_t shown = dialogs_->shown().size();
+  QTest::mouseClick(w.findChild<QPushButton*>("bt_odswiez"), Qt::LeftButton);
+  EXPECT_EQ(dialogs_->shown().size(), shown) << "a half-typed date fetches nothing";
+  EXPECT_TRUE(w.from_box()->hasFocus());
 
   QAbstractItemModel* m = w.grid()->model();
   ASSERT_EQ(m->rowCount(), 1) << "only the EUR placeholder is listed";

@@ -99,6 +99,27 @@ AnswerLine answer_line(const std::string& line) {
   return l;
 }
 
+bool has_rows(store::Session& s) {
+  store::WorkArea* wa = s.area(s.area_of("TAB_KUR"));
+  if (!wa) return false;
+  bool any = false;
+  store::AreaGuard back(s);
+  s.scan(*wa, [&] {
+    any = true;
+    return false;
+  });
+  return any;
+}
+
+// An empty table still gives the list a row to stand on, dated far in the
+// past so that the first real fetch is newer.
+void add_placeholders(Context& cx) {
+  const Date day = *Date::from_ymd(1410, 7, 15);
+  for (auto [sym, rate] : {std::pair{"EUR", 4.0}, std::pair{"USD", 3.0}})
+    if (rate_row(cx, sym, day, "")) cx.session->replace("TAB_KUR", {{"kurs_sr", Value(rate, 8)}});
+  cx.session->flush();
+}
+
 Date first_of_year(Date d) {
   return *Date::from_ymd(d.year(), 1, 1);
 }
@@ -187,6 +208,7 @@ void NbpRates::open() {
   // The names this fetch put into the slots are not kept.
   shell::settings::read_group(cx_, g::kWaluty);
   label_buttons();
+  if (trade::is_open(s, "TAB_KUR") && !has_rows(s)) add_placeholders(cx_);
   choose("  " + kod_wal_);
 }
 

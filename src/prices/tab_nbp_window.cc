@@ -1,6 +1,5 @@
 #include "prices/tab_nbp_window.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -26,12 +25,9 @@ using kit::q;
 
 constexpr const char* kNbpList = "TB_NBP";
 
-QDate qdate(Date d) {
-  return d.empty() ? QDate() : QDate(d.year(), d.month(), d.day());
-}
-Date from_qdate(const QDate& d) {
-  auto r = Date::from_ymd(d.year(), d.month(), d.day());
-  return r ? *r : Date();
+Date typed_date(const ui::TextBox* b) {
+  auto d = text::ctod(b->value());
+  return d ? *d : Date();
 }
 
 std::vector<RateEntry> every_rate(Context& cx, const std::string& symbol) {
@@ -92,12 +88,12 @@ NbpWindow::NbpWindow(Context& cx, QWidget* parent)
     details_[name] = kit::label(g, name, "", row, 1);
     ++row;
   }
-  from_ = new QDateEdit(qdate(rates_.from));
-  from_->setObjectName("pole_od");
-  to_ = new QDateEdit(qdate(rates_.to));
-  to_->setObjectName("pole_do");
-  g->addWidget(from_, row, 0);
-  g->addWidget(to_, row, 1);
+  from_ = kit::box(g, "pole_od", row, 0, 10);
+  to_ = kit::box(g, "pole_do", row, 1, 10);
+  for (auto [b, d] : {std::pair{from_, rates_.from}, std::pair{to_, rates_.to}}) {
+    ui::date_box(b);
+    b->set_value(text::dtoc(d));
+  }
   QPushButton* refresh = kit::button(g, "bt_odswiez", "Odśwież tabelę", row + 1, 0);
   export_ = kit::button(g, "bt_eksport", "Eksport ", row + 1, 1);
   QPushButton* end = kit::button(g, "bt_rezygnacja", "Rezygnacja", row + 1, 2);
@@ -157,8 +153,14 @@ void NbpWindow::wiersz() {
 }
 
 void NbpWindow::odswiez() {
-  rates_.from = from_qdate(from_->date());
-  rates_.to = from_qdate(to_->date());
+  // A date left half typed (the button clicked from the box) fetches nothing.
+  for (ui::TextBox* b : {from_, to_})
+    if (typed_date(b).empty()) {
+      b->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  rates_.from = typed_date(from_);
+  rates_.to = typed_date(to_);
   rates_.refresh();
   label_buttons();
   fill("");

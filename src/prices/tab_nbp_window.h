@@ -10,7 +10,6 @@
 #include "platform/ui/window.h"
 #include "prices/nbp_rates.h"
 
-class QDateEdit;
 class QLabel;
 
 namespace qel {
@@ -19,6 +18,7 @@ class Context;
 namespace qel::ui {
 class AliasGridSource;
 class GridView;
+class TextBox;
 }  // namespace qel::ui
 
 namespace qel::prices {
@@ -31,6 +31,8 @@ class NbpWindow : public ui::Window {
   NbpRates& rates() { return rates_; }
   QPushButton* currency_button(int k) const { return buttons_[k - 1]; }
   ui::GridView* grid() const { return grid_; }
+  ui::TextBox* from_box() const { return from_; }
+  ui::TextBox* to_box() const { return to_; }
   Q_INVOKABLE void wybierz(int k);
   Q_INVOKABLE void odswiez();
   Q_INVOKABLE void eksport();
@@ -45,8 +47,8 @@ class NbpWindow : public ui::Window {
   std::unique_ptr<ui::AliasGridSource> source_;
   ui::GridView* grid_ = nullptr;
   std::array<QPushButton*, kCurrencyButtons> buttons_{};
-  QDateEdit* from_ = nullptr;
-  QDateEdit* to_ = nullptr;
+  ui::TextBox* from_ = nullptr;
+  ui::TextBox* to_ = nullptr;
   QPushButton* export_ = nullptr;
   std::map<std::string, QLabel*> details_;
 };

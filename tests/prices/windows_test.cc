@@ -12,7 +12,9 @@
 #include "prices/price_small_windows.h"
 #include "prices/sale_calc.h"
 #include "prices/tab_kur_window.h"
+#include "prices/tab_nbp_window.h"
 #include "prices_fixture.h"
+#include "testkit/qt/keyboard.h"
 
 namespace qel::prices {
 namespace {
@@ -119,6 +121,49 @@ TEST_F(Windows, GroupsNeedRightDToSave) {
   EXPECT_FALSE(w.button("bt_usun")->isEnabled());
   QTest::mouseClick(w.button("bt_zapisz"), Qt::LeftButton);
   EXPECT_EQ(dialogs_->last().text, "Wymagane uprawnienia 'D'-dyspozytor...");
+}
+
+// An empty rate table with the offered fetch declined: the dates show and
+// are typed as YYYY.MM.DD, and the list stands on the EUR placeholder.
+TEST_F(Windows, TheBankWindowOnAnEmptyTable) {
+  dialogs_->answer(ui::Answer::No);
+  NbpWindow w(cx_);
+  const Date today = cx_.clock().today();
+  EXPECT_EQ(w.from_box()->value(), text::dtoc(earliest_from(today)));
+  EXPECT_EQ(w.to_box()->value(), text::dtoc(today));
+  struct Case {
+    ui::TextBox* box;
+    const char* typed;
+    const char* shown;
+  } cases[] = {
+      {w.to_box(), "2026.12.15", "2026.12.15"},
+      {w.from_box(), "2026.x09.01", "2026.09.01"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(testkit::type_into(c.box, c.typed));
+    EXPECT_EQ(c.box->value(), c.shown);
+    testkit::press(Qt::Key_Tab);
+    EXPECT_FALSE(c.box->hasFocus()) << c.shown;
+  }
+  // The day part typed over: the last two digits selected and replaced.
+  ASSERT_TRUE(testkit::focus(w.to_box()));
+  w.to_box()->setSelection(8, 2);
+  testkit::type("03");
+  EXPECT_EQ(w.to_box()->value(), "2026.12.03");
+  ASSERT_TRUE(testkit::type_into(w.from_box(), "2026.1"));
+  const size_t shown = dialogs_->shown().size();
+  QTest::mouseClick(w.findChild<QPushButton*>("bt_odswiez"), Qt::LeftButton);
+  EXPECT_EQ(dialogs_->shown().size(), shown) << "a half-typed date fetches nothing";
+  EXPECT_TRUE(w.from_box()->hasFocus());
+
+  QAbstractItemModel* m = w.grid()->model();
+  ASSERT_EQ(m->rowCount(), 1) << "only the EUR placeholder is listed";
+  EXPECT_EQ(m->index(0, 0).data().toString(), "1410.07.15");
+  EXPECT_EQ(m->index(0, 5).data().toString().trimmed(), "EUR");
+  EXPECT_EQ(s().reccount("TAB_KUR"), 2u);
+  ASSERT_TRUE(trade::seek_in(s(), "TAB_KUR", 1, Value("USD1410.07.15")));
+  EXPECT_DOUBLE_EQ(trade::num(s(), "TAB_KUR", "kurs_sr"), 3);
+  for (int k = 1; k <= kCurrencyButtons; ++k) EXPECT_FALSE(w.currency_button(k)->isEnabled()) << k;
 }
 
 }  // namespace

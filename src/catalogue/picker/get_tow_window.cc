@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "catalogue/picker/open_named.h"
 #include "platform/core/context.h"
@@ -70,8 +71,8 @@ void GetTowWindow::build() {
   ui_->setupUi(this);
   setObjectName("get_tow");
   ui_->pole_szukaj->set_upper(true);
-  ui_->pole_szukaj->set_enter_moves_on(false);
   build_grids();
+  fit_widths();
   timer_ = new ui::ClockTimer(cx_.clock(), kScannerMs, this);
   timer_->set_handler([this] { skaner(); });
   connect_controls();
@@ -215,6 +216,29 @@ void GetTowWindow::apply_language() {
   for (const auto& [w, c] : captions) w->setProperty("text", QString::fromUtf8(c));
 }
 
+// The list's columns as wide as their headings and the list as wide as its
+// columns; the panel's fields as wide as most of the card text they show.
+void GetTowWindow::fit_widths() {
+  QHeaderView* h = grid_->horizontalHeader();
+  const QFontMetrics hm = h->fontMetrics();
+  int total = grid_->verticalHeader()->sizeHint().width() + 2 * grid_->frameWidth() +
+              grid_->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < grid_->model()->columnCount(); ++c) {
+    const QString head = grid_->model()->headerData(c, Qt::Horizontal).toString();
+    const int need = hm.horizontalAdvance(head) + 2 * hm.averageCharWidth() + 8;
+    if (grid_->columnWidth(c) < need) grid_->setColumnWidth(c, need);
+    total += grid_->columnWidth(c);
+  }
+  grid_->setMinimumWidth(total);
+  const std::pair<QLineEdit*, int> chars[] = {{ui_->pan_nazwa, 40},    {ui_->pan_nazwa_brd, 40},
+                                              {ui_->pan_kod_prod, 24}, {ui_->pan_kod_dostaw, 24},
+                                              {ui_->pan_pkwiu, 14},    {ui_->pan_grupa, 10}};
+  for (auto [w, n] : chars) {
+    const QFontMetrics fm = w->fontMetrics();
+    w->setMinimumWidth(fm.horizontalAdvance(QString(n, QChar('n'))) + 2 * fm.averageCharWidth());
+  }
+}
+
 ui::TextBox* GetTowWindow::search_box() const {
   return ui_->pole_szukaj;
 }
@@ -297,7 +321,10 @@ void GetTowWindow::odswiez(int kind) {
 }
 
 void GetTowWindow::show_panel(const PanelData& p) {
-  auto put = [](QLineEdit* w, const std::string& v) { w->setText(q(text::rtrim(v))); };
+  auto put = [](QLineEdit* w, const std::string& v) {
+    w->setText(q(text::rtrim(v)));
+    w->setCursorPosition(0);  // a text wider than its field shows its beginning
+  };
   ui_->pan_indeks->setText(p.indeks != 0 || p.found ? q(text::str(p.indeks, 8)) : QString());
   put(ui_->pan_kod_prod, p.kod_prod);
   put(ui_->pan_litera, p.layout_letter);
@@ -406,11 +433,19 @@ void GetTowWindow::open_price_list() {
 bool GetTowWindow::eventFilter(QObject* watched, QEvent* e) {
   if (watched == ui_->pole_szukaj && e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() == Qt::Key_Backspace && ui_->pole_szukaj->text().isEmpty()) {
-      focusNextChild();
+    // The control after the search text is the list: Tab, Enter and
+    // Backspace in an empty text go there, so the clerk picks by keyboard.
+    const bool plain = !(k->modifiers() & ~Qt::KeypadModifier);
+    const bool on = (k->key() == Qt::Key_Tab && plain) ||
+                    ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && plain) ||
+                    (k->key() == Qt::Key_Backspace && ui_->pole_szukaj->text().isEmpty());
+    if (on) {
+      if (grid_->isEnabled() && grid_->isVisible())
+        grid_->setFocus(Qt::TabFocusReason);
+      else
+        focusNextChild();
       return true;
     }
-    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) return true;
   }
   return ui::Window::eventFilter(watched, e);
 }

@@ -66,6 +66,7 @@ class GetTowWindow : public ui::Window {
  private:
   void build();
   void build_grids();
+  void fit_widths();
   void connect_controls();
   void apply_language();
   void show_highlight();

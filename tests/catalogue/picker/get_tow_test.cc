@@ -16,6 +16,7 @@
 #include "platform/ui/clock_timer.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"
+#include "testkit/qt/keyboard.h"
 
 namespace qel::catalogue {
 namespace {
@@ -255,6 +256,58 @@ TEST_F(GetTow, HeaderClicksChooseOrdersAndDoubleClicksOnlySort) {
   emit w->grid()->horizontalHeader()->sectionDoubleClicked(1);  // "Nazwa": code tag
   EXPECT_EQ(highlighted(*w), "bt_naz");
   EXPECT_EQ(s().order_number(*s().area("CN")), 2);
+}
+
+// The clerk picks without the mouse: the code typed, Tab or Enter to the
+// list, Enter there confirms.
+TEST_F(GetTow, FromTheSearchTextToTheListByKeyboard) {
+  struct Case {
+    const char* typed;
+    Qt::Key to_list;
+    double picked;
+  } cases[] = {{"ABC", Qt::Key_Tab, 123}, {"XYZ", Qt::Key_Return, 1234567}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    cx_.vars->set("z_ord", Value(2));
+    cx_.vars->set("glob_indeks", Value(0));
+    auto w = open();
+    ASSERT_TRUE(testkit::focus(w->search_box()));
+    testkit::type(c.typed);
+    ASSERT_EQ(cn_index(), c.picked);
+    testkit::press(c.to_list);
+    EXPECT_TRUE(w->grid()->hasFocus());
+    EXPECT_EQ(gvar("glob_indeks"), 0) << "moving to the list picks nothing";
+    testkit::press(Qt::Key_Return);
+    EXPECT_EQ(gvar("glob_indeks"), c.picked);
+  }
+}
+
+// The list shows its headings whole and every column; the panel shows a
+// long name and code from their beginning, whole.
+TEST_F(GetTow, TheListAndThePanelShowTheirTextsWhole) {
+  const QString name = QString::fromUtf8("Filtr oleju silnikowego, wkład papierowy");
+  const QString code = "HU-719/7X-0-100";
+  goods(777, {{"nazwa", Value(name.toStdString())}, {"kod_prod", Value(code.toStdString())}});
+  cx_.vars->set("glob_indeks", Value(777));
+  auto w = open();
+  w->show();
+  QApplication::processEvents();
+  ui::GridView* g = w->grid();
+  const QFontMetrics hm = g->horizontalHeader()->fontMetrics();
+  int columns = 0;
+  for (int c = 0; c < g->model()->columnCount(); ++c) {
+    const QString head = g->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_GE(g->columnWidth(c), hm.horizontalAdvance(head) + 8) << head.toStdString();
+    columns += g->columnWidth(c);
+  }
+  EXPECT_GE(g->viewport()->width(), columns) << "no column is cut off at the right";
+  for (auto [field, shown] : {std::pair{"pan_nazwa", name}, std::pair{"pan_kod_prod", code}}) {
+    auto* e = w->findChild<QLineEdit*>(field);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->text(), shown);
+    EXPECT_EQ(e->cursorPosition(), 0) << field;
+    EXPECT_GE(e->width() - 8, e->fontMetrics().horizontalAdvance(shown)) << field;
+  }
 }
 
 TEST_F(GetTow, EscapeClosesWithoutResults) {

@@ -125,6 +125,11 @@ bool DbfTable::zap() {
   return true;
 }
 
+bool DbfTable::write_out() {
+  if (!changed_) return true;
+  return (write_unwritten() && save_count()) || fail(err::kWriteError, "FLUSH");
+}
+
 bool DbfTable::flush() {
   if (!changed_) return true;
   if (!write_unwritten()) return fail(err::kWriteError, "FLUSH");

@@ -85,6 +85,7 @@ class DbfTable final : public Table {
   bool pack() override;
   bool zap() override;
   bool flush() override;
+  bool write_out() override;
 
   void set_observer(TableObserver* obs) override;
 

@@ -193,6 +193,11 @@ bool DbfTable::write_record(uint32_t recno, const std::string& rec) {
     unwritten_rec_.replace(0, h_.record_len, rec, 0, h_.record_len);
     ok = file_.write_at(record_offset(recno), unwritten_rec_.data(), unwritten_rec_.size());
     unwritten_ = 0;
+    // Shared, the count follows its record at once (see append_blank).
+    if (ok && shared()) {
+      wrote(recno);
+      ok = save_count();
+    }
   } else {
     ok = file_.write_at(record_offset(recno), rec.data(), h_.record_len);
   }
@@ -209,7 +214,7 @@ bool DbfTable::write_unwritten() {
   if (!file_.write_at(record_offset(recno), unwritten_rec_.data(), unwritten_rec_.size()))
     return fail(err::kWriteError, "APPEND BLANK");
   wrote(recno);
-  return true;
+  return !shared() || save_count();
 }
 
 bool DbfTable::save_count() {
@@ -365,34 +370,45 @@ bool DbfTable::append_blank() {
   if (!write_unwritten()) return false;
   leave_appended(0);
   uint32_t recno = 0;
-  if (!lock_append(recno)) return fail(err::kTableLocked, "APPEND BLANK");
+  // Under our own file lock no other station appends or writes the header:
+  // neither the header lock nor the new record's is needed.
+  const bool alone = sole_writer();
+  if (alone)
+    recno = h_.count + 1;
+  else if (!lock_append(recno))
+    return fail(err::kTableLocked, "APPEND BLANK");
   bool taken = false;
-  if (!lock_for_write(recno, taken, "APPEND BLANK")) return unlock_header(), false;
+  if (!lock_for_write(recno, taken, "APPEND BLANK")) {
+    if (!alone) unlock_header();
+    return false;
+  }
   scratch_.resize(h_.record_len + 1);
   blank_record(h_, scratch_.data());
   scratch_[h_.record_len] = dbf::kEofMark;
   if (h_.type == dbf::kVfpAutoinc) assign_autoinc(scratch_);
   bool ok = mark_changed();
-  if (ok && shared()) {
-    if (observer_)
-      observer_->record_appending(recno, std::string_view(scratch_).substr(0, h_.record_len));
+  if (ok && shared() && observer_)
+    observer_->record_appending(recno, std::string_view(scratch_).substr(0, h_.record_len));
+  if (ok && shared() && !alone) {
     ok = file_.write_at(record_offset(recno), scratch_.data(), scratch_.size());
     if (ok) wrote(recno);
   } else if (ok) {
-    // Nobody else reads the file: the record goes out with its first change.
+    // Nobody else writes the file: the record goes out with its first change
+    // in one write (shared, before the file lock goes, the count after it).
     unwritten_ = recno;
     unwritten_rec_ = scratch_;
   }
   if (ok) {
     update_cache(recno, scratch_.data());
     h_.count = recno;
-    // Shared: the count goes to the header before the lock is let go. In
-    // exclusive use it is saved now and then, at FLUSH and at close; a table
-    // cut off before that opens with the check off and keeps every record.
+    // Shared: the count goes to the header right after the record, before
+    // the lock is let go. In exclusive use it is saved now and then, at
+    // FLUSH and at close; a table cut off before that opens with the check
+    // off and keeps every record.
     ++unsaved_appends_;
-    if (shared() || unsaved_appends_ >= kCountEvery) ok = save_count();
+    if ((shared() && !alone) || (!shared() && unsaved_appends_ >= kCountEvery)) ok = save_count();
   }
-  unlock_header();
+  if (!alone) unlock_header();
   if (!ok) {
     release_write_lock(recno, taken);
     return fail(err::kWriteError, "APPEND BLANK");

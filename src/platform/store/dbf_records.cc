@@ -75,6 +75,13 @@ bool DbfTable::read_cached(uint32_t recno) {
     view_ = p;
     return true;
   }
+  if (const char* m = held_mapping(recno)) {
+    view_ = nullptr;
+    rec_.assign(m, h_.record_len);
+    // Cut short under the mapping: zeros were copied, the file decides.
+    if (!file_.map_cut()) return rcache_.keep(recno, rec_.data()), true;
+    unmap_records();
+  }
   if (!rcache_.worth_a_block()) return read_into(recno, rec_);
   const RecordCache::Span sp = rcache_.span_for(recno, h_.count);
   char* into = rcache_.fill(sp);
@@ -84,6 +91,20 @@ bool DbfTable::read_cached(uint32_t recno) {
   rcache_.filled(sp);
   view_ = into + size_t{recno - sp.first} * h_.record_len;
   return true;
+}
+
+// Held reads of a shared table copy a record from a mapping of the file, as
+// a read would, without a system call and without the rest of its block:
+// the file system shows every station's writes in it, and the records up
+// to the count are in the file.
+const char* DbfTable::held_mapping(uint32_t recno) {
+  if (sole_writer() || !map_coherent_ || map_refused_ || recno == 0 || recno > h_.count)
+    return nullptr;
+  const bool covered = map_ && record_offset(recno + 1) <= map_len_;
+  if (!covered && (!map_records(recno) || record_offset(recno + 1) > map_len_)) return nullptr;
+  if (!file_.map_cut()) return map_ + record_offset(recno);
+  unmap_records();  // mapped again at the next read
+  return nullptr;
 }
 
 bool DbfTable::read_mapped(uint32_t recno) {

@@ -144,6 +144,7 @@ class DbfTable final : public Table {
     return file_.map_cut() ? nullptr : p;
   }
   bool read_mapped(uint32_t recno);
+  const char* held_mapping(uint32_t recno);
   bool map_records(uint32_t recno);
   void unmap_records();
   // A record written at the end of the file: the mapping covers it too.

@@ -33,13 +33,16 @@ bool DbfTable::read(uint32_t recno) {
   leave_appended(recno);
   if (recno == 0) return own(), recno_ = 0, false;
   if (recno > h_.count && recno > refresh()) return own(), recno_ = 0, false;
-  if (recno == unwritten_) {
+  if (recno == unwritten_ || in_tail(recno)) {
     view_ = nullptr;
-    rec_.assign(unwritten_rec_, 0, h_.record_len);
+    if (recno == unwritten_)
+      rec_.assign(unwritten_rec_, 0, h_.record_len);
+    else
+      rec_.assign(tail_, size_t{recno - tail_first_} * h_.record_len, h_.record_len);
     recno_ = recno;
     return true;
   }
-  if (!write_unwritten()) return recno_ = 0, false;
+  if (!write_unwritten_record()) return recno_ = 0, false;
   bool ok = sole_writer() ? read_mapped(recno)
             : held_       ? read_cached(recno)
                           : read_into(recno, rec_);
@@ -210,6 +213,12 @@ bool DbfTable::is_null(int field) const {
 
 bool DbfTable::write_record(uint32_t recno, const std::string& rec) {
   bool ok;
+  if (in_tail(recno)) {
+    tail_.replace(size_t{recno - tail_first_} * h_.record_len, h_.record_len, rec, 0,
+                  h_.record_len);
+    update_cache(recno, rec.data());
+    return true;
+  }
   if (recno == unwritten_) {
     unwritten_rec_.replace(0, h_.record_len, rec, 0, h_.record_len);
     ok = file_.write_at(record_offset(recno), unwritten_rec_.data(), unwritten_rec_.size());
@@ -229,6 +238,24 @@ bool DbfTable::write_record(uint32_t recno, const std::string& rec) {
 }
 
 bool DbfTable::write_unwritten() {
+  return write_unwritten_record() && write_tail();
+}
+
+// The records kept back go out in one write, with the end-of-file mark.
+bool DbfTable::write_tail() {
+  if (tail_first_ == 0) return true;
+  const uint32_t first = tail_first_;
+  tail_first_ = 0;
+  tail_.push_back(dbf::kEofMark);
+  const bool ok = file_.write_at(record_offset(first), tail_.data(), tail_.size());
+  const uint32_t n = static_cast<uint32_t>(tail_.size() / h_.record_len);
+  tail_.clear();
+  if (!ok) return fail(err::kWriteError, "APPEND BLANK");
+  for (uint32_t r = first; r < first + n; ++r) wrote(r);
+  return true;
+}
+
+bool DbfTable::write_unwritten_record() {
   if (unwritten_ == 0) return true;
   const uint32_t recno = unwritten_;
   unwritten_ = 0;
@@ -388,7 +415,7 @@ void DbfTable::assign_autoinc(std::string& rec) {
 
 bool DbfTable::append_blank() {
   if (read_only_) return fail(err::kReadOnly, "APPEND BLANK");
-  if (!write_unwritten()) return false;
+  if (!write_unwritten_record() || (tail_.size() >= kTailBytes && !write_tail())) return false;
   leave_appended(0);
   uint32_t recno = 0;
   // Under our own file lock no other station appends or writes the header:
@@ -413,6 +440,11 @@ bool DbfTable::append_blank() {
   if (ok && shared() && !alone) {
     ok = file_.write_at(record_offset(recno), scratch_.data(), scratch_.size());
     if (ok) wrote(recno);
+  } else if (ok && keep_private_ && !shared()) {
+    // Nobody ever reads this file but through us: records wait in memory
+    // and go out together.
+    if (tail_first_ == 0) tail_first_ = recno;
+    tail_.append(scratch_, 0, h_.record_len);
   } else if (ok) {
     // Nobody else writes the file: the record goes out with its first change
     // in one write (shared, before the file lock goes, the count after it).

@@ -257,6 +257,7 @@ bool Session::create_cursor(const std::string& alias, const Structure& fields) {
   CreateOptions co;
   if (!create(p, fields, alias, co)) return false;
   cur()->temporary = true;
+  cur()->table->set_private(true);
   return true;
 }
 

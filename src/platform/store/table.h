@@ -203,6 +203,11 @@ class Table {
   // Writes what this handle keeps back (the count, a record still in
   // memory) without forcing it to disk.
   virtual bool write_out() { return flush(); }
+  // A table in exclusive use that no one reads but through this handle (a
+  // session's cursor): its appended records may wait in memory, served
+  // from there, until the count is saved, a FLUSH, PACK, ZAP or close; and
+  // closing it forces nothing to disk (it is removed or handed on after).
+  virtual void set_private(bool on) { (void)on; }
 
   virtual void set_observer(TableObserver* obs) = 0;
 };

@@ -110,6 +110,8 @@ int main(int argc, char** argv) {
   // "paged": only our side of the shared paged list, many times over, to
   // profile it by itself (perf record).
   const bool only_paged = argc > 2 && std::string(argv[2]) == "paged";
+  // "scan": only our side of the filtered scan, many times over (perf record).
+  const bool only_scan = argc > 2 && std::string(argv[2]) == "scan";
   std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("qel-bench-store-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
@@ -174,6 +176,29 @@ int main(int argc, char** argv) {
       }
     });
     std::printf("paged rows=%ld ours=%.0f/s\n", rows, rows / took);
+    s.close_all();
+    std::filesystem::remove_all(dir);
+    return 0;
+  }
+  if (only_scan) {
+    auto* t = s.cur()->table.get();
+    for (const Goods& g : goods) {
+      t->append_blank();
+      t->replace({{0, qel::Value(g.indeks)}, {7, qel::Value(g.zestaw)}});
+    }
+    long kits = 0;
+    qel::interp::Interpreter interp(cx);
+    const double took = seconds([&] {
+      for (int round = 0; round < 40; ++round) {
+        interp.run("SET FILTER TO zestaw = \"Z\"");
+        s.scan(*s.cur(), [&] {
+          ++kits;
+          return true;
+        });
+        interp.run("SET FILTER TO");
+      }
+    });
+    std::printf("scan kits=%ld ours=%.0f/s\n", kits, 40.0 * n / took);
     s.close_all();
     std::filesystem::remove_all(dir);
     return 0;

@@ -45,6 +45,7 @@ const char* RecordCache::keep(uint32_t recno, const char* rec) {
   if (record_len_ == 0 || recno == 0) return nullptr;
   char* at = single_of(recno);
   if (!at) {
+    if ((singles_used_ + 1) * record_len_ > budget_) return nullptr;  // read again instead
     const size_t chunk = singles_used_ / kSinglesPerChunk;
     if (chunk == single_chunks_.size())
       single_chunks_.push_back(std::make_unique<char[]>(kSinglesPerChunk * record_len_));

@@ -51,7 +51,7 @@ class RecordCache {
 
   // Keeps a copy of record `recno` by itself (read from a mapping, where a
   // whole block costs more to copy than it saves) and returns where it is;
-  // it stays there until clear().
+  // it stays there until clear(). Null past the budget: nothing kept.
   const char* keep(uint32_t recno, const char* rec);
 
   // A record written by the table: a held copy follows it, and a block that

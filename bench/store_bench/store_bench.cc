@@ -107,6 +107,11 @@ int main(int argc, char** argv) {
   // "shared": only the workloads of a station sharing the table, to profile
   // their system calls by themselves (strace -c).
   const bool only_shared = argc > 2 && std::string(argv[2]) == "shared";
+  // "paged": only our side of the shared paged list, many times over, to
+  // profile it by itself (perf record).
+  const bool only_paged = argc > 2 && std::string(argv[2]) == "paged";
+  // "scan": only our side of the filtered scan, many times over (perf record).
+  const bool only_scan = argc > 2 && std::string(argv[2]) == "scan";
   std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("qel-bench-store-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
@@ -143,6 +148,61 @@ int main(int argc, char** argv) {
                             {"cennik8", "UPPER(kod_prod)", "zestaw=\"Z\""}};
   s.create("cennik", st, "CN");
   for (auto& t : kTags) s.index_on(*s.cur(), t[0], t[1], t[2]);
+  if (only_paged) {
+    auto* t = s.cur()->table.get();
+    for (long i = 0; i < std::min(n, 50000L); ++i) {
+      const Goods& g = goods[static_cast<size_t>(i)];
+      t->append_blank();
+      t->replace(
+          {{0, qel::Value(g.indeks)}, {2, qel::Value(g.nazwa)}, {8, qel::Value(g.cenaz, 4)}});
+    }
+    s.close_all();
+    qel::store::UseOptions shared;
+    shared.alias = "CS";
+    s.use("cennik", shared);
+    auto* cs = s.area("CS");
+    long rows = 0;
+    const double took = seconds([&] {
+      for (int round = 0; round < 40; ++round) {
+        s.set_order(*cs, 4);
+        s.go_top("CS");
+        while (!s.eof("CS")) {
+          qel::store::ReadHold page(s);
+          for (int i = 0; i < 30 && !s.eof("CS"); ++i, s.skip(1, "CS")) {
+            rows += !s.field("CS", "nazwa")->text().empty();
+            (void)s.field("CS", "cenaz");
+          }
+        }
+      }
+    });
+    std::printf("paged rows=%ld ours=%.0f/s\n", rows, rows / took);
+    s.close_all();
+    std::filesystem::remove_all(dir);
+    return 0;
+  }
+  if (only_scan) {
+    auto* t = s.cur()->table.get();
+    for (const Goods& g : goods) {
+      t->append_blank();
+      t->replace({{0, qel::Value(g.indeks)}, {7, qel::Value(g.zestaw)}});
+    }
+    long kits = 0;
+    qel::interp::Interpreter interp(cx);
+    const double took = seconds([&] {
+      for (int round = 0; round < 40; ++round) {
+        interp.run("SET FILTER TO zestaw = \"Z\"");
+        s.scan(*s.cur(), [&] {
+          ++kits;
+          return true;
+        });
+        interp.run("SET FILTER TO");
+      }
+    });
+    std::printf("scan kits=%ld ours=%.0f/s\n", kits, 40.0 * n / took);
+    s.close_all();
+    std::filesystem::remove_all(dir);
+    return 0;
+  }
   sqlite3* db = open_sqlite(dir / "bench.sqlite", cache_kib);
   if (!only_shared) {
     double ours_append = seconds([&] {

@@ -59,6 +59,7 @@ bool ChangeJournal::open_list() {
     return false;
   list_written_ = true;
   listing_ = true;
+  last_open_ = false;
   list_failed_ = false;
   listed_ = 0;
   return true;
@@ -66,6 +67,7 @@ bool ChangeJournal::open_list() {
 
 void ChangeJournal::close_list() {
   listing_ = false;
+  last_open_ = false;
   if (!list_written_) return;
   const char zero[8] = {};
   list_file_.write_at(list_offset(static_cast<uint32_t>(slot_)), zero, sizeof zero);
@@ -113,6 +115,10 @@ bool ChangeJournal::write_slot(const void* data, size_t n) {
 void ChangeJournal::begin(uint32_t recno, std::string_view before, std::string_view after) {
   if (before.size() != record_len_ || after.size() != record_len_ || !claim()) return;
   if (listing_) {
+    // An entry is put right from what the record holds then, so while the
+    // last one's keys are not in yet, a change of its record from the bytes
+    // it told of is covered by it (the REPLACE after an append).
+    if (last_open_ && recno == last_listed_ && before == last_listed_after_) return;
     if (listed_ >= kListCap) {
       list_failed_ = true;
       return;
@@ -124,10 +130,14 @@ void ChangeJournal::begin(uint32_t recno, std::string_view before, std::string_v
     std::memcpy(e.data() + 16, before.data(), record_len_);
     std::memcpy(e.data() + 16 + record_len_, after.data(), record_len_);
     const uint64_t at = list_offset(static_cast<uint32_t>(slot_)) + 16 + listed_ * entry_size();
-    if (list_file_.write_at(at, e.data(), e.size()))
+    if (list_file_.write_at(at, e.data(), e.size())) {
       ++listed_;
-    else
+      last_listed_ = recno;
+      last_listed_after_.assign(after);
+      last_open_ = true;
+    } else {
       list_failed_ = true;
+    }
     return;
   }
   // The slot still tells of this record as it is in the file now, keys not
@@ -148,6 +158,7 @@ void ChangeJournal::begin(uint32_t recno, std::string_view before, std::string_v
 
 void ChangeJournal::end() {
   marked_ = false;
+  last_open_ = false;
 }
 
 void ChangeJournal::recover(const Repair& repair) {

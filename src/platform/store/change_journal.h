@@ -98,6 +98,9 @@ class ChangeJournal {
   bool list_failed_ = false;
   bool list_written_ = false;  // a list's head is out and not cleared
   uint32_t listed_ = 0;        // changes in the open list
+  uint32_t last_listed_ = 0;   // the record the list's last entry tells of
+  std::string last_listed_after_;
+  bool last_open_ = false;  // its keys not in yet (no end() since)
   uint64_t list_number_ = 0;
 };
 

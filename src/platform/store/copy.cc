@@ -5,8 +5,8 @@
 
 #include "platform/store/paths.h"
 #include "platform/store/table.h"
-#include "platform/store/transfer/transfer_field_text.h"
 #include "platform/store/transfer/sdf.h"
+#include "platform/store/transfer/transfer_field_text.h"
 #include "platform/store/transfer/xl5_export.h"
 #include "platform/store/transfer/xls_import.h"
 #include "platform/text/format.h"
@@ -147,12 +147,14 @@ bool copy_to_table(Session& s, WorkArea& wa, const std::filesystem::path& dest,
     co.code_page = spec.code_page;
     narrow_to_older(c);
   }
+  co.sync_at_close = spec.force_to_disk;
   remove_table_files(dest);
   std::unique_ptr<Table> t = Table::create(dest, c.fields, s.errors(), co);
   if (!t) return false;
-  if (spec.structure_only) return t->flush();
+  const auto done = [&] { return spec.force_to_disk ? t->flush() : t->write_out(); };
+  if (spec.structure_only) return done();
   bool ok = copy_records(s, wa, *t, c, walk, older);
-  return t->flush() && ok;
+  return done() && ok;
 }
 
 }  // namespace

@@ -67,6 +67,10 @@ struct CopySpec {
   // Text of SDF and delimited files; mark and texts of a Fox2x table.
   text::CodePage code_page = text::CodePage::Win1250;
   bool structure_only = false;  // COPY STRUCTURE TO (tables only)
+  // A new table is forced to disk before the copy returns. Off, its writes
+  // are handed to the system as any other (a crash of the machine, not of
+  // the program, may lose them), as the platform's COPY TO does.
+  bool force_to_disk = false;
 };
 
 // The destination's file name: `name` from the data folder with the type's

@@ -147,6 +147,9 @@ void DbfTable::unlock_record(uint32_t recno) {
 
 void DbfTable::unlock_all() {
   if (!shared()) return;
+  // An append kept back under the file lock goes out (its count after it)
+  // before its keys and before the lock.
+  if (file_locked_) write_unwritten();
   if (observer_ && (file_locked_ || !locked_.empty())) observer_->lock_leaving(0);
   if (file_locked_) {
     locks::Range r = locks::whole_table(has_cdx());

@@ -114,6 +114,8 @@ bool DbfTable::pack() {
 bool DbfTable::zap() {
   if (!require_exclusive("ZAP") || !mark_changed()) return false;
   unwritten_ = 0;
+  tail_first_ = 0;
+  tail_.clear();
   drop_cache();
   h_.count = 0;
   char eof = dbf::kEofMark;
@@ -123,6 +125,17 @@ bool DbfTable::zap() {
   recno_ = 0;
   if (observer_) observer_->table_rewritten();
   return true;
+}
+
+void DbfTable::set_private(bool on) {
+  if (!on && !write_unwritten()) return;
+  keep_private_ = on;
+  opts_.sync_at_close = !on;
+}
+
+bool DbfTable::write_out() {
+  if (!changed_) return true;
+  return (write_unwritten() && save_count()) || fail(err::kWriteError, "FLUSH");
 }
 
 bool DbfTable::flush() {

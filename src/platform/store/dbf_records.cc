@@ -33,13 +33,16 @@ bool DbfTable::read(uint32_t recno) {
   leave_appended(recno);
   if (recno == 0) return own(), recno_ = 0, false;
   if (recno > h_.count && recno > refresh()) return own(), recno_ = 0, false;
-  if (recno == unwritten_) {
+  if (recno == unwritten_ || in_tail(recno)) {
     view_ = nullptr;
-    rec_.assign(unwritten_rec_, 0, h_.record_len);
+    if (recno == unwritten_)
+      rec_.assign(unwritten_rec_, 0, h_.record_len);
+    else
+      rec_.assign(tail_, size_t{recno - tail_first_} * h_.record_len, h_.record_len);
     recno_ = recno;
     return true;
   }
-  if (!write_unwritten()) return recno_ = 0, false;
+  if (!write_unwritten_record()) return recno_ = 0, false;
   bool ok = sole_writer() ? read_mapped(recno)
             : held_       ? read_cached(recno)
                           : read_into(recno, rec_);
@@ -75,6 +78,13 @@ bool DbfTable::read_cached(uint32_t recno) {
     view_ = p;
     return true;
   }
+  if (const char* m = held_mapping(recno)) {
+    view_ = nullptr;
+    rec_.assign(m, h_.record_len);
+    // Cut short under the mapping: zeros were copied, the file decides.
+    if (!file_.map_cut()) return rcache_.keep(recno, rec_.data()), true;
+    unmap_records();
+  }
   if (!rcache_.worth_a_block()) return read_into(recno, rec_);
   const RecordCache::Span sp = rcache_.span_for(recno, h_.count);
   char* into = rcache_.fill(sp);
@@ -84,6 +94,20 @@ bool DbfTable::read_cached(uint32_t recno) {
   rcache_.filled(sp);
   view_ = into + size_t{recno - sp.first} * h_.record_len;
   return true;
+}
+
+// Held reads of a shared table copy a record from a mapping of the file, as
+// a read would, without a system call and without the rest of its block:
+// the file system shows every station's writes in it, and the records up
+// to the count are in the file.
+const char* DbfTable::held_mapping(uint32_t recno) {
+  if (sole_writer() || !map_coherent_ || map_refused_ || recno == 0 || recno > h_.count)
+    return nullptr;
+  const bool covered = map_ && record_offset(recno + 1) <= map_len_;
+  if (!covered && (!map_records(recno) || record_offset(recno + 1) > map_len_)) return nullptr;
+  if (!file_.map_cut()) return map_ + record_offset(recno);
+  unmap_records();  // mapped again at the next read
+  return nullptr;
 }
 
 bool DbfTable::read_mapped(uint32_t recno) {
@@ -189,10 +213,21 @@ bool DbfTable::is_null(int field) const {
 
 bool DbfTable::write_record(uint32_t recno, const std::string& rec) {
   bool ok;
+  if (in_tail(recno)) {
+    tail_.replace(size_t{recno - tail_first_} * h_.record_len, h_.record_len, rec, 0,
+                  h_.record_len);
+    update_cache(recno, rec.data());
+    return true;
+  }
   if (recno == unwritten_) {
     unwritten_rec_.replace(0, h_.record_len, rec, 0, h_.record_len);
     ok = file_.write_at(record_offset(recno), unwritten_rec_.data(), unwritten_rec_.size());
     unwritten_ = 0;
+    // Shared, the count follows its record at once (see append_blank).
+    if (ok && shared()) {
+      wrote(recno);
+      ok = save_count();
+    }
   } else {
     ok = file_.write_at(record_offset(recno), rec.data(), h_.record_len);
   }
@@ -203,13 +238,31 @@ bool DbfTable::write_record(uint32_t recno, const std::string& rec) {
 }
 
 bool DbfTable::write_unwritten() {
+  return write_unwritten_record() && write_tail();
+}
+
+// The records kept back go out in one write, with the end-of-file mark.
+bool DbfTable::write_tail() {
+  if (tail_first_ == 0) return true;
+  const uint32_t first = tail_first_;
+  tail_first_ = 0;
+  tail_.push_back(dbf::kEofMark);
+  const bool ok = file_.write_at(record_offset(first), tail_.data(), tail_.size());
+  const uint32_t n = static_cast<uint32_t>(tail_.size() / h_.record_len);
+  tail_.clear();
+  if (!ok) return fail(err::kWriteError, "APPEND BLANK");
+  for (uint32_t r = first; r < first + n; ++r) wrote(r);
+  return true;
+}
+
+bool DbfTable::write_unwritten_record() {
   if (unwritten_ == 0) return true;
   const uint32_t recno = unwritten_;
   unwritten_ = 0;
   if (!file_.write_at(record_offset(recno), unwritten_rec_.data(), unwritten_rec_.size()))
     return fail(err::kWriteError, "APPEND BLANK");
   wrote(recno);
-  return true;
+  return !shared() || save_count();
 }
 
 bool DbfTable::save_count() {
@@ -362,37 +415,53 @@ void DbfTable::assign_autoinc(std::string& rec) {
 
 bool DbfTable::append_blank() {
   if (read_only_) return fail(err::kReadOnly, "APPEND BLANK");
-  if (!write_unwritten()) return false;
+  if (!write_unwritten_record() || (tail_.size() >= kTailBytes && !write_tail())) return false;
   leave_appended(0);
   uint32_t recno = 0;
-  if (!lock_append(recno)) return fail(err::kTableLocked, "APPEND BLANK");
+  // Under our own file lock no other station appends or writes the header:
+  // neither the header lock nor the new record's is needed.
+  const bool alone = sole_writer();
+  if (alone)
+    recno = h_.count + 1;
+  else if (!lock_append(recno))
+    return fail(err::kTableLocked, "APPEND BLANK");
   bool taken = false;
-  if (!lock_for_write(recno, taken, "APPEND BLANK")) return unlock_header(), false;
+  if (!lock_for_write(recno, taken, "APPEND BLANK")) {
+    if (!alone) unlock_header();
+    return false;
+  }
   scratch_.resize(h_.record_len + 1);
   blank_record(h_, scratch_.data());
   scratch_[h_.record_len] = dbf::kEofMark;
   if (h_.type == dbf::kVfpAutoinc) assign_autoinc(scratch_);
   bool ok = mark_changed();
-  if (ok && shared()) {
-    if (observer_)
-      observer_->record_appending(recno, std::string_view(scratch_).substr(0, h_.record_len));
+  if (ok && shared() && observer_)
+    observer_->record_appending(recno, std::string_view(scratch_).substr(0, h_.record_len));
+  if (ok && shared() && !alone) {
     ok = file_.write_at(record_offset(recno), scratch_.data(), scratch_.size());
     if (ok) wrote(recno);
+  } else if (ok && keep_private_ && !shared()) {
+    // Nobody ever reads this file but through us: records wait in memory
+    // and go out together.
+    if (tail_first_ == 0) tail_first_ = recno;
+    tail_.append(scratch_, 0, h_.record_len);
   } else if (ok) {
-    // Nobody else reads the file: the record goes out with its first change.
+    // Nobody else writes the file: the record goes out with its first change
+    // in one write (shared, before the file lock goes, the count after it).
     unwritten_ = recno;
     unwritten_rec_ = scratch_;
   }
   if (ok) {
     update_cache(recno, scratch_.data());
     h_.count = recno;
-    // Shared: the count goes to the header before the lock is let go. In
-    // exclusive use it is saved now and then, at FLUSH and at close; a table
-    // cut off before that opens with the check off and keeps every record.
+    // Shared: the count goes to the header right after the record, before
+    // the lock is let go. In exclusive use it is saved now and then, at
+    // FLUSH and at close; a table cut off before that opens with the check
+    // off and keeps every record.
     ++unsaved_appends_;
-    if (shared() || unsaved_appends_ >= kCountEvery) ok = save_count();
+    if ((shared() && !alone) || (!shared() && unsaved_appends_ >= kCountEvery)) ok = save_count();
   }
-  unlock_header();
+  if (!alone) unlock_header();
   if (!ok) {
     release_write_lock(recno, taken);
     return fail(err::kWriteError, "APPEND BLANK");

@@ -232,6 +232,7 @@ std::unique_ptr<Table> DbfTable::create_file(const std::filesystem::path& dbf,
   OpenOptions oo;
   oo.clock = opts.clock;
   oo.default_code_page = opts.code_page;
+  oo.sync_at_close = opts.sync_at_close;
   return open_file(dbf, OpenMode::Exclusive, errors, oo);
 }
 
@@ -242,8 +243,10 @@ DbfTable::~DbfTable() {
     if (changed_) {
       write_unwritten();
       save_count();
-      file_.sync();
-      if (memo_) memo_->file().sync();
+      if (opts_.sync_at_close) {
+        file_.sync();
+        if (memo_) memo_->file().sync();
+      }
     }
   }
   unmap_records();

@@ -49,7 +49,8 @@ class DbfTable final : public Table {
   bool load_copy(uint32_t recno, std::string_view raw) override;
   void hold_reads(bool on) override;
   const char* in_memory(uint32_t r) override {
-    if (!(sole_writer() || held_) || r - 1 >= h_.count || r == unwritten_) return nullptr;
+    if (!(sole_writer() || held_) || r - 1 >= h_.count || r == unwritten_ || in_tail(r))
+      return nullptr;
     if (const char* p = sole_writer() ? mapped(r) : nullptr) return whole(p);
     return rcache_.find(r);
   }
@@ -85,6 +86,8 @@ class DbfTable final : public Table {
   bool pack() override;
   bool zap() override;
   bool flush() override;
+  bool write_out() override;
+  void set_private(bool on) override;
 
   void set_observer(TableObserver* obs) override;
 
@@ -143,6 +146,7 @@ class DbfTable final : public Table {
     return file_.map_cut() ? nullptr : p;
   }
   bool read_mapped(uint32_t recno);
+  const char* held_mapping(uint32_t recno);
   bool map_records(uint32_t recno);
   void unmap_records();
   // A record written at the end of the file: the mapping covers it too.
@@ -163,6 +167,9 @@ class DbfTable final : public Table {
   bool write_record(uint32_t recno, const std::string& rec);
   // Writes the blank record of an exclusive append still waiting for its change.
   bool write_unwritten();
+  bool write_unwritten_record();
+  bool write_tail();
+  bool in_tail(uint32_t r) const { return tail_first_ != 0 && r >= tail_first_ && r <= h_.count; }
   void assign_autoinc(std::string& rec);
   bool commit_change(std::string& after, const char* statement);
   bool set_fields(const std::vector<std::pair<int, Value>>& assignments);
@@ -222,6 +229,13 @@ class DbfTable final : public Table {
   // blank form and that mark). Anything else done to the file writes it first.
   uint32_t unwritten_ = 0;
   std::string unwritten_rec_;
+  // A table only we ever read (a session's cursor) keeps its appended
+  // records here, tail_first_ up to the count, until the count is saved or
+  // the file is needed (see set_private).
+  bool keep_private_ = false;
+  uint32_t tail_first_ = 0;
+  std::string tail_;
+  static constexpr size_t kTailBytes = size_t{256} << 10;
   RecordCache rcache_;  // trusted while sole writer, or while reads are held
   const char* map_ = nullptr;
   uint64_t map_len_ = 0;

@@ -688,7 +688,17 @@ void IndexSet::table_rewritten() {
   }
   runs_.clear();
   run_bytes_ = 0;
+  if (empty_in_place_ && t_.record_count() == 0 && empty_tags()) return;
   reindex();
+}
+
+// Every tag rebuilt from no keys where it lies; the bindings stay.
+bool IndexSet::empty_tags() {
+  for (size_t i = 0; i < idx_.size(); ++i)
+    if (!idx_[i]->rebuild(cdx::KeyList(tags_[i].key_len, cdx::fill_byte(tags_[i].kind))))
+      return false;
+  last_recno_ = 0;
+  return !file_ || file_->empty_tags();
 }
 
 void IndexSet::file_lock_changed(bool held) {

@@ -86,6 +86,10 @@ class IndexSet : public TableObserver {
   bool drop_all();
   // Builds every tag anew from the records (REINDEX; after PACK and ZAP).
   bool reindex();
+  // While on, a table emptied (ZAP) empties each tag where it is instead of
+  // laying the index file out again: for a session's own cursor, refilled
+  // often and seen by nobody else.
+  void empty_in_place(bool on) { empty_in_place_ = on; }
   // Every tag (or the one named) holds exactly one entry for each record its
   // FOR clause takes, under that record's key, and nothing else; false
   // otherwise (damage met on the way is reported as usual). Reads the whole
@@ -103,10 +107,10 @@ class IndexSet : public TableObserver {
   // record is appended (so that REPLACEs after APPEND BLANK leave each tag
   // its final key once), and then wait in runs per tag, entered sorted when
   // anything changes the tags through this set or reads the tag they wait
-  // for, at flush and close, or when the runs grow past kRunBytes. In shared use they wait only while
-  // the lock the append took is held: the REPLACE that follows enters its
-  // keys alone, and anything else through this set, or the lock going,
-  // enters the blank ones. Meanwhile the append stays in the journal.
+  // for, at flush and close, or when the runs grow past kRunBytes. In shared use they wait only
+  // while the lock the append took is held: the REPLACE that follows enters its keys alone, and
+  // anything else through this set, or the lock going, enters the blank ones. Meanwhile the append
+  // stays in the journal.
   void record_changed(uint32_t recno, std::string_view before, std::string_view after) override;
   // In shared use an append is in the journal from before its record is
   // written until its keys are in, as a change is (Session::end_change).
@@ -201,7 +205,9 @@ class IndexSet : public TableObserver {
   std::unique_ptr<ChangeJournal> journal_;
   bool appending_ = false;    // an append marked in the journal
   bool writes_held_ = false;  // asked for by hold_writes
-  bool held_back_ = false;    // the structural index holds its writes back
+  bool empty_in_place_ = false;
+  bool empty_tags();
+  bool held_back_ = false;  // the structural index holds its writes back
 };
 
 // A work area's sequence along one tag.

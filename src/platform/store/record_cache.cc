@@ -12,6 +12,8 @@ void RecordCache::clear(uint32_t record_len) {
     slots_.clear();
     where_.clear();
     lit_.clear();
+    singles_.clear();
+    single_chunks_.clear();
   }
   // The block table keeps its size, so that filling the cache again after
   // each lock or hold does not grow it anew: only held blocks' entries go,
@@ -35,6 +37,24 @@ void RecordCache::clear(uint32_t record_len) {
   last_missed_ = UINT32_MAX;
   last_found_ = 0;
   hits_ = misses_ = blocks_ = 0;
+  singles_.clear();
+  singles_used_ = 0;
+}
+
+const char* RecordCache::keep(uint32_t recno, const char* rec) {
+  if (record_len_ == 0 || recno == 0) return nullptr;
+  char* at = single_of(recno);
+  if (!at) {
+    if ((singles_used_ + 1) * record_len_ > budget_) return nullptr;  // read again instead
+    const size_t chunk = singles_used_ / kSinglesPerChunk;
+    if (chunk == single_chunks_.size())
+      single_chunks_.push_back(std::make_unique<char[]>(kSinglesPerChunk * record_len_));
+    at = single_chunks_[chunk].get() + (singles_used_ % kSinglesPerChunk) * record_len_;
+    ++singles_used_;
+    singles_.emplace(recno, at);
+  }
+  std::memcpy(at, rec, record_len_);
+  return at;
 }
 
 RecordCache::Slot* RecordCache::slot_of(uint32_t block) {
@@ -86,8 +106,9 @@ const char* RecordCache::find(uint32_t recno) {
   const uint32_t block = (recno - 1) / per_block_, at = (recno - 1) % per_block_;
   Slot* s = last_ && last_->live && last_->block == block ? last_ : slot_of(block);
   if (s == nullptr || at >= s->n) {
-    count(false);
-    return nullptr;
+    const char* single = single_of(recno);
+    count(single != nullptr);
+    return single;
   }
   s->used = true;
   last_ = s;
@@ -214,6 +235,7 @@ void RecordCache::written(uint32_t recno, const char* rec) {
   if (record_len_ == 0 || recno == 0) return;
   if (recno >= run_first_ && recno - run_first_ < run_n_)
     std::memcpy(run_.get() + size_t{recno - run_first_} * record_len_, rec, record_len_);
+  if (char* single = single_of(recno)) std::memcpy(single, rec, record_len_);
   const uint32_t block = (recno - 1) / per_block_, at = (recno - 1) % per_block_;
   Slot* s = slot_of(block);
   if (s == nullptr || at > s->n) return;

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace qel::store {
@@ -47,6 +48,11 @@ class RecordCache {
   void filled(const Span& span);
   // Keeps `n` records from `first` (a copy), as fill and filled do.
   void put(uint32_t first, uint32_t n, const char* bytes);
+
+  // Keeps a copy of record `recno` by itself (read from a mapping, where a
+  // whole block costs more to copy than it saves) and returns where it is;
+  // it stays there until clear(). Null past the budget: nothing kept.
+  const char* keep(uint32_t recno, const char* rec);
 
   // A record written by the table: a held copy follows it, and a block that
   // ends right before it grows by it (an append).
@@ -94,6 +100,16 @@ class RecordCache {
   uint32_t run_first_ = 0, run_n_ = 0, run_size_ = 0;
   uint32_t last_missed_ = UINT32_MAX;
   uint32_t hits_ = 0, misses_ = 0, blocks_ = 0;  // blocks: taken into slots
+  // Records kept one by one: where each is, in chunks that never move.
+  std::unordered_map<uint32_t, char*> singles_;
+  std::vector<std::unique_ptr<char[]>> single_chunks_;
+  size_t singles_used_ = 0;
+  static constexpr size_t kSinglesPerChunk = 64;
+  char* single_of(uint32_t recno) const {
+    if (singles_.empty()) return nullptr;
+    auto it = singles_.find(recno);
+    return it == singles_.end() ? nullptr : it->second;
+  }
 };
 
 }  // namespace qel::store

@@ -257,6 +257,7 @@ bool Session::create_cursor(const std::string& alias, const Structure& fields) {
   CreateOptions co;
   if (!create(p, fields, alias, co)) return false;
   cur()->temporary = true;
+  cur()->table->set_private(true);
   return true;
 }
 
@@ -545,7 +546,12 @@ bool Session::pack(std::string_view alias) {
 
 bool Session::zap(std::string_view alias) {
   WorkArea* wa = need(alias);
-  if (!wa || !wa->table->zap()) return false;
+  if (!wa) return false;
+  // A cursor's tags are emptied where they are (nobody else reads them).
+  if (wa->temporary && wa->indexes) wa->indexes->empty_in_place(true);
+  const bool ok = wa->table->zap();
+  if (wa->indexes) wa->indexes->empty_in_place(false);
+  if (!ok) return false;
   return go_top(wa->alias);
 }
 

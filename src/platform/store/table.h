@@ -68,6 +68,8 @@ struct CreateOptions {
   bool has_cdx_flag = false;     // set table flag 0x01 (the index layer creates the CDX)
   const Clock* clock = nullptr;  // date of last update; null: none written
   bool container = false;        // set table flag 0x04: the table is a DBC
+  // Closing the new table forces what it changed to disk (see OpenOptions).
+  bool sync_at_close = true;
 };
 
 struct OpenOptions {
@@ -76,6 +78,9 @@ struct OpenOptions {
   // Code page for tables without a mark; tables with a mark use theirs.
   text::CodePage default_code_page = text::CodePage::Win1250;
   const Clock* clock = nullptr;  // date of last update written on change; null: left as stored
+  // Closing a changed table forces its data to disk; off, it is handed to
+  // the system as every other write (a file made to be handed on).
+  bool sync_at_close = true;
 };
 
 // Told of every change so that indexes follow the records. `before`/`after`
@@ -195,6 +200,14 @@ class Table {
   virtual bool pack() = 0;   // drops deleted records, compacts the memo file
   virtual bool zap() = 0;    // drops all records
   virtual bool flush() = 0;  // forces data and header to disk
+  // Writes what this handle keeps back (the count, a record still in
+  // memory) without forcing it to disk.
+  virtual bool write_out() { return flush(); }
+  // A table in exclusive use that no one reads but through this handle (a
+  // session's cursor): its appended records may wait in memory, served
+  // from there, until the count is saved, a FLUSH, PACK, ZAP or close; and
+  // closing it forces nothing to disk (it is removed or handed on after).
+  virtual void set_private(bool on) { (void)on; }
 
   virtual void set_observer(TableObserver* obs) = 0;
 };

@@ -354,6 +354,34 @@ TEST_F(KilledAppendTest, AnAppendKilledBeforeItsReplaceIsFoundByEveryTag) {
   }
 }
 
+// The same under the file lock of a slice, where an appended record waits
+// for its REPLACE: killed before it, the record is not in the file nor in
+// the count; killed inside it, the record is whole and every tag has it.
+TEST_F(KilledAppendTest, AnAppendUnderTheFileLockKilledBeforeItsReplaceLeavesNothingHalfDone) {
+  struct Case {
+    const char* how;
+    uint32_t kept;  // the last append's record is in the file
+  };
+  uint32_t records = 0;
+  for (const auto& [how, kept] :
+       {Case{"flockedblank", 0}, Case{"flockedcut", 0}, Case{"flockedreplaced", 1}}) {
+    SCOPED_TRACE(how);
+    Worker w({"indexed", table(), "70", how});  // past the first slice of 64
+    for (uint32_t r = records + 1; r <= records + 70; ++r)
+      ASSERT_EQ(w.line(), "A " + std::to_string(r));
+    records += 70;
+    if (std::string(how) == "flockedblank") {
+      ASSERT_EQ(w.line(), "B " + std::to_string(records + 1));
+      w.kill_now();
+    }
+    EXPECT_EQ(w.wait(), -1);
+    records += kept;
+    EXPECT_EQ(records_now(), records);
+    EXPECT_EQ(expect_found_by_every_tag(records), 0u);
+    if (HasFailure()) return;
+  }
+}
+
 // Two whole slices and a part: each slice's pages go out as it ends, the
 // last part's as the work ends.
 TEST_F(KilledAppendTest, AppendsInSlicesUnderTheFileLockReachTheNextStationWhole) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace qel::store {
 namespace {
@@ -84,6 +85,30 @@ TEST(RecordCache, StaysWithinItsBudget) {
   for (uint32_t b = 0; b < 10; ++b) held += c.find(b * 40 + 1) != nullptr;
   EXPECT_EQ(held, 4);
   EXPECT_NE(c.find(9 * 40 + 1), nullptr) << "the newest block stays";
+}
+
+// Records kept one by one stay where they were put until a clear, follow
+// our writes, and stop being kept past the budget.
+TEST(RecordCache, KeepsSingleRecordsInPlaceWithinItsBudget) {
+  RecordCache c(10 * kLen);
+  c.clear(kLen);
+  std::vector<const char*> at;
+  for (uint32_t r = 100; r < 110; ++r) at.push_back(c.keep(r * 7, records(r, 1).data()));
+  EXPECT_EQ(c.keep(5000, records(5000, 1).data()), nullptr) << "past the budget";
+  for (uint32_t r = 100; r < 110; ++r) {
+    ASSERT_NE(at[r - 100], nullptr);
+    EXPECT_EQ(c.find(r * 7), at[r - 100]) << "where it was put";
+    EXPECT_EQ(first_byte(c, r * 7), 'A' + r % 26);
+  }
+  EXPECT_EQ(c.find(5000), nullptr);
+  EXPECT_EQ(c.find(100 * 7 + 1), nullptr) << "no neighbour comes with it";
+  const std::string x(kLen, 'x');
+  c.written(700, x.data());
+  EXPECT_EQ(first_byte(c, 700), 'x');
+  EXPECT_EQ(c.keep(700, records(1, 1).data()), at[0]) << "kept again in its place";
+  c.clear();
+  EXPECT_EQ(c.find(700), nullptr);
+  EXPECT_NE(c.keep(5000, records(5000, 1).data()), nullptr) << "room again after a clear";
 }
 
 TEST(RecordCache, MostlyMissesReadSingleRecordsButStillLearn) {

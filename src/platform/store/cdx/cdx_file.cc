@@ -263,6 +263,23 @@ bool CdxFile::reindex(const std::vector<TagBuild>& tags) {
   return true;
 }
 
+bool CdxFile::empty_tags() {
+  Session s(st_, true, "ZAP");
+  if (!s.ok() || !load_tags()) return false;
+  if (opts_.exclusive && !marked_) mark_unwritten();
+  for (auto& t : tags_) {
+    const TagInfo& info = t->info();
+    if (!t->tree().free_all()) return false;
+    const uint32_t root =
+        Tree::new_root(st_, TreeShape{info.key_len, fill_byte(info.kind), info.descending});
+    TagHeader* th = st_.header(info.header);
+    if (!th) return false;
+    th->root = root;
+    st_.touch_header(info.header);
+  }
+  return load_tags();
+}
+
 bool CdxFile::flush() {
   return st_.flush() && clear_mark();
 }

@@ -72,6 +72,10 @@ class CdxFile : private TagOwner {
   bool drop_all();
   // Empties the file and builds these tags in this order (REINDEX, PACK).
   bool reindex(const std::vector<TagBuild>& tags);
+  // Every tag emptied where it is: its pages freed (for its next keys) and
+  // an empty root put in their place; descriptions, places and the tags
+  // handed out stay (ZAP of a small table).
+  bool empty_tags();
 
   bool flush();
   bool sync();

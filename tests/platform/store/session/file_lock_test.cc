@@ -174,5 +174,46 @@ TEST_F(FileLockTest, ChangesUnderTheLockReachOtherStationsBeforeItIsLetGo) {
   EXPECT_EQ(cx.errors().count(), 0) << cx.errors().last().message;
 }
 
+// Under the file lock an appended record waits for its first change and
+// goes out in one write, its count right after; left blank, it goes out
+// as it is left. Another station never counts a record not in the file.
+TEST_F(FileLockTest, ABlankAppendUnderTheLockReachesOtherStationsAsItIsLeft) {
+  const std::function<void(Session&)> leave[] = {
+      [](Session& on) { on.unlock(); },
+      [](Session& on) { on.go(3); },
+      [](Session& on) { on.append_blank(); },
+      [](Session& on) { on.flush(); },
+      [](Session& on) {
+        on.replace({}, {{"kod", Value(9999)}});
+      },
+  };
+  int records = kRecords;
+  for (const auto& left : leave) {
+    SCOPED_TRACE(records);
+    ASSERT_TRUE(s->flock());
+    ASSERT_TRUE(s->append_blank());
+    const int blank = ++records;
+    const auto counted = [](int n) {
+      return [n](Session& o) { return o.reccount() == static_cast<uint32_t>(n) ? 0 : 1; };
+    };
+    EXPECT_EQ(other_station(counted(records - 1)), 0) << "counted before it was written";
+    left(*s);
+    if (s->reccount() > static_cast<uint32_t>(records)) ++records;  // appended again
+    s->unlock();
+    EXPECT_EQ(other_station([&](Session& o) {
+                if (o.reccount() != static_cast<uint32_t>(records)) return 1;
+                if (!o.go(static_cast<uint32_t>(blank))) return 2;
+                const double kod = o.field({}, "kod")->number();
+                if (kod != 0 && kod != 9999) return 3;
+                // Found by its key (earlier blanks share it).
+                for (bool f = seek(o, static_cast<int>(kod)); f && !o.eof(); o.skip())
+                  if (o.recno() == static_cast<uint32_t>(blank)) return 0;
+                return 4;
+              }),
+              0);
+  }
+  EXPECT_EQ(cx.errors().count(), 0) << cx.errors().last().message;
+}
+
 }  // namespace
 }  // namespace qel::store

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -167,6 +168,54 @@ TEST_F(ReadHoldTest, BytesWrittenByAnotherProgramAreSeenByTheNextHold) {
   std::string now = expected(kRecords, 3, "3:obce ");
   now.replace(now.find("100:t100 "), 9, "100:sto ");
   EXPECT_EQ(list(), now);
+}
+
+// Held records come from a mapping of the file: within one hold a record
+// read again is still the copy read first, and a file cut short under it
+// fails the read as a short file does, with no crash, until it is whole.
+TEST_F(ReadHoldTest, WithinAHoldARecordReadAgainIsItsCopyAndACutFileFailsTheRead) {
+  const std::string whole = list();
+  const auto path = dir / "towary.dbf";
+  std::string bytes;
+  {
+    OsFile f;
+    ASSERT_EQ(f.open(path, OsFile::Access::ReadWrite), OsFile::OpenResult::Ok);
+    bytes.resize(f.size());
+    ASSERT_TRUE(f.read_at(0, bytes.data(), bytes.size()));
+  }
+  const uint32_t header_len = static_cast<uint8_t>(bytes[8]) | static_cast<uint8_t>(bytes[9]) << 8;
+  const uint32_t record_len = static_cast<uint8_t>(bytes[10]) | static_cast<uint8_t>(bytes[11])
+                                                                    << 8;
+  auto name_now = [&] {
+    std::string n = s->field({}, "nazwa")->text();
+    return n.substr(0, n.find_last_not_of(' ') + 1);
+  };
+  {
+    ReadHold hold(*s);
+    ASSERT_TRUE(s->go(3));
+    EXPECT_EQ(name_now(), "t3");
+    OsFile f;
+    ASSERT_EQ(f.open(path, OsFile::Access::ReadWrite), OsFile::OpenResult::Ok);
+    ASSERT_TRUE(f.write_at(header_len + 2 * record_len + 1 + 6, "obce", 4));
+    ASSERT_TRUE(s->go(4));
+    ASSERT_TRUE(s->go(3));
+    EXPECT_EQ(name_now(), "t3") << "the copy of this hold";
+  }
+  EXPECT_EQ(list(), expected(kRecords, 3, "3:obce "));
+  const int errors_before = cx.errors().count();
+  std::filesystem::resize_file(path, header_len + 100 * record_len);
+  {
+    ReadHold hold(*s);
+    EXPECT_TRUE(s->go(50));
+    EXPECT_FALSE(s->go(150));
+  }
+  EXPECT_GT(cx.errors().count(), errors_before);
+  {
+    OsFile f;
+    ASSERT_EQ(f.open(path, OsFile::Access::ReadWrite), OsFile::OpenResult::Ok);
+    ASSERT_TRUE(f.write_at(0, bytes.data(), bytes.size()));
+  }
+  EXPECT_EQ(list(), whole);
 }
 
 }  // namespace

@@ -27,7 +27,9 @@
 //                                         replaced: as cut, but killed inside the REPLACE
 //                                         that follows the APPEND BLANK. flocked: shared,
 //                                         in slices of 64 appends under the table's file
-//                                         lock (SliceHold)
+//                                         lock (SliceHold); flockedblank, flockedcut,
+//                                         flockedreplaced: as blank, cut and replaced, the
+//                                         last append under the slice's lock
 //   store_worker seeker <dbf> <n>         shared use with the tags: seeks record 1 by every
 //                                         tag, prints "ready", waits for stdin EOF, then
 //                                         prints "found <k> ok|bad": k of records 1..n found
@@ -119,11 +121,12 @@ class CutAfterRecord : public qel::store::TableObserver {
   bool in_replace_;
 };
 
-int indexed_appends(const char* dbf, int n, const std::string& how) {
+int indexed_appends(const char* dbf, int n, std::string how) {
   qel::Context cx;
   auto& s = qel::store::attach_session(cx);
   qel::store::UseOptions uo;
-  const bool flocked = how == "flocked";
+  const bool flocked = how.rfind("flocked", 0) == 0;
+  if (flocked && how.size() > 7) how.erase(0, 7);  // what the last append meets
   const bool shared =
       how == "shared" || how == "blank" || how == "cut" || how == "replaced" || flocked;
   uo.mode = shared ? OpenMode::Shared : OpenMode::Exclusive;
@@ -138,7 +141,7 @@ int indexed_appends(const char* dbf, int n, const std::string& how) {
     if (!s.append_blank()) return fail(3);
     const uint32_t r = s.recno();
     if (!s.replace({}, qel::store::testing::keyed_record(r))) return fail(4);
-    if (flocked) slices->step();
+    if (flocked && (how == "flocked" || i + 1 < n)) slices->step();
     if (shared && !flocked) s.unlock();
     say("A " + std::to_string(r));
   }

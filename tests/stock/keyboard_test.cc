@@ -160,6 +160,22 @@ TEST_F(KeyboardTest, TheSalePricePanelIsLeftByEscAndByItsButton) {
   EXPECT_EQ(focused(), "pole_cenas");
 }
 
+// The box the window moves the focus to after the index is typed over as
+// one reached by Tab: its suggested price gives way to the typed one.
+TEST_F(KeyboardTest, TheBoxTheWindowMovesToIsTypedOver) {
+  new_receipt();
+  fill("pole_ktr", "123");
+  ASSERT_TRUE(tab_to("pole_indeks"));
+  find("pole_indeks")->selectAll();
+  kb::type("7");
+  kb::press(Qt::Key_Tab);
+  ASSERT_EQ(focused(), "pole_cenar");
+  QLineEdit* price = find("pole_cenar");
+  EXPECT_EQ(price->selectedText(), price->text());
+  kb::type("13");
+  EXPECT_EQ(price->text(), "13");
+}
+
 // Supplier, date, number, two lines with decimal prices, "Rejestracja" and
 // "jest ok, rejestruj", all by keys; then the stock, the card prices and
 // the register entry, and the grid still shows the lines.

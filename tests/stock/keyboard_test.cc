@@ -176,6 +176,24 @@ TEST_F(KeyboardTest, TheBoxTheWindowMovesToIsTypedOver) {
   EXPECT_EQ(price->text(), "13");
 }
 
+// "dopisz" waits for the quantity or the price: not at opening, not after a
+// document is dropped; dropping it also closes the sale-price panel.
+TEST_F(KeyboardTest, DopiszIsOffAtOpeningAndAfterTheDocumentIsDropped) {
+  EXPECT_FALSE(find<QPushButton>("bt_dopisz")->isEnabled());
+  new_receipt();
+  fill("pole_ktr", "123");
+  fill("pole_indeks", "7");
+  fill("pole_cenar", "10.50");
+  QWidget* panel = find<QWidget>("cal_panel");
+  ASSERT_FALSE(panel->isHidden());
+  ASSERT_TRUE(find<QPushButton>("bt_dopisz")->isEnabled());
+  dialogs_->answer(ui::Answer::Yes);
+  press_button("bt_new_dok");
+  ASSERT_TRUE(cx_.vars->get("mm_rejestr").logical()) << last_text();
+  EXPECT_FALSE(find<QPushButton>("bt_dopisz")->isEnabled());
+  EXPECT_TRUE(panel->isHidden());
+}
+
 // Supplier, date, number, two lines with decimal prices, "Rejestracja" and
 // "jest ok, rejestruj", all by keys; then the stock, the card prices and
 // the register entry, and the grid still shows the lines.

@@ -160,6 +160,40 @@ TEST_F(KeyboardTest, TheSalePricePanelIsLeftByEscAndByItsButton) {
   EXPECT_EQ(focused(), "pole_cenas");
 }
 
+// The box the window moves the focus to after the index is typed over as
+// one reached by Tab: its suggested price gives way to the typed one.
+TEST_F(KeyboardTest, TheBoxTheWindowMovesToIsTypedOver) {
+  new_receipt();
+  fill("pole_ktr", "123");
+  ASSERT_TRUE(tab_to("pole_indeks"));
+  find("pole_indeks")->selectAll();
+  kb::type("7");
+  kb::press(Qt::Key_Tab);
+  ASSERT_EQ(focused(), "pole_cenar");
+  QLineEdit* price = find("pole_cenar");
+  EXPECT_EQ(price->selectedText(), price->text());
+  kb::type("13");
+  EXPECT_EQ(price->text(), "13");
+}
+
+// "dopisz" waits for the quantity or the price: not at opening, not after a
+// document is dropped; dropping it also closes the sale-price panel.
+TEST_F(KeyboardTest, DopiszIsOffAtOpeningAndAfterTheDocumentIsDropped) {
+  EXPECT_FALSE(find<QPushButton>("bt_dopisz")->isEnabled());
+  new_receipt();
+  fill("pole_ktr", "123");
+  fill("pole_indeks", "7");
+  fill("pole_cenar", "10.50");
+  QWidget* panel = find<QWidget>("cal_panel");
+  ASSERT_FALSE(panel->isHidden());
+  ASSERT_TRUE(find<QPushButton>("bt_dopisz")->isEnabled());
+  dialogs_->answer(ui::Answer::Yes);
+  press_button("bt_new_dok");
+  ASSERT_TRUE(cx_.vars->get("mm_rejestr").logical()) << last_text();
+  EXPECT_FALSE(find<QPushButton>("bt_dopisz")->isEnabled());
+  EXPECT_TRUE(panel->isHidden());
+}
+
 // Supplier, date, number, two lines with decimal prices, "Rejestracja" and
 // "jest ok, rejestruj", all by keys; then the stock, the card prices and
 // the register entry, and the grid still shows the lines.

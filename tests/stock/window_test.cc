@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,8 +37,11 @@ class WindowTest : public StockTest {
   T* find(const char* name) {
     return w().findChild<T*>(name);
   }
+  // The box reached (as by Tab or a click), then typed into.
   void type(const char* name, const QString& text) {
     auto* e = find<QLineEdit>(name);
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(e, &in);
     e->setText(text);
     emit e->textEdited(text);
   }

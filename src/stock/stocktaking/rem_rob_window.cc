@@ -1,5 +1,6 @@
 // The window "Remanent" over the model of rem_rob.h: modeless, one at a
 // time under the handle rem_obj, opened for the current warehouse.
+#include <QButtonGroup>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -53,6 +54,15 @@ class RemRobWindow : public ui::Window {
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->installEventFilter(this);
     ui_->bt_del->installEventFilter(this);
+    ui_->pole_seek->installEventFilter(this);
+    // The two choices are groups of their own, not one row of four.
+    for (auto pair : {std::pair{ui_->opc_typ_1, ui_->opc_typ_2}, {ui_->opc_hr_1, ui_->opc_hr_2}}) {
+      auto* group = new QButtonGroup(this);
+      group->addButton(pair.first);
+      group->addButton(pair.second);
+    }
+    ui_->opc_hr_1->setChecked(true);
+    show_opc_typ();
     ui_->p_dodaj->setText("0");
     ui_->bt_dop->setEnabled(false);
     ui::comma_is_point(ui_->p_dodaj);
@@ -106,6 +116,13 @@ class RemRobWindow : public ui::Window {
                               ui::typed_number(ui_->p_dodaj) != 0);
     });
     connect(ui_->bt_dop, &QPushButton::clicked, this, [this] { dopisz(); });
+    // Enter confirms the quantity typed: added when it can be, else on to the next control.
+    connect(ui_->p_dodaj, &QLineEdit::returnPressed, this, [this] {
+      if (ui_->bt_dop->isEnabled())
+        dopisz();
+      else
+        focusNextChild();
+    });
     connect(g, &QTableWidget::currentCellChanged, this, [this](int r, int, int, int) {
       if (filling_ || r < 0 || r >= static_cast<int>(model_.rows().size())) return;
       model_.set_current(model_.rows()[r].indeks);
@@ -156,6 +173,18 @@ class RemRobWindow : public ui::Window {
       ui_->p_dodaj->selectAll();
       return true;
     }
+    // Tab out of the search: to the quantity when an item was found, else to the list.
+    if (o == ui_->pole_seek && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Tab &&
+        static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier) {
+      if (ui_->pole_seek->styleSheet().isEmpty()) {
+        ui_->p_dodaj->setFocus(Qt::TabFocusReason);
+        ui_->p_dodaj->selectAll();
+      } else {
+        ui_->Grid1->setFocus(Qt::TabFocusReason);
+      }
+      return true;
+    }
     if (o == ui_->bt_del && e->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
       if (model_.reopen()) close();
@@ -165,7 +194,13 @@ class RemRobWindow : public ui::Window {
   }
 
  private:
+  void show_opc_typ() {
+    const QSignalBlocker quiet1(ui_->opc_typ_1), quiet2(ui_->opc_typ_2);
+    (model_.opc_typ() == 1 ? ui_->opc_typ_1 : ui_->opc_typ_2)->setChecked(true);
+  }
+
   void show_all() {
+    show_opc_typ();
     ui_->lab_mag->setText(q(model_.header()));
     ui_->bt_new->setEnabled(model_.can_new());
     ui_->bt_del->setEnabled(model_.can_del());

@@ -138,6 +138,8 @@ void Desk::declare_controls() {
   c("bt_tr").caption = "?";
   c("bt_cen").caption = "?";
   enable({"bt_tr", "bt_cen", "bt_w1", "bt_w2"}, false);
+  // A line is added only after its quantity or price was reached.
+  c("bt_dopisz").enabled = false;
   c("Command6").caption = "Grupy narzutów";
   c("Command3").caption = "Tabela kursów";
   c("bt_w1").caption = trade::var_text(cx_, "std_wal_1", "EUR");

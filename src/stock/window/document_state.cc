@@ -257,6 +257,9 @@ void Desk::bt_new_dok() {
     return;
   }
   s.zap("DOK");
+  // The lines are gone: nothing is left to add or to price.
+  enable({"bt_dopisz", "bt_nowa", "bt_usun", "bt_popraw"}, false);
+  cal_panel = false;
   if (dropped) {
     set_var(cx_, "mm_rejestr", Value(true));
   } else {

@@ -216,7 +216,11 @@ void MRobZak::push() {
   setWindowTitle(q(desk_->caption));
   if (grid_) grid_->refresh();
   if (!desk_->focus.empty() && desk_->focus != focus_seen_)
-    if (QWidget* f = findChild<QWidget*>(q(desk_->focus))) f->setFocus();
+    if (QWidget* f = findChild<QWidget*>(q(desk_->focus))) {
+      f->setFocus(Qt::OtherFocusReason);
+      // A box the window moves to is typed over, as one reached by Tab.
+      if (auto* e = qobject_cast<QLineEdit*>(f)) e->selectAll();
+    }
   focus_seen_ = desk_->focus;
   pushing_ = false;
 }

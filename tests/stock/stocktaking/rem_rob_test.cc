@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QtTest/QTest>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "platform/ui/windowless.h"
 #include "shell/services/state.h"
 #include "stock/stocktaking/rem_rob.h"
+#include "testkit/qt/keyboard.h"
 #include "trade/trade_fixture.h"
 
 namespace qel::stock::testing {
@@ -321,6 +323,52 @@ TEST_F(RemRobTest, TheWindowIsOneUnderItsHandleAndNeedsTheRightR) {
   // A second opening brings the same window forward.
   ASSERT_TRUE(cx_.registry().find("rem_rob")->operator()(cx_, args).logical());
   EXPECT_EQ(cx_.windows->find("rem_obj"), w);
+  cx_.windows->close("rem_obj");
+  ui::set_windowless(true);
+}
+
+// By keys alone: the search left by Tab goes to "DOPISZ" when it found the
+// item and to the list when it did not; Enter in "DOPISZ" adds the count and
+// goes back to the search. Both choices show what they hold at opening.
+TEST_F(RemRobTest, TheCountIsTypedFromTheSearchThroughTheQuantity) {
+  namespace kb = testkit;
+  register_rem_rob(cx_.registry());
+  std::vector<Value> args{Value(1)};
+  cx_.vars->set("has_status", Value("R"));
+  ui::set_windowless(false);
+  ASSERT_TRUE(cx_.registry().find("rem_rob")->operator()(cx_, args).logical());
+  QWidget* w = cx_.windows->find("rem_obj");
+  ASSERT_NE(w, nullptr);
+  w->show();
+  QApplication::setActiveWindow(w);
+  EXPECT_TRUE(w->findChild<QRadioButton*>("opc_typ_1")->isChecked());
+  EXPECT_TRUE(w->findChild<QRadioButton*>("opc_hr_1")->isChecked());
+  dialogs_->answer(ui::Answer::Yes);
+  w->findChild<QPushButton*>("bt_new")->click();
+  auto* seek = w->findChild<QLineEdit*>("pole_seek");
+  auto focused = [] {
+    QWidget* f = QApplication::focusWidget();
+    return f ? f->objectName().toStdString() : std::string();
+  };
+  struct Case {
+    const char* sought;
+    const char* focus_after_tab;
+  } cases[] = {{"ZZZ", "Grid1"}, {"NAKR", "p_dodaj"}, {"SR", "p_dodaj"}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(kb::focus(seek));
+    kb::type(c.sought);
+    kb::press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), c.focus_after_tab) << c.sought;
+  }
+  kb::type("2,5");
+  kb::press(Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(rem(5), 2.5);
+  EXPECT_EQ(focused(), "pole_seek");
+  EXPECT_TRUE(seek->text().isEmpty());
+  // The other order of the printout leaves the treatment of the uncounted alone.
+  w->findChild<QRadioButton*>("opc_hr_2")->click();
+  EXPECT_TRUE(w->findChild<QRadioButton*>("opc_typ_1")->isChecked());
+  EXPECT_DOUBLE_EQ(cx_.vars->get("glob_rem").number(), 1);
   cx_.windows->close("rem_obj");
   ui::set_windowless(true);
 }

@@ -78,6 +78,12 @@ OrdersFrame::OrdersFrame(Context& cx, const char* head_alias, const char* copy_a
   lines_->setObjectName("grid_poz");
   (new QVBoxLayout(ui_->box_lines))->addWidget(lines_);
   lines_->installEventFilter(this);
+  // Labels filled from the data take the room the form gives them, so the
+  // window keeps its size and its fields stay where they were drawn.
+  for (const char* n : {"lbl_ktr", "lbl_nazwa", "lbl_stan", "lbl_rejestr", "lbl_koryg", "lbl_nowe"})
+    if (auto* l = findChild<QLabel*>(n)) l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  if (auto* l = findChild<QLabel*>("lbl_ktr"))
+    l->setFixedHeight(3 * l->fontMetrics().lineSpacing());
   set_escape_closes(true);
   // "<<>>": the copy in line order or in producer-code order.
   connect(button("bt_sort"), &QPushButton::clicked, this, [this, copy = std::string(copy_alias)] {

@@ -14,6 +14,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/alias_grid_source.h"
 #include "platform/ui/grid_view.h"
+#include "platform/ui/text_box.h"
 #include "platform/ui/utf8.h"
 #include "shell/lib/not_built.h"
 #include "ui_orders_frame.h"
@@ -169,6 +170,14 @@ ZamOWindow::ZamOWindow(Context& cx, QWidget* parent)
     m_.leave_price();
     set_text("pole_cena", text::number_text(m_.line.cena, 2));
   });
+  // A customer code typed is looked up when the field is left, as a picked one.
+  connect(field("pole_ktr"), &QLineEdit::editingFinished, this, [this] {
+    if (!m_.new_mode() || field("pole_ktr")->isReadOnly()) return;
+    read_header();
+    m_.set_customer(number_in("pole_ktr"), true);
+    refresh();
+  });
+  ui::date_box(field("pole_data"));
   connect(this, &QDialog::finished, this, [this] { m_.close(); });
   on_right_click("bt_dorezerwuj", [this] {
     m_.release_all();
@@ -253,13 +262,25 @@ void ZamOWindow::nowe() {
   refresh();
 }
 
-void ZamOWindow::zapisz() {
-  m_.head.data = text::ctod(field("pole_data")->text().toStdString()).value_or(m_.head.data);
-  m_.set_customer(number_in("pole_ktr"), true);
-  if (!dost_chosen_.empty()) m_.head.dost_spos = dost_chosen_;
+// The header fields typed so far; false when the order date is no date.
+bool ZamOWindow::read_header() {
+  const std::optional<Date> d = text::ctod(field("pole_data")->text().toStdString());
+  const bool dated = d && !d->empty();
+  if (dated) m_.head.data = *d;
   m_.head.zam_ktr = field("pole_zam_ktr")->text().toStdString();
   m_.head.priorytet = text::upper(field("pole_prior")->text().toStdString());
   read_panel();
+  return dated;
+}
+
+void ZamOWindow::zapisz() {
+  if (!read_header()) {
+    tell(cx_, "Popraw datę zamówienia...", "Nic z tego...", 3);
+    field("pole_data")->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  m_.set_customer(number_in("pole_ktr"), true);
+  if (!dost_chosen_.empty()) m_.head.dost_spos = dost_chosen_;
   m_.save();
   refresh();
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/ui_testkit.h"
 #include "platform/ui/window_registry.h"
 #include "platform/vars/var_store.h"
+#include "testkit/qt/keyboard.h"
 
 namespace qel::contractors {
 namespace {
@@ -193,6 +194,44 @@ TEST_F(GetKtr, QuickCreationFromThePanel) {
   EXPECT_EQ(text_of("ODB", "nazwa"), "ZUK");
   EXPECT_EQ(text_of("ODB", "status"), "Z");
   EXPECT_EQ(text_of("ODB", "nip"), "123456789");
+}
+
+// A short tax number draws its message; the window comes back active when
+// the clerk clicks into another field of the entry (the message had taken
+// the activation), and what is typed then goes into that field: the entry
+// is not refreshed away through the search field.
+TEST_F(GetKtr, EntryKeepsItsFieldsWhenTheWindowComesBackActive) {
+  namespace kb = qel::testkit;
+  const char* const clicked_fields[] = {"pole_nip", "pole_tel_2"};
+  for (const char* clicked : clicked_fields) {
+    SCOPED_TRACE(clicked);
+    GetKtrWindow w(cx_, 0, "O", false);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.button("bt_nowy")->click();
+    ASSERT_TRUE(w.entry_mode());
+    ASSERT_TRUE(kb::type_into(w.box("pole_nazwa"), "Proba"));
+    ASSERT_TRUE(kb::type_into(w.box("pole_nip"), "123"));
+    kb::press(Qt::Key_Tab);
+    EXPECT_EQ(dialogs_->last().title, "Minimum 10 znaków");
+    EXPECT_EQ(QApplication::focusWidget(), w.box("pole_nazwa"));
+    // Another window holds the activation, as the message did; the click
+    // brings the picker back.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QTest::mouseClick(w.box(clicked), Qt::LeftButton);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.box(clicked)->end(false);
+    kb::type("45");
+    EXPECT_TRUE(w.entry_mode());
+    EXPECT_EQ(w.box("pole_seek")->value(), "");
+    EXPECT_EQ(w.box("pole_nazwa")->value(), "Proba");
+    EXPECT_EQ(w.box(clicked)->value(), std::string_view(clicked) == "pole_nip" ? "12345" : "45");
+    w.release();
+  }
 }
 
 }  // namespace

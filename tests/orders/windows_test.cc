@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -12,6 +13,7 @@
 #include "orders/zam_aut_window.h"
 #include "platform/ui/grid_view.h"
 #include "testkit/qt/close_windows.h"
+#include "testkit/qt/keyboard.h"
 
 namespace qel::orders::testing {
 namespace {
@@ -91,6 +93,63 @@ TEST_F(OrderWindowsTest, TheCustomerOrdersWindowSavesAnOrderAndItsLine) {
   EXPECT_EQ(w.lines()->grid_model().rowCount(), 1);
   button(w, "bt_sort")->click();
   EXPECT_EQ(s().order_number(*s().area("RZMP_O")), 2) << "the producer-code order";
+}
+
+// A new order typed at the keyboard: the customer code typed is looked up
+// when the field is left, the window keeps its size, and an order date that
+// is no date is refused, by the box and by "zapisz".
+TEST_F(OrderWindowsTest, ANewOrderTypedAtTheKeyboard) {
+  namespace kb = qel::testkit;
+  customer(11, "526-000-11-22",
+           {{"nazwa_1", Value("Przedsiębiorstwo Handlowo-Usługowe Motoryzacja")},
+            {"nazwa_2", Value("Kowalski i Wspólnicy Spółka Jawna")},
+            {"nazwa_3", Value("00-950 Warszawa-Śródmieście")},
+            {"nazwa_4", Value("ul. Marszałkowska 140 lok. 12")}});
+  ZamOWindow w(cx_);
+  w.show();
+  QApplication::setActiveWindow(&w);
+  QApplication::processEvents();
+  // The form's least size, which the window follows where the screen has room.
+  auto form = [&w] { return w.findChild<QLayout*>("lay_main")->minimumSize(); };
+  const QSize drawn = form();
+  button(w, "bt_new")->click();
+  // The picker's customer first: its long description changes no size.
+  cx_.registry().add("get_ktr", [this](Context&, std::vector<Value>&) {
+    trade::set_var(cx_, "glob_odb", Value(11));
+    return Value(true);
+  });
+  button(w, "bt_ktr")->click();
+  QApplication::processEvents();
+  ASSERT_TRUE(w.findChild<QLabel*>("lbl_ktr")->text().startsWith("Przedsiębiorstwo"));
+  EXPECT_EQ(form(), drawn);
+  type(w, "pole_ktr", "0");
+  auto* ktr = w.findChild<QLineEdit*>("pole_ktr");
+  ASSERT_TRUE(kb::type_into(ktr, "10"));
+  kb::press(Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_TRUE(w.findChild<QLabel*>("lbl_ktr")->text().startsWith("Klient")) << "looked up";
+  EXPECT_TRUE(button(w, "bt_zal")->isEnabled());
+  EXPECT_TRUE(button(w, "bt_dok")->isEnabled());
+  EXPECT_EQ(form(), drawn) << "the description changes no size";
+
+  auto* data = w.findChild<QLineEdit*>("pole_data");
+  ASSERT_TRUE(kb::type_into(data, "1"));
+  EXPECT_FALSE(data->hasAcceptableInput());
+  kb::type("x");
+  EXPECT_EQ(data->text(), "1") << "no letter in a date";
+  button(w, "bt_s")->click();
+  button(w, "bt_zapisz")->click();
+  EXPECT_TRUE(shown("Popraw datę zamówienia..."));
+  EXPECT_EQ(s().reccount("ZMA_O"), 0u) << "no order under a date that is none";
+  ASSERT_TRUE(kb::type_into(data, "20261220"));
+  button(w, "bt_zapisz")->click();
+  ASSERT_EQ(s().reccount("ZMA_O"), 1u);
+  s().go(1, "ZMA_O");
+  EXPECT_EQ(trade::val(s(), "ZMA_O", "data").date(), day(2026, 12, 20));
+  button(w, "bt_new")->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(w.findChild<QLabel*>("lbl_ktr")->text().isEmpty());
+  EXPECT_EQ(form(), drawn);
 }
 
 TEST_F(OrderWindowsTest, TheSupplierOrdersWindow) {

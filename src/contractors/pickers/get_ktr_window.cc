@@ -250,6 +250,10 @@ bool GetKtrWindow::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void GetKtrWindow::activated() {
+  // A new contractor being typed keeps its field: the window comes back
+  // active after its own messages, and typing into the search would
+  // refresh the panel and lose the entry.
+  if (entry_) return;
   ui_->pole_seek->setFocus(Qt::OtherFocusReason);
 }
 

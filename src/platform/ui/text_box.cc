@@ -51,7 +51,14 @@ class DateValidator : public QValidator {
   State validate(QString& s, int& pos) const override {
     static const QRegularExpression blank(QStringLiteral("^ *(\\. *\\. *)?$"));
     if (blank.match(s).hasMatch()) return Acceptable;
-    with_dots(s, pos);
+    switch (over_full(s, pos)) {
+      case Over::Refused:
+        return Invalid;
+      case Over::Typed:
+        break;
+      case Over::No:
+        with_dots(s, pos);
+    }
     static const QRegularExpression shape(
         QStringLiteral("^(\\d{0,4})(\\.(\\d{0,2})(\\.(\\d{0,2}))?)?$"));
     const QRegularExpressionMatch m = shape.match(s);
@@ -64,6 +71,26 @@ class DateValidator : public QValidator {
   }
 
  private:
+  enum class Over { No, Typed, Refused };
+  // A digit typed into a whole date takes the place of the digit under the
+  // cursor, passing over a dot, as a date's mask types over: Home and
+  // 20261227 over 2026.12.28 give 2026.12.27. Past the last digit it is refused.
+  static Over over_full(QString& s, int& pos) {
+    static const QRegularExpression whole(QStringLiteral("^\\d{4}\\.\\d{2}\\.\\d{2}$"));
+    if (s.size() != 11 || pos < 1 || pos > 11 || !s[pos - 1].isDigit()) return Over::No;
+    QString was = s;
+    const QChar digit = was[pos - 1];
+    was.remove(pos - 1, 1);
+    if (!whole.match(was).hasMatch()) return Over::No;
+    int i = pos - 1;
+    if (i < 10 && was[i] == u'.') ++i;
+    if (i >= 10) return Over::Refused;
+    was[i] = digit;
+    pos = i + 1;
+    if (pos < 10 && was[pos] == u'.') ++pos;
+    s = was;
+    return Over::Typed;
+  }
   // A digit typed past the year's four or the month's two goes on in the
   // next part, its dot supplied as the date's mask would: 20261222 is
   // 2026.12.22.

@@ -72,6 +72,32 @@ TEST_F(TypedBoxTest, ADateBoxTakesTheDateAsTypedAndKeepsAPartOfOne) {
   EXPECT_TRUE(next->hasFocus());
 }
 
+// Digits typed into a whole date replace its digits from the cursor on, the
+// dots passed over; past its end the date takes no more.
+TEST_F(TypedBoxTest, DigitsTypedIntoAWholeDateTypeOverIt) {
+  date_box(box);
+  struct Case {
+    int cursor;
+    const char* typed;
+    const char* shown;
+  } cases[] = {
+      {0, "20261227", "2026.12.27"}, {5, "0", "2026.02.28"},  {4, "01", "2026.01.28"},
+      {8, "3", "2026.12.38"},        {10, "5", "2026.12.28"},
+  };
+  for (const Case& c : cases) {
+    box->setText(QStringLiteral("2026.12.28"));
+    ASSERT_TRUE(testkit::focus(box));
+    box->deselect();
+    box->setCursorPosition(c.cursor);
+    testkit::type(QString::fromUtf8(c.typed));
+    EXPECT_EQ(box->text().toStdString(), c.shown) << c.typed << " at " << c.cursor;
+  }
+  box->setText(QStringLiteral("2026.12.28"));
+  ASSERT_TRUE(testkit::focus(box));  // all selected: typing replaces it
+  testkit::type("2025");
+  EXPECT_EQ(box->text().toStdString(), "2025");
+}
+
 TEST_F(TypedBoxTest, ALayoutAsksATextBoxForANumberByItsProperties) {
   auto* t = new TextBox(&w);
   t->setMaxLength(12);

@@ -84,6 +84,10 @@ OrdersFrame::OrdersFrame(Context& cx, const char* head_alias, const char* copy_a
     if (auto* l = findChild<QLabel*>(n)) l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   if (auto* l = findChild<QLabel*>("lbl_ktr"))
     l->setFixedHeight(3 * l->fontMetrics().lineSpacing());
+  // room for the stock line of large figures from the start
+  if (auto* l = findChild<QLabel*>("lbl_stan"))
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(
+        QStringLiteral("Stan ks. 99999.999  Stan dp. 99999.999 min / max")));
   set_escape_closes(true);
   // "<<>>": the copy in line order or in producer-code order.
   connect(button("bt_sort"), &QPushButton::clicked, this, [this, copy = std::string(copy_alias)] {

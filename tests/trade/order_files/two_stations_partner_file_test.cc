@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "order_file_lines.h"
 #include "platform/text/format.h"
 #include "shell/lib/checksums.h"
 #include "shell/settings/groups.h"
@@ -29,28 +30,8 @@ constexpr int kLines = 10;   // per order: 700 records, beyond two slices
 constexpr int kCentral = 24;
 constexpr double kGoods[] = {10, 11, 12, 13};
 
-std::string keb_line(int order, double ind) {
-  std::string f[41];
-  f[0] = "\"P/" + std::to_string(order) + "\"";
-  f[3] = "20240301";
-  f[13] = "501";
-  f[15] = "\"Hurt\"";
-  f[17] = "\"Radom\"";
-  f[20] = text::number_text(ind);
-  f[23] = "\"TOWAR\"";
-  f[28] = "1";
-  f[29] = "5.00";
-  std::string out;
-  for (int i = 0; i < 41; ++i) out += (i ? "|" : "") + f[i];
-  return out + "\r\n";
-}
-
-std::string zmc_file(const std::string& code) {
-  const std::string row = "000001|" + text::pad_right(code, 20) + "|" + text::pad_right("", 50) +
-                          "|" + text::str(1, 10, 3) + "|" + text::str(2, 12, 2) + "|1|" +
-                          text::str(0, 8);
-  return row + "\r\n" + shell::lib::check_row(1, shell::lib::row_sum(text::rtrim(row))) + "\r\n";
-}
+using testing::keb_line;
+using testing::zmc_file;
 
 class TwoStationsPartnerFile : public testing::TradeTest {
  protected:

@@ -15,6 +15,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/alias_grid_source.h"
 #include "platform/ui/grid_view.h"
+#include "platform/ui/text_box.h"
 #include "platform/ui/utf8.h"
 #include "shell/lib/areas.h"
 #include "shell/lib/not_built.h"
@@ -89,6 +90,8 @@ OrdersFrame::OrdersFrame(Context& cx, const char* head_alias, const char* copy_a
     l->setMinimumWidth(l->fontMetrics().horizontalAdvance(
         QStringLiteral("Stan ks. 99999.999  Stan dp. 99999.999 min / max")));
   set_escape_closes(true);
+  // a comma typed in the quantity becomes a point
+  if (QLineEdit* e = field("pole_ilosc")) ui::number_box(e, 0, 3);
   // "<<>>": the copy in line order or in producer-code order.
   connect(button("bt_sort"), &QPushButton::clicked, this, [this, copy = std::string(copy_alias)] {
     store::Session& s = *cx_.session;

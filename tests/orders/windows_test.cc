@@ -150,6 +150,9 @@ TEST_F(OrderWindowsTest, ANewOrderTypedAtTheKeyboard) {
   QApplication::processEvents();
   EXPECT_TRUE(w.findChild<QLabel*>("lbl_ktr")->text().isEmpty());
   EXPECT_EQ(form(), drawn);
+  auto* qty = w.findChild<QLineEdit*>("pole_ilosc");
+  ASSERT_TRUE(kb::type_into(qty, "1,5"));
+  EXPECT_EQ(qty->text(), "1.5") << "a comma typed becomes a point";
 }
 
 TEST_F(OrderWindowsTest, TheSupplierOrdersWindow) {

@@ -2,55 +2,18 @@
 // station changed between two such locks must be seen once the lock is taken
 // again, and what it writes under the lock must reach the others at once.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <functional>
 
-#include "platform/store/session.h"
-#include "testkit/temp_dir.h"
+#include "towary_stations.h"
 
 namespace qel::store {
 namespace {
 
 constexpr int kRecords = 300;
 
-class FileLockTest : public ::testing::Test {
+class FileLockTest : public testing::TowaryStations<kRecords> {
  protected:
-  void SetUp() override {
-    cx.set_data_dir(dir.path());
-    s = &attach_session(cx);
-    Structure st = {{"KOD", 'N', 6, 0}, {"NAZWA", 'C', 20, 0}};
-    ASSERT_TRUE(Table::create(dir / "towary.dbf", st, cx.errors()));
-    UseOptions ex;
-    ex.mode = OpenMode::Exclusive;
-    ASSERT_TRUE(s->use("towary", ex));
-    for (int k = 1; k <= kRecords; ++k) {
-      ASSERT_TRUE(s->append_blank());
-      ASSERT_TRUE(s->replace({}, {{"kod", Value(k)}, {"nazwa", Value("t" + std::to_string(k))}}));
-    }
-    ASSERT_TRUE(s->index_on(*s->cur(), "kod", "kod"));
-    s->close_all();
-    ASSERT_TRUE(s->use("towary"));
-    ASSERT_TRUE(s->set_order(*s->cur(), "kod"));
-  }
-
-  // Runs `work` as another station (a process with its own session); its
-  // exit code, 0 when every step went through.
-  int other_station(const std::function<int(Session&)>& work) {
-    pid_t pid = fork();
-    if (pid == 0) {
-      Context c2{std::make_shared<TestClock>()};
-      c2.set_data_dir(dir.path());
-      Session s2(c2);
-      if (!s2.use("towary") || !s2.set_order(*s2.cur(), "kod")) _exit(90);
-      _exit(work(s2));
-    }
-    int st = 0;
-    if (pid < 0 || waitpid(pid, &st, 0) != pid || !WIFEXITED(st)) return -1;
-    return WEXITSTATUS(st);
-  }
-
   static std::string nazwa(Session& on) {
     std::string t = on.field({}, "nazwa")->text();
     return t.substr(0, t.find_last_not_of(' ') + 1);
@@ -62,10 +25,6 @@ class FileLockTest : public ::testing::Test {
     for (s->go_top(); !s->eof(); s->skip()) ++n;
     return n;
   }
-
-  testkit::TempDir dir;
-  Context cx{std::make_shared<TestClock>()};
-  Session* s = nullptr;
 };
 
 TEST_F(FileLockTest, ChangesBetweenTwoLocksAreSeenWhenTheLockIsTakenAgain) {

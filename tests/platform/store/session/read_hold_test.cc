@@ -2,8 +2,6 @@
 // (a field, a deletion, an append) is seen by the next hold, and our own
 // changes under a hold are read back as made.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -11,50 +9,18 @@
 
 #include "platform/store/dbf_header.h"
 #include "platform/store/os/os_file.h"
-#include "platform/store/session.h"
-#include "testkit/temp_dir.h"
+#include "towary_stations.h"
 
 namespace qel::store {
 namespace {
 
 constexpr int kRecords = 200;
 
-class ReadHoldTest : public ::testing::Test {
+class ReadHoldTest : public testing::TowaryStations<kRecords> {
  protected:
-  void SetUp() override {
-    cx.set_data_dir(dir.path());
-    s = &attach_session(cx);
-    Structure st = {{"KOD", 'N', 6, 0}, {"NAZWA", 'C', 20, 0}};
-    ASSERT_TRUE(Table::create(dir / "towary.dbf", st, cx.errors()));
-    UseOptions ex;
-    ex.mode = OpenMode::Exclusive;
-    ASSERT_TRUE(s->use("towary", ex));
-    for (int k = 1; k <= kRecords; ++k) {
-      ASSERT_TRUE(s->append_blank());
-      ASSERT_TRUE(s->replace({}, {{"kod", Value(k)}, {"nazwa", Value(name_of(k))}}));
-    }
-    ASSERT_TRUE(s->index_on(*s->cur(), "kod", "kod"));
-    s->close_all();
-    ASSERT_TRUE(s->use("towary"));
-    ASSERT_TRUE(s->set_order(*s->cur(), "kod"));
-  }
-
-  static std::string name_of(int k) { return "t" + std::to_string(k); }
-
-  // Another station (a process with its own session) runs `work`; its exit
-  // code, 0 when every step went through.
-  int other_station(const std::function<bool(Session&)>& work) {
-    pid_t pid = fork();
-    if (pid == 0) {
-      Context c2{std::make_shared<TestClock>()};
-      c2.set_data_dir(dir.path());
-      Session s2(c2);
-      if (!s2.use("towary") || !s2.set_order(*s2.cur(), "kod")) _exit(90);
-      _exit(work(s2) ? 0 : 1);
-    }
-    int st = 0;
-    if (pid < 0 || waitpid(pid, &st, 0) != pid || !WIFEXITED(st)) return -1;
-    return WEXITSTATUS(st);
+  // Another station runs `did`: 0 when it went through.
+  int other_station_did(const std::function<bool(Session&)>& did) {
+    return other_station([&](Session& o) { return did(o) ? 0 : 1; });
   }
 
   // One hold over the whole list, as a page of a list is read: each record
@@ -80,10 +46,6 @@ class ReadHoldTest : public ::testing::Test {
     }
     return out;
   }
-
-  testkit::TempDir dir;
-  Context cx{std::make_shared<TestClock>()};
-  Session* s = nullptr;
 };
 
 TEST_F(ReadHoldTest, AnotherStationsChangeBetweenTwoHoldsIsSeenByTheSecond) {
@@ -113,10 +75,10 @@ TEST_F(ReadHoldTest, AnotherStationsChangeBetweenTwoHoldsIsSeenByTheSecond) {
     SCOPED_TRACE(c.what);
     const std::string before = list();
     ASSERT_EQ(list(), before);  // the second hold from what the first kept
-    ASSERT_EQ(other_station(c.change), 0);
+    ASSERT_EQ(other_station_did(c.change), 0);
     EXPECT_EQ(list(), c.after);
     // Back as it was, by the other station, for the next case.
-    ASSERT_EQ(other_station([&](Session& o) {
+    ASSERT_EQ(other_station_did([&](Session& o) {
                 o.deleted_hidden = false;
                 if (o.reccount() > kRecords) {
                   o.go(kRecords + 1);
@@ -140,7 +102,7 @@ TEST_F(ReadHoldTest, OurOwnChangeBetweenHoldsKeepsTheCopiesRight) {
   ASSERT_TRUE(s->seek(*s->cur(), Value(9)));
   ASSERT_TRUE(s->replace({}, {{"nazwa", Value("nasza")}}));
   EXPECT_EQ(list(), expected(kRecords, 9, "9:nasza "));
-  ASSERT_EQ(other_station([](Session& o) {
+  ASSERT_EQ(other_station_did([](Session& o) {
               return o.seek(*o.cur(), Value(9)) && o.replace({}, {{"nazwa", Value("ich")}});
             }),
             0);
@@ -161,7 +123,7 @@ TEST_F(ReadHoldTest, BytesWrittenByAnotherProgramAreSeenByTheNextHold) {
   ASSERT_TRUE(f.write_at(header_len + 2 * record_len + 1 + 6, "obce", 4));
   EXPECT_NE(list(), first);
   EXPECT_EQ(list(), expected(kRecords, 3, "3:obce "));
-  ASSERT_EQ(other_station([](Session& o) {
+  ASSERT_EQ(other_station_did([](Session& o) {
               return o.seek(*o.cur(), Value(100)) && o.replace({}, {{"nazwa", Value("sto")}});
             }),
             0);

@@ -164,13 +164,10 @@ TEST_F(HeaderFileTest, AWindowKilledAmongItsLinesLeavesTheDocumentToTakeUpAgain)
   });
   ASSERT_TRUE(end.killed);
   dialogs_->answer(ui::Answer::Yes);  // the row still says the killed window holds it
-  // The first start mends the line table the killed window left and closes
-  // the program; the next one takes the document up.
+  // Every line the killed window entered is in its line table: the next
+  // window takes the document up at once, with no repair.
   d().click_station(1);
-  ASSERT_TRUE(d().closed());
-  desk_ = std::make_unique<Desk>(cx_);
-  ASSERT_TRUE(d().init());
-  d().click_station(1);
+  ASSERT_FALSE(d().closed());
   ASSERT_EQ(d().station(), 1);
   EXPECT_EQ(lines(), 3u);
   EXPECT_EQ(d().text("pole_typ"), "PZ.");
@@ -184,6 +181,23 @@ TEST_F(HeaderFileTest, AWindowKilledAmongItsLinesLeavesTheDocumentToTakeUpAgain)
     EXPECT_DOUBLE_EQ(on_disk(mem, name).number(), sum) << name << " in the file";
   }
   EXPECT_TRUE(on_disk(mem, "mm_fix").logical());
+}
+
+// One line past the table's count looked like an append cut off before it
+// counted, and was dropped without a word.
+TEST_F(HeaderFileTest, AWindowKilledAfterItsFirstLineKeepsThatLine) {
+  const trade::testing::ChildEnd end = trade::testing::run_child([&] {
+    start("PZ.", 7);
+    line(1, 2, 10);
+    raise(SIGKILL);
+    return 0;
+  });
+  ASSERT_TRUE(end.killed);
+  dialogs_->answer(ui::Answer::Yes);
+  d().click_station(1);
+  ASSERT_EQ(d().station(), 1);
+  EXPECT_EQ(lines(), 1u);
+  EXPECT_DOUBLE_EQ(var("mm_brutto"), 24.6);
 }
 
 TEST_F(HeaderFileTest, TheHeaderReadBackAndTheFileLeftHoldTheSumsOfEveryLine) {

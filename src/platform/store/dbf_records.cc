@@ -223,8 +223,9 @@ bool DbfTable::write_record(uint32_t recno, const std::string& rec) {
     unwritten_rec_.replace(0, h_.record_len, rec, 0, h_.record_len);
     ok = file_.write_at(record_offset(recno), unwritten_rec_.data(), unwritten_rec_.size());
     unwritten_ = 0;
-    // Shared, the count follows its record at once (see append_blank).
-    if (ok && shared()) {
+    // The count follows its record at once where nothing else would tell a
+    // reader of it (see append_blank).
+    if (ok && count_follows_record()) {
       wrote(recno);
       ok = save_count();
     }
@@ -262,7 +263,7 @@ bool DbfTable::write_unwritten_record() {
   if (!file_.write_at(record_offset(recno), unwritten_rec_.data(), unwritten_rec_.size()))
     return fail(err::kWriteError, "APPEND BLANK");
   wrote(recno);
-  return !shared() || save_count();
+  return !count_follows_record() || save_count();
 }
 
 bool DbfTable::save_count() {
@@ -455,9 +456,10 @@ bool DbfTable::append_blank() {
     update_cache(recno, scratch_.data());
     h_.count = recno;
     // Shared: the count goes to the header right after the record, before
-    // the lock is let go. In exclusive use it is saved now and then, at
-    // FLUSH and at close; a table cut off before that opens with the check
-    // off and keeps every record.
+    // the lock is let go. In exclusive use with an index it is saved now and
+    // then, at FLUSH and at close: the index's mark sends a table cut off
+    // before that to the repair, which keeps every record. Without an index
+    // nothing would: the count follows each record as it goes out.
     ++unsaved_appends_;
     if ((shared() && !alone) || (!shared() && unsaved_appends_ >= kCountEvery)) ok = save_count();
   }

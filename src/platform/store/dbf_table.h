@@ -111,6 +111,9 @@ class DbfTable final : public Table {
   // handle (with per-process locks another handle of ours could still write).
   bool sole_writer() const { return !shared() || (file_locked_ && OsFile::uses_ofd_locks()); }
   bool has_cdx() const { return (h_.flags & dbf::kFlagCdx) != 0; }
+  // Records past the count are taken for appends cut off before they counted,
+  // unless an index marks an exclusive writer's changes as unwritten.
+  bool count_follows_record() const { return shared() || !has_cdx(); }
   // The first change of this handle stamps the date of last update.
   bool mark_changed();
 

@@ -99,6 +99,17 @@ TEST_F(ExclusiveAppend, KilledWriterLeavesWholeRecordsAndTheMark) {
       for (std::string l = w.line(); !l.empty(); l = w.line()) returned = std::stoi(l.substr(2));
     }
     expect_whole_file(static_cast<uint32_t>(returned));
+    {
+      // Without an index nothing sends the table to the repair: the usual
+      // open must find every record that was returned.
+      auto t = Table::open(p, OpenMode::Exclusive, errors);
+      ASSERT_TRUE(t) << errors.last().message;
+      ASSERT_GE(t->record_count(), static_cast<uint32_t>(returned));
+      for (int i = 1; i <= returned; ++i) {
+        ASSERT_TRUE(t->read(static_cast<uint32_t>(i)));
+        ASSERT_EQ(t->get(1).number(), i);
+      }
+    }
     OpenOptions repair;
     repair.check_header = false;
     auto t = Table::open(p, OpenMode::Exclusive, errors, repair);

@@ -163,17 +163,22 @@ TEST_F(KeyboardTest, TheSalePricePanelIsLeftByEscAndByItsButton) {
 // The box the window moves the focus to after the index is typed over as
 // one reached by Tab: its suggested price gives way to the typed one.
 TEST_F(KeyboardTest, TheBoxTheWindowMovesToIsTypedOver) {
-  new_receipt();
-  fill("pole_ktr", "123");
-  ASSERT_TRUE(tab_to("pole_indeks"));
-  find("pole_indeks")->selectAll();
-  kb::type("7");
-  kb::press(Qt::Key_Tab);
-  ASSERT_EQ(focused(), "pole_cenar");
-  QLineEdit* price = find("pole_cenar");
-  EXPECT_EQ(price->selectedText(), price->text());
-  kb::type("13");
-  EXPECT_EQ(price->text(), "13");
+  for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+    SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Enter");
+    new_receipt();
+    fill("pole_ktr", "123");
+    ASSERT_TRUE(tab_to("pole_indeks"));
+    find("pole_indeks")->selectAll();
+    kb::type("7");
+    kb::press(key);
+    ASSERT_EQ(focused(), "pole_cenar");
+    QLineEdit* price = find("pole_cenar");
+    EXPECT_EQ(price->selectedText(), price->text());
+    kb::type("13");
+    EXPECT_EQ(price->text(), "13");
+    dialogs_->answer(ui::Answer::Yes);
+    press_button("bt_new_dok");
+  }
 }
 
 // "dopisz" waits for the quantity or the price: not at opening, not after a

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QValidator>
@@ -214,9 +215,11 @@ bool TextBox::validate() {
 void TextBox::keyPressEvent(QKeyEvent* e) {
   bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
   if (enter && enter_moves_on_ && !(e->modifiers() & ~Qt::KeypadModifier)) {
+    const QPointer<TextBox> self(this);
     QLineEdit::keyPressEvent(e);  // returnPressed / editingFinished
     e->accept();
-    focusNextPrevChild(true);
+    // Where the box's own reaction moved the focus, it stays there.
+    if (self && hasFocus()) focusNextPrevChild(true);
     return;
   }
   QLineEdit::keyPressEvent(e);

@@ -297,7 +297,7 @@ void MainWindow::connect_launchers() {
   on_right("cb_arch", [this] {
     if (cx_.windows && cx_.windows->bring_to_front("arch_obj")) return;
     if (trade::is_open(*cx_.session, "DOK")) {
-      if (cx_.dialogs) cx_.dialogs->tell("Zamknij najpierw operacje magazynowe...", "", 4);
+      if (cx_.dialogs) cx_.dialogs->tell("Zamknij najpierw operacje magazynowe...", "Nic z tego...", 4);
       return;
     }
     run(cx_, "arch_pz", {Value(1)});

@@ -47,7 +47,7 @@ TEST_F(ZlecWpob, AMoveSeenFromBothWorkOrders) {
   } sides[] = {
       {1,
        {{"2024.03.05", "-3.00", "M1", "00001/24/QOR", "ZAM-7", "uwaga   wg zlec.ZL/2 24.03.05"},
-        {"2024.03.05", "2.35", "PT", "00001/24/QOR", "ZAM-7", "uwaga" + std::string(95, ' ')}}},
+        {"2024.03.05", "2.35", "PT", "00001/24/QOR", "ZAM-7", "uwaga"}}},
       {2, {{"2024.03.05", "3.00", "M1", "00001/24/QOR", "ZAM-7", "uwaga   wg zlec.ZL/1 24.03.05"}}},
   };
   for (const auto& side : sides) {

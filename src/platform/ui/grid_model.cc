@@ -76,7 +76,13 @@ GridModel::Row GridModel::read_row(int r) const {
     Value v;
     if (rec != 0) v = c.compute ? c.compute(view) : src_.field(rec, c.field);
     out.numeric.push_back(v.is_number());
-    out.texts.push_back(rec == 0 ? QString() : c.format ? c.format(v) : value_text(v));
+    QString text = rec == 0 ? QString() : c.format ? c.format(v) : value_text(v);
+    // A character field's padding is no part of what it shows: kept, it made
+    // a name with wide letters end in an ellipsis.
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == QLatin1Char(' ')) --end;
+    text.truncate(end);
+    out.texts.push_back(std::move(text));
     out.backgrounds.push_back(rec != 0 && c.background ? c.background(view) : QColor());
   }
   if (styler_ && rec != 0) out.style = styler_(view);

@@ -124,6 +124,19 @@ TEST_F(GridTest, ComputedColumnsAndColourAndBoldRules) {
   EXPECT_EQ(m->index(0, 0).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, Qt::AlignRight);
 }
 
+// A character field's padding is not shown (it made wide names end in an
+// ellipsis); what stands before the text stays.
+TEST_F(GridTest, TextsAreShownWithoutTheirFieldsPadding) {
+  std::vector<GridColumn> cols;
+  for (const char* t : {"Świeca zapłonowa                  ", "  [     0]  ", "   "})
+    cols.push_back({.header = "x", .compute = [t](const GridRow&) { return Value(t); }});
+  grid.set_columns(cols);
+  QAbstractItemModel* m = grid.model();
+  EXPECT_EQ(m->index(0, 0).data().toString(), QString::fromUtf8("Świeca zapłonowa"));
+  EXPECT_EQ(m->index(0, 1).data().toString(), "  [     0]");
+  EXPECT_EQ(m->index(0, 2).data().toString(), "");
+}
+
 // A column's own background wins over the row's where it gives a colour;
 // elsewhere (an invalid colour) the row's stays.
 TEST_F(GridTest, AColumnColoursItsCellsOverTheRowColour) {

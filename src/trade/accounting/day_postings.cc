@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -162,8 +164,14 @@ struct Marks {
   Date posted(const std::string& key) {
     return at(key) ? date_of(s, "HIB_ZNAK", "data_dek") : Date();
   }
-  std::string system(const std::string& key) {
-    return at(key) ? text::alltrim(txt(s, "HIB_ZNAK", "system")) : std::string();
+  // The export date and the system of a document's mark, read at one go.
+  struct Seen {
+    Date posted;
+    std::string system;
+  };
+  Seen seen(const std::string& key) {
+    if (!at(key)) return {};
+    return {date_of(s, "HIB_ZNAK", "data_dek"), text::alltrim(txt(s, "HIB_ZNAK", "system"))};
   }
   // A record write killed midway leaves its first bytes new and the rest as
   // they were (a record across a page boundary). So a new mark's source,
@@ -357,14 +365,62 @@ MainTable::~MainTable() {
     if (const int a = s_.area_of(alias_)) s_.close(a);
 }
 
-std::string zero_filled(double n, int width) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%0*lld", width, static_cast<long long>(n));
-  return b;
+namespace {
+
+// `v` (0 or more) with leading zeros to `width` at the end of `out`.
+void put_zeros(std::string& out, long long v, int width) {
+  char b[24];
+  const auto end = std::to_chars(b, b + sizeof b, v).ptr;
+  const int n = static_cast<int>(end - b);
+  if (n < width) out.append(static_cast<size_t>(width - n), '0');
+  out.append(b, end);
 }
 
+// DTOS of `d` at the end of `out`.
+void put_dtos(std::string& out, Date d) {
+  if (d.empty()) {
+    out.append(8, ' ');
+    return;
+  }
+  int y = 0, m = 0, dd = 0;
+  d.ymd(y, m, dd);
+  put_zeros(out, y, 4);
+  put_zeros(out, m, 2);
+  put_zeros(out, dd, 2);
+}
+
+}  // namespace
+
+std::string zero_filled(double n, int width) {
+  const auto v = static_cast<long long>(n);
+  if (v < 0) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%0*lld", width, v);
+    return b;
+  }
+  std::string out;
+  put_zeros(out, v, width);
+  return out;
+}
+
+// Called for every line and header of the period: put together in place.
 std::string sales_line_key(double num_ewid, Date d, DateTime registered) {
-  return text::str(num_ewid, 6) + d.dtos() + stamp(registered);
+  std::string out;
+  out.reserve(6 + 8 + 8 + 5);
+  const auto whole = static_cast<long long>(num_ewid);
+  if (whole >= 0 && whole <= 999999 && static_cast<double>(whole) == num_ewid &&
+      !std::signbit(num_ewid)) {
+    char b[8];
+    const auto end = std::to_chars(b, b + sizeof b, whole).ptr;
+    out.append(static_cast<size_t>(6 - (end - b)), ' ');
+    out.append(b, end);
+  } else {
+    out = text::str(num_ewid, 6);
+  }
+  put_dtos(out, d);
+  put_dtos(out, registered.date());
+  put_zeros(out, registered.msecs() / 1000, 5);
+  return out;
 }
 
 std::string def_knt(Context& cx, const std::string& kind, double code) {
@@ -455,11 +511,12 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
       const DateTime registered = head.stamp(h_time);
       const std::string doc = sales_line_key(head.num(h_ewid), day, registered);
       const std::string key = text::str(head.num(h_mag), 3) + doc;
-      if (!marks.system(key).empty()) {
-        if (marks.posted(key).empty()) marks.mark(key, posted_elsewhere);
+      const Marks::Seen seen = marks.seen(key);
+      if (!seen.system.empty()) {
+        if (seen.posted.empty()) marks.mark(key, posted_elsewhere);
         continue;
       }
-      if (!marks.posted(key).empty()) {
+      if (!seen.posted.empty()) {
         run.skipped = true;
         continue;
       }

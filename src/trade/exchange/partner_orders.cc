@@ -195,6 +195,14 @@ namespace {
 // The goods card of the record's index, made when missing and completed
 // from the record. A name that differs from the catalogue's is returned, to
 // be shown once no lock is held.
+// The record of `key` in tag 1 of the area, when there, found without what
+// find_or_append adds around its seek (the alias looked for, the order kept,
+// the lock for a missing key): a file's records name the same goods again
+// and again.
+bool found_at(store::Session& s, store::WorkArea* wa, const Value& key) {
+  return wa && s.order_number(*wa) == 1 && s.seek(*wa, key);
+}
+
 // The goods card's fields the records read and complete, found once a file.
 struct CardFields {
   explicit CardFields(store::Session& s)
@@ -210,7 +218,9 @@ std::string goods_card(Context& cx, const Kind& k, const CardFields& cf, const K
   const double ind = r.n(Keb::indeks);
   Fields made;
   if (k.supplier) made.emplace_back("dostawca", Value(r.n(Keb::kontrahent), 0));
-  if (goods_card_at(cx, ind, made) == Keyed::Failed) return {};
+  if (!found_at(s, cn.area(), Value(text::str(ind, 8))) &&
+      goods_card_at(cx, ind, made) == Keyed::Failed)
+    return {};
   RecordLock lock(s, "CN");
   if (!lock.held()) return {};
   s.refresh_record("CN");
@@ -251,11 +261,13 @@ std::string goods_card(Context& cx, const Kind& k, const CardFields& cf, const K
   return other;
 }
 
-void currency_price(store::Session& s, const KebRecord& r) {
-  if (!is_open(s, "DEW")) return;
+// The price of the record's goods in DEW (`dew`, found once a file).
+void currency_price(store::Session& s, store::WorkArea* dew, const KebRecord& r) {
   const double ind = r.n(Keb::indeks);
   const bool list = r.n(Keb::cenar) == 0;
-  find_or_append(s, "DEW", 1, Value(text::str(ind, 8)),
+  const Value key(text::str(ind, 8));
+  if (found_at(s, dew, key)) return;
+  find_or_append(s, "DEW", 1, key,
                  {{"indeks", Value(ind, 0)},
                   {"taryfa", Value(r.t(Keb::taryfa))},
                   {"cenar", Value(list ? r.n(Keb::cenas) : r.n(Keb::cenar), 3)},
@@ -427,6 +439,7 @@ bool add_orders(Context& cx, const Kind& k, const std::string& tp, std::string_v
   store::SliceHold slices(s, kSlice, {k.header, k.lines, "CN", "DEW", "NPR", "KNOT"});
   const LineFields line_fields(s, k, var_text(cx, "has_user"));
   const CardFields card_fields(s);
+  store::WorkArea* const dew = s.area(s.area_of("DEW"));
   double kit = 0;
   KebRecord first, next;
   for (Records recs(utf8); !recs.done();) {
@@ -449,7 +462,7 @@ bool add_orders(Context& cx, const Kind& k, const std::string& tp, std::string_v
           cx.dialogs->tell(other, "Uwaga: Inna nazwa!", 10);
           slices.step();
         }
-        currency_price(s, r);
+        if (dew) currency_price(s, dew, r);
       }
       if (!kit_component(s, r, kit)) append_line(s, k, line_fields, r, h, c);
       at = nullptr;

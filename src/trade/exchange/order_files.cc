@@ -240,12 +240,17 @@ std::optional<double> parse_number(std::string_view s, int width, int dec) {
 }
 
 std::optional<Date> parse_date8(std::string_view s) {
-  const std::string t = text::alltrim(s);
+  const std::string_view t = blank_trimmed(s);
   if (t.empty()) return Date();
   if (t.size() != 8 ||
       !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return std::nullopt;
-  return Date::from_dtos(t);
+  auto part = [&](size_t from, size_t n) {
+    int v = 0;
+    for (size_t i = from; i < from + n; ++i) v = v * 10 + (t[i] - '0');
+    return v;
+  };
+  return Date::from_ymd(part(0, 4), part(4, 2), part(6, 2));
 }
 
 int note_pause_ms(Context& cx, int def_ms) {

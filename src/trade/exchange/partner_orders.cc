@@ -8,6 +8,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "shell/lib/areas.h"
 #include "shell/lib/win_text.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
@@ -195,12 +196,17 @@ namespace {
 // The goods card of the record's index, made when missing and completed
 // from the record. A name that differs from the catalogue's is returned, to
 // be shown once no lock is held.
-// The record of `key` in tag 1 of the area, when there, found without what
-// find_or_append adds around its seek (the alias looked for, the order kept,
-// the lock for a missing key): a file's records name the same goods again
-// and again.
-bool found_at(store::Session& s, store::WorkArea* wa, const Value& key) {
-  return wa && s.order_number(*wa) == 1 && s.seek(*wa, key);
+// The record of `key` in tag 1 of the area, found without what
+// find_or_append adds around its seek (the alias looked for, the lock for a
+// missing key), the area keeping its order: a file's records name the same
+// goods again and again. Found, Failed (no such tag, reported), or nullopt
+// when it is not there and find_or_append is to make it.
+std::optional<Keyed> found_at(store::Session& s, store::WorkArea* wa, const Value& key) {
+  if (!wa) return std::nullopt;
+  shell::lib::OrderGuard by_key(s, *wa, 1);
+  if (!by_key.ok()) return Keyed::Failed;
+  if (s.seek(*wa, key)) return Keyed::Found;
+  return std::nullopt;
 }
 
 // The goods card's fields the records read and complete, found once a file.
@@ -218,8 +224,8 @@ std::string goods_card(Context& cx, const Kind& k, const CardFields& cf, const K
   const double ind = r.n(Keb::indeks);
   Fields made;
   if (k.supplier) made.emplace_back("dostawca", Value(r.n(Keb::kontrahent), 0));
-  if (!found_at(s, cn.area(), Value(text::str(ind, 8))) &&
-      goods_card_at(cx, ind, made) == Keyed::Failed)
+  const std::optional<Keyed> there = found_at(s, cn.area(), Value(text::str(ind, 8)));
+  if (there == Keyed::Failed || (!there && goods_card_at(cx, ind, made) == Keyed::Failed))
     return {};
   RecordLock lock(s, "CN");
   if (!lock.held()) return {};
@@ -266,7 +272,7 @@ void currency_price(store::Session& s, store::WorkArea* dew, const KebRecord& r)
   const double ind = r.n(Keb::indeks);
   const bool list = r.n(Keb::cenar) == 0;
   const Value key(text::str(ind, 8));
-  if (found_at(s, dew, key)) return;
+  if (found_at(s, dew, key)) return;  // found, or no such tag (reported)
   find_or_append(s, "DEW", 1, key,
                  {{"indeks", Value(ind, 0)},
                   {"taryfa", Value(r.t(Keb::taryfa))},

@@ -267,6 +267,42 @@ TEST_F(AccountingExportTest, DayFilesBalanceAndReadBack) {
   EXPECT_TRUE(fs::exists(dir_.path() / "plkont" / "DEF_ADR.DBF"));
 }
 
+// The cash report lists its desks one after another, each desk's
+// operations in their order of the day, however the desks alternate.
+TEST_F(AccountingExportTest, CashGoesOutDeskByDeskInTheOrderOfTheDay) {
+  const struct {
+    int desk;
+    double amount;
+  } ops[] = {{2, 10}, {1, 20}, {2, 30}, {1, 40}};
+  int n = 0;
+  for (const auto& o : ops) {
+    const Fields f = {{"kasa", Value(o.desk)},   {"data", Value(day)},
+                      {"numer", Value(++n, 0)},  {"kwota", Value(o.amount, 2)},
+                      {"strona", Value("WN")},   {"konto", Value("700-0000-000000")},
+                      {"opis", Value("Wpłata")}, {"time_rej", Value(at.plus_msecs(n * 1000))}};
+    if (s().area_of("OPK")) {
+      ASSERT_TRUE(s().append_blank("OPK"));
+      ASSERT_TRUE(s().replace("OPK", f));
+    } else {
+      add("OPER_KAS", f);
+    }
+  }
+  deks_hib(cx_, day, day, 0, 999999, false, false, true);
+  store::UseOptions uo;
+  uo.alias = "DAY";
+  uo.area = kSpareArea;
+  ASSERT_TRUE(s().use(dir_.path() / "dekk" / "FK040531.HIB", uo));
+  std::vector<std::pair<std::string, double>> lines;
+  for (s().go_top("DAY"); !s().eof("DAY"); s().skip(1, "DAY"))
+    lines.emplace_back(text::alltrim(txt(s(), "DAY", "dokument")), num(s(), "DAY", "kwota"));
+  s().close(kSpareArea);
+  const std::string one = "01-24.05.31", two = "02-24.05.31";
+  EXPECT_EQ(
+      lines,
+      (std::vector<std::pair<std::string, double>>{
+          {one, 20}, {one, 20}, {one, 40}, {one, 40}, {two, 10}, {two, 10}, {two, 30}, {two, 30}}));
+}
+
 TEST_F(AccountingExportTest, MarksSkipRemoveAndKeptDay) {
   fill();
   run();

@@ -505,5 +505,47 @@ TEST(KebRecord, QuotesWidthsAndMissingFields) {
     EXPECT_FALSE(parse_keb_record(bad)) << bad;
 }
 
+// A value fits its field as written out rounded to the field's decimals: a
+// rounding that carries into one more digit no longer fits.
+TEST(KebRecord, NumbersFitTheirFieldsAsRoundedAndDatesAreReal) {
+  auto field = [](size_t at, const std::string& v) {
+    return std::string(at, '|') + v;  // the value as field `at` (0-based)
+  };
+  constexpr size_t vat = static_cast<size_t>(Keb::vat);        // N(2,0)
+  constexpr size_t ilosc = static_cast<size_t>(Keb::ilosc);    // N(12,3)
+  constexpr size_t cenar = static_cast<size_t>(Keb::cenar);    // N(12,2)
+  constexpr size_t data = static_cast<size_t>(Keb::data_zam);  // YYYYMMDD
+  const struct {
+    size_t at;
+    const char* value;
+    bool fits;
+  } cases[] = {
+      {vat, "99", true},
+      {vat, "99.4", true},
+      {vat, "99.5", false},
+      {vat, "-9", true},
+      {vat, "-10", false},
+      {vat, " 0007 ", true},
+      {ilosc, "99999999.999", true},
+      {ilosc, "99999999.9995", false},
+      {ilosc, "-9999999.999", true},
+      {ilosc, "-99999999.999", false},
+      {cenar, "999999999.99", true},
+      {cenar, "999999999.995", false},
+      {cenar, ".5", true},
+      {cenar, "-.", false},
+      {data, "20240229", true},
+      {data, "20230229", false},
+      {data, " 20240501 ", true},
+      {data, "2024-05-01", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(parse_keb_record(field(c.at, c.value)).has_value(), c.fits)
+        << "field " << c.at + 1 << " \"" << c.value << "\"";
+  EXPECT_EQ(parse_keb_record(field(ilosc, "99999999.9994"))->n(Keb::ilosc), 99999999.999);
+  EXPECT_EQ(parse_keb_record(field(data, "20240229"))->d(Keb::data_zam),
+            *Date::from_ymd(2024, 2, 29));
+}
+
 }  // namespace
 }  // namespace qel::trade

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -162,8 +165,14 @@ struct Marks {
   Date posted(const std::string& key) {
     return at(key) ? date_of(s, "HIB_ZNAK", "data_dek") : Date();
   }
-  std::string system(const std::string& key) {
-    return at(key) ? text::alltrim(txt(s, "HIB_ZNAK", "system")) : std::string();
+  // The export date and the system of a document's mark, read at one go.
+  struct Seen {
+    Date posted;
+    std::string system;
+  };
+  Seen seen(const std::string& key) {
+    if (!at(key)) return {};
+    return {date_of(s, "HIB_ZNAK", "data_dek"), text::alltrim(txt(s, "HIB_ZNAK", "system"))};
   }
   // A record write killed midway leaves its first bytes new and the rest as
   // they were (a record across a page boundary). So a new mark's source,
@@ -357,14 +366,62 @@ MainTable::~MainTable() {
     if (const int a = s_.area_of(alias_)) s_.close(a);
 }
 
-std::string zero_filled(double n, int width) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%0*lld", width, static_cast<long long>(n));
-  return b;
+namespace {
+
+// `v` (0 or more) with leading zeros to `width` at the end of `out`.
+void put_zeros(std::string& out, long long v, int width) {
+  char b[24];
+  const auto end = std::to_chars(b, b + sizeof b, v).ptr;
+  const int n = static_cast<int>(end - b);
+  if (n < width) out.append(static_cast<size_t>(width - n), '0');
+  out.append(b, end);
 }
 
+// DTOS of `d` at the end of `out`.
+void put_dtos(std::string& out, Date d) {
+  if (d.empty()) {
+    out.append(8, ' ');
+    return;
+  }
+  int y = 0, m = 0, dd = 0;
+  d.ymd(y, m, dd);
+  put_zeros(out, y, 4);
+  put_zeros(out, m, 2);
+  put_zeros(out, dd, 2);
+}
+
+}  // namespace
+
+std::string zero_filled(double n, int width) {
+  const auto v = static_cast<long long>(n);
+  if (v < 0) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%0*lld", width, v);
+    return b;
+  }
+  std::string out;
+  put_zeros(out, v, width);
+  return out;
+}
+
+// Called for every line and header of the period: put together in place.
 std::string sales_line_key(double num_ewid, Date d, DateTime registered) {
-  return text::str(num_ewid, 6) + d.dtos() + stamp(registered);
+  std::string out;
+  out.reserve(6 + 8 + 8 + 5);
+  const auto whole = static_cast<long long>(num_ewid);
+  if (whole >= 0 && whole <= 999999 && static_cast<double>(whole) == num_ewid &&
+      !std::signbit(num_ewid)) {
+    char b[8];
+    const auto end = std::to_chars(b, b + sizeof b, whole).ptr;
+    out.append(static_cast<size_t>(6 - (end - b)), ' ');
+    out.append(b, end);
+  } else {
+    out = text::str(num_ewid, 6);
+  }
+  put_dtos(out, d);
+  put_dtos(out, registered.date());
+  put_zeros(out, registered.msecs() / 1000, 5);
+  return out;
 }
 
 std::string def_knt(Context& cx, const std::string& kind, double code) {
@@ -455,11 +512,12 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
       const DateTime registered = head.stamp(h_time);
       const std::string doc = sales_line_key(head.num(h_ewid), day, registered);
       const std::string key = text::str(head.num(h_mag), 3) + doc;
-      if (!marks.system(key).empty()) {
-        if (marks.posted(key).empty()) marks.mark(key, posted_elsewhere);
+      const Marks::Seen seen = marks.seen(key);
+      if (!seen.system.empty()) {
+        if (seen.posted.empty()) marks.mark(key, posted_elsewhere);
         continue;
       }
-      if (!marks.posted(key).empty()) {
+      if (!seen.posted.empty()) {
         run.skipped = true;
         continue;
       }
@@ -544,57 +602,73 @@ void dekrz(Context& cx, ExportRun& run, Date from, Date to, double no_from, doub
   const Accounts accounts(cx);
   const HibFields hib(s);
   const std::vector<uint32_t> entries = records_by_date(s, "KST", "data", from, to);
+  std::deque<std::string> rate_fields;  // the names `e` keeps pointers to
+  Bound e(s, "KST");
+  const int k_data = e.add("data"), k_typ = e.add("typ_zak"), k_ewid = e.add("num_ewid"),
+            k_dek = e.add("data_dek"), k_dokument = e.add("dokument"),
+            k_wartosc = e.add("wartosc_zl"), k_tresc = e.add("tresc"), k_pz = e.add("dok_pz"),
+            k_kontrahent = e.add("kontrahent"), k_z_dnia = e.add("z_dnia"),
+            k_termin = e.add("termin"), k_platnosc = e.add("platnosc"),
+            k_koszt = e.add("typ_koszt"), k_lok = e.add("typ_lok");
+  std::vector<std::pair<int, int>> k_rates;  // vat_NN, netto_NN of each taxed rate
+  for (int r : kTaxedRates) {
+    const int vat = e.add(rate_fields.emplace_back("vat_" + zero(r, 2)).c_str());
+    k_rates.emplace_back(vat, e.add(rate_fields.emplace_back("netto_" + zero(r, 2)).c_str()));
+  }
+  const int k_net_00 = e.add("netto_00"), k_net_zw = e.add("netto_zw"),
+            k_net_np = e.add("netto_np");
   size_t next = 0;
   for (Date day = from; day <= to; day = day.plus_days(1)) {
     std::vector<uint32_t> taken;
     bool any = false;
-    for (; next < entries.size(); ++next) {
+    // The day's entries read in slices; its file and marks go out after.
+    store::SliceHold reads(s, kSlice);
+    for (; next < entries.size(); ++next, reads.step()) {
       const uint32_t rec = entries[next];
       s.go(rec, "KST");
-      if (date_of(s, "KST", "data") != day) break;
+      if (e.date(k_data) != day) break;
       if (!any) {
         s.zap("HIB");
         any = true;
       }
-      const int type = static_cast<int>(num(s, "KST", "typ_zak"));
-      const double ne = num(s, "KST", "num_ewid");
+      const int type = static_cast<int>(e.num(k_typ));
+      const double ne = e.num(k_ewid);
       if (type == 4 || ne < no_from || ne > no_to) continue;
       if (type < 1 || type > 5) continue;
-      if (!date_of(s, "KST", "data_dek").empty()) {
+      if (!e.date(k_dek).empty()) {
         run.skipped = true;
         continue;
       }
       taken.push_back(rec);
       static const char* const kSymbols[] = {"hib_z1", "hib_z2", "hib_z3"};
       const std::string symbol = type == 5 ? "UZ" : setting(cx, kSymbols[type - 1], "FZ");
-      const std::string number = text::alltrim(txt(s, "KST", "dokument"));
-      const double gross = num(s, "KST", "wartosc_zl");
+      const std::string number = text::alltrim(e.txt(k_dokument));
+      const double gross = e.num(k_wartosc);
       double vat = 0, net = 0;
-      for (int r : kTaxedRates) {
-        vat += num(s, "KST", ("vat_" + zero(r, 2)).c_str());
-        net += num(s, "KST", ("netto_" + zero(r, 2)).c_str());
+      for (const auto& [v, n] : k_rates) {
+        vat += e.num(v);
+        net += e.num(n);
       }
-      for (const char* f : {"netto_00", "netto_zw", "netto_np"}) net += num(s, "KST", f);
+      for (int f : {k_net_00, k_net_zw, k_net_np}) net += e.num(f);
       if (type == 5) {
         net = gross;
         vat = 0;
       }
       const std::string opis =
-          text::alltrim(text::str(ne, 6)) + "< " + text::alltrim(txt(s, "KST", "tresc"));
-      const std::string opis_2 =
-          type == 2 ? "PZ: " + text::alltrim(txt(s, "KST", "dok_pz")) : std::string();
+          text::alltrim(text::str(ne, 6)) + "< " + text::alltrim(e.txt(k_tresc));
+      const std::string opis_2 = type == 2 ? "PZ: " + text::alltrim(e.txt(k_pz)) : std::string();
       const std::string kind = type == 5 ? "P" : "D";
-      const double code = num(s, "KST", "kontrahent");
+      const double code = e.num(k_kontrahent);
       mark_card(s, run, kind, code);
       const std::string account = accounts.of(kind, code);
-      Posting p{s, hib, symbol, number, day, symbol, number, date_of(s, "KST", "z_dnia")};
+      Posting p{s, hib, symbol, number, day, symbol, number, e.date(k_z_dnia)};
       if (p.src_day.empty()) p.src_day = day;
-      p.line("MA", account, gross, opis, symbol + "-" + number, date_of(s, "KST", "termin"));
-      if (txt(s, "KST", "platnosc") == "RKT" && karty != kNone && karty != account) {
+      p.line("MA", account, gross, opis, symbol + "-" + number, e.date(k_termin));
+      if (e.txt(k_platnosc) == "RKT" && karty != kNone && karty != account) {
         p.line("WN", account, gross, "Przeks.platnosci", "");
         p.line("MA", karty, gross, "Przeks.platnosci", "");
       }
-      auto t = types.cost.find(text::alltrim(txt(s, "KST", "typ_koszt")));
+      auto t = types.cost.find(text::alltrim(e.txt(k_koszt)));
       std::string k4 = t == types.cost.end() ? kNone : shell::lib::fill_knt(t->second.konto_4);
       std::string k5 = t == types.cost.end() ? kNone : shell::lib::fill_knt(t->second.konto_5);
       const std::string kvat = t == types.cost.end() || no_account(t->second.konto_vat)
@@ -602,7 +676,7 @@ void dekrz(Context& cx, ExportRun& run, Date from, Date to, double no_from, doub
                                    : t->second.konto_vat;
       const bool with5 = k5 != kNone;
       if (kod_pos != 0) {
-        const std::string lok = txt(s, "KST", "typ_lok");
+        const std::string lok = e.txt(k_lok);
         const std::string code3 = text::alltrim(lok).empty() ? setting(cx, "hib_kod", "000")
                                   : lok == "000"             ? setting(cx, "hib_kod_bis", "009")
                                                              : lok;
@@ -617,6 +691,7 @@ void dekrz(Context& cx, ExportRun& run, Date from, Date to, double no_from, doub
       const double rest = r2(gross - net - vat);
       if (rest != 0) p.line("WN", kNone, rest, opis, symbol + number);
     }
+    reads.pause();
     if (!any) continue;
     finish_day(cx, run, folder_path(cx, folder), "FZ", day, [&] {
       for (uint32_t rec : taken)
@@ -639,60 +714,74 @@ void dekrk(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
   const Accounts accounts(cx);
   const HibFields hib(s);
   const std::vector<uint32_t> ops = records_by_date(s, "OPK", "data", from, to);
+  Bound op(s, "OPK");
+  const int o_data = op.add("data"), o_kasa = op.add("kasa"), o_typ_ktr = op.add("typ_ktr"),
+            o_kontrahent = op.add("kontrahent"), o_konto = op.add("konto"),
+            o_strona = op.add("strona"), o_kwota = op.add("kwota"), o_opis = op.add("opis"),
+            o_symbol = op.add("symbol"), o_dokument = op.add("dokument"),
+            o_z_dnia = op.add("z_dnia"), o_karta = op.add("karta");
   size_t next = 0;
   for (Date day = from; day <= to; day = day.plus_days(1)) {
-    std::vector<uint32_t> of_day;
-    for (; next < ops.size(); ++next) {
+    // The day's operations by desk, read in slices; its file and marks go
+    // out after.
+    store::SliceHold reads(s, kSlice);
+    std::array<std::vector<uint32_t>, 10> of_desk;
+    bool any = false;
+    for (; next < ops.size(); ++next, reads.step()) {
       s.go(ops[next], "OPK");
-      if (date_of(s, "OPK", "data") != day) break;
-      const double desk = num(s, "OPK", "kasa");
-      if (desk >= 1 && desk <= 9) of_day.push_back(ops[next]);
+      if (op.date(o_data) != day) break;
+      const double desk = op.num(o_kasa);
+      if (desk >= 1 && desk <= 9) {
+        of_desk[static_cast<size_t>(desk)].push_back(ops[next]);
+        any = true;
+      }
     }
-    if (of_day.empty()) continue;
+    if (!any) continue;
     s.zap("HIB");
     std::vector<std::string> taken;
     const std::string symbol = setting(cx, "hib_rapkas", "RK");
     for (int desk = 1; desk <= 9; ++desk) {
       const std::string number = zero(desk, 2) + "-" + short_date(day);
-      for (uint32_t rec : of_day) {
+      for (uint32_t rec : of_desk[static_cast<size_t>(desk)]) {
+        reads.step();
         s.go(rec, "OPK");
-        if (num(s, "OPK", "kasa") != desk) continue;
+        if (op.num(o_kasa) != desk) continue;
         const std::string key = cash_key(s);
         if (!marks.posted(key).empty()) {
           run.skipped = true;
           continue;
         }
-        s.go(rec, "OPK");
         taken.push_back(key);
-        const std::string kind = txt(s, "OPK", "typ_ktr");
+        const std::string kind = op.txt(o_typ_ktr);
+        const double code = op.num(o_kontrahent);
         std::string account;
         if (kind == "O" || kind == "D" || kind == "P") {
-          mark_card(s, run, kind, num(s, "OPK", "kontrahent"));
-          s.go(rec, "OPK");
-          account = accounts.of(kind, num(s, "OPK", "kontrahent"));
+          mark_card(s, run, kind, code);
+          account = accounts.of(kind, code);
         } else {
-          account = txt(s, "OPK", "konto");
+          account = op.txt(o_konto);
         }
-        const std::string side = txt(s, "OPK", "strona") == "WN" ? "WN" : "MA";
+        const std::string side = op.txt(o_strona) == "WN" ? "WN" : "MA";
         const std::string other = side == "WN" ? "MA" : "WN";
-        const double amount = num(s, "OPK", "kwota");
-        const std::string opis = txt(s, "OPK", "opis");
+        const double amount = op.num(o_kwota);
+        const std::string opis = op.txt(o_opis);
         Posting p{s,
                   hib,
                   symbol,
                   number,
                   day,
-                  txt(s, "OPK", "symbol"),
-                  text::alltrim(txt(s, "OPK", "dokument")),
-                  date_of(s, "OPK", "z_dnia")};
+                  op.txt(o_symbol),
+                  text::alltrim(op.txt(o_dokument)),
+                  op.date(o_z_dnia)};
         p.line(other.c_str(), account, amount, opis, "");
-        if (txt(s, "OPK", "karta") == "T")
+        if (op.txt(o_karta) == "T")
           p.line(side.c_str(), karty, amount, opis, "");
         else
           p.line(side.c_str(), kas_pos != 0 ? put_at(cash, kas_pos, zero(desk, 3)) : cash, amount,
                  opis, "", {}, false);
       }
     }
+    reads.pause();
     finish_day(cx, run, folder_path(cx, folder), "FK", day, [&] {
       for (const std::string& k : taken) marks.mark(k, run.today);
     });

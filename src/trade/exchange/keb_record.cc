@@ -54,7 +54,10 @@ std::optional<KebRecord> parse_values(const Values& values, size_t& bad) {
     const Spec& f = kSpec[i];
     bad = i + 1;
     if (f.type == 'C') {
-      r.text[i] = text::left(values.v[i], static_cast<size_t>(f.width));
+      // No more bytes than the width: no more characters either, nothing to cut.
+      const std::string_view v = values.v[i];
+      const auto width = static_cast<size_t>(f.width);
+      r.text[i] = v.size() <= width ? std::string(v) : text::left(v, width);
     } else if (f.type == 'N' || f.type == 'K') {
       const auto v = parse_number(values.v[i], f.width, f.dec);
       if (!v || (f.type == 'K' && (*v < 0 || values.v[i].find('.') != std::string::npos)))

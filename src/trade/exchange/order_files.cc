@@ -201,32 +201,56 @@ std::vector<std::string> text_lines(std::string_view text) {
   return out;
 }
 
+namespace {
+
+std::string_view blank_trimmed(std::string_view s) {
+  const size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+}  // namespace
+
 std::optional<double> parse_number(std::string_view s, int width, int dec) {
-  const std::string t = text::alltrim(s);
+  const std::string_view t = blank_trimmed(s);
   if (t.empty()) return 0.0;
-  size_t i = t[0] == '-' ? 1 : 0;
-  size_t digits = 0, point = 0;
+  const bool neg = t[0] == '-';
+  size_t i = neg ? 1 : 0;
+  size_t digits = 0, point = 0, whole = 0;
   for (; i < t.size(); ++i) {
-    if (t[i] >= '0' && t[i] <= '9')
+    if (t[i] >= '0' && t[i] <= '9') {
       ++digits;
-    else if (t[i] == '.' && ++point == 1)
+      whole += point == 0;
+    } else if (t[i] == '.' && ++point == 1) {
       continue;
-    else
+    } else {
       return std::nullopt;
+    }
   }
   if (digits == 0) return std::nullopt;
   const double v = text::round_half(text::val(t), dec);
-  if (text::fixed(v, width, dec).find('*') != std::string::npos) return std::nullopt;
+  // Sure to fit: the whole digits, one more a rounding may carry into, the
+  // sign and the decimals; only a wider one is written out to be sure.
+  const size_t sure =
+      (neg ? 1 : 0) + std::max<size_t>(whole, 1) + 1 + (dec > 0 ? static_cast<size_t>(dec) + 1 : 0);
+  if (sure > static_cast<size_t>(width) &&
+      text::fixed(v, width, dec).find('*') != std::string::npos)
+    return std::nullopt;
   return v;
 }
 
 std::optional<Date> parse_date8(std::string_view s) {
-  const std::string t = text::alltrim(s);
+  const std::string_view t = blank_trimmed(s);
   if (t.empty()) return Date();
   if (t.size() != 8 ||
       !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return std::nullopt;
-  return Date::from_dtos(t);
+  auto part = [&](size_t from, size_t n) {
+    int v = 0;
+    for (size_t i = from; i < from + n; ++i) v = v * 10 + (t[i] - '0');
+    return v;
+  };
+  return Date::from_ymd(part(0, 4), part(4, 2), part(6, 2));
 }
 
 int note_pause_ms(Context& cx, int def_ms) {

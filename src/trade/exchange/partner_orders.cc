@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/store/bound_fields.h"
 #include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "shell/lib/areas.h"
 #include "shell/lib/win_text.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
@@ -64,14 +66,41 @@ bool same_order(const KebRecord& a, const KebRecord& b) {
          a.d(Keb::data_zam) == b.d(Keb::data_zam) && a.n(Keb::kontrahent) == b.n(Keb::kontrahent);
 }
 
-// The first line of a file's text that is no whole order record, and why.
-std::optional<text::Damage> damage_of(std::string_view utf8) {
+// Whether a record after `run_code` (when `in_run`) writes its contractor:
+// the first of each run of records with one code that names one.
+bool starts_contractor(const KebRecord& r, bool& in_run, double& run_code) {
+  if (in_run && r.n(Keb::kontrahent) == run_code) return false;
+  if (trimmed(r, Keb::nazwa).empty() && trimmed(r, Keb::ktr_miasto).empty()) return false;
+  in_run = true;
+  run_code = r.n(Keb::kontrahent);
+  return true;
+}
+
+// A file's text checked: the first line that is no whole order record, and
+// why; else the lines whose records write their contractor (pass 1 reads
+// only these).
+struct Checked {
+  std::optional<text::Damage> damage;
+  std::vector<std::string_view> contractor_lines;
+};
+
+Checked checked_text(std::string_view utf8) {
+  Checked out;
   LineReader lines(utf8);
   size_t n = 0;
   std::string why;
-  for (std::string_view l; lines.next(n, l);)
-    if (!read_keb_order(l, why)) return text::Damage{n, std::move(why)};
-  return std::nullopt;
+  bool in_run = false;
+  double run_code = 0;
+  for (std::string_view l; lines.next(n, l);) {
+    const std::optional<KebRecord> r = read_keb_order(l, why);
+    if (!r) {
+      out.damage = text::Damage{n, std::move(why)};
+      out.contractor_lines.clear();
+      return out;
+    }
+    if (starts_contractor(*r, in_run, run_code)) out.contractor_lines.push_back(l);
+  }
+  return out;
 }
 
 // The records of a checked file's text one at a time, the next one seen
@@ -116,20 +145,12 @@ void keb_contractor(store::Session& s, const char* alias, const KebRecord& r) {
 namespace {
 
 // Pass 1: the contractor of each run of records with one code.
-void add_contractors(store::Session& s, const Kind& k, std::string_view utf8) {
+void add_contractors(store::Session& s, const Kind& k, const std::vector<std::string_view>& lines) {
   if (!is_open(s, k.ktr)) return;
   store::SliceHold slices(s, kSlice, {k.ktr});
-  bool in_run = false;
-  double run_code = 0;
-  KebRecord r;
-  for (Records recs(utf8); !recs.done();) {
-    recs.take(r);
+  for (std::string_view l : lines) {
     slices.step();
-    if (in_run && r.n(Keb::kontrahent) == run_code) continue;
-    if (trimmed(r, Keb::nazwa).empty() && trimmed(r, Keb::ktr_miasto).empty()) continue;
-    keb_contractor(s, k.ktr, r);
-    in_run = true;
-    run_code = r.n(Keb::kontrahent);
+    if (const std::optional<KebRecord> r = parse_keb_record(l)) keb_contractor(s, k.ktr, *r);
   }
 }
 
@@ -175,16 +196,43 @@ namespace {
 // The goods card of the record's index, made when missing and completed
 // from the record. A name that differs from the catalogue's is returned, to
 // be shown once no lock is held.
-std::string goods_card(Context& cx, const Kind& k, const KebRecord& r) {
+// The record of `key` in tag 1 of the area, found without what
+// find_or_append adds around its seek (the alias looked for, the lock for a
+// missing key), the area keeping its order: a file's records name the same
+// goods again and again. Found, Failed (no such tag, reported), or nullopt
+// when it is not there and find_or_append is to make it.
+std::optional<Keyed> found_at(store::Session& s, store::WorkArea* wa, const Value& key) {
+  if (!wa) return std::nullopt;
+  shell::lib::OrderGuard by_key(s, *wa, 1);
+  if (!by_key.ok()) return Keyed::Failed;
+  if (s.seek(*wa, key)) return Keyed::Found;
+  return std::nullopt;
+}
+
+// The goods card's fields the records read and complete, found once a file.
+struct CardFields {
+  explicit CardFields(store::Session& s)
+      : f(s, "CN", {"nazwa", "nazwa_brd", "uzup", "kod_prod", "jedn_miary", "vat"}) {}
+  enum : size_t { nazwa, nazwa_brd, uzup, kod_prod, jedn_miary, vat };
+  store::BoundFields f;
+};
+
+std::string goods_card(Context& cx, const Kind& k, const CardFields& cf, const KebRecord& r) {
   store::Session& s = *cx.session;
+  using F = CardFields;
+  const store::BoundFields& cn = cf.f;
   const double ind = r.n(Keb::indeks);
   Fields made;
   if (k.supplier) made.emplace_back("dostawca", Value(r.n(Keb::kontrahent), 0));
-  if (goods_card_at(cx, ind, made) == Keyed::Failed) return {};
+  const std::optional<Keyed> there = found_at(s, cn.area(), Value(text::str(ind, 8)));
+  if (there == Keyed::Failed || (!there && goods_card_at(cx, ind, made) == Keyed::Failed))
+    return {};
   RecordLock lock(s, "CN");
   if (!lock.held()) return {};
   s.refresh_record("CN");
-  std::string name = txt(s, "CN", "nazwa"), second = txt(s, "CN", "nazwa_brd");
+  const std::string card_name = cn.txt(F::nazwa), card_second = cn.txt(F::nazwa_brd);
+  const std::string card_uzup = cn.txt(F::uzup), card_code = cn.txt(F::kod_prod);
+  std::string name = card_name, second = card_second;
   const std::string rec_name = item_name(r);
   if (text::alltrim(name).empty() || text::alltrim(second).empty()) {
     name = rec_name;
@@ -194,35 +242,38 @@ std::string goods_card(Context& cx, const Kind& k, const KebRecord& r) {
   std::string other;
   if (!card.empty() && !card.starts_with(file))
     other = "Dobrze byłoby żebyś miał tego świadomość...\rIndeks: " + text::str(ind, 8) +
-            "  Oznaczenie: " + txt(s, "CN", "kod_prod") +
-            "\rNazwa w katalogu: " + txt(s, "CN", "nazwa") + "\rNazwa w pliku: " + rec_name;
+            "  Oznaczenie: " + card_code + "\rNazwa w katalogu: " + card_name +
+            "\rNazwa w pliku: " + rec_name;
   if (text::alltrim(name).empty()) name = second;
-  std::string uzup = text::pad_right(txt(s, "CN", "uzup"), 10);
+  std::string uzup = text::pad_right(card_uzup, 10);
   uzup[0] = r.t(Keb::ind_typ) == "U" ? 'U' : ' ';
-  const std::string code = text::alltrim(txt(s, "CN", "kod_prod"));
+  const std::string code = text::alltrim(card_code);
   const bool completed = code.empty() || code == kKitPlaceholder;
   // A card the record leaves as it is is not written again (the same goods
   // come on many lines); a text stands in its field filled with spaces.
-  auto same = [&](const std::string& v, const char* field) {
-    return text::rtrim(v) == text::rtrim(txt(s, "CN", field));
+  auto same = [](const std::string& v, const std::string& field) {
+    return text::rtrim(v) == text::rtrim(field);
   };
-  if (!completed && same(uzup, "uzup") && same(name, "nazwa") && same(second, "nazwa_brd"))
+  if (!completed && same(uzup, card_uzup) && same(name, card_name) && same(second, card_second))
     return other;
-  Fields f = {{"nazwa", Value(name)}, {"nazwa_brd", Value(second)}, {"uzup", Value(uzup)}};
+  std::vector<std::pair<size_t, Value>> f = {
+      {F::nazwa, Value(name)}, {F::nazwa_brd, Value(second)}, {F::uzup, Value(uzup)}};
   if (completed) {
-    f.emplace_back("kod_prod", Value(r.t(Keb::kod_prod)));
-    f.emplace_back("jedn_miary", Value(text::left(r.t(Keb::jedn_miary), 4)));
-    f.emplace_back("vat", Value(r.n(Keb::vat), 0));
+    f.emplace_back(F::kod_prod, Value(r.t(Keb::kod_prod)));
+    f.emplace_back(F::jedn_miary, Value(text::left(r.t(Keb::jedn_miary), 4)));
+    f.emplace_back(F::vat, Value(r.n(Keb::vat), 0));
   }
-  s.replace("CN", f);
+  cn.replace(std::move(f));
   return other;
 }
 
-void currency_price(store::Session& s, const KebRecord& r) {
-  if (!is_open(s, "DEW")) return;
+// The price of the record's goods in DEW (`dew`, found once a file).
+void currency_price(store::Session& s, store::WorkArea* dew, const KebRecord& r) {
   const double ind = r.n(Keb::indeks);
   const bool list = r.n(Keb::cenar) == 0;
-  find_or_append(s, "DEW", 1, Value(text::str(ind, 8)),
+  const Value key(text::str(ind, 8));
+  if (found_at(s, dew, key)) return;  // found, or no such tag (reported)
+  find_or_append(s, "DEW", 1, key,
                  {{"indeks", Value(ind, 0)},
                   {"taryfa", Value(r.t(Keb::taryfa))},
                   {"cenar", Value(list ? r.n(Keb::cenas) : r.n(Keb::cenar), 3)},
@@ -304,9 +355,47 @@ bool append_header(Context& cx, const Kind& k, const std::string& tp, const KebR
   return h.num_ewid > 0;
 }
 
-void append_line(Context& cx, const Kind& k, const KebRecord& r, const Header& h,
-                 const KebContract& c) {
-  store::Session& s = *cx.session;
+// The fields of an order line, found once for a file: a file's lines are
+// many, and a lookup by name costs more than the value's write.
+struct LineFields {
+  LineFields(store::Session& s, const Kind& k, std::string user)
+      : f(s, k.lines,
+          {"indeks",     "cenas",     "cenar",     "waluta_s",  "waluta_r",   "ilosc",
+           "rezerwacja", "data",      "godzina",   "num_ewid",  "kontrahent", "rodzaj",
+           "vat",        "termin",    "priorytet", "komentarz", "typ_zam",    "time_rej",
+           "user_rej",   "kontr_kat", "kontr_nr",  "kontr_dt",  "cenaz"}),
+        user_rej(std::move(user)) {}
+  enum : size_t {
+    indeks,
+    cenas,
+    cenar,
+    waluta_s,
+    waluta_r,
+    ilosc,
+    rezerwacja,
+    data,
+    godzina,
+    num_ewid,
+    kontrahent,
+    rodzaj,
+    vat,
+    termin,
+    priorytet,
+    komentarz,
+    typ_zam,
+    time_rej,
+    user_rej_,
+    kontr_kat,
+    kontr_nr,
+    kontr_dt,
+    cenaz
+  };
+  store::BoundFields f;
+  std::string user_rej;
+};
+
+void append_line(store::Session& s, const Kind& k, const LineFields& lf, const KebRecord& r,
+                 const Header& h, const KebContract& c) {
   const bool list = r.n(Keb::cenar) == 0;
   const double cenar = list ? r.n(Keb::cenas) : r.n(Keb::cenar);
   auto currency = [](const std::string& v) {
@@ -314,32 +403,37 @@ void append_line(Context& cx, const Kind& k, const KebRecord& r, const Header& h
   };
   const std::string waluta_s = currency(r.t(Keb::waluta_s));
   const std::string waluta_r = list ? waluta_s : currency(r.t(Keb::waluta_r));
-  const std::string format = r.t(Keb::zam_format);
+  const std::string& format = r.t(Keb::zam_format);
   const bool known = format == "B" || format == "C" || format == "E" || format == "T";
-  Fields f = {{"indeks", Value(r.n(Keb::indeks), 0)},
-              {"cenas", Value(r.n(Keb::cenas), 2)},
-              {"cenar", Value(cenar, 2)},
-              {"waluta_s", Value(waluta_s)},
-              {"waluta_r", Value(waluta_r)},
-              {"ilosc", Value(r.n(Keb::ilosc), 3)},
-              {"rezerwacja", Value(0.0, 3)},
-              {"data", Value(h.data)},
-              {"godzina", Value(h.godzina)},
-              {"num_ewid", Value(h.num_ewid, 0)},
-              {"kontrahent", Value(r.n(Keb::kontrahent), 0)},
-              {"rodzaj", Value(k.line_kind)},
-              {"vat", Value(r.n(Keb::vat), 0)},
-              {"termin", Value(h.termin)},
-              {"priorytet", Value("1")},
-              {"komentarz", Value(order_key(r))},
-              {"typ_zam", Value(known ? format : "T")},
-              {"time_rej", Value(h.stamp)},
-              {"user_rej", Value(var_text(cx, "has_user"))},
-              {"kontr_kat", Value(c.kat)},
-              {"kontr_nr", Value(c.nr, 0)},
-              {"kontr_dt", Value(c.dt)}};
-  if (k.supplier) f.emplace_back("cenaz", Value(cenar, 2));
-  if (s.append_blank(k.lines)) s.replace(k.lines, f);
+  using F = LineFields;
+  std::vector<std::pair<size_t, Value>> f;
+  f.reserve(23);
+  f.emplace_back(F::indeks, Value(r.n(Keb::indeks), 0));
+  f.emplace_back(F::cenas, Value(r.n(Keb::cenas), 2));
+  f.emplace_back(F::cenar, Value(cenar, 2));
+  f.emplace_back(F::waluta_s, Value(waluta_s));
+  f.emplace_back(F::waluta_r, Value(waluta_r));
+  f.emplace_back(F::ilosc, Value(r.n(Keb::ilosc), 3));
+  f.emplace_back(F::rezerwacja, Value(0.0, 3));
+  f.emplace_back(F::data, Value(h.data));
+  f.emplace_back(F::godzina, Value(h.godzina));
+  f.emplace_back(F::num_ewid, Value(h.num_ewid, 0));
+  f.emplace_back(F::kontrahent, Value(r.n(Keb::kontrahent), 0));
+  f.emplace_back(F::rodzaj, Value(k.line_kind));
+  f.emplace_back(F::vat, Value(r.n(Keb::vat), 0));
+  f.emplace_back(F::termin, Value(h.termin));
+  f.emplace_back(F::priorytet, Value("1"));
+  f.emplace_back(F::komentarz, Value(order_key(r)));
+  f.emplace_back(F::typ_zam, Value(known ? format : "T"));
+  f.emplace_back(F::time_rej, Value(h.stamp));
+  f.emplace_back(F::user_rej_, Value(lf.user_rej));
+  f.emplace_back(F::kontr_kat, Value(c.kat));
+  f.emplace_back(F::kontr_nr, Value(c.nr, 0));
+  f.emplace_back(F::kontr_dt, Value(c.dt));
+  if (k.supplier) f.emplace_back(F::cenaz, Value(cenar, 2));
+  // Blank append and REPLACE until the store appends a record with its
+  // values in one call.
+  if (s.append_blank(k.lines)) lf.f.replace(std::move(f));
 }
 
 // Pass 2: one header per order, one line per record but kit components.
@@ -349,6 +443,9 @@ bool add_orders(Context& cx, const Kind& k, const std::string& tp, std::string_v
   // Every table a record changes, in slices of records. A wait for the
   // clerk (the note's pause, a message) lets go of them first.
   store::SliceHold slices(s, kSlice, {k.header, k.lines, "CN", "DEW", "NPR", "KNOT"});
+  const LineFields line_fields(s, k, var_text(cx, "has_user"));
+  const CardFields card_fields(s);
+  store::WorkArea* const dew = s.area(s.area_of("DEW"));
   double kit = 0;
   KebRecord first, next;
   for (Records recs(utf8); !recs.done();) {
@@ -365,14 +462,15 @@ bool add_orders(Context& cx, const Kind& k, const std::string& tp, std::string_v
       const KebRecord& r = *at;
       const KebContract c = keb_contract(cx, r);
       if (r.n(Keb::indeks) != 0) {  // index 0 is no goods: no card, no price
-        if (const std::string other = goods_card(cx, k, r); !other.empty() && cx.dialogs) {
+        if (const std::string other = goods_card(cx, k, card_fields, r);
+            !other.empty() && cx.dialogs) {
           slices.pause();
           cx.dialogs->tell(other, "Uwaga: Inna nazwa!", 10);
           slices.step();
         }
-        currency_price(s, r);
+        if (dew) currency_price(s, dew, r);
       }
-      if (!kit_component(s, r, kit)) append_line(cx, k, r, h, c);
+      if (!kit_component(s, r, kit)) append_line(s, k, line_fields, r, h, c);
       at = nullptr;
       if (!recs.done() && same_order(first, recs.peek())) {
         recs.take(next);
@@ -395,16 +493,16 @@ FileRead one_KEB(Context& cx, const std::string& tp, const fs::path& file, text:
   // Checked whole where it lies: a refused file is left as it is, unclaimed.
   device::ImportFile checked = check_waiting(file, kKebMaxLine);
   const std::string utf8 = checked.ok() ? shell::lib::from_win_bytes(checked.bytes) : "";
-  const std::optional<text::Damage> bad = checked.ok() ? damage_of(utf8) : checked.damage;
-  if (bad) {
-    if (damage) *damage = *bad;
+  Checked text = checked.ok() ? checked_text(utf8) : Checked{checked.damage, {}};
+  if (text.damage) {
+    if (damage) *damage = *text.damage;
     return FileRead::Refused;
   }
   const auto claimed = claim_checked(file, checked.bytes);
   if (!claimed) return FileRead::Gone;
   AreaGuard guard(cx);
   const Kind k = kind_of(tp);
-  add_contractors(*cx.session, k, utf8);
+  add_contractors(*cx.session, k, text.contractor_lines);
   const bool whole = add_orders(cx, k, tp == "D" ? "D" : "O", utf8);
   // Read again, the orders already written would come twice: it counts as read.
   settle_file(*claimed, read_name(file));

@@ -351,7 +351,7 @@ void prepare_station(Context& cx) {
 
 // A station of its own reads the S list into a transfer: its time and its
 // memory are the read's alone, not those of the run that built the folder.
-// Writes "seconds peak_kib start_kib ok" to `out`.
+// Writes "seconds peak_kib start_kib anon_kib file_kib ok" to `out`.
 int list_station(const fs::path& dir, int lines, const fs::path& out) {
   datagen::FolderContext fc(dir / "folder");
   Context& cx = fc.cx;
@@ -397,8 +397,12 @@ int list_station(const fs::path& dir, int lines, const fs::path& out) {
     w.bt_akc();
   });
   const long peak_kib = status_kib("VmHWM:");
+  // Of what is resident at the end: the heap's, and the pages of the mapped
+  // tables and indexes the read touched (the system's file cache).
+  const long anon_kib = status_kib("RssAnon:"), file_kib = status_kib("RssFile:");
   ok = ok && s.reccount("DOK") == before + static_cast<uint32_t>(lines);
-  std::ofstream(out) << t << " " << peak_kib << " " << start_kib << " " << (ok ? 1 : 0) << "\n";
+  std::ofstream(out) << t << " " << peak_kib << " " << start_kib << " " << anon_kib << " "
+                     << file_kib << " " << (ok ? 1 : 0) << "\n";
   return ok ? 0 : 1;
 }
 
@@ -454,7 +458,7 @@ int main(int argc, char** argv) {
   fs::create_directories(dir / "lists");
   std::ofstream(dir / "lists" / "L.DOK", std::ios::binary) << bytes;
   const fs::path out = dir / "list.out";
-  long peak_kib = 0, start_kib = 0;
+  long peak_kib = 0, start_kib = 0, anon_kib = 0, file_kib = 0;
   if (const pid_t pid = fork(); pid == 0) {
     const std::string d = dir.string(), l = std::to_string(lines), o = out.string();
     execl("/proc/self/exe", argv[0], "--list", d.c_str(), l.c_str(), o.c_str(),
@@ -464,7 +468,7 @@ int main(int argc, char** argv) {
     int status = 0;
     waitpid(pid, &status, 0);
     int listed = 0;
-    std::ifstream(out) >> ours.list >> peak_kib >> start_kib >> listed;
+    std::ifstream(out) >> ours.list >> peak_kib >> start_kib >> anon_kib >> file_kib >> listed;
     ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0 && listed == 1;
   }
   const Times sq = theirs(dir / "bench.sqlite", n, bytes);
@@ -473,8 +477,9 @@ int main(int argc, char** argv) {
   print_line("registration", "cards", n, ours.registration, sq.registration);
   print_line("S file to a transfer", "lines", lines, ours.list, sq.list);
   std::printf(
-      "S file to a transfer   peak RSS=%ld MB (%ld MB at the read's start, a station of its own)\n",
-      peak_kib / 1024, start_kib / 1024);
+      "S file to a transfer   peak RSS=%ld MB (%ld MB at the read's start, a station of its own;"
+      " at its end %ld MB heap, %ld MB mapped table and index pages)\n",
+      peak_kib / 1024, start_kib / 1024, anon_kib / 1024, file_kib / 1024);
   fs::remove_all(dir);
   return ok ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 // per second on both sides and ratio=<ours/SQLite> (higher is better for us).
 //   bench_stocktaking [CARDS] [LINES]
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,6 +130,16 @@ bool fill_cards(Context& cx, int n) {
 struct Times {
   double start = 0, registration = 0, list = 0;
 };
+
+// The processor time this process has used, in seconds (user and system):
+// beside the elapsed time, a figure that waits on the disk and other work
+// of a shared machine leave out.
+double cpu_now() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto sec = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return sec(u.ru_utime) + sec(u.ru_stime);
+}
 
 Times theirs(const fs::path& file, int n, const std::string& bytes) {
   Times t;
@@ -334,9 +345,9 @@ long status_kib(const std::string& key) {
   return 0;
 }
 
-void print_line(const char* name, const char* unit, long n, double ours, double sq) {
-  std::printf("%-22s %s=%ld ours=%.0f/s sqlite=%.0f/s ratio=%.2f (ours %.2f s)\n", name, unit, n,
-              n / ours, n / sq, sq / ours, ours);
+void print_line(const char* name, const char* unit, long n, double ours, double sq, double cpu) {
+  std::printf("%-22s %s=%ld ours=%.0f/s sqlite=%.0f/s ratio=%.2f (ours %.2f s, cpu %.2f s)\n", name,
+              unit, n, n / ours, n / sq, sq / ours, ours, cpu);
 }
 
 // The procedures, settings and user a benchmark station works with.
@@ -351,7 +362,7 @@ void prepare_station(Context& cx) {
 
 // A station of its own reads the S list into a transfer: its time and its
 // memory are the read's alone, not those of the run that built the folder.
-// Writes "seconds peak_kib start_kib ok" to `out`.
+// Writes "seconds cpu_seconds peak_kib start_kib anon_kib file_kib ok" to `out`.
 int list_station(const fs::path& dir, int lines, const fs::path& out) {
   datagen::FolderContext fc(dir / "folder");
   Context& cx = fc.cx;
@@ -392,13 +403,19 @@ int list_station(const fs::path& dir, int lines, const fs::path& out) {
   // holds now.
   std::ofstream("/proc/self/clear_refs") << "5";
   const long start_kib = status_kib("VmRSS:");
+  const double cpu_from = cpu_now();
   const double t = seconds([&] {
     w.bt_read();
     w.bt_akc();
   });
+  const double cpu = cpu_now() - cpu_from;
   const long peak_kib = status_kib("VmHWM:");
+  // Of what is resident at the end: the heap's, and the pages of the mapped
+  // tables and indexes the read touched (the system's file cache).
+  const long anon_kib = status_kib("RssAnon:"), file_kib = status_kib("RssFile:");
   ok = ok && s.reccount("DOK") == before + static_cast<uint32_t>(lines);
-  std::ofstream(out) << t << " " << peak_kib << " " << start_kib << " " << (ok ? 1 : 0) << "\n";
+  std::ofstream(out) << t << " " << cpu << " " << peak_kib << " " << start_kib << " " << anon_kib
+                     << " " << file_kib << " " << (ok ? 1 : 0) << "\n";
   return ok ? 0 : 1;
 }
 
@@ -433,7 +450,10 @@ int main(int argc, char** argv) {
   stock::StockCount count(cx, 1);
   count.activate();
   bool ok = true;
+  Times cpu;
+  double cpu_from = cpu_now();
   ours.start = seconds([&] { ok = count.bt_new(); });
+  cpu.start = cpu_now() - cpu_from;
   ok = ok && count.rows().size() == static_cast<size_t>(n);
   // Every card counted, as the stations leave them.
   s.scan(*s.area("MG"), [&] {
@@ -442,19 +462,21 @@ int main(int argc, char** argv) {
     return true;
   });
   const uint32_t entries = s.reccount("REJ"), turnover = s.reccount("OBR");
+  cpu_from = cpu_now();
   ours.registration = seconds([&] {
     stock::StocktakingRegistration r(cx);
     ok = ok && r.open();
     r.get_pwr();
     ok = ok && r.bt_rej();
   });
+  cpu.registration = cpu_now() - cpu_from;
   ok = ok && s.reccount("REJ") == entries + 2 &&
        s.reccount("OBR") == turnover + static_cast<uint32_t>(n / 10);
   const std::string bytes = s_file(lines);
   fs::create_directories(dir / "lists");
   std::ofstream(dir / "lists" / "L.DOK", std::ios::binary) << bytes;
   const fs::path out = dir / "list.out";
-  long peak_kib = 0, start_kib = 0;
+  long peak_kib = 0, start_kib = 0, anon_kib = 0, file_kib = 0;
   if (const pid_t pid = fork(); pid == 0) {
     const std::string d = dir.string(), l = std::to_string(lines), o = out.string();
     execl("/proc/self/exe", argv[0], "--list", d.c_str(), l.c_str(), o.c_str(),
@@ -464,17 +486,19 @@ int main(int argc, char** argv) {
     int status = 0;
     waitpid(pid, &status, 0);
     int listed = 0;
-    std::ifstream(out) >> ours.list >> peak_kib >> start_kib >> listed;
+    std::ifstream(out) >> ours.list >> cpu.list >> peak_kib >> start_kib >> anon_kib >> file_kib >>
+        listed;
     ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0 && listed == 1;
   }
   const Times sq = theirs(dir / "bench.sqlite", n, bytes);
   std::printf("cards=%d lines=%d done=%s\n", n, lines, ok ? "yes" : "NO");
-  print_line("Nowy remanent", "cards", n, ours.start, sq.start);
-  print_line("registration", "cards", n, ours.registration, sq.registration);
-  print_line("S file to a transfer", "lines", lines, ours.list, sq.list);
+  print_line("Nowy remanent", "cards", n, ours.start, sq.start, cpu.start);
+  print_line("registration", "cards", n, ours.registration, sq.registration, cpu.registration);
+  print_line("S file to a transfer", "lines", lines, ours.list, sq.list, cpu.list);
   std::printf(
-      "S file to a transfer   peak RSS=%ld MB (%ld MB at the read's start, a station of its own)\n",
-      peak_kib / 1024, start_kib / 1024);
+      "S file to a transfer   peak RSS=%ld MB (%ld MB at the read's start, a station of its own;"
+      " at its end %ld MB heap, %ld MB mapped table and index pages)\n",
+      peak_kib / 1024, start_kib / 1024, anon_kib / 1024, file_kib / 1024);
   fs::remove_all(dir);
   return ok ? 0 : 1;
 }

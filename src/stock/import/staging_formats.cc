@@ -51,8 +51,12 @@ bool load_staging(Context& cx, const std::filesystem::path& table, std::string_v
     failed = table;
     return false;
   }
-  s.zap("PLR");
   store::WorkArea& plr = *s.area("PLR");
+  // Held exclusively and emptied at every reading: no one reads it meanwhile
+  // but this handle, so its records go out together, not one write each,
+  // and closing it does not force it to disk.
+  plr.table->set_private(true);
+  s.zap("PLR");
   const store::Structure& fields = plr.table->fields();
   transfer::ReadOptions ro;
   ro.code_page = text::CodePage::Win1250;

@@ -2,9 +2,11 @@
 // its records: read off the loaded record, as store::val reads it.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "platform/store/field_access.h"
 #include "platform/store/session.h"
+#include "platform/text/codepage.h"
 
 namespace qel::stock {
 
@@ -23,6 +25,23 @@ class BoundField {
   }
   double num() const { return value().number(); }
   std::string txt() const { return value().text(); }
+  // The text without its leading and trailing blanks. A text field lying in
+  // the record as it stands is cut from the record's bytes and decoded once,
+  // not decoded whole, copied and cut again for every row of a list.
+  std::string trimmed() const {
+    size_t offset = 0, len = 0;
+    if (at_ < 0 || wa_->eof || wa_->table->recno() == 0 ||
+        !wa_->table->text_slot(at_, offset, len) ||
+        wa_->table->fields()[static_cast<size_t>(at_)].binary())
+      return text::alltrim(txt());
+    const std::string_view raw = wa_->table->raw();
+    if (offset + len > raw.size()) return text::alltrim(txt());
+    std::string_view t = raw.substr(offset, len);
+    const size_t b = t.find_first_not_of(' ');
+    if (b == std::string_view::npos) return std::string();
+    t = t.substr(b, t.find_last_not_of(' ') - b + 1);
+    return text::to_utf8(t, wa_->table->code_page());
+  }
   // The area bound (null when the alias was not open).
   store::WorkArea* area() const { return wa_; }
 

@@ -10,6 +10,7 @@
 #include "data/tables/open_table.h"
 #include "platform/core/context.h"
 #include "platform/store/bound_fields.h"
+#include "platform/store/index_set.h"
 #include "platform/store/session.h"
 #include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
@@ -70,6 +71,20 @@ void pause_second(Context& cx, DateTime stamp) {
     data::pause(cx, 20);
 }
 
+// FLUSH of every open table but the list: the list is this window's own
+// work table, erased on closing and made again by the next registration,
+// so forcing it to disk keeps nothing.
+bool flush_but_list(store::Session& s) {
+  bool ok = true;
+  for (int n : s.used_areas()) {
+    store::WorkArea* wa = s.area(n);
+    if (!wa || wa->alias == kList) continue;
+    if (wa->indexes) ok = wa->indexes->flush() && ok;
+    ok = wa->table->flush() && ok;
+  }
+  return ok;
+}
+
 }  // namespace
 
 StocktakingRegistration::StocktakingRegistration(Context& cx) : cx_(cx) {
@@ -108,8 +123,14 @@ bool StocktakingRegistration::open() {
   }
   s.select(area);
   opened_ = s.create(file_, fields, kList);
-  if (!opened_) file_.clear();
-  return opened_;
+  if (!opened_) {
+    file_.clear();
+    return false;
+  }
+  // Only this window reads the list, through this handle, and it is erased
+  // on closing: its records may wait in memory.
+  s.area(kList)->table->set_private(true);
+  return true;
 }
 
 std::string StocktakingRegistration::caption() const {
@@ -213,7 +234,7 @@ bool StocktakingRegistration::post(bool receipt, DateTime& stamp) {
     return false;
   }
   entry_values(rej_rec, number, sk, value);
-  s.flush();
+  flush_but_list(s);
   return posting.commit();
 }
 

@@ -190,7 +190,7 @@ CountRow StockCount::row_of(double indeks, const RowFields& f, bool as_stock) {
     r.counted = c.counted;
     r.surplus = c.surplus;
     r.shortage = c.shortage;
-    r.lokal = trimmed(f.lokal.txt());
+    r.lokal = f.lokal.trimmed();
   }
   if (!r.card || r.stan == 0)
     r.colour = 0x00ff20;
@@ -210,10 +210,11 @@ void StockCount::build_rows() {
   store::AreaGuard guard(s);
   const bool as_stock = trade::var_num(cx_, "glob_rem", 1) == 1;
   auto fill_names = [&](CountRow& r, const RowFields& f) {
-    r.nazwa = trimmed(f.nazwa.txt());
-    const std::string kd = trimmed(f.kod_dostaw.txt());
-    r.oznaczenie = trimmed(f.kod_prod.txt()) + (kd.empty() ? "" : " / " + kd);
-    r.jm = trimmed(f.jedn_miary.txt());
+    r.nazwa = f.nazwa.trimmed();
+    const std::string kd = f.kod_dostaw.trimmed();
+    r.oznaczenie = f.kod_prod.trimmed();
+    if (!kd.empty()) r.oznaczenie.append(" / ").append(kd);
+    r.jm = f.jedn_miary.trimmed();
   };
   if (mode_ == "S") {
     store::WorkArea* gl = s.area("GRPL");
@@ -229,7 +230,7 @@ void StockCount::build_rows() {
       slices.step();
       CountRow r = row_of(ind.num(), f, as_stock);
       fill_names(r, f);
-      r.lokal = trimmed(sww.txt());
+      r.lokal = sww.trimmed();
       if (partia_min.num() != r.stan) s.replace("GRPL", {{"partia_min", Value(r.stan, 3)}});
       rows_.push_back(std::move(r));
       return true;

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -231,6 +232,50 @@ TEST_F(RemRobTest, TheSearchTriesTheKeysInTurnAndTheLocationListOrdersByPlace) {
   c.pole_zero("N");
   ASSERT_EQ(c.rows().size(), 1u);
   EXPECT_EQ(c.rows()[0].indeks, 5);
+}
+
+TEST_F(RemRobTest, TheListShowsEachTextWithoutItsBlanksInBothLayouts) {
+  struct Case {
+    double ind;
+    const char* nazwa;
+    const char* kod_prod;
+    const char* kod_dostaw;
+    const char* jm;
+    const char* lokal;
+    const char* shown_name;
+    const char* shown_code;
+    const char* shown_unit;
+    const char* shown_place;
+  };
+  const Case cases[] = {
+      {11, "  Łożysko źródła  ", " ŁÓD-11", "dost 1 ", " szt", " A-1 ", "Łożysko źródła",
+       "ŁÓD-11 / dost 1", "szt", "A-1"},
+      {12, "", "BLANK-12", "", "", "", "", "BLANK-12", "", ""},
+      {13, "Żółw", "ZOLW-13", "   ", "kg  ", "Ż-2", "Żółw", "ZOLW-13", "kg", "Ż-2"},
+  };
+  for (const Case& k : cases) {
+    goods(k.ind, {{"nazwa", Value(k.nazwa)},
+                  {"kod_prod", Value(k.kod_prod)},
+                  {"kod_dostaw", Value(k.kod_dostaw)},
+                  {"jedn_miary", Value(k.jm)}});
+    card(k.ind, {{"stan", Value(1.0, 3)}, {"lokal", Value(k.lokal)}});
+  }
+  StockCount c = started();
+  for (const char* layout : {"C", "S"}) {
+    SCOPED_TRACE(layout);
+    c.pole_uklad(layout);
+    ASSERT_EQ(c.mode(), layout);
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.ind);
+      const auto row = std::find_if(c.rows().begin(), c.rows().end(),
+                                    [&](const CountRow& r) { return r.indeks == k.ind; });
+      ASSERT_NE(row, c.rows().end());
+      EXPECT_EQ(row->nazwa, k.shown_name);
+      EXPECT_EQ(row->oznaczenie, k.shown_code);
+      EXPECT_EQ(row->jm, k.shown_unit);
+      EXPECT_EQ(row->lokal, k.shown_place);
+    }
+  }
 }
 
 TEST_F(RemRobTest, TheDifferencesPrintoutTakesTheCardsThatDiffer) {

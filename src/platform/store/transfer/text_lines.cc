@@ -5,16 +5,20 @@ namespace qel::transfer {
 void for_each_line(std::string_view bytes, const std::function<bool(std::string_view)>& line) {
   size_t end = bytes.find('\x1A');
   if (end != std::string_view::npos) bytes = bytes.substr(0, end);
-  size_t pos = 0;
-  while (pos < bytes.size()) {
-    size_t stop = bytes.find_first_of("\r\n", pos);
-    if (stop == std::string_view::npos) {
-      line(bytes.substr(pos));
+  // One pass over the bytes: a search for either end byte in the standard
+  // library calls memchr for each byte.
+  const char* p = bytes.data();
+  const char* const end_of = p + bytes.size();
+  while (p < end_of) {
+    const char* q = p;
+    while (q < end_of && *q != '\n' && *q != '\r') ++q;
+    if (q == end_of) {
+      line(std::string_view(p, static_cast<size_t>(q - p)));
       return;
     }
-    if (!line(bytes.substr(pos, stop - pos))) return;
-    pos = stop + 1;
-    if (bytes[stop] == '\r' && pos < bytes.size() && bytes[pos] == '\n') ++pos;
+    if (!line(std::string_view(p, static_cast<size_t>(q - p)))) return;
+    p = q + 1;
+    if (*q == '\r' && p < end_of && *p == '\n') ++p;
   }
 }
 

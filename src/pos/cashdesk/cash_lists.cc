@@ -395,8 +395,10 @@ bool set_opening_balance(Context& cx, int till, Date day, double amount) {
   s.set_order(*stk, stk_order);
   s.set_order(*opk, opk_order);
   if (!ok) return false;
-  s.flush();
-  return true;
+  // The rows are in the file, where every station reads them; what the
+  // handle still keeps back (the count) goes out too, without forcing the
+  // disk: STK is the one table written here.
+  return stk->table->write_out();
 }
 
 std::string cell_text(const Value& v) {

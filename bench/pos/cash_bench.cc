@@ -5,8 +5,9 @@
 //  - the opening-balance rewrite of one till over DAYS days with three cash
 //    operations a day (SQLite: the till's rows deleted, the day sums grouped
 //    and a row inserted per day).
-// Prints rows per second on both sides and ratio=<ours/SQLite> (higher is
-// better for us).
+// SQLite gets our cache budget and a mapping as large as ours (the peer
+// line). Prints rows per second on both sides and ratio=<ours/SQLite>
+// (higher is better for us).
 //   bench_pos_cash [INVOICES] [DAYS]
 #include <sqlite3.h>
 
@@ -28,6 +29,7 @@
 #include "pos/cashdesk/cash_lists.h"
 #include "pos/register_pos.h"
 #include "shell/settings/program_vars.h"
+#include "sqlite_peer.h"
 #include "station.h"
 
 namespace fs = std::filesystem;
@@ -86,10 +88,7 @@ void exec(sqlite3* db, const char* sql) {
 }
 
 double sqlite_list(const fs::path& file, int invoices) {
-  fs::remove(file);
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  exec(db, "PRAGMA synchronous=OFF");
+  sqlite3* db = bench::open_peer(file, "PRAGMA synchronous=OFF");
   exec(db,
        "CREATE TABLE faktury(faktura INT, rok INT, opis TEXT, data INT, nabywca INT, wartosc REAL,"
        " zaplacono REAL, doplata REAL, zal_kwt REAL)");
@@ -154,10 +153,7 @@ double ours_rewrite(const fs::path& folder, int days) {
 }
 
 double sqlite_rewrite(const fs::path& file, int days) {
-  fs::remove(file);
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  exec(db, "PRAGMA synchronous=OFF");
+  sqlite3* db = bench::open_peer(file, "PRAGMA synchronous=OFF");
   exec(db, "CREATE TABLE oper_kas(kasa INT, data INT, strona TEXT, kwota REAL, karta TEXT)");
   exec(db, "CREATE INDEX oper_ks1 ON oper_kas(kasa, data)");
   exec(db, "CREATE TABLE stan_kas(kasa INT, data INT, kwota REAL)");

@@ -94,6 +94,34 @@ TEST_F(CashDesk, DayBalancesRollForwardToTheWorkingDate) {
   for (int till = 2; till <= 9; ++till) EXPECT_EQ(balances(till), (B{{today(), 0}})) << till;
 }
 
+// A till left for most of a year rolls forward over more days than one
+// slice of its writes: a row a day, each day's operations counted on that
+// day only, today's not yet.
+TEST_F(CashDesk, DayBalancesRollForwardOverALongGap) {
+  constexpr int kGap = 300;
+  row("STK", {{"kasa", Value(4)}, {"data", Value(day(-kGap))}, {"kwota", Value(10.0, 2)}});
+  struct Op {
+    int day_off;
+    const char* side;
+    double amount;
+  };
+  const Op ops[] = {
+      {-kGap, "WN", 5}, {-200, "WN", 20.25}, {-200, "MA", 0.25}, {-3, "MA", 15}, {0, "WN", 99}};
+  for (const Op& o : ops)
+    row("OPK", {{"kasa", Value(4)},
+                {"data", Value(day(o.day_off))},
+                {"strona", Value(o.side)},
+                {"kwota", Value(o.amount, 2)}});
+  ASSERT_TRUE(call("ref_st_kas", {}).logical());
+  const auto b = balances(4);
+  ASSERT_EQ(b.size(), static_cast<size_t>(kGap + 1));
+  for (int k = 0; k <= kGap; ++k) {
+    const int off = k - kGap;
+    const double want = off <= -kGap ? 10 : off <= -200 ? 15 : off <= -3 ? 35 : 20;
+    EXPECT_EQ(b[static_cast<size_t>(k)], std::make_pair(day(off), want)) << off;
+  }
+}
+
 TEST_F(CashDesk, FreeOperationsNumberedFromTheirCounterFile) {
   counters("NUM_PAR.MEM", {{"num_kp", 41}, {"num_kw", 7}, {"num_fz", 3}});
   for (const auto& [kind, amount, card] : std::vector<std::tuple<const char*, double, int>>{

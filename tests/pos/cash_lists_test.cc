@@ -6,6 +6,9 @@
 
 #include <freexl.h>
 
+#include <map>
+#include <set>
+
 #include "cash_fixture.h"
 #include "platform/store/interop/peers.h"
 #include "platform/text/format.h"
@@ -137,6 +140,40 @@ TEST_F(CashLists, UnpaidListFollowsTheTagNotTheFile) {
   // The table is left in its order, on its record.
   EXPECT_EQ(s().order_number(*fakt), 2);
   EXPECT_EQ(s().recno("FAKT"), recs[2]);
+}
+
+// A file of headers longer than the reads held at once: every open one is
+// listed once, newest first, each row's cells taken from its own record.
+TEST_F(CashLists, UnpaidListOfALongFileIsWholeAndInOrder) {
+  constexpr int kHeaders = 2600;
+  std::map<uint32_t, int> open;  // record -> invoice number
+  for (int i = 0; i < kHeaders; ++i) {
+    const bool unpaid = i % 3 == 0;
+    const uint32_t r = row("FAKT", {{"nabywca", Value(5, 0)},
+                                    {"rok", Value(24)},
+                                    {"opis", Value("ABC")},
+                                    {"faktura", Value(i + 1)},
+                                    {"data", Value(day(-(i * 7 % 400)))},
+                                    {"wartosc", Value(100.0, 2)},
+                                    {"zaplacono", Value(unpaid ? 0.0 : 100.0, 2)}});
+    if (unpaid) open[r] = i + 1;
+  }
+  call("ref_zlkas", {Value("QEL"), Value("FAK")});
+  ASSERT_EQ(var("tblp"), static_cast<double>(open.size()));
+  std::set<uint32_t> seen;
+  Date previous = today();
+  for (size_t i = 1; i <= open.size(); ++i) {
+    const auto r = static_cast<uint32_t>(rec("tbsr", i));
+    ASSERT_TRUE(open.count(r)) << i;
+    seen.insert(r);
+    s().go(r, "FAKT");
+    const Date d = trade::val(s(), "FAKT", "data").date();
+    EXPECT_LE(d, previous) << i;
+    previous = d;
+    EXPECT_EQ(cell("tbsz", i, 2), text::dtoc(d) + " 00:00") << i;
+    EXPECT_EQ(cell("tbsz", i, 3), std::to_string(open[r]) + "/24/ABC   ") << i;
+  }
+  EXPECT_EQ(seen.size(), open.size());
 }
 
 TEST_F(CashLists, DayViewOfATill) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/core/context.h"
@@ -63,7 +64,7 @@ void publish(Context& cx, const char* rows_name, const char* recs_name, const ch
   vars::Array* a = cx.vars->array(rows_name);
   vars::Array* r = cx.vars->array(recs_name);
   for (size_t i = 0; i < rows.size(); ++i) {
-    for (size_t c = 0; c < cols; ++c) a->set(i + 1, c + 1, rows[i].cells[c]);
+    for (size_t c = 0; c < cols; ++c) a->set(i + 1, c + 1, std::move(rows[i].cells[c]));
     r->set(i + 1, 0, Value(static_cast<double>(rows[i].rec), 0));
   }
   put(cx, count_name, Value(static_cast<int>(count)));
@@ -76,8 +77,13 @@ ListRow open_row(double code, const std::string& date, const std::string& doc, d
           rec};
 }
 
+// Records a slice of held reads spans: the copies it keeps stay few and
+// their memory is used again from slice to slice, where one hold over a
+// whole file of headers would keep a copy of every record.
+constexpr uint32_t kSlice = 1024;
+
 // The rows `fn` keeps of an alias, from its last record back to its first
-// in order 1. Read in the file's order under one hold and put in the tag's
+// in order 1. Read in the file's order under held reads and put in the tag's
 // order by their keys (equal keys newest record first, as walking the tag
 // back gives them): a walk of the tag reads the records out of order.
 template <typename Fn>
@@ -90,9 +96,10 @@ std::vector<ListRow> newest_first(store::Session& s, const char* alias, Fn fn) {
   std::optional<shell::lib::RecordGuard> back(std::in_place, s, alias);
   s.set_order(*wa, tag ? 0 : 1);
   {
-    store::ReadHold hold(s);
+    store::SliceHold slice(s, kSlice);
     store::Table& t = *wa->table;
     auto keep = [&] {
+      slice.step();
       std::optional<ListRow> row = fn(t);
       if (!row) return;
       std::optional<TagPlace> at = tag ? place_of(*wa, *tag) : TagPlace{{}, t.recno()};
@@ -395,8 +402,10 @@ bool set_opening_balance(Context& cx, int till, Date day, double amount) {
   s.set_order(*stk, stk_order);
   s.set_order(*opk, opk_order);
   if (!ok) return false;
-  s.flush();
-  return true;
+  // The rows are in the file, where every station reads them; what the
+  // handle still keeps back (the count) goes out too, without forcing the
+  // disk: STK is the one table written here.
+  return stk->table->write_out();
 }
 
 std::string cell_text(const Value& v) {

@@ -1,6 +1,10 @@
 #include "pos/cashdesk/day_balances.h"
 
+#include <map>
+
 #include "platform/core/context.h"
+#include "platform/store/bound_fields.h"
+#include "platform/store/slice_hold.h"
 #include "platform/text/format.h"
 #include "pos/common/library_procs.h"
 #include "trade/trade_env.h"
@@ -52,10 +56,41 @@ LastBalance last_balance(store::Session& s, int till) {
   return b;
 }
 
-bool append_balance(store::Session& s, int till, Date day, double amount) {
-  return s.append_blank("STK") &&
-         s.replace("STK",
-                   {{"kasa", Value(till)}, {"data", Value(day)}, {"kwota", Value(amount, 2)}});
+// A day row of STK, its fields written by number.
+class BalanceRows {
+ public:
+  explicit BalanceRows(store::Session& s) : s_(s), f_(s, "STK", {"kasa", "data", "kwota"}) {}
+  bool append(int till, Date day, double amount) {
+    return s_.append_blank("STK") &&
+           f_.replace({{0, Value(till)}, {1, Value(day)}, {2, Value(amount, 2)}});
+  }
+
+ private:
+  store::Session& s_;
+  const store::BoundFields f_;
+};
+
+// Cash in less cash out of each day of a till from `first` to `last` in OPK
+// (order 1 set), card parts and transfers left out: one seek, then the
+// tag's range of those days.
+std::map<int32_t, double> day_flows(store::Session& s, int till, Date first, Date last) {
+  std::map<int32_t, double> flow;
+  enum { kTill, kDate, kCard, kBank, kSide, kAmount };
+  const store::BoundFields o(s, "OPK", {"kasa", "data", "karta", "bank", "strona", "kwota"});
+  const bool near = s.near;
+  s.near = true;
+  s.seek(*s.area("OPK"), Value(till_day_key(till, first)));
+  s.near = near;
+  for (; !s.eof("OPK"); s.skip(1, "OPK")) {
+    const Date d = o.val(kDate).date();
+    if (static_cast<int>(o.num(kTill)) != till || d > last) break;
+    if (d < first || o.txt(kCard) == "T" || o.txt(kBank) == "T") continue;
+    const std::string side = o.txt(kSide);
+    double& f = flow[d.jdn()];
+    if (side == "WN") f = trade::r2(f + o.num(kAmount));
+    if (side == "MA") f = trade::r2(f - o.num(kAmount));
+  }
+  return flow;
 }
 
 }  // namespace
@@ -68,19 +103,9 @@ double day_cash_flow(Context& cx, int till, Date day) {
   store::Session& s = *cx.session;
   ByTillAndDay order(s, "OPK");
   if (!order.ok()) return 0;
-  double flow = 0;
-  const std::string key = till_day_key(till, day);
-  if (!s.seek(*s.area("OPK"), Value(key))) return 0;
-  for (; !s.eof("OPK"); s.skip(1, "OPK")) {
-    if (static_cast<int>(num(s, "OPK", "kasa")) != till ||
-        trade::val(s, "OPK", "data").date() != day)
-      break;
-    if (txt(s, "OPK", "karta") == "T" || txt(s, "OPK", "bank") == "T") continue;
-    const std::string side = txt(s, "OPK", "strona");
-    if (side == "WN") flow = trade::r2(flow + num(s, "OPK", "kwota"));
-    if (side == "MA") flow = trade::r2(flow - num(s, "OPK", "kwota"));
-  }
-  return flow;
+  const std::map<int32_t, double> flow = day_flows(s, till, day, day);
+  const auto f = flow.find(day.jdn());
+  return f == flow.end() ? 0 : f->second;
 }
 
 bool ref_st_kas(Context& cx) {
@@ -88,20 +113,28 @@ bool ref_st_kas(Context& cx) {
   if (!trade::is_open(s, "STK") || !trade::is_open(s, "OPK")) return false;
   const Date today = sdate(cx);
   ByTillAndDay order(s, "STK");
+  ByTillAndDay operations(s, "OPK");
+  BalanceRows rows(s);
   for (int till = 1; till <= 9; ++till) {
     trade::FileLock lock(s, "STK");
     if (!lock.held()) return false;
     LastBalance b = last_balance(s, till);
     if (!b.found) {
-      if (!append_balance(s, till, today, 0)) return false;
+      if (!rows.append(till, today, 0)) return false;
       continue;
     }
     Date d = b.day.empty() ? today.plus_days(-1) : b.day;
+    if (d >= today) continue;
     double amount = b.amount;
-    while (d < today) {
-      amount = trade::r2(amount + day_cash_flow(cx, till, d));
+    const std::map<int32_t, double> flow = day_flows(s, till, d, today.plus_days(-1));
+    // STK, whose lock is ours, is the only table changed: its index pages
+    // are written once a slice.
+    store::SliceHold slice(s, 256, {"STK"});
+    for (; d < today; slice.step()) {
+      const auto f = flow.find(d.jdn());
+      amount = trade::r2(amount + (f == flow.end() ? 0 : f->second));
       d = d.plus_days(1);
-      if (!append_balance(s, till, d, amount)) return false;
+      if (!rows.append(till, d, amount)) return false;
     }
   }
   return true;

@@ -88,6 +88,14 @@ bool copy_structure(Context& cx, const char* alias, const fs::path& dest) {
   return !ec;
 }
 
+// A row of STN is in the file once written, where the other stations read
+// it when its lock goes: what the handle keeps back goes out with it, and
+// no table is forced to disk (a forced write of every open table cost the
+// clerk a wait at every new document).
+void write_out_rows(store::Session& s) {
+  if (store::WorkArea* wa = s.area("STN")) wa->table->write_out();
+}
+
 // D.4: new files under a code no other station's files use; the row is
 // re-read under its lock, and a code another workstation wrote meanwhile wins.
 bool rebuild(Context& cx, int n, std::string& code) {
@@ -116,7 +124,7 @@ bool rebuild(Context& cx, int n, std::string& code) {
     return false;
   }
   s.replace("STN", {{"po_rej", Value("T")}, {"po_dr", Value("T")}, {"plik", Value(fresh)}});
-  s.flush();
+  write_out_rows(s);
   s.unlock("STN");
   code = fresh;
   return true;
@@ -160,7 +168,7 @@ bool station_row(Context& cx, int n) {
 void mark_station(Context& cx, int n, const char* field, const char* value) {
   if (n < 1 || !station_row(cx, n)) return;
   cx.session->replace("STN", {{field, Value(value)}});
-  cx.session->flush();
+  write_out_rows(*cx.session);
   cx.session->unlock("STN");
 }
 

@@ -40,7 +40,7 @@ std::filesystem::path work_file(Context& cx, const std::string& kind, const std:
 // Makes the STN row of station n of the window's warehouse current,
 // appending it when missing; false when STN is not open.
 bool station_row(Context& cx, int n);
-// One field of that row written (and flushed).
+// One field of that row written, the row let go.
 void mark_station(Context& cx, int n, const char* field, const char* value);
 
 // Opens station n (its files rebuilt when incomplete); true when it is held.

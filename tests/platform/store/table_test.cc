@@ -235,6 +235,8 @@ TEST_F(TableTest, SecondHandleInOneProcessIsAnotherStation) {
   auto a = open(), b = open();
   ASSERT_TRUE(a && b);
   ASSERT_TRUE(a->append_blank());  // a keeps the new record locked
+  EXPECT_EQ(b->refresh(), 0u);     // not in the file before its REPLACE
+  ASSERT_TRUE(a->replace(0, Value(1)));
   ASSERT_EQ(b->refresh(), 1u);
   EXPECT_FALSE(b->lock_record(1));
   ASSERT_TRUE(b->read(1));

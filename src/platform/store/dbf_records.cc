@@ -273,7 +273,8 @@ bool DbfTable::write_unwritten_record() {
     end_waiting_append();
     // Only now, with the record in the file, the tags hear of the append.
     if (ok && observer_)
-      observer_->record_changed(recno, {}, std::string_view(unwritten_rec_).substr(0, h_.record_len));
+      observer_->record_changed(recno, {},
+                                std::string_view(unwritten_rec_).substr(0, h_.record_len));
   }
   return ok || fail(err::kWriteError, "APPEND BLANK");
 }

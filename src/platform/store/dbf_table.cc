@@ -42,8 +42,7 @@ std::shared_ptr<uint64_t> change_cell(uint64_t dev, uint64_t ino) {
   std::shared_ptr<uint64_t> c = w.lock();
   if (!c) {
     // Dead entries go when the map grows, so it stays as small as what is open.
-    if (cells.size() > 64)
-      std::erase_if(cells, [](const auto& e) { return e.second.expired(); });
+    if (cells.size() > 64) std::erase_if(cells, [](const auto& e) { return e.second.expired(); });
     c = std::make_shared<uint64_t>(++change_numbers);
     cells[{dev, ino}] = c;
   }

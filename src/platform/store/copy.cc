@@ -119,10 +119,14 @@ bool copy_whole_records(Session& s, WorkArea& wa, Table& dest, RecordWalk& walk)
   constexpr size_t kRunBytes = size_t{256} << 10;
   const Table& src = *wa.table;
   const size_t len = src.record_length();
+  // An error handler may close the source during the walk.
+  const int number = wa.number;
+  const uint64_t opening = wa.opening;
   std::string run;
   run.reserve(kRunBytes + len);
   const int before = s.errors().count();
   while (walk.next()) {
+    if (!s.still_open(number, opening)) return false;
     const std::string_view raw = src.raw();
     if (raw.size() != len || s.errors().count() != before) return false;
     run.append(raw);
@@ -131,8 +135,8 @@ bool copy_whole_records(Session& s, WorkArea& wa, Table& dest, RecordWalk& walk)
       run.clear();
     }
   }
-  if (!run.empty() && !dest.append_records(run, src)) return false;
-  return !walk.failed();
+  if (walk.failed() || !s.still_open(number, opening)) return false;
+  return run.empty() || dest.append_records(run, src);
 }
 
 bool copy_records(Session& s, WorkArea& wa, Table& dest, const Chosen& c, RecordWalk& walk,

@@ -1,5 +1,6 @@
 #include "platform/store/copy.h"
 
+#include <algorithm>
 #include <memory>
 #include <system_error>
 
@@ -112,9 +113,39 @@ transfer::Row row_of(const Table& t, const Chosen& c) {
   return row;
 }
 
+// Every field as it stands, into a table laid out as the source: records
+// go over byte for byte, gathered into runs written at once.
+bool copy_whole_records(Session& s, WorkArea& wa, Table& dest, RecordWalk& walk) {
+  constexpr size_t kRunBytes = size_t{256} << 10;
+  const Table& src = *wa.table;
+  const size_t len = src.record_length();
+  // An error handler may close the source during the walk.
+  const int number = wa.number;
+  const uint64_t opening = wa.opening;
+  std::string run;
+  run.reserve(kRunBytes + len);
+  const int before = s.errors().count();
+  while (walk.next()) {
+    if (!s.still_open(number, opening)) return false;
+    const std::string_view raw = src.raw();
+    if (raw.size() != len || s.errors().count() != before) return false;
+    run.append(raw);
+    if (run.size() >= kRunBytes) {
+      if (!dest.append_records(run, src)) return false;
+      run.clear();
+    }
+  }
+  if (walk.failed() || !s.still_open(number, opening)) return false;
+  return run.empty() || dest.append_records(run, src);
+}
+
 bool copy_records(Session& s, WorkArea& wa, Table& dest, const Chosen& c, RecordWalk& walk,
                   bool convert) {
   const Structure& from = wa.table->fields();
+  if (!convert && c.index.size() == from.size() && dest.same_layout(*wa.table) &&
+      std::is_sorted(c.index.begin(), c.index.end()) &&
+      std::adjacent_find(c.index.begin(), c.index.end()) == c.index.end())
+    return copy_whole_records(s, wa, dest, walk);
   int before = s.errors().count();
   while (walk.next()) {
     std::vector<std::pair<int, Value>> assign;

@@ -36,6 +36,7 @@ bool DbfTable::lock_header(bool exclusive) {
 // own appends go on meanwhile. On true the header and the new record's
 // range are locked (lock_for_write takes the range again as its own).
 bool DbfTable::lock_append(uint32_t& recno) {
+  write_waiting_elsewhere();
   for (int i = 0; i < kHeaderAttempts; ++i) {
     if (!lock_header()) return false;
     recno = refresh() + 1;
@@ -62,6 +63,7 @@ bool DbfTable::holds_record_lock(uint32_t recno) const {
 bool DbfTable::lock_for_write(uint32_t recno, bool& taken, const char* statement) {
   taken = false;
   if (!holds_record_lock(recno)) {
+    write_waiting_elsewhere();
     locks::Range r = locks::record(has_cdx(), recno, h_.header_len, h_.record_len);
     if (!file_.try_lock(r.off, r.len, true)) {
       // An append meets a lock only when another station holds the whole table.
@@ -75,7 +77,7 @@ bool DbfTable::lock_for_write(uint32_t recno, bool& taken, const char* statement
   // (a lock taken earlier read it then, unless per-process locks let another
   // handle of this process write meanwhile).
   const bool stale = taken || (!sole_writer() && !OsFile::uses_ofd_locks());
-  if (recno == recno_ && stale && !read_into(recno, rec_)) {
+  if (recno == recno_ && recno != unwritten_ && stale && !read_into(recno, rec_)) {
     release_write_lock(recno, taken);
     taken = false;
     return fail(err::kTableDamaged, statement);
@@ -94,6 +96,7 @@ bool DbfTable::lock_record(uint32_t recno) {
     return fail(err::kRecordOutOfRange, "RLOCK");
   if (!shared() || file_locked_) return true;
   if (!std::binary_search(locked_.begin(), locked_.end(), recno)) {
+    write_waiting_elsewhere();
     locks::Range r = locks::record(has_cdx(), recno, h_.header_len, h_.record_len);
     if (!file_.try_lock(r.off, r.len, true)) return false;  // RLOCK() says so quietly
     locked_.insert(std::lower_bound(locked_.begin(), locked_.end(), recno), recno);
@@ -102,12 +105,15 @@ bool DbfTable::lock_record(uint32_t recno) {
   if (recno == append_locked_) append_locked_ = 0;
   // Locking refreshes the loaded record, so a change starts from the file's
   // bytes (a change under way has read them already).
-  if (recno == recno_ && !changing_) read_into(recno, rec_);
+  if (recno == recno_ && !changing_ && recno != unwritten_) read_into(recno, rec_);
   return true;
 }
 
 bool DbfTable::lock_file() {
   if (!shared() || file_locked_) return true;
+  write_waiting_elsewhere();
+  // Our own waiting append goes out first: under the lock the file is the truth.
+  if (append_waits() && !write_unwritten_record()) return false;
   locks::Range r = locks::whole_table(has_cdx());
   if (!file_.try_lock(r.off, r.len, true)) return false;  // FLOCK() says so quietly
   // Our record locks lie inside the range and merged into it.
@@ -115,6 +121,7 @@ bool DbfTable::lock_file() {
   append_locked_ = 0;
   // What was read before the lock may be stale: look at the file once now.
   refresh();
+  saw_count();
   forget_reads();
   file_locked_ = true;
   keep_mapping();
@@ -129,6 +136,7 @@ void DbfTable::tell_lock(bool held) {
 
 void DbfTable::set_observer(TableObserver* obs) {
   if (obs == observer_) return;
+  write_unwritten_record_if_waiting();
   if (file_locked_) tell_lock(false);
   observer_ = obs;
   if (file_locked_) tell_lock(true);
@@ -138,6 +146,8 @@ void DbfTable::unlock_record(uint32_t recno) {
   if (!shared() || file_locked_) return;
   auto it = std::lower_bound(locked_.begin(), locked_.end(), recno);
   if (it == locked_.end() || *it != recno) return;
+  // The record goes to the file before its keys, and both before its lock.
+  if (recno == waiting_append_) write_unwritten_record_if_waiting();
   if (observer_) observer_->lock_leaving(recno);
   locked_.erase(it);
   if (recno == append_locked_) append_locked_ = 0;
@@ -150,6 +160,7 @@ void DbfTable::unlock_all() {
   // An append kept back under the file lock goes out (its count after it)
   // before its keys and before the lock.
   if (file_locked_) write_unwritten();
+  write_unwritten_record_if_waiting();
   if (observer_ && (file_locked_ || !locked_.empty())) observer_->lock_leaving(0);
   if (file_locked_) {
     locks::Range r = locks::whole_table(has_cdx());
@@ -164,6 +175,13 @@ void DbfTable::unlock_all() {
   }
   locked_.clear();
   append_locked_ = 0;
+}
+
+uint64_t DbfTable::change_count() {
+  // Under held reads or our own lock no other station writes meanwhile.
+  if (!held_) refresh();
+  saw_count();
+  return *changes_cell_;
 }
 
 void DbfTable::leave_appended(uint32_t next) {

@@ -107,6 +107,7 @@ bool DbfTable::pack() {
   std::filesystem::remove(temp_memo, ec);
   if (!ok) return false;
   recno_ = 0;
+  note_change();
   if (observer_) observer_->table_rewritten();
   return true;
 }
@@ -123,6 +124,7 @@ bool DbfTable::zap() {
     return fail(err::kWriteError, "ZAP");
   if (memo_ && !memo_->reset()) return fail(err::kWriteError, "ZAP");
   recno_ = 0;
+  note_change();
   if (observer_) observer_->table_rewritten();
   return true;
 }

@@ -9,13 +9,18 @@
 namespace qel::store {
 
 namespace {
+// The table of this thread whose shared append waits for its values.
+thread_local DbfTable* waiting_table = nullptr;
+
 bool binary_memo(const FieldSlot& f) {
   return f.def.binary() || f.def.type != 'M';
 }
 }  // namespace
 
 uint32_t DbfTable::refresh() {
-  if (sole_writer()) return h_.count;
+  // Our append waiting for its values holds the header lock: the file's
+  // count is ours less that record.
+  if (sole_writer() || append_waits()) return h_.count;
   if (!opts_.check_header) return h_.count = records_in_size(h_, file_.size());
   char c[4];
   if (file_.read_at(4, c, 4)) h_.count = get_le32(c);
@@ -229,6 +234,7 @@ bool DbfTable::write_record(uint32_t recno, const std::string& rec) {
       wrote(recno);
       ok = save_count();
     }
+    if (waiting_append_ == recno) end_waiting_append();
   } else {
     ok = file_.write_at(record_offset(recno), rec.data(), h_.record_len);
   }
@@ -259,11 +265,29 @@ bool DbfTable::write_tail() {
 bool DbfTable::write_unwritten_record() {
   if (unwritten_ == 0) return true;
   const uint32_t recno = unwritten_;
+  const bool waited = append_waits();
   unwritten_ = 0;
-  if (!file_.write_at(record_offset(recno), unwritten_rec_.data(), unwritten_rec_.size()))
-    return fail(err::kWriteError, "APPEND BLANK");
-  wrote(recno);
-  return !count_follows_record() || save_count();
+  bool ok = file_.write_at(record_offset(recno), unwritten_rec_.data(), unwritten_rec_.size());
+  if (ok) wrote(recno);
+  ok = ok && (!count_follows_record() || save_count());
+  if (waited) {
+    end_waiting_append();
+    // Only now, with the record in the file, the tags hear of the append.
+    if (ok && observer_)
+      observer_->record_changed(recno, {},
+                                std::string_view(unwritten_rec_).substr(0, h_.record_len));
+  }
+  return ok || fail(err::kWriteError, "APPEND BLANK");
+}
+
+void DbfTable::end_waiting_append() {
+  waiting_append_ = 0;
+  unlock_header();
+  if (waiting_table == this) waiting_table = nullptr;
+}
+
+void DbfTable::write_waiting_elsewhere() {
+  if (waiting_table && waiting_table != this) waiting_table->write_unwritten_record();
 }
 
 bool DbfTable::save_count() {
@@ -297,9 +321,17 @@ bool DbfTable::write_memos(const std::vector<std::pair<int, Value>>& assignments
 
 // Writes `after` as the loaded record, tells the observer, keeps it loaded.
 bool DbfTable::commit_change(std::string& after, const char* statement) {
+  // A waiting append goes out with its values: its keys are entered once.
+  const bool appended = append_waits() && recno_ == unwritten_;
   if (!mark_changed() || !write_record(recno_, after)) return false;
   (void)statement;
-  if (observer_) observer_->record_changed(recno_, rec_, after);
+  note_change();
+  if (observer_) {
+    // Told as the append and its REPLACE, now that the record is in the
+    // file: the tags take its keys once, at once.
+    if (appended) observer_->record_changed(recno_, {}, rec_);
+    observer_->record_changed(recno_, rec_, after);
+  }
   rec_.swap(after);
   return true;
 }
@@ -438,9 +470,14 @@ bool DbfTable::append_blank() {
   bool ok = mark_changed();
   if (ok && shared() && observer_)
     observer_->record_appending(recno, std::string_view(scratch_).substr(0, h_.record_len));
-  if (ok && shared() && !alone) {
-    ok = file_.write_at(record_offset(recno), scratch_.data(), scratch_.size());
-    if (ok) wrote(recno);
+  const bool waits = ok && shared() && !alone;
+  if (waits) {
+    // The record waits for its values, the header lock kept meanwhile (no
+    // other append can take its number); nothing is in the file yet.
+    unwritten_ = recno;
+    unwritten_rec_ = scratch_;
+    waiting_append_ = recno;
+    waiting_table = this;
   } else if (ok && keep_private_ && !shared()) {
     // Nobody ever reads this file but through us: records wait in memory
     // and go out together.
@@ -461,9 +498,10 @@ bool DbfTable::append_blank() {
     // before that to the repair, which keeps every record. Without an index
     // nothing would: the count follows each record as it goes out.
     ++unsaved_appends_;
-    if ((shared() && !alone) || (!shared() && unsaved_appends_ >= kCountEvery)) ok = save_count();
+    note_change();
+    if (!shared() && unsaved_appends_ >= kCountEvery) ok = save_count();
   }
-  if (!alone) unlock_header();
+  if (!alone && !waits) unlock_header();
   if (!ok) {
     release_write_lock(recno, taken);
     return fail(err::kWriteError, "APPEND BLANK");
@@ -477,7 +515,94 @@ bool DbfTable::append_blank() {
   rec_.swap(scratch_);
   view_ = nullptr;
   recno_ = recno;
-  if (observer_) observer_->record_changed(recno, {}, rec_);
+  if (observer_ && !waits) observer_->record_changed(recno, {}, rec_);
+  return true;
+}
+
+bool DbfTable::same_layout(const Table& other) const {
+  const auto* o = dynamic_cast<const DbfTable*>(&other);
+  if (!o || o->h_.type != h_.type || o->h_.record_len != h_.record_len || o->cp_ != cp_ ||
+      o->h_.memo_kind() != h_.memo_kind() || o->h_.fields.size() != h_.fields.size())
+    return false;
+  for (size_t i = 0; i < h_.fields.size(); ++i) {
+    const FieldSlot &a = h_.fields[i], &b = o->h_.fields[i];
+    if (a.def.name != b.def.name || a.def.type != b.def.type || a.def.len != b.def.len ||
+        a.def.dec != b.def.dec || a.def.flags != b.def.flags || a.offset != b.offset ||
+        a.null_bit != b.null_bit || a.length_bit != b.length_bit || a.memo != b.memo ||
+        (a.def.flags & dbf::kFieldAutoinc))
+      return false;
+  }
+  return true;
+}
+
+bool DbfTable::copy_memos(char* rec, const Table& from) {
+  std::string blank(h_.record_len, ' ');
+  blank_record(h_, blank.data());
+  for (size_t i = 0; i < h_.fields.size(); ++i) {
+    const FieldSlot& f = h_.fields[i];
+    if (!f.memo) continue;
+    Value v;
+    if (!field_is_null(h_, f, rec)) {
+      const int before = errors_.count();
+      v = from.decode(std::string_view(rec, h_.record_len), static_cast<int>(i));
+      // A memo that failed to read is not copied as blank.
+      if (errors_.count() != before) return false;
+    }
+    // The pointer into `from`'s memo file means nothing here.
+    std::memcpy(rec + f.offset, blank.data() + f.offset, static_cast<size_t>(f.def.len));
+    if (v.is_null()) continue;
+    std::string r(rec, h_.record_len);
+    if (!write_memos({{static_cast<int>(i), v}}, r)) return false;
+    std::memcpy(rec, r.data(), h_.record_len);
+  }
+  return true;
+}
+
+bool DbfTable::append_records(std::string_view raw, const Table& from) {
+  if (read_only_) return fail(err::kReadOnly, "APPEND");
+  const size_t len = h_.record_len;
+  if (len == 0 || raw.size() % len != 0 || !same_layout(from))
+    return fail(err::kBadArgument, "APPEND");
+  const uint32_t n = static_cast<uint32_t>(raw.size() / len);
+  bool memos = false;
+  for (const FieldSlot& f : h_.fields) memos = memos || f.memo;
+  if (shared()) {
+    // Each record appended and written under its lock, as one by one.
+    for (uint32_t k = 0; k < n; ++k) {
+      if (!append_blank()) return false;
+      scratch_.assign(raw.substr(k * len, len));
+      if ((memos && !copy_memos(scratch_.data(), from)) || !commit_change(scratch_, "APPEND"))
+        return false;
+    }
+    return true;
+  }
+  if (!write_unwritten() || !mark_changed()) return false;
+  leave_appended(0);
+  const uint32_t first = h_.count + 1;
+  std::string out;
+  out.reserve(raw.size() + 1);
+  out.assign(raw);
+  if (memos)
+    for (uint32_t k = 0; k < n; ++k)
+      if (!copy_memos(out.data() + k * len, from)) return false;
+  out.push_back(dbf::kEofMark);
+  if (!file_.write_at(record_offset(first), out.data(), out.size()))
+    return fail(err::kWriteError, "APPEND");
+  for (uint32_t k = 0; k < n; ++k) {
+    wrote(first + k);
+    update_cache(first + k, out.data() + k * len);
+  }
+  h_.count += n;
+  unsaved_appends_ += n;
+  note_change();
+  if (unsaved_appends_ >= kCountEvery && !save_count()) return false;
+  own();
+  rec_.assign(out, (n - 1) * len, len);
+  view_ = nullptr;
+  recno_ = h_.count;
+  if (observer_)
+    for (uint32_t k = 0; k < n; ++k)
+      observer_->record_changed(first + k, {}, std::string_view(out).substr(k * len, len));
   return true;
 }
 

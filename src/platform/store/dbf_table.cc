@@ -1,8 +1,11 @@
 #include "platform/store/dbf_table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 #include "platform/store/byte_order.h"
@@ -24,6 +27,26 @@ std::filesystem::path structural_index_of(const std::filesystem::path& dbf) {
   std::filesystem::path cdx = dbf;
   cdx.replace_extension(ext == ".dbc" ? ".dcx" : ".cdx");
   return find_case_insensitive(cdx);
+}
+
+// Numbers given to change counters, never twice in the process, so that a
+// table opened again never shows a number it showed before a change.
+std::atomic<uint64_t> change_numbers{0};
+
+// One change counter per file, shared by its handles in this process.
+std::shared_ptr<uint64_t> change_cell(uint64_t dev, uint64_t ino) {
+  static std::mutex m;
+  static std::map<std::pair<uint64_t, uint64_t>, std::weak_ptr<uint64_t>> cells;
+  std::lock_guard<std::mutex> g(m);
+  std::weak_ptr<uint64_t>& w = cells[{dev, ino}];
+  std::shared_ptr<uint64_t> c = w.lock();
+  if (!c) {
+    // Dead entries go when the map grows, so it stays as small as what is open.
+    if (cells.size() > 64) std::erase_if(cells, [](const auto& e) { return e.second.expired(); });
+    c = std::make_shared<uint64_t>(++change_numbers);
+    cells[{dev, ino}] = c;
+  }
+  return c;
 }
 
 }  // namespace
@@ -89,9 +112,11 @@ bool DbfTable::open_impl(const std::filesystem::path& p, OpenMode mode, const Op
   if (register_open(dev_, ino_, mode == OpenMode::Exclusive) == OpenConflict::SameProcess)
     return fail(err::kFileInUse, "USE");
   registered_ = true;
+  changes_cell_ = change_cell(dev_, ino_);
   if (!take_open_mode_lock()) return fail(err::kAccessDenied, "USE");
   if (!load_header() || !open_memo()) return false;
   build_structure();
+  seen_count_ = h_.count;
   rec_.assign(h_.record_len, ' ');
   map_coherent_ = file_.maps_coherently();
   drop_cache();
@@ -264,6 +289,10 @@ int DbfTable::field_index(std::string_view name) const {
       return static_cast<int>(i);
     }
   return -1;
+}
+
+void DbfTable::note_change() {
+  *changes_cell_ = ++change_numbers;
 }
 
 bool DbfTable::mark_changed() {

@@ -72,6 +72,8 @@ class DbfTable final : public Table {
   bool replace(const std::vector<std::pair<int, Value>>& assignments) override;
   using Table::replace;
   bool append_blank() override;
+  bool same_layout(const Table& other) const override;
+  bool append_records(std::string_view raw, const Table& from) override;
   bool set_deleted(bool deleted) override;
   bool begin_change() override;
   bool end_change(bool commit) override;
@@ -88,6 +90,8 @@ class DbfTable final : public Table {
   bool flush() override;
   bool write_out() override;
   void set_private(bool on) override;
+  bool write_waiting_append() override { return write_unwritten_record(); }
+  uint64_t change_count() override;
 
   void set_observer(TableObserver* obs) override;
 
@@ -171,11 +175,31 @@ class DbfTable final : public Table {
   // Writes the blank record of an exclusive append still waiting for its change.
   bool write_unwritten();
   bool write_unwritten_record();
+  // A shared append outside our own file lock waits for its values the same
+  // way, under the header lock and its record's lock: the record and then
+  // the count go out once, with the REPLACE that follows (or when anything
+  // else needs the file), and only then do the tags hear of it.
+  bool append_waits() const { return waiting_append_ != 0 && waiting_append_ == unwritten_; }
+  // Another table of this thread waiting so is written before a lock is
+  // waited for here: a station never waits holding an append back.
+  void write_waiting_elsewhere();
+  void end_waiting_append();
+  // Gives the file's counter a number no counter of this process had.
+  void note_change();
+  void write_unwritten_record_if_waiting() {
+    if (append_waits()) write_unwritten_record();
+  }
+  // A count read from the file unlike the one seen last: another station appended.
+  void saw_count() {
+    if (h_.count != seen_count_) note_change(), seen_count_ = h_.count;
+  }
   bool write_tail();
   bool in_tail(uint32_t r) const { return tail_first_ != 0 && r >= tail_first_ && r <= h_.count; }
   void assign_autoinc(std::string& rec);
   bool commit_change(std::string& after, const char* statement);
   bool set_fields(const std::vector<std::pair<int, Value>>& assignments);
+  // Gives the memos of a record copied from `from` blocks of this memo file.
+  bool copy_memos(char* rec, const Table& from);
 
   // --- dbf_locks.cc
   // `exclusive` false: a read lock, enough to wait out an append.
@@ -232,6 +256,10 @@ class DbfTable final : public Table {
   // blank form and that mark). Anything else done to the file writes it first.
   uint32_t unwritten_ = 0;
   std::string unwritten_rec_;
+  uint32_t waiting_append_ = 0;  // unwritten_ of a shared append (header lock held)
+  // Shared by every handle of this file in the process (see change_count).
+  std::shared_ptr<uint64_t> changes_cell_ = std::make_shared<uint64_t>(0);
+  uint32_t seen_count_ = 0;  // the count as the file last said it
   // A table only we ever read (a session's cursor) keeps its appended
   // records here, tail_first_ up to the count, until the count is saved or
   // the file is needed (see set_private).

@@ -266,6 +266,8 @@ void Session::close(int n) {
   if (it == areas_.end()) return;
   std::filesystem::path p = it->second->table->path();
   bool temp = it->second->temporary;
+  // A waiting append goes out while its tags still hear of it.
+  it->second->table->write_waiting_append();
   it->second->table->set_observer(nullptr);
   it->second->order.reset();
   it->second->indexes.reset();
@@ -522,6 +524,14 @@ bool Session::append_blank(std::string_view alias) {
   return !on_append || on_append(*wa, wa->table->recno());
 }
 
+bool Session::append_with(WorkArea& wa, const std::vector<std::pair<int, Value>>& assign) {
+  ErrorSink::Hold hold(errors());  // the handler acts once the record is in
+  if (!wa.table->append_blank()) return false;
+  wa.eof = wa.bof = false;
+  if (on_append && !on_append(wa, wa.table->recno())) return false;
+  return replace_at(wa, assign);
+}
+
 bool Session::delete_record(std::string_view alias) {
   ErrorSink::Hold hold(errors());  // the handler acts once the move is over
   WorkArea* wa = need(alias);
@@ -558,6 +568,8 @@ bool Session::zap(std::string_view alias) {
 bool Session::flush() {
   bool ok = true;
   for (auto& [n, wa] : areas_) {
+    // A waiting append first, so that its keys are flushed with the others.
+    ok = wa->table->write_waiting_append() && ok;
     // The index pages held in exclusive use go out too, not only at close.
     if (wa->indexes) ok = wa->indexes->flush() && ok;
     ok = wa->table->flush() && ok;

@@ -151,6 +151,11 @@ class Session {
   // Told of each record append_blank added (its area, its number), before
   // the caller fills it; false fails the append (the blank record stays).
   std::function<bool(WorkArea&, uint32_t)> on_append;
+  // APPEND BLANK and a REPLACE of `assign` (field numbers) as one change:
+  // the record goes out once with its values (and then the count), each tag
+  // gets its key once. On a failed REPLACE the blank record stays, as the
+  // two commands leave it.
+  bool append_with(WorkArea& wa, const std::vector<std::pair<int, Value>>& assign);
   bool delete_record(std::string_view alias = {});
   bool recall(std::string_view alias = {});
   bool pack(std::string_view alias = {});

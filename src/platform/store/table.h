@@ -14,7 +14,13 @@
 //   observer (the tags) hears of it, both under that lock.
 // - `append_blank` appends under the header lock: the record count in the
 //   header is re-read and raised under that lock, so appends from several
-//   processes never overlap; the new record stays locked by this handle
+//   processes never overlap. Shared, outside this handle's whole-table
+//   lock, the blank record waits for the REPLACE that follows, with the
+//   header lock kept: the record goes out once with its values and then
+//   the count, and only then do the tags hear of it. Whatever else needs
+//   the file first (a move, another append, a lock, UNLOCK, FLUSH, close)
+//   writes it blank; the header count never counts a record not in the
+//   file. The new record stays locked by this handle
 //   while it stays loaded (its fields filled in), and the lock goes when the
 //   handle moves to another record or appends again, unless it was asked
 //   for by lock_record meanwhile: a routine appending many records keeps
@@ -172,6 +178,20 @@ class Table {
   bool replace(int field, const Value& v) { return replace({{field, v}}); }
   virtual bool append_blank() = 0;
   virtual bool set_deleted(bool deleted) = 0;
+  // Whether records of `other` are records of this table byte for byte
+  // (same flavour, fields, places and code page; no auto-increment field).
+  virtual bool same_layout(const Table& other) const {
+    (void)other;
+    return false;
+  }
+  // Appends whole raw records of a table of the same layout as they stand
+  // (the delete flag too); the memos they point at are read from `from` and
+  // written to this table's memo file. In exclusive use they go out in one
+  // write; the count and the tags follow as for appends one by one.
+  virtual bool append_records(std::string_view raw, const Table& from) {
+    (void)raw, (void)from;
+    return false;
+  }
 
   // A change of several steps (REPLACE of several fields, each expression
   // seeing the fields set before it). begin_change() takes the record lock
@@ -208,6 +228,16 @@ class Table {
   // from there, until the count is saved, a FLUSH, PACK, ZAP or close; and
   // closing it forces nothing to disk (it is removed or handed on after).
   virtual void set_private(bool on) { (void)on; }
+  // A shared append waiting for its values (see append_blank) written as
+  // it stands, so that its keys can follow before the tags are closed or
+  // flushed.
+  virtual bool write_waiting_append() { return true; }
+  // A number that moves with every change of the table made through any
+  // handle of this process (replace, delete, recall, append, pack, zap),
+  // and with another station's appends once the count read from the file
+  // shows them (each call looks). Equal numbers: nothing seen changed.
+  // Another station's change of a record already there is not seen.
+  virtual uint64_t change_count() { return 0; }
 
   virtual void set_observer(TableObserver* obs) = 0;
 };

@@ -328,30 +328,68 @@ class KilledAppendTest : public ConcurrencyTest {
 };
 
 TEST_F(KilledAppendTest, AnAppendKilledBeforeItsReplaceIsFoundByEveryTag) {
-  // "blank": killed while waiting between APPEND BLANK and its REPLACE;
-  // "cut": killed inside the append, its record written and its keys not;
+  // "blank": killed while waiting between APPEND BLANK and its REPLACE: the
+  // record waits for its values, so nothing of it is in the file or the count;
+  // "cut": killed once the REPLACE wrote the record, before its keys;
   // "replaced": killed inside that REPLACE, the blank keys never entered.
   struct Case {
     const char* how;
-    uint32_t blank;  // records of the worker's four left blank
+    uint32_t kept;  // the last append's record is in the file
   };
-  uint32_t records = 0, blank = 0;
-  for (const auto& [how, left_blank] :
-       {Case{"blank", 1}, Case{"cut", 1}, Case{"replaced", 0}, Case{"blank", 1}}) {
+  uint32_t records = 0;
+  for (const auto& [how, kept] :
+       {Case{"blank", 0}, Case{"cut", 1}, Case{"replaced", 1}, Case{"blank", 0}}) {
     SCOPED_TRACE(how);
     Worker w({"indexed", table(), "3", how});
     for (uint32_t r = records + 1; r <= records + 3; ++r)
       ASSERT_EQ(w.line(), "A " + std::to_string(r));
-    records += 4;
+    records += 3;
     if (std::string(how) == "blank") {
-      ASSERT_EQ(w.line(), "B " + std::to_string(records));
+      ASSERT_EQ(w.line(), "B " + std::to_string(records + 1));
       w.kill_now();
     }
     EXPECT_EQ(w.wait(), -1);  // "cut" and "replaced" end themselves by SIGKILL
-    blank += left_blank;
-    EXPECT_EQ(expect_found_by_every_tag(records), blank);
+    records += kept;
+    EXPECT_EQ(records_now(), records);
+    EXPECT_EQ(expect_found_by_every_tag(records), 0u);
     if (HasFailure()) return;
   }
+}
+
+// Another station meets an append waiting for its REPLACE as if it were not
+// there yet: the count and the file without it, no tag holding it; once the
+// REPLACE is made it is counted, whole and locked, and when its lock goes
+// every tag finds it.
+TEST_F(KilledAppendTest, AnAppendWaitingForItsReplaceShowsOnlyOnceWritten) {
+  Worker w({"indexed", table(), "2", "waiting"});
+  ASSERT_EQ(w.line(), "A 1");
+  ASSERT_EQ(w.line(), "A 2");
+  ASSERT_EQ(w.line(), "B 3");
+  Context other;
+  other.set_data_dir(dir.path());
+  Session& s = attach_session(other);
+  ASSERT_TRUE(s.use("keyed"));
+  WorkArea& wa = *s.cur();
+  const uint64_t seen = wa.table->change_count();
+  EXPECT_EQ(s.reccount(), 2u);
+  EXPECT_EQ(records_now(), 2u);
+  for (int tag = 1; tag <= 3; ++tag) {
+    s.set_order(wa, tag);
+    EXPECT_FALSE(s.seek(wa, testing::keyed_seek(3, tag))) << "tag " << tag;
+  }
+  w.send("replace");
+  ASSERT_EQ(w.line(), "R 3");
+  EXPECT_EQ(s.reccount(), 3u);
+  EXPECT_NE(wa.table->change_count(), seen);
+  ASSERT_TRUE(s.go(3));
+  EXPECT_EQ(s.field("", "KOD")->number(), 3);
+  EXPECT_FALSE(s.rlock());  // still the appending station's
+  w.close_stdin();
+  EXPECT_EQ(w.wait(), 0);
+  EXPECT_TRUE(s.rlock());
+  s.unlock();
+  s.close(wa.number);
+  EXPECT_EQ(expect_found_by_every_tag(3), 0u);
 }
 
 // The same under the file lock of a slice, where an appended record waits

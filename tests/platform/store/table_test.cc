@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "testkit/temp_dir.h"
 
 namespace qel::store {
@@ -235,6 +237,8 @@ TEST_F(TableTest, SecondHandleInOneProcessIsAnotherStation) {
   auto a = open(), b = open();
   ASSERT_TRUE(a && b);
   ASSERT_TRUE(a->append_blank());  // a keeps the new record locked
+  EXPECT_EQ(b->refresh(), 0u);     // not in the file before its REPLACE
+  ASSERT_TRUE(a->replace(0, Value(1)));
   ASSERT_EQ(b->refresh(), 1u);
   EXPECT_FALSE(b->lock_record(1));
   ASSERT_TRUE(b->read(1));
@@ -447,6 +451,47 @@ TEST_F(TableTest, FoxBaseTablesAreRead) {
     if (type == 0xFB) {
       EXPECT_EQ(t->get(1).text(), "notatka");
     }
+  }
+}
+
+// A shared append waits for its REPLACE; whatever else needs the file first
+// writes it blank, counted, before that: a move, UNLOCK, another append, a
+// lock on another table of this thread (so no station waits for a lock
+// holding an append back), the whole-table lock, or the caller asking.
+TEST_F(TableTest, AWaitingAppendGoesOutBlankWhenAnythingElseNeedsTheFile) {
+  make({{"KOD", 'N', 3, 0}}).reset();
+  make({{"KOD", 'N', 3, 0}}, "u.dbf").reset();
+  auto other_table = open("u.dbf");
+  ASSERT_TRUE(other_table && other_table->append_blank() && other_table->replace(0, Value(1)));
+  other_table->unlock_all();
+  struct Case {
+    const char* what;
+    std::function<bool(Table&)> then;
+  };
+  const Case cases[] = {
+      {"unlock", [](Table& a) { return a.unlock_all(), true; }},
+      {"move", [](Table& a) { return a.read(1); }},
+      {"append", [](Table& a) { return a.append_blank(); }},
+      {"lock elsewhere", [&](Table&) { return other_table->lock_record(1); }},
+      {"file lock", [](Table& a) { return a.lock_file(); }},
+      {"asked for", [](Table& a) { return a.write_waiting_append(); }},
+  };
+  uint32_t records = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto a = open(), b = open();
+    ASSERT_TRUE(a && b);
+    ASSERT_TRUE(a->append_blank());
+    ++records;
+    EXPECT_EQ(b->refresh(), records - 1);  // not in the file yet
+    ASSERT_TRUE(c.then(*a));
+    ASSERT_GE(b->refresh(), records);
+    ASSERT_TRUE(b->read(records));
+    EXPECT_EQ(b->get(0).number(), 0);
+    EXPECT_FALSE(b->deleted());
+    records = a->record_count();
+    a->unlock_all();
+    other_table->unlock_all();
   }
 }
 

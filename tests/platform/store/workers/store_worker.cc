@@ -13,7 +13,7 @@
 //                                         in data folder <dir> runs the statements of <setup>
 //                                         once, then those of <round> n times with the
 //                                         variable I = 1..n; prints "R <i>" after each round
-//   store_worker indexed <dbf> <n> [hold|shared|blank|cut]
+//   store_worker indexed <dbf> <n> [hold|shared|blank|cut|waiting]
 //                                         exclusive use through a work area with the
 //                                         table's tags: n appends of keyed_record(recno),
 //                                         "A <recno>" after each; with hold it then
@@ -29,7 +29,10 @@
 //                                         in slices of 64 appends under the table's file
 //                                         lock (SliceHold); flockedblank, flockedcut,
 //                                         flockedreplaced: as blank, cut and replaced, the
-//                                         last append under the slice's lock
+//                                         last append under the slice's lock. waiting:
+//                                         shared, then one more APPEND BLANK, "B <recno>",
+//                                         its REPLACE after a line of stdin, "R <recno>",
+//                                         and the end at stdin EOF (its lock goes with it)
 //   store_worker seeker <dbf> <n>         shared use with the tags: seeks record 1 by every
 //                                         tag, prints "ready", waits for stdin EOF, then
 //                                         prints "found <k> ok|bad": k of records 1..n found
@@ -127,8 +130,8 @@ int indexed_appends(const char* dbf, int n, std::string how) {
   qel::store::UseOptions uo;
   const bool flocked = how.rfind("flocked", 0) == 0;
   if (flocked && how.size() > 7) how.erase(0, 7);  // what the last append meets
-  const bool shared =
-      how == "shared" || how == "blank" || how == "cut" || how == "replaced" || flocked;
+  const bool shared = how == "shared" || how == "blank" || how == "cut" || how == "replaced" ||
+                      how == "waiting" || flocked;
   uo.mode = shared ? OpenMode::Shared : OpenMode::Exclusive;
   if (!s.use(dbf, uo)) return say("fail " + std::to_string(cx.errors().last().number)), 2;
   auto fail = [&](int status) {
@@ -156,6 +159,19 @@ int indexed_appends(const char* dbf, int n, std::string how) {
   if (how == "blank") {
     if (!s.append_blank()) return say("fail " + std::to_string(cx.errors().last().number)), 3;
     say("B " + std::to_string(s.recno()));
+  }
+  if (how == "waiting") {
+    // An append whose REPLACE waits for the end of the input; then the
+    // station goes, and its record lock with it.
+    if (!s.append_blank()) return fail(3);
+    const uint32_t r = s.recno();
+    say("B " + std::to_string(r));
+    char c;
+    while (::read(0, &c, 1) == 1 && c != '\n') {
+    }
+    if (!s.replace({}, qel::store::testing::keyed_record(r))) return fail(4);
+    say("R " + std::to_string(r));
+    wait_for_eof();
   }
   if (how == "hold" || how == "blank") wait_for_eof();
   return 0;

@@ -53,6 +53,11 @@ class WorkerProcess {
     }
     return l;
   }
+  // One line to the worker's input.
+  void send(const std::string& l) {
+    const std::string out = l + "\n";
+    if (to_ >= 0 && ::write(to_, out.data(), out.size()) < 0) close_stdin();
+  }
   void close_stdin() {
     if (to_ >= 0) close(to_);
     to_ = -1;

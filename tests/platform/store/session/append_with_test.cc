@@ -1,0 +1,73 @@
+// An append with its values in one call: in shared use the record is in the
+// file once, whole, with the count after it, every tag finds it under its
+// values, and the append hook hears of it; a value that does not fit leaves
+// the blank record, as APPEND BLANK and REPLACE would.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/store/index_set.h"
+#include "platform/store/session.h"
+#include "testkit/temp_dir.h"
+
+namespace qel::store {
+namespace {
+
+class AppendWith : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cx.set_data_dir(dir.path());
+    s = &attach_session(cx);
+    ASSERT_TRUE(s->create("towary", {{"KOD", 'N', 3, 0}, {"NAZWA", 'C', 10, 0}}, "TOWARY"));
+    ASSERT_TRUE(s->index_on(*s->cur(), "KOD", "kod"));
+    ASSERT_TRUE(s->index_on(*s->cur(), "NAZWA", "UPPER(nazwa)"));
+    s->close(s->current());
+    ASSERT_TRUE(s->use("towary"));  // shared
+  }
+  WorkArea& wa() { return *s->cur(); }
+
+  testkit::TempDir dir;
+  Context cx{std::make_shared<TestClock>()};
+  Session* s = nullptr;
+};
+
+TEST_F(AppendWith, TheRecordGoesOutWithItsValuesAndEveryTagHasIt) {
+  std::vector<uint32_t> told;
+  s->on_append = [&](WorkArea&, uint32_t r) { return told.push_back(r), true; };
+  struct Case {
+    int kod;
+    const char* nazwa;
+    bool fits;
+  };
+  const Case cases[] = {{7, "siedem", true}, {1000, "za duzy", false}, {3, "trzy", true}};
+  uint32_t recno = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kod);
+    ++recno;
+    EXPECT_EQ(s->append_with(wa(), {{0, Value(c.kod)}, {1, Value(c.nazwa)}}), c.fits);
+    EXPECT_EQ(s->recno(), recno);
+    s->unlock();
+  }
+  EXPECT_EQ(told, (std::vector<uint32_t>{1, 2, 3}));
+  // Another station reads what the file holds.
+  Context other{std::make_shared<TestClock>()};
+  other.set_data_dir(dir.path());
+  Session& o = attach_session(other);
+  ASSERT_TRUE(o.use("towary"));
+  ASSERT_EQ(o.reccount(), 3u);
+  const char* kept[] = {"siedem", "", "trzy"};
+  for (uint32_t r = 1; r <= 3; ++r) {
+    ASSERT_TRUE(o.go(r));
+    std::string n = o.field({}, "nazwa")->text();
+    n.erase(n.find_last_not_of(' ') + 1);
+    EXPECT_EQ(n, kept[r - 1]) << "record " << r;
+  }
+  EXPECT_TRUE(o.cur()->indexes->verify());
+  ASSERT_TRUE(o.set_order(*o.cur(), "NAZWA"));
+  ASSERT_TRUE(o.seek(*o.cur(), Value("TRZY")));
+  EXPECT_EQ(o.recno(), 3u);
+}
+
+}  // namespace
+}  // namespace qel::store

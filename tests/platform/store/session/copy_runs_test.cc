@@ -1,0 +1,115 @@
+// COPY TO of every field copies the records as they stand, in runs: the new
+// table holds the records the walk visits, byte for byte but for the memo
+// pointers, with their memos, delete marks and null flags, whether the
+// records fill one run or several.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/store/copy.h"
+#include "testkit/temp_dir.h"
+
+namespace qel::store {
+namespace {
+
+// Every `step`-th record from the top.
+class EveryNth : public RecordWalk {
+ public:
+  EveryNth(Session& s, std::string alias, uint32_t step) : s_(s), alias_(alias), step_(step) {}
+  bool next() override {
+    for (;;) {
+      if (!started_ ? (started_ = true, s_.go_top(alias_)) : s_.skip(1, alias_)) {
+        if (s_.eof(alias_)) return false;
+        if (s_.recno(alias_) % step_ == 0) return true;
+      } else {
+        return false;
+      }
+    }
+  }
+
+ private:
+  Session& s_;
+  std::string alias_;
+  uint32_t step_;
+  bool started_ = false;
+};
+
+// A table of `n` records: memos on every third, a null on every fifth, a
+// mark on every seventh, deleted every eleventh.
+void fill(Session& s, uint32_t n) {
+  FieldDef ilosc{"ILOSC", 'N', 8, 2};
+  ilosc.flags = 0x02;  // nullable
+  ASSERT_TRUE(s.create("src",
+                       {{"KOD", 'N', 6, 0},
+                        {"NAZWA", 'C', 60, 0},
+                        {"DATA", 'D', 8, 0},
+                        {"AKT", 'L', 1, 0},
+                        ilosc,
+                        {"OPIS", 'M', 4, 0}},
+                       "SRC"));
+  const Value null_value;
+  for (uint32_t r = 1; r <= n; ++r) {
+    ASSERT_TRUE(s.append_blank());
+    std::vector<std::pair<std::string, Value>> v = {{"kod", Value(static_cast<int>(r))},
+                                                    {"nazwa", Value("Żółw " + std::to_string(r))}};
+    if (r % 3 == 0) v.emplace_back("opis", Value("opis " + std::to_string(r)));
+    if (r % 5 == 0) v.emplace_back("ilosc", null_value);
+    if (r % 7 == 0) v.emplace_back("akt", Value(true));
+    ASSERT_TRUE(s.replace({}, v));
+    if (r % 11 == 0) {
+      ASSERT_TRUE(s.delete_record());
+    }
+  }
+}
+
+TEST(CopyRuns, TheCopyHoldsTheVisitedRecordsAsTheyStand) {
+  struct Case {
+    const char* what;
+    uint32_t records;
+    uint32_t step;  // 0: the whole table
+    bool deleted_hidden;
+  };
+  const Case cases[] = {
+      {"one run", 50, 0, false},
+      {"several runs", 6000, 0, false},  // past 256 KB of records
+      {"every third", 6000, 3, false},
+      {"deleted hidden", 300, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testkit::TempDir dir;
+    Context cx{std::make_shared<TestClock>()};
+    cx.set_data_dir(dir.path());
+    Session* s = &attach_session(cx);
+    fill(*s, c.records);
+    if (HasFailure()) return;
+    s->deleted_hidden = c.deleted_hidden;
+    WorkArea& src = *s->area("SRC");
+    std::vector<uint32_t> want;
+    for (uint32_t r = 1; r <= c.records; ++r)
+      if ((c.step == 0 || r % c.step == 0) && !(c.deleted_hidden && r % 11 == 0)) want.push_back(r);
+    CopySpec spec;
+    EveryNth nth(*s, "SRC", c.step ? c.step : 1);
+    if (c.step) spec.walk = &nth;
+    ASSERT_TRUE(copy_to(*s, "SRC", dir / "dest.dbf", spec)) << cx.errors().last().message;
+    auto t = Table::open(dir / "dest.dbf", OpenMode::Shared, cx.errors());
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->record_count(), want.size());
+    const int opis = t->field_index("OPIS");
+    // OPIS's pointer, after the delete flag and the fields before it, differs.
+    size_t memo_at = 1;
+    for (int f = 0; f < opis; ++f) memo_at += static_cast<size_t>(t->fields()[f].len);
+    for (size_t k = 0; k < want.size(); ++k) {
+      ASSERT_TRUE(t->read(static_cast<uint32_t>(k + 1)) && s->go(want[k], "SRC"));
+      const std::string_view a = t->raw(), b = src.table->raw();
+      ASSERT_EQ(a.substr(0, memo_at), b.substr(0, memo_at)) << "record " << want[k];
+      ASSERT_EQ(a.substr(memo_at + 4), b.substr(memo_at + 4)) << "record " << want[k];
+      EXPECT_EQ(t->get(opis).text(), src.table->get(opis).text()) << "record " << want[k];
+      EXPECT_EQ(t->deleted(), want[k] % 11 == 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qel::store

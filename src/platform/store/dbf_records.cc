@@ -286,6 +286,14 @@ void DbfTable::end_waiting_append() {
   if (waiting_table == this) waiting_table = nullptr;
 }
 
+void DbfTable::write_waiting_of_thread() {
+  if (waiting_table) waiting_table->write_unwritten_record();
+}
+
+void write_waiting_appends() {
+  DbfTable::write_waiting_of_thread();
+}
+
 void DbfTable::write_waiting_elsewhere() {
   if (waiting_table && waiting_table != this) waiting_table->write_unwritten_record();
 }

@@ -91,6 +91,8 @@ class DbfTable final : public Table {
   bool write_out() override;
   void set_private(bool on) override;
   bool write_waiting_append() override { return write_unwritten_record(); }
+  // The table of this thread whose append waits, if any, writes it.
+  static void write_waiting_of_thread();
   uint64_t change_count() override;
 
   void set_observer(TableObserver* obs) override;

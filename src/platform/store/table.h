@@ -242,6 +242,11 @@ class Table {
   virtual void set_observer(TableObserver* obs) = 0;
 };
 
+// A shared append of this thread kept waiting for its REPLACE goes out now,
+// as it stands. The program calls it whenever it waits for the user: the
+// header lock kept meanwhile would hold up every other station's append.
+void write_waiting_appends();
+
 // Removes a table's files (.dbf and its .fpt/.dbt/.cdx), ignoring missing ones.
 bool remove_table_files(const std::filesystem::path& dbf);
 

@@ -475,6 +475,7 @@ TEST_F(TableTest, AWaitingAppendGoesOutBlankWhenAnythingElseNeedsTheFile) {
       {"lock elsewhere", [&](Table&) { return other_table->lock_record(1); }},
       {"file lock", [](Table& a) { return a.lock_file(); }},
       {"asked for", [](Table& a) { return a.write_waiting_append(); }},
+      {"the program waits for the user", [](Table&) { return write_waiting_appends(), true; }},
   };
   uint32_t records = 0;
   for (const Case& c : cases) {

@@ -51,7 +51,12 @@ class DbfTable final : public Table {
   const char* in_memory(uint32_t r) override {
     if (!(sole_writer() || held_) || r - 1 >= h_.count || r == unwritten_ || in_tail(r))
       return nullptr;
-    if (const char* p = sole_writer() ? mapped(r) : nullptr) return whole(p);
+    if (const char* p = sole_writer() ? mapped(r) : nullptr) {
+      // Going forward, the records a few steps on are asked of memory now.
+      if (r == scanned_ + 1) prefetch(r + kScanAhead);
+      scanned_ = r;
+      return whole(p);
+    }
     return rcache_.find(r);
   }
   void prefetch(uint32_t r) const override {
@@ -256,6 +261,8 @@ class DbfTable final : public Table {
   // next end of trust.
   bool map_coherent_ = false, map_refused_ = false;
   bool held_ = false;
+  uint32_t scanned_ = 0;  // the record in_memory gave last
+  static constexpr uint32_t kScanAhead = 16;
   TableObserver* observer_ = nullptr;
   // A change of several steps: the record as it was, the memos to write.
   bool changing_ = false, change_locked_ = false;

@@ -19,6 +19,13 @@ Value BoundFields::val(size_t k) const {
   return wa_->table->get(i);
 }
 
+std::string BoundFields::txt(size_t k) const {
+  Value v = val(k);
+  if (!v.is_text()) return {};
+  // The text of a value of our own, taken rather than copied.
+  return std::move(const_cast<std::string&>(v.text()));
+}
+
 bool BoundFields::replace(std::vector<std::pair<size_t, Value>> values) const {
   std::vector<std::pair<int, Value>> assign;
   assign.reserve(values.size());

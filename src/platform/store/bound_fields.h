@@ -21,7 +21,7 @@ class BoundFields {
   // table has no such field.
   Value val(size_t k) const;
   double num(size_t k) const { return val(k).number(); }
-  std::string txt(size_t k) const { return val(k).text(); }
+  std::string txt(size_t k) const;
   // The alias is open; its area; field k's number in the table (-1: none).
   bool open() const { return wa_ != nullptr; }
   WorkArea* area() const { return wa_; }

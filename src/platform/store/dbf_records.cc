@@ -84,10 +84,14 @@ bool DbfTable::read_cached(uint32_t recno) {
     return true;
   }
   if (const char* m = held_mapping(recno)) {
-    view_ = nullptr;
-    rec_.assign(m, h_.record_len);
+    // Copied once, into the copy the hold keeps, and read from there.
+    const char* kept = rcache_.keep(recno, m);
+    if (!kept) rec_.assign(m, h_.record_len);
+    view_ = kept;
     // Cut short under the mapping: zeros were copied, the file decides.
-    if (!file_.map_cut()) return rcache_.keep(recno, rec_.data()), true;
+    if (!file_.map_cut()) return true;
+    if (kept) rcache_.drop(recno);
+    view_ = nullptr;
     unmap_records();
   }
   if (!rcache_.worth_a_block()) return read_into(recno, rec_);

@@ -51,11 +51,16 @@ class DbfTable final : public Table {
   const char* in_memory(uint32_t r) override {
     if (!(sole_writer() || held_) || r - 1 >= h_.count || r == unwritten_ || in_tail(r))
       return nullptr;
-    if (const char* p = sole_writer() ? mapped(r) : nullptr) return whole(p);
+    if (const char* p = sole_writer() ? mapped(r) : nullptr) {
+      // Going forward, the records a few steps on are asked of memory now.
+      if (r == scanned_ + 1) prefetch(r + kScanAhead);
+      scanned_ = r;
+      return whole(p);
+    }
     return rcache_.find(r);
   }
   void prefetch(uint32_t r) const override {
-    const char* p = sole_writer() ? mapped(r) : nullptr;
+    const char* p = sole_writer() ? mapped(r) : held_ ? held_mapped(r) : nullptr;
     if (p)
       for (uint32_t off = 0; off < h_.record_len; off += 64) __builtin_prefetch(p + off);
   }
@@ -149,13 +154,24 @@ class DbfTable final : public Table {
   }
   // `p` when the file still holds the whole mapped record: each page it lies
   // on is touched, so that a cut under the mapping shows now, not as zeros.
+  // One byte of each page is enough, and no more cache lines than the
+  // record's first and those starting a page.
   const char* whole(const char* p) const {
-    for (size_t off = 0; off < h_.record_len; off += 4096) (void)*(volatile const char*)(p + off);
-    (void)*(volatile const char*)(p + h_.record_len - 1);
+    (void)*(volatile const char*)p;
+    const uintptr_t end = reinterpret_cast<uintptr_t>(p) + h_.record_len;
+    for (uintptr_t a = (reinterpret_cast<uintptr_t>(p) | 4095) + 1; a < end; a += 4096)
+      (void)*(volatile const char*)a;
     return file_.map_cut() ? nullptr : p;
   }
   bool read_mapped(uint32_t recno);
   const char* held_mapping(uint32_t recno);
+  // Where a held read would copy `recno` from, when mapped already (a hint:
+  // nothing is read there).
+  const char* held_mapped(uint32_t recno) const {
+    return map_ && recno - 1 < h_.count && record_offset(recno + 1) <= map_len_
+               ? map_ + record_offset(recno)
+               : nullptr;
+  }
   bool map_records(uint32_t recno);
   void unmap_records();
   // A record written at the end of the file: the mapping covers it too.
@@ -278,6 +294,8 @@ class DbfTable final : public Table {
   // next end of trust.
   bool map_coherent_ = false, map_refused_ = false;
   bool held_ = false;
+  uint32_t scanned_ = 0;  // the record in_memory gave last
+  static constexpr uint32_t kScanAhead = 16;
   TableObserver* observer_ = nullptr;
   // A change of several steps: the record as it was, the memos to write.
   bool changing_ = false, change_locked_ = false;

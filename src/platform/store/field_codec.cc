@@ -82,8 +82,18 @@ void put_date(Date d, char* p) {
   }
 }
 
+// No byte of p[0..n) has its high bit set: eight at a time.
+bool plain_ascii(const char* p, size_t n) {
+  uint64_t any = 0;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) any |= get_le64(p + i);
+  for (; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
+  return (any & 0x8080808080808080ULL) == 0;
+}
+
 std::string text_of(const RecordLayout& l, const FieldSlot& f, const char* p, size_t n) {
-  if (binary(f)) return std::string(p, n);
+  // Plain ASCII, most of any field, is the same text in every code page.
+  if (binary(f) || plain_ascii(p, n)) return std::string(p, n);
   return text::to_utf8(std::string_view(p, n), l.cp);
 }
 
@@ -218,6 +228,13 @@ double number_of_text(std::string_view bytes) {
 
 double number_of_field(std::string_view bytes, int dec) {
   double v;
+  if (bytes.size() < 8 && !bytes.empty()) {
+    // A short field reads as the same figure with blanks before it.
+    char wide[8];
+    std::memset(wide, ' ', 8 - bytes.size());
+    std::memcpy(wide + 8 - bytes.size(), bytes.data(), bytes.size());
+    return fixed_form(wide, 8, dec, v) ? v : number_of_text(bytes);
+  }
   return fixed_form(bytes.data(), bytes.size(), dec, v) ? v : number_of_text(bytes);
 }
 

@@ -12,7 +12,7 @@ void RecordCache::clear(uint32_t record_len) {
     slots_.clear();
     where_.clear();
     lit_.clear();
-    singles_.clear();
+    single_table_.clear();
     single_chunks_.clear();
   }
   // The block table keeps its size, so that filling the cache again after
@@ -37,8 +37,35 @@ void RecordCache::clear(uint32_t record_len) {
   last_missed_ = UINT32_MAX;
   last_found_ = 0;
   hits_ = misses_ = blocks_ = 0;
-  singles_.clear();
   singles_used_ = 0;
+  if (++round_ == 0) {  // stamps come round again: the old ones must not count
+    for (SingleEntry& e : single_table_) e.round = 0;
+    round_ = 1;
+  }
+}
+
+RecordCache::SingleEntry* RecordCache::single_entry(uint32_t recno) const {
+  if (single_table_.empty()) return nullptr;
+  const size_t mask = single_table_.size() - 1;
+  for (size_t i = (recno * 0x9E3779B1u) & mask;; i = (i + 1) & mask) {
+    const SingleEntry& e = single_table_[i];
+    if (e.round != round_) return nullptr;
+    if (e.recno == recno) return e.index == kDropped ? nullptr : const_cast<SingleEntry*>(&e);
+  }
+}
+
+// Twice the room of the records kept, so that a probe ends soon.
+void RecordCache::grow_singles() {
+  std::vector<SingleEntry> old;
+  old.swap(single_table_);
+  single_table_.resize(std::max<size_t>(64, old.size() * 2));
+  const size_t mask = single_table_.size() - 1;
+  for (const SingleEntry& e : old) {
+    if (e.round != round_ || e.index == kDropped) continue;
+    size_t i = (e.recno * 0x9E3779B1u) & mask;
+    while (single_table_[i].round == round_) i = (i + 1) & mask;
+    single_table_[i] = e;
+  }
 }
 
 const char* RecordCache::keep(uint32_t recno, const char* rec) {
@@ -46,15 +73,25 @@ const char* RecordCache::keep(uint32_t recno, const char* rec) {
   char* at = single_of(recno);
   if (!at) {
     if ((singles_used_ + 1) * record_len_ > budget_) return nullptr;  // read again instead
+    if ((singles_used_ + 1) * 2 > single_table_.size()) grow_singles();
     const size_t chunk = singles_used_ / kSinglesPerChunk;
     if (chunk == single_chunks_.size())
       single_chunks_.push_back(std::make_unique<char[]>(kSinglesPerChunk * record_len_));
-    at = single_chunks_[chunk].get() + (singles_used_ % kSinglesPerChunk) * record_len_;
-    ++singles_used_;
-    singles_.emplace(recno, at);
+    const uint32_t index = static_cast<uint32_t>(singles_used_++);
+    at = single_at(index);
+    const size_t mask = single_table_.size() - 1;
+    size_t i = (recno * 0x9E3779B1u) & mask;
+    // A copy let go of keeps its entry, which takes the new one.
+    while (single_table_[i].round == round_ && single_table_[i].recno != recno) i = (i + 1) & mask;
+    single_table_[i] = {recno, index, round_};
   }
   std::memcpy(at, rec, record_len_);
   return at;
+}
+
+void RecordCache::drop(uint32_t recno) {
+  if (singles_used_ == 0) return;
+  if (SingleEntry* e = single_entry(recno)) e->index = kDropped;
 }
 
 RecordCache::Slot* RecordCache::slot_of(uint32_t block) {

@@ -16,7 +16,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace qel::store {
@@ -53,6 +52,8 @@ class RecordCache {
   // whole block costs more to copy than it saves) and returns where it is;
   // it stays there until clear(). Null past the budget: nothing kept.
   const char* keep(uint32_t recno, const char* rec);
+  // Lets go of the copy keep() made of `recno` (it proved wrong).
+  void drop(uint32_t recno);
 
   // A record written by the table: a held copy follows it, and a block that
   // ends right before it grows by it (an append).
@@ -100,16 +101,31 @@ class RecordCache {
   uint32_t run_first_ = 0, run_n_ = 0, run_size_ = 0;
   uint32_t last_missed_ = UINT32_MAX;
   uint32_t hits_ = 0, misses_ = 0, blocks_ = 0;  // blocks: taken into slots
-  // Records kept one by one: where each is, in chunks that never move.
-  std::unordered_map<uint32_t, char*> singles_;
+  // Records kept one by one, in chunks that never move; found through an
+  // open-addressed table whose entries count only when stamped with the
+  // present round, so that a clear (every hold's end) forgets them at once.
+  struct SingleEntry {
+    uint32_t recno = 0;
+    uint32_t index = 0;  // in the chunks
+    uint32_t round = 0;  // 0: never used
+  };
+  std::vector<SingleEntry> single_table_;  // a power of two long, or empty
+  uint32_t round_ = 1;
   std::vector<std::unique_ptr<char[]>> single_chunks_;
   size_t singles_used_ = 0;
   static constexpr size_t kSinglesPerChunk = 64;
-  char* single_of(uint32_t recno) const {
-    if (singles_.empty()) return nullptr;
-    auto it = singles_.find(recno);
-    return it == singles_.end() ? nullptr : it->second;
+  static constexpr uint32_t kDropped = UINT32_MAX;  // an entry let go of: passed over, not reused
+  char* single_at(uint32_t index) const {
+    return single_chunks_[index / kSinglesPerChunk].get() +
+           size_t{index % kSinglesPerChunk} * record_len_;
   }
+  SingleEntry* single_entry(uint32_t recno) const;
+  char* single_of(uint32_t recno) const {
+    if (singles_used_ == 0) return nullptr;
+    const SingleEntry* e = single_entry(recno);
+    return e ? single_at(e->index) : nullptr;
+  }
+  void grow_singles();
 };
 
 }  // namespace qel::store

@@ -90,6 +90,15 @@ TEST(NumberText, ReadsAsFromCharsReads) {
       {"  12.0001", 12.0001},
       {"\xb9 12.000", 0},
       {"  :2.000", 0},
+      // fields shorter than eight bytes
+      {"  1.5", 1.5},
+      {" -3", -3},
+      {"99.99", 99.99},
+      {"1234567", 1234567},
+      {"-.125", -0.125},
+      {" 0.0", 0},
+      {"7", 7},
+      {"***", 0},
   };
   for (const Case& c : cases) {
     for (int dec = 0; dec <= 5; ++dec) expect_same(c.text, dec);

@@ -111,6 +111,32 @@ TEST(RecordCache, KeepsSingleRecordsInPlaceWithinItsBudget) {
   EXPECT_NE(c.keep(5000, records(5000, 1).data()), nullptr) << "room again after a clear";
 }
 
+// Thousands of records kept one by one are each found where they were put;
+// one let go of (a copy that proved wrong) is not found until kept again,
+// and a clear forgets them all, every time.
+TEST(RecordCache, ManySingleRecordsStayFoundAndOneLetGoOfIsNot) {
+  RecordCache c(4000 * kLen);
+  c.clear(kLen);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<const char*> at;
+    for (uint32_t r = 1; r <= 3000; ++r) at.push_back(c.keep(r * 131, records(r, 1).data()));
+    for (uint32_t r = 1; r <= 3000; ++r) {
+      ASSERT_EQ(c.find(r * 131), at[r - 1]);
+      ASSERT_EQ(first_byte(c, r * 131), 'A' + r % 26);
+    }
+    c.drop(500 * 131);
+    EXPECT_EQ(c.find(500 * 131), nullptr);
+    EXPECT_EQ(c.find(501 * 131), at[500]) << "its neighbours stay";
+    const char* again = c.keep(500 * 131, records(7, 1).data());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(c.find(500 * 131), again);
+    EXPECT_EQ(first_byte(c, 500 * 131), 'A' + 7);
+    c.clear();
+    for (uint32_t r = 1; r <= 3000; r += 97) ASSERT_EQ(c.find(r * 131), nullptr);
+  }
+}
+
 TEST(RecordCache, MostlyMissesReadSingleRecordsButStillLearn) {
   RecordCache c(RecordCache::kBlockBytes);
   c.clear(kLen);

@@ -113,6 +113,17 @@ std::string amount_picture(double v, std::string_view picture) {
   return out;
 }
 
+bool step_to_index(store::Session& s, const store::BoundFields& f, size_t k, uint32_t from,
+                   double from_ind, double ind) {
+  store::WorkArea* wa = f.area();
+  if (!wa || from == 0 || ind == from_ind || !whole_key(ind) || !whole_key(from_ind) || wa->eof ||
+      wa->table->recno() != from || s.order_number(*wa) != 1 || f.num(k) != from_ind)
+    return false;
+  if (!s.skip(1, wa->alias) || wa->eof || f.num(k) != ind) return false;
+  wa->found = true;
+  return true;
+}
+
 LookupTables& LookupTables::of(Context& cx) {
   LookupTables& t = cx.slot<LookupTables>();
   if (t.session_ != cx.session.get() || t.layout_ != cx.session->layout()) t.bind();
@@ -175,19 +186,9 @@ bool LookupTables::card(double ind) {
     wa->found = true;
     return true;
   }
-  // The grid asks for its rows in the index order: the card after the last
-  // one found, when it is of these goods, is their first (its key differs
-  // from the one before it), one step instead of a seek.
-  if (card_at_ != 0 && ind != card_ind_ && whole_key(ind) && whole_key(card_ind_) && !wa->eof &&
-      wa->table->recno() == card_at_ && s.order_number(*wa) == 1 &&
-      mg_->num(kMgIndeks) == card_ind_ && s.skip(1, "MG") && !wa->eof &&
-      mg_->num(kMgIndeks) == ind) {
-    wa->found = true;
-    card_at_ = wa->table->recno();
-    card_ind_ = ind;
-    return true;
-  }
-  const bool found = seek_index(s, "MG", ind);
+  // The grid asks for its rows in the index order.
+  const bool found =
+      step_to_index(s, *mg_, kMgIndeks, card_at_, card_ind_, ind) || seek_index(s, "MG", ind);
   card_at_ = found ? wa->table->recno() : 0;
   card_ind_ = ind;
   return found;

@@ -98,6 +98,14 @@ class LookupTables {
   double card_ind_ = 0;
 };
 
+// Steps the alias of `f` (in order 1, the index, standing on record `from`
+// of index `from_ind`) to the next record when that is of index `ind`: its
+// first in the order, as seek_index finds it, for the key differs from the
+// one before it. False, moved or not, when it is not: the caller seeks.
+// Lists and grids going in the index order pay a step instead of a seek.
+bool step_to_index(store::Session& s, const store::BoundFields& f, size_t k, uint32_t from,
+                   double from_ind, double ind);
+
 // TRANSFORM(v, picture) for a picture of 9s and thousands commas, a point
 // and 9s ("999,999,999.99"): the grids' stock and price texts, put together
 // from the rounded digits as the grid asks for them on every row.

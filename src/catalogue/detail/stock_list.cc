@@ -250,7 +250,6 @@ bool build_stock_list(Context& cx, const StockFilters& f, StockTotals& totals,
   // slices, as CN is shared.
   store::SliceHold hold(s, kSlice);
   // The goods are in the cards' order: CN is stepped to the next ones.
-  shell::lib::OrderGuard by_index(s, *s.area("CN"), 1);
   const store::BoundFields goods_index(s, "CN", {"indeks"});
   uint32_t goods_at = 0;
   double goods_ind = 0;

@@ -81,7 +81,12 @@ AliasGridSource::~AliasGridSource() = default;
 // --- the area and its rows
 
 store::WorkArea* AliasGridSource::area() {
-  store::WorkArea* wa = alias_.empty() ? nullptr : cx_.session->area(alias_);
+  // The alias's area stays while no table is opened or closed.
+  if (!alias_.empty() && cx_.session->layout() != area_layout_) {
+    area_ = cx_.session->area(alias_);
+    area_layout_ = cx_.session->layout();
+  }
+  store::WorkArea* wa = alias_.empty() ? nullptr : area_;
   // Asked on every cell: compared in place, copied only when it changed.
   const bool same = wa ? shape_.table == wa->table.get() && shape_.order == wa->order.get() &&
                              shape_.deleted_hidden == cx_.session->deleted_hidden &&

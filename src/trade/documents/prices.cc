@@ -155,7 +155,7 @@ class Pricing {
   }
 
   void currency_list() {
-    if (!seek_index(s_, "DEW", ind_) || !setting_on(cx_, "wal_cennik", true)) return;
+    if (!seek_index(s_, t_.dew(), ind_) || !setting_on(cx_, "wal_cennik", true)) return;
     if (setting_on(cx_, "std_ncend", false) && work_ != 0) return;
     const store::BoundFields& dew = t_.dew();
     const double cenar = dew.num(T::kDewCenar), cenah = dew.num(T::kDewCenah);

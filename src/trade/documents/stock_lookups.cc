@@ -113,6 +113,12 @@ std::string amount_picture(double v, std::string_view picture) {
   return out;
 }
 
+bool seek_index(store::Session& s, const store::BoundFields& f, double ind) {
+  store::WorkArea* wa = f.area();
+  if (!wa || (s.order_number(*wa) != 1 && !s.set_order(*wa, 1))) return false;
+  return s.seek(*wa, Value(text::str(ind, 8)));
+}
+
 bool step_to_index(store::Session& s, const store::BoundFields& f, size_t k, uint32_t from,
                    double from_ind, double ind) {
   store::WorkArea* wa = f.area();
@@ -188,7 +194,7 @@ bool LookupTables::card(double ind) {
   }
   // The grid asks for its rows in the index order.
   const bool found =
-      step_to_index(s, *mg_, kMgIndeks, card_at_, card_ind_, ind) || seek_index(s, "MG", ind);
+      step_to_index(s, *mg_, kMgIndeks, card_at_, card_ind_, ind) || seek_index(s, *mg_, ind);
   card_at_ = found ? wa->table->recno() : 0;
   card_ind_ = ind;
   return found;

@@ -106,6 +106,9 @@ class LookupTables {
 bool step_to_index(store::Session& s, const store::BoundFields& f, size_t k, uint32_t from,
                    double from_ind, double ind);
 
+// seek_index on the alias of `f`, found once.
+bool seek_index(store::Session& s, const store::BoundFields& f, double ind);
+
 // TRANSFORM(v, picture) for a picture of 9s and thousands commas, a point
 // and 9s ("999,999,999.99"): the grids' stock and price texts, put together
 // from the rounded digits as the grid asks for them on every row.

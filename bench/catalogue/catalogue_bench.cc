@@ -12,7 +12,9 @@
 // mapping and indexes (the list table with LIST_TOW's columns and three
 // tags, the picker's cursors with theirs). Prints operations
 // per second on both sides and ratio=<ours/SQLite> (higher is better for us).
-//   bench_catalogue [GOODS] [PAGES] [CODES]
+//   bench_catalogue [GOODS] [PAGES] [CODES] [WORKLOAD]
+// WORKLOAD (paging, typing, rows, reverse, group) runs that one alone, for a
+// profile of it.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -59,6 +61,12 @@ constexpr int kChain = 5;
 // The group's ranges: four of 250,000 index numbers.
 constexpr double kRangeSpan = 250000;
 constexpr int kRanges = 4;
+
+std::string only;  // the one workload run, or all when empty
+
+bool want(const char* workload) {
+  return only.empty() || only == workload;
+}
 
 bool paired(int g, int goods) {
   return g % kChain != 0 && g < goods;
@@ -115,7 +123,14 @@ bool build(Context& cx, int goods) {
 struct Result {
   double paging = -1, typing = -1, rows = -1, reverse = -1, group = -1;
   int listed = 0;  // goods in the group's list
+  bool ok = false;
 };
+
+// Every workload run found something.
+bool complete(const Result& r, double sum, int found, double shown) {
+  return (!want("paging") || sum != 0) && (!want("typing") || found != 0) &&
+         (!(want("rows") || want("reverse")) || shown != 0) && (!want("group") || r.listed != 0);
+}
 
 Result ours(const fs::path& folder, int goods, int pages, int codes) {
   if (!bench::fresh_folder(folder)) return {};
@@ -135,52 +150,58 @@ Result ours(const fs::path& folder, int goods, int pages, int codes) {
   const int stock = src.expression("test_stan(indeks, 'K')");
   if (price < 0 || stock < 0) return {};
   double sum = 0;
-  r.paging = seconds([&] {
-    for (int p = 0; p < pages; ++p) {
-      const int64_t top = (static_cast<int64_t>(p) * 104729) % (goods - kPageRows);
-      src.row_count();  // a refresh: the page is read afresh
-      src.go_to_row(top);
-      store::ReadHold painting(s);  // as the grid paints a screenful
-      for (int i = 0; i < kPageRows; ++i) {
-        const int64_t rec = src.record_at(top + i);
-        sum += src.value(rec, price).text().size() + src.value(rec, stock).text().size();
+  if (want("paging"))
+    r.paging = seconds([&] {
+      for (int p = 0; p < pages; ++p) {
+        const int64_t top = (static_cast<int64_t>(p) * 104729) % (goods - kPageRows);
+        src.row_count();  // a refresh: the page is read afresh
+        src.go_to_row(top);
+        store::ReadHold painting(s);  // as the grid paints a screenful
+        for (int i = 0; i < kPageRows; ++i) {
+          const int64_t rec = src.record_at(top + i);
+          sum += src.value(rec, price).text().size() + src.value(rec, stock).text().size();
+        }
       }
-    }
-  });
+    });
   int found = 0;
-  r.typing = seconds([&] {
-    for (int c = 0; c < codes; ++c) {
-      const std::string code = code_of(1 + (c * 613) % goods);
-      for (size_t n = 1; n <= code.size(); ++n)
-        found += catalogue::p_seek(cx, code.substr(0, n)).found;
-    }
-  });
+  if (want("typing"))
+    r.typing = seconds([&] {
+      for (int c = 0; c < codes; ++c) {
+        const std::string code = code_of(1 + (c * 613) % goods);
+        for (size_t n = 1; n <= code.size(); ++n)
+          found += catalogue::p_seek(cx, code.substr(0, n)).found;
+      }
+    });
   // The picker: its two work cursors, a row change is a move of CN.
   if (!catalogue::create_substitute_cursors(cx)) return {};
   double shown = 0;
   s.set_order(*cn, 1);  // the search left CN on another tag
-  r.rows = seconds([&] {
-    for (int i = 0; i < codes; ++i) {
-      if (!s.seek(*cn, Value(text::str(visited(i, goods), 8)))) std::exit(2);
-      const catalogue::PanelData p = catalogue::read_panel(cx);
-      catalogue::build_closure(cx, p.kod_prod);
-      shown += p.stan + s.reccount(catalogue::kClosureCursor);
-    }
-  });
-  r.reverse = seconds([&] {
-    for (int i = 0; i < codes; ++i) {
-      catalogue::build_reverse(cx, code_of(visited(i, goods)).substr(0, 5));
-      shown += s.reccount(catalogue::kReverseCursor);
-    }
-  });
+  if (want("rows"))
+    r.rows = seconds([&] {
+      for (int i = 0; i < codes; ++i) {
+        if (!s.seek(*cn, Value(text::str(visited(i, goods), 8)))) std::exit(2);
+        const catalogue::PanelData p = catalogue::read_panel(cx);
+        catalogue::build_closure(cx, p.kod_prod);
+        shown += p.stan + s.reccount(catalogue::kClosureCursor);
+      }
+    });
+  if (want("reverse"))
+    r.reverse = seconds([&] {
+      for (int i = 0; i < codes; ++i) {
+        catalogue::build_reverse(cx, code_of(visited(i, goods)).substr(0, 5));
+        shown += s.reccount(catalogue::kReverseCursor);
+      }
+    });
   catalogue::close_substitute_cursors(cx);
   catalogue::ensure_group_zero(cx);
   if (!catalogue::save_group(cx, 1, "Wszystko do miliona")) return {};
   for (int k = 0; k < kRanges; ++k)
     catalogue::save_range(cx, 1, 0, 1 + k * kRangeSpan, (k + 1) * kRangeSpan);
-  r.group = seconds([&] { r.listed = catalogue::build_group_list(cx, 1).value_or(0); });
+  if (want("group"))
+    r.group = seconds([&] { r.listed = catalogue::build_group_list(cx, 1).value_or(0); });
   catalogue::close_group_list(cx);
-  if (sum == 0 || found == 0 || shown == 0 || r.listed == 0 || cx.errors().count() > 0) return {};
+  if (!complete(r, sum, found, shown) || cx.errors().count() > 0) return {};
+  r.ok = true;
   return r;
 }
 
@@ -256,20 +277,21 @@ Result sqlite(const fs::path& file, int goods, int pages, int codes) {
     Stmt page(db,
               "SELECT g.indeks, c.cenas, c.stan, c.stan_dp FROM goods g LEFT JOIN card c ON"
               " c.indeks = g.indeks WHERE g.indeks > ? ORDER BY g.indeks LIMIT ?");
-    r.paging = seconds([&] {
-      for (int p = 0; p < pages; ++p) {
-        const int64_t top = (static_cast<int64_t>(p) * 104729) % (goods - kPageRows);
-        sqlite3_bind_int64(page.st, 1, top);
-        sqlite3_bind_int(page.st, 2, kPageRows);
-        while (sqlite3_step(page.st) == SQLITE_ROW) {
-          const std::string price = text::str(sqlite3_column_double(page.st, 1), 10, 2);
-          const std::string stock = text::str(sqlite3_column_double(page.st, 2), 10, 3) +
-                                    text::str(sqlite3_column_double(page.st, 3), 10, 3);
-          sum += price.size() + stock.size();
+    if (want("paging"))
+      r.paging = seconds([&] {
+        for (int p = 0; p < pages; ++p) {
+          const int64_t top = (static_cast<int64_t>(p) * 104729) % (goods - kPageRows);
+          sqlite3_bind_int64(page.st, 1, top);
+          sqlite3_bind_int(page.st, 2, kPageRows);
+          while (sqlite3_step(page.st) == SQLITE_ROW) {
+            const std::string price = text::str(sqlite3_column_double(page.st, 1), 10, 2);
+            const std::string stock = text::str(sqlite3_column_double(page.st, 2), 10, 3) +
+                                      text::str(sqlite3_column_double(page.st, 3), 10, 3);
+            sum += price.size() + stock.size();
+          }
+          sqlite3_reset(page.st);
         }
-        sqlite3_reset(page.st);
-      }
-    });
+      });
   }
   int found = 0;
   {
@@ -280,23 +302,24 @@ Result sqlite(const fs::path& file, int goods, int pages, int codes) {
           db, ("SELECT indeks FROM goods WHERE upper(" + std::string(ix) + ") >= ?1 AND upper(" +
                ix + ") < ?1 || char(255) ORDER BY upper(" + ix + ") LIMIT 1")
                   .c_str()));
-    r.typing = seconds([&] {
-      for (int c = 0; c < codes; ++c) {
-        const std::string code = code_of(1 + (c * 613) % goods);
-        for (size_t n = 1; n <= code.size(); ++n) {
-          const std::string t = code.substr(0, n);
-          for (Stmt* st : steps) {
-            sqlite3_bind_text(st->st, 1, t.c_str(), -1, SQLITE_TRANSIENT);
-            const bool hit = sqlite3_step(st->st) == SQLITE_ROW;
-            sqlite3_reset(st->st);
-            if (hit) {
-              ++found;
-              break;
+    if (want("typing"))
+      r.typing = seconds([&] {
+        for (int c = 0; c < codes; ++c) {
+          const std::string code = code_of(1 + (c * 613) % goods);
+          for (size_t n = 1; n <= code.size(); ++n) {
+            const std::string t = code.substr(0, n);
+            for (Stmt* st : steps) {
+              sqlite3_bind_text(st->st, 1, t.c_str(), -1, SQLITE_TRANSIENT);
+              const bool hit = sqlite3_step(st->st) == SQLITE_ROW;
+              sqlite3_reset(st->st);
+              if (hit) {
+                ++found;
+                break;
+              }
             }
           }
         }
-      }
-    });
+      });
     for (Stmt* st : steps) delete st;
   }
   double shown = 0;
@@ -338,78 +361,80 @@ Result sqlite(const fs::path& file, int goods, int pages, int codes) {
         if (lev < 10) expand(z, lev + 1);
       }
     };
-    r.rows = seconds([&] {
-      for (int i = 0; i < codes; ++i) {
-        sqlite3_bind_int(panel.st, 1, visited(i, goods));
-        if (sqlite3_step(panel.st) != SQLITE_ROW) std::exit(3);
-        const std::string code = text_of(panel, 0);
-        shown += sqlite3_column_double(panel.st, 3);
-        sqlite3_reset(panel.st);
-        exec(db, "DELETE FROM closure");
-        listed.clear();
-        expand(code, 0);
-        std::vector<std::pair<int64_t, int64_t>> at;
-        while (sqlite3_step(rows.st) == SQLITE_ROW)
-          at.emplace_back(sqlite3_column_int64(rows.st, 0), sqlite3_column_int64(rows.st, 1));
-        sqlite3_reset(rows.st);
-        for (const auto& [row, ind] : at) {
-          sqlite3_bind_int64(stock.st, 1, ind);
-          const bool hit = sqlite3_step(stock.st) == SQLITE_ROW;
-          sqlite3_bind_double(set_stock.st, 1, hit ? sqlite3_column_double(stock.st, 0) : 0);
-          sqlite3_bind_double(set_stock.st, 2, hit ? sqlite3_column_double(stock.st, 1) : 0);
-          sqlite3_bind_int64(set_stock.st, 3, row);
-          sqlite3_reset(stock.st);
-          sqlite3_step(set_stock.st);
-          sqlite3_reset(set_stock.st);
+    if (want("rows"))
+      r.rows = seconds([&] {
+        for (int i = 0; i < codes; ++i) {
+          sqlite3_bind_int(panel.st, 1, visited(i, goods));
+          if (sqlite3_step(panel.st) != SQLITE_ROW) std::exit(3);
+          const std::string code = text_of(panel, 0);
+          shown += sqlite3_column_double(panel.st, 3);
+          sqlite3_reset(panel.st);
+          exec(db, "DELETE FROM closure");
+          listed.clear();
+          expand(code, 0);
+          std::vector<std::pair<int64_t, int64_t>> at;
+          while (sqlite3_step(rows.st) == SQLITE_ROW)
+            at.emplace_back(sqlite3_column_int64(rows.st, 0), sqlite3_column_int64(rows.st, 1));
+          sqlite3_reset(rows.st);
+          for (const auto& [row, ind] : at) {
+            sqlite3_bind_int64(stock.st, 1, ind);
+            const bool hit = sqlite3_step(stock.st) == SQLITE_ROW;
+            sqlite3_bind_double(set_stock.st, 1, hit ? sqlite3_column_double(stock.st, 0) : 0);
+            sqlite3_bind_double(set_stock.st, 2, hit ? sqlite3_column_double(stock.st, 1) : 0);
+            sqlite3_bind_int64(set_stock.st, 3, row);
+            sqlite3_reset(stock.st);
+            sqlite3_step(set_stock.st);
+            sqlite3_reset(set_stock.st);
+          }
+          shown += static_cast<double>(at.size());
         }
-        shown += static_cast<double>(at.size());
-      }
-    });
+      });
     // Reverse list: the register by substitute code, each first code's card and the substitute's
     // name.
     Stmt rev(db,
              "SELECT kod_prod, kod_prod_z, cenaz FROM pairs WHERE upper(kod_prod_z) >= ?1 AND"
              " upper(kod_prod_z) < ?1 || char(255) ORDER BY upper(kod_prod_z), upper(kod_prod)");
     Stmt add_rev(db, "INSERT INTO reverse VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
-    r.reverse = seconds([&] {
-      for (int i = 0; i < codes; ++i) {
-        const std::string t = code_of(visited(i, goods)).substr(0, 5);
-        exec(db, "DELETE FROM reverse");
-        int added = 0;
-        sqlite3_bind_text(rev.st, 1, t.c_str(), -1, SQLITE_TRANSIENT);
-        while (added < 101 && sqlite3_step(rev.st) == SQLITE_ROW) {
-          const std::string first = text_of(rev, 0), z = text_of(rev, 1);
-          sqlite3_bind_text(by_code.st, 1, first.c_str(), -1, SQLITE_TRANSIENT);
-          if (sqlite3_step(by_code.st) != SQLITE_ROW) {
+    if (want("reverse"))
+      r.reverse = seconds([&] {
+        for (int i = 0; i < codes; ++i) {
+          const std::string t = code_of(visited(i, goods)).substr(0, 5);
+          exec(db, "DELETE FROM reverse");
+          int added = 0;
+          sqlite3_bind_text(rev.st, 1, t.c_str(), -1, SQLITE_TRANSIENT);
+          while (added < 101 && sqlite3_step(rev.st) == SQLITE_ROW) {
+            const std::string first = text_of(rev, 0), z = text_of(rev, 1);
+            sqlite3_bind_text(by_code.st, 1, first.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(by_code.st) != SQLITE_ROW) {
+              sqlite3_reset(by_code.st);
+              continue;
+            }
+            const int64_t ind = sqlite3_column_int64(by_code.st, 0);
+            const std::string name = text_of(by_code, 1);
             sqlite3_reset(by_code.st);
-            continue;
+            sqlite3_bind_text(by_code.st, 1, z.c_str(), -1, SQLITE_TRANSIENT);
+            const std::string name_z =
+                sqlite3_step(by_code.st) == SQLITE_ROW ? text_of(by_code, 1) : "";
+            sqlite3_reset(by_code.st);
+            sqlite3_bind_text(add_rev.st, 1, z.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(add_rev.st, 2, name_z.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(add_rev.st, 3, ind);
+            sqlite3_bind_text(add_rev.st, 4, name.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(add_rev.st, 5, first.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(add_rev.st, 6, sqlite3_column_double(rev.st, 2));
+            sqlite3_bind_int64(stock.st, 1, ind);
+            const bool card = sqlite3_step(stock.st) == SQLITE_ROW;
+            sqlite3_bind_double(add_rev.st, 7, card ? sqlite3_column_double(stock.st, 0) : 0);
+            sqlite3_bind_double(add_rev.st, 8, card ? sqlite3_column_double(stock.st, 1) : 0);
+            sqlite3_reset(stock.st);
+            sqlite3_step(add_rev.st);
+            sqlite3_reset(add_rev.st);
+            ++added;
           }
-          const int64_t ind = sqlite3_column_int64(by_code.st, 0);
-          const std::string name = text_of(by_code, 1);
-          sqlite3_reset(by_code.st);
-          sqlite3_bind_text(by_code.st, 1, z.c_str(), -1, SQLITE_TRANSIENT);
-          const std::string name_z =
-              sqlite3_step(by_code.st) == SQLITE_ROW ? text_of(by_code, 1) : "";
-          sqlite3_reset(by_code.st);
-          sqlite3_bind_text(add_rev.st, 1, z.c_str(), -1, SQLITE_TRANSIENT);
-          sqlite3_bind_text(add_rev.st, 2, name_z.c_str(), -1, SQLITE_TRANSIENT);
-          sqlite3_bind_int64(add_rev.st, 3, ind);
-          sqlite3_bind_text(add_rev.st, 4, name.c_str(), -1, SQLITE_TRANSIENT);
-          sqlite3_bind_text(add_rev.st, 5, first.c_str(), -1, SQLITE_TRANSIENT);
-          sqlite3_bind_double(add_rev.st, 6, sqlite3_column_double(rev.st, 2));
-          sqlite3_bind_int64(stock.st, 1, ind);
-          const bool card = sqlite3_step(stock.st) == SQLITE_ROW;
-          sqlite3_bind_double(add_rev.st, 7, card ? sqlite3_column_double(stock.st, 0) : 0);
-          sqlite3_bind_double(add_rev.st, 8, card ? sqlite3_column_double(stock.st, 1) : 0);
-          sqlite3_reset(stock.st);
-          sqlite3_step(add_rev.st);
-          sqlite3_reset(add_rev.st);
-          ++added;
+          sqlite3_reset(rev.st);
+          shown += added;
         }
-        sqlite3_reset(rev.st);
-        shown += added;
-      }
-    });
+      });
   }
   {
     // The group's list: emptied, then each range's goods with their stock.
@@ -419,21 +444,23 @@ Result sqlite(const fs::path& file, int goods, int pages, int codes) {
                " 2), g.indeks / 10000, g.uzup, g.producent, coalesce(c.stan, 0),"
                " coalesce(c.stan_wz, 0), coalesce(c.cenaz, 0) FROM goods g LEFT JOIN card c ON"
                " c.indeks = g.indeks WHERE g.indeks BETWEEN ? AND ? ORDER BY g.indeks");
-    r.group = seconds([&] {
-      exec(db, "BEGIN; DELETE FROM list;");
-      for (int k = 0; k < kRanges; ++k) {
-        sqlite3_bind_double(range.st, 1, 1 + k * kRangeSpan);
-        sqlite3_bind_double(range.st, 2, (k + 1) * kRangeSpan);
-        sqlite3_step(range.st);
-        sqlite3_reset(range.st);
-      }
-      exec(db, "COMMIT");
-    });
+    if (want("group"))
+      r.group = seconds([&] {
+        exec(db, "BEGIN; DELETE FROM list;");
+        for (int k = 0; k < kRanges; ++k) {
+          sqlite3_bind_double(range.st, 1, 1 + k * kRangeSpan);
+          sqlite3_bind_double(range.st, 2, (k + 1) * kRangeSpan);
+          sqlite3_step(range.st);
+          sqlite3_reset(range.st);
+        }
+        exec(db, "COMMIT");
+      });
     Stmt n(db, "SELECT count(*) FROM list");
     if (sqlite3_step(n.st) == SQLITE_ROW) r.listed = sqlite3_column_int(n.st, 0);
   }
   sqlite3_close(db);
-  if (sum == 0 || found == 0 || shown == 0 || r.listed == 0) return {};
+  if (!complete(r, sum, found, shown)) return {};
+  r.ok = true;
   return r;
 }
 
@@ -443,27 +470,33 @@ int main(int argc, char** argv) {
   const int goods = argc > 1 ? std::atoi(argv[1]) : 200000;
   const int pages = argc > 2 ? std::atoi(argv[2]) : 500;
   const int codes = argc > 3 ? std::atoi(argv[3]) : 1000;
+  if (argc > 4) only = argv[4];
   bench::print_peer_line(bench::cache_kib());
   const fs::path base = fs::temp_directory_path() / "qel-bench-catalogue";
   fs::create_directories(base);
   const Result a = ours(base / "data", goods, pages, codes);
   const Result b = sqlite(base / "catalogue.db", goods, pages, codes);
   fs::remove_all(base);
-  if (a.paging < 0 || b.paging < 0) {
+  if (!a.ok || !b.ok) {
     std::fprintf(stderr, "the run failed\n");
     return 1;
   }
   const double rows = double(pages) * kPageRows;
-  std::printf("paging: ours %.0f rows/s, sqlite %.0f rows/s, ratio=%.2f\n", rows / a.paging,
-              rows / b.paging, b.paging / a.paging);
-  std::printf("typing: ours %.0f keys/s, sqlite %.0f keys/s, ratio=%.2f\n", codes * 7.0 / a.typing,
-              codes * 7.0 / b.typing, b.typing / a.typing);
-  std::printf("picker rows: ours %.0f rows/s, sqlite %.0f rows/s, ratio=%.2f\n", codes / a.rows,
-              codes / b.rows, b.rows / a.rows);
-  std::printf("reverse list: ours %.0f lists/s, sqlite %.0f lists/s, ratio=%.2f\n",
-              codes / a.reverse, codes / b.reverse, b.reverse / a.reverse);
-  std::printf(
-      "group list: ours %.3f s, sqlite %.3f s for %d goods (%d listed by ours), ratio=%.2f\n",
-      a.group, b.group, b.listed, a.listed, b.group / a.group);
+  if (want("paging"))
+    std::printf("paging: ours %.0f rows/s, sqlite %.0f rows/s, ratio=%.2f\n", rows / a.paging,
+                rows / b.paging, b.paging / a.paging);
+  if (want("typing"))
+    std::printf("typing: ours %.0f keys/s, sqlite %.0f keys/s, ratio=%.2f\n",
+                codes * 7.0 / a.typing, codes * 7.0 / b.typing, b.typing / a.typing);
+  if (want("rows"))
+    std::printf("picker rows: ours %.0f rows/s, sqlite %.0f rows/s, ratio=%.2f\n", codes / a.rows,
+                codes / b.rows, b.rows / a.rows);
+  if (want("reverse"))
+    std::printf("reverse list: ours %.0f lists/s, sqlite %.0f lists/s, ratio=%.2f\n",
+                codes / a.reverse, codes / b.reverse, b.reverse / a.reverse);
+  if (want("group"))
+    std::printf(
+        "group list: ours %.3f s, sqlite %.3f s for %d goods (%d listed by ours), ratio=%.2f\n",
+        a.group, b.group, b.listed, a.listed, b.group / a.group);
   return 0;
 }

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "platform/core/registry.h"
 #include "platform/text/codepage.h"
+#include "platform/text/format.h"
 #include "platform/ui/window_class.h"
 #include "trade/documents/lookup_pickers.h"
 #include "trade/documents/prices.h"
@@ -81,6 +83,26 @@ TEST_F(Lookups, StockTexts) {
   EXPECT_EQ(test_stan(cx_, 6, "D"), " zestaw (P)");
   set_var(cx_, "test_prd_stan", Value(true));
   EXPECT_EQ(test_stan(cx_, 6, "D"), "          2.00") << "production kits with stock of their own";
+}
+
+// The grids' stock and price texts are TRANSFORM's to the byte: halves,
+// signs, thousands, fractions below a cent, the widest figures that fit and
+// the first that do not.
+TEST_F(Lookups, AmountTextsAreTransformsOwn) {
+  const double values[] = {0,          0.004,       -0.004,       0.005,        -0.005,
+                           0.015,      1.005,       2.675,        -2.675,       12.345,
+                           999.995,    1000,        -1000,        1234.5,       -1234.5,
+                           99999.995,  1234567.125, -1234567.125, 9999999.99,   9999999.995,
+                           -999999.99, -9999999.99, 999999999.99, -99999999.99, 999999999.995,
+                           1e15,       -1e15,       1e300,        0.1 + 0.2,    1.0 / 3};
+  for (const char* pic : {"999,999,999.99", "9999999.99", "99,999.999", "9999"}) {
+    for (double v : values)
+      EXPECT_EQ(amount_picture(v, pic), text::transform(Value(v), pic)) << v << " " << pic;
+    for (int i = 0; i < 2000; ++i) {
+      const double v = (i * 7919 % 20011 - 10000) * std::pow(10.0, i % 9 - 4) + i % 3 * 0.005;
+      EXPECT_EQ(amount_picture(v, pic), text::transform(Value(v), pic)) << v << " " << pic;
+    }
+  }
 }
 
 // The grid asks for the stock and the price of row after row, the sales

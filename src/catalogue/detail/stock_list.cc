@@ -76,6 +76,11 @@ bool status_kept(const StockFilters& f, const std::string& status) {
 
 constexpr uint32_t kSlice = 256;
 
+// A mask of `n` question marks or more takes any text.
+bool takes_all(const std::string& mask, size_t n) {
+  return mask.size() >= n && mask.find_first_not_of('?') >= n;
+}
+
 // The goods fields the list reads, found once; the tests of steps 7 and 9
 // on the current CN record.
 class GoodsFields {
@@ -108,7 +113,7 @@ class GoodsFields {
   double num(size_t k) const { return f_.num(k); }
 
   bool kept(const StockFilters& f) const {
-    if (!mask_fits(txt(kProducent), f.producent, 10)) return false;
+    if (!takes_all(f.producent, 10) && !mask_fits(txt(kProducent), f.producent, 10)) return false;
     const std::string key = text::upper(text::alltrim(f.klucz));
     if (!key.empty()) {
       std::string hay;
@@ -178,7 +183,7 @@ StockFilters StockFilters::opening(const std::string& search) {
 
 bool mask_fits(const std::string& text, const std::string& mask, size_t n) {
   // The opening masks take anything: no text to cut.
-  if (mask.size() >= n && mask.find_first_not_of('?') >= n) return true;
+  if (takes_all(mask, n)) return true;
   const std::string t = text::upper(text::pad_right(text, n));
   const std::string m = text::upper(text::pad_right(mask, n));
   for (size_t i = 0; i < n; ++i) {
@@ -244,6 +249,10 @@ bool build_stock_list(Context& cx, const StockFilters& f, StockTotals& totals,
   // the session's own cursor, and a missing goods record is added between
   // slices, as CN is shared.
   store::SliceHold hold(s, kSlice);
+  // The goods are in the cards' order: CN is stepped to the next ones.
+  const store::BoundFields goods_index(s, "CN", {"indeks"});
+  uint32_t goods_at = 0;
+  double goods_ind = 0;
   size_t visited = 0;
   // The price is read from the card visited, the first of its goods in the
   // order; the walk goes on from it.
@@ -269,11 +278,14 @@ bool build_stock_list(Context& cx, const StockFilters& f, StockTotals& totals,
       continue;
     const std::string lokal = card.txt(kLokal);
     if (!mask_fits(text::left(lokal, 20), f.lokal, 20)) continue;
-    if (!trade::seek_index(s, "CN", ind)) {
+    if (!trade::step_to_index(s, goods_index, 0, goods_at, goods_ind, ind) &&
+        !trade::seek_index(s, "CN", ind)) {
       hold.pause();
       add_missing_goods(cx, ind);
       if (!trade::seek_index(s, "CN", ind)) continue;
     }
+    goods_at = s.recno("CN");
+    goods_ind = ind;
     const std::string typ_zam = card.txt(kTypZam);
     if (!goods.kept(f) || !classes_kept(f, typ_zam)) continue;
     const double stan_wz = card.num(kStanWz), cenar = card.num(kCenas), cenad = card.num(kCenad);

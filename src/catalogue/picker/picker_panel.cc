@@ -281,17 +281,19 @@ void build_reverse(Context& cx, const std::string& search) {
     const GoodsFields goods(s);
     const store::BoundFields cursor = cursor_fields(s, kReverseCursor);
     const store::BoundFields card(s, "MG", {"stan", "stan_dp"});
+    enum { kZKodProdZ, kZKodProd, kZCenaz };
+    const store::BoundFields links(s, "ZAMIEN", {"kod_prod_z", "kod_prod", "cenaz"});
     std::optional<shell::lib::RecordGuard> keep_mg;
     if (card.open()) keep_mg.emplace(s, "MG");
     int added = 0;
     std::set<std::string> listed;
     if (trade::seek_in(s, "ZAMIEN", kReverseTag, Value(t))) {
       for (; !s.eof("ZAMIEN") && added < kReverseMaxRows; s.skip(1, "ZAMIEN")) {
-        const std::string z = txt(s, "ZAMIEN", "kod_prod_z");
+        const std::string z = links.txt(kZKodProdZ);
         if (up_trim(z).rfind(t, 0) != 0) break;
-        const std::string first = txt(s, "ZAMIEN", "kod_prod");
+        const std::string first = links.txt(kZKodProd);
         if (text::alltrim(first).empty()) continue;
-        const double price = num(s, "ZAMIEN", "cenaz");
+        const double price = links.num(kZCenaz);
         const uint32_t at = s.recno("ZAMIEN");
         const Card c = card_of(s, goods, first);
         std::string name_z;

@@ -81,11 +81,21 @@ AliasGridSource::~AliasGridSource() = default;
 // --- the area and its rows
 
 store::WorkArea* AliasGridSource::area() {
-  store::WorkArea* wa = alias_.empty() ? nullptr : cx_.session->area(alias_);
-  Shape now;
-  if (wa) now = {wa->table.get(), wa->order.get(), wa->filter_text, cx_.session->deleted_hidden};
-  if (!(now == shape_)) {
-    shape_ = std::move(now);
+  // The alias's area stays while no table is opened or closed.
+  if (!alias_.empty() && cx_.session->layout() != area_layout_) {
+    area_ = cx_.session->area(alias_);
+    area_layout_ = cx_.session->layout();
+  }
+  store::WorkArea* wa = alias_.empty() ? nullptr : area_;
+  // Asked on every cell: compared in place, copied only when it changed.
+  const bool same = wa ? shape_.table == wa->table.get() && shape_.order == wa->order.get() &&
+                             shape_.deleted_hidden == cx_.session->deleted_hidden &&
+                             shape_.filter == wa->filter_text
+                       : shape_ == Shape{};
+  if (!same) {
+    shape_ =
+        wa ? Shape{wa->table.get(), wa->order.get(), wa->filter_text, cx_.session->deleted_hidden}
+           : Shape{};
     positions_.reset();
     forget_rows();
     field_index_.clear();
@@ -169,10 +179,17 @@ int AliasGridSource::expression(const std::string& text) {
 Value AliasGridSource::value(int64_t rec, int expression_id) {
   store::WorkArea* wa = area();
   if (!wa || expression_id < 0 || rec <= 0) return Value();
+  const auto id = static_cast<size_t>(expression_id);
+  // The row's other cells were worked out with it: no record is moved.
+  if (auto it = rows_.find(static_cast<uint32_t>(rec));
+      it != rows_.end() && (it->second.evaluated || !it->second.visible)) {
+    const Row& r = it->second;
+    return r.visible && id < r.values.size() ? r.values[id] : Value();
+  }
   Keep keep(*this, wa);
   const Row* r = evaluated(static_cast<uint32_t>(rec));
-  if (!r || !r->visible || static_cast<size_t>(expression_id) >= r->values.size()) return Value();
-  return r->values[static_cast<size_t>(expression_id)];
+  if (!r || !r->visible || id >= r->values.size()) return Value();
+  return r->values[id];
 }
 
 std::string AliasGridSource::order_for(const std::string& field) {

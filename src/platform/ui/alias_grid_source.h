@@ -140,6 +140,9 @@ class AliasGridSource : public GridSource, private RowSequence {
     bool operator==(const Shape&) const = default;
   } shape_;
   int64_t reads_ = 0;
+  // The alias's area as found in the session's layout area_layout_.
+  store::WorkArea* area_ = nullptr;
+  uint64_t area_layout_ = ~uint64_t{0};
 };
 
 }  // namespace qel::ui

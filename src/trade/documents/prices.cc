@@ -72,7 +72,7 @@ void publish(T& t, const Result& r) {
 }
 
 std::string picture(double price) {
-  return text::transform(Value(price), "9999999.99");
+  return amount_picture(price, "9999999.99");
 }
 
 class Pricing {
@@ -142,6 +142,12 @@ class Pricing {
     return picture(price);
   }
 
+  // The day of the rates: today unless given, asked for only when a rate is.
+  Date day() {
+    if (dt_.empty()) dt_ = cx_.clock().now().date();
+    return dt_;
+  }
+
   // Currency amounts are gross when CDB.MEM was present at start-up.
   double net_of(double x) const {
     if (setting_on(cx_, "sstd_dew_br", false) && g_.vat > 0) return r2(x / (100 + g_.vat) * 100);
@@ -149,7 +155,7 @@ class Pricing {
   }
 
   void currency_list() {
-    if (!seek_index(s_, "DEW", ind_) || !setting_on(cx_, "wal_cennik", true)) return;
+    if (!seek_index(s_, t_.dew(), ind_) || !setting_on(cx_, "wal_cennik", true)) return;
     if (setting_on(cx_, "std_ncend", false) && work_ != 0) return;
     const store::BoundFields& dew = t_.dew();
     const double cenar = dew.num(T::kDewCenar), cenah = dew.num(T::kDewCenah);
@@ -158,15 +164,15 @@ class Pricing {
     std::string wh = dew.txt(T::kWalutaH), wr = dew.txt(T::kWalutaR);
     if (blank(wh)) wh = wl;
     if (blank(wr)) wr = wl;
-    if (cenah != 0) r_.cenah = work_ = net_of(r2(cenah * ask_krs(cx_, wh, dt_)));
+    if (cenah != 0) r_.cenah = work_ = net_of(r2(cenah * ask_krs(cx_, wh, day())));
     const bool h = level_ == "H";
     const double col = h ? cenah : cenar;
-    if (col != 0) r_.cenas = work_ = net_of(r2(col * ask_krs(cx_, h ? wh : wr, dt_)));
+    if (col != 0) r_.cenas = work_ = net_of(r2(col * ask_krs(cx_, h ? wh : wr, day())));
   }
 
   double special_rate(std::string cur) {
     if (blank(cur)) cur = "PLN";
-    return special_home(cur) ? 1 : ask_krs(cx_, cur, dt_);
+    return special_home(cur) ? 1 : ask_krs(cx_, cur, day());
   }
 
   void customer_prices() {
@@ -245,7 +251,6 @@ int discount_group(const std::string& uzup) {
 
 std::string test_cena(Context& cx, double ind, const std::string& tp, Date dt) {
   AreaGuard guard(cx);
-  if (dt.empty()) dt = cx.clock().now().date();
   return Pricing(cx, ind, tp, dt).run();
 }
 

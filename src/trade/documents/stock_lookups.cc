@@ -1,5 +1,6 @@
 #include "trade/documents/stock_lookups.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -8,13 +9,14 @@
 #include "data/files.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "platform/text/scaled_round.h"
 #include "platform/vars/var_store.h"
 
 namespace qel::trade {
 namespace {
 
 std::string stock_picture(double v) {
-  return text::transform(Value(v), "999,999,999.99");
+  return amount_picture(v, "999,999,999.99");
 }
 
 std::string whole(double v) {
@@ -26,6 +28,11 @@ constexpr const char* kVarNames[LookupTables::kVars] = {
     "glob_cenab", "glob_cenaz",   "glob_cenah", "glob_cs",   "glob_cen",   "glob_odb"};
 
 using T = LookupTables;
+
+// An index whose key (STR(indeks, 8)) is its own: no other index has it.
+bool whole_key(double ind) {
+  return ind == std::trunc(ind) && std::fabs(ind) < 1e7;
+}
 
 // Book stock of the goods in the branches other than our own (std_param 26-27).
 double other_branches(Context& cx, T& t, const std::string& kod_prod) {
@@ -40,10 +47,10 @@ double other_branches(Context& cx, T& t, const std::string& kod_prod) {
 }
 
 std::string stock_text(Context& cx, T& t, const store::BoundFields& g) {
-  const std::string typ = g.txt(T::kTypZest);
-  const bool kit = g.txt(T::kZestaw).starts_with("Z");
-  if (kit && !(typ.starts_with("P") && var_flag(cx, "test_prd_stan")))
-    return " zestaw (" + typ + ")";
+  if (g.txt(T::kZestaw).starts_with("Z")) {
+    const std::string typ = g.txt(T::kTypZest);
+    if (!(typ.starts_with("P") && var_flag(cx, "test_prd_stan"))) return " zestaw (" + typ + ")";
+  }
   const double stan = t.mg().num(T::kStan), dp = t.mg().num(T::kStanDp);
   t.set(T::kGlobStan, Value(stan));
   t.set(T::kGlobStanDp, Value(dp));
@@ -64,6 +71,64 @@ std::string card_text(Context& cx, T& t, const store::BoundFields& g, const std:
 }
 
 }  // namespace
+
+std::string amount_picture(double v, std::string_view picture) {
+  const size_t point = picture.find('.');
+  const std::string_view head = picture.substr(0, point);
+  const size_t dec = point == std::string_view::npos ? 0 : picture.size() - point - 1;
+  const bool plain = std::all_of(picture.begin(), picture.end(),
+                                 [](char c) { return c == '9' || c == ',' || c == '.'; });
+  const auto slots = std::count(head.begin(), head.end(), '9');
+  uint64_t n = 0;
+  if (!plain || slots == 0 || dec > 9 ||
+      (point != std::string_view::npos && picture.find('.', point + 1) != std::string_view::npos) ||
+      !text::scaled_round(v, static_cast<int>(dec), n))
+    return text::transform(Value(v), picture);
+  uint64_t scale = 1;
+  for (size_t i = 0; i < dec; ++i) scale *= 10;
+  uint64_t whole = n / scale, frac = n % scale;
+  char digits[24];  // the whole part, lowest digit first
+  int len = 0;
+  do {
+    digits[len++] = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  bool sign = v < 0 && n != 0;
+  if (len + (sign ? 1 : 0) > slots) return text::transform(Value(v), picture);  // asterisks
+  std::string out(picture);
+  int placed = 0;
+  for (size_t i = head.size(); i-- > 0;) {
+    char& c = out[i];
+    if (c == ',')
+      c = placed < len ? ',' : ' ';
+    else if (placed < len)
+      c = digits[placed++];
+    else
+      c = sign ? (sign = false, '-') : ' ';
+  }
+  for (size_t i = out.size(); dec > 0 && i-- > point + 1;) {
+    out[i] = static_cast<char>('0' + frac % 10);
+    frac /= 10;
+  }
+  return out;
+}
+
+bool seek_index(store::Session& s, const store::BoundFields& f, double ind) {
+  store::WorkArea* wa = f.area();
+  if (!wa || (s.order_number(*wa) != 1 && !s.set_order(*wa, 1))) return false;
+  return s.seek(*wa, Value(text::str(ind, 8)));
+}
+
+bool step_to_index(store::Session& s, const store::BoundFields& f, size_t k, uint32_t from,
+                   double from_ind, double ind) {
+  store::WorkArea* wa = f.area();
+  if (!wa || from == 0 || ind == from_ind || !whole_key(ind) || !whole_key(from_ind) || wa->eof ||
+      wa->table->recno() != from || s.order_number(*wa) != 1 || f.num(k) != from_ind)
+    return false;
+  if (!s.skip(1, wa->alias) || wa->eof || f.num(k) != ind) return false;
+  wa->found = true;
+  return true;
+}
 
 LookupTables& LookupTables::of(Context& cx) {
   LookupTables& t = cx.slot<LookupTables>();
@@ -127,7 +192,9 @@ bool LookupTables::card(double ind) {
     wa->found = true;
     return true;
   }
-  const bool found = seek_index(s, "MG", ind);
+  // The grid asks for its rows in the index order.
+  const bool found =
+      step_to_index(s, *mg_, kMgIndeks, card_at_, card_ind_, ind) || seek_index(s, *mg_, ind);
   card_at_ = found ? wa->table->recno() : 0;
   card_ind_ = ind;
   return found;
@@ -144,7 +211,6 @@ std::string test_stan(Context& cx, double ind, const std::string& tp_co) {
   AreaGuard guard(cx);
   LookupTables& t = LookupTables::of(cx);
   const store::BoundFields& g = *t.goods(ind).fields;
-  const std::string kod_prod = g.txt(T::kKodProd);
   if (g.txt(T::kUzup).starts_with("U")) return tp_co == "K" ? "usługa" : "";
   t.set(T::kGlobStan, Value(0));
   t.set(T::kGlobStanDp, Value(0));
@@ -156,12 +222,13 @@ std::string test_stan(Context& cx, double ind, const std::string& tp_co) {
   } else {
     out = card_text(cx, t, g, tp_co);
     const store::BoundFields& mg = t.mg();
-    t.set(T::kGlobCenas, Value(mg.num(T::kCenas)));
-    t.set(T::kGlobCenar, Value(mg.num(T::kCenas)));
+    const double cenas = mg.num(T::kCenas);
+    t.set(T::kGlobCenas, Value(cenas));
+    t.set(T::kGlobCenar, Value(cenas));
     t.set(T::kGlobSmin, Value(mg.num(T::kStanMin)));
     t.set(T::kGlobSmax, Value(mg.num(T::kStanMax)));
   }
-  if (tp_co == "K" && other_branches(cx, t, kod_prod) > 0) out += "*";
+  if (tp_co == "K" && other_branches(cx, t, g.txt(T::kKodProd)) > 0) out += "*";
   return out;
 }
 

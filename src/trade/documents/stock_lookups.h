@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/date.h"
 #include "platform/store/bound_fields.h"
@@ -67,7 +68,8 @@ class LookupTables {
   GoodsRecord goods(double ind);
   // Makes MG stand on the goods' stock card as seek_index(MG) does; when MG
   // still stands on the card the last call found, it is read again in place
-  // of a seek (the price and the stock of one row).
+  // of a seek (the price and the stock of one row), and the card after it
+  // is tried first for other goods (the next row of a grid).
   bool card(double ind);
   // A caller walking MG in its order from a card of another goods stands on
   // the first card of `ind`: the next lookup of `ind` reads it there.
@@ -95,6 +97,22 @@ class LookupTables {
   uint32_t card_at_ = 0;
   double card_ind_ = 0;
 };
+
+// Steps the alias of `f` (in order 1, the index, standing on record `from`
+// of index `from_ind`) to the next record when that is of index `ind`: its
+// first in the order, as seek_index finds it, for the key differs from the
+// one before it. False, moved or not, when it is not: the caller seeks.
+// Lists and grids going in the index order pay a step instead of a seek.
+bool step_to_index(store::Session& s, const store::BoundFields& f, size_t k, uint32_t from,
+                   double from_ind, double ind);
+
+// seek_index on the alias of `f`, found once.
+bool seek_index(store::Session& s, const store::BoundFields& f, double ind);
+
+// TRANSFORM(v, picture) for a picture of 9s and thousands commas, a point
+// and 9s ("999,999,999.99"): the grids' stock and price texts, put together
+// from the rounded digits as the grid asks for them on every row.
+std::string amount_picture(double v, std::string_view picture);
 
 // tp_co "D", "S", "K" the stock text ("K" adds "*" for stock in other
 // branches), "L" location, "Z" order type, "M" minimum / maximum. Sets

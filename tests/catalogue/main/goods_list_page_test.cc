@@ -1,0 +1,115 @@
+// The goods list's page as the clerk reads it: every cell text of the price,
+// stock, location, order type, minimum / maximum and margin columns over
+// goods of every kind (service, kit, no card, deleted card, stock differing
+// from the available, large and negative figures, a fixed price by margin,
+// stock in another branch), read once in the list's order and again in
+// reverse, so that what one row leaves behind never shows in the next.
+#include <gtest/gtest.h>
+
+#include "catalogue/main/main_grid.h"
+#include "catalogue_fixture.h"
+#include "platform/store/session.h"
+#include "platform/ui/alias_grid_source.h"
+#include "platform/ui/value_text.h"
+#include "platform/vars/var_store.h"
+
+namespace qel::catalogue {
+namespace {
+
+class GoodsListPage : public testing::CatalogueTest {
+ protected:
+  void SetUp() override {
+    CatalogueTest::SetUp();
+    set("glob_cen", Value("D"));
+    set("glob_pic", Value("99999999"));
+    goods(1, {{"uzup", Value("U")}, {"kod_prod", Value("SRV")}, {"vat", Value(23)}});
+    goods(2, {{"kod_prod", Value("NOCARD")}, {"vat", Value(8)}});
+    goods(3, {{"kod_prod", Value("AB-1")}, {"vat", Value(23)}});
+    card(3, {{"stan", Value(10)},
+             {"stan_dp", Value(10)},
+             {"stan_wz", Value(70)},
+             {"lokal", Value("  A-1")},
+             {"typ_zam", Value("ABC")},
+             {"stan_min", Value(2.5)},
+             {"cenas", Value(12.35)},
+             {"cenar", Value(11)}});
+    goods(4, {{"kod_prod", Value("CD-2")}, {"vat", Value(23)}, {"blok_min", Value("T")}});
+    card(4, {{"stan", Value(1234.5)},
+             {"stan_dp", Value(1000)},
+             {"stan_wz", Value(2469)},
+             {"stan_min", Value(4)},
+             {"stan_max", Value(10)},
+             {"cenas", Value(1234567.891)}});
+    goods(5, {{"zestaw", Value("Z")}, {"typ_zest", Value("K")}, {"kod_prod", Value("KIT")}});
+    card(5, {{"stan", Value(3)}, {"stan_max", Value(10)}, {"cenas", Value(40)}});
+    goods(6, {{"kod_prod", Value("NEG")}, {"vat", Value(5)}});
+    card(6, {{"stan", Value(-3)},
+             {"stan_dp", Value(-3)},
+             {"cenas", Value(0.005)},
+             {"cenad", Value(2)}});
+    goods(7, {{"kod_prod", Value("MRG")},
+              {"status_1", Value("M")},
+              {"marza_2", Value(20)},
+              {"vat", Value(23)}});
+    card(7, {{"cenaz", Value(8)}, {"cenas", Value(9)}});
+    goods(8, {{"kod_prod", Value("BIG")}, {"vat", Value(0)}, {"blok_typ", Value("T")}});
+    card(8, {{"stan", Value(1234567.125)},
+             {"stan_dp", Value(1234567.125)},
+             {"cenas", Value(99.999)},
+             {"cenaz", Value(50)}});
+    goods(9, {{"kod_prod", Value("GONE")}});
+    card(9, {{"stan", Value(5)}, {"stan_dp", Value(5)}, {"cenas", Value(5)}});
+    EXPECT_TRUE(s().delete_record("MG"));
+    ASSERT_TRUE(s().append_blank("ODZ"));
+    ASSERT_TRUE(s().replace("ODZ", {{"kod_prod", Value("CD-2")}, {"odz_0_ks", Value(1)}}));
+    set("std_param", Value(std::string(25, '0') + "02" + std::string(26, '0')));
+    ASSERT_TRUE(on(1));
+  }
+};
+
+TEST_F(GoodsListPage, CellTextsOfEveryKindOfGoods) {
+  ui::AliasGridSource src(cx_, "CN");
+  const std::vector<ui::GridColumn> all = catalogue_columns(src, Layout::Pln, true, 1);
+  const std::vector<QString> shown = {"Indeks",      "Cena netto", "Cena brutto", "Stan - Mag.1",
+                                      "Lokalizacja", "Marża",      "Typ z.",      "Min / Max"};
+  std::vector<const ui::GridColumn*> cols;
+  for (const QString& h : shown)
+    for (const ui::GridColumn& c : all)
+      if (c.header == h && c.compute) {
+        cols.push_back(&c);
+        break;
+      }
+  ASSERT_EQ(cols.size(), shown.size());
+  // A fixed price by margin shows its price in the margin column too.
+  const std::vector<std::vector<std::string>> expected = {
+      {"       1", "      0.00", "      0.00", "usługa", "", "", "", ""},
+      {"       2", "      0.00", "      0.00", "---.--", "", "", "", ""},
+      {"       3", "     12.35", "     15.19", "         10.00", "A-1", "  43.3%", "ABC", "3"},
+      {"       4", "1234567.89", "1518518.51", "(1,000.00)/1,234.50*", "", " 100.0%", "   -!",
+       "4 / 10"},
+      {"       5", "     40.00", "     40.00", " zestaw (K)", "", "", "   ", ""},
+      {"       6", "      0.01", "      0.01", "         -3.00", "", "", "   ", ""},
+      {"       7", "     10.00", "     12.30", "          0.00", "", "     10.00", "   ", ""},
+      {"       8", "    100.00", "    100.00", "  1,234,567.13", "", "", "   !", ""},
+      {"       9", "      0.00", "      0.00", "---.--", "", "", "", ""},
+  };
+  src.row_count();
+  const auto cell = [&](int64_t pos, size_t col) {
+    const ui::GridRow row(src, pos, src.record_at(pos));
+    return ui::value_text(cols[col]->compute(row)).toStdString();
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t i = 0; i < expected.size(); ++i) {
+      const size_t r = pass == 0 ? i : expected.size() - 1 - i;
+      for (size_t c = 0; c < cols.size(); ++c)
+        EXPECT_EQ(cell(static_cast<int64_t>(r), c), expected[r][c])
+            << "row " << r + 1 << ", " << shown[c].toStdString() << ", pass " << pass;
+    }
+    src.row_count();  // a refresh: the page is read afresh
+  }
+  EXPECT_EQ(src.record_at(static_cast<int64_t>(expected.size())), 0);
+  EXPECT_EQ(cn_index(), 1) << "reading the page leaves CN where it was";
+}
+
+}  // namespace
+}  // namespace qel::catalogue

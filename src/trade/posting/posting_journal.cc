@@ -79,6 +79,22 @@ std::vector<std::string> split(const std::string& line) {
   return out;
 }
 
+// DTOS() without a format call: a card's posting writes two dates a line.
+std::string date_text(const Date& d) {
+  if (d.empty()) return d.dtos();
+  int y, m, dd;
+  d.ymd(y, m, dd);
+  if (y < 0 || y > 9999) return d.dtos();
+  std::string out(8, '0');
+  for (int i = 3; i >= 0; --i, y /= 10)
+    out[static_cast<size_t>(i)] = static_cast<char>('0' + y % 10);
+  out[4] = static_cast<char>('0' + m / 10);
+  out[5] = static_cast<char>('0' + m % 10);
+  out[6] = static_cast<char>('0' + dd / 10);
+  out[7] = static_cast<char>('0' + dd % 10);
+  return out;
+}
+
 std::string encode(const Value& v) {
   char b[40];
   if (v.is_number()) {
@@ -88,7 +104,7 @@ std::string encode(const Value& v) {
     return std::string(b, r.ptr);
   }
   if (v.is_text()) return "C" + v.text();
-  if (v.is_date()) return "D" + v.date().dtos();
+  if (v.is_date()) return "D" + date_text(v.date());
   if (v.is_datetime()) {
     std::snprintf(b, sizeof b, "/%d", v.datetime().msecs());
     return "T" + v.datetime().date().dtos() + b;
@@ -417,7 +433,9 @@ class PostingJournal {
     return ok;
   }
 
-  bool replace(std::string_view alias, const Fields& fields) {
+  // `at`: the fields' numbers where the caller knows them (-1: found by
+  // name), or empty.
+  bool replace(std::string_view alias, const Fields& fields, const std::vector<int>& at = {}) {
     store::WorkArea* wa = area(s_, alias);
     if (!wa || s_.eof(alias)) return s_.replace(alias, fields);
     const std::string& rel = rel_of(*wa->table);
@@ -432,8 +450,9 @@ class PostingJournal {
     assign.reserve(fields.size());
     std::string changed;
     size_t n = 0;
-    for (const auto& [name, v] : fields) {
-      const int i = t.field_index(name);
+    for (size_t k = 0; k < fields.size(); ++k) {
+      const auto& [name, v] = fields[k];
+      const int i = k < at.size() && at[k] >= 0 ? at[k] : t.field_index(name);
       if (i < 0) return s_.replace(alias, fields);  // refused and reported as REPLACE does
       assign.emplace_back(i, v);
       const Value before = t.get(i);
@@ -768,6 +787,21 @@ void OtherWarehouse::swap() {
 
 PostingLock::PostingLock(Context& cx, const std::vector<OtherWarehouse*>& others)
     : s_(*cx.session) {
+  // Inside a posting (a line's step) every lock is held already.
+  if (others.empty()) {
+    held_ = true;
+    for (const char* a : kLockedTables) {
+      store::WorkArea* wa = area(s_, a);
+      if (!wa) continue;
+      if (!wa->table->holds_file_lock()) {
+        held_ = false;
+        break;
+      }
+      locked_.push_back(a);
+    }
+    if (held_) return;
+    locked_.clear();
+  }
   std::vector<std::pair<int, std::vector<std::string>>> sets;
   sets.push_back({static_cast<int>(var_num(cx, "mag_akt")), {}});
   for (const char* a : kLockedTables) sets.back().second.push_back(a);
@@ -966,6 +1000,12 @@ bool failed_step(Context& cx, bool ok) {
 
 bool post_replace(Context& cx, std::string_view alias, const Fields& fields) {
   if (PostingJournal* j = journal_of(cx)) return failed_step(cx, j->replace(alias, fields));
+  return failed_step(cx, cx.session->replace(alias, fields));
+}
+
+bool post_replace(Context& cx, std::string_view alias, const Fields& fields,
+                  const std::vector<int>& at) {
+  if (PostingJournal* j = journal_of(cx)) return failed_step(cx, j->replace(alias, fields, at));
   return failed_step(cx, cx.session->replace(alias, fields));
 }
 

@@ -154,6 +154,10 @@ DocumentPosting* active_posting(Context& cx);
 // failure marks the posting failed. post_append appends under the table's
 // file lock (so no record lock stays behind) and fills the record.
 bool post_replace(Context& cx, std::string_view alias, const Fields& fields);
+// The same with the fields' numbers in the alias's table where the caller
+// found them once (-1: found by name).
+bool post_replace(Context& cx, std::string_view alias, const Fields& fields,
+                  const std::vector<int>& at);
 bool post_append(Context& cx, std::string_view alias, const Fields& fields);
 bool post_delete(Context& cx, std::string_view alias);
 // Before a file is written over inside a posting: its text (or its absence)

@@ -324,6 +324,24 @@ bool blank_record(store::Session& s, const std::string& a) {
   return true;
 }
 
+// A record named appended (A entry `e`, with the values it was to hold) and
+// not marked written: the posting's when it is blank or holds those values;
+// otherwise the kill came before it reached the file and its number is
+// another station's record.
+bool left_as_appended(store::Session& s, const std::string& a, uint32_t recno,
+                      const std::vector<std::string>& e) {
+  store::WorkArea* wa = area(s, a);
+  if (!wa || !s.go(recno, a)) return false;
+  if (s.deleted(a) || blank_record(s, a)) return true;
+  for (size_t k = 4; k + 1 < e.size(); k += 2) {
+    const store::FieldDef* f = field_def(*wa->table, e[k]);
+    if (!f) continue;
+    const Value now = s.field(a, e[k]).value_or(Value());
+    if (!same(now, as_stored(f, decode(e[k + 1])))) return false;
+  }
+  return true;
+}
+
 void delete_appended(store::Session& s, const std::string& a, uint32_t from, uint32_t to) {
   for (uint32_t r = to; r >= from && r > 0; --r) {
     if (!s.go(r, a)) continue;
@@ -470,19 +488,27 @@ class PostingJournal {
     return s_.replace_at(*wa, assign);
   }
 
+  // The record is named, with the values it is to hold, before it is
+  // appended, and marked written once it is filled: a kill in between may
+  // leave it out of the file, its number then another station's (see undo).
   bool append(std::string_view alias, const Fields& fields) {
     store::WorkArea* wa = area(s_, alias);
     if (!wa) return s_.append_blank(alias) && s_.replace(alias, fields);
     const std::string a(alias);
     const std::string& rel = rel_of(*wa->table);
-    if (counts_.count(rel)) return s_.append_blank(alias) && s_.replace(alias, fields);
+    if (counts_.count(rel)) {
+      filling_ = &fields;  // named by appended(), told by the session
+      const bool added = s_.append_blank(alias);
+      filling_ = nullptr;
+      return added && s_.replace(alias, fields) && written(a, rel, s_.recno(alias));
+    }
     FileLock lock(s_, alias);
     if (!lock.held()) return false;
     const uint32_t recno = s_.reccount(alias) + 1;
-    if (!write({"A", a, rel, std::to_string(recno)})) return false;
+    if (!write_line(named(a, rel, recno, &fields))) return false;
     if (!s_.append_blank(alias)) return false;
     appended_.insert({rel, s_.recno(alias)});
-    return s_.replace(alias, fields);
+    return s_.replace(alias, fields) && written(a, rel, s_.recno(alias));
   }
 
   bool remove(std::string_view alias) {
@@ -621,6 +647,10 @@ class PostingJournal {
       blocked = relative(cx, file);
       return false;
     }
+    std::set<std::pair<std::string, uint32_t>> filled;  // appended records marked written
+    for (const std::vector<std::string>& e : entries)
+      if (e[0] == "S" && e.size() >= 4)
+        filled.insert({e[2], static_cast<uint32_t>(std::strtoul(e[3].c_str(), nullptr, 10))});
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
       const std::vector<std::string>& e = *it;
       if (e[0] == "F" && e.size() >= 2) {
@@ -639,7 +669,9 @@ class PostingJournal {
       } else if (e[0] == "D") {
         if (recno <= s.reccount(a) && s.go(recno, a) && s.deleted(a)) s.recall(a);
       } else if (e[0] == "A") {
-        if (recno <= s.reccount(a)) delete_appended(s, a, recno, recno);
+        if (recno <= s.reccount(a) &&
+            (e.size() <= 4 || filled.count({e[2], recno}) || left_as_appended(s, a, recno, e)))
+          delete_appended(s, a, recno, recno);
       }
     }
     std::map<std::string, uint32_t> last;  // the last record named appended, by table file
@@ -669,9 +701,26 @@ class PostingJournal {
   bool appended(store::WorkArea& wa, uint32_t recno) {
     const std::string& rel = rel_of(*wa.table);
     if (!counts_.count(rel) || !ours(rel, recno)) return true;
-    if (write({"A", wa.alias, rel, std::to_string(recno)})) return true;
+    if (write_line(named(wa.alias, rel, recno, filling_))) return true;
     post_failed(cx_);
     return false;
+  }
+
+  // An A entry: the record, and the values it is to be filled with when
+  // the caller gave them.
+  static std::string named(const std::string& alias, const std::string& rel, uint32_t recno,
+                           const Fields* values) {
+    std::vector<std::string> e = {"A", alias, rel, std::to_string(recno)};
+    if (values)
+      for (const auto& [name, v] : *values) {
+        e.push_back(name);
+        e.push_back(encode(v));
+      }
+    return line(e);
+  }
+
+  bool written(const std::string& alias, const std::string& rel, uint32_t recno) {
+    return write({"S", alias, rel, std::to_string(recno)});
   }
 
   // A table's file as the journal names it, worked out once per file.
@@ -717,6 +766,7 @@ class PostingJournal {
   int fd_ = -1;
   std::map<std::string, uint32_t> counts_;  // by table file
   std::set<std::pair<std::string, uint32_t>> appended_;
+  const Fields* filling_ = nullptr;  // the values of the record post_append appends
   std::map<std::string, std::string, std::less<>> rel_;  // by table file
   std::set<std::string> kept_;
   std::vector<fs::path> backups_;

@@ -22,7 +22,10 @@
 // ahead of each change made through post_replace, post_append, post_delete
 // and post_file, the record (or file) and its values before and after, and
 // each record any routine appends to a locked table (told by the session's
-// on_append before the record is filled). A
+// on_append before the record is filled; post_append names its record with
+// the values it is to hold and marks it once it is written, so that a kill
+// before it reached the file takes nothing another station appended under
+// its number since). A
 // posting over two warehouses keeps its one journal in the first's folder
 // and a pointer to it (POSTING.JRN holding only that) in the other's.
 // commit() marks it done. A posting that ends uncommitted (a failed step,

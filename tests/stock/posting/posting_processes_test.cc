@@ -631,6 +631,57 @@ TEST_F(PostingProcesses, AKilledReceiptIsUndoneKeepingACardAndABatchAnotherStati
   EXPECT_EQ(b.turnover, before.turnover);
 }
 
+// A posting killed after naming the record it appends and before that
+// record reached the file: another station's record since then takes its
+// number, and the undo leaves it. Killed after the record reached the
+// file, the undo takes it away. Both for the posting's locked tables and a
+// table it appends to under a lock of the append's own.
+TEST_F(PostingProcesses, AnUndoTakesAwayOnlyTheRecordsTheKilledPostingAppended) {
+  struct Case {
+    const char* alias;
+    bool filled;  // killed once the record was in the file
+  };
+  const Case cases[] = {{"DSP", false}, {"DSP", true}, {"DEW", false}, {"DEW", true}};
+  constexpr double kOurs = 7, kTheirs = 8;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.alias) + (c.filled ? " filled" : " named only"));
+    ASSERT_TRUE(trade::is_open(s(), c.alias));
+    const uint32_t before = s().reccount(c.alias);
+    const auto killed = run_child([&] {
+      if (!trade::testing::reopen_shared_tables(s())) return 3;
+      trade::DocumentPosting posting(cx_, "test");
+      if (!posting.held()) return 4;
+      if (c.filled) {
+        trade::post_append(cx_, c.alias, {{"indeks", Value(kOurs, 0)}});
+        _exit(0);
+      }
+      // Dies as the journal has named the record, before it is written.
+      auto journal = s().on_append;
+      s().on_append = [&](store::WorkArea& wa, uint32_t recno) {
+        journal(wa, recno);
+        _exit(0);
+        return true;
+      };
+      trade::post_append(cx_, c.alias, {{"indeks", Value(kOurs, 0)}});
+      return 5;
+    });
+    ASSERT_EQ(killed.status, 0);
+    const auto other = run_child([&] {
+      if (!trade::testing::reopen_shared_tables(s())) return 3;
+      return trade::post_append(cx_, c.alias, {{"indeks", Value(kTheirs, 0)}}) ? 0 : 5;
+    });
+    ASSERT_EQ(other.status, 0);
+    ASSERT_TRUE(trade::testing::reopen_shared_tables(s()));
+    ASSERT_TRUE(trade::recover_postings(cx_));
+    std::map<double, int> found;
+    each_record(s(), c.alias, [&] {
+      if (s().recno(c.alias) > before) ++found[trade::num(s(), c.alias, "indeks")];
+    });
+    EXPECT_EQ(found[kTheirs], 1) << "the other station's record was taken away";
+    EXPECT_EQ(found[kOurs], 0) << "the killed posting's record stayed";
+  }
+}
+
 TEST_F(PostingProcesses, AKilledReceiptIsUndoneAtTheNextStationStartAndGivesItsNumberBack) {
   constexpr int kLines = 200;
   auto post = [&] { return posting(); };

@@ -48,8 +48,7 @@ struct ActivePosting {
 
 // --- the journal's line format: tab-separated, escaped, one entry a line
 
-std::string escape(std::string_view s) {
-  std::string out;
+void escape_into(std::string& out, std::string_view s) {
   for (char c : s) {
     if (c == '\\')
       out += "\\\\";
@@ -60,6 +59,11 @@ std::string escape(std::string_view s) {
     else
       out += c;
   }
+}
+
+std::string escape(std::string_view s) {
+  std::string out;
+  escape_into(out, s);
   return out;
 }
 
@@ -710,13 +714,22 @@ class PostingJournal {
   // the caller gave them.
   static std::string named(const std::string& alias, const std::string& rel, uint32_t recno,
                            const Fields* values) {
-    std::vector<std::string> e = {"A", alias, rel, std::to_string(recno)};
+    // Built in one string: a posting names two or three records a line.
+    std::string out = "A";
+    auto put = [&out](std::string_view x) {
+      out += '\t';
+      escape_into(out, x);
+    };
+    put(alias);
+    put(rel);
+    put(std::to_string(recno));
     if (values)
       for (const auto& [name, v] : *values) {
-        e.push_back(name);
-        e.push_back(encode(v));
+        put(name);
+        put(encode(v));
       }
-    return line(e);
+    out += '\n';
+    return out;
   }
 
   bool written(const std::string& alias, const std::string& rel, uint32_t recno) {

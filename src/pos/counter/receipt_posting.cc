@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "data/open/slots.h"
 #include "platform/store/bound_fields.h"
@@ -156,9 +157,10 @@ void fill_view(Context& cx, PostingView& v, const std::vector<Line>& lines) {
 }
 
 // The goods a receipt takes from book stock, kits down to the components
-// of their components, as upd_par would post them.
+// of their components, as upd_par would post them; `kits` learns which of
+// the lines' goods are kits.
 std::map<double, double> demand_of(store::Session& s, const std::vector<Line>& lines,
-                                   bool& kit_missing) {
+                                   bool& kit_missing, std::set<double>& kits) {
   std::map<double, double> need;
   auto is_kit = [&](double ind) {
     return trade::seek_index(s, "CNZ", ind) && txt(s, "CNZ", "zestaw").starts_with("Z");
@@ -169,6 +171,7 @@ std::map<double, double> demand_of(store::Session& s, const std::vector<Line>& l
       need[l.indeks] += l.ilosc;
       continue;
     }
+    kits.insert(l.indeks);
     need[l.indeks] += 0;  // the kit's own card must be there
     std::vector<trade::KitRow> rows = trade::kit_rows(s, l.indeks);
     if (rows.empty()) kit_missing = true;
@@ -227,11 +230,12 @@ bool open_ds_entry(Context& cx, const std::vector<Line>& lines, DateTime now, do
 
 // Every line through upd_par, each taken off the waiting list; false when
 // one could not be posted (the receipt is then undone whole).
-bool post_lines(Context& cx, const std::vector<Line>& lines) {
+bool post_lines(Context& cx, const std::vector<Line>& lines, const std::set<double>& kits) {
   store::Session& s = *cx.session;
   for (const Line& l : lines) {
     // the net the fiscal receipt carried, after the receipt's discount
-    if (!trade::upd_par(cx, l.indeks, l.ilosc, l.cenar, l.vat)) return false;
+    if (!trade::upd_par(cx, l.indeks, l.ilosc, l.cenar, l.vat, kits.count(l.indeks) != 0))
+      return false;
     if (l.indeks != 0 && l.ilosc != 0)
       trade::count_vat(cx, l.ilosc, l.cenar, l.vat, std::string("M"));
     if (s.go(l.recno, "PAR") && !trade::post_delete(cx, "PAR")) return false;
@@ -266,10 +270,11 @@ bool post_receipt(Context& cx, const std::vector<Line>& lines, bool& locked) {
   zs_open(cx);  // a kit without its rows is refused below
   bool kit_missing = false;
   bool enough = false;
+  std::set<double> kits;
   {
     // Read under the posting's locks, before anything of it is written.
     store::ReadHold hold(s);
-    enough = covered(s, demand_of(s, lines, kit_missing));
+    enough = covered(s, demand_of(s, lines, kit_missing, kits));
   }
   if (!enough || kit_missing) return false;
   double ne = 0;
@@ -280,10 +285,13 @@ bool post_receipt(Context& cx, const std::vector<Line>& lines, bool& locked) {
   trade::set_var(cx, "ne", Value(ne));
   trade::set_var(cx, "dat", Value(lines[0].data));
   {
-    // The posting's tables are under its file locks: their index pages
-    // written once, as the receipt's lines are in, not at every line.
-    const store::IndexWriteHold held(s, {"MG", "DSP", "OBR", "REJ"});
-    if (post_lines(cx, lines))
+    // The posting's tables are under its file locks: the index pages of
+    // those whose keys a receipt changes (its turnover lines and entry are
+    // appended) written once, as its lines are in, not at every line. The
+    // cards' keys do not change and DSP is not written: a hold of theirs
+    // would only open and close its change list.
+    const store::IndexWriteHold held(s, {"OBR", "REJ"});
+    if (post_lines(cx, lines, kits))
       entry_values(cx, entry);
     else
       posting.fail();

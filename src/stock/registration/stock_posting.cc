@@ -198,7 +198,8 @@ bool register_entry(Step& st) {
 }
 
 // Stock card and batches of the current DOK line; its cost left in cen_zak.
-bool card_and_batches(Step& st, double ind, double il0, bool service, const std::string& kat) {
+bool card_and_batches(Step& st, double ind, double il0, bool service, const std::string& kat,
+                      const trade::CardGoods& goods) {
   const Leg& d = st.d;
   store::Session& s = st.s;
   const uint32_t rec = s.recno("DOK");
@@ -209,10 +210,11 @@ bool card_and_batches(Step& st, double ind, double il0, bool service, const std:
     trade::set_var(st.cx, "cen_zak", Value(trade::upd_dsp(st.cx, d.sk, ind, il0, kat)));
   s.go(rec, "DOK");
   const store::BoundFields& dok = *st.dok;
-  const bool ok =
-      trade::upd_mg(st.cx, trade::MgLine{d.kind, ind, d.target ? -il0 : il0, dok.num(kCenaz),
-                                         dok.num(kCenar), dok.num(kCenas), dok.num(kCenat),
-                                         dok.txt(kWaluta), service ? "U" : "F"});
+  const bool ok = trade::upd_mg(
+      st.cx,
+      trade::MgLine{d.kind, ind, d.target ? -il0 : il0, dok.num(kCenaz), dok.num(kCenar),
+                    dok.num(kCenas), dok.num(kCenat), dok.txt(kWaluta), service ? "U" : "F"},
+      goods);
   s.go(rec, "DOK");
   // A purchase returns only from the batches; its own batch record is
   // written for what came in.
@@ -337,18 +339,30 @@ void currency_prices(Step& st, double ind) {
   trade::post_replace(st.cx, "DEW", f);
 }
 
-// The goods of DOK's lines that are services, read before the lines are
-// posted, in one hold of the reads (nothing is changed under it): the
-// goods file is shared and not under the posting's locks, so each seek of
-// it otherwise checks its index again.
-std::set<double> services(Step& st) {
+// What the card steps read of each line's goods, read before the lines are
+// posted, in one hold of the reads (nothing is changed under it): the goods
+// file is shared and not under the posting's locks, so each seek of it
+// otherwise checks its index again. Goods not in the file are left out.
+struct LineGoods {
+  std::set<double> services;                 // in the goods file the posting reads
+  std::map<double, trade::CardGoods> cards;  // what the stock card's posting reads (CNZ)
+};
+
+LineGoods line_goods(Step& st) {
   store::Session& s = st.s;
-  std::set<double> out;
+  LineGoods out;
+  std::set<double> seen;
+  const bool cnz = trade::is_open(s, "CNZ");
+  const std::string goods = st.goods;
   store::ReadHold hold(s);
   s.scan(*s.area("DOK"), [&] {
     const double ind = trade::num(s, "DOK", "indeks");
-    if (trade::seek_index(s, st.goods, ind) && trade::txt(s, st.goods, "uzup").starts_with("U"))
-      out.insert(ind);
+    if (!seen.insert(ind).second) return true;
+    if (cnz) out.cards.emplace(ind, trade::card_goods(s, ind));
+    if ((goods == "CNZ" ? !s.eof("CNZ") && trade::num(s, "CNZ", "indeks") == ind
+                        : trade::seek_index(s, goods, ind)) &&
+        trade::txt(s, goods, "uzup").starts_with("U"))
+      out.services.insert(ind);
     return true;
   });
   return out;
@@ -358,7 +372,7 @@ std::set<double> services(Step& st) {
 bool lines(Step& st) {
   const Leg& d = st.d;
   store::Session& s = st.s;
-  const std::set<double> service_goods = services(st);
+  const LineGoods goods = line_goods(st);
   const store::IndexWriteHold held(s, {"MG", "DSP", "OBR", "SER"});
   const store::BoundFields dok = bind_dok(s);
   st.dok = &dok;
@@ -376,9 +390,12 @@ bool lines(Step& st) {
     }
     const double ind = dok.num(kIndeks);
     const uint32_t rec = s.recno("DOK");
-    const bool service = service_goods.count(ind) != 0;
+    const bool service = goods.services.count(ind) != 0;
     const std::string kat = dok.txt(kKontrKat);
-    if (!card_and_batches(st, ind, il0, service, kat)) return false;
+    const auto card = goods.cards.find(ind);
+    if (!card_and_batches(st, ind, il0, service, kat,
+                          card != goods.cards.end() ? card->second : trade::CardGoods{}))
+      return false;
     double il = il0;
     if (d.sk == "RW" || d.sk == "DW" || d.sk == "MM") {
       const double cost = trade::var_num(st.cx, "cen_zak");

@@ -95,7 +95,7 @@ bool upd_one(Context& cx, double ind, double szt, double cs, double vt, const st
   k.add("stan_wz_2", -c2 * szt);
   k.add_all({"spm_wz_2", "spr_wz_2"}, c2 * szt);
   close_card(k, 3, false);
-  if (!post_replace(cx, "MG", k.fields())) return false;
+  if (!post_replace(cx, "MG", k.fields(), k.numbers())) return false;
   if (!post_append(cx, "OBR",
                    {{"indeks", Value(ind, 0)},
                     {"ilosc", Value(szt)},
@@ -119,9 +119,13 @@ bool upd_one(Context& cx, double ind, double szt, double cs, double vt, const st
 
 bool upd_par(Context& cx, double ind, double szt, double cs, double vt) {
   if (ind == 0 || szt == 0) return true;
+  return upd_par(cx, ind, szt, cs, vt, is_kit(*cx.session, ind));
+}
+
+bool upd_par(Context& cx, double ind, double szt, double cs, double vt, bool kit) {
+  if (ind == 0 || szt == 0) return true;
   AreaGuard guard(cx);
   store::Session& s = *cx.session;
-  const bool kit = is_kit(s, ind);
   PostingLock lock(cx);
   if (!lock.held()) return false;
   const std::optional<double> stan = stock_of(s, ind);

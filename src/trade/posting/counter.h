@@ -21,6 +21,9 @@ namespace qel::trade {
 // nothing changed, when a card is missing or the stock is short, and false
 // when a write failed part way (the caller's DocumentPosting undoes it).
 bool upd_par(Context& cx, double ind, double szt, double cs, double vt);
+// The same for a caller that has just read whether the goods are a kit
+// (CNZ's zestaw, under the posting locks): not sought again.
+bool upd_par(Context& cx, double ind, double szt, double cs, double vt, bool kit);
 
 // Posts szt of ind on the MG card the caller has made current and appends
 // its turnover line with status sts ("" goods, "Z" kit, "E" component, "S"

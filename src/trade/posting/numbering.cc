@@ -99,11 +99,11 @@ double open_entry(Context& cx, std::string_view alias, const Fields& fields) {
   FileLock lock(s, alias);
   if (!lock.held()) return 0;
   const double ne = next_num_ewid(s, alias);
-  if (ne <= 0 || !s.append_blank(alias)) return 0;
+  if (ne <= 0) return 0;
   Fields all = fields;
   all.emplace_back("num_ewid", Value(ne, 0));
-  if (!s.replace(alias, all)) return 0;
-  return ne;
+  // Inside a posting its journal names the entry with its values.
+  return post_append(cx, alias, all) ? ne : 0;
 }
 
 std::string number_text_year(double number, int year2, const std::string& series,

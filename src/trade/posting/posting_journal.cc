@@ -48,8 +48,7 @@ struct ActivePosting {
 
 // --- the journal's line format: tab-separated, escaped, one entry a line
 
-std::string escape(std::string_view s) {
-  std::string out;
+void escape_into(std::string& out, std::string_view s) {
   for (char c : s) {
     if (c == '\\')
       out += "\\\\";
@@ -60,6 +59,11 @@ std::string escape(std::string_view s) {
     else
       out += c;
   }
+}
+
+std::string escape(std::string_view s) {
+  std::string out;
+  escape_into(out, s);
   return out;
 }
 
@@ -79,6 +83,22 @@ std::vector<std::string> split(const std::string& line) {
   return out;
 }
 
+// DTOS() without a format call: a card's posting writes two dates a line.
+std::string date_text(const Date& d) {
+  if (d.empty()) return d.dtos();
+  int y, m, dd;
+  d.ymd(y, m, dd);
+  if (y < 0 || y > 9999) return d.dtos();
+  std::string out(8, '0');
+  for (int i = 3; i >= 0; --i, y /= 10)
+    out[static_cast<size_t>(i)] = static_cast<char>('0' + y % 10);
+  out[4] = static_cast<char>('0' + m / 10);
+  out[5] = static_cast<char>('0' + m % 10);
+  out[6] = static_cast<char>('0' + dd / 10);
+  out[7] = static_cast<char>('0' + dd % 10);
+  return out;
+}
+
 std::string encode(const Value& v) {
   char b[40];
   if (v.is_number()) {
@@ -88,7 +108,7 @@ std::string encode(const Value& v) {
     return std::string(b, r.ptr);
   }
   if (v.is_text()) return "C" + v.text();
-  if (v.is_date()) return "D" + v.date().dtos();
+  if (v.is_date()) return "D" + date_text(v.date());
   if (v.is_datetime()) {
     std::snprintf(b, sizeof b, "/%d", v.datetime().msecs());
     return "T" + v.datetime().date().dtos() + b;
@@ -308,6 +328,24 @@ bool blank_record(store::Session& s, const std::string& a) {
   return true;
 }
 
+// A record named appended (A entry `e`, with the values it was to hold) and
+// not marked written: the posting's when it is blank or holds those values;
+// otherwise the kill came before it reached the file and its number is
+// another station's record.
+bool left_as_appended(store::Session& s, const std::string& a, uint32_t recno,
+                      const std::vector<std::string>& e) {
+  store::WorkArea* wa = area(s, a);
+  if (!wa || !s.go(recno, a)) return false;
+  if (s.deleted(a) || blank_record(s, a)) return true;
+  for (size_t k = 4; k + 1 < e.size(); k += 2) {
+    const store::FieldDef* f = field_def(*wa->table, e[k]);
+    if (!f) continue;
+    const Value now = s.field(a, e[k]).value_or(Value());
+    if (!same(now, as_stored(f, decode(e[k + 1])))) return false;
+  }
+  return true;
+}
+
 void delete_appended(store::Session& s, const std::string& a, uint32_t from, uint32_t to) {
   for (uint32_t r = to; r >= from && r > 0; --r) {
     if (!s.go(r, a)) continue;
@@ -417,7 +455,9 @@ class PostingJournal {
     return ok;
   }
 
-  bool replace(std::string_view alias, const Fields& fields) {
+  // `at`: the fields' numbers where the caller knows them (-1: found by
+  // name), or empty.
+  bool replace(std::string_view alias, const Fields& fields, const std::vector<int>& at = {}) {
     store::WorkArea* wa = area(s_, alias);
     if (!wa || s_.eof(alias)) return s_.replace(alias, fields);
     const std::string& rel = rel_of(*wa->table);
@@ -432,8 +472,9 @@ class PostingJournal {
     assign.reserve(fields.size());
     std::string changed;
     size_t n = 0;
-    for (const auto& [name, v] : fields) {
-      const int i = t.field_index(name);
+    for (size_t k = 0; k < fields.size(); ++k) {
+      const auto& [name, v] = fields[k];
+      const int i = k < at.size() && at[k] >= 0 ? at[k] : t.field_index(name);
       if (i < 0) return s_.replace(alias, fields);  // refused and reported as REPLACE does
       assign.emplace_back(i, v);
       const Value before = t.get(i);
@@ -451,19 +492,27 @@ class PostingJournal {
     return s_.replace_at(*wa, assign);
   }
 
+  // The record is named, with the values it is to hold, before it is
+  // appended, and marked written once it is filled: a kill in between may
+  // leave it out of the file, its number then another station's (see undo).
   bool append(std::string_view alias, const Fields& fields) {
     store::WorkArea* wa = area(s_, alias);
     if (!wa) return s_.append_blank(alias) && s_.replace(alias, fields);
     const std::string a(alias);
     const std::string& rel = rel_of(*wa->table);
-    if (counts_.count(rel)) return s_.append_blank(alias) && s_.replace(alias, fields);
+    if (counts_.count(rel)) {
+      filling_ = &fields;  // named by appended(), told by the session
+      const bool added = s_.append_blank(alias);
+      filling_ = nullptr;
+      return added && s_.replace(alias, fields) && written(a, rel, s_.recno(alias));
+    }
     FileLock lock(s_, alias);
     if (!lock.held()) return false;
     const uint32_t recno = s_.reccount(alias) + 1;
-    if (!write({"A", a, rel, std::to_string(recno)})) return false;
+    if (!write_line(named(a, rel, recno, &fields))) return false;
     if (!s_.append_blank(alias)) return false;
     appended_.insert({rel, s_.recno(alias)});
-    return s_.replace(alias, fields);
+    return s_.replace(alias, fields) && written(a, rel, s_.recno(alias));
   }
 
   bool remove(std::string_view alias) {
@@ -602,6 +651,10 @@ class PostingJournal {
       blocked = relative(cx, file);
       return false;
     }
+    std::set<std::pair<std::string, uint32_t>> filled;  // appended records marked written
+    for (const std::vector<std::string>& e : entries)
+      if (e[0] == "S" && e.size() >= 4)
+        filled.insert({e[2], static_cast<uint32_t>(std::strtoul(e[3].c_str(), nullptr, 10))});
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
       const std::vector<std::string>& e = *it;
       if (e[0] == "F" && e.size() >= 2) {
@@ -620,7 +673,9 @@ class PostingJournal {
       } else if (e[0] == "D") {
         if (recno <= s.reccount(a) && s.go(recno, a) && s.deleted(a)) s.recall(a);
       } else if (e[0] == "A") {
-        if (recno <= s.reccount(a)) delete_appended(s, a, recno, recno);
+        if (recno <= s.reccount(a) &&
+            (e.size() <= 4 || filled.count({e[2], recno}) || left_as_appended(s, a, recno, e)))
+          delete_appended(s, a, recno, recno);
       }
     }
     std::map<std::string, uint32_t> last;  // the last record named appended, by table file
@@ -650,9 +705,35 @@ class PostingJournal {
   bool appended(store::WorkArea& wa, uint32_t recno) {
     const std::string& rel = rel_of(*wa.table);
     if (!counts_.count(rel) || !ours(rel, recno)) return true;
-    if (write({"A", wa.alias, rel, std::to_string(recno)})) return true;
+    if (write_line(named(wa.alias, rel, recno, filling_))) return true;
     post_failed(cx_);
     return false;
+  }
+
+  // An A entry: the record, and the values it is to be filled with when
+  // the caller gave them.
+  static std::string named(const std::string& alias, const std::string& rel, uint32_t recno,
+                           const Fields* values) {
+    // Built in one string: a posting names two or three records a line.
+    std::string out = "A";
+    auto put = [&out](std::string_view x) {
+      out += '\t';
+      escape_into(out, x);
+    };
+    put(alias);
+    put(rel);
+    put(std::to_string(recno));
+    if (values)
+      for (const auto& [name, v] : *values) {
+        put(name);
+        put(encode(v));
+      }
+    out += '\n';
+    return out;
+  }
+
+  bool written(const std::string& alias, const std::string& rel, uint32_t recno) {
+    return write({"S", alias, rel, std::to_string(recno)});
   }
 
   // A table's file as the journal names it, worked out once per file.
@@ -698,6 +779,7 @@ class PostingJournal {
   int fd_ = -1;
   std::map<std::string, uint32_t> counts_;  // by table file
   std::set<std::pair<std::string, uint32_t>> appended_;
+  const Fields* filling_ = nullptr;  // the values of the record post_append appends
   std::map<std::string, std::string, std::less<>> rel_;  // by table file
   std::set<std::string> kept_;
   std::vector<fs::path> backups_;
@@ -768,6 +850,21 @@ void OtherWarehouse::swap() {
 
 PostingLock::PostingLock(Context& cx, const std::vector<OtherWarehouse*>& others)
     : s_(*cx.session) {
+  // Inside a posting (a line's step) every lock is held already.
+  if (others.empty()) {
+    held_ = true;
+    for (const char* a : kLockedTables) {
+      store::WorkArea* wa = area(s_, a);
+      if (!wa) continue;
+      if (!wa->table->holds_file_lock()) {
+        held_ = false;
+        break;
+      }
+      locked_.push_back(a);
+    }
+    if (held_) return;
+    locked_.clear();
+  }
   std::vector<std::pair<int, std::vector<std::string>>> sets;
   sets.push_back({static_cast<int>(var_num(cx, "mag_akt")), {}});
   for (const char* a : kLockedTables) sets.back().second.push_back(a);
@@ -966,6 +1063,12 @@ bool failed_step(Context& cx, bool ok) {
 
 bool post_replace(Context& cx, std::string_view alias, const Fields& fields) {
   if (PostingJournal* j = journal_of(cx)) return failed_step(cx, j->replace(alias, fields));
+  return failed_step(cx, cx.session->replace(alias, fields));
+}
+
+bool post_replace(Context& cx, std::string_view alias, const Fields& fields,
+                  const std::vector<int>& at) {
+  if (PostingJournal* j = journal_of(cx)) return failed_step(cx, j->replace(alias, fields, at));
   return failed_step(cx, cx.session->replace(alias, fields));
 }
 

@@ -22,7 +22,10 @@
 // ahead of each change made through post_replace, post_append, post_delete
 // and post_file, the record (or file) and its values before and after, and
 // each record any routine appends to a locked table (told by the session's
-// on_append before the record is filled). A
+// on_append before the record is filled; post_append names its record with
+// the values it is to hold and marks it once it is written, so that a kill
+// before it reached the file takes nothing another station appended under
+// its number since). A
 // posting over two warehouses keeps its one journal in the first's folder
 // and a pointer to it (POSTING.JRN holding only that) in the other's.
 // commit() marks it done. A posting that ends uncommitted (a failed step,
@@ -154,6 +157,10 @@ DocumentPosting* active_posting(Context& cx);
 // failure marks the posting failed. post_append appends under the table's
 // file lock (so no record lock stays behind) and fills the record.
 bool post_replace(Context& cx, std::string_view alias, const Fields& fields);
+// The same with the fields' numbers in the alias's table where the caller
+// found them once (-1: found by name).
+bool post_replace(Context& cx, std::string_view alias, const Fields& fields,
+                  const std::vector<int>& at);
 bool post_append(Context& cx, std::string_view alias, const Fields& fields);
 bool post_delete(Context& cx, std::string_view alias);
 // Before a file is written over inside a posting: its text (or its absence)

@@ -173,11 +173,14 @@ double ask_stan_zest(Context& cx, double ind) {
   return done();
 }
 
-bool check_kt_one(Context& cx, double ind, double il, const std::string& ktk,
-                  const std::string& tpd) {
+namespace {
+
+// check_kt_one for goods whose kind the caller has just read.
+bool check_known(Context& cx, double ind, double il, const std::string& ktk, const std::string& tpd,
+                 const GoodsKind& g) {
   AreaGuard guard(cx);
   store::Session& s = *cx.session;
-  if (goods_kind(s, ind).service) return true;
+  if (g.service) return true;
   const double stan = seek_index(s, "MG", ind) ? num(s, "MG", "stan") : 0;
   const auto starts = [&](std::initializer_list<const char*> ks) {
     for (const char* k : ks)
@@ -216,6 +219,13 @@ bool check_kt_one(Context& cx, double ind, double il, const std::string& ktk,
   return true;
 }
 
+}  // namespace
+
+bool check_kt_one(Context& cx, double ind, double il, const std::string& ktk,
+                  const std::string& tpd) {
+  return check_known(cx, ind, il, ktk, tpd, goods_kind(*cx.session, ind));
+}
+
 bool check_ktrk(Context& cx, const std::string& src, const std::string& tpd) {
   AreaGuard guard(cx);
   store::Session& s = *cx.session;
@@ -245,7 +255,7 @@ bool check_ktrk(Context& cx, const std::string& src, const std::string& tpd) {
     if (tpd == "FV" && l.cenar == 0 && l.status != "E")
       add_error(cx, "indeks: " + int_text(l.ind) +
                         " - niezdefiniowana cena sprzedaży... (sztuk: " + qty_text(l.il) + ")");
-    ok = check_kt_one(cx, l.ind, l.il, l.ktk, tpd) && ok;
+    ok = check_known(cx, l.ind, l.il, l.ktk, tpd, g) && ok;
   }
   return ok;
 }

@@ -248,8 +248,10 @@ bool upd_mg(Context& cx, const MgLine& line, const CardGoods& goods) {
   }
   close_card(p.card, 4, true);
   Fields all = p.card.fields();
+  std::vector<int> at = p.card.numbers();
   all.insert(all.end(), p.extra.begin(), p.extra.end());
-  return post_replace(cx, "MG", all);
+  at.resize(all.size(), -1);
+  return post_replace(cx, "MG", all, at);
 }
 
 }  // namespace qel::trade

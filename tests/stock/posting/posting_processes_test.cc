@@ -12,6 +12,7 @@
 #include "platform/text/format.h"
 #include "stock/stock_fixture.h"
 #include "trade/posting/new_record.h"
+#include "trade/posting/numbering.h"
 #include "trade/posting/posting_journal.h"
 #include "trade/posting_kill.h"
 #include "trade/register_trade.h"
@@ -629,6 +630,66 @@ TEST_F(PostingProcesses, AKilledReceiptIsUndoneKeepingACardAndABatchAnotherStati
   b.stock.erase(kNew);
   EXPECT_EQ(b.stock, before.stock);
   EXPECT_EQ(b.turnover, before.turnover);
+}
+
+// A posting killed after naming the record it appends and before that
+// record reached the file: another station's record since then takes its
+// number, and the undo leaves it. Killed after the record reached the
+// file, the undo takes it away. Both for the posting's locked tables and a
+// table it appends to under a lock of the append's own.
+TEST_F(PostingProcesses, AnUndoTakesAwayOnlyTheRecordsTheKilledPostingAppended) {
+  struct Case {
+    const char* alias;
+    const char* field;  // whose value tells the records apart
+    bool filled;        // killed once the record was in the file
+  };
+  const Case cases[] = {{"DSP", "indeks", false},     {"DSP", "indeks", true},
+                        {"DEW", "indeks", false},     {"DEW", "indeks", true},
+                        {"REJ", "kontrahent", false}, {"REJ", "kontrahent", true}};
+  constexpr double kOurs = 7, kTheirs = 8;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.alias) + (c.filled ? " filled" : " named only"));
+    ASSERT_TRUE(trade::is_open(s(), c.alias));
+    const uint32_t before = s().reccount(c.alias);
+    // A register entry is appended as postings open theirs.
+    auto append = [&](double v) {
+      const trade::Fields f = {{c.field, Value(v, 0)}};
+      return std::string(c.alias) == "REJ" ? trade::open_entry(cx_, c.alias, f) != 0
+                                           : trade::post_append(cx_, c.alias, f);
+    };
+    const auto killed = run_child([&] {
+      if (!trade::testing::reopen_shared_tables(s())) return 3;
+      trade::DocumentPosting posting(cx_, "test");
+      if (!posting.held()) return 4;
+      if (c.filled) {
+        append(kOurs);
+        _exit(0);
+      }
+      // Dies as the journal has named the record, before it is written.
+      auto journal = s().on_append;
+      s().on_append = [&](store::WorkArea& wa, uint32_t recno) {
+        journal(wa, recno);
+        _exit(0);
+        return true;
+      };
+      append(kOurs);
+      return 5;
+    });
+    ASSERT_EQ(killed.status, 0);
+    const auto other = run_child([&] {
+      if (!trade::testing::reopen_shared_tables(s())) return 3;
+      return append(kTheirs) ? 0 : 5;
+    });
+    ASSERT_EQ(other.status, 0);
+    ASSERT_TRUE(trade::testing::reopen_shared_tables(s()));
+    ASSERT_TRUE(trade::recover_postings(cx_));
+    std::map<double, int> found;
+    each_record(s(), c.alias, [&] {
+      if (s().recno(c.alias) > before) ++found[trade::num(s(), c.alias, c.field)];
+    });
+    EXPECT_EQ(found[kTheirs], 1) << "the other station's record was taken away";
+    EXPECT_EQ(found[kOurs], 0) << "the killed posting's record stayed";
+  }
 }
 
 TEST_F(PostingProcesses, AKilledReceiptIsUndoneAtTheNextStationStartAndGivesItsNumberBack) {

@@ -1,6 +1,8 @@
 #include "contractors/pickers/panel.h"
 
+#include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,60 @@ std::string category_names(store::Session& s) {
   }
   return out;
 }
+
+// The fields the panel shows, after the boxes.
+enum : size_t {
+  kKod = std::size(kBoxes),
+  kStrefa,
+  kSumaPunkt,
+  kPrior1,
+  kPrior2,
+  kPrior3,
+  kZgoda,
+  kZgoda2,
+  kStatus,
+  kVip,
+  kTest2,
+  kNip,
+  kTimeRej,
+  kUserRej,
+  kSystem,
+  kDataRej,
+  kUser,
+  kTimeUpd,
+  kUserUpd,
+  kDataOpr,
+  kSystemOpr
+};
+
+// Every field the panel shows, of each kind's file, found once while the
+// session's tables stay open as they are (a move reads them all again).
+class PanelFields {
+ public:
+  const store::BoundFields& of(store::Session& s, Kind k) {
+    if (session_ != &s || layout_ != s.layout()) {
+      session_ = &s;
+      layout_ = s.layout();
+      for (auto& f : bound_) f.reset();
+    }
+    std::optional<store::BoundFields>& f = bound_[k == Kind::Customers ? 0 : 1];
+    if (!f) {
+      std::vector<std::string> names(std::begin(kBoxes), std::end(kBoxes));
+      for (const char* n :
+           {"kod",     "strefa",   "suma_punkt", "prior_1",  "prior_2",  "prior_3",  "zgoda",
+            "zgoda_2", "status",   "vip",        "test_2",   "nip",      "time_rej", "user_rej",
+            "system",  "data_rej", "user",       "time_upd", "user_upd", "data_opr", "system_opr"})
+        names.emplace_back(n);
+      f.emplace(s, alias_of(k), std::move(names));
+    }
+    return *f;
+  }
+
+ private:
+  const store::Session* session_ = nullptr;
+  uint64_t layout_ = 0;
+  std::optional<store::BoundFields> bound_[2];
+};
 
 }  // namespace
 
@@ -104,37 +160,7 @@ Panel read_panel(Context& cx, Kind k) {
     p.boxes["kod"] = p.boxes["strefa"] = p.boxes["suma_punkt"] = "0";
     return p;
   }
-  // Every field the panel shows found once.
-  enum : size_t {
-    kKod = std::size(kBoxes),
-    kStrefa,
-    kSumaPunkt,
-    kPrior1,
-    kPrior2,
-    kPrior3,
-    kZgoda,
-    kZgoda2,
-    kStatus,
-    kVip,
-    kTest2,
-    kNip,
-    kTimeRej,
-    kUserRej,
-    kSystem,
-    kDataRej,
-    kUser,
-    kTimeUpd,
-    kUserUpd,
-    kDataOpr,
-    kSystemOpr
-  };
-  std::vector<std::string> names(std::begin(kBoxes), std::end(kBoxes));
-  for (const char* n :
-       {"kod",     "strefa",   "suma_punkt", "prior_1",  "prior_2",  "prior_3",  "zgoda",
-        "zgoda_2", "status",   "vip",        "test_2",   "nip",      "time_rej", "user_rej",
-        "system",  "data_rej", "user",       "time_upd", "user_upd", "data_opr", "system_opr"})
-    names.emplace_back(n);
-  const store::BoundFields f(s, a, std::move(names));
+  const store::BoundFields& f = cx.slot<PanelFields>().of(s, k);
   for (size_t i = 0; i < std::size(kBoxes); ++i) p.boxes[kBoxes[i]] = f.txt(i);
   p.kod = f.num(kKod);
   p.boxes["kod"] = trimmed_number(p.kod);

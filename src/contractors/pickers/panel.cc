@@ -9,6 +9,7 @@
 #include "contractors/pickers/document_lists.h"
 #include "platform/core/context.h"
 #include "platform/store/bound_fields.h"
+#include "platform/store/keep_place.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -38,13 +39,42 @@ bool blank_stamp(const Value& v) {
   return stamp(v).empty();
 }
 
+// The alias's record given back after a lookup, as RecordGuard gives it,
+// save where the lookup left it past its end as it found it (a miss, most
+// moves): then nothing moves, where going back past the end reads the file.
+class Back {
+ public:
+  Back(store::Session& s, const char* alias) : s_(s), alias_(alias) {
+    if (store::WorkArea* wa = shell::lib::open_area(s, alias)) {
+      end_ = wa->eof;
+      rec_ = wa->table->recno();
+    }
+  }
+  ~Back() {
+    store::WorkArea* wa = shell::lib::open_area(s_, alias_);
+    if (!wa || (end_ && wa->eof)) return;
+    if (!end_ && rec_ != 0 && rec_ <= wa->table->record_count())
+      s_.go(rec_, alias_);
+    else
+      store::past_end(s_, alias_);
+  }
+  Back(const Back&) = delete;
+  Back& operator=(const Back&) = delete;
+
+ private:
+  store::Session& s_;
+  const char* alias_;
+  bool end_ = true;
+  uint32_t rec_ = 0;
+};
+
 std::string category_names(store::Session& s) {
   std::string out;
   if (!s.area_of("KTRG")) return out;
   for (int n = 1; n <= 5; ++n) {
     const double kat = trade::num(s, "KNTK", "kat_" + std::to_string(n));
     if (kat == 0) continue;
-    shell::lib::RecordGuard back(s, "KTRG");
+    const Back back(s, "KTRG");
     if (shell::lib::seek_in(s, *s.area("KTRG"), Value("C" + text::str(kat, 6)), 1))
       out += text::alltrim(trade::txt(s, "KTRG", "opis")) + "\r\n";
   }
@@ -132,7 +162,7 @@ std::string contact_lines(Context& cx, const char* kind, double code, bool with_
   std::string out;
   store::WorkArea* wa = shell::lib::open_area(s, "KNTK");
   if (!wa) return out;
-  shell::lib::RecordGuard back(s, "KNTK");
+  const Back back(s, "KNTK");
   shell::lib::OrderGuard order(s, *wa, 1);
   if (!order.ok()) return out;
   const std::string key = std::string(kind) + text::str(code, 6);
@@ -199,7 +229,7 @@ Panel read_panel(Context& cx, Kind k) {
     p.last_operation =
         "Ostatnia operacja: " + stamp(f.val(kDataOpr)) + " (" + f.txt(kSystemOpr) + ")";
   if (k == Kind::Customers && s.area_of("DST")) {
-    shell::lib::RecordGuard back(s, "DST");
+    const Back back(s, "DST");
     p.supplier_possible = !shell::lib::seek_in(s, *s.area("DST"), Value(text::str(p.kod, 6)), 1);
   }
   return p;

@@ -8,6 +8,7 @@
 
 #include "orders/cursor_fields.h"
 #include "orders/order_tables.h"
+#include "orders/turnover_kind.h"
 #include "platform/core/context.h"
 #include "platform/store/bound_fields.h"
 #include "platform/store/copy.h"
@@ -40,26 +41,27 @@ store::Structure alarm_structure() {
                         "KOD_MARKET,C,6", "CENA_DEW,N,12,2", "STATUS,C,6"});
 }
 
-bool is_sale(std::string_view kind) {
-  static constexpr std::string_view kSales[] = {"DS", "FF", "FV", "FR", "FB",
-                                                "FE", "RW", "DW", "KM"};
-  return std::find(std::begin(kSales), std::end(kSales), kind) != std::end(kSales);
-}
-
 struct Turnover {
   int purchases = 0, sales = 0;
   double sold = 0;
 };
 
-// The turnover lines' fields, found once for the whole list.
+// The turnover lines' fields, found once for the whole list, and the
+// start of the year looked at with its key.
 struct TurnoverFields {
-  explicit TurnoverFields(const store::Table& t)
+  TurnoverFields(const store::Table& t, Date today)
       : indeks(t.field_index("indeks")),
         data(t.field_index("data")),
         rodzaj(t.field_index("rodzaj")),
-        ilosc(t.field_index("ilosc")) {}
+        ilosc(t.field_index("ilosc")),
+        kind(t, rodzaj),
+        start(today.plus_days(-kYear)),
+        start_key(text::dtoc(start)) {}
   bool found() const { return indeks >= 0 && data >= 0 && rodzaj >= 0 && ilosc >= 0; }
   int indeks, data, rodzaj, ilosc;
+  KindField kind;
+  Date start;
+  std::string start_key;
 };
 
 // The item's lines from today-360 on: one ranged read of tag 1.
@@ -67,18 +69,19 @@ Turnover turnover(store::Session& s, store::WorkArea* obr, const TurnoverFields&
                   Date today) {
   Turnover t;
   if (!obr || !f.found()) return t;
-  const Date start = today.plus_days(-kYear);
+  const Date start = f.start;
   const bool near = s.near;
   s.near = true;
-  s.seek(*obr, Value(text::str(ind, 8) + text::dtoc(start)));
+  s.seek(*obr, Value(text::str(ind, 8) + f.start_key));
   s.near = near;
   const store::Table& lines = *obr->table;
+  std::string spare;
   for (; !obr->eof && lines.get(f.indeks).number() == ind; s.skip(1, "OBR")) {
     const Date d = lines.get(f.data).date();
     if (d < start) continue;
-    const std::string kind = text::alltrim(lines.get(f.rodzaj).text());
+    const std::string_view kind = f.kind.of(lines, spare);
     if (kind == "PZ") ++t.purchases;
-    if (is_sale(kind) && today.jdn() - d.jdn() < kSaleDays) {
+    if (is_outflow(kind) && today.jdn() - d.jdn() < kSaleDays) {
       ++t.sales;
       t.sold += lines.get(f.ilosc).number();
     }
@@ -124,7 +127,7 @@ AlarmResult build_alarm_list(Context& cx, const AlarmChoice& c,
   s.set_order(*mg, 1);
   const Date today = cx.clock().today();
   const std::optional<TurnoverFields> lines =
-      obr ? std::optional<TurnoverFields>(std::in_place, *obr->table) : std::nullopt;
+      obr ? std::optional<TurnoverFields>(std::in_place, *obr->table, today) : std::nullopt;
   const store::BoundFields card(s, "MG",
                                 {"indeks", "stan", "stan_dp", "stan_min", "stan_opt", "stan_max"});
   const store::BoundFields goods(s, "CN",

@@ -12,6 +12,7 @@
 #include "data/files.h"
 #include "data/open/siblings.h"
 #include "orders/order_tables.h"
+#include "orders/turnover_kind.h"
 #include "platform/core/context.h"
 #include "platform/store/bound_fields.h"
 #include "platform/store/session.h"
@@ -44,12 +45,6 @@ store::FieldDef field(const char* line) {
 }
 
 using Bound = store::BoundFields;
-
-// Kinds of turnover that take goods out.
-bool is_outflow(std::string_view kind) {
-  static constexpr std::string_view kOut[] = {"DS", "FF", "FV", "FR", "FB", "FE", "RW", "DW", "KM"};
-  return std::find(std::begin(kOut), std::end(kOut), kind) != std::end(kOut);
-}
 
 // What a scan keeps of a stock card.
 struct Card {
@@ -481,15 +476,21 @@ class Run {
     if (!trade::is_open(s_, "OBR")) return;
     store::WorkArea* wa = s_.area("OBR");
     if (s_.order_number(*wa) != 1) s_.set_order(*wa, 1);
+    if (start_ != start) {
+      start_ = start;
+      start_key_ = text::dtoc(start);
+    }
     const bool near = s_.near;
     s_.near = true;
-    s_.seek(*wa, Value(text::str(ind, 8) + text::dtoc(start)));
+    s_.seek(*wa, Value(text::str(ind, 8) + start_key_));
     s_.near = near;
     const Bound& obr = *obr_;
+    const store::Table& lines = *wa->table;
+    std::string spare;
     while (!wa->eof && obr.num(0) == ind) {
       const Date d = obr.val(1).date();
       if (d >= start) {
-        if (is_outflow(text::alltrim(obr.txt(2)))) out += obr.num(3);
+        if (kind_ && is_outflow(kind_->of(lines, spare))) out += obr.num(3);
         days = std::max(days, static_cast<double>(d.jdn() - start.jdn() + 1));
       }
       s_.skip(1, "OBR");
@@ -559,6 +560,7 @@ class Run {
                   std::initializer_list<const char*>{"zamiennik", "indeks"});
     obr_.emplace(s_, "OBR",
                  std::initializer_list<const char*>{"indeks", "data", "rodzaj", "ilosc"});
+    if (obr_->open()) kind_.emplace(*obr_->area()->table, obr_->at(2));
     zmp_.emplace(s_, "ZMP_D", std::initializer_list<const char*>{"indeks", "ilosc", "realizacja"});
     sg_.emplace(
         s_, "SG",
@@ -657,6 +659,9 @@ class Run {
   long count_ = 0;
   // Fields of the stock modes' lookups, found once a run.
   std::optional<Bound> pred_, obr_, zmp_, sg_;
+  std::optional<KindField> kind_;  // of OBR, as obr_
+  std::optional<Date> start_;      // the outflow's start and its key, made once
+  std::string start_key_;
 };
 
 bool car_service_ready(Context& cx) {

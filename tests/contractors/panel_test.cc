@@ -66,5 +66,48 @@ TEST_F(PanelOf, MarkAndRegistrationLabelsFollowTheirFields) {
   EXPECT_EQ(none.boxes.at("nazwa"), "");
 }
 
+// The panel looks up the customer as a supplier and its contact persons:
+// both files stay where they stood, past their end or on a record, whether
+// the lookup found anything or not.
+TEST_F(PanelOf, LookupsLeaveTheSupplierAndContactFilesWhereTheyStood) {
+  customer(7);
+  customer(8);
+  for (double kod : {7, 9}) {
+    row("DST", {{"kod", Value(kod, 0)}});
+    row("KNTK", {{"rodzaj", Value("O")}, {"kod", Value(kod, 0)}, {"imie", Value("Jan")}});
+  }
+  struct Case {
+    double customer;   // 7: a supplier and a contact person; 8: neither
+    double dst, kntk;  // the code each file stands on; 0: past its end
+  } cases[] = {{7, 0, 0}, {7, 9, 9}, {8, 0, 0}, {8, 9, 9}, {7, 9, 0}, {8, 0, 9}};
+  auto stand = [&](const char* alias, double kod) {
+    store::WorkArea& wa = *s().area(alias);
+    s().set_order(wa, 0);
+    if (kod == 0) {
+      s().go_bottom(alias);
+      s().skip(1, alias);
+      return;
+    }
+    for (s().go_top(alias); !s().eof(alias) && trade::num(s(), alias, "kod") != kod;)
+      s().skip(1, alias);
+  };
+  s().set_order(*s().area("ODB"), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.customer << " " << c.dst << " " << c.kntk);
+    stand("DST", c.dst);
+    stand("KNTK", c.kntk);
+    const uint32_t dst_at = s().recno("DST"), kntk_at = s().recno("KNTK");
+    ASSERT_TRUE(s().seek(*s().area("ODB"), Value(text::str(c.customer, 6))));
+    const Panel p = read_panel(cx_, Kind::Customers);
+    EXPECT_EQ(p.supplier_possible, c.customer == 8);
+    EXPECT_EQ(p.contacts.find("Jan") != std::string::npos, c.customer == 7);
+    EXPECT_EQ(s().eof("DST"), c.dst == 0);
+    EXPECT_EQ(s().recno("DST"), dst_at);
+    EXPECT_EQ(s().eof("KNTK"), c.kntk == 0);
+    EXPECT_EQ(s().recno("KNTK"), kntk_at);
+    EXPECT_EQ(s().order_number(*s().area("KNTK")), 0);
+  }
+}
+
 }  // namespace
 }  // namespace qel::contractors

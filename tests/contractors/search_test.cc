@@ -71,6 +71,7 @@ TEST_F(Search, TextSearchWalksOnRunsOffAndStartsAgain) {
 TEST_F(Search, TextSearchMatchesCapitalsOfTheJoinedFields) {
   customer(50, {{"nazwa_2", Value("Zakład w Łodzi")}});
   customer(60, {{"nazwa", Value("ŚLĄSK")}, {"nazwa_4", Value("woj. śląskie, żółte")}});
+  customer(70, {{"nazwa_3", Value("x`y{z@w[ q abcdefgŁhijklmnopq")}});
   s().set_order(*s().area("ODB"), 1);
   struct Case {
     std::string typed;
@@ -83,6 +84,12 @@ TEST_F(Search, TextSearchMatchesCapitalsOfTheJoinedFields) {
       {"k" + std::string(20, ' ') + "nowak jan", 526},  // NAZWA's padding, then NAZWA_1
       {"☃", -1},                                        // not a letter of the file's page
       {"łodzi zakład", -1},
+      // ASCII next to the letters' range, and letters both sides of a
+      // Polish one within eight bytes: only a..z become capitals.
+      {"x`y{z@w[ q", 70},
+      {"X@Y", -1},
+      {"X`Y[", -1},
+      {"abcdefgłhijklmnopq", 70},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

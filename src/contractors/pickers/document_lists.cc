@@ -1,6 +1,7 @@
 #include "contractors/pickers/document_lists.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -43,27 +44,68 @@ struct Row {
 // The list's rows as `rows`: records already there are written over and
 // the rest appended, each row written once; the file is cut only when the
 // list shrinks (a cut costs more than the rows of one contractor).
-void write_rows(store::Session& s, const char* alias, const std::vector<Row>& rows, bool unpaid) {
-  store::WorkArea* wa = s.area(alias);
+void write_rows(store::Session& s, const store::BoundFields& list, const std::vector<Row>& rows,
+                bool unpaid) {
+  store::WorkArea* wa = list.area();
   if (!wa) return;
-  const store::Table& t = *wa->table;
-  const int at[] = {t.field_index("data"), t.field_index("dokument"), t.field_index("wartosc"),
-                    t.field_index("rekord"), unpaid ? t.field_index("dni") : -1};
+  const std::string& alias = wa->alias;
   size_t there = s.reccount(alias);
   if (there > rows.size()) {
     s.zap(alias);
     there = 0;
   }
+  const size_t n = unpaid ? 5 : 4;
+  std::vector<std::pair<int, Value>> f;
+  f.reserve(n);
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& r = rows[i];
     if (!(i < there ? s.go(static_cast<uint32_t>(i + 1), alias) : s.append_blank(alias))) return;
-    const Value values[] = {r.data, Value(r.dokument), Value(r.wartosc, 2), Value(r.rekord, 0),
-                            Value(r.dni, 0)};
-    std::vector<std::pair<int, Value>> f;
-    for (size_t k = 0; k < (unpaid ? 5u : 4u); ++k) f.emplace_back(at[k], values[k]);
+    f.clear();
+    f.emplace_back(list.at(0), r.data);
+    f.emplace_back(list.at(1), Value(r.dokument));
+    f.emplace_back(list.at(2), Value(r.wartosc, 2));
+    f.emplace_back(list.at(3), Value(r.rekord, 0));
+    if (n > 4) f.emplace_back(list.at(4), Value(r.dni, 0));
     s.replace_at(*wa, f);
   }
 }
+
+// The fields of the documents' tables and of both lists, found once while
+// the session's tables stay open as they are: a move of the picker reads
+// and writes them all again.
+class DocumentFields {
+ public:
+  const store::BoundFields& documents(store::Session& s, Kind k) {
+    rebind(s);
+    std::optional<store::BoundFields>& f = documents_[k == Kind::Customers ? 0 : 1];
+    if (!f)
+      f.emplace(s, k == Kind::Customers ? "FAKT" : "DOST",
+                std::initializer_list<const char*>{k == Kind::Customers ? "odbiorca" : "dostawca",
+                                                   "data", "zaplacono", "doplata", "rok", "faktura",
+                                                   "opis", "wartosc", "zal_kwt", "dokument",
+                                                   "wartosc_z", "termin"});
+    return *f;
+  }
+  const store::BoundFields& list(store::Session& s, bool unpaid) {
+    rebind(s);
+    std::optional<store::BoundFields>& f = lists_[unpaid ? 1 : 0];
+    if (!f)
+      f.emplace(s, unpaid ? kUnpaid : kAllDocuments,
+                std::initializer_list<const char*>{"data", "dokument", "wartosc", "rekord", "dni"});
+    return *f;
+  }
+
+ private:
+  void rebind(store::Session& s) {
+    if (session_ == &s && layout_ == s.layout()) return;
+    session_ = &s;
+    layout_ = s.layout();
+    for (auto* f : {&documents_[0], &documents_[1], &lists_[0], &lists_[1]}) f->reset();
+  }
+  const store::Session* session_ = nullptr;
+  uint64_t layout_ = 0;
+  std::optional<store::BoundFields> documents_[2], lists_[2];
+};
 
 // Puts the documents' table back on the record it stood on, with the bytes
 // it held then, so that the move reads no record again; at its end or
@@ -119,11 +161,8 @@ void read_documents(Context& cx, Kind k, double code, std::vector<Row>& all,
   shell::lib::OrderGuard order(s, *wa, 2);
   if (!order.ok()) return;
   if (!s.seek(*wa, Value(text::str(code, 6)))) return;
-  const char* who = customers ? "odbiorca" : "dostawca";
   const Date today = cx.clock().today();
-  const store::BoundFields f(s, alias,
-                             {who, "data", "zaplacono", "doplata", "rok", "faktura", "opis",
-                              "wartosc", "zal_kwt", "dokument", "wartosc_z", "termin"});
+  const store::BoundFields& f = cx.slot<DocumentFields>().documents(s, k);
   for (; !s.eof(alias) && f.num(0) == code; s.skip(1, alias)) {
     Row r;
     r.data = f.val(1);
@@ -174,8 +213,9 @@ void build_document_lists(Context& cx, Kind k, double code) {
   std::vector<Row> all, unpaid;  // both left empty when the documents cannot be read
   if (trade::var_text(cx, "glob_refr", "T") != "N" && code != 0)
     read_documents(cx, k, code, all, unpaid);
-  write_rows(s, kAllDocuments, all, false);
-  write_rows(s, kUnpaid, unpaid, true);
+  DocumentFields& fields = cx.slot<DocumentFields>();
+  write_rows(s, fields.list(s, false), all, false);
+  write_rows(s, fields.list(s, true), unpaid, true);
 }
 
 }  // namespace qel::contractors

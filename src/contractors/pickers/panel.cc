@@ -1,12 +1,15 @@
 #include "contractors/pickers/panel.h"
 
+#include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "contractors/pickers/document_lists.h"
 #include "platform/core/context.h"
 #include "platform/store/bound_fields.h"
+#include "platform/store/keep_place.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -36,18 +39,101 @@ bool blank_stamp(const Value& v) {
   return stamp(v).empty();
 }
 
+// The alias's record given back after a lookup, as RecordGuard gives it,
+// save where the lookup left it past its end as it found it (a miss, most
+// moves): then nothing moves, where going back past the end reads the file.
+class Back {
+ public:
+  Back(store::Session& s, const char* alias) : s_(s), alias_(alias) {
+    if (store::WorkArea* wa = shell::lib::open_area(s, alias)) {
+      end_ = wa->eof;
+      rec_ = wa->table->recno();
+    }
+  }
+  ~Back() {
+    store::WorkArea* wa = shell::lib::open_area(s_, alias_);
+    if (!wa || (end_ && wa->eof)) return;
+    if (!end_ && rec_ != 0 && rec_ <= wa->table->record_count())
+      s_.go(rec_, alias_);
+    else
+      store::past_end(s_, alias_);
+  }
+  Back(const Back&) = delete;
+  Back& operator=(const Back&) = delete;
+
+ private:
+  store::Session& s_;
+  const char* alias_;
+  bool end_ = true;
+  uint32_t rec_ = 0;
+};
+
 std::string category_names(store::Session& s) {
   std::string out;
   if (!s.area_of("KTRG")) return out;
   for (int n = 1; n <= 5; ++n) {
     const double kat = trade::num(s, "KNTK", "kat_" + std::to_string(n));
     if (kat == 0) continue;
-    shell::lib::RecordGuard back(s, "KTRG");
+    const Back back(s, "KTRG");
     if (shell::lib::seek_in(s, *s.area("KTRG"), Value("C" + text::str(kat, 6)), 1))
       out += text::alltrim(trade::txt(s, "KTRG", "opis")) + "\r\n";
   }
   return out;
 }
+
+// The fields the panel shows, after the boxes.
+enum : size_t {
+  kKod = std::size(kBoxes),
+  kStrefa,
+  kSumaPunkt,
+  kPrior1,
+  kPrior2,
+  kPrior3,
+  kZgoda,
+  kZgoda2,
+  kStatus,
+  kVip,
+  kTest2,
+  kNip,
+  kTimeRej,
+  kUserRej,
+  kSystem,
+  kDataRej,
+  kUser,
+  kTimeUpd,
+  kUserUpd,
+  kDataOpr,
+  kSystemOpr
+};
+
+// Every field the panel shows, of each kind's file, found once while the
+// session's tables stay open as they are (a move reads them all again).
+class PanelFields {
+ public:
+  const store::BoundFields& of(store::Session& s, Kind k) {
+    if (session_ != &s || layout_ != s.layout()) {
+      session_ = &s;
+      layout_ = s.layout();
+      for (auto& f : bound_) f.reset();
+    }
+    std::optional<store::BoundFields>& f = bound_[k == Kind::Customers ? 0 : 1];
+    if (!f) {
+      std::vector<std::string> names(std::begin(kBoxes), std::end(kBoxes));
+      for (const char* n :
+           {"kod",     "strefa",   "suma_punkt", "prior_1",  "prior_2",  "prior_3",  "zgoda",
+            "zgoda_2", "status",   "vip",        "test_2",   "nip",      "time_rej", "user_rej",
+            "system",  "data_rej", "user",       "time_upd", "user_upd", "data_opr", "system_opr"})
+        names.emplace_back(n);
+      f.emplace(s, alias_of(k), std::move(names));
+    }
+    return *f;
+  }
+
+ private:
+  const store::Session* session_ = nullptr;
+  uint64_t layout_ = 0;
+  std::optional<store::BoundFields> bound_[2];
+};
 
 }  // namespace
 
@@ -76,7 +162,7 @@ std::string contact_lines(Context& cx, const char* kind, double code, bool with_
   std::string out;
   store::WorkArea* wa = shell::lib::open_area(s, "KNTK");
   if (!wa) return out;
-  shell::lib::RecordGuard back(s, "KNTK");
+  const Back back(s, "KNTK");
   shell::lib::OrderGuard order(s, *wa, 1);
   if (!order.ok()) return out;
   const std::string key = std::string(kind) + text::str(code, 6);
@@ -104,37 +190,7 @@ Panel read_panel(Context& cx, Kind k) {
     p.boxes["kod"] = p.boxes["strefa"] = p.boxes["suma_punkt"] = "0";
     return p;
   }
-  // Every field the panel shows found once.
-  enum : size_t {
-    kKod = std::size(kBoxes),
-    kStrefa,
-    kSumaPunkt,
-    kPrior1,
-    kPrior2,
-    kPrior3,
-    kZgoda,
-    kZgoda2,
-    kStatus,
-    kVip,
-    kTest2,
-    kNip,
-    kTimeRej,
-    kUserRej,
-    kSystem,
-    kDataRej,
-    kUser,
-    kTimeUpd,
-    kUserUpd,
-    kDataOpr,
-    kSystemOpr
-  };
-  std::vector<std::string> names(std::begin(kBoxes), std::end(kBoxes));
-  for (const char* n :
-       {"kod",     "strefa",   "suma_punkt", "prior_1",  "prior_2",  "prior_3",  "zgoda",
-        "zgoda_2", "status",   "vip",        "test_2",   "nip",      "time_rej", "user_rej",
-        "system",  "data_rej", "user",       "time_upd", "user_upd", "data_opr", "system_opr"})
-    names.emplace_back(n);
-  const store::BoundFields f(s, a, std::move(names));
+  const store::BoundFields& f = cx.slot<PanelFields>().of(s, k);
   for (size_t i = 0; i < std::size(kBoxes); ++i) p.boxes[kBoxes[i]] = f.txt(i);
   p.kod = f.num(kKod);
   p.boxes["kod"] = trimmed_number(p.kod);
@@ -173,7 +229,7 @@ Panel read_panel(Context& cx, Kind k) {
     p.last_operation =
         "Ostatnia operacja: " + stamp(f.val(kDataOpr)) + " (" + f.txt(kSystemOpr) + ")";
   if (k == Kind::Customers && s.area_of("DST")) {
-    shell::lib::RecordGuard back(s, "DST");
+    const Back back(s, "DST");
     p.supplier_possible = !shell::lib::seek_in(s, *s.area("DST"), Value(text::str(p.kod, 6)), 1);
   }
   return p;

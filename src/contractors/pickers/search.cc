@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "platform/store/bound_fields.h"
 #include "platform/store/session.h"
 #include "platform/store/slice_hold.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "shell/lib/text.h"
@@ -40,8 +42,9 @@ std::string haystack(const store::BoundFields& f) {
 
 // The same test on the record's bytes, where every searched field is text
 // of the table's code page lying in the record as it stands: the capitals
-// are made byte by byte, with no text decoded per record. A byte whose
-// capital is not one byte of the page sends the record to the full test.
+// are made from the bytes (eight ASCII ones at a time), with no text decoded
+// per record. A byte whose capital is not one byte of the page sends the
+// record to the full test.
 class ByteSearch {
  public:
   ByteSearch(const store::BoundFields& f, const std::string& wanted) {
@@ -65,6 +68,13 @@ class ByteSearch {
                                              ? static_cast<unsigned char>(back[0])
                                              : kNoCapital;
     }
+    // Letters of the page's lower half are the plain ASCII ones in every
+    // page the files use; where not, every byte goes through the table.
+    ascii_ = true;
+    for (int b = 0; b < 0x80; ++b)
+      if (capital_[static_cast<size_t>(b)] !=
+          static_cast<unsigned char>(text::upper_ascii(static_cast<char>(b))))
+        ascii_ = false;
     for (const auto& [at, len] : slots_) all_.resize(all_.size() + len);
     usable_ = true;
   }
@@ -76,7 +86,24 @@ class ByteSearch {
     for (const auto& [at, len] : slots_) {
       if (at + len > raw.size()) return std::nullopt;
       const auto* in = reinterpret_cast<const unsigned char*>(raw.data() + at);
-      for (size_t i = 0; i < len; ++i) {
+      size_t i = 0;
+      // Eight bytes at a time while they are ASCII: most names and notes.
+      if (ascii_)
+        for (; i + 8 <= len; i += 8, out += 8) {
+          uint64_t w;
+          std::memcpy(&w, in + i, 8);
+          if (w & kHigh) {
+            for (size_t j = 0; j < 8; ++j) {
+              const uint16_t c = capital_[in[i + j]];
+              seen |= c;
+              out[j] = static_cast<char>(c);
+            }
+            continue;
+          }
+          w = upper_ascii8(w);
+          std::memcpy(out, &w, 8);
+        }
+      for (; i < len; ++i) {
         const uint16_t c = capital_[in[i]];
         seen |= c;
         *out++ = static_cast<char>(c);
@@ -88,10 +115,19 @@ class ByteSearch {
 
  private:
   static constexpr uint16_t kNoCapital = 0x100;
+  static constexpr uint64_t kHigh = 0x8080808080808080ull;
+  static constexpr uint64_t kOnes = 0x0101010101010101ull;
+  // Capitals of eight ASCII bytes: a byte's top bit tells, after adding, whether
+  // it is at least 'a' and whether it is past 'z'; no byte carries into the next.
+  static uint64_t upper_ascii8(uint64_t w) {
+    const uint64_t from_a = w + kOnes * (0x80 - 'a');
+    const uint64_t past_z = w + kOnes * (0x80 - 'z' - 1);
+    return w ^ (((from_a ^ past_z) & kHigh) >> 2);
+  }
   std::vector<std::pair<size_t, size_t>> slots_;
   std::array<uint16_t, 256> capital_{};
   std::string wanted_, all_;
-  bool usable_ = false;
+  bool usable_ = false, ascii_ = false;
 };
 
 }  // namespace

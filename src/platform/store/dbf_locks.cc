@@ -181,7 +181,7 @@ uint64_t DbfTable::change_count() {
   // Under held reads or our own lock no other station writes meanwhile.
   if (!held_) refresh();
   saw_count();
-  return *changes_cell_;
+  return changes_cell_->number;
 }
 
 void DbfTable::leave_appended(uint32_t next) {

@@ -107,7 +107,7 @@ bool DbfTable::pack() {
   std::filesystem::remove(temp_memo, ec);
   if (!ok) return false;
   recno_ = 0;
-  note_change();
+  note_change(1);
   if (observer_) observer_->table_rewritten();
   return true;
 }
@@ -124,7 +124,7 @@ bool DbfTable::zap() {
     return fail(err::kWriteError, "ZAP");
   if (memo_ && !memo_->reset()) return fail(err::kWriteError, "ZAP");
   recno_ = 0;
-  note_change();
+  note_change(1);
   if (observer_) observer_->table_rewritten();
   return true;
 }

@@ -337,7 +337,7 @@ bool DbfTable::commit_change(std::string& after, const char* statement) {
   const bool appended = append_waits() && recno_ == unwritten_;
   if (!mark_changed() || !write_record(recno_, after)) return false;
   (void)statement;
-  note_change();
+  note_change(recno_);
   if (observer_) {
     // Told as the append and its REPLACE, now that the record is in the
     // file: the tags take its keys once, at once.
@@ -510,7 +510,7 @@ bool DbfTable::append_blank() {
     // before that to the repair, which keeps every record. Without an index
     // nothing would: the count follows each record as it goes out.
     ++unsaved_appends_;
-    note_change();
+    note_change(recno);
     if (!shared() && unsaved_appends_ >= kCountEvery) ok = save_count();
   }
   if (!alone && !waits) unlock_header();
@@ -606,7 +606,7 @@ bool DbfTable::append_records(std::string_view raw, const Table& from) {
   }
   h_.count += n;
   unsaved_appends_ += n;
-  note_change();
+  note_change(first);
   if (unsaved_appends_ >= kCountEvery && !save_count()) return false;
   own();
   rec_.assign(out, (n - 1) * len, len);

@@ -34,16 +34,18 @@ std::filesystem::path structural_index_of(const std::filesystem::path& dbf) {
 std::atomic<uint64_t> change_numbers{0};
 
 // One change counter per file, shared by its handles in this process.
-std::shared_ptr<uint64_t> change_cell(uint64_t dev, uint64_t ino) {
+std::shared_ptr<ChangeCell> change_cell(uint64_t dev, uint64_t ino) {
   static std::mutex m;
-  static std::map<std::pair<uint64_t, uint64_t>, std::weak_ptr<uint64_t>> cells;
+  static std::map<std::pair<uint64_t, uint64_t>, std::weak_ptr<ChangeCell>> cells;
   std::lock_guard<std::mutex> g(m);
-  std::weak_ptr<uint64_t>& w = cells[{dev, ino}];
-  std::shared_ptr<uint64_t> c = w.lock();
+  std::weak_ptr<ChangeCell>& w = cells[{dev, ino}];
+  std::shared_ptr<ChangeCell> c = w.lock();
   if (!c) {
     // Dead entries go when the map grows, so it stays as small as what is open.
     if (cells.size() > 64) std::erase_if(cells, [](const auto& e) { return e.second.expired(); });
-    c = std::make_shared<uint64_t>(++change_numbers);
+    c = std::make_shared<ChangeCell>();
+    // What came before this opening is not known: as if changed throughout.
+    c->number = c->forgotten = ++change_numbers;
     cells[{dev, ino}] = c;
   }
   return c;
@@ -291,8 +293,21 @@ int DbfTable::field_index(std::string_view name) const {
   return -1;
 }
 
-void DbfTable::note_change() {
-  *changes_cell_ = ++change_numbers;
+void DbfTable::note_change(uint32_t first) {
+  ChangeCell& c = *changes_cell_;
+  c.number = ++change_numbers;
+  auto& slot = c.recent[c.next++ % ChangeCell::kRecent];
+  if (slot.first != 0) c.forgotten = slot.first;
+  slot = {c.number, first};
+}
+
+uint32_t DbfTable::first_changed_since(uint64_t stamp) {
+  const ChangeCell& c = *changes_cell_;
+  if (stamp < c.forgotten || stamp > c.number) return 1;
+  uint32_t first = UINT32_MAX;
+  for (const auto& [number, from] : c.recent)
+    if (number > stamp) first = std::min(first, from);
+  return first;
 }
 
 bool DbfTable::mark_changed() {

@@ -5,6 +5,7 @@
 // dbf_records.cc (read, decode, replace, append, delete), dbf_locks.cc
 // (record, table and header locks), dbf_maintenance.cc (pack, zap, flush).
 #pragma once
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -20,6 +21,16 @@
 #include "platform/store/table.h"
 
 namespace qel::store {
+
+// A file's change counter, shared by its handles in this process, with the
+// first record of each of its last changes.
+struct ChangeCell {
+  static constexpr size_t kRecent = 32;
+  uint64_t number = 0;
+  std::array<std::pair<uint64_t, uint32_t>, kRecent> recent{};  // number, first record
+  size_t next = 0;
+  uint64_t forgotten = 0;  // the number of the last change no longer in `recent`
+};
 
 class DbfTable final : public Table {
  public:
@@ -99,6 +110,7 @@ class DbfTable final : public Table {
   // The table of this thread whose append waits, if any, writes it.
   static void write_waiting_of_thread();
   uint64_t change_count() override;
+  uint32_t first_changed_since(uint64_t stamp) override;
 
   void set_observer(TableObserver* obs) override;
 
@@ -202,14 +214,15 @@ class DbfTable final : public Table {
   // waited for here: a station never waits holding an append back.
   void write_waiting_elsewhere();
   void end_waiting_append();
-  // Gives the file's counter a number no counter of this process had.
-  void note_change();
+  // Gives the file's counter a number no counter of this process had, for
+  // a change of records from `first` on (1: any of them).
+  void note_change(uint32_t first);
   void write_unwritten_record_if_waiting() {
     if (append_waits()) write_unwritten_record();
   }
   // A count read from the file unlike the one seen last: another station appended.
   void saw_count() {
-    if (h_.count != seen_count_) note_change(), seen_count_ = h_.count;
+    if (h_.count != seen_count_) note_change(seen_count_ + 1), seen_count_ = h_.count;
   }
   bool write_tail();
   bool in_tail(uint32_t r) const { return tail_first_ != 0 && r >= tail_first_ && r <= h_.count; }
@@ -276,7 +289,7 @@ class DbfTable final : public Table {
   std::string unwritten_rec_;
   uint32_t waiting_append_ = 0;  // unwritten_ of a shared append (header lock held)
   // Shared by every handle of this file in the process (see change_count).
-  std::shared_ptr<uint64_t> changes_cell_ = std::make_shared<uint64_t>(0);
+  std::shared_ptr<ChangeCell> changes_cell_ = std::make_shared<ChangeCell>();
   uint32_t seen_count_ = 0;  // the count as the file last said it
   // A table only we ever read (a session's cursor) keeps its appended
   // records here, tail_first_ up to the count, until the count is saved or

@@ -238,6 +238,13 @@ class Table {
   // shows them (each call looks). Equal numbers: nothing seen changed.
   // Another station's change of a record already there is not seen.
   virtual uint64_t change_count() { return 0; }
+  // The lowest record changed (as change_count counts) since change_count()
+  // gave `stamp`; UINT32_MAX when nothing was, 1 when that is not known (a
+  // PACK or ZAP, or too many changes since).
+  virtual uint32_t first_changed_since(uint64_t stamp) {
+    (void)stamp;
+    return 1;
+  }
 
   virtual void set_observer(TableObserver* obs) = 0;
 };

@@ -99,6 +99,7 @@ void LineTotals::restart(store::Session& s, store::WorkArea& dok, bool prep) {
   for (const auto& [o, l] : slots_) kept_len_ += l;
   raw_.clear();
   after_.clear();
+  stamp_.reset();
 }
 
 bool LineTotals::same_bytes(const char* rec, uint32_t k) const {
@@ -127,6 +128,14 @@ std::optional<LineSums> LineTotals::count(store::Session& s, store::WorkArea& do
   // The kept sums stand up to the first line whose bytes changed.
   uint32_t same = 0;
   const uint32_t kept = static_cast<uint32_t>(after_.size());
+  // In exclusive use every change is ours and counted: the lines before the
+  // first one changed since are as kept, so a line entered at the end does
+  // not compare the whole document again.
+  if (stamp_ && t.mode() == store::OpenMode::Exclusive) {
+    const uint32_t first = t.first_changed_since(*stamp_);
+    same = std::min({first - 1, kept, n});
+  }
+  stamp_.reset();
   while (same < kept && same < n) {
     const char* p = bytes(same + 1);
     if (!p) return restart(s, dok, prep), std::nullopt;
@@ -149,6 +158,7 @@ std::optional<LineSums> LineTotals::count(store::Session& s, store::WorkArea& do
     for (const auto& [o, l] : slots_) raw_.append(p + o, l);
     after_.push_back(next);
   }
+  stamp_ = t.change_count();
   return after_.empty() ? LineSums{} : after_.back();
 }
 

@@ -64,6 +64,9 @@ class LineTotals {
   uint32_t kept_len_ = 0;        // their sum
   std::string raw_;              // those bytes of records 1..n as last counted
   std::vector<LineSums> after_;  // the sums after record k, at k - 1
+  // The table's change count when the sums were last kept (exclusive use):
+  // lines before the first changed since then need no compare.
+  std::optional<uint64_t> stamp_;
 };
 
 }  // namespace qel::stock

@@ -35,18 +35,20 @@ TEST_F(ChangeCountTest, EveryChangeMovesItAndReadsDoNot) {
     const char* what;
     std::function<bool()> step;
     bool moves;
+    uint32_t first = UINT32_MAX;  // the first record it changed
   };
   const Case cases[] = {
       {"read", [&] { return a->read(2) && !a->get(0).is_null(); }, false},
       {"refresh", [&] { return a->refresh() == 3; }, false},
-      {"replace", [&] { return a->read(2) && a->replace(0, Value(20)); }, true},
-      {"memo replaced", [&] { return a->replace(1, Value("inny")); }, true},
-      {"delete", [&] { return a->set_deleted(true); }, true},
-      {"recall", [&] { return a->set_deleted(false); }, true},
-      {"append", [&] { return a->append_blank() && a->replace(0, Value(4)); }, true},
+      {"replace", [&] { return a->read(2) && a->replace(0, Value(20)); }, true, 2},
+      {"memo replaced", [&] { return a->replace(1, Value("inny")); }, true, 2},
+      {"delete", [&] { return a->set_deleted(true); }, true, 2},
+      {"recall", [&] { return a->set_deleted(false); }, true, 2},
+      {"append", [&] { return a->append_blank() && a->replace(0, Value(4)); }, true, 4},
       {"unlock", [&] { return a->unlock_all(), true; }, false},
-      {"other handle's replace", [&] { return b->read(1) && b->replace(0, Value(10)); }, true},
-      {"other handle's append", [&] { return b->append_blank() && (b->unlock_all(), true); }, true},
+      {"other handle's replace", [&] { return b->read(1) && b->replace(0, Value(10)); }, true, 1},
+      {"other handle's append", [&] { return b->append_blank() && (b->unlock_all(), true); }, true,
+       5},
       {"lock and unlock", [&] { return a->lock_file() && (a->unlock_all(), true); }, false},
   };
   for (const Case& c : cases) {
@@ -58,7 +60,16 @@ TEST_F(ChangeCountTest, EveryChangeMovesItAndReadsDoNot) {
     else
       EXPECT_EQ(a->change_count(), before);
     EXPECT_EQ(a->change_count(), b->change_count());
+    EXPECT_EQ(a->first_changed_since(before), c.first);
+    EXPECT_EQ(b->first_changed_since(before), c.first);
   }
+  // Too many changes since, or a ZAP: not known, as if the first record.
+  const uint64_t long_ago = a->change_count();
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(a->read(3) && a->replace(0, Value(i)));
+  EXPECT_EQ(a->first_changed_since(long_ago), 1u);
+  const uint64_t recent = a->change_count();
+  ASSERT_TRUE(a->read(3) && a->replace(0, Value(99)));
+  EXPECT_EQ(a->first_changed_since(recent), 3u);
 }
 
 TEST_F(ChangeCountTest, AnotherStationsAppendMovesItAndATableOpenedAgainNeverRepeatsANumber) {

@@ -3,17 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/text/codepage.h"
+
 namespace qel::orders {
-
-namespace {
-
-std::string_view trimmed(std::string_view s) {
-  const size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-}  // namespace
 
 bool is_outflow(std::string_view kind) {
   static constexpr std::string_view kOut[] = {"DS", "FF", "FV", "FR", "FB", "FE", "RW", "DW", "KM"};
@@ -28,10 +20,10 @@ std::string_view KindField::of(const store::Table& t, std::string& spare) const 
   if (field_ < 0) return {};
   if (raw_) {
     const std::string_view rec = t.raw();
-    if (at_ + len_ <= rec.size()) return trimmed(rec.substr(at_, len_));
+    if (at_ + len_ <= rec.size()) return text::alltrim_view(rec.substr(at_, len_));
   }
   spare = t.get(field_).text();
-  return trimmed(spare);
+  return text::alltrim_view(spare);
 }
 
 }  // namespace qel::orders

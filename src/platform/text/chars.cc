@@ -53,10 +53,14 @@ std::string rtrim(std::string_view s) {
   return i == std::string_view::npos ? std::string() : std::string(s.substr(0, i + 1));
 }
 
-std::string alltrim(std::string_view s) {
+std::string_view alltrim_view(std::string_view s) {
   const size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return std::string();
-  return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+std::string alltrim(std::string_view s) {
+  return std::string(alltrim_view(s));
 }
 
 }  // namespace qel::text

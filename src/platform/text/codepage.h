@@ -43,5 +43,7 @@ std::string lower(std::string_view utf8);
 std::string ltrim(std::string_view s);
 std::string rtrim(std::string_view s);
 std::string alltrim(std::string_view s);
+// Both, as a part of `s` (nothing copied).
+std::string_view alltrim_view(std::string_view s);
 
 }  // namespace qel::text

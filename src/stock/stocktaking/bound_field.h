@@ -36,11 +36,7 @@ class BoundField {
       return text::alltrim(txt());
     const std::string_view raw = wa_->table->raw();
     if (offset + len > raw.size()) return text::alltrim(txt());
-    std::string_view t = raw.substr(offset, len);
-    const size_t b = t.find_first_not_of(' ');
-    if (b == std::string_view::npos) return std::string();
-    t = t.substr(b, t.find_last_not_of(' ') - b + 1);
-    return text::to_utf8(t, wa_->table->code_page());
+    return text::to_utf8(text::alltrim_view(raw.substr(offset, len)), wa_->table->code_page());
   }
   // The area bound (null when the alias was not open).
   store::WorkArea* area() const { return wa_; }

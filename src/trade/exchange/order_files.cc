@@ -201,18 +201,8 @@ std::vector<std::string> text_lines(std::string_view text) {
   return out;
 }
 
-namespace {
-
-std::string_view blank_trimmed(std::string_view s) {
-  const size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-}  // namespace
-
 std::optional<double> parse_number(std::string_view s, int width, int dec) {
-  const std::string_view t = blank_trimmed(s);
+  const std::string_view t = text::alltrim_view(s);
   if (t.empty()) return 0.0;
   const bool neg = t[0] == '-';
   size_t i = neg ? 1 : 0;
@@ -240,7 +230,7 @@ std::optional<double> parse_number(std::string_view s, int width, int dec) {
 }
 
 std::optional<Date> parse_date8(std::string_view s) {
-  const std::string_view t = blank_trimmed(s);
+  const std::string_view t = text::alltrim_view(s);
   if (t.empty()) return Date();
   if (t.size() != 8 ||
       !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))

@@ -1,6 +1,8 @@
 // The window itself under the offscreen platform: its controls show the
 // model, a station button takes a workstation, a kind button changes the
 // captions, line entry through the widgets, and the purchase summary rows.
+#include <cstdlib>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -153,6 +155,17 @@ TEST_F(WindowTest, TheProposalPanelShowsOverTheWindowAndItsOptionsAct) {
   EXPECT_EQ(find<QLineEdit>("pole_cenas")->text(), "0");  // back to the price before
   find<QPushButton>("bt_dopisz")->click();
   EXPECT_TRUE(panel->isHidden());
+}
+
+// The town and street captions stand beside the third and fourth name lines,
+// where the contractor's card puts the town and the street.
+TEST_F(WindowTest, TheTownAndStreetCaptionsStandBesideTheirNameLines) {
+  const std::pair<const char*, const char*> beside[] = {{"lab1", "pole_odb3"},
+                                                        {"lab2", "pole_odb4"}};
+  for (auto [label, box] : beside) {
+    const QRect l = find<QWidget>(label)->geometry(), b = find<QWidget>(box)->geometry();
+    EXPECT_LT(std::abs(l.center().y() - b.center().y()), b.height() / 2) << label;
+  }
 }
 
 TEST_F(WindowTest, AGermanSpeakingUserGetsTheGermanCaptions) {

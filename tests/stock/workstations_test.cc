@@ -198,6 +198,10 @@ TEST_F(HeaderFileTest, AWindowKilledAfterItsFirstLineKeepsThatLine) {
   ASSERT_EQ(d().station(), 1);
   EXPECT_EQ(lines(), 1u);
   EXPECT_DOUBLE_EQ(var("mm_brutto"), 24.6);
+  // The first line fixed the kind, also in the file the next window reads.
+  EXPECT_FALSE(d().c("bt_pz").enabled);
+  EXPECT_FALSE(d().c("bt_rw").enabled);
+  EXPECT_TRUE(on_disk(file("MA", ".MEM"), "mm_fix").logical());
 }
 
 TEST_F(HeaderFileTest, TheHeaderReadBackAndTheFileLeftHoldTheSumsOfEveryLine) {

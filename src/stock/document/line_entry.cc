@@ -207,8 +207,10 @@ void Desk::bt_dopisz() {
     const bool back = k == "PZK" || k == "PWK";
     move_available(s, back ? il : -il);
   }
-  totals();
+  // Fixed before the sums save the header, so that the file says so from the
+  // first line and a window taken up after a kill keeps the kind.
   trade::set_var(cx_, "mm_fix", Value(true));
+  totals();
   for (const char* b : kKindButtons) c(b).enabled = false;
   c("bt_zam").enabled = false;
   clear_line_fields();

@@ -12,6 +12,7 @@
 #include "data/data_fixture.h"
 #include "data/maintenance/check_sys.h"
 #include "data/register_data.h"
+#include "platform/ui/on_modal.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/ui_testkit.h"
 #include "platform/ui/windowless.h"
@@ -97,11 +98,9 @@ TEST_F(HasOg, TestMotoNeverAsks) {
 TEST_F(HasOg, StandsInFrontOfTheMaintenanceOptions) {
   register_data(cx_.registry());
   for (const char* typed : {"zzzz", "ab1z"}) {
-    QTimer::singleShot(50, [typed] {
-      if (auto* w = dynamic_cast<HasOgWindow*>(QApplication::activeModalWidget())) {
-        type_text(w->field(), typed);
-        QTest::keyClick(w->field(), Qt::Key_Return);
-      }
+    ui::testing::on_modal<HasOgWindow>([typed](HasOgWindow* w) {
+      type_text(w->field(), typed);
+      QTest::keyClick(w->field(), Qt::Key_Return);
     });
     check_sys(cx_, 3);
   }

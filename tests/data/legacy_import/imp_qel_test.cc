@@ -14,6 +14,7 @@
 #include "data/open/open_test_kit.h"
 #include "data/register_data.h"
 #include "old_version_folder.h"
+#include "platform/ui/on_modal.h"
 #include "platform/ui/option_group.h"
 #include "platform/ui/text_box.h"
 
@@ -99,11 +100,9 @@ TEST_F(ImpQel, CheckSysOptionFiveOpensItThroughTheRegistry) {
   register_data(cx_.registry());
   cx_.vars->declare("test_moto", Value(true));
   bool shown = false;
-  QTimer::singleShot(50, [&] {
-    if (auto* w = dynamic_cast<ImpQelWindow*>(QApplication::activeModalWidget())) {
-      shown = w->windowTitle() == "Import danych do WIN_QEL";
-      QTest::mouseClick(w->findChild<QPushButton*>("bt_end"), Qt::LeftButton);
-    }
+  ui::testing::on_modal<ImpQelWindow>([&](ImpQelWindow* w) {
+    shown = w->windowTitle() == "Import danych do WIN_QEL";
+    QTest::mouseClick(w->findChild<QPushButton*>("bt_end"), Qt::LeftButton);
   });
   check_sys(cx_, 5);
   EXPECT_TRUE(shown);

@@ -195,6 +195,32 @@ TEST_F(Lines, WholeWarehouseTakesWhatEachCardHasAvailable) {
   EXPECT_EQ(mg(60, "stan_dp"), 0);
 }
 
+// The refresh rewrites a line's kind and price note when their text differs
+// (a national letter included), and a line that holds its values already
+// is not written again.
+TEST_F(Lines, RefreshWritesTextsThatDifferAndOnlyThose) {
+  stocked(70, 10, 10, {{"uzup", Value("Ał")}});
+  ASSERT_TRUE(add(70, 1, 200));
+  auto shown = [&](const char* f) {
+    s().go_top("FAK");
+    return text::rtrim(trade::txt(s(), "FAK", f));
+  };
+  EXPECT_EQ(shown("kod"), "A");
+  EXPECT_EQ(shown("info_1"), "");
+  store::Table& t = *s().area("FAK")->table;
+  for (const auto& [kod, info] : std::vector<std::pair<const char*, const char*>>{
+           {"Z", ""}, {"A", "min"}, {"A", "żółw"}, {"ł", ""}, {"", ""}}) {
+    s().go_top("FAK");
+    ASSERT_TRUE(s().replace("FAK", {{"kod", Value(kod)}, {"info_1", Value(info)}}));
+    refresh_lines(cx_);
+    EXPECT_EQ(shown("kod"), "A") << kod << "/" << info;
+    EXPECT_EQ(shown("info_1"), "") << kod << "/" << info;
+    const uint64_t seen = t.change_count();
+    refresh_lines(cx_);
+    EXPECT_EQ(t.change_count(), seen) << "written again";
+  }
+}
+
 TEST_F(Lines, RefreshRaisesToTheMinimumAndTotalsPerRate) {
   stocked(50, 10, 100);
   ASSERT_TRUE(add(50, 2, 90));

@@ -258,6 +258,28 @@ TEST_F(CashLists, OpeningBalanceRewritesTheTillsDays) {
   EXPECT_EQ(balances(1), (B{{day(-1), 9}, {today(), 9}}));
 }
 
+// What of a day's operations counts: cash in (WN) adds, cash out (MA)
+// takes away, any other side nothing; only a card mark starting with "T"
+// leaves an operation out.
+TEST_F(CashLists, OpeningBalanceCountsSidesAndCardMarks) {
+  struct Op {
+    const char* side;
+    const char* card;
+    double amount;
+  };
+  const Op ops[] = {{"WN", "", 100}, {"MA", "", 30},  {"MA", "T", 7}, {"WN", "TAK", 5},
+                    {"WN", "t", 4},  {"WN", " T", 2}, {"W", "", 900}, {"", "", 800}};
+  for (const Op& op : ops)
+    row("OPK", {{"kasa", Value(3)},
+                {"data", Value(day(-1))},
+                {"strona", Value(op.side)},
+                {"kwota", Value(op.amount, 2)},
+                {"karta", Value(op.card)}});
+  ASSERT_TRUE(set_opening_balance(cx_, 3, day(-2), 10));
+  using B = std::vector<std::pair<Date, double>>;
+  EXPECT_EQ(balances(3), (B{{day(-2), 10}, {day(-1), 10}, {today(), 10 + 100 - 30 + 4 + 2}}));
+}
+
 TEST_F(CashLists, ExportReadByIndependentReaders) {
   row("OPK", {{"kasa", Value(1)},
               {"data", Value(day(-1))},

@@ -56,6 +56,46 @@ class Lines : public testing::SalesTest {
   std::vector<Value> col(const char* f) { return column("FAK", f); }
 };
 
+// What a file on disk holds of an area's table, read past this process's
+// handles: the count and the current record's bytes.
+struct OnDisk {
+  uint32_t count = 0;
+  std::string record;
+};
+OnDisk on_disk(store::Session& s, const char* alias) {
+  store::WorkArea* wa = s.area(alias);
+  OnDisk d;
+  if (!wa) return d;
+  std::ifstream in(wa->table->path(), std::ios::binary);
+  unsigned char h[12] = {};
+  in.read(reinterpret_cast<char*>(h), sizeof h);
+  d.count = h[4] | h[5] << 8 | h[6] << 16 | static_cast<uint32_t>(h[7]) << 24;
+  const uint32_t header = h[8] | h[9] << 8, len = h[10] | h[11] << 8;
+  d.record.resize(len);
+  in.seekg(header + std::streamoff{len} * (wa->table->recno() - 1));
+  in.read(d.record.data(), len);
+  return d;
+}
+
+// Each line added saves the header into the station's file; the header, the
+// lines and their count are then in the files (another program reads them),
+// though not forced to the disk.
+TEST_F(Lines, AddedLinesAndTheHeaderAreInTheStationFiles) {
+  stocked(11, 20);
+  stocked(12, 20);
+  ASSERT_TRUE(add(11, 2));
+  ASSERT_TRUE(add(12, 3));
+  ASSERT_EQ(s().reccount("FAK"), 2u);
+  s().go(2, "FAK");
+  const OnDisk lines = on_disk(s(), "FAK");
+  EXPECT_EQ(lines.count, 2u);
+  EXPECT_EQ(lines.record, std::string(s().area("FAK")->table->raw()));
+  const OnDisk header = on_disk(s(), "MFK");
+  EXPECT_EQ(header.count, 1u);
+  EXPECT_EQ(header.record, std::string(s().area("MFK")->table->raw()));
+  EXPECT_EQ(trade::num(s(), "MFK", "odbiorca"), 7);
+}
+
 TEST_F(Lines, KitOfTypeKBringsItsComponentsAndDeletingGivesThemBack) {
   stocked(11, 20);
   stocked(12, 20);
@@ -153,6 +193,32 @@ TEST_F(Lines, WholeWarehouseTakesWhatEachCardHasAvailable) {
   EXPECT_EQ(col("indeks"), std::vector<Value>{Value(60.0, 0)});
   EXPECT_EQ(col("ilosc"), std::vector<Value>{Value(2.0, 3)});
   EXPECT_EQ(mg(60, "stan_dp"), 0);
+}
+
+// The refresh rewrites a line's kind and price note when their text differs
+// (a national letter included), and a line that holds its values already
+// is not written again.
+TEST_F(Lines, RefreshWritesTextsThatDifferAndOnlyThose) {
+  stocked(70, 10, 10, {{"uzup", Value("Ał")}});
+  ASSERT_TRUE(add(70, 1, 200));
+  auto shown = [&](const char* f) {
+    s().go_top("FAK");
+    return text::rtrim(trade::txt(s(), "FAK", f));
+  };
+  EXPECT_EQ(shown("kod"), "A");
+  EXPECT_EQ(shown("info_1"), "");
+  store::Table& t = *s().area("FAK")->table;
+  for (const auto& [kod, info] : std::vector<std::pair<const char*, const char*>>{
+           {"Z", ""}, {"A", "min"}, {"A", "żółw"}, {"ł", ""}, {"", ""}}) {
+    s().go_top("FAK");
+    ASSERT_TRUE(s().replace("FAK", {{"kod", Value(kod)}, {"info_1", Value(info)}}));
+    refresh_lines(cx_);
+    EXPECT_EQ(shown("kod"), "A") << kod << "/" << info;
+    EXPECT_EQ(shown("info_1"), "") << kod << "/" << info;
+    const uint64_t seen = t.change_count();
+    refresh_lines(cx_);
+    EXPECT_EQ(t.change_count(), seen) << "written again";
+  }
 }
 
 TEST_F(Lines, RefreshRaisesToTheMinimumAndTotalsPerRate) {

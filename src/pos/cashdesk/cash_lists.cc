@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,25 @@ std::string zero2(double v) {
     if (c == ' ') c = '0';
   return s;
 }
+
+// A character field's bytes in a raw record, where the table tells them
+// (fixed width, never null); ok() false otherwise.
+class TextAt {
+ public:
+  TextAt(const store::Table& t, int field) { ok_ = field >= 0 && t.text_slot(field, at_, len_); }
+  bool ok() const { return ok_; }
+  bool starts(std::string_view rec, char c) const {
+    return len_ > 0 && at_ < rec.size() && rec[at_] == c;
+  }
+  // The field's whole text is `v` (plain ASCII reads as its bytes).
+  bool is(std::string_view rec, std::string_view v) const {
+    return at_ + len_ <= rec.size() && rec.substr(at_, len_) == v;
+  }
+
+ private:
+  size_t at_ = 0, len_ = 0;
+  bool ok_ = false;
+};
 
 struct ListRow {
   std::vector<Value> cells;
@@ -358,6 +378,9 @@ bool set_opening_balance(Context& cx, int till, Date day, double amount) {
     store::SliceHold slice(s, 256, {"STK"});
     enum { kTill, kDate, kCard, kSide, kAmount };
     const store::BoundFields o(s, "OPK", {"kasa", "data", "karta", "strona", "kwota"});
+    // The card mark and the side are compared in the record's bytes: a
+    // text made of each would cost more than the rest of the step.
+    const TextAt card(*opk->table, o.at(kCard)), side(*opk->table, o.at(kSide));
     // The till's operations from the day on: the tag's range from the
     // first key not below (till, day), not every day of the till.
     const bool near = s.near;
@@ -366,13 +389,15 @@ bool set_opening_balance(Context& cx, int till, Date day, double amount) {
     s.near = near;
     if (!s.eof("OPK"))
       for (; !s.eof("OPK") && static_cast<int>(o.num(kTill)) == till; s.skip(1, "OPK")) {
-        if (text::left(o.txt(kCard), 1) == "T") continue;
+        const std::string_view rec = opk->table->raw();
+        if (card.ok() ? card.starts(rec, 'T') : text::left(o.txt(kCard), 1) == "T") continue;
         const Date d = o.val(kDate).date();
         if (d < day || d > today) continue;
-        const std::string side = o.txt(kSide);
+        const bool wn = side.ok() ? side.is(rec, "WN") : o.txt(kSide) == "WN";
+        const bool ma = side.ok() ? side.is(rec, "MA") : o.txt(kSide) == "MA";
+        if (!wn && !ma) continue;
         const double k = o.num(kAmount);
-        if (side == "WN") flow[d.jdn()] += k;
-        if (side == "MA") flow[d.jdn()] -= k;
+        flow[d.jdn()] += wn ? k : -k;
       }
     const int till_at = stk->table->field_index("kasa");
     std::vector<uint32_t> old;
@@ -387,14 +412,19 @@ bool set_opening_balance(Context& cx, int till, Date day, double amount) {
     double running = r2(amount);
     const int day_at = stk->table->field_index("data"),
               amount_at = stk->table->field_index("kwota");
+    const bool by_number = day_at >= 0 && till_at >= 0 && amount_at >= 0;
+    std::vector<std::pair<int, Value>> row;
     for (Date d = day; ok && d <= today; d = d.plus_days(1)) {
-      const std::vector<std::pair<int, Value>> row = {
-          {day_at, Value(d)}, {till_at, Value(till)}, {amount_at, Value(running, 2)}};
-      ok = s.append_blank("STK") && (day_at >= 0 && till_at >= 0 && amount_at >= 0
-                                         ? s.replace_at(*stk, row)
-                                         : s.replace("STK", {{"data", Value(d)},
-                                                             {"kasa", Value(till)},
-                                                             {"kwota", Value(running, 2)}}));
+      // Each day's row appended with its values in one change: its keys
+      // entered once, the record written once.
+      if (by_number) {
+        row = {{day_at, Value(d)}, {till_at, Value(till)}, {amount_at, Value(running, 2)}};
+        ok = s.append_with(*stk, row);
+      } else {
+        ok = s.append_blank("STK") && s.replace("STK", {{"data", Value(d)},
+                                                        {"kasa", Value(till)},
+                                                        {"kwota", Value(running, 2)}});
+      }
       if (auto f = flow.find(d.jdn()); f != flow.end()) running = r2(running + f->second);
       slice.step();
     }

@@ -60,7 +60,12 @@ LastBalance last_balance(store::Session& s, int till) {
 class BalanceRows {
  public:
   explicit BalanceRows(store::Session& s) : s_(s), f_(s, "STK", {"kasa", "data", "kwota"}) {}
+  // The row appended with its values in one change (keys entered once).
   bool append(int till, Date day, double amount) {
+    if (f_.at(0) >= 0 && f_.at(1) >= 0 && f_.at(2) >= 0)
+      return s_.append_with(*f_.area(), {{f_.at(0), Value(till)},
+                                         {f_.at(1), Value(day)},
+                                         {f_.at(2), Value(amount, 2)}});
     return s_.append_blank("STK") &&
            f_.replace({{0, Value(till)}, {1, Value(day)}, {2, Value(amount, 2)}});
   }

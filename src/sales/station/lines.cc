@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/context.h"
@@ -98,6 +100,17 @@ class LineWrite {
     names_.push_back(name);
     assign_.emplace_back(at, std::move(v));
   }
+  // The same for a character field, compared with the record's bytes where
+  // they read as the text (plain ASCII); `now` decoded only otherwise.
+  void set_text(const char* name, int at, std::string v, const store::BoundFields& line,
+                size_t k) {
+    if (!differs_) {
+      const std::optional<bool> same = same_bytes(at, v);
+      if (same ? !*same : !holds(at, Value(v), line.val(k))) differs_ = true;
+    }
+    names_.push_back(name);
+    assign_.emplace_back(at, Value(std::move(v)));
+  }
   void write() {
     if (!differs_) return;
     if (std::all_of(assign_.begin(), assign_.end(), [](const auto& a) { return a.first >= 0; })) {
@@ -110,13 +123,29 @@ class LineWrite {
   }
 
  private:
+  // Whether the text slot `at` holds `v` up to trailing blanks; nothing
+  // known when the field is no text slot or `v` is not plain ASCII.
+  std::optional<bool> same_bytes(int at, std::string_view v) const {
+    size_t off = 0, len = 0;
+    if (at < 0 || !wa_.table->text_slot(at, off, len) || v.size() > len ||
+        wa_.table->fields()[static_cast<size_t>(at)].binary())
+      return std::nullopt;
+    if (!std::all_of(v.begin(), v.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+      return std::nullopt;
+    const std::string_view rec = wa_.table->raw();
+    if (off + len > rec.size()) return std::nullopt;
+    return trimmed(rec.substr(off, len)) == trimmed(v);
+  }
+
   bool holds(int at, const Value& v, const Value& now) const {
     if (at < 0) return false;
     const store::FieldDef& d = wa_.table->fields()[static_cast<size_t>(at)];
     if (d.nullable()) return false;
+    // A figure read from the field is already rounded to its decimals.
     if (d.type == 'N' || d.type == 'F')
       return v.is_number() && now.is_number() &&
-             now.number() == text::round_half(v.number(), d.dec);
+             (now.number() == v.number() ||
+              now.number() == text::round_half(v.number(), d.dec));
     if (d.type == 'C' && !d.binary())
       return v.is_text() && text::length(v.text()) <= static_cast<size_t>(d.len) &&
              trimmed(v.text()) == trimmed(now.text());
@@ -134,6 +163,40 @@ class LineWrite {
   std::vector<std::pair<int, Value>> assign_;
   std::vector<const char*> names_;
   bool differs_ = false;
+};
+
+// A character field of the current record as its bytes, blanks trimmed
+// (a text slot: fixed width, never null); compared with plain ASCII they
+// say what the decoded text would. ok() false when the field is none.
+class SlotText {
+ public:
+  SlotText(const store::BoundFields& f, size_t k) : f_(f), k_(k) {
+    ok_ = f.open() && f.at(k) >= 0 && f.area()->table->text_slot(f.at(k), off_, len_);
+  }
+  // Trimmed bytes, or the decoded text kept in `keep` when there is no slot.
+  std::string_view trimmed(std::string& keep) const {
+    if (ok_) {
+      const std::string_view rec = f_.area()->table->raw();
+      if (off_ + len_ <= rec.size()) return text::alltrim_view(rec.substr(off_, len_));
+    }
+    keep = f_.txt(k_);
+    return text::alltrim_view(keep);
+  }
+  // The first character (SUBSTR(f, 1, 1)).
+  std::string first() const {
+    if (ok_) {
+      const std::string_view rec = f_.area()->table->raw();
+      if (len_ > 0 && off_ + len_ <= rec.size() && static_cast<unsigned char>(rec[off_]) < 0x80)
+        return std::string(1, rec[off_]);
+    }
+    return text::substr(f_.txt(k_), 1, 1);
+  }
+
+ private:
+  const store::BoundFields& f_;
+  size_t k_;
+  size_t off_ = 0, len_ = 0;
+  bool ok_ = false;
 };
 
 // STR(ind, 8), the goods tag's key, printed directly for a whole index.
@@ -331,6 +394,8 @@ void refresh_lines(Context& cx) {
   };
   const store::BoundFields goods(s, "CN", {"status_1", "marza_2", "waga", "uzup", "vat"});
   enum { kBlock, kOwn, kWeight, kKind, kVat };
+  const SlotText block(goods, kBlock), kind(goods, kKind), status(line, kStatus),
+      price_status(line, kPriceStatus);
   store::WorkArea* cn = s.area("CN");
   auto card = [&](double ind) {
     if (!cn) return false;
@@ -354,12 +419,13 @@ void refresh_lines(Context& cx) {
     double own = 0, waga = 0, vat = 0;
     std::string kod;
     if (card(ind)) {
-      const std::string st = text::alltrim(goods.txt(kBlock));
+      std::string keep;
+      const std::string_view st = block.trimmed(keep);
       blocked = st == "V" || st == "M";
       const double m2 = goods.num(kOwn);
       own = m2 > 0 ? std::min(m2, 99.0) : 0;
       waga = goods.num(kWeight);
-      kod = text::substr(goods.txt(kKind), 1, 1);
+      kod = kind.first();
       vat = oo ? -2 : goods.num(kVat);
       if (reprice) {
         Prices p;
@@ -380,10 +446,11 @@ void refresh_lines(Context& cx) {
     write.set("rabat_dod", line.at(kExtra), Value(e, 3), extra_now);
     write.set("vat", line.at(kVatNow), Value(line_vat, 0), line.val(kVatNow));
     write.set("waga", line.at(kWeightNow), Value(waga, 3), line.val(kWeightNow));
-    write.set("kod", line.at(kKindNow), Value(kod), line.val(kKindNow));
+    write.set_text("kod", line.at(kKindNow), std::move(kod), line, kKindNow);
     weight += waga * il;
     qty_total += il;
-    if (text::alltrim(line.txt(kStatus)) == "E") {
+    std::string keep;
+    if (status.trimmed(keep) == "E") {
       write.write();
       continue;
     }
@@ -393,7 +460,7 @@ void refresh_lines(Context& cx) {
     const Value net_now = line.val(kNet);
     double cenar = net_now.number();
     if (control) {
-      const std::string sc = text::alltrim(line.txt(kPriceStatus));
+      const std::string_view sc = price_status.trimmed(keep);
       if (sc.empty()) {
         rule.cost = line.num(kCost);
         rule.list = list;
@@ -401,7 +468,7 @@ void refresh_lines(Context& cx) {
         rule.own = own;
         std::string info;
         cenar = minimum_price(rule, info);
-        write.set("info_1", line.at(kInfo), Value(info), line.val(kInfo));
+        write.set_text("info_1", line.at(kInfo), std::move(info), line, kInfo);
       } else if (sc == "V") {
         cenar = std::max(cenar, list);
       }

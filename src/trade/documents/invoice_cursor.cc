@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/store/copy.h"
+#include "platform/store/index_set.h"
 #include "platform/expr/objects.h"
 #include "platform/vars/var_store.h"
 
@@ -66,6 +67,22 @@ Value field_value(Context& cx, const Source& src) {
       return Value(x.logical() ? "T" : "N");
   }
   return Value();
+}
+
+// FLUSH as the header save means it: what every open table still keeps
+// back goes to the files, where another program reads it, without forcing
+// the disk. A document's postings force their own tables when they end.
+void write_out_all(store::Session& s) {
+  for (int n : s.used_areas()) {
+    store::WorkArea* wa = s.area(n);
+    if (!wa || !wa->table) continue;
+    // A waiting append first, so that its keys go out with the others; the
+    // records and their count before the index pages, whose mark stays
+    // set until they are written.
+    wa->table->write_waiting_append();
+    wa->table->write_out();
+    if (wa->indexes) wa->indexes->flush();
+  }
 }
 
 bool press(Context& cx, const char* handle, const char* control, const char* method) {
@@ -139,7 +156,7 @@ void fill_mfak(Context& cx) {
   for (const Source& src : kSources) f.emplace_back(src.field, field_value(cx, src));
   f.emplace_back("format", Value(var_text(cx, "ff_oo") == "T" ? "O" : ""));
   s.replace("MFK", f);
-  s.flush();
+  write_out_all(s);
 }
 
 void zrob_skok(Context& cx, const std::string& letter) {

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/vars/mem_format.h"
 #include "platform/vars/var_store.h"
 #include "stock/window/desk.h"
 #include "stock_fixture.h"
@@ -216,6 +217,31 @@ TEST_F(HeaderFileTest, TheHeaderReadBackAndTheFileLeftHoldTheSumsOfEveryLine) {
   d().bt_logout();
   EXPECT_DOUBLE_EQ(on_disk(mem, "mm_brutto").number(), 61.5);
   EXPECT_DOUBLE_EQ(on_disk(mem, "mm_r23").number(), 50);
+}
+
+// A save that waited writes the bytes an immediate save of the same
+// variables writes, after a header change between the lines too.
+TEST_F(HeaderFileTest, AWaitedSaveWritesWhatAnImmediateSaveWould) {
+  receipt();
+  fs::path mem = d().header_path();  // as found on disk, in its letter case
+  mem += ".MEM";
+  auto bytes = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  auto now = [&] {
+    return vars::write_mem(cx_.vars->chosen(vars::Selection::like("mm_*")));
+  };
+  d().flush_header();
+  EXPECT_EQ(bytes(mem), now());
+  d().set("pole_uwagi", Value("po zmianie"));
+  d().fun_zap_mag();
+  line(4, 2, 7);
+  line(5, 1, 3);
+  d().flush_header();
+  EXPECT_EQ(bytes(mem), now());
+  EXPECT_EQ(on_disk(mem, "mm_uwagi").text(), "po zmianie");
+  EXPECT_DOUBLE_EQ(on_disk(mem, "mm_r23").number(), 67);
 }
 
 }  // namespace

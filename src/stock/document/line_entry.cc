@@ -43,6 +43,28 @@ void move_available(store::Session& s, double delta) {
 
 }  // namespace
 
+bool Desk::append_line(const char* alias, AppendFields& known,
+                       const std::vector<std::pair<std::string, Value>>& fields) {
+  store::Session& s = *cx_.session;
+  store::WorkArea* wa = s.area(alias);
+  bool same = wa && known.opening == wa->opening && known.names.size() == fields.size();
+  for (size_t i = 0; same && i < fields.size(); ++i) same = known.names[i] == fields[i].first;
+  if (wa && !same) {
+    known = {wa->opening, {}, {}};
+    for (const auto& [name, v] : fields) {
+      known.names.push_back(name);
+      known.at.push_back(wa->table->field_index(name));
+    }
+  }
+  // A name the table lacks is reported as REPLACE reports it.
+  if (!wa || std::find(known.at.begin(), known.at.end(), -1) != known.at.end())
+    return s.append_blank(alias) && s.replace(alias, fields);
+  std::vector<std::pair<int, Value>> assign;
+  assign.reserve(fields.size());
+  for (size_t i = 0; i < fields.size(); ++i) assign.push_back({known.at[i], fields[i].second});
+  return s.append_with(*wa, assign);
+}
+
 void Desk::clear_line_fields(bool keep_location) {
   set("pole_indeks", Value(0.0));
   for (const char* n : {"pole_nazwa_1", "pole_nazwa_2", "pole_kod_prod", "pole_jedn_miary",
@@ -178,8 +200,7 @@ void Desk::bt_dopisz() {
     f.push_back({"wal_dew_t", Value(wal)});
     f.push_back({"taryfa", Value(text("pole_taryfa"))});
   }
-  s.append_blank("DOK");
-  s.replace("DOK", f);
+  append_line("DOK", dok_append_, f);
 
   // The stock card.
   if (card) {
@@ -195,12 +216,12 @@ void Desk::bt_dopisz() {
     if (!cf.empty()) s.replace("MG", cf);
     card_prices_written(ind);
   } else if (receipt_kind(k)) {
-    s.append_blank("MG");
     remember_card_prices(ind, true);
-    s.replace("MG", {{"indeks", Value(ind, 0)},
-                     {"lokal", Value(text("pole_lok"))},
-                     {"cenas", Value(num("pole_cenas"), 4)},
-                     {"cenar", Value(num("pole_cenah"), 4)}});
+    append_line("MG", mg_append_,
+                {{"indeks", Value(ind, 0)},
+                 {"lokal", Value(text("pole_lok"))},
+                 {"cenas", Value(num("pole_cenas"), 4)},
+                 {"cenar", Value(num("pole_cenah"), 4)}});
     card_prices_written(ind);
   }
   if (card && goods && reserving_kind(cx_, k)) {
@@ -406,13 +427,17 @@ void Desk::totals() {
   c("lab_dew").caption = pz ? text::transform(Value(foreign_sum), "999,999,999.99") : std::string();
   c("lab_nr_fak").caption = number_label();
   if (!vat_panel) {
-    for (const auto& key : trade::kRateSuffixes) {
-      const std::string k2(key);
-      set("pole_n" + k2, Value(trade::var_num(cx_, "mm_r" + k2)));
-    }
-    for (int r : trade::kTaxedRates)
-      set("pole_v" + std::to_string(r), Value(trade::var_num(cx_, "mm_v" + std::to_string(r))));
-    set("pole_brutto", Value(trade::var_num(cx_, "mm_brutto")));
+    // Control and variable names made once, not at every line.
+    static const std::vector<std::pair<std::string, std::string>> shown = [] {
+      std::vector<std::pair<std::string, std::string>> n;
+      for (const auto& key : trade::kRateSuffixes)
+        n.push_back({"pole_n" + std::string(key), "mm_r" + std::string(key)});
+      for (int r : trade::kTaxedRates)
+        n.push_back({"pole_v" + std::to_string(r), "mm_v" + std::to_string(r)});
+      n.push_back({"pole_brutto", "mm_brutto"});
+      return n;
+    }();
+    for (const auto& [control, var] : shown) set(control, Value(trade::var_num(cx_, var)));
   }
   fun_zap_mag(HeaderSave::SumsMayWait);
 }

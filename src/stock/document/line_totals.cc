@@ -22,16 +22,35 @@ void VatTally::add(double il, double cr, double vt) {
   if (u < 3) net_[kTaxed + u] = text::r2(net_[kTaxed + u] + net);
 }
 
+namespace {
+
+// The per-rate variables' names and slots, made once rather than per line.
+struct RateNames {
+  std::array<std::string, trade::kRateSuffixes.size()> net;
+  std::array<size_t, trade::kRateSuffixes.size()> slot{};
+  std::array<std::string, trade::kTaxedRates.size()> vat;
+};
+
+}  // namespace
+
 void VatTally::store(Context& cx) const {
+  static const RateNames names = [] {
+    RateNames n;
+    for (size_t i = 0; i < trade::kRateSuffixes.size(); ++i) {
+      n.net[i] = "mm_r" + std::string(trade::kRateSuffixes[i]);
+      n.slot[i] = suffix_slot(trade::kRateSuffixes[i]);
+    }
+    for (size_t i = 0; i < kTaxed; ++i) n.vat[i] = "mm_v" + std::to_string(trade::kTaxedRates[i]);
+    return n;
+  }();
   double net = 0, vat = 0;
   for (size_t i = 0; i < trade::kRateSuffixes.size(); ++i) {
-    net += net_[suffix_slot(trade::kRateSuffixes[i])];
-    trade::set_var(cx, "mm_r" + std::string(trade::kRateSuffixes[i]),
-                   Value(net_[suffix_slot(trade::kRateSuffixes[i])]));
+    net += net_[names.slot[i]];
+    trade::set_var(cx, names.net[i], Value(net_[names.slot[i]]));
   }
   for (size_t i = 0; i < kTaxed; ++i) {
     vat += vat_[i];
-    trade::set_var(cx, "mm_v" + std::to_string(trade::kTaxedRates[i]), Value(vat_[i]));
+    trade::set_var(cx, names.vat[i], Value(vat_[i]));
   }
   trade::set_var(cx, "mm_netto", Value(text::r2(net)));
   trade::set_var(cx, "mm_vat", Value(text::r2(vat)));

@@ -347,6 +347,32 @@ class Desk {
     bool waits = false;
   };
   HeaderFile header_file_;
+  // The header path last found, and what it was found for.
+  struct HeaderPlace {
+    int warehouse = 0;
+    std::string plik;
+    std::filesystem::path data_dir, path;
+  };
+  HeaderPlace header_place_;
+  // Which of the mm_* variables (in their order) are line sums, for the
+  // variable layout it was found in.
+  struct SumItems {
+    uint64_t layout = ~uint64_t{0};
+    std::vector<bool> sum;
+  };
+  SumItems sum_items_;
+  // Field numbers of the names a line's append writes, for one opening of
+  // the table: found once, not by name at every line.
+  struct AppendFields {
+    uint64_t opening = 0;
+    std::vector<std::string> names;
+    std::vector<int> at;
+  };
+  AppendFields dok_append_, mg_append_;
+  // APPEND BLANK and REPLACE of `fields` into `alias` as one change; false
+  // when the append or the replace fails.
+  bool append_line(const char* alias, AppendFields& known,
+                   const std::vector<std::pair<std::string, Value>>& fields);
   struct CardPrices {
     bool made = false;  // the document made the card
     double cenas = 0, cenar = 0, wrote_cenas = 0, wrote_cenar = 0;

@@ -117,12 +117,13 @@ bool same_variable(const vars::Variable& a, const vars::Variable& b) {
   return true;
 }
 
-// The header variables but the line sums are those last written.
-bool same_rest(const std::vector<vars::MemItem>& items,
+// The header variables but the line sums (`sum`, by item) are those last written.
+bool same_rest(const std::vector<vars::MemItem>& items, const std::vector<bool>& sum,
                const std::vector<vars::NamedVariable>& written) {
   size_t k = 0;
-  for (const vars::MemItem& it : items) {
-    if (line_sum(it.name)) continue;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const vars::MemItem& it = items[i];
+    if (sum[i]) continue;
     if (k == written.size() || written[k].name != it.name ||
         !same_variable(written[k].var, *it.var))
       return false;
@@ -143,12 +144,27 @@ void Desk::write_plk(const std::filesystem::path& path, HeaderSave how) {
   // Every change is in the files already (the store writes through); forcing
   // every open table to disk at each line would cost far more than the line.
   const std::vector<vars::MemItem> items = cx_.vars->chosen(vars::Selection::like("mm_*"));
+  // Which items are line sums holds while no variable comes or goes.
+  if (sum_items_.layout != cx_.vars->layout() || sum_items_.sum.size() != items.size()) {
+    sum_items_.layout = cx_.vars->layout();
+    sum_items_.sum.clear();
+    for (const vars::MemItem& it : items) sum_items_.sum.push_back(line_sum(it.name));
+  }
   // Only the sums of a line moved: the file is rewritten later, not per line.
   if (how == HeaderSave::SumsMayWait && !trade::var_flag(cx_, "mm_rejestr") &&
-      path == header_file_.path && same_rest(items, header_file_.rest)) {
-    header_file_.waiting.clear();
-    for (const vars::MemItem& it : items)
-      header_file_.waiting.push_back({std::string(it.name), *it.var});
+      path == header_file_.path && same_rest(items, sum_items_.sum, header_file_.rest)) {
+    std::vector<vars::NamedVariable>& w = header_file_.waiting;
+    // The same names as the save before: the values taken in place.
+    bool same_names = w.size() == items.size();
+    for (size_t i = 0; same_names && i < items.size(); ++i)
+      same_names = w[i].name == items[i].name;
+    if (same_names) {
+      for (size_t i = 0; i < items.size(); ++i)
+        if (sum_items_.sum[i]) w[i].var = *items[i].var;
+    } else {
+      w.clear();
+      for (const vars::MemItem& it : items) w.push_back({std::string(it.name), *it.var});
+    }
     header_file_.waits = true;
     return;
   }
@@ -183,7 +199,14 @@ void Desk::flush_header() {
 
 void Desk::fun_zap_mag(HeaderSave how) {
   if (station() == 0 || pole_plik_.empty() || pole_plik_ == "x") return;
-  pole_zag(save_plk(header_path(), how));
+  // A save that may wait writes nothing: the path found for the same
+  // workstation files is good for it, without looking at the folder again.
+  HeaderPlace& at = header_place_;
+  if (how == HeaderSave::Now || at.warehouse != pole_akt_ || at.plik != pole_plik_ ||
+      at.data_dir.native() != cx_.data_dir().native()) {
+    at = {pole_akt_, pole_plik_, cx_.data_dir(), header_path()};
+  }
+  pole_zag(save_plk(at.path, how));
 }
 
 bool Desk::read_header() {

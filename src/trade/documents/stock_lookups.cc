@@ -37,7 +37,10 @@ bool whole_key(double ind) {
 // Book stock of the goods in the branches other than our own (std_param 26-27).
 double other_branches(Context& cx, T& t, const std::string& kod_prod) {
   store::Session& s = *cx.session;
-  if (!t.odz().open() || !seek_in(s, "ODZ", 1, Value(kod_prod))) return 0;
+  // The area found once, not by its name on every row.
+  store::WorkArea* wa = t.odz().area();
+  if (!wa || (s.order_number(*wa) != 1 && !s.set_order(*wa, 1)) || !s.seek(*wa, Value(kod_prod)))
+    return 0;
   const std::string param = var_text(cx, "std_param");
   const int own = param.size() >= 27 ? static_cast<int>(text::val(param.substr(25, 2))) : 0;
   double sum = 0;

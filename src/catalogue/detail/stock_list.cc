@@ -1,5 +1,6 @@
 #include "catalogue/detail/stock_list.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "catalogue/picker/picker_work_cursor.h"
@@ -143,6 +144,19 @@ void add_missing_goods(Context& cx, double ind) {
                               {"jedn_miary", Value("szt.")},
                               {"nazwa", Value("brak nazwy")},
                               {"vat", Value(trade::var_num(cx, "glob_vat_a"), 0)}});
+}
+
+// APPEND BLANK and REPLACE of fields of `f` as one change; a field the
+// table lacks is told of by the REPLACE, as the two commands do.
+bool append_row(store::Session& s, const store::BoundFields& f,
+                std::vector<std::pair<size_t, Value>> values) {
+  const bool all_there =
+      std::all_of(values.begin(), values.end(), [&](const auto& kv) { return f.at(kv.first) >= 0; });
+  if (!all_there) return s.append_blank(f.area()->alias) && f.replace(std::move(values));
+  std::vector<std::pair<int, Value>> assign;
+  assign.reserve(values.size());
+  for (auto& [k, v] : values) assign.emplace_back(f.at(k), std::move(v));
+  return s.append_with(*f.area(), assign);
 }
 
 void put_row(vars::Array& a, size_t row, std::vector<Value> cells) {
@@ -293,8 +307,9 @@ bool build_stock_list(Context& cx, const StockFilters& f, StockTotals& totals,
     const double cenaz = stan > 0 ? trade::r2(stan_wz / stan) : 0;
     const std::string code = goods.txt(GoodsFields::kKodProd),
                       name = goods.txt(GoodsFields::kNazwa);
-    s.append_blank(kStockList);
-    row.replace({{kLIndeks, Value(ind, 0)},
+    // The row goes into the list with its values at once: each tag keyed once.
+    append_row(s, row,
+               {{kLIndeks, Value(ind, 0)},
                  {kLNazwa, Value(name)},
                  {kLKodProd, Value(code)},
                  {kLJednMiary, Value(goods.txt(GoodsFields::kJednMiary))},

@@ -181,6 +181,9 @@ std::optional<int> build_group_list(Context& cx, int group) {
         s, kGroupList,
         {"indeks", "nazwa", "kod_prod", "kod_dostaw", "vat", "dostawca", "grupa", "dzial", "uzup",
          "producent", "stan", "stan_wz", "cenaz"});
+    // A list table lacking a field is told of by the named REPLACE, as before.
+    bool whole_list = true;
+    for (size_t k = kLInd; k <= kLCenaz; ++k) whole_list = whole_list && list.at(k) >= 0;
     enum { kCardInd, kStan, kStanWz, kCenaz };
     const store::BoundFields mg(s, "MG", {"indeks", "stan", "stan_wz", "cenaz"});
     // The stock cards are walked beside the goods (both tags are the index):
@@ -223,23 +226,38 @@ std::optional<int> build_group_list(Context& cx, int group) {
             stan = mg.num(kStan), stan_wz = mg.num(kStanWz), cenaz = mg.num(kCenaz);
         }
         const std::string uzup = g.txt(kUzup);
-        if (!s.append_blank(kGroupList)) {
-          whole = false;
-          break;
+        std::vector<std::pair<size_t, Value>> row = {
+            {kLInd, Value(ind, 0)},
+            {kLNazwa, Value(g.txt(kNazwa))},
+            {kLKod, Value(g.txt(kKodProd))},
+            {kLKodDostaw, Value(text::left(g.txt(kKodDostaw), 18))},
+            {kLVat, Value(g.num(kVat), 0)},
+            {kLDostawca, Value(g.num(kDostawca), 0)},
+            {kLGrupa, Value(text::substr(text::pad_right(uzup, 10), 2, 2))},
+            {kLDzial, Value(department(ind, digits), 0)},
+            {kLUzup, Value(uzup)},
+            {kLProducent, Value(g.txt(kProducent))},
+            {kLStan, Value(stan)},
+            {kLStanWz, Value(stan_wz)},
+            {kLCenaz, Value(cenaz)}};
+        if (whole_list) {
+          // The record goes out once with its values, each tag keyed once.
+          std::vector<std::pair<int, Value>> assign;
+          assign.reserve(row.size());
+          for (auto& [k, v] : row) assign.emplace_back(list.at(k), std::move(v));
+          const uint32_t before = grl->table->record_count();
+          // A failed REPLACE leaves its blank record and the list goes on, as before.
+          if (!s.append_with(*grl, assign) && grl->table->record_count() == before) {
+            whole = false;
+            break;
+          }
+        } else {
+          if (!s.append_blank(kGroupList)) {
+            whole = false;
+            break;
+          }
+          list.replace(std::move(row));
         }
-        list.replace({{kLInd, Value(ind, 0)},
-                      {kLNazwa, Value(g.txt(kNazwa))},
-                      {kLKod, Value(g.txt(kKodProd))},
-                      {kLKodDostaw, Value(text::left(g.txt(kKodDostaw), 18))},
-                      {kLVat, Value(g.num(kVat), 0)},
-                      {kLDostawca, Value(g.num(kDostawca), 0)},
-                      {kLGrupa, Value(text::substr(text::pad_right(uzup, 10), 2, 2))},
-                      {kLDzial, Value(department(ind, digits), 0)},
-                      {kLUzup, Value(uzup)},
-                      {kLProducent, Value(g.txt(kProducent))},
-                      {kLStan, Value(stan)},
-                      {kLStanWz, Value(stan_wz)},
-                      {kLCenaz, Value(cenaz)}});
         ++rows;
         hold.step();
       }

@@ -251,6 +251,7 @@ int64_t AliasGridSource::row_count() {
 int64_t AliasGridSource::record_at(int64_t pos) {
   store::WorkArea* wa = area();
   if (!wa) return 0;
+  store::ReadHold hold(*cx_.session);
   Keep keep(*this, wa);
   return positions_.record_at(pos);
 }
@@ -270,6 +271,7 @@ int64_t AliasGridSource::current_row() {
   store::WorkArea* wa = area();
   if (!wa || wa->eof || wa->table->recno() == 0) return -1;
   const uint32_t rec = wa->table->recno();
+  store::ReadHold hold(*cx_.session);
   Keep keep(*this, wa);
   const Row* r = row(rec);
   if (!r || !r->visible) return -1;
@@ -279,6 +281,8 @@ int64_t AliasGridSource::current_row() {
 bool AliasGridSource::go_to_row(int64_t pos) {
   store::WorkArea* wa = area();
   if (!wa) return false;
+  // The walk to the row and the move read the tag and the record once.
+  store::ReadHold hold(*cx_.session);
   uint32_t rec = 0;
   {
     Keep keep(*this, wa);

@@ -37,7 +37,10 @@ bool whole_key(double ind) {
 // Book stock of the goods in the branches other than our own (std_param 26-27).
 double other_branches(Context& cx, T& t, const std::string& kod_prod) {
   store::Session& s = *cx.session;
-  if (!t.odz().open() || !seek_in(s, "ODZ", 1, Value(kod_prod))) return 0;
+  // The area found once, not by its name on every row.
+  store::WorkArea* wa = t.odz().area();
+  if (!wa || (s.order_number(*wa) != 1 && !s.set_order(*wa, 1)) || !s.seek(*wa, Value(kod_prod)))
+    return 0;
   const std::string param = var_text(cx, "std_param");
   const int own = param.size() >= 27 ? static_cast<int>(text::val(param.substr(25, 2))) : 0;
   double sum = 0;
@@ -73,16 +76,25 @@ std::string card_text(Context& cx, T& t, const store::BoundFields& g, const std:
 }  // namespace
 
 std::string amount_picture(double v, std::string_view picture) {
-  const size_t point = picture.find('.');
+  // One pass over the picture: it is asked for on every row of a grid.
+  size_t point = std::string_view::npos;
+  int slots = 0;
+  bool plain = true;
+  for (size_t i = 0; i < picture.size() && plain; ++i) {
+    const char c = picture[i];
+    if (c == '9') {
+      if (point == std::string_view::npos) ++slots;
+    } else if (c == '.') {
+      plain = point == std::string_view::npos;  // a second point is no plain picture
+      point = i;
+    } else {
+      plain = c == ',';
+    }
+  }
   const std::string_view head = picture.substr(0, point);
   const size_t dec = point == std::string_view::npos ? 0 : picture.size() - point - 1;
-  const bool plain = std::all_of(picture.begin(), picture.end(),
-                                 [](char c) { return c == '9' || c == ',' || c == '.'; });
-  const auto slots = std::count(head.begin(), head.end(), '9');
   uint64_t n = 0;
-  if (!plain || slots == 0 || dec > 9 ||
-      (point != std::string_view::npos && picture.find('.', point + 1) != std::string_view::npos) ||
-      !text::scaled_round(v, static_cast<int>(dec), n))
+  if (!plain || slots == 0 || dec > 9 || !text::scaled_round(v, static_cast<int>(dec), n))
     return text::transform(Value(v), picture);
   uint64_t scale = 1;
   for (size_t i = 0; i < dec; ++i) scale *= 10;

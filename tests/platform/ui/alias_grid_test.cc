@@ -231,5 +231,29 @@ TEST_F(AliasGridTest, AClosedAliasShowsNoRowsUntilOpenedAgain) {
   EXPECT_EQ(grid.current_row(), 0);
 }
 
+// Moving to a row holds the reads only while it walks: another station
+// changes the table right after, and the next move finds its change.
+TEST_F(AliasGridTest, AMoveToARowLetsGoOfItsHoldForOtherStations) {
+  run("SET ORDER TO TAG nazwa");
+  AliasGridSource src(cx, "towary");
+  src.row_count();
+  ASSERT_TRUE(src.go_to_row(40));
+  const uint32_t moved = s().recno();
+  EXPECT_EQ(static_cast<int64_t>(moved), walked()[40]);
+  s().go(moved);
+  Context other_cx{std::make_shared<TestClock>()};
+  other_cx.set_data_dir(dir.path());
+  interp::Interpreter other{other_cx};
+  for (const std::string& st : std::vector<std::string>{
+           "USE towary", "GO " + std::to_string(moved), "REPLACE nazwa WITH 'AAA pierwszy'"})
+    ASSERT_TRUE(other.run(st)) << st << ": " << other_cx.errors().last().message;
+  ASSERT_TRUE(other.run("USE"));
+  src.row_count();
+  ASSERT_TRUE(src.go_to_row(0));
+  EXPECT_EQ(s().recno(), moved);
+  EXPECT_EQ(src.current_row(), 0);
+  EXPECT_EQ(src.record_at(1), walked()[1]);
+}
+
 }  // namespace
 }  // namespace qel::ui

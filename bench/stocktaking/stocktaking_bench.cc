@@ -404,10 +404,15 @@ int list_station(const fs::path& dir, int lines, const fs::path& out) {
   std::ofstream("/proc/self/clear_refs") << "5";
   const long start_kib = status_kib("VmRSS:");
   const double cpu_from = cpu_now();
+  double read_s = 0;
   const double t = seconds([&] {
-    w.bt_read();
+    read_s = seconds([&] { w.bt_read(); });
     w.bt_akc();
   });
+  // The two halves apart: the read is this station's own tables, the
+  // acceptance the shared goods and stock cards.
+  std::fprintf(stderr, "S file to a transfer   read %.2f s, acceptance %.2f s\n", read_s,
+               t - read_s);
   const double cpu = cpu_now() - cpu_from;
   const long peak_kib = status_kib("VmHWM:");
   // Of what is resident at the end: the heap's, and the pages of the mapped

@@ -641,8 +641,7 @@ void ReadZPlk::bt_akc() {
         v = cenaz >= 0 ? assign[static_cast<size_t>(cenaz)].second
                        : Value(v.is_number() ? v.number() : 0, 4);
       }
-      s.append_blank("DOK");
-      s.replace_at(*dok, assign);
+      s.append_with(*dok, assign);
       continue;
     }
     row.clear();

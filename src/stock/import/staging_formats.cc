@@ -74,8 +74,7 @@ bool load_staging(Context& cx, const std::filesystem::path& table, std::string_v
     f.clear();
     for (size_t i = 0; i < fields.size() && i < row.size(); ++i)
       f.emplace_back(static_cast<int>(i), std::move(row[i]));
-    s.append_blank("PLR");
-    s.replace_at(plr, f);
+    s.append_with(plr, f);
     return true;
   });
   return true;
@@ -319,14 +318,25 @@ void load_raw(Context& cx, std::string_view bytes) {
   s.zap("IMPMR");
   enum { kMb, kDod };
   const store::BoundFields to(s, "IMPMR", {"line_mb", "line_dod"});
+  store::WorkArea& wa = *to.area();
+  // Each line goes in with its values in one append, when both fields are there.
+  const bool direct = to.at(kMb) >= 0 && to.at(kDod) >= 0;
+  std::vector<std::pair<int, Value>> row;
   transfer::for_each_line(bytes, [&](std::string_view raw) {
     std::string l = text::to_utf8(raw, text::CodePage::Win1250);
-    s.append_blank("IMPMR");
     // A line of no more bytes than the first field's characters is all in it.
-    if (l.size() <= 250)
-      to.replace({{kMb, Value(std::move(l))}, {kDod, Value(std::string())}});
-    else
-      to.replace({{kMb, Value(text::left(l, 250))}, {kDod, Value(text::substr(l, 250, 250))}});
+    const bool short_line = l.size() <= 250;
+    Value dod = short_line ? Value(std::string()) : Value(text::substr(l, 250, 250));
+    Value mb = short_line ? Value(std::move(l)) : Value(text::left(l, 250));
+    if (direct) {
+      row.clear();
+      row.emplace_back(to.at(kMb), std::move(mb));
+      row.emplace_back(to.at(kDod), std::move(dod));
+      s.append_with(wa, row);
+    } else {
+      s.append_blank("IMPMR");
+      to.replace({{kMb, std::move(mb)}, {kDod, std::move(dod)}});
+    }
     return true;
   });
 }
@@ -387,7 +397,6 @@ void add_line(Context& cx, const ListEnv& env, const trade::Fields& f) {
       return;
     }
   }
-  s.append_blank("IMPT");
   // What finish_row would write after the row goes with it, in one write of
   // the row, when it is plain what that is.
   std::vector<std::pair<int, Value>> all;
@@ -412,11 +421,7 @@ void add_line(Context& cx, const ListEnv& env, const trade::Fields& f) {
   }
   auto unit = named(jm);
   whole = whole && jm >= 0 && (unit == all.end() || unit->second.is_text());
-  if (whole && !all_known) {
-    s.replace("IMPT", f);  // tells of the field the table lacks; nothing is written
-    return;
-  }
-  if (whole) {
+  if (whole && all_known) {
     const size_t len = static_cast<size_t>(defs[size_t(jm)].len);
     const bool blank =
         unit == all.end() || text::alltrim(text::left(unit->second.text(), len)).empty();
@@ -424,7 +429,12 @@ void add_line(Context& cx, const ListEnv& env, const trade::Fields& f) {
       unit->second = Value("szt");
     else if (blank)
       all.emplace_back(jm, Value("szt"));
-    s.replace_at(*impt, all);
+    s.append_with(*impt, all);
+    return;
+  }
+  s.append_blank("IMPT");
+  if (whole) {
+    s.replace("IMPT", f);  // tells of the field the table lacks; nothing is written
     return;
   }
   s.replace("IMPT", f);

@@ -217,3 +217,43 @@ TEST_F(StagingTest, AStagingTableHeldElsewhereEndsTheReading) {
 
 }  // namespace
 }  // namespace qel::stock::testing
+
+namespace qel::stock::testing {
+namespace {
+
+// The raw lines the list window shows: the first 250 characters in line_mb,
+// the next 250 in line_dod, each line one record in the file's order.
+TEST_F(StagingTest, RawLinesFillBothFieldsByCharacters) {
+  const std::string ogonki = "zażółć gęślą jaźń ";  // two bytes a letter in UTF-8
+  std::string mixed;
+  while (text::length(mixed) < 300) mixed += ogonki;
+  mixed = text::left(mixed, 300);
+  const struct Case {
+    std::string line, mb, dod;
+  } cases[] = {
+      {"", "", ""},
+      {"krótka", "krótka", ""},
+      {std::string(250, 'a'), std::string(250, 'a'), ""},
+      {std::string(250, 'a') + "b", std::string(250, 'a'), "b"},
+      {mixed, text::left(mixed, 250), text::substr(mixed, 250, 250)},
+      {std::string(600, '9'), std::string(250, '9'), std::string(250, '9')},
+  };
+  std::vector<std::string> lines;
+  for (const Case& c : cases) lines.push_back(c.line);
+  load_raw(cx_, bytes_of(lines));
+  ASSERT_EQ(s().reccount("IMPMR"), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    s().go(static_cast<uint32_t>(i + 1), "IMPMR");
+    EXPECT_EQ(text::rtrim(trade::txt(s(), "IMPMR", "line_mb")), text::rtrim(cases[i].mb));
+    EXPECT_EQ(text::rtrim(trade::txt(s(), "IMPMR", "line_dod")), text::rtrim(cases[i].dod));
+  }
+  // Read again, the table holds the new file's lines only.
+  load_raw(cx_, bytes_of({"jedna"}));
+  ASSERT_EQ(s().reccount("IMPMR"), 1u);
+  s().go(1, "IMPMR");
+  EXPECT_EQ(text::rtrim(trade::txt(s(), "IMPMR", "line_mb")), "jedna");
+}
+
+}  // namespace
+}  // namespace qel::stock::testing

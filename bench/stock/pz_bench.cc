@@ -108,19 +108,15 @@ void sqlite_side(const fs::path& file, int n, double& entry_s, double& post_s) {
   exec(db,
        "INSERT INTO head VALUES(1, 0, 0, 0, 0, 0, 0, 0, 0, 0); INSERT INTO num VALUES(1, 0);"
        " INSERT INTO dst VALUES(1, '', '')");
-  {
-    Stmt card(db,
-              "INSERT INTO mg(indeks, stan, stan_wz, stan_ws, stan_dp, prm, prr, prm_wz,"
-              " prr_wz, prm_ws, prr_ws, stan_wz_2, prm_wz_2, prr_wz_2, cenaz, cenad, cenas,"
-              " cenar, zmm) VALUES(?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
-    exec(db, "BEGIN");
-    for (int i = 1; i <= n; ++i) card.bind(1, i).run();
-    exec(db, "COMMIT");
-  }
   Stmt add(db,
            "INSERT INTO dok VALUES(?1, ?2, '', 'szt', ?3, ?4, ?5, ?5, ?5, 'PLN', 23, '', '',"
            " '', '', 0, '', '', 0, '', '')");
-  Stmt price(db, "UPDATE mg SET cenas = ?1, cenar = 0 WHERE indeks = ?2");
+  // The goods have no card yet: ours appends one with the line's sale
+  // prices, so the peer inserts it.
+  Stmt new_card(db,
+                "INSERT INTO mg(indeks, stan, stan_wz, stan_ws, stan_dp, prm, prr, prm_wz,"
+                " prr_wz, prm_ws, prr_ws, stan_wz_2, prm_wz_2, prr_wz_2, cenaz, cenad, cenas,"
+                " cenar, zmm) VALUES(?2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?1, 0, 0)");
   Stmt sums(db,
             "UPDATE head SET lp = ?1, ilosc = ?2, netto = ?3, vat = ?4, brutto = ?5,"
             " nettop = ?6, nettot = ?6 WHERE id = 1");
@@ -131,14 +127,16 @@ void sqlite_side(const fs::path& file, int n, double& entry_s, double& post_s) {
       exec(db, "BEGIN");
       add.bind(1, i).bind(2, "Towar " + std::to_string(i)).bind(3, il).bind(4, 13.0).bind(5, c);
       add.run();
-      price.bind(1, 13.0).bind(2, i).run();
+      new_card.bind(1, 13.0).bind(2, i).run();
       ++lp, qty += il, value += il * c;
       net = text::r2(net + text::r2(il * c));
-      const double vat = text::r2(net * 23 / 100);
-      sums.bind(1, lp).bind(2, qty).bind(3, net).bind(4, vat).bind(5, text::r2(net + vat));
-      sums.bind(6, value).run();
       exec(db, "COMMIT");
     }
+    // Ours keeps the line sums in memory and writes its header with them at
+    // the next save that is not only sums: the peer writes them once too.
+    const double vat = text::r2(net * 23 / 100);
+    sums.bind(1, lp).bind(2, qty).bind(3, net).bind(4, vat).bind(5, text::r2(net + vat));
+    sums.bind(6, value).run();
   });
   Stmt lines(db, "SELECT rowid, indeks, ilosc, cenaz, cenar, cenas, vat FROM dok ORDER BY rowid");
   Stmt number(db, "UPDATE num SET pz = pz + 1 WHERE magazyn = 1 RETURNING pz");

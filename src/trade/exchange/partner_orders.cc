@@ -62,6 +62,32 @@ std::string order_key(const KebRecord& r) {
          text::pad_right(r.t(Keb::data_real), 20);
 }
 
+// The order key of the last record asked for, made again only when one of
+// the fields it is made of differs: an order's lines mostly share them.
+class OrderKeys {
+ public:
+  const std::string& of(const KebRecord& r) {
+    const bool same = made_ && r.t(Keb::nr_zam) == nr_ && r.t(Keb::anu) == anu_ &&
+                      r.t(Keb::ant) == ant_ && r.d(Keb::data_zam) == data_ &&
+                      r.t(Keb::data_real) == real_;
+    if (!same) {
+      nr_ = r.t(Keb::nr_zam);
+      anu_ = r.t(Keb::anu);
+      ant_ = r.t(Keb::ant);
+      data_ = r.d(Keb::data_zam);
+      real_ = r.t(Keb::data_real);
+      key_ = order_key(r);
+      made_ = true;
+    }
+    return key_;
+  }
+
+ private:
+  bool made_ = false;
+  std::string nr_, anu_, ant_, real_, key_;
+  Date data_;
+};
+
 bool same_order(const KebRecord& a, const KebRecord& b) {
   return text::rtrim(a.t(Keb::nr_zam)) == text::rtrim(b.t(Keb::nr_zam)) &&
          a.d(Keb::data_zam) == b.d(Keb::data_zam) && a.n(Keb::kontrahent) == b.n(Keb::kontrahent);
@@ -438,6 +464,7 @@ struct LineFields {
   };
   store::BoundFields f;
   std::string user_rej;
+  mutable OrderKeys keys;
 };
 
 void append_line(store::Session& s, const Kind& k, const LineFields& lf, const KebRecord& r,
@@ -469,7 +496,7 @@ void append_line(store::Session& s, const Kind& k, const LineFields& lf, const K
   f.emplace_back(F::vat, Value(r.n(Keb::vat), 0));
   f.emplace_back(F::termin, Value(h.termin));
   f.emplace_back(F::priorytet, Value("1"));
-  f.emplace_back(F::komentarz, Value(order_key(r)));
+  f.emplace_back(F::komentarz, Value(lf.keys.of(r)));
   f.emplace_back(F::typ_zam, Value(known ? format : "T"));
   f.emplace_back(F::time_rej, Value(h.stamp));
   f.emplace_back(F::user_rej_, Value(lf.user_rej));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/format.h"
+#include "trade/posting/posting_journal.h"
 #include "trade_fixture.h"
 
 namespace qel::trade {
@@ -99,6 +100,48 @@ TEST_F(Numbering, EntryNumberNeverGoesBackAfterADeletion) {
   EXPECT_EQ(next_num_ewid(s(), "REJ"), 131);
   EXPECT_EQ(open_entry(cx_, "REJ", {{"rodzaj", Value("PZ")}}), 131);
   EXPECT_EQ(num(s(), "REJ", "num_ewid"), 131);
+}
+
+// Fields found once give the entry a by-name call gives; a field the
+// register lacks is reported either way; inside a posting the entry goes
+// through the journal, undone with the posting.
+TEST_F(Numbering, AnEntryByFieldNumbersIsTheEntryByNames) {
+  const Date day = *Date::from_ymd(2024, 5, 7);
+  const Fields named = {{"rodzaj", Value("PZ")}, {"data", Value(day)}};
+  const EntryFields f(s(), "REJ", {"rodzaj", "data", "brak_pola"});
+  const std::vector<std::pair<size_t, Value>> numbered = {{0, Value("PZ")}, {1, Value(day)}};
+  const double by_name = open_entry(cx_, "REJ", named);
+  ASSERT_GT(by_name, 0);
+  const std::string first(s().area("REJ")->table->raw());
+  const double by_number = open_entry(cx_, f, numbered);
+  EXPECT_EQ(by_number, by_name + 1);
+  EXPECT_EQ(s().recno("REJ"), s().reccount("REJ")) << "the new entry is the current record";
+  EXPECT_EQ(num(s(), "REJ", "num_ewid"), by_number);
+  std::string second(s().area("REJ")->table->raw());
+  ASSERT_EQ(second.size(), first.size());
+  // The same bytes but the entry number's.
+  ASSERT_TRUE(s().replace("REJ", {{"num_ewid", Value(by_name, 0)}}));
+  second = std::string(s().area("REJ")->table->raw());
+  EXPECT_EQ(second, first);
+
+  cx_.errors().clear();
+  EXPECT_EQ(open_entry(cx_, f, {{0, Value("PZ")}, {2, Value(1)}}), 0);
+  EXPECT_GT(cx_.errors().count(), 0) << "the missing field reported";
+
+  const uint32_t before = s().reccount("REJ");
+  {
+    DocumentPosting p(cx_, "PZ test");
+    ASSERT_TRUE(p.held());
+    EXPECT_GT(open_entry(cx_, f, numbered), 0);
+    p.fail();
+    EXPECT_FALSE(p.commit());
+  }
+  size_t live = 0;
+  s().scan(*s().area("REJ"), [&] {
+    live += !s().deleted("REJ");
+    return true;
+  });
+  EXPECT_LE(live, before) << "the posting's entry undone";
 }
 
 TEST_F(Numbering, NewIndexIsTheFirstFreeAndNotReserved) {

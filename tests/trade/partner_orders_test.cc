@@ -21,6 +21,7 @@
 #include "shell/settings/loader.h"
 #include "testkit/temp_dir.h"
 #include "trade/exchange/keb_record.h"
+#include "trade/exchange/order_files.h"
 #include "trade/held_locks.h"
 #include "trade/posting_kill.h"
 #include "trade_fixture.h"
@@ -545,6 +546,76 @@ TEST(KebRecord, NumbersFitTheirFieldsAsRoundedAndDatesAreReal) {
   EXPECT_EQ(parse_keb_record(field(ilosc, "99999999.9994"))->n(Keb::ilosc), 99999999.999);
   EXPECT_EQ(parse_keb_record(field(data, "20240229"))->d(Keb::data_zam),
             *Date::from_ymd(2024, 2, 29));
+}
+
+// The fit of a number is counted from its rounded digits: it agrees with
+// the value written out at its width, round about the edges of the width,
+// a fraction's leading zero, a sign that rounds away and a tie.
+TEST(KebRecord, ANumberFitsWhereItsWrittenFormHasNoStars) {
+  const char* values[] = {"0",       "9",      "10",     "99",       "99.4",    "99.5",
+                          "-9",      "-9.4",   "-9.5",   "-0.004",   "-0.005",  ".5",
+                          "0.125",   "0.375",  "1.005",  "9.995",    "99.995",  "999.9",
+                          "-.05",    "-0.5",   "123456", "99999.95", "0.0004",  "00099",
+                          "1234.56", "-99.99", "5",      "12345678", "0.99999", "-0.99999"};
+  for (const char* v : values)
+    for (int width = 1; width <= 9; ++width)
+      for (int dec = 0; dec <= 3; ++dec) {
+        const double rounded = text::round_half(text::val(v), dec);
+        const bool written = text::fixed(rounded, width, dec).find('*') == std::string::npos;
+        EXPECT_EQ(parse_number(v, width, dec).has_value(), written)
+            << "\"" << v << "\" width " << width << " dec " << dec;
+      }
+}
+
+// A record read into the room of a longer one keeps nothing of it; the
+// check of a file line says what the full read says, and names the
+// contractor as the record does.
+TEST(KebRecord, ARecordReadIntoAnotherKeepsNothingOfItAndTheCheckAgrees) {
+  Rec full = order_rec("12", "\"Towar\"");
+  full[Keb::kontr_nr] = "77";
+  full[Keb::fakt_dt] = "20240305";
+  const std::string whole = keb(full);
+  const std::string line(whole.substr(0, whole.size() - 2));
+  KebRecord r;
+  ASSERT_TRUE(parse_keb_record(line, r));
+  EXPECT_EQ(r.n(Keb::kontr_nr), 77);
+  ASSERT_TRUE(parse_keb_record("\"B\"|||20240302", r));
+  EXPECT_EQ(r.t(Keb::nr_zam), "B");
+  EXPECT_EQ(r.t(Keb::nazwa), "");
+  EXPECT_EQ(r.n(Keb::kontrahent), 0);
+  EXPECT_EQ(r.n(Keb::kontr_nr), 0);
+  EXPECT_TRUE(r.d(Keb::fakt_dt).empty());
+  EXPECT_EQ(r.d(Keb::data_zam), *Date::from_ymd(2024, 3, 2));
+  EXPECT_FALSE(parse_keb_record("|||2024031", r));
+
+  auto without = [&](Rec rec, std::initializer_list<Keb> blank) {
+    for (Keb f : blank) rec[f] = "\"   \"";
+    const std::string t = keb(rec);
+    return t.substr(0, t.size() - 2);
+  };
+  const std::string lines[] = {
+      line,
+      without(full, {Keb::nazwa}),
+      without(full, {Keb::nazwa, Keb::ktr_miasto}),
+      without(full, {Keb::kontrahent}),
+      keb(full, 34).substr(0, keb(full, 34).size() - 2),
+      line + "|x",
+      "|||20240230|",
+      std::string(13, '|') + "1.5" + std::string(27, '|'),
+      std::string(26, '|') + "100" + std::string(14, '|'),
+  };
+  for (const std::string& l : lines) {
+    std::string why_full, why_check;
+    const auto rec = read_keb_order(l, why_full);
+    const auto check = check_keb_order(l, why_check);
+    EXPECT_EQ(why_check, why_full) << l;
+    ASSERT_EQ(check.has_value(), rec.has_value()) << l;
+    if (!rec) continue;
+    EXPECT_EQ(check->kontrahent, rec->n(Keb::kontrahent));
+    EXPECT_EQ(check->names_contractor, !text::alltrim(rec->t(Keb::nazwa)).empty() ||
+                                           !text::alltrim(rec->t(Keb::ktr_miasto)).empty())
+        << l;
+  }
 }
 
 }  // namespace

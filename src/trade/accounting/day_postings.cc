@@ -151,8 +151,17 @@ struct Marks {
   store::Session& s;
   std::string source;
   std::unordered_map<std::string, uint32_t> rows;
+  // HIB_ZNAK's area and the fields a mark reads and writes, found once.
+  store::WorkArea* wa;
+  int f_zrodlo, f_klucz, f_data_dek, f_system;
 
-  Marks(store::Session& ss, std::string src) : s(ss), source(std::move(src)) {
+  Marks(store::Session& ss, std::string src)
+      : s(ss), source(std::move(src)), wa(s.area("HIB_ZNAK")) {
+    auto field = [&](const char* name) { return wa ? wa->table->field_index(name) : -1; };
+    f_zrodlo = field("zrodlo");
+    f_klucz = field("klucz");
+    f_data_dek = field("data_dek");
+    f_system = field("system");
     store::SliceHold slices(s, kSlice);
     for (s.go_top("HIB_ZNAK"); !s.eof("HIB_ZNAK"); s.skip(1, "HIB_ZNAK"), slices.step())
       if (txt(s, "HIB_ZNAK", "zrodlo") == source)
@@ -172,6 +181,8 @@ struct Marks {
   };
   Seen seen(const std::string& key) {
     if (!at(key)) return {};
+    if (f_data_dek >= 0 && f_system >= 0)
+      return {wa->table->get(f_data_dek).date(), text::alltrim(wa->table->get(f_system).text())};
     return {date_of(s, "HIB_ZNAK", "data_dek"), text::alltrim(txt(s, "HIB_ZNAK", "system"))};
   }
   // A record write killed midway leaves its first bytes new and the rest as
@@ -187,12 +198,23 @@ struct Marks {
       s.replace("HIB_ZNAK", {{"data_dek", Value(d)}});
       return;
     }
-    if (!s.append_blank("HIB_ZNAK")) return;
-    const uint32_t recno = s.recno("HIB_ZNAK");
-    if (s.replace("HIB_ZNAK", {{"klucz", Value(key)}, {"data_dek", Value(d)}}) &&
-        s.replace("HIB_ZNAK", {{"zrodlo", Value(source)}}))
-      rows[key] = recno;
-    s.area("HIB_ZNAK")->table->unlock_record(recno);
+    if (!wa || f_zrodlo < 0 || f_klucz < 0 || f_data_dek < 0) {
+      // A field the table lacks is reported as REPLACE reports it.
+      if (!s.append_blank("HIB_ZNAK")) return;
+      const uint32_t recno = s.recno("HIB_ZNAK");
+      if (s.replace("HIB_ZNAK", {{"klucz", Value(key)}, {"data_dek", Value(d)}}) &&
+          s.replace("HIB_ZNAK", {{"zrodlo", Value(source)}}))
+        rows[key] = recno;
+      s.area("HIB_ZNAK")->table->unlock_record(recno);
+      return;
+    }
+    // The key and date go out with the appended record, the source after.
+    const uint32_t known = wa->table->record_count();
+    const bool in = s.append_with(*wa, {{f_klucz, Value(key)}, {f_data_dek, Value(d)}});
+    const uint32_t recno = wa->table->recno();
+    if (recno <= known) return;  // nothing appended
+    if (in && s.replace_at(*wa, {{f_zrodlo, Value(source)}})) rows[key] = recno;
+    wa->table->unlock_record(recno);
   }
 };
 
@@ -251,7 +273,6 @@ struct Posting {
 
   void line(const char* side, const std::string& account, double amount, const std::string& opis,
             const std::string& opis_2, Date due = {}, bool source = true) {
-    if (!s.append_blank("HIB")) return;
     using F = HibFields;
     std::vector<std::pair<size_t, Value>> f = {{F::symbol, Value(symbol)},
                                                {F::dokument, Value(text::left(number, 12))},
@@ -267,7 +288,19 @@ struct Posting {
       f.emplace_back(F::dokument_k, Value(text::left(src_number, 12)));
       f.emplace_back(F::z_dnia_k, Value(src_day));
     }
-    hib.f.replace(std::move(f));
+    // With its values in one append; a field the table lacks is reported
+    // as REPLACE reports it, after a blank append.
+    store::WorkArea* const wa = hib.f.area();
+    std::vector<std::pair<int, Value>> assign;
+    assign.reserve(f.size());
+    for (auto& [k, v] : f) {
+      if (!wa || hib.f.at(k) < 0) {
+        if (s.append_blank("HIB")) hib.f.replace(std::move(f));
+        return;
+      }
+      assign.emplace_back(hib.f.at(k), std::move(v));
+    }
+    s.append_with(*wa, assign);
   }
 };
 

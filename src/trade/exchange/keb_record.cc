@@ -1,5 +1,7 @@
 #include "trade/exchange/keb_record.h"
 
+#include <type_traits>
+
 #include "platform/text/codepage.h"
 #include "trade/exchange/order_files.h"
 
@@ -28,16 +30,19 @@ struct Values {
   size_t count = 0;
 };
 
+// One pass over the bytes: a line is short and has many bars, so a search
+// started again for each value costs more than the value.
 Values split_values(std::string_view line) {
   Values out;
-  size_t from = 0;
-  while (true) {
-    const size_t bar = line.find('|', from);
-    std::string_view v = line.substr(from, bar == std::string_view::npos ? line.npos : bar - from);
+  const char* const end = line.data() + line.size();
+  for (const char* from = line.data();;) {
+    const char* bar = from;
+    while (bar != end && *bar != '|') ++bar;
+    std::string_view v(from, static_cast<size_t>(bar - from));
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
     if (out.count < kKebFields) out.v[out.count] = v;
     ++out.count;
-    if (bar == std::string_view::npos) break;
+    if (bar == end) break;
     from = bar + 1;
   }
   return out;
@@ -47,64 +52,135 @@ Values split_values(std::string_view line) {
 
 namespace {
 
-// The record, or in `bad` the 1-based number of the first field that does not pass.
-std::optional<KebRecord> parse_values(const Values& values, size_t& bad) {
-  KebRecord r;
+// A text value cut to its field's width. No more bytes than the width: no
+// more characters either, nothing to cut.
+void put_text(std::string& into, std::string_view v, size_t width) {
+  if (v.size() <= width)
+    into.assign(v);
+  else
+    into = text::left(v, width);
+}
+
+// The number, code and date fields of `values` checked, each one read put
+// where `put` says (texts skipped); false with `bad` the 1-based number of
+// the first field that does not pass.
+template <class Put>
+bool read_values(const Values& values, size_t& bad, Put&& put) {
   for (size_t i = 0; i < values.count && i < kKebFields; ++i) {
     const Spec& f = kSpec[i];
+    if (f.type == 'C') continue;
     bad = i + 1;
-    if (f.type == 'C') {
-      // No more bytes than the width: no more characters either, nothing to cut.
-      const std::string_view v = values.v[i];
-      const auto width = static_cast<size_t>(f.width);
-      r.text[i] = v.size() <= width ? std::string(v) : text::left(v, width);
-    } else if (f.type == 'N' || f.type == 'K') {
+    if (f.type == 'N' || f.type == 'K') {
       const auto v = parse_number(values.v[i], f.width, f.dec);
       if (!v || (f.type == 'K' && (*v < 0 || values.v[i].find('.') != std::string::npos)))
-        return std::nullopt;
-      r.number[i] = *v;
+        return false;
+      put(i, *v);
     } else {
       const auto d = parse_date8(values.v[i]);
-      if (!d) return std::nullopt;
-      r.date[i] = *d;
+      if (!d) return false;
+      put(i, *d);
     }
   }
   bad = 0;
-  return r;
+  return true;
+}
+
+// The record into `r` (every field set: a missing one empty); false with
+// `bad` as read_values gives it.
+bool parse_values(const Values& values, size_t& bad, KebRecord& r) {
+  struct Put {
+    KebRecord& r;
+    void operator()(size_t i, double v) const { r.number[i] = v; }
+    void operator()(size_t i, Date d) const { r.date[i] = d; }
+  };
+  r.number.fill(0);
+  r.date.fill(Date());
+  if (!read_values(values, bad, Put{r})) return false;
+  for (size_t i = 0; i < kKebFields; ++i) {
+    if (kSpec[i].type != 'C') continue;
+    if (i < values.count)
+      put_text(r.text[i], values.v[i], static_cast<size_t>(kSpec[i].width));
+    else
+      r.text[i].clear();
+  }
+  return true;
+}
+
+// Why the split line is no whole order record, "" when it is (the numbers
+// checked, `bad` the field that fails them).
+std::string order_fault(const Values& values) {
+  if (values.count > kKebFields)
+    return "liczba pól rekordu: " + std::to_string(values.count) + " zamiast " +
+           std::to_string(kKebFields);
+  constexpr size_t kNeeded = static_cast<size_t>(Keb::waluta_s) + 1;
+  if (values.count < kNeeded)
+    return "liczba pól rekordu: " + std::to_string(values.count) + " z " +
+           std::to_string(kKebFields);
+  return {};
+}
+
+std::string bad_field(size_t bad) {
+  return "pole nr " + std::to_string(bad) + ": liczba, kod lub data błędna albo poza zakresem";
 }
 
 }  // namespace
 
-std::optional<KebRecord> parse_keb_record(std::string_view line) {
+bool parse_keb_record(std::string_view line, KebRecord& into) {
   const Values values = split_values(line);
-  if (values.count > kKebFields) return std::nullopt;
+  if (values.count > kKebFields) return false;
   size_t bad = 0;
-  return parse_values(values, bad);
+  return parse_values(values, bad, into);
+}
+
+std::optional<KebRecord> parse_keb_record(std::string_view line) {
+  std::optional<KebRecord> r(std::in_place);
+  if (!parse_keb_record(line, *r)) r.reset();
+  return r;
 }
 
 std::optional<KebRecord> read_keb_order(std::string_view line, std::string& why,
                                         bool need_contractor) {
   const Values values = split_values(line);
-  if (values.count > kKebFields) {
-    why = "liczba pól rekordu: " + std::to_string(values.count) + " zamiast " +
-          std::to_string(kKebFields);
-    return std::nullopt;
-  }
-  constexpr size_t kNeeded = static_cast<size_t>(Keb::waluta_s) + 1;
-  if (values.count < kNeeded) {
-    why =
-        "liczba pól rekordu: " + std::to_string(values.count) + " z " + std::to_string(kKebFields);
-    return std::nullopt;
-  }
+  why = order_fault(values);
+  if (!why.empty()) return std::nullopt;
   size_t bad = 0;
-  auto r = parse_values(values, bad);
-  if (!r)
-    why = "pole nr " + std::to_string(bad) + ": liczba, kod lub data błędna albo poza zakresem";
+  std::optional<KebRecord> r(std::in_place);
+  if (!parse_values(values, bad, *r))
+    why = bad_field(bad);
   else if (need_contractor && r->n(Keb::kontrahent) <= 0)
     why = "brak kodu kontrahenta";
   else
     return r;
   return std::nullopt;
+}
+
+std::optional<KebOrderCheck> check_keb_order(std::string_view line, std::string& why,
+                                             bool need_contractor) {
+  const Values values = split_values(line);
+  why = order_fault(values);
+  if (!why.empty()) return std::nullopt;
+  size_t bad = 0;
+  KebOrderCheck out;
+  const auto code = static_cast<size_t>(Keb::kontrahent);
+  auto put = [&](size_t i, auto v) {
+    if constexpr (std::is_same_v<decltype(v), double>)
+      if (i == code) out.kontrahent = v;
+  };
+  if (!read_values(values, bad, put)) {
+    why = bad_field(bad);
+    return std::nullopt;
+  }
+  if (need_contractor && out.kontrahent <= 0) {
+    why = "brak kodu kontrahenta";
+    return std::nullopt;
+  }
+  std::string cut;
+  for (Keb f : {Keb::nazwa, Keb::ktr_miasto}) {
+    const auto i = static_cast<size_t>(f);
+    put_text(cut, values.v[i], static_cast<size_t>(kSpec[i].width));
+    out.names_contractor = out.names_contractor || !text::alltrim_view(cut).empty();
+  }
+  return out;
 }
 
 std::string keb_order_fault(std::string_view line, bool need_contractor) {

@@ -72,6 +72,10 @@ struct KebRecord {
 // One line (UTF-8) read as a record; nullopt when it has more than 41
 // values, or a number, code or date that is none or does not fit its field.
 std::optional<KebRecord> parse_keb_record(std::string_view line);
+// The same into `into`, its texts' room used again (a file's records read
+// one after another); false when nullopt would be given, `into` then
+// holding no record.
+bool parse_keb_record(std::string_view line, KebRecord& into);
 
 // Why the line is no whole order record, "" when it is: besides what
 // parse_keb_record refuses, a record that ends before `waluta_s` (the last
@@ -82,6 +86,17 @@ std::string keb_order_fault(std::string_view line, bool need_contractor = true);
 // `why` what keb_order_fault says.
 std::optional<KebRecord> read_keb_order(std::string_view line, std::string& why,
                                         bool need_contractor = true);
+
+// What the check of a file needs of a whole order record, read without
+// keeping its texts: the contractor's code, and whether the record names
+// the contractor (its goods name or the contractor's town not blank).
+struct KebOrderCheck {
+  double kontrahent = 0;
+  bool names_contractor = false;
+};
+// nullopt, with `why`, where read_keb_order gives nullopt.
+std::optional<KebOrderCheck> check_keb_order(std::string_view line, std::string& why,
+                                             bool need_contractor = true);
 
 // Characters a KEB line may hold: every field whole and quoted takes 1084;
 // texts longer than their fields are cut, so only far beyond is damage.

@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
 #include "platform/store/paths.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "platform/text/scaled_round.h"
 #include "platform/vars/var_store.h"
 
 namespace qel::trade {
@@ -201,6 +203,29 @@ std::vector<std::string> text_lines(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// Whether text::fixed(v, width, dec) writes `v` without asterisks, counted
+// from the rounded digits instead of writing them out (a tight field, as
+// the 2-digit VAT rate, asks it of every record).
+bool fits_field(double v, int width, int dec) {
+  uint64_t n = 0;
+  if (width <= 0 || dec < 0 || dec > 18 || !text::scaled_round(v, dec, n))
+    return text::fixed(v, width, dec).find('*') == std::string::npos;
+  size_t digits = 1;
+  for (uint64_t m = n; m >= 10; m /= 10) ++digits;
+  const auto d = static_cast<size_t>(dec);
+  const size_t whole = digits > d ? digits - d : 1;
+  const bool minus = v < 0 && n != 0;
+  size_t size = (minus ? 1 : 0) + whole + (d > 0 ? d + 1 : 0);
+  const auto w = static_cast<size_t>(width);
+  // fixed drops a fraction's leading zero before it gives up.
+  if (size > w && d > 0 && digits <= d) --size;
+  return size <= w;
+}
+
+}  // namespace
+
 std::optional<double> parse_number(std::string_view s, int width, int dec) {
   const std::string_view t = text::alltrim_view(s);
   if (t.empty()) return 0.0;
@@ -223,9 +248,7 @@ std::optional<double> parse_number(std::string_view s, int width, int dec) {
   // sign and the decimals; only a wider one is written out to be sure.
   const size_t sure =
       (neg ? 1 : 0) + std::max<size_t>(whole, 1) + 1 + (dec > 0 ? static_cast<size_t>(dec) + 1 : 0);
-  if (sure > static_cast<size_t>(width) &&
-      text::fixed(v, width, dec).find('*') != std::string::npos)
-    return std::nullopt;
+  if (sure > static_cast<size_t>(width) && !fits_field(v, width, dec)) return std::nullopt;
   return v;
 }
 

@@ -1,6 +1,7 @@
 #include "trade/exchange/partner_orders.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/store/bound_fields.h"
@@ -61,6 +62,32 @@ std::string order_key(const KebRecord& r) {
          text::pad_right(r.t(Keb::data_real), 20);
 }
 
+// The order key of the last record asked for, made again only when one of
+// the fields it is made of differs: an order's lines mostly share them.
+class OrderKeys {
+ public:
+  const std::string& of(const KebRecord& r) {
+    const bool same = made_ && r.t(Keb::nr_zam) == nr_ && r.t(Keb::anu) == anu_ &&
+                      r.t(Keb::ant) == ant_ && r.d(Keb::data_zam) == data_ &&
+                      r.t(Keb::data_real) == real_;
+    if (!same) {
+      nr_ = r.t(Keb::nr_zam);
+      anu_ = r.t(Keb::anu);
+      ant_ = r.t(Keb::ant);
+      data_ = r.d(Keb::data_zam);
+      real_ = r.t(Keb::data_real);
+      key_ = order_key(r);
+      made_ = true;
+    }
+    return key_;
+  }
+
+ private:
+  bool made_ = false;
+  std::string nr_, anu_, ant_, real_, key_;
+  Date data_;
+};
+
 bool same_order(const KebRecord& a, const KebRecord& b) {
   return text::rtrim(a.t(Keb::nr_zam)) == text::rtrim(b.t(Keb::nr_zam)) &&
          a.d(Keb::data_zam) == b.d(Keb::data_zam) && a.n(Keb::kontrahent) == b.n(Keb::kontrahent);
@@ -68,11 +95,11 @@ bool same_order(const KebRecord& a, const KebRecord& b) {
 
 // Whether a record after `run_code` (when `in_run`) writes its contractor:
 // the first of each run of records with one code that names one.
-bool starts_contractor(const KebRecord& r, bool& in_run, double& run_code) {
-  if (in_run && r.n(Keb::kontrahent) == run_code) return false;
-  if (trimmed(r, Keb::nazwa).empty() && trimmed(r, Keb::ktr_miasto).empty()) return false;
+bool starts_contractor(const KebOrderCheck& r, bool& in_run, double& run_code) {
+  if (in_run && r.kontrahent == run_code) return false;
+  if (!r.names_contractor) return false;
   in_run = true;
-  run_code = r.n(Keb::kontrahent);
+  run_code = r.kontrahent;
   return true;
 }
 
@@ -92,7 +119,7 @@ Checked checked_text(std::string_view utf8) {
   bool in_run = false;
   double run_code = 0;
   for (std::string_view l; lines.next(n, l);) {
-    const std::optional<KebRecord> r = read_keb_order(l, why);
+    const std::optional<KebOrderCheck> r = check_keb_order(l, why);
     if (!r) {
       out.damage = text::Damage{n, std::move(why)};
       out.contractor_lines.clear();
@@ -105,13 +132,14 @@ Checked checked_text(std::string_view utf8) {
 
 // The records of a checked file's text one at a time, the next one seen
 // ahead (an order is a run of records): a long file is not held as records.
+// A record is read into the room of the one taken before it.
 class Records {
  public:
   explicit Records(std::string_view utf8) : lines_(utf8) { advance(); }
-  bool done() const { return !next_; }
-  const KebRecord& peek() const { return *next_; }
+  bool done() const { return !has_next_; }
+  const KebRecord& peek() const { return next_; }
   void take(KebRecord& into) {
-    into = std::move(*next_);
+    std::swap(into, next_);
     advance();
   }
 
@@ -119,11 +147,11 @@ class Records {
   void advance() {
     size_t n = 0;
     std::string_view l;
-    next_.reset();
-    if (lines_.next(n, l)) next_ = parse_keb_record(l);
+    has_next_ = lines_.next(n, l) && parse_keb_record(l, next_);
   }
   LineReader lines_;
-  std::optional<KebRecord> next_;
+  KebRecord next_;
+  bool has_next_ = false;
 };
 
 }  // namespace
@@ -313,8 +341,49 @@ struct Header {
   Date data;
 };
 
-bool append_header(Context& cx, const Kind& k, const std::string& tp, const KebRecord& r,
-                   Header& h) {
+// The header fields an order file fills, found once for a file.
+struct HeaderFields {
+  HeaderFields(store::Session& s, const Kind& k)
+      : f(s, k.header,
+          {"magazyn",   "zamowienie", "rok",      "opis",      "kontrahent", "platnik",
+           "zam_ktr",   "data",       "godzina",  "data_rej",  "rodzaj",     "user",
+           "user_rej",  "time_rej",   "info_1",   "info",      "termin",     "data_rez",
+           "priorytet", "wartosc_nz", "blok",     "dost_data", "dost_baza",  "dost_spos",
+           "dost_plat", "dost_gwar",  "dost_inne"}) {}
+  enum : size_t {
+    magazyn,
+    zamowienie,
+    rok,
+    opis,
+    kontrahent,
+    platnik,
+    zam_ktr,
+    data,
+    godzina,
+    data_rej,
+    rodzaj,
+    user,
+    user_rej,
+    time_rej,
+    info_1,
+    info,
+    termin,
+    data_rez,
+    priorytet,
+    wartosc_nz,
+    blok,
+    dost_data,
+    dost_baza,
+    dost_spos,
+    dost_plat,
+    dost_gwar,
+    dost_inne
+  };
+  EntryFields f;
+};
+
+bool append_header(Context& cx, const HeaderFields& hf, const Kind& k, const std::string& tp,
+                   const KebRecord& r, Header& h) {
   double nr = get_fnum(cx, 0, k.counter);
   if (nr < 0) return false;
   nr = std::min(nr, 999999.0);
@@ -324,34 +393,37 @@ bool append_header(Context& cx, const Kind& k, const std::string& tp, const KebR
   h.data = r.d(Keb::data_zam);
   h.termin = text::ctod(r.t(Keb::data_real)).value_or(Date());
   const std::string user = var_text(cx, "has_user");
-  const Fields f = {{"magazyn", Value(mg, 0)},
-                    {"zamowienie", Value(nr, 0)},
-                    {"rok", Value(cx.clock().today().year() - 2000)},
-                    {"opis", Value("_" + two_digits(mg))},
-                    {"kontrahent", Value(r.n(Keb::kontrahent), 0)},
-                    {"platnik", Value(r.n(Keb::kontrahent), 0)},
-                    {"zam_ktr", Value(r.t(Keb::nr_zam))},
-                    {"data", Value(h.data)},
-                    {"godzina", Value(h.godzina)},
-                    {"data_rej", Value(cx.clock().today())},
-                    {"rodzaj", Value(tp)},
-                    {"user", Value(user)},
-                    {"user_rej", Value(user)},
-                    {"time_rej", Value(h.stamp)},
-                    {"info_1", Value("")},
-                    {"info", Value(r.t(Keb::zam_koment))},
-                    {"termin", Value(h.termin)},
-                    {"data_rez", Value(Date())},
-                    {"priorytet", Value("S")},
-                    {"wartosc_nz", Value(0.0, 2)},
-                    {"blok", Value("N")},
-                    {"dost_data", Value(r.t(Keb::data_real))},
-                    {"dost_baza", Value(r.t(Keb::zam_baza))},
-                    {"dost_spos", Value(r.t(Keb::zam_spos))},
-                    {"dost_plat", Value(r.t(Keb::zam_plat))},
-                    {"dost_gwar", Value(r.t(Keb::zam_gwar))},
-                    {"dost_inne", Value(text::left(r.t(Keb::zam_inne), 20))}};
-  h.num_ewid = open_entry(cx, k.header, f);
+  using F = HeaderFields;
+  const std::vector<std::pair<size_t, Value>> f = {
+      {F::magazyn, Value(mg, 0)},
+      {F::zamowienie, Value(nr, 0)},
+      {F::rok, Value(cx.clock().today().year() - 2000)},
+      {F::opis, Value("_" + two_digits(mg))},
+      {F::kontrahent, Value(r.n(Keb::kontrahent), 0)},
+      {F::platnik, Value(r.n(Keb::kontrahent), 0)},
+      {F::zam_ktr, Value(r.t(Keb::nr_zam))},
+      {F::data, Value(h.data)},
+      {F::godzina, Value(h.godzina)},
+      {F::data_rej, Value(cx.clock().today())},
+      {F::rodzaj, Value(tp)},
+      {F::user, Value(user)},
+      {F::user_rej, Value(user)},
+      {F::time_rej, Value(h.stamp)},
+      {F::info_1, Value("")},
+      {F::info, Value(r.t(Keb::zam_koment))},
+      {F::termin, Value(h.termin)},
+      {F::data_rez, Value(Date())},
+      {F::priorytet, Value("S")},
+      {F::wartosc_nz, Value(0.0, 2)},
+      {F::blok, Value("N")},
+      {F::dost_data, Value(r.t(Keb::data_real))},
+      {F::dost_baza, Value(r.t(Keb::zam_baza))},
+      {F::dost_spos, Value(r.t(Keb::zam_spos))},
+      {F::dost_plat, Value(r.t(Keb::zam_plat))},
+      {F::dost_gwar, Value(r.t(Keb::zam_gwar))},
+      {F::dost_inne, Value(text::left(r.t(Keb::zam_inne), 20))},
+  };
+  h.num_ewid = open_entry(cx, hf.f, f);
   return h.num_ewid > 0;
 }
 
@@ -392,6 +464,7 @@ struct LineFields {
   };
   store::BoundFields f;
   std::string user_rej;
+  mutable OrderKeys keys;
 };
 
 void append_line(store::Session& s, const Kind& k, const LineFields& lf, const KebRecord& r,
@@ -423,7 +496,7 @@ void append_line(store::Session& s, const Kind& k, const LineFields& lf, const K
   f.emplace_back(F::vat, Value(r.n(Keb::vat), 0));
   f.emplace_back(F::termin, Value(h.termin));
   f.emplace_back(F::priorytet, Value("1"));
-  f.emplace_back(F::komentarz, Value(order_key(r)));
+  f.emplace_back(F::komentarz, Value(lf.keys.of(r)));
   f.emplace_back(F::typ_zam, Value(known ? format : "T"));
   f.emplace_back(F::time_rej, Value(h.stamp));
   f.emplace_back(F::user_rej_, Value(lf.user_rej));
@@ -431,9 +504,19 @@ void append_line(store::Session& s, const Kind& k, const LineFields& lf, const K
   f.emplace_back(F::kontr_nr, Value(c.nr, 0));
   f.emplace_back(F::kontr_dt, Value(c.dt));
   if (k.supplier) f.emplace_back(F::cenaz, Value(cenar, 2));
-  // Blank append and REPLACE until the store appends a record with its
-  // values in one call.
-  if (s.append_blank(k.lines)) lf.f.replace(std::move(f));
+  // With its values in one append; a field the table lacks is reported as
+  // REPLACE reports it, after a blank append.
+  store::WorkArea* const wa = lf.f.area();
+  std::vector<std::pair<int, Value>> assign;
+  assign.reserve(f.size());
+  for (auto& [k_, v] : f) {
+    if (!wa || lf.f.at(k_) < 0) {
+      if (s.append_blank(k.lines)) lf.f.replace(std::move(f));
+      return;
+    }
+    assign.emplace_back(lf.f.at(k_), std::move(v));
+  }
+  s.append_with(*wa, assign);
 }
 
 // Pass 2: one header per order, one line per record but kit components.
@@ -445,6 +528,7 @@ bool add_orders(Context& cx, const Kind& k, const std::string& tp, std::string_v
   store::SliceHold slices(s, kSlice, {k.header, k.lines, "CN", "DEW", "NPR", "KNOT"});
   const LineFields line_fields(s, k, var_text(cx, "has_user"));
   const CardFields card_fields(s);
+  const HeaderFields header_fields(s, k);
   store::WorkArea* const dew = s.area(s.area_of("DEW"));
   double kit = 0;
   KebRecord first, next;
@@ -457,7 +541,7 @@ bool add_orders(Context& cx, const Kind& k, const std::string& tp, std::string_v
     ui::Notice note = waiting_note(cx, std::string(kWaiting) + " - " + order_key(first), pause);
     slices.step();
     Header h;
-    if (!append_header(cx, k, tp, first, h)) return false;
+    if (!append_header(cx, header_fields, k, tp, first, h)) return false;
     for (const KebRecord* at = &first; at; slices.step()) {
       const KebRecord& r = *at;
       const KebContract c = keb_contract(cx, r);

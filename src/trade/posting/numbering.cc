@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <utility>
 
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -104,6 +105,40 @@ double open_entry(Context& cx, std::string_view alias, const Fields& fields) {
   all.emplace_back("num_ewid", Value(ne, 0));
   // Inside a posting its journal names the entry with its values.
   return post_append(cx, alias, all) ? ne : 0;
+}
+
+EntryFields::EntryFields(store::Session& s, std::string_view a, std::vector<std::string> n)
+    : wa(s.area(s.area_of(a))), alias(a), names(std::move(n)) {
+  at.reserve(names.size());
+  for (const std::string& name : names) at.push_back(wa ? wa->table->field_index(name) : -1);
+  num_ewid = wa ? wa->table->field_index("num_ewid") : -1;
+}
+
+double open_entry(Context& cx, const EntryFields& f,
+                  const std::vector<std::pair<size_t, Value>>& values) {
+  bool by_number = f.wa && f.num_ewid >= 0 && !active_posting(cx);
+  for (const auto& [k, v] : values) by_number = by_number && f.at[k] >= 0;
+  if (!by_number) {
+    // By name: the journal names what it undoes, and a missing field is
+    // reported as REPLACE reports it.
+    Fields named;
+    named.reserve(values.size());
+    for (const auto& [k, v] : values) named.emplace_back(f.names[k], v);
+    return open_entry(cx, f.alias, named);
+  }
+  AreaGuard guard(cx);
+  store::Session& s = *cx.session;
+  if (s.area(s.area_of(f.alias)) != f.wa) return 0;  // closed or opened again since
+  FileLock lock(s, f.alias);
+  if (!lock.held()) return 0;
+  const double ne = next_num_ewid(s, f.alias);
+  if (ne <= 0) return 0;
+  std::vector<std::pair<int, Value>> assign;
+  assign.reserve(values.size() + 1);
+  for (const auto& [k, v] : values) assign.emplace_back(f.at[k], v);
+  const Value number(ne, 0);
+  assign.emplace_back(f.num_ewid, number);
+  return s.append_with(*f.wa, assign) ? ne : 0;
 }
 
 std::string number_text_year(double number, int year2, const std::string& series,

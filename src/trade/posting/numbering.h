@@ -11,6 +11,8 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/core/date.h"
 #include "trade/trade_env.h"
@@ -40,6 +42,20 @@ double next_num_ewid(store::Session& s, std::string_view alias);
 // the register's file lock. Returns the entry number, or 0 when it failed;
 // the new entry is the current record of `alias`.
 double open_entry(Context& cx, std::string_view alias, const Fields& fields);
+// The fields of a register's entries found once for many entries.
+struct EntryFields {
+  EntryFields(store::Session& s, std::string_view alias, std::vector<std::string> names);
+  store::WorkArea* wa;  // nullptr: the alias is not open
+  std::string alias;
+  std::vector<std::string> names;
+  std::vector<int> at;  // each name's field number, -1: none
+  int num_ewid;
+};
+// The same with fields k of `f`: outside a posting the entry is appended
+// with its values by their numbers, inside one through its journal by
+// their names (as is an entry naming a field the table lacks, reported).
+double open_entry(Context& cx, const EntryFields& f,
+                  const std::vector<std::pair<size_t, Value>>& values);
 
 // "00007/24/_03": number to five digits (or `width`), the two-digit year,
 // the series or four blanks, and "/" + suffix when there is one.

@@ -24,17 +24,17 @@ class CardValues {
     if (Slot* k = find(f))
       k->v = x;
     else
-      v_.push_back(Slot{std::string(f), kUnknown, x});
+      put(Slot{std::string(f), kUnknown, x});
   }
   void add(std::string_view f, double x) { slot(f).v += x; }
   void add_all(std::initializer_list<const char*> fs, double x) {
     for (const char* f : fs) add(f, x);
   }
-  // By name, as a map would give them.
+  // By name.
   Fields fields() const {
     Fields out;
     out.reserve(v_.size());
-    for (const Slot* k : by_name()) out.emplace_back(k->name, Value(k->v));
+    for (const Slot& k : v_) out.emplace_back(k.name, Value(k.v));
     return out;
   }
   // The field numbers of fields(), in its order (-1: not known, to be found
@@ -42,7 +42,7 @@ class CardValues {
   std::vector<int> numbers() const {
     std::vector<int> out;
     out.reserve(v_.size());
-    for (const Slot* k : by_name()) out.push_back(k->at >= 0 ? k->at : -1);
+    for (const Slot& k : v_) out.push_back(k.at >= 0 ? k.at : -1);
     return out;
   }
   bool write() { return s_.replace(alias_, fields()); }
@@ -54,29 +54,27 @@ class CardValues {
     int at;  // the field's number in the table, -1 when it has none
     double v;
   };
-  // A card's posting touches some thirty fields: a plain list, looked
-  // through, costs less than a tree of them.
+  // A card's posting touches some thirty fields: a plain list kept in
+  // name order, looked through, costs less than a tree of them.
   Slot* find(std::string_view f) {
     for (Slot& k : v_)
       if (k.name == f) return &k;
     return nullptr;
   }
+  Slot& put(Slot k) {
+    auto at = std::lower_bound(v_.begin(), v_.end(), k.name,
+                               [](const Slot& a, const std::string& n) { return a.name < n; });
+    return *v_.insert(at, std::move(k));
+  }
   Slot& slot(std::string_view f) {
     if (Slot* k = find(f)) return *k;
-    v_.push_back(read(f));
-    return v_.back();
-  }
-  std::vector<const Slot*> by_name() const {
-    std::vector<const Slot*> out;
-    out.reserve(v_.size());
-    for (const Slot& k : v_) out.push_back(&k);
-    std::sort(out.begin(), out.end(), [](const Slot* a, const Slot* b) { return a->name < b->name; });
-    return out;
+    return put(read(f));
   }
   // The field of the current record as num() reads it (0 when not there),
   // its number found once.
   Slot read(std::string_view f) {
-    store::WorkArea* wa = s_.area(alias_);
+    if (area_ == 0) area_ = s_.area_of(alias_);  // the alias looked up once
+    store::WorkArea* wa = area_ > 0 ? s_.area(area_) : nullptr;
     if (!wa) return {std::string(f), kUnknown, 0};
     const int at = wa->table->field_index(f);
     if (at < 0 || wa->eof || wa->table->recno() == 0) return {std::string(f), at, 0};
@@ -85,6 +83,7 @@ class CardValues {
 
   store::Session& s_;
   std::string alias_;
+  int area_ = 0;
   std::vector<Slot> v_;
 };
 

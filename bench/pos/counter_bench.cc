@@ -12,6 +12,7 @@
 // time / ours> (higher is better for us).
 //   bench_pos_counter [GOODS] [CODES] [LINES]
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -290,7 +291,10 @@ int main(int argc, char** argv) {
   const int codes = argc > 2 ? std::atoi(argv[2]) : 1000;
   const int lines = argc > 3 ? std::atoi(argv[3]) : 2000;
   std::printf("durability: no forced writes on either side (sqlite synchronous=OFF)\n");
-  const fs::path base = fs::temp_directory_path() / "qel-bench-pos-counter";
+  // A folder of this run's own: two runs at once on one machine would
+  // otherwise post into each other's tables.
+  const fs::path base =
+      fs::temp_directory_path() / ("qel-bench-pos-counter-" + std::to_string(getpid()));
   fs::create_directories(base);
   const Result a = ours(base / "data", goods, codes, lines);
   const Result b = sqlite(base / "counter.db", goods, codes, lines);

@@ -2,8 +2,8 @@
 // memory and written back in one replace, so that a posting writes each
 // card once.
 #pragma once
+#include <algorithm>
 #include <initializer_list>
-#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,31 +16,25 @@ namespace qel::trade {
 class CardValues {
  public:
   explicit CardValues(store::Session& s, std::string alias = "MG")
-      : s_(s), alias_(std::move(alias)) {}
-  double operator[](std::string_view f) {
-    auto it = v_.find(f);
-    if (it == v_.end()) it = v_.emplace(std::string(f), read(f)).first;
-    return it->second.v;
+      : s_(s), alias_(std::move(alias)) {
+    v_.reserve(32);
   }
+  double operator[](std::string_view f) { return slot(f).v; }
   void set(std::string_view f, double x) {
-    auto it = v_.find(f);
-    if (it == v_.end())
-      v_.emplace(std::string(f), Slot{kUnknown, x});
+    if (Slot* k = find(f))
+      k->v = x;
     else
-      it->second.v = x;
+      put(Slot{std::string(f), kUnknown, x});
   }
-  void add(std::string_view f, double x) {
-    auto it = v_.find(f);
-    if (it == v_.end()) it = v_.emplace(std::string(f), read(f)).first;
-    it->second.v += x;
-  }
+  void add(std::string_view f, double x) { slot(f).v += x; }
   void add_all(std::initializer_list<const char*> fs, double x) {
     for (const char* f : fs) add(f, x);
   }
+  // By name.
   Fields fields() const {
     Fields out;
     out.reserve(v_.size());
-    for (const auto& [k, x] : v_) out.emplace_back(k, Value(x.v));
+    for (const Slot& k : v_) out.emplace_back(k.name, Value(k.v));
     return out;
   }
   // The field numbers of fields(), in its order (-1: not known, to be found
@@ -48,7 +42,7 @@ class CardValues {
   std::vector<int> numbers() const {
     std::vector<int> out;
     out.reserve(v_.size());
-    for (const auto& [k, x] : v_) out.push_back(x.at >= 0 ? x.at : -1);
+    for (const Slot& k : v_) out.push_back(k.at >= 0 ? k.at : -1);
     return out;
   }
   bool write() { return s_.replace(alias_, fields()); }
@@ -56,22 +50,41 @@ class CardValues {
  private:
   static constexpr int kUnknown = -2;
   struct Slot {
+    std::string name;
     int at;  // the field's number in the table, -1 when it has none
     double v;
   };
+  // A card's posting touches some thirty fields: a plain list kept in
+  // name order, looked through, costs less than a tree of them.
+  Slot* find(std::string_view f) {
+    for (Slot& k : v_)
+      if (k.name == f) return &k;
+    return nullptr;
+  }
+  Slot& put(Slot k) {
+    auto at = std::lower_bound(v_.begin(), v_.end(), k.name,
+                               [](const Slot& a, const std::string& n) { return a.name < n; });
+    return *v_.insert(at, std::move(k));
+  }
+  Slot& slot(std::string_view f) {
+    if (Slot* k = find(f)) return *k;
+    return put(read(f));
+  }
   // The field of the current record as num() reads it (0 when not there),
   // its number found once.
   Slot read(std::string_view f) {
-    store::WorkArea* wa = s_.area(alias_);
-    if (!wa) return {kUnknown, 0};
+    if (area_ == 0) area_ = s_.area_of(alias_);  // the alias looked up once
+    store::WorkArea* wa = area_ > 0 ? s_.area(area_) : nullptr;
+    if (!wa) return {std::string(f), kUnknown, 0};
     const int at = wa->table->field_index(f);
-    if (at < 0 || wa->eof || wa->table->recno() == 0) return {at, 0};
-    return {at, wa->table->get(at).number()};
+    if (at < 0 || wa->eof || wa->table->recno() == 0) return {std::string(f), at, 0};
+    return {std::string(f), at, wa->table->get(at).number()};
   }
 
   store::Session& s_;
   std::string alias_;
-  std::map<std::string, Slot, std::less<>> v_;
+  int area_ = 0;
+  std::vector<Slot> v_;
 };
 
 // The closing step of a posting on the stock card: the fields rounded as the

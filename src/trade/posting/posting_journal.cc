@@ -48,17 +48,19 @@ struct ActivePosting {
 
 // --- the journal's line format: tab-separated, escaped, one entry a line
 
+// The plain stretches go in whole: a posting journals some twenty values a
+// line, nearly none of them with a character to escape.
 void escape_into(std::string& out, std::string_view s) {
-  for (char c : s) {
-    if (c == '\\')
-      out += "\\\\";
-    else if (c == '\t')
-      out += "\\t";
-    else if (c == '\n')
-      out += "\\n";
-    else
-      out += c;
+  size_t from = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c != '\\' && c != '\t' && c != '\n') continue;
+    out.append(s.data() + from, i - from);
+    out += '\\';
+    out += c == '\t' ? 't' : c == '\n' ? 'n' : '\\';
+    from = i + 1;
   }
+  out.append(s.data() + from, s.size() - from);
 }
 
 std::string escape(std::string_view s) {
@@ -99,23 +101,68 @@ std::string date_text(const Date& d) {
   return out;
 }
 
-std::string encode(const Value& v) {
+// The shortest text that reads back as the same double, as std::to_chars
+// gives it; a whole number (most of what a posting writes) spelled out
+// directly when its plain digits are that text.
+void number_into(std::string& out, double x) {
+  char b[40];
+  if (std::fabs(x) < 1e15 && x == std::trunc(x)) {
+    uint64_t n = static_cast<uint64_t>(std::fabs(x));
+    char* end = b + sizeof b;
+    char* at = end;
+    do {
+      *--at = static_cast<char>('0' + n % 10);
+      n /= 10;
+    } while (n);
+    const size_t digits = static_cast<size_t>(end - at);
+    size_t significant = digits;
+    while (significant > 1 && at[significant - 1] == '0') --significant;
+    // to_chars takes the shorter of the plain and the exponent form
+    // (d.ddde+XX), the plain one on a tie.
+    const size_t exponent_form = significant + (significant > 1 ? 1 : 0) + 4;
+    if (digits <= exponent_form) {
+      if (std::signbit(x)) out += '-';
+      out.append(at, digits);
+      return;
+    }
+  }
+  const auto r = std::to_chars(b, b + sizeof b, x);
+  out.append(b, r.ptr);
+}
+
+// A value's journal text (its kind, then the value), escaped, added to `out`.
+void encode_into(std::string& out, const Value& v) {
   char b[40];
   if (v.is_number()) {
-    // The shortest text that reads back as the same double.
-    b[0] = 'N';
-    const auto r = std::to_chars(b + 1, b + sizeof b, v.number());
-    return std::string(b, r.ptr);
+    out += 'N';
+    number_into(out, v.number());
+    return;
   }
-  if (v.is_text()) return "C" + v.text();
-  if (v.is_date()) return "D" + date_text(v.date());
+  if (v.is_text()) {
+    out += 'C';
+    escape_into(out, v.text());
+    return;
+  }
+  if (v.is_date()) {
+    out += 'D';
+    out += date_text(v.date());
+    return;
+  }
   if (v.is_datetime()) {
-    std::snprintf(b, sizeof b, "/%d", v.datetime().msecs());
-    return "T" + v.datetime().date().dtos() + b;
+    out += 'T';
+    out += date_text(v.datetime().date());
+    out += '/';
+    const auto r = std::to_chars(b, b + sizeof b, v.datetime().msecs());
+    out.append(b, r.ptr);
+    return;
   }
-  if (v.is_logical()) return v.logical() ? "LT" : "LF";
-  return "0";
+  if (v.is_logical()) {
+    out += v.logical() ? "LT" : "LF";
+    return;
+  }
+  out += '0';
 }
+
 
 Value decode(const std::string& s) {
   if (s.empty()) return Value();
@@ -480,10 +527,12 @@ class PostingJournal {
       const Value before = t.get(i);
       const Value after = as_stored(&t.fields()[static_cast<size_t>(i)], v);
       if (same(before, after)) continue;
-      for (const std::string& x : {name, encode(before), encode(after)}) {
-        changed += '\t';
-        changed += escape(x);
-      }
+      changed += '\t';
+      escape_into(changed, name);
+      changed += '\t';
+      encode_into(changed, before);
+      changed += '\t';
+      encode_into(changed, after);
       ++n;
     }
     if (n > 0 && !write_line("R\t" + escape(alias) + "\t" + escape(rel) + "\t" +
@@ -495,24 +544,66 @@ class PostingJournal {
   // The record is named, with the values it is to hold, before it is
   // appended, and marked written once it is filled: a kill in between may
   // leave it out of the file, its number then another station's (see undo).
+  // The record goes out once with its values (append_with) when every
+  // field is known; otherwise as APPEND BLANK and REPLACE, which report the
+  // missing field as they always did.
   bool append(std::string_view alias, const Fields& fields) {
     store::WorkArea* wa = area(s_, alias);
     if (!wa) return s_.append_blank(alias) && s_.replace(alias, fields);
     const std::string a(alias);
     const std::string& rel = rel_of(*wa->table);
+    const std::vector<std::pair<int, Value>>* assign = numbered(*wa->table, fields);
+    auto add = [&] {
+      if (assign) return s_.append_with(*wa, *assign);
+      return s_.append_blank(alias) && s_.replace(alias, fields);
+    };
     if (counts_.count(rel)) {
       filling_ = &fields;  // named by appended(), told by the session
-      const bool added = s_.append_blank(alias);
+      const bool added = add();
       filling_ = nullptr;
-      return added && s_.replace(alias, fields) && written(a, rel, s_.recno(alias));
+      return added && written(a, rel, s_.recno(alias));
     }
     FileLock lock(s_, alias);
     if (!lock.held()) return false;
     const uint32_t recno = s_.reccount(alias) + 1;
     if (!write_line(named(a, rel, recno, &fields))) return false;
-    if (!s_.append_blank(alias)) return false;
-    appended_.insert({rel, s_.recno(alias)});
-    return s_.replace(alias, fields) && written(a, rel, s_.recno(alias));
+    const bool added = add();
+    if (s_.reccount(alias) >= recno && s_.recno(alias) == recno) appended_.insert({rel, recno});
+    return added && written(a, rel, recno);
+  }
+
+  // `fields` by their numbers in `t` with their values, or nullptr when a
+  // name is not a field of it. The numbers are found once per table and
+  // list of names (a posting appends the same few lists line after line).
+  const std::vector<std::pair<int, Value>>* numbered(store::Table& t, const Fields& fields) {
+    Shapes& shapes = shapes_[&t];
+    if (shapes.file != t.path().native()) shapes = Shapes{t.path().native(), {}};
+    Shape* hit = nullptr;
+    for (Shape& sh : shapes.known) {
+      if (sh.names.size() != fields.size()) continue;
+      bool same_names = true;
+      for (size_t k = 0; same_names && k < fields.size(); ++k)
+        same_names = sh.names[k] == fields[k].first;
+      if (same_names) {
+        hit = &sh;
+        break;
+      }
+    }
+    if (!hit) {
+      Shape sh;
+      for (const auto& [name, v] : fields) {
+        const int i = t.field_index(name);
+        if (i < 0) return nullptr;
+        sh.names.push_back(name);
+        sh.at.push_back(i);
+      }
+      if (shapes.known.size() >= kShapes) shapes.known.erase(shapes.known.begin());
+      shapes.known.push_back(std::move(sh));
+      hit = &shapes.known.back();
+    }
+    assign_.clear();
+    for (size_t k = 0; k < fields.size(); ++k) assign_.emplace_back(hit->at[k], fields[k].second);
+    return &assign_;
   }
 
   bool remove(std::string_view alias) {
@@ -726,7 +817,8 @@ class PostingJournal {
     if (values)
       for (const auto& [name, v] : *values) {
         put(name);
-        put(encode(v));
+        out += '\t';
+        encode_into(out, v);
       }
     out += '\n';
     return out;
@@ -784,6 +876,18 @@ class PostingJournal {
   std::set<std::string> kept_;
   std::vector<fs::path> backups_;
   std::vector<fs::path> links_;
+  // The field numbers of the lists of names appended, by table.
+  struct Shape {
+    std::vector<std::string> names;
+    std::vector<int> at;
+  };
+  struct Shapes {
+    std::string file;  // a table closed and another opened in its place starts afresh
+    std::vector<Shape> known;
+  };
+  static constexpr size_t kShapes = 8;
+  std::map<const store::Table*, Shapes> shapes_;
+  std::vector<std::pair<int, Value>> assign_;
 };
 
 // --- another warehouse's tables
@@ -1076,7 +1180,19 @@ bool post_append(Context& cx, std::string_view alias, const Fields& fields) {
   if (PostingJournal* j = journal_of(cx)) return failed_step(cx, j->append(alias, fields));
   store::Session& s = *cx.session;
   FileLock lock(s, alias);
-  return failed_step(cx, lock.held() && s.append_blank(alias) && s.replace(alias, fields));
+  if (!lock.held()) return failed_step(cx, false);
+  // In one write with its values when every field is known.
+  if (store::WorkArea* wa = area(s, alias)) {
+    std::vector<std::pair<int, Value>> assign;
+    assign.reserve(fields.size());
+    for (const auto& [name, v] : fields) {
+      const int i = wa->table->field_index(name);
+      if (i < 0) break;
+      assign.emplace_back(i, v);
+    }
+    if (assign.size() == fields.size()) return failed_step(cx, s.append_with(*wa, assign));
+  }
+  return failed_step(cx, s.append_blank(alias) && s.replace(alias, fields));
 }
 
 bool post_delete(Context& cx, std::string_view alias) {

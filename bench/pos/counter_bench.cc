@@ -166,8 +166,12 @@ Result sqlite(const fs::path& file, int goods, int codes, int lines) {
        "CREATE TABLE mg(indeks INTEGER, stan REAL, stan_dp REAL, cenas REAL);"
        "CREATE TABLE par(sprzedawca TEXT, paragon TEXT, indeks INTEGER, ilosc REAL, cenar REAL,"
        " vat INTEGER);"
-       "CREATE TABLE rej(num_ewid INTEGER, rodzaj TEXT, dokument TEXT, wartosc REAL);"
-       "CREATE TABLE obr(num_ewid INTEGER, indeks INTEGER, ilosc REAL, cena REAL);");
+       "CREATE TABLE rej(data TEXT, num_ewid INTEGER, time_rej TEXT, u_stamp TEXT,"
+       " invoice_ne REAL, invoice_dt TEXT, invoice_nr TEXT, dokument TEXT, rodzaj TEXT,"
+       " kontrahent REAL, wartosc REAL);"
+       "CREATE TABLE obr(indeks INTEGER, ilosc REAL, vat REAL, rodzaj TEXT, data TEXT,"
+       " num_ewid INTEGER, time_rej TEXT, cena REAL, kontrahent REAL, subkonto REAL,"
+       " u_stamp TEXT);");
   exec(db, "BEGIN");
   {
     Stmt g(db, "INSERT INTO cn VALUES(?, ?, ?, ?, '', 'szt', 23)");
@@ -188,7 +192,14 @@ Result sqlite(const fs::path& file, int goods, int codes, int lines) {
       "CREATE INDEX cn2 ON cn(upper(kod_prod)); CREATE INDEX cn1 ON cn(indeks);"
       " CREATE INDEX cn3 ON cn(upper(substr(info_1, 1, 20))); CREATE INDEX cn4 ON cn(upper(nazwa));"
       " CREATE INDEX mg1 ON mg(indeks); CREATE INDEX par1 ON par(sprzedawca, paragon);"
-      " CREATE INDEX rej1 ON rej(num_ewid); CREATE INDEX obr1 ON obr(num_ewid);");
+      // the register's three tags and the turnover's four, as ours keeps them
+      " CREATE INDEX rejestr1 ON rej(data);"
+      " CREATE INDEX rejestr2 ON rej(num_ewid, data, time_rej, u_stamp);"
+      " CREATE INDEX rejestr3 ON rej(invoice_ne, invoice_dt, invoice_nr);"
+      " CREATE INDEX obroty1 ON obr(indeks, data);"
+      " CREATE INDEX obroty2 ON obr(kontrahent, indeks, data);"
+      " CREATE INDEX obroty3 ON obr(rodzaj, data, indeks, subkonto);"
+      " CREATE INDEX obroty4 ON obr(num_ewid, data, time_rej, u_stamp);");
   Result r;
   int found = 0;
   {
@@ -243,9 +254,11 @@ Result sqlite(const fs::path& file, int goods, int codes, int lines) {
     Stmt of(db, "SELECT indeks, ilosc, cenar FROM par WHERE sprzedawca = ?1 AND paragon = ?2");
     Stmt stock(db, "SELECT stan FROM mg WHERE indeks = ?1");
     Stmt entry(db,
-               "INSERT INTO rej VALUES((SELECT IFNULL(MAX(num_ewid), 0) + 1 FROM rej), 'DS',"
-               " ?1, ?2)");
-    Stmt line(db, "INSERT INTO obr VALUES((SELECT MAX(num_ewid) FROM rej), ?1, ?2, ?3)");
+               "INSERT INTO rej VALUES(date('now'), (SELECT IFNULL(MAX(num_ewid), 0) + 1 FROM"
+               " rej), time('now'), '', 0, '', '', ?1, 'DS', 0, ?2)");
+    Stmt line(db,
+              "INSERT INTO obr VALUES(?1, ?2, 23, 'DS', date('now'), (SELECT MAX(num_ewid) FROM"
+              " rej), time('now'), ?3, 0, 0, '')");
     Stmt lower(db, "UPDATE mg SET stan = stan - ?2 WHERE indeks = ?1");
     Stmt gone(db, "DELETE FROM par WHERE sprzedawca = ?1 AND paragon = ?2");
     r.posting = seconds([&] {

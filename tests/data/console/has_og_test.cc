@@ -12,11 +12,11 @@
 #include "data/data_fixture.h"
 #include "data/maintenance/check_sys.h"
 #include "data/register_data.h"
-#include "platform/ui/on_modal.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/ui_testkit.h"
 #include "platform/ui/windowless.h"
 #include "shell/settings/installation.h"
+#include "testkit/qt/when_shown.h"
 #include "testkit/temp_dir.h"
 
 namespace qel::data {
@@ -98,9 +98,9 @@ TEST_F(HasOg, TestMotoNeverAsks) {
 TEST_F(HasOg, StandsInFrontOfTheMaintenanceOptions) {
   register_data(cx_.registry());
   for (const char* typed : {"zzzz", "ab1z"}) {
-    ui::testing::on_modal<HasOgWindow>([typed](HasOgWindow* w) {
-      type_text(w->field(), typed);
-      QTest::keyClick(w->field(), Qt::Key_Return);
+    testkit::when_shown<HasOgWindow>([typed](HasOgWindow& w) {
+      type_text(w.field(), typed);
+      QTest::keyClick(w.field(), Qt::Key_Return);
     });
     check_sys(cx_, 3);
   }

@@ -14,9 +14,9 @@
 #include "data/open/open_test_kit.h"
 #include "data/register_data.h"
 #include "old_version_folder.h"
-#include "platform/ui/on_modal.h"
 #include "platform/ui/option_group.h"
 #include "platform/ui/text_box.h"
+#include "testkit/qt/when_shown.h"
 
 namespace qel::data {
 namespace {
@@ -100,9 +100,9 @@ TEST_F(ImpQel, CheckSysOptionFiveOpensItThroughTheRegistry) {
   register_data(cx_.registry());
   cx_.vars->declare("test_moto", Value(true));
   bool shown = false;
-  ui::testing::on_modal<ImpQelWindow>([&](ImpQelWindow* w) {
-    shown = w->windowTitle() == "Import danych do WIN_QEL";
-    QTest::mouseClick(w->findChild<QPushButton*>("bt_end"), Qt::LeftButton);
+  testkit::when_shown<ImpQelWindow>([&](ImpQelWindow& w) {
+    shown = w.windowTitle() == "Import danych do WIN_QEL";
+    QTest::mouseClick(w.findChild<QPushButton*>("bt_end"), Qt::LeftButton);
   });
   check_sys(cx_, 5);
   EXPECT_TRUE(shown);

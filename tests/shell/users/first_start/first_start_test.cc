@@ -35,6 +35,7 @@
 #include "shell/users/get_users_window.h"
 #include "shell/users/users_table.h"
 #include "testkit/qt/close_windows.h"
+#include "testkit/qt/when_shown.h"
 #include "testkit/temp_dir.h"
 
 namespace qel::shell::users {
@@ -82,37 +83,6 @@ struct Program {
   int ends = 0;
 };
 
-// Acts on the modal window of type W as soon as it is shown; the act must
-// close it. A window left open, another kind, or none within a few seconds
-// fails the test and is closed, so that nothing waits for ever.
-template <class W>
-void when_shown(std::function<void(W&)> act) {
-  auto* poll = new QTimer;
-  auto ticks = std::make_shared<int>(0);
-  QObject::connect(poll, &QTimer::timeout, [poll, ticks, act] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (auto* w = dynamic_cast<W*>(modal)) {
-      poll->stop();
-      poll->deleteLater();
-      // Active or not (Xvfb without a window manager), the act goes on.
-      (void)QTest::qWaitForWindowActive(w, 2000);
-      QPointer<QDialog> open(w);
-      act(*w);
-      if (open && open->isVisible()) {
-        ADD_FAILURE() << "the window stayed open";
-        open->reject();
-      }
-      return;
-    }
-    if (++*ticks < 500) return;
-    poll->stop();
-    poll->deleteLater();
-    ADD_FAILURE() << "the expected window did not come";
-    if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
-  });
-  poll->start(10);
-}
-
 void type(QWidget* box, const char* text, Qt::Key then) {
   ASSERT_NE(box, nullptr);
   box->setFocus();
@@ -145,7 +115,7 @@ TEST(FirstStart, GeneralPasswordFirstUserAndItsLogin) {
     ASSERT_EQ(qel.cx.data_dir(), start / "dane");
 
     // "Struktura baz danych" behind the general password builds the database and ends.
-    when_shown<data::HasOgWindow>(
+    testkit::when_shown<data::HasOgWindow>(
         [](data::HasOgWindow& w) { type(w.field(), "abcd", Qt::Key_Return); });
     qel.choose("hier", "Struktura baz danych");
     EXPECT_EQ(qel.ends, 1);
@@ -162,7 +132,7 @@ TEST(FirstStart, GeneralPasswordFirstUserAndItsLogin) {
     ASSERT_EQ(qel.cx.data_dir(), start / "dane") << "WIN_QEL.MEM names it now";
 
     // "Kody dostępu": the general password and Enter, then the first user.
-    when_shown<GetUsersWindow>([](GetUsersWindow& w) {
+    testkit::when_shown<GetUsersWindow>([](GetUsersWindow& w) {
       type(w.password_box(), "abcd", Qt::Key_Return);
       ASSERT_TRUE(w.unlocked());
       // Typed box after box, Tab between them, as the boxes come in the window.
@@ -181,7 +151,7 @@ TEST(FirstStart, GeneralPasswordFirstUserAndItsLogin) {
     EXPECT_EQ(kody_text(qel.cx, "ACC_MOD"), "A");
 
     // "1 - System QEL": the new user logs in and sets a password, typed twice.
-    when_shown<GetUserWindow>([](GetUserWindow& w) {
+    testkit::when_shown<GetUserWindow>([](GetUserWindow& w) {
       type(w.login_box(), "jank", Qt::Key_Tab);
       w.password_box()->setFocus();
       QTest::keyClicks(w.password_box(), "tajne");

@@ -33,6 +33,7 @@
 #include "station.h"
 #include "trade/register_trade.h"
 #include "trade/trade_env.h"
+#include "wide_peer.h"
 
 namespace fs = std::filesystem;
 using namespace qel;
@@ -91,11 +92,16 @@ bool open_station(Context& cx) {
   return true;
 }
 
+// Our tables' fields, for a peer as wide as ours (wide_peer.h).
+struct Layouts {
+  store::Structure odb, fakt, kntk, odc, dst;
+};
+
 struct Timings {
   double moves = -1, search = -1;
 };
 
-Timings ours(const fs::path& folder, int customers, int moves) {
+Timings ours(const fs::path& folder, int customers, int moves, Layouts& l) {
   if (!bench::fresh_folder(folder)) return {};
   datagen::FolderContext fc(folder);
   Context& cx = fc.cx;
@@ -105,6 +111,11 @@ Timings ours(const fs::path& folder, int customers, int moves) {
   std::printf("built %d customers with %d headers each in %.2f s\n", customers, kHeaders, built);
   if (!open_station(cx)) return {};
   store::Session& s = *cx.session;
+  const auto layout = [&](const char* alias) {
+    store::WorkArea* wa = s.area(alias);
+    return wa ? wa->table->fields() : store::Structure{};
+  };
+  l = {layout("ODB"), layout("FAKT"), layout("KNTK"), layout("ODC"), layout("DST")};
   contractors::make_document_lists(cx);
   s.set_order(*s.area("ODB"), 1);
   s.go_top("ODB");
@@ -127,74 +138,107 @@ Timings ours(const fs::path& folder, int customers, int moves) {
 
 // --- SQLite doing the same work
 
-Timings sqlite_side(const fs::path& file, long cache_kib, int customers, int moves) {
-  sqlite3* db = bench::open_peer(file,
-                                 "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;"
-                                 " PRAGMA cache_size=-" +
-                                     std::to_string(cache_kib) + ";");
-  bench::map_peer(db);
-  exec(db,
-       "CREATE TABLE odb(kod INTEGER PRIMARY KEY, nazwa TEXT, nazwa_1 TEXT, nazwa_2 TEXT, nazwa_3 "
-       "TEXT,"
-       " nazwa_4 TEXT, nip TEXT, info TEXT);"
-       "CREATE TABLE fakt(odbiorca INTEGER, data INTEGER, rok INTEGER, faktura INTEGER, opis TEXT,"
-       " wartosc REAL, zal_kwt REAL, zaplacono REAL, doplata REAL, termin INTEGER);"
-       "CREATE INDEX fakt2 ON fakt(odbiorca, data, rok, faktura);"
-       "CREATE TEMP TABLE fv(data INTEGER, dokument TEXT, wartosc REAL, rekord INTEGER);"
-       "CREATE TEMP TABLE fn(data INTEGER, dokument TEXT, wartosc REAL, dni INTEGER, rekord "
-       "INTEGER);");
+// The panel's fields as ours reads them (panel.cc), those the file has.
+std::string panel_columns(const store::Structure& odb) {
+  static const char* kRead[] = {
+      "nazwa_1",  "nazwa_2",  "nazwa_3",   "nazwa_4", "nazwa",    "regon",  "tel_2",
+      "e_mail",   "kraj",     "kod_lit",   "kod_bis", "info",     "strefa", "suma_punkt",
+      "prior_1",  "prior_2",  "prior_3",   "zgoda",   "zgoda_2",  "status", "vip",
+      "test_2",   "time_rej", "user_rej",  "system",  "data_rej", "user",   "time_upd",
+      "user_upd", "data_opr", "system_opr"};
+  std::string out = "kod, nip";
+  for (const char* n : kRead)
+    for (const store::FieldDef& f : odb)
+      if (text::lower(f.name) == n) out += std::string(", ") + n;
+  return out;
+}
+
+Timings sqlite_side(const fs::path& file, const Layouts& l, int customers, int moves) {
+  sqlite3* db = bench::open_peer(file, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;");
+  // Every field of ours a column, each row as wide as our record; the
+  // contacts, the central arrears file and the suppliers ours looks in on
+  // each move too (empty here, as in ours), by the same keys.
+  exec(db, bench::wide_create("odb", l.odb, "kod") + bench::wide_create("fakt", l.fakt) +
+               "CREATE INDEX fakt2 ON fakt(odbiorca, data, rok, faktura);" +
+               bench::wide_create("kntk", l.kntk) + "CREATE INDEX kntk1 ON kntk(rodzaj, kod);" +
+               bench::wide_create("odc", l.odc) + "CREATE INDEX odc1 ON odc(nip);" +
+               bench::wide_create("dst", l.dst, "kod") +
+               "CREATE TEMP TABLE fv(data INTEGER, dokument TEXT, wartosc REAL, rekord INTEGER);"
+               "CREATE TEMP TABLE fn(data INTEGER, dokument TEXT, wartosc REAL, dni INTEGER,"
+               " rekord INTEGER);");
   exec(db, "BEGIN");
-  sqlite3_stmt *ins_odb, *ins_fakt;
-  sqlite3_prepare_v2(db, "INSERT INTO odb VALUES(?,?,?,'','','',?,?)", -1, &ins_odb, nullptr);
-  sqlite3_prepare_v2(db, "INSERT INTO fakt VALUES(?,?,24,?,'_01',?,0,?,0,?)", -1, &ins_fakt,
-                     nullptr);
-  for (int k = 1; k <= customers; ++k) {
-    const std::string n = "KLIENT " + std::to_string(k), n1 = "Firma handlowa " + std::to_string(k),
-                      nip = std::to_string(5260000000LL + k), info = notes_of(k, customers);
-    sqlite3_bind_int(ins_odb, 1, k);
-    sqlite3_bind_text(ins_odb, 2, n.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(ins_odb, 3, n1.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(ins_odb, 4, nip.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(ins_odb, 5, info.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(ins_odb);
-    sqlite3_reset(ins_odb);
-    for (int h = 0; h < kHeaders; ++h) {
-      sqlite3_bind_int(ins_fakt, 1, k);
-      sqlite3_bind_int(ins_fakt, 2, 739000 + h);
-      sqlite3_bind_int(ins_fakt, 3, k * kHeaders + h);
-      sqlite3_bind_double(ins_fakt, 4, 100.0 + h);
-      sqlite3_bind_double(ins_fakt, 5, h == 0 ? 100.0 : 0.0);
-      sqlite3_bind_int(ins_fakt, 6, 739014 + h);
-      sqlite3_step(ins_fakt);
-      sqlite3_reset(ins_fakt);
+  {
+    bench::WideInsert odb(db, "odb", l.odb), fakt(db, "fakt", l.fakt);
+    for (int k = 1; k <= customers; ++k) {
+      const std::string nip = std::to_string(5260000000LL + k);
+      odb.set("kod", k)
+          .set("nazwa", "KLIENT " + std::to_string(k))
+          .set("nazwa_1", "Firma handlowa " + std::to_string(k))
+          .set("nip", nip)
+          .set("nip_0", nip)
+          .set("info", notes_of(k, customers))
+          .run();
+      for (int h = 0; h < kHeaders; ++h)
+        fakt.set("odbiorca", k)
+            .set("faktura", k * kHeaders + h)
+            .set("rok", 24)
+            .set("opis", std::string("_01"))
+            .set("data", 739000 + h)
+            .set("termin", 739014 + h)
+            .set("wartosc", 100.0 + h)
+            .set("zaplacono", h == 0 ? 100.0 : 0.0)
+            .run();
     }
   }
-  sqlite3_finalize(ins_odb);
-  sqlite3_finalize(ins_fakt);
   exec(db, "COMMIT");
-  sqlite3_stmt *next, *docs, *add_fv, *add_fn;
-  sqlite3_prepare_v2(db,
-                     "SELECT kod, nazwa, nazwa_1, nazwa_2, nazwa_3, nazwa_4, nip, info FROM odb "
-                     "WHERE kod > ? ORDER BY kod LIMIT 1",
-                     -1, &next, nullptr);
+  std::printf(
+      "row bytes: ours customer %zu, sales header %zu; sqlite customer %.0f, sales header"
+      " %.0f%s\n",
+      bench::record_bytes(l.odb), bench::record_bytes(l.fakt), bench::peer_row_bytes(db, "odb"),
+      bench::peer_row_bytes(db, "fakt"), bench::peer_trims() ? " (texts trimmed)" : "");
+  sqlite3_stmt *next, *docs, *add_fv, *add_fn, *contacts, *arrears, *supplier;
+  const std::string pick =
+      "SELECT " + panel_columns(l.odb) + " FROM odb WHERE kod > ? ORDER BY kod LIMIT 1";
+  sqlite3_prepare_v2(db, pick.c_str(), -1, &next, nullptr);
   sqlite3_prepare_v2(
       db,
-      "SELECT rowid, data, printf('%5d/%02d/%s', faktura, rok, opis), wartosc - zal_kwt,"
+      "SELECT rowid, data, printf('%5d/%02d/%s', faktura, rok, rtrim(opis)), wartosc - zal_kwt,"
       " zaplacono + doplata, termin FROM fakt WHERE odbiorca = ? ORDER BY data, rok, faktura",
       -1, &docs, nullptr);
   sqlite3_prepare_v2(db, "INSERT INTO fv VALUES(?,?,?,?)", -1, &add_fv, nullptr);
   sqlite3_prepare_v2(db, "INSERT INTO fn VALUES(?,?,?,?,?)", -1, &add_fn, nullptr);
+  sqlite3_prepare_v2(db, "SELECT * FROM kntk WHERE rodzaj = 'O' AND kod = ?", -1, &contacts,
+                     nullptr);
+  sqlite3_prepare_v2(db, "SELECT * FROM odc WHERE nip = ?", -1, &arrears, nullptr);
+  sqlite3_prepare_v2(db, "SELECT kod FROM dst WHERE kod = ?", -1, &supplier, nullptr);
+  auto all_of = [](sqlite3_stmt* st) {
+    while (sqlite3_step(st) == SQLITE_ROW) {
+    }
+    sqlite3_reset(st);
+  };
   Timings t;
   long rows = 0;
   t.moves = seconds([&] {
     int kod = 0;
     for (int i = 0; i < moves; ++i) {
+      // One move, one transaction, as ours holds its reads for the move.
+      exec(db, "BEGIN");
       sqlite3_bind_int(next, 1, kod);
       if (sqlite3_step(next) != SQLITE_ROW) break;
       kod = sqlite3_column_int(next, 0);
+      std::string panel;  // the panel's texts taken out, as ours takes them
+      for (int c = 1; c < sqlite3_column_count(next); ++c)
+        if (const unsigned char* p = sqlite3_column_text(next, c))
+          panel += reinterpret_cast<const char*>(p);
+      const std::string nip = reinterpret_cast<const char*>(sqlite3_column_text(next, 1));
       sqlite3_reset(next);
-      // One move, one transaction, as ours holds its reads for the move.
-      exec(db, "BEGIN; DELETE FROM fv; DELETE FROM fn;");
+      sqlite3_bind_text(arrears, 1, nip.c_str(), -1, SQLITE_TRANSIENT);
+      all_of(arrears);
+      sqlite3_bind_int(contacts, 1, kod);
+      all_of(contacts);
+      sqlite3_bind_int(supplier, 1, kod);
+      all_of(supplier);
+      exec(db, "DELETE FROM fv; DELETE FROM fn;");
       sqlite3_bind_int(docs, 1, kod);
       while (sqlite3_step(docs) == SQLITE_ROW) {
         const double value = sqlite3_column_double(docs, 3), paid = sqlite3_column_double(docs, 4);
@@ -230,7 +274,8 @@ Timings sqlite_side(const fs::path& file, long cache_kib, int customers, int mov
   t.search = seconds([&] {
     if (sqlite3_step(find) == SQLITE_ROW) found = sqlite3_column_int(find, 0);
   });
-  for (sqlite3_stmt* st : {next, docs, add_fv, add_fn, find}) sqlite3_finalize(st);
+  for (sqlite3_stmt* st : {next, docs, add_fv, add_fn, find, contacts, arrears, supplier})
+    sqlite3_finalize(st);
   sqlite3_close(db);
   if (found != customers || rows != static_cast<long>(moves) * 2) return {};
   return t;
@@ -245,8 +290,9 @@ int main(int argc, char** argv) {
   const long cache_kib = bench::cache_kib();
   bench::print_peer_line(cache_kib);
   fs::create_directories(work);
-  const Timings a = ours(work / "folder", customers, moves);
-  const Timings b = sqlite_side(work / "bench.sqlite", cache_kib, customers, moves);
+  Layouts l;
+  const Timings a = ours(work / "folder", customers, moves, l);
+  const Timings b = sqlite_side(work / "bench.sqlite", l, customers, moves);
   fs::remove_all(work);
   if (a.moves < 0 || b.moves < 0) {
     std::fprintf(stderr, "a run failed\n");

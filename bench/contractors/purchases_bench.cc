@@ -32,6 +32,7 @@
 #include "station.h"
 #include "trade/register_trade.h"
 #include "trade/trade_env.h"
+#include "wide_peer.h"
 
 namespace fs = std::filesystem;
 using namespace qel;
@@ -69,12 +70,22 @@ struct Result {
   double total = 0;
 };
 
-Result ours(const fs::path& folder, int docs, int builds) {
+// Our tables' fields, for a peer as wide as ours (wide_peer.h).
+struct Layouts {
+  store::Structure cn, fakt, rej, obr;
+};
+
+Result ours(const fs::path& folder, int docs, int builds, Layouts& l) {
   if (!bench::fresh_folder(folder)) return {};
   datagen::FolderContext fc(folder);
   Context& cx = fc.cx;
   if (!open_station(cx)) return {};
   store::Session& s = *cx.session;
+  const auto layout = [&](const char* alias) {
+    store::WorkArea* wa = s.area(alias);
+    return wa ? wa->table->fields() : store::Structure{};
+  };
+  l = {layout("CN"), layout("FAKT"), layout("REJ"), layout("OBR")};
   const Date today = cx.clock().today();
   const double built = seconds([&] {
     for (int g = 1; g <= kGoods; ++g)
@@ -144,54 +155,64 @@ std::string text_of(sqlite3_stmt* st, int i) {
   return p ? reinterpret_cast<const char*>(p) : "";
 }
 
-Result sqlite_side(const fs::path& file, long cache_kib, int docs, int builds) {
-  sqlite3* db = bench::open_peer(file,
-                                 "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;"
-                                 " PRAGMA cache_size=-" +
-                                     std::to_string(cache_kib) + ";");
-  bench::map_peer(db);
-  exec(db,
-       "CREATE TABLE cn(indeks INTEGER PRIMARY KEY, kod_prod TEXT, nazwa TEXT, kod_nc TEXT,"
-       " uzup TEXT);"
-       "CREATE TABLE fakt(odbiorca INTEGER, data INTEGER, rok INTEGER, faktura INTEGER,"
-       " magazyn INTEGER, num_ewid INTEGER, time_rej INTEGER, wartosc REAL, vat REAL);"
-       "CREATE INDEX fakt2 ON fakt(odbiorca, data, rok, faktura);"
-       "CREATE TABLE rej(num_ewid INTEGER, data INTEGER, time_rej INTEGER, dokument TEXT);"
-       "CREATE INDEX rej2 ON rej(num_ewid, data, time_rej);"
-       "CREATE TABLE obr(num_ewid INTEGER, data INTEGER, time_rej INTEGER, indeks INTEGER,"
-       " ilosc REAL, cenaz REAL, cenas REAL, cenar REAL);"
-       "CREATE INDEX obr4 ON obr(num_ewid, data, time_rej);");
+Result sqlite_side(const fs::path& file, const Layouts& l, int docs, int builds) {
+  sqlite3* db = bench::open_peer(file, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;");
+  // Every field of ours a column, each row as wide as our record.
+  exec(db, bench::wide_create("cn", l.cn, "indeks") + bench::wide_create("fakt", l.fakt) +
+               "CREATE INDEX fakt2 ON fakt(odbiorca, data, rok, faktura);" +
+               bench::wide_create("rej", l.rej) +
+               "CREATE INDEX rej2 ON rej(num_ewid, data, time_rej);" +
+               bench::wide_create("obr", l.obr) +
+               "CREATE INDEX obr4 ON obr(num_ewid, data, time_rej);");
   const int today = 739000;
   exec(db, "BEGIN");
   {
-    Stmt cn(db, "INSERT INTO cn VALUES(?,?,?,?,' A01')");
+    bench::WideInsert cn(db, "cn", l.cn), fakt(db, "fakt", l.fakt), rej(db, "rej", l.rej),
+        obr(db, "obr", l.obr);
     for (int g = 1; g <= kGoods; ++g)
-      cn.bind(1, g)
-          .bind(2, "P" + std::to_string(g))
-          .bind(3, "Towar " + std::to_string(g))
-          .bind(4, "M" + std::to_string(g))
+      cn.set("indeks", g)
+          .set("kod_prod", "P" + std::to_string(g))
+          .set("nazwa", "Towar " + std::to_string(g))
+          .set("kod_nc", "M" + std::to_string(g))
+          .set("uzup", std::string(" A01"))
           .run();
-    Stmt fakt(db, "INSERT INTO fakt VALUES(?,?,?,?,?,?,?,123,23)");
-    Stmt rej(db, "INSERT INTO rej VALUES(?,?,?,?)");
-    Stmt obr(db, "INSERT INTO obr VALUES(?,?,?,?,1,0,0,50)");
     for (int d = 1; d <= docs; ++d) {
       const int day = today - static_cast<int>(static_cast<long>(d) * 1090 / docs);
       const int mag = d % 5 == 0 ? 2 : 1;
-      fakt.bind(1, kCustomer)
-          .bind(2, day)
-          .bind(3, 24)
-          .bind(4, d)
-          .bind(5, mag)
-          .bind(6, d)
-          .bind(7, d % 1000)
+      fakt.set("odbiorca", kCustomer)
+          .set("data", day)
+          .set("rok", 24)
+          .set("faktura", d)
+          .set("magazyn", mag)
+          .set("num_ewid", d)
+          .set("time_rej", d % 1000)
+          .set("wartosc", 123.0)
+          .set("vat", 23.0)
           .run();
       if (mag != 1) continue;
-      rej.bind(1, d).bind(2, day).bind(3, d % 1000).bind(4, "FV " + std::to_string(d)).run();
-      for (int l = 0; l < 2; ++l)
-        obr.bind(1, d).bind(2, day).bind(3, d % 1000).bind(4, 1 + (d * 2 + l) % kGoods).run();
+      rej.set("num_ewid", d)
+          .set("data", day)
+          .set("time_rej", d % 1000)
+          .set("dokument", "FV " + std::to_string(d))
+          .run();
+      for (int k = 0; k < 2; ++k)
+        obr.set("num_ewid", d)
+            .set("data", day)
+            .set("time_rej", d % 1000)
+            .set("indeks", 1 + (d * 2 + k) % kGoods)
+            .set("ilosc", 1.0)
+            .set("cenar", 50.0)
+            .run();
     }
   }
   exec(db, "COMMIT");
+  std::printf(
+      "row bytes: ours goods %zu, sales header %zu, register %zu, turnover %zu; sqlite %.0f,"
+      " %.0f, %.0f, %.0f%s\n",
+      bench::record_bytes(l.cn), bench::record_bytes(l.fakt), bench::record_bytes(l.rej),
+      bench::record_bytes(l.obr), bench::peer_row_bytes(db, "cn"),
+      bench::peer_row_bytes(db, "fakt"), bench::peer_row_bytes(db, "rej"),
+      bench::peer_row_bytes(db, "obr"), bench::peer_trims() ? " (texts trimmed)" : "");
   // Ours keeps the list in memory (the page's work list): so does this side.
   Stmt list(db,
             "SELECT f.data, coalesce((SELECT dokument FROM rej r WHERE"
@@ -250,8 +271,9 @@ int main(int argc, char** argv) {
   fs::create_directories(base);
   const long cache_kib = bench::cache_kib();
   bench::print_peer_line(cache_kib);
-  const Result a = ours(base / "folder", docs, builds);
-  const Result b = sqlite_side(base / "peer.db", cache_kib, docs, builds);
+  Layouts l;
+  const Result a = ours(base / "folder", docs, builds, l);
+  const Result b = sqlite_side(base / "peer.db", l, docs, builds);
   fs::remove_all(base);
   if (a.builds < 0 || b.builds < 0) {
     std::fprintf(stderr, "benchmark failed\n");

@@ -3,7 +3,8 @@
 // SQLite doing the same work in the same run: per card a keyed read of its
 // goods card and currency price and a ranged read of its turnover lines
 // from today-360, the criteria, and the listed rows written to a result
-// table with the same columns as ours. Both have the same cache budget and
+// table with the same columns as ours; the peer's tables as wide as ours
+// (wide_peer.h). Both have the same cache budget and
 // neither forces its writes.
 // Prints the times and ratio=<SQLite/ours>.
 //   bench_orders_alarm [CARDS] [LINES]   (default 100000 1000000)
@@ -25,6 +26,7 @@
 #include "sqlite_peer.h"
 #include "station.h"
 #include "trade/trade_env.h"
+#include "wide_peer.h"
 
 namespace fs = std::filesystem;
 using namespace qel;
@@ -76,46 +78,62 @@ bool build(Context& cx, int cards, long lines, Date today) {
          });
 }
 
-sqlite3* sqlite_build(const fs::path& file, long cache_kib, int cards, long lines, Date today) {
-  sqlite3* db = bench::open_peer(file,
-                                 "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;"
-                                 " PRAGMA cache_size=-" +
-                                     std::to_string(cache_kib) + ";");
-  bench::map_peer(db);
+// Our tables' fields, for a peer as wide as ours (wide_peer.h).
+struct Layouts {
+  store::Structure cn, mg, dew, obr, lst;
+};
+
+store::Structure layout_of(store::Session& s, const char* alias) {
+  store::WorkArea* wa = s.area(alias);
+  return wa ? wa->table->fields() : store::Structure{};
+}
+
+sqlite3* sqlite_build(const fs::path& file, const Layouts& l, int cards, long lines, Date today) {
+  sqlite3* db = bench::open_peer(file, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;");
+  // Every field of ours a column, each row as wide as our record.
   exec(db,
-       "CREATE TABLE goods(indeks INTEGER PRIMARY KEY, nazwa TEXT, kod_prod TEXT, znacznik INT,"
-       " jedn_miary TEXT, kod_nc TEXT, uzup TEXT);"
-       "CREATE TABLE card(indeks INTEGER PRIMARY KEY, stan REAL, stan_dp REAL, stan_min REAL,"
-       " stan_opt REAL, stan_max REAL);"
-       "CREATE TABLE dew(indeks INTEGER PRIMARY KEY, cenar REAL);"
-       "CREATE TABLE obr(indeks INTEGER, data INTEGER, rodzaj TEXT, ilosc REAL);"
-       "CREATE INDEX obr1 ON obr(indeks, data);"
-       "CREATE TABLE lst(indeks INTEGER, kod_prod TEXT, nazwa TEXT, jedn_miary TEXT, stan_min REAL,"
-       " stan_max REAL, stan REAL, stan_dp REAL, spr REAL, ils INT, ilz INT, gr_rab TEXT,"
-       " gr_kon TEXT, kod_market TEXT, cena_dew REAL, status TEXT);"
-       "BEGIN;");
-  for (int g = 1; g <= cards; ++g) {
-    exec(db, "INSERT INTO goods VALUES(" + std::to_string(g) + ", 'Towar " + std::to_string(g) +
-                 "', '" + bench::code_of(g) + "', " + (g % 50 == 0 ? "1" : "0") + ", '', '', '')");
-    exec(db, "INSERT INTO card VALUES(" + std::to_string(g) + ", " + std::to_string(g % 7) + ", " +
-                 std::to_string(g % 5) + ", 2, 0, 0)");
+       bench::wide_create("goods", l.cn, "indeks") + bench::wide_create("card", l.mg, "indeks") +
+           bench::wide_create("dew", l.dew, "indeks") + bench::wide_create("obr", l.obr) +
+           "CREATE INDEX obr1 ON obr(indeks, data);" + bench::wide_create("lst", l.lst) + "BEGIN;");
+  {
+    bench::WideInsert goods(db, "goods", l.cn), card(db, "card", l.mg);
+    for (int g = 1; g <= cards; ++g) {
+      goods.set("indeks", g)
+          .set("nazwa", "Towar " + std::to_string(g))
+          .set("kod_prod", bench::code_of(g))
+          .set("znacznik", g % 50 == 0 ? 1 : 0)
+          .run();
+      card.set("indeks", g)
+          .set("stan", static_cast<double>(g % 7))
+          .set("stan_dp", static_cast<double>(g % 5))
+          .set("stan_min", 2.0)
+          .run();
+    }
+    bench::WideInsert obr(db, "obr", l.obr);
+    const int o_ind = obr.at("indeks"), o_data = obr.at("data"), o_kind = obr.at("rodzaj"),
+              o_qty = obr.at("ilosc");
+    for (long k = 0; k < lines; ++k)
+      obr.set(o_ind, static_cast<int>(k % cards + 1))
+          .set(o_data, today.jdn() - static_cast<int>(k % kDays))
+          .set(o_kind, kind_of(k))
+          .set(o_qty, 1.0)
+          .run();
   }
-  sqlite3_stmt* ins;
-  sqlite3_prepare_v2(db, "INSERT INTO obr VALUES(?, ?, ?, 1)", -1, &ins, nullptr);
-  for (long k = 0; k < lines; ++k) {
-    sqlite3_bind_int(ins, 1, static_cast<int>(k % cards + 1));
-    sqlite3_bind_int(ins, 2, today.jdn() - static_cast<int>(k % kDays));
-    sqlite3_bind_text(ins, 3, kind_of(k), -1, SQLITE_STATIC);
-    sqlite3_step(ins);
-    sqlite3_reset(ins);
-  }
-  sqlite3_finalize(ins);
   exec(db, "COMMIT;");
+  std::printf("row bytes: ours goods %zu, card %zu, turnover %zu; sqlite %.0f, %.0f, %.0f%s\n",
+              bench::record_bytes(l.cn), bench::record_bytes(l.mg), bench::record_bytes(l.obr),
+              bench::peer_row_bytes(db, "goods"), bench::peer_row_bytes(db, "card"),
+              bench::peer_row_bytes(db, "obr"), bench::peer_trims() ? " (texts trimmed)" : "");
   return db;
 }
 
-double theirs(sqlite3* db, Date today, int& listed) {
-  sqlite3_stmt *cards, *goods, *dew, *obr, *out;
+std::string rtrimmed(std::string v) {
+  while (!v.empty() && v.back() == ' ') v.pop_back();
+  return v;
+}
+
+double theirs(sqlite3* db, const Layouts& l, Date today, int& listed) {
+  sqlite3_stmt *cards, *goods, *dew, *obr;
   sqlite3_prepare_v2(db,
                      "SELECT indeks, stan, stan_dp, stan_min, stan_max FROM card ORDER BY indeks",
                      -1, &cards, nullptr);
@@ -125,8 +143,16 @@ double theirs(sqlite3* db, Date today, int& listed) {
   sqlite3_prepare_v2(db, "SELECT cenar FROM dew WHERE indeks = ?", -1, &dew, nullptr);
   sqlite3_prepare_v2(db, "SELECT data, rodzaj, ilosc FROM obr WHERE indeks = ? AND data >= ?", -1,
                      &obr, nullptr);
-  sqlite3_prepare_v2(db, "INSERT INTO lst VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                     -1, &out, nullptr);
+  // Ours writes these sixteen fields of its list's row.
+  bench::WideInsert out(db, "lst", l.lst);
+  int col[16];
+  {
+    const char* names[16] = {"indeks",   "kod_prod",   "nazwa",    "jedn_miary",
+                             "stan_min", "stan_max",   "stan",     "stan_dp",
+                             "spr",      "ils",        "ilz",      "gr_rab",
+                             "gr_kon",   "kod_market", "cena_dew", "status"};
+    for (int i = 0; i < 16; ++i) col[i] = out.at(names[i]);
+  }
   listed = 0;
   const double took = seconds([&] {
     exec(db, "DELETE FROM lst; BEGIN;");
@@ -144,7 +170,8 @@ double theirs(sqlite3* db, Date today, int& listed) {
       sqlite3_bind_int(obr, 1, ind);
       sqlite3_bind_int(obr, 2, today.jdn() - 360);
       while (sqlite3_step(obr) == SQLITE_ROW) {
-        const std::string kind = reinterpret_cast<const char*>(sqlite3_column_text(obr, 1));
+        const unsigned char* k = sqlite3_column_text(obr, 1);
+        const std::string kind = rtrimmed(k ? reinterpret_cast<const char*>(k) : "");
         if (kind == "PZ") ++purchases;
         if (kind == "FV" && today.jdn() - sqlite3_column_int(obr, 0) < 60) {
           ++sales;
@@ -159,34 +186,32 @@ double theirs(sqlite3* db, Date today, int& listed) {
           const unsigned char* p = g ? sqlite3_column_text(goods, i) : nullptr;
           return std::string(p ? reinterpret_cast<const char*>(p) : "");
         };
-        const std::string kod = text(1), market = text(4).substr(0, 6), uzup = text(5);
-        sqlite3_bind_int(out, 1, ind);
-        sqlite3_bind_text(out, 2, kod.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(out, 3, text(0).c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(out, 4, text(3).c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(out, 5, sqlite3_column_double(cards, 3));
-        sqlite3_bind_double(out, 6, sqlite3_column_double(cards, 4));
-        sqlite3_bind_double(out, 7, stan);
-        sqlite3_bind_double(out, 8, dp);
-        sqlite3_bind_double(out, 9, std::round(weekly * 100) / 100);
-        sqlite3_bind_int(out, 10, sales);
-        sqlite3_bind_int(out, 11, purchases);
-        sqlite3_bind_text(out, 12, uzup.size() > 1 ? uzup.substr(1, 2).c_str() : "", -1,
-                          SQLITE_TRANSIENT);
-        sqlite3_bind_text(out, 13, kod.size() > 2 ? kod.substr(2, 3).c_str() : "", -1,
-                          SQLITE_TRANSIENT);
-        sqlite3_bind_text(out, 14, market.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(out, 15, cena);
-        sqlite3_bind_text(out, 16, market.substr(0, 3).c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(out);
-        sqlite3_reset(out);
+        const std::string kod = text(1), uzup = text(5);
+        const std::string market = rtrimmed(text(4)).substr(0, 6);
+        out.set(col[0], ind)
+            .set(col[1], kod)
+            .set(col[2], text(0))
+            .set(col[3], text(3))
+            .set(col[4], sqlite3_column_double(cards, 3))
+            .set(col[5], sqlite3_column_double(cards, 4))
+            .set(col[6], stan)
+            .set(col[7], dp)
+            .set(col[8], std::round(weekly * 100) / 100)
+            .set(col[9], sales)
+            .set(col[10], purchases)
+            .set(col[11], uzup.size() > 1 ? uzup.substr(1, 2) : std::string())
+            .set(col[12], kod.size() > 2 ? kod.substr(2, 3) : std::string())
+            .set(col[13], market)
+            .set(col[14], cena)
+            .set(col[15], market.substr(0, 3))
+            .run();
         ++listed;
       }
       sqlite3_reset(goods);
     }
     exec(db, "COMMIT;");
   });
-  for (sqlite3_stmt* st : {cards, goods, dew, obr, out}) sqlite3_finalize(st);
+  for (sqlite3_stmt* st : {cards, goods, dew, obr}) sqlite3_finalize(st);
   return took;
 }
 
@@ -211,9 +236,12 @@ int main(int argc, char** argv) {
   orders::AlarmResult r;
   const double ours = seconds([&] { r = orders::build_alarm_list(cx, {}); });
   std::printf("ours alarm list: %d cards, %d listed, %.2f s\n", r.examined, r.listed, ours);
-  sqlite3* db = sqlite_build(folder / "bench.sqlite", cache_kib, cards, lines, today);
+  store::Session& s = *cx.session;
+  const Layouts l{layout_of(s, "CN"), layout_of(s, "MG"), layout_of(s, "DEW"), layout_of(s, "OBR"),
+                  layout_of(s, orders::kAlarms)};
+  sqlite3* db = sqlite_build(folder / "bench.sqlite", l, cards, lines, today);
   int listed = 0;
-  const double t = theirs(db, today, listed);
+  const double t = theirs(db, l, today, listed);
   std::printf("sqlite alarm list: %d listed, %.2f s\n", listed, t);
   sqlite3_close(db);
   std::printf("ratio alarm=%.2f\n", t / std::max(ours, 1e-6));

@@ -10,7 +10,9 @@
 // into the window's copy (with its two tags) and writes the header's value
 // back, on both sides in one transaction. Prints the times and
 // ratio=<SQLite/ours> (higher is better for us).
-//   bench_orders [CARDS] [LINES] [ORDER]   (default 100000 1000000 2000)
+//   bench_orders [CARDS] [LINES] [ORDER] [LOADS]   (default 100000 1000000 2000 30)
+// The order is loaded LOADS times on each side, one load being too short
+// to time alone.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -20,7 +22,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "bench_kit.h"
 #include "data/maintenance/check_sys.h"
@@ -37,6 +41,7 @@
 #include "station.h"
 #include "trade/register_trade.h"
 #include "trade/trade_env.h"
+#include "wide_peer.h"
 
 namespace fs = std::filesystem;
 using namespace qel;
@@ -113,208 +118,260 @@ bool build(Context& cx, int cards, long lines, int order) {
 
 // --- SQLite doing the same reads
 
-double theirs_mode2(sqlite3* db, int cards) {
-  sqlite3_stmt *cards_st, *goods, *preds, *obr, *zmp, *branches, *row;
-  sqlite3_prepare_v2(db, "SELECT indeks, stan, stan_dp, stan_min, cenaz FROM card ORDER BY indeks",
-                     -1, &cards_st, nullptr);
-  sqlite3_prepare_v2(db, "SELECT nazwa, kod_prod FROM goods WHERE indeks = ?", -1, &goods, nullptr);
-  sqlite3_prepare_v2(db, "SELECT indeks FROM goods WHERE zamiennik = ?", -1, &preds, nullptr);
-  sqlite3_prepare_v2(db,
-                     "SELECT data, rodzaj, ilosc FROM obr WHERE indeks = ? AND data >= ? "
-                     "ORDER BY data",
-                     -1, &obr, nullptr);
-  sqlite3_prepare_v2(db, "SELECT ilosc, realizacja FROM zmp_d WHERE indeks = ?", -1, &zmp, nullptr);
-  // Ours fills each row's "oddzialy" from the branches' stock by goods code.
-  sqlite3_prepare_v2(db, "SELECT stany FROM odz WHERE kod_prod = ?", -1, &branches, nullptr);
-  sqlite3_prepare_v2(db, "INSERT INTO zm_tmp VALUES(?, ?, ?, ?, ?)", -1, &row, nullptr);
+// Our tables' fields, for a peer as wide as ours (wide_peer.h).
+struct Layouts {
+  store::Structure cn, mg, obr, zmp_d, odz, sg, zmp_o, zm_tmp, copy;
+};
+
+store::Structure layout_of(store::Session& s, const char* alias) {
+  store::WorkArea* wa = s.area(alias);
+  return wa ? wa->table->fields() : store::Structure{};
+}
+
+// A text bound as the peer holds it in `f`'s column (padded, or trimmed).
+std::string as_held(const store::Structure& f, const char* name, const std::string& v) {
+  for (const store::FieldDef& d : f)
+    if (text::lower(d.name) == name) return bench::peer_text(d, v);
+  return v;
+}
+
+std::string column_text(sqlite3_stmt* st, int i) {
+  const unsigned char* p = sqlite3_column_text(st, i);
+  return p ? reinterpret_cast<const char*>(p) : "";
+}
+
+std::string rtrimmed(std::string v) {
+  while (!v.empty() && v.back() == ' ') v.pop_back();
+  return v;
+}
+
+double theirs_mode2(sqlite3* db, const Layouts& l) {
+  // The fields ours reads of each table (proposal.cc), by the same keys.
+  Stmt cards_st(db,
+                "SELECT indeks, stan, stan_dp, stan_min, stan_max, stan_opt, cenaz, cenas, typ_zam"
+                " FROM card ORDER BY indeks");
+  Stmt goods(db,
+             "SELECT vat, dostawca, kod_prod, nazwa, uzup, kod_zam, zamiennik, blok_licz, kod_nc"
+             " FROM goods WHERE indeks = ?");
+  Stmt preds(db, "SELECT zamiennik, indeks FROM goods WHERE zamiennik = ?");
+  Stmt obr(db, "SELECT data, rodzaj, ilosc FROM obr WHERE indeks = ? AND data >= ? ORDER BY data");
+  Stmt zmp(db, "SELECT ilosc, realizacja FROM zmp_d WHERE indeks = ?");
+  // Ours fills each row's "oddzialy" from the branches' stock by goods code,
+  // and looks the code up in the search log.
+  Stmt branches(db, "SELECT * FROM odz WHERE kod_prod = ?");
+  std::optional<Stmt> log;
+  if (!l.sg.empty())
+    log.emplace(db, "SELECT kod_prod, time_rej, status, ilosc, stan FROM sg WHERE kod_prod = ?");
+  // Ours writes these sixteen fields of its result's row.
+  bench::WideInsert row(db, "zm_tmp", l.zm_tmp);
+  const int c_ind = row.at("indeks"), c_il = row.at("ilosc"), c_cs = row.at("cenas"),
+            c_cr = row.at("cenar"), c_tz = row.at("typ_zam"), c_kp = row.at("kod_prod"),
+            c_nz = row.at("nazwa"), c_od = row.at("oddzialy"), c_fl = row.at("flaga"),
+            c_gr = row.at("grupa"), c_km = row.at("kod_market"), c_sod = row.at("sg_od"),
+            c_sdo = row.at("sg_do"), c_sile = row.at("sg_ile"), c_sok = row.at("sg_ok"),
+            c_sil = row.at("sg_ilosc");
   const int start = kToday.jdn() - 30;
   double total = 0;
   int rows = 0;
   const double took = seconds([&] {
     // Ours empties its result and writes every card's row, in one go.
     exec(db, "BEGIN; DELETE FROM zm_tmp;");
-    while (sqlite3_step(cards_st) == SQLITE_ROW) {
-      const int ind = sqlite3_column_int(cards_st, 0);
-      sqlite3_bind_int(goods, 1, ind);
-      std::string name, code;
-      if (sqlite3_step(goods) == SQLITE_ROW) {
-        name = reinterpret_cast<const char*>(sqlite3_column_text(goods, 0));
-        code = reinterpret_cast<const char*>(sqlite3_column_text(goods, 1));
+    while (cards_st.row()) {
+      const int ind = sqlite3_column_int(cards_st.st, 0);
+      sqlite3_bind_int(goods.st, 1, ind);
+      std::string name, code, uzup;
+      if (goods.row()) {
+        code = rtrimmed(column_text(goods.st, 2));
+        name = column_text(goods.st, 3);
+        uzup = column_text(goods.st, 4);
       }
-      sqlite3_reset(goods);
-      sqlite3_bind_text(preds, 1, code.c_str(), -1, SQLITE_TRANSIENT);
-      while (sqlite3_step(preds) == SQLITE_ROW) {
-      }
-      sqlite3_reset(preds);
+      goods.reset();
+      uzup.resize(10, ' ');
+      const std::string held = as_held(l.cn, "zamiennik", code);
+      preds.bind(1, held).run();
       double out = 0, days = 0;
-      sqlite3_bind_int(obr, 1, ind);
-      sqlite3_bind_int(obr, 2, start);
-      while (sqlite3_step(obr) == SQLITE_ROW) {
-        const int d = sqlite3_column_int(obr, 0);
-        if (std::string(reinterpret_cast<const char*>(sqlite3_column_text(obr, 1))) == "FV")
-          out += sqlite3_column_double(obr, 2);
+      sqlite3_bind_int(obr.st, 1, ind);
+      sqlite3_bind_int(obr.st, 2, start);
+      while (obr.row()) {
+        const int d = sqlite3_column_int(obr.st, 0);
+        if (rtrimmed(column_text(obr.st, 1)) == "FV") out += obr.col(2);
         days = std::max(days, double(d - start + 1));
       }
-      sqlite3_reset(obr);
+      obr.reset();
       double sd = 0;
-      sqlite3_bind_int(zmp, 1, ind);
-      while (sqlite3_step(zmp) == SQLITE_ROW)
-        sd += std::max(sqlite3_column_double(zmp, 0) - sqlite3_column_double(zmp, 1), 0.0);
-      sqlite3_reset(zmp);
-      sqlite3_bind_text(branches, 1, code.c_str(), -1, SQLITE_TRANSIENT);
-      while (sqlite3_step(branches) == SQLITE_ROW) {
-      }
-      sqlite3_reset(branches);
+      sqlite3_bind_int(zmp.st, 1, ind);
+      while (zmp.row()) sd += std::max(zmp.col(0) - zmp.col(1), 0.0);
+      zmp.reset();
+      branches.bind(1, as_held(l.odz, "kod_prod", code)).run();
+      if (log) log->bind(1, as_held(l.sg, "kod_prod", code)).run();
       const double q = days > 0 ? 30 * out / days : 0;
-      const double qty =
-          std::floor(std::max(q - sqlite3_column_double(cards_st, 1) - sd, 0.0) + 0.5);
-      sqlite3_bind_int(row, 1, ind);
-      sqlite3_bind_double(row, 2, qty);
-      sqlite3_bind_double(row, 3, sqlite3_column_double(cards_st, 4));
-      sqlite3_bind_text(row, 4, code.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(row, 5, name.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_step(row);
-      sqlite3_reset(row);
+      const double qty = std::floor(std::max(q - cards_st.col(1) - sd, 0.0) + 0.5);
+      row.set(c_ind, ind)
+          .set(c_il, qty)
+          .set(c_cs, cards_st.col(7))
+          .set(c_cr, cards_st.col(6))
+          .set(c_tz, column_text(cards_st.st, 8))
+          .set(c_kp, code)
+          .set(c_nz, name)
+          .set(c_od, std::string())
+          .set(c_fl, uzup.substr(0, 1))
+          .set(c_gr, uzup.substr(1, 2))
+          .set(c_km, uzup.substr(4, 5))
+          .set(c_sod, 0)
+          .set(c_sdo, 0)
+          .set(c_sile, 0)
+          .set(c_sok, 0)
+          .set(c_sil, 0.0)
+          .run();
       total += qty;
       ++rows;
     }
+    cards_st.reset();
     exec(db, "COMMIT;");
   });
-  sqlite3_finalize(cards_st);
-  sqlite3_finalize(goods);
-  sqlite3_finalize(preds);
-  sqlite3_finalize(obr);
-  sqlite3_finalize(zmp);
-  sqlite3_finalize(branches);
-  sqlite3_finalize(row);
   std::printf("sqlite mode 2: %d cards, %.0f to order, %.2f s\n", rows, total, took);
-  (void)cards;
   return took;
 }
 
-// The columns ours copies from a stored line into the window's copy.
-constexpr const char* kLineColumns =
-    "indeks, cenar, cenas, cenaz, ilosc, wskaznik, rezerwacja, realizacja, data, num_ewid,"
-    " godzina, kontrahent, rodzaj, termin, data_real, status, kontr_kat, kontr_nr, kontr_dt,"
-    " licz_porz, kod_prod, nazwa, kod, grupa, komentarz, dostawca, typ_zam, time_rej, user_rej,"
-    " prac_rej, waluta_s, waluta_r, priorytet, vat";
-constexpr int kLineCount = 34;
-
 // As ours: the order's lines by tag 4 with the goods' names into the copy
-// (its two tags kept), the totals in line order, and the header's value
-// written back, in one transaction.
-double theirs_order(sqlite3* db) {
-  std::string picked;  // the lines' columns, of the line (the goods have some of those names)
-  for (std::string rest = kLineColumns; !rest.empty();) {
-    const size_t comma = rest.find(',');
-    std::string name = rest.substr(0, comma);
-    name.erase(0, name.find_first_not_of(' '));
-    picked += (picked.empty() ? "l." : ", l.") + name;
-    rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
+// (its two tags kept), every column the copy and the lines share copied,
+// the totals in line order, and the header's value written back, in one
+// transaction.
+double theirs_order(sqlite3* db, const Layouts& l, int loads) {
+  std::vector<std::string> shared;  // the columns ours copies (copy_plan in order_lines.cc)
+  for (const store::FieldDef& c : l.copy) {
+    const std::string n = text::lower(c.name);
+    if (n == "rekord" || n == "rabat" || n == "nazwa_org") continue;
+    for (const store::FieldDef& f : l.zmp_o)
+      if (text::lower(f.name) == n) shared.push_back(n);
   }
+  std::string picked, put_cols;
+  for (const std::string& n : shared) {
+    picked += (picked.empty() ? "l." : ", l.") + n;
+    put_cols += (put_cols.empty() ? "" : ", ") + n;
+  }
+  const auto place = [&](const char* n) {
+    return static_cast<int>(std::find(shared.begin(), shared.end(), n) - shared.begin());
+  };
+  const int at_cenar = place("cenar"), at_cenas = place("cenas"), at_kod = place("kod_prod"),
+            at_nazwa = place("nazwa");
+  const int n = static_cast<int>(shared.size());
   const std::string pick = "SELECT " + picked +
                            ", l.rowid, g.nazwa_brd, g.kod_prod, g.nazwa FROM zmp_o l LEFT JOIN"
                            " goods g ON g.indeks = l.indeks WHERE l.num_ewid = 1 AND l.data = ? AND"
-                           " l.godzina = '10:00' ORDER BY l.num_ewid, l.data, l.godzina, l.indeks";
+                           " l.godzina = ? ORDER BY l.num_ewid, l.data, l.godzina, l.indeks";
   std::string marks;
-  for (int i = 0; i < kLineCount + 3; ++i) marks += i ? ", ?" : "?";
-  const std::string put = std::string("INSERT INTO copy(") + kLineColumns +
-                          ", rabat, rekord, nazwa_org) VALUES(" + marks + ")";
+  for (int i = 0; i < n + 3; ++i) marks += i ? ", ?" : "?";
+  const std::string put =
+      "INSERT INTO copy(" + put_cols + ", rabat, rekord, nazwa_org) VALUES(" + marks + ")";
   Stmt lines(db, pick.c_str()), add(db, put.c_str());
   Stmt totals(db, "SELECT kontr_kat, typ_zam, waluta_r, ilosc, cenar FROM copy ORDER BY licz_porz");
   Stmt header(db, "UPDATE zma_o SET wartosc_nr = ? WHERE rowid = 1");
+  const std::string hour = as_held(l.zmp_o, "godzina", "10:00");
   double value = 0;
   const double took = seconds([&] {
-    exec(db, "BEGIN; DELETE FROM copy;");
-    lines.bind(1, static_cast<double>(kToday.jdn()));
-    while (lines.row()) {
-      for (int i = 0; i < kLineCount; ++i)
-        sqlite3_bind_value(add.st, i + 1, sqlite3_column_value(lines.st, i));
-      const double cenar = lines.col(1), cenas = lines.col(2);
-      add.bind(kLineCount + 1, cenas != 0 ? (cenas - cenar) / cenas * 100 : 0.0)
-          .bind(kLineCount + 2, lines.col(kLineCount));
-      sqlite3_bind_value(add.st, kLineCount + 3, sqlite3_column_value(lines.st, kLineCount + 1));
-      if (sqlite3_column_type(lines.st, kLineCount + 2) != SQLITE_NULL) {
-        sqlite3_bind_value(add.st, 21, sqlite3_column_value(lines.st, kLineCount + 2));
-        sqlite3_bind_value(add.st, 22, sqlite3_column_value(lines.st, kLineCount + 3));
+    for (int k = 0; k < loads; ++k) {
+      value = 0;
+      exec(db, "BEGIN; DELETE FROM copy;");
+      lines.bind(1, static_cast<double>(kToday.jdn())).bind(2, hour);
+      while (lines.row()) {
+        for (int i = 0; i < n; ++i)
+          sqlite3_bind_value(add.st, i + 1, sqlite3_column_value(lines.st, i));
+        const double cenar = lines.col(at_cenar), cenas = lines.col(at_cenas);
+        add.bind(n + 1, cenas != 0 ? (cenas - cenar) / cenas * 100 : 0.0).bind(n + 2, lines.col(n));
+        sqlite3_bind_value(add.st, n + 3, sqlite3_column_value(lines.st, n + 1));
+        if (sqlite3_column_type(lines.st, n + 2) != SQLITE_NULL) {
+          sqlite3_bind_value(add.st, at_kod + 1, sqlite3_column_value(lines.st, n + 2));
+          sqlite3_bind_value(add.st, at_nazwa + 1, sqlite3_column_value(lines.st, n + 3));
+        }
+        add.run();
       }
-      add.run();
+      lines.reset();
+      std::string kk, tz, wl;
+      bool first = true;
+      while (totals.row()) {
+        const auto text = [&](int i) { return column_text(totals.st, i); };
+        if (first) kk = text(0), tz = text(1), wl = text(2), first = false;
+        if (kk != text(0)) kk = "---";
+        if (tz != text(1)) tz = "-";
+        if (wl != text(2)) wl = "-";
+        value += totals.col(3) * totals.col(4);
+      }
+      totals.reset();
+      header.bind(1, std::round(value * 100) / 100).run();
+      exec(db, "COMMIT;");
     }
-    lines.reset();
-    std::string kk, tz, wl;
-    bool first = true;
-    while (totals.row()) {
-      const auto text = [&](int i) {
-        const unsigned char* p = sqlite3_column_text(totals.st, i);
-        return std::string(p ? reinterpret_cast<const char*>(p) : "");
-      };
-      if (first) kk = text(0), tz = text(1), wl = text(2), first = false;
-      if (kk != text(0)) kk = "---";
-      if (tz != text(1)) tz = "-";
-      if (wl != text(2)) wl = "-";
-      value += totals.col(3) * totals.col(4);
-    }
-    totals.reset();
-    header.bind(1, std::round(value * 100) / 100).run();
-    exec(db, "COMMIT;");
   });
-  std::printf("sqlite order: value %.2f, %.3f s\n", value, took);
+  std::printf("sqlite order: value %.2f, %d loads, %.3f s\n", value, loads, took);
   return took;
 }
 
-sqlite3* sqlite_build(const fs::path& file, long cache_kib, int cards, long lines, int order) {
-  sqlite3* db = bench::open_peer(file,
-                                 "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;"
-                                 " PRAGMA cache_size=-" +
-                                     std::to_string(cache_kib) + ";");
-  bench::map_peer(db);
+sqlite3* sqlite_build(const fs::path& file, const Layouts& l, int cards, long lines, int order) {
+  sqlite3* db = bench::open_peer(file, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;");
+  // Every field of ours a column, each row as wide as our record, with the
+  // indexes ours has for this work.
   exec(db,
-       "CREATE TABLE goods(indeks INTEGER PRIMARY KEY, nazwa TEXT, kod_prod TEXT,"
-       " zamiennik TEXT, nazwa_brd TEXT);"
-       "CREATE INDEX goods5 ON goods(zamiennik);"
-       "CREATE TABLE card(indeks INTEGER PRIMARY KEY, stan REAL, stan_dp REAL, stan_min REAL,"
-       " cenaz REAL);"
-       "CREATE TABLE zm_tmp(indeks INTEGER, ilosc REAL, cenar REAL, kod_prod TEXT, nazwa TEXT);"
-       "CREATE INDEX zm1 ON zm_tmp(indeks);"
-       "CREATE TABLE obr(indeks INTEGER, data INTEGER, rodzaj TEXT, ilosc REAL);"
-       "CREATE INDEX obr1 ON obr(indeks, data);"
-       "CREATE TABLE zmp_d(indeks INTEGER, ilosc REAL, realizacja REAL);"
-       "CREATE INDEX zmpd1 ON zmp_d(indeks);"
-       "CREATE TABLE odz(kod_prod TEXT PRIMARY KEY, stany TEXT);"
-       "CREATE TABLE zma_o(wartosc_nr REAL);"
-       "INSERT INTO zma_o VALUES(0);");
-  exec(db, std::string("CREATE TABLE zmp_o(") + kLineColumns +
-               ");"
-               "CREATE INDEX zmpo1 ON zmp_o(indeks);"
-               "CREATE INDEX zmpo2 ON zmp_o(kontrahent, status, indeks, data);"
-               "CREATE INDEX zmpo3 ON zmp_o(data, indeks);"
-               "CREATE INDEX zmpo4 ON zmp_o(num_ewid, data, godzina, indeks);"
-               "CREATE TABLE copy(" +
-               kLineColumns +
-               ", rabat, rekord, nazwa_org);"
-               "CREATE INDEX rz1 ON copy(licz_porz);"
-               "CREATE INDEX rz2 ON copy(kod_prod);"
-               "BEGIN;");
-  for (int g = 1; g <= cards; ++g) {
-    exec(db, "INSERT INTO goods VALUES(" + std::to_string(g) + ", 'Towar " + std::to_string(g) +
-                 "', 'KP" + std::to_string(g) + "', '', '')");
-    exec(db, "INSERT INTO card VALUES(" + std::to_string(g) + ", 5, 5, 2, 3)");
+       bench::wide_create("goods", l.cn, "indeks") + "CREATE INDEX goods5 ON goods(zamiennik);" +
+           bench::wide_create("card", l.mg, "indeks") + bench::wide_create("zm_tmp", l.zm_tmp) +
+           "CREATE INDEX zm1 ON zm_tmp(indeks);" + bench::wide_create("obr", l.obr) +
+           "CREATE INDEX obr1 ON obr(indeks, data);" + bench::wide_create("zmp_d", l.zmp_d) +
+           "CREATE INDEX zmpd1 ON zmp_d(indeks);" + bench::wide_create("odz", l.odz) +
+           "CREATE INDEX odz1 ON odz(kod_prod);" +
+           (l.sg.empty() ? std::string()
+                         : bench::wide_create("sg", l.sg) + "CREATE INDEX sg1 ON sg(kod_prod);") +
+           "CREATE TABLE zma_o(wartosc_nr REAL); INSERT INTO zma_o VALUES(0);" +
+           bench::wide_create("zmp_o", l.zmp_o) +
+           "CREATE INDEX zmpo1 ON zmp_o(indeks);"
+           "CREATE INDEX zmpo2 ON zmp_o(kontrahent, status, indeks, data);"
+           "CREATE INDEX zmpo3 ON zmp_o(data, indeks);"
+           "CREATE INDEX zmpo4 ON zmp_o(num_ewid, data, godzina, indeks);" +
+           bench::wide_create("copy", l.copy) +
+           "CREATE INDEX rz1 ON copy(licz_porz);"
+           "CREATE INDEX rz2 ON copy(kod_prod);"
+           "BEGIN;");
+  {
+    bench::WideInsert goods(db, "goods", l.cn), card(db, "card", l.mg);
+    for (int g = 1; g <= cards; ++g) {
+      goods.set("indeks", g)
+          .set("nazwa", "Towar " + std::to_string(g))
+          .set("kod_prod", "KP" + std::to_string(g))
+          .run();
+      card.set("indeks", g)
+          .set("stan", 5.0)
+          .set("stan_dp", 5.0)
+          .set("stan_min", 2.0)
+          .set("cenaz", 3.0)
+          .run();
+    }
+    bench::WideInsert obr(db, "obr", l.obr);
+    const int o_ind = obr.at("indeks"), o_data = obr.at("data"), o_kind = obr.at("rodzaj"),
+              o_qty = obr.at("ilosc");
+    const std::string fv = "FV", pz = "PZ";
+    for (long k = 0; k < lines; ++k)
+      obr.set(o_ind, static_cast<int>(k % cards + 1))
+          .set(o_data, kToday.jdn() - static_cast<int>(k % 60))
+          .set(o_kind, k % 3 ? fv : pz)
+          .set(o_qty, 1.0)
+          .run();
+    bench::WideInsert zmp(db, "zmp_o", l.zmp_o);
+    for (int k = 1; k <= order; ++k)
+      zmp.set("indeks", k % cards + 1)
+          .set("ilosc", 2.0)
+          .set("cenar", 10.0)
+          .set("num_ewid", 1)
+          .set("data", kToday.jdn())
+          .set("godzina", std::string("10:00"))
+          .set("licz_porz", k)
+          .run();
   }
-  sqlite3_stmt* ins;
-  sqlite3_prepare_v2(db, "INSERT INTO obr VALUES(?, ?, ?, 1)", -1, &ins, nullptr);
-  for (long k = 0; k < lines; ++k) {
-    sqlite3_bind_int(ins, 1, static_cast<int>(k % cards + 1));
-    sqlite3_bind_int(ins, 2, kToday.jdn() - static_cast<int>(k % 60));
-    sqlite3_bind_text(ins, 3, k % 3 ? "FV" : "PZ", -1, SQLITE_STATIC);
-    sqlite3_step(ins);
-    sqlite3_reset(ins);
-  }
-  sqlite3_finalize(ins);
-  for (int k = 1; k <= order; ++k)
-    exec(db, "INSERT INTO zmp_o(indeks, ilosc, cenar, num_ewid, data, godzina, licz_porz) VALUES(" +
-                 std::to_string(k % cards + 1) + ", 2, 10, 1, " + std::to_string(kToday.jdn()) +
-                 ", '10:00', " + std::to_string(k) + ")");
   exec(db, "COMMIT;");
+  std::printf(
+      "row bytes: ours goods %zu, card %zu, turnover %zu, order line %zu; sqlite %.0f, %.0f,"
+      " %.0f, %.0f%s\n",
+      bench::record_bytes(l.cn), bench::record_bytes(l.mg), bench::record_bytes(l.obr),
+      bench::record_bytes(l.zmp_o), bench::peer_row_bytes(db, "goods"),
+      bench::peer_row_bytes(db, "card"), bench::peer_row_bytes(db, "obr"),
+      bench::peer_row_bytes(db, "zmp_o"), bench::peer_trims() ? " (texts trimmed)" : "");
   return db;
 }
 
@@ -324,6 +381,7 @@ int main(int argc, char** argv) {
   const int cards = argc > 1 ? std::atoi(argv[1]) : 100000;
   const long lines = argc > 2 ? std::atol(argv[2]) : 1000000;
   const int order = argc > 3 ? std::atoi(argv[3]) : 2000;
+  const int loads = argc > 4 ? std::max(1, std::atoi(argv[4])) : 30;
   const fs::path folder = fs::temp_directory_path() / "qel-bench-orders";
   const long cache_kib = bench::cache_kib();
   bench::print_peer_line(cache_kib);
@@ -355,11 +413,19 @@ int main(int argc, char** argv) {
   std::printf("ours mode 2: %u rows, %.2f s\n", cx.session->reccount("ZM_TMP"), ours2);
   orders::CustomerOrders zo(cx);
   zo.open();
-  const double ours_order = seconds([&] { zo.choose(1); });
-  std::printf("ours order load: %u rows, %.3f s\n", cx.session->reccount("RZMP_O"), ours_order);
-  sqlite3* db = sqlite_build(folder / "bench.sqlite", cache_kib, cards, lines, order);
-  const double t2 = theirs_mode2(db, cards);
-  const double to = theirs_order(db);
+  // One load is 15-30 ms: the order is loaded `loads` times on both sides.
+  const double ours_order = seconds([&] {
+    for (int k = 0; k < loads; ++k) zo.choose(1);
+  });
+  std::printf("ours order load: %u rows, %d loads, %.3f s\n", cx.session->reccount("RZMP_O"), loads,
+              ours_order);
+  store::Session& s = *cx.session;
+  const Layouts l{layout_of(s, "CN"),    layout_of(s, "MG"),     layout_of(s, "OBR"),
+                  layout_of(s, "ZMP_D"), layout_of(s, "ODZ"),    layout_of(s, "SG"),
+                  layout_of(s, "ZMP_O"), layout_of(s, "ZM_TMP"), layout_of(s, "RZMP_O")};
+  sqlite3* db = sqlite_build(folder / "bench.sqlite", l, cards, lines, order);
+  const double t2 = theirs_mode2(db, l);
+  const double to = theirs_order(db, l, loads);
   sqlite3_close(db);
   std::printf("ratio mode2=%.2f order=%.2f\n", t2 / ours2, to / std::max(ours_order, 1e-6));
   fs::remove_all(folder);

@@ -160,23 +160,23 @@ AlarmResult build_alarm_list(Context& cx, const AlarmChoice& c,
     auto g = [&](size_t k) { return found ? goods.txt(k) : std::string(); };
     const std::string kod = g(1);
     const std::string market = text::left(text::rtrim(g(2)), 6);
-    s.append_blank(kAlarms);
-    row.replace({{0, Value(ind, 0)},
-                 {1, Value(kod)},
-                 {2, Value(g(3))},
-                 {3, Value(g(4))},
-                 {4, Value(stan_min, 2)},
-                 {5, Value(card.num(5), 2)},
-                 {6, Value(stan, 2)},
-                 {7, Value(stan_dp, 2)},
-                 {8, Value(text::round_half(weekly, 2), 2)},
-                 {9, Value(t.sales)},
-                 {10, Value(t.purchases)},
-                 {11, Value(text::substr(g(5), 2, 2))},
-                 {12, Value(text::substr(kod, 3, 3))},
-                 {13, Value(market)},
-                 {14, Value(cena_dew, 2)},
-                 {15, Value(text::left(market, 3))}});
+    append_row(s, row,
+               {{0, Value(ind, 0)},
+                {1, Value(kod)},
+                {2, Value(g(3))},
+                {3, Value(g(4))},
+                {4, Value(stan_min, 2)},
+                {5, Value(card.num(5), 2)},
+                {6, Value(stan, 2)},
+                {7, Value(stan_dp, 2)},
+                {8, Value(text::round_half(weekly, 2), 2)},
+                {9, Value(t.sales)},
+                {10, Value(t.purchases)},
+                {11, Value(text::substr(g(5), 2, 2))},
+                {12, Value(text::substr(kod, 3, 3))},
+                {13, Value(market)},
+                {14, Value(cena_dew, 2)},
+                {15, Value(text::left(market, 3))}});
     ++r.listed;
   }
   s.set_order(*mg, mg_order);

@@ -630,23 +630,23 @@ class Run {
       if (o_.ch_stan) q = std::max(q - st, 0.0);
       if (o_.ch_drg) q = std::max(q - sd, 0.0);
       if (c.indeks == 0 || (q <= 0 && o_.ch_zero)) continue;
-      if (!s_.append_blank("ZM_TMP")) continue;
-      row.replace({{0, Value(c.indeks, 0)},
-                   {1, Value(std::floor(q + 0.5), 3)},
-                   {2, Value(c.cenas, 2)},
-                   {3, Value(c.cenaz, 2)},
-                   {4, Value(c.typ_zam)},
-                   {5, Value(kdp)},
-                   {6, Value(g.nazwa)},
-                   {7, Value(shell::lib::info_odz(cx_, kdp, "TAK"))},
-                   {8, Value(text::substr(g.uzup, 1, 1))},
-                   {9, Value(text::substr(g.uzup, 2, 2))},
-                   {10, Value(text::substr(g.uzup, 5, 5))},
-                   {11, Value(log.od)},
-                   {12, Value(log.dd)},
-                   {13, Value(log.ile, 0)},
-                   {14, Value(log.ok, 0)},
-                   {15, Value(log.missing, 3)}});
+      append_row(s_, row,
+                 {{0, Value(c.indeks, 0)},
+                  {1, Value(std::floor(q + 0.5), 3)},
+                  {2, Value(c.cenas, 2)},
+                  {3, Value(c.cenaz, 2)},
+                  {4, Value(c.typ_zam)},
+                  {5, Value(kdp)},
+                  {6, Value(g.nazwa)},
+                  {7, Value(shell::lib::info_odz(cx_, kdp, "TAK"))},
+                  {8, Value(text::substr(g.uzup, 1, 1))},
+                  {9, Value(text::substr(g.uzup, 2, 2))},
+                  {10, Value(text::substr(g.uzup, 5, 5))},
+                  {11, Value(log.od)},
+                  {12, Value(log.dd)},
+                  {13, Value(log.ile, 0)},
+                  {14, Value(log.ok, 0)},
+                  {15, Value(log.missing, 3)}});
     }
   }
 

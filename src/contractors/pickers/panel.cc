@@ -1,9 +1,13 @@
 #include "contractors/pickers/panel.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "contractors/pickers/document_lists.h"
@@ -79,6 +83,27 @@ std::string category_names(store::Session& s) {
       out += text::alltrim(trade::txt(s, "KTRG", "opis")) + "\r\n";
   }
   return out;
+}
+
+constexpr size_t kInfo = std::size(kBoxes) - 1;
+static_assert(std::string_view(kBoxes[kInfo]) == "info");
+
+// The places of the boxes and of kod, strefa and suma_punkt in the order
+// of their names, as the panel's map holds them.
+const std::array<size_t, std::size(kBoxes) + 3>& box_order() {
+  static const auto order = [] {
+    std::array<const char*, std::size(kBoxes) + 3> names{};
+    std::copy(std::begin(kBoxes), std::end(kBoxes), names.begin());
+    names[std::size(kBoxes)] = "kod";
+    names[std::size(kBoxes) + 1] = "strefa";
+    names[std::size(kBoxes) + 2] = "suma_punkt";
+    std::array<size_t, std::size(kBoxes) + 3> at{};
+    for (size_t i = 0; i < at.size(); ++i) at[i] = i;
+    std::sort(at.begin(), at.end(),
+              [&](size_t a, size_t b) { return std::string_view(names[a]) < names[b]; });
+    return at;
+  }();
+  return order;
 }
 
 // The fields the panel shows, after the boxes.
@@ -191,12 +216,17 @@ Panel read_panel(Context& cx, Kind k) {
     return p;
   }
   const store::BoundFields& f = cx.slot<PanelFields>().of(s, k);
-  for (size_t i = 0; i < std::size(kBoxes); ++i) p.boxes[kBoxes[i]] = f.txt(i);
   p.kod = f.num(kKod);
-  p.boxes["kod"] = trimmed_number(p.kod);
-  p.boxes["strefa"] = trimmed_number(f.num(kStrefa));
-  p.boxes["suma_punkt"] = trimmed_number(f.num(kSumaPunkt));
-  p.notes = text::rtrim(p.boxes["info"]);
+  // The boxes go into the map in the order of their names, each at its end:
+  // a move fills sixteen of them, where a search for each place cost more.
+  std::pair<const char*, std::string> shown[std::size(kBoxes) + 3];
+  for (size_t i = 0; i < std::size(kBoxes); ++i) shown[i] = {kBoxes[i], f.txt(i)};
+  shown[kKod] = {"kod", trimmed_number(p.kod)};
+  shown[kKod + 1] = {"strefa", trimmed_number(f.num(kStrefa))};
+  shown[kKod + 2] = {"suma_punkt", trimmed_number(f.num(kSumaPunkt))};
+  p.notes = text::rtrim(shown[kInfo].second);
+  for (size_t i : box_order())
+    p.boxes.emplace_hint(p.boxes.end(), shown[i].first, std::move(shown[i].second));
   if (k == Kind::Customers)
     p.notes =
         "Kategoria obrotu: " + category_letters(f.num(kPrior1), f.num(kPrior2), f.num(kPrior3)) +

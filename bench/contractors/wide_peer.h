@@ -1,9 +1,10 @@
 // The peer's tables as wide as ours: every field of our table a column, and
-// each row carrying what our record carries (a text field its full width of
-// blanks, as our record holds it; numbers, dates and flags as numbers; a
-// memo empty). A narrower peer row reads fewer pages per row than ours and
-// makes the comparison unfair. QEL_BENCH_PEER_TRIM=1 stores the texts
-// trimmed instead (blank ones empty), to compare. Header-only.
+// each row carrying what our record carries (numbers, dates and flags as
+// numbers; a memo empty). A narrower peer row reads fewer pages per row than
+// ours and makes the comparison unfair. Texts are stored trimmed, as an
+// application of the peer would keep them; QEL_BENCH_PEER_PAD=1 stores them
+// at their full width of blanks, as our record holds them, to compare.
+// Header-only.
 #pragma once
 #include <sqlite3.h>
 
@@ -19,8 +20,8 @@
 namespace qel::bench {
 
 inline bool peer_trims() {
-  const char* t = std::getenv("QEL_BENCH_PEER_TRIM");
-  return t && std::string(t) == "1";
+  const char* t = std::getenv("QEL_BENCH_PEER_PAD");
+  return !(t && std::string(t) == "1");
 }
 
 inline bool is_text_field(const store::FieldDef& f) {
@@ -30,8 +31,8 @@ inline bool is_memo_field(const store::FieldDef& f) {
   return f.type == 'M' || f.type == 'G' || f.type == 'W';
 }
 
-// A text as the peer holds it: padded to the field's width (ours holds it
-// so), or trimmed in the trimmed form.
+// A text as the peer holds it: trimmed, or padded to the field's width (as
+// ours holds it) in the padded form.
 inline std::string peer_text(const store::FieldDef& f, std::string v) {
   if (peer_trims()) {
     while (!v.empty() && v.back() == ' ') v.pop_back();

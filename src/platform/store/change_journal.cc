@@ -40,11 +40,59 @@ bool ChangeJournal::open_list_file() {
          list_file_.open(list_path_, OsFile::Access::ReadWrite) == OsFile::OpenResult::Ok;
 }
 
+void ChangeJournal::map_list() {
+  list_mapped_ = true;
+  const uint64_t at = list_offset(static_cast<uint32_t>(slot_));
+  const uint64_t end = at + 16 + kListCap * entry_size();
+  // A slot far into the file is written as a file: it would map too much.
+  if (end > kListMapMost || !list_file_.maps_coherently() || !list_file_.extend(end)) return;
+  if (char* p = list_file_.map(end, true)) list_at_ = p + at;
+}
+
+bool ChangeJournal::write_list(uint64_t at, const void* data, size_t n) {
+  if (list_at_) {
+    std::memcpy(list_at_ + (at - list_offset(static_cast<uint32_t>(slot_))), data, n);
+    if (!list_file_.map_cut()) return true;
+    list_file_.unmap();  // cut short behind our back: written as a file from now on
+    list_at_ = nullptr;
+  }
+  return list_file_.write_at(at, data, n);
+}
+
+// The list's number goes in last: an entry a kill cut short in the mapping
+// does not carry it, and the recovery stops there.
+void ChangeJournal::write_entry(uint64_t at, uint32_t recno, std::string_view before,
+                                std::string_view after) {
+  char head[16];
+  put_le32(head, recno);
+  put_le32(head + 4, record_len_);
+  put_le64(head + 8, list_number_);
+  if (list_at_) {
+    char* e = list_at_ + (at - list_offset(static_cast<uint32_t>(slot_)));
+    std::memcpy(e, head, 8);
+    std::memcpy(e + 16, before.data(), record_len_);
+    std::memcpy(e + 16 + record_len_, after.data(), record_len_);
+    std::memcpy(e + 8, head + 8, 8);
+    if (!list_file_.map_cut()) return ++listed_, void();
+    list_file_.unmap();
+    list_at_ = nullptr;
+  }
+  std::string e(entry_size(), '\0');
+  std::memcpy(e.data(), head, sizeof head);
+  std::memcpy(e.data() + 16, before.data(), record_len_);
+  std::memcpy(e.data() + 16 + record_len_, after.data(), record_len_);
+  if (list_file_.write_at(at, e.data(), e.size()))
+    ++listed_;
+  else
+    list_failed_ = true;
+}
+
 // A list's head: its number (never 0) and the record length; each entry:
 // record number, record length, the list's number, before, after.
 bool ChangeJournal::open_list() {
   if (listing_) return true;
   if (!claim() || !open_list_file()) return false;
+  if (!list_mapped_) map_list();
   if (list_number_ == 0) {
     struct timespec ts {};
     clock_gettime(CLOCK_REALTIME, &ts);
@@ -55,8 +103,7 @@ bool ChangeJournal::open_list() {
   char head[16] = {};
   put_le64(head, list_number_);
   put_le32(head + 8, record_len_);
-  if (!list_file_.write_at(list_offset(static_cast<uint32_t>(slot_)), head, sizeof head))
-    return false;
+  if (!write_list(list_offset(static_cast<uint32_t>(slot_)), head, sizeof head)) return false;
   list_written_ = true;
   listing_ = true;
   last_open_ = false;
@@ -70,7 +117,7 @@ void ChangeJournal::close_list() {
   last_open_ = false;
   if (!list_written_) return;
   const char zero[8] = {};
-  list_file_.write_at(list_offset(static_cast<uint32_t>(slot_)), zero, sizeof zero);
+  write_list(list_offset(static_cast<uint32_t>(slot_)), zero, sizeof zero);
   list_written_ = false;
 }
 
@@ -123,20 +170,12 @@ void ChangeJournal::begin(uint32_t recno, std::string_view before, std::string_v
       list_failed_ = true;
       return;
     }
-    std::string e(entry_size(), '\0');
-    put_le32(e.data(), recno);
-    put_le32(e.data() + 4, record_len_);
-    put_le64(e.data() + 8, list_number_);
-    std::memcpy(e.data() + 16, before.data(), record_len_);
-    std::memcpy(e.data() + 16 + record_len_, after.data(), record_len_);
     const uint64_t at = list_offset(static_cast<uint32_t>(slot_)) + 16 + listed_ * entry_size();
-    if (list_file_.write_at(at, e.data(), e.size())) {
-      ++listed_;
+    write_entry(at, recno, before, after);
+    if (!list_failed_) {
       last_listed_ = recno;
       last_listed_after_.assign(after);
       last_open_ = true;
-    } else {
-      list_failed_ = true;
     }
     return;
   }

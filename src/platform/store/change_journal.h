@@ -74,6 +74,11 @@ class ChangeJournal {
   void map_slot();
   bool write_slot(const void* data, size_t n);
   bool open_list_file();
+  // Our list's part of <table>.jrl in a mapping, where the file system
+  // shows it to every station: no system call per listed change.
+  void map_list();
+  bool write_list(uint64_t at, const void* data, size_t n);
+  void write_entry(uint64_t at, uint32_t recno, std::string_view before, std::string_view after);
   void recover_list(uint32_t k, const Repair& repair);
 
   static constexpr uint32_t kSlots = 1024;
@@ -102,6 +107,9 @@ class ChangeJournal {
   std::string last_listed_after_;
   bool last_open_ = false;  // its keys not in yet (no end() since)
   uint64_t list_number_ = 0;
+  char* list_at_ = nullptr;  // our list's head in a mapping of the list file
+  bool list_mapped_ = false;  // tried
+  static constexpr uint64_t kListMapMost = uint64_t{64} << 20;
 };
 
 }  // namespace qel::store

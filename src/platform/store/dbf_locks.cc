@@ -34,15 +34,17 @@ bool DbfTable::lock_header(bool exclusive) {
 // An append waits, as a record lock does, while another station holds the
 // whole table: the header lock is let go between tries, so that station's
 // own appends go on meanwhile. On true the header and the new record's
-// range are locked (lock_for_write takes the range again as its own).
-bool DbfTable::lock_append(uint32_t& recno) {
+// range are locked; `taken`: the record's lock is taken here (not held
+// before), for the append to let go of.
+bool DbfTable::lock_append(uint32_t& recno, bool& taken) {
+  taken = false;
   write_waiting_elsewhere();
   for (int i = 0; i < kHeaderAttempts; ++i) {
     if (!lock_header()) return false;
     recno = refresh() + 1;
     if (holds_record_lock(recno)) return true;
     locks::Range r = locks::record(has_cdx(), recno, h_.header_len, h_.record_len);
-    if (file_.try_lock(r.off, r.len, true)) return true;
+    if (file_.try_lock(r.off, r.len, true)) return taken = true;
     unlock_header();
     pause_briefly(i);
   }
@@ -146,8 +148,13 @@ void DbfTable::unlock_record(uint32_t recno) {
   if (!shared() || file_locked_) return;
   auto it = std::lower_bound(locked_.begin(), locked_.end(), recno);
   if (it == locked_.end() || *it != recno) return;
-  // The record goes to the file before its keys, and both before its lock.
-  if (recno == waiting_append_) write_unwritten_record_if_waiting();
+  // The record goes to the file before its keys, and both before its lock
+  // (an append given up there has let go of it already).
+  if (recno == waiting_append_) {
+    write_unwritten_record_if_waiting();
+    it = std::lower_bound(locked_.begin(), locked_.end(), recno);
+    if (it == locked_.end() || *it != recno) return;
+  }
   if (observer_) observer_->lock_leaving(recno);
   locked_.erase(it);
   if (recno == append_locked_) append_locked_ = 0;

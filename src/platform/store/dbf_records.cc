@@ -4,6 +4,7 @@
 
 #include "platform/store/byte_order.h"
 #include "platform/store/dbf_table.h"
+#include "platform/store/lock_layout.h"
 #include "platform/store/store_errors.h"
 
 namespace qel::store {
@@ -270,6 +271,11 @@ bool DbfTable::write_unwritten_record() {
   if (unwritten_ == 0) return true;
   const uint32_t recno = unwritten_;
   const bool waited = append_waits();
+  const std::string_view blank = std::string_view(unwritten_rec_).substr(0, h_.record_len);
+  // Shared, the lock its keys need first: an append whose keys could not
+  // follow it never goes out.
+  const bool tell = observer_ && shared();
+  if (tell && !observer_->keys_ready(recno, {}, blank)) return give_up_append(), false;
   unwritten_ = 0;
   bool ok = file_.write_at(record_offset(recno), unwritten_rec_.data(), unwritten_rec_.size());
   if (ok) wrote(recno);
@@ -277,11 +283,31 @@ bool DbfTable::write_unwritten_record() {
   if (waited) {
     end_waiting_append();
     // Only now, with the record in the file, the tags hear of the append.
-    if (ok && observer_)
-      observer_->record_changed(recno, {},
-                                std::string_view(unwritten_rec_).substr(0, h_.record_len));
+    if (ok && observer_) observer_->record_changed(recno, {}, blank);
   }
+  if (tell) observer_->keys_in(ok);
   return ok || fail(err::kWriteError, "APPEND BLANK");
+}
+
+void DbfTable::give_up_append() {
+  const uint32_t recno = unwritten_;
+  unwritten_ = 0;
+  if (h_.count == recno) h_.count = recno - 1;
+  if (unsaved_appends_ > 0) --unsaved_appends_;
+  rcache_.drop(recno);
+  if (waiting_append_ == recno) end_waiting_append();
+  auto it = std::lower_bound(locked_.begin(), locked_.end(), recno);
+  if (it != locked_.end() && *it == recno) {
+    locked_.erase(it);
+    locks::Range r = locks::record(has_cdx(), recno, h_.header_len, h_.record_len);
+    file_.unlock(r.off, r.len);
+  }
+  if (append_locked_ == recno) append_locked_ = 0;
+  if (recno_ == recno) {
+    view_ = nullptr;
+    recno_ = 0;
+  }
+  note_change(recno);
 }
 
 void DbfTable::end_waiting_append() {
@@ -333,19 +359,30 @@ bool DbfTable::write_memos(const std::vector<std::pair<int, Value>>& assignments
 
 // Writes `after` as the loaded record, tells the observer, keeps it loaded.
 bool DbfTable::commit_change(std::string& after, const char* statement) {
+  (void)statement;
   // A waiting append goes out with its values: its keys are entered once.
   const bool appended = append_waits() && recno_ == unwritten_;
-  if (!mark_changed() || !write_record(recno_, after)) return false;
-  (void)statement;
-  note_change(recno_);
-  if (observer_) {
-    // Told as the append and its REPLACE, now that the record is in the
-    // file: the tags take its keys once, at once.
-    if (appended) observer_->record_changed(recno_, {}, rec_);
-    observer_->record_changed(recno_, rec_, after);
+  // Shared, the lock the keys need is had before the record goes out, or
+  // nothing is written (an append not yet out is given up).
+  const bool tell = observer_ && shared();
+  if (tell && !observer_->keys_ready(recno_, appended ? std::string_view() : std::string_view(rec_),
+                                     after)) {
+    if (recno_ == unwritten_) give_up_append();
+    return false;
   }
-  rec_.swap(after);
-  return true;
+  const bool ok = mark_changed() && write_record(recno_, after);
+  if (ok) {
+    note_change(recno_);
+    if (observer_) {
+      // Told as the append and its REPLACE, now that the record is in the
+      // file: the tags take its keys once, at once.
+      if (appended) observer_->record_changed(recno_, {}, rec_);
+      observer_->record_changed(recno_, rec_, after);
+    }
+    rec_.swap(after);
+  }
+  if (tell) observer_->keys_in(ok);
+  return ok;
 }
 
 bool DbfTable::begin_change() {
@@ -466,15 +503,13 @@ bool DbfTable::append_blank() {
   // Under our own file lock no other station appends or writes the header:
   // neither the header lock nor the new record's is needed.
   const bool alone = sole_writer();
+  bool taken = false;
   if (alone)
     recno = h_.count + 1;
-  else if (!lock_append(recno))
+  else if (!lock_append(recno, taken))
     return fail(err::kTableLocked, "APPEND BLANK");
-  bool taken = false;
-  if (!lock_for_write(recno, taken, "APPEND BLANK")) {
-    if (!alone) unlock_header();
-    return false;
-  }
+  // Shared, lock_append has the record's lock already: it is not asked for twice.
+  if (alone && !lock_for_write(recno, taken, "APPEND BLANK")) return false;
   scratch_.resize(h_.record_len + 1);
   blank_record(h_, scratch_.data());
   scratch_[h_.record_len] = dbf::kEofMark;

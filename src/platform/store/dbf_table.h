@@ -214,6 +214,9 @@ class DbfTable final : public Table {
   // waited for here: a station never waits holding an append back.
   void write_waiting_elsewhere();
   void end_waiting_append();
+  // The shared append kept back (waiting, or under our file lock) dropped
+  // unwritten, its number free again: its keys' lock could not be had.
+  void give_up_append();
   // Gives the file's counter a number no counter of this process had, for
   // a change of records from `first` on (1: any of them).
   void note_change(uint32_t first);
@@ -236,7 +239,7 @@ class DbfTable final : public Table {
   // `exclusive` false: a read lock, enough to wait out an append.
   bool lock_header(bool exclusive = true);
   void unlock_header();
-  bool lock_append(uint32_t& recno);
+  bool lock_append(uint32_t& recno, bool& taken);
   // Locks `recno` for one write when the caller holds no lock on it.
   bool lock_for_write(uint32_t recno, bool& taken, const char* statement);
   void release_write_lock(uint32_t recno, bool taken);

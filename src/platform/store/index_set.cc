@@ -369,6 +369,42 @@ void IndexSet::record_appending(uint32_t recno, std::string_view raw) {
   }
 }
 
+bool IndexSet::keys_ready(uint32_t recno, std::string_view before, std::string_view after) {
+  if (tags_.empty() || t_.mode() != OpenMode::Shared) return true;
+  const bool append = before.empty() || recno == pending_recno_;
+  // A change outside every key and FOR clause takes no index lock (see apply_change).
+  if (!append && pending_recno_ == 0 && !keys_change(before, after)) return true;
+  bool ok = true;
+  if (file_) {
+    ahead_.emplace(*file_, true);
+    ok = ahead_->ok();
+  }
+  for (size_t i = 0; ok && i < idx_.size(); ++i) {
+    ahead_idx_.push_back(std::make_unique<cdx::IdxFile::Batch>(*idx_[i], true));
+    ok = ahead_idx_.back()->ok();
+  }
+  if (ok) return true;
+  ahead_idx_.clear();
+  ahead_.reset();
+  if (append) {
+    // The record never goes out: neither do its keys, and the journal has
+    // nothing of it to put right.
+    if (pending_recno_ == recno) pending_recno_ = 0;
+    if (appending_) {
+      appending_ = false;
+      journal_->end();
+    }
+  }
+  return false;
+}
+
+void IndexSet::keys_in(bool written) {
+  // An append written: its keys go in now, under the lock taken for them.
+  if (written && t_.mode() == OpenMode::Shared) settle_record();
+  ahead_idx_.clear();
+  ahead_.reset();
+}
+
 ChangeJournal* IndexSet::journal() {
   if (tags_.empty() || t_.mode() != OpenMode::Shared) return nullptr;
   if (!journal_) journal_ = std::make_unique<ChangeJournal>(t_.path(), t_.record_length());

@@ -115,6 +115,12 @@ class IndexSet : public TableObserver {
   // In shared use an append is in the journal from before its record is
   // written until its keys are in, as a change is (Session::end_change).
   void record_appending(uint32_t recno, std::string_view raw) override;
+  // In shared use the index lock is taken before a record whose keys change
+  // goes out (or an append, or while an append's keys wait), and kept until
+  // its keys are in: when it cannot be had, the record is not written and
+  // an append's waiting keys and journal entry go with it.
+  bool keys_ready(uint32_t recno, std::string_view before, std::string_view after) override;
+  void keys_in(bool written) override;
   void table_rewritten() override;
   // The journal of this handle's changes in flight (change_journal.h); null
   // unless the table is shared and has tags.
@@ -208,6 +214,9 @@ class IndexSet : public TableObserver {
   bool empty_in_place_ = false;
   bool empty_tags();
   bool held_back_ = false;  // the structural index holds its writes back
+  // The index lock keys_ready() took for the record being written.
+  std::optional<cdx::CdxFile::Batch> ahead_;
+  std::vector<std::unique_ptr<cdx::IdxFile::Batch>> ahead_idx_;
 };
 
 // A work area's sequence along one tag.

@@ -11,7 +11,11 @@
 //   before the call returns, under the record lock (taken automatically in
 //   shared mode when the caller does not hold it, and released again then).
 //   The record goes out in one write with all its fields set, then the
-//   observer (the tags) hears of it, both under that lock.
+//   observer (the tags) hears of it, both under that lock. Shared, the
+//   index lock its keys need is taken before the record goes out: when it
+//   cannot be had, the change fails and the file stays as it was (a shared
+//   append still waiting for its values is then given up: it was never in
+//   the file).
 // - `append_blank` appends under the header lock: the record count in the
 //   header is re-read and raised under that lock, so appends from several
 //   processes never overlap. Shared, outside this handle's whole-table
@@ -98,6 +102,18 @@ class TableObserver {
   // In shared use, an append about to write record `recno` (`raw`, blank
   // but for its auto-increment values), told before anything is written.
   virtual void record_appending(uint32_t recno, std::string_view raw) { (void)recno, (void)raw; }
+  // In shared use, record `recno` about to be written from `before` to
+  // `after` (`before` empty: an append going out): the locks its keys need
+  // are taken now, so that a change whose keys cannot be entered is not
+  // made. False (reported): nothing is written, and an append is given up.
+  // After true, keys_in() follows once the write is over.
+  virtual bool keys_ready(uint32_t recno, std::string_view before, std::string_view after) {
+    (void)recno, (void)before, (void)after;
+    return true;
+  }
+  // The write keys_ready() prepared is over (`written`: the record is in
+  // the file and told of); its keys are in, the locks taken for them go.
+  virtual void keys_in(bool written) { (void)written; }
   // After pack or zap: every record number may have changed.
   virtual void table_rewritten() = 0;
   // The whole-table lock of a shared table taken or let go: while it is

@@ -1,6 +1,7 @@
 #include "platform/store/cdx/page_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -22,7 +23,17 @@ void pause_ms(long ms) {
   }
 }
 
+std::atomic<long> lock_wait{30000};
+
 }  // namespace
+
+void PageFile::set_lock_wait_ms(long ms) {
+  lock_wait = ms;
+}
+
+long PageFile::lock_wait_ms() {
+  return lock_wait;
+}
 
 PageFile::OpenResult PageFile::open(const std::filesystem::path& p, bool writable) {
   close();
@@ -121,13 +132,13 @@ bool PageFile::lock(bool exclusive) {
   // Holders keep the lock only while they touch the tree, so a short
   // back-off loop is enough; it is bounded so a stuck peer cannot hang us.
   long wait = 1;
-  for (long spent = 0; spent < 30000; spent += wait) {
+  const long bound = lock_wait;
+  for (long spent = 0;; spent += wait) {
     if (f_.try_lock(store::locks::kIndexLock, 1, exclusive)) return true;
-    if (errno != EAGAIN && errno != EACCES) return false;
+    if ((errno != EAGAIN && errno != EACCES) || spent >= bound) return false;
     pause_ms(wait);
     if (wait < 20) wait *= 2;
   }
-  return false;
 }
 
 void PageFile::unlock() {

@@ -56,9 +56,13 @@ class PageFile {
     return map_on_ && map_writes_ && off + n <= size_;
   }
 
-  // Waits a bounded while (about half a minute) for the index lock; false when
-  // another handle keeps it all that time.
+  // Waits a bounded while (about half a minute, see set_lock_wait_ms) for
+  // the index lock; false when another handle keeps it all that time.
   bool lock(bool exclusive);
+  // How long lock() waits, for every index file of the process (tests of a
+  // stuck station shorten it).
+  static void set_lock_wait_ms(long ms);
+  static long lock_wait_ms();
   void unlock();
 
  private:

@@ -160,8 +160,7 @@ AlarmResult build_alarm_list(Context& cx, const AlarmChoice& c,
     auto g = [&](size_t k) { return found ? goods.txt(k) : std::string(); };
     const std::string kod = g(1);
     const std::string market = text::left(text::rtrim(g(2)), 6);
-    append_row(s, row,
-               {{0, Value(ind, 0)},
+    row.append({{0, Value(ind, 0)},
                 {1, Value(kod)},
                 {2, Value(g(3))},
                 {3, Value(g(4))},

@@ -197,7 +197,7 @@ LoadedLines load_order_lines(Context& cx, const std::string& lines, const std::s
         }
         const double lp = std::min(std::fabs(line.num(9)), 99999.0);
         top = std::max(top, lp);
-        if (!append_row(s, row_of, std::move(row))) continue;
+        if (!row_of.append(std::move(row))) continue;
         if (!as_held && held_indeks < plan.size())
           if (const CardNames named = card_names(s, cn, row_of.num(held_indeks)); named.found)
             row_of.replace(

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "data/files.h"
-#include "platform/store/bound_fields.h"
-#include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -14,18 +12,6 @@
 namespace qel::orders {
 
 using trade::num;
-
-bool append_row(store::Session& s, const store::BoundFields& f,
-                std::vector<std::pair<size_t, Value>> values) {
-  store::WorkArea* wa = f.area();
-  if (!wa) return false;
-  for (const auto& [k, v] : values)
-    if (f.at(k) < 0) return s.append_blank(wa->alias) && f.replace(std::move(values));
-  std::vector<std::pair<int, Value>> assign;
-  assign.reserve(values.size());
-  for (auto& [k, v] : values) assign.emplace_back(f.at(k), std::move(v));
-  return s.append_with(*wa, assign);
-}
 
 store::Structure lines_copy_structure(bool with_rabat) {
   static const char* kHead[] = {"INDEKS,N,8", "CENAR,N,12,2", "CENAS,N,12,2"};

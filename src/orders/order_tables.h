@@ -10,28 +10,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "platform/core/date.h"
 #include "platform/store/field.h"
 #include "trade/posting/order_identity.h"
 #include "trade/trade_env.h"
 
-namespace qel::store {
-class BoundFields;
-class Session;
-}  // namespace qel::store
-
 namespace qel::orders {
 
 using trade::Fields;
-
-// A new record of `f`'s alias with fields k of `f` set, appended with its
-// values in one change (each tag keyed once, the record written once); a
-// field the table lacks is told as REPLACE tells it, after a blank append.
-bool append_row(store::Session& s, const store::BoundFields& f,
-                std::vector<std::pair<size_t, Value>> values);
 
 // The header's key under the name the proposal reads it by.
 inline std::string header_key(double mg, double num_ewid, Date data, const std::string& godzina) {

@@ -630,8 +630,7 @@ class Run {
       if (o_.ch_stan) q = std::max(q - st, 0.0);
       if (o_.ch_drg) q = std::max(q - sd, 0.0);
       if (c.indeks == 0 || (q <= 0 && o_.ch_zero)) continue;
-      append_row(s_, row,
-                 {{0, Value(c.indeks, 0)},
+      row.append({{0, Value(c.indeks, 0)},
                   {1, Value(std::floor(q + 0.5), 3)},
                   {2, Value(c.cenas, 2)},
                   {3, Value(c.cenaz, 2)},

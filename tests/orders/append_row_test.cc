@@ -48,7 +48,7 @@ TEST_F(AppendRowTest, RowsInOneChangeAreTheBytesOfTheTwoCommandsAndKeyed) {
         {3, Value(DateTime(day(2024, 3, 5), 3600000))}};
     ASSERT_TRUE(s().append_blank("TWO"));
     ASSERT_TRUE(two.replace(row));
-    ASSERT_TRUE(append_row(s(), one, row));
+    ASSERT_TRUE(one.append(row));
     EXPECT_EQ(s().recno("ONE"), s().reccount("ONE"));  // the new record is current
     EXPECT_EQ(one.num(0), ind);
   }
@@ -70,7 +70,7 @@ TEST_F(AppendRowTest, FieldTheTableLacksIsToldAndLeavesTheBlankRecord) {
   cursor("ONE");
   const store::BoundFields one(s(), "ONE", {"indeks", "brak_pola"});
   const int errors = cx_.errors().count();
-  EXPECT_FALSE(append_row(s(), one, {{0, Value(5, 0)}, {1, Value("x")}}));
+  EXPECT_FALSE(one.append({{0, Value(5, 0)}, {1, Value("x")}}));
   EXPECT_GT(cx_.errors().count(), errors);
   EXPECT_EQ(s().reccount("ONE"), 1u);
   EXPECT_EQ(one.num(0), 0);

@@ -146,19 +146,6 @@ void add_missing_goods(Context& cx, double ind) {
                               {"vat", Value(trade::var_num(cx, "glob_vat_a"), 0)}});
 }
 
-// APPEND BLANK and REPLACE of fields of `f` as one change; a field the
-// table lacks is told of by the REPLACE, as the two commands do.
-bool append_row(store::Session& s, const store::BoundFields& f,
-                std::vector<std::pair<size_t, Value>> values) {
-  const bool all_there =
-      std::all_of(values.begin(), values.end(), [&](const auto& kv) { return f.at(kv.first) >= 0; });
-  if (!all_there) return s.append_blank(f.area()->alias) && f.replace(std::move(values));
-  std::vector<std::pair<int, Value>> assign;
-  assign.reserve(values.size());
-  for (auto& [k, v] : values) assign.emplace_back(f.at(k), std::move(v));
-  return s.append_with(*f.area(), assign);
-}
-
 void put_row(vars::Array& a, size_t row, std::vector<Value> cells) {
   for (size_t c = 0; c < cells.size(); ++c) a.set(row, c + 1, std::move(cells[c]));
 }
@@ -308,26 +295,25 @@ bool build_stock_list(Context& cx, const StockFilters& f, StockTotals& totals,
     const std::string code = goods.txt(GoodsFields::kKodProd),
                       name = goods.txt(GoodsFields::kNazwa);
     // The row goes into the list with its values at once: each tag keyed once.
-    append_row(s, row,
-               {{kLIndeks, Value(ind, 0)},
-                 {kLNazwa, Value(name)},
-                 {kLKodProd, Value(code)},
-                 {kLJednMiary, Value(goods.txt(GoodsFields::kJednMiary))},
-                 {kLKodDostaw, Value(goods.txt(GoodsFields::kKodDostaw))},
-                 {kLVat, Value(goods.num(GoodsFields::kVat), 0)},
-                 {kLCenas, Value(cenas, 2)},
-                 {kLCenar, Value(cenar, 2)},
-                 {kLCenaz, Value(cenaz, 2)},
-                 {kLCenad, Value(cenad, 2)},
-                 {kLStan, Value(stan, 3)},
-                 {kLStanDp, Value(dysp, 3)},
-                 {kLLokal, Value(text::left(lokal, 10))},
-                 {kLZamiennik, Value(goods.txt(GoodsFields::kZamiennik))},
-                 {kLUzup, Value(goods.txt(GoodsFields::kUzup))},
-                 {kLTypZam, Value(typ_zam)},
-                 {kLKodMarket, Value(text::left(goods.txt(GoodsFields::kKodNc), 6))},
-                 {kLInfo1, Value(goods.txt(GoodsFields::kInfo1))},
-                 {kLInfo2, Value(goods.txt(GoodsFields::kInfo2))}});
+    row.append({{kLIndeks, Value(ind, 0)},
+                {kLNazwa, Value(name)},
+                {kLKodProd, Value(code)},
+                {kLJednMiary, Value(goods.txt(GoodsFields::kJednMiary))},
+                {kLKodDostaw, Value(goods.txt(GoodsFields::kKodDostaw))},
+                {kLVat, Value(goods.num(GoodsFields::kVat), 0)},
+                {kLCenas, Value(cenas, 2)},
+                {kLCenar, Value(cenar, 2)},
+                {kLCenaz, Value(cenaz, 2)},
+                {kLCenad, Value(cenad, 2)},
+                {kLStan, Value(stan, 3)},
+                {kLStanDp, Value(dysp, 3)},
+                {kLLokal, Value(text::left(lokal, 10))},
+                {kLZamiennik, Value(goods.txt(GoodsFields::kZamiennik))},
+                {kLUzup, Value(goods.txt(GoodsFields::kUzup))},
+                {kLTypZam, Value(typ_zam)},
+                {kLKodMarket, Value(text::left(goods.txt(GoodsFields::kKodNc), 6))},
+                {kLInfo1, Value(goods.txt(GoodsFields::kInfo1))},
+                {kLInfo2, Value(goods.txt(GoodsFields::kInfo2))}});
     totals.purchase += stan * row.num(kLCenaz);
     totals.selling += stan * row.num(kLCenas);
     kept.push_back({ind, code, name});

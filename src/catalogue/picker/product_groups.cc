@@ -181,9 +181,6 @@ std::optional<int> build_group_list(Context& cx, int group) {
         s, kGroupList,
         {"indeks", "nazwa", "kod_prod", "kod_dostaw", "vat", "dostawca", "grupa", "dzial", "uzup",
          "producent", "stan", "stan_wz", "cenaz"});
-    // A list table lacking a field is told of by the named REPLACE, as before.
-    bool whole_list = true;
-    for (size_t k = kLInd; k <= kLCenaz; ++k) whole_list = whole_list && list.at(k) >= 0;
     enum { kCardInd, kStan, kStanWz, kCenaz };
     const store::BoundFields mg(s, "MG", {"indeks", "stan", "stan_wz", "cenaz"});
     // The stock cards are walked beside the goods (both tags are the index):
@@ -240,23 +237,11 @@ std::optional<int> build_group_list(Context& cx, int group) {
             {kLStan, Value(stan)},
             {kLStanWz, Value(stan_wz)},
             {kLCenaz, Value(cenaz)}};
-        if (whole_list) {
-          // The record goes out once with its values, each tag keyed once.
-          std::vector<std::pair<int, Value>> assign;
-          assign.reserve(row.size());
-          for (auto& [k, v] : row) assign.emplace_back(list.at(k), std::move(v));
-          const uint32_t before = grl->table->record_count();
-          // A failed REPLACE leaves its blank record and the list goes on, as before.
-          if (!s.append_with(*grl, assign) && grl->table->record_count() == before) {
-            whole = false;
-            break;
-          }
-        } else {
-          if (!s.append_blank(kGroupList)) {
-            whole = false;
-            break;
-          }
-          list.replace(std::move(row));
+        const uint32_t before = grl->table->record_count();
+        // A failed REPLACE leaves its blank record and the list goes on, as before.
+        if (!list.append(std::move(row)) && grl->table->record_count() == before) {
+          whole = false;
+          break;
         }
         ++rows;
         hold.step();

@@ -1,5 +1,7 @@
 #include "platform/store/bound_fields.h"
 
+#include <algorithm>
+
 namespace qel::store {
 
 BoundFields::BoundFields(Session& s, const std::string& alias,
@@ -38,6 +40,16 @@ bool BoundFields::replace(std::vector<std::pair<size_t, Value>> values) const {
     assign.emplace_back(at_[k], std::move(v));
   }
   return s_.replace_at(*wa_, assign);
+}
+
+bool BoundFields::append(std::vector<std::pair<size_t, Value>> values) const {
+  const bool known = wa_ && std::all_of(values.begin(), values.end(),
+                                        [&](const auto& kv) { return at_[kv.first] >= 0; });
+  if (!known) return s_.append_blank(alias_) && replace(std::move(values));
+  std::vector<std::pair<int, Value>> assign;
+  assign.reserve(values.size());
+  for (auto& [k, v] : values) assign.emplace_back(at_[k], std::move(v));
+  return s_.append_with(*wa_, assign);
 }
 
 }  // namespace qel::store

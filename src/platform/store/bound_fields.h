@@ -30,6 +30,11 @@ class BoundFields {
   // (the record lock taken when none is held, a name not in the table
   // reported and nothing changed).
   bool replace(std::vector<std::pair<size_t, Value>> values) const;
+  // APPEND BLANK and that REPLACE as one change: the record written once
+  // with its values, each tag keyed once. A name not in the table: the
+  // blank record is appended and the REPLACE reports it, as the two
+  // commands do.
+  bool append(std::vector<std::pair<size_t, Value>> values) const;
 
  private:
   Session& s_;

@@ -160,29 +160,15 @@ void StocktakingRegistration::get_pwr() {
   std::vector<Line> pending;
   const store::BoundFields out(
       s, kList, {"indeks", "nazwa", "kod_prod", "jedn_miary", "lokal", "ilosc", "cenaz"});
-  // Each line goes in with its values in one append (the list has the
-  // document lines' fields, so all of them are there).
-  bool direct = out.open();
-  for (size_t k = 0; k < 7; ++k) direct = direct && out.at(k) >= 0;
-  std::vector<std::pair<int, Value>> row;
   auto write_pending = [&] {
-    for (Line& l : pending) {
-      std::vector<std::pair<size_t, Value>> v = {{0, Value(l.ind, 0)},
-                                                 {1, std::move(l.nazwa)},
-                                                 {2, std::move(l.kod_prod)},
-                                                 {3, std::move(l.jm)},
-                                                 {4, std::move(l.lokal)},
-                                                 {5, Value(l.diff, 3)},
-                                                 {6, Value(l.price, 4)}};
-      if (!direct) {
-        s.append_blank(kList);
-        out.replace(std::move(v));
-        continue;
-      }
-      row.clear();
-      for (auto& [k, value] : v) row.emplace_back(out.at(k), std::move(value));
-      s.append_with(*out.area(), row);
-    }
+    for (Line& l : pending)
+      out.append({{0, Value(l.ind, 0)},
+                  {1, std::move(l.nazwa)},
+                  {2, std::move(l.kod_prod)},
+                  {3, std::move(l.jm)},
+                  {4, std::move(l.lokal)},
+                  {5, Value(l.diff, 3)},
+                  {6, Value(l.price, 4)}});
     pending.clear();
   };
   const BoundField stan_f(s, "MG", "stan"), rem_f(s, "MG", "remanent"), cenad_f(s, "MG", "cenad"),

@@ -467,8 +467,8 @@ struct LineFields {
   mutable OrderKeys keys;
 };
 
-void append_line(store::Session& s, const Kind& k, const LineFields& lf, const KebRecord& r,
-                 const Header& h, const KebContract& c) {
+void append_line(const Kind& k, const LineFields& lf, const KebRecord& r, const Header& h,
+                 const KebContract& c) {
   const bool list = r.n(Keb::cenar) == 0;
   const double cenar = list ? r.n(Keb::cenas) : r.n(Keb::cenar);
   auto currency = [](const std::string& v) {
@@ -504,19 +504,7 @@ void append_line(store::Session& s, const Kind& k, const LineFields& lf, const K
   f.emplace_back(F::kontr_nr, Value(c.nr, 0));
   f.emplace_back(F::kontr_dt, Value(c.dt));
   if (k.supplier) f.emplace_back(F::cenaz, Value(cenar, 2));
-  // With its values in one append; a field the table lacks is reported as
-  // REPLACE reports it, after a blank append.
-  store::WorkArea* const wa = lf.f.area();
-  std::vector<std::pair<int, Value>> assign;
-  assign.reserve(f.size());
-  for (auto& [k_, v] : f) {
-    if (!wa || lf.f.at(k_) < 0) {
-      if (s.append_blank(k.lines)) lf.f.replace(std::move(f));
-      return;
-    }
-    assign.emplace_back(lf.f.at(k_), std::move(v));
-  }
-  s.append_with(*wa, assign);
+  lf.f.append(std::move(f));
 }
 
 // Pass 2: one header per order, one line per record but kit components.
@@ -554,7 +542,7 @@ bool add_orders(Context& cx, const Kind& k, const std::string& tp, std::string_v
         }
         if (dew) currency_price(s, dew, r);
       }
-      if (!kit_component(s, r, kit)) append_line(s, k, line_fields, r, h, c);
+      if (!kit_component(s, r, kit)) append_line(k, line_fields, r, h, c);
       at = nullptr;
       if (!recs.done() && same_order(first, recs.peek())) {
         recs.take(next);

@@ -365,6 +365,46 @@ TEST_F(SalesWindow, TheFocusFollowsTheClerksWork) {
   EXPECT_EQ(focused(), "bt_ind") << last_text();
 }
 
+// A line by Enter alone: from the line discount the prices, then the
+// quantity (typed with a comma), then the add button, passing by the boxes
+// that only show the stock, the cost and the VAT rate.
+TEST_F(SalesWindow, ALineTypedWithEnterAlone) {
+  auto focused = [&] {
+    QApplication::processEvents();
+    QWidget* f = QApplication::focusWidget();
+    return f ? f->objectName().toStdString() : std::string("(none)");
+  };
+  w_->show();
+  ASSERT_TRUE(testkit::focus(w_.get()));
+  w_->station_button(0)->click();
+  c<QPushButton>("bt_new_dok")->click();
+  c<QPushButton>("bt_fv")->click();
+  ASSERT_TRUE(testkit::type_into(c<QLineEdit>("pole_indeks"), "101"));
+  testkit::press(Qt::Key_Return);
+  ASSERT_EQ(focused(), "pole_rab1");
+  // The rate box of a line in zloty, clicked and left, changes no price.
+  ASSERT_TRUE(c<QLineEdit>("pole_kurs")->isReadOnly());
+  ASSERT_TRUE(testkit::focus(c("pole_kurs")));
+  ASSERT_TRUE(testkit::focus(c("pole_rab1")));
+  EXPECT_EQ(c<QLineEdit>("pole_cenar")->text(), "25");
+  std::vector<std::string> chain;
+  for (int i = 0; i < 12 && focused() != "pole_ilosc"; ++i) {
+    testkit::press(Qt::Key_Return);
+    chain.push_back(focused());
+  }
+  EXPECT_EQ(chain, (std::vector<std::string>{"pole_cenar", "pole_cenab", "ch_used", "pole_ilosc"}));
+  testkit::type("1,5");
+  testkit::press(Qt::Key_Return);
+  EXPECT_EQ(focused(), "bt_dopisz");
+  testkit::press(Qt::Key_Return);
+  ASSERT_EQ(s().reccount("FAK"), 1u) << last_text();
+  EXPECT_EQ(column("FAK", "ilosc"), std::vector<Value>{Value(1.5, 3)});
+  // Passing by the rate box of a line in zloty kept the price.
+  ASSERT_EQ(column("FAK", "cenar").size(), 1u);
+  EXPECT_EQ(column("FAK", "cenar")[0].number(), 25);
+  EXPECT_EQ(focused(), "bt_ind");
+}
+
 // A foreign customer typed into an invoice ticks "eksport" and the currency
 // box with EUR at the day before's rate; the kind "FR" clears the four
 // sale-kind boxes and the currency goes back to PLN.

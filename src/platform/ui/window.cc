@@ -286,7 +286,12 @@ void Window::keyPressEvent(QKeyEvent* e) {
       // keeps the focus on Enter has said so itself.
       QWidget* from = enter_from_;
       enter_from_ = nullptr;
-      if (from && QApplication::focusWidget() == from) focusNextChild();
+      QWidget* f = QApplication::focusWidget();
+      // A check box or an option is left by Enter as a box is; it has no use
+      // of its own for the key.
+      const bool option = (qobject_cast<QCheckBox*>(f) || qobject_cast<QRadioButton*>(f)) &&
+                          f->window() == this;
+      if ((from && f == from) || option) focusNextChild();
       e->accept();
       return;
     }

@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/core/context.h"
 #include "platform/store/session.h"
@@ -135,6 +137,8 @@ MRobSpr::MRobSpr(Context& cx)
     if (cx.vars->exists(n) && ftxt(cx, n).empty()) fset(cx, n, Value(l->text().toStdString()));
   }
   build_stations();
+  // Enter from the net price goes on to the gross price, not into the history.
+  ui_->bt_cen->setFocusPolicy(Qt::ClickFocus);
   colours_ = new ui::ClockTimer(cx.clock(), 0, this);
   colours_->set_handler([this] { run([&] { pole_check(cx_); }); });
   limits_ = new ui::ClockTimer(cx.clock(), 300, this);
@@ -177,6 +181,23 @@ void MRobSpr::run(const std::function<void()>& f) {
   f();
   follow_currency(cx_);
   push();
+}
+
+// Enter and Tab pass by the boxes that only show a value (stock, cost, VAT,
+// the currency fields of a line in zloty), so that the quantity follows the
+// prices and the add button follows the quantity.
+bool MRobSpr::focusNextPrevChild(bool next) {
+  // Taken out of the chain for this move only: a box that merely held the
+  // focus on the way would run its reaction on leaving.
+  std::vector<std::pair<QLineEdit*, Qt::FocusPolicy>> passed;
+  for (QLineEdit* e : findChildren<QLineEdit*>())
+    if (e->isReadOnly() && e != focusWidget() && (e->focusPolicy() & Qt::TabFocus)) {
+      passed.emplace_back(e, e->focusPolicy());
+      e->setFocusPolicy(Qt::ClickFocus);
+    }
+  const bool moved = ui::Window::focusNextPrevChild(next);
+  for (auto [e, policy] : passed) e->setFocusPolicy(policy);
+  return moved;
 }
 
 void MRobSpr::build_stations() {
@@ -304,7 +325,11 @@ void MRobSpr::apply_state() {
                      static_cast<QWidget*>(ui_->lab_forma)})
     w->setVisible(!fz);
   for (auto [n, k] : {std::pair{"bt_fv", "FV"}, {"bt_pr", "FR"}, {"bt_wz", "FZ"}})
-    findChild<QWidget*>(n)->setStyleSheet(rgb(kind == k ? kGreen : kGrey));
+    // Once registered the chosen kind stays green and disabled: its caption
+    // must stay readable there.
+    findChild<QWidget*>(n)->setStyleSheet(
+        QStringLiteral("QPushButton { %1 } QPushButton:disabled { color: rgb(64,64,64) }")
+            .arg(rgb(kind == k ? kGreen : kGrey)));
   setStyleSheet(fz ? "QDialog { background-color: rgb(255,255,0) }" : QString());
   ui_->lab_typ->setStyleSheet(fz ? "color: rgb(255,0,0)" : QString());
   ui_->lab_forma->setStyleSheet(ftxt(cx_, "pole_forma") == "T" ? "color: rgb(255,0,0)" : QString());
@@ -642,9 +667,11 @@ void MRobSpr::connect_buttons() {
 }
 
 void MRobSpr::connect_fields() {
+  // A read-only box was not typed into: leaving it changes nothing (the rate
+  // box of a line in zloty would otherwise zero its prices).
   auto left = [this](QLineEdit* e, std::function<void()> fn) {
-    connect(e, &QLineEdit::editingFinished, this, [this, fn] {
-      if (!pushing_) run(fn);
+    connect(e, &QLineEdit::editingFinished, this, [this, e, fn] {
+      if (!pushing_ && !e->isReadOnly()) run(fn);
     });
   };
   auto edited = [this](QLineEdit* e, std::function<void()> fn) {

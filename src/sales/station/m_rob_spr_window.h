@@ -47,6 +47,7 @@ class MRobSpr : public ui::Window {
   void activated() override;
   void deactivated() override;
   void closeEvent(QCloseEvent* e) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void run(const std::function<void()>& f);

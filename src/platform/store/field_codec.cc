@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/store/byte_order.h"
+#include "platform/text/fixed_slot.h"
 #include "platform/text/format.h"
 
 namespace qel::store {
@@ -103,8 +104,7 @@ void put_text(const RecordLayout& l, const FieldSlot& f, const std::string& utf8
   // Plain ASCII is the same in every code page: copied without a converted copy.
   std::string converted;
   std::string_view bytes = utf8;
-  if (!binary(f) && !std::all_of(utf8.begin(), utf8.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+  if (!binary(f) && !plain_ascii(utf8.data(), utf8.size())) {
     converted = text::from_utf8(utf8, l.cp);
     bytes = converted;
   }
@@ -126,6 +126,11 @@ void put_text(const RecordLayout& l, const FieldSlot& f, const std::string& utf8
 int put_number(const FieldSlot& f, double v, char* p) {
   switch (f.def.type) {
     case 'I': {
+      // A whole number in range, the common case, needs no rounding.
+      if (v >= INT32_MIN && v <= INT32_MAX && v == static_cast<double>(static_cast<int32_t>(v))) {
+        put_le32(p, static_cast<uint32_t>(static_cast<int32_t>(v)));
+        return 0;
+      }
       double r = text::round_half(v, 0);
       if (!(r >= INT32_MIN && r <= INT32_MAX)) return err::kNumericOverflow;
       put_le32(p, static_cast<uint32_t>(static_cast<int32_t>(r)));
@@ -143,14 +148,8 @@ int put_number(const FieldSlot& f, double v, char* p) {
       put_le64(p, u);
       return 0;
     }
-    default: {
-      if (!std::isfinite(v)) return err::kNumericOverflow;
-      std::string s = text::fixed(v, f.def.len, f.def.dec);
-      if (s.size() != static_cast<size_t>(f.def.len) || s.find('*') != std::string::npos)
-        return err::kNumericOverflow;
-      std::memcpy(p, s.data(), s.size());
-      return 0;
-    }
+    default:
+      return text::fixed_into(v, f.def.len, f.def.dec, p) ? 0 : err::kNumericOverflow;
   }
 }
 
@@ -228,14 +227,24 @@ double number_of_text(std::string_view bytes) {
 
 double number_of_field(std::string_view bytes, int dec) {
   double v;
-  if (bytes.size() < 8 && !bytes.empty()) {
+  const char* p = bytes.data();
+  size_t len = bytes.size();
+  char wide[8];
+  if (len < 8 && len != 0) {
     // A short field reads as the same figure with blanks before it.
-    char wide[8];
-    std::memset(wide, ' ', 8 - bytes.size());
-    std::memcpy(wide + 8 - bytes.size(), bytes.data(), bytes.size());
-    return fixed_form(wide, 8, dec, v) ? v : number_of_text(bytes);
+    std::memset(wide, ' ', 8 - len);
+    std::memcpy(wide + 8 - len, p, len);
+    p = wide;
+    len = 8;
   }
-  return fixed_form(bytes.data(), bytes.size(), dec, v) ? v : number_of_text(bytes);
+  if (fixed_form(p, len, dec, v)) return v;
+  // A field never set holds blanks: many of every table, worth their own test.
+  if (len >= 8 && get_le64(p) == kOnes * ' ' && get_le64(p + len - 8) == kOnes * ' ') {
+    size_t i = 8;
+    while (i + 8 < len && get_le64(p + i) == kOnes * ' ') i += 8;
+    if (i + 8 >= len) return 0.0;
+  }
+  return number_of_text(bytes);
 }
 
 void blank_record(const DbfHeader& h, char* rec) {

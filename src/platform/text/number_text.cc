@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
+#include "platform/text/fixed_slot.h"
 #include "platform/text/format.h"
 #include "platform/text/scaled_round.h"
 
@@ -43,37 +45,67 @@ std::string number_text(double v, int dec) {
   return plain_fixed(round_half(v, dec), dec);
 }
 
-std::string fixed(double v, int width, int dec) {
-  if (width <= 0) return {};
+bool fixed_into(double v, int width, int dec, char* out) {
+  if (width <= 0) return true;
+  const auto w = static_cast<size_t>(width);
   if (dec < 0) dec = 0;
   if (dec > kMaxDecimals) dec = kMaxDecimals;
-  if (!std::isfinite(v)) return std::string(width, '*');
+  if (!std::isfinite(v)) {
+    std::memset(out, '*', w);
+    return false;
+  }
   // Fields are written in bulk: the common value is put together from its
   // rounded digits instead of printing the rounded double.
-  std::string t;
+  char buf[400];
+  char* b;
+  char* e;
   if (uint64_t n; scaled_round(v, dec, n)) {
     const bool minus = v < 0 && n != 0;  // a value rounded to zero has no sign
-    char buf[48];
-    char* b = buf + sizeof buf;
-    for (int i = 0; i < dec; ++i, n /= 10) *--b = static_cast<char>('0' + n % 10);
-    if (dec > 0) *--b = '.';
+    char* q = buf + sizeof buf;
+    e = q;
+    for (int i = 0; i < dec; ++i, n /= 10) *--q = static_cast<char>('0' + n % 10);
+    if (dec > 0) *--q = '.';
     do {
-      *--b = static_cast<char>('0' + n % 10);
+      *--q = static_cast<char>('0' + n % 10);
       n /= 10;
     } while (n);
-    if (minus) *--b = '-';
-    t.assign(b, buf + sizeof buf);
+    if (minus) *--q = '-';
+    b = q;
   } else {
-    t = plain_fixed(round_half(v, dec), dec);
+    double r = round_half(v, dec);
+    if (r == 0.0) r = 0.0;  // negative zero as zero
+    const auto res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, dec);
+    if (res.ec != std::errc()) {
+      std::memset(out, '*', w);
+      return false;
+    }
+    b = buf;
+    e = res.ptr;
   }
-  auto w = static_cast<size_t>(width);
+  size_t len = static_cast<size_t>(e - b);
   // A fraction in a tight field loses its leading zero before it overflows (".50").
-  if (t.size() > w && dec > 0) {
-    const size_t z = t[0] == '-' ? 1 : 0;
-    if (t.size() > z + 1 && t[z] == '0' && t[z + 1] == '.') t.erase(z, 1);
+  if (len > w && dec > 0) {
+    const bool minus = b[0] == '-';
+    const size_t z = minus ? 1 : 0;
+    if (len > z + 1 && b[z] == '0' && b[z + 1] == '.') {
+      if (minus) b[1] = '-';
+      ++b;
+      --len;
+    }
   }
-  if (t.size() > w) return std::string(w, '*');
-  t.insert(0, w - t.size(), ' ');
+  if (len > w) {
+    std::memset(out, '*', w);
+    return false;
+  }
+  std::memset(out, ' ', w - len);
+  std::memcpy(out + (w - len), b, len);
+  return true;
+}
+
+std::string fixed(double v, int width, int dec) {
+  if (width <= 0) return {};
+  std::string t(static_cast<size_t>(width), ' ');
+  fixed_into(v, width, dec, t.data());
   return t;
 }
 

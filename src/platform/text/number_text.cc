@@ -14,6 +14,32 @@ namespace {
 
 constexpr int kMaxDecimals = 18;
 
+constexpr uint64_t kScale[] = {1ULL,
+                               10ULL,
+                               100ULL,
+                               1000ULL,
+                               10000ULL,
+                               100000ULL,
+                               1000000ULL,
+                               10000000ULL,
+                               100000000ULL,
+                               1000000000ULL,
+                               10000000000ULL,
+                               100000000000ULL,
+                               1000000000000ULL,
+                               10000000000000ULL,
+                               100000000000000ULL,
+                               1000000000000000ULL,
+                               10000000000000000ULL,
+                               100000000000000000ULL,
+                               1000000000000000000ULL};
+
+// Two digits 00..99 at p, a pair a step: half the divisions of one a step.
+void put_pair(char* p, unsigned d) {
+  p[0] = static_cast<char>('0' + d / 10);
+  p[1] = static_cast<char>('0' + d % 10);
+}
+
 // `v` already rounded, written with exactly `dec` decimals; negative zero as zero.
 std::string plain_fixed(double v, int dec) {
   if (v == 0.0) v = 0.0;
@@ -63,12 +89,17 @@ bool fixed_into(double v, int width, int dec, char* out) {
     const bool minus = v < 0 && n != 0;  // a value rounded to zero has no sign
     char* q = buf + sizeof buf;
     e = q;
-    for (int i = 0; i < dec; ++i, n /= 10) *--q = static_cast<char>('0' + n % 10);
-    if (dec > 0) *--q = '.';
-    do {
-      *--q = static_cast<char>('0' + n % 10);
-      n /= 10;
-    } while (n);
+    if (dec > 0) {
+      uint64_t f = n % kScale[dec];
+      n /= kScale[dec];
+      int i = dec;
+      for (; i >= 2; i -= 2, f /= 100) put_pair(q -= 2, static_cast<unsigned>(f % 100));
+      if (i) *--q = static_cast<char>('0' + f);
+      *--q = '.';
+    }
+    char* const point = q;  // where the whole part ends
+    for (; n >= 10; n /= 100) put_pair(q -= 2, static_cast<unsigned>(n % 100));
+    if (n != 0 || q == point) *--q = static_cast<char>('0' + n);  // "0.50" keeps its 0
     if (minus) *--q = '-';
     b = q;
   } else {

@@ -153,60 +153,50 @@ int put_number(const FieldSlot& f, double v, char* p) {
   }
 }
 
-constexpr uint64_t kOnes = 0x0101010101010101ULL, kHigh = kOnes * 0x80, kNibble = kOnes * 0xF0;
+constexpr uint64_t kBlanks = 0x2020202020202020ULL;
 
-// Whether the bytes of w under `mask` (whole bytes) are all digits. A carry
-// from a byte above 0xF9 can only fail a digit, never pass another byte.
-bool digits_under(uint64_t w, uint64_t mask) {
-  return (((w & kNibble) ^ (kOnes * '0')) & mask) == 0 &&
-         ((((w + kOnes * 6) & kNibble) ^ (kOnes * '0')) & mask) == 0;
-}
-
-// Eight digits, the first in the lowest byte.
-uint64_t eight_digits(uint64_t v) {
-  v -= kOnes * '0';
-  v = v * 10 + (v >> 8);  // pairs in bytes 0, 2, 4, 6
-  return (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32)) +
-           ((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32))) >>
-          32) &
-         0xFFFFFFFF;
-}
-
-// The field as this store writes it, right aligned: blanks, an optional '-',
-// at most 8 digits, then the point and `dec` digits; read eight bytes at a
-// time. false for any other form (and for fields under 8 bytes).
-bool fixed_form(const char* p, size_t len, int dec, double& out) {
-  if (len < 8 || dec < 0 || dec > 8 || (dec && len < static_cast<size_t>(dec) + 2)) return false;
-  const size_t ip = dec ? len - static_cast<size_t>(dec) - 1 : len;  // bytes before the point
-  if (ip > 16 || (dec && p[ip] != '.')) return false;
-  uint64_t w;  // the last 8 bytes before the point
-  if (ip <= 8) {
-    const unsigned s = static_cast<unsigned>(8 * (8 - ip));
-    w = s ? (get_le64(p) << s) | (kOnes * ' ' >> (64 - s)) : get_le64(p);
-  } else {
-    w = get_le64(p + ip - 8);
-    const uint64_t head = ~uint64_t{0} >> (8 * (16 - ip));  // the bytes before those
-    if (((get_le64(p) ^ kOnes * ' ') & head) != 0) return false;
+// The field as this store writes it: blanks, an optional '-', digits, and
+// with decimals the point where the field has it and `dec` digits; or only
+// blanks (a field never set, 0). The value is m / 10^dec with both exact, so
+// the correctly rounded one, bit for bit what from_chars gives. false for
+// any other form, left to the general reading.
+bool plain_field(const char* p, size_t len, int dec, double& out) {
+  if (static_cast<unsigned>(dec) > 18) return false;
+  const char* const e = p + len;
+  const char* q = p;
+  for (; e - q >= 8; q += 8) {  // the blanks, eight at a time
+    if (const uint64_t x = get_le64(q) ^ kBlanks) {
+      q += __builtin_ctzll(x) >> 3;
+      goto figure;
+    }
   }
-  const uint64_t x = w ^ kOnes * ' ';
-  const uint64_t blank = ~(((x & ~kHigh) + ~kHigh) | x) & kHigh;
-  if (blank == kHigh) return false;
-  unsigned j = static_cast<unsigned>(__builtin_ctzll(~blank & kHigh)) / 8;  // first non-blank
-  const bool neg = ((w >> (8 * j)) & 0xFF) == '-';
-  j += neg;
-  if (j > 7) return false;
-  const uint64_t run = ~uint64_t{0} << (8 * j);
-  if (!digits_under(w, run)) return false;
-  uint64_t m = eight_digits((w & run) | (kOnes * '0' & ~run));
+  while (q < e && *q == ' ') ++q;
+  if (q == e) {
+    out = 0.0;
+    return true;
+  }
+figure:
+  const bool neg = *q == '-';
+  q += neg;
+  const char* const point = dec ? e - dec - 1 : e;
+  if (q >= point || (point - q) + dec > 19) return false;  // at most 19 digits: no overflow
+  uint64_t m = 0;
+  for (; q < point; ++q) {
+    const unsigned d = static_cast<unsigned char>(*q) - unsigned{'0'};
+    if (d > 9) return false;
+    m = m * 10 + d;
+  }
   if (dec) {
-    const uint64_t f = get_le64(p + len - 8);
-    const uint64_t top = ~uint64_t{0} << (8 * (8 - dec));
-    if (!digits_under(f, top)) return false;
-    m = m * static_cast<uint64_t>(kPow10[dec]) + eight_digits((f & top) | (kOnes * '0' & ~top));
-    if (m > (uint64_t{1} << 53)) return false;
+    if (*q != '.') return false;
+    for (++q; q < e; ++q) {
+      const unsigned d = static_cast<unsigned char>(*q) - unsigned{'0'};
+      if (d > 9) return false;
+      m = m * 10 + d;
+    }
   }
+  if (m > (uint64_t{1} << 53)) return false;
   double v = static_cast<double>(m);
-  if (dec) v /= kPow10[dec];  // both exact: the correctly rounded value
+  if (dec) v /= kPow10[dec];
   out = neg ? -v : v;
   return true;
 }
@@ -227,24 +217,7 @@ double number_of_text(std::string_view bytes) {
 
 double number_of_field(std::string_view bytes, int dec) {
   double v;
-  const char* p = bytes.data();
-  size_t len = bytes.size();
-  char wide[8];
-  if (len < 8 && len != 0) {
-    // A short field reads as the same figure with blanks before it.
-    std::memset(wide, ' ', 8 - len);
-    std::memcpy(wide + 8 - len, p, len);
-    p = wide;
-    len = 8;
-  }
-  if (fixed_form(p, len, dec, v)) return v;
-  // A field never set holds blanks: many of every table, worth their own test.
-  if (len >= 8 && get_le64(p) == kOnes * ' ' && get_le64(p + len - 8) == kOnes * ' ') {
-    size_t i = 8;
-    while (i + 8 < len && get_le64(p + i) == kOnes * ' ') i += 8;
-    if (i + 8 >= len) return 0.0;
-  }
-  return number_of_text(bytes);
+  return plain_field(bytes.data(), bytes.size(), dec, v) ? v : number_of_text(bytes);
 }
 
 void blank_record(const DbfHeader& h, char* rec) {

@@ -161,7 +161,7 @@ constexpr uint64_t kBlanks = 0x2020202020202020ULL;
 // the correctly rounded one, bit for bit what from_chars gives. false for
 // any other form, left to the general reading.
 bool plain_field(const char* p, size_t len, int dec, double& out) {
-  if (static_cast<unsigned>(dec) > 18) return false;
+  if (static_cast<unsigned>(dec) > 18 || (dec && static_cast<size_t>(dec) >= len)) return false;
   const char* const e = p + len;
   const char* q = p;
   for (; e - q >= 8; q += 8) {  // the blanks, eight at a time

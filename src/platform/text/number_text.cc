@@ -34,10 +34,14 @@ constexpr uint64_t kScale[] = {1ULL,
                                100000000000000000ULL,
                                1000000000000000000ULL};
 
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // Two digits 00..99 at p, a pair a step: half the divisions of one a step.
 void put_pair(char* p, unsigned d) {
-  p[0] = static_cast<char>('0' + d / 10);
-  p[1] = static_cast<char>('0' + d % 10);
+  std::memcpy(p, kPairs + 2 * d, 2);
 }
 
 // `v` already rounded, written with exactly `dec` decimals; negative zero as zero.
@@ -85,7 +89,8 @@ bool fixed_into(double v, int width, int dec, char* out) {
   char buf[400];
   char* b;
   char* e;
-  if (uint64_t n; scaled_round(v, dec, n)) {
+  if (uint64_t rounded; scaled_round(v, dec, rounded)) {
+    uint64_t n = rounded;  // a local the compiler keeps in a register
     const bool minus = v < 0 && n != 0;  // a value rounded to zero has no sign
     char* q = buf + sizeof buf;
     e = q;
@@ -93,13 +98,19 @@ bool fixed_into(double v, int width, int dec, char* out) {
       uint64_t f = n % kScale[dec];
       n /= kScale[dec];
       int i = dec;
-      for (; i >= 2; i -= 2, f /= 100) put_pair(q -= 2, static_cast<unsigned>(f % 100));
-      if (i) *--q = static_cast<char>('0' + f);
+      for (; i >= 2 && f > UINT32_MAX; i -= 2, f /= 100)
+        put_pair(q -= 2, static_cast<unsigned>(f % 100));
+      auto g = static_cast<uint32_t>(f);
+      for (; i >= 2; i -= 2, g /= 100) put_pair(q -= 2, g % 100);
+      if (i) *--q = static_cast<char>('0' + g);
       *--q = '.';
     }
     char* const point = q;  // where the whole part ends
-    for (; n >= 10; n /= 100) put_pair(q -= 2, static_cast<unsigned>(n % 100));
-    if (n != 0 || q == point) *--q = static_cast<char>('0' + n);  // "0.50" keeps its 0
+    // Most whole parts fit 32 bits, whose division by 100 is the cheaper one.
+    for (; n > UINT32_MAX; n /= 100) put_pair(q -= 2, static_cast<unsigned>(n % 100));
+    auto m = static_cast<uint32_t>(n);
+    for (; m >= 10; m /= 100) put_pair(q -= 2, m % 100);
+    if (m != 0 || q == point) *--q = static_cast<char>('0' + m);  // "0.50" keeps its 0
     if (minus) *--q = '-';
     b = q;
   } else {

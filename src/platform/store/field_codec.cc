@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/store/byte_order.h"
+#include "platform/text/fixed_slot.h"
 #include "platform/text/format.h"
 
 namespace qel::store {
@@ -103,8 +104,7 @@ void put_text(const RecordLayout& l, const FieldSlot& f, const std::string& utf8
   // Plain ASCII is the same in every code page: copied without a converted copy.
   std::string converted;
   std::string_view bytes = utf8;
-  if (!binary(f) && !std::all_of(utf8.begin(), utf8.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+  if (!binary(f) && !plain_ascii(utf8.data(), utf8.size())) {
     converted = text::from_utf8(utf8, l.cp);
     bytes = converted;
   }
@@ -126,6 +126,11 @@ void put_text(const RecordLayout& l, const FieldSlot& f, const std::string& utf8
 int put_number(const FieldSlot& f, double v, char* p) {
   switch (f.def.type) {
     case 'I': {
+      // A whole number in range, the common case, needs no rounding.
+      if (v >= INT32_MIN && v <= INT32_MAX && v == static_cast<double>(static_cast<int32_t>(v))) {
+        put_le32(p, static_cast<uint32_t>(static_cast<int32_t>(v)));
+        return 0;
+      }
       double r = text::round_half(v, 0);
       if (!(r >= INT32_MIN && r <= INT32_MAX)) return err::kNumericOverflow;
       put_le32(p, static_cast<uint32_t>(static_cast<int32_t>(r)));
@@ -143,71 +148,55 @@ int put_number(const FieldSlot& f, double v, char* p) {
       put_le64(p, u);
       return 0;
     }
-    default: {
-      if (!std::isfinite(v)) return err::kNumericOverflow;
-      std::string s = text::fixed(v, f.def.len, f.def.dec);
-      if (s.size() != static_cast<size_t>(f.def.len) || s.find('*') != std::string::npos)
-        return err::kNumericOverflow;
-      std::memcpy(p, s.data(), s.size());
-      return 0;
+    default:
+      return text::fixed_into(v, f.def.len, f.def.dec, p) ? 0 : err::kNumericOverflow;
+  }
+}
+
+constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+
+// The field as this store writes it: blanks, an optional '-', digits, and
+// with decimals the point where the field has it and `dec` digits; or only
+// blanks (a field never set, 0). The value is m / 10^dec with both exact, so
+// the correctly rounded one, bit for bit what from_chars gives. false for
+// any other form, left to the general reading.
+bool plain_field(const char* p, size_t len, int dec, double& out) {
+  if (static_cast<unsigned>(dec) > 18 || (dec && static_cast<size_t>(dec) >= len)) return false;
+  const char* const e = p + len;
+  const char* q = p;
+  for (; e - q >= 8; q += 8) {  // the blanks, eight at a time
+    if (const uint64_t x = get_le64(q) ^ kBlanks) {
+      q += __builtin_ctzll(x) >> 3;
+      goto figure;
     }
   }
-}
-
-constexpr uint64_t kOnes = 0x0101010101010101ULL, kHigh = kOnes * 0x80, kNibble = kOnes * 0xF0;
-
-// Whether the bytes of w under `mask` (whole bytes) are all digits. A carry
-// from a byte above 0xF9 can only fail a digit, never pass another byte.
-bool digits_under(uint64_t w, uint64_t mask) {
-  return (((w & kNibble) ^ (kOnes * '0')) & mask) == 0 &&
-         ((((w + kOnes * 6) & kNibble) ^ (kOnes * '0')) & mask) == 0;
-}
-
-// Eight digits, the first in the lowest byte.
-uint64_t eight_digits(uint64_t v) {
-  v -= kOnes * '0';
-  v = v * 10 + (v >> 8);  // pairs in bytes 0, 2, 4, 6
-  return (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32)) +
-           ((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32))) >>
-          32) &
-         0xFFFFFFFF;
-}
-
-// The field as this store writes it, right aligned: blanks, an optional '-',
-// at most 8 digits, then the point and `dec` digits; read eight bytes at a
-// time. false for any other form (and for fields under 8 bytes).
-bool fixed_form(const char* p, size_t len, int dec, double& out) {
-  if (len < 8 || dec < 0 || dec > 8 || (dec && len < static_cast<size_t>(dec) + 2)) return false;
-  const size_t ip = dec ? len - static_cast<size_t>(dec) - 1 : len;  // bytes before the point
-  if (ip > 16 || (dec && p[ip] != '.')) return false;
-  uint64_t w;  // the last 8 bytes before the point
-  if (ip <= 8) {
-    const unsigned s = static_cast<unsigned>(8 * (8 - ip));
-    w = s ? (get_le64(p) << s) | (kOnes * ' ' >> (64 - s)) : get_le64(p);
-  } else {
-    w = get_le64(p + ip - 8);
-    const uint64_t head = ~uint64_t{0} >> (8 * (16 - ip));  // the bytes before those
-    if (((get_le64(p) ^ kOnes * ' ') & head) != 0) return false;
+  while (q < e && *q == ' ') ++q;
+  if (q == e) {
+    out = 0.0;
+    return true;
   }
-  const uint64_t x = w ^ kOnes * ' ';
-  const uint64_t blank = ~(((x & ~kHigh) + ~kHigh) | x) & kHigh;
-  if (blank == kHigh) return false;
-  unsigned j = static_cast<unsigned>(__builtin_ctzll(~blank & kHigh)) / 8;  // first non-blank
-  const bool neg = ((w >> (8 * j)) & 0xFF) == '-';
-  j += neg;
-  if (j > 7) return false;
-  const uint64_t run = ~uint64_t{0} << (8 * j);
-  if (!digits_under(w, run)) return false;
-  uint64_t m = eight_digits((w & run) | (kOnes * '0' & ~run));
+figure:
+  const bool neg = *q == '-';
+  q += neg;
+  const char* const point = dec ? e - dec - 1 : e;
+  if (q >= point || (point - q) + dec > 19) return false;  // at most 19 digits: no overflow
+  uint64_t m = 0;
+  for (; q < point; ++q) {
+    const unsigned d = static_cast<unsigned char>(*q) - unsigned{'0'};
+    if (d > 9) return false;
+    m = m * 10 + d;
+  }
   if (dec) {
-    const uint64_t f = get_le64(p + len - 8);
-    const uint64_t top = ~uint64_t{0} << (8 * (8 - dec));
-    if (!digits_under(f, top)) return false;
-    m = m * static_cast<uint64_t>(kPow10[dec]) + eight_digits((f & top) | (kOnes * '0' & ~top));
-    if (m > (uint64_t{1} << 53)) return false;
+    if (*q != '.') return false;
+    for (++q; q < e; ++q) {
+      const unsigned d = static_cast<unsigned char>(*q) - unsigned{'0'};
+      if (d > 9) return false;
+      m = m * 10 + d;
+    }
   }
+  if (m > (uint64_t{1} << 53)) return false;
   double v = static_cast<double>(m);
-  if (dec) v /= kPow10[dec];  // both exact: the correctly rounded value
+  if (dec) v /= kPow10[dec];
   out = neg ? -v : v;
   return true;
 }
@@ -228,14 +217,7 @@ double number_of_text(std::string_view bytes) {
 
 double number_of_field(std::string_view bytes, int dec) {
   double v;
-  if (bytes.size() < 8 && !bytes.empty()) {
-    // A short field reads as the same figure with blanks before it.
-    char wide[8];
-    std::memset(wide, ' ', 8 - bytes.size());
-    std::memcpy(wide + 8 - bytes.size(), bytes.data(), bytes.size());
-    return fixed_form(wide, 8, dec, v) ? v : number_of_text(bytes);
-  }
-  return fixed_form(bytes.data(), bytes.size(), dec, v) ? v : number_of_text(bytes);
+  return plain_field(bytes.data(), bytes.size(), dec, v) ? v : number_of_text(bytes);
 }
 
 void blank_record(const DbfHeader& h, char* rec) {

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
+#include "platform/text/fixed_slot.h"
 #include "platform/text/format.h"
 #include "platform/text/scaled_round.h"
 
@@ -11,6 +13,36 @@ namespace qel::text {
 namespace {
 
 constexpr int kMaxDecimals = 18;
+
+constexpr uint64_t kScale[] = {1ULL,
+                               10ULL,
+                               100ULL,
+                               1000ULL,
+                               10000ULL,
+                               100000ULL,
+                               1000000ULL,
+                               10000000ULL,
+                               100000000ULL,
+                               1000000000ULL,
+                               10000000000ULL,
+                               100000000000ULL,
+                               1000000000000ULL,
+                               10000000000000ULL,
+                               100000000000000ULL,
+                               1000000000000000ULL,
+                               10000000000000000ULL,
+                               100000000000000000ULL,
+                               1000000000000000000ULL};
+
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Two digits 00..99 at p, a pair a step: half the divisions of one a step.
+void put_pair(char* p, unsigned d) {
+  std::memcpy(p, kPairs + 2 * d, 2);
+}
 
 // `v` already rounded, written with exactly `dec` decimals; negative zero as zero.
 std::string plain_fixed(double v, int dec) {
@@ -43,37 +75,79 @@ std::string number_text(double v, int dec) {
   return plain_fixed(round_half(v, dec), dec);
 }
 
-std::string fixed(double v, int width, int dec) {
-  if (width <= 0) return {};
+bool fixed_into(double v, int width, int dec, char* out) {
+  if (width <= 0) return true;
+  const auto w = static_cast<size_t>(width);
   if (dec < 0) dec = 0;
   if (dec > kMaxDecimals) dec = kMaxDecimals;
-  if (!std::isfinite(v)) return std::string(width, '*');
+  if (!std::isfinite(v)) {
+    std::memset(out, '*', w);
+    return false;
+  }
   // Fields are written in bulk: the common value is put together from its
   // rounded digits instead of printing the rounded double.
-  std::string t;
-  if (uint64_t n; scaled_round(v, dec, n)) {
+  char buf[400];
+  char* b;
+  char* e;
+  if (uint64_t rounded; scaled_round(v, dec, rounded)) {
+    uint64_t n = rounded;  // a local the compiler keeps in a register
     const bool minus = v < 0 && n != 0;  // a value rounded to zero has no sign
-    char buf[48];
-    char* b = buf + sizeof buf;
-    for (int i = 0; i < dec; ++i, n /= 10) *--b = static_cast<char>('0' + n % 10);
-    if (dec > 0) *--b = '.';
-    do {
-      *--b = static_cast<char>('0' + n % 10);
-      n /= 10;
-    } while (n);
-    if (minus) *--b = '-';
-    t.assign(b, buf + sizeof buf);
+    char* q = buf + sizeof buf;
+    e = q;
+    if (dec > 0) {
+      uint64_t f = n % kScale[dec];
+      n /= kScale[dec];
+      int i = dec;
+      for (; i >= 2 && f > UINT32_MAX; i -= 2, f /= 100)
+        put_pair(q -= 2, static_cast<unsigned>(f % 100));
+      auto g = static_cast<uint32_t>(f);
+      for (; i >= 2; i -= 2, g /= 100) put_pair(q -= 2, g % 100);
+      if (i) *--q = static_cast<char>('0' + g);
+      *--q = '.';
+    }
+    char* const point = q;  // where the whole part ends
+    // Most whole parts fit 32 bits, whose division by 100 is the cheaper one.
+    for (; n > UINT32_MAX; n /= 100) put_pair(q -= 2, static_cast<unsigned>(n % 100));
+    auto m = static_cast<uint32_t>(n);
+    for (; m >= 10; m /= 100) put_pair(q -= 2, m % 100);
+    if (m != 0 || q == point) *--q = static_cast<char>('0' + m);  // "0.50" keeps its 0
+    if (minus) *--q = '-';
+    b = q;
   } else {
-    t = plain_fixed(round_half(v, dec), dec);
+    double r = round_half(v, dec);
+    if (r == 0.0) r = 0.0;  // negative zero as zero
+    const auto res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, dec);
+    if (res.ec != std::errc()) {
+      std::memset(out, '*', w);
+      return false;
+    }
+    b = buf;
+    e = res.ptr;
   }
-  auto w = static_cast<size_t>(width);
+  size_t len = static_cast<size_t>(e - b);
   // A fraction in a tight field loses its leading zero before it overflows (".50").
-  if (t.size() > w && dec > 0) {
-    const size_t z = t[0] == '-' ? 1 : 0;
-    if (t.size() > z + 1 && t[z] == '0' && t[z + 1] == '.') t.erase(z, 1);
+  if (len > w && dec > 0) {
+    const bool minus = b[0] == '-';
+    const size_t z = minus ? 1 : 0;
+    if (len > z + 1 && b[z] == '0' && b[z + 1] == '.') {
+      if (minus) b[1] = '-';
+      ++b;
+      --len;
+    }
   }
-  if (t.size() > w) return std::string(w, '*');
-  t.insert(0, w - t.size(), ' ');
+  if (len > w) {
+    std::memset(out, '*', w);
+    return false;
+  }
+  std::memset(out, ' ', w - len);
+  std::memcpy(out + (w - len), b, len);
+  return true;
+}
+
+std::string fixed(double v, int width, int dec) {
+  if (width <= 0) return {};
+  std::string t(static_cast<size_t>(width), ' ');
+  fixed_into(v, width, dec, t.data());
   return t;
 }
 

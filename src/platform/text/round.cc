@@ -18,6 +18,11 @@ constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8
 // Beyond this every double is an integer at the rounding place.
 constexpr double kExactLimit = 4.5e15;
 
+// floor() of 0 <= x < 2^63 by truncation: no library call on the hot path.
+inline double whole_part(double x) {
+  return static_cast<double>(static_cast<uint64_t>(x));
+}
+
 // Slow path for values whose scaled fraction lies close to one half.
 double round_decimal(double a, int dec, double p) {
   char buf[32];
@@ -44,7 +49,7 @@ bool scaled_round(double v, int dec, uint64_t& n) {
   const double x = std::fabs(v) * kPow10[dec];
   // Up to 2^51 the quotient n / 10^dec is printed back as n's own digits.
   if (!(x < 2251799813685248.0)) return false;
-  const double whole = std::floor(x);
+  const double whole = whole_part(x);
   const double frac = x - whole;
   if (!(std::fabs(frac - 0.5) > 1e-13 * (x > 1.0 ? x : 1.0))) return false;
   n = static_cast<uint64_t>(frac > 0.5 ? whole + 1.0 : whole);
@@ -59,7 +64,7 @@ double round_half(double v, int dec) {
   const double a = std::fabs(v);
   const double x = dec >= 0 ? a * p : a / p;
   if (x >= kExactLimit) return v;
-  const double whole = std::floor(x);
+  const double whole = whole_part(x);
   const double frac = x - whole;
   double r;
   if (std::fabs(frac - 0.5) > 1e-13 * (x > 1.0 ? x : 1.0)) {

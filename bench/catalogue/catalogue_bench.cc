@@ -335,8 +335,10 @@ Result sqlite(const fs::path& file, int goods, int pages, int codes) {
                 stock = "(" + text::alltrim(text::str(dp, 14, 2)) + ")/" +
                         text::alltrim(text::str(stan, 14, 2));
             }
+            // The branches' figures are read when their row was found, as ours reads them.
             double others = 0;
-            for (int b = 23; b <= 27; ++b) others += sqlite3_column_double(st, b);
+            if (sqlite3_column_type(st, 23) != SQLITE_NULL)
+              for (int b = 23; b <= 27; ++b) others += sqlite3_column_double(st, b);
             if (others > 0) stock += "*";
             sum += price.size() + stock.size();
           }

@@ -130,12 +130,21 @@ RecordFields::RecordFields(store::Session& s, const std::string& alias,
     : f_(s, alias, names), slots_(names.size()) {
   const store::WorkArea* wa = f_.area();
   if (!wa) return;
-  // The fields lie in the record one after another, past the delete flag.
+  // The fields lie in the record one after another, past the delete flag;
+  // a table with null flags (a hidden field among them) is not kept, and a
+  // text field lying elsewhere than counted keeps none.
   const store::Structure& fields = wa->table->fields();
   std::vector<size_t> offsets(fields.size());
   size_t at = 1;
-  for (size_t i = 0; i < fields.size(); ++i) offsets[i] = at, at += fields[i].len;
-  if (at > wa->table->record_length()) return;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i].nullable() || std::string_view("VQW").find(fields[i].type) != std::string_view::npos)
+      return;
+    size_t off = 0, len = 0;
+    if (wa->table->text_slot(static_cast<int>(i), off, len) && off != at) return;
+    offsets[i] = at;
+    at += fields[i].len;
+  }
+  if (at != wa->table->record_length()) return;
   for (size_t k = 0; k < slots_.size(); ++k) {
     const int i = f_.at(k);
     if (i < 0 || static_cast<size_t>(i) >= fields.size()) continue;

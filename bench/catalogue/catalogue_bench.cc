@@ -36,6 +36,7 @@
 #include "data/register_data.h"
 #include "folder_context.h"
 #include "platform/store/session.h"
+#include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/alias_grid_source.h"
 #include "platform/vars/var_store.h"
@@ -218,14 +219,22 @@ Result sqlite(const fs::path& file, int goods, int pages, int codes) {
   exec(db,
        "CREATE TABLE goods(indeks INTEGER PRIMARY KEY, kod_prod TEXT, kod_dostaw TEXT,"
        " info_1 TEXT, info_2 TEXT, nazwa TEXT, zamiennik TEXT, vat INTEGER, dostawca INTEGER,"
-       " uzup TEXT, producent TEXT);"
+       " uzup TEXT, producent TEXT, zestaw TEXT, typ_zest TEXT, status_1 TEXT, marza_2 REAL);"
        "CREATE TABLE card(indeks INTEGER PRIMARY KEY, stan REAL, stan_dp REAL, cenas REAL,"
-       " cenaz REAL, stan_wz REAL);"
-       "CREATE TABLE pairs(kod_prod TEXT, kod_prod_z TEXT, dostawca INTEGER, cenaz REAL);");
+       " cenaz REAL, stan_wz REAL, cenar REAL, cenad REAL, stan_min REAL, stan_max REAL);"
+       "CREATE TABLE pairs(kod_prod TEXT, kod_prod_z TEXT, dostawca INTEGER, cenaz REAL);"
+       // The currency prices and the other branches' stock the grid's columns
+       // look up on every row, empty as ours, with the tags ours seeks.
+       "CREATE TABLE dew(indeks INTEGER, kod_prod TEXT, cenah REAL, cenar REAL, waluta TEXT,"
+       " waluta_h TEXT, waluta_r TEXT);"
+       "CREATE INDEX dew_1 ON dew(indeks);"
+       "CREATE TABLE odz(indeks INTEGER, odz_0_ks REAL, odz_1_ks REAL, odz_2_ks REAL,"
+       " odz_3_ks REAL, odz_4_ks REAL, kod_prod TEXT);"
+       "CREATE INDEX odz_1 ON odz(kod_prod);");
   exec(db, "BEGIN");
   {
-    Stmt g(db, "INSERT INTO goods VALUES(?, ?, '', '', '', ?, '', 23, 0, '', '')");
-    Stmt c(db, "INSERT INTO card VALUES(?, ?, ?, ?, 7, 0)");
+    Stmt g(db, "INSERT INTO goods VALUES(?, ?, '', '', '', ?, '', 23, 0, '', '', '', '', '', 0)");
+    Stmt c(db, "INSERT INTO card VALUES(?, ?, ?, ?, 7, 0, 0, 0, 0, 0)");
     for (int i = 1; i <= goods; ++i) {
       const std::string code = code_of(i), name = "Towar " + std::to_string(i);
       sqlite3_bind_int(g.st, 1, i);
@@ -273,10 +282,17 @@ Result sqlite(const fs::path& file, int goods, int pages, int codes) {
   Result r;
   double sum = 0;
   {
-    // A page: the rows in index order with their stock card's price and stock.
+    // A page: the rows in index order with what the price and stock columns
+    // read for each: the goods' fields, the stock card's, the currency price
+    // by index and the other branches' stock by producer code.
     Stmt page(db,
-              "SELECT g.indeks, c.cenas, c.stan, c.stan_dp FROM goods g LEFT JOIN card c ON"
-              " c.indeks = g.indeks WHERE g.indeks > ? ORDER BY g.indeks LIMIT ?");
+              "SELECT g.indeks, g.kod_prod, g.uzup, g.zestaw, g.typ_zest, g.vat, g.status_1,"
+              " g.marza_2, c.indeks, c.stan, c.stan_dp, c.cenas, c.cenar, c.cenaz, c.stan_wz,"
+              " c.cenad, c.stan_min, c.stan_max, d.cenar, d.cenah, d.waluta, d.waluta_h,"
+              " d.waluta_r, o.odz_0_ks, o.odz_1_ks, o.odz_2_ks, o.odz_3_ks, o.odz_4_ks"
+              " FROM goods g LEFT JOIN card c ON c.indeks = g.indeks"
+              " LEFT JOIN dew d ON d.indeks = g.indeks LEFT JOIN odz o ON o.kod_prod = g.kod_prod"
+              " WHERE g.indeks > ? ORDER BY g.indeks LIMIT ?");
     if (want("paging"))
       r.paging = seconds([&] {
         for (int p = 0; p < pages; ++p) {
@@ -284,9 +300,46 @@ Result sqlite(const fs::path& file, int goods, int pages, int codes) {
           sqlite3_bind_int64(page.st, 1, top);
           sqlite3_bind_int(page.st, 2, kPageRows);
           while (sqlite3_step(page.st) == SQLITE_ROW) {
-            const std::string price = text::str(sqlite3_column_double(page.st, 1), 10, 2);
-            const std::string stock = text::str(sqlite3_column_double(page.st, 2), 10, 3) +
-                                      text::str(sqlite3_column_double(page.st, 3), 10, 3);
+            sqlite3_stmt* st = page.st;
+            // The goods' fields, as the columns read them.
+            const unsigned char* uzup = sqlite3_column_text(st, 2);
+            if (uzup && uzup[0] == 'U') {
+              sum += 6;
+              continue;
+            }
+            const unsigned char* zestaw = sqlite3_column_text(st, 3);
+            const unsigned char* typ = sqlite3_column_text(st, 4);
+            const double vat = sqlite3_column_double(st, 5);
+            const unsigned char* status = sqlite3_column_text(st, 6);
+            const double marza = sqlite3_column_double(st, 7);
+            std::string price = "---.--", stock = "---.--";
+            if (sqlite3_column_type(st, 8) != SQLITE_NULL) {
+              const double stan = sqlite3_column_double(st, 9), dp = sqlite3_column_double(st, 10);
+              const double cenas = sqlite3_column_double(st, 11);
+              const double cenaz = sqlite3_column_double(st, 13);
+              const double cost = stan != 0 ? sqlite3_column_double(st, 14) / stan
+                                  : cenaz != 0 ? cenaz
+                                               : sqlite3_column_double(st, 15);
+              double work = status && status[0] == 'M' ? cost / (1 - marza / 100) : cenas;
+              // A currency price found overrides the card's.
+              if (sqlite3_column_type(st, 18) != SQLITE_NULL && sqlite3_column_double(st, 18) != 0)
+                work = sqlite3_column_double(st, 18);
+              price = text::str(work, 10, 2);
+              sum += sqlite3_column_double(st, 12) + sqlite3_column_double(st, 16) +
+                     sqlite3_column_double(st, 17) + vat;
+              if (zestaw && zestaw[0] == 'Z')
+                stock = std::string(" zestaw (") + (typ ? reinterpret_cast<const char*>(typ) : "") + ")";
+              else if (stan == dp)
+                stock = text::str(stan, 14, 2);
+              else
+                stock = "(" + text::alltrim(text::str(dp, 14, 2)) + ")/" +
+                        text::alltrim(text::str(stan, 14, 2));
+            }
+            // The branches' figures are read when their row was found, as ours reads them.
+            double others = 0;
+            if (sqlite3_column_type(st, 23) != SQLITE_NULL)
+              for (int b = 23; b <= 27; ++b) others += sqlite3_column_double(st, b);
+            if (others > 0) stock += "*";
             sum += price.size() + stock.size();
           }
           sqlite3_reset(page.st);

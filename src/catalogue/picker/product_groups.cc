@@ -183,9 +183,27 @@ std::optional<int> build_group_list(Context& cx, int group) {
          "producent", "stan", "stan_wz", "cenaz"});
     enum { kCardInd, kStan, kStanWz, kCenaz };
     const store::BoundFields mg(s, "MG", {"indeks", "stan", "stan_wz", "cenaz"});
+    store::WorkArea* mg_area = mg.area();
     // The stock cards are walked beside the goods (both tags are the index):
     // sought at a range's start, then stepped to, and put back once at the end.
-    const auto key_of_card = [&] { return text::str(mg.num(kCardInd), 8); };
+    // Whole indexes of up to 8 digits order their keys as numbers; others
+    // are compared by key.
+    struct CardKey {
+      double ind = 0;
+      std::string key;
+      bool whole = false;
+    };
+    const auto key_of = [](double ind) {
+      const bool whole = ind == std::trunc(ind) && ind >= 0 && ind < 1e8;
+      return CardKey{ind, whole ? std::string() : text::str(ind, 8), whole};
+    };
+    const auto before = [](const CardKey& a, const CardKey& b) {
+      if (a.whole && b.whole) return a.ind < b.ind;
+      return (a.whole ? text::str(a.ind, 8) : a.key) < (b.whole ? text::str(b.ind, 8) : b.key);
+    };
+    const auto same = [&](const CardKey& a, const CardKey& b) {
+      return !before(a, b) && !before(b, a);
+    };
     std::optional<shell::lib::RecordGuard> keep_mg;
     if (mg.open()) keep_mg.emplace(s, "MG");
     // The goods and their cards are read in held slices: each index checked
@@ -196,10 +214,10 @@ std::optional<int> build_group_list(Context& cx, int group) {
       if (r.from > r.to) continue;
       s.seek(*cn, Value(text::str(r.from, 8)));
       bool card_sought = false;
-      std::string card_key;        // the tag's key of the card MG is on
+      CardKey card_key;            // the tag's key of the card MG is on
       std::optional<double> last;  // goods of one index listed once
       bool whole = true;
-      for (; !s.eof("CN"); s.skip(1, "CN")) {
+      for (; !cn->eof; s.skip(1, "CN")) {
         const double ind = g.num(kInd);
         if (ind > r.to) break;
         if (ind < r.from || ind == last) continue;
@@ -208,18 +226,18 @@ std::optional<int> build_group_list(Context& cx, int group) {
           continue;  // an overlapping range
         last = ind;
         double stan = 0, stan_wz = 0, cenaz = 0;
-        if (mg.open()) {
-          const std::string key = text::str(ind, 8);
+        if (mg_area) {
+          const CardKey key = key_of(ind);
           if (!card_sought) {
             trade::seek_index(s, "MG", ind);
             card_sought = true;
-            card_key = key_of_card();
+            card_key = key_of(mg.num(kCardInd));
           }
-          while (!s.eof("MG") && card_key < key) {
+          while (!mg_area->eof && before(card_key, key)) {
             s.skip(1, "MG");
-            card_key = key_of_card();
+            card_key = key_of(mg.num(kCardInd));
           }
-          if (!s.eof("MG") && card_key == key)
+          if (!mg_area->eof && same(card_key, key))
             stan = mg.num(kStan), stan_wz = mg.num(kStanWz), cenaz = mg.num(kCenaz);
         }
         const std::string uzup = g.txt(kUzup);

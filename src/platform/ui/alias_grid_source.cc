@@ -51,11 +51,14 @@ class AliasGridSource::Keep {
  public:
   Keep(AliasGridSource& s, store::WorkArea* wa)
       : s_(s), wa_(wa), rec_(wa ? wa->table->recno() : 0) {
-    if (rec_ != 0) raw_ = std::string(wa->table->raw());
+    if (s_.kept_.size() <= s_.keeping_) s_.kept_.emplace_back();
+    raw_ = &s_.kept_[s_.keeping_++];
+    if (rec_ != 0) raw_->assign(wa->table->raw());
   }
   ~Keep() {
+    --s_.keeping_;
     if (!wa_ || wa_->table->recno() == rec_) return;
-    if (rec_ != 0 && wa_->table->load_copy(rec_, raw_)) return;
+    if (rec_ != 0 && wa_->table->load_copy(rec_, *raw_)) return;
     wa_->table->read(rec_);
     if (rec_ != 0) ++s_.reads_;
   }
@@ -66,7 +69,7 @@ class AliasGridSource::Keep {
   AliasGridSource& s_;
   store::WorkArea* wa_;
   uint32_t rec_;
-  std::string raw_;
+  std::string* raw_;
 };
 
 AliasGridSource::AliasGridSource(Context& cx, std::string alias)

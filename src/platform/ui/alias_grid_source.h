@@ -31,6 +31,7 @@
 #include <QColor>
 #include <QString>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -140,6 +141,10 @@ class AliasGridSource : public GridSource, private RowSequence {
     bool operator==(const Shape&) const = default;
   } shape_;
   int64_t reads_ = 0;
+  // The copies Keep makes of the alias's record, one per nesting level,
+  // kept with their room: a screenful makes one per cell.
+  std::deque<std::string> kept_;  // a deque: growing moves none
+  size_t keeping_ = 0;
   // The alias's area as found in the session's layout area_layout_.
   store::WorkArea* area_ = nullptr;
   uint64_t area_layout_ = ~uint64_t{0};

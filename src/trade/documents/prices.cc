@@ -34,7 +34,7 @@ using T = LookupTables;
 GoodsCard goods_card(T& t, double ind) {
   const T::GoodsRecord g = t.goods(ind);
   if (!g.found) return {};
-  const store::BoundFields& f = *g.fields;
+  const RecordFields& f = *g.fields;
   return {f.num(T::kVat), f.txt(T::kUzup), f.txt(T::kStatus1).starts_with("M"), f.num(T::kMarza2)};
 }
 
@@ -225,7 +225,7 @@ class Pricing {
   Context& cx_;
   store::Session& s_;
   T& t_;
-  const store::BoundFields& mg_;
+  const RecordFields& mg_;
   double ind_;
   std::string tp_, level_;
   Date dt_;

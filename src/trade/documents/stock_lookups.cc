@@ -49,7 +49,7 @@ double other_branches(Context& cx, T& t, const std::string& kod_prod) {
   return sum;
 }
 
-std::string stock_text(Context& cx, T& t, const store::BoundFields& g) {
+std::string stock_text(Context& cx, T& t, const RecordFields& g) {
   if (g.txt(T::kZestaw).starts_with("Z")) {
     const std::string typ = g.txt(T::kTypZest);
     if (!(typ.starts_with("P") && var_flag(cx, "test_prd_stan"))) return " zestaw (" + typ + ")";
@@ -61,8 +61,8 @@ std::string stock_text(Context& cx, T& t, const store::BoundFields& g) {
   return "(" + text::alltrim(stock_picture(dp)) + ")/" + text::alltrim(stock_picture(stan));
 }
 
-std::string card_text(Context& cx, T& t, const store::BoundFields& g, const std::string& tp_co) {
-  const store::BoundFields& mg = t.mg();
+std::string card_text(Context& cx, T& t, const RecordFields& g, const std::string& tp_co) {
+  const RecordFields& mg = t.mg();
   if (tp_co == "L") return text::alltrim(mg.txt(T::kLokal));
   if (tp_co == "Z") return mg.txt(T::kTypZam);
   if (tp_co == "M") {
@@ -125,6 +125,74 @@ std::string amount_picture(double v, std::string_view picture) {
   return out;
 }
 
+RecordFields::RecordFields(store::Session& s, const std::string& alias,
+                           std::initializer_list<const char*> names)
+    : f_(s, alias, names), slots_(names.size()) {
+  const store::WorkArea* wa = f_.area();
+  if (!wa) return;
+  // The fields lie in the record one after another, past the delete flag;
+  // a table with null flags (a hidden field among them) is not kept, and a
+  // text field lying elsewhere than counted keeps none.
+  const store::Structure& fields = wa->table->fields();
+  std::vector<size_t> offsets(fields.size());
+  size_t at = 1;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i].nullable() || std::string_view("VQW").find(fields[i].type) != std::string_view::npos)
+      return;
+    size_t off = 0, len = 0;
+    if (wa->table->text_slot(static_cast<int>(i), off, len) && off != at) return;
+    offsets[i] = at;
+    at += fields[i].len;
+  }
+  if (at != wa->table->record_length()) return;
+  for (size_t k = 0; k < slots_.size(); ++k) {
+    const int i = f_.at(k);
+    if (i < 0 || static_cast<size_t>(i) >= fields.size()) continue;
+    const store::FieldDef& d = fields[i];
+    if (d.nullable() || std::string_view("CNFDLIYBT").find(d.type) == std::string_view::npos)
+      continue;
+    slots_[k].offset = offsets[i];
+    slots_[k].len = static_cast<size_t>(d.len);
+  }
+}
+
+const Value& RecordFields::val(size_t k) const {
+  const store::WorkArea* wa = f_.area();
+  Slot& s = slots_[k];
+  if (s.len == 0 || !wa || wa->eof || wa->table->recno() == 0) return uncached_ = f_.val(k);
+  const std::string_view raw = wa->table->raw();
+  if (raw.size() < s.offset + s.len) return uncached_ = f_.val(k);
+  const std::string_view bytes = raw.substr(s.offset, s.len);
+  if (s.have && bytes == s.bytes) return s.value;
+  s.value = f_.val(k);
+  s.bytes.assign(bytes);
+  s.have = true;
+  return s.value;
+}
+
+const std::string& RecordFields::txt(size_t k) const {
+  static const std::string none;
+  const Value& v = val(k);
+  return v.is_text() ? v.text() : none;
+}
+
+namespace {
+
+// step_to_index over either kind of bound fields.
+template <typename Fields>
+bool step_to(store::Session& s, const Fields& f, size_t k, uint32_t from, double from_ind,
+             double ind) {
+  store::WorkArea* wa = f.area();
+  if (!wa || from == 0 || ind == from_ind || !whole_key(ind) || !whole_key(from_ind) || wa->eof ||
+      wa->table->recno() != from || s.order_number(*wa) != 1 || f.num(k) != from_ind)
+    return false;
+  if (!s.skip(1, wa->alias) || wa->eof || f.num(k) != ind) return false;
+  wa->found = true;
+  return true;
+}
+
+}  // namespace
+
 bool seek_index(store::Session& s, const store::BoundFields& f, double ind) {
   store::WorkArea* wa = f.area();
   if (!wa || (s.order_number(*wa) != 1 && !s.set_order(*wa, 1))) return false;
@@ -133,13 +201,7 @@ bool seek_index(store::Session& s, const store::BoundFields& f, double ind) {
 
 bool step_to_index(store::Session& s, const store::BoundFields& f, size_t k, uint32_t from,
                    double from_ind, double ind) {
-  store::WorkArea* wa = f.area();
-  if (!wa || from == 0 || ind == from_ind || !whole_key(ind) || !whole_key(from_ind) || wa->eof ||
-      wa->table->recno() != from || s.order_number(*wa) != 1 || f.num(k) != from_ind)
-    return false;
-  if (!s.skip(1, wa->alias) || wa->eof || f.num(k) != ind) return false;
-  wa->found = true;
-  return true;
+  return step_to(s, f, k, from, from_ind, ind);
 }
 
 LookupTables& LookupTables::of(Context& cx) {
@@ -206,7 +268,7 @@ bool LookupTables::card(double ind) {
   }
   // The grid asks for its rows in the index order.
   const bool found =
-      step_to_index(s, *mg_, kMgIndeks, card_at_, card_ind_, ind) || seek_index(s, *mg_, ind);
+      step_to(s, *mg_, kMgIndeks, card_at_, card_ind_, ind) || seek_index(s, mg_->bound(), ind);
   card_at_ = found ? wa->table->recno() : 0;
   card_ind_ = ind;
   return found;
@@ -222,7 +284,7 @@ void LookupTables::card_found(double ind) {
 std::string test_stan(Context& cx, double ind, const std::string& tp_co) {
   AreaGuard guard(cx);
   LookupTables& t = LookupTables::of(cx);
-  const store::BoundFields& g = *t.goods(ind).fields;
+  const RecordFields& g = *t.goods(ind).fields;
   if (g.txt(T::kUzup).starts_with("U")) return tp_co == "K" ? "usługa" : "";
   t.set(T::kGlobStan, Value(0));
   t.set(T::kGlobStanDp, Value(0));
@@ -233,7 +295,7 @@ std::string test_stan(Context& cx, double ind, const std::string& tp_co) {
     if (tp_co != "L" && tp_co != "M" && tp_co != "Z") out = "---.--";
   } else {
     out = card_text(cx, t, g, tp_co);
-    const store::BoundFields& mg = t.mg();
+    const RecordFields& mg = t.mg();
     const double cenas = mg.num(T::kCenas);
     t.set(T::kGlobCenas, Value(cenas));
     t.set(T::kGlobCenar, Value(cenas));

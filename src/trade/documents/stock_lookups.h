@@ -10,12 +10,43 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/date.h"
 #include "platform/store/bound_fields.h"
 #include "trade/trade_env.h"
 
 namespace qel::trade {
+
+// Bound fields whose values are decoded once per content: the price and
+// stock columns of one grid row read the same goods and card fields over
+// and over, and many rows share a field's bytes. A field's value is kept
+// with the bytes it was decoded from, compared on every read, so a record
+// read again with another station's change, or changed here, is decoded
+// anew. Fields held in the record itself only (not nullable, no memos);
+// the rest are decoded on every read.
+class RecordFields {
+ public:
+  RecordFields(store::Session& s, const std::string& alias, std::initializer_list<const char*> names);
+  const Value& val(size_t k) const;
+  double num(size_t k) const { return val(k).number(); }
+  // The text of a text field, else "".
+  const std::string& txt(size_t k) const;
+  bool open() const { return f_.open(); }
+  store::WorkArea* area() const { return f_.area(); }
+  const store::BoundFields& bound() const { return f_; }
+
+ private:
+  struct Slot {
+    size_t offset = 0, len = 0;  // len 0: not kept
+    bool have = false;
+    std::string bytes;
+    Value value;
+  };
+  store::BoundFields f_;
+  mutable std::vector<Slot> slots_;
+  mutable Value uncached_;
+};
 
 // What the stock and price lookups read on every row of a grid, found once
 // while the open tables and the public variables stay as they are: the
@@ -60,7 +91,7 @@ class LookupTables {
   static LookupTables& of(Context& cx);
 
   struct GoodsRecord {
-    const store::BoundFields* fields;  // CN's or CNZ's
+    const RecordFields* fields;  // CN's or CNZ's
     bool found;
   };
   // The goods: CN's record when CN stands on them (CN never moves), else
@@ -74,7 +105,7 @@ class LookupTables {
   // A caller walking MG in its order from a card of another goods stands on
   // the first card of `ind`: the next lookup of `ind` reads it there.
   void card_found(double ind);
-  const store::BoundFields& mg() const { return *mg_; }
+  const RecordFields& mg() const { return *mg_; }
   const store::BoundFields& odz() const { return *odz_; }
   const store::BoundFields& dew() const { return *dew_; }
 
@@ -91,7 +122,8 @@ class LookupTables {
   store::Session* session_ = nullptr;
   const void* var_store_ = nullptr;
   uint64_t layout_ = 0, var_layout_ = 0;
-  std::optional<store::BoundFields> cn_, cnz_, mg_, odz_, dew_;
+  std::optional<RecordFields> cn_, cnz_, mg_;
+  std::optional<store::BoundFields> odz_, dew_;
   std::array<Value*, kVars> vars_{};
   // The card the last call found in MG (0: none) for goods card_ind_.
   uint32_t card_at_ = 0;

@@ -8,10 +8,13 @@
 
 #include "catalogue/main/main_grid.h"
 #include "catalogue_fixture.h"
+#include "data/open/open_tables.h"
 #include "platform/store/session.h"
 #include "platform/ui/alias_grid_source.h"
 #include "platform/ui/value_text.h"
 #include "platform/vars/var_store.h"
+#include "trade/station_context.h"
+#include "trade/documents/stock_lookups.h"
 
 namespace qel::catalogue {
 namespace {
@@ -109,6 +112,47 @@ TEST_F(GoodsListPage, CellTextsOfEveryKindOfGoods) {
   }
   EXPECT_EQ(src.record_at(static_cast<int64_t>(expected.size())), 0);
   EXPECT_EQ(cn_index(), 1) << "reading the page leaves CN where it was";
+}
+
+// The columns decode a field once for the bytes it holds: a card another
+// station changed, or one changed here, shows its new figures at the next
+// refresh, and goods whose bytes are the same as another's show their own.
+TEST_F(GoodsListPage, ChangedRecordsShowTheirNewFigures) {
+  ui::AliasGridSource src(cx_, "CN");
+  const int price = src.expression("test_cena(indeks, 'D')");
+  const int gross = src.expression("test_cena(indeks, 'B')");
+  const int stock = src.expression("test_stan(indeks, 'S')");
+  ASSERT_GE(std::min({price, gross, stock}), 0);
+  const auto cells = [&](int64_t pos) {
+    const int64_t rec = src.record_at(pos);
+    return ui::value_text(src.value(rec, price)).toStdString() + "|" +
+           ui::value_text(src.value(rec, gross)).toStdString() + "|" +
+           ui::value_text(src.value(rec, stock)).toStdString();
+  };
+  src.row_count();
+  EXPECT_EQ(cells(2), "     12.35|     15.19|         10.00");
+  EXPECT_EQ(cells(3), "1234567.89|1518518.51|(1,000.00)/1,234.50");
+  {
+    trade::testing::StationContext other(cx_.data_dir(), cx_.clock().now());
+    ASSERT_TRUE(data::open_all(other.cx));
+    ASSERT_TRUE(data::open_mag(other.cx, 1, false));
+    store::Session& o = *other.cx.session;
+    ASSERT_TRUE(trade::seek_index(o, "MG", 3));
+    ASSERT_TRUE(o.replace("MG", {{"stan", Value(4)}, {"stan_dp", Value(4)}, {"cenas", Value(20)}}));
+    ASSERT_TRUE(trade::seek_index(o, "CN", 4));
+    ASSERT_TRUE(o.replace("CN", {{"vat", Value(8)}}));
+  }
+  src.row_count();
+  EXPECT_EQ(cells(2), "     20.00|     24.60|          4.00");
+  EXPECT_EQ(cells(3), "1234567.89|1333333.32|(1,000.00)/1,234.50");
+  // Changed here: the same record with other bytes.
+  ASSERT_TRUE(trade::seek_index(s(), "MG", 4));
+  ASSERT_TRUE(s().replace("MG", {{"stan_dp", Value(1234.5)}, {"cenas", Value(3)}}));
+  ASSERT_TRUE(on(1));
+  src.row_count();
+  EXPECT_EQ(cells(3), "      3.00|      3.24|      1,234.50");
+  EXPECT_EQ(cells(2), "     20.00|     24.60|          4.00");
+  EXPECT_EQ(cn_index(), 1);
 }
 
 }  // namespace

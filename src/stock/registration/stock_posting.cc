@@ -2,6 +2,7 @@
 // posting into a warehouse. A leg marked target posts the target side of a
 // transfer into its warehouse with the quantities negated.
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -659,6 +660,31 @@ PostedNumber number_of(const Posted& p) {
   return PostedNumber{p.number, p.yy, p.series, p.suffix, p.fw, p.fw_year};
 }
 
+// The warehouse is the current one and its tables are open on its own
+// files, as a window working on it keeps them: the posting then reopens
+// none of them before or after (a shared table shows other stations'
+// changes as it is; closing it only loses its caches). Otherwise the
+// tables are closed and opened on this warehouse as before.
+bool opened_here(Context& cx, int mg) {
+  if (static_cast<int>(trade::var_num(cx, "mag_akt")) != mg) return false;
+  store::Session& s = *cx.session;
+  char folder[8];
+  std::snprintf(folder, sizeof folder, "MAG_%02d", mg);
+  std::string parent;
+  // The tables open_mag opens, each in the same folder.
+  for (const char* a : {"MG", "OBR", "DSP", "OBR_K", "SER", "REJ", "ZMP_D", "ZMP_O", "WYP", "PAR"}) {
+    store::WorkArea* wa = s.area(a);
+    if (!wa || !wa->table) return false;
+    const std::string p = wa->table->path().parent_path().native();
+    if (parent.empty())
+      parent = p;
+    else if (p != parent)
+      return false;
+  }
+  std::error_code ec;
+  return std::filesystem::equivalent(parent, data::data_file(cx, folder), ec);
+}
+
 void tell_open_failed(Context& cx) {
   if (cx.dialogs)
     cx.dialogs->tell("Uruchom program ponownie...",
@@ -711,7 +737,7 @@ bool StockRegistration::post(int back, const std::function<bool(const PostedNumb
   store::Session& s = *cx_.session;
   ui::Notice wait;
   if (cx_.dialogs) wait = cx_.dialogs->notice("Inicjowanie magazynu, czekaj...");
-  const bool opened = data::open_mag(cx_, d_.mg, true);
+  const bool opened = data::open_mag(cx_, d_.mg, !opened_here(cx_, d_.mg));
   wait.close();
   if (!opened) {
     tell_open_failed(cx_);
@@ -776,7 +802,7 @@ bool StockRegistration::post(int back, const std::function<bool(const PostedNumb
   s.flush();
   ui::Notice again;
   if (cx_.dialogs) again = cx_.dialogs->notice("Inicjowanie aktywnego magazynu, czekaj...");
-  if (!data::open_mag(cx_, back, true)) tell_open_failed(cx_);
+  if (!data::open_mag(cx_, back, !opened_here(cx_, back))) tell_open_failed(cx_);
   again.close();
   return true;
 }

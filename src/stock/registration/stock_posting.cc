@@ -159,6 +159,7 @@ struct Step {
   Posted& p;
   const char* goods;
   const store::BoundFields* dok = nullptr;  // while the lines are posted
+  const store::BoundFields* mg = nullptr;   // MG's indeks and stan, the same
 };
 
 // Stock check of issues (RW, DW; not on a target leg).
@@ -252,9 +253,10 @@ void turnover_line(Step& st, double ind, double il, bool service, const std::str
                 {"licz_porz", Value(++st.p.lp)}};
   // The card the line was just posted to is where its stock card step left
   // MG: its stock is read there, not sought again.
-  const bool on_card = !s.eof("MG") && s.recno("MG") != 0 && trade::num(s, "MG", "indeks") == ind;
+  const store::BoundFields& mg = *st.mg;
+  const bool on_card = !s.eof("MG") && s.recno("MG") != 0 && mg.num(0) == ind;
   if (!service && (on_card || trade::seek_index(s, "MG", ind)))
-    obr.push_back({"stan", Value(trade::num(s, "MG", "stan"), 3)});
+    obr.push_back({"stan", Value(mg.num(1), 3)});
   trade::post_append(st.cx, "OBR", obr);
 }
 
@@ -355,14 +357,17 @@ LineGoods line_goods(Step& st) {
   std::set<double> seen;
   const bool cnz = trade::is_open(s, "CNZ");
   const std::string goods = st.goods;
+  // The fields found once for all the lines.
+  const trade::CardGoodsFields card(s);
+  const store::BoundFields kind(s, goods, {"uzup", "indeks"});
+  const store::BoundFields line(s, "DOK", {"indeks"});
   store::ReadHold hold(s);
   s.scan(*s.area("DOK"), [&] {
-    const double ind = trade::num(s, "DOK", "indeks");
+    const double ind = line.num(0);
     if (!seen.insert(ind).second) return true;
-    if (cnz) out.cards.emplace(ind, trade::card_goods(s, ind));
-    if ((goods == "CNZ" ? !s.eof("CNZ") && trade::num(s, "CNZ", "indeks") == ind
-                        : trade::seek_index(s, goods, ind)) &&
-        trade::txt(s, goods, "uzup").starts_with("U"))
+    if (cnz) out.cards.emplace(ind, trade::card_goods(s, ind, card));
+    if ((goods == "CNZ" ? !s.eof("CNZ") && kind.num(1) == ind : trade::seek_index(s, goods, ind)) &&
+        kind.txt(0).starts_with("U"))
       out.services.insert(ind);
     return true;
   });
@@ -376,10 +381,12 @@ bool lines(Step& st) {
   const LineGoods goods = line_goods(st);
   const store::IndexWriteHold held(s, {"MG", "DSP", "OBR", "SER"});
   const store::BoundFields dok = bind_dok(s);
+  const store::BoundFields mg(s, "MG", {"indeks", "stan"});
   st.dok = &dok;
+  st.mg = &mg;
   struct Unbind {
     Step& st;
-    ~Unbind() { st.dok = nullptr; }
+    ~Unbind() { st.dok = nullptr, st.mg = nullptr; }
   } unbind{st};
   s.go_top("DOK");
   while (!s.eof("DOK")) {

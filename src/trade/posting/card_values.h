@@ -32,6 +32,7 @@ class CardValues {
   }
   // By name.
   Fields fields() const {
+    in_order();
     Fields out;
     out.reserve(v_.size());
     for (const Slot& k : v_) out.emplace_back(k.name, Value(k.v));
@@ -40,6 +41,7 @@ class CardValues {
   // The field numbers of fields(), in its order (-1: not known, to be found
   // by its name).
   std::vector<int> numbers() const {
+    in_order();
     std::vector<int> out;
     out.reserve(v_.size());
     for (const Slot& k : v_) out.push_back(k.at >= 0 ? k.at : -1);
@@ -54,17 +56,23 @@ class CardValues {
     int at;  // the field's number in the table, -1 when it has none
     double v;
   };
-  // A card's posting touches some thirty fields: a plain list kept in
-  // name order, looked through, costs less than a tree of them.
+  // A card's posting touches some thirty fields: a plain list, looked
+  // through, costs less than a tree of them. They are added at its end and
+  // put in name order once, when they are handed out.
   Slot* find(std::string_view f) {
     for (Slot& k : v_)
       if (k.name == f) return &k;
     return nullptr;
   }
   Slot& put(Slot k) {
-    auto at = std::lower_bound(v_.begin(), v_.end(), k.name,
-                               [](const Slot& a, const std::string& n) { return a.name < n; });
-    return *v_.insert(at, std::move(k));
+    sorted_ = v_.empty() || (sorted_ && v_.back().name < k.name);
+    v_.push_back(std::move(k));
+    return v_.back();
+  }
+  void in_order() const {
+    if (sorted_) return;
+    std::sort(v_.begin(), v_.end(), [](const Slot& a, const Slot& b) { return a.name < b.name; });
+    sorted_ = true;
   }
   Slot& slot(std::string_view f) {
     if (Slot* k = find(f)) return *k;
@@ -84,7 +92,8 @@ class CardValues {
   store::Session& s_;
   std::string alias_;
   int area_ = 0;
-  std::vector<Slot> v_;
+  mutable std::vector<Slot> v_;
+  mutable bool sorted_ = true;
 };
 
 // The closing step of a posting on the stock card: the fields rounded as the

@@ -475,6 +475,7 @@ class PostingJournal {
     if (fd_ < 0) return false;
     len_ = 0;
     unmapped_ = false;
+    padded_ = false;
     // The head in one write: nothing has changed before it.
     std::string head = line({"P", document}) + line({"V", std::to_string(kJournalVersion)});
     for (const auto& [mg, link] : links) {
@@ -862,22 +863,21 @@ class PostingJournal {
 
   bool write(const std::vector<std::string>& e) { return write_line(line(e)); }
 
-  // One entry, whole, before the change it names: copied into a shared
-  // mapping of the journal (in the page cache at once, so a killed process
-  // loses none of it, and no system call a change), or written when the
-  // file cannot be mapped. The mapped file runs past the entries in zeros,
-  // which no reader takes for an entry (a line without its end); the file
-  // is cut to its entries when the journal is closed or committed.
+  // One entry, whole, before the change it names, in one write of its own
+  // (no buffer to lose in a kill). A long journal (a document of many
+  // lines) goes on in a shared mapping of its file instead: copied there,
+  // an entry is in the page cache at once, so a killed process loses none
+  // of it, and costs no system call. The mapped file runs past the entries
+  // in zeros, which no reader takes for an entry (a line without its end);
+  // it is cut to its entries when the journal is closed or committed.
   bool write_line(const std::string& line) {
     if (fd_ < 0) return false;
-    if (map_ || (!unmapped_ && len_ + line.size() <= kMapMax && grow(line.size()))) {
-      if (len_ + line.size() <= cap_ || grow(line.size())) {
-        std::memcpy(map_ + len_, line.data(), line.size());
-        len_ += line.size();
-        return true;
-      }
+    const size_t end = len_ + line.size();
+    if ((map_ && (end <= cap_ || grow(end))) || (!map_ && !unmapped_ && end > kMapFrom && grow(end))) {
+      std::memcpy(map_ + len_, line.data(), line.size());
+      len_ = end;
+      return true;
     }
-    if (map_) unmap();
     for (size_t at = 0; at < line.size();) {
       const ssize_t put =
           ::pwrite(fd_, line.data() + at, line.size() - at, static_cast<off_t>(len_ + at));
@@ -885,17 +885,19 @@ class PostingJournal {
       if (put <= 0) return false;
       at += static_cast<size_t>(put);
     }
-    len_ += line.size();
+    len_ = end;
     return true;
   }
 
-  // Room for `more` bytes past the entries: the file's blocks taken first
-  // (a full disk is told here, not as a fault on touching the mapping).
-  bool grow(size_t more) {
-    size_t cap = std::max<size_t>(cap_ ? cap_ * 2 : kMapFirst, kMapFirst);
-    while (cap < len_ + more) cap *= 2;
+  // A mapping of at least `end` bytes. Its room past the entries is written
+  // with zeros first, so that a full disk is told here (the entries then
+  // go on plainly), not as a fault on touching the mapping; blocks taken
+  // ahead (fallocate) would make cutting and removing the file slow.
+  bool grow(size_t end) {
+    size_t cap = std::max(cap_ * 2, kMapFrom * 4);
+    while (cap < end) cap *= 2;
     void* at = MAP_FAILED;
-    if (cap <= kMapMax && ::posix_fallocate(fd_, 0, static_cast<off_t>(cap)) == 0)
+    if (cap <= kMapMax && zeros(std::max(cap_, len_), cap))
       at = map_ ? ::mremap(map_, cap_, cap, MREMAP_MAYMOVE)
                 : ::mmap(nullptr, cap, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
     if (at == MAP_FAILED) {
@@ -907,15 +909,27 @@ class PostingJournal {
     return true;
   }
 
+  bool zeros(size_t from, size_t to) {
+    static const std::vector<char> block(size_t{1} << 16, 0);
+    padded_ = true;
+    while (from < to) {
+      const size_t n = std::min(block.size(), to - from);
+      const ssize_t put = ::pwrite(fd_, block.data(), n, static_cast<off_t>(from));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return false;
+      from += static_cast<size_t>(put);
+    }
+    return true;
+  }
+
   // The mapping let go and the file cut to its entries; what follows is
   // written plainly.
   void unmap() {
-    if (map_) {
-      ::munmap(map_, cap_);
-      map_ = nullptr;
-      cap_ = 0;
-    }
-    if (fd_ >= 0 && !unmapped_) (void)::ftruncate(fd_, static_cast<off_t>(len_));
+    if (map_) ::munmap(map_, cap_);
+    map_ = nullptr;
+    cap_ = 0;
+    if (padded_ && fd_ >= 0) (void)::ftruncate(fd_, static_cast<off_t>(len_));
+    padded_ = false;
     unmapped_ = true;
   }
 
@@ -927,7 +941,8 @@ class PostingJournal {
   size_t cap_ = 0;         // bytes mapped (the file's size while mapped)
   size_t len_ = 0;         // bytes of entries
   bool unmapped_ = false;  // written plainly from here on
-  static constexpr size_t kMapFirst = size_t{1} << 16;
+  bool padded_ = false;    // the file runs past the entries
+  static constexpr size_t kMapFrom = size_t{1} << 16;  // written plainly up to here
   static constexpr size_t kMapMax = size_t{1} << 30;
   std::map<std::string, uint32_t> counts_;  // by table file
   std::set<std::pair<std::string, uint32_t>> appended_;

@@ -45,8 +45,8 @@ TEST_F(CounterPosting, VatTallyLeavesTheSumsAsCountVat) {
   struct Line {
     double il, cr, vt;
   };
-  const std::vector<Line> lines = {{1, .05, 23},  {1, .05, 23},    {3, 3.33, 8},  {-2, 10.01, 23},
-                                   {2, 5, 0},     {2.5, 1.17, -1}, {1, 9.99, -2}, {4, 2.5, 10},
+  const std::vector<Line> lines = {{1, .05, 23},  {1, .05, 23},    {3, 3.33, 8},    {-2, 10.01, 23},
+                                   {2, 5, 0},     {2.5, 1.17, -1}, {1, 9.99, -2},   {4, 2.5, 10},
                                    {1, 3.3, 7.5}, {7, 0.07, 5},    {1, 1e6 / 3, 24}};
   std::vector<std::string> names = {"mm_netto", "mm_vat", "mm_brutto"};
   for (std::string_view r : kRateSuffixes) names.push_back("mm_r" + std::string(r));

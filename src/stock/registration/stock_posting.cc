@@ -679,7 +679,8 @@ bool opened_here(Context& cx, int mg) {
   std::snprintf(folder, sizeof folder, "MAG_%02d", mg);
   std::string parent;
   // The tables open_mag opens, each in the same folder.
-  for (const char* a : {"MG", "OBR", "DSP", "OBR_K", "SER", "REJ", "ZMP_D", "ZMP_O", "WYP", "PAR"}) {
+  for (const char* a :
+       {"MG", "OBR", "DSP", "OBR_K", "SER", "REJ", "ZMP_D", "ZMP_O", "WYP", "PAR"}) {
     store::WorkArea* wa = s.area(a);
     if (!wa || !wa->table) return false;
     const std::string p = wa->table->path().parent_path().native();

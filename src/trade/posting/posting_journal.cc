@@ -165,7 +165,6 @@ void encode_into(std::string& out, const Value& v) {
   out += '0';
 }
 
-
 Value decode(const std::string& s) {
   if (s.empty()) return Value();
   const std::string p = s.substr(1);
@@ -873,7 +872,8 @@ class PostingJournal {
   bool write_line(const std::string& line) {
     if (fd_ < 0) return false;
     const size_t end = len_ + line.size();
-    if ((map_ && (end <= cap_ || grow(end))) || (!map_ && !unmapped_ && end > kMapFrom && grow(end))) {
+    if ((map_ && (end <= cap_ || grow(end))) ||
+        (!map_ && !unmapped_ && end > kMapFrom && grow(end))) {
       std::memcpy(map_ + len_, line.data(), line.size());
       len_ = end;
       return true;

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
+#include "trade/documents/header_sets.h"
+#include "trade/documents/vat.h"
 #include "trade_fixture.h"
 
 namespace qel::trade {
@@ -32,6 +37,48 @@ class CounterPosting : public testing::TradeTest {
     return val(s(), "OBR", field);
   }
 };
+
+// The receipt's VAT gathered in memory leaves mm_* as count_vat line by
+// line does, to the last bit, from sums that were not zero, and touches
+// nothing when no line was counted.
+TEST_F(CounterPosting, VatTallyLeavesTheSumsAsCountVat) {
+  struct Line {
+    double il, cr, vt;
+  };
+  const std::vector<Line> lines = {{1, .05, 23},  {1, .05, 23},    {3, 3.33, 8},    {-2, 10.01, 23},
+                                   {2, 5, 0},     {2.5, 1.17, -1}, {1, 9.99, -2},   {4, 2.5, 10},
+                                   {1, 3.3, 7.5}, {7, 0.07, 5},    {1, 1e6 / 3, 24}};
+  std::vector<std::string> names = {"mm_netto", "mm_vat", "mm_brutto"};
+  for (std::string_view r : kRateSuffixes) names.push_back("mm_r" + std::string(r));
+  for (int r : kTaxedRates) names.push_back("mm_v" + std::to_string(r));
+  auto start = [&] {
+    for (const std::string& n : names) set_var(cx_, n, Value(0.0));
+    set_var(cx_, "mm_r23", Value(100.1));
+    set_var(cx_, "mm_v23", Value(23.02));
+    set_var(cx_, "mm_rzw", Value(4.4));
+    set_var(cx_, "mm_netto", Value(-7.0));  // stale: recomputed by the first line
+  };
+  auto sums = [&] {
+    std::map<std::string, double> out;
+    for (const std::string& n : names) out[n] = var_num(cx_, n);
+    return out;
+  };
+  start();
+  std::vector<double> line_vat;
+  for (const Line& l : lines) line_vat.push_back(count_vat(cx_, l.il, l.cr, l.vt, "M"));
+  const auto want = sums();
+  start();
+  StockVatTally tally(cx_);
+  for (size_t i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(tally.add(lines[i].il, lines[i].cr, lines[i].vt), line_vat[i]) << i;
+  tally.write();
+  const auto got = sums();
+  for (const std::string& n : names) EXPECT_EQ(got.at(n), want.at(n)) << n;
+  start();
+  StockVatTally none(cx_);
+  none.write();
+  EXPECT_EQ(var_num(cx_, "mm_netto"), -7.0) << "no line counted, no total recomputed";
+}
 
 TEST_F(CounterPosting, RefusedLinesChangeNothing) {
   stocked(1, 2, 20);

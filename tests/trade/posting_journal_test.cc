@@ -6,6 +6,7 @@
 #include "trade/posting/posting_journal.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <fstream>
@@ -129,6 +130,46 @@ TEST_F(PostingJournalTest, ADeadProcessesUndoRemovesItsOwnAppendsAndNoneAppended
     EXPECT_EQ(lines(), obr);
     EXPECT_EQ(testing::each_record(s(), "DSP", [] {}), dsp + 1);
   }
+}
+
+// A document of many lines, whose journal goes on in a mapping of its file
+// once it is long, killed by SIGKILL halfway: every change the dead process
+// made is undone by the next posting. Let through, it is posted whole and
+// leaves no journal.
+TEST_F(PostingJournalTest, ALongPostingKilledHalfwayIsUndoneWhole) {
+  constexpr int kLines = 600;
+  auto post = [&](bool die) {
+    return [&, die] {
+      if (!testing::reopen_shared_tables(s())) return 3;
+      DocumentPosting p(cx_, "PZ long");
+      for (int i = 1; i <= kLines; ++i) {
+        if (!upd_mg(cx_, MgLine{"PZ.", 7, 1, 12, 0, 0, 0, "PLN", "F"})) return 4;
+        if (!post_append(cx_, "OBR",
+                         {{"indeks", Value(7)}, {"ilosc", Value(1.0)}, {"licz_porz", Value(i)}}))
+          return 5;
+        if (die && i == kLines / 2) raise(SIGKILL);
+      }
+      return p.commit() ? 0 : 6;
+    };
+  };
+  const auto killed = testing::run_child(post(true));
+  ASSERT_TRUE(killed.killed);
+  const auto journal = testing::journal_of(s());
+  ASSERT_TRUE(std::filesystem::exists(journal));
+  EXPECT_GT(std::filesystem::file_size(journal), 64u * 1024) << "the mapping never took over";
+  s().refresh_record("MG");
+  ASSERT_TRUE(seek_index(s(), "MG", 7));
+  EXPECT_EQ(num(s(), "MG", "stan"), 10 + kLines / 2);  // left half done
+  ASSERT_TRUE(recover_postings(cx_));
+  EXPECT_FALSE(std::filesystem::exists(journal));
+  EXPECT_EQ(mg(7, "stan"), 10);
+  EXPECT_EQ(mg(7, "stan_wz"), 100);
+  EXPECT_EQ(lines(), 0u);
+  const auto whole = testing::run_child(post(false));
+  ASSERT_EQ(whole.status, 0);
+  EXPECT_FALSE(std::filesystem::exists(journal));
+  EXPECT_EQ(mg(7, "stan"), 10 + kLines);
+  EXPECT_EQ(lines(), size_t(kLines));
 }
 
 // A kill in the middle of a record's write leaves it torn where the write

@@ -16,7 +16,6 @@
 #include "platform/vars/var_store.h"
 #include "pos/counter/counter_sale.h"
 #include "trade/documents/header_sets.h"
-#include "trade/documents/vat.h"
 #include "trade/posting/counter.h"
 #include "trade/posting/kit_rows.h"
 #include "trade/posting/numbering.h"
@@ -232,15 +231,24 @@ bool open_ds_entry(Context& cx, const std::vector<Line>& lines, DateTime now, do
 // one could not be posted (the receipt is then undone whole).
 bool post_lines(Context& cx, const std::vector<Line>& lines, const std::set<double>& kits) {
   store::Session& s = *cx.session;
+  // The VAT sums in memory, into mm_* once the lines are through (also
+  // when one fails, as line by line).
+  trade::StockVatTally vat(cx);
+  bool ok = true;
   for (const Line& l : lines) {
     // the net the fiscal receipt carried, after the receipt's discount
-    if (!trade::upd_par(cx, l.indeks, l.ilosc, l.cenar, l.vat, kits.count(l.indeks) != 0))
-      return false;
-    if (l.indeks != 0 && l.ilosc != 0)
-      trade::count_vat(cx, l.ilosc, l.cenar, l.vat, std::string("M"));
-    if (s.go(l.recno, "PAR") && !trade::post_delete(cx, "PAR")) return false;
+    if (!trade::upd_par(cx, l.indeks, l.ilosc, l.cenar, l.vat, kits.count(l.indeks) != 0)) {
+      ok = false;
+      break;
+    }
+    if (l.indeks != 0 && l.ilosc != 0) vat.add(l.ilosc, l.cenar, l.vat);
+    if (s.go(l.recno, "PAR") && !trade::post_delete(cx, "PAR")) {
+      ok = false;
+      break;
+    }
   }
-  return true;
+  vat.write();
+  return ok;
 }
 
 void entry_values(Context& cx, uint32_t entry) {

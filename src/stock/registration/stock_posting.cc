@@ -2,6 +2,7 @@
 // posting into a warehouse. A leg marked target posts the target side of a
 // transfer into its warehouse with the quantities negated.
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -158,6 +159,7 @@ struct Step {
   Posted& p;
   const char* goods;
   const store::BoundFields* dok = nullptr;  // while the lines are posted
+  const store::BoundFields* mg = nullptr;   // MG's indeks and stan, the same
 };
 
 // Stock check of issues (RW, DW; not on a target leg).
@@ -251,9 +253,10 @@ void turnover_line(Step& st, double ind, double il, bool service, const std::str
                 {"licz_porz", Value(++st.p.lp)}};
   // The card the line was just posted to is where its stock card step left
   // MG: its stock is read there, not sought again.
-  const bool on_card = !s.eof("MG") && s.recno("MG") != 0 && trade::num(s, "MG", "indeks") == ind;
+  const store::BoundFields& mg = *st.mg;
+  const bool on_card = !s.eof("MG") && s.recno("MG") != 0 && mg.num(0) == ind;
   if (!service && (on_card || trade::seek_index(s, "MG", ind)))
-    obr.push_back({"stan", Value(trade::num(s, "MG", "stan"), 3)});
+    obr.push_back({"stan", Value(mg.num(1), 3)});
   trade::post_append(st.cx, "OBR", obr);
 }
 
@@ -354,14 +357,17 @@ LineGoods line_goods(Step& st) {
   std::set<double> seen;
   const bool cnz = trade::is_open(s, "CNZ");
   const std::string goods = st.goods;
+  // The fields found once for all the lines.
+  const trade::CardGoodsFields card(s);
+  const store::BoundFields kind(s, goods, {"uzup", "indeks"});
+  const store::BoundFields line(s, "DOK", {"indeks"});
   store::ReadHold hold(s);
   s.scan(*s.area("DOK"), [&] {
-    const double ind = trade::num(s, "DOK", "indeks");
+    const double ind = line.num(0);
     if (!seen.insert(ind).second) return true;
-    if (cnz) out.cards.emplace(ind, trade::card_goods(s, ind));
-    if ((goods == "CNZ" ? !s.eof("CNZ") && trade::num(s, "CNZ", "indeks") == ind
-                        : trade::seek_index(s, goods, ind)) &&
-        trade::txt(s, goods, "uzup").starts_with("U"))
+    if (cnz) out.cards.emplace(ind, trade::card_goods(s, ind, card));
+    if ((goods == "CNZ" ? !s.eof("CNZ") && kind.num(1) == ind : trade::seek_index(s, goods, ind)) &&
+        kind.txt(0).starts_with("U"))
       out.services.insert(ind);
     return true;
   });
@@ -375,10 +381,12 @@ bool lines(Step& st) {
   const LineGoods goods = line_goods(st);
   const store::IndexWriteHold held(s, {"MG", "DSP", "OBR", "SER"});
   const store::BoundFields dok = bind_dok(s);
+  const store::BoundFields mg(s, "MG", {"indeks", "stan"});
   st.dok = &dok;
+  st.mg = &mg;
   struct Unbind {
     Step& st;
-    ~Unbind() { st.dok = nullptr; }
+    ~Unbind() { st.dok = nullptr, st.mg = nullptr; }
   } unbind{st};
   s.go_top("DOK");
   while (!s.eof("DOK")) {
@@ -659,6 +667,32 @@ PostedNumber number_of(const Posted& p) {
   return PostedNumber{p.number, p.yy, p.series, p.suffix, p.fw, p.fw_year};
 }
 
+// The warehouse is the current one and its tables are open on its own
+// files, as a window working on it keeps them: the posting then reopens
+// none of them before or after (a shared table shows other stations'
+// changes as it is; closing it only loses its caches). Otherwise the
+// tables are closed and opened on this warehouse as before.
+bool opened_here(Context& cx, int mg) {
+  if (static_cast<int>(trade::var_num(cx, "mag_akt")) != mg) return false;
+  store::Session& s = *cx.session;
+  char folder[8];
+  std::snprintf(folder, sizeof folder, "MAG_%02d", mg);
+  std::string parent;
+  // The tables open_mag opens, each in the same folder.
+  for (const char* a :
+       {"MG", "OBR", "DSP", "OBR_K", "SER", "REJ", "ZMP_D", "ZMP_O", "WYP", "PAR"}) {
+    store::WorkArea* wa = s.area(a);
+    if (!wa || !wa->table) return false;
+    const std::string p = wa->table->path().parent_path().native();
+    if (parent.empty())
+      parent = p;
+    else if (p != parent)
+      return false;
+  }
+  std::error_code ec;
+  return std::filesystem::equivalent(parent, data::data_file(cx, folder), ec);
+}
+
 void tell_open_failed(Context& cx) {
   if (cx.dialogs)
     cx.dialogs->tell("Uruchom program ponownie...",
@@ -711,7 +745,7 @@ bool StockRegistration::post(int back, const std::function<bool(const PostedNumb
   store::Session& s = *cx_.session;
   ui::Notice wait;
   if (cx_.dialogs) wait = cx_.dialogs->notice("Inicjowanie magazynu, czekaj...");
-  const bool opened = data::open_mag(cx_, d_.mg, true);
+  const bool opened = data::open_mag(cx_, d_.mg, !opened_here(cx_, d_.mg));
   wait.close();
   if (!opened) {
     tell_open_failed(cx_);
@@ -776,7 +810,7 @@ bool StockRegistration::post(int back, const std::function<bool(const PostedNumb
   s.flush();
   ui::Notice again;
   if (cx_.dialogs) again = cx_.dialogs->notice("Inicjowanie aktywnego magazynu, czekaj...");
-  if (!data::open_mag(cx_, back, true)) tell_open_failed(cx_);
+  if (!data::open_mag(cx_, back, !opened_here(cx_, back))) tell_open_failed(cx_);
   again.close();
   return true;
 }

@@ -3,6 +3,7 @@
 // card once.
 #pragma once
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@ class CardValues {
   explicit CardValues(store::Session& s, std::string alias = "MG")
       : s_(s), alias_(std::move(alias)) {
     v_.reserve(32);
+    order_.reserve(32);
   }
   double operator[](std::string_view f) { return slot(f).v; }
   void set(std::string_view f, double x) {
@@ -34,7 +36,7 @@ class CardValues {
   Fields fields() const {
     Fields out;
     out.reserve(v_.size());
-    for (const Slot& k : v_) out.emplace_back(k.name, Value(k.v));
+    for (uint16_t i : order_) out.emplace_back(v_[i].name, Value(v_[i].v));
     return out;
   }
   // The field numbers of fields(), in its order (-1: not known, to be found
@@ -42,7 +44,7 @@ class CardValues {
   std::vector<int> numbers() const {
     std::vector<int> out;
     out.reserve(v_.size());
-    for (const Slot& k : v_) out.push_back(k.at >= 0 ? k.at : -1);
+    for (uint16_t i : order_) out.push_back(v_[i].at >= 0 ? v_[i].at : -1);
     return out;
   }
   bool write() { return s_.replace(alias_, fields()); }
@@ -54,17 +56,20 @@ class CardValues {
     int at;  // the field's number in the table, -1 when it has none
     double v;
   };
-  // A card's posting touches some thirty fields: a plain list kept in
-  // name order, looked through, costs less than a tree of them.
+  // A card's posting touches some thirty fields: a plain list, looked
+  // through, costs less than a tree of them; handed out in name order.
   Slot* find(std::string_view f) {
     for (Slot& k : v_)
       if (k.name == f) return &k;
     return nullptr;
   }
   Slot& put(Slot k) {
-    auto at = std::lower_bound(v_.begin(), v_.end(), k.name,
-                               [](const Slot& a, const std::string& n) { return a.name < n; });
-    return *v_.insert(at, std::move(k));
+    // Its place in name order kept as an index: no slot moves.
+    auto at = std::lower_bound(order_.begin(), order_.end(), k.name,
+                               [&](uint16_t i, const std::string& n) { return v_[i].name < n; });
+    order_.insert(at, static_cast<uint16_t>(v_.size()));
+    v_.push_back(std::move(k));
+    return v_.back();
   }
   Slot& slot(std::string_view f) {
     if (Slot* k = find(f)) return *k;
@@ -85,6 +90,7 @@ class CardValues {
   std::string alias_;
   int area_ = 0;
   std::vector<Slot> v_;
+  std::vector<uint16_t> order_;  // v_ by name
 };
 
 // The closing step of a posting on the stock card: the fields rounded as the

@@ -5,6 +5,7 @@
 
 #include "data/open/slots.h"
 #include "platform/vars/var_store.h"
+#include "trade/documents/header_sets.h"
 #include "trade/posting/card_values.h"
 #include "trade/posting/kit_rows.h"
 #include "trade/posting/posting_journal.h"
@@ -73,6 +74,52 @@ bool post(Context& cx, double ind, double szt, double cs, double vt, const char*
 }
 
 }  // namespace
+
+StockVatTally::StockVatTally(Context& cx) : cx_(cx) {
+  for (size_t i = 0; i < kRateSuffixes.size(); ++i)
+    net_[i] = var_num(cx, "mm_r" + std::string(kRateSuffixes[i]));
+  for (size_t i = 0; i < kTaxedRates.size(); ++i)
+    vat_[i] = var_num(cx, "mm_v" + std::to_string(kTaxedRates[i]));
+}
+
+double StockVatTally::add(double il, double cr, double vt) {
+  counted_ = true;
+  const double net = r2(cr * il);
+  const int rate = static_cast<int>(vt);
+  if (rate != vt) return 0;
+  const std::string_view untaxed = rate == 0 ? "0" : rate == -1 ? "zw" : rate == -2 ? "np" : "";
+  for (size_t t = 0; t < kTaxedRates.size(); ++t) {
+    if (kTaxedRates[t] != rate) continue;
+    // The taxed rates lead kRateSuffixes in the same order.
+    net_[t] = r2(net_[t] + net);
+    net_set_[t] = true;
+    vat_[t] = r2(net_[t] * rate / 100);
+    vat_set_[t] = true;
+    return r2(net * rate / 100);
+  }
+  for (size_t i = kTaxedRates.size(); i < kRateSuffixes.size(); ++i)
+    if (!untaxed.empty() && kRateSuffixes[i] == untaxed) {
+      net_[i] = r2(net_[i] + net);
+      net_set_[i] = true;
+    }
+  return 0;
+}
+
+void StockVatTally::write() const {
+  if (!counted_) return;
+  double net = 0, vat = 0;
+  for (size_t i = 0; i < kRateSuffixes.size(); ++i) {
+    if (net_set_[i]) set_var(cx_, "mm_r" + std::string(kRateSuffixes[i]), Value(net_[i]));
+    net += net_[i];
+  }
+  for (size_t i = 0; i < kTaxedRates.size(); ++i) {
+    if (vat_set_[i]) set_var(cx_, "mm_v" + std::to_string(kTaxedRates[i]), Value(vat_[i]));
+    vat += vat_[i];
+  }
+  set_var(cx_, "mm_netto", Value(r2(net)));
+  set_var(cx_, "mm_vat", Value(r2(vat)));
+  set_var(cx_, "mm_brutto", Value(r2(net + vat)));
+}
 
 bool upd_one(Context& cx, double ind, double szt, double cs, double vt, const std::string& sts) {
   AreaGuard guard(cx);

@@ -11,11 +11,34 @@
 // The lock is waited for as posting_journal.h states; past that the lock error is reported
 // and both give false with nothing changed.
 #pragma once
+#include <array>
 #include <string>
 
 #include "trade/trade_env.h"
 
 namespace qel::trade {
+
+// count_vat's sums of the stock set (mm_r<rate>, mm_v<rate>, mm_netto,
+// mm_vat, mm_brutto) gathered in memory line by line and set once at the
+// end: the same roundings in the same order, without finding some thirty
+// variables by name a line.
+class StockVatTally {
+ public:
+  // The sums as the variables hold them now.
+  explicit StockVatTally(Context& cx);
+  // count_vat(cx, il, cr, vt, "M") without the variables; gives the line's VAT.
+  double add(double il, double cr, double vt);
+  // The variables as that many count_vat calls would have left them.
+  void write() const;
+
+ private:
+  Context& cx_;
+  std::array<double, 16> net_{};  // by kRateSuffixes
+  std::array<double, 13> vat_{};  // by kTaxedRates
+  std::array<bool, 16> net_set_{};
+  std::array<bool, 13> vat_set_{};
+  bool counted_ = false;
+};
 
 // True when the line is posted or there is nothing to post; false, with
 // nothing changed, when a card is missing or the stock is short, and false

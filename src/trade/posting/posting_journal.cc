@@ -1,6 +1,7 @@
 #include "trade/posting/posting_journal.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -162,7 +164,6 @@ void encode_into(std::string& out, const Value& v) {
   }
   out += '0';
 }
-
 
 Value decode(const std::string& s) {
   if (s.empty()) return Value();
@@ -469,8 +470,11 @@ class PostingJournal {
 
   bool begin(const std::string& document, const std::vector<std::string>& locked,
              const std::vector<std::pair<int, fs::path>>& links) {
-    fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) return false;
+    len_ = 0;
+    unmapped_ = false;
+    padded_ = false;
     // The head in one write: nothing has changed before it.
     std::string head = line({"P", document}) + line({"V", std::to_string(kJournalVersion)});
     for (const auto& [mg, link] : links) {
@@ -632,21 +636,26 @@ class PostingJournal {
   }
 
   bool commit() {
+    // The mark goes in with a plain write after the unwritten tail is cut
+    // off, so that the mark, when there, is the file's last line.
+    unmap();
     const bool ok = write({"C"});
     close();
     if (!ok) return false;
-    // The journal goes first, at once: from the commit on a killed process
-    // leaves nothing to undo. Its pointers and backups after it (a pointer
-    // left leads nowhere and is removed by the next posting; a backup left
-    // is written over).
+    // From the mark on a killed process leaves nothing to undo. The
+    // pointers go before the journal: one left behind, beside a warehouse
+    // whose own recovery never reads it, would outlive the journal it leads
+    // to; a committed journal left is removed by the next posting on its
+    // warehouse or one pointing to it. A backup left is written over.
     std::error_code ec;
-    fs::remove(file_, ec);
     for (const fs::path& link : links_) fs::remove(link, ec);
+    fs::remove(file_, ec);
     for (const fs::path& b : backups_) fs::remove(b, ec);
     return true;
   }
 
   void close() {
+    unmap();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     s_.on_append = nullptr;
@@ -853,22 +862,88 @@ class PostingJournal {
 
   bool write(const std::vector<std::string>& e) { return write_line(line(e)); }
 
-  // One entry, whole, in one write of its own (no buffer to lose in a kill).
+  // One entry, whole, before the change it names, in one write of its own
+  // (no buffer to lose in a kill). A long journal (a document of many
+  // lines) goes on in a shared mapping of its file instead: copied there,
+  // an entry is in the page cache at once, so a killed process loses none
+  // of it, and costs no system call. The mapped file runs past the entries
+  // in zeros, which no reader takes for an entry (a line without its end);
+  // it is cut to its entries when the journal is closed or committed.
   bool write_line(const std::string& line) {
     if (fd_ < 0) return false;
+    const size_t end = len_ + line.size();
+    if ((map_ && (end <= cap_ || grow(end))) ||
+        (!map_ && !unmapped_ && end > kMapFrom && grow(end))) {
+      std::memcpy(map_ + len_, line.data(), line.size());
+      len_ = end;
+      return true;
+    }
     for (size_t at = 0; at < line.size();) {
-      const ssize_t put = ::write(fd_, line.data() + at, line.size() - at);
+      const ssize_t put =
+          ::pwrite(fd_, line.data() + at, line.size() - at, static_cast<off_t>(len_ + at));
       if (put < 0 && errno == EINTR) continue;
       if (put <= 0) return false;
       at += static_cast<size_t>(put);
     }
+    len_ = end;
     return true;
+  }
+
+  // A mapping of at least `end` bytes. Its room past the entries is written
+  // with zeros first, so that a full disk is told here (the entries then
+  // go on plainly), not as a fault on touching the mapping; blocks taken
+  // ahead (fallocate) would make cutting and removing the file slow.
+  bool grow(size_t end) {
+    size_t cap = std::max(cap_ * 2, kMapFrom * 4);
+    while (cap < end) cap *= 2;
+    void* at = MAP_FAILED;
+    if (cap <= kMapMax && zeros(std::max(cap_, len_), cap))
+      at = map_ ? ::mremap(map_, cap_, cap, MREMAP_MAYMOVE)
+                : ::mmap(nullptr, cap, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+    if (at == MAP_FAILED) {
+      unmap();  // a failed mremap leaves the old mapping as it was
+      return false;
+    }
+    map_ = static_cast<char*>(at);
+    cap_ = cap;
+    return true;
+  }
+
+  bool zeros(size_t from, size_t to) {
+    static const std::vector<char> block(size_t{1} << 16, 0);
+    padded_ = true;
+    while (from < to) {
+      const size_t n = std::min(block.size(), to - from);
+      const ssize_t put = ::pwrite(fd_, block.data(), n, static_cast<off_t>(from));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return false;
+      from += static_cast<size_t>(put);
+    }
+    return true;
+  }
+
+  // The mapping let go and the file cut to its entries; what follows is
+  // written plainly.
+  void unmap() {
+    if (map_) ::munmap(map_, cap_);
+    map_ = nullptr;
+    cap_ = 0;
+    if (padded_ && fd_ >= 0) (void)::ftruncate(fd_, static_cast<off_t>(len_));
+    padded_ = false;
+    unmapped_ = true;
   }
 
   Context& cx_;
   store::Session& s_;
   fs::path file_;
   int fd_ = -1;
+  char* map_ = nullptr;
+  size_t cap_ = 0;         // bytes mapped (the file's size while mapped)
+  size_t len_ = 0;         // bytes of entries
+  bool unmapped_ = false;  // written plainly from here on
+  bool padded_ = false;    // the file runs past the entries
+  static constexpr size_t kMapFrom = size_t{1} << 16;  // written plainly up to here
+  static constexpr size_t kMapMax = size_t{1} << 30;
   std::map<std::string, uint32_t> counts_;  // by table file
   std::set<std::pair<std::string, uint32_t>> appended_;
   const Fields* filling_ = nullptr;  // the values of the record post_append appends

@@ -43,8 +43,9 @@
 // which file it waits for, until a recovery can open it and undo it whole.
 // Every step of an undo can run again, so one cut short is finished by the
 // next; a record whose write the kill cut (torn at a page boundary) is put
-// back whole. The journal is written with plain writes, never synced: a
-// killed process's writes stay in the page cache.
+// back whole. The journal is written with plain writes (a long one through
+// a shared mapping of its file), never synced: a killed process's writes
+// stay in the page cache.
 #pragma once
 #include <filesystem>
 #include <memory>

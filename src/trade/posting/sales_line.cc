@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/store/bound_fields.h"
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
 #include "trade/posting/batches.h"
@@ -24,18 +25,30 @@ struct GoodsKind {
   CardGoods card;  // what the stock card's posting reads of the goods
 };
 
-GoodsKind goods_kind(store::Session& s, double ind) {
+// The goods fields goods_kind reads, found once for a run of lines.
+struct KindFields {
+  explicit KindFields(store::Session& s)
+      : f(s, "CNZ", {"uzup", "zestaw", "typ_zest", "vat", "status_1"}) {}
+  store::BoundFields f;
+};
+
+GoodsKind goods_kind(store::Session& s, double ind, const KindFields& k) {
   GoodsKind g;
   if (!seek_index(s, "CNZ", ind)) return g;
+  const store::BoundFields& f = k.f;
   g.found = true;
-  g.service = txt(s, "CNZ", "uzup").starts_with("U");
-  g.kit = txt(s, "CNZ", "zestaw").starts_with("Z");
-  const std::string t = txt(s, "CNZ", "typ_zest");
+  g.service = f.txt(0).starts_with("U");
+  g.kit = f.txt(1).starts_with("Z");
+  const std::string t = f.txt(2);
   g.kit_type = t.empty() ? ' ' : t[0];
-  g.vat = num(s, "CNZ", "vat");
+  g.vat = f.num(3);
   g.card = {g.service, g.kit && (g.kit_type == 'K' || g.kit_type == 'D'),
-            txt(s, "CNZ", "status_1").starts_with("B")};
+            f.txt(4).starts_with("B")};
   return g;
+}
+
+GoodsKind goods_kind(store::Session& s, double ind) {
+  return goods_kind(s, ind, KindFields(s));
 }
 
 // stan_wz / stan (not below 0), or cenaz at zero stock, of the current MG card.
@@ -238,13 +251,16 @@ bool check_ktrk(Context& cx, const std::string& src, const std::string& tpd) {
     std::string status, ktk;
   };
   std::vector<Line> lines;
-  s.scan(*wa, [&] {
-    lines.push_back({num(s, src, "indeks"), num(s, src, "ilosc"), num(s, src, "cenar"),
-                     txt(s, src, "status"), txt(s, src, "kontr_kat")});
-    return true;
-  });
+  {
+    const store::BoundFields f(s, src, {"indeks", "ilosc", "cenar", "status", "kontr_kat"});
+    s.scan(*wa, [&] {
+      lines.push_back({f.num(0), f.num(1), f.num(2), f.txt(3), f.txt(4)});
+      return true;
+    });
+  }
+  const KindFields kinds(s);
   for (const Line& l : lines) {
-    const GoodsKind g = goods_kind(s, l.ind);
+    const GoodsKind g = goods_kind(s, l.ind, kinds);
     if (g.service) continue;
     if (g.kit && tpd == "FV") {
       if (seek_index(s, "MG", l.ind) && num(s, "MG", "stan") >= l.il) continue;

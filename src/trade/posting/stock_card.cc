@@ -200,15 +200,22 @@ double card_average(double stan, double stan_wz, double cenaz, double fallback) 
   return cenaz != 0 ? cenaz : fallback;
 }
 
-CardGoods card_goods(store::Session& s, double ind) {
+CardGoodsFields::CardGoodsFields(store::Session& s)
+    : f(s, "CNZ", {"uzup", "typ_zest", "zestaw", "status_1"}) {}
+
+CardGoods card_goods(store::Session& s, double ind, const CardGoodsFields& fields) {
   CardGoods g;
   if (!seek_index(s, "CNZ", ind)) return g;
-  g.service = txt(s, "CNZ", "uzup").starts_with("U");
-  const std::string tz = txt(s, "CNZ", "typ_zest");
-  g.kit_kd =
-      txt(s, "CNZ", "zestaw").starts_with("Z") && (tz.starts_with("K") || tz.starts_with("D"));
-  g.dud = txt(s, "CNZ", "status_1").starts_with("B");
+  const store::BoundFields& f = fields.f;
+  g.service = f.txt(0).starts_with("U");
+  const std::string tz = f.txt(1);
+  g.kit_kd = f.txt(2).starts_with("Z") && (tz.starts_with("K") || tz.starts_with("D"));
+  g.dud = f.txt(3).starts_with("B");
   return g;
+}
+
+CardGoods card_goods(store::Session& s, double ind) {
+  return card_goods(s, ind, CardGoodsFields(s));
 }
 
 bool upd_mg(Context& cx, const MgLine& line) {

@@ -11,6 +11,7 @@
 #pragma once
 #include <string>
 
+#include "platform/store/bound_fields.h"
 #include "trade/posting/posting_journal.h"
 #include "trade/trade_env.h"
 
@@ -37,6 +38,12 @@ struct CardGoods {
   bool dud = false;
 };
 CardGoods card_goods(store::Session& s, double ind);
+// CNZ's fields card_goods reads, found once for a run of goods.
+struct CardGoodsFields {
+  explicit CardGoodsFields(store::Session& s);
+  store::BoundFields f;
+};
+CardGoods card_goods(store::Session& s, double ind, const CardGoodsFields& fields);
 
 // Posts the line; hands back cen_zak, cen_zak2 and old_cenaz. Refuses
 // nothing; false when the posting lock could not be had (nothing changed)

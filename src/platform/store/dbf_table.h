@@ -66,6 +66,7 @@ class DbfTable final : public Table {
       // Going forward, the records a few steps on are asked of memory now.
       if (r == scanned_ + 1) prefetch(r + kScanAhead);
       scanned_ = r;
+      touch();
       return whole(p);
     }
     return rcache_.find(r);
@@ -186,6 +187,30 @@ class DbfTable final : public Table {
   }
   bool map_records(uint32_t recno);
   void unmap_records();
+  // Pages of the mapping touched (roughly: bytes of records served or
+  // written through it) since its pages were last let go; past kKeepBytes
+  // they are let go again, so a walk of a big table keeps little of it.
+  void touch() {
+    if ((touched_ += h_.record_len) > kKeepBytes) release_mapped_pages();
+  }
+  void release_mapped_pages();
+  // The file's size as written: while it is grown ahead for appends through
+  // the mapping (exclusive use), the end of its last record and mark.
+  uint64_t file_size() const { return true_size_ ? true_size_ : file_.size(); }
+  // Writes through the mapping where this handle writes alone and the
+  // mapping holds the bytes, else with a system call.
+  bool put(uint64_t off, const char* p, size_t n);
+  // A record and the end-of-file mark written at the end of the file: in
+  // exclusive use through the mapping, the file grown ahead in steps.
+  bool put_end(uint64_t off, const char* p, size_t n);
+  bool grow_for(uint64_t end);
+  // Cuts a file grown ahead back to its size as written: at close, FLUSH,
+  // write_out and before PACK or ZAP, so that every byte of the file is as
+  // one write per record would have left it.
+  bool settle_size();
+  // After a writer killed while its file was grown ahead: the zeros past
+  // its last record go (see put_end); a file not ending so is left alone.
+  void cut_grown_tail(uint64_t& size);
   // A record written at the end of the file: the mapping covers it too.
   void wrote(uint32_t recno) {
     if (recno == mapped_ + 1 && map_ && record_offset(recno + 1) <= map_len_) mapped_ = recno;
@@ -302,8 +327,13 @@ class DbfTable final : public Table {
   std::string tail_;
   static constexpr size_t kTailBytes = size_t{256} << 10;
   RecordCache rcache_;  // trusted while sole writer, or while reads are held
-  const char* map_ = nullptr;
+  char* map_ = nullptr;
   uint64_t map_len_ = 0;
+  uint64_t true_size_ = 0, grown_size_ = 0;  // 0: the file is not grown ahead
+  bool grow_refused_ = false;  // the file system gives no space ahead
+  static constexpr uint64_t kGrowStep = uint64_t{1} << 20;
+  uint64_t touched_ = 0;
+  static constexpr uint64_t kKeepBytes = uint64_t{32} << 20;
   uint32_t mapped_ = 0;  // records 1..mapped_ are in the file and in the mapping
   // The file system shows other processes' writes in a mapping (checked at
   // open); a mapping that could not be made is not tried again until the

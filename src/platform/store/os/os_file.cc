@@ -306,6 +306,10 @@ void OsFile::unmap() {
   slot_ = -1;
 }
 
+void OsFile::release_pages() {
+  if (map_) ::madvise(map_, static_cast<size_t>(map_len_), MADV_DONTNEED);
+}
+
 bool OsFile::map_cut() const {
   return map_ && g_maps[slot_].cut.load(std::memory_order_acquire);
 }

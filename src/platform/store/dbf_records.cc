@@ -181,7 +181,9 @@ void DbfTable::unmap_records() {
 
 void DbfTable::release_mapped_pages() {
   touched_ = 0;
-  file_.release_pages();
+  // A table within the bound keeps no more than itself mapped anyway: its
+  // pages stay, for the next pass over it.
+  if (std::max(grown_size_, record_offset(h_.count + 1)) > kKeepBytes) file_.release_pages();
 }
 
 bool DbfTable::put(uint64_t off, const char* p, size_t n) {
@@ -419,7 +421,27 @@ bool DbfTable::save_count() {
   unsaved_appends_ = 0;
   char dc[7];
   put_date_and_count(h_, dc);
+  // Shared, the count is written under the header lock (or our file lock),
+  // which keeps every other writer of those bytes out: through a mapping
+  // of the header every station sees it as it would a write.
+  if (shared() && !sole_writer())
+    if (char* head = header_mapping()) {
+      std::memcpy(head + 1, dc, sizeof dc);
+      if (!file_.map_cut()) return true;
+      unmap_records();
+    }
   return put(1, dc, sizeof dc) || fail(err::kWriteError, "APPEND BLANK");
+}
+
+char* DbfTable::header_mapping() {
+  if (map_) return file_.map_writable() && map_len_ >= h_.header_len ? map_ : nullptr;
+  if (!map_coherent_ || map_refused_ || !file_.writable() || read_only_) return nullptr;
+  own();
+  map_ = file_.map(h_.header_len, true);
+  map_len_ = map_ ? h_.header_len : 0;
+  mapped_ = 0;
+  if (!map_) map_refused_ = true;
+  return map_;
 }
 
 bool DbfTable::write_memos(const std::vector<std::pair<int, Value>>& assignments,

@@ -204,6 +204,9 @@ class DbfTable final : public Table {
   // exclusive use through the mapping, the file grown ahead in steps.
   bool put_end(uint64_t off, const char* p, size_t n);
   bool grow_for(uint64_t end);
+  // The mapping, made of the header alone where there is none, to write the
+  // count into; null where the file is not written through one.
+  char* header_mapping();
   // Cuts a file grown ahead back to its size as written: at close, FLUSH,
   // write_out and before PACK or ZAP, so that every byte of the file is as
   // one write per record would have left it.

@@ -6,6 +6,7 @@
 #include "platform/store/byte_order.h"
 #include "platform/store/dbf_table.h"
 #include "platform/store/lock_layout.h"
+#include "platform/store/os/mapped_pages.h"
 #include "platform/store/store_errors.h"
 
 namespace qel::store {
@@ -183,14 +184,15 @@ void DbfTable::release_mapped_pages() {
   touched_ = 0;
   // A table within the bound keeps no more than itself mapped anyway: its
   // pages stay, for the next pass over it.
-  if (std::max(grown_size_, record_offset(h_.count + 1)) > kKeepBytes) file_.release_pages();
+  if (std::max(grown_size_, record_offset(h_.count + 1)) > kKeepBytes)
+    drop_mapped_pages(map_, map_len_);
 }
 
 bool DbfTable::put(uint64_t off, const char* p, size_t n) {
   const uint64_t end = off + n;
   // Only bytes the file holds: records mapped, or the room it was grown by.
   const uint64_t held = grown_size_ ? grown_size_ : record_offset(mapped_ + 1);
-  if (sole_writer() && map_ && file_.map_writable() && end <= map_len_ && end <= held) {
+  if (sole_writer() && map_ && map_writable() && end <= map_len_ && end <= held) {
     std::memcpy(map_ + off, p, n);
     if (!file_.map_cut()) {
       if (true_size_ && end > true_size_) true_size_ = end;
@@ -232,7 +234,7 @@ bool DbfTable::grow_for(uint64_t end) {
   if (grown_size_ && end <= grown_size_ && map_ && end <= map_len_) return true;
   if (true_size_ == 0 && (true_size_ = file_.size()) == 0) return false;
   const uint64_t want = (end + std::max(kGrowStep, end / 8) + 4095) & ~uint64_t{4095};
-  if (!map_ || want > map_len_ || !file_.map_writable()) {
+  if (!map_ || want > map_len_ || !map_writable()) {
     own();  // the mapping may move
     const uint64_t len = want + std::max<uint64_t>(want / 2, uint64_t{64} << 20);
     map_ = file_.map(len, true);
@@ -434,7 +436,7 @@ bool DbfTable::save_count() {
 }
 
 char* DbfTable::header_mapping() {
-  if (map_) return file_.map_writable() && map_len_ >= h_.header_len ? map_ : nullptr;
+  if (map_) return map_writable() && map_len_ >= h_.header_len ? map_ : nullptr;
   if (!map_coherent_ || map_refused_ || !file_.writable() || read_only_) return nullptr;
   own();
   map_ = file_.map(h_.header_len, true);

@@ -204,6 +204,8 @@ class DbfTable final : public Table {
   // exclusive use through the mapping, the file grown ahead in steps.
   bool put_end(uint64_t off, const char* p, size_t n);
   bool grow_for(uint64_t end);
+  // Every mapping of a handle that may write is made writable.
+  bool map_writable() const { return map_ && file_.writable() && !read_only_; }
   // The mapping, made of the header alone where there is none, to write the
   // count into; null where the file is not written through one.
   char* header_mapping();

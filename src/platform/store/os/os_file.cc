@@ -1,4 +1,5 @@
 #include "platform/store/os/os_file.h"
+#include "platform/store/os/mapped_pages.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -306,8 +307,8 @@ void OsFile::unmap() {
   slot_ = -1;
 }
 
-void OsFile::release_pages() {
-  if (map_) ::madvise(map_, static_cast<size_t>(map_len_), MADV_DONTNEED);
+void drop_mapped_pages(char* p, uint64_t len) {
+  if (p && len) ::madvise(p, static_cast<size_t>(len), MADV_DONTNEED);
 }
 
 bool OsFile::map_cut() const {

@@ -75,12 +75,6 @@ class OsFile {
   // cannot be made.
   char* map(uint64_t len, bool writable = false);
   void unmap();
-  bool map_writable() const { return map_ && map_writable_; }
-  // Lets go of the pages of the mapping touched so far (they stay in the
-  // file and the system's cache, and fault in again when touched): what the
-  // process keeps of a big file stays bounded. Changes made through a
-  // writable mapping are kept.
-  void release_pages();
   // A file cut short under the mapping (by a program that ignores our locks)
   // does not bring the process down: the pages past its end read as zeros
   // from then on (a write there goes nowhere), and this says so.

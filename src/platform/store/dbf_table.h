@@ -160,8 +160,8 @@ class DbfTable final : public Table {
   // file holds now, as far as it reaches.
   void keep_mapping();
   // While this handle writes alone, records are read straight from a
-  // read-only shared mapping of the file: no system call per record, and our
-  // own writes show in it. Records past what it covers go the cached way.
+  // shared mapping of the file, and written into it (see put): no system
+  // call per record. Records past what it covers go the cached way.
   const char* mapped(uint32_t recno) const {
     return recno - 1 < mapped_ ? map_ + record_offset(recno) : nullptr;
   }

@@ -192,7 +192,12 @@ bool DbfTable::put(uint64_t off, const char* p, size_t n) {
   const uint64_t end = off + n;
   // Only bytes the file holds: records mapped, or the room it was grown by.
   const uint64_t held = grown_size_ ? grown_size_ : record_offset(mapped_ + 1);
-  if (sole_writer() && map_ && map_writable() && end <= map_len_ && end <= held) {
+  // Shared, under our file lock, a record still goes out as one write: what
+  // the stations' repairs are proven against (a write cut at any byte), and
+  // the count alone (off 1) through the mapping.
+  const bool mapped_write = !shared() || (off == 1 && n == 7);
+  if (mapped_write && sole_writer() && map_ && map_writable() && end <= map_len_ &&
+      end <= held) {
     std::memcpy(map_ + off, p, n);
     if (!file_.map_cut()) {
       if (true_size_ && end > true_size_) true_size_ = end;
@@ -224,6 +229,14 @@ bool DbfTable::put_end(uint64_t off, const char* p, size_t n) {
   if (!file_.map_cut()) {
     if (off + n > true_size_) true_size_ = off + n;
     if ((touched_ += n) > kKeepBytes) release_mapped_pages();
+    // The pages appended to leave our page tables a step behind: read again
+    // they come back clean, and the system writing them to disk need not
+    // reach into this process for each (a costly step on a busy machine).
+    if (true_size_ > written_from_ + kWrittenWindow) {
+      const uint64_t to = true_size_ & ~uint64_t{4095};
+      if (to > written_from_) drop_mapped_pages(map_ + written_from_, to - written_from_);
+      written_from_ = to;
+    }
     return true;
   }
   unmap_records();
@@ -232,7 +245,10 @@ bool DbfTable::put_end(uint64_t off, const char* p, size_t n) {
 
 bool DbfTable::grow_for(uint64_t end) {
   if (grown_size_ && end <= grown_size_ && map_ && end <= map_len_) return true;
-  if (true_size_ == 0 && (true_size_ = file_.size()) == 0) return false;
+  if (true_size_ == 0) {
+    if ((true_size_ = file_.size()) == 0) return false;
+    written_from_ = (true_size_ + 4095) & ~uint64_t{4095};  // pages before: as they were
+  }
   const uint64_t want = (end + std::max(kGrowStep, end / 8) + 4095) & ~uint64_t{4095};
   if (!map_ || want > map_len_ || !map_writable()) {
     own();  // the mapping may move

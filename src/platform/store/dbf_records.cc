@@ -219,8 +219,11 @@ bool DbfTable::put(uint64_t off, const char* p, size_t n) {
 bool DbfTable::put_end(uint64_t off, const char* p, size_t n) {
   // A private table's appends wait in memory and go out together already;
   // and its file, read past what it holds, must come up short.
+  // A few appends go out as writes: growing the file and cutting it back
+  // at close would cost a table opened for a moment more than it saves.
   if (shared() || keep_private_ || n < 2 || !map_coherent_ || map_refused_ || grow_refused_ ||
-      !file_.writable() || read_only_ || !grow_for(off + n))
+      !file_.writable() || read_only_ || (grown_size_ == 0 && ++ends_written_ <= kEndsWritten) ||
+      !grow_for(off + n))
     return put(off, p, n);
   char* at = map_ + off;
   std::memcpy(at + 1, p + 1, n - 1);

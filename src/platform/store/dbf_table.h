@@ -336,6 +336,8 @@ class DbfTable final : public Table {
   uint64_t map_len_ = 0;
   uint64_t true_size_ = 0, grown_size_ = 0;  // 0: the file is not grown ahead
   bool grow_refused_ = false;  // the file system gives no space ahead
+  uint32_t ends_written_ = 0;  // appends written at the end before the file is grown
+  static constexpr uint32_t kEndsWritten = 64;
   uint64_t written_from_ = 0;  // appended through the mapping since, pages still in our tables
   static constexpr uint64_t kWrittenWindow = uint64_t{1} << 20;
   static constexpr uint64_t kGrowStep = uint64_t{1} << 20;

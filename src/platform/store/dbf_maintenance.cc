@@ -75,6 +75,7 @@ bool DbfTable::copy_back(OsFile& from, OsFile& to, uint64_t to_offset, uint64_t 
 
 bool DbfTable::pack() {
   if (!require_exclusive("PACK") || !mark_changed() || !write_unwritten()) return false;
+  if (!settle_size()) return fail(err::kWriteError, "PACK");
   drop_cache();
   std::filesystem::path temp = path_, temp_memo = path_;
   temp += ".pack" + std::to_string(::getpid());
@@ -114,6 +115,7 @@ bool DbfTable::pack() {
 
 bool DbfTable::zap() {
   if (!require_exclusive("ZAP") || !mark_changed()) return false;
+  true_size_ = grown_size_ = 0;  // cut below
   unwritten_ = 0;
   tail_first_ = 0;
   tail_.clear();
@@ -137,13 +139,13 @@ void DbfTable::set_private(bool on) {
 
 bool DbfTable::write_out() {
   if (!changed_) return true;
-  return (write_unwritten() && save_count()) || fail(err::kWriteError, "FLUSH");
+  return (write_unwritten() && save_count() && settle_size()) || fail(err::kWriteError, "FLUSH");
 }
 
 bool DbfTable::flush() {
   if (!changed_) return true;
   if (!write_unwritten()) return fail(err::kWriteError, "FLUSH");
-  bool ok = save_count() && file_.sync();
+  bool ok = save_count() && settle_size() && file_.sync();
   if (memo_) ok = memo_->file().sync() && ok;
   return ok || fail(err::kWriteError, "FLUSH");
 }

@@ -1,10 +1,12 @@
 // Records of a DbfTable: reading, decoding, replacing, appending, deleting.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/store/byte_order.h"
 #include "platform/store/dbf_table.h"
 #include "platform/store/lock_layout.h"
+#include "platform/store/os/mapped_pages.h"
 #include "platform/store/store_errors.h"
 
 namespace qel::store {
@@ -115,7 +117,7 @@ const char* DbfTable::held_mapping(uint32_t recno) {
     return nullptr;
   const bool covered = map_ && record_offset(recno + 1) <= map_len_;
   if (!covered && (!map_records(recno) || record_offset(recno + 1) > map_len_)) return nullptr;
-  if (!file_.map_cut()) return map_ + record_offset(recno);
+  if (!file_.map_cut()) return touch(), map_ + record_offset(recno);
   unmap_records();  // mapped again at the next read
   return nullptr;
 }
@@ -124,6 +126,7 @@ bool DbfTable::read_mapped(uint32_t recno) {
   const char* p = mapped(recno);
   if (!p && map_records(recno)) p = mapped(recno);
   if (p && whole(p)) {
+    touch();
     view_ = p;
     return true;
   }
@@ -139,14 +142,17 @@ bool DbfTable::read_mapped(uint32_t recno) {
 bool DbfTable::map_records(uint32_t recno) {
   if (!map_coherent_ || map_refused_ || h_.record_len == 0 || recno > h_.count) return false;
   if (map_ && record_offset(recno + 1) <= map_len_) return false;
-  const uint64_t size = file_.size();
+  const uint64_t size = file_size();
   if (size < record_offset(recno + 1)) return false;
   const uint32_t in_file =
       static_cast<uint32_t>(std::min<uint64_t>(h_.count, (size - h_.header_len) / h_.record_len));
   const uint64_t bytes = record_offset(in_file + 1);
-  const uint64_t len = bytes + std::max<uint64_t>(bytes / 2, uint64_t{8} << 20);
+  const uint64_t len =
+      std::max(bytes + std::max<uint64_t>(bytes / 2, uint64_t{8} << 20), grown_size_);
   own();  // the mapping may move
-  map_ = file_.map(len);
+  // Writable where the handle is: this handle's own writes go through it
+  // while it writes alone.
+  map_ = file_.map(len, file_.writable() && !read_only_);
   if (!map_) {
     map_len_ = 0;
     mapped_ = 0;
@@ -159,18 +165,119 @@ bool DbfTable::map_records(uint32_t recno) {
 
 void DbfTable::keep_mapping() {
   if (!map_ || !sole_writer() || h_.record_len == 0) return;
-  const uint64_t size = std::min(file_.size(), map_len_);
+  const uint64_t size = std::min(file_size(), map_len_);
   const uint64_t fit = size > h_.header_len ? (size - h_.header_len) / h_.record_len : 0;
   mapped_ = static_cast<uint32_t>(std::min<uint64_t>(h_.count, fit));
 }
 
 void DbfTable::unmap_records() {
+  touched_ = 0;
   if (map_) own();
   file_.unmap();
   map_ = nullptr;
   map_len_ = 0;
   mapped_ = 0;
   map_refused_ = false;
+}
+
+void DbfTable::release_mapped_pages() {
+  touched_ = 0;
+  // A table within the bound keeps no more than itself mapped anyway: its
+  // pages stay, for the next pass over it.
+  if (std::max(grown_size_, record_offset(h_.count + 1)) > kKeepBytes)
+    drop_mapped_pages(map_, map_len_);
+}
+
+bool DbfTable::put(uint64_t off, const char* p, size_t n) {
+  const uint64_t end = off + n;
+  // Only bytes the file holds: records mapped, or the room it was grown by.
+  const uint64_t held = grown_size_ ? grown_size_ : record_offset(mapped_ + 1);
+  // Shared, under our file lock, a record still goes out as one write: what
+  // the stations' repairs are proven against (a write cut at any byte), and
+  // the count alone (off 1) through the mapping.
+  const bool mapped_write = !shared() || (off == 1 && n == 7);
+  if (mapped_write && sole_writer() && map_ && map_writable() && end <= map_len_ &&
+      end <= held) {
+    std::memcpy(map_ + off, p, n);
+    if (!file_.map_cut()) {
+      if (true_size_ && end > true_size_) true_size_ = end;
+      if ((touched_ += n) > kKeepBytes) release_mapped_pages();
+      return true;
+    }
+    unmap_records();  // cut short by another program: the file says what is left
+  }
+  if (!file_.write_at(off, p, n)) return false;
+  if (true_size_ && end > true_size_) true_size_ = end;
+  return true;
+}
+
+// The file is grown ahead and the mapping reaches past it, so that a run of
+// appends costs no system call each. A killed writer leaves the file grown:
+// its first byte past the last record is the mark, zeros follow, and the
+// next opening cuts it there (cut_grown_tail). So the record's first byte
+// goes last: until then the mark where it starts still ends the file.
+bool DbfTable::put_end(uint64_t off, const char* p, size_t n) {
+  // A private table's appends wait in memory and go out together already;
+  // and its file, read past what it holds, must come up short.
+  // A few appends go out as writes: growing the file and cutting it back
+  // at close would cost a table opened for a moment more than it saves.
+  if (shared() || keep_private_ || n < 2 || !map_coherent_ || map_refused_ || grow_refused_ ||
+      !file_.writable() || read_only_ || (grown_size_ == 0 && ++ends_written_ <= kEndsWritten) ||
+      !grow_for(off + n))
+    return put(off, p, n);
+  char* at = map_ + off;
+  std::memcpy(at + 1, p + 1, n - 1);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  *(volatile char*)at = p[0];
+  if (!file_.map_cut()) {
+    if (off + n > true_size_) true_size_ = off + n;
+    if ((touched_ += n) > kKeepBytes) release_mapped_pages();
+    // The pages appended to leave our page tables a step behind: read again
+    // they come back clean, and the system writing them to disk need not
+    // reach into this process for each (a costly step on a busy machine).
+    if (true_size_ > written_from_ + kWrittenWindow) {
+      const uint64_t to = true_size_ & ~uint64_t{4095};
+      if (to > written_from_) drop_mapped_pages(map_ + written_from_, to - written_from_);
+      written_from_ = to;
+    }
+    return true;
+  }
+  unmap_records();
+  return put(off, p, n);
+}
+
+bool DbfTable::grow_for(uint64_t end) {
+  if (grown_size_ && end <= grown_size_ && map_ && end <= map_len_) return true;
+  if (true_size_ == 0) {
+    if ((true_size_ = file_.size()) == 0) return false;
+    written_from_ = (true_size_ + 4095) & ~uint64_t{4095};  // pages before: as they were
+  }
+  const uint64_t want = (end + std::max(kGrowStep, end / 8) + 4095) & ~uint64_t{4095};
+  if (!map_ || want > map_len_ || !map_writable()) {
+    own();  // the mapping may move
+    const uint64_t len = want + std::max<uint64_t>(want / 2, uint64_t{64} << 20);
+    map_ = file_.map(len, true);
+    map_len_ = map_ ? len : 0;
+    if (!map_) {
+      mapped_ = 0;
+      map_refused_ = true;
+      return false;
+    }
+    keep_mapping();
+  }
+  // Space given, not a hole: a write through the mapping never meets a full disk.
+  if (want > grown_size_ && !file_.extend(want)) return grow_refused_ = true, false;
+  grown_size_ = std::max(grown_size_, want);
+  return true;
+}
+
+bool DbfTable::settle_size() {
+  if (true_size_ == 0) return true;
+  const uint64_t size = true_size_;
+  true_size_ = grown_size_ = 0;
+  if (mapped_ && record_offset(mapped_ + 1) > size)
+    mapped_ = static_cast<uint32_t>((size - h_.header_len) / h_.record_len);
+  return file_.truncate(size);
 }
 
 void DbfTable::update_cache(uint32_t recno, const char* rec) {
@@ -231,7 +338,7 @@ bool DbfTable::write_record(uint32_t recno, const std::string& rec) {
   }
   if (recno == unwritten_) {
     unwritten_rec_.replace(0, h_.record_len, rec, 0, h_.record_len);
-    ok = file_.write_at(record_offset(recno), unwritten_rec_.data(), unwritten_rec_.size());
+    ok = put_end(record_offset(recno), unwritten_rec_.data(), unwritten_rec_.size());
     unwritten_ = 0;
     // The count follows its record at once where nothing else would tell a
     // reader of it (see append_blank).
@@ -241,7 +348,7 @@ bool DbfTable::write_record(uint32_t recno, const std::string& rec) {
     }
     if (waiting_append_ == recno) end_waiting_append();
   } else {
-    ok = file_.write_at(record_offset(recno), rec.data(), h_.record_len);
+    ok = put(record_offset(recno), rec.data(), h_.record_len);
   }
   if (!ok) return fail(err::kWriteError, "REPLACE");
   wrote(recno);
@@ -259,7 +366,7 @@ bool DbfTable::write_tail() {
   const uint32_t first = tail_first_;
   tail_first_ = 0;
   tail_.push_back(dbf::kEofMark);
-  const bool ok = file_.write_at(record_offset(first), tail_.data(), tail_.size());
+  const bool ok = put_end(record_offset(first), tail_.data(), tail_.size());
   const uint32_t n = static_cast<uint32_t>(tail_.size() / h_.record_len);
   tail_.clear();
   if (!ok) return fail(err::kWriteError, "APPEND BLANK");
@@ -277,7 +384,7 @@ bool DbfTable::write_unwritten_record() {
   const bool tell = observer_ && shared();
   if (tell && !observer_->keys_ready(recno, {}, blank)) return give_up_append(), false;
   unwritten_ = 0;
-  bool ok = file_.write_at(record_offset(recno), unwritten_rec_.data(), unwritten_rec_.size());
+  bool ok = put_end(record_offset(recno), unwritten_rec_.data(), unwritten_rec_.size());
   if (ok) wrote(recno);
   ok = ok && (!count_follows_record() || save_count());
   if (waited) {
@@ -335,7 +442,27 @@ bool DbfTable::save_count() {
   unsaved_appends_ = 0;
   char dc[7];
   put_date_and_count(h_, dc);
-  return file_.write_at(1, dc, sizeof dc) || fail(err::kWriteError, "APPEND BLANK");
+  // Shared, the count is written under the header lock (or our file lock),
+  // which keeps every other writer of those bytes out: through a mapping
+  // of the header every station sees it as it would a write.
+  if (shared() && !sole_writer())
+    if (char* head = header_mapping()) {
+      std::memcpy(head + 1, dc, sizeof dc);
+      if (!file_.map_cut()) return true;
+      unmap_records();
+    }
+  return put(1, dc, sizeof dc) || fail(err::kWriteError, "APPEND BLANK");
+}
+
+char* DbfTable::header_mapping() {
+  if (map_) return map_writable() && map_len_ >= h_.header_len ? map_ : nullptr;
+  if (!map_coherent_ || map_refused_ || !file_.writable() || read_only_) return nullptr;
+  own();
+  map_ = file_.map(h_.header_len, true);
+  map_len_ = map_ ? h_.header_len : 0;
+  mapped_ = 0;
+  if (!map_) map_refused_ = true;
+  return map_;
 }
 
 bool DbfTable::write_memos(const std::vector<std::pair<int, Value>>& assignments,
@@ -633,7 +760,7 @@ bool DbfTable::append_records(std::string_view raw, const Table& from) {
     for (uint32_t k = 0; k < n; ++k)
       if (!copy_memos(out.data() + k * len, from)) return false;
   out.push_back(dbf::kEofMark);
-  if (!file_.write_at(record_offset(first), out.data(), out.size()))
+  if (!put_end(record_offset(first), out.data(), out.size()))
     return fail(err::kWriteError, "APPEND");
   for (uint32_t k = 0; k < n; ++k) {
     wrote(first + k);

@@ -155,6 +155,7 @@ bool DbfTable::load_header() {
       break;
   }
   uint64_t size = file_.size();
+  if (!count_fits_size(h_, size) && file_.writable() && !read_only_) cut_grown_tail(size);
   if (opts_.check_header) {
     if (!count_fits_size(h_, size) && !count_fits_under_lock(size))
       return fail(err::kTableDamaged, "USE");
@@ -165,6 +166,43 @@ bool DbfTable::load_header() {
   }
   cp_ = text::from_dbf_mark(h_.cp_mark).value_or(opts_.default_code_page);
   return true;
+}
+
+void DbfTable::cut_grown_tail(uint64_t& size) {
+  const uint64_t len = h_.record_len;
+  if (len == 0 || size < h_.header_len + len + 2) return;
+  // Shared, under the header lock: another station that cut it first may
+  // be appending already.
+  if (shared() && !lock_header(true)) return;
+  char c[4];
+  uint64_t now = file_.size();
+  uint32_t count = h_.count;
+  if (shared() && file_.read_at(4, c, 4)) count = get_le32(c);
+  const uint64_t from = h_.header_len + uint64_t{count} * len;
+  char last = 1;
+  // Only a file grown ahead: a last byte of zero, and a bounded tail.
+  if (now > from + len + 1 && now - from <= (uint64_t{256} << 20) &&
+      file_.read_at(now - 1, &last, 1) && last == 0) {
+    std::string tail(static_cast<size_t>(now - from), '\0');
+    if (file_.read_at(from, tail.data(), tail.size())) {
+      size_t at = 0;
+      while (at + len <= tail.size() && (tail[at] == ' ' || tail[at] == '*')) at += len;
+      // The mark (or the zero of a file that had none) ends it; a record
+      // cut off and the next mark may follow, and then only zeros.
+      const char end = at < tail.size() ? tail[at] : ' ';
+      const size_t zeros_from = std::min(tail.size(), at + len + 1);
+      const bool grown = (end == dbf::kEofMark || end == 0) &&
+                         std::all_of(tail.begin() + static_cast<long>(zeros_from), tail.end(),
+                                     [](char b) { return b == 0; });
+      const uint64_t cut = from + at + (end == dbf::kEofMark ? 1 : 0);
+      if (grown && file_.truncate(cut)) now = cut;
+    }
+  }
+  if (shared()) {
+    h_.count = count;
+    unlock_header();
+  }
+  size = now;
 }
 
 // Other stations append while we look: read count and size again while no
@@ -270,6 +308,7 @@ DbfTable::~DbfTable() {
     if (changed_) {
       write_unwritten();
       save_count();
+      settle_size();
       if (opts_.sync_at_close) {
         file_.sync();
         if (memo_) memo_->file().sync();

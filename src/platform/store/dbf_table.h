@@ -66,6 +66,7 @@ class DbfTable final : public Table {
       // Going forward, the records a few steps on are asked of memory now.
       if (r == scanned_ + 1) prefetch(r + kScanAhead);
       scanned_ = r;
+      touch();
       return whole(p);
     }
     return rcache_.find(r);
@@ -159,8 +160,8 @@ class DbfTable final : public Table {
   // file holds now, as far as it reaches.
   void keep_mapping();
   // While this handle writes alone, records are read straight from a
-  // read-only shared mapping of the file: no system call per record, and our
-  // own writes show in it. Records past what it covers go the cached way.
+  // shared mapping of the file, and written into it (see put): no system
+  // call per record. Records past what it covers go the cached way.
   const char* mapped(uint32_t recno) const {
     return recno - 1 < mapped_ ? map_ + record_offset(recno) : nullptr;
   }
@@ -186,6 +187,35 @@ class DbfTable final : public Table {
   }
   bool map_records(uint32_t recno);
   void unmap_records();
+  // Pages of the mapping touched (roughly: bytes of records served or
+  // written through it) since its pages were last let go; past kKeepBytes
+  // they are let go again, so a walk of a big table keeps little of it.
+  void touch() {
+    if ((touched_ += h_.record_len) > kKeepBytes) release_mapped_pages();
+  }
+  void release_mapped_pages();
+  // The file's size as written: while it is grown ahead for appends through
+  // the mapping (exclusive use), the end of its last record and mark.
+  uint64_t file_size() const { return true_size_ ? true_size_ : file_.size(); }
+  // Writes through the mapping where this handle writes alone and the
+  // mapping holds the bytes, else with a system call.
+  bool put(uint64_t off, const char* p, size_t n);
+  // A record and the end-of-file mark written at the end of the file: in
+  // exclusive use through the mapping, the file grown ahead in steps.
+  bool put_end(uint64_t off, const char* p, size_t n);
+  bool grow_for(uint64_t end);
+  // Every mapping of a handle that may write is made writable.
+  bool map_writable() const { return map_ && file_.writable() && !read_only_; }
+  // The mapping, made of the header alone where there is none, to write the
+  // count into; null where the file is not written through one.
+  char* header_mapping();
+  // Cuts a file grown ahead back to its size as written: at close, FLUSH,
+  // write_out and before PACK or ZAP, so that every byte of the file is as
+  // one write per record would have left it.
+  bool settle_size();
+  // After a writer killed while its file was grown ahead: the zeros past
+  // its last record go (see put_end); a file not ending so is left alone.
+  void cut_grown_tail(uint64_t& size);
   // A record written at the end of the file: the mapping covers it too.
   void wrote(uint32_t recno) {
     if (recno == mapped_ + 1 && map_ && record_offset(recno + 1) <= map_len_) mapped_ = recno;
@@ -302,8 +332,17 @@ class DbfTable final : public Table {
   std::string tail_;
   static constexpr size_t kTailBytes = size_t{256} << 10;
   RecordCache rcache_;  // trusted while sole writer, or while reads are held
-  const char* map_ = nullptr;
+  char* map_ = nullptr;
   uint64_t map_len_ = 0;
+  uint64_t true_size_ = 0, grown_size_ = 0;  // 0: the file is not grown ahead
+  bool grow_refused_ = false;  // the file system gives no space ahead
+  uint32_t ends_written_ = 0;  // appends written at the end before the file is grown
+  static constexpr uint32_t kEndsWritten = 64;
+  uint64_t written_from_ = 0;  // appended through the mapping since, pages still in our tables
+  static constexpr uint64_t kWrittenWindow = uint64_t{1} << 20;
+  static constexpr uint64_t kGrowStep = uint64_t{1} << 20;
+  uint64_t touched_ = 0;
+  static constexpr uint64_t kKeepBytes = uint64_t{32} << 20;
   uint32_t mapped_ = 0;  // records 1..mapped_ are in the file and in the mapping
   // The file system shows other processes' writes in a mapping (checked at
   // open); a mapping that could not be made is not tried again until the

@@ -1,13 +1,18 @@
-// Appends in exclusive use: the record goes out with its first change in one
-// write, so the file must still end right after every record, with the
-// end-of-file mark, whatever moment the writer stops at.
+// Appends in exclusive use: the record goes out with its first change, into
+// a mapping of a file grown ahead, so the file must hold every record that
+// was returned, and once opened again end right after the last one, with
+// the end-of-file mark, whatever moment the writer stops at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iomanip>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "platform/store/byte_order.h"
+#include "platform/store/interop/peers.h"
 #include "platform/store/table.h"
 #include "testkit/temp_dir.h"
 #include "workers/worker_process.h"
@@ -69,7 +74,8 @@ TEST_F(ExclusiveAppend, EveryWayOfLeavingTheRecordWritesItOnce) {
       if (s == "read other" || s == "flush") {
         ASSERT_TRUE(t->read(2));  // the blank record, as written
         EXPECT_EQ(t->get(1).number(), 0);
-        expect_whole_file(2);
+        // In use the file may be grown ahead; FLUSH hands it on as it is.
+        if (s == "flush") expect_whole_file(2);
       }
       EXPECT_EQ(t->record_count(), s == "append again" ? 3u : 2u);
     }
@@ -83,7 +89,8 @@ TEST_F(ExclusiveAppend, EveryWayOfLeavingTheRecordWritesItOnce) {
 }
 
 TEST_F(ExclusiveAppend, KilledWriterLeavesWholeRecordsAndTheMark) {
-  for (int kill_after : {1, 300, 1100}) {
+  // 60000 records lie past the first step the file is grown by.
+  for (int kill_after : {1, 300, 1100, 60000}) {
     SCOPED_TRACE(kill_after);
     std::filesystem::remove(dir / "log.dbf");
     const std::string p = make();
@@ -98,17 +105,37 @@ TEST_F(ExclusiveAppend, KilledWriterLeavesWholeRecordsAndTheMark) {
       w.kill_now();
       for (std::string l = w.line(); !l.empty(); l = w.line()) returned = std::stoi(l.substr(2));
     }
-    expect_whole_file(static_cast<uint32_t>(returned));
+    // Before anything opens it: every record returned is in place, and the
+    // count (it follows each record) says at least as much.
+    const std::string killed = bytes();
+    const uint32_t header = get_le16(killed.data() + 8), len = get_le16(killed.data() + 10);
+    ASSERT_GE(get_le32(killed.data() + 4), static_cast<uint32_t>(returned));
+    ASSERT_GE(killed.size(), header + uint64_t{len} * static_cast<uint32_t>(returned) + 1);
+    for (int i = 1; i <= returned; ++i) {
+      const char* rec = killed.data() + header + uint64_t{len} * static_cast<uint32_t>(i - 1);
+      ASSERT_EQ(rec[0], ' ');
+      ASSERT_EQ(std::string(rec + 5, 6), (std::ostringstream() << std::setw(6) << i).str());
+    }
+    uint32_t count = 0;
     {
       // Without an index nothing sends the table to the repair: the usual
       // open must find every record that was returned.
       auto t = Table::open(p, OpenMode::Exclusive, errors);
       ASSERT_TRUE(t) << errors.last().message;
-      ASSERT_GE(t->record_count(), static_cast<uint32_t>(returned));
+      count = t->record_count();
+      ASSERT_GE(count, static_cast<uint32_t>(returned));
       for (int i = 1; i <= returned; ++i) {
         ASSERT_TRUE(t->read(static_cast<uint32_t>(i)));
         ASSERT_EQ(t->get(1).number(), i);
       }
+    }
+    // Opened once, the file is what one write per record would have left.
+    expect_whole_file(static_cast<uint32_t>(returned));
+    EXPECT_EQ(bytes().size(), header + uint64_t{len} * count + 1);
+    if (peers::have_module("dbfread")) {
+      const std::string dump = peers::dbfread_dump(dir.path(), p);
+      EXPECT_EQ(static_cast<uint32_t>(std::count(dump.begin(), dump.end(), '\n')), count) << dump;
+      EXPECT_NE(dump.find("SEQ=" + std::to_string(returned) + "|"), std::string::npos);
     }
     OpenOptions repair;
     repair.check_header = false;
@@ -117,6 +144,109 @@ TEST_F(ExclusiveAppend, KilledWriterLeavesWholeRecordsAndTheMark) {
     for (int i = 1; i <= returned; ++i) {
       ASSERT_TRUE(t->read(static_cast<uint32_t>(i)));
       ASSERT_EQ(t->get(1).number(), i);
+    }
+  }
+}
+
+
+// The same work in exclusive use (through the mapping, the file grown ahead)
+// and shared (a write per record) leaves the same bytes, at every point the
+// file is handed on: FLUSH, write_out and close.
+TEST_F(ExclusiveAppend, ExclusiveRunLeavesTheBytesOfSharedWrites) {
+  const auto run = [&](OpenMode mode, const std::string& name) {
+    EXPECT_TRUE(Table::create(dir / name, kLog, errors));
+    std::vector<std::string> seen;
+    for (int opening = 0; opening < 2; ++opening) {
+      auto t = Table::open(dir / name, mode, errors);
+      EXPECT_TRUE(t) << errors.last().message;
+      if (!t) return seen;
+      for (int i = 1; i <= 30000; ++i) {
+        EXPECT_TRUE(t->append_blank());
+        EXPECT_TRUE(t->replace({{1, Value(i)}, {2, Value("r" + std::to_string(i))}}));
+        if (i % 7000 == 0) {
+          // An older record changed, one read, one left blank.
+          EXPECT_TRUE(t->read(static_cast<uint32_t>(i / 2)));
+          EXPECT_TRUE(t->replace({{2, Value("changed")}}));
+          EXPECT_TRUE(t->set_deleted(true));
+          EXPECT_TRUE(t->append_blank());
+        }
+        if (i == 12000 || i == 25000) {
+          EXPECT_TRUE(i == 12000 ? t->flush() : t->write_out());
+          std::ifstream in(dir / name, std::ios::binary);
+          seen.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+      }
+      t->unlock_all();
+    }
+    std::ifstream in(dir / name, std::ios::binary);
+    seen.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return seen;
+  };
+  const std::vector<std::string> mine = run(OpenMode::Exclusive, "excl.dbf");
+  const std::vector<std::string> theirs = run(OpenMode::Shared, "shared.dbf");
+  ASSERT_EQ(mine.size(), 5u);
+  ASSERT_EQ(theirs.size(), mine.size());
+  for (size_t i = 0; i < mine.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(mine[i].size(), theirs[i].size());
+    EXPECT_TRUE(mine[i] == theirs[i]);
+  }
+}
+
+// Only a file grown ahead is cut at the opening: zeros past a mark that
+// ends the records. Anything else past the count is left as it is.
+TEST_F(ExclusiveAppend, OpeningCutsOnlyATailGrownAhead) {
+  struct Case {
+    const char* name;
+    std::string tail;  // after the three records (their mark taken off)
+    size_t keep;       // of the tail, what is left after the opening
+  };
+  const std::string rec(21, ' ');
+  const Case cases[] = {
+      {"mark then zeros", "\x1a" + std::string(5000, '\0'), 1},
+      {"a record cut off, its mark, zeros",
+       "\x1a" + std::string(10, 'x') + std::string(10, ' ') + "\x1a" + std::string(4000, '\0'),
+       1},
+      // A file that had no mark (as some writers leave it) keeps none.
+      {"zeros without a mark", std::string(4000, '\0'), 0},
+      {"no mark, a record past the count, zeros", rec + std::string(4000, '\0'), 21},
+      {"text past the zeros", "\x1a" + std::string(4000, '\0') + "x" + std::string(10, '\0'),
+       SIZE_MAX},
+      {"no zero at the end", "\x1a" + std::string(4000, '\0') + "x", SIZE_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir / "log.dbf");
+    make();
+    {
+      auto t = Table::open(dir / "log.dbf", OpenMode::Exclusive, errors);
+      ASSERT_TRUE(t);
+      for (int i = 1; i <= 3; ++i) {
+        ASSERT_TRUE(t->append_blank());
+        ASSERT_TRUE(t->replace({{1, Value(i)}}));
+      }
+    }
+    std::string b = bytes();
+    ASSERT_EQ(b.back(), '\x1a');
+    b.pop_back();
+    const std::string records = b;
+    b += c.tail;
+    {
+      std::ofstream out(dir / "log.dbf", std::ios::binary | std::ios::trunc);
+      out << b;
+    }
+    const int before = errors.count();
+    auto t = Table::open(dir / "log.dbf", OpenMode::Exclusive, errors);
+    if (c.keep != SIZE_MAX) {
+      ASSERT_TRUE(t) << errors.last().message;
+      EXPECT_EQ(t->record_count(), 3u);
+      t.reset();
+      EXPECT_TRUE(bytes() == records + c.tail.substr(0, c.keep));
+    } else {
+      EXPECT_FALSE(t);
+      EXPECT_GT(errors.count(), before);
+      t.reset();
+      EXPECT_TRUE(bytes() == b);
     }
   }
 }

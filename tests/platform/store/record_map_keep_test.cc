@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,56 @@ TEST_F(RecordMapKept, ALockTakenAgainMapsNothingNew) {
     EXPECT_EQ(wrong_records(*t, t->record_count()), 0u);
     ASSERT_TRUE(t->read(3));
     EXPECT_EQ(t->get(1).text().substr(0, 2), "r" + std::to_string(round));
+  }
+}
+
+
+// Of the process's memory, the pages of mapped files (kB; -1 unknown).
+long rss_file_kb() {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("RssFile:", 0) == 0) return std::atol(line.c_str() + 8);
+  return -1;
+}
+
+// A walk, a run of appends and changes under the whole-table lock pass a
+// table far larger than what the mapping keeps of it: the pages touched
+// are let go as it goes, and every record still reads as written.
+TEST_F(RecordMapKept, WhatTheMappingKeepsIsBounded) {
+  if (!coherent || rss_file_kb() < 0) GTEST_SKIP() << "not read through a mapping here";
+  constexpr uint32_t kMore = 36000;  // of 2,009 bytes: 72 MB
+  constexpr long kBoundKb = 48 << 10;
+  for (OpenMode mode : {OpenMode::Exclusive, OpenMode::Shared}) {
+    SCOPED_TRACE(mode == OpenMode::Exclusive ? "exclusive" : "shared under FLOCK");
+    auto t = Table::open(path(), mode, errors);
+    ASSERT_TRUE(t);
+    ASSERT_TRUE(t->lock_file());
+    const long at_start = rss_file_kb();
+    long most = 0;
+    const uint32_t from = t->record_count();
+    for (uint32_t n = from + 1; n <= from + kMore; ++n) {
+      ASSERT_TRUE(append(*t, n));
+      if (n % 1000 == 0) most = std::max(most, rss_file_kb() - at_start);
+    }
+    EXPECT_LT(most, kBoundKb) << "appends";
+    most = 0;
+    for (int pass = 0; pass < 2; ++pass)
+      for (uint32_t r = 1; r <= t->record_count(); ++r) {
+        ASSERT_TRUE(pass ? t->in_memory(r) || t->read(r) : t->read(r));
+        if (pass == 0 && r % 3 == 0) {
+          ASSERT_TRUE(t->replace({{1, Value("c")}}));
+        }
+        if (r % 1000 == 0) most = std::max(most, rss_file_kb() - at_start);
+      }
+    EXPECT_LT(most, kBoundKb) << "walks";
+    t->unlock_all();
+    ASSERT_TRUE(t->lock_file());
+    for (uint32_t r = 1; r <= t->record_count(); ++r) {
+      ASSERT_TRUE(t->read(r));
+      ASSERT_EQ(t->get(0).number(), r);
+      ASSERT_EQ(t->get(1).text().substr(0, 1), r % 3 == 0 ? "c" : " ");
+    }
+    t->unlock_all();
   }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/store/os/os_file.h"
+#include "platform/store/os/mapped_pages.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -304,6 +305,10 @@ void OsFile::unmap() {
   map_len_ = 0;
   map_writable_ = false;
   slot_ = -1;
+}
+
+void drop_mapped_pages(char* p, uint64_t len) {
+  if (p && len) ::madvise(p, static_cast<size_t>(len), MADV_DONTNEED);
 }
 
 bool OsFile::map_cut() const {

@@ -481,6 +481,11 @@ int main(int argc, char** argv) {
   fs::create_directories(dir / "lists");
   std::ofstream(dir / "lists" / "L.DOK", std::ios::binary) << bytes;
   const fs::path out = dir / "list.out";
+  if (std::getenv("QEL_BENCH_KEEP")) {
+    fs::create_directories(dir / "list_copy");
+    fs::copy(dir / "folder", dir / "list_copy" / "folder", fs::copy_options::recursive);
+    fs::copy(dir / "lists", dir / "list_copy" / "lists", fs::copy_options::recursive);
+  }
   long peak_kib = 0, start_kib = 0, anon_kib = 0, file_kib = 0;
   if (const pid_t pid = fork(); pid == 0) {
     const std::string d = dir.string(), l = std::to_string(lines), o = out.string();
@@ -504,6 +509,9 @@ int main(int argc, char** argv) {
       "S file to a transfer   peak RSS=%ld MB (%ld MB at the read's start, a station of its own;"
       " at its end %ld MB heap, %ld MB mapped table and index pages)\n",
       peak_kib / 1024, start_kib / 1024, anon_kib / 1024, file_kib / 1024);
-  fs::remove_all(dir);
+  // QEL_BENCH_KEEP=1 keeps the folder (a copy of it taken before the list
+  // station's run, in list_copy) for profiling one phase on its own.
+  if (!std::getenv("QEL_BENCH_KEEP")) fs::remove_all(dir);
+  else std::printf("kept %s\n", dir.string().c_str());
   return ok ? 0 : 1;
 }

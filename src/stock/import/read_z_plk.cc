@@ -15,6 +15,7 @@
 #include "platform/device/import_file.h"
 #include "platform/store/bound_fields.h"
 #include "platform/store/session.h"
+#include "platform/store/slice_hold.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -42,6 +43,9 @@ namespace {
 
 const char* const kWait = "C Z E K A J . . . trwa wczytywanie pliku...";
 constexpr int kCenZewArea = 103;
+// Lines accepted under one hold of the cards' locks: another station's
+// write waits at most this long.
+constexpr uint32_t kSlice = 256;
 
 bool one_of(const std::string& typ, const char* letters) {
   return typ.size() == 1 && std::string_view(letters).find(typ[0]) != std::string_view::npos;
@@ -500,7 +504,14 @@ void ReadZPlk::bt_akc() {
   enum { kIndeks, kLokal, kKod };
   const store::BoundFields mark(s, "IMPT", {"indeks", "lokal", "kod_prod"});
   std::vector<std::pair<size_t, Value>> f;
+  // The goods and stock cards are changed under their tables' locks held a
+  // slice of lines at a time (each index checked once a slice, no record
+  // lock per card); a step changes those two and this station's own list.
+  // A new goods card is made with the slice let go, under CN's lock of its own.
+  std::optional<store::SliceHold> slices(std::in_place, s, kSlice,
+                                         std::vector<std::string>{"CN", "MG"});
   for (bool more = s.go_top("IMPT"); more && !s.eof("IMPT"); more = s.skip(1, "IMPT")) {
+    slices->step();
     const uint32_t rec = s.recno("IMPT");
     const std::string raw = f_kod_prod.txt();
     std::string code = text::left(text::pad_right(text::rtrim(raw), 20), 20);
@@ -518,6 +529,7 @@ void ReadZPlk::bt_akc() {
         update = letter != '-' && (text::lower(txt(s, "CN", "kod_prod")).rfind("towar", 0) == 0 ||
                                    text::alltrim(txt(s, "CN", "nazwa")).empty());
       } else {
+        slices->pause();
         const trade::Keyed got = trade::goods_card_at(cx_, ind, new_card(barcode));
         s.go(rec, "IMPT");
         if (got == trade::Keyed::Failed) continue;
@@ -536,6 +548,7 @@ void ReadZPlk::bt_akc() {
     }
     if (ind == 0) {
       bool made = false;
+      slices->pause();
       ind = card_for_row(
           cx_,
           [&] {
@@ -587,6 +600,7 @@ void ReadZPlk::bt_akc() {
     if (il == 0) continue;
     take.push_back(rec);
   }
+  slices.reset();
   wait.close();
   const bool had_lines = [&] {
     bool any = false;

@@ -376,21 +376,57 @@ Date dotted_date(std::string_view t) {
       .value_or(Date());
 }
 
+// Numbers of few whole digits are taken without formatting them: fewer
+// whole digits than the field leaves room for beside a sign, the point and
+// the decimals, with a margin for rounding. Anything else is formatted.
+bool number_fits(double v, int len, int dec) {
+  const int whole = len - 1 - (dec > 0 ? dec + 1 : 0);
+  if (whole >= 1 && whole < 16 && std::isfinite(v)) {
+    double bound = 1;
+    for (int i = 0; i < whole; ++i) bound *= 10;
+    if (std::fabs(v) < bound - 1) return true;
+  }
+  return text::fits_field(v, len, dec);
+}
+
+namespace {
+
+// The field positions of the last row's names: a reader gives every row the
+// same names in the same order, so each is found in the table once a
+// reading. A position is taken again only when its field's name is not the
+// one asked for (another list table, other names).
+struct RowPositions {
+  std::vector<int> at;
+  int vat = -1, jm = -1;
+};
+
+int position(const store::Table& t, const store::Structure& defs, std::string_view name,
+             int known) {
+  if (known >= 0 && static_cast<size_t>(known) < defs.size() &&
+      text::equal_ignoring_case(defs[static_cast<size_t>(known)].name, name))
+    return known;
+  return t.field_index(name);
+}
+
+}  // namespace
+
 void add_line(Context& cx, const ListEnv& env, const trade::Fields& f) {
   store::Session& s = *cx.session;
   store::WorkArea* impt = s.area(s.area_of("IMPT"));
   if (!impt || (env.damage && *env.damage)) return;
   const store::Structure& defs = impt->table->fields();
+  thread_local RowPositions last;
   // Each name found once: the checks and the write go by position.
+  last.at.resize(f.size(), -1);
   std::vector<int> at(f.size());
   bool all_known = true;
   for (size_t k = 0; k < f.size(); ++k) {
-    at[k] = impt->table->field_index(f[k].first);
+    at[k] = last.at[k] = position(*impt->table, defs, f[k].first, last.at[k]);
     all_known = all_known && at[k] >= 0;
     const Value& v = f[k].second;
     if (!v.is_number() || at[k] < 0) continue;
     const store::FieldDef& d = defs[static_cast<size_t>(at[k])];
-    if ((d.type == 'N' || d.type == 'F') && !text::fits_field(v.number(), d.len, d.dec)) {
+    if ((d.type == 'N' || d.type == 'F') && !number_fits(v.number(), d.len, d.dec)) {
       if (env.damage)
         *env.damage = text::Damage{0, "pozycja " + std::to_string(s.reccount("IMPT") + 1) +
                                           ": liczba w polu " + d.name + " poza zakresem pola"};
@@ -405,13 +441,12 @@ void add_line(Context& cx, const ListEnv& env, const trade::Fields& f) {
   auto named = [&](int field) {
     return std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.first == field; });
   };
-  const int vat_at = impt->table->field_index("vat");
-  const int jm = impt->table->field_index("jedn_miary");
+  const int vat_at = last.vat = position(*impt->table, defs, "vat", last.vat);
+  const int jm = last.jm = position(*impt->table, defs, "jedn_miary", last.jm);
   bool whole = true;
   if (env.force_vat) {
     const Value vat(basic_vat(cx), 0);
-    whole = vat_at >= 0 &&
-            text::fits_field(vat.number(), defs[size_t(vat_at)].len, defs[size_t(vat_at)].dec);
+    whole = vat_at >= 0 && number_fits(vat.number(), defs[size_t(vat_at)].len, defs[size_t(vat_at)].dec);
     if (whole) {
       if (auto it = named(vat_at); it != all.end())
         it->second = vat;

@@ -49,6 +49,10 @@ Date dotted_date(std::string_view text);
 bool read_staging(Context& cx, const ListEnv& env, std::string_view bytes,
                   std::filesystem::path& failed);
 
+// Whether `v` fits a numeric field of `len` and `dec` (text::fits_field),
+// most numbers told without formatting them.
+bool number_fits(double v, int len, int dec);
+
 // After every list row: the forced basic rate and the default unit.
 void finish_row(Context& cx, const ListEnv& env);
 // One list row appended to IMPT and finished, unless a number of it does not

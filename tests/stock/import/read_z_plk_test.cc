@@ -205,13 +205,18 @@ TEST_F(ReadZPlkTest, AcceptanceMatchesWithPrefixesCreatesGoodsAndRenamesTheFile)
 // A list longer than the slices the acceptance works in: every line reaches
 // the document in the list's order with its goods, and no file lock taken
 // for it is left behind.
+// A line of unknown goods in the second slice gets its new card (made with
+// the slice let go) and the lines after it still find theirs.
 TEST_F(ReadZPlkTest, AListLongerThanASliceIsAcceptedWholeAndLeavesNoLock) {
-  constexpr int kLines = 600;
+  constexpr int kLines = 600, kUnknown = 300;
   std::vector<std::string> list;
   for (int i = 1; i <= kLines; ++i) {
-    goods(1000 + i, {{"kod_prod", Value("L" + std::to_string(i))}, {"nazwa", Value("Stara")}});
-    card(1000 + i, {{"lokal", Value("R" + std::to_string(i))}});
-    list.push_back(p_line("L" + std::to_string(i), "nowa"));
+    const std::string code = i == kUnknown ? "NOWY" : "L" + std::to_string(i);
+    if (i != kUnknown) {
+      goods(1000 + i, {{"kod_prod", Value(code)}, {"nazwa", Value("Stara")}});
+      card(1000 + i, {{"lokal", Value("R" + std::to_string(i))}});
+    }
+    list.push_back(p_line(code, "nowa"));
   }
   write("DUGA.TXT", list);
   start("PZ.");
@@ -226,13 +231,23 @@ TEST_F(ReadZPlkTest, AListLongerThanASliceIsAcceptedWholeAndLeavesNoLock) {
   w->bt_akc();
   ASSERT_EQ(lines(), static_cast<size_t>(kLines));
   int n = 0;
+  double fresh = 0;
   for (s().go_top("DOK"); !s().eof("DOK"); s().skip(1, "DOK")) {
     ++n;
     SCOPED_TRACE(n);
+    if (n == kUnknown) {
+      fresh = num(s(), "DOK", "indeks");
+      EXPECT_EQ(text::alltrim(txt(s(), "DOK", "lokal")), "-?-");
+      continue;
+    }
     EXPECT_EQ(num(s(), "DOK", "indeks"), 1000 + n);
     EXPECT_EQ(text::alltrim(txt(s(), "DOK", "lokal")), "R" + std::to_string(n));
   }
   EXPECT_EQ(n, kLines);
+  EXPECT_EQ(s().reccount("CN"), static_cast<uint32_t>(kLines));
+  ASSERT_NE(fresh, 0);
+  ASSERT_TRUE(trade::seek_index(s(), "CN", fresh));
+  EXPECT_EQ(text::alltrim(txt(s(), "CN", "kod_prod")), "NOWY");
   ASSERT_TRUE(trade::seek_index(s(), "CN", 1000 + kLines));
   EXPECT_EQ(text::alltrim(txt(s(), "CN", "nazwa")), "NOWA");  // found as it stands: rewritten
   for (size_t i = 0; i < std::size(kTables); ++i) {

@@ -255,5 +255,21 @@ TEST_F(StagingTest, RawLinesFillBothFieldsByCharacters) {
   EXPECT_EQ(text::rtrim(trade::txt(s(), "IMPMR", "line_mb")), "jedna");
 }
 
+// The quick answer agrees with the formatted check everywhere near a
+// field's bounds: the rounding carry, the sign, fields with no whole digits.
+TEST(NumberFits, AgreesWithTheFormattedCheckAroundEveryBound) {
+  const std::pair<int, int> fields[] = {{1, 0}, {2, 0}, {3, 0}, {4, 3}, {5, 3}, {8, 0},
+                                        {10, 3}, {11, 3}, {12, 3}, {14, 4}, {3, 1}, {20, 4}};
+  for (const auto& [len, dec] : fields) {
+    std::vector<double> values = {0, 0.0004, 0.0005, -0.0005, 1e300, -1e300};
+    for (double p = 1; p < 1e17; p *= 10)
+      for (double d : {-1.0, -0.5, -0.0006, -0.0005, -0.0001, 0.0, 0.0004, 0.0005, 0.5, 1.0})
+        for (double sign : {1.0, -1.0}) values.push_back(sign * (p + d));
+    for (double v : values)
+      EXPECT_EQ(number_fits(v, len, dec), text::fits_field(v, len, dec))
+          << v << " in N(" << len << "," << dec << ")";
+  }
+}
+
 }  // namespace
 }  // namespace qel::stock::testing

@@ -238,6 +238,36 @@ bool written_date(const char* p) {
   return y2 == y && m2 == m && d2 == d;
 }
 
+// Each byte as a text of one page reads and a table of another writes it:
+// one byte each way in every page (codepage.h), so a text goes byte by byte.
+struct PageMap {
+  std::array<char, 256> byte{};
+  bool whole = true;  // every byte became one byte
+  bool same = true;   // none changed
+};
+
+const PageMap& page_map(text::CodePage from, text::CodePage to) {
+  constexpr size_t kPages = static_cast<size_t>(text::CodePage::Plain) + 1;
+  static const std::array<PageMap, kPages* kPages> maps = [] {
+    std::array<PageMap, kPages * kPages> out;
+    for (size_t i = 0; i < out.size(); ++i) {
+      const auto a = static_cast<text::CodePage>(i / kPages),
+                 b = static_cast<text::CodePage>(i % kPages);
+      for (int c = 0; c < 256; ++c) {
+        const std::string there =
+            text::from_utf8(text::to_utf8(std::string(1, static_cast<char>(c)), a), b);
+        out[i].whole = out[i].whole && there.size() == 1;
+        out[i].byte[static_cast<size_t>(c)] = there.empty() ? '\0' : there[0];
+        out[i].same = out[i].same && there == std::string(1, static_cast<char>(c));
+      }
+    }
+    return out;
+  }();
+  static const PageMap none{{}, false, false};
+  const auto i = static_cast<size_t>(from), j = static_cast<size_t>(to);
+  return i < kPages && j < kPages ? maps[i * kPages + j] : none;
+}
+
 // The records of a new table whose layout is derived from the source's
 // (fields chosen, reordered or made older), put together from the source's
 // bytes: a field whose bytes would come out of a REPLACE of its value as
@@ -248,8 +278,8 @@ class DerivedRecords {
  public:
   // Null where the records must go one by one: a memo field in the new
   // table, an auto-increment field, or a layout not as the tables tell it.
-  static std::unique_ptr<DerivedRecords> plan(const Table& src, const Table& dest,
-                                              const Chosen& c, bool convert);
+  static std::unique_ptr<DerivedRecords> plan(const Table& src, const Table& dest, const Chosen& c,
+                                              bool convert);
   // The new record of the source's record `raw` into `out`: 0, or the
   // error a REPLACE of the fields reports (`out` unspecified then).
   int build(const Table& src, std::string_view raw, char* out) const;
@@ -262,6 +292,14 @@ class DerivedRecords {
     int dec;
     int src_field;  // the source's field number
     size_t slot;    // the new table's
+    // The last bytes a number or date went through the values with, and
+    // what they became: a field left blank or a day repeated costs a compare.
+    mutable std::string seen, wrote;
+    bool again(const char* p, char* q) const {
+      if (seen.size() != len || std::memcmp(seen.data(), p, len) != 0) return false;
+      std::memcpy(q, wrote.data(), len);
+      return true;
+    }
   };
   const Structure* src_defs_ = nullptr;
   const Chosen* chosen_ = nullptr;
@@ -307,15 +345,10 @@ std::unique_ptr<DerivedRecords> DerivedRecords::plan(const Table& src, const Tab
   out->chosen_ = &c;
   out->dcp_ = dest.code_page();
   out->convert_ = convert;
-  // Each byte as a text of the source reads and the new table writes it:
-  // one byte each way in every page (codepage.h), so a text goes byte by byte.
-  for (int b = 0; b < 256; ++b) {
-    const std::string one(1, static_cast<char>(b));
-    const std::string there = text::from_utf8(text::to_utf8(one, src.code_page()), out->dcp_);
-    if (there.size() != 1) return nullptr;
-    out->map_[static_cast<size_t>(b)] = there[0];
-    out->same_bytes_ = out->same_bytes_ && there[0] == static_cast<char>(b);
-  }
+  const PageMap& map = page_map(src.code_page(), out->dcp_);
+  if (!map.whole) return nullptr;
+  out->map_ = map.byte;
+  out->same_bytes_ = map.same;
   out->blank_.resize(out->dh_.record_len);
   blank_record(out->dh_, out->blank_.data());
   for (size_t k = 0; k < c.index.size(); ++k) {
@@ -323,9 +356,9 @@ std::unique_ptr<DerivedRecords> DerivedRecords::plan(const Table& src, const Tab
     const FieldSlot& f = sh.fields[static_cast<size_t>(c.index[k])];
     if (d.memo) return nullptr;
     Op op = Op::Value;
-    const bool plain = f.null_bit < 0 && d.null_bit < 0 && f.length_bit < 0 &&
-                       d.length_bit < 0 && !f.memo && f.def.type == d.def.type &&
-                       f.def.len == d.def.len && f.def.dec == d.def.dec;
+    const bool plain = f.null_bit < 0 && d.null_bit < 0 && f.length_bit < 0 && d.length_bit < 0 &&
+                       !f.memo && f.def.type == d.def.type && f.def.len == d.def.len &&
+                       f.def.dec == d.def.dec;
     if (plain) switch (f.def.type) {
         case 'C':
           if (!f.def.binary() && !d.def.binary()) op = Op::Text;
@@ -343,8 +376,15 @@ std::unique_ptr<DerivedRecords> DerivedRecords::plan(const Table& src, const Tab
         default:
           break;
       }
-    out->fields_.push_back({op, f.offset, d.offset, static_cast<uint32_t>(d.def.len), d.def.dec,
-                            c.index[k], k});
+    out->fields_.push_back({op,
+                            f.offset,
+                            d.offset,
+                            static_cast<uint32_t>(d.def.len),
+                            d.def.dec,
+                            c.index[k],
+                            k,
+                            {},
+                            {}});
   }
   return out;
 }
@@ -373,10 +413,14 @@ int DerivedRecords::build(const Table& src, std::string_view raw, char* out) con
           std::memcpy(q, p, f.len);
           continue;
         }
+        if (f.again(p, q)) continue;
         break;
       case Op::Date:
+        if (f.again(p, q)) continue;
         if (written_date(p)) {
           std::memcpy(q, p, 8);
+          f.seen.assign(p, 8);
+          f.wrote.assign(p, 8);
           continue;
         }
         break;
@@ -388,6 +432,11 @@ int DerivedRecords::build(const Table& src, std::string_view raw, char* out) con
       v = convert_for_field(v, (*src_defs_)[static_cast<size_t>(f.src_field)],
                             chosen_->fields[f.slot]);
     if (const int e = encode_field(RecordLayout{dh_, dcp_}, dh_.fields[f.slot], v, out)) return e;
+    // Both slots alone hold the value (no null flags): the same bytes give the same.
+    if (f.op != Op::Value) {
+      f.seen.assign(p, f.len);
+      f.wrote.assign(q, f.len);
+    }
   }
   return 0;
 }
@@ -395,8 +444,8 @@ int DerivedRecords::build(const Table& src, std::string_view raw, char* out) con
 // The records the walk visits into a table of a derived layout, gathered
 // into runs written at once. A record whose field fails goes by REPLACE,
 // so that it fails as the field-by-field copy does.
-bool copy_derived_records(Session& s, WorkArea& wa, Table& dest, const Chosen& c,
-                          RecordWalk& walk, bool convert, const DerivedRecords& plan) {
+bool copy_derived_records(Session& s, WorkArea& wa, Table& dest, const Chosen& c, RecordWalk& walk,
+                          bool convert, const DerivedRecords& plan) {
   constexpr size_t kRunBytes = size_t{256} << 10;
   const Table& src = *wa.table;
   const size_t from_len = src.record_length(), len = dest.record_length();

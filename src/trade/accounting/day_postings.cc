@@ -304,6 +304,36 @@ struct Posting {
   }
 };
 
+// A work table of the export held alone (opened exclusive): nobody reads it
+// meanwhile but through us, so its records wait in memory and go out
+// together, written out when the export is over. A kill leaves a work
+// table to the repair as before; the files and marks do not depend on it.
+class HeldAlone {
+ public:
+  HeldAlone(store::Session& s, const char* alias) : s_(s) {
+    store::WorkArea* wa = s.area(alias);
+    if (!wa || wa->table->mode() != store::OpenMode::Exclusive) return;
+    number_ = wa->number;
+    opening_ = wa->opening;
+    wa->table->set_private(true);
+  }
+  ~HeldAlone() {
+    if (number_ == 0) return;
+    // The count too, as each append without an index saved it before.
+    if (store::WorkArea* wa = s_.still_open(number_, opening_)) {
+      wa->table->set_private(false);
+      wa->table->write_out();
+    }
+  }
+  HeldAlone(const HeldAlone&) = delete;
+  HeldAlone& operator=(const HeldAlone&) = delete;
+
+ private:
+  store::Session& s_;
+  int number_ = 0;
+  uint64_t opening_ = 0;
+};
+
 // HIB copied to the day's file: written aside, then linked in under its
 // name, so a file already there is never replaced (false, `kept` set).
 bool write_day(Context& cx, const fs::path& folder, const std::string& name, bool& kept) {
@@ -905,6 +935,7 @@ void deks_hib(Context& cx, Date from, Date to, double no_from, double no_to, boo
   s.zap("HIB");
   MainTable cards(cx, "HIB_KTR", "HIB_KTR", true);
   if (cards.ok()) s.zap("HIB_KTR");
+  const HeldAlone lines(s, "HIB"), posted_cards(s, "HIB_KTR");
   const std::string deks = setting(cx, "hib_deks", "");
   const std::string dekz = setting(cx, "hib_dekz", "");
   const std::string dekk = setting(cx, "hib_dekk", "");
@@ -1013,6 +1044,7 @@ void register_accounting_export(Registry& r) {
     ExportRun run;
     run.today = cx.clock().today();
     MainTable hib(cx, "HIB", "HIB", true);
+    const HeldAlone lines(*cx.session, "HIB");
     if (hib.ok()) body(run);
     return Value(run.files);
   };

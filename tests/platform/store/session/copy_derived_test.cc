@@ -68,10 +68,12 @@ const std::vector<Foreign>& foreign_forms() {
         "-999999.99", "       .50", "    3.456 "}},
       {"ILE", {"  7", "007", " -0", "-12", "   ", "1 2", "999"}},
       {"TIGHT", {"0.50", " .50", "-.50", "1.00", "    ", "0.00"}},
-      {"WIDE", {"  123456789012345678", "     123456789012345", "    1234567890123456",
-                "                   0", "                  -5"}},
-      {"DATA", {"20240229", "20241340", "2024010 ", "00000000", "        ", "19000101",
-                "2023022X", "99991231"}},
+      {"WIDE",
+       {"  123456789012345678", "     123456789012345", "    1234567890123456",
+        "                   0", "                  -5"}},
+      {"DATA",
+       {"20240229", "20241340", "2024010 ", "00000000", "        ", "19000101", "2023022X",
+        "99991231"}},
       {"AKT", {"T", "F", "t", "y", "Y", "n", "?", " ", "1"}},
   };
   return f;
@@ -124,8 +126,10 @@ void make_source(const fs::path& p, const Source& src, uint32_t n, const Clock& 
     put("KASA", Value(r * 10.0001, 4));
     put("DUZY", Value(r == 3 ? 1e300 : r / 7.0, 2));
     put("KIEDY", Value(DateTime(*Date::from_ymd(2024, 5, 1 + r % 30), static_cast<int>(r) * 1000)));
-    if (r % 6 == 0) put("PUSTY", Value());
-    else put("PUSTY", Value(r * 1.5, 1));
+    if (r % 6 == 0)
+      put("PUSTY", Value());
+    else
+      put("PUSTY", Value(r * 1.5, 1));
     if (r % 3 == 0) put("OPIS", Value("opis żółty " + std::to_string(r)));
     ASSERT_TRUE(t->replace(v)) << sink.last().message << " record " << r;
     if (r % 7 == 0) ASSERT_TRUE(t->set_deleted(true));
@@ -200,19 +204,17 @@ TEST(CopyDerived, RecordsAreTheBytesOfAFieldByFieldCopy) {
        text::CodePage::Win1250,
        false},
       {"the same in 852",
-       {def("NAZWA", 'C', 20), def("KWOTA", 'N', 10, 2), def("DATA", 'D', 8),
-        def("AKT", 'L', 1)},
+       {def("NAZWA", 'C', 20), def("KWOTA", 'N', 10, 2), def("DATA", 'D', 8), def("AKT", 'L', 1)},
        text::CodePage::Cp852,
        false},
       {"newer types and nulls",
-       {def("NAZWA", 'C', 20), def("KROTKI", 'V', 10), def("CALK", 'I', 4),
-        def("KASA", 'Y', 8, 4), def("DUZY", 'B', 8, 2), def("KIEDY", 'T', 8),
-        def("PUSTY", 'N', 6, 1, 0x02), def("KWOTA", 'N', 10, 2)},
+       {def("NAZWA", 'C', 20), def("KROTKI", 'V', 10), def("CALK", 'I', 4), def("KASA", 'Y', 8, 4),
+        def("DUZY", 'B', 8, 2), def("KIEDY", 'T', 8), def("PUSTY", 'N', 6, 1, 0x02),
+        def("KWOTA", 'N', 10, 2)},
        text::CodePage::Win1250,
        false},
       {"with a memo",
-       {def("NAZWA", 'C', 20), def("KWOTA", 'N', 10, 2), def("OPIS", 'M', 4),
-        def("DATA", 'D', 8)},
+       {def("NAZWA", 'C', 20), def("KWOTA", 'N', 10, 2), def("OPIS", 'M', 4), def("DATA", 'D', 8)},
        text::CodePage::Win1250,
        true},
   };
@@ -229,12 +231,19 @@ TEST(CopyDerived, RecordsAreTheBytesOfAFieldByFieldCopy) {
       {"older in 1250", CopyType::Fox2x, text::CodePage::Win1250, {}, 0, false},
       {"older, deleted hidden", CopyType::Fox2x, text::CodePage::Cp852, {}, 0, true},
       {"older, every third", CopyType::Fox2x, text::CodePage::Cp852, {}, 3, false},
-      {"older, fields reordered", CopyType::Fox2x, text::CodePage::Cp852, {"kwota", "nazwa"}, 0,
+      {"older, fields reordered",
+       CopyType::Fox2x,
+       text::CodePage::Cp852,
+       {"kwota", "nazwa"},
+       0,
        false},
-      {"table, fields reordered", CopyType::Table, text::CodePage::Win1250, {"kwota", "nazwa"}, 2,
+      {"table, fields reordered",
+       CopyType::Table,
+       text::CodePage::Win1250,
+       {"kwota", "nazwa"},
+       2,
        false},
-      {"table, some fields", CopyType::Table, text::CodePage::Win1250, {"nazwa", "kwota"}, 0,
-       true},
+      {"table, some fields", CopyType::Table, text::CodePage::Win1250, {"nazwa", "kwota"}, 0, true},
   };
   constexpr uint32_t kRecords = 2600;  // past one run of records
   for (const Source& src : sources) {

@@ -194,6 +194,41 @@ TEST_F(AccountingExportTest, ContractorAccounts) {
   EXPECT_EQ(posting_file_name(cx_, "FS", day), "FS040531.HIB");
 }
 
+// A sales document's key: the entry number right aligned in 6, the DTOS of
+// the date and of the registration, the second of the day in 5 digits;
+// what fits no width goes as the parts give it.
+TEST_F(AccountingExportTest, SalesLineKeys) {
+  const Date d = *Date::from_ymd(2024, 5, 31);
+  const DateTime t = *DateTime::from_parts(2024, 5, 30, 23, 59, 59);
+  struct Case {
+    double ne;
+    Date day;
+    DateTime at;
+    const char* key;
+  } cases[] = {
+      {42, d, t, "    42202405312024053086399"},
+      {0, d, t, "     0202405312024053086399"},
+      {999999, d, DateTime(d, 0),
+       "9999992024053120240531"
+       "00000"},
+      {1000000, d, t, "******202405312024053086399"},
+      {-5, d, t, "    -5202405312024053086399"},
+      {12.5, d, t, "    13202405312024053086399"},
+      {7, Date(), DateTime(), "     7                00000"},
+      {7, d, DateTime(d, 1500),
+       "     72024053120240531"
+       "00001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ne);
+    EXPECT_EQ(sales_line_key(c.ne, c.day, c.at), c.key);
+    if (c.ne >= 0 && c.ne <= 999999 && c.ne == static_cast<int>(c.ne) && !c.day.empty())
+      EXPECT_EQ(sales_line_key(c.ne, c.day, c.at), text::str(c.ne, 6) + c.day.dtos() +
+                                                       c.at.date().dtos() +
+                                                       zero_filled(c.at.msecs() / 1000, 5));
+  }
+}
+
 TEST_F(AccountingExportTest, ProceduresByName) {
   for (const char* name :
        {"deks_hib", "dekrs", "dekrz", "dekrk", "def_knt", "deks_hib2", "dekrs2", "dekrz2", "dekrk2",

@@ -397,10 +397,17 @@ int DerivedRecords::build(const Table& src, std::string_view raw, char* out) con
     char* q = out + f.to;
     switch (f.op) {
       case Op::Text:
-        if (same_bytes_) {
-          std::memcpy(q, p, f.len);
-        } else {
-          for (uint32_t j = 0; j < f.len; ++j) q[j] = map_[static_cast<unsigned char>(p[j])];
+        std::memcpy(q, p, f.len);
+        // Plain ASCII, most of any text, is the same in every page: eight
+        // bytes at a time, only those with a high byte mapped.
+        for (uint32_t j = 0; !same_bytes_ && j < f.len;) {
+          uint64_t w = 0;
+          if (j + 8 <= f.len && (std::memcpy(&w, p + j, 8), (w & 0x8080808080808080ULL) == 0)) {
+            j += 8;
+            continue;
+          }
+          for (const uint32_t e = std::min(j + 8, f.len); j < e; ++j)
+            q[j] = map_[static_cast<unsigned char>(p[j])];
         }
         continue;
       case Op::Logical: {

@@ -416,11 +416,12 @@ int DerivedRecords::build(const Table& src, std::string_view raw, char* out) con
         continue;
       }
       case Op::Number:
+        // A field left blank, the most common form not written as a value.
+        if (f.again(p, q)) continue;
         if (written_form(p, f.len, f.dec)) {
           std::memcpy(q, p, f.len);
           continue;
         }
-        if (f.again(p, q)) continue;
         break;
       case Op::Date:
         if (f.again(p, q)) continue;

@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -193,6 +194,41 @@ TEST_F(AccountingExportTest, ContractorAccounts) {
   EXPECT_EQ(posting_file_name(cx_, "FS", day), "FS040531.HIB");
 }
 
+// A sales document's key: the entry number right aligned in 6, the DTOS of
+// the date and of the registration, the second of the day in 5 digits;
+// what fits no width goes as the parts give it.
+TEST_F(AccountingExportTest, SalesLineKeys) {
+  const Date d = *Date::from_ymd(2024, 5, 31);
+  const DateTime t = *DateTime::from_parts(2024, 5, 30, 23, 59, 59);
+  struct Case {
+    double ne;
+    Date day;
+    DateTime at;
+    const char* key;
+  } cases[] = {
+      {42, d, t, "    42202405312024053086399"},
+      {0, d, t, "     0202405312024053086399"},
+      {999999, d, DateTime(d, 0),
+       "9999992024053120240531"
+       "00000"},
+      {1000000, d, t, "******202405312024053086399"},
+      {-5, d, t, "    -5202405312024053086399"},
+      {12.5, d, t, "    13202405312024053086399"},
+      {7, Date(), DateTime(), "     7                00000"},
+      {7, d, DateTime(d, 1500),
+       "     72024053120240531"
+       "00001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ne);
+    EXPECT_EQ(sales_line_key(c.ne, c.day, c.at), c.key);
+    if (c.ne >= 0 && c.ne <= 999999 && c.ne == static_cast<int>(c.ne) && !c.day.empty())
+      EXPECT_EQ(sales_line_key(c.ne, c.day, c.at), text::str(c.ne, 6) + c.day.dtos() +
+                                                       c.at.date().dtos() +
+                                                       zero_filled(c.at.msecs() / 1000, 5));
+  }
+}
+
 TEST_F(AccountingExportTest, ProceduresByName) {
   for (const char* name :
        {"deks_hib", "dekrs", "dekrz", "dekrk", "def_knt", "deks_hib2", "dekrs2", "dekrz2", "dekrk2",
@@ -329,6 +365,62 @@ TEST_F(AccountingExportTest, MarksSkipRemoveAndKeptDay) {
   EXPECT_EQ(last_title(), "Plików: 1)") << "purchases and cash were posted before";
   EXPECT_EQ(marks("S"), (std::vector<Date>{today, today}));
   EXPECT_TRUE(fs::exists(sales));
+}
+
+// The work tables, whose records wait in memory while the export holds
+// them alone, hold in their files what the export put in them once it is
+// over, whether it opened them or found them open: HIB the last day's
+// lines (cash, posted last), as its day's file has them, and HIB_KTR every
+// card posted.
+TEST_F(AccountingExportTest, WorkTablesAreInTheirFilesWhenTheExportIsOver) {
+  fill();
+  store::UseOptions held;
+  held.alias = "HIB";
+  held.area = kSpareArea;
+  held.mode = store::OpenMode::Exclusive;
+  ASSERT_TRUE(s().use(dir_.path() / "HIB", held));
+  run();
+  ASSERT_EQ(last_title(), "Plików: 3");
+  ASSERT_TRUE(s().area_of("HIB")) << "left open as it was found";
+  const store::Table& hib = *s().area("HIB")->table;
+  std::string bytes;
+  {
+    std::ifstream in(hib.path(), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GE(bytes.size(), 32u);
+  uint32_t count = 0;
+  std::memcpy(&count, bytes.data() + 4, 4);
+  EXPECT_EQ(count, 2u);
+  EXPECT_EQ(bytes.size(), hib.header_length() + uint64_t{count} * hib.record_length() + 1);
+  s().close(s().area_of("HIB"));
+
+  Context other(std::make_shared<TestClock>(cx_.clock().now()));
+  other.set_data_dir(dir_.path());
+  vars::attach_vars(other);
+  store::Session& o = store::attach_session(other);
+  store::UseOptions uo;
+  uo.area = -1;
+  for (const char* t : {"HIB", "dekk/FK040531.HIB", "HIB_KTR"}) {
+    uo.alias = "";
+    ASSERT_TRUE(o.use(dir_.path() / t, uo)) << t;
+  }
+  auto lines_of = [&](const char* alias) {
+    std::vector<std::string> out;
+    for (o.go_top(alias); !o.eof(alias); o.skip(1, alias))
+      out.push_back(txt(o, alias, "strona") + "|" + txt(o, alias, "konto") + "|" +
+                    text::str(num(o, alias, "kwota"), 10, 2) + "|" + txt(o, alias, "opis") + "|" +
+                    val(o, alias, "z_dnia").date().dtos());
+    return out;
+  };
+  const std::vector<std::string> work = lines_of("HIB");
+  EXPECT_EQ(work.size(), 2u);
+  EXPECT_EQ(work, lines_of("FK040531"));
+  std::set<std::pair<std::string, double>> cards;
+  for (o.go_top("HIB_KTR"); !o.eof("HIB_KTR"); o.skip(1, "HIB_KTR"))
+    cards.emplace(txt(o, "HIB_KTR", "rodzaj"), num(o, "HIB_KTR", "kod"));
+  EXPECT_EQ(cards, (std::set<std::pair<std::string, double>>{
+                       {"O", 57}, {"O", 12345}, {"D", 12}, {"P", 3}}));
 }
 
 using testing::write_locks_in;

@@ -1,9 +1,17 @@
 #include "platform/store/copy.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <system_error>
 
+#include "platform/store/dbf_header.h"
+#include "platform/store/field_codec.h"
 #include "platform/store/paths.h"
 #include "platform/store/table.h"
 #include "platform/store/transfer/sdf.h"
@@ -53,14 +61,45 @@ WorkArea* need_area(Session& s, std::string_view alias, const char* statement) {
   return nullptr;
 }
 
-bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
-  std::error_code ec;
-  return std::filesystem::equivalent(a, b, ec) || a.lexically_normal() == b.lexically_normal();
-}
+// The destination of a COPY, looked at once: its normal form, and its
+// device and inode when it is there. Another file is the same when it is
+// that inode or has that normal form, as std::filesystem::equivalent or a
+// lexical comparison would find.
+class Destination {
+ public:
+  explicit Destination(const std::filesystem::path& p) : normal_(p.lexically_normal()) {
+    struct stat st;
+    there_ = ::stat(p.c_str(), &st) == 0;
+    dev_ = st.st_dev, ino_ = st.st_ino;
+    last_ = std::string(last_part(normal_.native()));
+  }
+  bool same(const std::filesystem::path& other) const {
+    struct stat st;
+    if (there_ && ::stat(other.c_str(), &st) == 0 && st.st_dev == dev_ && st.st_ino == ino_)
+      return true;
+    // Normalising keeps a last part that is a name: another name is
+    // another path, without the normal form made (most of a session's areas).
+    const std::string_view tail = last_part(other.native());
+    if (!tail.empty() && tail != "." && tail != ".." && !last_.empty() && tail != last_)
+      return false;
+    return other.lexically_normal() == normal_;
+  }
 
-bool open_in_session(Session& s, const std::filesystem::path& p) {
+ private:
+  static std::string_view last_part(std::string_view p) {
+    const size_t slash = p.rfind('/');
+    return slash == std::string_view::npos ? p : p.substr(slash + 1);
+  }
+  std::filesystem::path normal_;
+  std::string last_;
+  bool there_ = false;
+  dev_t dev_ = 0;
+  ino_t ino_ = 0;
+};
+
+bool open_in_session(Session& s, const Destination& d) {
   for (int n : s.used_areas())
-    if (same_file(s.area(n)->table->path(), p)) return true;
+    if (d.same(s.area(n)->table->path())) return true;
   return false;
 }
 
@@ -139,6 +178,314 @@ bool copy_whole_records(Session& s, WorkArea& wa, Table& dest, RecordWalk& walk)
   return run.empty() || dest.append_records(run, src);
 }
 
+// One record by REPLACE of each field, as a table of another layout takes
+// it; false after a field failed (reported).
+bool copy_by_field(Session& s, WorkArea& wa, Table& dest, const Chosen& c, bool convert,
+                   int before) {
+  const Structure& from = wa.table->fields();
+  std::vector<std::pair<int, Value>> assign;
+  assign.reserve(c.index.size());
+  for (size_t k = 0; k < c.index.size(); ++k) {
+    Value v = wa.table->get(c.index[k]);
+    if (convert) v = convert_for_field(v, from[static_cast<size_t>(c.index[k])], c.fields[k]);
+    assign.emplace_back(static_cast<int>(k), std::move(v));
+  }
+  // A field that failed to read (a damaged memo) is not copied as blank.
+  if (s.errors().count() != before) return false;
+  if (!dest.append_blank() || !dest.replace(assign)) return false;
+  return !wa.table->deleted() || dest.set_deleted(true);
+}
+
+// [-]digits[.digits] right aligned in blanks, as a number of `dec` decimals
+// is written: no leading zero, no sign on zero, at most 15 digits (exact in
+// a double). Such bytes read and written again are the same bytes.
+bool written_form(const char* p, size_t len, int dec) {
+  size_t i = 0;
+  while (i < len && p[i] == ' ') ++i;
+  const bool neg = i < len && p[i] == '-';
+  i += neg;
+  const size_t first = i;
+  bool nonzero = false;
+  while (i < len && p[i] >= '0' && p[i] <= '9') nonzero |= p[i++] != '0';
+  const size_t whole = i - first;
+  if (whole == 0 || (whole > 1 && p[first] == '0')) return false;
+  if (dec > 0) {
+    if (i >= len || p[i] != '.') return false;
+    ++i;
+    for (int d = 0; d < dec; ++d, ++i) {
+      if (i >= len || p[i] < '0' || p[i] > '9') return false;
+      nonzero |= p[i] != '0';
+    }
+  }
+  return i == len && whole + static_cast<size_t>(dec) <= 15 && (!neg || nonzero);
+}
+
+// Eight blanks, or the digits of a date there is: read and written again,
+// the same bytes.
+bool written_date(const char* p) {
+  if (std::memcmp(p, "        ", 8) == 0) return true;
+  int v[8];
+  for (int i = 0; i < 8; ++i) {
+    if (p[i] < '0' || p[i] > '9') return false;
+    v[i] = p[i] - '0';
+  }
+  const int y = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], m = v[4] * 10 + v[5],
+            d = v[6] * 10 + v[7];
+  const std::optional<Date> date = Date::from_ymd(y, m, d);
+  if (!date) return false;
+  int y2 = 0, m2 = 0, d2 = 0;
+  date->ymd(y2, m2, d2);
+  return y2 == y && m2 == m && d2 == d;
+}
+
+// Each byte as a text of one page reads and a table of another writes it:
+// one byte each way in every page (codepage.h), so a text goes byte by byte.
+struct PageMap {
+  std::array<char, 256> byte{};
+  bool whole = true;  // every byte became one byte
+  bool same = true;   // none changed
+};
+
+const PageMap& page_map(text::CodePage from, text::CodePage to) {
+  constexpr size_t kPages = static_cast<size_t>(text::CodePage::Plain) + 1;
+  static const std::array<PageMap, kPages* kPages> maps = [] {
+    std::array<PageMap, kPages * kPages> out;
+    for (size_t i = 0; i < out.size(); ++i) {
+      const auto a = static_cast<text::CodePage>(i / kPages),
+                 b = static_cast<text::CodePage>(i % kPages);
+      for (int c = 0; c < 256; ++c) {
+        const std::string there =
+            text::from_utf8(text::to_utf8(std::string(1, static_cast<char>(c)), a), b);
+        out[i].whole = out[i].whole && there.size() == 1;
+        out[i].byte[static_cast<size_t>(c)] = there.empty() ? '\0' : there[0];
+        out[i].same = out[i].same && there == std::string(1, static_cast<char>(c));
+      }
+    }
+    return out;
+  }();
+  static const PageMap none{{}, false, false};
+  const auto i = static_cast<size_t>(from), j = static_cast<size_t>(to);
+  return i < kPages && j < kPages ? maps[i * kPages + j] : none;
+}
+
+// The records of a new table whose layout is derived from the source's
+// (fields chosen, reordered or made older), put together from the source's
+// bytes: a field whose bytes would come out of a REPLACE of its value as
+// they went in is copied (a text through the map of the two code pages),
+// any other decoded and encoded as that REPLACE does. So the records hold
+// the bytes the field-by-field copy writes, without a value per field.
+class DerivedRecords {
+ public:
+  // Null where the records must go one by one: a memo field in the new
+  // table, an auto-increment field, or a layout not as the tables tell it.
+  static std::unique_ptr<DerivedRecords> plan(const Table& src, const Table& dest, const Chosen& c,
+                                              bool convert);
+  // The new record of the source's record `raw` into `out`: 0, or the
+  // error a REPLACE of the fields reports (`out` unspecified then).
+  int build(const Table& src, std::string_view raw, char* out) const;
+
+ private:
+  enum class Op { Text, Number, Date, Logical, Value };
+  struct Field {
+    Op op;
+    uint32_t from, to, len;
+    int dec;
+    int src_field;  // the source's field number
+    size_t slot;    // the new table's
+    // The last bytes a number or date went through the values with, and
+    // what they became: a field left blank or a day repeated costs a compare.
+    mutable std::string seen, wrote;
+    bool again(const char* p, char* q) const {
+      if (seen.size() != len || std::memcmp(seen.data(), p, len) != 0) return false;
+      std::memcpy(q, wrote.data(), len);
+      return true;
+    }
+  };
+  const Structure* src_defs_ = nullptr;
+  const Chosen* chosen_ = nullptr;
+  DbfHeader dh_;
+  text::CodePage dcp_ = text::CodePage::Win1250;
+  std::array<char, 256> map_{};
+  bool same_bytes_ = true;  // the map changes no byte
+  bool convert_ = false;
+  std::string blank_;
+  std::vector<Field> fields_;
+};
+
+// The places of a table's fields as its file's header gives them; false
+// when they are not what the open table tells.
+bool header_of(const Table& t, DbfHeader& h) {
+  std::string head(t.header_length(), '\0');
+  std::ifstream in(t.path(), std::ios::binary);
+  if (!in.read(head.data(), static_cast<std::streamsize>(head.size())) ||
+      parse_header(head, false, h) != HeaderFault::None)
+    return false;
+  const Structure& defs = t.fields();
+  if (h.record_len != t.record_length() || h.header_len != t.header_length() ||
+      h.fields.size() != defs.size())
+    return false;
+  for (size_t i = 0; i < defs.size(); ++i) {
+    const FieldDef &a = h.fields[i].def, &b = defs[i];
+    if (a.name != b.name || a.type != b.type || a.len != b.len || a.dec != b.dec ||
+        a.flags != b.flags)
+      return false;
+  }
+  return true;
+}
+
+std::unique_ptr<DerivedRecords> DerivedRecords::plan(const Table& src, const Table& dest,
+                                                     const Chosen& c, bool convert) {
+  auto out = std::make_unique<DerivedRecords>();
+  DbfHeader sh;
+  if (!dest.same_layout(dest) || !header_of(dest, out->dh_) ||
+      out->dh_.fields.size() != c.index.size() || !header_of(src, sh))
+    return nullptr;
+  const Structure& defs = src.fields();
+  out->src_defs_ = &defs;
+  out->chosen_ = &c;
+  out->dcp_ = dest.code_page();
+  out->convert_ = convert;
+  const PageMap& map = page_map(src.code_page(), out->dcp_);
+  if (!map.whole) return nullptr;
+  out->map_ = map.byte;
+  out->same_bytes_ = map.same;
+  out->blank_.resize(out->dh_.record_len);
+  blank_record(out->dh_, out->blank_.data());
+  for (size_t k = 0; k < c.index.size(); ++k) {
+    const FieldSlot& d = out->dh_.fields[k];
+    const FieldSlot& f = sh.fields[static_cast<size_t>(c.index[k])];
+    if (d.memo) return nullptr;
+    Op op = Op::Value;
+    const bool plain = f.null_bit < 0 && d.null_bit < 0 && f.length_bit < 0 && d.length_bit < 0 &&
+                       !f.memo && f.def.type == d.def.type && f.def.len == d.def.len &&
+                       f.def.dec == d.def.dec;
+    if (plain) switch (f.def.type) {
+        case 'C':
+          if (!f.def.binary() && !d.def.binary()) op = Op::Text;
+          break;
+        case 'N':
+        case 'F':
+          if (f.def.dec >= 0 && f.def.dec <= 15) op = Op::Number;
+          break;
+        case 'D':
+          if (f.def.len == 8) op = Op::Date;
+          break;
+        case 'L':
+          if (f.def.len == 1) op = Op::Logical;
+          break;
+        default:
+          break;
+      }
+    out->fields_.push_back({op,
+                            f.offset,
+                            d.offset,
+                            static_cast<uint32_t>(d.def.len),
+                            d.def.dec,
+                            c.index[k],
+                            k,
+                            {},
+                            {}});
+  }
+  return out;
+}
+
+int DerivedRecords::build(const Table& src, std::string_view raw, char* out) const {
+  std::memcpy(out, blank_.data(), blank_.size());
+  out[0] = raw[0] == '*' ? '*' : ' ';
+  for (const Field& f : fields_) {
+    const char* p = raw.data() + f.from;
+    char* q = out + f.to;
+    switch (f.op) {
+      case Op::Text:
+        std::memcpy(q, p, f.len);
+        // Plain ASCII, most of any text, is the same in every page: eight
+        // bytes at a time, only those with a high byte mapped.
+        for (uint32_t j = 0; !same_bytes_ && j < f.len;) {
+          uint64_t w = 0;
+          if (j + 8 <= f.len && (std::memcpy(&w, p + j, 8), (w & 0x8080808080808080ULL) == 0)) {
+            j += 8;
+            continue;
+          }
+          for (const uint32_t e = std::min(j + 8, f.len); j < e; ++j)
+            q[j] = map_[static_cast<unsigned char>(p[j])];
+        }
+        continue;
+      case Op::Logical: {
+        const char l = p[0];
+        q[0] = l == 'T' || l == 't' || l == 'Y' || l == 'y' ? 'T' : 'F';
+        continue;
+      }
+      case Op::Number:
+        // A field left blank, the most common form not written as a value.
+        if (f.again(p, q)) continue;
+        if (written_form(p, f.len, f.dec)) {
+          std::memcpy(q, p, f.len);
+          continue;
+        }
+        break;
+      case Op::Date:
+        if (f.again(p, q)) continue;
+        if (written_date(p)) {
+          std::memcpy(q, p, 8);
+          f.seen.assign(p, 8);
+          f.wrote.assign(p, 8);
+          continue;
+        }
+        break;
+      case Op::Value:
+        break;
+    }
+    Value v = src.decode(raw, f.src_field);
+    if (convert_)
+      v = convert_for_field(v, (*src_defs_)[static_cast<size_t>(f.src_field)],
+                            chosen_->fields[f.slot]);
+    if (const int e = encode_field(RecordLayout{dh_, dcp_}, dh_.fields[f.slot], v, out)) return e;
+    // Both slots alone hold the value (no null flags): the same bytes give the same.
+    if (f.op != Op::Value) {
+      f.seen.assign(p, f.len);
+      f.wrote.assign(q, f.len);
+    }
+  }
+  return 0;
+}
+
+// The records the walk visits into a table of a derived layout, gathered
+// into runs written at once. A record whose field fails goes by REPLACE,
+// so that it fails as the field-by-field copy does.
+bool copy_derived_records(Session& s, WorkArea& wa, Table& dest, const Chosen& c, RecordWalk& walk,
+                          bool convert, const DerivedRecords& plan) {
+  constexpr size_t kRunBytes = size_t{256} << 10;
+  const Table& src = *wa.table;
+  const size_t from_len = src.record_length(), len = dest.record_length();
+  const int number = wa.number;
+  const uint64_t opening = wa.opening;
+  std::string run;
+  run.reserve(kRunBytes + len);
+  const auto put_run = [&] {
+    const bool ok = run.empty() || dest.append_records(run, dest);
+    run.clear();
+    return ok;
+  };
+  const int before = s.errors().count();
+  while (walk.next()) {
+    // An error handler may close the source during the walk.
+    if (!s.still_open(number, opening)) return put_run(), false;
+    const std::string_view raw = src.raw();
+    if (raw.size() != from_len) return put_run(), false;
+    const size_t at = run.size();
+    run.resize(at + len);
+    const int e = plan.build(src, raw, run.data() + at);
+    if (e != 0 || s.errors().count() != before) {
+      run.resize(at);
+      if (!put_run() || s.errors().count() != before) return false;
+      copy_by_field(s, wa, dest, c, convert, before);
+      return false;
+    }
+    if (run.size() >= kRunBytes && !put_run()) return false;
+  }
+  return put_run() && !walk.failed();
+}
+
 bool copy_records(Session& s, WorkArea& wa, Table& dest, const Chosen& c, RecordWalk& walk,
                   bool convert) {
   const Structure& from = wa.table->fields();
@@ -146,25 +493,18 @@ bool copy_records(Session& s, WorkArea& wa, Table& dest, const Chosen& c, Record
       std::is_sorted(c.index.begin(), c.index.end()) &&
       std::adjacent_find(c.index.begin(), c.index.end()) == c.index.end())
     return copy_whole_records(s, wa, dest, walk);
-  int before = s.errors().count();
-  while (walk.next()) {
-    std::vector<std::pair<int, Value>> assign;
-    for (size_t k = 0; k < c.index.size(); ++k) {
-      Value v = wa.table->get(c.index[k]);
-      if (convert) v = convert_for_field(v, from[static_cast<size_t>(c.index[k])], c.fields[k]);
-      assign.emplace_back(static_cast<int>(k), std::move(v));
-    }
-    // A field that failed to read (a damaged memo) is not copied as blank.
-    if (s.errors().count() != before) return false;
-    if (!dest.append_blank() || !dest.replace(assign)) return false;
-    if (wa.table->deleted() && !dest.set_deleted(true)) return false;
-  }
+  if (const auto plan = DerivedRecords::plan(*wa.table, dest, c, convert))
+    return copy_derived_records(s, wa, dest, c, walk, convert, *plan);
+  const int before = s.errors().count();
+  while (walk.next())
+    if (!copy_by_field(s, wa, dest, c, convert, before)) return false;
   return !walk.failed();
 }
 
 bool copy_to_table(Session& s, WorkArea& wa, const std::filesystem::path& dest,
                    const CopySpec& spec, Chosen& c, RecordWalk& walk) {
-  if (same_file(wa.table->path(), dest) || open_in_session(s, dest)) {
+  const Destination to(dest);
+  if (to.same(wa.table->path()) || open_in_session(s, to)) {
     s.errors().raise(err::kFileInUse, "Plik '" + dest.filename().string() + "' jest używany.",
                      "COPY TO " + dest.string());
     return false;

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -270,22 +271,26 @@ struct Posting {
   Date day;
   std::string src_symbol, src_number;
   Date src_day;
+  // The document's parts every line repeats, cut to their fields once.
+  std::string number_12 = text::left(number, 12), src_number_12 = text::left(src_number, 12);
 
   void line(const char* side, const std::string& account, double amount, const std::string& opis,
             const std::string& opis_2, Date due = {}, bool source = true) {
     using F = HibFields;
-    std::vector<std::pair<size_t, Value>> f = {{F::symbol, Value(symbol)},
-                                               {F::dokument, Value(text::left(number, 12))},
-                                               {F::z_dnia, Value(day)},
-                                               {F::kwota, Value(r2(amount), 2)},
-                                               {F::konto, Value(shell::lib::fill_knt(account))},
-                                               {F::strona, Value(side)},
-                                               {F::opis, Value(text::left(opis, 50))},
-                                               {F::opis_2, Value(text::left(opis_2, 50))}};
+    std::vector<std::pair<size_t, Value>> f;
+    f.reserve(11);
+    f.emplace_back(F::symbol, Value(symbol));
+    f.emplace_back(F::dokument, Value(number_12));
+    f.emplace_back(F::z_dnia, Value(day));
+    f.emplace_back(F::kwota, Value(r2(amount), 2));
+    f.emplace_back(F::konto, Value(shell::lib::fill_knt(account)));
+    f.emplace_back(F::strona, Value(side));
+    f.emplace_back(F::opis, Value(text::left(opis, 50)));
+    f.emplace_back(F::opis_2, Value(text::left(opis_2, 50)));
     if (!due.empty()) f.emplace_back(F::data_plat, Value(due));
     if (source) {
       f.emplace_back(F::symbol_k, Value(src_symbol));
-      f.emplace_back(F::dokument_k, Value(text::left(src_number, 12)));
+      f.emplace_back(F::dokument_k, Value(src_number_12));
       f.emplace_back(F::z_dnia_k, Value(src_day));
     }
     // With its values in one append; a field the table lacks is reported
@@ -302,6 +307,36 @@ struct Posting {
     }
     s.append_with(*wa, assign);
   }
+};
+
+// A work table of the export held alone (opened exclusive): nobody reads it
+// meanwhile but through us, so its records wait in memory and go out
+// together, written out when the export is over. A kill leaves a work
+// table to the repair as before; the files and marks do not depend on it.
+class HeldAlone {
+ public:
+  HeldAlone(store::Session& s, const char* alias) : s_(s) {
+    store::WorkArea* wa = s.area(alias);
+    if (!wa || wa->table->mode() != store::OpenMode::Exclusive) return;
+    number_ = wa->number;
+    opening_ = wa->opening;
+    wa->table->set_private(true);
+  }
+  ~HeldAlone() {
+    if (number_ == 0) return;
+    // The count too, as each append without an index saved it before.
+    if (store::WorkArea* wa = s_.still_open(number_, opening_)) {
+      wa->table->set_private(false);
+      wa->table->write_out();
+    }
+  }
+  HeldAlone(const HeldAlone&) = delete;
+  HeldAlone& operator=(const HeldAlone&) = delete;
+
+ private:
+  store::Session& s_;
+  int number_ = 0;
+  uint64_t opening_ = 0;
 };
 
 // HIB copied to the day's file: written aside, then linked in under its
@@ -437,23 +472,60 @@ std::string zero_filled(double n, int width) {
   return out;
 }
 
-// Called for every line and header of the period: put together in place.
+namespace {
+
+// `v` in `n` digits with leading zeros, backwards from `end`.
+void digits_back(char* end, long long v, int n) {
+  for (int i = 0; i < n; ++i, v /= 10) *--end = static_cast<char>('0' + v % 10);
+}
+
+// DTOS of `d` into p[0..8): false for a year of more than four digits.
+bool put_dtos8(char* p, Date d) {
+  if (d.empty()) {
+    std::memset(p, ' ', 8);
+    return true;
+  }
+  int y = 0, m = 0, dd = 0;
+  d.ymd(y, m, dd);
+  if (y < 0 || y > 9999) return false;
+  digits_back(p + 4, y, 4);
+  digits_back(p + 6, m, 2);
+  digits_back(p + 8, dd, 2);
+  return true;
+}
+
+}  // namespace
+
+// Called for every line and header of the period: put together in a buffer
+// where every part has its usual width, else part by part.
 std::string sales_line_key(double num_ewid, Date d, DateTime registered) {
-  std::string out;
-  out.reserve(6 + 8 + 8 + 5);
   const auto whole = static_cast<long long>(num_ewid);
+  const long long secs = registered.msecs() / 1000;
+  char b[6 + 8 + 8 + 5];
+  if (whole >= 0 && whole <= 999999 && static_cast<double>(whole) == num_ewid &&
+      !std::signbit(num_ewid) && secs >= 0 && secs <= 99999 && put_dtos8(b + 6, d) &&
+      put_dtos8(b + 14, registered.date())) {
+    char* p = b + 6;
+    long long v = whole;
+    do {
+      *--p = static_cast<char>('0' + v % 10);
+      v /= 10;
+    } while (v);
+    std::memset(b, ' ', static_cast<size_t>(p - b));
+    digits_back(b + sizeof b, secs, 5);
+    return std::string(b, sizeof b);
+  }
+  std::string out;
   if (whole >= 0 && whole <= 999999 && static_cast<double>(whole) == num_ewid &&
       !std::signbit(num_ewid)) {
-    char b[8];
-    const auto end = std::to_chars(b, b + sizeof b, whole).ptr;
-    out.append(static_cast<size_t>(6 - (end - b)), ' ');
-    out.append(b, end);
+    const std::string n = std::to_string(whole);
+    out.assign(6 - n.size(), ' ').append(n);
   } else {
     out = text::str(num_ewid, 6);
   }
   put_dtos(out, d);
   put_dtos(out, registered.date());
-  put_zeros(out, registered.msecs() / 1000, 5);
+  put_zeros(out, secs, 5);
   return out;
 }
 
@@ -905,6 +977,7 @@ void deks_hib(Context& cx, Date from, Date to, double no_from, double no_to, boo
   s.zap("HIB");
   MainTable cards(cx, "HIB_KTR", "HIB_KTR", true);
   if (cards.ok()) s.zap("HIB_KTR");
+  const HeldAlone lines(s, "HIB"), posted_cards(s, "HIB_KTR");
   const std::string deks = setting(cx, "hib_deks", "");
   const std::string dekz = setting(cx, "hib_dekz", "");
   const std::string dekk = setting(cx, "hib_dekk", "");
@@ -1013,6 +1086,7 @@ void register_accounting_export(Registry& r) {
     ExportRun run;
     run.today = cx.clock().today();
     MainTable hib(cx, "HIB", "HIB", true);
+    const HeldAlone lines(*cx.session, "HIB");
     if (hib.ok()) body(run);
     return Value(run.files);
   };

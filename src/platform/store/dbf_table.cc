@@ -155,7 +155,7 @@ bool DbfTable::load_header() {
       break;
   }
   uint64_t size = file_.size();
-  if (!count_fits_size(h_, size) && file_.writable() && !read_only_) cut_grown_tail(size);
+  if (!count_fits_size(h_, size)) cut_grown_tail(size, file_.writable() && !read_only_);
   if (opts_.check_header) {
     if (!count_fits_size(h_, size) && !count_fits_under_lock(size))
       return fail(err::kTableDamaged, "USE");
@@ -168,16 +168,18 @@ bool DbfTable::load_header() {
   return true;
 }
 
-void DbfTable::cut_grown_tail(uint64_t& size) {
+void DbfTable::cut_grown_tail(uint64_t& size, bool may_cut) {
   const uint64_t len = h_.record_len;
   if (len == 0 || size < h_.header_len + len + 2) return;
   // Shared, under the header lock: another station that cut it first may
-  // be appending already.
-  if (shared() && !lock_header(true)) return;
+  // be appending already. A station that may only read takes the tail as
+  // the end without cutting it, as the next writer will.
+  const bool locked = may_cut && shared();
+  if (locked && !lock_header(true)) return;
   char c[4];
   uint64_t now = file_.size();
   uint32_t count = h_.count;
-  if (shared() && file_.read_at(4, c, 4)) count = get_le32(c);
+  if (locked && file_.read_at(4, c, 4)) count = get_le32(c);
   const uint64_t from = h_.header_len + uint64_t{count} * len;
   char last = 1;
   // Only a file grown ahead: a last byte of zero, and a bounded tail.
@@ -195,10 +197,10 @@ void DbfTable::cut_grown_tail(uint64_t& size) {
                          std::all_of(tail.begin() + static_cast<long>(zeros_from), tail.end(),
                                      [](char b) { return b == 0; });
       const uint64_t cut = from + at + (end == dbf::kEofMark ? 1 : 0);
-      if (grown && file_.truncate(cut)) now = cut;
+      if (grown && (!may_cut || file_.truncate(cut))) now = cut;
     }
   }
-  if (shared()) {
+  if (locked) {
     h_.count = count;
     unlock_header();
   }

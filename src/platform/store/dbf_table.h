@@ -214,8 +214,9 @@ class DbfTable final : public Table {
   // one write per record would have left it.
   bool settle_size();
   // After a writer killed while its file was grown ahead: the zeros past
-  // its last record go (see put_end); a file not ending so is left alone.
-  void cut_grown_tail(uint64_t& size);
+  // its last record go (see put_end), or, where the file may only be read,
+  // `size` ends before them; a file not ending so is left alone.
+  void cut_grown_tail(uint64_t& size, bool may_cut);
   // A record written at the end of the file: the mapping covers it too.
   void wrote(uint32_t recno) {
     if (recno == mapped_ + 1 && map_ && record_offset(recno + 1) <= map_len_) mapped_ = recno;

@@ -116,6 +116,20 @@ TEST_F(ExclusiveAppend, KilledWriterLeavesWholeRecordsAndTheMark) {
       ASSERT_EQ(rec[0], ' ');
       ASSERT_EQ(std::string(rec + 5, 6), (std::ostringstream() << std::setw(6) << i).str());
     }
+    {
+      // A station that may only read finds every record as well, and
+      // leaves the file to the next writer.
+      OpenOptions reader;
+      reader.read_only = true;
+      auto t = Table::open(p, OpenMode::Shared, errors, reader);
+      ASSERT_TRUE(t) << errors.last().message;
+      ASSERT_GE(t->record_count(), static_cast<uint32_t>(returned));
+      for (int i = 1; i <= returned; ++i) {
+        ASSERT_TRUE(t->read(static_cast<uint32_t>(i)));
+        ASSERT_EQ(t->get(1).number(), i);
+      }
+    }
+    EXPECT_EQ(bytes(), killed);
     uint32_t count = 0;
     {
       // Without an index nothing sends the table to the repair: the usual
@@ -131,10 +145,15 @@ TEST_F(ExclusiveAppend, KilledWriterLeavesWholeRecordsAndTheMark) {
     }
     // Opened once, the file is what one write per record would have left.
     expect_whole_file(static_cast<uint32_t>(returned));
-    EXPECT_EQ(bytes().size(), header + uint64_t{len} * count + 1);
+    // A kill between a record's write and its count's leaves that record
+    // whole past the count, as one write per record always could.
+    const uint64_t exact = header + uint64_t{len} * count + 1;
+    const uint64_t size = bytes().size();
+    EXPECT_TRUE(size == exact || size == exact + len) << size << " " << exact;
     if (peers::have_module("dbfread")) {
       const std::string dump = peers::dbfread_dump(dir.path(), p);
-      EXPECT_EQ(static_cast<uint32_t>(std::count(dump.begin(), dump.end(), '\n')), count) << dump;
+      const auto read = static_cast<uint32_t>(std::count(dump.begin(), dump.end(), '\n'));
+      EXPECT_EQ(read, count + (size == exact ? 0 : 1)) << dump;
       EXPECT_NE(dump.find("SEQ=" + std::to_string(returned) + "|"), std::string::npos);
     }
     OpenOptions repair;

@@ -41,6 +41,23 @@ struct Entry {
   double dp_after;      // available stock of goods 7 afterwards
 };
 
+// Names reach their controls also from a buffer used again for another
+// name of the same length, and a name never asked for before makes its own.
+TEST_F(LineEntryTest, ANameInABufferUsedAgainFindsItsOwnControl) {
+  std::string name = "pole_nip";
+  d().set(name, Value("A"));
+  name.assign("pole_dok");
+  d().set(name, Value("B"));
+  name.assign("pole_xyz");
+  d().set(name, Value("C"));
+  EXPECT_EQ(d().text("pole_nip"), "A");
+  EXPECT_EQ(d().text("pole_dok"), "B");
+  EXPECT_EQ(d().text(std::string("pole_xyz")), "C");
+  name.assign("pole_nip");
+  EXPECT_EQ(d().text(name), "A");
+  EXPECT_TRUE(d().has("pole_xyz"));
+}
+
 TEST_F(LineEntryTest, RefusalsAndReservationsByKind) {
   const Entry cases[] = {
       {"RW.", 5, 8, 4, false, kNoStock, 4},

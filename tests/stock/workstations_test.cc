@@ -205,6 +205,33 @@ TEST_F(HeaderFileTest, AWindowKilledAfterItsFirstLineKeepsThatLine) {
   EXPECT_TRUE(on_disk(file("MA", ".MEM"), "mm_fix").logical());
 }
 
+// Between two lines the variables change as a routine changes them: one
+// made, one released and made again, one turned into an array. The next
+// line's save reaches each by its name, and the file left holds them.
+TEST_F(HeaderFileTest, VariablesMadeOrDroppedBetweenLinesAreThoseTheNextLineSets) {
+  start("PZ.", 7);
+  line(1, 2, 10);
+  cx_.vars->set("mm_extra", Value("X"));
+  ASSERT_TRUE(cx_.vars->release("mm_brutto"));
+  ASSERT_TRUE(cx_.vars->release("mm_nip"));
+  d().set("pole_nip", Value("5260000001"));
+  line(2, 3, 5);
+  EXPECT_DOUBLE_EQ(var("mm_brutto"), 43.05) << "made again by the totals";
+  EXPECT_EQ(cx_.vars->get("mm_nip").text(), "5260000001") << "made again by the header save";
+  cx_.vars->declare_array("mm_kurs", 2);
+  d().set("pole_kurs", Value(4.25));
+  line(3, 1, 15);
+  const vars::Array* kurs = cx_.vars->array("mm_kurs");
+  ASSERT_NE(kurs, nullptr) << "an array set by name stays one";
+  EXPECT_DOUBLE_EQ(kurs->cells()[0].number(), 4.25);
+  EXPECT_DOUBLE_EQ(kurs->cells()[1].number(), 4.25);
+  const fs::path mem = file("MA", ".MEM");
+  d().bt_logout();
+  EXPECT_EQ(on_disk(mem, "mm_extra").text(), "X");
+  EXPECT_DOUBLE_EQ(on_disk(mem, "mm_brutto").number(), 61.5);
+  EXPECT_EQ(on_disk(mem, "mm_nip").text(), "5260000001");
+}
+
 TEST_F(HeaderFileTest, TheHeaderReadBackAndTheFileLeftHoldTheSumsOfEveryLine) {
   start("PZ.", 7);
   line(1, 2, 10);

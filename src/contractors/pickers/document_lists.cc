@@ -59,13 +59,18 @@ void write_rows(store::Session& s, const store::BoundFields& list, const std::ve
   f.reserve(n);
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& r = rows[i];
-    if (!(i < there ? s.go(static_cast<uint32_t>(i + 1), alias) : s.append_blank(alias))) return;
     f.clear();
     f.emplace_back(list.at(0), r.data);
     f.emplace_back(list.at(1), Value(r.dokument));
     f.emplace_back(list.at(2), Value(r.wartosc, 2));
     f.emplace_back(list.at(3), Value(r.rekord, 0));
     if (n > 4) f.emplace_back(list.at(4), Value(r.dni, 0));
+    // A row past the end goes in with its values in one change.
+    if (i >= there) {
+      if (!s.append_with(*wa, f)) return;
+      continue;
+    }
+    if (!s.go(static_cast<uint32_t>(i + 1), alias)) return;
     s.replace_at(*wa, f);
   }
 }
@@ -163,10 +168,10 @@ void read_documents(Context& cx, Kind k, double code, std::vector<Row>& all,
   if (!s.seek(*wa, Value(text::str(code, 6)))) return;
   const Date today = cx.clock().today();
   const store::BoundFields& f = cx.slot<DocumentFields>().documents(s, k);
-  for (; !s.eof(alias) && f.num(0) == code; s.skip(1, alias)) {
+  for (; !wa->eof && f.num(0) == code; s.skip(1, alias)) {
     Row r;
     r.data = f.val(1);
-    r.rekord = s.recno(alias);
+    r.rekord = wa->table->recno();
     const double paid = f.num(2) + f.num(3);
     double due;
     if (customers) {

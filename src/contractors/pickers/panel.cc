@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -88,24 +89,6 @@ std::string category_names(store::Session& s) {
 constexpr size_t kInfo = std::size(kBoxes) - 1;
 static_assert(std::string_view(kBoxes[kInfo]) == "info");
 
-// The places of the boxes and of kod, strefa and suma_punkt in the order
-// of their names, as the panel's map holds them.
-const std::array<size_t, std::size(kBoxes) + 3>& box_order() {
-  static const auto order = [] {
-    std::array<const char*, std::size(kBoxes) + 3> names{};
-    std::copy(std::begin(kBoxes), std::end(kBoxes), names.begin());
-    names[std::size(kBoxes)] = "kod";
-    names[std::size(kBoxes) + 1] = "strefa";
-    names[std::size(kBoxes) + 2] = "suma_punkt";
-    std::array<size_t, std::size(kBoxes) + 3> at{};
-    for (size_t i = 0; i < at.size(); ++i) at[i] = i;
-    std::sort(at.begin(), at.end(),
-              [&](size_t a, size_t b) { return std::string_view(names[a]) < names[b]; });
-    return at;
-  }();
-  return order;
-}
-
 // The fields the panel shows, after the boxes.
 enum : size_t {
   kKod = std::size(kBoxes),
@@ -162,6 +145,26 @@ class PanelFields {
 
 }  // namespace
 
+const std::array<std::string_view, PanelBoxes::kCount>& PanelBoxes::names() {
+  static const auto n = [] {
+    std::array<std::string_view, kCount> out{};
+    static_assert(std::size(kBoxes) + 3 == kCount);
+    std::copy(std::begin(kBoxes), std::end(kBoxes), out.begin());
+    out[kKod] = "kod";
+    out[kStrefa] = "strefa";
+    out[kSumaPunkt] = "suma_punkt";
+    return out;
+  }();
+  return n;
+}
+
+const std::string& PanelBoxes::at(std::string_view name) const {
+  const auto& n = names();
+  for (size_t i = 0; i < kCount; ++i)
+    if (n[i] == name) return text_[i];
+  throw std::out_of_range("no panel box " + std::string(name));
+}
+
 Tri tri_of(const std::string& flag) {
   if (flag == "T") return Tri::Yes;
   if (flag == "N") return Tri::No;
@@ -211,22 +214,16 @@ Panel read_panel(Context& cx, Kind k) {
   Panel p;
   p.current = s.area_of(a) && !s.eof(a);
   if (!p.current) {
-    for (const char* f : kBoxes) p.boxes[f] = std::string();
-    p.boxes["kod"] = p.boxes["strefa"] = p.boxes["suma_punkt"] = "0";
+    p.boxes[kKod] = p.boxes[kStrefa] = p.boxes[kSumaPunkt] = "0";
     return p;
   }
   const store::BoundFields& f = cx.slot<PanelFields>().of(s, k);
   p.kod = f.num(kKod);
-  // The boxes go into the map in the order of their names, each at its end:
-  // a move fills sixteen of them, where a search for each place cost more.
-  std::pair<const char*, std::string> shown[std::size(kBoxes) + 3];
-  for (size_t i = 0; i < std::size(kBoxes); ++i) shown[i] = {kBoxes[i], f.txt(i)};
-  shown[kKod] = {"kod", trimmed_number(p.kod)};
-  shown[kKod + 1] = {"strefa", trimmed_number(f.num(kStrefa))};
-  shown[kKod + 2] = {"suma_punkt", trimmed_number(f.num(kSumaPunkt))};
-  p.notes = text::rtrim(shown[kInfo].second);
-  for (size_t i : box_order())
-    p.boxes.emplace_hint(p.boxes.end(), shown[i].first, std::move(shown[i].second));
+  for (size_t i = 0; i < std::size(kBoxes); ++i) p.boxes[i] = f.txt(i);
+  p.boxes[kKod] = trimmed_number(p.kod);
+  p.boxes[kStrefa] = trimmed_number(f.num(kStrefa));
+  p.boxes[kSumaPunkt] = trimmed_number(f.num(kSumaPunkt));
+  p.notes = text::rtrim(p.boxes[kInfo]);
   if (k == Kind::Customers)
     p.notes =
         "Kategoria obrotu: " + category_letters(f.num(kPrior1), f.num(kPrior2), f.num(kPrior3)) +

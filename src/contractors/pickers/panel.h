@@ -4,8 +4,10 @@
 // categories) and the registration and last-operation labels. With no
 // contractor current every text is empty and every number 0.
 #pragma once
-#include <map>
+#include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "contractors/records/kind.h"
 
@@ -19,11 +21,27 @@ namespace qel::contractors {
 enum class Tri { Yes, No, Unknown };
 Tri tri_of(const std::string& flag);
 
+// The texts of the panel's boxes by field name: the thirteen boxes, then
+// kod, strefa and suma_punkt, held flat in that order (a move fills all).
+class PanelBoxes {
+ public:
+  static constexpr size_t kCount = 16;
+  static const std::array<std::string_view, kCount>& names();
+  // The text of field `name`; std::out_of_range for a field not shown.
+  const std::string& at(std::string_view name) const;
+  std::string& operator[](size_t i) { return text_[i]; }
+  const std::string& operator[](size_t i) const { return text_[i]; }
+
+ private:
+  std::array<std::string, kCount> text_;
+};
+
 struct Panel {
   bool current = false;
   double kod = 0;
-  std::map<std::string, std::string> boxes;  // field name -> text shown
-  std::string notes;                         // "Uwagi"
+  PanelBoxes boxes;
+
+  std::string notes;  // "Uwagi"
   Tri zgoda = Tri::Unknown, zgoda_2 = Tri::Unknown;
   char status = 'K';  // K kraj, U unia, Z zagranica
   std::string status_label;

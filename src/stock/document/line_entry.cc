@@ -5,10 +5,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/store/session.h"
 #include "platform/text/format.h"
+#include "stock/document/bound_vars.h"
 #include "stock/document/line_totals.h"
 #include "stock/window/desk.h"
 #include "trade/documents/header_sets.h"
@@ -406,38 +411,54 @@ void Desk::totals() {
   double& purchase = sums.purchase;
   const double lp = sums.lp, qty = sums.qty, value = sums.value, foreign_sum = sums.foreign_sum;
   VatTally& tally = sums.tally;
+  // The tally's variables, then those the totals set and read besides.
+  enum : size_t {
+    kNetOf = 0,
+    kVatOf = trade::kRateSuffixes.size(),
+    kVat = VatTally::kVarCount - 2,
+    kBrutto = VatTally::kVarCount - 1,
+    kNettop = VatTally::kVarCount,
+    kNettot,
+    kGlobVat
+  };
+  if (!sum_vars_) {
+    std::vector<std::string> n = VatTally::var_names();
+    for (const char* v : {"mm_nettop", "mm_nettot", "glob_vat_A"}) n.emplace_back(v);
+    sum_vars_ = std::make_unique<BoundVars>(std::move(n));
+  }
+  BoundVars& vars = *sum_vars_;
   set_read_only({"pole_koszt2", "pole_koszt1"}, !prep);
   if (prep && num("pole_koszt2") != 0) {
     purchase += num("pole_koszt2");
-    tally.add(1, num("pole_koszt2"), trade::var_num(cx_, "glob_vat_A", 23));
+    tally.add(1, num("pole_koszt2"), vars.num(cx_, kGlobVat, 23));
   }
-  if (prep) tally.store(cx_);
+  if (prep) tally.store(cx_, vars);
   set("pole_lp", Value(lp, 0));
   set("brutto_dew", Value(trade::r2(foreign_sum), 2));
-  trade::set_var(cx_, "mm_nettop", Value(purchase));
-  trade::set_var(cx_, "mm_nettot", Value(foreign_sum));
+  vars.set(cx_, kNettop, Value(purchase));
+  vars.set(cx_, kNettot, Value(foreign_sum));
   const std::string k = text("pole_typ");
   const bool pz = k == "PZ." || k == "PZK";
   c("lab_razem_il").caption = text::transform(Value(qty), "999,999.99");
   c("lab_razem_war").caption = text::transform(Value(value), "999,999,999.99");
   c("lab_brutto").caption =
-      text::transform(Value(pz ? trade::var_num(cx_, "mm_brutto") : value), "999,999,999.99");
+      text::transform(Value(pz ? vars.num(cx_, kBrutto) : value), "999,999,999.99");
   c("lab_vat").caption =
-      pz ? text::transform(Value(trade::var_num(cx_, "mm_vat")), "999,999,999.99") : std::string();
+      pz ? text::transform(Value(vars.num(cx_, kVat)), "999,999,999.99") : std::string();
   c("lab_dew").caption = pz ? text::transform(Value(foreign_sum), "999,999,999.99") : std::string();
   c("lab_nr_fak").caption = number_label();
   if (!vat_panel) {
-    // Control and variable names made once, not at every line.
-    static const std::vector<std::pair<std::string, std::string>> shown = [] {
-      std::vector<std::pair<std::string, std::string>> n;
-      for (const auto& key : trade::kRateSuffixes)
-        n.push_back({"pole_n" + std::string(key), "mm_r" + std::string(key)});
-      for (int r : trade::kTaxedRates)
-        n.push_back({"pole_v" + std::to_string(r), "mm_v" + std::to_string(r)});
-      n.push_back({"pole_brutto", "mm_brutto"});
+    // Control names made once, not at every line; each with its variable.
+    static const std::vector<std::pair<std::string, size_t>> shown = [] {
+      std::vector<std::pair<std::string, size_t>> n;
+      for (size_t i = 0; i < trade::kRateSuffixes.size(); ++i)
+        n.push_back({"pole_n" + std::string(trade::kRateSuffixes[i]), kNetOf + i});
+      for (size_t i = 0; i < trade::kTaxedRates.size(); ++i)
+        n.push_back({"pole_v" + std::to_string(trade::kTaxedRates[i]), kVatOf + i});
+      n.push_back({"pole_brutto", kBrutto});
       return n;
     }();
-    for (const auto& [control, var] : shown) set(control, Value(trade::var_num(cx_, var)));
+    for (const auto& [control, var] : shown) set(control, Value(vars.num(cx_, var)));
   }
   fun_zap_mag(HeaderSave::SumsMayWait);
 }

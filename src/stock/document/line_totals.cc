@@ -22,39 +22,33 @@ void VatTally::add(double il, double cr, double vt) {
   if (u < 3) net_[kTaxed + u] = text::r2(net_[kTaxed + u] + net);
 }
 
-namespace {
+std::vector<std::string> VatTally::var_names() {
+  std::vector<std::string> n;
+  for (const auto& k : trade::kRateSuffixes) n.push_back("mm_r" + std::string(k));
+  for (size_t i = 0; i < kTaxed; ++i) n.push_back("mm_v" + std::to_string(trade::kTaxedRates[i]));
+  for (const char* t : {"mm_netto", "mm_vat", "mm_brutto"}) n.emplace_back(t);
+  return n;
+}
 
-// The per-rate variables' names and slots, made once rather than per line.
-struct RateNames {
-  std::array<std::string, trade::kRateSuffixes.size()> net;
-  std::array<size_t, trade::kRateSuffixes.size()> slot{};
-  std::array<std::string, trade::kTaxedRates.size()> vat;
-};
-
-}  // namespace
-
-void VatTally::store(Context& cx) const {
-  static const RateNames names = [] {
-    RateNames n;
-    for (size_t i = 0; i < trade::kRateSuffixes.size(); ++i) {
-      n.net[i] = "mm_r" + std::string(trade::kRateSuffixes[i]);
-      n.slot[i] = suffix_slot(trade::kRateSuffixes[i]);
-    }
-    for (size_t i = 0; i < kTaxed; ++i) n.vat[i] = "mm_v" + std::to_string(trade::kTaxedRates[i]);
-    return n;
+void VatTally::store(Context& cx, BoundVars& vars) const {
+  static const auto slots = [] {
+    std::array<size_t, trade::kRateSuffixes.size()> at{};
+    for (size_t i = 0; i < at.size(); ++i) at[i] = suffix_slot(trade::kRateSuffixes[i]);
+    return at;
   }();
+  constexpr size_t kNets = trade::kRateSuffixes.size();
   double net = 0, vat = 0;
-  for (size_t i = 0; i < trade::kRateSuffixes.size(); ++i) {
-    net += net_[names.slot[i]];
-    trade::set_var(cx, names.net[i], Value(net_[names.slot[i]]));
+  for (size_t i = 0; i < kNets; ++i) {
+    net += net_[slots[i]];
+    vars.set(cx, i, Value(net_[slots[i]]));
   }
   for (size_t i = 0; i < kTaxed; ++i) {
     vat += vat_[i];
-    trade::set_var(cx, names.vat[i], Value(vat_[i]));
+    vars.set(cx, kNets + i, Value(vat_[i]));
   }
-  trade::set_var(cx, "mm_netto", Value(text::r2(net)));
-  trade::set_var(cx, "mm_vat", Value(text::r2(vat)));
-  trade::set_var(cx, "mm_brutto", Value(text::r2(net + vat)));
+  vars.set(cx, kNets + kTaxed, Value(text::r2(net)));
+  vars.set(cx, kNets + kTaxed + 1, Value(text::r2(vat)));
+  vars.set(cx, kNets + kTaxed + 2, Value(text::r2(net + vat)));
 }
 
 size_t VatTally::suffix_slot(std::string_view k) {

@@ -16,6 +16,7 @@
 
 #include "platform/core/context.h"
 #include "platform/store/session.h"
+#include "stock/document/bound_vars.h"
 #include "trade/documents/header_sets.h"
 
 namespace qel::stock {
@@ -26,7 +27,12 @@ namespace qel::stock {
 class VatTally {
  public:
   void add(double il, double cr, double vt);
-  void store(Context& cx) const;
+  // The variables store() sets, in its order: the nets by rate suffix, the
+  // VAT of each taxed rate, then mm_netto, mm_vat and mm_brutto.
+  static std::vector<std::string> var_names();
+  static constexpr size_t kVarCount = trade::kRateSuffixes.size() + trade::kTaxedRates.size() + 3;
+  // `vars` bound to var_names() first, and maybe more after them.
+  void store(Context& cx, BoundVars& vars) const;
 
  private:
   static constexpr size_t kTaxed = trade::kTaxedRates.size();

@@ -7,6 +7,7 @@
 #include "platform/store/session.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/lib/not_built.h"
+#include "stock/document/bound_vars.h"
 #include "stock/document/line_totals.h"
 #include "trade/documents/header_sets.h"
 #include "trade/trade_env.h"
@@ -197,29 +198,32 @@ void Desk::declare_controls() {
     for (const auto& [name, caption] : kGerman) c(name).caption = caption;
 }
 
-Control& Desk::c(const std::string& name) {
-  if (auto it = control_at_.find(name); it != control_at_.end()) return *it->second;
-  Control& made = controls_[name];
-  control_at_.emplace(name, &made);
-  return made;
+Control& Desk::find_control(std::string_view name) {
+  auto it = control_at_.find(name);
+  if (it == control_at_.end()) {
+    const auto made = controls_.try_emplace(std::string(name)).first;
+    it = control_at_.emplace(made->first, &made->second).first;
+  }
+  name_memo_[memo_slot(name.data())] = {name.data(), &it->first, it->second};
+  return *it->second;
 }
 
-double Desk::num(const std::string& name) {
+double Desk::num(std::string_view name) {
   const Value& v = c(name).value;
   return v.is_number() ? v.number() : 0;
 }
 
-std::string Desk::text(const std::string& name) {
+std::string Desk::text(std::string_view name) {
   const Value& v = c(name).value;
   return v.is_text() ? v.text() : std::string();
 }
 
-Date Desk::date(const std::string& name) {
+Date Desk::date(std::string_view name) {
   const Value& v = c(name).value;
   return v.is_date() ? v.date() : Date();
 }
 
-bool Desk::flag(const std::string& name) {
+bool Desk::flag(std::string_view name) {
   const Value& v = c(name).value;
   return v.is_logical() && v.logical();
 }

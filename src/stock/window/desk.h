@@ -10,11 +10,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -31,6 +33,7 @@ struct WorkArea;
 namespace qel::stock {
 
 class LineTotals;
+class BoundVars;
 struct LineSums;
 
 inline constexpr int kDokArea = 302;
@@ -79,14 +82,20 @@ class Desk {
   Context& cx() { return cx_; }
 
   // --- controls
-  Control& c(const std::string& name);
+  Control& c(std::string_view name) {
+    const NameMemo& m = name_memo_[memo_slot(name.data())];
+    if (m.at == name.data() && m.name && m.name->size() == name.size() &&
+        std::memcmp(m.name->data(), name.data(), name.size()) == 0)
+      return *m.control;
+    return find_control(name);
+  }
   bool has(const std::string& name) const { return controls_.count(name) != 0; }
   const std::map<std::string, Control>& controls() const { return controls_; }
-  double num(const std::string& name);
-  std::string text(const std::string& name);
-  Date date(const std::string& name);
-  bool flag(const std::string& name);
-  void set(const std::string& name, Value v) { c(name).value = std::move(v); }
+  double num(std::string_view name);
+  std::string text(std::string_view name);
+  Date date(std::string_view name);
+  bool flag(std::string_view name);
+  void set(std::string_view name, Value v) { c(name).value = std::move(v); }
   void enable(std::initializer_list<const char*> names, bool on);
   void show(std::initializer_list<const char*> names, bool on);
   void set_read_only(std::initializer_list<const char*> names, bool on);
@@ -320,7 +329,27 @@ class Desk {
   Context& cx_;
   std::map<std::string, Control> controls_;
   // Each control found by a hash, not a walk of the map (nodes stay put).
-  std::unordered_map<std::string, Control*> control_at_;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view n) const { return std::hash<std::string_view>{}(n); }
+  };
+  std::unordered_map<std::string, Control*, NameHash, std::equal_to<>> control_at_;
+  // Names are mostly literals of a few call sites, asked for many times a
+  // line: the place of the name's text finds its control without hashing it
+  // (the text is compared, so a reused buffer with another name misses).
+  struct NameMemo {
+    const char* at = nullptr;
+    const std::string* name = nullptr;
+    Control* control = nullptr;
+  };
+  static constexpr size_t kNameMemo = 1024;
+  std::array<NameMemo, kNameMemo> name_memo_{};
+  // Literals lie a few bytes apart: their places are spread over the memo.
+  static size_t memo_slot(const char* at) {
+    static_assert(kNameMemo == size_t{1} << 10);
+    return (reinterpret_cast<uintptr_t>(at) * 0x9E3779B97F4A7C15ull) >> 54;
+  }
+  Control& find_control(std::string_view name);
   int pole_akt_ = 0;
   // The workstations' folder as found on disk, and the name it was found by.
   mutable std::filesystem::path work_folder_;
@@ -345,6 +374,8 @@ class Desk {
     std::vector<vars::NamedVariable> rest;
     std::vector<vars::NamedVariable> waiting;
     bool waits = false;
+    // The variables' layout each list's names were taken in.
+    uint64_t rest_layout = ~uint64_t{0}, waiting_layout = ~uint64_t{0};
   };
   HeaderFile header_file_;
   // The header path last found, and what it was found for.
@@ -361,6 +392,8 @@ class Desk {
     std::vector<bool> sum;
   };
   SumItems sum_items_;
+  // The variables the totals and the header save set at every line.
+  std::unique_ptr<BoundVars> sum_vars_, header_vars_;
   // Field numbers of the names a line's append writes, for one opening of
   // the table: found once, not by name at every line.
   struct AppendFields {

@@ -1,6 +1,9 @@
 // The document of the workstation: the header variables mm_* and their
 // file, starting a new document and dropping one with the stock it reserved.
 #include <filesystem>
+#include <iterator>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <unordered_set>
@@ -11,6 +14,7 @@
 #include "platform/text/format.h"
 #include "platform/vars/name_pattern.h"
 #include "platform/vars/var_store.h"
+#include "stock/document/bound_vars.h"
 #include "stock/window/desk.h"
 #include "trade/documents/header_sets.h"
 #include "trade/trade_env.h"
@@ -38,8 +42,54 @@ bool Desk::save_plk(const std::filesystem::path& path, HeaderSave how) {
   // the previous workstation's document.
   if (pole_plik_ != shown_plik_ && path == header_path()) return write_plk(path, how), false;
   const std::string kind = text("pole_typ");
-  set_var(cx_, "mm_data", Value(date("pole_data")));
-  set_var(cx_, "mm_ktr", Value(num("pole_ktr"), 0));
+  // Set at every save, each found by name once (made in this order where
+  // missing, as by name).
+  static const char* const kNames[] = {
+      "mm_data",   "mm_ktr",    "mm_ktr_1",  "mm_ktr_2",    "mm_ktr_3",     "mm_ktr_4",
+      "mm_nip",    "mm_termin", "mm_uw1",    "mm_uwagi",    "mm_numer",     "mm_rok",
+      "mm_litera", "mm_waluta", "mm_kurs",   "mm_kurs2",    "mm_tab",       "mm_tab2",
+      "mm_tabd",   "mm_tabd2",  "mm_rodzaj", "mm_data_dok", "mm_dok",       "mm_forma",
+      "mm_system", "mm_dnf",    "mm_prod",   "mm_nyf",      "mm_koszt_dew", "mm_koszt"};
+  enum : size_t {
+    kData,
+    kKtr,
+    kKtr1,
+    kKtr2,
+    kKtr3,
+    kKtr4,
+    kNip,
+    kTermin,
+    kUw1,
+    kUwagi,
+    kNumer,
+    kRok,
+    kLitera,
+    kWaluta,
+    kKurs,
+    kKurs2,
+    kTab,
+    kTab2,
+    kTabd,
+    kTabd2,
+    kRodzaj,
+    kDataDok,
+    kDok,
+    kForma,
+    kSystem,
+    kDnf,
+    kProd,
+    kNyf,
+    kKosztDew,
+    kKoszt
+  };
+  static_assert(std::size(kNames) == kKoszt + 1);
+  if (!header_vars_)
+    header_vars_ =
+        std::make_unique<BoundVars>(std::vector<std::string>(std::begin(kNames), std::end(kNames)));
+  BoundVars& vars = *header_vars_;
+  auto put = [&](size_t k, Value v) { vars.set(cx_, k, std::move(v)); };
+  put(kData, Value(date("pole_data")));
+  put(kKtr, Value(num("pole_ktr"), 0));
   std::string names[4] = {text("pole_odb1"), text("pole_odb2"), text("pole_odb3"),
                           text("pole_odb4")};
   const std::string shortk = kind.substr(0, 2);
@@ -51,39 +101,43 @@ bool Desk::save_plk(const std::filesystem::path& path, HeaderSave how) {
     const bool found =
         num("pole_ktr") != 0 && trade::seek_in(s, "DST", 1, Value(num("pole_ktr"), 0));
     supplier_read = found;
+    static const char* const kSupplierNames[] = {"nazwa_1", "nazwa_2", "nazwa_3", "nazwa_4"};
     for (int i = 0; i < 4; ++i)
-      names[i] = found ? trade::txt(s, "DST", "nazwa_" + std::to_string(i + 1)) : std::string();
+      names[i] = found ? trade::txt(s, "DST", kSupplierNames[i]) : std::string();
   } else if (category && !(kind == "PW." && flag("ch_prod"))) {
     const std::string key = shortk + text::str(num("pole_ktr"), 4);
     const bool found = trade::seek_in(s, "HIB_DEK", 1, Value(key));
     names[0] = found ? trade::txt(s, "HIB_DEK", "nazwa") : std::string();
     names[1] = names[2] = names[3] = std::string();
   }
-  for (int i = 0; i < 4; ++i) set_var(cx_, "mm_ktr_" + std::to_string(i + 1), Value(names[i]));
-  set_var(cx_, "mm_nip", Value(text("pole_nip")));
-  set_var(cx_, "mm_termin", Value(date("pole_termin")));
-  set_var(cx_, "mm_uw1", Value(text("pole_uwagi")));
-  set_var(cx_, "mm_uwagi", Value(text("pole_uwagi")));
-  set_var(cx_, "mm_numer", Value(num("pole_nr"), 0));
-  set_var(cx_, "mm_rok", Value(num("pole_rr"), 0));
-  set_var(cx_, "mm_litera", Value(text("pole_op")));
-  set_var(cx_, "mm_waluta", Value(text("pole_waluta")));
-  set_var(cx_, "mm_kurs", Value(num("pole_kurs")));
-  set_var(cx_, "mm_kurs2", Value(num("pole_kurs")));
-  set_var(cx_, "mm_tab", Value(text("pole_tab")));
-  set_var(cx_, "mm_tab2", Value(text("pole_tab2")));
-  set_var(cx_, "mm_tabd", Value(date("pole_tabd")));
-  set_var(cx_, "mm_tabd2", Value(date("pole_tabd2")));
-  set_var(cx_, "mm_rodzaj", Value(kind));
-  set_var(cx_, "mm_data_dok", Value(date("pole_datas")));
-  set_var(cx_, "mm_dok", Value(text("pole_dok")));
-  set_var(cx_, "mm_forma", Value(first_letter(c("lab_forma").caption)));
-  set_var(cx_, "mm_system", Value(text("pole_system")));
-  set_var(cx_, "mm_dnf", Value(flag("ch_dnf") ? "T" : "N"));
-  set_var(cx_, "mm_prod", Value(flag("ch_prod") ? "T" : ""));
-  set_var(cx_, "mm_nyf", Value(flag("ch_wlasne") && shortk == "PZ" ? "T" : "N"));
-  set_var(cx_, "mm_koszt_dew", Value(num("pole_koszt1")));
-  set_var(cx_, "mm_koszt", Value(num("pole_koszt2")));
+  put(kKtr1, Value(names[0]));
+  put(kKtr2, Value(names[1]));
+  put(kKtr3, Value(names[2]));
+  put(kKtr4, Value(names[3]));
+  put(kNip, Value(text("pole_nip")));
+  put(kTermin, Value(date("pole_termin")));
+  put(kUw1, Value(text("pole_uwagi")));
+  put(kUwagi, Value(text("pole_uwagi")));
+  put(kNumer, Value(num("pole_nr"), 0));
+  put(kRok, Value(num("pole_rr"), 0));
+  put(kLitera, Value(text("pole_op")));
+  put(kWaluta, Value(text("pole_waluta")));
+  put(kKurs, Value(num("pole_kurs")));
+  put(kKurs2, Value(num("pole_kurs")));
+  put(kTab, Value(text("pole_tab")));
+  put(kTab2, Value(text("pole_tab2")));
+  put(kTabd, Value(date("pole_tabd")));
+  put(kTabd2, Value(date("pole_tabd2")));
+  put(kRodzaj, Value(kind));
+  put(kDataDok, Value(date("pole_datas")));
+  put(kDok, Value(text("pole_dok")));
+  put(kForma, Value(first_letter(c("lab_forma").caption)));
+  put(kSystem, Value(text("pole_system")));
+  put(kDnf, Value(flag("ch_dnf") ? "T" : "N"));
+  put(kProd, Value(flag("ch_prod") ? "T" : ""));
+  put(kNyf, Value(flag("ch_wlasne") && shortk == "PZ" ? "T" : "N"));
+  put(kKosztDew, Value(num("pole_koszt1")));
+  put(kKoszt, Value(num("pole_koszt2")));
   write_plk(path, how);
   return supplier_read;
 }
@@ -118,13 +172,14 @@ bool same_variable(const vars::Variable& a, const vars::Variable& b) {
 }
 
 // The header variables but the line sums (`sum`, by item) are those last written.
+// `names_same`: no variable came or went since, so the names are those.
 bool same_rest(const std::vector<vars::MemItem>& items, const std::vector<bool>& sum,
-               const std::vector<vars::NamedVariable>& written) {
+               const std::vector<vars::NamedVariable>& written, bool names_same) {
   size_t k = 0;
   for (size_t i = 0; i < items.size(); ++i) {
     const vars::MemItem& it = items[i];
     if (sum[i]) continue;
-    if (k == written.size() || written[k].name != it.name ||
+    if (k == written.size() || (!names_same && written[k].name != it.name) ||
         !same_variable(written[k].var, *it.var))
       return false;
     ++k;
@@ -152,12 +207,15 @@ void Desk::write_plk(const std::filesystem::path& path, HeaderSave how) {
   }
   // Only the sums of a line moved: the file is rewritten later, not per line.
   if (how == HeaderSave::SumsMayWait && !trade::var_flag(cx_, "mm_rejestr") &&
-      path == header_file_.path && same_rest(items, sum_items_.sum, header_file_.rest)) {
+      path == header_file_.path &&
+      same_rest(items, sum_items_.sum, header_file_.rest,
+                header_file_.rest_layout == cx_.vars->layout())) {
     std::vector<vars::NamedVariable>& w = header_file_.waiting;
     // The same names as the save before: the values taken in place.
     bool same_names = w.size() == items.size();
-    for (size_t i = 0; same_names && i < items.size(); ++i)
-      same_names = w[i].name == items[i].name;
+    if (header_file_.waiting_layout != cx_.vars->layout())
+      for (size_t i = 0; same_names && i < items.size(); ++i)
+        same_names = w[i].name == items[i].name;
     if (same_names) {
       for (size_t i = 0; i < items.size(); ++i)
         if (sum_items_.sum[i]) w[i].var = *items[i].var;
@@ -165,6 +223,7 @@ void Desk::write_plk(const std::filesystem::path& path, HeaderSave how) {
       w.clear();
       for (const vars::MemItem& it : items) w.push_back({std::string(it.name), *it.var});
     }
+    header_file_.waiting_layout = cx_.vars->layout();
     header_file_.waits = true;
     return;
   }
@@ -172,6 +231,7 @@ void Desk::write_plk(const std::filesystem::path& path, HeaderSave how) {
   header_file_ = {};
   if (!write_header_bytes(path, vars::write_mem(items))) return;
   header_file_.path = path;
+  header_file_.rest_layout = cx_.vars->layout();
   for (const vars::MemItem& it : items)
     if (!line_sum(it.name)) header_file_.rest.push_back({std::string(it.name), *it.var});
 }

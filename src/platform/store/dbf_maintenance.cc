@@ -143,10 +143,12 @@ bool DbfTable::write_out() {
 }
 
 bool DbfTable::flush() {
-  if (!changed_) return true;
+  // A table synced by an earlier FLUSH and not written since has nothing to force.
+  if (!changed_ || !unsynced_) return true;
   if (!write_unwritten()) return fail(err::kWriteError, "FLUSH");
   bool ok = save_count() && settle_size() && file_.sync();
   if (memo_) ok = memo_->file().sync() && ok;
+  if (ok) unsynced_ = false;
   return ok || fail(err::kWriteError, "FLUSH");
 }
 

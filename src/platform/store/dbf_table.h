@@ -314,6 +314,7 @@ class DbfTable final : public Table {
   uint32_t append_locked_ = 0;    // one of them, taken by an append and by nothing else
   bool file_locked_ = false;
   bool changed_ = false;          // something written since open: date stamped, sync at close
+  bool unsynced_ = false;         // something written since a FLUSH last forced it to disk
   uint32_t unsaved_appends_ = 0;  // appends whose count is not in the header yet
   static constexpr uint32_t kCountEvery = 1024;
   // In exclusive use an appended record is written with its first change,

@@ -121,7 +121,9 @@ int Session::lowest_free() const {
 
 WorkArea* Session::area(int n) {
   auto it = areas_.find(n);
-  return it == areas_.end() ? nullptr : it->second.get();
+  if (it == areas_.end()) return nullptr;
+  join(*it->second);
+  return it->second.get();
 }
 
 WorkArea* Session::area(std::string_view alias) {
@@ -139,14 +141,36 @@ std::vector<int> Session::used_areas() const {
 void Session::hold_reads(bool on) {
   read_holds_ += on ? 1 : -1;
   if (read_holds_ < 0) read_holds_ = 0;
-  // Only the outermost hold starts and ends it; areas opened meanwhile read as usual.
+  // Only the outermost hold starts and ends it.
   if (on ? read_holds_ != 1 : read_holds_ != 0) return;
-  if (on) held_errors_.emplace(errors());
-  for (auto& [n, wa] : areas_) {
-    wa->table->hold_reads(on);
-    if (wa->indexes) wa->indexes->hold_reads(on);
+  if (on) {
+    held_errors_.emplace(errors());
+    hold_now_ = ++holds_;
+    return;
   }
-  if (!on) held_errors_.reset();
+  // Of the open areas (30-60 in a program) a hold reads a few: only those let go.
+  hold_now_ = 0;
+  for (WorkArea* wa : joined_) {
+    wa->held_in = 0;
+    wa->table->hold_reads(false);
+    if (wa->indexes) wa->indexes->hold_reads(false);
+  }
+  joined_.clear();
+  held_errors_.reset();
+}
+
+void Session::join_hold(WorkArea& wa) {
+  if (hold_now_ == 0) return;
+  wa.held_in = hold_now_;
+  joined_.push_back(&wa);
+  wa.table->hold_reads(true);
+  if (wa.indexes) wa.indexes->hold_reads(true);
+}
+
+void Session::made_indexes(WorkArea& wa) {
+  wa.indexes->follow_holds(*this, wa);
+  // Made inside a hold the area had joined: its reads are held from now on.
+  if (hold_now_ != 0 && wa.held_in == hold_now_) wa.indexes->hold_reads(true);
 }
 
 WorkArea* Session::need(std::string_view alias) {
@@ -216,11 +240,15 @@ bool Session::use(const std::filesystem::path& file, const UseOptions& opts) {
   WorkArea& ref = *wa;
   ++closings_;  // whatever was open there goes
   areas_[target] = std::move(wa);
+  if (ref.indexes) made_indexes(ref);  // where the area stays
   layout_ = next_layout();
   current_ = target;
   if (ref.indexes) recover_changes(ref);
   if (!opts.idx_files.empty()) {
-    if (!ref.indexes) ref.indexes = std::make_unique<IndexSet>(cx_, *ref.table, alias);
+    if (!ref.indexes) {
+      ref.indexes = std::make_unique<IndexSet>(cx_, *ref.table, alias);
+      made_indexes(ref);
+    }
     for (const auto& f : opts.idx_files)
       ref.indexes->open_idx(native_path(cx_.data_dir(), f.string()));
     if (ref.indexes->has_file()) {
@@ -271,6 +299,8 @@ void Session::close(int n) {
   it->second->table->set_observer(nullptr);
   it->second->order.reset();
   it->second->indexes.reset();
+  if (it->second->held_in != 0)
+    joined_.erase(std::find(joined_.begin(), joined_.end(), it->second.get()));
   ++closings_;
   layout_ = next_layout();
   areas_.erase(it);
@@ -285,6 +315,7 @@ void Session::close_all() {
 // --- record pointer
 
 bool Session::visible(WorkArea& wa) {
+  join(wa);
   if (deleted_hidden && wa.table->deleted()) return false;
   if (const RecordTest* f = wa.byte_filter.get(); f && f->table == wa.table.get()) {
     const std::string_view rec = wa.table->raw();
@@ -335,6 +366,7 @@ uint32_t Session::pass_hidden(WorkArea& wa, uint32_t recno) {
 // so the caller touches `wa` only after still_open().
 Session::Step Session::position(WorkArea& wa, uint32_t recno, bool forward) {
   int before = errors().count();
+  join(wa);
   RecordOrder& seq = wa.sequence();
   while (recno != 0) {
     if (forward) recno = pass_hidden(wa, recno);
@@ -399,6 +431,7 @@ bool Session::skip(int64_t n, std::string_view alias) {
 }
 
 bool Session::skip_in(WorkArea* wa, int64_t n) {
+  join(*wa);
   int number = wa->number;
   uint64_t opening = wa->opening;
   int before = errors().count();
@@ -633,6 +666,7 @@ bool Session::flock_wait(std::string_view alias, int wait_ms) {
 }
 
 bool Session::begin_change(WorkArea& wa) {
+  join(wa);
   Table& t = *wa.table;
   const uint32_t rec = t.recno();
   wa.change_lock = 0;
@@ -757,6 +791,7 @@ int Session::order_number(WorkArea& wa) {
 
 bool Session::seek(WorkArea& wa, const Value& key) {
   ErrorSink::Hold hold(errors());  // the handler acts once the move is over
+  join(wa);
   TagOrder* o = wa.tag_order();
   TagBinding* b = o ? o->binding() : nullptr;
   if (!b) {
@@ -807,7 +842,10 @@ bool Session::seek(WorkArea& wa, const Value& key) {
 
 bool Session::index_on(WorkArea& wa, const std::string& tag, const std::string& key_expr,
                        const std::string& for_expr, bool descending) {
-  if (!wa.indexes) wa.indexes = std::make_unique<IndexSet>(cx_, *wa.table, wa.alias);
+  if (!wa.indexes) {
+    wa.indexes = std::make_unique<IndexSet>(cx_, *wa.table, wa.alias);
+    made_indexes(wa);
+  }
   if (!wa.indexes->create_tag(tag, key_expr, for_expr, descending)) {
     if (!wa.indexes->has_file()) wa.indexes.reset();
     return false;
@@ -820,7 +858,10 @@ bool Session::index_on(WorkArea& wa, const std::string& tag, const std::string& 
 
 bool Session::index_to(WorkArea& wa, const std::filesystem::path& idx, const std::string& key_expr,
                        const std::string& for_expr, bool descending) {
-  if (!wa.indexes) wa.indexes = std::make_unique<IndexSet>(cx_, *wa.table, wa.alias);
+  if (!wa.indexes) {
+    wa.indexes = std::make_unique<IndexSet>(cx_, *wa.table, wa.alias);
+    made_indexes(wa);
+  }
   if (!wa.indexes->create_idx(native_path(cx_.data_dir(), idx.string()), key_expr, for_expr,
                               descending)) {
     if (!wa.indexes->has_file()) wa.indexes.reset();

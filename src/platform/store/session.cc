@@ -88,26 +88,31 @@ bool Session::select(std::string_view alias) {
 }
 
 int Session::area_of(std::string_view alias) const {
-  // Statements name one alias many times in a row: look there first.
-  if (auto it = areas_.find(last_named_);
-      it != areas_.end() && text::equal_ignoring_case(it->second->alias, alias))
-    return last_named_;
-  // Lookups from code naming several aliases a row alternate: remember each.
-  if (auto it = areas_.find(named_.get(alias));
-      it != areas_.end() && text::equal_ignoring_case(it->second->alias, alias))
-    return last_named_ = it->first;
+  const WorkArea* wa = named(alias);
+  return wa ? wa->number : 0;
+}
+
+// Statements name one alias many times in a row, code naming several aliases
+// a row alternates: each is remembered with the area it names until a table
+// is opened or closed, which spares the search and the lookup by number.
+WorkArea* Session::named(std::string_view alias) const {
+  if (last_named_.layout == layout_ && text::equal_ignoring_case(last_named_.wa->alias, alias))
+    return last_named_.wa;
+  Found& f = named_[NameCache<64>::slot(alias)];
+  if (f.layout == layout_ && text::equal_ignoring_case(f.wa->alias, alias))
+    return (last_named_ = f).wa;
   // Procedures ask row after row whether a table is open that is not: an
   // alias found nowhere stays so until a table is opened or closed.
   Missing& m = missing_[NameCache<kMissingSlots>::slot(alias)];
-  if (m.layout == layout_ && text::equal_ignoring_case(m.alias, alias)) return 0;
+  if (m.layout == layout_ && text::equal_ignoring_case(m.alias, alias)) return nullptr;
   for (auto& [n, wa] : areas_)
     if (text::equal_ignoring_case(wa->alias, alias)) {
-      named_.put(alias, n);
-      return last_named_ = n;
+      f = {layout_, wa.get()};
+      return (last_named_ = f).wa;
     }
   m.layout = layout_;
   m.alias.assign(alias);
-  return 0;
+  return nullptr;
 }
 
 int Session::lowest_free() const {
@@ -120,16 +125,21 @@ int Session::lowest_free() const {
 }
 
 WorkArea* Session::area(int n) {
-  auto it = areas_.find(n);
-  if (it == areas_.end()) return nullptr;
-  join(*it->second);
-  return it->second.get();
+  Found& f = numbered_[static_cast<size_t>(n) & (numbered_.size() - 1)];
+  if (f.layout != layout_ || f.wa->number != n) {
+    auto it = areas_.find(n);
+    if (it == areas_.end()) return nullptr;
+    f = {layout_, it->second.get()};
+  }
+  join(*f.wa);
+  return f.wa;
 }
 
 WorkArea* Session::area(std::string_view alias) {
   if (alias.empty()) return area(current_);
-  int n = area_of(alias);
-  return n ? area(n) : nullptr;
+  WorkArea* wa = named(alias);
+  if (wa) join(*wa);
+  return wa;
 }
 
 std::vector<int> Session::used_areas() const {

@@ -259,8 +259,15 @@ class Session {
   std::vector<WorkArea*> joined_;  // the areas the hold in force has joined
   // Failures met under a hold reach the handler after it, with no lock kept.
   std::optional<ErrorSink::Hold> held_errors_;
-  mutable int last_named_ = 0;  // the area area_of found last
-  NameCache<64> named_;         // the area each alias was found in
+  // An area as found by alias or number, good while the layout stays.
+  struct Found {
+    uint64_t layout = 0;
+    WorkArea* wa = nullptr;
+  };
+  WorkArea* named(std::string_view alias) const;
+  mutable Found last_named_;                 // the area named last
+  mutable std::array<Found, 64> named_;      // the area each alias was found in
+  mutable std::array<Found, 16> numbered_;   // by number, for code that keeps numbers
   struct Missing {
     uint64_t layout = 0;  // the layout it was found missing in
     std::string alias;

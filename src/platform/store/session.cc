@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cctype>
 
+#include "platform/store/cdx/tag.h"
 #include "platform/store/paths.h"
 #include "platform/store/store_errors.h"
 #include "platform/text/ascii_case.h"
@@ -45,6 +46,27 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
 }  // namespace
 
 namespace {
+
+// The index steps of one move after its first (over hidden records, SKIP n)
+// share one session of the tag's file: one lock and one check of the file,
+// not one a step. Other stations' writes wait for the move; what they see
+// once the lock goes is the same. Under a hold the steps share one already.
+class MoreSteps {
+ public:
+  explicit MoreSteps(bool held) : held_(held) {}
+  void more(WorkArea& wa) {
+    if (held_ || on_) return;
+    on_ = true;
+    TagOrder* o = wa.tag_order();
+    TagBinding* b = o ? o->binding() : nullptr;
+    if (b && b->tag) s_.emplace(*b->tag, false, "SKIP");
+  }
+
+ private:
+  bool held_;
+  bool on_ = false;
+  std::optional<cdx::TagSession> s_;
+};
 
 uint64_t next_layout() {
   static std::atomic<uint64_t> last{0};
@@ -309,8 +331,7 @@ void Session::close(int n) {
   it->second->table->set_observer(nullptr);
   it->second->order.reset();
   it->second->indexes.reset();
-  if (it->second->held_in != 0)
-    joined_.erase(std::find(joined_.begin(), joined_.end(), it->second.get()));
+  if (it->second->held_in != 0) std::erase(joined_, it->second.get());
   ++closings_;
   layout_ = next_layout();
   areas_.erase(it);
@@ -378,11 +399,14 @@ Session::Step Session::position(WorkArea& wa, uint32_t recno, bool forward) {
   int before = errors().count();
   join(wa);
   RecordOrder& seq = wa.sequence();
+  MoreSteps steps(hold_now_ != 0);
   while (recno != 0) {
     if (forward) recno = pass_hidden(wa, recno);
     bool shown = wa.table->read(recno) && visible(wa);
     if (errors().count() != before) return Step::Failed;
     if (shown) return Step::Found;
+    steps.more(wa);
+    if (errors().count() != before) return Step::Failed;
     recno = forward ? seq.next(recno) : seq.prev(recno);
     if (errors().count() != before) return Step::Failed;
   }
@@ -446,6 +470,7 @@ bool Session::skip_in(WorkArea* wa, int64_t n) {
   uint64_t opening = wa->opening;
   int before = errors().count();
   RecordOrder& seq = wa->sequence();
+  MoreSteps steps(hold_now_ != 0);
   if (n > 0) {
     if (wa->eof) {
       errors().raise(err::kEndOfFile, {}, "SKIP");
@@ -453,7 +478,8 @@ bool Session::skip_in(WorkArea* wa, int64_t n) {
     }
     wa->bof = false;
     for (int64_t i = 0; i < n; ++i) {
-      uint32_t from = seq.next(wa->table->recno());
+      if (i > 0) steps.more(*wa);
+      uint32_t from = errors().count() != before ? 0 : seq.next(wa->table->recno());
       Step at = errors().count() != before ? Step::Failed : position(*wa, from, true);
       if (at == Step::Failed) return lost(number, opening);
       if (at == Step::None) {
@@ -467,7 +493,10 @@ bool Session::skip_in(WorkArea* wa, int64_t n) {
       return false;
     }
     for (int64_t i = 0; i < -n; ++i) {
-      uint32_t from = wa->eof ? seq.last() : seq.prev(wa->table->recno());
+      if (i > 0) steps.more(*wa);
+      uint32_t from = errors().count() != before ? 0
+                      : wa->eof                   ? seq.last()
+                                                  : seq.prev(wa->table->recno());
       uint32_t here = wa->eof ? 0 : wa->table->recno();
       wa->eof = false;
       Step at = errors().count() != before ? Step::Failed : position(*wa, from, false);
@@ -825,6 +854,7 @@ bool Session::seek(WorkArea& wa, const Value& key) {
   if (failed()) return false;
   wa.bof = wa.eof = false;
   // Hidden records (deleted, filtered) with the key do not count.
+  MoreSteps steps(hold_now_ != 0);
   while (r != 0 && hit) {
     bool shown = wa.table->read(r) && visible(wa);
     if (failed()) return false;
@@ -832,6 +862,8 @@ bool Session::seek(WorkArea& wa, const Value& key) {
       wa.found = true;
       return true;
     }
+    steps.more(wa);
+    if (failed()) return false;
     r = o->next_with_prefix(k);
     if (failed()) return false;
     hit = r != 0;
@@ -840,6 +872,8 @@ bool Session::seek(WorkArea& wa, const Value& key) {
   if (near) {
     // Not found: SET NEAR stands on the next greater visible key.
     bool ignored;
+    steps.more(wa);
+    if (failed()) return false;
     uint32_t n = o->seek(k, ignored);
     if (failed()) return false;
     Step at = n != 0 ? position(wa, n, true) : Step::None;

@@ -51,22 +51,14 @@ namespace {
 // share one session of the tag's file: one lock and one check of the file,
 // not one a step. Other stations' writes wait for the move; what they see
 // once the lock goes is the same. Under a hold the steps share one already.
-class MoreSteps {
- public:
-  explicit MoreSteps(bool held) : held_(held) {}
-  void more(WorkArea& wa) {
-    if (held_ || on_) return;
-    on_ = true;
-    TagOrder* o = wa.tag_order();
-    TagBinding* b = o ? o->binding() : nullptr;
-    if (b && b->tag) s_.emplace(*b->tag, false, "SKIP");
-  }
+using MoreSteps = std::optional<cdx::TagSession>;
 
- private:
-  bool held_;
-  bool on_ = false;
-  std::optional<cdx::TagSession> s_;
-};
+void more_steps(WorkArea& wa, bool held, MoreSteps& steps) {
+  if (held || steps || !wa.order) return;
+  TagOrder* o = wa.tag_order();
+  TagBinding* b = o ? o->binding() : nullptr;
+  if (b && b->tag) steps.emplace(*b->tag, false, "SKIP");
+}
 
 uint64_t next_layout() {
   static std::atomic<uint64_t> last{0};
@@ -399,13 +391,13 @@ Session::Step Session::position(WorkArea& wa, uint32_t recno, bool forward) {
   int before = errors().count();
   join(wa);
   RecordOrder& seq = wa.sequence();
-  MoreSteps steps(hold_now_ != 0);
+  MoreSteps steps;
   while (recno != 0) {
     if (forward) recno = pass_hidden(wa, recno);
     bool shown = wa.table->read(recno) && visible(wa);
     if (errors().count() != before) return Step::Failed;
     if (shown) return Step::Found;
-    steps.more(wa);
+    more_steps(wa, hold_now_ != 0, steps);
     if (errors().count() != before) return Step::Failed;
     recno = forward ? seq.next(recno) : seq.prev(recno);
     if (errors().count() != before) return Step::Failed;
@@ -470,7 +462,7 @@ bool Session::skip_in(WorkArea* wa, int64_t n) {
   uint64_t opening = wa->opening;
   int before = errors().count();
   RecordOrder& seq = wa->sequence();
-  MoreSteps steps(hold_now_ != 0);
+  MoreSteps steps;
   if (n > 0) {
     if (wa->eof) {
       errors().raise(err::kEndOfFile, {}, "SKIP");
@@ -478,7 +470,7 @@ bool Session::skip_in(WorkArea* wa, int64_t n) {
     }
     wa->bof = false;
     for (int64_t i = 0; i < n; ++i) {
-      if (i > 0) steps.more(*wa);
+      if (i > 0) more_steps(*wa, hold_now_ != 0, steps);
       uint32_t from = errors().count() != before ? 0 : seq.next(wa->table->recno());
       Step at = errors().count() != before ? Step::Failed : position(*wa, from, true);
       if (at == Step::Failed) return lost(number, opening);
@@ -493,7 +485,7 @@ bool Session::skip_in(WorkArea* wa, int64_t n) {
       return false;
     }
     for (int64_t i = 0; i < -n; ++i) {
-      if (i > 0) steps.more(*wa);
+      if (i > 0) more_steps(*wa, hold_now_ != 0, steps);
       uint32_t from = errors().count() != before ? 0
                       : wa->eof                   ? seq.last()
                                                   : seq.prev(wa->table->recno());
@@ -854,7 +846,7 @@ bool Session::seek(WorkArea& wa, const Value& key) {
   if (failed()) return false;
   wa.bof = wa.eof = false;
   // Hidden records (deleted, filtered) with the key do not count.
-  MoreSteps steps(hold_now_ != 0);
+  MoreSteps steps;
   while (r != 0 && hit) {
     bool shown = wa.table->read(r) && visible(wa);
     if (failed()) return false;
@@ -862,7 +854,7 @@ bool Session::seek(WorkArea& wa, const Value& key) {
       wa.found = true;
       return true;
     }
-    steps.more(wa);
+    more_steps(wa, hold_now_ != 0, steps);
     if (failed()) return false;
     r = o->next_with_prefix(k);
     if (failed()) return false;
@@ -872,7 +864,7 @@ bool Session::seek(WorkArea& wa, const Value& key) {
   if (near) {
     // Not found: SET NEAR stands on the next greater visible key.
     bool ignored;
-    steps.more(wa);
+    more_steps(wa, hold_now_ != 0, steps);
     if (failed()) return false;
     uint32_t n = o->seek(k, ignored);
     if (failed()) return false;

@@ -53,11 +53,14 @@ namespace {
 // once the lock goes is the same. Under a hold the steps share one already.
 using MoreSteps = std::optional<cdx::TagSession>;
 
-void more_steps(WorkArea& wa, bool held, MoreSteps& steps) {
-  if (held || steps || !wa.order) return;
+// False when the session could not be had (reported).
+bool more_steps(WorkArea& wa, bool held, MoreSteps& steps) {
+  if (held || steps || !wa.order) return true;
   TagOrder* o = wa.tag_order();
   TagBinding* b = o ? o->binding() : nullptr;
-  if (b && b->tag) steps.emplace(*b->tag, false, "SKIP");
+  if (!b || !b->tag) return true;
+  steps.emplace(*b->tag, false, "SKIP");
+  return steps->ok();
 }
 
 uint64_t next_layout() {
@@ -397,8 +400,7 @@ Session::Step Session::position(WorkArea& wa, uint32_t recno, bool forward) {
     bool shown = wa.table->read(recno) && visible(wa);
     if (errors().count() != before) return Step::Failed;
     if (shown) return Step::Found;
-    more_steps(wa, hold_now_ != 0, steps);
-    if (errors().count() != before) return Step::Failed;
+    if (!more_steps(wa, hold_now_ != 0, steps)) return Step::Failed;
     recno = forward ? seq.next(recno) : seq.prev(recno);
     if (errors().count() != before) return Step::Failed;
   }
@@ -470,8 +472,8 @@ bool Session::skip_in(WorkArea* wa, int64_t n) {
     }
     wa->bof = false;
     for (int64_t i = 0; i < n; ++i) {
-      if (i > 0) more_steps(*wa, hold_now_ != 0, steps);
-      uint32_t from = errors().count() != before ? 0 : seq.next(wa->table->recno());
+      if (i > 0 && !more_steps(*wa, hold_now_ != 0, steps)) return lost(number, opening);
+      uint32_t from = seq.next(wa->table->recno());
       Step at = errors().count() != before ? Step::Failed : position(*wa, from, true);
       if (at == Step::Failed) return lost(number, opening);
       if (at == Step::None) {
@@ -485,10 +487,8 @@ bool Session::skip_in(WorkArea* wa, int64_t n) {
       return false;
     }
     for (int64_t i = 0; i < -n; ++i) {
-      if (i > 0) more_steps(*wa, hold_now_ != 0, steps);
-      uint32_t from = errors().count() != before ? 0
-                      : wa->eof                   ? seq.last()
-                                                  : seq.prev(wa->table->recno());
+      if (i > 0 && !more_steps(*wa, hold_now_ != 0, steps)) return lost(number, opening);
+      uint32_t from = wa->eof ? seq.last() : seq.prev(wa->table->recno());
       uint32_t here = wa->eof ? 0 : wa->table->recno();
       wa->eof = false;
       Step at = errors().count() != before ? Step::Failed : position(*wa, from, false);
@@ -854,8 +854,7 @@ bool Session::seek(WorkArea& wa, const Value& key) {
       wa.found = true;
       return true;
     }
-    more_steps(wa, hold_now_ != 0, steps);
-    if (failed()) return false;
+    if (!more_steps(wa, hold_now_ != 0, steps)) return failed(), false;
     r = o->next_with_prefix(k);
     if (failed()) return false;
     hit = r != 0;
@@ -864,8 +863,7 @@ bool Session::seek(WorkArea& wa, const Value& key) {
   if (near) {
     // Not found: SET NEAR stands on the next greater visible key.
     bool ignored;
-    more_steps(wa, hold_now_ != 0, steps);
-    if (failed()) return false;
+    if (!more_steps(wa, hold_now_ != 0, steps)) return failed(), false;
     uint32_t n = o->seek(k, ignored);
     if (failed()) return false;
     Step at = n != 0 ? position(wa, n, true) : Step::None;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/store/paths.h"
+#include "platform/store/session.h"
 #include "platform/store/store_errors.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/codepage.h"
@@ -236,7 +237,12 @@ bool IndexSet::keys_change(std::string_view before, std::string_view after) cons
                      [&](const TagBinding& b) { return touches(b, before, after); });
 }
 
+void IndexSet::join_hold() {
+  if (hold_area_) hold_session_->join(*hold_area_);
+}
+
 TagBinding* IndexSet::tag(int n) {
+  join_hold();
   settle();
   return n >= 1 && n <= count() ? &tags_[static_cast<size_t>(n - 1)] : nullptr;
 }
@@ -521,6 +527,7 @@ void IndexSet::enter_runs() {
 
 TagBinding* IndexSet::tag_to_read(int n) {
   if (n < 1 || n > count()) return nullptr;
+  join_hold();
   settle_record();
   if (run_bytes_ != 0 && static_cast<size_t>(n - 1) < runs_.size())
     enter_run(static_cast<size_t>(n - 1));

@@ -25,6 +25,9 @@
 
 namespace qel::store {
 
+class Session;
+struct WorkArea;
+
 struct TagBinding {
   std::string name;  // upper case
   cdx::Tag* tag = nullptr;
@@ -140,6 +143,12 @@ class IndexSet : public TableObserver {
   void changing(uint32_t recno);
   // Holds the index files' reads under one shared lock (see cdx/node_store.h).
   void hold_reads(bool on);
+  // The set of `wa` in `s`: a read of a tag joins the area to the session's
+  // hold of reads in force (Session::join), however the read came.
+  void follow_holds(Session& s, WorkArea& wa) {
+    hold_session_ = &s;
+    hold_area_ = &wa;
+  }
 
   bool flush();
 
@@ -179,6 +188,7 @@ class IndexSet : public TableObserver {
   bool verify_tags(const std::vector<TagBinding*>& bs);
   bool check_built(TagBinding& b, const cdx::KeyList& keys);
   bool damaged(const std::filesystem::path& p, const char* statement);
+  void join_hold();
 
   Context& cx_;
   Table& t_;
@@ -217,6 +227,8 @@ class IndexSet : public TableObserver {
   // The index lock keys_ready() took for the record being written.
   std::optional<cdx::CdxFile::Batch> ahead_;
   std::vector<std::unique_ptr<cdx::IdxFile::Batch>> ahead_idx_;
+  Session* hold_session_ = nullptr;
+  WorkArea* hold_area_ = nullptr;
 };
 
 // A work area's sequence along one tag.

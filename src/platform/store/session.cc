@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cctype>
 
+#include "platform/store/cdx/tag.h"
 #include "platform/store/paths.h"
 #include "platform/store/store_errors.h"
 #include "platform/text/ascii_case.h"
@@ -45,6 +46,22 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
 }  // namespace
 
 namespace {
+
+// The index steps of one move after its first (over hidden records, SKIP n)
+// share one session of the tag's file: one lock and one check of the file,
+// not one a step. Other stations' writes wait for the move; what they see
+// once the lock goes is the same. Under a hold the steps share one already.
+using MoreSteps = std::optional<cdx::TagSession>;
+
+// False when the session could not be had (reported).
+bool more_steps(WorkArea& wa, bool held, MoreSteps& steps) {
+  if (held || steps || !wa.order) return true;
+  TagOrder* o = wa.tag_order();
+  TagBinding* b = o ? o->binding() : nullptr;
+  if (!b || !b->tag) return true;
+  steps.emplace(*b->tag, false, "SKIP");
+  return steps->ok();
+}
 
 uint64_t next_layout() {
   static std::atomic<uint64_t> last{0};
@@ -88,26 +105,31 @@ bool Session::select(std::string_view alias) {
 }
 
 int Session::area_of(std::string_view alias) const {
-  // Statements name one alias many times in a row: look there first.
-  if (auto it = areas_.find(last_named_);
-      it != areas_.end() && text::equal_ignoring_case(it->second->alias, alias))
-    return last_named_;
-  // Lookups from code naming several aliases a row alternate: remember each.
-  if (auto it = areas_.find(named_.get(alias));
-      it != areas_.end() && text::equal_ignoring_case(it->second->alias, alias))
-    return last_named_ = it->first;
+  const WorkArea* wa = named(alias);
+  return wa ? wa->number : 0;
+}
+
+// Statements name one alias many times in a row, code naming several aliases
+// a row alternates: each is remembered with the area it names until a table
+// is opened or closed, which spares the search and the lookup by number.
+WorkArea* Session::named(std::string_view alias) const {
+  if (last_named_.layout == layout_ && text::equal_ignoring_case(last_named_.wa->alias, alias))
+    return last_named_.wa;
+  Found& f = named_[NameCache<64>::slot(alias)];
+  if (f.layout == layout_ && text::equal_ignoring_case(f.wa->alias, alias))
+    return (last_named_ = f).wa;
   // Procedures ask row after row whether a table is open that is not: an
   // alias found nowhere stays so until a table is opened or closed.
   Missing& m = missing_[NameCache<kMissingSlots>::slot(alias)];
-  if (m.layout == layout_ && text::equal_ignoring_case(m.alias, alias)) return 0;
+  if (m.layout == layout_ && text::equal_ignoring_case(m.alias, alias)) return nullptr;
   for (auto& [n, wa] : areas_)
     if (text::equal_ignoring_case(wa->alias, alias)) {
-      named_.put(alias, n);
-      return last_named_ = n;
+      f = {layout_, wa.get()};
+      return (last_named_ = f).wa;
     }
   m.layout = layout_;
   m.alias.assign(alias);
-  return 0;
+  return nullptr;
 }
 
 int Session::lowest_free() const {
@@ -120,14 +142,21 @@ int Session::lowest_free() const {
 }
 
 WorkArea* Session::area(int n) {
-  auto it = areas_.find(n);
-  return it == areas_.end() ? nullptr : it->second.get();
+  Found& f = numbered_[static_cast<size_t>(n) & (numbered_.size() - 1)];
+  if (f.layout != layout_ || f.wa->number != n) {
+    auto it = areas_.find(n);
+    if (it == areas_.end()) return nullptr;
+    f = {layout_, it->second.get()};
+  }
+  join(*f.wa);
+  return f.wa;
 }
 
 WorkArea* Session::area(std::string_view alias) {
   if (alias.empty()) return area(current_);
-  int n = area_of(alias);
-  return n ? area(n) : nullptr;
+  WorkArea* wa = named(alias);
+  if (wa) join(*wa);
+  return wa;
 }
 
 std::vector<int> Session::used_areas() const {
@@ -139,14 +168,36 @@ std::vector<int> Session::used_areas() const {
 void Session::hold_reads(bool on) {
   read_holds_ += on ? 1 : -1;
   if (read_holds_ < 0) read_holds_ = 0;
-  // Only the outermost hold starts and ends it; areas opened meanwhile read as usual.
+  // Only the outermost hold starts and ends it.
   if (on ? read_holds_ != 1 : read_holds_ != 0) return;
-  if (on) held_errors_.emplace(errors());
-  for (auto& [n, wa] : areas_) {
-    wa->table->hold_reads(on);
-    if (wa->indexes) wa->indexes->hold_reads(on);
+  if (on) {
+    held_errors_.emplace(errors());
+    hold_now_ = ++holds_;
+    return;
   }
-  if (!on) held_errors_.reset();
+  // Of the open areas (30-60 in a program) a hold reads a few: only those let go.
+  hold_now_ = 0;
+  for (WorkArea* wa : joined_) {
+    wa->held_in = 0;
+    wa->table->hold_reads(false);
+    if (wa->indexes) wa->indexes->hold_reads(false);
+  }
+  joined_.clear();
+  held_errors_.reset();
+}
+
+void Session::join_hold(WorkArea& wa) {
+  if (hold_now_ == 0) return;
+  wa.held_in = hold_now_;
+  joined_.push_back(&wa);
+  wa.table->hold_reads(true);
+  if (wa.indexes) wa.indexes->hold_reads(true);
+}
+
+void Session::made_indexes(WorkArea& wa) {
+  wa.indexes->follow_holds(*this, wa);
+  // Made inside a hold the area had joined: its reads are held from now on.
+  if (hold_now_ != 0 && wa.held_in == hold_now_) wa.indexes->hold_reads(true);
 }
 
 WorkArea* Session::need(std::string_view alias) {
@@ -216,11 +267,15 @@ bool Session::use(const std::filesystem::path& file, const UseOptions& opts) {
   WorkArea& ref = *wa;
   ++closings_;  // whatever was open there goes
   areas_[target] = std::move(wa);
+  if (ref.indexes) made_indexes(ref);  // where the area stays
   layout_ = next_layout();
   current_ = target;
   if (ref.indexes) recover_changes(ref);
   if (!opts.idx_files.empty()) {
-    if (!ref.indexes) ref.indexes = std::make_unique<IndexSet>(cx_, *ref.table, alias);
+    if (!ref.indexes) {
+      ref.indexes = std::make_unique<IndexSet>(cx_, *ref.table, alias);
+      made_indexes(ref);
+    }
     for (const auto& f : opts.idx_files)
       ref.indexes->open_idx(native_path(cx_.data_dir(), f.string()));
     if (ref.indexes->has_file()) {
@@ -271,6 +326,7 @@ void Session::close(int n) {
   it->second->table->set_observer(nullptr);
   it->second->order.reset();
   it->second->indexes.reset();
+  if (it->second->held_in != 0) std::erase(joined_, it->second.get());
   ++closings_;
   layout_ = next_layout();
   areas_.erase(it);
@@ -285,6 +341,7 @@ void Session::close_all() {
 // --- record pointer
 
 bool Session::visible(WorkArea& wa) {
+  join(wa);
   if (deleted_hidden && wa.table->deleted()) return false;
   if (const RecordTest* f = wa.byte_filter.get(); f && f->table == wa.table.get()) {
     const std::string_view rec = wa.table->raw();
@@ -335,12 +392,15 @@ uint32_t Session::pass_hidden(WorkArea& wa, uint32_t recno) {
 // so the caller touches `wa` only after still_open().
 Session::Step Session::position(WorkArea& wa, uint32_t recno, bool forward) {
   int before = errors().count();
+  join(wa);
   RecordOrder& seq = wa.sequence();
+  MoreSteps steps;
   while (recno != 0) {
     if (forward) recno = pass_hidden(wa, recno);
     bool shown = wa.table->read(recno) && visible(wa);
     if (errors().count() != before) return Step::Failed;
     if (shown) return Step::Found;
+    if (!more_steps(wa, hold_now_ != 0, steps)) return Step::Failed;
     recno = forward ? seq.next(recno) : seq.prev(recno);
     if (errors().count() != before) return Step::Failed;
   }
@@ -399,10 +459,12 @@ bool Session::skip(int64_t n, std::string_view alias) {
 }
 
 bool Session::skip_in(WorkArea* wa, int64_t n) {
+  join(*wa);
   int number = wa->number;
   uint64_t opening = wa->opening;
   int before = errors().count();
   RecordOrder& seq = wa->sequence();
+  MoreSteps steps;
   if (n > 0) {
     if (wa->eof) {
       errors().raise(err::kEndOfFile, {}, "SKIP");
@@ -410,6 +472,7 @@ bool Session::skip_in(WorkArea* wa, int64_t n) {
     }
     wa->bof = false;
     for (int64_t i = 0; i < n; ++i) {
+      if (i > 0 && !more_steps(*wa, hold_now_ != 0, steps)) return lost(number, opening);
       uint32_t from = seq.next(wa->table->recno());
       Step at = errors().count() != before ? Step::Failed : position(*wa, from, true);
       if (at == Step::Failed) return lost(number, opening);
@@ -424,6 +487,7 @@ bool Session::skip_in(WorkArea* wa, int64_t n) {
       return false;
     }
     for (int64_t i = 0; i < -n; ++i) {
+      if (i > 0 && !more_steps(*wa, hold_now_ != 0, steps)) return lost(number, opening);
       uint32_t from = wa->eof ? seq.last() : seq.prev(wa->table->recno());
       uint32_t here = wa->eof ? 0 : wa->table->recno();
       wa->eof = false;
@@ -633,6 +697,7 @@ bool Session::flock_wait(std::string_view alias, int wait_ms) {
 }
 
 bool Session::begin_change(WorkArea& wa) {
+  join(wa);
   Table& t = *wa.table;
   const uint32_t rec = t.recno();
   wa.change_lock = 0;
@@ -757,6 +822,7 @@ int Session::order_number(WorkArea& wa) {
 
 bool Session::seek(WorkArea& wa, const Value& key) {
   ErrorSink::Hold hold(errors());  // the handler acts once the move is over
+  join(wa);
   TagOrder* o = wa.tag_order();
   TagBinding* b = o ? o->binding() : nullptr;
   if (!b) {
@@ -780,6 +846,7 @@ bool Session::seek(WorkArea& wa, const Value& key) {
   if (failed()) return false;
   wa.bof = wa.eof = false;
   // Hidden records (deleted, filtered) with the key do not count.
+  MoreSteps steps;
   while (r != 0 && hit) {
     bool shown = wa.table->read(r) && visible(wa);
     if (failed()) return false;
@@ -787,6 +854,7 @@ bool Session::seek(WorkArea& wa, const Value& key) {
       wa.found = true;
       return true;
     }
+    if (!more_steps(wa, hold_now_ != 0, steps)) return failed(), false;
     r = o->next_with_prefix(k);
     if (failed()) return false;
     hit = r != 0;
@@ -795,6 +863,7 @@ bool Session::seek(WorkArea& wa, const Value& key) {
   if (near) {
     // Not found: SET NEAR stands on the next greater visible key.
     bool ignored;
+    if (!more_steps(wa, hold_now_ != 0, steps)) return failed(), false;
     uint32_t n = o->seek(k, ignored);
     if (failed()) return false;
     Step at = n != 0 ? position(wa, n, true) : Step::None;
@@ -807,7 +876,10 @@ bool Session::seek(WorkArea& wa, const Value& key) {
 
 bool Session::index_on(WorkArea& wa, const std::string& tag, const std::string& key_expr,
                        const std::string& for_expr, bool descending) {
-  if (!wa.indexes) wa.indexes = std::make_unique<IndexSet>(cx_, *wa.table, wa.alias);
+  if (!wa.indexes) {
+    wa.indexes = std::make_unique<IndexSet>(cx_, *wa.table, wa.alias);
+    made_indexes(wa);
+  }
   if (!wa.indexes->create_tag(tag, key_expr, for_expr, descending)) {
     if (!wa.indexes->has_file()) wa.indexes.reset();
     return false;
@@ -820,7 +892,10 @@ bool Session::index_on(WorkArea& wa, const std::string& tag, const std::string& 
 
 bool Session::index_to(WorkArea& wa, const std::filesystem::path& idx, const std::string& key_expr,
                        const std::string& for_expr, bool descending) {
-  if (!wa.indexes) wa.indexes = std::make_unique<IndexSet>(cx_, *wa.table, wa.alias);
+  if (!wa.indexes) {
+    wa.indexes = std::make_unique<IndexSet>(cx_, *wa.table, wa.alias);
+    made_indexes(wa);
+  }
   if (!wa.indexes->create_idx(native_path(cx_.data_dir(), idx.string()), key_expr, for_expr,
                               descending)) {
     if (!wa.indexes->has_file()) wa.indexes.reset();

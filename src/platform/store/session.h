@@ -60,6 +60,8 @@ struct WorkArea {
   // A record locked for a change in progress, ours to let go.
   uint32_t change_lock = 0;
   std::string change_before;  // the record as the change found it
+  // The outer hold of reads this area has joined (0: none; Session::join).
+  uint64_t held_in = 0;
   RecordOrder& sequence() { return order ? *order : *physical; }
   // The controlling tag (null in physical order).
   TagOrder* tag_order() { return dynamic_cast<TagOrder*>(order.get()); }
@@ -112,7 +114,15 @@ class Session {
   // Reads of every open area held until the outermost hold ends (see
   // ReadHold below): each index file checked once under a shared lock kept
   // meanwhile, records read again served from the copies read; nestable.
+  // An area joins the hold when the hold first reads through it (join());
+  // only the areas joined are let go at its end.
   void hold_reads(bool on);
+  // Joins `wa` to the hold in force, if any and not yet; the session's own
+  // reads do so themselves, a caller reading through the area's table or
+  // orders directly may call it first.
+  void join(WorkArea& wa) {
+    if (wa.held_in != hold_now_) join_hold(wa);
+  }
 
   // --- opening and closing
   // Opens `file` (a .dbf path; the extension may be left out) into the area of
@@ -236,15 +246,28 @@ class Session {
   // GO TOP (`top`) or GO BOTTOM.
   bool go_end(std::string_view alias, bool top);
   void set_eof(WorkArea& wa);
+  void join_hold(WorkArea& wa);
+  // A new index set of `wa` follows the session's holds.
+  void made_indexes(WorkArea& wa);
 
   Context& cx_;
   std::map<int, std::unique_ptr<WorkArea>> areas_;
   int current_ = 1;
   int read_holds_ = 0;
+  uint64_t hold_now_ = 0;  // the outer hold in force (0: none)
+  uint64_t holds_ = 0;     // outer holds so far
+  std::vector<WorkArea*> joined_;  // the areas the hold in force has joined
   // Failures met under a hold reach the handler after it, with no lock kept.
   std::optional<ErrorSink::Hold> held_errors_;
-  mutable int last_named_ = 0;  // the area area_of found last
-  NameCache<64> named_;         // the area each alias was found in
+  // An area as found by alias or number, good while the layout stays.
+  struct Found {
+    uint64_t layout = 0;
+    WorkArea* wa = nullptr;
+  };
+  WorkArea* named(std::string_view alias) const;
+  mutable Found last_named_;                 // the area named last
+  mutable std::array<Found, 64> named_;      // the area each alias was found in
+  mutable std::array<Found, 16> numbered_;   // by number, for code that keeps numbers
   struct Missing {
     uint64_t layout = 0;  // the layout it was found missing in
     std::string alias;

@@ -4,9 +4,11 @@
 // served in the next, however many were copied.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/store/cdx/page_file.h"
 #include "towary_stations.h"
 
 namespace qel::store {
@@ -44,9 +46,12 @@ class HoldLazyTest : public testing::TowaryStations<kRecords> {
     return s->field("ceny", "cena")->number();
   }
 
-  // Another station moves the price of `from` to code `to` with `price`.
-  int other_station_moves_price(int from, int to, double price) {
+  // Another station moves the price of `from` to code `to` with `price`;
+  // with `brief`, it gives up on the index lock soon (93) instead of
+  // waiting for a hold of ours.
+  int other_station_moves_price(int from, int to, double price, bool brief = false) {
     return other_station([&](Session& o) {
+      if (brief) cdx::PageFile::set_lock_wait_ms(150);
       UseOptions shared;
       shared.area = -1;
       if (!o.use("ceny", shared) || !o.set_order(*o.area("ceny"), "kod")) return 91;
@@ -94,6 +99,88 @@ TEST_F(HoldLazyTest, CopiesOfOneHoldAreNeverServedInTheNext) {
     want[static_cast<size_t>(k - 1)] = 1000 + k;
   }
   EXPECT_EQ(read_all(), want);
+}
+
+// Areas join a hold as it reads through them, however the area came to be
+// there: each case ends with the hold over and another station's change
+// going through at once and read back (an area left out of the hold's end
+// would keep the index locked and its copies served).
+TEST_F(HoldLazyTest, EveryAreaAHoldJoinedIsLetGoAtItsEnd) {
+  struct Case {
+    const char* what;
+    std::function<void()> inside;
+  };
+  const int first_ceny = s->area_of("ceny");
+  WorkArea* ceny = nullptr;  // the prices' area as found before the hold
+  const Case cases[] = {
+      {"opened inside the hold",
+       [&] {
+         s->close(first_ceny);
+         UseOptions shared;
+         shared.area = -1;
+         ASSERT_TRUE(s->use("ceny", shared));
+         ASSERT_TRUE(s->set_order(*s->area("ceny"), "kod"));
+         ASSERT_EQ(price_of(7), 10.5);
+       }},
+      {"joined, closed and its area given to another table",
+       [&] {
+         ASSERT_EQ(price_of(7), 10.5);
+         const int n = s->area_of("ceny");
+         s->close(n);
+         UseOptions shared;
+         shared.area = n;
+         shared.alias = "C2";
+         ASSERT_TRUE(s->use("ceny", shared));
+         ASSERT_TRUE(s->set_order(*s->area("c2"), "kod"));
+         ASSERT_TRUE(s->seek(*s->area("c2"), Value(8)));
+         s->close(n);
+         shared.alias = {};
+         ASSERT_TRUE(s->use("ceny", shared));
+         ASSERT_TRUE(s->set_order(*s->area("ceny"), "kod"));
+         ASSERT_EQ(price_of(7), 10.5);
+       }},
+      {"read through its order alone",
+       [&] {
+         // Found before the hold, walked without the session, as a grid does.
+         ASSERT_NE(ceny->sequence().next(ceny->sequence().first()), 0u);
+       }},
+      {"read in a nested hold",
+       [&] {
+         {
+           ReadHold inner(*s);
+           ASSERT_EQ(price_of(7), 10.5);
+         }
+         // The outer hold still holds what the inner one read.
+         EXPECT_EQ(other_station_moves_price(7, 9007, 1.25, true), 93);
+         ASSERT_EQ(price_of(7), 10.5);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ceny = s->area("ceny");
+    {
+      ReadHold hold(*s);
+      ASSERT_TRUE(s->seek(*s->cur(), Value(3)));  // another area joined first
+      c.inside();
+      if (HasFatalFailure()) return;
+    }
+    ASSERT_EQ(other_station_moves_price(7, 9007, 99.25, true), 0);
+    EXPECT_EQ(price_of(7), -1);
+    EXPECT_EQ(price_of(9007), 99.25);
+    // Back where it was for the next case.
+    ASSERT_EQ(other_station_moves_price(9007, 7, 10.5, true), 0);
+    ASSERT_EQ(price_of(7), 10.5);
+  }
+}
+
+// While a hold has read a table through its order alone, another station's
+// change waits for the hold: the walk joined the hold as a seek does.
+TEST_F(HoldLazyTest, AWalkOfAnOrderAloneJoinsTheHold) {
+  WorkArea* c = s->area("ceny");
+  ReadHold hold(*s);
+  const uint32_t top = c->sequence().first();
+  ASSERT_NE(top, 0u);
+  EXPECT_EQ(other_station_moves_price(1, 9001, 5, true), 93);
 }
 
 }  // namespace

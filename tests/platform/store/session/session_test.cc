@@ -140,6 +140,18 @@ TEST_F(SessionTest, AliasesAndFieldsFollowTablesThatMove) {
   session->close(3);
   check({{"inna", 0, -1}, {"towary", 1, 1}});
   EXPECT_EQ(session->area(1)->table->field_index("brak"), -1);
+  // By number likewise: numbers that share a remembered place, one closed.
+  ASSERT_TRUE(session->use("towary", in_area(17, "T17")));
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(session->area(1)->alias, "TOWARY");
+    EXPECT_EQ(session->area(17)->alias, "T17");
+    EXPECT_EQ(session->area(3), nullptr);
+  }
+  session->close(17);
+  EXPECT_EQ(session->area(17), nullptr);
+  EXPECT_EQ(session->area_of("t17"), 0);
+  ASSERT_TRUE(session->use("towary", in_area(17, "T17")));
+  EXPECT_EQ(session->area("t17")->number, 17);
 }
 
 TEST_F(SessionTest, CursorVanishesWhenClosed) {

@@ -76,6 +76,12 @@ class SalesWindow : public testing::SalesTest {
     emit e->textEdited(text);
     emit e->editingFinished();
   }
+  // The name of the widget that has the focus once the events are through.
+  static std::string focused() {
+    QApplication::processEvents();
+    QWidget* f = QApplication::focusWidget();
+    return f ? f->objectName().toStdString() : std::string("(none)");
+  }
   std::unique_ptr<MRobSpr> w_;
 };
 
@@ -329,11 +335,6 @@ TEST_F(SalesWindow, AnEuroInvoiceTypedAtTheKeyboard) {
 // box), the quantity of a refused line, the goods button after an add, the
 // index box after a delete; showing a line leaves the focus in the list.
 TEST_F(SalesWindow, TheFocusFollowsTheClerksWork) {
-  auto focused = [&] {
-    QApplication::processEvents();
-    QWidget* f = QApplication::focusWidget();
-    return f ? f->objectName().toStdString() : std::string("(none)");
-  };
   w_->show();
   ASSERT_TRUE(testkit::focus(w_.get()));
   w_->station_button(0)->click();
@@ -369,11 +370,6 @@ TEST_F(SalesWindow, TheFocusFollowsTheClerksWork) {
 // quantity (typed with a comma), then the add button, passing by the boxes
 // that only show the stock, the cost and the VAT rate.
 TEST_F(SalesWindow, ALineTypedWithEnterAlone) {
-  auto focused = [&] {
-    QApplication::processEvents();
-    QWidget* f = QApplication::focusWidget();
-    return f ? f->objectName().toStdString() : std::string("(none)");
-  };
   w_->show();
   ASSERT_TRUE(testkit::focus(w_.get()));
   w_->station_button(0)->click();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "number_reference.h"
 #include "platform/core/error.h"
 #include "platform/store/byte_order.h"
 #include "platform/store/field_codec.h"
@@ -252,16 +253,6 @@ TEST(FieldCodec, TextFieldsConvertOnlyWhatIsNotPlainAscii) {
   }
 }
 
-// The plain reading of field bytes, as the other reading tests define it.
-double reference(const std::string& s) {
-  size_t a = 0, b = s.size();
-  while (a < b && (s[a] == ' ' || s[a] == '\0')) ++a;
-  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\0')) --b;
-  if (a < b && s[a] == '+') ++a;
-  double v = 0;
-  if (a < b) std::from_chars(s.data() + a, s.data() + b, v);
-  return v;
-}
 
 TEST(FieldCodec, BlankFieldsReadAsZeroAndOneByteMoreAsItsFigure) {
   for (size_t len = 1; len <= 40; ++len) {

@@ -10,21 +10,12 @@
 #include <random>
 #include <string>
 
+#include "number_reference.h"
 #include "platform/store/field_codec.h"
 
 namespace qel::store {
 namespace {
 
-// The plain reading: blanks trimmed, a leading '+' dropped, then from_chars.
-double reference(const std::string& s) {
-  size_t a = 0, b = s.size();
-  while (a < b && (s[a] == ' ' || s[a] == '\0')) ++a;
-  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\0')) --b;
-  if (a < b && s[a] == '+') ++a;
-  double v = 0;
-  if (a < b) std::from_chars(s.data() + a, s.data() + b, v);
-  return v;
-}
 
 uint64_t bits(double d) {
   uint64_t u;

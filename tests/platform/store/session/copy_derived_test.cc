@@ -23,10 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string bytes_of(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // Every `step`-th visible record from the top.
 class EveryNth : public RecordWalk {
@@ -277,13 +273,13 @@ TEST(CopyDerived, RecordsAreTheBytesOfAFieldByFieldCopy) {
       ASSERT_TRUE(copy_to(s, "SRC", dir / "made.dbf", spec)) << cx.errors().last().message;
       ASSERT_TRUE(copy_field_by_field(s, "SRC", dir / "made.dbf", dir / "ref.dbf", spec, visited))
           << cx.errors().last().message;
-      const std::string made = bytes_of(dir / "made.dbf"), ref = bytes_of(dir / "ref.dbf");
+      const std::string made = testkit::read_file(dir / "made.dbf"), ref = testkit::read_file(dir / "ref.dbf");
       ASSERT_EQ(made.size(), ref.size());
       ASSERT_GT(made.size(), visited.size());
       size_t first = 0;
       while (first < made.size() && made[first] == ref[first]) ++first;
       EXPECT_EQ(first, made.size()) << "first byte that differs";
-      EXPECT_EQ(bytes_of(dir / "made.fpt"), bytes_of(dir / "ref.fpt"));
+      EXPECT_EQ(testkit::read_file(dir / "made.fpt"), testkit::read_file(dir / "ref.fpt"));
       EXPECT_EQ(fs::exists(dir / "made.fpt"), src.memo && c.fields.empty());
     }
   }
@@ -310,8 +306,8 @@ TEST(CopyDerived, AValueThatDoesNotFitStopsWhereTheFieldByFieldCopyStops) {
   EXPECT_EQ(made_error.number, err::kNumericOverflow);
   EXPECT_FALSE(copy_field_by_field(s, "SRC", dir / "made.dbf", dir / "ref.dbf", spec, {1, 2, 3}));
   EXPECT_EQ(cx.errors().last().message, made_error.message);
-  const std::string made = bytes_of(dir / "made.dbf");
-  EXPECT_EQ(made, bytes_of(dir / "ref.dbf"));
+  const std::string made = testkit::read_file(dir / "made.dbf");
+  EXPECT_EQ(made, testkit::read_file(dir / "ref.dbf"));
   auto t = Table::open(dir / "made.dbf", OpenMode::Shared, cx.errors());
   ASSERT_TRUE(t);
   EXPECT_EQ(t->record_count(), 3u);  // two copied, the third appended blank

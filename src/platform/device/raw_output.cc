@@ -1,6 +1,7 @@
 #include "platform/device/raw_output.h"
 
 #include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -119,6 +120,13 @@ std::unique_ptr<RawOutput> raw_to_device(const std::filesystem::path& device, Er
   if (fd < 0) {
     report_os_error(errors, errno, OsOp::Open, device.string(), "SET PRINTER TO");
     return nullptr;
+  }
+  // A serial port's line discipline would turn each LF into CR LF: what a
+  // printer or a fiscal device is sent goes out byte for byte.
+  termios t{};
+  if (isatty(fd) && tcgetattr(fd, &t) == 0 && (t.c_oflag & OPOST)) {
+    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    tcsetattr(fd, TCSANOW, &t);
   }
   return std::make_unique<DeviceOutput>(fd, device.string(), errors, timeout_ms);
 }

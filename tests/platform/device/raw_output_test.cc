@@ -1,6 +1,10 @@
 #include "platform/device/raw_output.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "platform/device/desktop.h"
@@ -84,6 +88,37 @@ TEST_F(RawPrinting, DeviceIsWrittenAsTheLinesCome) {
   EXPECT_EQ(testkit::read_file(port), "linia\r\n");
   EXPECT_FALSE(raw_to_device(tmp_ / "brak" / "lp9", errors_));
   EXPECT_EQ(errors_.last().number, err::kFileNotFound);
+}
+
+// A serial port at the system's default settings (output processing on, LF
+// sent as CR LF) still gets the bytes as they were written.
+TEST_F(RawPrinting, SerialPortGetsTheBytesUnchanged) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string slave = ptsname(master);
+  {
+    const int fd = open(slave.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    termios t{};
+    ASSERT_EQ(tcgetattr(fd, &t), 0);
+    t.c_oflag |= OPOST | ONLCR;
+    ASSERT_EQ(tcsetattr(fd, TCSANOW, &t), 0);
+    close(fd);
+  }
+  auto out = raw_to_device(slave, errors_);
+  ASSERT_TRUE(out);
+  const std::string sent = "0$e\r\nlinia\n\x1b";
+  ASSERT_TRUE(out->write(sent));
+  ASSERT_TRUE(out->finish());
+  std::string got;
+  char c;
+  pollfd pf{master, POLLIN, 0};
+  while (got.size() < sent.size() + 2 && poll(&pf, 1, 500) > 0 && read(master, &c, 1) == 1)
+    got += c;
+  close(master);
+  EXPECT_EQ(got, sent);
 }
 
 TEST_F(RawPrinting, DocumentOpensWithTheDesktopProgram) {

@@ -13,7 +13,7 @@
 
 #include "platform/store/session.h"
 #include "platform/text/format.h"
-#include "stock/document/bound_vars.h"
+#include "platform/vars/bound_vars.h"
 #include "stock/document/line_totals.h"
 #include "stock/window/desk.h"
 #include "trade/documents/header_sets.h"
@@ -424,9 +424,9 @@ void Desk::totals() {
   if (!sum_vars_) {
     std::vector<std::string> n = VatTally::var_names();
     for (const char* v : {"mm_nettop", "mm_nettot", "glob_vat_A"}) n.emplace_back(v);
-    sum_vars_ = std::make_unique<BoundVars>(std::move(n));
+    sum_vars_ = std::make_unique<vars::BoundVars>(std::move(n));
   }
-  BoundVars& vars = *sum_vars_;
+  vars::BoundVars& vars = *sum_vars_;
   set_read_only({"pole_koszt2", "pole_koszt1"}, !prep);
   if (prep && num("pole_koszt2") != 0) {
     purchase += num("pole_koszt2");

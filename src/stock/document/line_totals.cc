@@ -30,7 +30,7 @@ std::vector<std::string> VatTally::var_names() {
   return n;
 }
 
-void VatTally::store(Context& cx, BoundVars& vars) const {
+void VatTally::store(Context& cx, vars::BoundVars& vars) const {
   static const auto slots = [] {
     std::array<size_t, trade::kRateSuffixes.size()> at{};
     for (size_t i = 0; i < at.size(); ++i) at[i] = suffix_slot(trade::kRateSuffixes[i]);

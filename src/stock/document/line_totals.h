@@ -16,7 +16,7 @@
 
 #include "platform/core/context.h"
 #include "platform/store/session.h"
-#include "stock/document/bound_vars.h"
+#include "platform/vars/bound_vars.h"
 #include "trade/documents/header_sets.h"
 
 namespace qel::stock {
@@ -32,7 +32,7 @@ class VatTally {
   static std::vector<std::string> var_names();
   static constexpr size_t kVarCount = trade::kRateSuffixes.size() + trade::kTaxedRates.size() + 3;
   // `vars` bound to var_names() first, and maybe more after them.
-  void store(Context& cx, BoundVars& vars) const;
+  void store(Context& cx, vars::BoundVars& vars) const;
 
  private:
   static constexpr size_t kTaxed = trade::kTaxedRates.size();

@@ -7,7 +7,7 @@
 #include "platform/store/session.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/lib/not_built.h"
-#include "stock/document/bound_vars.h"
+#include "platform/vars/bound_vars.h"
 #include "stock/document/line_totals.h"
 #include "trade/documents/header_sets.h"
 #include "trade/trade_env.h"

@@ -29,11 +29,13 @@
 namespace qel::store {
 struct WorkArea;
 }
+namespace qel::vars {
+class BoundVars;
+}
 
 namespace qel::stock {
 
 class LineTotals;
-class BoundVars;
 struct LineSums;
 
 inline constexpr int kDokArea = 302;
@@ -393,7 +395,7 @@ class Desk {
   };
   SumItems sum_items_;
   // The variables the totals and the header save set at every line.
-  std::unique_ptr<BoundVars> sum_vars_, header_vars_;
+  std::unique_ptr<vars::BoundVars> sum_vars_, header_vars_;
   // Field numbers of the names a line's append writes, for one opening of
   // the table: found once, not by name at every line.
   struct AppendFields {

@@ -14,7 +14,7 @@
 #include "platform/text/format.h"
 #include "platform/vars/name_pattern.h"
 #include "platform/vars/var_store.h"
-#include "stock/document/bound_vars.h"
+#include "platform/vars/bound_vars.h"
 #include "stock/window/desk.h"
 #include "trade/documents/header_sets.h"
 #include "trade/trade_env.h"
@@ -84,9 +84,9 @@ bool Desk::save_plk(const std::filesystem::path& path, HeaderSave how) {
   };
   static_assert(std::size(kNames) == kKoszt + 1);
   if (!header_vars_)
-    header_vars_ =
-        std::make_unique<BoundVars>(std::vector<std::string>(std::begin(kNames), std::end(kNames)));
-  BoundVars& vars = *header_vars_;
+    header_vars_ = std::make_unique<vars::BoundVars>(
+        std::vector<std::string>(std::begin(kNames), std::end(kNames)));
+  vars::BoundVars& vars = *header_vars_;
   auto put = [&](size_t k, Value v) { vars.set(cx_, k, std::move(v)); };
   put(kData, Value(date("pole_data")));
   put(kKtr, Value(num("pole_ktr"), 0));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "data/files.h"
@@ -204,10 +205,12 @@ bool step_to_index(store::Session& s, const store::BoundFields& f, size_t k, uin
   return step_to(s, f, k, from, from_ind, ind);
 }
 
+LookupTables::LookupTables(Context& cx)
+    : cx_(cx), vars_(std::vector<std::string>(std::begin(kVarNames), std::end(kVarNames))) {}
+
 LookupTables& LookupTables::of(Context& cx) {
   LookupTables& t = cx.slot<LookupTables>();
   if (t.session_ != cx.session.get() || t.layout_ != cx.session->layout()) t.bind();
-  if (t.var_store_ != cx.vars.get() || t.var_layout_ != cx.vars->layout()) t.bind_vars();
   return t;
 }
 
@@ -230,22 +233,6 @@ void LookupTables::bind() {
       s, "DEW",
       std::initializer_list<const char*>{"cenar", "cenah", "waluta", "waluta_h", "waluta_r"});
   card_at_ = 0;
-}
-
-void LookupTables::bind_vars() {
-  var_store_ = cx_.vars.get();
-  var_layout_ = cx_.vars->layout();
-  // The store is ours to change; it only lends its scalars as const.
-  for (int v = 0; v < kVars; ++v) vars_[v] = const_cast<Value*>(cx_.vars->find(kVarNames[v]));
-}
-
-void LookupTables::set(Var v, Value x) {
-  if (vars_[v]) {
-    *vars_[v] = std::move(x);
-    return;
-  }
-  set_var(cx_, kVarNames[v], std::move(x));  // made now: every slot may have moved
-  bind_vars();
 }
 
 LookupTables::GoodsRecord LookupTables::goods(double ind) {

@@ -5,7 +5,6 @@
 //
 // Locks: none; they read shared tables only.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 
 #include "platform/core/date.h"
 #include "platform/store/bound_fields.h"
+#include "platform/vars/bound_vars.h"
 #include "trade/trade_env.h"
 
 namespace qel::trade {
@@ -85,9 +85,9 @@ class LookupTables {
     kVars
   };
 
-  explicit LookupTables(Context& cx) : cx_(cx) {}
-  // The context's, bound again when a table was opened or closed or a
-  // variable made or released since the last call.
+  explicit LookupTables(Context& cx);
+  // The context's, bound again when a table was opened or closed since the
+  // last call (the variables follow their own layout).
   static LookupTables& of(Context& cx);
 
   struct GoodsRecord {
@@ -111,20 +111,18 @@ class LookupTables {
 
   // A public variable's value (null when missing or an array), and setting
   // one as set_var does.
-  const Value* get(Var v) const { return vars_[v]; }
-  void set(Var v, Value x);
+  const Value* get(Var v) { return vars_.get(cx_, v); }
+  void set(Var v, Value x) { vars_.set(cx_, v, std::move(x)); }
 
  private:
   void bind();
-  void bind_vars();
 
   Context& cx_;
   store::Session* session_ = nullptr;
-  const void* var_store_ = nullptr;
-  uint64_t layout_ = 0, var_layout_ = 0;
+  uint64_t layout_ = 0;
   std::optional<RecordFields> cn_, cnz_, mg_;
   std::optional<store::BoundFields> odz_, dew_;
-  std::array<Value*, kVars> vars_{};
+  vars::BoundVars vars_;
   // The card the last call found in MG (0: none) for goods card_ind_.
   uint32_t card_at_ = 0;
   double card_ind_ = 0;

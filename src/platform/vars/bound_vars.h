@@ -1,4 +1,4 @@
-// Variables a document routine sets and reads at every line, each looked up
+// Variables a routine sets and reads at every row or line, each looked up
 // by name once while no variable comes or goes (the store's layout), then
 // reached through its place. A name missing or holding an array goes by
 // name, as set_var and var_num treat it.
@@ -14,7 +14,7 @@
 #include "platform/vars/context_vars.h"
 #include "platform/vars/var_store.h"
 
-namespace qel::stock {
+namespace qel::vars {
 
 class BoundVars {
  public:
@@ -25,14 +25,16 @@ class BoundVars {
       *at = std::move(v);
       return;
     }
-    vars::set_var(cx, names_[i], std::move(v));  // made now, or an array: found again next time
+    set_var(cx, names_[i], std::move(v));  // made now, or an array: found again next time
     store_ = nullptr;
   }
   double num(Context& cx, size_t i, double def = 0) {
     const Value* at = place(cx, i);
-    if (!at) return vars::var_num(cx, names_[i], def);
+    if (!at) return var_num(cx, names_[i], def);
     return at->is_number() ? at->number() : def;
   }
+  // The value in place, null when missing or an array.
+  const Value* get(Context& cx, size_t i) { return place(cx, i); }
   const std::string& name(size_t i) const { return names_[i]; }
 
  private:
@@ -52,8 +54,8 @@ class BoundVars {
 
   std::vector<std::string> names_;
   std::vector<Value*> at_;
-  const vars::VarStore* store_ = nullptr;
+  const VarStore* store_ = nullptr;
   uint64_t layout_ = ~uint64_t{0};
 };
 
-}  // namespace qel::stock
+}  // namespace qel::vars

@@ -298,8 +298,16 @@ void IndexSet::compute_key_into(TagBinding& b, std::string_view raw, uint32_t re
 std::string IndexSet::seek_key(const TagBinding& b, const Value& v) const {
   if (b.kind != cdx::KeyKind::Character)
     return cdx::encode_key(v, b.kind, b.key_len, t_.code_page());
-  std::string bytes = text::from_utf8(v.text(), t_.code_page());
-  if (bytes.size() > static_cast<size_t>(b.key_len)) bytes.resize(static_cast<size_t>(b.key_len));
+  const std::string& text = v.text();
+  const size_t len = static_cast<size_t>(b.key_len);
+  // Plain ASCII (codes, numbers as text) is the same bytes in every code
+  // page: the key is the text's first bytes, with nothing converted.
+  const size_t take = std::min(text.size(), len);
+  size_t ascii = 0;
+  while (ascii < take && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+  if (ascii == take) return text.substr(0, take);
+  std::string bytes = text::from_utf8(text, t_.code_page());
+  if (bytes.size() > len) bytes.resize(len);
   return bytes;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <typeinfo>
 
 #include "platform/store/cdx/tag.h"
 #include "platform/store/paths.h"
@@ -53,10 +54,20 @@ namespace {
 // once the lock goes is the same. Under a hold the steps share one already.
 using MoreSteps = std::optional<cdx::TagSession>;
 
+// The area's controlling tag, as WorkArea::tag_order() gives it. Seeks and
+// order checks ask for it on every call: a plain TagOrder, nearly every
+// order there is, is told by its type alone, without a cast's search.
+TagOrder* tag_of(WorkArea& wa) {
+  RecordOrder* o = wa.order.get();
+  if (!o) return nullptr;
+  if (typeid(*o) == typeid(TagOrder)) return static_cast<TagOrder*>(o);
+  return dynamic_cast<TagOrder*>(o);
+}
+
 // False when the session could not be had (reported).
 bool more_steps(WorkArea& wa, bool held, MoreSteps& steps) {
   if (held || steps || !wa.order) return true;
-  TagOrder* o = wa.tag_order();
+  TagOrder* o = tag_of(wa);
   TagBinding* b = o ? o->binding() : nullptr;
   if (!b || !b->tag) return true;
   steps.emplace(*b->tag, false, "SKIP");
@@ -443,7 +454,10 @@ bool Session::go(uint32_t recno, std::string_view alias) {
   ErrorSink::Hold hold(errors());  // the handler acts once the move is over
   WorkArea* wa = need(alias);
   if (!wa) return false;
-  if (recno < 1 || recno > wa->table->refresh() || !wa->table->read(recno)) {
+  // The count never falls while the table is open shared (PACK and ZAP need
+  // it alone): only a record past the count read last needs the file's.
+  Table& t = *wa->table;
+  if (recno < 1 || (recno > t.record_count() && recno > t.refresh()) || !t.read(recno)) {
     errors().raise(err::kRecordOutOfRange, {}, "GO " + std::to_string(recno));
     return false;
   }
@@ -816,14 +830,14 @@ bool Session::set_order(WorkArea& wa, std::string_view tag) {
 }
 
 int Session::order_number(WorkArea& wa) {
-  TagOrder* o = wa.tag_order();
+  TagOrder* o = tag_of(wa);
   return o ? o->number() : 0;
 }
 
 bool Session::seek(WorkArea& wa, const Value& key) {
   ErrorSink::Hold hold(errors());  // the handler acts once the move is over
   join(wa);
-  TagOrder* o = wa.tag_order();
+  TagOrder* o = tag_of(wa);
   TagBinding* b = o ? o->binding() : nullptr;
   if (!b) {
     errors().raise(err::kNoOrder, {}, "SEEK");

@@ -1,6 +1,7 @@
 #include "platform/store/direct_key.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -19,10 +20,35 @@ using expr::Op;
 
 // Per code page: which bytes survive the trip to UTF-8 and back, and the
 // capital of each (0 when UPPER would not give one byte of the page).
+// safe[kAscii]: every byte 1..0x7F is safe and its capital is ASCII's, so
+// that eight such bytes at once need no table.
+constexpr size_t kAscii = 256;
 struct PageTables {
-  std::array<bool, 256> safe{};
+  std::array<bool, 257> safe{};
   std::array<unsigned char, 256> upper{};
 };
+
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHigh = 0x8080808080808080ull;
+
+// Eight bytes, all of 1..0x7F?
+inline bool plain8(uint64_t x) {
+  const uint64_t nonzero = (x & ~kHigh) + ~kHigh;  // a byte's high bit: its low seven not 0
+  return (nonzero & ~x & kHigh) == kHigh;
+}
+
+// Eight plain bytes with a..z made capitals.
+inline uint64_t upper8(uint64_t x) {
+  const uint64_t from_a = x + (0x80 - 'a') * kOnes;      // high bit: >= 'a'
+  const uint64_t past_z = x + (0x80 - 'z' - 1) * kOnes;  // high bit: > 'z'
+  return x - (((from_a ^ past_z) & kHigh) >> 2);
+}
+
+inline uint64_t load8(const char* p) {
+  uint64_t x;
+  std::memcpy(&x, p, 8);
+  return x;
+}
 
 const PageTables& tables_for(text::CodePage cp) {
   static std::mutex m;
@@ -40,6 +66,12 @@ const PageTables& tables_for(text::CodePage cp) {
     if (t.safe[static_cast<size_t>(b)] && back.size() == 1 && text::to_utf8(back, cp) == up)
       t.upper[static_cast<size_t>(b)] = static_cast<unsigned char>(back[0]);
   }
+  bool ascii = true;
+  for (int b = 1; b < 0x80; ++b) {
+    const int cap = b >= 'a' && b <= 'z' ? b - 0x20 : b;
+    ascii = ascii && t.safe[static_cast<size_t>(b)] && t.upper[static_cast<size_t>(b)] == cap;
+  }
+  t.safe[kAscii] = ascii;
   return made.emplace(cp, t).first->second;
 }
 
@@ -155,21 +187,32 @@ bool DirectKey::compute(std::string_view raw, std::string& out) const {
   if (raw.size() < record_len_) return false;
   out.resize(out_len_);
   char* w = out.data();
+  // Texts are mostly plain ASCII: taken eight bytes at a time while they are.
+  const bool ascii = safe_[kAscii];
   for (const Part& p : parts_) {
     const char* v = raw.data() + p.offset;
     const size_t n = p.len;
     switch (p.kind) {
       case Kind::Text: {
+        size_t j = 0;
+        if (ascii)
+          while (j + 8 <= n && plain8(load8(v + j))) j += 8;
         unsigned bad = 0;
-        for (size_t j = 0; j < n; ++j) bad |= !safe_[static_cast<unsigned char>(v[j])];
+        for (; j < n; ++j) bad |= !safe_[static_cast<unsigned char>(v[j])];
         if (bad) return false;
         std::memcpy(w, v, n);
         w += n;
         break;
       }
       case Kind::Upper: {
+        size_t j = 0;
+        if (ascii)
+          for (uint64_t x; j + 8 <= n && plain8(x = load8(v + j)); j += 8) {
+            const uint64_t u = upper8(x);
+            std::memcpy(w + j, &u, 8);
+          }
         unsigned bad = 0;
-        for (size_t j = 0; j < n; ++j) {
+        for (; j < n; ++j) {
           const unsigned char u = upper_[static_cast<unsigned char>(v[j])];
           bad |= u == 0;
           w[j] = static_cast<char>(u);

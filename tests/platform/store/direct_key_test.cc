@@ -101,5 +101,57 @@ TEST_P(DirectKeyTest, OtherFormsAreLeftToTheEvaluator) {
 INSTANTIATE_TEST_SUITE_P(CodePages, DirectKeyTest,
                          ::testing::Values(text::CodePage::Win1250, text::CodePage::Cp852));
 
+// Long texts go eight bytes at a time while they are plain ASCII: a byte
+// outside it anywhere in a run (first, last, across a run's edge), the
+// letters' neighbours and the control bytes give the evaluator's key.
+class LongTextKeyTest : public ::testing::TestWithParam<text::CodePage> {};
+
+TEST_P(LongTextKeyTest, RunsOfPlainBytesGiveTheEvaluatorsKey) {
+  const text::CodePage cp = GetParam();
+  testkit::TempDir dir;
+  ErrorSink errors;
+  CreateOptions co;
+  co.code_page = cp;
+  auto t = Table::create(dir.path() / "l.dbf", {{"NAZWA", 'C', 30, 0}}, errors, co);
+  ASSERT_TRUE(t);
+  const std::string ascii = "aZ@[`{~mz\x7f\x01\x1f" "09 Aqrs-tuvwxyz.AZaz";
+  std::vector<std::string> texts = {ascii.substr(0, 30), std::string(30, ' '),
+                                    "abcdefghijklmnopqrstuvwxyzabcd", "ABC",
+                                    std::string("abcdefgh\0ijklmnop", 17)};
+  for (size_t at : {0, 1, 7, 8, 9, 15, 16, 23, 24, 29})
+    for (const char* odd : {"\x81", "\xa5", "\xe6", "\xff"}) {
+      std::string x = "abcdefghijklmnopqrstuvwxyz0123";
+      x[at] = odd[0];
+      texts.push_back(x);
+    }
+  Context cx;
+  RecordEnv env(cx, *t, "L");
+  int direct = 0;
+  for (const char* k :
+       {"nazwa", "UPPER(nazwa)", "SUBSTR(nazwa, 3, 20)", "UPPER(SUBSTR(nazwa, 2))"}) {
+    auto e = expr::Expression::compile(k, errors);
+    ASSERT_TRUE(e) << k;
+    auto d = DirectKey::compile(*e, *t);
+    ASSERT_TRUE(d) << k;
+    for (const std::string& text : texts) {
+      std::string rec = " " + text;
+      rec.resize(31, ' ');
+      std::string bytes;
+      if (!d->compute(rec, bytes)) continue;
+      ++direct;
+      env.set_record(rec, 1);
+      Value v;
+      ASSERT_TRUE(e->evaluate(env, v)) << k;
+      EXPECT_EQ(cdx::character_key(bytes, 30), cdx::encode_key(v, cdx::KeyKind::Character, 30, cp))
+          << k << " of '" << text << "'";
+    }
+  }
+  EXPECT_GE(direct, 4 * 4) << "the plain texts take the short way";
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, LongTextKeyTest,
+                         ::testing::Values(text::CodePage::Win1250, text::CodePage::Cp852,
+                                           text::CodePage::Mazovia, text::CodePage::Plain));
+
 }  // namespace
 }  // namespace qel::store

@@ -114,7 +114,9 @@ TEST_P(LongTextKeyTest, RunsOfPlainBytesGiveTheEvaluatorsKey) {
   co.code_page = cp;
   auto t = Table::create(dir.path() / "l.dbf", {{"NAZWA", 'C', 30, 0}}, errors, co);
   ASSERT_TRUE(t);
-  const std::string ascii = "aZ@[`{~mz\x7f\x01\x1f" "09 Aqrs-tuvwxyz.AZaz";
+  const std::string ascii =
+      "aZ@[`{~mz\x7f\x01\x1f"
+      "09 Aqrs-tuvwxyz.AZaz";
   std::vector<std::string> texts = {ascii.substr(0, 30), std::string(30, ' '),
                                     "abcdefghijklmnopqrstuvwxyzabcd", "ABC",
                                     std::string("abcdefgh\0ijklmnop", 17)};

@@ -29,9 +29,9 @@ class GoCountTest : public testing::TowaryStations<kRecords> {
       if (!s2.use("towary") || !s2.set_order(*s2.cur(), "kod")) _exit(90);
       const char c = 'r';
       if (write(ready[1], &c, 1) != 1) _exit(91);
-      const bool ok = s2.append_blank() &&
-                      s2.replace({}, {{"kod", Value(kRecords + 1)},
-                                      {"nazwa", Value(name_of(kRecords + 1))}});
+      const bool ok =
+          s2.append_blank() &&
+          s2.replace({}, {{"kod", Value(kRecords + 1)}, {"nazwa", Value(name_of(kRecords + 1))}});
       _exit(ok ? 0 : 1);
     }
     close(ready[1]);
@@ -57,9 +57,8 @@ TEST_F(GoCountTest, OutsideAHoldAnotherStationsAppendIsSeenAtOnce) {
   ASSERT_TRUE(s->go(kRecords));
   EXPECT_FALSE(s->go(kRecords + 1));  // the count of kRecords read before
   ASSERT_EQ(other_station([](Session& o) {
-              return o.append_blank() &&
-                             o.replace({}, {{"kod", Value(kRecords + 1)},
-                                            {"nazwa", Value(name_of(kRecords + 1))}})
+              return o.append_blank() && o.replace({}, {{"kod", Value(kRecords + 1)},
+                                                        {"nazwa", Value(name_of(kRecords + 1))}})
                          ? 0
                          : 1;
             }),

@@ -83,8 +83,8 @@ void put_date(Date d, char* p) {
   }
 }
 
-// No byte of p[0..n) has its high bit set: eight at a time.
-// Sixteen a step, and the last eight taken in one load that may overlap.
+// No byte of p[0..n) has its high bit set: sixteen a step, the last eight
+// in one load that may overlap.
 bool plain_ascii(const char* p, size_t n) {
   uint64_t any = 0;
   size_t i = 0;
@@ -160,29 +160,6 @@ int put_number(const FieldSlot& f, double v, char* p) {
 }
 
 constexpr uint64_t kBlanks = 0x2020202020202020ULL;
-constexpr uint64_t kZeros = 0x3030303030303030ULL;
-constexpr uint64_t kScale[] = {1,          10,          100,         1000,       10000,
-                               100000,     1000000,     10000000,    100000000};
-
-// The n (1..8) digits that end at r, the field beginning at p with at least
-// eight bytes: one load of the eight bytes ending there (or the field's
-// first eight), the bytes before the digits taken as zeros, every digit
-// checked and the eight joined pairwise. False when one is no digit.
-bool digits_before(const char* p, const char* r, int n, uint64_t& out) {
-  const auto have = static_cast<int>(r - p);
-  uint64_t w = have >= 8 ? get_le64(r - 8) : get_le64(p) << (8 * (8 - have));
-  if (n < 8) {
-    const uint64_t low = ~uint64_t{0} >> (8 * n);  // the bytes before the digits
-    w = (w & ~low) | (kZeros & low);
-  }
-  constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ULL;
-  if ((w & kHigh) != kZeros || ((w + 0x0606060606060606ULL) & kHigh) != kZeros) return false;
-  w &= 0x0F0F0F0F0F0F0F0FULL;
-  w = (w * 2561) >> 8;
-  w = ((w & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
-  out = ((w & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32;
-  return true;
-}
 
 // The field as this store writes it: blanks, an optional '-', digits, and
 // with decimals the point where the field has it and `dec` digits; or only
@@ -210,15 +187,6 @@ figure:
   const char* const point = dec ? e - dec - 1 : e;
   if (q >= point || (point - q) + dec > 19) return false;  // at most 19 digits: no overflow
   uint64_t m = 0;
-  // Up to eight digits on either side of the point, the usual, eight bytes at a time.
-  if (len >= 8 && point - q <= 8 && dec <= 8) {
-    uint64_t whole, frac = 0;
-    if (!digits_before(p, point, static_cast<int>(point - q), whole) ||
-        (dec && (*point != '.' || !digits_before(p, e, dec, frac))))
-      return false;
-    m = whole * kScale[dec] + frac;
-    goto done;
-  }
   for (; q < point; ++q) {
     const unsigned d = static_cast<unsigned char>(*q) - unsigned{'0'};
     if (d > 9) return false;
@@ -232,7 +200,6 @@ figure:
       m = m * 10 + d;
     }
   }
-done:
   if (m > (uint64_t{1} << 53)) return false;
   double v = static_cast<double>(m);
   if (dec) v /= kPow10[dec];

@@ -1,4 +1,4 @@
-// Numeric field bytes read eight digits at a time: every shape a field of
+// Numeric field bytes as the store reads them: every shape a field of
 // 8 to 20 bytes can hold (any count of digits on either side of the point,
 // a sign, leading zeros, a byte that is no digit anywhere) reads bit for bit
 // as the plain reading of its text.

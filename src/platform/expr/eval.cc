@@ -32,6 +32,39 @@ class ArgBuffer {
   std::vector<Value> big_;
 };
 
+// The argument list of a procedure call: procedures take a vector, and one
+// per call is an allocation per row of a grid or a scan; lists given back
+// are kept (emptied, their room kept) for the next call, a nested one
+// taking another.
+class ArgList {
+ public:
+  explicit ArgList(size_t n) {
+    std::vector<std::vector<Value>>& s = spare();
+    if (!s.empty()) {
+      v_ = std::move(s.back());
+      s.pop_back();
+    }
+    v_.resize(n);
+  }
+  ~ArgList() {
+    std::vector<std::vector<Value>>& s = spare();
+    if (s.size() >= kKept) return;
+    v_.clear();
+    s.push_back(std::move(v_));
+  }
+  ArgList(const ArgList&) = delete;
+  ArgList& operator=(const ArgList&) = delete;
+  std::vector<Value>& get() { return v_; }
+
+ private:
+  static constexpr size_t kKept = 16;
+  static std::vector<std::vector<Value>>& spare() {
+    thread_local std::vector<std::vector<Value>> s;
+    return s;
+  }
+  std::vector<Value> v_;
+};
+
 }  // namespace
 
 bool Evaluator::eval(int32_t i, Value& out) {
@@ -191,7 +224,8 @@ bool Evaluator::procedure(const Node& n, Value& out) {
   if (!proc)
     return why_.set(err::kUnknownFunction,
                     "Nieznana funkcja lub procedura '" + name_upper(n.name) + "'.");
-  std::vector<Value> args(n.args.size());
+  ArgList list(n.args.size());
+  std::vector<Value>& args = list.get();
   for (size_t k = 0; k < args.size(); ++k)
     if (!eval(n.args[k], args[k])) return false;
   out = (*proc)(cx, args);

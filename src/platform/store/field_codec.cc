@@ -83,12 +83,18 @@ void put_date(Date d, char* p) {
   }
 }
 
-// No byte of p[0..n) has its high bit set: eight at a time.
+// No byte of p[0..n) has its high bit set: sixteen a step, the last eight
+// in one load that may overlap.
 bool plain_ascii(const char* p, size_t n) {
   uint64_t any = 0;
   size_t i = 0;
-  for (; i + 8 <= n; i += 8) any |= get_le64(p + i);
-  for (; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
+  if (n >= 8) {
+    for (; i + 16 <= n; i += 16) any |= get_le64(p + i) | get_le64(p + i + 8);
+    if (i + 8 <= n) any |= get_le64(p + i), i += 8;
+    if (i < n) any |= get_le64(p + n - 8);
+  } else {
+    for (; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
+  }
   return (any & 0x8080808080808080ULL) == 0;
 }
 

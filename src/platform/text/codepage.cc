@@ -1,12 +1,29 @@
 #include "platform/text/codepage.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/text/codepage_tables.h"
 #include "platform/text/utf8.h"
 
 namespace qel::text {
 namespace {
+
+// How many bytes at the start are plain ASCII: eight a step, as keys and
+// field texts are converted at every seek and read.
+size_t ascii_prefix(std::string_view s) {
+  const char* p = s.data();
+  const size_t n = s.size();
+  size_t pos = 0;
+  for (; pos + 8 <= n; pos += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + pos, 8);
+    if (w & 0x8080808080808080ULL) break;  // the byte is found one at a time
+  }
+  while (pos < n && static_cast<unsigned char>(p[pos]) < 0x80) ++pos;
+  return pos;
+}
 
 // Highest character any page holds (U+25A0, black square) bounds the reverse tables.
 constexpr char32_t kReverseLimit = 0x2600;
@@ -47,8 +64,7 @@ char plain_letter(char32_t c, char missing) {
 
 std::string to_utf8(std::string_view bytes, CodePage cp) {
   // Plain ASCII, most of any field, is the same in every code page: taken as it stands.
-  size_t pos = 0;
-  while (pos < bytes.size() && static_cast<unsigned char>(bytes[pos]) < 0x80) ++pos;
+  const size_t pos = ascii_prefix(bytes);
   std::string out(bytes.substr(0, pos));
   if (pos == bytes.size()) return out;
   const char16_t* hi = detail::high_half(cp);
@@ -65,12 +81,11 @@ std::string to_utf8(std::string_view bytes, CodePage cp) {
 }
 
 std::string from_utf8(std::string_view utf8, CodePage cp, char missing) {
-  const Reverse& rev = reverse(cp);
   // Plain ASCII, most keys and names, is the same in every code page: taken as it stands.
-  size_t pos = 0;
-  while (pos < utf8.size() && static_cast<unsigned char>(utf8[pos]) < 0x80) ++pos;
+  size_t pos = ascii_prefix(utf8);
   std::string out(utf8.substr(0, pos));
   if (pos == utf8.size()) return out;
+  const Reverse& rev = reverse(cp);
   out.reserve(utf8.size());
   while (pos < utf8.size()) {
     const auto b = static_cast<unsigned char>(utf8[pos]);

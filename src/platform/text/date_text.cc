@@ -4,28 +4,31 @@
 namespace qel::text {
 namespace {
 
-void put2(std::string& out, int v) {
-  out.push_back(static_cast<char>('0' + v / 10 % 10));
-  out.push_back(static_cast<char>('0' + v % 10));
+// Dates and times are put together in a buffer and made a string once: a
+// key expression of DTOC()/TTOC() runs for every record a change touches.
+char* put2(char* p, int v) {
+  p[0] = static_cast<char>('0' + v / 10 % 10);
+  p[1] = static_cast<char>('0' + v % 10);
+  return p + 2;
 }
 
-void put_date(std::string& out, Date d, char sep) {
+char* put_date(char* p, Date d, char sep) {
   int y, m, dd;
   d.ymd(y, m, dd);
-  put2(out, y / 100);
-  put2(out, y % 100);
-  if (sep) out.push_back(sep);
-  put2(out, m);
-  if (sep) out.push_back(sep);
-  put2(out, dd);
+  p = put2(p, y / 100);
+  p = put2(p, y % 100);
+  if (sep) *p++ = sep;
+  p = put2(p, m);
+  if (sep) *p++ = sep;
+  return put2(p, dd);
 }
 
-void put_time(std::string& out, DateTime t, char sep) {
-  put2(out, t.hour());
-  if (sep) out.push_back(sep);
-  put2(out, t.minute());
-  if (sep) out.push_back(sep);
-  put2(out, t.second());
+char* put_time(char* p, DateTime t, char sep) {
+  p = put2(p, t.hour());
+  if (sep) *p++ = sep;
+  p = put2(p, t.minute());
+  if (sep) *p++ = sep;
+  return put2(p, t.second());
 }
 
 bool is_digit(char c) {
@@ -44,10 +47,8 @@ bool read_number(std::string_view s, size_t& i, size_t max_len, int& out) {
 
 std::string dtoc(Date d) {
   if (d.empty()) return "    .  .  ";
-  std::string out;
-  out.reserve(10);
-  put_date(out, d, '.');
-  return out;
+  char buf[10];
+  return std::string(buf, put_date(buf, d, '.'));
 }
 
 std::optional<Date> ctod(std::string_view s) {
@@ -71,21 +72,16 @@ std::optional<Date> ctod(std::string_view s) {
 
 std::string ttoc(DateTime t) {
   if (t.empty()) return "    .  .     :  :  ";
-  std::string out;
-  out.reserve(19);
-  put_date(out, t.date(), '.');
-  out.push_back(' ');
-  put_time(out, t, ':');
-  return out;
+  char buf[19];
+  char* p = put_date(buf, t.date(), '.');
+  *p++ = ' ';
+  return std::string(buf, put_time(p, t, ':'));
 }
 
 std::string ttoc14(DateTime t) {
   if (t.empty()) return std::string(14, ' ');
-  std::string out;
-  out.reserve(14);
-  put_date(out, t.date(), 0);
-  put_time(out, t, 0);
-  return out;
+  char buf[14];
+  return std::string(buf, put_time(put_date(buf, t.date(), 0), t, 0));
 }
 
 }  // namespace qel::text

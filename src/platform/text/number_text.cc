@@ -44,6 +44,25 @@ void put_pair(char* p, unsigned d) {
   std::memcpy(p, kPairs + 2 * d, 2);
 }
 
+// n (1..32) bytes from `from`, in a few fixed-size moves that may overlap
+// instead of a call of memcpy: a field's text is short.
+void put_short(char* to, const char* from, size_t n) {
+  if (n >= 16) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    for (size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+
+constexpr size_t kShort = 32;
+
 // `v` already rounded, written with exactly `dec` decimals; negative zero as zero.
 std::string plain_fixed(double v, int dec) {
   if (v == 0.0) v = 0.0;
@@ -89,10 +108,13 @@ bool fixed_into(double v, int width, int dec, char* out) {
   char buf[400];
   char* b;
   char* e;
+  bool padded = false;  // [e - kShort, b) holds blanks
   if (uint64_t rounded; scaled_round(v, dec, rounded)) {
     uint64_t n = rounded;  // a local the compiler keeps in a register
     const bool minus = v < 0 && n != 0;  // a value rounded to zero has no sign
     char* q = buf + sizeof buf;
+    std::memset(q - kShort, ' ', kShort);  // the padding of a short field, copied with it
+    padded = true;
     e = q;
     if (dec > 0) {
       uint64_t f = n % kScale[dec];
@@ -138,6 +160,10 @@ bool fixed_into(double v, int width, int dec, char* out) {
   if (len > w) {
     std::memset(out, '*', w);
     return false;
+  }
+  if (padded && w <= kShort) {
+    put_short(out, e - w, w);
+    return true;
   }
   std::memset(out, ' ', w - len);
   std::memcpy(out + (w - len), b, len);

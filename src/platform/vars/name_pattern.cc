@@ -8,12 +8,6 @@ namespace qel::vars {
 
 namespace {
 
-bool is_ascii(std::string_view s) {
-  for (unsigned char c : s)
-    if (c >= 0x80) return false;
-  return true;
-}
-
 // Length of the UTF-8 sequence that starts with `lead` (1 for a stray byte).
 size_t seq_len(unsigned char lead) {
   if (lead >= 0xF0) return 4;
@@ -35,14 +29,17 @@ std::vector<std::string_view> chars(std::string_view s) {
 
 }  // namespace
 
+// Every variable lookup folds its name: one pass over the usual ASCII name.
 std::string fold_name(std::string_view name) {
-  size_t b = name.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  name = name.substr(b, name.find_last_not_of(' ') - b + 1);
-  if (!is_ascii(name)) return text::lower(name);
+  size_t b = 0, e = name.size();
+  while (b < e && name[b] == ' ') ++b;
+  while (e > b && name[e - 1] == ' ') --e;
+  name = name.substr(b, e - b);
   std::string out(name);
-  for (char& c : out)
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) >= 0x80) return text::lower(name);
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
   return out;
 }
 

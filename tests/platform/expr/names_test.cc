@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "fake_env.h"
 
 namespace qel::expr {
@@ -121,6 +125,35 @@ TEST(Names, ArgumentsByReferenceTakeBackTheirValue) {
   EXPECT_TRUE(Gives(env, "podwoj(@x)", L(true)));
   EXPECT_TRUE(Gives(env, "x", N(10)));
   EXPECT_TRUE(Gives(env, "podwoj(@m.x) .AND. m.x = 20", L(true)));
+}
+
+// Argument lists are reused from call to call: a call inside another's
+// arguments, one made from inside a procedure, and calls with fewer
+// arguments after ones with more each see exactly their own.
+TEST(Names, EveryCallSeesOnlyItsOwnArguments) {
+  FakeEnv env;
+  std::vector<size_t> counts;
+  env.context().registry().add("lista", [&](Context&, std::vector<Value>& a) {
+    counts.push_back(a.size());
+    std::string s;
+    for (Value& v : a) s += v.is_text() ? std::move(const_cast<std::string&>(v.text())) : "?";
+    return Value(s);
+  });
+  env.context().registry().add("wewnatrz", [&](Context&, std::vector<Value>& a) {
+    const std::string inner = a.at(0).text();
+    const std::optional<Value> v = evaluate_text("lista('" + inner + "', 'z')", env);
+    return Value(a.at(1).text() + (v ? v->text() : "!") + a.at(2).text());
+  });
+  EXPECT_TRUE(Gives(env, "lista('a', 'b', 'c')", "abc"));
+  EXPECT_TRUE(Gives(env, "lista('d')", "d"));
+  EXPECT_TRUE(Gives(env, "lista()", ""));
+  EXPECT_TRUE(Gives(env, "lista(lista('e', 'f'), lista('g'), 'h')", "efgh"));
+  EXPECT_TRUE(Gives(env, "wewnatrz('i', '<', '>')", "<iz>"));
+  EXPECT_TRUE(Gives(env, "lista(wewnatrz(lista('j'), '[', ']'), 'k')", "[jz]k"));
+  EXPECT_TRUE(Gives(env, "lista('l', 1)", "l?"));
+  EXPECT_TRUE(Gives(env, "lista('m')", "m"));
+  const std::vector<size_t> want = {3, 1, 0, 2, 1, 3, 2, 1, 2, 2, 2, 1};
+  EXPECT_EQ(counts, want);
 }
 
 TEST(Names, BuiltinsComeBeforeProcedures) {

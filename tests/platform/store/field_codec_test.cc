@@ -194,6 +194,25 @@ TEST(FieldCodec, NumberFieldBytesAreThoseOfTheFormerWriter) {
   EXPECT_GT(checked, 50000);
 }
 
+// Texts wider than a field of the table (memory fields, reports) and the
+// widths either side of the short copy.
+TEST(FieldCodec, WideFixedTextIsThatOfTheFormerWriter) {
+  std::mt19937_64 rng(47);
+  for (int width = 21; width <= 40; ++width) {
+    for (int dec : {0, 1, 2, 4, 9, 18}) {
+      for (double v : probes(width, dec, rng)) {
+        const std::string want = old_fixed(v, width, dec);
+        char slot[48];
+        std::memset(slot, '#', sizeof slot);
+        const bool fits = text::fixed_into(v, width, dec, slot);
+        ASSERT_EQ(std::string(slot, static_cast<size_t>(width)), want) << v << " " << width;
+        ASSERT_EQ(slot[width], '#');
+        ASSERT_EQ(fits, want.find('*') == std::string::npos) << v;
+      }
+    }
+  }
+}
+
 TEST(FieldCodec, DecimalsOutsideTheFieldRangeAreClampedAsBefore) {
   for (double v : {1.25, -1.25, 123.456, 0.0, -0.004}) {
     for (int dec : {-3, -1, 19, 25}) {

@@ -51,6 +51,21 @@ TEST_P(PageTest, EveryByteRoundTrips) {
   EXPECT_EQ(from_utf8(utf8, cp, '\x01'), all);
 }
 
+// The plain ASCII start is found eight bytes a step: a letter at every
+// place of texts either side of a step converts as it does alone.
+TEST_P(PageTest, ALetterAtAnyPlaceConvertsAsAlone) {
+  const PageCase& p = GetParam();
+  for (size_t n = 1; n <= 26; ++n) {
+    for (size_t at = 0; at < n; ++at) {
+      std::string utf8(n, 'k'), bytes(n, 'k');
+      utf8.replace(at, 1, kPolish[n % 18]);
+      bytes[at] = static_cast<char>(p.polish[n % 18]);
+      ASSERT_EQ(from_utf8(utf8, p.cp), bytes) << n << " " << at;
+      ASSERT_EQ(to_utf8(bytes, p.cp), utf8) << n << " " << at;
+    }
+  }
+}
+
 TEST_P(PageTest, CharacterOutsideThePageBecomesMissing) {
   const CodePage cp = GetParam().cp;
   EXPECT_EQ(from_utf8("a\u4E2Db\U0001F600c", cp), "a?b?c");

@@ -177,11 +177,24 @@ struct StockCount::RowFields {
   BoundField stan, remanent, lokal, nazwa, kod_dostaw, kod_prod, jedn_miary;
 };
 
+namespace {
+
+// The stock card of an item by its index tag, on the area the list's fields
+// are bound to: trade::seek_index's lookup of the alias by name is left out
+// of a loop over every goods card.
+bool seek_card(store::Session& s, store::WorkArea* mg, double indeks) {
+  if (!mg) return false;
+  if (s.order_number(*mg) != 1 && !s.set_order(*mg, 1)) return false;
+  return s.seek(*mg, Value(text::str(indeks, 8)));
+}
+
+}  // namespace
+
 CountRow StockCount::row_of(double indeks, const RowFields& f, bool as_stock) {
   store::Session& s = *cx_.session;
   CountRow r;
   r.indeks = indeks;
-  if (trade::seek_index(s, "MG", indeks)) {
+  if (seek_card(s, f.stan.area(), indeks)) {
     r.card = true;
     r.stan = f.stan.num();
     const double rem = f.remanent.num();

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -193,12 +194,39 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
   t.start = seconds([&] {
     exec(db, "DELETE FROM rem; INSERT INTO rem VALUES('NEW', date('now'));");
     exec(db, "UPDATE mg SET remanent = -999");
+    // Ours keeps a row of the list per goods card with its texts (the
+    // producer and supplier codes joined) and its figures: so does the peer.
     Stmt list(db,
-              "SELECT cn.indeks, nazwa, kod_prod, jedn_miary, stan, remanent, lokal FROM cn "
-              "LEFT JOIN mg ON mg.indeks = cn.indeks ORDER BY UPPER(kod_prod)");
+              "SELECT cn.indeks, nazwa, kod_prod, kod_dostaw, jedn_miary, stan, remanent, lokal"
+              " FROM cn LEFT JOIN mg ON mg.indeks = cn.indeks ORDER BY UPPER(kod_prod)");
+    struct Row {
+      double indeks = 0, stan = 0, counted = 0, surplus = 0, shortage = 0;
+      std::string nazwa, oznaczenie, jm, lokal;
+    };
+    std::vector<Row> rows;
+    rows.reserve(static_cast<size_t>(n));
+    auto text = [&](int c) {
+      const unsigned char* t = sqlite3_column_text(list.st, c);
+      return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+    };
     double sum = 0;
-    while (list.row()) sum += list.col(4);
-    if (sum <= 0) std::exit(1);
+    while (list.row()) {
+      Row r;
+      r.indeks = list.col(0);
+      r.nazwa = text(1);
+      r.oznaczenie = text(2);
+      if (const std::string kd = text(3); !kd.empty()) r.oznaczenie.append(" / ").append(kd);
+      r.jm = text(4);
+      r.stan = list.col(5);
+      const double rem = list.col(6);
+      r.counted = rem == -999 ? r.stan : rem;
+      r.surplus = std::max(r.counted - r.stan, 0.0);
+      r.shortage = std::max(r.stan - r.counted, 0.0);
+      r.lokal = text(7);
+      sum += r.stan;
+      rows.push_back(std::move(r));
+    }
+    if (sum <= 0 || rows.size() != static_cast<size_t>(n)) std::exit(1);
   });
   {
     Stmt c(db, "UPDATE mg SET remanent = ? WHERE indeks = ?");

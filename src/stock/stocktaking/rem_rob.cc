@@ -164,24 +164,62 @@ void StockCount::pole_ref(int with_list) {
   if (!rows_.empty()) current_ = rows_.front().indeks;
 }
 
-// The fields a row of the list reads, looked up once for the whole list.
+// The fields a row of the list reads, looked up once for the whole list,
+// and the way to each row's stock card.
 struct StockCount::RowFields {
   RowFields(store::Session& s, const char* names)
       : stan(s, "MG", "stan"),
         remanent(s, "MG", "remanent"),
         lokal(s, "MG", "lokal"),
+        card_indeks(s, "MG", "indeks"),
         nazwa(s, names, "nazwa"),
         kod_dostaw(s, names, "kod_dostaw"),
         kod_prod(s, names, "kod_prod"),
-        jedn_miary(s, names, "jedn_miary") {}
-  BoundField stan, remanent, lokal, nazwa, kod_dostaw, kod_prod, jedn_miary;
+        jedn_miary(s, names, "jedn_miary"),
+        s_(s) {}
+
+  // The item's stock card made current by its index tag. Goods listed in
+  // index order (the catalogue in that order, or codes given in it) find
+  // their cards one after the other: the card after the last one found is
+  // tried first, one step along the tag, and taken when it is the item's,
+  // as the seek would find it (the tag is on the index: the card after the
+  // first of a smaller index, when it has this index, is the first with
+  // it). A step that misses is followed by the seek, and after a miss steps
+  // wait 64 rows, so that a list in another order pays little for them.
+  bool card(double indeks) const {
+    store::WorkArea* mg = stan.area();
+    if (!mg) return false;
+    if (s_.order_number(*mg) != 1 && !s_.set_order(*mg, 1)) return false;
+    if (on_last_ && indeks > last_ && wait_ == 0 && !mg->eof) {
+      s_.skip(1, "MG");
+      if (!mg->eof && card_indeks.num() == indeks) {
+        mg->found = true;
+        last_ = indeks;
+        return true;
+      }
+      wait_ = 64;
+    } else if (wait_ > 0) {
+      --wait_;
+    }
+    on_last_ = s_.seek(*mg, Value(text::str(indeks, 8)));
+    last_ = indeks;
+    return on_last_;
+  }
+
+  BoundField stan, remanent, lokal, card_indeks, nazwa, kod_dostaw, kod_prod, jedn_miary;
+
+ private:
+  store::Session& s_;
+  // MG stands on the first card of the index `last_` (as the seek left it).
+  mutable bool on_last_ = false;
+  mutable double last_ = 0;
+  mutable int wait_ = 0;
 };
 
 CountRow StockCount::row_of(double indeks, const RowFields& f, bool as_stock) {
-  store::Session& s = *cx_.session;
   CountRow r;
   r.indeks = indeks;
-  if (trade::seek_index(s, "MG", indeks)) {
+  if (f.card(indeks)) {
     r.card = true;
     r.stan = f.stan.num();
     const double rem = f.remanent.num();

@@ -278,6 +278,43 @@ TEST_F(RemRobTest, TheListShowsEachTextWithoutItsBlanksInBothLayouts) {
   }
 }
 
+// Each row shows its own goods' first card, whatever order the catalogue is
+// walked in. By producer code, the goods from 1020 come in index order (each
+// card the one after the last), those from 2020 in the reverse, those from
+// 3020 in runs of five in index order with the runs reversed (cards found by
+// steps inside a run, by seeks across runs and for long after a miss); then
+// all of them by index. Some goods have no card; one of each range has two,
+// of which the first counts.
+TEST_F(RemRobTest, EveryRowShowsItsOwnCardInEveryOrderOfTheCatalogue) {
+  for (int base : {1000, 2000, 3000}) {
+    for (int ind = base + 20; ind < base + 220; ++ind) {
+      const int key = base == 1000 ? ind : base == 2000 ? 10000 - ind : (1000 - ind / 5) * 10 + ind % 5;
+      char code[24];
+      std::snprintf(code, sizeof code, "%c%06d", 'A' + base / 1000 - 1, key);
+      goods(ind, {{"kod_prod", Value(code)}});
+      if (ind % 7 != 0) card(ind, {{"stan", Value(static_cast<double>(ind), 3)}});
+      if (ind == base + 103) card(ind, {{"stan", Value(1.0, 3)}});
+    }
+  }
+  store::WorkArea* cn = s().area("CN");
+  ASSERT_TRUE(s().set_order(*cn, "cennik2"));
+  StockCount c = started();
+  for (const char* order : {"cennik2", "cennik1"}) {
+    SCOPED_TRACE(order);
+    ASSERT_TRUE(s().set_order(*cn, order));
+    c.pole_ref(1);
+    ASSERT_EQ(c.rows().size(), 603u);
+    for (const CountRow& r : c.rows()) {
+      if (r.indeks < 1000) continue;
+      SCOPED_TRACE(r.indeks);
+      const int ind = static_cast<int>(r.indeks);
+      EXPECT_EQ(r.card, ind % 7 != 0);
+      EXPECT_EQ(r.stan, ind % 7 != 0 ? ind : 0);
+      EXPECT_EQ(r.counted, r.stan);  // uncounted, counted as stock
+    }
+  }
+}
+
 TEST_F(RemRobTest, TheDifferencesPrintoutTakesTheCardsThatDiffer) {
   StockCount c = started();
   bool price = false;

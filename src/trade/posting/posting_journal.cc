@@ -699,10 +699,19 @@ class PostingJournal {
   }
 
   bool commit() {
-    // The mark goes in with a plain write after the unwritten tail is cut
-    // off, so that the mark, when there, is the file's last line.
-    unmap();
-    const bool ok = write({"C"});
+    // The mark goes in as the last entry: copied into the mapping when the
+    // journal is mapped (the zeros after it are no entry to a reader, and
+    // the file is removed at once: not cut first), else with a plain write
+    // after the unwritten tail is cut off.
+    bool ok = true;
+    if (map_ && len_ + 2 <= cap_) {
+      std::memcpy(map_ + len_, "C\n", 2);
+      len_ += 2;
+      padded_ = false;
+    } else {
+      unmap();
+      ok = write({"C"});
+    }
     close();
     if (!ok) return false;
     // From the mark on a killed process leaves nothing to undo. The

@@ -8,13 +8,17 @@
 //    lowered, the lines removed.
 // Both sides get the same cache budget and indexes, and neither forces its
 // writes to disk (SQLite synchronous=OFF, one transaction per receipt as
-// ours posts one receipt at a time). Prints the rates and ratio=<SQLite
+// ours posts one receipt at a time). SQLite reads and writes what ours
+// does: the kit mark and stock of each line's goods, the card's stock,
+// values, sales counters and average costs, the turnover line with its
+// costs and the stock left, the entry and then its values. Prints the rates and ratio=<SQLite
 // time / ours> (higher is better for us).
 //   bench_pos_counter [GOODS] [CODES] [LINES]
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +34,7 @@
 #include "platform/store/cdx/index_options.h"
 #include "platform/store/record_cache.h"
 #include "platform/store/session.h"
+#include "platform/text/rounding.h"
 #include "platform/vars/var_store.h"
 #include "pos/counter/counter_sale.h"
 #include "pos/counter/receipt_payment.h"
@@ -162,20 +167,25 @@ Result sqlite(const fs::path& file, int goods, int codes, int lines) {
                 std::to_string(cache_kib()) + ";");
   exec(db,
        "CREATE TABLE cn(indeks INTEGER, kod_prod TEXT, nazwa TEXT, info_1 TEXT, kod_dostaw TEXT,"
-       " jedn_miary TEXT, vat INTEGER);"
-       "CREATE TABLE mg(indeks INTEGER, stan REAL, stan_dp REAL, cenas REAL);"
+       " jedn_miary TEXT, vat INTEGER, zestaw TEXT);"
+       // the card's fields ours changes at a sale: stock and its values,
+       // the sales counters, the average costs
+       "CREATE TABLE mg(indeks INTEGER, stan REAL, stan_dp REAL, cenas REAL, stan_wz REAL,"
+       " stan_ws REAL, stan_wz_2 REAL, spm REAL, spr REAL, spm_wz REAL, spr_wz REAL, spm_ws REAL,"
+       " spr_ws REAL, spm_wz_2 REAL, spr_wz_2 REAL, cenaz REAL, cenaz_bis REAL);"
        "CREATE TABLE par(sprzedawca TEXT, paragon TEXT, indeks INTEGER, ilosc REAL, cenar REAL,"
        " vat INTEGER);"
        "CREATE TABLE rej(data TEXT, num_ewid INTEGER, time_rej TEXT, u_stamp TEXT,"
        " invoice_ne REAL, invoice_dt TEXT, invoice_nr TEXT, dokument TEXT, rodzaj TEXT,"
-       " kontrahent REAL, wartosc REAL);"
+       " kontrahent REAL, wart_z REAL, wart_r REAL, wart_s REAL, vat_23 REAL, wart_r_23 REAL);"
        "CREATE TABLE obr(indeks INTEGER, ilosc REAL, vat REAL, rodzaj TEXT, data TEXT,"
-       " num_ewid INTEGER, time_rej TEXT, cena REAL, kontrahent REAL, subkonto REAL,"
-       " u_stamp TEXT);");
+       " num_ewid INTEGER, time_rej TEXT, cenaz REAL, cenar REAL, cenas REAL, kontrahent REAL,"
+       " stan REAL, status TEXT, subkonto REAL, u_stamp TEXT);");
   exec(db, "BEGIN");
   {
-    Stmt g(db, "INSERT INTO cn VALUES(?, ?, ?, ?, '', 'szt', 23)");
-    Stmt m(db, "INSERT INTO mg VALUES(?, 1000, 1000, ?)");
+    Stmt g(db, "INSERT INTO cn VALUES(?, ?, ?, ?, '', 'szt', 23, '')");
+    Stmt m(db,
+           "INSERT INTO mg VALUES(?, 1000, 1000, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
     for (int i = 1; i <= goods; ++i) {
       g.bind(1, i)
           .bind(2, code_of(i))
@@ -252,14 +262,32 @@ Result sqlite(const fs::path& file, int goods, int codes, int lines) {
   {
     Stmt receipts(db, "SELECT DISTINCT sprzedawca, paragon FROM par ORDER BY sprzedawca, paragon");
     Stmt of(db, "SELECT indeks, ilosc, cenar FROM par WHERE sprzedawca = ?1 AND paragon = ?2");
-    Stmt stock(db, "SELECT stan FROM mg WHERE indeks = ?1");
+    // Ours reads whether each line's goods are a kit before it posts them.
+    Stmt kit(db, "SELECT zestaw FROM cn WHERE indeks = ?1");
+    Stmt stock(db, "SELECT stan, stan_wz, stan_wz_2 FROM mg WHERE indeks = ?1");
     Stmt entry(db,
-               "INSERT INTO rej VALUES(date('now'), (SELECT IFNULL(MAX(num_ewid), 0) + 1 FROM"
-               " rej), time('now'), '', 0, '', '', ?1, 'DS', 0, ?2)");
+               "INSERT INTO rej(data, num_ewid, time_rej, u_stamp, invoice_ne, invoice_dt,"
+               " invoice_nr, dokument, rodzaj, kontrahent) VALUES(date('now'), (SELECT"
+               " IFNULL(MAX(num_ewid), 0) + 1 FROM rej), time('now'), '', 0, '', '', ?1, 'DS', 0)");
     Stmt line(db,
               "INSERT INTO obr VALUES(?1, ?2, 23, 'DS', date('now'), (SELECT MAX(num_ewid) FROM"
-              " rej), time('now'), ?3, 0, 0, '')");
-    Stmt lower(db, "UPDATE mg SET stan = stan - ?2 WHERE indeks = ?1");
+              " rej), time('now'), ?4, ?3, ?3, 9999, ?5, '', 0, '')");
+    // The card as ours writes it at a sale: stock, values at the average
+    // cost, sales counters, the average costs of what is left.
+    Stmt lower(db,
+               "UPDATE mg SET stan = stan - ?2, stan_wz = stan_wz - ?2 * ?4,"
+               " stan_ws = stan_ws - ?2 * ?3, stan_wz_2 = stan_wz_2 - ?2 * ?5,"
+               " spm = spm + ?2, spr = spr + ?2, spm_wz = spm_wz + ?2 * ?4,"
+               " spr_wz = spr_wz + ?2 * ?4, spm_ws = spm_ws + ?2 * ?3, spr_ws = spr_ws + ?2 * ?3,"
+               " spm_wz_2 = spm_wz_2 + ?2 * ?5, spr_wz_2 = spr_wz_2 + ?2 * ?5,"
+               " cenaz = CASE WHEN stan - ?2 <> 0 THEN round(abs((stan_wz - ?2 * ?4) /"
+               " (stan - ?2)), 3) ELSE cenaz END, cenaz_bis = CASE WHEN stan - ?2 <> 0 THEN"
+               " round(abs((stan_wz_2 - ?2 * ?5) / (stan - ?2)), 3) ELSE cenaz_bis END"
+               " WHERE indeks = ?1");
+    // The entry's values once its lines are in, as ours writes them.
+    Stmt values(db,
+                "UPDATE rej SET wart_z = ?1, wart_r = ?2, wart_s = ?2, vat_23 = ?3,"
+                " wart_r_23 = ?2 WHERE rowid = ?4");
     Stmt gone(db, "DELETE FROM par WHERE sprzedawca = ?1 AND paragon = ?2");
     r.posting = seconds([&] {
       std::vector<std::pair<std::string, std::string>> ids;
@@ -276,21 +304,47 @@ Result sqlite(const fs::path& file, int goods, int codes, int lines) {
         of.bind(1, seller).bind(2, id);
         while (of.row()) ls.push_back({of.col(0), of.col(1), of.col(2)});
         of.reset();
-        double value = 0;
         for (const L& l : ls) {
+          if (kit.bind(1, l.ind).row()) {
+            const unsigned char* z = sqlite3_column_text(kit.st, 0);
+            if (z && z[0] == 'Z') std::exit(1);  // the goods here are no kits
+          }
+          kit.reset();
           if (!stock.bind(1, l.ind).row() || stock.col(0) < l.qty) std::exit(1);
           stock.reset();
-          value += l.qty * l.price;
         }
-        entry.bind(1, seller + id).bind(2, value).run();
+        entry.bind(1, seller + id).run();
+        const sqlite3_int64 at = sqlite3_last_insert_rowid(db);
+        double cost = 0, value = 0;
         for (const L& l : ls) {
-          line.bind(1, l.ind).bind(2, l.qty).bind(3, l.price).run();
-          lower.bind(1, l.ind).bind(2, l.qty).run();
+          if (!stock.bind(1, l.ind).row()) std::exit(1);
+          const double stan = stock.col(0);
+          const double c = stan != 0 ? text::r3(std::fabs(stock.col(1) / stan)) : 0;
+          const double c2 = stan != 0 ? text::r3(std::fabs(stock.col(2) / stan)) : 0;
+          stock.reset();
+          lower.bind(1, l.ind).bind(2, l.qty).bind(3, l.price).bind(4, c).bind(5, c2).run();
+          line.bind(1, l.ind).bind(2, l.qty).bind(3, l.price).bind(4, c).bind(5, stan - l.qty);
+          line.run();
+          cost += l.qty * c, value += l.qty * l.price;
         }
+        values.bind(1, text::r2(cost)).bind(2, text::r2(value)).bind(3, text::r2(value * 0.23));
+        sqlite3_bind_int64(values.st, 4, at);
+        values.run();
         gone.bind(1, seller).bind(2, id).run();
         exec(db, "COMMIT");
       }
     });
+  }
+  {
+    // The peer's work done whole: every line a turnover line, every entry
+    // its values, the waiting list empty (a statement that did not prepare
+    // would leave its work undone and the time short).
+    Stmt n(db,
+           "SELECT (SELECT count(*) FROM obr), (SELECT count(*) FROM rej WHERE wart_r > 0),"
+           " (SELECT count(*) FROM par), (SELECT count(*) FROM mg WHERE spm > 0)");
+    if (!n.row() || n.col(0) != lines || n.col(1) != lines / kLinesPerReceipt || n.col(2) != 0 ||
+        n.col(3) == 0)
+      found = 0;
   }
   sqlite3_close(db);
   if (found == 0) return {};

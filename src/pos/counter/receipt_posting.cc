@@ -227,10 +227,28 @@ bool open_ds_entry(Context& cx, const std::vector<Line>& lines, DateTime now, do
   return ne != 0;
 }
 
-// Every line through upd_par, each taken off the waiting list; false when
-// one could not be posted (the receipt is then undone whole).
-bool post_lines(Context& cx, const std::vector<Line>& lines, const std::set<double>& kits) {
+// The receipt's lines off the waiting list once they are all posted. One
+// attempt at the list's file lock first: had, the lines go out under it for
+// those few writes, one lock for the receipt instead of a record lock (and
+// a read under it) a line. Another station's lock on any record of the
+// list is not waited for: each line is then locked on its own, as always.
+bool take_off(Context& cx, const std::vector<Line>& lines) {
   store::Session& s = *cx.session;
+  store::WorkArea* wa = s.area(s.area_of("PAR"));
+  const bool own = wa && !wa->table->holds_file_lock() && s.flock("PAR");
+  bool ok = true;
+  for (const Line& l : lines)
+    if (s.go(l.recno, "PAR") && !trade::post_delete(cx, "PAR")) {
+      ok = false;
+      break;
+    }
+  if (own) s.unlock("PAR");
+  return ok;
+}
+
+// Every line through upd_par, then all taken off the waiting list; false
+// when one could not be posted (the receipt is then undone whole).
+bool post_lines(Context& cx, const std::vector<Line>& lines, const std::set<double>& kits) {
   // The VAT sums in memory, into mm_* once the lines are through (also
   // when one fails, as line by line).
   trade::StockVatTally vat(cx);
@@ -242,13 +260,9 @@ bool post_lines(Context& cx, const std::vector<Line>& lines, const std::set<doub
       break;
     }
     if (l.indeks != 0 && l.ilosc != 0) vat.add(l.ilosc, l.cenar, l.vat);
-    if (s.go(l.recno, "PAR") && !trade::post_delete(cx, "PAR")) {
-      ok = false;
-      break;
-    }
   }
   vat.write();
-  return ok;
+  return ok && take_off(cx, lines);
 }
 
 void entry_values(Context& cx, uint32_t entry) {

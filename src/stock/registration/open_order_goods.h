@@ -15,6 +15,7 @@ class OpenOrderGoods {
  public:
   OpenOrderGoods(store::Session& s, const std::string& alias, double contractor);
   bool has(double ind) const { return goods_.count(ind) != 0; }
+  bool empty() const { return goods_.empty(); }
 
  private:
   std::set<double> goods_;

@@ -578,6 +578,9 @@ void supplier_orders(Step& st) {
   store::Session& s = st.s;
   if (!d.purchase) return;
   const OpenOrderGoods open(s, "ZMP_D", d.ktr);
+  // Without an open line of the supplier no line or substitute realises
+  // anything: the lines and the goods file are not read at all.
+  const bool none_open = open.empty();
   auto realise = [&](double ind, double ma, const std::string& kat) {
     return open.has(ind) ? trade::zdejm_zam(st.cx, "D", d.ktr, ind, ma, kat) : ma;
   };
@@ -588,7 +591,7 @@ void supplier_orders(Step& st) {
   // realising orders changes no goods card): the goods file is shared, each
   // seek of it otherwise checks its index again.
   std::map<double, std::string> groups;  // by goods, only those the file has
-  {
+  if (!none_open) {
     store::ReadHold hold(s);
     s.scan(*s.area("DOK"), [&] {
       const double ind = dok.num(kIndeks);
@@ -597,8 +600,8 @@ void supplier_orders(Step& st) {
       return true;
     });
   }
-  s.go_top("DOK");
-  while (!s.eof("DOK")) {
+  if (!none_open) s.go_top("DOK");
+  while (!none_open && !s.eof("DOK")) {
     const double il = dok.num(kIlosc);
     const uint32_t rec = s.recno("DOK");
     if (taken()) {

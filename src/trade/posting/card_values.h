@@ -81,14 +81,37 @@ class CardValues {
     if (area_ == 0) area_ = s_.area_of(alias_);  // the alias looked up once
     store::WorkArea* wa = area_ > 0 ? s_.area(area_) : nullptr;
     if (!wa) return {std::string(f), kUnknown, 0};
-    const int at = wa->table->field_index(f);
+    const int at = number_of(*wa, f);
     if (at < 0 || wa->eof || wa->table->recno() == 0) return {std::string(f), at, 0};
     return {std::string(f), at, wa->table->get(at).number()};
+  }
+  // A posting reads the same fields of its cards in the same order card
+  // after card: their numbers are kept, in that order, while the tables
+  // open stay as they are (the session's layout) and the alias in its area.
+  int number_of(store::WorkArea& wa, std::string_view f) {
+    struct Known {
+      uint64_t layout = 0;
+      int area = 0;
+      std::vector<std::pair<std::string, int>> at;
+    };
+    static thread_local Known known;
+    if (known.layout != s_.layout() || known.area != area_) known = {s_.layout(), area_, {}};
+    if (next_ < known.at.size() && known.at[next_].first == f) return known.at[next_++].second;
+    for (size_t k = 0; k < known.at.size(); ++k)
+      if (known.at[k].first == f) {
+        next_ = k + 1;
+        return known.at[k].second;
+      }
+    const int at = wa.table->field_index(f);
+    if (known.at.size() < 64) known.at.emplace_back(std::string(f), at);
+    next_ = known.at.size();
+    return at;
   }
 
   store::Session& s_;
   std::string alias_;
   int area_ = 0;
+  size_t next_ = 0;  // where the next field read is expected among the numbers kept
   std::vector<Slot> v_;
   std::vector<uint16_t> order_;  // v_ by name
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/open/slots.h"
+#include "platform/vars/bound_vars.h"
 #include "platform/vars/var_store.h"
 #include "trade/documents/header_sets.h"
 #include "trade/posting/card_values.h"
@@ -20,8 +21,23 @@ double avg3(double stan, double value, double fallback) {
   return stan != 0 ? r3(std::fabs(value / stan)) : fallback;
 }
 
-void add_to(Context& cx, const char* name, double x) {
-  set_var(cx, name, Value(var_num(cx, name) + x));
+// The DS entry's variables upd_one reads and sums into at every line,
+// found by place once while no variable comes or goes.
+enum EntryVar : size_t { kSumZ, kSumR, kSumS, kTm, kNe, kDat };
+
+vars::BoundVars& entry_vars() {
+  static thread_local vars::BoundVars v({"sum_z", "sum_r", "sum_s", "tm", "ne", "dat"});
+  return v;
+}
+
+void add_to(Context& cx, EntryVar k, double x) {
+  vars::BoundVars& v = entry_vars();
+  v.set(cx, k, Value(v.num(cx, k) + x));
+}
+
+Value entry_var(Context& cx, EntryVar k) {
+  const Value* v = entry_vars().get(cx, k);
+  return v ? *v : cx.vars->get(entry_vars().name(k));
 }
 
 bool is_kit(store::Session& s, double ind) {
@@ -151,16 +167,16 @@ bool upd_one(Context& cx, double ind, double szt, double cs, double vt, const st
                     {"cenas", Value(cs)},
                     {"vat", Value(vt, 0)},
                     {"rodzaj", Value("DS")},
-                    {"time_rej", cx.vars->get("tm")},
-                    {"num_ewid", Value(var_num(cx, "ne"), 0)},
-                    {"data", cx.vars->get("dat")},
+                    {"time_rej", entry_var(cx, kTm)},
+                    {"num_ewid", Value(entry_vars().num(cx, kNe), 0)},
+                    {"data", entry_var(cx, kDat)},
                     {"kontrahent", Value(kOneOffBuyer, 0)},
                     {"stan", Value(k["stan"])},
                     {"status", Value(sts)}}))
     return false;
-  add_to(cx, "sum_z", szt * c);
-  add_to(cx, "sum_r", szt * cs);
-  add_to(cx, "sum_s", szt * cs);
+  add_to(cx, kSumZ, szt * c);
+  add_to(cx, kSumR, szt * cs);
+  add_to(cx, kSumS, szt * cs);
   return true;
 }
 

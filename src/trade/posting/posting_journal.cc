@@ -50,11 +50,24 @@ struct ActivePosting {
 
 // --- the journal's line format: tab-separated, escaped, one entry a line
 
+// Whether any byte of the eight is a backslash, a tab or a line end.
+inline bool has_special(uint64_t w) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+  const auto zero_in = [](uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+  return (zero_in(w ^ (kOnes * '\\')) | zero_in(w ^ (kOnes * '\t')) | zero_in(w ^ (kOnes * '\n'))) !=
+         0;
+}
+
 // The plain stretches go in whole: a posting journals some twenty values a
-// line, nearly none of them with a character to escape.
+// line, nearly none of them with a character to escape, many of them text
+// padded to its field's width; eight bytes are looked at at once.
 void escape_into(std::string& out, std::string_view s) {
-  size_t from = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
+  size_t from = 0, i = 0;
+  for (uint64_t w; i + 8 <= s.size(); i += 8) {
+    std::memcpy(&w, s.data() + i, 8);
+    if (has_special(w)) break;
+  }
+  for (; i < s.size(); ++i) {
     const char c = s[i];
     if (c != '\\' && c != '\t' && c != '\n') continue;
     out.append(s.data() + from, i - from);
@@ -87,9 +100,13 @@ std::vector<std::string> split(const std::string& line) {
   return out;
 }
 
-// DTOS() without a format call: a card's posting writes two dates a line.
+// DTOS() without a format call: a card's posting writes two dates a line,
+// a turnover line or a batch three or four, most of them blank.
 std::string date_text(const Date& d) {
-  if (d.empty()) return d.dtos();
+  if (d.empty()) {
+    static const std::string blank = Date().dtos();
+    return blank;
+  }
   int y, m, dd;
   d.ymd(y, m, dd);
   if (y < 0 || y > 9999) return d.dtos();
@@ -164,6 +181,44 @@ void encode_into(std::string& out, const Value& v) {
   }
   out += '0';
 }
+
+// An entry built in one string with its room taken at once: a posting
+// journals two or three entries a line, each of some twenty parts.
+class EntryText {
+ public:
+  EntryText(char kind, size_t room) {
+    out_.reserve(room);
+    out_ += kind;
+  }
+  EntryText& part(std::string_view x) {
+    out_ += '\t';
+    escape_into(out_, x);
+    return *this;
+  }
+  EntryText& count(uint32_t n) {
+    char b[16];
+    const auto r = std::to_chars(b, b + sizeof b, n);
+    out_ += '\t';
+    out_.append(b, r.ptr);
+    return *this;
+  }
+  EntryText& value(const Value& v) {
+    out_ += '\t';
+    encode_into(out_, v);
+    return *this;
+  }
+  EntryText& raw(std::string_view x) {
+    out_ += x;
+    return *this;
+  }
+  std::string done() {
+    out_ += '\n';
+    return std::move(out_);
+  }
+
+ private:
+  std::string out_;
+};
 
 Value decode(const std::string& s) {
   if (s.empty()) return Value();
@@ -522,6 +577,7 @@ class PostingJournal {
     std::vector<std::pair<int, Value>> assign;
     assign.reserve(fields.size());
     std::string changed;
+    changed.reserve(fields.size() * 40);
     size_t n = 0;
     for (size_t k = 0; k < fields.size(); ++k) {
       const auto& [name, v] = fields[k];
@@ -539,8 +595,13 @@ class PostingJournal {
       encode_into(changed, after);
       ++n;
     }
-    if (n > 0 && !write_line("R\t" + escape(alias) + "\t" + escape(rel) + "\t" +
-                             std::to_string(recno) + "\t" + std::to_string(n) + changed + "\n"))
+    if (n > 0 && !write_line(EntryText('R', changed.size() + rel.size() + 48)
+                                 .part(alias)
+                                 .part(rel)
+                                 .count(recno)
+                                 .count(static_cast<uint32_t>(n))
+                                 .raw(changed)
+                                 .done()))
       return false;
     return s_.replace_at(*wa, assign);
   }
@@ -615,7 +676,9 @@ class PostingJournal {
     if (!wa || s_.eof(alias)) return s_.delete_record(alias);
     const std::string a(alias);
     const std::string& rel = rel_of(*wa->table);
-    if (!ours(rel, s_.recno(alias)) && !write({"D", a, rel, std::to_string(s_.recno(alias))}))
+    const uint32_t recno = s_.recno(alias);
+    if (!ours(rel, recno) &&
+        !write_line(EntryText('D', rel.size() + 32).part(a).part(rel).count(recno).done()))
       return false;
     return s_.delete_record(alias);
   }
@@ -636,10 +699,19 @@ class PostingJournal {
   }
 
   bool commit() {
-    // The mark goes in with a plain write after the unwritten tail is cut
-    // off, so that the mark, when there, is the file's last line.
-    unmap();
-    const bool ok = write({"C"});
+    // The mark goes in as the last entry: copied into the mapping when the
+    // journal is mapped (the zeros after it are no entry to a reader, and
+    // the file is removed at once: not cut first), else with a plain write
+    // after the unwritten tail is cut off.
+    bool ok = true;
+    if (map_ && len_ + 2 <= cap_) {
+      std::memcpy(map_ + len_, "C\n", 2);
+      len_ += 2;
+      padded_ = false;
+    } else {
+      unmap();
+      ok = write({"C"});
+    }
     close();
     if (!ok) return false;
     // From the mark on a killed process leaves nothing to undo. The
@@ -814,27 +886,15 @@ class PostingJournal {
   // the caller gave them.
   static std::string named(const std::string& alias, const std::string& rel, uint32_t recno,
                            const Fields* values) {
-    // Built in one string: a posting names two or three records a line.
-    std::string out = "A";
-    auto put = [&out](std::string_view x) {
-      out += '\t';
-      escape_into(out, x);
-    };
-    put(alias);
-    put(rel);
-    put(std::to_string(recno));
+    EntryText e('A', rel.size() + 32 + (values ? values->size() * 24 : 0));
+    e.part(alias).part(rel).count(recno);
     if (values)
-      for (const auto& [name, v] : *values) {
-        put(name);
-        out += '\t';
-        encode_into(out, v);
-      }
-    out += '\n';
-    return out;
+      for (const auto& [name, v] : *values) e.part(name).value(v);
+    return e.done();
   }
 
   bool written(const std::string& alias, const std::string& rel, uint32_t recno) {
-    return write({"S", alias, rel, std::to_string(recno)});
+    return write_line(EntryText('S', rel.size() + 32).part(alias).part(rel).count(recno).done());
   }
 
   // A table's file as the journal names it, worked out once per file.
@@ -863,8 +923,9 @@ class PostingJournal {
   bool write(const std::vector<std::string>& e) { return write_line(line(e)); }
 
   // One entry, whole, before the change it names, in one write of its own
-  // (no buffer to lose in a kill). A long journal (a document of many
-  // lines) goes on in a shared mapping of its file instead: copied there,
+  // (no buffer to lose in a kill). A journal past its first few entries (a
+  // document of more than a line or two) goes on in a shared mapping of its
+  // file instead, which costs four system calls: copied there,
   // an entry is in the page cache at once, so a killed process loses none
   // of it, and costs no system call. The mapped file runs past the entries
   // in zeros, which no reader takes for an entry (a line without its end);
@@ -942,7 +1003,7 @@ class PostingJournal {
   size_t len_ = 0;         // bytes of entries
   bool unmapped_ = false;  // written plainly from here on
   bool padded_ = false;    // the file runs past the entries
-  static constexpr size_t kMapFrom = size_t{1} << 16;  // written plainly up to here
+  static constexpr size_t kMapFrom = size_t{1} << 11;  // written plainly up to here
   static constexpr size_t kMapMax = size_t{1} << 30;
   std::map<std::string, uint32_t> counts_;  // by table file
   std::set<std::pair<std::string, uint32_t>> appended_;

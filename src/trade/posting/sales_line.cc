@@ -232,6 +232,18 @@ bool check_known(Context& cx, double ind, double il, const std::string& ktk, con
   return true;
 }
 
+// Whether a line of `tpd` moving `il` can be short of stock at all: a
+// receipt's line taking goods in, or any line of a kind the check does not
+// cover, passes whatever its goods and card hold, so neither is sought.
+bool may_be_short(const std::string& tpd, double il) {
+  if (tpd == "FV") return true;
+  for (const char* k : {"PZ", "PW", "MM"})
+    if (tpd.starts_with(k)) return il < 0;
+  for (const char* k : {"RW", "KM", "WZ"})
+    if (tpd.starts_with(k)) return il > 0;
+  return false;
+}
+
 }  // namespace
 
 bool check_kt_one(Context& cx, double ind, double il, const std::string& ktk,
@@ -260,6 +272,7 @@ bool check_ktrk(Context& cx, const std::string& src, const std::string& tpd) {
   }
   const KindFields kinds(s);
   for (const Line& l : lines) {
+    if (!may_be_short(tpd, l.il)) continue;
     const GoodsKind g = goods_kind(s, l.ind, kinds);
     if (g.service) continue;
     if (g.kit && tpd == "FV") {

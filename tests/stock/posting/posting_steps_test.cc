@@ -1,6 +1,7 @@
 // The steps a posting repeats line after line: a card's numbers kept in
 // memory and written in one replace, and records appended with their values
 // in one call, their fields found once per table and list of names.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,57 @@ TEST_F(PostingSteps, ACardsValuesAreReadOnceAndComeOutInNameOrderWithTheirNumber
   EXPECT_EQ(at[1], -1);
   EXPECT_EQ(at[2], field_no("MG", "stan"));
   EXPECT_EQ(at[3], field_no("MG", "stan_wz"));
+}
+
+// The numbers of the fields read are kept from card to card, in the order
+// read, for as long as the tables open stay: read in another order, of
+// another alias, or once a table is opened in place of the cards, each
+// value still comes from its own field.
+TEST_F(PostingSteps, CardFieldNumbersKeptFromCardToCardFollowTheTablesOpen) {
+  card(5, {{"stan", Value(7.0)}, {"stan_wz", Value(70.0)}, {"cenaz", Value(10.0)}});
+  card(6, {{"stan", Value(2.0)}, {"stan_wz", Value(30.0)}, {"cenaz", Value(15.0)}});
+  auto read = [&](double ind, std::vector<const char*> names, const char* alias = "MG") {
+    EXPECT_TRUE(seek_index(s(), alias, ind));
+    CardValues k(s(), alias);
+    std::vector<double> out;
+    for (const char* n : names) out.push_back(k[n]);
+    return out;
+  };
+  using V = std::vector<double>;
+  EXPECT_EQ(read(5, {"stan", "stan_wz", "cenaz"}), (V{7, 70, 10}));
+  EXPECT_EQ(read(6, {"stan", "stan_wz", "cenaz"}), (V{2, 30, 15}));
+  EXPECT_EQ(read(5, {"cenaz", "stan", "nie_ma_pola", "stan_wz"}), (V{10, 7, 0, 70}));
+  EXPECT_EQ(read(6, {"stan_wz", "cenaz"}), (V{30, 15}));
+  // The turnover lines under the cards' alias: other fields, other numbers.
+  ASSERT_TRUE(s().append_blank("OBR"));
+  ASSERT_TRUE(s().replace("OBR", {{"indeks", Value(5, 0)}, {"ilosc", Value(4.0)},
+                                  {"stan", Value(9.0)}, {"cenaz", Value(3.0)}}));
+  ASSERT_TRUE(s().go(s().reccount("OBR"), "OBR"));
+  {
+    CardValues k(s(), "OBR");
+    EXPECT_EQ(k["stan"], 9);
+    EXPECT_EQ(k["cenaz"], 3);
+    EXPECT_EQ(k["ilosc"], 4);
+  }
+  EXPECT_EQ(read(5, {"stan", "stan_wz", "cenaz"}), (V{7, 70, 10}));
+  // Another table opened in the cards' area under their alias.
+  const std::filesystem::path cards = s().area("MG")->table->path();
+  const int area = s().area_of("MG");
+  store::UseOptions uo;
+  uo.alias = "MG";
+  uo.area = area;
+  uo.again = true;
+  ASSERT_TRUE(s().use(s().area("OBR")->table->path(), uo));
+  ASSERT_TRUE(s().go(s().reccount("MG"), "MG"));
+  {
+    CardValues k(s());
+    EXPECT_EQ(k["stan"], 9);
+    EXPECT_EQ(k["ilosc"], 4);
+    EXPECT_EQ(k["cenaz"], 3);
+  }
+  uo.again = false;
+  ASSERT_TRUE(s().use(cards, uo));
+  EXPECT_EQ(read(6, {"stan", "stan_wz", "cenaz"}), (V{2, 30, 15}));
 }
 
 // The field numbers found for one list of names serve that list only: lists

@@ -29,6 +29,7 @@
 #include "folder_context.h"
 #include "platform/store/cdx/index_options.h"
 #include "platform/store/session.h"
+#include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
 #include "shell/settings/groups.h"
@@ -206,18 +207,31 @@ sqlite3* open_db(const fs::path& file) {
 
 double sqlite_orders(const fs::path& file, int orders) {
   sqlite3* db = open_db(file);
-  // The order tables with the tags ours hold.
+  // The order tables with the tags ours hold (ZAM_ARCO's 4, ZAM_PARO's 5),
+  // and the tables each record is looked up in: the goods, their currency
+  // price (made on first sight), the contract of the category, the kits.
   exec(db,
        "CREATE TABLE goods(indeks INTEGER PRIMARY KEY, kod_prod TEXT, nazwa TEXT);"
        "CREATE TABLE customer(kod INTEGER PRIMARY KEY, nazwa TEXT);"
+       "CREATE TABLE price(indeks INTEGER PRIMARY KEY, cenar REAL, waluta TEXT);"
+       "CREATE TABLE contract(kat TEXT PRIMARY KEY, nr INTEGER, dt TEXT);"
+       "CREATE TABLE kit(indeks INTEGER, indeks_bis INTEGER);"
+       "CREATE INDEX kit1 ON kit(indeks, indeks_bis);"
        "CREATE TABLE counter(kind TEXT PRIMARY KEY, n INTEGER); INSERT INTO counter VALUES('O',0);"
-       "CREATE TABLE head(zamowienie INTEGER, num_ewid INTEGER, data TEXT, kontrahent INTEGER,"
-       " nr_obcy TEXT, status TEXT);"
-       "CREATE INDEX head1 ON head(zamowienie); CREATE INDEX head2 ON head(num_ewid);"
-       "CREATE INDEX head3 ON head(kontrahent, data);"
-       "CREATE TABLE line(zamowienie INTEGER, indeks INTEGER, ilosc REAL, cenar REAL, cenas REAL,"
-       " rezerwacja REAL, data TEXT);"
-       "CREATE INDEX line1 ON line(zamowienie, indeks); CREATE INDEX line2 ON line(indeks, data);"
+       "CREATE TABLE head(magazyn INTEGER, zamowienie INTEGER, rok INTEGER, num_ewid INTEGER,"
+       " data TEXT, godzina TEXT, termin TEXT, kontrahent INTEGER, nr_obcy TEXT, status TEXT);"
+       "CREATE INDEX head1 ON head(data, rok, zamowienie);"
+       "CREATE INDEX head2 ON head(kontrahent, data, rok, zamowienie);"
+       "CREATE INDEX head3 ON head(termin, kontrahent, rok, zamowienie);"
+       "CREATE INDEX head4 ON head(magazyn, num_ewid, data, godzina);"
+       "CREATE TABLE line(num_ewid INTEGER, indeks INTEGER, kontrahent INTEGER, platnik INTEGER,"
+       " status TEXT, ilosc REAL, cenar REAL, cenas REAL, rezerwacja REAL, data TEXT,"
+       " godzina TEXT);"
+       "CREATE INDEX line1 ON line(indeks);"
+       "CREATE INDEX line2 ON line(kontrahent, status, indeks, data);"
+       "CREATE INDEX line3 ON line(data, indeks);"
+       "CREATE INDEX line4 ON line(num_ewid, data, godzina, indeks);"
+       "CREATE INDEX line5 ON line(platnik, status, indeks, data);"
        "BEGIN;");
   {
     Stmt g(db, "INSERT INTO goods VALUES(?, 'F-1', 'TOWAR')");
@@ -230,9 +244,16 @@ double sqlite_orders(const fs::path& file, int orders) {
     Stmt find_goods(db, "SELECT nazwa FROM goods WHERE indeks = ?");
     Stmt find_customer(db, "SELECT nazwa FROM customer WHERE kod = ?");
     Stmt new_customer(db, "INSERT INTO customer VALUES(?, ?)");
+    Stmt find_price(db, "SELECT 1 FROM price WHERE indeks = ?");
+    Stmt new_price(db, "INSERT INTO price VALUES(?, ?, 'PLN')");
+    Stmt find_contract(db, "SELECT nr, dt FROM contract WHERE kat = ?");
+    Stmt new_contract(db,
+                      "INSERT INTO contract VALUES(?, (SELECT count(*) + 1 FROM contract), "
+                      "'2024-05-01')");
+    Stmt find_kit(db, "SELECT 1 FROM kit WHERE indeks = ?");
     Stmt number(db, "UPDATE counter SET n = n + 1 WHERE kind = 'O' RETURNING n");
-    Stmt head(db, "INSERT INTO head VALUES(?, ?, '2024-05-01', ?, ?, 'N')");
-    Stmt line(db, "INSERT INTO line VALUES(?, ?, ?, ?, ?, 0, '2024-05-01')");
+    Stmt head(db, "INSERT INTO head VALUES(1, ?, 26, ?, '2024-05-01', '08:00', '', ?, ?, 'N')");
+    Stmt line(db, "INSERT INTO line VALUES(?, ?, ?, ?, 'N', ?, ?, ?, 0, '2024-05-01', '08:00')");
     std::string last;
     double nr = 0;
     for (const std::string& l : trade::text_lines(bytes)) {
@@ -251,14 +272,26 @@ double sqlite_orders(const fs::path& file, int orders) {
         number.reset();
         head.bind(1, nr).bind(2, nr).bind(3, r->n(trade::Keb::kontrahent)).bind(4, last).run();
       }
+      find_contract.bind(1, r->t(trade::Keb::kontr_kat));
+      if (!find_contract.row()) new_contract.bind(1, r->t(trade::Keb::kontr_kat)).run();
+      find_contract.reset();
       find_goods.bind(1, r->n(trade::Keb::indeks));
       find_goods.row();
       find_goods.reset();
+      find_price.bind(1, r->n(trade::Keb::indeks));
+      if (!find_price.row())
+        new_price.bind(1, r->n(trade::Keb::indeks)).bind(2, r->n(trade::Keb::cenas)).run();
+      find_price.reset();
+      find_kit.bind(1, r->n(trade::Keb::indeks));
+      find_kit.row();
+      find_kit.reset();
       line.bind(1, nr)
           .bind(2, r->n(trade::Keb::indeks))
-          .bind(3, r->n(trade::Keb::ilosc))
-          .bind(4, r->n(trade::Keb::cenar))
-          .bind(5, r->n(trade::Keb::cenas))
+          .bind(3, r->n(trade::Keb::kontrahent))
+          .bind(4, r->n(trade::Keb::kontrahent))
+          .bind(5, r->n(trade::Keb::ilosc))
+          .bind(6, r->n(trade::Keb::cenar))
+          .bind(7, r->n(trade::Keb::cenas))
           .run();
     }
     exec(db, "COMMIT;");
@@ -301,8 +334,25 @@ double sqlite_export(const fs::path& file, int invoices) {
     Stmt mark(db, "INSERT INTO mark VALUES(?, ?)");
     Stmt card(db, "UPDATE customer SET do_hib = 'X' WHERE kod = ?");
     Stmt post(db, "INSERT INTO posting VALUES(?, ?, ?, ?, ?)");
+    // As ours copies its day's postings to the day's file and empties them
+    // for the next day: read out, written to a file, deleted.
+    Stmt day_lines(db, "SELECT strona, konto, kwota, opis FROM posting");
+    Stmt clear(db, "DELETE FROM posting");
+    auto write_day = [&](const std::string& d) {
+      std::string out;
+      while (day_lines.row()) {
+        for (int c : {0, 1, 3})
+          out += text::pad_right(reinterpret_cast<const char*>(sqlite3_column_text(day_lines.st, c)),
+                                 c == 3 ? 50 : 15);
+        out += text::str(day_lines.col(2), 12, 2);
+      }
+      day_lines.reset();
+      std::ofstream(file.parent_path() / ("FS" + d + ".txt"), std::ios::binary) << out;
+      clear.run();
+    };
     for (int dd = 1; dd <= 31; ++dd) {
       const std::string d = Date::from_ymd(2024, 5, dd)->dtos();
+      bool any = false;
       heads.bind(1, d);
       while (heads.row()) {
         const std::string t = reinterpret_cast<const char*>(sqlite3_column_text(heads.st, 4));
@@ -329,8 +379,10 @@ double sqlite_export(const fs::path& file, int invoices) {
         post.bind(1, d).bind(2, "MA").bind(3, "730-0000-000000").bind(4, net).bind(5, number).run();
         post.bind(1, d).bind(2, "MA").bind(3, "222-0000-000000").bind(4, vat).bind(5, number).run();
         mark.bind(1, key).bind(2, "2024-06-01").run();
+        any = true;
       }
       heads.reset();
+      if (any) write_day(d);
     }
     exec(db, "COMMIT;");
   });

@@ -225,6 +225,28 @@ TEST_F(PartnerOrders, ANameOtherThanTheCataloguesIsShown) {
   }
 }
 
+// Records of one goods in one slice: the card, price and contract the
+// first found serve the rest, yet each record is held against the card as
+// it is then: a name the card lacks is told each time, and a record that
+// changes the card is followed by one that changes it back.
+TEST_F(PartnerOrders, RecordsOfOneGoodsInASliceEachMeetTheCardAsItIs) {
+  goods(300, {{"nazwa", Value("FILTR OLEJU XR")}, {"nazwa_brd", Value("x")},
+              {"kod_prod", Value("F-9")}});
+  const Rec same = order_rec("300", "\"FILTR OLEJU\"");
+  const Rec other = order_rec("300", "\"SZCZOTKA\"");
+  Rec service = same;
+  service[Keb::ind_typ] = "U";
+  put("01abcd_x.cso",
+      keb(same) + keb(other) + keb(same) + keb(service) + keb(other) + keb(same));
+  read_all();
+  EXPECT_EQ(messages_titled("Uwaga: Inna nazwa!").size(), 2u);
+  EXPECT_EQ(column("ZMP_O", "indeks").size(), 6u);
+  ASSERT_TRUE(seek_index(s(), "CN", 300));
+  EXPECT_EQ(txt(s(), "CN", "uzup").substr(0, 1), " ") << "the service mark taken back";
+  EXPECT_EQ(column("DEW", "indeks"), (std::vector<Value>{Value(300)}));
+  EXPECT_EQ(column("KNOT", "kontr_nr").size(), 1u);
+}
+
 TEST_F(PartnerOrders, AKitRecordTakesTheLineOfItsComponents) {
   goods(200, {{"kod_prod", Value(kKitPlaceholder)}});
   for (double part : {201, 202})

@@ -245,7 +245,9 @@ struct HibFields {
   explicit HibFields(store::Session& s)
       : f(s, "HIB",
           {"symbol", "dokument", "z_dnia", "kwota", "konto", "strona", "opis", "opis_2",
-           "data_plat", "symbol_k", "dokument_k", "z_dnia_k"}) {}
+           "data_plat", "symbol_k", "dokument_k", "z_dnia_k"}) {
+    for (size_t k = 0; k <= z_dnia_k; ++k) complete = complete && f.at(k) >= 0;
+  }
   enum : size_t {
     symbol,
     dokument,
@@ -261,6 +263,19 @@ struct HibFields {
     z_dnia_k
   };
   store::BoundFields f;
+  // Every field is in the table: a line goes out with its values at once.
+  bool complete = f.open();
+  // A line's values, the room kept from line to line.
+  mutable std::vector<std::pair<int, Value>> values;
+  // The accounts a run names, filled out once: the same few come on most lines.
+  const std::string& filled(const std::string& account) const {
+    auto it = accounts_.find(account);
+    if (it == accounts_.end()) it = accounts_.emplace(account, shell::lib::fill_knt(account)).first;
+    return it->second;
+  }
+
+ private:
+  mutable std::unordered_map<std::string, std::string> accounts_;
 };
 
 // One document's posting lines in HIB.
@@ -277,6 +292,27 @@ struct Posting {
   void line(const char* side, const std::string& account, double amount, const std::string& opis,
             const std::string& opis_2, Date due = {}, bool source = true) {
     using F = HibFields;
+    if (hib.complete) {
+      std::vector<std::pair<int, Value>>& v = hib.values;
+      v.clear();
+      const store::BoundFields& b = hib.f;
+      v.emplace_back(b.at(F::symbol), Value(symbol));
+      v.emplace_back(b.at(F::dokument), Value(number_12));
+      v.emplace_back(b.at(F::z_dnia), Value(day));
+      v.emplace_back(b.at(F::kwota), Value(r2(amount), 2));
+      v.emplace_back(b.at(F::konto), Value(hib.filled(account)));
+      v.emplace_back(b.at(F::strona), Value(side));
+      v.emplace_back(b.at(F::opis), Value(text::left(opis, 50)));
+      v.emplace_back(b.at(F::opis_2), Value(text::left(opis_2, 50)));
+      if (!due.empty()) v.emplace_back(b.at(F::data_plat), Value(due));
+      if (source) {
+        v.emplace_back(b.at(F::symbol_k), Value(src_symbol));
+        v.emplace_back(b.at(F::dokument_k), Value(src_number_12));
+        v.emplace_back(b.at(F::z_dnia_k), Value(src_day));
+      }
+      s.append_with(*b.area(), v);
+      return;
+    }
     std::vector<std::pair<size_t, Value>> f;
     f.reserve(11);
     f.emplace_back(F::symbol, Value(symbol));

@@ -1,6 +1,9 @@
 #include "trade/exchange/partner_orders.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -26,7 +29,7 @@ namespace fs = std::filesystem;
 constexpr const char* kWaiting = "C Z E K A J . . . trwa wczytywanie zamówień";
 // Records worked under one hold of the tables' locks: short, as other
 // stations' appends to them wait meanwhile.
-constexpr uint32_t kSlice = 256;
+constexpr uint32_t kSlice = 1024;
 
 struct Kind {
   const char* ktr;     // contractor cards
@@ -154,6 +157,50 @@ class Records {
   bool has_next_ = false;
 };
 
+// The slices of pass 2, and what their records found in the tables under
+// them. While a slice holds its reads and its tables' locks, a key found
+// once stays there to its end, so a later record of the same goods or
+// category asks nothing again; a new slice (or a pause) forgets it all, as
+// does a slice that could not have its locks. Steps are counted as
+// SliceHold counts them.
+class Slices {
+ public:
+  Slices(store::Session& s, std::vector<std::string> locked)
+      : hold_(s, kSlice, std::move(locked)) {}
+  void step() {
+    if (!taken_ || ++done_ >= kSlice) forget();
+    taken_ = true;
+    hold_.step();
+  }
+  void pause() {
+    hold_.pause();
+    taken_ = false;
+    forget();
+  }
+  // Whether what a record found may be kept for the next ones.
+  bool keeps() const { return taken_ && hold_.held(); }
+  std::unordered_map<std::string, KebContract> contracts;
+  std::unordered_set<double> priced, no_kit;
+  // Goods whose card a record left as it was: the record's texts the card
+  // was held against, and what it had to say of the name.
+  struct Card {
+    std::string texts, other;
+  };
+  std::unordered_map<double, Card> cards;
+
+ private:
+  void forget() {
+    done_ = 0;
+    cards.clear();
+    contracts.clear();
+    priced.clear();
+    no_kit.clear();
+  }
+  store::SliceHold hold_;
+  uint32_t done_ = 0;
+  bool taken_ = true;
+};
+
 }  // namespace
 
 void keb_contractor(store::Session& s, const char* alias, const KebRecord& r) {
@@ -245,11 +292,21 @@ struct CardFields {
   store::BoundFields f;
 };
 
-std::string goods_card(Context& cx, const Kind& k, const CardFields& cf, const KebRecord& r) {
+// The texts of a record that goods_card holds against a card it leaves.
+std::string card_texts(const KebRecord& r) {
+  return r.t(Keb::nazwa) + '\x1f' + r.t(Keb::nazwa_brd) + '\x1f' + r.t(Keb::ind_typ);
+}
+
+std::string goods_card(Context& cx, Slices& slices, const Kind& k, const CardFields& cf,
+                       const KebRecord& r) {
   store::Session& s = *cx.session;
   using F = CardFields;
   const store::BoundFields& cn = cf.f;
   const double ind = r.n(Keb::indeks);
+  if (const auto it = slices.cards.find(ind); it != slices.cards.end()) {
+    if (it->second.texts == card_texts(r)) return it->second.other;
+    slices.cards.erase(it);
+  }
   Fields made;
   if (k.supplier) made.emplace_back("dostawca", Value(r.n(Keb::kontrahent), 0));
   const std::optional<Keyed> there = found_at(s, cn.area(), Value(text::str(ind, 8)));
@@ -282,8 +339,10 @@ std::string goods_card(Context& cx, const Kind& k, const CardFields& cf, const K
   auto same = [](const std::string& v, const std::string& field) {
     return text::rtrim(v) == text::rtrim(field);
   };
-  if (!completed && same(uzup, card_uzup) && same(name, card_name) && same(second, card_second))
+  if (!completed && same(uzup, card_uzup) && same(name, card_name) && same(second, card_second)) {
+    if (slices.keeps()) slices.cards[ind] = {card_texts(r), other};
     return other;
+  }
   std::vector<std::pair<size_t, Value>> f = {
       {F::nazwa, Value(name)}, {F::nazwa_brd, Value(second)}, {F::uzup, Value(uzup)}};
   if (completed) {
@@ -296,18 +355,26 @@ std::string goods_card(Context& cx, const Kind& k, const CardFields& cf, const K
 }
 
 // The price of the record's goods in DEW (`dew`, found once a file).
-void currency_price(store::Session& s, store::WorkArea* dew, const KebRecord& r) {
+void currency_price(store::Session& s, Slices& slices, store::WorkArea* dew, const KebRecord& r) {
   const double ind = r.n(Keb::indeks);
+  if (slices.priced.count(ind)) return;
   const bool list = r.n(Keb::cenar) == 0;
   const Value key(text::str(ind, 8));
-  if (found_at(s, dew, key)) return;  // found, or no such tag (reported)
-  find_or_append(s, "DEW", 1, key,
+  auto keep = [&] {
+    if (slices.keeps()) slices.priced.insert(ind);
+  };
+  if (const std::optional<Keyed> there = found_at(s, dew, key)) {
+    if (there == Keyed::Found) keep();
+    return;  // found, or no such tag (reported)
+  }
+  const Keyed made = find_or_append(s, "DEW", 1, key,
                  {{"indeks", Value(ind, 0)},
                   {"taryfa", Value(r.t(Keb::taryfa))},
                   {"cenar", Value(list ? r.n(Keb::cenas) : r.n(Keb::cenar), 3)},
                   {"waluta_r", Value(list ? r.t(Keb::waluta_s) : r.t(Keb::waluta_r))},
                   {"cenat", Value(r.n(Keb::cenas), 3)},
                   {"waluta", Value(r.t(Keb::waluta_s))}});
+  if (made != Keyed::Failed) keep();
 }
 
 bool has_components(store::Session& s, double kit) {
@@ -316,9 +383,11 @@ bool has_components(store::Session& s, double kit) {
 
 // Whether the record is a component of the current kit, which it then
 // leaves without a line; a kit record makes itself the current kit.
-bool kit_component(store::Session& s, const KebRecord& r, double& kit) {
+bool kit_component(store::Session& s, Slices& slices, const KebRecord& r, double& kit) {
   const double ind = r.n(Keb::indeks);
-  if (has_components(s, ind)) {
+  const bool none = slices.no_kit.count(ind) || !has_components(s, ind);
+  if (none && slices.keeps()) slices.no_kit.insert(ind);
+  if (!none) {
     kit = ind;
     if (seek_index(s, "CN", ind) &&
         (txt(s, "CN", "zestaw") != "Z" || txt(s, "CN", "typ_zest") != "K")) {
@@ -331,6 +400,16 @@ bool kit_component(store::Session& s, const KebRecord& r, double& kit) {
   if (seek_in(s, "ZS", 1, Value(text::str(kit, 8) + text::str(ind, 8)))) return true;
   kit = 0;
   return false;
+}
+
+// The record's contract, its category's found in KNOT once a slice.
+KebContract contract_of(Context& cx, Slices& slices, const KebRecord& r) {
+  if (r.n(Keb::kontr_nr) != 0 && !r.d(Keb::kontr_dt).empty()) return keb_contract(cx, r);
+  const std::string& kat = r.t(Keb::kontr_kat);
+  if (const auto it = slices.contracts.find(kat); it != slices.contracts.end()) return it->second;
+  const KebContract c = keb_contract(cx, r);
+  if (c.nr != 0 && slices.keeps()) slices.contracts.emplace(kat, c);
+  return c;
 }
 
 struct Header {
@@ -513,7 +592,7 @@ bool add_orders(Context& cx, const Kind& k, const std::string& tp, std::string_v
   const int pause = note_pause_ms(cx, 2000);
   // Every table a record changes, in slices of records. A wait for the
   // clerk (the note's pause, a message) lets go of them first.
-  store::SliceHold slices(s, kSlice, {k.header, k.lines, "CN", "DEW", "NPR", "KNOT"});
+  Slices slices(s, {k.header, k.lines, "CN", "DEW", "NPR", "KNOT"});
   const LineFields line_fields(s, k, var_text(cx, "has_user"));
   const CardFields card_fields(s);
   const HeaderFields header_fields(s, k);
@@ -532,17 +611,17 @@ bool add_orders(Context& cx, const Kind& k, const std::string& tp, std::string_v
     if (!append_header(cx, header_fields, k, tp, first, h)) return false;
     for (const KebRecord* at = &first; at; slices.step()) {
       const KebRecord& r = *at;
-      const KebContract c = keb_contract(cx, r);
+      const KebContract c = contract_of(cx, slices, r);
       if (r.n(Keb::indeks) != 0) {  // index 0 is no goods: no card, no price
-        if (const std::string other = goods_card(cx, k, card_fields, r);
+        if (const std::string other = goods_card(cx, slices, k, card_fields, r);
             !other.empty() && cx.dialogs) {
           slices.pause();
           cx.dialogs->tell(other, "Uwaga: Inna nazwa!", 10);
           slices.step();
         }
-        if (dew) currency_price(s, dew, r);
+        if (dew) currency_price(s, slices, dew, r);
       }
-      if (!kit_component(s, r, kit)) append_line(k, line_fields, r, h, c);
+      if (!kit_component(s, slices, r, kit)) append_line(k, line_fields, r, h, c);
       at = nullptr;
       if (!recs.done() && same_order(first, recs.peek())) {
         recs.take(next);

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -203,7 +204,9 @@ const Value& RecordFields::val(size_t k) const {
   const std::string_view bytes = raw.substr(s.offset, s.len);
   if (s.have && bytes == s.bytes) return s.value;
   s.value = f_.val(k);
-  s.bytes.assign(bytes);
+  // The slot's room is the field's width, kept from one record to the next.
+  if (s.bytes.size() != s.len) s.bytes.resize(s.len);
+  std::memcpy(s.bytes.data(), bytes.data(), s.len);
   s.have = true;
   return s.value;
 }

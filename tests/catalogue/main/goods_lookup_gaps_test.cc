@@ -83,6 +83,18 @@ TEST_F(GoodsLookupGaps, HeldRowsShowWhatASeekShows) {
   }
 }
 
+// The currency row's key is put together for whole indexes of every sign
+// and width the key holds, as STR(indeks, 8) gives it.
+TEST_F(GoodsLookupGaps, CurrencyRowsOfEveryWholeIndex) {
+  const double inds[] = {-9999999, -12, 0, 1, 9999999};
+  for (double ind : inds) currency(ind);
+  store::ReadHold painting(s());
+  for (double ind : inds)
+    EXPECT_EQ(trade::test_cena(cx_, ind, "D"), "    400.00") << text::str(ind, 8);
+  EXPECT_EQ(trade::test_cena(cx_, -11, "D"), "      0.00");
+  EXPECT_EQ(trade::test_cena(cx_, 2, "D"), "      0.00");
+}
+
 TEST_F(GoodsLookupGaps, ChangesInsideAndBetweenHoldsShowAtOnce) {
   const std::vector<double> all = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
   {

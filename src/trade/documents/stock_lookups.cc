@@ -94,8 +94,10 @@ double other_branches(Context& cx, T& t, const std::string& kod_prod) {
   return sum;
 }
 
+// The figures it shows go to stan_out and dp_out (given set), as
+// glob_stan and glob_stan_dp.
 std::string stock_text(Context& cx, T& t, const RecordFields& g, double& stan_out,
-                       double& dp_out) {
+                       double& dp_out, bool& given) {
   if (g.txt(T::kZestaw).starts_with("Z")) {
     const std::string typ = g.txt(T::kTypZest);
     if (!(typ.starts_with("P") && var_flag(cx, "test_prd_stan"))) return " zestaw (" + typ + ")";
@@ -103,6 +105,7 @@ std::string stock_text(Context& cx, T& t, const RecordFields& g, double& stan_ou
   const double stan = t.mg().num(T::kStan), dp = t.mg().num(T::kStanDp);
   stan_out = stan;
   dp_out = dp;
+  given = true;
   if (stan == dp) return stock_picture(stan);
   std::string out = "(";
   trimmed_amount(dp, kStockPicture, out);
@@ -112,7 +115,7 @@ std::string stock_text(Context& cx, T& t, const RecordFields& g, double& stan_ou
 }
 
 std::string card_text(Context& cx, T& t, const RecordFields& g, const std::string& tp_co,
-                      double& stan, double& dp) {
+                      double& stan, double& dp, bool& given) {
   const RecordFields& mg = t.mg();
   if (tp_co == "L") return text::alltrim(mg.txt(T::kLokal));
   if (tp_co == "Z") return mg.txt(T::kTypZam);
@@ -121,7 +124,7 @@ std::string card_text(Context& cx, T& t, const RecordFields& g, const std::strin
     if (lo == 0) return "";
     return hi != 0 ? whole(lo) + " / " + whole(hi) : whole(lo);
   }
-  return stock_text(cx, t, g, stan, dp);
+  return stock_text(cx, t, g, stan, dp, given);
 }
 
 }  // namespace
@@ -410,9 +413,10 @@ std::string test_stan(Context& cx, double ind, const std::string& tp_co) {
   } else {
     // glob_stan and glob_stan_dp: the card's when its stock text was given, else 0.
     double stan = 0, dp = 0;
-    out = card_text(cx, t, g, tp_co, stan, dp);
-    t.set_num(T::kGlobStan, stan);
-    t.set_num(T::kGlobStanDp, dp);
+    bool given = false;
+    out = card_text(cx, t, g, tp_co, stan, dp, given);
+    t.set_num(T::kGlobStan, stan, given ? -1 : 0);
+    t.set_num(T::kGlobStanDp, dp, given ? -1 : 0);
     const RecordFields& mg = t.mg();
     const double cenas = mg.num(T::kCenas);
     t.set_num(T::kGlobCenas, cenas);

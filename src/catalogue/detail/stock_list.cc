@@ -295,25 +295,28 @@ bool build_stock_list(Context& cx, const StockFilters& f, StockTotals& totals,
     const std::string code = goods.txt(GoodsFields::kKodProd),
                       name = goods.txt(GoodsFields::kNazwa);
     // The row goes into the list with its values at once: each tag keyed once.
-    row.append({{kLIndeks, Value(ind, 0)},
-                {kLNazwa, Value(name)},
-                {kLKodProd, Value(code)},
-                {kLJednMiary, Value(goods.txt(GoodsFields::kJednMiary))},
-                {kLKodDostaw, Value(goods.txt(GoodsFields::kKodDostaw))},
-                {kLVat, Value(goods.num(GoodsFields::kVat), 0)},
-                {kLCenas, Value(cenas, 2)},
-                {kLCenar, Value(cenar, 2)},
-                {kLCenaz, Value(cenaz, 2)},
-                {kLCenad, Value(cenad, 2)},
-                {kLStan, Value(stan, 3)},
-                {kLStanDp, Value(dysp, 3)},
-                {kLLokal, Value(text::left(lokal, 10))},
-                {kLZamiennik, Value(goods.txt(GoodsFields::kZamiennik))},
-                {kLUzup, Value(goods.txt(GoodsFields::kUzup))},
-                {kLTypZam, Value(typ_zam)},
-                {kLKodMarket, Value(text::left(goods.txt(GoodsFields::kKodNc), 6))},
-                {kLInfo1, Value(goods.txt(GoodsFields::kInfo1))},
-                {kLInfo2, Value(goods.txt(GoodsFields::kInfo2))}});
+    std::vector<std::pair<size_t, Value>> cells;
+    cells.reserve(19);  // moved in: an initializer list would copy each text
+    cells.emplace_back(kLIndeks, Value(ind, 0));
+    cells.emplace_back(kLNazwa, Value(name));
+    cells.emplace_back(kLKodProd, Value(code));
+    cells.emplace_back(kLJednMiary, Value(goods.txt(GoodsFields::kJednMiary)));
+    cells.emplace_back(kLKodDostaw, Value(goods.txt(GoodsFields::kKodDostaw)));
+    cells.emplace_back(kLVat, Value(goods.num(GoodsFields::kVat), 0));
+    cells.emplace_back(kLCenas, Value(cenas, 2));
+    cells.emplace_back(kLCenar, Value(cenar, 2));
+    cells.emplace_back(kLCenaz, Value(cenaz, 2));
+    cells.emplace_back(kLCenad, Value(cenad, 2));
+    cells.emplace_back(kLStan, Value(stan, 3));
+    cells.emplace_back(kLStanDp, Value(dysp, 3));
+    cells.emplace_back(kLLokal, Value(text::left(lokal, 10)));
+    cells.emplace_back(kLZamiennik, Value(goods.txt(GoodsFields::kZamiennik)));
+    cells.emplace_back(kLUzup, Value(goods.txt(GoodsFields::kUzup)));
+    cells.emplace_back(kLTypZam, Value(typ_zam));
+    cells.emplace_back(kLKodMarket, Value(text::left(goods.txt(GoodsFields::kKodNc), 6)));
+    cells.emplace_back(kLInfo1, Value(goods.txt(GoodsFields::kInfo1)));
+    cells.emplace_back(kLInfo2, Value(goods.txt(GoodsFields::kInfo2)));
+    row.append(std::move(cells));
     totals.purchase += stan * row.num(kLCenaz);
     totals.selling += stan * row.num(kLCenas);
     kept.push_back({ind, code, name});

@@ -241,20 +241,21 @@ std::optional<int> build_group_list(Context& cx, int group) {
             stan = mg.num(kStan), stan_wz = mg.num(kStanWz), cenaz = mg.num(kCenaz);
         }
         const std::string uzup = g.txt(kUzup);
-        std::vector<std::pair<size_t, Value>> row = {
-            {kLInd, Value(ind, 0)},
-            {kLNazwa, Value(g.txt(kNazwa))},
-            {kLKod, Value(g.txt(kKodProd))},
-            {kLKodDostaw, Value(text::left(g.txt(kKodDostaw), 18))},
-            {kLVat, Value(g.num(kVat), 0)},
-            {kLDostawca, Value(g.num(kDostawca), 0)},
-            {kLGrupa, Value(text::substr(text::pad_right(uzup, 10), 2, 2))},
-            {kLDzial, Value(department(ind, digits), 0)},
-            {kLUzup, Value(uzup)},
-            {kLProducent, Value(g.txt(kProducent))},
-            {kLStan, Value(stan)},
-            {kLStanWz, Value(stan_wz)},
-            {kLCenaz, Value(cenaz)}};
+        std::vector<std::pair<size_t, Value>> row;
+        row.reserve(13);  // moved in: an initializer list would copy each text
+        row.emplace_back(kLInd, Value(ind, 0));
+        row.emplace_back(kLNazwa, Value(g.txt(kNazwa)));
+        row.emplace_back(kLKod, Value(g.txt(kKodProd)));
+        row.emplace_back(kLKodDostaw, Value(text::left(g.txt(kKodDostaw), 18)));
+        row.emplace_back(kLVat, Value(g.num(kVat), 0));
+        row.emplace_back(kLDostawca, Value(g.num(kDostawca), 0));
+        row.emplace_back(kLGrupa, Value(text::substr(text::pad_right(uzup, 10), 2, 2)));
+        row.emplace_back(kLDzial, Value(department(ind, digits), 0));
+        row.emplace_back(kLUzup, Value(uzup));
+        row.emplace_back(kLProducent, Value(g.txt(kProducent)));
+        row.emplace_back(kLStan, Value(stan));
+        row.emplace_back(kLStanWz, Value(stan_wz));
+        row.emplace_back(kLCenaz, Value(cenaz));
         const uint32_t before = grl->table->record_count();
         // A failed REPLACE leaves its blank record and the list goes on, as before.
         if (!list.append(std::move(row)) && grl->table->record_count() == before) {

@@ -63,12 +63,12 @@ struct Result {
 };
 
 void publish(T& t, const Result& r) {
-  t.set(T::kGlobCenar, Value(r.cenar));
-  t.set(T::kGlobCenas, Value(r.cenas));
-  t.set(T::kGlobCenab, Value(r.cenab));
-  t.set(T::kGlobCenaz, Value(r.cenaz));
-  t.set(T::kGlobCenah, Value(r.cenah));
-  t.set(T::kGlobCs, Value(r.customer ? "T" : "N"));
+  t.set_num(T::kGlobCenar, r.cenar);
+  t.set_num(T::kGlobCenas, r.cenas);
+  t.set_num(T::kGlobCenab, r.cenab);
+  t.set_num(T::kGlobCenaz, r.cenaz);
+  t.set_num(T::kGlobCenah, r.cenah);
+  t.set_text(T::kGlobCs, r.customer ? "T" : "N");
 }
 
 std::string picture(double price) {
@@ -155,7 +155,7 @@ class Pricing {
   }
 
   void currency_list() {
-    if (!seek_index(s_, t_.dew(), ind_) || !setting_on(cx_, "wal_cennik", true)) return;
+    if (!t_.seek_dew(ind_) || !setting_on(cx_, "wal_cennik", true)) return;
     if (setting_on(cx_, "std_ncend", false) && work_ != 0) return;
     const store::BoundFields& dew = t_.dew();
     const double cenar = dew.num(T::kDewCenar), cenah = dew.num(T::kDewCenah);

@@ -1,13 +1,16 @@
 #include "trade/documents/stock_lookups.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 #include "data/files.h"
+#include "platform/store/index_set.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/text/scaled_round.h"
@@ -16,8 +19,53 @@
 namespace qel::trade {
 namespace {
 
+constexpr std::string_view kStockPicture = "999,999,999.99";
+
 std::string stock_picture(double v) {
-  return amount_picture(v, "999,999,999.99");
+  return amount_picture(v, kStockPicture);
+}
+
+// alltrim(amount_picture(v, picture)) appended to `out`.
+void trimmed_amount(double v, std::string_view picture, std::string& out) {
+  const std::string p = amount_picture(v, picture);
+  out += text::alltrim_view(p);
+}
+
+// How a picture of amount_picture is laid out, worked out once for the
+// picture asked for last (a grid asks for one or two on every row).
+struct PictureShape {
+  std::string picture;
+  size_t point = std::string_view::npos;
+  int slots = 0;  // 9s before the point
+  size_t dec = 0;
+  bool plain = true;
+};
+
+const PictureShape& shape_of(std::string_view picture) {
+  // The price and the stock columns alternate: a few pictures are kept.
+  constexpr size_t kKept = 4;
+  thread_local PictureShape kept[kKept];
+  thread_local size_t used = 0, next = 0;
+  for (size_t i = 0; i < used; ++i)
+    if (kept[i].picture == picture) return kept[i];
+  PictureShape& p = kept[next];
+  next = (next + 1) % kKept;
+  used = std::max(used, next == 0 ? kKept : next);
+  p = PictureShape{};
+  p.picture.assign(picture);
+  for (size_t i = 0; i < picture.size() && p.plain; ++i) {
+    const char c = picture[i];
+    if (c == '9') {
+      if (p.point == std::string_view::npos) ++p.slots;
+    } else if (c == '.') {
+      p.plain = p.point == std::string_view::npos;  // a second point is no plain picture
+      p.point = i;
+    } else {
+      p.plain = c == ',';
+    }
+  }
+  p.dec = p.point == std::string_view::npos ? 0 : picture.size() - p.point - 1;
+  return p;
 }
 
 std::string whole(double v) {
@@ -37,11 +85,7 @@ bool whole_key(double ind) {
 
 // Book stock of the goods in the branches other than our own (std_param 26-27).
 double other_branches(Context& cx, T& t, const std::string& kod_prod) {
-  store::Session& s = *cx.session;
-  // The area found once, not by its name on every row.
-  store::WorkArea* wa = t.odz().area();
-  if (!wa || (s.order_number(*wa) != 1 && !s.set_order(*wa, 1)) || !s.seek(*wa, Value(kod_prod)))
-    return 0;
+  if (!t.seek_odz(kod_prod)) return 0;
   const std::string param = var_text(cx, "std_param");
   const int own = param.size() >= 27 ? static_cast<int>(text::val(param.substr(25, 2))) : 0;
   double sum = 0;
@@ -50,19 +94,28 @@ double other_branches(Context& cx, T& t, const std::string& kod_prod) {
   return sum;
 }
 
-std::string stock_text(Context& cx, T& t, const RecordFields& g) {
+// The figures it shows go to stan_out and dp_out (given set), as
+// glob_stan and glob_stan_dp.
+std::string stock_text(Context& cx, T& t, const RecordFields& g, double& stan_out,
+                       double& dp_out, bool& given) {
   if (g.txt(T::kZestaw).starts_with("Z")) {
     const std::string typ = g.txt(T::kTypZest);
     if (!(typ.starts_with("P") && var_flag(cx, "test_prd_stan"))) return " zestaw (" + typ + ")";
   }
   const double stan = t.mg().num(T::kStan), dp = t.mg().num(T::kStanDp);
-  t.set(T::kGlobStan, Value(stan));
-  t.set(T::kGlobStanDp, Value(dp));
+  stan_out = stan;
+  dp_out = dp;
+  given = true;
   if (stan == dp) return stock_picture(stan);
-  return "(" + text::alltrim(stock_picture(dp)) + ")/" + text::alltrim(stock_picture(stan));
+  std::string out = "(";
+  trimmed_amount(dp, kStockPicture, out);
+  out += ")/";
+  trimmed_amount(stan, kStockPicture, out);
+  return out;
 }
 
-std::string card_text(Context& cx, T& t, const RecordFields& g, const std::string& tp_co) {
+std::string card_text(Context& cx, T& t, const RecordFields& g, const std::string& tp_co,
+                      double& stan, double& dp, bool& given) {
   const RecordFields& mg = t.mg();
   if (tp_co == "L") return text::alltrim(mg.txt(T::kLokal));
   if (tp_co == "Z") return mg.txt(T::kTypZam);
@@ -71,29 +124,17 @@ std::string card_text(Context& cx, T& t, const RecordFields& g, const std::strin
     if (lo == 0) return "";
     return hi != 0 ? whole(lo) + " / " + whole(hi) : whole(lo);
   }
-  return stock_text(cx, t, g);
+  return stock_text(cx, t, g, stan, dp, given);
 }
 
 }  // namespace
 
 std::string amount_picture(double v, std::string_view picture) {
-  // One pass over the picture: it is asked for on every row of a grid.
-  size_t point = std::string_view::npos;
-  int slots = 0;
-  bool plain = true;
-  for (size_t i = 0; i < picture.size() && plain; ++i) {
-    const char c = picture[i];
-    if (c == '9') {
-      if (point == std::string_view::npos) ++slots;
-    } else if (c == '.') {
-      plain = point == std::string_view::npos;  // a second point is no plain picture
-      point = i;
-    } else {
-      plain = c == ',';
-    }
-  }
+  const PictureShape& shape = shape_of(picture);
+  const size_t point = shape.point, dec = shape.dec;
+  const int slots = shape.slots;
+  const bool plain = shape.plain;
   const std::string_view head = picture.substr(0, point);
-  const size_t dec = point == std::string_view::npos ? 0 : picture.size() - point - 1;
   uint64_t n = 0;
   if (!plain || slots == 0 || dec > 9 || !text::scaled_round(v, static_cast<int>(dec), n))
     return text::transform(Value(v), picture);
@@ -166,7 +207,9 @@ const Value& RecordFields::val(size_t k) const {
   const std::string_view bytes = raw.substr(s.offset, s.len);
   if (s.have && bytes == s.bytes) return s.value;
   s.value = f_.val(k);
-  s.bytes.assign(bytes);
+  // The slot's room is the field's width, kept from one record to the next.
+  if (s.bytes.size() != s.len) s.bytes.resize(s.len);
+  std::memcpy(s.bytes.data(), bytes.data(), s.len);
   s.have = true;
   return s.value;
 }
@@ -233,6 +276,8 @@ void LookupTables::bind() {
       s, "DEW",
       std::initializer_list<const char*>{"cenar", "cenah", "waluta", "waluta_h", "waluta_r"});
   card_at_ = 0;
+  dew_gap_.forget();
+  odz_gap_.forget();
 }
 
 LookupTables::GoodsRecord LookupTables::goods(double ind) {
@@ -268,26 +313,116 @@ void LookupTables::card_found(double ind) {
   card_ind_ = ind;
 }
 
+bool MissGap::inside(std::string_view key) const {
+  // A key before the gap's start could be a prefix of it; one at or past it cannot.
+  if (!from_start_ && key <= from_) return false;
+  return to_end_ || (key < to_ && !to_.starts_with(key));
+}
+
+bool MissGap::seek(store::Session& s, store::WorkArea& wa, std::string_view key) {
+  store::TagOrder* o = wa.tag_order();
+  store::TagBinding* b = o ? o->binding() : nullptr;
+  // The tag's key bytes of a text in ASCII are the text cut to the key's
+  // length in every code page; another is converted by the store.
+  const bool ascii = std::all_of(key.begin(), key.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (!b || !b->tag || b->descending || b->kind != cdx::KeyKind::Character || !ascii || s.near) {
+    hold_ = 0;
+    return s.seek(wa, Value(std::string(key)));
+  }
+  const std::string_view k = key.substr(0, static_cast<size_t>(b->key_len));
+  // At the end of file, as the seek that found the gap left it.
+  if (hold_ != 0 && wa.held_in == hold_ && tag_ == b->tag && wa.eof &&
+      wa.table->change_count() == changes_ && inside(k)) {
+    wa.found = false;
+    wa.bof = false;
+    return false;
+  }
+  hold_ = 0;
+  const bool hit = s.seek(wa, Value(std::string(key)));
+  if (hit || wa.held_in == 0 || !wa.eof) return hit;
+  // The next key of the tag; one with the key sought (a hidden record) leaves no gap.
+  cdx::Cursor c = b->tag->cursor();
+  const bool on = c.seek(k);
+  if (c.error() || (on && c.key().starts_with(k))) return false;
+  to_end_ = !on;
+  to_ = on ? std::string(c.key()) : std::string();
+  // The key before it starts the gap.
+  const bool before = c.prev();
+  if (c.error()) return false;
+  from_start_ = !before;
+  from_ = before ? std::string(c.key()) : std::string();
+  tag_ = b->tag;
+  changes_ = wa.table->change_count();
+  hold_ = wa.held_in;
+  return false;
+}
+
+bool LookupTables::seek_dew(double ind) {
+  store::WorkArea* wa = dew_->area();
+  if (!wa || (session_->order_number(*wa) != 1 && !session_->set_order(*wa, 1))) return false;
+  // STR(ind, 8) of a whole index put together here: it is asked for on every row.
+  char buf[8];
+  if (!whole_key(ind)) return dew_gap_.seek(*session_, *wa, text::str(ind, 8));
+  auto n = static_cast<int64_t>(ind);
+  const bool minus = n < 0;
+  uint64_t u = static_cast<uint64_t>(minus ? -n : n);
+  size_t i = sizeof buf;
+  do {
+    buf[--i] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (minus) buf[--i] = '-';
+  while (i > 0) buf[--i] = ' ';
+  return dew_gap_.seek(*session_, *wa, std::string_view(buf, sizeof buf));
+}
+
+bool LookupTables::seek_odz(const std::string& kod_prod) {
+  store::WorkArea* wa = odz_->area();
+  if (!wa || (session_->order_number(*wa) != 1 && !session_->set_order(*wa, 1))) return false;
+  return odz_gap_.seek(*session_, *wa, kod_prod);
+}
+
+void LookupTables::set_num(Var v, double x, int decimals) {
+  const Value* at = vars_.get(cx_, v);
+  // Equal bits: 0 and -0 are told apart.
+  if (at && at->is_number() && at->decimals() == decimals &&
+      std::bit_cast<uint64_t>(at->number()) == std::bit_cast<uint64_t>(x))
+    return;
+  vars_.set(cx_, v, Value(x, decimals));
+}
+
+void LookupTables::set_text(Var v, std::string_view x) {
+  const Value* at = vars_.get(cx_, v);
+  if (at && at->is_text() && at->text() == x) return;
+  vars_.set(cx_, v, Value(std::string(x)));
+}
+
 std::string test_stan(Context& cx, double ind, const std::string& tp_co) {
   AreaGuard guard(cx);
   LookupTables& t = LookupTables::of(cx);
   const RecordFields& g = *t.goods(ind).fields;
   if (g.txt(T::kUzup).starts_with("U")) return tp_co == "K" ? "usługa" : "";
-  t.set(T::kGlobStan, Value(0));
-  t.set(T::kGlobStanDp, Value(0));
   std::string out;
   if (!t.card(ind)) {
-    t.set(T::kGlobSmin, Value(0));
-    t.set(T::kGlobSmax, Value(0));
+    t.set_num(T::kGlobStan, 0, 0);
+    t.set_num(T::kGlobStanDp, 0, 0);
+    t.set_num(T::kGlobSmin, 0, 0);
+    t.set_num(T::kGlobSmax, 0, 0);
     if (tp_co != "L" && tp_co != "M" && tp_co != "Z") out = "---.--";
   } else {
-    out = card_text(cx, t, g, tp_co);
+    // glob_stan and glob_stan_dp: the card's when its stock text was given, else 0.
+    double stan = 0, dp = 0;
+    bool given = false;
+    out = card_text(cx, t, g, tp_co, stan, dp, given);
+    t.set_num(T::kGlobStan, stan, given ? -1 : 0);
+    t.set_num(T::kGlobStanDp, dp, given ? -1 : 0);
     const RecordFields& mg = t.mg();
     const double cenas = mg.num(T::kCenas);
-    t.set(T::kGlobCenas, Value(cenas));
-    t.set(T::kGlobCenar, Value(cenas));
-    t.set(T::kGlobSmin, Value(mg.num(T::kStanMin)));
-    t.set(T::kGlobSmax, Value(mg.num(T::kStanMax)));
+    t.set_num(T::kGlobCenas, cenas);
+    t.set_num(T::kGlobCenar, cenas);
+    t.set_num(T::kGlobSmin, mg.num(T::kStanMin));
+    t.set_num(T::kGlobSmax, mg.num(T::kStanMax));
   }
   if (tp_co == "K" && other_branches(cx, t, g.txt(T::kKodProd)) > 0) out += "*";
   return out;

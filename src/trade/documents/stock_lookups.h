@@ -48,6 +48,30 @@ class RecordFields {
   mutable Value uncached_;
 };
 
+// A seek in a table most goods have no row in (currency prices, other
+// branches' stock). A miss proves no key lies between the key sought and
+// the next key of the tag; a later key inside that gap misses without a
+// seek while the same hold of reads lasts (no other station writes then)
+// and this station changed nothing in the table. Outside a hold, with SET
+// NEAR or a descending tag, every call seeks. Keys compare as the tag
+// stores them.
+class MissGap {
+ public:
+  // Session::seek of the text `key` on `wa` in its current order.
+  bool seek(store::Session& s, store::WorkArea& wa, std::string_view key);
+  void forget() { hold_ = 0; }
+
+ private:
+  bool inside(std::string_view key) const;
+
+  uint64_t hold_ = 0;  // the hold the gap was found in (0: none)
+  uint64_t changes_ = 0;
+  const void* tag_ = nullptr;
+  // Keys after from_ and before to_ (to_ not starting with them) miss.
+  std::string from_, to_;
+  bool from_start_ = false, to_end_ = false;  // no key before / after the gap
+};
+
 // What the stock and price lookups read on every row of a grid, found once
 // while the open tables and the public variables stay as they are: the
 // goods' and the stock card's fields by position, the variables they set.
@@ -108,11 +132,19 @@ class LookupTables {
   const RecordFields& mg() const { return *mg_; }
   const store::BoundFields& odz() const { return *odz_; }
   const store::BoundFields& dew() const { return *dew_; }
+  // seek_index on DEW, and ODZ's seek by producer code in its order 1,
+  // each through its MissGap.
+  bool seek_dew(double ind);
+  bool seek_odz(const std::string& kod_prod);
 
   // A public variable's value (null when missing or an array), and setting
   // one as set_var does.
   const Value* get(Var v) { return vars_.get(cx_, v); }
   void set(Var v, Value x) { vars_.set(cx_, v, std::move(x)); }
+  // set() of a number (decimals as Value(double)) or a text, left alone when
+  // the variable holds it already: a grid's rows set the same ones over and over.
+  void set_num(Var v, double x, int decimals = -1);
+  void set_text(Var v, std::string_view x);
 
  private:
   void bind();
@@ -123,6 +155,7 @@ class LookupTables {
   std::optional<RecordFields> cn_, cnz_, mg_;
   std::optional<store::BoundFields> odz_, dew_;
   vars::BoundVars vars_;
+  MissGap dew_gap_, odz_gap_;
   // The card the last call found in MG (0: none) for goods card_ind_.
   uint32_t card_at_ = 0;
   double card_ind_ = 0;

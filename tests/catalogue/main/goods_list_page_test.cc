@@ -114,6 +114,28 @@ TEST_F(GoodsListPage, CellTextsOfEveryKindOfGoods) {
   EXPECT_EQ(cn_index(), 1) << "reading the page leaves CN where it was";
 }
 
+// glob_stan and glob_stan_dp hold the card's figures after a stock text, and
+// a whole 0 after a location, an order type, a minimum or a kit.
+TEST_F(GoodsListPage, StockVariablesAfterEveryKindOfText) {
+  struct Case {
+    double ind;
+    const char* tp;
+    double stan, dp;
+    int decimals;
+  } cases[] = {{3, "S", 10, 10, -1}, {3, "L", 0, 0, 0},        {4, "K", 1234.5, 1000, -1},
+               {4, "M", 0, 0, 0},    {5, "S", 0, 0, 0},        {2, "S", 0, 0, 0},
+               {6, "D", -3, -3, -1}, {3, "Z", 0, 0, 0}};
+  for (const Case& c : cases) {
+    set("glob_stan", Value(99.5));
+    trade::test_stan(cx_, c.ind, c.tp);
+    const Value stan = cx_.vars->get("glob_stan"), dp = cx_.vars->get("glob_stan_dp");
+    EXPECT_EQ(stan.number(), c.stan) << c.ind << " " << c.tp;
+    EXPECT_EQ(dp.number(), c.dp) << c.ind << " " << c.tp;
+    EXPECT_EQ(stan.decimals(), c.decimals) << c.ind << " " << c.tp;
+    EXPECT_EQ(dp.decimals(), c.decimals) << c.ind << " " << c.tp;
+  }
+}
+
 // The columns decode a field once for the bytes it holds: a card another
 // station changed, or one changed here, shows its new figures at the next
 // refresh, and goods whose bytes are the same as another's show their own.

@@ -1,0 +1,135 @@
+// The price and stock columns under a held screenful skip the currency-price
+// and branch-stock seeks whose key falls between two keys of the table: the
+// texts must be those of a seek on every row, in any order of rows, with
+// keys that are prefixes of others or not in ASCII, and a row added or
+// deleted here inside the hold, or by another station between holds, must
+// show at once.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catalogue_fixture.h"
+#include "data/open/open_tables.h"
+#include "platform/store/session.h"
+#include "trade/documents/prices.h"
+#include "trade/documents/stock_lookups.h"
+#include "trade/station_context.h"
+
+namespace qel::catalogue {
+namespace {
+
+class GoodsLookupGaps : public testing::CatalogueTest {
+ protected:
+  void SetUp() override {
+    CatalogueTest::SetUp();
+    set("glob_cen", Value("D"));
+    set("std_param", Value(std::string(25, '0') + "02" + std::string(26, '0')));
+    add("TAB_KUR", {{"waluta", Value("EUR")},
+                    {"data", Value(cx_.clock().today())},
+                    {"kurs_sr", Value(4)}});
+    const std::vector<std::string> codes = {"A",  "AB", "ABC", "B",    "BA",
+                                            "C",  "CZ", "ŻUK", "ŻUKI", "Z"};
+    for (size_t i = 0; i < codes.size(); ++i) {
+      const double ind = static_cast<double>(i + 1) * 10;
+      goods(ind, {{"kod_prod", Value(codes[i])}, {"vat", Value(23)}});
+      card(ind, {{"stan", Value(static_cast<double>(i))},
+                 {"stan_dp", Value(static_cast<double>(i))},
+                 {"cenas", Value(10 + static_cast<double>(i))}});
+    }
+    // Currency prices for 30 and 70, the other branches' stock for AB and ŻUK.
+    currency(30);
+    currency(70);
+    branch("AB");
+    branch("ŻUK");
+  }
+
+  void add(const char* alias, const trade::Fields& f) {
+    ASSERT_TRUE(s().append_blank(alias));
+    ASSERT_TRUE(s().replace(alias, f));
+  }
+  void currency(double ind) {
+    add("DEW", {{"indeks", Value(ind, 0)}, {"cenar", Value(100)}, {"waluta", Value("EUR")}});
+  }
+  void branch(const char* kod) { add("ODZ", {{"kod_prod", Value(kod)}, {"odz_0_ks", Value(2)}}); }
+
+  std::string cells(double ind) {
+    return trade::test_cena(cx_, ind, "D") + "|" + trade::test_stan(cx_, ind, "K");
+  }
+  // Every goods in the order given, the texts of one row after another.
+  std::vector<std::string> page(const std::vector<double>& order) {
+    std::vector<std::string> out;
+    for (double ind : order) out.push_back(cells(ind));
+    return out;
+  }
+  // The same rows read outside any hold: a seek on every row.
+  std::vector<std::string> sought(const std::vector<double>& order) { return page(order); }
+};
+
+TEST_F(GoodsLookupGaps, HeldRowsShowWhatASeekShows) {
+  const std::vector<std::vector<double>> orders = {
+      {10, 20, 30, 40, 50, 60, 70, 80, 90, 100},
+      {100, 90, 80, 70, 60, 50, 40, 30, 20, 10},
+      {50, 10, 90, 20, 60, 60, 30, 100, 40, 80, 70, 10},
+      {15, 10, 25, 35, 30, 75, 200, 5, 70},  // goods with no record among them
+  };
+  ASSERT_EQ(cells(30), "    400.00|          2.00") << "the currency price at the rate";
+  ASSERT_EQ(cells(20), "     11.00|          1.00*") << "another branch's stock";
+  for (size_t n = 0; n < orders.size(); ++n) {
+    const std::vector<std::string> expected = sought(orders[n]);
+    store::ReadHold painting(s());
+    EXPECT_EQ(page(orders[n]), expected) << "order " << n;
+    EXPECT_EQ(page(orders[n]), expected) << "order " << n << " read again in the hold";
+  }
+}
+
+// The currency row's key is put together for whole indexes of every sign
+// and width the key holds, as STR(indeks, 8) gives it.
+TEST_F(GoodsLookupGaps, CurrencyRowsOfEveryWholeIndex) {
+  const double inds[] = {-9999999, -12, 0, 1, 9999999};
+  for (double ind : inds) currency(ind);
+  store::ReadHold painting(s());
+  for (double ind : inds)
+    EXPECT_EQ(trade::test_cena(cx_, ind, "D"), "    400.00") << text::str(ind, 8);
+  EXPECT_EQ(trade::test_cena(cx_, -11, "D"), "      0.00");
+  EXPECT_EQ(trade::test_cena(cx_, 2, "D"), "      0.00");
+}
+
+TEST_F(GoodsLookupGaps, ChangesInsideAndBetweenHoldsShowAtOnce) {
+  const std::vector<double> all = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+  {
+    store::ReadHold painting(s());
+    page(all);  // the gaps around every key found
+    EXPECT_EQ(cells(50), "     14.00|          4.00");
+    // Added here inside the hold, in the gaps the page found.
+    currency(50);
+    branch("BA");
+    EXPECT_EQ(cells(50), "    400.00|          4.00*");
+    EXPECT_EQ(cells(40), "     13.00|          3.00") << "a key beside the new one";
+    // Deleted here: the record hidden, the gap around it not assumed.
+    s().deleted_hidden = true;
+    ASSERT_TRUE(trade::seek_index(s(), "DEW", 30));
+    ASSERT_TRUE(s().delete_record("DEW"));
+    EXPECT_EQ(cells(30), "     12.00|          2.00");
+    EXPECT_EQ(cells(30), "     12.00|          2.00");
+    EXPECT_EQ(cells(70), "    400.00|          6.00");
+  }
+  // Another station's rows, added between two holds.
+  {
+    trade::testing::StationContext other(cx_.data_dir(), cx_.clock().now());
+    ASSERT_TRUE(data::open_all(other.cx));
+    store::Session& o = *other.cx.session;
+    ASSERT_TRUE(o.append_blank("DEW"));
+    ASSERT_TRUE(o.replace("DEW", {{"indeks", Value(90, 0)}, {"cenar", Value(50)},
+                                  {"waluta", Value("EUR")}}));
+    ASSERT_TRUE(o.append_blank("ODZ"));
+    ASSERT_TRUE(o.replace("ODZ", {{"kod_prod", Value("ŻUKI")}, {"odz_1_ks", Value(1)}}));
+  }
+  const std::vector<std::string> expected = sought(all);
+  EXPECT_EQ(expected[8], "    200.00|          8.00*");
+  store::ReadHold painting(s());
+  EXPECT_EQ(page(all), expected);
+}
+
+}  // namespace
+}  // namespace qel::catalogue

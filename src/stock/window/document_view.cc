@@ -220,7 +220,7 @@ void Desk::pole_zag(bool supplier_read) {
   // The supplier the header was saved with is not sought again.
   const bool read = supplier_read && std::string_view(alias) == "DST";
   if (!read && !trade::seek_in(s, alias, 1, Value(num("pole_ktr"), 0))) return;
-  const std::string st = trade::txt(s, alias, "status");
+  const std::string st = read ? supplier_.status : trade::txt(s, alias, "status");
   if (st == "Z" || st == "U") {
     set_read_only({"pole_cenat", "pole_waluta", "pole_kurs", "pole_taryfa", "pole_rab"}, false);
     enable({"bt_w1", "bt_w2", "bt_tr"}, true);

@@ -271,17 +271,21 @@ TEST_F(LineEntryTest, AnEuSuppliersCurrencyFieldsStayOpenAsLinesAreEntered) {
 
 // A line's save of the sums takes the supplier as the header save before
 // found it, wherever DST stands meanwhile; a save of the header reads it
-// again, and so does a line after another supplier is chosen.
+// again, and so does a line after another supplier is chosen. The supplier
+// is the one of its code, not the file's first.
 TEST_F(LineEntryTest, ALineKeepsTheSupplierTheHeaderWasSavedWith) {
+  supplier(500);
   supplier(501, "U");
   supplier(502);
   start("PZ.", 501);
+  EXPECT_EQ(cx_.vars->get("mm_ktr_1").text().substr(0, 12), "Dostawca 501");
   auto rename = [&](double kod, const std::string& name) {
-    ASSERT_TRUE(trade::seek_in(s(), "DST", 1, Value(kod, 0)));
+    ASSERT_TRUE(seek_code(s(), "DST", kod));
+    ASSERT_EQ(trade::num(s(), "DST", "kod"), kod);
     ASSERT_TRUE(s().replace("DST", {{"nazwa_1", Value(name)}, {"status", Value("")}}));
   };
   rename(501, "Nowa nazwa");
-  ASSERT_TRUE(trade::seek_in(s(), "DST", 1, Value(502.0, 0)));  // DST away from the supplier
+  ASSERT_TRUE(seek_code(s(), "DST", 502));  // DST away from the supplier
   line(7, 1, 10, 8, 4);
   ASSERT_EQ(lines(), 1u);
   EXPECT_EQ(cx_.vars->get("mm_ktr_1").text().substr(0, 12), "Dostawca 501");

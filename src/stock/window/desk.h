@@ -28,6 +28,7 @@
 #include "stock/registration/stock_registration.h"
 
 namespace qel::store {
+class Session;
 struct WorkArea;
 }
 namespace qel::vars {
@@ -38,6 +39,11 @@ namespace qel::stock {
 
 class LineTotals;
 struct LineSums;
+
+// Seeks a contractor's code in a table whose tag 1 is str(kod,6) (the
+// suppliers, the customers). The key is that text: a number seeks an empty
+// key in a character tag, which finds the first record whatever the code.
+bool seek_code(store::Session& s, std::string_view alias, double code);
 
 inline constexpr int kDokArea = 302;
 inline constexpr int kBufArea = 303;

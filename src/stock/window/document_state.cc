@@ -105,7 +105,7 @@ bool Desk::save_plk(const std::filesystem::path& path, HeaderSave how) {
     if (!(how == HeaderSave::SumsMayWait && kept.valid && kept.code == code && dst &&
           kept.opening == dst->opening)) {
       // No supplier has the code 0: a document without one keeps no names.
-      const bool found = code != 0 && trade::seek_in(s, "DST", 1, Value(code, 0));
+      const bool found = code != 0 && seek_code(s, "DST", code);
       static const char* const kSupplierNames[] = {"nazwa_1", "nazwa_2", "nazwa_3", "nazwa_4"};
       kept = {found && dst, code, dst ? dst->opening : 0, {}, {}};
       for (int i = 0; i < 4 && found; ++i) kept.names[i] = trade::txt(s, "DST", kSupplierNames[i]);

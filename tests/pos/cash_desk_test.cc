@@ -122,6 +122,33 @@ TEST_F(CashDesk, DayBalancesRollForwardOverALongGap) {
   }
 }
 
+// Each till rolls forward from its own last row, wherever it stands among
+// the other tills' rows in the tag: next to another till's, before a gap
+// of tills, the last till of all, and a till whose first row is not its last.
+TEST_F(CashDesk, DayBalancesRollForwardFromEachTillsOwnLastRow) {
+  struct Last {
+    int till, day_off;
+    double amount;
+  };
+  const Last rows[] = {{3, -5, 1}, {3, -4, 2}, {4, -2, 40}, {7, -1, 70}, {9, -6, 9}, {9, -3, 90}};
+  for (const Last& r : rows)
+    row("STK", {{"kasa", Value(r.till)}, {"data", Value(day(r.day_off))},
+                {"kwota", Value(r.amount, 2)}});
+  ASSERT_TRUE(call("ref_st_kas", {}).logical());
+  using B = std::vector<std::pair<Date, double>>;
+  auto from = [&](const std::vector<std::pair<int, double>>& kept, int last, double amount) {
+    B b;
+    for (const auto& [off, a] : kept) b.push_back({day(off), a});
+    for (int off = last + 1; off <= 0; ++off) b.push_back({day(off), amount});
+    return b;
+  };
+  EXPECT_EQ(balances(3), from({{-5, 1}, {-4, 2}}, -4, 2));
+  EXPECT_EQ(balances(4), from({{-2, 40}}, -2, 40));
+  EXPECT_EQ(balances(7), from({{-1, 70}}, -1, 70));
+  EXPECT_EQ(balances(9), from({{-6, 9}, {-3, 90}}, -3, 90));
+  for (int till : {1, 2, 5, 6, 8}) EXPECT_EQ(balances(till), (B{{today(), 0}})) << till;
+}
+
 TEST_F(CashDesk, FreeOperationsNumberedFromTheirCounterFile) {
   counters("NUM_PAR.MEM", {{"num_kp", 41}, {"num_kw", 7}, {"num_fz", 3}});
   for (const auto& [kind, amount, card] : std::vector<std::tuple<const char*, double, int>>{

@@ -269,6 +269,41 @@ TEST_F(LineEntryTest, AnEuSuppliersCurrencyFieldsStayOpenAsLinesAreEntered) {
   }
 }
 
+// A line's save of the sums takes the supplier as the header save before
+// found it, wherever DST stands meanwhile; a save of the header reads it
+// again, and so does a line after another supplier is chosen. The supplier
+// is the one of its code, not the file's first.
+TEST_F(LineEntryTest, ALineKeepsTheSupplierTheHeaderWasSavedWith) {
+  supplier(500);
+  supplier(501, "U");
+  supplier(502);
+  start("PZ.", 501);
+  EXPECT_EQ(cx_.vars->get("mm_ktr_1").text().substr(0, 12), "Dostawca 501");
+  auto rename = [&](double kod, const std::string& name) {
+    ASSERT_TRUE(seek_code(s(), "DST", kod));
+    ASSERT_EQ(trade::num(s(), "DST", "kod"), kod);
+    ASSERT_TRUE(s().replace("DST", {{"nazwa_1", Value(name)}, {"status", Value("")}}));
+  };
+  rename(501, "Nowa nazwa");
+  ASSERT_TRUE(seek_code(s(), "DST", 502));  // DST away from the supplier
+  line(7, 1, 10, 8, 4);
+  ASSERT_EQ(lines(), 1u);
+  EXPECT_EQ(cx_.vars->get("mm_ktr_1").text().substr(0, 12), "Dostawca 501");
+  EXPECT_TRUE(d().c("bt_w1").enabled);  // the status it was saved with: EU
+  d().fun_zap_mag();
+  EXPECT_EQ(cx_.vars->get("mm_ktr_1").text().substr(0, 10), "Nowa nazwa");
+  EXPECT_FALSE(d().c("bt_w1").enabled);
+  d().pole_def_ktr(502);
+  rename(502, "Trzeci");
+  line(7, 1, 10, 8, 4);
+  EXPECT_EQ(cx_.vars->get("mm_ktr_1").text().substr(0, 12), "Dostawca 502");
+  // The header file says what the variables say once the waiting save goes out.
+  d().flush_header();
+  cx_.vars->set("mm_ktr_1", Value(""));
+  ASSERT_TRUE(d().read_header());
+  EXPECT_EQ(cx_.vars->get("mm_ktr_1").text().substr(0, 12), "Dostawca 502");
+}
+
 TEST_F(LineEntryTest, AReceiptLineCreatesTheMissingCardWithItsPrices) {
   goods(11);
   start("PZ.");

@@ -44,15 +44,24 @@ struct LastBalance {
   double amount = 0;
 };
 
+// The till's last row in order 1: the one right before the next till's
+// first key, found by one seek rather than a walk over every day the till
+// has a row for.
 LastBalance last_balance(store::Session& s, int till) {
   LastBalance b;
   store::WorkArea* wa = s.area("STK");
-  if (!s.seek(*wa, Value(text::str(till, 2)))) return b;
-  for (; !s.eof("STK") && static_cast<int>(num(s, "STK", "kasa")) == till; s.skip(1, "STK")) {
-    b.found = true;
-    b.day = trade::val(s, "STK", "data").date();
-    b.amount = num(s, "STK", "kwota");
-  }
+  const bool near = s.near;
+  s.near = true;
+  s.seek(*wa, Value(text::str(till + 1, 2)));
+  s.near = near;
+  if (s.eof("STK"))
+    s.go_bottom("STK");
+  else
+    s.skip(-1, "STK");
+  if (s.bof("STK") || s.eof("STK") || static_cast<int>(num(s, "STK", "kasa")) != till) return b;
+  b.found = true;
+  b.day = trade::val(s, "STK", "data").date();
+  b.amount = num(s, "STK", "kwota");
   return b;
 }
 

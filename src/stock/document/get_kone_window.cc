@@ -105,7 +105,7 @@ class GetKone : public CursorPicker {
     store::Session& s = *cx_.session;
     field("pole_ktr")->setText(q(text::str(ktr, 6)));
     store::AreaGuard guard(s);
-    const bool found = trade::is_open(s, "ODB") && trade::seek_in(s, "ODB", 1, Value(ktr, 0));
+    const bool found = trade::is_open(s, "ODB") && trade::seek_in(s, "ODB", 1, Value(text::str(ktr, 6)));
     field("pole_ktr_opis")->setText(q(found ? trade::txt(s, "ODB", "nazwa") : "nieznany"));
   }
 

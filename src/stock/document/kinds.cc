@@ -91,7 +91,7 @@ void Desk::pole_def_ktr(double k) {
   const std::string kind = text("pole_typ");
   const std::string sk = kind.substr(0, std::min<size_t>(2, kind.size()));
   auto names_from = [&](const char* alias, const char* who) {
-    if (!trade::seek_in(s, alias, 1, Value(k, 0))) return;
+    if (!seek_code(s, alias, k)) return;
     for (int i = 1; i <= 4; ++i)
       set("pole_odb" + std::to_string(i),
           Value(trade::txt(s, alias, "nazwa_" + std::to_string(i))));

@@ -5,6 +5,7 @@
 
 #include "platform/core/registry.h"
 #include "platform/store/session.h"
+#include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/lib/not_built.h"
 #include "platform/vars/bound_vars.h"
@@ -238,6 +239,10 @@ void Desk::show(std::initializer_list<const char*> names, bool on) {
 
 void Desk::set_read_only(std::initializer_list<const char*> names, bool on) {
   for (const char* n : names) c(n).read_only = on;
+}
+
+bool seek_code(store::Session& s, std::string_view alias, double code) {
+  return trade::seek_in(s, alias, 1, Value(text::str(code, 6)));
 }
 
 int Desk::station() const {

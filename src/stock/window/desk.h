@@ -23,10 +23,12 @@
 #include "platform/core/context.h"
 #include "platform/core/date.h"
 #include "platform/core/value.h"
+#include "platform/vars/mem_format.h"
 #include "platform/vars/variable.h"
 #include "stock/registration/stock_registration.h"
 
 namespace qel::store {
+class Session;
 struct WorkArea;
 }
 namespace qel::vars {
@@ -37,6 +39,11 @@ namespace qel::stock {
 
 class LineTotals;
 struct LineSums;
+
+// Seeks a contractor's code in a table whose tag 1 is str(kod,6) (the
+// suppliers, the customers). The key is that text: a number seeks an empty
+// key in a character tag, which finds the first record whatever the code.
+bool seek_code(store::Session& s, std::string_view alias, double code);
 
 inline constexpr int kDokArea = 302;
 inline constexpr int kBufArea = 303;
@@ -155,7 +162,8 @@ class Desk {
   // next save or when the workstation's files close (a workstation taken
   // after a crash counts its sums again from the lines).
   enum class HeaderSave { Now, SumsMayWait };
-  // True when it left DST on the document's supplier, read just now.
+  // True when it found the document's supplier (supplier_ holds it): read
+  // just now, or at the save before when only a line's sums moved.
   bool save_plk(const std::filesystem::path& path, HeaderSave how = HeaderSave::Now);
   void fun_zap_mag(HeaderSave how = HeaderSave::Now);
   bool read_header();
@@ -170,7 +178,7 @@ class Desk {
   void pole_ref();
   void pole_init();
   void pole_pok();
-  // `supplier_read`: DST stands on the document's supplier, read just now.
+  // `supplier_read`: the document's supplier is in supplier_, as save_plk found it.
   void pole_zag(bool supplier_read = false);
   std::string number_label() const;
 
@@ -394,8 +402,27 @@ class Desk {
     std::vector<bool> sum;
   };
   SumItems sum_items_;
+  // The mm_* variables a header save writes, as chosen in the variable
+  // layout they were chosen in: the choice holds while no variable comes
+  // or goes, and a line's save need not walk the store for it.
+  struct HeaderItems {
+    uint64_t layout = ~uint64_t{0};
+    std::vector<vars::MemItem> items;
+  };
+  HeaderItems header_items_;
   // The variables the totals and the header save set at every line.
   std::unique_ptr<vars::BoundVars> sum_vars_, header_vars_;
+  // The supplier as a save of the header last found it (names, status):
+  // a save of a line's sums takes them from here, every other save reads
+  // the supplier again.
+  struct SupplierRead {
+    bool valid = false;
+    double code = 0;
+    uint64_t opening = 0;  // the opening of DST it was read from
+    std::string names[4];
+    std::string status;
+  };
+  SupplierRead supplier_;
   // Field numbers of the names a line's append writes, for one opening of
   // the table: found once, not by name at every line.
   struct AppendFields {

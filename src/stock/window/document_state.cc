@@ -97,13 +97,22 @@ bool Desk::save_plk(const std::filesystem::path& path, HeaderSave how) {
       kind == "PW." || kind == "PWK" || kind == "RW." || kind == "RWK" || kind.starts_with("MM");
   bool supplier_read = false;
   if (shortk == "PZ") {
-    // No supplier has the code 0: a document without one keeps no names.
-    const bool found =
-        num("pole_ktr") != 0 && trade::seek_in(s, "DST", 1, Value(num("pole_ktr"), 0));
-    supplier_read = found;
-    static const char* const kSupplierNames[] = {"nazwa_1", "nazwa_2", "nazwa_3", "nazwa_4"};
-    for (int i = 0; i < 4; ++i)
-      names[i] = found ? trade::txt(s, "DST", kSupplierNames[i]) : std::string();
+    const double code = num("pole_ktr");
+    const store::WorkArea* dst = s.area("DST");
+    SupplierRead& kept = supplier_;
+    // A line's sums change nothing of the supplier: the one the save before
+    // found serves, without seeking it again at every line.
+    if (!(how == HeaderSave::SumsMayWait && kept.valid && kept.code == code && dst &&
+          kept.opening == dst->opening)) {
+      // No supplier has the code 0: a document without one keeps no names.
+      const bool found = code != 0 && seek_code(s, "DST", code);
+      static const char* const kSupplierNames[] = {"nazwa_1", "nazwa_2", "nazwa_3", "nazwa_4"};
+      kept = {found && dst, code, dst ? dst->opening : 0, {}, {}};
+      for (int i = 0; i < 4 && found; ++i) kept.names[i] = trade::txt(s, "DST", kSupplierNames[i]);
+      if (found) kept.status = trade::txt(s, "DST", "status");
+    }
+    supplier_read = kept.valid;
+    for (int i = 0; i < 4; ++i) names[i] = kept.valid ? kept.names[i] : std::string();
   } else if (category && !(kind == "PW." && flag("ch_prod"))) {
     const std::string key = shortk + text::str(num("pole_ktr"), 4);
     const bool found = trade::seek_in(s, "HIB_DEK", 1, Value(key));
@@ -198,7 +207,11 @@ std::filesystem::path mem_file(const std::filesystem::path& path) {
 void Desk::write_plk(const std::filesystem::path& path, HeaderSave how) {
   // Every change is in the files already (the store writes through); forcing
   // every open table to disk at each line would cost far more than the line.
-  const std::vector<vars::MemItem> items = cx_.vars->chosen(vars::Selection::like("mm_*"));
+  if (header_items_.layout != cx_.vars->layout()) {
+    header_items_.items = cx_.vars->chosen(vars::Selection::like("mm_*"));
+    header_items_.layout = cx_.vars->layout();
+  }
+  const std::vector<vars::MemItem>& items = header_items_.items;
   // Which items are line sums holds while no variable comes or goes.
   if (sum_items_.layout != cx_.vars->layout() || sum_items_.sum.size() != items.size()) {
     sum_items_.layout = cx_.vars->layout();

@@ -182,13 +182,13 @@ void Desk::pole_pok() {
                                : forma == "P" ? "PRZELEW"
                                : forma == "K" ? "KOMPENSATA"
                                               : "???";
-      const bool found = trade::seek_in(s, "DST", 1, Value(var_num(cx_, "mm_ktr"), 0));
+      const bool found = seek_code(s, "DST", var_num(cx_, "mm_ktr"));
       const std::string st = found ? trade::txt(s, "DST", "status") : std::string();
       c("lab_dst").caption = st == "Z"   ? "dostawca zagraniczny"
                              : st == "U" ? "dostawca unijny"
                                          : "dostawca krajowy";
     } else if (kind == "DW." || kind == "DWK") {
-      const bool found = trade::seek_in(s, "ODB", 1, Value(var_num(cx_, "mm_ktr"), 0));
+      const bool found = seek_code(s, "ODB", var_num(cx_, "mm_ktr"));
       const std::string st = found ? trade::txt(s, "ODB", "status") : std::string();
       c("lab_dst").caption = st == "Z"   ? "odbiorca zagraniczny"
                              : st == "U" ? "odbiorca unijny"
@@ -219,8 +219,8 @@ void Desk::pole_zag(bool supplier_read) {
   store::Session& s = *cx_.session;
   // The supplier the header was saved with is not sought again.
   const bool read = supplier_read && std::string_view(alias) == "DST";
-  if (!read && !trade::seek_in(s, alias, 1, Value(num("pole_ktr"), 0))) return;
-  const std::string st = trade::txt(s, alias, "status");
+  if (!read && !seek_code(s, alias, num("pole_ktr"))) return;
+  const std::string st = read ? supplier_.status : trade::txt(s, alias, "status");
   if (st == "Z" || st == "U") {
     set_read_only({"pole_cenat", "pole_waluta", "pole_kurs", "pole_taryfa", "pole_rab"}, false);
     enable({"bt_w1", "bt_w2", "bt_tr"}, true);

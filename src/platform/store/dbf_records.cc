@@ -529,11 +529,13 @@ bool DbfTable::begin_change() {
 bool DbfTable::end_change(bool commit) {
   if (!changing_) return true;
   changing_ = false;
-  std::string after;
-  after.swap(rec_);
+  // The three buffers go round (changed, before, scratch): none is freed and
+  // allocated again for the next change.
+  scratch_.swap(rec_);
   rec_.swap(change_before_);
   // Memo blocks first, so that the record never points at what is not there.
-  bool ok = !commit || (write_memos(change_memos_, after) && commit_change(after, "REPLACE"));
+  bool ok =
+      !commit || (write_memos(change_memos_, scratch_) && commit_change(scratch_, "REPLACE"));
   change_memos_.clear();
   release_write_lock(recno_, change_locked_);
   change_locked_ = false;

@@ -444,10 +444,16 @@ bool DbfTable::save_count() {
   put_date_and_count(h_, dc);
   // Shared, the count is written under the header lock (or our file lock),
   // which keeps every other writer of those bytes out: through a mapping
-  // of the header every station sees it as it would a write.
-  if (shared() && !sole_writer())
+  // of the header every station sees it as it would a write. The date goes
+  // first, then the count in one aligned store (the mapping starts a page),
+  // so that a writer killed between any two instructions leaves a count
+  // either old or new, never one made of both.
+  if (shared())
     if (char* head = header_mapping()) {
-      std::memcpy(head + 1, dc, sizeof dc);
+      std::memcpy(head + 1, dc, 3);
+      uint32_t count;
+      std::memcpy(&count, dc + 3, 4);
+      __atomic_store_n(reinterpret_cast<uint32_t*>(head + 4), count, __ATOMIC_RELEASE);
       if (!file_.map_cut()) return true;
       unmap_records();
     }

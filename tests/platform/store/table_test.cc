@@ -244,9 +244,10 @@ TEST_F(TableTest, ChangesOfSeveralStepsKeepTheirBeforeAndAfter) {
     auto t = open("t.dbf", mode);
     ASSERT_TRUE(t);
     struct Whole : TableObserver {
-      void record_changed(uint32_t recno, std::string_view before, std::string_view after) override {
-        log.push_back(std::to_string(recno) + "[" + std::string(before) + "][" + std::string(after) +
-                      "]");
+      void record_changed(uint32_t recno, std::string_view before,
+                          std::string_view after) override {
+        log.push_back(std::to_string(recno) + "[" + std::string(before) + "][" +
+                      std::string(after) + "]");
       }
       void table_rewritten() override {}
       std::vector<std::string> log;
@@ -274,13 +275,14 @@ TEST_F(TableTest, ChangesOfSeveralStepsKeepTheirBeforeAndAfter) {
     ASSERT_TRUE(t->read(3));
     ASSERT_TRUE(t->replace(0, Value("c3")));
     ASSERT_TRUE(t->replace(1, Value(1, 1)));
-    EXPECT_EQ(r.log, (std::vector<std::string>{"1[ a        ][ a1    3.5]", "2[ b        ][ b     7.0]",
-                                               "3[ c        ][ c3       ]",
-                                               "3[ c3       ][ c3    1.0]"}));
+    EXPECT_EQ(r.log,
+              (std::vector<std::string>{"1[ a        ][ a1    3.5]", "2[ b        ][ b     7.0]",
+                                        "3[ c        ][ c3       ]", "3[ c3       ][ c3    1.0]"}));
     t.reset();
     t = open();
     ASSERT_TRUE(t);
-    const std::vector<std::pair<std::string, double>> want = {{"a1  ", 3.5}, {"b   ", 7}, {"c3  ", 1}};
+    const std::vector<std::pair<std::string, double>> want = {
+        {"a1  ", 3.5}, {"b   ", 7}, {"c3  ", 1}};
     ASSERT_EQ(t->record_count(), want.size());
     for (uint32_t i = 1; i <= want.size(); ++i) {
       ASSERT_TRUE(t->read(i));

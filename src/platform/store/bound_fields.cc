@@ -29,17 +29,21 @@ std::string BoundFields::txt(size_t k) const {
 }
 
 bool BoundFields::replace(std::vector<std::pair<size_t, Value>> values) const {
-  std::vector<std::pair<int, Value>> assign;
-  assign.reserve(values.size());
-  for (auto& [k, v] : values) {
-    if (at_[k] < 0) {  // told as the store tells it
+  for (const auto& kv : values)
+    if (at_[kv.first] < 0) {  // told as the store tells it
       std::vector<std::pair<std::string, Value>> named;
       for (const auto& [j, w] : values) named.emplace_back(names_[j], w);
       return s_.replace(alias_, named);
     }
-    assign.emplace_back(at_[k], std::move(v));
-  }
-  return s_.replace_at(*wa_, assign);
+  // Taken out while in use: a REPLACE that comes back here gets room of its own.
+  std::vector<std::pair<int, Value>> assign;
+  assign.swap(assign_);
+  assign.clear();
+  for (auto& [k, v] : values) assign.emplace_back(at_[k], std::move(v));
+  const bool ok = s_.replace_at(*wa_, assign);
+  assign.clear();
+  assign.swap(assign_);
+  return ok;
 }
 
 bool BoundFields::append(std::vector<std::pair<size_t, Value>> values) const {
@@ -47,9 +51,13 @@ bool BoundFields::append(std::vector<std::pair<size_t, Value>> values) const {
                                         [&](const auto& kv) { return at_[kv.first] >= 0; });
   if (!known) return s_.append_blank(alias_) && replace(std::move(values));
   std::vector<std::pair<int, Value>> assign;
-  assign.reserve(values.size());
+  assign.swap(assign_);
+  assign.clear();
   for (auto& [k, v] : values) assign.emplace_back(at_[k], std::move(v));
-  return s_.append_with(*wa_, assign);
+  const bool ok = s_.append_with(*wa_, assign);
+  assign.clear();
+  assign.swap(assign_);
+  return ok;
 }
 
 }  // namespace qel::store

@@ -42,6 +42,9 @@ class BoundFields {
   WorkArea* wa_;
   std::vector<std::string> names_;
   std::vector<int> at_;
+  // The assignments of the last call, kept for their room: a loop of
+  // REPLACEs allocates none.
+  mutable std::vector<std::pair<int, Value>> assign_;
 };
 
 }  // namespace qel::store

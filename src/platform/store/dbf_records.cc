@@ -444,10 +444,16 @@ bool DbfTable::save_count() {
   put_date_and_count(h_, dc);
   // Shared, the count is written under the header lock (or our file lock),
   // which keeps every other writer of those bytes out: through a mapping
-  // of the header every station sees it as it would a write.
-  if (shared() && !sole_writer())
+  // of the header every station sees it as it would a write. The date goes
+  // first, then the count in one aligned store (the mapping starts a page),
+  // so that a writer killed between any two instructions leaves a count
+  // either old or new, never one made of both.
+  if (shared())
     if (char* head = header_mapping()) {
-      std::memcpy(head + 1, dc, sizeof dc);
+      std::memcpy(head + 1, dc, 3);
+      uint32_t count;
+      std::memcpy(&count, dc + 3, 4);
+      __atomic_store_n(reinterpret_cast<uint32_t*>(head + 4), count, __ATOMIC_RELEASE);
       if (!file_.map_cut()) return true;
       unmap_records();
     }
@@ -529,11 +535,13 @@ bool DbfTable::begin_change() {
 bool DbfTable::end_change(bool commit) {
   if (!changing_) return true;
   changing_ = false;
-  std::string after;
-  after.swap(rec_);
+  // The three buffers go round (changed, before, scratch): none is freed and
+  // allocated again for the next change.
+  scratch_.swap(rec_);
   rec_.swap(change_before_);
   // Memo blocks first, so that the record never points at what is not there.
-  bool ok = !commit || (write_memos(change_memos_, after) && commit_change(after, "REPLACE"));
+  bool ok =
+      !commit || (write_memos(change_memos_, scratch_) && commit_change(scratch_, "REPLACE"));
   change_memos_.clear();
   release_write_lock(recno_, change_locked_);
   change_locked_ = false;

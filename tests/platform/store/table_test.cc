@@ -232,6 +232,68 @@ TEST_F(TableTest, ObserverHearsEveryChange) {
                                              "rewritten"}));
 }
 
+// The record buffers of a change go round from one change to the next: a
+// refused step, an abandoned change and changes of other records in between
+// must each leave the loaded record, the observer's before and after and the
+// file as one REPLACE at a time would.
+TEST_F(TableTest, ChangesOfSeveralStepsKeepTheirBeforeAndAfter) {
+  const Structure fields = {{"KOD", 'C', 4, 0}, {"ILOSC", 'N', 5, 1}};
+  for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+    SCOPED_TRACE(mode == OpenMode::Shared ? "shared" : "exclusive");
+    { auto t = make(fields); }
+    auto t = open("t.dbf", mode);
+    ASSERT_TRUE(t);
+    struct Whole : TableObserver {
+      void record_changed(uint32_t recno, std::string_view before,
+                          std::string_view after) override {
+        log.push_back(std::to_string(recno) + "[" + std::string(before) + "][" +
+                      std::string(after) + "]");
+      }
+      void table_rewritten() override {}
+      std::vector<std::string> log;
+    } r;
+    t->set_observer(&r);
+    for (const char* k : {"a", "b", "c"}) {
+      ASSERT_TRUE(t->append_blank());
+      ASSERT_TRUE(t->replace(0, Value(k)));
+    }
+    r.log.clear();
+    ASSERT_TRUE(t->read(1));
+    ASSERT_TRUE(t->begin_change());
+    ASSERT_TRUE(t->replace(0, Value("a1")));
+    EXPECT_FALSE(t->replace({{1, Value(12.5, 1)}, {0, Value(1)}}));  // refused whole
+    EXPECT_EQ(t->get(0).text(), "a1  ");
+    EXPECT_EQ(t->get(1).number(), 0);
+    ASSERT_TRUE(t->replace(1, Value(3.5, 1)));
+    ASSERT_TRUE(t->end_change(true));
+    ASSERT_TRUE(t->read(2));
+    ASSERT_TRUE(t->begin_change());
+    ASSERT_TRUE(t->replace(0, Value("xx")));
+    ASSERT_TRUE(t->end_change(false));
+    EXPECT_EQ(t->get(0).text(), "b   ");
+    ASSERT_TRUE(t->replace(1, Value(7, 1)));
+    ASSERT_TRUE(t->read(3));
+    ASSERT_TRUE(t->replace(0, Value("c3")));
+    ASSERT_TRUE(t->replace(1, Value(1, 1)));
+    EXPECT_EQ(r.log,
+              (std::vector<std::string>{"1[ a        ][ a1    3.5]", "2[ b        ][ b     7.0]",
+                                        "3[ c        ][ c3       ]", "3[ c3       ][ c3    1.0]"}));
+    t.reset();
+    t = open();
+    ASSERT_TRUE(t);
+    const std::vector<std::pair<std::string, double>> want = {
+        {"a1  ", 3.5}, {"b   ", 7}, {"c3  ", 1}};
+    ASSERT_EQ(t->record_count(), want.size());
+    for (uint32_t i = 1; i <= want.size(); ++i) {
+      ASSERT_TRUE(t->read(i));
+      EXPECT_EQ(t->get(0).text(), want[i - 1].first) << i;
+      EXPECT_EQ(t->get(1).number(), want[i - 1].second) << i;
+    }
+    t.reset();
+    std::filesystem::remove(dir / "t.dbf");
+  }
+}
+
 TEST_F(TableTest, SecondHandleInOneProcessIsAnotherStation) {
   make({{"KOD", 'N', 3, 0}}).reset();
   auto a = open(), b = open();

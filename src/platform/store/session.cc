@@ -854,6 +854,13 @@ bool Session::seek(WorkArea& wa, const Value& key) {
     lost(number, opening);
     return true;
   };
+  // A key that is not text finds nothing in a text tag: its text would be
+  // empty, and an empty key matches the first record.
+  if (b->kind == cdx::KeyKind::Character && !key.is_text()) {
+    wa.found = false;
+    set_eof(wa);
+    return false;
+  }
   std::string k = wa.indexes->seek_key(*b, key);
   bool hit = false;
   uint32_t r = o->seek(k, hit);

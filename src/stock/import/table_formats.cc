@@ -131,7 +131,7 @@ void read_r(Context& cx, const ListEnv& env, std::string_view bytes) {
     const double ktr = text::val(f[13]), ind = text::val(f[20]);
     if (ktr != 0) {
       const std::string full = at(f, 16, 100);
-      trade::find_or_append(s, "DST", 1, Value(ktr, 0),
+      trade::find_or_append(s, "DST", 1, Value(text::str(ktr, 6)),
                             {{"kod", Value(ktr, 0)},
                              {"status", Value(at(f, 14, 1))},
                              {"nazwa", Value(at(f, 15, 50))},

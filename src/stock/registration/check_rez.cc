@@ -49,7 +49,7 @@ std::string ymd(const Value& v) {
 }
 
 std::string names_of(store::Session& s, double kod) {
-  if (!trade::is_open(s, "ODB") || !trade::seek_in(s, "ODB", 1, Value(kod, 0))) return "";
+  if (!trade::is_open(s, "ODB") || !trade::seek_in(s, "ODB", 1, Value(text::str(kod, 6)))) return "";
   std::string out;
   for (int i = 1; i <= 4; ++i) {
     const std::string n = trim(txt(s, "ODB", "nazwa_" + std::to_string(i)));

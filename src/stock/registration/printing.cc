@@ -238,7 +238,7 @@ Printed DocumentPrint::print() {
             cx_, "u_tabela2",
             Value(trim(var_text(cx_, "mm_tab2")) + " z dnia: " + ymd(cx_.vars->get("mm_tabd2"))));
         std::string ktr;
-        if (trade::seek_in(s, "DST", 1, Value(var_num(cx_, "mm_ktr"), 0)))
+        if (trade::seek_in(s, "DST", 1, Value(text::str(var_num(cx_, "mm_ktr"), 6))))
           ktr = trim(trade::txt(s, "DST", "nazwa_1")) + " " +
                 trim(trade::txt(s, "DST", "nazwa_2")) + "\r" +
                 trim(trade::txt(s, "DST", "nazwa_3")) + "\r" +

@@ -633,7 +633,7 @@ void supplier_orders(Step& st) {
     s.go(rec, "DOK");
     s.skip(1, "DOK");
   }
-  if (trade::seek_in(s, "DST", 1, Value(d.ktr, 0)))
+  if (trade::seek_in(s, "DST", 1, Value(text::str(d.ktr, 6))))
     trade::post_replace(st.cx, "DST",
                         {{"data_opr", Value(st.p.now.date())}, {"system_opr", Value("QEL")}});
 }

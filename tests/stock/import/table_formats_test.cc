@@ -128,7 +128,7 @@ TEST_F(TableTest, KebRecordsCreateTheSupplierOnceAndFillPlaceholderGoods) {
     return true;
   });
   EXPECT_EQ(suppliers, 1u);
-  ASSERT_TRUE(trade::seek_in(s(), "DST", 1, Value(555.0, 0)));
+  ASSERT_TRUE(trade::seek_in(s(), "DST", 1, Value(text::str(555, 6))));
   EXPECT_EQ(text::alltrim(txt(s(), "DST", "nazwa_2")), "Druga");
   ASSERT_TRUE(trade::seek_index(s(), "CN", 301));
   EXPECT_EQ(text::alltrim(txt(s(), "CN", "nazwa")), "Prawdziwa nazwa");

@@ -61,6 +61,9 @@ class StockRegistrationTest : public trade::testing::TradeTest {
 };
 
 TEST_F(StockRegistrationTest, AReceiptIsPostedFromItsSnapshotWithoutTheWindow) {
+  // A supplier before the receipt's in the code order keeps its date.
+  ASSERT_TRUE(s().append_blank("DST"));
+  ASSERT_TRUE(s().replace("DST", {{"kod", Value(100)}, {"nazwa_1", Value("Inny")}}));
   StockRegistration r(cx_, receipt());
   double seen = -1;
   ASSERT_TRUE(r.post(1, [&](const PostedNumber& n) {
@@ -81,6 +84,10 @@ TEST_F(StockRegistrationTest, AReceiptIsPostedFromItsSnapshotWithoutTheWindow) {
   s().go_bottom("DOST");
   EXPECT_DOUBLE_EQ(trade::num(s(), "DOST", "faktura"), 1);
   EXPECT_DOUBLE_EQ(trade::num(s(), "DOST", "dostawca"), 123);
+  ASSERT_TRUE(trade::seek_in(s(), "DST", 1, Value("   123")));
+  EXPECT_EQ(trade::val(s(), "DST", "data_opr").date(), cx_.clock().today());
+  ASSERT_TRUE(trade::seek_in(s(), "DST", 1, Value("   100")));
+  EXPECT_TRUE(trade::val(s(), "DST", "data_opr").date().empty());
 }
 
 TEST_F(StockRegistrationTest, TheVatSummaryOfTheLinesAndACorrectedRowBalancedBelow) {

@@ -96,6 +96,13 @@ TEST_F(IndexTest, SeekExactPrefixAndNear) {
   s->delete_record();
   EXPECT_TRUE(s->seek(wa(), Value("ADAPTER")));
   EXPECT_EQ(s->recno(), 6u);
+  // A number on a text tag finds nothing, not the first record.
+  ASSERT_TRUE(s->index_on(wa(), "kods", "STR(kod,6)"));
+  EXPECT_TRUE(s->seek(wa(), Value("     7")));
+  EXPECT_EQ(s->recno(), 4u);
+  EXPECT_FALSE(s->seek(wa(), Value(7)));
+  EXPECT_FALSE(wa().found);
+  EXPECT_TRUE(s->eof());
   ASSERT_TRUE(s->index_on(wa(), "kod", "kod"));
   EXPECT_TRUE(s->seek(wa(), Value(7)));
   EXPECT_EQ(s->recno(), 4u);

@@ -4,6 +4,25 @@
 
 namespace qel::store {
 
+namespace {
+
+// The values by field number, in the list kept from call to call. It is
+// taken out while in use, so a change that comes back here gets its own.
+template <typename Apply>
+bool by_number(std::vector<std::pair<int, Value>>& kept, const std::vector<int>& at,
+               std::vector<std::pair<size_t, Value>>& values, Apply apply) {
+  std::vector<std::pair<int, Value>> assign;
+  assign.swap(kept);
+  assign.clear();
+  for (auto& [k, v] : values) assign.emplace_back(at[k], std::move(v));
+  const bool ok = apply(assign);
+  assign.clear();
+  assign.swap(kept);
+  return ok;
+}
+
+}  // namespace
+
 BoundFields::BoundFields(Session& s, const std::string& alias,
                          std::initializer_list<const char*> names)
     : BoundFields(s, alias, std::vector<std::string>(names.begin(), names.end())) {}
@@ -35,29 +54,14 @@ bool BoundFields::replace(std::vector<std::pair<size_t, Value>> values) const {
       for (const auto& [j, w] : values) named.emplace_back(names_[j], w);
       return s_.replace(alias_, named);
     }
-  // Taken out while in use: a REPLACE that comes back here gets room of its own.
-  std::vector<std::pair<int, Value>> assign;
-  assign.swap(assign_);
-  assign.clear();
-  for (auto& [k, v] : values) assign.emplace_back(at_[k], std::move(v));
-  const bool ok = s_.replace_at(*wa_, assign);
-  assign.clear();
-  assign.swap(assign_);
-  return ok;
+  return by_number(assign_, at_, values, [&](const auto& a) { return s_.replace_at(*wa_, a); });
 }
 
 bool BoundFields::append(std::vector<std::pair<size_t, Value>> values) const {
   const bool known = wa_ && std::all_of(values.begin(), values.end(),
                                         [&](const auto& kv) { return at_[kv.first] >= 0; });
   if (!known) return s_.append_blank(alias_) && replace(std::move(values));
-  std::vector<std::pair<int, Value>> assign;
-  assign.swap(assign_);
-  assign.clear();
-  for (auto& [k, v] : values) assign.emplace_back(at_[k], std::move(v));
-  const bool ok = s_.append_with(*wa_, assign);
-  assign.clear();
-  assign.swap(assign_);
-  return ok;
+  return by_number(assign_, at_, values, [&](const auto& a) { return s_.append_with(*wa_, a); });
 }
 
 }  // namespace qel::store

@@ -12,6 +12,7 @@
 #include "data/files.h"
 #include "platform/store/index_set.h"
 #include "platform/text/codepage.h"
+#include "platform/text/fixed_slot.h"
 #include "platform/text/format.h"
 #include "platform/text/scaled_round.h"
 #include "platform/vars/var_store.h"
@@ -361,19 +362,10 @@ bool MissGap::seek(store::Session& s, store::WorkArea& wa, std::string_view key)
 bool LookupTables::seek_dew(double ind) {
   store::WorkArea* wa = dew_->area();
   if (!wa || (session_->order_number(*wa) != 1 && !session_->set_order(*wa, 1))) return false;
-  // STR(ind, 8) of a whole index put together here: it is asked for on every row.
+  // STR(ind, 8) written into a buffer: it is asked for on every row.
   char buf[8];
-  if (!whole_key(ind)) return dew_gap_.seek(*session_, *wa, text::str(ind, 8));
-  auto n = static_cast<int64_t>(ind);
-  const bool minus = n < 0;
-  uint64_t u = static_cast<uint64_t>(minus ? -n : n);
-  size_t i = sizeof buf;
-  do {
-    buf[--i] = static_cast<char>('0' + u % 10);
-    u /= 10;
-  } while (u != 0);
-  if (minus) buf[--i] = '-';
-  while (i > 0) buf[--i] = ' ';
+  if (!whole_key(ind) || !text::fixed_into(ind, 8, 0, buf))
+    return dew_gap_.seek(*session_, *wa, text::str(ind, 8));
   return dew_gap_.seek(*session_, *wa, std::string_view(buf, sizeof buf));
 }
 

@@ -18,7 +18,7 @@ TEST_F(CounterTest, SignsInTheSearchFieldSetQuantityAndCappedDiscount) {
     double quantity, discount;
   } cases[] = {{"-150", 10, true, 1, 10},  {"-5", 10, true, 1, 5}, {"-5", -3, false, 1, 0},
                {"+2.5", 10, true, 2.5, 0}, {"+", 10, false, 1, 0}, {"-0", 10, false, 1, 0},
-               {" -7 ", 10, true, 1, 7}};
+               {" -7 ", 10, true, 1, 7},   {"+2,5", 10, true, 2.5, 0}, {"-2,5", 10, true, 1, 2.5}};
   for (const Case& k : cases) {
     cx_.vars->set("has_rabat_t", Value(k.max));
     ASSERT_TRUE(lada_open(cx_));

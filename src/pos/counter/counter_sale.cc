@@ -440,7 +440,10 @@ bool lada_sign(Context& cx) {
   CounterSale& c = counter_sale(cx);
   const std::string t = text::alltrim(c.search);
   if (!(t.starts_with("+") || t.starts_with("-"))) return false;
-  double n = text::val(t.substr(1));
+  // the clerk types a decimal comma, as in every number box
+  std::string number = t.substr(1);
+  std::replace(number.begin(), number.end(), ',', '.');
+  double n = text::val(number);
   if (n == 0) return false;
   if (t[0] == '+') {
     c.quantity = n;

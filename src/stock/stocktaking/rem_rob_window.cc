@@ -173,10 +173,9 @@ class RemRobWindow : public ui::Window {
       ui_->p_dodaj->selectAll();
       return true;
     }
-    // Tab out of the search: to the quantity when an item was found, else to the list.
-    if (o == ui_->pole_seek && e->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Tab &&
-        static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier) {
+    // Tab or Enter out of the search: to the quantity when an item was found,
+    // else to the list.
+    if (o == ui_->pole_seek && e->type() == QEvent::KeyPress && leaves_box(e)) {
       if (ui_->pole_seek->styleSheet().isEmpty()) {
         ui_->p_dodaj->setFocus(Qt::TabFocusReason);
         ui_->p_dodaj->selectAll();
@@ -194,6 +193,13 @@ class RemRobWindow : public ui::Window {
   }
 
  private:
+  static bool leaves_box(QEvent* e) {
+    const auto* k = static_cast<QKeyEvent*>(e);
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    return (k->key() == Qt::Key_Tab && k->modifiers() == Qt::NoModifier) ||
+           (enter && !(k->modifiers() & ~Qt::KeypadModifier));
+  }
+
   void show_opc_typ() {
     const QSignalBlocker quiet1(ui_->opc_typ_1), quiet2(ui_->opc_typ_2);
     (model_.opc_typ() == 1 ? ui_->opc_typ_1 : ui_->opc_typ_2)->setChecked(true);

@@ -409,8 +409,8 @@ TEST_F(RemRobTest, TheWindowIsOneUnderItsHandleAndNeedsTheRightR) {
   ui::set_windowless(true);
 }
 
-// By keys alone: the search left by Tab goes to "DOPISZ" when it found the
-// item and to the list when it did not; Enter in "DOPISZ" adds the count and
+// By keys alone: the search left by Tab or Enter goes to "DOPISZ" when it found
+// the item and to the list when it did not; Enter in "DOPISZ" adds the count and
 // goes back to the search. Both choices show what they hold at opening.
 TEST_F(RemRobTest, TheCountIsTypedFromTheSearchThroughTheQuantity) {
   namespace kb = testkit;
@@ -434,13 +434,17 @@ TEST_F(RemRobTest, TheCountIsTypedFromTheSearchThroughTheQuantity) {
   };
   struct Case {
     const char* sought;
-    const char* focus_after_tab;
-  } cases[] = {{"ZZZ", "Grid1"}, {"NAKR", "p_dodaj"}, {"SR", "p_dodaj"}};
+    Qt::Key leave;
+    const char* focus_after;
+  } cases[] = {{"ZZZ", Qt::Key_Tab, "Grid1"},      {"ZZZ", Qt::Key_Return, "Grid1"},
+               {"NAKR", Qt::Key_Return, "p_dodaj"}, {"NAKR", Qt::Key_Tab, "p_dodaj"},
+               {"SR", Qt::Key_Tab, "p_dodaj"}};
   for (const Case& c : cases) {
     ASSERT_TRUE(kb::focus(seek));
+    seek->clear();
     kb::type(c.sought);
-    kb::press(Qt::Key_Tab);
-    EXPECT_EQ(focused(), c.focus_after_tab) << c.sought;
+    kb::press(c.leave);
+    EXPECT_EQ(focused(), c.focus_after) << c.sought << " " << c.leave;
   }
   kb::type("2,5");
   kb::press(Qt::Key_Return);

@@ -52,6 +52,7 @@ class DateValidator : public QValidator {
   State validate(QString& s, int& pos) const override {
     static const QRegularExpression blank(QStringLiteral("^ *(\\. *\\. *)?$"));
     if (blank.match(s).hasMatch()) return Acceptable;
+    into_blank(s, pos);
     switch (over_full(s, pos)) {
       case Over::Refused:
         return Invalid;
@@ -72,6 +73,21 @@ class DateValidator : public QValidator {
   }
 
  private:
+  // Digits typed into the empty date "    .  .  " start the date: the
+  // blanks and the mask's dots go, the digits stay in the order typed.
+  static void into_blank(QString& s, int& pos) {
+    if (!s.contains(u' ')) return;
+    QString digits;
+    int new_pos = 0;
+    for (int i = 0; i < s.size(); ++i) {
+      if (!s[i].isDigit()) continue;
+      digits += s[i];
+      if (i < pos) ++new_pos;
+    }
+    if (digits.isEmpty()) return;
+    s = digits;
+    pos = new_pos;
+  }
   enum class Over { No, Typed, Refused };
   // A digit typed into a whole date takes the place of the digit under the
   // cursor, passing over a dot, as a date's mask types over: Home and

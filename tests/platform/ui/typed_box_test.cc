@@ -96,6 +96,16 @@ TEST_F(TypedBoxTest, DigitsTypedIntoAWholeDateTypeOverIt) {
   ASSERT_TRUE(testkit::focus(box));  // all selected: typing replaces it
   testkit::type("2025");
   EXPECT_EQ(box->text().toStdString(), "2025");
+  // The empty date of a blank field takes the digits as a date begun.
+  for (int cursor : {0, 4, 10}) {
+    box->setText(QStringLiteral("    .  .  "));
+    ASSERT_TRUE(testkit::focus(box));
+    box->deselect();
+    box->setCursorPosition(cursor);
+    testkit::type("20261227");
+    EXPECT_EQ(box->text().toStdString(), "2026.12.27") << "at " << cursor;
+    EXPECT_TRUE(box->hasAcceptableInput());
+  }
 }
 
 TEST_F(TypedBoxTest, ALayoutAsksATextBoxForANumberByItsProperties) {

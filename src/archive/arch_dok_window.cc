@@ -102,6 +102,7 @@ ArchDokWindow::ArchDokWindow(Context& cx, int type)
       model_(cx, type),
       ui_(std::make_unique<Ui::ArchDok>()) {
   ui_->setupUi(this);
+  date_boxes({"s_data", "pole_data", "pole_termin", "pole_z_dnia", "pole_datas"});
   setObjectName("arch_dok");
   set_escape_closes(true);
   model_.open();

@@ -48,6 +48,7 @@ PokDokWindow::PokDokWindow(Context& cx, ViewArgs args)
       model_(cx, args),
       ui_(std::make_unique<Ui::PokDok>()) {
   ui_->setupUi(this);
+  date_boxes({"pole_dat"});
   // The totals' hidden copies: other code reads them, the clerk never types there.
   for (QWidget* w : {ui_->p_n, ui_->p_v, ui_->p_b}) w->hide();
   setObjectName("pok_dok");

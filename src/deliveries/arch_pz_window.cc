@@ -44,6 +44,7 @@ ArchPzWindow::ArchPzWindow(Context& cx, int type)
       model_(cx),
       ui_(std::make_unique<Ui::ArchPz>()) {
   ui_->setupUi(this);
+  date_boxes({"pole_data", "pole_z_dnia"});
   setObjectName("arch_pz");
   setModal(type == 1);
   set_escape_closes(true);

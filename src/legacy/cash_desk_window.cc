@@ -69,6 +69,7 @@ class RawTableView : public ui::Window {
     setObjectName("raw_opk");
     setWindowTitle("OPER_KAS");
     set_escape_closes(true);
+    date_boxes({"pole_data", "pole_dnia", "pole_od4", "pole_do4"});
     set_release_on_close(true);
     table_ = new QTableWidget(this);
     table_->setObjectName("raw_grid");

@@ -135,6 +135,7 @@ ZamAutWindow::~ZamAutWindow() {
 
 void ZamAutWindow::build() {
   ui_->setupUi(this);
+  date_boxes({"p_od", "p_do", "pole_od", "pole_do", "sg_od", "sg_do"});
   opc_typ2_ = group(ui_->box_typ2, "opc_typ2",
                     {{"opc_typ2_1", "stan minimalny przemnóż przez "},
                      {"opc_typ2_2", "uzupełnij stan do stanu maksymalnego"}});

@@ -35,6 +35,7 @@ SpecialWindow::SpecialWindow(Context& cx, double ktr, QWidget* parent)
   setObjectName("ceny_spec");
   setWindowTitle("Ceny specjalne");
   set_escape_closes(true);
+  date_boxes({"pole_od", "pole_do"});
   auto* outer = new QVBoxLayout(this);
   auto* top = new QGridLayout();
   outer->addLayout(top);

@@ -26,6 +26,7 @@ constexpr const char* kRateList = "TK_LIST";
 
 RateWindow::RateWindow(Context& cx, QWidget* parent) : ui::Window(parent), cx_(cx) {
   setObjectName("tab_kur");
+  date_boxes({"pole_data"});
   setWindowTitle(q("Tabela kursów"));
   set_escape([this] { koniec(); });
   auto* outer = new QVBoxLayout(this);

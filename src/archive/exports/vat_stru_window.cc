@@ -32,6 +32,7 @@ bool admin(Context& cx) {
 VatStruWindow::VatStruWindow(Context& cx, QWidget* parent)
     : ui::Window(parent), cx_(cx), model_(cx), ui_(std::make_unique<Ui::VatStruWindow>()) {
   ui_->setupUi(this);
+  date_boxes({"pole_data", "pole_data_s"});
   set_escape_closes(true);
   setWindowTitle(ui::q(model_.caption()));
   for (size_t i = 0; i < kVatRates.size(); ++i) {

@@ -43,6 +43,7 @@ SpecialPricesWindow::SpecialPricesWindow(Context& cx, double ind, QWidget* paren
       ind_(ind),
       ui_(std::make_unique<Ui::SpecialPricesWindow>()) {
   ui_->setupUi(this);
+  date_boxes({"pole_data_od", "pole_data_do"});
   setWindowFlag(Qt::WindowMaximizeButtonHint, false);
   set_escape_closes(true);
   const SpecialProduct p = special_product(cx_, ind_);

@@ -34,6 +34,7 @@ Date date_of(const QLineEdit* e) {
 DeliveryHistoryWindow::DeliveryHistoryWindow(Context& cx, double ind, QWidget* parent)
     : ui::Window(parent), cx_(cx), ind_(ind), ui_(std::make_unique<Ui::DeliveryHistoryWindow>()) {
   ui_->setupUi(this);
+  date_boxes({"pole_od", "pole_do", "pole_knot_dt"});
   set_escape_closes(true);
   store::Session& s = *cx_.session;
   ui_->pole_indeks->setText(q(trade::int_text(ind_)));

@@ -66,6 +66,8 @@ PokKartWindow::~PokKartWindow() {
 
 void PokKartWindow::build() {
   ui_->setupUi(this);
+  date_boxes({"pole_od", "pole_do"});
+  ui::number_box(ui_->pole_wartosc, 0, 2);
   setObjectName("pok_kart");
   set_escape_closes(true);
   make_cursor(cx_, kLoadedList, structure_of({"INDEKS,N,8"}));

@@ -55,6 +55,7 @@ ZalOdbWindow::ZalOdbWindow(Context& cx, double kd, QWidget* parent)
   setObjectName("zal_odb");
   setWindowTitle(QString::fromStdString(caption(cx_, kd_)));
   set_escape_closes(true);
+  date_boxes({"pole_data"});
   auto* lay = new QGridLayout(this);
   list_ = card_grid(this, "lista", {"Data", "Kwota zł", "Opis", "Status"});
   lay->addWidget(list_, 0, 0, 1, 4);

@@ -67,6 +67,7 @@ GetKtntWindow::GetKtntWindow(Context& cx, const std::string& kind, double code,
       code_(code),
       ui_(std::make_unique<Ui::GetKtntWindow>()) {
   ui_->setupUi(this);
+  date_boxes({"pole_data_ur", "pole_data_im", "pole_pj_dat", "pole_dw_dat"});
   setObjectName("get_ktnt");
   for (auto* b : findChildren<ui::TextBox*>())
     if (b->property("upper").toBool()) b->set_upper(true);

@@ -60,6 +60,7 @@ ClientCardWindow::ClientCardWindow(Context& cx, double client, QWidget* parent)
   for (QLineEdit* e : {rej_od_, rej_do_, ter_od_, ter_do_})
     connect(e, &QLineEdit::textEdited, this, [this] { mark_stale(); });
   set_escape_closes(true);
+  date_boxes({"pole_rej_od", "pole_rej_do", "pole_ter_od", "pole_ter_do"});
   set_front_control(grid_);
   odswiez();
 }

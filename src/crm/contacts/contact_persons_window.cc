@@ -68,6 +68,7 @@ ContactPersonsWindow::ContactPersonsWindow(Context& cx, double client, QWidget* 
   findChild<QCheckBox*>("ch_zgoda_2")->setCheckState(state_of(c.zgoda_2));
   fill();
   set_escape_closes(true);
+  date_boxes({"pole_pj_dat", "pole_dw_dat"});
   set_front_control(grid_);
 }
 

@@ -120,6 +120,7 @@ ui::OptionGroup* TaskEntryWindow::group(const char* name) const {
 
 void TaskEntryWindow::build() {
   ui_->setupUi(this);
+  date_boxes({"pole_data"});
   ui_->lbl_naglowek->setText(form_.mode == 'K' ? "Korekta zadania" : "Nowe zadanie / zdarzenie");
   build_groups();
   build_day();

@@ -69,6 +69,7 @@ CrmExportWindow::CrmExportWindow(Context& cx, QWidget* parent) : ui::Window(pare
   build();
   show_form(base_);
   set_escape_closes(true);
+  date_boxes({"pole_rej_od", "pole_rej_do", "pole_ter_od", "pole_ter_do"});
   set_front_control(pth_);
 }
 

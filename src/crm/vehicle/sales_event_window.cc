@@ -69,6 +69,7 @@ SalesEventWindow::SalesEventWindow(Context& cx, const std::string& tpz, double k
       cx_(cx),
       form_(event_form(cx, tpz, kod, kod_cent, tp)) {
   setObjectName("crm_news");
+  date_boxes({"pole_data"});
   setWindowTitle("Nowe zdarzenie");
   build();
   show_form();

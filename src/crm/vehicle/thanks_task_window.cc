@@ -36,6 +36,7 @@ std::string num(double v) {
 ThanksTaskWindow::ThanksTaskWindow(Context& cx, uint32_t rek, QWidget* parent)
     : ui::Window(parent, {.close_box = false}), cx_(cx), form_(thanks_form(cx, rek)) {
   setObjectName("crm_zad14");
+  date_boxes({"pole_data"});
   setWindowTitle("Nowe zadanie");
   auto* lay = new QGridLayout(this);
   auto box = [&](const char* name, bool ro, int row, int col, int span = 1) {

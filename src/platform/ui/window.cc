@@ -299,7 +299,24 @@ void Window::keyPressEvent(QKeyEvent* e) {
   QDialog::keyPressEvent(e);
 }
 
+void Window::date_boxes(std::initializer_list<const char*> names) {
+  for (const char* n : names) date_boxes_.push_back(QString::fromLatin1(n));
+  if (isVisible()) apply_date_boxes();
+}
+
+void Window::apply_date_boxes() {
+  std::vector<QString> left;
+  for (const QString& n : date_boxes_) {
+    if (auto* e = findChild<QLineEdit*>(n))
+      date_box(e);
+    else
+      left.push_back(n);
+  }
+  date_boxes_ = std::move(left);
+}
+
 void Window::setVisible(bool visible) {
+  if (visible && !date_boxes_.empty()) apply_date_boxes();
   if (!visible || isVisible() || implicit_default_) {
     QDialog::setVisible(visible);
     return;

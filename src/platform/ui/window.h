@@ -75,6 +75,10 @@ class Window : public QDialog {
   void set_on_deactivate(std::function<void()> fn) { on_deactivate_ = std::move(fn); }
   void set_front_control(QWidget* w) { front_ = w; }
   QWidget* front_control() const { return front_; }
+  // The boxes of these names hold dates: typed as a date box takes them
+  // (digits over the date, the dots supplied, no such day refused). Boxes
+  // made after this call count too: the rule is set when the window shows.
+  void date_boxes(std::initializer_list<const char*> names);
   // Closing deletes the window, so that its handle no longer names it.
   void set_release_on_close(bool on) { setAttribute(Qt::WA_DeleteOnClose, on); }
 
@@ -142,6 +146,7 @@ class Window : public QDialog {
   void fit_captions();
   void escape_pressed();
   void activate_hidden();
+  void apply_date_boxes();
 
   WindowStyle style_;
   bool escape_closes_ = false;
@@ -158,6 +163,7 @@ class Window : public QDialog {
   QPointer<QPushButton> implicit_default_;  // the one QDialog chose, not the window
   QPointer<QWidget> enter_from_;            // the plain box an Enter came from
   QObject* enter_watch_ = nullptr;
+  std::vector<QString> date_boxes_;  // not yet given the date rule
 };
 
 }  // namespace qel::ui

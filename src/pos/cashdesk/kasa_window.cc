@@ -133,6 +133,7 @@ KasaWindow::~KasaWindow() = default;
 
 void KasaWindow::build() {
   ui_->setupUi(this);
+  date_boxes({"pole_data", "pole_od4", "pole_do4"});
   // Page 2 names its controls as the procedures do; page 1 has the same names.
   ui_->List2->setObjectName("List1");
   ui_->pole_dzien->setObjectName("pole_data");

@@ -53,6 +53,7 @@ FiskDodWindow::FiskDodWindow(Context& cx, QWidget* parent)
       ui_(std::make_unique<Ui::FiskDodWindow>()),
       f_(fisk_dod_start(cx)) {
   ui_->setupUi(this);
+  date_boxes({"pole_od", "pole_do"});
   setWindowFlag(Qt::WindowCloseButtonHint, false);
   box("pole_opis")->set_value(f_.opis_dok);
   for (int k = 1; k <= 3; ++k) {

@@ -51,6 +51,7 @@ std::string shown(const Value& v, const std::string& name) {
 PosPerfWindow::PosPerfWindow(Context& cx, QWidget* parent)
     : MalyForm(parent), cx_(cx), ui_(std::make_unique<Ui::PosPerfWindow>()) {
   ui_->setupUi(this);
+  date_boxes({"pole_data"});
   setObjectName("fsk_obj");
   setWindowTitle(QString::fromUtf8("Panel komunikacji z kasą fiskalną POSNET PERFEKT"));
   set_escape_closes(true);

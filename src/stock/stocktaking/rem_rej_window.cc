@@ -54,6 +54,7 @@ class RemRejWindow : public ui::Window {
         ui_(std::make_unique<Ui::RemRej>()),
         timer_(cx.clock(), kCloseAfterMs, this) {
     ui_->setupUi(this);
+    date_boxes({"pole_data"});
     setObjectName("rem_rej");
     set_escape_closes(true);
     ui_->Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -6,6 +6,7 @@
 
 #include "platform/ui/text_box.h"
 #include "platform/ui/value_text.h"
+#include "platform/ui/window.h"
 #include "testkit/qt/keyboard.h"
 #include "ui_testkit.h"
 
@@ -106,6 +107,29 @@ TEST_F(TypedBoxTest, DigitsTypedIntoAWholeDateTypeOverIt) {
     EXPECT_EQ(box->text().toStdString(), "2026.12.27") << "at " << cursor;
     EXPECT_TRUE(box->hasAcceptableInput());
   }
+}
+
+// A window names its date boxes before it makes them; they type as dates
+// once it shows.
+TEST_F(TypedBoxTest, AWindowGivesItsNamedBoxesTheDateRuleWhenShown) {
+  Window win;
+  win.date_boxes({"pole_data"});
+  auto* d = new QLineEdit(&win);
+  d->setObjectName("pole_data");
+  auto* other = new QLineEdit(&win);
+  auto* l = new QVBoxLayout(&win);
+  l->addWidget(d);
+  l->addWidget(other);
+  d->setText(QStringLiteral("2026.12.29"));
+  ASSERT_TRUE(testing::show_active(&win));
+  ASSERT_TRUE(testkit::focus(d));
+  d->deselect();
+  d->setCursorPosition(0);
+  testkit::type("20261228");
+  EXPECT_EQ(d->text().toStdString(), "2026.12.28");
+  ASSERT_TRUE(testkit::focus(other));
+  testkit::type("20261228");
+  EXPECT_EQ(other->text().toStdString(), "20261228") << "other boxes keep plain typing";
 }
 
 TEST_F(TypedBoxTest, ALayoutAsksATextBoxForANumberByItsProperties) {

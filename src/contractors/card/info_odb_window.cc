@@ -78,6 +78,7 @@ InfoOdbWindow::InfoOdbWindow(Context& cx, double code, QWidget* parent)
   setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
   for (auto* b : findChildren<ui::TextBox*>())
     if (b->property("upper").toBool()) b->set_upper(true);
+  typed_columns();
   for (const char* s : {"EXW", "FCA", "FAS", "FOB", "CFR", "CIF", "CPT", "DAT", "DAP", "DDP"})
     ui_->pole_dost_spos->addItem(s);
   set_escape([this] { koniec(); });
@@ -159,6 +160,23 @@ void InfoOdbWindow::show_values(const CardValues& v) {
       QString::fromStdString(status_label(cx_, code_, vip, text::alltrim(col("test_2").text()))));
   ui_->lbl_grupy->setText(QString::fromStdString(
       category_letters(col("prior_1").number(), col("prior_2").number(), col("prior_3").number())));
+}
+
+// The card's date and number columns are typed as their fields hold them.
+void InfoOdbWindow::typed_columns() {
+  store::Session& s = *cx_.session;
+  const store::Table* t = s.area_of("ODB") ? s.area("ODB")->table.get() : nullptr;
+  if (!t) return;
+  for (const char* c : card_columns()) {
+    ui::TextBox* b = box(("pole_" + std::string(c)).c_str());
+    const int i = t->field_index(c);
+    if (!b || i < 0) continue;
+    const auto& f = t->fields()[static_cast<size_t>(i)];
+    if (f.type == 'D')
+      ui::date_box(b);
+    else if (f.type == 'N')
+      ui::number_box(b, f.len, f.dec);
+  }
 }
 
 CardValues InfoOdbWindow::read_values() const {

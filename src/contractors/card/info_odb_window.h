@@ -78,6 +78,7 @@ class InfoOdbWindow : public ui::Window {
 
  private:
   void show_values(const CardValues& v);
+  void typed_columns();
   CardValues read_values() const;
   void set_editable(bool on);
   void contacts_summary();

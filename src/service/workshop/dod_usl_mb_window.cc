@@ -13,6 +13,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/alias_grid_source.h"
 #include "platform/ui/grid_view.h"
+#include "platform/ui/text_box.h"
 #include "platform/ui/window_class.h"
 #include "service/workshop/maker_catalogue.h"
 #include "trade/trade_env.h"
@@ -55,6 +56,7 @@ DodUslMbWindow::DodUslMbWindow(Context& cx, std::string group, const std::string
   opis_->setTabChangesFocus(true);
   czas_ = new QLineEdit(this);
   czas_->setObjectName("pole_czas");
+  ui::number_box(czas_, 6, 1, false);
   for (QWidget* w : {static_cast<QWidget*>(kod_), static_cast<QWidget*>(czas_)})
     static_cast<QLineEdit*>(w)->setReadOnly(true);
   opis_->setReadOnly(true);

@@ -6,6 +6,12 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QLabel>
+#include <QLayout>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <algorithm>
 #include <vector>
 
 #include "platform/ui/line_dialog.h"
@@ -108,6 +114,28 @@ class NoticesAside {
   std::vector<QPointer<NoticeWindow>> hidden_;
 };
 
+// A text taller than the screen (a long list of codes read from a file)
+// scrolls inside the box, so that its buttons stay in sight.
+void fit_text_to_screen(QMessageBox& box) {
+  auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+  if (!label || !screen || !box.layout()) return;
+  const int room = screen->availableGeometry().height() * 3 / 5;
+  const QSize want = label->sizeHint();
+  if (want.height() <= room) return;
+  auto* scroll = new QScrollArea(&box);
+  scroll->setObjectName(QStringLiteral("qel_message_scroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  box.layout()->replaceWidget(label, scroll);
+  scroll->setWidget(label);
+  scroll->setWidgetResizable(true);
+  const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+  const int width = std::min(want.width() + bar + 4, screen->availableGeometry().width() * 4 / 5);
+  scroll->setMinimumSize(width, room);
+  scroll->setMaximumHeight(room);
+}
+
 }  // namespace
 
 Answer QtDialogs::message(const MessageRequest& r) {
@@ -124,6 +152,7 @@ Answer QtDialogs::message(const MessageRequest& r) {
   }
   int def = r.default_button - 1;
   box.setDefaultButton(buttons[def >= 0 && def < static_cast<int>(buttons.size()) ? def : 0]);
+  fit_text_to_screen(box);
 
   bool timed_out = false;
   Clock::TimerId timer = 0;

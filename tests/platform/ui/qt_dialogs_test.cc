@@ -3,6 +3,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 
 #include "platform/ui/line_dialog.h"
 #include "platform/ui/notice_window.h"
@@ -69,6 +71,33 @@ TEST_F(QtDialogsTest, AClickedAnswerStopsTheWait) {
   EXPECT_EQ(a, Answer::Yes);
   EXPECT_EQ(text, QString::fromUtf8("Czy mam spróbować dokonać naprawy?"));
   EXPECT_EQ(clock->pending_timers(), 0);
+}
+
+// A list of thousands of lines scrolls in the box: the box and its buttons
+// stay on the screen.
+TEST_F(QtDialogsTest, ATextTallerThanTheScreenScrollsAndKeepsTheButtonsInSight) {
+  std::string list;
+  for (int i = 1; i <= 3000; ++i) list += std::to_string(i) + ".   ZZ-" + std::to_string(i) + "\n";
+  bool fits = false, scrolls = false, button_on_screen = false;
+  when_shown([&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    const QRect screen = box->screen()->availableGeometry();
+    fits = box->frameGeometry().height() <= screen.height();
+    scrolls = box->findChild<QScrollArea*>("qel_message_scroll") != nullptr;
+    QPushButton* no = button_captioned(box, "Nie");
+    ASSERT_NE(no, nullptr);
+    button_on_screen = screen.contains(QRect(no->mapToGlobal(QPoint(0, 0)), no->size()));
+    no->click();
+  });
+  Answer a = dialogs.message({.text = "W pliku pojawiły się nieznane oznaczenia\n" + list +
+                                      "\nWczytać mimo to?",
+                              .icon = Icon::Question,
+                              .buttons = Buttons::YesNo});
+  EXPECT_EQ(a, Answer::No);
+  EXPECT_TRUE(fits);
+  EXPECT_TRUE(scrolls);
+  EXPECT_TRUE(button_on_screen);
 }
 
 TEST_F(QtDialogsTest, ANoticeShowsWithoutBlockingAndClosesOnTheClock) {

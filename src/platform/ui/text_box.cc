@@ -178,6 +178,10 @@ void number_box(QLineEdit* e, int width, int decimals, bool negative) {
 
 void date_box(QLineEdit* e) {
   guard(e, new DateValidator(e));
+  // A digit typed into a whole date is one character too many for a box of
+  // the date's width until the validator types it over; the validator keeps
+  // the length.
+  if (e->maxLength() < 11) e->setMaxLength(11);
 }
 
 bool restricts_input(const QLineEdit* e) {

@@ -85,13 +85,19 @@ TEST_F(TypedBoxTest, DigitsTypedIntoAWholeDateTypeOverIt) {
       {0, "20261227", "2026.12.27"}, {5, "0", "2026.02.28"},  {4, "01", "2026.01.28"},
       {8, "3", "2026.12.38"},        {10, "5", "2026.12.28"},
   };
-  for (const Case& c : cases) {
-    box->setText(QStringLiteral("2026.12.28"));
-    ASSERT_TRUE(testkit::focus(box));
-    box->deselect();
-    box->setCursorPosition(c.cursor);
-    testkit::type(QString::fromUtf8(c.typed));
-    EXPECT_EQ(box->text().toStdString(), c.shown) << c.typed << " at " << c.cursor;
+  for (int width : {0, 10}) {
+    // A box of the date's own width types over as a wide one does.
+    if (width) box->setMaxLength(width);
+    date_box(box);
+    for (const Case& c : cases) {
+      box->setText(QStringLiteral("2026.12.28"));
+      ASSERT_TRUE(testkit::focus(box));
+      box->deselect();
+      box->setCursorPosition(c.cursor);
+      testkit::type(QString::fromUtf8(c.typed));
+      EXPECT_EQ(box->text().toStdString(), c.shown)
+          << c.typed << " at " << c.cursor << " width " << width;
+    }
   }
   box->setText(QStringLiteral("2026.12.28"));
   ASSERT_TRUE(testkit::focus(box));  // all selected: typing replaces it

@@ -1,6 +1,8 @@
 // A field of an open table looked up by name once for a loop over many of
 // its records: read off the loaded record, as store::val reads it.
 #pragma once
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -36,12 +38,30 @@ class BoundField {
       return text::alltrim(txt());
     const std::string_view raw = wa_->table->raw();
     if (offset + len > raw.size()) return text::alltrim(txt());
-    return text::to_utf8(text::alltrim_view(raw.substr(offset, len)), wa_->table->code_page());
+    const char* p = raw.data() + offset;
+    // Names and codes are short in wide fields: the blanks at the end go
+    // eight at a time.
+    size_t end = len, begin = 0;
+    while (end >= 8 && load8(p + end - 8) == kBlanks) end -= 8;
+    while (end > 0 && p[end - 1] == ' ') --end;
+    while (begin < end && p[begin] == ' ') ++begin;
+    uint64_t high = 0;
+    size_t i = begin;
+    for (; i + 8 <= end; i += 8) high |= load8(p + i);
+    for (; i < end; ++i) high |= static_cast<unsigned char>(p[i]);
+    if ((high & 0x8080808080808080ull) == 0) return std::string(p + begin, end - begin);
+    return text::to_utf8(std::string_view(p + begin, end - begin), wa_->table->code_page());
   }
   // The area bound (null when the alias was not open).
   store::WorkArea* area() const { return wa_; }
 
  private:
+  static constexpr uint64_t kBlanks = 0x2020202020202020ull;
+  static uint64_t load8(const char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+  }
   store::Session& s_;
   const char* alias_;
   const char* name_;

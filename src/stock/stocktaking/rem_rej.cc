@@ -216,17 +216,28 @@ bool StocktakingRegistration::post(bool receipt, DateTime& stamp) {
   store::Session& s = *cx_.session;
   const int mg = warehouse(cx_);
   const std::string sk = receipt ? "PW" : "RW";
-  stamp = cx_.clock().now();
-  trade::DocumentPosting posting(cx_, sk + " " + std::to_string(mg) + " " + stamp.date().dtos() +
-                                          " " + std::to_string(stamp.msecs()));
+  const DateTime start = cx_.clock().now();
+  trade::DocumentPosting posting(cx_, sk + " " + std::to_string(mg) + " " + start.date().dtos() +
+                                          " " + std::to_string(start.msecs()));
   if (!posting.held()) return false;
   const double number = trade::get_fnum(cx_, mg, sk);
   if (number < 0) return false;
-  const double ne = register_entry(stamp);
-  if (ne == 0) return false;
-  const uint32_t rej_rec = s.recno("REJ");
+  // A document after another takes a second of its own: its cards are
+  // posted first (they carry no stamp), so the wait for that second, if
+  // any is left, comes after them.
+  const bool after_other = !stamp.empty();
+  if (!after_other) stamp = start;
+  std::vector<PostedLine> posted;
   double value = 0;
-  if (!post_lines(receipt, sk, ne, stamp, value)) {
+  bool ok = post_cards(receipt, sk, posted, value);
+  if (ok && after_other) {
+    pause_second(cx_, stamp);
+    stamp = cx_.clock().now();
+  }
+  const double ne = ok ? register_entry(stamp) : 0;
+  const uint32_t rej_rec = s.recno("REJ");
+  ok = ok && ne != 0 && post_turnover(posted, sk, ne, stamp);
+  if (!ok) {
     posting.fail();
     posting.commit();
     return false;
@@ -244,9 +255,9 @@ double StocktakingRegistration::register_entry(DateTime stamp) {
                             {"time_rej", Value(stamp)}});
 }
 
-// The list lines of one kind onto their cards and as turnover lines.
-bool StocktakingRegistration::post_lines(bool receipt, const std::string& sk, double ne,
-                                         DateTime stamp, double& value) {
+// The list lines of one kind onto their cards, each line's cost back into it.
+bool StocktakingRegistration::post_cards(bool receipt, const std::string& sk,
+                                         std::vector<PostedLine>& posted, double& value) {
   store::Session& s = *cx_.session;
   // The posting reads the document date from mm_data.
   const Value held_date = cx_.vars->get("mm_data");
@@ -256,10 +267,10 @@ bool StocktakingRegistration::post_lines(bool receipt, const std::string& sk, do
   const store::BoundFields line_cost(s, kList, {"cenaz", "cenar"});
   bool ok = true;
   {
-    // The posting holds the cards' and the turnover's file locks: under them
-    // the reads are held and their index pages written once a slice. A step
-    // changes those two and the list, which is this window's own.
-    store::SliceHold slices(s, kSlice, {"MG", "OBR"});
+    // The posting holds the cards' file lock: under it the reads are held
+    // and the index pages written once a slice. A step changes the cards
+    // and the list, which is this window's own.
+    store::SliceHold slices(s, kSlice, {"MG"});
     s.go_top(kList);
     while (ok && !s.eof(kList)) {
       slices.step();
@@ -279,20 +290,7 @@ bool StocktakingRegistration::post_lines(bool receipt, const std::string& sk, do
       const bool on_card =
           card_indeks.area() && !card_indeks.area()->eof && card_indeks.num() == ind;
       const double after = on_card || trade::seek_index(s, "MG", ind) ? stan.num() : 0;
-      ok = ok && trade::post_append(cx_, "OBR",
-                                    {{"indeks", Value(ind, 0)},
-                                     {"ilosc", Value(q, 3)},
-                                     {"cenaz", Value(cost, 4)},
-                                     {"cenar", Value(cost, 4)},
-                                     {"cenat", Value(cost, 4)},
-                                     {"cenas", Value(0.0, 4)},
-                                     {"vat", Value(-2)},
-                                     {"rodzaj", Value(sk)},
-                                     {"data", Value(pole_data)},
-                                     {"num_ewid", Value(ne, 0)},
-                                     {"waluta", Value("PLN")},
-                                     {"time_rej", Value(stamp)},
-                                     {"stan", Value(after, 3)}});
+      posted.push_back({ind, q, cost, after});
       value += cost * q;
       s.go(rec, kList);
       s.skip(1, kList);
@@ -300,6 +298,33 @@ bool StocktakingRegistration::post_lines(bool receipt, const std::string& sk, do
   }
   cx_.vars->set("mm_data", held_date);
   return ok;
+}
+
+// The turnover lines of the cards posted, in the list's order.
+bool StocktakingRegistration::post_turnover(const std::vector<PostedLine>& posted,
+                                            const std::string& sk, double ne, DateTime stamp) {
+  store::Session& s = *cx_.session;
+  // Under the turnover's file lock, which the posting holds.
+  store::SliceHold slices(s, kSlice, {"OBR"});
+  for (const PostedLine& l : posted) {
+    slices.step();
+    if (!trade::post_append(cx_, "OBR",
+                            {{"indeks", Value(l.indeks, 0)},
+                             {"ilosc", Value(l.qty, 3)},
+                             {"cenaz", Value(l.cost, 4)},
+                             {"cenar", Value(l.cost, 4)},
+                             {"cenat", Value(l.cost, 4)},
+                             {"cenas", Value(0.0, 4)},
+                             {"vat", Value(-2)},
+                             {"rodzaj", Value(sk)},
+                             {"data", Value(pole_data)},
+                             {"num_ewid", Value(ne, 0)},
+                             {"waluta", Value("PLN")},
+                             {"time_rej", Value(stamp)},
+                             {"stan", Value(l.after, 3)}}))
+      return false;
+  }
+  return true;
 }
 
 void StocktakingRegistration::entry_values(uint32_t rej_rec, double number, const std::string& sk,
@@ -336,10 +361,9 @@ bool StocktakingRegistration::bt_rej() {
   bool posted = true;
   {
     WaitNotice wait(cx_, "C Z E K A J . . . trwa rejestracja remanentu...");
+    // The second document takes a time stamp of its own, after the first's.
     DateTime stamp;
     if (surpluses != 0) posted = post(true, stamp);
-    // The second document takes a time stamp of its own.
-    if (posted && surpluses != 0 && shortages != 0) pause_second(cx_, stamp);
     if (posted && shortages != 0) posted = post(false, stamp);
   }
   // A document not posted is undone whole; the stocktaking stays open, and

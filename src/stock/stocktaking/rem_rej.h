@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/core/date.h"
 
@@ -40,11 +41,18 @@ class StocktakingRegistration {
   bool bt_rej();
 
  private:
-  // One document of the differences, its time stamp in `stamp`; false:
-  // nothing of it is posted.
+  // One document of the differences, its time stamp in `stamp` (given:
+  // the stamp of the document before, which this one's comes a second
+  // after); false: nothing of it is posted.
   bool post(bool receipt, DateTime& stamp);
   double register_entry(DateTime stamp);
-  bool post_lines(bool receipt, const std::string& sk, double ne, DateTime stamp, double& value);
+  struct PostedLine {
+    double indeks, qty, cost, after;  // after: the card's stock once posted
+  };
+  bool post_cards(bool receipt, const std::string& sk, std::vector<PostedLine>& posted,
+                  double& value);
+  bool post_turnover(const std::vector<PostedLine>& posted, const std::string& sk, double ne,
+                     DateTime stamp);
   void entry_values(uint32_t rej_rec, double number, const std::string& sk, double value);
   Context& cx_;
   std::filesystem::path file_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -156,13 +157,69 @@ bool StockCount::can_read() const {
 }
 
 void StockCount::pole_ref(int with_list) {
+  refresh(with_list, nullptr);
+}
+
+void StockCount::refresh(int with_list, const CardsRead* known) {
   list_shown_ = with_list == 1;
   rows_.clear();
   if (!list_shown_) return;
   if (mode_ == "S" && !gen_rempl(cx_)) mode_ = "C";
-  build_rows();
+  build_rows(known);
   if (!rows_.empty()) current_ = rows_.front().indeks;
 }
+
+// What a row of the list takes from its stock card, kept by the card's
+// index: the visible card of the lowest record number, the one a seek on
+// the index tag finds. `usable` false: an index that is not a whole number
+// was met, whose key the seek rounds; every row then seeks its card.
+struct StockCount::CardsRead {
+  struct Card {
+    int64_t key = 0;
+    uint32_t recno = 0;
+    double stan = 0, remanent = 0;
+    std::string lokal;
+  };
+  std::vector<Card> cards;
+  bool usable = true;
+
+  // The key of an index that the list can stand for the seek with.
+  static bool key_of(double indeks, int64_t& key) {
+    if (!(std::fabs(indeks) < 1e7) || indeks != std::floor(indeks)) return false;
+    key = static_cast<int64_t>(indeks);
+    return true;
+  }
+  void keep(double indeks, uint32_t recno, double stan, double remanent, std::string lokal) {
+    int64_t key = 0;
+    if (!key_of(indeks, key)) usable = false;
+    else cards.push_back(Card{key, recno, stan, remanent, std::move(lokal)});
+  }
+  // After the pass: by key, the lowest record number first of each.
+  void settle() {
+    auto before = [](const Card& a, const Card& b) {
+      return a.key != b.key ? a.key < b.key : a.recno < b.recno;
+    };
+    if (!std::is_sorted(cards.begin(), cards.end(), before))
+      std::sort(cards.begin(), cards.end(), before);
+  }
+  // Rows in index order find their card next to the last one found.
+  const Card* find(int64_t key) const {
+    if (hint_ < cards.size() && cards[hint_].key == key) return &cards[hint_];
+    if (hint_ + 1 < cards.size() && cards[hint_ + 1].key == key &&
+        cards[hint_].key != key) {
+      ++hint_;
+      return &cards[hint_];
+    }
+    const auto it = std::lower_bound(cards.begin(), cards.end(), key,
+                                     [](const Card& c, int64_t k) { return c.key < k; });
+    if (it == cards.end() || it->key != key) return nullptr;
+    hint_ = static_cast<size_t>(it - cards.begin());
+    return &*it;
+  }
+
+ private:
+  mutable size_t hint_ = 0;
+};
 
 // The fields a row of the list reads, looked up once for the whole list,
 // and the way to each row's stock card.
@@ -216,19 +273,31 @@ struct StockCount::RowFields {
   mutable int wait_ = 0;
 };
 
-CountRow StockCount::row_of(double indeks, const RowFields& f, bool as_stock) {
+CountRow StockCount::row_of(double indeks, const RowFields& f, bool as_stock,
+                            const CardsRead* known) {
   CountRow r;
   r.indeks = indeks;
-  if (f.card(indeks)) {
+  double rem = 0;
+  int64_t key = 0;
+  if (known && known->usable && CardsRead::key_of(indeks, key)) {
+    if (const CardsRead::Card* c = known->find(key)) {
+      r.card = true;
+      r.stan = c->stan;
+      rem = c->remanent;
+      r.lokal = c->lokal;
+    }
+  } else if (f.card(indeks)) {
     r.card = true;
     r.stan = f.stan.num();
-    const double rem = f.remanent.num();
+    rem = f.remanent.num();
+    r.lokal = f.lokal.trimmed();
+  }
+  if (r.card) {
     r.is_counted = rem != kNotCounted;
     const CountFigures c = count_figures(r.stan, rem, as_stock);
     r.counted = c.counted;
     r.surplus = c.surplus;
     r.shortage = c.shortage;
-    r.lokal = f.lokal.trimmed();
   }
   if (!r.card || r.stan == 0)
     r.colour = 0x00ff20;
@@ -243,7 +312,7 @@ CountRow StockCount::row_of(double indeks, const RowFields& f, bool as_stock) {
   return r;
 }
 
-void StockCount::build_rows() {
+void StockCount::build_rows(const CardsRead* known) {
   store::Session& s = *cx_.session;
   store::AreaGuard guard(s);
   const bool as_stock = trade::var_num(cx_, "glob_rem", 1) == 1;
@@ -266,7 +335,7 @@ void StockCount::build_rows() {
     store::SliceHold slices(s, kSlice);
     s.scan(*gl, [&] {
       slices.step();
-      CountRow r = row_of(ind.num(), f, as_stock);
+      CountRow r = row_of(ind.num(), f, as_stock, known);
       fill_names(r, f);
       r.lokal = sww.trimmed();
       if (partia_min.num() != r.stan) s.replace("GRPL", {{"partia_min", Value(r.stan, 3)}});
@@ -289,7 +358,7 @@ void StockCount::build_rows() {
   rows_.reserve(s.reccount("CN"));
   s.scan(*cn, [&] {
     slices.step();
-    CountRow r = row_of(ind.num(), f, as_stock);
+    CountRow r = row_of(ind.num(), f, as_stock, known);
     fill_names(r, f);
     rows_.push_back(std::move(r));
     return true;
@@ -313,6 +382,7 @@ bool StockCount::bt_new() {
   trade::set_var(cx_, "rem_data", Value(cx_.clock().now().date()));
   trade::set_var(cx_, "rem_dataz", Value(Date()));
   save_rem(cx_, mg_);
+  CardsRead cards;
   if (mg) {
     store::AreaGuard guard(s);
     std::optional<shell::lib::RecordGuard> back(std::in_place, s, "MG");
@@ -321,17 +391,29 @@ bool StockCount::bt_new() {
       // again card by card. Only MG changes.
       store::SliceHold slices(s, kSlice, {"MG"});
       const store::BoundFields count(s, "MG", {"remanent"});
+      const BoundField indeks(s, "MG", "indeks"), stan(s, "MG", "stan"),
+          remanent(s, "MG", "remanent"), lokal(s, "MG", "lokal");
       const Value uncounted(kNotCounted, 3);
+      cards.cards.reserve(s.reccount("MG"));
+      // Every visible card once, in the order the records lie: no tag is walked.
+      const int order = s.order_number(*mg);
+      s.set_order(*mg, 0);
       s.scan(*mg, [&] {
         slices.step();
         count.replace({{0, uncounted}});
+        // The list's figures of this card as the lock leaves it: the list
+        // need not find the card again.
+        cards.keep(indeks.num(), mg->table->recno(), stan.num(), remanent.num(),
+                   lokal.trimmed());
         return true;
       });
+      s.set_order(*mg, order);
+      cards.settle();
     }
     back.reset();
     if (!held) s.unlock("MG");
   }
-  pole_ref(1);
+  refresh(1, mg ? &cards : nullptr);
   return true;
 }
 

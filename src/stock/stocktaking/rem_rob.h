@@ -109,9 +109,13 @@ class StockCount {
  private:
   bool right(char letter, const char* text);
   bool add_to_card(double indeks, double qty, double price);
-  void build_rows();
+  // The cards' figures as a pass over the stock table found them (by index);
+  // null: each row seeks its card.
+  struct CardsRead;
+  void refresh(int with_list, const CardsRead* known);
+  void build_rows(const CardsRead* known);
   struct RowFields;
-  CountRow row_of(double indeks, const RowFields& f, bool as_stock);
+  CountRow row_of(double indeks, const RowFields& f, bool as_stock, const CardsRead* known);
 
   Context& cx_;
   int mg_;

@@ -315,6 +315,61 @@ TEST_F(RemRobTest, EveryRowShowsItsOwnCardInEveryOrderOfTheCatalogue) {
   }
 }
 
+// "Nowy remanent" lists the cards as its own pass over the stock table
+// found them; the list must be the one a refresh makes by seeking each
+// card: the first card of an index by record, none for a deleted card or a
+// goods without one, a card without goods left out, in either layout.
+TEST_F(RemRobTest, TheNewCountListsWhatARefreshFindsByItsCards) {
+  // Cards lie against the index order, some twice, one deleted.
+  for (int ind = 120; ind >= 10; --ind) {
+    goods(ind, {{"kod_prod", Value("K" + std::to_string(1000 - ind))}});
+    if (ind % 5 == 0) continue;  // goods without a card
+    card(ind, {{"stan", Value(ind / 2.0, 3)}, {"lokal", Value("L" + std::to_string(ind % 7))}});
+    if (ind % 9 == 0) card(ind, {{"stan", Value(1.0, 3)}, {"lokal", Value("SECOND")}});
+  }
+  card(500, {{"stan", Value(4.0, 3)}});  // no goods of its own
+  ASSERT_TRUE(trade::seek_index(s(), "MG", 36));
+  ASSERT_TRUE(s().delete_record("MG"));
+  ASSERT_TRUE(trade::seek_index(s(), "MG", 36));  // the second card of 36 is left
+  ASSERT_TRUE(trade::seek_index(s(), "MG", 44));
+  ASSERT_TRUE(s().delete_record("MG"));
+  store::WorkArea* cn = s().area("CN");
+  auto same = [](const std::vector<CountRow>& a, const std::vector<CountRow>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+      SCOPED_TRACE(a[i].indeks);
+      EXPECT_EQ(a[i].indeks, b[i].indeks);
+      EXPECT_EQ(a[i].card, b[i].card);
+      EXPECT_EQ(a[i].stan, b[i].stan);
+      EXPECT_EQ(a[i].counted, b[i].counted);
+      EXPECT_EQ(a[i].is_counted, b[i].is_counted);
+      EXPECT_EQ(a[i].lokal, b[i].lokal);
+      EXPECT_EQ(a[i].colour, b[i].colour);
+    }
+  };
+  for (const char* layout : {"C", "S"}) {
+    for (const char* order : {"cennik1", "cennik2"}) {
+      SCOPED_TRACE(std::string(layout) + " " + order);
+      ASSERT_TRUE(s().set_order(*cn, order));
+      StockCount c(cx_, 1);
+      c.activate();
+      c.pole_uklad(layout);
+      dialogs_->answer(ui::Answer::Yes);
+      ASSERT_TRUE(c.bt_new());
+      const std::vector<CountRow> listed = c.rows();
+      ASSERT_FALSE(listed.empty());
+      c.pole_ref(1);
+      same(listed, c.rows());
+      for (const CountRow& r : listed) {
+        if (r.indeks == 36) EXPECT_EQ(r.lokal, "SECOND");
+        if (r.indeks == 44 || r.indeks == 45) EXPECT_FALSE(r.card);
+        if (r.indeks == 27) EXPECT_EQ(r.stan, 13.5);  // the first of its two cards
+      }
+    }
+  }
+  EXPECT_EQ(rem(36), kNotCounted);
+}
+
 TEST_F(RemRobTest, TheDifferencesPrintoutTakesTheCardsThatDiffer) {
   StockCount c = started();
   bool price = false;

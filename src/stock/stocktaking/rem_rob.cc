@@ -536,7 +536,11 @@ bool StockCount::add_to_card(double indeks, double qty, double price) {
   const double rem = trade::num(s, "MG", "remanent");
   trade::Fields f = {{"remanent", Value(trade::r3(rem == kNotCounted ? qty : rem + qty), 3)}};
   if (price > 0 && trade::num(s, "MG", "cenaz") == 0) f.push_back({"cenaz", Value(price, 4)});
-  s.replace("MG", f);
+  // A count too large for the card's field leaves the card as it was.
+  if (!s.replace("MG", f)) {
+    too_large_ = true;
+    return false;
+  }
   s.flush();
   return true;
 }
@@ -557,7 +561,12 @@ bool StockCount::bt_dop(double qty, double price, bool& price_needed) {
     price_needed = true;
     return false;
   }
-  if (!add_to_card(current_, qty, price)) return false;
+  too_large_ = false;
+  if (!add_to_card(current_, qty, price)) {
+    if (too_large_ && cx_.dialogs)
+      cx_.dialogs->tell("Ilość nie mieści się w polu spisu - nie dopisano...", "Nic z tego...", 4);
+    return false;
+  }
   const double item = current_;
   pole_ref(1);
   current_ = item;  // the item counted stays in the boxes
@@ -643,9 +652,11 @@ int StockCount::bt_read() {
   int read = 0;
   for (const Line& l : lines)
     if (add_to_card(l.indeks, l.qty, 0)) ++read;
+  // A line the card could not take is not read either.
+  const bool all = unknown == 0 && read == static_cast<int>(lines.size());
   if (cx_.dialogs &&
       cx_.dialogs->ask_yes_no(
-          std::string("Dane wczytane") + (unknown ? " (nie wszystkie)" : "") +
+          std::string("Dane wczytane") + (all ? "" : " (nie wszystkie)") +
               ", usunąć plik źródłowy?",
           "Wczytano " + std::to_string(read) + " pozycji - ten plik jest już zbędny...")) {
     std::error_code ec;

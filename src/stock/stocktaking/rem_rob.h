@@ -109,6 +109,7 @@ class StockCount {
  private:
   bool right(char letter, const char* text);
   bool add_to_card(double indeks, double qty, double price);
+  bool too_large_ = false;  // the last count refused by the card's field
   // The cards' figures as a pass over the stock table found them (by index);
   // null: each row seeks its card.
   struct CardsRead;

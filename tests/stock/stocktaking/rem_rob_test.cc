@@ -179,6 +179,11 @@ TEST_F(RemRobTest, AdditionsAddUpAndANewCardWaitsForItsPrice) {
   EXPECT_DOUBLE_EQ(rem(7), 4);
   EXPECT_DOUBLE_EQ(mg(7, "cenaz"), 3.5);
   EXPECT_EQ(c.pole_pok().rem, "4.000");
+  // A count the card's field cannot hold is refused aloud, the card kept.
+  EXPECT_FALSE(c.bt_dop(9999999999999.0, 3.5, price));
+  EXPECT_FALSE(price);
+  EXPECT_DOUBLE_EQ(rem(7), 4);
+  EXPECT_EQ(dialogs_->last().text, "Ilość nie mieści się w polu spisu - nie dopisano...");
 }
 
 TEST_F(RemRobTest, TheCountFileAddsKnownCodesAfterTheQuestion) {
@@ -200,6 +205,14 @@ TEST_F(RemRobTest, TheCountFileAddsKnownCodesAfterTheQuestion) {
   EXPECT_EQ(dialogs_->last().text, "Dane wczytane (nie wszystkie), usunąć plik źródłowy?");
   EXPECT_EQ(dialogs_->last().title, "Wczytano 4 pozycji - ten plik jest już zbędny...");
   EXPECT_TRUE(std::filesystem::exists(p));
+
+  // A count too large for the card's field is not read and says so.
+  write_count_file("NAKR-6,99999999999999\r\n");
+  dialogs_->answer(ui::Answer::No);
+  EXPECT_EQ(c.bt_read(), 0);
+  EXPECT_DOUBLE_EQ(rem(6), 3.25);
+  EXPECT_EQ(dialogs_->last().text, "Dane wczytane (nie wszystkie), usunąć plik źródłowy?");
+  EXPECT_EQ(dialogs_->last().title, "Wczytano 0 pozycji - ten plik jest już zbędny...");
 
   write_count_file("NAKR-6,1\r\n");
   dialogs_->answer(ui::Answer::Yes);

@@ -67,6 +67,13 @@ void escape_into(std::string& out, std::string_view s) {
     std::memcpy(&w, s.data() + i, 8);
     if (has_special(w)) break;
   }
+  if (i < s.size() && s.size() - i < 8) {
+    // The last few bytes (all of a field's name) in one word, zeros after
+    // them: a zero is none of the three.
+    uint64_t w = 0;
+    std::memcpy(&w, s.data() + i, s.size() - i);
+    if (!has_special(w)) i = s.size();
+  }
   for (; i < s.size(); ++i) {
     const char c = s[i];
     if (c != '\\' && c != '\t' && c != '\n') continue;

@@ -132,6 +132,30 @@ TEST_F(PostingJournalTest, ADeadProcessesUndoRemovesItsOwnAppendsAndNoneAppended
   }
 }
 
+// Each record a posting appends is named with the values it is to hold,
+// escaped, the same for a list of fields seen before (its names spelt
+// once) and for one seen the first time; the undo takes both away.
+TEST_F(PostingJournalTest, AnAppendIsNamedWithItsValuesEveryTime) {
+  const size_t obr = lines();
+  {
+    DocumentPosting p(cx_, "PZ test");
+    ASSERT_TRUE(p.held());
+    for (int i = 0; i < 3; ++i)
+      ASSERT_TRUE(post_append(cx_, "OBR", {{"indeks", Value(7)}, {"rodzaj", Value("P\tZ\\")}}));
+    std::ifstream in(testing::journal_of(s()), std::ios::binary);
+    std::string line;
+    int named = 0;
+    while (std::getline(in, line))
+      if (line.starts_with("A\tOBR\t")) {
+        ++named;
+        EXPECT_TRUE(line.ends_with("\tindeks\tN7\trodzaj\tCP\\tZ\\\\")) << line;
+      }
+    EXPECT_EQ(named, 3);
+    p.fail();
+  }
+  EXPECT_EQ(lines(), obr);
+}
+
 // A document of many lines, whose journal goes on in a mapping of its file
 // once it is long, killed by SIGKILL halfway: every change the dead process
 // made is undone by the next posting. Let through, it is posted whole and

@@ -78,10 +78,17 @@ std::vector<Line> waiting(store::Session& s) {
   return out;
 }
 
-std::optional<std::pair<double, double>> card_of(store::Session& s, double ind) {
+// A card's stan and stan_dp, as bound by stock_fields (found once for a
+// run of cards).
+std::optional<std::pair<double, double>> card_of(store::Session& s, double ind,
+                                                 const store::BoundFields& mg) {
   if (!trade::seek_index(s, "MG", ind)) return std::nullopt;
   s.refresh_record("MG");
-  return std::make_pair(num(s, "MG", "stan"), num(s, "MG", "stan_dp"));
+  return std::make_pair(mg.num(0), mg.num(1));
+}
+
+store::BoundFields stock_fields(store::Session& s) {
+  return store::BoundFields(s, "MG", {"stan", "stan_dp"});
 }
 
 // The line's marks into PAR, when they are not there already.
@@ -197,8 +204,9 @@ bool zs_open(Context& cx) {
 // `cards` learns where each goods' card is: the lines go to it by number.
 bool covered(store::Session& s, const std::map<double, double>& need,
              std::map<double, uint32_t>& cards) {
+  const store::BoundFields mg = stock_fields(s);
   for (const auto& [ind, q] : need) {
-    auto c = card_of(s, ind);
+    auto c = card_of(s, ind, mg);
     if (!c || (q > 0 && q > c->first)) return false;
     cards[ind] = s.recno("MG");
   }
@@ -372,9 +380,10 @@ bool rej_par_check(Context& cx, PostingView& v) {
   std::map<double, double> avail;
   {
     store::ReadHold hold(s);  // the cards read at once; PAR is written after
+    const store::BoundFields mg = stock_fields(s);
     for (const Line& l : lines) {
       if (!avail.count(l.indeks)) {
-        auto c = card_of(s, l.indeks);
+        auto c = card_of(s, l.indeks, mg);
         avail[l.indeks] = c ? c->second : 0;
       }
       avail[l.indeks] += l.ilosc;
@@ -403,8 +412,9 @@ bool rej_par_post(Context& cx, PostingView& v) {
   std::string failures;
   {
     store::ReadHold hold(s);  // the cards read at once; PAR is written after
+    const store::BoundFields mg = stock_fields(s);
     for (Line& l : lines) {
-      auto c = card_of(s, l.indeks);
+      auto c = card_of(s, l.indeks, mg);
       const double stan = c ? c->first : 0, stan_dp = c ? c->second : 0;
       l.marked = l.ilosc > stan || stan_dp < 0 || l.stan_po < 0;
     }

@@ -964,9 +964,10 @@ class PostingJournal {
   bool write(const std::vector<std::string>& e) { return write_line(line(e)); }
 
   // One entry, whole, before the change it names, in one write of its own
-  // (no buffer to lose in a kill). A journal past its first few entries (a
-  // document of more than a line or two) goes on in a shared mapping of its
-  // file instead, which costs four system calls: copied there,
+  // (no buffer to lose in a kill). A journal past its head and first entry
+  // (a document of more than one step: a counter receipt writes some thirty
+  // entries) goes on in a shared mapping of its file instead, which costs
+  // three or four system calls: copied there,
   // an entry is in the page cache at once, so a killed process loses none
   // of it, and costs no system call. The mapped file runs past the entries
   // in zeros, which no reader takes for an entry (a line without its end);
@@ -996,7 +997,7 @@ class PostingJournal {
   // go on plainly), not as a fault on touching the mapping; blocks taken
   // ahead (fallocate) would make cutting and removing the file slow.
   bool grow(size_t end) {
-    size_t cap = std::max(cap_ * 2, kMapFrom * 4);
+    size_t cap = std::max(cap_ * 2, kMapFirst);
     while (cap < end) cap *= 2;
     void* at = MAP_FAILED;
     if (cap <= kMapMax && zeros(std::max(cap_, len_), cap))
@@ -1044,7 +1045,8 @@ class PostingJournal {
   size_t len_ = 0;         // bytes of entries
   bool unmapped_ = false;  // written plainly from here on
   bool padded_ = false;    // the file runs past the entries
-  static constexpr size_t kMapFrom = size_t{1} << 11;  // written plainly up to here
+  static constexpr size_t kMapFrom = size_t{1} << 9;  // written plainly up to here
+  static constexpr size_t kMapFirst = size_t{1} << 13;  // the first mapping's size
   static constexpr size_t kMapMax = size_t{1} << 30;
   std::map<std::string, uint32_t> counts_;  // by table file
   std::set<std::pair<std::string, uint32_t>> appended_;

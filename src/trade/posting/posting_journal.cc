@@ -1240,9 +1240,20 @@ bool DocumentPosting::take(const std::string& document,
   if (!locks_->held()) return false;
   // A journal spanning a warehouse not held: every lock again, in order.
   std::set<int> more;
-  for (const fs::path& j : journals)
-    if (!j.empty())
-      for (int mg : PostingJournal::warehouses(j))
+  // Looked for once under the locks (no other posting begins a journal
+  // here while they are held), again when they were let go and taken anew.
+  std::vector<char> left;
+  auto look = [&] {
+    left.clear();
+    for (const fs::path& j : journals) {
+      std::error_code ec;
+      left.push_back(!j.empty() && fs::exists(j, ec));
+    }
+  };
+  look();
+  for (size_t i = 0; i < journals.size(); ++i)
+    if (left[i])
+      for (int mg : PostingJournal::warehouses(journals[i]))
         if (!held.count(mg)) more.insert(mg);
   if (!more.empty()) {
     locks_.reset();
@@ -1253,10 +1264,11 @@ bool DocumentPosting::take(const std::string& document,
     }
     locks_ = std::make_unique<PostingLock>(cx_, all);
     if (!locks_->held()) return false;
+    look();
   }
   std::string blocked;
-  for (const fs::path& j : journals) {
-    if (j.empty() || PostingJournal::recover(cx_, j, blocked)) continue;
+  for (size_t i = 0; i < journals.size(); ++i) {
+    if (!left[i] || PostingJournal::recover(cx_, journals[i], blocked)) continue;
     locks_.reset();
     recovered_.clear();
     set_var(cx_, "was_err", Value(true));

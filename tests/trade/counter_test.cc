@@ -128,6 +128,30 @@ TEST_F(CounterPosting, GoodsAtThreeDecimalAverage) {
   EXPECT_EQ(mg(1, "stan_wz"), 0);
 }
 
+// A card handed over by its number is posted where it is; a number that
+// is not that goods' card (another's, past the end, 0) is not trusted: the
+// card is sought, and a short stock still refuses the line.
+TEST_F(CounterPosting, ACardByItsNumberIsCheckedBeforeItIsPosted) {
+  stocked(1, 5, 50);
+  stocked(2, 5, 20);
+  const uint32_t at1 = 1, at2 = 2;
+  ASSERT_TRUE(seek_index(s(), "MG", 2));
+  ASSERT_EQ(s().recno("MG"), at2);
+  struct Case {
+    const char* what;
+    double ind;
+    uint32_t card;
+  } cases[] = {{"its own", 1, at1}, {"another's", 1, at2}, {"past the end", 2, 99}, {"none", 2, 0}};
+  for (const Case& c : cases) EXPECT_TRUE(upd_par(cx_, c.ind, 1, 10, 23, false, c.card)) << c.what;
+  EXPECT_EQ(mg(1, "stan"), 3);
+  EXPECT_EQ(mg(2, "stan"), 3);
+  EXPECT_FALSE(upd_par(cx_, 1, 4, 10, 23, false, at1)) << "short stock";
+  EXPECT_FALSE(upd_par(cx_, 1, 4, 10, 23, false, at2)) << "short stock on the card sought";
+  EXPECT_EQ(mg(1, "stan"), 3);
+  EXPECT_EQ(mg(2, "stan"), 3);
+  EXPECT_EQ(s().reccount("OBR"), 4u);
+}
+
 TEST_F(CounterPosting, KitWithComponentsDownTwoLevels) {
   kit(10);
   card(10, {{"stan", Value(1)}});

@@ -132,6 +132,30 @@ TEST_F(PostingJournalTest, ADeadProcessesUndoRemovesItsOwnAppendsAndNoneAppended
   }
 }
 
+// Each record a posting appends is named with the values it is to hold,
+// escaped, the same for a list of fields seen before (its names spelt
+// once) and for one seen the first time; the undo takes both away.
+TEST_F(PostingJournalTest, AnAppendIsNamedWithItsValuesEveryTime) {
+  const size_t obr = lines();
+  {
+    DocumentPosting p(cx_, "PZ test");
+    ASSERT_TRUE(p.held());
+    for (int i = 0; i < 3; ++i)
+      ASSERT_TRUE(post_append(cx_, "OBR", {{"indeks", Value(7)}, {"rodzaj", Value("P\tZ\\")}}));
+    std::ifstream in(testing::journal_of(s()), std::ios::binary);
+    std::string line;
+    int named = 0;
+    while (std::getline(in, line))
+      if (line.starts_with("A\tOBR\t")) {
+        ++named;
+        EXPECT_TRUE(line.ends_with("\tindeks\tN7\trodzaj\tCP\\tZ\\\\")) << line;
+      }
+    EXPECT_EQ(named, 3);
+    p.fail();
+  }
+  EXPECT_EQ(lines(), obr);
+}
+
 // A document of many lines, whose journal goes on in a mapping of its file
 // once it is long, killed by SIGKILL halfway: every change the dead process
 // made is undone by the next posting. Let through, it is posted whole and
@@ -172,45 +196,49 @@ TEST_F(PostingJournalTest, ALongPostingKilledHalfwayIsUndoneWhole) {
   EXPECT_EQ(lines(), size_t(kLines));
 }
 
-// A document of a dozen lines (a counter receipt) goes on in the mapping
-// after its first entries: killed there, the entries it wrote are in the
-// file ahead of the mapping's zeros, and the undo takes them all back.
+// A document of two lines or a dozen (a counter receipt) goes on in the
+// mapping after its first entries: killed there, the entries it wrote are
+// in the file ahead of the mapping's zeros, and the undo takes them all back.
 TEST_F(PostingJournalTest, AShortPostingKilledInItsMappingIsUndoneWhole) {
-  constexpr int kLines = 12;
-  auto post = [&](bool die) {
-    return [&, die] {
-      if (!testing::reopen_shared_tables(s())) return 3;
-      DocumentPosting p(cx_, "PZ short");
-      for (int i = 1; i <= kLines; ++i) {
-        if (!upd_mg(cx_, MgLine{"PZ.", 7, 1, 12, 0, 0, 0, "PLN", "F"})) return 4;
-        if (!post_append(cx_, "OBR",
-                         {{"indeks", Value(7)}, {"ilosc", Value(1.0)}, {"licz_porz", Value(i)}}))
-          return 5;
-      }
-      if (die) raise(SIGKILL);
-      return p.commit() ? 0 : 6;
+  for (const int n : {2, 12}) {
+    SCOPED_TRACE(n);
+    const double stan = mg(7, "stan"), stan_wz = mg(7, "stan_wz");
+    const size_t obr = lines();
+    auto post = [&](bool die) {
+      return [&, die] {
+        if (!testing::reopen_shared_tables(s())) return 3;
+        DocumentPosting p(cx_, "PZ short");
+        for (int i = 1; i <= n; ++i) {
+          if (!upd_mg(cx_, MgLine{"PZ.", 7, 1, 12, 0, 0, 0, "PLN", "F"})) return 4;
+          if (!post_append(cx_, "OBR",
+                           {{"indeks", Value(7)}, {"ilosc", Value(1.0)}, {"licz_porz", Value(i)}}))
+            return 5;
+        }
+        if (die) raise(SIGKILL);
+        return p.commit() ? 0 : 6;
+      };
     };
-  };
-  const auto killed = testing::run_child(post(true));
-  ASSERT_TRUE(killed.killed);
-  const auto journal = testing::journal_of(s());
-  ASSERT_TRUE(std::filesystem::exists(journal));
-  std::ifstream in(journal, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t end = text.rfind('\n');
-  ASSERT_NE(end, std::string::npos);
-  EXPECT_LT(end + 1, text.size()) << "the mapping never took over";
-  EXPECT_EQ(text.find_first_not_of('\0', end + 1), std::string::npos);
-  EXPECT_EQ(mg(7, "stan"), 10 + kLines);
-  EXPECT_EQ(lines(), size_t(kLines));
-  ASSERT_TRUE(recover_postings(cx_));
-  EXPECT_FALSE(std::filesystem::exists(journal));
-  EXPECT_EQ(mg(7, "stan"), 10);
-  EXPECT_EQ(mg(7, "stan_wz"), 100);
-  EXPECT_EQ(lines(), 0u);
-  ASSERT_EQ(testing::run_child(post(false)).status, 0);
-  EXPECT_FALSE(std::filesystem::exists(journal));
-  EXPECT_EQ(mg(7, "stan"), 10 + kLines);
+    const auto killed = testing::run_child(post(true));
+    ASSERT_TRUE(killed.killed);
+    const auto journal = testing::journal_of(s());
+    ASSERT_TRUE(std::filesystem::exists(journal));
+    std::ifstream in(journal, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t end = text.rfind('\n');
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_LT(end + 1, text.size()) << "the mapping never took over";
+    EXPECT_EQ(text.find_first_not_of('\0', end + 1), std::string::npos);
+    EXPECT_EQ(mg(7, "stan"), stan + n);
+    EXPECT_EQ(lines(), obr + size_t(n));
+    ASSERT_TRUE(recover_postings(cx_));
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    EXPECT_EQ(mg(7, "stan"), stan);
+    EXPECT_EQ(mg(7, "stan_wz"), stan_wz);
+    EXPECT_EQ(lines(), obr);
+    ASSERT_EQ(testing::run_child(post(false)).status, 0);
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    EXPECT_EQ(mg(7, "stan"), stan + n);
+  }
 }
 
 // A kill in the middle of a record's write leaves it torn where the write

@@ -13,6 +13,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/vars/bound_vars.h"
 #include "platform/vars/var_store.h"
 #include "pos/counter/counter_sale.h"
 #include "trade/documents/header_sets.h"
@@ -77,10 +78,17 @@ std::vector<Line> waiting(store::Session& s) {
   return out;
 }
 
-std::optional<std::pair<double, double>> card_of(store::Session& s, double ind) {
+// A card's stan and stan_dp, as bound by stock_fields (found once for a
+// run of cards).
+std::optional<std::pair<double, double>> card_of(store::Session& s, double ind,
+                                                 const store::BoundFields& mg) {
   if (!trade::seek_index(s, "MG", ind)) return std::nullopt;
   s.refresh_record("MG");
-  return std::make_pair(num(s, "MG", "stan"), num(s, "MG", "stan_dp"));
+  return std::make_pair(mg.num(0), mg.num(1));
+}
+
+store::BoundFields stock_fields(store::Session& s) {
+  return store::BoundFields(s, "MG", {"stan", "stan_dp"});
 }
 
 // The line's marks into PAR, when they are not there already.
@@ -193,19 +201,16 @@ bool zs_open(Context& cx) {
   return data::open_slot(cx, "QEL", "", zs) == data::SlotResult::Opened;
 }
 
-bool covered(store::Session& s, const std::map<double, double>& need) {
+// `cards` learns where each goods' card is: the lines go to it by number.
+bool covered(store::Session& s, const std::map<double, double>& need,
+             std::map<double, uint32_t>& cards) {
+  const store::BoundFields mg = stock_fields(s);
   for (const auto& [ind, q] : need) {
-    auto c = card_of(s, ind);
+    auto c = card_of(s, ind, mg);
     if (!c || (q > 0 && q > c->first)) return false;
+    cards[ind] = s.recno("MG");
   }
   return true;
-}
-
-void zero_stock_sums(Context& cx) {
-  for (std::string_view r : trade::kRateSuffixes)
-    trade::set_var(cx, "mm_r" + std::string(r), Value(0.0));
-  for (int r : trade::kTaxedRates) trade::set_var(cx, "mm_v" + std::to_string(r), Value(0.0));
-  for (const char* n : {"sum_z", "sum_r", "sum_s"}) trade::set_var(cx, n, Value(0.0));
 }
 
 std::string hhmmss(DateTime t) {
@@ -248,14 +253,17 @@ bool take_off(Context& cx, const std::vector<Line>& lines) {
 
 // Every line through upd_par, then all taken off the waiting list; false
 // when one could not be posted (the receipt is then undone whole).
-bool post_lines(Context& cx, const std::vector<Line>& lines, const std::set<double>& kits) {
+bool post_lines(Context& cx, const std::vector<Line>& lines, const std::set<double>& kits,
+                const std::map<double, uint32_t>& cards) {
   // The VAT sums in memory, into mm_* once the lines are through (also
   // when one fails, as line by line).
   trade::StockVatTally vat(cx);
   bool ok = true;
   for (const Line& l : lines) {
     // the net the fiscal receipt carried, after the receipt's discount
-    if (!trade::upd_par(cx, l.indeks, l.ilosc, l.cenar, l.vat, kits.count(l.indeks) != 0)) {
+    const auto card = cards.find(l.indeks);
+    if (!trade::upd_par(cx, l.indeks, l.ilosc, l.cenar, l.vat, kits.count(l.indeks) != 0,
+                        card == cards.end() ? 0 : card->second)) {
       ok = false;
       break;
     }
@@ -265,20 +273,53 @@ bool post_lines(Context& cx, const std::vector<Line>& lines, const std::set<doub
   return ok && take_off(cx, lines);
 }
 
+// The DS entry's value fields, in the order entry_values gives them, with
+// their numbers in REJ found once per table.
+struct EntryValueFields {
+  std::vector<std::string> names;
+  std::vector<int> at;
+  const store::Table* table = nullptr;
+  std::string file;
+
+  EntryValueFields() {
+    for (int r : trade::kTaxedRates) {
+      names.push_back("vat_" + std::to_string(r));
+      names.push_back("wart_r_" + std::to_string(r));
+    }
+    for (const char* k : {"0", "zw", "np"}) names.push_back(std::string("wart_r_") + k);
+    for (const char* k : {"wart_z", "wart_s", "wart_r"}) names.emplace_back(k);
+  }
+  const std::vector<int>& numbers(const store::Table& t) {
+    if (table != &t || file != t.path().native()) {
+      table = &t;
+      file = t.path().native();
+      at.clear();
+      for (const std::string& n : names) at.push_back(t.field_index(n));
+    }
+    return at;
+  }
+};
+
 void entry_values(Context& cx, uint32_t entry) {
   store::Session& s = *cx.session;
+  static thread_local EntryValueFields names;
+  static thread_local vars::BoundVars sums({"sum_z", "sum_s", "sum_r"});
   trade::Fields f;
-  for (int r : trade::kTaxedRates) {
-    const std::string k = std::to_string(r);
-    f.emplace_back("vat_" + k, Value(trade::var_num(cx, "mm_v" + k)));
-    f.emplace_back("wart_r_" + k, Value(trade::var_num(cx, "mm_r" + k)));
+  f.reserve(names.names.size());
+  size_t k = 0;
+  for (size_t r = 0; r < trade::kTaxedRates.size(); ++r) {
+    f.emplace_back(names.names[k++], Value(trade::StockVatTally::vat(cx, r)));
+    f.emplace_back(names.names[k++], Value(trade::StockVatTally::net(cx, r)));
   }
-  for (const char* k : {"0", "zw", "np"})
-    f.emplace_back(std::string("wart_r_") + k, Value(trade::var_num(cx, std::string("mm_r") + k)));
-  f.emplace_back("wart_z", Value(trade::r2(trade::var_num(cx, "sum_z"))));
-  f.emplace_back("wart_s", Value(trade::r2(trade::var_num(cx, "sum_s"))));
-  f.emplace_back("wart_r", Value(trade::r2(trade::var_num(cx, "sum_r"))));
-  if (s.go(entry, "REJ")) trade::post_replace(cx, "REJ", f);
+  for (size_t r = trade::kTaxedRates.size(); r < trade::kRateSuffixes.size(); ++r)
+    f.emplace_back(names.names[k++], Value(trade::StockVatTally::net(cx, r)));
+  for (size_t i = 0; i < 3; ++i) f.emplace_back(names.names[k++], Value(trade::r2(sums.num(cx, i))));
+  if (!s.go(entry, "REJ")) return;
+  store::WorkArea* wa = s.area(s.area_of("REJ"));
+  if (wa)
+    trade::post_replace(cx, "REJ", f, names.numbers(*wa->table));
+  else
+    trade::post_replace(cx, "REJ", f);
 }
 
 // One receipt as one DS entry, posted whole or not at all; false when it
@@ -293,16 +334,17 @@ bool post_receipt(Context& cx, const std::vector<Line>& lines, bool& locked) {
   bool kit_missing = false;
   bool enough = false;
   std::set<double> kits;
+  std::map<double, uint32_t> cards;
   {
     // Read under the posting's locks, before anything of it is written.
     store::ReadHold hold(s);
-    enough = covered(s, demand_of(s, lines, kit_missing, kits));
+    enough = covered(s, demand_of(s, lines, kit_missing, kits), cards);
   }
   if (!enough || kit_missing) return false;
   double ne = 0;
   if (!open_ds_entry(cx, lines, now, ne)) return false;
   const uint32_t entry = s.recno("REJ");
-  zero_stock_sums(cx);
+  trade::StockVatTally::zero(cx);
   trade::set_var(cx, "tm", Value(now));
   trade::set_var(cx, "ne", Value(ne));
   trade::set_var(cx, "dat", Value(lines[0].data));
@@ -313,7 +355,7 @@ bool post_receipt(Context& cx, const std::vector<Line>& lines, bool& locked) {
     // cards' keys do not change and DSP is not written: a hold of theirs
     // would only open and close its change list.
     const store::IndexWriteHold held(s, {"OBR", "REJ"});
-    if (post_lines(cx, lines, kits))
+    if (post_lines(cx, lines, kits, cards))
       entry_values(cx, entry);
     else
       posting.fail();
@@ -338,9 +380,10 @@ bool rej_par_check(Context& cx, PostingView& v) {
   std::map<double, double> avail;
   {
     store::ReadHold hold(s);  // the cards read at once; PAR is written after
+    const store::BoundFields mg = stock_fields(s);
     for (const Line& l : lines) {
       if (!avail.count(l.indeks)) {
-        auto c = card_of(s, l.indeks);
+        auto c = card_of(s, l.indeks, mg);
         avail[l.indeks] = c ? c->second : 0;
       }
       avail[l.indeks] += l.ilosc;
@@ -369,8 +412,9 @@ bool rej_par_post(Context& cx, PostingView& v) {
   std::string failures;
   {
     store::ReadHold hold(s);  // the cards read at once; PAR is written after
+    const store::BoundFields mg = stock_fields(s);
     for (Line& l : lines) {
-      auto c = card_of(s, l.indeks);
+      auto c = card_of(s, l.indeks, mg);
       const double stan = c ? c->first : 0, stan_dp = c ? c->second : 0;
       l.marked = l.ilosc > stan || stan_dp < 0 || l.stan_po < 0;
     }

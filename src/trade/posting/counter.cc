@@ -51,6 +51,16 @@ std::optional<double> stock_of(store::Session& s, double ind) {
   return num(s, "MG", "stan");
 }
 
+// The same for the card the caller found at `card` under the posting
+// locks (a record number stays where it is under them): reached by its
+// number, sought only when it is not that goods' card (or 0).
+std::optional<double> stock_at(store::Session& s, double ind, uint32_t card) {
+  if (card == 0 || !s.go(card, "MG") || s.eof("MG") || num(s, "MG", "indeks") != ind)
+    return stock_of(s, ind);
+  s.refresh_record("MG");
+  return num(s, "MG", "stan");
+}
+
 bool enough(store::Session& s, double ind, double q) {
   const std::optional<double> stan = stock_of(s, ind);
   return stan && q <= *stan;
@@ -91,11 +101,48 @@ bool post(Context& cx, double ind, double szt, double cs, double vt, const char*
 
 }  // namespace
 
+namespace {
+
+// The stock set's per-rate sums and totals, in the order of kRateSuffixes
+// (mm_r...), kTaxedRates (mm_v...), then the totals: some thirty variables
+// a receipt reads and sets, found by place once.
+constexpr size_t kNetAt = 0;
+constexpr size_t kVatAt = kRateSuffixes.size();
+constexpr size_t kTotalsAt = kVatAt + kTaxedRates.size();
+enum Total : size_t { kNetto, kVat, kBrutto };
+
+vars::BoundVars& sum_vars() {
+  static thread_local vars::BoundVars v([] {
+    std::vector<std::string> names;
+    for (std::string_view r : kRateSuffixes) names.push_back("mm_r" + std::string(r));
+    for (int r : kTaxedRates) names.push_back("mm_v" + std::to_string(r));
+    for (const char* n : {"mm_netto", "mm_vat", "mm_brutto"}) names.emplace_back(n);
+    return names;
+  }());
+  return v;
+}
+
+}  // namespace
+
 StockVatTally::StockVatTally(Context& cx) : cx_(cx) {
-  for (size_t i = 0; i < kRateSuffixes.size(); ++i)
-    net_[i] = var_num(cx, "mm_r" + std::string(kRateSuffixes[i]));
-  for (size_t i = 0; i < kTaxedRates.size(); ++i)
-    vat_[i] = var_num(cx, "mm_v" + std::to_string(kTaxedRates[i]));
+  vars::BoundVars& v = sum_vars();
+  for (size_t i = 0; i < kRateSuffixes.size(); ++i) net_[i] = v.num(cx, kNetAt + i);
+  for (size_t i = 0; i < kTaxedRates.size(); ++i) vat_[i] = v.num(cx, kVatAt + i);
+}
+
+void StockVatTally::zero(Context& cx) {
+  vars::BoundVars& v = sum_vars();
+  for (size_t i = 0; i < kRateSuffixes.size(); ++i) v.set(cx, kNetAt + i, Value(0.0));
+  for (size_t i = 0; i < kTaxedRates.size(); ++i) v.set(cx, kVatAt + i, Value(0.0));
+  for (EntryVar k : {kSumZ, kSumR, kSumS}) entry_vars().set(cx, k, Value(0.0));
+}
+
+double StockVatTally::net(Context& cx, size_t rate) {
+  return sum_vars().num(cx, kNetAt + rate);
+}
+
+double StockVatTally::vat(Context& cx, size_t rate) {
+  return sum_vars().num(cx, kVatAt + rate);
 }
 
 double StockVatTally::add(double il, double cr, double vt) {
@@ -123,18 +170,19 @@ double StockVatTally::add(double il, double cr, double vt) {
 
 void StockVatTally::write() const {
   if (!counted_) return;
+  vars::BoundVars& v = sum_vars();
   double net = 0, vat = 0;
   for (size_t i = 0; i < kRateSuffixes.size(); ++i) {
-    if (net_set_[i]) set_var(cx_, "mm_r" + std::string(kRateSuffixes[i]), Value(net_[i]));
+    if (net_set_[i]) v.set(cx_, kNetAt + i, Value(net_[i]));
     net += net_[i];
   }
   for (size_t i = 0; i < kTaxedRates.size(); ++i) {
-    if (vat_set_[i]) set_var(cx_, "mm_v" + std::to_string(kTaxedRates[i]), Value(vat_[i]));
+    if (vat_set_[i]) v.set(cx_, kVatAt + i, Value(vat_[i]));
     vat += vat_[i];
   }
-  set_var(cx_, "mm_netto", Value(r2(net)));
-  set_var(cx_, "mm_vat", Value(r2(vat)));
-  set_var(cx_, "mm_brutto", Value(r2(net + vat)));
+  v.set(cx_, kTotalsAt + kNetto, Value(r2(net)));
+  v.set(cx_, kTotalsAt + kVat, Value(r2(vat)));
+  v.set(cx_, kTotalsAt + kBrutto, Value(r2(net + vat)));
 }
 
 bool upd_one(Context& cx, double ind, double szt, double cs, double vt, const std::string& sts) {
@@ -186,12 +234,16 @@ bool upd_par(Context& cx, double ind, double szt, double cs, double vt) {
 }
 
 bool upd_par(Context& cx, double ind, double szt, double cs, double vt, bool kit) {
+  return upd_par(cx, ind, szt, cs, vt, kit, 0);
+}
+
+bool upd_par(Context& cx, double ind, double szt, double cs, double vt, bool kit, uint32_t card) {
   if (ind == 0 || szt == 0) return true;
   AreaGuard guard(cx);
   store::Session& s = *cx.session;
   PostingLock lock(cx);
   if (!lock.held()) return false;
-  const std::optional<double> stan = stock_of(s, ind);
+  const std::optional<double> stan = kit ? stock_of(s, ind) : stock_at(s, ind, card);
   if (!stan) return false;
   if (!kit) {
     if (szt > *stan) return false;

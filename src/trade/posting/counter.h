@@ -12,6 +12,8 @@
 // and both give false with nothing changed.
 #pragma once
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "trade/trade_env.h"
@@ -30,6 +32,12 @@ class StockVatTally {
   double add(double il, double cr, double vt);
   // The variables as that many count_vat calls would have left them.
   void write() const;
+  // mm_r<rate>, mm_v<rate>, sum_z, sum_r and sum_s set to 0, as a DS entry
+  // starts them.
+  static void zero(Context& cx);
+  // mm_r<kRateSuffixes[rate]> and mm_v<kTaxedRates[rate]> as they are now.
+  static double net(Context& cx, size_t rate);
+  static double vat(Context& cx, size_t rate);
 
  private:
   Context& cx_;
@@ -47,6 +55,10 @@ bool upd_par(Context& cx, double ind, double szt, double cs, double vt);
 // The same for a caller that has just read whether the goods are a kit
 // (CNZ's zestaw, under the posting locks): not sought again.
 bool upd_par(Context& cx, double ind, double szt, double cs, double vt, bool kit);
+// The same for a caller that has also found the goods' card under the
+// posting locks: `card` its record number (0: not found), reached without a
+// seek when it still is that goods' card.
+bool upd_par(Context& cx, double ind, double szt, double cs, double vt, bool kit, uint32_t card);
 
 // Posts szt of ind on the MG card the caller has made current and appends
 // its turnover line with status sts ("" goods, "Z" kit, "E" component, "S"

@@ -67,6 +67,13 @@ void escape_into(std::string& out, std::string_view s) {
     std::memcpy(&w, s.data() + i, 8);
     if (has_special(w)) break;
   }
+  if (i < s.size() && s.size() - i < 8) {
+    // The last few bytes (all of a field's name) in one word, zeros after
+    // them: a zero is none of the three.
+    uint64_t w = 0;
+    std::memcpy(&w, s.data() + i, s.size() - i);
+    if (!has_special(w)) i = s.size();
+  }
   for (; i < s.size(); ++i) {
     const char c = s[i];
     if (c != '\\' && c != '\t' && c != '\n') continue;
@@ -207,6 +214,11 @@ class EntryText {
     encode_into(out_, v);
     return *this;
   }
+  // A value after a part that ends in its tab.
+  EntryText& bare(const Value& v) {
+    encode_into(out_, v);
+    return *this;
+  }
   EntryText& raw(std::string_view x) {
     out_ += x;
     return *this;
@@ -272,11 +284,30 @@ Value as_stored(const store::FieldDef* f, const Value& v) {
   return v;
 }
 
-std::string relative(Context& cx, const fs::path& p) {
+std::string relative_now(Context& cx, const fs::path& p) {
   if (cx.data_dir().empty()) return p.string();
   const fs::path r = p.lexically_relative(cx.data_dir());
   if (r.empty() || *r.begin() == "..") return p.string();
   return r.string();
+}
+
+// Worked out once per data folder and file: every posting names its four
+// locked tables and those it appends to (a counter receipt some seven).
+const std::string& relative_of(Context& cx, const fs::path& p) {
+  struct Known {
+    std::string dir;
+    std::map<std::string, std::string, std::less<>> rel;
+  };
+  static thread_local Known known;
+  const std::string& dir = cx.data_dir().native();
+  if (known.dir != dir || known.rel.size() > 256) known = {dir, {}};
+  auto it = known.rel.find(p.native());
+  if (it == known.rel.end()) it = known.rel.emplace(p.native(), relative_now(cx, p)).first;
+  return it->second;
+}
+
+std::string relative(Context& cx, const fs::path& p) {
+  return relative_of(cx, p);
 }
 
 store::WorkArea* area(store::Session& s, std::string_view alias) {
@@ -624,14 +655,17 @@ class PostingJournal {
     };
     if (counts_.count(rel)) {
       filling_ = &fields;  // named by appended(), told by the session
+      filling_names_ = assign ? &shape_->parts : nullptr;
       const bool added = add();
       filling_ = nullptr;
+      filling_names_ = nullptr;
       return added && written(a, rel, s_.recno(alias));
     }
     FileLock lock(s_, alias);
     if (!lock.held()) return false;
     const uint32_t recno = s_.reccount(alias) + 1;
-    if (!write_line(named(a, rel, recno, &fields))) return false;
+    if (!write_line(named(a, rel, recno, &fields, assign ? &shape_->parts : nullptr)))
+      return false;
     const bool added = add();
     if (s_.reccount(alias) >= recno && s_.recno(alias) == recno) appended_.insert({rel, recno});
     return added && written(a, rel, recno);
@@ -661,6 +695,7 @@ class PostingJournal {
         if (i < 0) return nullptr;
         sh.names.push_back(name);
         sh.at.push_back(i);
+        sh.parts.push_back("\t" + escape(name) + "\t");
       }
       if (shapes.known.size() >= kShapes) shapes.known.erase(shapes.known.begin());
       shapes.known.push_back(std::move(sh));
@@ -668,6 +703,7 @@ class PostingJournal {
     }
     assign_.clear();
     for (size_t k = 0; k < fields.size(); ++k) assign_.emplace_back(hit->at[k], fields[k].second);
+    shape_ = hit;
     return &assign_;
   }
 
@@ -877,19 +913,24 @@ class PostingJournal {
   bool appended(store::WorkArea& wa, uint32_t recno) {
     const std::string& rel = rel_of(*wa.table);
     if (!counts_.count(rel) || !ours(rel, recno)) return true;
-    if (write_line(named(wa.alias, rel, recno, filling_))) return true;
+    if (write_line(named(wa.alias, rel, recno, filling_, filling_names_))) return true;
     post_failed(cx_);
     return false;
   }
 
   // An A entry: the record, and the values it is to be filled with when
   // the caller gave them.
+  // `names`: the values' names as entry parts ("\tname\t"), made once for
+  // their list, or nullptr.
   static std::string named(const std::string& alias, const std::string& rel, uint32_t recno,
-                           const Fields* values) {
-    EntryText e('A', rel.size() + 32 + (values ? values->size() * 24 : 0));
+                           const Fields* values, const std::vector<std::string>* names = nullptr) {
+    EntryText e('A', rel.size() + 32 + (values ? values->size() * 40 : 0));
     e.part(alias).part(rel).count(recno);
-    if (values)
+    if (values && names && names->size() == values->size()) {
+      for (size_t k = 0; k < values->size(); ++k) e.raw((*names)[k]).bare((*values)[k].second);
+    } else if (values) {
       for (const auto& [name, v] : *values) e.part(name).value(v);
+    }
     return e.done();
   }
 
@@ -901,7 +942,7 @@ class PostingJournal {
   const std::string& rel_of(const store::Table& t) {
     const std::string& file = t.path().native();
     auto it = rel_.find(file);
-    if (it == rel_.end()) it = rel_.emplace(file, relative(cx_, t.path())).first;
+    if (it == rel_.end()) it = rel_.emplace(file, relative_of(cx_, t.path())).first;
     return it->second;
   }
 
@@ -923,9 +964,10 @@ class PostingJournal {
   bool write(const std::vector<std::string>& e) { return write_line(line(e)); }
 
   // One entry, whole, before the change it names, in one write of its own
-  // (no buffer to lose in a kill). A journal past its first few entries (a
-  // document of more than a line or two) goes on in a shared mapping of its
-  // file instead, which costs four system calls: copied there,
+  // (no buffer to lose in a kill). A journal past its head and first entry
+  // (a document of more than one step: a counter receipt writes some thirty
+  // entries) goes on in a shared mapping of its file instead, which costs
+  // three or four system calls: copied there,
   // an entry is in the page cache at once, so a killed process loses none
   // of it, and costs no system call. The mapped file runs past the entries
   // in zeros, which no reader takes for an entry (a line without its end);
@@ -955,7 +997,7 @@ class PostingJournal {
   // go on plainly), not as a fault on touching the mapping; blocks taken
   // ahead (fallocate) would make cutting and removing the file slow.
   bool grow(size_t end) {
-    size_t cap = std::max(cap_ * 2, kMapFrom * 4);
+    size_t cap = std::max(cap_ * 2, kMapFirst);
     while (cap < end) cap *= 2;
     void* at = MAP_FAILED;
     if (cap <= kMapMax && zeros(std::max(cap_, len_), cap))
@@ -1003,11 +1045,13 @@ class PostingJournal {
   size_t len_ = 0;         // bytes of entries
   bool unmapped_ = false;  // written plainly from here on
   bool padded_ = false;    // the file runs past the entries
-  static constexpr size_t kMapFrom = size_t{1} << 11;  // written plainly up to here
+  static constexpr size_t kMapFrom = size_t{1} << 9;  // written plainly up to here
+  static constexpr size_t kMapFirst = size_t{1} << 13;  // the first mapping's size
   static constexpr size_t kMapMax = size_t{1} << 30;
   std::map<std::string, uint32_t> counts_;  // by table file
   std::set<std::pair<std::string, uint32_t>> appended_;
   const Fields* filling_ = nullptr;  // the values of the record post_append appends
+  const std::vector<std::string>* filling_names_ = nullptr;  // their names as entry parts
   std::map<std::string, std::string, std::less<>> rel_;  // by table file
   std::set<std::string> kept_;
   std::vector<fs::path> backups_;
@@ -1016,6 +1060,7 @@ class PostingJournal {
   struct Shape {
     std::vector<std::string> names;
     std::vector<int> at;
+    std::vector<std::string> parts;  // the names as an A entry spells them
   };
   struct Shapes {
     std::string file;  // a table closed and another opened in its place starts afresh
@@ -1023,6 +1068,7 @@ class PostingJournal {
   };
   static constexpr size_t kShapes = 8;
   std::map<const store::Table*, Shapes> shapes_;
+  const Shape* shape_ = nullptr;  // the one numbered() found last
   std::vector<std::pair<int, Value>> assign_;
 };
 
@@ -1090,6 +1136,7 @@ void OtherWarehouse::swap() {
 
 PostingLock::PostingLock(Context& cx, const std::vector<OtherWarehouse*>& others)
     : s_(*cx.session) {
+  locked_.reserve(std::size(kLockedTables));
   // Inside a posting (a line's step) every lock is held already.
   if (others.empty()) {
     held_ = true;
@@ -1193,9 +1240,20 @@ bool DocumentPosting::take(const std::string& document,
   if (!locks_->held()) return false;
   // A journal spanning a warehouse not held: every lock again, in order.
   std::set<int> more;
-  for (const fs::path& j : journals)
-    if (!j.empty())
-      for (int mg : PostingJournal::warehouses(j))
+  // Looked for once under the locks (no other posting begins a journal
+  // here while they are held), again when they were let go and taken anew.
+  std::vector<char> left;
+  auto look = [&] {
+    left.clear();
+    for (const fs::path& j : journals) {
+      std::error_code ec;
+      left.push_back(!j.empty() && fs::exists(j, ec));
+    }
+  };
+  look();
+  for (size_t i = 0; i < journals.size(); ++i)
+    if (left[i])
+      for (int mg : PostingJournal::warehouses(journals[i]))
         if (!held.count(mg)) more.insert(mg);
   if (!more.empty()) {
     locks_.reset();
@@ -1206,10 +1264,11 @@ bool DocumentPosting::take(const std::string& document,
     }
     locks_ = std::make_unique<PostingLock>(cx_, all);
     if (!locks_->held()) return false;
+    look();
   }
   std::string blocked;
-  for (const fs::path& j : journals) {
-    if (j.empty() || PostingJournal::recover(cx_, j, blocked)) continue;
+  for (size_t i = 0; i < journals.size(); ++i) {
+    if (!left[i] || PostingJournal::recover(cx_, journals[i], blocked)) continue;
     locks_.reset();
     recovered_.clear();
     set_var(cx_, "was_err", Value(true));

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -587,6 +588,38 @@ TEST(KebRecord, ANumberFitsWhereItsWrittenFormHasNoStars) {
         EXPECT_EQ(parse_number(v, width, dec).has_value(), written)
             << "\"" << v << "\" width " << width << " dec " << dec;
       }
+}
+
+// A number's value is the general read rounded to the field's decimals,
+// bit for bit, whether it has fewer decimals than the field or more, few
+// digits or many, a sign, leading zeros or a point at either end.
+TEST(KebRecord, ANumberReadsAsTheGeneralReadRoundedToItsDecimals) {
+  std::vector<std::string> values = {"0",        "-0",          "007",       "5.",
+                                     ".5",       "-.05",        "0.1",       "0.3",
+                                     "2.675",    "1.005",       "-1.005",    "99999999.999",
+                                     "999999999999", "123456789012.5", "0.0000001", "4503599627370497",
+                                     "12.345",   "-12.3456",    "1e3",       "0.125"};
+  std::mt19937 rnd(45);
+  for (int i = 0; i < 3000; ++i) {
+    std::string v = rnd() % 5 == 0 ? "-" : "";
+    const int whole = static_cast<int>(rnd() % 14), decimals = static_cast<int>(rnd() % 6);
+    for (int k = 0; k < whole; ++k) v += static_cast<char>('0' + rnd() % 10);
+    if (decimals > 0 || rnd() % 7 == 0) v += '.';
+    for (int k = 0; k < decimals; ++k) v += static_cast<char>('0' + rnd() % 10);
+    values.push_back(v);
+  }
+  for (const std::string& v : values)
+    for (int dec = 0; dec <= 3; ++dec) {
+      const auto got = parse_number(v, 20, dec);
+      // A blank is 0; a sign or point without digits is none.
+      const bool number = v.empty() || (v.find_first_of("0123456789") != std::string::npos &&
+                                        v.find_first_not_of("-0123456789.") == std::string::npos);
+      ASSERT_EQ(got.has_value(), number) << "\"" << v << "\" dec " << dec;
+      if (!got) continue;
+      const double want = text::round_half(text::val(v), dec);
+      EXPECT_EQ(std::signbit(*got), std::signbit(want)) << "\"" << v << "\" dec " << dec;
+      EXPECT_EQ(*got, want) << "\"" << v << "\" dec " << dec;
+    }
 }
 
 // A record read into the room of a longer one keeps nothing of it; the

@@ -55,7 +55,9 @@ namespace {
 // A text value cut to its field's width. No more bytes than the width: no
 // more characters either, nothing to cut.
 void put_text(std::string& into, std::string_view v, size_t width) {
-  if (v.size() <= width)
+  if (v.empty())
+    into.clear();  // most of a record's texts: no call to copy nothing
+  else if (v.size() <= width)
     into.assign(v);
   else
     into = text::left(v, width);

@@ -622,6 +622,50 @@ TEST(KebRecord, ANumberReadsAsTheGeneralReadRoundedToItsDecimals) {
     }
 }
 
+// A record's values are split at every bar wherever it falls in the line,
+// the last value running to the line's end: texts of every length before
+// and between the bars, quoted or not, a lone quote, an empty pair of
+// quotes, a line of one value and one of more values than a record has.
+TEST(KebRecord, ValuesAreSplitAtEveryBarWhereverItFalls) {
+  for (size_t a = 0; a <= 17; ++a)
+    for (size_t b = 0; b <= 9; ++b)
+      for (const bool quoted : {false, true}) {
+        const std::string first(a, 'n'), second(b, 'b');
+        const std::string q = quoted ? "\"" : "";
+        Rec rec = order_rec("12", "\"Towar\"");
+        rec[Keb::nr_zam] = q + first + q;
+        rec[Keb::anu] = q + second.substr(0, 4) + q;
+        rec[Keb::kontr_kat] = q + second.substr(0, 7) + q;
+        const std::string line = keb(rec);
+        const auto r = parse_keb_record(line.substr(0, line.size() - 2));
+        ASSERT_TRUE(r) << line;
+        EXPECT_EQ(r->t(Keb::nr_zam), first) << line;
+        EXPECT_EQ(r->t(Keb::anu), second.substr(0, 4)) << line;
+        EXPECT_EQ(r->t(Keb::kontr_kat), second.substr(0, 7)) << line;
+        EXPECT_EQ(r->t(Keb::nazwa), "Towar") << line;
+        EXPECT_EQ(r->n(Keb::kontrahent), 501) << line;
+        EXPECT_EQ(r->t(Keb::waluta_s), "PLN") << line;
+        EXPECT_EQ(r->n(Keb::indeks), 12) << line;
+      }
+  // Letters of more than one byte hold no bar.
+  const auto letters = parse_keb_record("\"Żółw gęś ąę\"|ŁÓDŹ" + std::string(22, '|') + "Źdźbło");
+  ASSERT_TRUE(letters);
+  EXPECT_EQ(letters->t(Keb::nr_zam), "Żółw gęś ąę");
+  EXPECT_EQ(letters->t(Keb::anu), "ŁÓDŹ");
+  EXPECT_EQ(letters->t(Keb::nazwa), "Źdźbło");
+  const auto lone = parse_keb_record("\"|\"\"|x");
+  ASSERT_TRUE(lone);
+  EXPECT_EQ(lone->t(Keb::nr_zam), "\"");
+  EXPECT_EQ(lone->t(Keb::anu), "");
+  EXPECT_EQ(lone->t(Keb::ant), "x");
+  const auto one = parse_keb_record("\"Z/12345678\"");
+  ASSERT_TRUE(one);
+  EXPECT_EQ(one->t(Keb::nr_zam), "Z/12345678");
+  EXPECT_TRUE(parse_keb_record(std::string(40, '|')));
+  EXPECT_FALSE(parse_keb_record(std::string(41, '|')));
+  EXPECT_FALSE(parse_keb_record(std::string(41, '|') + "tail"));
+}
+
 // A record read into the room of a longer one keeps nothing of it; the
 // check of a file line says what the full read says, and names the
 // contractor as the record does.

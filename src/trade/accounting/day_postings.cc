@@ -174,9 +174,17 @@ struct Marks {
     f_data_dek = field("data_dek");
     f_system = field("system");
     store::SliceHold slices(s, kSlice);
-    for (s.go_top("HIB_ZNAK"); !s.eof("HIB_ZNAK"); s.skip(1, "HIB_ZNAK"), slices.step())
-      if (txt(s, "HIB_ZNAK", "zrodlo") == source)
+    // The fields by number where the table has them: every mark made ever
+    // is read at each export.
+    const bool by_number = wa && f_zrodlo >= 0 && f_klucz >= 0;
+    for (s.go_top("HIB_ZNAK"); !s.eof("HIB_ZNAK"); s.skip(1, "HIB_ZNAK"), slices.step()) {
+      if (by_number) {
+        if (wa->table->get(f_zrodlo).text() == source)
+          rows[text::rtrim(wa->table->get(f_klucz).text())] = wa->table->recno();
+      } else if (txt(s, "HIB_ZNAK", "zrodlo") == source) {
         rows[text::rtrim(txt(s, "HIB_ZNAK", "klucz"))] = s.recno("HIB_ZNAK");
+      }
+    }
   }
   bool at(const std::string& key) {
     auto it = rows.find(key);
@@ -303,6 +311,11 @@ struct HibFields {
   mutable std::unordered_map<std::string, std::string> accounts_;
 };
 
+// A description cut to its 50 characters: no more bytes, nothing to cut.
+std::string cut50(const std::string& t) {
+  return t.size() <= 50 ? t : text::left(t, 50);
+}
+
 // One document's posting lines in HIB.
 struct Posting {
   store::Session& s;
@@ -341,8 +354,8 @@ struct Posting {
       v.emplace_back(b.at(F::kwota), Value(r2(amount), 2));
       v.emplace_back(b.at(F::konto), Value(hib.filled(account)));
       v.emplace_back(b.at(F::strona), Value(side));
-      v.emplace_back(b.at(F::opis), Value(text::left(opis, 50)));
-      v.emplace_back(b.at(F::opis_2), Value(text::left(opis_2, 50)));
+      v.emplace_back(b.at(F::opis), Value(cut50(opis)));
+      v.emplace_back(b.at(F::opis_2), Value(cut50(opis_2)));
       if (!due.empty()) v.emplace_back(b.at(F::data_plat), Value(due));
       s.append_with(*b.area(), v);
       return;

@@ -112,6 +112,13 @@ class Bound {
       return val(s_, alias_, names_[static_cast<size_t>(k)]);
     return wa_->table->get(i);
   }
+  // EOF() and RECNO() of the alias, its area asked directly (a loop over
+  // its records asks them of every record).
+  bool at_end() const { return wa_ ? wa_->eof : s_.eof(alias_); }
+  uint32_t recno() const {
+    if (!wa_) return s_.recno(alias_);
+    return wa_->eof ? wa_->table->record_count() + 1 : wa_->table->recno();
+  }
   double num(int k) const { return get(k).number(); }
   std::string txt(int k) const { return get(k).text(); }
   Date date(int k) const { return get(k).date(); }
@@ -146,9 +153,9 @@ std::vector<uint32_t> records_by_date(store::Session& s, const char* alias, cons
   store::SliceHold slices(s, kSlice);
   Bound f(s, alias);
   const int date = f.add(field);
-  for (s.go_top(alias); !s.eof(alias); s.skip(1, alias), slices.step()) {
+  for (s.go_top(alias); !f.at_end(); s.skip(1, alias), slices.step()) {
     const Date d = f.date(date);
-    if (d >= from && d <= to) found.emplace_back(d, s.recno(alias));
+    if (d >= from && d <= to) found.emplace_back(d, f.recno());
   }
   std::stable_sort(found.begin(), found.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -664,10 +671,10 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
             l_ilosc = line.add("ilosc"), l_cenar = line.add("cenar"), l_indeks = line.add("indeks"),
             l_vat = line.add("vat");
   if (is_open(s, "OBR"))
-    for (s.go_top("OBR"); !s.eof("OBR"); s.skip(1, "OBR"), slices->step()) {
+    for (s.go_top("OBR"); !line.at_end(); s.skip(1, "OBR"), slices->step()) {
       const Date d = line.date(l_data);
       if (d < from || d > to) continue;
-      lines[sales_line_key(line.num(l_ewid), d, line.stamp(l_time))].push_back(s.recno("OBR"));
+      lines[sales_line_key(line.num(l_ewid), d, line.stamp(l_time))].push_back(line.recno());
     }
   std::unordered_map<std::string, std::pair<std::string, std::string>> line_class;
   if (classes.ok()) {

@@ -530,7 +530,13 @@ class RecordsByNumber : public RecordWalk {
     WorkArea* wa = s_.still_open(number_, opening_);
     if (!wa) return failed_ = true, false;
     while (++at_ <= count_) {
-      if (!wa->table->read(at_)) return failed_ = true, false;
+      bool read = false;
+      {
+        // An error's handler acts once the read is over, as after a move.
+        ErrorSink::Hold hold(s_.errors());
+        read = wa->table->read(at_);
+      }
+      if (!read || !s_.still_open(number_, opening_)) return failed_ = true, false;
       if (!(s_.deleted_hidden && wa->table->deleted())) return true;
     }
     // Past the last record, as a move past it leaves the area.

@@ -269,7 +269,10 @@ void mark_card(store::Session& s, ExportRun& run, const std::string& kind, doubl
     for (s.go_top("HIB_KTR"); !s.eof("HIB_KTR"); s.skip(1, "HIB_KTR"))
       run.cards.emplace(txt(s, "HIB_KTR", "rodzaj"), num(s, "HIB_KTR", "kod"));
   }
-  if (!run.cards.emplace(kind, code).second) return;
+  // Known mostly: looked for before a new entry is made for it.
+  std::pair<std::string, double> card(kind, code);
+  if (run.cards.count(card)) return;
+  run.cards.insert(std::move(card));
   if (s.append_blank("HIB_KTR"))
     s.replace("HIB_KTR",
               {{"rodzaj", Value(kind)}, {"kod", Value(code, 0)}, {"do_hib", Value("X")}});

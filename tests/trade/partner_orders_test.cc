@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -587,6 +588,82 @@ TEST(KebRecord, ANumberFitsWhereItsWrittenFormHasNoStars) {
         EXPECT_EQ(parse_number(v, width, dec).has_value(), written)
             << "\"" << v << "\" width " << width << " dec " << dec;
       }
+}
+
+// A number's value is the general read rounded to the field's decimals,
+// bit for bit, whether it has fewer decimals than the field or more, few
+// digits or many, a sign, leading zeros or a point at either end.
+TEST(KebRecord, ANumberReadsAsTheGeneralReadRoundedToItsDecimals) {
+  std::vector<std::string> values = {"0",        "-0",          "007",       "5.",
+                                     ".5",       "-.05",        "0.1",       "0.3",
+                                     "2.675",    "1.005",       "-1.005",    "99999999.999",
+                                     "999999999999", "123456789012.5", "0.0000001", "4503599627370497",
+                                     "12.345",   "-12.3456",    "1e3",       "0.125"};
+  std::mt19937 rnd(45);
+  for (int i = 0; i < 3000; ++i) {
+    std::string v = rnd() % 5 == 0 ? "-" : "";
+    const int whole = static_cast<int>(rnd() % 14), decimals = static_cast<int>(rnd() % 6);
+    for (int k = 0; k < whole; ++k) v += static_cast<char>('0' + rnd() % 10);
+    if (decimals > 0 || rnd() % 7 == 0) v += '.';
+    for (int k = 0; k < decimals; ++k) v += static_cast<char>('0' + rnd() % 10);
+    values.push_back(v);
+  }
+  for (const std::string& v : values)
+    for (int dec = 0; dec <= 3; ++dec) {
+      const auto got = parse_number(v, 20, dec);
+      // A blank is 0; a sign or point without digits is none.
+      const bool number = v.empty() || (v.find_first_of("0123456789") != std::string::npos &&
+                                        v.find_first_not_of("-0123456789.") == std::string::npos);
+      ASSERT_EQ(got.has_value(), number) << "\"" << v << "\" dec " << dec;
+      if (!got) continue;
+      const double want = text::round_half(text::val(v), dec);
+      EXPECT_EQ(std::signbit(*got), std::signbit(want)) << "\"" << v << "\" dec " << dec;
+      EXPECT_EQ(*got, want) << "\"" << v << "\" dec " << dec;
+    }
+}
+
+// A record's values are split at every bar wherever it falls in the line,
+// the last value running to the line's end: texts of every length before
+// and between the bars, quoted or not, a lone quote, an empty pair of
+// quotes, a line of one value and one of more values than a record has.
+TEST(KebRecord, ValuesAreSplitAtEveryBarWhereverItFalls) {
+  for (size_t a = 0; a <= 17; ++a)
+    for (size_t b = 0; b <= 9; ++b)
+      for (const bool quoted : {false, true}) {
+        const std::string first(a, 'n'), second(b, 'b');
+        const std::string q = quoted ? "\"" : "";
+        Rec rec = order_rec("12", "\"Towar\"");
+        rec[Keb::nr_zam] = q + first + q;
+        rec[Keb::anu] = q + second.substr(0, 4) + q;
+        rec[Keb::kontr_kat] = q + second.substr(0, 7) + q;
+        const std::string line = keb(rec);
+        const auto r = parse_keb_record(line.substr(0, line.size() - 2));
+        ASSERT_TRUE(r) << line;
+        EXPECT_EQ(r->t(Keb::nr_zam), first) << line;
+        EXPECT_EQ(r->t(Keb::anu), second.substr(0, 4)) << line;
+        EXPECT_EQ(r->t(Keb::kontr_kat), second.substr(0, 7)) << line;
+        EXPECT_EQ(r->t(Keb::nazwa), "Towar") << line;
+        EXPECT_EQ(r->n(Keb::kontrahent), 501) << line;
+        EXPECT_EQ(r->t(Keb::waluta_s), "PLN") << line;
+        EXPECT_EQ(r->n(Keb::indeks), 12) << line;
+      }
+  // Letters of more than one byte hold no bar.
+  const auto letters = parse_keb_record("\"Żółw gęś ąę\"|ŁÓDŹ" + std::string(22, '|') + "Źdźbło");
+  ASSERT_TRUE(letters);
+  EXPECT_EQ(letters->t(Keb::nr_zam), "Żółw gęś ąę");
+  EXPECT_EQ(letters->t(Keb::anu), "ŁÓDŹ");
+  EXPECT_EQ(letters->t(Keb::nazwa), "Źdźbło");
+  const auto lone = parse_keb_record("\"|\"\"|x");
+  ASSERT_TRUE(lone);
+  EXPECT_EQ(lone->t(Keb::nr_zam), "\"");
+  EXPECT_EQ(lone->t(Keb::anu), "");
+  EXPECT_EQ(lone->t(Keb::ant), "x");
+  const auto one = parse_keb_record("\"Z/12345678\"");
+  ASSERT_TRUE(one);
+  EXPECT_EQ(one->t(Keb::nr_zam), "Z/12345678");
+  EXPECT_TRUE(parse_keb_record(std::string(40, '|')));
+  EXPECT_FALSE(parse_keb_record(std::string(41, '|')));
+  EXPECT_FALSE(parse_keb_record(std::string(41, '|') + "tail"));
 }
 
 // A record read into the room of a longer one keeps nothing of it; the

@@ -307,6 +307,9 @@ class DerivedRecords {
   text::CodePage dcp_ = text::CodePage::Win1250;
   std::array<char, 256> map_{};
   bool same_bytes_ = true;  // the map changes no byte
+  // Every byte of the new record is at its place in the source's: the
+  // record goes over at once, each field then checked where it lies.
+  bool aligned_ = false;
   bool convert_ = false;
   std::string blank_;
   std::vector<Field> fields_;
@@ -386,18 +389,25 @@ std::unique_ptr<DerivedRecords> DerivedRecords::plan(const Table& src, const Tab
                             {},
                             {}});
   }
+  size_t covered = 1;
+  bool in_place = out->dh_.record_len == src.record_length();
+  for (const Field& f : out->fields_) {
+    in_place = in_place && f.from == f.to;
+    covered += f.len;
+  }
+  out->aligned_ = in_place && covered == out->dh_.record_len;
   return out;
 }
 
 int DerivedRecords::build(const Table& src, std::string_view raw, char* out) const {
-  std::memcpy(out, blank_.data(), blank_.size());
+  std::memcpy(out, aligned_ ? raw.data() : blank_.data(), blank_.size());
   out[0] = raw[0] == '*' ? '*' : ' ';
   for (const Field& f : fields_) {
     const char* p = raw.data() + f.from;
     char* q = out + f.to;
     switch (f.op) {
       case Op::Text:
-        std::memcpy(q, p, f.len);
+        if (!aligned_) std::memcpy(q, p, f.len);
         // Plain ASCII, most of any text, is the same in every page: eight
         // bytes at a time, only those with a high byte mapped.
         for (uint32_t j = 0; !same_bytes_ && j < f.len;) {
@@ -419,14 +429,14 @@ int DerivedRecords::build(const Table& src, std::string_view raw, char* out) con
         // A field left blank, the most common form not written as a value.
         if (f.again(p, q)) continue;
         if (written_form(p, f.len, f.dec)) {
-          std::memcpy(q, p, f.len);
+          if (!aligned_) std::memcpy(q, p, f.len);
           continue;
         }
         break;
       case Op::Date:
         if (f.again(p, q)) continue;
         if (written_date(p)) {
-          std::memcpy(q, p, 8);
+          if (!aligned_) std::memcpy(q, p, 8);
           f.seen.assign(p, 8);
           f.wrote.assign(p, 8);
           continue;
@@ -435,6 +445,8 @@ int DerivedRecords::build(const Table& src, std::string_view raw, char* out) con
       case Op::Value:
         break;
     }
+    // Encoded into the blank field, as into a blank record.
+    if (aligned_) std::memcpy(q, blank_.data() + f.to, f.len);
     Value v = src.decode(raw, f.src_field);
     if (convert_)
       v = convert_for_field(v, (*src_defs_)[static_cast<size_t>(f.src_field)],
@@ -501,6 +513,48 @@ bool copy_records(Session& s, WorkArea& wa, Table& dest, const Chosen& c, Record
   return !walk.failed();
 }
 
+// Every record of a table held alone (opened exclusive), in physical order
+// and without a filter, read by its number: what the session's moves visit
+// there, without a move's steps per record. At the end the area stands at
+// the end of the table, as after the moves.
+class RecordsByNumber : public RecordWalk {
+ public:
+  static bool fits(const WorkArea& wa) {
+    return !wa.order && !wa.filter && !wa.byte_filter &&
+           wa.table->mode() == OpenMode::Exclusive;
+  }
+  RecordsByNumber(Session& s, WorkArea& wa)
+      : s_(s), alias_(wa.alias), number_(wa.number), opening_(wa.opening),
+        count_(wa.table->record_count()) {}
+  bool next() override {
+    WorkArea* wa = s_.still_open(number_, opening_);
+    if (!wa) return failed_ = true, false;
+    while (++at_ <= count_) {
+      bool read = false;
+      {
+        // An error's handler acts once the read is over, as after a move.
+        ErrorSink::Hold hold(s_.errors());
+        read = wa->table->read(at_);
+      }
+      if (!read || !s_.still_open(number_, opening_)) return failed_ = true, false;
+      if (!(s_.deleted_hidden && wa->table->deleted())) return true;
+    }
+    // Past the last record, as a move past it leaves the area.
+    if (s_.go_bottom(alias_) && !s_.eof(alias_)) s_.skip(1, alias_);
+    return false;
+  }
+  bool failed() const override { return failed_; }
+
+ private:
+  Session& s_;
+  std::string alias_;
+  int number_;
+  uint64_t opening_;
+  uint32_t count_;
+  uint32_t at_ = 0;
+  bool failed_ = false;
+};
+
 bool copy_to_table(Session& s, WorkArea& wa, const std::filesystem::path& dest,
                    const CopySpec& spec, Chosen& c, RecordWalk& walk) {
   const Destination to(dest);
@@ -557,8 +611,13 @@ bool copy_to(Session& s, std::string_view alias, const std::filesystem::path& de
   if (!choose_fields(s, *wa->table, spec.fields, c, "COPY TO")) return false;
   WholeTable whole(s, *wa);
   RecordWalk& walk = spec.walk ? *spec.walk : whole;
-  if (spec.type == CopyType::Table || spec.type == CopyType::Fox2x)
+  if (spec.type == CopyType::Table || spec.type == CopyType::Fox2x) {
+    if (!spec.walk && RecordsByNumber::fits(*wa)) {
+      RecordsByNumber by_number(s, *wa);
+      return copy_to_table(s, *wa, dest, spec, c, by_number);
+    }
     return copy_to_table(s, *wa, dest, spec, c, walk);
+  }
   Table& t = *wa->table;
   transfer::RowSource rows = [&](transfer::Row& row) {
     if (!walk.next()) return false;

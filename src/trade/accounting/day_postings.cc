@@ -66,23 +66,33 @@ class Accounts {
                 {"D", setting(cx, "hib_dst", "202"), setting(cx, "hib_dst_an", "0000")},
                 {"P", setting(cx, "hib_prac", "234"), setting(cx, "hib_prac_an", "0000")}}} {}
   // The account of a contractor: kind "O" customer, "D" supplier, "P" worker.
-  std::string of(const std::string& kind, double code) const {
+  // Made once a contractor: a month's documents name the same few again.
+  const std::string& of(const std::string& kind, double code) const {
+    static const std::string none = kNone;
     for (const Kind& k : kinds_) {
       if (kind != k.kind) continue;
-      // A code of five or six digits does not fit the 4-digit form.
-      if (k.an == "0000" && code <= 9999)
-        return shell::lib::fill_knt(k.syn + "-" + zero(code, 4) + "-000000");
-      return shell::lib::fill_knt(k.syn + "-" + k.an + "-" + zero(code, 6));
+      if (std::isnan(code)) return odd_ = make(k, code);
+      auto it = k.made.find(code);
+      if (it == k.made.end()) it = k.made.emplace(code, make(k, code)).first;
+      return it->second;
     }
-    return kNone;
+    return none;
   }
 
  private:
   struct Kind {
     const char* kind;
     std::string syn, an;
+    mutable std::unordered_map<double, std::string> made;
   };
+  static std::string make(const Kind& k, double code) {
+    // A code of five or six digits does not fit the 4-digit form.
+    if (k.an == "0000" && code <= 9999)
+      return shell::lib::fill_knt(k.syn + "-" + zero(code, 4) + "-000000");
+    return shell::lib::fill_knt(k.syn + "-" + k.an + "-" + zero(code, 6));
+  }
   std::array<Kind, 3> kinds_;
+  mutable std::string odd_;
 };
 
 // Fields of an alias looked up by name once, then read by position in a
@@ -101,6 +111,13 @@ class Bound {
     if (wa_->eof || wa_->table->recno() == 0)
       return val(s_, alias_, names_[static_cast<size_t>(k)]);
     return wa_->table->get(i);
+  }
+  // EOF() and RECNO() of the alias, its area asked directly (a loop over
+  // its records asks them of every record).
+  bool at_end() const { return wa_ ? wa_->eof : s_.eof(alias_); }
+  uint32_t recno() const {
+    if (!wa_) return s_.recno(alias_);
+    return wa_->eof ? wa_->table->record_count() + 1 : wa_->table->recno();
   }
   double num(int k) const { return get(k).number(); }
   std::string txt(int k) const { return get(k).text(); }
@@ -136,9 +153,9 @@ std::vector<uint32_t> records_by_date(store::Session& s, const char* alias, cons
   store::SliceHold slices(s, kSlice);
   Bound f(s, alias);
   const int date = f.add(field);
-  for (s.go_top(alias); !s.eof(alias); s.skip(1, alias), slices.step()) {
+  for (s.go_top(alias); !f.at_end(); s.skip(1, alias), slices.step()) {
     const Date d = f.date(date);
-    if (d >= from && d <= to) found.emplace_back(d, s.recno(alias));
+    if (d >= from && d <= to) found.emplace_back(d, f.recno());
   }
   std::stable_sort(found.begin(), found.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -164,9 +181,17 @@ struct Marks {
     f_data_dek = field("data_dek");
     f_system = field("system");
     store::SliceHold slices(s, kSlice);
-    for (s.go_top("HIB_ZNAK"); !s.eof("HIB_ZNAK"); s.skip(1, "HIB_ZNAK"), slices.step())
-      if (txt(s, "HIB_ZNAK", "zrodlo") == source)
+    // The fields by number where the table has them: every mark made ever
+    // is read at each export.
+    const bool by_number = wa && f_zrodlo >= 0 && f_klucz >= 0;
+    for (s.go_top("HIB_ZNAK"); !s.eof("HIB_ZNAK"); s.skip(1, "HIB_ZNAK"), slices.step()) {
+      if (by_number) {
+        if (wa->table->get(f_zrodlo).text() == source)
+          rows[text::rtrim(wa->table->get(f_klucz).text())] = wa->table->recno();
+      } else if (txt(s, "HIB_ZNAK", "zrodlo") == source) {
         rows[text::rtrim(txt(s, "HIB_ZNAK", "klucz"))] = s.recno("HIB_ZNAK");
+      }
+    }
   }
   bool at(const std::string& key) {
     auto it = rows.find(key);
@@ -211,12 +236,22 @@ struct Marks {
     }
     // The key and date go out with the appended record, the source after.
     const uint32_t known = wa->table->record_count();
-    const bool in = s.append_with(*wa, {{f_klucz, Value(key)}, {f_data_dek, Value(d)}});
+    if (values.empty()) {
+      values = {{f_klucz, Value()}, {f_data_dek, Value()}};
+      source_value = {{f_zrodlo, Value(source)}};
+    }
+    values[0].second = Value(key);
+    values[1].second = Value(d);
+    const bool in = s.append_with(*wa, values);
     const uint32_t recno = wa->table->recno();
     if (recno <= known) return;  // nothing appended
-    if (in && s.replace_at(*wa, {{f_zrodlo, Value(source)}})) rows[key] = recno;
+    if (in && s.replace_at(*wa, source_value)) rows.insert_or_assign(key, recno);
     wa->table->unlock_record(recno);
   }
+
+ private:
+  // A new mark's values, the room kept from mark to mark.
+  std::vector<std::pair<int, Value>> values, source_value;
 };
 
 std::string cash_key(store::Session& s) {
@@ -234,7 +269,10 @@ void mark_card(store::Session& s, ExportRun& run, const std::string& kind, doubl
     for (s.go_top("HIB_KTR"); !s.eof("HIB_KTR"); s.skip(1, "HIB_KTR"))
       run.cards.emplace(txt(s, "HIB_KTR", "rodzaj"), num(s, "HIB_KTR", "kod"));
   }
-  if (!run.cards.emplace(kind, code).second) return;
+  // Known mostly: looked for before a new entry is made for it.
+  std::pair<std::string, double> card(kind, code);
+  if (run.cards.count(card)) return;
+  run.cards.insert(std::move(card));
   if (s.append_blank("HIB_KTR"))
     s.replace("HIB_KTR",
               {{"rodzaj", Value(kind)}, {"kod", Value(code, 0)}, {"do_hib", Value("X")}});
@@ -265,8 +303,13 @@ struct HibFields {
   store::BoundFields f;
   // Every field is in the table: a line goes out with its values at once.
   bool complete = f.open();
-  // A line's values, the room kept from line to line.
+  // A line's values, the room kept from line to line: first the document's
+  // parts every line of `posting` repeats (with or without its source), then
+  // the line's own.
   mutable std::vector<std::pair<int, Value>> values;
+  mutable uint64_t posting = 0, postings = 0;
+  mutable bool with_source = false;
+  mutable size_t repeated = 0;
   // The accounts a run names, filled out once: the same few come on most lines.
   const std::string& filled(const std::string& account) const {
     auto it = accounts_.find(account);
@@ -278,6 +321,11 @@ struct HibFields {
   mutable std::unordered_map<std::string, std::string> accounts_;
 };
 
+// A description cut to its 50 characters: no more bytes, nothing to cut.
+std::string cut50(const std::string& t) {
+  return t.size() <= 50 ? t : text::left(t, 50);
+}
+
 // One document's posting lines in HIB.
 struct Posting {
   store::Session& s;
@@ -288,28 +336,37 @@ struct Posting {
   Date src_day;
   // The document's parts every line repeats, cut to their fields once.
   std::string number_12 = text::left(number, 12), src_number_12 = text::left(src_number, 12);
+  // Tells this document's lines from the last one's in the kept values.
+  uint64_t id = ++hib.postings;
 
   void line(const char* side, const std::string& account, double amount, const std::string& opis,
             const std::string& opis_2, Date due = {}, bool source = true) {
     using F = HibFields;
     if (hib.complete) {
       std::vector<std::pair<int, Value>>& v = hib.values;
-      v.clear();
       const store::BoundFields& b = hib.f;
-      v.emplace_back(b.at(F::symbol), Value(symbol));
-      v.emplace_back(b.at(F::dokument), Value(number_12));
-      v.emplace_back(b.at(F::z_dnia), Value(day));
+      // The repeated parts as the document stands at its first line.
+      if (hib.posting != id || hib.with_source != source) {
+        v.clear();
+        v.emplace_back(b.at(F::symbol), Value(symbol));
+        v.emplace_back(b.at(F::dokument), Value(number_12));
+        v.emplace_back(b.at(F::z_dnia), Value(day));
+        if (source) {
+          v.emplace_back(b.at(F::symbol_k), Value(src_symbol));
+          v.emplace_back(b.at(F::dokument_k), Value(src_number_12));
+          v.emplace_back(b.at(F::z_dnia_k), Value(src_day));
+        }
+        hib.posting = id;
+        hib.with_source = source;
+        hib.repeated = v.size();
+      }
+      v.resize(hib.repeated);
       v.emplace_back(b.at(F::kwota), Value(r2(amount), 2));
       v.emplace_back(b.at(F::konto), Value(hib.filled(account)));
       v.emplace_back(b.at(F::strona), Value(side));
-      v.emplace_back(b.at(F::opis), Value(text::left(opis, 50)));
-      v.emplace_back(b.at(F::opis_2), Value(text::left(opis_2, 50)));
+      v.emplace_back(b.at(F::opis), Value(cut50(opis)));
+      v.emplace_back(b.at(F::opis_2), Value(cut50(opis_2)));
       if (!due.empty()) v.emplace_back(b.at(F::data_plat), Value(due));
-      if (source) {
-        v.emplace_back(b.at(F::symbol_k), Value(src_symbol));
-        v.emplace_back(b.at(F::dokument_k), Value(src_number_12));
-        v.emplace_back(b.at(F::z_dnia_k), Value(src_day));
-      }
       s.append_with(*b.area(), v);
       return;
     }
@@ -516,9 +573,17 @@ void digits_back(char* end, long long v, int n) {
 }
 
 // DTOS of `d` into p[0..8): false for a year of more than four digits.
+// The last day written is kept: a key's two dates are mostly one day, and
+// the keys of a period come day after day.
 bool put_dtos8(char* p, Date d) {
   if (d.empty()) {
     std::memset(p, ' ', 8);
+    return true;
+  }
+  thread_local Date last;
+  thread_local char last_text[8];
+  if (d == last) {
+    std::memcpy(p, last_text, 8);
     return true;
   }
   int y = 0, m = 0, dd = 0;
@@ -527,6 +592,8 @@ bool put_dtos8(char* p, Date d) {
   digits_back(p + 4, y, 4);
   digits_back(p + 6, m, 2);
   digits_back(p + 8, dd, 2);
+  last = d;
+  std::memcpy(last_text, p, 8);
   return true;
 }
 
@@ -607,10 +674,10 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
             l_ilosc = line.add("ilosc"), l_cenar = line.add("cenar"), l_indeks = line.add("indeks"),
             l_vat = line.add("vat");
   if (is_open(s, "OBR"))
-    for (s.go_top("OBR"); !s.eof("OBR"); s.skip(1, "OBR"), slices->step()) {
+    for (s.go_top("OBR"); !line.at_end(); s.skip(1, "OBR"), slices->step()) {
       const Date d = line.date(l_data);
       if (d < from || d > to) continue;
-      lines[sales_line_key(line.num(l_ewid), d, line.stamp(l_time))].push_back(s.recno("OBR"));
+      lines[sales_line_key(line.num(l_ewid), d, line.stamp(l_time))].push_back(line.recno());
     }
   std::unordered_map<std::string, std::pair<std::string, std::string>> line_class;
   if (classes.ok()) {
@@ -641,6 +708,7 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
   for (Date day = from; day <= to; day = day.plus_days(1)) {
     std::vector<std::string> taken;
     bool any = false;
+    const std::string day_text = short_date(day);
     // The day's documents read in slices; its file and marks go out after.
     store::SliceHold reads(s, kSlice);
     for (; next < headers.size(); ++next, reads.step()) {
@@ -693,8 +761,7 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
 
       mark_card(s, run, "O", payer);
       Posting p{s, hib, symbol, number, day, symbol, number, day};
-      p.line("WN", accounts.of("O", payer), gross, symbol + number + " " + short_date(day), "",
-             due);
+      p.line("WN", accounts.of("O", payer), gross, symbol + number + " " + day_text, "", due);
       double classes_total = 0;
       for (const auto& [c, w] : by_class) {
         auto t = types.revenue.find(c.first);

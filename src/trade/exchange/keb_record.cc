@@ -1,5 +1,8 @@
 #include "trade/exchange/keb_record.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "platform/text/codepage.h"
@@ -31,20 +34,36 @@ struct Values {
 };
 
 // One pass over the bytes: a line is short and has many bars, so a search
-// started again for each value costs more than the value.
+// started again for each value costs more than the value. The bars are
+// found eight bytes at a time (most bytes are none).
 Values split_values(std::string_view line) {
   Values out;
-  const char* const end = line.data() + line.size();
-  for (const char* from = line.data();;) {
-    const char* bar = from;
-    while (bar != end && *bar != '|') ++bar;
-    std::string_view v(from, static_cast<size_t>(bar - from));
+  const char* const p = line.data();
+  const size_t n = line.size();
+  size_t from = 0;
+  auto value_to = [&](size_t bar) {
+    std::string_view v(p + from, bar - from);
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
     if (out.count < kKebFields) out.v[out.count] = v;
     ++out.count;
-    if (bar == end) break;
     from = bar + 1;
+  };
+  size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL, kBars = 0x7C7C7C7C7C7C7C7CULL;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t w = 0;
+      std::memcpy(&w, p + i, 8);
+      // The high bit of each byte that is a bar, and of no other (no carry
+      // between the bytes).
+      const uint64_t x = w ^ kBars;
+      for (uint64_t bars = ~(((x & kLow7) + kLow7) | x | kLow7); bars; bars &= bars - 1)
+        value_to(i + static_cast<size_t>(std::countr_zero(bars) >> 3));
+    }
   }
+  for (; i < n; ++i)
+    if (p[i] == '|') value_to(i);
+  value_to(n);
   return out;
 }
 
@@ -55,7 +74,9 @@ namespace {
 // A text value cut to its field's width. No more bytes than the width: no
 // more characters either, nothing to cut.
 void put_text(std::string& into, std::string_view v, size_t width) {
-  if (v.size() <= width)
+  if (v.empty())
+    into.clear();  // most of a record's texts: no call to copy nothing
+  else if (v.size() <= width)
     into.assign(v);
   else
     into = text::left(v, width);

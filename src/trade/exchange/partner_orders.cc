@@ -91,10 +91,32 @@ class OrderKeys {
   Date data_;
 };
 
-bool same_order(const KebRecord& a, const KebRecord& b) {
-  return text::rtrim(a.t(Keb::nr_zam)) == text::rtrim(b.t(Keb::nr_zam)) &&
-         a.d(Keb::data_zam) == b.d(Keb::data_zam) && a.n(Keb::kontrahent) == b.n(Keb::kontrahent);
+// A text without its trailing blanks (RTRIM), in place.
+std::string_view without_trailing(std::string_view t) {
+  size_t n = t.size();
+  while (n > 0 && t[n - 1] == ' ') --n;
+  return t.substr(0, n);
 }
+
+// What tells an order's records from the next order's: the number, the
+// date and the contractor of its first record, kept once that record's
+// room is read into again.
+class OrderOf {
+ public:
+  explicit OrderOf(const KebRecord& first)
+      : nr_(without_trailing(first.t(Keb::nr_zam))),
+        data_(first.d(Keb::data_zam)),
+        kontrahent_(first.n(Keb::kontrahent)) {}
+  bool holds(const KebRecord& r) const {
+    return without_trailing(r.t(Keb::nr_zam)) == nr_ && r.d(Keb::data_zam) == data_ &&
+           r.n(Keb::kontrahent) == kontrahent_;
+  }
+
+ private:
+  std::string nr_;
+  Date data_;
+  double kontrahent_;
+};
 
 // Whether a record after `run_code` (when `in_run`) writes its contractor:
 // the first of each run of records with one code that names one.
@@ -135,25 +157,30 @@ Checked checked_text(std::string_view utf8) {
 
 // The records of a checked file's text one at a time, the next one seen
 // ahead (an order is a run of records): a long file is not held as records.
-// A record is read into the room of the one taken before it.
+// Two rooms take turns: the record taken stays until the next take, and the
+// one seen ahead is read into the room of the one taken before it.
 class Records {
  public:
   explicit Records(std::string_view utf8) : lines_(utf8) { advance(); }
   bool done() const { return !has_next_; }
-  const KebRecord& peek() const { return next_; }
-  void take(KebRecord& into) {
-    std::swap(into, next_);
+  const KebRecord& peek() const { return room_[ahead_]; }
+  // The record seen ahead, valid until the next take.
+  const KebRecord& take() {
+    const size_t taken = ahead_;
+    ahead_ ^= 1;
     advance();
+    return room_[taken];
   }
 
  private:
   void advance() {
     size_t n = 0;
     std::string_view l;
-    has_next_ = lines_.next(n, l) && parse_keb_record(l, next_);
+    has_next_ = lines_.next(n, l) && parse_keb_record(l, room_[ahead_]);
   }
   LineReader lines_;
-  KebRecord next_;
+  KebRecord room_[2];
+  size_t ahead_ = 0;
   bool has_next_ = false;
 };
 
@@ -598,9 +625,8 @@ bool add_orders(Context& cx, const Kind& k, const std::string& tp, std::string_v
   const HeaderFields header_fields(s, k);
   store::WorkArea* const dew = s.area(s.area_of("DEW"));
   double kit = 0;
-  KebRecord first, next;
   for (Records recs(utf8); !recs.done();) {
-    recs.take(first);
+    const KebRecord& first = recs.take();
     if (first.d(Keb::data_zam).empty() && trimmed(first, Keb::nazwa).empty() &&
         first.n(Keb::ilosc) == 0)
       continue;
@@ -609,6 +635,8 @@ bool add_orders(Context& cx, const Kind& k, const std::string& tp, std::string_v
     slices.step();
     Header h;
     if (!append_header(cx, header_fields, k, tp, first, h)) return false;
+    // `first` is read into again once the order's second record is taken.
+    const OrderOf order(first);
     for (const KebRecord* at = &first; at; slices.step()) {
       const KebRecord& r = *at;
       const KebContract c = contract_of(cx, slices, r);
@@ -623,10 +651,7 @@ bool add_orders(Context& cx, const Kind& k, const std::string& tp, std::string_v
       }
       if (!kit_component(s, slices, r, kit)) append_line(k, line_fields, r, h, c);
       at = nullptr;
-      if (!recs.done() && same_order(first, recs.peek())) {
-        recs.take(next);
-        at = &next;
-      }
+      if (!recs.done() && order.holds(recs.peek())) at = &recs.take();
     }
     note.close();
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/store/copy.h"
+#include "platform/text/codepage.h"
 #include "testkit/temp_dir.h"
 
 namespace qel::store {
@@ -107,6 +108,69 @@ TEST(CopyRuns, TheCopyHoldsTheVisitedRecordsAsTheyStand) {
       ASSERT_EQ(a.substr(memo_at + 4), b.substr(memo_at + 4)) << "record " << want[k];
       EXPECT_EQ(t->get(opis).text(), src.table->get(opis).text()) << "record " << want[k];
       EXPECT_EQ(t->deleted(), want[k] % 11 == 0);
+    }
+  }
+}
+
+// A table held alone is copied as the moves through it visit it: in the
+// order that controls it, past what its filter or SET DELETED hides, the
+// older format's texts in its code page; and the area stands at the end of
+// the table after, as after the moves.
+TEST(CopyRuns, ATableHeldAloneIsCopiedAsItsMovesVisitIt) {
+  struct Case {
+    const char* what;
+    bool ordered, filtered, deleted_hidden, older;
+  };
+  const Case cases[] = {
+      {"physical order", false, false, false, false},
+      {"deleted hidden", false, false, true, false},
+      {"older format", false, false, true, true},
+      {"by a tag", true, false, true, false},
+      {"filtered", false, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testkit::TempDir dir;
+    Context cx{std::make_shared<TestClock>()};
+    cx.set_data_dir(dir.path());
+    Session* s = &attach_session(cx);
+    fill(*s, 40);
+    if (HasFailure()) return;
+    s->deleted_hidden = c.deleted_hidden;
+    WorkArea& src = *s->area("SRC");
+    ASSERT_EQ(src.table->mode(), OpenMode::Exclusive);
+    if (c.ordered) ASSERT_TRUE(s->index_on(src, "DESC", "KOD", {}, true));
+    if (c.filtered)
+      s->set_filter(src, [&] { return src.table->get(0).number() > 25; }, "KOD > 25");
+    // What the moves visit, in their order.
+    std::vector<std::string> want;
+    s->scan(src, [&] {
+      want.emplace_back(src.table->raw().substr(0, 1 + 6 + 60));
+      return true;
+    });
+    ASSERT_FALSE(want.empty());
+    CopySpec spec;
+    spec.fields = {"kod", "nazwa"};
+    if (c.older) {
+      spec.type = CopyType::Fox2x;
+      spec.code_page = text::CodePage::Cp852;
+    }
+    s->go_top("SRC");
+    ASSERT_TRUE(copy_to(*s, "SRC", dir / "dest.dbf", spec)) << cx.errors().last().message;
+    EXPECT_TRUE(s->eof("SRC"));
+    EXPECT_EQ(s->recno("SRC"), src.table->record_count() + 1);
+    auto t = Table::open(dir / "dest.dbf", OpenMode::Shared, cx.errors());
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->record_count(), want.size());
+    for (uint32_t k = 0; k < want.size(); ++k) {
+      ASSERT_TRUE(t->read(k + 1));
+      std::string bytes(want[k]);
+      if (c.older) {
+        const std::string name = text::from_utf8(
+            text::to_utf8(bytes.substr(7), text::CodePage::Win1250), text::CodePage::Cp852);
+        bytes = bytes.substr(0, 7) + name;
+      }
+      EXPECT_EQ(t->raw(), bytes) << "record " << k + 1;
     }
   }
 }

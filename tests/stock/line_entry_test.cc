@@ -32,6 +32,39 @@ class LineEntryTest : public StockTest {
   double dp() { return mg(7, "stan_dp"); }
 };
 
+// The registered mark, the workstation and the default VAT rate are read
+// through their places: each follows a new value, a text mark, and a
+// variable released and made again.
+TEST_F(LineEntryTest, StateVariablesFollowTheirVariables) {
+  Context& cx = d().cx();
+  struct Case {
+    Value rejestr;
+    bool registered;
+  };
+  const Case cases[] = {{Value(true), true}, {Value("T"), true},  {Value("1"), true},
+                        {Value("N"), false}, {Value(false), false}, {Value(1), false}};
+  for (const Case& c : cases) {
+    trade::set_var(cx, "mm_rejestr", c.rejestr);
+    EXPECT_EQ(d().registered(), c.registered);
+  }
+  cx.vars->release("mm_rejestr");
+  EXPECT_FALSE(d().registered());
+  trade::set_var(cx, "mm_rejestr", Value(true));
+  EXPECT_TRUE(d().registered());
+  trade::set_var(cx, "akt_stan_m", Value(3));
+  EXPECT_EQ(d().station(), 3);
+  cx.vars->release("akt_stan_m");
+  EXPECT_EQ(d().station(), 0);
+  trade::set_var(cx, "akt_stan_m", Value(5));
+  EXPECT_EQ(d().station(), 5);
+  cx.vars->release("glob_vat_A");
+  d().clear_line_fields();
+  EXPECT_EQ(d().num("pole_vat"), 23);
+  trade::set_var(cx, "glob_vat_A", Value(8));
+  d().clear_line_fields();
+  EXPECT_EQ(d().num("pole_vat"), 8);
+}
+
 struct Entry {
   const char* kind;
   double qty;

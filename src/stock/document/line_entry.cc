@@ -84,7 +84,7 @@ void Desk::clear_line_fields(bool keep_location) {
   for (const char* n : {"pole_ilosc", "pole_cenat", "pole_cenar", "pole_cenar2", "pole_cenas",
                         "pole_stan", "pole_stan_dp"})
     set(n, Value(0.0));
-  set("pole_vat", Value(trade::var_num(cx_, "glob_vat_A", 23), 0));
+  set("pole_vat", Value(state_vars().num(cx_, kVatA, 23), 0));
 }
 
 void Desk::index_typed() {
@@ -133,7 +133,7 @@ void Desk::bt_dopisz() {
                     "pole_indeks");
   }
   const bool asset = k == "PZ." && flag("ch_wlasne");
-  trade::set_var(cx_, "mm_nyf", Value(std::string()));
+  state_vars().set(cx_, kNyf, Value(std::string()));
   if (asset) {
     if (lines() > 0)
       return refuse("'PZ' typu 'środek trwały' pozwala na przyjęcie tylko jednego towaru...",
@@ -146,7 +146,7 @@ void Desk::bt_dopisz() {
       return refuse("Nie można kupić dwukrotnie tego samego środka trwałego...", "pole_indeks");
     il = 1;
     set("pole_ilosc", Value(1.0));
-    trade::set_var(cx_, "mm_nyf", Value("T"));
+    state_vars().set(cx_, kNyf, Value("T"));
   } else if (k == "PZ.") {
     c("ch_wlasne").visible = false;
   }
@@ -235,7 +235,7 @@ void Desk::bt_dopisz() {
   }
   // Fixed before the sums save the header, so that the file says so from the
   // first line and a window taken up after a kill keeps the kind.
-  trade::set_var(cx_, "mm_fix", Value(true));
+  state_vars().set(cx_, kFix, Value(true));
   totals();
   for (const char* b : kKindButtons) c(b).enabled = false;
   c("bt_zam").enabled = false;
@@ -397,7 +397,7 @@ LineSums Desk::walk_totals(store::WorkArea& dok, bool prep) {
 void Desk::totals() {
   store::Session& s = *cx_.session;
   store::WorkArea* dok = s.area(kDokArea);
-  const bool prep = !trade::var_flag(cx_, "mm_rejestr");
+  const bool prep = !registered();
   LineSums sums;
   if (dok) {
     const uint32_t rec = s.recno("DOK");

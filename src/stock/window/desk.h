@@ -112,6 +112,11 @@ class Desk {
   // --- window state
   int warehouse() const { return pole_akt_; }
   int station() const;  // akt_stan_m
+  bool registered() const;  // mm_rejestr
+  // The state variables a line reads and sets, each reached through its
+  // place: a line asks for them a dozen times.
+  enum StateVar : size_t { kRejestr, kStation, kVatA, kNyf, kFix };
+  vars::BoundVars& state_vars() const;
   const std::string& plik() const { return pole_plik_; }
   DateTime stamp() const { return pole_tm_; }
   void set_stamp(DateTime t) { pole_tm_ = t; }
@@ -412,6 +417,7 @@ class Desk {
   HeaderItems header_items_;
   // The variables the totals and the header save set at every line.
   std::unique_ptr<vars::BoundVars> sum_vars_, header_vars_;
+  mutable std::unique_ptr<vars::BoundVars> state_vars_;
   // The supplier as a save of the header last found it (names, status):
   // a save of a line's sums takes them from here, every other save reads
   // the supplier again.

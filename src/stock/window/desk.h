@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -433,14 +434,16 @@ class Desk {
   // the table: found once, not by name at every line.
   struct AppendFields {
     uint64_t opening = 0;
-    std::vector<std::string> names;
+    std::vector<const char*> names;  // as the caller keeps them
     std::vector<int> at;
+    std::vector<std::pair<int, Value>> assign;  // kept for its room
   };
   AppendFields dok_append_, mg_append_;
-  // APPEND BLANK and REPLACE of `fields` into `alias` as one change; false
-  // when the append or the replace fails.
-  bool append_line(const char* alias, AppendFields& known,
-                   const std::vector<std::pair<std::string, Value>>& fields);
+  // APPEND BLANK and REPLACE of field names[i] = values[i] into `alias` as
+  // one change; false when the append or the replace fails. The values are
+  // moved from.
+  bool append_line(const char* alias, AppendFields& known, std::span<const char* const> names,
+                   std::vector<Value>& values);
   struct CardPrices {
     bool made = false;  // the document made the card
     double cenas = 0, cenar = 0, wrote_cenas = 0, wrote_cenar = 0;

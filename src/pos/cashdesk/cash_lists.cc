@@ -385,22 +385,24 @@ bool set_opening_balance(Context& cx, int till, Date day, double amount) {
     const size_t days = static_cast<size_t>(today.jdn() - day.jdn() + 1);
     std::vector<double> flow(days, 0.0);
     std::vector<char> moved(days, 0);
-    // The till's operations from the day on: the tag's range from the
-    // first key not below (till, day), not every day of the till.
+    // The till's operations from the day to the working date: the tag's
+    // range from the first key not below (till, day) to the first operation
+    // past the working date, found by a seek first, so that a step tells the
+    // range's end by its record number, not by the till read from the record.
     const bool near = s.near;
     s.near = true;
+    s.seek(*opk, Value(till_day_key(till, today.plus_days(1))));
+    const uint32_t past = opk->eof ? 0 : opk->table->recno();
     s.seek(*opk, Value(till_day_key(till, day)));
     s.near = near;
-    for (; !opk->eof && static_cast<int>(o.num(kTill)) == till; s.skip(1, opk->alias)) {
+    for (; !opk->eof && opk->table->recno() != past; s.skip(1, opk->alias)) {
       const std::string_view rec = opk->table->raw();
       if (card.ok() ? card.starts(rec, 'T') : text::left(o.txt(kCard), 1) == "T") continue;
       const bool wn = side.ok() ? side.is(rec, "WN") : o.txt(kSide) == "WN";
       const bool ma = !wn && (side.ok() ? side.is(rec, "MA") : o.txt(kSide) == "MA");
       if (!wn && !ma) continue;
       const Date d = o.val(kDate).date();
-      // The range is in date order: the first day past the working date ends it.
-      if (d > today) break;
-      if (d < day) continue;
+      if (d < day || d > today) continue;
       const double k = o.num(kAmount);
       const size_t at = static_cast<size_t>(d.jdn() - day.jdn());
       flow[at] += wn ? k : -k;

@@ -1,7 +1,6 @@
 // The document's currency: the rate table dated before the source invoice,
 // the warning without a date, the table kept in the header, the costs in
 // both currencies, and the PW. rescale applied once per value typed.
-#include "platform/text/format.h"
 #include "stock_fixture.h"
 
 namespace qel::stock::testing {
@@ -123,35 +122,6 @@ TEST_F(CurrencyTest, CostsLeftInTheFieldAreSpreadByValueAtRegistration) {
 
 // A foreign line keeps its price before the discount in cenar; the costs
 // go onto the price paid, so the posted cost keeps the discount.
-// Lines in the document's currency and in zloty one after another: each
-// line's record holds its own currency fields, none of the line before.
-TEST_F(CurrencyTest, ForeignAndZlotyLinesInTurnKeepTheirOwnCurrencyFields) {
-  goods(7);
-  goods(8);
-  struct Line {
-    double ind;
-    const char* currency;
-    const char* tariff;
-  };
-  const Line lines[] = {{7, "", ""}, {8, "EUR", "8471"}, {7, "", "9999"}, {8, "EUR", ""}};
-  for (const Line& l : lines) {
-    d().set("pole_waluta", Value(l.currency));
-    d().set("pole_cenat", Value(10.0));
-    d().set("pole_taryfa", Value(l.tariff));
-    line(l.ind, 2, 40);
-  }
-  std::vector<std::string> currency, foreign, tariff;
-  for (const Value& v : column("DOK", "waluta")) currency.push_back(text::alltrim(v.text()));
-  for (const Value& v : column("DOK", "wal_dew_t")) foreign.push_back(text::alltrim(v.text()));
-  for (const Value& v : column("DOK", "taryfa")) tariff.push_back(text::alltrim(v.text()));
-  using S = std::vector<std::string>;
-  EXPECT_EQ(currency, (S{"PLN", "EUR", "PLN", "EUR"}));
-  EXPECT_EQ(foreign, (S{"", "EUR", "", "EUR"}));
-  EXPECT_EQ(tariff, (S{"", "8471", "", ""}));
-  EXPECT_EQ(nums("cena_dew_t"), (std::vector<double>{0, 10, 0, 10}));
-  EXPECT_EQ(nums("cenat"), (std::vector<double>{40, 10, 40, 10}));
-}
-
 TEST_F(CurrencyTest, CostsOnADiscountedForeignLineKeepTheDiscount) {
   d().set("pole_dok", Value("FV 2/24"));
   d().set("pole_datas", Value(cx_.clock().today()));

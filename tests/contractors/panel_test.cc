@@ -66,6 +66,27 @@ TEST_F(PanelOf, MarkAndRegistrationLabelsFollowTheirFields) {
   EXPECT_EQ(none.boxes.at("nazwa"), "");
 }
 
+// The boxes hold the fields' texts as the file gives them, padded to the
+// field: plain ASCII and text with the page's own letters alike, a name
+// line after a customer with other letters no different.
+TEST_F(PanelOf, BoxesHoldTheTextsOfEveryCodePageLetter) {
+  const char* names[] = {"Kowalski i syn", "Żółć Łąka Ęś", "", "Zwykły", "A-Z 0123456789"};
+  double kod = 0;
+  for (const char* n : names)
+    customer(++kod, {{"nazwa_1", Value(n)}, {"nazwa", Value(n)}, {"info", Value(n)}});
+  s().set_order(*s().area("ODB"), 1);
+  kod = 0;
+  for (const char* n : names) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(s().seek(*s().area("ODB"), Value(text::str(++kod, 6))));
+    const Panel p = read_panel(cx_, Kind::Customers);
+    EXPECT_EQ(p.boxes.at("nazwa_1"), trade::txt(s(), "ODB", "nazwa_1"));
+    EXPECT_EQ(text::alltrim(p.boxes.at("nazwa_1")), n);
+    EXPECT_EQ(text::alltrim(p.boxes.at("nazwa")), n);
+    EXPECT_EQ(p.boxes.at("info"), trade::txt(s(), "ODB", "info"));
+  }
+}
+
 // The panel looks up the customer as a supplier and its contact persons:
 // both files stay where they stood, past their end or on a record, whether
 // the lookup found anything or not.

@@ -280,6 +280,43 @@ TEST_F(CashLists, OpeningBalanceCountsSidesAndCardMarks) {
   EXPECT_EQ(balances(3), (B{{day(-2), 10}, {day(-1), 10}, {today(), 10 + 100 - 30 + 4 + 2}}));
 }
 
+// A day whose cash in and out cancel moves nothing; a deleted operation and
+// those past the working date (entered before the older ones) count for
+// nothing; the next till's operations stay its own, also when the first
+// operation past the working date is deleted.
+TEST_F(CashLists, OpeningBalanceLeavesOutDeletedAndLaterOperations) {
+  auto op = [&](int till, int day_off, const char* side, double amount) {
+    return row("OPK", {{"kasa", Value(till)},
+                       {"data", Value(day(day_off))},
+                       {"strona", Value(side)},
+                       {"kwota", Value(amount, 2)}});
+  };
+  op(6, 2, "WN", 900);
+  op(6, 1, "MA", 800);
+  op(6, -3, "WN", 20.25);
+  op(6, -3, "MA", 20.25);
+  const uint32_t gone = op(6, -2, "WN", 500);
+  op(6, -2, "WN", 7.1);
+  op(6, 0, "MA", 1000);
+  op(7, -2, "WN", 3);
+  s().go(gone, "OPK");
+  s().delete_record("OPK");
+  ASSERT_TRUE(set_opening_balance(cx_, 6, day(-3), 10));
+  using B = std::vector<std::pair<Date, double>>;
+  EXPECT_EQ(balances(6), (B{{day(-3), 10}, {day(-2), 10}, {day(-1), 17.1}, {today(), 17.1}}));
+  ASSERT_TRUE(set_opening_balance(cx_, 7, day(-2), 1));
+  EXPECT_EQ(balances(7), (B{{day(-2), 1}, {day(-1), 4}, {today(), 4}}));
+  // The till's only operation past the working date deleted: the next
+  // till's operations, of the same days, still end its range.
+  op(8, -1, "WN", 5);
+  const uint32_t later = op(8, 1, "WN", 50);
+  op(9, -1, "WN", 70);
+  s().go(later, "OPK");
+  s().delete_record("OPK");
+  ASSERT_TRUE(set_opening_balance(cx_, 8, day(-1), 0));
+  EXPECT_EQ(balances(8), (B{{day(-1), 0}, {today(), 5}}));
+}
+
 TEST_F(CashLists, ExportReadByIndependentReaders) {
   row("OPK", {{"kasa", Value(1)},
               {"data", Value(day(-1))},

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/text/format.h"
 #include "stock_fixture.h"
 #include "trade/documents/header_sets.h"
 #include "trade/documents/vat.h"
@@ -31,6 +32,75 @@ class LineEntryTest : public StockTest {
   }
   double dp() { return mg(7, "stan_dp"); }
 };
+
+// The registered mark, the workstation and the default VAT rate are read
+// through their places: each follows a new value, a text mark, and a
+// variable released and made again.
+TEST_F(LineEntryTest, StateVariablesFollowTheirVariables) {
+  Context& cx = d().cx();
+  struct Case {
+    Value rejestr;
+    bool registered;
+  };
+  const Case cases[] = {{Value(true), true}, {Value("T"), true},  {Value("1"), true},
+                        {Value("N"), false}, {Value(false), false}, {Value(1), false}};
+  for (const Case& c : cases) {
+    trade::set_var(cx, "mm_rejestr", c.rejestr);
+    EXPECT_EQ(d().registered(), c.registered);
+  }
+  cx.vars->release("mm_rejestr");
+  EXPECT_FALSE(d().registered());
+  trade::set_var(cx, "mm_rejestr", Value(true));
+  EXPECT_TRUE(d().registered());
+  trade::set_var(cx, "akt_stan_m", Value(3));
+  EXPECT_EQ(d().station(), 3);
+  cx.vars->release("akt_stan_m");
+  EXPECT_EQ(d().station(), 0);
+  trade::set_var(cx, "akt_stan_m", Value(5));
+  EXPECT_EQ(d().station(), 5);
+  cx.vars->release("glob_vat_A");
+  d().clear_line_fields();
+  EXPECT_EQ(d().num("pole_vat"), 23);
+  trade::set_var(cx, "glob_vat_A", Value(8));
+  d().clear_line_fields();
+  EXPECT_EQ(d().num("pole_vat"), 8);
+}
+
+// Lines in a foreign currency and in zloty one after another: each line's
+// record holds its own currency fields, none of the line before.
+TEST_F(LineEntryTest, ForeignAndZlotyLinesInTurnKeepTheirOwnCurrencyFields) {
+  start("PZ.");
+  goods(8);
+  struct Line {
+    double ind;
+    const char* currency;
+    const char* tariff;
+  };
+  const Line entered[] = {{7, "", ""}, {8, "EUR", "8471"}, {7, "", "9999"}, {8, "EUR", ""}};
+  for (const Line& l : entered) {
+    d().set("pole_waluta", Value(l.currency));
+    d().set("pole_cenat", Value(10.0));
+    d().set("pole_taryfa", Value(l.tariff));
+    line(l.ind, 2, 40);
+  }
+  ASSERT_EQ(lines(), std::size(entered));
+  auto texts = [&](const char* field) {
+    std::vector<std::string> out;
+    for (const Value& v : column("DOK", field)) out.push_back(text::alltrim(v.text()));
+    return out;
+  };
+  auto nums = [&](const char* field) {
+    std::vector<double> out;
+    for (const Value& v : column("DOK", field)) out.push_back(v.number());
+    return out;
+  };
+  using S = std::vector<std::string>;
+  EXPECT_EQ(texts("waluta"), (S{"PLN", "EUR", "PLN", "EUR"}));
+  EXPECT_EQ(texts("wal_dew_t"), (S{"", "EUR", "", "EUR"}));
+  EXPECT_EQ(texts("taryfa"), (S{"", "8471", "", ""}));
+  EXPECT_EQ(nums("cena_dew_t"), (std::vector<double>{0, 10, 0, 10}));
+  EXPECT_EQ(nums("cenat"), (std::vector<double>{40, 10, 40, 10}));
+}
 
 struct Entry {
   const char* kind;

@@ -116,15 +116,45 @@ enum : size_t {
 
 // Every field the panel shows, of each kind's file, found once while the
 // session's tables stay open as they are (a move reads them all again).
+// A fixed-width text field's bytes in the record, where the table tells
+// them: plain ASCII (or a binary field) is its text in every code page, so
+// the text is cut from the record, not decoded into a value first.
+struct TextSlot {
+  bool ok = false, binary = false;
+  size_t at = 0, len = 0;
+};
+
 class PanelFields {
  public:
-  const store::BoundFields& of(store::Session& s, Kind k) {
+  struct Bound {
+    store::BoundFields fields;
+    std::vector<TextSlot> slots;
+    // Field k's text of the current record, as fields.txt(k) gives it.
+    std::string txt(size_t k) const {
+      const TextSlot& t = slots[k];
+      const store::WorkArea* wa = fields.area();
+      if (t.ok && wa && !wa->eof) {
+        const std::string_view raw = wa->table->raw();
+        if (t.at + t.len <= raw.size()) {
+          const std::string_view bytes = raw.substr(t.at, t.len);
+          if (t.binary || std::all_of(bytes.begin(), bytes.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x80;
+              }))
+            return std::string(bytes);
+        }
+      }
+      return fields.txt(k);
+    }
+    double num(size_t k) const { return fields.num(k); }
+    Value val(size_t k) const { return fields.val(k); }
+  };
+  const Bound& of(store::Session& s, Kind k) {
     if (session_ != &s || layout_ != s.layout()) {
       session_ = &s;
       layout_ = s.layout();
       for (auto& f : bound_) f.reset();
     }
-    std::optional<store::BoundFields>& f = bound_[k == Kind::Customers ? 0 : 1];
+    std::optional<Bound>& f = bound_[k == Kind::Customers ? 0 : 1];
     if (!f) {
       std::vector<std::string> names(std::begin(kBoxes), std::end(kBoxes));
       for (const char* n :
@@ -132,7 +162,16 @@ class PanelFields {
             "zgoda_2", "status",   "vip",        "test_2",   "nip",      "time_rej", "user_rej",
             "system",  "data_rej", "user",       "time_upd", "user_upd", "data_opr", "system_opr"})
         names.emplace_back(n);
-      f.emplace(s, alias_of(k), std::move(names));
+      const size_t count = names.size();
+      f.emplace(Bound{store::BoundFields(s, alias_of(k), std::move(names)), {}});
+      f->slots.resize(count);
+      if (const store::WorkArea* wa = f->fields.area())
+        for (size_t i = 0; i < count; ++i) {
+          TextSlot& t = f->slots[i];
+          const int at = f->fields.at(i);
+          t.ok = at >= 0 && wa->table->text_slot(at, t.at, t.len);
+          t.binary = t.ok && wa->table->fields()[static_cast<size_t>(at)].binary();
+        }
     }
     return *f;
   }
@@ -140,7 +179,7 @@ class PanelFields {
  private:
   const store::Session* session_ = nullptr;
   uint64_t layout_ = 0;
-  std::optional<store::BoundFields> bound_[2];
+  std::optional<Bound> bound_[2];
 };
 
 }  // namespace
@@ -217,7 +256,7 @@ Panel read_panel(Context& cx, Kind k) {
     p.boxes[kKod] = p.boxes[kStrefa] = p.boxes[kSumaPunkt] = "0";
     return p;
   }
-  const store::BoundFields& f = cx.slot<PanelFields>().of(s, k);
+  const PanelFields::Bound& f = cx.slot<PanelFields>().of(s, k);
   p.kod = f.num(kKod);
   for (size_t i = 0; i < std::size(kBoxes); ++i) p.boxes[i] = f.txt(i);
   p.boxes[kKod] = trimmed_number(p.kod);

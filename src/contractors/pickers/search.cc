@@ -165,7 +165,8 @@ bool TextSearch::press(Context& cx, Kind k, std::string_view typed) {
   store::SliceHold hold(s, 256);
   ByteSearch bytes(f, wanted);
   store::WorkArea* wa = f.area();
-  for (; !s.eof(alias); s.skip(1, alias)) {
+  // A move that fails may have closed the area: only then is it found again by name.
+  for (bool on = !s.eof(alias); on; on = s.skip(1, wa->alias) ? !wa->eof : !s.eof(alias)) {
     hold.step();
     std::optional<bool> in;
     if (bytes.usable()) in = bytes.holds(wa->table->raw());

@@ -370,7 +370,6 @@ bool set_opening_balance(Context& cx, int till, Date day, double amount) {
   s.set_order(*opk, 1);
   // Both tags lead with the till: its rows are one range of each.
   const Value till_key(text::str(till, 2));
-  std::map<int32_t, double> flow;
   bool ok = true;
   {
     // STK is the only table changed here, and its lock is ours: its index
@@ -381,51 +380,65 @@ bool set_opening_balance(Context& cx, int till, Date day, double amount) {
     // The card mark and the side are compared in the record's bytes: a
     // text made of each would cost more than the rest of the step.
     const TextAt card(*opk->table, o.at(kCard)), side(*opk->table, o.at(kSide));
-    // The till's operations from the day on: the tag's range from the
-    // first key not below (till, day), not every day of the till.
+    // Each day's flow by its distance from the day: a place per day, not a
+    // tree node per day.
+    const size_t days = static_cast<size_t>(today.jdn() - day.jdn() + 1);
+    std::vector<double> flow(days, 0.0);
+    std::vector<char> moved(days, 0);
+    // The till's operations from the day to the working date: the tag's
+    // range from the first key not below (till, day) to the first operation
+    // past the working date, found by a seek first, so that a step tells the
+    // range's end by its record number, not by the till read from the record.
     const bool near = s.near;
     s.near = true;
+    s.seek(*opk, Value(till_day_key(till, today.plus_days(1))));
+    const uint32_t past = opk->eof ? 0 : opk->table->recno();
     s.seek(*opk, Value(till_day_key(till, day)));
     s.near = near;
-    if (!s.eof("OPK"))
-      for (; !s.eof("OPK") && static_cast<int>(o.num(kTill)) == till; s.skip(1, "OPK")) {
-        const std::string_view rec = opk->table->raw();
-        if (card.ok() ? card.starts(rec, 'T') : text::left(o.txt(kCard), 1) == "T") continue;
-        const Date d = o.val(kDate).date();
-        if (d < day || d > today) continue;
-        const bool wn = side.ok() ? side.is(rec, "WN") : o.txt(kSide) == "WN";
-        const bool ma = side.ok() ? side.is(rec, "MA") : o.txt(kSide) == "MA";
-        if (!wn && !ma) continue;
-        const double k = o.num(kAmount);
-        flow[d.jdn()] += wn ? k : -k;
-      }
+    for (; !opk->eof && opk->table->recno() != past; s.skip(1, opk->alias)) {
+      const std::string_view rec = opk->table->raw();
+      if (card.ok() ? card.starts(rec, 'T') : text::left(o.txt(kCard), 1) == "T") continue;
+      const bool wn = side.ok() ? side.is(rec, "WN") : o.txt(kSide) == "WN";
+      const bool ma = !wn && (side.ok() ? side.is(rec, "MA") : o.txt(kSide) == "MA");
+      if (!wn && !ma) continue;
+      const Date d = o.val(kDate).date();
+      if (d < day || d > today) continue;
+      const double k = o.num(kAmount);
+      const size_t at = static_cast<size_t>(d.jdn() - day.jdn());
+      flow[at] += wn ? k : -k;
+      moved[at] = 1;
+    }
     const int till_at = stk->table->field_index("kasa");
     std::vector<uint32_t> old;
     if (s.seek(*stk, till_key))
-      for (; !s.eof("STK") && static_cast<int>(stk->table->get(till_at).number()) == till;
-           s.skip(1, "STK"))
-        old.push_back(s.recno("STK"));
+      for (; !stk->eof && static_cast<int>(stk->table->get(till_at).number()) == till;
+           s.skip(1, stk->alias))
+        old.push_back(stk->table->recno());
     for (uint32_t r : old) {
-      if (s.go(r, "STK")) s.delete_record("STK");
+      if (s.go(r, stk->alias)) s.delete_record(stk->alias);
       slice.step();
     }
     double running = r2(amount);
     const int day_at = stk->table->field_index("data"),
               amount_at = stk->table->field_index("kwota");
     const bool by_number = day_at >= 0 && till_at >= 0 && amount_at >= 0;
-    std::vector<std::pair<int, Value>> row;
+    // The till stays; the day and the amount are put in place each day.
+    std::vector<std::pair<int, Value>> row = {
+        {day_at, Value(day)}, {till_at, Value(till)}, {amount_at, Value(running, 2)}};
     for (Date d = day; ok && d <= today; d = d.plus_days(1)) {
       // Each day's row appended with its values in one change: its keys
       // entered once, the record written once.
       if (by_number) {
-        row = {{day_at, Value(d)}, {till_at, Value(till)}, {amount_at, Value(running, 2)}};
+        row[0].second = Value(d);
+        row[2].second = Value(running, 2);
         ok = s.append_with(*stk, row);
       } else {
         ok = s.append_blank("STK") && s.replace("STK", {{"data", Value(d)},
                                                         {"kasa", Value(till)},
                                                         {"kwota", Value(running, 2)}});
       }
-      if (auto f = flow.find(d.jdn()); f != flow.end()) running = r2(running + f->second);
+      if (const size_t at = static_cast<size_t>(d.jdn() - day.jdn()); moved[at])
+        running = r2(running + flow[at]);
       slice.step();
     }
   }

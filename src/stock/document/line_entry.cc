@@ -49,24 +49,31 @@ void move_available(store::Session& s, double delta) {
 }  // namespace
 
 bool Desk::append_line(const char* alias, AppendFields& known,
-                       const std::vector<std::pair<std::string, Value>>& fields) {
+                       std::span<const char* const> names, std::vector<Value>& values) {
   store::Session& s = *cx_.session;
   store::WorkArea* wa = s.area(alias);
-  bool same = wa && known.opening == wa->opening && known.names.size() == fields.size();
-  for (size_t i = 0; same && i < fields.size(); ++i) same = known.names[i] == fields[i].first;
+  // The caller's names are kept where they are: the same list is the same
+  // pointers.
+  const bool same = wa && known.opening == wa->opening &&
+                    std::equal(names.begin(), names.end(), known.names.begin(),
+                               known.names.end());
   if (wa && !same) {
-    known = {wa->opening, {}, {}};
-    for (const auto& [name, v] : fields) {
-      known.names.push_back(name);
-      known.at.push_back(wa->table->field_index(name));
-    }
+    known.opening = wa->opening;
+    known.names.assign(names.begin(), names.end());
+    known.at.clear();
+    for (const char* name : names) known.at.push_back(wa->table->field_index(name));
   }
   // A name the table lacks is reported as REPLACE reports it.
-  if (!wa || std::find(known.at.begin(), known.at.end(), -1) != known.at.end())
+  if (!wa || std::find(known.at.begin(), known.at.end(), -1) != known.at.end()) {
+    trade::Fields fields;
+    for (size_t i = 0; i < names.size() && i < values.size(); ++i)
+      fields.push_back({names[i], std::move(values[i])});
     return s.append_blank(alias) && s.replace(alias, fields);
-  std::vector<std::pair<int, Value>> assign;
-  assign.reserve(fields.size());
-  for (size_t i = 0; i < fields.size(); ++i) assign.push_back({known.at[i], fields[i].second});
+  }
+  std::vector<std::pair<int, Value>>& assign = known.assign;
+  assign.clear();
+  for (size_t i = 0; i < names.size() && i < values.size(); ++i)
+    assign.emplace_back(known.at[i], std::move(values[i]));
   return s.append_with(*wa, assign);
 }
 
@@ -84,7 +91,7 @@ void Desk::clear_line_fields(bool keep_location) {
   for (const char* n : {"pole_ilosc", "pole_cenat", "pole_cenar", "pole_cenar2", "pole_cenas",
                         "pole_stan", "pole_stan_dp"})
     set(n, Value(0.0));
-  set("pole_vat", Value(trade::var_num(cx_, "glob_vat_A", 23), 0));
+  set("pole_vat", Value(state_vars().num(cx_, kVatA, 23), 0));
 }
 
 void Desk::index_typed() {
@@ -133,7 +140,7 @@ void Desk::bt_dopisz() {
                     "pole_indeks");
   }
   const bool asset = k == "PZ." && flag("ch_wlasne");
-  trade::set_var(cx_, "mm_nyf", Value(std::string()));
+  state_vars().set(cx_, kNyf, Value(std::string()));
   if (asset) {
     if (lines() > 0)
       return refuse("'PZ' typu 'środek trwały' pozwala na przyjęcie tylko jednego towaru...",
@@ -146,7 +153,7 @@ void Desk::bt_dopisz() {
       return refuse("Nie można kupić dwukrotnie tego samego środka trwałego...", "pole_indeks");
     il = 1;
     set("pole_ilosc", Value(1.0));
-    trade::set_var(cx_, "mm_nyf", Value("T"));
+    state_vars().set(cx_, kNyf, Value("T"));
   } else if (k == "PZ.") {
     c("ch_wlasne").visible = false;
   }
@@ -177,35 +184,41 @@ void Desk::bt_dopisz() {
   if (lokal.empty() && card) lokal = trade::txt(s, "MG", "lokal");
   const std::string lokal_rez = card ? trade::txt(s, "MG", "lokal_rez") : text("pole_lok_r");
   const double cenar = fl && num("pole_cenar2") != 0 ? num("pole_cenar2") : cz;
-  trade::Fields f = {
-      {"indeks", Value(ind, 0)},
-      {"nazwa", Value(text("pole_nazwa_1"))},
-      {"kod_prod", Value(text("pole_kod_prod"))},
-      {"jedn_miary", Value(text("pole_jedn_miary").substr(0, 3))},
-      {"ilosc", Value(il, 3)},
-      {"cenas", Value(num("pole_cenas"), 4)},
-      {"cenaz", Value(cz, 4)},
-      {"cenar", Value(cenar, 4)},
-      {"cenat", Value(fl ? num("pole_cenat") : cz, 4)},
-      {"waluta", Value(fl ? wal : std::string("PLN"))},
-      {"vat", Value(num("pole_vat"), 0)},
-      {"lokal", Value(lokal)},
-      {"lokal_rez", Value(lokal_rez)},
-      {"seria", Value(text("pole_ser"))},
-      {"data_waz", Value(date("pole_gwar"))},
-      {"kontr_nr", Value(num("pole_knot_nr"), 0)},
-      {"kontr_dt", Value(date("pole_knot_dt"))},
-      {"kontr_kat", Value(text("pole_knot"))},
-      {"waga", Value(num("pole_waga"), 3)},
-      {"kod", Value(text("pole_kod"))},
-      {"status", Value(service ? "U" : "")},
-  };
+  // The line's fields, those of a foreign currency last.
+  static constexpr const char* kLineFields[] = {
+      "indeks",   "nazwa",    "kod_prod",  "jedn_miary", "ilosc",    "cenas",
+      "cenaz",    "cenar",    "cenat",     "waluta",     "vat",      "lokal",
+      "lokal_rez", "seria",   "data_waz",  "kontr_nr",   "kontr_dt", "kontr_kat",
+      "waga",     "kod",      "status",    "cena_dew_t", "wal_dew_t", "taryfa"};
+  std::vector<Value> f;
+  f.reserve(std::size(kLineFields));
+  f.emplace_back(ind, 0);
+  f.emplace_back(text("pole_nazwa_1"));
+  f.emplace_back(text("pole_kod_prod"));
+  f.emplace_back(text("pole_jedn_miary").substr(0, 3));
+  f.emplace_back(il, 3);
+  f.emplace_back(num("pole_cenas"), 4);
+  f.emplace_back(cz, 4);
+  f.emplace_back(cenar, 4);
+  f.emplace_back(fl ? num("pole_cenat") : cz, 4);
+  f.emplace_back(fl ? wal : std::string("PLN"));
+  f.emplace_back(num("pole_vat"), 0);
+  f.emplace_back(lokal);
+  f.emplace_back(lokal_rez);
+  f.emplace_back(text("pole_ser"));
+  f.emplace_back(date("pole_gwar"));
+  f.emplace_back(num("pole_knot_nr"), 0);
+  f.emplace_back(date("pole_knot_dt"));
+  f.emplace_back(text("pole_knot"));
+  f.emplace_back(num("pole_waga"), 3);
+  f.emplace_back(text("pole_kod"));
+  f.emplace_back(service ? "U" : "");
   if (fl) {
-    f.push_back({"cena_dew_t", Value(num("pole_cenat"), 4)});
-    f.push_back({"wal_dew_t", Value(wal)});
-    f.push_back({"taryfa", Value(text("pole_taryfa"))});
+    f.emplace_back(num("pole_cenat"), 4);
+    f.emplace_back(wal);
+    f.emplace_back(text("pole_taryfa"));
   }
-  append_line("DOK", dok_append_, f);
+  append_line("DOK", dok_append_, std::span(kLineFields, f.size()), f);
 
   // The stock card.
   if (card) {
@@ -222,11 +235,14 @@ void Desk::bt_dopisz() {
     card_prices_written(ind);
   } else if (receipt_kind(k)) {
     remember_card_prices(ind, true);
-    append_line("MG", mg_append_,
-                {{"indeks", Value(ind, 0)},
-                 {"lokal", Value(text("pole_lok"))},
-                 {"cenas", Value(num("pole_cenas"), 4)},
-                 {"cenar", Value(num("pole_cenah"), 4)}});
+    static constexpr const char* kCardFields[] = {"indeks", "lokal", "cenas", "cenar"};
+    std::vector<Value> card_values;
+    card_values.reserve(std::size(kCardFields));
+    card_values.emplace_back(ind, 0);
+    card_values.emplace_back(text("pole_lok"));
+    card_values.emplace_back(num("pole_cenas"), 4);
+    card_values.emplace_back(num("pole_cenah"), 4);
+    append_line("MG", mg_append_, kCardFields, card_values);
     card_prices_written(ind);
   }
   if (card && goods && reserving_kind(cx_, k)) {
@@ -235,7 +251,7 @@ void Desk::bt_dopisz() {
   }
   // Fixed before the sums save the header, so that the file says so from the
   // first line and a window taken up after a kill keeps the kind.
-  trade::set_var(cx_, "mm_fix", Value(true));
+  state_vars().set(cx_, kFix, Value(true));
   totals();
   for (const char* b : kKindButtons) c(b).enabled = false;
   c("bt_zam").enabled = false;
@@ -397,7 +413,7 @@ LineSums Desk::walk_totals(store::WorkArea& dok, bool prep) {
 void Desk::totals() {
   store::Session& s = *cx_.session;
   store::WorkArea* dok = s.area(kDokArea);
-  const bool prep = !trade::var_flag(cx_, "mm_rejestr");
+  const bool prep = !registered();
   LineSums sums;
   if (dok) {
     const uint32_t rec = s.recno("DOK");

@@ -245,8 +245,23 @@ bool seek_code(store::Session& s, std::string_view alias, double code) {
   return trade::seek_in(s, alias, 1, Value(text::str(code, 6)));
 }
 
+vars::BoundVars& Desk::state_vars() const {
+  if (!state_vars_)
+    state_vars_ = std::make_unique<vars::BoundVars>(
+        std::vector<std::string>{"mm_rejestr", "akt_stan_m", "glob_vat_A", "mm_nyf", "mm_fix"});
+  return *state_vars_;
+}
+
 int Desk::station() const {
-  return static_cast<int>(trade::var_num(cx_, "akt_stan_m"));
+  return static_cast<int>(state_vars().num(cx_, kStation));
+}
+
+// As var_flag reads it: true, or the text "T" or "1".
+bool Desk::registered() const {
+  const Value* v = state_vars().get(cx_, kRejestr);
+  if (!v) return false;
+  if (v->is_logical()) return v->logical();
+  return v->is_text() && (v->text() == "T" || v->text() == "1");
 }
 
 void Desk::set_timer(int ms) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -112,6 +113,11 @@ class Desk {
   // --- window state
   int warehouse() const { return pole_akt_; }
   int station() const;  // akt_stan_m
+  bool registered() const;  // mm_rejestr
+  // The state variables a line reads and sets, each reached through its
+  // place: a line asks for them a dozen times.
+  enum StateVar : size_t { kRejestr, kStation, kVatA, kNyf, kFix };
+  vars::BoundVars& state_vars() const;
   const std::string& plik() const { return pole_plik_; }
   DateTime stamp() const { return pole_tm_; }
   void set_stamp(DateTime t) { pole_tm_ = t; }
@@ -412,6 +418,7 @@ class Desk {
   HeaderItems header_items_;
   // The variables the totals and the header save set at every line.
   std::unique_ptr<vars::BoundVars> sum_vars_, header_vars_;
+  mutable std::unique_ptr<vars::BoundVars> state_vars_;
   // The supplier as a save of the header last found it (names, status):
   // a save of a line's sums takes them from here, every other save reads
   // the supplier again.
@@ -427,14 +434,16 @@ class Desk {
   // the table: found once, not by name at every line.
   struct AppendFields {
     uint64_t opening = 0;
-    std::vector<std::string> names;
+    std::vector<const char*> names;  // as the caller keeps them
     std::vector<int> at;
+    std::vector<std::pair<int, Value>> assign;  // kept for its room
   };
   AppendFields dok_append_, mg_append_;
-  // APPEND BLANK and REPLACE of `fields` into `alias` as one change; false
-  // when the append or the replace fails.
-  bool append_line(const char* alias, AppendFields& known,
-                   const std::vector<std::pair<std::string, Value>>& fields);
+  // APPEND BLANK and REPLACE of field names[i] = values[i] into `alias` as
+  // one change; false when the append or the replace fails. The values are
+  // moved from.
+  bool append_line(const char* alias, AppendFields& known, std::span<const char* const> names,
+                   std::vector<Value>& values);
   struct CardPrices {
     bool made = false;  // the document made the card
     double cenas = 0, cenar = 0, wrote_cenas = 0, wrote_cenar = 0;

@@ -219,7 +219,7 @@ void Desk::write_plk(const std::filesystem::path& path, HeaderSave how) {
     for (const vars::MemItem& it : items) sum_items_.sum.push_back(line_sum(it.name));
   }
   // Only the sums of a line moved: the file is rewritten later, not per line.
-  if (how == HeaderSave::SumsMayWait && !trade::var_flag(cx_, "mm_rejestr") &&
+  if (how == HeaderSave::SumsMayWait && !registered() &&
       path == header_file_.path &&
       same_rest(items, sum_items_.sum, header_file_.rest,
                 header_file_.rest_layout == cx_.vars->layout())) {

@@ -26,7 +26,7 @@ const char* const kKindButtons[] = {"bt_pz", "bt_pzk", "bt_pw",  "bt_pwk", "bt_r
 
 std::string Desk::number_label() const {
   Context& cx = cx_;
-  if (!var_flag(cx, "mm_rejestr") || var_num(cx, "mm_numer") == 0) return "-----/--/---";
+  if (!registered() || var_num(cx, "mm_numer") == 0) return "-----/--/---";
   const Value d = cx.vars->get("mm_data");
   const int yy = d.is_date() && !d.date().empty() ? d.date().year() % 100 : 0;
   return text::str(var_num(cx, "mm_numer"), 5) + "/" + two(yy) + "/" + var_text(cx, "mm_litera");
@@ -210,7 +210,7 @@ void Desk::pole_zag(bool supplier_read) {
   set_read_only({"pole_cenat", "pole_waluta", "pole_kurs", "pole_taryfa", "pole_rab"}, true);
   enable({"bt_w1", "bt_w2", "bt_tr"}, false);
   const std::string kind = text("pole_typ");
-  const bool open = !c("pole_indeks").read_only && !var_flag(cx_, "mm_rejestr");
+  const bool open = !c("pole_indeks").read_only && !registered();
   if (!open) return;
   const char* alias = kind == "PZ." || kind == "PZK"   ? "DST"
                       : kind == "DW." || kind == "DWK" ? "ODB"

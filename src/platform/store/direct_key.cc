@@ -8,6 +8,7 @@
 
 #include "platform/core/date.h"
 #include "platform/expr/builtins.h"
+#include "platform/store/byte_order.h"
 #include "platform/expr/node.h"
 #include "platform/text/codepage.h"
 
@@ -28,6 +29,10 @@ struct PageTables {
   std::array<unsigned char, 256> upper{};
 };
 
+// The widths of TTOC(t) ("YYYY.MM.DD hh:mm:ss") and TTOC(t, 1) ("YYYYMMDDhhmmss").
+constexpr size_t kTtoc = 19;
+constexpr size_t kTtoc14 = 14;
+
 constexpr uint64_t kOnes = 0x0101010101010101ull;
 constexpr uint64_t kHigh = 0x8080808080808080ull;
 
@@ -42,6 +47,43 @@ inline uint64_t upper8(uint64_t x) {
   const uint64_t from_a = x + (0x80 - 'a') * kOnes;      // high bit: >= 'a'
   const uint64_t past_z = x + (0x80 - 'z' - 1) * kOnes;  // high bit: > 'z'
   return x - (((from_a ^ past_z) & kHigh) >> 2);
+}
+
+char* put2(char* p, int v) {
+  p[0] = static_cast<char>('0' + v / 10);
+  p[1] = static_cast<char>('0' + v % 10);
+  return p + 2;
+}
+
+// TTOC() of a T field's bytes (day number, milliseconds since midnight), as
+// the evaluator gives it; false for a year the text has no four digits for.
+bool put_ttoc(const char* v, size_t width, char* w) {
+  const int32_t jdn = static_cast<int32_t>(get_le32(v));
+  int32_t ms = static_cast<int32_t>(get_le32(v + 4));
+  if (jdn <= 0) {
+    if (width == kTtoc)
+      std::memcpy(w, "    .  .     :  :  ", kTtoc);
+    else
+      std::memset(w, ' ', width);
+    return true;
+  }
+  if (ms < 0 || ms >= 86400000) ms = 0;
+  int y = 0, m = 0, d = 0;
+  Date::from_jdn(jdn).ymd(y, m, d);
+  if (y < 0 || y > 9999) return false;
+  const bool dots = width == kTtoc;
+  char* p = put2(put2(w, y / 100), y % 100);
+  if (dots) *p++ = '.';
+  p = put2(p, m);
+  if (dots) *p++ = '.';
+  p = put2(p, d);
+  if (dots) *p++ = ' ';
+  p = put2(p, ms / 3600000);
+  if (dots) *p++ = ':';
+  p = put2(p, ms / 60000 % 60);
+  if (dots) *p++ = ':';
+  put2(p, ms / 1000 % 60);
+  return true;
 }
 
 inline uint64_t load8(const char* p) {
@@ -136,6 +178,17 @@ class DirectKeyBuilder {
           {fn == "dtos" ? DirectKey::Kind::Dtos : DirectKey::Kind::Dtoc, offset(f), 8, 0});
       return true;
     }
+    // TTOC(t) and TTOC(t, 1) of a date-time field: a Dtoc part whose width
+    // is that of the date-time text (19 or 14); a date's has none.
+    if (fn == "ttoc" && (args.size() == 1 || args.size() == 2)) {
+      const Node* s = at(args[0]);
+      const int f = s && s->op == Op::Name ? field(*s) : -1;
+      double form = 0;
+      if (f < 0 || t_.fields()[static_cast<size_t>(f)].type != 'T' || len(f) != 8) return false;
+      if (args.size() == 2 && (!literal(args[1], form) || (form != 0 && form != 1))) return false;
+      out.push_back({DirectKey::Kind::Dtoc, offset(f), 8, form == 1 ? kTtoc14 : kTtoc});
+      return true;
+    }
     return false;
   }
 
@@ -150,7 +203,12 @@ class DirectKeyBuilder {
     v = node->literal.number();
     return true;
   }
-  int field(const Node& n) const { return t_.field_index(n.name); }
+  // A field whose bytes alone give its value: a nullable one's .NULL. is in
+  // the null flags, which the parts do not read.
+  int field(const Node& n) const {
+    const int f = t_.field_index(n.name);
+    return f >= 0 && !t_.fields()[static_cast<size_t>(f)].nullable() ? f : -1;
+  }
   int text_field(const Node& n) const {
     const int f = field(n);
     size_t off = 0, l = 0;
@@ -178,7 +236,7 @@ std::optional<DirectKey> DirectKey::compile(const expr::Expression& key, const T
   for (const Part& p : k.parts_)
     k.out_len_ += p.kind == Kind::Str    ? p.width
                   : p.kind == Kind::Dtos ? 8
-                  : p.kind == Kind::Dtoc ? 10
+                  : p.kind == Kind::Dtoc ? (p.width ? p.width : 10)
                                          : p.len;
   return k;
 }
@@ -244,6 +302,11 @@ bool DirectKey::compute(std::string_view raw, std::string& out) const {
       }
       case Kind::Dtos:
       case Kind::Dtoc: {
+        if (p.width) {  // TTOC() of a date-time
+          if (!put_ttoc(v, p.width, w)) return false;
+          w += p.width;
+          break;
+        }
         const std::string_view d(v, 8);
         if (d == "        ") {
           const std::string_view blank = p.kind == Kind::Dtos ? d : std::string_view("    .  .  ");

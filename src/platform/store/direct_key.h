@@ -1,9 +1,9 @@
 // Index keys of the common forms computed from the record's bytes: a text
 // field, UPPER(), SUBSTR() with constant bounds, STR() of a whole-number
-// field at least as wide as the field, DTOS() and DTOC() of a date field,
-// and "+" joining them. Every key of a table goes through here at each
-// append and rebuild; the evaluator would decode each field to text and
-// encode the result back into the code page.
+// field at least as wide as the field, DTOS()/DTOC() of a date, TTOC() and
+// TTOC(,1) of a date-time (no nullable field), and "+" joining them. Every
+// key goes through here at each append and rebuild; the evaluator would
+// decode each field to text and encode the result back into the code page.
 //
 // A record whose bytes the shortcut cannot vouch for (a byte the code page
 // does not map both ways, a number or date not written in the plain form)
@@ -33,7 +33,7 @@ class DirectKey {
   struct Part {
     Kind kind = Kind::Text;
     size_t offset = 0, len = 0;  // bytes of the record
-    size_t width = 0;            // Str: the result's width
+    size_t width = 0;            // Str, Dtoc of a date-time: the result's width
   };
   std::vector<Part> parts_;
   const unsigned char* upper_ = nullptr;  // the code page's capitals; 0 where unsure

@@ -386,8 +386,10 @@ void IndexSet::record_appending(uint32_t recno, std::string_view raw) {
 bool IndexSet::keys_ready(uint32_t recno, std::string_view before, std::string_view after) {
   if (tags_.empty() || t_.mode() != OpenMode::Shared) return true;
   const bool append = before.empty() || recno == pending_recno_;
-  // A change outside every key and FOR clause takes no index lock (see apply_change).
-  if (!append && pending_recno_ == 0 && !keys_change(before, after)) return true;
+  // A change outside every key and FOR clause takes no index lock (see
+  // apply_change) and leaves nothing for a recovery to put right.
+  const bool keyed = !append && keys_change(before, after);
+  if (!append && pending_recno_ == 0 && !keyed) return true;
   bool ok = true;
   if (file_) {
     ahead_.emplace(*file_, true);
@@ -397,7 +399,14 @@ bool IndexSet::keys_ready(uint32_t recno, std::string_view before, std::string_v
     ahead_idx_.push_back(std::make_unique<cdx::IdxFile::Batch>(*idx_[i], true));
     ok = ahead_idx_.back()->ok();
   }
-  if (ok) return true;
+  if (ok) {
+    // Marked before the record goes out, cleared once the tags have its
+    // keys (keys_in). An append's entry, made when it was appended, covers
+    // its record until its keys are in.
+    if (keyed && !appending_)
+      if (ChangeJournal* j = journal()) j->begin(recno, before, after);
+    return true;
+  }
   ahead_idx_.clear();
   ahead_.reset();
   if (append) {
@@ -417,6 +426,8 @@ void IndexSet::keys_in(bool written) {
   if (written && t_.mode() == OpenMode::Shared) settle_record();
   ahead_idx_.clear();
   ahead_.reset();
+  // The tags' pages are out with the lock: the change's entry is done.
+  if (journal_ && !appending_) journal_->end();
 }
 
 ChangeJournal* IndexSet::journal() {

@@ -726,21 +726,15 @@ bool Session::begin_change(WorkArea& wa) {
     end_change(wa, false);
     return false;
   }
-  if (wa.indexes && wa.indexes->journal()) wa.change_before.assign(t.raw());
   return true;
 }
 
 bool Session::end_change(WorkArea& wa, bool commit) {
   Table& t = *wa.table;
-  // A change outside every key leaves nothing for a recovery to put right.
-  ChangeJournal* journal = wa.indexes ? wa.indexes->journal() : nullptr;
-  const bool journaled = commit && journal && wa.change_before.size() == t.record_length() &&
-                         wa.indexes->keys_change(wa.change_before, t.raw());
-  // Marked before the record goes out, cleared once the tags have its keys.
-  if (journaled) journal->begin(t.recno(), wa.change_before, t.raw());
+  // The journal entry of a change of keys is made and cleared by the index
+  // set around the record's write (IndexSet::keys_ready, keys_in), where
+  // the table hands it the record as it was and as it goes out.
   bool ok = t.end_change(commit);
-  if (journaled) journal->end();
-  wa.change_before.clear();
   if (wa.change_lock != 0) t.unlock_record(wa.change_lock);
   wa.change_lock = 0;
   return ok;

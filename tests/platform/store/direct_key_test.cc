@@ -101,6 +101,76 @@ TEST_P(DirectKeyTest, OtherFormsAreLeftToTheEvaluator) {
 INSTANTIATE_TEST_SUITE_P(CodePages, DirectKeyTest,
                          ::testing::Values(text::CodePage::Win1250, text::CodePage::Cp852));
 
+// TTOC() of a date-time field from its bytes (day number, milliseconds):
+// the empty date-time, the first and last moment of a day, milliseconds out
+// of range (read as midnight), a day number below 1, years of fewer digits
+// and of more than four, in both forms and joined to text.
+TEST(DateTimeKeyTest, TtocGivesTheEvaluatorsKey) {
+  testkit::TempDir dir;
+  ErrorSink errors;
+  auto t = Table::create(dir.path() / "c.dbf", {{"KOD", 'C', 4, 0}, {"CZAS", 'T', 8, 0}}, errors);
+  ASSERT_TRUE(t);
+  auto rec = [](int32_t jdn, int32_t ms) {
+    std::string r = " ab  ";
+    for (int32_t x : {jdn, ms})
+      for (int i = 0; i < 4; ++i) r += static_cast<char>((static_cast<uint32_t>(x) >> (8 * i)) & 0xFF);
+    return r;
+  };
+  const int32_t day = 2460375;  // 2024-03-05
+  const std::vector<std::string> records = {
+      rec(0, 0),          rec(day, 0),          rec(day, 86399999),  rec(day, 45296789),
+      rec(day, -5),       rec(day, 86400000),   rec(-3, 1000),       rec(1721426, 3723000),
+      rec(1, 0),          rec(5373484, 0),      rec(5373485, 0),     rec(0x7fffffff, 1),
+      rec(2451545, 1)};
+  Context cx;
+  RecordEnv env(cx, *t, "C");
+  int direct = 0;
+  for (const char* k : {"TTOC(czas)", "TTOC(czas, 1)", "TTOC(czas,0)", "kod + TTOC(czas) + kod",
+                        "UPPER(kod) + TTOC(czas,1)"}) {
+    auto e = expr::Expression::compile(k, errors);
+    ASSERT_TRUE(e) << k;
+    auto d = DirectKey::compile(*e, *t);
+    ASSERT_TRUE(d) << k;
+    for (size_t i = 0; i < records.size(); ++i) {
+      std::string bytes;
+      if (!d->compute(records[i], bytes)) continue;
+      ++direct;
+      env.set_record(records[i], static_cast<uint32_t>(i + 1));
+      Value v;
+      ASSERT_TRUE(e->evaluate(env, v)) << k;
+      EXPECT_EQ(cdx::character_key(bytes, 60),
+                cdx::encode_key(v, cdx::KeyKind::Character, 60, t->code_page()))
+          << k << " record " << i + 1;
+    }
+  }
+  EXPECT_GE(direct, 5 * 10) << "the usual date-times take the short way";
+}
+
+// A nullable field's .NULL. is in the null flags, not in its bytes; other
+// forms of TTOC() are the evaluator's.
+TEST(DateTimeKeyTest, NullableFieldsAndOtherFormsAreLeftToTheEvaluator) {
+  testkit::TempDir dir;
+  ErrorSink errors;
+  auto t = Table::create(dir.path() / "n.dbf",
+                         {{"KOD", 'C', 4, 0},
+                          {"CZAS", 'T', 8, 0},
+                          {"NCZAS", 'T', 8, 0, 0x02},
+                          {"NIND", 'N', 5, 0, 0x02},
+                          {"NDATA", 'D', 8, 0, 0x02}},
+                         errors);
+  ASSERT_TRUE(t);
+  for (const char* k : {"TTOC(nczas)", "STR(nind,5)", "DTOS(ndata)", "kod + DTOC(ndata)",
+                        "TTOC(czas, 2)", "TTOC(czas, 3)", "TTOC(czas, kod)", "DTOS(czas)",
+                        "TTOC(kod)"}) {
+    auto e = expr::Expression::compile(k, errors);
+    ASSERT_TRUE(e) << k;
+    EXPECT_FALSE(DirectKey::compile(*e, *t)) << k;
+  }
+  auto e = expr::Expression::compile("kod + TTOC(czas)", errors);
+  ASSERT_TRUE(e);
+  EXPECT_TRUE(DirectKey::compile(*e, *t));
+}
+
 // Long texts go eight bytes at a time while they are plain ASCII: a byte
 // outside it anywhere in a run (first, last, across a run's edge), the
 // letters' neighbours and the control bytes give the evaluator's key.

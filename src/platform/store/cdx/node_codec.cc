@@ -1,6 +1,7 @@
 #include "platform/store/cdx/node_codec.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -51,6 +52,23 @@ void put_header(const Node& n, uint8_t* page) {
   put_le32(cp(page + 8), n.right);
 }
 
+// A key of up to 16 bytes is put together in two words, byte j of the key
+// at bits 8j: the bytes it shares with the previous key, the stored ones,
+// the fill, each taken under a mask of leading bytes.
+constexpr int kWordKey = 16;
+struct KeyWords {
+  uint64_t lo = 0, hi = 0;
+};
+constexpr KeyWords lead_mask(int n) {
+  auto part = [](int m) { return m <= 0 ? 0 : m >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * m)) - 1; };
+  return {part(n), part(n - 8)};
+}
+constexpr auto kLeadMasks = [] {
+  std::array<KeyWords, kWordKey + 1> m{};
+  for (int n = 0; n <= kWordKey; ++n) m[static_cast<size_t>(n)] = lead_mask(n);
+  return m;
+}();
+
 bool decode_leaf(const uint8_t* page, const TreeShape& s, Node& out) {
   const int len = s.key_len;
   const int bytes = page[23];
@@ -60,15 +78,35 @@ bool decode_leaf(const uint8_t* page, const TreeShape& s, Node& out) {
   if (bytes < 1 || bytes > 8 || rec_bits > 32 || rec_bits + dup_bits + trail_bits > bytes * 8)
     return false;
   if (out.count * static_cast<uint32_t>(bytes) > kLeafSpace) return false;
-  // Filled first, so that no key needs its trailing part set on its own.
-  out.keys.assign(size_t{out.count} * len, static_cast<uint8_t>(s.fill));
+  // Short keys are made whole in two words from a copy of the page with
+  // room to read past its end, and written 16 bytes at a time (the buffer
+  // has room for the last one's overhang until the end). Longer keys are
+  // filled first, so that no key needs its trailing part set on its own.
+  const bool words = len <= kWordKey && std::endian::native == std::endian::little;
+  const size_t key_bytes = size_t{out.count} * len;
+  if (words)
+    out.keys.resize(key_bytes + kWordKey);
+  else
+    out.keys.assign(key_bytes, static_cast<uint8_t>(s.fill));
   out.recs.resize(out.count);
   out.dups.resize(out.count);
   out.trails.resize(out.count);
   out.childs.clear();
+  uint8_t copy[kPageSize + kWordKey];
+  const uint8_t* src = page;
+  if (words) {
+    std::memcpy(copy, page, kPageSize);
+    std::memset(copy + kPageSize, 0, kWordKey);
+    src = copy;
+  }
   const int floor = 24 + static_cast<int>(out.count) * bytes;
   int pos = kPageSize;
   const uint64_t entry_mask = bytes == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * bytes)) - 1;
+  KeyWords prev, fill;
+  std::memset(&fill.lo, static_cast<uint8_t>(s.fill), 8);
+  fill.hi = fill.lo;
+  uint32_t max_rec = 0, payload = 0;
+  int prev_trail = 0;
   for (uint32_t i = 0; i < out.count; ++i) {
     const uint8_t* e = page + 24 + i * bytes;
     const uint64_t v = load_entry(e, bytes, page + kPageSize) & entry_mask;
@@ -76,21 +114,42 @@ bool decode_leaf(const uint8_t* page, const TreeShape& s, Node& out) {
     int dup = static_cast<int>((v >> rec_bits) & dup_mask);
     const int trail = static_cast<int>((v >> (rec_bits + dup_bits)) & trail_mask);
     if (i == 0) dup = 0;
-    if (dup > len || trail > len || dup + trail > len) return false;
+    if (dup + trail > len) return false;  // both are >= 0
     const int stored = len - dup - trail;
     pos -= stored;
     if (pos < floor) return false;
     uint8_t* k = out.key(i, len);
-    if (dup) std::memcpy(k, k - len, dup);
-    std::memcpy(k + dup, page + pos, stored);
+    if (words) {
+      // Read so that the stored bytes stand at the key's place `dup`:
+      // from pos - dup >= floor - 16 >= 8, at most 16 bytes past the page.
+      KeyWords got;
+      std::memcpy(&got.lo, src + pos - dup, 8);
+      std::memcpy(&got.hi, src + pos - dup + 8, 8);
+      const KeyWords shared = kLeadMasks[static_cast<size_t>(dup)];
+      const KeyWords taken = kLeadMasks[static_cast<size_t>(dup + stored)];
+      const KeyWords key = {(prev.lo & shared.lo) | (got.lo & taken.lo & ~shared.lo) |
+                                (fill.lo & ~taken.lo),
+                            (prev.hi & shared.hi) | (got.hi & taken.hi & ~shared.hi) |
+                                (fill.hi & ~taken.hi)};
+      std::memcpy(k, &key.lo, 8);
+      std::memcpy(k + 8, &key.hi, 8);
+      prev = key;
+    } else {
+      if (dup) std::memcpy(k, k - len, dup);
+      std::memcpy(k + dup, page + pos, stored);
+    }
     out.recs[i] = rec;
     out.trails[i] = static_cast<uint8_t>(trail);
     // Another writer's count may reach into a trailing part; ours never does.
-    out.dups[i] =
-        static_cast<uint8_t>(i ? std::min(dup, len - std::max(trail, int{out.trails[i - 1]})) : 0);
-    out.max_rec = std::max(out.max_rec, rec);
-    out.payload += static_cast<uint32_t>(stored_of(len, out.dups[i], trail));
+    const int kept = i ? std::min(dup, len - std::max(trail, prev_trail)) : 0;
+    out.dups[i] = static_cast<uint8_t>(kept);
+    prev_trail = trail;
+    max_rec = std::max(max_rec, rec);
+    payload += static_cast<uint32_t>(stored_of(len, kept, trail));
   }
+  if (words) out.keys.resize(key_bytes);
+  out.max_rec = max_rec;
+  out.payload = payload;
   return true;
 }
 

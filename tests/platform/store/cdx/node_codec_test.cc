@@ -89,6 +89,80 @@ TEST(NodeCodec, SharedBytesReachingIntoTheFillAreCutOnReading) {
   EXPECT_EQ(third.keys, back.keys);
 }
 
+// Leaves read back as written for key lengths on both sides of 16 bytes
+// (short keys are put together in a word): keys sharing all, some or none of
+// the previous key, keys all fill, fill bytes inside a key, the page's
+// first and last stored byte, 3- to 5-byte entries; and a foreign page whose
+// shared counts reach into the previous key's fill.
+TEST(NodeCodec, LeavesOfEveryKeyLengthReadBackAsWritten) {
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+  for (char fill : {' ', '\0'})
+    for (int len : {1, 2, 3, 7, 8, 9, 15, 16, 17, 24}) {
+      for (int pattern = 0; pattern < 4; ++pattern) {
+        Node n;
+        n.attr = kAttrLeaf;
+        n.key_len = len;
+        n.fill = fill;
+        std::string prev(static_cast<size_t>(len), fill);
+        for (uint32_t c = 0;; ++c) {
+          std::string key(static_cast<size_t>(len), fill);
+          if (pattern == 0) {  // numbers right-aligned: long shared heads
+            std::string d = std::to_string(1000 + c * 7);
+            for (size_t j = 0; j < d.size() && j < key.size(); ++j)
+              key[key.size() - 1 - j] = d[d.size() - 1 - j];
+          } else if (pattern == 1) {  // random heads of random lengths, fill inside
+            const size_t used = next() % (static_cast<size_t>(len) + 1);
+            for (size_t j = 0; j < used; ++j)
+              key[j] = next() % 5 == 0 ? fill : static_cast<char>('A' + next() % 3);
+          } else if (pattern == 2) {  // runs of equal keys and of all-fill keys
+            key = c % 3 == 2 ? std::string(static_cast<size_t>(len), fill) : prev;
+            if (c % 5 == 0) key[static_cast<size_t>(next()) % key.size()] = 'Z';
+          } else {  // every byte set
+            for (char& ch : key) ch = static_cast<char>(0x21 + next() % 90);
+          }
+          n.keys.insert(n.keys.end(), key.begin(), key.end());
+          n.recs.push_back(pattern == 3 ? 16777216 + c : 1 + next() % 60000);
+          ++n.count;
+          count_leaf(n);
+          if (!leaf_fits(n.count + 1, n.payload + static_cast<uint32_t>(len), n.max_rec, len))
+            break;
+          prev = key;
+        }
+        uint8_t page[kPageSize];
+        ASSERT_TRUE(encode_node(n, page)) << len << " " << pattern;
+        const TreeShape s{len, fill, false};
+        Node back;
+        back.keys.assign(3, 'x');  // a recycled node's leftovers
+        ASSERT_TRUE(decode_node(page, 0x400, s, back)) << len << " " << pattern;
+        EXPECT_EQ(back.count, n.count);
+        EXPECT_EQ(back.keys, n.keys) << "key length " << len << " pattern " << pattern;
+        EXPECT_EQ(back.recs, n.recs);
+        EXPECT_EQ(back.dups, n.dups);
+        EXPECT_EQ(back.trails, n.trails);
+        EXPECT_EQ(back.payload, n.payload);
+        EXPECT_EQ(back.max_rec, n.max_rec);
+      }
+      // Another writer's shared count reaching into the fill after "AB".
+      if (len >= 4 && fill == ' ') {
+        Node n = leaf_of({{"AB", 1}, {"AB C", 2}, {"AB CD", 3}}, len);
+        n.dups[1] = 3;
+        uint8_t page[kPageSize];
+        ASSERT_TRUE(encode_node(n, page));
+        Node back;
+        ASSERT_TRUE(decode_node(page, 0x400, TreeShape{len, ' ', false}, back));
+        std::string want;
+        for (const char* k : {"AB", "AB C", "AB CD"}) {
+          std::string key = k;
+          key.resize(static_cast<size_t>(len), ' ');
+          want += key;
+        }
+        EXPECT_EQ(std::string(back.keys.begin(), back.keys.end()), want) << len;
+        EXPECT_EQ(back.dups[1], 2) << len;
+      }
+    }
+}
+
 TEST(NodeCodec, InteriorRoundTripBigEndian) {
   const TreeShape s{4, '\0', false};
   Node n;

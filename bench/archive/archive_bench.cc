@@ -9,6 +9,7 @@
 //   bench_archive [ENTRIES] [SCREENS]
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -199,7 +200,8 @@ Timings sqlite_side(const fs::path& file, int n, int screens) {
 int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 200000;
   const int screens = argc > 2 ? std::atoi(argv[2]) : 2000;
-  const fs::path base = fs::temp_directory_path() / "qel_bench_archive";
+  const fs::path base =
+      fs::temp_directory_path() / ("qel_bench_archive_" + std::to_string(getpid()));
   const Timings a = ours(base / "data", n, screens);
   const Timings b = sqlite_side(base / "archive.sqlite", n, screens);
   if (a.screens < 0) {

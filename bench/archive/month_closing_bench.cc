@@ -8,6 +8,7 @@
 //   bench_month_closing [CARDS]
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -177,7 +178,8 @@ Result sqlite_side(const fs::path& file, int n) {
 
 int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
-  const fs::path base = fs::temp_directory_path() / "qel_bench_month_closing";
+  const fs::path base =
+      fs::temp_directory_path() / ("qel_bench_month_closing_" + std::to_string(getpid()));
   bench::print_peer_line(kCacheKib);
   const Result a = ours(base / "data", n);
   const Result b = sqlite_side(base / "closing.sqlite", n);

@@ -8,6 +8,7 @@
 //   bench_pw_import [LINES]
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -226,7 +227,8 @@ Result sqlite_side(const fs::path& file, int docs) {
 int main(int argc, char** argv) {
   const int lines = argc > 1 ? std::atoi(argv[1]) : 50000;
   const int docs = std::max(1, lines / kLinesPerDoc);
-  const fs::path base = fs::temp_directory_path() / "qel_bench_pw_import";
+  const fs::path base =
+      fs::temp_directory_path() / ("qel_bench_pw_import_" + std::to_string(getpid()));
   bench::print_peer_line(kCacheKib);
   const Result a = ours(base, docs);
   const Result b = sqlite_side(base / "import.sqlite", docs);

@@ -4,6 +4,7 @@
 #pragma once
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -42,8 +43,8 @@ inline long map_peer(sqlite3* db) {
 
 // What map_peer gives, for the peer line printed before the peer is made.
 inline long peer_map_mb() {
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / "qel-bench-peer-map.sqlite";
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("qel-bench-peer-map-" + std::to_string(getpid()) + ".sqlite");
   sqlite3* db = nullptr;
   sqlite3_open(file.c_str(), &db);
   const long mb = map_peer(db);

@@ -9,6 +9,7 @@
 //   bench_contractors_browse [CUSTOMERS] [MOVES]
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -286,7 +287,8 @@ Timings sqlite_side(const fs::path& file, const Layouts& l, int customers, int m
 int main(int argc, char** argv) {
   const int customers = argc > 1 ? std::atoi(argv[1]) : 100000;
   const int moves = argc > 2 ? std::atoi(argv[2]) : 20000;
-  const fs::path work = fs::temp_directory_path() / "qel_bench_contractors";
+  const fs::path work =
+      fs::temp_directory_path() / ("qel_bench_contractors_" + std::to_string(getpid()));
   const long cache_kib = bench::cache_kib();
   bench::print_peer_line(cache_kib);
   fs::create_directories(work);

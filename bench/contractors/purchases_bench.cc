@@ -9,6 +9,7 @@
 //   bench_contractors_purchases [DOCUMENTS] [BUILDS]
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -267,7 +268,8 @@ Result sqlite_side(const fs::path& file, const Layouts& l, int docs, int builds)
 int main(int argc, char** argv) {
   const int docs = argc > 1 ? std::atoi(argv[1]) : 20000;
   const int builds = argc > 2 ? std::atoi(argv[2]) : 50;
-  const fs::path base = fs::temp_directory_path() / "qel_bench_purchases";
+  const fs::path base =
+      fs::temp_directory_path() / ("qel_bench_purchases_" + std::to_string(getpid()));
   fs::create_directories(base);
   const long cache_kib = bench::cache_kib();
   bench::print_peer_line(cache_kib);

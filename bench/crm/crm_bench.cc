@@ -10,6 +10,7 @@
 //   bench_crm [TASKS] [INBOX]
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -294,7 +295,7 @@ Timings peer(const fs::path& file, int tasks, int inbox) {
 int main(int argc, char** argv) {
   const int tasks = argc > 1 ? std::atoi(argv[1]) : 200000;
   const int inbox = argc > 2 ? std::atoi(argv[2]) : 10000;
-  const fs::path work = fs::temp_directory_path() / "qel_bench_crm";
+  const fs::path work = fs::temp_directory_path() / ("qel_bench_crm_" + std::to_string(getpid()));
   fs::create_directories(work);
   bench::print_peer_line(kCacheKib);
   std::printf(

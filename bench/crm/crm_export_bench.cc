@@ -7,6 +7,7 @@
 //   bench_crm_export [TASKS]
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -172,7 +173,8 @@ Timing peer(const fs::path& file, int tasks) {
 
 int main(int argc, char** argv) {
   const int tasks = argc > 1 ? std::atoi(argv[1]) : 200000;
-  const fs::path work = fs::temp_directory_path() / "qel_bench_crm_export";
+  const fs::path work =
+      fs::temp_directory_path() / ("qel_bench_crm_export_" + std::to_string(getpid()));
   fs::create_directories(work);
   bench::print_peer_line(kCacheKib);
   std::printf(

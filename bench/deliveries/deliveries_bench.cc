@@ -13,6 +13,7 @@
 //   bench_deliveries [ENTRIES] [BUILDS] [FILE_LINES]
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -278,7 +279,8 @@ int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 200000;
   const int builds = argc > 2 ? std::atoi(argv[2]) : 200;
   const int lines = argc > 3 ? std::atoi(argv[3]) : 20000;
-  const fs::path base = fs::temp_directory_path() / "qel_bench_deliveries";
+  const fs::path base =
+      fs::temp_directory_path() / ("qel_bench_deliveries_" + std::to_string(getpid()));
   const Timings a = ours(base / "data", n, builds);
   if (a.builds < 0) {
     std::fprintf(stderr, "the data folder could not be prepared\n");

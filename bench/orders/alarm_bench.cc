@@ -10,6 +10,7 @@
 //   bench_orders_alarm [CARDS] [LINES]   (default 100000 1000000)
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -220,7 +221,8 @@ double theirs(sqlite3* db, const Layouts& l, Date today, int& listed) {
 int main(int argc, char** argv) {
   const int cards = argc > 1 ? std::atoi(argv[1]) : 100000;
   const long lines = argc > 2 ? std::atol(argv[2]) : 1000000;
-  const fs::path folder = fs::temp_directory_path() / "qel-bench-orders-alarm";
+  const fs::path folder =
+      fs::temp_directory_path() / ("qel-bench-orders-alarm-" + std::to_string(getpid()));
   const long cache_kib = bench::cache_kib();
   bench::print_peer_line(cache_kib);
   if (!bench::fresh_folder(folder)) return 1;

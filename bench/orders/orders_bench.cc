@@ -15,6 +15,7 @@
 // to time alone.
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -382,7 +383,8 @@ int main(int argc, char** argv) {
   const long lines = argc > 2 ? std::atol(argv[2]) : 1000000;
   const int order = argc > 3 ? std::atoi(argv[3]) : 2000;
   const int loads = argc > 4 ? std::max(1, std::atoi(argv[4])) : 30;
-  const fs::path folder = fs::temp_directory_path() / "qel-bench-orders";
+  const fs::path folder =
+      fs::temp_directory_path() / ("qel-bench-orders-" + std::to_string(getpid()));
   const long cache_kib = bench::cache_kib();
   bench::print_peer_line(cache_kib);
   fs::remove_all(folder);

@@ -9,6 +9,7 @@
 //   bench_orders_release [CARDS] [LINES]   (default 100000 200000)
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -78,8 +79,8 @@ store::Structure layout_of(store::Session& s, const char* alias) {
 // Every field of ours a column, each row carrying what our record carries,
 // with the tags ours keeps on both tables: the card by its number
 // (magazyn1), the lines by zam_pro1..5.
-sqlite3* sqlite_build(const fs::path& file, long cache_kib, const Layouts& l, int cards,
-                      long lines, int today) {
+sqlite3* sqlite_build(const fs::path& file, long cache_kib, const Layouts& l, int cards, long lines,
+                      int today) {
   sqlite3* db = bench::open_peer(file,
                                  "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;"
                                  " PRAGMA cache_size=-" +
@@ -171,7 +172,8 @@ double theirs(sqlite3* db, double& back) {
 int main(int argc, char** argv) {
   const int cards = argc > 1 ? std::atoi(argv[1]) : 100000;
   const long lines = argc > 2 ? std::atol(argv[2]) : 200000;
-  const fs::path folder = fs::temp_directory_path() / "qel-bench-orders-release";
+  const fs::path folder =
+      fs::temp_directory_path() / ("qel-bench-orders-release-" + std::to_string(getpid()));
   const long cache_kib = bench::cache_kib();
   bench::print_peer_line(cache_kib);
   if (!bench::fresh_folder(folder)) return 1;
@@ -189,8 +191,8 @@ int main(int argc, char** argv) {
   int released = 0;
   const double ours = seconds([&] { released = orders::release_reservations(cx, f); });
   std::printf("ours release: %d lines, %.2f s\n", released, ours);
-  sqlite3* db = sqlite_build(folder / "bench.sqlite", cache_kib, l, cards, lines,
-                             cx.clock().today().jdn());
+  sqlite3* db =
+      sqlite_build(folder / "bench.sqlite", cache_kib, l, cards, lines, cx.clock().today().jdn());
   double back = 0;
   const double t = theirs(db, back);
   std::printf("sqlite release: %.0f given back, %.2f s\n", back, t);

@@ -9,6 +9,7 @@
 //   bench_prices_import [ROWS] [CARDS]   (default 50000 200000)
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -202,7 +203,8 @@ double theirs(const fs::path& file, int rows, int cards) {
 int main(int argc, char** argv) {
   const int rows = argc > 1 ? std::atoi(argv[1]) : 50000;
   const int cards = argc > 2 ? std::atoi(argv[2]) : 200000;
-  const fs::path base = fs::temp_directory_path() / "qel_bench_prices";
+  const fs::path base =
+      fs::temp_directory_path() / ("qel_bench_prices_" + std::to_string(getpid()));
   const double a = ours(base / "data", rows, cards);
   if (a < 0) {
     std::fprintf(stderr, "the data folder could not be prepared\n");

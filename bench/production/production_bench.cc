@@ -10,6 +10,7 @@
 //   bench_production [KIT_ROWS] [KEYSTROKES]
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -251,7 +252,8 @@ int main(int argc, char** argv) {
   const int kit_rows = argc > 1 ? std::atoi(argv[1]) : 100000;
   const int keys = argc > 2 ? std::atoi(argv[2]) : 20;
   bench::print_peer_line(kCacheKib);
-  const fs::path base = fs::temp_directory_path() / "qel-bench-production";
+  const fs::path base =
+      fs::temp_directory_path() / ("qel-bench-production-" + std::to_string(getpid()));
   fs::create_directories(base);
   const Times a = ours(base / "data", kit_rows, keys);
   const Times b = sqlite(base / "production.db", kit_rows, keys);

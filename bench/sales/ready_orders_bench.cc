@@ -7,6 +7,7 @@
 //   bench_sales_ready [CUSTOMERS] [LINES] [RUNS]
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -148,7 +149,8 @@ int main(int argc, char** argv) {
   const int customers = argc > 1 ? std::atoi(argv[1]) : 20000;
   const int lines = argc > 2 ? std::atoi(argv[2]) : 100000;
   const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
-  const fs::path base = fs::temp_directory_path() / "qel_bench_sales_ready";
+  const fs::path base =
+      fs::temp_directory_path() / ("qel_bench_sales_ready_" + std::to_string(getpid()));
   double ready_ours = 0, ready_sql = 0;
   const double a = ours(base / "data", customers, lines, runs, ready_ours);
   const double b = sqlite_side(base / "ready.sqlite", customers, lines, runs, ready_sql);

@@ -7,6 +7,7 @@
 //   bench_sales_refresh [LINES] [REFRESHES]
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -189,7 +190,7 @@ Timings sqlite_side(const fs::path& file, int lines, int refreshes) {
 int main(int argc, char** argv) {
   const int lines = argc > 1 ? std::atoi(argv[1]) : 500;
   const int refreshes = argc > 2 ? std::atoi(argv[2]) : 200;
-  const fs::path base = fs::temp_directory_path() / "qel_bench_sales";
+  const fs::path base = fs::temp_directory_path() / ("qel_bench_sales_" + std::to_string(getpid()));
   const Timings a = ours(base / "data", lines, refreshes);
   const Timings b = sqlite_side(base / "sales.sqlite", lines, refreshes);
   if (a.refresh < 0) {

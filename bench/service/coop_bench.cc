@@ -7,6 +7,7 @@
 //   bench_coop [INVOICES] [ROWS]   (default 50000 100000)
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -207,7 +208,8 @@ int main(int argc, char** argv) {
   const int invoices = argc > 1 ? std::atoi(argv[1]) : 50000;
   const int rows = argc > 2 ? std::atoi(argv[2]) : 100000;
   bench::print_peer_line(kCacheKib);
-  const fs::path folder = fs::temp_directory_path() / "qel-bench-coop";
+  const fs::path folder =
+      fs::temp_directory_path() / ("qel-bench-coop-" + std::to_string(getpid()));
   if (!bench::fresh_folder(folder)) return 1;
   datagen::FolderContext fc(folder);
   Context& cx = fc.cx;

@@ -8,6 +8,7 @@
 //   bench_print_lines [REZ] [OPS] [PARTS]   (default 100000 300 600)
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -278,7 +279,8 @@ int main(int argc, char** argv) {
   const int ops = argc > 2 ? std::atoi(argv[2]) : 300;
   const int parts = std::max(1, argc > 3 ? std::atoi(argv[3]) : 600);
   bench::print_peer_line(kCacheKib);
-  const fs::path folder = fs::temp_directory_path() / "qel-bench-print-lines";
+  const fs::path folder =
+      fs::temp_directory_path() / ("qel-bench-print-lines-" + std::to_string(getpid()));
   if (!bench::fresh_folder(folder)) return 1;
   datagen::FolderContext fc(folder);
   Context& cx = fc.cx;

@@ -8,6 +8,7 @@
 //   bench_service [ORDERS] [LINES] [REG]   (default 20000 200 300)
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -275,7 +276,8 @@ int main(int argc, char** argv) {
   const int orders = argc > 1 ? std::atoi(argv[1]) : 20000;
   const int lines = argc > 2 ? std::atoi(argv[2]) : 200;
   const int reg = argc > 3 ? std::atoi(argv[3]) : 300;
-  const fs::path folder = fs::temp_directory_path() / "qel-bench-service";
+  const fs::path folder =
+      fs::temp_directory_path() / ("qel-bench-service-" + std::to_string(getpid()));
   if (!bench::fresh_folder(folder)) return 1;
   {
     datagen::FolderContext more(folder);

@@ -12,6 +12,7 @@
 //   bench_trade_exchange flat
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -342,8 +343,9 @@ double sqlite_export(const fs::path& file, int invoices) {
       std::string out;
       while (day_lines.row()) {
         for (int c : {0, 1, 3})
-          out += text::pad_right(reinterpret_cast<const char*>(sqlite3_column_text(day_lines.st, c)),
-                                 c == 3 ? 50 : 15);
+          out +=
+              text::pad_right(reinterpret_cast<const char*>(sqlite3_column_text(day_lines.st, c)),
+                              c == 3 ? 50 : 15);
         out += text::str(day_lines.col(2), 12, 2);
       }
       day_lines.reset();
@@ -429,7 +431,8 @@ int main(int argc, char** argv) {
   qel::bench::print_peer_line(kCacheKib);
   std::printf(
       "durability: no forced writes on either side (sqlite synchronous=OFF, ours no FLUSH)\n");
-  const fs::path dir = fs::temp_directory_path() / "qel-bench-exchange";
+  const fs::path dir =
+      fs::temp_directory_path() / ("qel-bench-exchange-" + std::to_string(getpid()));
   bool ok = true;
   if (flat) {
     const Rates small = run_sizes(dir, 2000, 5000);

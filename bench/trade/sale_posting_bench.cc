@@ -9,6 +9,7 @@
 //   bench_trade_posting [SALES]   (default 10 sales of 200 lines)
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -270,7 +271,7 @@ int main(int argc, char** argv) {
   qel::bench::print_peer_line(kCacheKib);
   std::printf(
       "durability: no forced writes on either side (sqlite synchronous=OFF, ours no FLUSH)\n");
-  const fs::path dir = fs::temp_directory_path() / "qel-bench-trade";
+  const fs::path dir = fs::temp_directory_path() / ("qel-bench-trade-" + std::to_string(getpid()));
   const double a = ours(dir / "folder", sales);
   if (a < 0) {
     std::fputs("bench_trade_posting: the sale did not register\n", stderr);

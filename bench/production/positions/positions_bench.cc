@@ -10,6 +10,7 @@
 //   bench_production_positions [LINES] [NARROWINGS]
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -174,7 +175,8 @@ int main(int argc, char** argv) {
   const int lines = argc > 1 ? std::atoi(argv[1]) : 200000;
   const int narrowings = argc > 2 ? std::max(1, std::atoi(argv[2])) : 50;
   bench::print_peer_line(kCacheKib);
-  const fs::path base = fs::temp_directory_path() / "qel-bench-positions";
+  const fs::path base =
+      fs::temp_directory_path() / ("qel-bench-positions-" + std::to_string(getpid()));
   fs::create_directories(base);
   Read a, b;
   const double ta = ours(base / "data", lines, narrowings, a);

@@ -211,15 +211,17 @@ bool Evaluator::element(const Node& n, Value& out) {
 
 // name(…): an element when `name` is an array, else a registered procedure.
 bool Evaluator::call(const Node& n, Value& out) {
-  const bool array = env_.binds_variables() ? bound(n).bound_var.array : env_.is_array(n.name);
+  const Node& b = bound(n);  // once for both: the array and the procedure
+  const bool array = env_.binds_variables() ? b.bound_var.array : env_.is_array(n.name);
   if (!n.args.empty() && n.args.size() <= 2 && array) return element(n, out);
   return procedure(n, out);
 }
 
+// `n` bound by call().
 bool Evaluator::procedure(const Node& n, Value& out) {
   Context& cx = env_.context();
   // Registered procedures stay where they are: one found is kept.
-  if (!bound(n).bound_proc) n.bound_proc = cx.registry().find(n.name);
+  if (!n.bound_proc) n.bound_proc = cx.registry().find(n.name);
   const Procedure* proc = n.bound_proc;
   if (!proc)
     return why_.set(err::kUnknownFunction,

@@ -211,26 +211,48 @@ bool Evaluator::element(const Node& n, Value& out) {
 
 // name(…): an element when `name` is an array, else a registered procedure.
 bool Evaluator::call(const Node& n, Value& out) {
-  const bool array = env_.binds_variables() ? bound(n).bound_var.array : env_.is_array(n.name);
+  const Node& b = bound(n);  // once for both: the array and the procedure
+  const bool array = env_.binds_variables() ? b.bound_var.array : env_.is_array(n.name);
   if (!n.args.empty() && n.args.size() <= 2 && array) return element(n, out);
   return procedure(n, out);
 }
 
+// `n` bound by call().
 bool Evaluator::procedure(const Node& n, Value& out) {
   Context& cx = env_.context();
   // Registered procedures stay where they are: one found is kept.
-  if (!bound(n).bound_proc) n.bound_proc = cx.registry().find(n.name);
+  if (!n.bound_proc) n.bound_proc = cx.registry().find(n.name);
   const Procedure* proc = n.bound_proc;
   if (!proc)
     return why_.set(err::kUnknownFunction,
                     "Nieznana funkcja lub procedura '" + name_upper(n.name) + "'.");
-  ArgList list(n.args.size());
-  std::vector<Value>& args = list.get();
-  for (size_t k = 0; k < args.size(); ++k)
-    if (!eval(n.args[k], args[k])) return false;
-  out = (*proc)(cx, args);
-  // Arguments passed as @name take back what the procedure left in them.
+  if (n.arg_room_busy) {
+    ArgList list(n.args.size());
+    return call_with(n, *proc, list.get(), out);
+  }
+  // The node's own list: its values are overwritten, none made or freed.
+  struct Busy {
+    bool& b;
+    explicit Busy(bool& f) : b(f) { b = true; }
+    ~Busy() { b = false; }
+  } busy(n.arg_room_busy);
+  n.arg_room.resize(n.args.size());
+  return call_with(n, *proc, n.arg_room, out);
+}
+
+bool Evaluator::call_with(const Node& n, const Procedure& proc, std::vector<Value>& args,
+                          Value& out) {
   for (size_t k = 0; k < args.size(); ++k) {
+    // A literal, a field or a variable always gives its value; whatever
+    // else starts from .NULL., as a list made for the call does.
+    const Op op = p_.nodes[static_cast<size_t>(n.args[k])].op;
+    if (op != Op::Literal && op != Op::Name && op != Op::Field && op != Op::Var) args[k] = Value();
+    if (!eval(n.args[k], args[k])) return false;
+  }
+  Context& cx = env_.context();
+  out = proc(cx, args);
+  // Arguments passed as @name take back what the procedure left in them.
+  for (size_t k = 0; k < args.size() && k < n.args.size(); ++k) {
     const Node& a = p_.nodes[static_cast<size_t>(n.args[k])];
     if (a.op == Op::Ref) env_.set_variable(a.name, args[k]);
   }

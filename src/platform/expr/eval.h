@@ -2,6 +2,7 @@
 // evaluation; failures are collected in `why` and reported by the caller.
 #pragma once
 #include <string_view>
+#include <vector>
 
 #include "platform/expr/builtins.h"
 #include "platform/expr/node.h"
@@ -28,6 +29,7 @@ class Evaluator {
   bool element(const Node& n, Value& out);
   bool call(const Node& n, Value& out);
   bool procedure(const Node& n, Value& out);
+  bool call_with(const Node& n, const Procedure& proc, std::vector<Value>& args, Value& out);
   bool member(const Node& n, Value& out);
   bool builtin(const Node& n, Value& out);
   bool store(const Node& n, Value& out);

@@ -1,7 +1,6 @@
 // Date and time functions. "Now" comes only from the context's clock; the
 // empty date gives 0 for its parts and stays empty under arithmetic.
 #include <array>
-#include <cstdio>
 #include <string>
 
 #include "platform/expr/builtins.h"
@@ -23,14 +22,33 @@ bool number_result(Call& c, int n) {
   return true;
 }
 
-std::string two(int n) {
-  char b[8];
-  std::snprintf(b, sizeof b, "%02d", n % 100);
-  return b;
+// Digits put together in a buffer, without a format call: DTOS() and
+// TTOC() key tags of many records.
+char* put2(char* p, int n) {
+  p[0] = static_cast<char>('0' + n / 10 % 10);
+  p[1] = static_cast<char>('0' + n % 10);
+  return p + 2;
 }
 
 std::string hhmmss(DateTime t) {
-  return two(t.hour()) + ":" + two(t.minute()) + ":" + two(t.second());
+  char b[8];
+  char* p = put2(b, t.hour());
+  *p++ = ':';
+  p = put2(p, t.minute());
+  *p++ = ':';
+  put2(p, t.second());
+  return std::string(b, sizeof b);
+}
+
+// YYYYMMDD as Date::dtos() writes it; a year past four digits is left to it.
+std::string dtos(Date d) {
+  if (d.empty()) return d.dtos();
+  int y, m, dd;
+  d.ymd(y, m, dd);
+  if (y < 0 || y > 9999) return d.dtos();
+  char b[8];
+  put2(put2(put2(put2(b, y / 100), y % 100), m), dd);
+  return std::string(b, sizeof b);
 }
 
 Clock& clock(Call& c) {
@@ -93,7 +111,7 @@ bool fn_day(Call& c) {
 bool fn_dtos(Call& c) {
   Date d;
   if (!c.date(0, d)) return false;
-  c.out = Value(d.dtos());
+  c.out = Value(dtos(d));
   return true;
 }
 
@@ -101,7 +119,7 @@ bool fn_dtos(Call& c) {
 bool fn_dtoc(Call& c) {
   Date d;
   if (!c.date(0, d)) return false;
-  c.out = Value(c.has(1) ? d.dtos() : text::dtoc(d));
+  c.out = Value(c.has(1) ? dtos(d) : text::dtoc(d));
   return true;
 }
 
@@ -133,7 +151,7 @@ bool fn_ttoc(Call& c) {
   else if (form == 2)
     s = t.empty() ? "" : hhmmss(t);
   else if (form == 3)
-    s = t.empty() ? "" : t.date().dtos().insert(6, "-").insert(4, "-") + "T" + hhmmss(t);
+    s = t.empty() ? "" : dtos(t.date()).insert(6, "-").insert(4, "-") + "T" + hhmmss(t);
   else
     s = text::ttoc(t);
   c.out = Value(std::move(s));
@@ -195,7 +213,11 @@ bool fn_gomonth(Call& c) {
 bool fn_time(Call& c) {
   DateTime now = clock(c).now();
   std::string s = hhmmss(now);
-  if (c.count() > 0) s += "." + two(now.msecs() / 10 % 100);
+  if (c.count() > 0) {
+    char b[3] = {'.'};
+    put2(b + 1, now.msecs() / 10 % 100);
+    s.append(b, sizeof b);
+  }
   c.out = Value(std::move(s));
   return true;
 }

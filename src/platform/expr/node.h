@@ -67,6 +67,11 @@ struct Node {
   mutable FieldSlot bound;
   mutable VarHandle bound_var;
   mutable const Procedure* bound_proc = nullptr;
+  // A Call's argument list, kept from one evaluation to the next (a grid
+  // calls the same procedure for every row); a call of the node inside its
+  // own call takes a list of its own.
+  mutable std::vector<Value> arg_room;
+  mutable bool arg_room_busy = false;
 };
 
 struct Program {

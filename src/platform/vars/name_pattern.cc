@@ -1,5 +1,7 @@
 #include "platform/vars/name_pattern.h"
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/text/codepage.h"
@@ -29,17 +31,44 @@ std::vector<std::string_view> chars(std::string_view s) {
 
 }  // namespace
 
-// Every variable lookup folds its name: one pass over the usual ASCII name.
-std::string fold_name(std::string_view name) {
+// Every variable lookup folds its name: eight bytes of the usual ASCII name
+// a step, a byte with its high bit set sending the whole name to lower().
+void fold_name_into(std::string_view name, std::string& out) {
   size_t b = 0, e = name.size();
   while (b < e && name[b] == ' ') ++b;
   while (e > b && name[e - 1] == ' ') --e;
   name = name.substr(b, e - b);
-  std::string out(name);
-  for (char& c : out) {
-    if (static_cast<unsigned char>(c) >= 0x80) return text::lower(name);
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  out.assign(name);
+  char* p = out.data();
+  const size_t n = out.size();
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    if (w & 0x8080808080808080ULL) {
+      out = text::lower(name);
+      return;
+    }
+    // The high bit of each byte: at 'A' or above, and above 'Z'; both
+    // sums stay within the byte for ASCII.
+    const uint64_t from_a = w + 0x3F3F3F3F3F3F3F3FULL;  // 0x80 - 'A'
+    const uint64_t past_z = w + 0x2525252525252525ULL;  // 0x80 - 'Z' - 1
+    w |= ((from_a ^ past_z) & 0x8080808080808080ULL) >> 2;
+    std::memcpy(p + i, &w, 8);
   }
+  for (; i < n; ++i) {
+    const char c = p[i];
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      out = text::lower(name);
+      return;
+    }
+    if (c >= 'A' && c <= 'Z') p[i] = static_cast<char>(c - 'A' + 'a');
+  }
+}
+
+std::string fold_name(std::string_view name) {
+  std::string out;
+  fold_name_into(name, out);
   return out;
 }
 

@@ -8,6 +8,8 @@ namespace qel::vars {
 
 // `name` in lower case (the Polish letters too), surrounding blanks removed.
 std::string fold_name(std::string_view name);
+// The same into `out`, whose room is kept: a lookup by name allocates nothing.
+void fold_name_into(std::string_view name, std::string& out);
 
 // `*` stands for any run of characters (also none), `?` for exactly one;
 // letter case is ignored. "nmg_??" takes nmg_01 but neither nmg_1 nor nmg_100.

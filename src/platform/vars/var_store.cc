@@ -1,6 +1,7 @@
 #include "platform/vars/var_store.h"
 
 #include <atomic>
+#include <cstring>
 
 #include "platform/core/context.h"
 #include "platform/vars/name_pattern.h"
@@ -43,37 +44,98 @@ std::string VarStore::key_of(std::string_view name) const {
   return key;
 }
 
+namespace {
+
+// Routines read and set the same few names over and over: this thread's
+// last answers, each good while its store's layout stays. Layout values are
+// unique in the process, so a store made later at the same address never
+// takes another's answer. Names longer than the room go by the index.
+struct NameKey {
+  uint64_t w[3] = {0, 0, 0};  // the name's bytes, zero padded
+  size_t len = 0;
+  bool operator==(const NameKey&) const = default;
+};
+struct NameHit {
+  const void* store = nullptr;
+  uint64_t layout = 0;
+  NameKey key;
+  size_t slot = 0;  // kNoSlot: no variable of that name
+};
+constexpr size_t kNoSlot = ~size_t{0};
+constexpr size_t kWays = 4;
+constexpr int kSetBits = 6;
+struct HitSet {
+  NameHit way[kWays];
+  unsigned next = 0;  // the way the next answer takes
+};
+thread_local HitSet hit_sets[size_t{1} << kSetBits];
+
+HitSet& set_for(const NameKey& k) {
+  uint64_t h = (k.w[0] * 0x9E3779B97F4A7C15ULL) ^ (k.w[1] * 0xC2B2AE3D27D4EB4FULL) ^
+               (k.w[2] * 0x165667B19E3779F9ULL) ^ k.len;
+  h *= 0x9E3779B97F4A7C15ULL;
+  return hit_sets[h >> (64 - kSetBits)];
+}
+
+}  // namespace
+
 // No variable is held under an alias's name, so a name found in the index
 // needs no look at the aliases.
 const size_t* VarStore::slot_of(std::string_view name) const {
-  const std::string key = fold_name(name);
+  NameKey k;
+  HitSet* set = nullptr;
+  if (name.size() <= sizeof k.w) {
+    k.len = name.size();
+    std::memcpy(k.w, name.data(), name.size());
+    set = &set_for(k);
+    for (NameHit& h : set->way) {
+      if (h.store != this || h.layout != layout_ || !(h.key == k)) continue;
+      if (h.slot == kNoSlot) return nullptr;
+      if (h.slot < slots_.size()) return &h.slot;
+    }
+  }
+  thread_local std::string key;
+  fold_name_into(name, key);
   auto it = index_.find(key);
   if (it == index_.end() && !aliases_.empty())
     if (auto a = aliases_.find(key); a != aliases_.end()) it = index_.find(fold_name(a->second));
-  return it == index_.end() ? nullptr : &it->second;
+  const size_t* found = it == index_.end() ? nullptr : &it->second;
+  if (set) {
+    NameHit& h = set->way[set->next++ % kWays];
+    h.store = this;
+    h.layout = layout_;
+    h.key = k;
+    h.slot = found ? *found : kNoSlot;
+  }
+  return found;
 }
 
+// The layout changes once the index is as it will stay: a lookup made on
+// the way (is the name there?) is not kept under the new layout.
 void VarStore::put(std::string_view name, Variable v) {
-  layout_ = next_layout();
   if (const size_t* i = slot_of(name)) {
     slots_[*i].var = std::move(v);
+    layout_ = next_layout();
     return;
   }
   std::string key = key_of(name);
-  if (key.empty()) return;
+  if (key.empty()) {
+    layout_ = next_layout();
+    return;
+  }
   // A variable first made through its alias is still named as the target.
   auto a = aliases_.find(fold_name(name));
   std::string spelt = a == aliases_.end() ? std::string(name) : a->second;
   index_.emplace(std::move(key), slots_.size());
   slots_.push_back(Slot{std::move(spelt), std::move(v)});
   ++names_;
+  layout_ = next_layout();
 }
 
 void VarStore::alias(std::string_view alias, std::string_view target) {
   const std::string from = fold_name(alias);
   const std::string to = key_of(target);
   if (from.empty() || to.empty() || from == to) return;
-  layout_ = next_layout();
   ++names_;
   if (auto it = index_.find(from); it != index_.end()) {
     drop(it->second);
@@ -81,6 +143,7 @@ void VarStore::alias(std::string_view alias, std::string_view target) {
   }
   auto t = aliases_.find(fold_name(target));
   aliases_[from] = t == aliases_.end() ? std::string(target) : t->second;
+  layout_ = next_layout();
 }
 
 void VarStore::declare(std::string_view name, Value initial) {
@@ -138,12 +201,12 @@ void VarStore::set(std::string_view name, Value v) {
 }
 
 void VarStore::drop(size_t i) {
-  layout_ = next_layout();
   ++names_;
   index_.erase(fold_name(slots_[i].name));
   slots_[i].live = false;
   slots_[i].var = Variable();
   ++dead_;
+  layout_ = next_layout();
 }
 
 // Released slots are squeezed out once they outnumber the live ones.
@@ -158,6 +221,7 @@ void VarStore::compact() {
   index_.clear();
   for (size_t i = 0; i < slots_.size(); ++i) index_.emplace(fold_name(slots_[i].name), i);
   dead_ = 0;
+  layout_ = next_layout();  // the slots moved
 }
 
 bool VarStore::release(std::string_view name) {
@@ -185,11 +249,11 @@ size_t VarStore::release_except(std::string_view pattern) {
 }
 
 void VarStore::release_all() {
-  layout_ = next_layout();
   ++names_;
   slots_.clear();
   index_.clear();
   dead_ = 0;
+  layout_ = next_layout();
 }
 
 std::vector<std::string> VarStore::names() const {

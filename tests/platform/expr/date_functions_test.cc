@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "fake_env.h"
 
 namespace qel::expr {
@@ -65,6 +69,32 @@ TEST(DateFunctions, Conversions) {
       {"DTOT({^2024-02-29})", T(2024, 2, 29, 0, 0, 0)},
       {"DTOT({})", Value(DateTime())},
   });
+}
+
+// DTOS() and the YYYYMMDD form of DTOC() give Date::dtos()'s text for every
+// day of several years, the first and the last years with four digits too.
+TEST(DateFunctions, EightDigitDatesAsTheDateWritesThem) {
+  FakeEnv env;
+  std::vector<Date> days;
+  for (int y : {1, 99, 999, 1900, 2024, 9999})
+    for (int m = 1; m <= 12; ++m)
+      for (int d = 1; d <= 31; ++d)
+        if (auto day = Date::from_ymd(y, m, d)) days.push_back(*day);
+  ASSERT_GT(days.size(), 2000u);
+  for (Date d : days) {
+    env.set_variable("dzien", Value(d));
+    ASSERT_TRUE(Gives(env, "DTOS(dzien)", d.dtos()));
+    ASSERT_TRUE(Gives(env, "DTOC(dzien, 1)", d.dtos()));
+  }
+  for (int h : {0, 9, 10, 23})
+    for (int m : {0, 7, 59}) {
+      const DateTime t(*Date::from_ymd(2024, 2, 29), ((h * 60 + m) * 60 + m) * 1000);
+      env.set_variable("chwila", Value(t));
+      char want[9];
+      std::snprintf(want, sizeof want, "%02d:%02d:%02d", h, m, m);
+      ASSERT_TRUE(Gives(env, "TTOC(chwila, 2)", want));
+      ASSERT_TRUE(Gives(env, "TTOC(chwila, 3)", "2024-02-29T" + std::string(want)));
+    }
 }
 
 TEST(DateFunctions, GoMonth) {

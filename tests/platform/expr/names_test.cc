@@ -156,6 +156,41 @@ TEST(Names, EveryCallSeesOnlyItsOwnArguments) {
   EXPECT_EQ(counts, want);
 }
 
+// One compiled call evaluated over and over (a grid's column) keeps its
+// argument list: each evaluation sees its own arguments, whatever the
+// procedure did to the list the time before, and the same call made from
+// inside its own procedure gets a list of its own.
+TEST(Names, ACompiledCallEvaluatedAgainSeesOnlyItsOwnArguments) {
+  FakeEnv env;
+  ErrorSink& errors = env.context().errors();
+  int depth = 0;
+  std::optional<Expression> e;
+  env.context().registry().add("zbierz", [&](Context&, std::vector<Value>& a) {
+    // Below the top, the same compiled call again, its list in use meanwhile.
+    std::string inner;
+    if (depth++ == 0) {
+      Value v;
+      if (!e->evaluate(env, v)) return Value("!");
+      inner = "(" + v.text() + ")";
+    }
+    --depth;
+    std::string s;
+    for (const Value& v : a) s += v.is_text() ? v.text() : v.is_null() ? "N" : "?";
+    s += inner;
+    for (Value& v : a) v = Value("zepsute");  // what the caller passed is no more
+    a.resize(1);
+    return Value(s);
+  });
+  env.context().registry().add("pusto", [](Context&, std::vector<Value>&) { return Value(); });
+  e = Expression::compile("zbierz('a', pusto(), IIF(x = 5, 'b', 'c'))", errors);
+  ASSERT_TRUE(e);
+  for (int round = 0; round < 3; ++round) {
+    Value got;
+    ASSERT_TRUE(e->evaluate(env, got));
+    EXPECT_EQ(got.text(), "aNb(aNb)") << round;
+  }
+}
+
 TEST(Names, BuiltinsComeBeforeProcedures) {
   FakeEnv env;
   env.context().registry().add("upper", [](Context&, std::vector<Value>&) { return Value("no"); });

@@ -1,5 +1,5 @@
 // Numeric field bytes as the store reads them: every shape a field of
-// 8 to 20 bytes can hold (any count of digits on either side of the point,
+// 1 to 24 bytes can hold (any count of digits on either side of the point,
 // a sign, leading zeros, a byte that is no digit anywhere) reads bit for bit
 // as the plain reading of its text.
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ std::string field_text(size_t width, int whole, int dec, bool minus, std::mt1993
 
 TEST(FieldCodecDigits, EveryShapeReadsAsItsText) {
   std::mt19937_64 rng(45);
-  for (size_t width = 8; width <= 20; ++width) {
+  for (size_t width = 1; width <= 24; ++width) {
     for (int dec = 0; dec <= 10 && static_cast<size_t>(dec) < width; ++dec) {
       const int room = static_cast<int>(width) - (dec ? dec + 1 : 0);
       for (int whole = 1; whole <= room; ++whole) {
@@ -56,13 +56,13 @@ TEST(FieldCodecDigits, AByteThatIsNoDigitReadsAsTheTextDoes) {
   std::mt19937_64 rng(46);
   // Bytes on either side of '0'..'9' and of the point, and ones a damaged file holds.
   const char odd[] = {'/', ':', '.', ' ', '-', '+', '*', '\0', 'e', 'E', '\x80', '\xff', '\x39' + 6};
-  for (size_t width = 8; width <= 20; ++width) {
+  for (size_t width = 1; width <= 24; ++width) {
     for (int dec = 0; dec <= 9 && static_cast<size_t>(dec) < width; ++dec) {
       const int room = static_cast<int>(width) - (dec ? dec + 1 : 0);
       for (int whole = 1; whole <= room; ++whole) {
         const std::string s = field_text(width, whole, dec, false, rng);
-        for (size_t at = width - static_cast<size_t>(whole) - (dec ? dec + 1 : 0); at < width;
-             ++at) {
+        // Anywhere: among the leading blanks too, where a wide read counts zeros.
+        for (size_t at = 0; at < width; ++at) {
           for (char c : odd) {
             std::string t = s;
             t[at] = c;

@@ -374,7 +374,7 @@ bool DbfTable::write_tail() {
   return true;
 }
 
-bool DbfTable::write_unwritten_record() {
+bool DbfTable::write_unwritten_record(bool tell_append) {
   if (unwritten_ == 0) return true;
   const uint32_t recno = unwritten_;
   const bool waited = append_waits();
@@ -387,11 +387,9 @@ bool DbfTable::write_unwritten_record() {
   bool ok = put_end(record_offset(recno), unwritten_rec_.data(), unwritten_rec_.size());
   if (ok) wrote(recno);
   ok = ok && (!count_follows_record() || save_count());
-  if (waited) {
-    end_waiting_append();
-    // Only now, with the record in the file, the tags hear of the append.
-    if (ok && observer_) observer_->record_changed(recno, {}, blank);
-  }
+  if (waited) end_waiting_append();
+  // Only now, with the record in the file, the tags hear of the append.
+  if ((waited || tell_append) && ok && observer_) observer_->record_changed(recno, {}, blank);
   if (tell) observer_->keys_in(ok);
   return ok || fail(err::kWriteError, "APPEND BLANK");
 }
@@ -630,7 +628,30 @@ void DbfTable::assign_autoinc(std::string& rec) {
   }
 }
 
+const std::string& DbfTable::blank_image() {
+  if (blank_.size() != size_t{h_.record_len} + 1) {
+    blank_.assign(size_t{h_.record_len} + 1, ' ');
+    blank_record(h_, blank_.data());
+    blank_[h_.record_len] = dbf::kEofMark;
+  }
+  return blank_;
+}
+
+bool DbfTable::encode_into(const std::vector<std::pair<int, Value>>& assign, char* rec) const {
+  const RecordLayout layout{h_, cp_};
+  for (const auto& [i, v] : assign) {
+    if (i < 0 || static_cast<size_t>(i) >= h_.fields.size()) return false;
+    const FieldSlot& f = h_.fields[static_cast<size_t>(i)];
+    if (f.memo || encode_field(layout, f, v, rec) != 0) return false;
+  }
+  return true;
+}
+
 bool DbfTable::append_blank() {
+  return append_record(nullptr);
+}
+
+bool DbfTable::append_record(const char* whole) {
   if (read_only_) return fail(err::kReadOnly, "APPEND BLANK");
   if (!write_unwritten_record() || (tail_.size() >= kTailBytes && !write_tail())) return false;
   leave_appended(0);
@@ -645,13 +666,19 @@ bool DbfTable::append_blank() {
     return fail(err::kTableLocked, "APPEND BLANK");
   // Shared, lock_append has the record's lock already: it is not asked for twice.
   if (alone && !lock_for_write(recno, taken, "APPEND BLANK")) return false;
-  scratch_.resize(h_.record_len + 1);
-  blank_record(h_, scratch_.data());
-  scratch_[h_.record_len] = dbf::kEofMark;
-  if (h_.type == dbf::kVfpAutoinc) assign_autoinc(scratch_);
+  if (whole) {
+    scratch_.assign(whole, h_.record_len);
+    scratch_.push_back(dbf::kEofMark);
+  } else {
+    scratch_.assign(blank_image());
+    if (h_.type == dbf::kVfpAutoinc) assign_autoinc(scratch_);
+  }
   bool ok = mark_changed();
+  // The journal is told of the blank record, as for APPEND BLANK: a writer
+  // killed before the tags have the keys leaves them to the next opening.
   if (ok && shared() && observer_)
-    observer_->record_appending(recno, std::string_view(scratch_).substr(0, h_.record_len));
+    observer_->record_appending(
+        recno, std::string_view(whole ? blank_image() : scratch_).substr(0, h_.record_len));
   const bool waits = ok && shared() && !alone;
   if (waits) {
     // The record waits for its values, the header lock kept meanwhile (no
@@ -697,6 +724,9 @@ bool DbfTable::append_blank() {
   rec_.swap(scratch_);
   view_ = nullptr;
   recno_ = recno;
+  // A whole record goes out now, as the REPLACE after APPEND BLANK would
+  // send it (under the header lock kept for it, shared), and then the count.
+  if (whole && unwritten_ == recno) return write_unwritten_record(true);
   if (observer_ && !waits) observer_->record_changed(recno, {}, rec_);
   return true;
 }

@@ -76,13 +76,14 @@ RecordCopy::RecordCopy(const Table& from, WorkArea& to) : from_(from), wa_(to) {
       continue;
     }
     // The same text field on both sides, no null or length bit: its bytes
-    // read as its value and are written back as they were.
+    // read as its value and are written back as they were (ASCII is the
+    // same in every code page).
     const FieldSlot* a = src && dst ? &src->slot(static_cast<int>(i)) : nullptr;
     const FieldSlot* b = a ? &dst->slot(j) : nullptr;
     const bool bytes = a && a->def.type == 'C' && b->def.type == 'C' && !a->memo && !b->memo &&
                        a->def.len == b->def.len && a->def.binary() == b->def.binary() &&
                        a->null_bit < 0 && b->null_bit < 0 && a->length_bit < 0 &&
-                       b->length_bit < 0 && (a->def.binary() || src->code_page() == dst->code_page());
+                       b->length_bit < 0;
     if (!bytes) {
       by_value_.push_back(i);
       continue;

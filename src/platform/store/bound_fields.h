@@ -23,8 +23,8 @@ bool append_values(Session& s, WorkArea& wa, const std::vector<std::pair<int, Va
 // Records of one table appended to another, each field of the first going
 // to the field of its name in the second, as an append_values of every
 // field's value would write it: a text field of the same definition on
-// both sides is copied as its bytes (they are what its value would be
-// written as: ASCII, or a binary field), any other goes by its value.
+// both sides is copied as its bytes where they are what its value would be
+// written as (ASCII, or a binary field), any other goes by its value.
 class RecordCopy {
  public:
   // Both tables stay open in their areas while this is used.

@@ -186,6 +186,13 @@ bool BoundFields::append(std::vector<std::pair<size_t, Value>> values) const {
   const bool known = wa_ && std::all_of(values.begin(), values.end(),
                                         [&](const auto& kv) { return at_[kv.first] >= 0; });
   if (!known) return s_.append_blank(alias_) && replace(std::move(values));
+  // Encoded straight from the values where the table takes the record whole.
+  if (DbfTable* t = whole_records(s_, *wa_)) {
+    made.assign(t->blank_image(), 0, t->record_length());
+    if (std::all_of(values.begin(), values.end(),
+                    [&](const auto& kv) { return t->encode_one(at_[kv.first], kv.second, made.data()); }))
+      return append_made(s_, *wa_, *t, made.data());
+  }
   return by_number(assign_, at_, values, [&](const auto& a) { return append_values(s_, *wa_, a); });
 }
 

@@ -637,14 +637,10 @@ const std::string& DbfTable::blank_image() {
   return blank_;
 }
 
-bool DbfTable::encode_into(const std::vector<std::pair<int, Value>>& assign, char* rec) const {
-  const RecordLayout layout{h_, cp_};
-  for (const auto& [i, v] : assign) {
-    if (i < 0 || static_cast<size_t>(i) >= h_.fields.size()) return false;
-    const FieldSlot& f = h_.fields[static_cast<size_t>(i)];
-    if (f.memo || encode_field(layout, f, v, rec) != 0) return false;
-  }
-  return true;
+bool DbfTable::encode_one(int i, const Value& v, char* rec) const {
+  if (i < 0 || static_cast<size_t>(i) >= h_.fields.size()) return false;
+  const FieldSlot& f = h_.fields[static_cast<size_t>(i)];
+  return !f.memo && encode_field(RecordLayout{h_, cp_}, f, v, rec) == 0;
 }
 
 bool DbfTable::append_blank() {

@@ -123,7 +123,12 @@ class DbfTable final : public Table {
   // REPLACE's bytes of `assign` over `rec`, a record of this table. False,
   // with nothing reported and `rec` part written, where the two commands
   // must do it: a memo, a field not in the table, a value that does not fit.
-  bool encode_into(const std::vector<std::pair<int, Value>>& assign, char* rec) const;
+  bool encode_into(const std::vector<std::pair<int, Value>>& assign, char* rec) const {
+    for (const auto& [i, v] : assign)
+      if (!encode_one(i, v, rec)) return false;
+    return true;
+  }
+  bool encode_one(int field, const Value& v, char* rec) const;
   // Whether the next append may be handed its record whole: no change under
   // way, no auto-increment field (the append itself numbers those).
   bool takes_whole_records() const { return !changing_ && h_.type != dbf::kVfpAutoinc; }

@@ -25,6 +25,17 @@ uint32_t DbfTable::refresh() {
   // count is ours less that record.
   if (sole_writer() || append_waits()) return h_.count;
   if (!opts_.check_header) return h_.count = records_in_size(h_, file_.size());
+  // Through a mapping where there is one: the file system shows every
+  // station's count in it, written in one aligned store (see save_count).
+  if (map_ && map_coherent_ && map_len_ >= 8) {
+    const uint32_t v = __atomic_load_n(reinterpret_cast<const uint32_t*>(map_ + 4), __ATOMIC_ACQUIRE);
+    if (!file_.map_cut()) {
+      char c[4];
+      std::memcpy(c, &v, 4);
+      return h_.count = get_le32(c);
+    }
+    unmap_records();
+  }
   char c[4];
   if (file_.read_at(4, c, 4)) h_.count = get_le32(c);
   return h_.count;
@@ -34,6 +45,21 @@ bool DbfTable::read_into(uint32_t recno, std::string& buf) {
   if (&buf == &rec_) view_ = nullptr;
   buf.resize(h_.record_len);
   return file_.read_at(record_offset(recno), buf.data(), h_.record_len);
+}
+
+// A shared record is read from the mapping, once the handle has one (a
+// table opened for a record or two is not mapped for it): the file system
+// shows every station's writes in it as a read would (under a lock just
+// taken, the lock keeps the record's other writers out), without a system
+// call.
+bool DbfTable::read_fresh(uint32_t recno) {
+  if (const char* m = map_ ? held_mapping(recno) : nullptr) {
+    rec_.assign(m, h_.record_len);
+    view_ = nullptr;
+    if (!file_.map_cut()) return true;
+    unmap_records();
+  }
+  return read_into(recno, rec_);
 }
 
 bool DbfTable::read(uint32_t recno) {
@@ -53,7 +79,7 @@ bool DbfTable::read(uint32_t recno) {
   if (!write_unwritten_record()) return recno_ = 0, false;
   bool ok = sole_writer() ? read_mapped(recno)
             : held_       ? read_cached(recno)
-                          : read_into(recno, rec_);
+                          : read_fresh(recno);
   if (!ok) {
     own();
     recno_ = 0;

@@ -53,7 +53,11 @@ bool DbfTable::read_into(uint32_t recno, std::string& buf) {
 // taken, the lock keeps the record's other writers out), without a system
 // call.
 bool DbfTable::read_fresh(uint32_t recno) {
-  if (const char* m = map_ ? held_mapping(recno) : nullptr) {
+  const char* m = map_ ? held_mapping(recno) : nullptr;
+  // A file cut inside the record's last page reads as zeros there: a record
+  // ending in a zero byte (a cut, or a null-flag byte) is read with a call,
+  // which tells a short file.
+  if (m && m[h_.record_len - 1] != 0) {
     rec_.assign(m, h_.record_len);
     view_ = nullptr;
     if (!file_.map_cut()) return true;

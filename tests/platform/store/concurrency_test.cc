@@ -81,8 +81,12 @@ TEST_F(ConcurrencyTest, FourProcessesCountUnderRecordLocks) {
   }
   {
     std::vector<std::unique_ptr<Worker>> ws;
-    for (int i = 0; i < 4; ++i)
-      ws.push_back(std::make_unique<Worker>(std::vector<std::string>{"count", p, "500"}));
+    // Two read the record through the file, two through a mapping of it.
+    for (int i = 0; i < 4; ++i) {
+      std::vector<std::string> args{"count", p, "500"};
+      if (i % 2) args.push_back("mapped");
+      ws.push_back(std::make_unique<Worker>(args));
+    }
     for (auto& w : ws) EXPECT_EQ(w->wait(), 0);
   }
   auto t = Table::open(p, OpenMode::Shared, errors);

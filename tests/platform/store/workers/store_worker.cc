@@ -2,7 +2,9 @@
 //
 //   store_worker append <dbf> <n> [exclusive]
 //                                         n appends; prints "A <seq>" after each returned one
-//   store_worker count <dbf> <n>          n locked increments of field N in record 1
+//   store_worker count <dbf> <n> [mapped] n locked increments of field N in record 1; mapped:
+//                                         records read through a mapping of the file, made
+//                                         by a held read first
 //   store_worker hold <dbf> shared|exclusive
 //                                         opens, prints "open" (or "fail <error>"), waits for stdin
 //                                         EOF
@@ -220,10 +222,15 @@ int seeker(const char* dbf, uint32_t n) {
   return 0;
 }
 
-int counts(const char* dbf, int n) {
+int counts(const char* dbf, int n, bool mapped) {
   ErrorSink errors;
   auto t = Table::open(dbf, OpenMode::Shared, errors);
   if (!t) return say("fail " + std::to_string(errors.last().number)), 2;
+  if (mapped) {
+    t->hold_reads(true);
+    if (!t->read(1)) return 3;
+    t->hold_reads(false);
+  }
   int field = t->field_index("N");
   for (int i = 0; i < n; ++i) {
     while (!t->lock_record(1)) nap();  // another worker holds it: try again
@@ -298,7 +305,8 @@ int main(int argc, char** argv) {
   std::string cmd = argv[1];
   if (cmd == "append" && (argc == 4 || argc == 5))
     return appends(argv[2], std::atoi(argv[3]), argc == 5);
-  if (cmd == "count" && argc == 4) return counts(argv[2], std::atoi(argv[3]));
+  if (cmd == "count" && (argc == 4 || argc == 5))
+    return counts(argv[2], std::atoi(argv[3]), argc == 5);
   if (cmd == "indexed" && (argc == 4 || argc == 5))
     return indexed_appends(argv[2], std::atoi(argv[3]), argc == 5 ? argv[4] : "");
   if (cmd == "seeker" && argc == 4)

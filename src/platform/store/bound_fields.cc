@@ -82,8 +82,7 @@ RecordCopy::RecordCopy(const Table& from, WorkArea& to) : from_(from), wa_(to) {
     const FieldSlot* b = a ? &dst->slot(j) : nullptr;
     const bool bytes = a && a->def.type == 'C' && b->def.type == 'C' && !a->memo && !b->memo &&
                        a->def.len == b->def.len && a->def.binary() == b->def.binary() &&
-                       a->null_bit < 0 && b->null_bit < 0 && a->length_bit < 0 &&
-                       b->length_bit < 0;
+                       a->null_bit < 0 && b->null_bit < 0 && a->length_bit < 0 && b->length_bit < 0;
     if (!bytes) {
       by_value_.push_back(i);
       continue;
@@ -189,8 +188,9 @@ bool BoundFields::append(std::vector<std::pair<size_t, Value>> values) const {
   // Encoded straight from the values where the table takes the record whole.
   if (DbfTable* t = whole_records(s_, *wa_)) {
     made.assign(t->blank_image(), 0, t->record_length());
-    if (std::all_of(values.begin(), values.end(),
-                    [&](const auto& kv) { return t->encode_one(at_[kv.first], kv.second, made.data()); }))
+    if (std::all_of(values.begin(), values.end(), [&](const auto& kv) {
+          return t->encode_one(at_[kv.first], kv.second, made.data());
+        }))
       return append_made(s_, *wa_, *t, made.data());
   }
   return by_number(assign_, at_, values, [&](const auto& a) { return append_values(s_, *wa_, a); });

@@ -3,8 +3,8 @@
 // by name costs more than the read.
 #pragma once
 #include <initializer_list>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 

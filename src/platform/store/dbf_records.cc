@@ -28,7 +28,8 @@ uint32_t DbfTable::refresh() {
   // Through a mapping where there is one: the file system shows every
   // station's count in it, written in one aligned store (see save_count).
   if (map_ && map_coherent_ && map_len_ >= 8) {
-    const uint32_t v = __atomic_load_n(reinterpret_cast<const uint32_t*>(map_ + 4), __ATOMIC_ACQUIRE);
+    const uint32_t v =
+        __atomic_load_n(reinterpret_cast<const uint32_t*>(map_ + 4), __ATOMIC_ACQUIRE);
     if (!file_.map_cut()) {
       char c[4];
       std::memcpy(c, &v, 4);

@@ -59,7 +59,8 @@ class WholeAppend : public ::testing::Test {
     old_.s->close_all();
     whole_.s->close_all();
     for (const char* ext : {".dbf", ".cdx", ".fpt"}) {
-      const fs::path a = old_.dir / (std::string("t") + ext), b = whole_.dir / (std::string("t") + ext);
+      const fs::path a = old_.dir / (std::string("t") + ext),
+                     b = whole_.dir / (std::string("t") + ext);
       ASSERT_EQ(fs::exists(a), fs::exists(b)) << ext;
       if (!fs::exists(a)) continue;
       const std::string x = file_bytes(a), y = file_bytes(b);
@@ -73,8 +74,8 @@ class WholeAppend : public ::testing::Test {
   Side old_, whole_;
 };
 
-const Structure kGoods = {{"KOD", 'N', 7, 0},   {"NAZWA", 'C', 20, 0}, {"CENA", 'N', 10, 2},
-                          {"DATA", 'D', 8, 0},  {"JEST", 'L', 1, 0},   {"ILE", 'I', 4, 0},
+const Structure kGoods = {{"KOD", 'N', 7, 0},        {"NAZWA", 'C', 20, 0}, {"CENA", 'N', 10, 2},
+                          {"DATA", 'D', 8, 0},       {"JEST", 'L', 1, 0},   {"ILE", 'I', 4, 0},
                           {"UWAGI", 'C', 8, 0, 0x02}};
 const std::vector<std::pair<const char*, const char*>> kGoodsTags = {
     {"KOD", "kod"}, {"NAZWA", "UPPER(nazwa)"}, {"DATA", "DTOS(data)+STR(kod,7)"}};
@@ -97,9 +98,9 @@ TEST_F(WholeAppend, EveryModeWritesTheBytesOfAppendBlankAndReplace) {
     OpenMode mode;
     bool flock;  // shared under our own file lock
   };
-  for (const Mode m : {Mode{"exclusive", OpenMode::Exclusive, false},
-                       Mode{"shared", OpenMode::Shared, false},
-                       Mode{"flocked", OpenMode::Shared, true}}) {
+  for (const Mode m :
+       {Mode{"exclusive", OpenMode::Exclusive, false}, Mode{"shared", OpenMode::Shared, false},
+        Mode{"flocked", OpenMode::Shared, true}}) {
     SCOPED_TRACE(m.name);
     make(old_, (std::string(m.name) + "_old").c_str(), kGoods, {}, kGoodsTags);
     make(whole_, (std::string(m.name) + "_whole").c_str(), kGoods, {}, kGoodsTags);
@@ -117,7 +118,8 @@ TEST_F(WholeAppend, EveryModeWritesTheBytesOfAppendBlankAndReplace) {
         if (a != b) continue;
         EXPECT_EQ(old_.s->recno(), whole_.s->recno());
         EXPECT_EQ(old_.s->eof(), whole_.s->eof());
-        EXPECT_EQ(std::string(old_.s->cur()->table->raw()), std::string(whole_.s->cur()->table->raw()));
+        EXPECT_EQ(std::string(old_.s->cur()->table->raw()),
+                  std::string(whole_.s->cur()->table->raw()));
         if (!m.flock && m.mode == OpenMode::Shared) old_.s->unlock(), whole_.s->unlock();
       }
     // Found by every tag where the old way finds it.
@@ -132,11 +134,11 @@ TEST_F(WholeAppend, EveryModeWritesTheBytesOfAppendBlankAndReplace) {
 TEST_F(WholeAppend, ARecordCopiedFromAnotherTableIsWhatItsValuesWouldWrite) {
   // The source in another code page, its fields in another order, one of
   // another width, one the copy lacks; a binary text with high bytes.
-  const Structure from = {{"NAZWA", 'C', 20, 0}, {"KOD", 'N', 7, 0},        {"OPIS", 'C', 10, 0},
+  const Structure from = {{"NAZWA", 'C', 20, 0}, {"KOD", 'N', 7, 0},       {"OPIS", 'C', 10, 0},
                           {"CENA", 'N', 10, 2},  {"BIN", 'C', 6, 0, 0x04}, {"NIC", 'C', 4, 0},
                           {"SKROT", 'C', 6, 0}};
-  const Structure to = {{"KOD", 'N', 7, 0},  {"NAZWA", 'C', 20, 0},      {"SKROT", 'C', 6, 0},
-                        {"CENA", 'N', 10, 2}, {"OPIS", 'C', 12, 0},       {"BIN", 'C', 6, 0, 0x04},
+  const Structure to = {{"KOD", 'N', 7, 0},   {"NAZWA", 'C', 20, 0}, {"SKROT", 'C', 6, 0},
+                        {"CENA", 'N', 10, 2}, {"OPIS", 'C', 12, 0},  {"BIN", 'C', 6, 0, 0x04},
                         {"EXTRA", 'C', 5, 0}};
   CreateOptions cp852;
   cp852.code_page = text::CodePage::Cp852;
@@ -149,8 +151,13 @@ TEST_F(WholeAppend, ARecordCopiedFromAnotherTableIsWhatItsValuesWouldWrite) {
     Session& s = attach_session(cx);
     ASSERT_TRUE(s.create(src / "z", from, "Z"));
     const Row rows[] = {
-        {{0, Value("plain ascii")}, {1, Value(1)}, {2, Value("opis")}, {3, Value(1.25, 2)},
-         {4, Value(std::string("\x01\xff\x80ab", 5))}, {5, Value("nic")}, {6, Value("abc")}},
+        {{0, Value("plain ascii")},
+         {1, Value(1)},
+         {2, Value("opis")},
+         {3, Value(1.25, 2)},
+         {4, Value(std::string("\x01\xff\x80ab", 5))},
+         {5, Value("nic")},
+         {6, Value("abc")}},
         {{0, Value("zażółć gęślą")}, {1, Value(2)}, {2, Value("jaźń")}, {6, Value("ąę")}},
         {{1, Value(3)}},
     };
@@ -174,15 +181,13 @@ TEST_F(WholeAppend, ARecordCopiedFromAnotherTableIsWhatItsValuesWouldWrite) {
     // The old way: every field's value by name, the price given anew.
     Row assign;
     for (size_t i = 0; i < from.size(); ++i)
-      if (copy.to(i) >= 0)
-        assign.emplace_back(copy.to(i), z_old.table->get(static_cast<int>(i)));
+      if (copy.to(i) >= 0) assign.emplace_back(copy.to(i), z_old.table->get(static_cast<int>(i)));
     for (auto& [j, v] : assign)
       if (j == 3) v = Value(99.5, 2);
     assign.emplace_back(6, Value("x"));
     ASSERT_TRUE(old_.s->append_with(*old_.s->cur(), assign));
     ASSERT_TRUE(copy.append(*whole_.s, z.table->raw(), {{3, Value(99.5, 2)}, {6, Value("x")}}));
-    EXPECT_EQ(std::string(old_.s->cur()->table->raw()),
-              std::string(whole_.s->cur()->table->raw()));
+    EXPECT_EQ(std::string(old_.s->cur()->table->raw()), std::string(whole_.s->cur()->table->raw()));
     old_.s->unlock("T"), whole_.s->unlock("T");
   }
   // A field given anew that the copied value would not fit: still one REPLACE list.

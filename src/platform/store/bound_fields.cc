@@ -1,10 +1,43 @@
 #include "platform/store/bound_fields.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "platform/store/dbf_table.h"
 
 namespace qel::store {
 
 namespace {
+
+// The record an append is made in, kept from call to call.
+thread_local std::string made;
+
+// The record made whole goes out, as append_with would leave the area.
+bool append_made(Session& s, WorkArea& wa, DbfTable& t, const char* rec) {
+  ErrorSink::Hold hold(s.errors());  // the handler acts once the record is in
+  const bool ok = t.append_whole(rec);
+  if (ok || t.recno() != 0) wa.eof = wa.bof = false;
+  s.join(wa);
+  return ok;
+}
+
+// The table of `wa`, when its next append may be handed the record whole.
+DbfTable* whole_records(Session& s, WorkArea& wa) {
+  auto* t = s.on_append ? nullptr : dynamic_cast<DbfTable*>(wa.table.get());
+  return t && t->takes_whole_records() ? t : nullptr;
+}
+
+bool high_bit_clear(const char* p, size_t n) {
+  uint64_t any = 0;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    any |= w;
+  }
+  for (; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
+  return (any & 0x8080808080808080ULL) == 0;
+}
 
 // The values by field number, in the list kept from call to call. It is
 // taken out while in use, so a change that comes back here gets its own.
@@ -22,6 +55,97 @@ bool by_number(std::vector<std::pair<int, Value>>& kept, const std::vector<int>&
 }
 
 }  // namespace
+
+bool append_values(Session& s, WorkArea& wa, const std::vector<std::pair<int, Value>>& assign) {
+  DbfTable* t = whole_records(s, wa);
+  if (!t) return s.append_with(wa, assign);
+  made.assign(t->blank_image(), 0, t->record_length());
+  if (!t->encode_into(assign, made.data())) return s.append_with(wa, assign);
+  return append_made(s, wa, *t, made.data());
+}
+
+RecordCopy::RecordCopy(const Table& from, WorkArea& to) : from_(from), wa_(to) {
+  const Structure& fields = from.fields();
+  const auto* src = dynamic_cast<const DbfTable*>(&from);
+  const auto* dst = dynamic_cast<const DbfTable*>(to.table.get());
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const int j = to.table->field_index(fields[i].name);
+    to_.push_back(j);
+    if (j < 0) {
+      complete_ = false;
+      continue;
+    }
+    // The same text field on both sides, no null or length bit: its bytes
+    // read as its value and are written back as they were (ASCII is the
+    // same in every code page).
+    const FieldSlot* a = src && dst ? &src->slot(static_cast<int>(i)) : nullptr;
+    const FieldSlot* b = a ? &dst->slot(j) : nullptr;
+    const bool bytes = a && a->def.type == 'C' && b->def.type == 'C' && !a->memo && !b->memo &&
+                       a->def.len == b->def.len && a->def.binary() == b->def.binary() &&
+                       a->null_bit < 0 && b->null_bit < 0 && a->length_bit < 0 && b->length_bit < 0;
+    if (!bytes) {
+      by_value_.push_back(i);
+      continue;
+    }
+    const size_t len = static_cast<size_t>(a->def.len);
+    const bool ascii = !a->def.binary();
+    Run* last = runs_.empty() ? nullptr : &runs_.back();
+    if (last && last->last + 1 == i && last->ascii == ascii &&
+        last->from_off + last->len == a->offset && last->to_off + last->len == b->offset) {
+      last->len += len;
+      last->last = i;
+    } else {
+      runs_.push_back({a->offset, b->offset, len, i, i, ascii});
+    }
+  }
+}
+
+bool RecordCopy::append(Session& s, std::string_view rec,
+                        const std::vector<std::pair<int, Value>>& extra) {
+  DbfTable* t = whole_records(s, wa_);
+  if (!t || rec.size() != from_.record_length()) return fallback(s, rec, extra);
+  image_.assign(t->blank_image(), 0, t->record_length());
+  const auto replaced = [&](int j) {
+    return std::any_of(extra.begin(), extra.end(), [&](const auto& e) { return e.first == j; });
+  };
+  const auto by_value = [&](size_t i) {
+    const int j = to_[i];
+    if (j < 0 || replaced(j)) return true;
+    assign_.clear();
+    assign_.emplace_back(j, from_.decode(rec, static_cast<int>(i)));
+    return t->encode_into(assign_, image_.data());
+  };
+  for (const Run& r : runs_) {
+    if (!r.ascii || high_bit_clear(rec.data() + r.from_off, r.len)) {
+      std::memcpy(image_.data() + r.to_off, rec.data() + r.from_off, r.len);
+      continue;
+    }
+    for (size_t i = r.first; i <= r.last; ++i)
+      if (!by_value(i)) return fallback(s, rec, extra);
+  }
+  for (size_t i : by_value_)
+    if (!by_value(i)) return fallback(s, rec, extra);
+  // Written over the copy: a field of `extra` is wholly its own.
+  if (!t->encode_into(extra, image_.data())) return fallback(s, rec, extra);
+  return append_made(s, wa_, *t, image_.data());
+}
+
+// Every field by its value, `extra` in the list as REPLACE takes it.
+bool RecordCopy::fallback(Session& s, std::string_view rec,
+                          const std::vector<std::pair<int, Value>>& extra) {
+  std::vector<std::pair<int, Value>> assign;
+  for (size_t i = 0; i < to_.size(); ++i)
+    if (to_[i] >= 0) assign.emplace_back(to_[i], from_.decode(rec, static_cast<int>(i)));
+  for (const auto& e : extra) {
+    auto same = std::find_if(assign.begin(), assign.end(),
+                             [&](const auto& a) { return a.first == e.first; });
+    if (same != assign.end())
+      same->second = e.second;
+    else
+      assign.push_back(e);
+  }
+  return s.append_with(wa_, assign);
+}
 
 BoundFields::BoundFields(Session& s, const std::string& alias,
                          std::initializer_list<const char*> names)
@@ -61,7 +185,15 @@ bool BoundFields::append(std::vector<std::pair<size_t, Value>> values) const {
   const bool known = wa_ && std::all_of(values.begin(), values.end(),
                                         [&](const auto& kv) { return at_[kv.first] >= 0; });
   if (!known) return s_.append_blank(alias_) && replace(std::move(values));
-  return by_number(assign_, at_, values, [&](const auto& a) { return s_.append_with(*wa_, a); });
+  // Encoded straight from the values where the table takes the record whole.
+  if (DbfTable* t = whole_records(s_, *wa_)) {
+    made.assign(t->blank_image(), 0, t->record_length());
+    if (std::all_of(values.begin(), values.end(), [&](const auto& kv) {
+          return t->encode_one(at_[kv.first], kv.second, made.data());
+        }))
+      return append_made(s_, *wa_, *t, made.data());
+  }
+  return by_number(assign_, at_, values, [&](const auto& a) { return append_values(s_, *wa_, a); });
 }
 
 }  // namespace qel::store

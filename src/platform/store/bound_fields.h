@@ -4,6 +4,7 @@
 #pragma once
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,48 @@
 #include "platform/store/session.h"
 
 namespace qel::store {
+
+// APPEND BLANK and a REPLACE of `assign` (field numbers) as one change, as
+// Session::append_with leaves it: where the table takes its record whole,
+// the record is made here once, goes out in one write and is keyed once;
+// otherwise (a memo, a value that does not fit, on_append set) it is
+// Session::append_with itself.
+bool append_values(Session& s, WorkArea& wa, const std::vector<std::pair<int, Value>>& assign);
+
+// Records of one table appended to another, each field of the first going
+// to the field of its name in the second, as an append_values of every
+// field's value would write it: a text field of the same definition on
+// both sides is copied as its bytes where they are what its value would be
+// written as (ASCII, or a binary field), any other goes by its value.
+class RecordCopy {
+ public:
+  // Both tables stay open in their areas while this is used.
+  RecordCopy(const Table& from, WorkArea& to);
+  // Whether every field of `from` has a field of its name in `to`.
+  bool complete() const { return complete_; }
+  // Where field i of `from` goes in `to` (-1: nowhere).
+  int to(size_t i) const { return to_[i]; }
+  // Appends to `to` the fields of `rec` (a whole record of `from`, as its
+  // raw()), then `extra` (fields of `to`) over them; a field of `extra`
+  // takes the place of the copied one, as in one REPLACE list.
+  bool append(Session& s, std::string_view rec, const std::vector<std::pair<int, Value>>& extra);
+
+ private:
+  struct Run {  // fields copied as bytes: [from_off, from_off + len) to to_off
+    size_t from_off, to_off, len;
+    size_t first, last;  // the fields of `from` it holds
+    bool ascii;          // copied only when no byte has its high bit set
+  };
+  bool fallback(Session& s, std::string_view rec, const std::vector<std::pair<int, Value>>& extra);
+  const Table& from_;
+  WorkArea& wa_;
+  std::vector<int> to_;
+  std::vector<Run> runs_;
+  std::vector<size_t> by_value_;  // fields of `from` that go by value
+  bool complete_ = true;
+  std::string image_;
+  std::vector<std::pair<int, Value>> assign_;
+};
 
 class BoundFields {
  public:

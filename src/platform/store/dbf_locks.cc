@@ -79,7 +79,7 @@ bool DbfTable::lock_for_write(uint32_t recno, bool& taken, const char* statement
   // (a lock taken earlier read it then, unless per-process locks let another
   // handle of this process write meanwhile).
   const bool stale = taken || (!sole_writer() && !OsFile::uses_ofd_locks());
-  if (recno == recno_ && recno != unwritten_ && stale && !read_into(recno, rec_)) {
+  if (recno == recno_ && recno != unwritten_ && stale && !read_fresh(recno)) {
     release_write_lock(recno, taken);
     taken = false;
     return fail(err::kTableDamaged, statement);
@@ -107,7 +107,7 @@ bool DbfTable::lock_record(uint32_t recno) {
   if (recno == append_locked_) append_locked_ = 0;
   // Locking refreshes the loaded record, so a change starts from the file's
   // bytes (a change under way has read them already).
-  if (recno == recno_ && !changing_ && recno != unwritten_) read_into(recno, rec_);
+  if (recno == recno_ && !changing_ && recno != unwritten_) read_fresh(recno);
   return true;
 }
 

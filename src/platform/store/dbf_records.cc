@@ -25,6 +25,18 @@ uint32_t DbfTable::refresh() {
   // count is ours less that record.
   if (sole_writer() || append_waits()) return h_.count;
   if (!opts_.check_header) return h_.count = records_in_size(h_, file_.size());
+  // Through a mapping where there is one: the file system shows every
+  // station's count in it, written in one aligned store (see save_count).
+  if (map_ && map_coherent_ && map_len_ >= 8) {
+    const uint32_t v =
+        __atomic_load_n(reinterpret_cast<const uint32_t*>(map_ + 4), __ATOMIC_ACQUIRE);
+    if (!file_.map_cut()) {
+      char c[4];
+      std::memcpy(c, &v, 4);
+      return h_.count = get_le32(c);
+    }
+    unmap_records();
+  }
   char c[4];
   if (file_.read_at(4, c, 4)) h_.count = get_le32(c);
   return h_.count;
@@ -34,6 +46,25 @@ bool DbfTable::read_into(uint32_t recno, std::string& buf) {
   if (&buf == &rec_) view_ = nullptr;
   buf.resize(h_.record_len);
   return file_.read_at(record_offset(recno), buf.data(), h_.record_len);
+}
+
+// A shared record is read from the mapping, once the handle has one (a
+// table opened for a record or two is not mapped for it): the file system
+// shows every station's writes in it as a read would (under a lock just
+// taken, the lock keeps the record's other writers out), without a system
+// call.
+bool DbfTable::read_fresh(uint32_t recno) {
+  const char* m = map_ ? held_mapping(recno) : nullptr;
+  // A file cut inside the record's last page reads as zeros there: a record
+  // ending in a zero byte (a cut, or a null-flag byte) is read with a call,
+  // which tells a short file.
+  if (m && m[h_.record_len - 1] != 0) {
+    rec_.assign(m, h_.record_len);
+    view_ = nullptr;
+    if (!file_.map_cut()) return true;
+    unmap_records();
+  }
+  return read_into(recno, rec_);
 }
 
 bool DbfTable::read(uint32_t recno) {
@@ -53,7 +84,7 @@ bool DbfTable::read(uint32_t recno) {
   if (!write_unwritten_record()) return recno_ = 0, false;
   bool ok = sole_writer() ? read_mapped(recno)
             : held_       ? read_cached(recno)
-                          : read_into(recno, rec_);
+                          : read_fresh(recno);
   if (!ok) {
     own();
     recno_ = 0;
@@ -374,7 +405,7 @@ bool DbfTable::write_tail() {
   return true;
 }
 
-bool DbfTable::write_unwritten_record() {
+bool DbfTable::write_unwritten_record(bool tell_append) {
   if (unwritten_ == 0) return true;
   const uint32_t recno = unwritten_;
   const bool waited = append_waits();
@@ -387,11 +418,9 @@ bool DbfTable::write_unwritten_record() {
   bool ok = put_end(record_offset(recno), unwritten_rec_.data(), unwritten_rec_.size());
   if (ok) wrote(recno);
   ok = ok && (!count_follows_record() || save_count());
-  if (waited) {
-    end_waiting_append();
-    // Only now, with the record in the file, the tags hear of the append.
-    if (ok && observer_) observer_->record_changed(recno, {}, blank);
-  }
+  if (waited) end_waiting_append();
+  // Only now, with the record in the file, the tags hear of the append.
+  if ((waited || tell_append) && ok && observer_) observer_->record_changed(recno, {}, blank);
   if (tell) observer_->keys_in(ok);
   return ok || fail(err::kWriteError, "APPEND BLANK");
 }
@@ -630,7 +659,26 @@ void DbfTable::assign_autoinc(std::string& rec) {
   }
 }
 
+const std::string& DbfTable::blank_image() {
+  if (blank_.size() != size_t{h_.record_len} + 1) {
+    blank_.assign(size_t{h_.record_len} + 1, ' ');
+    blank_record(h_, blank_.data());
+    blank_[h_.record_len] = dbf::kEofMark;
+  }
+  return blank_;
+}
+
+bool DbfTable::encode_one(int i, const Value& v, char* rec) const {
+  if (i < 0 || static_cast<size_t>(i) >= h_.fields.size()) return false;
+  const FieldSlot& f = h_.fields[static_cast<size_t>(i)];
+  return !f.memo && encode_field(RecordLayout{h_, cp_}, f, v, rec) == 0;
+}
+
 bool DbfTable::append_blank() {
+  return append_record(nullptr);
+}
+
+bool DbfTable::append_record(const char* whole) {
   if (read_only_) return fail(err::kReadOnly, "APPEND BLANK");
   if (!write_unwritten_record() || (tail_.size() >= kTailBytes && !write_tail())) return false;
   leave_appended(0);
@@ -645,13 +693,19 @@ bool DbfTable::append_blank() {
     return fail(err::kTableLocked, "APPEND BLANK");
   // Shared, lock_append has the record's lock already: it is not asked for twice.
   if (alone && !lock_for_write(recno, taken, "APPEND BLANK")) return false;
-  scratch_.resize(h_.record_len + 1);
-  blank_record(h_, scratch_.data());
-  scratch_[h_.record_len] = dbf::kEofMark;
-  if (h_.type == dbf::kVfpAutoinc) assign_autoinc(scratch_);
+  if (whole) {
+    scratch_.assign(whole, h_.record_len);
+    scratch_.push_back(dbf::kEofMark);
+  } else {
+    scratch_.assign(blank_image());
+    if (h_.type == dbf::kVfpAutoinc) assign_autoinc(scratch_);
+  }
   bool ok = mark_changed();
+  // The journal is told of the blank record, as for APPEND BLANK: a writer
+  // killed before the tags have the keys leaves them to the next opening.
   if (ok && shared() && observer_)
-    observer_->record_appending(recno, std::string_view(scratch_).substr(0, h_.record_len));
+    observer_->record_appending(
+        recno, std::string_view(whole ? blank_image() : scratch_).substr(0, h_.record_len));
   const bool waits = ok && shared() && !alone;
   if (waits) {
     // The record waits for its values, the header lock kept meanwhile (no
@@ -697,6 +751,9 @@ bool DbfTable::append_blank() {
   rec_.swap(scratch_);
   view_ = nullptr;
   recno_ = recno;
+  // A whole record goes out now, as the REPLACE after APPEND BLANK would
+  // send it (under the header lock kept for it, shared), and then the count.
+  if (whole && unwritten_ == recno) return write_unwritten_record(true);
   if (observer_ && !waits) observer_->record_changed(recno, {}, rec_);
   return true;
 }

@@ -115,6 +115,28 @@ class DbfTable final : public Table {
 
   void set_observer(TableObserver* obs) override;
 
+  // --- appends handed their record whole (see bound_fields.h)
+  // The blank record an append starts from, the end-of-file mark after it;
+  // made once.
+  const std::string& blank_image();
+  const FieldSlot& slot(int field) const { return h_.fields[static_cast<size_t>(field)]; }
+  // REPLACE's bytes of `assign` over `rec`, a record of this table. False,
+  // with nothing reported and `rec` part written, where the two commands
+  // must do it: a memo, a field not in the table, a value that does not fit.
+  bool encode_into(const std::vector<std::pair<int, Value>>& assign, char* rec) const {
+    for (const auto& [i, v] : assign)
+      if (!encode_one(i, v, rec)) return false;
+    return true;
+  }
+  bool encode_one(int field, const Value& v, char* rec) const;
+  // Whether the next append may be handed its record whole: no change under
+  // way, no auto-increment field (the append itself numbers those).
+  bool takes_whole_records() const { return !changing_ && h_.type != dbf::kVfpAutoinc; }
+  // APPEND BLANK and a REPLACE that leaves the record as `rec` (a whole
+  // record, delete flag first): the same locks, bytes and count, but the
+  // record goes out at once in one write, and the tags hear of it once.
+  bool append_whole(const char* rec) { return append_record(rec); }
+
  private:
   DbfTable(ErrorSink& errors) : errors_(errors) {}
 
@@ -145,6 +167,7 @@ class DbfTable final : public Table {
   // Reading into rec_ makes it the loaded record again.
   bool read_into(uint32_t recno, std::string& buf);
   bool read_cached(uint32_t recno);
+  bool read_fresh(uint32_t recno);
   void update_cache(uint32_t recno, const char* rec);
   void drop_cache() {
     forget_reads();
@@ -235,7 +258,9 @@ class DbfTable final : public Table {
   bool write_record(uint32_t recno, const std::string& rec);
   // Writes the blank record of an exclusive append still waiting for its change.
   bool write_unwritten();
-  bool write_unwritten_record();
+  // `tell`: the tags hear of the record once it is out, as of a waiting
+  // append (an append handed its record whole).
+  bool write_unwritten_record(bool tell_append = false);
   // A shared append outside our own file lock waits for its values the same
   // way, under the header lock and its record's lock: the record and then
   // the count go out once, with the REPLACE that follows (or when anything
@@ -261,6 +286,8 @@ class DbfTable final : public Table {
   bool write_tail();
   bool in_tail(uint32_t r) const { return tail_first_ != 0 && r >= tail_first_ && r <= h_.count; }
   void assign_autoinc(std::string& rec);
+  // APPEND BLANK, or with `rec` the record whole (append_whole).
+  bool append_record(const char* rec);
   bool commit_change(std::string& after, const char* statement);
   bool set_fields(const std::vector<std::pair<int, Value>>& assignments);
   // Gives the memos of a record copied from `from` blocks of this memo file.
@@ -309,6 +336,7 @@ class DbfTable final : public Table {
   // block stays put until the next read, since only reads fill the cache.
   const char* view_ = nullptr;
   std::string scratch_;  // the record being changed (replace works on a copy)
+  std::string blank_;    // blank_image(), once made
   uint32_t recno_ = 0;
   std::vector<uint32_t> locked_;  // record locks held, sorted
   uint32_t append_locked_ = 0;    // one of them, taken by an append and by nothing else

@@ -81,8 +81,12 @@ TEST_F(ConcurrencyTest, FourProcessesCountUnderRecordLocks) {
   }
   {
     std::vector<std::unique_ptr<Worker>> ws;
-    for (int i = 0; i < 4; ++i)
-      ws.push_back(std::make_unique<Worker>(std::vector<std::string>{"count", p, "500"}));
+    // Two read the record through the file, two through a mapping of it.
+    for (int i = 0; i < 4; ++i) {
+      std::vector<std::string> args{"count", p, "500"};
+      if (i % 2) args.push_back("mapped");
+      ws.push_back(std::make_unique<Worker>(args));
+    }
     for (auto& w : ws) EXPECT_EQ(w->wait(), 0);
   }
   auto t = Table::open(p, OpenMode::Shared, errors);
@@ -454,6 +458,55 @@ TEST_F(KilledAppendTest, TwentyKillsAtRandomMomentsOfAppendsAndReplacesLeaveEver
     const uint32_t records = records_now();
     ASSERT_GE(records, returned);
     ASSERT_LE(records, returned + 1);  // the one it was appending
+    expect_found_by_every_tag(records);
+    if (HasFailure()) return;
+  }
+}
+
+// An append handed its record whole, killed once the record is written and
+// before the tags have its keys, alone or under the file lock of a slice:
+// the record is in the file and the count, and the next opening keys it.
+TEST_F(KilledAppendTest, AWholeAppendKilledOnceWrittenIsFoundByEveryTag) {
+  struct Case {
+    const char* how;
+    uint32_t before;  // appends that return first
+  };
+  uint32_t records = 0;
+  for (const auto& [how, before] : {Case{"wholecut", 3}, Case{"wholeflockedcut", 70}}) {
+    SCOPED_TRACE(how);
+    Worker w({"indexed", table(), std::to_string(before), how});
+    for (uint32_t r = records + 1; r <= records + before; ++r)
+      ASSERT_EQ(w.line(), "A " + std::to_string(r));
+    EXPECT_EQ(w.wait(), -1);
+    records += before + 1;
+    EXPECT_EQ(records_now(), records);
+    EXPECT_EQ(expect_found_by_every_tag(records), 0u);
+    if (HasFailure()) return;
+  }
+}
+
+TEST_F(KilledAppendTest, KillsAtRandomMomentsOfWholeAppendsLeaveEveryRecordInEveryTag) {
+  std::mt19937 rng(20261229);
+  for (int kill = 0; kill < 20; ++kill) {
+    const char* how = kill % 2 ? "wholeflocked" : "wholeshared";
+    SCOPED_TRACE(std::to_string(kill) + " " + how);
+    const uint32_t at_start = records_now();
+    Worker w({"indexed", table(), "1000000", how});
+    const uint32_t after = at_start + std::uniform_int_distribution<uint32_t>(1, 200)(rng);
+    uint32_t returned = 0;
+    while (returned < after) {
+      std::string l = w.line();
+      ASSERT_EQ(l.substr(0, 2), "A ") << l;
+      returned = static_cast<uint32_t>(std::stoul(l.substr(2)));
+    }
+    usleep(std::uniform_int_distribution<useconds_t>(0, 300)(rng));
+    w.kill_now();
+    for (std::string l = w.line(); l.substr(0, 2) == "A "; l = w.line())
+      returned = static_cast<uint32_t>(std::stoul(l.substr(2)));
+    w.wait();
+    const uint32_t records = records_now();
+    ASSERT_GE(records, returned);
+    ASSERT_LE(records, returned + 1);
     expect_found_by_every_tag(records);
     if (HasFailure()) return;
   }

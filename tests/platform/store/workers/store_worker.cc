@@ -2,7 +2,9 @@
 //
 //   store_worker append <dbf> <n> [exclusive]
 //                                         n appends; prints "A <seq>" after each returned one
-//   store_worker count <dbf> <n>          n locked increments of field N in record 1
+//   store_worker count <dbf> <n> [mapped] n locked increments of field N in record 1; mapped:
+//                                         records read through a mapping of the file, made
+//                                         by a held read first
 //   store_worker hold <dbf> shared|exclusive
 //                                         opens, prints "open" (or "fail <error>"), waits for stdin
 //                                         EOF
@@ -33,6 +35,10 @@
 //                                         shared, then one more APPEND BLANK, "B <recno>",
 //                                         its REPLACE after a line of stdin, "R <recno>",
 //                                         and the end at stdin EOF (its lock goes with it)
+//                                         Any of these with "whole" before it (wholeshared,
+//                                         wholecut, wholeflockedcut...): each append and its
+//                                         REPLACE as one append_values, the record handed
+//                                         over whole; cut then kills once it is written.
 //   store_worker seeker <dbf> <n>         shared use with the tags: seeks record 1 by every
 //                                         tag, prints "ready", waits for stdin EOF, then
 //                                         prints "found <k> ok|bad": k of records 1..n found
@@ -55,6 +61,7 @@
 #include "platform/core/context.h"
 #include "platform/interp/interpreter.h"
 #include "platform/interp/statement_text.h"
+#include "platform/store/bound_fields.h"
 #include "platform/store/session.h"
 #include "platform/store/slice_hold.h"
 #include "platform/store/table.h"
@@ -128,6 +135,8 @@ int indexed_appends(const char* dbf, int n, std::string how) {
   qel::Context cx;
   auto& s = qel::store::attach_session(cx);
   qel::store::UseOptions uo;
+  const bool whole = how.rfind("whole", 0) == 0;
+  if (whole) how.erase(0, 5);
   const bool flocked = how.rfind("flocked", 0) == 0;
   if (flocked && how.size() > 7) how.erase(0, 7);  // what the last append meets
   const bool shared = how == "shared" || how == "blank" || how == "cut" || how == "replaced" ||
@@ -140,10 +149,21 @@ int indexed_appends(const char* dbf, int n, std::string how) {
   };
   std::optional<qel::store::SliceHold> slices;
   if (flocked) slices.emplace(s, 64, std::vector<std::string>{s.cur()->alias});
+  // The next record's values by field number, for a whole append.
+  auto append_whole = [&] {
+    std::vector<std::pair<int, Value>> assign;
+    for (auto& [name, v] : qel::store::testing::keyed_record(s.reccount() + 1))
+      assign.emplace_back(s.cur()->table->field_index(name), v);
+    return qel::store::append_values(s, *s.cur(), assign);
+  };
   for (int i = 0; i < n; ++i) {
-    if (!s.append_blank()) return fail(3);
+    if (whole) {
+      if (!append_whole()) return fail(3);
+    } else if (!s.append_blank()) {
+      return fail(3);
+    }
     const uint32_t r = s.recno();
-    if (!s.replace({}, qel::store::testing::keyed_record(r))) return fail(4);
+    if (!whole && !s.replace({}, qel::store::testing::keyed_record(r))) return fail(4);
     if (flocked && (how == "flocked" || i + 1 < n)) slices->step();
     if (shared && !flocked) s.unlock();
     say("A " + std::to_string(r));
@@ -152,6 +172,7 @@ int indexed_appends(const char* dbf, int n, std::string how) {
     qel::store::WorkArea& wa = *s.cur();
     CutAfterRecord cut(*wa.indexes, how == "replaced");
     wa.table->set_observer(&cut);
+    if (whole) append_whole();
     s.append_blank();
     s.replace({}, qel::store::testing::keyed_record(s.recno()));
     return 5;  // not reached
@@ -201,10 +222,15 @@ int seeker(const char* dbf, uint32_t n) {
   return 0;
 }
 
-int counts(const char* dbf, int n) {
+int counts(const char* dbf, int n, bool mapped) {
   ErrorSink errors;
   auto t = Table::open(dbf, OpenMode::Shared, errors);
   if (!t) return say("fail " + std::to_string(errors.last().number)), 2;
+  if (mapped) {
+    t->hold_reads(true);
+    if (!t->read(1)) return 3;
+    t->hold_reads(false);
+  }
   int field = t->field_index("N");
   for (int i = 0; i < n; ++i) {
     while (!t->lock_record(1)) nap();  // another worker holds it: try again
@@ -279,7 +305,8 @@ int main(int argc, char** argv) {
   std::string cmd = argv[1];
   if (cmd == "append" && (argc == 4 || argc == 5))
     return appends(argv[2], std::atoi(argv[3]), argc == 5);
-  if (cmd == "count" && argc == 4) return counts(argv[2], std::atoi(argv[3]));
+  if (cmd == "count" && (argc == 4 || argc == 5))
+    return counts(argv[2], std::atoi(argv[3]), argc == 5);
   if (cmd == "indexed" && (argc == 4 || argc == 5))
     return indexed_appends(argv[2], std::atoi(argv[3]), argc == 5 ? argv[4] : "");
   if (cmd == "seeker" && argc == 4)

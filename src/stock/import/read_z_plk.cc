@@ -641,21 +641,22 @@ void ReadZPlk::bt_akc() {
   std::vector<std::string> names;
   for (const store::FieldDef& fd : from) names.push_back(fd.name);
   trade::Fields row;
-  std::vector<std::pair<int, Value>> assign;
+  std::vector<std::pair<int, Value>> extra;
+  // The line goes over as its record's bytes where the two layouts agree.
+  std::optional<store::RecordCopy> copy;
+  if (by_position) copy.emplace(*impt->table, *dok);
   for (uint32_t rec : take) {
     s.go(rec, "IMPT");
     // The line's fields by position; off the records, as blanks by name.
     const bool at_line = !impt->eof && impt->table->recno() != 0;
     if (at_line && by_position) {
-      assign.clear();
-      for (size_t i = 0; i < from.size(); ++i)
-        assign.emplace_back(to[i], impt->table->get(static_cast<int>(i)));
+      extra.clear();
       if (cenar >= 0) {
-        Value& v = assign[static_cast<size_t>(cenar)].second;
-        v = cenaz >= 0 ? assign[static_cast<size_t>(cenaz)].second
-                       : Value(v.is_number() ? v.number() : 0, 4);
+        const Value v = impt->table->get(cenaz >= 0 ? cenaz : cenar);
+        extra.emplace_back(to[static_cast<size_t>(cenar)],
+                           cenaz >= 0 ? v : Value(v.is_number() ? v.number() : 0, 4));
       }
-      s.append_with(*dok, assign);
+      copy->append(s, impt->table->raw(), extra);
       continue;
     }
     row.clear();

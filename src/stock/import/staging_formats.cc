@@ -74,7 +74,7 @@ bool load_staging(Context& cx, const std::filesystem::path& table, std::string_v
     f.clear();
     for (size_t i = 0; i < fields.size() && i < row.size(); ++i)
       f.emplace_back(static_cast<int>(i), std::move(row[i]));
-    s.append_with(plr, f);
+    store::append_values(s, plr, f);
     return true;
   });
   return true;
@@ -464,7 +464,7 @@ void add_line(Context& cx, const ListEnv& env, const trade::Fields& f) {
       unit->second = Value("szt");
     else if (blank)
       all.emplace_back(jm, Value("szt"));
-    s.append_with(*impt, all);
+    store::append_values(s, *impt, all);
     return;
   }
   s.append_blank("IMPT");

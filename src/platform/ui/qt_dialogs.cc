@@ -127,7 +127,7 @@ void fit_text_to_screen(QMessageBox& box) {
   scroll->setObjectName(QStringLiteral("qel_message_scroll"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  box.layout()->replaceWidget(label, scroll);
+  delete box.layout()->replaceWidget(label, scroll);  // the label's old item
   scroll->setWidget(label);
   scroll->setWidgetResizable(true);
   const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);

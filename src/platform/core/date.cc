@@ -32,7 +32,7 @@ void Date::ymd(int& y, int& m, int& d) const {
     y = m = d = 0;
     return;
   }
-  int64_t a = jdn_ + 32044;
+  int64_t a = static_cast<int64_t>(jdn_) + 32044;  // a damaged date-time can hold any day number
   int64_t b = (4 * a + 3) / 146097;
   int64_t c = a - 146097 * b / 4;
   int64_t dd = (4 * c + 3) / 1461;

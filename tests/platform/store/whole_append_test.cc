@@ -155,7 +155,7 @@ TEST_F(WholeAppend, ARecordCopiedFromAnotherTableIsWhatItsValuesWouldWrite) {
          {1, Value(1)},
          {2, Value("opis")},
          {3, Value(1.25, 2)},
-         {4, Value(std::string("\x01\xff\x80ab", 5))},
+         {4, Value(std::string("\x01\xff\x80" "ab", 5))},
          {5, Value("nic")},
          {6, Value("abc")}},
         {{0, Value("zażółć gęślą")}, {1, Value(2)}, {2, Value("jaźń")}, {6, Value("ąę")}},

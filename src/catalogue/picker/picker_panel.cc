@@ -97,8 +97,9 @@ store::BoundFields cursor_fields(store::Session& s, const char* alias) {
                              "lev", "producent", "kod_prod_z", "nazwa_z"});
 }
 
-bool add_row(store::Session& s, const store::BoundFields& cursor, const char* alias, Row row) {
-  return s.append_blank(alias) && cursor.replace(std::move(row));
+// APPEND BLANK and REPLACE as one change: the row is written once, keyed once.
+bool add_row(const store::BoundFields& cursor, Row row) {
+  return cursor.append(std::move(row));
 }
 
 // Stock of each listed code in the current warehouse, and with `cost` its
@@ -251,7 +252,7 @@ void build_closure(Context& cx, const std::string& code) {
     }
     std::set<std::string> listed;
     for (const auto& [z, row] : direct)
-      if (listed.insert(text::rtrim(z)).second) add_row(s, cursor, kClosureCursor, row);
+      if (listed.insert(text::rtrim(z)).second) add_row(cursor, row);
     // Deeper levels: only the direct rows are expanded, in code order.
     std::vector<std::string> level0;
     s.scan(*s.area(kClosureCursor), [&] {
@@ -313,7 +314,7 @@ void build_reverse(Context& cx, const std::string& search) {
           row.emplace_back(kCStan, Value(card.num(0)));
           row.emplace_back(kCStanDp, Value(card.num(1)));
         }
-        add_row(s, cursor, kReverseCursor, std::move(row));
+        add_row(cursor, std::move(row));
         ++added;
       }
     }

@@ -12,6 +12,7 @@
 #include "shell/lib/areas.h"
 #include "shell/lib/lookups.h"
 #include "shell/lib/substitutes.h"
+#include "trade/documents/stock_lookups.h"
 #include "trade/trade_env.h"
 
 namespace qel::catalogue {
@@ -60,7 +61,7 @@ struct GoodsFields {
   enum { kIndeks, kDostawca, kNazwa, kProducent };
   explicit GoodsFields(store::Session& s)
       : f(s, "CNZ", {"indeks", "dostawca", "nazwa", "producent"}) {}
-  store::BoundFields f;
+  trade::RecordFields f;  // decoded into room kept from row to row
 };
 
 // The catalogue card of a producer code through CNZ (tag 2).
@@ -281,9 +282,9 @@ void build_reverse(Context& cx, const std::string& search) {
     shell::lib::RecordGuard keep_cnz(s, "CNZ");
     const GoodsFields goods(s);
     const store::BoundFields cursor = cursor_fields(s, kReverseCursor);
-    const store::BoundFields card(s, "MG", {"stan", "stan_dp"});
+    const trade::RecordFields card(s, "MG", {"stan", "stan_dp"});
     enum { kZKodProdZ, kZKodProd, kZCenaz };
-    const store::BoundFields links(s, "ZAMIEN", {"kod_prod_z", "kod_prod", "cenaz"});
+    const trade::RecordFields links(s, "ZAMIEN", {"kod_prod_z", "kod_prod", "cenaz"});
     std::optional<shell::lib::RecordGuard> keep_mg;
     if (card.open()) keep_mg.emplace(s, "MG");
     int added = 0;

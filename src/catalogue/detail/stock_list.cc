@@ -110,7 +110,7 @@ class GoodsFields {
            {"nazwa", "kod_prod", "kod_dostaw", "info_1", "info_2", "info_3", "info_4", "info_5",
             "info_6", "producent", "kod_nc", "kat_tow", "status_1", "jedn_miary", "vat",
             "zamiennik", "uzup"}) {}
-  std::string txt(size_t k) const { return f_.txt(k); }
+  const std::string& txt(size_t k) const { return f_.txt(k); }
   double num(size_t k) const { return f_.num(k); }
 
   bool kept(const StockFilters& f) const {
@@ -131,7 +131,8 @@ class GoodsFields {
   }
 
  private:
-  store::BoundFields f_;
+  // Decoded into room kept from card to card: a refresh reads every goods.
+  trade::RecordFields f_;
 };
 
 // The goods record of an orphan stock card: looked for again and added
@@ -218,7 +219,7 @@ bool build_stock_list(Context& cx, const StockFilters& f, StockTotals& totals,
     progress(0, all);
   }
   enum { kInd, kStan, kDysp, kLokal, kStanWz, kCenas, kCenad, kTypZam };
-  const store::BoundFields card(
+  const trade::RecordFields card(
       s, "MG", {"indeks", "stan", "stan_dp", "lokal", "stan_wz", "cenas", "cenad", "typ_zam"});
   const GoodsFields goods(s);
   enum {

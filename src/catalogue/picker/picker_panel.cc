@@ -12,6 +12,7 @@
 #include "shell/lib/areas.h"
 #include "shell/lib/lookups.h"
 #include "shell/lib/substitutes.h"
+#include "trade/documents/stock_lookups.h"
 #include "trade/trade_env.h"
 
 namespace qel::catalogue {
@@ -55,23 +56,38 @@ struct Card {
   std::string nazwa, producent;
 };
 
-// CNZ's fields the lists read, found once a list.
+// CNZ's, MG's and ZAMIEN's fields the lists read, found once while no table
+// is opened or closed (the session's layout): a list is built at every
+// keystroke and row change.
 struct GoodsFields {
   enum { kIndeks, kDostawca, kNazwa, kProducent };
-  explicit GoodsFields(store::Session& s)
-      : f(s, "CNZ", {"indeks", "dostawca", "nazwa", "producent"}) {}
-  store::BoundFields f;
+  store::Session* session = nullptr;
+  uint64_t layout = 0;
+  std::optional<trade::RecordFields> f, card, links;  // decoded into room kept from row to row
 };
+
+const GoodsFields& goods_fields(Context& cx) {
+  GoodsFields& g = cx.slot<GoodsFields>();
+  store::Session& s = *cx.session;
+  if (g.session != &s || g.layout != s.layout() || !g.f) {
+    g.session = &s;
+    g.layout = s.layout();
+    g.f.emplace(s, "CNZ", std::initializer_list<const char*>{"indeks", "dostawca", "nazwa", "producent"});
+    g.card.emplace(s, "MG", std::initializer_list<const char*>{"stan", "stan_dp"});
+    g.links.emplace(s, "ZAMIEN", std::initializer_list<const char*>{"kod_prod_z", "kod_prod", "cenaz"});
+  }
+  return g;
+}
 
 // The catalogue card of a producer code through CNZ (tag 2).
 Card card_of(store::Session& s, const GoodsFields& g, const std::string& code) {
   Card c;
-  if (!g.f.open() || !trade::seek_in(s, "CNZ", kCodeTag, Value(code_key(code)))) return c;
+  if (!g.f->open() || !trade::seek_in(s, "CNZ", kCodeTag, Value(code_key(code)))) return c;
   c.found = true;
-  c.indeks = g.f.num(GoodsFields::kIndeks);
-  c.dostawca = g.f.num(GoodsFields::kDostawca);
-  c.nazwa = g.f.txt(GoodsFields::kNazwa);
-  c.producent = g.f.txt(GoodsFields::kProducent);
+  c.indeks = g.f->num(GoodsFields::kIndeks);
+  c.dostawca = g.f->num(GoodsFields::kDostawca);
+  c.nazwa = g.f->txt(GoodsFields::kNazwa);
+  c.producent = g.f->txt(GoodsFields::kProducent);
   return c;
 }
 
@@ -97,8 +113,9 @@ store::BoundFields cursor_fields(store::Session& s, const char* alias) {
                              "lev", "producent", "kod_prod_z", "nazwa_z"});
 }
 
-bool add_row(store::Session& s, const store::BoundFields& cursor, const char* alias, Row row) {
-  return s.append_blank(alias) && cursor.replace(std::move(row));
+// APPEND BLANK and REPLACE as one change: the row is written once, keyed once.
+bool add_row(const store::BoundFields& cursor, Row row) {
+  return cursor.append(std::move(row));
 }
 
 // Stock of each listed code in the current warehouse, and with `cost` its
@@ -228,7 +245,7 @@ void build_closure(Context& cx, const std::string& code) {
   if (kdp.empty() || !trade::is_open(s, "ZAMIEN")) return;
   {
     shell::lib::RecordGuard keep_cnz(s, "CNZ");
-    const GoodsFields goods(s);
+    const GoodsFields& goods = goods_fields(cx);
     const store::BoundFields cursor = cursor_fields(s, kClosureCursor);
     std::vector<std::pair<std::string, Row>> direct;
     if (trade::seek_in(s, "ZAMIEN", 1, Value(code_key(kdp)))) {
@@ -251,7 +268,7 @@ void build_closure(Context& cx, const std::string& code) {
     }
     std::set<std::string> listed;
     for (const auto& [z, row] : direct)
-      if (listed.insert(text::rtrim(z)).second) add_row(s, cursor, kClosureCursor, row);
+      if (listed.insert(text::rtrim(z)).second) add_row(cursor, row);
     // Deeper levels: only the direct rows are expanded, in code order.
     std::vector<std::string> level0;
     s.scan(*s.area(kClosureCursor), [&] {
@@ -278,11 +295,11 @@ void build_reverse(Context& cx, const std::string& search) {
     return;
   {
     shell::lib::RecordGuard keep_cnz(s, "CNZ");
-    const GoodsFields goods(s);
+    const GoodsFields& goods = goods_fields(cx);
     const store::BoundFields cursor = cursor_fields(s, kReverseCursor);
-    const store::BoundFields card(s, "MG", {"stan", "stan_dp"});
+    const trade::RecordFields& card = *goods.card;
     enum { kZKodProdZ, kZKodProd, kZCenaz };
-    const store::BoundFields links(s, "ZAMIEN", {"kod_prod_z", "kod_prod", "cenaz"});
+    const trade::RecordFields& links = *goods.links;
     std::optional<shell::lib::RecordGuard> keep_mg;
     if (card.open()) keep_mg.emplace(s, "MG");
     int added = 0;
@@ -299,7 +316,7 @@ void build_reverse(Context& cx, const std::string& search) {
         std::string name_z;
         if (c.found && trade::seek_in(s, "CNZ", kCodeTag,
                                       Value(text::upper(text::left(text::alltrim(z), 18)))))
-          name_z = goods.f.txt(GoodsFields::kNazwa);
+          name_z = goods.f->txt(GoodsFields::kNazwa);
         if (s.recno("ZAMIEN") != at) s.go(at, "ZAMIEN");
         if (!c.found || listed.count(text::rtrim(first))) continue;
         listed.insert(text::rtrim(first));
@@ -313,7 +330,7 @@ void build_reverse(Context& cx, const std::string& search) {
           row.emplace_back(kCStan, Value(card.num(0)));
           row.emplace_back(kCStanDp, Value(card.num(1)));
         }
-        add_row(s, cursor, kReverseCursor, std::move(row));
+        add_row(cursor, std::move(row));
         ++added;
       }
     }

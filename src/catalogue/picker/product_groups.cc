@@ -14,6 +14,7 @@
 #include "platform/ui/dialog_service.h"
 #include "shell/lib/areas.h"
 #include "shell/settings/folder_settings.h"
+#include "trade/documents/stock_lookups.h"
 #include "trade/trade_env.h"
 
 namespace qel::catalogue {
@@ -159,7 +160,8 @@ std::optional<int> build_group_list(Context& cx, int group) {
     const bool near = s.near;
     s.near = true;
     enum { kInd, kNazwa, kKodProd, kKodDostaw, kVat, kDostawca, kUzup, kProducent };
-    const store::BoundFields g(
+    // Decoded into room kept from row to row: every goods of the ranges is read.
+    const trade::RecordFields g(
         s, "CN",
         {"indeks", "nazwa", "kod_prod", "kod_dostaw", "vat", "dostawca", "uzup", "producent"});
     enum {
@@ -182,7 +184,7 @@ std::optional<int> build_group_list(Context& cx, int group) {
         {"indeks", "nazwa", "kod_prod", "kod_dostaw", "vat", "dostawca", "grupa", "dzial", "uzup",
          "producent", "stan", "stan_wz", "cenaz"});
     enum { kCardInd, kStan, kStanWz, kCenaz };
-    const store::BoundFields mg(s, "MG", {"indeks", "stan", "stan_wz", "cenaz"});
+    const trade::RecordFields mg(s, "MG", {"indeks", "stan", "stan_wz", "cenaz"});
     store::WorkArea* mg_area = mg.area();
     // The stock cards are walked beside the goods (both tags are the index):
     // sought at a range's start, then stepped to, and put back once at the end.

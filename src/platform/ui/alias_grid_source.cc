@@ -17,6 +17,12 @@ namespace {
 
 // Rows kept read; a screenful is a few dozen, a jump's walk a few hundred.
 constexpr size_t kCachedRows = 4096;
+// Slots of the rows' index: twice the rows, a power of two.
+constexpr size_t kRowSlots = 2 * kCachedRows;
+
+size_t slot_of(uint32_t rec) {
+  return (rec * 2654435761u) & (kRowSlots - 1);
+}
 
 bool name_char(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
@@ -107,7 +113,18 @@ store::WorkArea* AliasGridSource::area() {
 }
 
 void AliasGridSource::forget_rows() {
-  rows_.clear();
+  // Only the slots taken are freed: a screenful takes a few dozen.
+  for (size_t i = 0; i < used_; ++i) slots_[pool_[i].slot] = 0;
+  used_ = 0;
+}
+
+AliasGridSource::Row* AliasGridSource::find_row(uint32_t rec) {
+  if (used_ == 0) return nullptr;
+  for (size_t i = slot_of(rec);; i = (i + 1) & (kRowSlots - 1)) {
+    const uint32_t at = slots_[i];
+    if (at == 0) return nullptr;
+    if (pool_[at - 1].rec == rec) return &pool_[at - 1];
+  }
 }
 
 bool AliasGridSource::in_order(store::WorkArea& wa) {
@@ -132,13 +149,20 @@ void AliasGridSource::evaluate_all(store::WorkArea& wa, Row& r) {
   }
 }
 
-const AliasGridSource::Row* AliasGridSource::load(uint32_t rec) {
+AliasGridSource::Row* AliasGridSource::load(uint32_t rec) {
   store::WorkArea* wa = area();
   if (!wa || rec == 0 || !wa->table->read(rec)) return nullptr;
   ++reads_;
-  if (rows_.size() >= kCachedRows) rows_.clear();
-  Row& r = rows_[rec];
-  r.raw = std::string(wa->table->raw());
+  if (used_ >= kCachedRows) forget_rows();
+  if (slots_.empty()) slots_.assign(kRowSlots, 0);
+  if (pool_.size() <= used_) pool_.emplace_back();
+  Row& r = pool_[used_++];
+  size_t i = slot_of(rec);
+  while (slots_[i] != 0) i = (i + 1) & (kRowSlots - 1);
+  slots_[i] = static_cast<uint32_t>(used_);
+  r.rec = rec;
+  r.slot = static_cast<uint32_t>(i);
+  r.raw.assign(wa->table->raw());
   r.visible = cx_.session->visible(*wa) && in_order(*wa);
   r.evaluated = false;
   return &r;
@@ -147,26 +171,25 @@ const AliasGridSource::Row* AliasGridSource::load(uint32_t rec) {
 // Walking to a row reads many records; only the rows shown need their
 // columns, which may each seek in other tables.
 const AliasGridSource::Row* AliasGridSource::evaluated(uint32_t rec) {
-  const Row* cached = row(rec);
-  if (!cached || !cached->visible || cached->evaluated) return cached;
+  Row* r = row(rec);
+  if (!r || !r->visible || r->evaluated) return r;
   store::WorkArea* wa = area();
-  auto it = rows_.find(rec);
-  if (!wa || it == rows_.end()) return cached;
-  if (wa->table->recno() != rec && !wa->table->load_copy(rec, it->second.raw)) return nullptr;
+  if (!wa) return r;
+  if (wa->table->recno() != rec && !wa->table->load_copy(rec, r->raw)) return nullptr;
   // The row's record stands as the alias's, also when the alias is past its
   // end or before its start; Keep puts the record back, this the flags.
   const bool eof = wa->eof, bof = wa->bof;
   wa->eof = wa->bof = false;
-  evaluate_all(*wa, it->second);
+  evaluate_all(*wa, *r);
   wa->eof = eof;
   wa->bof = bof;
-  it->second.evaluated = true;
-  return &it->second;
+  r->evaluated = true;
+  return r;
 }
 
-const AliasGridSource::Row* AliasGridSource::row(uint32_t rec) {
-  auto it = rows_.find(rec);
-  return it != rows_.end() ? &it->second : load(rec);
+AliasGridSource::Row* AliasGridSource::row(uint32_t rec) {
+  Row* r = find_row(rec);
+  return r ? r : load(rec);
 }
 
 // --- columns and rules
@@ -184,11 +207,8 @@ Value AliasGridSource::value(int64_t rec, int expression_id) {
   if (!wa || expression_id < 0 || rec <= 0) return Value();
   const auto id = static_cast<size_t>(expression_id);
   // The row's other cells were worked out with it: no record is moved.
-  if (auto it = rows_.find(static_cast<uint32_t>(rec));
-      it != rows_.end() && (it->second.evaluated || !it->second.visible)) {
-    const Row& r = it->second;
-    return r.visible && id < r.values.size() ? r.values[id] : Value();
-  }
+  if (const Row* r = find_row(static_cast<uint32_t>(rec)); r && (r->evaluated || !r->visible))
+    return r->visible && id < r->values.size() ? r->values[id] : Value();
   Keep keep(*this, wa);
   const Row* r = evaluated(static_cast<uint32_t>(rec));
   if (!r || !r->visible || id >= r->values.size()) return Value();

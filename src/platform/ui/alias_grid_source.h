@@ -92,6 +92,8 @@ class AliasGridSource : public GridSource, private RowSequence {
 
  private:
   struct Row {
+    uint32_t rec = 0;
+    uint32_t slot = 0;  // its place in slots_
     bool visible = false;
     bool evaluated = false;  // values are worked out when first shown, not while walking
     std::string raw;
@@ -105,8 +107,9 @@ class AliasGridSource : public GridSource, private RowSequence {
 
   store::WorkArea* area();
   // The cached row of `rec`, reading it when needed; null when it cannot be read.
-  const Row* row(uint32_t rec);
-  const Row* load(uint32_t rec);
+  Row* row(uint32_t rec);
+  Row* load(uint32_t rec);
+  Row* find_row(uint32_t rec);
   // The row with its expressions' values; null when it cannot be read.
   const Row* evaluated(uint32_t rec);
   bool numeric_tag(store::WorkArea& wa);
@@ -130,7 +133,13 @@ class AliasGridSource : public GridSource, private RowSequence {
   std::string alias_;
   RowPositions positions_;
   std::vector<Compiled> exprs_;
-  std::unordered_map<uint32_t, Row> rows_;
+  // The rows read since the last refresh: the first used_ of pool_ (a
+  // deque: rows handed out stay where they are), found through slots_
+  // (open addressing, a row's index + 1, 0 free). Rows keep their room
+  // from one refresh to the next: a screenful allocates nothing.
+  std::deque<Row> pool_;
+  size_t used_ = 0;
+  std::vector<uint32_t> slots_;
   std::unordered_map<std::string, int> field_index_;
   // What the positions were counted for; a change starts afresh.
   struct Shape {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "data/files.h"
+#include "platform/store/field_codec.h"
 #include "platform/store/index_set.h"
 #include "platform/text/codepage.h"
 #include "platform/text/fixed_slot.h"
@@ -26,8 +27,18 @@ std::string stock_picture(double v) {
   return amount_picture(v, kStockPicture);
 }
 
+bool amount_into(double v, std::string_view picture, char* out);
+
 // alltrim(amount_picture(v, picture)) appended to `out`.
 void trimmed_amount(double v, std::string_view picture, std::string& out) {
+  char buf[64];
+  if (picture.size() <= sizeof buf && amount_into(v, picture, buf)) {
+    // The text ends with its digits: only the blanks before the figure go.
+    size_t a = 0;
+    while (a < picture.size() && buf[a] == ' ') ++a;
+    out.append(buf + a, picture.size() - a);
+    return;
+  }
   const std::string p = amount_picture(v, picture);
   out += text::alltrim_view(p);
 }
@@ -130,15 +141,17 @@ std::string card_text(Context& cx, T& t, const RecordFields& g, const std::strin
 
 }  // namespace
 
-std::string amount_picture(double v, std::string_view picture) {
+namespace {
+
+// The picture's text of v written into out (picture.size() bytes); false
+// when the general TRANSFORM has to give it (no plain picture, asterisks).
+bool amount_into(double v, std::string_view picture, char* out) {
   const PictureShape& shape = shape_of(picture);
   const size_t point = shape.point, dec = shape.dec;
   const int slots = shape.slots;
-  const bool plain = shape.plain;
-  const std::string_view head = picture.substr(0, point);
   uint64_t n = 0;
-  if (!plain || slots == 0 || dec > 9 || !text::scaled_round(v, static_cast<int>(dec), n))
-    return text::transform(Value(v), picture);
+  if (!shape.plain || slots == 0 || dec > 9 || !text::scaled_round(v, static_cast<int>(dec), n))
+    return false;
   uint64_t scale = 1;
   for (size_t i = 0; i < dec; ++i) scale *= 10;
   uint64_t whole = n / scale, frac = n % scale;
@@ -149,23 +162,32 @@ std::string amount_picture(double v, std::string_view picture) {
     whole /= 10;
   } while (whole != 0);
   bool sign = v < 0 && n != 0;
-  if (len + (sign ? 1 : 0) > slots) return text::transform(Value(v), picture);  // asterisks
-  std::string out(picture);
+  if (len + (sign ? 1 : 0) > slots) return false;  // asterisks
+  const size_t head = std::min(point, picture.size());
   int placed = 0;
-  for (size_t i = head.size(); i-- > 0;) {
-    char& c = out[i];
-    if (c == ',')
-      c = placed < len ? ',' : ' ';
+  for (size_t i = head; i-- > 0;) {
+    if (picture[i] == ',')
+      out[i] = placed < len ? ',' : ' ';
     else if (placed < len)
-      c = digits[placed++];
+      out[i] = digits[placed++];
     else
-      c = sign ? (sign = false, '-') : ' ';
+      out[i] = sign ? (sign = false, '-') : ' ';
   }
-  for (size_t i = out.size(); dec > 0 && i-- > point + 1;) {
+  if (head < picture.size()) out[head] = picture[head];
+  for (size_t i = picture.size(); dec > 0 && i-- > point + 1;) {
     out[i] = static_cast<char>('0' + frac % 10);
     frac /= 10;
   }
-  return out;
+  return true;
+}
+
+}  // namespace
+
+std::string amount_picture(double v, std::string_view picture) {
+  char buf[64];
+  if (picture.size() <= sizeof buf && amount_into(v, picture, buf))
+    return std::string(buf, picture.size());
+  return text::transform(Value(v), picture);
 }
 
 RecordFields::RecordFields(store::Session& s, const std::string& alias,
@@ -194,31 +216,114 @@ RecordFields::RecordFields(store::Session& s, const std::string& alias,
     const store::FieldDef& d = fields[i];
     if (d.nullable() || std::string_view("CNFDLIYBT").find(d.type) == std::string_view::npos)
       continue;
-    slots_[k].offset = offsets[i];
-    slots_[k].len = static_cast<size_t>(d.len);
+    Slot& s = slots_[k];
+    s.offset = static_cast<uint32_t>(offsets[i]);
+    s.len = static_cast<uint32_t>(d.len);
+    s.type = (d.type == 'N' || d.type == 'F' || (d.type == 'C' && !d.binary())) ? d.type : 0;
+    s.dec = d.dec;
   }
 }
 
-const Value& RecordFields::val(size_t k) const {
+namespace {
+
+uint64_t word8(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
+uint32_t word4(const char* p) {
+  uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
+
+// a[0..n) == b[0..n), a word at a time: the fields compared are a few bytes.
+bool same_bytes(const char* a, const char* b, size_t n) {
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8)
+      if (word8(a + i) != word8(b + i)) return false;
+    return word8(a + n - 8) == word8(b + n - 8);
+  }
+  if (n >= 4) return word4(a) == word4(b) && word4(a + n - 4) == word4(b + n - 4);
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+bool ascii_bytes(const char* p, size_t n) {
+  uint64_t any = 0;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) any |= word8(p + i);
+  for (; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
+  return (any & 0x8080808080808080ULL) == 0;
+}
+
+}  // namespace
+
+const char* RecordFields::bytes_of(const Slot& s) const {
   const store::WorkArea* wa = f_.area();
-  Slot& s = slots_[k];
-  if (s.len == 0 || !wa || wa->eof || wa->table->recno() == 0) return uncached_ = f_.val(k);
+  if (s.len == 0 || !wa || wa->eof || wa->table->recno() == 0) return nullptr;
   const std::string_view raw = wa->table->raw();
-  if (raw.size() < s.offset + s.len) return uncached_ = f_.val(k);
-  const std::string_view bytes = raw.substr(s.offset, s.len);
-  if (s.have && bytes == s.bytes) return s.value;
-  s.value = f_.val(k);
+  if (raw.size() < size_t{s.offset} + s.len) return nullptr;
+  return raw.data() + s.offset;
+}
+
+bool RecordFields::same(Slot& s, const char* p) {
+  if (s.have && same_bytes(p, s.bytes.data(), s.len)) return true;
   // The slot's room is the field's width, kept from one record to the next.
   if (s.bytes.size() != s.len) s.bytes.resize(s.len);
-  std::memcpy(s.bytes.data(), bytes.data(), s.len);
+  std::memcpy(s.bytes.data(), p, s.len);
   s.have = true;
+  s.decoded = 0;
+  return false;
+}
+
+// Decoded from the bytes as the table decodes them: numbers and plain
+// ASCII text (the same in every code page) here, the rest by the table.
+const Value& RecordFields::val(size_t k) const {
+  Slot& s = slots_[k];
+  const char* p = bytes_of(s);
+  if (!p) return uncached_ = f_.val(k);
+  if (same(s, p) && (s.decoded & kValue)) return s.value;
+  if (s.type == 'N' || s.type == 'F')
+    s.value = Value(store::number_of_field(std::string_view(p, s.len), s.dec), s.dec);
+  else if (s.type == 'C' && ascii_bytes(p, s.len))
+    s.value = Value(std::string(p, s.len));
+  else
+    s.value = f_.val(k);
+  s.decoded |= kValue;
   return s.value;
+}
+
+double RecordFields::num(size_t k) const {
+  Slot& s = slots_[k];
+  if (s.type != 'N' && s.type != 'F') return val(k).number();
+  const char* p = bytes_of(s);
+  if (!p) return val(k).number();
+  if (!same(s, p) || !(s.decoded & kNumber)) {
+    s.number = store::number_of_field(std::string_view(p, s.len), s.dec);
+    s.decoded |= kNumber;
+  }
+  return s.number;
 }
 
 const std::string& RecordFields::txt(size_t k) const {
   static const std::string none;
-  const Value& v = val(k);
-  return v.is_text() ? v.text() : none;
+  Slot& s = slots_[k];
+  const char* p = s.type == 'C' ? bytes_of(s) : nullptr;
+  if (!p) {
+    const Value& v = val(k);
+    return v.is_text() ? v.text() : none;
+  }
+  if (!same(s, p) || !(s.decoded & kText)) {
+    if (ascii_bytes(p, s.len))
+      s.text.assign(p, s.len);
+    else
+      s.text = f_.val(k).text();
+    s.decoded |= kText;
+  }
+  return s.text;
 }
 
 namespace {

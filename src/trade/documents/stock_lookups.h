@@ -29,7 +29,7 @@ class RecordFields {
  public:
   RecordFields(store::Session& s, const std::string& alias, std::initializer_list<const char*> names);
   const Value& val(size_t k) const;
-  double num(size_t k) const { return val(k).number(); }
+  double num(size_t k) const;
   // The text of a text field, else "".
   const std::string& txt(size_t k) const;
   bool open() const { return f_.open(); }
@@ -37,12 +37,26 @@ class RecordFields {
   const store::BoundFields& bound() const { return f_; }
 
  private:
+  // What a slot has decoded from the bytes it keeps.
+  enum : uint8_t { kValue = 1, kNumber = 2, kText = 4 };
   struct Slot {
-    size_t offset = 0, len = 0;  // len 0: not kept
+    uint32_t offset = 0, len = 0;  // len 0: not kept
+    char type = 0;                 // decoded here: N and F, C of plain ASCII; the rest by the table
+    int dec = 0;
     bool have = false;
+    uint8_t decoded = 0;
     std::string bytes;
+    double number = 0;
+    std::string text;  // kept apart from value: its room serves every record
     Value value;
   };
+  // The slot's bytes in the loaded record; null when it is not kept or no
+  // record is loaded (the bound fields answer then).
+  const char* bytes_of(const Slot& s) const;
+  // Whether the slot holds bytes p already; else it takes them and forgets
+  // what it decoded.
+  static bool same(Slot& s, const char* p);
+
   store::BoundFields f_;
   mutable std::vector<Slot> slots_;
   mutable Value uncached_;

@@ -6,6 +6,9 @@
 // reverse, so that what one row leaves behind never shows in the next.
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "catalogue/main/main_grid.h"
 #include "catalogue_fixture.h"
 #include "data/open/open_tables.h"
@@ -174,6 +177,35 @@ TEST_F(GoodsListPage, ChangedRecordsShowTheirNewFigures) {
   src.row_count();
   EXPECT_EQ(cells(3), "      3.00|      3.24|      1,234.50");
   EXPECT_EQ(cells(2), "     20.00|     24.60|          4.00");
+  EXPECT_EQ(cn_index(), 1);
+}
+
+// Texts outside ASCII are shown as stored, and a change of only such a
+// character (the same bytes but one) shows at the next refresh.
+TEST_F(GoodsListPage, TextsOutsideAsciiShowTheirChanges) {
+  ui::AliasGridSource src(cx_, "CN");
+  const int loc = src.expression("test_stan(indeks, 'L')");
+  const int kit = src.expression("test_stan(indeks, 'K')");
+  ASSERT_GE(std::min(loc, kit), 0);
+  const auto cell = [&](int64_t pos, int id) {
+    return ui::value_text(src.value(src.record_at(pos), id)).toStdString();
+  };
+  const auto texts = [&](const char* lokal, const char* typ) {
+    ASSERT_TRUE(trade::seek_index(s(), "MG", 3));
+    ASSERT_TRUE(s().replace("MG", {{"lokal", Value(std::string(lokal))}}));
+    ASSERT_TRUE(trade::seek_index(s(), "CN", 5));
+    ASSERT_TRUE(s().replace("CN", {{"typ_zest", Value(std::string(typ))}}));
+    ASSERT_TRUE(on(1));
+    src.row_count();
+  };
+  for (const auto& [lokal, typ, shown] :
+       std::vector<std::tuple<const char*, const char*, const char*>>{
+           {"  Ł-1", "Ż", "Ł-1"}, {"  Ś-1", "Ź", "Ś-1"}, {"  A-1", "K", "A-1"}, {"  Ą-1", "Ć", "Ą-1"}}) {
+    texts(lokal, typ);
+    EXPECT_EQ(cell(2, loc), shown) << lokal;
+    EXPECT_EQ(cell(4, kit), std::string(" zestaw (") + typ + ")") << typ;
+    EXPECT_EQ(cell(4, loc), "") << typ;
+  }
   EXPECT_EQ(cn_index(), 1);
 }
 

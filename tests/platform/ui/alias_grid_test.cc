@@ -255,5 +255,38 @@ TEST_F(AliasGridTest, AMoveToARowLetsGoOfItsHoldForOtherStations) {
   EXPECT_EQ(src.record_at(1), walked()[1]);
 }
 
+// More rows than the source keeps read (a walk past a few thousand): each
+// row shows its own record and values however many came before it, and a
+// refresh reads the ones shown again.
+TEST(AliasGridRows, RowsPastTheKeptOnesShowTheirOwnRecords) {
+  constexpr int kMany = 5000;
+  testkit::TempDir dir;
+  ASSERT_TRUE(testing::make_goods(dir.path(), kMany));
+  Context cx{std::make_shared<TestClock>()};
+  cx.set_data_dir(dir.path());
+  interp::Interpreter sh{cx};
+  ASSERT_TRUE(sh.run("USE towary ORDER TAG indeks"));
+  AliasGridSource src(cx, "towary");
+  const int ind = src.expression("indeks * 2");
+  ASSERT_GE(ind, 0);
+  const auto check = [&](int64_t pos) {
+    const int64_t rec = src.record_at(pos);
+    ASSERT_EQ(rec, pos + 1);
+    EXPECT_EQ(src.value(rec, ind).number(), 2 * (1000 + rec)) << pos;
+    const std::string name = src.field(rec, "nazwa").text();
+    EXPECT_EQ(name.substr(0, name.find_last_not_of(' ') + 1),
+              testing::goods_name(static_cast<int>(rec), kMany))
+        << pos;
+  };
+  src.row_count();
+  for (int64_t p = 0; p < kMany; ++p) check(p);
+  for (int64_t p = kMany; p-- > kMany - 300;) check(p);
+  for (int64_t p = 0; p < 40; ++p) check(p);
+  const int64_t read = src.records_read();
+  src.row_count();
+  for (int64_t p = 0; p < 40; ++p) check(p);
+  EXPECT_GT(src.records_read(), read);
+}
+
 }  // namespace
 }  // namespace qel::ui

@@ -17,6 +17,7 @@
 // profile of it.
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -317,7 +318,7 @@ Result sqlite(const fs::path& file, int goods, int pages, int codes) {
               const double stan = sqlite3_column_double(st, 9), dp = sqlite3_column_double(st, 10);
               const double cenas = sqlite3_column_double(st, 11);
               const double cenaz = sqlite3_column_double(st, 13);
-              const double cost = stan != 0 ? sqlite3_column_double(st, 14) / stan
+              const double cost = stan != 0    ? sqlite3_column_double(st, 14) / stan
                                   : cenaz != 0 ? cenaz
                                                : sqlite3_column_double(st, 15);
               double work = status && status[0] == 'M' ? cost / (1 - marza / 100) : cenas;
@@ -328,7 +329,8 @@ Result sqlite(const fs::path& file, int goods, int pages, int codes) {
               sum += sqlite3_column_double(st, 12) + sqlite3_column_double(st, 16) +
                      sqlite3_column_double(st, 17) + vat;
               if (zestaw && zestaw[0] == 'Z')
-                stock = std::string(" zestaw (") + (typ ? reinterpret_cast<const char*>(typ) : "") + ")";
+                stock = std::string(" zestaw (") + (typ ? reinterpret_cast<const char*>(typ) : "") +
+                        ")";
               else if (stan == dp)
                 stock = text::str(stan, 14, 2);
               else
@@ -525,7 +527,8 @@ int main(int argc, char** argv) {
   const int codes = argc > 3 ? std::atoi(argv[3]) : 1000;
   if (argc > 4) only = argv[4];
   bench::print_peer_line(bench::cache_kib());
-  const fs::path base = fs::temp_directory_path() / "qel-bench-catalogue";
+  const fs::path base =
+      fs::temp_directory_path() / ("qel-bench-catalogue-" + std::to_string(getpid()));
   fs::create_directories(base);
   const Result a = ours(base / "data", goods, pages, codes);
   const Result b = sqlite(base / "catalogue.db", goods, pages, codes);

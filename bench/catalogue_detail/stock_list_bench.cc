@@ -8,6 +8,7 @@
 //   bench_catalogue_detail [CARDS] [REFRESHES]
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -194,7 +195,8 @@ int main(int argc, char** argv) {
   const int cards = argc > 1 ? std::atoi(argv[1]) : 100000;
   const int refreshes = argc > 2 ? std::atoi(argv[2]) : 3;
   bench::print_peer_line(bench::cache_kib());
-  const fs::path base = fs::temp_directory_path() / "qel-bench-catalogue-detail";
+  const fs::path base =
+      fs::temp_directory_path() / ("qel-bench-catalogue-detail-" + std::to_string(getpid()));
   fs::create_directories(base);
   const double a = ours(base / "data", cards, refreshes);
   const double b = sqlite(base / "stock.db", cards, refreshes);

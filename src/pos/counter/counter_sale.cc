@@ -15,6 +15,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
+#include "shell/lib/text.h"
 #include "trade/documents/header_sets.h"
 #include "trade/documents/prices.h"
 #include "trade/documents/stock_lookups.h"
@@ -441,9 +442,7 @@ bool lada_sign(Context& cx) {
   const std::string t = text::alltrim(c.search);
   if (!(t.starts_with("+") || t.starts_with("-"))) return false;
   // the clerk types a decimal comma, as in every number box
-  std::string number = t.substr(1);
-  std::replace(number.begin(), number.end(), ',', '.');
-  double n = text::val(number);
+  double n = shell::lib::vals(t.substr(1));
   if (n == 0) return false;
   if (t[0] == '+') {
     c.quantity = n;

@@ -165,6 +165,21 @@ bool OrderBookCore::unlock_confirmed(bool by_right, const char* refusal) {
              "Czy wiesz co robisz?");
 }
 
+bool OrderBookCore::partner_change_confirmed() {
+  if (!rec_ || new_ || !(has_right(cx_, 'A') || has_right(cx_, 'D'))) return false;
+  return ask(cx_, "Czy rzeczywiście chcesz zmienić numer kontrahenta?",
+             "Zastanów się przez chwilę...");
+}
+
+void OrderBookCore::change_partner(double kod) {
+  if (!rec_ || new_) return;
+  const Fields f = {{"kontrahent", Value(kod, 0)}};
+  // Only this warehouse's line table is open: another's order keeps its lines.
+  if (mg_ == trade::var_num(cx_, "mag_akt", 1)) replace_in_lines(cx_, t_.lines, ne_, dt_, godz_, f);
+  write_header(f);
+  cx_.session->flush();
+}
+
 bool OrderBookCore::deleting_here() {
   if (mg_ == trade::var_num(cx_, "mag_akt", 1)) return true;
   tell(cx_, "Kasowanie tylko w aktywnym magazynie...", kRefusedTitle, 3);

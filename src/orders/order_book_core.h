@@ -91,6 +91,13 @@ class OrderBookCore {
   // The partner's document store.
   virtual void documents() = 0;
 
+  // A right click on the partner of the shown stored order: true when the
+  // user (right A or D) means to change it.
+  bool partner_change_confirmed();
+  // The shown order and each of its stored lines go to partner `kod`; the
+  // partner's card is not looked at.
+  void change_partner(double kod);
+
  protected:
   OrderBookCore(Context& cx, const OrderBookTables& t) : cx_(cx), t_(t) {}
 

@@ -168,6 +168,27 @@ void OrdersFrame::wire_book(OrderBookCore& m, std::function<void()> pick_partner
   act("bt_blok", m, &OrderBookCore::lock_toggle);
   act("bt_usun_poz", m, &OrderBookCore::remove_line);
   act("bt_dok", m, &OrderBookCore::documents);
+  QLineEdit* ktr = field("pole_ktr");
+  connect(ktr, &QLineEdit::textEdited, this,
+          [this] { partner_typed(number_in("pole_ktr")); });
+  // A stored order's partner: a right click opens the field, leaving it
+  // with a code writes the code into the order and its lines.
+  ktr->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ktr, &QWidget::customContextMenuRequested, this, [this, &m, ktr] {
+    if (!ktr->isReadOnly() || !m.partner_change_confirmed()) return;
+    changing_partner_ = true;
+    ktr->setReadOnly(false);
+    ktr->setFocus(Qt::OtherFocusReason);
+    ktr->selectAll();
+  });
+  connect(ktr, &QLineEdit::editingFinished, this, [this, &m, ktr] {
+    const double kod = number_in("pole_ktr");
+    if (!changing_partner_ || kod == 0) return;
+    changing_partner_ = false;
+    ktr->setReadOnly(true);
+    m.change_partner(kod);
+    refresh();
+  });
   connect(button("bt_rez"), &QPushButton::clicked, this, [this] { release(); });
   // "Numeracja" of the book's kind, for a dispatcher only.
   connect(button("bt_numeracja"), &QPushButton::clicked, this,

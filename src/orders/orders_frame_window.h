@@ -53,6 +53,9 @@ class OrdersFrame : public ui::Window {
   void set_text(const char* name, const std::string& v);
   // The panel's typed texts into the book before a button's work.
   virtual void read_panel() {}
+  // The partner's code as typed: the book looks it up and the description
+  // beside the field shows it.
+  virtual void partner_typed(double kod) = 0;
   // Button `b` runs `fn` of the book `m` on the panel as typed, then the
   // window shows it.
   template <class M>
@@ -97,6 +100,7 @@ class OrdersFrame : public ui::Window {
   ui::GridView* list_ = nullptr;
   ui::GridView* lines_ = nullptr;
   std::vector<QPushButton*> mag_buttons_;
+  bool changing_partner_ = false;  // a stored order's partner opened by a right click
 };
 
 }  // namespace qel::orders

@@ -1,5 +1,6 @@
 #include "orders/zam_d_window.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -87,6 +88,14 @@ ZamDWindow::ZamDWindow(Context& cx, QWidget* parent)
     m_.load_buffer();
     refresh();
   });
+  // The order type: one letter, shown in capitals as typed.
+  connect(field("pole_prior"), &QLineEdit::textEdited, this, [this](const QString& t) {
+    if (t == t.toUpper()) return;
+    QLineEdit* e = field("pole_prior");
+    const int at = e->cursorPosition();
+    e->setText(t.toUpper());
+    e->setCursorPosition(at);
+  });
   connect(field("pole_ilosc"), &QLineEdit::textEdited, this, [this] {
     m_.set_quantity(number_in("pole_ilosc"));
     button("bt_dodaj")->setEnabled(m_.line.can_add);
@@ -123,6 +132,12 @@ void ZamDWindow::refresh() {
     field(f)->setEnabled(open);
   for (const char* b : {"bt_tow", "bt_dodaj", "bt_usun_poz"}) button(b)->setEnabled(open);
   refresh_lists(h.kontrahent);
+}
+
+void ZamDWindow::partner_typed(double kod) {
+  m_.set_supplier(kod);
+  findChild<QLabel*>("lbl_ktr")->setText(q(m_.head.opis_ktr));
+  button("bt_dok")->setEnabled(kod != 0 && kod != 999999);
 }
 
 void ZamDWindow::show_line() {

@@ -22,6 +22,7 @@ class ZamDWindow : public OrdersFrame {
 
  private:
   void warehouse(int mg) override;
+  void partner_typed(double kod) override;
   SupplierOrders m_;
 };
 

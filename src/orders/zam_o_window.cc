@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -248,6 +249,13 @@ void ZamOWindow::refresh() {
   dost->setCurrentIndex(dost->findText(q(h.dost_spos)));
   dost->setEnabled(m_.new_mode() || open);
   refresh_lists(h.kontrahent);
+}
+
+void ZamOWindow::partner_typed(double kod) {
+  m_.set_customer(kod, true);
+  findChild<QLabel*>("lbl_ktr")->setText(q(m_.head.opis_ktr));
+  button("bt_zal")->setEnabled(m_.head.card_found);
+  button("bt_dok")->setEnabled(kod != 0 && kod != 999999);
 }
 
 void ZamOWindow::show_line() {

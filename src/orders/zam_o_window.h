@@ -26,6 +26,7 @@ class ZamOWindow : public OrdersFrame {
  private:
   void warehouse(int mg) override;
   void read_panel() override;
+  void partner_typed(double kod) override;
   bool read_header();
   CustomerOrders m_;
   std::unique_ptr<ui::AliasGridSource> filt_src_;

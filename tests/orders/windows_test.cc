@@ -169,6 +169,50 @@ TEST_F(OrderWindowsTest, TheSupplierOrdersWindow) {
   EXPECT_EQ(text_field("ZMA_D", 1, "typ_zam"), "B");
 }
 
+// At the keyboard: the supplier typed into a new order is looked up as it
+// is typed and the order type shows in capitals; a stored order's supplier
+// changes by a right click, for a user of A or D, in the order and its lines.
+TEST_F(OrderWindowsTest, TheSupplierTypedAndChanged) {
+  namespace kb = qel::testkit;
+  supplier(21, {{"nazwa_1", Value("Inny")}});
+  stock(100, 10, 4);
+  ZamDWindow w(cx_);
+  button(w, "bt_new")->click();
+  auto* ktr = w.findChild<QLineEdit*>("pole_ktr");
+  auto* who = w.findChild<QLabel*>("lbl_ktr");
+  ASSERT_TRUE(kb::type_into(ktr, "20"));
+  EXPECT_TRUE(who->text().startsWith("Dostawca")) << "looked up as typed";
+  EXPECT_EQ(ktr->text(), "20") << "the box keeps what was typed";
+  EXPECT_TRUE(button(w, "bt_dok")->isEnabled());
+  auto* prior = w.findChild<QLineEdit*>("pole_prior");
+  ASSERT_TRUE(kb::type_into(prior, "e"));
+  EXPECT_EQ(prior->text(), "E");
+  button(w, "bt_zapisz")->click();
+  ASSERT_EQ(s().reccount("ZMA_D"), 1u);
+  EXPECT_EQ(field("ZMA_D", 1, "kontrahent"), 20);
+  w.model().set_index(100, 0);
+  w.model().set_quantity(2);
+  ASSERT_TRUE(w.model().add_line());
+  ASSERT_TRUE(ktr->isReadOnly());
+
+  trade::set_var(cx_, "has_status", Value("SZ"));
+  emit ktr->customContextMenuRequested({});
+  EXPECT_TRUE(ktr->isReadOnly()) << "S and Z may not change it";
+  trade::set_var(cx_, "has_status", Value("ADSZ"));
+  dialogs_->answer(Answer::Yes);
+  emit ktr->customContextMenuRequested({});
+  ASSERT_FALSE(ktr->isReadOnly());
+  ASSERT_TRUE(kb::type_into(ktr, "21"));
+  EXPECT_EQ(who->text().left(4), "Inny");
+  kb::press(Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_TRUE(ktr->isReadOnly());
+  EXPECT_EQ(field("ZMA_D", 1, "kontrahent"), 21);
+  ASSERT_EQ(s().reccount("ZMP_D"), 1u);
+  EXPECT_EQ(field("ZMP_D", 1, "kontrahent"), 21) << "the lines follow the order";
+  EXPECT_EQ(ktr->text(), "000021");
+}
+
 TEST_F(OrderWindowsTest, TheAutomaticOrderWindow) {
   below_minimum(100);
   SupplierOrders d(cx_);

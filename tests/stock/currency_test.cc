@@ -151,6 +151,13 @@ TEST_F(CurrencyTest, APwRescaleAppliesOncePerValueTyped) {
   goods(8);
   line(7, 1, 10);
   line(8, 1, 3.3333);
+  // The fields are hidden on a PW. until the right click on its lines.
+  EXPECT_FALSE(d().c("pole_koszt2").visible);
+  d().grid_right_click();
+  EXPECT_TRUE(d().c("pole_koszt2").visible);
+  EXPECT_TRUE(d().c("pole_koszt1").visible);
+  EXPECT_EQ(d().c("lab_koszt").caption, "Przelicz ceny (%)");
+  EXPECT_EQ(d().focus, "pole_koszt2");
   d().set("pole_koszt2", Value(110.0));
   d().koszt2_typed();
   EXPECT_FALSE(d().c("ch_koszt").visible);

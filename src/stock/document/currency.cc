@@ -115,6 +115,14 @@ void Desk::cost_indicator() {
   changed();
 }
 
+void Desk::grid_right_click() {
+  if (text("pole_typ") != "PW.") return;
+  c("lab_koszt").caption = "Przelicz ceny (%)";
+  show({"pole_koszt2", "pole_koszt1", "lab_koszt"}, true);
+  focus = "pole_koszt2";
+  changed();
+}
+
 void Desk::koszt_left(int field) {
   if (text("pole_typ") != "PW.") {
     trade::set_var(cx_, "mm_koszt_dew", Value(num("pole_koszt1")));

@@ -261,6 +261,9 @@ class Desk {
   void koszt1_typed();
   void koszt2_typed();
   void koszt_left(int field);  // 1 pole_koszt1, 2 pole_koszt2
+  // A right click on the lines of a PW.: the cost fields show as the price
+  // rescale, the cursor in the złoty one.
+  void grid_right_click();
   void cost_indicator();
   bool rescale_typed = false;  // a PW rescale waits for the field to be left
 

@@ -114,6 +114,7 @@ void Desk::pole_pok() {
       c("bt_read").enabled = true;
       c("bt_read").caption = read_caption(cx_, k->read);
     }
+    c("lab_koszt").caption = "Koszty dodat.netto:";
     show({"pole_koszt2", "pole_koszt1", "lab_koszt"}, k->costs);
     const std::string sk = kind.substr(0, 2);
     if (kind == "PZ.") {

@@ -134,6 +134,8 @@ void MRobZak::build_grid() {
           [this](qint64) { run([&] { desk_->pole_pok_poz(); }); });
   connect(grid_, &QAbstractItemView::clicked, this,
           [this](const QModelIndex&) { run([&] { desk_->grid_click(); }); });
+  connect(grid_, &ui::GridView::right_clicked, this,
+          [this](qint64) { run([&] { desk_->grid_right_click(); }); });
   connect(grid_, &ui::GridView::row_activated, this, [this](qint64) {
     run([&] {
       if (!trade::var_flag(cx_, "mm_rejestr"))

@@ -704,6 +704,8 @@ void ProductCard::choose_picture() {
     return;
   ui::FileRequest r;
   r.title = "Wskaż plik";
+  r.file_label = "Wskaż plik";
+  r.accept_label = "To ten plik";
   r.filter = "Obrazy (*.png *.jpg *.jpeg *.bmp *.gif);;Wszystkie (*)";
   const auto chosen = cx_.dialogs->choose_file(r);
   s.go(rec, "CN");

@@ -245,6 +245,8 @@ void DoksKlnWindow::szukaj() {
   if (!cx_.dialogs) return;
   ui::FileRequest r;
   r.title = "Wyszukiwanie pliku do zapisania w archiwum";
+  r.file_label = "Nazwa pliku:";
+  r.accept_label = "To ten plik";
   r.filter =
       "Teksty i arkusze (*.doc *.xls *.txt *.pdf *.DOC *.XLS *.TXT *.PDF);;"
       "Pliki graficzne (*.jpg *.bmp *.tif *.JPG *.BMP *.TIF)";

@@ -100,6 +100,9 @@ struct FileRequest {
   std::filesystem::path start{};  // folder or file to start in
   std::string filter{};           // e.g. "Tabele (*.dbf);;Wszystkie (*)"
   bool for_saving = false;
+  // The file-name caption and the confirming button; empty: the dialog's own.
+  std::string file_label{};
+  std::string accept_label{};
 };
 
 struct PrinterRequest {

@@ -212,11 +212,22 @@ std::optional<std::string> QtDialogs::input_line(const InputRequest& r) {
 std::optional<std::filesystem::path> QtDialogs::choose_file(const FileRequest& r) {
   NoticesAside aside;
   QString start = q(r.start.string());
-  QString chosen = r.for_saving
-                       ? QFileDialog::getSaveFileName(owner(), q(r.title), start, q(r.filter))
-                       : QFileDialog::getOpenFileName(owner(), q(r.title), start, q(r.filter));
-  if (chosen.isEmpty()) return std::nullopt;
-  return path_of(chosen);
+  if (r.file_label.empty() && r.accept_label.empty()) {
+    QString chosen = r.for_saving
+                         ? QFileDialog::getSaveFileName(owner(), q(r.title), start, q(r.filter))
+                         : QFileDialog::getOpenFileName(owner(), q(r.title), start, q(r.filter));
+    if (chosen.isEmpty()) return std::nullopt;
+    return path_of(chosen);
+  }
+  // Captions of its own need the toolkit's dialog: a native one keeps its own.
+  QFileDialog d(owner(), q(r.title), start, q(r.filter));
+  d.setOption(QFileDialog::DontUseNativeDialog);
+  d.setAcceptMode(r.for_saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  d.setFileMode(r.for_saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (!r.file_label.empty()) d.setLabelText(QFileDialog::FileName, q(r.file_label));
+  if (!r.accept_label.empty()) d.setLabelText(QFileDialog::Accept, q(r.accept_label));
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+  return path_of(d.selectedFiles().front());
 }
 
 std::optional<std::filesystem::path> QtDialogs::choose_folder(const std::string& title,

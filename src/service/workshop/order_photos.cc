@@ -73,7 +73,10 @@ std::filesystem::path OrderPhotos::click(int slot) {
   std::string chosen;
   if (cx_.dialogs)
     if (auto f = cx_.dialogs->choose_file(
-            {.title = "Wyszukiwanie pliku ze zdjęciem", .filter = "JPG (*.jpg *.JPG)"}))
+            {.title = "Wyszukiwanie pliku ze zdjęciem",
+             .filter = "JPG (*.jpg *.JPG)",
+             .file_label = "Nazwa pliku:",
+             .accept_label = "To ten plik"}))
       chosen = f->string();
   write(slot, chosen);
   return file(slot);

@@ -1,10 +1,15 @@
 #include "platform/ui/qt_dialogs.h"
 
+#include <QFileDialog>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "platform/ui/line_dialog.h"
 #include "platform/ui/notice_window.h"
@@ -149,6 +154,32 @@ TEST_F(QtDialogsTest, ACancelledInputGivesNothing) {
     testing::child<QPushButton>(d, "bt_cancel")->click();
   });
   EXPECT_EQ(dialogs.input_line({.prompt = "Kod:", .initial = "ABC"}), std::nullopt);
+}
+
+// A file dialog named with its own captions shows them; the file chosen comes back.
+TEST_F(QtDialogsTest, AFileDialogShowsItsOwnCaptions) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("qel_file_dialog_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path file = dir / "zdjecie.jpg";
+  { std::ofstream(file) << "x"; }
+  when_shown([&] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->labelText(QFileDialog::FileName), "Nazwa pliku:");
+    EXPECT_EQ(d->labelText(QFileDialog::Accept), "To ten plik");
+    EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Wyszukiwanie pliku ze zdjęciem"));
+    d->selectFile(QString::fromStdString(file.string()));
+    QMetaObject::invokeMethod(d, "accept");
+  });
+  const auto got = dialogs.choose_file({.title = "Wyszukiwanie pliku ze zdjęciem",
+                                        .start = dir,
+                                        .filter = "JPG (*.jpg)",
+                                        .file_label = "Nazwa pliku:",
+                                        .accept_label = "To ten plik"});
+  ASSERT_TRUE(got.has_value());
+  EXPECT_EQ(got->filename(), "zdjecie.jpg");
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(QtDialogsTest, APrinterIsChosenFromTheNamesHandedIn) {

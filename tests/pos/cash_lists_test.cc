@@ -258,6 +258,34 @@ TEST_F(CashLists, OpeningBalanceRewritesTheTillsDays) {
   EXPECT_EQ(balances(1), (B{{day(-1), 9}, {today(), 9}}));
 }
 
+// A day's balance row goes out whole in one write: its bytes are those an
+// APPEND BLANK and a REPLACE of the same values leave (another program reads
+// the file), a till of two digits and an amount of the file's decimals too.
+TEST_F(CashLists, BalanceRowsHoldTheBytesOfAnAppendAndReplace) {
+  row("OPK", {{"kasa", Value(10)},
+              {"data", Value(day(-1))},
+              {"strona", Value("MA")},
+              {"kwota", Value(12.345, 3)}});
+  ASSERT_TRUE(set_opening_balance(cx_, 10, day(-2), 1234.5));
+  std::vector<std::string> written;
+  std::vector<std::vector<std::pair<std::string, Value>>> values;
+  s().scan(*s().area("STK"), [&] {
+    if (num("STK", "kasa") == 10) {
+      written.emplace_back(s().area("STK")->table->raw());
+      values.push_back({{"data", trade::val(s(), "STK", "data")},
+                        {"kasa", Value(10)},
+                        {"kwota", Value(num("STK", "kwota"), 2)}});
+    }
+    return true;
+  });
+  ASSERT_EQ(written.size(), 3u);
+  for (size_t i = 0; i < written.size(); ++i) {
+    ASSERT_TRUE(s().append_blank("STK"));
+    ASSERT_TRUE(s().replace("STK", values[i]));
+    EXPECT_EQ(std::string(s().area("STK")->table->raw()), written[i]) << i;
+  }
+}
+
 // What of a day's operations counts: cash in (WN) adds, cash out (MA)
 // takes away, any other side nothing; only a card mark starting with "T"
 // leaves an operation out.

@@ -1,6 +1,7 @@
 // Line entry: the refusals of "dopisz" by kind, the available stock the
 // reserving kinds take at entry and give back on correction, deletion and
 // drop, service lines, and the VAT totals of the lines.
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -9,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/value.h"
 #include "platform/text/format.h"
+#include "stock/document/line_totals.h"
 #include "stock_fixture.h"
 #include "trade/documents/header_sets.h"
 #include "trade/documents/vat.h"
@@ -326,6 +329,24 @@ TEST_F(LineEntryTest, KeptTotalsEqualAWalkOverTheLinesAfterEveryKindOfChange) {
 
 // Each line saves the header with the supplier's names; an EU supplier's
 // currency fields stay open after it.
+// The totals' captions read as TRANSFORM() writes them: rounding at the
+// half, the sign before the first digit, commas only between digits,
+// asterisks when too wide, and any other picture or a value too large
+// handed to it whole.
+TEST(SumCaption, ReadsAsTransformWritesIt) {
+  const double values[] = {0.0,        -0.0,         0.004,       0.005,         -0.005,
+                           0.125,      1.005,        2.675,       -1.5,          999.995,
+                           1234.565,   -1234.565,    99999.99,    -99999.99,     999999.99,
+                           999999.995, -999999.99,   1000000.0,   123456789.12,  -12345678.9,
+                           999999999.99, 999999999.995, 1e11,     -1e11,         1e13,
+                           1e300,      std::nan(""), 1.0 / 0.0,   3.0,           42.42};
+  const char* pictures[] = {"999,999.99", "999,999,999.99", "9999", "999.9999", "99.99999",
+                            ".99",        "@Z 999.99",      "99,9.9,9", "9.9.9", "###,###.##"};
+  for (const char* pic : pictures)
+    for (double v : values)
+      EXPECT_EQ(sum_caption(v, pic), text::transform(Value(v), pic)) << pic << " " << v;
+}
+
 TEST_F(LineEntryTest, AnEuSuppliersCurrencyFieldsStayOpenAsLinesAreEntered) {
   supplier(501, "U");
   start("PZ.", 501);

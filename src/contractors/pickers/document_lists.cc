@@ -67,7 +67,7 @@ void write_rows(store::Session& s, const store::BoundFields& list, const std::ve
     if (n > 4) f.emplace_back(list.at(4), Value(r.dni, 0));
     // A row past the end goes in with its values in one change.
     if (i >= there) {
-      if (!s.append_with(*wa, f)) return;
+      if (!store::append_values(s, *wa, f)) return;
       continue;
     }
     if (!s.go(static_cast<uint32_t>(i + 1), alias)) return;

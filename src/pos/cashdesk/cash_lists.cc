@@ -431,7 +431,7 @@ bool set_opening_balance(Context& cx, int till, Date day, double amount) {
       if (by_number) {
         row[0].second = Value(d);
         row[2].second = Value(running, 2);
-        ok = s.append_with(*stk, row);
+        ok = store::append_values(s, *stk, row);
       } else {
         ok = s.append_blank("STK") && s.replace("STK", {{"data", Value(d)},
                                                         {"kasa", Value(till)},

@@ -72,9 +72,10 @@ class BalanceRows {
   // The row appended with its values in one change (keys entered once).
   bool append(int till, Date day, double amount) {
     if (f_.at(0) >= 0 && f_.at(1) >= 0 && f_.at(2) >= 0)
-      return s_.append_with(*f_.area(), {{f_.at(0), Value(till)},
-                                         {f_.at(1), Value(day)},
-                                         {f_.at(2), Value(amount, 2)}});
+      return store::append_values(s_, *f_.area(),
+                                  {{f_.at(0), Value(till)},
+                                   {f_.at(1), Value(day)},
+                                   {f_.at(2), Value(amount, 2)}});
     return s_.append_blank("STK") &&
            f_.replace({{0, Value(till)}, {1, Value(day)}, {2, Value(amount, 2)}});
   }

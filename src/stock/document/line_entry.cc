@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/store/bound_fields.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "platform/vars/bound_vars.h"
@@ -74,7 +75,8 @@ bool Desk::append_line(const char* alias, AppendFields& known,
   assign.clear();
   for (size_t i = 0; i < names.size() && i < values.size(); ++i)
     assign.emplace_back(known.at[i], std::move(values[i]));
-  return s.append_with(*wa, assign);
+  // The record made whole goes out in one write, its tags keyed once.
+  return store::append_values(s, *wa, assign);
 }
 
 void Desk::clear_line_fields(bool keep_location) {
@@ -455,13 +457,11 @@ void Desk::totals() {
   vars.set(cx_, kNettot, Value(foreign_sum));
   const std::string k = text("pole_typ");
   const bool pz = k == "PZ." || k == "PZK";
-  c("lab_razem_il").caption = text::transform(Value(qty), "999,999.99");
-  c("lab_razem_war").caption = text::transform(Value(value), "999,999,999.99");
-  c("lab_brutto").caption =
-      text::transform(Value(pz ? vars.num(cx_, kBrutto) : value), "999,999,999.99");
-  c("lab_vat").caption =
-      pz ? text::transform(Value(vars.num(cx_, kVat)), "999,999,999.99") : std::string();
-  c("lab_dew").caption = pz ? text::transform(Value(foreign_sum), "999,999,999.99") : std::string();
+  c("lab_razem_il").caption = sum_caption(qty, "999,999.99");
+  c("lab_razem_war").caption = sum_caption(value, "999,999,999.99");
+  c("lab_brutto").caption = sum_caption(pz ? vars.num(cx_, kBrutto) : value, "999,999,999.99");
+  c("lab_vat").caption = pz ? sum_caption(vars.num(cx_, kVat), "999,999,999.99") : std::string();
+  c("lab_dew").caption = pz ? sum_caption(foreign_sum, "999,999,999.99") : std::string();
   c("lab_nr_fak").caption = number_label();
   if (!vat_panel) {
     // Control names made once, not at every line; each with its variable.

@@ -1,12 +1,66 @@
 #include "stock/document/line_totals.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
+#include "platform/core/value.h"
+#include "platform/text/format.h"
 #include "platform/text/rounding.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {
+
+std::string sum_caption(double v, std::string_view picture) {
+  const size_t point = picture.find('.');
+  int int_slots = 0, dec_slots = 0;
+  for (size_t i = 0; i < picture.size(); ++i) {
+    const char c = picture[i];
+    if (c == '9')
+      ++(i < point ? int_slots : dec_slots);
+    else if (!(c == ',' && i < point) && i != point)
+      return text::transform(Value(v), picture);
+  }
+  constexpr int64_t kPow10[] = {1, 10, 100, 1000, 10000};
+  const double r = text::round_half(v, dec_slots);
+  const double a = std::fabs(r);
+  // Below 1e12 a value rounded to four places scales to its exact digits.
+  if (int_slots == 0 || dec_slots > 4 || !(a < 1e12)) return text::transform(Value(v), picture);
+  const int64_t scaled = std::llround(a * static_cast<double>(kPow10[dec_slots]));
+  int64_t whole = scaled / kPow10[dec_slots];
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole > 0);
+  const bool neg = r < 0.0;
+  std::string out(picture);
+  // Too wide for the picture: its digit places become asterisks.
+  if (n + (neg ? 1 : 0) > int_slots) {
+    for (char& c : out)
+      if (c == '9') c = '*';
+    return out;
+  }
+  // The integer part right to left: digits, then the sign, then blanks.
+  int left = 0;
+  bool sign = neg;
+  const size_t head = point == std::string_view::npos ? out.size() : point;
+  for (size_t i = head; i-- > 0;) {
+    char& c = out[i];
+    if (c == '9')
+      c = left < n ? digits[left++] : (sign ? (sign = false, '-') : ' ');
+    else
+      c = left < n ? ',' : ' ';
+  }
+  int64_t frac = scaled % kPow10[dec_slots];
+  for (size_t i = out.size(); i-- > head + 1;) {
+    out[i] = static_cast<char>('0' + frac % 10);
+    frac /= 10;
+  }
+  return out;
+}
 
 void VatTally::add(double il, double cr, double vt) {
   const double net = text::r2(cr * il);

@@ -42,6 +42,13 @@ class VatTally {
   std::array<double, kTaxed> vat_{};
 };
 
+// TRANSFORM(v, picture) for a picture of 9s, thousands commas and at most
+// one point (the totals' captions): the same text, laid out from the
+// rounded value's digits without a general picture parse per caption.
+// Any other picture, or a value too large for exact digits, goes to
+// text::transform.
+std::string sum_caption(double v, std::string_view picture);
+
 struct LineSums {
   double lp = 0, qty = 0, value = 0, foreign_sum = 0, purchase = 0;
   VatTally tally;  // only while the document is in preparation

@@ -10,6 +10,7 @@
 // writes in the same run. Prints cards or lines
 // per second on both sides and ratio=<ours/SQLite> (higher is better for us).
 //   bench_stocktaking [CARDS] [LINES]
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -128,6 +129,26 @@ bool fill_cards(Context& cx, int n) {
          });
 }
 
+// Every file at `root` (a folder's, or the one file) written through to
+// the disk before a timed step, on both sides: what the untimed setup left
+// in the system's cache (our 1.5 kB stock cards rewritten 100,000 times by
+// the count, the peer's pages of it) is not charged to the first document
+// that forces its writes. A clerk's counts are entered long before the
+// registration, and the system has written them out by then.
+void settle(const fs::path& root) {
+  auto sync_one = [](const fs::path& f) {
+    const int fd = ::open(f.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fdatasync(fd);
+    ::close(fd);
+  };
+  std::error_code ec;
+  if (fs::is_regular_file(root, ec)) return sync_one(root);
+  for (auto it = fs::recursive_directory_iterator(root, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    if (it->is_regular_file(ec)) sync_one(it->path());
+}
+
 struct Times {
   double start = 0, registration = 0, list = 0;
 };
@@ -190,6 +211,7 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
     }
     exec(db, "COMMIT");
   }
+  settle(file);
   // The start: every card uncounted, then the list of stock against the count.
   t.start = seconds([&] {
     exec(db, "DELETE FROM rem; INSERT INTO rem VALUES('NEW', date('now'));");
@@ -234,6 +256,7 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
     for (int i = 1; i <= n; ++i) c.bind(1, count_of(i)).bind(2, i).run();
     exec(db, "COMMIT");
   }
+  settle(file);
   // The registration: the differences, then one document each way.
   t.registration = seconds([&] {
     exec(db,
@@ -278,6 +301,7 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
     }
     exec(db, "PRAGMA synchronous=OFF; DROP TABLE dok_r; UPDATE rem SET status = 'REJ';");
   });
+  settle(file);
   // The S list: every line as it stands into the raw lines (ours keeps
   // them for the window), the item lines into the staging table, its rows
   // into the list.
@@ -462,7 +486,8 @@ int main(int argc, char** argv) {
   bench::print_peer_line(kCacheKib);
   std::printf(
       "durability: no forced writes on either side, except each registered document, which"
-      " both write through (ours FLUSH, sqlite synchronous=FULL for those commits)\n");
+      " both write through (ours FLUSH, sqlite synchronous=FULL for those commits); each timed"
+      " step starts with both sides' files written out\n");
   const fs::path dir =
       fs::temp_directory_path() / ("qel_bench_stocktaking_" + std::to_string(getpid()));
   fs::remove_all(dir);
@@ -484,6 +509,7 @@ int main(int argc, char** argv) {
   count.activate();
   bool ok = true;
   Times cpu;
+  settle(dir / "folder");
   double cpu_from = cpu_now();
   ours.start = seconds([&] { ok = count.bt_new(); });
   cpu.start = cpu_now() - cpu_from;
@@ -495,6 +521,7 @@ int main(int argc, char** argv) {
     return true;
   });
   const uint32_t entries = s.reccount("REJ"), turnover = s.reccount("OBR");
+  settle(dir / "folder");
   cpu_from = cpu_now();
   ours.registration = seconds([&] {
     stock::StocktakingRegistration r(cx);
@@ -515,6 +542,7 @@ int main(int argc, char** argv) {
     fs::copy(dir / "lists", dir / "list_copy" / "lists", fs::copy_options::recursive);
   }
   long peak_kib = 0, start_kib = 0, anon_kib = 0, file_kib = 0;
+  settle(dir);
   if (const pid_t pid = fork(); pid == 0) {
     const std::string d = dir.string(), l = std::to_string(lines), o = out.string();
     execl("/proc/self/exe", argv[0], "--list", d.c_str(), l.c_str(), o.c_str(),

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/store/field_access.h"
+#include "platform/store/field_codec.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 
@@ -19,13 +20,22 @@ class BoundField {
         alias_(alias),
         name_(name),
         wa_(s.area(s.area_of(alias))),
-        at_(wa_ ? wa_->table->field_index(name) : -1) {}
+        at_(wa_ ? wa_->table->field_index(name) : -1) {
+    find_number_slot();
+  }
 
   Value value() const {
     if (at_ < 0 || wa_->eof || wa_->table->recno() == 0) return store::val(s_, alias_, name_);
     return wa_->table->get(at_);
   }
-  double num() const { return value().number(); }
+  // A number field (not nullable) is read off the record's bytes as the
+  // store decodes it, with no value made for it.
+  double num() const {
+    if (num_len_ == 0 || wa_->eof || wa_->table->recno() == 0) return value().number();
+    const std::string_view raw = wa_->table->raw();
+    if (num_at_ + num_len_ > raw.size()) return value().number();
+    return store::number_of_field(raw.substr(num_at_, num_len_), num_dec_);
+  }
   std::string txt() const { return value().text(); }
   // The text without its leading and trailing blanks. A text field lying in
   // the record as it stands is cut from the record's bytes and decoded once,
@@ -56,6 +66,26 @@ class BoundField {
   store::WorkArea* area() const { return wa_; }
 
  private:
+  // The place of a number field in the record: the fields lie one after
+  // the other past the deletion byte. Taken only when every text field the
+  // table tells the place of lies where that sum puts it.
+  void find_number_slot() {
+    if (at_ < 0) return;
+    const store::Structure& fs = wa_->table->fields();
+    const store::FieldDef& me = fs[static_cast<size_t>(at_)];
+    if ((me.type != 'N' && me.type != 'F') || me.nullable()) return;
+    size_t at = 1, mine = 0;
+    for (size_t i = 0; i < fs.size(); ++i) {
+      size_t offset = 0, len = 0;
+      if (wa_->table->text_slot(static_cast<int>(i), offset, len) && offset != at) return;
+      if (static_cast<int>(i) == at_) mine = at;
+      at += static_cast<size_t>(fs[i].len);
+    }
+    if (at > wa_->table->record_length()) return;
+    num_at_ = mine;
+    num_len_ = static_cast<size_t>(me.len);
+    num_dec_ = me.dec;
+  }
   static constexpr uint64_t kBlanks = 0x2020202020202020ull;
   static uint64_t load8(const char* p) {
     uint64_t v;
@@ -67,6 +97,8 @@ class BoundField {
   const char* name_;
   store::WorkArea* wa_;
   int at_;
+  size_t num_at_ = 0, num_len_ = 0;  // num_len_ 0: no number slot
+  int num_dec_ = 0;
 };
 
 }  // namespace qel::stock

@@ -61,28 +61,43 @@ class WaitNotice {
   ui::Notice n_;
 };
 
-// Up to a second, until the clock shows a second after `stamp`'s: the next
-// document's time stamp is then its own. A posting that took longer waits
-// no more.
-void pause_second(Context& cx, DateTime stamp) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-  const int64_t from = stamp.msecs() / 1000;
-  while (std::chrono::steady_clock::now() < until && cx.clock().now().msecs() / 1000 == from)
-    data::pause(cx, 20);
+// The time stamp of a document after another stamped `before`: the first
+// instant of the next second when the clock still shows `before`'s second,
+// else the time now. Its own second either way.
+DateTime stamp_after(Context& cx, DateTime before) {
+  const DateTime now = cx.clock().now();
+  if (now.date() != before.date() || now.msecs() / 1000 != before.msecs() / 1000) return now;
+  return before.plus_msecs(1000 - before.msecs() % 1000);
 }
 
-// FLUSH of every open table but the list: the list is this window's own
-// work table, erased on closing and made again by the next registration,
-// so forcing it to disk keeps nothing.
-bool flush_but_list(store::Session& s) {
+// Until the clock shows `stamp`: a document is not let go with a time stamp
+// still to come. The writes that do not need the stamp to be past go
+// before this, so the pause is spent writing.
+void wait_for(Context& cx, DateTime stamp) {
+  while (cx.clock().now() < stamp) data::pause(cx, 20);
+}
+
+// FLUSH of every open table but the list (and `but`, when given): the list
+// is this window's own work table, erased on closing and made again by the
+// next registration, so forcing it to disk keeps nothing.
+bool flush_but_list(store::Session& s, const std::string& but = {}) {
   bool ok = true;
   for (int n : s.used_areas()) {
     store::WorkArea* wa = s.area(n);
-    if (!wa || wa->alias == kList) continue;
+    if (!wa || wa->alias == kList || (!but.empty() && wa->alias == but)) continue;
     if (wa->indexes) ok = wa->indexes->flush() && ok;
     ok = wa->table->flush() && ok;
   }
   return ok;
+}
+
+// FLUSH of one open table and its index.
+bool flush_one(store::Session& s, const std::string& alias) {
+  store::WorkArea* wa = s.area(alias);
+  if (!wa) return true;
+  bool ok = true;
+  if (wa->indexes) ok = wa->indexes->flush();
+  return wa->table->flush() && ok;
 }
 
 }  // namespace
@@ -222,18 +237,16 @@ bool StocktakingRegistration::post(bool receipt, DateTime& stamp) {
   if (!posting.held()) return false;
   const double number = trade::get_fnum(cx_, mg, sk);
   if (number < 0) return false;
-  // A document after another takes a second of its own: its cards are
-  // posted first (they carry no stamp), so the wait for that second, if
-  // any is left, comes after them.
+  // A document after another takes a second of its own, the first instant
+  // of the next one when the clock has not reached it yet. Its cards (no
+  // stamp), its entry, its turnover lines and their forced writes go first;
+  // the wait for that second, if any is left, comes after them, before the
+  // entry is completed with the time now and the document let go.
   const bool after_other = !stamp.empty();
-  if (!after_other) stamp = start;
+  stamp = after_other ? stamp_after(cx_, stamp) : start;
   std::vector<PostedLine> posted;
   double value = 0;
   bool ok = post_cards(receipt, sk, posted, value);
-  if (ok && after_other) {
-    pause_second(cx_, stamp);
-    stamp = cx_.clock().now();
-  }
   const double ne = ok ? register_entry(stamp) : 0;
   const uint32_t rej_rec = s.recno("REJ");
   ok = ok && ne != 0 && post_turnover(posted, sk, ne, stamp);
@@ -242,8 +255,10 @@ bool StocktakingRegistration::post(bool receipt, DateTime& stamp) {
     posting.commit();
     return false;
   }
+  flush_but_list(s, "REJ");
+  wait_for(cx_, stamp);
   entry_values(rej_rec, number, sk, value);
-  flush_but_list(s);
+  flush_one(s, "REJ");
   return posting.commit();
 }
 

@@ -136,6 +136,38 @@ TEST_F(RemRejTest, TheBookStockBecomesTheCountAtThePostingsCost) {
   EXPECT_EQ(cx_.vars->get("rem_dataz").date(), *Date::from_ymd(2025, 1, 3));
 }
 
+// The RW's stamp is the first instant of the second after the PW's when the
+// clock has not left the PW's second (the clock of the tests moves only
+// when waited on), and the RW is let go only once the clock shows it.
+TEST_F(RemRejTest, TheRwsStampIsASecondOfItsOwnAndNotAheadOfTheClock) {
+  const DateTime at = *DateTime::from_parts(2025, 2, 3, 10, 0, 0);
+  const struct {
+    int pw_ms;  // the PW's stamp, from `at`
+    int rw_ms;  // the RW's
+  } cases[] = {{500, 1000}, {999, 1000}, {0, 1000}, {86399999 - 36000000, 86400000 - 36000000}};
+  double ind = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pw_ms);
+    counted(++ind, 5, 7);
+    counted(++ind, 5, 3);
+    StocktakingRegistration r(cx_);
+    ASSERT_TRUE(r.open());
+    r.get_pwr();
+    clock_->set(at.plus_msecs(c.pw_ms));
+    const size_t entries = count("REJ");
+    dialogs_->answer(ui::Answer::Yes);
+    ASSERT_TRUE(r.bt_rej());
+    const std::vector<Value> stamps = column("REJ", "time_rej");
+    ASSERT_EQ(stamps.size(), entries + 2);
+    EXPECT_EQ(stamps[entries].datetime(), at.plus_msecs(c.pw_ms));
+    const DateTime rw = stamps[entries + 1].datetime();
+    EXPECT_EQ(rw, at.plus_msecs(c.rw_ms));
+    EXPECT_GE(clock_->now(), rw);
+    cx_.vars->set("rem_status", Value("NEW"));
+    save_rem(cx_, 1);
+  }
+}
+
 TEST_F(RemRejTest, TheWorkTableIsTheWindowsOwnAndGoesWithIt) {
   counted(1, 5, 3);
   std::filesystem::path file;

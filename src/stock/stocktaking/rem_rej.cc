@@ -72,9 +72,12 @@ DateTime stamp_after(Context& cx, DateTime before) {
 
 // Until the clock shows `stamp`: a document is not let go with a time stamp
 // still to come. The writes that do not need the stamp to be past go
-// before this, so the pause is spent writing.
+// before this, so the pause is spent writing. The stamp is at most a second
+// ahead: a clock set back meanwhile does not hold the station longer.
 void wait_for(Context& cx, DateTime stamp) {
-  while (cx.clock().now() < stamp) data::pause(cx, 20);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1100);
+  while (cx.clock().now() < stamp && std::chrono::steady_clock::now() < until)
+    data::pause(cx, 20);
 }
 
 // FLUSH of every open table but the list (and `but`, when given): the list

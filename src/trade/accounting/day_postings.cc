@@ -242,7 +242,7 @@ struct Marks {
     }
     values[0].second = Value(key);
     values[1].second = Value(d);
-    const bool in = s.append_with(*wa, values);
+    const bool in = store::append_values(s, *wa, values);
     const uint32_t recno = wa->table->recno();
     if (recno <= known) return;  // nothing appended
     if (in && s.replace_at(*wa, source_value)) rows.insert_or_assign(key, recno);
@@ -367,7 +367,7 @@ struct Posting {
       v.emplace_back(b.at(F::opis), Value(cut50(opis)));
       v.emplace_back(b.at(F::opis_2), Value(cut50(opis_2)));
       if (!due.empty()) v.emplace_back(b.at(F::data_plat), Value(due));
-      s.append_with(*b.area(), v);
+      store::append_values(s, *b.area(), v);
       return;
     }
     std::vector<std::pair<size_t, Value>> f;
@@ -398,7 +398,7 @@ struct Posting {
       }
       assign.emplace_back(hib.f.at(k), std::move(v));
     }
-    s.append_with(*wa, assign);
+    store::append_values(s, *wa, assign);
   }
 };
 

@@ -107,13 +107,13 @@ class Bound {
     names_.push_back(name);
     const int i = wa_ ? wa_->table->field_index(name) : -1;
     index_.push_back(i);
-    // A number that cannot be null is read from its bytes where the record
-    // lays its fields end to end: every header and line reads several.
+    // A number or date that cannot be null is read from its bytes where the
+    // record lays its fields end to end: every header and line reads several.
     Slot slot;
     if (i >= 0 && laid_out_) {
       const store::FieldDef& f = wa_->table->fields()[static_cast<size_t>(i)];
-      if ((f.type == 'N' || f.type == 'F') && !f.nullable())
-        slot = {offsets_[static_cast<size_t>(i)], static_cast<size_t>(f.len), f.dec};
+      if ((f.type == 'N' || f.type == 'F' || (f.type == 'D' && f.len == 8)) && !f.nullable())
+        slot = {offsets_[static_cast<size_t>(i)], static_cast<size_t>(f.len), f.dec, f.type == 'D'};
     }
     slots_.push_back(slot);
     return static_cast<int>(index_.size()) - 1;
@@ -134,21 +134,39 @@ class Bound {
   }
   double num(int k) const {
     const Slot& f = slots_[static_cast<size_t>(k)];
-    if (f.len != 0 && !wa_->eof && wa_->table->recno() != 0) {
+    if (f.len != 0 && !f.date && !wa_->eof && wa_->table->recno() != 0) {
       const std::string_view raw = wa_->table->raw();
       if (raw.size() == record_len_) return store::number_of_field(raw.substr(f.offset, f.len), f.dec);
     }
     return get(k).number();
   }
   std::string txt(int k) const { return get(k).text(); }
-  Date date(int k) const { return get(k).date(); }
+  Date date(int k) const {
+    const Slot& f = slots_[static_cast<size_t>(k)];
+    if (f.date && !wa_->eof && wa_->table->recno() != 0) {
+      const std::string_view raw = wa_->table->raw();
+      if (raw.size() == record_len_) return date_of_bytes(raw.data() + f.offset);
+    }
+    return get(k).date();
+  }
   DateTime stamp(int k) const { return get(k).datetime(); }
 
  private:
   struct Slot {
     size_t offset = 0, len = 0;  // len 0: read by its value
     int dec = 0;
+    bool date = false;  // a date field, else a number
   };
+  // YYYYMMDD as a date field reads it: anything else is no date.
+  static Date date_of_bytes(const char* p) {
+    int v[4];
+    for (int i = 0; i < 4; ++i) {
+      const char a = p[2 * i], b = p[2 * i + 1];
+      if (a < '0' || a > '9' || b < '0' || b > '9') return Date();
+      v[i] = (a - '0') * 10 + (b - '0');
+    }
+    return Date::from_ymd(v[0] * 100 + v[1], v[2], v[3]).value_or(Date());
+  }
   // Each field's place when they lie end to end after the delete flag, as
   // every text field's place the table tells shows; else none is trusted.
   void lay_out() {

@@ -294,13 +294,26 @@ class DerivedRecords {
     size_t slot;    // the new table's
     // The last bytes a number or date went through the values with, and
     // what they became: a field left blank or a day repeated costs a compare.
-    mutable std::string seen, wrote;
+    static constexpr uint32_t kKept = 32;
+    mutable bool kept = false;
+    mutable char seen[kKept], wrote[kKept];
     bool again(const char* p, char* q) const {
-      if (seen.size() != len || std::memcmp(seen.data(), p, len) != 0) return false;
-      std::memcpy(q, wrote.data(), len);
+      if (!kept || std::memcmp(seen, p, len) != 0) return false;
+      std::memcpy(q, wrote, len);
       return true;
     }
+    void keep(const char* p, const char* q) const {
+      if (len > kKept) return;
+      std::memcpy(seen, p, len);
+      std::memcpy(wrote, q, len);
+      kept = true;
+    }
   };
+  // Text fields next to each other on both sides, mapped as one span.
+  struct Span {
+    uint32_t from, to, len;
+  };
+  void map_text(const char* p, char* q, uint32_t len) const;
   const Structure* src_defs_ = nullptr;
   const Chosen* chosen_ = nullptr;
   DbfHeader dh_;
@@ -312,7 +325,8 @@ class DerivedRecords {
   bool aligned_ = false;
   bool convert_ = false;
   std::string blank_;
-  std::vector<Field> fields_;
+  std::vector<Field> fields_;  // every field but the texts of spans_
+  std::vector<Span> spans_;
 };
 
 // The places of a table's fields as its file's header gives them; false
@@ -386,6 +400,7 @@ std::unique_ptr<DerivedRecords> DerivedRecords::plan(const Table& src, const Tab
                             d.def.dec,
                             c.index[k],
                             k,
+                            false,
                             {},
                             {}});
   }
@@ -396,30 +411,51 @@ std::unique_ptr<DerivedRecords> DerivedRecords::plan(const Table& src, const Tab
     covered += f.len;
   }
   out->aligned_ = in_place && covered == out->dh_.record_len;
+  // The texts go as spans; a span's bytes are copied (and mapped) at once.
+  std::vector<Field> rest;
+  for (const Field& f : out->fields_) {
+    if (f.op != Op::Text) {
+      rest.push_back(f);
+      continue;
+    }
+    Span* last = out->spans_.empty() ? nullptr : &out->spans_.back();
+    if (last && last->from + last->len == f.from && last->to + last->len == f.to)
+      last->len += f.len;
+    else
+      out->spans_.push_back({f.from, f.to, f.len});
+  }
+  out->fields_ = std::move(rest);
   return out;
+}
+
+void DerivedRecords::map_text(const char* p, char* q, uint32_t len) const {
+  // Plain ASCII, most of any text, is the same in every page: eight bytes at
+  // a time, only those with a high byte mapped.
+  for (uint32_t j = 0; j < len;) {
+    uint64_t w = 0;
+    if (j + 8 <= len && (std::memcpy(&w, p + j, 8), (w & 0x8080808080808080ULL) == 0)) {
+      j += 8;
+      continue;
+    }
+    for (const uint32_t e = std::min(j + 8, len); j < e; ++j)
+      q[j] = map_[static_cast<unsigned char>(p[j])];
+  }
 }
 
 int DerivedRecords::build(const Table& src, std::string_view raw, char* out) const {
   std::memcpy(out, aligned_ ? raw.data() : blank_.data(), blank_.size());
   out[0] = raw[0] == '*' ? '*' : ' ';
+  if (!aligned_ || !same_bytes_)
+    for (const Span& t : spans_) {
+      if (!aligned_) std::memcpy(out + t.to, raw.data() + t.from, t.len);
+      if (!same_bytes_) map_text(raw.data() + t.from, out + t.to, t.len);
+    }
   for (const Field& f : fields_) {
     const char* p = raw.data() + f.from;
     char* q = out + f.to;
     switch (f.op) {
       case Op::Text:
-        if (!aligned_) std::memcpy(q, p, f.len);
-        // Plain ASCII, most of any text, is the same in every page: eight
-        // bytes at a time, only those with a high byte mapped.
-        for (uint32_t j = 0; !same_bytes_ && j < f.len;) {
-          uint64_t w = 0;
-          if (j + 8 <= f.len && (std::memcpy(&w, p + j, 8), (w & 0x8080808080808080ULL) == 0)) {
-            j += 8;
-            continue;
-          }
-          for (const uint32_t e = std::min(j + 8, f.len); j < e; ++j)
-            q[j] = map_[static_cast<unsigned char>(p[j])];
-        }
-        continue;
+        continue;  // in spans_
       case Op::Logical: {
         const char l = p[0];
         q[0] = l == 'T' || l == 't' || l == 'Y' || l == 'y' ? 'T' : 'F';
@@ -437,8 +473,7 @@ int DerivedRecords::build(const Table& src, std::string_view raw, char* out) con
         if (f.again(p, q)) continue;
         if (written_date(p)) {
           if (!aligned_) std::memcpy(q, p, 8);
-          f.seen.assign(p, 8);
-          f.wrote.assign(p, 8);
+          f.keep(p, p);
           continue;
         }
         break;
@@ -453,10 +488,7 @@ int DerivedRecords::build(const Table& src, std::string_view raw, char* out) con
                             chosen_->fields[f.slot]);
     if (const int e = encode_field(RecordLayout{dh_, dcp_}, dh_.fields[f.slot], v, out)) return e;
     // Both slots alone hold the value (no null flags): the same bytes give the same.
-    if (f.op != Op::Value) {
-      f.seen.assign(p, f.len);
-      f.wrote.assign(q, f.len);
-    }
+    if (f.op != Op::Value) f.keep(p, q);
   }
   return 0;
 }

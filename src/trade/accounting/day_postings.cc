@@ -21,6 +21,7 @@
 #include "platform/core/registry.h"
 #include "platform/store/bound_fields.h"
 #include "platform/store/copy.h"
+#include "platform/store/field_codec.h"
 #include "platform/store/paths.h"
 #include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
@@ -99,10 +100,22 @@ class Accounts {
 // loop over its records: the values num/txt/val give.
 class Bound {
  public:
-  Bound(store::Session& s, const char* alias) : s_(s), alias_(alias), wa_(s.area(alias)) {}
+  Bound(store::Session& s, const char* alias) : s_(s), alias_(alias), wa_(s.area(alias)) {
+    if (wa_) lay_out();
+  }
   int add(const char* name) {
     names_.push_back(name);
-    index_.push_back(wa_ ? wa_->table->field_index(name) : -1);
+    const int i = wa_ ? wa_->table->field_index(name) : -1;
+    index_.push_back(i);
+    // A number or date that cannot be null is read from its bytes where the
+    // record lays its fields end to end: every header and line reads several.
+    Slot slot;
+    if (i >= 0 && laid_out_) {
+      const store::FieldDef& f = wa_->table->fields()[static_cast<size_t>(i)];
+      if ((f.type == 'N' || f.type == 'F' || (f.type == 'D' && f.len == 8)) && !f.nullable())
+        slot = {offsets_[static_cast<size_t>(i)], static_cast<size_t>(f.len), f.dec, f.type == 'D'};
+    }
+    slots_.push_back(slot);
     return static_cast<int>(index_.size()) - 1;
   }
   Value get(int k) const {
@@ -119,17 +132,71 @@ class Bound {
     if (!wa_) return s_.recno(alias_);
     return wa_->eof ? wa_->table->record_count() + 1 : wa_->table->recno();
   }
-  double num(int k) const { return get(k).number(); }
+  double num(int k) const {
+    const Slot& f = slots_[static_cast<size_t>(k)];
+    if (f.len != 0 && !f.date && !wa_->eof && wa_->table->recno() != 0) {
+      const std::string_view raw = wa_->table->raw();
+      if (raw.size() == record_len_) return store::number_of_field(raw.substr(f.offset, f.len), f.dec);
+    }
+    return get(k).number();
+  }
   std::string txt(int k) const { return get(k).text(); }
-  Date date(int k) const { return get(k).date(); }
+  Date date(int k) const {
+    const Slot& f = slots_[static_cast<size_t>(k)];
+    if (f.date && !wa_->eof && wa_->table->recno() != 0) {
+      const std::string_view raw = wa_->table->raw();
+      if (raw.size() == record_len_) return date_of_bytes(raw.data() + f.offset);
+    }
+    return get(k).date();
+  }
   DateTime stamp(int k) const { return get(k).datetime(); }
 
  private:
+  struct Slot {
+    size_t offset = 0, len = 0;  // len 0: read by its value
+    int dec = 0;
+    bool date = false;  // a date field, else a number
+  };
+  // YYYYMMDD as a date field reads it: anything else is no date.
+  static Date date_of_bytes(const char* p) {
+    int v[4];
+    for (int i = 0; i < 4; ++i) {
+      const char a = p[2 * i], b = p[2 * i + 1];
+      if (a < '0' || a > '9' || b < '0' || b > '9') return Date();
+      v[i] = (a - '0') * 10 + (b - '0');
+    }
+    return Date::from_ymd(v[0] * 100 + v[1], v[2], v[3]).value_or(Date());
+  }
+  // Each field's place when they lie end to end after the delete flag, as
+  // every text field's place the table tells shows; else none is trusted.
+  void lay_out() {
+    const store::Table& t = *wa_->table;
+    const store::Structure& defs = t.fields();
+    size_t at = 1;
+    bool told = false;
+    for (size_t i = 0; i < defs.size(); ++i) {
+      offsets_.push_back(at);
+      size_t off = 0, len = 0;
+      if (defs[i].type == 'C' && !defs[i].nullable()) {
+        if (!t.text_slot(static_cast<int>(i), off, len) || off != at ||
+            len != static_cast<size_t>(defs[i].len))
+          return;
+        told = true;
+      }
+      at += static_cast<size_t>(defs[i].len);
+    }
+    record_len_ = t.record_length();
+    laid_out_ = told && at <= record_len_;
+  }
   store::Session& s_;
   const char* alias_;
   store::WorkArea* wa_;
   std::vector<const char*> names_;
   std::vector<int> index_;
+  std::vector<Slot> slots_;
+  std::vector<size_t> offsets_;
+  size_t record_len_ = 0;
+  bool laid_out_ = false;
 };
 
 // The 3-character code put into the account at a 1-based position.
@@ -242,7 +309,7 @@ struct Marks {
     }
     values[0].second = Value(key);
     values[1].second = Value(d);
-    const bool in = s.append_with(*wa, values);
+    const bool in = store::append_values(s, *wa, values);
     const uint32_t recno = wa->table->recno();
     if (recno <= known) return;  // nothing appended
     if (in && s.replace_at(*wa, source_value)) rows.insert_or_assign(key, recno);
@@ -367,7 +434,7 @@ struct Posting {
       v.emplace_back(b.at(F::opis), Value(cut50(opis)));
       v.emplace_back(b.at(F::opis_2), Value(cut50(opis_2)));
       if (!due.empty()) v.emplace_back(b.at(F::data_plat), Value(due));
-      s.append_with(*b.area(), v);
+      store::append_values(s, *b.area(), v);
       return;
     }
     std::vector<std::pair<size_t, Value>> f;
@@ -398,7 +465,7 @@ struct Posting {
       }
       assign.emplace_back(hib.f.at(k), std::move(v));
     }
-    s.append_with(*wa, assign);
+    store::append_values(s, *wa, assign);
   }
 };
 

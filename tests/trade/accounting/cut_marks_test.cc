@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdio>
@@ -48,11 +49,13 @@ struct Cut {
 constexpr int kNoTrace = 77;  // the child could not be traced here
 
 // Runs `work` in a traced child; its cut.nth record write into `file`
-// (`header` bytes of header, records of `reclen`) writes only cut.keep
-// bytes, and the child is killed right after. 1 when cut, 0 when the child
-// made fewer record writes and ended by itself, -1 when it cannot be traced.
+// (`header` bytes of header, records of `reclen`; a write of one record or
+// of a run of them, the end mark perhaps after) writes only cut.keep bytes,
+// and the child is killed right after; `len` is then the whole write's
+// length. 1 when cut, 0 when the child made fewer record writes and ended by
+// itself, -1 when it cannot be traced.
 int run_cut(const std::function<int()>& work, const fs::path& file, uint64_t header,
-            uint64_t reclen, Cut cut) {
+            uint64_t reclen, Cut cut, uint64_t* len = nullptr) {
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
@@ -90,11 +93,12 @@ int run_cut(const std::function<int()>& work, const fs::path& file, uint64_t hea
     user_regs_struct regs{};
     ptrace(PTRACE_GETREGS, pid, nullptr, &regs);
     const uint64_t off = regs.r10, n = regs.rdx;
-    if (off < header || (off - header) % reclen != 0 || (n != reclen && n != reclen + 1)) continue;
+    if (off < header || (off - header) % reclen != 0 || n < reclen || n % reclen > 1) continue;
     std::error_code ec;
     const fs::path fd = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(regs.rdi);
     if (fs::read_symlink(fd, ec) != target || ++seen < cut.nth) continue;
-    regs.rdx = cut.keep;
+    if (len) *len = n;
+    regs.rdx = std::min<uint64_t>(cut.keep, n);
     ptrace(PTRACE_SETREGS, pid, nullptr, &regs);
     ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr);  // the write, cut, is done
     waitpid(pid, &st, 0);
@@ -206,25 +210,34 @@ class CutMarks : public testing::TradeTest {
 
 TEST_F(CutMarks, AMarkCutAtAnyByteIsWholeOrNone) {
   ASSERT_EQ(reclen_, 61u) << "the cuts below follow HIB_ZNAK's fields";
-  // Into the delete flag, the source, the key, the export date, the rest.
+  // Into the delete flag, the source, the key, the export date, the rest;
+  // in a write of several records, at these places of each one.
   const std::array<size_t, 12> keeps = {0, 1, 2, 12, 31, 41, 42, 45, 49, 50, 57, 60};
   int writes = 0;
+  uint64_t records = 0;
   for (int nth = 1;; ++nth) {
     int reached = 0;
-    for (size_t keep : keeps) {
-      SCOPED_TRACE(::testing::Message() << "write " << nth << " cut after " << keep);
-      restore();
-      reached = run_cut(exporting(), file_, header_, reclen_, {nth, keep});
-      if (reached < 0) GTEST_SKIP() << "processes cannot be traced here";
+    uint64_t len = reclen_;
+    for (uint64_t r = 0; reached >= 0 && r < len / reclen_; ++r) {
+      for (size_t keep : keeps) {
+        const uint64_t at = r * reclen_ + keep;
+        SCOPED_TRACE(::testing::Message() << "write " << nth << " cut after " << at);
+        restore();
+        reached = run_cut(exporting(), file_, header_, reclen_, {nth, at}, &len);
+        if (reached < 0) GTEST_SKIP() << "processes cannot be traced here";
+        if (reached == 0) break;
+        marks_whole();
+        if (HasFailure()) return;
+      }
       if (reached == 0) break;
-      marks_whole();
-      if (HasFailure()) return;
     }
     if (reached == 0) break;
     writes = nth;
+    records += len / reclen_;
   }
-  EXPECT_GE(writes, kInvoices) << "every mark is a record write at least";
-  std::printf("%d record writes, each cut at %zu places\n", writes, keeps.size());
+  EXPECT_GE(records, static_cast<uint64_t>(kInvoices)) << "every mark is a record written at least";
+  std::printf("%d record writes of %llu records, each record cut at %zu places\n", writes,
+              static_cast<unsigned long long>(records), keeps.size());
   // Not cut, the export marks every invoice.
   restore();
   ASSERT_EQ(run_cut(exporting(), file_, header_, reclen_, {1000, 0}), 0);

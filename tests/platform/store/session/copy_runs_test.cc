@@ -9,6 +9,7 @@
 
 #include "platform/store/copy.h"
 #include "platform/text/codepage.h"
+#include "platform/text/format.h"
 #include "testkit/temp_dir.h"
 
 namespace qel::store {
@@ -171,6 +172,65 @@ TEST(CopyRuns, ATableHeldAloneIsCopiedAsItsMovesVisitIt) {
         bytes = bytes.substr(0, 7) + name;
       }
       EXPECT_EQ(t->raw(), bytes) << "record " << k + 1;
+    }
+  }
+}
+
+// Texts side by side go over together in the older format's page, in the
+// fields' order or another: each field's bytes are its text in that page.
+TEST(CopyRuns, TextsSideBySideComeInTheOlderPage) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> fields;  // empty: every field
+  };
+  const Case cases[] = {
+      {"every field", {}},
+      {"reordered", {"c", "a", "b"}},
+      {"one left out", {"a", "c"}},
+  };
+  const std::vector<std::string> a = {"Żółw", "gęś", "abc", ""}, b = {"Łódź ąę", "", "x", "ŚĆŃ"},
+                                 c = {"źdźbło", "zwykły", "", "Ó"};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    testkit::TempDir dir;
+    Context cx{std::make_shared<TestClock>()};
+    cx.set_data_dir(dir.path());
+    Session& s = attach_session(cx);
+    ASSERT_TRUE(s.create("src",
+                         {{"A", 'C', 5, 0}, {"B", 'C', 7, 0}, {"N", 'N', 6, 2}, {"C", 'C', 9, 0}},
+                         "SRC"));
+    for (size_t r = 0; r < a.size(); ++r) {
+      ASSERT_TRUE(s.append_blank());
+      ASSERT_TRUE(s.replace({}, {{"a", Value(a[r])},
+                                 {"b", Value(b[r])},
+                                 {"n", Value(r * 1.5, 2)},
+                                 {"c", Value(c[r])}}));
+    }
+    CopySpec spec;
+    spec.fields = k.fields;
+    spec.type = CopyType::Fox2x;
+    spec.code_page = text::CodePage::Cp852;
+    ASSERT_TRUE(copy_to(s, "SRC", dir / "dest.dbf", spec)) << cx.errors().last().message;
+    auto t = Table::open(dir / "dest.dbf", OpenMode::Shared, cx.errors());
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->record_count(), a.size());
+    const std::vector<std::string> names =
+        k.fields.empty() ? std::vector<std::string>{"a", "b", "n", "c"} : k.fields;
+    for (uint32_t r = 0; r < a.size(); ++r) {
+      ASSERT_TRUE(t->read(r + 1));
+      std::string want = " ";
+      for (const std::string& n : names) {
+        if (n == "n") {
+          want += text::str(r * 1.5, 6, 2);
+          continue;
+        }
+        const std::string& v = n == "a" ? a[r] : n == "b" ? b[r] : c[r];
+        const size_t width = n == "a" ? 5 : n == "b" ? 7 : 9;
+        std::string bytes = text::from_utf8(v, text::CodePage::Cp852);
+        bytes.resize(width, ' ');
+        want += bytes;
+      }
+      EXPECT_EQ(t->raw(), want) << "record " << r + 1;
     }
   }
 }

@@ -697,7 +697,7 @@ class PostingJournal {
     }
   };
   NameParts& name_parts(const store::Table& t) {
-    NameParts& p = name_parts_[&t];
+    NameParts& p = known().names[&t];
     if (p.file != t.path().native()) p = NameParts{t.path().native(), {}};
     return p;
   }
@@ -706,7 +706,7 @@ class PostingJournal {
   // name is not a field of it. The numbers are found once per table and
   // list of names (a posting appends the same few lists line after line).
   const std::vector<std::pair<int, Value>>* numbered(store::Table& t, const Fields& fields) {
-    Shapes& shapes = shapes_[&t];
+    Shapes& shapes = known().shapes[&t];
     if (shapes.file != t.path().native()) shapes = Shapes{t.path().native(), {}};
     Shape* hit = nullptr;
     for (Shape& sh : shapes.known) {
@@ -1098,8 +1098,25 @@ class PostingJournal {
     std::vector<Shape> known;
   };
   static constexpr size_t kShapes = 8;
-  std::map<const store::Table*, Shapes> shapes_;
-  std::map<const store::Table*, NameParts> name_parts_;
+  // The field numbers and name parts found for the session's tables, kept
+  // from posting to posting while no table opens or closes: a counter posts
+  // receipt after receipt, each naming the same fields of the same tables.
+  struct Known {
+    const store::Session* session = nullptr;
+    uint64_t layout = 0;
+    std::map<const store::Table*, Shapes> shapes;
+    std::map<const store::Table*, NameParts> names;
+  };
+  Known& known() {
+    static thread_local Known k;
+    if (k.session != &s_ || k.layout != s_.layout()) {
+      k.session = &s_;
+      k.layout = s_.layout();
+      k.shapes.clear();
+      k.names.clear();
+    }
+    return k;
+  }
   const Shape* shape_ = nullptr;  // the one numbered() found last
   std::vector<std::pair<int, Value>> assign_;
 };

@@ -155,11 +155,6 @@ Result ours(const fs::path& folder, int goods, int codes, int lines) {
   fc.dialogs->answer(ui::Answer::Yes);
   pos::PostingView v;
   if (!pos::rej_par_check(cx, v) || !v.can_post) return {};
-  // What recording the receipts wrote (the cards' reservations, the lines'
-  // marks) is forced to disk before the posting is timed: the posting's own
-  // flush at its end is then its own writes only, as the peer's posting
-  // pays for none of its recording.
-  if (!s.flush()) return {};
   bool posted = false;
   r.posting = seconds([&] { posted = pos::rej_par_post(cx, v); });
   if (!posted || found == 0 || s.reccount("PAR") == 0) return r.posting = -1, r;

@@ -156,6 +156,56 @@ TEST_F(PostingJournalTest, AnAppendIsNamedWithItsValuesEveryTime) {
   EXPECT_EQ(lines(), obr);
 }
 
+// A card changed twice under two spellings of one field: each R entry names
+// the field as its caller did, and the undo puts the first value back. A
+// record the posting appended is changed by the numbers its caller found,
+// journaled nowhere; with a number missing its names are looked up, and a
+// name that is no field fails the posting.
+TEST_F(PostingJournalTest, ChangesNameTheirFieldsAsGivenAndOwnRecordsGoByNumber) {
+  store::WorkArea* obr = s().area(s().area_of("OBR"));
+  store::WorkArea* card = s().area(s().area_of("MG"));
+  ASSERT_TRUE(obr && card);
+  const int ilosc = obr->table->field_index("ilosc");
+  const int rodzaj = obr->table->field_index("rodzaj");
+  const int stan = card->table->field_index("stan");
+  ASSERT_GE(ilosc, 0);
+  ASSERT_GE(rodzaj, 0);
+  ASSERT_GE(stan, 0);
+  {
+    DocumentPosting p(cx_, "PZ test");
+    ASSERT_TRUE(p.held());
+    ASSERT_TRUE(seek_index(s(), "MG", 7));
+    ASSERT_TRUE(post_replace(cx_, "MG", {{"stan", Value(11.0)}}, {stan}));
+    ASSERT_TRUE(post_replace(cx_, "MG", {{"STAN", Value(12.0)}}, {stan}));
+    EXPECT_EQ(mg(7, "stan"), 12);
+    ASSERT_TRUE(post_append(cx_, "OBR", {{"indeks", Value(7)}, {"ilosc", Value(1.0)}}));
+    const auto entries = [&] {
+      std::ifstream in(testing::journal_of(s()), std::ios::binary);
+      std::vector<std::string> out;
+      for (std::string line; std::getline(in, line);)
+        if (line.starts_with("R\t")) out.push_back(line);
+      return out;
+    };
+    ASSERT_EQ(entries().size(), 2u);
+    EXPECT_TRUE(entries()[0].ends_with("\tstan\tN10\tN11")) << entries()[0];
+    EXPECT_TRUE(entries()[1].ends_with("\tSTAN\tN11\tN12")) << entries()[1];
+    ASSERT_TRUE(post_replace(cx_, "OBR", {{"ilosc", Value(4.0)}, {"rodzaj", Value("PZ")}},
+                             {ilosc, rodzaj}));
+    EXPECT_EQ(num(s(), "OBR", "ilosc"), 4);
+    EXPECT_EQ(txt(s(), "OBR", "rodzaj"), "PZ");
+    ASSERT_TRUE(post_replace(cx_, "OBR", {{"ilosc", Value(6.0)}, {"rodzaj", Value("WZ")}},
+                             {ilosc, -1}));
+    EXPECT_EQ(num(s(), "OBR", "ilosc"), 6);
+    EXPECT_EQ(txt(s(), "OBR", "rodzaj"), "WZ");
+    EXPECT_EQ(entries().size(), 2u);
+    EXPECT_TRUE(p.ok());
+    EXPECT_FALSE(post_replace(cx_, "OBR", {{"nie_ma_pola", Value(1.0)}}, {-1}));
+    EXPECT_FALSE(p.ok());
+  }
+  EXPECT_EQ(mg(7, "stan"), 10);
+  EXPECT_EQ(lines(), 0u);
+}
+
 // A document of many lines, whose journal goes on in a mapping of its file
 // once it is long, killed by SIGKILL halfway: every change the dead process
 // made is undone by the next posting. Let through, it is posted whole and

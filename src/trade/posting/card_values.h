@@ -26,7 +26,7 @@ class CardValues {
     if (Slot* k = find(f))
       k->v = x;
     else
-      put(Slot{std::string(f), kUnknown, x});
+      put(Slot{std::string(f), number(f), x});
   }
   void add(std::string_view f, double x) { slot(f).v += x; }
   void add_all(std::initializer_list<const char*> fs, double x) {
@@ -84,6 +84,12 @@ class CardValues {
     const int at = number_of(*wa, f);
     if (at < 0 || wa->eof || wa->table->recno() == 0) return {std::string(f), at, 0};
     return {std::string(f), at, wa->table->get(at).number()};
+  }
+  // The field's number without reading it (a value set, not added to).
+  int number(std::string_view f) {
+    if (area_ == 0) area_ = s_.area_of(alias_);
+    store::WorkArea* wa = area_ > 0 ? s_.area(area_) : nullptr;
+    return wa ? number_of(*wa, f) : kUnknown;
   }
   // A posting reads the same fields of its cards in the same order card
   // after card: their numbers are kept, in that order, while the tables

@@ -599,7 +599,16 @@ class PostingJournal {
     if (!wa || s_.eof(alias)) return s_.replace(alias, fields);
     const std::string& rel = rel_of(*wa->table);
     const uint32_t recno = s_.recno(alias);
-    if (ours(rel, recno)) return s_.replace(alias, fields);
+    if (ours(rel, recno)) {
+      // A record of this posting's: nothing to journal, written by the
+      // numbers the caller found when it knows them all.
+      if (at.size() != fields.size() || std::any_of(at.begin(), at.end(), [](int i) { return i < 0; }))
+        return s_.replace(alias, fields);
+      std::vector<std::pair<int, Value>> assign;
+      assign.reserve(fields.size());
+      for (size_t k = 0; k < fields.size(); ++k) assign.emplace_back(at[k], fields[k].second);
+      return s_.replace_at(*wa, assign);
+    }
     RecordLock lock(s_, alias);
     if (!lock.held()) return false;
     s_.refresh_record(alias);
@@ -609,6 +618,7 @@ class PostingJournal {
     assign.reserve(fields.size());
     std::string changed;
     changed.reserve(fields.size() * 40);
+    NameParts& parts = name_parts(t);
     size_t n = 0;
     for (size_t k = 0; k < fields.size(); ++k) {
       const auto& [name, v] = fields[k];
@@ -618,9 +628,7 @@ class PostingJournal {
       const Value before = t.get(i);
       const Value after = as_stored(&t.fields()[static_cast<size_t>(i)], v);
       if (same(before, after)) continue;
-      changed += '\t';
-      escape_into(changed, name);
-      changed += '\t';
+      changed += parts.of(static_cast<size_t>(i), name);
       encode_into(changed, before);
       changed += '\t';
       encode_into(changed, after);
@@ -671,11 +679,34 @@ class PostingJournal {
     return added && written(a, rel, recno);
   }
 
+  // The names of a table's fields as an R entry spells them ("\tname\t"),
+  // by field number, made once: a card's posting names some twenty a line.
+  struct NameParts {
+    std::string file;  // a table closed and another opened in its place starts afresh
+    std::vector<std::pair<std::string, std::string>> by_field;  // the name given, its part
+    const std::string& of(size_t i, const std::string& name) {
+      if (by_field.size() <= i) by_field.resize(i + 1);
+      auto& [given, part] = by_field[i];
+      if (part.empty() || given != name) {
+        given = name;
+        part = "\t";
+        escape_into(part, name);
+        part += '\t';
+      }
+      return part;
+    }
+  };
+  NameParts& name_parts(const store::Table& t) {
+    NameParts& p = known().names[&t];
+    if (p.file != t.path().native()) p = NameParts{t.path().native(), {}};
+    return p;
+  }
+
   // `fields` by their numbers in `t` with their values, or nullptr when a
   // name is not a field of it. The numbers are found once per table and
   // list of names (a posting appends the same few lists line after line).
   const std::vector<std::pair<int, Value>>* numbered(store::Table& t, const Fields& fields) {
-    Shapes& shapes = shapes_[&t];
+    Shapes& shapes = known().shapes[&t];
     if (shapes.file != t.path().native()) shapes = Shapes{t.path().native(), {}};
     Shape* hit = nullptr;
     for (Shape& sh : shapes.known) {
@@ -1067,7 +1098,25 @@ class PostingJournal {
     std::vector<Shape> known;
   };
   static constexpr size_t kShapes = 8;
-  std::map<const store::Table*, Shapes> shapes_;
+  // The field numbers and name parts found for the session's tables, kept
+  // from posting to posting while no table opens or closes: a counter posts
+  // receipt after receipt, each naming the same fields of the same tables.
+  struct Known {
+    const store::Session* session = nullptr;
+    uint64_t layout = 0;
+    std::map<const store::Table*, Shapes> shapes;
+    std::map<const store::Table*, NameParts> names;
+  };
+  Known& known() {
+    static thread_local Known k;
+    if (k.session != &s_ || k.layout != s_.layout()) {
+      k.session = &s_;
+      k.layout = s_.layout();
+      k.shapes.clear();
+      k.names.clear();
+    }
+    return k;
+  }
   const Shape* shape_ = nullptr;  // the one numbered() found last
   std::vector<std::pair<int, Value>> assign_;
 };

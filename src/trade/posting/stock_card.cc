@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/vars/var_store.h"
 #include "trade/posting/card_values.h"
@@ -55,6 +57,26 @@ bool find_card(Context& cx, store::Session& s, const MgLine& l) {
                       {"cenas", Value(l.cs)},
                       {"cenaz", Value(l.cz)},
                       {"cenad", Value(l.cz)}});
+}
+
+// The number of a card's field besides its numbers (a receipt's dates and
+// place), found once while the session's tables and MG's area stay as they
+// are; -1: found by name at the write.
+int card_field(store::Session& s, const std::string& name) {
+  struct Known {
+    uint64_t layout = 0;
+    int area = 0;
+    std::vector<std::pair<std::string, int>> at;
+  };
+  static thread_local Known known;
+  const int area = s.area_of("MG");
+  if (known.layout != s.layout() || known.area != area) known = {s.layout(), area, {}};
+  for (const auto& [n, i] : known.at)
+    if (n == name) return i;
+  store::WorkArea* wa = area > 0 ? s.area(area) : nullptr;
+  const int i = wa && wa->table ? wa->table->field_index(name) : -1;
+  if (known.at.size() < 16) known.at.emplace_back(name, i);
+  return i;
 }
 
 std::string source_alias(const std::string& kr) {
@@ -257,7 +279,7 @@ bool upd_mg(Context& cx, const MgLine& line, const CardGoods& goods) {
   Fields all = p.card.fields();
   std::vector<int> at = p.card.numbers();
   all.insert(all.end(), p.extra.begin(), p.extra.end());
-  at.resize(all.size(), -1);
+  for (const auto& [name, v] : p.extra) at.push_back(card_field(s, name));
   return post_replace(cx, "MG", all, at);
 }
 

@@ -58,8 +58,8 @@ TEST_F(PostingSteps, ACardsValuesAreReadOnceAndComeOutInNameOrderWithTheirNumber
     EXPECT_EQ(f[i].first, want[i].first);
     EXPECT_EQ(f[i].second.number(), want[i].second) << want[i].first;
   }
-  // Set without a read: found by its name when written; not a field: -1.
-  EXPECT_EQ(at[0], -1);
+  // Set without a read: its number found all the same; not a field: -1.
+  EXPECT_EQ(at[0], field_no("MG", "cenaz"));
   EXPECT_EQ(at[1], -1);
   EXPECT_EQ(at[2], field_no("MG", "stan"));
   EXPECT_EQ(at[3], field_no("MG", "stan_wz"));

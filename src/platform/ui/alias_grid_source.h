@@ -114,7 +114,8 @@ class AliasGridSource : public GridSource, private RowSequence {
   const Row* evaluated(uint32_t rec);
   bool numeric_tag(store::WorkArea& wa);
   void evaluate_all(store::WorkArea& wa, Row& r);
-  bool in_order(store::WorkArea& wa);  // the loaded record belongs to the order (a tag's FOR)
+  // The record `raw` (number `rec`) belongs to the order (a tag's FOR).
+  bool in_order(store::WorkArea& wa, std::string_view raw, uint32_t rec);
   void forget_rows();
 
   // --- RowSequence over the area's order

@@ -127,11 +127,11 @@ AliasGridSource::Row* AliasGridSource::find_row(uint32_t rec) {
   }
 }
 
-bool AliasGridSource::in_order(store::WorkArea& wa, std::string_view raw, uint32_t rec) {
+bool AliasGridSource::in_order(store::WorkArea& wa) {
   store::TagOrder* t = wa.tag_order();
   store::TagBinding* b = t ? t->binding() : nullptr;
   if (!b || !b->filter || !wa.indexes) return true;
-  return wa.indexes->key_of(*b, raw, rec).has_value();
+  return wa.indexes->key_of(*b, wa.table->raw(), wa.table->recno()).has_value();
 }
 
 void AliasGridSource::evaluate_all(store::WorkArea& wa, Row& r) {
@@ -151,15 +151,7 @@ void AliasGridSource::evaluate_all(store::WorkArea& wa, Row& r) {
 
 AliasGridSource::Row* AliasGridSource::load(uint32_t rec) {
   store::WorkArea* wa = area();
-  if (!wa || rec == 0) return nullptr;
-  // Without a filter a row held in memory is copied from there: the table's
-  // buffer stays on the alias's record, so nothing is put back after a walk.
-  const char* held = nullptr;
-  if (!wa->filter && !wa->byte_filter) {
-    cx_.session->join(*wa);
-    held = wa->table->in_memory(rec);
-  }
-  if (!held && !wa->table->read(rec)) return nullptr;
+  if (!wa || rec == 0 || !wa->table->read(rec)) return nullptr;
   ++reads_;
   if (used_ >= kCachedRows) forget_rows();
   if (slots_.empty()) slots_.assign(kRowSlots, 0);
@@ -170,13 +162,8 @@ AliasGridSource::Row* AliasGridSource::load(uint32_t rec) {
   slots_[i] = static_cast<uint32_t>(used_);
   r.rec = rec;
   r.slot = static_cast<uint32_t>(i);
-  if (held) {
-    r.raw.assign(held, wa->table->record_length());
-    r.visible = !(cx_.session->deleted_hidden && r.raw[0] == '*') && in_order(*wa, r.raw, rec);
-  } else {
-    r.raw.assign(wa->table->raw());
-    r.visible = cx_.session->visible(*wa) && in_order(*wa, r.raw, rec);
-  }
+  r.raw.assign(wa->table->raw());
+  r.visible = cx_.session->visible(*wa) && in_order(*wa);
   r.evaluated = false;
   return &r;
 }

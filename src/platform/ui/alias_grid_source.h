@@ -114,8 +114,7 @@ class AliasGridSource : public GridSource, private RowSequence {
   const Row* evaluated(uint32_t rec);
   bool numeric_tag(store::WorkArea& wa);
   void evaluate_all(store::WorkArea& wa, Row& r);
-  // The record `raw` (number `rec`) belongs to the order (a tag's FOR).
-  bool in_order(store::WorkArea& wa, std::string_view raw, uint32_t rec);
+  bool in_order(store::WorkArea& wa);  // the loaded record belongs to the order (a tag's FOR)
   void forget_rows();
 
   // --- RowSequence over the area's order

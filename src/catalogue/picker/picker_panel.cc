@@ -302,6 +302,19 @@ void build_reverse(Context& cx, const std::string& search) {
     const trade::RecordFields& links = *goods.links;
     std::optional<shell::lib::RecordGuard> keep_mg;
     if (card.open()) keep_mg.emplace(s, "MG");
+    // The rows' values by the cursor's field numbers, kept from row to row;
+    // with a field missing the bound append reports it.
+    constexpr size_t kRowFields = 9, kStockFields = 11;
+    const size_t fields[kStockFields] = {kCKodProdZ, kCNazwaZ, kCIndeks,    kCNazwa,
+                                         kCKodProd,  kCDostawca, kCCenaz,   kCLev,
+                                         kCProducent, kCStan,   kCStanDp};
+    int number[kStockFields];
+    bool numbered = cursor.open();
+    for (size_t i = 0; i < kStockFields; ++i) {
+      number[i] = cursor.at(fields[i]);
+      numbered = numbered && number[i] >= 0;
+    }
+    std::vector<std::pair<int, Value>> row;
     int added = 0;
     std::set<std::string> listed;
     if (trade::seek_in(s, "ZAMIEN", kReverseTag, Value(t))) {
@@ -318,19 +331,42 @@ void build_reverse(Context& cx, const std::string& search) {
                                       Value(text::upper(text::left(text::alltrim(z), 18)))))
           name_z = goods.f->txt(GoodsFields::kNazwa);
         if (s.recno("ZAMIEN") != at) s.go(at, "ZAMIEN");
-        if (!c.found || listed.count(text::rtrim(first))) continue;
-        listed.insert(text::rtrim(first));
-        Row row = {{kCKodProdZ, Value(z)},           {kCNazwaZ, Value(name_z)},
-                   {kCIndeks, Value(c.indeks)},      {kCNazwa, Value(c.nazwa)},
-                   {kCKodProd, Value(first)},        {kCDostawca, Value(c.dostawca)},
-                   {kCCenaz, Value(price)},          {kCLev, Value(0)},
-                   {kCProducent, Value(c.producent)}};
+        if (!c.found) continue;
+        std::string listed_as = text::rtrim(first);
+        if (listed.count(listed_as)) continue;
+        listed.insert(std::move(listed_as));
         // The row's stock goes in with it, from the card.
-        if (c.indeks != 0 && card.open() && trade::seek_index(s, "MG", c.indeks)) {
-          row.emplace_back(kCStan, Value(card.num(0)));
-          row.emplace_back(kCStanDp, Value(card.num(1)));
+        const bool stock = c.indeks != 0 && card.open() && trade::seek_index(s, "MG", c.indeks);
+        if (!numbered) {
+          Row r = {{kCKodProdZ, Value(z)},      {kCNazwaZ, Value(name_z)},
+                   {kCIndeks, Value(c.indeks)}, {kCNazwa, Value(c.nazwa)},
+                   {kCKodProd, Value(first)},   {kCDostawca, Value(c.dostawca)},
+                   {kCCenaz, Value(price)},     {kCLev, Value(0)},
+                   {kCProducent, Value(c.producent)}};
+          if (stock) {
+            r.emplace_back(kCStan, Value(card.num(0)));
+            r.emplace_back(kCStanDp, Value(card.num(1)));
+          }
+          add_row(cursor, std::move(r));
+          ++added;
+          continue;
         }
-        add_row(cursor, std::move(row));
+        row.resize(stock ? kStockFields : kRowFields);
+        const auto put = [&](size_t i, Value v) { row[i] = {number[i], std::move(v)}; };
+        put(0, Value(z));
+        put(1, Value(std::move(name_z)));
+        put(2, Value(c.indeks));
+        put(3, Value(c.nazwa));
+        put(4, Value(first));
+        put(5, Value(c.dostawca));
+        put(6, Value(price));
+        put(7, Value(0));
+        put(8, Value(c.producent));
+        if (stock) {
+          put(kRowFields, Value(card.num(0)));
+          put(kRowFields + 1, Value(card.num(1)));
+        }
+        store::append_values(s, *cursor.area(), row);
         ++added;
       }
     }

@@ -132,6 +132,30 @@ bool delete_range(Context& cx, uint32_t rec) {
   return s.delete_record("GRI");
 }
 
+namespace {
+
+// SUBSTR(PADR(uzup, 10), 3, 2); an ASCII head is cut by bytes.
+std::string group_of(const std::string& uzup) {
+  const size_t n = std::min<size_t>(uzup.size(), 4);
+  for (size_t i = 0; i < n; ++i)
+    if (static_cast<unsigned char>(uzup[i]) >= 0x80)
+      return text::substr(text::pad_right(uzup, 10), 2, 2);
+  std::string g(2, ' ');
+  for (size_t i = 2; i < n; ++i) g[i - 2] = uzup[i];
+  return g;
+}
+
+// LEFT(s, 18); an ASCII head is cut by bytes.
+std::string left_18(const std::string& s) {
+  constexpr size_t kWidth = 18;
+  if (s.size() <= kWidth) return s;
+  for (size_t i = 0; i < kWidth; ++i)
+    if (static_cast<unsigned char>(s[i]) >= 0x80) return text::left(s, kWidth);
+  return s.substr(0, kWidth);
+}
+
+}  // namespace
+
 double department(double ind, int digits) {
   if (digits < 2) return ind;
   return std::floor(ind / std::pow(10.0, digits - 2));
@@ -206,6 +230,15 @@ std::optional<int> build_group_list(Context& cx, int group) {
     const auto same = [&](const CardKey& a, const CardKey& b) {
       return !before(a, b) && !before(b, a);
     };
+    // The row's values by the list's field numbers, kept from row to row
+    // (no list of its own per row); with a field missing the bound append
+    // reports it.
+    std::vector<std::pair<int, Value>> row(kLCenaz + 1);
+    bool numbered = list.open();
+    for (size_t k = kLInd; k < row.size(); ++k) {
+      row[k].first = list.at(k);
+      numbered = numbered && row[k].first >= 0;
+    }
     std::optional<shell::lib::RecordGuard> keep_mg;
     if (mg.open()) keep_mg.emplace(s, "MG");
     // The goods and their cards are read in held slices: each index checked
@@ -243,24 +276,31 @@ std::optional<int> build_group_list(Context& cx, int group) {
             stan = mg.num(kStan), stan_wz = mg.num(kStanWz), cenaz = mg.num(kCenaz);
         }
         const std::string uzup = g.txt(kUzup);
-        std::vector<std::pair<size_t, Value>> row;
-        row.reserve(13);  // moved in: an initializer list would copy each text
-        row.emplace_back(kLInd, Value(ind, 0));
-        row.emplace_back(kLNazwa, Value(g.txt(kNazwa)));
-        row.emplace_back(kLKod, Value(g.txt(kKodProd)));
-        row.emplace_back(kLKodDostaw, Value(text::left(g.txt(kKodDostaw), 18)));
-        row.emplace_back(kLVat, Value(g.num(kVat), 0));
-        row.emplace_back(kLDostawca, Value(g.num(kDostawca), 0));
-        row.emplace_back(kLGrupa, Value(text::substr(text::pad_right(uzup, 10), 2, 2)));
-        row.emplace_back(kLDzial, Value(department(ind, digits), 0));
-        row.emplace_back(kLUzup, Value(uzup));
-        row.emplace_back(kLProducent, Value(g.txt(kProducent)));
-        row.emplace_back(kLStan, Value(stan));
-        row.emplace_back(kLStanWz, Value(stan_wz));
-        row.emplace_back(kLCenaz, Value(cenaz));
+        row[kLInd].second = Value(ind, 0);
+        row[kLNazwa].second = Value(g.txt(kNazwa));
+        row[kLKod].second = Value(g.txt(kKodProd));
+        row[kLKodDostaw].second = Value(left_18(g.txt(kKodDostaw)));
+        row[kLVat].second = Value(g.num(kVat), 0);
+        row[kLDostawca].second = Value(g.num(kDostawca), 0);
+        row[kLGrupa].second = Value(group_of(uzup));
+        row[kLDzial].second = Value(department(ind, digits), 0);
+        row[kLUzup].second = Value(uzup);
+        row[kLProducent].second = Value(g.txt(kProducent));
+        row[kLStan].second = Value(stan);
+        row[kLStanWz].second = Value(stan_wz);
+        row[kLCenaz].second = Value(cenaz);
         const uint32_t before = grl->table->record_count();
+        bool added = false;
+        if (numbered) {
+          added = store::append_values(s, *grl, row);
+        } else {
+          std::vector<std::pair<size_t, Value>> values;
+          values.reserve(row.size());
+          for (size_t k = 0; k < row.size(); ++k) values.emplace_back(k, std::move(row[k].second));
+          added = list.append(std::move(values));
+        }
         // A failed REPLACE leaves its blank record and the list goes on, as before.
-        if (!list.append(std::move(row)) && grl->table->record_count() == before) {
+        if (!added && grl->table->record_count() == before) {
           whole = false;
           break;
         }

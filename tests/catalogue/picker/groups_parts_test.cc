@@ -10,6 +10,7 @@
 #include "catalogue/picker/product_group_windows.h"
 #include "catalogue/picker/product_groups.h"
 #include "catalogue/picker/production_parts.h"
+#include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"
@@ -94,6 +95,37 @@ TEST_F(Groups, ListReadsEachGoodsCard) {
   EXPECT_EQ(rows, (std::vector<Row>{
                       {40, 41, 4}, {50, 0, 0}, {70, 71, 7}, {10, 0, 0}, {20, 21, 2}, {30, 0, 0}}));
   EXPECT_EQ(s().recno("MG"), at);
+}
+
+// The list's text columns: the supplier's code cut to its 18 characters and
+// the group (characters 3-4 of uzup, blanks past its end), Polish letters
+// counted as one character each.
+TEST_F(Groups, ListTextsCutByCharacters) {
+  struct Case {
+    double ind;
+    const char* kod_dostaw;
+    const char* uzup;
+    const char* dostaw_listed;
+    const char* grupa;
+  };
+  const Case cases[] = {
+      {1, "ABCDEFGHIJKLMNOPQRST", "XY12", "ABCDEFGHIJKLMNOPQR", "12"},
+      {2, "ŁĄCZNIKÓWKA-1234567", "ąę34", "ŁĄCZNIKÓWKA-123456", "34"},
+      {3, "KRÓTKI", "A", "KRÓTKI", "  "},
+      {4, "", "ABC", "", "C "},
+      {5, "X", "ŻÓ", "X", "  "},
+  };
+  for (const Case& c : cases)
+    goods(c.ind, {{"kod_dostaw", Value(c.kod_dostaw)}, {"uzup", Value(c.uzup)}});
+  group(6);
+  save_range(cx_, 6, 0, 1, 5);
+  ASSERT_EQ(list(6), 5);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(trade::seek_in(s(), kGroupList, 1, Value(text::str(c.ind, 8)))) << c.ind;
+    EXPECT_EQ(text::rtrim(trade::txt(s(), kGroupList, "kod_dostaw")), c.dostaw_listed) << c.ind;
+    EXPECT_EQ(trade::txt(s(), kGroupList, "grupa"), c.grupa) << c.ind;
+    EXPECT_EQ(text::rtrim(trade::txt(s(), kGroupList, "uzup")), c.uzup) << c.ind;
+  }
 }
 
 TEST_F(Groups, OneUserAtATime) {

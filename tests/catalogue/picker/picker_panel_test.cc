@@ -170,10 +170,12 @@ TEST_F(Panel, ReverseListRowsCarryTheirStock) {
   std::vector<std::string> rows;
   for (s().go_top(kReverseCursor); !s().eof(kReverseCursor); s().skip(1, kReverseCursor))
     rows.push_back(text::rtrim(trade::txt(s(), kReverseCursor, "kod_prod")) + " " +
+                   text::rtrim(trade::txt(s(), kReverseCursor, "kod_prod_z")) + " " +
+                   text::str(trade::num(s(), kReverseCursor, "indeks"), 1) + " " +
                    text::rtrim(trade::txt(s(), kReverseCursor, "nazwa_z")) + " " +
                    text::str(trade::num(s(), kReverseCursor, "stan"), 1) + " " +
                    text::str(trade::num(s(), kReverseCursor, "stan_dp"), 1));
-  EXPECT_EQ(rows, (std::vector<std::string>{"FA Zamiennik 1 3 2", "FB  0 0"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{"FA SUBST1 2 Zamiennik 1 3 2", "FB SUBST3 3  0 0"}));
 }
 
 class SearchLog : public Panel {

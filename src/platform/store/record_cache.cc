@@ -70,20 +70,25 @@ void RecordCache::grow_singles() {
 
 const char* RecordCache::keep(uint32_t recno, const char* rec) {
   if (record_len_ == 0 || recno == 0) return nullptr;
-  char* at = single_of(recno);
-  if (!at) {
+  if ((singles_used_ + 1) * 2 > single_table_.size()) grow_singles();
+  // One probe finds the record's entry or the free one it goes to: keep()
+  // follows a find() that missed, so the record is seldom held already.
+  const size_t mask = single_table_.size() - 1;
+  size_t i = (recno * 0x9E3779B1u) & mask;
+  while (single_table_[i].round == round_ && single_table_[i].recno != recno) i = (i + 1) & mask;
+  SingleEntry& e = single_table_[i];
+  char* at = nullptr;
+  if (e.round == round_ && e.index != kDropped) {
+    at = single_at(e.index);
+  } else {
     if ((singles_used_ + 1) * record_len_ > budget_) return nullptr;  // read again instead
-    if ((singles_used_ + 1) * 2 > single_table_.size()) grow_singles();
     const size_t chunk = singles_used_ / kSinglesPerChunk;
     if (chunk == single_chunks_.size())
       single_chunks_.push_back(std::make_unique<char[]>(kSinglesPerChunk * record_len_));
     const uint32_t index = static_cast<uint32_t>(singles_used_++);
     at = single_at(index);
-    const size_t mask = single_table_.size() - 1;
-    size_t i = (recno * 0x9E3779B1u) & mask;
     // A copy let go of keeps its entry, which takes the new one.
-    while (single_table_[i].round == round_ && single_table_[i].recno != recno) i = (i + 1) & mask;
-    single_table_[i] = {recno, index, round_};
+    e = {recno, index, round_};
   }
   std::memcpy(at, rec, record_len_);
   return at;

@@ -18,7 +18,9 @@ bool Cursor::settle(bool ok, const Tree::Pos& p, State off_end) {
     return false;
   }
   const size_t len = static_cast<size_t>(tag_->key_len());
-  key_.assign(reinterpret_cast<const char*>(p.leaf->key(p.index, tag_->key_len())), len);
+  // Copied in place: every key of a tag is as long, a walk reuses the buffer.
+  if (key_.size() != len) key_.resize(len);
+  std::memcpy(key_.data(), p.leaf->key(p.index, tag_->key_len()), len);
   rec_ = p.leaf->recs[p.index];
   constexpr uint32_t kAhead = 4;  // about the time a record's first touch takes
   if (heading_ >= 0 && p.index + kAhead < p.leaf->count) ahead_ = p.leaf->recs[p.index + kAhead];
@@ -104,7 +106,16 @@ bool Cursor::next() {
   Tree::Pos p;
   bool exact = false;
   heading(1);
-  if (!s.ok() || !restore(p, exact)) return settle(false, p, {});
+  if (!s.ok()) return settle(false, p, {});
+  // Nothing changed since the last move and the next entry is in the same
+  // leaf: most steps of a walk, taken without finding the place again.
+  NodeStore& st = tag_->store();
+  if (generation_ == st.generation()) {
+    Node* n = st.node(leaf_, tag_->tree().shape());
+    if (!n) return settle(false, p, {});
+    if (index_ + 1 < n->count) return settle(true, {n, index_ + 1}, State::AfterEnd);
+  }
+  if (!restore(p, exact)) return settle(false, p, {});
   const bool ok = !exact || tag_->tree().next(p, crossings_);
   return settle(ok, p, State::AfterEnd);
 }

@@ -1,5 +1,8 @@
 #include "platform/store/os/case_path.h"
 
+#include <dirent.h>
+
+#include <cstring>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -40,13 +43,31 @@ std::optional<std::filesystem::path> find_entry(const std::filesystem::path& fol
     if (upper != name && std::filesystem::exists(std::filesystem::symlink_status(up, ec)))
       return up;
   }
+  // The listing itself, read entry by entry without making a path of each:
+  // a name that is not there (a file about to be made) costs a whole listing.
+  // Folding keeps a name's length, so entries of another length are passed
+  // over unread, and an ASCII name matches only ASCII letters.
+  const bool ascii = is_ascii(name);
   const std::string want = fold(name);
   std::optional<std::string> best;
-  std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
-    if (fold(entry) == want && (!best || entry < *best)) best = entry;
+  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!d) return std::nullopt;
+  while (const dirent* e = ::readdir(d)) {
+    const char* entry = e->d_name;
+    if (std::strlen(entry) != want.size()) continue;
+    bool same = true;
+    if (ascii) {
+      for (size_t i = 0; i < want.size() && same; ++i) {
+        char c = entry[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        same = c == want[i];
+      }
+    } else {
+      same = fold(entry) == want;
+    }
+    if (same && (!best || std::strcmp(entry, best->c_str()) < 0)) best = entry;
   }
+  ::closedir(d);
   if (!best) return std::nullopt;
   return folder / *best;
 }

@@ -114,7 +114,10 @@ bool DbfTable::pack() {
 }
 
 bool DbfTable::zap() {
-  if (!require_exclusive("ZAP") || !mark_changed()) return false;
+  if (!require_exclusive("ZAP")) return false;
+  const bool clean = zapped_clean_ && h_.count == 0 && unwritten_ == 0 && tail_first_ == 0 &&
+                     true_size_ == 0 && unsaved_appends_ == 0;
+  if (!mark_changed()) return false;
   true_size_ = grown_size_ = 0;  // cut below
   unwritten_ = 0;
   tail_first_ = 0;
@@ -122,9 +125,11 @@ bool DbfTable::zap() {
   drop_cache();
   h_.count = 0;
   char eof = dbf::kEofMark;
-  if (!write_count() || !file_.truncate(h_.header_len) || !file_.write_at(h_.header_len, &eof, 1))
+  if (!clean &&
+      (!write_count() || !file_.truncate(h_.header_len) || !file_.write_at(h_.header_len, &eof, 1)))
     return fail(err::kWriteError, "ZAP");
-  if (memo_ && !memo_->reset()) return fail(err::kWriteError, "ZAP");
+  if (!clean && memo_ && !memo_->reset()) return fail(err::kWriteError, "ZAP");
+  zapped_clean_ = true;
   recno_ = 0;
   note_change(1);
   if (observer_) observer_->table_rewritten();

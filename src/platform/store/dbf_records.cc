@@ -570,6 +570,7 @@ char* DbfTable::header_mapping() {
 
 bool DbfTable::write_memos(const std::vector<std::pair<int, Value>>& assignments,
                            std::string& rec) {
+  zapped_clean_ = false;
   std::string bytes;
   for (const auto& [i, v] : assignments) {
     const FieldSlot& f = h_.fields[static_cast<size_t>(i)];

@@ -377,6 +377,9 @@ class DbfTable final : public Table {
   bool file_locked_ = false;
   bool changed_ = false;          // something written since open: date stamped, sync at close
   bool unsynced_ = false;         // something written since a FLUSH last forced it to disk
+  // The file is as this handle's last ZAP left it (nothing changed since):
+  // a ZAP again writes nothing (a cursor emptied for each document).
+  bool zapped_clean_ = false;
   uint32_t unsaved_appends_ = 0;  // appends whose count is not in the header yet
   static constexpr uint32_t kCountEvery = 1024;
   // In exclusive use an appended record is written with its first change,

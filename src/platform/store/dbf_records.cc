@@ -235,6 +235,7 @@ void DbfTable::release_mapped_pages() {
 }
 
 bool DbfTable::put(uint64_t off, const char* p, size_t n) {
+  zapped_clean_ = false;
   const uint64_t end = off + n;
   // Only bytes the file holds: records mapped, or the room it was grown by.
   const uint64_t held = grown_size_ ? grown_size_ : record_offset(mapped_ + 1);
@@ -263,6 +264,7 @@ bool DbfTable::put(uint64_t off, const char* p, size_t n) {
 // next opening cuts it there (cut_grown_tail). So the record's first byte
 // goes last: until then the mark where it starts still ends the file.
 bool DbfTable::put_end(uint64_t off, const char* p, size_t n) {
+  zapped_clean_ = false;
   // A private table's appends wait in memory and go out together already;
   // and its file, read past what it holds, must come up short.
   // A few appends go out as writes: growing the file and cutting it back

@@ -353,7 +353,6 @@ uint32_t DbfTable::first_changed_since(uint64_t stamp) {
 
 bool DbfTable::mark_changed() {
   unsynced_ = true;
-  zapped_clean_ = false;
   if (changed_) return true;
   changed_ = true;
   if (!clock_) return true;  // without the context's clock the stored date stays

@@ -377,8 +377,10 @@ class DbfTable final : public Table {
   bool file_locked_ = false;
   bool changed_ = false;          // something written since open: date stamped, sync at close
   bool unsynced_ = false;         // something written since a FLUSH last forced it to disk
-  // The file is as this handle's last ZAP left it (nothing changed since):
-  // a ZAP again writes nothing (a cursor emptied for each document).
+  // The file is as this handle's last ZAP left it (appends since, if any,
+  // still in memory): a ZAP again writes nothing (a cursor filled in memory
+  // and emptied for each line). Every write of records, count or memos
+  // clears it.
   bool zapped_clean_ = false;
   uint32_t unsaved_appends_ = 0;  // appends whose count is not in the header yet
   static constexpr uint32_t kCountEvery = 1024;

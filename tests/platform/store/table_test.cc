@@ -214,6 +214,18 @@ TEST_F(TableTest, ZapAgainLeavesTheBytesOfTheFirstZap) {
       [&] { return t->append_blank() && t->replace(1, Value("memo")); },
       [&] { return t->append_blank() && t->append_blank() && t->append_blank(); },
       [&] { return t->append_blank() && t->replace(0, Value("x")) && t->flush(); },
+      // A table only we read: its appends wait in memory, then past their
+      // bound go to the file.
+      [&] {
+        t->set_private(true);
+        return t->append_blank() && t->replace(0, Value("p")) && t->append_blank();
+      },
+      [&] {
+        for (int i = 0; i < 40000; ++i)
+          if (!t->append_blank()) return false;
+        return true;
+      },
+      [&] { return t->append_blank() && t->replace(1, Value("memo")); },
   };
   for (size_t i = 0; i < between.size(); ++i) {
     SCOPED_TRACE(i);

@@ -120,6 +120,8 @@ bool DbfTable::load_copy(uint32_t recno, std::string_view raw) {
 
 void DbfTable::hold_reads(bool on) {
   if (!shared() || held_ == on) return;
+  // Changes go out as they are made again from here on: those kept go first.
+  if (!on) write_pending();
   held_ = on;
   if (!on && !sole_writer()) forget_reads();
 }
@@ -395,7 +397,7 @@ bool DbfTable::write_record(uint32_t recno, const std::string& rec) {
       ok = save_count();
     }
     if (waiting_append_ == recno) end_waiting_append();
-  } else if (sole_writer() && shared()) {
+  } else if (held_ && sole_writer() && shared()) {
     ok = keep_pending(recno, rec.data());
   } else {
     ok = put(record_offset(recno), rec.data(), h_.record_len);

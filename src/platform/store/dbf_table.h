@@ -295,13 +295,16 @@ class DbfTable final : public Table {
   }
   bool write_tail();
   bool in_tail(uint32_t r) const { return tail_first_ != 0 && r >= tail_first_ && r <= h_.count; }
-  // Under our own file lock, with OFD locks (no other station or handle
-  // writes the file meanwhile), changed records wait in pend_, one run of
-  // neighbours, and go out in one write: when the run would break or grow
-  // past kPendBytes, before the lock goes, before FLUSH, a count or the
-  // change journal's forgetting (write_pending_records), and before another
-  // handle of ours reads the file. A kill cuts that write as it would one
-  // record's: whole records before the cut, untouched ones after it.
+  // While reads are held under our own file lock, with OFD locks (a slice:
+  // no other station or handle writes the file meanwhile), changed records
+  // wait in pend_, one run of neighbours, and go out in one write: when the
+  // run would break or grow past kPendBytes, as the hold or the lock ends,
+  // before FLUSH, a count or the change journal's forgetting
+  // (write_pending_records), and before another handle of ours reads the
+  // file. A kill cuts that write as it would one record's: whole records
+  // before the cut, untouched ones after it. Outside a held slice (a
+  // posting, whose own journal counts on each REPLACE being in the file)
+  // every change goes out at once.
  public:
   bool write_pending();
  private:

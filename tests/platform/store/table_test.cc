@@ -353,11 +353,12 @@ TEST_F(TableTest, SecondHandleInOneProcessIsAnotherStation) {
   EXPECT_TRUE(b->holds_record_lock(1));
 }
 
-// Under its file lock a handle's changes wait to go out together; another
-// handle of the process reading the file (by a read, or asking what is in
-// memory) has them written first, and the file holds them once the lock
-// goes: in runs of neighbours, a run broken off where the next change is
-// elsewhere, records read back and changed again while they wait.
+// Under its file lock, its reads held (a slice), a handle's changes wait to
+// go out together; another handle of the process reading the file (by a
+// read, or asking what is in memory) has them written first, and the file
+// holds them once the slice ends: in runs of neighbours, a run broken off
+// where the next change is elsewhere, records read back and changed again
+// while they wait. After the slice each change goes out as it is made.
 TEST_F(TableTest, ChangesUnderTheFileLockReachAnotherHandleAndTheFile) {
   make({{"KOD", 'N', 6, 0}, {"TXT", 'C', 200, 0}}).reset();
   constexpr uint32_t kRecords = 900;  // 180 KB: past the bound of one run
@@ -369,6 +370,7 @@ TEST_F(TableTest, ChangesUnderTheFileLockReachAnotherHandleAndTheFile) {
   auto a = open(), b = open();
   ASSERT_TRUE(a && b);
   ASSERT_TRUE(a->lock_file());
+  a->hold_reads(true);  // a slice: its changes wait to go out together
   std::vector<int> want(kRecords + 1);
   for (uint32_t r = 1; r <= kRecords; ++r) want[r] = static_cast<int>(r);
   auto change = [&](uint32_t r, int v) {
@@ -389,6 +391,15 @@ TEST_F(TableTest, ChangesUnderTheFileLockReachAnotherHandleAndTheFile) {
   change(3, 7003);
   change(4, 7004);
   if (const char* p = b->in_memory(3)) EXPECT_EQ(std::string(p + 1, 6), "  7003");
+  change(5, 7005);
+  // The slice's end: the file holds its changes, the lock still held.
+  a->hold_reads(false);
+  const std::string bytes = testkit::read_file(dir / "t.dbf");
+  EXPECT_EQ(bytes.substr(a->header_length() + 4 * a->record_length() + 1, 6), "  7005");
+  change(6, 7006);  // and a change after it goes out as it is made
+  EXPECT_EQ(testkit::read_file(dir / "t.dbf")
+                .substr(a->header_length() + 5 * a->record_length() + 1, 6),
+            "  7006");
   a->unlock_all();
   a.reset();
   b.reset();

@@ -43,15 +43,15 @@
 //                                         shared use with the tags, every record of the
 //                                         table renamed once a pass (rekeyed_name), under
 //                                         the table's file lock: slices: SliceHold of 64
-//                                         changes; held: the lock and an IndexWriteHold
-//                                         over the whole pass. "C <recno> <pass>" after
+//                                         changes; held: the lock, a ReadHold and an
+//                                         IndexWriteHold over the whole pass. "C <recno> <pass>" after
 //                                         each change, "P <pass>" once the lock is let go
-//                                         after it; locked: the lock alone, each change's
-//                                         keys written at once; with "wait" after it, one
+//                                         after it; locked: the lock and the ReadHold,
+//                                         each change's keys written at once; with "wait" after it, one
 //                                         line of stdin before the next pass; with "cut",
 //                                         killed after the first pass's changes (and the
 //                                         end of the hold of its tags' pages), before the
-//                                         lock is let go
+//                                         hold of reads and the lock are let go
 //   store_worker seeker <dbf> <n>         shared use with the tags: seeks record 1 by every
 //                                         tag, prints "ready", waits for stdin EOF, then
 //                                         prints "found <k> ok|bad": k of records 1..n found
@@ -245,12 +245,15 @@ int rekeys(const char* dbf, int passes, std::string how) {
     } else {
       if (!s.flock_wait(alias)) return 4;
       {
-        std::optional<qel::store::IndexWriteHold> writes;
-        if (how != "locked") writes.emplace(s, std::vector<std::string>{alias});
-        for (uint32_t r = 1; r <= n; ++r)
-          if (!rename(r, pass)) return 3;
+        qel::store::ReadHold reads(s);
+        {
+          std::optional<qel::store::IndexWriteHold> writes;
+          if (how != "locked") writes.emplace(s, std::vector<std::string>{alias});
+          for (uint32_t r = 1; r <= n; ++r)
+            if (!rename(r, pass)) return 3;
+        }
+        if (cut) ::raise(SIGKILL);
       }
-      if (cut) ::raise(SIGKILL);
       s.unlock(alias);
     }
     say("P " + std::to_string(pass));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/store/byte_order.h"
+#include "platform/store/dbf_table.h"
 
 namespace qel::store {
 
@@ -19,6 +20,7 @@ ChangeJournal::ChangeJournal(std::filesystem::path dbf, uint32_t record_len)
 ChangeJournal::~ChangeJournal() {
   if (list_written_) close_list();
   if (!written_) return;
+  write_pending_records();
   const char zero[4] = {};
   write_slot(zero, sizeof zero);
 }
@@ -116,6 +118,8 @@ void ChangeJournal::close_list() {
   listing_ = false;
   last_open_ = false;
   if (!list_written_) return;
+  // The records the list covers are in the file before it is let go.
+  write_pending_records();
   const char zero[8] = {};
   write_list(list_offset(static_cast<uint32_t>(slot_)), zero, sizeof zero);
   list_written_ = false;
@@ -183,6 +187,8 @@ void ChangeJournal::begin(uint32_t recno, std::string_view before, std::string_v
   // yet in (the REPLACE after an append): its repair puts the keys of what
   // the record holds then, so it covers this change as well.
   if (marked_ && recno == marked_recno_ && before == marked_after_) return;
+  // The change the slot told of is in the file before the slot forgets it.
+  if (written_) write_pending_records();
   std::string& slot = slot_buf_;
   slot.assign(slot_size_, '\0');
   put_le32(slot.data(), recno);

@@ -75,6 +75,7 @@ bool DbfTable::copy_back(OsFile& from, OsFile& to, uint64_t to_offset, uint64_t 
 
 bool DbfTable::pack() {
   if (!require_exclusive("PACK") || !mark_changed() || !write_unwritten()) return false;
+  zapped_clean_ = false;
   if (!settle_size()) return fail(err::kWriteError, "PACK");
   drop_cache();
   std::filesystem::path temp = path_, temp_memo = path_;
@@ -114,7 +115,9 @@ bool DbfTable::pack() {
 }
 
 bool DbfTable::zap() {
-  if (!require_exclusive("ZAP") || !mark_changed()) return false;
+  if (!require_exclusive("ZAP")) return false;
+  const bool clean = zapped_clean_ && true_size_ == 0;
+  if (!mark_changed()) return false;
   true_size_ = grown_size_ = 0;  // cut below
   unwritten_ = 0;
   tail_first_ = 0;
@@ -122,9 +125,12 @@ bool DbfTable::zap() {
   drop_cache();
   h_.count = 0;
   char eof = dbf::kEofMark;
-  if (!write_count() || !file_.truncate(h_.header_len) || !file_.write_at(h_.header_len, &eof, 1))
+  if (!clean &&
+      (!write_count() || !file_.truncate(h_.header_len) || !file_.write_at(h_.header_len, &eof, 1)))
     return fail(err::kWriteError, "ZAP");
-  if (memo_ && !memo_->reset()) return fail(err::kWriteError, "ZAP");
+  if (!clean && memo_ && !memo_->reset()) return fail(err::kWriteError, "ZAP");
+  unsaved_appends_ = 0;
+  zapped_clean_ = true;
   recno_ = 0;
   note_change(1);
   if (observer_) observer_->table_rewritten();

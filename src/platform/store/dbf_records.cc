@@ -14,6 +14,8 @@ namespace qel::store {
 namespace {
 // The table of this thread whose shared append waits for its values.
 thread_local DbfTable* waiting_table = nullptr;
+// The tables of this thread whose changed records wait for one write.
+thread_local std::vector<DbfTable*> pending_tables;
 
 bool binary_memo(const FieldSlot& f) {
   return f.def.binary() || f.def.type != 'M';
@@ -54,6 +56,11 @@ bool DbfTable::read_into(uint32_t recno, std::string& buf) {
 // taken, the lock keeps the record's other writers out), without a system
 // call.
 bool DbfTable::read_fresh(uint32_t recno) {
+  if (const char* p = pending_at(recno)) {
+    rec_.assign(p, h_.record_len);
+    view_ = nullptr;
+    return true;
+  }
   const char* m = map_ ? held_mapping(recno) : nullptr;
   // A file cut inside the record's last page reads as zeros there: a record
   // ending in a zero byte (a cut, or a null-flag byte) is read with a call,
@@ -70,8 +77,15 @@ bool DbfTable::read_fresh(uint32_t recno) {
 bool DbfTable::read(uint32_t recno) {
   end_change(false);
   leave_appended(recno);
+  write_others_pending();
   if (recno == 0) return own(), recno_ = 0, false;
   if (recno > h_.count && recno > refresh()) return own(), recno_ = 0, false;
+  if (const char* p = pending_at(recno)) {
+    view_ = nullptr;
+    rec_.assign(p, h_.record_len);
+    recno_ = recno;
+    return true;
+  }
   if (recno == unwritten_ || in_tail(recno)) {
     view_ = nullptr;
     if (recno == unwritten_)
@@ -106,6 +120,8 @@ bool DbfTable::load_copy(uint32_t recno, std::string_view raw) {
 
 void DbfTable::hold_reads(bool on) {
   if (!shared() || held_ == on) return;
+  // Changes go out as they are made again from here on: those kept go first.
+  if (!on) write_pending();
   held_ = on;
   if (!on && !sole_writer()) forget_reads();
 }
@@ -134,6 +150,7 @@ bool DbfTable::read_cached(uint32_t recno) {
   // A short file: let the single read decide.
   if (!into || !file_.read_at(record_offset(sp.first), into, size_t{sp.n} * h_.record_len))
     return read_into(recno, rec_);
+  overlay_pending(sp.first, sp.n, into);
   rcache_.filled(sp);
   view_ = into + size_t{recno - sp.first} * h_.record_len;
   return true;
@@ -220,6 +237,7 @@ void DbfTable::release_mapped_pages() {
 }
 
 bool DbfTable::put(uint64_t off, const char* p, size_t n) {
+  zapped_clean_ = false;
   const uint64_t end = off + n;
   // Only bytes the file holds: records mapped, or the room it was grown by.
   const uint64_t held = grown_size_ ? grown_size_ : record_offset(mapped_ + 1);
@@ -248,6 +266,7 @@ bool DbfTable::put(uint64_t off, const char* p, size_t n) {
 // next opening cuts it there (cut_grown_tail). So the record's first byte
 // goes last: until then the mark where it starts still ends the file.
 bool DbfTable::put_end(uint64_t off, const char* p, size_t n) {
+  zapped_clean_ = false;
   // A private table's appends wait in memory and go out together already;
   // and its file, read past what it holds, must come up short.
   // A few appends go out as writes: growing the file and cutting it back
@@ -378,6 +397,8 @@ bool DbfTable::write_record(uint32_t recno, const std::string& rec) {
       ok = save_count();
     }
     if (waiting_append_ == recno) end_waiting_append();
+  } else if (held_ && sole_writer() && shared()) {
+    ok = keep_pending(recno, rec.data());
   } else {
     ok = put(record_offset(recno), rec.data(), h_.record_len);
   }
@@ -388,7 +409,58 @@ bool DbfTable::write_record(uint32_t recno, const std::string& rec) {
 }
 
 bool DbfTable::write_unwritten() {
-  return write_unwritten_record() && write_tail();
+  return write_pending() && write_unwritten_record() && write_tail();
+}
+
+bool DbfTable::keep_pending(uint32_t recno, const char* rec) {
+  const size_t len = h_.record_len;
+  if (char* at = const_cast<char*>(pending_at(recno))) {
+    std::memcpy(at, rec, len);
+    return true;
+  }
+  if (pend_n_ != 0 && (recno != pend_first_ + pend_n_ || pend_.size() + len > kPendBytes) &&
+      !write_pending())
+    return false;
+  if (pend_n_ == 0) {
+    pend_first_ = recno;
+    if (pend_.capacity() < kPendBytes) pend_.reserve(kPendBytes);
+    pending_tables.push_back(this);
+    changes_cell_->pending = this;
+  }
+  pend_.append(rec, len);
+  ++pend_n_;
+  return true;
+}
+
+bool DbfTable::write_pending() {
+  if (pend_n_ == 0) return true;
+  const uint32_t first = pend_first_;
+  pend_first_ = pend_n_ = 0;
+  if (changes_cell_->pending == this) changes_cell_->pending = nullptr;
+  auto it = std::find(pending_tables.begin(), pending_tables.end(), this);
+  if (it != pending_tables.end()) pending_tables.erase(it);
+  const bool ok = put(record_offset(first), pend_.data(), pend_.size());
+  pend_.clear();
+  return ok || fail(err::kWriteError, "REPLACE");
+}
+
+void DbfTable::overlay_pending(uint32_t first, uint32_t n, char* into) const {
+  if (pend_n_ == 0) return;
+  const uint32_t from = std::max(first, pend_first_);
+  const uint32_t to = std::min(first + n, pend_first_ + pend_n_);
+  if (from < to)
+    std::memcpy(into + size_t{from - first} * h_.record_len, pending_at(from),
+                size_t{to - from} * h_.record_len);
+}
+
+void write_pending_records() {
+  while (!pending_tables.empty()) {
+    DbfTable* t = pending_tables.back();
+    const size_t before = pending_tables.size();
+    t->write_pending();
+    // A failed write is reported and given up: it is not tried for ever.
+    if (pending_tables.size() == before) pending_tables.pop_back();
+  }
 }
 
 // The records kept back go out in one write, with the end-of-file mark.
@@ -502,6 +574,7 @@ char* DbfTable::header_mapping() {
 
 bool DbfTable::write_memos(const std::vector<std::pair<int, Value>>& assignments,
                            std::string& rec) {
+  zapped_clean_ = false;
   std::string bytes;
   for (const auto& [i, v] : assignments) {
     const FieldSlot& f = h_.fields[static_cast<size_t>(i)];

@@ -22,6 +22,8 @@
 
 namespace qel::store {
 
+class DbfTable;
+
 // A file's change counter, shared by its handles in this process, with the
 // first record of each of its last changes.
 struct ChangeCell {
@@ -30,7 +32,14 @@ struct ChangeCell {
   std::array<std::pair<uint64_t, uint32_t>, kRecent> recent{};  // number, first record
   size_t next = 0;
   uint64_t forgotten = 0;  // the number of the last change no longer in `recent`
+  // The handle whose changed records wait for one write (see pend_), if
+  // any: another handle reading the file has them written first.
+  DbfTable* pending = nullptr;
 };
+
+// Every table of this thread whose changed records wait for one write
+// writes them: the change journal forgets a change only after this.
+void write_pending_records();
 
 class DbfTable final : public Table {
  public:
@@ -60,7 +69,8 @@ class DbfTable final : public Table {
   bool load_copy(uint32_t recno, std::string_view raw) override;
   void hold_reads(bool on) override;
   const char* in_memory(uint32_t r) override {
-    if (!(sole_writer() || held_) || r - 1 >= h_.count || r == unwritten_ || in_tail(r))
+    if (!(sole_writer() || held_) || r - 1 >= h_.count || r == unwritten_ || in_tail(r) ||
+        in_pending(r) || other_pending())
       return nullptr;
     if (const char* p = sole_writer() ? mapped(r) : nullptr) {
       // Going forward, the records a few steps on are asked of memory now.
@@ -285,6 +295,33 @@ class DbfTable final : public Table {
   }
   bool write_tail();
   bool in_tail(uint32_t r) const { return tail_first_ != 0 && r >= tail_first_ && r <= h_.count; }
+  // While reads are held under our own file lock, with OFD locks (a slice:
+  // no other station or handle writes the file meanwhile), changed records
+  // wait in pend_, one run of neighbours, and go out in one write: when the
+  // run would break or grow past kPendBytes, as the hold or the lock ends,
+  // before FLUSH, a count or the change journal's forgetting
+  // (write_pending_records), and before another handle of ours reads the
+  // file. A kill cuts that write as it would one record's: whole records
+  // before the cut, untouched ones after it. Outside a held slice (a
+  // posting, whose own journal counts on each REPLACE being in the file)
+  // every change goes out at once.
+ public:
+  bool write_pending();
+ private:
+  bool in_pending(uint32_t r) const { return r - pend_first_ < pend_n_; }
+  const char* pending_at(uint32_t r) const {
+    return in_pending(r) ? pend_.data() + size_t{r - pend_first_} * h_.record_len : nullptr;
+  }
+  bool other_pending() const {
+    return changes_cell_->pending != nullptr && changes_cell_->pending != this;
+  }
+  void write_others_pending() {
+    if (other_pending()) changes_cell_->pending->write_pending();
+  }
+  bool keep_pending(uint32_t recno, const char* rec);
+  // The records of `first`.. `n` in `into` (a block just read from the
+  // file) as they wait to go out.
+  void overlay_pending(uint32_t first, uint32_t n, char* into) const;
   void assign_autoinc(std::string& rec);
   // APPEND BLANK, or with `rec` the record whole (append_whole).
   bool append_record(const char* rec);
@@ -343,6 +380,11 @@ class DbfTable final : public Table {
   bool file_locked_ = false;
   bool changed_ = false;          // something written since open: date stamped, sync at close
   bool unsynced_ = false;         // something written since a FLUSH last forced it to disk
+  // The file is as this handle's last ZAP left it (appends since, if any,
+  // still in memory): a ZAP again writes nothing (a cursor filled in memory
+  // and emptied for each line). Every write of records, count or memos
+  // clears it.
+  bool zapped_clean_ = false;
   uint32_t unsaved_appends_ = 0;  // appends whose count is not in the header yet
   static constexpr uint32_t kCountEvery = 1024;
   // In exclusive use an appended record is written with its first change,
@@ -361,6 +403,9 @@ class DbfTable final : public Table {
   uint32_t tail_first_ = 0;
   std::string tail_;
   static constexpr size_t kTailBytes = size_t{256} << 10;
+  uint32_t pend_first_ = 0, pend_n_ = 0;
+  std::string pend_;
+  static constexpr size_t kPendBytes = size_t{64} << 10;
   RecordCache rcache_;  // trusted while sole writer, or while reads are held
   char* map_ = nullptr;
   uint64_t map_len_ = 0;

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -508,6 +510,134 @@ TEST_F(KilledAppendTest, KillsAtRandomMomentsOfWholeAppendsLeaveEveryRecordInEve
     ASSERT_GE(records, returned);
     ASSERT_LE(records, returned + 1);
     expect_found_by_every_tag(records);
+    if (HasFailure()) return;
+  }
+}
+
+// Records renamed under the table's file lock go to the file in runs, one
+// write for many records: the next station sees every one of them once the
+// lock goes, and a station killed in the middle leaves every record whole
+// (but the one a cut write may cross) and every tag right.
+class RenameUnderLockTest : public KilledAppendTest {
+ protected:
+  static constexpr uint32_t kRecords = 1000;  // 36 KB: runs cross pages
+  RenameUnderLockTest() {
+    Session& s = attach_session(cx);
+    UseOptions uo;
+    uo.mode = OpenMode::Exclusive;
+    EXPECT_TRUE(s.use(table(), uo));
+    for (uint32_t r = 1; r <= kRecords; ++r)
+      EXPECT_TRUE(s.append_blank() && s.replace({}, testing::keyed_record(r)));
+    s.close_all();
+  }
+
+  // As the next station opens the table: every record's name is that of a
+  // pass up to `most` and at least `least`, except at most `torn` records
+  // cut in the middle; every tag holds each record under the key of what
+  // it holds (checked by the tags, by the independent decoder, and by a
+  // seek of each record's name). Gives the records of each pass seen.
+  std::map<uint32_t, uint32_t> expect_renamed(uint32_t least, uint32_t most, uint32_t torn) {
+    Context next;
+    next.set_data_dir(dir.path());
+    Session& s = attach_session(next);
+    std::map<uint32_t, uint32_t> passes;
+    EXPECT_TRUE(s.use("keyed")) << next.errors().last().message;
+    WorkArea* wa = s.cur();
+    if (!wa || !wa->indexes) return ADD_FAILURE() << "no tags", passes;
+    EXPECT_EQ(s.reccount(), kRecords);
+    EXPECT_TRUE(wa->indexes->verify()) << "a tag misses a record or holds a wrong key";
+    EXPECT_EQ(decoded_tags(s), "tags KOD NAZWA DATA\nok\n");
+    uint32_t cut = 0;
+    std::vector<std::string> names(kRecords + 1);
+    for (uint32_t r = 1; r <= kRecords; ++r) {
+      s.go(r);
+      names[r] = text::rtrim(s.field("", "NAZWA")->text());
+      std::optional<uint32_t> pass;
+      for (uint32_t p = least; p <= most && !pass; ++p)
+        if (names[r] == testing::rekeyed_name(r, p)) pass = p;
+      if (pass)
+        ++passes[*pass];
+      else
+        ++cut;
+      EXPECT_EQ(s.field("", "KOD")->number(), r) << "record " << r;
+    }
+    EXPECT_LE(cut, torn) << "records neither before nor after their change";
+    s.set_order(*wa, 2);
+    for (uint32_t r = 1; r <= kRecords; ++r) {
+      EXPECT_TRUE(s.seek(*wa, Value(names[r]))) << "record " << r;
+      EXPECT_EQ(s.recno(), r);
+    }
+    return passes;
+  }
+};
+
+TEST_F(RenameUnderLockTest, EveryRenameIsSeenByTheNextStationOnceTheLockGoes) {
+  // held: the tags' pages wait for the lock's end too; locked: each
+  // change's keys go in at once.
+  for (const char* how : {"heldwait", "lockedwait"}) {
+    SCOPED_TRACE(how);
+    Worker w({"rekey", table(), "2", how});
+    for (uint32_t pass = 1; pass <= 2; ++pass) {
+      SCOPED_TRACE(pass);
+      for (uint32_t r = 1; r <= kRecords; ++r)
+        ASSERT_EQ(w.line(), "C " + std::to_string(r) + " " + std::to_string(pass));
+      ASSERT_EQ(w.line(), "P " + std::to_string(pass));
+      // The worker waits, its session open: what this station reads is what
+      // the worker's handle has written, nothing held back.
+      EXPECT_EQ(expect_renamed(pass, pass, 0)[pass], kRecords);
+      w.send("go on");
+    }
+    w.close_stdin();
+    EXPECT_EQ(w.wait(), 0);
+  }
+  // In slices of the file lock, the same.
+  Worker slices({"rekey", table(), "1", "slices"});
+  EXPECT_EQ(slices.wait(), 0);
+  EXPECT_EQ(expect_renamed(1, 1, 0)[1], kRecords);
+}
+
+// Killed once its changes are made, before the lock goes: the tags' pages
+// went out (held: as their hold ended; locked: change by change) only
+// after the records they key, or the journal puts them right.
+TEST_F(RenameUnderLockTest, AStationKilledBeforeItsLockGoesLeavesTagsAgreeingWithTheRecords) {
+  for (const char* how : {"heldcut", "lockedcut", "slicescut"}) {
+    SCOPED_TRACE(how);
+    Worker w({"rekey", table(), "1", how});
+    for (uint32_t r = 1; r <= kRecords; ++r) ASSERT_EQ(w.line(), "C " + std::to_string(r) + " 1");
+    EXPECT_EQ(w.wait(), -1);
+    expect_renamed(0, 1, 0);
+    if (HasFailure()) return;
+  }
+}
+
+TEST_F(RenameUnderLockTest, KillsInTheMiddleOfRenamesUnderTheLockLeaveRecordsWholeAndTagsRight) {
+  std::mt19937 rng(20261229);
+  for (int kill = 0; kill < 15; ++kill) {
+    const char* how = kill % 3 == 0 ? "slices" : kill % 3 == 1 ? "held" : "locked";
+    SCOPED_TRACE(std::to_string(kill) + " " + how);
+    // Each worker starts its passes again at 1: the names of the records it
+    // did not reach are those of the passes before.
+    Worker w({"rekey", table(), "3", how});
+    const uint32_t changes = std::uniform_int_distribution<uint32_t>(1, 2 * kRecords)(rng);
+    uint32_t released = 0;
+    for (uint32_t seen = 0; seen < changes;) {
+      const std::string l = w.line();
+      if (l.rfind("P ", 0) == 0) {
+        released = static_cast<uint32_t>(std::stoul(l.substr(2)));
+        continue;
+      }
+      ASSERT_EQ(l.substr(0, 2), "C ") << l;
+      ++seen;
+    }
+    usleep(std::uniform_int_distribution<useconds_t>(0, 300)(rng));
+    w.kill_now();
+    for (std::string l = w.line(); !l.empty(); l = w.line())
+      if (l.rfind("P ", 0) == 0) released = static_cast<uint32_t>(std::stoul(l.substr(2)));
+    w.wait();
+    // After the lock went at the end of pass k, each record is of pass k or
+    // of the one under way (before: of any earlier worker's, or of pass 1),
+    // but one record a cut write crossed.
+    expect_renamed(released, released ? released + 1 : 3, 1);
     if (HasFailure()) return;
   }
 }

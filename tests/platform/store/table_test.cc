@@ -200,6 +200,44 @@ TEST_F(TableTest, ZapEmptiesTableAndMemo) {
   EXPECT_FALSE(t->read(1));
 }
 
+// A cursor emptied for each document: a ZAP of a table its last ZAP left
+// empty writes nothing, and anything done in between (an append, a memo,
+// appends still held back) is emptied as the first ZAP empties it.
+TEST_F(TableTest, ZapAgainLeavesTheBytesOfTheFirstZap) {
+  auto t = make({{"KOD", 'C', 3, 0}, {"OPIS", 'M', 4, 0}});
+  ASSERT_TRUE(t->zap());
+  const std::string dbf = testkit::read_file(dir / "t.dbf"), fpt = testkit::read_file(dir / "t.fpt");
+  const std::vector<std::function<bool()>> between = {
+      [] { return true; },
+      [&] { return t->append_blank(); },
+      [&] { return t->append_blank() && t->replace(0, Value("abc")); },
+      [&] { return t->append_blank() && t->replace(1, Value("memo")); },
+      [&] { return t->append_blank() && t->append_blank() && t->append_blank(); },
+      [&] { return t->append_blank() && t->replace(0, Value("x")) && t->flush(); },
+      // A table only we read: its appends wait in memory, then past their
+      // bound go to the file.
+      [&] {
+        t->set_private(true);
+        return t->append_blank() && t->replace(0, Value("p")) && t->append_blank();
+      },
+      [&] {
+        for (int i = 0; i < 40000; ++i)
+          if (!t->append_blank()) return false;
+        return true;
+      },
+      [&] { return t->append_blank() && t->replace(1, Value("memo")); },
+  };
+  for (size_t i = 0; i < between.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(between[i]());
+    ASSERT_TRUE(t->zap());
+    EXPECT_EQ(t->record_count(), 0u);
+    EXPECT_FALSE(t->read(1));
+    EXPECT_EQ(testkit::read_file(dir / "t.dbf"), dbf);
+    EXPECT_EQ(testkit::read_file(dir / "t.fpt"), fpt);
+  }
+}
+
 TEST_F(TableTest, MaintenanceNeedsExclusiveUse) {
   make({{"KOD", 'N', 4, 0}}).reset();
   auto t = open();
@@ -313,6 +351,63 @@ TEST_F(TableTest, SecondHandleInOneProcessIsAnotherStation) {
   a.reset();                         // closing a leaves b's locks alone
   EXPECT_TRUE(b->lock_file());
   EXPECT_TRUE(b->holds_record_lock(1));
+}
+
+// Under its file lock, its reads held (a slice), a handle's changes wait to
+// go out together; another handle of the process reading the file (by a
+// read, or asking what is in memory) has them written first, and the file
+// holds them once the slice ends: in runs of neighbours, a run broken off
+// where the next change is elsewhere, records read back and changed again
+// while they wait. After the slice each change goes out as it is made.
+TEST_F(TableTest, ChangesUnderTheFileLockReachAnotherHandleAndTheFile) {
+  make({{"KOD", 'N', 6, 0}, {"TXT", 'C', 200, 0}}).reset();
+  constexpr uint32_t kRecords = 900;  // 180 KB: past the bound of one run
+  {
+    auto t = open("t.dbf", OpenMode::Exclusive);
+    for (uint32_t r = 1; r <= kRecords; ++r)
+      ASSERT_TRUE(t->append_blank() && t->replace(0, Value(static_cast<int>(r))));
+  }
+  auto a = open(), b = open();
+  ASSERT_TRUE(a && b);
+  ASSERT_TRUE(a->lock_file());
+  a->hold_reads(true);  // a slice: its changes wait to go out together
+  std::vector<int> want(kRecords + 1);
+  for (uint32_t r = 1; r <= kRecords; ++r) want[r] = static_cast<int>(r);
+  auto change = [&](uint32_t r, int v) {
+    ASSERT_TRUE(a->read(r));
+    ASSERT_EQ(a->get(0).number(), want[r]) << "record " << r;  // a reads its own change
+    ASSERT_TRUE(a->replace(0, Value(v)));
+    want[r] = v;
+  };
+  for (uint32_t r = 1; r <= kRecords; ++r) change(r, static_cast<int>(r) + 1000);
+  for (uint32_t r : {5u, 700u, 6u, 7u, 5u, 899u, 900u, 1u}) change(r, static_cast<int>(r) + 5000);
+  // b reads while a holds the lock: every change of a's is there.
+  b->hold_reads(true);
+  for (uint32_t r = kRecords; r >= 1; --r) {
+    ASSERT_TRUE(b->read(r));
+    ASSERT_EQ(b->get(0).number(), want[r]) << "record " << r;
+  }
+  b->hold_reads(false);
+  change(3, 7003);
+  change(4, 7004);
+  if (const char* p = b->in_memory(3)) EXPECT_EQ(std::string(p + 1, 6), "  7003");
+  change(5, 7005);
+  // The slice's end: the file holds its changes, the lock still held.
+  a->hold_reads(false);
+  const std::string bytes = testkit::read_file(dir / "t.dbf");
+  EXPECT_EQ(bytes.substr(a->header_length() + 4 * a->record_length() + 1, 6), "  7005");
+  change(6, 7006);  // and a change after it goes out as it is made
+  EXPECT_EQ(testkit::read_file(dir / "t.dbf")
+                .substr(a->header_length() + 5 * a->record_length() + 1, 6),
+            "  7006");
+  a->unlock_all();
+  a.reset();
+  b.reset();
+  auto c = open("t.dbf", OpenMode::Exclusive);
+  for (uint32_t r = 1; r <= kRecords; ++r) {
+    ASSERT_TRUE(c->read(r));
+    ASSERT_EQ(c->get(0).number(), want[r]) << "record " << r;
+  }
 }
 
 // An append's lock lasts while its record is filled: moving on, or the next

@@ -41,6 +41,14 @@ inline Value keyed_seek(uint32_t r, int n) {
   return Value(keyed_date(r).dtos() + std::string(7 - kod.size(), ' ') + kod);
 }
 
+// Record r's name after `pass` passes of the rekeying worker (pass 0: as
+// keyed_record left it). Lands elsewhere in the name tag at every pass.
+inline std::string rekeyed_name(uint32_t r, uint32_t pass) {
+  if (pass == 0) return keyed_name(r);
+  return "R " + std::to_string((r * 7919u + pass * 104729u) % 100003u) + "/" + std::to_string(r) +
+         "/" + std::to_string(pass);
+}
+
 inline std::vector<std::pair<std::string, Value>> keyed_record(uint32_t r) {
   return {{"kod", Value(static_cast<int>(r))},
           {"nazwa", Value(keyed_name(r))},

@@ -39,6 +39,19 @@
 //                                         wholecut, wholeflockedcut...): each append and its
 //                                         REPLACE as one append_values, the record handed
 //                                         over whole; cut then kills once it is written.
+//   store_worker rekey <dbf> <passes> slices|held|locked[wait|cut]
+//                                         shared use with the tags, every record of the
+//                                         table renamed once a pass (rekeyed_name), under
+//                                         the table's file lock: slices: SliceHold of 64
+//                                         changes; held: the lock, a ReadHold and an
+//                                         IndexWriteHold over the whole pass. "C <recno> <pass>" after
+//                                         each change, "P <pass>" once the lock is let go
+//                                         after it; locked: the lock and the ReadHold,
+//                                         each change's keys written at once; with "wait" after it, one
+//                                         line of stdin before the next pass; with "cut",
+//                                         killed after the first pass's changes (and the
+//                                         end of the hold of its tags' pages), before the
+//                                         hold of reads and the lock are let go
 //   store_worker seeker <dbf> <n>         shared use with the tags: seeks record 1 by every
 //                                         tag, prints "ready", waits for stdin EOF, then
 //                                         prints "found <k> ok|bad": k of records 1..n found
@@ -62,6 +75,7 @@
 #include "platform/interp/interpreter.h"
 #include "platform/interp/statement_text.h"
 #include "platform/store/bound_fields.h"
+#include "platform/store/index_write_hold.h"
 #include "platform/store/session.h"
 #include "platform/store/slice_hold.h"
 #include "platform/store/table.h"
@@ -198,6 +212,60 @@ int indexed_appends(const char* dbf, int n, std::string how) {
   return 0;
 }
 
+int rekeys(const char* dbf, int passes, std::string how) {
+  auto ends = [&](const char* what) {
+    const size_t n = std::strlen(what);
+    if (how.size() <= n || how.compare(how.size() - n, n, what) != 0) return false;
+    return how.resize(how.size() - n), true;
+  };
+  const bool waits = ends("wait"), cut = ends("cut");
+  qel::Context cx;
+  auto& s = qel::store::attach_session(cx);
+  qel::store::UseOptions uo;
+  uo.mode = OpenMode::Shared;
+  if (!s.use(dbf, uo)) return say("fail " + std::to_string(cx.errors().last().number)), 2;
+  const std::string alias = s.cur()->alias;
+  const uint32_t n = s.reccount();
+  auto rename = [&](uint32_t r, int pass) {
+    if (!s.go(r) ||
+        !s.replace({}, {{"nazwa", Value(qel::store::testing::rekeyed_name(
+                                          r, static_cast<uint32_t>(pass)))}}))
+      return false;
+    say("C " + std::to_string(r) + " " + std::to_string(pass));
+    return true;
+  };
+  for (int pass = 1; pass <= passes; ++pass) {
+    if (how == "slices") {
+      qel::store::SliceHold slices(s, 64, {alias});
+      for (uint32_t r = 1; r <= n; ++r) {
+        slices.step();
+        if (!rename(r, pass)) return 3;
+      }
+      if (cut) ::raise(SIGKILL);
+    } else {
+      if (!s.flock_wait(alias)) return 4;
+      {
+        qel::store::ReadHold reads(s);
+        {
+          std::optional<qel::store::IndexWriteHold> writes;
+          if (how != "locked") writes.emplace(s, std::vector<std::string>{alias});
+          for (uint32_t r = 1; r <= n; ++r)
+            if (!rename(r, pass)) return 3;
+        }
+        if (cut) ::raise(SIGKILL);
+      }
+      s.unlock(alias);
+    }
+    say("P " + std::to_string(pass));
+    if (waits) {
+      char c;
+      while (::read(0, &c, 1) == 1 && c != '\n') {
+      }
+    }
+  }
+  return 0;
+}
+
 int seeker(const char* dbf, uint32_t n) {
   qel::Context cx;
   auto& s = qel::store::attach_session(cx);
@@ -309,6 +377,7 @@ int main(int argc, char** argv) {
     return counts(argv[2], std::atoi(argv[3]), argc == 5);
   if (cmd == "indexed" && (argc == 4 || argc == 5))
     return indexed_appends(argv[2], std::atoi(argv[3]), argc == 5 ? argv[4] : "");
+  if (cmd == "rekey" && argc == 5) return rekeys(argv[2], std::atoi(argv[3]), argv[4]);
   if (cmd == "seeker" && argc == 4)
     return seeker(argv[2], static_cast<uint32_t>(std::atoi(argv[3])));
   if (cmd == "hold" && argc == 4) return hold(argv[2], argv[3]);

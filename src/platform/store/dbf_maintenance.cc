@@ -153,7 +153,8 @@ bool DbfTable::flush() {
   if (!changed_ || !unsynced_) return true;
   if (!write_unwritten()) return fail(err::kWriteError, "FLUSH");
   bool ok = save_count() && settle_size() && file_.sync();
-  if (memo_) ok = memo_->file().sync() && ok;
+  // The memo goes to disk only when this handle wrote it since.
+  if (memo_ && memo_->file().unsynced()) ok = memo_->file().sync() && ok;
   if (ok) unsynced_ = false;
   return ok || fail(err::kWriteError, "FLUSH");
 }

@@ -166,6 +166,7 @@ void OsFile::close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   writable_ = false;
+  unsynced_ = true;
 }
 
 long OsFile::read_some_at(uint64_t off, void* buf, size_t n) const {
@@ -186,6 +187,7 @@ bool OsFile::read_at(uint64_t off, void* buf, size_t n) const {
 }
 
 bool OsFile::write_at(uint64_t off, const void* buf, size_t n) {
+  unsynced_ = true;
   size_t done = 0;
   const auto* in = static_cast<const char*>(buf);
   while (done < n) {
@@ -204,19 +206,23 @@ uint64_t OsFile::size() const {
 }
 
 bool OsFile::truncate(uint64_t size) {
+  unsynced_ = true;
   return ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
 }
 
 bool OsFile::extend(uint64_t size) {
   if (fd_ < 0 || !writable_) return false;
   if (OsFile::size() >= size) return true;
+  unsynced_ = true;
   // Space given to the file keeps every byte there is and only ever grows
   // it, even when two handles grow it at once (a write of zeros would not).
   return ::fallocate(fd_, 0, 0, static_cast<off_t>(size)) == 0;
 }
 
 bool OsFile::sync() {
-  return fd_ >= 0 && ::fdatasync(fd_) == 0;
+  if (fd_ < 0 || ::fdatasync(fd_) != 0) return false;
+  unsynced_ = map_ && map_writable_;
+  return true;
 }
 
 bool OsFile::identity(uint64_t& dev, uint64_t& ino) const {
@@ -251,6 +257,7 @@ bool OsFile::uses_ofd_locks() {
 }
 
 char* OsFile::map(uint64_t len, bool writable) {
+  if (writable) unsynced_ = true;
   if (map_ && map_writable_ == writable && len > 0 && len <= SIZE_MAX && !map_cut()) {
     // The slot is closed while the range moves, so the handler never zeroes
     // memory that is no longer ours.

@@ -55,6 +55,9 @@ class OsFile {
   // false where the file system cannot.
   bool extend(uint64_t size);
   bool sync();
+  // False only after a sync with no write through this handle since (a
+  // writable mapping counts as written): such a file has nothing to force.
+  bool unsynced() const { return unsynced_; }
 
   // Device and inode, to know two paths as one file.
   bool identity(uint64_t& dev, uint64_t& ino) const;
@@ -91,6 +94,7 @@ class OsFile {
   char* map_ = nullptr;
   uint64_t map_len_ = 0;
   bool map_writable_ = false;
+  bool unsynced_ = true;
   int slot_ = -1;  // where the fault handler finds the mapping
 };
 

@@ -98,6 +98,12 @@ bool plain_ascii(const char* p, size_t n) {
   return (any & 0x8080808080808080ULL) == 0;
 }
 
+std::string text_of(const RecordLayout& l, const FieldSlot& f, const char* p, size_t n) {
+  // Plain ASCII, most of any field, is the same text in every code page.
+  if (binary(f) || plain_ascii(p, n)) return std::string(p, n);
+  return text::to_utf8(std::string_view(p, n), l.cp);
+}
+
 void text_into(const RecordLayout& l, const FieldSlot& f, const char* p, size_t n, Value& out) {
   // Plain ASCII, most of any field, is the same text in every code page.
   if (binary(f) || plain_ascii(p, n)) return out.set_text(std::string_view(p, n));
@@ -248,11 +254,13 @@ Value decode_field(const RecordLayout& l, const FieldSlot& f, const char* rec) {
   if (f.null_bit >= 0 && bit(l.header, f.null_bit, rec)) return Value();
   switch (f.def.type) {
     case 'C':
+      return Value(text_of(l, f, p, len));
     case 'V':
     case 'Q': {
-      Value v;
-      decode_field_into(l, f, rec, v);
-      return v;
+      size_t n = len;
+      if (bit(l.header, f.length_bit, rec))
+        n = std::min<size_t>(static_cast<uint8_t>(p[len - 1]), len);
+      return Value(text_of(l, f, p, n));
     }
     case 'N':
     case 'F':

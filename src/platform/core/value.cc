@@ -4,23 +4,23 @@ namespace qel {
 
 const std::string& Value::text() const {
   static const std::string kEmpty;
-  return is_text() ? std::get<std::string>(v_) : kEmpty;
+  return kind_ == Kind::Text ? s_ : kEmpty;
 }
 
 Date Value::date() const {
-  if (is_date()) return std::get<Date>(v_);
-  if (is_datetime()) return std::get<DateTime>(v_).date();
+  if (kind_ == Kind::Date) return u_.d;
+  if (kind_ == Kind::DateTime) return u_.t.date();
   return Date();
 }
 
 DateTime Value::datetime() const {
-  if (is_datetime()) return std::get<DateTime>(v_);
-  if (is_date()) return DateTime(std::get<Date>(v_), 0);
+  if (kind_ == Kind::DateTime) return u_.t;
+  if (kind_ == Kind::Date) return DateTime(u_.d, 0);
   return DateTime();
 }
 
 char Value::type_letter() const {
-  switch (kind()) {
+  switch (kind_) {
     case Kind::Text:
       return 'C';
     case Kind::Number:
@@ -35,6 +35,25 @@ char Value::type_letter() const {
       break;
   }
   return 'X';
+}
+
+bool operator==(const Value& a, const Value& b) {
+  if (a.kind_ != b.kind_) return false;
+  switch (a.kind_) {
+    case Kind::Null:
+      return true;
+    case Kind::Text:
+      return a.s_ == b.s_;
+    case Kind::Number:
+      return a.u_.n == b.u_.n;
+    case Kind::Date:
+      return a.u_.d == b.u_.d;
+    case Kind::DateTime:
+      return a.u_.t == b.u_.t;
+    case Kind::Logical:
+      return a.u_.b == b.u_.b;
+  }
+  return false;
 }
 
 }  // namespace qel

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "platform/expr/objects.h"
@@ -17,18 +18,32 @@ bool not_found(Failure& why, std::string_view name) {
 }
 
 // Arguments of one call: on the stack for the usual few, else on the heap.
+// Only the values the call takes are made (a one-argument function makes
+// one, not four).
 class ArgBuffer {
  public:
   explicit ArgBuffer(size_t n) : n_(n) {
-    if (n > small_.size()) big_.resize(n);
+    if (n > kSmall) {
+      big_.resize(n);
+      return;
+    }
+    for (size_t k = 0; k < n; ++k) new (small() + k) Value();
   }
+  ~ArgBuffer() {
+    if (n_ > kSmall) return;
+    for (size_t k = 0; k < n_; ++k) small()[k].~Value();
+  }
+  ArgBuffer(const ArgBuffer&) = delete;
+  ArgBuffer& operator=(const ArgBuffer&) = delete;
   std::span<Value> span() {
-    return n_ <= small_.size() ? std::span<Value>(small_.data(), n_) : std::span<Value>(big_);
+    return n_ <= kSmall ? std::span<Value>(small(), n_) : std::span<Value>(big_);
   }
 
  private:
+  static constexpr size_t kSmall = 4;
+  Value* small() { return std::launder(reinterpret_cast<Value*>(room_)); }
   size_t n_;
-  std::array<Value, 4> small_;
+  alignas(Value) unsigned char room_[kSmall * sizeof(Value)];
   std::vector<Value> big_;
 };
 
@@ -141,9 +156,13 @@ const Node& Evaluator::bound(const Node& n) {
 
 // A bare name is a field of the current area first, then a memory variable.
 bool Evaluator::name(const Node& n, Value& out) {
-  const FieldSlot& s = bound(n).bound;
-  if (s.status == FieldSlot::kFound) return field_value(s.slot, n.name, out);
-  return variable(n, out);
+  const Node& b = bound(n);
+  if (b.bound.status == FieldSlot::kFound) return field_value(b.bound.slot, n.name, out);
+  if (!env_.binds_variables()) return variable(n, out);
+  // Bound just now: the variable is read without a second look at the epoch.
+  if (!b.bound_var.var) return not_found(why_, n.name);
+  env_.bound_variable(b.bound_var.var, out);
+  return true;
 }
 
 // A field whose read reported a failure (a damaged memo) fails the

@@ -104,6 +104,12 @@ std::string text_of(const RecordLayout& l, const FieldSlot& f, const char* p, si
   return text::to_utf8(std::string_view(p, n), l.cp);
 }
 
+void text_into(const RecordLayout& l, const FieldSlot& f, const char* p, size_t n, Value& out) {
+  // Plain ASCII, most of any field, is the same text in every code page.
+  if (binary(f) || plain_ascii(p, n)) return out.set_text(std::string_view(p, n));
+  text::to_utf8_into(std::string_view(p, n), l.cp, out.text_room());
+}
+
 // Text into a slot: converted, cut or padded to the slot. V/Q keep their
 // real length in the last byte and say so with the length bit.
 void put_text(const RecordLayout& l, const FieldSlot& f, const std::string& utf8, char* rec) {
@@ -282,6 +288,49 @@ Value decode_field(const RecordLayout& l, const FieldSlot& f, const char* rec) {
     }
     default:
       return Value(std::string(p, len));
+  }
+}
+
+void decode_field_into(const RecordLayout& l, const FieldSlot& f, const char* rec, Value& out) {
+  const char* p = rec + f.offset;
+  const size_t len = static_cast<size_t>(f.def.len);
+  if (f.null_bit >= 0 && bit(l.header, f.null_bit, rec)) return void(out = Value());
+  switch (f.def.type) {
+    case 'C':
+      return text_into(l, f, p, len, out);
+    case 'V':
+    case 'Q': {
+      size_t n = len;
+      if (bit(l.header, f.length_bit, rec))
+        n = std::min<size_t>(static_cast<uint8_t>(p[len - 1]), len);
+      return text_into(l, f, p, n, out);
+    }
+    case 'N':
+    case 'F':
+      return out.set_number(number_of_field({p, len}, f.def.dec), f.def.dec);
+    case 'D':
+      return void(out = Value(parse_date(p)));
+    case 'L':
+      return void(out = Value(p[0] == 'T' || p[0] == 't' || p[0] == 'Y' || p[0] == 'y'));
+    case 'I':
+      return out.set_number(static_cast<double>(static_cast<int32_t>(get_le32(p))), 0);
+    case 'Y':
+      return out.set_number(static_cast<double>(static_cast<int64_t>(get_le64(p))) / 10000.0, 4);
+    case 'B': {
+      uint64_t u = get_le64(p);
+      double d;
+      std::memcpy(&d, &u, 8);
+      return out.set_number(d, f.def.dec);
+    }
+    case 'T': {
+      int32_t jdn = static_cast<int32_t>(get_le32(p));
+      int32_t ms = static_cast<int32_t>(get_le32(p + 4));
+      if (jdn <= 0) return void(out = Value(DateTime()));
+      if (ms < 0 || ms >= 86400000) ms = 0;
+      return void(out = Value(DateTime(Date::from_jdn(jdn), ms)));
+    }
+    default:
+      return out.set_text(std::string_view(p, len));
   }
 }
 

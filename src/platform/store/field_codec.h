@@ -33,6 +33,9 @@ double number_of_text(std::string_view bytes);
 double number_of_field(std::string_view bytes, int dec);
 
 Value decode_field(const RecordLayout& l, const FieldSlot& f, const char* rec);
+// The same value into `out`: a text goes into the room `out` already has,
+// so a field read row after row into one value allocates nothing.
+void decode_field_into(const RecordLayout& l, const FieldSlot& f, const char* rec, Value& out);
 // 0 on success, else the error number (39 does not fit, 9 wrong kind of
 // value); the record bytes are then unspecified (callers work on a copy).
 int encode_field(const RecordLayout& l, const FieldSlot& f, const Value& v, char* rec);

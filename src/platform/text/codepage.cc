@@ -63,10 +63,16 @@ char plain_letter(char32_t c, char missing) {
 }  // namespace
 
 std::string to_utf8(std::string_view bytes, CodePage cp) {
+  std::string out;
+  to_utf8_into(bytes, cp, out);
+  return out;
+}
+
+void to_utf8_into(std::string_view bytes, CodePage cp, std::string& out) {
   // Plain ASCII, most of any field, is the same in every code page: taken as it stands.
   const size_t pos = ascii_prefix(bytes);
-  std::string out(bytes.substr(0, pos));
-  if (pos == bytes.size()) return out;
+  out.assign(bytes.data(), pos);
+  if (pos == bytes.size()) return;
   const char16_t* hi = detail::high_half(cp);
   out.reserve(bytes.size() + bytes.size() / 4);
   for (char ch : bytes.substr(pos)) {
@@ -77,7 +83,6 @@ std::string to_utf8(std::string_view bytes, CodePage cp) {
       utf8::append(out, hi[b - 0x80]);
     }
   }
-  return out;
 }
 
 std::string from_utf8(std::string_view utf8, CodePage cp, char missing) {

@@ -20,6 +20,8 @@ enum class CodePage {
 // leaves unassigned to the C1 control of that number; Plain reads bytes
 // above 0x7F as Windows-1250).
 std::string to_utf8(std::string_view bytes, CodePage cp);
+// The same into `out`, replacing what it held and keeping its room.
+void to_utf8_into(std::string_view bytes, CodePage cp, std::string& out);
 // UTF-8 to bytes in `cp`; a character the page lacks becomes `missing`.
 std::string from_utf8(std::string_view utf8, CodePage cp, char missing = '?');
 

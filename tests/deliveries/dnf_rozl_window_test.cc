@@ -142,5 +142,38 @@ TEST_F(DnfRozlWindowTest, TheArchiveOpensTheSettlementByName) {
   EXPECT_NE(cx_.registry().find("dnf_rozl"), nullptr);
 }
 
+// The rate typed key by key reprices the rows and the blocks at each key.
+TEST_F(DnfRozlWindowTest, TheRateRepricesAtEachKey) {
+  goods(601, {{"nazwa", Value("Klocki hamulcowe")}});
+  DnfRozlWindow* w = open(pz(8, {{601, 10, 22, 10.00}}, {}, "EUR"));
+  QTableWidget* g = w->grid();
+  g->setFocus();
+  g->setCurrentCell(0, 9);
+  type(g, "1");  // a key on the cell opens its editor
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, g);
+  type(editor, "0");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  auto* kurs = get<QLineEdit>(w, "tb_kurs");
+  ASSERT_FALSE(kurs->isReadOnly());
+  kurs->setFocus();
+  kurs->selectAll();
+  QTest::keyClick(kurs, Qt::Key_Delete);
+  struct Step {
+    const char* key;
+    const char* final_net;  // rn22
+    const char* price;      // the row's new price in zloty
+  } steps[] = {{"4", "400.00", "40.00"}, {",", "400.00", "40.00"}, {"5", "450.00", "45.00"}};
+  for (const Step& st : steps) {
+    type(kurs, st.key);
+    EXPECT_EQ(get<QLineEdit>(w, "rn22")->text(), st.final_net) << kurs->text().toStdString();
+    EXPECT_EQ(w->grid()->item(0, 10)->text(), st.price) << kurs->text().toStdString();
+  }
+  EXPECT_EQ(kurs->text(), "4.5");
+  EXPECT_EQ(QApplication::focusWidget(), kurs);
+  QTest::keyClick(w, Qt::Key_Escape);
+}
+
 }  // namespace
 }  // namespace qel::deliveries::testing

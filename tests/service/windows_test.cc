@@ -269,5 +269,30 @@ TEST_F(ServiceWindowsTest, EscLeavesTheSettingsFilesUntouched) {
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "vud" / "DEF.MEM"));
 }
 
+// The search typed key by key: the order of the number typed so far is shown
+// at each key, an 8-character order code gives its number inside, and the
+// focus stays in the search box.
+TEST_F(ServiceWindowsTest, TheReservationsSearchSeeksAtEachKey) {
+  order(1234, 42);
+  order(567, 43);
+  SerRezWindow w(cx_, 1);
+  open(w);
+  QLineEdit* seek = box(w, "pole_szukaj");
+  struct Step {
+    const char* keys;
+    const char* shown;  // the order in the panel, "" none
+  } steps[] = {{"5", ""}, {"6", ""}, {"7", "567"}, {"8", ""}};
+  ASSERT_TRUE(testkit::focus(seek));
+  for (const Step& st : steps) {
+    testkit::type(st.keys);
+    EXPECT_EQ(label(w, "pole_zlec").trimmed().toStdString(), st.shown) << seek->text().toStdString();
+    EXPECT_TRUE(seek->hasFocus());
+  }
+  type(seek, "S001234");
+  EXPECT_EQ(label(w, "pole_zlec").trimmed().toStdString(), "");
+  testkit::type("5");
+  EXPECT_EQ(label(w, "pole_zlec").trimmed().toStdString(), "1234") << "S0012345";
+}
+
 }  // namespace
 }  // namespace qel::service::testing

@@ -23,6 +23,9 @@ struct EditState {
   bool order_buttons = false;   // bt_z, bt_zwz
   bool special_prices = false;  // bt_cs and the customer links
   bool pay_p = false;           // the payment button "P"
+  // The document discount the last refresh of the lines found, and what it
+  // made of it (lowered to the limit).
+  double refresh_found = 0, refresh_used = 0;
 };
 EditState& edit_state(Context& cx);
 

@@ -353,8 +353,10 @@ void refresh_lines(Context& cx) {
   const uint32_t back = s.recno("FAK");
   const bool open = registration_open(cx);
   const double limit = discount_limit(cx);
+  edit_state(cx).refresh_found = fnum(cx, "pole_rab");
   if (open && fnum(cx, "pole_rab") > limit) fset(cx, "pole_rab", Value(limit, 3));
   const double d = fnum(cx, "pole_rab");
+  edit_state(cx).refresh_used = d;
   reset_totals(cx);
   double qty_total = 0, value = 0, cur_net = 0, cur_vat = 0, weight = 0;
   const std::string tp = price_type(ftxt(cx, "pole_typc"));

@@ -177,8 +177,17 @@ MRobSpr::~MRobSpr() {
 }
 
 void MRobSpr::run(const std::function<void()>& f) {
+  const double discount = fnum(cx_, "pole_rab");
   pull();
   f();
+  // A document discount changed, typed or by a routine, reprices the lines
+  // unless they were refreshed with it already (a typed discount above the
+  // limit stays in the box that has the focus while the lines use the limit).
+  const EditState& e = edit_state(cx_);
+  if (const double now = fnum(cx_, "pole_rab");
+      now != discount && now != e.refresh_used &&
+      !(ui_->pole_rab->hasFocus() && now == e.refresh_found))
+    refresh_lines(cx_);
   follow_currency(cx_);
   push();
 }
@@ -366,6 +375,14 @@ void MRobSpr::apply_state() {
   ui_->bt_dok->setEnabled(links.dok);
 }
 
+// A document discount typed above the limit stays in the box until it is
+// left (then it is replaced by the limit) while the lines use the limit.
+bool MRobSpr::over_limit_typed(QLineEdit* e, const Value& now) const {
+  if (e != ui_->pole_rab || !e->hasFocus()) return false;
+  const EditState& st = edit_state(cx_);
+  return now.number() == st.refresh_used && typed(now, e->text()).number() == st.refresh_found;
+}
+
 void MRobSpr::push() {
   pushing_ = true;
   for (QLineEdit* e : findChildren<QLineEdit*>()) {
@@ -375,7 +392,7 @@ void MRobSpr::push() {
     const QString t = shown(now);
     // A box being typed keeps what was typed while it reads as the value ("15." for 15).
     const bool as_typed = e->hasFocus() && typed(now, e->text()) == now;
-    if (e->text() != t && !as_typed) e->setText(t);
+    if (e->text() != t && !as_typed && !over_limit_typed(e, now)) e->setText(t);
   }
   for (QCheckBox* b : findChildren<QCheckBox*>()) {
     const std::string n = b->objectName().toStdString();
@@ -712,6 +729,7 @@ void MRobSpr::connect_fields() {
     r2_discount_left(p, discount_limit(cx_));
     write_prices(cx_, p);
   });
+  edited(ui_->pole_rab, [] {});  // the run refreshes the lines with the typed discount
   left(ui_->pole_rab, [this] {
     if (fnum(cx_, "pole_rab") > discount_limit(cx_))
       fset(cx_, "pole_rab", Value(discount_limit(cx_), 3));

@@ -51,6 +51,7 @@ class MRobSpr : public ui::Window {
 
  private:
   void run(const std::function<void()>& f);
+  bool over_limit_typed(QLineEdit* e, const Value& now) const;
   void build_stations();
   void build_grid();
   void connect_buttons();

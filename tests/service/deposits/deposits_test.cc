@@ -4,6 +4,7 @@
 #include <freexl.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -327,6 +328,31 @@ TEST_F(DepositsTest, TheRegisterIsOneWindowUnderItsHandle) {
   EXPECT_TRUE((*open)(cx_, none).logical());
   EXPECT_EQ(cx_.windows->find("dep_obj"), first);
   EXPECT_EQ(first->focusWidget(), first->findChild<QPushButton*>("bt_koniec"));
+}
+
+// "Znajdź:" typed key by key: each key searches, the panel follows, and the
+// focus comes back to the search box for the next key.
+TEST_F(DepositsTest, TheSearchBoxSeeksAtEachKey) {
+  deposit(1, 55, "A", "ABC-1");
+  deposit(2, 66, "A", "XYZ");
+  DepMagWindow w(cx_);
+  w.show();
+  auto* seek = w.findChild<QLineEdit*>("pole_szukaj");
+  auto* kod = w.findChild<QLineEdit*>("pole_kod");
+  ASSERT_TRUE(testkit::type_into(seek, "x"));
+  EXPECT_EQ(kod->text(), "XYZ");
+  EXPECT_EQ(QApplication::focusWidget(), seek);
+  testkit::type("y");
+  EXPECT_EQ(kod->text(), "XYZ");
+  testkit::type("q");
+  EXPECT_EQ(kod->text(), "XYZ") << "nothing found: the deposit shown stays";
+  EXPECT_EQ(seek->text(), "xyq");
+  ASSERT_TRUE(testkit::type_into(seek, "5"));
+  EXPECT_EQ(kod->text(), "XYZ") << "no customer 5";
+  testkit::type("5");
+  EXPECT_EQ(kod->text(), "ABC-1") << "customer 55";
+  EXPECT_EQ(w.findChild<QLineEdit*>("pole_n1")->text(), "Jan");
+  EXPECT_EQ(QApplication::focusWidget(), seek);
 }
 
 }  // namespace

@@ -527,5 +527,47 @@ TEST_F(RemRobTest, TheCountIsTypedFromTheSearchThroughTheQuantity) {
   ui::set_windowless(true);
 }
 
+// "dodaj do remanentu" follows each key typed into "DOPISZ": enabled while
+// an item is current and the typed quantity is not zero.
+TEST_F(RemRobTest, AddFollowsEachKeyOfTheQuantity) {
+  namespace kb = testkit;
+  register_rem_rob(cx_.registry());
+  std::vector<Value> args{Value(1)};
+  cx_.vars->set("has_status", Value("R"));
+  ui::set_windowless(false);
+  ASSERT_TRUE(cx_.registry().find("rem_rob")->operator()(cx_, args).logical());
+  QWidget* w = cx_.windows->find("rem_obj");
+  ASSERT_NE(w, nullptr);
+  w->show();
+  QApplication::setActiveWindow(w);
+  dialogs_->answer(ui::Answer::Yes);
+  w->findChild<QPushButton*>("bt_new")->click();
+  auto* seek = w->findChild<QLineEdit*>("pole_seek");
+  ASSERT_TRUE(kb::type_into(seek, "NAKR"));
+  kb::press(Qt::Key_Tab);
+  auto* dodaj = w->findChild<QLineEdit*>("p_dodaj");
+  ASSERT_EQ(QApplication::focusWidget(), dodaj);
+  auto* add = w->findChild<QPushButton*>("bt_dop");
+  struct Step {
+    const char* keys;  // "<" is Backspace
+    bool enabled;
+  } steps[] = {{"0", false}, {"<", false}, {"2", true}, {",", true}, {"5", true},
+               {"<", true},  {"<", true},  {"<", false}, {"0", false}, {",", false},
+               {"5", true}};
+  dodaj->selectAll();
+  kb::press(Qt::Key_Backspace);
+  for (const Step& st : steps) {
+    if (*st.keys == '<')
+      kb::press(Qt::Key_Backspace);
+    else
+      kb::type(st.keys);
+    EXPECT_EQ(add->isEnabled(), st.enabled) << "after \"" << dodaj->text().toStdString() << '"';
+  }
+  kb::press(Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(rem(6), 0.5);
+  cx_.windows->close("rem_obj");
+  ui::set_windowless(true);
+}
+
 }  // namespace
 }  // namespace qel::stock::testing

@@ -79,6 +79,7 @@ class KeyboardTest : public StockTest {
     press_button("bt_pz");
     ASSERT_EQ(w().desk().text("pole_typ"), "PZ.");
   }
+  QString shown_text(const char* name) { return find(name)->text().trimmed(); }
   std::string today_text() {
     const Date d = cx_.clock().today();
     return text::str(d.year(), 4) + "." + two(d.month()) + "." + two(d.day());
@@ -240,6 +241,38 @@ TEST_F(KeyboardTest, APurchaseReceiptThroughTheKeyboardAlone) {
   ASSERT_EQ(g->model()->rowCount(), 2);
   EXPECT_EQ(g->model()->index(0, 1).data().toString(), "Filtr");
   EXPECT_EQ(g->model()->index(1, 4).data().toString().trimmed().toDouble(), 3.5);
+}
+
+// The supplier is looked up and the item cleared at each key, before the box is left.
+TEST_F(KeyboardTest, SupplierCodeAndIndexReactAtEachKeystroke) {
+  new_receipt();
+  ASSERT_TRUE(kb::type_into(find("pole_ktr"), "12"));
+  EXPECT_EQ(shown_text("pole_odb1"), "niezdefiniowany");
+  kb::type("3");
+  EXPECT_EQ(shown_text("pole_odb1"), "Dostawca 123") << "looked up before the box is left";
+  EXPECT_EQ(focused(), "pole_ktr");
+  EXPECT_EQ(shown_text("pole_ktr"), "123");
+  kb::type("4");
+  EXPECT_EQ(shown_text("pole_odb1"), "niezdefiniowany");
+  kb::press(Qt::Key_Backspace);
+  EXPECT_EQ(shown_text("pole_odb1"), "Dostawca 123");
+  kb::press(Qt::Key_Tab);
+
+  ASSERT_TRUE(kb::type_into(find("pole_indeks"), "7"));
+  kb::press(Qt::Key_Tab);
+  ASSERT_EQ(shown_text("pole_nazwa_1"), "Filtr");
+  ASSERT_FALSE(find("pole_ilosc")->isReadOnly());
+  // A key in the index clears the item before the box is left.
+  ASSERT_TRUE(kb::type_into(find("pole_indeks"), "8"));
+  EXPECT_EQ(focused(), "pole_indeks");
+  EXPECT_EQ(shown_text("pole_indeks"), "8");
+  EXPECT_EQ(shown_text("pole_nazwa_1"), "");
+  for (const char* n : {"pole_ilosc", "pole_cenar", "pole_cenas"})
+    EXPECT_TRUE(find(n)->isReadOnly()) << n;
+  EXPECT_FALSE(find<QPushButton>("bt_cen")->isEnabled());
+  kb::press(Qt::Key_Tab);
+  EXPECT_EQ(shown_text("pole_nazwa_1"), "Pasek");
+  EXPECT_DOUBLE_EQ(w().desk().num("pole_indeks"), 8);
 }
 
 }  // namespace

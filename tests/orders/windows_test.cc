@@ -213,6 +213,36 @@ TEST_F(OrderWindowsTest, TheSupplierTypedAndChanged) {
   EXPECT_EQ(ktr->text(), "000021");
 }
 
+// The customer orders take the same right click: the customer of a stored
+// order and of its lines changes, looked up as it is typed.
+TEST_F(OrderWindowsTest, TheCustomerOfAStoredOrderChanges) {
+  namespace kb = qel::testkit;
+  customer(11, "", {{"nazwa_1", Value("Drugi")}});
+  stock(100, 10, 4);
+  ZamOWindow w(cx_);
+  button(w, "bt_new")->click();
+  type(w, "pole_ktr", "10");
+  button(w, "bt_s")->click();
+  button(w, "bt_zapisz")->click();
+  ASSERT_EQ(s().reccount("ZMA_O"), 1u);
+  w.model().set_index(100, 0);
+  w.model().set_quantity(2);
+  ASSERT_TRUE(w.model().add_line());
+  auto* ktr = w.findChild<QLineEdit*>("pole_ktr");
+  ASSERT_TRUE(ktr->isReadOnly());
+  dialogs_->answer(Answer::Yes);
+  emit ktr->customContextMenuRequested({});
+  ASSERT_FALSE(ktr->isReadOnly());
+  ASSERT_TRUE(kb::type_into(ktr, "11"));
+  EXPECT_EQ(w.findChild<QLabel*>("lbl_ktr")->text().left(5), "Drugi");
+  kb::press(Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_TRUE(ktr->isReadOnly());
+  EXPECT_EQ(field("ZMA_O", 1, "kontrahent"), 11);
+  ASSERT_EQ(s().reccount("ZMP_O"), 1u);
+  EXPECT_EQ(field("ZMP_O", 1, "kontrahent"), 11);
+}
+
 TEST_F(OrderWindowsTest, TheAutomaticOrderWindow) {
   below_minimum(100);
   SupplierOrders d(cx_);

@@ -246,6 +246,36 @@ class KilledAppendTest : public ConcurrencyTest {
     return t ? t->record_count() : 0;
   }
 
+  // `kills` workers appending in the ways `odd` and `even` by turns, each
+  // killed at a random moment of an append: the records returned are in
+  // the file, at most the one being appended besides, and every tag has them.
+  void kill_appends_at_random(uint32_t seed, int kills, const char* even, const char* odd) {
+    std::mt19937 rng(seed);
+    for (int kill = 0; kill < kills; ++kill) {
+      const char* how = kill % 2 ? odd : even;
+      SCOPED_TRACE(std::to_string(kill) + " " + how);
+      const uint32_t at_start = records_now();
+      Worker w({"indexed", table(), "1000000", how});
+      const uint32_t after = at_start + std::uniform_int_distribution<uint32_t>(1, 200)(rng);
+      uint32_t returned = 0;
+      while (returned < after) {
+        std::string l = w.line();
+        ASSERT_EQ(l.substr(0, 2), "A ") << l;
+        returned = static_cast<uint32_t>(std::stoul(l.substr(2)));
+      }
+      usleep(std::uniform_int_distribution<useconds_t>(0, 300)(rng));  // somewhere in an append
+      w.kill_now();
+      for (std::string l = w.line(); l.substr(0, 2) == "A "; l = w.line())
+        returned = static_cast<uint32_t>(std::stoul(l.substr(2)));
+      w.wait();
+      const uint32_t records = records_now();
+      ASSERT_GE(records, returned);
+      ASSERT_LE(records, returned + 1);  // the one it was appending
+      expect_found_by_every_tag(records);
+      if (HasFailure()) return;
+    }
+  }
+
   // What the independent decoder (cdx_decode.py) says of keyed.cdx when
   // each tag should hold the keys of the records as they are read now.
   std::string decoded_tags(Session& s) {
@@ -439,30 +469,7 @@ TEST_F(KilledAppendTest, TwentyKillsAtRandomMomentsOfAppendsAndReplacesLeaveEver
   // Twenty of each: "shared", each record unlocked after its REPLACE, and
   // "flocked", in slices under the file lock (SliceHold) whose index pages
   // wait for the slice's end.
-  std::mt19937 rng(20261228);
-  for (int kill = 0; kill < 40; ++kill) {
-    const char* how = kill % 2 ? "flocked" : "shared";
-    SCOPED_TRACE(std::to_string(kill) + " " + how);
-    const uint32_t at_start = records_now();
-    Worker w({"indexed", table(), "1000000", how});
-    const uint32_t after = at_start + std::uniform_int_distribution<uint32_t>(1, 200)(rng);
-    uint32_t returned = 0;
-    while (returned < after) {
-      std::string l = w.line();
-      ASSERT_EQ(l.substr(0, 2), "A ") << l;
-      returned = static_cast<uint32_t>(std::stoul(l.substr(2)));
-    }
-    usleep(std::uniform_int_distribution<useconds_t>(0, 300)(rng));  // somewhere in an append
-    w.kill_now();
-    for (std::string l = w.line(); l.substr(0, 2) == "A "; l = w.line())
-      returned = static_cast<uint32_t>(std::stoul(l.substr(2)));
-    w.wait();
-    const uint32_t records = records_now();
-    ASSERT_GE(records, returned);
-    ASSERT_LE(records, returned + 1);  // the one it was appending
-    expect_found_by_every_tag(records);
-    if (HasFailure()) return;
-  }
+  kill_appends_at_random(20261228, 40, "shared", "flocked");
 }
 
 // An append handed its record whole, killed once the record is written and
@@ -488,30 +495,7 @@ TEST_F(KilledAppendTest, AWholeAppendKilledOnceWrittenIsFoundByEveryTag) {
 }
 
 TEST_F(KilledAppendTest, KillsAtRandomMomentsOfWholeAppendsLeaveEveryRecordInEveryTag) {
-  std::mt19937 rng(20261229);
-  for (int kill = 0; kill < 20; ++kill) {
-    const char* how = kill % 2 ? "wholeflocked" : "wholeshared";
-    SCOPED_TRACE(std::to_string(kill) + " " + how);
-    const uint32_t at_start = records_now();
-    Worker w({"indexed", table(), "1000000", how});
-    const uint32_t after = at_start + std::uniform_int_distribution<uint32_t>(1, 200)(rng);
-    uint32_t returned = 0;
-    while (returned < after) {
-      std::string l = w.line();
-      ASSERT_EQ(l.substr(0, 2), "A ") << l;
-      returned = static_cast<uint32_t>(std::stoul(l.substr(2)));
-    }
-    usleep(std::uniform_int_distribution<useconds_t>(0, 300)(rng));
-    w.kill_now();
-    for (std::string l = w.line(); l.substr(0, 2) == "A "; l = w.line())
-      returned = static_cast<uint32_t>(std::stoul(l.substr(2)));
-    w.wait();
-    const uint32_t records = records_now();
-    ASSERT_GE(records, returned);
-    ASSERT_LE(records, returned + 1);
-    expect_found_by_every_tag(records);
-    if (HasFailure()) return;
-  }
+  kill_appends_at_random(20261229, 20, "wholeshared", "wholeflocked");
 }
 
 // Records renamed under the table's file lock go to the file in runs, one

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,38 @@
 
 namespace qel::store {
 namespace {
+
+// Each key built from each record's bytes, where the short way takes it,
+// against the evaluator's key of that record in the table's code page; the
+// number of keys the short way built.
+int direct_against_evaluator(const Table& t, std::initializer_list<const char*> keys,
+                             const std::vector<std::string>& records, int width) {
+  ErrorSink errors;
+  Context cx;
+  RecordEnv env(cx, t, "T");
+  int direct = 0;
+  for (const char* k : keys) {
+    auto e = expr::Expression::compile(k, errors);
+    std::optional<DirectKey> d;
+    if (e) d = DirectKey::compile(*e, t);
+    if (!d) {
+      ADD_FAILURE() << k << " takes no short way";
+      continue;
+    }
+    for (size_t i = 0; i < records.size(); ++i) {
+      std::string bytes;
+      if (!d->compute(records[i], bytes)) continue;
+      ++direct;
+      env.set_record(records[i], static_cast<uint32_t>(i + 1));
+      Value v;
+      EXPECT_TRUE(e->evaluate(env, v)) << k;
+      EXPECT_EQ(cdx::character_key(bytes, width),
+                cdx::encode_key(v, cdx::KeyKind::Character, width, t.code_page()))
+          << k << " record " << i + 1;
+    }
+  }
+  return direct;
+}
 
 class DirectKeyTest : public ::testing::TestWithParam<text::CodePage> {
  protected:
@@ -56,36 +89,13 @@ TEST_P(DirectKeyTest, GivesTheEvaluatorsKeyOrStepsAside) {
       raw("A\x81", "\x98\x9f", "00012", "2024x305"),  // bytes a page may not map; a leading zero
       raw("q", "w", "-0", "19991231"),
       raw("  lead", "ß", "99999", "20240229")};
-  const char* keys[] = {"kod",
-                        "UPPER(kod)",
-                        "UPPER(nazwa) + kod",
-                        "UPPER(SUBSTR(nazwa,2,3))",
-                        "SUBSTR(kod, 7) + nazwa",
-                        "STR(ind,5)",
-                        "STR(ind,8) + UPPER(kod)",
-                        "DTOS(data) + STR(ind, 6)",
-                        "kod + DTOS(data)",
-                        "DTOC(data) + STR(ind, 6)",
-                        "kod + DTOC(data)"};
-  Context cx;
-  RecordEnv env(cx, *t, "T");
-  int direct = 0;
-  for (const char* k : keys) {
-    auto e = expr::Expression::compile(k, errors);
-    ASSERT_TRUE(e) << k;
-    auto d = DirectKey::compile(*e, *t);
-    ASSERT_TRUE(d) << k;
-    for (size_t i = 0; i < records.size(); ++i) {
-      std::string bytes;
-      if (!d->compute(records[i], bytes)) continue;
-      ++direct;
-      env.set_record(records[i], static_cast<uint32_t>(i + 1));
-      Value v;
-      ASSERT_TRUE(e->evaluate(env, v)) << k;
-      EXPECT_EQ(cdx::character_key(bytes, 40), cdx::encode_key(v, cdx::KeyKind::Character, 40, cp))
-          << k << " record " << i + 1;
-    }
-  }
+  const int direct =
+      direct_against_evaluator(*t,
+                               {"kod", "UPPER(kod)", "UPPER(nazwa) + kod",
+                                "UPPER(SUBSTR(nazwa,2,3))", "SUBSTR(kod, 7) + nazwa", "STR(ind,5)",
+                                "STR(ind,8) + UPPER(kod)", "DTOS(data) + STR(ind, 6)",
+                                "kod + DTOS(data)", "DTOC(data) + STR(ind, 6)", "kod + DTOC(data)"},
+                               records, 40);
   EXPECT_GT(direct, 40) << "the plain records take the short way";
 }
 
@@ -113,36 +123,21 @@ TEST(DateTimeKeyTest, TtocGivesTheEvaluatorsKey) {
   auto rec = [](int32_t jdn, int32_t ms) {
     std::string r = " ab  ";
     for (int32_t x : {jdn, ms})
-      for (int i = 0; i < 4; ++i) r += static_cast<char>((static_cast<uint32_t>(x) >> (8 * i)) & 0xFF);
+      for (int i = 0; i < 4; ++i)
+        r += static_cast<char>((static_cast<uint32_t>(x) >> (8 * i)) & 0xFF);
     return r;
   };
   const int32_t day = 2460375;  // 2024-03-05
   const std::vector<std::string> records = {
-      rec(0, 0),          rec(day, 0),          rec(day, 86399999),  rec(day, 45296789),
-      rec(day, -5),       rec(day, 86400000),   rec(-3, 1000),       rec(1721426, 3723000),
-      rec(1, 0),          rec(5373484, 0),      rec(5373485, 0),     rec(0x7fffffff, 1),
+      rec(0, 0),      rec(day, 0),        rec(day, 86399999), rec(day, 45296789),
+      rec(day, -5),   rec(day, 86400000), rec(-3, 1000),      rec(1721426, 3723000),
+      rec(1, 0),      rec(5373484, 0),    rec(5373485, 0),    rec(0x7fffffff, 1),
       rec(2451545, 1)};
-  Context cx;
-  RecordEnv env(cx, *t, "C");
-  int direct = 0;
-  for (const char* k : {"TTOC(czas)", "TTOC(czas, 1)", "TTOC(czas,0)", "kod + TTOC(czas) + kod",
-                        "UPPER(kod) + TTOC(czas,1)"}) {
-    auto e = expr::Expression::compile(k, errors);
-    ASSERT_TRUE(e) << k;
-    auto d = DirectKey::compile(*e, *t);
-    ASSERT_TRUE(d) << k;
-    for (size_t i = 0; i < records.size(); ++i) {
-      std::string bytes;
-      if (!d->compute(records[i], bytes)) continue;
-      ++direct;
-      env.set_record(records[i], static_cast<uint32_t>(i + 1));
-      Value v;
-      ASSERT_TRUE(e->evaluate(env, v)) << k;
-      EXPECT_EQ(cdx::character_key(bytes, 60),
-                cdx::encode_key(v, cdx::KeyKind::Character, 60, t->code_page()))
-          << k << " record " << i + 1;
-    }
-  }
+  const int direct =
+      direct_against_evaluator(*t,
+                               {"TTOC(czas)", "TTOC(czas, 1)", "TTOC(czas,0)",
+                                "kod + TTOC(czas) + kod", "UPPER(kod) + TTOC(czas,1)"},
+                               records, 60);
   EXPECT_GE(direct, 5 * 10) << "the usual date-times take the short way";
 }
 
@@ -159,9 +154,9 @@ TEST(DateTimeKeyTest, NullableFieldsAndOtherFormsAreLeftToTheEvaluator) {
                           {"NDATA", 'D', 8, 0, 0x02}},
                          errors);
   ASSERT_TRUE(t);
-  for (const char* k : {"TTOC(nczas)", "STR(nind,5)", "DTOS(ndata)", "kod + DTOC(ndata)",
-                        "TTOC(czas, 2)", "TTOC(czas, 3)", "TTOC(czas, kod)", "DTOS(czas)",
-                        "TTOC(kod)"}) {
+  for (const char* k :
+       {"TTOC(nczas)", "STR(nind,5)", "DTOS(ndata)", "kod + DTOC(ndata)", "TTOC(czas, 2)",
+        "TTOC(czas, 3)", "TTOC(czas, kod)", "DTOS(czas)", "TTOC(kod)"}) {
     auto e = expr::Expression::compile(k, errors);
     ASSERT_TRUE(e) << k;
     EXPECT_FALSE(DirectKey::compile(*e, *t)) << k;
@@ -196,28 +191,14 @@ TEST_P(LongTextKeyTest, RunsOfPlainBytesGiveTheEvaluatorsKey) {
       x[at] = odd[0];
       texts.push_back(x);
     }
-  Context cx;
-  RecordEnv env(cx, *t, "L");
-  int direct = 0;
-  for (const char* k :
-       {"nazwa", "UPPER(nazwa)", "SUBSTR(nazwa, 3, 20)", "UPPER(SUBSTR(nazwa, 2))"}) {
-    auto e = expr::Expression::compile(k, errors);
-    ASSERT_TRUE(e) << k;
-    auto d = DirectKey::compile(*e, *t);
-    ASSERT_TRUE(d) << k;
-    for (const std::string& text : texts) {
-      std::string rec = " " + text;
-      rec.resize(31, ' ');
-      std::string bytes;
-      if (!d->compute(rec, bytes)) continue;
-      ++direct;
-      env.set_record(rec, 1);
-      Value v;
-      ASSERT_TRUE(e->evaluate(env, v)) << k;
-      EXPECT_EQ(cdx::character_key(bytes, 30), cdx::encode_key(v, cdx::KeyKind::Character, 30, cp))
-          << k << " of '" << text << "'";
-    }
+  std::vector<std::string> records;
+  for (const std::string& text : texts) {
+    records.push_back(" " + text);
+    records.back().resize(31, ' ');
   }
+  const int direct = direct_against_evaluator(
+      *t, {"nazwa", "UPPER(nazwa)", "SUBSTR(nazwa, 3, 20)", "UPPER(SUBSTR(nazwa, 2))"}, records,
+      30);
   EXPECT_GE(direct, 4 * 4) << "the plain texts take the short way";
 }
 

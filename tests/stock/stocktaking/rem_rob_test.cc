@@ -49,6 +49,19 @@ class RemRobTest : public trade::testing::TradeTest {
     return c;
   }
   double rem(double ind) { return mg(ind, "remanent"); }
+  // The window opened by its procedure for a stocktaker and shown, active.
+  QWidget* shown_window() {
+    register_rem_rob(cx_.registry());
+    std::vector<Value> args{Value(1)};
+    cx_.vars->set("has_status", Value("R"));
+    ui::set_windowless(false);
+    if (!cx_.registry().find("rem_rob")->operator()(cx_, args).logical()) return nullptr;
+    QWidget* w = cx_.windows->find("rem_obj");
+    if (!w) return nullptr;
+    w->show();
+    QApplication::setActiveWindow(w);
+    return w;
+  }
   std::filesystem::path write_count_file(const std::string& body) {
     cx_.vars->set("czyt_pth", Value(dir_.path().string()));
     cx_.vars->set("czyt_plk", Value("Pal.INV"));
@@ -482,15 +495,8 @@ TEST_F(RemRobTest, TheWindowIsOneUnderItsHandleAndNeedsTheRightR) {
 // goes back to the search. Both choices show what they hold at opening.
 TEST_F(RemRobTest, TheCountIsTypedFromTheSearchThroughTheQuantity) {
   namespace kb = testkit;
-  register_rem_rob(cx_.registry());
-  std::vector<Value> args{Value(1)};
-  cx_.vars->set("has_status", Value("R"));
-  ui::set_windowless(false);
-  ASSERT_TRUE(cx_.registry().find("rem_rob")->operator()(cx_, args).logical());
-  QWidget* w = cx_.windows->find("rem_obj");
+  QWidget* w = shown_window();
   ASSERT_NE(w, nullptr);
-  w->show();
-  QApplication::setActiveWindow(w);
   EXPECT_TRUE(w->findChild<QRadioButton*>("opc_typ_1")->isChecked());
   EXPECT_TRUE(w->findChild<QRadioButton*>("opc_hr_1")->isChecked());
   dialogs_->answer(ui::Answer::Yes);
@@ -531,15 +537,8 @@ TEST_F(RemRobTest, TheCountIsTypedFromTheSearchThroughTheQuantity) {
 // an item is current and the typed quantity is not zero.
 TEST_F(RemRobTest, AddFollowsEachKeyOfTheQuantity) {
   namespace kb = testkit;
-  register_rem_rob(cx_.registry());
-  std::vector<Value> args{Value(1)};
-  cx_.vars->set("has_status", Value("R"));
-  ui::set_windowless(false);
-  ASSERT_TRUE(cx_.registry().find("rem_rob")->operator()(cx_, args).logical());
-  QWidget* w = cx_.windows->find("rem_obj");
+  QWidget* w = shown_window();
   ASSERT_NE(w, nullptr);
-  w->show();
-  QApplication::setActiveWindow(w);
   dialogs_->answer(ui::Answer::Yes);
   w->findChild<QPushButton*>("bt_new")->click();
   auto* seek = w->findChild<QLineEdit*>("pole_seek");

@@ -122,6 +122,30 @@ TEST_F(KeyboardTest, ABoxShowsWhatWasTypedWhileItHasTheFocus) {
   }
 }
 
+// A box typed over in its middle keeps the cursor where the clerk types:
+// the date over its digits from Home, a word put before the number.
+TEST_F(KeyboardTest, ABoxIsTypedOverFromItsStart) {
+  new_receipt();
+  struct Case {
+    const char* box;
+    const char* before;
+    const char* typed;
+    const char* shown;
+  } cases[] = {
+      {"pole_data", "2026.12.29", "20261222", "2026.12.22"},
+      {"pole_dok", "12/26", "FV ", "FV 12/26"},
+  };
+  for (const Case& c : cases) {
+    QLineEdit* box = find(c.box);
+    ASSERT_TRUE(kb::type_into(box, QString::fromUtf8(c.before))) << c.box;
+    kb::press(Qt::Key_Home);
+    kb::type(QString::fromUtf8(c.typed));
+    EXPECT_EQ(box->text().toStdString(), c.shown) << c.box;
+    box->selectAll();
+    kb::press(Qt::Key_Backspace);
+  }
+}
+
 // Typing the source document leaves the date alone; a supplier typed on a
 // second workstation does not bring the first one's.
 TEST_F(KeyboardTest, TypingOneBoxLeavesTheOthersAsTheyStand) {

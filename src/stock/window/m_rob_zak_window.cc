@@ -171,8 +171,12 @@ void MRobZak::push() {
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
       ui::show_value(e, c.value);
       e->setReadOnly(c.read_only);
-      e->setStyleSheet(c.red ? "color: rgb(255,0,0)" : "");
-      e->setMaxLength(c.max_length > 0 ? c.max_length : 32767);
+      // Set only when they change: a new length limit sets the text again,
+      // which moves the cursor of the box being typed into to its end.
+      const QString sheet = c.red ? "color: rgb(255,0,0)" : "";
+      if (e->styleSheet() != sheet) e->setStyleSheet(sheet);
+      const int max = c.max_length > 0 ? c.max_length : 32767;
+      if (e->maxLength() != max) e->setMaxLength(max);
     } else if (auto* b = qobject_cast<QCheckBox*>(w)) {
       b->setChecked(c.value.logical());
       b->setText(q(c.caption));

@@ -56,6 +56,26 @@ TEST_F(Windows, PriceListButtonsAndANewCard) {
   EXPECT_FALSE(w.button("bt_nowy")->isEnabled()) << "the row has its card now";
 }
 
+// The search box typed key by key moves the list to the first code that
+// begins with what is typed so far, in any case; a text no code begins
+// with leaves the list where it stood.
+TEST_F(Windows, TheSearchFollowsEachKeyTyped) {
+  configure(1, "N");
+  source("01\tAB-1\tFiltr\t10,00\t\n01\tBC-1\tPasek\t5,00\t\n01\tBD-2\tKlocki\t7,00\t\n");
+  PriceListWindow w(cx_, "", false);
+  QTest::mouseClick(w.button("bt_import"), Qt::LeftButton);
+  ASSERT_NE(w.grid(), nullptr);
+  auto code = [&] { return text::alltrim(trade::txt(*cx_.session, "CEN_ZEW", "kod_prod")); };
+  struct Step {
+    const char* typed;
+    const char* at;
+  } steps[] = {{"b", "BC-1"}, {"d", "BD-2"}, {"x", "BD-2"}};
+  for (const Step& st : steps) {
+    testkit::type(QString::fromUtf8(st.typed), w.box("pole_szukaj"));
+    EXPECT_EQ(code(), st.at) << "after " << st.typed;
+  }
+}
+
 TEST_F(Windows, PriceTypeButtons) {
   row_odb(4, "5");
   set("has_status", Value("A"));

@@ -402,8 +402,24 @@ TEST_F(LineEntryTest, AReceiptLineCreatesTheMissingCardWithItsPrices) {
   d().set("pole_cenah", Value(14.0));
   line(11, 2, 10, 0, 0);
   EXPECT_DOUBLE_EQ(mg(11, "cenas"), 13.0);
+  EXPECT_DOUBLE_EQ(mg(11, "cenab"), 15.99);
   EXPECT_DOUBLE_EQ(mg(11, "cenar"), 14.0);
   EXPECT_EQ(trade::txt(s(), "MG", "lokal").substr(0, 4), "A-01");
+}
+
+// A receipt's new net retail price takes its gross to the card, so the card
+// and the pickers never show a net beside an older gross; a dropped
+// document gives both back.
+TEST_F(LineEntryTest, AReceiptLineWritesTheCardsGrossWithItsNet) {
+  goods(12);
+  card(12, {{"cenas", Value(10.0)}, {"cenab", Value(12.3)}});
+  start("PZ.");
+  line(12, 1, 8, 0, 0, false, 23);
+  EXPECT_DOUBLE_EQ(mg(12, "cenas"), 10.4);
+  EXPECT_DOUBLE_EQ(mg(12, "cenab"), 12.79);
+  d().restore_all_card_prices("PZ.");
+  EXPECT_DOUBLE_EQ(mg(12, "cenas"), 10.0);
+  EXPECT_DOUBLE_EQ(mg(12, "cenab"), 12.3);
 }
 
 TEST_F(LineEntryTest, AFixedAssetPurchaseHoldsOneLineOnce) {

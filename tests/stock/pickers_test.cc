@@ -132,7 +132,8 @@ TEST_F(PickersTest, TheOpenOrderLinesOfTheSupplierWithWhatTheReceiptHolds) {
   w->findChild<QPushButton*>("Command2")->click();
   EXPECT_EQ(cx_.vars->get("glob_indeks").number(), 7);
   EXPECT_EQ(cx_.vars->get("glob_knot").text(), "K-1    ");
-  EXPECT_DOUBLE_EQ(cx_.vars->get("glob_cenab").number(), 24.6);
+  // The card's gross, as the receipt's lines left it with their net 13.00.
+  EXPECT_DOUBLE_EQ(cx_.vars->get("glob_cenab").number(), 15.99);
   d().drop_dkt();
 }
 

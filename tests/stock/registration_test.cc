@@ -176,14 +176,27 @@ TEST_F(RegistrationTest, CostsOfTenOnOneHundredRaiseEveryPriceByATenth) {
   add_line(7, 1, 50.0);
   d().set("pole_koszt2", Value(10.0));
   d().fun_zap_mag();
+  // The totals under the grid count the costs once: beside the lines while
+  // they are apart, inside the prices once spread, beside them again after
+  // "rezygnacja".
+  auto totals = [&] {
+    return text::alltrim(d().c("lab_razem_war").caption) + " " +
+           text::alltrim(d().c("lab_vat").caption) + " " +
+           text::alltrim(d().c("lab_brutto").caption);
+  };
+  d().totals();
+  EXPECT_EQ(totals(), "100.00 25.30 135.30");
   d().bt_rej_dok();
   ASSERT_TRUE(d().vat_panel);
   s().go_top("DOK");
   EXPECT_DOUBLE_EQ(trade::num(s(), "DOK", "cenar"), 13.75);
   EXPECT_DOUBLE_EQ(trade::num(s(), "DOK", "cenaz"), 12.5);  // until "jest ok, rejestruj"
+  d().totals();
+  EXPECT_EQ(totals(), "110.00 25.30 135.30");
   d().bt_esc();
   s().go_top("DOK");
   EXPECT_DOUBLE_EQ(trade::num(s(), "DOK", "cenar"), 12.5);
+  EXPECT_EQ(totals(), "100.00 25.30 135.30");
 }
 
 TEST_F(RegistrationTest, AnIssueIsPostedAtTheAverageCostWithItsNumber) {

@@ -31,6 +31,7 @@ void Desk::remember_card_prices(double ind, bool made) {
   p.made = made;
   if (!made) {
     p.cenas = trade::num(s, "MG", "cenas");
+    p.cenab = trade::num(s, "MG", "cenab");
     p.cenar = trade::num(s, "MG", "cenar");
   }
   kept[ind] = p;
@@ -43,6 +44,10 @@ void Desk::card_prices_written(double ind) {
   store::Session& s = *cx_.session;
   it->second.wrote_cenas = trade::num(s, "MG", "cenas");
   it->second.wrote_cenar = trade::num(s, "MG", "cenar");
+}
+
+double Desk::card_gross(double net) {
+  return trade::r2(net * (100 + std::max(num("pole_vat"), 0.0)) / 100);
 }
 
 bool Desk::restore_card_prices(double ind) {
@@ -60,6 +65,7 @@ bool Desk::restore_card_prices(double ind) {
   trade::RecordLock lock(s, "MG");
   if (lock.held())
     s.replace("MG", {{"cenas", Value(p.made ? 0.0 : p.cenas, 4)},
+                     {"cenab", Value(p.made ? 0.0 : p.cenab, 4)},
                      {"cenar", Value(p.made ? 0.0 : p.cenar, 4)}});
   return true;
 }

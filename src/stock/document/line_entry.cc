@@ -231,18 +231,20 @@ void Desk::bt_dopisz() {
     if (receipt_kind(k)) {
       remember_card_prices(ind, false);
       cf.push_back({"cenas", Value(num("pole_cenas"), 4)});
+      cf.push_back({"cenab", Value(card_gross(num("pole_cenas")), 4)});
       cf.push_back({"cenar", Value(num("pole_cenah"), 4)});
     }
     if (!cf.empty()) s.replace("MG", cf);
     card_prices_written(ind);
   } else if (receipt_kind(k)) {
     remember_card_prices(ind, true);
-    static constexpr const char* kCardFields[] = {"indeks", "lokal", "cenas", "cenar"};
+    static constexpr const char* kCardFields[] = {"indeks", "lokal", "cenas", "cenab", "cenar"};
     std::vector<Value> card_values;
     card_values.reserve(std::size(kCardFields));
     card_values.emplace_back(ind, 0);
     card_values.emplace_back(text("pole_lok"));
     card_values.emplace_back(num("pole_cenas"), 4);
+    card_values.emplace_back(card_gross(num("pole_cenas")), 4);
     card_values.emplace_back(num("pole_cenah"), 4);
     append_line("MG", mg_append_, kCardFields, card_values);
     card_prices_written(ind);
@@ -316,7 +318,8 @@ void Desk::bt_popraw() {
     remember_card_prices(ind, true);
     s.replace("MG", {{"indeks", Value(ind, 0)},
                      {"lokal", Value(text("pole_lok"))},
-                     {"cenas", Value(num("pole_cenas"), 4)}});
+                     {"cenas", Value(num("pole_cenas"), 4)},
+                     {"cenab", Value(card_gross(num("pole_cenas")), 4)}});
     card_prices_written(ind);
   }
   if (card && !service_line && reserving_kind(cx_, k)) {
@@ -334,7 +337,8 @@ void Desk::bt_popraw() {
                                                                     : text("pole_lok"))}});
   if (receipt_kind(k) && trade::seek_index(s, "MG", ind)) {
     remember_card_prices(ind, false);
-    s.replace("MG", {{"cenas", Value(num("pole_cenas"), 4)}});
+    s.replace("MG", {{"cenas", Value(num("pole_cenas"), 4)},
+                     {"cenab", Value(card_gross(num("pole_cenas")), 4)}});
     card_prices_written(ind);
   }
   totals();
@@ -446,7 +450,9 @@ void Desk::totals() {
   }
   vars::BoundVars& vars = *sum_vars_;
   set_read_only({"pole_koszt2", "pole_koszt1"}, !prep);
-  if (prep && num("pole_koszt2") != 0) {
+  // Once "Rejestracja" has spread the costs over the lines' prices, the
+  // lines carry them: counted again they would be twice in the totals.
+  if (prep && !vat_panel && num("pole_koszt2") != 0) {
     purchase += num("pole_koszt2");
     tally.add(1, num("pole_koszt2"), vars.num(cx_, kGlobVat, 23));
   }

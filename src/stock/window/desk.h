@@ -218,6 +218,9 @@ class Desk {
   // Before the document's first write of item `ind`'s card (MG on it; `made`: a new card).
   void remember_card_prices(double ind, bool made);
   void card_prices_written(double ind);
+  // The gross of a net retail price at the entry's VAT rate (exempt counts 0):
+  // the card keeps both, so a new net price takes its gross along.
+  double card_gross(double net);
   // The card's prices as they were before the document; false when none were kept.
   bool restore_card_prices(double ind);
   // The document of `kind` dropped: every card it wrote, and a word on those it cannot.
@@ -449,7 +452,7 @@ class Desk {
                    std::vector<Value>& values);
   struct CardPrices {
     bool made = false;  // the document made the card
-    double cenas = 0, cenar = 0, wrote_cenas = 0, wrote_cenar = 0;
+    double cenas = 0, cenab = 0, cenar = 0, wrote_cenas = 0, wrote_cenar = 0;
   };
   std::map<int, std::map<double, CardPrices>> card_before_;  // by workstation, by item
   DateTime pole_tm_;

@@ -382,6 +382,7 @@ void Desk::bt_esc() {
     s.go_top("DOK");
   }
   vat_panel = false;
+  totals();
   c("bt_rej_dok").enabled = true;
   changed();
 }

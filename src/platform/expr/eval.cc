@@ -140,7 +140,7 @@ bool Evaluator::eval(int32_t i, Value& out) {
 // What the node names, bound once for this environment until its epoch
 // changes: a run over many rows looks each name up once.
 const Node& Evaluator::bound(const Node& n) {
-  const uint64_t epoch = env_.binding_epoch();
+  const uint64_t epoch = this->epoch();
   if (n.bound_env == &env_ && n.bound_epoch == epoch) return n;
   n.bound = {};
   n.bound_var = {};
@@ -261,15 +261,19 @@ bool Evaluator::procedure(const Node& n, Value& out) {
 
 bool Evaluator::call_with(const Node& n, const Procedure& proc, std::vector<Value>& args,
                           Value& out) {
+  bool by_reference = false;
   for (size_t k = 0; k < args.size(); ++k) {
     // A literal, a field or a variable always gives its value; whatever
     // else starts from .NULL., as a list made for the call does.
     const Op op = p_.nodes[static_cast<size_t>(n.args[k])].op;
     if (op != Op::Literal && op != Op::Name && op != Op::Field && op != Op::Var) args[k] = Value();
+    by_reference |= op == Op::Ref;
     if (!eval(n.args[k], args[k])) return false;
   }
   Context& cx = env_.context();
   out = proc(cx, args);
+  epoch_known_ = false;  // the procedure may have opened, closed or made anything
+  if (!by_reference) return true;
   // Arguments passed as @name take back what the procedure left in them.
   for (size_t k = 0; k < args.size() && k < n.args.size(); ++k) {
     const Node& a = p_.nodes[static_cast<size_t>(n.args[k])];
@@ -289,11 +293,14 @@ bool Evaluator::member(const Node& n, Value& out) {
   std::vector<std::string> path = n.path;
   path.front() = head;
   ObjectSpace& os = *objects(env_.context());
+  epoch_known_ = false;  // a property's or a method's code may change anything
   if (!n.call) return os.get(path, out, why_);
   std::vector<Value> args(n.args.size());
   for (size_t k = 0; k < args.size(); ++k)
     if (!eval(n.args[k], args[k])) return false;
-  if (!os.call(path, args, out, why_)) return false;
+  const bool called = os.call(path, args, out, why_);
+  epoch_known_ = false;
+  if (!called) return false;
   for (size_t k = 0; k < args.size(); ++k) {
     const Node& a = p_.nodes[static_cast<size_t>(n.args[k])];
     if (a.op == Op::Ref) env_.set_variable(a.name, args[k]);
@@ -316,7 +323,9 @@ bool Evaluator::builtin(const Node& n, Value& out) {
       if (v.is_null()) return out = Value(), true;
   }
   Call c{env_, *this, args, n.args, out, why_};
-  return b.fn(c) || why_.set(err::kBadArgument);
+  const bool done = b.fn(c);
+  epoch_known_ = false;  // EVALUATE(), SELECT() and the like change what names mean
+  return done || why_.set(err::kBadArgument);
 }
 
 bool Evaluator::store(const Node& n, Value& out) {
@@ -325,6 +334,7 @@ bool Evaluator::store(const Node& n, Value& out) {
   for (size_t k = 0; k < args.size(); ++k)
     if (!eval(n.args[k], args[k])) return false;
   int e = env_.store_function(n.store, args, out);
+  epoch_known_ = false;  // a SEEK or an RLOCK() moves or rereads the area
   if (e == 0) return true;
   if (e == err::kUnknownFunction)
     return why_.set(

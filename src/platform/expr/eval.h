@@ -36,11 +36,20 @@ class Evaluator {
   bool logic(const Node& n, Value& out);
   bool subscripts(const Node& n, int& row, int& col);
   const Node& bound(const Node& n);
+  // The environment's epoch, asked once for the names read between two
+  // calls of other code (a procedure, a function): only those can change
+  // what a name means.
+  uint64_t epoch() {
+    if (!epoch_known_) epoch_ = env_.binding_epoch(), epoch_known_ = true;
+    return epoch_;
+  }
 
   const Program& p_;
   Env& env_;
   Failure& why_;
   int nesting_;
+  uint64_t epoch_ = 0;
+  bool epoch_known_ = false;
 };
 
 // Compiles and evaluates `src` below an evaluation at depth `nesting`.

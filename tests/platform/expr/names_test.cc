@@ -198,4 +198,52 @@ TEST(Names, BuiltinsComeBeforeProcedures) {
 }
 
 }  // namespace
+// An environment whose epoch follows its state, as the store's does: the
+// same state gives the same epoch again.
+class StateEnv : public FakeEnv {
+ public:
+  uint64_t binding_epoch() const override {
+    ++asked;
+    return state;
+  }
+  uint64_t state = 1;
+  mutable int asked = 0;
+};
+
+// Names read between two calls ask the environment once; a call may change
+// what the names after it mean, so they are bound against the state it left.
+TEST(Names, NamesAfterACallAreBoundAgainstWhatTheCallLeft) {
+  StateEnv env;
+  ErrorSink& errors = env.context().errors();
+  env.context().registry().add("do_cn", [&](Context&, std::vector<Value>&) {
+    env.select("CN");
+    env.state = 2;
+    return Value("");
+  });
+  env.context().registry().add("trzy", [](Context&, std::vector<Value>& a) {
+    return Value(static_cast<double>(a.size()));
+  });
+  std::optional<Expression> e =
+      Expression::compile("IIF(txt = 'abc', do_cn(), '') + nazwa", errors);
+  ASSERT_TRUE(e);
+  Value got;
+  ASSERT_TRUE(e->evaluate(env, got));
+  EXPECT_EQ(got.text(), "Śruba M8");
+  // Back in the first state, without the call: the name is ODB's again.
+  env.select("ODB");
+  env.state = 1;
+  ASSERT_TRUE(env.set_variable("txt", "inny"));
+  ASSERT_TRUE(e->evaluate(env, got));
+  EXPECT_EQ(got.text(), "Kowalski  ");
+
+  std::optional<Expression> f = Expression::compile("trzy(kod, nazwa, kwota) + kod", errors);
+  ASSERT_TRUE(f);
+  for (int round = 0; round < 3; ++round) {
+    env.asked = 0;
+    ASSERT_TRUE(f->evaluate(env, got));
+    EXPECT_EQ(got.number(), 1237);
+    EXPECT_EQ(env.asked, 2) << round;  // once for the call and its arguments, once after
+  }
+}
+
 }  // namespace qel::expr

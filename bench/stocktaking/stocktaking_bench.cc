@@ -33,6 +33,7 @@
 #include "platform/store/cdx/index_options.h"
 #include "platform/store/record_cache.h"
 #include "platform/store/session.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/windowless.h"
 #include "platform/vars/var_store.h"
@@ -153,6 +154,24 @@ struct Times {
   double start = 0, registration = 0, list = 0;
 };
 
+// The bytes of each record ours writes whole (a stock card, a goods card, a
+// turnover line, an entry, a document line) in the fields the peer's table
+// has no column for: its row carries them as one blob, so that a card
+// written on either side is a card of the same size.
+struct Rests {
+  int mg = 0, cn = 0, obr = 0, rej = 0, dok = 0;
+};
+
+int rest_of(store::Session& s, const char* alias, const std::vector<std::string>& columns) {
+  store::WorkArea* wa = s.area(alias);
+  if (!wa) return 0;
+  int rest = 1;  // the delete flag
+  for (const store::FieldDef& f : wa->table->fields())
+    if (std::find(columns.begin(), columns.end(), text::lower_ascii(f.name)) == columns.end())
+      rest += f.len;
+  return rest;
+}
+
 // The processor time this process has used, in seconds (user and system):
 // beside the elapsed time, a figure that waits on the disk and other work
 // of a shared machine leave out.
@@ -163,7 +182,7 @@ double cpu_now() {
   return sec(u.ru_utime) + sec(u.ru_stime);
 }
 
-Times theirs(const fs::path& file, int n, const std::string& bytes) {
+Times theirs(const fs::path& file, int n, const std::string& bytes, const Rests& rest) {
   Times t;
   sqlite3* db = bench::open_peer(file,
                                  "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;"
@@ -176,21 +195,21 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
        "CREATE TABLE cn(indeks INTEGER PRIMARY KEY, kod_prod TEXT, nazwa TEXT, jedn_miary TEXT,"
        " info_1 TEXT DEFAULT '', zamiennik TEXT DEFAULT '', kod_dostaw TEXT DEFAULT '',"
        " info_2 TEXT DEFAULT '', zestaw TEXT DEFAULT '', vat REAL DEFAULT 0,"
-       " uzup TEXT DEFAULT '', dostawca REAL DEFAULT 0);"
+       " uzup TEXT DEFAULT '', dostawca REAL DEFAULT 0, rest BLOB);"
        "CREATE INDEX cn2 ON cn(UPPER(kod_prod)); CREATE INDEX cn3 ON cn(UPPER(info_1));"
        "CREATE INDEX cn4 ON cn(UPPER(nazwa)); CREATE INDEX cn5 ON cn(UPPER(zamiennik));"
        "CREATE INDEX cn6 ON cn(UPPER(kod_dostaw)); CREATE INDEX cn7 ON cn(UPPER(info_2));"
        "CREATE INDEX cn8 ON cn(UPPER(kod_prod)) WHERE zestaw = 'Z';"
        "CREATE TABLE mg(indeks INTEGER PRIMARY KEY, stan REAL, stan_dp REAL, stan_wz REAL,"
-       " cenaz REAL, cenad REAL, lokal TEXT, remanent REAL);"
+       " cenaz REAL, cenad REAL, lokal TEXT, remanent REAL, rest BLOB);"
        "CREATE TABLE obr(indeks INTEGER, ilosc REAL, cenaz REAL, rodzaj TEXT, num_ewid INTEGER,"
        " stan REAL, kontrahent INTEGER DEFAULT 0, data TEXT DEFAULT '', time_rej TEXT DEFAULT '',"
-       " subkonto INTEGER DEFAULT 0);"
+       " subkonto INTEGER DEFAULT 0, rest BLOB);"
        "CREATE INDEX obr1 ON obr(indeks, data); CREATE INDEX obr2 ON obr(kontrahent, indeks, data);"
        "CREATE INDEX obr3 ON obr(rodzaj, data, indeks, subkonto);"
        "CREATE INDEX obr4 ON obr(num_ewid, data, time_rej);"
        "CREATE TABLE rej(num_ewid INTEGER PRIMARY KEY, rodzaj TEXT, dokument TEXT, wart_z REAL,"
-       " data TEXT DEFAULT '', time_rej TEXT DEFAULT '', invoice_ne INTEGER DEFAULT 0);"
+       " data TEXT DEFAULT '', time_rej TEXT DEFAULT '', invoice_ne INTEGER DEFAULT 0, rest BLOB);"
        "CREATE INDEX rej1 ON rej(data); CREATE INDEX rej2 ON rej(num_ewid, data, time_rej);"
        "CREATE INDEX rej3 ON rej(invoice_ne);"
        "CREATE TABLE rem(status TEXT, data TEXT);"
@@ -200,10 +219,13 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
        "CREATE TABLE impt(kod_prod TEXT, nazwa TEXT, ilosc REAL, cenaz REAL, cenas REAL,"
        " cenat REAL, vat REAL, jedn_miary TEXT, indeks INTEGER DEFAULT 0, lokal TEXT DEFAULT '');"
        "CREATE TABLE dok(id INTEGER PRIMARY KEY, indeks INTEGER, kod_prod TEXT, nazwa TEXT,"
-       " ilosc REAL, cenar REAL, cenas REAL, vat REAL, lokal TEXT);");
+       " ilosc REAL, cenar REAL, cenas REAL, vat REAL, lokal TEXT, rest BLOB);");
   {
-    Stmt cn(db, "INSERT INTO cn(indeks, kod_prod, nazwa, jedn_miary) VALUES(?, ?, ?, 'szt')");
-    Stmt mg(db, "INSERT INTO mg VALUES(?, ?, ?, ?, 2, 0, '', 0)");
+    Stmt cn(db,
+            ("INSERT INTO cn(indeks, kod_prod, nazwa, jedn_miary, rest) VALUES(?, ?, ?, 'szt',"
+            " zeroblob(" + std::to_string(rest.cn) + "))").c_str());
+    Stmt mg(db, ("INSERT INTO mg VALUES(?, ?, ?, ?, 2, 0, '', 0, zeroblob(" +
+                    std::to_string(rest.mg) + "))").c_str());
     exec(db, "BEGIN");
     for (int i = 1; i <= n; ++i) {
       cn.bind(1, i).bind(2, code_of(i)).bind(3, "Towar " + std::to_string(i)).run();
@@ -269,12 +291,14 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
               "UPDATE mg SET stan = stan + ?2, stan_dp = stan_dp + ?2, stan_wz = stan_wz + ?2 * "
               "?3, cenaz = (stan_wz + ?2 * ?3) / (stan + ?2) WHERE indeks = ?1");
     Stmt obr(db,
-             "INSERT INTO obr(indeks, ilosc, cenaz, rodzaj, num_ewid, stan, data, time_rej)"
+             ("INSERT INTO obr(indeks, ilosc, cenaz, rodzaj, num_ewid, stan, data, time_rej, rest)"
              " VALUES(?1, ABS(?2), ?3, ?4, ?5, (SELECT stan FROM mg WHERE indeks = ?1),"
-             " date('now'), datetime('now'))");
+             " date('now'), datetime('now'), zeroblob(" +
+                 std::to_string(rest.obr) + "))").c_str());
     Stmt rej(db,
-             "INSERT INTO rej(rodzaj, dokument, wart_z, data, time_rej) VALUES(?, ?, ?,"
-             " date('now'), datetime('now'))");
+             ("INSERT INTO rej(rodzaj, dokument, wart_z, data, time_rej, rest) VALUES(?, ?, ?,"
+             " date('now'), datetime('now'), zeroblob(" +
+                 std::to_string(rest.rej) + "))").c_str());
     // Ours writes each posted document through to disk: SQLite's commits
     // of the two documents do the same.
     exec(db, "PRAGMA synchronous=FULL");
@@ -354,8 +378,9 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
     Stmt reserve(db, "UPDATE mg SET stan_dp = stan_dp - ?2 WHERE indeks = ?1");
     Stmt mark(db, "UPDATE impt SET indeks = ?2, lokal = ?3 WHERE rowid = ?1");
     Stmt add(db,
-             "INSERT INTO dok(indeks, kod_prod, nazwa, ilosc, cenar, cenas, vat, lokal) VALUES(?, "
-             "?, ?, ?, ?, ?, ?, ?)");
+             ("INSERT INTO dok(indeks, kod_prod, nazwa, ilosc, cenar, cenas, vat, lokal, rest)"
+             " VALUES(?, ?, ?, ?, ?, ?, ?, ?, zeroblob(" +
+                 std::to_string(rest.dok) + "))").c_str());
     while (rows.row()) {
       const std::string code = reinterpret_cast<const char*>(sqlite3_column_text(rows.st, 0));
       find.bind(1, code);
@@ -504,6 +529,32 @@ int main(int argc, char** argv) {
   trade::init_mag(cx);
   trade::init_spr(cx);
   fc.dialogs->answer(ui::Answer::Yes);
+  Rests rests;
+  rests.mg = rest_of(s, "MG",
+                     {"indeks", "stan", "stan_dp", "stan_wz", "cenaz", "cenad", "lokal", "remanent"});
+  rests.cn = rest_of(s, "CN",
+                     {"indeks", "kod_prod", "nazwa", "jedn_miary", "info_1", "zamiennik",
+                      "kod_dostaw", "info_2", "zestaw", "vat", "uzup", "dostawca"});
+  rests.obr = rest_of(s, "OBR",
+                      {"indeks", "ilosc", "cenaz", "rodzaj", "num_ewid", "stan", "kontrahent",
+                       "data", "time_rej", "subkonto"});
+  rests.rej = rest_of(s, "REJ",
+                      {"num_ewid", "rodzaj", "dokument", "wart_z", "data", "time_rej", "invoice_ne"});
+  {
+    // A station's document lines are made from this pattern.
+    store::UseOptions o;
+    o.alias = "DOKT";
+    o.area = -1;
+    if (s.use(cx.data_dir() / "DOKUMENT.DBF", o)) {
+      rests.dok = rest_of(s, "DOKT", {"indeks", "kod_prod", "nazwa", "ilosc", "cenar", "cenas",
+                                      "vat", "lokal"});
+      s.close(s.area_of("DOKT"));
+    }
+  }
+  std::printf(
+      "peer rows as large as our records: a blob of the bytes in fields it has no column for"
+      " (stock card %d, goods card %d, turnover line %d, entry %d, document line %d)\n",
+      rests.mg, rests.cn, rests.obr, rests.rej, rests.dok);
   Times ours;
   stock::StockCount count(cx, 1);
   count.activate();
@@ -556,7 +607,7 @@ int main(int argc, char** argv) {
         listed;
     ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0 && listed == 1;
   }
-  const Times sq = theirs(dir / "bench.sqlite", n, bytes);
+  const Times sq = theirs(dir / "bench.sqlite", n, bytes, rests);
   std::printf("cards=%d lines=%d done=%s\n", n, lines, ok ? "yes" : "NO");
   print_line("Nowy remanent", "cards", n, ours.start, sq.start, cpu.start);
   print_line("registration", "cards", n, ours.registration, sq.registration, cpu.registration);

@@ -182,8 +182,10 @@ double cpu_now() {
   return sec(u.ru_utime) + sec(u.ru_stime);
 }
 
-Times theirs(const fs::path& file, int n, const std::string& bytes, const Rests& rest) {
+Times theirs(const fs::path& file, int n, const std::string& bytes, const Rests& rest,
+             Times& cpu) {
   Times t;
+  double cpu_from = 0;
   sqlite3* db = bench::open_peer(file,
                                  "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;"
                                  " PRAGMA cache_size=-" +
@@ -235,6 +237,7 @@ Times theirs(const fs::path& file, int n, const std::string& bytes, const Rests&
   }
   settle(file);
   // The start: every card uncounted, then the list of stock against the count.
+  cpu_from = cpu_now();
   t.start = seconds([&] {
     exec(db, "DELETE FROM rem; INSERT INTO rem VALUES('NEW', date('now'));");
     exec(db, "UPDATE mg SET remanent = -999");
@@ -280,6 +283,8 @@ Times theirs(const fs::path& file, int n, const std::string& bytes, const Rests&
   }
   settle(file);
   // The registration: the differences, then one document each way.
+  cpu.start = cpu_now() - cpu_from;
+  cpu_from = cpu_now();
   t.registration = seconds([&] {
     exec(db,
          "CREATE TABLE dok_r AS SELECT mg.indeks, nazwa, kod_prod, jedn_miary, lokal,"
@@ -329,6 +334,8 @@ Times theirs(const fs::path& file, int n, const std::string& bytes, const Rests&
   // The S list: every line as it stands into the raw lines (ours keeps
   // them for the window), the item lines into the staging table, its rows
   // into the list.
+  cpu.registration = cpu_now() - cpu_from;
+  cpu_from = cpu_now();
   t.list = seconds([&] {
     exec(db, "BEGIN");
     {
@@ -408,6 +415,7 @@ Times theirs(const fs::path& file, int n, const std::string& bytes, const Rests&
     }
     exec(db, "COMMIT");
   });
+  cpu.list = cpu_now() - cpu_from;
   sqlite3_close(db);
   return t;
 }
@@ -422,9 +430,14 @@ long status_kib(const std::string& key) {
   return 0;
 }
 
-void print_line(const char* name, const char* unit, long n, double ours, double sq, double cpu) {
-  std::printf("%-22s %s=%ld ours=%.0f/s sqlite=%.0f/s ratio=%.2f (ours %.2f s, cpu %.2f s)\n", name,
-              unit, n, n / ours, n / sq, sq / ours, ours, cpu);
+// The processor times beside: on a shared machine the elapsed ones also
+// hold the waits for a core.
+void print_line(const char* name, const char* unit, long n, double ours, double sq, double cpu,
+                double sq_cpu) {
+  std::printf(
+      "%-22s %s=%ld ours=%.0f/s sqlite=%.0f/s ratio=%.2f (ours %.2f s, cpu %.2f s; sqlite %.2f s,"
+      " cpu %.2f s)\n",
+      name, unit, n, n / ours, n / sq, sq / ours, ours, cpu, sq, sq_cpu);
 }
 
 // The procedures, settings and user a benchmark station works with.
@@ -607,11 +620,13 @@ int main(int argc, char** argv) {
         listed;
     ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0 && listed == 1;
   }
-  const Times sq = theirs(dir / "bench.sqlite", n, bytes, rests);
+  Times sq_cpu;
+  const Times sq = theirs(dir / "bench.sqlite", n, bytes, rests, sq_cpu);
   std::printf("cards=%d lines=%d done=%s\n", n, lines, ok ? "yes" : "NO");
-  print_line("Nowy remanent", "cards", n, ours.start, sq.start, cpu.start);
-  print_line("registration", "cards", n, ours.registration, sq.registration, cpu.registration);
-  print_line("S file to a transfer", "lines", lines, ours.list, sq.list, cpu.list);
+  print_line("Nowy remanent", "cards", n, ours.start, sq.start, cpu.start, sq_cpu.start);
+  print_line("registration", "cards", n, ours.registration, sq.registration, cpu.registration,
+             sq_cpu.registration);
+  print_line("S file to a transfer", "lines", lines, ours.list, sq.list, cpu.list, sq_cpu.list);
   std::printf(
       "S file to a transfer   peak RSS=%ld MB (%ld MB at the read's start, a station of its own;"
       " at its end %ld MB heap, %ld MB mapped table and index pages)\n",

@@ -17,11 +17,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ctime>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -275,6 +278,7 @@ Times theirs(const fs::path& file, int n, const std::string& bytes, const Rests&
     }
     if (sum <= 0 || rows.size() != static_cast<size_t>(n)) std::exit(1);
   });
+  cpu.start = cpu_now() - cpu_from;
   {
     Stmt c(db, "UPDATE mg SET remanent = ? WHERE indeks = ?");
     exec(db, "BEGIN");
@@ -283,7 +287,6 @@ Times theirs(const fs::path& file, int n, const std::string& bytes, const Rests&
   }
   settle(file);
   // The registration: the differences, then one document each way.
-  cpu.start = cpu_now() - cpu_from;
   cpu_from = cpu_now();
   t.registration = seconds([&] {
     exec(db,
@@ -298,20 +301,39 @@ Times theirs(const fs::path& file, int n, const std::string& bytes, const Rests&
     Stmt obr(db,
              ("INSERT INTO obr(indeks, ilosc, cenaz, rodzaj, num_ewid, stan, data, time_rej, rest)"
              " VALUES(?1, ABS(?2), ?3, ?4, ?5, (SELECT stan FROM mg WHERE indeks = ?1),"
-             " date('now'), datetime('now'), zeroblob(" +
+             " date('now'), ?6, zeroblob(" +
                  std::to_string(rest.obr) + "))").c_str());
     Stmt rej(db,
              ("INSERT INTO rej(rodzaj, dokument, wart_z, data, time_rej, rest) VALUES(?, ?, ?,"
-             " date('now'), datetime('now'), zeroblob(" +
+             " date('now'), ?, zeroblob(" +
                  std::to_string(rest.rej) + "))").c_str());
     // Ours writes each posted document through to disk: SQLite's commits
     // of the two documents do the same.
     exec(db, "PRAGMA synchronous=FULL");
     // The cost the posting used, back into the line (ours rewrites DOK_R's line).
     Stmt cost(db, "UPDATE dok_r SET cenaz = ?2, cenar = ?2 WHERE rowid = ?1");
+    // Ours stamps the second document a second after the first (the first
+    // instant of the next second while the clock still shows the first's)
+    // and lets it go only once the clock shows its stamp: the peer's
+    // entries and turnover lines carry such stamps, its second commit waits
+    // as ours does.
+    using namespace std::chrono;
+    auto now_ms = [] {
+      return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    };
+    long long before = 0;
     for (const char* kind : {"PW", "RW"}) {
+      const long long start = now_ms();
+      const long long stamp =
+          before == 0 || start / 1000 != before / 1000 ? start : (before / 1000 + 1) * 1000;
+      before = stamp;
+      char at[32];
+      const std::time_t sec = static_cast<std::time_t>(stamp / 1000);
+      std::tm tm{};
+      gmtime_r(&sec, &tm);
+      std::strftime(at, sizeof at, "%Y-%m-%d %H:%M:%S", &tm);
       exec(db, "BEGIN");
-      rej.bind(1, kind).bind(2, std::string(kind) + " 1").bind(3, 0).run();
+      rej.bind(1, kind).bind(2, std::string(kind) + " 1").bind(3, 0).bind(4, at).run();
       const double ne = static_cast<double>(sqlite3_last_insert_rowid(db));
       Stmt lines(db, kind[0] == 'P'
                          ? "SELECT indeks, ilosc, cenaz, rowid FROM dok_r WHERE ilosc > 0"
@@ -320,21 +342,24 @@ Times theirs(const fs::path& file, int n, const std::string& bytes, const Rests&
       while (lines.row()) {
         const double ind = lines.col(0), q = lines.col(1), c = lines.col(2);
         card.bind(1, ind).bind(2, q).bind(3, c).run();
-        obr.bind(1, ind).bind(2, q).bind(3, c).bind(4, kind).bind(5, ne).run();
+        obr.bind(1, ind).bind(2, q).bind(3, c).bind(4, kind).bind(5, ne).bind(6, at).run();
         cost.bind(1, lines.col(3)).bind(2, c).run();
         value += c * (q < 0 ? -q : q);
       }
+      const auto until = steady_clock::now() + milliseconds(1100);
+      while (now_ms() < stamp && steady_clock::now() < until)
+        std::this_thread::sleep_for(milliseconds(20));
       exec(db, "UPDATE rej SET wart_z = " + std::to_string(value) +
                    " WHERE num_ewid = " + std::to_string(static_cast<long>(ne)));
       exec(db, "COMMIT");
     }
     exec(db, "PRAGMA synchronous=OFF; DROP TABLE dok_r; UPDATE rem SET status = 'REJ';");
   });
+  cpu.registration = cpu_now() - cpu_from;
   settle(file);
   // The S list: every line as it stands into the raw lines (ours keeps
   // them for the window), the item lines into the staging table, its rows
   // into the list.
-  cpu.registration = cpu_now() - cpu_from;
   cpu_from = cpu_now();
   t.list = seconds([&] {
     exec(db, "BEGIN");

@@ -7,8 +7,10 @@
 // turnover lines, the state saved). Then an S list of L lines (default
 // 50,000) of known goods read through its staging table into the list
 // lines and accepted into a transfer (MM) at a workstation. SQLite does the same
-// writes in the same run. Prints cards or lines
-// per second on both sides and ratio=<ours/SQLite> (higher is better for us).
+// writes in the same run, each of its rows as large as our record (see
+// Rests), its second document stamped and let go as ours is. Prints cards
+// or lines per second on both sides and ratio=<ours/SQLite> (higher is
+// better for us), with each side's processor time.
 //   bench_stocktaking [CARDS] [LINES]
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -162,7 +164,7 @@ struct Times {
 // has no column for: its row carries them as one blob, so that a card
 // written on either side is a card of the same size.
 struct Rests {
-  int mg = 0, cn = 0, obr = 0, rej = 0, dok = 0;
+  int mg = 0, cn = 0, obr = 0, rej = 0, dok = 0, impt = 0;
 };
 
 int rest_of(store::Session& s, const char* alias, const std::vector<std::string>& columns) {
@@ -222,7 +224,8 @@ Times theirs(const fs::path& file, int n, const std::string& bytes, const Rests&
        "CREATE TABLE imp_mr(flaga TEXT, kod_prod TEXT, nazwa TEXT, ilosc REAL, cenar REAL,"
        " vat REAL, grupa TEXT, cenas REAL, cenas_dem REAL);"
        "CREATE TABLE impt(kod_prod TEXT, nazwa TEXT, ilosc REAL, cenaz REAL, cenas REAL,"
-       " cenat REAL, vat REAL, jedn_miary TEXT, indeks INTEGER DEFAULT 0, lokal TEXT DEFAULT '');"
+       " cenat REAL, vat REAL, jedn_miary TEXT, indeks INTEGER DEFAULT 0, lokal TEXT DEFAULT '',"
+       " rest BLOB);"
        "CREATE TABLE dok(id INTEGER PRIMARY KEY, indeks INTEGER, kod_prod TEXT, nazwa TEXT,"
        " ilosc REAL, cenar REAL, cenas REAL, vat REAL, lokal TEXT, rest BLOB);");
   {
@@ -392,9 +395,10 @@ Times theirs(const fs::path& file, int n, const std::string& bytes, const Rests&
       from = end + 2;
     }
     exec(db,
-         "INSERT INTO impt(kod_prod, nazwa, ilosc, cenaz, cenas, cenat, vat, jedn_miary)"
+         "INSERT INTO impt(kod_prod, nazwa, ilosc, cenaz, cenas, cenat, vat, jedn_miary, rest)"
          " SELECT TRIM(kod_prod), TRIM(nazwa), ilosc, cenar, cenas, cenas_dem,"
-         " vat, 'szt' FROM imp_mr WHERE ilosc > 0; COMMIT;");
+         " vat, 'szt', zeroblob(" +
+             std::to_string(rest.impt) + ") FROM imp_mr WHERE ilosc > 0; COMMIT;");
     // The acceptance: each line's goods sought by its code and its card
     // brought up to date from the line, the quantity reserved on its stock
     // card (a transfer reserves), the line marked with its goods and into the
@@ -586,13 +590,17 @@ int main(int argc, char** argv) {
     if (s.use(cx.data_dir() / "DOKUMENT.DBF", o)) {
       rests.dok = rest_of(s, "DOKT", {"indeks", "kod_prod", "nazwa", "ilosc", "cenar", "cenas",
                                       "vat", "lokal"});
+      // The list's lines (a cursor of the same fields) as the peer keeps them.
+      rests.impt = rest_of(s, "DOKT", {"kod_prod", "nazwa", "ilosc", "cenaz", "cenas", "cenat",
+                                       "vat", "jedn_miary", "indeks", "lokal"});
       s.close(s.area_of("DOKT"));
     }
   }
   std::printf(
       "peer rows as large as our records: a blob of the bytes in fields it has no column for"
-      " (stock card %d, goods card %d, turnover line %d, entry %d, document line %d)\n",
-      rests.mg, rests.cn, rests.obr, rests.rej, rests.dok);
+      " (stock card %d, goods card %d, turnover line %d, entry %d, document line %d, list line"
+      " %d)\n",
+      rests.mg, rests.cn, rests.obr, rests.rej, rests.dok, rests.impt);
   Times ours;
   stock::StockCount count(cx, 1);
   count.activate();

@@ -7,8 +7,10 @@
 // turnover lines, the state saved). Then an S list of L lines (default
 // 50,000) of known goods read through its staging table into the list
 // lines and accepted into a transfer (MM) at a workstation. SQLite does the same
-// writes in the same run. Prints cards or lines
-// per second on both sides and ratio=<ours/SQLite> (higher is better for us).
+// writes in the same run, each of its rows as large as our record (see
+// Rests), its second document stamped and let go as ours is. Prints cards
+// or lines per second on both sides and ratio=<ours/SQLite> (higher is
+// better for us), with each side's processor time.
 //   bench_stocktaking [CARDS] [LINES]
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -17,11 +19,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ctime>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -33,6 +38,7 @@
 #include "platform/store/cdx/index_options.h"
 #include "platform/store/record_cache.h"
 #include "platform/store/session.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/windowless.h"
 #include "platform/vars/var_store.h"
@@ -153,6 +159,24 @@ struct Times {
   double start = 0, registration = 0, list = 0;
 };
 
+// The bytes of each record ours writes whole (a stock card, a goods card, a
+// turnover line, an entry, a document line) in the fields the peer's table
+// has no column for: its row carries them as one blob, so that a card
+// written on either side is a card of the same size.
+struct Rests {
+  int mg = 0, cn = 0, obr = 0, rej = 0, dok = 0, impt = 0;
+};
+
+int rest_of(store::Session& s, const char* alias, const std::vector<std::string>& columns) {
+  store::WorkArea* wa = s.area(alias);
+  if (!wa) return 0;
+  int rest = 1;  // the delete flag
+  for (const store::FieldDef& f : wa->table->fields())
+    if (std::find(columns.begin(), columns.end(), text::lower_ascii(f.name)) == columns.end())
+      rest += f.len;
+  return rest;
+}
+
 // The processor time this process has used, in seconds (user and system):
 // beside the elapsed time, a figure that waits on the disk and other work
 // of a shared machine leave out.
@@ -163,8 +187,10 @@ double cpu_now() {
   return sec(u.ru_utime) + sec(u.ru_stime);
 }
 
-Times theirs(const fs::path& file, int n, const std::string& bytes) {
+Times theirs(const fs::path& file, int n, const std::string& bytes, const Rests& rest,
+             Times& cpu) {
   Times t;
+  double cpu_from = 0;
   sqlite3* db = bench::open_peer(file,
                                  "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;"
                                  " PRAGMA cache_size=-" +
@@ -176,21 +202,21 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
        "CREATE TABLE cn(indeks INTEGER PRIMARY KEY, kod_prod TEXT, nazwa TEXT, jedn_miary TEXT,"
        " info_1 TEXT DEFAULT '', zamiennik TEXT DEFAULT '', kod_dostaw TEXT DEFAULT '',"
        " info_2 TEXT DEFAULT '', zestaw TEXT DEFAULT '', vat REAL DEFAULT 0,"
-       " uzup TEXT DEFAULT '', dostawca REAL DEFAULT 0);"
+       " uzup TEXT DEFAULT '', dostawca REAL DEFAULT 0, rest BLOB);"
        "CREATE INDEX cn2 ON cn(UPPER(kod_prod)); CREATE INDEX cn3 ON cn(UPPER(info_1));"
        "CREATE INDEX cn4 ON cn(UPPER(nazwa)); CREATE INDEX cn5 ON cn(UPPER(zamiennik));"
        "CREATE INDEX cn6 ON cn(UPPER(kod_dostaw)); CREATE INDEX cn7 ON cn(UPPER(info_2));"
        "CREATE INDEX cn8 ON cn(UPPER(kod_prod)) WHERE zestaw = 'Z';"
        "CREATE TABLE mg(indeks INTEGER PRIMARY KEY, stan REAL, stan_dp REAL, stan_wz REAL,"
-       " cenaz REAL, cenad REAL, lokal TEXT, remanent REAL);"
+       " cenaz REAL, cenad REAL, lokal TEXT, remanent REAL, rest BLOB);"
        "CREATE TABLE obr(indeks INTEGER, ilosc REAL, cenaz REAL, rodzaj TEXT, num_ewid INTEGER,"
        " stan REAL, kontrahent INTEGER DEFAULT 0, data TEXT DEFAULT '', time_rej TEXT DEFAULT '',"
-       " subkonto INTEGER DEFAULT 0);"
+       " subkonto INTEGER DEFAULT 0, rest BLOB);"
        "CREATE INDEX obr1 ON obr(indeks, data); CREATE INDEX obr2 ON obr(kontrahent, indeks, data);"
        "CREATE INDEX obr3 ON obr(rodzaj, data, indeks, subkonto);"
        "CREATE INDEX obr4 ON obr(num_ewid, data, time_rej);"
        "CREATE TABLE rej(num_ewid INTEGER PRIMARY KEY, rodzaj TEXT, dokument TEXT, wart_z REAL,"
-       " data TEXT DEFAULT '', time_rej TEXT DEFAULT '', invoice_ne INTEGER DEFAULT 0);"
+       " data TEXT DEFAULT '', time_rej TEXT DEFAULT '', invoice_ne INTEGER DEFAULT 0, rest BLOB);"
        "CREATE INDEX rej1 ON rej(data); CREATE INDEX rej2 ON rej(num_ewid, data, time_rej);"
        "CREATE INDEX rej3 ON rej(invoice_ne);"
        "CREATE TABLE rem(status TEXT, data TEXT);"
@@ -198,12 +224,16 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
        "CREATE TABLE imp_mr(flaga TEXT, kod_prod TEXT, nazwa TEXT, ilosc REAL, cenar REAL,"
        " vat REAL, grupa TEXT, cenas REAL, cenas_dem REAL);"
        "CREATE TABLE impt(kod_prod TEXT, nazwa TEXT, ilosc REAL, cenaz REAL, cenas REAL,"
-       " cenat REAL, vat REAL, jedn_miary TEXT, indeks INTEGER DEFAULT 0, lokal TEXT DEFAULT '');"
+       " cenat REAL, vat REAL, jedn_miary TEXT, indeks INTEGER DEFAULT 0, lokal TEXT DEFAULT '',"
+       " rest BLOB);"
        "CREATE TABLE dok(id INTEGER PRIMARY KEY, indeks INTEGER, kod_prod TEXT, nazwa TEXT,"
-       " ilosc REAL, cenar REAL, cenas REAL, vat REAL, lokal TEXT);");
+       " ilosc REAL, cenar REAL, cenas REAL, vat REAL, lokal TEXT, rest BLOB);");
   {
-    Stmt cn(db, "INSERT INTO cn(indeks, kod_prod, nazwa, jedn_miary) VALUES(?, ?, ?, 'szt')");
-    Stmt mg(db, "INSERT INTO mg VALUES(?, ?, ?, ?, 2, 0, '', 0)");
+    Stmt cn(db,
+            ("INSERT INTO cn(indeks, kod_prod, nazwa, jedn_miary, rest) VALUES(?, ?, ?, 'szt',"
+            " zeroblob(" + std::to_string(rest.cn) + "))").c_str());
+    Stmt mg(db, ("INSERT INTO mg VALUES(?, ?, ?, ?, 2, 0, '', 0, zeroblob(" +
+                    std::to_string(rest.mg) + "))").c_str());
     exec(db, "BEGIN");
     for (int i = 1; i <= n; ++i) {
       cn.bind(1, i).bind(2, code_of(i)).bind(3, "Towar " + std::to_string(i)).run();
@@ -213,6 +243,7 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
   }
   settle(file);
   // The start: every card uncounted, then the list of stock against the count.
+  cpu_from = cpu_now();
   t.start = seconds([&] {
     exec(db, "DELETE FROM rem; INSERT INTO rem VALUES('NEW', date('now'));");
     exec(db, "UPDATE mg SET remanent = -999");
@@ -250,6 +281,7 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
     }
     if (sum <= 0 || rows.size() != static_cast<size_t>(n)) std::exit(1);
   });
+  cpu.start = cpu_now() - cpu_from;
   {
     Stmt c(db, "UPDATE mg SET remanent = ? WHERE indeks = ?");
     exec(db, "BEGIN");
@@ -258,6 +290,7 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
   }
   settle(file);
   // The registration: the differences, then one document each way.
+  cpu_from = cpu_now();
   t.registration = seconds([&] {
     exec(db,
          "CREATE TABLE dok_r AS SELECT mg.indeks, nazwa, kod_prod, jedn_miary, lokal,"
@@ -269,20 +302,41 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
               "UPDATE mg SET stan = stan + ?2, stan_dp = stan_dp + ?2, stan_wz = stan_wz + ?2 * "
               "?3, cenaz = (stan_wz + ?2 * ?3) / (stan + ?2) WHERE indeks = ?1");
     Stmt obr(db,
-             "INSERT INTO obr(indeks, ilosc, cenaz, rodzaj, num_ewid, stan, data, time_rej)"
+             ("INSERT INTO obr(indeks, ilosc, cenaz, rodzaj, num_ewid, stan, data, time_rej, rest)"
              " VALUES(?1, ABS(?2), ?3, ?4, ?5, (SELECT stan FROM mg WHERE indeks = ?1),"
-             " date('now'), datetime('now'))");
+             " date('now'), ?6, zeroblob(" +
+                 std::to_string(rest.obr) + "))").c_str());
     Stmt rej(db,
-             "INSERT INTO rej(rodzaj, dokument, wart_z, data, time_rej) VALUES(?, ?, ?,"
-             " date('now'), datetime('now'))");
+             ("INSERT INTO rej(rodzaj, dokument, wart_z, data, time_rej, rest) VALUES(?, ?, ?,"
+             " date('now'), ?, zeroblob(" +
+                 std::to_string(rest.rej) + "))").c_str());
     // Ours writes each posted document through to disk: SQLite's commits
     // of the two documents do the same.
     exec(db, "PRAGMA synchronous=FULL");
     // The cost the posting used, back into the line (ours rewrites DOK_R's line).
     Stmt cost(db, "UPDATE dok_r SET cenaz = ?2, cenar = ?2 WHERE rowid = ?1");
+    // Ours stamps the second document a second after the first (the first
+    // instant of the next second while the clock still shows the first's)
+    // and lets it go only once the clock shows its stamp: the peer's
+    // entries and turnover lines carry such stamps, its second commit waits
+    // as ours does.
+    using namespace std::chrono;
+    auto now_ms = [] {
+      return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    };
+    long long before = 0;
     for (const char* kind : {"PW", "RW"}) {
+      const long long start = now_ms();
+      const long long stamp =
+          before == 0 || start / 1000 != before / 1000 ? start : (before / 1000 + 1) * 1000;
+      before = stamp;
+      char at[32];
+      const std::time_t sec = static_cast<std::time_t>(stamp / 1000);
+      std::tm tm{};
+      gmtime_r(&sec, &tm);
+      std::strftime(at, sizeof at, "%Y-%m-%d %H:%M:%S", &tm);
       exec(db, "BEGIN");
-      rej.bind(1, kind).bind(2, std::string(kind) + " 1").bind(3, 0).run();
+      rej.bind(1, kind).bind(2, std::string(kind) + " 1").bind(3, 0).bind(4, at).run();
       const double ne = static_cast<double>(sqlite3_last_insert_rowid(db));
       Stmt lines(db, kind[0] == 'P'
                          ? "SELECT indeks, ilosc, cenaz, rowid FROM dok_r WHERE ilosc > 0"
@@ -291,20 +345,25 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
       while (lines.row()) {
         const double ind = lines.col(0), q = lines.col(1), c = lines.col(2);
         card.bind(1, ind).bind(2, q).bind(3, c).run();
-        obr.bind(1, ind).bind(2, q).bind(3, c).bind(4, kind).bind(5, ne).run();
+        obr.bind(1, ind).bind(2, q).bind(3, c).bind(4, kind).bind(5, ne).bind(6, at).run();
         cost.bind(1, lines.col(3)).bind(2, c).run();
         value += c * (q < 0 ? -q : q);
       }
+      const auto until = steady_clock::now() + milliseconds(1100);
+      while (now_ms() < stamp && steady_clock::now() < until)
+        std::this_thread::sleep_for(milliseconds(20));
       exec(db, "UPDATE rej SET wart_z = " + std::to_string(value) +
                    " WHERE num_ewid = " + std::to_string(static_cast<long>(ne)));
       exec(db, "COMMIT");
     }
     exec(db, "PRAGMA synchronous=OFF; DROP TABLE dok_r; UPDATE rem SET status = 'REJ';");
   });
+  cpu.registration = cpu_now() - cpu_from;
   settle(file);
   // The S list: every line as it stands into the raw lines (ours keeps
   // them for the window), the item lines into the staging table, its rows
   // into the list.
+  cpu_from = cpu_now();
   t.list = seconds([&] {
     exec(db, "BEGIN");
     {
@@ -336,9 +395,10 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
       from = end + 2;
     }
     exec(db,
-         "INSERT INTO impt(kod_prod, nazwa, ilosc, cenaz, cenas, cenat, vat, jedn_miary)"
+         "INSERT INTO impt(kod_prod, nazwa, ilosc, cenaz, cenas, cenat, vat, jedn_miary, rest)"
          " SELECT TRIM(kod_prod), TRIM(nazwa), ilosc, cenar, cenas, cenas_dem,"
-         " vat, 'szt' FROM imp_mr WHERE ilosc > 0; COMMIT;");
+         " vat, 'szt', zeroblob(" +
+             std::to_string(rest.impt) + ") FROM imp_mr WHERE ilosc > 0; COMMIT;");
     // The acceptance: each line's goods sought by its code and its card
     // brought up to date from the line, the quantity reserved on its stock
     // card (a transfer reserves), the line marked with its goods and into the
@@ -354,8 +414,9 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
     Stmt reserve(db, "UPDATE mg SET stan_dp = stan_dp - ?2 WHERE indeks = ?1");
     Stmt mark(db, "UPDATE impt SET indeks = ?2, lokal = ?3 WHERE rowid = ?1");
     Stmt add(db,
-             "INSERT INTO dok(indeks, kod_prod, nazwa, ilosc, cenar, cenas, vat, lokal) VALUES(?, "
-             "?, ?, ?, ?, ?, ?, ?)");
+             ("INSERT INTO dok(indeks, kod_prod, nazwa, ilosc, cenar, cenas, vat, lokal, rest)"
+             " VALUES(?, ?, ?, ?, ?, ?, ?, ?, zeroblob(" +
+                 std::to_string(rest.dok) + "))").c_str());
     while (rows.row()) {
       const std::string code = reinterpret_cast<const char*>(sqlite3_column_text(rows.st, 0));
       find.bind(1, code);
@@ -383,6 +444,7 @@ Times theirs(const fs::path& file, int n, const std::string& bytes) {
     }
     exec(db, "COMMIT");
   });
+  cpu.list = cpu_now() - cpu_from;
   sqlite3_close(db);
   return t;
 }
@@ -397,9 +459,14 @@ long status_kib(const std::string& key) {
   return 0;
 }
 
-void print_line(const char* name, const char* unit, long n, double ours, double sq, double cpu) {
-  std::printf("%-22s %s=%ld ours=%.0f/s sqlite=%.0f/s ratio=%.2f (ours %.2f s, cpu %.2f s)\n", name,
-              unit, n, n / ours, n / sq, sq / ours, ours, cpu);
+// The processor times beside: on a shared machine the elapsed ones also
+// hold the waits for a core.
+void print_line(const char* name, const char* unit, long n, double ours, double sq, double cpu,
+                double sq_cpu) {
+  std::printf(
+      "%-22s %s=%ld ours=%.0f/s sqlite=%.0f/s ratio=%.2f (ours %.2f s, cpu %.2f s; sqlite %.2f s,"
+      " cpu %.2f s)\n",
+      name, unit, n, n / ours, n / sq, sq / ours, ours, cpu, sq, sq_cpu);
 }
 
 // The procedures, settings and user a benchmark station works with.
@@ -504,6 +571,36 @@ int main(int argc, char** argv) {
   trade::init_mag(cx);
   trade::init_spr(cx);
   fc.dialogs->answer(ui::Answer::Yes);
+  Rests rests;
+  rests.mg = rest_of(s, "MG",
+                     {"indeks", "stan", "stan_dp", "stan_wz", "cenaz", "cenad", "lokal", "remanent"});
+  rests.cn = rest_of(s, "CN",
+                     {"indeks", "kod_prod", "nazwa", "jedn_miary", "info_1", "zamiennik",
+                      "kod_dostaw", "info_2", "zestaw", "vat", "uzup", "dostawca"});
+  rests.obr = rest_of(s, "OBR",
+                      {"indeks", "ilosc", "cenaz", "rodzaj", "num_ewid", "stan", "kontrahent",
+                       "data", "time_rej", "subkonto"});
+  rests.rej = rest_of(s, "REJ",
+                      {"num_ewid", "rodzaj", "dokument", "wart_z", "data", "time_rej", "invoice_ne"});
+  {
+    // A station's document lines are made from this pattern.
+    store::UseOptions o;
+    o.alias = "DOKT";
+    o.area = -1;
+    if (s.use(cx.data_dir() / "DOKUMENT.DBF", o)) {
+      rests.dok = rest_of(s, "DOKT", {"indeks", "kod_prod", "nazwa", "ilosc", "cenar", "cenas",
+                                      "vat", "lokal"});
+      // The list's lines (a cursor of the same fields) as the peer keeps them.
+      rests.impt = rest_of(s, "DOKT", {"kod_prod", "nazwa", "ilosc", "cenaz", "cenas", "cenat",
+                                       "vat", "jedn_miary", "indeks", "lokal"});
+      s.close(s.area_of("DOKT"));
+    }
+  }
+  std::printf(
+      "peer rows as large as our records: a blob of the bytes in fields it has no column for"
+      " (stock card %d, goods card %d, turnover line %d, entry %d, document line %d, list line"
+      " %d)\n",
+      rests.mg, rests.cn, rests.obr, rests.rej, rests.dok, rests.impt);
   Times ours;
   stock::StockCount count(cx, 1);
   count.activate();
@@ -556,11 +653,13 @@ int main(int argc, char** argv) {
         listed;
     ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0 && listed == 1;
   }
-  const Times sq = theirs(dir / "bench.sqlite", n, bytes);
+  Times sq_cpu;
+  const Times sq = theirs(dir / "bench.sqlite", n, bytes, rests, sq_cpu);
   std::printf("cards=%d lines=%d done=%s\n", n, lines, ok ? "yes" : "NO");
-  print_line("Nowy remanent", "cards", n, ours.start, sq.start, cpu.start);
-  print_line("registration", "cards", n, ours.registration, sq.registration, cpu.registration);
-  print_line("S file to a transfer", "lines", lines, ours.list, sq.list, cpu.list);
+  print_line("Nowy remanent", "cards", n, ours.start, sq.start, cpu.start, sq_cpu.start);
+  print_line("registration", "cards", n, ours.registration, sq.registration, cpu.registration,
+             sq_cpu.registration);
+  print_line("S file to a transfer", "lines", lines, ours.list, sq.list, cpu.list, sq_cpu.list);
   std::printf(
       "S file to a transfer   peak RSS=%ld MB (%ld MB at the read's start, a station of its own;"
       " at its end %ld MB heap, %ld MB mapped table and index pages)\n",

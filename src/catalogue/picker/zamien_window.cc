@@ -227,11 +227,14 @@ void ZamienWindow::typed(const std::string& field) {
     typed_index(cx_, e, sub);
   else
     typed_code(cx_, e, sub);
-  // What is being typed stays as typed.
-  const std::string keep = boxes_[field]->value();
+  // What is being typed stays as typed, the cursor where the clerk types.
+  ui::TextBox* b = boxes_[field];
+  const std::string keep = b->value();
+  const int at = b->cursorPosition();
   show_entry(e);
   filling_ = true;
-  boxes_[field]->set_value(keep);
+  b->set_value(keep);
+  b->setCursorPosition(at);
   filling_ = false;
 }
 

@@ -1,6 +1,7 @@
 // Every registered window class opened on a verified data folder and typed
 // into as the clerk types: into each of its text boxes a decimal number, a
-// date and a word with Polish letters, by real key events. A box shows what
+// date and a word with Polish letters, by real key events, then a key typed
+// over from the box's start. A box shows what
 // was typed and keeps the focus; a box that refuses some characters (a
 // number box refusing letters, a full field) passes when what it shows is
 // what was typed less what it refused, and a box of capitals shows them. Windows of later
@@ -123,6 +124,17 @@ class WindowsKeyboardTest : public trade::testing::TradeTest {
                            (QApplication::focusWidget()
                                 ? QApplication::focusWidget()->objectName().toStdString()
                                 : std::string("nothing")));
+        else if (e->text().size() > 1) {
+          // Typed over from its start, the box keeps the cursor where the key
+          // went in (a box that refuses the key keeps it at the start).
+          testkit::press(Qt::Key_Home);
+          testkit::type(typed.left(1));
+          if (e && e->cursorPosition() > 1)
+            faults.push_back(name.toStdString() + ": \"" + sample + "\" then Home and \"" +
+                             typed.left(1).toStdString() + "\": the cursor went to " +
+                             std::to_string(e->cursorPosition()) + " in \"" +
+                             e->text().toStdString() + "\"");
+        }
       }
     }
     if (w) delete w.data();

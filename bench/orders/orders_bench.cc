@@ -8,8 +8,9 @@
 // for the order its lines by identity with the goods' names. Both have the
 // same cache budget. The order's loading copies every column of its lines
 // into the window's copy (with its two tags) and writes the header's value
-// back, on both sides in one transaction. Prints the times and
-// ratio=<SQLite/ours> (higher is better for us).
+// back, on both sides in one transaction. Mode 2 runs three times on each
+// side in turn, once both are built; prints the times and
+// ratio=<SQLite/ours> of the medians (higher is better for us).
 //   bench_orders [CARDS] [LINES] [ORDER] [LOADS]   (default 100000 1000000 2000 30)
 // The order is loaded LOADS times on each side, one load being too short
 // to time alone.
@@ -307,6 +308,13 @@ double theirs_order(sqlite3* db, const Layouts& l, int loads) {
   return took;
 }
 
+constexpr int kMode2Rounds = 3;
+
+double median(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
 sqlite3* sqlite_build(const fs::path& file, const Layouts& l, int cards, long lines, int order) {
   sqlite3* db = bench::open_peer(file, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;");
   // Every field of ours a column, each row as wide as our record, with the
@@ -411,8 +419,6 @@ int main(int argc, char** argv) {
   o.ch_all = true;
   for (bool& c : o.ch_class) c = true;
   if (!orders::create_proposal(cx)) return 1;
-  const double ours2 = seconds([&] { orders::compute_proposal(cx, o); });
-  std::printf("ours mode 2: %u rows, %.2f s\n", cx.session->reccount("ZM_TMP"), ours2);
   orders::CustomerOrders zo(cx);
   zo.open();
   // One load is 15-30 ms: the order is loaded `loads` times on both sides.
@@ -426,7 +432,21 @@ int main(int argc, char** argv) {
                   layout_of(s, "ZMP_D"), layout_of(s, "ODZ"),    layout_of(s, "SG"),
                   layout_of(s, "ZMP_O"), layout_of(s, "ZM_TMP"), layout_of(s, "RZMP_O")};
   sqlite3* db = sqlite_build(folder / "bench.sqlite", l, cards, lines, order);
-  const double t2 = theirs_mode2(db, l);
+  // Mode 2 on both sides in turn, both built first: a single run of each
+  // caught the machine's passing load (writeback, other work) on one side
+  // only, and ours reads twenty times the peer's bytes (row bytes above).
+  std::vector<double> ours_runs, theirs_runs;
+  for (int r = 0; r < kMode2Rounds; ++r) {
+    ours_runs.push_back(seconds([&] { orders::compute_proposal(cx, o); }));
+    std::printf("ours mode 2: %u rows, %.2f s\n", s.reccount("ZM_TMP"), ours_runs.back());
+    theirs_runs.push_back(theirs_mode2(db, l));
+  }
+  const double ours2 = median(ours_runs), t2 = median(theirs_runs);
+  std::printf("mode 2 medians of %d: ours %.2f s (%.2f-%.2f), sqlite %.2f s (%.2f-%.2f)\n",
+              kMode2Rounds, ours2, *std::min_element(ours_runs.begin(), ours_runs.end()),
+              *std::max_element(ours_runs.begin(), ours_runs.end()), t2,
+              *std::min_element(theirs_runs.begin(), theirs_runs.end()),
+              *std::max_element(theirs_runs.begin(), theirs_runs.end()));
   const double to = theirs_order(db, l, loads);
   sqlite3_close(db);
   std::printf("ratio mode2=%.2f order=%.2f\n", t2 / ours2, to / std::max(ours_order, 1e-6));

@@ -473,9 +473,12 @@ struct Posting {
 // meanwhile but through us, so its records wait in memory and go out
 // together, written out when the export is over. A kill leaves a work
 // table to the repair as before; the files and marks do not depend on it.
+// One the export closes (`closes`: it opened it) is not forced to disk at
+// the close either: the next export makes it anew, and the day files it
+// was copied to are not forced either.
 class HeldAlone {
  public:
-  HeldAlone(store::Session& s, const char* alias) : s_(s) {
+  HeldAlone(store::Session& s, const char* alias, bool closes) : s_(s), closes_(closes) {
     store::WorkArea* wa = s.area(alias);
     if (!wa || wa->table->mode() != store::OpenMode::Exclusive) return;
     number_ = wa->number;
@@ -486,7 +489,7 @@ class HeldAlone {
     if (number_ == 0) return;
     // The count too, as each append without an index saved it before.
     if (store::WorkArea* wa = s_.still_open(number_, opening_)) {
-      wa->table->set_private(false);
+      if (!closes_) wa->table->set_private(false);
       wa->table->write_out();
     }
   }
@@ -495,6 +498,7 @@ class HeldAlone {
 
  private:
   store::Session& s_;
+  bool closes_;
   int number_ = 0;
   uint64_t opening_ = 0;
 };
@@ -720,6 +724,7 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
                        "Brak dostępu");
     return;
   }
+  const HeldAlone classes_out(s, "HIB_ROB", rob.opened());
   MainTable marks_table(cx, "HIB_ZNAK", "HIB_ZNAK", false);
   MainTable classes(cx, "HIB_KLS", "HIB_KLS", false);
   MainTable types_table(cx, "TPK", "TPK", false);
@@ -1147,7 +1152,7 @@ void deks_hib(Context& cx, Date from, Date to, double no_from, double no_to, boo
   s.zap("HIB");
   MainTable cards(cx, "HIB_KTR", "HIB_KTR", true);
   if (cards.ok()) s.zap("HIB_KTR");
-  const HeldAlone lines(s, "HIB"), posted_cards(s, "HIB_KTR");
+  const HeldAlone lines(s, "HIB", hib.opened()), posted_cards(s, "HIB_KTR", cards.opened());
   const std::string deks = setting(cx, "hib_deks", "");
   const std::string dekz = setting(cx, "hib_dekz", "");
   const std::string dekk = setting(cx, "hib_dekk", "");
@@ -1256,7 +1261,7 @@ void register_accounting_export(Registry& r) {
     ExportRun run;
     run.today = cx.clock().today();
     MainTable hib(cx, "HIB", "HIB", true);
-    const HeldAlone lines(*cx.session, "HIB");
+    const HeldAlone lines(*cx.session, "HIB", hib.opened());
     if (hib.ok()) body(run);
     return Value(run.files);
   };

@@ -82,6 +82,8 @@ class MainTable {
   MainTable(const MainTable&) = delete;
   MainTable& operator=(const MainTable&) = delete;
   bool ok() const { return ok_; }
+  // Opened here, and so closed at the end.
+  bool opened() const { return own_; }
 
  private:
   store::Session& s_;

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <functional>
 #include <string>
 #include <utility>
@@ -336,6 +337,7 @@ double sqlite_export(const fs::path& file, int invoices) {
        " vat INTEGER, time_rej TEXT);"
        "CREATE INDEX line1 ON line(num_ewid, data, time_rej);"
        "CREATE TABLE mark(dokument TEXT PRIMARY KEY, data_dek TEXT);"
+       "CREATE TABLE card(rodzaj TEXT, kod INTEGER, do_hib TEXT);"
        "CREATE TABLE posting(day TEXT, strona TEXT, konto TEXT, kwota REAL, opis TEXT);"
        "BEGIN;");
   {
@@ -357,7 +359,9 @@ double sqlite_export(const fs::path& file, int invoices) {
         db, "SELECT ilosc, cenar, vat FROM line WHERE num_ewid = ? AND data = ? AND time_rej = ?");
     Stmt marked(db, "SELECT 1 FROM mark WHERE dokument = ?");
     Stmt mark(db, "INSERT INTO mark VALUES(?, ?)");
-    Stmt card(db, "UPDATE customer SET do_hib = 'X' WHERE kod = ?");
+    // As ours: a payer's card written once a run, at its first document.
+    Stmt card(db, "INSERT INTO card VALUES('O', ?, 'X')");
+    std::set<double> carded;
     Stmt post(db, "INSERT INTO posting VALUES(?, ?, ?, ?, ?)");
     // As ours copies its day's postings to the day's file and empties them
     // for the next day: read out, written to a file, deleted.
@@ -394,7 +398,7 @@ double sqlite_export(const fs::path& file, int invoices) {
           vat += std::round(lines.col(0) * lines.col(1) * lines.col(2)) / 100;
         }
         lines.reset();
-        card.bind(1, heads.col(3)).run();
+        if (carded.insert(heads.col(3)).second) card.bind(1, heads.col(3)).run();
         const std::string number = text::str(heads.col(1), 5) + "/24";
         post.bind(1, d)
             .bind(2, "WN")

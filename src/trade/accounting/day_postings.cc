@@ -529,6 +529,18 @@ bool write_day(Context& cx, const fs::path& folder, const std::string& name, boo
   return linked;
 }
 
+// A day's marks under one hold of their table's lock (and of the reads):
+// another station sees them all at once, after the day's file, and they go
+// out together instead of each append or change with a lock and a write of
+// its own.
+class DayMarks {
+ public:
+  DayMarks(store::Session& s, const char* alias) : hold_(s, 1, {alias}) {}
+
+ private:
+  store::SliceHold hold_;
+};
+
 // The end of a day: the file written, then its documents marked.
 template <class Mark>
 void finish_day(Context& cx, ExportRun& run, const fs::path& folder, const std::string& prefix,
@@ -852,13 +864,8 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
     reads.pause();
     if (!any) continue;
     finish_day(cx, run, folder_path(cx, folder), "FS", day, [&] {
-      // A slice of marks under one lock of the table: other stations see
-      // them slice by slice, and no mark waits for a lock of its own.
-      store::SliceHold written(s, kSlice, {"HIB_ZNAK"});
-      for (const std::string& k : taken) {
-        marks.mark(k, run.today);
-        written.step();
-      }
+      const DayMarks written(s, "HIB_ZNAK");
+      for (const std::string& k : taken) marks.mark(k, run.today);
     });
   }
   if (!last_classes) return;
@@ -974,6 +981,7 @@ void dekrz(Context& cx, ExportRun& run, Date from, Date to, double no_from, doub
     reads.pause();
     if (!any) continue;
     finish_day(cx, run, folder_path(cx, folder), "FZ", day, [&] {
+      const DayMarks written(s, "KST");
       for (uint32_t rec : taken)
         if (s.go(rec, "KST")) s.replace("KST", {{"data_dek", Value(run.today)}});
     });
@@ -1063,6 +1071,7 @@ void dekrk(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
     }
     reads.pause();
     finish_day(cx, run, folder_path(cx, folder), "FK", day, [&] {
+      const DayMarks written(s, "HIB_ZNAK");
       for (const std::string& k : taken) marks.mark(k, run.today);
     });
   }

@@ -8,10 +8,13 @@
 //    per invoice and the export mark.
 // Prints records per second on both sides and ratio=<ours/SQLite> (higher is
 // better for us); 0 orders or invoices leaves that workload out.
-//   bench_trade_exchange [ORDERS] [INVOICES]
+//   bench_trade_exchange [ORDERS] [INVOICES] [ours|peer]
 //   bench_trade_exchange flat
+// A side named runs that side alone (for strace, perf, callgrind) and
+// prints its seconds.
 #include <sqlite3.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 #include <chrono>
 #include <cmath>
@@ -19,8 +22,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_kit.h"
@@ -60,7 +65,27 @@ const long kCacheKib = [] {
   return static_cast<long>((o.cache_pages * 512 + o.cache_nodes * 2048) / 1024);
 }();
 
-using qel::bench::seconds;
+// The side run alone, or empty for both.
+std::string g_side;
+
+// The timed part, marked for a trace of one side: a look for a file that
+// is never there before and after it (strace -f shows where it starts).
+// Its page faults and user and system seconds are printed.
+template <class F>
+double seconds(F&& f) {
+  if (g_side.empty()) return qel::bench::seconds(std::forward<F>(f));
+  rusage a{}, b{};
+  ::getrusage(RUSAGE_SELF, &a);
+  ::access("/qel-bench-timed-start", F_OK);
+  const double took = qel::bench::seconds(std::forward<F>(f));
+  ::access("/qel-bench-timed-end", F_OK);
+  ::getrusage(RUSAGE_SELF, &b);
+  auto secs = [](timeval t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  std::printf("  minor faults=%ld major=%ld user=%.3fs sys=%.3fs\n", b.ru_minflt - a.ru_minflt,
+              b.ru_majflt - a.ru_majflt, secs(b.ru_utime) - secs(a.ru_utime),
+              secs(b.ru_stime) - secs(a.ru_stime));
+  return took;
+}
 
 std::string keb_line(int order, int line) {
   std::string f[trade::kKebFields];
@@ -312,6 +337,7 @@ double sqlite_export(const fs::path& file, int invoices) {
        " vat INTEGER, time_rej TEXT);"
        "CREATE INDEX line1 ON line(num_ewid, data, time_rej);"
        "CREATE TABLE mark(dokument TEXT PRIMARY KEY, data_dek TEXT);"
+       "CREATE TABLE card(rodzaj TEXT, kod INTEGER, do_hib TEXT);"
        "CREATE TABLE posting(day TEXT, strona TEXT, konto TEXT, kwota REAL, opis TEXT);"
        "BEGIN;");
   {
@@ -333,7 +359,9 @@ double sqlite_export(const fs::path& file, int invoices) {
         db, "SELECT ilosc, cenar, vat FROM line WHERE num_ewid = ? AND data = ? AND time_rej = ?");
     Stmt marked(db, "SELECT 1 FROM mark WHERE dokument = ?");
     Stmt mark(db, "INSERT INTO mark VALUES(?, ?)");
-    Stmt card(db, "UPDATE customer SET do_hib = 'X' WHERE kod = ?");
+    // As ours: a payer's card written once a run, at its first document.
+    Stmt card(db, "INSERT INTO card VALUES('O', ?, 'X')");
+    std::set<double> carded;
     Stmt post(db, "INSERT INTO posting VALUES(?, ?, ?, ?, ?)");
     // As ours copies its day's postings to the day's file and empties them
     // for the next day: read out, written to a file, deleted.
@@ -370,7 +398,7 @@ double sqlite_export(const fs::path& file, int invoices) {
           vat += std::round(lines.col(0) * lines.col(1) * lines.col(2)) / 100;
         }
         lines.reset();
-        card.bind(1, heads.col(3)).run();
+        if (carded.insert(heads.col(3)).second) card.bind(1, heads.col(3)).run();
         const std::string number = text::str(heads.col(1), 5) + "/24";
         post.bind(1, d)
             .bind(2, "WN")
@@ -400,6 +428,20 @@ struct Rates {
 
 Rates run_sizes(const fs::path& dir, int orders, int invoices) {
   Rates out;
+  if (!g_side.empty()) {
+    const bool ours = g_side == "ours";
+    const char* side = g_side.c_str();
+    fs::create_directories(dir);
+    if (orders > 0)
+      std::printf("partner order file %s %.3fs\n", side,
+                  ours ? ours_orders(dir / "orders", orders)
+                       : sqlite_orders(dir / "orders.db", orders));
+    if (invoices > 0)
+      std::printf("month export %s %.3fs\n", side,
+                  ours ? ours_export(dir / "export", invoices)
+                       : sqlite_export(dir / "export.db", invoices));
+    return {1, 1};
+  }
   if (orders > 0) {
     const double a = ours_orders(dir / "orders", orders);
     const double b = sqlite_orders(dir / "orders.db", orders);
@@ -448,6 +490,7 @@ int main(int argc, char** argv) {
   } else {
     const int orders = argc > 1 ? std::atoi(argv[1]) : 2000;
     const int invoices = argc > 2 ? std::atoi(argv[2]) : 20000;
+    if (argc > 3) g_side = argv[3];
     ok = run_sizes(dir, orders, invoices).orders >= 0;
   }
   fs::remove_all(dir);

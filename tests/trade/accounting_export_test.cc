@@ -370,8 +370,9 @@ TEST_F(AccountingExportTest, MarksSkipRemoveAndKeptDay) {
 // The work tables, whose records wait in memory while the export holds
 // them alone, hold in their files what the export put in them once it is
 // over, whether it opened them or found them open: HIB the last day's
-// lines (cash, posted last), as its day's file has them, and HIB_KTR every
-// card posted.
+// lines (cash, posted last), as its day's file has them, HIB_KTR every
+// card posted and HIB_ROB the classes of the last sales document (the two
+// the export opened and closed, not forced to disk at the close).
 TEST_F(AccountingExportTest, WorkTablesAreInTheirFilesWhenTheExportIsOver) {
   fill();
   store::UseOptions held;
@@ -401,7 +402,7 @@ TEST_F(AccountingExportTest, WorkTablesAreInTheirFilesWhenTheExportIsOver) {
   store::Session& o = store::attach_session(other);
   store::UseOptions uo;
   uo.area = -1;
-  for (const char* t : {"HIB", "dekk/FK040531.HIB", "HIB_KTR"}) {
+  for (const char* t : {"HIB", "dekk/FK040531.HIB", "HIB_KTR", "HIB_ROB"}) {
     uo.alias = "";
     ASSERT_TRUE(o.use(dir_.path() / t, uo)) << t;
   }
@@ -421,6 +422,11 @@ TEST_F(AccountingExportTest, WorkTablesAreInTheirFilesWhenTheExportIsOver) {
     cards.emplace(txt(o, "HIB_KTR", "rodzaj"), num(o, "HIB_KTR", "kod"));
   EXPECT_EQ(cards, (std::set<std::pair<std::string, double>>{
                        {"O", 57}, {"O", 12345}, {"D", 12}, {"P", 3}}));
+  std::vector<std::string> classes;
+  for (o.go_top("HIB_ROB"); !o.eof("HIB_ROB"); o.skip(1, "HIB_ROB"))
+    classes.push_back(text::alltrim(txt(o, "HIB_ROB", "klasa")) + "|" +
+                      text::str(num(o, "HIB_ROB", "wart"), 10, 2));
+  EXPECT_EQ(classes, std::vector<std::string>{"T01|    100.00"});
 }
 
 using testing::write_locks_in;

@@ -473,9 +473,12 @@ struct Posting {
 // meanwhile but through us, so its records wait in memory and go out
 // together, written out when the export is over. A kill leaves a work
 // table to the repair as before; the files and marks do not depend on it.
+// One the export closes (`closes`: it opened it) is not forced to disk at
+// the close either: the next export makes it anew, and the day files it
+// was copied to are not forced either.
 class HeldAlone {
  public:
-  HeldAlone(store::Session& s, const char* alias) : s_(s) {
+  HeldAlone(store::Session& s, const char* alias, bool closes) : s_(s), closes_(closes) {
     store::WorkArea* wa = s.area(alias);
     if (!wa || wa->table->mode() != store::OpenMode::Exclusive) return;
     number_ = wa->number;
@@ -486,7 +489,7 @@ class HeldAlone {
     if (number_ == 0) return;
     // The count too, as each append without an index saved it before.
     if (store::WorkArea* wa = s_.still_open(number_, opening_)) {
-      wa->table->set_private(false);
+      if (!closes_) wa->table->set_private(false);
       wa->table->write_out();
     }
   }
@@ -495,6 +498,7 @@ class HeldAlone {
 
  private:
   store::Session& s_;
+  bool closes_;
   int number_ = 0;
   uint64_t opening_ = 0;
 };
@@ -524,6 +528,18 @@ bool write_day(Context& cx, const fs::path& folder, const std::string& name, boo
   fs::remove(aside, ec);
   return linked;
 }
+
+// A day's marks under one hold of their table's lock (and of the reads):
+// another station sees them all at once, after the day's file, and they go
+// out together instead of each append or change with a lock and a write of
+// its own.
+class DayMarks {
+ public:
+  DayMarks(store::Session& s, const char* alias) : hold_(s, 1, {alias}) {}
+
+ private:
+  store::SliceHold hold_;
+};
 
 // The end of a day: the file written, then its documents marked.
 template <class Mark>
@@ -720,6 +736,7 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
                        "Brak dostępu");
     return;
   }
+  const HeldAlone classes_out(s, "HIB_ROB", rob.opened());
   MainTable marks_table(cx, "HIB_ZNAK", "HIB_ZNAK", false);
   MainTable classes(cx, "HIB_KLS", "HIB_KLS", false);
   MainTable types_table(cx, "TPK", "TPK", false);
@@ -847,13 +864,8 @@ void dekrs(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
     reads.pause();
     if (!any) continue;
     finish_day(cx, run, folder_path(cx, folder), "FS", day, [&] {
-      // A slice of marks under one lock of the table: other stations see
-      // them slice by slice, and no mark waits for a lock of its own.
-      store::SliceHold written(s, kSlice, {"HIB_ZNAK"});
-      for (const std::string& k : taken) {
-        marks.mark(k, run.today);
-        written.step();
-      }
+      const DayMarks written(s, "HIB_ZNAK");
+      for (const std::string& k : taken) marks.mark(k, run.today);
     });
   }
   if (!last_classes) return;
@@ -969,6 +981,7 @@ void dekrz(Context& cx, ExportRun& run, Date from, Date to, double no_from, doub
     reads.pause();
     if (!any) continue;
     finish_day(cx, run, folder_path(cx, folder), "FZ", day, [&] {
+      const DayMarks written(s, "KST");
       for (uint32_t rec : taken)
         if (s.go(rec, "KST")) s.replace("KST", {{"data_dek", Value(run.today)}});
     });
@@ -1058,6 +1071,7 @@ void dekrk(Context& cx, ExportRun& run, Date from, Date to, const std::string& f
     }
     reads.pause();
     finish_day(cx, run, folder_path(cx, folder), "FK", day, [&] {
+      const DayMarks written(s, "HIB_ZNAK");
       for (const std::string& k : taken) marks.mark(k, run.today);
     });
   }
@@ -1147,7 +1161,7 @@ void deks_hib(Context& cx, Date from, Date to, double no_from, double no_to, boo
   s.zap("HIB");
   MainTable cards(cx, "HIB_KTR", "HIB_KTR", true);
   if (cards.ok()) s.zap("HIB_KTR");
-  const HeldAlone lines(s, "HIB"), posted_cards(s, "HIB_KTR");
+  const HeldAlone lines(s, "HIB", hib.opened()), posted_cards(s, "HIB_KTR", cards.opened());
   const std::string deks = setting(cx, "hib_deks", "");
   const std::string dekz = setting(cx, "hib_dekz", "");
   const std::string dekk = setting(cx, "hib_dekk", "");
@@ -1256,7 +1270,7 @@ void register_accounting_export(Registry& r) {
     ExportRun run;
     run.today = cx.clock().today();
     MainTable hib(cx, "HIB", "HIB", true);
-    const HeldAlone lines(*cx.session, "HIB");
+    const HeldAlone lines(*cx.session, "HIB", hib.opened());
     if (hib.ok()) body(run);
     return Value(run.files);
   };

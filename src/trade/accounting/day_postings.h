@@ -32,9 +32,10 @@ class Registry;
 
 namespace qel::trade {
 
-// Documents read, or marks written, under one hold of the reads and of
-// the marks table's lock: between two slices other stations see every mark
-// so far, and the export sees their changes.
+// Documents read under one hold of the reads: between two slices the
+// export sees other stations' changes. A day's marks go under one hold of
+// the marks table's lock, after the day's file: other stations see a day's
+// marks whole or none.
 inline constexpr uint32_t kExportSlice = 256;
 
 // What one export run counts across its day loops.
@@ -82,6 +83,8 @@ class MainTable {
   MainTable(const MainTable&) = delete;
   MainTable& operator=(const MainTable&) = delete;
   bool ok() const { return ok_; }
+  // Opened here, and so closed at the end.
+  bool opened() const { return own_; }
 
  private:
   store::Session& s_;

@@ -1,8 +1,9 @@
-// The month export reads its documents and writes its marks in slices, each
-// under one hold of the reads and one lock of the marks table, with the
-// exporting station a process of its own (a fork, its tables opened again):
-// - another station waiting for the marks table gets it between slices, and
-//   then sees whole slices of marks; a change it makes meanwhile to a later
+// The month export reads its documents in slices, each under one hold of
+// the reads, and writes a day's marks under one lock of the marks table,
+// with the exporting station a process of its own (a fork, its tables
+// opened again):
+// - another station waiting for the marks table gets it between days, and
+//   then sees whole days of marks; a change it makes meanwhile to a later
 //   day's invoice and its line is what the export posts for it;
 // - killed at random moments, the export leaves every mark whole and once,
 //   only after its day's file, and every tag of the tables it touched right.
@@ -28,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kDays = 2;
-// Each day's invoices fill two slices and part of a third.
+// Each day's invoices fill two slices of reads and part of a third.
 constexpr int kPerDay = 2 * static_cast<int>(kExportSlice) + 37;
 
 class ExportSlices : public testing::TradeTest {
@@ -118,7 +119,7 @@ class ExportSlices : public testing::TradeTest {
   }
 };
 
-TEST_F(ExportSlices, AnotherStationSeesWholeSlicesAndTheExportSeesItsChange) {
+TEST_F(ExportSlices, AnotherStationSeesWholeDaysOfMarksAndTheExportSeesItsChange) {
   fs::create_directories(dir_.path() / "deks");
   // Held before the export starts: the first day's marks wait for it.
   ASSERT_TRUE(s().flock("HIB_ZNAK"));
@@ -132,11 +133,7 @@ TEST_F(ExportSlices, AnotherStationSeesWholeSlicesAndTheExportSeesItsChange) {
   ASSERT_TRUE(s().replace("OBR", {{"cenar", Value(500.0)}}));
   s().unlock("HIB_ZNAK");
   std::set<int> allowed;
-  for (int d = 0; d <= kDays; ++d) {
-    for (int n = 0; n < kPerDay && d < kDays; n += static_cast<int>(kExportSlice))
-      allowed.insert(d * kPerDay + n);
-    allowed.insert(d * kPerDay);
-  }
+  for (int d = 0; d <= kDays; ++d) allowed.insert(d * kPerDay);
   std::set<int> seen;
   int st = 0;
   while (waitpid(pid, &st, WNOHANG) == 0) {
@@ -145,10 +142,10 @@ TEST_F(ExportSlices, AnotherStationSeesWholeSlicesAndTheExportSeesItsChange) {
     for (const auto& [ne, k] : marks_by_invoice()) n += k;
     s().unlock("HIB_ZNAK");
     seen.insert(static_cast<int>(n));
-    EXPECT_TRUE(allowed.count(static_cast<int>(n))) << n << " marks: not whole slices";
+    EXPECT_TRUE(allowed.count(static_cast<int>(n))) << n << " marks: not whole days";
   }
   ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
-  std::printf("marks seen between slices: %zu counts\n", seen.size());
+  std::printf("marks seen between days: %zu counts\n", seen.size());
   EXPECT_EQ(marked_per_day(), (std::map<Date, int>{{first_day(), kPerDay}, {last_day(), kPerDay}}));
   // The changed invoice went out with its new amount.
   store::UseOptions uo;

@@ -261,7 +261,8 @@ bool ascii_bytes(const char* p, size_t n) {
 
 }  // namespace
 
-const char* RecordFields::bytes_of(const Slot& s) const {
+// Inlined into every field read: a grid row reads some twenty fields.
+[[gnu::always_inline]] inline const char* RecordFields::bytes_of(const Slot& s) const {
   const store::WorkArea* wa = f_.area();
   if (s.len == 0 || !wa || wa->eof || wa->table->recno() == 0) return nullptr;
   const std::string_view raw = wa->table->raw();
@@ -269,11 +270,20 @@ const char* RecordFields::bytes_of(const Slot& s) const {
   return raw.data() + s.offset;
 }
 
-bool RecordFields::same(Slot& s, const char* p) {
+namespace {
+
+// same()'s slow half, apart so that the compare inlines: the slot's room is
+// the field's width, kept from one record to the next.
+[[gnu::noinline]] void take_bytes(std::string& bytes, const char* p, uint32_t len) {
+  if (bytes.size() != len) bytes.resize(len);
+  std::memcpy(bytes.data(), p, len);
+}
+
+}  // namespace
+
+[[gnu::always_inline]] inline bool RecordFields::same(Slot& s, const char* p) {
   if (s.have && same_bytes(p, s.bytes.data(), s.len)) return true;
-  // The slot's room is the field's width, kept from one record to the next.
-  if (s.bytes.size() != s.len) s.bytes.resize(s.len);
-  std::memcpy(s.bytes.data(), p, s.len);
+  take_bytes(s.bytes, p, s.len);
   s.have = true;
   s.decoded = 0;
   return false;

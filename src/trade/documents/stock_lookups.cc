@@ -13,7 +13,6 @@
 #include "platform/store/field_codec.h"
 #include "platform/store/index_set.h"
 #include "platform/text/codepage.h"
-#include "platform/text/fixed_slot.h"
 #include "platform/text/format.h"
 #include "platform/text/scaled_round.h"
 #include "platform/vars/var_store.h"
@@ -95,6 +94,18 @@ bool whole_key(double ind) {
   return ind == std::trunc(ind) && std::fabs(ind) < 1e7;
 }
 
+// STR(ind, 8) of a whole index of no sign (whole_key, not negative): its
+// digits right-aligned.
+void index_key(double ind, char* out) {
+  auto n = static_cast<uint32_t>(ind);
+  int i = 8;
+  do {
+    out[--i] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  while (i > 0) out[--i] = ' ';
+}
+
 // Book stock of the goods in the branches other than our own (std_param 26-27).
 double other_branches(Context& cx, T& t, const std::string& kod_prod) {
   if (!t.seek_odz(kod_prod)) return 0;
@@ -108,8 +119,8 @@ double other_branches(Context& cx, T& t, const std::string& kod_prod) {
 
 // The figures it shows go to stan_out and dp_out (given set), as
 // glob_stan and glob_stan_dp.
-std::string stock_text(Context& cx, T& t, const RecordFields& g, double& stan_out,
-                       double& dp_out, bool& given) {
+std::string stock_text(Context& cx, T& t, const RecordFields& g, double& stan_out, double& dp_out,
+                       bool& given) {
   if (g.txt(T::kZestaw).starts_with("Z")) {
     const std::string typ = g.txt(T::kTypZest);
     if (!(typ.starts_with("P") && var_flag(cx, "test_prd_stan"))) return " zestaw (" + typ + ")";
@@ -202,7 +213,8 @@ RecordFields::RecordFields(store::Session& s, const std::string& alias,
   std::vector<size_t> offsets(fields.size());
   size_t at = 1;
   for (size_t i = 0; i < fields.size(); ++i) {
-    if (fields[i].nullable() || std::string_view("VQW").find(fields[i].type) != std::string_view::npos)
+    if (fields[i].nullable() ||
+        std::string_view("VQW").find(fields[i].type) != std::string_view::npos)
       return;
     size_t off = 0, len = 0;
     if (wa->table->text_slot(static_cast<int>(i), off, len) && off != at) return;
@@ -261,7 +273,8 @@ bool ascii_bytes(const char* p, size_t n) {
 
 }  // namespace
 
-const char* RecordFields::bytes_of(const Slot& s) const {
+// Inlined into every field read: a grid row reads some twenty fields.
+[[gnu::always_inline]] inline const char* RecordFields::bytes_of(const Slot& s) const {
   const store::WorkArea* wa = f_.area();
   if (s.len == 0 || !wa || wa->eof || wa->table->recno() == 0) return nullptr;
   const std::string_view raw = wa->table->raw();
@@ -269,11 +282,20 @@ const char* RecordFields::bytes_of(const Slot& s) const {
   return raw.data() + s.offset;
 }
 
-bool RecordFields::same(Slot& s, const char* p) {
+namespace {
+
+// same()'s slow half, apart so that the compare inlines: the slot's room is
+// the field's width, kept from one record to the next.
+[[gnu::noinline]] void take_bytes(std::string& bytes, const char* p, uint32_t len) {
+  if (bytes.size() != len) bytes.resize(len);
+  std::memcpy(bytes.data(), p, len);
+}
+
+}  // namespace
+
+[[gnu::always_inline]] inline bool RecordFields::same(Slot& s, const char* p) {
   if (s.have && same_bytes(p, s.bytes.data(), s.len)) return true;
-  // The slot's room is the field's width, kept from one record to the next.
-  if (s.bytes.size() != s.len) s.bytes.resize(s.len);
-  std::memcpy(s.bytes.data(), p, s.len);
+  take_bytes(s.bytes, p, s.len);
   s.have = true;
   s.decoded = 0;
   return false;
@@ -469,8 +491,8 @@ bool LookupTables::seek_dew(double ind) {
   if (!wa || (session_->order_number(*wa) != 1 && !session_->set_order(*wa, 1))) return false;
   // STR(ind, 8) written into a buffer: it is asked for on every row.
   char buf[8];
-  if (!whole_key(ind) || !text::fixed_into(ind, 8, 0, buf))
-    return dew_gap_.seek(*session_, *wa, text::str(ind, 8));
+  if (!whole_key(ind) || std::signbit(ind)) return dew_gap_.seek(*session_, *wa, text::str(ind, 8));
+  index_key(ind, buf);
   return dew_gap_.seek(*session_, *wa, std::string_view(buf, sizeof buf));
 }
 

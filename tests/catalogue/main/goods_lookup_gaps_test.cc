@@ -86,13 +86,14 @@ TEST_F(GoodsLookupGaps, HeldRowsShowWhatASeekShows) {
 // The currency row's key is put together for whole indexes of every sign
 // and width the key holds, as STR(indeks, 8) gives it.
 TEST_F(GoodsLookupGaps, CurrencyRowsOfEveryWholeIndex) {
-  const double inds[] = {-9999999, -12, 0, 1, 9999999};
+  const double inds[] = {-9999999, -12, 0, 1, 10, 99999, 1000000, 9999999};
   for (double ind : inds) currency(ind);
   store::ReadHold painting(s());
   for (double ind : inds)
     EXPECT_EQ(trade::test_cena(cx_, ind, "D"), "    400.00") << text::str(ind, 8);
-  EXPECT_EQ(trade::test_cena(cx_, -11, "D"), "      0.00");
-  EXPECT_EQ(trade::test_cena(cx_, 2, "D"), "      0.00");
+  EXPECT_EQ(trade::test_cena(cx_, -0.0, "D"), "    400.00") << "-0 is the key of 0";
+  for (double ind : {-11.0, 2.0, 9.0, 11.0, 999999.0, 1000001.0})
+    EXPECT_EQ(trade::test_cena(cx_, ind, "D"), "      0.00") << text::str(ind, 8);
 }
 
 TEST_F(GoodsLookupGaps, ChangesInsideAndBetweenHoldsShowAtOnce) {

@@ -330,6 +330,9 @@ bool post_receipt(Context& cx, const std::vector<Line>& lines, bool& locked) {
   trade::DocumentPosting posting(cx, "DS " + lines[0].sprzedawca + " " + lines[0].paragon);
   locked = !posting.held();
   if (locked) return false;
+  // The receipt's reads held to its end: each goods file checked once, the
+  // changed cards and entry going out together.
+  posting.hold_reads();
   zs_open(cx);  // a kit without its rows is refused below
   bool kit_missing = false;
   bool enough = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -31,6 +32,8 @@ using trade::num;
 using trade::txt;
 
 constexpr const char* kRefused = "Nic z tego...";
+// Receipts posted under one take of the posting locks.
+constexpr int kReceiptsPerSlice = 32;
 
 struct Line {
   uint32_t recno = 0;
@@ -330,6 +333,9 @@ bool post_receipt(Context& cx, const std::vector<Line>& lines, bool& locked) {
   trade::DocumentPosting posting(cx, "DS " + lines[0].sprzedawca + " " + lines[0].paragon);
   locked = !posting.held();
   if (locked) return false;
+  // The receipt's reads held to its end: each goods file checked once, the
+  // changed cards and entry going out together.
+  posting.hold_reads();
   zs_open(cx);  // a kit without its rows is refused below
   bool kit_missing = false;
   bool enough = false;
@@ -436,7 +442,24 @@ bool rej_par_post(Context& cx, PostingView& v) {
   if (!cx.dialogs->ask_yes_no("Zarejestrować sprzedaż paragonową?", "Gotów do rejestracji"))
     return false;
   bool whole = true;
+  // The receipts go in slices, each under one take of the posting locks
+  // and one hold of the reads: a receipt then takes no lock of its own.
+  // Another station sees a slice's receipts once its locks go.
+  struct Slice {
+    explicit Slice(Context& c) : lock(c), reads(*c.session) {}
+    trade::PostingLock lock;
+    store::ReadHold reads;  // let go before the locks
+  };
+  std::unique_ptr<Slice> slice;
+  int in_slice = 0;
   for (size_t i = 0; i < lines.size();) {
+    if (in_slice == 0) {
+      slice = std::make_unique<Slice>(cx);
+      if (!slice->lock.held()) {  // told once; everything waits for the next posting
+        whole = false;
+        break;
+      }
+    }
     size_t j = i;
     while (j < lines.size() && lines[j].sprzedawca == lines[i].sprzedawca &&
            lines[j].paragon == lines[i].paragon)
@@ -446,7 +469,12 @@ bool rej_par_post(Context& cx, PostingView& v) {
     if (!post_receipt(cx, one, locked)) whole = false;
     if (locked) break;  // told once; the rest wait for the next posting
     i = j;
+    if (++in_slice == kReceiptsPerSlice) {
+      slice.reset();
+      in_slice = 0;
+    }
   }
+  slice.reset();
   s.flush();
   if (!waiting(s).empty()) whole = false;
   if (!whole) {

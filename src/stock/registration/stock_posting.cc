@@ -779,6 +779,8 @@ bool StockRegistration::post(int back, const std::function<bool(const PostedNumb
                                    d_.kind + " " + std::to_string(d_.mg) + " " +
                                        d_.tm.date().dtos() + " " + std::to_string(d_.tm.msecs()),
                                    others);
+    // Its reads held to its end: the cards a line changes go out together.
+    posting.hold_reads();
     LegEnd end = posting.held() && stock_check(st) ? LegEnd::Posted : LegEnd::NoEntry;
     // A production receipt's components go first: the receipt takes their cost.
     if (end == LegEnd::Posted && d_.issue && !d_.target_leg) {

@@ -314,6 +314,13 @@ store::WorkArea* area(store::Session& s, std::string_view alias) {
   return s.area(s.area_of(alias));
 }
 
+// What the table keeps back in memory written to the file. Only a shared
+// table's: in exclusive use nobody else reads the file, and the room it
+// grew by stays for its next appends.
+bool written_out(store::Table& t) {
+  return t.mode() != store::OpenMode::Shared || t.write_out();
+}
+
 // The area of this session open on `file`, or 0: the one holding its file
 // lock (the posting's) before any other handle of it.
 int area_on(store::Session& s, const fs::path& file) {
@@ -601,7 +608,9 @@ class PostingJournal {
     const uint32_t recno = s_.recno(alias);
     if (ours(rel, recno)) {
       // A record of this posting's: nothing to journal, written by the
-      // numbers the caller found when it knows them all.
+      // numbers the caller found when it knows them all. One whose mark
+      // waits gets it first: the undo knows it by its values until then.
+      if (waits_mark(*wa->table, recno) && !mark_appended()) return false;
       if (at.size() != fields.size() || std::any_of(at.begin(), at.end(), [](int i) { return i < 0; }))
         return s_.replace(alias, fields);
       std::vector<std::pair<int, Value>> assign;
@@ -667,7 +676,9 @@ class PostingJournal {
       const bool added = add();
       filling_ = nullptr;
       filling_names_ = nullptr;
-      return added && written(a, rel, s_.recno(alias));
+      if (!added) return false;
+      if (defer_marks_) return defer_mark(a, rel, s_.recno(alias), *wa->table);
+      return written_out(*wa->table) && written(a, rel, s_.recno(alias));
     }
     FileLock lock(s_, alias);
     if (!lock.held()) return false;
@@ -676,7 +687,36 @@ class PostingJournal {
       return false;
     const bool added = add();
     if (s_.reccount(alias) >= recno && s_.recno(alias) == recno) appended_.insert({rel, recno});
-    return added && written(a, rel, recno);
+    return added && written_out(*wa->table) && written(a, rel, recno);
+  }
+
+  // From here on the marks of records appended to the locked tables wait
+  // (the posting's reads are held: such a record may wait in memory to go
+  // out with its neighbours). A mark says the record is in the file.
+  void defer_marks() { defer_marks_ = true; }
+
+  // The locked tables' waiting records written, then the waiting marks.
+  // Killed before that, an appended record is known by its values (or as
+  // blank); one the posting changes after appending it is marked first.
+  bool write_out(const std::vector<std::string>& locked) {
+    bool ok = true;
+    for (const std::string& a : locked)
+      if (store::WorkArea* wa = area(s_, a)) ok = written_out(*wa->table) && ok;
+    return mark_appended() && ok;
+  }
+
+  bool mark_appended() {
+    if (unmarked_.empty()) return true;
+    bool ok = true;
+    for (const auto& [t, first] : first_unmarked_) ok = written_out(*t) && ok;
+    std::string marks;
+    if (ok)
+      for (const Unmarked& u : unmarked_)
+        marks += EntryText('S', u.rel->size() + 32).part(u.alias).part(*u.rel).count(u.recno).done();
+    unmarked_.clear();
+    first_unmarked_.clear();
+    // Not written out: no mark, the values tell the undo.
+    return ok && write_line(marks);
   }
 
   // The names of a table's fields as an R entry spells them ("\tname\t"),
@@ -969,6 +1009,21 @@ class PostingJournal {
     return write_line(EntryText('S', rel.size() + 32).part(alias).part(rel).count(recno).done());
   }
 
+  bool defer_mark(const std::string& alias, const std::string& rel, uint32_t recno,
+                  store::Table& t) {
+    unmarked_.push_back({alias, &rel, recno});
+    if (std::none_of(first_unmarked_.begin(), first_unmarked_.end(),
+                     [&](const auto& f) { return f.first == &t; }))
+      first_unmarked_.emplace_back(&t, recno);
+    return unmarked_.size() < kUnmarkedBound || mark_appended();
+  }
+
+  bool waits_mark(const store::Table& t, uint32_t recno) const {
+    for (const auto& [table, first] : first_unmarked_)
+      if (table == &t) return recno >= first;
+    return false;
+  }
+
   // A table's file as the journal names it, worked out once per file.
   const std::string& rel_of(const store::Table& t) {
     const std::string& file = t.path().native();
@@ -1081,6 +1136,16 @@ class PostingJournal {
   static constexpr size_t kMapMax = size_t{1} << 30;
   std::map<std::string, uint32_t> counts_;  // by table file
   std::set<std::pair<std::string, uint32_t>> appended_;
+  // Records appended to the locked tables whose marks wait (defer_marks).
+  struct Unmarked {
+    std::string alias;
+    const std::string* rel;  // in rel_
+    uint32_t recno;
+  };
+  bool defer_marks_ = false;
+  std::vector<Unmarked> unmarked_;
+  std::vector<std::pair<store::Table*, uint32_t>> first_unmarked_;  // the lowest, per table
+  static constexpr size_t kUnmarkedBound = 1024;
   const Fields* filling_ = nullptr;  // the values of the record post_append appends
   const std::vector<std::string>* filling_names_ = nullptr;  // their names as entry parts
   std::map<std::string, std::string, std::less<>> rel_;  // by table file
@@ -1350,18 +1415,37 @@ DocumentPosting::~DocumentPosting() {
 // Undone when failed, else committed; the locks go after the journal.
 void DocumentPosting::end() {
   done_ = true;
+  // The hold goes after the commit (the failures it kept reach the handler
+  // once the posting is whole), before an undo.
+  auto let_reads_go = [this] {
+    if (reads_held_) cx_.session->hold_reads(false);
+    reads_held_ = false;
+  };
   if (journal_) {
-    if (failed_ || !journal_->commit()) {
+    // What waits in memory goes out first (a hold of the caller's may be up
+    // too): the commit mark never comes before a change it covers.
+    const bool out = journal_->write_out(locks_->locked());
+    if (failed_ || !out || !journal_->commit()) {
       failed_ = true;
+      let_reads_go();
       journal_->close();
       std::string blocked;
       if (!PostingJournal::recover(cx_, journal_->file(), blocked)) tell_unfinished(cx_, blocked);
     }
   }
+  let_reads_go();
   cx_.slot<ActivePosting>().posting = nullptr;
   records_.clear();
   locks_.reset();
   recovered_.clear();
+}
+
+void DocumentPosting::hold_reads() {
+  if (outer_) return outer_->hold_reads();
+  if (!held_ || done_ || reads_held_) return;
+  cx_.session->hold_reads(true);
+  reads_held_ = true;
+  if (journal_) journal_->defer_marks();
 }
 
 bool DocumentPosting::hold_record(std::string_view alias) {

@@ -136,6 +136,13 @@ class DocumentPosting {
   // (an order line) that no other station is to change before the commit
   // or the undo. False: not had, the lock error reported.
   bool hold_record(std::string_view alias);
+  // The session's reads held from here to the posting's end (see
+  // store::ReadHold): the records it changes in its locked tables wait to
+  // go out in runs of neighbours, and the appended records' marks in the
+  // journal wait with them. Everything waiting is written, and the marks
+  // after it, before the journal is marked committed or the posting is
+  // undone. Inside another posting: that one's.
+  void hold_reads();
 
  private:
   void end();
@@ -149,6 +156,7 @@ class DocumentPosting {
   bool held_ = false;
   bool done_ = false;
   bool failed_ = false;
+  bool reads_held_ = false;
 };
 
 // The posting running in this context, or nullptr.

@@ -77,5 +77,57 @@ TEST_F(ReceiptTakeOff, ALineLockedElsewhereKeepsOnlyItsOwnReceiptWaiting) {
   EXPECT_EQ(each_record(s(), "OBR", [] {}), 5u);
 }
 
+// More receipts than one take of the posting locks covers: each posted
+// whole, and another station then finds the locks free and every card,
+// entry and turnover line in the files.
+TEST_F(ReceiptTakeOff, ReceiptsPostedInSlicesLeaveNoLockAndEveryChangeInTheFiles) {
+  constexpr int kReceipts = 70;
+  goods(14, "G14", "Towar", 23, 10.0, 1000, 1000);
+  std::multiset<std::string> all;
+  for (int r = 1; r <= kReceipts; ++r) {
+    const std::string id = "R" + std::to_string(r);
+    all.insert(id);
+    ASSERT_TRUE(s().append_blank("PAR"));
+    ASSERT_TRUE(s().replace("PAR", {{"sprzedawca", Value("AB")},
+                                    {"paragon", Value(id)},
+                                    {"indeks", Value(14)},
+                                    {"ilosc", Value(2.0)},
+                                    {"cenar", Value(10.0)},
+                                    {"vat", Value(23)},
+                                    {"data", Value(cx_.clock().today())}}));
+  }
+  dialogs_->answer(ui::Answer::Yes);
+  PostingView v;
+  EXPECT_TRUE(rej_par_post(cx_, v));
+  EXPECT_EQ(posted(), all);
+  EXPECT_TRUE(waiting().empty());
+  // Another station: the locks free, the files holding what was posted.
+  for (const char* a : {"MG", "OBR", "REJ", "DSP"}) {
+    store::UseOptions uo;
+    uo.alias = std::string(a) + "_ELSEWHERE";
+    uo.area = -1;
+    uo.again = true;
+    const int back = s().current();
+    ASSERT_TRUE(s().use(s().area(a)->table->path(), uo));
+    s().select(back);
+    EXPECT_TRUE(s().flock(uo.alias)) << a << " stayed locked";
+    s().unlock(uo.alias);
+  }
+  size_t lines = 0, entries = 0;
+  each_record(s(), "OBR_ELSEWHERE", [&] { ++lines; });
+  each_record(s(), "REJ_ELSEWHERE", [&] {
+    entries += trade::txt(s(), "REJ_ELSEWHERE", "rodzaj") == "DS" &&
+               trade::num(s(), "REJ_ELSEWHERE", "wart_r") == 20;
+  });
+  EXPECT_EQ(lines, size_t(kReceipts));
+  EXPECT_EQ(entries, size_t(kReceipts));
+  double stan = -1;
+  each_record(s(), "MG_ELSEWHERE", [&] {
+    if (trade::num(s(), "MG_ELSEWHERE", "indeks") == 14)
+      stan = trade::num(s(), "MG_ELSEWHERE", "stan");
+  });
+  EXPECT_EQ(stan, 1000 - 2 * kReceipts);
+}
+
 }  // namespace
 }  // namespace qel::pos

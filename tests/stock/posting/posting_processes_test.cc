@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "data/open/open_tables.h"
 #include "platform/text/format.h"
@@ -728,6 +729,70 @@ TEST_F(PostingProcesses, AKilledReceiptIsUndoneAtTheNextStationStartAndGivesItsN
   expect_whole(b, kLines);
   EXPECT_TRUE(b.numbers.count(next));
   EXPECT_EQ(b.counter, next);
+}
+
+// Runs `post` in a child and kills it once its posting journal names
+// `cards` changes of stock cards; lets it end when it never does.
+trade::testing::ChildEnd kill_after_cards(const std::function<int()>& post,
+                                          const fs::path& journal, size_t cards) {
+  const pid_t pid = trade::testing::fork_child(post);
+  int st = 0;
+  bool ended = false;
+  while (!ended) {
+    std::ifstream in(journal, std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t n = 0;
+    for (size_t at = all.find("\nR\tMG\t"); at != std::string::npos;
+         at = all.find("\nR\tMG\t", at + 1))
+      ++n;
+    if (n >= cards) break;
+    ended = waitpid(pid, &st, WNOHANG) == pid;
+    std::this_thread::yield();
+  }
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &st, 0);
+  }
+  return {WIFSIGNALED(st), WIFEXITED(st) ? WEXITSTATUS(st) : -1};
+}
+
+// A receipt's cards (ten goods, neighbours in the file) wait in memory
+// while it posts, to go out together at its end. Killed halfway, with its
+// turnover lines in the file, its journal naming changed cards the file
+// does not hold yet, it is undone whole at the next station's start, and
+// posts whole after.
+TEST_F(PostingProcesses, AReceiptKilledWithItsCardsWaitingIsUndoneWholeAtTheNextStart) {
+  constexpr int kLines = 200;
+  auto post = [&] { return posting(); };
+  const fs::path journal = trade::testing::journal_of(s());
+  bool cut = false;
+  Books before;
+  for (int k = 0; k < 5 && !cut; ++k) {
+    receipt(kLines, 1, 10);
+    before = books();
+    const uint32_t lines = s().reccount("OBR");
+    const auto e = kill_after_cards(post, journal, kLines / 2);
+    cut = e.killed && uncommitted(journal) && s().reccount("OBR") > lines &&
+          books().stock == before.stock;
+    if (!cut) {
+      ASSERT_TRUE(trade::recover_postings(cx_));
+    }
+  }
+  ASSERT_TRUE(cut) << "no kill came with the cards waiting";
+  EXPECT_EQ(station_start(), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(journal)) << "the station's start left the journal";
+  const Books undone = books();
+  expect_whole(undone, kLines);
+  EXPECT_EQ(undone.stock, before.stock);
+  EXPECT_EQ(undone.turnover, before.turnover);
+  EXPECT_EQ(undone.batches, before.batches);
+  EXPECT_EQ(undone.entries, before.entries);
+  EXPECT_EQ(undone.counter, before.counter);
+  ASSERT_EQ(posting(), 0) << last_text();
+  const Books b = books();
+  expect_whole(b, kLines);
+  EXPECT_EQ(b.entries.size(), before.entries.size() + 1);
+  for (const auto& [ind, stan] : before.stock) EXPECT_DOUBLE_EQ(b.stock.at(ind), stan + 20) << ind;
 }
 
 TEST_F(PostingProcesses, AStationStartWithNothingToRecoverIsQuietAndChangesNothing) {

@@ -5,6 +5,7 @@
 #include "catalogue/main/product_card_window.h"
 #include "catalogue_fixture.h"
 #include "testkit/qt/close_windows.h"
+#include "testkit/qt/keyboard.h"
 
 namespace qel::catalogue {
 namespace {
@@ -43,6 +44,24 @@ TEST_F(CardWindowTest, EditAndSaveThroughTheControls) {
   ASSERT_TRUE(on(11));
   EXPECT_EQ(text::alltrim(cn("nazwa")), "Nowa");
   EXPECT_EQ(mg(11, "cenab"), 12.3);
+}
+
+// "ustaw znacznik" is any user's at any time, outside editing too: each
+// change by the keyboard is in the goods file at once.
+TEST_F(CardWindowTest, TheMarkerIsStoredAtEachChange) {
+  goods(13);
+  set("has_status", Value("S"));
+  ASSERT_TRUE(on(13));
+  ProductCard w(cx_);
+  w.show();
+  auto* box = w.findChild<QCheckBox*>("ch_znacznik");
+  ASSERT_TRUE(box->isEnabled());
+  ASSERT_TRUE(testkit::focus(box));
+  for (double stored : {1.0, 0.0}) {
+    testkit::press(Qt::Key_Space, box);
+    ASSERT_TRUE(on(13));
+    EXPECT_EQ(trade::num(s(), "CN", "znacznik"), stored);
+  }
 }
 
 TEST_F(CardWindowTest, NameStaysReadOnlyWithoutD) {

@@ -99,6 +99,9 @@ MRobZak::MRobZak(Context& cx)
 }
 
 MRobZak::~MRobZak() {
+  // The dialog hides itself once this part is gone, which takes the focus
+  // from a box: its reactions must not reach the model any more.
+  for (QObject* o : findChildren<QObject*>()) disconnect(o, nullptr, this, nullptr);
   desk_->on_close = nullptr;
   desk_->on_timer = nullptr;
   if (!desk_->closed()) desk_->release();

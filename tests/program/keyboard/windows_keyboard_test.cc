@@ -76,9 +76,10 @@ class WindowsKeyboardTest : public trade::testing::TradeTest {
   }
 
   // The faults of one window: "box: typed -> shown" per box that failed.
-  // `unlock` names a button that opens the window's boxes for typing.
+  // `unlock` names the buttons, pressed in turn, that open the window's
+  // boxes for typing.
   std::vector<std::string> try_window(const ui::WindowClass& c, int& boxes,
-                                      const char* unlock = nullptr) {
+                                      std::initializer_list<const char*> unlock = {}) {
     std::vector<std::string> faults;
     std::vector<Value> args;
     QPointer<QWidget> w = c.make(cx_, args);
@@ -87,12 +88,13 @@ class WindowsKeyboardTest : public trade::testing::TradeTest {
     QApplication::setActiveWindow(w);
     QApplication::processEvents();
     if (!w || !w->isVisible()) return faults;  // its opening closed it (a refused code)
-    if (unlock) {
-      auto* b = w->findChild<QPushButton*>(unlock);
-      if (!b) return {std::string(unlock) + ": no such button"};
+    for (const char* name : unlock) {
+      auto* b = w ? w->findChild<QPushButton*>(name) : nullptr;
+      if (!b) return {std::string(name) + ": no such button"};
       b->click();
       QApplication::processEvents();
     }
+    if (!w) return faults;
     std::vector<QPointer<QLineEdit>> edits;
     for (QLineEdit* e : w->findChildren<QLineEdit*>())
       if (takes_typing(e)) edits.emplace_back(e);
@@ -104,7 +106,11 @@ class WindowsKeyboardTest : public trade::testing::TradeTest {
         const QString name = e->objectName();
         e->clear();  // each sample into an empty box
         if (!testkit::focus(e)) {
-          faults.push_back(name.toStdString() + ": takes no focus");
+          faults.push_back(name.toStdString() + ": takes no focus (it stays at " +
+                           (QApplication::focusWidget()
+                                ? QApplication::focusWidget()->objectName().toStdString()
+                                : std::string("nothing")) +
+                           ")");
           break;
         }
         testkit::type(typed);
@@ -176,20 +182,25 @@ TEST_F(WindowsKeyboardTest, EveryWindowShowsWhatIsTypedIntoItsBoxes) {
   RecordProperty("typings", boxes);
 }
 
-// Windows whose boxes are read-only until a button opens them (the import
-// settings' "zmień"): typed into once it is pressed.
+// Windows whose boxes are read-only until buttons open them (the import
+// settings' "zmień"; a station, a new document and its kind in the stock
+// window): typed into once they are pressed.
 TEST_F(WindowsKeyboardTest, BoxesOpenedByTheirButtonShowWhatIsTyped) {
-  const std::pair<const char*, const char*> kUnlocked[] = {{"read_plk", "bt_kor"},
-                                                           {"read_z_plk", "bt_kor"}};
-  for (auto [name, button] : kUnlocked) {
-    const ui::WindowClass* c = ui::find_window_class(cx_.registry(), name);
-    ASSERT_NE(c, nullptr) << name;
+  struct Unlocked {
+    const char* window;
+    std::initializer_list<const char*> buttons;
+  } const kUnlocked[] = {{"read_plk", {"bt_kor"}},
+                         {"read_z_plk", {"bt_kor"}},
+                         {"m_rob_zak", {"cmd_m1", "bt_new_dok", "bt_pz"}}};
+  for (const Unlocked& u : kUnlocked) {
+    const ui::WindowClass* c = ui::find_window_class(cx_.registry(), u.window);
+    ASSERT_NE(c, nullptr) << u.window;
     int locked = 0, unlocked = 0;
     try_window(*c, locked);
     std::ostringstream report;
-    for (const std::string& f : try_window(*c, unlocked, button)) report << f << "\n";
-    EXPECT_EQ(report.str(), "") << name;
-    EXPECT_GT(unlocked, locked + 3 * 5) << name << ": its button opened no boxes";
+    for (const std::string& f : try_window(*c, unlocked, u.buttons)) report << f << "\n";
+    EXPECT_EQ(report.str(), "") << u.window;
+    EXPECT_GT(unlocked, locked + 3 * 5) << u.window << ": its buttons opened no boxes";
   }
 }
 

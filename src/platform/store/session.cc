@@ -650,7 +650,9 @@ bool Session::flush() {
     ok = wa->table->write_waiting_append() && ok;
     // The index pages held in exclusive use go out too, not only at close.
     if (wa->indexes) ok = wa->indexes->flush() && ok;
-    ok = wa->table->flush() && ok;
+    // A cursor's file is ours alone and goes when it is closed: written out,
+    // never forced to disk.
+    ok = (wa->temporary ? wa->table->write_out() : wa->table->flush()) && ok;
   }
   return ok;
 }

@@ -455,7 +455,7 @@ bool DbfTable::write_pending() {
   if (!appends) return true;
   for (uint32_t r = first; r < first + n; ++r) wrote(r);
   // Only now the count: a kill before it leaves the run past the count,
-  // taken for appends cut off (see count_fits_size).
+  // taken for appends cut off (see appends_past_count).
   return save_count();
 }
 
@@ -801,7 +801,8 @@ bool DbfTable::append_record(const char* whole) {
   // A whole record's keys are entered with it: their lock first, or the
   // append is not made.
   const bool tell = pends && whole && observer_;
-  if (tell && !observer_->keys_ready(recno, {}, std::string_view(scratch_).substr(0, h_.record_len))) {
+  if (tell &&
+      !observer_->keys_ready(recno, {}, std::string_view(scratch_).substr(0, h_.record_len))) {
     release_write_lock(recno, taken);
     return false;
   }

@@ -111,7 +111,8 @@ TEST_F(BadInputTest, RecordsOfOneWriteOfAppendsOrMissingEofMarkAreNoDamage) {
   b = dbf;
   put32(b, 4, 1);  // two records past the count
   EXPECT_EQ(open_bytes(b, fpt), 0);
-  b.insert(b.size() - 1, std::string(40, ' ') + "\x1a" + std::string(19, ' '));  // an append after them
+  // An append after them: its record and mark over the first of them.
+  b.insert(b.size() - 1, std::string(40, ' ') + "\x1a" + std::string(19, ' '));
   EXPECT_EQ(open_bytes(b, fpt), 0);
 }
 

@@ -483,6 +483,28 @@ TEST_F(KilledAppendTest, AppendsInSlicesUnderTheFileLockReachTheNextStationWhole
   EXPECT_EQ(expect_found_by_every_tag(150), 0u);
 }
 
+// A station reading while another appends in slices: the records of a
+// slice go out in one write, the count after them, so every count read
+// covers records whole; each slice's records are all there once it is let go.
+TEST_F(KilledAppendTest, ACountReadWhileSlicesAppendNeverCoversARecordNotWritten) {
+  Worker w({"indexed", table(), "400", "flocked"});
+  uint32_t seen = 0, released = 0;
+  for (std::string l = w.line(); !l.empty(); l = w.line()) {
+    if (l.rfind("P ", 0) == 0) released = static_cast<uint32_t>(std::stoul(l.substr(2)));
+    auto t = Table::open(table(), OpenMode::Shared, errors);
+    ASSERT_TRUE(t) << errors.last().message;
+    const uint32_t n = t->record_count();
+    ASSERT_GE(n, std::max(seen, released));
+    if (n > 0) {
+      ASSERT_TRUE(t->read(n));
+      ASSERT_EQ(t->get(t->field_index("KOD")).number(), n) << "the last record counted";
+    }
+    seen = n;
+  }
+  EXPECT_EQ(w.wait(), 0);
+  EXPECT_EQ(expect_found_by_every_tag(400), 0u);
+}
+
 TEST_F(KilledAppendTest, TwentyKillsAtRandomMomentsOfAppendsAndReplacesLeaveEveryRecordInEveryTag) {
   // Twenty of each: "shared", each record unlocked after its REPLACE, and
   // "flocked", in slices under the file lock (SliceHold) whose index pages

@@ -240,6 +240,7 @@ void DbfTable::release_mapped_pages() {
 
 bool DbfTable::put(uint64_t off, const char* p, size_t n) {
   zapped_clean_ = false;
+  write_pending_elsewhere();
   const uint64_t end = off + n;
   // Only bytes the file holds: records mapped, or the room it was grown by.
   const uint64_t held = grown_size_ ? grown_size_ : record_offset(mapped_ + 1);
@@ -426,6 +427,7 @@ bool DbfTable::keep_pending(uint32_t recno, const char* rec, bool appended) {
   if (pend_n_ != 0 && (recno != pend_first_ + pend_n_ || pend_.size() + len > kPendBytes) &&
       !write_pending())
     return false;
+  write_pending_elsewhere();
   if (pend_n_ == 0) {
     pend_first_ = recno;
     if (pend_.capacity() < kPendBytes) pend_.reserve(kPendBytes);
@@ -466,6 +468,14 @@ void DbfTable::overlay_pending(uint32_t first, uint32_t n, char* into) const {
   if (from < to)
     std::memcpy(into + size_t{from - first} * h_.record_len, pending_at(from),
                 size_t{to - from} * h_.record_len);
+}
+
+// The files get our changes in the order they were made: changes waiting
+// in another table go out before a change of this one is kept or written,
+// so a line never reaches the disk before its header, nor a header's
+// update before its lines. So one table at most has changes waiting.
+void DbfTable::write_pending_elsewhere() {
+  if (!pending_tables.empty() && pending_tables.back() != this) write_pending_records();
 }
 
 void write_pending_records() {

@@ -334,6 +334,7 @@ class DbfTable final : public Table {
   }
   // `appended`: `recno` is a new record at the end of the file.
   bool keep_pending(uint32_t recno, const char* rec, bool appended = false);
+  void write_pending_elsewhere();
   // The records of `first`.. `n` in `into` (a block just read from the
   // file) as they wait to go out.
   void overlay_pending(uint32_t first, uint32_t n, char* into) const;

@@ -784,5 +784,37 @@ TEST_F(TableTest, ARunOfAppendsCutAtAnyByteOpensWithTheCountBeforeIt) {
   }
 }
 
+// Changes kept back in two tables go to the files in the order they were
+// made: a change of the other table sends those of the first out before
+// it is kept, so a line never reaches its file before its header.
+TEST_F(TableTest, ChangesKeptBackInTwoTablesReachTheFilesInTheirOrder) {
+  make({{"KOD", 'N', 6, 0}}, "h.dbf").reset();
+  make({{"KOD", 'N', 6, 0}}, "l.dbf").reset();
+  auto h = open("h.dbf"), l = open("l.dbf");
+  ASSERT_TRUE(h && l && h->lock_file() && l->lock_file());
+  h->hold_reads(true);
+  l->hold_reads(true);
+  auto in_file = [&](const char* name) {
+    bool covered = false;
+    const uint32_t n =
+        count_in(testkit::read_file(dir / name), h->header_length(), h->record_length(), covered);
+    EXPECT_TRUE(covered) << name;
+    return n;
+  };
+  for (uint32_t order = 1; order <= 3; ++order) {
+    ASSERT_TRUE(h->append_blank() && h->replace(0, Value(static_cast<int>(order))));
+    ASSERT_TRUE(l->append_blank() && l->replace(0, Value(static_cast<int>(order))));
+    EXPECT_EQ(in_file("h.dbf"), order) << "the header before its first line";
+    ASSERT_TRUE(l->append_blank() && l->replace(0, Value(static_cast<int>(order))));
+    EXPECT_EQ(in_file("l.dbf"), 2 * order - 2) << "the lines wait for one write";
+  }
+  h->hold_reads(false);
+  l->hold_reads(false);
+  EXPECT_EQ(in_file("h.dbf"), 3u);
+  EXPECT_EQ(in_file("l.dbf"), 6u);
+  h->unlock_all();
+  l->unlock_all();
+}
+
 }  // namespace
 }  // namespace qel::store

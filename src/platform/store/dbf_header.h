@@ -84,6 +84,9 @@ enum class HeaderFault { None, NotATable, Damaged };
 // count, record length = fields + 1, VFP field offsets, field lengths).
 HeaderFault parse_header(std::string_view bytes, bool strict, DbfHeader& out);
 
+// The most bytes of records a writer holding the table lock appends in one
+// write, before the count that covers them.
+constexpr uint64_t kAppendRunBytes = uint64_t{64} << 10;
 // The record count against the file size: a missing or extra 0x1A and one
 // partly or wholly written record past the count are tolerated (an append
 // cut off before it raised the count).

@@ -26,6 +26,8 @@ uint32_t DbfTable::refresh() {
   // Our append waiting for its values holds the header lock: the file's
   // count is ours less that record.
   if (sole_writer() || append_waits()) return h_.count;
+  // Appends of another handle of ours waiting in a run: their count first.
+  write_others_pending();
   if (!opts_.check_header) return h_.count = records_in_size(h_, file_.size());
   // Through a mapping where there is one: the file system shows every
   // station's count in it, written in one aligned store (see save_count).
@@ -238,6 +240,7 @@ void DbfTable::release_mapped_pages() {
 
 bool DbfTable::put(uint64_t off, const char* p, size_t n) {
   zapped_clean_ = false;
+  write_pending_elsewhere();
   const uint64_t end = off + n;
   // Only bytes the file holds: records mapped, or the room it was grown by.
   const uint64_t held = grown_size_ ? grown_size_ : record_offset(mapped_ + 1);
@@ -397,8 +400,11 @@ bool DbfTable::write_record(uint32_t recno, const std::string& rec) {
       ok = save_count();
     }
     if (waiting_append_ == recno) end_waiting_append();
-  } else if (held_ && sole_writer() && shared()) {
-    ok = keep_pending(recno, rec.data());
+  } else if (keeps_pending()) {
+    // Not in the file yet: the mapping covers it once the run is out.
+    if (!keep_pending(recno, rec.data())) return fail(err::kWriteError, "REPLACE");
+    update_cache(recno, rec.data());
+    return true;
   } else {
     ok = put(record_offset(recno), rec.data(), h_.record_len);
   }
@@ -412,7 +418,7 @@ bool DbfTable::write_unwritten() {
   return write_pending() && write_unwritten_record() && write_tail();
 }
 
-bool DbfTable::keep_pending(uint32_t recno, const char* rec) {
+bool DbfTable::keep_pending(uint32_t recno, const char* rec, bool appended) {
   const size_t len = h_.record_len;
   if (char* at = const_cast<char*>(pending_at(recno))) {
     std::memcpy(at, rec, len);
@@ -421,6 +427,7 @@ bool DbfTable::keep_pending(uint32_t recno, const char* rec) {
   if (pend_n_ != 0 && (recno != pend_first_ + pend_n_ || pend_.size() + len > kPendBytes) &&
       !write_pending())
     return false;
+  write_pending_elsewhere();
   if (pend_n_ == 0) {
     pend_first_ = recno;
     if (pend_.capacity() < kPendBytes) pend_.reserve(kPendBytes);
@@ -429,19 +436,29 @@ bool DbfTable::keep_pending(uint32_t recno, const char* rec) {
   }
   pend_.append(rec, len);
   ++pend_n_;
+  pend_appends_ = pend_appends_ || appended;
   return true;
 }
 
 bool DbfTable::write_pending() {
   if (pend_n_ == 0) return true;
-  const uint32_t first = pend_first_;
+  const uint32_t first = pend_first_, n = pend_n_;
+  const bool appends = pend_appends_;
   pend_first_ = pend_n_ = 0;
+  pend_appends_ = false;
   if (changes_cell_->pending == this) changes_cell_->pending = nullptr;
   auto it = std::find(pending_tables.begin(), pending_tables.end(), this);
   if (it != pending_tables.end()) pending_tables.erase(it);
+  // Appends end the file: the mark follows them in the same write.
+  if (appends) pend_.push_back(dbf::kEofMark);
   const bool ok = put(record_offset(first), pend_.data(), pend_.size());
   pend_.clear();
-  return ok || fail(err::kWriteError, "REPLACE");
+  if (!ok) return fail(err::kWriteError, appends ? "APPEND BLANK" : "REPLACE");
+  if (!appends) return true;
+  for (uint32_t r = first; r < first + n; ++r) wrote(r);
+  // Only now the count: a kill before it leaves the run past the count,
+  // taken for appends cut off (see appends_past_count).
+  return save_count();
 }
 
 void DbfTable::overlay_pending(uint32_t first, uint32_t n, char* into) const {
@@ -451,6 +468,14 @@ void DbfTable::overlay_pending(uint32_t first, uint32_t n, char* into) const {
   if (from < to)
     std::memcpy(into + size_t{from - first} * h_.record_len, pending_at(from),
                 size_t{to - from} * h_.record_len);
+}
+
+// The files get our changes in the order they were made: changes waiting
+// in another table go out before a change of this one is kept or written,
+// so a line never reaches the disk before its header, nor a header's
+// update before its lines. So one table at most has changes waiting.
+void DbfTable::write_pending_elsewhere() {
+  if (!pending_tables.empty() && pending_tables.back() != this) write_pending_records();
 }
 
 void write_pending_records() {
@@ -780,6 +805,17 @@ bool DbfTable::append_record(const char* whole) {
     observer_->record_appending(
         recno, std::string_view(whole ? blank_image() : scratch_).substr(0, h_.record_len));
   const bool waits = ok && shared() && !alone;
+  // In a held slice under our own file lock the record joins the run of
+  // changed records waiting for one write (see keep_pending).
+  const bool pends = ok && keeps_pending();
+  // A whole record's keys are entered with it: their lock first, or the
+  // append is not made.
+  const bool tell = pends && whole && observer_;
+  if (tell &&
+      !observer_->keys_ready(recno, {}, std::string_view(scratch_).substr(0, h_.record_len))) {
+    release_write_lock(recno, taken);
+    return false;
+  }
   if (waits) {
     // The record waits for its values, the header lock kept meanwhile (no
     // other append can take its number); nothing is in the file yet.
@@ -792,6 +828,8 @@ bool DbfTable::append_record(const char* whole) {
     // and go out together.
     if (tail_first_ == 0) tail_first_ = recno;
     tail_.append(scratch_, 0, h_.record_len);
+  } else if (pends) {
+    ok = keep_pending(recno, scratch_.data(), true);
   } else if (ok) {
     // Nobody else writes the file: the record goes out with its first change
     // in one write (shared, before the file lock goes, the count after it).
@@ -812,6 +850,7 @@ bool DbfTable::append_record(const char* whole) {
   }
   if (!alone && !waits) unlock_header();
   if (!ok) {
+    if (tell) observer_->keys_in(false);
     release_write_lock(recno, taken);
     return fail(err::kWriteError, "APPEND BLANK");
   }
@@ -828,6 +867,7 @@ bool DbfTable::append_record(const char* whole) {
   // send it (under the header lock kept for it, shared), and then the count.
   if (whole && unwritten_ == recno) return write_unwritten_record(true);
   if (observer_ && !waits) observer_->record_changed(recno, {}, rec_);
+  if (tell) observer_->keys_in(true);
   return true;
 }
 

@@ -157,7 +157,7 @@ bool DbfTable::load_header() {
   uint64_t size = file_.size();
   if (!count_fits_size(h_, size)) cut_grown_tail(size, file_.writable() && !read_only_);
   if (opts_.check_header) {
-    if (!count_fits_size(h_, size) && !count_fits_under_lock(size))
+    if (!count_fits_size(h_, size) && !count_fits_under_lock(size) && !appends_past_count(size))
       return fail(err::kTableDamaged, "USE");
     if (exclusive_writer_stopped(size)) return fail(err::kTableDamaged, "USE");
   } else {
@@ -217,6 +217,18 @@ bool DbfTable::count_fits_under_lock(uint64_t& size) {
   unlock_header();
   if (ok) h_.count = get_le32(c);
   return ok && count_fits_size(h_, size);
+}
+
+bool DbfTable::appends_past_count(uint64_t size) {
+  const uint64_t len = h_.record_len, from = record_offset(h_.count + 1);
+  if (len == 0 || size < from || size - from > std::max(kAppendRunBytes, len) + 1) return false;
+  std::string tail(static_cast<size_t>(size - from), '\0');
+  if (!file_.read_at(from, tail.data(), tail.size())) return false;
+  // The mark may stand at the start of any of them: an append after such a
+  // cut writes its record and mark over the first ones.
+  for (size_t at = 0; at < tail.size(); at += len)
+    if (tail[at] != ' ' && tail[at] != '*' && tail[at] != dbf::kEofMark) return false;
+  return true;
 }
 
 // A whole record past the count is taken for an append cut off before it

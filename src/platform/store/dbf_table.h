@@ -117,7 +117,9 @@ class DbfTable final : public Table {
   bool flush() override;
   bool write_out() override;
   void set_private(bool on) override;
-  bool write_waiting_append() override { return write_unwritten_record(); }
+  bool write_waiting_append() override {
+    return write_unwritten_record() && write_pending_appends();
+  }
   // The table of this thread whose append waits, if any, writes it.
   static void write_waiting_of_thread();
   uint64_t change_count() override;
@@ -155,6 +157,11 @@ class DbfTable final : public Table {
   bool take_open_mode_lock();
   bool load_header();
   bool count_fits_under_lock(uint64_t& size);
+  // Past the count, the records of one write of appends under the table
+  // lock (see keep_pending), cut off or their count about to follow: each
+  // starting with its delete flag (or the end-of-file mark), the last
+  // perhaps cut short. Anything else there is damage.
+  bool appends_past_count(uint64_t size);
   bool exclusive_writer_stopped(uint64_t size) const;
   bool open_memo();
   void build_structure();
@@ -305,9 +312,16 @@ class DbfTable final : public Table {
   // before the cut, untouched ones after it. Outside a held slice (a
   // posting, whose own journal counts on each REPLACE being in the file)
   // every change goes out at once.
+  // Appends made so join the run at the end of the file: the records and
+  // the end-of-file mark go out in one write, the count after them, so the
+  // count never covers a record not in the file.
  public:
   bool write_pending();
+  // The run written when it holds appends: before their keys go to the
+  // index file (a key never reaches the disk before its record).
+  bool write_pending_appends() { return !pend_appends_ || write_pending(); }
  private:
+  bool keeps_pending() const { return held_ && sole_writer() && shared(); }
   bool in_pending(uint32_t r) const { return r - pend_first_ < pend_n_; }
   const char* pending_at(uint32_t r) const {
     return in_pending(r) ? pend_.data() + size_t{r - pend_first_} * h_.record_len : nullptr;
@@ -318,7 +332,9 @@ class DbfTable final : public Table {
   void write_others_pending() {
     if (other_pending()) changes_cell_->pending->write_pending();
   }
-  bool keep_pending(uint32_t recno, const char* rec);
+  // `appended`: `recno` is a new record at the end of the file.
+  bool keep_pending(uint32_t recno, const char* rec, bool appended = false);
+  void write_pending_elsewhere();
   // The records of `first`.. `n` in `into` (a block just read from the
   // file) as they wait to go out.
   void overlay_pending(uint32_t first, uint32_t n, char* into) const;
@@ -404,8 +420,9 @@ class DbfTable final : public Table {
   std::string tail_;
   static constexpr size_t kTailBytes = size_t{256} << 10;
   uint32_t pend_first_ = 0, pend_n_ = 0;
+  bool pend_appends_ = false;  // the run ends with appended records
   std::string pend_;
-  static constexpr size_t kPendBytes = size_t{64} << 10;
+  static constexpr size_t kPendBytes = kAppendRunBytes;
   RecordCache rcache_;  // trusted while sole writer, or while reads are held
   char* map_ = nullptr;
   uint64_t map_len_ = 0;

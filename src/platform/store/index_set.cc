@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/store/dbf_table.h"
 #include "platform/store/paths.h"
 #include "platform/store/session.h"
 #include "platform/store/store_errors.h"
@@ -35,7 +36,11 @@ bool lock_with_wait(Table& t) {
 }  // namespace
 
 IndexSet::IndexSet(Context& cx, Table& t, std::string alias)
-    : cx_(cx), t_(t), env_(cx, t, std::move(alias)) {}
+    : cx_(cx), t_(t), dbf_(dynamic_cast<DbfTable*>(&t)), env_(cx, t, std::move(alias)) {}
+
+void IndexSet::records_first() {
+  if (dbf_) dbf_->write_pending_appends();
+}
 
 IndexSet::~IndexSet() {
   settle();
@@ -339,6 +344,8 @@ void IndexSet::lock_leaving(uint32_t recno) {
 void IndexSet::write_held_back() {
   if (!held_back_) return;
   settle_record();  // the append's keys in before the list that covers it goes
+  // The records (and their count) before the pages holding their keys.
+  t_.write_out();
   held_back_ = false;
   // The pages before the list: a kill between leaves only repairs at no harm.
   file_->defer_writes(false);
@@ -598,6 +605,7 @@ void IndexSet::apply_change(uint32_t recno, std::string_view before, std::string
       last_recno_ = 0;
     return;
   }
+  if (!held_back_) records_first();
   std::optional<cdx::CdxFile::Batch> batch;
   if (file_) {
     batch.emplace(*file_, true);
@@ -780,6 +788,7 @@ void IndexSet::pass_lock_state() {
 }
 
 bool IndexSet::flush() {
+  records_first();
   settle();
   bool ok = !file_ || file_->flush();
   for (auto& f : idx_) ok = f->flush() && ok;

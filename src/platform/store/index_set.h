@@ -25,6 +25,8 @@
 
 namespace qel::store {
 
+class DbfTable;
+
 class Session;
 struct WorkArea;
 
@@ -190,8 +192,13 @@ class IndexSet : public TableObserver {
   bool damaged(const std::filesystem::path& p, const char* statement);
   void join_hold();
 
+  // Appends of the table waiting in a run go out before index pages that
+  // may hold their keys: a key never reaches the disk before its record.
+  void records_first();
+
   Context& cx_;
   Table& t_;
+  DbfTable* dbf_;  // t_, where it keeps changed records for one write
   RecordEnv env_;
   std::unique_ptr<cdx::CdxFile> file_;
   std::vector<std::unique_ptr<cdx::IdxFile>> idx_;

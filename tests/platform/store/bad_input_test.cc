@@ -75,7 +75,11 @@ TEST_F(BadInputTest, DamagedHeadersGiveTheirNumbers) {
       {"record length too long", [](std::string& b) { put16(b, 10, 21); }, 2091},
       {"record length too short", [](std::string& b) { put16(b, 10, 10); }, 2091},
       {"count past the file", [](std::string& b) { put32(b, 4, 50); }, 2091},
-      {"count far below the file", [](std::string& b) { put32(b, 4, 1); }, 2091},
+      // More past the count than one write of appends leaves there.
+      {"count far below the file",
+       [](std::string& b) { b.insert(b.size() - 1, std::string(20 * 3300, ' ')); }, 2091},
+      {"text past the count",
+       [](std::string& b) { b.insert(b.size() - 1, "x" + std::string(39, ' ')); }, 2091},
       {"count 2^32-1", [](std::string& b) { put32(b, 4, 0xFFFFFFFF); }, 2091},
       {"field length 0", [](std::string& b) { b[32 + 16] = 0; }, 2091},
       {"date field of 5 bytes", [](std::string& b) { b[32 + 32 + 11] = 'D'; }, 2091},
@@ -95,15 +99,21 @@ TEST_F(BadInputTest, DamagedHeadersGiveTheirNumbers) {
   }
 }
 
-TEST_F(BadInputTest, OneTrailingRecordOrMissingEofMarkIsNoDamage) {
+TEST_F(BadInputTest, RecordsOfOneWriteOfAppendsOrMissingEofMarkAreNoDamage) {
   std::string b = dbf;
   b.pop_back();  // no 0x1A, as python3-dbf writes
   EXPECT_EQ(open_bytes(b, fpt), 0);
   b = dbf;
   b.insert(b.size() - 1, std::string(20, ' '));  // a record written, its count not yet raised
   EXPECT_EQ(open_bytes(b, fpt), 0);
-  b.insert(b.size() - 1, std::string(7, ' '));  // and part of another
-  EXPECT_EQ(open_bytes(b, fpt), 2091);
+  b.insert(b.size() - 1, "*" + std::string(26, ' '));  // and part of another: a write cut off
+  EXPECT_EQ(open_bytes(b, fpt), 0);
+  b = dbf;
+  put32(b, 4, 1);  // two records past the count
+  EXPECT_EQ(open_bytes(b, fpt), 0);
+  // An append after them: its record and mark over the first of them.
+  b.insert(b.size() - 1, std::string(40, ' ') + "\x1a" + std::string(19, ' '));
+  EXPECT_EQ(open_bytes(b, fpt), 0);
 }
 
 TEST_F(BadInputTest, WithoutTheCheckADamagedTableOpensWithItsWholeRecords) {

@@ -246,30 +246,45 @@ class KilledAppendTest : public ConcurrencyTest {
     return t ? t->record_count() : 0;
   }
 
+  // The worker's next line "A <recno>", past the "P <recno>" of a slice let go.
+  static std::string appended(Worker& w) {
+    std::string l = w.line();
+    while (l.rfind("P ", 0) == 0) l = w.line();
+    return l;
+  }
+
   // `kills` workers appending in the ways `odd` and `even` by turns, each
   // killed at a random moment of an append: the records returned are in
-  // the file, at most the one being appended besides, and every tag has them.
+  // the file (in slices, those up to the slice let go last: the others wait
+  // for one write with the lock), at most the one being appended besides,
+  // and every tag has them.
   void kill_appends_at_random(uint32_t seed, int kills, const char* even, const char* odd) {
     std::mt19937 rng(seed);
     for (int kill = 0; kill < kills; ++kill) {
       const char* how = kill % 2 ? odd : even;
       SCOPED_TRACE(std::to_string(kill) + " " + how);
       const uint32_t at_start = records_now();
+      const bool slices = std::string(how).find("flocked") != std::string::npos;
       Worker w({"indexed", table(), "1000000", how});
       const uint32_t after = at_start + std::uniform_int_distribution<uint32_t>(1, 200)(rng);
-      uint32_t returned = 0;
+      uint32_t returned = 0, released = at_start;
+      auto heard = [&](const std::string& l) {
+        const uint32_t r = l.size() > 2 ? static_cast<uint32_t>(std::stoul(l.substr(2))) : 0;
+        if (l.rfind("A ", 0) == 0) return returned = r, true;
+        if (l.rfind("P ", 0) == 0) return released = r, true;
+        return false;
+      };
       while (returned < after) {
-        std::string l = w.line();
-        ASSERT_EQ(l.substr(0, 2), "A ") << l;
-        returned = static_cast<uint32_t>(std::stoul(l.substr(2)));
+        const std::string l = w.line();
+        ASSERT_TRUE(heard(l)) << l;
       }
       usleep(std::uniform_int_distribution<useconds_t>(0, 300)(rng));  // somewhere in an append
       w.kill_now();
-      for (std::string l = w.line(); l.substr(0, 2) == "A "; l = w.line())
-        returned = static_cast<uint32_t>(std::stoul(l.substr(2)));
+      while (heard(w.line())) {
+      }
       w.wait();
       const uint32_t records = records_now();
-      ASSERT_GE(records, returned);
+      ASSERT_GE(records, slices ? released : returned);
       ASSERT_LE(records, returned + 1);  // the one it was appending
       expect_found_by_every_tag(records);
       if (HasFailure()) return;
@@ -428,24 +443,27 @@ TEST_F(KilledAppendTest, AnAppendWaitingForItsReplaceShowsOnlyOnceWritten) {
   EXPECT_EQ(expect_found_by_every_tag(3), 0u);
 }
 
-// The same under the file lock of a slice, where an appended record waits
-// for its REPLACE: killed before it, the record is not in the file nor in
-// the count; killed inside it, the record is whole and every tag has it.
+// The same under the file lock of a slice, where the records appended since
+// the slice was let go wait for one write with the lock: killed while the
+// last one waits for its REPLACE, none of them is in the file nor in the
+// count. The killing observer put in ends the hold of the tags' pages,
+// which writes the records before them: killed inside the append or its
+// REPLACE, only the last record is not there. The tags never hold a key of
+// a record not there.
 TEST_F(KilledAppendTest, AnAppendUnderTheFileLockKilledBeforeItsReplaceLeavesNothingHalfDone) {
   struct Case {
     const char* how;
-    uint32_t kept;  // the last append's record is in the file
+    uint32_t kept;  // of the 71 appends
   };
   uint32_t records = 0;
   for (const auto& [how, kept] :
-       {Case{"flockedblank", 0}, Case{"flockedcut", 0}, Case{"flockedreplaced", 1}}) {
+       {Case{"flockedblank", 64}, Case{"flockedcut", 70}, Case{"flockedreplaced", 70}}) {
     SCOPED_TRACE(how);
     Worker w({"indexed", table(), "70", how});  // past the first slice of 64
     for (uint32_t r = records + 1; r <= records + 70; ++r)
-      ASSERT_EQ(w.line(), "A " + std::to_string(r));
-    records += 70;
+      ASSERT_EQ(appended(w), "A " + std::to_string(r));
     if (std::string(how) == "flockedblank") {
-      ASSERT_EQ(w.line(), "B " + std::to_string(records + 1));
+      ASSERT_EQ(w.line(), "B " + std::to_string(records + 71));
       w.kill_now();
     }
     EXPECT_EQ(w.wait(), -1);
@@ -460,9 +478,31 @@ TEST_F(KilledAppendTest, AnAppendUnderTheFileLockKilledBeforeItsReplaceLeavesNot
 // last part's as the work ends.
 TEST_F(KilledAppendTest, AppendsInSlicesUnderTheFileLockReachTheNextStationWhole) {
   Worker w({"indexed", table(), "150", "flocked"});
-  for (uint32_t r = 1; r <= 150; ++r) ASSERT_EQ(w.line(), "A " + std::to_string(r));
+  for (uint32_t r = 1; r <= 150; ++r) ASSERT_EQ(appended(w), "A " + std::to_string(r));
   EXPECT_EQ(w.wait(), 0);
   EXPECT_EQ(expect_found_by_every_tag(150), 0u);
+}
+
+// A station reading while another appends in slices: the records of a
+// slice go out in one write, the count after them, so every count read
+// covers records whole; each slice's records are all there once it is let go.
+TEST_F(KilledAppendTest, ACountReadWhileSlicesAppendNeverCoversARecordNotWritten) {
+  Worker w({"indexed", table(), "400", "flocked"});
+  uint32_t seen = 0, released = 0;
+  for (std::string l = w.line(); !l.empty(); l = w.line()) {
+    if (l.rfind("P ", 0) == 0) released = static_cast<uint32_t>(std::stoul(l.substr(2)));
+    auto t = Table::open(table(), OpenMode::Shared, errors);
+    ASSERT_TRUE(t) << errors.last().message;
+    const uint32_t n = t->record_count();
+    ASSERT_GE(n, std::max(seen, released));
+    if (n > 0) {
+      ASSERT_TRUE(t->read(n));
+      ASSERT_EQ(t->get(t->field_index("KOD")).number(), n) << "the last record counted";
+    }
+    seen = n;
+  }
+  EXPECT_EQ(w.wait(), 0);
+  EXPECT_EQ(expect_found_by_every_tag(400), 0u);
 }
 
 TEST_F(KilledAppendTest, TwentyKillsAtRandomMomentsOfAppendsAndReplacesLeaveEveryRecordInEveryTag) {
@@ -472,22 +512,26 @@ TEST_F(KilledAppendTest, TwentyKillsAtRandomMomentsOfAppendsAndReplacesLeaveEver
   kill_appends_at_random(20261228, 40, "shared", "flocked");
 }
 
-// An append handed its record whole, killed once the record is written and
-// before the tags have its keys, alone or under the file lock of a slice:
-// the record is in the file and the count, and the next opening keys it.
+// An append handed its record whole, killed before the tags have its keys:
+// alone, once the record is written, the record is in the file and the
+// count and the next opening keys it; under the file lock of a slice,
+// where it waits for one write, it is not (those before it went out as the
+// killing observer ended the hold of the tags' pages).
 TEST_F(KilledAppendTest, AWholeAppendKilledOnceWrittenIsFoundByEveryTag) {
   struct Case {
     const char* how;
     uint32_t before;  // appends that return first
+    uint32_t kept;    // of those and the one killed
   };
   uint32_t records = 0;
-  for (const auto& [how, before] : {Case{"wholecut", 3}, Case{"wholeflockedcut", 70}}) {
+  for (const auto& [how, before, kept] :
+       {Case{"wholecut", 3, 4}, Case{"wholeflockedcut", 70, 70}}) {
     SCOPED_TRACE(how);
     Worker w({"indexed", table(), std::to_string(before), how});
     for (uint32_t r = records + 1; r <= records + before; ++r)
-      ASSERT_EQ(w.line(), "A " + std::to_string(r));
+      ASSERT_EQ(appended(w), "A " + std::to_string(r));
     EXPECT_EQ(w.wait(), -1);
-    records += before + 1;
+    records += kept;
     EXPECT_EQ(records_now(), records);
     EXPECT_EQ(expect_found_by_every_tag(records), 0u);
     if (HasFailure()) return;

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "platform/text/codepage.h"
 #include "testkit/temp_dir.h"
 
 namespace qel::store {
@@ -651,6 +652,168 @@ TEST_F(TableTest, AWaitingAppendGoesOutBlankWhenAnythingElseNeedsTheFile) {
     a->unlock_all();
     other_table->unlock_all();
   }
+}
+
+// The count the file's header holds, and whether every record it covers is
+// in the file whole.
+uint32_t count_in(const std::string& bytes, uint32_t header, uint32_t len, bool& covered) {
+  const auto u = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])); };
+  const uint32_t count = u(4) | u(5) << 8 | u(6) << 16 | u(7) << 24;
+  covered = bytes.size() >= header + uint64_t{count} * len;
+  return count;
+}
+
+// Appends under the file lock with reads held join the run of changed
+// records and go out with it, their count after them: the file's count
+// never covers a record not in the file, another handle of the process
+// sees every append at once, and the file at the end holds the very bytes
+// of appends written one by one.
+TEST_F(TableTest, AppendsUnderTheFileLockJoinTheRunAndLeaveTheBytesOfSingleAppends) {
+  const Structure st = {{"KOD", 'N', 6, 0}, {"TXT", 'C', 200, 0}};
+  constexpr uint32_t kBefore = 5, kAppends = 700;  // 140 KB: past the bound of one run
+  for (const char* name : {"t.dbf", "one.dbf"}) {
+    make(st, name).reset();
+    auto t = open(name, OpenMode::Exclusive);
+    for (uint32_t r = 1; r <= kBefore; ++r)
+      ASSERT_TRUE(t->append_blank() && t->replace(0, Value(static_cast<int>(r))));
+  }
+  auto fill = [](Table& t, uint32_t r) {
+    return t.append_blank() && t.replace({{0, Value(static_cast<int>(r))},
+                                          {1, Value("w" + std::to_string(r))}});
+  };
+  {
+    auto one = open("one.dbf");  // one write per append
+    ASSERT_TRUE(one && one->lock_file());
+    ASSERT_TRUE(one->read(kBefore) && one->replace(1, Value("last")));
+    for (uint32_t r = kBefore + 1; r <= kBefore + kAppends; ++r) ASSERT_TRUE(fill(*one, r));
+    one->unlock_all();
+  }
+  auto a = open(), b = open();
+  ASSERT_TRUE(a && b);
+  ASSERT_TRUE(a->lock_file());
+  a->hold_reads(true);
+  // The run starts at a record changed before the end of the file.
+  ASSERT_TRUE(a->read(kBefore) && a->replace(1, Value("last")));
+  for (uint32_t r = kBefore + 1; r <= kBefore + kAppends; ++r) {
+    ASSERT_TRUE(fill(*a, r));
+    if (r % 97 == 0) {
+      bool covered = false;
+      const uint32_t n = count_in(testkit::read_file(dir / "t.dbf"), a->header_length(),
+                                  a->record_length(), covered);
+      EXPECT_TRUE(covered) << "count " << n << " at record " << r;
+      EXPECT_LT(n, r) << "appends wait for one write";
+    }
+    if (r % 211 == 0) {
+      // b reads while a holds the lock: every append of a's is there.
+      ASSERT_EQ(b->refresh(), r);
+      ASSERT_TRUE(b->read(r));
+      EXPECT_EQ(b->get(0).number(), static_cast<int>(r));
+      ASSERT_TRUE(b->read(kBefore));
+      EXPECT_EQ(text::rtrim(b->get(1).text()), "last");
+    }
+  }
+  a->hold_reads(false);
+  EXPECT_EQ(testkit::read_file(dir / "t.dbf"), testkit::read_file(dir / "one.dbf"));
+  // After the slice an append goes out as it is made, its count with it.
+  ASSERT_TRUE(fill(*a, kBefore + kAppends + 1));
+  bool covered = false;
+  EXPECT_EQ(count_in(testkit::read_file(dir / "t.dbf"), a->header_length(), a->record_length(),
+                     covered),
+            kBefore + kAppends + 1);
+  EXPECT_TRUE(covered);
+  a->unlock_all();
+}
+
+// A run of appends cut at any byte of its write, or before its count: the
+// next opening finds the records its count covers, none torn but the one
+// changed before them that the cut crossed, and appends after them again.
+TEST_F(TableTest, ARunOfAppendsCutAtAnyByteOpensWithTheCountBeforeIt) {
+  const Structure st = {{"KOD", 'N', 6, 0}, {"TXT", 'C', 20, 0}};
+  constexpr uint32_t kBefore = 3, kAppends = 12;
+  make(st).reset();
+  {
+    auto t = open("t.dbf", OpenMode::Exclusive);
+    for (uint32_t r = 1; r <= kBefore; ++r)
+      ASSERT_TRUE(t->append_blank() && t->replace(0, Value(static_cast<int>(r))));
+  }
+  std::string before, after;
+  uint32_t header = 0, len = 0;
+  {
+    auto a = open();
+    ASSERT_TRUE(a && a->lock_file());
+    a->hold_reads(true);
+    ASSERT_TRUE(a->read(kBefore) && a->replace(0, Value(900)));
+    for (uint32_t r = kBefore + 1; r <= kBefore + kAppends; ++r)
+      ASSERT_TRUE(a->append_blank() && a->replace(0, Value(static_cast<int>(r))));
+    before = testkit::read_file(dir / "t.dbf");
+    a->hold_reads(false);  // the run's one write, then the count
+    after = testkit::read_file(dir / "t.dbf");
+    header = a->header_length();
+    len = a->record_length();
+    a->unlock_all();
+  }
+  const size_t from = header + size_t{kBefore - 1} * len;
+  ASSERT_EQ(after.size(), from + size_t{kAppends + 1} * len + 1);
+  for (size_t cut = 0; cut <= after.size() - from; ++cut) {
+    SCOPED_TRACE(cut);
+    // The header as before the write: the count comes after the records.
+    std::string bytes = before.substr(0, from) + after.substr(from, cut);
+    if (bytes.size() < before.size()) bytes += before.substr(bytes.size());
+    testkit::write_file(dir / "t.dbf", bytes);
+    auto t = open();
+    ASSERT_TRUE(t) << errors.last().message;
+    ASSERT_EQ(t->record_count(), kBefore);
+    for (uint32_t r = 1; r < kBefore; ++r) {
+      ASSERT_TRUE(t->read(r));
+      EXPECT_EQ(t->get(0).number(), static_cast<int>(r));
+    }
+    ASSERT_TRUE(t->read(kBefore));
+    const std::string last(t->raw());
+    if (cut >= len)
+      EXPECT_EQ(last, after.substr(from, len));
+    else if (cut == 0)
+      EXPECT_EQ(last, before.substr(from, len));
+    ASSERT_TRUE(t->append_blank() && t->replace(0, Value(77)));
+    t->unlock_all();
+    t.reset();
+    auto again = open();
+    ASSERT_TRUE(again) << errors.last().message;
+    ASSERT_EQ(again->record_count(), kBefore + 1);
+    ASSERT_TRUE(again->read(kBefore + 1));
+    EXPECT_EQ(again->get(0).number(), 77);
+  }
+}
+
+// Changes kept back in two tables go to the files in the order they were
+// made: a change of the other table sends those of the first out before
+// it is kept, so a line never reaches its file before its header.
+TEST_F(TableTest, ChangesKeptBackInTwoTablesReachTheFilesInTheirOrder) {
+  make({{"KOD", 'N', 6, 0}}, "h.dbf").reset();
+  make({{"KOD", 'N', 6, 0}}, "l.dbf").reset();
+  auto h = open("h.dbf"), l = open("l.dbf");
+  ASSERT_TRUE(h && l && h->lock_file() && l->lock_file());
+  h->hold_reads(true);
+  l->hold_reads(true);
+  auto in_file = [&](const char* name) {
+    bool covered = false;
+    const uint32_t n =
+        count_in(testkit::read_file(dir / name), h->header_length(), h->record_length(), covered);
+    EXPECT_TRUE(covered) << name;
+    return n;
+  };
+  for (uint32_t order = 1; order <= 3; ++order) {
+    ASSERT_TRUE(h->append_blank() && h->replace(0, Value(static_cast<int>(order))));
+    ASSERT_TRUE(l->append_blank() && l->replace(0, Value(static_cast<int>(order))));
+    EXPECT_EQ(in_file("h.dbf"), order) << "the header before its first line";
+    ASSERT_TRUE(l->append_blank() && l->replace(0, Value(static_cast<int>(order))));
+    EXPECT_EQ(in_file("l.dbf"), 2 * order - 2) << "the lines wait for one write";
+  }
+  h->hold_reads(false);
+  l->hold_reads(false);
+  EXPECT_EQ(in_file("h.dbf"), 3u);
+  EXPECT_EQ(in_file("l.dbf"), 6u);
+  h->unlock_all();
+  l->unlock_all();
 }
 
 }  // namespace

@@ -31,7 +31,8 @@
 //                                         in slices of 64 appends under the table's file
 //                                         lock (SliceHold); flockedblank, flockedcut,
 //                                         flockedreplaced: as blank, cut and replaced, the
-//                                         last append under the slice's lock. waiting:
+//                                         last append under the slice's lock; "P <recno>"
+//                                         after "A <recno>" as a slice is let go. waiting:
 //                                         shared, then one more APPEND BLANK, "B <recno>",
 //                                         its REPLACE after a line of stdin, "R <recno>",
 //                                         and the end at stdin EOF (its lock goes with it)
@@ -178,9 +179,12 @@ int indexed_appends(const char* dbf, int n, std::string how) {
     }
     const uint32_t r = s.recno();
     if (!whole && !s.replace({}, qel::store::testing::keyed_record(r))) return fail(4);
-    if (flocked && (how == "flocked" || i + 1 < n)) slices->step();
+    const bool step = flocked && (how == "flocked" || i + 1 < n);
+    if (step) slices->step();
     if (shared && !flocked) s.unlock();
     say("A " + std::to_string(r));
+    // The slice let go: every record up to r is in the file.
+    if (step && (i + 1) % 64 == 0) say("P " + std::to_string(r));
   }
   if (how == "cut" || how == "replaced") {
     qel::store::WorkArea& wa = *s.cur();

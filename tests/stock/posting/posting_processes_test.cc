@@ -756,11 +756,10 @@ trade::testing::ChildEnd kill_after_cards(const std::function<int()>& post,
   return {WIFSIGNALED(st), WIFEXITED(st) ? WEXITSTATUS(st) : -1};
 }
 
-// A receipt's cards (ten goods, neighbours in the file) wait in memory
-// while it posts, to go out together at its end. Killed halfway, with its
-// turnover lines in the file, its journal naming changed cards the file
-// does not hold yet, it is undone whole at the next station's start, and
-// posts whole after.
+// A receipt's changes wait in memory while it posts (the last table's
+// changes, written out when it turns to another table and at its end).
+// Killed halfway, its journal naming changed cards, it is undone whole at
+// the next station's start, and posts whole after.
 TEST_F(PostingProcesses, AReceiptKilledWithItsCardsWaitingIsUndoneWholeAtTheNextStart) {
   constexpr int kLines = 200;
   auto post = [&] { return posting(); };
@@ -770,10 +769,8 @@ TEST_F(PostingProcesses, AReceiptKilledWithItsCardsWaitingIsUndoneWholeAtTheNext
   for (int k = 0; k < 5 && !cut; ++k) {
     receipt(kLines, 1, 10);
     before = books();
-    const uint32_t lines = s().reccount("OBR");
     const auto e = kill_after_cards(post, journal, kLines / 2);
-    cut = e.killed && uncommitted(journal) && s().reccount("OBR") > lines &&
-          books().stock == before.stock;
+    cut = e.killed && uncommitted(journal);
     if (!cut) {
       ASSERT_TRUE(trade::recover_postings(cx_));
     }

@@ -85,15 +85,7 @@ void register_registration(Registry& r) {
 void register_windows(Registry& r) {
   // The sales window, opened by faktury as spr_obj.
   r.add("m_rob_spr", [](Context& cx, std::vector<Value>&) { return open_m_rob_spr(cx); });
-  ui::add_window_class(
-      r, "m_rob_spr",
-      [](Context& cx, std::vector<Value>&) -> QWidget* {
-        auto* w = new MRobSpr(cx);
-        if (w->opened()) return w;
-        delete w;
-        return nullptr;
-      },
-      false);
+  ui::add_modeless_window_class<MRobSpr>(r, "m_rob_spr");
   // The registration dialog, with the eleven arguments of "Rejestracja".
   ui::add_window_class(r, "zaliczki", [](Context& cx, std::vector<Value>& args) {
     return new ZaliczkiWindow(cx, args);

@@ -15,15 +15,7 @@ namespace qel::stock {
 void register_stock(Registry& r) {
   // The stock-operations window, opened by oper_mag as zak_obj.
   r.add("m_rob_zak", [](Context& cx, std::vector<Value>&) { return open_m_rob_zak(cx); });
-  ui::add_window_class(
-      r, "m_rob_zak",
-      [](Context& cx, std::vector<Value>&) -> QWidget* {
-        auto* w = new MRobZak(cx);
-        if (w->opened()) return w;
-        delete w;
-        return nullptr;
-      },
-      false);
+  ui::add_modeless_window_class<MRobZak>(r, "m_rob_zak");
   register_check_rez(r);
   // The picked-items picker and its pole_del.
   register_pok_tab_s(r);

@@ -47,15 +47,7 @@ void register_routines(Registry& r) {
 
 // The main window is modeless and single under qel_obj.
 void register_main_window(Registry& r) {
-  ui::add_window_class(
-      r, "m_pok_kat",
-      [](Context& cx, std::vector<Value>&) -> QWidget* {
-        auto* w = new MainWindow(cx);
-        if (w->opened()) return w;
-        delete w;
-        return nullptr;
-      },
-      false);
+  ui::add_modeless_window_class<MainWindow>(r, "m_pok_kat");
   r.add("m_pok_kat", [](Context& cx, const Args&) { return Value(open_main_window(cx)); });
 }
 

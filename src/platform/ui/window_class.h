@@ -35,6 +35,20 @@ struct WindowClass {
 std::string class_entry(const std::string& name);
 void add_window_class(Registry& r, const std::string& name, WindowClass::Make make,
                       bool modal = true);
+// A modeless class of a window made from the context alone whose opening
+// may refuse (`W::opened()` false after its construction): no window then.
+template <class W>
+void add_modeless_window_class(Registry& r, const std::string& name) {
+  add_window_class(
+      r, name,
+      [](Context& cx, std::vector<Value>&) -> QWidget* {
+        auto* w = new W(cx);
+        if (w->opened()) return w;
+        delete w;
+        return nullptr;
+      },
+      false);
+}
 const WindowClass* find_window_class(const Registry& r, const std::string& name);
 // A procedure of the class's own name that shows it as "class:<name>" does,
 // for the callers that reach the window as a procedure by that name.

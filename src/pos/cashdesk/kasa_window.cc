@@ -743,15 +743,7 @@ bool KasaWindow::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void register_kasa_window(Registry& r) {
-  ui::add_window_class(
-      r, "kasa",
-      [](Context& cx, std::vector<Value>&) -> QWidget* {
-        auto* w = new KasaWindow(cx);
-        if (w->opened()) return w;
-        delete w;
-        return nullptr;
-      },
-      false);
+  ui::add_modeless_window_class<KasaWindow>(r, "kasa");
 }
 
 }  // namespace qel::pos

@@ -421,12 +421,6 @@ int main(int argc, char** argv) {
   if (!orders::create_proposal(cx)) return 1;
   orders::CustomerOrders zo(cx);
   zo.open();
-  // One load is 15-30 ms: the order is loaded `loads` times on both sides.
-  const double ours_order = seconds([&] {
-    for (int k = 0; k < loads; ++k) zo.choose(1);
-  });
-  std::printf("ours order load: %u rows, %d loads, %.3f s\n", cx.session->reccount("RZMP_O"), loads,
-              ours_order);
   store::Session& s = *cx.session;
   const Layouts l{layout_of(s, "CN"),    layout_of(s, "MG"),     layout_of(s, "OBR"),
                   layout_of(s, "ZMP_D"), layout_of(s, "ODZ"),    layout_of(s, "SG"),
@@ -442,6 +436,13 @@ int main(int argc, char** argv) {
     theirs_runs.push_back(theirs_mode2(db, l));
   }
   const double ours2 = median(ours_runs), t2 = median(theirs_runs);
+  // Each side loads the order after its mode 2, as the peer always did.
+  // One load is 15-30 ms: the order is loaded `loads` times on both sides.
+  const double ours_order = seconds([&] {
+    for (int k = 0; k < loads; ++k) zo.choose(1);
+  });
+  std::printf("ours order load: %u rows, %d loads, %.3f s\n", cx.session->reccount("RZMP_O"), loads,
+              ours_order);
   std::printf("mode 2 medians of %d: ours %.2f s (%.2f-%.2f), sqlite %.2f s (%.2f-%.2f)\n",
               kMode2Rounds, ours2, *std::min_element(ours_runs.begin(), ours_runs.end()),
               *std::max_element(ours_runs.begin(), ours_runs.end()), t2,

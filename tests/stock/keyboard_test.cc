@@ -88,13 +88,17 @@ class KeyboardTest : public StockTest {
 
 // Each box shows what was typed and keeps the focus; letters in a number
 // box and what cannot be a date are refused, and a date typed in digits
-// alone gets its dots as the date's mask gives them.
+// alone gets its dots as the date's mask gives them. Typed over from Home,
+// a box keeps the cursor where the clerk types: the date over its digits,
+// a word put before the number.
 TEST_F(KeyboardTest, ABoxShowsWhatWasTypedWhileItHasTheFocus) {
   new_receipt();
   struct Case {
     const char* box;
     const char* typed;
     const char* shown;
+    const char* over = nullptr;  // then typed from Home
+    const char* over_shown = nullptr;
   } cases[] = {
       {"pole_cenar", "15.", "15."},
       {"pole_cenar", "15.00", "15.00"},
@@ -111,36 +115,19 @@ TEST_F(KeyboardTest, ABoxShowsWhatWasTypedWhileItHasTheFocus) {
       {"pole_uwagi", "Zażółć gęślą", "Zażółć gęślą"},
       {"pole_ktr", "10", "10"},
       {"pole_indeks", "7", "7"},
+      {"pole_data", "2026.12.29", "2026.12.29", "20261222", "2026.12.22"},
+      {"pole_dok", "12/26", "12/26", "FV ", "FV 12/26"},
   };
   for (const Case& c : cases) {
     QLineEdit* box = find(c.box);
     ASSERT_TRUE(kb::type_into(box, QString::fromUtf8(c.typed))) << c.box;
     EXPECT_EQ(box->text().toStdString(), c.shown) << c.box << " typed " << c.typed;
     EXPECT_EQ(focused().toStdString(), c.box) << c.box << " typed " << c.typed;
-    box->selectAll();
-    kb::press(Qt::Key_Backspace);
-  }
-}
-
-// A box typed over in its middle keeps the cursor where the clerk types:
-// the date over its digits from Home, a word put before the number.
-TEST_F(KeyboardTest, ABoxIsTypedOverFromItsStart) {
-  new_receipt();
-  struct Case {
-    const char* box;
-    const char* before;
-    const char* typed;
-    const char* shown;
-  } cases[] = {
-      {"pole_data", "2026.12.29", "20261222", "2026.12.22"},
-      {"pole_dok", "12/26", "FV ", "FV 12/26"},
-  };
-  for (const Case& c : cases) {
-    QLineEdit* box = find(c.box);
-    ASSERT_TRUE(kb::type_into(box, QString::fromUtf8(c.before))) << c.box;
-    kb::press(Qt::Key_Home);
-    kb::type(QString::fromUtf8(c.typed));
-    EXPECT_EQ(box->text().toStdString(), c.shown) << c.box;
+    if (c.over) {
+      kb::press(Qt::Key_Home);
+      kb::type(QString::fromUtf8(c.over));
+      EXPECT_EQ(box->text().toStdString(), c.over_shown) << c.box << " typed over " << c.over;
+    }
     box->selectAll();
     kb::press(Qt::Key_Backspace);
   }

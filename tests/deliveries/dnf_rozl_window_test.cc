@@ -45,6 +45,19 @@ class DnfRozlWindowTest : public DeliveriesTest {
     ui::set_windowless(true);
     DeliveriesTest::TearDown();
   }
+  // Typed into the cell as the clerk types: its first key opens its
+  // editor, the rest go there, Enter takes the value.
+  static bool type_in_cell(QTableWidget* g, int row, int col, const QString& text) {
+    g->setFocus();
+    g->setCurrentCell(row, col);
+    type(g, text.left(1));
+    QWidget* editor = QApplication::focusWidget();
+    if (editor == g) return false;
+    type(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    return true;
+  }
   static void type(QWidget* w, const QString& text) {
     for (const QChar ch : text)
       QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
@@ -75,14 +88,7 @@ TEST_F(DnfRozlWindowTest, ANewPriceTypedInTheGridIsSettledAndRegistered) {
   EXPECT_EQ(get<QLineEdit>(w, "br")->text(), "122.00");
 
   // Column 10 at the keyboard: a comma is the point.
-  g->setFocus();
-  g->setCurrentCell(0, 9);
-  type(g, "1");  // a key on the cell opens its editor
-  QWidget* editor = QApplication::focusWidget();
-  ASSERT_NE(editor, g);
-  type(editor, "0,50");
-  QTest::keyClick(editor, Qt::Key_Return);
-  QApplication::processEvents();
+  ASSERT_TRUE(type_in_cell(g, 0, 9, "10,50"));
   EXPECT_DOUBLE_EQ(w->model().rows()[0].n_cenat, 10.50);
   EXPECT_EQ(g->item(0, 10)->text(), "10.50");
   EXPECT_EQ(get<QLineEdit>(w, "rn22")->text(), "105.00");
@@ -146,15 +152,7 @@ TEST_F(DnfRozlWindowTest, TheArchiveOpensTheSettlementByName) {
 TEST_F(DnfRozlWindowTest, TheRateRepricesAtEachKey) {
   goods(601, {{"nazwa", Value("Klocki hamulcowe")}});
   DnfRozlWindow* w = open(pz(8, {{601, 10, 22, 10.00}}, {}, "EUR"));
-  QTableWidget* g = w->grid();
-  g->setFocus();
-  g->setCurrentCell(0, 9);
-  type(g, "1");  // a key on the cell opens its editor
-  QWidget* editor = QApplication::focusWidget();
-  ASSERT_NE(editor, g);
-  type(editor, "0");
-  QTest::keyClick(editor, Qt::Key_Return);
-  QApplication::processEvents();
+  ASSERT_TRUE(type_in_cell(w->grid(), 0, 9, "10"));
   auto* kurs = get<QLineEdit>(w, "tb_kurs");
   ASSERT_FALSE(kurs->isReadOnly());
   kurs->setFocus();

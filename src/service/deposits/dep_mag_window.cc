@@ -1,5 +1,7 @@
 #include "service/deposits/dep_mag_window.h"
 
+#include <algorithm>
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -46,6 +48,13 @@ DepMagWindow::DepMagWindow(Context& cx)
     : ui::Window(nullptr, {}), cx_(cx), model_(cx), ui_(std::make_unique<Ui::DepMagWindow>()) {
   ui_->setupUi(this);
   set_escape_closes(true);
+  // The status text sits in the form's columns: as wide as its longest text,
+  // so the boxes do not shift when a deposit changes status.
+  int widest = 0;
+  for (const char* st : {"0", "A", "Z", "S"})
+    widest = std::max(widest, ui_->lbl_status_txt->fontMetrics().horizontalAdvance(
+                                  q(status_text(st))));
+  ui_->lbl_status_txt->setMinimumWidth(widest);
   src_ = std::make_unique<ui::AliasGridSource>(cx_, "DPZ");
   grid_ = new ui::GridView(*src_, ui_->grid_box);
   grid_->setObjectName("Grid1");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -289,6 +290,11 @@ TEST_F(DepositsTest, TheWindowTakesANewDepositFromTheKeyboard) {
   auto* nowy = w.findChild<QPushButton*>("bt_nowy");
   auto* zapisz = w.findChild<QPushButton*>("bt_zapisz");
   EXPECT_FALSE(zapisz->isEnabled());
+  // The boxes keep their places whatever the status text says.
+  auto* termin = w.findChild<QLineEdit*>("pole_termin");
+  w.resize(1010, 760);
+  QTest::qWait(20);
+  const int termin_x = termin->x();
   QTest::mouseClick(nowy, Qt::LeftButton);
   EXPECT_EQ(w.model().mode(), 'N');
   auto type = [&](const char* name, const char* text) {
@@ -306,6 +312,9 @@ TEST_F(DepositsTest, TheWindowTakesANewDepositFromTheKeyboard) {
   QTest::mouseClick(w.findChild<QPushButton*>("bt_rodzaj"), Qt::LeftButton);
   QTest::mouseClick(zapisz, Qt::LeftButton);
   EXPECT_EQ(w.model().mode(), 'S');
+  EXPECT_FALSE(w.findChild<QLabel*>("lbl_status_txt")->text().isEmpty());
+  QTest::qWait(20);
+  EXPECT_EQ(termin->x(), termin_x);
   EXPECT_EQ(num(s(), "DPZ", "kontrah"), 55);
   EXPECT_EQ(text::rtrim(txt(s(), "DPZ", "nazwa")), "Koła letnie");
   EXPECT_EQ(text::rtrim(txt(s(), "DPZ", "magazyn")), "B2");

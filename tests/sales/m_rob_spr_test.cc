@@ -142,6 +142,23 @@ TEST_F(SalesWindow, AWorkstationsFirstDocumentAsksNothingAboutPrinting) {
     EXPECT_NE(shown.title, "DOKUMENT NIE ZOSTAŁ WYDRUKOWANY ") << shown.text;
 }
 
+// A new document starts with no kind: the label says so, whatever the
+// document before it was.
+TEST_F(SalesWindow, ANewDocumentShowsNoKindAfterAGoodsIssue) {
+  w_->station_button(0)->click();
+  c<QPushButton>("bt_new_dok")->click();
+  c<QPushButton>("bt_wz")->click();
+  EXPECT_EQ(c<QLabel>("lab_typ")->text(), "WYDANIE WZ");
+  dialogs_->answer(ui::Answer::Yes);
+  c<QPushButton>("bt_new_dok")->click();  // "Skasowanie"
+  EXPECT_EQ(c<QPushButton>("bt_new_dok")->text(), "Przygotowanie");
+  EXPECT_EQ(c<QLabel>("lab_typ")->text(), "???");
+  c<QPushButton>("bt_new_dok")->click();
+  EXPECT_EQ(c<QLabel>("lab_typ")->text(), "???");
+  c<QPushButton>("bt_fv")->click();
+  EXPECT_EQ(c<QLabel>("lab_typ")->text(), "FAKTURA VAT");
+}
+
 TEST_F(SalesWindow, DocumentEnteredRegisteredAndPrinted) {
   w_->station_button(0)->click();
   c<QPushButton>("bt_new_dok")->click();

@@ -57,6 +57,7 @@ bool blocked_nip(Context& cx, const std::string& nip) {
 void clear_screen(Context& cx) {
   const Date t = today(cx);
   fset(cx, "pole_typ", Value(""));
+  pole_typ(cx);  // the label and the sale-kind boxes follow the empty kind
   fset(cx, "pole_ktr", Value(0));
   for (const char* d : {"pole_data", "pole_datasp", "pole_datas", "pole_termin"})
     fset(cx, d, Value(t));

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -136,6 +138,26 @@ void fit_text_to_screen(QMessageBox& box) {
   scroll->setMaximumHeight(room);
 }
 
+// The box is as wide as its title, which names what the box is about
+// ("Dostępne typy to: S-standard, P-pilne, E-ekspres"): Qt's own allowance
+// leaves too little for a window manager's bold title and its buttons, which
+// then cut the middle of the title out.
+void fit_title(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+  if (!grid || !screen || box.windowTitle().isEmpty()) return;
+  QFont bold = box.font();
+  bold.setBold(true);
+  const int frame = 140;  // the window manager's buttons and margins
+  // Qt's message box never grows past this on its own.
+  const int screen_width = screen->availableGeometry().width();
+  const int limit = screen_width <= 1024 ? screen_width : std::min(screen_width - 480, 1000);
+  const int want =
+      std::min(QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + frame, limit);
+  auto* room = new QSpacerItem(want, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+  grid->addItem(room, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+}
+
 }  // namespace
 
 Answer QtDialogs::message(const MessageRequest& r) {
@@ -153,6 +175,7 @@ Answer QtDialogs::message(const MessageRequest& r) {
   int def = r.default_button - 1;
   box.setDefaultButton(buttons[def >= 0 && def < static_cast<int>(buttons.size()) ? def : 0]);
   fit_text_to_screen(box);
+  fit_title(box);
 
   bool timed_out = false;
   Clock::TimerId timer = 0;

@@ -1,6 +1,7 @@
 #include "platform/ui/qt_dialogs.h"
 
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -103,6 +104,25 @@ TEST_F(QtDialogsTest, ATextTallerThanTheScreenScrollsAndKeepsTheButtonsInSight) 
   EXPECT_TRUE(fits);
   EXPECT_TRUE(scrolls);
   EXPECT_TRUE(button_on_screen);
+}
+
+// A title longer than the text widens the box, so that the title bar has
+// room for all of it.
+TEST_F(QtDialogsTest, ABoxIsAsWideAsItsTitle) {
+  const QString title = QString::fromUtf8("Dostępne typy to: S-standard, P-pilne, E-ekspres");
+  int width = 0, title_width = 0;
+  when_shown([&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    QFont bold = box->font();
+    bold.setBold(true);
+    title_width = QFontMetrics(bold).horizontalAdvance(title);
+    width = box->width();
+    button_captioned(box, "OK")->click();
+  });
+  dialogs.message({.text = "Określ typ zamówienia...", .title = title.toStdString()});
+  EXPECT_GT(title_width, 0);
+  EXPECT_GE(width, title_width + 100);
 }
 
 TEST_F(QtDialogsTest, ANoticeShowsWithoutBlockingAndClosesOnTheClock) {

@@ -62,7 +62,8 @@ size_t offset_of(std::string_view s, size_t n) {
   while (n > 0 && pos < s.size()) {
     // Eight ASCII bytes are eight characters: most text, and every field
     // cut to its width, is walked a word at a time.
-    if (n >= 8 && s.size() - pos >= 8 && ascii8(s.data() + pos)) {
+    if (s.size() - pos >= 8 && ascii8(s.data() + pos)) {
+      if (n <= 8) return pos + n;
       pos += 8;
       n -= 8;
       continue;

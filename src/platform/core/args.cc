@@ -10,17 +10,21 @@ const Value& Args::value(size_t i) const {
   return has(i) ? v_[i] : kNull;
 }
 
+// The readers below look at the argument itself: value()'s blank is a local
+// static, tested for its construction on every call.
+
 std::string Args::text(size_t i, std::string def) const {
-  return value(i).is_text() ? value(i).text() : def;
+  if (i < v_.size() && v_[i].is_text()) return v_[i].text();
+  return def;
 }
 
 double Args::number(size_t i, double def) const {
-  return value(i).is_number() ? value(i).number() : def;
+  return i < v_.size() && v_[i].is_number() ? v_[i].number() : def;
 }
 
 int Args::whole(size_t i, int def) const {
-  if (!value(i).is_number()) return def;
-  const double n = std::trunc(value(i).number());
+  if (i >= v_.size() || !v_[i].is_number()) return def;
+  const double n = std::trunc(v_[i].number());
   if (std::isnan(n)) return def;
   if (n <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
   if (n >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
@@ -28,16 +32,18 @@ int Args::whole(size_t i, int def) const {
 }
 
 bool Args::logical(size_t i, bool def) const {
-  return value(i).is_logical() ? value(i).logical() : def;
+  return i < v_.size() && v_[i].is_logical() ? v_[i].logical() : def;
 }
 
 Date Args::date(size_t i, Date def) const {
-  const Value& v = value(i);
+  if (i >= v_.size()) return def;
+  const Value& v = v_[i];
   return v.is_date() || v.is_datetime() ? v.date() : def;
 }
 
 DateTime Args::datetime(size_t i, DateTime def) const {
-  const Value& v = value(i);
+  if (i >= v_.size()) return def;
+  const Value& v = v_[i];
   return v.is_date() || v.is_datetime() ? v.datetime() : def;
 }
 

@@ -2,8 +2,13 @@
 
 namespace qel {
 
+namespace {
+// Constant-initialised at namespace scope: a local static would be tested
+// for its construction on every read of a text.
+constinit const std::string kEmpty;
+}  // namespace
+
 const std::string& Value::text() const {
-  static const std::string kEmpty;
   return kind_ == Kind::Text ? s_ : kEmpty;
 }
 

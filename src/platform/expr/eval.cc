@@ -148,7 +148,7 @@ const Node& Evaluator::bound(const Node& n) {
   if (n.op == Op::Name || n.op == Op::Field) n.bound = env_.resolve_field(n.alias, n.name);
   const bool names_variable = n.op == Op::Var || n.op == Op::Ref || n.op == Op::Call ||
                               (n.op == Op::Name && n.bound.status != FieldSlot::kFound);
-  if (names_variable && env_.binds_variables()) n.bound_var = env_.bind_variable(n.name);
+  if (names_variable && binds_) n.bound_var = env_.bind_variable(n.name);
   n.bound_env = &env_;
   n.bound_epoch = epoch;
   return n;
@@ -158,7 +158,7 @@ const Node& Evaluator::bound(const Node& n) {
 bool Evaluator::name(const Node& n, Value& out) {
   const Node& b = bound(n);
   if (b.bound.status == FieldSlot::kFound) return field_value(b.bound.slot, n.name, out);
-  if (!env_.binds_variables()) return variable(n, out);
+  if (!binds_) return variable(n, out);
   // Bound just now: the variable is read without a second look at the epoch.
   if (!b.bound_var.var) return not_found(why_, n.name);
   env_.bound_variable(b.bound_var.var, out);
@@ -168,7 +168,7 @@ bool Evaluator::name(const Node& n, Value& out) {
 // A field whose read reported a failure (a damaged memo) fails the
 // expression: its blank stand-in is no value to go on with.
 bool Evaluator::field_value(int slot, std::string_view name, Value& out) {
-  ErrorSink& errors = env_.context().errors();
+  ErrorSink& errors = cx_.errors();
   int before = errors.count();
   if (!env_.field_value(slot, out)) return not_found(why_, name);
   if (errors.count() != before) return why_.already_reported(errors.last());
@@ -182,7 +182,7 @@ bool Evaluator::field(const Node& n, Value& out) {
     std::string head;
     if (object_head(env_, name_lower(n.alias), head)) {
       const std::string path[] = {head, n.name};
-      return objects(env_.context())->get(path, out, why_);
+      return objects(cx_)->get(path, out, why_);
     }
     return why_.set(err::kAliasNotFound, "Nie znaleziono aliasu '" + n.alias + "'.");
   }
@@ -191,7 +191,7 @@ bool Evaluator::field(const Node& n, Value& out) {
 }
 
 bool Evaluator::variable(const Node& n, Value& out) {
-  if (env_.binds_variables()) {
+  if (binds_) {
     const VarHandle& h = bound(n).bound_var;
     if (!h.var) return not_found(why_, n.name);
     env_.bound_variable(h.var, out);
@@ -231,16 +231,15 @@ bool Evaluator::element(const Node& n, Value& out) {
 // name(…): an element when `name` is an array, else a registered procedure.
 bool Evaluator::call(const Node& n, Value& out) {
   const Node& b = bound(n);  // once for both: the array and the procedure
-  const bool array = env_.binds_variables() ? b.bound_var.array : env_.is_array(n.name);
+  const bool array = binds_ ? b.bound_var.array : env_.is_array(n.name);
   if (!n.args.empty() && n.args.size() <= 2 && array) return element(n, out);
   return procedure(n, out);
 }
 
 // `n` bound by call().
 bool Evaluator::procedure(const Node& n, Value& out) {
-  Context& cx = env_.context();
   // Registered procedures stay where they are: one found is kept.
-  if (!n.bound_proc) n.bound_proc = cx.registry().find(n.name);
+  if (!n.bound_proc) n.bound_proc = cx_.registry().find(n.name);
   const Procedure* proc = n.bound_proc;
   if (!proc)
     return why_.set(err::kUnknownFunction,
@@ -270,8 +269,7 @@ bool Evaluator::call_with(const Node& n, const Procedure& proc, std::vector<Valu
     by_reference |= op == Op::Ref;
     if (!eval(n.args[k], args[k])) return false;
   }
-  Context& cx = env_.context();
-  out = proc(cx, args);
+  out = proc(cx_, args);
   epoch_known_ = false;  // the procedure may have opened, closed or made anything
   if (!by_reference) return true;
   // Arguments passed as @name take back what the procedure left in them.
@@ -292,7 +290,7 @@ bool Evaluator::member(const Node& n, Value& out) {
     return why_.set(err::kNotAnObject, "'" + name_upper(n.path.front()) + "' nie jest obiektem.");
   std::vector<std::string> path = n.path;
   path.front() = head;
-  ObjectSpace& os = *objects(env_.context());
+  ObjectSpace& os = *objects(cx_);
   epoch_known_ = false;  // a property's or a method's code may change anything
   if (!n.call) return os.get(path, out, why_);
   std::vector<Value> args(n.args.size());

@@ -15,7 +15,12 @@ class Evaluator {
   static constexpr int kMaxNesting = 8;
 
   Evaluator(const Program& p, Env& env, Failure& why, int nesting = 0)
-      : p_(p), env_(env), why_(why), nesting_(nesting) {}
+      : p_(p),
+        env_(env),
+        cx_(env.context()),
+        why_(why),
+        nesting_(nesting),
+        binds_(env.binds_variables()) {}
 
   bool run(Value& out) { return eval(p_.root, out); }
   bool eval(int32_t i, Value& out);
@@ -46,8 +51,10 @@ class Evaluator {
 
   const Program& p_;
   Env& env_;
+  Context& cx_;  // the environment's, asked once: every name read would ask it again
   Failure& why_;
   int nesting_;
+  bool binds_;  // env_.binds_variables(), a property of the environment
   uint64_t epoch_ = 0;
   bool epoch_known_ = false;
 };

@@ -18,9 +18,11 @@ constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8
 // Beyond this every double is an integer at the rounding place.
 constexpr double kExactLimit = 4.5e15;
 
-// floor() of 0 <= x < 2^63 by truncation: no library call on the hot path.
+// floor() of 0 <= x < 2^63 by truncation: no library call on the hot path,
+// and through int64_t, one instruction each way where uint64_t takes a
+// branch and a fix-up (callers pass x below 2^53).
 inline double whole_part(double x) {
-  return static_cast<double>(static_cast<uint64_t>(x));
+  return static_cast<double>(static_cast<int64_t>(x));
 }
 
 // Slow path for values whose scaled fraction lies close to one half.
@@ -52,7 +54,7 @@ bool scaled_round(double v, int dec, uint64_t& n) {
   const double whole = whole_part(x);
   const double frac = x - whole;
   if (!(std::fabs(frac - 0.5) > 1e-13 * (x > 1.0 ? x : 1.0))) return false;
-  n = static_cast<uint64_t>(frac > 0.5 ? whole + 1.0 : whole);
+  n = static_cast<uint64_t>(static_cast<int64_t>(frac > 0.5 ? whole + 1.0 : whole));
   return true;
 }
 

@@ -1,10 +1,20 @@
 #include "platform/text/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace qel::text::utf8 {
 namespace {
 
 bool is_cont(unsigned char b) {
   return (b & 0xC0) == 0x80;
+}
+
+// No byte of p[0..8) has its high bit set.
+bool ascii8(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return (w & 0x8080808080808080ULL) == 0;
 }
 
 }  // namespace
@@ -50,6 +60,14 @@ char32_t decode(std::string_view s, size_t& pos) {
 size_t offset_of(std::string_view s, size_t n) {
   size_t pos = 0;
   while (n > 0 && pos < s.size()) {
+    // Eight ASCII bytes are eight characters: most text, and every field
+    // cut to its width, is walked a word at a time.
+    if (s.size() - pos >= 8 && ascii8(s.data() + pos)) {
+      if (n <= 8) return pos + n;
+      pos += 8;
+      n -= 8;
+      continue;
+    }
     pos = next(s, pos);
     --n;
   }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
 #include "platform/text/codepage.h"
+#include "platform/text/utf8.h"
 
 namespace qel::text {
 namespace {
@@ -71,6 +74,30 @@ TEST(Chars, ArbitraryBytesSplitConsistently) {
     ASSERT_EQ(length(upper(s)), len);
     ASSERT_EQ(from_utf8(s, CodePage::Cp852).size(), len);
     ASSERT_EQ(length(to_utf8(from_utf8(s, CodePage::Win1250), CodePage::Win1250)), len);
+  }
+}
+
+// Runs of ASCII are counted a word at a time: counts and cuts must stay
+// those of the walk one character at a time, whatever stands before, after
+// or between the runs (a cut character, a stray byte, a lead byte just
+// before a run).
+TEST(Chars, AsciiRunsCountAsTheCharacterWalk) {
+  std::mt19937 rng(20261229);
+  const std::string pieces[] = {"a",        "abcdefg",       "abcdefgh",     "abcdefghijklmnopq",
+                                "\xC4\x85", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\x80",
+                                "\xC4",     "\xE2\x82",     "\xFF",         "        "};
+  for (int round = 0; round < 3000; ++round) {
+    std::string s;
+    const int n = static_cast<int>(rng() % 10);
+    for (int i = 0; i < n; ++i) s += pieces[rng() % std::size(pieces)];
+    std::vector<size_t> starts;  // where each character starts, one step at a time
+    for (size_t pos = 0; pos < s.size(); pos = utf8::next(s, pos)) starts.push_back(pos);
+    ASSERT_EQ(length(s), starts.size()) << round;
+    for (size_t k = 0; k <= starts.size() + 9; ++k) {
+      const size_t want = k < starts.size() ? starts[k] : s.size();
+      ASSERT_EQ(utf8::offset_of(s, k), want) << round << " " << k;
+      ASSERT_EQ(left(s, k), s.substr(0, want));
+    }
   }
 }
 

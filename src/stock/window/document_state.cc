@@ -117,8 +117,7 @@ bool Desk::save_plk(const std::filesystem::path& path, HeaderSave how) {
   };
   put(kData, Value(date("pole_data")));
   put(kKtr, Value(num("pole_ktr"), 0));
-  std::string names[4] = {text("pole_odb1"), text("pole_odb2"), text("pole_odb3"),
-                          text("pole_odb4")};
+  std::string names[4];  // the supplier's, the category's or those typed
   const std::string shortk = kind.substr(0, 2);
   const bool category =
       kind == "PW." || kind == "PWK" || kind == "RW." || kind == "RWK" || kind.starts_with("MM");
@@ -144,12 +143,14 @@ bool Desk::save_plk(const std::filesystem::path& path, HeaderSave how) {
     const std::string key = shortk + text::str(num("pole_ktr"), 4);
     const bool found = trade::seek_in(s, "HIB_DEK", 1, Value(key));
     names[0] = found ? trade::txt(s, "HIB_DEK", "nazwa") : std::string();
-    names[1] = names[2] = names[3] = std::string();
+  } else {
+    names[0] = text("pole_odb1"), names[1] = text("pole_odb2");
+    names[2] = text("pole_odb3"), names[3] = text("pole_odb4");
   }
-  put(kKtr1, Value(names[0]));
-  put(kKtr2, Value(names[1]));
-  put(kKtr3, Value(names[2]));
-  put(kKtr4, Value(names[3]));
+  put(kKtr1, Value(std::move(names[0])));
+  put(kKtr2, Value(std::move(names[1])));
+  put(kKtr3, Value(std::move(names[2])));
+  put(kKtr4, Value(std::move(names[3])));
   put_text(kNip, "pole_nip");
   put(kTermin, Value(date("pole_termin")));
   put_text(kUw1, "pole_uwagi");

@@ -3,19 +3,24 @@
 // run: every move to the next customer in code order reads the panel and
 // rebuilds both document lists (FV_TMP, FN_TMP) from the customer's
 // headers; then "szukaj" walks the whole file for a text only the last
-// customer's notes hold. Prints moves per second and the search time on
-// both sides, and ratio=<ours/SQLite> for each (higher is better for us). Both
-// have the same cache budget; a move is one transaction on each side.
-//   bench_contractors_browse [CUSTOMERS] [MOVES]
+// customer's notes hold, SEARCHES times on each side in turn (one walk is
+// short enough for a passing load to halve it or double it: the median of
+// the walks counts, each printed). Prints moves per second and the search time
+// on both sides, and ratio=<ours/SQLite> for each (higher is better for us).
+// Both have the same cache budget; a move is one transaction on each side.
+//   bench_contractors_browse [CUSTOMERS] [MOVES] [SEARCHES]   (default 100000 20000 5)
 #include <sqlite3.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "bench_kit.h"
 #include "contractors/pickers/document_lists.h"
@@ -100,12 +105,20 @@ struct Layouts {
 
 struct Timings {
   double moves = -1, search = -1;
+  std::vector<double> searches;  // each walk, in order
 };
 
-Timings ours(const fs::path& folder, int customers, int moves, Layouts& l) {
+double median_of(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? -1 : v[v.size() / 2];
+}
+
+// Ours built and its moves timed; the folder stays open in `fc` for the walks.
+Timings ours(const fs::path& folder, int customers, int moves, Layouts& l,
+             std::unique_ptr<datagen::FolderContext>& fc) {
   if (!bench::fresh_folder(folder)) return {};
-  datagen::FolderContext fc(folder);
-  Context& cx = fc.cx;
+  fc = std::make_unique<datagen::FolderContext>(folder);
+  Context& cx = fc->cx;
   const double built = seconds([&] {
     if (!build_files(cx, customers)) std::exit(1);
   });
@@ -129,12 +142,16 @@ Timings ours(const fs::path& folder, int customers, int moves, Layouts& l) {
     }
   });
   if (rows != static_cast<size_t>(moves) * 2) std::fprintf(stderr, "unpaid rows %zu\n", rows);
-  contractors::TextSearch search;
-  bool found = false;
-  t.search =
-      seconds([&] { found = search.press(cx, contractors::Kind::Customers, "szukany-tekst"); });
-  if (!found || trade::num(s, "ODB", "kod") != customers) return {};
   return t;
+}
+
+// One "szukaj" from the top; -1 when it does not reach the last customer.
+double ours_walk(Context& cx, int customers) {
+  contractors::TextSearch search;  // a new search starts at the top
+  bool found = false;
+  const double took =
+      seconds([&] { found = search.press(cx, contractors::Kind::Customers, "szukany-tekst"); });
+  return found && trade::num(*cx.session, "ODB", "kod") == customers ? took : -1;
 }
 
 // --- SQLite doing the same work
@@ -154,7 +171,9 @@ std::string panel_columns(const store::Structure& odb) {
   return out;
 }
 
-Timings sqlite_side(const fs::path& file, const Layouts& l, int customers, int moves) {
+// The peer built and its moves timed; the database stays open in `db` for the walks.
+Timings sqlite_side(const fs::path& file, const Layouts& l, int customers, int moves,
+                    sqlite3*& db_out) {
   sqlite3* db = bench::open_peer(file, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;");
   // Every field of ours a column, each row as wide as our record; the
   // contacts, the central arrears file and the suppliers ours looks in on
@@ -265,6 +284,14 @@ Timings sqlite_side(const fs::path& file, const Layouts& l, int customers, int m
       exec(db, "COMMIT");
     }
   });
+  for (sqlite3_stmt* st : {next, docs, add_fv, add_fn, contacts, arrears, supplier})
+    sqlite3_finalize(st);
+  db_out = db;
+  if (rows != static_cast<long>(moves) * 2) return {};
+  return t;
+}
+
+double sqlite_walk(sqlite3* db, int customers) {
   sqlite3_stmt* find;
   sqlite3_prepare_v2(db,
                      "SELECT kod FROM odb WHERE instr(upper(nazwa || nazwa_1 || nazwa_2 || nazwa_3 "
@@ -272,14 +299,11 @@ Timings sqlite_side(const fs::path& file, const Layouts& l, int customers, int m
                      " 'SZUKANY-TEKST') > 0 ORDER BY kod LIMIT 1",
                      -1, &find, nullptr);
   int found = 0;
-  t.search = seconds([&] {
+  const double took = seconds([&] {
     if (sqlite3_step(find) == SQLITE_ROW) found = sqlite3_column_int(find, 0);
   });
-  for (sqlite3_stmt* st : {next, docs, add_fv, add_fn, find, contacts, arrears, supplier})
-    sqlite3_finalize(st);
-  sqlite3_close(db);
-  if (found != customers || rows != static_cast<long>(moves) * 2) return {};
-  return t;
+  sqlite3_finalize(find);
+  return found == customers ? took : -1;
 }
 
 }  // namespace
@@ -287,14 +311,27 @@ Timings sqlite_side(const fs::path& file, const Layouts& l, int customers, int m
 int main(int argc, char** argv) {
   const int customers = argc > 1 ? std::atoi(argv[1]) : 100000;
   const int moves = argc > 2 ? std::atoi(argv[2]) : 20000;
+  const int searches = std::max(1, argc > 3 ? std::atoi(argv[3]) : 5);
   const fs::path work =
       fs::temp_directory_path() / ("qel_bench_contractors_" + std::to_string(getpid()));
   const long cache_kib = bench::cache_kib();
   bench::print_peer_line(cache_kib);
   fs::create_directories(work);
   Layouts l;
-  const Timings a = ours(work / "folder", customers, moves, l);
-  const Timings b = sqlite_side(work / "bench.sqlite", l, customers, moves);
+  std::unique_ptr<datagen::FolderContext> fc;
+  sqlite3* db = nullptr;
+  Timings a = ours(work / "folder", customers, moves, l, fc);
+  Timings b = a.moves < 0 ? Timings{} : sqlite_side(work / "bench.sqlite", l, customers, moves, db);
+  // The walks of the two sides in turn, so that a passing load falls on both.
+  for (int i = 0; i < searches && a.moves >= 0 && b.moves >= 0; ++i) {
+    a.searches.push_back(ours_walk(fc->cx, customers));
+    b.searches.push_back(sqlite_walk(db, customers));
+    if (a.searches.back() < 0 || b.searches.back() < 0) a.moves = -1;
+  }
+  a.search = median_of(a.searches);
+  b.search = median_of(b.searches);
+  sqlite3_close(db);
+  fc.reset();
   fs::remove_all(work);
   if (a.moves < 0 || b.moves < 0) {
     std::fprintf(stderr, "a run failed\n");
@@ -302,7 +339,18 @@ int main(int argc, char** argv) {
   }
   std::printf("moves: ours %.0f/s, sqlite %.0f/s, ratio=%.2f\n", moves / a.moves, moves / b.moves,
               b.moves / a.moves);
-  std::printf("szukaj over %d customers: ours %.3f s, sqlite %.3f s, ratio=%.2f\n", customers,
-              a.search, b.search, b.search / a.search);
+  auto walks = [](const std::vector<double>& v) {
+    std::string out;
+    for (double x : v) {
+      char b[32];
+      std::snprintf(b, sizeof b, "%s%.3f", out.empty() ? "" : " ", x);
+      out += b;
+    }
+    return out;
+  };
+  std::printf("szukaj walks: ours %s s, sqlite %s s\n", walks(a.searches).c_str(),
+              walks(b.searches).c_str());
+  std::printf("szukaj over %d customers (median of %d): ours %.3f s, sqlite %.3f s, ratio=%.2f\n",
+              customers, searches, a.search, b.search, b.search / a.search);
   return 0;
 }

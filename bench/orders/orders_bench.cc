@@ -9,8 +9,9 @@
 // same cache budget. The order's loading copies every column of its lines
 // into the window's copy (with its two tags) and writes the header's value
 // back, on both sides in one transaction. Mode 2 runs three times on each
-// side in turn, once both are built; prints the times and
-// ratio=<SQLite/ours> of the medians (higher is better for us).
+// side in turn, once both are built, and the order's loading five rounds on
+// each side in turn; prints the times and ratio=<SQLite/ours> of the
+// medians (higher is better for us).
 //   bench_orders [CARDS] [LINES] [ORDER] [LOADS]   (default 100000 1000000 2000 30)
 // The order is loaded LOADS times on each side, one load being too short
 // to time alone.
@@ -309,6 +310,7 @@ double theirs_order(sqlite3* db, const Layouts& l, int loads) {
 }
 
 constexpr int kMode2Rounds = 3;
+constexpr int kOrderRounds = 5;
 
 double median(std::vector<double> v) {
   std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
@@ -436,20 +438,31 @@ int main(int argc, char** argv) {
     theirs_runs.push_back(theirs_mode2(db, l));
   }
   const double ours2 = median(ours_runs), t2 = median(theirs_runs);
-  // Each side loads the order after its mode 2, as the peer always did.
-  // One load is 15-30 ms: the order is loaded `loads` times on both sides.
-  const double ours_order = seconds([&] {
-    for (int k = 0; k < loads; ++k) zo.choose(1);
-  });
-  std::printf("ours order load: %u rows, %d loads, %.3f s\n", cx.session->reccount("RZMP_O"), loads,
-              ours_order);
   std::printf("mode 2 medians of %d: ours %.2f s (%.2f-%.2f), sqlite %.2f s (%.2f-%.2f)\n",
               kMode2Rounds, ours2, *std::min_element(ours_runs.begin(), ours_runs.end()),
               *std::max_element(ours_runs.begin(), ours_runs.end()), t2,
               *std::min_element(theirs_runs.begin(), theirs_runs.end()),
               *std::max_element(theirs_runs.begin(), theirs_runs.end()));
-  const double to = theirs_order(db, l, loads);
+  // Each side loads the order after its mode 2, as the peer always did.
+  // One load is 15-30 ms: the order is loaded `loads` times a round, on
+  // both sides in turn, and the medians of the rounds count (a single
+  // round of each swung from 0.7 to 1.9 with the machine's load).
+  std::vector<double> ours_orders, theirs_orders;
+  for (int r = 0; r < kOrderRounds; ++r) {
+    ours_orders.push_back(seconds([&] {
+      for (int k = 0; k < loads; ++k) zo.choose(1);
+    }));
+    std::printf("ours order load: %u rows, %d loads, %.3f s\n", cx.session->reccount("RZMP_O"),
+                loads, ours_orders.back());
+    theirs_orders.push_back(theirs_order(db, l, loads));
+  }
   sqlite3_close(db);
+  const double ours_order = median(ours_orders), to = median(theirs_orders);
+  std::printf("order medians of %d: ours %.3f s (%.3f-%.3f), sqlite %.3f s (%.3f-%.3f)\n",
+              kOrderRounds, ours_order, *std::min_element(ours_orders.begin(), ours_orders.end()),
+              *std::max_element(ours_orders.begin(), ours_orders.end()), to,
+              *std::min_element(theirs_orders.begin(), theirs_orders.end()),
+              *std::max_element(theirs_orders.begin(), theirs_orders.end()));
   std::printf("ratio mode2=%.2f order=%.2f\n", t2 / ours2, to / std::max(ours_order, 1e-6));
   fs::remove_all(folder);
   return 0;

@@ -101,5 +101,41 @@ TEST_F(Search, TextSearchMatchesCapitalsOfTheJoinedFields) {
   }
 }
 
+// Records of plain ASCII are looked at where the text could start: a start
+// near a field's end runs on into the next field as they are joined, the
+// last name line into the notes after its blanks included.
+TEST_F(Search, TextSearchOfAsciiRecordsRunsOnAcrossTheFields) {
+  customer(80, {{"nazwa_4", Value("ul. Krotka 5 koniec")}, {"info", Value("poczatek, nr 12-34")}});
+  customer(90, {{"nazwa", Value("KONIE")}, {"info", Value("koniek nr 12-35 Konie")}});
+  const store::Table& t = *s().area("ODB")->table;
+  const int at = t.field_index("nazwa_4");
+  ASSERT_GE(at, 0);
+  const size_t pad = static_cast<size_t>(t.fields()[static_cast<size_t>(at)].len) - 19;
+  s().set_order(*s().area("ODB"), 1);
+  struct Case {
+    std::string typed;
+    double code;  // -1: none found
+  } cases[] = {
+      {"KONIEC" + std::string(pad, ' ') + "POCZ", 80},  // the blanks of NAZWA_4, then INFO
+      {"koniec" + std::string(pad + 1, ' ') + "pocz", -1},
+      {"konie", 80},   // both hold it: the first in code order
+      {"konieK", 90},  // 80's "koniec" starts it, 90's "koniek" has it
+      {"nr 12-3", 80},
+      {"-35", 90},
+      {"2-34", 80},
+      {"k", 12},     // one letter: the first record holding it
+      {"35 KONIEX", -1},
+      {"5 konie", 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TextSearch ts;
+    EXPECT_EQ(ts.press(cx_, Kind::Customers, c.typed), c.code >= 0);
+    if (c.code >= 0) {
+      EXPECT_EQ(code_now(), c.code);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qel::contractors

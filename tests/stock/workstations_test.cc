@@ -271,6 +271,23 @@ TEST_F(HeaderFileTest, AWaitedSaveWritesWhatAnImmediateSaveWould) {
   EXPECT_DOUBLE_EQ(on_disk(mem, "mm_r23").number(), 67);
 }
 
+// A header box changed between two lines is no line sum: the next line's
+// save writes the file at once, and the lines after it wait again.
+TEST_F(HeaderFileTest, AHeaderBoxChangedBetweenLinesReachesTheFileWithTheNextLine) {
+  receipt();
+  const fs::path mem = file("MA", ".MEM");
+  d().set("pole_uwagi", Value("po zmianie"));
+  line(4, 2, 7);
+  EXPECT_EQ(on_disk(mem, "mm_uwagi").text(), "po zmianie");
+  EXPECT_DOUBLE_EQ(on_disk(mem, "mm_r23").number(), 64) << "with the line's sums";
+  line(5, 1, 3);
+  EXPECT_DOUBLE_EQ(on_disk(mem, "mm_r23").number(), 64) << "a line's sums alone wait";
+  d().set("pole_dok", Value("FV 12"));
+  line(6, 1, 1);
+  EXPECT_EQ(on_disk(mem, "mm_dok").text(), "FV 12");
+  EXPECT_DOUBLE_EQ(on_disk(mem, "mm_r23").number(), 68);
+}
+
 }  // namespace
 }  // namespace qel::stock::testing
 

@@ -77,10 +77,69 @@ class ByteSearch {
         ascii_ = false;
     for (const auto& [at, len] : slots_) all_.resize(all_.size() + len);
     usable_ = true;
+    // Fields lying one after another in the record are one run of bytes.
+    for (const auto& slot : slots_) {
+      if (!runs_.empty() && runs_.back().first + runs_.back().second == slot.first)
+        runs_.back().second += slot.second;
+      else
+        runs_.push_back(slot);
+    }
+    // The bytes a match can start with: the capital the text starts with
+    // and its small letter, where the page's lower half is plain ASCII.
+    if (ascii_ && !wanted_.empty())
+      for (int b = 0; b < 0x80; ++b)
+        if (capital_[static_cast<size_t>(b)] == static_cast<unsigned char>(wanted_[0]))
+          firsts_.push_back(static_cast<char>(b));
+    if (firsts_.size() > 2) firsts_.clear();
   }
   bool usable() const { return usable_; }
-  // Whether the record holds the text; nullopt: the full test decides.
+  // Whether the record holds the text; nullopt: the full test decides. A
+  // record all of ASCII is looked at where the text could start (the bytes
+  // found by memchr), not made capitals byte by byte.
   std::optional<bool> holds(std::string_view raw) {
+    if (firsts_.empty()) return holds_made(raw);
+    uint64_t any = 0;
+    for (const auto& [at, len] : runs_) {
+      if (at + len > raw.size()) return std::nullopt;
+      const char* in = raw.data() + at;
+      size_t i = 0;
+      for (; i + 8 <= len; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, in + i, 8);
+        any |= w;
+      }
+      for (; i < len; ++i) any |= static_cast<unsigned char>(in[i]);
+    }
+    if (any & kHigh) return holds_made(raw);  // a letter past ASCII: capitals by the page
+    for (size_t r = 0; r < runs_.size(); ++r) {
+      const char* in = raw.data() + runs_[r].first;
+      const size_t len = runs_[r].second;
+      for (const char first : firsts_)
+        for (const char* p = in; (p = static_cast<const char*>(
+                                      std::memchr(p, first, len - static_cast<size_t>(p - in))));
+             ++p)
+          if (rest_at(raw, r, static_cast<size_t>(p - in) + 1)) return true;
+    }
+    return false;
+  }
+
+ private:
+  // Whether the text past its first byte follows from `off` of run `r` on,
+  // through the runs after it as the fields are joined.
+  bool rest_at(std::string_view raw, size_t r, size_t off) const {
+    for (size_t j = 1; j < wanted_.size(); ++j, ++off) {
+      while (off == runs_[r].second) {
+        if (++r == runs_.size()) return false;
+        off = 0;
+      }
+      const auto b = static_cast<unsigned char>(raw[runs_[r].first + off]);
+      if (capital_[b] != static_cast<unsigned char>(wanted_[j])) return false;
+    }
+    return true;
+  }
+
+  // The fields made capitals into one text, and the text looked for in it.
+  std::optional<bool> holds_made(std::string_view raw) {
     char* out = all_.data();
     uint16_t seen = 0;
     for (const auto& [at, len] : slots_) {
@@ -113,7 +172,6 @@ class ByteSearch {
     return all_.find(wanted_) != std::string::npos;
   }
 
- private:
   static constexpr uint16_t kNoCapital = 0x100;
   static constexpr uint64_t kHigh = 0x8080808080808080ull;
   static constexpr uint64_t kOnes = 0x0101010101010101ull;
@@ -125,6 +183,8 @@ class ByteSearch {
     return w ^ (((from_a ^ past_z) & kHigh) >> 2);
   }
   std::vector<std::pair<size_t, size_t>> slots_;
+  std::vector<std::pair<size_t, size_t>> runs_;  // slots_ next to each other joined
+  std::string firsts_;
   std::array<uint16_t, 256> capital_{};
   std::string wanted_, all_;
   bool usable_ = false, ascii_ = false;

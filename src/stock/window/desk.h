@@ -398,6 +398,11 @@ class Desk {
     bool waits = false;
     // The variables' layout each list's names were taken in.
     uint64_t rest_layout = ~uint64_t{0}, waiting_layout = ~uint64_t{0};
+    // Each scalar of `rest` beside the variable it was written from, in the
+    // layout of rest_layout (empty with an array among them): a line's save
+    // compares these pairs, not the items by name.
+    std::vector<std::pair<const Value*, const Value*>> rest_pairs;
+    bool pairs = false;
   };
   HeaderFile header_file_;
   // The header path last found, and what it was found for.

@@ -1,5 +1,6 @@
 // The document of the workstation: the header variables mm_* and their
 // file, starting a new document and dropping one with the stock it reserved.
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -31,6 +32,19 @@ namespace {
 
 std::string first_letter(const std::string& s) {
   return s.empty() ? std::string() : s.substr(0, 1);
+}
+
+const std::string kNoText;
+
+// The same kind, value and decimals, a number to its last bit (-0 is not 0):
+// what assigning `b` to `a` would leave in `a`.
+bool same_exactly(const Value& a, const Value& b) {
+  if (a.kind() != b.kind() || a.decimals() != b.decimals()) return false;
+  if (a.is_number()) {
+    const double x = a.number(), y = b.number();
+    return std::memcmp(&x, &y, sizeof x) == 0;
+  }
+  return a == b;
 }
 
 }  // namespace
@@ -87,11 +101,23 @@ bool Desk::save_plk(const std::filesystem::path& path, HeaderSave how) {
     header_vars_ = std::make_unique<vars::BoundVars>(
         std::vector<std::string>(std::begin(kNames), std::end(kNames)));
   vars::BoundVars& vars = *header_vars_;
-  auto put = [&](size_t k, Value v) { vars.set(cx_, k, std::move(v)); };
+  // A variable that holds the value already is left as it is: a save at
+  // every line would otherwise copy every text of the header twice.
+  auto put = [&](size_t k, Value v) {
+    if (const Value* at = vars.get(cx_, k); !at || !same_exactly(*at, v))
+      vars.set(cx_, k, std::move(v));
+  };
+  auto put_text = [&](size_t k, std::string_view control) {
+    const Value& shown = c(control).value;
+    const std::string& t = shown.is_text() ? shown.text() : kNoText;
+    if (const Value* at = vars.get(cx_, k);
+        at && at->is_text() && at->decimals() == -1 && at->text() == t)
+      return;
+    vars.set(cx_, k, Value(t));
+  };
   put(kData, Value(date("pole_data")));
   put(kKtr, Value(num("pole_ktr"), 0));
-  std::string names[4] = {text("pole_odb1"), text("pole_odb2"), text("pole_odb3"),
-                          text("pole_odb4")};
+  std::string names[4];  // the supplier's, the category's or those typed
   const std::string shortk = kind.substr(0, 2);
   const bool category =
       kind == "PW." || kind == "PWK" || kind == "RW." || kind == "RWK" || kind.starts_with("MM");
@@ -117,31 +143,33 @@ bool Desk::save_plk(const std::filesystem::path& path, HeaderSave how) {
     const std::string key = shortk + text::str(num("pole_ktr"), 4);
     const bool found = trade::seek_in(s, "HIB_DEK", 1, Value(key));
     names[0] = found ? trade::txt(s, "HIB_DEK", "nazwa") : std::string();
-    names[1] = names[2] = names[3] = std::string();
+  } else {
+    names[0] = text("pole_odb1"), names[1] = text("pole_odb2");
+    names[2] = text("pole_odb3"), names[3] = text("pole_odb4");
   }
-  put(kKtr1, Value(names[0]));
-  put(kKtr2, Value(names[1]));
-  put(kKtr3, Value(names[2]));
-  put(kKtr4, Value(names[3]));
-  put(kNip, Value(text("pole_nip")));
+  put(kKtr1, Value(std::move(names[0])));
+  put(kKtr2, Value(std::move(names[1])));
+  put(kKtr3, Value(std::move(names[2])));
+  put(kKtr4, Value(std::move(names[3])));
+  put_text(kNip, "pole_nip");
   put(kTermin, Value(date("pole_termin")));
-  put(kUw1, Value(text("pole_uwagi")));
-  put(kUwagi, Value(text("pole_uwagi")));
+  put_text(kUw1, "pole_uwagi");
+  put_text(kUwagi, "pole_uwagi");
   put(kNumer, Value(num("pole_nr"), 0));
   put(kRok, Value(num("pole_rr"), 0));
-  put(kLitera, Value(text("pole_op")));
-  put(kWaluta, Value(text("pole_waluta")));
+  put_text(kLitera, "pole_op");
+  put_text(kWaluta, "pole_waluta");
   put(kKurs, Value(num("pole_kurs")));
   put(kKurs2, Value(num("pole_kurs")));
-  put(kTab, Value(text("pole_tab")));
-  put(kTab2, Value(text("pole_tab2")));
+  put_text(kTab, "pole_tab");
+  put_text(kTab2, "pole_tab2");
   put(kTabd, Value(date("pole_tabd")));
   put(kTabd2, Value(date("pole_tabd2")));
-  put(kRodzaj, Value(kind));
+  put_text(kRodzaj, "pole_typ");
   put(kDataDok, Value(date("pole_datas")));
-  put(kDok, Value(text("pole_dok")));
+  put_text(kDok, "pole_dok");
   put(kForma, Value(first_letter(c("lab_forma").caption)));
-  put(kSystem, Value(text("pole_system")));
+  put_text(kSystem, "pole_system");
   put(kDnf, Value(flag("ch_dnf") ? "T" : "N"));
   put(kProd, Value(flag("ch_prod") ? "T" : ""));
   put(kNyf, Value(flag("ch_wlasne") && shortk == "PZ" ? "T" : "N"));
@@ -219,10 +247,16 @@ void Desk::write_plk(const std::filesystem::path& path, HeaderSave how) {
     for (const vars::MemItem& it : items) sum_items_.sum.push_back(line_sum(it.name));
   }
   // Only the sums of a line moved: the file is rewritten later, not per line.
-  if (how == HeaderSave::SumsMayWait && !registered() &&
-      path == header_file_.path &&
-      same_rest(items, sum_items_.sum, header_file_.rest,
-                header_file_.rest_layout == cx_.vars->layout())) {
+  const bool rest_layout = header_file_.rest_layout == cx_.vars->layout();
+  auto rest_same = [&] {
+    if (!rest_layout || !header_file_.pairs)
+      return same_rest(items, sum_items_.sum, header_file_.rest, rest_layout);
+    for (const auto& [now, was] : header_file_.rest_pairs)
+      if (!same_value(*now, *was)) return false;
+    return true;
+  };
+  if (how == HeaderSave::SumsMayWait && !registered() && path == header_file_.path &&
+      rest_same()) {
     std::vector<vars::NamedVariable>& w = header_file_.waiting;
     // The same names as the save before: the values taken in place.
     bool same_names = w.size() == items.size();
@@ -230,8 +264,15 @@ void Desk::write_plk(const std::filesystem::path& path, HeaderSave how) {
       for (size_t i = 0; same_names && i < items.size(); ++i)
         same_names = w[i].name == items[i].name;
     if (same_names) {
-      for (size_t i = 0; i < items.size(); ++i)
-        if (sum_items_.sum[i]) w[i].var = *items[i].var;
+      for (size_t i = 0; i < items.size(); ++i) {
+        if (!sum_items_.sum[i]) continue;
+        Value* to = w[i].var.scalar();
+        const Value* from = items[i].var->scalar();
+        if (to && from)
+          *to = *from;  // into the room the text had
+        else
+          w[i].var = *items[i].var;
+      }
     } else {
       w.clear();
       for (const vars::MemItem& it : items) w.push_back({std::string(it.name), *it.var});
@@ -245,8 +286,20 @@ void Desk::write_plk(const std::filesystem::path& path, HeaderSave how) {
   if (!write_header_bytes(path, vars::write_mem(items))) return;
   header_file_.path = path;
   header_file_.rest_layout = cx_.vars->layout();
-  for (const vars::MemItem& it : items)
-    if (!line_sum(it.name)) header_file_.rest.push_back({std::string(it.name), *it.var});
+  for (size_t i = 0; i < items.size(); ++i)
+    if (!sum_items_.sum[i])
+      header_file_.rest.push_back({std::string(items[i].name), *items[i].var});
+  // The pairs point into `rest` as it now stands and into the store's
+  // variables of this layout.
+  header_file_.pairs = true;
+  for (size_t i = 0, k = 0; i < items.size() && header_file_.pairs; ++i) {
+    if (sum_items_.sum[i]) continue;
+    const Value* now = items[i].var->scalar();
+    const Value* was = header_file_.rest[k++].var.scalar();
+    header_file_.pairs = now && was;
+    header_file_.rest_pairs.emplace_back(now, was);
+  }
+  if (!header_file_.pairs) header_file_.rest_pairs.clear();
 }
 
 std::string Desk::waiting_bytes() const {

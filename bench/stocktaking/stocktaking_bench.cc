@@ -157,6 +157,8 @@ void settle(const fs::path& root) {
 
 struct Times {
   double start = 0, registration = 0, list = 0;
+  // Of the registration: the wait for the second document's second.
+  double waited = 0;
 };
 
 // The bytes of each record ours writes whole (a stock card, a goods card, a
@@ -351,9 +353,10 @@ Times theirs(const fs::path& file, int n, const std::string& bytes, const Rests&
         cost.bind(1, lines.col(3)).bind(2, c).run();
         value += c * (q < 0 ? -q : q);
       }
-      const auto until = steady_clock::now() + milliseconds(1100);
+      const auto wait_from = steady_clock::now(), until = wait_from + milliseconds(1100);
       while (now_ms() < stamp && steady_clock::now() < until)
         std::this_thread::sleep_for(milliseconds(20));
+      t.waited += duration<double>(steady_clock::now() - wait_from).count();
       exec(db, "UPDATE rej SET wart_z = " + std::to_string(value) +
                    " WHERE num_ewid = " + std::to_string(static_cast<long>(ne)));
       exec(db, "COMMIT");
@@ -642,6 +645,7 @@ int main(int argc, char** argv) {
       ok = ok && r.open();
       r.get_pwr();
       ok = ok && r.bt_rej();
+      ours.waited = r.waited_s;
     });
     cpu.registration = cpu_now() - cpu_from;
     ok = ok && s.reccount("REJ") == entries + 2 &&
@@ -677,6 +681,11 @@ int main(int argc, char** argv) {
   print_line("Nowy remanent", "cards", n, ours.start, sq.start, cpu.start, sq_cpu.start);
   print_line("registration", "cards", n, ours.registration, sq.registration, cpu.registration,
              sq_cpu.registration);
+  // The registration's elapsed times hold this wait, which depends on where
+  // in its second the first document began: a spread of up to a second.
+  std::printf(
+      "registration           of which the wait for the RW's second: ours %.2f s, sqlite %.2f s\n",
+      ours.waited, sq.waited);
   print_line("S file to a transfer", "lines", lines, ours.list, sq.list, cpu.list, sq_cpu.list);
   std::printf(
       "S file to a transfer   peak RSS=%ld MB (%ld MB at the read's start, a station of its own;"

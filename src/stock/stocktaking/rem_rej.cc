@@ -372,7 +372,9 @@ bool StocktakingRegistration::post(bool receipt, DateTime& stamp) {
     return false;
   }
   flush_but_list(s, written, "REJ");
+  const auto before_wait = std::chrono::steady_clock::now();
   wait_for(cx_, stamp);
+  waited_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - before_wait).count();
   entry_values(rej_rec, number, sk, value);
   flush_one(s, written, "REJ");
   return posting.commit();

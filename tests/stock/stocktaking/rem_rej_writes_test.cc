@@ -160,12 +160,16 @@ TEST_F(RemRejWrites, CardsAndTurnoverLinesGoOutInRuns) {
 
 // Each document's tables are forced to disk before it is let go (its
 // journal still there), the cards, the turnover, the register and its memo
-// among them, and not one after another.
+// among them, and not one after another; so is a table written before the
+// registration and not forced since (a supplier added).
 TEST_F(RemRejWrites, ADocumentsTablesAreForcedTogetherBeforeItIsLetGo) {
   counted(0, 20, 1);
+  ASSERT_TRUE(s().append_blank("DST"));
+  ASSERT_TRUE(s().replace("DST", {{"kod", Value(7)}}));
   register_watched();
   Watch& w = watch();
-  for (const char* f : {"MAGAZYN.DBF", "OBROTY.DBF", "REJESTR.DBF", "REJESTR.FPT"})
+  for (const char* f :
+       {"MAGAZYN.DBF", "OBROTY.DBF", "REJESTR.DBF", "REJESTR.FPT", "NUM_PAR.DBF", "DOSTAWCY.DBF"})
     EXPECT_GE(w.syncs[f], 1) << f;
   EXPECT_EQ(w.synced_after_commit, 0);
   if (store::OsFile::uses_ofd_locks()) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -141,7 +142,11 @@ std::vector<bool> sync_together(const std::vector<std::filesystem::path>& files)
   const size_t n = std::min<size_t>(files.size(), 8);
   std::vector<std::thread> pool;
   pool.reserve(n);
-  for (size_t i = 1; i < n; ++i) pool.emplace_back(work);
+  // A thread refused (the process at its limit) leaves its share to the rest.
+  try {
+    for (size_t i = 1; i < n; ++i) pool.emplace_back(work);
+  } catch (const std::system_error&) {
+  }
   work();
   for (std::thread& t : pool) t.join();
   return {done.begin(), done.end()};

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -127,8 +128,10 @@ void files_of(const store::Table& t, std::vector<std::filesystem::path>& into) {
 }
 
 // The files given forced to disk at once, each from a thread and a handle
-// of its own (the same file: its data and size go); true for each forced.
-std::vector<bool> sync_together(const std::vector<std::filesystem::path>& files) {
+// of its own (the same file: its data and size go), `meanwhile` run on this
+// thread as they are; true for each forced.
+std::vector<bool> sync_together(const std::vector<std::filesystem::path>& files,
+                                const std::function<void()>& meanwhile) {
   std::vector<char> done(files.size(), 0);
   std::atomic<size_t> next{0};
   auto work = [&] {
@@ -144,10 +147,11 @@ std::vector<bool> sync_together(const std::vector<std::filesystem::path>& files)
   pool.reserve(n);
   // A thread refused (the process at its limit) leaves its share to the rest.
   try {
-    for (size_t i = 1; i < n; ++i) pool.emplace_back(work);
+    for (size_t i = 0; i < n; ++i) pool.emplace_back(work);
   } catch (const std::system_error&) {
   }
-  work();
+  meanwhile();
+  work();  // what no thread took
   for (std::thread& t : pool) t.join();
   return {done.begin(), done.end()};
 }
@@ -156,8 +160,8 @@ std::vector<bool> sync_together(const std::vector<std::filesystem::path>& files)
 // their changes written out, then their files are forced together
 // (sync_together): a document's tables otherwise each wait for the disk
 // in turn, and each forced write costs the disk's flush however little it
-// carries. Every other table, and one whose file was not forced so, takes
-// its own FLUSH as before. Closing a second handle of a file drops classic
+// carries. Every other table takes its own FLUSH as before, meanwhile, and
+// one whose file was not forced so after them. Closing a second handle of a file drops classic
 // record locks of the process: without OFD locks every table takes its own.
 bool flush_areas(store::Session& s, const std::vector<int>& areas, const Written& written) {
   bool ok = true;
@@ -173,7 +177,7 @@ bool flush_areas(store::Session& s, const std::vector<int>& areas, const Written
       continue;
     }
     if (!wa->table->write_out()) {
-      ok = false;
+      own.push_back(wa);  // its FLUSH tries again and tells
       continue;
     }
     together.push_back({wa, {}});
@@ -181,16 +185,17 @@ bool flush_areas(store::Session& s, const std::vector<int>& areas, const Written
   }
   std::vector<std::filesystem::path> files;
   for (const auto& [wa, f] : together) files.insert(files.end(), f.begin(), f.end());
-  const std::vector<bool> forced = sync_together(files);
+  const std::vector<bool> forced = sync_together(files, [&] {
+    for (store::WorkArea* wa : own) ok = wa->table->flush() && ok;
+  });
   size_t i = 0;
   for (const auto& [wa, f] : together) {
     const bool all =
         std::all_of(forced.begin() + static_cast<long>(i),
                     forced.begin() + static_cast<long>(i + f.size()), [](bool b) { return b; });
     i += f.size();
-    if (!all) own.push_back(wa);
+    if (!all) ok = wa->table->flush() && ok;
   }
-  for (store::WorkArea* wa : own) ok = wa->table->flush() && ok;
   return ok;
 }
 

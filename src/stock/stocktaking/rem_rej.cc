@@ -161,8 +161,9 @@ std::vector<bool> sync_together(const std::vector<std::filesystem::path>& files,
 // (sync_together): a document's tables otherwise each wait for the disk
 // in turn, and each forced write costs the disk's flush however little it
 // carries. Every other table takes its own FLUSH as before, meanwhile, and
-// one whose file was not forced so after them. Closing a second handle of a file drops classic
-// record locks of the process: without OFD locks every table takes its own.
+// one whose file was not forced so after them. Closing a second handle of
+// a file drops classic record locks of the process: without OFD locks
+// every table takes its own.
 bool flush_areas(store::Session& s, const std::vector<int>& areas, const Written& written) {
   bool ok = true;
   std::vector<store::WorkArea*> own;

@@ -22,9 +22,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <ctime>
 #include <string>
 #include <thread>
 #include <utility>
@@ -157,6 +157,8 @@ void settle(const fs::path& root) {
 
 struct Times {
   double start = 0, registration = 0, list = 0;
+  // Of the registration: the wait for the second document's second.
+  double waited = 0;
 };
 
 // The bytes of each record ours writes whole (a stock card, a goods card, a
@@ -187,8 +189,7 @@ double cpu_now() {
   return sec(u.ru_utime) + sec(u.ru_stime);
 }
 
-Times theirs(const fs::path& file, int n, const std::string& bytes, const Rests& rest,
-             Times& cpu) {
+Times theirs(const fs::path& file, int n, const std::string& bytes, const Rests& rest, Times& cpu) {
   Times t;
   double cpu_from = 0;
   sqlite3* db = bench::open_peer(file,
@@ -229,11 +230,13 @@ Times theirs(const fs::path& file, int n, const std::string& bytes, const Rests&
        "CREATE TABLE dok(id INTEGER PRIMARY KEY, indeks INTEGER, kod_prod TEXT, nazwa TEXT,"
        " ilosc REAL, cenar REAL, cenas REAL, vat REAL, lokal TEXT, rest BLOB);");
   {
-    Stmt cn(db,
-            ("INSERT INTO cn(indeks, kod_prod, nazwa, jedn_miary, rest) VALUES(?, ?, ?, 'szt',"
-            " zeroblob(" + std::to_string(rest.cn) + "))").c_str());
+    Stmt cn(db, ("INSERT INTO cn(indeks, kod_prod, nazwa, jedn_miary, rest) VALUES(?, ?, ?, 'szt',"
+                 " zeroblob(" +
+                 std::to_string(rest.cn) + "))")
+                    .c_str());
     Stmt mg(db, ("INSERT INTO mg VALUES(?, ?, ?, ?, 2, 0, '', 0, zeroblob(" +
-                    std::to_string(rest.mg) + "))").c_str());
+                 std::to_string(rest.mg) + "))")
+                    .c_str());
     exec(db, "BEGIN");
     for (int i = 1; i <= n; ++i) {
       cn.bind(1, i).bind(2, code_of(i)).bind(3, "Towar " + std::to_string(i)).run();
@@ -303,13 +306,14 @@ Times theirs(const fs::path& file, int n, const std::string& bytes, const Rests&
               "?3, cenaz = (stan_wz + ?2 * ?3) / (stan + ?2) WHERE indeks = ?1");
     Stmt obr(db,
              ("INSERT INTO obr(indeks, ilosc, cenaz, rodzaj, num_ewid, stan, data, time_rej, rest)"
-             " VALUES(?1, ABS(?2), ?3, ?4, ?5, (SELECT stan FROM mg WHERE indeks = ?1),"
-             " date('now'), ?6, zeroblob(" +
-                 std::to_string(rest.obr) + "))").c_str());
-    Stmt rej(db,
-             ("INSERT INTO rej(rodzaj, dokument, wart_z, data, time_rej, rest) VALUES(?, ?, ?,"
-             " date('now'), ?, zeroblob(" +
-                 std::to_string(rest.rej) + "))").c_str());
+              " VALUES(?1, ABS(?2), ?3, ?4, ?5, (SELECT stan FROM mg WHERE indeks = ?1),"
+              " date('now'), ?6, zeroblob(" +
+              std::to_string(rest.obr) + "))")
+                 .c_str());
+    Stmt rej(db, ("INSERT INTO rej(rodzaj, dokument, wart_z, data, time_rej, rest) VALUES(?, ?, ?,"
+                  " date('now'), ?, zeroblob(" +
+                  std::to_string(rest.rej) + "))")
+                     .c_str());
     // Ours writes each posted document through to disk: SQLite's commits
     // of the two documents do the same.
     exec(db, "PRAGMA synchronous=FULL");
@@ -349,9 +353,10 @@ Times theirs(const fs::path& file, int n, const std::string& bytes, const Rests&
         cost.bind(1, lines.col(3)).bind(2, c).run();
         value += c * (q < 0 ? -q : q);
       }
-      const auto until = steady_clock::now() + milliseconds(1100);
+      const auto wait_from = steady_clock::now(), until = wait_from + milliseconds(1100);
       while (now_ms() < stamp && steady_clock::now() < until)
         std::this_thread::sleep_for(milliseconds(20));
+      t.waited += duration<double>(steady_clock::now() - wait_from).count();
       exec(db, "UPDATE rej SET wart_z = " + std::to_string(value) +
                    " WHERE num_ewid = " + std::to_string(static_cast<long>(ne)));
       exec(db, "COMMIT");
@@ -359,6 +364,10 @@ Times theirs(const fs::path& file, int n, const std::string& bytes, const Rests&
     exec(db, "PRAGMA synchronous=OFF; DROP TABLE dok_r; UPDATE rem SET status = 'REJ';");
   });
   cpu.registration = cpu_now() - cpu_from;
+  if (bytes.empty()) {
+    sqlite3_close(db);
+    return t;
+  }
   settle(file);
   // The S list: every line as it stands into the raw lines (ours keeps
   // them for the window), the item lines into the staging table, its rows
@@ -413,10 +422,10 @@ Times theirs(const fs::path& file, int n, const std::string& bytes, const Rests&
               " dostawca = 0, info_1 = '' WHERE indeks = ?1");
     Stmt reserve(db, "UPDATE mg SET stan_dp = stan_dp - ?2 WHERE indeks = ?1");
     Stmt mark(db, "UPDATE impt SET indeks = ?2, lokal = ?3 WHERE rowid = ?1");
-    Stmt add(db,
-             ("INSERT INTO dok(indeks, kod_prod, nazwa, ilosc, cenar, cenas, vat, lokal, rest)"
-             " VALUES(?, ?, ?, ?, ?, ?, ?, ?, zeroblob(" +
-                 std::to_string(rest.dok) + "))").c_str());
+    Stmt add(db, ("INSERT INTO dok(indeks, kod_prod, nazwa, ilosc, cenar, cenas, vat, lokal, rest)"
+                  " VALUES(?, ?, ?, ?, ?, ?, ?, ?, zeroblob(" +
+                  std::to_string(rest.dok) + "))")
+                     .c_str());
     while (rows.row()) {
       const std::string code = reinterpret_cast<const char*>(sqlite3_column_text(rows.st, 0));
       find.bind(1, code);
@@ -572,27 +581,28 @@ int main(int argc, char** argv) {
   trade::init_spr(cx);
   fc.dialogs->answer(ui::Answer::Yes);
   Rests rests;
-  rests.mg = rest_of(s, "MG",
-                     {"indeks", "stan", "stan_dp", "stan_wz", "cenaz", "cenad", "lokal", "remanent"});
+  rests.mg = rest_of(
+      s, "MG", {"indeks", "stan", "stan_dp", "stan_wz", "cenaz", "cenad", "lokal", "remanent"});
   rests.cn = rest_of(s, "CN",
                      {"indeks", "kod_prod", "nazwa", "jedn_miary", "info_1", "zamiennik",
                       "kod_dostaw", "info_2", "zestaw", "vat", "uzup", "dostawca"});
   rests.obr = rest_of(s, "OBR",
                       {"indeks", "ilosc", "cenaz", "rodzaj", "num_ewid", "stan", "kontrahent",
                        "data", "time_rej", "subkonto"});
-  rests.rej = rest_of(s, "REJ",
-                      {"num_ewid", "rodzaj", "dokument", "wart_z", "data", "time_rej", "invoice_ne"});
+  rests.rej = rest_of(
+      s, "REJ", {"num_ewid", "rodzaj", "dokument", "wart_z", "data", "time_rej", "invoice_ne"});
   {
     // A station's document lines are made from this pattern.
     store::UseOptions o;
     o.alias = "DOKT";
     o.area = -1;
     if (s.use(cx.data_dir() / "DOKUMENT.DBF", o)) {
-      rests.dok = rest_of(s, "DOKT", {"indeks", "kod_prod", "nazwa", "ilosc", "cenar", "cenas",
-                                      "vat", "lokal"});
+      rests.dok = rest_of(
+          s, "DOKT", {"indeks", "kod_prod", "nazwa", "ilosc", "cenar", "cenas", "vat", "lokal"});
       // The list's lines (a cursor of the same fields) as the peer keeps them.
-      rests.impt = rest_of(s, "DOKT", {"kod_prod", "nazwa", "ilosc", "cenaz", "cenas", "cenat",
-                                       "vat", "jedn_miary", "indeks", "lokal"});
+      rests.impt = rest_of(s, "DOKT",
+                           {"kod_prod", "nazwa", "ilosc", "cenaz", "cenas", "cenat", "vat",
+                            "jedn_miary", "indeks", "lokal"});
       s.close(s.area_of("DOKT"));
     }
   }
@@ -601,64 +611,81 @@ int main(int argc, char** argv) {
       " (stock card %d, goods card %d, turnover line %d, entry %d, document line %d, list line"
       " %d)\n",
       rests.mg, rests.cn, rests.obr, rests.rej, rests.dok, rests.impt);
-  Times ours;
-  stock::StockCount count(cx, 1);
-  count.activate();
+  // QEL_BENCH_SIDE=ours or sqlite times that side alone (the other's
+  // figures print as 0); QEL_BENCH_LIST=0 leaves the S file out on both:
+  // for tracing or timing one side's registration by itself.
+  const char* side_env = std::getenv("QEL_BENCH_SIDE");
+  const std::string side = side_env ? side_env : "";
+  const bool run_ours = side != "sqlite", run_peer = side != "ours";
+  const char* list_env = std::getenv("QEL_BENCH_LIST");
+  const bool run_list = !list_env || std::string(list_env) != "0";
+  Times ours, cpu;
   bool ok = true;
-  Times cpu;
-  settle(dir / "folder");
-  double cpu_from = cpu_now();
-  ours.start = seconds([&] { ok = count.bt_new(); });
-  cpu.start = cpu_now() - cpu_from;
-  ok = ok && count.rows().size() == static_cast<size_t>(n);
-  // Every card counted, as the stations leave them.
-  s.scan(*s.area("MG"), [&] {
-    s.replace("MG",
-              {{"remanent", Value(count_of(static_cast<int>(trade::num(s, "MG", "indeks"))), 3)}});
-    return true;
-  });
-  const uint32_t entries = s.reccount("REJ"), turnover = s.reccount("OBR");
-  settle(dir / "folder");
-  cpu_from = cpu_now();
-  ours.registration = seconds([&] {
-    stock::StocktakingRegistration r(cx);
-    ok = ok && r.open();
-    r.get_pwr();
-    ok = ok && r.bt_rej();
-  });
-  cpu.registration = cpu_now() - cpu_from;
-  ok = ok && s.reccount("REJ") == entries + 2 &&
-       s.reccount("OBR") == turnover + static_cast<uint32_t>(n / 10);
-  const std::string bytes = s_file(lines);
-  fs::create_directories(dir / "lists");
-  std::ofstream(dir / "lists" / "L.DOK", std::ios::binary) << bytes;
-  const fs::path out = dir / "list.out";
-  if (std::getenv("QEL_BENCH_KEEP")) {
-    fs::create_directories(dir / "list_copy");
-    fs::copy(dir / "folder", dir / "list_copy" / "folder", fs::copy_options::recursive);
-    fs::copy(dir / "lists", dir / "list_copy" / "lists", fs::copy_options::recursive);
-  }
   long peak_kib = 0, start_kib = 0, anon_kib = 0, file_kib = 0;
-  settle(dir);
-  if (const pid_t pid = fork(); pid == 0) {
-    const std::string d = dir.string(), l = std::to_string(lines), o = out.string();
-    execl("/proc/self/exe", argv[0], "--list", d.c_str(), l.c_str(), o.c_str(),
-          static_cast<char*>(nullptr));
-    _exit(127);
-  } else {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    int listed = 0;
-    std::ifstream(out) >> ours.list >> cpu.list >> peak_kib >> start_kib >> anon_kib >> file_kib >>
-        listed;
-    ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0 && listed == 1;
+  const std::string bytes = s_file(lines);
+  if (run_ours) {
+    stock::StockCount count(cx, 1);
+    count.activate();
+    settle(dir / "folder");
+    double cpu_from = cpu_now();
+    ours.start = seconds([&] { ok = count.bt_new(); });
+    cpu.start = cpu_now() - cpu_from;
+    ok = ok && count.rows().size() == static_cast<size_t>(n);
+    // Every card counted, as the stations leave them.
+    s.scan(*s.area("MG"), [&] {
+      s.replace("MG", {{"remanent",
+                        Value(count_of(static_cast<int>(trade::num(s, "MG", "indeks"))), 3)}});
+      return true;
+    });
+    const uint32_t entries = s.reccount("REJ"), turnover = s.reccount("OBR");
+    settle(dir / "folder");
+    cpu_from = cpu_now();
+    ours.registration = seconds([&] {
+      stock::StocktakingRegistration r(cx);
+      ok = ok && r.open();
+      r.get_pwr();
+      ok = ok && r.bt_rej();
+      ours.waited = r.waited_s;
+    });
+    cpu.registration = cpu_now() - cpu_from;
+    ok = ok && s.reccount("REJ") == entries + 2 &&
+         s.reccount("OBR") == turnover + static_cast<uint32_t>(n / 10);
+    if (run_list) {
+      fs::create_directories(dir / "lists");
+      std::ofstream(dir / "lists" / "L.DOK", std::ios::binary) << bytes;
+      const fs::path out = dir / "list.out";
+      if (std::getenv("QEL_BENCH_KEEP")) {
+        fs::create_directories(dir / "list_copy");
+        fs::copy(dir / "folder", dir / "list_copy" / "folder", fs::copy_options::recursive);
+        fs::copy(dir / "lists", dir / "list_copy" / "lists", fs::copy_options::recursive);
+      }
+      settle(dir);
+      if (const pid_t pid = fork(); pid == 0) {
+        const std::string d = dir.string(), l = std::to_string(lines), o = out.string();
+        execl("/proc/self/exe", argv[0], "--list", d.c_str(), l.c_str(), o.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+      } else {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        int listed = 0;
+        std::ifstream(out) >> ours.list >> cpu.list >> peak_kib >> start_kib >> anon_kib >>
+            file_kib >> listed;
+        ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0 && listed == 1;
+      }
+    }
   }
-  Times sq_cpu;
-  const Times sq = theirs(dir / "bench.sqlite", n, bytes, rests, sq_cpu);
+  Times sq_cpu, sq;
+  if (run_peer) sq = theirs(dir / "bench.sqlite", n, run_list ? bytes : "", rests, sq_cpu);
   std::printf("cards=%d lines=%d done=%s\n", n, lines, ok ? "yes" : "NO");
   print_line("Nowy remanent", "cards", n, ours.start, sq.start, cpu.start, sq_cpu.start);
   print_line("registration", "cards", n, ours.registration, sq.registration, cpu.registration,
              sq_cpu.registration);
+  // The registration's elapsed times hold this wait, which depends on where
+  // in its second the first document began: a spread of up to a second.
+  std::printf(
+      "registration           of which the wait for the RW's second: ours %.2f s, sqlite %.2f s\n",
+      ours.waited, sq.waited);
   print_line("S file to a transfer", "lines", lines, ours.list, sq.list, cpu.list, sq_cpu.list);
   std::printf(
       "S file to a transfer   peak RSS=%ld MB (%ld MB at the read's start, a station of its own;"
@@ -666,7 +693,9 @@ int main(int argc, char** argv) {
       peak_kib / 1024, start_kib / 1024, anon_kib / 1024, file_kib / 1024);
   // QEL_BENCH_KEEP=1 keeps the folder (a copy of it taken before the list
   // station's run, in list_copy) for profiling one phase on its own.
-  if (!std::getenv("QEL_BENCH_KEEP")) fs::remove_all(dir);
-  else std::printf("kept %s\n", dir.string().c_str());
+  if (!std::getenv("QEL_BENCH_KEEP"))
+    fs::remove_all(dir);
+  else
+    std::printf("kept %s\n", dir.string().c_str());
   return ok ? 0 : 1;
 }

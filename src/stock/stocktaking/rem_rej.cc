@@ -1,8 +1,16 @@
 #include "stock/stocktaking/rem_rej.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "data/files.h"
@@ -11,6 +19,7 @@
 #include "platform/core/context.h"
 #include "platform/store/bound_fields.h"
 #include "platform/store/index_set.h"
+#include "platform/store/os/os_file.h"
 #include "platform/store/session.h"
 #include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
@@ -76,31 +85,138 @@ DateTime stamp_after(Context& cx, DateTime before) {
 // ahead: a clock set back meanwhile does not hold the station longer.
 void wait_for(Context& cx, DateTime stamp) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1100);
-  while (cx.clock().now() < stamp && std::chrono::steady_clock::now() < until)
-    data::pause(cx, 20);
+  while (cx.clock().now() < stamp && std::chrono::steady_clock::now() < until) data::pause(cx, 20);
+}
+
+// The change numbers of the open tables as a document's posting starts:
+// a table whose number has moved by its FLUSH is one the posting wrote.
+class Written {
+ public:
+  explicit Written(store::Session& s) {
+    for (int n : s.used_areas())
+      if (store::WorkArea* wa = s.area(n); wa && wa->table)
+        at_.push_back({n, wa->opening, wa->table->change_count()});
+  }
+  bool since(int n, store::WorkArea& wa) const {
+    for (const Mark& m : at_)
+      if (m.area == n && m.opening == wa.opening) return wa.table->change_count() != m.count;
+    return false;  // opened since: its own FLUSH tells
+  }
+
+ private:
+  struct Mark {
+    int area;
+    uint64_t opening, count;
+  };
+  std::vector<Mark> at_;
+};
+
+// A table's files FLUSH forces: the table, and its memo when it has memos.
+void files_of(const store::Table& t, std::vector<std::filesystem::path>& into) {
+  into.push_back(t.path());
+  const auto& f = t.fields();
+  if (std::none_of(f.begin(), f.end(), [](const store::FieldDef& d) {
+        return d.type == 'M' || d.type == 'G' || d.type == 'W';
+      }))
+    return;
+  std::error_code ec;
+  for (const char* ext : {".FPT", ".fpt"}) {
+    auto memo = t.path();
+    memo.replace_extension(ext);
+    if (std::filesystem::exists(memo, ec)) return into.push_back(memo);
+  }
+}
+
+// The files given forced to disk at once, each from a thread and a handle
+// of its own (the same file: its data and size go), `meanwhile` run on this
+// thread as they are; true for each forced.
+std::vector<bool> sync_together(const std::vector<std::filesystem::path>& files,
+                                const std::function<void()>& meanwhile) {
+  std::vector<char> done(files.size(), 0);
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next++) < files.size();) {
+      const int fd = ::open(files[i].c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) continue;
+      done[i] = ::fdatasync(fd) == 0;
+      ::close(fd);
+    }
+  };
+  const size_t n = std::min<size_t>(files.size(), 8);
+  std::vector<std::thread> pool;
+  pool.reserve(n);
+  // A thread refused (the process at its limit) leaves its share to the rest.
+  try {
+    for (size_t i = 0; i < n; ++i) pool.emplace_back(work);
+  } catch (const std::system_error&) {
+  }
+  meanwhile();
+  work();  // what no thread took
+  for (std::thread& t : pool) t.join();
+  return {done.begin(), done.end()};
+}
+
+// FLUSH of the areas given (numbers). The tables the posting wrote have
+// their changes written out, then their files are forced together
+// (sync_together): a document's tables otherwise each wait for the disk
+// in turn, and each forced write costs the disk's flush however little it
+// carries. Every other table takes its own FLUSH as before, meanwhile, and
+// one whose file was not forced so after them. Closing a second handle of
+// a file drops classic record locks of the process: without OFD locks
+// every table takes its own.
+bool flush_areas(store::Session& s, const std::vector<int>& areas, const Written& written) {
+  bool ok = true;
+  std::vector<store::WorkArea*> own;
+  std::vector<std::pair<store::WorkArea*, std::vector<std::filesystem::path>>> together;
+  const bool may = store::OsFile::uses_ofd_locks();
+  for (int n : areas) {
+    store::WorkArea* wa = s.area(n);
+    if (!wa || !wa->table) continue;
+    if (wa->indexes) ok = wa->indexes->flush() && ok;
+    if (!may || wa->temporary || !written.since(n, *wa)) {
+      own.push_back(wa);
+      continue;
+    }
+    if (!wa->table->write_out()) {
+      own.push_back(wa);  // its FLUSH tries again and tells
+      continue;
+    }
+    together.push_back({wa, {}});
+    files_of(*wa->table, together.back().second);
+  }
+  std::vector<std::filesystem::path> files;
+  for (const auto& [wa, f] : together) files.insert(files.end(), f.begin(), f.end());
+  const std::vector<bool> forced = sync_together(files, [&] {
+    for (store::WorkArea* wa : own) ok = wa->table->flush() && ok;
+  });
+  size_t i = 0;
+  for (const auto& [wa, f] : together) {
+    const bool all =
+        std::all_of(forced.begin() + static_cast<long>(i),
+                    forced.begin() + static_cast<long>(i + f.size()), [](bool b) { return b; });
+    i += f.size();
+    if (!all) ok = wa->table->flush() && ok;
+  }
+  return ok;
 }
 
 // FLUSH of every open table but the list (and `but`, when given): the list
 // is this window's own work table, erased on closing and made again by the
 // next registration, so forcing it to disk keeps nothing.
-bool flush_but_list(store::Session& s, const std::string& but = {}) {
-  bool ok = true;
+bool flush_but_list(store::Session& s, const Written& written, const std::string& but = {}) {
+  std::vector<int> areas;
   for (int n : s.used_areas()) {
     store::WorkArea* wa = s.area(n);
     if (!wa || wa->alias == kList || (!but.empty() && wa->alias == but)) continue;
-    if (wa->indexes) ok = wa->indexes->flush() && ok;
-    ok = wa->table->flush() && ok;
+    areas.push_back(n);
   }
-  return ok;
+  return flush_areas(s, areas, written);
 }
 
 // FLUSH of one open table and its index.
-bool flush_one(store::Session& s, const std::string& alias) {
-  store::WorkArea* wa = s.area(alias);
-  if (!wa) return true;
-  bool ok = true;
-  if (wa->indexes) ok = wa->indexes->flush();
-  return wa->table->flush() && ok;
+bool flush_one(store::Session& s, const Written& written, const std::string& alias) {
+  const int n = s.area_of(alias);
+  return n == 0 || flush_areas(s, {n}, written);
 }
 
 }  // namespace
@@ -235,6 +351,8 @@ bool StocktakingRegistration::post(bool receipt, DateTime& stamp) {
   const int mg = warehouse(cx_);
   const std::string sk = receipt ? "PW" : "RW";
   const DateTime start = cx_.clock().now();
+  // The tables this document writes, its counter among them, told from here.
+  const Written written(s);
   trade::DocumentPosting posting(cx_, sk + " " + std::to_string(mg) + " " + start.date().dtos() +
                                           " " + std::to_string(start.msecs()));
   if (!posting.held()) return false;
@@ -252,16 +370,24 @@ bool StocktakingRegistration::post(bool receipt, DateTime& stamp) {
   bool ok = post_cards(receipt, sk, posted, value);
   const double ne = ok ? register_entry(stamp) : 0;
   const uint32_t rej_rec = s.recno("REJ");
+  // From the turnover on the posting's reads are held to its end: the lines
+  // appended go out in runs, their marks in the journal after them. It
+  // reads nothing then but the turnover and the register, which its locks
+  // keep from other stations anyway; the cards above it took their goods
+  // under slices of their own.
+  if (ok && ne != 0) posting.hold_reads();
   ok = ok && ne != 0 && post_turnover(posted, sk, ne, stamp);
   if (!ok) {
     posting.fail();
     posting.commit();
     return false;
   }
-  flush_but_list(s, "REJ");
+  flush_but_list(s, written, "REJ");
+  const auto before_wait = std::chrono::steady_clock::now();
   wait_for(cx_, stamp);
+  waited_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - before_wait).count();
   entry_values(rej_rec, number, sk, value);
-  flush_one(s, "REJ");
+  flush_one(s, written, "REJ");
   return posting.commit();
 }
 
@@ -283,11 +409,17 @@ bool StocktakingRegistration::post_cards(bool receipt, const std::string& sk,
   const BoundField ilosc(s, kList, "ilosc"), indeks(s, kList, "indeks"), cenaz(s, kList, "cenaz");
   const BoundField stan(s, "MG", "stan"), card_indeks(s, "MG", "indeks");
   const store::BoundFields line_cost(s, kList, {"cenaz", "cenar"});
+  // The goods card's fields the posting reads, found once for the run.
+  const trade::CardGoodsFields goods_f(s);
   bool ok = true;
+  // Each line's cost goes back into it once its run of cards is over: a
+  // write of the list between two cards would send the first one's change
+  // out alone (the files get our changes in the order made, so one table's
+  // at a time wait), where cards side by side go out together.
+  std::vector<std::pair<uint32_t, double>> costs;
   {
     // The posting holds the cards' file lock: under it the reads are held
-    // and the index pages written once a slice. A step changes the cards
-    // and the list, which is this window's own.
+    // and the index pages written once a slice. A step changes the cards.
     store::SliceHold slices(s, kSlice, {"MG"});
     s.go_top(kList);
     while (ok && !s.eof(kList)) {
@@ -300,10 +432,11 @@ bool StocktakingRegistration::post_cards(bool receipt, const std::string& sk,
       const uint32_t rec = s.recno(kList);
       const double ind = indeks.num(), q = std::fabs(diff);
       trade::set_var(cx_, "cen_zak", Value(0.0));
-      ok = trade::upd_mg(cx_, trade::MgLine{sk + ".", ind, q, cenaz.num(), 0, 0, 0, "PLN", "R"});
-      s.go(rec, kList);
+      // The goods read here, under the posting's locks, as upd_mg reads them.
+      ok = trade::upd_mg(cx_, trade::MgLine{sk + ".", ind, q, cenaz.num(), 0, 0, 0, "PLN", "R"},
+                         trade::card_goods(s, ind, goods_f));
       const double cost = trade::var_num(cx_, "cen_zak");
-      line_cost.replace({{0, Value(cost, 4)}, {1, Value(cost, 4)}});
+      costs.emplace_back(rec, cost);
       // The posting leaves the card current; another one only if it did not.
       const bool on_card =
           card_indeks.area() && !card_indeks.area()->eof && card_indeks.num() == ind;
@@ -313,6 +446,10 @@ bool StocktakingRegistration::post_cards(bool receipt, const std::string& sk,
       s.go(rec, kList);
       s.skip(1, kList);
     }
+  }
+  for (const auto& [rec, cost] : costs) {
+    s.go(rec, kList);
+    line_cost.replace({{0, Value(cost, 4)}, {1, Value(cost, 4)}});
   }
   cx_.vars->set("mm_data", held_date);
   return ok;

@@ -39,6 +39,9 @@ class StocktakingRegistration {
   double pole_ktr = 9999;
   // "Rejestruj": asks, posts, saves the state; true when registered.
   bool bt_rej();
+  // The time spent waiting for the second document's second to come, in
+  // seconds (elapsed, from the steady clock).
+  double waited_s = 0;
 
  private:
   // One document of the differences, its time stamp in `stamp` (given:

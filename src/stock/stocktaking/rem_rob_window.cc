@@ -15,6 +15,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/decimal_comma.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/text_box.h"
 #include "platform/ui/utf8.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_registry.h"
@@ -65,8 +66,9 @@ class RemRobWindow : public ui::Window {
     show_opc_typ();
     ui_->p_dodaj->setText("0");
     ui_->bt_dop->setEnabled(false);
-    ui::comma_is_point(ui_->p_dodaj);
-    ui::comma_is_point(ui_->p_cenaz);
+    // "9999999.999" and "9999999.99": one point, its decimals, a comma typed is the point.
+    ui::number_box(ui_->p_dodaj, 11, 3);
+    ui::number_box(ui_->p_cenaz, 10, 2);
     connect(ui_->bt_end, &QPushButton::clicked, this, [this] { close(); });
     connect(ui_->bt_new, &QPushButton::clicked, this, [this] {
       if (model_.bt_new()) show_all();
@@ -301,6 +303,7 @@ class RemRobWindow : public ui::Window {
       if (price_needed) {
         ui_->p_cenaz->setReadOnly(false);
         ui_->p_cenaz->setFocus();
+        ui_->p_cenaz->selectAll();  // the price typed replaces the 0.00 shown
       }
       return;
     }

@@ -533,6 +533,34 @@ TEST_F(RemRobTest, TheCountIsTypedFromTheSearchThroughTheQuantity) {
   ui::set_windowless(true);
 }
 
+// An item without a price: the price box takes the focus with its 0.00
+// selected, so the price typed replaces it, and it holds one point.
+TEST_F(RemRobTest, APriceAskedForIsTypedOverTheZeroShown) {
+  namespace kb = testkit;
+  QWidget* w = shown_window();
+  ASSERT_NE(w, nullptr);
+  dialogs_->answer(ui::Answer::Yes);
+  w->findChild<QPushButton*>("bt_new")->click();
+  ASSERT_TRUE(kb::type_into(w->findChild<QLineEdit*>("pole_seek"), "PODKL"));
+  kb::press(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), w->findChild<QLineEdit*>("p_dodaj"));
+  kb::type("4,5,");
+  EXPECT_EQ(w->findChild<QLineEdit*>("p_dodaj")->text(), "4.5");
+  kb::press(Qt::Key_Return);
+  auto* price = w->findChild<QLineEdit*>("p_cenaz");
+  ASSERT_EQ(QApplication::focusWidget(), price);
+  EXPECT_DOUBLE_EQ(rem(7), 0);  // not counted until it has a price
+  kb::type("95,5,");
+  EXPECT_EQ(price->text(), "95.5");
+  kb::press(Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), w->findChild<QPushButton*>("bt_dop"));
+  w->findChild<QPushButton*>("bt_dop")->click();
+  EXPECT_DOUBLE_EQ(rem(7), 4.5);
+  EXPECT_DOUBLE_EQ(mg(7, "cenaz"), 95.5);
+  cx_.windows->close("rem_obj");
+  ui::set_windowless(true);
+}
+
 // "dodaj do remanentu" follows each key typed into "DOPISZ": enabled while
 // an item is current and the typed quantity is not zero.
 TEST_F(RemRobTest, AddFollowsEachKeyOfTheQuantity) {

@@ -209,7 +209,9 @@ Value AliasGridSource::value(int64_t rec, int expression_id) {
   // The row's other cells were worked out with it: no record is moved.
   if (const Row* r = find_row(static_cast<uint32_t>(rec)); r && (r->evaluated || !r->visible))
     return r->visible && id < r->values.size() ? r->values[id] : Value();
-  Keep keep(*this, wa);
+  // Painting a screenful puts the alias's record back once, at its end.
+  std::optional<Keep> keep;
+  if (!screen_keep_) keep.emplace(*this, wa);
   const Row* r = evaluated(static_cast<uint32_t>(rec));
   if (!r || !r->visible || id >= r->values.size()) return Value();
   return r->values[id];
@@ -322,7 +324,14 @@ bool AliasGridSource::set_order(const std::string& order) {
 }
 
 void AliasGridSource::reading_screen(bool on) {
-  cx_.session->hold_reads(on);
+  // The record goes back before the hold ends, read from what the hold read.
+  if (on) {
+    cx_.session->hold_reads(true);
+    if (screen_depth_++ == 0) screen_keep_ = std::make_unique<Keep>(*this, area());
+  } else {
+    if (screen_depth_ > 0 && --screen_depth_ == 0) screen_keep_.reset();
+    cx_.session->hold_reads(false);
+  }
 }
 
 std::string AliasGridSource::order() {

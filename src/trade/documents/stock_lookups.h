@@ -173,6 +173,8 @@ class LookupTables {
   // The card the last call found in MG (0: none) for goods card_ind_.
   uint32_t card_at_ = 0;
   double card_ind_ = 0;
+  // The hold the card was found in (0: none) and the table's change count then.
+  uint64_t card_hold_ = 0, card_changes_ = 0;
 };
 
 // Steps the alias of `f` (in order 1, the index, standing on record `from`

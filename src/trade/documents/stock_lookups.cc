@@ -472,7 +472,9 @@ void LookupTables::card_found(double ind) {
   const bool on = wa && !wa->eof && session_->order_number(*wa) == 1;
   card_at_ = on ? wa->table->recno() : 0;
   card_ind_ = ind;
-  card_hold_ = 0;  // read again at the next lookup
+  // Just moved to under a hold: what the buffer holds is what a read gives.
+  card_hold_ = on ? wa->held_in : 0;
+  card_changes_ = card_hold_ != 0 ? wa->table->change_count() : 0;
 }
 
 bool MissGap::inside(std::string_view key) const {

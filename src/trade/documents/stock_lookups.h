@@ -141,7 +141,8 @@ class LookupTables {
   // is tried first for other goods (the next row of a grid).
   bool card(double ind);
   // A caller walking MG in its order from a card of another goods stands on
-  // the first card of `ind`: the next lookup of `ind` reads it there.
+  // the first card of `ind`, just moved to: the next lookup of `ind` takes
+  // it there (read again unless under the same hold, nothing changed).
   void card_found(double ind);
   const RecordFields& mg() const { return *mg_; }
   const store::BoundFields& odz() const { return *odz_; }

@@ -208,6 +208,36 @@ TEST_F(GoodsListPage, CardChangedBetweenPriceAndStockShows) {
   EXPECT_EQ(cn_index(), 1);
 }
 
+// A card a walker stepped onto is taken there by the next price: under a
+// hold as it stands, outside one read again, so that another station's
+// change shows.
+TEST_F(GoodsListPage, CardWalkedOntoIsReadAgainOutsideAHold) {
+  const auto walk_onto = [&](double ind) {
+    ASSERT_TRUE(trade::seek_index(s(), "MG", ind));
+    trade::LookupTables::of(cx_).card_found(ind);
+  };
+  {
+    store::ReadHold hold(s());
+    walk_onto(3);
+    EXPECT_EQ(trade::test_cena(cx_, 3, "D", Date()), "     12.35");
+  }
+  walk_onto(3);
+  {
+    trade::testing::StationContext other(cx_.data_dir(), cx_.clock().now());
+    ASSERT_TRUE(data::open_all(other.cx));
+    ASSERT_TRUE(data::open_mag(other.cx, 1, false));
+    ASSERT_TRUE(trade::seek_index(*other.cx.session, "MG", 3));
+    ASSERT_TRUE(other.cx.session->replace("MG", {{"cenas", Value(20)}}));
+  }
+  EXPECT_EQ(trade::test_cena(cx_, 3, "D", Date()), "     20.00");
+  {
+    store::ReadHold hold(s());
+    walk_onto(3);
+    ASSERT_TRUE(s().replace("MG", {{"cenas", Value(21)}}));
+    EXPECT_EQ(trade::test_cena(cx_, 3, "D", Date()), "     21.00");
+  }
+}
+
 // The stock and price texts given again for amounts shown before, under
 // more pictures than are kept at once, are the pictures' own.
 TEST(AmountTexts, RepeatedUnderManyPictures) {

@@ -158,11 +158,12 @@ Result ours(const fs::path& folder, int goods, int pages, int codes) {
         const int64_t top = (static_cast<int64_t>(p) * 104729) % (goods - kPageRows);
         src.row_count();  // a refresh: the page is read afresh
         src.go_to_row(top);
-        store::ReadHold painting(s);  // as the grid paints a screenful
+        src.reading_screen(true);  // as the grid's paintEvent reads a screenful
         for (int i = 0; i < kPageRows; ++i) {
           const int64_t rec = src.record_at(top + i);
           sum += src.value(rec, price).text().size() + src.value(rec, stock).text().size();
         }
+        src.reading_screen(false);
       }
     });
   int found = 0;

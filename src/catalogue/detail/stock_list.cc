@@ -256,6 +256,14 @@ bool build_stock_list(Context& cx, const StockFilters& f, StockTotals& totals,
   uint32_t goods_at = 0;
   double goods_ind = 0;
   size_t visited = 0;
+  // The row's values by the list's field numbers, kept from row to row.
+  store::WorkArea* list = s.area(kStockList);
+  std::vector<std::pair<int, Value>> cells(kLInfo2 + 1);
+  bool numbered = row.open() && list;
+  for (size_t k = 0; k < cells.size(); ++k) {
+    cells[k].first = row.at(k);
+    numbered = numbered && cells[k].first >= 0;
+  }
   // The price is read from the card visited, the first of its goods in the
   // order; the walk goes on from it.
   uint32_t rec = 0;
@@ -295,29 +303,37 @@ bool build_stock_list(Context& cx, const StockFilters& f, StockTotals& totals,
     const double cenaz = stan > 0 ? trade::r2(stan_wz / stan) : 0;
     const std::string code = goods.txt(GoodsFields::kKodProd),
                       name = goods.txt(GoodsFields::kNazwa);
-    // The row goes into the list with its values at once: each tag keyed once.
-    std::vector<std::pair<size_t, Value>> cells;
-    cells.reserve(19);  // moved in: an initializer list would copy each text
-    cells.emplace_back(kLIndeks, Value(ind, 0));
-    cells.emplace_back(kLNazwa, Value(name));
-    cells.emplace_back(kLKodProd, Value(code));
-    cells.emplace_back(kLJednMiary, Value(goods.txt(GoodsFields::kJednMiary)));
-    cells.emplace_back(kLKodDostaw, Value(goods.txt(GoodsFields::kKodDostaw)));
-    cells.emplace_back(kLVat, Value(goods.num(GoodsFields::kVat), 0));
-    cells.emplace_back(kLCenas, Value(cenas, 2));
-    cells.emplace_back(kLCenar, Value(cenar, 2));
-    cells.emplace_back(kLCenaz, Value(cenaz, 2));
-    cells.emplace_back(kLCenad, Value(cenad, 2));
-    cells.emplace_back(kLStan, Value(stan, 3));
-    cells.emplace_back(kLStanDp, Value(dysp, 3));
-    cells.emplace_back(kLLokal, Value(text::left(lokal, 10)));
-    cells.emplace_back(kLZamiennik, Value(goods.txt(GoodsFields::kZamiennik)));
-    cells.emplace_back(kLUzup, Value(goods.txt(GoodsFields::kUzup)));
-    cells.emplace_back(kLTypZam, Value(typ_zam));
-    cells.emplace_back(kLKodMarket, Value(text::left(goods.txt(GoodsFields::kKodNc), 6)));
-    cells.emplace_back(kLInfo1, Value(goods.txt(GoodsFields::kInfo1)));
-    cells.emplace_back(kLInfo2, Value(goods.txt(GoodsFields::kInfo2)));
-    row.append(std::move(cells));
+    // The row goes into the list with its values at once: each tag keyed
+    // once. Its values are set in place, in room kept from row to row.
+    std::pair<int, Value>* c = cells.data();
+    c[kLIndeks].second.set_number(ind, 0);
+    c[kLNazwa].second.set_text(name);
+    c[kLKodProd].second.set_text(code);
+    c[kLJednMiary].second.set_text(goods.txt(GoodsFields::kJednMiary));
+    c[kLKodDostaw].second.set_text(goods.txt(GoodsFields::kKodDostaw));
+    c[kLVat].second.set_number(goods.num(GoodsFields::kVat), 0);
+    c[kLCenas].second.set_number(cenas, 2);
+    c[kLCenar].second.set_number(cenar, 2);
+    c[kLCenaz].second.set_number(cenaz, 2);
+    c[kLCenad].second.set_number(cenad, 2);
+    c[kLStan].second.set_number(stan, 3);
+    c[kLStanDp].second.set_number(dysp, 3);
+    c[kLLokal].second.set_text(text::left(lokal, 10));
+    c[kLZamiennik].second.set_text(goods.txt(GoodsFields::kZamiennik));
+    c[kLUzup].second.set_text(goods.txt(GoodsFields::kUzup));
+    c[kLTypZam].second.set_text(typ_zam);
+    c[kLKodMarket].second.set_text(text::left(goods.txt(GoodsFields::kKodNc), 6));
+    c[kLInfo1].second.set_text(goods.txt(GoodsFields::kInfo1));
+    c[kLInfo2].second.set_text(goods.txt(GoodsFields::kInfo2));
+    if (numbered) {
+      store::append_values(s, *list, cells);
+    } else {
+      // A field missing: the bound append reports it.
+      std::vector<std::pair<size_t, Value>> values;
+      values.reserve(cells.size());
+      for (size_t k = 0; k < cells.size(); ++k) values.emplace_back(k, cells[k].second);
+      row.append(std::move(values));
+    }
     totals.purchase += stan * row.num(kLCenaz);
     totals.selling += stan * row.num(kLCenas);
     kept.push_back({ind, code, name});

@@ -275,20 +275,21 @@ std::optional<int> build_group_list(Context& cx, int group) {
           if (!mg_area->eof && same(card_key, key))
             stan = mg.num(kStan), stan_wz = mg.num(kStanWz), cenaz = mg.num(kCenaz);
         }
-        const std::string uzup = g.txt(kUzup);
-        row[kLInd].second = Value(ind, 0);
-        row[kLNazwa].second = Value(g.txt(kNazwa));
-        row[kLKod].second = Value(g.txt(kKodProd));
-        row[kLKodDostaw].second = Value(left_18(g.txt(kKodDostaw)));
-        row[kLVat].second = Value(g.num(kVat), 0);
-        row[kLDostawca].second = Value(g.num(kDostawca), 0);
-        row[kLGrupa].second = Value(group_of(uzup));
-        row[kLDzial].second = Value(department(ind, digits), 0);
-        row[kLUzup].second = Value(uzup);
-        row[kLProducent].second = Value(g.txt(kProducent));
-        row[kLStan].second = Value(stan);
-        row[kLStanWz].second = Value(stan_wz);
-        row[kLCenaz].second = Value(cenaz);
+        // Set in place: the texts go into the room of the row before.
+        const std::string& uzup = g.txt(kUzup);
+        row[kLInd].second.set_number(ind, 0);
+        row[kLNazwa].second.set_text(g.txt(kNazwa));
+        row[kLKod].second.set_text(g.txt(kKodProd));
+        row[kLKodDostaw].second.set_text(left_18(g.txt(kKodDostaw)));
+        row[kLVat].second.set_number(g.num(kVat), 0);
+        row[kLDostawca].second.set_number(g.num(kDostawca), 0);
+        row[kLGrupa].second.set_text(group_of(uzup));
+        row[kLDzial].second.set_number(department(ind, digits), 0);
+        row[kLUzup].second.set_text(uzup);
+        row[kLProducent].second.set_text(g.txt(kProducent));
+        row[kLStan].second.set_number(stan);
+        row[kLStanWz].second.set_number(stan_wz);
+        row[kLCenaz].second.set_number(cenaz);
         const uint32_t before = grl->table->record_count();
         bool added = false;
         if (numbered) {

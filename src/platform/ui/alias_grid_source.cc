@@ -56,7 +56,7 @@ bool starts_with_field(std::string_view key, std::string_view field) {
 class AliasGridSource::Keep {
  public:
   Keep(AliasGridSource& s, store::WorkArea* wa)
-      : s_(s), wa_(wa), rec_(wa ? wa->table->recno() : 0) {
+      : s_(s), wa_(wa), rec_(wa ? wa->table->recno() : 0), layout_(s.cx_.session->layout()) {
     if (s_.kept_.size() <= s_.keeping_) s_.kept_.emplace_back();
     raw_ = &s_.kept_[s_.keeping_++];
     if (rec_ != 0) raw_->assign(wa->table->raw());
@@ -70,11 +70,15 @@ class AliasGridSource::Keep {
   }
   Keep(const Keep&) = delete;
   Keep& operator=(const Keep&) = delete;
+  // Tables were opened or closed meanwhile: the area may be gone, nothing is put back.
+  void drop() { wa_ = nullptr; }
+  uint64_t layout() const { return layout_; }
 
  private:
   AliasGridSource& s_;
   store::WorkArea* wa_;
   uint32_t rec_;
+  uint64_t layout_;  // the session's when made
   std::string* raw_;
 };
 
@@ -209,7 +213,9 @@ Value AliasGridSource::value(int64_t rec, int expression_id) {
   // The row's other cells were worked out with it: no record is moved.
   if (const Row* r = find_row(static_cast<uint32_t>(rec)); r && (r->evaluated || !r->visible))
     return r->visible && id < r->values.size() ? r->values[id] : Value();
-  Keep keep(*this, wa);
+  // Painting a screenful puts the alias's record back once, at its end.
+  std::optional<Keep> keep;
+  if (!screen_keep_) keep.emplace(*this, wa);
   const Row* r = evaluated(static_cast<uint32_t>(rec));
   if (!r || !r->visible || id >= r->values.size()) return Value();
   return r->values[id];
@@ -322,7 +328,19 @@ bool AliasGridSource::set_order(const std::string& order) {
 }
 
 void AliasGridSource::reading_screen(bool on) {
-  cx_.session->hold_reads(on);
+  // The record goes back before the hold ends, read from what the hold read.
+  if (on) {
+    cx_.session->hold_reads(true);
+    if (screen_depth_++ == 0) {
+      screen_keep_ = std::make_unique<Keep>(*this, area());
+    }
+  } else {
+    if (screen_depth_ > 0 && --screen_depth_ == 0) {
+      if (cx_.session->layout() != screen_keep_->layout()) screen_keep_->drop();
+      screen_keep_.reset();
+    }
+    cx_.session->hold_reads(false);
+  }
 }
 
 std::string AliasGridSource::order() {

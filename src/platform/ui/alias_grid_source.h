@@ -154,6 +154,9 @@ class AliasGridSource : public GridSource, private RowSequence {
   // kept with their room: a screenful makes one per cell.
   std::deque<std::string> kept_;  // a deque: growing moves none
   size_t keeping_ = 0;
+  // The alias's record as a screenful's painting found it (reading_screen).
+  std::unique_ptr<Keep> screen_keep_;
+  int screen_depth_ = 0;
   // The alias's area as found in the session's layout area_layout_.
   store::WorkArea* area_ = nullptr;
   uint64_t area_layout_ = ~uint64_t{0};

@@ -1,6 +1,7 @@
 #include "trade/documents/stock_lookups.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -50,9 +51,18 @@ struct PictureShape {
   int slots = 0;  // 9s before the point
   size_t dec = 0;
   bool plain = true;
+  // Texts given lately, by the value's bits: a grid's stock and price
+  // columns show the same few amounts on row after row.
+  static constexpr size_t kTexts = 64, kTextRoom = 24;  // kTexts: the hash's top 6 bits
+  struct Text {
+    uint64_t bits = 0;
+    bool have = false, ok = false;
+    char text[kTextRoom];
+  };
+  std::array<Text, kTexts> texts{};
 };
 
-const PictureShape& shape_of(std::string_view picture) {
+PictureShape& shape_of(std::string_view picture) {
   // The price and the stock columns alternate: a few pictures are kept.
   constexpr size_t kKept = 4;
   thread_local PictureShape kept[kKept];
@@ -156,8 +166,23 @@ namespace {
 
 // The picture's text of v written into out (picture.size() bytes); false
 // when the general TRANSFORM has to give it (no plain picture, asterisks).
+bool amount_digits(double v, std::string_view picture, const PictureShape& shape, char* out);
+
 bool amount_into(double v, std::string_view picture, char* out) {
-  const PictureShape& shape = shape_of(picture);
+  PictureShape& shape = shape_of(picture);
+  if (picture.size() > PictureShape::kTextRoom) return amount_digits(v, picture, shape, out);
+  const auto bits = std::bit_cast<uint64_t>(v);
+  PictureShape::Text& t = shape.texts[(bits * 0x9E3779B97F4A7C15ULL) >> 58];
+  if (!t.have || t.bits != bits) {
+    t.ok = amount_digits(v, picture, shape, t.text);
+    t.bits = bits;
+    t.have = true;
+  }
+  if (t.ok) std::memcpy(out, t.text, picture.size());
+  return t.ok;
+}
+
+bool amount_digits(double v, std::string_view picture, const PictureShape& shape, char* out) {
   const size_t point = shape.point, dec = shape.dec;
   const int slots = shape.slots;
   uint64_t n = 0;
@@ -404,6 +429,7 @@ void LookupTables::bind() {
       s, "DEW",
       std::initializer_list<const char*>{"cenar", "cenah", "waluta", "waluta_h", "waluta_r"});
   card_at_ = 0;
+  card_hold_ = 0;
   dew_gap_.forget();
   odz_gap_.forget();
 }
@@ -419,10 +445,15 @@ bool LookupTables::card(double ind) {
   store::Session& s = *session_;
   store::WorkArea* wa = mg_->area();
   if (!wa) return false;
-  // The card read again (another station's change) is what a seek would find.
+  // The card read again (another station's change) is what a seek would find;
+  // within the hold it was found in, with nothing changed here, no station
+  // wrote it and the buffer holds what a read would give.
   if (card_at_ != 0 && ind == card_ind_ && !wa->eof && wa->table->recno() == card_at_ &&
-      s.order_number(*wa) == 1 && wa->table->read(card_at_) && s.visible(*wa) &&
-      mg_->num(kMgIndeks) == ind) {
+      s.order_number(*wa) == 1 &&
+      ((card_hold_ != 0 && wa->held_in == card_hold_ &&
+        wa->table->change_count() == card_changes_) ||
+       wa->table->read(card_at_)) &&
+      s.visible(*wa) && mg_->num(kMgIndeks) == ind) {
     wa->found = true;
     return true;
   }
@@ -431,6 +462,8 @@ bool LookupTables::card(double ind) {
       step_to(s, *mg_, kMgIndeks, card_at_, card_ind_, ind) || seek_index(s, mg_->bound(), ind);
   card_at_ = found ? wa->table->recno() : 0;
   card_ind_ = ind;
+  card_hold_ = found ? wa->held_in : 0;
+  card_changes_ = card_hold_ != 0 ? wa->table->change_count() : 0;
   return found;
 }
 
@@ -439,6 +472,9 @@ void LookupTables::card_found(double ind) {
   const bool on = wa && !wa->eof && session_->order_number(*wa) == 1;
   card_at_ = on ? wa->table->recno() : 0;
   card_ind_ = ind;
+  // Just moved to under a hold: what the buffer holds is what a read gives.
+  card_hold_ = on ? wa->held_in : 0;
+  card_changes_ = card_hold_ != 0 ? wa->table->change_count() : 0;
 }
 
 bool MissGap::inside(std::string_view key) const {

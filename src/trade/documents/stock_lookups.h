@@ -141,7 +141,8 @@ class LookupTables {
   // is tried first for other goods (the next row of a grid).
   bool card(double ind);
   // A caller walking MG in its order from a card of another goods stands on
-  // the first card of `ind`: the next lookup of `ind` reads it there.
+  // the first card of `ind`, just moved to: the next lookup of `ind` takes
+  // it there (read again unless under the same hold, nothing changed).
   void card_found(double ind);
   const RecordFields& mg() const { return *mg_; }
   const store::BoundFields& odz() const { return *odz_; }
@@ -173,6 +174,8 @@ class LookupTables {
   // The card the last call found in MG (0: none) for goods card_ind_.
   uint32_t card_at_ = 0;
   double card_ind_ = 0;
+  // The hold the card was found in (0: none) and the table's change count then.
+  uint64_t card_hold_ = 0, card_changes_ = 0;
 };
 
 // Steps the alias of `f` (in order 1, the index, standing on record `from`

@@ -13,10 +13,12 @@
 #include "catalogue_fixture.h"
 #include "data/open/open_tables.h"
 #include "platform/store/session.h"
+#include "platform/text/format.h"
 #include "platform/ui/alias_grid_source.h"
 #include "platform/ui/value_text.h"
 #include "platform/vars/var_store.h"
 #include "trade/station_context.h"
+#include "trade/documents/prices.h"
 #include "trade/documents/stock_lookups.h"
 
 namespace qel::catalogue {
@@ -104,14 +106,21 @@ TEST_F(GoodsListPage, CellTextsOfEveryKindOfGoods) {
     const ui::GridRow row(src, pos, src.record_at(pos));
     return ui::value_text(cols[col]->compute(row)).toStdString();
   };
-  for (int pass = 0; pass < 2; ++pass) {
-    for (size_t i = 0; i < expected.size(); ++i) {
-      const size_t r = pass == 0 ? i : expected.size() - 1 - i;
-      for (size_t c = 0; c < cols.size(); ++c)
-        EXPECT_EQ(cell(static_cast<int64_t>(r), c), expected[r][c])
-            << "row " << r + 1 << ", " << shown[c].toStdString() << ", pass " << pass;
+  // Cell by cell, and as the grid paints: a screenful under one hold of reads.
+  for (const bool painted : {false, true}) {
+    for (int pass = 0; pass < 2; ++pass) {
+      if (painted) src.reading_screen(true);
+      for (size_t i = 0; i < expected.size(); ++i) {
+        const size_t r = pass == 0 ? i : expected.size() - 1 - i;
+        for (size_t c = 0; c < cols.size(); ++c)
+          EXPECT_EQ(cell(static_cast<int64_t>(r), c), expected[r][c])
+              << "row " << r + 1 << ", " << shown[c].toStdString() << ", pass " << pass
+              << (painted ? ", painted" : "");
+      }
+      if (painted) src.reading_screen(false);
+      EXPECT_EQ(cn_index(), 1) << "reading the page leaves CN where it was";
+      src.row_count();  // a refresh: the page is read afresh
     }
-    src.row_count();  // a refresh: the page is read afresh
   }
   EXPECT_EQ(src.record_at(static_cast<int64_t>(expected.size())), 0);
   EXPECT_EQ(cn_index(), 1) << "reading the page leaves CN where it was";
@@ -178,6 +187,67 @@ TEST_F(GoodsListPage, ChangedRecordsShowTheirNewFigures) {
   EXPECT_EQ(cells(3), "      3.00|      3.24|      1,234.50");
   EXPECT_EQ(cells(2), "     20.00|     24.60|          4.00");
   EXPECT_EQ(cn_index(), 1);
+}
+
+// Within one screenful the price and the stock of a row find its card once;
+// the card changed here in between shows its new figures all the same.
+TEST_F(GoodsListPage, CardChangedBetweenPriceAndStockShows) {
+  ui::AliasGridSource src(cx_, "CN");
+  src.row_count();
+  src.reading_screen(true);
+  EXPECT_EQ(trade::test_cena(cx_, 3, "D", Date()), "     12.35");
+  EXPECT_EQ(trade::test_stan(cx_, 3, "S"), "         10.00");
+  EXPECT_EQ(trade::test_cena(cx_, 4, "D", Date()), "1234567.89");
+  ASSERT_TRUE(trade::seek_index(s(), "MG", 3));
+  ASSERT_TRUE(s().replace("MG", {{"stan", Value(4)}, {"stan_dp", Value(4)}}));
+  EXPECT_EQ(trade::test_cena(cx_, 3, "D", Date()), "     12.35");
+  ASSERT_TRUE(s().replace("MG", {{"stan", Value(6)}, {"stan_dp", Value(6)}}));
+  EXPECT_EQ(trade::test_stan(cx_, 3, "S"), "          6.00");
+  src.reading_screen(false);
+  EXPECT_EQ(trade::test_stan(cx_, 3, "S"), "          6.00");
+  EXPECT_EQ(cn_index(), 1);
+}
+
+// A card a walker stepped onto is taken there by the next price: under a
+// hold as it stands, outside one read again, so that another station's
+// change shows.
+TEST_F(GoodsListPage, CardWalkedOntoIsReadAgainOutsideAHold) {
+  const auto walk_onto = [&](double ind) {
+    ASSERT_TRUE(trade::seek_index(s(), "MG", ind));
+    trade::LookupTables::of(cx_).card_found(ind);
+  };
+  {
+    store::ReadHold hold(s());
+    walk_onto(3);
+    EXPECT_EQ(trade::test_cena(cx_, 3, "D", Date()), "     12.35");
+  }
+  walk_onto(3);
+  {
+    trade::testing::StationContext other(cx_.data_dir(), cx_.clock().now());
+    ASSERT_TRUE(data::open_all(other.cx));
+    ASSERT_TRUE(data::open_mag(other.cx, 1, false));
+    ASSERT_TRUE(trade::seek_index(*other.cx.session, "MG", 3));
+    ASSERT_TRUE(other.cx.session->replace("MG", {{"cenas", Value(20)}}));
+  }
+  EXPECT_EQ(trade::test_cena(cx_, 3, "D", Date()), "     20.00");
+  {
+    store::ReadHold hold(s());
+    walk_onto(3);
+    ASSERT_TRUE(s().replace("MG", {{"cenas", Value(21)}}));
+    EXPECT_EQ(trade::test_cena(cx_, 3, "D", Date()), "     21.00");
+  }
+}
+
+// The stock and price texts given again for amounts shown before, under
+// more pictures than are kept at once, are the pictures' own.
+TEST(AmountTexts, RepeatedUnderManyPictures) {
+  const char* pictures[] = {"999,999,999.99", "9999999.99", "99999", "999.9", "9,999", "99.999"};
+  const double values[] = {0, -0.0, 1, 10.005, -3, 1234.5, 99999, 123456789.125, 0.5, -0.004};
+  for (int round = 0; round < 3; ++round)
+    for (const char* pic : pictures)
+      for (double v : values)
+        EXPECT_EQ(trade::amount_picture(v, pic), text::transform(Value(v), pic))
+            << v << " " << pic << " round " << round;
 }
 
 // Texts outside ASCII are shown as stored, and a change of only such a

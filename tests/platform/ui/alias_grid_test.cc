@@ -95,6 +95,30 @@ TEST_F(AliasGridTest, ReadingRowsLeavesTheRecordPointer) {
   EXPECT_GT(src.records_read(), 0);
 }
 
+// A screenful read as the grid paints puts the alias's record back once, at
+// its end; a table opened meanwhile (the alias's area may have moved) puts
+// nothing back rather than into an area that may be gone.
+TEST_F(AliasGridTest, AScreenfulPutsTheRecordBackAtItsEnd) {
+  AliasGridSource src(cx, "towary");
+  const int name = src.expression("ALLTRIM(nazwa)");
+  run("GO 7");
+  src.row_count();
+  for (const bool open_between : {false, true}) {
+    SCOPED_TRACE(open_between);
+    src.reading_screen(true);
+    for (int64_t p = 10; p < 40; ++p)
+      EXPECT_EQ(src.value(src.record_at(p), name).text(), testing::goods_name(p + 1, kGoods));
+    if (open_between) {
+      run("SELECT 0");
+      run("USE towary AGAIN ALIAS drugi");
+      run("SELECT towary");
+    }
+    src.reading_screen(false);
+    if (!open_between) EXPECT_EQ(s().recno("towary"), 7u);
+    EXPECT_EQ(src.value(src.record_at(3), name).text(), testing::goods_name(4, kGoods));
+  }
+}
+
 // A table left at its end of file (a line file after its last line was
 // posted) shows its rows' computed columns as it shows their fields, and is
 // left at its end.

@@ -248,6 +248,44 @@ TEST_F(PartnerOrders, RecordsOfOneGoodsInASliceEachMeetTheCardAsItIs) {
   EXPECT_EQ(column("KNOT", "kontr_nr").size(), 1u);
 }
 
+// The lines of one order are written one after another from values kept
+// from line to line: a line like an earlier one is the same bytes, whatever
+// the lines between them held (a list price in another currency, a longer
+// comment, another format), for both kinds.
+TEST_F(PartnerOrders, ALineLikeAnEarlierOneIsTheSameBytes) {
+  Rec plain = order_rec("100", "\"FILTR\"");
+  Rec listed = order_rec("101", "\"OLEJ\"", "1.5");
+  listed[Keb::cenar] = "0";
+  listed[Keb::cenas] = "12.50";
+  listed[Keb::waluta_s] = "EUR";
+  listed[Keb::zam_format] = "B";
+  listed[Keb::kontr_kat] = "\"KAT-9\"";
+  listed[Keb::vat] = "8";
+  Rec blank_currency = plain;
+  blank_currency[Keb::waluta_r] = "";
+  blank_currency[Keb::waluta_s] = "";
+  for (const char* tp : {"O", "D"}) {
+    SCOPED_TRACE(tp);
+    const char* lines = *tp == 'O' ? "ZMP_O" : "ZMP_D";
+    put(std::string("01abcd_x.cs") + (*tp == 'O' ? "o" : "d"),
+        keb(plain) + keb(listed) + keb(plain) + keb(blank_currency) + keb(listed));
+    read_all(tp);
+    std::vector<std::string> raw;
+    in_file_order(lines);
+    for (bool at = s().go_top(lines); at && !s().eof(lines); at = s().skip(1, lines))
+      raw.emplace_back(s().area(lines)->table->raw());
+    ASSERT_EQ(raw.size(), 5u);
+    EXPECT_EQ(raw[2], raw[0]);
+    EXPECT_EQ(raw[3], raw[0]) << "blank currencies are PLN";
+    EXPECT_EQ(raw[4], raw[1]);
+    EXPECT_NE(raw[1], raw[0]);
+    s().go_top(lines);
+    s().skip(1, lines);
+    EXPECT_EQ(txt(s(), lines, "waluta_r"), "EUR");
+    EXPECT_EQ(text::rtrim(txt(s(), lines, "kontr_kat")), "KAT-9");
+  }
+}
+
 TEST_F(PartnerOrders, AKitRecordTakesTheLineOfItsComponents) {
   goods(200, {{"kod_prod", Value(kKitPlaceholder)}});
   for (double part : {201, 202})

@@ -27,6 +27,24 @@ constexpr Spec kSpec[kKebFields] = {
     {'C', 3, 0},  {'N', 12, 2}, {'C', 3, 0},  {'N', 12, 2}, {'C', 3, 0},   {'D', 8, 0},
     {'C', 7, 0},  {'K', 6, 0},  {'C', 20, 0}, {'D', 8, 0},  {'D', 8, 0}};
 
+// The fields of each kind, in record order: a record's read visits only
+// the fields it acts on.
+template <bool Texts>
+constexpr auto fields_of_kind() {
+  constexpr size_t n = [] {
+    size_t c = 0;
+    for (const Spec& f : kSpec) c += (f.type == 'C') == Texts;
+    return c;
+  }();
+  std::array<uint8_t, n> out{};
+  size_t at = 0;
+  for (size_t i = 0; i < kKebFields; ++i)
+    if ((kSpec[i].type == 'C') == Texts) out[at++] = static_cast<uint8_t>(i);
+  return out;
+}
+constexpr auto kTextFields = fields_of_kind<true>();
+constexpr auto kOtherFields = fields_of_kind<false>();
+
 // The line's values, quotes taken off; more than 41 are counted, not kept.
 struct Values {
   std::array<std::string_view, kKebFields> v;
@@ -87,9 +105,9 @@ void put_text(std::string& into, std::string_view v, size_t width) {
 // the first field that does not pass.
 template <class Put>
 bool read_values(const Values& values, size_t& bad, Put&& put) {
-  for (size_t i = 0; i < values.count && i < kKebFields; ++i) {
+  for (const size_t i : kOtherFields) {
+    if (i >= values.count) break;
     const Spec& f = kSpec[i];
-    if (f.type == 'C') continue;
     bad = i + 1;
     if (f.type == 'N' || f.type == 'K') {
       const auto v = parse_number(values.v[i], f.width, f.dec);
@@ -117,8 +135,7 @@ bool parse_values(const Values& values, size_t& bad, KebRecord& r) {
   r.number.fill(0);
   r.date.fill(Date());
   if (!read_values(values, bad, Put{r})) return false;
-  for (size_t i = 0; i < kKebFields; ++i) {
-    if (kSpec[i].type != 'C') continue;
+  for (const size_t i : kTextFields) {
     if (i < values.count)
       put_text(r.text[i], values.v[i], static_cast<size_t>(kSpec[i].width));
     else

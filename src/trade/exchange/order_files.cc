@@ -226,20 +226,16 @@ bool fits_field(double v, int width, int dec) {
 
 // The value of a checked [-]digits[.digits] with no more decimals than
 // `dec` and few digits, without the general read and the rounding: the
-// digits as a whole number over a power of ten is one division, rounded
+// digits as a whole number `n` over a power of ten is one division, rounded
 // once, which is what the read gives; and rounding it to `dec` decimals
 // gives it back. nullopt where the general way must decide.
-std::optional<double> exact_value(std::string_view t, bool neg, size_t digits, size_t whole,
-                                  int dec) {
+std::optional<double> exact_value(uint64_t n, bool neg, size_t digits, size_t whole, int dec) {
   static constexpr double kPow10[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
                                       1e12};
   const size_t decimals = digits - whole;
   if (dec < 0 || decimals > static_cast<size_t>(dec) ||
       whole + static_cast<size_t>(dec) > 12)
     return std::nullopt;
-  uint64_t n = 0;
-  for (char c : t)
-    if (c >= '0' && c <= '9') n = n * 10 + static_cast<uint64_t>(c - '0');
   const double v = static_cast<double>(n) / kPow10[decimals];
   return neg ? -v : v;
 }
@@ -252,10 +248,14 @@ std::optional<double> parse_number(std::string_view s, int width, int dec) {
   const bool neg = t[0] == '-';
   size_t i = neg ? 1 : 0;
   size_t digits = 0, point = 0, whole = 0;
+  // The digits as one number on the way (it wraps only past 19 digits,
+  // where exact_value does not use it).
+  uint64_t n = 0;
   for (; i < t.size(); ++i) {
     if (t[i] >= '0' && t[i] <= '9') {
       ++digits;
       whole += point == 0;
+      n = n * 10 + static_cast<uint64_t>(t[i] - '0');
     } else if (t[i] == '.' && ++point == 1) {
       continue;
     } else {
@@ -263,7 +263,7 @@ std::optional<double> parse_number(std::string_view s, int width, int dec) {
     }
   }
   if (digits == 0) return std::nullopt;
-  const std::optional<double> exact = exact_value(t, neg, digits, whole, dec);
+  const std::optional<double> exact = exact_value(n, neg, digits, whole, dec);
   const double v = exact ? *exact : text::round_half(text::val(t), dec);
   // Sure to fit: the whole digits, one more a rounding may carry into, the
   // sign and the decimals; only a wider one is written out to be sure.

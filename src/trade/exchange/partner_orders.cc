@@ -571,46 +571,84 @@ struct LineFields {
   store::BoundFields f;
   std::string user_rej;
   mutable OrderKeys keys;
+  // A line's values by field number, set in place line after line: their
+  // texts keep their room and the list allocates nothing. Empty when a
+  // name is not in the table (then by name, which reports it).
+  mutable std::vector<std::pair<int, Value>> assign;
+  void bind(bool supplier) {
+    const size_t n = supplier ? cenaz + 1 : cenaz;
+    for (size_t k = 0; k < n; ++k)
+      if (!f.area() || f.at(k) < 0) return assign.clear();
+      else assign.emplace_back(f.at(k), Value());
+  }
 };
 
-void append_line(const Kind& k, const LineFields& lf, const KebRecord& r, const Header& h,
-                 const KebContract& c) {
+void append_line(store::Session& s, const Kind& k, const LineFields& lf, const KebRecord& r,
+                 const Header& h, const KebContract& c) {
   const bool list = r.n(Keb::cenar) == 0;
   const double cenar = list ? r.n(Keb::cenas) : r.n(Keb::cenar);
-  auto currency = [](const std::string& v) {
-    return text::alltrim(v).empty() ? std::string("PLN") : v;
+  auto currency = [](const std::string& v) -> std::string_view {
+    return text::alltrim_view(v).empty() ? std::string_view("PLN") : std::string_view(v);
   };
-  const std::string waluta_s = currency(r.t(Keb::waluta_s));
-  const std::string waluta_r = list ? waluta_s : currency(r.t(Keb::waluta_r));
+  const std::string_view waluta_s = currency(r.t(Keb::waluta_s));
+  const std::string_view waluta_r = list ? waluta_s : currency(r.t(Keb::waluta_r));
   const std::string& format = r.t(Keb::zam_format);
   const bool known = format == "B" || format == "C" || format == "E" || format == "T";
   using F = LineFields;
-  std::vector<std::pair<size_t, Value>> f;
-  f.reserve(23);
-  f.emplace_back(F::indeks, Value(r.n(Keb::indeks), 0));
-  f.emplace_back(F::cenas, Value(r.n(Keb::cenas), 2));
-  f.emplace_back(F::cenar, Value(cenar, 2));
-  f.emplace_back(F::waluta_s, Value(waluta_s));
-  f.emplace_back(F::waluta_r, Value(waluta_r));
-  f.emplace_back(F::ilosc, Value(r.n(Keb::ilosc), 3));
-  f.emplace_back(F::rezerwacja, Value(0.0, 3));
-  f.emplace_back(F::data, Value(h.data));
-  f.emplace_back(F::godzina, Value(h.godzina));
-  f.emplace_back(F::num_ewid, Value(h.num_ewid, 0));
-  f.emplace_back(F::kontrahent, Value(r.n(Keb::kontrahent), 0));
-  f.emplace_back(F::rodzaj, Value(k.line_kind));
-  f.emplace_back(F::vat, Value(r.n(Keb::vat), 0));
-  f.emplace_back(F::termin, Value(h.termin));
-  f.emplace_back(F::priorytet, Value("1"));
-  f.emplace_back(F::komentarz, Value(lf.keys.of(r)));
-  f.emplace_back(F::typ_zam, Value(known ? format : "T"));
-  f.emplace_back(F::time_rej, Value(h.stamp));
-  f.emplace_back(F::user_rej_, Value(lf.user_rej));
-  f.emplace_back(F::kontr_kat, Value(c.kat));
-  f.emplace_back(F::kontr_nr, Value(c.nr, 0));
-  f.emplace_back(F::kontr_dt, Value(c.dt));
-  if (k.supplier) f.emplace_back(F::cenaz, Value(cenar, 2));
-  lf.f.append(std::move(f));
+  if (lf.assign.empty()) {
+    std::vector<std::pair<size_t, Value>> f;
+    f.reserve(23);
+    f.emplace_back(F::indeks, Value(r.n(Keb::indeks), 0));
+    f.emplace_back(F::cenas, Value(r.n(Keb::cenas), 2));
+    f.emplace_back(F::cenar, Value(cenar, 2));
+    f.emplace_back(F::waluta_s, Value(std::string(waluta_s)));
+    f.emplace_back(F::waluta_r, Value(std::string(waluta_r)));
+    f.emplace_back(F::ilosc, Value(r.n(Keb::ilosc), 3));
+    f.emplace_back(F::rezerwacja, Value(0.0, 3));
+    f.emplace_back(F::data, Value(h.data));
+    f.emplace_back(F::godzina, Value(h.godzina));
+    f.emplace_back(F::num_ewid, Value(h.num_ewid, 0));
+    f.emplace_back(F::kontrahent, Value(r.n(Keb::kontrahent), 0));
+    f.emplace_back(F::rodzaj, Value(k.line_kind));
+    f.emplace_back(F::vat, Value(r.n(Keb::vat), 0));
+    f.emplace_back(F::termin, Value(h.termin));
+    f.emplace_back(F::priorytet, Value("1"));
+    f.emplace_back(F::komentarz, Value(lf.keys.of(r)));
+    f.emplace_back(F::typ_zam, Value(known ? format : "T"));
+    f.emplace_back(F::time_rej, Value(h.stamp));
+    f.emplace_back(F::user_rej_, Value(lf.user_rej));
+    f.emplace_back(F::kontr_kat, Value(c.kat));
+    f.emplace_back(F::kontr_nr, Value(c.nr, 0));
+    f.emplace_back(F::kontr_dt, Value(c.dt));
+    if (k.supplier) f.emplace_back(F::cenaz, Value(cenar, 2));
+    lf.f.append(std::move(f));
+    return;
+  }
+  auto& a = lf.assign;
+  a[F::indeks].second.set_number(r.n(Keb::indeks), 0);
+  a[F::cenas].second.set_number(r.n(Keb::cenas), 2);
+  a[F::cenar].second.set_number(cenar, 2);
+  a[F::waluta_s].second.set_text(waluta_s);
+  a[F::waluta_r].second.set_text(waluta_r);
+  a[F::ilosc].second.set_number(r.n(Keb::ilosc), 3);
+  a[F::rezerwacja].second.set_number(0.0, 3);
+  a[F::data].second = Value(h.data);
+  a[F::godzina].second.set_text(h.godzina);
+  a[F::num_ewid].second.set_number(h.num_ewid, 0);
+  a[F::kontrahent].second.set_number(r.n(Keb::kontrahent), 0);
+  a[F::rodzaj].second.set_text(k.line_kind);
+  a[F::vat].second.set_number(r.n(Keb::vat), 0);
+  a[F::termin].second = Value(h.termin);
+  a[F::priorytet].second.set_text("1");
+  a[F::komentarz].second.set_text(lf.keys.of(r));
+  a[F::typ_zam].second.set_text(known ? std::string_view(format) : std::string_view("T"));
+  a[F::time_rej].second = Value(h.stamp);
+  a[F::user_rej_].second.set_text(lf.user_rej);
+  a[F::kontr_kat].second.set_text(c.kat);
+  a[F::kontr_nr].second.set_number(c.nr, 0);
+  a[F::kontr_dt].second = Value(c.dt);
+  if (k.supplier) a[F::cenaz].second.set_number(cenar, 2);
+  store::append_values(s, *lf.f.area(), a);
 }
 
 // Pass 2: one header per order, one line per record but kit components.
@@ -620,7 +658,8 @@ bool add_orders(Context& cx, const Kind& k, const std::string& tp, std::string_v
   // Every table a record changes, in slices of records. A wait for the
   // clerk (the note's pause, a message) lets go of them first.
   Slices slices(s, {k.header, k.lines, "CN", "DEW", "NPR", "KNOT"});
-  const LineFields line_fields(s, k, var_text(cx, "has_user"));
+  LineFields line_fields(s, k, var_text(cx, "has_user"));
+  line_fields.bind(k.supplier);
   const CardFields card_fields(s);
   const HeaderFields header_fields(s, k);
   store::WorkArea* const dew = s.area(s.area_of("DEW"));
@@ -649,7 +688,7 @@ bool add_orders(Context& cx, const Kind& k, const std::string& tp, std::string_v
         }
         if (dew) currency_price(s, slices, dew, r);
       }
-      if (!kit_component(s, slices, r, kit)) append_line(k, line_fields, r, h, c);
+      if (!kit_component(s, slices, r, kit)) append_line(s, k, line_fields, r, h, c);
       at = nullptr;
       if (!recs.done() && order.holds(recs.peek())) at = &recs.take();
     }

@@ -180,6 +180,9 @@ void DefGrupWindow::dodaj_grupe() {
   if (!n) return;
   box("pole_kod")->set_value(std::to_string(*n));
   box("pole_nazwa")->set_value("tu wpisz nazwę grupy");
+  // The clerk types the name next: over the prompt.
+  box("pole_nazwa")->setFocus(Qt::OtherFocusReason);
+  box("pole_nazwa")->selectAll();
 }
 
 void DefGrupWindow::usun_grupe() {
@@ -204,6 +207,8 @@ void DefGrupWindow::dodaj_zakres() {
   range_rec_ = 0;
   box("pole_od")->set_value("0");
   box("pole_do")->set_value("0");
+  box("pole_od")->setFocus(Qt::OtherFocusReason);
+  box("pole_od")->selectAll();
 }
 
 void DefGrupWindow::usun_zakres() {

@@ -3,6 +3,7 @@
 // parts lista_zlp (the positions received, their order texts, the
 // computed column and the export to c:\raporty).
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QBrush>
 #include <QPushButton>
 
@@ -15,6 +16,7 @@
 #include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"
 #include "shell/settings/folder_settings.h"
+#include "testkit/qt/keyboard.h"
 
 namespace qel::catalogue {
 namespace {
@@ -165,6 +167,31 @@ TEST_F(Groups, WindowSelectsGroupsAndKeepsGroupZeroOutOfLists) {
   w.button("bt_zapisz_z")->click();
   w.button("bt_zapisz_z")->click();
   EXPECT_EQ(group_ranges(cx_, 4).size(), 3u) << "new-range state stays: added twice";
+}
+
+// "Dodaj grupę" and "Dodaj zakres" leave the clerk in the box to type next,
+// its proposal selected: what is typed replaces it.
+TEST_F(Groups, ANewGroupAndRangeAreTypedAtOnce) {
+  goods(2);
+  DefGrupWindow w(cx_);
+  w.show();
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(testkit::focus(w.button("bt_dodaj_gr")));
+  testkit::press(Qt::Key_Space);
+  EXPECT_EQ(QApplication::focusWidget(), w.box("pole_nazwa"));
+  testkit::type("Filtry");
+  w.button("bt_zapisz_gr")->click();
+  ASSERT_TRUE(trade::seek_in(s(), "GRP", 1, Value(text::str(1, 3))));
+  EXPECT_EQ(text::rtrim(trade::txt(s(), "GRP", "nazwa")), "FILTRY");
+  ASSERT_TRUE(testkit::focus(w.button("bt_dodaj_z")));
+  testkit::press(Qt::Key_Space);
+  EXPECT_EQ(QApplication::focusWidget(), w.box("pole_od"));
+  testkit::type("1");
+  testkit::press(Qt::Key_Tab);
+  testkit::type("5");
+  w.button("bt_zapisz_z")->click();
+  ASSERT_EQ(group_ranges(cx_, 1).size(), 1u);
+  EXPECT_EQ(w.box("pole_od")->value(), "0");
 }
 
 class Parts : public testing::PickerTest {

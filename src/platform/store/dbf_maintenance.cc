@@ -149,12 +149,30 @@ bool DbfTable::write_out() {
 }
 
 bool DbfTable::flush() {
+  FlushSyncs f;
+  if (!flush_writes(f)) return false;
+  for (size_t i = 0; i < f.files.size(); ++i)
+    if (f.files[i]) f.synced[i] = f.files[i]->sync();
+  return flush_synced(f);
+}
+
+bool DbfTable::flush_writes(FlushSyncs& f) {
+  f = FlushSyncs{};
   // A table synced by an earlier FLUSH and not written since has nothing to force.
   if (!changed_ || !unsynced_) return true;
   if (!write_unwritten()) return fail(err::kWriteError, "FLUSH");
-  bool ok = save_count() && settle_size() && file_.sync();
+  f.needed = true;
+  f.written = save_count() && settle_size();
+  // Nor a file that took no write since its last sync.
+  if (f.written && file_.unsynced()) f.files[0] = &file_;
   // The memo goes to disk only when this handle wrote it since.
-  if (memo_ && memo_->file().unsynced()) ok = memo_->file().sync() && ok;
+  if (memo_ && memo_->file().unsynced()) f.files[1] = &memo_->file();
+  return true;
+}
+
+bool DbfTable::flush_synced(const FlushSyncs& f) {
+  if (!f.needed) return true;
+  const bool ok = f.written && f.synced[0] && f.synced[1];
   if (ok) unsynced_ = false;
   return ok || fail(err::kWriteError, "FLUSH");
 }

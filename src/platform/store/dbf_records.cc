@@ -16,6 +16,8 @@ namespace {
 thread_local DbfTable* waiting_table = nullptr;
 // The tables of this thread whose changed records wait for one write.
 thread_local std::vector<DbfTable*> pending_tables;
+// Depth of cover_pending: a journal of the caller's undoes every change.
+thread_local int covered = 0;
 
 bool binary_memo(const FieldSlot& f) {
   return f.def.binary() || f.def.type != 'M';
@@ -367,6 +369,19 @@ Value DbfTable::get(int field) const {
   return decode(raw(), field);
 }
 
+void DbfTable::get_into(int field, Value& out) const {
+  if (field < 0 || static_cast<size_t>(field) >= h_.fields.size() || raw().size() < h_.record_len) {
+    out = Value();
+    return;
+  }
+  const FieldSlot& f = h_.fields[static_cast<size_t>(field)];
+  if (f.memo) {
+    out = get(field);
+    return;
+  }
+  decode_field_into(RecordLayout{h_, cp_}, f, cur(), out);
+}
+
 bool DbfTable::text_slot(int field, size_t& offset, size_t& len) const {
   if (field < 0 || static_cast<size_t>(field) >= h_.fields.size()) return false;
   const FieldSlot& f = h_.fields[static_cast<size_t>(field)];
@@ -473,9 +488,19 @@ void DbfTable::overlay_pending(uint32_t first, uint32_t n, char* into) const {
 // The files get our changes in the order they were made: changes waiting
 // in another table go out before a change of this one is kept or written,
 // so a line never reaches the disk before its header, nor a header's
-// update before its lines. So one table at most has changes waiting.
+// update before its lines. So one table at most has changes waiting,
+// unless a journal covers them all: then the order between tables matters
+// to nobody before the journal's mark, and they wait together.
 void DbfTable::write_pending_elsewhere() {
-  if (!pending_tables.empty() && pending_tables.back() != this) write_pending_records();
+  if (covered == 0 && !pending_tables.empty() && pending_tables.back() != this)
+    write_pending_records();
+}
+
+void cover_pending(bool on) {
+  covered += on ? 1 : -1;
+  if (covered > 0) return;
+  covered = 0;
+  write_pending_records();
 }
 
 void write_pending_records() {

@@ -40,6 +40,10 @@ struct ChangeCell {
 // Every table of this thread whose changed records wait for one write
 // writes them: the change journal forgets a change only after this.
 void write_pending_records();
+// While covered (nestable; see Session::cover_changes) the changed records
+// of several tables of this thread may wait at once; the end of the cover
+// writes them.
+void cover_pending(bool on);
 
 class DbfTable final : public Table {
  public:
@@ -91,6 +95,7 @@ class DbfTable final : public Table {
   uint32_t recno() const override { return recno_; }
   bool deleted() const override { return recno_ != 0 && cur()[0] == '*'; }
   Value get(int field) const override;
+  void get_into(int field, Value& out) const override;
   bool is_null(int field) const override;
   std::string_view raw() const override { return {cur(), rec_.size()}; }
   bool text_slot(int field, size_t& offset, size_t& len) const override;
@@ -115,6 +120,20 @@ class DbfTable final : public Table {
   bool pack() override;
   bool zap() override;
   bool flush() override;
+  // FLUSH in two steps, so that one FLUSH of several tables forces their
+  // files at once: flush_writes() writes what flush() writes and names the
+  // files flush() would then force; the caller syncs them (OsFile::sync
+  // only, on any thread) and flush_synced() ends it with what they said,
+  // reporting as flush() would. False from flush_writes(): a write failed,
+  // reported, nothing to force.
+  struct FlushSyncs {
+    bool needed = false;   // flush_synced() follows
+    bool written = false;  // the count and the file's size went out
+    std::array<OsFile*, 2> files{};  // the table's, its memo's (null: not forced)
+    std::array<bool, 2> synced{true, true};
+  };
+  bool flush_writes(FlushSyncs& f);
+  bool flush_synced(const FlushSyncs& f);
   bool write_out() override;
   void set_private(bool on) override;
   bool write_waiting_append() override {

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <thread>
 #include <typeinfo>
 
 #include "platform/store/cdx/tag.h"
+#include "platform/store/dbf_table.h"
 #include "platform/store/paths.h"
 #include "platform/store/store_errors.h"
 #include "platform/text/ascii_case.h"
@@ -84,6 +86,7 @@ uint64_t next_layout() {
 Session::Session(Context& cx) : cx_(cx), layout_(next_layout()) {}
 
 Session::~Session() {
+  while (covered_ > 0) cover_changes(false);
   close_all();
 }
 
@@ -195,6 +198,12 @@ void Session::hold_reads(bool on) {
   }
   joined_.clear();
   held_errors_.reset();
+}
+
+void Session::cover_changes(bool on) {
+  if (!on && covered_ == 0) return;
+  covered_ += on ? 1 : -1;
+  cover_pending(on);
 }
 
 void Session::join_hold(WorkArea& wa) {
@@ -643,8 +652,30 @@ bool Session::zap(std::string_view alias) {
   return go_top(wa->alias);
 }
 
+namespace {
+// Each file forced to disk, at once on a few threads: a sync waits for the
+// disk, not for this process, and the disk takes several at a time.
+void sync_files(const std::vector<std::pair<OsFile*, bool*>>& files) {
+  constexpr size_t kSyncThreads = 4;
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < files.size();)
+      *files[i].second = files[i].first->sync();
+  };
+  std::vector<std::thread> helpers;
+  const size_t n = std::min(files.size(), kSyncThreads);
+  for (size_t k = 1; k < n; ++k) helpers.emplace_back(work);
+  work();
+  for (std::thread& t : helpers) t.join();
+}
+}  // namespace
+
 bool Session::flush() {
   bool ok = true;
+  // Every table's writes first, on this thread; then their files forced
+  // together; then each table told, in the order a flush one by one would
+  // tell of a failure.
+  std::vector<std::pair<DbfTable*, DbfTable::FlushSyncs>> forced;
   for (auto& [n, wa] : areas_) {
     // A waiting append first, so that its keys are flushed with the others.
     ok = wa->table->write_waiting_append() && ok;
@@ -652,8 +683,27 @@ bool Session::flush() {
     if (wa->indexes) ok = wa->indexes->flush() && ok;
     // A cursor's file is ours alone and goes when it is closed: written out,
     // never forced to disk.
-    ok = (wa->temporary ? wa->table->write_out() : wa->table->flush()) && ok;
+    if (wa->temporary) {
+      ok = wa->table->write_out() && ok;
+      continue;
+    }
+    auto* t = dynamic_cast<DbfTable*>(wa->table.get());
+    if (!t) {
+      ok = wa->table->flush() && ok;
+      continue;
+    }
+    DbfTable::FlushSyncs f;
+    if (!t->flush_writes(f))
+      ok = false;
+    else if (f.needed)
+      forced.emplace_back(t, f);
   }
+  std::vector<std::pair<OsFile*, bool*>> files;
+  for (auto& [t, f] : forced)
+    for (size_t i = 0; i < f.files.size(); ++i)
+      if (f.files[i]) files.emplace_back(f.files[i], &f.synced[i]);
+  sync_files(files);
+  for (auto& [t, f] : forced) ok = t->flush_synced(f) && ok;
   return ok;
 }
 

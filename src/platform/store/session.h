@@ -59,7 +59,6 @@ struct WorkArea {
   bool temporary = false;  // a cursor: files removed when closed
   // A record locked for a change in progress, ours to let go.
   uint32_t change_lock = 0;
-  std::string change_before;  // the record as the change found it
   // The outer hold of reads this area has joined (0: none; Session::join).
   uint64_t held_in = 0;
   RecordOrder& sequence() { return order ? *order : *physical; }
@@ -123,6 +122,15 @@ class Session {
   void join(WorkArea& wa) {
     if (wa.held_in != hold_now_) join_hold(wa);
   }
+  // While covered (nestable), every change this session makes is in a
+  // journal of the caller's that undoes them all if the process dies before
+  // it is marked done (a posting): the changed records of every held table
+  // may then wait together, in no order between tables, where otherwise a
+  // change of one table first writes what waits in any other. The caller
+  // writes them out (Table::write_out) before its mark and before an undo;
+  // what still waits as the cover ends goes out then.
+  void cover_changes(bool on);
+  bool changes_covered() const { return covered_ > 0; }
 
   // --- opening and closing
   // Opens `file` (a .dbf path; the extension may be left out) into the area of
@@ -254,6 +262,7 @@ class Session {
   std::map<int, std::unique_ptr<WorkArea>> areas_;
   int current_ = 1;
   int read_holds_ = 0;
+  int covered_ = 0;
   uint64_t hold_now_ = 0;  // the outer hold in force (0: none)
   uint64_t holds_ = 0;     // outer holds so far
   std::vector<WorkArea*> joined_;  // the areas the hold in force has joined

@@ -176,6 +176,9 @@ class Table {
   virtual uint32_t recno() const = 0;  // 0 when no record is loaded
   virtual bool deleted() const = 0;
   virtual Value get(int field) const = 0;
+  // The same into `out`: a text goes into the room `out` has already, so a
+  // field read row after row into one value allocates nothing.
+  virtual void get_into(int field, Value& out) const { out = get(field); }
   virtual bool is_null(int field) const = 0;
   // The raw bytes of the loaded record (delete flag first) and a decoder for
   // any raw record, for the index layer.

@@ -1423,7 +1423,9 @@ void DocumentPosting::end() {
   };
   if (journal_) {
     // What waits in memory goes out first (a hold of the caller's may be up
-    // too): the commit mark never comes before a change it covers.
+    // too): the commit mark never comes before a change it covers. The
+    // cover's end writes what waits in every table, not only the locked.
+    if (reads_held_) cx_.session->cover_changes(false);
     const bool out = journal_->write_out(locks_->locked());
     if (failed_ || !out || !journal_->commit()) {
       failed_ = true;
@@ -1445,7 +1447,11 @@ void DocumentPosting::hold_reads() {
   if (!held_ || done_ || reads_held_) return;
   cx_.session->hold_reads(true);
   reads_held_ = true;
-  if (journal_) journal_->defer_marks();
+  if (!journal_) return;
+  journal_->defer_marks();
+  // The journal undoes the whole document: the tables' changes may wait
+  // together until its mark (see end).
+  cx_.session->cover_changes(true);
 }
 
 bool DocumentPosting::hold_record(std::string_view alias) {

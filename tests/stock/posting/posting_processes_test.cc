@@ -792,6 +792,112 @@ TEST_F(PostingProcesses, AReceiptKilledWithItsCardsWaitingIsUndoneWholeAtTheNext
   for (const auto& [ind, stan] : before.stock) EXPECT_DOUBLE_EQ(b.stock.at(ind), stan + 20) << ind;
 }
 
+// Under its journal a receipt's changes wait in every table at once: its
+// cards' run and its turnover lines' and batches' runs all go out at its
+// end. Killed halfway, the cards in the file are still as before (their run
+// waited while lines were appended after them), and the receipt is undone
+// whole at the next station's start.
+TEST_F(PostingProcesses, AReceiptKilledWithRunsOfSeveralTablesWaitingIsUndoneWhole) {
+  constexpr int kLines = 200;
+  auto post = [&] { return posting(); };
+  const fs::path journal = trade::testing::journal_of(s());
+  bool cut = false;
+  Books before, at_kill;
+  for (int k = 0; k < 5 && !cut; ++k) {
+    receipt(kLines, 1, 10);
+    before = books();
+    const auto e = kill_after_cards(post, journal, kLines / 2);
+    cut = e.killed && uncommitted(journal);
+    if (cut) at_kill = books();
+    if (!cut) {
+      ASSERT_TRUE(trade::recover_postings(cx_));
+    }
+  }
+  ASSERT_TRUE(cut) << "no kill came inside the posting";
+  // Half the cards named changed in the journal, none in the file yet, and
+  // the turnover lines after them waiting too (all or part).
+  EXPECT_EQ(at_kill.stock, before.stock);
+  double lines_out = 0;
+  for (const auto& [ind, q] : at_kill.turnover)
+    lines_out += q - (before.turnover.count(ind) ? before.turnover.at(ind) : 0);
+  EXPECT_LT(lines_out, kLines / 2);
+  EXPECT_EQ(station_start(), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(journal)) << "the station's start left the journal";
+  const Books undone = books();
+  expect_whole(undone, kLines);
+  EXPECT_EQ(undone.stock, before.stock);
+  EXPECT_EQ(undone.turnover, before.turnover);
+  EXPECT_EQ(undone.batches, before.batches);
+  EXPECT_EQ(undone.entries, before.entries);
+  EXPECT_EQ(undone.counter, before.counter);
+  ASSERT_EQ(posting(), 0) << last_text();
+  expect_whole(books(), kLines);
+}
+
+// Another station taking the posting locks while receipts post one after
+// another finds each receipt whole or not at all: its entry with every line
+// and batch, every card with its turnover, every tag with every record.
+TEST_F(PostingProcesses, AStationTakingThePostingLocksSeesEachReceiptWholeOrNotAtAll) {
+  constexpr int kReceipts = 4, kLines = 60;
+  const auto poster = [&] {
+    for (int r = 0; r < kReceipts; ++r) {
+      receipt(kLines, 1, 10);
+      if (HasFailure() || posting() != 0) return 1;
+    }
+    return 0;
+  };
+  const pid_t pid = trade::testing::fork_child(poster);
+  ASSERT_GT(pid, 0);
+  int st = 0, looks = 0;
+  std::set<size_t> seen;  // how many receipts each look found
+  bool ended = false;
+  while (!ended && !HasFailure()) {
+    {
+      trade::PostingLock lock(cx_);
+      if (lock.held()) {
+        ++looks;
+        Books b;
+        each_record(s(), "MG", [&] {
+          b.stock[trade::num(s(), "MG", "indeks")] = trade::num(s(), "MG", "stan");
+        });
+        each_record(s(), "OBR", [&] {
+          b.turnover[trade::num(s(), "OBR", "indeks")] += trade::num(s(), "OBR", "ilosc");
+        });
+        b.lines = records_by(s(), "OBR", "num_ewid");
+        b.batches = records_by(s(), "DSP", "num_ewid");
+        each_record(s(), "REJ", [&] {
+          if (trade::txt(s(), "REJ", "rodzaj") == "PZ")
+            b.entries.insert(trade::num(s(), "REJ", "num_ewid"));
+        });
+        for (const char* a : {"MG", "OBR", "REJ", "DSP"}) b.tags += tags_hold_every_record(s(), a);
+        for (const auto& [ind, stan] : b.stock)
+          EXPECT_DOUBLE_EQ(stan, kBase + (b.turnover.count(ind) ? b.turnover.at(ind) : 0))
+              << "goods " << ind;
+        for (double ne : b.entries) {
+          EXPECT_EQ(b.lines.count(ne) ? b.lines.at(ne) : 0, size_t(kLines)) << "entry " << ne;
+          EXPECT_EQ(b.batches.count(ne) ? b.batches.at(ne) : 0, size_t(kLines)) << "entry " << ne;
+        }
+        for (const auto& [ne, n] : b.lines) EXPECT_TRUE(b.entries.count(ne)) << "lines of " << ne;
+        for (const auto& [ne, n] : b.batches) EXPECT_TRUE(b.entries.count(ne)) << "batches of " << ne;
+        EXPECT_EQ(b.tags, "");
+        seen.insert(b.entries.size());
+      }
+    }
+    ended = waitpid(pid, &st, WNOHANG) == pid;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (!ended) waitpid(pid, &st, 0);
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 0);
+  EXPECT_GT(looks, 0);
+  const Books b = books();
+  expect_whole(b, kLines);
+  EXPECT_EQ(b.entries.size(), size_t(kReceipts));
+  std::printf("%d looks under the posting locks, receipts seen:", looks);
+  for (size_t n : seen) std::printf(" %zu", n);
+  std::printf("\n");
+}
+
 TEST_F(PostingProcesses, AStationStartWithNothingToRecoverIsQuietAndChangesNothing) {
   receipt(10, 1, 10);
   ASSERT_EQ(posting(), 0) << last_text();

@@ -5,33 +5,69 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 
 #include "platform/store/session.h"
 #include "testkit/temp_dir.h"
 
 namespace {
 
+// Syncs of one flush may run on several threads.
+std::mutex& sync_mutex() {
+  static std::mutex m;
+  return m;
+}
 // Every fdatasync of this process, by the name of the file it forced.
 std::map<std::string, int>& synced() {
   static std::map<std::string, int> m;
   return m;
 }
+// The file whose syncs fail (EIO), "" none.
+std::string& failing() {
+  static std::string f;
+  return f;
+}
+// The threads the syncs ran on.
+std::set<std::thread::id>& sync_threads() {
+  static std::set<std::thread::id> t;
+  return t;
+}
+// Each sync takes a while, as a disk's does: those run at once overlap.
+bool& slow_syncs() {
+  static bool slow = false;
+  return slow;
+}
 
 }  // namespace
 
-// Stands in for the C library's: counts, then forces as it would.
+// Stands in for the C library's: counts, then forces as it would (or fails
+// for the file named to fail).
 extern "C" int fdatasync(int fd) {
   char link[64], name[PATH_MAX];
   std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
   const ssize_t n = ::readlink(link, name, sizeof name - 1);
-  if (n > 0) ++synced()[std::filesystem::path(std::string(name, static_cast<size_t>(n)))
-                            .filename()
-                            .string()];
+  std::string file;
+  if (n > 0)
+    file = std::filesystem::path(std::string(name, static_cast<size_t>(n))).filename().string();
+  {
+    std::lock_guard<std::mutex> l(sync_mutex());
+    ++synced()[file];
+    sync_threads().insert(std::this_thread::get_id());
+    if (!file.empty() && file == failing()) {
+      errno = EIO;
+      return -1;
+    }
+  }
+  if (slow_syncs()) std::this_thread::sleep_for(std::chrono::milliseconds(3));
   return static_cast<int>(::syscall(SYS_fdatasync, fd));
 }
 
@@ -68,6 +104,73 @@ TEST(FlushSync, TablesWrittenSinceTheirSyncAreForcedCursorsNever) {
   ASSERT_TRUE(s.flush());
   EXPECT_EQ(synced()["towary.dbf"], 0);  // nothing written since
   EXPECT_EQ(synced()[cursor], 0);
+}
+
+// One FLUSH forces its tables' files at once, yet a file whose sync fails
+// is reported as a flush of that table alone reports it: the same error,
+// once, and that table (only) still waiting for the next FLUSH to force it.
+TEST(FlushSync, ASyncFailureOfAnyOneFileIsReportedAsATableFlushReportsIt) {
+  const char* files[] = {"a.dbf", "b.dbf", "c.dbf", "c.fpt", "d.dbf"};
+  for (const char* bad : files) {
+    SCOPED_TRACE(bad);
+    testkit::TempDir dir;
+    Context cx{std::make_shared<TestClock>()};
+    cx.set_data_dir(dir.path());
+    Session& s = attach_session(cx);
+    for (const char* t : {"a", "b", "c", "d"}) {
+      Structure st = {{"KOD", 'N', 6, 0}};
+      if (std::string(t) == "c") st.push_back({"OPIS", 'M', 4, 0});
+      ASSERT_TRUE(s.select(0));
+      ASSERT_TRUE(s.create(dir.path() / (std::string(t) + ".dbf"), st, t));
+    }
+    auto write_all = [&](int k) {
+      for (const char* t : {"a", "b", "c", "d"}) {
+        ASSERT_TRUE(s.append_blank(t));
+        ASSERT_TRUE(s.replace(t, {{"kod", Value(k)}}));
+      }
+      ASSERT_TRUE(s.replace("c", {{"opis", Value("opis " + std::to_string(k))}}));
+    };
+    write_all(1);
+    ASSERT_TRUE(s.flush());
+    // What the table's own flush reports for the failure.
+    write_all(2);
+    const std::string table(std::filesystem::path(bad).stem().string());
+    failing() = bad;
+    const int before = cx.errors().count();
+    EXPECT_FALSE(s.area(table)->table->flush());
+    ASSERT_EQ(cx.errors().count(), before + 1);
+    const ErrorEvent alone = cx.errors().last();
+    // The same through one FLUSH of every table, its syncs at once.
+    write_all(3);
+    {
+      std::lock_guard<std::mutex> l(sync_mutex());
+      synced().clear();
+      sync_threads().clear();
+    }
+    const int at = cx.errors().count();
+    slow_syncs() = true;
+    EXPECT_FALSE(s.flush());
+    slow_syncs() = false;
+    ASSERT_EQ(cx.errors().count(), at + 1) << "one failure, told once";
+    EXPECT_EQ(cx.errors().last().number, alone.number);
+    EXPECT_EQ(cx.errors().last().message, alone.message);
+    EXPECT_EQ(cx.errors().last().statement, alone.statement);
+    for (const char* f : files) EXPECT_EQ(synced()[f], 1) << f;
+    EXPECT_GT(sync_threads().size(), 1u) << "the syncs ran one after another";
+    // Let go, the next FLUSH forces the failed table alone.
+    failing().clear();
+    synced().clear();
+    EXPECT_TRUE(s.flush());
+    for (const std::string f : files) {
+      // The failed file again; a file of its table that was forced and not
+      // written since may be left alone.
+      if (f == bad)
+        EXPECT_EQ(synced()[f], 1) << f;
+      else if (std::filesystem::path(f).stem().string() != table)
+        EXPECT_EQ(synced()[f], 0) << f;
+    }
+    EXPECT_EQ(cx.errors().count(), at + 1);
+  }
 }
 
 }  // namespace

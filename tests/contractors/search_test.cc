@@ -23,6 +23,15 @@ class Search : public testing::ContractorsTest {
     customer(40, {{"nazwa", Value("HURTOWNIA")}, {"nip_0", Value(shell::lib::cnv_nip("PL 777"))}});
   }
   int order() { return s().order_number(*s().area("ODB")); }
+  // Typed into the customers' text search: found at `code`, or nothing (-1).
+  void expect_text_search(const std::string& typed, double code) {
+    SCOPED_TRACE(typed);
+    TextSearch ts;
+    EXPECT_EQ(ts.press(cx_, Kind::Customers, typed), code >= 0);
+    if (code >= 0) {
+      EXPECT_EQ(code_now(), code);
+    }
+  }
 };
 
 TEST_F(Search, StepsAsTypedFindInTheirOrderAndLeaveTheLastTagTried) {
@@ -91,14 +100,7 @@ TEST_F(Search, TextSearchMatchesCapitalsOfTheJoinedFields) {
       {"X`Y[", -1},
       {"abcdefgłhijklmnopq", 70},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
-    TextSearch ts;
-    EXPECT_EQ(ts.press(cx_, Kind::Customers, c.typed), c.code >= 0);
-    if (c.code >= 0) {
-      EXPECT_EQ(code_now(), c.code);
-    }
-  }
+  for (const Case& c : cases) expect_text_search(c.typed, c.code);
 }
 
 // Records of plain ASCII are looked at where the text could start: a start
@@ -127,14 +129,7 @@ TEST_F(Search, TextSearchOfAsciiRecordsRunsOnAcrossTheFields) {
       {"35 KONIEX", -1},
       {"5 konie", 80},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
-    TextSearch ts;
-    EXPECT_EQ(ts.press(cx_, Kind::Customers, c.typed), c.code >= 0);
-    if (c.code >= 0) {
-      EXPECT_EQ(code_now(), c.code);
-    }
-  }
+  for (const Case& c : cases) expect_text_search(c.typed, c.code);
 }
 
 }  // namespace

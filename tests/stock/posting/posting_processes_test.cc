@@ -146,6 +146,19 @@ class PostingProcesses : public StockTest {
     for (double n : b.numbers) EXPECT_EQ(n, ++expected) << "a gap before number " << n;
     EXPECT_EQ(b.counter, first_number_ + b.numbers.size());
   }
+  // A killed receipt after the next station's start: no message, no
+  // journal left, and the books as they were before it.
+  void expect_undone(const Books& before, const fs::path& journal, size_t lines) {
+    EXPECT_EQ(station_start(), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(journal)) << "the station's start left the journal";
+    const Books undone = books();
+    expect_whole(undone, lines);
+    EXPECT_EQ(undone.stock, before.stock);
+    EXPECT_EQ(undone.turnover, before.turnover);
+    EXPECT_EQ(undone.batches, before.batches);
+    EXPECT_EQ(undone.entries, before.entries);
+    EXPECT_EQ(undone.counter, before.counter);
+  }
   // The posting as "jest ok, rejestruj" starts it, in a station of its own.
   int posting() {
     if (!trade::testing::reopen_shared_tables(s())) return 3;
@@ -776,15 +789,7 @@ TEST_F(PostingProcesses, AReceiptKilledWithItsCardsWaitingIsUndoneWholeAtTheNext
     }
   }
   ASSERT_TRUE(cut) << "no kill came with the cards waiting";
-  EXPECT_EQ(station_start(), std::vector<std::string>{});
-  EXPECT_FALSE(fs::exists(journal)) << "the station's start left the journal";
-  const Books undone = books();
-  expect_whole(undone, kLines);
-  EXPECT_EQ(undone.stock, before.stock);
-  EXPECT_EQ(undone.turnover, before.turnover);
-  EXPECT_EQ(undone.batches, before.batches);
-  EXPECT_EQ(undone.entries, before.entries);
-  EXPECT_EQ(undone.counter, before.counter);
+  expect_undone(before, journal, kLines);
   ASSERT_EQ(posting(), 0) << last_text();
   const Books b = books();
   expect_whole(b, kLines);
@@ -821,15 +826,7 @@ TEST_F(PostingProcesses, AReceiptKilledWithRunsOfSeveralTablesWaitingIsUndoneWho
   for (const auto& [ind, q] : at_kill.turnover)
     lines_out += q - (before.turnover.count(ind) ? before.turnover.at(ind) : 0);
   EXPECT_LT(lines_out, kLines / 2);
-  EXPECT_EQ(station_start(), std::vector<std::string>{});
-  EXPECT_FALSE(fs::exists(journal)) << "the station's start left the journal";
-  const Books undone = books();
-  expect_whole(undone, kLines);
-  EXPECT_EQ(undone.stock, before.stock);
-  EXPECT_EQ(undone.turnover, before.turnover);
-  EXPECT_EQ(undone.batches, before.batches);
-  EXPECT_EQ(undone.entries, before.entries);
-  EXPECT_EQ(undone.counter, before.counter);
+  expect_undone(before, journal, kLines);
   ASSERT_EQ(posting(), 0) << last_text();
   expect_whole(books(), kLines);
 }

@@ -15,23 +15,14 @@
 #include "platform/ui/windowless.h"
 #include "stock/stocktaking/rem_rej.h"
 #include "stock/stocktaking/rem_rob.h"
+#include "stocktaking_fixture.h"
 #include "trade/trade_fixture.h"
 
 namespace qel::stock::testing {
 namespace {
 
-class RemRejTest : public trade::testing::TradeTest {
+class RemRejTest : public StocktakingTest {
  protected:
-  void SetUp() override {
-    TradeTest::SetUp();
-    if (HasFatalFailure()) return;
-    ui::set_windowless(true);
-    cx_.vars->set("has_status", Value("RD"));
-    cx_.vars->set("has_user", Value("JAN"));
-    cx_.vars->set("rem_status", Value("NEW"));
-    cx_.vars->set("rem_data", Value(*Date::from_ymd(2024, 3, 1)));
-    save_rem(cx_, 1);
-  }
   // A card with its stock at cost 10 a piece and the count given.
   void counted(double ind, double stan, double remanent, double cenad = 0) {
     goods(ind, {{"kod_prod", Value("K-" + std::to_string(int(ind)))}});

@@ -23,6 +23,7 @@
 #include "stock/stocktaking/rem_rej.h"
 #include "stock/stocktaking/rem_rob.h"
 #include "trade/posting_kill.h"
+#include "stocktaking_fixture.h"
 #include "trade/trade_fixture.h"
 
 namespace {
@@ -89,18 +90,8 @@ extern "C" int fdatasync(int fd) {
 namespace qel::stock::testing {
 namespace {
 
-class RemRejWrites : public trade::testing::TradeTest {
+class RemRejWrites : public StocktakingTest {
  protected:
-  void SetUp() override {
-    TradeTest::SetUp();
-    if (HasFatalFailure()) return;
-    ui::set_windowless(true);
-    cx_.vars->set("has_status", Value("RD"));
-    cx_.vars->set("has_user", Value("JAN"));
-    cx_.vars->set("rem_status", Value("NEW"));
-    cx_.vars->set("rem_data", Value(*Date::from_ymd(2024, 3, 1)));
-    save_rem(cx_, 1);
-  }
   void TearDown() override {
     watch().on = false;
     TradeTest::TearDown();

@@ -797,7 +797,9 @@ bool IndexSet::flush() {
 
 // --- TagOrder
 
-TagOrder::TagOrder(IndexSet& set, Table& t, int number) : set_(set), t_(t), number_(number) {}
+TagOrder::TagOrder(IndexSet& set, Table& t, int number) : set_(set), t_(t), number_(number) {
+  is_tag_ = true;
+}
 
 std::string TagOrder::name() const {
   TagBinding* b = const_cast<IndexSet&>(set_).tag(number_);

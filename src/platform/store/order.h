@@ -18,6 +18,11 @@ class RecordOrder {
   virtual uint32_t prev(uint32_t recno) = 0;
   // Tag name ("" for the physical order).
   virtual std::string name() const = 0;
+  // An index tag of the table (a TagOrder): asked per row, so no cast.
+  bool is_tag() const { return is_tag_; }
+
+ protected:
+  bool is_tag_ = false;
 };
 
 // Record numbers 1..count of the table, count re-read at the ends.

@@ -671,12 +671,17 @@ void sync_files(const std::vector<std::pair<OsFile*, bool*>>& files) {
 }  // namespace
 
 bool Session::flush() {
+  return flush([](const WorkArea&) { return true; });
+}
+
+bool Session::flush(const std::function<bool(const WorkArea&)>& which) {
   bool ok = true;
   // Every table's writes first, on this thread; then their files forced
   // together; then each table told, in the order a flush one by one would
   // tell of a failure.
   std::vector<std::pair<DbfTable*, DbfTable::FlushSyncs>> forced;
   for (auto& [n, wa] : areas_) {
+    if (!which(*wa)) continue;
     // A waiting append first, so that its keys are flushed with the others.
     ok = wa->table->write_waiting_append() && ok;
     // The index pages held in exclusive use go out too, not only at close.

@@ -63,7 +63,9 @@ struct WorkArea {
   uint64_t held_in = 0;
   RecordOrder& sequence() { return order ? *order : *physical; }
   // The controlling tag (null in physical order).
-  TagOrder* tag_order() { return dynamic_cast<TagOrder*>(order.get()); }
+  TagOrder* tag_order() {
+    return order && order->is_tag() ? static_cast<TagOrder*>(order.get()) : nullptr;
+  }
 };
 
 struct UseOptions {
@@ -179,6 +181,8 @@ class Session {
   bool pack(std::string_view alias = {});
   bool zap(std::string_view alias = {});
   bool flush();
+  // FLUSH of the areas `which` accepts only; their files synced together.
+  bool flush(const std::function<bool(const WorkArea&)>& which);
 
   // --- locks
   // RLOCK()/FLOCK(): one attempt on the current record / the whole table;

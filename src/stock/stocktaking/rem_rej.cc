@@ -1,16 +1,8 @@
 #include "stock/stocktaking/rem_rej.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <functional>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "data/files.h"
@@ -19,7 +11,6 @@
 #include "platform/core/context.h"
 #include "platform/store/bound_fields.h"
 #include "platform/store/index_set.h"
-#include "platform/store/os/os_file.h"
 #include "platform/store/session.h"
 #include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
@@ -88,135 +79,19 @@ void wait_for(Context& cx, DateTime stamp) {
   while (cx.clock().now() < stamp && std::chrono::steady_clock::now() < until) data::pause(cx, 20);
 }
 
-// The change numbers of the open tables as a document's posting starts:
-// a table whose number has moved by its FLUSH is one the posting wrote.
-class Written {
- public:
-  explicit Written(store::Session& s) {
-    for (int n : s.used_areas())
-      if (store::WorkArea* wa = s.area(n); wa && wa->table)
-        at_.push_back({n, wa->opening, wa->table->change_count()});
-  }
-  bool since(int n, store::WorkArea& wa) const {
-    for (const Mark& m : at_)
-      if (m.area == n && m.opening == wa.opening) return wa.table->change_count() != m.count;
-    return false;  // opened since: its own FLUSH tells
-  }
-
- private:
-  struct Mark {
-    int area;
-    uint64_t opening, count;
-  };
-  std::vector<Mark> at_;
-};
-
-// A table's files FLUSH forces: the table, and its memo when it has memos.
-void files_of(const store::Table& t, std::vector<std::filesystem::path>& into) {
-  into.push_back(t.path());
-  const auto& f = t.fields();
-  if (std::none_of(f.begin(), f.end(), [](const store::FieldDef& d) {
-        return d.type == 'M' || d.type == 'G' || d.type == 'W';
-      }))
-    return;
-  std::error_code ec;
-  for (const char* ext : {".FPT", ".fpt"}) {
-    auto memo = t.path();
-    memo.replace_extension(ext);
-    if (std::filesystem::exists(memo, ec)) return into.push_back(memo);
-  }
-}
-
-// The files given forced to disk at once, each from a thread and a handle
-// of its own (the same file: its data and size go), `meanwhile` run on this
-// thread as they are; true for each forced.
-std::vector<bool> sync_together(const std::vector<std::filesystem::path>& files,
-                                const std::function<void()>& meanwhile) {
-  std::vector<char> done(files.size(), 0);
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i; (i = next++) < files.size();) {
-      const int fd = ::open(files[i].c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0) continue;
-      done[i] = ::fdatasync(fd) == 0;
-      ::close(fd);
-    }
-  };
-  const size_t n = std::min<size_t>(files.size(), 8);
-  std::vector<std::thread> pool;
-  pool.reserve(n);
-  // A thread refused (the process at its limit) leaves its share to the rest.
-  try {
-    for (size_t i = 0; i < n; ++i) pool.emplace_back(work);
-  } catch (const std::system_error&) {
-  }
-  meanwhile();
-  work();  // what no thread took
-  for (std::thread& t : pool) t.join();
-  return {done.begin(), done.end()};
-}
-
-// FLUSH of the areas given (numbers). The tables the posting wrote have
-// their changes written out, then their files are forced together
-// (sync_together): a document's tables otherwise each wait for the disk
-// in turn, and each forced write costs the disk's flush however little it
-// carries. Every other table takes its own FLUSH as before, meanwhile, and
-// one whose file was not forced so after them. Closing a second handle of
-// a file drops classic record locks of the process: without OFD locks
-// every table takes its own.
-bool flush_areas(store::Session& s, const std::vector<int>& areas, const Written& written) {
-  bool ok = true;
-  std::vector<store::WorkArea*> own;
-  std::vector<std::pair<store::WorkArea*, std::vector<std::filesystem::path>>> together;
-  const bool may = store::OsFile::uses_ofd_locks();
-  for (int n : areas) {
-    store::WorkArea* wa = s.area(n);
-    if (!wa || !wa->table) continue;
-    if (wa->indexes) ok = wa->indexes->flush() && ok;
-    if (!may || wa->temporary || !written.since(n, *wa)) {
-      own.push_back(wa);
-      continue;
-    }
-    if (!wa->table->write_out()) {
-      own.push_back(wa);  // its FLUSH tries again and tells
-      continue;
-    }
-    together.push_back({wa, {}});
-    files_of(*wa->table, together.back().second);
-  }
-  std::vector<std::filesystem::path> files;
-  for (const auto& [wa, f] : together) files.insert(files.end(), f.begin(), f.end());
-  const std::vector<bool> forced = sync_together(files, [&] {
-    for (store::WorkArea* wa : own) ok = wa->table->flush() && ok;
-  });
-  size_t i = 0;
-  for (const auto& [wa, f] : together) {
-    const bool all =
-        std::all_of(forced.begin() + static_cast<long>(i),
-                    forced.begin() + static_cast<long>(i + f.size()), [](bool b) { return b; });
-    i += f.size();
-    if (!all) ok = wa->table->flush() && ok;
-  }
-  return ok;
-}
-
 // FLUSH of every open table but the list (and `but`, when given): the list
 // is this window's own work table, erased on closing and made again by the
-// next registration, so forcing it to disk keeps nothing.
-bool flush_but_list(store::Session& s, const Written& written, const std::string& but = {}) {
-  std::vector<int> areas;
-  for (int n : s.used_areas()) {
-    store::WorkArea* wa = s.area(n);
-    if (!wa || wa->alias == kList || (!but.empty() && wa->alias == but)) continue;
-    areas.push_back(n);
-  }
-  return flush_areas(s, areas, written);
+// next registration, so forcing it to disk keeps nothing. The files of the
+// tables flushed are forced together.
+bool flush_but_list(store::Session& s, const std::string& but = {}) {
+  return s.flush([&](const store::WorkArea& wa) {
+    return wa.alias != kList && (but.empty() || wa.alias != but);
+  });
 }
 
 // FLUSH of one open table and its index.
-bool flush_one(store::Session& s, const Written& written, const std::string& alias) {
-  const int n = s.area_of(alias);
-  return n == 0 || flush_areas(s, {n}, written);
+bool flush_one(store::Session& s, const std::string& alias) {
+  return s.flush([&](const store::WorkArea& wa) { return wa.alias == alias; });
 }
 
 }  // namespace
@@ -352,7 +227,6 @@ bool StocktakingRegistration::post(bool receipt, DateTime& stamp) {
   const std::string sk = receipt ? "PW" : "RW";
   const DateTime start = cx_.clock().now();
   // The tables this document writes, its counter among them, told from here.
-  const Written written(s);
   trade::DocumentPosting posting(cx_, sk + " " + std::to_string(mg) + " " + start.date().dtos() +
                                           " " + std::to_string(start.msecs()));
   if (!posting.held()) return false;
@@ -382,12 +256,12 @@ bool StocktakingRegistration::post(bool receipt, DateTime& stamp) {
     posting.commit();
     return false;
   }
-  flush_but_list(s, written, "REJ");
+  flush_but_list(s, "REJ");
   const auto before_wait = std::chrono::steady_clock::now();
   wait_for(cx_, stamp);
   waited_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - before_wait).count();
   entry_values(rej_rec, number, sk, value);
-  flush_one(s, written, "REJ");
+  flush_one(s, "REJ");
   return posting.commit();
 }
 

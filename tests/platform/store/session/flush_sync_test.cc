@@ -106,6 +106,30 @@ TEST(FlushSync, TablesWrittenSinceTheirSyncAreForcedCursorsNever) {
   EXPECT_EQ(synced()[cursor], 0);
 }
 
+// A FLUSH of chosen areas forces only theirs; the others stay written and
+// waiting for a later FLUSH.
+TEST(FlushSync, AFlushOfChosenAreasForcesOnlyTheirFiles) {
+  testkit::TempDir dir;
+  Context cx{std::make_shared<TestClock>()};
+  cx.set_data_dir(dir.path());
+  Session& s = attach_session(cx);
+  ASSERT_TRUE(s.create(dir.path() / "towary.dbf", {{"KOD", 'N', 6, 0}}, "TOW"));
+  ASSERT_TRUE(s.select(0));
+  ASSERT_TRUE(s.create(dir.path() / "rejestr.dbf", {{"KOD", 'N', 6, 0}}, "REJ"));
+  for (const char* alias : {"TOW", "REJ"}) {
+    ASSERT_TRUE(s.append_blank(alias));
+    ASSERT_TRUE(s.replace(alias, {{"kod", Value(1)}}));
+  }
+  synced().clear();
+  ASSERT_TRUE(s.flush([](const WorkArea& wa) { return wa.alias != "REJ"; }));
+  EXPECT_EQ(synced()["towary.dbf"], 1);
+  EXPECT_EQ(synced()["rejestr.dbf"], 0);
+  synced().clear();
+  ASSERT_TRUE(s.flush());
+  EXPECT_EQ(synced()["towary.dbf"], 0);  // nothing written since
+  EXPECT_EQ(synced()["rejestr.dbf"], 1);
+}
+
 // One FLUSH forces its tables' files at once, yet a file whose sync fails
 // is reported as a flush of that table alone reports it: the same error,
 // once, and that table (only) still waiting for the next FLUSH to force it.

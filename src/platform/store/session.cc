@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <system_error>
 #include <thread>
 #include <typeinfo>
 
@@ -664,7 +665,11 @@ void sync_files(const std::vector<std::pair<OsFile*, bool*>>& files) {
   };
   std::vector<std::thread> helpers;
   const size_t n = std::min(files.size(), kSyncThreads);
-  for (size_t k = 1; k < n; ++k) helpers.emplace_back(work);
+  // A thread refused (the process at its limit) leaves its share to the rest.
+  try {
+    for (size_t k = 1; k < n; ++k) helpers.emplace_back(work);
+  } catch (const std::system_error&) {
+  }
   work();
   for (std::thread& t : helpers) t.join();
 }

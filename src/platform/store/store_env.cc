@@ -39,7 +39,7 @@ bool StoreEnv::field_value(int slot, Value& out) {
     out = std::move(*blank);
     return true;
   }
-  out = wa->table->get(i);
+  wa->table->get_into(i, out);  // a text read row after row keeps its room
   return true;
 }
 

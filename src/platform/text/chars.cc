@@ -1,28 +1,14 @@
 // Character-count helpers: positions count UTF-8 characters as utf8::decode
 // splits them, so malformed bytes are cut like any other character.
-#include <cstdint>
-#include <cstring>
-
 #include "platform/text/codepage.h"
 #include "platform/text/utf8.h"
 
 namespace qel::text {
 
-namespace {
-
-// No byte of p[0..8) has its high bit set: eight characters.
-bool ascii8(const char* p) {
-  uint64_t w;
-  std::memcpy(&w, p, 8);
-  return (w & 0x8080808080808080ULL) == 0;
-}
-
-}  // namespace
-
 size_t length(std::string_view s) {
   size_t n = 0, pos = 0;
   while (pos < s.size()) {
-    if (s.size() - pos >= 8 && ascii8(s.data() + pos)) {
+    if (s.size() - pos >= 8 && utf8::ascii8(s.data() + pos)) {
       pos += 8;
       n += 8;
       continue;

@@ -1,20 +1,10 @@
 #include "platform/text/utf8.h"
 
-#include <cstdint>
-#include <cstring>
-
 namespace qel::text::utf8 {
 namespace {
 
 bool is_cont(unsigned char b) {
   return (b & 0xC0) == 0x80;
-}
-
-// No byte of p[0..8) has its high bit set.
-bool ascii8(const char* p) {
-  uint64_t w;
-  std::memcpy(&w, p, 8);
-  return (w & 0x8080808080808080ULL) == 0;
 }
 
 }  // namespace

@@ -226,7 +226,6 @@ bool StocktakingRegistration::post(bool receipt, DateTime& stamp) {
   const int mg = warehouse(cx_);
   const std::string sk = receipt ? "PW" : "RW";
   const DateTime start = cx_.clock().now();
-  // The tables this document writes, its counter among them, told from here.
   trade::DocumentPosting posting(cx_, sk + " " + std::to_string(mg) + " " + start.date().dtos() +
                                           " " + std::to_string(start.msecs()));
   if (!posting.held()) return false;

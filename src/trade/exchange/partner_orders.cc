@@ -572,14 +572,17 @@ struct LineFields {
   std::string user_rej;
   mutable OrderKeys keys;
   // A line's values by field number, set in place line after line: their
-  // texts keep their room and the list allocates nothing. Empty when a
-  // name is not in the table (then by name, which reports it).
+  // texts keep their room and the list allocates nothing. Not numbered when
+  // a name is not in the table (then by name, which reports it).
   mutable std::vector<std::pair<int, Value>> assign;
+  bool numbered = false;
   void bind(bool supplier) {
     const size_t n = supplier ? cenaz + 1 : cenaz;
-    for (size_t k = 0; k < n; ++k)
-      if (!f.area() || f.at(k) < 0) return assign.clear();
-      else assign.emplace_back(f.at(k), Value());
+    numbered = f.area() != nullptr;
+    for (size_t k = 0; k < n; ++k) {
+      assign.emplace_back(f.area() ? f.at(k) : -1, Value());
+      numbered = numbered && assign.back().first >= 0;
+    }
   }
 };
 
@@ -595,35 +598,6 @@ void append_line(store::Session& s, const Kind& k, const LineFields& lf, const K
   const std::string& format = r.t(Keb::zam_format);
   const bool known = format == "B" || format == "C" || format == "E" || format == "T";
   using F = LineFields;
-  if (lf.assign.empty()) {
-    std::vector<std::pair<size_t, Value>> f;
-    f.reserve(23);
-    f.emplace_back(F::indeks, Value(r.n(Keb::indeks), 0));
-    f.emplace_back(F::cenas, Value(r.n(Keb::cenas), 2));
-    f.emplace_back(F::cenar, Value(cenar, 2));
-    f.emplace_back(F::waluta_s, Value(std::string(waluta_s)));
-    f.emplace_back(F::waluta_r, Value(std::string(waluta_r)));
-    f.emplace_back(F::ilosc, Value(r.n(Keb::ilosc), 3));
-    f.emplace_back(F::rezerwacja, Value(0.0, 3));
-    f.emplace_back(F::data, Value(h.data));
-    f.emplace_back(F::godzina, Value(h.godzina));
-    f.emplace_back(F::num_ewid, Value(h.num_ewid, 0));
-    f.emplace_back(F::kontrahent, Value(r.n(Keb::kontrahent), 0));
-    f.emplace_back(F::rodzaj, Value(k.line_kind));
-    f.emplace_back(F::vat, Value(r.n(Keb::vat), 0));
-    f.emplace_back(F::termin, Value(h.termin));
-    f.emplace_back(F::priorytet, Value("1"));
-    f.emplace_back(F::komentarz, Value(lf.keys.of(r)));
-    f.emplace_back(F::typ_zam, Value(known ? format : "T"));
-    f.emplace_back(F::time_rej, Value(h.stamp));
-    f.emplace_back(F::user_rej_, Value(lf.user_rej));
-    f.emplace_back(F::kontr_kat, Value(c.kat));
-    f.emplace_back(F::kontr_nr, Value(c.nr, 0));
-    f.emplace_back(F::kontr_dt, Value(c.dt));
-    if (k.supplier) f.emplace_back(F::cenaz, Value(cenar, 2));
-    lf.f.append(std::move(f));
-    return;
-  }
   auto& a = lf.assign;
   a[F::indeks].second.set_number(r.n(Keb::indeks), 0);
   a[F::cenas].second.set_number(r.n(Keb::cenas), 2);
@@ -648,7 +622,15 @@ void append_line(store::Session& s, const Kind& k, const LineFields& lf, const K
   a[F::kontr_nr].second.set_number(c.nr, 0);
   a[F::kontr_dt].second = Value(c.dt);
   if (k.supplier) a[F::cenaz].second.set_number(cenar, 2);
-  store::append_values(s, *lf.f.area(), a);
+  if (lf.numbered) {
+    store::append_values(s, *lf.f.area(), a);
+    return;
+  }
+  // A field missing: the bound append reports it.
+  std::vector<std::pair<size_t, Value>> by_name;
+  by_name.reserve(a.size());
+  for (size_t i = 0; i < a.size(); ++i) by_name.emplace_back(i, a[i].second);
+  lf.f.append(std::move(by_name));
 }
 
 // Pass 2: one header per order, one line per record but kit components.

@@ -3,6 +3,7 @@
 // button recording the basket.
 #include "pos/counter/lada_rej_window.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -66,6 +67,30 @@ TEST_F(LadaRejTest, CommaIsADecimalPointAndTheButtonRecords) {
   EXPECT_TRUE(basket(cx_).empty());
   EXPECT_EQ(column("PAR", "karta")[0].number(), 2.5);
   EXPECT_EQ(card(12, "stan_dp"), 4);
+}
+
+// The cashier types it all: the card part, Enter, the cash paid in, Enter,
+// and Enter on the button; the boxes worked out in between take no stop.
+TEST_F(LadaRejTest, CardPaidInAndTheButtonTypedWithEnter) {
+  add("FLT");
+  LadaRej d(cx_, 12.30);
+  d.open_modal();
+  d.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  auto type = [](const char* s) { QTest::keyClicks(QApplication::focusWidget(), s); };
+  auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
+  ASSERT_EQ(QApplication::focusWidget(), d.box("pole_karta"));
+  d.box("pole_karta")->clear();
+  type("2,5");
+  enter();
+  ASSERT_EQ(QApplication::focusWidget(), d.box("pole_wplata"));
+  type("20");
+  EXPECT_EQ(shown(d, "pole_reszta"), "10.20");
+  enter();
+  ASSERT_EQ(QApplication::focusWidget(), d.bt_rej());
+  enter();
+  EXPECT_TRUE(d.recorded());
+  EXPECT_EQ(column("PAR", "karta")[0].number(), 2.5);
 }
 
 // Esc in the card box closes the dialog and records nothing.

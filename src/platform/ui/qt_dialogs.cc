@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
@@ -20,6 +19,7 @@
 #include "platform/ui/notice_window.h"
 #include "platform/ui/printer_dialog.h"
 #include "platform/ui/utf8.h"
+#include "platform/ui/window.h"
 
 namespace qel::ui {
 
@@ -146,14 +146,11 @@ void fit_title(QMessageBox& box) {
   auto* grid = qobject_cast<QGridLayout*>(box.layout());
   QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
   if (!grid || !screen || box.windowTitle().isEmpty()) return;
-  QFont bold = box.font();
-  bold.setBold(true);
-  const int frame = 140;  // the window manager's buttons and margins
   // Qt's message box never grows past this on its own.
   const int screen_width = screen->availableGeometry().width();
   const int limit = screen_width <= 1024 ? screen_width : std::min(screen_width - 480, 1000);
   const int want =
-      std::min(QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + frame, limit);
+      std::min(title_bar_width(box, box.windowTitle()), limit);
   auto* room = new QSpacerItem(want, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
   grid->addItem(room, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
 }

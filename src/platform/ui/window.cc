@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -99,6 +100,13 @@ int overflow(QWidget* w) {
 }
 
 }  // namespace
+
+int title_bar_width(const QWidget& w, const QString& title) {
+  QFont bold = w.font();
+  bold.setBold(true);
+  const int frame = 140;  // the window manager's buttons and margins
+  return QFontMetrics(bold).horizontalAdvance(title) + frame;
+}
 
 QFont form_font() {
   static const QFont font = [] {
@@ -383,6 +391,14 @@ void Window::fit_to_screen() {
   const QRect area = sc->availableGeometry();
   const QMargins frame = frame_of(*this, style_.title_bar);
   const QSize room = area.marginsRemoved(frame).size();
+  // A window narrower than its title would have the middle of it cut out.
+  if (style_.title_bar && !windowTitle().isEmpty()) {
+    const int titled = std::min(title_bar_width(*this, windowTitle()), room.width());
+    if (width() < titled) {
+      setMaximumWidth(std::max(maximumWidth(), titled));
+      resize(titled, height());
+    }
+  }
   if (width() > room.width() || height() > room.height()) scroll_form(room);
   const QRect fitted = within_screen(geometry(), area, frame);
   if (fitted != geometry()) setGeometry(fitted);

@@ -51,6 +51,10 @@ QFont form_font();
 // screen is shrunk to it.
 QRect within_screen(const QRect& geometry, const QRect& available, const QMargins& frame);
 
+// The width a window needs for a window manager to show `title` whole in its
+// bold title bar beside its buttons.
+int title_bar_width(const QWidget& w, const QString& title);
+
 class TextBox;
 
 class Window : public QDialog {

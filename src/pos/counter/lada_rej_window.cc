@@ -36,6 +36,8 @@ LadaRej::LadaRej(Context& cx, double amount, QWidget* parent)
     auto* b = new ui::TextBox(this);
     b->setObjectName(name);
     b->setReadOnly(!editable);
+    // Enter goes from the card part straight to the cash paid in and on to the button.
+    if (!editable) b->setFocusPolicy(Qt::NoFocus);
     form->addRow(QString::fromUtf8(label), b);
     return b;
   };

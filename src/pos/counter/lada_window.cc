@@ -508,13 +508,12 @@ void register_lada(Registry& r) {
         return nullptr;
       }
       w->setAttribute(Qt::WA_DeleteOnClose);
+      // The goods list beside it is shown first, so that the sale window, shown
+      // last, is the active one and the cashier types into its search at once.
+      w->open_info();
       return w;
     });
-    if (opened.created) {
-      auto* w = static_cast<LadaWindow*>(opened.window);
-      w->open_info();
-      w->search()->setFocus();
-    }
+    if (opened.created) static_cast<LadaWindow*>(opened.window)->search()->setFocus();
     return Value(opened.window != nullptr);
   });
 }

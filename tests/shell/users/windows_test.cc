@@ -123,6 +123,20 @@ TEST_F(WindowsTest, AdministrationBehindTheGeneralPassword) {
     QTest::keyClicks(w.box(n), "JK");
     EXPECT_EQ(w.box(n)->text().toStdString(), "JK") << n;
   }
+  // The number boxes take what their fields hold: digits, and one decimal for the discounts.
+  const struct {
+    const char* box;
+    const char* typed;
+    const char* shown;
+  } numbers[] = {{"pole_rabat_t", "12,55x", "12.5"},
+                 {"pole_rabat_u", "-3.0", "3.0"},
+                 {"pole_nr_prac", "12a3.4", "1234"},
+                 {"pole_kasa", "123", "12"}};
+  for (const auto& c : numbers) {
+    w.box(c.box)->clear();
+    QTest::keyClicks(w.box(c.box), c.typed);
+    EXPECT_EQ(w.box(c.box)->text().toStdString(), c.shown) << c.box;
+  }
   w.box("pole_kod")->setText("EWAL");
   w.box("pole_imie")->setText("ewa");
   w.box("pole_nazwisko")->setText("lis");

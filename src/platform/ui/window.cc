@@ -399,7 +399,15 @@ void Window::fit_to_screen() {
       resize(titled, height());
     }
   }
-  if (width() > room.width() || height() > room.height()) scroll_form(room);
+  if (width() > room.width() || height() > room.height()) {
+    // Moving the controls into the scroll area takes the focus from them.
+    QPointer<QWidget> had = focusWidget();
+    scroll_form(room);
+    if (had)
+      had->setFocus(Qt::OtherFocusReason);
+    else if (front_)
+      front_->setFocus(Qt::OtherFocusReason);
+  }
   const QRect fitted = within_screen(geometry(), area, frame);
   if (fitted != geometry()) setGeometry(fitted);
 }

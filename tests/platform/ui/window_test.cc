@@ -115,6 +115,25 @@ TEST(WindowTest, AFormLargerThanTheScreenScrolls) {
   EXPECT_EQ(scroll->widget()->size(), QSize(area.width() - 100, area.height() + 300));
 }
 
+// The control that was to have the focus keeps it when the form moves into
+// its scroll area, as a window opened modally sets it before it is shown.
+TEST(WindowTest, AScrolledFormKeepsTheFocusOfItsFrontControl) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  Window w;
+  auto* first = new QLineEdit(&w);
+  first->setGeometry(10, 10, 100, 22);
+  auto* front = new QLineEdit(&w);
+  front->setGeometry(10, 40, 100, 22);
+  w.resize(area.width() / 2, area.height() + 300);
+  w.set_front_control(front);
+  front->setFocus(Qt::OtherFocusReason);
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_NE(w.findChild<QScrollArea*>("qel_scroll"), nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), front);
+}
+
 // A form only too tall gets the room of its scroll bar beside it, so that
 // nothing of its width hides under the bar.
 TEST(WindowTest, AFormTooTallKeepsItsWholeWidthBesideTheScrollBar) {

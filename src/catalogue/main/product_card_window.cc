@@ -19,6 +19,7 @@
 #include "catalogue/main/card_save.h"
 #include "catalogue/main/stock_survey.h"
 #include "platform/core/context.h"
+#include "platform/store/keep_place.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -287,7 +288,14 @@ void ProductCard::connect_controls() {
   connect(ui_->bt_anal, &QPushButton::clicked, this, [this] { run("anal_ind", false); });
   connect(ui_->bt_opa, &QPushButton::clicked, this, [this] { run("def_opak", false); });
   connect(ui_->Command1, &QPushButton::clicked, this, [this] { run("rem_fast", true); });
-  connect(ui_->bt_zest, &QPushButton::clicked, this, [this] { run("def_zest", true); });
+  connect(ui_->bt_zest, &QPushButton::clicked, this, [this] {
+    // The definition's lookups move the goods table; the card stays on its kit.
+    {
+      store::KeepPlace keep(*cx_.session, "CN");
+      run("def_zest", false);
+    }
+    pole_ref();
+  });
   connect(ui_->bt_det, &QPushButton::clicked, this, [this] {
     ui_->bt_det->setEnabled(false);
     shell::lib::run_or_tell(cx_, "pok_kart", {Value("N")});

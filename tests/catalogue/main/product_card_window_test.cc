@@ -95,6 +95,20 @@ TEST_F(CardWindowTest, ASeasonButtonsRightClickEditsItsPreset) {
   EXPECT_EQ(two->toolTip().toStdString().rfind("od: 3 ", 0), 0u) << two->toolTip().toStdString();
 }
 
+// The kit definition looks its components up in the goods table: back on the
+// card, the goods table and the card stand on the kit again.
+TEST_F(CardWindowTest, AfterTheKitDefinitionTheCardShowsItsKit) {
+  goods(12, {{"nazwa", Value("Olej")}});
+  goods(13, {{"nazwa", Value("Zestaw")}, {"zestaw", Value("Z")}});
+  ASSERT_TRUE(on(13));
+  cx_.registry().add("def_zest", [&](Context&, std::vector<Value>&) { return Value(on(12)); });
+  ProductCard w(cx_);
+  ASSERT_TRUE(button(w, "bt_zest")->isEnabled());
+  button(w, "bt_zest")->click();
+  EXPECT_EQ(cn_index(), 13);
+  EXPECT_EQ(w.windowTitle().toStdString().rfind("[13]", 0), 0u) << w.windowTitle().toStdString();
+}
+
 TEST_F(CardWindowTest, AktZapAndTheGraph) {
   goods(13);
   card(13, {{"stan", Value(10)}, {"stan_dp", Value(10)}});

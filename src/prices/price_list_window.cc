@@ -133,7 +133,8 @@ PriceListWindow::PriceListWindow(Context& cx, const std::string& search, bool mo
     b->setEnabled(l.configured());
   }
   buttons_["bt_opcje"]->setEnabled(has_right(cx_, 'D') || has_right(cx_, 'A'));
-  boxes_["pole_szukaj"]->set_value(text::left(text::upper(search), 20));
+  // A goods code comes padded to its field: the clerk types on after the code, not after its blanks.
+  boxes_["pole_szukaj"]->set_value(text::left(text::upper(text::rtrim(search)), 20));
   const int first = first_list(cx_);
   if (first) show_list(first);
   set_front_control(boxes_["pole_szukaj"]);

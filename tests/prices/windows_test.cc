@@ -76,6 +76,17 @@ TEST_F(Windows, TheSearchFollowsEachKeyTyped) {
   }
 }
 
+// Opened on a goods, the box holds its code without the field's padding:
+// what the clerk types goes on after the code.
+TEST_F(Windows, TheSearchTextOfAGoodsLeavesRoomToType) {
+  configure(1, "N");
+  PriceListWindow w(cx_, "ab-1                ", false);
+  EXPECT_EQ(w.box("pole_szukaj")->value(), "AB-1");
+  w.box("pole_szukaj")->end(false);
+  testkit::type(QString::fromUtf8("2"), w.box("pole_szukaj"));
+  EXPECT_EQ(w.box("pole_szukaj")->value(), "AB-12");
+}
+
 TEST_F(Windows, PriceTypeButtons) {
   row_odb(4, "5");
   set("has_status", Value("A"));

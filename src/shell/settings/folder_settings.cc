@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "data/files.h"
 #include "platform/core/context.h"
 #include "platform/store/os/case_path.h"
 #include "platform/text/codepage.h"
@@ -17,10 +18,7 @@ std::string text_var(const Context& cx, std::string_view name) {
 
 }  // namespace
 
-std::string drive_variable(char drive) {
-  return std::string("qel_drive_") +
-         static_cast<char>(std::tolower(static_cast<unsigned char>(drive)));
-}
+std::string drive_variable(char drive) { return data::drive_variable(drive); }
 
 std::filesystem::path native_folder(const Context& cx, std::string_view windows_path) {
   std::string p = text::alltrim(windows_path);

@@ -75,6 +75,18 @@ TEST_F(ReadZPlkTest, TheFileListFollowsKindFormatAndFolder) {
   EXPECT_EQ(opened("RW.")->pole_typ, "-");
 }
 
+// The stored folder "c:\import" is the folder drive c: stands for.
+TEST_F(ReadZPlkTest, AFolderOnDriveCIsListedWhereTheDriveLies) {
+  write("FAKT.TXT", {p_line("1", "x")});
+  cx_.vars->declare("qel_drive_c", Value(folder_.parent_path().string()));
+  auto w = opened("PZ.");
+  w->pole_typ = "P";
+  w->pole_pth = "c:\\" + folder_.filename().string();
+  w->pole_ref();
+  EXPECT_EQ(w->lab_err, "Ilość znalezionych plików - 1");
+  EXPECT_EQ(w->pole_plk, "FAKT.TXT");
+}
+
 TEST_F(ReadZPlkTest, RefusalsLeaveTheListAlone) {
   write("STD.DOK", {cols({{88, "1"}})});
   auto w = opened("PW.");

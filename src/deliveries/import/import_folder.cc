@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/files.h"
 #include "platform/core/context.h"
-#include "platform/store/paths.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/codepage.h"
 #include "trade/trade_env.h"
@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 fs::path import_folder(const Context& cx) {
   const std::string pth = text::alltrim(trade::var_text(cx, "jux_pth", "..\\..\\win_jux\\dane"));
-  return store::native_path(cx.data_dir(), pth);
+  return data::data_file(cx, pth);
 }
 
 bool is_import_name(const std::string& name, const std::string& kind) {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "data/files.h"
 #include "platform/core/context.h"
 #include "platform/store/paths.h"
 #include "platform/text/codepage.h"
@@ -181,7 +182,7 @@ bool gen_cHIB(Context& cx, std::string_view postings, std::string_view file, boo
               std::optional<std::string_view> vat) {
   if (!cx.session || !open_area(*cx.session, postings)) return false;
   AreaGuard area(*cx.session);
-  const std::filesystem::path given = store::native_path(cx.data_dir(), std::string(file));
+  const std::filesystem::path given = data::data_file(cx, file);
   const std::string stem = given.stem().string();
   const std::filesystem::path folder = store::find_case_insensitive(given.parent_path());
   const std::filesystem::path target = folder / (stem + ".cHIB");

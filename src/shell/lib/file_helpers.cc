@@ -7,7 +7,6 @@
 #include "data/library/text_functions.h"
 #include "data/runtime.h"
 #include "platform/core/context.h"
-#include "platform/store/paths.h"
 #include "platform/store/session.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/dialog_service.h"
@@ -44,8 +43,7 @@ bool mask_matches(std::string_view name, std::string_view mask) {
 
 void del_files(Context& cx, std::string_view folder, std::string_view mask) {
   const std::string pth = data::fun_pth(folder);
-  const std::filesystem::path dir =
-      store::find_case_insensitive(store::native_path(cx.data_dir(), pth.empty() ? "." : pth));
+  const std::filesystem::path dir = data::data_file(cx, pth.empty() ? "." : pth);
   std::error_code ec;
   std::vector<std::filesystem::path> doomed;
   for (const auto& e : std::filesystem::directory_iterator(dir, ec))

@@ -1,8 +1,8 @@
 // Registration of the checksums, the scramble, the file, FTP and port
 // helpers, the program's end and the library's windows.
+#include "data/files.h"
 #include "platform/core/context.h"
 #include "platform/core/registry.h"
-#include "platform/store/paths.h"
 #include "platform/ui/window_registry.h"
 #include "shell/lib/checksums.h"
 #include "shell/lib/file_helpers.h"
@@ -18,7 +18,7 @@ namespace {
 using A = const Args&;
 
 std::filesystem::path data_path(const Context& cx, const std::string& name) {
-  return store::find_case_insensitive(store::native_path(cx.data_dir(), name));
+  return data::data_file(cx, name);
 }
 
 void register_sums(Registry& r) {

@@ -4,9 +4,9 @@
 
 #include <QCoreApplication>
 
+#include "data/files.h"
 #include "data/library/text_functions.h"
 #include "platform/core/context.h"
-#include "platform/store/paths.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/vars/var_store.h"
@@ -92,7 +92,7 @@ std::string internal_code(double index) {
 std::filesystem::path card_picture_path(const Context& cx, std::string_view code) {
   const std::string name = "DOKS\\tmp_" + std::string(code) + "_" +
                            std::to_string(QCoreApplication::applicationPid()) + ".jpg";
-  return store::find_case_insensitive(store::native_path(cx.data_dir(), name));
+  return data::data_file(cx, name);
 }
 
 void def_k_tch(Context& cx, double index, double quantity, std::string_view mode) {

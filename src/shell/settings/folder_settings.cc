@@ -18,7 +18,9 @@ std::string text_var(const Context& cx, std::string_view name) {
 
 }  // namespace
 
-std::string drive_variable(char drive) { return data::drive_variable(drive); }
+std::string drive_variable(char drive) {
+  return data::drive_variable(drive);
+}
 
 std::filesystem::path native_folder(const Context& cx, std::string_view windows_path) {
   std::string p = text::alltrim(windows_path);

@@ -17,12 +17,12 @@
 #include <unordered_map>
 
 #include "data/catalogue/catalogue.h"
+#include "data/files.h"
 #include "data/tables/open_table.h"
 #include "platform/core/registry.h"
 #include "platform/store/bound_fields.h"
 #include "platform/store/copy.h"
 #include "platform/store/field_codec.h"
-#include "platform/store/paths.h"
 #include "platform/store/slice_hold.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
@@ -136,7 +136,8 @@ class Bound {
     const Slot& f = slots_[static_cast<size_t>(k)];
     if (f.len != 0 && !f.date && !wa_->eof && wa_->table->recno() != 0) {
       const std::string_view raw = wa_->table->raw();
-      if (raw.size() == record_len_) return store::number_of_field(raw.substr(f.offset, f.len), f.dec);
+      if (raw.size() == record_len_)
+        return store::number_of_field(raw.substr(f.offset, f.len), f.dec);
     }
     return get(k).number();
   }
@@ -577,7 +578,7 @@ Types read_types(store::Session& s) {
 
 // A folder setting as a path of this system (drive letters and "\\" mapped).
 fs::path folder_path(Context& cx, const std::string& folder) {
-  return store::native_path(cx.data_dir(), folder);
+  return data::data_file(cx, folder);
 }
 
 // Creates the folder when missing; false when it is not there then.

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "data/catalogue/catalogue.h"
+#include "data/files.h"
 #include "data/tables/open_table.h"
 #include "platform/core/registry.h"
 #include "platform/report/alias_report_data.h"
@@ -15,7 +16,6 @@
 #include "platform/report/pdf_output.h"
 #include "platform/report/printer_output.h"
 #include "platform/store/copy.h"
-#include "platform/store/paths.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -219,7 +219,7 @@ bool open_work(Context& cx, const char* name) {
 void gen_rejzak(Context& cx, int month, int year) {
   const std::string folder = text::alltrim(var_text(cx, "hib_rejzak"));
   if (folder.empty()) return;
-  const fs::path dir = store::native_path(cx.data_dir(), folder);
+  const fs::path dir = data::data_file(cx, folder);
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (!fs::is_directory(dir, ec)) return;

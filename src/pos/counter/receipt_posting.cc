@@ -359,7 +359,10 @@ bool post_receipt(Context& cx, const std::vector<Line>& lines, bool& locked) {
     // those whose keys a receipt changes (its turnover lines and entry are
     // appended) written once, as its lines are in, not at every line. The
     // cards' keys do not change and DSP is not written: a hold of theirs
-    // would only open and close its change list.
+    // would only open and close its change list. Not held over the slice:
+    // a receipt's keys are in the index files before its commit, since a
+    // killed station's change lists are put right only where the table is
+    // opened afterwards, not for a station that has it open already.
     const store::IndexWriteHold held(s, {"OBR", "REJ"});
     if (post_lines(cx, lines, kits, cards))
       entry_values(cx, entry);

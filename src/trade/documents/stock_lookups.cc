@@ -276,7 +276,8 @@ uint32_t word4(const char* p) {
 }
 
 // a[0..n) == b[0..n), a word at a time: the fields compared are a few bytes.
-bool same_bytes(const char* a, const char* b, size_t n) {
+// Inlined into the field reads, some twenty a grid row.
+[[gnu::always_inline]] inline bool same_bytes(const char* a, const char* b, size_t n) {
   if (n >= 8) {
     for (size_t i = 0; i + 8 < n; i += 8)
       if (word8(a + i) != word8(b + i)) return false;
@@ -538,19 +539,22 @@ bool LookupTables::seek_odz(const std::string& kod_prod) {
   return odz_gap_.seek(*session_, *wa, kod_prod);
 }
 
+// A variable found is set in its place, as BoundVars::set would through it.
 void LookupTables::set_num(Var v, double x, int decimals) {
-  const Value* at = vars_.get(cx_, v);
+  Value* at = const_cast<Value*>(vars_.get(cx_, v));
+  if (!at) return vars_.set(cx_, v, Value(x, decimals));
   // Equal bits: 0 and -0 are told apart.
-  if (at && at->is_number() && at->decimals() == decimals &&
+  if (at->is_number() && at->decimals() == decimals &&
       std::bit_cast<uint64_t>(at->number()) == std::bit_cast<uint64_t>(x))
     return;
-  vars_.set(cx_, v, Value(x, decimals));
+  at->set_number(x, decimals);
 }
 
 void LookupTables::set_text(Var v, std::string_view x) {
-  const Value* at = vars_.get(cx_, v);
-  if (at && at->is_text() && at->text() == x) return;
-  vars_.set(cx_, v, Value(std::string(x)));
+  Value* at = const_cast<Value*>(vars_.get(cx_, v));
+  if (!at) return vars_.set(cx_, v, Value(std::string(x)));
+  if (at->is_text() && at->text() == x) return;
+  at->set_text(x);
 }
 
 std::string test_stan(Context& cx, double ind, const std::string& tp_co) {

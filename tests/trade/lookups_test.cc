@@ -48,6 +48,9 @@ TEST_F(Lookups, StockTexts) {
   row("ODZ", {{"kod_prod", Value("SRV")}, {"odz_0_ks", Value(5)}});
   row("ODZ", {{"kod_prod", Value("CD-2")}, {"odz_0_ks", Value(1)}});
   row("ODZ", {{"kod_prod", Value("AB-1")}, {"odz_2_ks", Value(4)}});
+  goods(7, {{"kod_prod", Value("ŻÓŁW-1")}});
+  card(7, {{"stan", Value(1)}, {"stan_dp", Value(1)}});
+  row("ODZ", {{"kod_prod", Value("ŻÓŁW-1")}, {"odz_4_ks", Value(2)}});
   set_var(cx_, "std_param", Value(std::string(25, '0') + "02" + std::string(26, '0')));
   struct Case {
     double ind;
@@ -70,6 +73,7 @@ TEST_F(Lookups, StockTexts) {
       {4, "M", "4 / 10"},
       {5, "D", " zestaw (K)"},
       {5, "M", ""},
+      {7, "K", "          1.00*"},  // a producer code in Polish letters found in the branches
   };
   for (const Case& c : cases) EXPECT_EQ(test_stan(cx_, c.ind, c.tp), c.out) << c.ind << c.tp;
   test_stan(cx_, 4, "D");

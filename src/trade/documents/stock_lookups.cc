@@ -117,7 +117,7 @@ void index_key(double ind, char* out) {
 }
 
 // Book stock of the goods in the branches other than our own (std_param 26-27).
-double other_branches(Context& cx, T& t, const std::string& kod_prod) {
+double other_branches(Context& cx, T& t, std::string_view kod_prod) {
   if (!t.seek_odz(kod_prod)) return 0;
   const std::string param = var_text(cx, "std_param");
   const int own = param.size() >= 27 ? static_cast<int>(text::val(param.substr(25, 2))) : 0;
@@ -131,8 +131,8 @@ double other_branches(Context& cx, T& t, const std::string& kod_prod) {
 // glob_stan and glob_stan_dp.
 std::string stock_text(Context& cx, T& t, const RecordFields& g, double& stan_out, double& dp_out,
                        bool& given) {
-  if (g.txt(T::kZestaw).starts_with("Z")) {
-    const std::string typ = g.txt(T::kTypZest);
+  if (g.text(T::kZestaw).starts_with("Z")) {
+    const std::string typ(g.text(T::kTypZest));
     if (!(typ.starts_with("P") && var_flag(cx, "test_prd_stan"))) return " zestaw (" + typ + ")";
   }
   const double stan = t.mg().num(T::kStan), dp = t.mg().num(T::kStanDp);
@@ -374,6 +374,13 @@ const std::string& RecordFields::txt(size_t k) const {
   return s.text;
 }
 
+std::string_view RecordFields::text(size_t k) const {
+  const Slot& s = slots_[k];
+  if (s.type == 'C')
+    if (const char* p = bytes_of(s); p && ascii_bytes(p, s.len)) return {p, s.len};
+  return txt(k);
+}
+
 namespace {
 
 // step_to_index over either kind of bound fields.
@@ -533,7 +540,7 @@ bool LookupTables::seek_dew(double ind) {
   return dew_gap_.seek(*session_, *wa, std::string_view(buf, sizeof buf));
 }
 
-bool LookupTables::seek_odz(const std::string& kod_prod) {
+bool LookupTables::seek_odz(std::string_view kod_prod) {
   store::WorkArea* wa = odz_->area();
   if (!wa || (session_->order_number(*wa) != 1 && !session_->set_order(*wa, 1))) return false;
   return odz_gap_.seek(*session_, *wa, kod_prod);
@@ -561,7 +568,7 @@ std::string test_stan(Context& cx, double ind, const std::string& tp_co) {
   AreaGuard guard(cx);
   LookupTables& t = LookupTables::of(cx);
   const RecordFields& g = *t.goods(ind).fields;
-  if (g.txt(T::kUzup).starts_with("U")) return tp_co == "K" ? "usługa" : "";
+  if (g.text(T::kUzup).starts_with("U")) return tp_co == "K" ? "usługa" : "";
   std::string out;
   if (!t.card(ind)) {
     t.set_num(T::kGlobStan, 0, 0);
@@ -583,7 +590,7 @@ std::string test_stan(Context& cx, double ind, const std::string& tp_co) {
     t.set_num(T::kGlobSmin, mg.num(T::kStanMin));
     t.set_num(T::kGlobSmax, mg.num(T::kStanMax));
   }
-  if (tp_co == "K" && other_branches(cx, t, g.txt(T::kKodProd)) > 0) out += "*";
+  if (tp_co == "K" && other_branches(cx, t, g.text(T::kKodProd)) > 0) out += "*";
   return out;
 }
 

@@ -276,8 +276,8 @@ std::optional<int> build_group_list(Context& cx, int group) {
           if (!mg_area->eof && same(card_key, key))
             stan = mg.num(kStan), stan_wz = mg.num(kStanWz), cenaz = mg.num(kCenaz);
         }
-        // Set in place: the texts go into the room of the row before.
-        // Texts seen in the record and copied once, into the row.
+        // Set in place: the texts, seen in the record, are copied once, into
+        // the room of the row before.
         const std::string_view uzup = g.text(kUzup);
         row[kLInd].second.set_number(ind, 0);
         row[kLNazwa].second.set_text(g.text(kNazwa));

@@ -158,7 +158,10 @@ std::string_view left_18(std::string_view s, std::string& room) {
 
 double department(double ind, int digits) {
   if (digits < 2) return ind;
-  return std::floor(ind / std::pow(10.0, digits - 2));
+  // 10^(digits-2) by products, exact as pow's: asked for every row of the list.
+  double unit = 1;
+  for (int i = 2; i < digits; ++i) unit *= 10;
+  return std::floor(ind / unit);
 }
 
 std::optional<int> build_group_list(Context& cx, int group) {

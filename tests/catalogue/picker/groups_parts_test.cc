@@ -69,6 +69,9 @@ TEST_F(Groups, ListOverRanges) {
   EXPECT_EQ(department(1234, 4), 12);
   EXPECT_EQ(department(5, 4), 0);
   EXPECT_EQ(department(7, 1), 7);
+  EXPECT_EQ(department(99, 2), 99);
+  EXPECT_EQ(department(12345678, 8), 12);
+  EXPECT_EQ(department(99999999, 8), 99);
 }
 
 // Cards are read beside the goods: goods without a card, cards without goods

@@ -48,6 +48,9 @@ TEST_F(Lookups, StockTexts) {
   row("ODZ", {{"kod_prod", Value("SRV")}, {"odz_0_ks", Value(5)}});
   row("ODZ", {{"kod_prod", Value("CD-2")}, {"odz_0_ks", Value(1)}});
   row("ODZ", {{"kod_prod", Value("AB-1")}, {"odz_2_ks", Value(4)}});
+  goods(7, {{"kod_prod", Value("ŻÓŁW-1")}});
+  card(7, {{"stan", Value(1)}, {"stan_dp", Value(1)}});
+  row("ODZ", {{"kod_prod", Value("ŻÓŁW-1")}, {"odz_4_ks", Value(2)}});
   set_var(cx_, "std_param", Value(std::string(25, '0') + "02" + std::string(26, '0')));
   struct Case {
     double ind;
@@ -70,6 +73,7 @@ TEST_F(Lookups, StockTexts) {
       {4, "M", "4 / 10"},
       {5, "D", " zestaw (K)"},
       {5, "M", ""},
+      {7, "K", "          1.00*"},  // a producer code in Polish letters found in the branches
   };
   for (const Case& c : cases) EXPECT_EQ(test_stan(cx_, c.ind, c.tp), c.out) << c.ind << c.tp;
   test_stan(cx_, 4, "D");
@@ -83,6 +87,40 @@ TEST_F(Lookups, StockTexts) {
   EXPECT_EQ(test_stan(cx_, 6, "D"), " zestaw (P)");
   set_var(cx_, "test_prd_stan", Value(true));
   EXPECT_EQ(test_stan(cx_, 6, "D"), "          2.00") << "production kits with stock of their own";
+}
+
+// The variables the lookups set end as they would by set_var, whatever
+// they held before or when they were not there at all: the kind, the
+// value and its places.
+TEST_F(Lookups, VariablesSetWhateverTheyHeld) {
+  goods(1, {{"vat", Value(23)}});
+  card(1,
+       {{"stan", Value(2.5)}, {"stan_dp", Value(1)}, {"cenas", Value(12)}, {"stan_min", Value(3)}});
+  goods(2);
+  set_var(cx_, "glob_stan", Value(std::string(300, 'x')));  // a long text's room
+  set_var(cx_, "glob_stan_dp", Value(true));
+  set_var(cx_, "glob_cs", Value(5));
+  ASSERT_TRUE(cx_.vars->release("glob_smin"));
+  ASSERT_TRUE(cx_.vars->release("glob_cenab"));
+  const auto number = [&](const char* name, double v, int places) {
+    const Value got = cx_.vars->get(name);
+    EXPECT_TRUE(got.is_number()) << name;
+    EXPECT_EQ(got.number(), v) << name;
+    EXPECT_EQ(got.decimals(), places) << name;
+  };
+  EXPECT_EQ(test_stan(cx_, 1, "S"), "(1.00)/2.50");
+  number("glob_stan", 2.5, -1);
+  number("glob_stan_dp", 1, -1);
+  number("glob_smin", 3, -1);
+  EXPECT_EQ(test_cena(cx_, 1, "D"), "     12.00");
+  number("glob_cenab", 14.76, -1);
+  EXPECT_EQ(cx_.vars->get("glob_cs").text(), "N");
+  set_var(cx_, "glob_cs", Value("TAK"));
+  EXPECT_EQ(test_cena(cx_, 1, "D"), "     12.00");
+  EXPECT_EQ(cx_.vars->get("glob_cs").text(), "N") << "a longer text is cut to the new one";
+  EXPECT_EQ(test_stan(cx_, 2, "S"), "---.--");
+  number("glob_stan", 0, 0);
+  number("glob_smin", 0, 0);
 }
 
 // The grids' stock and price texts are TRANSFORM's to the byte: halves,

@@ -135,7 +135,7 @@ bool delete_range(Context& cx, uint32_t rec) {
 namespace {
 
 // SUBSTR(PADR(uzup, 10), 3, 2); an ASCII head is cut by bytes.
-std::string group_of(const std::string& uzup) {
+std::string group_of(std::string_view uzup) {
   const size_t n = std::min<size_t>(uzup.size(), 4);
   for (size_t i = 0; i < n; ++i)
     if (static_cast<unsigned char>(uzup[i]) >= 0x80)
@@ -146,11 +146,11 @@ std::string group_of(const std::string& uzup) {
 }
 
 // LEFT(s, 18); an ASCII head is cut by bytes.
-std::string left_18(const std::string& s) {
+std::string_view left_18(std::string_view s, std::string& room) {
   constexpr size_t kWidth = 18;
   if (s.size() <= kWidth) return s;
   for (size_t i = 0; i < kWidth; ++i)
-    if (static_cast<unsigned char>(s[i]) >= 0x80) return text::left(s, kWidth);
+    if (static_cast<unsigned char>(s[i]) >= 0x80) return room = text::left(s, kWidth);
   return s.substr(0, kWidth);
 }
 
@@ -158,7 +158,10 @@ std::string left_18(const std::string& s) {
 
 double department(double ind, int digits) {
   if (digits < 2) return ind;
-  return std::floor(ind / std::pow(10.0, digits - 2));
+  // 10^(digits-2) by products, exact as pow's: asked for every row of the list.
+  double unit = 1;
+  for (int i = 2; i < digits; ++i) unit *= 10;
+  return std::floor(ind / unit);
 }
 
 std::optional<int> build_group_list(Context& cx, int group) {
@@ -234,6 +237,7 @@ std::optional<int> build_group_list(Context& cx, int group) {
     // (no list of its own per row); with a field missing the bound append
     // reports it.
     std::vector<std::pair<int, Value>> row(kLCenaz + 1);
+    std::string cut;  // a supplier's code cut to 18 letters of more than one byte
     bool numbered = list.open();
     for (size_t k = kLInd; k < row.size(); ++k) {
       row[k].first = list.at(k);
@@ -275,18 +279,19 @@ std::optional<int> build_group_list(Context& cx, int group) {
           if (!mg_area->eof && same(card_key, key))
             stan = mg.num(kStan), stan_wz = mg.num(kStanWz), cenaz = mg.num(kCenaz);
         }
-        // Set in place: the texts go into the room of the row before.
-        const std::string& uzup = g.txt(kUzup);
+        // Set in place: the texts, seen in the record, are copied once, into
+        // the room of the row before.
+        const std::string_view uzup = g.text(kUzup);
         row[kLInd].second.set_number(ind, 0);
-        row[kLNazwa].second.set_text(g.txt(kNazwa));
-        row[kLKod].second.set_text(g.txt(kKodProd));
-        row[kLKodDostaw].second.set_text(left_18(g.txt(kKodDostaw)));
+        row[kLNazwa].second.set_text(g.text(kNazwa));
+        row[kLKod].second.set_text(g.text(kKodProd));
+        row[kLKodDostaw].second.set_text(left_18(g.text(kKodDostaw), cut));
         row[kLVat].second.set_number(g.num(kVat), 0);
         row[kLDostawca].second.set_number(g.num(kDostawca), 0);
         row[kLGrupa].second.set_text(group_of(uzup));
         row[kLDzial].second.set_number(department(ind, digits), 0);
         row[kLUzup].second.set_text(uzup);
-        row[kLProducent].second.set_text(g.txt(kProducent));
+        row[kLProducent].second.set_text(g.text(kProducent));
         row[kLStan].second.set_number(stan);
         row[kLStanWz].second.set_number(stan_wz);
         row[kLCenaz].second.set_number(cenaz);

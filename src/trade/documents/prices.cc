@@ -35,7 +35,8 @@ GoodsCard goods_card(T& t, double ind) {
   const T::GoodsRecord g = t.goods(ind);
   if (!g.found) return {};
   const RecordFields& f = *g.fields;
-  return {f.num(T::kVat), f.txt(T::kUzup), f.txt(T::kStatus1).starts_with("M"), f.num(T::kMarza2)};
+  return {f.num(T::kVat), std::string(f.text(T::kUzup)), f.text(T::kStatus1).starts_with("M"),
+          f.num(T::kMarza2)};
 }
 
 bool numbered(const std::string& l) {

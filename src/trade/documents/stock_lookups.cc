@@ -117,7 +117,7 @@ void index_key(double ind, char* out) {
 }
 
 // Book stock of the goods in the branches other than our own (std_param 26-27).
-double other_branches(Context& cx, T& t, const std::string& kod_prod) {
+double other_branches(Context& cx, T& t, std::string_view kod_prod) {
   if (!t.seek_odz(kod_prod)) return 0;
   const std::string param = var_text(cx, "std_param");
   const int own = param.size() >= 27 ? static_cast<int>(text::val(param.substr(25, 2))) : 0;
@@ -131,8 +131,8 @@ double other_branches(Context& cx, T& t, const std::string& kod_prod) {
 // glob_stan and glob_stan_dp.
 std::string stock_text(Context& cx, T& t, const RecordFields& g, double& stan_out, double& dp_out,
                        bool& given) {
-  if (g.txt(T::kZestaw).starts_with("Z")) {
-    const std::string typ = g.txt(T::kTypZest);
+  if (g.text(T::kZestaw).starts_with("Z")) {
+    const std::string typ(g.text(T::kTypZest));
     if (!(typ.starts_with("P") && var_flag(cx, "test_prd_stan"))) return " zestaw (" + typ + ")";
   }
   const double stan = t.mg().num(T::kStan), dp = t.mg().num(T::kStanDp);
@@ -276,7 +276,8 @@ uint32_t word4(const char* p) {
 }
 
 // a[0..n) == b[0..n), a word at a time: the fields compared are a few bytes.
-bool same_bytes(const char* a, const char* b, size_t n) {
+// Inlined into the field reads, some twenty a grid row.
+[[gnu::always_inline]] inline bool same_bytes(const char* a, const char* b, size_t n) {
   if (n >= 8) {
     for (size_t i = 0; i + 8 < n; i += 8)
       if (word8(a + i) != word8(b + i)) return false;
@@ -371,6 +372,13 @@ const std::string& RecordFields::txt(size_t k) const {
     s.decoded |= kText;
   }
   return s.text;
+}
+
+std::string_view RecordFields::text(size_t k) const {
+  const Slot& s = slots_[k];
+  if (s.type == 'C')
+    if (const char* p = bytes_of(s); p && ascii_bytes(p, s.len)) return {p, s.len};
+  return txt(k);
 }
 
 namespace {
@@ -532,32 +540,35 @@ bool LookupTables::seek_dew(double ind) {
   return dew_gap_.seek(*session_, *wa, std::string_view(buf, sizeof buf));
 }
 
-bool LookupTables::seek_odz(const std::string& kod_prod) {
+bool LookupTables::seek_odz(std::string_view kod_prod) {
   store::WorkArea* wa = odz_->area();
   if (!wa || (session_->order_number(*wa) != 1 && !session_->set_order(*wa, 1))) return false;
   return odz_gap_.seek(*session_, *wa, kod_prod);
 }
 
+// A variable found is set in its place, as BoundVars::set would through it.
 void LookupTables::set_num(Var v, double x, int decimals) {
-  const Value* at = vars_.get(cx_, v);
+  Value* at = const_cast<Value*>(vars_.get(cx_, v));
+  if (!at) return vars_.set(cx_, v, Value(x, decimals));
   // Equal bits: 0 and -0 are told apart.
-  if (at && at->is_number() && at->decimals() == decimals &&
+  if (at->is_number() && at->decimals() == decimals &&
       std::bit_cast<uint64_t>(at->number()) == std::bit_cast<uint64_t>(x))
     return;
-  vars_.set(cx_, v, Value(x, decimals));
+  at->set_number(x, decimals);
 }
 
 void LookupTables::set_text(Var v, std::string_view x) {
-  const Value* at = vars_.get(cx_, v);
-  if (at && at->is_text() && at->text() == x) return;
-  vars_.set(cx_, v, Value(std::string(x)));
+  Value* at = const_cast<Value*>(vars_.get(cx_, v));
+  if (!at) return vars_.set(cx_, v, Value(std::string(x)));
+  if (at->is_text() && at->text() == x) return;
+  at->set_text(x);
 }
 
 std::string test_stan(Context& cx, double ind, const std::string& tp_co) {
   AreaGuard guard(cx);
   LookupTables& t = LookupTables::of(cx);
   const RecordFields& g = *t.goods(ind).fields;
-  if (g.txt(T::kUzup).starts_with("U")) return tp_co == "K" ? "usługa" : "";
+  if (g.text(T::kUzup).starts_with("U")) return tp_co == "K" ? "usługa" : "";
   std::string out;
   if (!t.card(ind)) {
     t.set_num(T::kGlobStan, 0, 0);
@@ -579,7 +590,7 @@ std::string test_stan(Context& cx, double ind, const std::string& tp_co) {
     t.set_num(T::kGlobSmin, mg.num(T::kStanMin));
     t.set_num(T::kGlobSmax, mg.num(T::kStanMax));
   }
-  if (tp_co == "K" && other_branches(cx, t, g.txt(T::kKodProd)) > 0) out += "*";
+  if (tp_co == "K" && other_branches(cx, t, g.text(T::kKodProd)) > 0) out += "*";
   return out;
 }
 

@@ -27,11 +27,16 @@ namespace qel::trade {
 // the rest are decoded on every read.
 class RecordFields {
  public:
-  RecordFields(store::Session& s, const std::string& alias, std::initializer_list<const char*> names);
+  RecordFields(store::Session& s, const std::string& alias,
+               std::initializer_list<const char*> names);
   const Value& val(size_t k) const;
   double num(size_t k) const;
   // The text of a text field, else "".
   const std::string& txt(size_t k) const;
+  // The same text as a view, valid until the record moves or the field is
+  // read again: a field of plain ASCII is seen in the record itself, with
+  // nothing copied (a text only compared, or copied once where it goes).
+  std::string_view text(size_t k) const;
   bool open() const { return f_.open(); }
   store::WorkArea* area() const { return f_.area(); }
   const store::BoundFields& bound() const { return f_; }
@@ -150,7 +155,7 @@ class LookupTables {
   // seek_index on DEW, and ODZ's seek by producer code in its order 1,
   // each through its MissGap.
   bool seek_dew(double ind);
-  bool seek_odz(const std::string& kod_prod);
+  bool seek_odz(std::string_view kod_prod);
 
   // A public variable's value (null when missing or an array), and setting
   // one as set_var does.

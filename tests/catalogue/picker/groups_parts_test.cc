@@ -69,6 +69,9 @@ TEST_F(Groups, ListOverRanges) {
   EXPECT_EQ(department(1234, 4), 12);
   EXPECT_EQ(department(5, 4), 0);
   EXPECT_EQ(department(7, 1), 7);
+  EXPECT_EQ(department(99, 2), 99);
+  EXPECT_EQ(department(12345678, 8), 12);
+  EXPECT_EQ(department(99999999, 8), 99);
 }
 
 // Cards are read beside the goods: goods without a card, cards without goods
@@ -107,18 +110,22 @@ TEST_F(Groups, ListTextsCutByCharacters) {
     double ind;
     const char* kod_dostaw;
     const char* uzup;
+    const char* nazwa;
     const char* dostaw_listed;
     const char* grupa;
   };
   const Case cases[] = {
-      {1, "ABCDEFGHIJKLMNOPQRST", "XY12", "ABCDEFGHIJKLMNOPQR", "12"},
-      {2, "ŁĄCZNIKÓWKA-1234567", "ąę34", "ŁĄCZNIKÓWKA-123456", "34"},
-      {3, "KRÓTKI", "A", "KRÓTKI", "  "},
-      {4, "", "ABC", "", "C "},
-      {5, "X", "ŻÓ", "X", "  "},
+      {1, "ABCDEFGHIJKLMNOPQRST", "XY12", "Towar 1", "ABCDEFGHIJKLMNOPQR", "12"},
+      {2, "ŁĄCZNIKÓWKA-1234567", "ąę34", "Łącznik żółty", "ŁĄCZNIKÓWKA-123456", "34"},
+      {3, "KRÓTKI", "A", "", "KRÓTKI", "  "},
+      {4, "", "ABC", "Śruba", "", "C "},
+      {5, "X", "ŻÓ", "X", "X", "  "},
   };
   for (const Case& c : cases)
-    goods(c.ind, {{"kod_dostaw", Value(c.kod_dostaw)}, {"uzup", Value(c.uzup)}});
+    goods(c.ind, {{"kod_dostaw", Value(c.kod_dostaw)},
+                  {"uzup", Value(c.uzup)},
+                  {"nazwa", Value(c.nazwa)},
+                  {"kod_prod", Value(c.kod_dostaw)}});
   group(6);
   save_range(cx_, 6, 0, 1, 5);
   ASSERT_EQ(list(6), 5);
@@ -127,6 +134,8 @@ TEST_F(Groups, ListTextsCutByCharacters) {
     EXPECT_EQ(text::rtrim(trade::txt(s(), kGroupList, "kod_dostaw")), c.dostaw_listed) << c.ind;
     EXPECT_EQ(trade::txt(s(), kGroupList, "grupa"), c.grupa) << c.ind;
     EXPECT_EQ(text::rtrim(trade::txt(s(), kGroupList, "uzup")), c.uzup) << c.ind;
+    EXPECT_EQ(text::rtrim(trade::txt(s(), kGroupList, "nazwa")), c.nazwa) << c.ind;
+    EXPECT_EQ(text::rtrim(trade::txt(s(), kGroupList, "kod_prod")), c.kod_dostaw) << c.ind;
   }
 }
 

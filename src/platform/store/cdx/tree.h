@@ -111,7 +111,6 @@ class Tree {
   bool settle_forward(Pos& p, uint64_t& crossings);
 
   // insert
-  bool insert_in_place(const uint8_t* key, uint32_t rec);
   struct StoredLeaf {
     uint32_t offset = 0;  // 0: none
     uint8_t last[kMaxKeyLength];

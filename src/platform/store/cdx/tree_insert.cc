@@ -32,23 +32,14 @@ void Tree::fix_up_keys(size_t level) {
   }
 }
 
-// The common case without decoding a node: into the stored leaf in place.
-// Any other case (a split, a new last entry, a decoded leaf, damage) is left
-// to the decoded way, with nothing changed.
-bool Tree::insert_in_place(const uint8_t* key, uint32_t rec) {
-  uint32_t off = 0;
-  Node* held = nullptr;
-  RawPage* stored = nullptr;
-  if (!reach_leaf(key, rec, 0, off, held, stored) || !stored ||
-      !insert_in_page(stored->bytes, s_, key, rec))
-    return false;
-  st_.touch_page(*stored);
-  return true;
-}
-
+// One descent: a stored leaf takes the entry in place when it can (the
+// common case in a tree larger than the node cache); otherwise the way down
+// is decoded for the decoded path, with nothing changed yet.
 bool Tree::insert(const uint8_t* key, uint32_t rec) {
-  if (insert_in_place(key, rec)) return true;
-  if (!descend(key, rec, 0)) return false;
+  bool placed = false;
+  StoredLeaf in_page;
+  if (!descend_or_place(key, rec, placed, in_page)) return false;
+  if (placed) return true;
   bool split = false;
   return insert_at_path(key, rec, split);
 }
@@ -92,7 +83,7 @@ bool Tree::insert_run(const uint8_t* keys, const uint32_t* recs, size_t n) {
   return true;
 }
 
-// descend() for an entry of a run, except that nodes not held decoded are
+// descend() for an entry to insert, except that nodes not held decoded are
 // read as they are stored, and a stored leaf that takes the entry in place
 // is not decoded at all (`placed`; `in_page` then says which leaf it was).
 // Otherwise the nodes of the way down are decoded for the decoded path.

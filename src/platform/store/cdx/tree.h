@@ -117,7 +117,8 @@ class Tree {
     uint32_t last_rec = 0;
   };
   bool descend_or_place(const uint8_t* key, uint32_t rec, bool& placed, StoredLeaf& in_page);
-  bool decode_way(const uint32_t* offs, const uint32_t* idxs, size_t depth, uint32_t leaf);
+  bool decode_way(const uint32_t* offs, const uint32_t* idxs, Node* const* held, size_t depth,
+                  uint32_t leaf);
   // Into the leaf path_ ends at, at its index; `split` says the path is gone.
   bool insert_at_path(const uint8_t* key, uint32_t rec, bool& split);
   bool preload_right();

@@ -159,6 +159,13 @@ bool NodeStore::defer_writes(bool on) {
   if (!file_.lock(true)) return report(errors_, err::kTableLocked, path_, op_);
   const bool ok = write_changes();
   file_.unlock();
+  // The leaves just written leave the decoded cache as their pages: the
+  // next hold's inserts go into them in place, and none is encoded again
+  // to be written. Interior nodes, read at every descent, stay decoded.
+  if (ok)
+    for (Node* n : write_list_)
+      if (n->leaf()) demote(*n);
+  write_list_.clear();
   trim();
   return ok;
 }

@@ -68,7 +68,9 @@ bool Tree::insert_run(const uint8_t* keys, const uint32_t* recs, size_t n) {
     } else {
       leaf = nullptr;
       if (in_page.offset && compare(k, r, in_page.last, in_page.last_rec) < 0)
-        if (RawPage* p = st_.stored_page(in_page.offset); p && insert_in_page(p->bytes, s_, k, r)) {
+        if (RawPage* p = st_.stored_page(in_page.offset);
+            p && insert_in_page(p->bytes, s_, k, r, p->ours)) {
+          p->ours = true;
           st_.touch_page(*p);
           continue;
         }
@@ -128,12 +130,13 @@ bool Tree::descend_or_place(const uint8_t* key, uint32_t rec, bool& placed, Stor
     const uint16_t attr = store::get_le16(b);
     if (attr & kAttrLeaf) {
       if (depth == 0) break;
-      if (!insert_in_page(p->bytes, s_, key, rec)) {
+      if (!insert_in_page(p->bytes, s_, key, rec, p->ours)) {
         nodes[depth] = nullptr;
         if (!decode_way(offs, idxs, nodes, depth, offset)) break;
         path_.back().index = lower_bound(path_.back().node, key, rec, 0);
         return true;
       }
+      p->ours = true;
       st_.touch_page(*p);
       placed = true;
       in_page.offset = offset;

@@ -166,7 +166,9 @@ class DirectKeyBuilder {
       double width = 0;
       if (f < 0 || !literal(args[1], width)) return false;
       const FieldDef& d = t_.fields()[static_cast<size_t>(f)];
-      if (d.type != 'N' || d.dec != 0 || width < d.len || width > 240) return false;
+      if (d.type != 'N' || d.dec != 0 || width < 1 || width > 240 ||
+          width != static_cast<double>(static_cast<size_t>(width)))
+        return false;
       out.push_back({DirectKey::Kind::Str, offset(f), len(f), static_cast<size_t>(width)});
       return true;
     }
@@ -295,8 +297,15 @@ bool DirectKey::compute(std::string_view raw, std::string& out) const {
         if (i == n || (v[i] == '0' && (i + 1 < n || sign != i))) return false;
         for (size_t j = i; j < n; ++j)
           if (v[j] < '0' || v[j] > '9') return false;
-        std::memset(w, ' ', p.width - n);
-        std::memcpy(w + (p.width - n), v, n);
+        if (p.width >= n) {
+          std::memset(w, ' ', p.width - n);
+          std::memcpy(w + (p.width - n), v, n);
+        } else {
+          // Narrower than the field: the same text when the number fits,
+          // its last bytes; one that does not is the evaluator's (stars).
+          if (sign < n - p.width) return false;
+          std::memcpy(w, v + (n - p.width), p.width);
+        }
         w += p.width;
         break;
       }

@@ -1,9 +1,10 @@
 // Index keys of the common forms computed from the record's bytes: a text
 // field, UPPER(), SUBSTR() with constant bounds, STR() of a whole-number
-// field at least as wide as the field, DTOS()/DTOC() of a date, TTOC() and
-// TTOC(,1) of a date-time (no nullable field), and "+" joining them. Every
-// key goes through here at each append and rebuild; the evaluator would
-// decode each field to text and encode the result back into the code page.
+// field at any width (a number too wide for it is the evaluator's),
+// DTOS()/DTOC() of a date, TTOC() and TTOC(,1) of a date-time (no nullable
+// field), and "+" joining them. Every key goes through here at each append
+// and rebuild; the evaluator would decode each field to text and encode the
+// result back into the code page.
 //
 // A record whose bytes the shortcut cannot vouch for (a byte the code page
 // does not map both ways, a number or date not written in the plain form)

@@ -88,20 +88,28 @@ TEST_P(DirectKeyTest, GivesTheEvaluatorsKeyOrStepsAside) {
       raw(pl, pl + "zz", "0", "20241301"),            // no such month
       raw("A\x81", "\x98\x9f", "00012", "2024x305"),  // bytes a page may not map; a leading zero
       raw("q", "w", "-0", "19991231"),
-      raw("  lead", "ß", "99999", "20240229")};
+      raw("  lead", "ß", "99999", "20240229"),
+      raw("m", "n", "-123", "20240101"),
+      raw("k", "l", "999", "20240101"),
+      raw("j", "i", "1000", "20240101")};
   const int direct =
       direct_against_evaluator(*t,
                                {"kod", "UPPER(kod)", "UPPER(nazwa) + kod",
                                 "UPPER(SUBSTR(nazwa,2,3))", "SUBSTR(kod, 7) + nazwa", "STR(ind,5)",
                                 "STR(ind,8) + UPPER(kod)", "DTOS(data) + STR(ind, 6)",
+                                "STR(ind,3)", "STR(ind,2) + kod", "STR(ind,1)", "STR(ind,4)",
                                 "kod + DTOS(data)", "DTOC(data) + STR(ind, 6)", "kod + DTOC(data)"},
                                records, 40);
   EXPECT_GT(direct, 40) << "the plain records take the short way";
+  // Narrower than the field: the numbers that fit ("  12", blank, "-7", "0",
+  // "999") take it; stars and the unplain forms are the evaluator's.
+  EXPECT_EQ(direct_against_evaluator(*t, {"STR(ind,3)"}, records, 40), 5);
 }
 
 TEST_P(DirectKeyTest, OtherFormsAreLeftToTheEvaluator) {
-  for (const char* k : {"cena", "STR(cena,6,2)", "STR(ind,3)", "STR(ind)", "LOWER(kod)",
-                        "UPPER(STR(ind,5))", "t.kod", "kod + 'x'", "SUBSTR(kod, ind)", "ind"}) {
+  for (const char* k : {"cena", "STR(cena,6,2)", "STR(ind,0)", "STR(ind,3.5)", "STR(ind)",
+                        "LOWER(kod)", "UPPER(STR(ind,5))", "t.kod", "kod + 'x'",
+                        "SUBSTR(kod, ind)", "ind"}) {
     auto e = expr::Expression::compile(k, errors);
     ASSERT_TRUE(e) << k;
     EXPECT_FALSE(DirectKey::compile(*e, *t)) << k;

@@ -156,6 +156,12 @@ bool NodeStore::defer_writes(bool on) {
   if (!defer_) return true;
   defer_ = false;
   if (!changed_ || depth_ > 0) return true;
+  // The changed leaves go back to their pages, written from there: the next
+  // hold's inserts go into them in place, known as ours, and none is
+  // encoded again to be written. Interior nodes, read at every descent,
+  // stay decoded.
+  for (uint32_t off : dirty_)
+    if (Node* n = nodes_.find(off); n && n->dirty && n->leaf()) demote(*n);
   if (!file_.lock(true)) return report(errors_, err::kTableLocked, path_, op_);
   const bool ok = write_changes();
   file_.unlock();
@@ -310,6 +316,7 @@ void NodeStore::demote(Node& n) {
     return;
   }
   p.dirty = n.dirty;
+  p.ours = true;
   if (p.dirty) dirty_pages_.push_back(n.offset);
   p.used = n.used;
   recycle(nodes_.take(n.offset));

@@ -20,6 +20,7 @@ RawPage& PageCache::put(uint32_t offset) {
     }
     RawPage& r = *slots_[p];
     r.dirty = false;
+    r.ours = false;
     r.offset = offset;
     r.slot = static_cast<uint32_t>(dense_.size());
     dense_.push_back(&r);

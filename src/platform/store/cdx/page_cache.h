@@ -15,6 +15,9 @@ namespace qel::cdx {
 struct RawPage {
   uint8_t bytes[kPageSize];
   bool dirty = false;
+  // Bytes as encode_node() writes a node: encoded here, or a leaf changed
+  // in place since (stored_leaf.h). Not so for a page read from the file.
+  bool ours = false;
   uint64_t used = 0;
   uint32_t offset = 0;
   uint32_t slot = 0;

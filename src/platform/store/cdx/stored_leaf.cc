@@ -118,7 +118,8 @@ bool find_in_page(const uint8_t* page, const TreeShape& s, const uint8_t* key, s
 // One pass over the entries both checks the page as read_entries would
 // refuse it and finds where the key goes; only the entry found there has
 // its key put together, as its stored part changes.
-bool insert_in_page(uint8_t* page, const TreeShape& s, const uint8_t* key, uint32_t rec) {
+bool insert_in_page(uint8_t* page, const TreeShape& s, const uint8_t* key, uint32_t rec,
+                    bool ours) {
   const int len = s.key_len;
   if (len < 1 || len > kMaxKeyLength) return false;
   const uint16_t attr = store::get_le16(cp(page));
@@ -141,6 +142,7 @@ bool insert_in_page(uint8_t* page, const TreeShape& s, const uint8_t* key, uint3
   const uint32_t dup_mask = mask_of(dup_bits), trail_mask = mask_of(trail_bits);
   const int floor = 24 + static_cast<int>(n) * bytes;
   const auto klen = static_cast<size_t>(len);
+  const int key_trail = trail_count(key, len, s.fill);
   uint32_t recs = 0;  // every record number or'ed: the widest sets the entry width
   int pos = static_cast<int>(kPageSize);  // where the stored bytes of entry i begin
   int prev_trail = 0;
@@ -168,7 +170,12 @@ bool insert_in_page(uint8_t* page, const TreeShape& s, const uint8_t* key, uint3
     recs |= r;
     if (same >= static_cast<size_t>(dup)) {
       uint8_t differs = 0;
-      const size_t j = agree(page + pos, dup, stored, key, klen, s.fill, differs);
+      // A key equal to the one before, which was `key` (a run of equal keys,
+      // as an often named goods makes): its head is key's, no byte stored,
+      // the rest fill that `key` has too. Otherwise compared where stored.
+      const size_t j = same == klen && stored == 0 && trail <= key_trail
+                           ? klen
+                           : agree(page + pos, dup, stored, key, klen, s.fill, differs);
       int c = j < klen ? (differs < key[j] ? -1 : 1) : (r < rec ? -1 : (r > rec ? 1 : 0));
       if (s.descending) c = -c;
       if (c >= 0) {
@@ -188,27 +195,33 @@ bool insert_in_page(uint8_t* page, const TreeShape& s, const uint8_t* key, uint3
   if (!found) return false;
   const uint32_t at = i - 1;
   const size_t same_before = same;
-  // The rest of the entries are only checked.
-  for (; i < n; ++i) {
-    const uint64_t v = entry_at(page, i, bytes) & entry_mask;
-    const int dup = static_cast<int>((v >> rec_bits) & dup_mask);
-    const int trail = static_cast<int>((v >> (rec_bits + dup_bits)) & trail_mask);
-    if (dup + std::max(trail, prev_trail) > len) return false;
-    pos -= len - dup - trail;
-    if (pos < floor) return false;
-    recs |= static_cast<uint32_t>(v);
-    prev_trail = trail;
+  if (ours) {
+    // Our own bytes: the free count says where the keys end, and the widths
+    // are those of the largest record number.
+    pos = floor + store::get_le16(cp(page + 12));
+  } else {
+    // The rest of the entries are only checked.
+    for (; i < n; ++i) {
+      const uint64_t v = entry_at(page, i, bytes) & entry_mask;
+      const int dup = static_cast<int>((v >> rec_bits) & dup_mask);
+      const int trail = static_cast<int>((v >> (rec_bits + dup_bits)) & trail_mask);
+      if (dup + std::max(trail, prev_trail) > len) return false;
+      pos -= len - dup - trail;
+      if (pos < floor) return false;
+      recs |= static_cast<uint32_t>(v);
+      prev_trail = trail;
+    }
+    recs &= rec_mask;
+    LeafWidths w;
+    if (!leaf_widths(len, recs, w) || w.bytes != bytes || w.rec_bits != rec_bits ||
+        w.dup_bits != dup_bits || w.trail_bits != trail_bits)
+      return false;
+    if (store::get_le16(cp(page + 12)) != pos - floor) return false;
   }
-  recs &= rec_mask;
-  LeafWidths w;
-  if (!leaf_widths(len, recs, w) || w.bytes != bytes || w.rec_bits != rec_bits ||
-      w.dup_bits != dup_bits || w.trail_bits != trail_bits)
-    return false;
   const int payload = static_cast<int>(kPageSize) - pos;
-  if (store::get_le16(cp(page + 12)) != pos - floor) return false;
   LeafWidths after;
   if (!leaf_widths(len, rec, after) || after.bytes > bytes) return false;
-  const int trail = trail_count(key, len, s.fill);
+  const int trail = key_trail;
   const int dup =
       at ? std::min(static_cast<int>(same_before), len - std::max(trail, before_trail)) : 0;
   const int next_dup = std::min(static_cast<int>(same_at), len - std::max(trail, at_trail));

@@ -28,7 +28,10 @@ namespace qel::cdx {
 // `page` is kPageSize bytes.
 bool find_in_page(const uint8_t* page, const TreeShape& s, const uint8_t* key, size_t n,
                   uint32_t& index, uint32_t& rec, uint8_t* key_out);
-// `key` is s.key_len bytes.
-bool insert_in_page(uint8_t* page, const TreeShape& s, const uint8_t* key, uint32_t rec);
+// `key` is s.key_len bytes. `ours`: the page is known to be as encode_node()
+// writes a leaf (RawPage::ours), so the entries after the new one's place
+// are not read; the result is the same.
+bool insert_in_page(uint8_t* page, const TreeShape& s, const uint8_t* key, uint32_t rec,
+                    bool ours = false);
 
 }  // namespace qel::cdx

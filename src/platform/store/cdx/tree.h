@@ -111,14 +111,14 @@ class Tree {
   bool settle_forward(Pos& p, uint64_t& crossings);
 
   // insert
-  bool insert_in_place(const uint8_t* key, uint32_t rec);
   struct StoredLeaf {
     uint32_t offset = 0;  // 0: none
     uint8_t last[kMaxKeyLength];
     uint32_t last_rec = 0;
   };
   bool descend_or_place(const uint8_t* key, uint32_t rec, bool& placed, StoredLeaf& in_page);
-  bool decode_way(const uint32_t* offs, const uint32_t* idxs, size_t depth, uint32_t leaf);
+  bool decode_way(const uint32_t* offs, const uint32_t* idxs, Node* const* held, size_t depth,
+                  uint32_t leaf);
   // Into the leaf path_ ends at, at its index; `split` says the path is gone.
   bool insert_at_path(const uint8_t* key, uint32_t rec, bool& split);
   bool preload_right();

@@ -32,23 +32,14 @@ void Tree::fix_up_keys(size_t level) {
   }
 }
 
-// The common case without decoding a node: into the stored leaf in place.
-// Any other case (a split, a new last entry, a decoded leaf, damage) is left
-// to the decoded way, with nothing changed.
-bool Tree::insert_in_place(const uint8_t* key, uint32_t rec) {
-  uint32_t off = 0;
-  Node* held = nullptr;
-  RawPage* stored = nullptr;
-  if (!reach_leaf(key, rec, 0, off, held, stored) || !stored ||
-      !insert_in_page(stored->bytes, s_, key, rec))
-    return false;
-  st_.touch_page(*stored);
-  return true;
-}
-
+// One descent: a stored leaf takes the entry in place when it can (the
+// common case in a tree larger than the node cache); otherwise the way down
+// is decoded for the decoded path, with nothing changed yet.
 bool Tree::insert(const uint8_t* key, uint32_t rec) {
-  if (insert_in_place(key, rec)) return true;
-  if (!descend(key, rec, 0)) return false;
+  bool placed = false;
+  StoredLeaf in_page;
+  if (!descend_or_place(key, rec, placed, in_page)) return false;
+  if (placed) return true;
   bool split = false;
   return insert_at_path(key, rec, split);
 }
@@ -77,7 +68,9 @@ bool Tree::insert_run(const uint8_t* keys, const uint32_t* recs, size_t n) {
     } else {
       leaf = nullptr;
       if (in_page.offset && compare(k, r, in_page.last, in_page.last_rec) < 0)
-        if (RawPage* p = st_.stored_page(in_page.offset); p && insert_in_page(p->bytes, s_, k, r)) {
+        if (RawPage* p = st_.stored_page(in_page.offset);
+            p && insert_in_page(p->bytes, s_, k, r, p->ours)) {
+          p->ours = true;
           st_.touch_page(*p);
           continue;
         }
@@ -92,7 +85,7 @@ bool Tree::insert_run(const uint8_t* keys, const uint32_t* recs, size_t n) {
   return true;
 }
 
-// descend() for an entry of a run, except that nodes not held decoded are
+// descend() for an entry to insert, except that nodes not held decoded are
 // read as they are stored, and a stored leaf that takes the entry in place
 // is not decoded at all (`placed`; `in_page` then says which leaf it was).
 // Otherwise the nodes of the way down are decoded for the decoded path.
@@ -103,6 +96,7 @@ bool Tree::descend_or_place(const uint8_t* key, uint32_t rec, bool& placed, Stor
   const size_t len = static_cast<size_t>(s_.key_len);
   const uint32_t cap = static_cast<uint32_t>(s_.interior_capacity());
   uint32_t offs[kMaxDepth + 1], idxs[kMaxDepth + 1];
+  Node* nodes[kMaxDepth + 1];  // held decoded, or null when read as stored
   size_t depth = 0;
   const uint8_t* last = nullptr;  // the chosen entry of the level above
   uint32_t last_rec = 0;
@@ -112,14 +106,18 @@ bool Tree::descend_or_place(const uint8_t* key, uint32_t rec, bool& placed, Stor
     if (Node* n = st_.held(offset)) {
       if (n->key_len != s_.key_len || n->fill != s_.fill) break;
       if (n->leaf()) {
-        if (!decode_way(offs, idxs, depth, offset)) break;
+        nodes[depth] = n;
+        if (!decode_way(offs, idxs, nodes, depth, offset)) break;
         path_.back().index = lower_bound(n, key, rec, 0);
         return true;
       }
-      const uint32_t i = lower_bound(n, key, rec, 0);
-      if (i >= n->count) break;
+      if (n->count == 0) break;
+      // Past the last entry (a new last entry of the tree): down the last
+      // child, as descend() goes; no leaf takes a new last entry in place.
+      const uint32_t i = std::min(lower_bound(n, key, rec, 0), n->count - 1);
       offs[depth] = offset;
       idxs[depth] = i;
+      nodes[depth] = n;
       last = n->key(i, s_.key_len);
       last_rec = n->recs[i];
       offset = n->childs[i];
@@ -132,11 +130,13 @@ bool Tree::descend_or_place(const uint8_t* key, uint32_t rec, bool& placed, Stor
     const uint16_t attr = store::get_le16(b);
     if (attr & kAttrLeaf) {
       if (depth == 0) break;
-      if (!insert_in_page(p->bytes, s_, key, rec)) {
-        if (!decode_way(offs, idxs, depth, offset)) break;
+      if (!insert_in_page(p->bytes, s_, key, rec, p->ours)) {
+        nodes[depth] = nullptr;
+        if (!decode_way(offs, idxs, nodes, depth, offset)) break;
         path_.back().index = lower_bound(path_.back().node, key, rec, 0);
         return true;
       }
+      p->ours = true;
       st_.touch_page(*p);
       placed = true;
       in_page.offset = offset;
@@ -155,10 +155,12 @@ bool Tree::descend_or_place(const uint8_t* key, uint32_t rec, bool& placed, Stor
       else
         hi = mid;
     }
-    if (lo >= count) break;
+    if (count == 0) break;
+    if (lo >= count) lo = count - 1;
     const char* e = b + 12 + lo * (len + 8);
     offs[depth] = offset;
     idxs[depth] = lo;
+    nodes[depth] = nullptr;
     // The page stays in the cache until the session ends; a node() call may
     // move it into the decoded cache, so its entry is copied.
     std::memcpy(in_page.last, e, len);
@@ -166,16 +168,18 @@ bool Tree::descend_or_place(const uint8_t* key, uint32_t rec, bool& placed, Stor
     last_rec = store::get_be32(e + len);
     offset = store::get_be32(e + len + 4);
   }
-  // A new last entry of the tree, or a page the decoded way must judge.
+  // A page the decoded way must judge (or report).
   return descend(key, rec, 0);
 }
 
 // path_ for the way descend_or_place() went: the interior nodes at `offs`
 // (their entries `idxs`) decoded, down to the leaf at `leaf` (index 0).
-bool Tree::decode_way(const uint32_t* offs, const uint32_t* idxs, size_t depth, uint32_t leaf) {
+// Those `held` are taken as they are; the others are decoded now.
+bool Tree::decode_way(const uint32_t* offs, const uint32_t* idxs, Node* const* held, size_t depth,
+                      uint32_t leaf) {
   path_.clear();
   for (size_t l = 0; l <= depth; ++l) {
-    Node* n = st_.node(l < depth ? offs[l] : leaf, s_);
+    Node* n = held[l] ? held[l] : st_.node(l < depth ? offs[l] : leaf, s_);
     const uint32_t next = l + 1 < depth ? offs[l + 1] : leaf;
     if (!n || (l < depth && (n->leaf() || idxs[l] >= n->count || n->childs[idxs[l]] != next)) ||
         (l == depth && !n->leaf())) {

@@ -83,16 +83,21 @@ TEST(StoredLeaf, InsertGivesTheBytesOfTheDecodedWay) {
       items.insert(at, add);
       uint8_t want[kPageSize];
       const bool fits = encode(s, items, want);
-      uint8_t got[kPageSize];
-      std::memcpy(got, page, kPageSize);
-      const bool done =
-          insert_in_page(got, s, reinterpret_cast<const uint8_t*>(add.key.data()), rec);
-      EXPECT_EQ(done, !last && fits && before.bytes == after.bytes) << s.key_len << " " << round;
-      if (done) {
-        ++in_place;
-        EXPECT_EQ(std::memcmp(got, want, kPageSize), 0) << s.key_len << " " << round;
-      } else {
-        EXPECT_EQ(std::memcmp(got, page, kPageSize), 0) << "changed on refusal";
+      // A page known to be as encoded (ours) is not read past the new
+      // entry's place: the same bytes, the same refusals.
+      for (const bool ours : {false, true}) {
+        uint8_t got[kPageSize];
+        std::memcpy(got, page, kPageSize);
+        const bool done =
+            insert_in_page(got, s, reinterpret_cast<const uint8_t*>(add.key.data()), rec, ours);
+        EXPECT_EQ(done, !last && fits && before.bytes == after.bytes)
+            << s.key_len << " " << round << " " << ours;
+        if (done) {
+          in_place += !ours;
+          EXPECT_EQ(std::memcmp(got, want, kPageSize), 0) << s.key_len << " " << round << " " << ours;
+        } else {
+          EXPECT_EQ(std::memcmp(got, page, kPageSize), 0) << "changed on refusal";
+        }
       }
     }
     EXPECT_GT(in_place, 100) << s.key_len;
@@ -177,6 +182,10 @@ TEST(StoredLeaf, InsertEdgesMatchTheDecodedWay) {
     uint8_t got[kPageSize];
     std::memcpy(got, page, kPageSize);
     const auto* k = reinterpret_cast<const uint8_t*>(add.key.data());
+    uint8_t as_ours[kPageSize];
+    std::memcpy(as_ours, page, kPageSize);
+    EXPECT_EQ(insert_in_page(as_ours, c.s, k, add.rec, true), c.in_place) << c.what;
+    EXPECT_EQ(std::memcmp(as_ours, c.in_place ? want : page, kPageSize), 0) << c.what;
     ASSERT_EQ(insert_in_page(got, c.s, k, add.rec), c.in_place) << c.what;
     if (!c.in_place) {
       EXPECT_EQ(std::memcmp(got, page, kPageSize), 0) << c.what;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <set>
 
@@ -296,6 +298,57 @@ TEST_F(TagOps, InsertsIntoStoredLeavesLoseNothing) {
       EXPECT_TRUE(walk(*f->tag("T")) == model);
       EXPECT_TRUE(f->check());
     }
+  EXPECT_EQ(errors_.count(), 0) << errors_.last().message;
+}
+
+// Writes held back under the table lock, in holds of a few hundred inserts
+// as a slice of records makes them, put the very bytes in the file that
+// inserts written one by one do: the leaves a hold leaves as pages take
+// the next hold's entries in place. Keys come in long runs of equal ones
+// (record numbers rising), as an order line's goods do, and scattered.
+TEST_F(TagOps, HeldWritesGiveTheBytesOfWritesOneByOne) {
+  for (bool descending : {false, true}) {
+    SCOPED_TRACE(descending);
+    IndexOptions o;
+    o.exclusive = false;
+    const auto one_by_one = dir_ / ("a" + std::to_string(descending) + ".cdx");
+    const auto held = dir_ / ("b" + std::to_string(descending) + ".cdx");
+    const TagSpec spec{"T", "k", "", KeyKind::Character, 12, descending};
+    std::vector<Entry> model;
+    std::mt19937 rng(5);
+    for (uint32_t r = 1; r <= 8000; ++r)
+      model.emplace_back(name_key(r % 3 ? rng() % 40 : rng() % 4000, 12), r);
+    {
+      auto a = CdxFile::create(one_by_one, errors_, o);
+      auto b = CdxFile::create(held, errors_, o);
+      Tag* ta = a->add_tag(spec, KeyList(12, ' '));
+      Tag* tb = b->add_tag(spec, KeyList(12, ' '));
+      ASSERT_TRUE(ta && tb);
+      for (const Entry& e : model) ASSERT_TRUE(ta->insert(e.first, e.second));
+      b->set_table_locked(true);
+      for (size_t i = 0; i < model.size(); i += 700) {
+        ASSERT_TRUE(b->defer_writes(true));
+        ASSERT_TRUE(b->deferring());
+        for (size_t j = i; j < std::min(model.size(), i + 700); ++j)
+          ASSERT_TRUE(tb->insert(model[j].first, model[j].second));
+        ASSERT_TRUE(b->defer_writes(false));
+      }
+      b->set_table_locked(false);
+    }
+    auto bytes = [](const std::filesystem::path& p) {
+      std::ifstream in(p, std::ios::binary);
+      std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (out.size() >= 12) out.replace(8, 4, 4, '\0');  // the change counters differ
+      return out;
+    };
+    const std::string want = bytes(one_by_one);
+    ASSERT_GT(want.size(), 60u * kPageSize);  // three levels
+    EXPECT_TRUE(bytes(held) == want) << "the held file differs";
+    auto f = CdxFile::open(held, errors_);
+    sort_model(model, descending);
+    EXPECT_TRUE(walk(*f->tag("T")) == model);
+    EXPECT_TRUE(f->check());
+  }
   EXPECT_EQ(errors_.count(), 0) << errors_.last().message;
 }
 

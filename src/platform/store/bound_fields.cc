@@ -164,6 +164,13 @@ Value BoundFields::val(size_t k) const {
   return wa_->table->get(i);
 }
 
+double BoundFields::num(size_t k) const {
+  const int i = at_[k];
+  if (i < 0 || wa_->eof || wa_->table->recno() == 0) return val(k).number();
+  wa_->table->get_into(i, got_);
+  return got_.number();
+}
+
 std::string BoundFields::txt(size_t k) const {
   Value v = val(k);
   if (!v.is_text()) return {};

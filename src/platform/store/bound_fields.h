@@ -63,7 +63,7 @@ class BoundFields {
   // Field k of `names` of the current record; blank at the end or when the
   // table has no such field.
   Value val(size_t k) const;
-  double num(size_t k) const { return val(k).number(); }
+  double num(size_t k) const;
   std::string txt(size_t k) const;
   // The alias is open; its area; field k's number in the table (-1: none).
   bool open() const { return wa_ != nullptr; }
@@ -88,6 +88,7 @@ class BoundFields {
   // The assignments of the last call, kept for their room: a loop of
   // REPLACEs allocates none.
   mutable std::vector<std::pair<int, Value>> assign_;
+  mutable Value got_;  // the last number read, its room kept
 };
 
 }  // namespace qel::store

@@ -167,6 +167,10 @@ class DbfTable final : public Table {
   // record, delete flag first): the same locks, bytes and count, but the
   // record goes out at once in one write, and the tags hear of it once.
   bool append_whole(const char* rec) { return append_record(rec); }
+  // The number the next append takes where this handle alone writes the
+  // file (exclusive use, or under its own file lock), known before it is
+  // made; 0 elsewhere (the append lock tells it).
+  uint32_t next_own_append() const { return sole_writer() && !read_only_ ? h_.count + 1 : 0; }
 
  private:
   DbfTable(ErrorSink& errors) : errors_(errors) {}

@@ -612,8 +612,35 @@ bool Session::append_blank(std::string_view alias) {
   return !on_append || on_append(*wa, wa->table->recno());
 }
 
+namespace {
+// The record an append is made in, kept from call to call.
+thread_local std::string whole_record;
+}  // namespace
+
 bool Session::append_with(WorkArea& wa, const std::vector<std::pair<int, Value>>& assign) {
   ErrorSink::Hold hold(errors());  // the handler acts once the record is in
+  // Where the record's number is known before it is made, the record goes
+  // out whole: the watcher is told of its number first, no blank record is
+  // filled afterwards, its keys are entered once.
+  auto* t = dynamic_cast<DbfTable*>(wa.table.get());
+  const uint32_t next = !t || !t->takes_whole_records() ? 0 : on_append ? t->next_own_append() : 1;
+  if (next != 0) {
+    // Taken out while in use: an append the watcher makes gets its own.
+    std::string rec;
+    rec.swap(whole_record);
+    rec.assign(t->blank_image(), 0, t->record_length());
+    int made = -1;  // -1: not whole, the two steps below
+    if (t->encode_into(assign, rec.data())) {
+      made = 0;
+      if (!on_append || on_append(wa, next)) {
+        made = t->append_whole(rec.data()) ? 1 : 0;
+        if (made || t->recno() != 0) wa.eof = wa.bof = false;
+        join(wa);
+      }
+    }
+    rec.swap(whole_record);
+    if (made >= 0) return made == 1;
+  }
   if (!wa.table->append_blank()) return false;
   wa.eof = wa.bof = false;
   if (on_append && !on_append(wa, wa.table->recno())) return false;

@@ -170,11 +170,15 @@ class Session {
   bool append_blank(std::string_view alias = {});
   // Told of each record append_blank added (its area, its number), before
   // the caller fills it; false fails the append (the blank record stays).
+  // Told of a record append_with hands over whole before it is made.
   std::function<bool(WorkArea&, uint32_t)> on_append;
   // APPEND BLANK and a REPLACE of `assign` (field numbers) as one change:
   // the record goes out once with its values (and then the count), each tag
   // gets its key once. On a failed REPLACE the blank record stays, as the
-  // two commands leave it.
+  // two commands leave it. Where the record's number is known before the
+  // append (no watcher, or this handle writes the file alone) and every
+  // value fits, the record is made whole first; on_append false then
+  // appends nothing.
   bool append_with(WorkArea& wa, const std::vector<std::pair<int, Value>>& assign);
   bool delete_record(std::string_view alias = {});
   bool recall(std::string_view alias = {});

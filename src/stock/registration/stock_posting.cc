@@ -232,25 +232,28 @@ void turnover_line(Step& st, double ind, double il, bool service, const std::str
   const store::BoundFields& dok = *st.dok;
   const double cz = dok.num(kCenaz), cr = dok.num(kCenar);
   const double cs = dok.num(kCenas), ct = dok.num(kCenat);
-  Fields obr = {{"indeks", Value(ind, 0)},
-                {"ilosc", Value(il, 3)},
-                {"vat", Value(dok.num(kVat), 0)},
-                {"rodzaj", Value(st.d.sk)},
-                {"data", Value(st.d.dt)},
-                {"num_ewid", Value(st.p.ne, 0)},
-                {"time_rej", Value(st.d.tm)},
-                {"cenaz", Value(cz, 4)},
-                {"cenar", Value(cr, 4)},
-                {"cenas", Value(cs, 4)},
-                {"cenat", Value(ct, 4)},
-                {"waluta", Value(dok.txt(kWaluta))},
-                {"kontrahent", Value(st.d.ktr, 0)},
-                {"data_waz", dok.val(kDataWaz)},
-                {"kontr_nr", Value(dok.num(kKontrNr), 0)},
-                {"kontr_dt", dok.val(kKontrDt)},
-                {"kontr_kat", Value(kat)},
-                {"status", Value(status == "U" ? "U" : "")},
-                {"licz_porz", Value(++st.p.lp)}};
+  // Room for the stock too: the list is not moved when it comes.
+  Fields obr;
+  obr.reserve(20);
+  obr = {{"indeks", Value(ind, 0)},
+         {"ilosc", Value(il, 3)},
+         {"vat", Value(dok.num(kVat), 0)},
+         {"rodzaj", Value(st.d.sk)},
+         {"data", Value(st.d.dt)},
+         {"num_ewid", Value(st.p.ne, 0)},
+         {"time_rej", Value(st.d.tm)},
+         {"cenaz", Value(cz, 4)},
+         {"cenar", Value(cr, 4)},
+         {"cenas", Value(cs, 4)},
+         {"cenat", Value(ct, 4)},
+         {"waluta", Value(dok.txt(kWaluta))},
+         {"kontrahent", Value(st.d.ktr, 0)},
+         {"data_waz", dok.val(kDataWaz)},
+         {"kontr_nr", Value(dok.num(kKontrNr), 0)},
+         {"kontr_dt", dok.val(kKontrDt)},
+         {"kontr_kat", Value(kat)},
+         {"status", Value(status == "U" ? "U" : "")},
+         {"licz_porz", Value(++st.p.lp)}};
   // The card the line was just posted to is where its stock card step left
   // MG: its stock is read there, not sought again.
   const store::BoundFields& mg = *st.mg;

@@ -83,7 +83,8 @@ class CardValues {
     if (!wa) return {std::string(f), kUnknown, 0};
     const int at = number_of(*wa, f);
     if (at < 0 || wa->eof || wa->table->recno() == 0) return {std::string(f), at, 0};
-    return {std::string(f), at, wa->table->get(at).number()};
+    wa->table->get_into(at, got_);
+    return {std::string(f), at, got_.number()};
   }
   // The field's number without reading it (a value set, not added to).
   int number(std::string_view f) {
@@ -120,6 +121,7 @@ class CardValues {
   size_t next_ = 0;  // where the next field read is expected among the numbers kept
   std::vector<Slot> v_;
   std::vector<uint16_t> order_;  // v_ by name
+  Value got_;                    // the last field read, its room kept
 };
 
 // The closing step of a posting on the stock card: the fields rounded as the

@@ -29,6 +29,11 @@ std::string file_bytes(const fs::path& p) {
 
 using Row = std::vector<std::pair<int, Value>>;
 
+// APPEND BLANK and REPLACE, the two commands every whole append must match.
+bool two_commands(Session& s, const Row& row) {
+  return s.append_blank() && s.replace_at(*s.cur(), row);
+}
+
 // Two stations' worth of the same table in two folders: one appends the
 // old way, the other whole.
 class WholeAppend : public ::testing::Test {
@@ -107,12 +112,27 @@ TEST_F(WholeAppend, EveryModeWritesTheBytesOfAppendBlankAndReplace) {
     open(old_, m.mode);
     open(whole_, m.mode);
     if (m.flock) ASSERT_TRUE(old_.s->flock() && whole_.s->flock());
-    // Three rounds: enough for appends to follow appends and an unlock.
-    for (int round = 0; round < 3; ++round)
+    // Three rounds: enough for appends to follow appends and an unlock;
+    // the second through append_with with a watcher (a posting's journal),
+    // the third without one.
+    std::vector<uint32_t> told;
+    for (int round = 0; round < 3; ++round) {
+      whole_.s->on_append = nullptr;
+      if (round == 1)
+        whole_.s->on_append = [&](WorkArea&, uint32_t r) { return told.push_back(r), true; };
       for (const Row& row : goods_rows()) {
         const int errs_old = old_.cx.errors().count(), errs_whole = whole_.cx.errors().count();
-        const bool a = old_.s->append_with(*old_.s->cur(), row);
-        const bool b = append_values(*whole_.s, *whole_.s->cur(), row);
+        const bool a = two_commands(*old_.s, row);
+        const size_t was_told = told.size();
+        const bool b = round == 0 ? append_values(*whole_.s, *whole_.s->cur(), row)
+                                  : whole_.s->append_with(*whole_.s->cur(), row);
+        // Told of the record's number, whether it came whole or blank first.
+        if (round == 1) {
+          EXPECT_EQ(told.size(), was_told + 1);
+          if (told.size() == was_told + 1) EXPECT_EQ(told.back(), old_.s->recno());
+        } else {
+          EXPECT_EQ(told.size(), was_told);
+        }
         EXPECT_EQ(a, b);
         EXPECT_EQ(old_.cx.errors().count() - errs_old, whole_.cx.errors().count() - errs_whole);
         if (a != b) continue;
@@ -122,6 +142,8 @@ TEST_F(WholeAppend, EveryModeWritesTheBytesOfAppendBlankAndReplace) {
                   std::string(whole_.s->cur()->table->raw()));
         if (!m.flock && m.mode == OpenMode::Shared) old_.s->unlock(), whole_.s->unlock();
       }
+    }
+    whole_.s->on_append = nullptr;
     // Found by every tag where the old way finds it.
     WorkArea& wa = *whole_.s->cur();
     ASSERT_TRUE(wa.indexes && wa.indexes->verify());
@@ -185,7 +207,7 @@ TEST_F(WholeAppend, ARecordCopiedFromAnotherTableIsWhatItsValuesWouldWrite) {
     for (auto& [j, v] : assign)
       if (j == 3) v = Value(99.5, 2);
     assign.emplace_back(6, Value("x"));
-    ASSERT_TRUE(old_.s->append_with(*old_.s->cur(), assign));
+    ASSERT_TRUE(two_commands(*old_.s, assign));
     ASSERT_TRUE(copy.append(*whole_.s, z.table->raw(), {{3, Value(99.5, 2)}, {6, Value("x")}}));
     EXPECT_EQ(std::string(old_.s->cur()->table->raw()), std::string(whole_.s->cur()->table->raw()));
     old_.s->unlock("T"), whole_.s->unlock("T");
@@ -201,7 +223,7 @@ TEST_F(WholeAppend, ARecordCopiedFromAnotherTableIsWhatItsValuesWouldWrite) {
     if (copy.to(i) >= 0) again.emplace_back(copy.to(i), z_old.table->get(static_cast<int>(i)));
   for (auto& [j, v] : again)
     if (j == 4) v = Value("dwanaście z");
-  ASSERT_TRUE(old_.s->append_with(*old_.s->cur(), again));
+  ASSERT_TRUE(two_commands(*old_.s, again));
   old_.s->delete_record("T");
   expect_same_files();
 }
@@ -225,7 +247,7 @@ TEST_F(WholeAppend, AMemoOrAnAutoIncrementGoesTheTwoCommandWay) {
       open(old_, mode);
       open(whole_, mode);
       for (int k = 0; k < 3; ++k) {
-        ASSERT_TRUE(old_.s->append_with(*old_.s->cur(), c.row));
+        ASSERT_TRUE(two_commands(*old_.s, c.row));
         ASSERT_TRUE(append_values(*whole_.s, *whole_.s->cur(), c.row));
         old_.s->unlock(), whole_.s->unlock();
       }

@@ -69,5 +69,29 @@ TEST_F(AppendWith, TheRecordGoesOutWithItsValuesAndEveryTagHasIt) {
   EXPECT_EQ(o.recno(), 3u);
 }
 
+// Under our own file lock the record's number is known before it is made:
+// the hook hears of it first, and a hook that refuses leaves no record.
+TEST_F(AppendWith, UnderTheFileLockTheHookIsToldFirstAndMayRefuse) {
+  ASSERT_TRUE(s->flock());
+  std::vector<std::pair<uint32_t, uint32_t>> told;  // number, records then
+  bool refuse = false;
+  s->on_append = [&](WorkArea& a, uint32_t r) {
+    told.emplace_back(r, a.table->record_count());
+    return !refuse;
+  };
+  ASSERT_TRUE(s->append_with(wa(), {{0, Value(1)}, {1, Value("jeden")}}));
+  refuse = true;
+  EXPECT_FALSE(s->append_with(wa(), {{0, Value(2)}, {1, Value("dwa")}}));
+  EXPECT_EQ(s->reccount(), 1u);
+  refuse = false;
+  ASSERT_TRUE(s->append_with(wa(), {{0, Value(3)}, {1, Value("trzy")}}));
+  EXPECT_EQ(told, (std::vector<std::pair<uint32_t, uint32_t>>{{1, 0}, {2, 1}, {2, 1}}));
+  s->unlock();
+  EXPECT_TRUE(wa().indexes->verify());
+  ASSERT_TRUE(s->set_order(wa(), "NAZWA"));
+  ASSERT_TRUE(s->seek(wa(), Value("TRZY")));
+  EXPECT_EQ(s->recno(), 2u);
+}
+
 }  // namespace
 }  // namespace qel::store

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <vector>
 
+#include "data/files.h"
 #include "data/tables/open_table.h"
-#include "platform/store/paths.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -70,7 +70,7 @@ bool is_code(const std::string& s) {
 fs::path folder_of(Context& cx, const char* var) {
   const std::string f = text::alltrim(var_text(cx, var));
   if (f.empty()) return {};
-  return store::native_path(cx.data_dir(), f);
+  return data::data_file(cx, f);
 }
 
 std::string upper_ext(const fs::path& p) {

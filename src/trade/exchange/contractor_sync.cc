@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "data/catalogue/catalogue.h"
+#include "data/files.h"
 #include "data/library/text_functions.h"
 #include "platform/core/registry.h"
 #include "platform/device/import_file.h"
@@ -45,7 +46,7 @@ std::string pid() {
 fs::path folder_of(Context& cx, const char* var) {
   const std::string f = text::alltrim(var_text(cx, var));
   if (f.empty()) return {};
-  fs::path p = store::find_case_insensitive(store::native_path(cx.data_dir(), f));
+  fs::path p = data::data_file(cx, f);
   std::error_code ec;
   return fs::is_directory(p, ec) ? p : fs::path();
 }

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/store/paths.h"
+#include "data/files.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/text/scaled_round.h"
@@ -22,7 +22,7 @@ namespace qel::trade {
 namespace fs = std::filesystem;
 
 fs::path data_path(Context& cx, const std::string& p) {
-  return store::find_case_insensitive(store::native_path(cx.data_dir(), p));
+  return data::data_file(cx, p);
 }
 
 std::vector<fs::path> files_with_ext(const fs::path& dir, std::string_view ext) {
@@ -230,11 +230,10 @@ bool fits_field(double v, int width, int dec) {
 // once, which is what the read gives; and rounding it to `dec` decimals
 // gives it back. nullopt where the general way must decide.
 std::optional<double> exact_value(uint64_t n, bool neg, size_t digits, size_t whole, int dec) {
-  static constexpr double kPow10[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
-                                      1e12};
+  static constexpr double kPow10[] = {1,   10,  100, 1e3,  1e4,  1e5, 1e6,
+                                      1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
   const size_t decimals = digits - whole;
-  if (dec < 0 || decimals > static_cast<size_t>(dec) ||
-      whole + static_cast<size_t>(dec) > 12)
+  if (dec < 0 || decimals > static_cast<size_t>(dec) || whole + static_cast<size_t>(dec) > 12)
     return std::nullopt;
   const double v = static_cast<double>(n) / kPow10[decimals];
   return neg ? -v : v;

@@ -115,6 +115,16 @@ TEST(WindowTest, AFormLargerThanTheScreenScrolls) {
   EXPECT_EQ(scroll->widget()->size(), QSize(area.width() - 100, area.height() + 300));
 }
 
+// A window narrower than its title is widened to it, so that a window
+// manager's bold title bar shows it whole.
+TEST(WindowTest, AWindowIsAsWideAsItsTitle) {
+  Window w;
+  w.setWindowTitle(QString::fromUtf8("Logowanie użytkownika systemu QEL"));
+  w.resize(120, 80);
+  w.show();
+  EXPECT_GE(w.width(), title_bar_width(w, w.windowTitle()));
+}
+
 // The control that was to have the focus keeps it when the form moves into
 // its scroll area, as a window opened modally sets it before it is shown.
 TEST(WindowTest, AScrolledFormKeepsTheFocusOfItsFrontControl) {

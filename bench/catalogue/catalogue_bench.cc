@@ -10,7 +10,8 @@
 // - a group's goods list over ranges of 1,000,000 index numbers;
 // against SQLite doing the same lookups in the same run, with the same cache,
 // mapping and indexes (the list table with LIST_TOW's columns and three
-// tags, the picker's cursors with theirs). Prints operations
+// tags, the picker's cursors with theirs), its goods and stock cards as wide
+// as ours (wide_peer.h). Prints operations
 // per second on both sides and ratio=<ours/SQLite> (higher is better for us).
 //   bench_catalogue [GOODS] [PAGES] [CODES] [WORKLOAD]
 // WORKLOAD (paging, typing, rows, reverse, group) runs that one alone, for a
@@ -48,6 +49,7 @@
 #include "trade/documents/header_sets.h"
 #include "trade/register_trade.h"
 #include "trade/trade_env.h"
+#include "wide_peer.h"
 
 namespace fs = std::filesystem;
 using namespace qel;
@@ -126,6 +128,8 @@ struct Result {
   double paging = -1, typing = -1, rows = -1, reverse = -1, group = -1;
   int listed = 0;  // goods in the group's list
   bool ok = false;
+  // Our goods' and stock cards' fields, for a peer as wide as ours.
+  store::Structure cn, mg;
 };
 
 // Every workload run found something.
@@ -146,6 +150,10 @@ Result ours(const fs::path& folder, int goods, int pages, int codes) {
   Result r;
   store::Session& s = *cx.session;
   store::WorkArea* cn = s.area("CN");
+  store::WorkArea* mg = s.area("MG");
+  if (!cn || !mg) return {};
+  r.cn = cn->table->fields();
+  r.mg = mg->table->fields();
   s.set_order(*cn, 1);
   ui::AliasGridSource src(cx, "CN");
   const int price = src.expression("test_cena(indeks, glob_cen)");
@@ -210,20 +218,18 @@ Result ours(const fs::path& folder, int goods, int pages, int codes) {
 
 // --- SQLite doing the same lookups
 
-Result sqlite(const fs::path& file, int goods, int pages, int codes) {
+Result sqlite(const fs::path& file, int goods, int pages, int codes, const store::Structure& cn,
+              const store::Structure& mg) {
   sqlite3* db = bench::open_peer(file,
                                  "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;"
                                  " PRAGMA cache_size=-" +
                                      std::to_string(bench::cache_kib()) + ";");
   bench::map_peer(db);
+  // The goods and their stock cards as wide as ours, keyed by index.
+  exec(db, bench::wide_create("goods", cn, "indeks") + bench::wide_create("card", mg, "indeks"));
   // The tags the cascade seeks: producer code, supplier's code, index,
   // info_1, info_2, name, substitute.
   exec(db,
-       "CREATE TABLE goods(indeks INTEGER PRIMARY KEY, kod_prod TEXT, kod_dostaw TEXT,"
-       " info_1 TEXT, info_2 TEXT, nazwa TEXT, zamiennik TEXT, vat INTEGER, dostawca INTEGER,"
-       " uzup TEXT, producent TEXT, zestaw TEXT, typ_zest TEXT, status_1 TEXT, marza_2 REAL);"
-       "CREATE TABLE card(indeks INTEGER PRIMARY KEY, stan REAL, stan_dp REAL, cenas REAL,"
-       " cenaz REAL, stan_wz REAL, cenar REAL, cenad REAL, stan_min REAL, stan_max REAL);"
        "CREATE TABLE pairs(kod_prod TEXT, kod_prod_z TEXT, dostawca INTEGER, cenaz REAL);"
        // The currency prices and the other branches' stock the grid's columns
        // look up on every row, empty as ours, with the tags ours seeks.
@@ -235,21 +241,17 @@ Result sqlite(const fs::path& file, int goods, int pages, int codes) {
        "CREATE INDEX odz_1 ON odz(kod_prod);");
   exec(db, "BEGIN");
   {
-    Stmt g(db, "INSERT INTO goods VALUES(?, ?, '', '', '', ?, '', 23, 0, '', '', '', '', '', 0)");
-    Stmt c(db, "INSERT INTO card VALUES(?, ?, ?, ?, 7, 0, 0, 0, 0, 0)");
+    bench::WideInsert g(db, "goods", cn), c(db, "card", mg);
+    const int g_ind = g.at("indeks"), g_code = g.at("kod_prod"), g_name = g.at("nazwa"),
+              g_vat = g.at("vat");
+    const int c_ind = c.at("indeks"), c_stan = c.at("stan"), c_dp = c.at("stan_dp"),
+              c_cenas = c.at("cenas"), c_cenaz = c.at("cenaz");
     for (int i = 1; i <= goods; ++i) {
-      const std::string code = code_of(i), name = "Towar " + std::to_string(i);
-      sqlite3_bind_int(g.st, 1, i);
-      sqlite3_bind_text(g.st, 2, code.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(g.st, 3, name.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_step(g.st);
-      sqlite3_reset(g.st);
-      sqlite3_bind_int(c.st, 1, i);
-      sqlite3_bind_double(c.st, 2, i % 17);
-      sqlite3_bind_double(c.st, 3, i % 13);
-      sqlite3_bind_double(c.st, 4, 10 + i % 100);
-      sqlite3_step(c.st);
-      sqlite3_reset(c.st);
+      g.set(g_ind, i).set(g_code, code_of(i)).set(g_name, "Towar " + std::to_string(i));
+      g.set(g_vat, 23).run();
+      c.set(c_ind, i).set(c_stan, static_cast<double>(i % 17));
+      c.set(c_dp, static_cast<double>(i % 13)).set(c_cenas, static_cast<double>(10 + i % 100));
+      c.set(c_cenaz, 7.0).run();
     }
   }
   {
@@ -264,6 +266,9 @@ Result sqlite(const fs::path& file, int goods, int pages, int codes) {
     }
   }
   exec(db, "COMMIT");
+  std::printf("row bytes: ours goods %zu, stock card %zu; sqlite goods %.0f, stock card %.0f%s\n",
+              bench::record_bytes(cn), bench::record_bytes(mg), bench::peer_row_bytes(db, "goods"),
+              bench::peer_row_bytes(db, "card"), bench::peer_trims() ? " (texts trimmed)" : "");
   // The register's two tags, and the picker's two work cursors.
   exec(db,
        "CREATE INDEX p_1 ON pairs(upper(kod_prod), upper(kod_prod_z));"
@@ -532,7 +537,7 @@ int main(int argc, char** argv) {
       fs::temp_directory_path() / ("qel-bench-catalogue-" + std::to_string(getpid()));
   fs::create_directories(base);
   const Result a = ours(base / "data", goods, pages, codes);
-  const Result b = sqlite(base / "catalogue.db", goods, pages, codes);
+  const Result b = a.ok ? sqlite(base / "catalogue.db", goods, pages, codes, a.cn, a.mg) : Result{};
   fs::remove_all(base);
   if (!a.ok || !b.ok) {
     std::fprintf(stderr, "the run failed\n");

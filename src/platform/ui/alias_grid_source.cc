@@ -281,7 +281,9 @@ int64_t AliasGridSource::record_at(int64_t pos) {
   store::WorkArea* wa = area();
   if (!wa) return 0;
   store::ReadHold hold(*cx_.session);
-  Keep keep(*this, wa);
+  // Painting a screenful puts the alias's record back once, at its end.
+  std::optional<Keep> keep;
+  if (!screen_keep_) keep.emplace(*this, wa);
   return positions_.record_at(pos);
 }
 

@@ -59,22 +59,56 @@ struct Card {
 // CNZ's, MG's and ZAMIEN's fields the lists read, found once while no table
 // is opened or closed (the session's layout): a list is built at every
 // keystroke and row change.
+// The panel's fields of CN and MG, and the work cursors' (see cursor_fields),
+// likewise.
 struct GoodsFields {
   enum { kIndeks, kDostawca, kNazwa, kProducent };
+  enum {
+    kPIndeks,
+    kPKodProd,
+    kPUzup,
+    kPNazwa,
+    kPNazwaBrd,
+    kPKodDostaw,
+    kPJednMiary,
+    kPJednM2,
+    kPDostawca,
+    kPVat,
+    kPZestaw,
+    kPZnacznik,
+    kPPkwiu,
+    kPInfo1  // .. info_6
+  };
+  enum { kMStan, kMStanDp, kMCenas, kMCenab, kMCenaz, kMStanWz, kMIndeks };
   store::Session* session = nullptr;
   uint64_t layout = 0;
   std::optional<trade::RecordFields> f, card, links;  // decoded into room kept from row to row
+  std::optional<store::BoundFields> panel, panel_card, closure, reverse;
 };
 
-const GoodsFields& goods_fields(Context& cx) {
+store::BoundFields cursor_fields(store::Session& s, const char* alias);
+
+GoodsFields& goods_fields(Context& cx) {
   GoodsFields& g = cx.slot<GoodsFields>();
   store::Session& s = *cx.session;
   if (g.session != &s || g.layout != s.layout() || !g.f) {
     g.session = &s;
     g.layout = s.layout();
-    g.f.emplace(s, "CNZ", std::initializer_list<const char*>{"indeks", "dostawca", "nazwa", "producent"});
+    g.f.emplace(s, "CNZ",
+                std::initializer_list<const char*>{"indeks", "dostawca", "nazwa", "producent"});
     g.card.emplace(s, "MG", std::initializer_list<const char*>{"stan", "stan_dp"});
-    g.links.emplace(s, "ZAMIEN", std::initializer_list<const char*>{"kod_prod_z", "kod_prod", "cenaz"});
+    g.links.emplace(s, "ZAMIEN",
+                    std::initializer_list<const char*>{"kod_prod_z", "kod_prod", "cenaz"});
+    g.panel.emplace(s, "CN",
+                    std::initializer_list<const char*>{
+                        "indeks", "kod_prod", "uzup", "nazwa", "nazwa_brd", "kod_dostaw",
+                        "jedn_miary", "jedn_m2", "dostawca", "vat", "zestaw", "znacznik", "pkwiu",
+                        "info_1", "info_2", "info_3", "info_4", "info_5", "info_6"});
+    g.panel_card.emplace(s, "MG",
+                         std::initializer_list<const char*>{"stan", "stan_dp", "cenas", "cenab",
+                                                            "cenaz", "stan_wz", "indeks"});
+    g.closure.emplace(cursor_fields(s, kClosureCursor));
+    g.reverse.emplace(cursor_fields(s, kReverseCursor));
   }
   return g;
 }
@@ -121,19 +155,22 @@ bool add_row(const store::BoundFields& cursor, Row row) {
 // Stock of each listed code in the current warehouse, and with `cost` its
 // cost in place of the pair's price. The rows are walked in their order: the
 // fields written are no part of its key.
-void fill_stock(store::Session& s, const char* alias, bool cost) {
+void fill_stock(Context& cx, const char* alias, bool cost) {
+  store::Session& s = *cx.session;
   if (!trade::is_open(s, "MG")) return;
   shell::lib::RecordGuard keep(s, "MG");
-  enum { kInd, kStan, kStanDp, kCenaz, kStanWz };
-  const store::BoundFields card(s, "MG", {"indeks", "stan", "stan_dp", "cenaz", "stan_wz"});
-  const store::BoundFields row = cursor_fields(s, alias);
+  using G = GoodsFields;
+  const GoodsFields& g = goods_fields(cx);
+  const store::BoundFields& card = *g.panel_card;
+  const store::BoundFields& row =
+      std::string_view(alias) == kClosureCursor ? *g.closure : *g.reverse;
   for (s.go_top(alias); !s.eof(alias); s.skip(1, alias)) {
     const double ind = row.num(kCIndeks);
     if (ind == 0 || !trade::seek_index(s, "MG", ind)) continue;
-    const double stan = card.num(kStan), cenaz = card.num(kCenaz);
-    Row f = {{kCStan, Value(stan)}, {kCStanDp, Value(card.num(kStanDp))}};
+    const double stan = card.num(G::kMStan), cenaz = card.num(G::kMCenaz);
+    Row f = {{kCStan, Value(stan)}, {kCStanDp, Value(card.num(G::kMStanDp))}};
     if (cost && (stan != 0 || cenaz != 0))
-      f.emplace_back(kCCenaz, Value(trade::r2(stan != 0 ? card.num(kStanWz) / stan : cenaz)));
+      f.emplace_back(kCCenaz, Value(trade::r2(stan != 0 ? card.num(G::kMStanWz) / stan : cenaz)));
     row.replace(std::move(f));
   }
 }
@@ -174,25 +211,28 @@ PanelData read_panel(Context& cx) {
   store::AreaGuard guard(s);
   if (!trade::is_open(s, "CN") || s.eof("CN")) return p;
   store::ReadHold held(s);  // each index checked once for the panel
-  p.indeks = num(s, "CN", "indeks");
-  p.kod_prod = txt(s, "CN", "kod_prod");
-  const std::string uzup = text::pad_right(txt(s, "CN", "uzup"), 10);
+  using G = GoodsFields;
+  const GoodsFields& g = goods_fields(cx);
+  const store::BoundFields& cn = *g.panel;
+  p.indeks = cn.num(G::kPIndeks);
+  p.kod_prod = cn.txt(G::kPKodProd);
+  const std::string uzup = text::pad_right(cn.txt(G::kPUzup), 10);
   p.layout_letter = text::substr(uzup, 1, 1);
   p.discount_group = text::substr(uzup, 2, 2);
-  p.nazwa = txt(s, "CN", "nazwa");
-  p.nazwa_brd = txt(s, "CN", "nazwa_brd");
-  p.kod_dostaw = txt(s, "CN", "kod_dostaw");
-  p.jedn_miary = txt(s, "CN", "jedn_miary");
-  p.jedn_m2 = txt(s, "CN", "jedn_m2");
-  p.dostawca = num(s, "CN", "dostawca");
-  p.vat = num(s, "CN", "vat");
+  p.nazwa = cn.txt(G::kPNazwa);
+  p.nazwa_brd = cn.txt(G::kPNazwaBrd);
+  p.kod_dostaw = cn.txt(G::kPKodDostaw);
+  p.jedn_miary = cn.txt(G::kPJednMiary);
+  p.jedn_m2 = cn.txt(G::kPJednM2);
+  p.dostawca = cn.num(G::kPDostawca);
+  p.vat = cn.num(G::kPVat);
   p.vat_note = p.vat == -1 ? "(zw)" : p.vat == -2 ? "(np)" : "";
-  p.zestaw = text::alltrim(txt(s, "CN", "zestaw")) == "Z";
-  p.znacznik = num(s, "CN", "znacznik");
-  p.pkwiu = txt(s, "CN", "pkwiu");
-  for (int i = 1; i <= 6; ++i) {
-    if (i > 1) p.info += "\n";
-    p.info += text::alltrim(txt(s, "CN", "info_" + std::to_string(i)));
+  p.zestaw = text::alltrim(cn.txt(G::kPZestaw)) == "Z";
+  p.znacznik = cn.num(G::kPZnacznik);
+  p.pkwiu = cn.txt(G::kPPkwiu);
+  for (size_t i = 0; i < 6; ++i) {
+    if (i > 0) p.info += "\n";
+    p.info += text::alltrim(cn.txt(G::kPInfo1 + i));
   }
   const bool service = uzup[0] == 'U';
   p.service_note = service ? "USŁUGA" : "";
@@ -206,13 +246,13 @@ PanelData read_panel(Context& cx) {
   if (trade::is_open(s, "MG")) {
     shell::lib::RecordGuard keep(s, "MG");
     if (trade::seek_index(s, "MG", p.indeks)) {
+      const store::BoundFields& mg = *g.panel_card;
       p.found = true;
-      p.stan = num(s, "MG", "stan");
-      p.stan_dp = num(s, "MG", "stan_dp");
-      p.cenas = num(s, "MG", "cenas");
-      p.cenab = num(s, "MG", "cenab");
-      p.margin =
-          margin_text(margin_cost(num(s, "MG", "cenaz"), p.stan, num(s, "MG", "stan_wz")), p.cenas);
+      p.stan = mg.num(G::kMStan);
+      p.stan_dp = mg.num(G::kMStanDp);
+      p.cenas = mg.num(G::kMCenas);
+      p.cenab = mg.num(G::kMCenab);
+      p.margin = margin_text(margin_cost(mg.num(G::kMCenaz), p.stan, mg.num(G::kMStanWz)), p.cenas);
     }
   }
   if (!code.empty() && trade::is_open(s, "ODZ")) {
@@ -246,7 +286,7 @@ void build_closure(Context& cx, const std::string& code) {
   {
     shell::lib::RecordGuard keep_cnz(s, "CNZ");
     const GoodsFields& goods = goods_fields(cx);
-    const store::BoundFields cursor = cursor_fields(s, kClosureCursor);
+    const store::BoundFields& cursor = *goods.closure;
     std::vector<std::pair<std::string, Row>> direct;
     if (trade::seek_in(s, "ZAMIEN", 1, Value(code_key(kdp)))) {
       for (; !s.eof("ZAMIEN"); s.skip(1, "ZAMIEN")) {
@@ -280,7 +320,7 @@ void build_closure(Context& cx, const std::string& code) {
       shell::lib::get_in_z(cx, text::rtrim(z));
     }
   }
-  fill_stock(s, kClosureCursor, true);
+  fill_stock(cx, kClosureCursor, true);
   s.go_top(kClosureCursor);
 }
 
@@ -296,7 +336,7 @@ void build_reverse(Context& cx, const std::string& search) {
   {
     shell::lib::RecordGuard keep_cnz(s, "CNZ");
     const GoodsFields& goods = goods_fields(cx);
-    const store::BoundFields cursor = cursor_fields(s, kReverseCursor);
+    const store::BoundFields& cursor = *goods.reverse;
     const trade::RecordFields& card = *goods.card;
     enum { kZKodProdZ, kZKodProd, kZCenaz };
     const trade::RecordFields& links = *goods.links;
@@ -305,9 +345,9 @@ void build_reverse(Context& cx, const std::string& search) {
     // The rows' values by the cursor's field numbers, kept from row to row;
     // with a field missing the bound append reports it.
     constexpr size_t kRowFields = 9, kStockFields = 11;
-    const size_t fields[kStockFields] = {kCKodProdZ, kCNazwaZ, kCIndeks,    kCNazwa,
-                                         kCKodProd,  kCDostawca, kCCenaz,   kCLev,
-                                         kCProducent, kCStan,   kCStanDp};
+    const size_t fields[kStockFields] = {kCKodProdZ,  kCNazwaZ,   kCIndeks, kCNazwa,
+                                         kCKodProd,   kCDostawca, kCCenaz,  kCLev,
+                                         kCProducent, kCStan,     kCStanDp};
     int number[kStockFields];
     bool numbered = cursor.open();
     for (size_t i = 0; i < kStockFields; ++i) {
@@ -338,10 +378,10 @@ void build_reverse(Context& cx, const std::string& search) {
         // The row's stock goes in with it, from the card.
         const bool stock = c.indeks != 0 && card.open() && trade::seek_index(s, "MG", c.indeks);
         if (!numbered) {
-          Row r = {{kCKodProdZ, Value(z)},      {kCNazwaZ, Value(name_z)},
-                   {kCIndeks, Value(c.indeks)}, {kCNazwa, Value(c.nazwa)},
-                   {kCKodProd, Value(first)},   {kCDostawca, Value(c.dostawca)},
-                   {kCCenaz, Value(price)},     {kCLev, Value(0)},
+          Row r = {{kCKodProdZ, Value(z)},           {kCNazwaZ, Value(name_z)},
+                   {kCIndeks, Value(c.indeks)},      {kCNazwa, Value(c.nazwa)},
+                   {kCKodProd, Value(first)},        {kCDostawca, Value(c.dostawca)},
+                   {kCCenaz, Value(price)},          {kCLev, Value(0)},
                    {kCProducent, Value(c.producent)}};
           if (stock) {
             r.emplace_back(kCStan, Value(card.num(0)));

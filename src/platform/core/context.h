@@ -58,19 +58,31 @@ class Context {
   // else the context holds.
   template <class T>
   T& slot() {
-    for (auto& [type, object] : slots_)
-      if (type == typeid(T)) return *static_cast<T*>(object.get());
+    // Found by the type's number: a grid asks for its lookups' slot on every cell.
+    const size_t id = slot_number<T>();
+    if (id < by_number_.size() && by_number_[id]) return *static_cast<T*>(by_number_[id]);
     std::shared_ptr<T> made;
     if constexpr (std::is_constructible_v<T, Context&>)
       made = std::make_shared<T>(*this);
     else
       made = std::make_shared<T>();
     slots_.emplace_back(typeid(T), made);
+    if (by_number_.size() <= id) by_number_.resize(id + 1, nullptr);
+    by_number_[id] = made.get();
     return *made;
   }
 
  private:
+  // Each slot type's number, the same in every context of the process.
+  static size_t next_slot_number();
+  template <class T>
+  static size_t slot_number() {
+    static const size_t n = next_slot_number();
+    return n;
+  }
+
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> slots_;
+  std::vector<void*> by_number_;  // the slots_ objects by their type's number
   std::shared_ptr<Clock> clock_;
   ErrorSink errors_;
   Registry registry_;

@@ -1,10 +1,15 @@
 #include "catalogue/picker/get_tow_window.h"
 
+#include <algorithm>
+
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 
 #include "catalogue/picker/open_named.h"
 #include "platform/core/context.h"
@@ -236,6 +241,18 @@ void GetTowWindow::fit_widths() {
   for (auto [w, n] : chars) {
     const QFontMetrics fm = w->fontMetrics();
     w->setMinimumWidth(fm.horizontalAdvance(QString(n, QChar('n'))) + 2 * fm.averageCharWidth());
+  }
+  // The window fits the screen: the two name fields give up what is too
+  // much (they show the start of a long name, as the list does).
+  QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 16;
+  const int over = sizeHint().width() - (screen->availableGeometry().width() - frame);
+  if (over <= 0) return;
+  for (QLineEdit* w : {ui_->pan_nazwa, ui_->pan_nazwa_brd}) {
+    const QFontMetrics fm = w->fontMetrics();
+    const int least = fm.horizontalAdvance(QString(16, QChar('n')));
+    w->setMinimumWidth(std::max(least, w->minimumWidth() - (over + 1) / 2));
   }
 }
 

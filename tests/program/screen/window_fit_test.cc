@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,7 +19,6 @@
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QDialog>
 #include <algorithm>
 #include <iostream>
 #include <memory>
@@ -217,6 +217,22 @@ TEST_F(WindowFit, EveryWindowClassFitsTheScreenAndShowsItsCaptionsWhole) {
     for (const std::string& c : f.clipped) std::cout << "  clipped " << c << "\n";
   }
   EXPECT_TRUE(faults.empty()) << faults.size() << " windows do not fit or clip a caption";
+}
+
+// The goods picker is wider than the screen as drawn; its name fields give
+// way, so that the clerk sees the whole panel without scrolling the window.
+TEST_F(WindowFit, TheGoodsPickerFitsWithoutScrolling) {
+  const ui::WindowClass* wc = ui::find_window_class(cx_.registry(), "get_tow");
+  ASSERT_NE(wc, nullptr);
+  std::vector<Value> args;
+  QPointer<QWidget> w = wc->make(cx_, args);
+  ASSERT_TRUE(w);
+  w->show();
+  QApplication::processEvents();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("qel_scroll")), nullptr);
+  EXPECT_LE(w->frameGeometry().width(), kScreenWidth);
+  delete w.data();
 }
 
 }  // namespace

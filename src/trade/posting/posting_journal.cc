@@ -682,18 +682,22 @@ class PostingJournal {
     s_.refresh_record(alias);
     // Each field found once: its value before, the entry, the write.
     store::Table& t = *wa->table;
-    std::vector<std::pair<int, Value>> assign;
-    assign.reserve(fields.size());
-    std::string changed;
-    changed.reserve(fields.size() * 40);
+    // The lists of the card before kept for their room: a posting changes
+    // card after card.
+    std::vector<std::pair<int, Value>>& assign = replaced_;
+    assign.resize(fields.size());
+    std::string& changed = changed_;
+    changed.clear();
     NameParts& parts = name_parts(t);
     size_t n = 0;
     for (size_t k = 0; k < fields.size(); ++k) {
       const auto& [name, v] = fields[k];
       const int i = k < at.size() && at[k] >= 0 ? at[k] : t.field_index(name);
       if (i < 0) return s_.replace(alias, fields);  // refused and reported as REPLACE does
-      assign.emplace_back(i, v);
-      const Value before = t.get(i);
+      assign[k].first = i;
+      assign[k].second = v;
+      t.get_into(i, before_);
+      const Value& before = before_;
       const Value after = as_stored(&t.fields()[static_cast<size_t>(i)], v);
       if (same(before, after)) continue;
       change_into(changed, parts.of(static_cast<size_t>(i), name), before, after);
@@ -828,8 +832,13 @@ class PostingJournal {
       shapes.known.push_back(std::move(sh));
       hit = &shapes.known.back();
     }
-    assign_.clear();
-    for (size_t k = 0; k < fields.size(); ++k) assign_.emplace_back(hit->at[k], fields[k].second);
+    // The values copied over those of the last append (a text into the
+    // room of the one before it).
+    assign_.resize(fields.size());
+    for (size_t k = 0; k < fields.size(); ++k) {
+      assign_[k].first = hit->at[k];
+      assign_[k].second = fields[k].second;
+    }
     shape_ = hit;
     return &assign_;
   }
@@ -1238,6 +1247,9 @@ class PostingJournal {
     }
     return k;
   }
+  Value before_;                  // a field's value before a change, its room kept
+  std::vector<std::pair<int, Value>> replaced_;  // the fields of the last replace
+  std::string changed_;                          // its changes as the entry spells them
   const Shape* shape_ = nullptr;  // the one numbered() found last
   std::vector<std::pair<int, Value>> assign_;
 };

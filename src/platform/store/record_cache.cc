@@ -84,7 +84,9 @@ const char* RecordCache::keep(uint32_t recno, const char* rec) {
     if ((singles_used_ + 1) * record_len_ > budget_) return nullptr;  // read again instead
     const size_t chunk = singles_used_ / kSinglesPerChunk;
     if (chunk == single_chunks_.size())
-      single_chunks_.push_back(std::make_unique<char[]>(kSinglesPerChunk * record_len_));
+      // Not cleared: each record is copied in before it is read.
+      single_chunks_.push_back(
+          std::make_unique_for_overwrite<char[]>(kSinglesPerChunk * record_len_));
     const uint32_t index = static_cast<uint32_t>(singles_used_++);
     at = single_at(index);
     // A copy let go of keeps its entry, which takes the new one.
@@ -175,7 +177,7 @@ char* RecordCache::fill(const Span& span) {
   if (span.run) {
     const uint32_t want = span.n * record_len_;
     if (run_size_ < want) {
-      run_ = std::make_unique<char[]>(want);
+      run_ = std::make_unique_for_overwrite<char[]>(want);
       run_size_ = want;
     }
     run_n_ = 0;
@@ -225,7 +227,7 @@ RecordCache::Slot& RecordCache::take_slot() {
   if (slots_.size() < most) {
     if (slots_.capacity() < most) slots_.reserve(most);  // never moved: last_ points in
     slots_.emplace_back();
-    slots_.back().data = std::make_unique<char[]>(block_bytes);
+    slots_.back().data = std::make_unique_for_overwrite<char[]>(block_bytes);
     return slots_.back();
   }
   // Second chance: a block read since the hand last passed stays once more.

@@ -152,6 +152,39 @@ store::BoundFields bind_dok(store::Session& s) {
                  "cena_dew_d", "cena_dew_h", "cena_dew_t", "wal_dew_d", "wal_dew_h", "wal_dew_t"});
 }
 
+// A list of fields and values appended line after line: the names stay,
+// each value is put in its place (its room kept), the names given again are
+// not copied while they are the same texts.
+class LineFields {
+ public:
+  LineFields& put(const char* name, Value v) {
+    if (n_ == f_.size()) {
+      f_.emplace_back(name, std::move(v));
+      given_.push_back(name);
+    } else {
+      if (given_[n_] != name) {
+        f_[n_].first = name;
+        given_[n_] = name;
+      }
+      f_[n_].second = std::move(v);
+    }
+    ++n_;
+    return *this;
+  }
+  // The list put since the last one.
+  const Fields& done() {
+    f_.resize(n_);
+    given_.resize(n_);
+    n_ = 0;
+    return f_;
+  }
+
+ private:
+  Fields f_;
+  std::vector<const char*> given_;
+  size_t n_ = 0;
+};
+
 struct Step {
   Context& cx;
   store::Session& s;
@@ -160,6 +193,7 @@ struct Step {
   const char* goods;
   const store::BoundFields* dok = nullptr;  // while the lines are posted
   const store::BoundFields* mg = nullptr;   // MG's indeks and stan, the same
+  LineFields obr = {}, dsp = {};            // a turnover line's and a batch's
 };
 
 // Stock check of issues (RW, DW; not on a target leg).
@@ -232,35 +266,32 @@ void turnover_line(Step& st, double ind, double il, bool service, const std::str
   const store::BoundFields& dok = *st.dok;
   const double cz = dok.num(kCenaz), cr = dok.num(kCenar);
   const double cs = dok.num(kCenas), ct = dok.num(kCenat);
-  // Room for the stock too: the list is not moved when it comes.
-  Fields obr;
-  obr.reserve(20);
-  obr = {{"indeks", Value(ind, 0)},
-         {"ilosc", Value(il, 3)},
-         {"vat", Value(dok.num(kVat), 0)},
-         {"rodzaj", Value(st.d.sk)},
-         {"data", Value(st.d.dt)},
-         {"num_ewid", Value(st.p.ne, 0)},
-         {"time_rej", Value(st.d.tm)},
-         {"cenaz", Value(cz, 4)},
-         {"cenar", Value(cr, 4)},
-         {"cenas", Value(cs, 4)},
-         {"cenat", Value(ct, 4)},
-         {"waluta", Value(dok.txt(kWaluta))},
-         {"kontrahent", Value(st.d.ktr, 0)},
-         {"data_waz", dok.val(kDataWaz)},
-         {"kontr_nr", Value(dok.num(kKontrNr), 0)},
-         {"kontr_dt", dok.val(kKontrDt)},
-         {"kontr_kat", Value(kat)},
-         {"status", Value(status == "U" ? "U" : "")},
-         {"licz_porz", Value(++st.p.lp)}};
+  LineFields& obr = st.obr;
+  obr.put("indeks", Value(ind, 0))
+      .put("ilosc", Value(il, 3))
+      .put("vat", Value(dok.num(kVat), 0))
+      .put("rodzaj", Value(st.d.sk))
+      .put("data", Value(st.d.dt))
+      .put("num_ewid", Value(st.p.ne, 0))
+      .put("time_rej", Value(st.d.tm))
+      .put("cenaz", Value(cz, 4))
+      .put("cenar", Value(cr, 4))
+      .put("cenas", Value(cs, 4))
+      .put("cenat", Value(ct, 4))
+      .put("waluta", Value(dok.txt(kWaluta)))
+      .put("kontrahent", Value(st.d.ktr, 0))
+      .put("data_waz", dok.val(kDataWaz))
+      .put("kontr_nr", Value(dok.num(kKontrNr), 0))
+      .put("kontr_dt", dok.val(kKontrDt))
+      .put("kontr_kat", Value(kat))
+      .put("status", Value(status == "U" ? "U" : ""))
+      .put("licz_porz", Value(++st.p.lp));
   // The card the line was just posted to is where its stock card step left
   // MG: its stock is read there, not sought again.
   const store::BoundFields& mg = *st.mg;
   const bool on_card = !s.eof("MG") && s.recno("MG") != 0 && mg.num(0) == ind;
-  if (!service && (on_card || trade::seek_index(s, "MG", ind)))
-    obr.push_back({"stan", Value(mg.num(1), 3)});
-  trade::post_append(st.cx, "OBR", obr);
+  if (!service && (on_card || trade::seek_index(s, "MG", ind))) obr.put("stan", Value(mg.num(1), 3));
+  trade::post_append(st.cx, "OBR", obr.done());
 }
 
 // A purchase line: the supplier of cheaper goods and the delivery batch.
@@ -274,24 +305,25 @@ void purchase_batch(Step& st, double ind, double il, bool service, const std::st
     trade::post_replace(st.cx, st.goods, {{"dostawca", Value(st.d.ktr, 0)}});
   if (il <= 0 || st.d.target) return;
   trade::post_append(st.cx, "DSP",
-                     {{"num_ewid", Value(st.p.ne, 0)},
-                      {"data", Value(st.d.dt)},
-                      {"z_dnia", Value(st.d.datas)},
-                      {"dostawca", Value(st.d.ktr, 0)},
-                      {"indeks", Value(ind, 0)},
-                      {"weszlo", Value(il, 3)},
-                      {"weszlo_l", Value(il, 3)},
-                      {"stan", Value(il, 3)},
-                      {"stan_l", Value(il, 3)},
-                      {"cenaz", Value(cz, 4)},
-                      {"seria", Value(dok.txt(kSeria))},
-                      {"taryfa", Value(dok.txt(kTaryfa))},
-                      {"kraj", Value(dok.txt(kKraj))},
-                      {"kontr_nr", Value(dok.num(kKontrNr), 0)},
-                      {"kontr_dt", dok.val(kKontrDt)},
-                      {"kontr_kat", Value(kat)},
-                      {"lokal", Value(dok.txt(kLokal))},
-                      {"time_rej", Value(st.d.tm)}});
+                     st.dsp.put("num_ewid", Value(st.p.ne, 0))
+                         .put("data", Value(st.d.dt))
+                         .put("z_dnia", Value(st.d.datas))
+                         .put("dostawca", Value(st.d.ktr, 0))
+                         .put("indeks", Value(ind, 0))
+                         .put("weszlo", Value(il, 3))
+                         .put("weszlo_l", Value(il, 3))
+                         .put("stan", Value(il, 3))
+                         .put("stan_l", Value(il, 3))
+                         .put("cenaz", Value(cz, 4))
+                         .put("seria", Value(dok.txt(kSeria)))
+                         .put("taryfa", Value(dok.txt(kTaryfa)))
+                         .put("kraj", Value(dok.txt(kKraj)))
+                         .put("kontr_nr", Value(dok.num(kKontrNr), 0))
+                         .put("kontr_dt", dok.val(kKontrDt))
+                         .put("kontr_kat", Value(kat))
+                         .put("lokal", Value(dok.txt(kLokal)))
+                         .put("time_rej", Value(st.d.tm))
+                         .done());
 }
 
 void serial_number(Step& st, double ind, double il0) {

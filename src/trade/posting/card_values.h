@@ -4,6 +4,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -17,16 +18,17 @@ namespace qel::trade {
 class CardValues {
  public:
   explicit CardValues(store::Session& s, std::string alias = "MG")
-      : s_(s), alias_(std::move(alias)) {
+      : s_(s), alias_(std::move(alias)), ns_(names()) {
     v_.reserve(32);
     order_.reserve(32);
   }
   double operator[](std::string_view f) { return slot(f).v; }
   void set(std::string_view f, double x) {
-    if (Slot* k = find(f))
+    const uint16_t n = name_of(f);
+    if (Slot* k = find(n))
       k->v = x;
     else
-      put(Slot{std::string(f), number(f), x});
+      put(Slot{n, number(n), x});
   }
   void add(std::string_view f, double x) { slot(f).v += x; }
   void add_all(std::initializer_list<const char*> fs, double x) {
@@ -36,7 +38,7 @@ class CardValues {
   Fields fields() const {
     Fields out;
     out.reserve(v_.size());
-    for (uint16_t i : order_) out.emplace_back(v_[i].name, Value(v_[i].v));
+    for (uint16_t i : order_) out.emplace_back(ns_.e[v_[i].name].name, Value(v_[i].v));
     return out;
   }
   // The field numbers of fields(), in its order (-1: not known, to be found
@@ -52,76 +54,121 @@ class CardValues {
  private:
   static constexpr int kUnknown = -2;
   struct Slot {
-    std::string name;
-    int at;  // the field's number in the table, -1 when it has none
+    uint16_t name;  // in names()
+    int at;         // the field's number in the table, -1 when it has none
     double v;
   };
-  // A card's posting touches some thirty fields: a plain list, looked
-  // through, costs less than a tree of them; handed out in name order.
-  Slot* find(std::string_view f) {
-    for (Slot& k : v_)
-      if (k.name == f) return &k;
+  // Every name a card's posting has asked for in this thread, with the
+  // field's number in the table and area it was last found in. A posting
+  // asks for the same thirty names in the same order card after card: the
+  // order is kept too (seq), and each name asked for is first compared
+  // with the one expected there.
+  struct Name {
+    std::string name;
+    uint32_t rank = 0;  // its place in name order among all the names
+    uint64_t layout = 0;
+    int area = 0;
+    int at = kUnknown;
+  };
+  struct Names {
+    std::vector<Name> e;
+    std::vector<uint16_t> seq;  // the names in the order the last card asked for them
+  };
+  static Names& names() {
+    static thread_local Names n;
+    return n;
+  }
+  static constexpr size_t kSeq = 256;
+
+  uint16_t name_of(std::string_view f) {
+    Names& ns = ns_;
+    if (pos_ < ns.seq.size()) {
+      const uint16_t n = ns.seq[pos_];
+      if (ns.e[n].name == f) {
+        ++pos_;
+        return n;
+      }
+    }
+    uint16_t n = 0;
+    while (n < ns.e.size() && ns.e[n].name != f) ++n;
+    if (n == ns.e.size()) {
+      ns.e.push_back(Name{std::string(f)});
+      // Ranks in name order, made again for all: a new name is rare.
+      std::vector<uint16_t> all(ns.e.size());
+      for (size_t k = 0; k < all.size(); ++k) all[k] = static_cast<uint16_t>(k);
+      std::sort(all.begin(), all.end(),
+                [&](uint16_t a, uint16_t b) { return ns.e[a].name < ns.e[b].name; });
+      for (size_t k = 0; k < all.size(); ++k) ns.e[all[k]].rank = static_cast<uint32_t>(k);
+    }
+    // The order asked for from here on is this card's.
+    if (pos_ < kSeq) {
+      ns.seq.resize(pos_);
+      ns.seq.push_back(n);
+      ++pos_;
+    }
+    return n;
+  }
+  Slot* find(uint16_t n) {
+    if (n < slot_of_.size() && slot_of_[n] >= 0) return &v_[static_cast<size_t>(slot_of_[n])];
     return nullptr;
   }
   Slot& put(Slot k) {
-    // Its place in name order kept as an index: no slot moves.
-    auto at = std::lower_bound(order_.begin(), order_.end(), k.name,
-                               [&](uint16_t i, const std::string& n) { return v_[i].name < n; });
+    if (slot_of_.size() <= k.name) slot_of_.resize(ns_.e.size(), -1);
+    slot_of_[k.name] = static_cast<int16_t>(v_.size());
+    // Its place in name order kept as an index: no slot moves. A name
+    // added meanwhile moves the ranks but not their order.
+    const uint32_t rank = ns_.e[k.name].rank;
+    auto at = std::lower_bound(order_.begin(), order_.end(), rank,
+                               [&](uint16_t i, uint32_t r) { return ns_.e[v_[i].name].rank < r; });
     order_.insert(at, static_cast<uint16_t>(v_.size()));
-    v_.push_back(std::move(k));
+    v_.push_back(k);
     return v_.back();
   }
   Slot& slot(std::string_view f) {
-    if (Slot* k = find(f)) return *k;
-    return put(read(f));
+    const uint16_t n = name_of(f);
+    if (Slot* k = find(n)) return *k;
+    return put(read(n));
+  }
+  store::WorkArea* area() {
+    if (area_ == 0) area_ = s_.area_of(alias_);  // the alias looked up once
+    return area_ > 0 ? s_.area(area_) : nullptr;
   }
   // The field of the current record as num() reads it (0 when not there),
   // its number found once.
-  Slot read(std::string_view f) {
-    if (area_ == 0) area_ = s_.area_of(alias_);  // the alias looked up once
-    store::WorkArea* wa = area_ > 0 ? s_.area(area_) : nullptr;
-    if (!wa) return {std::string(f), kUnknown, 0};
-    const int at = number_of(*wa, f);
-    if (at < 0 || wa->eof || wa->table->recno() == 0) return {std::string(f), at, 0};
+  Slot read(uint16_t n) {
+    store::WorkArea* wa = area();
+    if (!wa) return {n, kUnknown, 0};
+    const int at = number_of(*wa, n);
+    if (at < 0 || wa->eof || wa->table->recno() == 0) return {n, at, 0};
     wa->table->get_into(at, got_);
-    return {std::string(f), at, got_.number()};
+    return {n, at, got_.number()};
   }
   // The field's number without reading it (a value set, not added to).
-  int number(std::string_view f) {
-    if (area_ == 0) area_ = s_.area_of(alias_);
-    store::WorkArea* wa = area_ > 0 ? s_.area(area_) : nullptr;
-    return wa ? number_of(*wa, f) : kUnknown;
+  int number(uint16_t n) {
+    store::WorkArea* wa = area();
+    return wa ? number_of(*wa, n) : kUnknown;
   }
-  // A posting reads the same fields of its cards in the same order card
-  // after card: their numbers are kept, in that order, while the tables
-  // open stay as they are (the session's layout) and the alias in its area.
-  int number_of(store::WorkArea& wa, std::string_view f) {
-    struct Known {
-      uint64_t layout = 0;
-      int area = 0;
-      std::vector<std::pair<std::string, int>> at;
-    };
-    static thread_local Known known;
-    if (known.layout != s_.layout() || known.area != area_) known = {s_.layout(), area_, {}};
-    if (next_ < known.at.size() && known.at[next_].first == f) return known.at[next_++].second;
-    for (size_t k = 0; k < known.at.size(); ++k)
-      if (known.at[k].first == f) {
-        next_ = k + 1;
-        return known.at[k].second;
-      }
-    const int at = wa.table->field_index(f);
-    if (known.at.size() < 64) known.at.emplace_back(std::string(f), at);
-    next_ = known.at.size();
-    return at;
+  // Kept while the tables open stay as they are (the session's layout) and
+  // the alias in its area.
+  int number_of(store::WorkArea& wa, uint16_t n) {
+    Name& e = ns_.e[n];
+    if (e.layout != s_.layout() || e.area != area_) {
+      e.at = wa.table->field_index(e.name);
+      e.layout = s_.layout();
+      e.area = area_;
+    }
+    return e.at;
   }
 
   store::Session& s_;
   std::string alias_;
   int area_ = 0;
-  size_t next_ = 0;  // where the next field read is expected among the numbers kept
+  Names& ns_;
+  size_t pos_ = 0;  // how many names this card has asked for
   std::vector<Slot> v_;
-  std::vector<uint16_t> order_;  // v_ by name
-  Value got_;                    // the last field read, its room kept
+  std::vector<uint16_t> order_;   // v_ by name
+  std::vector<int16_t> slot_of_;  // by name, the slot in v_ (-1: none)
+  Value got_;                     // the last field read, its room kept
 };
 
 // The closing step of a posting on the stock card: the fields rounded as the

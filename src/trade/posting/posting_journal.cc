@@ -107,86 +107,140 @@ std::vector<std::string> split(const std::string& line) {
   return out;
 }
 
-// DTOS() without a format call: a card's posting writes two dates a line,
-// a turnover line or a batch three or four, most of them blank.
-std::string date_text(const Date& d) {
+// DTOS() without a format call, at `at` (8 bytes): a card's posting writes
+// two dates a line, a turnover line or a batch three or four, most of them
+// blank.
+char* date_at(char* at, const Date& d) {
   if (d.empty()) {
     static const std::string blank = Date().dtos();
-    return blank;
+    std::memcpy(at, blank.data(), blank.size());
+    return at + blank.size();
+  }
+  // A posting's dates are nearly all the same one or two: the last one's
+  // digits are kept.
+  static thread_local Date last;
+  static thread_local char last_text[8];
+  if (d == last) {
+    std::memcpy(at, last_text, 8);
+    return at + 8;
   }
   int y, m, dd;
   d.ymd(y, m, dd);
-  if (y < 0 || y > 9999) return d.dtos();
-  std::string out(8, '0');
-  for (int i = 3; i >= 0; --i, y /= 10)
-    out[static_cast<size_t>(i)] = static_cast<char>('0' + y % 10);
-  out[4] = static_cast<char>('0' + m / 10);
-  out[5] = static_cast<char>('0' + m % 10);
-  out[6] = static_cast<char>('0' + dd / 10);
-  out[7] = static_cast<char>('0' + dd % 10);
-  return out;
+  if (y < 0 || y > 9999) {
+    const std::string t = d.dtos();
+    std::memcpy(at, t.data(), t.size());
+    return at + t.size();
+  }
+  for (int i = 3; i >= 0; --i, y /= 10) at[i] = static_cast<char>('0' + y % 10);
+  at[4] = static_cast<char>('0' + m / 10);
+  at[5] = static_cast<char>('0' + m % 10);
+  at[6] = static_cast<char>('0' + dd / 10);
+  at[7] = static_cast<char>('0' + dd % 10);
+  last = d;
+  std::memcpy(last_text, at, 8);
+  return at + 8;
 }
 
 // The shortest text that reads back as the same double, as std::to_chars
-// gives it; a whole number (most of what a posting writes) spelled out
-// directly when its plain digits are that text.
-void number_into(std::string& out, double x) {
-  char b[40];
+// gives it, at `at` (room for 40); a whole number (most of what a posting
+// writes) spelled out directly when its plain digits are that text.
+char* number_at(char* at, double x) {
   if (std::fabs(x) < 1e15 && x == std::trunc(x)) {
+    char b[24];
     uint64_t n = static_cast<uint64_t>(std::fabs(x));
-    char* end = b + sizeof b;
-    char* at = end;
+    char* const end = b + sizeof b;
+    char* d = end;
     do {
-      *--at = static_cast<char>('0' + n % 10);
+      *--d = static_cast<char>('0' + n % 10);
       n /= 10;
     } while (n);
-    const size_t digits = static_cast<size_t>(end - at);
+    const size_t digits = static_cast<size_t>(end - d);
     size_t significant = digits;
-    while (significant > 1 && at[significant - 1] == '0') --significant;
+    while (significant > 1 && d[significant - 1] == '0') --significant;
     // to_chars takes the shorter of the plain and the exponent form
     // (d.ddde+XX), the plain one on a tie.
     const size_t exponent_form = significant + (significant > 1 ? 1 : 0) + 4;
     if (digits <= exponent_form) {
-      if (std::signbit(x)) out += '-';
-      out.append(at, digits);
-      return;
+      if (std::signbit(x)) *at++ = '-';
+      std::memcpy(at, d, digits);
+      return at + digits;
     }
   }
-  const auto r = std::to_chars(b, b + sizeof b, x);
-  out.append(b, r.ptr);
+  return std::to_chars(at, at + 40, x).ptr;
+}
+
+// A value other than text as the journal spells it (its kind, then the
+// value) at `at`, room for kScalarRoom; text: nullptr.
+constexpr size_t kScalarRoom = 64;
+char* scalar_at(char* at, const Value& v) {
+  if (v.is_number()) {
+    *at = 'N';
+    return number_at(at + 1, v.number());
+  }
+  if (v.is_text()) return nullptr;
+  if (v.is_date()) {
+    *at = 'D';
+    return date_at(at + 1, v.date());
+  }
+  if (v.is_datetime()) {
+    *at++ = 'T';
+    at = date_at(at, v.datetime().date());
+    *at++ = '/';
+    return std::to_chars(at, at + 16, v.datetime().msecs()).ptr;
+  }
+  if (v.is_logical()) {
+    *at++ = 'L';
+    *at++ = v.logical() ? 'T' : 'F';
+    return at;
+  }
+  *at = '0';
+  return at + 1;
 }
 
 // A value's journal text (its kind, then the value), escaped, added to `out`.
 void encode_into(std::string& out, const Value& v) {
-  char b[40];
-  if (v.is_number()) {
-    out += 'N';
-    number_into(out, v.number());
+  char b[kScalarRoom];
+  if (char* e = scalar_at(b, v)) {
+    out.append(b, static_cast<size_t>(e - b));
     return;
   }
-  if (v.is_text()) {
-    out += 'C';
-    escape_into(out, v.text());
-    return;
+  out += 'C';
+  escape_into(out, v.text());
+}
+
+// `part` (a field's name as an entry spells it) and the value after it,
+// added to `out` in one piece when the value is not text.
+void named_into(std::string& out, std::string_view part, const Value& v) {
+  char b[kScalarRoom + 32];
+  if (part.size() <= 32) {
+    std::memcpy(b, part.data(), part.size());
+    if (char* e = scalar_at(b + part.size(), v)) {
+      out.append(b, static_cast<size_t>(e - b));
+      return;
+    }
   }
-  if (v.is_date()) {
-    out += 'D';
-    out += date_text(v.date());
-    return;
+  out += part;
+  encode_into(out, v);
+}
+
+// The same with the value before and after it, a tab between them.
+void change_into(std::string& out, std::string_view part, const Value& before,
+                 const Value& after) {
+  char b[2 * kScalarRoom + 40];
+  if (part.size() <= 32) {
+    std::memcpy(b, part.data(), part.size());
+    if (char* e = scalar_at(b + part.size(), before)) {
+      *e++ = '\t';
+      if (char* f = scalar_at(e, after)) {
+        out.append(b, static_cast<size_t>(f - b));
+        return;
+      }
+    }
   }
-  if (v.is_datetime()) {
-    out += 'T';
-    out += date_text(v.datetime().date());
-    out += '/';
-    const auto r = std::to_chars(b, b + sizeof b, v.datetime().msecs());
-    out.append(b, r.ptr);
-    return;
-  }
-  if (v.is_logical()) {
-    out += v.logical() ? "LT" : "LF";
-    return;
-  }
-  out += '0';
+  out += part;
+  encode_into(out, before);
+  out += '\t';
+  encode_into(out, after);
 }
 
 // An entry built in one string with its room taken at once: a posting
@@ -217,6 +271,11 @@ class EntryText {
   // A value after a part that ends in its tab.
   EntryText& bare(const Value& v) {
     encode_into(out_, v);
+    return *this;
+  }
+  // A value after its name's part (which ends in its tab).
+  EntryText& named(std::string_view part, const Value& v) {
+    named_into(out_, part, v);
     return *this;
   }
   EntryText& raw(std::string_view x) {
@@ -623,24 +682,25 @@ class PostingJournal {
     s_.refresh_record(alias);
     // Each field found once: its value before, the entry, the write.
     store::Table& t = *wa->table;
-    std::vector<std::pair<int, Value>> assign;
-    assign.reserve(fields.size());
-    std::string changed;
-    changed.reserve(fields.size() * 40);
+    // The lists of the card before kept for their room: a posting changes
+    // card after card.
+    std::vector<std::pair<int, Value>>& assign = replaced_;
+    assign.resize(fields.size());
+    std::string& changed = changed_;
+    changed.clear();
     NameParts& parts = name_parts(t);
     size_t n = 0;
     for (size_t k = 0; k < fields.size(); ++k) {
       const auto& [name, v] = fields[k];
       const int i = k < at.size() && at[k] >= 0 ? at[k] : t.field_index(name);
       if (i < 0) return s_.replace(alias, fields);  // refused and reported as REPLACE does
-      assign.emplace_back(i, v);
-      const Value before = t.get(i);
+      assign[k].first = i;
+      assign[k].second = v;
+      t.get_into(i, before_);
+      const Value& before = before_;
       const Value after = as_stored(&t.fields()[static_cast<size_t>(i)], v);
       if (same(before, after)) continue;
-      changed += parts.of(static_cast<size_t>(i), name);
-      encode_into(changed, before);
-      changed += '\t';
-      encode_into(changed, after);
+      change_into(changed, parts.of(static_cast<size_t>(i), name), before, after);
       ++n;
     }
     if (n > 0 && !write_line(EntryText('R', changed.size() + rel.size() + 48)
@@ -772,8 +832,13 @@ class PostingJournal {
       shapes.known.push_back(std::move(sh));
       hit = &shapes.known.back();
     }
-    assign_.clear();
-    for (size_t k = 0; k < fields.size(); ++k) assign_.emplace_back(hit->at[k], fields[k].second);
+    // The values copied over those of the last append (a text into the
+    // room of the one before it).
+    assign_.resize(fields.size());
+    for (size_t k = 0; k < fields.size(); ++k) {
+      assign_[k].first = hit->at[k];
+      assign_[k].second = fields[k].second;
+    }
     shape_ = hit;
     return &assign_;
   }
@@ -998,7 +1063,7 @@ class PostingJournal {
     EntryText e('A', rel.size() + 32 + (values ? values->size() * 40 : 0));
     e.part(alias).part(rel).count(recno);
     if (values && names && names->size() == values->size()) {
-      for (size_t k = 0; k < values->size(); ++k) e.raw((*names)[k]).bare((*values)[k].second);
+      for (size_t k = 0; k < values->size(); ++k) e.named((*names)[k], (*values)[k].second);
     } else if (values) {
       for (const auto& [name, v] : *values) e.part(name).value(v);
     }
@@ -1182,6 +1247,9 @@ class PostingJournal {
     }
     return k;
   }
+  Value before_;                  // a field's value before a change, its room kept
+  std::vector<std::pair<int, Value>> replaced_;  // the fields of the last replace
+  std::string changed_;                          // its changes as the entry spells them
   const Shape* shape_ = nullptr;  // the one numbered() found last
   std::vector<std::pair<int, Value>> assign_;
 };

@@ -810,10 +810,12 @@ void IndexSet::repair_keys(uint32_t recno, std::string_view before, std::string_
   if (const char* p = t_.in_memory(recno)) {
     now.assign(p, t_.record_length());
   } else {
+    // Read through the table, which is left on the record it was on.
     const uint32_t at = t_.recno();
-    if (!t_.read(recno)) return;
-    now.assign(t_.raw());
-    if (at != 0 && at != recno) t_.read(at);
+    const bool read = t_.read(recno);
+    if (read) now.assign(t_.raw());
+    if (at != recno) t_.read(at);
+    if (!read) return;
   }
   last_recno_ = 0;
   for (int n = 1; n <= count(); ++n) {

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -242,18 +243,30 @@ void GetTowWindow::fit_widths() {
     const QFontMetrics fm = w->fontMetrics();
     w->setMinimumWidth(fm.horizontalAdvance(QString(n, QChar('n'))) + 2 * fm.averageCharWidth());
   }
-  // The window fits the screen: the two name fields give up what is too
-  // much (they show the start of a long name, as the list does).
+  // The window fits the screen: the second name's field, then the name's,
+  // give up what is too much (they show the start of a long name, as the
+  // list does). On a screen too small for that the window scrolls as drawn.
   QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
+  if (!screen || !layout()) return;
   const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 16;
-  const int over = sizeHint().width() - (screen->availableGeometry().width() - frame);
-  if (over <= 0) return;
-  for (QLineEdit* w : {ui_->pan_nazwa, ui_->pan_nazwa_brd}) {
-    const QFontMetrics fm = w->fontMetrics();
-    const int least = fm.horizontalAdvance(QString(16, QChar('n')));
-    w->setMinimumWidth(std::max(least, w->minimumWidth() - (over + 1) / 2));
+  const int room = screen->availableGeometry().width() - frame;
+  const auto over = [&] {
+    // Every layout's hint again: a nested one keeps its own.
+    for (QLayout* l : findChildren<QLayout*>()) l->invalidate();
+    layout()->invalidate();
+    return sizeHint().width() - room;
+  };
+  QLineEdit* const fields[] = {ui_->pan_nazwa_brd, ui_->pan_nazwa};
+  const int drawn[] = {fields[0]->minimumWidth(), fields[1]->minimumWidth()};
+  for (QLineEdit* w : fields) {
+    const int o = over();
+    if (o <= 0) return;
+    const int least = w->fontMetrics().horizontalAdvance(QString(16, QChar('n')));
+    w->setMinimumWidth(std::max(least, w->minimumWidth() - o));
   }
+  if (over() <= 0) return;
+  for (int i = 0; i < 2; ++i) fields[i]->setMinimumWidth(drawn[i]);
+  over();
 }
 
 ui::TextBox* GetTowWindow::search_box() const {

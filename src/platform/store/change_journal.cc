@@ -48,8 +48,7 @@ void ChangeJournal::map_list() {
   const uint64_t end = at + 16 + kListCap * entry_size();
   // A slot far into the file is written as a file: it would map too much.
   if (end > kListMapMost || !list_file_.maps_coherently() || !list_file_.extend(end)) return;
-  list_map_ = list_file_.map(end, true);
-  if (list_map_) list_at_ = list_map_ + at;
+  if (char* p = list_file_.map(end, true)) list_at_ = p + at;
 }
 
 bool ChangeJournal::write_list(uint64_t at, const void* data, size_t n) {
@@ -57,7 +56,7 @@ bool ChangeJournal::write_list(uint64_t at, const void* data, size_t n) {
     std::memcpy(list_at_ + (at - list_offset(static_cast<uint32_t>(slot_))), data, n);
     if (!list_file_.map_cut()) return true;
     list_file_.unmap();  // cut short behind our back: written as a file from now on
-    list_at_ = list_map_ = nullptr;
+    list_at_ = nullptr;
   }
   return list_file_.write_at(at, data, n);
 }
@@ -78,7 +77,7 @@ void ChangeJournal::write_entry(uint64_t at, uint32_t recno, std::string_view be
     std::memcpy(e + 8, head + 8, 8);
     if (!list_file_.map_cut()) return ++listed_, void();
     list_file_.unmap();
-    list_at_ = list_map_ = nullptr;
+    list_at_ = nullptr;
   }
   std::string e(entry_size(), '\0');
   std::memcpy(e.data(), head, sizeof head);
@@ -103,18 +102,10 @@ bool ChangeJournal::open_list() {
                    (static_cast<uint64_t>(::getpid()) << 20);
   }
   if (++list_number_ == 0) ++list_number_;
-  // Counted before its head is out: a kill between leaves only a look for
-  // nothing at the next lock.
-  const uint32_t open = lists_open();
-  counted_ = set_lists_open(open + 1);
   char head[16] = {};
   put_le64(head, list_number_);
   put_le32(head + 8, record_len_);
-  if (!write_list(list_offset(static_cast<uint32_t>(slot_)), head, sizeof head)) {
-    if (counted_) set_lists_open(open);
-    counted_ = false;
-    return false;
-  }
+  if (!write_list(list_offset(static_cast<uint32_t>(slot_)), head, sizeof head)) return false;
   list_written_ = true;
   listing_ = true;
   last_open_ = false;
@@ -132,52 +123,6 @@ void ChangeJournal::close_list() {
   const char zero[8] = {};
   write_list(list_offset(static_cast<uint32_t>(slot_)), zero, sizeof zero);
   list_written_ = false;
-  if (counted_) {
-    const uint32_t open = lists_open();
-    set_lists_open(open > 0 ? open - 1 : 0);
-    counted_ = false;
-  }
-}
-
-bool ChangeJournal::lists_head() {
-  if (list_map_) return true;
-  if (!list_file_.is_open()) {
-    std::error_code ec;
-    if (!std::filesystem::exists(list_path_, ec) || !open_list_file()) return false;
-  }
-  // The head alone in a mapping until our own list maps more.
-  if (list_file_.maps_coherently() && list_file_.extend(kListsHead))
-    list_map_ = list_file_.map(kListsHead, true);
-  return true;
-}
-
-uint32_t ChangeJournal::lists_open() {
-  if (!lists_head()) return 0;
-  if (list_map_ && !list_file_.map_cut()) return get_le32(list_map_);
-  if (list_map_) {
-    list_file_.unmap();
-    list_at_ = list_map_ = nullptr;
-  }
-  char n[4];
-  return list_file_.read_at(0, n, sizeof n) ? get_le32(n) : 0;
-}
-
-bool ChangeJournal::set_lists_open(uint32_t n) {
-  char b[4];
-  put_le32(b, n);
-  if (!lists_head()) return false;
-  if (list_map_) {
-    std::memcpy(list_map_, b, sizeof b);
-    if (!list_file_.map_cut()) return true;
-    list_file_.unmap();
-    list_at_ = list_map_ = nullptr;
-  }
-  return list_file_.write_at(0, b, sizeof b);
-}
-
-void ChangeJournal::recover_left(const Repair& repair) {
-  if (listing_ || lists_open() == 0) return;
-  set_lists_open(recover(repair));
 }
 
 bool ChangeJournal::open_file() {
@@ -261,9 +206,9 @@ void ChangeJournal::end() {
   last_open_ = false;
 }
 
-uint32_t ChangeJournal::recover(const Repair& repair) {
+void ChangeJournal::recover(const Repair& repair) {
   std::error_code ec;
-  if (!std::filesystem::exists(path_, ec) || !open_file()) return 0;
+  if (!std::filesystem::exists(path_, ec) || !open_file()) return;
   const uint64_t size = file_.size();
   std::string slot(slot_size_, '\0');
   for (uint32_t k = 0; k < kSlots && slot_offset(k) + slot_size_ <= size; ++k) {
@@ -281,21 +226,19 @@ uint32_t ChangeJournal::recover(const Repair& repair) {
     }
     file_.unlock(kLockBase + k, 1);
   }
-  if (!std::filesystem::exists(list_path_, ec) || !open_list_file()) return 0;
+  if (!std::filesystem::exists(list_path_, ec) || !open_list_file()) return;
   const uint64_t list_size = list_file_.size();
-  uint32_t open = listing_ ? 1 : 0;
   for (uint32_t k = 0; k < kSlots && list_offset(k) + 16 <= list_size; ++k)
-    if (static_cast<int64_t>(k) != slot_) open += recover_list(k, repair);
-  return open;
+    if (static_cast<int64_t>(k) != slot_) recover_list(k, repair);
 }
 
-bool ChangeJournal::recover_list(uint32_t k, const Repair& repair) {
+void ChangeJournal::recover_list(uint32_t k, const Repair& repair) {
   char head[16];
   if (!list_file_.read_at(list_offset(k), head, sizeof head) || get_le64(head) == 0 ||
       get_le32(head + 8) != record_len_)
-    return false;
+    return;
   // The slot's lock is the list's: its station is at work, or died.
-  if (!file_.try_lock(kLockBase + k, 1, true)) return true;
+  if (!file_.try_lock(kLockBase + k, 1, true)) return;
   if (list_file_.read_at(list_offset(k), head, sizeof head) && get_le64(head) != 0) {
     const uint64_t number = get_le64(head);
     std::string e(entry_size(), '\0');
@@ -312,7 +255,6 @@ bool ChangeJournal::recover_list(uint32_t k, const Repair& repair) {
     list_file_.write_at(list_offset(k), zero, sizeof zero);
   }
   file_.unlock(kLockBase + k, 1);
-  return false;
 }
 
 }  // namespace qel::store

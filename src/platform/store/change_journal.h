@@ -26,11 +26,6 @@
 //   (written once per slice, see cdx/node_store.h), so a station killed in
 //   between leaves every one of them to be put right. Entries carry the
 //   list's number, so those of an older list are never taken for its own.
-// - Lists are opened and closed only under the table's whole-table lock,
-//   and the list file's head counts the lists open. A station taking that
-//   lock with the table already open reads the count (from a mapping, no
-//   system call): anything but 0 is a list a killed station left, and
-//   recover_left() puts it right there, not only at the next opening.
 // - The journal only helps: when its file cannot be made or written the
 //   change goes on without it.
 #pragma once
@@ -64,13 +59,8 @@ class ChangeJournal {
 
   using Repair =
       std::function<void(uint32_t recno, std::string_view before, std::string_view after)>;
-  // Looks only when the journal file exists. Gives the lists left open
-  // (their stations at work).
-  uint32_t recover(const Repair& repair);
-  // Under the table's whole-table lock, before a list of ours opens: when
-  // the head counts lists open, a killed station's, recover() and the count
-  // set to what is left open.
-  void recover_left(const Repair& repair);
+  // Looks only when the journal file exists.
+  void recover(const Repair& repair);
 
   static std::filesystem::path path_for(const std::filesystem::path& dbf);
   static std::filesystem::path list_path_for(const std::filesystem::path& dbf);
@@ -80,9 +70,7 @@ class ChangeJournal {
   bool claim();
   uint64_t slot_offset(uint32_t k) const { return uint64_t{k} * slot_size_; }
   uint64_t entry_size() const { return 16 + 2 * uint64_t{record_len_}; }
-  uint64_t list_offset(uint32_t k) const {
-    return kListsHead + uint64_t{k} * (16 + kListCap * entry_size());
-  }
+  uint64_t list_offset(uint32_t k) const { return uint64_t{k} * (16 + kListCap * entry_size()); }
   void map_slot();
   bool write_slot(const void* data, size_t n);
   bool open_list_file();
@@ -91,16 +79,11 @@ class ChangeJournal {
   void map_list();
   bool write_list(uint64_t at, const void* data, size_t n);
   void write_entry(uint64_t at, uint32_t recno, std::string_view before, std::string_view after);
-  bool recover_list(uint32_t k, const Repair& repair);
-  // The count of open lists in the list file's head.
-  bool lists_head();
-  uint32_t lists_open();
-  bool set_lists_open(uint32_t n);
+  void recover_list(uint32_t k, const Repair& repair);
 
   static constexpr uint32_t kSlots = 1024;
   static constexpr uint64_t kLockBase = 0x40000000;  // lock bytes, past any slot
   static constexpr uint32_t kListCap = 1024;         // changes a list holds
-  static constexpr uint64_t kListsHead = 64;         // the list file's head: lists open
 
   std::filesystem::path path_;
   std::filesystem::path list_path_;
@@ -125,8 +108,6 @@ class ChangeJournal {
   bool last_open_ = false;  // its keys not in yet (no end() since)
   uint64_t list_number_ = 0;
   char* list_at_ = nullptr;  // our list's head in a mapping of the list file
-  char* list_map_ = nullptr;  // that mapping (or one of the file's head alone)
-  bool counted_ = false;      // our open list is in the head's count
   bool list_mapped_ = false;  // tried
   static constexpr uint64_t kListMapMost = uint64_t{64} << 20;
 };

@@ -775,59 +775,6 @@ void IndexSet::file_lock_changed(bool held) {
   if (!held) write_held_back();
   table_locked_ = held;
   pass_lock_state();
-  if (held) repair_left();
-}
-
-// A station killed under the lock left the pages its list covers unwritten:
-// the one taking the lock next puts them right, though it had the table
-// open before.
-void IndexSet::repair_left() {
-  if (!file_ || held_back_ || !journal()) return;
-  journal_->recover_left([&](uint32_t recno, std::string_view before, std::string_view after) {
-    repair_keys(recno, before, after);
-  });
-}
-
-namespace {
-bool has_entry(TagBinding& b, const std::string& key, uint32_t recno) {
-  cdx::Cursor c = b.tag->cursor();
-  if (!c.seek(key, recno) || c.recno() != recno) return false;
-  const size_t len = static_cast<size_t>(b.key_len);
-  const char fill = cdx::fill_byte(b.kind);
-  auto stored = [&](std::string_view k) {
-    std::string s(k.substr(0, len));
-    s.resize(len, fill);
-    return s;
-  };
-  return stored(c.key()) == stored(key);
-}
-}  // namespace
-
-// The record gets the keys of what it holds now, and loses those of the
-// change's before and after where they differ.
-void IndexSet::repair_keys(uint32_t recno, std::string_view before, std::string_view after) {
-  std::string now;
-  if (const char* p = t_.in_memory(recno)) {
-    now.assign(p, t_.record_length());
-  } else {
-    // Read through the table, which is left on the record it was on.
-    const uint32_t at = t_.recno();
-    const bool read = t_.read(recno);
-    if (read) now.assign(t_.raw());
-    if (at != recno) t_.read(at);
-    if (!read) return;
-  }
-  last_recno_ = 0;
-  for (int n = 1; n <= count(); ++n) {
-    TagBinding& b = *tag(n);
-    if (!b.tag) continue;
-    const std::optional<std::string> key = key_of(b, now, recno);
-    for (std::string_view raw : {before, after}) {
-      std::optional<std::string> old = key_of(b, raw, recno);
-      if (old && old != key && has_entry(b, *old, recno)) b.tag->remove(*old, recno);
-    }
-    if (key && !has_entry(b, *key, recno)) b.tag->insert(*key, recno);
-  }
 }
 
 void IndexSet::hold_reads(bool on) {

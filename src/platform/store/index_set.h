@@ -185,9 +185,6 @@ class IndexSet : public TableObserver {
   void write_held_back();
   void hold_back();
   void check_list();
-  // Lists a killed station left, put right as the whole-table lock is taken.
-  void repair_left();
-  void repair_keys(uint32_t recno, std::string_view before, std::string_view after);
   bool rebuild_unwritten(const std::filesystem::path& p, const cdx::IndexOptions& o);
   bool verify_tag(TagBinding& b);
   bool verify_tags(const std::vector<TagBinding*>& bs);

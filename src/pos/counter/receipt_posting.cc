@@ -354,10 +354,21 @@ bool post_receipt(Context& cx, const std::vector<Line>& lines, bool& locked) {
   trade::set_var(cx, "tm", Value(now));
   trade::set_var(cx, "ne", Value(ne));
   trade::set_var(cx, "dat", Value(lines[0].data));
-  if (post_lines(cx, lines, kits, cards))
-    entry_values(cx, entry);
-  else
-    posting.fail();
+  {
+    // The posting's tables are under its file locks: the index pages of
+    // those whose keys a receipt changes (its turnover lines and entry are
+    // appended) written once, as its lines are in, not at every line. The
+    // cards' keys do not change and DSP is not written: a hold of theirs
+    // would only open and close its change list. Not held over the slice:
+    // a receipt's keys are in the index files before its commit, since a
+    // killed station's change lists are put right only where the table is
+    // opened afterwards, not for a station that has it open already.
+    const store::IndexWriteHold held(s, {"OBR", "REJ"});
+    if (post_lines(cx, lines, kits, cards))
+      entry_values(cx, entry);
+    else
+      posting.fail();
+  }
   return posting.commit();
 }
 
@@ -436,18 +447,11 @@ bool rej_par_post(Context& cx, PostingView& v) {
   bool whole = true;
   // The receipts go in slices, each under one take of the posting locks
   // and one hold of the reads: a receipt then takes no lock of its own.
-  // Another station sees a slice's receipts once its locks go. The index
-  // pages of the tables whose keys a receipt changes (its turnover lines
-  // and entry are appended) are written once a slice, every change listed
-  // in their change journals: a station killed meanwhile leaves them to
-  // the next one taking the locks. The cards' keys do not change and DSP
-  // is not written: a hold of theirs would only open and close its list.
+  // Another station sees a slice's receipts once its locks go.
   struct Slice {
-    explicit Slice(Context& c)
-        : lock(c), reads(*c.session), pages(*c.session, {"OBR", "REJ"}) {}
+    explicit Slice(Context& c) : lock(c), reads(*c.session) {}
     trade::PostingLock lock;
     store::ReadHold reads;  // let go before the locks
-    store::IndexWriteHold pages;
   };
   std::unique_ptr<Slice> slice;
   int in_slice = 0;

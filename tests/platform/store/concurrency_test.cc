@@ -671,47 +671,6 @@ TEST_F(RenameUnderLockTest, KillsInTheMiddleOfRenamesUnderTheLockLeaveRecordsWho
 }
 
 // The offsets of lock_layout.h as seen by a process using plain fcntl.
-// A station that has had the table open since before a writer holding the
-// tags' pages under the lock was killed, its records written: the lock it
-// takes next puts the killed station's listed changes right, with no
-// opening of the table.
-TEST_F(RenameUnderLockTest, AStationWithTheTableOpenFindsTagsRightOnceItTakesTheLockAfterAKill) {
-  Context here;
-  here.set_data_dir(dir.path());
-  Session& s = attach_session(here);
-  ASSERT_TRUE(s.use("keyed")) << here.errors().last().message;
-  WorkArea& wa = *s.cur();
-  ASSERT_TRUE(wa.indexes && wa.indexes->verify());
-  std::mt19937 rng(20261230);
-  for (int kill = 0; kill < 6; ++kill) {
-    SCOPED_TRACE(kill);
-    Worker w({"rekey", table(), "3", "pages"});
-    const uint32_t changes = std::uniform_int_distribution<uint32_t>(1, 2 * kRecords)(rng);
-    for (uint32_t seen = 0; seen < changes;) {
-      const std::string l = w.line();
-      ASSERT_FALSE(l.empty());
-      if (l.rfind("C ", 0) == 0) ++seen;
-    }
-    w.kill_now();
-    w.wait();
-    ASSERT_TRUE(s.flock("keyed"));
-    EXPECT_TRUE(wa.indexes->verify()) << "a tag misses a record or holds a wrong key";
-    ASSERT_TRUE(s.set_order(wa, 0));
-    std::vector<std::string> names(kRecords + 1);
-    for (uint32_t r = 1; r <= kRecords; ++r) {
-      ASSERT_TRUE(s.go(r));
-      names[r] = text::rtrim(s.field("", "NAZWA")->text());
-    }
-    ASSERT_TRUE(s.set_order(wa, 2));
-    for (uint32_t r = 1; r <= kRecords; ++r) {
-      EXPECT_TRUE(s.seek(wa, Value(names[r]))) << "record " << r;
-      EXPECT_EQ(s.recno(), r);
-    }
-    s.unlock("keyed");
-    if (HasFailure()) return;
-  }
-}
-
 TEST_F(ConcurrencyTest, OtherProcessesSeeLocksAtThePlatformOffsets) {
   for (bool cdx : {false, true}) {
     CreateOptions co;

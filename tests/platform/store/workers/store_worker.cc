@@ -40,7 +40,7 @@
 //                                         wholecut, wholeflockedcut...): each append and its
 //                                         REPLACE as one append_values, the record handed
 //                                         over whole; cut then kills once it is written.
-//   store_worker rekey <dbf> <passes> slices|held|locked|pages[wait|cut]
+//   store_worker rekey <dbf> <passes> slices|held|locked[wait|cut]
 //                                         shared use with the tags, every record of the
 //                                         table renamed once a pass (rekeyed_name), under
 //                                         the table's file lock: slices: SliceHold of 64
@@ -48,9 +48,7 @@
 //                                         IndexWriteHold over the whole pass. "C <recno> <pass>" after
 //                                         each change, "P <pass>" once the lock is let go
 //                                         after it; locked: the lock and the ReadHold,
-//                                         each change's keys written at once; pages: the
-//                                         lock and the IndexWriteHold, each record
-//                                         written at its change; with "wait" after it, one
+//                                         each change's keys written at once; with "wait" after it, one
 //                                         line of stdin before the next pass; with "cut",
 //                                         killed after the first pass's changes (and the
 //                                         end of the hold of its tags' pages), before the
@@ -251,8 +249,7 @@ int rekeys(const char* dbf, int passes, std::string how) {
     } else {
       if (!s.flock_wait(alias)) return 4;
       {
-        std::optional<qel::store::ReadHold> reads;
-        if (how != "pages") reads.emplace(s);
+        qel::store::ReadHold reads(s);
         {
           std::optional<qel::store::IndexWriteHold> writes;
           if (how != "locked") writes.emplace(s, std::vector<std::string>{alias});

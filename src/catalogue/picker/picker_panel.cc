@@ -152,18 +152,18 @@ bool add_row(const store::BoundFields& cursor, Row row) {
   return cursor.append(std::move(row));
 }
 
-// Stock of each listed code in the current warehouse, and with `cost` its
-// cost in place of the pair's price. The rows are walked in their order: the
-// fields written are no part of its key.
-void fill_stock(Context& cx, const char* alias, bool cost) {
+// Stock of each code the closure lists in the current warehouse, and with
+// `cost` its cost in place of the pair's price. The rows are walked in their
+// order: the fields written are no part of its key.
+void fill_stock(Context& cx, bool cost) {
   store::Session& s = *cx.session;
   if (!trade::is_open(s, "MG")) return;
   shell::lib::RecordGuard keep(s, "MG");
   using G = GoodsFields;
   const GoodsFields& g = goods_fields(cx);
   const store::BoundFields& card = *g.panel_card;
-  const store::BoundFields& row =
-      std::string_view(alias) == kClosureCursor ? *g.closure : *g.reverse;
+  const store::BoundFields& row = *g.closure;
+  const char* alias = kClosureCursor;
   for (s.go_top(alias); !s.eof(alias); s.skip(1, alias)) {
     const double ind = row.num(kCIndeks);
     if (ind == 0 || !trade::seek_index(s, "MG", ind)) continue;
@@ -320,7 +320,7 @@ void build_closure(Context& cx, const std::string& code) {
       shell::lib::get_in_z(cx, text::rtrim(z));
     }
   }
-  fill_stock(cx, kClosureCursor, true);
+  fill_stock(cx, true);
   s.go_top(kClosureCursor);
 }
 

@@ -174,6 +174,21 @@ const char* DbfTable::held_mapping(uint32_t recno) {
   return nullptr;
 }
 
+const char* DbfTable::shared_in_mapping(uint32_t recno) {
+  const char* m = held_mapping(recno);
+  // Ending in a zero byte it may be cut short: the read decides (as above).
+  if (!m || m[h_.record_len - 1] == 0) return nullptr;
+  if (file_.map_cut()) return unmap_records(), nullptr;
+  if (recno == scanned_ + 1) {
+    if (map_ != entered_map_ || record_offset(recno + kScanAhead + 1) > entered_)
+      enter_ahead(recno);
+    if (const char* ahead = held_mapped(recno + kScanAhead))
+      for (uint32_t off = 0; off < h_.record_len; off += 64) __builtin_prefetch(ahead + off);
+  }
+  scanned_ = recno;
+  return m;
+}
+
 bool DbfTable::read_mapped(uint32_t recno) {
   const char* p = mapped(recno);
   if (!p && map_records(recno)) p = mapped(recno);
@@ -232,8 +247,18 @@ void DbfTable::unmap_records() {
   map_refused_ = false;
 }
 
+void DbfTable::enter_ahead(uint32_t r) {
+  if (entered_map_ != map_) entered_map_ = map_, entered_ = 0;
+  const uint64_t end = std::min<uint64_t>(map_len_, record_offset(h_.count + 1));
+  const uint64_t from = std::max(entered_, record_offset(r) & ~uint64_t{4095});
+  const uint64_t to = std::min(end, from + kEnterBytes);
+  if (from < to) enter_mapped_pages(map_ + from, to - from);
+  entered_ = std::max(to, record_offset(r + kScanAhead + 1));
+}
+
 void DbfTable::release_mapped_pages() {
   touched_ = 0;
+  entered_ = 0;
   // A table within the bound keeps no more than itself mapped anyway: its
   // pages stay, for the next pass over it.
   if (std::max(grown_size_, record_offset(h_.count + 1)) > kKeepBytes)

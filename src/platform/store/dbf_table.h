@@ -73,17 +73,21 @@ class DbfTable final : public Table {
   bool load_copy(uint32_t recno, std::string_view raw) override;
   void hold_reads(bool on) override;
   const char* in_memory(uint32_t r) override {
-    if (!(sole_writer() || held_) || r - 1 >= h_.count || r == unwritten_ || in_tail(r) ||
-        in_pending(r) || other_pending())
+    if (r - 1 >= h_.count || r == unwritten_ || in_tail(r) || in_pending(r) || other_pending())
       return nullptr;
-    if (const char* p = sole_writer() ? mapped(r) : nullptr) {
-      // Going forward, the records a few steps on are asked of memory now.
-      if (r == scanned_ + 1) prefetch(r + kScanAhead);
-      scanned_ = r;
-      touch();
-      return whole(p);
+    if (sole_writer()) {
+      if (const char* p = mapped(r)) {
+        // Going forward, the records a few steps on are asked of memory now.
+        if (r == scanned_ + 1) scan_ahead(r);
+        scanned_ = r;
+        touch();
+        return whole(p);
+      }
+      return rcache_.find(r);
     }
-    return rcache_.find(r);
+    if (held_)
+      if (const char* p = rcache_.find(r)) return p;
+    return shared_in_mapping(r);
   }
   void prefetch(uint32_t r) const override {
     const char* p = sole_writer() ? mapped(r) : held_ ? held_mapped(r) : nullptr;
@@ -241,6 +245,9 @@ class DbfTable final : public Table {
   }
   bool read_mapped(uint32_t recno);
   const char* held_mapping(uint32_t recno);
+  // A shared table's record where a read would copy it from now: the file
+  // as it stands, through a mapping the file system keeps coherent.
+  const char* shared_in_mapping(uint32_t recno);
   // Where a held read would copy `recno` from, when mapped already (a hint:
   // nothing is read there).
   const char* held_mapped(uint32_t recno) const {
@@ -257,6 +264,14 @@ class DbfTable final : public Table {
     if ((touched_ += h_.record_len) > kKeepBytes) release_mapped_pages();
   }
   void release_mapped_pages();
+  // A pass in record order: the pages a little way on enter the page tables
+  // in one go (they were let go behind the last pass), and the record a few
+  // steps on is asked of memory.
+  void scan_ahead(uint32_t r) {
+    if (map_ != entered_map_ || record_offset(r + kScanAhead + 1) > entered_) enter_ahead(r);
+    prefetch(r + kScanAhead);
+  }
+  void enter_ahead(uint32_t r);
   // The file's size as written: while it is grown ahead for appends through
   // the mapping (exclusive use), the end of its last record and mark.
   uint64_t file_size() const { return true_size_ ? true_size_ : file_.size(); }
@@ -457,6 +472,10 @@ class DbfTable final : public Table {
   static constexpr uint64_t kWrittenWindow = uint64_t{1} << 20;
   static constexpr uint64_t kGrowStep = uint64_t{1} << 20;
   uint64_t touched_ = 0;
+  // How far the pages of mapping `entered_map_` were entered since let go.
+  const char* entered_map_ = nullptr;
+  uint64_t entered_ = 0;
+  static constexpr uint64_t kEnterBytes = uint64_t{1} << 18;
   static constexpr uint64_t kKeepBytes = uint64_t{32} << 20;
   uint32_t mapped_ = 0;  // records 1..mapped_ are in the file and in the mapping
   // The file system shows other processes' writes in a mapping (checked at

@@ -165,10 +165,10 @@ class Table {
   // A record about to be read: where records lie in memory, its bytes are
   // asked for now (a hint; nothing is read or checked).
   virtual void prefetch(uint32_t recno) const { (void)recno; }
-  // The bytes of record `recno` when this handle holds them in memory and
-  // may trust them, as `read` would serve them, without loading the record
-  // or reading the file; null otherwise (then `read` it). A filter passes
-  // over most records of a scan this way.
+  // The bytes of record `recno` as `read` would serve them now, where they
+  // lie in memory (this handle's copy, or a coherent mapping of the file),
+  // without loading the record or reading the file; null otherwise (then
+  // `read` it). A filter passes over most records of a scan this way.
   virtual const char* in_memory(uint32_t recno) {
     (void)recno;
     return nullptr;

@@ -3,7 +3,7 @@
 // touched in the page tables (a scan or walk after the appends faults no page
 // in again), and the count save, a flush and the end of held reads leave it
 // alone, while the end of the whole-table lock stops reads through it until
-// the next lock, which maps nothing new.
+// the next lock, which maps nothing new (a scan still tests records in it).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -135,7 +135,10 @@ TEST_F(RecordMapKept, KeptWhileTrustHoldsAndDroppedWhenItEnds) {
     s.run(*t);
     EXPECT_EQ(mapped(*t), s.kept);
     if (!s.kept) {
-      EXPECT_EQ(t->in_memory(1), nullptr);
+      // Unlocked, a scan still passes over the file as it stands.
+      const char* p = t->in_memory(1);
+      ASSERT_TRUE(p && t->read(1));
+      EXPECT_EQ(std::string_view(p, t->record_length()), t->raw());
       break;
     }
     EXPECT_LE(missing(*t, kFirst), 0);
@@ -157,10 +160,17 @@ TEST_F(RecordMapKept, ALockTakenAgainMapsNothingNew) {
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     t->unlock_all();
-    EXPECT_EQ(t->in_memory(1), nullptr);  // not trusted while unlocked
+    EXPECT_EQ(t->in_memory(1), first);  // the file as it stands, through the same pages
     ASSERT_TRUE(t->read(3) && t->replace({{1, Value("r" + std::to_string(round))}}));
     ASSERT_TRUE(append(*t, t->record_count() + 1));
     t->unlock_all();
+    // Another handle, unlocked, sees the change where it lies.
+    auto other = Table::open(path(), OpenMode::Shared, errors);
+    ASSERT_TRUE(other);
+    const char* seen = other->in_memory(3);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(std::string_view(seen + 9, 2), "r" + std::to_string(round));
+    other.reset();
     ASSERT_TRUE(t->lock_file());
     EXPECT_EQ(t->in_memory(1), first);
     EXPECT_LE(missing(*t, kFirst), 0);

@@ -11,4 +11,9 @@ namespace qel::store {
 // writable shared mapping are kept.
 void drop_mapped_pages(char* p, uint64_t len);
 
+// Enters the pages of [p, p + len) into the page tables in one call, so a
+// pass over them does not fault at each (a hint: a page past the file's
+// end is left out, and nothing is reported).
+void enter_mapped_pages(const char* p, uint64_t len);
+
 }  // namespace qel::store

@@ -318,6 +318,15 @@ void drop_mapped_pages(char* p, uint64_t len) {
   if (p && len) ::madvise(p, static_cast<size_t>(len), MADV_DONTNEED);
 }
 
+void enter_mapped_pages(const char* p, uint64_t len) {
+#ifdef MADV_POPULATE_READ
+  // Fails short of the file's end without a signal: the pages before it are in.
+  if (p && len) ::madvise(const_cast<char*>(p), static_cast<size_t>(len), MADV_POPULATE_READ);
+#else
+  (void)p, (void)len;
+#endif
+}
+
 bool OsFile::map_cut() const {
   return map_ && g_maps[slot_].cut.load(std::memory_order_acquire);
 }

@@ -174,6 +174,55 @@ const char* DbfTable::held_mapping(uint32_t recno) {
   return nullptr;
 }
 
+const char* DbfTable::in_memory_run(uint32_t r, uint32_t& n) {
+  n = 0;
+  const uint32_t len = h_.record_len;
+  // Copies a hold keeps, and records not mapped, go one at a time.
+  const bool run = len != 0 && r - 1 < h_.count && map_ && !other_pending() &&
+                   (sole_writer() ? r <= mapped_ : !held_ && map_coherent_);
+  if (!run || r == unwritten_ || in_tail(r) || in_pending(r)) {
+    const char* p = in_memory(r);
+    n = p ? 1 : 0;
+    return p;
+  }
+  uint64_t last = std::min<uint64_t>(h_.count, r + std::max<uint32_t>(1, kRunBytes / len) - 1);
+  if (sole_writer()) last = std::min<uint64_t>(last, mapped_);
+  else last = std::min<uint64_t>(last, (map_len_ - h_.header_len) / len);
+  // Records this handle keeps apart from the file end the run before them.
+  if (unwritten_ > r && unwritten_ <= last) last = unwritten_ - 1;
+  if (tail_first_ > r && tail_first_ <= last) last = tail_first_ - 1;
+  if (pend_n_ && pend_first_ > r && pend_first_ <= last) last = pend_first_ - 1;
+  if (last < r) return in_memory_run_single(r, n);
+  const uint64_t from = record_offset(r), to = record_offset(static_cast<uint32_t>(last) + 1);
+  if ((touched_ += to - from) > kKeepBytes) release_mapped_pages();
+  if (map_ != entered_map_ || to > entered_) {
+    if (entered_map_ != map_) entered_map_ = map_, entered_ = 0;
+    const uint64_t at = std::max(entered_, from & ~uint64_t{4095});
+    const uint64_t end = std::min(map_len_, std::max(to, at + kEnterBytes));
+    if (at < end) enter_mapped_pages(map_ + at, end - at);
+    entered_ = std::max(entered_, end);
+  }
+  // Every page of the run touched: a file cut under it shows now. Shared, a
+  // run whose last record ends in a zero byte may end past the file: the
+  // records go one at a time then.
+  for (uint64_t a = from; a < to; a = (a | 4095) + 1) (void)*(volatile const char*)(map_ + a);
+  (void)*(volatile const char*)(map_ + to - 1);
+  if (file_.map_cut()) {
+    unmap_records();
+    return nullptr;
+  }
+  if (!sole_writer() && map_[to - 1] == 0) return in_memory_run_single(r, n);
+  scanned_ = static_cast<uint32_t>(last);
+  n = static_cast<uint32_t>(last - r + 1);
+  return map_ + from;
+}
+
+const char* DbfTable::in_memory_run_single(uint32_t r, uint32_t& n) {
+  const char* p = in_memory(r);
+  n = p ? 1 : 0;
+  return p;
+}
+
 const char* DbfTable::shared_in_mapping(uint32_t recno) {
   const char* m = held_mapping(recno);
   // Ending in a zero byte it may be cut short: the read decides (as above).

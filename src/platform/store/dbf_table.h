@@ -89,6 +89,7 @@ class DbfTable final : public Table {
       if (const char* p = rcache_.find(r)) return p;
     return shared_in_mapping(r);
   }
+  const char* in_memory_run(uint32_t r, uint32_t& n) override;
   void prefetch(uint32_t r) const override {
     const char* p = sole_writer() ? mapped(r) : held_ ? held_mapped(r) : nullptr;
     if (p)
@@ -248,6 +249,7 @@ class DbfTable final : public Table {
   // A shared table's record where a read would copy it from now: the file
   // as it stands, through a mapping the file system keeps coherent.
   const char* shared_in_mapping(uint32_t recno);
+  const char* in_memory_run_single(uint32_t r, uint32_t& n);
   // Where a held read would copy `recno` from, when mapped already (a hint:
   // nothing is read there).
   const char* held_mapped(uint32_t recno) const {
@@ -476,6 +478,7 @@ class DbfTable final : public Table {
   const char* entered_map_ = nullptr;
   uint64_t entered_ = 0;
   static constexpr uint64_t kEnterBytes = uint64_t{1} << 18;
+  static constexpr uint32_t kRunBytes = 64 << 10;  // of a run in_memory_run gives
   static constexpr uint64_t kKeepBytes = uint64_t{32} << 20;
   uint32_t mapped_ = 0;  // records 1..mapped_ are in the file and in the mapping
   // The file system shows other processes' writes in a mapping (checked at

@@ -399,11 +399,15 @@ uint32_t Session::pass_hidden(WorkArea& wa, uint32_t recno) {
   const bool exact_on = exact;
   const int at = f->reject_at;
   const char unless = f->reject_unless;
-  for (const uint32_t last = t.record_count(); recno < last; ++recno) {
-    const char* rec = t.in_memory(recno);
+  const uint32_t len = t.record_length();
+  for (const uint32_t last = t.record_count(); recno < last;) {
+    uint32_t n = 0;
+    const char* rec = t.in_memory_run(recno, n);
     if (!rec) break;
-    if ((hide_deleted && rec[0] == '*') || (at >= 0 && rec[at] != unless)) continue;
-    if (f->test(rec, exact_on)) break;
+    for (n = std::min(n, last - recno); n != 0; --n, ++recno, rec += len) {
+      if ((hide_deleted && rec[0] == '*') || (at >= 0 && rec[at] != unless)) continue;
+      if (f->test(rec, exact_on)) return recno;
+    }
   }
   return recno;
 }

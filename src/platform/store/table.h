@@ -173,6 +173,13 @@ class Table {
     (void)recno;
     return nullptr;
   }
+  // The same for a run of records from `recno` on, side by side in memory:
+  // `n` of them (0 with null), each as in_memory would give it.
+  virtual const char* in_memory_run(uint32_t recno, uint32_t& n) {
+    const char* p = in_memory(recno);
+    n = p ? 1 : 0;
+    return p;
+  }
   virtual uint32_t recno() const = 0;  // 0 when no record is loaded
   virtual bool deleted() const = 0;
   virtual Value get(int field) const = 0;

@@ -140,6 +140,54 @@ TEST_F(RecordMap, PackAndZapWhileMapped) {
   EXPECT_FALSE(t->read(21));
 }
 
+// A pass over the records by runs serves each as a read would, a run ending
+// short of what this handle has not written out yet: exclusive with its
+// appends kept back, shared without a lock, and shared in a slice whose
+// changes wait to go out together.
+TEST_F(RecordMap, RunsServeEachRecordAsAReadWould) {
+  if (!coherent) GTEST_SKIP() << "this file system is not read through a mapping";
+  struct Case {
+    const char* what;
+    OpenMode mode;
+    bool slice;
+  };
+  for (const Case& c : {Case{"exclusive", OpenMode::Exclusive, false},
+                        Case{"shared, unlocked", OpenMode::Shared, false},
+                        Case{"shared, in a slice", OpenMode::Shared, true}}) {
+    SCOPED_TRACE(c.what);
+    auto t = open(c.mode);
+    ASSERT_TRUE(t);
+    if (c.slice) {
+      ASSERT_TRUE(t->lock_file());
+      t->hold_reads(true);
+    }
+    for (uint32_t r : {40u, 41u, 150u})
+      ASSERT_TRUE(t->read(r) && t->replace({{1, Value(std::string(c.what))}}));
+    for (int i = 1; i <= 5; ++i) ASSERT_TRUE(append(*t, 300 + i));
+    const size_t len = t->record_length();
+    uint32_t runs = 0;
+    for (uint32_t r = 1; r <= t->record_count();) {
+      uint32_t n = 0;
+      const char* p = t->in_memory_run(r, n);
+      if (!p) {
+        ++r;  // read instead
+        continue;
+      }
+      ++runs;
+      const std::string seen(p, n * len);
+      for (uint32_t i = 0; i < n; ++i) {
+        ASSERT_TRUE(t->read(r + i));
+        ASSERT_EQ(seen.substr(i * len, len), std::string(t->raw())) << "record " << r + i;
+      }
+      r += n;
+    }
+    EXPECT_GT(runs, 0u);
+    EXPECT_LT(runs, t->record_count() / 4);  // runs of many records, not one each
+    if (c.slice) t->hold_reads(false);
+    t->unlock_all();
+  }
+}
+
 // Another program, heedless of our lock, cuts the file short under the mapping.
 TEST_F(RecordMap, AFileCutShortIsReportedNotFatal) {
   auto t = open(OpenMode::Exclusive);

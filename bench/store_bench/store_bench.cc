@@ -186,6 +186,9 @@ int main(int argc, char** argv) {
       t->append_blank();
       t->replace({{0, qel::Value(g.indeks)}, {7, qel::Value(g.zestaw)}});
     }
+    // As the full run has it: the lock let go, in record order.
+    t->unlock_all();
+    s.set_order(*s.cur(), 0);
     long kits = 0;
     qel::interp::Interpreter interp(cx);
     const double took = seconds([&] {

@@ -139,17 +139,21 @@ bool AliasGridSource::in_order(store::WorkArea& wa) {
 }
 
 void AliasGridSource::evaluate_all(store::WorkArea& wa, Row& r) {
-  r.values.assign(exprs_.size(), Value());
+  // Into the values of the row the slot held before: a text keeps its room.
+  r.values.resize(exprs_.size());
   if (exprs_.empty()) return;
   store::AreaGuard cur(*cx_.session, wa.number);
   for (size_t i = 0; i < exprs_.size(); ++i) {
     Compiled& c = exprs_[i];
-    if (c.failed || !c.expr) continue;
-    Value v;
-    if (c.expr->evaluate(*env_, v))
-      r.values[i] = std::move(v);
-    else
+    Value& v = r.values[i];
+    if (c.failed || !c.expr) {
+      v = Value();
+      continue;
+    }
+    if (!c.expr->evaluate(*env_, v)) {
+      v = Value();
       c.failed = true;  // reported once; the column shows .NULL. from now on
+    }
   }
 }
 

@@ -35,14 +35,53 @@ int64_t RowPositions::count() {
 
 // --- what is known
 
+size_t RowPositions::RecordIndex::slot_of(uint32_t rec) const {
+  return (rec * 2654435761u) & (keys_.size() - 1);
+}
+
+const int64_t* RowPositions::RecordIndex::find(uint32_t rec) const {
+  if (taken_.empty()) return nullptr;
+  for (size_t i = slot_of(rec);; i = (i + 1) & (keys_.size() - 1)) {
+    if (keys_[i] == rec) return &values_[i];
+    if (keys_[i] == 0) return nullptr;
+  }
+}
+
+void RowPositions::RecordIndex::set(uint32_t rec, int64_t value) {
+  if (2 * (taken_.size() + 1) > keys_.size()) grow();
+  size_t i = slot_of(rec);
+  while (keys_[i] != 0 && keys_[i] != rec) i = (i + 1) & (keys_.size() - 1);
+  if (keys_[i] == 0) {
+    keys_[i] = rec;
+    taken_.push_back(static_cast<uint32_t>(i));
+  }
+  values_[i] = value;
+}
+
+void RowPositions::RecordIndex::clear() {
+  for (uint32_t i : taken_) keys_[i] = 0;
+  taken_.clear();
+}
+
+void RowPositions::RecordIndex::grow() {
+  std::vector<uint32_t> keys = std::move(keys_);
+  std::vector<int64_t> values = std::move(values_);
+  const std::vector<uint32_t> taken = std::move(taken_);
+  keys_.assign(keys.empty() ? 64 : 2 * keys.size(), 0);
+  values_.assign(keys_.size(), 0);
+  taken_.clear();
+  taken_.reserve(keys_.size() / 2);
+  for (uint32_t i : taken) set(keys[i], values[i]);
+}
+
 int64_t RowPositions::top_pos(uint32_t rec) const {
-  auto it = top_index_.find(rec);
-  return it == top_index_.end() ? kNone : it->second;
+  const int64_t* p = top_index_.find(rec);
+  return p ? *p : kNone;
 }
 
 int64_t RowPositions::float_pos(uint32_t rec) const {
-  auto it = float_index_.find(rec);
-  return it == float_index_.end() ? kNone : float_lo_ + it->second - front_ord_;
+  const int64_t* p = float_index_.find(rec);
+  return p ? float_lo_ + *p - front_ord_ : kNone;
 }
 
 int64_t RowPositions::known(uint32_t rec) const {
@@ -68,19 +107,19 @@ std::vector<std::pair<int64_t, uint32_t>> RowPositions::known_rows() const {
 // --- runs
 
 void RowPositions::push_top(uint32_t rec) {
-  top_index_[rec] = top_end();
+  top_index_.set(rec, top_end());
   top_.push_back(rec);
 }
 
 void RowPositions::push_float_back(uint32_t rec) {
-  float_index_[rec] = front_ord_ + static_cast<int64_t>(float_.size());
+  float_index_.set(rec, front_ord_ + static_cast<int64_t>(float_.size()));
   float_.push_back(rec);
 }
 
 void RowPositions::push_float_front(uint32_t rec) {
   --front_ord_;
   --float_lo_;
-  float_index_[rec] = front_ord_;
+  float_index_.set(rec, front_ord_);
   float_.push_front(rec);
 }
 
@@ -112,7 +151,7 @@ void RowPositions::shift_float(int64_t by) {
 void RowPositions::merge_float() {
   bool complete = float_at_end_;
   for (uint32_t rec : float_) {
-    if (top_index_.count(rec)) {
+    if (top_index_.find(rec)) {
       complete = false;
       break;
     }
@@ -139,7 +178,7 @@ bool RowPositions::grow_top() {
     merge_float();
     return true;
   }
-  if (top_index_.count(r)) return false;  // a loop: the data changed under us
+  if (top_index_.find(r)) return false;  // a loop: the data changed under us
   // The guess lies over true rows without meeting them: it was wrong.
   if (!float_.empty() && float_lo_ <= p) drop_float();
   push_top(r);

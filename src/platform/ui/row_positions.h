@@ -22,9 +22,9 @@
 //   Positions handed out before may then name other records; the grid
 //   reads them again at its next refresh.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -73,6 +73,23 @@ class RowPositions {
  private:
   static constexpr int64_t kNone = -1;
 
+  // Record -> number, open addressing (records count from 1, 0 is a free
+  // slot). A refresh empties it for every page a grid shows: only the slots
+  // taken are freed and the room stays, so a page allocates nothing.
+  class RecordIndex {
+   public:
+    const int64_t* find(uint32_t rec) const;
+    void set(uint32_t rec, int64_t value);
+    void clear();
+
+   private:
+    size_t slot_of(uint32_t rec) const;
+    void grow();
+    std::vector<uint32_t> keys_;
+    std::vector<int64_t> values_;
+    std::vector<uint32_t> taken_;  // the slots in use, for clear()
+  };
+
   void ensure_counted();
   int64_t known(uint32_t rec) const;  // kNone when unknown
   uint32_t at(int64_t pos) const;     // 0 when unknown
@@ -113,10 +130,9 @@ class RowPositions {
   bool exact_ = false;
   int64_t count_ = 0;
   std::vector<uint32_t> top_;
-  std::unordered_map<uint32_t, int64_t> top_index_;
+  RecordIndex top_index_;
   std::deque<uint32_t> float_;
-  std::unordered_map<uint32_t, int64_t>
-      float_index_;  // ordinal; row = float_lo_ + ord - front_ord_
+  RecordIndex float_index_;  // ordinal; row = float_lo_ + ord - front_ord_
   int64_t float_lo_ = 0;
   int64_t front_ord_ = 0;
   bool float_at_end_ = false;

@@ -165,6 +165,38 @@ TEST(RowPositions, AnEmptySequenceHasNoRows) {
   EXPECT_TRUE(rows.count_exact());
 }
 
+// A refresh over data that changed: nothing the rows knew before is taken
+// for the new order (the same records, other rows).
+TEST(RowPositions, AResetForgetsEveryRowKnownBefore) {
+  std::vector<uint32_t> reversed(3000);
+  for (uint32_t i = 0; i < 3000; ++i) reversed[i] = 3000 - i;
+  Sequence before = Sequence::numbered(3000), after(reversed, {});
+  struct Swapped : RowSequence {
+    RowSequence* now;
+    uint32_t first() override { return now->first(); }
+    uint32_t last() override { return now->last(); }
+    uint32_t next(uint32_t r) override { return now->next(r); }
+    uint32_t prev(uint32_t r) override { return now->prev(r); }
+    int64_t estimated_count(bool& exact) override { return now->estimated_count(exact); }
+    uint32_t near_fraction(double f) override { return now->near_fraction(f); }
+    double fraction_of(uint32_t r) override { return now->fraction_of(r); }
+  } seq;
+  seq.now = &before;
+  RowPositions rows(seq);
+  rows.record_at(1200);  // the top run
+  rows.record_at(2500);  // a floating run
+  rows.position_of(2900);
+  seq.now = &after;
+  rows.reset();
+  for (uint32_t rec : {2999u, 1700u, 1u, 1302u}) {
+    const int64_t at = rows.position_of(rec);
+    ASSERT_EQ(at, after.row_of(rec)) << "record " << rec;
+    EXPECT_EQ(rows.record_at(at), rec);
+  }
+  for (int64_t p = 0; rows.record_at(p) != 0; ++p) ASSERT_EQ(rows.record_at(p), after.visible()[p]);
+  expect_consistent(rows, after, rows.count());
+}
+
 // Questions in random order, as scrolling, jumping and seeking ask them.
 TEST(RowPositions, StaysConsistentWhateverIsAsked) {
   for (unsigned seed = 1; seed <= 30; ++seed) {

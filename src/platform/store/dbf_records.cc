@@ -180,14 +180,12 @@ const char* DbfTable::in_memory_run(uint32_t r, uint32_t& n) {
   // Copies a hold keeps, and records not mapped, go one at a time.
   const bool run = len != 0 && r - 1 < h_.count && map_ && !other_pending() &&
                    (sole_writer() ? r <= mapped_ : !held_ && map_coherent_);
-  if (!run || r == unwritten_ || in_tail(r) || in_pending(r)) {
-    const char* p = in_memory(r);
-    n = p ? 1 : 0;
-    return p;
-  }
+  if (!run || r == unwritten_ || in_tail(r) || in_pending(r)) return in_memory_run_single(r, n);
   uint64_t last = std::min<uint64_t>(h_.count, r + std::max<uint32_t>(1, kRunBytes / len) - 1);
-  if (sole_writer()) last = std::min<uint64_t>(last, mapped_);
-  else last = std::min<uint64_t>(last, (map_len_ - h_.header_len) / len);
+  if (sole_writer())
+    last = std::min<uint64_t>(last, mapped_);
+  else
+    last = std::min<uint64_t>(last, map_len_ > h_.header_len ? (map_len_ - h_.header_len) / len : 0);
   // Records this handle keeps apart from the file end the run before them.
   if (unwritten_ > r && unwritten_ <= last) last = unwritten_ - 1;
   if (tail_first_ > r && tail_first_ <= last) last = tail_first_ - 1;

@@ -193,13 +193,7 @@ const char* DbfTable::in_memory_run(uint32_t r, uint32_t& n) {
   if (last < r) return in_memory_run_single(r, n);
   const uint64_t from = record_offset(r), to = record_offset(static_cast<uint32_t>(last) + 1);
   if ((touched_ += to - from) > kKeepBytes) release_mapped_pages();
-  if (map_ != entered_map_ || to > entered_) {
-    if (entered_map_ != map_) entered_map_ = map_, entered_ = 0;
-    const uint64_t at = std::max(entered_, from & ~uint64_t{4095});
-    const uint64_t end = std::min(map_len_, std::max(to, at + kEnterBytes));
-    if (at < end) enter_mapped_pages(map_ + at, end - at);
-    entered_ = std::max(entered_, end);
-  }
+  enter_through(from, to);
   // Every page of the run touched: a file cut under it shows now. Shared, a
   // run whose last record ends in a zero byte may end past the file: the
   // records go one at a time then.
@@ -226,12 +220,7 @@ const char* DbfTable::shared_in_mapping(uint32_t recno) {
   // Ending in a zero byte it may be cut short: the read decides (as above).
   if (!m || m[h_.record_len - 1] == 0) return nullptr;
   if (file_.map_cut()) return unmap_records(), nullptr;
-  if (recno == scanned_ + 1) {
-    if (map_ != entered_map_ || record_offset(recno + kScanAhead + 1) > entered_)
-      enter_ahead(recno);
-    if (const char* ahead = held_mapped(recno + kScanAhead))
-      for (uint32_t off = 0; off < h_.record_len; off += 64) __builtin_prefetch(ahead + off);
-  }
+  if (recno == scanned_ + 1) scan_ahead(recno);
   scanned_ = recno;
   return m;
 }
@@ -294,13 +283,14 @@ void DbfTable::unmap_records() {
   map_refused_ = false;
 }
 
-void DbfTable::enter_ahead(uint32_t r) {
+// kEnterBytes at a time, no further than the records go.
+void DbfTable::enter_pages(uint64_t from, uint64_t to) {
   if (entered_map_ != map_) entered_map_ = map_, entered_ = 0;
-  const uint64_t end = std::min<uint64_t>(map_len_, record_offset(h_.count + 1));
-  const uint64_t from = std::max(entered_, record_offset(r) & ~uint64_t{4095});
-  const uint64_t to = std::min(end, from + kEnterBytes);
-  if (from < to) enter_mapped_pages(map_ + from, to - from);
-  entered_ = std::max(to, record_offset(r + kScanAhead + 1));
+  const uint64_t last = std::min<uint64_t>(map_len_, record_offset(h_.count + 1));
+  const uint64_t at = std::max(entered_, from & ~uint64_t{4095});
+  const uint64_t end = std::min(last, std::max(to, at + kEnterBytes));
+  if (at < end) enter_mapped_pages(map_ + at, end - at);
+  entered_ = std::max({entered_, end, to});
 }
 
 void DbfTable::release_mapped_pages() {

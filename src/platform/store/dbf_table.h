@@ -91,9 +91,7 @@ class DbfTable final : public Table {
   }
   const char* in_memory_run(uint32_t r, uint32_t& n) override;
   void prefetch(uint32_t r) const override {
-    const char* p = sole_writer() ? mapped(r) : held_ ? held_mapped(r) : nullptr;
-    if (p)
-      for (uint32_t off = 0; off < h_.record_len; off += 64) __builtin_prefetch(p + off);
+    prefetch_at(sole_writer() ? mapped(r) : held_ ? held_mapped(r) : nullptr);
   }
   // Whether records are read through a mapping of the file now.
   bool reads_mapped() const { return map_ != nullptr && sole_writer(); }
@@ -270,10 +268,18 @@ class DbfTable final : public Table {
   // in one go (they were let go behind the last pass), and the record a few
   // steps on is asked of memory.
   void scan_ahead(uint32_t r) {
-    if (map_ != entered_map_ || record_offset(r + kScanAhead + 1) > entered_) enter_ahead(r);
-    prefetch(r + kScanAhead);
+    enter_through(record_offset(r), record_offset(r + kScanAhead + 1));
+    prefetch_at(sole_writer() ? mapped(r + kScanAhead) : held_mapped(r + kScanAhead));
   }
-  void enter_ahead(uint32_t r);
+  // The pages from `from` on, through `to` at least, in the page tables.
+  void enter_through(uint64_t from, uint64_t to) {
+    if (map_ != entered_map_ || to > entered_) enter_pages(from, to);
+  }
+  void enter_pages(uint64_t from, uint64_t to);
+  void prefetch_at(const char* p) const {
+    if (p)
+      for (uint32_t off = 0; off < h_.record_len; off += 64) __builtin_prefetch(p + off);
+  }
   // The file's size as written: while it is grown ahead for appends through
   // the mapping (exclusive use), the end of its last record and mark.
   uint64_t file_size() const { return true_size_ ? true_size_ : file_.size(); }

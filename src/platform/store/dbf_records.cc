@@ -318,12 +318,14 @@ bool DbfTable::put(uint64_t off, const char* p, size_t n) {
     if (!file_.map_cut()) {
       if (true_size_ && end > true_size_) true_size_ = end;
       if ((touched_ += n) > kKeepBytes) release_mapped_pages();
+      wrote(std::max<uint64_t>(n, 4096));
       return true;
     }
     unmap_records();  // cut short by another program: the file says what is left
   }
   if (!file_.write_at(off, p, n)) return false;
   if (true_size_ && end > true_size_) true_size_ = end;
+  wrote(std::max<uint64_t>(n, 4096));
   return true;
 }
 
@@ -349,6 +351,7 @@ bool DbfTable::put_end(uint64_t off, const char* p, size_t n) {
   if (!file_.map_cut()) {
     if (off + n > true_size_) true_size_ = off + n;
     if ((touched_ += n) > kKeepBytes) release_mapped_pages();
+    wrote(n);
     // The pages appended to leave our page tables a step behind: read again
     // they come back clean, and the system writing them to disk need not
     // reach into this process for each (a costly step on a busy machine).

@@ -486,6 +486,17 @@ class DbfTable final : public Table {
   static constexpr uint64_t kEnterBytes = uint64_t{1} << 18;
   static constexpr uint32_t kRunBytes = 64 << 10;  // of a run in_memory_run gives
   static constexpr uint64_t kKeepBytes = uint64_t{32} << 20;
+  // Bytes of records written under a file lock since the file was last
+  // told to write behind: a posting's (or any bulk change's) writes go to
+  // the disk while it works, so that the sync at its end waits for little.
+  // Writes one at a time are left to the system's own pace, and a private
+  // file is never synced.
+  uint64_t behind_ = 0;
+  static constexpr uint64_t kBehindBytes = uint64_t{1} << 19;
+  void wrote(uint64_t n) {
+    if (file_locked_ && (behind_ += n) >= kBehindBytes && !keep_private_)
+      behind_ = 0, file_.write_behind();
+  }
   uint32_t mapped_ = 0;  // records 1..mapped_ are in the file and in the mapping
   // The file system shows other processes' writes in a mapping (checked at
   // open); a mapping that could not be made is not tried again until the

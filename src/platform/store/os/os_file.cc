@@ -2,19 +2,90 @@
 #include "platform/store/os/mapped_pages.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace qel::store {
 
 namespace {
+
+// Starting a file's writes on their way can wait for the disk's queue or
+// the file system's journal, so one thread of the process does it for every
+// file, in the order asked. A file is asked for once until its turn comes,
+// and closed only once its turn is over (its descriptor may then be reused).
+class WriteBehind {
+ public:
+  static WriteBehind& get() {
+    static WriteBehind* w = [] {
+      auto* made = new WriteBehind;  // never destroyed: its thread may outlive main
+      // Held across a fork, so that the child's copy is not caught mid-change.
+      pthread_atfork([] { get().m_.lock(); }, [] { get().m_.unlock(); }, [] { get().forked(); });
+      return made;
+    }();
+    return *w;
+  }
+  void ask(int fd) {
+    std::lock_guard<std::mutex> g(m_);
+    if (fd == busy_ || std::find(queue_.begin(), queue_.end(), fd) != queue_.end()) return;
+    if (!started_) {
+      try {
+        std::thread([this] { run(); }).detach();
+      } catch (const std::system_error&) {
+        return;  // no thread to be had: the sync at the end does it all
+      }
+      started_ = true;
+    }
+    queue_.push_back(fd);
+    asked_.notify_one();
+  }
+  void forget(int fd) {
+    std::unique_lock<std::mutex> g(m_);
+    queue_.erase(std::remove(queue_.begin(), queue_.end(), fd), queue_.end());
+    done_.wait(g, [&] { return busy_ != fd; });
+  }
+
+ private:
+  void run() {
+    std::unique_lock<std::mutex> g(m_);
+    for (;;) {
+      asked_.wait(g, [&] { return !queue_.empty(); });
+      busy_ = queue_.front();
+      queue_.erase(queue_.begin());
+      g.unlock();
+      ::sync_file_range(busy_, 0, 0, SYNC_FILE_RANGE_WRITE);
+      g.lock();
+      busy_ = -1;
+      done_.notify_all();
+    }
+  }
+  // A forked child has no such thread: it starts its own when asked.
+  void forked() {
+    new (&m_) std::mutex;  // held by the fork; nobody else is left to wait on these
+    new (&asked_) std::condition_variable;
+    new (&done_) std::condition_variable;
+    queue_.clear();
+    busy_ = -1;
+    started_ = false;
+  }
+  std::mutex m_;
+  std::condition_variable asked_, done_;
+  std::vector<int> queue_;
+  int busy_ = -1;
+  bool started_ = false;
+};
 
 // Set once a kernel refuses F_OFD_* (before Linux 3.15, or another system).
 std::atomic<bool> g_classic_locks{false};
@@ -115,6 +186,7 @@ OsFile& OsFile::operator=(OsFile&& o) noexcept {
     map_len_ = o.map_len_;
     map_writable_ = o.map_writable_;
     slot_ = o.slot_;
+    behind_asked_ = std::exchange(o.behind_asked_, false);
     o.fd_ = -1;
     o.map_ = nullptr;
   }
@@ -163,6 +235,7 @@ bool OsFile::create(const std::filesystem::path& p, bool truncate) {
 
 void OsFile::close() {
   unmap();
+  if (behind_asked_) WriteBehind::get().forget(fd_), behind_asked_ = false;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   writable_ = false;
@@ -217,6 +290,12 @@ bool OsFile::extend(uint64_t size) {
   // Space given to the file keeps every byte there is and only ever grows
   // it, even when two handles grow it at once (a write of zeros would not).
   return ::fallocate(fd_, 0, 0, static_cast<off_t>(size)) == 0;
+}
+
+void OsFile::write_behind() {
+  if (fd_ < 0 || !writable_) return;
+  behind_asked_ = true;
+  WriteBehind::get().ask(fd_);
 }
 
 bool OsFile::sync() {

@@ -30,8 +30,10 @@ class OsFile {
         map_(o.map_),
         map_len_(o.map_len_),
         map_writable_(o.map_writable_),
+        behind_asked_(o.behind_asked_),
         slot_(o.slot_) {
     o.fd_ = -1;
+    o.behind_asked_ = false;
     o.map_ = nullptr;
   }
   OsFile& operator=(OsFile&& o) noexcept;
@@ -55,6 +57,10 @@ class OsFile {
   // false where the file system cannot.
   bool extend(uint64_t size);
   bool sync();
+  // Starts what this file holds unwritten on its way to the disk, on a
+  // thread of its own, and returns at once: a later sync finds little left
+  // to wait for (a hint: nothing is reported).
+  void write_behind();
   // False only after a sync with no write through this handle since (a
   // writable mapping counts as written): such a file has nothing to force.
   bool unsynced() const { return unsynced_; }
@@ -95,6 +101,7 @@ class OsFile {
   uint64_t map_len_ = 0;
   bool map_writable_ = false;
   bool unsynced_ = true;
+  bool behind_asked_ = false;
   int slot_ = -1;  // where the fault handler finds the mapping
 };
 

@@ -6,13 +6,14 @@
 //  - the posting of LINES waiting receipt lines (ten a receipt) as DS
 //    documents: stock checked, entry and turnover lines appended, book stock
 //    lowered, the lines removed.
-// Both sides get the same cache budget and indexes, and neither forces its
-// writes to disk (SQLite synchronous=OFF, one transaction per receipt as
-// ours posts one receipt at a time). SQLite reads and writes what ours
-// does: the kit mark and stock of each line's goods, the card's stock,
-// values, sales counters and average costs, the turnover line with its
-// costs and the stock left, the entry and then its values. Prints the rates and ratio=<SQLite
-// time / ours> (higher is better for us).
+// Both sides get the same cache budget and indexes, one transaction per
+// receipt (ours posts one receipt at a time), and the posting's end forced
+// to disk (ours flushes its tables there; SQLite's last receipt commits
+// with synchronous=FULL, its earlier ones with OFF). SQLite reads and
+// writes what ours does: the kit mark and stock of each line's goods, the
+// card's stock, values, sales counters and average costs, the turnover line
+// with its costs and the stock left, the entry and then its values. Prints
+// the rates and ratio=<SQLite time / ours> (higher is better for us).
 //   bench_pos_counter [GOODS] [CODES] [LINES]
 #include <sqlite3.h>
 #include <unistd.h>
@@ -296,6 +297,9 @@ Result sqlite(const fs::path& file, int goods, int codes, int lines) {
                          reinterpret_cast<const char*>(sqlite3_column_text(receipts.st, 1)));
       receipts.reset();
       for (const auto& [seller, id] : ids) {
+        // Ours writes its tables to disk once the receipts are posted: the
+        // peer's last commit goes to disk, and with it all before it.
+        if (&id == &ids.back().second) exec(db, "PRAGMA synchronous=FULL");
         exec(db, "BEGIN");
         struct L {
           double ind, qty, price;
@@ -357,7 +361,9 @@ int main(int argc, char** argv) {
   const int goods = argc > 1 ? std::atoi(argv[1]) : 200000;
   const int codes = argc > 2 ? std::atoi(argv[2]) : 1000;
   const int lines = argc > 3 ? std::atoi(argv[3]) : 2000;
-  std::printf("durability: no forced writes on either side (sqlite synchronous=OFF)\n");
+  std::printf(
+      "durability: the posting's end forced to disk on both sides (ours FLUSH, sqlite's last"
+      " receipt synchronous=FULL), nothing else forced\n");
   // A folder of this run's own: two runs at once on one machine would
   // otherwise post into each other's tables.
   const fs::path base =

@@ -1,6 +1,9 @@
 // A file synced and not written since needs no second sync; every way of
-// writing through the handle makes it need one again.
+// writing through the handle makes it need one again. Writes sent on their
+// way behind the writer never hold up a close or a forked child.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -39,6 +42,39 @@ TEST(OsFileSync, AWriteAfterASyncAsksForTheNextOne) {
     f.close();
     EXPECT_TRUE(f.unsynced()) << c.name << ": closed";
   }
+}
+
+TEST(OsFileSync, WritesSentBehindNeitherHoldUpACloseNorAForkedChild) {
+  testkit::TempDir dir;
+  const std::string mb(1 << 20, 'x');
+  // Closed at once while the writes go out: a file opened next (most likely
+  // under the same descriptor) holds only what it was given.
+  auto round = [&](int tag) {
+    for (int i = 0; i < 8; ++i) {
+      const auto p = dir.path() / ("f" + std::to_string(tag) + "_" + std::to_string(i));
+      OsFile f;
+      if (!f.create(p, true) || !f.write_at(0, mb.data(), mb.size())) return false;
+      f.write_behind();
+      f.close();
+      OsFile g;
+      if (!g.create(p.string() + ".next", true) || !g.write_at(0, "next", 4)) return false;
+      g.write_behind();
+      char back[4] = {};
+      if (!g.read_at(0, back, 4) || std::string(back, 4) != "next" || g.size() != 4) return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(round(0));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    alarm(20);  // a child stuck on a lock copied by the fork ends here
+    _exit(round(1) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_TRUE(round(2));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "data/files.h"
+#include "platform/store/dbf_table.h"
 #include "platform/store/field_codec.h"
 #include "platform/store/index_set.h"
 #include "platform/text/codepage.h"
@@ -247,6 +248,8 @@ RecordFields::RecordFields(store::Session& s, const std::string& alias,
     at += fields[i].len;
   }
   if (at != wa->table->record_length()) return;
+  dbf_ = dynamic_cast<const store::DbfTable*>(wa->table.get());
+  size_t room = 0;
   for (size_t k = 0; k < slots_.size(); ++k) {
     const int i = f_.at(k);
     if (i < 0 || static_cast<size_t>(i) >= fields.size()) continue;
@@ -258,7 +261,10 @@ RecordFields::RecordFields(store::Session& s, const std::string& alias,
     s.len = static_cast<uint32_t>(d.len);
     s.type = (d.type == 'N' || d.type == 'F' || (d.type == 'C' && !d.binary())) ? d.type : 0;
     s.dec = d.dec;
+    s.kept = static_cast<uint32_t>(room);
+    room += d.len;
   }
+  kept_.resize(room);
 }
 
 namespace {
@@ -289,6 +295,19 @@ uint32_t word4(const char* p) {
   return true;
 }
 
+// same_bytes' copy: out[0..n) = p[0..n), inlined as the compare is.
+[[gnu::always_inline]] inline void copy_bytes(char* out, const char* p, size_t n) {
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8) std::memcpy(out + i, p + i, 8);
+    std::memcpy(out + n - 8, p + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(out, p, 4);
+    std::memcpy(out + n - 4, p + n - 4, 4);
+  } else {
+    for (size_t i = 0; i < n; ++i) out[i] = p[i];
+  }
+}
+
 bool ascii_bytes(const char* p, size_t n) {
   uint64_t any = 0;
   size_t i = 0;
@@ -302,26 +321,24 @@ bool ascii_bytes(const char* p, size_t n) {
 // Inlined into every field read: a grid row reads some twenty fields.
 [[gnu::always_inline]] inline const char* RecordFields::bytes_of(const Slot& s) const {
   const store::WorkArea* wa = f_.area();
-  if (s.len == 0 || !wa || wa->eof || wa->table->recno() == 0) return nullptr;
-  const std::string_view raw = wa->table->raw();
+  if (s.len == 0 || !wa || wa->eof) return nullptr;
+  const store::Table* t = wa->table.get();
+  std::string_view raw;
+  if (t == dbf_) {  // the final class: both calls inline
+    if (dbf_->recno() == 0) return nullptr;
+    raw = dbf_->raw();
+  } else {
+    if (t->recno() == 0) return nullptr;
+    raw = t->raw();
+  }
   if (raw.size() < size_t{s.offset} + s.len) return nullptr;
   return raw.data() + s.offset;
 }
 
-namespace {
-
-// same()'s slow half, apart so that the compare inlines: the slot's room is
-// the field's width, kept from one record to the next.
-[[gnu::noinline]] void take_bytes(std::string& bytes, const char* p, uint32_t len) {
-  if (bytes.size() != len) bytes.resize(len);
-  std::memcpy(bytes.data(), p, len);
-}
-
-}  // namespace
-
-[[gnu::always_inline]] inline bool RecordFields::same(Slot& s, const char* p) {
-  if (s.have && same_bytes(p, s.bytes.data(), s.len)) return true;
-  take_bytes(s.bytes, p, s.len);
+[[gnu::always_inline]] inline bool RecordFields::same(Slot& s, const char* p) const {
+  char* kept = kept_.data() + s.kept;
+  if (s.have && same_bytes(p, kept, s.len)) return true;
+  copy_bytes(kept, p, s.len);
   s.have = true;
   s.decoded = 0;
   return false;

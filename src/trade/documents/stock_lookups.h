@@ -16,6 +16,10 @@
 #include "platform/vars/bound_vars.h"
 #include "trade/trade_env.h"
 
+namespace qel::store {
+class DbfTable;
+}
+
 namespace qel::trade {
 
 // Bound fields whose values are decoded once per content: the price and
@@ -46,11 +50,11 @@ class RecordFields {
   enum : uint8_t { kValue = 1, kNumber = 2, kText = 4 };
   struct Slot {
     uint32_t offset = 0, len = 0;  // len 0: not kept
+    uint32_t kept = 0;             // where its bytes lie in kept_
     char type = 0;                 // decoded here: N and F, C of plain ASCII; the rest by the table
     int dec = 0;
     bool have = false;
     uint8_t decoded = 0;
-    std::string bytes;
     double number = 0;
     std::string text;  // kept apart from value: its room serves every record
     Value value;
@@ -60,10 +64,16 @@ class RecordFields {
   const char* bytes_of(const Slot& s) const;
   // Whether the slot holds bytes p already; else it takes them and forgets
   // what it decoded.
-  static bool same(Slot& s, const char* p);
+  bool same(Slot& s, const char* p) const;
 
   store::BoundFields f_;
+  // The table the slots were laid out for, when it is a DBF: its record is
+  // read without a virtual call (some twenty reads a grid row).
+  const store::DbfTable* dbf_ = nullptr;
   mutable std::vector<Slot> slots_;
+  // The bytes the slots decoded last, one field after another: one block
+  // whose room serves every record.
+  mutable std::string kept_;
   mutable Value uncached_;
 };
 

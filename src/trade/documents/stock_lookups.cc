@@ -22,22 +22,50 @@
 namespace qel::trade {
 namespace {
 
+uint64_t word8(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
+uint32_t word4(const char* p) {
+  uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
+
+// a[0..n) == b[0..n), a word at a time: the fields compared are a few bytes.
+// Inlined into the field reads, some twenty a grid row.
+[[gnu::always_inline]] inline bool same_bytes(const char* a, const char* b, size_t n) {
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8)
+      if (word8(a + i) != word8(b + i)) return false;
+    return word8(a + n - 8) == word8(b + n - 8);
+  }
+  if (n >= 4) return word4(a) == word4(b) && word4(a + n - 4) == word4(b + n - 4);
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 constexpr std::string_view kStockPicture = "999,999,999.99";
 
 std::string stock_picture(double v) {
   return amount_picture(v, kStockPicture);
 }
 
-bool amount_into(double v, std::string_view picture, char* out);
+// The picture's text of v (picture.size() bytes), kept or written into
+// buf (64 bytes), and the blanks it starts with; null when the general
+// TRANSFORM has to give it.
+const char* amount_text(double v, std::string_view picture, char* buf, size_t& lead);
 
 // alltrim(amount_picture(v, picture)) appended to `out`.
 void trimmed_amount(double v, std::string_view picture, std::string& out) {
   char buf[64];
-  if (picture.size() <= sizeof buf && amount_into(v, picture, buf)) {
-    // The text ends with its digits: only the blanks before the figure go.
-    size_t a = 0;
-    while (a < picture.size() && buf[a] == ' ') ++a;
-    out.append(buf + a, picture.size() - a);
+  size_t lead = 0;
+  // The text ends with its digits: only the blanks before the figure go.
+  if (const char* t = amount_text(v, picture, buf, lead)) {
+    out.append(t + lead, picture.size() - lead);
     return;
   }
   const std::string p = amount_picture(v, picture);
@@ -47,7 +75,10 @@ void trimmed_amount(double v, std::string_view picture, std::string& out) {
 // How a picture of amount_picture is laid out, worked out once for the
 // picture asked for last (a grid asks for one or two on every row).
 struct PictureShape {
-  std::string picture;
+  // Pictures longer than this take the general TRANSFORM.
+  static constexpr size_t kPictureRoom = 64;
+  char picture[kPictureRoom]{};
+  size_t size = 0;
   size_t point = std::string_view::npos;
   int slots = 0;  // 9s before the point
   size_t dec = 0;
@@ -58,23 +89,32 @@ struct PictureShape {
   struct Text {
     uint64_t bits = 0;
     bool have = false, ok = false;
+    uint8_t lead = 0;  // the blanks the text starts with
     char text[kTextRoom];
   };
   std::array<Text, kTexts> texts{};
 };
 
-PictureShape& shape_of(std::string_view picture) {
-  // The price and the stock columns alternate: a few pictures are kept.
-  constexpr size_t kKept = 4;
-  thread_local PictureShape kept[kKept];
-  thread_local size_t used = 0, next = 0;
-  for (size_t i = 0; i < used; ++i)
-    if (kept[i].picture == picture) return kept[i];
-  PictureShape& p = kept[next];
-  next = (next + 1) % kKept;
-  used = std::max(used, next == 0 ? kKept : next);
-  p = PictureShape{};
-  p.picture.assign(picture);
+// The price and the stock columns alternate: a few pictures are kept, in
+// plain memory of the thread (nothing made or guarded on a call).
+struct KeptShapes {
+  static constexpr size_t kKept = 4;
+  PictureShape shapes[kKept];
+  size_t used = 0, next = 0;
+};
+thread_local KeptShapes kept_shapes;
+
+[[gnu::noinline]] PictureShape& new_shape(std::string_view picture) {
+  KeptShapes& k = kept_shapes;
+  PictureShape& p = k.shapes[k.next];
+  k.next = (k.next + 1) % KeptShapes::kKept;
+  k.used = std::max(k.used, k.next == 0 ? KeptShapes::kKept : k.next);
+  p.size = picture.size();
+  std::memcpy(p.picture, picture.data(), picture.size());
+  p.point = std::string_view::npos;
+  p.slots = 0;
+  p.plain = true;
+  for (auto& t : p.texts) t.have = false;
   for (size_t i = 0; i < picture.size() && p.plain; ++i) {
     const char c = picture[i];
     if (c == '9') {
@@ -88,6 +128,17 @@ PictureShape& shape_of(std::string_view picture) {
   }
   p.dec = p.point == std::string_view::npos ? 0 : picture.size() - p.point - 1;
   return p;
+}
+
+// At most kPictureRoom bytes.
+PictureShape& shape_of(std::string_view picture) {
+  // Compared inline: a grid row asks two or three times.
+  KeptShapes& k = kept_shapes;
+  for (size_t i = 0; i < k.used; ++i)
+    if (k.shapes[i].size == picture.size() &&
+        same_bytes(k.shapes[i].picture, picture.data(), picture.size()))
+      return k.shapes[i];
+  return new_shape(picture);
 }
 
 std::string whole(double v) {
@@ -169,18 +220,31 @@ namespace {
 // when the general TRANSFORM has to give it (no plain picture, asterisks).
 bool amount_digits(double v, std::string_view picture, const PictureShape& shape, char* out);
 
-bool amount_into(double v, std::string_view picture, char* out) {
+size_t blanks(const char* p, size_t n) {
+  size_t a = 0;
+  while (a < n && p[a] == ' ') ++a;
+  return a;
+}
+
+const char* amount_text(double v, std::string_view picture, char* buf, size_t& lead) {
+  if (picture.size() > PictureShape::kPictureRoom) return nullptr;
   PictureShape& shape = shape_of(picture);
-  if (picture.size() > PictureShape::kTextRoom) return amount_digits(v, picture, shape, out);
+  if (picture.size() > PictureShape::kTextRoom) {
+    if (!amount_digits(v, picture, shape, buf)) return nullptr;
+    lead = blanks(buf, picture.size());
+    return buf;
+  }
   const auto bits = std::bit_cast<uint64_t>(v);
   PictureShape::Text& t = shape.texts[(bits * 0x9E3779B97F4A7C15ULL) >> 58];
   if (!t.have || t.bits != bits) {
     t.ok = amount_digits(v, picture, shape, t.text);
+    t.lead = t.ok ? static_cast<uint8_t>(blanks(t.text, picture.size())) : 0;
     t.bits = bits;
     t.have = true;
   }
-  if (t.ok) std::memcpy(out, t.text, picture.size());
-  return t.ok;
+  if (!t.ok) return nullptr;
+  lead = t.lead;
+  return t.text;
 }
 
 bool amount_digits(double v, std::string_view picture, const PictureShape& shape, char* out) {
@@ -222,8 +286,8 @@ bool amount_digits(double v, std::string_view picture, const PictureShape& shape
 
 std::string amount_picture(double v, std::string_view picture) {
   char buf[64];
-  if (picture.size() <= sizeof buf && amount_into(v, picture, buf))
-    return std::string(buf, picture.size());
+  size_t lead = 0;
+  if (const char* t = amount_text(v, picture, buf, lead)) return std::string(t, picture.size());
   return text::transform(Value(v), picture);
 }
 
@@ -268,32 +332,6 @@ RecordFields::RecordFields(store::Session& s, const std::string& alias,
 }
 
 namespace {
-
-uint64_t word8(const char* p) {
-  uint64_t w;
-  std::memcpy(&w, p, 8);
-  return w;
-}
-
-uint32_t word4(const char* p) {
-  uint32_t w;
-  std::memcpy(&w, p, 4);
-  return w;
-}
-
-// a[0..n) == b[0..n), a word at a time: the fields compared are a few bytes.
-// Inlined into the field reads, some twenty a grid row.
-[[gnu::always_inline]] inline bool same_bytes(const char* a, const char* b, size_t n) {
-  if (n >= 8) {
-    for (size_t i = 0; i + 8 < n; i += 8)
-      if (word8(a + i) != word8(b + i)) return false;
-    return word8(a + n - 8) == word8(b + n - 8);
-  }
-  if (n >= 4) return word4(a) == word4(b) && word4(a + n - 4) == word4(b + n - 4);
-  for (size_t i = 0; i < n; ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
 
 // same_bytes' copy: out[0..n) = p[0..n), inlined as the compare is.
 [[gnu::always_inline]] inline void copy_bytes(char* out, const char* p, size_t n) {
@@ -563,14 +601,15 @@ bool LookupTables::seek_odz(std::string_view kod_prod) {
   return odz_gap_.seek(*session_, *wa, kod_prod);
 }
 
-// A variable found is set in its place, as BoundVars::set would through it.
-void LookupTables::set_num(Var v, double x, int decimals) {
-  Value* at = const_cast<Value*>(vars_.get(cx_, v));
+Value* LookupTables::find_vars(Var v) {
+  for (size_t k = 0; k < kVars; ++k) var_at_[k] = const_cast<Value*>(vars_.get(cx_, k));
+  var_store_ = cx_.vars.get();
+  var_layout_ = var_store_ ? var_store_->layout() : 0;
+  return var_at_[v];
+}
+
+void LookupTables::put_num(Value* at, Var v, double x, int decimals) {
   if (!at) return vars_.set(cx_, v, Value(x, decimals));
-  // Equal bits: 0 and -0 are told apart.
-  if (at->is_number() && at->decimals() == decimals &&
-      std::bit_cast<uint64_t>(at->number()) == std::bit_cast<uint64_t>(x))
-    return;
   at->set_number(x, decimals);
 }
 

@@ -5,6 +5,7 @@
 //
 // Locks: none; they read shared tables only.
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -173,11 +174,29 @@ class LookupTables {
   void set(Var v, Value x) { vars_.set(cx_, v, std::move(x)); }
   // set() of a number (decimals as Value(double)) or a text, left alone when
   // the variable holds it already: a grid's rows set the same ones over and over.
-  void set_num(Var v, double x, int decimals = -1);
+  // The test inline: a grid row sets a dozen of them, most to what they hold.
+  [[gnu::always_inline]] void set_num(Var v, double x, int decimals = -1) {
+    Value* at = var_at(v);
+    // Equal bits: 0 and -0 are told apart.
+    if (at && at->is_number() && at->decimals() == decimals &&
+        std::bit_cast<uint64_t>(at->number()) == std::bit_cast<uint64_t>(x))
+      return;
+    put_num(at, v, x, decimals);
+  }
   void set_text(Var v, std::string_view x);
 
  private:
   void bind();
+  // vars_.get() of v as a place to set, from places found once while the
+  // variables' layout stays.
+  Value* var_at(Var v) {
+    const vars::VarStore* st = cx_.vars.get();
+    if (!st || st != var_store_ || st->layout() != var_layout_) return find_vars(v);
+    return var_at_[v];
+  }
+  Value* find_vars(Var v);
+  // set_num's change: in place, or by name when the variable is missing.
+  void put_num(Value* at, Var v, double x, int decimals);
 
   Context& cx_;
   store::Session* session_ = nullptr;
@@ -185,6 +204,9 @@ class LookupTables {
   std::optional<RecordFields> cn_, cnz_, mg_;
   std::optional<store::BoundFields> odz_, dew_;
   vars::BoundVars vars_;
+  const vars::VarStore* var_store_ = nullptr;
+  uint64_t var_layout_ = 0;
+  Value* var_at_[kVars] = {};
   MissGap dew_gap_, odz_gap_;
   // The card the last call found in MG (0: none) for goods card_ind_.
   uint32_t card_at_ = 0;

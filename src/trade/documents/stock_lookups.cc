@@ -199,12 +199,13 @@ std::string stock_text(Context& cx, T& t, const RecordFields& g, double& stan_ou
   return out;
 }
 
-std::string card_text(Context& cx, T& t, const RecordFields& g, const std::string& tp_co,
+// `kind`: tp_co's one letter, 0 for any other text.
+std::string card_text(Context& cx, T& t, const RecordFields& g, char kind,
                       double& stan, double& dp, bool& given) {
   const RecordFields& mg = t.mg();
-  if (tp_co == "L") return text::alltrim(mg.txt(T::kLokal));
-  if (tp_co == "Z") return mg.txt(T::kTypZam);
-  if (tp_co == "M") {
+  if (kind == 'L') return text::alltrim(mg.txt(T::kLokal));
+  if (kind == 'Z') return mg.txt(T::kTypZam);
+  if (kind == 'M') {
     const double lo = mg.num(T::kStanMin), hi = mg.num(T::kStanMax);
     if (lo == 0) return "";
     return hi != 0 ? whole(lo) + " / " + whole(hi) : whole(lo);
@@ -540,10 +541,32 @@ void LookupTables::card_found(double ind) {
   card_changes_ = card_hold_ != 0 ? wa->table->change_count() : 0;
 }
 
+namespace {
+
+// The order of keys a and b as the tag orders them (unsigned bytes), eight
+// at a time: -2 when a is a proper prefix of b, -1 when a byte puts a before
+// b, 0 when equal, 1 after. A grid row compares a key with each gap's ends.
+int key_order(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const uint64_t x = __builtin_bswap64(word8(a.data() + i)),
+                   y = __builtin_bswap64(word8(b.data() + i));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i])
+      return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+  return a.size() < b.size() ? -2 : a.size() > b.size() ? 1 : 0;
+}
+
+}  // namespace
+
 bool MissGap::inside(std::string_view key) const {
   // A key before the gap's start could be a prefix of it; one at or past it cannot.
-  if (!from_start_ && key <= from_) return false;
-  return to_end_ || (key < to_ && !to_.starts_with(key));
+  if (!from_start_ && key_order(key, from_) <= 0) return false;
+  // Before to_ and no prefix of it.
+  return to_end_ || key_order(key, to_) == -1;
 }
 
 bool MissGap::seek(store::Session& s, store::WorkArea& wa, std::string_view key) {
@@ -551,8 +574,7 @@ bool MissGap::seek(store::Session& s, store::WorkArea& wa, std::string_view key)
   store::TagBinding* b = o ? o->binding() : nullptr;
   // The tag's key bytes of a text in ASCII are the text cut to the key's
   // length in every code page; another is converted by the store.
-  const bool ascii = std::all_of(key.begin(), key.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const bool ascii = ascii_bytes(key.data(), key.size());
   if (!b || !b->tag || b->descending || b->kind != cdx::KeyKind::Character || !ascii || s.near) {
     hold_ = 0;
     return s.seek(wa, Value(std::string(key)));
@@ -624,19 +646,21 @@ std::string test_stan(Context& cx, double ind, const std::string& tp_co) {
   AreaGuard guard(cx);
   LookupTables& t = LookupTables::of(cx);
   const RecordFields& g = *t.goods(ind).fields;
-  if (g.text(T::kUzup).starts_with("U")) return tp_co == "K" ? "usługa" : "";
+  // The code as one letter: compared on every row of a grid.
+  const char kind = tp_co.size() == 1 ? tp_co[0] : 0;
+  if (g.text(T::kUzup).starts_with("U")) return kind == 'K' ? "usługa" : "";
   std::string out;
   if (!t.card(ind)) {
     t.set_num(T::kGlobStan, 0, 0);
     t.set_num(T::kGlobStanDp, 0, 0);
     t.set_num(T::kGlobSmin, 0, 0);
     t.set_num(T::kGlobSmax, 0, 0);
-    if (tp_co != "L" && tp_co != "M" && tp_co != "Z") out = "---.--";
+    if (kind != 'L' && kind != 'M' && kind != 'Z') out = "---.--";
   } else {
     // glob_stan and glob_stan_dp: the card's when its stock text was given, else 0.
     double stan = 0, dp = 0;
     bool given = false;
-    out = card_text(cx, t, g, tp_co, stan, dp, given);
+    out = card_text(cx, t, g, kind, stan, dp, given);
     t.set_num(T::kGlobStan, stan, given ? -1 : 0);
     t.set_num(T::kGlobStanDp, dp, given ? -1 : 0);
     const RecordFields& mg = t.mg();
@@ -646,7 +670,7 @@ std::string test_stan(Context& cx, double ind, const std::string& tp_co) {
     t.set_num(T::kGlobSmin, mg.num(T::kStanMin));
     t.set_num(T::kGlobSmax, mg.num(T::kStanMax));
   }
-  if (tp_co == "K" && other_branches(cx, t, g.text(T::kKodProd)) > 0) out += "*";
+  if (kind == 'K' && other_branches(cx, t, g.text(T::kKodProd)) > 0) out += "*";
   return out;
 }
 

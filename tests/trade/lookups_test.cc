@@ -121,6 +121,40 @@ TEST_F(Lookups, VariablesSetWhateverTheyHeld) {
   EXPECT_EQ(test_stan(cx_, 2, "S"), "---.--");
   number("glob_stan", 0, 0);
   number("glob_smin", 0, 0);
+  // Released and made again after the lookups found them: set where they are now.
+  ASSERT_TRUE(cx_.vars->release("glob_stan"));
+  ASSERT_TRUE(cx_.vars->release("glob_smax"));
+  set_var(cx_, "glob_smax", Value("x"));
+  set_var(cx_, "other", Value(1));
+  EXPECT_EQ(test_stan(cx_, 1, "S"), "(1.00)/2.50");
+  number("glob_stan", 2.5, -1);
+  number("glob_smax", 0, -1);
+}
+
+// A card's fields are each decoded from their own bytes, whichever was read
+// last and whatever the record before held in the others.
+TEST_F(Lookups, CardFieldsReadInAnyOrder) {
+  struct Card {
+    double stan, stan_dp, cenas;
+  } cards[] = {{1, 2, 3}, {2, 3, 1}, {3, 1, 2}, {3, 1, 2}, {10, 10, 10}, {0, 0, 0}, {1, 2, 3}};
+  for (size_t i = 0; i < std::size(cards); ++i)
+    card(static_cast<double>(i + 1), {{"stan", Value(cards[i].stan)},
+                                      {"stan_dp", Value(cards[i].stan_dp)},
+                                      {"cenas", Value(cards[i].cenas)}});
+  const RecordFields f(s(), "MG", {"stan", "stan_dp", "cenas"});
+  for (bool backwards : {false, true}) {
+    ASSERT_TRUE(s().go_top("MG"));
+    for (const Card& c : cards) {
+      const std::string at = int_text(s().recno("MG")) + (backwards ? " backwards" : "");
+      const double want[] = {c.stan, c.stan_dp, c.cenas};
+      for (size_t k = 0; k < 3; ++k) {
+        const size_t field = backwards ? 2 - k : k;
+        EXPECT_EQ(f.num(field), want[field]) << at << " field " << field;
+        EXPECT_EQ(f.val(field).number(), want[field]) << at << " field " << field;
+      }
+      s().skip(1, "MG");
+    }
+  }
 }
 
 // The grids' stock and price texts are TRANSFORM's to the byte: halves,
@@ -133,7 +167,11 @@ TEST_F(Lookups, AmountTextsAreTransformsOwn) {
                            99999.995,  1234567.125, -1234567.125, 9999999.99,   9999999.995,
                            -999999.99, -9999999.99, 999999999.99, -99999999.99, 999999999.995,
                            1e15,       -1e15,       1e300,        0.1 + 0.2,    1.0 / 3};
-  for (const char* pic : {"999,999,999.99", "9999999.99", "99,999.999", "9999"}) {
+  // Longer than a kept text, and longer than any kept picture.
+  const std::string wide = "999,999,999,999,999,999.99", widest = std::string(70, '9') + ".99";
+  const char* pictures[] = {"999,999,999.99", "9999999.99", "99,999.999", "9999",
+                            wide.c_str(),     widest.c_str()};
+  for (const char* pic : pictures) {
     for (double v : values)
       EXPECT_EQ(amount_picture(v, pic), text::transform(Value(v), pic)) << v << " " << pic;
     for (int i = 0; i < 2000; ++i) {
@@ -141,6 +179,10 @@ TEST_F(Lookups, AmountTextsAreTransformsOwn) {
       EXPECT_EQ(amount_picture(v, pic), text::transform(Value(v), pic)) << v << " " << pic;
     }
   }
+  // More pictures in turn than are kept: one put in another's place shows none of its texts.
+  for (double v : values)
+    for (const char* pic : {"9999", "99.9", "999,999.99", "9999999.99", "99,999.999", "9.99"})
+      EXPECT_EQ(amount_picture(v, pic), text::transform(Value(v), pic)) << v << " " << pic;
 }
 
 // The grid asks for the stock and the price of row after row, the sales

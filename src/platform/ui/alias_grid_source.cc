@@ -103,7 +103,8 @@ store::WorkArea* AliasGridSource::area() {
   // Asked on every cell: compared in place, copied only when it changed.
   const bool same = wa ? shape_.table == wa->table.get() && shape_.order == wa->order.get() &&
                              shape_.deleted_hidden == cx_.session->deleted_hidden &&
-                             shape_.filter == wa->filter_text
+                             shape_.filter.size() == wa->filter_text.size() &&
+                             (shape_.filter.empty() || shape_.filter == wa->filter_text)
                        : shape_ == Shape{};
   if (!same) {
     shape_ =
@@ -157,9 +158,8 @@ void AliasGridSource::evaluate_all(store::WorkArea& wa, Row& r) {
   }
 }
 
-AliasGridSource::Row* AliasGridSource::load(uint32_t rec) {
-  store::WorkArea* wa = area();
-  if (!wa || rec == 0 || !wa->table->read(rec)) return nullptr;
+AliasGridSource::Row* AliasGridSource::load(store::WorkArea& wa, uint32_t rec) {
+  if (rec == 0 || !wa.table->read(rec)) return nullptr;
   ++reads_;
   if (used_ >= kCachedRows) forget_rows();
   if (slots_.empty()) slots_.assign(kRowSlots, 0);
@@ -170,34 +170,32 @@ AliasGridSource::Row* AliasGridSource::load(uint32_t rec) {
   slots_[i] = static_cast<uint32_t>(used_);
   r.rec = rec;
   r.slot = static_cast<uint32_t>(i);
-  r.raw.assign(wa->table->raw());
-  r.visible = cx_.session->visible(*wa) && in_order(*wa);
+  r.raw.assign(wa.table->raw());
+  r.visible = cx_.session->visible(wa) && in_order(wa);
   r.evaluated = false;
   return &r;
 }
 
 // Walking to a row reads many records; only the rows shown need their
 // columns, which may each seek in other tables.
-const AliasGridSource::Row* AliasGridSource::evaluated(uint32_t rec) {
-  Row* r = row(rec);
+const AliasGridSource::Row* AliasGridSource::evaluated(store::WorkArea& wa, uint32_t rec) {
+  Row* r = row(wa, rec);
   if (!r || !r->visible || r->evaluated) return r;
-  store::WorkArea* wa = area();
-  if (!wa) return r;
-  if (wa->table->recno() != rec && !wa->table->load_copy(rec, r->raw)) return nullptr;
+  if (wa.table->recno() != rec && !wa.table->load_copy(rec, r->raw)) return nullptr;
   // The row's record stands as the alias's, also when the alias is past its
   // end or before its start; Keep puts the record back, this the flags.
-  const bool eof = wa->eof, bof = wa->bof;
-  wa->eof = wa->bof = false;
-  evaluate_all(*wa, *r);
-  wa->eof = eof;
-  wa->bof = bof;
+  const bool eof = wa.eof, bof = wa.bof;
+  wa.eof = wa.bof = false;
+  evaluate_all(wa, *r);
+  wa.eof = eof;
+  wa.bof = bof;
   r->evaluated = true;
   return r;
 }
 
-AliasGridSource::Row* AliasGridSource::row(uint32_t rec) {
+AliasGridSource::Row* AliasGridSource::row(store::WorkArea& wa, uint32_t rec) {
   Row* r = find_row(rec);
-  return r ? r : load(rec);
+  return r ? r : load(wa, rec);
 }
 
 // --- columns and rules
@@ -220,7 +218,7 @@ Value AliasGridSource::value(int64_t rec, int expression_id) {
   // Painting a screenful puts the alias's record back once, at its end.
   std::optional<Keep> keep;
   if (!screen_keep_) keep.emplace(*this, wa);
-  const Row* r = evaluated(static_cast<uint32_t>(rec));
+  const Row* r = evaluated(*wa, static_cast<uint32_t>(rec));
   if (!r || !r->visible || id >= r->values.size()) return Value();
   return r->values[id];
 }
@@ -298,7 +296,7 @@ Value AliasGridSource::field(int64_t rec, const std::string& name) {
   if (f == field_index_.end()) f = field_index_.emplace(name, wa->table->field_index(name)).first;
   if (f->second < 0) return Value();
   Keep keep(*this, wa);
-  const Row* r = row(static_cast<uint32_t>(rec));
+  const Row* r = row(*wa, static_cast<uint32_t>(rec));
   return r ? wa->table->decode(r->raw, f->second) : Value();
 }
 
@@ -308,7 +306,7 @@ int64_t AliasGridSource::current_row() {
   const uint32_t rec = wa->table->recno();
   store::ReadHold hold(*cx_.session);
   Keep keep(*this, wa);
-  const Row* r = row(rec);
+  const Row* r = row(*wa, rec);
   if (!r || !r->visible) return -1;
   return positions_.position_of(rec);
 }
@@ -357,12 +355,10 @@ std::string AliasGridSource::order() {
 
 // --- the area's order as a sequence of visible rows
 
-uint32_t AliasGridSource::visible_from(uint32_t rec, bool forward) {
-  store::WorkArea* wa = area();
-  if (!wa) return 0;
-  store::RecordOrder& seq = wa->sequence();
+uint32_t AliasGridSource::visible_from(store::WorkArea& wa, uint32_t rec, bool forward) {
+  store::RecordOrder& seq = wa.sequence();
   while (rec != 0) {
-    const Row* r = row(rec);
+    const Row* r = row(wa, rec);
     if (!r) return 0;
     if (r->visible) return rec;
     rec = forward ? seq.next(rec) : seq.prev(rec);
@@ -372,22 +368,22 @@ uint32_t AliasGridSource::visible_from(uint32_t rec, bool forward) {
 
 uint32_t AliasGridSource::first() {
   store::WorkArea* wa = area();
-  return wa ? visible_from(wa->sequence().first(), true) : 0;
+  return wa ? visible_from(*wa, wa->sequence().first(), true) : 0;
 }
 
 uint32_t AliasGridSource::last() {
   store::WorkArea* wa = area();
-  return wa ? visible_from(wa->sequence().last(), false) : 0;
+  return wa ? visible_from(*wa, wa->sequence().last(), false) : 0;
 }
 
 uint32_t AliasGridSource::next(uint32_t rec) {
   store::WorkArea* wa = area();
-  return wa ? visible_from(wa->sequence().next(rec), true) : 0;
+  return wa ? visible_from(*wa, wa->sequence().next(rec), true) : 0;
 }
 
 uint32_t AliasGridSource::prev(uint32_t rec) {
   store::WorkArea* wa = area();
-  return wa ? visible_from(wa->sequence().prev(rec), false) : 0;
+  return wa ? visible_from(*wa, wa->sequence().prev(rec), false) : 0;
 }
 
 int64_t AliasGridSource::estimated_count(bool& exact) {
@@ -442,8 +438,8 @@ uint32_t AliasGridSource::near_fraction(double fraction) {
     if (n == 0) return 0;
     rec = 1 + static_cast<uint32_t>(std::llround(std::clamp(fraction, 0.0, 1.0) * (n - 1)));
   }
-  uint32_t v = visible_from(rec, true);
-  return v ? v : visible_from(rec, false);
+  uint32_t v = visible_from(*wa, rec, true);
+  return v ? v : visible_from(*wa, rec, false);
 }
 
 double AliasGridSource::fraction_of(uint32_t rec) {
@@ -451,7 +447,7 @@ double AliasGridSource::fraction_of(uint32_t rec) {
   if (!wa) return 0;
   if (store::TagOrder* t = wa->tag_order()) {
     std::string a, b;
-    const Row* r = row(rec);
+    const Row* r = row(*wa, rec);
     if (!r || !wa->indexes || !tag_ends(a, b)) return 0;
     auto key = wa->indexes->key_of(*t->binding(), r->raw, rec);
     return key ? key_fraction(a, b, *key, numeric_tag(*wa)) : 0;

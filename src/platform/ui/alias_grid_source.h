@@ -105,13 +105,16 @@ class AliasGridSource : public GridSource, private RowSequence {
   };
   class Keep;
 
+  // The alias's area, null when it is not open; a change of its table,
+  // order, filter or SET DELETED starts the rows afresh. The routines below
+  // take what one call found: a cell asks once.
   store::WorkArea* area();
   // The cached row of `rec`, reading it when needed; null when it cannot be read.
-  Row* row(uint32_t rec);
-  Row* load(uint32_t rec);
+  Row* row(store::WorkArea& wa, uint32_t rec);
+  Row* load(store::WorkArea& wa, uint32_t rec);
   Row* find_row(uint32_t rec);
   // The row with its expressions' values; null when it cannot be read.
-  const Row* evaluated(uint32_t rec);
+  const Row* evaluated(store::WorkArea& wa, uint32_t rec);
   bool numeric_tag(store::WorkArea& wa);
   void evaluate_all(store::WorkArea& wa, Row& r);
   bool in_order(store::WorkArea& wa);  // the loaded record belongs to the order (a tag's FOR)
@@ -125,7 +128,7 @@ class AliasGridSource : public GridSource, private RowSequence {
   int64_t estimated_count(bool& exact) override;
   uint32_t near_fraction(double fraction) override;
   double fraction_of(uint32_t rec) override;
-  uint32_t visible_from(uint32_t rec, bool forward);
+  uint32_t visible_from(store::WorkArea& wa, uint32_t rec, bool forward);
   bool tag_ends(std::string& first, std::string& last);
 
   Context& cx_;

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "data/files.h"
+#include "platform/store/dbf_table.h"
 #include "platform/store/field_codec.h"
 #include "platform/store/index_set.h"
 #include "platform/text/codepage.h"
@@ -21,22 +22,50 @@
 namespace qel::trade {
 namespace {
 
+uint64_t word8(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
+uint32_t word4(const char* p) {
+  uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
+
+// a[0..n) == b[0..n), a word at a time: the fields compared are a few bytes.
+// Inlined into the field reads, some twenty a grid row.
+[[gnu::always_inline]] inline bool same_bytes(const char* a, const char* b, size_t n) {
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8)
+      if (word8(a + i) != word8(b + i)) return false;
+    return word8(a + n - 8) == word8(b + n - 8);
+  }
+  if (n >= 4) return word4(a) == word4(b) && word4(a + n - 4) == word4(b + n - 4);
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 constexpr std::string_view kStockPicture = "999,999,999.99";
 
 std::string stock_picture(double v) {
   return amount_picture(v, kStockPicture);
 }
 
-bool amount_into(double v, std::string_view picture, char* out);
+// The picture's text of v (picture.size() bytes), kept or written into
+// buf (64 bytes), and the blanks it starts with; null when the general
+// TRANSFORM has to give it.
+const char* amount_text(double v, std::string_view picture, char* buf, size_t& lead);
 
 // alltrim(amount_picture(v, picture)) appended to `out`.
 void trimmed_amount(double v, std::string_view picture, std::string& out) {
   char buf[64];
-  if (picture.size() <= sizeof buf && amount_into(v, picture, buf)) {
-    // The text ends with its digits: only the blanks before the figure go.
-    size_t a = 0;
-    while (a < picture.size() && buf[a] == ' ') ++a;
-    out.append(buf + a, picture.size() - a);
+  size_t lead = 0;
+  // The text ends with its digits: only the blanks before the figure go.
+  if (const char* t = amount_text(v, picture, buf, lead)) {
+    out.append(t + lead, picture.size() - lead);
     return;
   }
   const std::string p = amount_picture(v, picture);
@@ -46,7 +75,10 @@ void trimmed_amount(double v, std::string_view picture, std::string& out) {
 // How a picture of amount_picture is laid out, worked out once for the
 // picture asked for last (a grid asks for one or two on every row).
 struct PictureShape {
-  std::string picture;
+  // Pictures longer than this take the general TRANSFORM.
+  static constexpr size_t kPictureRoom = 64;
+  char picture[kPictureRoom]{};
+  size_t size = 0;
   size_t point = std::string_view::npos;
   int slots = 0;  // 9s before the point
   size_t dec = 0;
@@ -57,23 +89,32 @@ struct PictureShape {
   struct Text {
     uint64_t bits = 0;
     bool have = false, ok = false;
+    uint8_t lead = 0;  // the blanks the text starts with
     char text[kTextRoom];
   };
   std::array<Text, kTexts> texts{};
 };
 
-PictureShape& shape_of(std::string_view picture) {
-  // The price and the stock columns alternate: a few pictures are kept.
-  constexpr size_t kKept = 4;
-  thread_local PictureShape kept[kKept];
-  thread_local size_t used = 0, next = 0;
-  for (size_t i = 0; i < used; ++i)
-    if (kept[i].picture == picture) return kept[i];
-  PictureShape& p = kept[next];
-  next = (next + 1) % kKept;
-  used = std::max(used, next == 0 ? kKept : next);
-  p = PictureShape{};
-  p.picture.assign(picture);
+// The price and the stock columns alternate: a few pictures are kept, in
+// plain memory of the thread (nothing made or guarded on a call).
+struct KeptShapes {
+  static constexpr size_t kKept = 4;
+  PictureShape shapes[kKept];
+  size_t used = 0, next = 0;
+};
+thread_local KeptShapes kept_shapes;
+
+[[gnu::noinline]] PictureShape& new_shape(std::string_view picture) {
+  KeptShapes& k = kept_shapes;
+  PictureShape& p = k.shapes[k.next];
+  k.next = (k.next + 1) % KeptShapes::kKept;
+  k.used = std::max(k.used, k.next == 0 ? KeptShapes::kKept : k.next);
+  p.size = picture.size();
+  std::memcpy(p.picture, picture.data(), picture.size());
+  p.point = std::string_view::npos;
+  p.slots = 0;
+  p.plain = true;
+  for (auto& t : p.texts) t.have = false;
   for (size_t i = 0; i < picture.size() && p.plain; ++i) {
     const char c = picture[i];
     if (c == '9') {
@@ -87,6 +128,17 @@ PictureShape& shape_of(std::string_view picture) {
   }
   p.dec = p.point == std::string_view::npos ? 0 : picture.size() - p.point - 1;
   return p;
+}
+
+// At most kPictureRoom bytes.
+PictureShape& shape_of(std::string_view picture) {
+  // Compared inline: a grid row asks two or three times.
+  KeptShapes& k = kept_shapes;
+  for (size_t i = 0; i < k.used; ++i)
+    if (k.shapes[i].size == picture.size() &&
+        same_bytes(k.shapes[i].picture, picture.data(), picture.size()))
+      return k.shapes[i];
+  return new_shape(picture);
 }
 
 std::string whole(double v) {
@@ -147,12 +199,13 @@ std::string stock_text(Context& cx, T& t, const RecordFields& g, double& stan_ou
   return out;
 }
 
-std::string card_text(Context& cx, T& t, const RecordFields& g, const std::string& tp_co,
+// `kind`: tp_co's one letter, 0 for any other text.
+std::string card_text(Context& cx, T& t, const RecordFields& g, char kind,
                       double& stan, double& dp, bool& given) {
   const RecordFields& mg = t.mg();
-  if (tp_co == "L") return text::alltrim(mg.txt(T::kLokal));
-  if (tp_co == "Z") return mg.txt(T::kTypZam);
-  if (tp_co == "M") {
+  if (kind == 'L') return text::alltrim(mg.txt(T::kLokal));
+  if (kind == 'Z') return mg.txt(T::kTypZam);
+  if (kind == 'M') {
     const double lo = mg.num(T::kStanMin), hi = mg.num(T::kStanMax);
     if (lo == 0) return "";
     return hi != 0 ? whole(lo) + " / " + whole(hi) : whole(lo);
@@ -168,18 +221,31 @@ namespace {
 // when the general TRANSFORM has to give it (no plain picture, asterisks).
 bool amount_digits(double v, std::string_view picture, const PictureShape& shape, char* out);
 
-bool amount_into(double v, std::string_view picture, char* out) {
+size_t blanks(const char* p, size_t n) {
+  size_t a = 0;
+  while (a < n && p[a] == ' ') ++a;
+  return a;
+}
+
+const char* amount_text(double v, std::string_view picture, char* buf, size_t& lead) {
+  if (picture.size() > PictureShape::kPictureRoom) return nullptr;
   PictureShape& shape = shape_of(picture);
-  if (picture.size() > PictureShape::kTextRoom) return amount_digits(v, picture, shape, out);
+  if (picture.size() > PictureShape::kTextRoom) {
+    if (!amount_digits(v, picture, shape, buf)) return nullptr;
+    lead = blanks(buf, picture.size());
+    return buf;
+  }
   const auto bits = std::bit_cast<uint64_t>(v);
   PictureShape::Text& t = shape.texts[(bits * 0x9E3779B97F4A7C15ULL) >> 58];
   if (!t.have || t.bits != bits) {
     t.ok = amount_digits(v, picture, shape, t.text);
+    t.lead = t.ok ? static_cast<uint8_t>(blanks(t.text, picture.size())) : 0;
     t.bits = bits;
     t.have = true;
   }
-  if (t.ok) std::memcpy(out, t.text, picture.size());
-  return t.ok;
+  if (!t.ok) return nullptr;
+  lead = t.lead;
+  return t.text;
 }
 
 bool amount_digits(double v, std::string_view picture, const PictureShape& shape, char* out) {
@@ -221,8 +287,8 @@ bool amount_digits(double v, std::string_view picture, const PictureShape& shape
 
 std::string amount_picture(double v, std::string_view picture) {
   char buf[64];
-  if (picture.size() <= sizeof buf && amount_into(v, picture, buf))
-    return std::string(buf, picture.size());
+  size_t lead = 0;
+  if (const char* t = amount_text(v, picture, buf, lead)) return std::string(t, picture.size());
   return text::transform(Value(v), picture);
 }
 
@@ -247,6 +313,8 @@ RecordFields::RecordFields(store::Session& s, const std::string& alias,
     at += fields[i].len;
   }
   if (at != wa->table->record_length()) return;
+  dbf_ = dynamic_cast<const store::DbfTable*>(wa->table.get());
+  size_t room = 0;
   for (size_t k = 0; k < slots_.size(); ++k) {
     const int i = f_.at(k);
     if (i < 0 || static_cast<size_t>(i) >= fields.size()) continue;
@@ -258,35 +326,25 @@ RecordFields::RecordFields(store::Session& s, const std::string& alias,
     s.len = static_cast<uint32_t>(d.len);
     s.type = (d.type == 'N' || d.type == 'F' || (d.type == 'C' && !d.binary())) ? d.type : 0;
     s.dec = d.dec;
+    s.kept = static_cast<uint32_t>(room);
+    room += d.len;
   }
+  kept_.resize(room);
 }
 
 namespace {
 
-uint64_t word8(const char* p) {
-  uint64_t w;
-  std::memcpy(&w, p, 8);
-  return w;
-}
-
-uint32_t word4(const char* p) {
-  uint32_t w;
-  std::memcpy(&w, p, 4);
-  return w;
-}
-
-// a[0..n) == b[0..n), a word at a time: the fields compared are a few bytes.
-// Inlined into the field reads, some twenty a grid row.
-[[gnu::always_inline]] inline bool same_bytes(const char* a, const char* b, size_t n) {
+// same_bytes' copy: out[0..n) = p[0..n), inlined as the compare is.
+[[gnu::always_inline]] inline void copy_bytes(char* out, const char* p, size_t n) {
   if (n >= 8) {
-    for (size_t i = 0; i + 8 < n; i += 8)
-      if (word8(a + i) != word8(b + i)) return false;
-    return word8(a + n - 8) == word8(b + n - 8);
+    for (size_t i = 0; i + 8 < n; i += 8) std::memcpy(out + i, p + i, 8);
+    std::memcpy(out + n - 8, p + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(out, p, 4);
+    std::memcpy(out + n - 4, p + n - 4, 4);
+  } else {
+    for (size_t i = 0; i < n; ++i) out[i] = p[i];
   }
-  if (n >= 4) return word4(a) == word4(b) && word4(a + n - 4) == word4(b + n - 4);
-  for (size_t i = 0; i < n; ++i)
-    if (a[i] != b[i]) return false;
-  return true;
 }
 
 bool ascii_bytes(const char* p, size_t n) {
@@ -302,26 +360,24 @@ bool ascii_bytes(const char* p, size_t n) {
 // Inlined into every field read: a grid row reads some twenty fields.
 [[gnu::always_inline]] inline const char* RecordFields::bytes_of(const Slot& s) const {
   const store::WorkArea* wa = f_.area();
-  if (s.len == 0 || !wa || wa->eof || wa->table->recno() == 0) return nullptr;
-  const std::string_view raw = wa->table->raw();
+  if (s.len == 0 || !wa || wa->eof) return nullptr;
+  const store::Table* t = wa->table.get();
+  std::string_view raw;
+  if (t == dbf_) {  // the final class: both calls inline
+    if (dbf_->recno() == 0) return nullptr;
+    raw = dbf_->raw();
+  } else {
+    if (t->recno() == 0) return nullptr;
+    raw = t->raw();
+  }
   if (raw.size() < size_t{s.offset} + s.len) return nullptr;
   return raw.data() + s.offset;
 }
 
-namespace {
-
-// same()'s slow half, apart so that the compare inlines: the slot's room is
-// the field's width, kept from one record to the next.
-[[gnu::noinline]] void take_bytes(std::string& bytes, const char* p, uint32_t len) {
-  if (bytes.size() != len) bytes.resize(len);
-  std::memcpy(bytes.data(), p, len);
-}
-
-}  // namespace
-
-[[gnu::always_inline]] inline bool RecordFields::same(Slot& s, const char* p) {
-  if (s.have && same_bytes(p, s.bytes.data(), s.len)) return true;
-  take_bytes(s.bytes, p, s.len);
+[[gnu::always_inline]] inline bool RecordFields::same(Slot& s, const char* p) const {
+  char* kept = kept_.data() + s.kept;
+  if (s.have && same_bytes(p, kept, s.len)) return true;
+  copy_bytes(kept, p, s.len);
   s.have = true;
   s.decoded = 0;
   return false;
@@ -485,10 +541,32 @@ void LookupTables::card_found(double ind) {
   card_changes_ = card_hold_ != 0 ? wa->table->change_count() : 0;
 }
 
+namespace {
+
+// The order of keys a and b as the tag orders them (unsigned bytes), eight
+// at a time: -2 when a is a proper prefix of b, -1 when a byte puts a before
+// b, 0 when equal, 1 after. A grid row compares a key with each gap's ends.
+int key_order(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const uint64_t x = __builtin_bswap64(word8(a.data() + i)),
+                   y = __builtin_bswap64(word8(b.data() + i));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i])
+      return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+  return a.size() < b.size() ? -2 : a.size() > b.size() ? 1 : 0;
+}
+
+}  // namespace
+
 bool MissGap::inside(std::string_view key) const {
   // A key before the gap's start could be a prefix of it; one at or past it cannot.
-  if (!from_start_ && key <= from_) return false;
-  return to_end_ || (key < to_ && !to_.starts_with(key));
+  if (!from_start_ && key_order(key, from_) <= 0) return false;
+  // Before to_ and no prefix of it.
+  return to_end_ || key_order(key, to_) == -1;
 }
 
 bool MissGap::seek(store::Session& s, store::WorkArea& wa, std::string_view key) {
@@ -496,8 +574,7 @@ bool MissGap::seek(store::Session& s, store::WorkArea& wa, std::string_view key)
   store::TagBinding* b = o ? o->binding() : nullptr;
   // The tag's key bytes of a text in ASCII are the text cut to the key's
   // length in every code page; another is converted by the store.
-  const bool ascii = std::all_of(key.begin(), key.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const bool ascii = ascii_bytes(key.data(), key.size());
   if (!b || !b->tag || b->descending || b->kind != cdx::KeyKind::Character || !ascii || s.near) {
     hold_ = 0;
     return s.seek(wa, Value(std::string(key)));
@@ -546,14 +623,15 @@ bool LookupTables::seek_odz(std::string_view kod_prod) {
   return odz_gap_.seek(*session_, *wa, kod_prod);
 }
 
-// A variable found is set in its place, as BoundVars::set would through it.
-void LookupTables::set_num(Var v, double x, int decimals) {
-  Value* at = const_cast<Value*>(vars_.get(cx_, v));
+Value* LookupTables::find_vars(Var v) {
+  for (size_t k = 0; k < kVars; ++k) var_at_[k] = const_cast<Value*>(vars_.get(cx_, k));
+  var_store_ = cx_.vars.get();
+  var_layout_ = var_store_ ? var_store_->layout() : 0;
+  return var_at_[v];
+}
+
+void LookupTables::put_num(Value* at, Var v, double x, int decimals) {
   if (!at) return vars_.set(cx_, v, Value(x, decimals));
-  // Equal bits: 0 and -0 are told apart.
-  if (at->is_number() && at->decimals() == decimals &&
-      std::bit_cast<uint64_t>(at->number()) == std::bit_cast<uint64_t>(x))
-    return;
   at->set_number(x, decimals);
 }
 
@@ -568,19 +646,21 @@ std::string test_stan(Context& cx, double ind, const std::string& tp_co) {
   AreaGuard guard(cx);
   LookupTables& t = LookupTables::of(cx);
   const RecordFields& g = *t.goods(ind).fields;
-  if (g.text(T::kUzup).starts_with("U")) return tp_co == "K" ? "usługa" : "";
+  // The code as one letter: compared on every row of a grid.
+  const char kind = tp_co.size() == 1 ? tp_co[0] : 0;
+  if (g.text(T::kUzup).starts_with("U")) return kind == 'K' ? "usługa" : "";
   std::string out;
   if (!t.card(ind)) {
     t.set_num(T::kGlobStan, 0, 0);
     t.set_num(T::kGlobStanDp, 0, 0);
     t.set_num(T::kGlobSmin, 0, 0);
     t.set_num(T::kGlobSmax, 0, 0);
-    if (tp_co != "L" && tp_co != "M" && tp_co != "Z") out = "---.--";
+    if (kind != 'L' && kind != 'M' && kind != 'Z') out = "---.--";
   } else {
     // glob_stan and glob_stan_dp: the card's when its stock text was given, else 0.
     double stan = 0, dp = 0;
     bool given = false;
-    out = card_text(cx, t, g, tp_co, stan, dp, given);
+    out = card_text(cx, t, g, kind, stan, dp, given);
     t.set_num(T::kGlobStan, stan, given ? -1 : 0);
     t.set_num(T::kGlobStanDp, dp, given ? -1 : 0);
     const RecordFields& mg = t.mg();
@@ -590,7 +670,7 @@ std::string test_stan(Context& cx, double ind, const std::string& tp_co) {
     t.set_num(T::kGlobSmin, mg.num(T::kStanMin));
     t.set_num(T::kGlobSmax, mg.num(T::kStanMax));
   }
-  if (tp_co == "K" && other_branches(cx, t, g.text(T::kKodProd)) > 0) out += "*";
+  if (kind == 'K' && other_branches(cx, t, g.text(T::kKodProd)) > 0) out += "*";
   return out;
 }
 

@@ -5,6 +5,7 @@
 //
 // Locks: none; they read shared tables only.
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +16,10 @@
 #include "platform/store/bound_fields.h"
 #include "platform/vars/bound_vars.h"
 #include "trade/trade_env.h"
+
+namespace qel::store {
+class DbfTable;
+}
 
 namespace qel::trade {
 
@@ -46,11 +51,11 @@ class RecordFields {
   enum : uint8_t { kValue = 1, kNumber = 2, kText = 4 };
   struct Slot {
     uint32_t offset = 0, len = 0;  // len 0: not kept
+    uint32_t kept = 0;             // where its bytes lie in kept_
     char type = 0;                 // decoded here: N and F, C of plain ASCII; the rest by the table
     int dec = 0;
     bool have = false;
     uint8_t decoded = 0;
-    std::string bytes;
     double number = 0;
     std::string text;  // kept apart from value: its room serves every record
     Value value;
@@ -60,10 +65,16 @@ class RecordFields {
   const char* bytes_of(const Slot& s) const;
   // Whether the slot holds bytes p already; else it takes them and forgets
   // what it decoded.
-  static bool same(Slot& s, const char* p);
+  bool same(Slot& s, const char* p) const;
 
   store::BoundFields f_;
+  // The table the slots were laid out for, when it is a DBF: its record is
+  // read without a virtual call (some twenty reads a grid row).
+  const store::DbfTable* dbf_ = nullptr;
   mutable std::vector<Slot> slots_;
+  // The bytes the slots decoded last, one field after another: one block
+  // whose room serves every record.
+  mutable std::string kept_;
   mutable Value uncached_;
 };
 
@@ -163,11 +174,29 @@ class LookupTables {
   void set(Var v, Value x) { vars_.set(cx_, v, std::move(x)); }
   // set() of a number (decimals as Value(double)) or a text, left alone when
   // the variable holds it already: a grid's rows set the same ones over and over.
-  void set_num(Var v, double x, int decimals = -1);
+  // The test inline: a grid row sets a dozen of them, most to what they hold.
+  [[gnu::always_inline]] void set_num(Var v, double x, int decimals = -1) {
+    Value* at = var_at(v);
+    // Equal bits: 0 and -0 are told apart.
+    if (at && at->is_number() && at->decimals() == decimals &&
+        std::bit_cast<uint64_t>(at->number()) == std::bit_cast<uint64_t>(x))
+      return;
+    put_num(at, v, x, decimals);
+  }
   void set_text(Var v, std::string_view x);
 
  private:
   void bind();
+  // vars_.get() of v as a place to set, from places found once while the
+  // variables' layout stays.
+  Value* var_at(Var v) {
+    const vars::VarStore* st = cx_.vars.get();
+    if (!st || st != var_store_ || st->layout() != var_layout_) return find_vars(v);
+    return var_at_[v];
+  }
+  Value* find_vars(Var v);
+  // set_num's change: in place, or by name when the variable is missing.
+  void put_num(Value* at, Var v, double x, int decimals);
 
   Context& cx_;
   store::Session* session_ = nullptr;
@@ -175,6 +204,9 @@ class LookupTables {
   std::optional<RecordFields> cn_, cnz_, mg_;
   std::optional<store::BoundFields> odz_, dew_;
   vars::BoundVars vars_;
+  const vars::VarStore* var_store_ = nullptr;
+  uint64_t var_layout_ = 0;
+  Value* var_at_[kVars] = {};
   MissGap dew_gap_, odz_gap_;
   // The card the last call found in MG (0: none) for goods card_ind_.
   uint32_t card_at_ = 0;

@@ -132,5 +132,22 @@ TEST_F(GoodsLookupGaps, ChangesInsideAndBetweenHoldsShowAtOnce) {
   EXPECT_EQ(page(all), expected);
 }
 
+// A key shorter than the tag's, sought after a miss, is found where a key
+// it begins lies past the gap, as a seek finds it; one inside the gap misses.
+TEST_F(GoodsLookupGaps, ShortKeysAtTheGapsEnds) {
+  store::WorkArea* wa = s().area("ODZ");
+  ASSERT_NE(wa, nullptr);
+  ASSERT_TRUE(s().set_order(*wa, 1));
+  branch("AD");
+  const char* keys[] = {"AA", "A", "AAA", "AB", "AC", "AC", "A", "AE", "B", "AD", "Z", "Ż"};
+  std::vector<bool> expected;
+  for (const char* k : keys) expected.push_back(s().seek(*wa, Value(std::string(k))));
+  ASSERT_TRUE(expected[1]) << "the fixture's codes begin with A";
+  store::ReadHold held(s());
+  trade::MissGap gap;
+  for (size_t i = 0; i < std::size(keys); ++i)
+    EXPECT_EQ(gap.seek(s(), *wa, keys[i]), expected[i]) << keys[i] << " at " << i;
+}
+
 }  // namespace
 }  // namespace qel::catalogue

@@ -123,6 +123,11 @@ class DocumentPosting {
   DocumentPosting& operator=(const DocumentPosting&) = delete;
 
   bool held() const { return held_; }
+  // Its locks are held, on the tables the session had open when it took
+  // them (none opened or closed since).
+  bool holds_locks() const;
+  // The aliases under its locks (PostingLock::locked).
+  const std::vector<std::string>& locked() const;
   // Held, and no step has failed so far.
   bool ok() const;
   // A step failed: the posting is undone when it ends.
@@ -157,6 +162,7 @@ class DocumentPosting {
   bool done_ = false;
   bool failed_ = false;
   bool reads_held_ = false;
+  uint64_t layout_ = 0;  // the session's tables when the locks were taken
 };
 
 // The posting running in this context, or nullptr.

@@ -162,7 +162,7 @@ TEST_F(PostingJournalTest, AnAppendIsNamedWithItsValuesEveryTime) {
 // and the undo puts the first value back. A
 // record the posting appended is changed by the numbers its caller found,
 // journaled nowhere; with a number missing its names are looked up, and a
-// name that is no field fails the posting.
+// name (or a number) that is no field fails the posting.
 TEST_F(PostingJournalTest, ChangesNameTheirFieldsAsGivenAndOwnRecordsGoByNumber) {
   store::WorkArea* obr = s().area(s().area_of("OBR"));
   store::WorkArea* card = s().area(s().area_of("MG"));
@@ -188,9 +188,13 @@ TEST_F(PostingJournalTest, ChangesNameTheirFieldsAsGivenAndOwnRecordsGoByNumber)
         if (line.starts_with("B\t")) out.push_back(line);
       return out;
     };
-    ASSERT_EQ(entries().size(), 2u);
+    // By its number alone: named as the table names it.
+    ASSERT_TRUE(post_replace_at(cx_, "MG", {{stan, Value(13.0)}}));
+    EXPECT_EQ(mg(7, "stan"), 13);
+    ASSERT_EQ(entries().size(), 3u);
     EXPECT_TRUE(entries()[0].ends_with("\tstan\t     10.000\tN11")) << entries()[0];
     EXPECT_TRUE(entries()[1].ends_with("\tSTAN\t     11.000\tN12")) << entries()[1];
+    EXPECT_TRUE(entries()[2].ends_with("\tSTAN\t     12.000\tN13")) << entries()[2];
     ASSERT_TRUE(post_replace(cx_, "OBR", {{"ilosc", Value(4.0)}, {"rodzaj", Value("PZ")}},
                              {ilosc, rodzaj}));
     EXPECT_EQ(num(s(), "OBR", "ilosc"), 4);
@@ -199,10 +203,11 @@ TEST_F(PostingJournalTest, ChangesNameTheirFieldsAsGivenAndOwnRecordsGoByNumber)
                              {ilosc, -1}));
     EXPECT_EQ(num(s(), "OBR", "ilosc"), 6);
     EXPECT_EQ(txt(s(), "OBR", "rodzaj"), "WZ");
-    EXPECT_EQ(entries().size(), 2u);
+    EXPECT_EQ(entries().size(), 3u);
     EXPECT_TRUE(p.ok());
     EXPECT_FALSE(post_replace(cx_, "OBR", {{"nie_ma_pola", Value(1.0)}}, {-1}));
     EXPECT_FALSE(p.ok());
+    EXPECT_FALSE(post_replace_at(cx_, "MG", {{9999, Value(1.0)}}));
   }
   EXPECT_EQ(mg(7, "stan"), 10);
   EXPECT_EQ(lines(), 0u);

@@ -797,6 +797,24 @@ class PostingJournal {
   int replace_as_found(store::WorkArea& wa, std::string_view alias, const std::string& rel,
                        uint32_t recno, const Fields& fields, const std::vector<int>& at) {
     store::Table& t = *wa.table;
+    std::vector<std::pair<int, Value>>& assign = replaced_;
+    assign.resize(fields.size());
+    for (size_t k = 0; k < fields.size(); ++k) {
+      const auto& [name, v] = fields[k];
+      const int i = k < at.size() && at[k] >= 0 ? at[k] : t.field_index(name);
+      if (i < 0) return -1;
+      assign[k].first = i;
+      assign[k].second = v;
+    }
+    return as_found(wa, alias, rel, recno, assign, &fields);
+  }
+
+  // The same for fields by their numbers (`names`: the names the caller
+  // gave them, by place; nullptr: the table's).
+  int as_found(store::WorkArea& wa, std::string_view alias, const std::string& rel,
+               uint32_t recno, const std::vector<std::pair<int, Value>>& assign,
+               const Fields* names) {
+    store::Table& t = *wa.table;
     NameParts& parts = name_parts(t);
     const std::string_view now = t.raw();
     if (parts.offsets.empty()) {
@@ -807,18 +825,14 @@ class PostingJournal {
         off += static_cast<size_t>(d.len);
       }
     }
-    std::vector<std::pair<int, Value>>& assign = replaced_;
-    assign.resize(fields.size());
     std::string& changed = changed_;
     changed.clear();
-    for (size_t k = 0; k < fields.size(); ++k) {
-      const auto& [name, v] = fields[k];
-      const int i = k < at.size() && at[k] >= 0 ? at[k] : t.field_index(name);
+    for (size_t k = 0; k < assign.size(); ++k) {
+      const auto& [i, v] = assign[k];
       if (i < 0 || static_cast<size_t>(i) >= parts.offsets.size()) return -1;
       const auto [off, len] = parts.offsets[static_cast<size_t>(i)];
       if (len == 0 || off + len > now.size()) return -1;
-      assign[k].first = i;
-      assign[k].second = v;
+      const std::string& name = names ? (*names)[k].first : t.fields()[static_cast<size_t>(i)].name;
       bytes_then_value(changed, parts.of(static_cast<size_t>(i), name), now.substr(off, len), v);
     }
     if (!write_line(EntryText('B', changed.size() + rel.size() + 48)
@@ -829,6 +843,36 @@ class PostingJournal {
                         .done()))
       return 0;
     return s_.replace_at(wa, assign) ? 1 : 0;
+  }
+
+  // replace() of fields by their numbers in the alias's table.
+  bool replace_at(std::string_view alias, const std::vector<std::pair<int, Value>>& assign) {
+    store::WorkArea* wa = area(s_, alias);
+    auto by_name = [&] {
+      Fields fields;
+      std::vector<int> at;
+      for (const auto& [i, v] : assign) {
+        fields.emplace_back(wa->table->fields()[static_cast<size_t>(i)].name, v);
+        at.push_back(i);
+      }
+      return replace(alias, fields, at);
+    };
+    if (!wa || s_.eof(alias)) return wa ? s_.replace_at(*wa, assign) : s_.replace(alias, {});
+    const std::string& rel = rel_of(*wa->table);
+    const uint32_t recno = s_.recno(alias);
+    if (ours(rel, recno)) {
+      if (waits_mark(*wa->table, recno) && !mark_appended()) return false;
+      return s_.replace_at(*wa, assign);
+    }
+    const size_t count = wa->table->fields().size();
+    if (std::any_of(assign.begin(), assign.end(),
+                    [&](const auto& f) { return f.first < 0 || static_cast<size_t>(f.first) >= count; }))
+      return s_.replace_at(*wa, assign);  // refused as REPLACE refuses it
+    RecordLock lock(s_, alias);
+    if (!lock.held()) return false;
+    s_.refresh_record(alias);
+    const int put = as_found(*wa, alias, rel, recno, assign, nullptr);
+    return put >= 0 ? put == 1 : by_name();
   }
 
   // The record is named, with the values it is to hold, before it is
@@ -1714,6 +1758,13 @@ bool post_replace(Context& cx, std::string_view alias, const Fields& fields,
                   const std::vector<int>& at) {
   if (PostingJournal* j = journal_of(cx)) return failed_step(cx, j->replace(alias, fields, at));
   return failed_step(cx, cx.session->replace(alias, fields));
+}
+
+bool post_replace_at(Context& cx, std::string_view alias,
+                     const std::vector<std::pair<int, Value>>& assign) {
+  if (PostingJournal* j = journal_of(cx)) return failed_step(cx, j->replace_at(alias, assign));
+  store::WorkArea* wa = area(*cx.session, alias);
+  return failed_step(cx, wa ? cx.session->replace_at(*wa, assign) : cx.session->replace(alias, {}));
 }
 
 bool post_append(Context& cx, std::string_view alias, const Fields& fields) {

@@ -176,6 +176,9 @@ bool post_replace(Context& cx, std::string_view alias, const Fields& fields);
 // found them once (-1: found by name).
 bool post_replace(Context& cx, std::string_view alias, const Fields& fields,
                   const std::vector<int>& at);
+// The same by the fields' numbers alone (each one a field of the table).
+bool post_replace_at(Context& cx, std::string_view alias,
+                     const std::vector<std::pair<int, Value>>& assign);
 bool post_append(Context& cx, std::string_view alias, const Fields& fields);
 bool post_delete(Context& cx, std::string_view alias);
 // Before a file is written over inside a posting: its text (or its absence)

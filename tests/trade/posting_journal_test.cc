@@ -133,6 +133,34 @@ TEST_F(PostingJournalTest, ADeadProcessesUndoRemovesItsOwnAppendsAndNoneAppended
   }
 }
 
+// Records a posting appended while its reads were held are marked written
+// together, a run of neighbours in one entry, when it changes one of them
+// (its values then no longer those it was named with). Killed after that
+// change reached the file, the undo takes every one of them away, the
+// changed one by its mark.
+TEST_F(PostingJournalTest, AppendsMarkedInARunAreTakenAwayChangedOrNot) {
+  const size_t obr = lines();
+  const auto end = testing::run_child([&] {
+    if (!testing::reopen_shared_tables(s())) return 3;
+    DocumentPosting p(cx_, "PZ test");
+    p.hold_reads();
+    for (int i = 1; i <= 3; ++i)
+      if (!post_append(cx_, "OBR", {{"indeks", Value(7)}, {"ilosc", Value(i)}})) return 4;
+    if (!post_replace(cx_, "OBR", {{"ilosc", Value(9.0)}})) return 5;
+    s().cover_changes(false);
+    s().hold_reads(false);
+    if (!s().flush()) return 6;
+    _exit(0);  // dies before the commit, its locks going with it
+  });
+  ASSERT_EQ(end.status, 0);
+  std::ifstream in(testing::journal_of(s()), std::ios::binary);
+  const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(all.find("\nT\tOBR\t"), std::string::npos) << all;
+  EXPECT_EQ(lines(), obr + 3);
+  ASSERT_TRUE(recover_postings(cx_));
+  EXPECT_EQ(lines(), obr);
+}
+
 // Each record a posting appends is named with the values it is to hold,
 // escaped, the same for a list of fields seen before (its names spelt
 // once) and for one seen the first time; the undo takes both away.

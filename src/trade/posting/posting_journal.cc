@@ -755,8 +755,12 @@ class PostingJournal {
     if (!lock.held()) return false;
     s_.refresh_record(alias);
     store::Table& t = *wa->table;
-    if (const int put = replace_as_found(*wa, alias, rel, recno, fields, at); put >= 0)
-      return put == 1;
+    // A record of the posting's own tables by its bytes; one of another
+    // table (a document's line, a counter) only where a field changes: the
+    // undo then never needs a file the posting did not change.
+    if (counts_.count(rel))
+      if (const int put = replace_as_found(*wa, alias, rel, recno, fields, at); put >= 0)
+        return put == 1;
     // Each field found once: its value before, the entry, the write.
     // The lists of the card before kept for their room: a posting changes
     // card after card.
@@ -868,11 +872,17 @@ class PostingJournal {
     if (std::any_of(assign.begin(), assign.end(),
                     [&](const auto& f) { return f.first < 0 || static_cast<size_t>(f.first) >= count; }))
       return s_.replace_at(*wa, assign);  // refused as REPLACE refuses it
+    // Not by its bytes: another table's record (see replace), a memo.
+    const store::Structure& defs = wa->table->fields();
+    if (!counts_.count(rel) || std::any_of(assign.begin(), assign.end(), [&](const auto& f) {
+          const char type = defs[static_cast<size_t>(f.first)].type;
+          return type == 'M' || type == 'G' || type == 'W';
+        }))
+      return by_name();
     RecordLock lock(s_, alias);
     if (!lock.held()) return false;
     s_.refresh_record(alias);
-    const int put = as_found(*wa, alias, rel, recno, assign, nullptr);
-    return put >= 0 ? put == 1 : by_name();
+    return as_found(*wa, alias, rel, recno, assign, nullptr) == 1;
   }
 
   // The record is named, with the values it is to hold, before it is
@@ -931,9 +941,30 @@ class PostingJournal {
     bool ok = true;
     for (const auto& [t, first] : first_unmarked_) ok = written_out(*t) && ok;
     std::string marks;
-    if (ok)
-      for (const Unmarked& u : unmarked_)
-        marks += EntryText('S', u.rel->size() + 32).part(u.alias).part(*u.rel).count(u.recno).done();
+    if (ok) {
+      // A run of neighbours of one table in one entry (T alias rel first
+      // last): a posting appends its lines' records table by table in order.
+      std::vector<const Unmarked*> by_table;
+      by_table.reserve(unmarked_.size());
+      for (const Unmarked& u : unmarked_) by_table.push_back(&u);
+      std::stable_sort(by_table.begin(), by_table.end(), [](const Unmarked* a, const Unmarked* b) {
+        return a->rel != b->rel ? *a->rel < *b->rel : a->recno < b->recno;
+      });
+      for (size_t k = 0; k < by_table.size();) {
+        const Unmarked& first = *by_table[k];
+        size_t n = 1;
+        while (k + n < by_table.size() && by_table[k + n]->rel == first.rel &&
+               by_table[k + n]->recno == first.recno + n)
+          ++n;
+        marks += EntryText('T', first.rel->size() + 48)
+                     .part(first.alias)
+                     .part(*first.rel)
+                     .count(first.recno)
+                     .count(first.recno + static_cast<uint32_t>(n - 1))
+                     .done();
+        k += n;
+      }
+    }
     unmarked_.clear();
     first_unmarked_.clear();
     // Not written out: no mark, the values tell the undo.
@@ -1159,9 +1190,21 @@ class PostingJournal {
       return false;
     }
     std::set<std::pair<std::string, uint32_t>> filled;  // appended records marked written
-    for (const std::vector<std::string>& e : entries)
+    std::map<std::string, std::vector<std::pair<uint32_t, uint32_t>>> runs;  // the same by runs
+    for (const std::vector<std::string>& e : entries) {
       if (e[0] == "S" && e.size() >= 4)
         filled.insert({e[2], static_cast<uint32_t>(std::strtoul(e[3].c_str(), nullptr, 10))});
+      if (e[0] == "T" && e.size() >= 5)
+        runs[e[2]].emplace_back(static_cast<uint32_t>(std::strtoul(e[3].c_str(), nullptr, 10)),
+                                static_cast<uint32_t>(std::strtoul(e[4].c_str(), nullptr, 10)));
+    }
+    auto marked = [&](const std::string& rel, uint32_t recno) {
+      if (filled.count({rel, recno})) return true;
+      const auto it = runs.find(rel);
+      return it != runs.end() && std::any_of(it->second.begin(), it->second.end(), [&](auto& r) {
+               return r.first <= recno && recno <= r.second;
+             });
+    };
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
       const std::vector<std::string>& e = *it;
       if (e[0] == "F" && e.size() >= 2) {
@@ -1181,7 +1224,7 @@ class PostingJournal {
         if (recno <= s.reccount(a) && s.go(recno, a) && s.deleted(a)) s.recall(a);
       } else if (e[0] == "A") {
         if (recno <= s.reccount(a) &&
-            (e.size() <= 4 || filled.count({e[2], recno}) || left_as_appended(s, a, recno, e)))
+            (e.size() <= 4 || marked(e[2], recno) || left_as_appended(s, a, recno, e)))
           delete_appended(s, a, recno, recno);
       }
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -132,6 +133,34 @@ TEST_F(PostingJournalTest, ADeadProcessesUndoRemovesItsOwnAppendsAndNoneAppended
   }
 }
 
+// Records a posting appended while its reads were held are marked written
+// together, a run of neighbours in one entry, when it changes one of them
+// (its values then no longer those it was named with). Killed after that
+// change reached the file, the undo takes every one of them away, the
+// changed one by its mark.
+TEST_F(PostingJournalTest, AppendsMarkedInARunAreTakenAwayChangedOrNot) {
+  const size_t obr = lines();
+  const auto end = testing::run_child([&] {
+    if (!testing::reopen_shared_tables(s())) return 3;
+    DocumentPosting p(cx_, "PZ test");
+    p.hold_reads();
+    for (int i = 1; i <= 3; ++i)
+      if (!post_append(cx_, "OBR", {{"indeks", Value(7)}, {"ilosc", Value(i)}})) return 4;
+    if (!post_replace(cx_, "OBR", {{"ilosc", Value(9.0)}})) return 5;
+    s().cover_changes(false);
+    s().hold_reads(false);
+    if (!s().flush()) return 6;
+    _exit(0);  // dies before the commit, its locks going with it
+  });
+  ASSERT_EQ(end.status, 0);
+  std::ifstream in(testing::journal_of(s()), std::ios::binary);
+  const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(all.find("\nT\tOBR\t"), std::string::npos) << all;
+  EXPECT_EQ(lines(), obr + 3);
+  ASSERT_TRUE(recover_postings(cx_));
+  EXPECT_EQ(lines(), obr);
+}
+
 // Each record a posting appends is named with the values it is to hold,
 // escaped, the same for a list of fields seen before (its names spelt
 // once) and for one seen the first time; the undo takes both away.
@@ -156,11 +185,12 @@ TEST_F(PostingJournalTest, AnAppendIsNamedWithItsValuesEveryTime) {
   EXPECT_EQ(lines(), obr);
 }
 
-// A card changed twice under two spellings of one field: each R entry names
-// the field as its caller did, and the undo puts the first value back. A
+// A card changed twice under two spellings of one field: each entry names
+// the field as its caller did, with its bytes before and the value written,
+// and the undo puts the first value back. A
 // record the posting appended is changed by the numbers its caller found,
 // journaled nowhere; with a number missing its names are looked up, and a
-// name that is no field fails the posting.
+// name (or a number) that is no field fails the posting.
 TEST_F(PostingJournalTest, ChangesNameTheirFieldsAsGivenAndOwnRecordsGoByNumber) {
   store::WorkArea* obr = s().area(s().area_of("OBR"));
   store::WorkArea* card = s().area(s().area_of("MG"));
@@ -183,12 +213,16 @@ TEST_F(PostingJournalTest, ChangesNameTheirFieldsAsGivenAndOwnRecordsGoByNumber)
       std::ifstream in(testing::journal_of(s()), std::ios::binary);
       std::vector<std::string> out;
       for (std::string line; std::getline(in, line);)
-        if (line.starts_with("R\t")) out.push_back(line);
+        if (line.starts_with("B\t")) out.push_back(line);
       return out;
     };
-    ASSERT_EQ(entries().size(), 2u);
-    EXPECT_TRUE(entries()[0].ends_with("\tstan\tN10\tN11")) << entries()[0];
-    EXPECT_TRUE(entries()[1].ends_with("\tSTAN\tN11\tN12")) << entries()[1];
+    // By its number alone: named as the table names it.
+    ASSERT_TRUE(post_replace_at(cx_, "MG", {{stan, Value(13.0)}}));
+    EXPECT_EQ(mg(7, "stan"), 13);
+    ASSERT_EQ(entries().size(), 3u);
+    EXPECT_TRUE(entries()[0].ends_with("\tstan\t     10.000\tN11")) << entries()[0];
+    EXPECT_TRUE(entries()[1].ends_with("\tSTAN\t     11.000\tN12")) << entries()[1];
+    EXPECT_TRUE(entries()[2].ends_with("\tSTAN\t     12.000\tN13")) << entries()[2];
     ASSERT_TRUE(post_replace(cx_, "OBR", {{"ilosc", Value(4.0)}, {"rodzaj", Value("PZ")}},
                              {ilosc, rodzaj}));
     EXPECT_EQ(num(s(), "OBR", "ilosc"), 4);
@@ -197,13 +231,79 @@ TEST_F(PostingJournalTest, ChangesNameTheirFieldsAsGivenAndOwnRecordsGoByNumber)
                              {ilosc, -1}));
     EXPECT_EQ(num(s(), "OBR", "ilosc"), 6);
     EXPECT_EQ(txt(s(), "OBR", "rodzaj"), "WZ");
-    EXPECT_EQ(entries().size(), 2u);
+    EXPECT_EQ(entries().size(), 3u);
     EXPECT_TRUE(p.ok());
     EXPECT_FALSE(post_replace(cx_, "OBR", {{"nie_ma_pola", Value(1.0)}}, {-1}));
     EXPECT_FALSE(p.ok());
+    EXPECT_FALSE(post_replace_at(cx_, "MG", {{9999, Value(1.0)}}));
   }
   EXPECT_EQ(mg(7, "stan"), 10);
   EXPECT_EQ(lines(), 0u);
+}
+
+// A posting that died after changing a card (its stock, its reservation and
+// a place holding a tab and a backslash) is undone from its journal as this
+// build writes it (each field's bytes before, the value written) and as the
+// build before wrote it (values before and after as text, version 2), a
+// reservation made meanwhile kept either way.
+TEST_F(PostingJournalTest, AKilledChangeIsUndoneFromTheJournalOfThisBuildAndOfTheOneBefore) {
+  struct Case {
+    const char* name;
+    bool earlier_form;
+  };
+  for (const Case& c : {Case{"bytes before, values written", false},
+                        Case{"values before and after (the earlier form)", true}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(seek_index(s(), "MG", 7));
+    ASSERT_TRUE(s().replace("MG", {{"stan_dp", Value(10.0)}, {"lokal", Value("A\tB\\")}}));
+    s().flush();
+    const auto end = testing::run_child([&] {
+      if (!testing::reopen_shared_tables(s())) return 3;
+      DocumentPosting p(cx_, "PZ test");
+      if (!seek_index(s(), "MG", 7)) return 4;
+      if (!post_replace(cx_, "MG",
+                        {{"stan", Value(15.0)}, {"stan_dp", Value(15.0)}, {"lokal", Value("R1")}}))
+        return 5;
+      _exit(0);  // dies before the commit, its locks going with it
+    });
+    ASSERT_EQ(end.status, 0);
+    const std::filesystem::path file = testing::journal_of(s());
+    std::vector<std::string> journal;
+    {
+      std::ifstream in(file, std::ios::binary);
+      for (std::string line; std::getline(in, line);) journal.push_back(line);
+    }
+    const auto change = std::find_if(journal.begin(), journal.end(),
+                                     [](const std::string& l) { return l.starts_with("B\tMG\t"); });
+    ASSERT_NE(change, journal.end());
+    EXPECT_NE(change->find("\tlokal\tA\\tB\\\\ "), std::string::npos) << *change;
+    if (c.earlier_form) {
+      // B alias rel recno ... as the build before spelled the same change.
+      std::vector<std::string> part;
+      for (size_t from = 0, tab;; from = tab + 1) {
+        tab = change->find('\t', from);
+        part.push_back(change->substr(from, tab - from));
+        if (tab == std::string::npos) break;
+      }
+      ASSERT_GE(part.size(), 4u);
+      *change = "R\tMG\t" + part[2] + "\t" + part[3] +
+                "\t3\tstan\tN10\tN15\tstan_dp\tN10\tN15\tlokal\tCA\\tB\\\\\tCR1";
+      for (std::string& l : journal)
+        if (l == "V\t3") l = "V\t2";
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      for (const std::string& l : journal) out << l << '\n';
+    }
+    s().refresh_record("MG");
+    ASSERT_TRUE(seek_index(s(), "MG", 7));
+    ASSERT_EQ(num(s(), "MG", "stan"), 15);  // left half done
+    zdejm_stan_dp(cx_, 7, 2);               // another station reserves 2 meanwhile
+    ASSERT_TRUE(recover_postings(cx_));
+    EXPECT_EQ(mg(7, "stan"), 10);
+    EXPECT_EQ(mg(7, "stan_dp"), 8);
+    ASSERT_TRUE(seek_index(s(), "MG", 7));
+    EXPECT_EQ(text::rtrim(txt(s(), "MG", "lokal")), "A\tB\\");
+    EXPECT_FALSE(std::filesystem::exists(file));
+  }
 }
 
 // A document of many lines, whose journal goes on in a mapping of its file

@@ -185,6 +185,20 @@ class LineFields {
   size_t n_ = 0;
 };
 
+// The values of the DOK line the steps after its card read, read once
+// (the card's step may have set its cost).
+struct LineValues {
+  double cz = 0, cr = 0, cs = 0, ct = 0, vat = 0, kontr_nr = 0;
+  std::string waluta;
+  Value data_waz, kontr_dt;
+  void read(const store::BoundFields& dok) {
+    cz = dok.num(kCenaz), cr = dok.num(kCenar), cs = dok.num(kCenas), ct = dok.num(kCenat);
+    vat = dok.num(kVat), kontr_nr = dok.num(kKontrNr);
+    waluta = dok.txt(kWaluta);
+    data_waz = dok.val(kDataWaz), kontr_dt = dok.val(kKontrDt);
+  }
+};
+
 struct Step {
   Context& cx;
   store::Session& s;
@@ -194,6 +208,7 @@ struct Step {
   const store::BoundFields* dok = nullptr;  // while the lines are posted
   const store::BoundFields* mg = nullptr;   // MG's indeks and stan, the same
   LineFields obr = {}, dsp = {};            // a turnover line's and a batch's
+  LineValues line = {};                     // the DOK line's, while it is posted
 };
 
 // Stock check of issues (RW, DW; not on a target leg).
@@ -263,13 +278,12 @@ bool card_and_batches(Step& st, double ind, double il0, bool service, const std:
 void turnover_line(Step& st, double ind, double il, bool service, const std::string& status,
                    const std::string& kat) {
   store::Session& s = st.s;
-  const store::BoundFields& dok = *st.dok;
-  const double cz = dok.num(kCenaz), cr = dok.num(kCenar);
-  const double cs = dok.num(kCenas), ct = dok.num(kCenat);
+  const LineValues& v = st.line;
+  const double cz = v.cz, cr = v.cr, cs = v.cs, ct = v.ct;
   LineFields& obr = st.obr;
   obr.put("indeks", Value(ind, 0))
       .put("ilosc", Value(il, 3))
-      .put("vat", Value(dok.num(kVat), 0))
+      .put("vat", Value(v.vat, 0))
       .put("rodzaj", Value(st.d.sk))
       .put("data", Value(st.d.dt))
       .put("num_ewid", Value(st.p.ne, 0))
@@ -278,11 +292,11 @@ void turnover_line(Step& st, double ind, double il, bool service, const std::str
       .put("cenar", Value(cr, 4))
       .put("cenas", Value(cs, 4))
       .put("cenat", Value(ct, 4))
-      .put("waluta", Value(dok.txt(kWaluta)))
+      .put("waluta", Value(v.waluta))
       .put("kontrahent", Value(st.d.ktr, 0))
-      .put("data_waz", dok.val(kDataWaz))
-      .put("kontr_nr", Value(dok.num(kKontrNr), 0))
-      .put("kontr_dt", dok.val(kKontrDt))
+      .put("data_waz", v.data_waz)
+      .put("kontr_nr", Value(v.kontr_nr, 0))
+      .put("kontr_dt", v.kontr_dt)
       .put("kontr_kat", Value(kat))
       .put("status", Value(status == "U" ? "U" : ""))
       .put("licz_porz", Value(++st.p.lp));
@@ -298,7 +312,7 @@ void turnover_line(Step& st, double ind, double il, bool service, const std::str
 void purchase_batch(Step& st, double ind, double il, bool service, const std::string& kat) {
   store::Session& s = st.s;
   const store::BoundFields& dok = *st.dok;
-  const double cz = dok.num(kCenaz);
+  const double cz = st.line.cz;
   const double old = trade::var_num(st.cx, "old_cenaz");
   if (std_param(st.cx, 40) && !service && old != 0 && old > cz && st.d.ktr != 0 &&
       trade::seek_index(s, st.goods, ind))
@@ -318,8 +332,8 @@ void purchase_batch(Step& st, double ind, double il, bool service, const std::st
                          .put("seria", Value(dok.txt(kSeria)))
                          .put("taryfa", Value(dok.txt(kTaryfa)))
                          .put("kraj", Value(dok.txt(kKraj)))
-                         .put("kontr_nr", Value(dok.num(kKontrNr), 0))
-                         .put("kontr_dt", dok.val(kKontrDt))
+                         .put("kontr_nr", Value(st.line.kontr_nr, 0))
+                         .put("kontr_dt", st.line.kontr_dt)
                          .put("kontr_kat", Value(kat))
                          .put("lokal", Value(dok.txt(kLokal)))
                          .put("time_rej", Value(st.d.tm))
@@ -449,9 +463,10 @@ bool lines(Step& st) {
       }
       if (!d.target && (d.kind == "MM-" || d.kind == "MM.")) il = -il0;
     }
+    st.line.read(dok);
     turnover_line(st, ind, il, service, status, kat);
-    const double cz = dok.num(kCenaz), cr = dok.num(kCenar);
-    const double cs = dok.num(kCenas), ct = dok.num(kCenat);
+    const double cz = st.line.cz, cr = st.line.cr;
+    const double cs = st.line.cs, ct = st.line.ct;
     if (status == "U") {
       st.p.svc_z += il * cz;
       st.p.svc_t += il * ct;
@@ -464,8 +479,8 @@ bool lines(Step& st) {
     serial_number(st, ind, il0);
     currency_prices(st, ind);
     st.p.last_kat = kat;
-    st.p.last_dt = dok.val(kKontrDt);
-    st.p.last_nr = dok.num(kKontrNr);
+    st.p.last_dt = st.line.kontr_dt;
+    st.p.last_nr = st.line.kontr_nr;
     s.go(rec, "DOK");
     s.skip(1, "DOK");
   }

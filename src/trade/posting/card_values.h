@@ -49,6 +49,18 @@ class CardValues {
     for (uint16_t i : order_) out.push_back(v_[i].at >= 0 ? v_[i].at : -1);
     return out;
   }
+  // The fields of fields() by their numbers into `out` (its room kept);
+  // false when one has none (then by name).
+  bool numbered(std::vector<std::pair<int, Value>>& out) const {
+    out.resize(order_.size());
+    size_t k = 0;
+    for (uint16_t i : order_) {
+      if (v_[i].at < 0) return false;
+      out[k].first = v_[i].at;
+      out[k++].second = Value(v_[i].v);
+    }
+    return true;
+  }
   bool write() { return s_.replace(alias_, fields()); }
 
  private:

@@ -206,7 +206,10 @@ bool upd_one(Context& cx, double ind, double szt, double cs, double vt, const st
   k.add("stan_wz_2", -c2 * szt);
   k.add_all({"spm_wz_2", "spr_wz_2"}, c2 * szt);
   close_card(k, 3, false);
-  if (!post_replace(cx, "MG", k.fields(), k.numbers())) return false;
+  static thread_local std::vector<std::pair<int, Value>> numbered;
+  if (!(k.numbered(numbered) ? post_replace_at(cx, "MG", numbered)
+                             : post_replace(cx, "MG", k.fields(), k.numbers())))
+    return false;
   if (!post_append(cx, "OBR",
                    {{"indeks", Value(ind, 0)},
                     {"ilosc", Value(szt)},

@@ -33,9 +33,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kJournalName = "POSTING.JRN";
-// Journals from this version on name every record the posting appended to
+// Journals from version 2 on name every record the posting appended to
 // its locked tables (A lines); older ones only the counts before it (N).
-constexpr int kJournalVersion = 2;
+// From version 3 a change of a record gives each field's bytes before it
+// and the value written (B lines) where no memo is written; R lines stay
+// for the rest.
+constexpr int kNamedFrom = 2;
+constexpr int kJournalVersion = 3;
 constexpr const char* kLockedTables[] = {"MG", "DSP", "OBR", "REJ"};
 // A warehouse's tables a posting changes, with their files.
 constexpr std::pair<const char*, const char*> kWarehouseTables[] = {{"MG", "MAGAZYN"},
@@ -243,6 +247,40 @@ void change_into(std::string& out, std::string_view part, const Value& before,
   encode_into(out, after);
 }
 
+// `part`, a field's bytes and the value after it (a tab between them),
+// added to `out` in one piece when the bytes need no escape (and the value
+// is not text): a card's posting journals some twenty such a line.
+void bytes_then_value(std::string& out, std::string_view part, std::string_view bytes,
+                      const Value& after) {
+  char b[kScalarRoom + 96];
+  if (part.size() <= 32 && bytes.size() <= 48) {
+    uint64_t w[6] = {};
+    std::memcpy(w, bytes.data(), bytes.size());
+    bool plain = true;
+    for (size_t k = 0; plain && k * 8 < bytes.size(); ++k) plain = !has_special(w[k]);
+    if (plain) {
+      char* at = b;
+      std::memcpy(at, part.data(), part.size());
+      at += part.size();
+      std::memcpy(at, bytes.data(), bytes.size());
+      at += bytes.size();
+      *at++ = '\t';
+      if (char* e = scalar_at(at, after)) {
+        out.append(b, static_cast<size_t>(e - b));
+        return;
+      }
+      out.append(b, static_cast<size_t>(at - b));
+      out += 'C';
+      escape_into(out, after.text());
+      return;
+    }
+  }
+  out += part;
+  escape_into(out, bytes);
+  out += '\t';
+  encode_into(out, after);
+}
+
 // An entry built in one string with its room taken at once: a posting
 // journals two or three entries a line, each of some twenty parts.
 class EntryText {
@@ -433,23 +471,26 @@ class Tables {
   std::vector<int> opened_;
 };
 
-// False when the record's lock did not come (nothing changed).
-bool undo_replace(store::Session& s, const std::string& a, const std::vector<std::string>& e) {
-  // R alias rel recno n (name before after)*n
-  const uint32_t recno = static_cast<uint32_t>(std::strtoul(e[3].c_str(), nullptr, 10));
-  if (recno == 0 || recno > s.reccount(a) || !s.go(recno, a)) return true;
-  // Records outside the posting locks (a NUM_PAR counter) are changed by
-  // other stations meanwhile: looked at and put back under their lock.
-  RecordLock lock(s, a);
-  if (!lock.held()) return false;
-  s.refresh_record(a);
-  struct F {
-    std::string name;
-    Value before, after, now;
-  };
-  std::vector<F> fs_;
-  for (size_t i = 5; i + 2 < e.size(); i += 3)
-    fs_.push_back({e[i], decode(e[i + 1]), decode(e[i + 2]), s.field(a, e[i]).value_or(Value())});
+// Where field `i` lies in the record (its delete flag at 0).
+size_t field_offset(const store::Table& t, int i) {
+  size_t at = 1;
+  for (int k = 0; k < i; ++k) at += static_cast<size_t>(t.fields()[static_cast<size_t>(k)].len);
+  return at;
+}
+
+// A field of a changed record as the undo sees it: its values before and
+// after the posting's change and now; `was` its bytes before where the
+// entry gave them.
+struct Changed {
+  std::string name;
+  Value before, after, now;
+  std::string was;
+};
+
+// Puts back the fields of the current record of `a` (under its lock) that
+// hold what the posting wrote.
+bool undo_fields(store::Session& s, const std::string& a, const std::vector<Changed>& fs_) {
+  using F = Changed;
   // Each field holds what the posting wrote, what it found, or neither
   // (changed by another station since). A kill in the middle of the
   // record's write leaves it torn at a page boundary: the fields before it
@@ -461,16 +502,13 @@ bool undo_replace(store::Session& s, const std::string& a, const std::vector<std
     const store::FieldDef* d = field_def(*wa->table, f.name);
     if (!d || (d->type != 'N' && d->type != 'F') || !f.before.is_number() || !f.after.is_number())
       return false;
-    size_t at = 1;
-    for (const store::FieldDef& x : wa->table->fields()) {
-      if (&x == d) break;
-      at += static_cast<size_t>(x.len);
-    }
+    const size_t at = field_offset(*wa->table, static_cast<int>(d - wa->table->fields().data()));
     const size_t len = static_cast<size_t>(d->len);
     if (at + len > raw.size()) return false;
-    const std::string now(raw.substr(at, len)),
-        was = text::fixed(f.before.number(), d->len, d->dec),
-        put = text::fixed(f.after.number(), d->len, d->dec);
+    const std::string now(raw.substr(at, len));
+    const std::string was =
+        f.was.empty() ? text::fixed(f.before.number(), d->len, d->dec) : f.was;
+    const std::string put = text::fixed(f.after.number(), d->len, d->dec);
     if (was.size() != len || put.size() != len || now == was || now == put) return false;
     for (size_t k = 1; k < len; ++k)
       if (now.compare(0, k, put, 0, k) == 0 && now.compare(k, len - k, was, k, len - k) == 0)
@@ -512,6 +550,42 @@ bool undo_replace(store::Session& s, const std::string& a, const std::vector<std
     }
   }
   return back.empty() || s.replace(a, back);
+}
+
+// False when the record's lock did not come (nothing changed).
+bool undo_replace(store::Session& s, const std::string& a, const std::vector<std::string>& e) {
+  const uint32_t recno = static_cast<uint32_t>(std::strtoul(e[3].c_str(), nullptr, 10));
+  if (recno == 0 || recno > s.reccount(a) || !s.go(recno, a)) return true;
+  // Records outside the posting locks (a NUM_PAR counter) are changed by
+  // other stations meanwhile: looked at and put back under their lock.
+  RecordLock lock(s, a);
+  if (!lock.held()) return false;
+  s.refresh_record(a);
+  std::vector<Changed> fs_;
+  if (e[0] == "B") {
+    // B alias rel recno (name bytes after)*: each field's bytes before, read
+    // as the table reads them (in a copy of the record); the value written,
+    // as it stores them.
+    store::Table& t = *area(s, a)->table;
+    std::string image(t.raw());
+    for (size_t i = 4; i + 2 < e.size(); i += 3) {
+      const int at = t.field_index(e[i]);
+      if (at < 0) continue;
+      const store::FieldDef& d = t.fields()[static_cast<size_t>(at)];
+      const std::string& was = e[i + 1];
+      const size_t from = field_offset(t, at);
+      if (was.size() != static_cast<size_t>(d.len) || from + was.size() > image.size()) continue;
+      std::memcpy(image.data() + from, was.data(), was.size());
+      fs_.push_back({e[i], t.decode(image, at), as_stored(&d, decode(e[i + 2])),
+                     s.field(a, e[i]).value_or(Value()), was});
+    }
+  } else {
+    // R alias rel recno n (name before after)*n: the values as text.
+    for (size_t i = 5; i + 2 < e.size(); i += 3)
+      fs_.push_back({e[i], decode(e[i + 1]), decode(e[i + 2]),
+                     s.field(a, e[i]).value_or(Value()), {}});
+  }
+  return undo_fields(s, a, fs_);
 }
 
 // A record holding nothing: what append_blank leaves before it is filled.
@@ -680,8 +754,14 @@ class PostingJournal {
     RecordLock lock(s_, alias);
     if (!lock.held()) return false;
     s_.refresh_record(alias);
-    // Each field found once: its value before, the entry, the write.
     store::Table& t = *wa->table;
+    // A record of the posting's own tables by its bytes; one of another
+    // table (a document's line, a counter) only where a field changes: the
+    // undo then never needs a file the posting did not change.
+    if (counts_.count(rel))
+      if (const int put = replace_as_found(*wa, alias, rel, recno, fields, at); put >= 0)
+        return put == 1;
+    // Each field found once: its value before, the entry, the write.
     // The lists of the card before kept for their room: a posting changes
     // card after card.
     std::vector<std::pair<int, Value>>& assign = replaced_;
@@ -712,6 +792,97 @@ class PostingJournal {
                                  .done()))
       return false;
     return s_.replace_at(*wa, assign);
+  }
+
+  // replace() with each field's bytes before it and the value written, as
+  // given: the undo reads them as the table reads and stores them. Not
+  // where a memo is written (its text before is not in the record).
+  // 1: written, 0: failed, -1: not done so (a name not found, a memo).
+  int replace_as_found(store::WorkArea& wa, std::string_view alias, const std::string& rel,
+                       uint32_t recno, const Fields& fields, const std::vector<int>& at) {
+    store::Table& t = *wa.table;
+    std::vector<std::pair<int, Value>>& assign = replaced_;
+    assign.resize(fields.size());
+    for (size_t k = 0; k < fields.size(); ++k) {
+      const auto& [name, v] = fields[k];
+      const int i = k < at.size() && at[k] >= 0 ? at[k] : t.field_index(name);
+      if (i < 0) return -1;
+      assign[k].first = i;
+      assign[k].second = v;
+    }
+    return as_found(wa, alias, rel, recno, assign, &fields);
+  }
+
+  // The same for fields by their numbers (`names`: the names the caller
+  // gave them, by place; nullptr: the table's).
+  int as_found(store::WorkArea& wa, std::string_view alias, const std::string& rel,
+               uint32_t recno, const std::vector<std::pair<int, Value>>& assign,
+               const Fields* names) {
+    store::Table& t = *wa.table;
+    NameParts& parts = name_parts(t);
+    const std::string_view now = t.raw();
+    if (parts.offsets.empty()) {
+      size_t off = 1;
+      for (const store::FieldDef& d : t.fields()) {
+        const bool memo = d.type == 'M' || d.type == 'G' || d.type == 'W';
+        parts.offsets.push_back({static_cast<uint32_t>(off), memo ? 0u : static_cast<uint32_t>(d.len)});
+        off += static_cast<size_t>(d.len);
+      }
+    }
+    std::string& changed = changed_;
+    changed.clear();
+    for (size_t k = 0; k < assign.size(); ++k) {
+      const auto& [i, v] = assign[k];
+      if (i < 0 || static_cast<size_t>(i) >= parts.offsets.size()) return -1;
+      const auto [off, len] = parts.offsets[static_cast<size_t>(i)];
+      if (len == 0 || off + len > now.size()) return -1;
+      const std::string& name = names ? (*names)[k].first : t.fields()[static_cast<size_t>(i)].name;
+      bytes_then_value(changed, parts.of(static_cast<size_t>(i), name), now.substr(off, len), v);
+    }
+    if (!write_line(EntryText('B', changed.size() + rel.size() + 48)
+                        .part(alias)
+                        .part(rel)
+                        .count(recno)
+                        .raw(changed)
+                        .done()))
+      return 0;
+    return s_.replace_at(wa, assign) ? 1 : 0;
+  }
+
+  // replace() of fields by their numbers in the alias's table.
+  bool replace_at(std::string_view alias, const std::vector<std::pair<int, Value>>& assign) {
+    store::WorkArea* wa = area(s_, alias);
+    auto by_name = [&] {
+      Fields fields;
+      std::vector<int> at;
+      for (const auto& [i, v] : assign) {
+        fields.emplace_back(wa->table->fields()[static_cast<size_t>(i)].name, v);
+        at.push_back(i);
+      }
+      return replace(alias, fields, at);
+    };
+    if (!wa || s_.eof(alias)) return wa ? s_.replace_at(*wa, assign) : s_.replace(alias, {});
+    const std::string& rel = rel_of(*wa->table);
+    const uint32_t recno = s_.recno(alias);
+    if (ours(rel, recno)) {
+      if (waits_mark(*wa->table, recno) && !mark_appended()) return false;
+      return s_.replace_at(*wa, assign);
+    }
+    const size_t count = wa->table->fields().size();
+    if (std::any_of(assign.begin(), assign.end(),
+                    [&](const auto& f) { return f.first < 0 || static_cast<size_t>(f.first) >= count; }))
+      return s_.replace_at(*wa, assign);  // refused as REPLACE refuses it
+    // Not by its bytes: another table's record (see replace), a memo.
+    const store::Structure& defs = wa->table->fields();
+    if (!counts_.count(rel) || std::any_of(assign.begin(), assign.end(), [&](const auto& f) {
+          const char type = defs[static_cast<size_t>(f.first)].type;
+          return type == 'M' || type == 'G' || type == 'W';
+        }))
+      return by_name();
+    RecordLock lock(s_, alias);
+    if (!lock.held()) return false;
+    s_.refresh_record(alias);
+    return as_found(*wa, alias, rel, recno, assign, nullptr) == 1;
   }
 
   // The record is named, with the values it is to hold, before it is
@@ -770,9 +941,30 @@ class PostingJournal {
     bool ok = true;
     for (const auto& [t, first] : first_unmarked_) ok = written_out(*t) && ok;
     std::string marks;
-    if (ok)
-      for (const Unmarked& u : unmarked_)
-        marks += EntryText('S', u.rel->size() + 32).part(u.alias).part(*u.rel).count(u.recno).done();
+    if (ok) {
+      // A run of neighbours of one table in one entry (T alias rel first
+      // last): a posting appends its lines' records table by table in order.
+      std::vector<const Unmarked*> by_table;
+      by_table.reserve(unmarked_.size());
+      for (const Unmarked& u : unmarked_) by_table.push_back(&u);
+      std::stable_sort(by_table.begin(), by_table.end(), [](const Unmarked* a, const Unmarked* b) {
+        return a->rel != b->rel ? *a->rel < *b->rel : a->recno < b->recno;
+      });
+      for (size_t k = 0; k < by_table.size();) {
+        const Unmarked& first = *by_table[k];
+        size_t n = 1;
+        while (k + n < by_table.size() && by_table[k + n]->rel == first.rel &&
+               by_table[k + n]->recno == first.recno + n)
+          ++n;
+        marks += EntryText('T', first.rel->size() + 48)
+                     .part(first.alias)
+                     .part(*first.rel)
+                     .count(first.recno)
+                     .count(first.recno + static_cast<uint32_t>(n - 1))
+                     .done();
+        k += n;
+      }
+    }
     unmarked_.clear();
     first_unmarked_.clear();
     // Not written out: no mark, the values tell the undo.
@@ -784,6 +976,7 @@ class PostingJournal {
   struct NameParts {
     std::string file;  // a table closed and another opened in its place starts afresh
     std::vector<std::pair<std::string, std::string>> by_field;  // the name given, its part
+    std::vector<std::pair<uint32_t, uint32_t>> offsets;  // each field's place and length (0: memo)
     const std::string& of(size_t i, const std::string& name) {
       if (by_field.size() <= i) by_field.resize(i + 1);
       auto& [given, part] = by_field[i];
@@ -798,7 +991,7 @@ class PostingJournal {
   };
   NameParts& name_parts(const store::Table& t) {
     NameParts& p = known().names[&t];
-    if (p.file != t.path().native()) p = NameParts{t.path().native(), {}};
+    if (p.file != t.path().native()) p = NameParts{t.path().native(), {}, {}};
     return p;
   }
 
@@ -962,7 +1155,8 @@ class PostingJournal {
     AreaGuard guard(cx);
     Tables tables(cx);
     auto is_change = [](const std::vector<std::string>& e) {
-      return e.size() >= 4 && (e[0] == "R" || e[0] == "D" || e[0] == "A" || e[0] == "N");
+      return e.size() >= 4 && (e[0] == "R" || e[0] == "B" || e[0] == "D" || e[0] == "A" ||
+                               e[0] == "N");
     };
     // Every table first: with one that is there and does not open nothing
     // is undone. One no longer there (a work file since removed) has
@@ -976,7 +1170,7 @@ class PostingJournal {
       }
     }
     const bool named = std::any_of(entries.begin(), entries.end(), [](auto& e) {
-      return e[0] == "V" && e.size() >= 2 && std::atoi(e[1].c_str()) >= kJournalVersion;
+      return e[0] == "V" && e.size() >= 2 && std::atoi(e[1].c_str()) >= kNamedFrom;
     });
     std::map<std::string, uint32_t> ends;  // by table file
     for (const std::vector<std::string>& e : entries)
@@ -996,9 +1190,21 @@ class PostingJournal {
       return false;
     }
     std::set<std::pair<std::string, uint32_t>> filled;  // appended records marked written
-    for (const std::vector<std::string>& e : entries)
+    std::map<std::string, std::vector<std::pair<uint32_t, uint32_t>>> runs;  // the same by runs
+    for (const std::vector<std::string>& e : entries) {
       if (e[0] == "S" && e.size() >= 4)
         filled.insert({e[2], static_cast<uint32_t>(std::strtoul(e[3].c_str(), nullptr, 10))});
+      if (e[0] == "T" && e.size() >= 5)
+        runs[e[2]].emplace_back(static_cast<uint32_t>(std::strtoul(e[3].c_str(), nullptr, 10)),
+                                static_cast<uint32_t>(std::strtoul(e[4].c_str(), nullptr, 10)));
+    }
+    auto marked = [&](const std::string& rel, uint32_t recno) {
+      if (filled.count({rel, recno})) return true;
+      const auto it = runs.find(rel);
+      return it != runs.end() && std::any_of(it->second.begin(), it->second.end(), [&](auto& r) {
+               return r.first <= recno && recno <= r.second;
+             });
+    };
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
       const std::vector<std::string>& e = *it;
       if (e[0] == "F" && e.size() >= 2) {
@@ -1009,7 +1215,7 @@ class PostingJournal {
       const std::string a = tables.alias(e[1], e[2]);
       if (a.empty()) continue;
       const uint32_t recno = static_cast<uint32_t>(std::strtoul(e[3].c_str(), nullptr, 10));
-      if (e[0] == "R" && e.size() >= 5) {
+      if ((e[0] == "R" || e[0] == "B") && e.size() >= 5) {
         if (!undo_replace(s, a, e)) {
           blocked = e[2];
           return false;
@@ -1018,7 +1224,7 @@ class PostingJournal {
         if (recno <= s.reccount(a) && s.go(recno, a) && s.deleted(a)) s.recall(a);
       } else if (e[0] == "A") {
         if (recno <= s.reccount(a) &&
-            (e.size() <= 4 || filled.count({e[2], recno}) || left_as_appended(s, a, recno, e)))
+            (e.size() <= 4 || marked(e[2], recno) || left_as_appended(s, a, recno, e)))
           delete_appended(s, a, recno, recno);
       }
     }
@@ -1319,8 +1525,15 @@ void OtherWarehouse::swap() {
 PostingLock::PostingLock(Context& cx, const std::vector<OtherWarehouse*>& others)
     : s_(*cx.session) {
   locked_.reserve(std::size(kLockedTables));
-  // Inside a posting (a line's step) every lock is held already.
+  // Inside a posting (a line's step) every lock is held already: by the
+  // posting itself while the tables are those it locked, else as each
+  // table's lock tells.
   if (others.empty()) {
+    if (DocumentPosting* p = active_posting(cx); p && p->holds_locks()) {
+      held_ = true;
+      locked_ = p->locked();
+      return;
+    }
     held_ = true;
     for (const char* a : kLockedTables) {
       store::WorkArea* wa = area(s_, a);
@@ -1406,6 +1619,18 @@ DocumentPosting::DocumentPosting(Context& cx, const std::string& document,
   }
   held_ = take(document, others);
   if (held_) slot.posting = this;
+  layout_ = cx.session->layout();
+}
+
+const std::vector<std::string>& DocumentPosting::locked() const {
+  if (outer_) return outer_->locked();
+  static const std::vector<std::string> none;
+  return locks_ ? locks_->locked() : none;
+}
+
+bool DocumentPosting::holds_locks() const {
+  if (outer_) return outer_->holds_locks();
+  return held_ && !done_ && locks_ && cx_.session->layout() == layout_;
 }
 
 // The locks, a journal left by a dead process put right, the journal begun.
@@ -1576,6 +1801,13 @@ bool post_replace(Context& cx, std::string_view alias, const Fields& fields,
                   const std::vector<int>& at) {
   if (PostingJournal* j = journal_of(cx)) return failed_step(cx, j->replace(alias, fields, at));
   return failed_step(cx, cx.session->replace(alias, fields));
+}
+
+bool post_replace_at(Context& cx, std::string_view alias,
+                     const std::vector<std::pair<int, Value>>& assign) {
+  if (PostingJournal* j = journal_of(cx)) return failed_step(cx, j->replace_at(alias, assign));
+  store::WorkArea* wa = area(*cx.session, alias);
+  return failed_step(cx, wa ? cx.session->replace_at(*wa, assign) : cx.session->replace(alias, {}));
 }
 
 bool post_append(Context& cx, std::string_view alias, const Fields& fields) {

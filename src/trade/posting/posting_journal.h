@@ -123,6 +123,11 @@ class DocumentPosting {
   DocumentPosting& operator=(const DocumentPosting&) = delete;
 
   bool held() const { return held_; }
+  // Its locks are held, on the tables the session had open when it took
+  // them (none opened or closed since).
+  bool holds_locks() const;
+  // The aliases under its locks (PostingLock::locked).
+  const std::vector<std::string>& locked() const;
   // Held, and no step has failed so far.
   bool ok() const;
   // A step failed: the posting is undone when it ends.
@@ -157,6 +162,7 @@ class DocumentPosting {
   bool done_ = false;
   bool failed_ = false;
   bool reads_held_ = false;
+  uint64_t layout_ = 0;  // the session's tables when the locks were taken
 };
 
 // The posting running in this context, or nullptr.
@@ -170,6 +176,9 @@ bool post_replace(Context& cx, std::string_view alias, const Fields& fields);
 // found them once (-1: found by name).
 bool post_replace(Context& cx, std::string_view alias, const Fields& fields,
                   const std::vector<int>& at);
+// The same by the fields' numbers alone (each one a field of the table).
+bool post_replace_at(Context& cx, std::string_view alias,
+                     const std::vector<std::pair<int, Value>>& assign);
 bool post_append(Context& cx, std::string_view alias, const Fields& fields);
 bool post_delete(Context& cx, std::string_view alias);
 // Before a file is written over inside a posting: its text (or its absence)

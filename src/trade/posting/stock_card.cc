@@ -276,6 +276,18 @@ bool upd_mg(Context& cx, const MgLine& line, const CardGoods& goods) {
       break;
   }
   close_card(p.card, 4, true);
+  // By the fields' numbers where each is known (the card's numbers and
+  // the receipt's other fields).
+  static thread_local std::vector<std::pair<int, Value>> numbered;
+  if (p.card.numbered(numbered)) {
+    bool known = true;
+    for (const auto& [name, v] : p.extra) {
+      const int i = card_field(s, name);
+      known = known && i >= 0;
+      numbered.emplace_back(i, v);
+    }
+    if (known) return post_replace_at(cx, "MG", numbered);
+  }
   Fields all = p.card.fields();
   std::vector<int> at = p.card.numbers();
   all.insert(all.end(), p.extra.begin(), p.extra.end());

@@ -755,9 +755,8 @@ trade::testing::ChildEnd kill_after_cards(const std::function<int()>& post,
     std::ifstream in(journal, std::ios::binary);
     const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     size_t n = 0;
-    for (size_t at = all.find("\nR\tMG\t"); at != std::string::npos;
-         at = all.find("\nR\tMG\t", at + 1))
-      ++n;
+    for (const char* entry : {"\nR\tMG\t", "\nB\tMG\t"})
+      for (size_t at = all.find(entry); at != std::string::npos; at = all.find(entry, at + 1)) ++n;
     if (n >= cards) break;
     ended = waitpid(pid, &st, WNOHANG) == pid;
     std::this_thread::yield();

@@ -44,6 +44,18 @@ class PostingJournalTest : public testing::TradeTest {
   size_t lines() {
     return testing::each_record(s(), "OBR", [] {});
   }
+  // The receipt left half done by a dead process (its card changed), a
+  // reservation of 2 made by another station since, then the recovery: the
+  // receipt's 5 is undone, the reservation kept.
+  void reserve_and_recover() {
+    s().refresh_record("MG");
+    ASSERT_TRUE(seek_index(s(), "MG", 7));
+    ASSERT_EQ(num(s(), "MG", "stan"), 15);  // left half done
+    zdejm_stan_dp(cx_, 7, 2);
+    ASSERT_TRUE(recover_postings(cx_));
+    EXPECT_EQ(mg(7, "stan"), 10);
+    EXPECT_EQ(mg(7, "stan_dp"), 8);
+  }
 };
 
 TEST_F(PostingJournalTest, AFailedPostingIsUndoneAndACommittedOneStays) {
@@ -77,14 +89,8 @@ TEST_F(PostingJournalTest, ADeadProcessesPostingIsUndoneKeepingAReservationMadeS
   });
   ASSERT_EQ(end.status, 0);
   ASSERT_TRUE(std::filesystem::exists(testing::journal_of(s())));
-  s().refresh_record("MG");
-  ASSERT_TRUE(seek_index(s(), "MG", 7));
-  EXPECT_EQ(num(s(), "MG", "stan"), 15);  // left half done
-  zdejm_stan_dp(cx_, 7, 2);               // another station reserves 2 meanwhile
-  ASSERT_TRUE(recover_postings(cx_));
-  EXPECT_EQ(mg(7, "stan"), 10);
+  reserve_and_recover();
   EXPECT_EQ(mg(7, "stan_wz"), 100);
-  EXPECT_EQ(mg(7, "stan_dp"), 8);  // the reservation kept, the receipt's 5 undone
   EXPECT_EQ(lines(), 0u);
   EXPECT_FALSE(std::filesystem::exists(testing::journal_of(s())));
 }
@@ -293,13 +299,7 @@ TEST_F(PostingJournalTest, AKilledChangeIsUndoneFromTheJournalOfThisBuildAndOfTh
       std::ofstream out(file, std::ios::binary | std::ios::trunc);
       for (const std::string& l : journal) out << l << '\n';
     }
-    s().refresh_record("MG");
-    ASSERT_TRUE(seek_index(s(), "MG", 7));
-    ASSERT_EQ(num(s(), "MG", "stan"), 15);  // left half done
-    zdejm_stan_dp(cx_, 7, 2);               // another station reserves 2 meanwhile
-    ASSERT_TRUE(recover_postings(cx_));
-    EXPECT_EQ(mg(7, "stan"), 10);
-    EXPECT_EQ(mg(7, "stan_dp"), 8);
+    reserve_and_recover();
     ASSERT_TRUE(seek_index(s(), "MG", 7));
     EXPECT_EQ(text::rtrim(txt(s(), "MG", "lokal")), "A\tB\\");
     EXPECT_FALSE(std::filesystem::exists(file));

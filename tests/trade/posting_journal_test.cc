@@ -167,28 +167,87 @@ TEST_F(PostingJournalTest, AppendsMarkedInARunAreTakenAwayChangedOrNot) {
   EXPECT_EQ(lines(), obr);
 }
 
-// Each record a posting appends is named with the values it is to hold,
-// escaped, the same for a list of fields seen before (its names spelt
-// once) and for one seen the first time; the undo takes both away.
-TEST_F(PostingJournalTest, AnAppendIsNamedWithItsValuesEveryTime) {
-  const size_t obr = lines();
-  {
-    DocumentPosting p(cx_, "PZ test");
-    ASSERT_TRUE(p.held());
-    for (int i = 0; i < 3; ++i)
-      ASSERT_TRUE(post_append(cx_, "OBR", {{"indeks", Value(7)}, {"rodzaj", Value("P\tZ\\")}}));
-    std::ifstream in(testing::journal_of(s()), std::ios::binary);
-    std::string line;
-    int named = 0;
-    while (std::getline(in, line))
-      if (line.starts_with("A\tOBR\t")) {
+// Each record a posting appends to a table outside its locks is named with
+// the values it is to hold, escaped, the same for a list of fields seen
+// before (its names spelt once) and for one seen the first time; one going
+// out whole to a locked table is named by its length and the hash of its
+// bytes. The undo takes every one away.
+TEST_F(PostingJournalTest, AnAppendIsNamedWithItsValuesOrItsBytesEveryTime) {
+  struct Case {
+    const char* alias;
+    const char* entry;  // how its entries begin
+    bool values;        // named with its values, else by its bytes
+  };
+  for (const Case& c : {Case{"SER", "A\tSER\t", true}, Case{"OBR", "H\tOBR\t", false}}) {
+    SCOPED_TRACE(c.alias);
+    const size_t before = testing::each_record(s(), c.alias, [] {});
+    const uint32_t length = s().area(s().area_of(c.alias))->table->record_length();
+    {
+      DocumentPosting p(cx_, "PZ test");
+      ASSERT_TRUE(p.held());
+      for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(
+            post_append(cx_, c.alias, {{"indeks", Value(7)}, {"rodzaj", Value("P\tZ\\")}}));
+      std::ifstream in(testing::journal_of(s()), std::ios::binary);
+      std::string line;
+      int named = 0;
+      while (std::getline(in, line)) {
+        if (!line.starts_with(c.entry)) continue;
         ++named;
-        EXPECT_TRUE(line.ends_with("\tindeks\tN7\trodzaj\tCP\\tZ\\\\")) << line;
+        if (c.values) {
+          EXPECT_TRUE(line.ends_with("\tindeks\tN7\trodzaj\tCP\\tZ\\\\")) << line;
+        } else {
+          const size_t hash = line.rfind('\t'), len = line.rfind('\t', hash - 1);
+          EXPECT_EQ(line.substr(len + 1, hash - len - 1), std::to_string(length)) << line;
+          EXPECT_EQ(line.find_first_not_of("0123456789abcdef", hash + 1), std::string::npos)
+              << line;
+        }
       }
-    EXPECT_EQ(named, 3);
-    p.fail();
+      EXPECT_EQ(named, 3);
+      p.fail();
+    }
+    EXPECT_EQ(testing::each_record(s(), c.alias, [] {}), before);
   }
-  EXPECT_EQ(lines(), obr);
+}
+
+// Records a posting appended whole while its reads were held are known by
+// their bytes until their marks come. Killed with two of them in the file,
+// their marks not written yet, and a third named but never written, the
+// undo takes the two away by their bytes and keeps the record another
+// station appended since under the third's number.
+TEST_F(PostingJournalTest, AppendsKnownByTheirBytesGoAndAnotherUnderTheirNumberStays) {
+  const size_t obr = lines();
+  const auto end = testing::run_child([&] {
+    if (!testing::reopen_shared_tables(s())) return 3;
+    DocumentPosting p(cx_, "PZ test");
+    p.hold_reads();
+    for (int i = 1; i <= 2; ++i)
+      if (!post_append(cx_, "OBR", {{"indeks", Value(7)}, {"ilosc", Value(i)}})) return 4;
+    s().cover_changes(false);
+    s().hold_reads(false);
+    if (!s().flush()) return 5;
+    // Killed once the journal names the third, before it is written.
+    const auto told = s().on_append;
+    s().on_append = [&](store::WorkArea& wa, uint32_t recno) {
+      if (told(wa, recno)) _exit(0);
+      return false;
+    };
+    post_append(cx_, "OBR", {{"indeks", Value(7)}, {"ilosc", Value(3)}});
+    return 6;
+  });
+  ASSERT_EQ(end.status, 0);
+  std::ifstream in(testing::journal_of(s()), std::ios::binary);
+  const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(all.find("\nH\tOBR\t"), std::string::npos) << all;
+  EXPECT_EQ(all.find("\nT\tOBR\t"), std::string::npos) << all;
+  ASSERT_EQ(lines(), obr + 2);
+  // Another station, outside a posting: the number the third was named by.
+  ASSERT_TRUE(post_append(cx_, "OBR", {{"indeks", Value(8)}, {"ilosc", Value(1.0)}}));
+  ASSERT_TRUE(recover_postings(cx_));
+  EXPECT_EQ(lines(), obr + 1);
+  std::map<double, size_t> by_goods = testing::records_by(s(), "OBR", "indeks");
+  EXPECT_EQ(by_goods[7], 0u);
+  EXPECT_EQ(by_goods[8], 1u) << "the record appended since was taken away";
 }
 
 // A card changed twice under two spellings of one field: each entry names

@@ -7,6 +7,7 @@
 // tables outside the lock without waiting on another station's held reads.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/store/session.h"
@@ -28,5 +29,10 @@ class IndexWriteHold {
   };
   std::vector<Held> held_;
 };
+
+// The record Session::append_with is about to write whole to `t`, while
+// its on_append watcher is told of it (a posting names the record by its
+// bytes); empty otherwise, and for an append of a blank then filled.
+std::string_view record_being_appended(const Table& t);
 
 }  // namespace qel::store

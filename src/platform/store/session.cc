@@ -8,9 +8,11 @@
 #include <system_error>
 #include <thread>
 #include <typeinfo>
+#include <utility>
 
 #include "platform/store/cdx/tag.h"
 #include "platform/store/dbf_table.h"
+#include "platform/store/index_write_hold.h"
 #include "platform/store/paths.h"
 #include "platform/store/store_errors.h"
 #include "platform/text/ascii_case.h"
@@ -619,7 +621,14 @@ bool Session::append_blank(std::string_view alias) {
 namespace {
 // The record an append is made in, kept from call to call.
 thread_local std::string whole_record;
+// The one being handed to on_append, and its table.
+thread_local const Table* appending_to = nullptr;
+thread_local std::string_view appending_record;
 }  // namespace
+
+std::string_view record_being_appended(const Table& t) {
+  return appending_to == &t ? appending_record : std::string_view();
+}
 
 bool Session::append_with(WorkArea& wa, const std::vector<std::pair<int, Value>>& assign) {
   ErrorSink::Hold hold(errors());  // the handler acts once the record is in
@@ -636,7 +645,16 @@ bool Session::append_with(WorkArea& wa, const std::vector<std::pair<int, Value>>
     int made = -1;  // -1: not whole, the two steps below
     if (t->encode_into(assign, rec.data())) {
       made = 0;
-      if (!on_append || on_append(wa, next)) {
+      bool told = true;
+      if (on_append) {
+        const Table* was_to = std::exchange(appending_to, t);
+        const std::string_view was =
+            std::exchange(appending_record, std::string_view(rec.data(), t->record_length()));
+        told = on_append(wa, next);
+        appending_to = was_to;
+        appending_record = was;
+      }
+      if (told) {
         made = t->append_whole(rec.data()) ? 1 : 0;
         if (made || t->recno() != 0) wa.eof = wa.bof = false;
         join(wa);

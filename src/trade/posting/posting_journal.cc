@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "data/files.h"
+#include "platform/store/index_write_hold.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
@@ -37,9 +38,10 @@ constexpr const char* kJournalName = "POSTING.JRN";
 // its locked tables (A lines); older ones only the counts before it (N).
 // From version 3 a change of a record gives each field's bytes before it
 // and the value written (B lines) where no memo is written; R lines stay
-// for the rest.
+// for the rest. From version 4 a record appended whole to a locked table
+// is named by its bytes' length and hash (H lines) instead of its values.
 constexpr int kNamedFrom = 2;
-constexpr int kJournalVersion = 3;
+constexpr int kJournalVersion = 4;
 constexpr const char* kLockedTables[] = {"MG", "DSP", "OBR", "REJ"};
 // A warehouse's tables a posting changes, with their files.
 constexpr std::pair<const char*, const char*> kWarehouseTables[] = {{"MG", "MAGAZYN"},
@@ -93,6 +95,31 @@ std::string escape(std::string_view s) {
   std::string out;
   escape_into(out, s);
   return out;
+}
+
+// A record's bytes as an H entry knows them: eight at a time, each mixed
+// in by a multiply. Spelled out here, not taken from the library: a journal
+// is read back by later builds.
+uint64_t image_hash(std::string_view b) {
+  constexpr uint64_t kMul = 0xff51afd7ed558ccdULL;
+  uint64_t h = 0x9e3779b97f4a7c15ULL ^ b.size();
+  auto mix = [&](uint64_t w) {
+    h = (h ^ w) * kMul;
+    h ^= h >> 32;
+  };
+  size_t i = 0;
+  for (uint64_t w; i + 8 <= b.size(); i += 8) {
+    std::memcpy(&w, b.data() + i, 8);
+    mix(w);
+  }
+  if (i < b.size()) {
+    uint64_t w = 0;
+    std::memcpy(&w, b.data() + i, b.size() - i);
+    mix(w);
+  }
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ULL;
+  return h ^ (h >> 33);
 }
 
 std::vector<std::string> split(const std::string& line) {
@@ -618,6 +645,18 @@ bool left_as_appended(store::Session& s, const std::string& a, uint32_t recno,
     if (!same(now, as_stored(f, decode(e[k + 1])))) return false;
   }
   return true;
+}
+
+// The same for an H entry `e` (alias rel recno length hash): the record
+// holds the bytes the posting appended, or is deleted.
+bool left_as_imaged(store::Session& s, const std::string& a, uint32_t recno,
+                    const std::vector<std::string>& e) {
+  store::WorkArea* wa = area(s, a);
+  if (!wa || e.size() < 6 || !s.go(recno, a)) return false;
+  if (s.deleted(a)) return true;
+  const std::string_view now = wa->table->raw();
+  return now.size() == std::strtoull(e[4].c_str(), nullptr, 10) &&
+         image_hash(now) == std::strtoull(e[5].c_str(), nullptr, 16);
 }
 
 void delete_appended(store::Session& s, const std::string& a, uint32_t from, uint32_t to) {
@@ -1156,7 +1195,7 @@ class PostingJournal {
     Tables tables(cx);
     auto is_change = [](const std::vector<std::string>& e) {
       return e.size() >= 4 && (e[0] == "R" || e[0] == "B" || e[0] == "D" || e[0] == "A" ||
-                               e[0] == "N");
+                               e[0] == "H" || e[0] == "N");
     };
     // Every table first: with one that is there and does not open nothing
     // is undone. One no longer there (a work file since removed) has
@@ -1226,11 +1265,14 @@ class PostingJournal {
         if (recno <= s.reccount(a) &&
             (e.size() <= 4 || marked(e[2], recno) || left_as_appended(s, a, recno, e)))
           delete_appended(s, a, recno, recno);
+      } else if (e[0] == "H") {
+        if (recno <= s.reccount(a) && (marked(e[2], recno) || left_as_imaged(s, a, recno, e)))
+          delete_appended(s, a, recno, recno);
       }
     }
     std::map<std::string, uint32_t> last;  // the last record named appended, by table file
     for (const std::vector<std::string>& e : entries)
-      if (e[0] == "A" && e.size() >= 4)
+      if ((e[0] == "A" || e[0] == "H") && e.size() >= 4)
         last[e[2]] =
             std::max(last[e[2]], static_cast<uint32_t>(std::strtoul(e[3].c_str(), nullptr, 10)));
     for (const std::vector<std::string>& e : entries) {
@@ -1255,7 +1297,11 @@ class PostingJournal {
   bool appended(store::WorkArea& wa, uint32_t recno) {
     const std::string& rel = rel_of(*wa.table);
     if (!counts_.count(rel) || !ours(rel, recno)) return true;
-    if (write_line(named(wa.alias, rel, recno, filling_, filling_names_))) return true;
+    // A record going out whole is known by its bytes: no value spelled.
+    const std::string_view image = store::record_being_appended(*wa.table);
+    if (write_line(image.empty() ? named(wa.alias, rel, recno, filling_, filling_names_)
+                                 : imaged(wa.alias, rel, recno, image)))
+      return true;
     post_failed(cx_);
     return false;
   }
@@ -1274,6 +1320,21 @@ class PostingJournal {
       for (const auto& [name, v] : *values) e.part(name).value(v);
     }
     return e.done();
+  }
+
+  // An H entry: the record by its length and the hash of its bytes.
+  static std::string imaged(const std::string& alias, const std::string& rel, uint32_t recno,
+                            std::string_view image) {
+    char b[32];
+    const auto r = std::to_chars(b, b + sizeof b, image_hash(image), 16);
+    return EntryText('H', rel.size() + alias.size() + 48)
+        .part(alias)
+        .part(rel)
+        .count(recno)
+        .count(static_cast<uint32_t>(image.size()))
+        .raw("\t")
+        .raw(std::string_view(b, static_cast<size_t>(r.ptr - b)))
+        .done();
   }
 
   bool written(const std::string& alias, const std::string& rel, uint32_t recno) {

@@ -23,7 +23,8 @@
 // and post_file, the record (or file) and its values before and after, and
 // each record any routine appends to a locked table (told by the session's
 // on_append before the record is filled; post_append names its record with
-// the values it is to hold and marks it once it is written, so that a kill
+// the values it is to hold, or by its bytes where it goes out whole, and
+// marks it once it is written, so that a kill
 // before it reached the file takes nothing another station appended under
 // its number since). A
 // posting over two warehouses keeps its one journal in the first's folder

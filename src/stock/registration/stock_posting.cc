@@ -796,6 +796,9 @@ StockRegistration::StockRegistration(Context& cx, StockDocument document)
 
 bool StockRegistration::post(int back, const std::function<bool(const PostedNumber&)>& registered) {
   store::Session& s = *cx_.session;
+  // The document's lines, written as they were entered, go to the disk
+  // while the posting works: its FLUSH forces them with the rest.
+  store::write_behind(s, {"DOK"});
   ui::Notice wait;
   if (cx_.dialogs) wait = cx_.dialogs->notice("Inicjowanie magazynu, czekaj...");
   const bool opened = data::open_mag(cx_, d_.mg, !opened_here(cx_, d_.mg));

@@ -10,12 +10,16 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
 
+#include "platform/store/byte_order.h"
+#include "platform/store/index_write_hold.h"
 #include "platform/store/session.h"
 #include "testkit/temp_dir.h"
 
@@ -69,6 +73,25 @@ extern "C" int fdatasync(int fd) {
   }
   if (slow_syncs()) std::this_thread::sleep_for(std::chrono::milliseconds(3));
   return static_cast<int>(::syscall(SYS_fdatasync, fd));
+}
+
+// Every write started behind the writer, by the name of its file.
+std::map<std::string, int>& sent_behind() {
+  static std::map<std::string, int> m;
+  return m;
+}
+
+extern "C" int sync_file_range(int fd, off64_t from, off64_t n, unsigned int flags) {
+  char link[64], name[PATH_MAX];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t got = ::readlink(link, name, sizeof name - 1);
+  if (got > 0) {
+    std::lock_guard<std::mutex> l(sync_mutex());
+    ++sent_behind()[std::filesystem::path(std::string(name, static_cast<size_t>(got)))
+                        .filename()
+                        .string()];
+  }
+  return static_cast<int>(::syscall(SYS_sync_file_range, fd, from, n, flags));
 }
 
 namespace qel::store {
@@ -128,6 +151,44 @@ TEST(FlushSync, AFlushOfChosenAreasForcesOnlyTheirFiles) {
   ASSERT_TRUE(s.flush());
   EXPECT_EQ(synced()["towary.dbf"], 0);  // nothing written since
   EXPECT_EQ(synced()["rejestr.dbf"], 1);
+}
+
+// A table sent on its way ahead of a FLUSH (a posting's document) goes to
+// the disk behind the writer and is not forced: the FLUSH after still
+// forces it. An alias not open is passed over.
+TEST(FlushSync, TablesWrittenBehindAreStillForcedByTheFlushAfter) {
+  testkit::TempDir dir;
+  Context cx{std::make_shared<TestClock>()};
+  cx.set_data_dir(dir.path());
+  Session& s = attach_session(cx);
+  ASSERT_TRUE(s.create(dir.path() / "towary.dbf", {{"KOD", 'N', 6, 0}}, "TOW"));
+  s.close(s.area_of("TOW"));
+  // In use alone, as a clerk's document is.
+  UseOptions uo;
+  uo.alias = "TOW";
+  uo.mode = OpenMode::Exclusive;
+  ASSERT_TRUE(s.use(dir.path() / "towary.dbf", uo));
+  for (int k = 1; k <= 3; ++k) {
+    ASSERT_TRUE(s.append_blank("TOW"));
+    ASSERT_TRUE(s.replace("TOW", {{"kod", Value(k)}}));
+  }
+  synced().clear();
+  write_behind(s, {"TOW", "NIE_MA"});
+  // On its way on a thread of its own: waited for here.
+  for (int i = 0; i < 2000; ++i) {
+    {
+      std::lock_guard<std::mutex> l(sync_mutex());
+      if (sent_behind()["towary.dbf"] > 0) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  {
+    std::lock_guard<std::mutex> l(sync_mutex());
+    EXPECT_EQ(sent_behind()["towary.dbf"], 1);
+    EXPECT_EQ(synced()["towary.dbf"], 0);
+  }
+  ASSERT_TRUE(s.flush());
+  EXPECT_EQ(synced()["towary.dbf"], 1);
 }
 
 // One FLUSH forces its tables' files at once, yet a file whose sync fails

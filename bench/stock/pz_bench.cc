@@ -11,6 +11,7 @@
 // the posting (higher is better for us).
 //   bench_stock_pz [LINES]
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -46,6 +47,14 @@ using qel::bench::exec;
 using qel::bench::Stmt;
 
 using qel::bench::seconds;
+
+// User and system time of the process (every thread) so far.
+double cpu_seconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 // SQLite's tables for the same work, each with the indexes ours keeps for
 // it: the stock cards (magazyn1), turnover lines (obroty1..4), batches
@@ -247,10 +256,14 @@ int main(int argc, char** argv) {
   d.set("pole_datas", Value(cx.clock().today()));
   d.set("pole_termin", Value(cx.clock().today()));
   d.payment_button('P');
+  // The processor time of the posting besides its wall time: what is not
+  // in it is waiting, most of it for the disk at the end.
+  const double cpu_before = cpu_seconds();
   const double post = seconds([&] {
     d.bt_rej_dok();
     d.bt_rej2();
   });
+  const double post_cpu = cpu_seconds() - cpu_before;
   const bool ok =
       trade::var_flag(cx, "mm_rejestr") && s.reccount("OBR") == static_cast<uint32_t>(n);
   double sq_entry = 0, sq_post = 0;
@@ -269,6 +282,8 @@ int main(int argc, char** argv) {
       median(late) / median(early), sq_entry, sq_entry / entry);
   std::printf("posting: ours %.0f lines/s, sqlite %.0f lines/s, ratio=%.2f\n", n / post,
               n / sq_post, (n / post) / (n / sq_post));
+  std::printf("posting time: ours %.1f ms, of it on a processor %.1f ms\n", post * 1000,
+              post_cpu * 1000);
   fs::remove_all(dir);
   return ok ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "platform/store/change_journal.h"
 
+#include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -48,7 +49,14 @@ void ChangeJournal::map_list() {
   const uint64_t end = at + 16 + kListCap * entry_size();
   // A slot far into the file is written as a file: it would map too much.
   if (end > kListMapMost || !list_file_.maps_coherently() || !list_file_.extend(end)) return;
-  if (char* p = list_file_.map(end, true)) list_at_ = p + at;
+  if (char* p = list_file_.map(end, true)) {
+    // Entries go in one after another from the list's head, often none: the
+    // pages around the first one touched are not read ahead (a list is
+    // zeros where it was never written, and a disk's read-ahead may span
+    // megabytes, the whole file).
+    ::madvise(p, static_cast<size_t>(end), MADV_RANDOM);
+    list_at_ = p + at;
+  }
 }
 
 bool ChangeJournal::write_list(uint64_t at, const void* data, size_t n) {

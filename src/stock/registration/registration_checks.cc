@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/files.h"
+#include "platform/store/bound_fields.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "shell/lib/dates.h"
@@ -118,16 +119,18 @@ std::optional<Refusal> StockRegistration::refusal(double* quantity) const {
   size_t lines = 0;
   bool zero_index = false;
   double abs_sum = 0;
-  if (store::WorkArea* dok = s.area("DOK"))
+  if (store::WorkArea* dok = s.area("DOK")) {
+    const store::BoundFields line(s, "DOK", {"ilosc", "indeks"});  // found once for the lines
     s.scan(*dok, [&] {
       ++lines;
-      abs_sum += std::fabs(trade::num(s, "DOK", "ilosc"));
-      if (trade::num(s, "DOK", "indeks") == 0) {
+      abs_sum += std::fabs(line.num(0));
+      if (line.num(1) == 0) {
         zero_index = true;
         return false;
       }
       return true;
     });
+  }
   if (lines == 0) return refused("Na tym dokumencie brak choćby jednej pozycji!", "NIC Z TEGO...");
   if (zero_index)
     return refused("Dokument zawiera pozycje o zerowym indeksie - usuń je!", "NIC Z TEGO...", 0,

@@ -414,10 +414,14 @@ LineGoods line_goods(Step& st) {
   s.scan(*s.area("DOK"), [&] {
     const double ind = line.num(0);
     if (!seen.insert(ind).second) return true;
-    if (cnz) out.cards.emplace(ind, trade::card_goods(s, ind, card));
-    if ((goods == "CNZ" ? !s.eof("CNZ") && kind.num(1) == ind : trade::seek_index(s, goods, ind)) &&
-        kind.txt(0).starts_with("U"))
+    if (cnz) {
+      // The card's seek tells the service too: CNZ is the goods file then.
+      const trade::CardGoods g = trade::card_goods(s, ind, card);
+      out.cards.emplace(ind, g);
+      if (g.service) out.services.insert(ind);
+    } else if (trade::seek_index(s, goods, ind) && kind.txt(0).starts_with("U")) {
       out.services.insert(ind);
+    }
     return true;
   });
   return out;

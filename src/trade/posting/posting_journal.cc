@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -776,9 +777,10 @@ class PostingJournal {
   bool replace(std::string_view alias, const Fields& fields, const std::vector<int>& at = {}) {
     store::WorkArea* wa = area(s_, alias);
     if (!wa || s_.eof(alias)) return s_.replace(alias, fields);
-    const std::string& rel = rel_of(*wa->table);
+    const Place& place = place_of(*wa->table);
+    const std::string& rel = *place.rel;
     const uint32_t recno = s_.recno(alias);
-    if (ours(rel, recno)) {
+    if (ours(place, recno)) {
       // A record of this posting's: nothing to journal, written by the
       // numbers the caller found when it knows them all. One whose mark
       // waits gets it first: the undo knows it by its values until then.
@@ -797,7 +799,7 @@ class PostingJournal {
     // A record of the posting's own tables by its bytes; one of another
     // table (a document's line, a counter) only where a field changes: the
     // undo then never needs a file the posting did not change.
-    if (counts_.count(rel))
+    if (place.count)
       if (const int put = replace_as_found(*wa, alias, rel, recno, fields, at); put >= 0)
         return put == 1;
     // Each field found once: its value before, the entry, the write.
@@ -901,9 +903,10 @@ class PostingJournal {
       return replace(alias, fields, at);
     };
     if (!wa || s_.eof(alias)) return wa ? s_.replace_at(*wa, assign) : s_.replace(alias, {});
-    const std::string& rel = rel_of(*wa->table);
+    const Place& place = place_of(*wa->table);
+    const std::string& rel = *place.rel;
     const uint32_t recno = s_.recno(alias);
-    if (ours(rel, recno)) {
+    if (ours(place, recno)) {
       if (waits_mark(*wa->table, recno) && !mark_appended()) return false;
       return s_.replace_at(*wa, assign);
     }
@@ -913,7 +916,7 @@ class PostingJournal {
       return s_.replace_at(*wa, assign);  // refused as REPLACE refuses it
     // Not by its bytes: another table's record (see replace), a memo.
     const store::Structure& defs = wa->table->fields();
-    if (!counts_.count(rel) || std::any_of(assign.begin(), assign.end(), [&](const auto& f) {
+    if (!place.count || std::any_of(assign.begin(), assign.end(), [&](const auto& f) {
           const char type = defs[static_cast<size_t>(f.first)].type;
           return type == 'M' || type == 'G' || type == 'W';
         }))
@@ -934,13 +937,14 @@ class PostingJournal {
     store::WorkArea* wa = area(s_, alias);
     if (!wa) return s_.append_blank(alias) && s_.replace(alias, fields);
     const std::string a(alias);
-    const std::string& rel = rel_of(*wa->table);
+    const Place& place = place_of(*wa->table);
+    const std::string& rel = *place.rel;
     const std::vector<std::pair<int, Value>>* assign = numbered(*wa->table, fields);
     auto add = [&] {
       if (assign) return s_.append_with(*wa, *assign);
       return s_.append_blank(alias) && s_.replace(alias, fields);
     };
-    if (counts_.count(rel)) {
+    if (place.count) {
       filling_ = &fields;  // named by appended(), told by the session
       filling_names_ = assign ? &shape_->parts : nullptr;
       const bool added = add();
@@ -1295,8 +1299,9 @@ class PostingJournal {
   // A record appended to a locked table: named in the journal (one that
   // cannot be named fails, and so the posting).
   bool appended(store::WorkArea& wa, uint32_t recno) {
-    const std::string& rel = rel_of(*wa.table);
-    if (!counts_.count(rel) || !ours(rel, recno)) return true;
+    const Place& place = place_of(*wa.table);
+    if (!place.count || recno <= *place.count) return true;  // not a locked table's, or not ours
+    const std::string& rel = *place.rel;
     // A record going out whole is known by its bytes: no value spelled.
     const std::string_view image = store::record_being_appended(*wa.table);
     if (write_line(image.empty() ? named(wa.alias, rel, recno, filling_, filling_names_)
@@ -1357,6 +1362,28 @@ class PostingJournal {
   }
 
   // A table's file as the journal names it, worked out once per file.
+  // ... and, with its count before the posting (nullptr: not a locked
+  // table), kept for the last few tables asked while none opens or closes:
+  // a posting goes from table to table a few times a line.
+  struct Place {
+    const store::Table* table = nullptr;
+    uint64_t layout = 0;
+    const std::string* rel = nullptr;
+    const uint32_t* count = nullptr;
+  };
+  const Place& place_of(const store::Table& t) {
+    const uint64_t layout = s_.layout();
+    for (const Place& p : places_)
+      if (p.table == &t && p.layout == layout) return p;
+    const std::string& rel = rel_of(t);
+    const auto c = counts_.find(rel);
+    Place& p = places_[next_place_++ % places_.size()];
+    p = {&t, layout, &rel, c == counts_.end() ? nullptr : &c->second};
+    return p;
+  }
+  bool ours(const Place& p, uint32_t recno) const {
+    return p.count ? recno > *p.count : appended_.count({*p.rel, recno}) > 0;
+  }
   const std::string& rel_of(const store::Table& t) {
     const std::string& file = t.path().native();
     auto it = rel_.find(file);
@@ -1481,6 +1508,8 @@ class PostingJournal {
   const Fields* filling_ = nullptr;  // the values of the record post_append appends
   const std::vector<std::string>* filling_names_ = nullptr;  // their names as entry parts
   std::map<std::string, std::string, std::less<>> rel_;  // by table file
+  std::array<Place, 4> places_;
+  size_t next_place_ = 0;
   std::set<std::string> kept_;
   std::vector<fs::path> backups_;
   std::vector<fs::path> links_;

@@ -12,6 +12,8 @@ void RecordCache::clear(uint32_t record_len) {
     slots_.clear();
     where_.clear();
     lit_.clear();
+    single_table_.clear();
+    single_chunks_.clear();
   }
   // The block table keeps its size, so that filling the cache again after
   // each lock or hold does not grow it anew: only held blocks' entries go,
@@ -35,15 +37,68 @@ void RecordCache::clear(uint32_t record_len) {
   last_missed_ = UINT32_MAX;
   last_found_ = 0;
   hits_ = misses_ = blocks_ = 0;
+  singles_used_ = 0;
+  if (++round_ == 0) {  // stamps come round again: the old ones must not count
+    for (SingleEntry& e : single_table_) e.round = 0;
+    round_ = 1;
+  }
 }
 
-const char* RecordCache::keep(uint32_t recno, const char* rec) const {
+RecordCache::SingleEntry* RecordCache::single_entry(uint32_t recno) const {
+  if (single_table_.empty()) return nullptr;
+  const size_t mask = single_table_.size() - 1;
+  for (size_t i = (recno * 0x9E3779B1u) & mask;; i = (i + 1) & mask) {
+    const SingleEntry& e = single_table_[i];
+    if (e.round != round_) return nullptr;
+    if (e.recno == recno) return e.index == kDropped ? nullptr : const_cast<SingleEntry*>(&e);
+  }
+}
+
+// Twice the room of the records kept, so that a probe ends soon.
+void RecordCache::grow_singles() {
+  std::vector<SingleEntry> old;
+  old.swap(single_table_);
+  single_table_.resize(std::max<size_t>(64, old.size() * 2));
+  const size_t mask = single_table_.size() - 1;
+  for (const SingleEntry& e : old) {
+    if (e.round != round_ || e.index == kDropped) continue;
+    size_t i = (e.recno * 0x9E3779B1u) & mask;
+    while (single_table_[i].round == round_) i = (i + 1) & mask;
+    single_table_[i] = e;
+  }
+}
+
+const char* RecordCache::keep(uint32_t recno, const char* rec) {
   if (record_len_ == 0 || recno == 0) return nullptr;
-  (void)*(volatile const char*)rec;
-  const uintptr_t end = reinterpret_cast<uintptr_t>(rec) + record_len_;
-  for (uintptr_t a = (reinterpret_cast<uintptr_t>(rec) | 4095) + 1; a < end; a += 4096)
-    (void)*(volatile const char*)a;
-  return rec;
+  if ((singles_used_ + 1) * 2 > single_table_.size()) grow_singles();
+  // One probe finds the record's entry or the free one it goes to: keep()
+  // follows a find() that missed, so the record is seldom held already.
+  const size_t mask = single_table_.size() - 1;
+  size_t i = (recno * 0x9E3779B1u) & mask;
+  while (single_table_[i].round == round_ && single_table_[i].recno != recno) i = (i + 1) & mask;
+  SingleEntry& e = single_table_[i];
+  char* at = nullptr;
+  if (e.round == round_ && e.index != kDropped) {
+    at = single_at(e.index);
+  } else {
+    if ((singles_used_ + 1) * record_len_ > budget_) return nullptr;  // read again instead
+    const size_t chunk = singles_used_ / kSinglesPerChunk;
+    if (chunk == single_chunks_.size())
+      // Not cleared: each record is copied in before it is read.
+      single_chunks_.push_back(
+          std::make_unique_for_overwrite<char[]>(kSinglesPerChunk * record_len_));
+    const uint32_t index = static_cast<uint32_t>(singles_used_++);
+    at = single_at(index);
+    // A copy let go of keeps its entry, which takes the new one.
+    e = {recno, index, round_};
+  }
+  std::memcpy(at, rec, record_len_);
+  return at;
+}
+
+void RecordCache::drop(uint32_t recno) {
+  if (singles_used_ == 0) return;
+  if (SingleEntry* e = single_entry(recno)) e->index = kDropped;
 }
 
 RecordCache::Slot* RecordCache::slot_of(uint32_t block) {
@@ -95,8 +150,9 @@ const char* RecordCache::find(uint32_t recno) {
   const uint32_t block = (recno - 1) / per_block_, at = (recno - 1) % per_block_;
   Slot* s = last_ && last_->live && last_->block == block ? last_ : slot_of(block);
   if (s == nullptr || at >= s->n) {
-    count(false);
-    return nullptr;
+    const char* single = single_of(recno);
+    count(single != nullptr);
+    return single;
   }
   s->used = true;
   last_ = s;
@@ -223,6 +279,7 @@ void RecordCache::written(uint32_t recno, const char* rec) {
   if (record_len_ == 0 || recno == 0) return;
   if (recno >= run_first_ && recno - run_first_ < run_n_)
     std::memcpy(run_.get() + size_t{recno - run_first_} * record_len_, rec, record_len_);
+  if (char* single = single_of(recno)) std::memcpy(single, rec, record_len_);
   const uint32_t block = (recno - 1) / per_block_, at = (recno - 1) % per_block_;
   Slot* s = slot_of(block);
   if (s == nullptr || at > s->n) return;

@@ -48,16 +48,12 @@ class RecordCache {
   // Keeps `n` records from `first` (a copy), as fill and filled do.
   void put(uint32_t first, uint32_t n, const char* bytes);
 
-  // A record read by itself from a mapping of the file: read where it lies,
-  // not copied. The mapping shows the file as it stands, and the table
-  // copies the record before the mapping moves or goes, so a copy would only
-  // cost the record's cache lines (a stock card's are many, a grid row reads
-  // a few). Each page it lies on is touched, so that a cut under the mapping
-  // shows to the caller's check at once. Null without a record length.
-  const char* keep(uint32_t recno, const char* rec) const;
-  // Nothing kept by keep() to let go of; the table's call stays for a
-  // record that proved wrong.
-  void drop(uint32_t) {}
+  // Keeps a copy of record `recno` by itself (read from a mapping, where a
+  // whole block costs more to copy than it saves) and returns where it is;
+  // it stays there until clear(). Null past the budget: nothing kept.
+  const char* keep(uint32_t recno, const char* rec);
+  // Lets go of the copy keep() made of `recno` (it proved wrong).
+  void drop(uint32_t recno);
 
   // A record written by the table: a held copy follows it, and a block that
   // ends right before it grows by it (an append).
@@ -105,6 +101,31 @@ class RecordCache {
   uint32_t run_first_ = 0, run_n_ = 0, run_size_ = 0;
   uint32_t last_missed_ = UINT32_MAX;
   uint32_t hits_ = 0, misses_ = 0, blocks_ = 0;  // blocks: taken into slots
+  // Records kept one by one, in chunks that never move; found through an
+  // open-addressed table whose entries count only when stamped with the
+  // present round, so that a clear (every hold's end) forgets them at once.
+  struct SingleEntry {
+    uint32_t recno = 0;
+    uint32_t index = 0;  // in the chunks
+    uint32_t round = 0;  // 0: never used
+  };
+  std::vector<SingleEntry> single_table_;  // a power of two long, or empty
+  uint32_t round_ = 1;
+  std::vector<std::unique_ptr<char[]>> single_chunks_;
+  size_t singles_used_ = 0;
+  static constexpr size_t kSinglesPerChunk = 64;
+  static constexpr uint32_t kDropped = UINT32_MAX;  // an entry let go of: passed over, not reused
+  char* single_at(uint32_t index) const {
+    return single_chunks_[index / kSinglesPerChunk].get() +
+           size_t{index % kSinglesPerChunk} * record_len_;
+  }
+  SingleEntry* single_entry(uint32_t recno) const;
+  char* single_of(uint32_t recno) const {
+    if (singles_used_ == 0) return nullptr;
+    const SingleEntry* e = single_entry(recno);
+    return e ? single_at(e->index) : nullptr;
+  }
+  void grow_singles();
 };
 
 }  // namespace qel::store

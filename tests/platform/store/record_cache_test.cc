@@ -87,26 +87,54 @@ TEST(RecordCache, StaysWithinItsBudget) {
   EXPECT_NE(c.find(9 * 40 + 1), nullptr) << "the newest block stays";
 }
 
-// A record read by itself from a mapping is read where it lies: nothing is
-// copied, so nothing of it is found later, a write does not reach into it,
-// and the blocks held stay as they were.
-TEST(RecordCache, ASingleRecordIsReadWhereItLies) {
+// Records kept one by one stay where they were put until a clear, follow
+// our writes, and stop being kept past the budget.
+TEST(RecordCache, KeepsSingleRecordsInPlaceWithinItsBudget) {
   RecordCache c(10 * kLen);
   c.clear(kLen);
-  c.put(1, 40, records(1, 40).data());
-  const std::string mapped = records(700, 3);
-  for (uint32_t r = 700; r < 703; ++r) {
-    const char* at = mapped.data() + size_t{r - 700} * kLen;
-    EXPECT_EQ(c.keep(r, at), at);
-    EXPECT_EQ(c.find(r), nullptr) << "read again from where it lies";
+  std::vector<const char*> at;
+  for (uint32_t r = 100; r < 110; ++r) at.push_back(c.keep(r * 7, records(r, 1).data()));
+  EXPECT_EQ(c.keep(5000, records(5000, 1).data()), nullptr) << "past the budget";
+  for (uint32_t r = 100; r < 110; ++r) {
+    ASSERT_NE(at[r - 100], nullptr);
+    EXPECT_EQ(c.find(r * 7), at[r - 100]) << "where it was put";
+    EXPECT_EQ(first_byte(c, r * 7), 'A' + r % 26);
   }
+  EXPECT_EQ(c.find(5000), nullptr);
+  EXPECT_EQ(c.find(100 * 7 + 1), nullptr) << "no neighbour comes with it";
   const std::string x(kLen, 'x');
-  c.written(701, x.data());
-  EXPECT_EQ(mapped[kLen], 'A' + 701 % 26) << "the file's bytes are the file's to change";
-  EXPECT_EQ(first_byte(c, 7), 'A' + 7) << "the blocks held stay";
-  EXPECT_EQ(c.keep(0, mapped.data()), nullptr);
-  RecordCache none;
-  EXPECT_EQ(none.keep(700, mapped.data()), nullptr) << "no record length yet";
+  c.written(700, x.data());
+  EXPECT_EQ(first_byte(c, 700), 'x');
+  EXPECT_EQ(c.keep(700, records(1, 1).data()), at[0]) << "kept again in its place";
+  c.clear();
+  EXPECT_EQ(c.find(700), nullptr);
+  EXPECT_NE(c.keep(5000, records(5000, 1).data()), nullptr) << "room again after a clear";
+}
+
+// Thousands of records kept one by one are each found where they were put;
+// one let go of (a copy that proved wrong) is not found until kept again,
+// and a clear forgets them all, every time.
+TEST(RecordCache, ManySingleRecordsStayFoundAndOneLetGoOfIsNot) {
+  RecordCache c(4000 * kLen);
+  c.clear(kLen);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<const char*> at;
+    for (uint32_t r = 1; r <= 3000; ++r) at.push_back(c.keep(r * 131, records(r, 1).data()));
+    for (uint32_t r = 1; r <= 3000; ++r) {
+      ASSERT_EQ(c.find(r * 131), at[r - 1]);
+      ASSERT_EQ(first_byte(c, r * 131), 'A' + r % 26);
+    }
+    c.drop(500 * 131);
+    EXPECT_EQ(c.find(500 * 131), nullptr);
+    EXPECT_EQ(c.find(501 * 131), at[500]) << "its neighbours stay";
+    const char* again = c.keep(500 * 131, records(7, 1).data());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(c.find(500 * 131), again);
+    EXPECT_EQ(first_byte(c, 500 * 131), 'A' + 7);
+    c.clear();
+    for (uint32_t r = 1; r <= 3000; r += 97) ASSERT_EQ(c.find(r * 131), nullptr);
+  }
 }
 
 TEST(RecordCache, MostlyMissesReadSingleRecordsButStillLearn) {

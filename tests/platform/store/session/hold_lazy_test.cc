@@ -76,7 +76,7 @@ TEST_F(HoldLazyTest, AnIndexNotYetReadInTheHoldIsCheckedWhenFirstRead) {
   EXPECT_EQ(price_of(8), 12);
 }
 
-// Every record of a hold is read (hundreds of them), another station
+// Every record of a hold is copied (hundreds of them), another station
 // changes records spread over the table between two holds, and the second
 // hold reads each of them as changed and the rest as they were.
 TEST_F(HoldLazyTest, CopiesOfOneHoldAreNeverServedInTheNext) {
@@ -84,7 +84,7 @@ TEST_F(HoldLazyTest, CopiesOfOneHoldAreNeverServedInTheNext) {
     ReadHold hold(*s);
     std::vector<double> prices;
     for (int k = 1; k <= kRecords; ++k) prices.push_back(price_of(k));
-    // Read again within the hold.
+    // Read again within the hold: the copies.
     for (int k = kRecords; k >= 1; --k)
       if (price_of(k) != prices[static_cast<size_t>(k - 1)]) prices[0] = -2;
     return prices;

@@ -430,8 +430,11 @@ uint32_t AliasGridSource::near_fraction(double fraction) {
   if (store::TagOrder* t = wa->tag_order()) {
     std::string a, b;
     if (!tag_ends(a, b)) return 0;
-    cdx::Cursor c = t->binding()->tag->cursor();
-    rec = c.seek(key_at_fraction(a, b, fraction, numeric_tag(*wa))) ? c.recno() : 0;
+    // Sought with the order's own cursor: the walk from the record found
+    // steps on from where the seek left it, without finding its place in
+    // the tag again from the root.
+    bool exact = false;
+    rec = t->seek(key_at_fraction(a, b, fraction, numeric_tag(*wa)), exact);
     if (rec == 0) return last();
   } else {
     const uint32_t n = wa->table->record_count();

@@ -115,6 +115,68 @@ bool find_in_page(const uint8_t* page, const TreeShape& s, const uint8_t* key, s
   return false;
 }
 
+bool LeafWalk::read(const uint8_t* page, const TreeShape& s) {
+  key_len = s.key_len;
+  fill = s.fill;
+  if (key_len < 1 || key_len > kMaxKeyLength) return false;
+  const uint16_t attr = store::get_le16(cp(page));
+  if (attr > (kAttrRoot | kAttrLeaf) || !(attr & kAttrLeaf)) return false;
+  count = store::get_le16(cp(page + 2));
+  bytes = page[23];
+  rec_bits = page[20];
+  dup_bits = page[21];
+  const int trail_bits = page[22];
+  if (bytes < 1 || bytes > 8 || rec_bits > 32 || dup_bits > 8 || trail_bits > 8 ||
+      rec_bits + dup_bits + trail_bits > bytes * 8 ||
+      count * static_cast<uint32_t>(bytes) > kLeafSpace)
+    return false;
+  rec_mask = store::get_le32(cp(page + 14));
+  dup_mask = page[18];
+  trail_mask = page[19];
+  floor = 24 + static_cast<int>(count) * bytes;
+  v_mask = bytes == 8 ? ~uint64_t{0} : (uint64_t{1} << (bytes * 8)) - 1;
+  return true;
+}
+
+bool key_place(const uint8_t* page, const LeafWalk& w, uint32_t index, uint32_t& pos) {
+  if (index >= w.count) return false;
+  int at = kPageSize;
+  for (uint32_t i = 0; i <= index; ++i) {
+    const uint64_t v = entry_at(page, i, w.bytes) & w.v_mask;
+    const int dup = i ? static_cast<int>((v >> w.rec_bits) & w.dup_mask) : 0;
+    const int trail = static_cast<int>((v >> (w.rec_bits + w.dup_bits)) & w.trail_mask);
+    if (dup + trail > w.key_len) return false;
+    at -= w.key_len - dup - trail;
+    if (at < w.floor) return false;
+  }
+  pos = static_cast<uint32_t>(at);
+  return true;
+}
+
+bool next_in_page(const uint8_t* page, const LeafWalk& w, uint32_t index, uint32_t& pos,
+                  uint8_t* key, uint32_t& rec, uint32_t& ahead_rec) {
+  const uint32_t i = index + 1;
+  if (i >= w.count || pos > kPageSize) return false;
+  const uint64_t v = entry_at(page, i, w.bytes) & w.v_mask;
+  const int dup = static_cast<int>((v >> w.rec_bits) & w.dup_mask);
+  const int trail = static_cast<int>((v >> (w.rec_bits + w.dup_bits)) & w.trail_mask);
+  if (dup + trail > w.key_len) return false;
+  const int stored = w.key_len - dup - trail;
+  const int at = static_cast<int>(pos) - stored;
+  if (at < w.floor) return false;
+  // The bytes it shares with the key before it are in `key` already; the
+  // rest are a few, copied as bytes.
+  for (int b = 0; b < stored; ++b) key[dup + b] = page[at + b];
+  for (int b = dup + stored; b < w.key_len; ++b) key[b] = static_cast<uint8_t>(w.fill);
+  rec = static_cast<uint32_t>(v) & w.rec_mask;
+  const uint32_t further = i + LeafWalk::kAhead;
+  ahead_rec = further < w.count
+                  ? static_cast<uint32_t>(entry_at(page, further, w.bytes) & w.v_mask) & w.rec_mask
+                  : 0;
+  pos = static_cast<uint32_t>(at);
+  return true;
+}
+
 // One pass over the entries both checks the page as read_entries would
 // refuse it and finds where the key goes; only the entry found there has
 // its key put together, as its stored part changes.

@@ -28,6 +28,27 @@ namespace qel::cdx {
 // `page` is kPageSize bytes.
 bool find_in_page(const uint8_t* page, const TreeShape& s, const uint8_t* key, size_t n,
                   uint32_t& index, uint32_t& rec, uint8_t* key_out);
+// A walk along a leaf where it is stored. LeafWalk reads the page's counts
+// and entry widths once (false: no sound leaf); key_place() gives where
+// the stored bytes of entry `index` lie (the entries before it read);
+// next_in_page() steps from entry `index`, whose key is `key` (key_len
+// bytes) and whose bytes lie at `pos`, to the next one: its key over
+// `key`, its record number, its bytes' place into `pos`, and the record
+// number kAhead entries further on (0 past the leaf's end). Both are false
+// on the leaf's last entry and where the counts cannot be a key's.
+struct LeafWalk {
+  static constexpr uint32_t kAhead = 4;
+  uint32_t count = 0;
+  int bytes = 0, rec_bits = 0, dup_bits = 0, floor = 0, key_len = 0;
+  uint32_t rec_mask = 0, dup_mask = 0, trail_mask = 0;
+  uint64_t v_mask = 0;
+  char fill = ' ';
+
+  bool read(const uint8_t* page, const TreeShape& s);
+};
+bool key_place(const uint8_t* page, const LeafWalk& w, uint32_t index, uint32_t& pos);
+bool next_in_page(const uint8_t* page, const LeafWalk& w, uint32_t index, uint32_t& pos,
+                  uint8_t* key, uint32_t& rec, uint32_t& ahead_rec);
 // `key` is s.key_len bytes. `ours`: the page is known to be as encode_node()
 // writes a leaf (RawPage::ours), so the entries after the new one's place
 // are not read; the result is the same.

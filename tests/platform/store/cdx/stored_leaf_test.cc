@@ -238,6 +238,81 @@ TEST(StoredLeaf, FindsTheFirstEntryNotBeforeAPrefix) {
   }
 }
 
+// A walk along a stored leaf from any entry gives the entries that follow
+// as the leaf holds them: keys, record numbers and the record a few on.
+TEST(StoredLeaf, AWalkFromAnyEntryReadsTheEntriesThatFollow) {
+  const TreeShape shapes[] = {{8, ' ', false}, {20, ' ', true}, {4, '\0', false}, {8, 'B', true}};
+  std::mt19937 rng(11);
+  for (const TreeShape& s : shapes) {
+    for (int round = 0; round < 100; ++round) {
+      std::vector<Item> items(1 + rng() % 60);
+      for (Item& it : items) it = {random_key(rng, s), 1 + static_cast<uint32_t>(rng() % 60000)};
+      std::sort(items.begin(), items.end(),
+                [&](const Item& a, const Item& b) { return order(s, a, b) < 0; });
+      uint8_t page[kPageSize];
+      if (!encode(s, items, page)) continue;
+      LeafWalk w;
+      ASSERT_TRUE(w.read(page, s));
+      const auto from = static_cast<uint32_t>(rng() % items.size());
+      uint32_t pos = 0;
+      ASSERT_TRUE(key_place(page, w, from, pos));
+      std::string key = items[from].key;
+      for (uint32_t i = from; i + 1 < items.size(); ++i) {
+        uint32_t rec = 0, ahead = 0;
+        ASSERT_TRUE(next_in_page(page, w, i, pos, reinterpret_cast<uint8_t*>(key.data()), rec,
+                                 ahead))
+            << s.key_len << " " << round << " " << i;
+        EXPECT_EQ(key, items[i + 1].key);
+        EXPECT_EQ(rec, items[i + 1].rec);
+        const size_t on = i + 1 + LeafWalk::kAhead;
+        EXPECT_EQ(ahead, on < items.size() ? items[on].rec : 0u);
+      }
+      uint32_t rec = 0, ahead = 0;
+      EXPECT_FALSE(next_in_page(page, w, static_cast<uint32_t>(items.size() - 1), pos,
+                                reinterpret_cast<uint8_t*>(key.data()), rec, ahead))
+          << "the leaf's last entry";
+    }
+  }
+}
+
+// A walk stops where a page is no sound leaf: an interior node, entries
+// wider than a page holds, counts that cannot be a key's.
+TEST(StoredLeaf, AWalkStopsAtPagesThatAreNoSoundLeaf) {
+  const TreeShape s{10, ' ', false};
+  const std::vector<Item> items = {{"ALA       ", 3}, {"ALAN      ", 9}, {"OLA       ", 4}};
+  uint8_t good[kPageSize];
+  ASSERT_TRUE(encode(s, items, good));
+  LeafWalk w;
+  ASSERT_TRUE(w.read(good, s));
+  struct Case {
+    const char* what;
+    void (*damage)(uint8_t* page);
+    bool readable;  // the head still reads; the walk must stop at the entries
+  };
+  const Case cases[] = {
+      {"an interior node", [](uint8_t* p) { p[0] = 0; }, false},
+      {"more entries than a page holds", [](uint8_t* p) { p[2] = 0xFF, p[3] = 0x7F; }, false},
+      {"entries of nine bytes", [](uint8_t* p) { p[23] = 9; }, false},
+      {"a second key longer than the key", [](uint8_t* p) { p[24 + p[23] + 2] |= 0xF0; }, true},
+  };
+  for (const Case& c : cases) {
+    uint8_t page[kPageSize];
+    std::memcpy(page, good, kPageSize);
+    c.damage(page);
+    LeafWalk d;
+    EXPECT_EQ(d.read(page, s), c.readable) << c.what;
+    if (!c.readable) continue;
+    uint32_t pos = 0;
+    std::string key = items[0].key;
+    uint32_t rec = 0, ahead = 0;
+    const bool walked = key_place(page, d, 0, pos) &&
+                        next_in_page(page, d, 0, pos, reinterpret_cast<uint8_t*>(key.data()), rec,
+                                     ahead) &&
+                        key_place(page, d, 2, pos);
+    EXPECT_FALSE(walked) << c.what;
+  }
+}
+
 // Pages another writer laid out differently, or damaged ones, are left alone.
 TEST(StoredLeaf, LeavesOtherLayoutsAndDamageAlone) {
   const TreeShape s{10, ' ', false};

@@ -1,6 +1,7 @@
 #include "platform/store/cdx/node_store.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/store/byte_order.h"
@@ -19,8 +20,17 @@ constexpr size_t kMaxSpare = 4096;
 
 }  // namespace
 
+namespace {
+// Each store's generations start in a range of their own: what is kept by
+// a store's address and generation (a walk's place in a page) never matches
+// a store made later where a closed one was.
+std::atomic<uint64_t> g_generation_ranges{1};
+}  // namespace
+
 NodeStore::NodeStore(std::filesystem::path path, ErrorSink& errors, StoreOptions opts)
-    : path_(std::move(path)), errors_(errors), opts_(opts) {}
+    : path_(std::move(path)), errors_(errors), opts_(opts) {
+  generation_ = g_generation_ranges.fetch_add(1, std::memory_order_relaxed) << 32;
+}
 
 NodeStore::~NodeStore() {
   if (opts_.exclusive && changed_ && file_.is_open()) write_changes();

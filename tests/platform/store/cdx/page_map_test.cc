@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <random>
 
 #include "cdx_test_util.h"
@@ -220,6 +221,31 @@ TEST(PageMap, AnIndexCutShortIsReportedNotFatal) {
     std::filesystem::resize_file(p, cut_at);
     EXPECT_FALSE(f->flush());
     EXPECT_EQ(errors.last().number, err::kWriteError);
+  }
+}
+
+// Walks keep their places in pages per thread, by the index's store and
+// its generation: an index opened after another was closed may take the
+// closed one's place in memory, and must not take its generation too.
+TEST(PageMap, AnIndexOpenedAfterAnotherWasClosedHasAGenerationOfItsOwn) {
+  testkit::TempDir dir;
+  ErrorSink errors;
+  const auto p = dir / "g.cdx";
+  {
+    auto f = CdxFile::create(p, errors, tiny(true));
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->add_tag({"T", "k", "", KeyKind::Character, kKeyLen, false},
+                           KeyList(kKeyLen, ' ')));
+    ASSERT_TRUE(f->flush());
+  }
+  std::vector<std::pair<const NodeStore*, uint64_t>> seen;
+  for (int round = 0; round < 4; ++round) {
+    auto f = CdxFile::open(p, errors, tiny(true));
+    ASSERT_TRUE(f);
+    const NodeStore& st = f->tag("T")->store();
+    for (const auto& [at, generation] : seen)
+      EXPECT_FALSE(at == &st && generation == st.generation()) << round;
+    seen.emplace_back(&st, st.generation());
   }
 }
 

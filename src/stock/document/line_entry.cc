@@ -49,15 +49,14 @@ void move_available(store::Session& s, double delta) {
 
 }  // namespace
 
-bool Desk::append_line(const char* alias, AppendFields& known,
-                       std::span<const char* const> names, std::vector<Value>& values) {
+bool Desk::append_line(const char* alias, AppendFields& known, std::span<const char* const> names,
+                       std::vector<Value>& values) {
   store::Session& s = *cx_.session;
   store::WorkArea* wa = s.area(alias);
   // The caller's names are kept where they are: the same list is the same
   // pointers.
   const bool same = wa && known.opening == wa->opening &&
-                    std::equal(names.begin(), names.end(), known.names.begin(),
-                               known.names.end());
+                    std::equal(names.begin(), names.end(), known.names.begin(), known.names.end());
   if (wa && !same) {
     known.opening = wa->opening;
     known.names.assign(names.begin(), names.end());
@@ -188,10 +187,10 @@ void Desk::bt_dopisz() {
   const double cenar = fl && num("pole_cenar2") != 0 ? num("pole_cenar2") : cz;
   // The line's fields, those of a foreign currency last.
   static constexpr const char* kLineFields[] = {
-      "indeks",   "nazwa",    "kod_prod",  "jedn_miary", "ilosc",    "cenas",
-      "cenaz",    "cenar",    "cenat",     "waluta",     "vat",      "lokal",
-      "lokal_rez", "seria",   "data_waz",  "kontr_nr",   "kontr_dt", "kontr_kat",
-      "waga",     "kod",      "status",    "cena_dew_t", "wal_dew_t", "taryfa"};
+      "indeks",    "nazwa", "kod_prod", "jedn_miary", "ilosc",     "cenas",
+      "cenaz",     "cenar", "cenat",    "waluta",     "vat",       "lokal",
+      "lokal_rez", "seria", "data_waz", "kontr_nr",   "kontr_dt",  "kontr_kat",
+      "waga",      "kod",   "status",   "cena_dew_t", "wal_dew_t", "taryfa"};
   std::vector<Value> f;
   f.reserve(std::size(kLineFields));
   f.emplace_back(ind, 0);
@@ -459,8 +458,8 @@ void Desk::totals() {
   if (prep) tally.store(cx_, vars);
   set("pole_lp", Value(lp, 0));
   set("brutto_dew", Value(trade::r2(foreign_sum), 2));
-  vars.set(cx_, kNettop, Value(purchase));
-  vars.set(cx_, kNettot, Value(foreign_sum));
+  set_sum(cx_, vars, kNettop, purchase);
+  set_sum(cx_, vars, kNettot, foreign_sum);
   const std::string k = text("pole_typ");
   const bool pz = k == "PZ." || k == "PZK";
   c("lab_razem_il").caption = sum_caption(qty, "999,999.99");

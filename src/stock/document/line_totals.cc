@@ -84,6 +84,14 @@ std::vector<std::string> VatTally::var_names() {
   return n;
 }
 
+void set_sum(Context& cx, vars::BoundVars& vars, size_t i, double v) {
+  if (const Value* at = vars.get(cx, i); at && at->is_number() && at->decimals() == -1) {
+    const double was = at->number();
+    if (std::memcmp(&was, &v, sizeof v) == 0) return;
+  }
+  vars.set(cx, i, Value(v));
+}
+
 void VatTally::store(Context& cx, vars::BoundVars& vars) const {
   static const auto slots = [] {
     std::array<size_t, trade::kRateSuffixes.size()> at{};
@@ -94,15 +102,15 @@ void VatTally::store(Context& cx, vars::BoundVars& vars) const {
   double net = 0, vat = 0;
   for (size_t i = 0; i < kNets; ++i) {
     net += net_[slots[i]];
-    vars.set(cx, i, Value(net_[slots[i]]));
+    set_sum(cx, vars, i, net_[slots[i]]);
   }
   for (size_t i = 0; i < kTaxed; ++i) {
     vat += vat_[i];
-    vars.set(cx, kNets + i, Value(vat_[i]));
+    set_sum(cx, vars, kNets + i, vat_[i]);
   }
-  vars.set(cx, kNets + kTaxed, Value(text::r2(net)));
-  vars.set(cx, kNets + kTaxed + 1, Value(text::r2(vat)));
-  vars.set(cx, kNets + kTaxed + 2, Value(text::r2(net + vat)));
+  set_sum(cx, vars, kNets + kTaxed, text::r2(net));
+  set_sum(cx, vars, kNets + kTaxed + 1, text::r2(vat));
+  set_sum(cx, vars, kNets + kTaxed + 2, text::r2(net + vat));
 }
 
 size_t VatTally::suffix_slot(std::string_view k) {

@@ -42,6 +42,11 @@ class VatTally {
   std::array<double, kTaxed> vat_{};
 };
 
+// Variable i of `vars` given the number v (no decimals kept), as
+// BoundVars::set does it; one that holds it already is left alone: most of
+// a document's sums stay as they were from line to line.
+void set_sum(Context& cx, vars::BoundVars& vars, size_t i, double v);
+
 // TRANSFORM(v, picture) for a picture of 9s, thousands commas and at most
 // one point (the totals' captions): the same text, laid out from the
 // rounded value's digits without a general picture parse per caption.

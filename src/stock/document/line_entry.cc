@@ -448,39 +448,56 @@ void Desk::totals() {
     sum_vars_ = std::make_unique<vars::BoundVars>(std::move(n));
   }
   vars::BoundVars& vars = *sum_vars_;
-  set_read_only({"pole_koszt2", "pole_koszt1"}, !prep);
+  // The controls the totals show, found once; the net and VAT boxes of the
+  // rates after them, each with its variable.
+  static const char* const kControls[] = {
+      "pole_koszt2",   "pole_koszt1", "pole_lp", "brutto_dew", "pole_typ",  "lab_razem_il",
+      "lab_razem_war", "lab_brutto",  "lab_vat", "lab_dew",    "lab_nr_fak"};
+  enum : size_t { cKoszt2, cKoszt1, cLp, cBruttoDew, cTyp, cIl, cWar, cBrutto, cVat, cDew, cNrFak };
+  static const std::vector<std::pair<std::string, size_t>> shown = [] {
+    std::vector<std::pair<std::string, size_t>> n;
+    for (size_t i = 0; i < trade::kRateSuffixes.size(); ++i)
+      n.push_back({"pole_n" + std::string(trade::kRateSuffixes[i]), kNetOf + i});
+    for (size_t i = 0; i < trade::kTaxedRates.size(); ++i)
+      n.push_back({"pole_v" + std::to_string(trade::kTaxedRates[i]), kVatOf + i});
+    n.push_back({"pole_brutto", kBrutto});
+    return n;
+  }();
+  static const std::vector<const char*> shown_names = [] {
+    std::vector<const char*> n;
+    for (const auto& [control, var] : shown) n.push_back(control.c_str());
+    return n;
+  }();
+  const Bound& ctl = bind(totals_controls_, kControls);
+  const Bound& boxes = bind(rate_boxes_, shown_names);
+  auto number = [&](size_t control) {
+    const Value& v = ctl[control].value;
+    return v.is_number() ? v.number() : 0;
+  };
+  ctl[cKoszt2].read_only = ctl[cKoszt1].read_only = !prep;
   // Once "Rejestracja" has spread the costs over the lines' prices, the
   // lines carry them: counted again they would be twice in the totals.
-  if (prep && !vat_panel && num("pole_koszt2") != 0) {
-    purchase += num("pole_koszt2");
-    tally.add(1, num("pole_koszt2"), vars.num(cx_, kGlobVat, 23));
+  if (prep && !vat_panel && number(cKoszt2) != 0) {
+    purchase += number(cKoszt2);
+    tally.add(1, number(cKoszt2), vars.num(cx_, kGlobVat, 23));
   }
   if (prep) tally.store(cx_, vars);
-  set("pole_lp", Value(lp, 0));
-  set("brutto_dew", Value(trade::r2(foreign_sum), 2));
+  ctl[cLp].value = Value(lp, 0);
+  ctl[cBruttoDew].value = Value(trade::r2(foreign_sum), 2);
   set_sum(cx_, vars, kNettop, purchase);
   set_sum(cx_, vars, kNettot, foreign_sum);
-  const std::string k = text("pole_typ");
-  const bool pz = k == "PZ." || k == "PZK";
-  c("lab_razem_il").caption = sum_caption(qty, "999,999.99");
-  c("lab_razem_war").caption = sum_caption(value, "999,999,999.99");
-  c("lab_brutto").caption = sum_caption(pz ? vars.num(cx_, kBrutto) : value, "999,999,999.99");
-  c("lab_vat").caption = pz ? sum_caption(vars.num(cx_, kVat), "999,999,999.99") : std::string();
-  c("lab_dew").caption = pz ? sum_caption(foreign_sum, "999,999,999.99") : std::string();
-  c("lab_nr_fak").caption = number_label();
-  if (!vat_panel) {
-    // Control names made once, not at every line; each with its variable.
-    static const std::vector<std::pair<std::string, size_t>> shown = [] {
-      std::vector<std::pair<std::string, size_t>> n;
-      for (size_t i = 0; i < trade::kRateSuffixes.size(); ++i)
-        n.push_back({"pole_n" + std::string(trade::kRateSuffixes[i]), kNetOf + i});
-      for (size_t i = 0; i < trade::kTaxedRates.size(); ++i)
-        n.push_back({"pole_v" + std::to_string(trade::kTaxedRates[i]), kVatOf + i});
-      n.push_back({"pole_brutto", kBrutto});
-      return n;
-    }();
-    for (const auto& [control, var] : shown) set(control, Value(vars.num(cx_, var)));
-  }
+  const Value& kind = ctl[cTyp].value;
+  const bool pz = kind.is_text() && (kind.text() == "PZ." || kind.text() == "PZK");
+  static constexpr SumPicture kQuantity("999,999.99"), kAmount("999,999,999.99");
+  ctl[cIl].caption = sum_caption(qty, kQuantity);
+  ctl[cWar].caption = sum_caption(value, kAmount);
+  ctl[cBrutto].caption = sum_caption(pz ? vars.num(cx_, kBrutto) : value, kAmount);
+  ctl[cVat].caption = pz ? sum_caption(vars.num(cx_, kVat), kAmount) : std::string();
+  ctl[cDew].caption = pz ? sum_caption(foreign_sum, kAmount) : std::string();
+  ctl[cNrFak].caption = number_label();
+  if (!vat_panel)
+    for (size_t i = 0; i < shown.size(); ++i)
+      boxes[i].value = Value(vars.num(cx_, shown[i].second));
   fun_zap_mag(HeaderSave::SumsMayWait);
 }
 

@@ -407,7 +407,7 @@ class Desk {
     }
     return b;
   }
-  Bound header_controls_;
+  Bound header_controls_, totals_controls_, rate_boxes_;
   int pole_akt_ = 0;
   // The workstations' folder as found on disk, and the name it was found by.
   mutable std::filesystem::path work_folder_;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/core/registry.h"
+#include "platform/store/bound_fields.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"

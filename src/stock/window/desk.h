@@ -29,6 +29,7 @@
 #include "stock/registration/stock_registration.h"
 
 namespace qel::store {
+class BoundFields;
 class Session;
 struct WorkArea;
 }  // namespace qel::store
@@ -399,6 +400,23 @@ class Desk {
   struct Bound {
     std::vector<Control*> at;
     Control& operator[](size_t i) const { return *at[i]; }
+    // As num(), text(), date() and flag() read a control by name.
+    double num(size_t i) const {
+      const Value& v = at[i]->value;
+      return v.is_number() ? v.number() : 0;
+    }
+    std::string text(size_t i) const {
+      const Value& v = at[i]->value;
+      return v.is_text() ? v.text() : std::string();
+    }
+    Date date(size_t i) const {
+      const Value& v = at[i]->value;
+      return v.is_date() ? v.date() : Date();
+    }
+    bool flag(size_t i) const {
+      const Value& v = at[i]->value;
+      return v.is_logical() && v.logical();
+    }
   };
   const Bound& bind(Bound& b, std::span<const char* const> names) {
     if (b.at.size() != names.size()) {
@@ -407,7 +425,8 @@ class Desk {
     }
     return b;
   }
-  Bound header_controls_, totals_controls_, rate_boxes_;
+  Bound header_controls_, totals_controls_, rate_boxes_, line_controls_, cleared_controls_,
+      view_controls_;
   int pole_akt_ = 0;
   // The workstations' folder as found on disk, and the name it was found by.
   mutable std::filesystem::path work_folder_;
@@ -506,6 +525,12 @@ class Desk {
     double cenas = 0, cenab = 0, cenar = 0, wrote_cenas = 0, wrote_cenar = 0;
   };
   std::map<int, std::map<double, CardPrices>> card_before_;  // by workstation, by item
+  // The current card's sale prices read by field number (kCenas, kCenab,
+  // kCenar), for the layout of tables they were found in.
+  enum : size_t { kCenas, kCenab, kCenar };
+  store::BoundFields& card_prices();
+  std::unique_ptr<store::BoundFields> card_prices_;
+  uint64_t card_prices_layout_ = ~uint64_t{0};
   DateTime pole_tm_;
   bool closed_ = false;
   int timer_ms_ = 0;

@@ -308,8 +308,15 @@ void Desk::write_plk(const std::filesystem::path& path, HeaderSave how) {
     std::vector<vars::NamedVariable>& w = header_file_.waiting;
     std::vector<std::pair<Value*, const Value*>>& pairs = header_file_.sum_pairs;
     if (header_file_.waiting_layout == cx_.vars->layout() && !pairs.empty()) {
-      // The save before took the same items: each sum copied to its place.
-      for (const auto& [to, from] : pairs) *to = *from;
+      // The save before took the same items: each sum copied to its place,
+      // where it is not the same number already (most stay from line to line).
+      for (const auto& [to, from] : pairs) {
+        if (to->is_number() && from->is_number() && to->decimals() == from->decimals()) {
+          const double a = to->number(), b = from->number();
+          if (std::memcmp(&a, &b, sizeof a) == 0) continue;
+        }
+        *to = *from;
+      }
       header_file_.waits = true;
       return;
     }

@@ -31,11 +31,13 @@ namespace {
 const char* const kKindButtons[] = {"bt_pz", "bt_pzk", "bt_pw",  "bt_pwk", "bt_rw",  "bt_rwk",
                                     "bt_dw", "bt_dwk", "bt_mmp", "bt_mmm", "bt_mmk", "bt_zl"};
 
+const char* const kLineButtons[] = {"bt_dopisz", "bt_nowa", "bt_usun", "bt_popraw"};
+
 bool foreign(const std::string& wal) {
   return !wal.empty() && wal != "PLN" && wal != "ZLP";
 }
 
-bool receipt_kind(const std::string& k) {
+bool receipt_kind(std::string_view k) {
   return k == "PZ." || k == "PW." || k == "MM+";
 }
 
@@ -163,9 +165,10 @@ void Desk::bt_dopisz() {
   const Bound& in = bind(line_controls_, kIn);
   cal_show(0);
   close_price_history();
-  enable({"bt_dopisz", "bt_nowa", "bt_usun", "bt_popraw"}, false);
+  for (Control* b : bind(line_buttons_, kLineButtons).at) b->enabled = false;
   store::Session& s = *cx_.session;
-  const std::string k = in.text(iTyp);
+  const std::string kind = in.text(iTyp);
+  const std::string_view k = kind;  // compared with the kinds without a call each
   const double ind = in.num(iIndeks);
   double il = trade::r3(in.num(iIlosc));
   const double cz = in.num(iCenar);
@@ -302,7 +305,7 @@ void Desk::bt_dopisz() {
     append_line("MG", mg_append_, kCardFields, card_values);
     card_prices_written(ind);
   }
-  if (card && goods && reserving_kind(cx_, k)) {
+  if (card && goods && reserving_kind(cx_, kind)) {
     const bool back = k == "PZK" || k == "PWK";
     move_available(s, back ? il : -il);
   }
@@ -310,7 +313,7 @@ void Desk::bt_dopisz() {
   // first line and a window taken up after a kill keeps the kind.
   state_vars().set(cx_, kFix, Value(true));
   totals();
-  for (const char* b : kKindButtons) c(b).enabled = false;
+  for (Control* b : bind(kind_buttons_, kKindButtons).at) b->enabled = false;
   in[iZam].enabled = false;
   clear_line_fields();
   in[iDrDok].enabled = true;

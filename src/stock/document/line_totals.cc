@@ -83,14 +83,6 @@ std::vector<std::string> VatTally::var_names() {
   return n;
 }
 
-void set_sum(Context& cx, vars::BoundVars& vars, size_t i, double v) {
-  if (const Value* at = vars.get(cx, i); at && at->is_number() && at->decimals() == -1) {
-    const double was = at->number();
-    if (std::memcmp(&was, &v, sizeof v) == 0) return;
-  }
-  vars.set(cx, i, Value(v));
-}
-
 void VatTally::store(Context& cx, vars::BoundVars& vars) const {
   static const auto slots = [] {
     std::array<size_t, trade::kRateSuffixes.size()> at{};

@@ -9,6 +9,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,7 +47,13 @@ class VatTally {
 // Variable i of `vars` given the number v (no decimals kept), as
 // BoundVars::set does it; one that holds it already is left alone: most of
 // a document's sums stay as they were from line to line.
-void set_sum(Context& cx, vars::BoundVars& vars, size_t i, double v);
+inline void set_sum(Context& cx, vars::BoundVars& vars, size_t i, double v) {
+  if (const Value* at = vars.get(cx, i); at && at->is_number() && at->decimals() == -1) {
+    const double was = at->number();
+    if (std::memcmp(&was, &v, sizeof v) == 0) return;
+  }
+  vars.set(cx, i, Value(v));
+}
 
 // A caption's picture read once: its digit places before and after the
 // point, and whether it is only 9s, thousands commas and at most one point.

@@ -426,7 +426,7 @@ class Desk {
     return b;
   }
   Bound header_controls_, totals_controls_, rate_boxes_, line_controls_, cleared_controls_,
-      view_controls_;
+      view_controls_, line_buttons_, kind_buttons_;
   int pole_akt_ = 0;
   // The workstations' folder as found on disk, and the name it was found by.
   mutable std::filesystem::path work_folder_;

@@ -252,12 +252,14 @@ TEST_F(LineEntryTest, TotalsOverTheLinesMatchTheLineByLineVatCount) {
 }
 
 // The sums kept line by line come out as a walk over every line adds them,
-// to the last bit, whatever changed in the line file since the last count.
+// to the last bit, whatever changed in the line file since the last count:
+// lines on either side of the sums kept every 64 lines, and lines corrected
+// and removed at the window. Amounts carry grosze that round.
 TEST_F(LineEntryTest, KeptTotalsEqualAWalkOverTheLinesAfterEveryKindOfChange) {
   start("PZ.");
-  for (int i = 1; i <= 12; ++i) {
+  for (int i = 1; i <= 140; ++i) {
     goods(200 + i);
-    line(200 + i, 0.1 * i + 0.07, 1.0 / 3 + i * 0.11, 0, 0, false, i % 3 ? 23 : 8);
+    line(200 + i, 0.1 * (i % 13) + 0.07, 1.0 / 3 + i * 0.11, 0, 0, false, i % 3 ? 23 : 8);
   }
   store::WorkArea& dok = *s().area(kDokArea);
   auto sums = [&] {
@@ -285,6 +287,18 @@ TEST_F(LineEntryTest, KeptTotalsEqualAWalkOverTheLinesAfterEveryKindOfChange) {
     s().go(rec, "DOK");
     ASSERT_TRUE(s().replace("DOK", f));
   };
+  auto correct = [&](uint32_t rec, double qty, double price) {
+    s().go(rec, "DOK");
+    d().grid_click();
+    d().set("pole_ilosc", Value(qty));
+    d().set("pole_cenar", Value(price));
+    d().bt_popraw();
+  };
+  auto remove = [&](uint32_t rec) {
+    s().go(rec, "DOK");
+    d().grid_click();
+    d().bt_usun();
+  };
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
       {"entered", [] {}},
       {"a line in the middle changed",
@@ -297,6 +311,26 @@ TEST_F(LineEntryTest, KeptTotalsEqualAWalkOverTheLinesAfterEveryKindOfChange) {
        }},
       {"a line deleted", [&] { s().go(7, "DOK"), s().delete_record("DOK"); }},
       {"a line recalled", [&] { s().go(7, "DOK"), s().recall("DOK"); }},
+      {"the line that ends the first 64 changed",
+       [&] {
+         set_line(64, {{"cenar", Value(2.345, 4)}});
+       }},
+      {"the line after it",
+       [&] {
+         set_line(65, {{"ilosc", Value(1.005, 3)}});
+       }},
+      {"a line past the second 64",
+       [&] {
+         set_line(129, {{"vat", Value(8, 0)}});
+       }},
+      {"the last line",
+       [&] {
+         set_line(140, {{"cenar", Value(0.015, 4)}});
+       }},
+      {"a line corrected at the window", [&] { correct(100, 2.5, 3.335); }},
+      {"a line at 64 corrected at the window", [&] { correct(64, 0.333, 1.115); }},
+      {"a line removed at the window", [&] { remove(63); }},
+      {"the last line removed at the window", [&] { remove(140); }},
       {"a field the sums do not read",
        [&] {
          set_line(3, {{"nazwa", Value("Inna")}});

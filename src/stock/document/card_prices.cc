@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/bound_fields.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "stock/window/desk.h"
@@ -23,16 +24,27 @@ bool same(double a, double b) {
 
 }  // namespace
 
+store::BoundFields& Desk::card_prices() {
+  store::Session& s = *cx_.session;
+  // Found again only when a table was opened or closed.
+  if (!card_prices_ || card_prices_layout_ != s.layout()) {
+    card_prices_ = std::make_unique<store::BoundFields>(
+        s, "MG", std::initializer_list<const char*>{"cenas", "cenab", "cenar"});
+    card_prices_layout_ = s.layout();
+  }
+  return *card_prices_;
+}
+
 void Desk::remember_card_prices(double ind, bool made) {
   auto& kept = card_before_[station()];
   if (kept.count(ind)) return;
-  store::Session& s = *cx_.session;
   CardPrices p;
   p.made = made;
   if (!made) {
-    p.cenas = trade::num(s, "MG", "cenas");
-    p.cenab = trade::num(s, "MG", "cenab");
-    p.cenar = trade::num(s, "MG", "cenar");
+    const store::BoundFields& card = card_prices();
+    p.cenas = card.num(kCenas);
+    p.cenab = card.num(kCenab);
+    p.cenar = card.num(kCenar);
   }
   kept[ind] = p;
 }
@@ -41,9 +53,9 @@ void Desk::card_prices_written(double ind) {
   auto& kept = card_before_[station()];
   auto it = kept.find(ind);
   if (it == kept.end()) return;
-  store::Session& s = *cx_.session;
-  it->second.wrote_cenas = trade::num(s, "MG", "cenas");
-  it->second.wrote_cenar = trade::num(s, "MG", "cenar");
+  const store::BoundFields& card = card_prices();
+  it->second.wrote_cenas = card.num(kCenas);
+  it->second.wrote_cenar = card.num(kCenar);
 }
 
 double Desk::card_gross(double net) {

@@ -31,11 +31,13 @@ namespace {
 const char* const kKindButtons[] = {"bt_pz", "bt_pzk", "bt_pw",  "bt_pwk", "bt_rw",  "bt_rwk",
                                     "bt_dw", "bt_dwk", "bt_mmp", "bt_mmm", "bt_mmk", "bt_zl"};
 
+const char* const kLineButtons[] = {"bt_dopisz", "bt_nowa", "bt_usun", "bt_popraw"};
+
 bool foreign(const std::string& wal) {
   return !wal.empty() && wal != "PLN" && wal != "ZLP";
 }
 
-bool receipt_kind(const std::string& k) {
+bool receipt_kind(std::string_view k) {
   return k == "PZ." || k == "PW." || k == "MM+";
 }
 
@@ -49,15 +51,14 @@ void move_available(store::Session& s, double delta) {
 
 }  // namespace
 
-bool Desk::append_line(const char* alias, AppendFields& known,
-                       std::span<const char* const> names, std::vector<Value>& values) {
+bool Desk::append_line(const char* alias, AppendFields& known, std::span<const char* const> names,
+                       std::vector<Value>& values) {
   store::Session& s = *cx_.session;
   store::WorkArea* wa = s.area(alias);
   // The caller's names are kept where they are: the same list is the same
   // pointers.
   const bool same = wa && known.opening == wa->opening &&
-                    std::equal(names.begin(), names.end(), known.names.begin(),
-                               known.names.end());
+                    std::equal(names.begin(), names.end(), known.names.begin(), known.names.end());
   if (wa && !same) {
     known.opening = wa->opening;
     known.names.assign(names.begin(), names.end());
@@ -80,20 +81,33 @@ bool Desk::append_line(const char* alias, AppendFields& known,
 }
 
 void Desk::clear_line_fields(bool keep_location) {
-  set("pole_indeks", Value(0.0));
-  for (const char* n : {"pole_nazwa_1", "pole_nazwa_2", "pole_kod_prod", "pole_jedn_miary",
-                        "pole_pkwiu", "pole_ser", "pole_taryfa"})
-    set(n, Value(std::string()));
+  static const char* const kFields[] = {
+      "pole_indeks", "pole_nazwa_1", "pole_nazwa_2", "pole_kod_prod", "pole_jedn_miary",
+      "pole_pkwiu",  "pole_ser",     "pole_taryfa",  "pole_lok",      "pole_lok_r",
+      "lab_lok",     "pole_gwar",    "pole_ilosc",   "pole_cenat",    "pole_cenar",
+      "pole_cenar2", "pole_cenas",   "pole_stan",    "pole_stan_dp",  "pole_vat"};
+  enum : size_t {
+    cIndeks,
+    cTexts,
+    cLok = cTexts + 7,
+    cLokR,
+    cLabLok,
+    cGwar,
+    cNumbers,
+    cVat = cNumbers + 7
+  };
+  const Bound& f = bind(cleared_controls_, kFields);
+  f[cIndeks].value = Value(0.0);
+  // Each text made empty in the room it has.
+  for (size_t i = cTexts; i < cLok; ++i) f[i].value.set_text({});
   if (!keep_location) {
-    set("pole_lok", Value(std::string()));
-    set("pole_lok_r", Value(std::string()));
+    f[cLok].value.set_text({});
+    f[cLokR].value.set_text({});
   }
-  c("lab_lok").caption = "";
-  set("pole_gwar", Value(Date()));
-  for (const char* n : {"pole_ilosc", "pole_cenat", "pole_cenar", "pole_cenar2", "pole_cenas",
-                        "pole_stan", "pole_stan_dp"})
-    set(n, Value(0.0));
-  set("pole_vat", Value(state_vars().num(cx_, kVatA, 23), 0));
+  f[cLabLok].caption.clear();
+  f[cGwar].value = Value(Date());
+  for (size_t i = cNumbers; i < cVat; ++i) f[i].value.set_number(0.0);
+  f[cVat].value = Value(state_vars().num(cx_, kVatA, 23), 0);
 }
 
 void Desk::index_typed() {
@@ -108,15 +122,57 @@ void Desk::index_left() {
 }
 
 void Desk::bt_dopisz() {
+  // The line's controls, found once.
+  static const char* const kIn[] = {
+      "pole_typ",        "pole_indeks",  "pole_ilosc",   "pole_cenar",   "pole_usluga",
+      "pole_stan",       "pole_stan_dp", "ch_prod",      "ch_wlasne",    "pole_waluta",
+      "pole_lok",        "pole_lok_r",   "pole_cenar2",  "pole_nazwa_1", "pole_kod_prod",
+      "pole_jedn_miary", "pole_cenas",   "pole_cenat",   "pole_vat",     "pole_ser",
+      "pole_gwar",       "pole_knot_nr", "pole_knot_dt", "pole_knot",    "pole_waga",
+      "pole_kod",        "pole_taryfa",  "pole_cenah",   "bt_zam",       "bt_dr_dok"};
+  enum : size_t {
+    iTyp,
+    iIndeks,
+    iIlosc,
+    iCenar,
+    iUsluga,
+    iStan,
+    iStanDp,
+    iProd,
+    iWlasne,
+    iWaluta,
+    iLok,
+    iLokR,
+    iCenar2,
+    iNazwa1,
+    iKodProd,
+    iJednMiary,
+    iCenas,
+    iCenat,
+    iVat,
+    iSer,
+    iGwar,
+    iKnotNr,
+    iKnotDt,
+    iKnot,
+    iWaga,
+    iKod,
+    iTaryfa,
+    iCenah,
+    iZam,
+    iDrDok
+  };
+  const Bound& in = bind(line_controls_, kIn);
   cal_show(0);
   close_price_history();
-  enable({"bt_dopisz", "bt_nowa", "bt_usun", "bt_popraw"}, false);
+  for (Control* b : bind(line_buttons_, kLineButtons).at) b->enabled = false;
   store::Session& s = *cx_.session;
-  const std::string k = text("pole_typ");
-  const double ind = num("pole_indeks");
-  double il = trade::r3(num("pole_ilosc"));
-  const double cz = num("pole_cenar");
-  const bool service = text("pole_usluga") == "T";
+  const std::string kind = in.text(iTyp);
+  const std::string_view k = kind;  // compared with the kinds without a call each
+  const double ind = in.num(iIndeks);
+  double il = trade::r3(in.num(iIlosc));
+  const double cz = in.num(iCenar);
+  const bool service = in.text(iUsluga) == "T";
   const bool goods = !service;
   // Counted only for the kinds that take one line, not walked per line.
   auto lines = [&] {
@@ -124,13 +180,13 @@ void Desk::bt_dopisz() {
     if (store::WorkArea* dok = s.area(kDokArea)) s.scan(*dok, [&] { return ++n, true; });
     return n;
   };
-  const double least = std::min(num("pole_stan"), num("pole_stan_dp"));
+  const double least = std::min(in.num(iStan), in.num(iStanDp));
   auto refuse = [&](const char* msg, const char* field, const char* title = "Przykro mi...") {
     tell(msg, title);
     if (*field) focus = field;
     changed();
   };
-  const bool production = (k == "PW." || k == "PWK") && flag("ch_prod");
+  const bool production = (k == "PW." || k == "PWK") && in.flag(iProd);
   if (production && lines() > 0)
     return refuse("'PW' typu 'produkcja' pozwalają na przyjęcie tylko jednego produktu...",
                   "pole_indeks");
@@ -141,7 +197,7 @@ void Desk::bt_dopisz() {
       return refuse("'PW' typu 'produkcja' pozwala przyjmować jedynie towary typu 'zestaw-P'...",
                     "pole_indeks");
   }
-  const bool asset = k == "PZ." && flag("ch_wlasne");
+  const bool asset = k == "PZ." && in.flag(iWlasne);
   state_vars().set(cx_, kNyf, Value(std::string()));
   if (asset) {
     if (lines() > 0)
@@ -154,10 +210,10 @@ void Desk::bt_dopisz() {
     if (ind != 0 && trade::num(s, "MG", "stan") > 0)
       return refuse("Nie można kupić dwukrotnie tego samego środka trwałego...", "pole_indeks");
     il = 1;
-    set("pole_ilosc", Value(1.0));
+    in[iIlosc].value = Value(1.0);
     state_vars().set(cx_, kNyf, Value("T"));
   } else if (k == "PZ.") {
-    c("ch_wlasne").visible = false;
+    in[iWlasne].visible = false;
   }
   if (k != "PZ." && k != "PZK" && service)
     return refuse("Indeksy typu 'USŁUGA' nie podlegają operacjom magazynowym innym niż zakup...",
@@ -179,46 +235,46 @@ void Desk::bt_dopisz() {
   if (ind == 0) return refuse("Zerowych indeksów nie rejestrejemy...", "", "Nic z tego...");
 
   // The line.
-  const std::string wal = text("pole_waluta");
+  const std::string wal = in.text(iWaluta);
   const bool fl = foreign(wal);
   const bool card = trade::seek_index(s, "MG", ind);
-  std::string lokal = text("pole_lok");
+  std::string lokal = in.text(iLok);
   if (lokal.empty() && card) lokal = trade::txt(s, "MG", "lokal");
-  const std::string lokal_rez = card ? trade::txt(s, "MG", "lokal_rez") : text("pole_lok_r");
-  const double cenar = fl && num("pole_cenar2") != 0 ? num("pole_cenar2") : cz;
+  const std::string lokal_rez = card ? trade::txt(s, "MG", "lokal_rez") : in.text(iLokR);
+  const double cenar = fl && in.num(iCenar2) != 0 ? in.num(iCenar2) : cz;
   // The line's fields, those of a foreign currency last.
   static constexpr const char* kLineFields[] = {
-      "indeks",   "nazwa",    "kod_prod",  "jedn_miary", "ilosc",    "cenas",
-      "cenaz",    "cenar",    "cenat",     "waluta",     "vat",      "lokal",
-      "lokal_rez", "seria",   "data_waz",  "kontr_nr",   "kontr_dt", "kontr_kat",
-      "waga",     "kod",      "status",    "cena_dew_t", "wal_dew_t", "taryfa"};
+      "indeks",    "nazwa", "kod_prod", "jedn_miary", "ilosc",     "cenas",
+      "cenaz",     "cenar", "cenat",    "waluta",     "vat",       "lokal",
+      "lokal_rez", "seria", "data_waz", "kontr_nr",   "kontr_dt",  "kontr_kat",
+      "waga",      "kod",   "status",   "cena_dew_t", "wal_dew_t", "taryfa"};
   std::vector<Value> f;
   f.reserve(std::size(kLineFields));
   f.emplace_back(ind, 0);
-  f.emplace_back(text("pole_nazwa_1"));
-  f.emplace_back(text("pole_kod_prod"));
-  f.emplace_back(text("pole_jedn_miary").substr(0, 3));
+  f.emplace_back(in.text(iNazwa1));
+  f.emplace_back(in.text(iKodProd));
+  f.emplace_back(in.text(iJednMiary).substr(0, 3));
   f.emplace_back(il, 3);
-  f.emplace_back(num("pole_cenas"), 4);
+  f.emplace_back(in.num(iCenas), 4);
   f.emplace_back(cz, 4);
   f.emplace_back(cenar, 4);
-  f.emplace_back(fl ? num("pole_cenat") : cz, 4);
+  f.emplace_back(fl ? in.num(iCenat) : cz, 4);
   f.emplace_back(fl ? wal : std::string("PLN"));
-  f.emplace_back(num("pole_vat"), 0);
+  f.emplace_back(in.num(iVat), 0);
   f.emplace_back(lokal);
   f.emplace_back(lokal_rez);
-  f.emplace_back(text("pole_ser"));
-  f.emplace_back(date("pole_gwar"));
-  f.emplace_back(num("pole_knot_nr"), 0);
-  f.emplace_back(date("pole_knot_dt"));
-  f.emplace_back(text("pole_knot"));
-  f.emplace_back(num("pole_waga"), 3);
-  f.emplace_back(text("pole_kod"));
+  f.emplace_back(in.text(iSer));
+  f.emplace_back(in.date(iGwar));
+  f.emplace_back(in.num(iKnotNr), 0);
+  f.emplace_back(in.date(iKnotDt));
+  f.emplace_back(in.text(iKnot));
+  f.emplace_back(in.num(iWaga), 3);
+  f.emplace_back(in.text(iKod));
   f.emplace_back(service ? "U" : "");
   if (fl) {
-    f.emplace_back(num("pole_cenat"), 4);
+    f.emplace_back(in.num(iCenat), 4);
     f.emplace_back(wal);
-    f.emplace_back(text("pole_taryfa"));
+    f.emplace_back(in.text(iTaryfa));
   }
   append_line("DOK", dok_append_, std::span(kLineFields, f.size()), f);
 
@@ -226,13 +282,13 @@ void Desk::bt_dopisz() {
   if (card) {
     trade::Fields cf;
     if (trade::txt(s, "MG", "lokal").find_first_not_of(' ') == std::string::npos &&
-        !text("pole_lok").empty())
-      cf.push_back({"lokal", Value(text("pole_lok"))});
+        !in.text(iLok).empty())
+      cf.push_back({"lokal", Value(in.text(iLok))});
     if (receipt_kind(k)) {
       remember_card_prices(ind, false);
-      cf.push_back({"cenas", Value(num("pole_cenas"), 4)});
-      cf.push_back({"cenab", Value(card_gross(num("pole_cenas")), 4)});
-      cf.push_back({"cenar", Value(num("pole_cenah"), 4)});
+      cf.push_back({"cenas", Value(in.num(iCenas), 4)});
+      cf.push_back({"cenab", Value(card_gross(in.num(iCenas)), 4)});
+      cf.push_back({"cenar", Value(in.num(iCenah), 4)});
     }
     if (!cf.empty()) s.replace("MG", cf);
     card_prices_written(ind);
@@ -242,14 +298,14 @@ void Desk::bt_dopisz() {
     std::vector<Value> card_values;
     card_values.reserve(std::size(kCardFields));
     card_values.emplace_back(ind, 0);
-    card_values.emplace_back(text("pole_lok"));
-    card_values.emplace_back(num("pole_cenas"), 4);
-    card_values.emplace_back(card_gross(num("pole_cenas")), 4);
-    card_values.emplace_back(num("pole_cenah"), 4);
+    card_values.emplace_back(in.text(iLok));
+    card_values.emplace_back(in.num(iCenas), 4);
+    card_values.emplace_back(card_gross(in.num(iCenas)), 4);
+    card_values.emplace_back(in.num(iCenah), 4);
     append_line("MG", mg_append_, kCardFields, card_values);
     card_prices_written(ind);
   }
-  if (card && goods && reserving_kind(cx_, k)) {
+  if (card && goods && reserving_kind(cx_, kind)) {
     const bool back = k == "PZK" || k == "PWK";
     move_available(s, back ? il : -il);
   }
@@ -257,11 +313,11 @@ void Desk::bt_dopisz() {
   // first line and a window taken up after a kill keeps the kind.
   state_vars().set(cx_, kFix, Value(true));
   totals();
-  for (const char* b : kKindButtons) c(b).enabled = false;
-  c("bt_zam").enabled = false;
+  for (Control* b : bind(kind_buttons_, kKindButtons).at) b->enabled = false;
+  in[iZam].enabled = false;
   clear_line_fields();
-  c("bt_dr_dok").enabled = true;
-  c("pole_indeks").read_only = false;
+  in[iDrDok].enabled = true;
+  in[iIndeks].read_only = false;
   focus = "bt_ind";
   changed();
 }
@@ -449,39 +505,56 @@ void Desk::totals() {
     sum_vars_ = std::make_unique<vars::BoundVars>(std::move(n));
   }
   vars::BoundVars& vars = *sum_vars_;
-  set_read_only({"pole_koszt2", "pole_koszt1"}, !prep);
+  // The controls the totals show, found once; the net and VAT boxes of the
+  // rates after them, each with its variable.
+  static const char* const kControls[] = {
+      "pole_koszt2",   "pole_koszt1", "pole_lp", "brutto_dew", "pole_typ",  "lab_razem_il",
+      "lab_razem_war", "lab_brutto",  "lab_vat", "lab_dew",    "lab_nr_fak"};
+  enum : size_t { cKoszt2, cKoszt1, cLp, cBruttoDew, cTyp, cIl, cWar, cBrutto, cVat, cDew, cNrFak };
+  static const std::vector<std::pair<std::string, size_t>> shown = [] {
+    std::vector<std::pair<std::string, size_t>> n;
+    for (size_t i = 0; i < trade::kRateSuffixes.size(); ++i)
+      n.push_back({"pole_n" + std::string(trade::kRateSuffixes[i]), kNetOf + i});
+    for (size_t i = 0; i < trade::kTaxedRates.size(); ++i)
+      n.push_back({"pole_v" + std::to_string(trade::kTaxedRates[i]), kVatOf + i});
+    n.push_back({"pole_brutto", kBrutto});
+    return n;
+  }();
+  static const std::vector<const char*> shown_names = [] {
+    std::vector<const char*> n;
+    for (const auto& [control, var] : shown) n.push_back(control.c_str());
+    return n;
+  }();
+  const Bound& ctl = bind(totals_controls_, kControls);
+  const Bound& boxes = bind(rate_boxes_, shown_names);
+  auto number = [&](size_t control) {
+    const Value& v = ctl[control].value;
+    return v.is_number() ? v.number() : 0;
+  };
+  ctl[cKoszt2].read_only = ctl[cKoszt1].read_only = !prep;
   // Once "Rejestracja" has spread the costs over the lines' prices, the
   // lines carry them: counted again they would be twice in the totals.
-  if (prep && !vat_panel && num("pole_koszt2") != 0) {
-    purchase += num("pole_koszt2");
-    tally.add(1, num("pole_koszt2"), vars.num(cx_, kGlobVat, 23));
+  if (prep && !vat_panel && number(cKoszt2) != 0) {
+    purchase += number(cKoszt2);
+    tally.add(1, number(cKoszt2), vars.num(cx_, kGlobVat, 23));
   }
   if (prep) tally.store(cx_, vars);
-  set("pole_lp", Value(lp, 0));
-  set("brutto_dew", Value(trade::r2(foreign_sum), 2));
-  vars.set(cx_, kNettop, Value(purchase));
-  vars.set(cx_, kNettot, Value(foreign_sum));
-  const std::string k = text("pole_typ");
-  const bool pz = k == "PZ." || k == "PZK";
-  c("lab_razem_il").caption = sum_caption(qty, "999,999.99");
-  c("lab_razem_war").caption = sum_caption(value, "999,999,999.99");
-  c("lab_brutto").caption = sum_caption(pz ? vars.num(cx_, kBrutto) : value, "999,999,999.99");
-  c("lab_vat").caption = pz ? sum_caption(vars.num(cx_, kVat), "999,999,999.99") : std::string();
-  c("lab_dew").caption = pz ? sum_caption(foreign_sum, "999,999,999.99") : std::string();
-  c("lab_nr_fak").caption = number_label();
-  if (!vat_panel) {
-    // Control names made once, not at every line; each with its variable.
-    static const std::vector<std::pair<std::string, size_t>> shown = [] {
-      std::vector<std::pair<std::string, size_t>> n;
-      for (size_t i = 0; i < trade::kRateSuffixes.size(); ++i)
-        n.push_back({"pole_n" + std::string(trade::kRateSuffixes[i]), kNetOf + i});
-      for (size_t i = 0; i < trade::kTaxedRates.size(); ++i)
-        n.push_back({"pole_v" + std::to_string(trade::kTaxedRates[i]), kVatOf + i});
-      n.push_back({"pole_brutto", kBrutto});
-      return n;
-    }();
-    for (const auto& [control, var] : shown) set(control, Value(vars.num(cx_, var)));
-  }
+  ctl[cLp].value = Value(lp, 0);
+  ctl[cBruttoDew].value = Value(trade::r2(foreign_sum), 2);
+  set_sum(cx_, vars, kNettop, purchase);
+  set_sum(cx_, vars, kNettot, foreign_sum);
+  const Value& kind = ctl[cTyp].value;
+  const bool pz = kind.is_text() && (kind.text() == "PZ." || kind.text() == "PZK");
+  static constexpr SumPicture kQuantity("999,999.99"), kAmount("999,999,999.99");
+  ctl[cIl].caption = sum_caption(qty, kQuantity);
+  ctl[cWar].caption = sum_caption(value, kAmount);
+  ctl[cBrutto].caption = sum_caption(pz ? vars.num(cx_, kBrutto) : value, kAmount);
+  ctl[cVat].caption = pz ? sum_caption(vars.num(cx_, kVat), kAmount) : std::string();
+  ctl[cDew].caption = pz ? sum_caption(foreign_sum, kAmount) : std::string();
+  ctl[cNrFak].caption = number_label();
+  if (!vat_panel)
+    for (size_t i = 0; i < shown.size(); ++i)
+      boxes[i].value = Value(vars.num(cx_, shown[i].second));
   fun_zap_mag(HeaderSave::SumsMayWait);
 }
 

@@ -13,15 +13,14 @@
 namespace qel::stock {
 
 std::string sum_caption(double v, std::string_view picture) {
-  const size_t point = picture.find('.');
-  int int_slots = 0, dec_slots = 0;
-  for (size_t i = 0; i < picture.size(); ++i) {
-    const char c = picture[i];
-    if (c == '9')
-      ++(i < point ? int_slots : dec_slots);
-    else if (!(c == ',' && i < point) && i != point)
-      return text::transform(Value(v), picture);
-  }
+  return sum_caption(v, SumPicture(picture));
+}
+
+std::string sum_caption(double v, const SumPicture& pic) {
+  const std::string_view picture = pic.text;
+  if (!pic.plain) return text::transform(Value(v), picture);
+  const size_t point = pic.point;
+  const int int_slots = pic.int_slots, dec_slots = pic.dec_slots;
   constexpr int64_t kPow10[] = {1, 10, 100, 1000, 10000};
   const double r = text::round_half(v, dec_slots);
   const double a = std::fabs(r);
@@ -94,15 +93,15 @@ void VatTally::store(Context& cx, vars::BoundVars& vars) const {
   double net = 0, vat = 0;
   for (size_t i = 0; i < kNets; ++i) {
     net += net_[slots[i]];
-    vars.set(cx, i, Value(net_[slots[i]]));
+    set_sum(cx, vars, i, net_[slots[i]]);
   }
   for (size_t i = 0; i < kTaxed; ++i) {
     vat += vat_[i];
-    vars.set(cx, kNets + i, Value(vat_[i]));
+    set_sum(cx, vars, kNets + i, vat_[i]);
   }
-  vars.set(cx, kNets + kTaxed, Value(text::r2(net)));
-  vars.set(cx, kNets + kTaxed + 1, Value(text::r2(vat)));
-  vars.set(cx, kNets + kTaxed + 2, Value(text::r2(net + vat)));
+  set_sum(cx, vars, kNets + kTaxed, text::r2(net));
+  set_sum(cx, vars, kNets + kTaxed + 1, text::r2(vat));
+  set_sum(cx, vars, kNets + kTaxed + 2, text::r2(net + vat));
 }
 
 size_t VatTally::suffix_slot(std::string_view k) {
@@ -165,7 +164,9 @@ void LineTotals::restart(store::Session& s, store::WorkArea& dok, bool prep) {
   kept_len_ = 0;
   for (const auto& [o, l] : slots_) kept_len_ += l;
   raw_.clear();
-  after_.clear();
+  lines_.clear();
+  marks_.clear();
+  sums_ = {};
   stamp_.reset();
 }
 
@@ -187,18 +188,23 @@ std::optional<LineSums> LineTotals::count(store::Session& s, store::WorkArea& do
       len_ != t.record_length())
     restart(s, dok, prep);
   const uint32_t n = t.record_count();
+  // The record just appended is in the buffer until it is written; in
+  // exclusive use the buffer is what the file holds, and reading it there
+  // spares entering the mapping's new page for the one record.
+  const bool exclusive = t.mode() == store::OpenMode::Exclusive;
   auto bytes = [&](uint32_t r) -> const char* {
+    const bool loaded = r == t.recno() && t.raw().size() == len_;
+    if (loaded && exclusive) return t.raw().data();
     if (const char* p = t.in_memory(r)) return p;
-    // The record just appended is in the buffer until it is written.
-    return r == t.recno() && t.raw().size() == len_ ? t.raw().data() : nullptr;
+    return loaded ? t.raw().data() : nullptr;
   };
   // The kept sums stand up to the first line whose bytes changed.
   uint32_t same = 0;
-  const uint32_t kept = static_cast<uint32_t>(after_.size());
+  const uint32_t kept = static_cast<uint32_t>(lines_.size());
   // In exclusive use every change is ours and counted: the lines before the
   // first one changed since are as kept, so a line entered at the end does
   // not compare the whole document again.
-  if (stamp_ && t.mode() == store::OpenMode::Exclusive) {
+  if (stamp_ && exclusive) {
     const uint32_t first = t.first_changed_since(*stamp_);
     same = std::min({first - 1, kept, n});
   }
@@ -209,8 +215,15 @@ std::optional<LineSums> LineTotals::count(store::Session& s, store::WorkArea& do
     if (!same_bytes(p, same)) break;
     ++same;
   }
-  after_.resize(same);
-  raw_.resize(size_t{same} * kept_len_);
+  // The lines from the first changed one on are counted again: the sums
+  // from the mark before it, the lines kept up to it added on.
+  if (same < kept) {
+    lines_.resize(same);
+    raw_.resize(size_t{same} * kept_len_);
+    marks_.resize(same / kMark);
+    sums_ = marks_.empty() ? LineSums{} : marks_.back();
+    for (size_t k = marks_.size() * kMark; k < same; ++k) add(lines_[k]);
+  }
   auto number = [&](std::string_view rec, int field) {
     return field < 0 ? 0.0 : t.decode(rec, field).number();
   };
@@ -218,15 +231,18 @@ std::optional<LineSums> LineTotals::count(store::Session& s, store::WorkArea& do
     const char* p = bytes(r);
     if (!p) return restart(s, dok, prep), std::nullopt;
     const std::string_view rec(p, len_);
-    LineSums next = after_.empty() ? LineSums{} : after_.back();
-    if (!(hidden_ && rec[0] == '*'))
-      next.add(number(rec, ilosc_), number(rec, cenar_), number(rec, cenat_), number(rec, cenaz_),
-               number(rec, vat_), prep);
+    Line line;
+    line.shown = !(hidden_ && rec[0] == '*');
+    if (line.shown)
+      line = {number(rec, ilosc_), number(rec, cenar_), number(rec, cenat_),
+              number(rec, cenaz_), number(rec, vat_),   true};
     for (const auto& [o, l] : slots_) raw_.append(p + o, l);
-    after_.push_back(next);
+    lines_.push_back(line);
+    add(line);
+    if (r % kMark == 0) marks_.push_back(sums_);
   }
   stamp_ = t.change_count();
-  return after_.empty() ? LineSums{} : after_.back();
+  return sums_;
 }
 
 }  // namespace qel::stock

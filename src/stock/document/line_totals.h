@@ -1,13 +1,15 @@
 // The sums under a stock document's grid, over the visible lines of DOK in
 // record order: count, quantity, values at the sale, foreign and purchase
-// prices and the per-rate tally of the stock set. They are kept line by
-// line with the bytes they came from, so that counting again decodes and
-// adds only from the first line whose bytes changed: a line entered at the
-// end adds itself, not a walk over the whole document. The sums are those
-// of a walk adding every line in order, to the last bit.
+// prices and the per-rate tally of the stock set. Each line's numbers are
+// kept with the bytes they came from, so that counting again decodes only
+// from the first line whose bytes changed and adds from the last mark
+// before it: a line entered at the end adds itself, not a walk over the
+// whole document. The sums are those of a walk adding every line in order,
+// to the last bit.
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,11 +44,41 @@ class VatTally {
   std::array<double, kTaxed> vat_{};
 };
 
+// Variable i of `vars` given the number v (no decimals kept), as
+// BoundVars::set does it; one that holds it already is left alone: most of
+// a document's sums stay as they were from line to line.
+inline void set_sum(Context& cx, vars::BoundVars& vars, size_t i, double v) {
+  if (const Value* at = vars.get(cx, i); at && at->is_number() && at->decimals() == -1) {
+    const double was = at->number();
+    if (std::memcmp(&was, &v, sizeof v) == 0) return;
+  }
+  vars.set(cx, i, Value(v));
+}
+
+// A caption's picture read once: its digit places before and after the
+// point, and whether it is only 9s, thousands commas and at most one point.
+struct SumPicture {
+  std::string_view text;
+  size_t point = std::string_view::npos;
+  int int_slots = 0, dec_slots = 0;
+  bool plain = true;
+  constexpr explicit SumPicture(std::string_view p) : text(p), point(p.find('.')) {
+    for (size_t i = 0; i < p.size(); ++i) {
+      const char c = p[i];
+      if (c == '9')
+        ++(i < point ? int_slots : dec_slots);
+      else if (!(c == ',' && i < point) && i != point)
+        plain = false;
+    }
+  }
+};
+
 // TRANSFORM(v, picture) for a picture of 9s, thousands commas and at most
 // one point (the totals' captions): the same text, laid out from the
 // rounded value's digits without a general picture parse per caption.
 // Any other picture, or a value too large for exact digits, goes to
 // text::transform.
+std::string sum_caption(double v, const SumPicture& picture);
 std::string sum_caption(double v, std::string_view picture);
 
 struct LineSums {
@@ -74,9 +106,22 @@ class LineTotals {
   // The bytes a line's sums come from (its delete flag and the five fields;
   // the whole record where a field is nullable): offset, length.
   std::vector<std::pair<uint32_t, uint32_t>> slots_;
-  uint32_t kept_len_ = 0;        // their sum
-  std::string raw_;              // those bytes of records 1..n as last counted
-  std::vector<LineSums> after_;  // the sums after record k, at k - 1
+  uint32_t kept_len_ = 0;  // their sum
+  std::string raw_;        // those bytes of records 1..n as last counted
+  // Each line's numbers as counted; the sums after every kMark-th line and
+  // after the last: a line changed is counted again from the mark before
+  // it, and a document's sums take little room beside its lines.
+  struct Line {
+    double il = 0, cr = 0, ct = 0, cz = 0, vt = 0;
+    bool shown = false;  // not hidden as deleted
+  };
+  static constexpr uint32_t kMark = 64;
+  void add(const Line& l) {
+    if (l.shown) sums_.add(l.il, l.cr, l.ct, l.cz, l.vt, prep_);
+  }
+  std::vector<Line> lines_;
+  std::vector<LineSums> marks_;
+  LineSums sums_;
   // The table's change count when the sums were last kept (exclusive use):
   // lines before the first changed since then need no compare.
   std::optional<uint64_t> stamp_;

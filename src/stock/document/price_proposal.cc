@@ -46,7 +46,7 @@ std::string two_places(double v) {
 }
 
 bool quiet_kind(Context& cx, const std::string& kind) {
-  return param(cx, 15) == '1' && kind != "PZ.";
+  return kind != "PZ." && param(cx, 15) == '1';
 }
 
 }  // namespace

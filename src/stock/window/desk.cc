@@ -4,11 +4,12 @@
 #include <utility>
 
 #include "platform/core/registry.h"
+#include "platform/store/bound_fields.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
-#include "shell/lib/not_built.h"
 #include "platform/vars/bound_vars.h"
+#include "shell/lib/not_built.h"
 #include "stock/document/line_totals.h"
 #include "trade/documents/header_sets.h"
 #include "trade/trade_env.h"
@@ -205,7 +206,10 @@ Control& Desk::find_control(std::string_view name) {
     const auto made = controls_.try_emplace(std::string(name)).first;
     it = control_at_.emplace(made->first, &made->second).first;
   }
-  name_memo_[memo_slot(name.data())] = {name.data(), &it->first, it->second};
+  // The newest name takes the first way, the one there moves to the next.
+  NameMemo* ways = &name_memo_[memo_set(name.data()) * kMemoWays];
+  for (size_t w = kMemoWays - 1; w > 0; --w) ways[w] = ways[w - 1];
+  ways[0] = {name.data(), &it->first, it->second};
   return *it->second;
 }
 

@@ -29,9 +29,10 @@
 #include "stock/registration/stock_registration.h"
 
 namespace qel::store {
+class BoundFields;
 class Session;
 struct WorkArea;
-}
+}  // namespace qel::store
 namespace qel::vars {
 class BoundVars;
 }
@@ -93,10 +94,9 @@ class Desk {
 
   // --- controls
   Control& c(std::string_view name) {
-    const NameMemo& m = name_memo_[memo_slot(name.data())];
-    if (m.at == name.data() && m.name && m.name->size() == name.size() &&
-        std::memcmp(m.name->data(), name.data(), name.size()) == 0)
-      return *m.control;
+    const NameMemo* ways = &name_memo_[memo_set(name.data()) * kMemoWays];
+    for (size_t w = 0; w < kMemoWays; ++w)
+      if (ways[w].at == name.data() && ways[w].names(name)) return *ways[w].control;
     return find_control(name);
   }
   bool has(const std::string& name) const { return controls_.count(name) != 0; }
@@ -112,7 +112,7 @@ class Desk {
 
   // --- window state
   int warehouse() const { return pole_akt_; }
-  int station() const;  // akt_stan_m
+  int station() const;      // akt_stan_m
   bool registered() const;  // mm_rejestr
   // The state variables a line reads and sets, each reached through its
   // place: a line asks for them a dozen times.
@@ -363,15 +363,70 @@ class Desk {
     const char* at = nullptr;
     const std::string* name = nullptr;
     Control* control = nullptr;
+    // The kept name is `n`: compared a word at a time, the names being a
+    // dozen letters (no call to memcmp at each of a line's many lookups).
+    bool names(std::string_view n) const {
+      if (!name || name->size() != n.size()) return false;
+      const char* a = name->data();
+      const char* b = n.data();
+      const size_t len = n.size();
+      auto word = [](const char* p) {
+        uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+      };
+      if (len >= 8) {
+        for (size_t i = 0; i + 8 < len; i += 8)
+          if (word(a + i) != word(b + i)) return false;
+        return word(a + len - 8) == word(b + len - 8);
+      }
+      for (size_t i = 0; i < len; ++i)
+        if (a[i] != b[i]) return false;
+      return true;
+    }
   };
-  static constexpr size_t kNameMemo = 1024;
-  std::array<NameMemo, kNameMemo> name_memo_{};
+  // A line asks for some hundred and fifty names: two ways a set keep two
+  // names that fall on the same set from driving each other out.
+  static constexpr size_t kMemoSets = 1024, kMemoWays = 2;
+  std::array<NameMemo, kMemoSets * kMemoWays> name_memo_{};
   // Literals lie a few bytes apart: their places are spread over the memo.
-  static size_t memo_slot(const char* at) {
-    static_assert(kNameMemo == size_t{1} << 10);
+  static size_t memo_set(const char* at) {
+    static_assert(kMemoSets == size_t{1} << 10);
     return (reinterpret_cast<uintptr_t>(at) * 0x9E3779B97F4A7C15ull) >> 54;
   }
   Control& find_control(std::string_view name);
+  // Controls a routine of every line reads, found by name once: the map's
+  // nodes stay where they are while the desk lives.
+  struct Bound {
+    std::vector<Control*> at;
+    Control& operator[](size_t i) const { return *at[i]; }
+    // As num(), text(), date() and flag() read a control by name.
+    double num(size_t i) const {
+      const Value& v = at[i]->value;
+      return v.is_number() ? v.number() : 0;
+    }
+    std::string text(size_t i) const {
+      const Value& v = at[i]->value;
+      return v.is_text() ? v.text() : std::string();
+    }
+    Date date(size_t i) const {
+      const Value& v = at[i]->value;
+      return v.is_date() ? v.date() : Date();
+    }
+    bool flag(size_t i) const {
+      const Value& v = at[i]->value;
+      return v.is_logical() && v.logical();
+    }
+  };
+  const Bound& bind(Bound& b, std::span<const char* const> names) {
+    if (b.at.size() != names.size()) {
+      b.at.clear();
+      for (const char* n : names) b.at.push_back(&c(n));
+    }
+    return b;
+  }
+  Bound header_controls_, totals_controls_, rate_boxes_, line_controls_, cleared_controls_,
+      view_controls_, line_buttons_, kind_buttons_;
   int pole_akt_ = 0;
   // The workstations' folder as found on disk, and the name it was found by.
   mutable std::filesystem::path work_folder_;
@@ -403,6 +458,9 @@ class Desk {
     // compares these pairs, not the items by name.
     std::vector<std::pair<const Value*, const Value*>> rest_pairs;
     bool pairs = false;
+    // Each sum of `waiting` beside the variable it is copied from, in the
+    // layout of waiting_layout (empty with an array among them).
+    std::vector<std::pair<Value*, const Value*>> sum_pairs;
   };
   HeaderFile header_file_;
   // The header path last found, and what it was found for.
@@ -416,7 +474,8 @@ class Desk {
   // variable layout it was found in.
   struct SumItems {
     uint64_t layout = ~uint64_t{0};
-    std::vector<bool> sum;
+    std::vector<char> sum;
+    std::vector<size_t> at;  // the places of the sums
   };
   SumItems sum_items_;
   // The mm_* variables a header save writes, as chosen in the variable
@@ -441,6 +500,12 @@ class Desk {
     std::string status;
   };
   SupplierRead supplier_;
+  // The supplier table's area, found again when tables open or close.
+  struct AreaFound {
+    uint64_t layout = ~uint64_t{0};
+    store::WorkArea* wa = nullptr;
+  };
+  AreaFound dst_area_;
   // Field numbers of the names a line's append writes, for one opening of
   // the table: found once, not by name at every line.
   struct AppendFields {
@@ -460,6 +525,12 @@ class Desk {
     double cenas = 0, cenab = 0, cenar = 0, wrote_cenas = 0, wrote_cenar = 0;
   };
   std::map<int, std::map<double, CardPrices>> card_before_;  // by workstation, by item
+  // The current card's sale prices read by field number (kCenas, kCenab,
+  // kCenar), for the layout of tables they were found in.
+  enum : size_t { kCenas, kCenab, kCenar };
+  store::BoundFields& card_prices();
+  std::unique_ptr<store::BoundFields> card_prices_;
+  uint64_t card_prices_layout_ = ~uint64_t{0};
   DateTime pole_tm_;
   bool closed_ = false;
   int timer_ms_ = 0;

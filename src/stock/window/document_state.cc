@@ -13,9 +13,9 @@
 #include "data/run_state.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
+#include "platform/vars/bound_vars.h"
 #include "platform/vars/name_pattern.h"
 #include "platform/vars/var_store.h"
-#include "platform/vars/bound_vars.h"
 #include "stock/window/desk.h"
 #include "trade/documents/header_sets.h"
 #include "trade/trade_env.h"
@@ -30,22 +30,7 @@ std::filesystem::path Desk::header_path() const {
 
 namespace {
 
-std::string first_letter(const std::string& s) {
-  return s.empty() ? std::string() : s.substr(0, 1);
-}
-
 const std::string kNoText;
-
-// The same kind, value and decimals, a number to its last bit (-0 is not 0):
-// what assigning `b` to `a` would leave in `a`.
-bool same_exactly(const Value& a, const Value& b) {
-  if (a.kind() != b.kind() || a.decimals() != b.decimals()) return false;
-  if (a.is_number()) {
-    const double x = a.number(), y = b.number();
-    return std::memcmp(&x, &y, sizeof x) == 0;
-  }
-  return a == b;
-}
 
 }  // namespace
 
@@ -55,7 +40,6 @@ bool Desk::save_plk(const std::filesystem::path& path, HeaderSave how) {
   // workstation being taken) keep their own header: the controls still hold
   // the previous workstation's document.
   if (pole_plik_ != shown_plik_ && path == header_path()) return write_plk(path, how), false;
-  const std::string kind = text("pole_typ");
   // Set at every save, each found by name once (made in this order where
   // missing, as by name).
   static const char* const kNames[] = {
@@ -97,34 +81,91 @@ bool Desk::save_plk(const std::filesystem::path& path, HeaderSave how) {
     kKoszt
   };
   static_assert(std::size(kNames) == kKoszt + 1);
+  // The controls a save reads, in this order.
+  static const char* const kControls[] = {
+      "pole_typ",    "pole_data", "pole_ktr",   "pole_nip",    "pole_termin", "pole_uwagi",
+      "pole_nr",     "pole_rr",   "pole_op",    "pole_waluta", "pole_kurs",   "pole_tab",
+      "pole_tab2",   "pole_tabd", "pole_tabd2", "pole_datas",  "pole_dok",    "lab_forma",
+      "pole_system", "ch_dnf",    "ch_prod",    "ch_wlasne",   "pole_koszt1", "pole_koszt2"};
+  enum : size_t {
+    cTyp,
+    cData,
+    cKtr,
+    cNip,
+    cTermin,
+    cUwagi,
+    cNr,
+    cRr,
+    cOp,
+    cWaluta,
+    cKurs,
+    cTab,
+    cTab2,
+    cTabd,
+    cTabd2,
+    cDatas,
+    cDok,
+    cForma,
+    cSystem,
+    cDnf,
+    cProd,
+    cWlasne,
+    cKoszt1,
+    cKoszt2
+  };
+  static_assert(std::size(kControls) == cKoszt2 + 1);
+  const Bound& ctl = bind(header_controls_, kControls);
   if (!header_vars_)
     header_vars_ = std::make_unique<vars::BoundVars>(
         std::vector<std::string>(std::begin(kNames), std::end(kNames)));
   vars::BoundVars& vars = *header_vars_;
   // A variable that holds the value already is left as it is: a save at
-  // every line would otherwise copy every text of the header twice.
-  auto put = [&](size_t k, Value v) {
-    if (const Value* at = vars.get(cx_, k); !at || !same_exactly(*at, v))
-      vars.set(cx_, k, std::move(v));
-  };
-  auto put_text = [&](size_t k, std::string_view control) {
-    const Value& shown = c(control).value;
-    const std::string& t = shown.is_text() ? shown.text() : kNoText;
+  // every line would otherwise copy every text of the header twice. Each
+  // kind is compared as assigning its value would leave it.
+  auto put_text = [&](size_t k, std::string_view t) {
     if (const Value* at = vars.get(cx_, k);
         at && at->is_text() && at->decimals() == -1 && at->text() == t)
       return;
-    vars.set(cx_, k, Value(t));
+    vars.set(cx_, k, Value(std::string(t)));
   };
-  put(kData, Value(date("pole_data")));
-  put(kKtr, Value(num("pole_ktr"), 0));
-  std::string names[4];  // the supplier's, the category's or those typed
-  const std::string shortk = kind.substr(0, 2);
+  auto text_of = [&](size_t control) -> const std::string& {
+    const Value& shown = ctl[control].value;
+    return shown.is_text() ? shown.text() : kNoText;
+  };
+  auto put_num = [&](size_t k, size_t control, int decimals) {
+    const Value& shown = ctl[control].value;
+    const double n = shown.is_number() ? shown.number() : 0;
+    if (const Value* at = vars.get(cx_, k); at && at->is_number() && at->decimals() == decimals) {
+      const double was = at->number();
+      if (std::memcmp(&was, &n, sizeof n) == 0) return;
+    }
+    vars.set(cx_, k, Value(n, decimals));
+  };
+  auto put_date = [&](size_t k, size_t control) {
+    const Value& shown = ctl[control].value;
+    const Date d = shown.is_date() ? shown.date() : Date();
+    if (const Value* at = vars.get(cx_, k);
+        at && at->is_date() && at->decimals() == -1 && at->date() == d)
+      return;
+    vars.set(cx_, k, Value(d));
+  };
+  auto flag_of = [&](size_t control) {
+    const Value& v = ctl[control].value;
+    return v.is_logical() && v.logical();
+  };
+  const std::string& kind = text_of(cTyp);
+  put_date(kData, cData);
+  put_num(kKtr, cKtr, 0);
+  std::string typed[4];  // the category's or those typed
+  const std::string* names[4] = {&typed[0], &typed[1], &typed[2], &typed[3]};
+  const std::string_view shortk = std::string_view(kind).substr(0, 2);
   const bool category =
       kind == "PW." || kind == "PWK" || kind == "RW." || kind == "RWK" || kind.starts_with("MM");
   bool supplier_read = false;
   if (shortk == "PZ") {
     const double code = num("pole_ktr");
-    const store::WorkArea* dst = s.area("DST");
+    if (dst_area_.layout != s.layout()) dst_area_ = {s.layout(), s.area("DST")};
+    const store::WorkArea* dst = dst_area_.wa;
     SupplierRead& kept = supplier_;
     // A line's sums change nothing of the supplier: the one the save before
     // found serves, without seeking it again at every line.
@@ -138,43 +179,44 @@ bool Desk::save_plk(const std::filesystem::path& path, HeaderSave how) {
       if (found) kept.status = trade::txt(s, "DST", "status");
     }
     supplier_read = kept.valid;
-    for (int i = 0; i < 4; ++i) names[i] = kept.valid ? kept.names[i] : std::string();
-  } else if (category && !(kind == "PW." && flag("ch_prod"))) {
-    const std::string key = shortk + text::str(num("pole_ktr"), 4);
+    if (kept.valid)
+      for (int i = 0; i < 4; ++i) names[i] = &kept.names[i];
+  } else if (category && !(kind == "PW." && flag_of(cProd))) {
+    const std::string key = std::string(shortk) + text::str(num("pole_ktr"), 4);
     const bool found = trade::seek_in(s, "HIB_DEK", 1, Value(key));
-    names[0] = found ? trade::txt(s, "HIB_DEK", "nazwa") : std::string();
+    typed[0] = found ? trade::txt(s, "HIB_DEK", "nazwa") : std::string();
   } else {
-    names[0] = text("pole_odb1"), names[1] = text("pole_odb2");
-    names[2] = text("pole_odb3"), names[3] = text("pole_odb4");
+    typed[0] = text("pole_odb1"), typed[1] = text("pole_odb2");
+    typed[2] = text("pole_odb3"), typed[3] = text("pole_odb4");
   }
-  put(kKtr1, Value(std::move(names[0])));
-  put(kKtr2, Value(std::move(names[1])));
-  put(kKtr3, Value(std::move(names[2])));
-  put(kKtr4, Value(std::move(names[3])));
-  put_text(kNip, "pole_nip");
-  put(kTermin, Value(date("pole_termin")));
-  put_text(kUw1, "pole_uwagi");
-  put_text(kUwagi, "pole_uwagi");
-  put(kNumer, Value(num("pole_nr"), 0));
-  put(kRok, Value(num("pole_rr"), 0));
-  put_text(kLitera, "pole_op");
-  put_text(kWaluta, "pole_waluta");
-  put(kKurs, Value(num("pole_kurs")));
-  put(kKurs2, Value(num("pole_kurs")));
-  put_text(kTab, "pole_tab");
-  put_text(kTab2, "pole_tab2");
-  put(kTabd, Value(date("pole_tabd")));
-  put(kTabd2, Value(date("pole_tabd2")));
-  put_text(kRodzaj, "pole_typ");
-  put(kDataDok, Value(date("pole_datas")));
-  put_text(kDok, "pole_dok");
-  put(kForma, Value(first_letter(c("lab_forma").caption)));
-  put_text(kSystem, "pole_system");
-  put(kDnf, Value(flag("ch_dnf") ? "T" : "N"));
-  put(kProd, Value(flag("ch_prod") ? "T" : ""));
-  put(kNyf, Value(flag("ch_wlasne") && shortk == "PZ" ? "T" : "N"));
-  put(kKosztDew, Value(num("pole_koszt1")));
-  put(kKoszt, Value(num("pole_koszt2")));
+  put_text(kKtr1, *names[0]);
+  put_text(kKtr2, *names[1]);
+  put_text(kKtr3, *names[2]);
+  put_text(kKtr4, *names[3]);
+  put_text(kNip, text_of(cNip));
+  put_date(kTermin, cTermin);
+  put_text(kUw1, text_of(cUwagi));
+  put_text(kUwagi, text_of(cUwagi));
+  put_num(kNumer, cNr, 0);
+  put_num(kRok, cRr, 0);
+  put_text(kLitera, text_of(cOp));
+  put_text(kWaluta, text_of(cWaluta));
+  put_num(kKurs, cKurs, -1);
+  put_num(kKurs2, cKurs, -1);
+  put_text(kTab, text_of(cTab));
+  put_text(kTab2, text_of(cTab2));
+  put_date(kTabd, cTabd);
+  put_date(kTabd2, cTabd2);
+  put_text(kRodzaj, kind);
+  put_date(kDataDok, cDatas);
+  put_text(kDok, text_of(cDok));
+  put_text(kForma, std::string_view(ctl[cForma].caption).substr(0, 1));
+  put_text(kSystem, text_of(cSystem));
+  put_text(kDnf, flag_of(cDnf) ? "T" : "N");
+  put_text(kProd, flag_of(cProd) ? "T" : "");
+  put_text(kNyf, flag_of(cWlasne) && shortk == "PZ" ? "T" : "N");
+  put_num(kKosztDew, cKoszt1, -1);
+  put_num(kKoszt, cKoszt2, -1);
   write_plk(path, how);
   return supplier_read;
 }
@@ -194,8 +236,11 @@ bool line_sum(std::string_view name) {
 }
 
 // Equal values that a file holds alike: the decimals of numbers count too.
+// Numbers, nearly all of a header, are compared here without a call.
 bool same_value(const Value& a, const Value& b) {
-  return a == b && a.decimals() == b.decimals();
+  if (a.decimals() != b.decimals()) return false;
+  if (a.is_number() && b.is_number()) return a.number() == b.number();
+  return a == b;
 }
 
 bool same_variable(const vars::Variable& a, const vars::Variable& b) {
@@ -210,7 +255,7 @@ bool same_variable(const vars::Variable& a, const vars::Variable& b) {
 
 // The header variables but the line sums (`sum`, by item) are those last written.
 // `names_same`: no variable came or went since, so the names are those.
-bool same_rest(const std::vector<vars::MemItem>& items, const std::vector<bool>& sum,
+bool same_rest(const std::vector<vars::MemItem>& items, const std::vector<char>& sum,
                const std::vector<vars::NamedVariable>& written, bool names_same) {
   size_t k = 0;
   for (size_t i = 0; i < items.size(); ++i) {
@@ -244,7 +289,11 @@ void Desk::write_plk(const std::filesystem::path& path, HeaderSave how) {
   if (sum_items_.layout != cx_.vars->layout() || sum_items_.sum.size() != items.size()) {
     sum_items_.layout = cx_.vars->layout();
     sum_items_.sum.clear();
-    for (const vars::MemItem& it : items) sum_items_.sum.push_back(line_sum(it.name));
+    sum_items_.at.clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+      sum_items_.sum.push_back(line_sum(items[i].name));
+      if (sum_items_.sum.back()) sum_items_.at.push_back(i);
+    }
   }
   // Only the sums of a line moved: the file is rewritten later, not per line.
   const bool rest_layout = header_file_.rest_layout == cx_.vars->layout();
@@ -255,17 +304,29 @@ void Desk::write_plk(const std::filesystem::path& path, HeaderSave how) {
       if (!same_value(*now, *was)) return false;
     return true;
   };
-  if (how == HeaderSave::SumsMayWait && !registered() && path == header_file_.path &&
-      rest_same()) {
+  if (how == HeaderSave::SumsMayWait && !registered() && path == header_file_.path && rest_same()) {
     std::vector<vars::NamedVariable>& w = header_file_.waiting;
+    std::vector<std::pair<Value*, const Value*>>& pairs = header_file_.sum_pairs;
+    if (header_file_.waiting_layout == cx_.vars->layout() && !pairs.empty()) {
+      // The save before took the same items: each sum copied to its place,
+      // where it is not the same number already (most stay from line to line).
+      for (const auto& [to, from] : pairs) {
+        if (to->is_number() && from->is_number() && to->decimals() == from->decimals()) {
+          const double a = to->number(), b = from->number();
+          if (std::memcmp(&a, &b, sizeof a) == 0) continue;
+        }
+        *to = *from;
+      }
+      header_file_.waits = true;
+      return;
+    }
     // The same names as the save before: the values taken in place.
     bool same_names = w.size() == items.size();
     if (header_file_.waiting_layout != cx_.vars->layout())
       for (size_t i = 0; same_names && i < items.size(); ++i)
         same_names = w[i].name == items[i].name;
     if (same_names) {
-      for (size_t i = 0; i < items.size(); ++i) {
-        if (!sum_items_.sum[i]) continue;
+      for (size_t i : sum_items_.at) {
         Value* to = w[i].var.scalar();
         const Value* from = items[i].var->scalar();
         if (to && from)
@@ -276,6 +337,16 @@ void Desk::write_plk(const std::filesystem::path& path, HeaderSave how) {
     } else {
       w.clear();
       for (const vars::MemItem& it : items) w.push_back({std::string(it.name), *it.var});
+    }
+    pairs.clear();
+    for (size_t i : sum_items_.at) {
+      Value* to = w[i].var.scalar();
+      const Value* from = items[i].var->scalar();
+      if (!to || !from) {
+        pairs.clear();
+        break;
+      }
+      pairs.emplace_back(to, from);
     }
     header_file_.waiting_layout = cx_.vars->layout();
     header_file_.waits = true;

@@ -208,10 +208,19 @@ void Desk::pole_pok() {
 }
 
 void Desk::pole_zag(bool supplier_read) {
-  set_read_only({"pole_cenat", "pole_waluta", "pole_kurs", "pole_taryfa", "pole_rab"}, true);
-  enable({"bt_w1", "bt_w2", "bt_tr"}, false);
-  const std::string kind = text("pole_typ");
-  const bool open = !c("pole_indeks").read_only && !registered();
+  // Run at every line: the controls found once.
+  static const char* const kControls[] = {"pole_cenat", "pole_waluta", "pole_kurs", "pole_taryfa",
+                                          "pole_rab",   "bt_w1",       "bt_w2",     "bt_tr",
+                                          "pole_typ",   "pole_indeks"};
+  enum : size_t { cFields = 0, cButtons = 5, cTyp = 8, cIndeks };
+  const Bound& ctl = bind(view_controls_, kControls);
+  auto currency_open = [&](bool on) {
+    for (size_t i = cFields; i < cButtons; ++i) ctl[i].read_only = !on;
+    for (size_t i = cButtons; i < cTyp; ++i) ctl[i].enabled = on;
+  };
+  currency_open(false);
+  const std::string kind = ctl.text(cTyp);
+  const bool open = !ctl[cIndeks].read_only && !registered();
   if (!open) return;
   const char* alias = kind == "PZ." || kind == "PZK"   ? "DST"
                       : kind == "DW." || kind == "DWK" ? "ODB"
@@ -222,10 +231,7 @@ void Desk::pole_zag(bool supplier_read) {
   const bool read = supplier_read && std::string_view(alias) == "DST";
   if (!read && !seek_code(s, alias, num("pole_ktr"))) return;
   const std::string st = read ? supplier_.status : trade::txt(s, alias, "status");
-  if (st == "Z" || st == "U") {
-    set_read_only({"pole_cenat", "pole_waluta", "pole_kurs", "pole_taryfa", "pole_rab"}, false);
-    enable({"bt_w1", "bt_w2", "bt_tr"}, true);
-  }
+  if (st == "Z" || st == "U") currency_open(true);
 }
 
 }  // namespace qel::stock

@@ -81,6 +81,9 @@ void show_value(QLineEdit* e, const Value& v) {
   // The clerk's text stays while the box has the focus; once left, it shows the value.
   if (e->hasFocus() && box_value(v, e->text()) == v) return;
   e->setText(t);
+  // A box not being typed in shows its text from the start: a value padded
+  // to its field's width would otherwise scroll its first letters out.
+  if (!e->hasFocus()) e->setCursorPosition(0);
 }
 
 }  // namespace qel::ui

@@ -167,5 +167,19 @@ TEST_F(TypedBoxTest, ABoxKeepsWhatWasTypedWhileItHasTheFocus) {
   EXPECT_EQ(box_text(Value(*Date::from_ymd(2026, 12, 27))).toStdString(), "2026.12.27");
 }
 
+// A text padded to its field's width, shown in a box the clerk is not in,
+// shows its first letters: the box is not left scrolled to its end.
+TEST_F(TypedBoxTest, ABoxNotTypedInShowsItsTextFromTheStart) {
+  next->setFocus();
+  const std::string padded = "Olej 5W30" + std::string(71, ' ');
+  show_value(box, Value(padded));
+  EXPECT_EQ(box->text().toStdString(), padded);
+  EXPECT_EQ(box->cursorPosition(), 0);
+  // Typed into, the box keeps the clerk's place.
+  typed("Olej");
+  show_value(box, Value(std::string("Olej 5W40")));
+  EXPECT_EQ(box->cursorPosition(), box->text().size());
+}
+
 }  // namespace
 }  // namespace qel::ui

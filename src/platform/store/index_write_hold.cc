@@ -1,6 +1,5 @@
 #include "platform/store/index_write_hold.h"
 
-#include "platform/store/dbf_table.h"
 #include "platform/store/field_access.h"
 #include "platform/store/index_set.h"
 
@@ -21,19 +20,6 @@ IndexWriteHold::~IndexWriteHold() {
   for (const Held& h : held_)
     if (WorkArea* wa = s_.still_open(h.area, h.opening); wa && wa->indexes)
       wa->indexes->hold_writes(false);
-}
-
-void write_behind(Session& s, const std::vector<std::string>& aliases) {
-  for (const std::string& a : aliases) {
-    WorkArea* wa = is_open(s, a) ? s.area(a) : nullptr;
-    if (!wa || wa->temporary) continue;
-    auto* t = dynamic_cast<DbfTable*>(wa->table.get());
-    DbfTable::FlushSyncs f;
-    if (!t || !t->write_waiting_append() || !t->flush_writes(f)) continue;
-    // Left unsynced: the FLUSH still forces these files.
-    for (OsFile* file : f.files)
-      if (file) file->write_behind();
-  }
 }
 
 }  // namespace qel::store

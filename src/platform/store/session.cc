@@ -1,4 +1,5 @@
 #include "platform/store/session.h"
+#include "platform/store/session_writes.h"
 
 #include <unistd.h>
 
@@ -12,7 +13,6 @@
 
 #include "platform/store/cdx/tag.h"
 #include "platform/store/dbf_table.h"
-#include "platform/store/index_write_hold.h"
 #include "platform/store/paths.h"
 #include "platform/store/store_errors.h"
 #include "platform/text/ascii_case.h"
@@ -764,6 +764,19 @@ bool Session::flush(const std::function<bool(const WorkArea&)>& which) {
   sync_files(files);
   for (auto& [t, f] : forced) ok = t->flush_synced(f) && ok;
   return ok;
+}
+
+void write_behind(Session& s, const std::vector<std::string>& aliases) {
+  for (const std::string& a : aliases) {
+    WorkArea* wa = s.area_of(a) != 0 ? s.area(a) : nullptr;
+    if (!wa || wa->temporary) continue;
+    auto* t = dynamic_cast<DbfTable*>(wa->table.get());
+    DbfTable::FlushSyncs f;
+    if (!t || !t->write_waiting_append() || !t->flush_writes(f)) continue;
+    // Left unsynced: the FLUSH still forces these files.
+    for (OsFile* file : f.files)
+      if (file) file->write_behind();
+  }
 }
 
 // --- locks

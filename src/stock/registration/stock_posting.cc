@@ -14,6 +14,7 @@
 #include "data/run_state.h"
 #include "platform/store/bound_fields.h"
 #include "platform/store/index_write_hold.h"
+#include "platform/store/session_writes.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"

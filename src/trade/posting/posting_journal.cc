@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "data/files.h"
-#include "platform/store/index_write_hold.h"
+#include "platform/store/session_writes.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"

@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "platform/store/byte_order.h"
-#include "platform/store/index_write_hold.h"
+#include "platform/store/session_writes.h"
 #include "platform/store/session.h"
 #include "testkit/temp_dir.h"
 

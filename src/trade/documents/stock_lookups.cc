@@ -22,31 +22,7 @@
 namespace qel::trade {
 namespace {
 
-uint64_t word8(const char* p) {
-  uint64_t w;
-  std::memcpy(&w, p, 8);
-  return w;
-}
-
-uint32_t word4(const char* p) {
-  uint32_t w;
-  std::memcpy(&w, p, 4);
-  return w;
-}
-
-// a[0..n) == b[0..n), a word at a time: the fields compared are a few bytes.
-// Inlined into the field reads, some twenty a grid row.
-[[gnu::always_inline]] inline bool same_bytes(const char* a, const char* b, size_t n) {
-  if (n >= 8) {
-    for (size_t i = 0; i + 8 < n; i += 8)
-      if (word8(a + i) != word8(b + i)) return false;
-    return word8(a + n - 8) == word8(b + n - 8);
-  }
-  if (n >= 4) return word4(a) == word4(b) && word4(a + n - 4) == word4(b + n - 4);
-  for (size_t i = 0; i < n; ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
+using bytes::word8;
 
 constexpr std::string_view kStockPicture = "999,999,999.99";
 
@@ -136,7 +112,7 @@ PictureShape& shape_of(std::string_view picture) {
   KeptShapes& k = kept_shapes;
   for (size_t i = 0; i < k.used; ++i)
     if (k.shapes[i].size == picture.size() &&
-        same_bytes(k.shapes[i].picture, picture.data(), picture.size()))
+        bytes::same(k.shapes[i].picture, picture.data(), picture.size()))
       return k.shapes[i];
   return new_shape(picture);
 }
@@ -334,7 +310,7 @@ RecordFields::RecordFields(store::Session& s, const std::string& alias,
 
 namespace {
 
-// same_bytes' copy: out[0..n) = p[0..n), inlined as the compare is.
+// bytes::same's copy: out[0..n) = p[0..n), inlined as the compare is.
 [[gnu::always_inline]] inline void copy_bytes(char* out, const char* p, size_t n) {
   if (n >= 8) {
     for (size_t i = 0; i + 8 < n; i += 8) std::memcpy(out + i, p + i, 8);
@@ -348,35 +324,14 @@ namespace {
 }
 
 bool ascii_bytes(const char* p, size_t n) {
-  uint64_t any = 0;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) any |= word8(p + i);
-  for (; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
-  return (any & 0x8080808080808080ULL) == 0;
+  return bytes::ascii(p, n);
 }
 
 }  // namespace
 
-// Inlined into every field read: a grid row reads some twenty fields.
-[[gnu::always_inline]] inline const char* RecordFields::bytes_of(const Slot& s) const {
-  const store::WorkArea* wa = f_.area();
-  if (s.len == 0 || !wa || wa->eof) return nullptr;
-  const store::Table* t = wa->table.get();
-  std::string_view raw;
-  if (t == dbf_) {  // the final class: both calls inline
-    if (dbf_->recno() == 0) return nullptr;
-    raw = dbf_->raw();
-  } else {
-    if (t->recno() == 0) return nullptr;
-    raw = t->raw();
-  }
-  if (raw.size() < size_t{s.offset} + s.len) return nullptr;
-  return raw.data() + s.offset;
-}
-
 [[gnu::always_inline]] inline bool RecordFields::same(Slot& s, const char* p) const {
   char* kept = kept_.data() + s.kept;
-  if (s.have && same_bytes(p, kept, s.len)) return true;
+  if (s.have && bytes::same(p, kept, s.len)) return true;
   copy_bytes(kept, p, s.len);
   s.have = true;
   s.decoded = 0;
@@ -400,11 +355,9 @@ const Value& RecordFields::val(size_t k) const {
   return s.value;
 }
 
-double RecordFields::num(size_t k) const {
+double RecordFields::num_read(size_t k, const char* p) const {
   Slot& s = slots_[k];
-  if (s.type != 'N' && s.type != 'F') return val(k).number();
-  const char* p = bytes_of(s);
-  if (!p) return val(k).number();
+  if ((s.type != 'N' && s.type != 'F') || !p) return val(k).number();
   if (!same(s, p) || !(s.decoded & kNumber)) {
     s.number = store::number_of_field(std::string_view(p, s.len), s.dec);
     s.decoded |= kNumber;
@@ -428,13 +381,6 @@ const std::string& RecordFields::txt(size_t k) const {
     s.decoded |= kText;
   }
   return s.text;
-}
-
-std::string_view RecordFields::text(size_t k) const {
-  const Slot& s = slots_[k];
-  if (s.type == 'C')
-    if (const char* p = bytes_of(s); p && ascii_bytes(p, s.len)) return {p, s.len};
-  return txt(k);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #pragma once
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,14 +15,49 @@
 
 #include "platform/core/date.h"
 #include "platform/store/bound_fields.h"
+#include "platform/store/dbf_table.h"
 #include "platform/vars/bound_vars.h"
 #include "trade/trade_env.h"
 
-namespace qel::store {
-class DbfTable;
+namespace qel::trade {
+
+namespace bytes {
+
+inline uint64_t word8(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
 }
 
-namespace qel::trade {
+inline uint32_t word4(const char* p) {
+  uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
+
+// a[0..n) == b[0..n), a word at a time: the fields compared are a few bytes.
+[[gnu::always_inline]] inline bool same(const char* a, const char* b, size_t n) {
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8)
+      if (word8(a + i) != word8(b + i)) return false;
+    return word8(a + n - 8) == word8(b + n - 8);
+  }
+  if (n >= 4) return word4(a) == word4(b) && word4(a + n - 4) == word4(b + n - 4);
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+// No byte of p[0..n) has its high bit set.
+[[gnu::always_inline]] inline bool ascii(const char* p, size_t n) {
+  uint64_t any = 0;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) any |= word8(p + i);
+  for (; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
+  return (any & 0x8080808080808080ULL) == 0;
+}
+
+}  // namespace bytes
 
 // Bound fields whose values are decoded once per content: the price and
 // stock columns of one grid row read the same goods and card fields over
@@ -35,13 +71,26 @@ class RecordFields {
   RecordFields(store::Session& s, const std::string& alias,
                std::initializer_list<const char*> names);
   const Value& val(size_t k) const;
-  double num(size_t k) const;
+  // Inline while the bytes are those decoded last: a grid row reads some
+  // twenty fields, most of them again.
+  [[gnu::always_inline]] double num(size_t k) const {
+    const Slot& s = slots_[k];
+    const char* p = bytes_of(s);
+    if (p && (s.decoded & kNumber) && bytes::same(p, kept_.data() + s.kept, s.len))
+      return s.number;
+    return num_read(k, p);
+  }
   // The text of a text field, else "".
   const std::string& txt(size_t k) const;
   // The same text as a view, valid until the record moves or the field is
   // read again: a field of plain ASCII is seen in the record itself, with
   // nothing copied (a text only compared, or copied once where it goes).
-  std::string_view text(size_t k) const;
+  [[gnu::always_inline]] std::string_view text(size_t k) const {
+    const Slot& s = slots_[k];
+    if (s.type == 'C')
+      if (const char* p = bytes_of(s); p && bytes::ascii(p, s.len)) return {p, s.len};
+    return txt(k);
+  }
   bool open() const { return f_.open(); }
   store::WorkArea* area() const { return f_.area(); }
   const store::BoundFields& bound() const { return f_; }
@@ -62,7 +111,23 @@ class RecordFields {
   };
   // The slot's bytes in the loaded record; null when it is not kept or no
   // record is loaded (the bound fields answer then).
-  const char* bytes_of(const Slot& s) const;
+  [[gnu::always_inline]] const char* bytes_of(const Slot& s) const {
+    const store::WorkArea* wa = f_.area();
+    if (s.len == 0 || !wa || wa->eof) return nullptr;
+    const store::Table* t = wa->table.get();
+    std::string_view raw;
+    if (t == dbf_) {  // the final class: both calls inline
+      if (dbf_->recno() == 0) return nullptr;
+      raw = dbf_->raw();
+    } else {
+      if (t->recno() == 0) return nullptr;
+      raw = t->raw();
+    }
+    if (raw.size() < size_t{s.offset} + s.len) return nullptr;
+    return raw.data() + s.offset;
+  }
+  // num() of bytes p (bytes_of) that are not those decoded last.
+  double num_read(size_t k, const char* p) const;
   // Whether the slot holds bytes p already; else it takes them and forgets
   // what it decoded.
   bool same(Slot& s, const char* p) const;

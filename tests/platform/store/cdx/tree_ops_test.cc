@@ -285,9 +285,9 @@ TEST_F(TagOps, InsertsIntoStoredLeavesLoseNothing) {
           if (at == model.end()) continue;
           EXPECT_EQ(std::string(c.key()), at->first);
           EXPECT_EQ(c.recno(), at->second);
-          // Steps from there go on from the same entry: the first in the
-          // stored leaf, the next decoded, across a leaf's end too.
-          for (auto next = at + 1; next != model.end() && next != at + 3; ++next) {
+          // Steps from there go on from the same entry, in the stored leaf
+          // and across leaves' ends into the leaves after it.
+          for (auto next = at + 1; next != model.end() && next != at + 90; ++next) {
             ASSERT_TRUE(c.next()) << want;
             EXPECT_EQ(std::string(c.key()), next->first);
             EXPECT_EQ(c.recno(), next->second);

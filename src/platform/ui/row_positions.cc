@@ -26,6 +26,11 @@ void RowPositions::ensure_counted() {
   bool exact = false;
   count_ = std::max<int64_t>(0, seq_.estimated_count(exact));
   exact_ = exact;
+  // A short sequence is walked through at once: a grid of a few lines with
+  // one hidden (a document line removed) shows no blank row at its end.
+  if (!exact_ && count_ <= kJump)
+    for (int64_t steps = 0; steps <= count_ + kJump && grow_top(); ++steps) {
+    }
 }
 
 int64_t RowPositions::count() {

@@ -54,30 +54,22 @@ class AliasGridTest : public ::testing::Test {
 
 TEST_F(AliasGridTest, RowsAreTheAliasesInItsOrderAndFilter) {
   AliasGridSource src(cx, "towary");
-  struct Case {
-    const char* statement;
-    int64_t count;  // before walking: the records, or the keys of a tag with FOR
-    bool count_exact;
-  };
   run("GO 3");
   run("DELETE");
   run("GO 14");
   run("DELETE");
   // Each step changes the order, the filter or what is hidden; the rows
-  // the grid walks must be the store's own walk.
-  for (Case c : std::vector<Case>{{"SET ORDER TO 0", kGoods, false},
-                                  {"SET DELETED OFF", kGoods, true},
-                                  {"SET DELETED ON", kGoods, false},
-                                  {"SET ORDER TO TAG nazwa", kGoods, false},
-                                  {"SET ORDER TO TAG uslugi", 8, false},
-                                  {"SET FILTER TO status_5 = '3'", 8, false},
-                                  {"SET ORDER TO TAG indeks", kGoods, false},
-                                  {"SET FILTER TO", kGoods, false}}) {
-    run(c.statement);
-    EXPECT_EQ(src.row_count(), c.count) << c.statement;
-    EXPECT_EQ(src.count_exact(), c.count_exact) << c.statement;
-    EXPECT_EQ(shown(src), walked()) << c.statement;
-    EXPECT_TRUE(src.count_exact()) << c.statement;  // walked to the end: the count is known
+  // the grid walks must be the store's own walk. A list this short is
+  // counted exactly as soon as it is asked for.
+  for (const char* statement :
+       {"SET ORDER TO 0", "SET DELETED OFF", "SET DELETED ON", "SET ORDER TO TAG nazwa",
+        "SET ORDER TO TAG uslugi", "SET FILTER TO status_5 = '3'", "SET ORDER TO TAG indeks",
+        "SET FILTER TO"}) {
+    run(statement);
+    const std::vector<int64_t> rows = walked();
+    EXPECT_EQ(src.row_count(), static_cast<int64_t>(rows.size())) << statement;
+    EXPECT_TRUE(src.count_exact()) << statement;
+    EXPECT_EQ(shown(src), rows) << statement;
   }
 }
 

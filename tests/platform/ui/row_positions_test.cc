@@ -153,13 +153,34 @@ TEST(RowPositions, ARecordFoundNearTheTopOrTheEndIsCountedFromThere) {
   expect_consistent(rows, seq, rows.count());
 }
 
+// A sequence no longer than a jump is counted exactly when first asked,
+// hidden records and all, so no row past the last one is offered.
+TEST(RowPositions, AShortSequenceIsCountedExactlyAtOnce) {
+  struct Case {
+    uint32_t records;
+    std::set<uint32_t> hidden;
+    int64_t rows;
+  } cases[] = {{2, {2}, 1},   {5, {1, 3}, 3}, {256, every_third(256), 171},
+               {40, {}, 40}, {3, {1, 2, 3}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.records);
+    Sequence seq = Sequence::numbered(c.records, c.hidden);
+    RowPositions rows(seq);
+    EXPECT_EQ(rows.count(), c.rows);
+    EXPECT_TRUE(rows.count_exact());
+    if (c.rows > 0) EXPECT_NE(rows.record_at(c.rows - 1), 0u);
+    EXPECT_EQ(rows.record_at(c.rows), 0u);
+    expect_consistent(rows, seq, rows.count());
+  }
+}
+
 TEST(RowPositions, AnEmptySequenceHasNoRows) {
   std::set<uint32_t> all;
-  for (uint32_t r = 1; r <= 50; ++r) all.insert(r);
-  Sequence none = Sequence::numbered(50, all);
+  for (uint32_t r = 1; r <= 1000; ++r) all.insert(r);
+  Sequence none = Sequence::numbered(1000, all);
   RowPositions rows(none);
-  EXPECT_EQ(rows.count(), 50);
-  EXPECT_EQ(rows.record_at(49), 0u);
+  EXPECT_EQ(rows.count(), 1000);
+  EXPECT_EQ(rows.record_at(999), 0u);
   EXPECT_EQ(rows.record_at(0), 0u);
   EXPECT_EQ(rows.count(), 0);
   EXPECT_TRUE(rows.count_exact());

@@ -936,32 +936,56 @@ class PostingJournal {
   bool append(std::string_view alias, const Fields& fields) {
     store::WorkArea* wa = area(s_, alias);
     if (!wa) return s_.append_blank(alias) && s_.replace(alias, fields);
-    const std::string a(alias);
-    const Place& place = place_of(*wa->table);
-    const std::string& rel = *place.rel;
     const std::vector<std::pair<int, Value>>* assign = numbered(*wa->table, fields);
+    return append_in(*wa, alias, &fields, assign, assign ? &shape_->parts : nullptr);
+  }
+
+  // append() of fields by their numbers in the alias's table (each one a
+  // field of it): no name looked up or compared, no value copied.
+  bool append_at(std::string_view alias, const std::vector<std::pair<int, Value>>& assign) {
+    store::WorkArea* wa = area(s_, alias);
+    const size_t count = wa ? wa->table->fields().size() : 0;
+    if (!wa || std::any_of(assign.begin(), assign.end(), [&](const auto& f) {
+          return f.first < 0 || static_cast<size_t>(f.first) >= count;
+        }))  // refused as APPEND BLANK and REPLACE refuse it
+      return s_.append_blank(alias) && wa && s_.replace_at(*wa, assign);
+    return append_in(*wa, alias, nullptr, &assign, nullptr);
+  }
+
+  // The values by name (`fields`), by number (`assign`) or both; `names`:
+  // the parts of the names of `fields`, or nullptr.
+  bool append_in(store::WorkArea& wa, std::string_view alias, const Fields* fields,
+                 const std::vector<std::pair<int, Value>>* assign,
+                 const std::vector<std::string>* names) {
+    const std::string a(alias);
+    const Place& place = place_of(*wa.table);
+    const std::string& rel = *place.rel;
     auto add = [&] {
-      if (assign) return s_.append_with(*wa, *assign);
-      return s_.append_blank(alias) && s_.replace(alias, fields);
+      if (assign) return s_.append_with(wa, *assign);
+      return s_.append_blank(alias) && s_.replace(alias, *fields);
     };
     if (place.count) {
-      filling_ = &fields;  // named by appended(), told by the session
-      filling_names_ = assign ? &shape_->parts : nullptr;
+      // named by appended(), told by the session
+      filling_ = fields;
+      filling_at_ = fields ? nullptr : assign;
+      filling_names_ = names;
       const bool added = add();
       filling_ = nullptr;
+      filling_at_ = nullptr;
       filling_names_ = nullptr;
       if (!added) return false;
-      if (defer_marks_) return defer_mark(a, rel, s_.recno(alias), *wa->table);
-      return written_out(*wa->table) && written(a, rel, s_.recno(alias));
+      if (defer_marks_) return defer_mark(a, rel, s_.recno(alias), *wa.table);
+      return written_out(*wa.table) && written(a, rel, s_.recno(alias));
     }
     FileLock lock(s_, alias);
     if (!lock.held()) return false;
     const uint32_t recno = s_.reccount(alias) + 1;
-    if (!write_line(named(a, rel, recno, &fields, assign ? &shape_->parts : nullptr)))
+    if (!write_line(fields ? named(a, rel, recno, fields, names)
+                           : named_at(a, rel, recno, *wa.table, *assign)))
       return false;
     const bool added = add();
     if (s_.reccount(alias) >= recno && s_.recno(alias) == recno) appended_.insert({rel, recno});
-    return added && written_out(*wa->table) && written(a, rel, recno);
+    return added && written_out(*wa.table) && written(a, rel, recno);
   }
 
   // From here on the marks of records appended to the locked tables wait
@@ -1304,8 +1328,9 @@ class PostingJournal {
     const std::string& rel = *place.rel;
     // A record going out whole is known by its bytes: no value spelled.
     const std::string_view image = store::record_being_appended(*wa.table);
-    if (write_line(image.empty() ? named(wa.alias, rel, recno, filling_, filling_names_)
-                                 : imaged(wa.alias, rel, recno, image)))
+    if (write_line(!image.empty() ? imaged(wa.alias, rel, recno, image)
+                   : filling_at_ ? named_at(wa.alias, rel, recno, *wa.table, *filling_at_)
+                                 : named(wa.alias, rel, recno, filling_, filling_names_)))
       return true;
     post_failed(cx_);
     return false;
@@ -1324,6 +1349,16 @@ class PostingJournal {
     } else if (values) {
       for (const auto& [name, v] : *values) e.part(name).value(v);
     }
+    return e.done();
+  }
+
+  // The same for values by field number, named as the table names them.
+  static std::string named_at(const std::string& alias, const std::string& rel, uint32_t recno,
+                              const store::Table& t,
+                              const std::vector<std::pair<int, Value>>& values) {
+    EntryText e('A', rel.size() + 32 + values.size() * 40);
+    e.part(alias).part(rel).count(recno);
+    for (const auto& [i, v] : values) e.part(t.fields()[static_cast<size_t>(i)].name).value(v);
     return e.done();
   }
 
@@ -1507,6 +1542,7 @@ class PostingJournal {
   static constexpr size_t kUnmarkedBound = 1024;
   const Fields* filling_ = nullptr;  // the values of the record post_append appends
   const std::vector<std::string>* filling_names_ = nullptr;  // their names as entry parts
+  const std::vector<std::pair<int, Value>>* filling_at_ = nullptr;  // the same by field number
   std::map<std::string, std::string, std::less<>> rel_;  // by table file
   std::array<Place, 4> places_;
   size_t next_place_ = 0;
@@ -1917,6 +1953,21 @@ bool post_append(Context& cx, std::string_view alias, const Fields& fields) {
     if (assign.size() == fields.size()) return failed_step(cx, s.append_with(*wa, assign));
   }
   return failed_step(cx, s.append_blank(alias) && s.replace(alias, fields));
+}
+
+bool post_append_at(Context& cx, std::string_view alias,
+                    const std::vector<std::pair<int, Value>>& assign) {
+  if (PostingJournal* j = journal_of(cx)) return failed_step(cx, j->append_at(alias, assign));
+  store::Session& s = *cx.session;
+  FileLock lock(s, alias);
+  if (!lock.held()) return failed_step(cx, false);
+  store::WorkArea* wa = area(s, alias);
+  const size_t count = wa ? wa->table->fields().size() : 0;
+  if (wa && std::all_of(assign.begin(), assign.end(), [&](const auto& f) {
+        return f.first >= 0 && static_cast<size_t>(f.first) < count;
+      }))
+    return failed_step(cx, s.append_with(*wa, assign));
+  return failed_step(cx, s.append_blank(alias) && wa && s.replace_at(*wa, assign));
 }
 
 bool post_delete(Context& cx, std::string_view alias) {

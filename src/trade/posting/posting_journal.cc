@@ -1328,9 +1328,10 @@ class PostingJournal {
     const std::string& rel = *place.rel;
     // A record going out whole is known by its bytes: no value spelled.
     const std::string_view image = store::record_being_appended(*wa.table);
-    if (write_line(!image.empty() ? imaged(wa.alias, rel, recno, image)
-                   : filling_at_ ? named_at(wa.alias, rel, recno, *wa.table, *filling_at_)
-                                 : named(wa.alias, rel, recno, filling_, filling_names_)))
+    if (!image.empty() ? write_line(imaged(wa.alias, rel, recno, image))
+                       : write_line(filling_at_
+                                        ? named_at(wa.alias, rel, recno, *wa.table, *filling_at_)
+                                        : named(wa.alias, rel, recno, filling_, filling_names_)))
       return true;
     post_failed(cx_);
     return false;
@@ -1362,19 +1363,32 @@ class PostingJournal {
     return e.done();
   }
 
-  // An H entry: the record by its length and the hash of its bytes.
-  static std::string imaged(const std::string& alias, const std::string& rel, uint32_t recno,
+  // An H entry: the record by its length and the hash of its bytes. Its
+  // head (kind, alias, file) is spelled once while the same table comes: a
+  // posting appends line after line to the same two or three.
+  const std::string& imaged(const std::string& alias, const std::string& rel, uint32_t recno,
                             std::string_view image) {
-    char b[32];
-    const auto r = std::to_chars(b, b + sizeof b, image_hash(image), 16);
-    return EntryText('H', rel.size() + alias.size() + 48)
-        .part(alias)
-        .part(rel)
-        .count(recno)
-        .count(static_cast<uint32_t>(image.size()))
-        .raw("\t")
-        .raw(std::string_view(b, static_cast<size_t>(r.ptr - b)))
-        .done();
+    if (image_alias_ != alias || image_rel_ != rel || image_head_.empty()) {
+      image_alias_ = alias;
+      image_rel_ = rel;
+      image_head_ = "H\t";
+      escape_into(image_head_, alias);
+      image_head_ += '\t';
+      escape_into(image_head_, rel);
+    }
+    // Two counts of at most 10 digits and a hash of at most 16, each after its tab.
+    char b[64];
+    char* at = b;
+    *at++ = '\t';
+    at = std::to_chars(at, at + 10, recno).ptr;
+    *at++ = '\t';
+    at = std::to_chars(at, at + 10, static_cast<uint32_t>(image.size())).ptr;
+    *at++ = '\t';
+    at = std::to_chars(at, at + 16, image_hash(image), 16).ptr;
+    *at++ = '\n';
+    image_line_.assign(image_head_);
+    image_line_.append(b, static_cast<size_t>(at - b));
+    return image_line_;
   }
 
   bool written(const std::string& alias, const std::string& rel, uint32_t recno) {
@@ -1543,6 +1557,7 @@ class PostingJournal {
   const Fields* filling_ = nullptr;  // the values of the record post_append appends
   const std::vector<std::string>* filling_names_ = nullptr;  // their names as entry parts
   const std::vector<std::pair<int, Value>>* filling_at_ = nullptr;  // the same by field number
+  std::string image_alias_, image_rel_, image_head_, image_line_;  // imaged()'s
   std::map<std::string, std::string, std::less<>> rel_;  // by table file
   std::array<Place, 4> places_;
   size_t next_place_ = 0;

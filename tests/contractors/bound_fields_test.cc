@@ -12,19 +12,23 @@ class Bound : public testing::ContractorsTest {};
 TEST_F(Bound, ReadsAsTheFieldsByNameOnARecordAndAtTheEnd) {
   customer(7, {{"nazwa", Value("PIERWSZY")}, {"strefa", Value(3)}});
   customer(8, {{"nazwa", Value("DRUGI")}, {"strefa", Value(4)}});
+  customer(9, {{"nazwa", Value("ŻÓŁTY")}, {"strefa", Value(5)}});
   const store::BoundFields f(s(), "ODB", {"kod", "nazwa", "strefa", "nie_ma_pola"});
   struct Case {
     bool at_end;
     double kod;
     std::string nazwa;
   };
-  const Case cases[] = {{false, 7, "PIERWSZY"}, {false, 8, "DRUGI"}, {true, 0, ""}};
+  // A name of letters outside ASCII reads as the table's code page gives it.
+  const Case cases[] = {
+      {false, 7, "PIERWSZY"}, {false, 8, "DRUGI"}, {false, 9, "ŻÓŁTY"}, {true, 0, ""}};
   s().go_top("ODB");
   for (const Case& c : cases) {
     ASSERT_EQ(s().eof("ODB"), c.at_end);
     EXPECT_EQ(f.num(0), trade::num(s(), "ODB", "kod"));
     EXPECT_EQ(f.num(0), c.kod);
     EXPECT_EQ(text::rtrim(f.txt(1)), c.nazwa);
+    EXPECT_EQ(f.txt(1), trade::txt(s(), "ODB", "nazwa"));
     EXPECT_EQ(f.num(2), trade::num(s(), "ODB", "strefa"));
     EXPECT_TRUE(f.val(3).is_null()) << "a field the table lacks reads blank";
     s().skip(1, "ODB");

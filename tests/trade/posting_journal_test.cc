@@ -169,33 +169,44 @@ TEST_F(PostingJournalTest, AppendsMarkedInARunAreTakenAwayChangedOrNot) {
 
 // Each record a posting appends to a table outside its locks is named with
 // the values it is to hold, escaped, the same for a list of fields seen
-// before (its names spelt once) and for one seen the first time; one going
+// before (its names spelt once) and for one seen the first time, and for
+// fields given by their numbers (named as the table names them); one going
 // out whole to a locked table is named by its length and the hash of its
 // bytes. The undo takes every one away.
 TEST_F(PostingJournalTest, AnAppendIsNamedWithItsValuesOrItsBytesEveryTime) {
   struct Case {
     const char* alias;
+    bool by_number;     // the fields given by their numbers
     const char* entry;  // how its entries begin
-    bool values;        // named with its values, else by its bytes
+    const char* named;  // how its values end it; nullptr: named by its bytes
   };
-  for (const Case& c : {Case{"SER", "A\tSER\t", true}, Case{"OBR", "H\tOBR\t", false}}) {
-    SCOPED_TRACE(c.alias);
+  for (const Case& c : {Case{"SER", false, "A\tSER\t", "\tindeks\tN7\trodzaj\tCP\\tZ\\\\"},
+                        Case{"SER", true, "A\tSER\t", "\tINDEKS\tN7\tRODZAJ\tCP\\tZ\\\\"},
+                        Case{"OBR", false, "H\tOBR\t", nullptr},
+                        Case{"OBR", true, "H\tOBR\t", nullptr}}) {
+    SCOPED_TRACE(std::string(c.alias) + (c.by_number ? " by number" : " by name"));
     const size_t before = testing::each_record(s(), c.alias, [] {});
-    const uint32_t length = s().area(s().area_of(c.alias))->table->record_length();
+    const store::Table& t = *s().area(s().area_of(c.alias))->table;
+    const uint32_t length = t.record_length();
     {
       DocumentPosting p(cx_, "PZ test");
       ASSERT_TRUE(p.held());
-      for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(
-            post_append(cx_, c.alias, {{"indeks", Value(7)}, {"rodzaj", Value("P\tZ\\")}}));
+      for (int i = 0; i < 3; ++i) {
+        const Value rodzaj("P\tZ\\");
+        ASSERT_TRUE(c.by_number ? post_append_at(cx_, c.alias,
+                                                 {{t.field_index("indeks"), Value(7)},
+                                                  {t.field_index("rodzaj"), rodzaj}})
+                                : post_append(cx_, c.alias,
+                                              {{"indeks", Value(7)}, {"rodzaj", rodzaj}}));
+      }
       std::ifstream in(testing::journal_of(s()), std::ios::binary);
       std::string line;
       int named = 0;
       while (std::getline(in, line)) {
         if (!line.starts_with(c.entry)) continue;
         ++named;
-        if (c.values) {
-          EXPECT_TRUE(line.ends_with("\tindeks\tN7\trodzaj\tCP\\tZ\\\\")) << line;
+        if (c.named) {
+          EXPECT_TRUE(line.ends_with(c.named)) << line;
         } else {
           const size_t hash = line.rfind('\t'), len = line.rfind('\t', hash - 1);
           EXPECT_EQ(line.substr(len + 1, hash - len - 1), std::to_string(length)) << line;
@@ -255,7 +266,8 @@ TEST_F(PostingJournalTest, AppendsKnownByTheirBytesGoAndAnotherUnderTheirNumberS
 // and the undo puts the first value back. A
 // record the posting appended is changed by the numbers its caller found,
 // journaled nowhere; with a number missing its names are looked up, and a
-// name (or a number) that is no field fails the posting.
+// name (or a number, of a change or an append) that is no field fails the
+// posting.
 TEST_F(PostingJournalTest, ChangesNameTheirFieldsAsGivenAndOwnRecordsGoByNumber) {
   store::WorkArea* obr = s().area(s().area_of("OBR"));
   store::WorkArea* card = s().area(s().area_of("MG"));
@@ -301,6 +313,7 @@ TEST_F(PostingJournalTest, ChangesNameTheirFieldsAsGivenAndOwnRecordsGoByNumber)
     EXPECT_FALSE(post_replace(cx_, "OBR", {{"nie_ma_pola", Value(1.0)}}, {-1}));
     EXPECT_FALSE(p.ok());
     EXPECT_FALSE(post_replace_at(cx_, "MG", {{9999, Value(1.0)}}));
+    EXPECT_FALSE(post_append_at(cx_, "OBR", {{ilosc, Value(1.0)}, {9999, Value(1.0)}}));
   }
   EXPECT_EQ(mg(7, "stan"), 10);
   EXPECT_EQ(lines(), 0u);

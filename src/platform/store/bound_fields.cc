@@ -172,6 +172,15 @@ double BoundFields::num(size_t k) const {
 }
 
 std::string BoundFields::txt(size_t k) const {
+  // A plain text field of ASCII bytes is its bytes in every code page: taken
+  // from the record, no value made for it.
+  const int i = at_[k];
+  size_t off = 0, len = 0;
+  if (i >= 0 && !wa_->eof && wa_->table->recno() != 0 && wa_->table->text_slot(i, off, len)) {
+    const std::string_view rec = wa_->table->raw();
+    if (off + len <= rec.size() && high_bit_clear(rec.data() + off, len))
+      return std::string(rec.substr(off, len));
+  }
   Value v = val(k);
   if (!v.is_text()) return {};
   // The text of a value of our own, taken rather than copied.

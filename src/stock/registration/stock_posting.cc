@@ -1,6 +1,7 @@
 // StockRegistration (stock_registration.h): the steps of a stock document's
 // posting into a warehouse. A leg marked target posts the target side of a
 // transfer into its warehouse with the quantities negated.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -154,34 +155,52 @@ store::BoundFields bind_dok(store::Session& s) {
 }
 
 // A list of fields and values appended line after line: the names stay,
-// each value is put in its place (its room kept), the names given again are
-// not copied while they are the same texts.
+// each value is put in its place (its room kept), and each field is
+// numbered in the table once while the same name comes in its place: the
+// record is appended by those numbers, or by the names where one is no
+// field of it (refused then as the names are).
 class LineFields {
  public:
+  // The table the fields are numbered in: `alias`'s now (none: by names).
+  void number_in(store::Session& s, std::string_view alias) {
+    const store::WorkArea* wa = s.area(alias);
+    table_ = wa ? wa->table.get() : nullptr;
+    given_.clear();
+    a_.clear();
+    n_ = 0;
+  }
   LineFields& put(const char* name, Value v) {
-    if (n_ == f_.size()) {
-      f_.emplace_back(name, std::move(v));
+    if (n_ == a_.size()) {
+      a_.emplace_back(number(name), std::move(v));
       given_.push_back(name);
     } else {
       if (given_[n_] != name) {
-        f_[n_].first = name;
         given_[n_] = name;
+        a_[n_].first = number(name);
       }
-      f_[n_].second = std::move(v);
+      a_[n_].second = std::move(v);
     }
     ++n_;
     return *this;
   }
-  // The list put since the last one.
-  const Fields& done() {
-    f_.resize(n_);
+  // Appends the list put since the last one to `alias` (the table numbered in).
+  bool append(Context& cx, std::string_view alias) {
+    a_.resize(n_);
     given_.resize(n_);
     n_ = 0;
-    return f_;
+    const store::WorkArea* wa = cx.session->area(alias);
+    if (table_ && wa && wa->table.get() == table_ &&
+        std::all_of(a_.begin(), a_.end(), [](const auto& f) { return f.first >= 0; }))
+      return trade::post_append_at(cx, alias, a_);
+    Fields named;
+    for (size_t k = 0; k < a_.size(); ++k) named.emplace_back(given_[k], a_[k].second);
+    return trade::post_append(cx, alias, named);
   }
 
  private:
-  Fields f_;
+  int number(const char* name) const { return table_ ? table_->field_index(name) : -1; }
+  const store::Table* table_ = nullptr;
+  std::vector<std::pair<int, Value>> a_;
   std::vector<const char*> given_;
   size_t n_ = 0;
 };
@@ -306,7 +325,7 @@ void turnover_line(Step& st, double ind, double il, bool service, const std::str
   const store::BoundFields& mg = *st.mg;
   const bool on_card = !s.eof("MG") && s.recno("MG") != 0 && mg.num(0) == ind;
   if (!service && (on_card || trade::seek_index(s, "MG", ind))) obr.put("stan", Value(mg.num(1), 3));
-  trade::post_append(st.cx, "OBR", obr.done());
+  obr.append(st.cx, "OBR");
 }
 
 // A purchase line: the supplier of cheaper goods and the delivery batch.
@@ -319,8 +338,7 @@ void purchase_batch(Step& st, double ind, double il, bool service, const std::st
       trade::seek_index(s, st.goods, ind))
     trade::post_replace(st.cx, st.goods, {{"dostawca", Value(st.d.ktr, 0)}});
   if (il <= 0 || st.d.target) return;
-  trade::post_append(st.cx, "DSP",
-                     st.dsp.put("num_ewid", Value(st.p.ne, 0))
+  st.dsp.put("num_ewid", Value(st.p.ne, 0))
                          .put("data", Value(st.d.dt))
                          .put("z_dnia", Value(st.d.datas))
                          .put("dostawca", Value(st.d.ktr, 0))
@@ -337,8 +355,8 @@ void purchase_batch(Step& st, double ind, double il, bool service, const std::st
                          .put("kontr_dt", st.line.kontr_dt)
                          .put("kontr_kat", Value(kat))
                          .put("lokal", Value(dok.txt(kLokal)))
-                         .put("time_rej", Value(st.d.tm))
-                         .done());
+                         .put("time_rej", Value(st.d.tm));
+  st.dsp.append(st.cx, "DSP");
 }
 
 void serial_number(Step& st, double ind, double il0) {
@@ -438,6 +456,8 @@ bool lines(Step& st) {
   const store::BoundFields mg(s, "MG", {"indeks", "stan"});
   st.dok = &dok;
   st.mg = &mg;
+  st.obr.number_in(s, "OBR");
+  st.dsp.number_in(s, "DSP");
   struct Unbind {
     Step& st;
     ~Unbind() { st.dok = nullptr, st.mg = nullptr; }

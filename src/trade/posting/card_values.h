@@ -38,7 +38,7 @@ class CardValues {
   Fields fields() const {
     Fields out;
     out.reserve(v_.size());
-    for (uint16_t i : order_) out.emplace_back(ns_.e[v_[i].name].name, Value(v_[i].v));
+    for (uint16_t i : order()) out.emplace_back(ns_.e[v_[i].name].name, Value(v_[i].v));
     return out;
   }
   // The field numbers of fields(), in its order (-1: not known, to be found
@@ -46,15 +46,15 @@ class CardValues {
   std::vector<int> numbers() const {
     std::vector<int> out;
     out.reserve(v_.size());
-    for (uint16_t i : order_) out.push_back(v_[i].at >= 0 ? v_[i].at : -1);
+    for (uint16_t i : order()) out.push_back(v_[i].at >= 0 ? v_[i].at : -1);
     return out;
   }
   // The fields of fields() by their numbers into `out` (its room kept);
   // false when one has none (then by name).
   bool numbered(std::vector<std::pair<int, Value>>& out) const {
-    out.resize(order_.size());
+    out.resize(v_.size());
     size_t k = 0;
-    for (uint16_t i : order_) {
+    for (uint16_t i : order()) {
       if (v_[i].at < 0) return false;
       out[k].first = v_[i].at;
       out[k++].second = Value(v_[i].v);
@@ -85,6 +85,9 @@ class CardValues {
   struct Names {
     std::vector<Name> e;
     std::vector<uint16_t> seq;  // the names in the order the last card asked for them
+    // The last card's slots by name, and the names of its slots as they
+    // were put: a card putting the same ones takes that order as it is.
+    std::vector<uint16_t> put_names, by_name;
   };
   static Names& names() {
     static thread_local Names n;
@@ -127,14 +130,26 @@ class CardValues {
   Slot& put(Slot k) {
     if (slot_of_.size() <= k.name) slot_of_.resize(ns_.e.size(), -1);
     slot_of_[k.name] = static_cast<int16_t>(v_.size());
-    // Its place in name order kept as an index: no slot moves. A name
-    // added meanwhile moves the ranks but not their order.
-    const uint32_t rank = ns_.e[k.name].rank;
-    auto at = std::lower_bound(order_.begin(), order_.end(), rank,
-                               [&](uint16_t i, uint32_t r) { return ns_.e[v_[i].name].rank < r; });
-    order_.insert(at, static_cast<uint16_t>(v_.size()));
     v_.push_back(k);
     return v_.back();
+  }
+  // The slots in name order (by their names' ranks), worked out when the
+  // card is written: no slot moves as it is put.
+  const std::vector<uint16_t>& order() const {
+    if (order_.size() == v_.size()) return order_;
+    Names& ns = ns_;
+    bool same = ns.put_names.size() == v_.size();
+    for (size_t i = 0; same && i < v_.size(); ++i) same = ns.put_names[i] == v_[i].name;
+    if (same) return order_ = ns.by_name;
+    order_.resize(v_.size());
+    for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint16_t>(i);
+    std::sort(order_.begin(), order_.end(), [&](uint16_t a, uint16_t b) {
+      return ns.e[v_[a].name].rank < ns.e[v_[b].name].rank;
+    });
+    ns.put_names.resize(v_.size());
+    for (size_t i = 0; i < v_.size(); ++i) ns.put_names[i] = v_[i].name;
+    ns.by_name = order_;
+    return order_;
   }
   Slot& slot(std::string_view f) {
     const uint16_t n = name_of(f);
@@ -178,7 +193,7 @@ class CardValues {
   Names& ns_;
   size_t pos_ = 0;  // how many names this card has asked for
   std::vector<Slot> v_;
-  std::vector<uint16_t> order_;   // v_ by name
+  mutable std::vector<uint16_t> order_;  // v_ by name, once asked for (order())
   std::vector<int16_t> slot_of_;  // by name, the slot in v_ (-1: none)
   Value got_;                     // the last field read, its room kept
 };

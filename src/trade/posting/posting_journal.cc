@@ -936,32 +936,56 @@ class PostingJournal {
   bool append(std::string_view alias, const Fields& fields) {
     store::WorkArea* wa = area(s_, alias);
     if (!wa) return s_.append_blank(alias) && s_.replace(alias, fields);
-    const std::string a(alias);
-    const Place& place = place_of(*wa->table);
-    const std::string& rel = *place.rel;
     const std::vector<std::pair<int, Value>>* assign = numbered(*wa->table, fields);
+    return append_in(*wa, alias, &fields, assign, assign ? &shape_->parts : nullptr);
+  }
+
+  // append() of fields by their numbers in the alias's table (each one a
+  // field of it): no name looked up or compared, no value copied.
+  bool append_at(std::string_view alias, const std::vector<std::pair<int, Value>>& assign) {
+    store::WorkArea* wa = area(s_, alias);
+    const size_t count = wa ? wa->table->fields().size() : 0;
+    if (!wa || std::any_of(assign.begin(), assign.end(), [&](const auto& f) {
+          return f.first < 0 || static_cast<size_t>(f.first) >= count;
+        }))  // refused as APPEND BLANK and REPLACE refuse it
+      return s_.append_blank(alias) && wa && s_.replace_at(*wa, assign);
+    return append_in(*wa, alias, nullptr, &assign, nullptr);
+  }
+
+  // The values by name (`fields`), by number (`assign`) or both; `names`:
+  // the parts of the names of `fields`, or nullptr.
+  bool append_in(store::WorkArea& wa, std::string_view alias, const Fields* fields,
+                 const std::vector<std::pair<int, Value>>* assign,
+                 const std::vector<std::string>* names) {
+    const std::string a(alias);
+    const Place& place = place_of(*wa.table);
+    const std::string& rel = *place.rel;
     auto add = [&] {
-      if (assign) return s_.append_with(*wa, *assign);
-      return s_.append_blank(alias) && s_.replace(alias, fields);
+      if (assign) return s_.append_with(wa, *assign);
+      return s_.append_blank(alias) && s_.replace(alias, *fields);
     };
     if (place.count) {
-      filling_ = &fields;  // named by appended(), told by the session
-      filling_names_ = assign ? &shape_->parts : nullptr;
+      // named by appended(), told by the session
+      filling_ = fields;
+      filling_at_ = fields ? nullptr : assign;
+      filling_names_ = names;
       const bool added = add();
       filling_ = nullptr;
+      filling_at_ = nullptr;
       filling_names_ = nullptr;
       if (!added) return false;
-      if (defer_marks_) return defer_mark(a, rel, s_.recno(alias), *wa->table);
-      return written_out(*wa->table) && written(a, rel, s_.recno(alias));
+      if (defer_marks_) return defer_mark(a, rel, s_.recno(alias), *wa.table);
+      return written_out(*wa.table) && written(a, rel, s_.recno(alias));
     }
     FileLock lock(s_, alias);
     if (!lock.held()) return false;
     const uint32_t recno = s_.reccount(alias) + 1;
-    if (!write_line(named(a, rel, recno, &fields, assign ? &shape_->parts : nullptr)))
+    if (!write_line(fields ? named(a, rel, recno, fields, names)
+                           : named_at(a, rel, recno, *wa.table, *assign)))
       return false;
     const bool added = add();
     if (s_.reccount(alias) >= recno && s_.recno(alias) == recno) appended_.insert({rel, recno});
-    return added && written_out(*wa->table) && written(a, rel, recno);
+    return added && written_out(*wa.table) && written(a, rel, recno);
   }
 
   // From here on the marks of records appended to the locked tables wait
@@ -1304,8 +1328,10 @@ class PostingJournal {
     const std::string& rel = *place.rel;
     // A record going out whole is known by its bytes: no value spelled.
     const std::string_view image = store::record_being_appended(*wa.table);
-    if (write_line(image.empty() ? named(wa.alias, rel, recno, filling_, filling_names_)
-                                 : imaged(wa.alias, rel, recno, image)))
+    if (!image.empty() ? write_line(imaged(wa.alias, rel, recno, image))
+                       : write_line(filling_at_
+                                        ? named_at(wa.alias, rel, recno, *wa.table, *filling_at_)
+                                        : named(wa.alias, rel, recno, filling_, filling_names_)))
       return true;
     post_failed(cx_);
     return false;
@@ -1327,19 +1353,42 @@ class PostingJournal {
     return e.done();
   }
 
-  // An H entry: the record by its length and the hash of its bytes.
-  static std::string imaged(const std::string& alias, const std::string& rel, uint32_t recno,
+  // The same for values by field number, named as the table names them.
+  static std::string named_at(const std::string& alias, const std::string& rel, uint32_t recno,
+                              const store::Table& t,
+                              const std::vector<std::pair<int, Value>>& values) {
+    EntryText e('A', rel.size() + 32 + values.size() * 40);
+    e.part(alias).part(rel).count(recno);
+    for (const auto& [i, v] : values) e.part(t.fields()[static_cast<size_t>(i)].name).value(v);
+    return e.done();
+  }
+
+  // An H entry: the record by its length and the hash of its bytes. Its
+  // head (kind, alias, file) is spelled once while the same table comes: a
+  // posting appends line after line to the same two or three.
+  const std::string& imaged(const std::string& alias, const std::string& rel, uint32_t recno,
                             std::string_view image) {
-    char b[32];
-    const auto r = std::to_chars(b, b + sizeof b, image_hash(image), 16);
-    return EntryText('H', rel.size() + alias.size() + 48)
-        .part(alias)
-        .part(rel)
-        .count(recno)
-        .count(static_cast<uint32_t>(image.size()))
-        .raw("\t")
-        .raw(std::string_view(b, static_cast<size_t>(r.ptr - b)))
-        .done();
+    if (image_alias_ != alias || image_rel_ != rel || image_head_.empty()) {
+      image_alias_ = alias;
+      image_rel_ = rel;
+      image_head_ = "H\t";
+      escape_into(image_head_, alias);
+      image_head_ += '\t';
+      escape_into(image_head_, rel);
+    }
+    // Two counts of at most 10 digits and a hash of at most 16, each after its tab.
+    char b[64];
+    char* at = b;
+    *at++ = '\t';
+    at = std::to_chars(at, at + 10, recno).ptr;
+    *at++ = '\t';
+    at = std::to_chars(at, at + 10, static_cast<uint32_t>(image.size())).ptr;
+    *at++ = '\t';
+    at = std::to_chars(at, at + 16, image_hash(image), 16).ptr;
+    *at++ = '\n';
+    image_line_.assign(image_head_);
+    image_line_.append(b, static_cast<size_t>(at - b));
+    return image_line_;
   }
 
   bool written(const std::string& alias, const std::string& rel, uint32_t recno) {
@@ -1507,6 +1556,8 @@ class PostingJournal {
   static constexpr size_t kUnmarkedBound = 1024;
   const Fields* filling_ = nullptr;  // the values of the record post_append appends
   const std::vector<std::string>* filling_names_ = nullptr;  // their names as entry parts
+  const std::vector<std::pair<int, Value>>* filling_at_ = nullptr;  // the same by field number
+  std::string image_alias_, image_rel_, image_head_, image_line_;  // imaged()'s
   std::map<std::string, std::string, std::less<>> rel_;  // by table file
   std::array<Place, 4> places_;
   size_t next_place_ = 0;
@@ -1917,6 +1968,21 @@ bool post_append(Context& cx, std::string_view alias, const Fields& fields) {
     if (assign.size() == fields.size()) return failed_step(cx, s.append_with(*wa, assign));
   }
   return failed_step(cx, s.append_blank(alias) && s.replace(alias, fields));
+}
+
+bool post_append_at(Context& cx, std::string_view alias,
+                    const std::vector<std::pair<int, Value>>& assign) {
+  if (PostingJournal* j = journal_of(cx)) return failed_step(cx, j->append_at(alias, assign));
+  store::Session& s = *cx.session;
+  FileLock lock(s, alias);
+  if (!lock.held()) return failed_step(cx, false);
+  store::WorkArea* wa = area(s, alias);
+  const size_t count = wa ? wa->table->fields().size() : 0;
+  if (wa && std::all_of(assign.begin(), assign.end(), [&](const auto& f) {
+        return f.first >= 0 && static_cast<size_t>(f.first) < count;
+      }))
+    return failed_step(cx, s.append_with(*wa, assign));
+  return failed_step(cx, s.append_blank(alias) && wa && s.replace_at(*wa, assign));
 }
 
 bool post_delete(Context& cx, std::string_view alias) {

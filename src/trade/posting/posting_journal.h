@@ -181,6 +181,10 @@ bool post_replace(Context& cx, std::string_view alias, const Fields& fields,
 bool post_replace_at(Context& cx, std::string_view alias,
                      const std::vector<std::pair<int, Value>>& assign);
 bool post_append(Context& cx, std::string_view alias, const Fields& fields);
+// The same by the fields' numbers in the alias's table (each one a field of
+// it), for a loop that found them once.
+bool post_append_at(Context& cx, std::string_view alias,
+                    const std::vector<std::pair<int, Value>>& assign);
 bool post_delete(Context& cx, std::string_view alias);
 // Before a file is written over inside a posting: its text (or its absence)
 // is kept, to be put back when the posting is undone. Outside one: nothing.

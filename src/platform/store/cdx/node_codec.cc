@@ -322,13 +322,21 @@ bool insert_into_page(const Node& n, uint32_t i, int next_was, uint8_t* page) {
   w = {page[23], page[20], page[21], page[22]};
   const int floor = 24 + static_cast<int>(count - 1) * w.bytes;
   const int end = floor + get_le16(cp(page + 12));  // the lowest key byte
-  // Where entry i's bytes begin: below those of the entries before it.
-  int top = kPageSize;
-  for (uint32_t j = 0; j < i; ++j) top -= len - (j ? n.dups[j] : 0) - n.trails[j];
   const int dup = i ? n.dups[i] : 0;
   const int stored = len - dup - n.trails[i];
   const bool has_next = i + 1 < count;
   const int next = has_next ? stored_of(len, n.dups[i + 1], n.trails[i + 1]) : 0;
+  // Where entry i's bytes begin: below those of the entries before it, or
+  // above those after it (a new last entry's right at the keys' end),
+  // counted from the nearer side.
+  int top = end;
+  if (2 * i >= count) {
+    if (has_next) top += next_was;
+    for (uint32_t j = i + 2; j < count; ++j) top += len - n.dups[j] - n.trails[j];
+  } else {
+    top = kPageSize - (i ? len - n.trails[0] : 0);
+    for (uint32_t j = 1; j < i; ++j) top -= len - n.dups[j] - n.trails[j];
+  }
   const int delta = stored + next - next_was;
   const int new_end = end - delta, new_floor = floor + w.bytes;
   if (stored < 0 || next < 0 || top - next_was < end || new_end < new_floor) return false;

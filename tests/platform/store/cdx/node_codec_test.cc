@@ -184,6 +184,7 @@ TEST(NodeCodec, EntryPutIntoAWrittenPageGivesTheWholeEncode) {
       {"at the end", {{"A", 1}, {"B", 2}}, {"C", 3}, true},
       {"at the front", {{"B", 1}, {"C", 2}}, {"A", 3}, true},
       {"between shared heads", {{"JAN", 1}, {"JANINA", 2}}, {"JANEK", 3}, true},
+      {"nearer the end", {{"A", 1}, {"B", 2}, {"D", 3}}, {"C", 4}, true},
       {"last of equal keys", {{"X", 1}, {"X", 2}}, {"X", 3}, true},
       {"among equal keys", {{"X", 1}, {"X", 3}}, {"X", 2}, true},
       {"all fill after all fill", {{"", 1}, {"A", 2}}, {"", 3}, true},

@@ -221,8 +221,10 @@ bool Tree::insert_at_path(const uint8_t* key, uint32_t rec, bool& split) {
   const bool fits = leaf_fits(leaf->count + 1, payload, max_rec, len);
   // Everything a split may touch is loaded before the first change.
   if (!fits && !preload_right()) return false;
-  // The page the leaf was written as takes the entry too, where it is kept.
-  uint8_t* page = fits ? st_.image(leaf) : nullptr;
+  // The page the leaf was written as takes the entry too, where it is kept
+  // and this is the leaf's first change since: a leaf changed again and
+  // again before it is written (under a hold of writes) is encoded once.
+  uint8_t* page = fits && !leaf->dirty ? st_.image(leaf) : nullptr;
   const int next_was = has_next ? stored_of(len, i ? leaf->dups[i] : 0, leaf->trails[i]) : 0;
   insert_entry(leaf, i, key, rec, 0);
   leaf->dups[i] = static_cast<uint8_t>(dup);

@@ -100,6 +100,52 @@ TEST_F(WindowTest, ALineTypedIntoTheWidgetsReachesTheGridAndFixesTheKind) {
   EXPECT_EQ(find<QLineEdit>("pole_indeks")->text(), "0");
 }
 
+// A line removed leaves the grid with the lines that stay, none blank,
+// wherever the removed one stood. Off until the grid counts its rows
+// again at a refresh: with deleted records hidden it takes the table's
+// record count, and the removed line's place shows as a blank row.
+TEST_F(WindowTest, DISABLED_ALineRemovedLeavesNoBlankRowInTheGrid) {
+  goods(8, {{"nazwa", Value("Pasek")}, {"vat", Value(23)}});
+  card(8, {{"stan", Value(9.0)}, {"stan_dp", Value(9.0)}});
+  goods(9, {{"nazwa", Value("Olej")}, {"vat", Value(23)}});
+  card(9, {{"stan", Value(9.0)}, {"stan_dp", Value(9.0)}});
+  find<QPushButton>("cmd_m1")->click();
+  find<QPushButton>("bt_new_dok")->click();
+  find<QPushButton>("bt_rw")->click();
+  for (const char* ind : {"7", "8", "9", "7"}) {
+    type("pole_indeks", ind);
+    emit find<QLineEdit>("pole_indeks")->editingFinished();
+    type("pole_ilosc", "1");
+    type("pole_cenar", "10");
+    find<QPushButton>("bt_dopisz")->click();
+  }
+  ui::GridView& grid = *w().grid();
+  ASSERT_EQ(grid.model()->rowCount(), 4);
+  struct Case {
+    const char* what;
+    int row;
+    QStringList left;
+  };
+  const Case cases[] = {
+      {"between two", 1, {"7", "9", "7"}},
+      {"the first", 0, {"9", "7"}},
+      {"the last", 1, {"9"}},
+      {"the only one", 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QModelIndex at = grid.model()->index(c.row, 0);
+    grid.setCurrentIndex(at);
+    emit grid.clicked(at);
+    ASSERT_TRUE(find<QPushButton>("bt_usun")->isEnabled());
+    find<QPushButton>("bt_usun")->click();
+    QStringList shown;
+    for (int r = 0; r < grid.model()->rowCount(); ++r)
+      shown << grid.model()->index(r, 0).data().toString().trimmed();
+    EXPECT_EQ(shown, c.left);
+  }
+}
+
 TEST_F(WindowTest, ThePurchaseSummaryShowsItsRowsBesideTheGrid) {
   supplier(123);
   find<QPushButton>("cmd_m1")->click();

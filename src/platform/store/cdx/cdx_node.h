@@ -87,6 +87,9 @@ struct Node {
   uint32_t payload = 0;
   uint32_t max_rec = 0;
   bool dirty = false;
+  // Its page as last written, kept by the store (NodeStore::image): 1 + the
+  // place among the store's pages kept so; 0 for none.
+  uint32_t image = 0;
   uint64_t used = 0;   // cache clock
   uint32_t slot = 0;   // place in the cache's list
   uint32_t bytes = 0;  // memory it takes, as last counted by the cache

@@ -209,6 +209,12 @@ bool encode_leaf(const Node& n, uint8_t* page) {
   return true;
 }
 
+void put_entry(uint8_t* e, const LeafWidths& w, uint32_t rec, int dup, int trail) {
+  const uint64_t v =
+      uint64_t{rec} | (uint64_t(dup) << w.rec_bits) | (uint64_t(trail) << (w.rec_bits + w.dup_bits));
+  for (int b = 0; b < w.bytes; ++b) e[b] = static_cast<uint8_t>(v >> (8 * b));
+}
+
 bool encode_interior(const Node& n, uint8_t* page) {
   const int len = n.key_len;
   if (n.count > static_cast<uint32_t>(kInteriorSpace / (len + 8))) return false;
@@ -304,6 +310,51 @@ bool decode_node(const uint8_t* page, uint32_t offset, const TreeShape& s, Node&
   out.dups.clear();
   out.trails.clear();
   return decode_interior(page, s, out);
+}
+
+bool insert_into_page(const Node& n, uint32_t i, int next_was, uint8_t* page) {
+  const int len = n.key_len;
+  const uint32_t count = n.count;
+  if (!n.leaf() || i >= count || get_le16(cp(page + 2)) != count - 1) return false;
+  // The widths stay while the new record number fits them.
+  LeafWidths w;
+  if (!leaf_widths(len, n.recs[i], w) || w.bytes > page[23]) return false;
+  w = {page[23], page[20], page[21], page[22]};
+  const int floor = 24 + static_cast<int>(count - 1) * w.bytes;
+  const int end = floor + get_le16(cp(page + 12));  // the lowest key byte
+  const int dup = i ? n.dups[i] : 0;
+  const int stored = len - dup - n.trails[i];
+  const bool has_next = i + 1 < count;
+  const int next = has_next ? stored_of(len, n.dups[i + 1], n.trails[i + 1]) : 0;
+  // Where entry i's bytes begin: below those of the entries before it, or
+  // above those after it (a new last entry's right at the keys' end),
+  // counted from the nearer side.
+  int top = end;
+  if (2 * i >= count) {
+    if (has_next) top += next_was;
+    for (uint32_t j = i + 2; j < count; ++j) top += len - n.dups[j] - n.trails[j];
+  } else {
+    top = kPageSize - (i ? len - n.trails[0] : 0);
+    for (uint32_t j = 1; j < i; ++j) top -= len - n.dups[j] - n.trails[j];
+  }
+  const int delta = stored + next - next_was;
+  const int new_end = end - delta, new_floor = floor + w.bytes;
+  if (stored < 0 || next < 0 || top - next_was < end || new_end < new_floor) return false;
+  // The keys after the next entry move by delta; the new one's and the
+  // next one's stored bytes go in below those before them.
+  std::memmove(page + new_end, page + end, static_cast<size_t>(top - next_was - end));
+  std::memcpy(page + top - stored, n.key(i, len) + dup, static_cast<size_t>(stored));
+  if (has_next)
+    std::memcpy(page + top - stored - next, n.key(i + 1, len) + n.dups[i + 1],
+                static_cast<size_t>(next));
+  uint8_t* e = page + 24 + i * static_cast<uint32_t>(w.bytes);
+  std::memmove(e + w.bytes, e, size_t{count - 1 - i} * static_cast<size_t>(w.bytes));
+  put_entry(e, w, n.recs[i], dup, n.trails[i]);
+  if (has_next) put_entry(e + w.bytes, w, n.recs[i + 1], n.dups[i + 1], n.trails[i + 1]);
+  std::memset(page + new_floor, 0, static_cast<size_t>(new_end - new_floor));
+  put_le16(cp(page + 2), static_cast<uint16_t>(count));
+  put_le16(cp(page + 12), static_cast<uint16_t>(new_end - new_floor));
+  return true;
 }
 
 bool encode_node(const Node& n, uint8_t* page) {

@@ -68,5 +68,11 @@ void count_leaf(Node& n);
 bool decode_node(const uint8_t* page, uint32_t offset, const TreeShape& s, Node& out);
 // Encodes a node that fits; false otherwise.
 bool encode_node(const Node& n, uint8_t* page);
+// `page` holds leaf `n` as encode_node() wrote it before entry `i` was
+// inserted (its counts and those of the entry after it set);
+// `next_was`: the bytes the entry after it stored then. Puts the entry in,
+// so that the page is what encode_node() writes now; false (the page left
+// in an unknown state) when the entry widths would change or it does not fit.
+bool insert_into_page(const Node& n, uint32_t i, int next_was, uint8_t* page);
 
 }  // namespace qel::cdx

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cstring>
 
 #include "platform/store/byte_order.h"
@@ -250,27 +251,58 @@ void NodeStore::drop_cache() {
   ++generation_;
 }
 
+uint8_t* NodeStore::image(Node* n) {
+  if (n->image == 0) return nullptr;
+  Image& im = *images_[n->image - 1];
+  return im.owner == n ? im.bytes : nullptr;
+}
+
+uint8_t* NodeStore::take_image(Node* n) {
+  if (images_.size() < kImages) images_.push_back(std::make_unique<Image>());
+  const size_t at = image_next_++ % images_.size();
+  Image& im = *images_[at];
+  im.owner = n;
+  n->image = static_cast<uint32_t>(at + 1);
+  return im.bytes;
+}
+
+const uint8_t* NodeStore::page_of(Node* n, bool& ok) {
+  if (const uint8_t* kept = image(n)) {
+#ifndef NDEBUG
+    uint8_t check[kPageSize];
+    assert(encode_node(*n, check) && std::memcmp(check, kept, kPageSize) == 0);
+#endif
+    return kept;
+  }
+  uint8_t* page = take_image(n);
+  if (!encode_node(*n, page)) {
+    ok = false;
+    n->image = 0;
+  }
+  return page;
+}
+
 bool NodeStore::write_nodes(std::vector<Node*>& nodes) {
   std::sort(nodes.begin(), nodes.end(), [](Node* x, Node* y) { return x->offset < y->offset; });
   std::vector<uint8_t>& run = run_;
-  run.clear();
-  uint32_t run_at = 0;
   bool ok = true;
-  auto flush_run = [&] {
-    if (!run.empty() && !put(run_at, run.data(), run.size())) ok = false;
-    run.clear();
-  };
-  for (Node* n : nodes) {
-    if (run.empty() || run_at + run.size() != n->offset) {
-      flush_run();
-      run_at = n->offset;
+  for (size_t i = 0, j; i < nodes.size(); i = j) {
+    for (j = i + 1; j < nodes.size() && nodes[j]->offset == nodes[j - 1]->offset + kPageSize;) ++j;
+    // A lone node goes out from its page where it is kept.
+    if (j - i == 1) {
+      const uint8_t* page = page_of(nodes[i], ok);
+      if (!put(nodes[i]->offset, page, kPageSize)) ok = false;
+      nodes[i]->dirty = false;
+      continue;
     }
-    const size_t at = run.size();
-    run.resize(at + kPageSize);
-    if (!encode_node(*n, run.data() + at)) ok = false;
-    n->dirty = false;
+    run.resize((j - i) * kPageSize);
+    for (size_t k = i; k < j; ++k) {
+      const uint8_t* page = page_of(nodes[k], ok);
+      std::memcpy(run.data() + (k - i) * kPageSize, page, kPageSize);
+      nodes[k]->dirty = false;
+    }
+    if (!put(nodes[i]->offset, run.data(), run.size())) ok = false;
   }
-  flush_run();
   return ok;
 }
 
@@ -321,7 +353,9 @@ void NodeStore::demote(Node& n) {
     return;
   }
   RawPage& p = pages_.put(n.offset);
-  if (!encode_node(n, p.bytes)) {
+  if (const uint8_t* kept = image(&n)) {
+    std::memcpy(p.bytes, kept, kPageSize);
+  } else if (!encode_node(n, p.bytes)) {
     pages_.drop(n.offset);  // cannot happen for a node that fit; keep it decoded
     return;
   }
@@ -446,6 +480,7 @@ Node* NodeStore::take_spare() {
   if (spare_.empty()) return new Node();
   Node* n = spare_.back().release();
   spare_.pop_back();
+  n->image = 0;
   return n;
 }
 
@@ -540,6 +575,11 @@ Node* NodeStore::new_node(const TreeShape& s, uint16_t attr) {
 }
 
 void NodeStore::touch(Node* n) {
+  n->image = 0;
+  touch_patched(n);
+}
+
+void NodeStore::touch_patched(Node* n) {
   nodes_.recount(*n);
   if (!n->dirty) dirty_.push_back(n->offset);
   n->dirty = true;

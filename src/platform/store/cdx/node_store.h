@@ -121,6 +121,12 @@ class NodeStore {
   Node* new_node(const TreeShape& s, uint16_t attr);
   void free_node(Node* n);
   void touch(Node* n);
+  // The page a node was last written as, while nothing has changed the node
+  // since but a change made to the page too (then touch_patched() instead of
+  // touch()); null otherwise. A node written again from its kept page is
+  // not encoded again. Kept for the last few nodes written only.
+  uint8_t* image(Node* n);
+  void touch_patched(Node* n);
 
   TagHeader* header(uint32_t offset);
   // The header if it is cached; nothing is read or reported.
@@ -207,6 +213,18 @@ class NodeStore {
   std::vector<uint8_t> run_;
   std::vector<uint32_t> dirty_;  // offsets of nodes marked dirty (some may be gone since)
   std::vector<std::unique_ptr<Node>> spare_;
+  // The pages of the nodes written last, each with the node it is of.
+  struct Image {
+    const Node* owner = nullptr;
+    uint8_t bytes[kPageSize];
+  };
+  static constexpr size_t kImages = 64;
+  std::vector<std::unique_ptr<Image>> images_;
+  size_t image_next_ = 0;
+  // A kept page for `n` (written by the caller).
+  uint8_t* take_image(Node* n);
+  // The page of `n` as it is now: its kept one, else encoded now and kept.
+  const uint8_t* page_of(Node* n, bool& ok);
   struct CachedHeader {
     TagHeader h;
     bool dirty = false;

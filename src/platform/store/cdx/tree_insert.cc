@@ -23,11 +23,27 @@ bool Tree::preload_right() {
   return true;
 }
 
+// The parents' entries take their child's new last entry, in their written
+// pages too where those are kept.
 void Tree::fix_up_keys(size_t level) {
+  const size_t len = static_cast<size_t>(s_.key_len);
   for (size_t l = level; l > 0; --l) {
     Node* parent = path_[l - 1].node;
     const uint32_t idx = path_[l - 1].index;
-    set_entry_from_last(parent, idx, path_[l].node);
+    const Node* child = path_[l].node;
+    uint8_t* page = st_.image(parent);
+    const uint8_t* key = child->key(child->count - 1, s_.key_len);
+    const uint32_t rec = child->recs[child->count - 1];
+    std::memcpy(parent->key(idx, s_.key_len), key, len);
+    parent->recs[idx] = rec;
+    if (page && !parent->leaf() && idx < parent->count) {
+      char* e = reinterpret_cast<char*>(page + 12 + idx * (len + 8));
+      std::memcpy(e, key, len);
+      store::put_be32(e + len, rec);
+      st_.touch_patched(parent);
+    } else {
+      st_.touch(parent);
+    }
     if (idx != parent->count - 1) break;
   }
 }
@@ -205,13 +221,21 @@ bool Tree::insert_at_path(const uint8_t* key, uint32_t rec, bool& split) {
   const bool fits = leaf_fits(leaf->count + 1, payload, max_rec, len);
   // Everything a split may touch is loaded before the first change.
   if (!fits && !preload_right()) return false;
+  // The page the leaf was written as takes the entry too, where it is kept
+  // and this is the leaf's first change since: a leaf changed again and
+  // again before it is written (under a hold of writes) is encoded once.
+  uint8_t* page = fits && !leaf->dirty ? st_.image(leaf) : nullptr;
+  const int next_was = has_next ? stored_of(len, i ? leaf->dups[i] : 0, leaf->trails[i]) : 0;
   insert_entry(leaf, i, key, rec, 0);
   leaf->dups[i] = static_cast<uint8_t>(dup);
   leaf->trails[i] = static_cast<uint8_t>(trail);
   if (has_next) leaf->dups[i + 1] = static_cast<uint8_t>(next_dup);
   leaf->payload = payload;
   leaf->max_rec = max_rec;
-  st_.touch(leaf);
+  if (page && insert_into_page(*leaf, i, next_was, page))
+    st_.touch_patched(leaf);
+  else
+    st_.touch(leaf);
   const bool new_last = i == leaf->count - 1;
   split = !fits;
   if (!fits) return split_up(path_.size() - 1, new_last && leaf->right == kNone);

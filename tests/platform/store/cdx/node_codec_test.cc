@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -161,6 +162,55 @@ TEST(NodeCodec, LeavesOfEveryKeyLengthReadBackAsWritten) {
         EXPECT_EQ(back.dups[1], 2) << len;
       }
     }
+}
+
+// An entry put into a leaf's written page gives the page a whole encode of
+// the leaf writes, or is refused where it cannot.
+TEST(NodeCodec, EntryPutIntoAWrittenPageGivesTheWholeEncode) {
+  using Entries = std::vector<std::pair<std::string, uint32_t>>;
+  Entries full;  // a leaf, keys in order, with no room for one more long key
+  for (uint32_t r = 1;; ++r) {
+    full.push_back({"K" + std::to_string(100000 + r * 37), r});
+    const Node n = leaf_of(full, 10);
+    if (!leaf_fits(n.count + 1, n.payload + 10, n.max_rec, 10)) break;
+  }
+  struct Case {
+    const char* what;
+    Entries before;
+    std::pair<std::string, uint32_t> added;
+    bool put;
+  };
+  const Case cases[] = {
+      {"at the end", {{"A", 1}, {"B", 2}}, {"C", 3}, true},
+      {"at the front", {{"B", 1}, {"C", 2}}, {"A", 3}, true},
+      {"between shared heads", {{"JAN", 1}, {"JANINA", 2}}, {"JANEK", 3}, true},
+      {"nearer the end", {{"A", 1}, {"B", 2}, {"D", 3}}, {"C", 4}, true},
+      {"last of equal keys", {{"X", 1}, {"X", 2}}, {"X", 3}, true},
+      {"among equal keys", {{"X", 1}, {"X", 3}}, {"X", 2}, true},
+      {"all fill after all fill", {{"", 1}, {"A", 2}}, {"", 3}, true},
+      {"a full key among short ones", {{"AB", 1}, {"AC", 2}}, {"ABCDEFGHIJ", 3}, true},
+      {"into an empty leaf", {}, {"A", 1}, true},
+      {"wider entries needed", {{"A", 1}, {"B", 2}}, {"C", 70000}, false},
+      {"no room", full, {"0000000000", 1}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Entries after = c.before;
+    after.push_back(c.added);
+    std::sort(after.begin(), after.end());
+    const auto i = static_cast<uint32_t>(
+        std::find(after.begin(), after.end(), c.added) - after.begin());
+    const Node was = leaf_of(c.before, 10);
+    const Node now = leaf_of(after, 10);
+    uint8_t page[kPageSize];
+    ASSERT_TRUE(encode_node(was, page));
+    const int next_was = i < was.count ? 10 - (i ? was.dups[i] : 0) - was.trails[i] : 0;
+    ASSERT_EQ(insert_into_page(now, i, next_was, page), c.put);
+    if (!c.put) continue;
+    uint8_t want[kPageSize];
+    ASSERT_TRUE(encode_node(now, want));
+    EXPECT_EQ(std::memcmp(page, want, kPageSize), 0);
+  }
 }
 
 TEST(NodeCodec, InteriorRoundTripBigEndian) {

@@ -352,6 +352,64 @@ TEST_F(TagOps, HeldWritesGiveTheBytesOfWritesOneByOne) {
   EXPECT_EQ(errors_.count(), 0) << errors_.last().message;
 }
 
+// A store that keeps the pages it wrote puts each next insert into them:
+// the file holds the very bytes of a store that reads every page afresh.
+// Keys rise (each a new last entry, its parents' keys changed), repeat in
+// runs, scatter, and record numbers cross a width of the leaves' entries.
+std::string rising_key(uint32_t n) {
+  std::string k = std::to_string(100000 + n);
+  k.resize(12, ' ');
+  return k;
+}
+
+TEST_F(TagOps, PagesKeptFromTheLastWriteGiveTheBytesOfAFreshStore) {
+  struct Case {
+    const char* what;
+    bool descending;
+    uint32_t first_rec;
+    std::string (*key)(uint32_t n, uint32_t r);
+  };
+  const Case cases[] = {
+      {"rising", false, 1, [](uint32_t n, uint32_t) { return rising_key(n); }},
+      {"rising, descending", true, 1, [](uint32_t n, uint32_t) { return rising_key(n); }},
+      {"runs", false, 1, [](uint32_t n, uint32_t) { return name_key(n / 40, 12); }},
+      {"scattered", false, 1, [](uint32_t, uint32_t r) { return name_key(r % 500, 12); }},
+      {"wider records", false, 65000, [](uint32_t n, uint32_t) { return name_key(n % 7, 12); }},
+  };
+  auto bytes = [](const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (out.size() >= 12) out.replace(8, 4, 4, '\0');  // the change counters differ
+    return out;
+  };
+  IndexOptions o;
+  o.exclusive = false;
+  int at = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto kept = dir_ / ("k" + std::to_string(at) + ".cdx");
+    const auto fresh = dir_ / ("f" + std::to_string(at++) + ".cdx");
+    const TagSpec spec{"T", "k", "", KeyKind::Character, 12, c.descending};
+    std::mt19937 rng(9);
+    {
+      auto a = CdxFile::create(kept, errors_, o);
+      ASSERT_TRUE(a->add_tag(spec, KeyList(12, ' ')));
+      ASSERT_TRUE(CdxFile::create(fresh, errors_, o)->add_tag(spec, KeyList(12, ' ')));
+      for (uint32_t n = 0; n < 1500; ++n) {
+        const uint32_t rec = c.first_rec + n;
+        const std::string key = c.key(n, static_cast<uint32_t>(rng()));
+        ASSERT_TRUE(a->tag("T")->insert(key, rec));
+        ASSERT_TRUE(CdxFile::open(fresh, errors_, o)->tag("T")->insert(key, rec));
+      }
+    }
+    const std::string want = bytes(fresh);
+    ASSERT_GT(want.size(), 12u * kPageSize);  // two levels at least
+    EXPECT_TRUE(bytes(kept) == want) << "the kept pages' file differs";
+    EXPECT_TRUE(CdxFile::open(kept, errors_)->check());
+  }
+  EXPECT_EQ(errors_.count(), 0) << errors_.last().message;
+}
+
 TEST_F(TagOps, AppendsInKeyOrderFillNodes) {
   // Numbers appended in order, as record-number or date tags grow: the
   // tree should come out about as small as a bulk build of the same keys.

@@ -101,10 +101,8 @@ TEST_F(WindowTest, ALineTypedIntoTheWidgetsReachesTheGridAndFixesTheKind) {
 }
 
 // A line removed leaves the grid with the lines that stay, none blank,
-// wherever the removed one stood. Off until the grid counts its rows
-// again at a refresh: with deleted records hidden it takes the table's
-// record count, and the removed line's place shows as a blank row.
-TEST_F(WindowTest, DISABLED_ALineRemovedLeavesNoBlankRowInTheGrid) {
+// wherever the removed one stood.
+TEST_F(WindowTest, ALineRemovedLeavesNoBlankRowInTheGrid) {
   goods(8, {{"nazwa", Value("Pasek")}, {"vat", Value(23)}});
   card(8, {{"stan", Value(9.0)}, {"stan_dp", Value(9.0)}});
   goods(9, {{"nazwa", Value("Olej")}, {"vat", Value(23)}});

@@ -106,7 +106,9 @@ TEST_F(AliasGridTest, AScreenfulPutsTheRecordBackAtItsEnd) {
       run("SELECT towary");
     }
     src.reading_screen(false);
-    if (!open_between) EXPECT_EQ(s().recno("towary"), 7u);
+    if (!open_between) {
+      EXPECT_EQ(s().recno("towary"), 7u);
+    }
     EXPECT_EQ(src.value(src.record_at(3), name).text(), testing::goods_name(4, kGoods));
   }
 }

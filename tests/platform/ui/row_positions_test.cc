@@ -168,7 +168,9 @@ TEST(RowPositions, AShortSequenceIsCountedExactlyAtOnce) {
     RowPositions rows(seq);
     EXPECT_EQ(rows.count(), c.rows);
     EXPECT_TRUE(rows.count_exact());
-    if (c.rows > 0) EXPECT_NE(rows.record_at(c.rows - 1), 0u);
+    if (c.rows > 0) {
+      EXPECT_NE(rows.record_at(c.rows - 1), 0u);
+    }
     EXPECT_EQ(rows.record_at(c.rows), 0u);
     expect_consistent(rows, seq, rows.count());
   }

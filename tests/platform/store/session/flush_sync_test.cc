@@ -249,10 +249,11 @@ TEST(FlushSync, ASyncFailureOfAnyOneFileIsReportedAsATableFlushReportsIt) {
     for (const std::string f : files) {
       // The failed file again; a file of its table that was forced and not
       // written since may be left alone.
-      if (f == bad)
+      if (f == bad) {
         EXPECT_EQ(synced()[f], 1) << f;
-      else if (std::filesystem::path(f).stem().string() != table)
+      } else if (std::filesystem::path(f).stem().string() != table) {
         EXPECT_EQ(synced()[f], 0) << f;
+      }
     }
     EXPECT_EQ(cx.errors().count(), at + 1);
   }

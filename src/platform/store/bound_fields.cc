@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/store/dbf_table.h"
+#include "platform/text/utf8.h"
 
 namespace qel::store {
 
@@ -25,18 +26,6 @@ bool append_made(Session& s, WorkArea& wa, DbfTable& t, const char* rec) {
 DbfTable* whole_records(Session& s, WorkArea& wa) {
   auto* t = s.on_append ? nullptr : dynamic_cast<DbfTable*>(wa.table.get());
   return t && t->takes_whole_records() ? t : nullptr;
-}
-
-bool high_bit_clear(const char* p, size_t n) {
-  uint64_t any = 0;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, p + i, 8);
-    any |= w;
-  }
-  for (; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
-  return (any & 0x8080808080808080ULL) == 0;
 }
 
 // The values by field number, in the list kept from call to call. It is
@@ -116,7 +105,7 @@ bool RecordCopy::append(Session& s, std::string_view rec,
     return t->encode_into(assign_, image_.data());
   };
   for (const Run& r : runs_) {
-    if (!r.ascii || high_bit_clear(rec.data() + r.from_off, r.len)) {
+    if (!r.ascii || text::utf8::ascii(rec.data() + r.from_off, r.len)) {
       std::memcpy(image_.data() + r.to_off, rec.data() + r.from_off, r.len);
       continue;
     }
@@ -178,7 +167,7 @@ std::string BoundFields::txt(size_t k) const {
   size_t off = 0, len = 0;
   if (i >= 0 && !wa_->eof && wa_->table->recno() != 0 && wa_->table->text_slot(i, off, len)) {
     const std::string_view rec = wa_->table->raw();
-    if (off + len <= rec.size() && high_bit_clear(rec.data() + off, len))
+    if (off + len <= rec.size() && text::utf8::ascii(rec.data() + off, len))
       return std::string(rec.substr(off, len));
   }
   Value v = val(k);

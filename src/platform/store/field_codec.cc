@@ -8,6 +8,7 @@
 #include "platform/store/byte_order.h"
 #include "platform/text/fixed_slot.h"
 #include "platform/text/format.h"
+#include "platform/text/utf8.h"
 
 namespace qel::store {
 
@@ -83,30 +84,15 @@ void put_date(Date d, char* p) {
   }
 }
 
-// No byte of p[0..n) has its high bit set: sixteen a step, the last eight
-// in one load that may overlap.
-bool plain_ascii(const char* p, size_t n) {
-  uint64_t any = 0;
-  size_t i = 0;
-  if (n >= 8) {
-    for (; i + 16 <= n; i += 16) any |= get_le64(p + i) | get_le64(p + i + 8);
-    if (i + 8 <= n) any |= get_le64(p + i), i += 8;
-    if (i < n) any |= get_le64(p + n - 8);
-  } else {
-    for (; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
-  }
-  return (any & 0x8080808080808080ULL) == 0;
-}
-
 std::string text_of(const RecordLayout& l, const FieldSlot& f, const char* p, size_t n) {
   // Plain ASCII, most of any field, is the same text in every code page.
-  if (binary(f) || plain_ascii(p, n)) return std::string(p, n);
+  if (binary(f) || text::utf8::ascii(p, n)) return std::string(p, n);
   return text::to_utf8(std::string_view(p, n), l.cp);
 }
 
 void text_into(const RecordLayout& l, const FieldSlot& f, const char* p, size_t n, Value& out) {
   // Plain ASCII, most of any field, is the same text in every code page.
-  if (binary(f) || plain_ascii(p, n)) return out.set_text(std::string_view(p, n));
+  if (binary(f) || text::utf8::ascii(p, n)) return out.set_text(std::string_view(p, n));
   text::to_utf8_into(std::string_view(p, n), l.cp, out.text_room());
 }
 
@@ -116,7 +102,7 @@ void put_text(const RecordLayout& l, const FieldSlot& f, const std::string& utf8
   // Plain ASCII is the same in every code page: copied without a converted copy.
   std::string converted;
   std::string_view bytes = utf8;
-  if (!binary(f) && !plain_ascii(utf8.data(), utf8.size())) {
+  if (!binary(f) && !text::utf8::ascii(utf8.data(), utf8.size())) {
     converted = text::from_utf8(utf8, l.cp);
     bytes = converted;
   }

@@ -22,6 +22,25 @@ inline bool ascii8(const char* p) {
   std::memcpy(&w, p, 8);
   return (w & 0x8080808080808080ULL) == 0;
 }
+// No byte of p[0..n) has its high bit set: sixteen a step, the last eight
+// in one load that may overlap.
+inline bool ascii(const char* p, size_t n) {
+  uint64_t any = 0;
+  auto word = [](const char* q) {
+    uint64_t w;
+    std::memcpy(&w, q, 8);
+    return w;
+  };
+  if (n >= 8) {
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) any |= word(p + i) | word(p + i + 8);
+    if (i + 8 <= n) any |= word(p + i), i += 8;
+    if (i < n) any |= word(p + n - 8);
+  } else {
+    for (size_t i = 0; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
+  }
+  return (any & 0x8080808080808080ULL) == 0;
+}
 // Byte offset where the character after the one at `pos` starts.
 inline size_t next(std::string_view s, size_t pos) {
   if (static_cast<unsigned char>(s[pos]) < 0x80) return pos + 1;

@@ -17,6 +17,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/text/scaled_round.h"
+#include "platform/text/utf8.h"
 #include "platform/vars/var_store.h"
 
 namespace qel::trade {
@@ -323,10 +324,6 @@ namespace {
   }
 }
 
-bool ascii_bytes(const char* p, size_t n) {
-  return bytes::ascii(p, n);
-}
-
 }  // namespace
 
 [[gnu::always_inline]] inline bool RecordFields::same(Slot& s, const char* p) const {
@@ -347,7 +344,7 @@ const Value& RecordFields::val(size_t k) const {
   if (same(s, p) && (s.decoded & kValue)) return s.value;
   if (s.type == 'N' || s.type == 'F')
     s.value = Value(store::number_of_field(std::string_view(p, s.len), s.dec), s.dec);
-  else if (s.type == 'C' && ascii_bytes(p, s.len))
+  else if (s.type == 'C' && text::utf8::ascii(p, s.len))
     s.value = Value(std::string(p, s.len));
   else
     s.value = f_.val(k);
@@ -374,7 +371,7 @@ const std::string& RecordFields::txt(size_t k) const {
     return v.is_text() ? v.text() : none;
   }
   if (!same(s, p) || !(s.decoded & kText)) {
-    if (ascii_bytes(p, s.len))
+    if (text::utf8::ascii(p, s.len))
       s.text.assign(p, s.len);
     else
       s.text = f_.val(k).text();
@@ -520,7 +517,7 @@ bool MissGap::seek(store::Session& s, store::WorkArea& wa, std::string_view key)
   store::TagBinding* b = o ? o->binding() : nullptr;
   // The tag's key bytes of a text in ASCII are the text cut to the key's
   // length in every code page; another is converted by the store.
-  const bool ascii = ascii_bytes(key.data(), key.size());
+  const bool ascii = text::utf8::ascii(key.data(), key.size());
   if (!b || !b->tag || b->descending || b->kind != cdx::KeyKind::Character || !ascii || s.near) {
     hold_ = 0;
     return s.seek(wa, Value(std::string(key)));

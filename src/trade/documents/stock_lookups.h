@@ -16,6 +16,7 @@
 #include "platform/core/date.h"
 #include "platform/store/bound_fields.h"
 #include "platform/store/dbf_table.h"
+#include "platform/text/utf8.h"
 #include "platform/vars/bound_vars.h"
 #include "trade/trade_env.h"
 
@@ -46,15 +47,6 @@ inline uint32_t word4(const char* p) {
   for (size_t i = 0; i < n; ++i)
     if (a[i] != b[i]) return false;
   return true;
-}
-
-// No byte of p[0..n) has its high bit set.
-[[gnu::always_inline]] inline bool ascii(const char* p, size_t n) {
-  uint64_t any = 0;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) any |= word8(p + i);
-  for (; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
-  return (any & 0x8080808080808080ULL) == 0;
 }
 
 }  // namespace bytes
@@ -88,7 +80,7 @@ class RecordFields {
   [[gnu::always_inline]] std::string_view text(size_t k) const {
     const Slot& s = slots_[k];
     if (s.type == 'C')
-      if (const char* p = bytes_of(s); p && bytes::ascii(p, s.len)) return {p, s.len};
+      if (const char* p = bytes_of(s); p && text::utf8::ascii(p, s.len)) return {p, s.len};
     return txt(k);
   }
   bool open() const { return f_.open(); }

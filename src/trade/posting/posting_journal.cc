@@ -123,6 +123,14 @@ uint64_t image_hash(std::string_view b) {
   return h ^ (h >> 33);
 }
 
+// Every number of `assign` is a field of `wa`'s table.
+bool fields_of(const store::WorkArea* wa, const std::vector<std::pair<int, Value>>& assign) {
+  const size_t count = wa ? wa->table->fields().size() : 0;
+  return wa && std::all_of(assign.begin(), assign.end(), [&](const auto& f) {
+           return f.first >= 0 && static_cast<size_t>(f.first) < count;
+         });
+}
+
 std::vector<std::string> split(const std::string& line) {
   std::vector<std::string> out(1);
   for (size_t i = 0; i < line.size(); ++i) {
@@ -944,10 +952,7 @@ class PostingJournal {
   // field of it): no name looked up or compared, no value copied.
   bool append_at(std::string_view alias, const std::vector<std::pair<int, Value>>& assign) {
     store::WorkArea* wa = area(s_, alias);
-    const size_t count = wa ? wa->table->fields().size() : 0;
-    if (!wa || std::any_of(assign.begin(), assign.end(), [&](const auto& f) {
-          return f.first < 0 || static_cast<size_t>(f.first) >= count;
-        }))  // refused as APPEND BLANK and REPLACE refuse it
+    if (!fields_of(wa, assign))  // refused as APPEND BLANK and REPLACE refuse it
       return s_.append_blank(alias) && wa && s_.replace_at(*wa, assign);
     return append_in(*wa, alias, nullptr, &assign, nullptr);
   }
@@ -1977,11 +1982,7 @@ bool post_append_at(Context& cx, std::string_view alias,
   FileLock lock(s, alias);
   if (!lock.held()) return failed_step(cx, false);
   store::WorkArea* wa = area(s, alias);
-  const size_t count = wa ? wa->table->fields().size() : 0;
-  if (wa && std::all_of(assign.begin(), assign.end(), [&](const auto& f) {
-        return f.first >= 0 && static_cast<size_t>(f.first) < count;
-      }))
-    return failed_step(cx, s.append_with(*wa, assign));
+  if (fields_of(wa, assign)) return failed_step(cx, s.append_with(*wa, assign));
   return failed_step(cx, s.append_blank(alias) && wa && s.replace_at(*wa, assign));
 }
 

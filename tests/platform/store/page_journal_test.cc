@@ -135,5 +135,47 @@ TEST_F(PageJournalTest, ARecordCutShortIsLeftAlone) {
   EXPECT_EQ(bytes_of(cdx()), before);
 }
 
+// A record is laid out and summed as earlier builds wrote it: a record a
+// station of an earlier build left when it was killed is still written
+// again. The writes' lengths take the sum through its every step: whole
+// runs of words, single words and bytes.
+TEST(PageJournalRecord, IsTheBytesEarlierBuildsWrote) {
+  testkit::TempDir dir;
+  const fs::path index = dir / "x.cdx";
+  std::string page(512, '\0');
+  for (size_t i = 0; i < page.size(); ++i) page[i] = static_cast<char>(i * 7 + 3);
+  const uint8_t seen[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  cdx::PageJournal j(index);
+  j.start(seen);
+  j.add(1024, page.data(), 512);
+  j.add(0, page.data() + 100, 12);
+  j.add(4096, page.data() + 5, 7);
+  ASSERT_TRUE(j.write());
+  // Each write: its offset (8 bytes) and length (4), little-endian, then its bytes.
+  auto le = [](uint64_t v, int n) {
+    std::string b;
+    for (int i = 0; i < n; ++i) b += static_cast<char>(v >> (8 * i));
+    return b;
+  };
+  const std::string writes = le(1024, 8) + le(512, 4) + page + le(0, 8) + le(12, 4) +
+                             page.substr(100, 12) + le(4096, 8) + le(7, 4) + page.substr(5, 7);
+  auto sum = [](const std::string& b) {
+    uint64_t h = 1469598103934665603ull ^ b.size();
+    size_t i = 0;
+    for (; i + 8 <= b.size(); i += 8) {
+      uint64_t w = 0;
+      for (int k = 7; k >= 0; --k) w = w << 8 | static_cast<uint8_t>(b[i + k]);
+      h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+      h ^= h >> 29;
+    }
+    for (; i < b.size(); ++i) h = (h ^ static_cast<uint8_t>(b[i])) * 1099511628211ull;
+    return h;
+  };
+  const std::string seen_bytes(reinterpret_cast<const char*>(seen), 8);
+  const std::string head = std::string("QPJ1") + std::string(4, '\0') + seen_bytes +
+                           le(writes.size(), 8) + le(sum(seen_bytes) ^ sum(writes), 8);
+  EXPECT_EQ(bytes_of(cdx::PageJournal::path_for(index)), head + writes);
+}
+
 }  // namespace
 }  // namespace qel::store

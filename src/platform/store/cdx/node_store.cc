@@ -395,7 +395,15 @@ bool NodeStore::write_changes() {
   }
   ++h0->counter;
   CachedHeader& c0 = headers_[0];
-  if (!encode_tag_header(c0.h, hb)) ok = false;
+  if (c0.dirty) {
+    if (!encode_tag_header(c0.h, hb)) ok = false;
+  } else {
+    // Only the root, the free list and the counter go out: the rest of the
+    // header is not encoded to be left behind.
+    store::put_le32(reinterpret_cast<char*>(hb), c0.h.root);
+    store::put_le32(reinterpret_cast<char*>(hb + 4), c0.h.free_list);
+    store::put_be32(reinterpret_cast<char*>(hb + 8), c0.h.counter);
+  }
   if (!put(0, hb, c0.dirty ? kHeaderSize : 12)) ok = false;
   c0.dirty = false;
   if (journaling_) {

@@ -32,13 +32,21 @@ uint32_t PageJournal::get32(const uint8_t* p) {
 // fails it.
 uint64_t PageJournal::checksum(const uint8_t* p, size_t n) {
   uint64_t h = 1469598103934665603ull ^ n;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
+  auto mix = [&h](const uint8_t* at) {
     uint64_t w;
-    std::memcpy(&w, p + i, 8);
+    std::memcpy(&w, at, 8);
     h = (h ^ w) * 0x9E3779B97F4A7C15ull;
     h ^= h >> 29;
+  };
+  size_t i = 0;
+  // Four words a step: the same mix, a quarter of the loop's tests.
+  for (; i + 32 <= n; i += 32) {
+    mix(p + i);
+    mix(p + i + 8);
+    mix(p + i + 16);
+    mix(p + i + 24);
   }
+  for (; i + 8 <= n; i += 8) mix(p + i);
   for (; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
   return h;
 }
@@ -59,11 +67,14 @@ void PageJournal::start(const uint8_t seen[8]) {
 }
 
 void PageJournal::add(uint64_t off, const void* data, size_t n) {
-  const size_t at = buf_.size();
-  buf_.resize(at + 12 + n);
-  store::put_le64(reinterpret_cast<char*>(&buf_[at]), off);
-  store::put_le32(reinterpret_cast<char*>(&buf_[at + 8]), static_cast<uint32_t>(n));
-  std::memcpy(&buf_[at + 12], data, n);
+  char head[12];
+  store::put_le64(head, off);
+  store::put_le32(head + 8, static_cast<uint32_t>(n));
+  // Appended as they are: no room zeroed first to be copied over.
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  buf_.insert(buf_.end(), reinterpret_cast<const uint8_t*>(head),
+              reinterpret_cast<const uint8_t*>(head) + 12);
+  buf_.insert(buf_.end(), bytes, bytes + n);
 }
 
 bool PageJournal::write() {

@@ -365,17 +365,28 @@ TEST_F(LineEntryTest, KeptTotalsEqualAWalkOverTheLinesAfterEveryKindOfChange) {
 // currency fields stay open after it.
 // The totals' captions read as TRANSFORM() writes them: rounding at the
 // half, the sign before the first digit, commas only between digits,
-// asterisks when too wide, and any other picture or a value too large
-// handed to it whole.
+// asterisks when too wide, and any other picture, one too long for its
+// layout to be kept, or a value too large handed to it whole.
 TEST(SumCaption, ReadsAsTransformWritesIt) {
-  const double values[] = {0.0,        -0.0,         0.004,       0.005,         -0.005,
-                           0.125,      1.005,        2.675,       -1.5,          999.995,
-                           1234.565,   -1234.565,    99999.99,    -99999.99,     999999.99,
-                           999999.995, -999999.99,   1000000.0,   123456789.12,  -12345678.9,
-                           999999999.99, 999999999.995, 1e11,     -1e11,         1e13,
-                           1e300,      std::nan(""), 1.0 / 0.0,   3.0,           42.42};
-  const char* pictures[] = {"999,999.99", "999,999,999.99", "9999", "999.9999", "99.99999",
-                            ".99",        "@Z 999.99",      "99,9.9,9", "9.9.9", "###,###.##"};
+  const double values[] = {
+      0.0,           -0.0,       0.004,      0.005,     -0.005,       0.125,        1.005,
+      2.675,         -1.5,       999.995,    1234.565,  -1234.565,    99999.99,     -99999.99,
+      999999.99,     999999.995, -999999.99, 1000000.0, 123456789.12, -12345678.9,  999999999.99,
+      999999999.995, 1e11,       -1e11,      1e13,      1e300,        std::nan(""), 1.0 / 0.0,
+      3.0,           42.42,      999.0,      -999.0,    1000.0,       -1000.0};
+  const char* pictures[] = {"999,999.99",
+                            "999,999,999.99",
+                            "9999",
+                            "999.9999",
+                            "99.99999",
+                            ".99",
+                            "@Z 999.99",
+                            "99,9.9,9",
+                            "9.9.9",
+                            "###,###.##",
+                            "9,999",
+                            "9,999,999,999,999,999,999,999.99",
+                            "9,999,999,999,999,999,999,999,999.99"};
   for (const char* pic : pictures)
     for (double v : values)
       EXPECT_EQ(sum_caption(v, pic), text::transform(Value(v), pic)) << pic << " " << v;

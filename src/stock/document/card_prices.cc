@@ -37,8 +37,10 @@ store::BoundFields& Desk::card_prices() {
 
 void Desk::remember_card_prices(double ind, bool made) {
   auto& kept = card_before_[station()];
-  if (kept.count(ind)) return;
-  CardPrices p;
+  // Found or placed in one walk of the item's map.
+  const auto [at, fresh] = kept.try_emplace(ind);
+  if (!fresh) return;
+  CardPrices& p = at->second;
   p.made = made;
   if (!made) {
     const store::BoundFields& card = card_prices();
@@ -46,7 +48,6 @@ void Desk::remember_card_prices(double ind, bool made) {
     p.cenab = card.num(kCenab);
     p.cenar = card.num(kCenar);
   }
-  kept[ind] = p;
 }
 
 void Desk::card_prices_written(double ind) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -248,8 +249,8 @@ void Desk::bt_dopisz() {
       "cenaz",     "cenar", "cenat",    "waluta",     "vat",       "lokal",
       "lokal_rez", "seria", "data_waz", "kontr_nr",   "kontr_dt",  "kontr_kat",
       "waga",      "kod",   "status",   "cena_dew_t", "wal_dew_t", "taryfa"};
-  std::vector<Value> f;
-  f.reserve(std::size(kLineFields));
+  std::vector<Value>& f = dok_append_.values;
+  f.clear();
   f.emplace_back(ind, 0);
   f.emplace_back(in.text(iNazwa1));
   f.emplace_back(in.text(iKodProd));
@@ -295,8 +296,8 @@ void Desk::bt_dopisz() {
   } else if (receipt_kind(k)) {
     remember_card_prices(ind, true);
     static constexpr const char* kCardFields[] = {"indeks", "lokal", "cenas", "cenab", "cenar"};
-    std::vector<Value> card_values;
-    card_values.reserve(std::size(kCardFields));
+    std::vector<Value>& card_values = mg_append_.values;
+    card_values.clear();
     card_values.emplace_back(ind, 0);
     card_values.emplace_back(in.text(iLok));
     card_values.emplace_back(in.num(iCenas), 4);
@@ -552,9 +553,18 @@ void Desk::totals() {
   ctl[cVat].caption = pz ? sum_caption(vars.num(cx_, kVat), kAmount) : std::string();
   ctl[cDew].caption = pz ? sum_caption(foreign_sum, kAmount) : std::string();
   ctl[cNrFak].caption = number_label();
+  // A box that shows its number already is left alone: most rates' boxes
+  // stay as they were from line to line.
   if (!vat_panel)
-    for (size_t i = 0; i < shown.size(); ++i)
-      boxes[i].value = Value(vars.num(cx_, shown[i].second));
+    for (size_t i = 0; i < shown.size(); ++i) {
+      const double v = vars.num(cx_, shown[i].second);
+      Value& box = boxes[i].value;
+      if (box.is_number() && box.decimals() == -1) {
+        const double was = box.number();
+        if (std::memcmp(&was, &v, sizeof v) == 0) continue;
+      }
+      box.set_number(v);
+    }
   fun_zap_mag(HeaderSave::SumsMayWait);
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/core/value.h"
+#include "platform/store/field_codec.h"
 #include "platform/text/format.h"
 #include "platform/text/rounding.h"
 #include "trade/trade_env.h"
@@ -19,7 +20,6 @@ std::string sum_caption(double v, std::string_view picture) {
 std::string sum_caption(double v, const SumPicture& pic) {
   const std::string_view picture = pic.text;
   if (!pic.plain) return text::transform(Value(v), picture);
-  const size_t point = pic.point;
   const int int_slots = pic.int_slots, dec_slots = pic.dec_slots;
   constexpr int64_t kPow10[] = {1, 10, 100, 1000, 10000};
   const double r = text::round_half(v, dec_slots);
@@ -27,38 +27,41 @@ std::string sum_caption(double v, const SumPicture& pic) {
   // Below 1e12 a value rounded to four places scales to its exact digits.
   if (int_slots == 0 || dec_slots > 4 || !(a < 1e12)) return text::transform(Value(v), picture);
   const int64_t scaled = std::llround(a * static_cast<double>(kPow10[dec_slots]));
+  // Too wide for the picture: its digit places become asterisks.
+  auto stars = [&] {
+    std::string wide(picture);
+    for (char& c : wide)
+      if (c == '9') c = '*';
+    return wide;
+  };
+  char out[SumPicture::kMax];
+  const size_t size = picture.size();
+  std::memcpy(out, pic.blank, size);
+  // The integer part right to left: digits, then the sign, and a comma
+  // only where a digit stands before it.
   int64_t whole = scaled / kPow10[dec_slots];
-  char digits[24];
   int n = 0;
   do {
-    digits[n++] = static_cast<char>('0' + whole % 10);
+    if (n == int_slots) return stars();
+    out[pic.digit_at[n++]] = static_cast<char>('0' + whole % 10);
     whole /= 10;
   } while (whole > 0);
-  const bool neg = r < 0.0;
-  std::string out(picture);
-  // Too wide for the picture: its digit places become asterisks.
-  if (n + (neg ? 1 : 0) > int_slots) {
-    for (char& c : out)
-      if (c == '9') c = '*';
-    return out;
+  if (r < 0.0) {
+    if (n == int_slots) return stars();
+    out[pic.digit_at[n]] = '-';
   }
-  // The integer part right to left: digits, then the sign, then blanks.
-  int left = 0;
-  bool sign = neg;
-  const size_t head = point == std::string_view::npos ? out.size() : point;
-  for (size_t i = head; i-- > 0;) {
-    char& c = out[i];
-    if (c == '9')
-      c = left < n ? digits[left++] : (sign ? (sign = false, '-') : ' ');
-    else
-      c = left < n ? ',' : ' ';
-  }
+  for (int c = 0; c < pic.commas; ++c)
+    if (pic.comma_after[c] < n) out[pic.comma_at[c]] = ',';
   int64_t frac = scaled % kPow10[dec_slots];
-  for (size_t i = out.size(); i-- > head + 1;) {
+  for (size_t i = size; i-- > pic.head + 1;) {
     out[i] = static_cast<char>('0' + frac % 10);
     frac /= 10;
   }
-  return out;
+  return std::string(out, size);
+}
+
+void set_sum_now(Context& cx, vars::BoundVars& vars, size_t i, double v) {
+  vars.set(cx, i, Value(v));
 }
 
 void VatTally::add(double il, double cr, double vt) {
@@ -130,6 +133,9 @@ void LineTotals::restart(store::Session& s, store::WorkArea& dok, bool prep) {
   len_ = t.record_length();
   ilosc_ = t.field_index("ilosc"), cenar_ = t.field_index("cenar");
   cenat_ = t.field_index("cenat"), cenaz_ = t.field_index("cenaz"), vat_ = t.field_index("vat");
+  numbers_ = {};
+  const int wanted[] = {ilosc_, cenar_, cenat_, cenaz_, vat_};
+  for (size_t k = 0; k < numbers_.size(); ++k) numbers_[k].field = wanted[k];
   slots_.clear();
   uint32_t off = 1;
   bool plain = true;
@@ -141,9 +147,16 @@ void LineTotals::restart(store::Session& s, store::WorkArea& dok, bool prep) {
     if (f == ilosc_ || f == cenar_ || f == cenat_ || f == cenaz_ || f == vat_) {
       plain = plain && !st[i].nullable();
       fields.push_back({off, len});
+      for (NumberField& n : numbers_)
+        if (n.field == f)
+          n = {f, off, len, st[i].dec,
+               (st[i].type == 'N' || st[i].type == 'F') && !st[i].nullable()};
     }
     off += len;
   }
+  // The fields' places hold only where they add up to the record.
+  if (off != len_)
+    for (NumberField& n : numbers_) n.plain = false;
   // A hidden field (the null flags) after the visible ones: the whole record.
   // Fields a short gap apart are kept as one run: fewer, longer compares per
   // line (a change in the gap only counts that line again).
@@ -168,6 +181,11 @@ void LineTotals::restart(store::Session& s, store::WorkArea& dok, bool prep) {
   marks_.clear();
   sums_ = {};
   stamp_.reset();
+}
+
+double LineTotals::number(const store::Table& t, std::string_view rec, const NumberField& f) const {
+  if (f.plain) return store::number_of_field(rec.substr(f.off, f.len), f.dec);
+  return f.field < 0 ? 0.0 : t.decode(rec, f.field).number();
 }
 
 bool LineTotals::same_bytes(const char* rec, uint32_t k) const {
@@ -224,9 +242,6 @@ std::optional<LineSums> LineTotals::count(store::Session& s, store::WorkArea& do
     sums_ = marks_.empty() ? LineSums{} : marks_.back();
     for (size_t k = marks_.size() * kMark; k < same; ++k) add(lines_[k]);
   }
-  auto number = [&](std::string_view rec, int field) {
-    return field < 0 ? 0.0 : t.decode(rec, field).number();
-  };
   for (uint32_t r = same + 1; r <= n; ++r) {
     const char* p = bytes(r);
     if (!p) return restart(s, dok, prep), std::nullopt;
@@ -234,8 +249,8 @@ std::optional<LineSums> LineTotals::count(store::Session& s, store::WorkArea& do
     Line line;
     line.shown = !(hidden_ && rec[0] == '*');
     if (line.shown)
-      line = {number(rec, ilosc_), number(rec, cenar_), number(rec, cenat_),
-              number(rec, cenaz_), number(rec, vat_),   true};
+      line = {number(t, rec, numbers_[0]), number(t, rec, numbers_[1]), number(t, rec, numbers_[2]),
+              number(t, rec, numbers_[3]), number(t, rec, numbers_[4]), true};
     for (const auto& [o, l] : slots_) raw_.append(p + o, l);
     lines_.push_back(line);
     add(line);

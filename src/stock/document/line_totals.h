@@ -46,22 +46,33 @@ class VatTally {
 
 // Variable i of `vars` given the number v (no decimals kept), as
 // BoundVars::set does it; one that holds it already is left alone: most of
-// a document's sums stay as they were from line to line.
+// a document's sums stay as they were from line to line, so the compare is
+// inline and the set a call.
+void set_sum_now(Context& cx, vars::BoundVars& vars, size_t i, double v);
 inline void set_sum(Context& cx, vars::BoundVars& vars, size_t i, double v) {
   if (const Value* at = vars.get(cx, i); at && at->is_number() && at->decimals() == -1) {
     const double was = at->number();
     if (std::memcmp(&was, &v, sizeof v) == 0) return;
   }
-  vars.set(cx, i, Value(v));
+  set_sum_now(cx, vars, i, v);
 }
 
 // A caption's picture read once: its digit places before and after the
-// point, and whether it is only 9s, thousands commas and at most one point.
+// point, whether it is only 9s, thousands commas and at most one point, and
+// for such a picture the caption's layout: its blank form (only the point
+// kept), the integer digits' places from the right, and each comma's place
+// with the digit places to its right (a comma shows only with a digit
+// before it).
 struct SumPicture {
+  static constexpr size_t kMax = 32;
   std::string_view text;
   size_t point = std::string_view::npos;
-  int int_slots = 0, dec_slots = 0;
+  size_t head = 0;  // the integer part's length
+  int int_slots = 0, dec_slots = 0, commas = 0;
   bool plain = true;
+  char blank[kMax] = {};
+  uint8_t digit_at[kMax] = {};
+  uint8_t comma_at[kMax] = {}, comma_after[kMax] = {};
   constexpr explicit SumPicture(std::string_view p) : text(p), point(p.find('.')) {
     for (size_t i = 0; i < p.size(); ++i) {
       const char c = p[i];
@@ -69,6 +80,19 @@ struct SumPicture {
         ++(i < point ? int_slots : dec_slots);
       else if (!(c == ',' && i < point) && i != point)
         plain = false;
+    }
+    head = point == std::string_view::npos ? p.size() : point;
+    if (p.size() > kMax) plain = false;
+    if (!plain) return;
+    for (size_t i = 0; i < p.size(); ++i) blank[i] = i == point ? '.' : ' ';
+    int digits = 0;
+    for (size_t i = head; i-- > 0;) {
+      if (p[i] == '9') {
+        digit_at[digits++] = static_cast<uint8_t>(i);
+      } else {
+        comma_at[commas] = static_cast<uint8_t>(i);
+        comma_after[commas++] = static_cast<uint8_t>(digits);
+      }
     }
   }
 };
@@ -103,6 +127,17 @@ class LineTotals {
   bool prep_ = false, hidden_ = true;
   uint32_t len_ = 0;
   int ilosc_ = -1, cenar_ = -1, cenat_ = -1, cenaz_ = -1, vat_ = -1;
+  // The five fields' places in the record, in that order; a plain number
+  // field (N or F, not nullable) is read from its bytes as decode() reads
+  // it, without a value made.
+  struct NumberField {
+    int field = -1;
+    uint32_t off = 0, len = 0;
+    int dec = 0;
+    bool plain = false;
+  };
+  std::array<NumberField, 5> numbers_{};
+  double number(const store::Table& t, std::string_view rec, const NumberField& f) const;
   // The bytes a line's sums come from (its delete flag and the five fields;
   // the whole record where a field is nullable): offset, length.
   std::vector<std::pair<uint32_t, uint32_t>> slots_;

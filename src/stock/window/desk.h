@@ -513,6 +513,7 @@ class Desk {
     std::vector<const char*> names;  // as the caller keeps them
     std::vector<int> at;
     std::vector<std::pair<int, Value>> assign;  // kept for its room
+    std::vector<Value> values;                  // the caller's, kept for its room
   };
   AppendFields dok_append_, mg_append_;
   // APPEND BLANK and REPLACE of field names[i] = values[i] into `alias` as

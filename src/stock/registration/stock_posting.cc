@@ -452,16 +452,20 @@ LineGoods line_goods(Step& st) {
   const store::BoundFields kind(s, goods, {"uzup", "indeks"});
   const store::BoundFields line(s, "DOK", {"indeks"});
   store::ReadHold hold(s);
-  std::vector<double> inds;
+  std::vector<std::pair<double, size_t>> inds;  // each line's goods and its place
   s.scan(*s.area("DOK"), [&] {
-    inds.push_back(line.num(0));
+    inds.emplace_back(line.num(0), inds.size());
     return true;
   });
   std::sort(inds.begin(), inds.end());
-  inds.erase(std::unique(inds.begin(), inds.end()), inds.end());
+  // The goods file is left on the goods met first last among the lines, as
+  // when they were sought in the lines' order.
+  double last_new = 0;
+  size_t last_place = 0;
   out.by_ind.reserve(inds.size());
-  for (const double ind : inds) {
-    LineGoods::Goods g{ind};
+  auto seek = [&](double ind) {
+    LineGoods::Goods g;
+    g.ind = ind;
     if (cnz) {
       // The card's seek tells the service too: CNZ is the goods file then.
       g.card = trade::card_goods(s, ind, card);
@@ -469,8 +473,14 @@ LineGoods line_goods(Step& st) {
     } else {
       g.service = trade::seek_index(s, goods, ind) && kind.txt(0).starts_with("U");
     }
-    out.by_ind.push_back(g);
+    return g;
+  };
+  for (size_t k = 0; k < inds.size(); ++k) {
+    if (k > 0 && inds[k].first == inds[k - 1].first) continue;
+    out.by_ind.push_back(seek(inds[k].first));
+    if (k == 0 || inds[k].second >= last_place) last_new = inds[k].first, last_place = inds[k].second;
   }
+  if (!out.by_ind.empty() && out.by_ind.back().ind != last_new) seek(last_new);
   return out;
 }
 

@@ -121,6 +121,33 @@ void put_text(const RecordLayout& l, const FieldSlot& f, const std::string& utf8
   std::memset(p + n, ' ', len - n);
 }
 
+// A whole number of 32 bits (most numbers written: goods, counts, record
+// numbers, quantities) spelled right-aligned without the rounding of
+// fixed_into: the same bytes it writes. False where the text does not fit
+// the slot or the value is not such a number: left to fixed_into.
+bool put_whole(double v, int width, int dec, char* p) {
+  if (!(v > -2147483648.0 && v < 2147483648.0) || dec < 0 || dec > 18) return false;
+  const auto iv = static_cast<int32_t>(v);
+  if (static_cast<double>(iv) != v) return false;
+  char buf[32];
+  char* const e = buf + sizeof buf;
+  char* q = e - dec;
+  std::memset(q, '0', static_cast<size_t>(dec));
+  if (dec > 0) *--q = '.';
+  uint32_t m = iv < 0 ? 0u - static_cast<uint32_t>(iv) : static_cast<uint32_t>(iv);
+  do {
+    *--q = static_cast<char>('0' + m % 10);
+    m /= 10;
+  } while (m);
+  if (iv < 0) *--q = '-';
+  const auto len = static_cast<size_t>(e - q);
+  if (width < 0 || len > static_cast<size_t>(width)) return false;
+  const auto w = static_cast<size_t>(width);
+  std::memset(p, ' ', w - len);
+  std::memcpy(p + (w - len), q, len);
+  return true;
+}
+
 int put_number(const FieldSlot& f, double v, char* p) {
   switch (f.def.type) {
     case 'I': {
@@ -147,6 +174,7 @@ int put_number(const FieldSlot& f, double v, char* p) {
       return 0;
     }
     default:
+      if (put_whole(v, f.def.len, f.def.dec, p)) return 0;
       return text::fixed_into(v, f.def.len, f.def.dec, p) ? 0 : err::kNumericOverflow;
   }
 }

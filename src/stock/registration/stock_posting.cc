@@ -229,6 +229,9 @@ struct Step {
   const store::BoundFields* mg = nullptr;   // MG's indeks and stan, the same
   LineFields obr = {}, dsp = {};            // a turnover line's and a batch's
   LineValues line = {};                     // the DOK line's, while it is posted
+  // Settings the line steps follow, read once as the lines start.
+  bool contracts = false;        // test_keb: batches by contract
+  bool cheaper_supplier = false;  // std_param 40: a cheaper purchase names the goods' supplier
 };
 
 // Stock check of issues (RW, DW; not on a target leg).
@@ -268,30 +271,38 @@ bool register_entry(Step& st) {
   return true;
 }
 
-// Stock card and batches of the current DOK line; its cost left in cen_zak.
-bool card_and_batches(Step& st, double ind, double il0, bool service, const std::string& kat,
-                      const trade::CardGoods& goods) {
+// DOK back on the line `rec` where a step moved it; the record the step
+// left current is the line as it was written (the line's table is ours).
+void back_to_line(Step& st, uint32_t rec) {
+  const store::WorkArea* wa = st.dok->area();
+  if (wa->eof || wa->table->recno() != rec) st.s.go(rec, "DOK");
+}
+
+// Stock card and batches of the current DOK line (record `rec`, its values
+// read in st.line); its cost left in cen_zak.
+bool card_and_batches(Step& st, uint32_t rec, double ind, double il0, bool service,
+                      const std::string& kat, const trade::CardGoods& goods) {
   const Leg& d = st.d;
-  store::Session& s = st.s;
-  const uint32_t rec = s.recno("DOK");
-  const bool contract = trade::var_flag(st.cx, "test_keb") && !service;
+  const bool contract = st.contracts && !service;
   trade::set_var(st.cx, "cen_zak", Value(0.0));
   trade::set_var(st.cx, "old_cenaz", Value(0.0));
-  if (contract && !d.target)
+  if (contract && !d.target) {
     trade::set_var(st.cx, "cen_zak", Value(trade::upd_dsp(st.cx, d.sk, ind, il0, kat)));
-  s.go(rec, "DOK");
-  const store::BoundFields& dok = *st.dok;
+    back_to_line(st, rec);
+  }
+  const LineValues& v = st.line;
   const bool ok = trade::upd_mg(
       st.cx,
-      trade::MgLine{d.kind, ind, d.target ? -il0 : il0, dok.num(kCenaz), dok.num(kCenar),
-                    dok.num(kCenas), dok.num(kCenat), dok.txt(kWaluta), service ? "U" : "F"},
+      trade::MgLine{d.kind, ind, d.target ? -il0 : il0, v.cz, v.cr, v.cs, v.ct, v.waluta,
+                    service ? "U" : "F"},
       goods);
-  s.go(rec, "DOK");
+  back_to_line(st, rec);
   // A purchase returns only from the batches; its own batch record is
   // written for what came in.
-  if (!contract && !d.target && (!d.purchase || !service))
+  if (!contract && !d.target && (!d.purchase || !service)) {
     trade::upd_dsp(st.cx, d.sk, ind, il0, kat);
-  s.go(rec, "DOK");
+    back_to_line(st, rec);
+  }
   return ok;
 }
 
@@ -323,7 +334,8 @@ void turnover_line(Step& st, double ind, double il, bool service, const std::str
   // The card the line was just posted to is where its stock card step left
   // MG: its stock is read there, not sought again.
   const store::BoundFields& mg = *st.mg;
-  const bool on_card = !s.eof("MG") && s.recno("MG") != 0 && mg.num(0) == ind;
+  const store::WorkArea* mg_wa = mg.area();
+  const bool on_card = mg_wa && !mg_wa->eof && mg_wa->table->recno() != 0 && mg.num(0) == ind;
   if (!service && (on_card || trade::seek_index(s, "MG", ind))) obr.put("stan", Value(mg.num(1), 3));
   obr.append(st.cx, "OBR");
 }
@@ -333,10 +345,11 @@ void purchase_batch(Step& st, double ind, double il, bool service, const std::st
   store::Session& s = st.s;
   const store::BoundFields& dok = *st.dok;
   const double cz = st.line.cz;
-  const double old = trade::var_num(st.cx, "old_cenaz");
-  if (std_param(st.cx, 40) && !service && old != 0 && old > cz && st.d.ktr != 0 &&
-      trade::seek_index(s, st.goods, ind))
-    trade::post_replace(st.cx, st.goods, {{"dostawca", Value(st.d.ktr, 0)}});
+  if (st.cheaper_supplier && !service && st.d.ktr != 0) {
+    const double old = trade::var_num(st.cx, "old_cenaz");
+    if (old != 0 && old > cz && trade::seek_index(s, st.goods, ind))
+      trade::post_replace(st.cx, st.goods, {{"dostawca", Value(st.d.ktr, 0)}});
+  }
   if (il <= 0 || st.d.target) return;
   st.dsp.put("num_ewid", Value(st.p.ne, 0))
                          .put("data", Value(st.d.dt))
@@ -413,16 +426,25 @@ void currency_prices(Step& st, double ind) {
 // What the card steps read of each line's goods, read before the lines are
 // posted, in one hold of the reads (nothing is changed under it): the goods
 // file is shared and not under the posting's locks, so each seek of it
-// otherwise checks its index again. Goods not in the file are left out.
+// otherwise checks its index again. Each goods is sought once, in index
+// order; one not in the file reads as ordinary goods.
 struct LineGoods {
-  std::set<double> services;                 // in the goods file the posting reads
-  std::map<double, trade::CardGoods> cards;  // what the stock card's posting reads (CNZ)
+  struct Goods {
+    double ind = 0;
+    bool service = false;    // in the goods file the posting reads
+    trade::CardGoods card;   // what the stock card's posting reads (CNZ)
+  };
+  std::vector<Goods> by_ind;  // each goods of the lines once, by index
+  const Goods* find(double ind) const {
+    const auto it = std::lower_bound(by_ind.begin(), by_ind.end(), ind,
+                                     [](const Goods& g, double i) { return g.ind < i; });
+    return it != by_ind.end() && it->ind == ind ? &*it : nullptr;
+  }
 };
 
 LineGoods line_goods(Step& st) {
   store::Session& s = st.s;
   LineGoods out;
-  std::set<double> seen;
   const bool cnz = trade::is_open(s, "CNZ");
   const std::string goods = st.goods;
   // The fields found once for all the lines.
@@ -430,19 +452,35 @@ LineGoods line_goods(Step& st) {
   const store::BoundFields kind(s, goods, {"uzup", "indeks"});
   const store::BoundFields line(s, "DOK", {"indeks"});
   store::ReadHold hold(s);
+  std::vector<std::pair<double, size_t>> inds;  // each line's goods and its place
   s.scan(*s.area("DOK"), [&] {
-    const double ind = line.num(0);
-    if (!seen.insert(ind).second) return true;
-    if (cnz) {
-      // The card's seek tells the service too: CNZ is the goods file then.
-      const trade::CardGoods g = trade::card_goods(s, ind, card);
-      out.cards.emplace(ind, g);
-      if (g.service) out.services.insert(ind);
-    } else if (trade::seek_index(s, goods, ind) && kind.txt(0).starts_with("U")) {
-      out.services.insert(ind);
-    }
+    inds.emplace_back(line.num(0), inds.size());
     return true;
   });
+  std::sort(inds.begin(), inds.end());
+  // The goods file is left on the goods met first last among the lines, as
+  // when they were sought in the lines' order.
+  double last_new = 0;
+  size_t last_place = 0;
+  out.by_ind.reserve(inds.size());
+  auto seek = [&](double ind) {
+    LineGoods::Goods g;
+    g.ind = ind;
+    if (cnz) {
+      // The card's seek tells the service too: CNZ is the goods file then.
+      g.card = trade::card_goods(s, ind, card);
+      g.service = g.card.service;
+    } else {
+      g.service = trade::seek_index(s, goods, ind) && kind.txt(0).starts_with("U");
+    }
+    return g;
+  };
+  for (size_t k = 0; k < inds.size(); ++k) {
+    if (k > 0 && inds[k].first == inds[k - 1].first) continue;
+    out.by_ind.push_back(seek(inds[k].first));
+    if (k == 0 || inds[k].second >= last_place) last_new = inds[k].first, last_place = inds[k].second;
+  }
+  if (!out.by_ind.empty() && out.by_ind.back().ind != last_new) seek(last_new);
   return out;
 }
 
@@ -456,6 +494,9 @@ bool lines(Step& st) {
   const store::BoundFields mg(s, "MG", {"indeks", "stan"});
   st.dok = &dok;
   st.mg = &mg;
+  const store::WorkArea* const dok_wa = dok.area();
+  st.contracts = trade::var_flag(st.cx, "test_keb");
+  st.cheaper_supplier = std_param(st.cx, 40);
   st.obr.number_in(s, "OBR");
   st.dsp.number_in(s, "DSP");
   struct Unbind {
@@ -471,14 +512,16 @@ bool lines(Step& st) {
       continue;
     }
     const double ind = dok.num(kIndeks);
-    const uint32_t rec = s.recno("DOK");
-    const bool service = goods.services.count(ind) != 0;
+    const uint32_t rec = dok_wa->table->recno();
+    const LineGoods::Goods* g = goods.find(ind);
+    const bool service = g && g->service;
     const std::string kat = dok.txt(kKontrKat);
-    const auto card = goods.cards.find(ind);
-    if (!card_and_batches(st, ind, il0, service, kat,
-                          card != goods.cards.end() ? card->second : trade::CardGoods{}))
+    st.line.read(dok);
+    if (!card_and_batches(st, rec, ind, il0, service, kat, g ? g->card : trade::CardGoods{}))
       return false;
     double il = il0;
+    // Only these kinds write the line's cost back (a transfer's card step
+    // too): the steps after read it again.
     if (d.sk == "RW" || d.sk == "DW" || d.sk == "MM") {
       const double cost = trade::var_num(st.cx, "cen_zak");
       if (!d.target) {
@@ -487,8 +530,8 @@ bool lines(Step& st) {
         trade::post_replace(st.cx, "DOK", back);
       }
       if (!d.target && (d.kind == "MM-" || d.kind == "MM.")) il = -il0;
+      st.line.read(dok);
     }
-    st.line.read(dok);
     turnover_line(st, ind, il, service, status, kat);
     const double cz = st.line.cz, cr = st.line.cr;
     const double cs = st.line.cs, ct = st.line.ct;
@@ -506,7 +549,7 @@ bool lines(Step& st) {
     st.p.last_kat = kat;
     st.p.last_dt = st.line.kontr_dt;
     st.p.last_nr = st.line.kontr_nr;
-    s.go(rec, "DOK");
+    back_to_line(st, rec);
     s.skip(1, "DOK");
   }
   return true;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,10 +19,15 @@ namespace qel::trade {
 class CardValues {
  public:
   explicit CardValues(store::Session& s, std::string alias = "MG")
-      : s_(s), alias_(std::move(alias)), ns_(names()) {
-    v_.reserve(32);
-    order_.reserve(32);
+      : s_(s), alias_(std::move(alias)), ns_(names()) {}
+  ~CardValues() {
+    v_.clear();
+    order_.clear();
+    slot_of_.clear();
+    spare().push_back(std::move(room_));
   }
+  CardValues(const CardValues&) = delete;
+  CardValues& operator=(const CardValues&) = delete;
   double operator[](std::string_view f) { return slot(f).v; }
   void set(std::string_view f, double x) {
     const uint16_t n = name_of(f);
@@ -156,9 +162,13 @@ class CardValues {
     if (Slot* k = find(n)) return *k;
     return put(read(n));
   }
+  // The alias looked up once per card: its steps open and close no table.
   store::WorkArea* area() {
-    if (area_ == 0) area_ = s_.area_of(alias_);  // the alias looked up once
-    return area_ > 0 ? s_.area(area_) : nullptr;
+    if (area_ == 0) {
+      area_ = s_.area_of(alias_);
+      wa_ = area_ > 0 ? s_.area(area_) : nullptr;
+    }
+    return wa_;
   }
   // The field of the current record as num() reads it (0 when not there),
   // its number found once.
@@ -187,15 +197,40 @@ class CardValues {
     return e.at;
   }
 
+  // A card's lists, kept for their room from card to card in this thread.
+  struct Room {
+    std::vector<Slot> v;
+    std::vector<uint16_t> order;
+    std::vector<int16_t> slot_of;
+  };
+  static std::vector<std::unique_ptr<Room>>& spare() {
+    static thread_local std::vector<std::unique_ptr<Room>> r;
+    return r;
+  }
+  static std::unique_ptr<Room> take() {
+    std::vector<std::unique_ptr<Room>>& r = spare();
+    if (r.empty()) {
+      auto room = std::make_unique<Room>();
+      room->v.reserve(32);
+      room->order.reserve(32);
+      return room;
+    }
+    std::unique_ptr<Room> room = std::move(r.back());
+    r.pop_back();
+    return room;
+  }
+
   store::Session& s_;
   std::string alias_;
   int area_ = 0;
+  store::WorkArea* wa_ = nullptr;
   Names& ns_;
   size_t pos_ = 0;  // how many names this card has asked for
-  std::vector<Slot> v_;
-  mutable std::vector<uint16_t> order_;  // v_ by name, once asked for (order())
-  std::vector<int16_t> slot_of_;  // by name, the slot in v_ (-1: none)
-  Value got_;                     // the last field read, its room kept
+  std::unique_ptr<Room> room_ = take();
+  std::vector<Slot>& v_ = room_->v;
+  std::vector<uint16_t>& order_ = room_->order;  // v_ by name, once asked for (order())
+  std::vector<int16_t>& slot_of_ = room_->slot_of;  // by name, the slot in v_ (-1: none)
+  Value got_;                                      // the last field read, its room kept
 };
 
 // The closing step of a posting on the stock card: the fields rounded as the

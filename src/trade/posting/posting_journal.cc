@@ -878,6 +878,14 @@ class PostingJournal {
         off += static_cast<size_t>(d.len);
       }
     }
+    if (!names && parts.own.empty()) {
+      for (const store::FieldDef& d : t.fields()) {
+        std::string part = "\t";
+        escape_into(part, d.name);
+        part += '\t';
+        parts.own.push_back(std::move(part));
+      }
+    }
     std::string& changed = changed_;
     changed.clear();
     for (size_t k = 0; k < assign.size(); ++k) {
@@ -885,8 +893,9 @@ class PostingJournal {
       if (i < 0 || static_cast<size_t>(i) >= parts.offsets.size()) return -1;
       const auto [off, len] = parts.offsets[static_cast<size_t>(i)];
       if (len == 0 || off + len > now.size()) return -1;
-      const std::string& name = names ? (*names)[k].first : t.fields()[static_cast<size_t>(i)].name;
-      bytes_then_value(changed, parts.of(static_cast<size_t>(i), name), now.substr(off, len), v);
+      const std::string& part = names ? parts.of(static_cast<size_t>(i), (*names)[k].first)
+                                      : parts.own[static_cast<size_t>(i)];
+      bytes_then_value(changed, part, now.substr(off, len), v);
     }
     if (!write_line(EntryText('B', changed.size() + rel.size() + 48)
                         .part(alias)
@@ -1049,6 +1058,7 @@ class PostingJournal {
     std::string file;  // a table closed and another opened in its place starts afresh
     std::vector<std::pair<std::string, std::string>> by_field;  // the name given, its part
     std::vector<std::pair<uint32_t, uint32_t>> offsets;  // each field's place and length (0: memo)
+    std::vector<std::string> own;  // the parts of the table's own names, by field
     const std::string& of(size_t i, const std::string& name) {
       if (by_field.size() <= i) by_field.resize(i + 1);
       auto& [given, part] = by_field[i];
@@ -1063,7 +1073,7 @@ class PostingJournal {
   };
   NameParts& name_parts(const store::Table& t) {
     NameParts& p = known().names[&t];
-    if (p.file != t.path().native()) p = NameParts{t.path().native(), {}, {}};
+    if (p.file != t.path().native()) p = NameParts{t.path().native(), {}, {}, {}};
     return p;
   }
 
@@ -1369,17 +1379,23 @@ class PostingJournal {
   }
 
   // An H entry: the record by its length and the hash of its bytes. Its
-  // head (kind, alias, file) is spelled once while the same table comes: a
-  // posting appends line after line to the same two or three.
+  // head (kind, alias, file) is spelled once per table: a posting appends
+  // line after line to the same two or three, by turns.
   const std::string& imaged(const std::string& alias, const std::string& rel, uint32_t recno,
                             std::string_view image) {
-    if (image_alias_ != alias || image_rel_ != rel || image_head_.empty()) {
-      image_alias_ = alias;
-      image_rel_ = rel;
-      image_head_ = "H\t";
-      escape_into(image_head_, alias);
-      image_head_ += '\t';
-      escape_into(image_head_, rel);
+    ImageHead* head = nullptr;
+    for (ImageHead& h : image_heads_)
+      if (h.alias == alias && h.rel == rel) {
+        head = &h;
+        break;
+      }
+    if (!head) {
+      if (image_heads_.size() >= 4) image_heads_.erase(image_heads_.begin());
+      image_heads_.push_back({alias, rel, "H\t"});
+      head = &image_heads_.back();
+      escape_into(head->text, alias);
+      head->text += '\t';
+      escape_into(head->text, rel);
     }
     // Two counts of at most 10 digits and a hash of at most 16, each after its tab.
     char b[64];
@@ -1391,7 +1407,7 @@ class PostingJournal {
     *at++ = '\t';
     at = std::to_chars(at, at + 16, image_hash(image), 16).ptr;
     *at++ = '\n';
-    image_line_.assign(image_head_);
+    image_line_.assign(head->text);
     image_line_.append(b, static_cast<size_t>(at - b));
     return image_line_;
   }
@@ -1562,7 +1578,11 @@ class PostingJournal {
   const Fields* filling_ = nullptr;  // the values of the record post_append appends
   const std::vector<std::string>* filling_names_ = nullptr;  // their names as entry parts
   const std::vector<std::pair<int, Value>>* filling_at_ = nullptr;  // the same by field number
-  std::string image_alias_, image_rel_, image_head_, image_line_;  // imaged()'s
+  struct ImageHead {
+    std::string alias, rel, text;
+  };
+  std::vector<ImageHead> image_heads_;  // imaged()'s, by table
+  std::string image_line_;
   std::map<std::string, std::string, std::less<>> rel_;  // by table file
   std::array<Place, 4> places_;
   size_t next_place_ = 0;

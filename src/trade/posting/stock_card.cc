@@ -59,24 +59,53 @@ bool find_card(Context& cx, store::Session& s, const MgLine& l) {
                       {"cenad", Value(l.cz)}});
 }
 
+// Field numbers of one alias's table found once while the session's tables
+// and the alias's area stay as they are; -1: no such field.
+struct KnownFields {
+  uint64_t layout = 0;
+  std::string alias;  // the area an alias names stays while the layout does
+  int area = 0;
+  std::vector<std::pair<std::string, int>> at;
+  int of(store::Session& s, std::string_view a_name, std::string_view name) {
+    if (layout != s.layout() || alias != a_name) {
+      const int a = s.area_of(a_name);
+      if (layout != s.layout() || area != a) at.clear();
+      layout = s.layout();
+      alias.assign(a_name);
+      area = a;
+    }
+    for (const auto& [n, i] : at)
+      if (n == name) return i;
+    store::WorkArea* wa = area > 0 ? s.area(area) : nullptr;
+    const int i = wa && wa->table ? wa->table->field_index(name) : -1;
+    if (at.size() < 16) at.emplace_back(std::string(name), i);
+    return i;
+  }
+};
+
 // The number of a card's field besides its numbers (a receipt's dates and
-// place), found once while the session's tables and MG's area stay as they
-// are; -1: found by name at the write.
+// place); -1: found by name at the write.
 int card_field(store::Session& s, const std::string& name) {
-  struct Known {
-    uint64_t layout = 0;
-    int area = 0;
-    std::vector<std::pair<std::string, int>> at;
-  };
-  static thread_local Known known;
-  const int area = s.area_of("MG");
-  if (known.layout != s.layout() || known.area != area) known = {s.layout(), area, {}};
-  for (const auto& [n, i] : known.at)
-    if (n == name) return i;
-  store::WorkArea* wa = area > 0 ? s.area(area) : nullptr;
-  const int i = wa && wa->table ? wa->table->field_index(name) : -1;
-  if (known.at.size() < 16) known.at.emplace_back(name, i);
-  return i;
+  static thread_local KnownFields known;
+  return known.of(s, "MG", name);
+}
+
+// A number of the current card as num() reads it, its number found once.
+double card_number(store::Session& s, const std::string& name) {
+  const int i = card_field(s, name);
+  store::WorkArea* wa = i >= 0 ? s.area("MG") : nullptr;
+  if (!wa || wa->eof || wa->table->recno() == 0) return num(s, "MG", name);
+  return wa->table->get(i).number();
+}
+
+// A field of the line the card is posted from (its source alias), read as
+// num() and txt() read it, its number found once.
+Value source_value(store::Session& s, const std::string& src, std::string_view name) {
+  static thread_local KnownFields known;
+  const int i = known.of(s, src, name);
+  store::WorkArea* wa = i >= 0 ? s.area(known.area) : nullptr;
+  if (!wa || wa->eof || wa->table->recno() == 0) return val(s, src, name);
+  return wa->table->get(i);
 }
 
 std::string source_alias(const std::string& kr) {
@@ -115,7 +144,7 @@ struct Posting {
 };
 
 void receipt(Posting& p) {
-  const double q = p.l.szt, c = p.l.cz, c2 = num(p.s, p.src, "cenaz1");
+  const double q = p.l.szt, c = p.l.cz, c2 = source_value(p.s, p.src, "cenaz1").number();
   Card& k = p.card;
   if (!p.service()) {
     k.add("stan", q);
@@ -131,7 +160,7 @@ void receipt(Posting& p) {
   k.set("zmm", std::max(k["zmm"] - q, 0.0));
   Fields& extra = p.extra;
   extra = {{"data_d", Value(p.cx.clock().now().date())}, {"last_dost", p.cx.vars->get("mm_data")}};
-  const std::string lokal = txt(p.s, p.src, "lokal");
+  const std::string lokal = source_value(p.s, p.src, "lokal").text();
   if (lokal.find_first_not_of(' ') != std::string::npos) {
     extra.emplace_back("lokal", Value(lokal));
     extra.emplace_back("last_fakt", Value(lokal.substr(0, 10)));
@@ -145,12 +174,12 @@ void transfer(Posting& p) {
   double c, c2;
   if (q > 0) {
     c = p.avg(p.l.cz);
-    c2 = p.avg2(num(p.s, p.src, "cenaz1"));
+    c2 = p.avg2(source_value(p.s, p.src, "cenaz1").number());
     if (is_open(p.s, p.src))
       post_replace(p.cx, p.src, {{"cenaz", Value(c)}, {"cenaz_2", Value(c2)}});
   } else {
-    c = num(p.s, p.src, "cenaz");
-    c2 = num(p.s, p.src, "cenaz_2");
+    c = source_value(p.s, p.src, "cenaz").number();
+    c2 = source_value(p.s, p.src, "cenaz_2").number();
   }
   Card& k = p.card;
   if (!p.service() && (!p.kor_dp() || p.l.kr.starts_with("K"))) k.add("stan_dp", -q);
@@ -171,7 +200,7 @@ void transfer(Posting& p) {
 void issue(Posting& p) {
   const double q = p.l.szt;
   double c = p.avg(p.l.cz);
-  const double c2 = p.avg2(num(p.s, p.src, "cenaz1"));
+  const double c2 = p.avg2(source_value(p.s, p.src, "cenaz1").number());
   if (p.l.kr.ends_with("1") && p.l.cz != 0) c = p.l.cz;
   c = p.caller_cost(c);
   set_var(p.cx, "cen_zak2", Value(c2));
@@ -257,7 +286,7 @@ bool upd_mg(Context& cx, const MgLine& line, const CardGoods& goods) {
   if (line.rdz == "PZ." && goods.dud) clear_dud_mark(cx, s, line.ind);
   Posting p{cx, s, line, goods, Card(s), source_alias(line.kr), {}};
   if (!find_card(cx, s, line)) return false;
-  set_var(cx, "old_cenaz", Value(num(s, "MG", "cenaz")));
+  set_var(cx, "old_cenaz", Value(card_number(s, "cenaz")));
   switch (group_of(line.rdz)) {
     case Group::Receipt:
       receipt(p);

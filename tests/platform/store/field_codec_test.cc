@@ -137,6 +137,11 @@ std::vector<double> probes(int width, int dec, std::mt19937_64& rng) {
                              -0.5,
                              0.05,
                              -0.05};
+  // whole numbers, spelled without rounding, up to and past 32 bits either side
+  for (double v : {1.0, 3.0, 9.0, 10.0, 42.0, 99999.0, 123456789.0, 2147483647.0, 2147483648.0,
+                   2147483649.0, 4294967296.0})
+    out.insert(out.end(), {v, -v});
+  out.push_back(-2147483648.0);
   const double unit = std::pow(10.0, -dec);
   for (int k = 0; k < 12; ++k) {
     // ties: k + 1/2 units, and a hair either side

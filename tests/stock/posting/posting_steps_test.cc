@@ -65,6 +65,31 @@ TEST_F(PostingSteps, ACardsValuesAreReadOnceAndComeOutInNameOrderWithTheirNumber
   EXPECT_EQ(at[3], field_no("MG", "stan_wz"));
 }
 
+// Cards' lists are kept for their room from card to card: a card made while
+// another is in use, or after one is let go, starts with none of its values.
+TEST_F(PostingSteps, CardsAliveAtOnceOrInTurnKeepOnlyTheirOwnValues) {
+  card(5, {{"stan", Value(7.0)}});
+  card(6, {{"stan", Value(2.0)}});
+  ASSERT_TRUE(seek_index(s(), "MG", 5));
+  CardValues a(s());
+  a.add("stan", 1);
+  ASSERT_TRUE(seek_index(s(), "MG", 6));
+  {
+    CardValues b(s());
+    b.add("stan", 1);
+    b.set("cenaz", 4);
+    EXPECT_EQ(b["stan"], 3);
+  }
+  {
+    CardValues c(s());
+    EXPECT_EQ(c["stan"], 2);
+    EXPECT_EQ(c.fields().size(), 1u);
+  }
+  EXPECT_EQ(a["stan"], 8);
+  ASSERT_EQ(a.fields().size(), 1u);
+  EXPECT_EQ(a.fields()[0].first, "stan");
+}
+
 // The numbers of the fields read are kept from card to card, in the order
 // read, for as long as the tables open stay: read in another order, of
 // another alias, or once a table is opened in place of the cards, each

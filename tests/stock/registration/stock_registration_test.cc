@@ -90,6 +90,28 @@ TEST_F(StockRegistrationTest, AReceiptIsPostedFromItsSnapshotWithoutTheWindow) {
   EXPECT_TRUE(trade::val(s(), "DST", "data_opr").date().empty());
 }
 
+// The lines' goods are sought once each, in index order: the goods file is
+// left where seeking them in the lines' order left it, on the goods met
+// first last among the lines.
+TEST_F(StockRegistrationTest, TheGoodsFileIsLeftOnTheLinesLastNewGoods) {
+  goods(3);
+  for (const double ind : {3.0, 7.0}) {
+    ASSERT_TRUE(s().append_blank("DOK"));
+    ASSERT_TRUE(s().replace("DOK", {{"indeks", Value(ind, 0)},
+                                    {"ilosc", Value(1.0)},
+                                    {"cenaz", Value(2.0)},
+                                    {"waluta", Value("PLN")},
+                                    {"vat", Value(23, 0)}}));
+  }
+  const char* file = trade::is_open(s(), "CNZ") ? "CNZ" : "CN";
+  ASSERT_TRUE(trade::seek_index(s(), file, 7));
+  StockRegistration r(cx_, receipt());
+  ASSERT_TRUE(r.post(1, {}));
+  EXPECT_DOUBLE_EQ(mg(3, "stan"), 1);
+  EXPECT_DOUBLE_EQ(mg(7, "stan"), 14);
+  EXPECT_DOUBLE_EQ(trade::num(s(), file, "indeks"), 3);
+}
+
 TEST_F(StockRegistrationTest, TheVatSummaryOfTheLinesAndACorrectedRowBalancedBelow) {
   ASSERT_TRUE(s().append_blank("DOK"));
   ASSERT_TRUE(s().replace("DOK", {{"indeks", Value(8, 0)},

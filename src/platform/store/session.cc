@@ -406,8 +406,12 @@ uint32_t Session::pass_hidden(WorkArea& wa, uint32_t recno) {
     uint32_t n = 0;
     const char* rec = t.in_memory_run(recno, n);
     if (!rec) break;
+    const size_t ahead = static_cast<size_t>(len) * 16 + static_cast<size_t>(at < 0 ? 0 : at);
     for (n = std::min(n, last - recno); n != 0; --n, ++recno, rec += len) {
-      if ((hide_deleted && rec[0] == '*') || (at >= 0 && rec[at] != unless)) continue;
+      if (n > 16) __builtin_prefetch(rec + ahead);
+      // The filter's byte first: most records fail on it, and the deletion
+      // mark lies in another cache line.
+      if ((at >= 0 && rec[at] != unless) || (hide_deleted && rec[0] == '*')) continue;
       if (f->test(rec, exact_on)) return recno;
     }
   }

@@ -86,8 +86,11 @@ TEST(FieldCodecInto, WrittenValuesReadAsAFreshRead) {
       {"T", Value(DateTime(Date::from_ymd(2020, 2, 29).value(), 3723004))},
   };
   for (const auto& [name, v] : values) {
-    for (const FieldSlot& f : h.fields)
-      if (f.def.name == name) ASSERT_EQ(encode_field(l, f, v, rec.data()), 0) << name;
+    for (const FieldSlot& f : h.fields) {
+      if (f.def.name == name) {
+        ASSERT_EQ(encode_field(l, f, v, rec.data()), 0) << name;
+      }
+    }
   }
   check_record(h, rec, "written");
 }

@@ -188,7 +188,9 @@ TEST(FieldCodec, NumberFieldBytesAreThoseOfTheFormerWriter) {
         for (OneField* t : {&n, &f}) {
           const auto [e, got] = t->write(Value(v, dec));
           ASSERT_EQ(e, old_e) << v << " N(" << width << "," << dec << ")";
-          if (e == 0) ASSERT_EQ(got, rec) << v << " N(" << width << "," << dec << ")";
+          if (e == 0) {
+            ASSERT_EQ(got, rec) << v << " N(" << width << "," << dec << ")";
+          }
           ASSERT_EQ(got.front(), '#');
           ASSERT_EQ(got.back(), '#');  // nothing past the field, even on overflow
         }
@@ -252,7 +254,9 @@ TEST(FieldCodec, IntegerFieldBytesAreThoseOfTheFormerWriter) {
     const int old_e = old_put_number('I', 4, 0, v, rec.data() + 1);
     const auto [e, got] = i4.write(Value(v));
     ASSERT_EQ(e, old_e) << v;
-    if (e == 0) ASSERT_EQ(got, rec) << v;
+    if (e == 0) {
+      ASSERT_EQ(got, rec) << v;
+    }
   }
 }
 

@@ -93,6 +93,11 @@ const char* RecordCache::keep(uint32_t recno, const char* rec) {
     e = {recno, index, round_};
   }
   std::memcpy(at, rec, record_len_);
+  // The record before it kept too: a walk forward in the file's order (a
+  // screenful), so the next record's bytes are asked of memory now and its
+  // copy waits on no cache line. A prefetch past the mapping's end is ignored.
+  if (recno > 1 && single_of(recno - 1))
+    for (size_t off = 0; off < record_len_; off += 64) __builtin_prefetch(rec + record_len_ + off);
   return at;
 }
 

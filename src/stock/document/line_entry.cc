@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -558,12 +557,7 @@ void Desk::totals() {
   if (!vat_panel)
     for (size_t i = 0; i < shown.size(); ++i) {
       const double v = vars.num(cx_, shown[i].second);
-      Value& box = boxes[i].value;
-      if (box.is_number() && box.decimals() == -1) {
-        const double was = box.number();
-        if (std::memcmp(&was, &v, sizeof v) == 0) continue;
-      }
-      box.set_number(v);
+      if (Value& box = boxes[i].value; !holds_number(box, v)) box.set_number(v);
     }
   fun_zap_mag(HeaderSave::SumsMayWait);
 }

@@ -131,11 +131,9 @@ void LineTotals::restart(store::Session& s, store::WorkArea& dok, bool prep) {
   prep_ = prep;
   hidden_ = s.deleted_hidden;
   len_ = t.record_length();
-  ilosc_ = t.field_index("ilosc"), cenar_ = t.field_index("cenar");
-  cenat_ = t.field_index("cenat"), cenaz_ = t.field_index("cenaz"), vat_ = t.field_index("vat");
   numbers_ = {};
-  const int wanted[] = {ilosc_, cenar_, cenat_, cenaz_, vat_};
-  for (size_t k = 0; k < numbers_.size(); ++k) numbers_[k].field = wanted[k];
+  const char* const wanted[] = {"ilosc", "cenar", "cenat", "cenaz", "vat"};
+  for (size_t k = 0; k < numbers_.size(); ++k) numbers_[k].field = t.field_index(wanted[k]);
   slots_.clear();
   uint32_t off = 1;
   bool plain = true;
@@ -144,13 +142,15 @@ void LineTotals::restart(store::Session& s, store::WorkArea& dok, bool prep) {
   for (size_t i = 0; i < st.size(); ++i) {
     const int f = static_cast<int>(i);
     const auto len = static_cast<uint32_t>(st[i].len);
-    if (f == ilosc_ || f == cenar_ || f == cenat_ || f == cenaz_ || f == vat_) {
+    bool counted = false;
+    for (NumberField& n : numbers_) {
+      if (n.field != f) continue;
+      n = {f, off, len, st[i].dec, (st[i].type == 'N' || st[i].type == 'F') && !st[i].nullable()};
+      counted = true;
+    }
+    if (counted) {
       plain = plain && !st[i].nullable();
       fields.push_back({off, len});
-      for (NumberField& n : numbers_)
-        if (n.field == f)
-          n = {f, off, len, st[i].dec,
-               (st[i].type == 'N' || st[i].type == 'F') && !st[i].nullable()};
     }
     off += len;
   }

@@ -44,16 +44,21 @@ class VatTally {
   std::array<double, kTaxed> vat_{};
 };
 
+// Whether `v` is the number x with `decimals`, to the last bit: setting it
+// to that again would change nothing.
+inline bool holds_number(const Value& v, double x, int decimals = -1) {
+  if (!v.is_number() || v.decimals() != decimals) return false;
+  const double was = v.number();
+  return std::memcmp(&was, &x, sizeof x) == 0;
+}
+
 // Variable i of `vars` given the number v (no decimals kept), as
 // BoundVars::set does it; one that holds it already is left alone: most of
 // a document's sums stay as they were from line to line, so the compare is
 // inline and the set a call.
 void set_sum_now(Context& cx, vars::BoundVars& vars, size_t i, double v);
 inline void set_sum(Context& cx, vars::BoundVars& vars, size_t i, double v) {
-  if (const Value* at = vars.get(cx, i); at && at->is_number() && at->decimals() == -1) {
-    const double was = at->number();
-    if (std::memcmp(&was, &v, sizeof v) == 0) return;
-  }
+  if (const Value* at = vars.get(cx, i); at && holds_number(*at, v)) return;
   set_sum_now(cx, vars, i, v);
 }
 
@@ -126,10 +131,9 @@ class LineTotals {
   uint64_t opening_ = 0;
   bool prep_ = false, hidden_ = true;
   uint32_t len_ = 0;
-  int ilosc_ = -1, cenar_ = -1, cenat_ = -1, cenaz_ = -1, vat_ = -1;
-  // The five fields' places in the record, in that order; a plain number
-  // field (N or F, not nullable) is read from its bytes as decode() reads
-  // it, without a value made.
+  // The places of ilosc, cenar, cenat, cenaz and vat in the record, in that
+  // order (field -1: none such); a plain number field (N or F, not nullable)
+  // is read from its bytes as decode() reads it, without a value made.
   struct NumberField {
     int field = -1;
     uint32_t off = 0, len = 0;

@@ -16,6 +16,7 @@
 #include "platform/vars/bound_vars.h"
 #include "platform/vars/name_pattern.h"
 #include "platform/vars/var_store.h"
+#include "stock/document/line_totals.h"
 #include "stock/window/desk.h"
 #include "trade/documents/header_sets.h"
 #include "trade/trade_env.h"
@@ -135,10 +136,7 @@ bool Desk::save_plk(const std::filesystem::path& path, HeaderSave how) {
   auto put_num = [&](size_t k, size_t control, int decimals) {
     const Value& shown = ctl[control].value;
     const double n = shown.is_number() ? shown.number() : 0;
-    if (const Value* at = vars.get(cx_, k); at && at->is_number() && at->decimals() == decimals) {
-      const double was = at->number();
-      if (std::memcmp(&was, &n, sizeof n) == 0) return;
-    }
+    if (const Value* at = vars.get(cx_, k); at && holds_number(*at, n, decimals)) return;
     vars.set(cx_, k, Value(n, decimals));
   };
   auto put_date = [&](size_t k, size_t control) {

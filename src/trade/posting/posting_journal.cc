@@ -98,6 +98,14 @@ std::string escape(std::string_view s) {
   return out;
 }
 
+// A field's name as an entry spells it between its neighbours.
+std::string name_part(std::string_view name) {
+  std::string part = "\t";
+  escape_into(part, name);
+  part += '\t';
+  return part;
+}
+
 // A record's bytes as an H entry knows them: eight at a time, each mixed
 // in by a multiply. Spelled out here, not taken from the library: a journal
 // is read back by later builds.
@@ -879,12 +887,7 @@ class PostingJournal {
       }
     }
     if (!names && parts.own.empty()) {
-      for (const store::FieldDef& d : t.fields()) {
-        std::string part = "\t";
-        escape_into(part, d.name);
-        part += '\t';
-        parts.own.push_back(std::move(part));
-      }
+      for (const store::FieldDef& d : t.fields()) parts.own.push_back(name_part(d.name));
     }
     std::string& changed = changed_;
     changed.clear();
@@ -1064,9 +1067,7 @@ class PostingJournal {
       auto& [given, part] = by_field[i];
       if (part.empty() || given != name) {
         given = name;
-        part = "\t";
-        escape_into(part, name);
-        part += '\t';
+        part = name_part(name);
       }
       return part;
     }
@@ -1101,7 +1102,7 @@ class PostingJournal {
         if (i < 0) return nullptr;
         sh.names.push_back(name);
         sh.at.push_back(i);
-        sh.parts.push_back("\t" + escape(name) + "\t");
+        sh.parts.push_back(name_part(name));
       }
       if (shapes.known.size() >= kShapes) shapes.known.erase(shapes.known.begin());
       shapes.known.push_back(std::move(sh));

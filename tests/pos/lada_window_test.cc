@@ -222,6 +222,24 @@ TEST_F(LadaWindowTest, ShortRowsAreYellowAndTheDiscountRedUntilEsc) {
   EXPECT_EQ(at<QLabel>(w, "lab_rabat_zl")->palette().color(QPalette::WindowText), QColor(Qt::gray));
 }
 
+// Tab leaves the search field for the other window: a sign text is taken as
+// on any leaving, and the field keeps the focus for the next goods.
+TEST_F(LadaWindowTest, TabFromASignTextSetsTheQuantityOrTheDiscount) {
+  LadaWindow* w = open();
+  ASSERT_NE(w, nullptr);
+  keys(w, "+3");
+  QTest::keyClick(w->search(), Qt::Key_Tab);
+  settle();
+  EXPECT_TRUE(w->search()->text().isEmpty());
+  EXPECT_EQ(at<ui::TextBox>(w, "pole_ilosc")->value(), "  3.00");
+  EXPECT_EQ(QApplication::focusWidget(), w->search());
+  keys(w, "-0");  // no number: the text stays and the focus moves on
+  QTest::keyClick(w->search(), Qt::Key_Tab);
+  settle();
+  EXPECT_EQ(w->search()->text(), "-0");
+  EXPECT_EQ(QApplication::focusWidget(), w->goods_grid());
+}
+
 TEST_F(LadaWindowTest, DeleteTabAndTheAltKeys) {
   LadaWindow* w = open();
   ASSERT_NE(w, nullptr);

@@ -226,6 +226,9 @@ bool LadaWindow::key(QKeyEvent& e, bool info) {
         activateWindow();
         ui_->bt_dodaj->setFocus(Qt::TabFocusReason);
       } else {
+        // The move to the other window is no focus-out of the box in its own
+        // window, yet the clerk has left the field: a sign text counts now.
+        if (QApplication::focusWidget() == search() && take_sign()) return true;
         info_->activateWindow();
         goods_->setFocus(Qt::TabFocusReason);
       }
@@ -270,8 +273,10 @@ void LadaWindow::typed(const QString& t) {
   paint_szukaj();
 }
 
-void LadaWindow::search_left() {
-  if (!lada_sign(cx_)) return;
+void LadaWindow::search_left() { take_sign(); }
+
+bool LadaWindow::take_sign() {
+  if (!lada_sign(cx_)) return false;
   set_search("");
   refresh_basket(static_cast<int>(basket_->current_row()));
   show_totals();
@@ -280,6 +285,7 @@ void LadaWindow::search_left() {
     if (isVisible()) activateWindow();
     search()->setFocus();
   });
+  return true;
 }
 
 void LadaWindow::search_enter() {

@@ -68,6 +68,8 @@ class LadaWindow : public ui::Window {
   void tick();
   void typed(const QString& text);
   void search_left();
+  // Applies a "+"/"-" text of the search field; false when it holds none.
+  bool take_sign();
   void search_enter();
   void goods_enter();
   void set_search(const std::string& text);

@@ -222,9 +222,9 @@ TEST_F(LadaWindowTest, ShortRowsAreYellowAndTheDiscountRedUntilEsc) {
   EXPECT_EQ(at<QLabel>(w, "lab_rabat_zl")->palette().color(QPalette::WindowText), QColor(Qt::gray));
 }
 
-// Tab leaves the search field for the other window: a sign text is taken as
-// on any leaving, and the field keeps the focus for the next goods.
-TEST_F(LadaWindowTest, TabFromASignTextSetsTheQuantityOrTheDiscount) {
+// Tab or a click leaves the search field for the other window: a sign text is
+// taken as on any leaving, and the field gets the focus back.
+TEST_F(LadaWindowTest, LeavingForTheGoodsListTakesASignText) {
   LadaWindow* w = open();
   ASSERT_NE(w, nullptr);
   keys(w, "+3");
@@ -238,6 +238,16 @@ TEST_F(LadaWindowTest, TabFromASignTextSetsTheQuantityOrTheDiscount) {
   settle();
   EXPECT_EQ(w->search()->text(), "-0");
   EXPECT_EQ(QApplication::focusWidget(), w->goods_grid());
+  // a click into the goods list after a sign text
+  w->activateWindow();
+  w->search()->setFocus();
+  w->search()->clear();
+  keys(w, "+4");
+  w->info()->activateWindow();
+  w->goods_grid()->setFocus(Qt::MouseFocusReason);
+  settle();
+  EXPECT_EQ(at<ui::TextBox>(w, "pole_ilosc")->value(), "  4.00");
+  EXPECT_TRUE(w->search()->text().isEmpty());
 }
 
 TEST_F(LadaWindowTest, DeleteTabAndTheAltKeys) {

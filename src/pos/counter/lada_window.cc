@@ -169,6 +169,11 @@ void LadaWindow::connect_controls() {
           [this] { shell::lib::run_or_tell(cx_, "xot_help", {Value("LADA")}); });
   connect(search(), &QLineEdit::textChanged, this, &LadaWindow::typed);
   connect(search(), &ui::TextBox::left, this, &LadaWindow::search_left);
+  // A click into the information window leaves the field too, though the
+  // box keeps the focus of its own window.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* was, QWidget* now) {
+    if (was == search() && now && info_ && info_->isAncestorOf(now)) take_sign();
+  });
   connect(ui_->ch_enter, &QCheckBox::toggled, this,
           [this](bool on) { counter_sale(cx_).dodaj_enter = on; });
   connect(goods_, &ui::GridView::row_changed, this, [this] {

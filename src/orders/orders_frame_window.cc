@@ -163,6 +163,7 @@ void OrdersFrame::wire_book(OrderBookCore& m, std::function<void()> pick_partner
   connect(button("bt_tow"), &QPushButton::clicked, this, [this, &m] {
     m.pick_goods();
     show_line();
+    field("pole_cena")->setFocus(Qt::OtherFocusReason);
   });
   wire_goods_buttons([&m] { return m.goods().indeks; });
   act("bt_blok", m, &OrderBookCore::lock_toggle);

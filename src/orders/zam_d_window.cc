@@ -164,8 +164,10 @@ void ZamDWindow::dodaj() {
   m_.line.ilosc = number_in("pole_ilosc");
   m_.line.cena = number_in("pole_cena");
   m_.line.komentarz = field("pole_komentarz")->text().toStdString();
-  m_.add_line();
+  const bool added = m_.add_line();
   refresh();
+  // the next goods are picked from the keyboard
+  if (added) button("bt_tow")->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace qel::orders

@@ -298,8 +298,10 @@ void ZamOWindow::dodaj() {
   m_.line.ilosc = number_in("pole_ilosc");
   m_.line.rezerwacja = number_in("pole_rezerw");
   m_.line.cena = number_in("pole_cena");
-  m_.add_line();
+  const bool added = m_.add_line();
   refresh();
+  // the next goods are picked from the keyboard
+  if (added) button("bt_tow")->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace qel::orders

@@ -95,6 +95,45 @@ TEST_F(OrderWindowsTest, TheCustomerOrdersWindowSavesAnOrderAndItsLine) {
   EXPECT_EQ(s().order_number(*s().area("RZMP_O")), 2) << "the producer-code order";
 }
 
+// The keyboard's path through a line: the picker leaves the focus on the
+// price, an added line on the picker for the next goods; in both books.
+TEST_F(OrderWindowsTest, ThePickerAndAnAddedLineLeaveTheFocusForTheNextKey) {
+  stock(100, 10, 4);
+  cx_.registry().add("get_tow", [this](Context&, std::vector<Value>&) {
+    trade::set_var(cx_, "glob_indeks", Value(100));
+    return Value(true);
+  });
+  auto line = [&](QDialog& w) {
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+    button(w, "bt_tow")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w.findChild<QLineEdit*>("pole_cena"));
+    type(w, "pole_ilosc", "2");
+    w.findChild<QLineEdit*>("pole_ilosc")->textEdited("2");
+    button(w, "bt_dodaj")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), button(w, "bt_tow"));
+  };
+  ZamOWindow o(cx_);
+  button(o, "bt_new")->click();
+  button(o, "bt_s")->click();
+  type(o, "pole_ktr", "10");
+  button(o, "bt_zapisz")->click();
+  ASSERT_EQ(s().reccount("ZMA_O"), 1u);
+  line(o);
+  EXPECT_EQ(o.lines()->grid_model().rowCount(), 1);
+  o.close();
+  ZamDWindow d(cx_);
+  button(d, "bt_new")->click();
+  type(d, "pole_ktr", "20");
+  type(d, "pole_prior", "e");
+  button(d, "bt_zapisz")->click();
+  ASSERT_EQ(s().reccount("ZMA_D"), 1u);
+  line(d);
+}
+
 // A new order typed at the keyboard: the customer code typed is looked up
 // when the field is left, the window keeps its size, and an order date that
 // is no date is refused, by the box and by "zapisz".

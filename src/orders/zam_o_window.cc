@@ -53,12 +53,18 @@ ZamOWindow::ZamOWindow(Context& cx, QWidget* parent)
               head_src_->column("SMS_SENT", "SMS-sent", 110)}));
   list_->set_row_style(warehouse_rows(
       {{[](const ui::GridRow& r) { return text::left(r.text("STATUS"), 1) == "R"; }, kGrey}}));
+  // quantities shown to one decimal, as the order was taken
+  auto tenths = [this](const char* field, const char* header) {
+    ui::GridColumn c = line_src_->column(field, header, 60);
+    c.format = [](const Value& v) { return q(text::alltrim(text::str(v.number(), 14, 1))); };
+    return c;
+  };
   lines_->set_columns({line_src_->column("LICZ_PORZ", "Lp.", 40),
                        line_src_->column("INDEKS", "Indeks", 70),
                        line_src_->column("KOD_PROD", "Oznaczenie", 120),
                        line_src_->column("NAZWA", "Nazwa", 200),
-                       line_src_->column("ILOSC", "Ilość", 60),
-                       line_src_->column("REZERWACJA", "Rezerw.", 60),
+                       tenths("ILOSC", "Ilość"),
+                       tenths("REZERWACJA", "Rezerw."),
                        {.name = "Column7",
                         .header = "Stat.",
                         .compute =
@@ -72,7 +78,7 @@ ZamOWindow::ZamOWindow(Context& cx, QWidget* parent)
                               }
                               return Value(t);
                             }},
-                       line_src_->column("REALIZACJA", "Realizacja", 60),
+                       tenths("REALIZACJA", "Realizacja"),
                        line_src_->column("CENAR", "Cena z", 70),
                        line_src_->column("WALUTA_R", "Wal.", 40),
                        line_src_->column("RABAT", "Rabat", 50),

@@ -96,7 +96,8 @@ TEST_F(OrderWindowsTest, TheCustomerOrdersWindowSavesAnOrderAndItsLine) {
 }
 
 // The keyboard's path through a line: the picker leaves the focus on the
-// price, an added line on the picker for the next goods; in both books.
+// price, an added line on the picker for the next goods; in both books. The
+// customer's lines show their quantities to one decimal.
 TEST_F(OrderWindowsTest, ThePickerAndAnAddedLineLeaveTheFocusForTheNextKey) {
   stock(100, 10, 4);
   cx_.registry().add("get_tow", [this](Context&, std::vector<Value>&) {
@@ -110,8 +111,8 @@ TEST_F(OrderWindowsTest, ThePickerAndAnAddedLineLeaveTheFocusForTheNextKey) {
     button(w, "bt_tow")->click();
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), w.findChild<QLineEdit*>("pole_cena"));
-    type(w, "pole_ilosc", "2");
-    w.findChild<QLineEdit*>("pole_ilosc")->textEdited("2");
+    type(w, "pole_ilosc", "1.25");
+    w.findChild<QLineEdit*>("pole_ilosc")->textEdited("1.25");
     button(w, "bt_dodaj")->click();
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), button(w, "bt_tow"));
@@ -123,7 +124,11 @@ TEST_F(OrderWindowsTest, ThePickerAndAnAddedLineLeaveTheFocusForTheNextKey) {
   button(o, "bt_zapisz")->click();
   ASSERT_EQ(s().reccount("ZMA_O"), 1u);
   line(o);
-  EXPECT_EQ(o.lines()->grid_model().rowCount(), 1);
+  auto& m = o.lines()->grid_model();
+  ASSERT_EQ(m.rowCount(), 1);
+  // quantity and reservation to one decimal
+  EXPECT_EQ(m.data(m.index(0, 4), Qt::DisplayRole).toString(), "1.3");
+  EXPECT_EQ(m.data(m.index(0, 5), Qt::DisplayRole).toString(), "1.3");
   o.close();
   ZamDWindow d(cx_);
   button(d, "bt_new")->click();

@@ -27,10 +27,12 @@
 #include "platform/vars/array.h"
 #include "sales/print/invoice_print.h"
 #include "sales/registration/zaliczki_window.h"
+#include "sales/station/add_kom_window.h"
 #include "sales_fixture.h"
 #include "stock/options/hist_cen_window.h"
 #include "testkit/qt/close_windows.h"
 #include "testkit/qt/keyboard.h"
+#include "testkit/qt/when_shown.h"
 
 namespace qel::sales {
 namespace {
@@ -377,10 +379,47 @@ TEST_F(SalesWindow, TheFocusFollowsTheClerksWork) {
   std::vector<Value> none;
   (*w_->method("pole_det"))(none);
   EXPECT_EQ(focused(), w_->grid()->objectName().toStdString());
+  // The comment, saved or left by Esc, leaves the clerk in the index field.
+  for (bool save : {false, true}) {
+    w_->grid()->setFocus();
+    ASSERT_NE(focused(), "pole_indeks");
+    w_->grid()->go_to_row(0);
+    (*w_->method("pole_det"))(none);
+    testkit::when_shown<AddKom>([save](AddKom& k) {
+      if (save)
+        k.findChild<QPushButton*>("bt_zapisz")->click();
+      else
+        testkit::press(Qt::Key_Escape, &k);
+    });
+    c<QPushButton>("bt_kom")->click();
+    QApplication::setActiveWindow(w_.get());  // back from the dialog
+    EXPECT_EQ(focused(), "pole_indeks") << (save ? "saved" : "Esc");
+    EXPECT_FALSE(c<QLineEdit>("pole_indeks")->isReadOnly());
+  }
+  w_->grid()->go_to_row(0);
+  (*w_->method("pole_det"))(none);
   c<QPushButton>("bt_usun")->click();
   EXPECT_EQ(focused(), "pole_indeks");
   c<QPushButton>("bt_rej_dok")->click();  // no lines
   EXPECT_EQ(focused(), "bt_ind") << last_text();
+  // A back-dated document under the "today only" rule of position 13 is
+  // set back to today with the clerk on the date.
+  ASSERT_TRUE(testkit::type_into(c<QLineEdit>("pole_indeks"), "101"));
+  testkit::press(Qt::Key_Return);
+  ASSERT_TRUE(testkit::type_into(c<QLineEdit>("pole_ilosc"), "1"));
+  c<QPushButton>("bt_dopisz")->click();
+  ASSERT_EQ(s().reccount("FAK"), 1u) << last_text();
+  std::string param = trade::var_text(cx_, "std_param");
+  param.resize(std::max<size_t>(param.size(), 13), ' ');
+  param[12] = '1';
+  cx_.vars->set("std_param", Value(param));
+  ASSERT_TRUE(testkit::type_into(c<QLineEdit>("pole_data"),
+                                 QString::fromStdString(text::dtoc(today(cx_).plus_days(-1)))));
+  testkit::press(Qt::Key_Tab);
+  dialogs_->answer(ui::Answer::Yes);
+  c<QPushButton>("bt_rej_dok")->click();
+  EXPECT_EQ(focused(), "pole_data") << last_text();
+  EXPECT_EQ(c<QLineEdit>("pole_data")->text(), QString::fromStdString(text::dtoc(today(cx_))));
 }
 
 // A line by Enter alone: from the line discount the prices, then the

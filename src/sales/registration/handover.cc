@@ -116,6 +116,7 @@ bool header_checks(Context& cx, const std::string& kind) {
     if (std_flag(cx, 13)) {
       fset(cx, "pole_data", Value(day));
       fset(cx, "pole_datasp", Value(day));
+      focus_to(cx, "pole_data");
       return false;
     }
     if (!has_right(cx, 'A')) {

@@ -474,6 +474,9 @@ void MRobSpr::comment() {
   if (!trade::is_open(s, "FAK") || s.eof("FAK")) return;
   AddKom dialog(cx_, this);
   dialog.exec_modal();
+  // Saved or not, the clerk goes on with the next goods.
+  pole_pok(cx_);
+  focus_to(cx_, "pole_indeks");
 }
 
 void MRobSpr::connect_buttons() {
@@ -666,10 +669,8 @@ void MRobSpr::connect_buttons() {
   });
   on(ui_->bt_z, [this] { pole_zam(cx_, "ZM"); });
   on(ui_->bt_zwz, [this] { pole_zam(cx_, "WZ"); });
-  on(ui_->Command20, [this] {
-    if (cx_.windows && cx_.windows->bring_to_front("zamw_obj")) return;
-    shell::lib::run_or_tell(cx_, "zam_w");
-  });
+  // zam_w itself brings an open archive to the front with the focus on its end button.
+  on(ui_->Command20, [this] { shell::lib::run_or_tell(cx_, "zam_w"); });
   for (auto [b, n] :
        {std::pair{ui_->ch_unia, "ch_unia"}, {ui_->ch_eksp, "ch_eksp"}, {ui_->ch_dew, "ch_dew"}}) {
     const std::string box = n;

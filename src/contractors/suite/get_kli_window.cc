@@ -165,6 +165,9 @@ void GetKliWindow::connect_controls() {
 }
 
 void GetKliWindow::activated() {
+  // An entry keeps its field when the window comes back after its own
+  // messages: in the search box the next key would redraw the entry away.
+  if (state_ != State::Browsing) return;
   ui_->pole_seek->setFocus(Qt::OtherFocusReason);
 }
 

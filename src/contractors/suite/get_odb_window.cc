@@ -106,6 +106,9 @@ void GetOdbWindow::connect_controls() {
 }
 
 void GetOdbWindow::activated() {
+  // An entry keeps its field when the window comes back after its own
+  // messages: in the search box the next key would redraw the entry away.
+  if (entering_) return;
   ui_->pole_seek->setFocus(Qt::OtherFocusReason);
 }
 

@@ -91,6 +91,9 @@ void GetPracWindow::connect_controls() {
 }
 
 void GetPracWindow::activated() {
+  // An entry keeps its field when the window comes back after its own
+  // messages: in the search box the next key would redraw the entry away.
+  if (entering_) return;
   ui_->pole_seek->setFocus(Qt::OtherFocusReason);
 }
 

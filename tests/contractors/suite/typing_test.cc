@@ -2,8 +2,13 @@
 // each keystroke searches, the focus stays in the box for the next key, and
 // the box takes no more than it holds.
 #include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <memory>
 
 #include "contractors/suite/get_kli_window.h"
+#include "contractors/suite/get_odb_window.h"
 #include "contractors/suite/get_prac_window.h"
 #include "contractors/suite/suite_fixture.h"
 #include "platform/ui/text_box.h"
@@ -71,6 +76,45 @@ TEST_F(Typing, EmployeePickerSearchesAtEachKey) {
   EXPECT_EQ(shown(), 3);
   EXPECT_EQ(QApplication::focusWidget(), seek);
   EXPECT_EQ(seek->value(), "no");
+}
+
+// A message of the entry takes the activation; when the picker comes back
+// the focus stays in the entry's field, so the clerk's next keys go on
+// with the entry instead of searching (which would redraw it away).
+TEST_F(Typing, AnEntryKeepsItsFieldWhenThePickerComesBackActive) {
+  make_staff();
+  struct Case {
+    const char* window;
+    std::function<std::unique_ptr<ui::Window>()> make;
+    const char* field;
+  } cases[] = {
+      {"get_kli", [&] { return std::make_unique<GetKliWindow>(cx_, 1, "O"); }, "pole_nazwa"},
+      {"get_odb", [&] { return std::make_unique<GetOdbWindow>(cx_, 1); }, "pole_nazwa"},
+      {"get_prac", [&] { return std::make_unique<GetPracWindow>(cx_); }, "pole_nazwisko"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    std::unique_ptr<ui::Window> w = c.make();
+    w->open_modal();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->button("bt_nowy")->click();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w->box(c.field));
+    kb::type("AB");
+    QWidget other;  // as the message box
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    other.close();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w->box(c.field));
+    kb::type("C");
+    EXPECT_EQ(w->box(c.field)->value(), "ABC");
+    EXPECT_EQ(w->box("pole_seek")->value(), "");
+    w->release();
+  }
 }
 
 }  // namespace

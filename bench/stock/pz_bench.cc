@@ -267,7 +267,10 @@ int main(int argc, char** argv) {
   const bool ok =
       trade::var_flag(cx, "mm_rejestr") && s.reccount("OBR") == static_cast<uint32_t>(n);
   double sq_entry = 0, sq_post = 0;
-  sqlite_side(dir / "bench.sqlite", n, sq_entry, sq_post);
+  // QEL_BENCH_SIDE=ours leaves the peer out (its figures print as 0): for
+  // profiling our side by itself.
+  const char* side = std::getenv("QEL_BENCH_SIDE");
+  if (!side || std::string(side) != "ours") sqlite_side(dir / "bench.sqlite", n, sq_entry, sq_post);
   std::printf("lines=%d posted=%s\n", n, ok ? "yes" : "NO");
   // The medians tell the growth of the work from a machine's passing load.
   auto median = [](std::vector<double> v) {

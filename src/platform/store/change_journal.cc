@@ -70,29 +70,37 @@ bool ChangeJournal::write_list(uint64_t at, const void* data, size_t n) {
 }
 
 // The list's number goes in last: an entry a kill cut short in the mapping
-// does not carry it, and the recovery stops there.
-void ChangeJournal::write_entry(uint64_t at, uint32_t recno, std::string_view before,
-                                std::string_view after) {
+// does not carry it, and the recovery stops there. An append's entry is its
+// head alone, with the length 0.
+void ChangeJournal::write_entry(uint32_t recno, const std::string_view* before,
+                                const std::string_view* after) {
+  const uint64_t at = list_offset(static_cast<uint32_t>(slot_)) + 16 + list_used_;
+  const uint64_t size = before ? entry_size() : 16;
   char head[16];
   put_le32(head, recno);
-  put_le32(head + 4, record_len_);
+  put_le32(head + 4, before ? record_len_ : 0);
   put_le64(head + 8, list_number_);
   if (list_at_) {
-    char* e = list_at_ + (at - list_offset(static_cast<uint32_t>(slot_)));
+    char* e = list_at_ + 16 + list_used_;
     std::memcpy(e, head, 8);
-    std::memcpy(e + 16, before.data(), record_len_);
-    std::memcpy(e + 16 + record_len_, after.data(), record_len_);
+    if (before) {
+      std::memcpy(e + 16, before->data(), record_len_);
+      std::memcpy(e + 16 + record_len_, after->data(), record_len_);
+    }
     std::memcpy(e + 8, head + 8, 8);
-    if (!list_file_.map_cut()) return ++listed_, void();
+    if (!list_file_.map_cut()) return ++listed_, list_used_ += size, void();
     list_file_.unmap();
     list_at_ = nullptr;
   }
-  std::string e(entry_size(), '\0');
+  std::string& e = slot_buf_;
+  e.assign(size, '\0');
   std::memcpy(e.data(), head, sizeof head);
-  std::memcpy(e.data() + 16, before.data(), record_len_);
-  std::memcpy(e.data() + 16 + record_len_, after.data(), record_len_);
+  if (before) {
+    std::memcpy(e.data() + 16, before->data(), record_len_);
+    std::memcpy(e.data() + 16 + record_len_, after->data(), record_len_);
+  }
   if (list_file_.write_at(at, e.data(), e.size()))
-    ++listed_;
+    ++listed_, list_used_ += size;
   else
     list_failed_ = true;
 }
@@ -119,6 +127,7 @@ bool ChangeJournal::open_list() {
   last_open_ = false;
   list_failed_ = false;
   listed_ = 0;
+  list_used_ = 0;
   return true;
 }
 
@@ -172,18 +181,27 @@ bool ChangeJournal::write_slot(const void* data, size_t n) {
 }
 
 void ChangeJournal::begin(uint32_t recno, std::string_view before, std::string_view after) {
-  if (before.size() != record_len_ || after.size() != record_len_ || !claim()) return;
+  if (before.size() != record_len_ || after.size() != record_len_) return;
+  mark(recno, &before, after);
+}
+
+void ChangeJournal::appended(uint32_t recno, std::string_view raw) {
+  if (raw.size() == record_len_) mark(recno, nullptr, raw);
+}
+
+// `before` null: an append of `after`.
+void ChangeJournal::mark(uint32_t recno, const std::string_view* before, std::string_view after) {
+  if (!claim()) return;
   if (listing_) {
     // An entry is put right from what the record holds then, so while the
     // last one's keys are not in yet, a change of its record from the bytes
     // it told of is covered by it (the REPLACE after an append).
-    if (last_open_ && recno == last_listed_ && before == last_listed_after_) return;
+    if (before && last_open_ && recno == last_listed_ && *before == last_listed_after_) return;
     if (listed_ >= kListCap) {
       list_failed_ = true;
       return;
     }
-    const uint64_t at = list_offset(static_cast<uint32_t>(slot_)) + 16 + listed_ * entry_size();
-    write_entry(at, recno, before, after);
+    write_entry(recno, before, &after);
     if (!list_failed_) {
       last_listed_ = recno;
       last_listed_after_.assign(after);
@@ -194,16 +212,24 @@ void ChangeJournal::begin(uint32_t recno, std::string_view before, std::string_v
   // The slot still tells of this record as it is in the file now, keys not
   // yet in (the REPLACE after an append): its repair puts the keys of what
   // the record holds then, so it covers this change as well.
-  if (marked_ && recno == marked_recno_ && before == marked_after_) return;
+  if (before && marked_ && recno == marked_recno_ && *before == marked_after_) return;
   // The change the slot told of is in the file before the slot forgets it.
   if (written_) write_pending_records();
-  std::string& slot = slot_buf_;
-  slot.assign(slot_size_, '\0');
-  put_le32(slot.data(), recno);
-  put_le32(slot.data() + 4, record_len_);
-  std::memcpy(slot.data() + 8, before.data(), record_len_);
-  std::memcpy(slot.data() + 8 + record_len_, after.data(), record_len_);
-  marked_ = write_slot(slot.data(), slot.size());
+  if (before) {
+    std::string& slot = slot_buf_;
+    slot.assign(slot_size_, '\0');
+    put_le32(slot.data(), recno);
+    put_le32(slot.data() + 4, record_len_);
+    std::memcpy(slot.data() + 8, before->data(), record_len_);
+    std::memcpy(slot.data() + 8 + record_len_, after.data(), record_len_);
+    marked_ = write_slot(slot.data(), slot.size());
+  } else {
+    // Number and length in one store: a kill leaves the slot's head whole.
+    char head[8];
+    put_le32(head, recno);
+    put_le32(head + 4, 0);
+    marked_ = write_slot(head, sizeof head);
+  }
   written_ = written_ || marked_;
   marked_recno_ = recno;
   marked_after_.assign(after);
@@ -223,12 +249,16 @@ void ChangeJournal::recover(const Repair& repair) {
     if (static_cast<int64_t>(k) == slot_) continue;
     if (!file_.read_at(slot_offset(k), slot.data(), slot.size())) break;
     const uint32_t recno = get_le32(slot.data());
-    if (recno == 0 || get_le32(slot.data() + 4) != record_len_) continue;
+    if (recno == 0 || !known_length(get_le32(slot.data() + 4))) continue;
     if (!file_.try_lock(kLockBase + k, 1, true)) continue;  // its station is at work
     // Read again under the lock: the station may have ended meanwhile.
-    if (file_.read_at(slot_offset(k), slot.data(), slot.size()) && get_le32(slot.data()) == recno) {
+    if (file_.read_at(slot_offset(k), slot.data(), slot.size()) && get_le32(slot.data()) == recno &&
+        known_length(get_le32(slot.data() + 4))) {
       std::string_view s(slot);
-      repair(recno, s.substr(8, record_len_), s.substr(8 + record_len_, record_len_));
+      if (get_le32(slot.data() + 4) == 0)
+        repair(recno, {}, {});
+      else
+        repair(recno, s.substr(8, record_len_), s.substr(8 + record_len_, record_len_));
       const char zero[4] = {};
       file_.write_at(slot_offset(k), zero, sizeof zero);
     }
@@ -250,14 +280,21 @@ void ChangeJournal::recover_list(uint32_t k, const Repair& repair) {
   if (list_file_.read_at(list_offset(k), head, sizeof head) && get_le64(head) != 0) {
     const uint64_t number = get_le64(head);
     std::string e(entry_size(), '\0');
+    uint64_t at = list_offset(k) + 16;
     for (uint32_t n = 0; n < kListCap; ++n) {
-      const uint64_t at = list_offset(k) + 16 + n * entry_size();
-      if (!list_file_.read_at(at, e.data(), e.size()) || get_le64(e.data() + 8) != number ||
-          get_le32(e.data()) == 0 || get_le32(e.data() + 4) != record_len_)
+      if (!list_file_.read_at(at, e.data(), 16) || get_le64(e.data() + 8) != number ||
+          get_le32(e.data()) == 0 || !known_length(get_le32(e.data() + 4)))
         break;
+      if (get_le32(e.data() + 4) == 0) {
+        repair(get_le32(e.data()), {}, {});
+        at += 16;
+        continue;
+      }
+      if (!list_file_.read_at(at + 16, e.data() + 16, e.size() - 16)) break;
       std::string_view s(e);
       repair(get_le32(e.data()), s.substr(16, record_len_),
              s.substr(16 + record_len_, record_len_));
+      at += e.size();
     }
     const char zero[8] = {};
     list_file_.write_at(list_offset(k), zero, sizeof zero);

@@ -8,8 +8,9 @@
 // - Each handle claims one slot at its first change and keeps it while it
 //   lives, held by a byte lock on the journal file that the system lets go
 //   when the process dies. Slot k is 8 bytes (record number, record length)
-//   then the record before and after the change (for an append, the new
-//   record twice: the file has the same length either way).
+//   then the record before and after the change. An append is the 8 bytes
+//   alone with the length 0: its record is put right from what it holds,
+//   and any change of it after its keys went in has an entry of its own.
 // - begin() writes the slot in one write before the record goes out; end()
 //   says the tags have the new keys. The slot is cleared only when the
 //   handle goes (or overwritten by the next begin()): a finished change
@@ -47,6 +48,8 @@ class ChangeJournal {
   ChangeJournal& operator=(const ChangeJournal&) = delete;
 
   void begin(uint32_t recno, std::string_view before, std::string_view after);
+  // An append of `raw` as record `recno`: told by the number alone.
+  void appended(uint32_t recno, std::string_view raw);
   void end();
 
   // False when no list could be started (changes then go to the slot).
@@ -57,6 +60,7 @@ class ChangeJournal {
   // (once what it covers is written) before more changes.
   bool list_spent() const { return listing_ && (list_failed_ || listed_ + 8 >= kListCap); }
 
+  // `before` and `after` empty: an append's, from what the record holds.
   using Repair =
       std::function<void(uint32_t recno, std::string_view before, std::string_view after)>;
   // Looks only when the journal file exists.
@@ -70,6 +74,8 @@ class ChangeJournal {
   bool claim();
   uint64_t slot_offset(uint32_t k) const { return uint64_t{k} * slot_size_; }
   uint64_t entry_size() const { return 16 + 2 * uint64_t{record_len_}; }
+  // A slot's or entry's length field: the record's, or 0 for an append.
+  bool known_length(uint32_t len) const { return len == record_len_ || len == 0; }
   uint64_t list_offset(uint32_t k) const { return uint64_t{k} * (16 + kListCap * entry_size()); }
   void map_slot();
   bool write_slot(const void* data, size_t n);
@@ -78,7 +84,9 @@ class ChangeJournal {
   // shows it to every station: no system call per listed change.
   void map_list();
   bool write_list(uint64_t at, const void* data, size_t n);
-  void write_entry(uint64_t at, uint32_t recno, std::string_view before, std::string_view after);
+  // Writes an entry at the list's end; no bytes: an append's.
+  void write_entry(uint32_t recno, const std::string_view* before, const std::string_view* after);
+  void mark(uint32_t recno, const std::string_view* before, std::string_view after);
   void recover_list(uint32_t k, const Repair& repair);
 
   static constexpr uint32_t kSlots = 1024;
@@ -103,6 +111,7 @@ class ChangeJournal {
   bool list_failed_ = false;
   bool list_written_ = false;  // a list's head is out and not cleared
   uint32_t listed_ = 0;        // changes in the open list
+  uint64_t list_used_ = 0;     // their bytes, after the list's head
   uint32_t last_listed_ = 0;   // the record the list's last entry tells of
   std::string last_listed_after_;
   bool last_open_ = false;  // its keys not in yet (no end() since)

@@ -385,7 +385,7 @@ void IndexSet::record_appending(uint32_t recno, std::string_view raw) {
   settle_record();  // its keys in before the journal tells of another record
   check_list();
   if (ChangeJournal* j = journal()) {
-    j->begin(recno, raw, raw);
+    j->appended(recno, raw);
     appending_ = true;
   }
 }

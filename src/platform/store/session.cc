@@ -907,6 +907,7 @@ void Session::repair_keys(WorkArea& wa, uint32_t recno, std::string_view before,
     if (!b.tag) continue;
     const std::optional<std::string> key = wa.indexes->key_of(b, now, recno);
     for (std::string_view raw : {before, after}) {
+      if (raw.empty()) continue;  // an append's entry
       std::optional<std::string> old = wa.indexes->key_of(b, raw, recno);
       if (old && old != key && has_entry(b, *old, recno)) b.tag->remove(*old, recno);
     }

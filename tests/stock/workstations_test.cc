@@ -4,14 +4,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <gmock/gmock.h>
 
+#include "platform/vars/bound_vars.h"
 #include "platform/vars/mem_format.h"
 #include "platform/vars/var_store.h"
 #include "stock/window/desk.h"
 #include "stock_fixture.h"
 #include "trade/posting_kill.h"
+#include "trade/trade_env.h"
 
 namespace qel::stock::testing {
 namespace {
@@ -230,6 +233,29 @@ TEST_F(HeaderFileTest, VariablesMadeOrDroppedBetweenLinesAreThoseTheNextLineSets
   EXPECT_EQ(on_disk(mem, "mm_extra").text(), "X");
   EXPECT_DOUBLE_EQ(on_disk(mem, "mm_brutto").number(), 61.5);
   EXPECT_EQ(on_disk(mem, "mm_nip").text(), "5260000001");
+}
+
+// A header variable that only a routine sets, changed between two lines
+// in each way a scalar's value can change: the next line's save finds the
+// change and writes the file at once, not when the document is left.
+TEST_F(HeaderFileTest, AValueARoutineChangesBetweenLinesIsInTheFileAfterTheNextLine) {
+  cx_.vars->declare("mm_extra", Value("A"));
+  vars::BoundVars bound({"mm_extra"});
+  start("PZ.", 7);
+  line(1, 2, 10);
+  line(2, 1, 5);  // a line whose save may wait
+  const fs::path mem = file("MA", ".MEM");
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"B", [&] { cx_.vars->set("mm_extra", Value("B")); }},
+      {"C", [&] { bound.set(cx_, 0, Value("C")); }},
+      {"D", [&] { trade::set_var(cx_, "mm_extra", Value("D")); }},
+  };
+  double ind = 3;
+  for (const auto& [now, change] : cases) {
+    change();
+    line(ind++, 1, 5);
+    EXPECT_EQ(on_disk(mem, "mm_extra").text(), now);
+  }
 }
 
 TEST_F(HeaderFileTest, TheHeaderReadBackAndTheFileLeftHoldTheSumsOfEveryLine) {

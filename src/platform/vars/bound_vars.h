@@ -12,6 +12,7 @@
 #include "platform/core/context.h"
 #include "platform/core/value.h"
 #include "platform/vars/context_vars.h"
+#include "platform/vars/value_changes.h"
 #include "platform/vars/var_store.h"
 
 namespace qel::vars {
@@ -23,6 +24,7 @@ class BoundVars {
   void set(Context& cx, size_t i, Value v) {
     if (Value* at = place(cx, i)) {
       *at = std::move(v);
+      note_value_change();
       return;
     }
     set_var(cx, names_[i], std::move(v));  // made now, or an array: found again next time

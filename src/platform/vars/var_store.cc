@@ -5,6 +5,7 @@
 
 #include "platform/core/context.h"
 #include "platform/vars/name_pattern.h"
+#include "platform/vars/value_changes.h"
 
 namespace qel::vars {
 
@@ -113,6 +114,7 @@ const size_t* VarStore::slot_of(std::string_view name) const {
 // The layout changes once the index is as it will stay: a lookup made on
 // the way (is the name there?) is not kept under the new layout.
 void VarStore::put(std::string_view name, Variable v) {
+  note_value_change();
   if (const size_t* i = slot_of(name)) {
     slots_[*i].var = std::move(v);
     layout_ = next_layout();
@@ -133,6 +135,7 @@ void VarStore::put(std::string_view name, Variable v) {
 }
 
 void VarStore::alias(std::string_view alias, std::string_view target) {
+  note_value_change();
   const std::string from = fold_name(alias);
   const std::string to = key_of(target);
   if (from.empty() || to.empty() || from == to) return;
@@ -185,11 +188,13 @@ const Array* VarStore::array(std::string_view name) const {
 }
 
 Array* VarStore::array(std::string_view name) {
+  note_value_change();  // lent for writing
   Variable* v = slot_var(name);
   return v ? v->array() : nullptr;
 }
 
 void VarStore::set(std::string_view name, Value v) {
+  note_value_change();
   if (Variable* var = slot_var(name)) {
     if (Array* a = var->array())
       a->fill(v);
@@ -201,6 +206,7 @@ void VarStore::set(std::string_view name, Value v) {
 }
 
 void VarStore::drop(size_t i) {
+  note_value_change();
   ++names_;
   index_.erase(fold_name(slots_[i].name));
   slots_[i].live = false;
@@ -249,6 +255,7 @@ size_t VarStore::release_except(std::string_view pattern) {
 }
 
 void VarStore::release_all() {
+  note_value_change();
   ++names_;
   slots_.clear();
   index_.clear();

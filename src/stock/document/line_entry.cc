@@ -15,6 +15,7 @@
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "platform/vars/bound_vars.h"
+#include "platform/vars/value_changes.h"
 #include "stock/document/line_totals.h"
 #include "stock/window/desk.h"
 #include "trade/documents/header_sets.h"
@@ -198,7 +199,7 @@ void Desk::bt_dopisz() {
                     "pole_indeks");
   }
   const bool asset = k == "PZ." && in.flag(iWlasne);
-  state_vars().set(cx_, kNyf, Value(std::string()));
+  own_set(state_vars(), kNyf, Value(std::string()));
   if (asset) {
     if (lines() > 0)
       return refuse("'PZ' typu 'środek trwały' pozwala na przyjęcie tylko jednego towaru...",
@@ -211,7 +212,7 @@ void Desk::bt_dopisz() {
       return refuse("Nie można kupić dwukrotnie tego samego środka trwałego...", "pole_indeks");
     il = 1;
     in[iIlosc].value = Value(1.0);
-    state_vars().set(cx_, kNyf, Value("T"));
+    own_set(state_vars(), kNyf, Value("T"));
   } else if (k == "PZ.") {
     in[iWlasne].visible = false;
   }
@@ -311,7 +312,7 @@ void Desk::bt_dopisz() {
   }
   // Fixed before the sums save the header, so that the file says so from the
   // first line and a window taken up after a kill keeps the kind.
-  state_vars().set(cx_, kFix, Value(true));
+  own_set(state_vars(), kFix, Value(true));
   totals();
   for (Control* b : bind(kind_buttons_, kKindButtons).at) b->enabled = false;
   in[iZam].enabled = false;
@@ -538,11 +539,13 @@ void Desk::totals() {
     purchase += number(cKoszt2);
     tally.add(1, number(cKoszt2), vars.num(cx_, kGlobVat, 23));
   }
+  const uint64_t changes_before = qel::vars::value_changes();
   if (prep) tally.store(cx_, vars);
   ctl[cLp].value = Value(lp, 0);
   ctl[cBruttoDew].value = Value(trade::r2(foreign_sum), 2);
   set_sum(cx_, vars, kNettop, purchase);
   set_sum(cx_, vars, kNettot, foreign_sum);
+  sums_set(changes_before);
   const Value& kind = ctl[cTyp].value;
   const bool pz = kind.is_text() && (kind.text() == "PZ." || kind.text() == "PZK");
   static constexpr SumPicture kQuantity("999,999.99"), kAmount("999,999,999.99");

@@ -345,6 +345,11 @@ class Desk {
   void close_work_areas();
   // The header variables into the header file as they stand.
   void write_plk(const std::filesystem::path& path, HeaderSave how);
+  // Variable i of `vars` set by the desk itself: the header's next save
+  // compares it alone, where nothing else changed a variable meanwhile.
+  void own_set(vars::BoundVars& vars, size_t i, Value v);
+  // Around the line sums' sets (no header variable but sums among them).
+  void sums_set(uint64_t changes_before);
   bool write_header_bytes(const std::filesystem::path& path, const std::string& bytes);
   std::string waiting_bytes() const;  // of the save that waited
 
@@ -458,6 +463,14 @@ class Desk {
     // compares these pairs, not the items by name.
     std::vector<std::pair<const Value*, const Value*>> rest_pairs;
     bool pairs = false;
+    // The count of value changes (value_changes.h) under which the
+    // variables but the sums were last seen to be `rest`: while it stands,
+    // only those the desk set itself since (`touched`, places in the store)
+    // need a compare.
+    uint64_t rest_changes = ~uint64_t{0};
+    std::vector<const Value*> touched;
+    // rest_pairs ordered by the store's place, to find a touched one's pair.
+    std::vector<std::pair<const Value*, const Value*>> by_place;
     // Each sum of `waiting` beside the variable it is copied from, in the
     // layout of waiting_layout (empty with an array among them).
     std::vector<std::pair<Value*, const Value*>> sum_pairs;

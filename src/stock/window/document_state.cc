@@ -1,7 +1,9 @@
 // The document of the workstation: the header variables mm_* and their
 // file, starting a new document and dropping one with the stock it reserved.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 #include "platform/text/format.h"
 #include "platform/vars/bound_vars.h"
 #include "platform/vars/name_pattern.h"
+#include "platform/vars/value_changes.h"
 #include "platform/vars/var_store.h"
 #include "stock/document/line_totals.h"
 #include "stock/window/desk.h"
@@ -127,7 +130,7 @@ bool Desk::save_plk(const std::filesystem::path& path, HeaderSave how) {
     if (const Value* at = vars.get(cx_, k);
         at && at->is_text() && at->decimals() == -1 && at->text() == t)
       return;
-    vars.set(cx_, k, Value(std::string(t)));
+    own_set(vars, k, Value(std::string(t)));
   };
   auto text_of = [&](size_t control) -> const std::string& {
     const Value& shown = ctl[control].value;
@@ -137,7 +140,7 @@ bool Desk::save_plk(const std::filesystem::path& path, HeaderSave how) {
     const Value& shown = ctl[control].value;
     const double n = shown.is_number() ? shown.number() : 0;
     if (const Value* at = vars.get(cx_, k); at && holds_number(*at, n, decimals)) return;
-    vars.set(cx_, k, Value(n, decimals));
+    own_set(vars, k, Value(n, decimals));
   };
   auto put_date = [&](size_t k, size_t control) {
     const Value& shown = ctl[control].value;
@@ -145,7 +148,7 @@ bool Desk::save_plk(const std::filesystem::path& path, HeaderSave how) {
     if (const Value* at = vars.get(cx_, k);
         at && at->is_date() && at->decimals() == -1 && at->date() == d)
       return;
-    vars.set(cx_, k, Value(d));
+    own_set(vars, k, Value(d));
   };
   auto flag_of = [&](size_t control) {
     const Value& v = ctl[control].value;
@@ -296,6 +299,17 @@ void Desk::write_plk(const std::filesystem::path& path, HeaderSave how) {
   // Only the sums of a line moved: the file is rewritten later, not per line.
   const bool rest_layout = header_file_.rest_layout == cx_.vars->layout();
   auto rest_same = [&] {
+    if (rest_layout && header_file_.pairs && header_file_.rest_changes == qel::vars::value_changes()) {
+      const auto& places = header_file_.by_place;
+      for (const Value* t : header_file_.touched) {
+        auto at = std::lower_bound(places.begin(), places.end(), t, [](const auto& p, const Value* v) {
+          return std::less<const Value*>()(p.first, v);
+        });
+        if (at != places.end() && at->first == t && !same_value(*at->first, *at->second))
+          return false;
+      }
+      return true;
+    }
     if (!rest_layout || !header_file_.pairs)
       return same_rest(items, sum_items_.sum, header_file_.rest, rest_layout);
     for (const auto& [now, was] : header_file_.rest_pairs)
@@ -303,6 +317,8 @@ void Desk::write_plk(const std::filesystem::path& path, HeaderSave how) {
     return true;
   };
   if (how == HeaderSave::SumsMayWait && !registered() && path == header_file_.path && rest_same()) {
+    header_file_.rest_changes = qel::vars::value_changes();
+    header_file_.touched.clear();
     std::vector<vars::NamedVariable>& w = header_file_.waiting;
     std::vector<std::pair<Value*, const Value*>>& pairs = header_file_.sum_pairs;
     if (header_file_.waiting_layout == cx_.vars->layout() && !pairs.empty()) {
@@ -355,6 +371,7 @@ void Desk::write_plk(const std::filesystem::path& path, HeaderSave how) {
   if (!write_header_bytes(path, vars::write_mem(items))) return;
   header_file_.path = path;
   header_file_.rest_layout = cx_.vars->layout();
+  header_file_.rest_changes = qel::vars::value_changes();
   for (size_t i = 0; i < items.size(); ++i)
     if (!sum_items_.sum[i])
       header_file_.rest.push_back({std::string(items[i].name), *items[i].var});
@@ -369,6 +386,24 @@ void Desk::write_plk(const std::filesystem::path& path, HeaderSave how) {
     header_file_.rest_pairs.emplace_back(now, was);
   }
   if (!header_file_.pairs) header_file_.rest_pairs.clear();
+  header_file_.by_place = header_file_.rest_pairs;
+  std::sort(header_file_.by_place.begin(), header_file_.by_place.end(),
+            [](const auto& x, const auto& y) { return std::less<const Value*>()(x.first, y.first); });
+}
+
+void Desk::own_set(vars::BoundVars& vars, size_t i, Value v) {
+  const bool followed = header_file_.rest_changes == qel::vars::value_changes();
+  vars.set(cx_, i, std::move(v));
+  if (!followed) return;
+  const Value* at = vars.get(cx_, i);
+  if (!at || cx_.vars->layout() != header_file_.rest_layout) return;  // made now: compared in full
+  std::vector<const Value*>& t = header_file_.touched;
+  if (std::find(t.begin(), t.end(), at) == t.end()) t.push_back(at);
+  header_file_.rest_changes = qel::vars::value_changes();
+}
+
+void Desk::sums_set(uint64_t changes_before) {
+  if (header_file_.rest_changes == changes_before) header_file_.rest_changes = qel::vars::value_changes();
 }
 
 std::string Desk::waiting_bytes() const {

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "platform/core/context.h"
+#include "platform/vars/bound_vars.h"
+#include "platform/vars/value_changes.h"
 
 namespace qel::vars {
 
@@ -102,6 +108,47 @@ TEST(VarStore, AttachesToTheContext) {
   Context cx;
   VarStore& s = attach_vars(cx);
   EXPECT_EQ(cx.vars.get(), &s);
+}
+
+// Every way a value can change moves the change count; reading leaves it.
+TEST(VarStore, EveryChangeOfAValueMovesTheChangeCountAndReadingDoesNot) {
+  Context cx;
+  VarStore& s = attach_vars(cx);
+  s.declare("a", Value(1));
+  s.declare_array("t", 2);
+  BoundVars bound({"a"});
+  VarStore other;
+  other.declare("r", Value(1));
+  const std::string saved = write_mem(other.chosen(Selection::all()));
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"set", [&] { s.set("a", Value(2)); }},
+      {"set to the same value", [&] { s.set("a", Value(2)); }},
+      {"set of an array", [&] { s.set("t", Value(3)); }},
+      {"declare", [&] { s.declare("b", Value(1)); }},
+      {"put", [&] { s.put("b", Variable(Value(5))); }},
+      {"array lent for writing", [&] { s.array("t")->set(1, 0, Value(4)); }},
+      {"alias", [&] { s.alias("c", "a"); }},
+      {"bound set", [&] { bound.set(cx, 0, Value(6)); }},
+      {"release", [&] { s.release("b"); }},
+      {"release like", [&] { s.release_like("t*"); }},
+      {"restore", [&] { s.restore_bytes(saved, "x.mem", Restore::Additive); }},
+      {"release all", [&] { s.release_all(); }},
+  };
+  for (const auto& [what, change] : changes) {
+    const uint64_t before = value_changes();
+    change();
+    EXPECT_NE(value_changes(), before) << what;
+  }
+  s.declare("a", Value(1));
+  s.declare_array("t", 2);
+  const uint64_t before = value_changes();
+  const VarStore& read = s;
+  EXPECT_EQ(read.get("a").number(), 1);
+  EXPECT_NE(read.find("a"), nullptr);
+  EXPECT_NE(read.array("t"), nullptr);
+  EXPECT_TRUE(read.exists("t"));
+  EXPECT_EQ(bound.get(cx, 0)->number(), 1);
+  EXPECT_EQ(value_changes(), before);
 }
 
 }  // namespace qel::vars

@@ -247,7 +247,10 @@ Fields CustomerOrders::typed_texts() const {
 bool CustomerOrders::save() {
   store::Session& s = *cx_.session;
   if (!partner_chosen(head.kontrahent)) return false;
-  if (!blocked_nip_passes(cx_, head.kontrahent)) return false;
+  if (!blocked_nip_passes(cx_, head.kontrahent)) {
+    missing_ = Missing::partner;
+    return false;
+  }
   const std::string pr = text::upper(text::alltrim(head.priorytet));
   if (!order_type_known(pr)) return false;
   if (text::length(text::alltrim(head.waluta)) != 3) head.waluta = "PLN";

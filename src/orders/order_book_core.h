@@ -98,6 +98,10 @@ class OrderBookCore {
   // partner's card is not looked at.
   void change_partner(double kod);
 
+  // What a refused save of a new header missed, for the window's focus.
+  enum class Missing { nothing, partner, order_type };
+  Missing missing() const { return missing_; }
+
  protected:
   OrderBookCore(Context& cx, const OrderBookTables& t) : cx_(cx), t_(t) {}
 
@@ -180,6 +184,7 @@ class OrderBookCore {
   double ne_ = 0, mg_ = 0;  // identity of the shown order as loaded
   Date dt_;
   std::string godz_;
+  Missing missing_ = Missing::nothing;
 };
 
 }  // namespace qel::orders

@@ -283,6 +283,20 @@ void OrdersFrame::show_line_panel() {
   button("bt_hist")->setStyleSheet(l.hist_green ? "background-color: rgb(0,255,0)" : "");
 }
 
+void OrdersFrame::focus_missing() {
+  if (!book_) return;
+  switch (book_->missing()) {
+    case OrderBookCore::Missing::partner:
+      field("pole_ktr")->setFocus(Qt::OtherFocusReason);
+      break;
+    case OrderBookCore::Missing::order_type:
+      field("pole_prior")->setFocus(Qt::OtherFocusReason);
+      break;
+    case OrderBookCore::Missing::nothing:
+      break;
+  }
+}
+
 void OrdersFrame::build_warehouse_buttons() {
   if (mag_buttons_.empty()) {
     auto* lay = new QHBoxLayout(ui_->box_mag);

@@ -295,8 +295,9 @@ void ZamOWindow::zapisz() {
   }
   m_.set_customer(number_in("pole_ktr"), true);
   if (!dost_chosen_.empty()) m_.head.dost_spos = dost_chosen_;
-  m_.save();
+  const bool saved = m_.save();
   refresh();
+  if (!saved) focus_missing();
 }
 
 void ZamOWindow::dodaj() {

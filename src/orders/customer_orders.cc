@@ -526,6 +526,7 @@ void CustomerOrders::import_epc() {
   }
   if (text::length(text::alltrim(head.nr_vin)) != 17) {
     tell(cx_, "Numer VIN ma niewłaściwą długość... popraw...", kRefusedTitle, 4);
+    missing_ = Missing::vin;
     return;
   }
   if (!order_for_lines(true)) return;
@@ -632,6 +633,7 @@ void CustomerOrders::lock_toggle() {
     if (text::alltrim(head.tel_osoba).empty()) {
       tell(cx_, "Musisz podać telefon kontaktowy, wybrany z kartoteki osób kontaktowych...",
            kRefusedTitle, 4);
+      missing_ = Missing::phone;
       return;
     }
     const Fields f = {{"blok", Value(" ")}, {"termin", Value(head.termin)}};
@@ -648,11 +650,11 @@ void CustomerOrders::lock_toggle() {
   show();
 }
 
-void CustomerOrders::delete_toggle() {
-  if (!rec_ || filtered_) return;
+bool CustomerOrders::delete_toggle() {
+  if (!rec_ || filtered_) return false;
   if (!has_right(cx_, 'A')) {
     tell(cx_, "Wymagane uprawnienia 'A'-administrator...", kRefusedTitle, 4);
-    return;
+    return false;
   }
   store::Session& s = *cx_.session;
   const DeletedShown view = deleted_view();
@@ -662,8 +664,8 @@ void CustomerOrders::delete_toggle() {
            restoring ? "Czy na pewno chcesz przywrócić to zamówienie?"
                      : "Czy na pewno chcesz usunąć to zamówienie?",
            "Kasujemy?!"))
-    return;
-  if (!deleting_here()) return;
+    return false;
+  if (!deleting_here()) return false;
   s.go(rec_, kHead);
   if (restoring)
     s.recall(kHead);
@@ -690,6 +692,7 @@ void CustomerOrders::delete_toggle() {
     rec_ = s.eof(kHead) ? 0 : s.recno(kHead);
   }
   show();
+  return true;
 }
 
 void CustomerOrders::realise() {

@@ -102,7 +102,6 @@ void OrderBookCore::write_header(const Fields& f) {
 }
 
 bool OrderBookCore::partner_chosen(double kontrahent) {
-  missing_ = Missing::nothing;
   if (kontrahent != 0) return true;
   missing_ = Missing::partner;
   tell(cx_, "Wskaż kontrahenta....", kRefusedTitle, 3);

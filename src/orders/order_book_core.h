@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "orders/order_tables.h"
 
@@ -98,9 +99,9 @@ class OrderBookCore {
   // partner's card is not looked at.
   void change_partner(double kod);
 
-  // What a refused save of a new header missed, for the window's focus.
-  enum class Missing { nothing, partner, order_type };
-  Missing missing() const { return missing_; }
+  // What the last refused action missed, for the window's focus; taken once.
+  enum class Missing { nothing, partner, order_type, vin, phone };
+  Missing take_missing() { return std::exchange(missing_, Missing::nothing); }
 
  protected:
   OrderBookCore(Context& cx, const OrderBookTables& t) : cx_(cx), t_(t) {}

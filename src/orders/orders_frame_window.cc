@@ -166,7 +166,12 @@ void OrdersFrame::wire_book(OrderBookCore& m, std::function<void()> pick_partner
     field("pole_cena")->setFocus(Qt::OtherFocusReason);
   });
   wire_goods_buttons([&m] { return m.goods().indeks; });
-  act("bt_blok", m, &OrderBookCore::lock_toggle);
+  connect(button("bt_blok"), &QPushButton::clicked, this, [this, &m] {
+    read_panel();
+    m.lock_toggle();
+    refresh();
+    focus_missing();
+  });
   act("bt_usun_poz", m, &OrderBookCore::remove_line);
   act("bt_dok", m, &OrderBookCore::documents);
   QLineEdit* ktr = field("pole_ktr");
@@ -285,12 +290,18 @@ void OrdersFrame::show_line_panel() {
 
 void OrdersFrame::focus_missing() {
   if (!book_) return;
-  switch (book_->missing()) {
+  switch (book_->take_missing()) {
     case OrderBookCore::Missing::partner:
       field("pole_ktr")->setFocus(Qt::OtherFocusReason);
       break;
     case OrderBookCore::Missing::order_type:
       field("pole_prior")->setFocus(Qt::OtherFocusReason);
+      break;
+    case OrderBookCore::Missing::vin:
+      field("pole_vin")->setFocus(Qt::OtherFocusReason);
+      break;
+    case OrderBookCore::Missing::phone:
+      field("pole_tel")->setFocus(Qt::OtherFocusReason);
       break;
     case OrderBookCore::Missing::nothing:
       break;

@@ -176,6 +176,45 @@ TEST_F(OrderWindowsTest, ARefusedOrderLeavesTheFocusOnWhatItMisses) {
   EXPECT_EQ(QApplication::focusWidget(), d.findChild<QLineEdit*>("pole_ktr"));
 }
 
+// A stored customer order: a catalogue import refused for its VIN leaves the
+// focus on the VIN, a lock refused for the phone on the phone, and a deleted
+// order leaves it on the list.
+TEST_F(OrderWindowsTest, AStoredOrdersRefusalsAndItsDeletionMoveTheFocus) {
+  {
+    s().select(0);
+    store::FieldDef d;
+    store::parse_field_line("KOD_PROD,C,20", d);
+    ASSERT_TRUE(s().create_cursor("CEN_ZEW", {d}));
+  }
+  ZamOWindow w(cx_);
+  w.show();
+  QApplication::setActiveWindow(&w);
+  button(w, "bt_new")->click();
+  button(w, "bt_s")->click();
+  type(w, "pole_ktr", "10");
+  button(w, "bt_zapisz")->click();
+  ASSERT_EQ(s().reccount("ZMA_O"), 1u);
+  auto focus_after = [&](const char* b) {
+    w.findChild<QLineEdit*>("pole_zam_ktr")->setFocus();
+    button(w, b)->click();
+    QApplication::processEvents();
+    return QApplication::focusWidget();
+  };
+  type(w, "pole_vin", "WVWZZZ1JZXW00000");  // 16
+  EXPECT_EQ(focus_after("bt_epc"), w.findChild<QLineEdit*>("pole_vin"));
+  EXPECT_TRUE(shown("Numer VIN ma niewłaściwą długość... popraw..."));
+  type(w, "pole_vin", "");
+  EXPECT_EQ(focus_after("bt_blok"), w.findChild<QLineEdit*>("pole_tel"));
+  ASSERT_TRUE(w.model().current_is_open());
+  w.model().head.tel_osoba = "600100200";
+  EXPECT_EQ(focus_after("bt_blok"), w.findChild<QLineEdit*>("pole_zam_ktr")) << "locked";
+  ASSERT_FALSE(w.model().current_is_open());
+  dialogs_->answer(Answer::Yes);
+  EXPECT_EQ(focus_after("bt_usun"), w.findChild<ui::GridView*>("grid_zam"));
+  s().go(1, "ZMA_O");
+  EXPECT_TRUE(s().deleted("ZMA_O"));
+}
+
 // A new order typed at the keyboard: the customer code typed is looked up
 // when the field is left, the window keeps its size, and an order date that
 // is no date is refused, by the box and by "zapisz".

@@ -247,7 +247,10 @@ Fields CustomerOrders::typed_texts() const {
 bool CustomerOrders::save() {
   store::Session& s = *cx_.session;
   if (!partner_chosen(head.kontrahent)) return false;
-  if (!blocked_nip_passes(cx_, head.kontrahent)) return false;
+  if (!blocked_nip_passes(cx_, head.kontrahent)) {
+    missing_ = Missing::partner;
+    return false;
+  }
   const std::string pr = text::upper(text::alltrim(head.priorytet));
   if (!order_type_known(pr)) return false;
   if (text::length(text::alltrim(head.waluta)) != 3) head.waluta = "PLN";
@@ -523,6 +526,7 @@ void CustomerOrders::import_epc() {
   }
   if (text::length(text::alltrim(head.nr_vin)) != 17) {
     tell(cx_, "Numer VIN ma niewłaściwą długość... popraw...", kRefusedTitle, 4);
+    missing_ = Missing::vin;
     return;
   }
   if (!order_for_lines(true)) return;
@@ -629,6 +633,7 @@ void CustomerOrders::lock_toggle() {
     if (text::alltrim(head.tel_osoba).empty()) {
       tell(cx_, "Musisz podać telefon kontaktowy, wybrany z kartoteki osób kontaktowych...",
            kRefusedTitle, 4);
+      missing_ = Missing::phone;
       return;
     }
     const Fields f = {{"blok", Value(" ")}, {"termin", Value(head.termin)}};
@@ -645,11 +650,11 @@ void CustomerOrders::lock_toggle() {
   show();
 }
 
-void CustomerOrders::delete_toggle() {
-  if (!rec_ || filtered_) return;
+bool CustomerOrders::delete_toggle() {
+  if (!rec_ || filtered_) return false;
   if (!has_right(cx_, 'A')) {
     tell(cx_, "Wymagane uprawnienia 'A'-administrator...", kRefusedTitle, 4);
-    return;
+    return false;
   }
   store::Session& s = *cx_.session;
   const DeletedShown view = deleted_view();
@@ -659,8 +664,8 @@ void CustomerOrders::delete_toggle() {
            restoring ? "Czy na pewno chcesz przywrócić to zamówienie?"
                      : "Czy na pewno chcesz usunąć to zamówienie?",
            "Kasujemy?!"))
-    return;
-  if (!deleting_here()) return;
+    return false;
+  if (!deleting_here()) return false;
   s.go(rec_, kHead);
   if (restoring)
     s.recall(kHead);
@@ -687,6 +692,7 @@ void CustomerOrders::delete_toggle() {
     rec_ = s.eof(kHead) ? 0 : s.recno(kHead);
   }
   show();
+  return true;
 }
 
 void CustomerOrders::realise() {

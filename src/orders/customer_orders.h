@@ -96,7 +96,7 @@ class CustomerOrders : public OrderBookCore {
 
   // Header actions.
   void lock_toggle() override;
-  void delete_toggle();
+  bool delete_toggle();  // true when the order was deleted or restored
   void realise();
   void set_currency(const std::string& wl);
   void set_prior_kl(int n);

@@ -103,12 +103,14 @@ void OrderBookCore::write_header(const Fields& f) {
 
 bool OrderBookCore::partner_chosen(double kontrahent) {
   if (kontrahent != 0) return true;
+  missing_ = Missing::partner;
   tell(cx_, "Wskaż kontrahenta....", kRefusedTitle, 3);
   return false;
 }
 
 bool OrderBookCore::order_type_known(const std::string& pr) {
   if (pr == "S" || pr == "P" || pr == "E") return true;
+  missing_ = Missing::order_type;
   tell(cx_, "Określ typ zamówienia...", "Dostępne typy to: S-standard, P-pilne, E-ekspres", 5);
   return false;
 }

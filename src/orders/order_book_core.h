@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "orders/order_tables.h"
 
@@ -98,6 +99,10 @@ class OrderBookCore {
   // partner's card is not looked at.
   void change_partner(double kod);
 
+  // What the last refused action missed, for the window's focus; taken once.
+  enum class Missing { nothing, partner, order_type, vin, phone };
+  Missing take_missing() { return std::exchange(missing_, Missing::nothing); }
+
  protected:
   OrderBookCore(Context& cx, const OrderBookTables& t) : cx_(cx), t_(t) {}
 
@@ -180,6 +185,7 @@ class OrderBookCore {
   double ne_ = 0, mg_ = 0;  // identity of the shown order as loaded
   Date dt_;
   std::string godz_;
+  Missing missing_ = Missing::nothing;
 };
 
 }  // namespace qel::orders

@@ -166,7 +166,12 @@ void OrdersFrame::wire_book(OrderBookCore& m, std::function<void()> pick_partner
     field("pole_cena")->setFocus(Qt::OtherFocusReason);
   });
   wire_goods_buttons([&m] { return m.goods().indeks; });
-  act("bt_blok", m, &OrderBookCore::lock_toggle);
+  connect(button("bt_blok"), &QPushButton::clicked, this, [this, &m] {
+    read_panel();
+    m.lock_toggle();
+    refresh();
+    focus_missing();
+  });
   act("bt_usun_poz", m, &OrderBookCore::remove_line);
   act("bt_dok", m, &OrderBookCore::documents);
   QLineEdit* ktr = field("pole_ktr");
@@ -281,6 +286,26 @@ void OrdersFrame::show_line_panel() {
   set_text("pole_komentarz", l.komentarz);
   button("bt_dodaj")->setEnabled(l.can_add);
   button("bt_hist")->setStyleSheet(l.hist_green ? "background-color: rgb(0,255,0)" : "");
+}
+
+void OrdersFrame::focus_missing() {
+  if (!book_) return;
+  switch (book_->take_missing()) {
+    case OrderBookCore::Missing::partner:
+      field("pole_ktr")->setFocus(Qt::OtherFocusReason);
+      break;
+    case OrderBookCore::Missing::order_type:
+      field("pole_prior")->setFocus(Qt::OtherFocusReason);
+      break;
+    case OrderBookCore::Missing::vin:
+      field("pole_vin")->setFocus(Qt::OtherFocusReason);
+      break;
+    case OrderBookCore::Missing::phone:
+      field("pole_tel")->setFocus(Qt::OtherFocusReason);
+      break;
+    case OrderBookCore::Missing::nothing:
+      break;
+  }
 }
 
 void OrdersFrame::build_warehouse_buttons() {

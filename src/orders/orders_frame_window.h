@@ -90,6 +90,8 @@ class OrdersFrame : public ui::Window {
   // The line panel of the book, alike in both windows; the current row of
   // its copy is taken while the lines list has the focus.
   void show_line_panel();
+  // After a refused action: the focus to the field the book found missing.
+  void focus_missing();
 
   Context& cx_;
   OrderBookCore* book_ = nullptr;  // the window's book, from wire_book on

@@ -128,15 +128,25 @@ ZamOWindow::ZamOWindow(Context& cx, QWidget* parent)
       m_.set_currency(button(b)->text().toStdString());
       refresh();
     });
-  for (auto [b, fn] : {std::pair{"bt_usun", &CustomerOrders::delete_toggle},
-                       {"bt_zrealizuj", &CustomerOrders::realise},
+  for (auto [b, fn] : {std::pair{"bt_zrealizuj", &CustomerOrders::realise},
                        {"bt_dorezerwuj", &CustomerOrders::top_up},
                        {"bt_plik", &CustomerOrders::import_file},
-                       {"bt_epc", &CustomerOrders::import_epc},
                        {"bt_ktnt", &CustomerOrders::pick_contact},
                        {"bt_filtr", &CustomerOrders::toggle_filter},
                        {"bt_knot", &CustomerOrders::pick_contract}})
     act(b, m_, fn);
+  connect(button("bt_usun"), &QPushButton::clicked, this, [this] {
+    read_panel();
+    const bool done = m_.delete_toggle();
+    refresh();
+    if (done) list_->setFocus(Qt::OtherFocusReason);
+  });
+  connect(button("bt_epc"), &QPushButton::clicked, this, [this] {
+    read_panel();
+    m_.import_epc();
+    refresh();
+    focus_missing();
+  });
   for (auto [b, target] : {std::pair{"bt_zal", "zal_odb"}, std::pair{"bt_roz", "pok_roz"}})
     connect(button(b), &QPushButton::clicked, this, [this, target] {
       shell::lib::run_or_tell(cx_, target, {Value(m_.head.kontrahent, 0)});
@@ -295,8 +305,9 @@ void ZamOWindow::zapisz() {
   }
   m_.set_customer(number_in("pole_ktr"), true);
   if (!dost_chosen_.empty()) m_.head.dost_spos = dost_chosen_;
-  m_.save();
+  const bool saved = m_.save();
   refresh();
+  if (!saved) focus_missing();
 }
 
 void ZamOWindow::dodaj() {

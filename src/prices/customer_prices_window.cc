@@ -195,7 +195,10 @@ void SpecialWindow::indeks_wpisany() {
 
 void SpecialWindow::towar() {
   ItemShown it = prices_.item(kit::number_of(boxes_["pole_indeks"]));
-  if (prices_.pick_item(it)) show_item(it);
+  if (!prices_.pick_item(it)) return;
+  show_item(it);
+  // a picked item is priced next; none leaves the index to be typed
+  boxes_[it.indeks != 0 ? "pole_cenas" : "pole_indeks"]->setFocus();
 }
 
 void SpecialWindow::dodaj() {

@@ -134,6 +134,7 @@ void RateWindow::usun() {
   auto d = text::ctod(kit::text_of(boxes_["pole_data"]));
   delete_rate(cx_, kit::text_of(boxes_["pole_waluta"]), d ? *d : Date());
   fill(true);
+  if (grid_) grid_->setFocus();
 }
 
 void RateWindow::pelna_tabela() {

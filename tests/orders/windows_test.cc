@@ -139,6 +139,82 @@ TEST_F(OrderWindowsTest, ThePickerAndAnAddedLineLeaveTheFocusForTheNextKey) {
   line(d);
 }
 
+// A new order refused by "zapisz" sends the clerk to what it misses: the
+// partner first, then the order type; in both books. The supplier's
+// automatic proposal without a supplier sends him to the supplier.
+TEST_F(OrderWindowsTest, ARefusedOrderLeavesTheFocusOnWhatItMisses) {
+  auto refused = [&](QDialog& w, const char* ktr, const char* prior, const char* focused) {
+    type(w, "pole_ktr", ktr);
+    type(w, "pole_prior", prior);
+    button(w, "bt_zapisz")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w.findChild<QLineEdit*>(focused))
+        << w.objectName().toStdString() << " partner " << ktr << " type '" << prior << "'";
+  };
+  ZamOWindow o(cx_);
+  o.show();
+  QApplication::setActiveWindow(&o);
+  button(o, "bt_new")->click();
+  refused(o, "0", "S", "pole_ktr");
+  refused(o, "10", " ", "pole_prior");
+  refused(o, "0", " ", "pole_ktr");
+  EXPECT_EQ(s().reccount("ZMA_O"), 0u);
+  o.close();
+  ZamDWindow d(cx_);
+  d.show();
+  QApplication::setActiveWindow(&d);
+  button(d, "bt_new")->click();
+  refused(d, "0", "E", "pole_ktr");
+  refused(d, "20", "x", "pole_prior");
+  EXPECT_EQ(s().reccount("ZMA_D"), 0u);
+  d.findChild<QLineEdit*>("pole_zam_ktr")->setFocus();
+  type(d, "pole_ktr", "0");
+  d.findChild<QLineEdit*>("pole_ktr")->textEdited("0");
+  button(d, "bt_aut")->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(shown("Musisz wskazać dostawcę..."));
+  EXPECT_EQ(QApplication::focusWidget(), d.findChild<QLineEdit*>("pole_ktr"));
+}
+
+// A stored customer order: a catalogue import refused for its VIN leaves the
+// focus on the VIN, a lock refused for the phone on the phone, and a deleted
+// order leaves it on the list.
+TEST_F(OrderWindowsTest, AStoredOrdersRefusalsAndItsDeletionMoveTheFocus) {
+  {
+    s().select(0);
+    store::FieldDef d;
+    store::parse_field_line("KOD_PROD,C,20", d);
+    ASSERT_TRUE(s().create_cursor("CEN_ZEW", {d}));
+  }
+  ZamOWindow w(cx_);
+  w.show();
+  QApplication::setActiveWindow(&w);
+  button(w, "bt_new")->click();
+  button(w, "bt_s")->click();
+  type(w, "pole_ktr", "10");
+  button(w, "bt_zapisz")->click();
+  ASSERT_EQ(s().reccount("ZMA_O"), 1u);
+  auto focus_after = [&](const char* b) {
+    w.findChild<QLineEdit*>("pole_zam_ktr")->setFocus();
+    button(w, b)->click();
+    QApplication::processEvents();
+    return QApplication::focusWidget();
+  };
+  type(w, "pole_vin", "WVWZZZ1JZXW00000");  // 16
+  EXPECT_EQ(focus_after("bt_epc"), w.findChild<QLineEdit*>("pole_vin"));
+  EXPECT_TRUE(shown("Numer VIN ma niewłaściwą długość... popraw..."));
+  type(w, "pole_vin", "");
+  EXPECT_EQ(focus_after("bt_blok"), w.findChild<QLineEdit*>("pole_tel"));
+  ASSERT_TRUE(w.model().current_is_open());
+  w.model().head.tel_osoba = "600100200";
+  EXPECT_EQ(focus_after("bt_blok"), w.findChild<QLineEdit*>("pole_zam_ktr")) << "locked";
+  ASSERT_FALSE(w.model().current_is_open());
+  dialogs_->answer(Answer::Yes);
+  EXPECT_EQ(focus_after("bt_usun"), w.findChild<ui::GridView*>("grid_zam"));
+  s().go(1, "ZMA_O");
+  EXPECT_TRUE(s().deleted("ZMA_O"));
+}
+
 // A new order typed at the keyboard: the customer code typed is looked up
 // when the field is left, the window keeps its size, and an order date that
 // is no date is refused, by the box and by "zapisz".

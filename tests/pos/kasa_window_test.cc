@@ -237,5 +237,45 @@ TEST_F(KasaWindowTest, ArchiveGridAndExportPage) {
                                        "_" + shell::lib::dat8(today()) + ".XLS")));
 }
 
+// "Odbiorcy" and "Dostawcy" open the contractor file for look-up with no
+// contractor chosen; one still open takes the focus into its search field.
+TEST_F(KasaWindowTest, TheContractorFilesOpenOnceAndTakeTheSearch) {
+  std::vector<std::string> calls;
+  ui::Window* file = nullptr;
+  ui::TextBox* seek = nullptr;
+  cx_.registry().add("get_ktr", [&](Context& cx, const Args& a) {
+    calls.push_back(a.text(1) + "|" + text::number_text(cx.vars->get("glob_odb").number(), 0) +
+                    "|" + cx.vars->get("glob_pth").text());
+    file = new ui::Window;
+    file->setAttribute(Qt::WA_DeleteOnClose);
+    seek = new ui::TextBox(file);
+    seek->setObjectName("pole_seek");
+    new ui::TextBox(file);
+    cx.windows->open("get_kl_obj", [&] { return file; });
+    return Value(true);
+  });
+  if (!cx_.windows) cx_.windows = std::make_shared<ui::WindowRegistry>();
+  cx_.vars->set("glob_odb", Value(17));
+  cx_.vars->set("glob_pth", Value("C:\\X"));
+  KasaWindow w(cx_);
+  w.open_modeless();
+  auto* odb = w.findChild<QPushButton*>("bt_odb");
+  auto* dst = w.findChild<QPushButton*>("bt_dst");
+  odb->click();
+  ASSERT_EQ(calls, std::vector<std::string>{"O|0|"});
+  // the clerk moved on in the file, then asks for the suppliers
+  file->findChildren<ui::TextBox*>().back()->setFocus();
+  QApplication::setActiveWindow(&w);
+  QCoreApplication::processEvents();
+  dst->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(calls.size(), 1u) << "no second file";
+  EXPECT_EQ(QApplication::focusWidget(), seek);
+  file->close();
+  QCoreApplication::processEvents();
+  dst->click();
+  EXPECT_EQ(calls.back(), "D|0|");
+}
+
 }  // namespace
 }  // namespace qel::pos

@@ -313,6 +313,38 @@ TEST_F(LadaWindowTest, ARecordedReceiptShowsInTheGoodsListsStock) {
   EXPECT_TRUE(stock_shown().startsWith("(4.00)")) << stock_shown().toStdString();
 }
 
+// Keys and clicks in the goods list that send the focus into the sale
+// window bring that window forward with it.
+TEST_F(LadaWindowTest, FromTheGoodsListTheFocusGoesBackToTheSaleWindow) {
+  LadaWindow* w = open();
+  ASSERT_NE(w, nullptr);
+  keys(w, "KLOC");
+  auto from_goods = [&](auto act) {
+    w->info()->activateWindow();
+    QApplication::setActiveWindow(w->info());
+    w->goods_grid()->setFocus();
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), w->goods_grid());
+    act();
+    settle();
+    settle();
+    return QApplication::focusWidget();
+  };
+  // Esc: the search field
+  EXPECT_EQ(from_goods([&] { QTest::keyClick(w->goods_grid(), Qt::Key_Escape); }), w->search());
+  clock_->advance(300);
+  // Alt+B, Alt+I: the discount and the quantity
+  EXPECT_EQ(from_goods([&] { QTest::keyClick(w->goods_grid(), Qt::Key_B, Qt::AltModifier); }),
+            at<QWidget>(w, "pole_rabat"));
+  EXPECT_EQ(from_goods([&] { QTest::keyClick(w->goods_grid(), Qt::Key_I, Qt::AltModifier); }),
+            at<QWidget>(w, "pole_ilosc"));
+  // a double click: "Dodaj do listy", or with "dodaj enter" the search field
+  auto twice = [&] { w->goods_grid()->row_activated(0); };
+  EXPECT_EQ(from_goods(twice), w->search());
+  at<QCheckBox>(w, "ch_enter")->setChecked(false);
+  EXPECT_EQ(from_goods(twice), at<QPushButton>(w, "bt_dodaj"));
+}
+
 TEST_F(LadaWindowTest, GoodsListEnterAddsAndTheButtonPassesTheFocusBack) {
   LadaWindow* w = open();
   ASSERT_NE(w, nullptr);

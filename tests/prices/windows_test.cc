@@ -12,6 +12,7 @@
 #include "prices/price_small_windows.h"
 #include "prices/sale_calc.h"
 #include "prices/tab_kur_window.h"
+#include "prices/customer_prices_window.h"
 #include "prices/tab_nbp_window.h"
 #include "prices_fixture.h"
 #include "testkit/qt/keyboard.h"
@@ -125,6 +126,52 @@ TEST_F(Windows, TheRateWindowRefusesCzk) {
   const auto* a = cx_.vars->array("tb_wal");
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->rows(), 1u);
+}
+
+// A deleted rate leaves the focus on the list, as a saved one does.
+TEST_F(Windows, TheRateListTakesTheFocusAfterASaveAndADeletion) {
+  RateWindow w(cx_);
+  w.show();
+  QApplication::setActiveWindow(&w);
+  type(w.box("pole_waluta"), "CZL");
+  type(w.box("pole_sredni"), "0,1234");
+  for (auto act : {&RateWindow::zapisz, &RateWindow::usun}) {
+    w.box("pole_sredni")->setFocus();
+    dialogs_->answer(ui::Answer::Yes);
+    (w.*act)();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w.findChild<ui::GridView*>());
+  }
+  EXPECT_FALSE(trade::seek_in(s(), "TAB_KUR", 1, Value("CZL")));
+}
+
+// The item "?" of the special prices: a picked item goes on to its retail
+// price, no item back to the index; a cancelled picker moves nothing.
+TEST_F(Windows, TheSpecialPricesItemPickerMovesTheFocus) {
+  goods(11, {{"nazwa", Value("Olej")}});
+  double picked = 0;
+  bool cancelled = false;
+  cx_.registry().add("get_tow", [&](Context&, std::vector<Value>&) {
+    if (!cancelled) trade::set_var(cx_, "glob_indeks", Value(picked, 0));
+    return Value(!cancelled);
+  });
+  SpecialWindow w(cx_, 0);
+  w.show();
+  QApplication::setActiveWindow(&w);
+  const struct {
+    double picked;
+    bool cancelled;
+    const char* focused;
+  } cases[] = {{11, false, "pole_cenas"}, {0, false, "pole_indeks"}, {11, true, "pole_od"}};
+  for (const auto& c : cases) {
+    picked = c.picked;
+    cancelled = c.cancelled;
+    w.box("pole_od")->setFocus();
+    w.towar();
+    QApplication::processEvents();
+    QWidget* f = QApplication::focusWidget();
+    EXPECT_EQ(f ? f->objectName().toStdString() : "", c.focused) << c.picked << c.cancelled;
+  }
 }
 
 TEST_F(Windows, GrossToggleOfTheCalculation) {

@@ -82,6 +82,32 @@ TEST_F(SerRwWindowTest, APartialRwIsTypedAndIssued) {
   EXPECT_EQ(w.issue().line(0).opis, "RW - 00001/24/_01");
 }
 
+// A refused issue leaves the focus where the clerk supplies what is missing:
+// the lines to mark, the category, the mechanic.
+TEST_F(SerRwWindowTest, ARefusedIssueLeavesTheFocusOnWhatIsMissing) {
+  std::vector<Value> a = args("RW");
+  SerRwWindow w(cx_, a);
+  w.show();
+  QApplication::setActiveWindow(&w);
+  const double category = w.issue().header.kategoria;
+  ASSERT_NE(category, 0);
+  auto refused = [&](const char* text) {
+    child<QWidget>(w, "pole_mech")->setFocus();
+    child<QPushButton>(w, "bt_rw")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs_->last().text, text);
+    EXPECT_EQ(w.last().ran, false);
+    return QApplication::focusWidget();
+  };
+  EXPECT_EQ(refused("Musisz wskazać pozycje do wystawienia RW..."), w.findChild<QWidget*>("grid_rw"));
+  child<QPushButton>(w, "bt_all")->click();
+  w.issue().header.kategoria = 0;
+  EXPECT_EQ(refused("Określ kategorię RW..."), child<QWidget>(w, "bt_kat"));
+  w.issue().header.kategoria = category;
+  EXPECT_EQ(refused("Wskaż mechanika odbierającego części..."), child<QWidget>(w, "bt_mech"));
+  EXPECT_EQ(mg(7, "stan"), 5);
+}
+
 TEST_F(SerRwWindowTest, ThePinRequirementStaysOnWithoutRightD) {
   std::vector<Value> a = args("RW");
   SerRwWindow w(cx_, a);

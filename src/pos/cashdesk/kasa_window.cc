@@ -237,12 +237,20 @@ void KasaWindow::connect_controls() {
   connect(ui_->List2, &QTableWidget::cellDoubleClicked, this,
           [this](int r, int) { day_row_duplicate(r + 1); });
   connect(ui_->bt_wyslij, &QPushButton::clicked, this, [this] { wyslij(); });
-  connect(ui_->bt_odb, &QPushButton::clicked, this, [this] {
-    shell::lib::run_or_tell(cx_, "get_ktr", {Value(0), Value("O")});
-  });
-  connect(ui_->bt_dst, &QPushButton::clicked, this, [this] {
-    shell::lib::run_or_tell(cx_, "get_ktr", {Value(0), Value("D")});
-  });
+  connect(ui_->bt_odb, &QPushButton::clicked, this, [this] { contractors("O"); });
+  connect(ui_->bt_dst, &QPushButton::clicked, this, [this] { contractors("D"); });
+}
+
+// The contractor file for look-up; one still open takes the typing in its search.
+void KasaWindow::contractors(const char* kind) {
+  if (QWidget* open = cx_.windows ? cx_.windows->find("get_kl_obj") : nullptr) {
+    cx_.windows->bring_to_front("get_kl_obj");
+    if (QWidget* seek = open->findChild<QWidget*>("pole_seek")) seek->setFocus();
+    return;
+  }
+  cx_.vars->set("glob_odb", Value(0));
+  cx_.vars->set("glob_pth", Value(""));
+  shell::lib::run_or_tell(cx_, "get_ktr", {Value(0), Value(kind)});
 }
 
 QTableWidget* KasaWindow::list() const {

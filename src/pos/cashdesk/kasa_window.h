@@ -75,6 +75,7 @@ class KasaWindow : public ui::Window {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  void contractors(const char* kind);  // "Odbiorcy" / "Dostawcy"
   void build();
   void tick();
   void connect_controls();

@@ -181,7 +181,10 @@ void LadaWindow::connect_controls() {
     show_selected();
   });
   // Enter is taken by the key preview; what is left is the double click
-  connect(goods_, &ui::GridView::row_activated, this, [this] { ui_->bt_dodaj->setFocus(); });
+  connect(goods_, &ui::GridView::row_activated, this, [this] {
+    activateWindow();
+    ui_->bt_dodaj->setFocus();
+  });
   connect(basket_, &ui::GridView::row_changed, this, [this] {
     if (basket(cx_).empty()) return;
     lada_select(cx_, trade::num(*cx_.session, "LDA", "indeks"));
@@ -201,8 +204,14 @@ void LadaWindow::bind_keys() {
     auto* sc = new QShortcut(QKeySequence(Qt::ALT | k), this);
     sc->setContext(Qt::ApplicationShortcut);
     const std::string l = letter;
-    connect(sc, &QShortcut::activated, this, [this, l] { trade::zrob_skok(cx_, l); });
+    connect(sc, &QShortcut::activated, this, [this, l] { jump(l); });
   }
+}
+
+void LadaWindow::jump(const std::string& letter) {
+  // the discount and the quantity are fields of the sale window
+  if (letter == "B" || letter == "I") activateWindow();
+  trade::zrob_skok(cx_, letter);
 }
 
 bool LadaWindow::key(QKeyEvent& e, bool info) {
@@ -210,7 +219,7 @@ bool LadaWindow::key(QKeyEvent& e, bool info) {
   if (mods == Qt::AltModifier) {
     for (const auto& [k, letter] : kJumps)
       if (e.key() == k) {
-        trade::zrob_skok(cx_, letter);
+        jump(letter);
         return true;
       }
     return false;
@@ -436,6 +445,7 @@ void LadaWindow::reset() {
   refresh_basket(static_cast<int>(basket_->current_row()));
   show_totals();
   show_turnover();
+  activateWindow();  // Esc in the goods list too
   search()->setFocus();
 }
 

@@ -7,6 +7,7 @@
 // show what it holds.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/ui/window.h"
 
@@ -64,6 +65,8 @@ class LadaWindow : public ui::Window {
   void build_grids();
   void connect_controls();
   void bind_keys();
+  // An Alt letter of either window; B and I go to the sale window's fields.
+  void jump(const std::string& letter);
   bool key(QKeyEvent& e, bool info);
   void tick();
   void typed(const QString& text);

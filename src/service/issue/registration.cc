@@ -52,20 +52,23 @@ bool month_is_today(Context& cx, int mg) {
          std::fmod(v.get("mmm_rok").number(), 100) == today.year() % 100;
 }
 
-bool checks(Context& cx, ServiceIssue& issue) {
+bool checks(Context& cx, ServiceIssue& issue, IssueResult::Missing& missing) {
   store::Session& s = *cx.session;
   const IssueHeader& h = issue.header;
   if (issue.marked() == 0) {
     tell(cx, "Musisz wskazać pozycje do wystawienia " + h.kind + "...");
+    missing = IssueResult::Missing::lines;
     return false;
   }
   if (h.kategoria == 0) {
     tell(cx, "Określ kategorię RW...");
+    missing = IssueResult::Missing::category;
     return false;
   }
   if (h.service &&
       (h.mechanic == 0 || !trade::seek_in(s, "SPRAC", 1, Value(text::str(h.mechanic, 6))))) {
     tell(cx, "Wskaż mechanika odbierającego części...");
+    missing = IssueResult::Missing::mechanic;
     return false;
   }
   if (shell::settings::param_on(trade::var_text(cx, "std_param"), 44)) {
@@ -381,7 +384,7 @@ IssueResult register_issue(Context& cx, ServiceIssue& issue, const PinConfirm& p
   IssueResult out;
   store::Session& s = *cx.session;
   IssueHeader& h = issue.header;
-  if (!checks(cx, issue)) return out;
+  if (!checks(cx, issue, out.missing)) return out;
   if (!cx.dialogs ||
       !cx.dialogs->ask_yes_no("Czy chcesz wystawić " + h.kind + " na zaznaczone pozycje?",
                               "Zaznaczonych - " + std::to_string(issue.marked())))

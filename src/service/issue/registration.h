@@ -43,6 +43,9 @@ struct IssuePrintRow {
 };
 
 struct IssueResult {
+  // What a refused registration lacked, for the window's focus.
+  enum class Missing { nothing, lines, category, mechanic };
+  Missing missing = Missing::nothing;
   bool ran = false;  // the checks passed and documents were attempted
   int posted = 0;    // lines posted
   double total = 0;  // value at cost of the whole registration (negative for an RWK)

@@ -280,6 +280,19 @@ void SerRwWindow::bt_rw() {
     ui_->bt_drk->setStyleSheet(last_.posted > 0 ? "background-color: rgb(0,255,0)" : "");
   }
   refresh();
+  switch (last_.missing) {
+    case IssueResult::Missing::lines:
+      grid_->setFocus();
+      break;
+    case IssueResult::Missing::category:
+      ui_->bt_kat->setFocus();
+      break;
+    case IssueResult::Missing::mechanic:
+      ui_->bt_mech->setFocus();
+      break;
+    case IssueResult::Missing::nothing:
+      break;
+  }
 }
 
 void register_ser_rw(Registry& r) {

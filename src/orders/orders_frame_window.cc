@@ -90,8 +90,9 @@ OrdersFrame::OrdersFrame(Context& cx, const char* head_alias, const char* copy_a
     l->setMinimumWidth(l->fontMetrics().horizontalAdvance(
         QStringLiteral("Stan ks. 99999.999  Stan dp. 99999.999 min / max")));
   set_escape_closes(true);
-  // a comma typed in the quantity becomes a point
-  if (QLineEdit* e = field("pole_ilosc")) ui::number_box(e, 0, 3);
+  // a comma typed in the quantity or the price becomes a point
+  for (const char* f : {"pole_ilosc", "pole_cena"})
+    if (QLineEdit* e = field(f)) ui::number_box(e, 0, 3);
   // "<<>>": the copy in line order or in producer-code order.
   connect(button("bt_sort"), &QPushButton::clicked, this, [this, copy = std::string(copy_alias)] {
     store::Session& s = *cx_.session;
@@ -164,6 +165,7 @@ void OrdersFrame::wire_book(OrderBookCore& m, std::function<void()> pick_partner
     m.pick_goods();
     show_line();
     field("pole_cena")->setFocus(Qt::OtherFocusReason);
+    field("pole_cena")->selectAll();  // the price typed replaces the one proposed
   });
   wire_goods_buttons([&m] { return m.goods().indeks; });
   connect(button("bt_blok"), &QPushButton::clicked, this, [this, &m] {

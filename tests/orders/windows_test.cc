@@ -110,7 +110,11 @@ TEST_F(OrderWindowsTest, ThePickerAndAnAddedLineLeaveTheFocusForTheNextKey) {
     QApplication::processEvents();
     button(w, "bt_tow")->click();
     QApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(), w.findChild<QLineEdit*>("pole_cena"));
+    auto* price = w.findChild<QLineEdit*>("pole_cena");
+    EXPECT_EQ(QApplication::focusWidget(), price);
+    // typed over the proposed price, with a comma
+    qel::testkit::type("7,5");
+    EXPECT_EQ(price->text(), "7.5");
     type(w, "pole_ilosc", "1.25");
     w.findChild<QLineEdit*>("pole_ilosc")->textEdited("1.25");
     button(w, "bt_dodaj")->click();

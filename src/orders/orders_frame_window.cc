@@ -168,12 +168,7 @@ void OrdersFrame::wire_book(OrderBookCore& m, std::function<void()> pick_partner
     field("pole_cena")->selectAll();  // the price typed replaces the one proposed
   });
   wire_goods_buttons([&m] { return m.goods().indeks; });
-  connect(button("bt_blok"), &QPushButton::clicked, this, [this, &m] {
-    read_panel();
-    m.lock_toggle();
-    refresh();
-    focus_missing();
-  });
+  act("bt_blok", m, &OrderBookCore::lock_toggle);
   act("bt_usun_poz", m, &OrderBookCore::remove_line);
   act("bt_dok", m, &OrderBookCore::documents);
   QLineEdit* ktr = field("pole_ktr");

@@ -57,13 +57,14 @@ class OrdersFrame : public ui::Window {
   // beside the field shows it.
   virtual void partner_typed(double kod) = 0;
   // Button `b` runs `fn` of the book `m` on the panel as typed, then the
-  // window shows it.
+  // window shows it, with the focus on what a refusal found missing.
   template <class M>
   void act(const char* b, M& m, void (M::*fn)()) {
     connect(button(b), &QPushButton::clicked, this, [this, &m, fn] {
       read_panel();
       (m.*fn)();
       refresh();
+      focus_missing();
     });
   }
   // "hist.", "analiza" and "stany" of the line panel, with its index.

@@ -501,6 +501,7 @@ void SupplierOrders::automatic() {
   store::Session& s = *cx_.session;
   if (head.kontrahent == 0) {
     tell(cx_, "Musisz wskazać dostawcę...", "Nic z tego....", 3);
+    missing_ = Missing::partner;
     return;
   }
   if (!rec_) {

@@ -75,14 +75,9 @@ ZamDWindow::ZamDWindow(Context& cx, QWidget* parent)
     });
   for (auto [b, fn] : {std::pair{"bt_usun", &SupplierOrders::delete_order},
                        {"bt_plik", &SupplierOrders::import_files},
+                       {"bt_aut", &SupplierOrders::automatic},
                        {"bt_eksp", &SupplierOrders::export_order}})
     act(b, m_, fn);
-  // the proposal is refused without a supplier, who is typed next
-  connect(button("bt_aut"), &QPushButton::clicked, this, [this] {
-    m_.automatic();
-    refresh();
-    if (m_.head.kontrahent == 0) field("pole_ktr")->setFocus(Qt::OtherFocusReason);
-  });
   connect(button("bt_alarm"), &QPushButton::clicked, this,
           [this] { shell::lib::run_or_tell(cx_, "pok_alarm"); });
   connect(button("bt_druk"), &QPushButton::clicked, this, [this] {
@@ -161,9 +156,9 @@ void ZamDWindow::zapisz() {
   m_.set_supplier(number_in("pole_ktr"));
   m_.head.zam_ktr = field("pole_zam_ktr")->text().toStdString();
   m_.head.priorytet = field("pole_prior")->text().toStdString();
-  const bool saved = m_.save();
+  m_.save();
   refresh();
-  if (!saved) focus_missing();
+  focus_missing();
 }
 
 void ZamDWindow::dodaj() {

@@ -131,6 +131,7 @@ ZamOWindow::ZamOWindow(Context& cx, QWidget* parent)
   for (auto [b, fn] : {std::pair{"bt_zrealizuj", &CustomerOrders::realise},
                        {"bt_dorezerwuj", &CustomerOrders::top_up},
                        {"bt_plik", &CustomerOrders::import_file},
+                       {"bt_epc", &CustomerOrders::import_epc},
                        {"bt_ktnt", &CustomerOrders::pick_contact},
                        {"bt_filtr", &CustomerOrders::toggle_filter},
                        {"bt_knot", &CustomerOrders::pick_contract}})
@@ -140,12 +141,6 @@ ZamOWindow::ZamOWindow(Context& cx, QWidget* parent)
     const bool done = m_.delete_toggle();
     refresh();
     if (done) list_->setFocus(Qt::OtherFocusReason);
-  });
-  connect(button("bt_epc"), &QPushButton::clicked, this, [this] {
-    read_panel();
-    m_.import_epc();
-    refresh();
-    focus_missing();
   });
   for (auto [b, target] : {std::pair{"bt_zal", "zal_odb"}, std::pair{"bt_roz", "pok_roz"}})
     connect(button(b), &QPushButton::clicked, this, [this, target] {
@@ -305,9 +300,9 @@ void ZamOWindow::zapisz() {
   }
   m_.set_customer(number_in("pole_ktr"), true);
   if (!dost_chosen_.empty()) m_.head.dost_spos = dost_chosen_;
-  const bool saved = m_.save();
+  m_.save();
   refresh();
-  if (!saved) focus_missing();
+  focus_missing();
 }
 
 void ZamOWindow::dodaj() {

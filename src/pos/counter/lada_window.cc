@@ -241,7 +241,8 @@ bool LadaWindow::key(QKeyEvent& e, bool info) {
         ui_->bt_dodaj->setFocus(Qt::TabFocusReason);
       } else {
         // The move to the other window is no focus-out of the box in its own
-        // window, yet the clerk has left the field: a sign text counts now.
+        // window, yet the clerk has left the field: a sign text counts now,
+        // before the window's activation (which comes later) moves the focus.
         if (QApplication::focusWidget() == search() && take_sign()) return true;
         info_->activateWindow();
         goods_->setFocus(Qt::TabFocusReason);

@@ -7,12 +7,12 @@
 
 #include "platform/ui/grid_view.h"
 #include "platform/ui/text_box.h"
+#include "prices/customer_prices_window.h"
 #include "prices/price_group_windows.h"
 #include "prices/price_list_window.h"
 #include "prices/price_small_windows.h"
 #include "prices/sale_calc.h"
 #include "prices/tab_kur_window.h"
-#include "prices/customer_prices_window.h"
 #include "prices/tab_nbp_window.h"
 #include "prices_fixture.h"
 #include "testkit/qt/keyboard.h"

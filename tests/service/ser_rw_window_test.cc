@@ -99,7 +99,8 @@ TEST_F(SerRwWindowTest, ARefusedIssueLeavesTheFocusOnWhatIsMissing) {
     EXPECT_EQ(w.last().ran, false);
     return QApplication::focusWidget();
   };
-  EXPECT_EQ(refused("Musisz wskazać pozycje do wystawienia RW..."), w.findChild<QWidget*>("grid_rw"));
+  EXPECT_EQ(refused("Musisz wskazać pozycje do wystawienia RW..."),
+            w.findChild<QWidget*>("grid_rw"));
   child<QPushButton>(w, "bt_all")->click();
   w.issue().header.kategoria = 0;
   EXPECT_EQ(refused("Określ kategorię RW..."), child<QWidget>(w, "bt_kat"));

@@ -288,7 +288,9 @@ void LadaWindow::typed(const QString& t) {
   paint_szukaj();
 }
 
-void LadaWindow::search_left() { take_sign(); }
+void LadaWindow::search_left() {
+  take_sign();
+}
 
 bool LadaWindow::take_sign() {
   if (!lada_sign(cx_)) return false;

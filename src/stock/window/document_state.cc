@@ -299,12 +299,13 @@ void Desk::write_plk(const std::filesystem::path& path, HeaderSave how) {
   // Only the sums of a line moved: the file is rewritten later, not per line.
   const bool rest_layout = header_file_.rest_layout == cx_.vars->layout();
   auto rest_same = [&] {
-    if (rest_layout && header_file_.pairs && header_file_.rest_changes == qel::vars::value_changes()) {
+    if (rest_layout && header_file_.pairs &&
+        header_file_.rest_changes == qel::vars::value_changes()) {
       const auto& places = header_file_.by_place;
       for (const Value* t : header_file_.touched) {
-        auto at = std::lower_bound(places.begin(), places.end(), t, [](const auto& p, const Value* v) {
-          return std::less<const Value*>()(p.first, v);
-        });
+        auto at = std::lower_bound(
+            places.begin(), places.end(), t,
+            [](const auto& p, const Value* v) { return std::less<const Value*>()(p.first, v); });
         if (at != places.end() && at->first == t && !same_value(*at->first, *at->second))
           return false;
       }
@@ -387,8 +388,9 @@ void Desk::write_plk(const std::filesystem::path& path, HeaderSave how) {
   }
   if (!header_file_.pairs) header_file_.rest_pairs.clear();
   header_file_.by_place = header_file_.rest_pairs;
-  std::sort(header_file_.by_place.begin(), header_file_.by_place.end(),
-            [](const auto& x, const auto& y) { return std::less<const Value*>()(x.first, y.first); });
+  std::sort(
+      header_file_.by_place.begin(), header_file_.by_place.end(),
+      [](const auto& x, const auto& y) { return std::less<const Value*>()(x.first, y.first); });
 }
 
 void Desk::own_set(vars::BoundVars& vars, size_t i, Value v) {
@@ -403,7 +405,8 @@ void Desk::own_set(vars::BoundVars& vars, size_t i, Value v) {
 }
 
 void Desk::sums_set(uint64_t changes_before) {
-  if (header_file_.rest_changes == changes_before) header_file_.rest_changes = qel::vars::value_changes();
+  if (header_file_.rest_changes == changes_before)
+    header_file_.rest_changes = qel::vars::value_changes();
 }
 
 std::string Desk::waiting_bytes() const {

@@ -269,16 +269,10 @@ Result sqlite(const fs::path& file, int goods, int pages, int codes, const store
   std::printf("row bytes: ours goods %zu, stock card %zu; sqlite goods %.0f, stock card %.0f%s\n",
               bench::record_bytes(cn), bench::record_bytes(mg), bench::peer_row_bytes(db, "goods"),
               bench::peer_row_bytes(db, "card"), bench::peer_trims() ? " (texts trimmed)" : "");
-  // The register's two tags, and the picker's two work cursors.
+  // The register's two tags and the group's list.
   exec(db,
        "CREATE INDEX p_1 ON pairs(upper(kod_prod), upper(kod_prod_z));"
        "CREATE INDEX p_2 ON pairs(upper(kod_prod_z), upper(kod_prod));"
-       "CREATE TEMP TABLE closure(kod_prod TEXT, indeks INTEGER, nazwa TEXT, lev INTEGER,"
-       " stan REAL, stan_dp REAL);"
-       "CREATE INDEX temp.zm1 ON closure(kod_prod);"
-       "CREATE TEMP TABLE reverse(kod_prod_z TEXT, nazwa_z TEXT, indeks INTEGER, nazwa TEXT,"
-       " kod_prod TEXT, cenaz REAL, stan REAL, stan_dp REAL);"
-       "CREATE INDEX temp.zm2 ON reverse(kod_prod);"
        "CREATE TABLE list(indeks INTEGER PRIMARY KEY, nazwa TEXT, kod_prod TEXT,"
        " kod_dostaw TEXT, vat INTEGER, dostawca INTEGER, grupa TEXT, dzial INTEGER, uzup TEXT,"
        " producent TEXT, stan REAL, stan_wz REAL, cenaz REAL);"
@@ -286,6 +280,15 @@ Result sqlite(const fs::path& file, int goods, int pages, int codes, const store
        "CREATE INDEX list_to3 ON list(upper(nazwa));");
   for (const char* ix : {"kod_prod", "kod_dostaw", "info_1", "info_2", "nazwa", "zamiennik"})
     exec(db, ("CREATE INDEX g_" + std::string(ix) + " ON goods(upper(" + ix + "))").c_str());
+  db = bench::reopen_peer(db, file, "PRAGMA synchronous=OFF;");
+  // The picker's two work cursors, this connection's own.
+  exec(db,
+       "CREATE TEMP TABLE closure(kod_prod TEXT, indeks INTEGER, nazwa TEXT, lev INTEGER,"
+       " stan REAL, stan_dp REAL);"
+       "CREATE INDEX temp.zm1 ON closure(kod_prod);"
+       "CREATE TEMP TABLE reverse(kod_prod_z TEXT, nazwa_z TEXT, indeks INTEGER, nazwa TEXT,"
+       " kod_prod TEXT, cenaz REAL, stan REAL, stan_dp REAL);"
+       "CREATE INDEX temp.zm2 ON reverse(kod_prod);");
   Result r;
   double sum = 0;
   {

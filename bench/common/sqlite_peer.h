@@ -79,6 +79,20 @@ inline sqlite3* open_peer(const std::filesystem::path& file, const std::string& 
   return db;
 }
 
+// The peer's database closed and opened again with `setup`, as ours opens
+// its station's tables afresh after building them: both sides then start
+// from files the system holds, with nothing yet in their own mappings.
+inline sqlite3* reopen_peer(sqlite3* db, const std::filesystem::path& file,
+                            const std::string& setup) {
+  sqlite3_close(db);
+  db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  exec(db, "PRAGMA cache_size=-" + std::to_string(cache_kib()));
+  map_peer(db);
+  exec(db, setup);
+  return db;
+}
+
 struct Stmt {
   Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
   ~Stmt() { sqlite3_finalize(st); }

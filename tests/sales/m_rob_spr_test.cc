@@ -247,6 +247,9 @@ TEST_F(SalesWindow, DocumentEnteredRegisteredAndPrinted) {
   EXPECT_NE(out.find("Firma 7"), std::string::npos) << out;
   // The typed 20.00 was above the discount limit of 0 %: the list price 25.00 stands.
   EXPECT_NE(out.find("Do zapłaty: 92.25 zł"), std::string::npos) << out;
+  // How and by when the buyer pays: the cash form, due on the day.
+  EXPECT_NE(out.find("Forma płatności: gotówka"), std::string::npos) << out;
+  EXPECT_NE(out.find("Termin płatności: 2024.03.05"), std::string::npos) << out;
 }
 
 // An EUR invoice as the clerk makes it at the keyboard: "dewizy (vat)"

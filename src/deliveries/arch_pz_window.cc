@@ -1,5 +1,6 @@
 #include "deliveries/arch_pz_window.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,6 +128,14 @@ QLineEdit* ArchPzWindow::field_box(PzField f) const {
 }
 
 bool ArchPzWindow::eventFilter(QObject* o, QEvent* e) {
+  // An unlocked field is written whenever it is left, changed or not: the
+  // box's own end of editing comes only after a change.
+  if (e->type() == QEvent::FocusOut) {
+    const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+    if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+      for (PzField f : kFields)
+        if (o == field_box(f) && field_box(f)->hasAcceptableInput()) leave_field(f);
+  }
   if (e->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(e)->button() == Qt::RightButton)
     for (PzField f : kFields) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest/QTest>
@@ -54,7 +55,10 @@ TEST_F(DictionTest, PairsAreTypedAddedAndDeleted) {
   ASSERT_EQ(w->list()->rowCount(), 1);
   EXPECT_EQ(w->list()->item(0, 0)->text(), "kit");
   EXPECT_EQ(ImportDictionary::load(s()).apply("Spare PARTS kit"), "Spare PARTS zestaw");
-  w->close();
+  QPointer<DictionWindow> alive(w);
+  QTest::keyClick(w, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_TRUE(alive.isNull() || !alive->isVisible());
   ui::set_windowless(true);
 }
 

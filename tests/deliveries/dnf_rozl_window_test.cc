@@ -173,5 +173,38 @@ TEST_F(DnfRozlWindowTest, TheRateRepricesAtEachKey) {
   QTest::keyClick(w, Qt::Key_Escape);
 }
 
+// Tab from the currency passes the rate table's boxes over to the rate; a
+// rate typed by hand gives way to the table's as soon as the currency is
+// left, changed or not; the table's number still takes a click and typing.
+TEST_F(DnfRozlWindowTest, LeavingTheCurrencyLooksTheRateUpAgain) {
+  rate("EUR", ymd(2024, 3, 1), 4.2, "043/A/NBP/2024");
+  DnfRozlWindow* w = open(pz(9, {{601, 10, 22, 10.00}}, {}, "EUR"));
+  QApplication::setActiveWindow(w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w, 2000));
+  auto* wal = get<QLineEdit>(w, "tb_wal");
+  auto* kurs = get<QLineEdit>(w, "tb_kurs");
+  ASSERT_EQ(kurs->text(), "4.200000");
+  wal->setFocus();
+  QTest::keyClick(wal, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), kurs);
+  kurs->selectAll();
+  QTest::keyClick(kurs, Qt::Key_Delete);
+  type(kurs, "4,5");
+  EXPECT_DOUBLE_EQ(w->model().invoice().tb_kurs, 4.5);
+  QTest::keyClick(kurs, Qt::Key_Tab, Qt::ShiftModifier);
+  ASSERT_EQ(QApplication::focusWidget(), wal);
+  QTest::keyClick(wal, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), kurs);
+  EXPECT_DOUBLE_EQ(w->model().invoice().tb_kurs, 4.2);
+  EXPECT_EQ(kurs->text(), "4.200000");
+  auto* tab = get<QLineEdit>(w, "tb_tab");
+  QTest::mouseClick(tab, Qt::LeftButton);
+  EXPECT_EQ(QApplication::focusWidget(), tab);
+  tab->selectAll();
+  type(tab, "044/A");
+  EXPECT_EQ(w->model().invoice().tb_tab, "044/A");
+  QTest::keyClick(w, Qt::Key_Escape);
+}
+
 }  // namespace
 }  // namespace qel::deliveries::testing

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -133,6 +134,20 @@ TEST_F(StationTest, TheWindowSwitchesKindsAndShowsTheLines) {
   ASSERT_EQ(lines->rowCount(), 1);
   EXPECT_EQ(lines->item(0, 10)->text(), "601");
   EXPECT_TRUE(w->findChild<QPushButton*>("bt_rej")->isEnabled());
+  // "popraw" under the lines puts the cursor into the line's name.
+  QApplication::setActiveWindow(w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w, 2000));
+  lines->setCurrentCell(0, 0);
+  auto* naz = w->findChild<QPushButton*>("bt_naz");
+  auto* name = w->findChild<QLineEdit*>("pole_nazwa");
+  ASSERT_TRUE(naz->isEnabled());
+  QTest::mouseClick(naz, Qt::LeftButton);
+  EXPECT_EQ(naz->text(), "zapisz");
+  EXPECT_FALSE(name->isReadOnly());
+  EXPECT_EQ(QApplication::focusWidget(), name);
+  QTest::mouseClick(naz, Qt::LeftButton);
+  EXPECT_EQ(naz->text(), "popraw");
+  EXPECT_TRUE(name->isReadOnly());
   QTest::mouseClick(w->findChild<QPushButton*>("bt_typ"), Qt::LeftButton);
   EXPECT_EQ(w->findChild<QLabel*>("lb_dok")->text(), "Zakup");
   EXPECT_EQ(w->findChild<QLabel*>("lb_razem")->text(), "Razem (EUR)");

@@ -5,13 +5,17 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QtTest/QTest>
 
 #include "deliveries/arch_pz_window.h"
 #include "deliveries/deliveries_fixture.h"
 #include "deliveries/identity.h"
+#include "platform/core/registry.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "platform/ui/window_registry.h"
 #include "platform/ui/windowless.h"
 
 namespace qel::deliveries::testing {
@@ -209,6 +213,75 @@ TEST_F(PzArchiveTest, ASourceDocumentIsCorrectedAtTheKeyboard) {
   EXPECT_EQ(text::rtrim(txt(s(), "DOST", "dokument")), "FA 1/Ż");
   EXPECT_EQ(w->list()->item(0, 3)->text(), QString::fromUtf8("dostawa niefakt.FA 1/Ż"));
   w->close();
+  ui::set_windowless(true);
+}
+
+// The focus through the corrections: an unlocked field takes it; leaving the
+// field, by Tab or by a click in the list, changed or not, locks it again
+// and writes what it holds. Asked for while it is open, the archive only
+// puts the focus on "Rezygnacja"; Esc closes it.
+TEST_F(PzArchiveTest, TheFocusThroughTheCorrectionsAndASecondOpening) {
+  const uint32_t r = dated(5, 1, "PZ", {{"kontrahent", Value(321)}});
+  header("DOST", r, {{"dostawca", Value(321)}});
+  cx_.vars->set("has_status", Value("A"));
+  cx_.vars->set("std_param", Value(kCorrectionsOn));
+  register_arch_pz(cx_.registry());
+  // As the main window's right click asks for it; 0 opens it modeless here.
+  auto arch_pz = [this](int type) {
+    std::vector<Value> a{Value(type)};
+    return (*cx_.registry().find("arch_pz"))(cx_, a).logical();
+  };
+  ui::set_windowless(false);
+  ASSERT_TRUE(arch_pz(0));
+  auto* w = qobject_cast<ArchPzWindow*>(cx_.windows->find("arch_obj"));
+  ASSERT_NE(w, nullptr);
+  QApplication::setActiveWindow(w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w, 2000));
+  const Date moved = cx_.clock().today().plus_days(-3);
+  const struct {
+    const char* box;
+    QString typed;  // empty: left as it was
+    bool by_tab;    // else by a click in the list
+  } cases[] = {{"pole_ktr", "", true},
+               {"pole_ktr", "", false},  // unchanged since it was last left
+               {"pole_z_dnia", QString::fromStdString(text::dtoc(moved)), false},
+               {"pole_data", "", true}};
+  for (const auto& c : cases) {
+    auto* box = w->findChild<QLineEdit*>(c.box);
+    ASSERT_NE(box, nullptr) << c.box;
+    dialogs_->answer(ui::Answer::Yes);
+    QTest::mouseClick(box, Qt::RightButton);
+    ASSERT_FALSE(box->isReadOnly()) << c.box;
+    EXPECT_EQ(QApplication::focusWidget(), box) << c.box;
+    if (!c.typed.isEmpty()) {
+      box->selectAll();
+      QTest::keyClick(box, Qt::Key_Delete);
+      for (const QChar ch : c.typed)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    if (c.by_tab)
+      QTest::keyClick(box, Qt::Key_Tab);
+    else
+      QTest::mouseClick(w->list()->viewport(), Qt::LeftButton, {},
+                        w->list()->visualItemRect(w->list()->item(0, 0)).center());
+    QApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), box) << c.box;
+    EXPECT_TRUE(box->isReadOnly()) << c.box;
+  }
+  s().go(r, "REJ");
+  EXPECT_EQ(num(s(), "REJ", "kontrahent"), 321);
+  EXPECT_EQ(val(s(), "REJ", "z_dnia").date(), moved);
+  EXPECT_EQ(val(s(), "REJ", "data").date(), cx_.clock().today().plus_days(-1));
+
+  w->findChild<QLineEdit*>("pole_dni")->setFocus();
+  ASSERT_TRUE(arch_pz(1));
+  QApplication::processEvents();
+  EXPECT_EQ(cx_.windows->find("arch_obj"), w);
+  EXPECT_EQ(QApplication::focusWidget(), w->findChild<QPushButton*>("bt_koniec"));
+  QPointer<ArchPzWindow> alive(w);
+  QTest::keyClick(w, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_TRUE(alive.isNull() || !alive->isVisible());
   ui::set_windowless(true);
 }
 

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest/QTest>
@@ -146,7 +147,10 @@ TEST_F(SettledViewTest, TheEuFlagIsWrittenOnTheZwsHeadByAUserWithD) {
   // The PZ's head keeps its own flag.
   ASSERT_TRUE(seek_head(s(), 1, 3, ymd(2024, 3, 4), w->model().pz_tm()));
   EXPECT_EQ(text::rtrim(txt(s(), "DOST", "stat_ue")), "");
-  w->close();
+  QPointer<DnfPokWindow> alive(w);
+  QTest::keyClick(w, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_TRUE(alive.isNull() || !alive->isVisible());
   ui::set_windowless(true);
 }
 

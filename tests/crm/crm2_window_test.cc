@@ -175,8 +175,12 @@ TEST_F(Crm2WindowTest, ClientViewReusedForTheSameClientOnly) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->windowTitle().toStdString(), "CRM - filtr: kontrahent 5 -  ");
   show(w, a);
+  QApplication::setActiveWindow(w);
   press(bt(w, "bt_klient"));
+  QApplication::processEvents();
   EXPECT_EQ(cx_.windows->find("obj_flt"), first) << "the same client: the open list";
+  EXPECT_EQ(QApplication::focusWidget(), first->findChild<QPushButton*>("bt_zamknij"))
+      << "brought forward on its Zamknij";
   show(w, b);
   press(bt(w, "bt_klient"));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,5 +1,6 @@
 #include "crm/folders/crm_folders.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -37,6 +38,9 @@ TEST_F(CrmFoldersTest, StartsFromTheFileAndStoresAllNine) {
 
   CrmFoldersWindow w(cx_);
   w.open_modal();
+  QApplication::setActiveWindow(&w);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), w.findChild<QLineEdit*>("pole_pth1")) << "the first box";
   EXPECT_EQ(w.windowTitle().toStdString(), "CRM - Katalogi pobierania danych ");
   for (int i = 1; i <= 9; ++i)
     EXPECT_EQ(w.findChild<QLineEdit*>(QString("pole_pth%1").arg(i))->isReadOnly(), i == 5) << i;

@@ -68,8 +68,13 @@ TEST_F(PictureViewerTest, OneViewerTakesTheNextPicture) {
   auto* w = cx_.windows->find_as<PictureViewerWindow>("pic_obj");
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->image().width(), 40);
+  QWidget opener;  // the window the next picture is chosen in
+  opener.show();
+  QApplication::setActiveWindow(&opener);
   ASSERT_TRUE(pok_pic(cx_, "zdjecia\\tyl.bmp").logical());
+  QApplication::processEvents();
   EXPECT_EQ(cx_.windows->find_as<PictureViewerWindow>("pic_obj"), w) << "no second window";
+  EXPECT_EQ(QApplication::focusWidget(), w->zamknij()) << "the viewer's Zamknij";
   EXPECT_EQ(w->image().width(), 10);
   EXPECT_FALSE(pok_pic(cx_, "zdjecia\\opis.txt").logical());
   EXPECT_EQ(dialogs_->last().text,

@@ -1,5 +1,6 @@
 #include "crm/vehicle/thanks_task.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,6 +119,34 @@ TEST_F(VehiclesTest, PickerWindowAnswersInGlobSam) {
   w.grid()->setFocus();
   QTest::keyClick(w.grid(), Qt::Key_Return);
   EXPECT_EQ(cx_.vars->get("glob_sam").number(), 2);
+}
+
+TEST_F(VehiclesTest, TheSearchKeepsTheFocusAndTheButtonsHandItToTheList) {
+  VehiclePickerWindow w(cx_, "W");
+  w.open_modal();
+  QApplication::setActiveWindow(&w);
+  auto* szukaj = w.findChild<QLineEdit*>("pole_szukaj");
+  szukaj->setFocus();
+  QTest::keyClicks(szukaj, "opel");
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), szukaj) << "typing a found text";
+  QTest::keyClicks(szukaj, "x");
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), szukaj) << "typing a text found nowhere";
+  struct Step {
+    const char* button;
+    const char* typed;
+  } steps[] = {{"bt_dalej", "opel"}, {"bt_dalej", "mokka"}, {"bt_wiecej", ""}};
+  for (const Step& st : steps) {
+    if (*st.typed) {
+      szukaj->setFocus();
+      szukaj->selectAll();
+      QTest::keyClicks(szukaj, st.typed);
+    }
+    QTest::mouseClick(w.findChild<QPushButton*>(st.button), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w.grid()) << st.button << " after " << st.typed;
+  }
 }
 
 TEST_F(VehiclesTest, ThankYouTaskAWeekAfterTheContract) {

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -427,7 +428,12 @@ TEST_F(CashDeskTest, ThePaymentSplitFollowsTheForm) {
 TEST_F(CashDeskTest, TheBuyerFieldsOpenUntilTheTaxNumberIsLeft) {
   CashDeskForm* w = open();
   ASSERT_NE(w, nullptr);
-  w->findChild<ui::PageFrame*>("pgf")->set_active_page(4);
+  QApplication::setActiveWindow(w);
+  auto* pages = w->findChild<ui::PageFrame*>("pgf");
+  QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(3).center());
+  QApplication::processEvents();
+  EXPECT_EQ(pages->currentIndex(), 3);
+  EXPECT_EQ(QApplication::focusWidget(), w->findChild<QWidget*>("Grid1")) << "the page's grid";
   EXPECT_TRUE(w->box("pole_nazwa4_1")->isReadOnly());
   press(w->button("bt_dane"));
   for (const char* b :

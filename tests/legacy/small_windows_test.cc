@@ -3,6 +3,7 @@
 // (a kind with every code taken among them); the document view's totals.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -94,6 +95,9 @@ TEST_F(SmallWindows, ThePickerAnswersTheRowAndSavesOnlyWithAFirstName) {
     EXPECT_EQ(dialogs_->last().text, "Nie założyłem, za mało danych");
     EXPECT_EQ(s().reccount("HIB_DEK"), before);
     EXPECT_EQ(uit::child<ui::TextBox>(&f, "pole_kod")->value(), "7");
+    auto* grid = uit::child<ui::GridView>(&f, "Grid1");
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "a refused save";
     // A first line: stored under the first free code of RW.
     QTest::mouseClick(uit::child<QPushButton>(&f, "bt_new"), Qt::LeftButton);
     auto* first = uit::child<ui::TextBox>(&f, "pole_nazwa_1");
@@ -102,9 +106,9 @@ TEST_F(SmallWindows, ThePickerAnswersTheRowAndSavesOnlyWithAFirstName) {
     QTest::mouseClick(uit::child<QPushButton>(&f, "bt_save"), Qt::LeftButton);
     EXPECT_EQ(s().reccount("HIB_DEK"), before + 1);
     EXPECT_EQ(uit::child<ui::TextBox>(&f, "pole_kod")->value(), std::to_string(*next));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "a stored category";
     // Enter in the grid answers as a double click does.
-    auto* grid = uit::child<ui::GridView>(&f, "Grid1");
-    grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Return);
   }
   EXPECT_EQ(trade::var_num(cx_, "glob_odb"), *next);

@@ -5,6 +5,7 @@
 // guarded deletion and sales download.
 #include "pos/fiscal/pos_perf_window.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -91,15 +92,22 @@ TEST_F(PosPerfTest, ThePortIsTheDeviceMapsRegister) {
 TEST_F(PosPerfTest, ARightClickShowsTheDiagnosticsUntilThePlainClick) {
   PosPerfWindow w(cx_);
   w.open_modal();
+  QApplication::setActiveWindow(&w);
   QPushButton* test = w.button("bt_test");
+  ui::TextBox* name = w.box("pole_nazwa");
+  name->setFocus();
   QTest::mouseClick(test, Qt::RightButton);
+  QApplication::processEvents();
   EXPECT_TRUE(w.box("pole_wynik")->isVisibleTo(&w));
   EXPECT_TRUE(w.box("pole_wynik2")->isVisibleTo(&w));
   EXPECT_EQ(w.label("lab_stat")->text(), "OK");
+  EXPECT_EQ(QApplication::focusWidget(), name) << "the diagnostic read leaves the focus";
   QTest::mouseClick(test, Qt::LeftButton);
+  QApplication::processEvents();
   EXPECT_FALSE(w.box("pole_wynik")->isVisibleTo(&w));
   EXPECT_FALSE(w.box("pole_wynik2")->isVisibleTo(&w));
   ui::TextBox* plu = w.box("pole_indeks");
+  EXPECT_EQ(QApplication::focusWidget(), plu) << "the plain read ends in the PLU field";
   plu->setFocus();
   plu->selectAll();
   QTest::keyClicks(plu, "12345");

@@ -76,10 +76,14 @@ TEST_F(Pickers, MainOrdersTakeTheNextEntryNumberAndABlankNumberIsRefused) {
     dialogs->clear();
     GetZlctForm f(cx_);
     f.open_modal();
+    QApplication::setActiveWindow(&f);
     click(f, "bt_new");
     type(box(f, "pole_numer"), c.number);
     type(box(f, "pole_opis"), "opis");
     click(f, "bt_save");
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), f.findChild<QWidget*>("Grid1"))
+        << "saved or refused, the list has the focus: " << c.number;
     const std::vector<double> now = ids("ZLT");
     if (c.expected == 0) {
       EXPECT_EQ(now, c.present);

@@ -88,6 +88,7 @@ TEST_F(MechanicTest, ThePinIsTypedIntoItsDialog) {
   EXPECT_EQ(w.pin_box()->echoMode(), QLineEdit::Password);
   testkit::press(Qt::Key_Return);
   EXPECT_TRUE(w.pin_box()->text().isEmpty()) << "a wrong PIN is cleared";
+  EXPECT_EQ(QApplication::focusWidget(), w.pin_box()) << "and keeps the focus";
   EXPECT_TRUE(w.isVisible());
   testkit::type("4321");
   testkit::press(Qt::Key_Return);

@@ -53,7 +53,7 @@ Value pok_pic(Context& cx, const std::string& path) {
   if (!cx.windows) cx.windows = std::make_shared<ui::WindowRegistry>();
   if (auto* open = cx.windows->find_as<PictureViewerWindow>("pic_obj")) {
     open->show_picture(file);  // an open viewer keeps its caption
-    open->zamknij()->setFocus();
+    open->bring_to_front();    // the clerk goes on in the viewer, on its Zamknij
     return Value(true);
   }
   auto opened = cx.windows->open("pic_obj", [&]() -> QWidget* {

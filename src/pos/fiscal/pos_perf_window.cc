@@ -98,6 +98,9 @@ PosPerfWindow::PosPerfWindow(Context& cx, QWidget* parent)
   ui_->pole_wynik2->hide();
   ui_->pole_ilosc->installEventFilter(this);
   ui_->bt_test->installEventFilter(this);
+  // A click leaves the focus be: the plain read puts it in the PLU field,
+  // the diagnostic one leaves it where it was.
+  ui_->bt_test->setFocusPolicy(Qt::TabFocus);
 }
 
 bool PosPerfWindow::eventFilter(QObject* watched, QEvent* e) {

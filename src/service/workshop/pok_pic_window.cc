@@ -66,7 +66,7 @@ PokPicWindow* show_picture(Context& cx, const std::filesystem::path& picture) {
   if (!cx.windows) cx.windows = std::make_shared<ui::WindowRegistry>();
   if (auto* open = cx.windows->find_as<PokPicWindow>(kHandle)) {
     open->set_picture(picture);
-    open->close_button()->setFocus();
+    open->bring_to_front();  // the clerk goes on in the viewer, on its Zamknij
     return open;
   }
   const auto opened =

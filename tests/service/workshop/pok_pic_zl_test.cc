@@ -91,9 +91,13 @@ TEST_F(PhotosTest, ASecondPhotoGoesIntoTheOpenViewerAndTheTimerFindsRezygnacja) 
   EXPECT_EQ(viewer->picture(), file("zdjecia") / "a.jpg");
   // A client missing from KLI: eight blanks between the date and the code.
   EXPECT_EQ(viewer->windowTitle().toStdString(), "Zlecenie: 55 z dnia: 2026.03.01        (9)");
+  QApplication::processEvents();
+  QApplication::setActiveWindow(&w);  // the clerk back in the photos
   QTest::mouseClick(child<QLabel>(w, "Image4"), Qt::LeftButton);
+  QApplication::processEvents();
   EXPECT_EQ(cx_.windows->find_as<PokPicWindow>("pic_obj"), viewer);
   EXPECT_EQ(viewer->picture(), file("zdjecia") / "c.jpg");
+  EXPECT_EQ(QApplication::focusWidget(), viewer->close_button()) << "Zamknij of the viewer";
   int viewers = 0;
   for (QWidget* t : QApplication::topLevelWidgets()) viewers += t->objectName() == "pok_pic";
   EXPECT_EQ(viewers, 1);

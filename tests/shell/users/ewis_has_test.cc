@@ -2,7 +2,9 @@
 // through the registry by name.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
+#include <QTest>
 
 #include "platform/text/codepage.h"
 #include "platform/ui/text_box.h"
@@ -92,13 +94,18 @@ TEST_F(EwisHasTest, TheDialogKeepsTheTypedValuesAndStoresOnlyWhatPasses) {
     d.user_box()->set_value(st.user);
     d.password_box()->set_value(st.password);
     d.repeat_box()->set_value(st.repeat);
-    d.button("bt_ok")->click();
+    QApplication::setActiveWindow(&d);
+    d.repeat_box()->setFocus();
+    QTest::mouseClick(d.button("bt_ok"), Qt::LeftButton);
+    QApplication::processEvents();
     EXPECT_EQ(d.is_open(), st.stays_open) << st.user;
     EXPECT_EQ(dialogs->shown().empty() ? "" : dialogs->last().text, st.message);
     EXPECT_EQ(stored("ADAM", "WIS_USER"), st.kody_user) << st.user;
     // The typed values serve this run whether stored or not.
     EXPECT_EQ(text("has_wis_user"), text::alltrim(st.user));
     EXPECT_EQ(text("has_wis_pass"), text::alltrim(st.password));
+    if (std::string(st.message) == "Wpisz coś, nie mogę zapisać takich danych...")
+      EXPECT_EQ(QApplication::focusWidget(), d.user_box()) << "the login is to be typed";
     if (std::string(st.message) == "Podałeś dwa różne hasła...") {
       EXPECT_EQ(d.password_box()->value(), "");
       EXPECT_EQ(d.repeat_box()->value(), "");

@@ -4,6 +4,7 @@
 // user's tests at a log-out, the archive grid and the export page.
 #include "pos/cashdesk/kasa_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -186,6 +187,14 @@ TEST_F(KasaWindowTest, MainKasaOpensTheWindowOnceForACashier) {
   QWidget* first = cx_.windows->find("kas_obj");
   call("main_kasa", {});
   EXPECT_EQ(cx_.windows->find("kas_obj"), first) << "a second start finds the open window";
+  // Started again from behind another window: the cash desk comes forward on its end button.
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  call("main_kasa", {});
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), first);
+  EXPECT_EQ(QApplication::focusWidget(), first->findChild<QWidget*>("bt_end"));
 }
 
 TEST_F(KasaWindowTest, LogOutToAUserWithoutRightsCloses) {

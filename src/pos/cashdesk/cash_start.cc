@@ -87,6 +87,8 @@ bool open_cash_window(Context& cx) {
 void main_kasa(Context& cx) {
   if (cx.windows) {
     if (auto* open = cx.windows->find_as<KasaWindow>(kHandle)) {
+      // Forward first: a control of a window behind takes no focus.
+      open->bring_to_front();
       if (auto* end = open->findChild<QWidget*>("bt_end")) end->setFocus();
       return;
     }

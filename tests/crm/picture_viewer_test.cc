@@ -89,7 +89,7 @@ TEST_F(PictureViewerTest, ThePictureFillsItsBoxAndADoubleClickCloses) {
   w->resize(900, 700);
   w->show();
   QApplication::processEvents();
-  auto* box = w->findChild<QLabel*>("obraz");
+  auto* box = w->findChild<QLabel*>("Image1");
   const QSize shown = box->pixmap().size();
   EXPECT_TRUE(shown.width() == box->width() || shown.height() == box->height())
       << shown.width() << "x" << shown.height() << " in " << box->width() << "x" << box->height();

@@ -19,12 +19,12 @@ PictureViewerWindow::PictureViewerWindow(Context& cx, QWidget* parent) : ui::Win
   setWindowTitle(QString::fromStdString(picture_caption(cx)));
   auto* lay = new QVBoxLayout(this);
   box_ = new ui::PictureBox(this);
-  box_->setObjectName("obraz");
+  box_->setObjectName("Image1");
   box_->setMinimumSize(480, 360);
   connect(box_, &ui::PictureBox::double_clicked, this, [this] { close(); });
   lay->addWidget(box_, 1);
   close_ = new QPushButton("Zamknij", this);
-  close_->setObjectName("bt_zamknij");
+  close_->setObjectName("bt_end");
   lay->addWidget(close_, 0, Qt::AlignRight);
   connect(close_, &QPushButton::clicked, this, [this] { close(); });
   set_escape_closes(true);
@@ -35,6 +35,7 @@ bool PictureViewerWindow::show_picture(const std::filesystem::path& file) {
   QImage img;
   if (file.empty() || !img.load(QString::fromStdString(file.string()))) return false;
   box_->set_image(img);
+  picture_ = file;
   return true;
 }
 
@@ -50,11 +51,16 @@ Value pok_pic(Context& cx, const std::string& path) {
                        "Nic z tego...", 4);
     return Value(false);
   }
+  return Value(show_picture_file(cx, file) != nullptr);
+}
+
+PictureViewerWindow* show_picture_file(Context& cx, const std::filesystem::path& file) {
+  // Kept under its handle as every window kind is, also where nothing attached a registry yet.
   if (!cx.windows) cx.windows = std::make_shared<ui::WindowRegistry>();
   if (auto* open = cx.windows->find_as<PictureViewerWindow>("pic_obj")) {
     open->show_picture(file);  // an open viewer keeps its caption
     open->bring_to_front();    // the clerk goes on in the viewer, on its Zamknij
-    return Value(true);
+    return open;
   }
   auto opened = cx.windows->open("pic_obj", [&]() -> QWidget* {
     auto* w = new PictureViewerWindow(cx);
@@ -62,7 +68,7 @@ Value pok_pic(Context& cx, const std::string& path) {
     w->show_picture(file);
     return w;
   });
-  return Value(opened.window != nullptr);
+  return qobject_cast<PictureViewerWindow*>(opened.window);
 }
 
 void register_picture_viewer(Registry& r) {

@@ -1,10 +1,10 @@
 #include "service/workshop/order_photos.h"
 
+#include "crm/pictures/picture_viewer_window.h"
 #include "platform/core/context.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog_service.h"
-#include "service/workshop/pok_pic_window.h"
 #include "shell/settings/folder_settings.h"
 #include "trade/trade_env.h"
 
@@ -67,7 +67,7 @@ std::filesystem::path OrderPhotos::click(int slot) {
   if (slot < 1 || slot > kPhotoSlots) return {};
   if (const std::filesystem::path f = file(slot); !f.empty()) {
     if (rec_) cx_.session->go(rec_, "ZLC");
-    show_picture(cx_, f);
+    crm::show_picture_file(cx_, f);
     return f;
   }
   std::string chosen;

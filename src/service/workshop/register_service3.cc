@@ -5,7 +5,6 @@
 #include "service/workshop/dod_usl_mb_window.h"
 #include "service/workshop/dtr_window.h"
 #include "service/workshop/pok_aks_window.h"
-#include "service/workshop/pok_pic_window.h"
 #include "service/workshop/pok_pic_zl_window.h"
 #include "service/workshop/spady_window.h"
 #include "service/workshop/stw_cen_window.h"
@@ -19,8 +18,7 @@ void register_service3(Registry& r) {
   register_dod_usl_mb(r);
   register_dtr(r);
   register_pok_aks(r);
-  // pok_pic by name is the customer relations' viewer; the order photos keep
-  // their own window under the same handle.
+  // The order photos open the customer relations' viewer pok_pic.
   register_pok_pic_zl(r);
   register_spady(r);
   register_stw_cen(r);

@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "crm/pictures/picture_viewer_window.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/window_registry.h"
-#include "service/workshop/pok_pic_window.h"
 #include "service/workshop/pok_pic_zl_window.h"
 #include "workshop_fixture.h"
 
@@ -86,7 +86,7 @@ TEST_F(PhotosTest, ASecondPhotoGoesIntoTheOpenViewerAndTheTimerFindsRezygnacja) 
   PokPicZlWindow w(cx_, 55);
   open(w);
   QTest::mouseClick(child<QLabel>(w, "Image1"), Qt::LeftButton);
-  auto* viewer = cx_.windows->find_as<PokPicWindow>("pic_obj");
+  auto* viewer = cx_.windows->find_as<crm::PictureViewerWindow>("pic_obj");
   ASSERT_NE(viewer, nullptr);
   EXPECT_EQ(viewer->picture(), file("zdjecia") / "a.jpg");
   // A client missing from KLI: eight blanks between the date and the code.
@@ -95,9 +95,9 @@ TEST_F(PhotosTest, ASecondPhotoGoesIntoTheOpenViewerAndTheTimerFindsRezygnacja) 
   QApplication::setActiveWindow(&w);  // the clerk back in the photos
   QTest::mouseClick(child<QLabel>(w, "Image4"), Qt::LeftButton);
   QApplication::processEvents();
-  EXPECT_EQ(cx_.windows->find_as<PokPicWindow>("pic_obj"), viewer);
+  EXPECT_EQ(cx_.windows->find_as<crm::PictureViewerWindow>("pic_obj"), viewer);
   EXPECT_EQ(viewer->picture(), file("zdjecia") / "c.jpg");
-  EXPECT_EQ(QApplication::focusWidget(), viewer->close_button()) << "Zamknij of the viewer";
+  EXPECT_EQ(QApplication::focusWidget(), viewer->zamknij()) << "Zamknij of the viewer";
   int viewers = 0;
   for (QWidget* t : QApplication::topLevelWidgets()) viewers += t->objectName() == "pok_pic";
   EXPECT_EQ(viewers, 1);

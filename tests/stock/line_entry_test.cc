@@ -105,6 +105,48 @@ TEST_F(LineEntryTest, ForeignAndZlotyLinesInTurnKeepTheirOwnCurrencyFields) {
   EXPECT_EQ(nums("cenat"), (std::vector<double>{40, 10, 40, 10}));
 }
 
+// A line's values are written in room kept from the line before: each
+// record holds its own line's texts and dates, none left from the last.
+TEST_F(LineEntryTest, EachLineRecordHoldsOnlyItsOwnTextsAndDates) {
+  start("PZ.");
+  goods(8);
+  struct Line {
+    double ind;
+    const char* serial;
+    const char* unit;
+    const char* place;
+    Date warranty;
+    bool service;
+  };
+  const Date day = *Date::from_ymd(2026, 3, 14);
+  const Line entered[] = {{7, "SER-1", "sztuki", "A-01", day, false},
+                          {8, "", "", "", Date(), true},
+                          {7, "S2", "kg", "", Date(), false},
+                          {8, "", "op", "B-7", day, false}};
+  for (const Line& l : entered) {
+    d().set("pole_ser", Value(l.serial));
+    d().set("pole_jedn_miary", Value(l.unit));
+    d().set("pole_lok", Value(l.place));
+    d().set("pole_gwar", Value(l.warranty));
+    line(l.ind, 1, 10, 100, 100, l.service);
+  }
+  ASSERT_EQ(lines(), std::size(entered));
+  auto texts = [&](const char* field) {
+    std::vector<std::string> out;
+    for (const Value& v : column("DOK", field)) out.push_back(text::alltrim(v.text()));
+    return out;
+  };
+  using S = std::vector<std::string>;
+  EXPECT_EQ(texts("seria"), (S{"SER-1", "", "S2", ""}));
+  EXPECT_EQ(texts("jedn_miary"), (S{"szt", "", "kg", "op"}));
+  // Goods 7's card took the first line's place: its next line without one has it.
+  EXPECT_EQ(texts("lokal"), (S{"A-01", "", "A-01", "B-7"}));
+  EXPECT_EQ(texts("status"), (S{"", "U", "", ""}));
+  std::vector<Date> dates;
+  for (const Value& v : column("DOK", "data_waz")) dates.push_back(v.date());
+  EXPECT_EQ(dates, (std::vector<Date>{day, Date(), Date(), day}));
+}
+
 struct Entry {
   const char* kind;
   double qty;

@@ -50,35 +50,48 @@ void move_available(store::Session& s, double delta) {
   s.replace("MG", {{"stan_dp", Value(trade::r3(trade::num(s, "MG", "stan_dp") + delta), 3)}});
 }
 
+// A text set in place; an empty one, most of a line's, without a copy.
+void put_text(Value& v, std::string_view t) {
+  if (t.empty())
+    v.text_room();
+  else
+    v.set_text(t);
+}
+
 }  // namespace
 
-bool Desk::append_line(const char* alias, AppendFields& known, std::span<const char* const> names,
-                       std::vector<Value>& values) {
-  store::Session& s = *cx_.session;
-  store::WorkArea* wa = s.area(alias);
+std::vector<std::pair<int, Value>>& Desk::line_values(const char* alias, AppendFields& known,
+                                                      std::span<const char* const> names) {
+  store::WorkArea* wa = cx_.session->area(alias);
+  known.wa = wa;
   // The caller's names are kept where they are: the same list is the same
   // pointers.
   const bool same = wa && known.opening == wa->opening &&
                     std::equal(names.begin(), names.end(), known.names.begin(), known.names.end());
-  if (wa && !same) {
-    known.opening = wa->opening;
+  if (!same) {
+    known.opening = wa ? wa->opening : 0;
     known.names.assign(names.begin(), names.end());
     known.at.clear();
-    for (const char* name : names) known.at.push_back(wa->table->field_index(name));
+    for (const char* name : names) known.at.push_back(wa ? wa->table->field_index(name) : -1);
+    known.assign.resize(names.size());
+    for (size_t i = 0; i < names.size(); ++i) known.assign[i].first = known.at[i];
   }
+  return known.assign;
+}
+
+bool Desk::append_line(const char* alias, AppendFields& known) {
+  store::Session& s = *cx_.session;
+  store::WorkArea* wa = std::exchange(known.wa, nullptr);
   // A name the table lacks is reported as REPLACE reports it.
-  if (!wa || std::find(known.at.begin(), known.at.end(), -1) != known.at.end()) {
+  if (!wa || wa->opening != known.opening ||
+      std::find(known.at.begin(), known.at.end(), -1) != known.at.end()) {
     trade::Fields fields;
-    for (size_t i = 0; i < names.size() && i < values.size(); ++i)
-      fields.push_back({names[i], std::move(values[i])});
+    for (size_t i = 0; i < known.names.size(); ++i)
+      fields.push_back({known.names[i], std::move(known.assign[i].second)});
     return s.append_blank(alias) && s.replace(alias, fields);
   }
-  std::vector<std::pair<int, Value>>& assign = known.assign;
-  assign.clear();
-  for (size_t i = 0; i < names.size() && i < values.size(); ++i)
-    assign.emplace_back(known.at[i], std::move(values[i]));
   // The record made whole goes out in one write, its tags keyed once.
-  return store::append_values(s, *wa, assign);
+  return store::append_values(s, *wa, known.assign);
 }
 
 void Desk::clear_line_fields(bool keep_location) {
@@ -100,10 +113,10 @@ void Desk::clear_line_fields(bool keep_location) {
   const Bound& f = bind(cleared_controls_, kFields);
   f[cIndeks].value = Value(0.0);
   // Each text made empty in the room it has.
-  for (size_t i = cTexts; i < cLok; ++i) f[i].value.set_text({});
+  for (size_t i = cTexts; i < cLok; ++i) f[i].value.text_room();
   if (!keep_location) {
-    f[cLok].value.set_text({});
-    f[cLokR].value.set_text({});
+    f[cLok].value.text_room();
+    f[cLokR].value.text_room();
   }
   f[cLabLok].caption.clear();
   f[cGwar].value = Value(Date());
@@ -249,35 +262,36 @@ void Desk::bt_dopisz() {
       "cenaz",     "cenar", "cenat",    "waluta",     "vat",       "lokal",
       "lokal_rez", "seria", "data_waz", "kontr_nr",   "kontr_dt",  "kontr_kat",
       "waga",      "kod",   "status",   "cena_dew_t", "wal_dew_t", "taryfa"};
-  std::vector<Value>& f = dok_append_.values;
-  f.clear();
-  f.emplace_back(ind, 0);
-  f.emplace_back(in.text(iNazwa1));
-  f.emplace_back(in.text(iKodProd));
-  f.emplace_back(in.text(iJednMiary).substr(0, 3));
-  f.emplace_back(il, 3);
-  f.emplace_back(in.num(iCenas), 4);
-  f.emplace_back(cz, 4);
-  f.emplace_back(cenar, 4);
-  f.emplace_back(fl ? in.num(iCenat) : cz, 4);
-  f.emplace_back(fl ? wal : std::string("PLN"));
-  f.emplace_back(in.num(iVat), 0);
-  f.emplace_back(lokal);
-  f.emplace_back(lokal_rez);
-  f.emplace_back(in.text(iSer));
-  f.emplace_back(in.date(iGwar));
-  f.emplace_back(in.num(iKnotNr), 0);
-  f.emplace_back(in.date(iKnotDt));
-  f.emplace_back(in.text(iKnot));
-  f.emplace_back(in.num(iWaga), 3);
-  f.emplace_back(in.text(iKod));
-  f.emplace_back(service ? "U" : "");
+  const size_t named = fl ? std::size(kLineFields) : std::size(kLineFields) - 3;
+  std::vector<std::pair<int, Value>>& f =
+      line_values("DOK", dok_append_, std::span(kLineFields, named));
+  f[0].second.set_number(ind, 0);
+  put_text(f[1].second, in.view(iNazwa1));
+  put_text(f[2].second, in.view(iKodProd));
+  put_text(f[3].second, in.view(iJednMiary).substr(0, 3));
+  f[4].second.set_number(il, 3);
+  f[5].second.set_number(in.num(iCenas), 4);
+  f[6].second.set_number(cz, 4);
+  f[7].second.set_number(cenar, 4);
+  f[8].second.set_number(fl ? in.num(iCenat) : cz, 4);
+  put_text(f[9].second, fl ? std::string_view(wal) : std::string_view("PLN"));
+  f[10].second.set_number(in.num(iVat), 0);
+  put_text(f[11].second, lokal);
+  put_text(f[12].second, lokal_rez);
+  put_text(f[13].second, in.view(iSer));
+  f[14].second = Value(in.date(iGwar));
+  f[15].second.set_number(in.num(iKnotNr), 0);
+  f[16].second = Value(in.date(iKnotDt));
+  put_text(f[17].second, in.view(iKnot));
+  f[18].second.set_number(in.num(iWaga), 3);
+  put_text(f[19].second, in.view(iKod));
+  put_text(f[20].second, service ? "U" : "");
   if (fl) {
-    f.emplace_back(in.num(iCenat), 4);
-    f.emplace_back(wal);
-    f.emplace_back(in.text(iTaryfa));
+    f[21].second.set_number(in.num(iCenat), 4);
+    put_text(f[22].second, wal);
+    put_text(f[23].second, in.view(iTaryfa));
   }
-  append_line("DOK", dok_append_, std::span(kLineFields, f.size()), f);
+  append_line("DOK", dok_append_);
 
   // The stock card.
   if (card) {
@@ -296,14 +310,13 @@ void Desk::bt_dopisz() {
   } else if (receipt_kind(k)) {
     remember_card_prices(ind, true);
     static constexpr const char* kCardFields[] = {"indeks", "lokal", "cenas", "cenab", "cenar"};
-    std::vector<Value>& card_values = mg_append_.values;
-    card_values.clear();
-    card_values.emplace_back(ind, 0);
-    card_values.emplace_back(in.text(iLok));
-    card_values.emplace_back(in.num(iCenas), 4);
-    card_values.emplace_back(card_gross(in.num(iCenas)), 4);
-    card_values.emplace_back(in.num(iCenah), 4);
-    append_line("MG", mg_append_, kCardFields, card_values);
+    std::vector<std::pair<int, Value>>& card_values = line_values("MG", mg_append_, kCardFields);
+    card_values[0].second.set_number(ind, 0);
+    put_text(card_values[1].second, in.view(iLok));
+    card_values[2].second.set_number(in.num(iCenas), 4);
+    card_values[3].second.set_number(card_gross(in.num(iCenas)), 4);
+    card_values[4].second.set_number(in.num(iCenah), 4);
+    append_line("MG", mg_append_);
     card_prices_written(ind);
   }
   if (card && goods && reserving_kind(cx_, kind)) {

@@ -414,6 +414,11 @@ class Desk {
       const Value& v = at[i]->value;
       return v.is_text() ? v.text() : std::string();
     }
+    // The text where it is, while the control keeps it.
+    std::string_view view(size_t i) const {
+      const Value& v = at[i]->value;
+      return v.is_text() ? std::string_view(v.text()) : std::string_view();
+    }
     Date date(size_t i) const {
       const Value& v = at[i]->value;
       return v.is_date() ? v.date() : Date();
@@ -525,15 +530,20 @@ class Desk {
     uint64_t opening = 0;
     std::vector<const char*> names;  // as the caller keeps them
     std::vector<int> at;
-    std::vector<std::pair<int, Value>> assign;  // kept for its room
-    std::vector<Value> values;                  // the caller's, kept for its room
+    // The line's values by field number, set in place: their room stays
+    // from line to line.
+    std::vector<std::pair<int, Value>> assign;
+    store::WorkArea* wa = nullptr;  // from line_values() to append_line()
   };
   AppendFields dok_append_, mg_append_;
-  // APPEND BLANK and REPLACE of field names[i] = values[i] into `alias` as
-  // one change; false when the append or the replace fails. The values are
-  // moved from.
-  bool append_line(const char* alias, AppendFields& known, std::span<const char* const> names,
-                   std::vector<Value>& values);
+  // The values of a line for `alias`, one per name in its order, each with
+  // its field's number; the caller sets every one of them.
+  std::vector<std::pair<int, Value>>& line_values(const char* alias, AppendFields& known,
+                                                  std::span<const char* const> names);
+  // APPEND BLANK and REPLACE of the names line_values() took with the
+  // values set there, into `alias` as one change; false when the append or
+  // the replace fails. The values are moved from.
+  bool append_line(const char* alias, AppendFields& known);
   struct CardPrices {
     bool made = false;  // the document made the card
     double cenas = 0, cenab = 0, cenar = 0, wrote_cenas = 0, wrote_cenar = 0;

@@ -1,5 +1,6 @@
 // vat_summary and balance_vat (stock_registration.h): the purchase summary
 // panel's numbers, apart from its rows on the window.
+#include "platform/store/bound_fields.h"
 #include "platform/store/session.h"
 #include "stock/registration/stock_registration.h"
 #include "trade/documents/header_sets.h"
@@ -30,12 +31,14 @@ double vat_row_rate(int r) {
 VatSummary vat_summary(Context& cx) {
   VatSummary out;
   store::Session& s = *cx.session;
-  if (store::WorkArea* dok = s.area("DOK"))
+  if (store::WorkArea* dok = s.area("DOK")) {
+    // Found by name once, not on each of the document's lines.
+    const store::BoundFields f(s, "DOK", {"vat", "ilosc", "cenar"});
     s.scan(*dok, [&] {
-      out.net[row_of(trade::num(s, "DOK", "vat"))] +=
-          trade::r2(trade::num(s, "DOK", "ilosc") * trade::num(s, "DOK", "cenar"));
+      out.net[row_of(f.num(0))] += trade::r2(f.num(1) * f.num(2));
       return true;
     });
+  }
   double gross = 0;
   for (int r = 1; r <= S::kRows; ++r) {
     out.net[r] = trade::r2(out.net[r]);

@@ -264,15 +264,16 @@ bool check_ktrk(Context& cx, const std::string& src, const std::string& tpd) {
   };
   std::vector<Line> lines;
   {
+    // Only the lines the check looks at are kept: a receipt's keep none.
     const store::BoundFields f(s, src, {"indeks", "ilosc", "cenar", "status", "kontr_kat"});
     s.scan(*wa, [&] {
-      lines.push_back({f.num(0), f.num(1), f.num(2), f.txt(3), f.txt(4)});
+      const double il = f.num(1);
+      if (may_be_short(tpd, il)) lines.push_back({f.num(0), il, f.num(2), f.txt(3), f.txt(4)});
       return true;
     });
   }
   const KindFields kinds(s);
   for (const Line& l : lines) {
-    if (!may_be_short(tpd, l.il)) continue;
     const GoodsKind g = goods_kind(s, l.ind, kinds);
     if (g.service) continue;
     if (g.kit && tpd == "FV") {

@@ -72,6 +72,13 @@ uint32_t mask_of(int bits) {
 // the same way, so it is passed over without a look at its bytes.
 bool find_in_page(const uint8_t* page, const TreeShape& s, const uint8_t* key, size_t n,
                   uint32_t& index, uint32_t& rec, uint8_t* key_out) {
+  uint32_t found = 0;
+  return find_in_page(page, s, key, n, nullptr, index, rec, key_out, found);
+}
+
+bool find_in_page(const uint8_t* page, const TreeShape& s, const uint8_t* key, size_t n,
+                  const LeafResume* from, uint32_t& index, uint32_t& rec, uint8_t* key_out,
+                  uint32_t& found) {
   const int len = s.key_len;
   if (len < 1 || len > kMaxKeyLength || n > static_cast<size_t>(len)) return false;
   const uint16_t attr = store::get_le16(cp(page));
@@ -89,7 +96,16 @@ bool find_in_page(const uint8_t* page, const TreeShape& s, const uint8_t* key, s
   const uint64_t v_mask = bytes == 8 ? ~uint64_t{0} : (uint64_t{1} << (bytes * 8)) - 1;
   int pos = kPageSize;
   size_t same = 0;  // leading bytes the previous key shares with `key`
-  for (uint32_t i = 0; i < count; ++i) {
+  uint32_t i = 0;
+  if (from) {
+    if (from->index >= count || from->pos > kPageSize || static_cast<int>(from->pos) < floor ||
+        from->same >= n)
+      return false;
+    i = from->index + 1;
+    pos = static_cast<int>(from->pos);
+    same = from->same;
+  }
+  for (; i < count; ++i) {
     const uint64_t v = entry_at(page, i, bytes) & v_mask;
     const int dup = i ? static_cast<int>((v >> rec_bits) & dup_mask) : 0;
     const int trail = static_cast<int>((v >> (rec_bits + dup_bits)) & trail_mask);
@@ -109,6 +125,7 @@ bool find_in_page(const uint8_t* page, const TreeShape& s, const uint8_t* key, s
       std::memcpy(key_out + dup, page + pos, static_cast<size_t>(stored));
       std::memset(key_out + dup + stored, static_cast<unsigned char>(s.fill),
                   static_cast<size_t>(trail));
+      found = static_cast<uint32_t>(pos);
       return true;
     }
   }

@@ -28,6 +28,19 @@ namespace qel::cdx {
 // `page` is kPageSize bytes.
 bool find_in_page(const uint8_t* page, const TreeShape& s, const uint8_t* key, size_t n,
                   uint32_t& index, uint32_t& rec, uint8_t* key_out);
+// An entry of a leaf known to be below a key: its index, where its stored
+// bytes lie, and how many leading bytes its key shares with the key.
+struct LeafResume {
+  uint32_t index = 0;
+  uint32_t pos = 0;
+  size_t same = 0;
+};
+// find_in_page() walking on from `from` (the entries up to it not read
+// again), the found entry's place into `found`: the same answer as the
+// walk from the start when `from` is true of this page and key.
+bool find_in_page(const uint8_t* page, const TreeShape& s, const uint8_t* key, size_t n,
+                  const LeafResume* from, uint32_t& index, uint32_t& rec, uint8_t* key_out,
+                  uint32_t& found);
 // A walk along a leaf where it is stored. LeafWalk reads the page's counts
 // and entry widths once (false: no sound leaf); key_place() gives where
 // the stored bytes of entry `index` lie (the entries before it read);

@@ -105,7 +105,31 @@ bool Tree::seek_in_place(const uint8_t* key, size_t n, uint32_t& leaf, uint32_t&
   Node* held = nullptr;
   RawPage* stored = nullptr;
   if (!reach_leaf(key, 0, n, leaf, held, stored)) return false;
-  if (stored) return find_in_page(stored->bytes, s_, key, n, index, rec, key_out);
+  if (stored) {
+    LastSeek& m = last_seek_;
+    LeafResume r;
+    const LeafResume* from = nullptr;
+    if (m.generation == st_.generation() && m.leaf == leaf) {
+      // The last found key below this one: the entries up to it are too.
+      const size_t j = common_prefix(m.key, key, n);
+      if (j < n && (m.key[j] > key[j]) == s_.descending) {
+        r = {m.index, m.pos, j};
+        from = &r;
+      }
+    }
+    uint32_t pos = 0;
+    bool found = find_in_page(stored->bytes, s_, key, n, from, index, rec, key_out, pos);
+    if (!found && from)
+      found = find_in_page(stored->bytes, s_, key, n, nullptr, index, rec, key_out, pos);
+    m.generation = found ? st_.generation() : 0;
+    if (found) {
+      m.leaf = leaf;
+      m.index = index;
+      m.pos = pos;
+      std::memcpy(m.key, key_out, static_cast<size_t>(s_.key_len));
+    }
+    return found;
+  }
   index = lower_bound(held, key, 0, n);
   if (index >= held->count) return false;
   rec = held->recs[index];

@@ -31,6 +31,7 @@ class Tree {
   void rebind(uint32_t header_offset, TreeShape shape) {
     header_ = header_offset;
     s_ = shape;
+    last_seek_.generation = 0;
   }
 
   // A place on the leaf level; `leaf` null = past either end.
@@ -141,9 +142,21 @@ class Tree {
   void collapse_root();
   void set_root(Node* n);
 
+  // Where the last seek stopped in a stored leaf: seeks that come in key
+  // order (a document's goods) walk on from there instead of from the leaf's
+  // start. Only while the store's generation says nothing changed.
+  struct LastSeek {
+    uint64_t generation = 0;  // 0: none
+    uint32_t leaf = 0;
+    uint32_t index = 0;
+    uint32_t pos = 0;
+    uint8_t key[kMaxKeyLength];
+  };
+
   NodeStore& st_;
   uint32_t header_;
   TreeShape s_;
+  LastSeek last_seek_;
   std::vector<Step> path_;
   std::vector<uint32_t> bounds_;  // partition of a node being split
   std::vector<int> cost_first_, cost_seq_;

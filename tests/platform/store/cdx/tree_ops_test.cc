@@ -301,6 +301,67 @@ TEST_F(TagOps, InsertsIntoStoredLeavesLoseNothing) {
   EXPECT_EQ(errors_.count(), 0) << errors_.last().message;
 }
 
+// Seeks in tag order, as a document's goods come, walk on in a stored leaf
+// from where the last one stopped: each lands where a search of the model
+// does, with the same key sought twice, shorter and longer prefixes, a key
+// below the last one, and inserts between (entries before the one found).
+TEST_F(TagOps, SeeksInKeyOrderFindWhatAFreshSeekFinds) {
+  for (bool descending : {false, true}) {
+    SCOPED_TRACE(descending);
+    IndexOptions o;
+    o.cache_nodes = 8;
+    o.cache_pages = 64;
+    auto f = CdxFile::create(dir_ / ("s" + std::to_string(descending) + ".cdx"), errors_, o);
+    Tag* t = f->add_tag({"T", "k", "", KeyKind::Character, 8, descending}, KeyList(8, ' '));
+    auto num_key = [](uint32_t n) {
+      std::string k = std::to_string(n);
+      return std::string(8 - k.size(), ' ') + k;
+    };
+    std::vector<Entry> model;
+    for (uint32_t r = 1; r <= 3000; ++r) {
+      const std::string k = num_key(r * 3 - r % 2);  // gaps for later inserts, some twice
+      ASSERT_TRUE(t->insert(k, r));
+      model.emplace_back(k, r);
+      if (r % 5 == 0) {
+        ASSERT_TRUE(t->insert(k, r + 100000));
+        model.emplace_back(k, r + 100000);
+      }
+    }
+    sort_model(model, descending);
+    std::mt19937 rng(3);
+    Cursor c = t->cursor();
+    uint32_t next_rec = 200000;
+    auto check = [&](std::string want) {
+      auto at = std::find_if(model.begin(), model.end(), [&](const Entry& e) {
+        const int cmp = e.first.compare(0, want.size(), want);
+        return descending ? cmp <= 0 : cmp >= 0;
+      });
+      ASSERT_EQ(c.seek(want), at != model.end()) << want;
+      if (at == model.end()) return;
+      EXPECT_EQ(std::string(c.key()), at->first) << want;
+      EXPECT_EQ(c.recno(), at->second) << want;
+    };
+    for (uint32_t i = 0; i < 3000; ++i) {
+      const uint32_t n = descending ? 9000 - i * 3 : i * 3;
+      std::string want = num_key(n);
+      if (rng() % 4 == 0) want.resize(1 + rng() % 8);
+      check(want);
+      if (rng() % 6 == 0) check(want);
+      if (rng() % 9 == 0) check(num_key(descending ? n + 40 : n > 40 ? n - 40 : 1));
+      if (rng() % 7 == 0) {
+        // Before the entry the seek found: the ones after it move on.
+        const std::string k = num_key(descending ? n + 1 : n - 1);
+        ASSERT_TRUE(t->insert(k, ++next_rec));
+        model.emplace_back(k, next_rec);
+        sort_model(model, descending);
+      }
+    }
+    EXPECT_TRUE(walk(*t) == model);
+    EXPECT_TRUE(f->check());
+  }
+  EXPECT_EQ(errors_.count(), 0) << errors_.last().message;
+}
+
 // Writes held back under the table lock, in holds of a few hundred inserts
 // as a slice of records makes them, put the very bytes in the file that
 // inserts written one by one do: the leaves a hold leaves as pages take

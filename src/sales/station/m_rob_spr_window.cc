@@ -21,6 +21,7 @@
 #include "platform/ui/clock_timer.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/grid_view.h"
+#include "platform/ui/left_box.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/utf8.h"
 #include "platform/ui/window_registry.h"
@@ -495,7 +496,7 @@ void MRobSpr::connect_buttons() {
     });
     if (pex_open_) ui_->pole_dok->setFocus();
   });
-  connect(ui_->pole_datas, &QLineEdit::editingFinished, this, [this] {
+  ui::on_left(ui_->pole_datas, this, [this] {
     if (pushing_ || !pex_open_) return;
     std::string caption;
     run([&] {
@@ -688,7 +689,7 @@ void MRobSpr::connect_fields() {
   // A read-only box was not typed into: leaving it changes nothing (the rate
   // box of a line in zloty would otherwise zero its prices).
   auto left = [this](QLineEdit* e, std::function<void()> fn) {
-    connect(e, &QLineEdit::editingFinished, this, [this, e, fn] {
+    ui::on_left(e, this, [this, e, fn] {
       if (!pushing_ && !e->isReadOnly()) run(fn);
     });
   };
@@ -710,7 +711,12 @@ void MRobSpr::connect_fields() {
     fset(cx_, "pole_datasp", Value(fdate(cx_, "pole_data")));
     if (fbox(cx_, "ch_wal")) document_rate(cx_);
   });
-  left(ui_->pole_indeks, [this] { pole_tow(cx_, fnum(cx_, "pole_indeks")); });
+  // The lookup takes the index typed; one passed by unchanged is not looked
+  // up again, which would clear the line and send the clerk to its discount.
+  connect(ui_->pole_indeks, &QLineEdit::editingFinished, this, [this] {
+    if (!pushing_ && !ui_->pole_indeks->isReadOnly())
+      run([this] { pole_tow(cx_, fnum(cx_, "pole_indeks")); });
+  });
   connect(ui_->pole_ilosc, &QLineEdit::selectionChanged, this,
           [this] { ui_->bt_dopisz->setEnabled(true); });
   auto with_prices = [this](void (*rule)(Prices&)) {

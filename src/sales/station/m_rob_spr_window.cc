@@ -693,13 +693,19 @@ void MRobSpr::connect_fields() {
       if (!pushing_ && !e->isReadOnly()) run(fn);
     });
   };
+  // Reactions that only follow a new value: a box left unchanged keeps them.
+  auto changed = [this](QLineEdit* e, std::function<void()> fn) {
+    connect(e, &QLineEdit::editingFinished, this, [this, e, fn] {
+      if (!pushing_ && !e->isReadOnly()) run(fn);
+    });
+  };
   auto edited = [this](QLineEdit* e, std::function<void()> fn) {
     connect(e, &QLineEdit::textEdited, this, [this, fn](const QString&) {
       if (!pushing_) run(fn);
     });
   };
   edited(ui_->pole_ktr, [this] { choose_customer(cx_, fnum(cx_, "pole_ktr")); });
-  left(ui_->pole_ktr, [this] {
+  changed(ui_->pole_ktr, [this] {
     if (fnum(cx_, "pole_ktr") == 9999) {
       choose_customer(cx_, 999999);
     }
@@ -713,10 +719,7 @@ void MRobSpr::connect_fields() {
   });
   // The lookup takes the index typed; one passed by unchanged is not looked
   // up again, which would clear the line and send the clerk to its discount.
-  connect(ui_->pole_indeks, &QLineEdit::editingFinished, this, [this] {
-    if (!pushing_ && !ui_->pole_indeks->isReadOnly())
-      run([this] { pole_tow(cx_, fnum(cx_, "pole_indeks")); });
-  });
+  changed(ui_->pole_indeks, [this] { pole_tow(cx_, fnum(cx_, "pole_indeks")); });
   connect(ui_->pole_ilosc, &QLineEdit::selectionChanged, this,
           [this] { ui_->bt_dopisz->setEnabled(true); });
   auto with_prices = [this](void (*rule)(Prices&)) {
@@ -737,7 +740,7 @@ void MRobSpr::connect_fields() {
     write_prices(cx_, p);
   });
   edited(ui_->pole_rab, [] {});  // the run refreshes the lines with the typed discount
-  left(ui_->pole_rab, [this] {
+  changed(ui_->pole_rab, [this] {
     if (fnum(cx_, "pole_rab") > discount_limit(cx_))
       fset(cx_, "pole_rab", Value(discount_limit(cx_), 3));
     refresh_lines(cx_);
@@ -745,8 +748,9 @@ void MRobSpr::connect_fields() {
   });
   left(ui_->pole_waluta, [this] { line_currency(cx_, text::upper(ftxt(cx_, "pole_waluta"))); });
   edited(ui_->pole_wal, [this] { document_rate(cx_); });
-  left(ui_->pole_wal, [this] { fset(cx_, "pole_wal", Value(text::upper(ftxt(cx_, "pole_wal")))); });
-  left(ui_->pole_kursu, [this] {
+  changed(ui_->pole_wal,
+          [this] { fset(cx_, "pole_wal", Value(text::upper(ftxt(cx_, "pole_wal")))); });
+  changed(ui_->pole_kursu, [this] {
     if (fnum(cx_, "pole_kursu") != 0) refresh_lines(cx_);
   });
 }

@@ -19,6 +19,7 @@
 #include "platform/ui/alias_grid_source.h"
 #include "platform/ui/decimal_comma.h"
 #include "platform/ui/grid_view.h"
+#include "platform/ui/left_box.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_registry.h"
 #include "trade/trade_env.h"
@@ -294,7 +295,7 @@ void ArchDokWindow::connect_edits() {
   for (auto [e, f] : fields) {
     edits_[e] = f;
     e->installEventFilter(this);
-    connect(e, &QLineEdit::editingFinished, this, [this, e = e, f = f] {
+    ui::on_left(e, this, [this, e = e, f = f] {
       if (e->isReadOnly()) return;
       e->setReadOnly(true);
       const std::string t = e->text().toStdString();
@@ -326,7 +327,7 @@ void ArchDokWindow::connect_edits() {
     set_left_out(cx_, model_, on);
     show_detail();
   });
-  connect(ui_->pole_wz, &QLineEdit::editingFinished, this, [this] {
+  ui::on_left(ui_->pole_wz, this, [this] {
     if (ui_->pole_wz->isReadOnly()) return;
     ui_->pole_wz->setReadOnly(true);
     set_cost(cx_, model_, text::val(ui_->pole_wz->text().toStdString()));

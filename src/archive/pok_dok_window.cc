@@ -23,6 +23,7 @@
 #include "platform/ui/alias_grid_source.h"
 #include "platform/ui/decimal_comma.h"
 #include "platform/ui/grid_view.h"
+#include "platform/ui/left_box.h"
 #include "platform/ui/window_class.h"
 #include "shell/lib/not_built.h"
 #include "trade/trade_env.h"
@@ -85,7 +86,7 @@ PokDokWindow::PokDokWindow(Context& cx, ViewArgs args)
     show_totals();
   });
   connect(grid_, &ui::GridView::row_changed, this, [this](qint64) { show_row(); });
-  connect(ui_->pole_rabat, &QLineEdit::editingFinished, this, [this] {
+  ui::on_left(ui_->pole_rabat, this, [this] {
     if (discount(cx_, model_, ui::typed_number(ui_->pole_rabat), model_.fields().kurs))
       show_totals();
   });
@@ -124,7 +125,7 @@ PokDokWindow::PokDokWindow(Context& cx, ViewArgs args)
   connect(ui_->pole_wal, &QLineEdit::textEdited, this, [this](const QString& t) {
     if (t != t.toUpper()) ui_->pole_wal->setText(t.toUpper());
   });
-  connect(ui_->pole_wt, &QLineEdit::editingFinished, this, [this] {
+  ui::on_left(ui_->pole_wt, this, [this] {
     if (ui_->pole_wt->isReadOnly()) return;
     const bool ticked =
         store_currency(cx_, model_, ui_->pole_wal->text().toStdString(),

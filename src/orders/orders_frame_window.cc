@@ -15,6 +15,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/alias_grid_source.h"
 #include "platform/ui/grid_view.h"
+#include "platform/ui/left_box.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/utf8.h"
 #include "shell/lib/areas.h"
@@ -184,7 +185,7 @@ void OrdersFrame::wire_book(OrderBookCore& m, std::function<void()> pick_partner
     ktr->setFocus(Qt::OtherFocusReason);
     ktr->selectAll();
   });
-  connect(ktr, &QLineEdit::editingFinished, this, [this, &m, ktr] {
+  ui::on_left(ktr, this, [this, &m, ktr] {
     const double kod = number_in("pole_ktr");
     if (!changing_partner_ || kod == 0) return;
     changing_partner_ = false;

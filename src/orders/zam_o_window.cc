@@ -15,6 +15,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/alias_grid_source.h"
 #include "platform/ui/grid_view.h"
+#include "platform/ui/left_box.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/utf8.h"
 #include "shell/lib/not_built.h"
@@ -177,7 +178,7 @@ ZamOWindow::ZamOWindow(Context& cx, QWidget* parent)
     set_text("pole_rezerw", text::number_text(m_.line.rezerwacja));
     button("bt_dodaj")->setEnabled(m_.line.can_add);
   });
-  connect(field("pole_cena"), &QLineEdit::editingFinished, this, [this] {
+  ui::on_left(field("pole_cena"), this, [this] {
     m_.line.cena = number_in("pole_cena");
     m_.leave_price();
     set_text("pole_cena", text::number_text(m_.line.cena, 2));

@@ -3,6 +3,8 @@
 // filter and the closing.
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,6 +143,32 @@ TEST_F(ArchDokWindowTest, ARightClickUnlocksAFieldAndLeavingItWrites) {
   s().go(r, "REJ");
   EXPECT_EQ(text::alltrim(trade::txt(s(), "REJ", "dokument_k")), "FS 7/24");
   EXPECT_TRUE(w->findChild<QLineEdit*>("pole_dok")->isReadOnly());
+  // Unlocked again and left unchanged, by Tab or a click elsewhere, the field
+  // is locked again and its value written.
+  QApplication::setActiveWindow(w);
+  const struct {
+    const char* what;
+    std::function<void()> leave;
+  } leavings[] = {
+      {"Tab", [&] { QTest::keyClick(dok, Qt::Key_Tab); }},
+      {"a click elsewhere",
+       [&] { QTest::mouseClick(w->findChild<QLineEdit*>("pole_faktura"), Qt::LeftButton); }},
+  };
+  for (const auto& l : leavings) {
+    SCOPED_TRACE(l.what);
+    s().go(r, "REJ");
+    s().replace("REJ", {{"dokument_k", Value("STARY")}});
+    dialogs_->answer(ui::Answer::Yes);
+    QTest::mouseClick(dok, Qt::RightButton);
+    ASSERT_FALSE(dok->isReadOnly());
+    QApplication::processEvents();
+    ASSERT_TRUE(dok->hasFocus());
+    l.leave();
+    QApplication::processEvents();
+    EXPECT_TRUE(dok->isReadOnly());
+    s().go(r, "REJ");
+    EXPECT_EQ(text::alltrim(trade::txt(s(), "REJ", "dokument_k")), "FS 7/24");
+  }
   // The payment form goes on round its cycle: K to A.
   dialogs_->answer(ui::Answer::Yes);
   QTest::mouseClick(w->findChild<QLineEdit*>("pole_platnosc"), Qt::RightButton);

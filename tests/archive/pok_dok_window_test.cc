@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -132,6 +133,58 @@ TEST_F(PokDokWindowTest, AReturnTypedAtTheKeyboardIsRegistered) {
   // Every button pressed did its own work, none told it was not there yet.
   for (const std::string& t : shown_texts())
     EXPECT_THAT(t, ::testing::Not(::testing::HasSubstr("nie jest jeszcze dostępna")));
+  w->close();
+  ui::set_windowless(true);
+}
+
+// What leaving a field does comes on every leaving, changed or not: the
+// discount of a price correction asks again, the currency data are stored
+// and locked.
+TEST_F(PokDokWindowTest, LeavingTheDiscountOrTheCurrencyValueActsUnchangedToo) {
+  cx_.vars->set("has_status", Value("DS"));
+  const uint32_t r = reverse_charge_invoice();
+  ui::set_windowless(false);
+  ASSERT_TRUE(make_rob_view(cx_));
+  s().go(r, "REJ");
+  auto* w = new PokDokWindow(cx_, {r, 7, day(4), trade::val(s(), "REJ", "time_rej").datetime(), 0});
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->show();
+  QApplication::setActiveWindow(w);
+  QApplication::processEvents();
+  const auto asked = [this] {
+    int n = 0;
+    for (const std::string& t : shown_texts())
+      n += t.rfind("Czy rzeczywiście zrobić korektę cen o: 10.0 %", 0) == 0;
+    return n;
+  };
+  w->findChild<QPushButton*>("bt_kr")->click();
+  auto* rabat = w->findChild<QLineEdit*>("pole_rabat");
+  rabat->setFocus();
+  rabat->selectAll();
+  QTest::keyClicks(rabat, "10");
+  dialogs_->answer(ui::Answer::No);
+  QTest::keyClick(rabat, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(asked(), 1);
+  rabat->setFocus();
+  QApplication::processEvents();
+  dialogs_->answer(ui::Answer::No);
+  QTest::keyClick(rabat, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(asked(), 2) << "left again unchanged";
+
+  auto* wal = w->findChild<QCheckBox*>("ch_wal");
+  auto* wt = w->findChild<QLineEdit*>("pole_wt");
+  QTest::mouseClick(wal, Qt::RightButton);
+  ASSERT_TRUE(wal->isEnabled());
+  QTest::mouseClick(wal, Qt::LeftButton);
+  ASSERT_FALSE(wt->isReadOnly());
+  wt->setFocus();
+  QApplication::processEvents();
+  QTest::keyClick(wt, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_TRUE(wt->isReadOnly());
+  EXPECT_FALSE(wal->isEnabled());
   w->close();
   ui::set_windowless(true);
 }

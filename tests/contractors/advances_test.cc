@@ -3,9 +3,11 @@
 // the status texts and circle, and deletion only while unconfirmed.
 #include "contractors/records/advances.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include "contractors/card/advances_page.h"
 #include "contractors/contractors_fixture.h"
@@ -171,11 +173,26 @@ TEST_F(Advances, CardPageRegistersStepsAndCorrects) {
             "'niepotwierdzona' na 'gotowa do rozliczenia'?");
   EXPECT_EQ(p.advances()[0].status, "NEW");
   EXPECT_FALSE(p.button("bt_usun_zal")->isEnabled());
+  // The corrected box is written and locked when the focus leaves it, also
+  // when it is left unchanged.
+  QApplication::setActiveWindow(&w);
+  ui::TextBox* vat = p.box("zal_vat");
+  const auto leave = [vat] {
+    QApplication::processEvents();
+    ASSERT_TRUE(vat->hasFocus());
+    QTest::keyClick(vat, Qt::Key_Tab);
+    QApplication::processEvents();
+  };
   p.popraw_pole("zal_vat");
-  EXPECT_FALSE(p.box("zal_vat")->isReadOnly());
-  p.box("zal_vat")->setText("80,81");
-  emit p.box("zal_vat")->editingFinished();
+  EXPECT_FALSE(vat->isReadOnly());
+  vat->setText("80,81");
+  leave();
+  EXPECT_TRUE(vat->isReadOnly());
   EXPECT_EQ(p.box("zal_netto")->value(), "351.34");
+  p.popraw_pole("zal_vat");
+  ASSERT_FALSE(vat->isReadOnly());
+  leave();
+  EXPECT_TRUE(vat->isReadOnly()) << "left unchanged";
   p.fill();
   ASSERT_EQ(p.advances().size(), 1u);
   EXPECT_EQ(p.advances()[0].status, "NEW");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -365,6 +367,59 @@ TEST_F(OrderWindowsTest, TheCustomerOfAStoredOrderChanges) {
   EXPECT_EQ(field("ZMA_O", 1, "kontrahent"), 11);
   ASSERT_EQ(s().reccount("ZMP_O"), 1u);
   EXPECT_EQ(field("ZMP_O", 1, "kontrahent"), 11);
+  // Opened again and left with Tab unchanged, the field is closed again.
+  emit ktr->customContextMenuRequested({});
+  ASSERT_FALSE(ktr->isReadOnly());
+  ASSERT_TRUE(kb::focus(ktr));
+  kb::press(Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_TRUE(ktr->isReadOnly());
+  EXPECT_EQ(field("ZMA_O", 1, "kontrahent"), 11);
+}
+
+// "Cena:" is raised to the lowest allowed price whenever it is left, also
+// when it is left again unchanged after the allowed discount changed.
+TEST_F(OrderWindowsTest, ThePriceIsRaisedWheneverItIsLeft) {
+  namespace kb = qel::testkit;
+  stock(100, 10, 4);
+  cx_.registry().add("get_tow", [this](Context&, std::vector<Value>&) {
+    trade::set_var(cx_, "glob_indeks", Value(100));
+    return Value(true);
+  });
+  ZamOWindow w(cx_);
+  button(w, "bt_new")->click();
+  button(w, "bt_s")->click();
+  type(w, "pole_ktr", "10");
+  button(w, "bt_zapisz")->click();
+  ASSERT_EQ(s().reccount("ZMA_O"), 1u);
+  ASSERT_TRUE(kb::focus(button(w, "bt_tow")));
+  button(w, "bt_tow")->click();
+  QApplication::processEvents();
+  auto* price = w.findChild<QLineEdit*>("pole_cena");
+  ASSERT_EQ(QApplication::focusWidget(), price);
+  const struct {
+    const char* what;
+    std::function<void()> leave;
+  } leavings[] = {
+      {"Tab", [] { kb::press(Qt::Key_Tab); }},
+      {"Enter", [] { kb::press(Qt::Key_Return); }},
+      {"a click elsewhere",
+       [&] { QTest::mouseClick(w.findChild<QLineEdit*>("pole_ilosc"), Qt::LeftButton); }},
+  };
+  for (const auto& l : leavings) {
+    SCOPED_TRACE(l.what);
+    // 90 is allowed with the user's limit of 15 %, no longer once it is none.
+    trade::set_var(cx_, "has_rabat_t", Value(15));
+    price->setText("90");
+    ASSERT_TRUE(kb::focus(price));
+    kb::press(Qt::Key_Tab);
+    ASSERT_EQ(price->text(), "90.00");
+    trade::set_var(cx_, "has_rabat_t", Value(0));
+    ASSERT_TRUE(kb::focus(price));
+    l.leave();
+    QApplication::processEvents();
+    EXPECT_EQ(price->text(), "100.00");
+  }
 }
 
 TEST_F(OrderWindowsTest, TheAutomaticOrderWindow) {

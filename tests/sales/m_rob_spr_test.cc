@@ -425,6 +425,44 @@ TEST_F(SalesWindow, TheFocusFollowsTheClerksWork) {
   EXPECT_EQ(c<QLineEdit>("pole_data")->text(), QString::fromStdString(text::dtoc(today(cx_))));
 }
 
+// A line in another currency is priced at its rate whenever the rate field
+// is left, also unchanged after a new line-currency price.
+TEST_F(SalesWindow, LeavingTheLineRateUnchangedPricesTheLineAtIt) {
+  const auto num = [&](const char* box) { return c<QLineEdit>(box)->text().toDouble(); };
+  ASSERT_TRUE(s().append_blank("TAB_KUR"));
+  ASSERT_TRUE(s().replace("TAB_KUR", {{"waluta", Value("EUR")},
+                                      {"data", Value(today(cx_).plus_days(-5))},
+                                      {"kurs_sr", Value(4.0, 8)}}));
+  w_->show();
+  ASSERT_TRUE(testkit::focus(w_.get()));
+  w_->station_button(0)->click();
+  c<QPushButton>("bt_new_dok")->click();
+  c<QPushButton>("bt_fv")->click();
+  ASSERT_TRUE(testkit::type_into(c<QLineEdit>("pole_indeks"), "101"));
+  testkit::press(Qt::Key_Return);
+  ASSERT_TRUE(testkit::focus(c("ch_used")));
+  testkit::press(Qt::Key_Space);
+  QApplication::processEvents();
+  ASSERT_FALSE(c<QLineEdit>("pole_waluta")->isReadOnly());
+  ASSERT_TRUE(testkit::type_into(c<QLineEdit>("pole_waluta"), "EUR"));
+  testkit::press(Qt::Key_Tab);
+  ASSERT_EQ(num("pole_kurs"), 4);
+  const double C = num("pole_cenat");
+  ASSERT_NE(C, 0);
+  ASSERT_NE(num("pole_cenar"), C * 4) << "not priced before the rate is left";
+  const auto leave_rate = [&] {
+    ASSERT_TRUE(testkit::focus(c("pole_kurs")));
+    testkit::press(Qt::Key_Tab);
+    QApplication::processEvents();
+  };
+  leave_rate();
+  EXPECT_EQ(num("pole_cenar"), text::round_half(C * 4, 2));
+  // A new line-currency price is priced when the rate is left again unchanged.
+  ASSERT_TRUE(testkit::type_into(c<QLineEdit>("pole_cenat"), "10"));
+  leave_rate();
+  EXPECT_EQ(num("pole_cenar"), 40);
+}
+
 // A line by Enter alone: from the line discount the prices, then the
 // quantity (typed with a comma), then the add button, passing by the boxes
 // that only show the stock, the cost and the VAT rate.
@@ -576,6 +614,18 @@ TEST_F(SalesWindow, EndButtonsRightClickUnlocksTheSourceDocumentForPex) {
   EXPECT_EQ(w_->windowTitle(),
             "v2.31   " + QString::fromStdString(trade::var_text(cx_, "ver_dat")));
   EXPECT_TRUE(c<QLineEdit>("pole_dok")->isReadOnly());
+  // Unlocked again, the date left with Tab unchanged takes the version too.
+  w_->show();
+  ASSERT_TRUE(testkit::focus(c("pole_datas")));
+  testkit::press(Qt::Key_Tab);
+  right_click("bt_end");
+  ASSERT_FALSE(c<QLineEdit>("pole_datas")->isReadOnly());
+  w_->setWindowTitle("");
+  ASSERT_TRUE(testkit::focus(c("pole_datas")));
+  testkit::press(Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_TRUE(c<QLineEdit>("pole_datas")->isReadOnly());
+  EXPECT_TRUE(w_->windowTitle().startsWith("v2.31   "));
 }
 
 TEST_F(SalesWindow, CustomerButtonsRightClickTakesAReadyCustomer) {

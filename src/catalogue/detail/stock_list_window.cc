@@ -16,6 +16,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/alias_grid_source.h"
 #include "platform/ui/grid_view.h"
+#include "platform/ui/left_box.h"
 #include "platform/ui/utf8.h"
 #include "platform/ui/window_registry.h"
 #include "shell/lib/areas.h"
@@ -150,7 +151,7 @@ void StockListWindow::connect_controls() {
     seek(QString());
     szukaj();
   });
-  connect(ui_->pole_seek, &QLineEdit::editingFinished, this, [this] { log_search(); });
+  ui::on_left(ui_->pole_seek, this, [this] { log_search(); });
 }
 
 // Backspace in an empty search field moves on, as Tab would.

@@ -85,7 +85,7 @@ AdvancesPage::AdvancesPage(Context& cx, double code, QPushButton* card_edit, QWi
     ui::TextBox* b = box(n);
     b->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(b, &QWidget::customContextMenuRequested, this, [this, n] { popraw_pole(n); });
-    connect(b, &QLineEdit::editingFinished, this, [this, n] { write_back(n); });
+    connect(b, &ui::TextBox::left, this, [this, n] { write_back(n); });
   }
   connect(list_, &QTableWidget::currentCellChanged, this,
           [this](int r, int, int, int) { show_advance(r); });

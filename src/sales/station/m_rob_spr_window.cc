@@ -21,6 +21,7 @@
 #include "platform/ui/clock_timer.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/grid_view.h"
+#include "platform/ui/left_box.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/utf8.h"
 #include "platform/ui/window_registry.h"
@@ -495,7 +496,7 @@ void MRobSpr::connect_buttons() {
     });
     if (pex_open_) ui_->pole_dok->setFocus();
   });
-  connect(ui_->pole_datas, &QLineEdit::editingFinished, this, [this] {
+  ui::on_left(ui_->pole_datas, this, [this] {
     if (pushing_ || !pex_open_) return;
     std::string caption;
     run([&] {
@@ -688,6 +689,12 @@ void MRobSpr::connect_fields() {
   // A read-only box was not typed into: leaving it changes nothing (the rate
   // box of a line in zloty would otherwise zero its prices).
   auto left = [this](QLineEdit* e, std::function<void()> fn) {
+    ui::on_left(e, this, [this, e, fn] {
+      if (!pushing_ && !e->isReadOnly()) run(fn);
+    });
+  };
+  // Reactions that only follow a new value: a box left unchanged keeps them.
+  auto changed = [this](QLineEdit* e, std::function<void()> fn) {
     connect(e, &QLineEdit::editingFinished, this, [this, e, fn] {
       if (!pushing_ && !e->isReadOnly()) run(fn);
     });
@@ -698,7 +705,7 @@ void MRobSpr::connect_fields() {
     });
   };
   edited(ui_->pole_ktr, [this] { choose_customer(cx_, fnum(cx_, "pole_ktr")); });
-  left(ui_->pole_ktr, [this] {
+  changed(ui_->pole_ktr, [this] {
     if (fnum(cx_, "pole_ktr") == 9999) {
       choose_customer(cx_, 999999);
     }
@@ -710,7 +717,9 @@ void MRobSpr::connect_fields() {
     fset(cx_, "pole_datasp", Value(fdate(cx_, "pole_data")));
     if (fbox(cx_, "ch_wal")) document_rate(cx_);
   });
-  left(ui_->pole_indeks, [this] { pole_tow(cx_, fnum(cx_, "pole_indeks")); });
+  // The lookup takes the index typed; one passed by unchanged is not looked
+  // up again, which would clear the line and send the clerk to its discount.
+  changed(ui_->pole_indeks, [this] { pole_tow(cx_, fnum(cx_, "pole_indeks")); });
   connect(ui_->pole_ilosc, &QLineEdit::selectionChanged, this,
           [this] { ui_->bt_dopisz->setEnabled(true); });
   auto with_prices = [this](void (*rule)(Prices&)) {
@@ -731,7 +740,7 @@ void MRobSpr::connect_fields() {
     write_prices(cx_, p);
   });
   edited(ui_->pole_rab, [] {});  // the run refreshes the lines with the typed discount
-  left(ui_->pole_rab, [this] {
+  changed(ui_->pole_rab, [this] {
     if (fnum(cx_, "pole_rab") > discount_limit(cx_))
       fset(cx_, "pole_rab", Value(discount_limit(cx_), 3));
     refresh_lines(cx_);
@@ -739,8 +748,9 @@ void MRobSpr::connect_fields() {
   });
   left(ui_->pole_waluta, [this] { line_currency(cx_, text::upper(ftxt(cx_, "pole_waluta"))); });
   edited(ui_->pole_wal, [this] { document_rate(cx_); });
-  left(ui_->pole_wal, [this] { fset(cx_, "pole_wal", Value(text::upper(ftxt(cx_, "pole_wal")))); });
-  left(ui_->pole_kursu, [this] {
+  changed(ui_->pole_wal,
+          [this] { fset(cx_, "pole_wal", Value(text::upper(ftxt(cx_, "pole_wal")))); });
+  changed(ui_->pole_kursu, [this] {
     if (fnum(cx_, "pole_kursu") != 0) refresh_lines(cx_);
   });
 }

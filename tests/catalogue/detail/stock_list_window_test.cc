@@ -5,6 +5,7 @@
 #include "catalogue/detail/stock_list_window.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QBrush>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "catalogue/picker/picker_fixture.h"
+#include "catalogue/picker/picker_work_cursor.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/grid_view.h"
 
@@ -148,6 +150,41 @@ TEST_F(StockListWindowTest, RowsWithASubstituteTakeTheListsColour) {
   const auto unset = colours();
   EXPECT_EQ(unset.at("KL-1"), QColor(230, 230, 230));
   EXPECT_EQ(unset.at("OC90"), QColor(240, 240, 240));
+}
+
+// The search log takes a row whenever the search field is left with a code
+// of the price list, also when it is left a second time unchanged.
+TEST_F(StockListWindowTest, LeavingTheSearchFieldLogsTheSearchEachTime) {
+  s().select(0);
+  ASSERT_TRUE(s().create(dir_.path() / "cz.dbf", structure_of({"KOD_PROD,C,20"}), "CEN_ZEW"));
+  ASSERT_TRUE(s().index_on(*s().area("CEN_ZEW"), "cz1", "UPPER(kod_prod)"));
+  s().append_blank("CEN_ZEW");
+  s().replace("CEN_ZEW", {{"kod_prod", Value("PL-77")}});
+  if (!trade::is_open(s(), "SG")) {
+    s().select(0);
+    ASSERT_TRUE(
+        s().create(dir_.path() / "S_GRAD.dbf",
+                   structure_of({"MAGAZYN,N,3", "KOD_PROD,C,20", "ILOSC,N,12,3", "STAN,N,12,3",
+                                 "USER,C,4", "TIME_REJ,T,8", "STATUS,C,2", "TYP_ZAP,C,2"}),
+                   "SG"));
+  }
+  cx_.vars->set("test_grad", Value(true));
+  StockListWindow w(cx_, 1, "");
+  w.open_modal();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QLineEdit* seek = w.field("pole_seek");
+  seek->setFocus();
+  QTest::keyClicks(seek, "pl-77");
+  const auto leave = [&] {
+    QTest::keyClick(seek, Qt::Key_Tab);
+    QApplication::processEvents();
+  };
+  leave();
+  EXPECT_EQ(s().reccount("SG"), 1u);
+  seek->setFocus();
+  QApplication::processEvents();
+  leave();
+  EXPECT_EQ(s().reccount("SG"), 2u) << "left again unchanged";
 }
 
 }  // namespace

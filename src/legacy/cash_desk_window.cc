@@ -258,7 +258,8 @@ void CashDeskForm::build() {
   connect(ui_->bt_niedotykac, &QPushButton::clicked, this, [this] { nie_dotykac(); });
   // Page 4.
   connect(ui_->bt_dane, &QPushButton::clicked, this, [this] { dane_klienta(); });
-  connect(ui_->pole_nip4, &QLineEdit::editingFinished, this, [this] { nip_left(); });
+  // Every leaving locks the buyer again, also one that changed nothing.
+  connect(ui_->pole_nip4, &ui::TextBox::left, this, [this] { nip_left(); });
   for (QPushButton* b : {ui_->bt_wyst, ui_->bt_storno})
     connect(b, &QPushButton::clicked, this, [b] {
       b->hide();

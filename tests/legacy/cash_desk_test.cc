@@ -446,6 +446,13 @@ TEST_F(CashDeskTest, TheBuyerFieldsOpenUntilTheTaxNumberIsLeft) {
   EXPECT_TRUE(w->box("pole_nip4")->isReadOnly());
   for (const char* b : {"bt_dane", "bt_wyst", "bt_storno"})
     EXPECT_TRUE(w->button(b)->isVisibleTo(w)) << b;
+  // Opened again and the tax number left by Tab, unchanged: locked again.
+  press(w->button("bt_dane"));
+  w->box("pole_nip4")->setFocus();
+  QTest::keyClick(w->box("pole_nip4"), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_TRUE(w->box("pole_nip4")->isReadOnly());
+  EXPECT_TRUE(w->button("bt_dane")->isVisibleTo(w));
 }
 
 TEST_F(CashDeskTest, TheClockAndTheRefreshRunOnTheirTimers) {

@@ -155,19 +155,7 @@ TEST_F(StockListWindowTest, RowsWithASubstituteTakeTheListsColour) {
 // The search log takes a row whenever the search field is left with a code
 // of the price list, also when it is left a second time unchanged.
 TEST_F(StockListWindowTest, LeavingTheSearchFieldLogsTheSearchEachTime) {
-  s().select(0);
-  ASSERT_TRUE(s().create(dir_.path() / "cz.dbf", structure_of({"KOD_PROD,C,20"}), "CEN_ZEW"));
-  ASSERT_TRUE(s().index_on(*s().area("CEN_ZEW"), "cz1", "UPPER(kod_prod)"));
-  s().append_blank("CEN_ZEW");
-  s().replace("CEN_ZEW", {{"kod_prod", Value("PL-77")}});
-  if (!trade::is_open(s(), "SG")) {
-    s().select(0);
-    ASSERT_TRUE(
-        s().create(dir_.path() / "S_GRAD.dbf",
-                   structure_of({"MAGAZYN,N,3", "KOD_PROD,C,20", "ILOSC,N,12,3", "STAN,N,12,3",
-                                 "USER,C,4", "TIME_REJ,T,8", "STATUS,C,2", "TYP_ZAP,C,2"}),
-                   "SG"));
-  }
+  price_list_and_search_log("PL-77");
   cx_.vars->set("test_grad", Value(true));
   StockListWindow w(cx_, 1, "");
   w.open_modal();

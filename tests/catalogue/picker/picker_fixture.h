@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/picker/picker_work_cursor.h"
 #include "platform/core/registry.h"
 #include "platform/ui/attach.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/ui/window_registry.h"
 #include "program/register_program.h"
+#include "trade/trade_env.h"
 #include "trade/trade_fixture.h"
 
 namespace qel::catalogue::testing {
@@ -42,6 +44,22 @@ class PickerTest : public trade::testing::TradeTest {
       fn(a);
       return Value(true);
     });
+  }
+  // A price list holding `code`, and the stock search log, as the stock
+  // list's search finds them.
+  void price_list_and_search_log(const std::string& code) {
+    s().select(0);
+    ASSERT_TRUE(s().create(dir_.path() / "cz.dbf", structure_of({"KOD_PROD,C,20"}), "CEN_ZEW"));
+    ASSERT_TRUE(s().index_on(*s().area("CEN_ZEW"), "cz1", "UPPER(kod_prod)"));
+    s().append_blank("CEN_ZEW");
+    s().replace("CEN_ZEW", {{"kod_prod", Value(code)}});
+    if (trade::is_open(s(), "SG")) return;
+    s().select(0);
+    ASSERT_TRUE(
+        s().create(dir_.path() / "S_GRAD.dbf",
+                   structure_of({"MAGAZYN,N,3", "KOD_PROD,C,20", "ILOSC,N,12,3", "STAN,N,12,3",
+                                 "USER,C,4", "TIME_REJ,T,8", "STATUS,C,2", "TYP_ZAP,C,2"}),
+                   "SG"));
   }
   double gvar(const char* name) { return cx_.vars->get(name).number(); }
   std::string tvar(const char* name) { return cx_.vars->get(name).text(); }

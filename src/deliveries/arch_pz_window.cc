@@ -1,6 +1,5 @@
 #include "deliveries/arch_pz_window.h"
 
-#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +11,7 @@
 #include "platform/core/registry.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "platform/ui/left_box.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_registry.h"
@@ -87,7 +87,8 @@ ArchPzWindow::ArchPzWindow(Context& cx, int type)
     QLineEdit* e = field_box(f);
     e->installEventFilter(this);
     e->setContextMenuPolicy(Qt::NoContextMenu);
-    connect(e, &QLineEdit::editingFinished, this, [this, f] { leave_field(f); });
+    // Written whenever it is left, changed or not.
+    ui::on_left(e, this, [this, f] { leave_field(f); });
   }
   set_on_activate([this] {
     model_.refresh();
@@ -128,14 +129,6 @@ QLineEdit* ArchPzWindow::field_box(PzField f) const {
 }
 
 bool ArchPzWindow::eventFilter(QObject* o, QEvent* e) {
-  // An unlocked field is written whenever it is left, changed or not: the
-  // box's own end of editing comes only after a change.
-  if (e->type() == QEvent::FocusOut) {
-    const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-    if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
-      for (PzField f : kFields)
-        if (o == field_box(f) && field_box(f)->hasAcceptableInput()) leave_field(f);
-  }
   if (e->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(e)->button() == Qt::RightButton)
     for (PzField f : kFields) {

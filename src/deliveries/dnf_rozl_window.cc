@@ -1,6 +1,5 @@
 #include "deliveries/dnf_rozl_window.h"
 
-#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +13,7 @@
 #include "platform/text/format.h"
 #include "platform/text/rounding.h"
 #include "platform/ui/decimal_comma.h"
+#include "platform/ui/left_box.h"
 #include "platform/ui/number_delegate.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/window_class.h"
@@ -123,30 +123,17 @@ void DnfRozlWindow::wire_invoice() {
     model_.set_currency(t.toUpper().toStdString());
     show_values(ui_->tb_wal);
   });
-  connect(ui_->tb_wal, &QLineEdit::editingFinished, this, [this] {
+  // Left unchanged too, the currency looks its rate up, so a rate typed by
+  // hand gives way to the table's.
+  ui::on_left(ui_->tb_wal, this, [this] {
     model_.set_currency(ui_->tb_wal->text().toStdString());
     show_values(ui_->tb_wal);
   });
-  ui_->tb_wal->installEventFilter(this);
   ui::comma_is_point(ui_->tb_kurs);
   connect(ui_->tb_kurs, &QLineEdit::textEdited, this, [this] {
     model_.set_rate(ui::typed_number(ui_->tb_kurs));
     show_values(ui_->tb_kurs);
   });
-}
-
-bool DnfRozlWindow::eventFilter(QObject* o, QEvent* e) {
-  // The currency left unchanged looks its rate up all the same, so a rate
-  // typed by hand gives way to the table's; the box's own end of editing
-  // comes only after a change.
-  if (o == ui_->tb_wal && e->type() == QEvent::FocusOut) {
-    const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-    if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) {
-      model_.set_currency(ui_->tb_wal->text().toStdString());
-      show_values(ui_->tb_wal);
-    }
-  }
-  return ui::Window::eventFilter(o, e);
 }
 
 void DnfRozlWindow::build_grid() {

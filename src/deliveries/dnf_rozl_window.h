@@ -34,9 +34,6 @@ class DnfRozlWindow : public ui::Window {
   void show_values(QWidget* typing = nullptr);
   void rejestruj();
 
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override;
-
  private:
   void wire_invoice();
   void build_grid();

@@ -5,6 +5,7 @@
 // dbf_records.cc (read, decode, replace, append, delete), dbf_locks.cc
 // (record, table and header locks), dbf_maintenance.cc (pack, zap, flush).
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -90,6 +91,7 @@ class DbfTable final : public Table {
     return shared_in_mapping(r);
   }
   const char* in_memory_run(uint32_t r, uint32_t& n) override;
+  bool read_from_run(uint32_t recno, const char* at) override;
   void prefetch(uint32_t r) const override {
     prefetch_at(sole_writer() ? mapped(r) : held_ ? held_mapped(r) : nullptr);
   }
@@ -248,6 +250,12 @@ class DbfTable final : public Table {
   // as it stands, through a mapping the file system keeps coherent.
   const char* shared_in_mapping(uint32_t recno);
   const char* in_memory_run_single(uint32_t r, uint32_t& n);
+  // A pass over a table bigger than the mapping keeps reads its runs into
+  // `run_` instead: entering pages into the page tables and letting them go
+  // again costs more than copying them.
+  bool pass_reads() const {
+    return std::max(grown_size_, record_offset(h_.count + 1)) > kKeepBytes;
+  }
   // Where a held read would copy `recno` from, when mapped already (a hint:
   // nothing is read there).
   const char* held_mapped(uint32_t recno) const {
@@ -485,6 +493,11 @@ class DbfTable final : public Table {
   uint64_t entered_ = 0;
   static constexpr uint64_t kEnterBytes = uint64_t{1} << 18;
   static constexpr uint32_t kRunBytes = 64 << 10;  // of a run in_memory_run gives
+  static constexpr uint32_t kReadRunBytes = 256 << 10;  // of one read into run_
+  // Records run_first_.. of the last read into run_ (none: run_count_ 0);
+  // any write of this handle forgets them.
+  std::vector<char> run_;
+  uint32_t run_first_ = 0, run_count_ = 0;
   static constexpr uint64_t kKeepBytes = uint64_t{32} << 20;
   // Bytes of records written under a file lock since the file was last
   // told to write behind: a posting's (or any bulk change's) writes go to
@@ -494,6 +507,7 @@ class DbfTable final : public Table {
   uint64_t behind_ = 0;
   static constexpr uint64_t kBehindBytes = uint64_t{1} << 19;
   void wrote(uint64_t n) {
+    run_count_ = 0;
     if (file_locked_ && (behind_ += n) >= kBehindBytes && !keep_private_)
       behind_ = 0, file_.write_behind();
   }

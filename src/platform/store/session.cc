@@ -393,7 +393,9 @@ WorkArea* Session::still_open(int number, uint64_t opening) {
 // Going forward in physical order under a byte filter, the records held in
 // memory are tested where they lie: the first from `recno` on that may be
 // visible, or that is not held, or the last. Nothing is loaded or reported.
-uint32_t Session::pass_hidden(WorkArea& wa, uint32_t recno) {
+// `found`: the bytes of the record returned, where a run held them.
+uint32_t Session::pass_hidden(WorkArea& wa, uint32_t recno, const char*& found) {
+  found = nullptr;
   const RecordTest* f = wa.byte_filter.get();
   Table& t = *wa.table;
   if (!f || f->table != &t || wa.order) return recno;
@@ -406,13 +408,20 @@ uint32_t Session::pass_hidden(WorkArea& wa, uint32_t recno) {
     uint32_t n = 0;
     const char* rec = t.in_memory_run(recno, n);
     if (!rec) break;
-    const size_t ahead = static_cast<size_t>(len) * 16 + static_cast<size_t>(at < 0 ? 0 : at);
+    const size_t ahead = static_cast<size_t>(len) * 16;
     for (n = std::min(n, last - recno); n != 0; --n, ++recno, rec += len) {
-      if (n > 16) __builtin_prefetch(rec + ahead);
-      // The filter's byte first: most records fail on it, and the deletion
-      // mark lies in another cache line.
-      if ((at >= 0 && rec[at] != unless) || (hide_deleted && rec[0] == '*')) continue;
-      if (f->test(rec, exact_on)) return recno;
+      if (at >= 0) {
+        // The filter's byte first: most records fail on it, and the
+        // deletion mark lies in another cache line.
+        const char* b = rec + at;
+        uint32_t k = n;
+        for (; k != 0 && *b != unless; --k, b += len) __builtin_prefetch(b + ahead);
+        recno += n - k;
+        rec = b - at;
+        if ((n = k) == 0) break;
+      }
+      if (hide_deleted && rec[0] == '*') continue;
+      if (f->test(rec, exact_on)) return found = rec, recno;
     }
   }
   return recno;
@@ -427,8 +436,9 @@ Session::Step Session::position(WorkArea& wa, uint32_t recno, bool forward) {
   RecordOrder& seq = wa.sequence();
   MoreSteps steps;
   while (recno != 0) {
-    if (forward) recno = pass_hidden(wa, recno);
-    bool shown = wa.table->read(recno) && visible(wa);
+    const char* at = nullptr;
+    if (forward) recno = pass_hidden(wa, recno, at);
+    bool shown = (at ? wa.table->read_from_run(recno, at) : wa.table->read(recno)) && visible(wa);
     if (errors().count() != before) return Step::Failed;
     if (shown) return Step::Found;
     if (!more_steps(wa, hold_now_ != 0, steps)) return Step::Failed;

@@ -188,6 +188,48 @@ TEST_F(RecordMap, RunsServeEachRecordAsAReadWould) {
   }
 }
 
+// A table bigger than the mapping keeps is passed over through reads into a
+// copy: a run still holds what a read would, also after a write of ours
+// into records the copy held, and a record loaded from a run is the record.
+TEST_F(RecordMap, RunsOfABigTableServeEachRecordAsAReadWould) {
+  auto t = open(OpenMode::Exclusive);
+  ASSERT_TRUE(t);
+  const size_t len = t->record_length();
+  const auto big = static_cast<uint32_t>((size_t{40} << 20) / len);
+  for (uint32_t i = 301; i <= big; ++i) ASSERT_TRUE(append(*t, static_cast<int>(i)));
+  uint32_t n = 0;
+  const char* p = t->in_memory_run(100, n);
+  ASSERT_TRUE(p);
+  ASSERT_GT(n, 20u);
+  ASSERT_TRUE(t->read_from_run(103, p + 3 * len));
+  EXPECT_EQ(t->get(0).number(), 103);
+  ASSERT_TRUE(t->read(110) && t->replace({{1, Value(std::string("changed"))}}));
+  ASSERT_TRUE(t->read(5));
+  p = t->in_memory_run(101, n);
+  ASSERT_TRUE(p && n > 9);
+  const std::string seen(p + 9 * len, len);
+  ASSERT_TRUE(t->read(110));
+  EXPECT_EQ(seen, std::string(t->raw()));
+  EXPECT_EQ(t->get(1).text().substr(0, 7), "changed");
+  uint32_t runs = 0;
+  for (uint32_t r = 1; r <= t->record_count();) {
+    p = t->in_memory_run(r, n);
+    if (!p) {
+      ++r;
+      continue;
+    }
+    ++runs;
+    const std::string held(p, n * len);
+    for (uint32_t i = 0; i < n; ++i) {
+      ASSERT_TRUE(t->read(r + i));
+      ASSERT_EQ(held.substr(i * len, len), std::string(t->raw())) << "record " << r + i;
+    }
+    r += n;
+  }
+  EXPECT_LT(runs, t->record_count() / 4);
+  EXPECT_EQ(wrong_records(*t, 300), 0);
+}
+
 // Another program, heedless of our lock, cuts the file short under the mapping.
 TEST_F(RecordMap, AFileCutShortIsReportedNotFatal) {
   auto t = open(OpenMode::Exclusive);

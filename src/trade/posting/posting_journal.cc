@@ -1739,16 +1739,16 @@ void OtherWarehouse::swap() {
 
 PostingLock::PostingLock(Context& cx, const std::vector<OtherWarehouse*>& others)
     : s_(*cx.session) {
-  locked_.reserve(std::size(kLockedTables));
   // Inside a posting (a line's step) every lock is held already: by the
   // posting itself while the tables are those it locked, else as each
   // table's lock tells.
   if (others.empty()) {
     if (DocumentPosting* p = active_posting(cx); p && p->holds_locks()) {
       held_ = true;
-      locked_ = p->locked();
+      in_posting_ = &p->locked();
       return;
     }
+    locked_.reserve(std::size(kLockedTables));
     held_ = true;
     for (const char* a : kLockedTables) {
       store::WorkArea* wa = area(s_, a);
@@ -1804,6 +1804,7 @@ void PostingLock::release() {
     if (store::WorkArea* wa = s_.area(*it)) s_.unlock(wa->alias);
   own_.clear();
   locked_.clear();
+  in_posting_ = nullptr;
 }
 
 // --- DocumentPosting

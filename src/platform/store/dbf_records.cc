@@ -1,6 +1,7 @@
 // Records of a DbfTable: reading, decoding, replacing, appending, deleting.
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 
 #include "platform/store/byte_order.h"
@@ -895,6 +896,49 @@ bool DbfTable::encode_one(int i, const Value& v, char* rec) const {
   if (i < 0 || static_cast<size_t>(i) >= h_.fields.size()) return false;
   const FieldSlot& f = h_.fields[static_cast<size_t>(i)];
   return !f.memo && encode_field(RecordLayout{h_, cp_}, f, v, rec) == 0;
+}
+
+namespace {
+// Values whose encodings are the same bytes in any field (a zero's sign
+// tells in a binary double).
+bool same_bytes(const Value& a, const Value& b) {
+  if (!(a == b) || a.is_null()) return false;
+  return !a.is_number() || std::signbit(a.number()) == std::signbit(b.number());
+}
+}  // namespace
+
+bool DbfTable::encode_whole(const std::vector<std::pair<int, Value>>& assign, std::string& rec) {
+  const size_t len = h_.record_len;
+  bool again = last_whole_.size() == len && last_assign_.size() == assign.size();
+  for (size_t k = 0; again && k < assign.size(); ++k)
+    again = last_assign_[k].first == assign[k].first && !assign[k].second.is_null();
+  if (!again) {
+    last_whole_.clear();
+    rec.assign(blank_image(), 0, len);
+    if (!encode_into(assign, rec.data())) return false;
+    last_assign_ = assign;
+    last_whole_.assign(rec, 0, len);
+    return true;
+  }
+  rec.assign(last_whole_);
+  for (size_t k = 0; k < assign.size(); ++k) {
+    const auto& [i, v] = assign[k];
+    const Value& was = last_assign_[k].second;
+    // Most values of a line are the line's before: numbers compared here.
+    if (v.is_number() && was.is_number()) {
+      const double a = v.number(), b = was.number();
+      if (a == b && std::signbit(a) == std::signbit(b)) continue;
+    } else if (same_bytes(v, was)) {
+      continue;
+    }
+    if (!encode_one(i, v, rec.data())) {
+      last_whole_.clear();
+      return false;
+    }
+    last_assign_[k].second = v;
+  }
+  last_whole_.assign(rec, 0, len);
+  return true;
 }
 
 bool DbfTable::append_blank() {

@@ -165,6 +165,11 @@ class DbfTable final : public Table {
     return true;
   }
   bool encode_one(int field, const Value& v, char* rec) const;
+  // encode_into() of `assign` over the blank record, into `rec` (the whole
+  // record, delete flag first). The same fields appended again with values
+  // mostly as before start from the record made last: only the values that
+  // differ are encoded (the same bytes; a null value starts from blank).
+  bool encode_whole(const std::vector<std::pair<int, Value>>& assign, std::string& rec);
   // Whether the next append may be handed its record whole: no change under
   // way, no auto-increment field (the append itself numbers those).
   bool takes_whole_records() const { return !changing_ && h_.type != dbf::kVfpAutoinc; }
@@ -444,6 +449,9 @@ class DbfTable final : public Table {
   const char* view_ = nullptr;
   std::string scratch_;  // the record being changed (replace works on a copy)
   std::string blank_;    // blank_image(), once made
+  // The record encode_whole() made last and the values it was made of.
+  std::string last_whole_;
+  std::vector<std::pair<int, Value>> last_assign_;
   uint32_t recno_ = 0;
   std::vector<uint32_t> locked_;  // record locks held, sorted
   uint32_t append_locked_ = 0;    // one of them, taken by an append and by nothing else

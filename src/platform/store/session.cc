@@ -655,9 +655,8 @@ bool Session::append_with(WorkArea& wa, const std::vector<std::pair<int, Value>>
     // Taken out while in use: an append the watcher makes gets its own.
     std::string rec;
     rec.swap(whole_record);
-    rec.assign(t->blank_image(), 0, t->record_length());
     int made = -1;  // -1: not whole, the two steps below
-    if (t->encode_into(assign, rec.data())) {
+    if (t->encode_whole(assign, rec)) {
       made = 0;
       bool told = true;
       if (on_append) {

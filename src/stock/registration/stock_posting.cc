@@ -170,17 +170,16 @@ class LineFields {
     n_ = 0;
   }
   LineFields& put(const char* name, Value v) {
-    if (n_ == a_.size()) {
-      a_.emplace_back(number(name), std::move(v));
-      given_.push_back(name);
-    } else {
-      if (given_[n_] != name) {
-        given_[n_] = name;
-        a_[n_].first = number(name);
-      }
-      a_[n_].second = std::move(v);
-    }
-    ++n_;
+    next(name) = std::move(v);
+    return *this;
+  }
+  // The same for a number or a text, set where the last line's value was.
+  LineFields& num(const char* name, double x, int decimals) {
+    next(name).set_number(x, decimals);
+    return *this;
+  }
+  LineFields& text(const char* name, std::string_view x) {
+    next(name).set_text(x);
     return *this;
   }
   // Appends the list put since the last one to `alias` (the table numbered in).
@@ -199,6 +198,17 @@ class LineFields {
 
  private:
   int number(const char* name) const { return table_ ? table_->field_index(name) : -1; }
+  // The value of the field put next, in its place.
+  Value& next(const char* name) {
+    if (n_ == a_.size()) {
+      a_.emplace_back(number(name), Value());
+      given_.push_back(name);
+    } else if (given_[n_] != name) {
+      given_[n_] = name;
+      a_[n_].first = number(name);
+    }
+    return a_[n_++].second;
+  }
   const store::Table* table_ = nullptr;
   std::vector<std::pair<int, Value>> a_;
   std::vector<const char*> given_;
@@ -312,31 +322,31 @@ void turnover_line(Step& st, double ind, double il, bool service, const std::str
   const LineValues& v = st.line;
   const double cz = v.cz, cr = v.cr, cs = v.cs, ct = v.ct;
   LineFields& obr = st.obr;
-  obr.put("indeks", Value(ind, 0))
-      .put("ilosc", Value(il, 3))
-      .put("vat", Value(v.vat, 0))
-      .put("rodzaj", Value(st.d.sk))
+  obr.num("indeks", ind, 0)
+      .num("ilosc", il, 3)
+      .num("vat", v.vat, 0)
+      .text("rodzaj", st.d.sk)
       .put("data", Value(st.d.dt))
-      .put("num_ewid", Value(st.p.ne, 0))
+      .num("num_ewid", st.p.ne, 0)
       .put("time_rej", Value(st.d.tm))
-      .put("cenaz", Value(cz, 4))
-      .put("cenar", Value(cr, 4))
-      .put("cenas", Value(cs, 4))
-      .put("cenat", Value(ct, 4))
-      .put("waluta", Value(v.waluta))
-      .put("kontrahent", Value(st.d.ktr, 0))
+      .num("cenaz", cz, 4)
+      .num("cenar", cr, 4)
+      .num("cenas", cs, 4)
+      .num("cenat", ct, 4)
+      .text("waluta", v.waluta)
+      .num("kontrahent", st.d.ktr, 0)
       .put("data_waz", v.data_waz)
-      .put("kontr_nr", Value(v.kontr_nr, 0))
+      .num("kontr_nr", v.kontr_nr, 0)
       .put("kontr_dt", v.kontr_dt)
-      .put("kontr_kat", Value(kat))
-      .put("status", Value(status == "U" ? "U" : ""))
-      .put("licz_porz", Value(++st.p.lp));
+      .text("kontr_kat", kat)
+      .text("status", status == "U" ? "U" : "")
+      .num("licz_porz", ++st.p.lp, 0);
   // The card the line was just posted to is where its stock card step left
   // MG: its stock is read there, not sought again.
   const store::BoundFields& mg = *st.mg;
   const store::WorkArea* mg_wa = mg.area();
   const bool on_card = mg_wa && !mg_wa->eof && mg_wa->table->recno() != 0 && mg.num(0) == ind;
-  if (!service && (on_card || trade::seek_index(s, "MG", ind))) obr.put("stan", Value(mg.num(1), 3));
+  if (!service && (on_card || trade::seek_index(s, "MG", ind))) obr.num("stan", mg.num(1), 3);
   obr.append(st.cx, "OBR");
 }
 
@@ -351,24 +361,24 @@ void purchase_batch(Step& st, double ind, double il, bool service, const std::st
       trade::post_replace(st.cx, st.goods, {{"dostawca", Value(st.d.ktr, 0)}});
   }
   if (il <= 0 || st.d.target) return;
-  st.dsp.put("num_ewid", Value(st.p.ne, 0))
-                         .put("data", Value(st.d.dt))
-                         .put("z_dnia", Value(st.d.datas))
-                         .put("dostawca", Value(st.d.ktr, 0))
-                         .put("indeks", Value(ind, 0))
-                         .put("weszlo", Value(il, 3))
-                         .put("weszlo_l", Value(il, 3))
-                         .put("stan", Value(il, 3))
-                         .put("stan_l", Value(il, 3))
-                         .put("cenaz", Value(cz, 4))
-                         .put("seria", Value(dok.txt(kSeria)))
-                         .put("taryfa", Value(dok.txt(kTaryfa)))
-                         .put("kraj", Value(dok.txt(kKraj)))
-                         .put("kontr_nr", Value(st.line.kontr_nr, 0))
-                         .put("kontr_dt", st.line.kontr_dt)
-                         .put("kontr_kat", Value(kat))
-                         .put("lokal", Value(dok.txt(kLokal)))
-                         .put("time_rej", Value(st.d.tm));
+  st.dsp.num("num_ewid", st.p.ne, 0)
+      .put("data", Value(st.d.dt))
+      .put("z_dnia", Value(st.d.datas))
+      .num("dostawca", st.d.ktr, 0)
+      .num("indeks", ind, 0)
+      .num("weszlo", il, 3)
+      .num("weszlo_l", il, 3)
+      .num("stan", il, 3)
+      .num("stan_l", il, 3)
+      .num("cenaz", cz, 4)
+      .put("seria", Value(dok.txt(kSeria)))
+      .put("taryfa", Value(dok.txt(kTaryfa)))
+      .put("kraj", Value(dok.txt(kKraj)))
+      .num("kontr_nr", st.line.kontr_nr, 0)
+      .put("kontr_dt", st.line.kontr_dt)
+      .text("kontr_kat", kat)
+      .put("lokal", Value(dok.txt(kLokal)))
+      .put("time_rej", Value(st.d.tm));
   st.dsp.append(st.cx, "DSP");
 }
 

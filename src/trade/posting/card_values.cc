@@ -5,9 +5,9 @@
 namespace qel::trade {
 
 void close_card(CardValues& k, int cost_decimals, bool round_reserved) {
-  k.set("stan", r3(k["stan"]));
-  if (round_reserved) k.set("stan_dp", r3(k["stan_dp"]));
-  for (const char* f : {"stan_wz", "stan_wz_2", "roznice_m", "roznice_r"}) k.set(f, r4(k[f]));
+  k.change("stan", r3);
+  if (round_reserved) k.change("stan_dp", r3);
+  for (const char* f : {"stan_wz", "stan_wz_2", "roznice_m", "roznice_r"}) k.change(f, r4);
   const auto cost = cost_decimals == 3 ? r3 : r4;
   const double stan = k["stan"];
   if (stan != 0) {

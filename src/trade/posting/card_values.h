@@ -37,6 +37,12 @@ class CardValues {
       put(Slot{n, number(n), x});
   }
   void add(std::string_view f, double x) { slot(f).v += x; }
+  // set(f, fn((*this)[f])) with the name looked up once.
+  template <class Fn>
+  void change(std::string_view f, Fn fn) {
+    Slot& k = slot(f);
+    k.v = fn(k.v);
+  }
   void add_all(std::initializer_list<const char*> fs, double x) {
     for (const char* f : fs) add(f, x);
   }

@@ -325,6 +325,29 @@ void bytes_then_value(std::string& out, std::string_view part, std::string_view 
   encode_into(out, after);
 }
 
+// bytes_then_value() written at `at`, which has room for 32 bytes, the
+// bytes, a tab and kScalarRoom after it; nullptr where it is not done so (a
+// byte to escape, a text value, a long name): bytes_then_value() does it.
+// `part`'s room holds 32 bytes, copied at once.
+char* change_at(char* at, const std::string& part, std::string_view bytes, const Value& after) {
+  if (part.size() > 32 || part.capacity() < 32 || after.is_text()) return nullptr;
+  std::memcpy(at, part.data(), 32);
+  at += part.size();
+  std::memcpy(at, bytes.data(), bytes.size());
+  // Looked at where they were copied to, the last word's bytes past them
+  // masked off (a zero is none of the three).
+  const size_t n = bytes.size();
+  for (size_t k = 0; k < n; k += 8) {
+    uint64_t w;
+    std::memcpy(&w, at + k, 8);
+    if (n - k < 8) w &= (uint64_t{1} << (8 * (n - k))) - 1;
+    if (has_special(w)) return nullptr;
+  }
+  at += n;
+  *at++ = '\t';
+  return scalar_at(at, after);
+}
+
 // An entry built in one string with its room taken at once: a posting
 // journals two or three entries a line, each of some twenty parts.
 class EntryText {
@@ -887,10 +910,27 @@ class PostingJournal {
       }
     }
     if (!names && parts.own.empty()) {
-      for (const store::FieldDef& d : t.fields()) parts.own.push_back(name_part(d.name));
+      for (const store::FieldDef& d : t.fields()) {
+        parts.own.push_back(name_part(d.name));
+        parts.own.back().reserve(32);  // copied 32 bytes at once (change_at)
+      }
     }
-    std::string& changed = changed_;
-    changed.clear();
+    // The entry built where it is written from: its head (kind, alias,
+    // file) spelled once per table, then each field in place.
+    if (parts.change_head.empty() || parts.head_alias != alias) {
+      parts.head_alias.assign(alias);
+      parts.change_head = "B\t";
+      escape_into(parts.change_head, alias);
+      parts.change_head += '\t';
+      escape_into(parts.change_head, rel);
+    }
+    std::string& entry = changed_;
+    entry.assign(parts.change_head);
+    char b[16];
+    b[0] = '\t';
+    entry.append(b, static_cast<size_t>(std::to_chars(b + 1, b + sizeof b, recno).ptr - b));
+    // Each field written in place (change_at) in room taken ahead.
+    size_t used = entry.size();
     for (size_t k = 0; k < assign.size(); ++k) {
       const auto& [i, v] = assign[k];
       if (i < 0 || static_cast<size_t>(i) >= parts.offsets.size()) return -1;
@@ -898,15 +938,19 @@ class PostingJournal {
       if (len == 0 || off + len > now.size()) return -1;
       const std::string& part = names ? parts.of(static_cast<size_t>(i), (*names)[k].first)
                                       : parts.own[static_cast<size_t>(i)];
-      bytes_then_value(changed, part, now.substr(off, len), v);
+      const size_t need = 32 + len + 1 + kScalarRoom;
+      if (entry.size() < used + need) entry.resize(std::max(2 * entry.size(), used + need));
+      if (char* e = change_at(entry.data() + used, part, now.substr(off, len), v)) {
+        used = static_cast<size_t>(e - entry.data());
+        continue;
+      }
+      entry.resize(used);
+      bytes_then_value(entry, part, now.substr(off, len), v);
+      used = entry.size();
     }
-    if (!write_line(EntryText('B', changed.size() + rel.size() + 48)
-                        .part(alias)
-                        .part(rel)
-                        .count(recno)
-                        .raw(changed)
-                        .done()))
-      return 0;
+    entry.resize(used);
+    entry += '\n';
+    if (!write_line(entry)) return 0;
     return s_.replace_at(wa, assign) ? 1 : 0;
   }
 
@@ -974,7 +1018,6 @@ class PostingJournal {
   bool append_in(store::WorkArea& wa, std::string_view alias, const Fields* fields,
                  const std::vector<std::pair<int, Value>>* assign,
                  const std::vector<std::string>* names) {
-    const std::string a(alias);
     const Place& place = place_of(*wa.table);
     const std::string& rel = *place.rel;
     auto add = [&] {
@@ -991,9 +1034,12 @@ class PostingJournal {
       filling_at_ = nullptr;
       filling_names_ = nullptr;
       if (!added) return false;
-      if (defer_marks_) return defer_mark(a, rel, s_.recno(alias), *wa.table);
-      return written_out(*wa.table) && written(a, rel, s_.recno(alias));
+      // The area the record went to, not looked up again by its alias.
+      const uint32_t recno = wa.eof ? s_.recno(alias) : wa.table->recno();
+      if (defer_marks_) return defer_mark(alias, rel, recno, *wa.table);
+      return written_out(*wa.table) && written(std::string(alias), rel, recno);
     }
+    const std::string a(alias);
     FileLock lock(s_, alias);
     if (!lock.held()) return false;
     const uint32_t recno = s_.reccount(alias) + 1;
@@ -1062,19 +1108,21 @@ class PostingJournal {
     std::vector<std::pair<std::string, std::string>> by_field;  // the name given, its part
     std::vector<std::pair<uint32_t, uint32_t>> offsets;  // each field's place and length (0: memo)
     std::vector<std::string> own;  // the parts of the table's own names, by field
+    std::string head_alias, change_head;  // a B entry's head and the alias it names
     const std::string& of(size_t i, const std::string& name) {
       if (by_field.size() <= i) by_field.resize(i + 1);
       auto& [given, part] = by_field[i];
       if (part.empty() || given != name) {
         given = name;
         part = name_part(name);
+        part.reserve(32);  // copied 32 bytes at once (change_at)
       }
       return part;
     }
   };
   NameParts& name_parts(const store::Table& t) {
     NameParts& p = known().names[&t];
-    if (p.file != t.path().native()) p = NameParts{t.path().native(), {}, {}, {}};
+    if (p.file != t.path().native()) p = NameParts{t.path().native(), {}, {}, {}, {}, {}};
     return p;
   }
 
@@ -1417,9 +1465,9 @@ class PostingJournal {
     return write_line(EntryText('S', rel.size() + 32).part(alias).part(rel).count(recno).done());
   }
 
-  bool defer_mark(const std::string& alias, const std::string& rel, uint32_t recno,
+  bool defer_mark(std::string_view alias, const std::string& rel, uint32_t recno,
                   store::Table& t) {
-    unmarked_.push_back({alias, &rel, recno});
+    unmarked_.push_back({std::string(alias), &rel, recno});
     if (std::none_of(first_unmarked_.begin(), first_unmarked_.end(),
                      [&](const auto& f) { return f.first == &t; }))
       first_unmarked_.emplace_back(&t, recno);
@@ -1691,16 +1739,16 @@ void OtherWarehouse::swap() {
 
 PostingLock::PostingLock(Context& cx, const std::vector<OtherWarehouse*>& others)
     : s_(*cx.session) {
-  locked_.reserve(std::size(kLockedTables));
   // Inside a posting (a line's step) every lock is held already: by the
   // posting itself while the tables are those it locked, else as each
   // table's lock tells.
   if (others.empty()) {
     if (DocumentPosting* p = active_posting(cx); p && p->holds_locks()) {
       held_ = true;
-      locked_ = p->locked();
+      in_posting_ = &p->locked();
       return;
     }
+    locked_.reserve(std::size(kLockedTables));
     held_ = true;
     for (const char* a : kLockedTables) {
       store::WorkArea* wa = area(s_, a);
@@ -1756,6 +1804,7 @@ void PostingLock::release() {
     if (store::WorkArea* wa = s_.area(*it)) s_.unlock(wa->alias);
   own_.clear();
   locked_.clear();
+  in_posting_ = nullptr;
 }
 
 // --- DocumentPosting

@@ -103,12 +103,14 @@ class PostingLock {
   PostingLock& operator=(const PostingLock&) = delete;
   bool held() const { return held_; }
   // The aliases under the locks, in the order taken (those held before too).
-  const std::vector<std::string>& locked() const { return locked_; }
+  const std::vector<std::string>& locked() const { return in_posting_ ? *in_posting_ : locked_; }
 
  private:
   void release();
   store::Session& s_;
   std::vector<std::string> locked_;
+  // Inside a posting holding them: its list, not copied for each line's step.
+  const std::vector<std::string>* in_posting_ = nullptr;
   std::vector<int> own_;  // areas whose lock this one took
   bool held_ = false;
 };

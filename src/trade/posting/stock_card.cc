@@ -157,7 +157,7 @@ void receipt(Posting& p) {
   k.add_all({"prm_ws", "prr_ws"}, p.l.cs * q);
   k.add_all({"stan_wz_2", "prm_wz_2", "prr_wz_2"}, c2 * q);
   k.set("cenad", p.l.cz);
-  k.set("zmm", std::max(k["zmm"] - q, 0.0));
+  k.change("zmm", [q](double z) { return std::max(z - q, 0.0); });
   Fields& extra = p.extra;
   extra = {{"data_d", Value(p.cx.clock().now().date())}, {"last_dost", p.cx.vars->get("mm_data")}};
   const std::string lokal = source_value(p.s, p.src, "lokal").text();

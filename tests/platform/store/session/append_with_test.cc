@@ -93,5 +93,51 @@ TEST_F(AppendWith, UnderTheFileLockTheHookIsToldFirstAndMayRefuse) {
   EXPECT_EQ(s->recno(), 2u);
 }
 
+// Appends of the same fields one after another, each record the same bytes
+// as APPEND BLANK and REPLACE make of its values, whichever of them are as
+// in the record before (a record made from the last one's where they are).
+TEST(AppendWithAgain, EachRecordIsTheBytesOfItsOwnValues) {
+  testkit::TempDir dir;
+  Context cx{std::make_shared<TestClock>()};
+  cx.set_data_dir(dir.path());
+  Session& s = attach_session(cx);
+  const Structure fields = {{"KOD", 'N', 6, 2},  {"NAZWA", 'C', 8, 0},     {"DATA", 'D', 8, 0},
+                            {"JEST", 'L', 1, 0}, {"ILE", 'N', 5, 0, 0x02}, {"CENA", 'B', 8, 2}};
+  ASSERT_TRUE(s.create(dir.path() / "whole.dbf", fields, "WHOLE"));
+  ASSERT_TRUE(s.select(0));
+  ASSERT_TRUE(s.create(dir.path() / "steps.dbf", fields, "STEPS"));
+  ASSERT_TRUE(s.area("WHOLE") && s.area("STEPS"));
+  const Date d1 = *Date::from_ymd(2026, 3, 1), d2 = *Date::from_ymd(2026, 3, 2);
+  auto line = [](double kod, const char* nazwa, Date data, bool jest, Value ile, double cena) {
+    return std::vector<std::pair<int, Value>>{{0, Value(kod)},  {1, Value(nazwa)},
+                                              {2, Value(data)}, {3, Value(jest)},
+                                              {4, ile},         {5, Value(cena)}};
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, Value>> values;
+  };
+  const Case cases[] = {
+      {"first", line(1.5, "jeden", d1, true, Value(3), 0.0)},
+      {"all as before", line(1.5, "jeden", d1, true, Value(3), 0.0)},
+      {"a number and a shorter text", line(2.25, "dwa", d1, true, Value(3), 0.0)},
+      {"a date, a logical, a zero's sign", line(2.25, "dwa", d2, false, Value(3), -0.0)},
+      {"null", line(2.25, "dwa", d2, false, Value(), -0.0)},
+      {"a value after null", line(2.25, "dwa", d2, false, Value(7), 1.0)},
+      {"a value that does not fit", line(12345.0, "dwa", d2, false, Value(7), 1.0)},
+      {"after it", line(2.25, "dwa", d2, false, Value(7), 1.0)},
+      {"other fields", {{1, Value("trzy")}, {0, Value(3.0)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkArea& whole = *s.area("WHOLE");
+    WorkArea& steps = *s.area("STEPS");
+    const bool fits = s.append_with(whole, c.values);
+    EXPECT_EQ(s.append_blank("STEPS") && s.replace_at(steps, c.values), fits);
+    EXPECT_EQ(whole.table->raw(), steps.table->raw());
+  }
+  EXPECT_EQ(s.reccount("WHOLE"), s.reccount("STEPS"));
+}
+
 }  // namespace
 }  // namespace qel::store

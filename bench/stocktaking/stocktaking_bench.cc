@@ -679,13 +679,16 @@ int main(int argc, char** argv) {
   if (run_peer) sq = theirs(dir / "bench.sqlite", n, run_list ? bytes : "", rests, sq_cpu);
   std::printf("cards=%d lines=%d done=%s\n", n, lines, ok ? "yes" : "NO");
   print_line("Nowy remanent", "cards", n, ours.start, sq.start, cpu.start, sq_cpu.start);
-  print_line("registration", "cards", n, ours.registration, sq.registration, cpu.registration,
-             sq_cpu.registration);
-  // The registration's elapsed times hold this wait, which depends on where
-  // in its second the first document began: a spread of up to a second.
+  // The registration's elapsed times hold the wait for the RW's second,
+  // which depends on where in its second the first document began (a
+  // spread of up to a second on either side): the ratio is of the work
+  // apart from it, the same rule kept on both sides.
+  print_line("registration", "cards", n, ours.registration - ours.waited,
+             sq.registration - sq.waited, cpu.registration, sq_cpu.registration);
   std::printf(
-      "registration           of which the wait for the RW's second: ours %.2f s, sqlite %.2f s\n",
-      ours.waited, sq.waited);
+      "registration           elapsed with the wait for the RW's second: ours %.2f s (wait %.2f s),"
+      " sqlite %.2f s (wait %.2f s)\n",
+      ours.registration, ours.waited, sq.registration, sq.waited);
   print_line("S file to a transfer", "lines", lines, ours.list, sq.list, cpu.list, sq_cpu.list);
   std::printf(
       "S file to a transfer   peak RSS=%ld MB (%ld MB at the read's start, a station of its own;"

@@ -172,6 +172,35 @@ TEST_F(KeyboardTest, TheSalePricePanelIsLeftByEscAndByItsButton) {
   EXPECT_EQ(focused(), "pole_cenas");
 }
 
+// The panel shown over the boxes after the price takes the focus in its
+// retail percentage; Enter there moves on to the quantity. With the panel
+// already shown the price is left as before, and "dopisz" is reached by Tab.
+TEST_F(KeyboardTest, ThePriceGoesOnIntoThePanelAndFromItToTheQuantity) {
+  new_receipt();
+  fill("pole_ktr", "123");
+  fill("pole_indeks", "7");
+  ASSERT_EQ(focused(), "pole_cenar");
+  find("pole_cenar")->selectAll();
+  kb::type("10,50");
+  kb::press(Qt::Key_Return);
+  ASSERT_FALSE(find<QWidget>("cal_panel")->isHidden());
+  EXPECT_EQ(focused(), "pole_prc");
+  kb::press(Qt::Key_Return);
+  EXPECT_EQ(focused(), "pole_ilosc");
+  find("pole_ilosc")->selectAll();
+  kb::type("2");
+  kb::press(Qt::Key_Return);
+  ASSERT_EQ(focused(), "pole_cenar");
+  kb::press(Qt::Key_Tab);
+  EXPECT_NE(focused(), "pole_prc");
+  press_button("bt_dopisz");
+  ASSERT_EQ(lines(), 1u) << last_text();
+  EXPECT_TRUE(find<QWidget>("cal_panel")->isHidden());
+  s().go_bottom("DOK");
+  EXPECT_DOUBLE_EQ(trade::num(s(), "DOK", "ilosc"), 2);
+  EXPECT_DOUBLE_EQ(trade::num(s(), "DOK", "cenaz"), 10.5);
+}
+
 // The box the window moves the focus to after the index is typed over as
 // one reached by Tab: its suggested price gives way to the typed one.
 TEST_F(KeyboardTest, TheBoxTheWindowMovesToIsTypedOver) {

@@ -407,7 +407,21 @@ void MRobZak::connect_controls() {
   on_leave("pole_indeks", [this] { desk_->index_left(); });
   on_leave("pole_taryfa", [this] { desk_->taryfa_left(); });
   on_leave("pole_ilosc", [this] { desk_->close_price_history(); });
-  on_leave("pole_cenar", [this] { desk_->cenar_left(); });
+  on_leave("pole_cenar", [this] {
+    const bool shown = desk_->cal_panel;
+    desk_->cenar_left();
+    // Moved on into a box the panel has just come to cover, the clerk goes
+    // on in the panel's retail percentage instead (whose leaving leads to
+    // the quantity); a box clicked beside the panel keeps the focus, and
+    // with the panel already there Tab goes on as before (no loop of the
+    // price, the percentage and the quantity).
+    QWidget* f = focusWidget();
+    QWidget* panel = ui_->cal_panel;
+    if (!shown && desk_->cal_panel && f && !panel->isAncestorOf(f) &&
+        QRect(panel->mapTo(this, QPoint()), panel->size())
+            .intersects(QRect(f->mapTo(this, QPoint()), f->size())))
+      desk_->focus = "pole_prc";
+  });
   on_leave("pole_koszt1", [this] { desk_->koszt_left(1); });
   on_leave("pole_koszt2", [this] { desk_->koszt_left(2); });
   on_leave("pole_prc", [this] { desk_->prc_left(); });

@@ -59,32 +59,54 @@ void open_positions(store::Session& s, double kod, Fn fn) {
 // An open position as the analysis needs it.
 struct Position {
   double kod = 0;
-  store::TagPlace at;
+  uint32_t recno = 0;
   double il = 0, done = 0, reserved = 0, entry = 0;
   Date data;
   std::string godzina;
 };
 using OrderKey = std::tuple<double, Date, std::string>;
 
+bool same_order(const Position& a, const Position& b) {
+  return a.entry == b.entry && a.data == b.data && a.godzina == b.godzina;
+}
+
 struct Positions {
-  // The open positions (status " ") by customer, each one's in tag-2 order.
+  store::TagBinding* tag = nullptr;  // the customer tag (2)
+  // The open positions (status " ") in the file's order.
   std::vector<Position> open;
+  // Places in open by customer, each one's in record order: customer
+  // k's from first[group[k]] to first[group[k] + 1].
+  std::vector<uint32_t> by;
+  std::unordered_map<double, uint32_t> group;
+  std::vector<uint32_t> first;
   // The orders with a position of another status.
   std::set<OrderKey> not_open;
-  // Customer kod's open positions.
-  std::pair<const Position*, const Position*> of(double kod) const {
-    auto [from, to] = std::equal_range(open.begin(), open.end(), kod, By{});
-    return {open.data() + (from - open.begin()), open.data() + (to - open.begin())};
+  // Customer kod's open positions in record order.
+  void of(double kod, std::vector<const Position*>& out) const {
+    out.clear();
+    const auto g = group.find(kod);
+    if (g == group.end()) return;
+    for (uint32_t i = first[g->second]; i < first[g->second + 1]; ++i) out.push_back(&open[by[i]]);
   }
-  struct By {
-    bool operator()(const Position& p, double kod) const { return p.kod < kod; }
-    bool operator()(double kod, const Position& p) const { return kod < p.kod; }
-  };
+  // Groups the positions read by customer: counted, then placed in turn.
+  void sort_out() {
+    std::vector<uint32_t> of_pos(open.size());
+    first.assign(1, 0);
+    for (size_t i = 0; i < open.size(); ++i) {
+      const auto [g, added] = group.try_emplace(open[i].kod, static_cast<uint32_t>(first.size() - 1));
+      if (added) first.push_back(0);
+      of_pos[i] = g->second;
+      ++first[g->second + 1];
+    }
+    for (size_t g = 1; g < first.size(); ++g) first[g] += first[g - 1];
+    std::vector<uint32_t> next(first.begin(), first.end() - 1);
+    by.resize(open.size());
+    for (size_t i = 0; i < open.size(); ++i) by[next[of_pos[i]]++] = static_cast<uint32_t>(i);
+  }
 };
 
-// Every customer's open positions (status " ") in tag-2 order: the file
-// read in its own order under held reads, each position put in its place
-// by its tag-2 key. Nothing when tag 2's keys do not give its order.
+// Every customer's open positions (status " "): the file read in its own
+// order under held reads. Nothing when tag 2's keys do not give its order.
 std::optional<Positions> open_by_customer(store::Session& s) {
   store::WorkArea* wa = s.area("ZMP_O");
   store::TagBinding* tag = wa ? store::plain_tag(*wa, 2) : nullptr;
@@ -93,6 +115,7 @@ std::optional<Positions> open_by_customer(store::Session& s) {
       s, "ZMP_O",
       {"kontrahent", "status", "ilosc", "realizacja", "rezerwacja", "num_ewid", "data", "godzina"});
   Positions out;
+  out.tag = tag;
   out.open.reserve(wa->table->record_count());
   const int order = s.order_number(*wa);
   shell::lib::RecordGuard back(s, "ZMP_O");
@@ -105,18 +128,48 @@ std::optional<Positions> open_by_customer(store::Session& s) {
         out.not_open.emplace(f.num(5), f.val(6).date(), f.txt(7));
         return true;
       }
-      std::optional<store::TagPlace> at = store::place_of(*wa, *tag);
-      if (!at) return true;
-      out.open.push_back({f.num(0), std::move(*at), f.num(2), f.num(3), f.num(4), f.num(5),
+      out.open.push_back({f.num(0), wa->table->recno(), f.num(2), f.num(3), f.num(4), f.num(5),
                           f.val(6).date(), f.txt(7)});
       return true;
     });
   }
   s.set_order(*wa, order);
-  std::sort(out.open.begin(), out.open.end(), [](const Position& a, const Position& b) {
-    return a.kod < b.kod || (a.kod == b.kod && a.at < b.at);
-  });
+  out.sort_out();
   return out;
+}
+
+// A customer's positions in record order put in the tag's order. Only the
+// records closed and the orders noted show that order: with at most one
+// of each it is left as it is, and no key is made.
+void to_tag_order(store::Session& s, store::TagBinding& tag, std::vector<const Position*>& ps,
+                  std::optional<shell::lib::RecordGuard>& back) {
+  if (ps.size() < 2) return;
+  int closed = 0;
+  const Position* noted = nullptr;
+  bool orders = false;
+  for (const Position* p : ps) {
+    if (p->il <= p->done)
+      ++closed;
+    else if (p->reserved >= p->il - p->done && !noted)
+      noted = p;
+    else if (p->reserved >= p->il - p->done && !same_order(*noted, *p))
+      orders = true;
+  }
+  if (closed < 2 && !orders) return;
+  store::WorkArea& wa = *s.area("ZMP_O");
+  if (!back) back.emplace(s, "ZMP_O");
+  std::vector<std::pair<store::TagPlace, const Position*>> placed;
+  placed.reserve(ps.size());
+  for (const Position* p : ps) {
+    if (!s.go(p->recno, "ZMP_O")) continue;
+    // A record the tag has no place for is not among its positions.
+    if (std::optional<store::TagPlace> at = store::place_of(wa, tag))
+      placed.emplace_back(std::move(*at), p);
+  }
+  std::sort(placed.begin(), placed.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  ps.clear();
+  for (const auto& pl : placed) ps.push_back(pl.second);
 }
 
 double open_qty(store::Session& s) {
@@ -226,6 +279,12 @@ void analyse_orders(Context& cx) {
     // Only the session's own cursors are written meanwhile: the customers
     // and their positions read in slices, the positions closed after.
     store::SliceHold slice(s, kSlice);
+    std::vector<const Position*> mine;
+    std::optional<shell::lib::RecordGuard> back;  // ZMP_O's record, where keys were made
+    // The order last noted and the last found not ready: a customer's
+    // positions of one order come one after another, each looked up once.
+    const Position* last_noted = nullptr;
+    const Position* last_spoiled = nullptr;
     for (bool m = s.go_top("ODB"); m && !s.eof("ODB"); m = s.skip(1, "ODB")) {
       slice.step();
       const double kod = customer.num(0);
@@ -233,38 +292,42 @@ void analyse_orders(Context& cx) {
       int poz = 0, rez = 0;
       auto count = [&](const Position& p) {
         any = true;
-        OrderKey o{p.entry, p.data, p.godzina};
-        if (read_whole && p.il > p.done + p.reserved) spoiled.insert(o);
+        auto key = [&] { return OrderKey{p.entry, p.data, p.godzina}; };
+        if (read_whole && p.il > p.done + p.reserved &&
+            !(last_spoiled && same_order(*last_spoiled, p))) {
+          spoiled.insert(key());
+          last_spoiled = &p;
+        }
         if (p.il <= p.done) {
-          closed.emplace_back(p.at.recno, std::move(o));
+          closed.emplace_back(p.recno, key());
           return;
         }
         ++poz;
         if (p.reserved >= p.il - p.done) {
           ++rez;
-          if (orders.insert(o).second)
-            zms.append({Value(std::get<0>(o), 0), Value(std::get<1>(o)), Value(std::get<2>(o))});
+          if (last_noted && same_order(*last_noted, p)) return;
+          last_noted = &p;
+          if (orders.insert(key()).second)
+            zms.append({Value(p.entry, 0), Value(p.data), Value(p.godzina)});
         }
       };
       if (all) {
-        const auto [from, to] = all->of(kod);
-        for (const Position* p = from; p != to; ++p) count(*p);
+        all->of(kod, mine);
+        to_tag_order(s, *all->tag, mine, back);
+        for (const Position* p : mine) count(*p);
       } else {
         open_positions(s, kod, [&] {
-          count({kod,
-                 {{}, s.recno("ZMP_O")},
-                 pos.num(0),
-                 pos.num(1),
-                 pos.num(2),
-                 pos.num(3),
-                 pos.val(4).date(),
-                 pos.txt(5)});
+          const Position p{kod,       s.recno("ZMP_O"), pos.num(0),       pos.num(1), pos.num(2),
+                           pos.num(3), pos.val(4).date(), pos.txt(5)};
+          count(p);
+          last_noted = last_spoiled = nullptr;  // p lives for this call only
           return true;
         });
       }
       if (!any) continue;
       ozm.append({Value(kod, 0), Value(customer.txt(1)), Value(poz), Value(rez)});
     }
+    back.reset();
     slice.pause();
     s.set_order(*odb, order);
   }

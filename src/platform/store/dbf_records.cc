@@ -55,8 +55,9 @@ bool DbfTable::read_into(uint32_t recno, std::string& buf) {
   return file_.read_at(record_offset(recno), buf.data(), h_.record_len);
 }
 
-// A shared record is read from the mapping, once the handle has one (a
-// table opened for a record or two is not mapped for it): the file system
+// A shared record is read from the mapping, once the handle has one or has
+// read records one at a time for a while (a table opened for a record or two
+// is not mapped for it; one browsed record by record is): the file system
 // shows every station's writes in it as a read would (under a lock just
 // taken, the lock keeps the record's other writers out), without a system
 // call.
@@ -66,7 +67,8 @@ bool DbfTable::read_fresh(uint32_t recno) {
     view_ = nullptr;
     return true;
   }
-  const char* m = map_ ? held_mapping(recno) : nullptr;
+  const bool map = map_ || fresh_reads_ >= kMapAfterReads || ++fresh_reads_ == kMapAfterReads;
+  const char* m = map ? held_mapping(recno) : nullptr;
   // A file cut inside the record's last page reads as zeros there: a record
   // ending in a zero byte (a cut, or a null-flag byte) is read with a call,
   // which tells a short file.

@@ -524,6 +524,10 @@ class DbfTable final : public Table {
   // open); a mapping that could not be made is not tried again until the
   // next end of trust.
   bool map_coherent_ = false, map_refused_ = false;
+  // Records read one at a time outside a hold, up to the count that maps
+  // the file for them.
+  uint32_t fresh_reads_ = 0;
+  static constexpr uint32_t kMapAfterReads = 32;
   bool held_ = false;
   uint32_t scanned_ = 0;  // the record in_memory gave last
   static constexpr uint32_t kScanAhead = 16;

@@ -993,6 +993,14 @@ bool Session::seek(WorkArea& wa, const Value& key) {
     set_eof(wa);
     return false;
   }
+  // A table without records finds nothing: its count, read fresh where the
+  // one known is 0, spares the index its lock (of the tables a screen looks
+  // in, some are often empty).
+  if (wa.table->record_count() == 0 && wa.table->refresh() == 0) {
+    wa.found = false;
+    set_eof(wa);
+    return false;
+  }
   std::string k = wa.indexes->seek_key(*b, key);
   bool hit = false;
   uint32_t r = o->seek(k, hit);

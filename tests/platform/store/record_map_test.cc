@@ -54,6 +54,32 @@ class RecordMap : public ::testing::Test {
     return wrong;
   }
 
+  // Every run the table gives from record 1 on holds what a read of each
+  // of its records gives (a failure is reported here); the runs' count.
+  static uint32_t runs_as_read(Table& t) {
+    const size_t len = t.record_length();
+    uint32_t runs = 0;
+    for (uint32_t r = 1; r <= t.record_count();) {
+      uint32_t n = 0;
+      const char* p = t.in_memory_run(r, n);
+      if (!p) {
+        ++r;  // read instead
+        continue;
+      }
+      ++runs;
+      const std::string seen(p, n * len);
+      for (uint32_t i = 0; i < n; ++i) {
+        EXPECT_TRUE(t.read(r + i));
+        if (seen.compare(i * len, len, t.raw()) != 0) {
+          ADD_FAILURE() << "record " << r + i << " differs in its run";
+          return runs;
+        }
+      }
+      r += n;
+    }
+    return runs;
+  }
+
   testkit::TempDir dir;
   ErrorSink errors;
   bool coherent = false;
@@ -164,23 +190,7 @@ TEST_F(RecordMap, RunsServeEachRecordAsAReadWould) {
     for (uint32_t r : {40u, 41u, 150u})
       ASSERT_TRUE(t->read(r) && t->replace({{1, Value(std::string(c.what))}}));
     for (int i = 1; i <= 5; ++i) ASSERT_TRUE(append(*t, 300 + i));
-    const size_t len = t->record_length();
-    uint32_t runs = 0;
-    for (uint32_t r = 1; r <= t->record_count();) {
-      uint32_t n = 0;
-      const char* p = t->in_memory_run(r, n);
-      if (!p) {
-        ++r;  // read instead
-        continue;
-      }
-      ++runs;
-      const std::string seen(p, n * len);
-      for (uint32_t i = 0; i < n; ++i) {
-        ASSERT_TRUE(t->read(r + i));
-        ASSERT_EQ(seen.substr(i * len, len), std::string(t->raw())) << "record " << r + i;
-      }
-      r += n;
-    }
+    const uint32_t runs = runs_as_read(*t);
     EXPECT_GT(runs, 0u);
     EXPECT_LT(runs, t->record_count() / 4);  // runs of many records, not one each
     if (c.slice) t->hold_reads(false);
@@ -211,22 +221,7 @@ TEST_F(RecordMap, RunsOfABigTableServeEachRecordAsAReadWould) {
   ASSERT_TRUE(t->read(110));
   EXPECT_EQ(seen, std::string(t->raw()));
   EXPECT_EQ(t->get(1).text().substr(0, 7), "changed");
-  uint32_t runs = 0;
-  for (uint32_t r = 1; r <= t->record_count();) {
-    p = t->in_memory_run(r, n);
-    if (!p) {
-      ++r;
-      continue;
-    }
-    ++runs;
-    const std::string held(p, n * len);
-    for (uint32_t i = 0; i < n; ++i) {
-      ASSERT_TRUE(t->read(r + i));
-      ASSERT_EQ(held.substr(i * len, len), std::string(t->raw())) << "record " << r + i;
-    }
-    r += n;
-  }
-  EXPECT_LT(runs, t->record_count() / 4);
+  EXPECT_LT(runs_as_read(*t), t->record_count() / 4);
   EXPECT_EQ(wrong_records(*t, 300), 0);
 }
 

@@ -184,7 +184,7 @@ const char* DbfTable::in_memory_run(uint32_t r, uint32_t& n) {
   const bool run = len != 0 && r - 1 < h_.count && map_ && !other_pending() &&
                    (sole_writer() ? r <= mapped_ : !held_ && map_coherent_);
   if (!run || r == unwritten_ || in_tail(r) || in_pending(r)) return in_memory_run_single(r, n);
-  const bool reads = pass_reads();
+  const bool reads = beyond_keep();
   uint64_t last = std::min<uint64_t>(
       h_.count, r + std::max<uint32_t>(1, (reads ? kReadRunBytes : kRunBytes) / len) - 1);
   if (sole_writer())
@@ -336,8 +336,7 @@ void DbfTable::release_mapped_pages() {
   entered_ = 0;
   // A table within the bound keeps no more than itself mapped anyway: its
   // pages stay, for the next pass over it.
-  if (std::max(grown_size_, record_offset(h_.count + 1)) > kKeepBytes)
-    drop_mapped_pages(map_, map_len_);
+  if (beyond_keep()) drop_mapped_pages(map_, map_len_);
 }
 
 bool DbfTable::put(uint64_t off, const char* p, size_t n) {

@@ -255,10 +255,10 @@ class DbfTable final : public Table {
   // as it stands, through a mapping the file system keeps coherent.
   const char* shared_in_mapping(uint32_t recno);
   const char* in_memory_run_single(uint32_t r, uint32_t& n);
-  // A pass over a table bigger than the mapping keeps reads its runs into
-  // `run_` instead: entering pages into the page tables and letting them go
-  // again costs more than copying them.
-  bool pass_reads() const {
+  // Bigger than the mapping keeps: its pages are let go as they are passed,
+  // and a pass reads its runs into `run_` instead (entering pages into the
+  // page tables and letting them go again costs more than copying them).
+  bool beyond_keep() const {
     return std::max(grown_size_, record_offset(h_.count + 1)) > kKeepBytes;
   }
   // Where a held read would copy `recno` from, when mapped already (a hint:

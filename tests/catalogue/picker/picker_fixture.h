@@ -46,8 +46,9 @@ class PickerTest : public trade::testing::TradeTest {
     });
   }
   // A price list holding `code`, and the stock search log, as the stock
-  // list's search finds them.
-  void price_list_and_search_log(const std::string& code) {
+  // list's search finds them; `log_tag`: the log made with its producer-code
+  // tag, as the turnover analysis seeks it.
+  void price_list_and_search_log(const std::string& code, bool log_tag = false) {
     s().select(0);
     ASSERT_TRUE(s().create(dir_.path() / "cz.dbf", structure_of({"KOD_PROD,C,20"}), "CEN_ZEW"));
     ASSERT_TRUE(s().index_on(*s().area("CEN_ZEW"), "cz1", "UPPER(kod_prod)"));
@@ -60,6 +61,7 @@ class PickerTest : public trade::testing::TradeTest {
                    structure_of({"MAGAZYN,N,3", "KOD_PROD,C,20", "ILOSC,N,12,3", "STAN,N,12,3",
                                  "USER,C,4", "TIME_REJ,T,8", "STATUS,C,2", "TYP_ZAP,C,2"}),
                    "SG"));
+    if (log_tag) ASSERT_TRUE(s().index_on(*s().area("SG"), "kod_prod", "kod_prod"));
   }
   double gvar(const char* name) { return cx_.vars->get(name).number(); }
   std::string tvar(const char* name) { return cx_.vars->get(name).text(); }

@@ -33,20 +33,7 @@ class TurnoverTest : public testing::PickerTest {
   }
   // The price list and the search log, as the start-up opens them.
   void search_log(const std::vector<std::pair<const char*, const char*>>& entries) {
-    s().select(0);
-    ASSERT_TRUE(s().create(dir_.path() / "cz.dbf", structure_of({"KOD_PROD,C,20"}), "CEN_ZEW"));
-    ASSERT_TRUE(s().index_on(*s().area("CEN_ZEW"), "cz1", "UPPER(kod_prod)"));
-    s().append_blank("CEN_ZEW");
-    s().replace("CEN_ZEW", {{"kod_prod", Value("OC90")}});
-    if (!trade::is_open(s(), "SG")) {
-      s().select(0);
-      ASSERT_TRUE(
-          s().create(dir_.path() / "S_GRAD.dbf",
-                     structure_of({"MAGAZYN,N,3", "KOD_PROD,C,20", "ILOSC,N,12,3", "STAN,N,12,3",
-                                   "USER,C,4", "TIME_REJ,T,8", "STATUS,C,2", "TYP_ZAP,C,2"}),
-                     "SG"));
-      ASSERT_TRUE(s().index_on(*s().area("SG"), "kod_prod", "kod_prod"));
-    }
+    price_list_and_search_log("OC90", true);
     for (auto [status, from] : entries) {
       s().append_blank("SG");
       s().replace(

@@ -102,9 +102,11 @@ constexpr const char* kPeerTables =
 
 // The same work in SQLite: each line entered in a transaction of its own
 // (the line, its card's sale prices, the header with the sums kept as ours
-// keeps them), then the posting in one transaction (number, register entry,
-// per line the card at moving average cost, turnover line and batch, the
-// purchase header, the supplier's date, the header marked registered).
+// keeps them), then the lines summed by VAT rate and counted for the checks
+// as ours reads them first, and the posting in one transaction (number,
+// register entry, per line the card at moving average cost, turnover line
+// and batch, the purchase header, the supplier's date, the header marked
+// registered).
 // Neither side forces its writes while lines are entered; the posting's end
 // is forced to disk on both (ours flushes its tables there).
 void sqlite_side(const fs::path& file, int n, double& entry_s, double& post_s) {
@@ -176,7 +178,17 @@ void sqlite_side(const fs::path& file, int n, double& entry_s, double& post_s) {
             " date('now'), time('now'), '')");
   Stmt supplier(db, "UPDATE dst SET data_opr = date('now'), system_opr = 'QEL' WHERE kod = 1");
   Stmt done(db, "UPDATE head SET rejestr = 1, numer = ?1 WHERE id = 1");
+  // Before the posting ours sums the document's lines by VAT rate for the
+  // summary the clerk confirms, and counts them with their quantities for
+  // the checks of the registration: the peer reads the same.
+  Stmt summary(db, "SELECT vat, sum(round(ilosc * cenar, 2)) FROM dok GROUP BY vat");
+  Stmt checks(db, "SELECT count(*), sum(abs(ilosc)), sum(indeks = 0) FROM dok");
+  double checked = 0;
   post_s = seconds([&] {
+    while (summary.row()) checked += summary.col(1);
+    summary.reset();
+    if (checks.row()) checked += checks.col(0) + checks.col(1) + checks.col(2);
+    checks.reset();
     exec(db, "PRAGMA synchronous=FULL; BEGIN");
     const double nr = number.row() ? number.col(0) : 0;
     number.reset();
@@ -200,6 +212,7 @@ void sqlite_side(const fs::path& file, int n, double& entry_s, double& post_s) {
     done.bind(1, nr).run();
     exec(db, "COMMIT; PRAGMA synchronous=OFF");
   });
+  if (checked <= 0) std::fprintf(stderr, "the peer's document has no lines\n");
   sqlite3_close(db);
 }
 

@@ -398,5 +398,27 @@ TEST_F(ReadZPlkTest, AHostileFileInAnyFormatEndsInAMessageAndLeavesNothing) {
   }
 }
 
+// A list file whose name holds Polish letters or control characters is
+// listed under its name and read as any other.
+TEST_F(ReadZPlkTest, AFileWithAnOddNameIsListedAndRead) {
+  const std::string line = "KOD1\tFiltr\t2\t10,50\tX\r\n";
+  const std::pair<std::string, std::string> names[] = {
+      {"Łódź_dostawa.TXT", "ŁóDź_DOSTAWA.TXT"}, {"a\x01\x7f.TXT", "A\x01\x7f.TXT"}};
+  for (const auto& [name, listed] : names) {
+    SCOPED_TRACE(name);
+    testkit::write_file(folder_ / name, line);
+    auto w = opened("PZ.");
+    w->set_typ("T");
+    w->pole_ref();
+    EXPECT_EQ(w->pole_plk, listed);
+    w->bt_read();
+    EXPECT_EQ(w->pole_status, "ONE_PLIK") << last_text();
+    EXPECT_EQ(impt_rows(), 1u);
+    w->bt_rez();
+    close_windows(cx_);
+    std::filesystem::remove(folder_ / name);
+  }
+}
+
 }  // namespace
 }  // namespace qel::stock::testing

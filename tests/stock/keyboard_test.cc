@@ -357,5 +357,31 @@ TEST_F(KeyboardTest, SupplierCodeAndIndexReactAtEachKeystroke) {
   EXPECT_DOUBLE_EQ(w().desk().num("pole_indeks"), 8);
 }
 
+// A box left by a click elsewhere runs what leaving it by Enter runs: the
+// index is looked up (also when it was not typed again), the price leads
+// to the sale-price proposal, and the box clicked keeps the focus.
+TEST_F(KeyboardTest, ABoxLeftByAClickReactsAsWhenLeftByEnter) {
+  new_receipt();
+  fill("pole_ktr", "123");
+  auto click = [&](const char* name) {
+    QTest::mouseClick(find<QWidget>(name), Qt::LeftButton);
+    QApplication::processEvents();
+  };
+  ASSERT_TRUE(kb::type_into(find("pole_indeks"), "7"));
+  click("pole_uwagi");
+  EXPECT_EQ(shown_text("pole_nazwa_1"), "Filtr");
+  EXPECT_FALSE(find("pole_ilosc")->isReadOnly());
+  // The name put away by hand comes back when the index is left untouched.
+  click("pole_indeks");
+  find("pole_nazwa_1")->setText("");
+  click("pole_uwagi");
+  EXPECT_EQ(shown_text("pole_nazwa_1"), "Filtr");
+  ASSERT_TRUE(kb::type_into(find("pole_cenar"), "10.50"));
+  click("pole_uwagi");
+  EXPECT_FALSE(find<QWidget>("cal_panel")->isHidden());
+  EXPECT_EQ(shown_text("pole_cenas"), "13.65");
+  EXPECT_EQ(focused(), "pole_uwagi");
+}
+
 }  // namespace
 }  // namespace qel::stock::testing

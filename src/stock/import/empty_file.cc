@@ -4,7 +4,9 @@ namespace qel::stock {
 
 namespace {
 
-text::Damage empty() { return {0, "plik jest pusty"}; }
+text::Damage empty() {
+  return {0, "plik jest pusty"};
+}
 
 }  // namespace
 

@@ -413,8 +413,7 @@ void MRobZak::connect_controls() {
       if (!pushing_) run(fn);
     });
     connect(e, &ui::TextBox::left, this, [this, fn, reacted] {
-      if (!std::exchange(*reacted, false) && left_by_ == Qt::MouseFocusReason && !pushing_)
-        run(fn);
+      if (!std::exchange(*reacted, false) && left_by_ == Qt::MouseFocusReason && !pushing_) run(fn);
     });
   };
   // A box left shows the value it holds (its reactions, if any, run too).

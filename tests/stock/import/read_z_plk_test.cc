@@ -387,8 +387,7 @@ TEST_F(ReadZPlkTest, AHostileFileInAnyFormatEndsInAMessageAndLeavesNothing) {
       ASSERT_FALSE(dialogs_->shown().empty());
       const std::string told =
           f.unreadable && std::string(what) != "empty" ? f.unreadable : refusals.at(what);
-      EXPECT_NE(dialogs_->last().text.find(told), std::string::npos)
-          << dialogs_->last().text;
+      EXPECT_NE(dialogs_->last().text.find(told), std::string::npos) << dialogs_->last().text;
       EXPECT_EQ(impt_rows(), 0u);
       EXPECT_EQ(lines(), 0u);
       EXPECT_EQ(testkit::read_file(file), bytes);
@@ -402,8 +401,8 @@ TEST_F(ReadZPlkTest, AHostileFileInAnyFormatEndsInAMessageAndLeavesNothing) {
 // listed under its name and read as any other.
 TEST_F(ReadZPlkTest, AFileWithAnOddNameIsListedAndRead) {
   const std::string line = "KOD1\tFiltr\t2\t10,50\tX\r\n";
-  const std::pair<std::string, std::string> names[] = {
-      {"Łódź_dostawa.TXT", "ŁóDź_DOSTAWA.TXT"}, {"a\x01\x7f.TXT", "A\x01\x7f.TXT"}};
+  const std::pair<std::string, std::string> names[] = {{"Łódź_dostawa.TXT", "ŁóDź_DOSTAWA.TXT"},
+                                                       {"a\x01\x7f.TXT", "A\x01\x7f.TXT"}};
   for (const auto& [name, listed] : names) {
     SCOPED_TRACE(name);
     testkit::write_file(folder_ / name, line);

@@ -165,5 +165,36 @@ TEST_F(StationTest, TheWindowSwitchesKindsAndShowsTheLines) {
   ui::set_windowless(true);
 }
 
+// A damaged file is refused whole with its first bad line before reading
+// creates anything from it: no new goods, nothing to register, the file
+// still offered as it was.
+TEST_F(StationTest, ADamagedFileIsRefusedBeforeItCreatesAnything) {
+  const std::string head =
+      header_line("PLN", "2024-03-05", "2024-04-04", "I", 7, "NOWY", "Nowy klient").str();
+  const std::string item = goods_line({.kod_prod = "NEW-9", .ilosc = 100, .vat = 2300}).str();
+  std::string garbage;
+  for (int i = 0; i < 2048; ++i) garbage += static_cast<char>((i * 7919 + 13) % 256);
+  const std::pair<std::string, const char*> cases[] = {
+      {head + "\r\n" + item.substr(0, 60), "(wiersz 2: ostatni wiersz urwany"},
+      {head + "\r\n" + std::string(40, '\0') + "\r\n" + item + "\r\n", "(wiersz 2: bajty zerowe"},
+      {head + "\r" + item + "\r", "(wiersz 1: znak CR bez LF"},
+      {head + "\r\n" + garbage, "odrzucono w całości"}};
+  for (const auto& [bytes, told] : cases) {
+    SCOPED_TRACE(told);
+    {
+      std::ofstream out(folder_ / "P000009.IAP", std::ios::binary);
+      out << bytes;
+    }
+    const uint32_t goods = s().reccount("CN");
+    ImportStation st(cx_, "I");
+    ASSERT_EQ(st.chosen(), "P000009.IAP");
+    EXPECT_NE(dialogs_->last().text.find(told), std::string::npos) << dialogs_->last().text;
+    EXPECT_NE(dialogs_->last().text.find("P000009.IAP odrzucono w całości"), std::string::npos);
+    EXPECT_FALSE(st.values().ok_rej);
+    EXPECT_EQ(s().reccount("CN"), goods);
+    EXPECT_EQ(st.files(), 1);
+  }
+}
+
 }  // namespace
 }  // namespace qel::deliveries::testing

@@ -262,5 +262,52 @@ TEST_F(CheckRezTest, TheWindowShowsTheProposalAndSavesWhatWasTypedIntoIt) {
   EXPECT_DOUBLE_EQ(mg(7, "stan_dp"), 7.5);
 }
 
+// Esc in the typed cell gives the edit up at the first press: the cell and
+// the delivery's figures are back as they stood, the window stays open and
+// saving writes the proposal.
+TEST_F(CheckRezTest, EscGivesUpTheTypedCellAtTheFirstPress) {
+  order_line(7, 3, 500, 1);
+  delivered(7, "NEW-7", 5);
+  register_check_rez(cx_.registry());
+  ui::set_windowless(false);
+  struct Seen {
+    QString typed_left, cell, left;
+    bool editing = true, open = false;
+  } seen;
+  auto cell = [](QAbstractItemView* g, int r, int c) {
+    return g->model()->index(r, c).data().toString();
+  };
+  QTimer::singleShot(0, [&] {
+    QWidget* w = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (t->objectName() == "check_rez" && t->isVisible()) w = t;
+    ASSERT_NE(w, nullptr);
+    auto* grid1 = w->findChild<QAbstractItemView*>("Grid1");
+    auto* grid2 = w->findChild<QAbstractItemView*>("Grid2");
+    grid2->setFocus();
+    QTest::keyClick(grid2, Qt::Key_1, Qt::NoModifier);
+    auto* editor = grid2->findChild<QLineEdit*>("Text1");
+    ASSERT_NE(editor, nullptr);
+    seen.typed_left = cell(grid1, 0, 7);
+    QTest::keyClick(editor, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::processEvents();
+    editor = grid2->findChild<QLineEdit*>("Text1");
+    seen.editing = editor && editor->isVisible();
+    seen.cell = cell(grid2, 0, 8);
+    seen.left = cell(grid1, 0, 7);
+    seen.open = w->isVisible();
+    w->findChild<QPushButton*>("Command2")->click();
+  });
+  std::vector<Value> args{Value("PZ 1")};
+  (*cx_.registry().find("check_rez"))(cx_, args);
+  ui::set_windowless(true);
+  EXPECT_EQ(seen.typed_left, "4.000");
+  EXPECT_FALSE(seen.editing);
+  EXPECT_EQ(seen.cell, "3.000");
+  EXPECT_EQ(seen.left, "2.000");
+  EXPECT_TRUE(seen.open);
+  EXPECT_EQ(column("ZMP_O", "rezerwacja"), (std::vector<Value>{Value(3.0, 3)}));
+}
+
 }  // namespace
 }  // namespace qel::stock::testing

@@ -71,13 +71,13 @@ class KeyboardTest : public StockTest {
     ASSERT_TRUE(tab_to(name)) << name << " never gets the focus";
     kb::press(Qt::Key_Space);
   }
-  // Workstation 1 and a new PZ. in preparation, through the keyboard.
-  void new_receipt() {
+  // Workstation 1 and a new document (a PZ.) in preparation, through the keyboard.
+  void new_receipt(const char* button = "bt_pz", const char* kind = "PZ.") {
     press_button("cmd_m1");
     ASSERT_EQ(w().desk().station(), 1);
     press_button("bt_new_dok");
-    press_button("bt_pz");
-    ASSERT_EQ(w().desk().text("pole_typ"), "PZ.");
+    press_button(button);
+    ASSERT_EQ(w().desk().text("pole_typ"), kind);
   }
   QString shown_text(const char* name) { return find(name)->text().trimmed(); }
   std::string today_text() {
@@ -173,8 +173,9 @@ TEST_F(KeyboardTest, TheSalePricePanelIsLeftByEscAndByItsButton) {
 }
 
 // The panel shown over the boxes after the price takes the focus in its
-// retail percentage; Enter there moves on to the quantity. With the panel
-// already shown the price is left as before, and "dopisz" is reached by Tab.
+// retail percentage; Enter there moves on to the quantity, and from the
+// quantity to "dopisz". With the panel already shown the price is left as
+// before, and "dopisz" is reached by Tab.
 TEST_F(KeyboardTest, ThePriceGoesOnIntoThePanelAndFromItToTheQuantity) {
   new_receipt();
   fill("pole_ktr", "123");
@@ -190,7 +191,8 @@ TEST_F(KeyboardTest, ThePriceGoesOnIntoThePanelAndFromItToTheQuantity) {
   find("pole_ilosc")->selectAll();
   kb::type("2");
   kb::press(Qt::Key_Return);
-  ASSERT_EQ(focused(), "pole_cenar");
+  EXPECT_EQ(focused(), "bt_dopisz");
+  ASSERT_TRUE(tab_to("pole_cenar"));
   kb::press(Qt::Key_Tab);
   EXPECT_NE(focused(), "pole_prc");
   press_button("bt_dopisz");
@@ -199,6 +201,46 @@ TEST_F(KeyboardTest, ThePriceGoesOnIntoThePanelAndFromItToTheQuantity) {
   s().go_bottom("DOK");
   EXPECT_DOUBLE_EQ(trade::num(s(), "DOK", "ilosc"), 2);
   EXPECT_DOUBLE_EQ(trade::num(s(), "DOK", "cenaz"), 10.5);
+}
+
+// A whole line by Enter alone, as the goods lookup leads: the index, the
+// price (into the sale-price panel where the kind has one, else on to the
+// retail price), the quantity, then "dopisz", which takes Enter as its
+// click and hands the focus to the item picker for the next line.
+TEST_F(KeyboardTest, ALineIsEnteredAndAddedByEnterAlone) {
+  struct Case {
+    const char* button;
+    const char* kind;
+    std::vector<const char*> after_price;  // boxes Enter passes before the quantity
+  } cases[] = {{"bt_pz", "PZ.", {"pole_prc"}}, {"bt_rw", "RW.", {"pole_cenas"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    new_receipt(c.button, c.kind);
+    fill("pole_ktr", "123");
+    ASSERT_TRUE(tab_to("pole_indeks"));
+    kb::type("7");
+    kb::press(Qt::Key_Return);
+    ASSERT_EQ(focused(), "pole_cenar");
+    kb::type("4,5");
+    kb::press(Qt::Key_Return);
+    for (const char* box : c.after_price) {
+      EXPECT_EQ(focused(), box);
+      kb::press(Qt::Key_Return);
+    }
+    ASSERT_EQ(focused(), "pole_ilosc");
+    kb::type("3");
+    kb::press(Qt::Key_Return);
+    ASSERT_EQ(focused(), "bt_dopisz");
+    const size_t before = lines();
+    kb::press(Qt::Key_Return);
+    ASSERT_EQ(lines(), before + 1) << last_text();
+    s().go_bottom("DOK");
+    EXPECT_DOUBLE_EQ(trade::num(s(), "DOK", "ilosc"), 3);
+    EXPECT_DOUBLE_EQ(trade::num(s(), "DOK", "cenaz"), 4.5);
+    EXPECT_EQ(focused(), "bt_ind");
+    dialogs_->answer(ui::Answer::Yes);
+    press_button("bt_new_dok");
+  }
 }
 
 // The box the window moves the focus to after the index is typed over as
@@ -313,6 +355,32 @@ TEST_F(KeyboardTest, SupplierCodeAndIndexReactAtEachKeystroke) {
   kb::press(Qt::Key_Tab);
   EXPECT_EQ(shown_text("pole_nazwa_1"), "Pasek");
   EXPECT_DOUBLE_EQ(w().desk().num("pole_indeks"), 8);
+}
+
+// A box left by a click elsewhere runs what leaving it by Enter runs: the
+// index is looked up (also when it was not typed again), the price leads
+// to the sale-price proposal, and the box clicked keeps the focus.
+TEST_F(KeyboardTest, ABoxLeftByAClickReactsAsWhenLeftByEnter) {
+  new_receipt();
+  fill("pole_ktr", "123");
+  auto click = [&](const char* name) {
+    QTest::mouseClick(find<QWidget>(name), Qt::LeftButton);
+    QApplication::processEvents();
+  };
+  ASSERT_TRUE(kb::type_into(find("pole_indeks"), "7"));
+  click("pole_uwagi");
+  EXPECT_EQ(shown_text("pole_nazwa_1"), "Filtr");
+  EXPECT_FALSE(find("pole_ilosc")->isReadOnly());
+  // The name put away by hand comes back when the index is left untouched.
+  click("pole_indeks");
+  find("pole_nazwa_1")->setText("");
+  click("pole_uwagi");
+  EXPECT_EQ(shown_text("pole_nazwa_1"), "Filtr");
+  ASSERT_TRUE(kb::type_into(find("pole_cenar"), "10.50"));
+  click("pole_uwagi");
+  EXPECT_FALSE(find<QWidget>("cal_panel")->isHidden());
+  EXPECT_EQ(shown_text("pole_cenas"), "13.65");
+  EXPECT_EQ(focused(), "pole_uwagi");
 }
 
 }  // namespace

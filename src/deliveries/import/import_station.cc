@@ -7,6 +7,7 @@
 #include "platform/store/keep_place.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "platform/text/import_check.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/cursor_sets.h"
@@ -142,6 +143,13 @@ void ImportStation::choose(int row) {
   }
   const auto bytes = read_import_bytes(cx_, chosen_, kind_);
   if (!bytes) {
+    v_.ok_rej = false;
+    return;
+  }
+  // Reading creates goods and contractors line by line: a damaged file is
+  // refused whole before its first line does.
+  if (const auto bad = text::check_lines(*bytes, {text::CodePage::Win1250, false, 0, true})) {
+    cx_.dialogs->tell(text::refusal_text(chosen_, *bad), "Nic z tego...");
     v_.ok_rej = false;
     return;
   }

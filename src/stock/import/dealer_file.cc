@@ -10,6 +10,7 @@
 #include "platform/store/transfer/text_lines.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
+#include "stock/import/empty_file.h"
 #include "trade/trade_env.h"
 
 namespace qel::stock {
@@ -290,7 +291,9 @@ DealerRead read_dealer_cursors(Context& cx, const std::filesystem::path& file,
   const long got = bytes.empty() ? 0 : in.read_some_at(0, bytes.data(), bytes.size());
   if (got < 0) return DealerRead::Held;
   bytes.resize(static_cast<size_t>(got));
-  if (auto d = text::check_lines(bytes, {text::CodePage::Win1250, false, kDealerMaxLine, true})) {
+  auto d = text::check_lines(bytes, {text::CodePage::Win1250, false, kDealerMaxLine, true});
+  if (!d) d = empty_list(bytes);
+  if (d) {
     in.unlock(store::locks::kOpenModeByte, 1);
     return refuse(*d);
   }

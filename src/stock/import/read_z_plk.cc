@@ -23,6 +23,7 @@
 #include "platform/vars/name_pattern.h"
 #include "platform/vars/var_store.h"
 #include "stock/import/delimited_formats.h"
+#include "stock/import/empty_file.h"
 #include "stock/import/fixed_formats.h"
 #include "stock/import/imp_settings.h"
 #include "stock/import/read_lines.h"
@@ -337,6 +338,8 @@ void ReadZPlk::bt_read() {
              : device::read_import_file(folder(), source,
                                         {text::CodePage::Win1250, false, kListMaxLine, true});
   if (!checked.ok()) return refuse(text::refusal_text(source.filename().string(), *checked.damage));
+  if (const auto empty = binary ? empty_file(source) : empty_list(checked.bytes))
+    return refuse(text::refusal_text(source.filename().string(), *empty));
   ui::Notice wait;
   if (cx_.dialogs) wait = cx_.dialogs->notice(kWait);
   // The file is gone through line by line: what the read keeps is the
@@ -362,8 +365,12 @@ void ReadZPlk::bt_read() {
   } else if (pole_typ == "A") {
     std::string numf;
     Date datsp;
-    read_a(cx_, e, data::data_file(cx_, path), numf, datsp);
+    const bool read = read_a(cx_, e, data::data_file(cx_, path), numf, datsp);
     wait.close();
+    if (!read) {  // no workbook: the error handler has said so
+      if (trade::is_open(s, "IMPT")) s.zap("IMPT");
+      return;
+    }
     if (damage) {
       if (trade::is_open(s, "IMPT")) s.zap("IMPT");
       return refuse(text::refusal_text(source.filename().string(), *damage));

@@ -1,9 +1,10 @@
 // The window "Rezerwacja dostawy" over the cursors of check_rez.h: Grid1
 // over DK, Grid2 over DZ and Grid3 over DS restricted to the item of the
 // current DK row; "Dodaj do rez." is typed into its cell (any key or F2 on
-// a row opens the cell, Enter or leaving it takes the value). Only the two
-// buttons close it. Scripts reach filtr(index) and dopisz(grid, value) (the
-// value typed into the current row of Grid2 or Grid3) by name.
+// a row opens the cell, Enter or leaving it takes the value, Esc gives it
+// up). Only the two buttons close it. Scripts reach filtr(index) and
+// dopisz(grid, value) (the value typed into the current row of Grid2 or
+// Grid3) by name.
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -55,28 +56,40 @@ class ProposalGrid : public ui::GridView {
     editor_->setObjectName("Text1");
     editor_->setGeometry(visualRect(cell));
     QString start = cell.data().toString();
+    opened_ = start;
+    editor_->installEventFilter(this);
     if (trigger == AnyKeyPressed && event && event->type() == QEvent::KeyPress)
       start = static_cast<QKeyEvent*>(event)->text();
     editor_->setText(start);
     editor_->show();
     editor_->setFocus();
-    connect(editor_, &QLineEdit::textEdited, this, [this](QString t) {
-      t.replace(',', '.');
-      if (typed) typed(t.trimmed().toDouble());
+    connect(editor_, &QLineEdit::textEdited, this, [this](const QString& t) {
+      if (typed) typed(number(t));
     });
     connect(editor_, &QLineEdit::editingFinished, this, [this] { close_editor(); });
-    if (trigger == AnyKeyPressed && typed) {
-      QString t = start;
-      typed(t.replace(',', '.').trimmed().toDouble());
-    }
+    if (trigger == AnyKeyPressed && typed) typed(number(start));
     return true;
+  }
+  // Esc gives the edit up: what was handed on as typed goes back to the
+  // value the cell opened with, and the cell is left.
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (editor_ && watched == editor_ && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+      editor_->setText(opened_);
+      if (typed) typed(number(opened_));
+      close_editor();
+      return true;
+    }
+    return ui::GridView::eventFilter(watched, e);
   }
 
  private:
+  static double number(QString t) { return t.replace(',', '.').trimmed().toDouble(); }
   void close_editor() {
     if (!editor_) return;
     QLineEdit* e = editor_;
     editor_ = nullptr;
+    e->hide();
     e->deleteLater();
     setFocus();
     if (finished) finished();
@@ -84,6 +97,7 @@ class ProposalGrid : public ui::GridView {
 
   int editable_;
   QLineEdit* editor_ = nullptr;
+  QString opened_;  // the cell's text when the editor opened
 };
 
 class CheckRezWindow : public ui::Window {

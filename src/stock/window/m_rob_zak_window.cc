@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "platform/core/context.h"
 #include "platform/store/session.h"
@@ -246,6 +249,7 @@ bool MRobZak::eventFilter(QObject* watched, QEvent* e) {
   // "dopisz" comes back when the quantity or the purchase price gets the focus
   // (never on a registered document). Not through run(): showing the model
   // again would move the focus.
+  if (e->type() == QEvent::FocusOut) left_by_ = static_cast<QFocusEvent*>(e)->reason();
   if (e->type() == QEvent::FocusIn && !trade::var_flag(cx_, "mm_rejestr") &&
       (watched->objectName() == "pole_ilosc" || watched->objectName() == "pole_cenar")) {
     desk_->enable({"bt_dopisz"}, true);
@@ -396,18 +400,32 @@ void MRobZak::connect_controls() {
         if (!pushing_) run(fn);
       });
   };
-  for (const char* n : {"pole_ilosc", "pole_cenar"})
-    if (auto* e = findChild<QLineEdit*>(n)) e->installEventFilter(this);
+  // These boxes react to a click elsewhere as to Enter, typed into or not:
+  // a box left untouched gives no editingFinished, so a leaving by the
+  // mouse is taken from the box itself, once per leaving.
+  auto on_leave_or_click = [this](const char* name, std::function<void()> fn) {
+    auto* e = findChild<ui::TextBox*>(name);
+    if (!e) return;
+    e->installEventFilter(this);
+    auto reacted = std::make_shared<bool>(false);
+    connect(e, &QLineEdit::editingFinished, this, [this, fn, reacted] {
+      *reacted = true;
+      if (!pushing_) run(fn);
+    });
+    connect(e, &ui::TextBox::left, this, [this, fn, reacted] {
+      if (!std::exchange(*reacted, false) && left_by_ == Qt::MouseFocusReason && !pushing_) run(fn);
+    });
+  };
   // A box left shows the value it holds (its reactions, if any, run too).
   for (auto* e : findChildren<QLineEdit*>())
     if (desk_->has(e->objectName().toStdString()))
       connect(e, &QLineEdit::editingFinished, this, [this] {
         if (!pushing_) run([] {});
       });
-  on_leave("pole_indeks", [this] { desk_->index_left(); });
+  on_leave_or_click("pole_indeks", [this] { desk_->index_left(); });
   on_leave("pole_taryfa", [this] { desk_->taryfa_left(); });
-  on_leave("pole_ilosc", [this] { desk_->close_price_history(); });
-  on_leave("pole_cenar", [this] {
+  on_leave_or_click("pole_ilosc", [this] { desk_->close_price_history(); });
+  on_leave_or_click("pole_cenar", [this] {
     const bool shown = desk_->cal_panel;
     desk_->cenar_left();
     // Moved on into a box the panel has just come to cover, the clerk goes
@@ -426,10 +444,7 @@ void MRobZak::connect_controls() {
   on_leave("pole_koszt2", [this] { desk_->koszt_left(2); });
   on_leave("pole_prc", [this] { desk_->prc_left(); });
   on_leave("pole_prc_h", [this] { desk_->prc_left(); });
-  if (auto* e = findChild<QLineEdit*>("pole_ktr"))
-    connect(e, &QLineEdit::editingFinished, this, [this] {
-      if (!pushing_) run([&] { desk_->fun_zap_mag(); });
-    });
+  on_leave_or_click("pole_ktr", [this] { desk_->fun_zap_mag(); });
   for (size_t r = 0; r < trade::kRateSuffixes.size(); ++r) {
     const std::string key(trade::kRateSuffixes[r]);
     const int row = static_cast<int>(r) + 1;

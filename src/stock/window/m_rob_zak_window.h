@@ -65,7 +65,8 @@ class MRobZak : public ui::Window {
   ui::ClockTimer* timer_ = nullptr;
   std::array<QPushButton*, kPageButtons> stations_{};
   bool pushing_ = false;
-  std::string focus_seen_;  // the focus as the model last knew it
+  std::string focus_seen_;                          // the focus as the model last knew it
+  Qt::FocusReason left_by_ = Qt::OtherFocusReason;  // how the last line box was left
 };
 
 // Opens the window as zak_obj (the one instance); .F. when it could not open.

@@ -12,6 +12,7 @@
 #include "platform/store/lock_layout.h"
 #include "platform/store/session.h"
 #include "stock/import/imp_settings.h"
+#include "testkit/temp_dir.h"
 
 namespace qel::stock::testing {
 namespace {
@@ -340,6 +341,30 @@ TEST_F(ReadPlkTest, AFileHeldByAnotherProcessIsNotRead) {
   EXPECT_TRUE(w->read);
   EXPECT_EQ(s().reccount("IMPT"), 1u);
 #endif
+}
+
+// A hostile dealer file is refused whole with what is wrong with it: the
+// lists stay empty and nothing can be accepted.
+TEST_F(ReadPlkTest, AHostileDealerFileIsRefusedWithWhatIsWrong) {
+  std::string garbage;
+  for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 7919 + 13) % 256);
+  const std::string good = text::from_utf8(header("FV1", "240301"), text::CodePage::Win1250);
+  const std::pair<std::string, const char*> cases[] = {
+      {"", "(plik jest pusty)"},
+      {"\r\n  \r\n\x1a", "(plik jest pusty)"},
+      {garbage, "odrzucono w całości"},
+      {good + "\r\n" + good.substr(0, 40), "(wiersz 2: ostatni wiersz urwany"},
+      {good + "\r\n" + std::string(100000, '+') + "\r\n", "(wiersz 2: wiersz dłuższy niż"}};
+  for (const auto& [bytes, told] : cases) {
+    SCOPED_TRACE(told);
+    testkit::write_file(folder_ / "F1.z", bytes);
+    auto w = opened();
+    EXPECT_FALSE(w->read);
+    EXPECT_FALSE(w->bt_akc_on);
+    EXPECT_THAT(dialogs_->last().text, ::testing::HasSubstr(told));
+    EXPECT_EQ(s().reccount("IMPT"), 0u);
+    close_windows(cx_);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "stock/import/read_z_plk.h"
 
 #include <algorithm>
+#include <map>
 
 #include "import_fixture.h"
 #include "platform/core/registry.h"
@@ -327,6 +328,95 @@ TEST_F(ReadZPlkTest, HeadlessTheWindowStaysOpenAndItsButtonsFinishTheReading) {
   EXPECT_FALSE(d().c("bt_pz").enabled);  // the kind is fixed
   EXPECT_TRUE(std::filesystem::exists(folder_ / "FAKT.TX1"));
   cx_.windows->close_all();
+}
+
+// A hostile file in every format the kinds read: empty, garbage bytes, a
+// good line and one cut short, a line far too long. Each ends in a message
+// to the clerk; no list line and no document line are left behind, and the
+// file stays as it was.
+TEST_F(ReadZPlkTest, AHostileFileInAnyFormatEndsInAMessageAndLeavesNothing) {
+  std::string garbage;
+  for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 7919 + 13) % 256);
+  const std::pair<const char*, std::string> files[] = {
+      {"empty", ""},
+      {"garbage", garbage},
+      {"cut short", p_line("1", "x") + "\r\n" + p_line("1", "y").substr(0, 100)},
+      {"a line too long", std::string(200000, '1') + "\r\n"},
+  };
+  // What the clerk is told: the file's first damage, or that the table or
+  // workbook of a binary format cannot be opened (the reader's own texts).
+  const std::map<std::string, std::string> refusals = {
+      {"empty", "(plik jest pusty)"},
+      {"garbage", "odrzucono w całości"},
+      {"cut short", "(wiersz 2: ostatni wiersz urwany"},
+      {"a line too long", "(wiersz 1: wiersz dłuższy niż"}};
+  struct Format {
+    const char* kind;
+    const char* typ;
+    const char* name;
+    const char* unreadable = nullptr;  // a workbook's or table's refusal of bytes not its own
+  } formats[] = {{"PZ.", "P", "L.TXT"},
+                 {"PZ.", "C", "L.TXT"},
+                 {"PZ.", "N", "L.TXT"},
+                 {"PZ.", "G", "L.TXT"},
+                 {"PZ.", "T", "L.TXT"},
+                 {"PZ.", "Z", "L.CSV"},
+                 {"PZ.", "M", "L.CSV"},
+                 {"PZ.", "K", "L.kt0"},
+                 {"PZ.", "F", "RIC240A"},
+                 {"PZ.", "A", "L.XLS", "Plik XLS ma błędny format - nie można go wczytać..."},
+                 {"PZ.", "B", "FVL.DBF", "Nie mogę otworzyć pliku: "},
+                 {"PW.", "-", "L.PW"},
+                 {"PW.", "R", "L.DOK"},
+                 {"MM+", "S", "L.DOK"},
+                 {"MM+", "M", "L.CSV"},
+                 {"RW.", "T", "L.TXT"}};
+  for (const Format& f : formats) {
+    for (const auto& [what, bytes] : files) {
+      SCOPED_TRACE(std::string(f.kind) + " " + f.typ + " " + what);
+      const std::filesystem::path file = folder_ / f.name;
+      testkit::write_file(file, bytes);
+      auto w = opened(f.kind);
+      w->set_typ(f.typ);
+      if (std::string(f.typ) == "R" || std::string(f.typ) == "S") w->pole_tpl = "*.DOK";
+      w->pole_ref();
+      w->pole_pok(f.name);
+      w->bt_read();
+      EXPECT_EQ(w->pole_status, "PLIKI") << "taken as a list";
+      EXPECT_FALSE(w->bt_akc_on);
+      ASSERT_FALSE(dialogs_->shown().empty());
+      const std::string told =
+          f.unreadable && std::string(what) != "empty" ? f.unreadable : refusals.at(what);
+      EXPECT_NE(dialogs_->last().text.find(told), std::string::npos) << dialogs_->last().text;
+      EXPECT_EQ(impt_rows(), 0u);
+      EXPECT_EQ(lines(), 0u);
+      EXPECT_EQ(testkit::read_file(file), bytes);
+      close_windows(cx_);
+      std::filesystem::remove(file);
+    }
+  }
+}
+
+// A list file whose name holds Polish letters or control characters is
+// listed under its name and read as any other.
+TEST_F(ReadZPlkTest, AFileWithAnOddNameIsListedAndRead) {
+  const std::string line = "KOD1\tFiltr\t2\t10,50\tX\r\n";
+  const std::pair<std::string, std::string> names[] = {{"Łódź_dostawa.TXT", "ŁóDź_DOSTAWA.TXT"},
+                                                       {"a\x01\x7f.TXT", "A\x01\x7f.TXT"}};
+  for (const auto& [name, listed] : names) {
+    SCOPED_TRACE(name);
+    testkit::write_file(folder_ / name, line);
+    auto w = opened("PZ.");
+    w->set_typ("T");
+    w->pole_ref();
+    EXPECT_EQ(w->pole_plk, listed);
+    w->bt_read();
+    EXPECT_EQ(w->pole_status, "ONE_PLIK") << last_text();
+    EXPECT_EQ(impt_rows(), 1u);
+    w->bt_rez();
+    close_windows(cx_);
+    std::filesystem::remove(folder_ / name);
+  }
 }
 
 }  // namespace

@@ -149,6 +149,9 @@ inline ChildEnd kill_after_commit(const std::function<int()>& post,
 // A fork shares the parent's open files, and so its locks (open file
 // description locks): a child that is to be a station of its own opens its
 // shared tables again, each in its area under its alias, order and record.
+// Closing the inherited tables lets go of the locks the parent held on
+// them: a lock meant to be held against the child is taken once it has
+// reopened its tables.
 inline bool reopen_shared_tables(store::Session& s) {
   for (int n : s.used_areas()) {
     store::WorkArea* wa = s.area(n);

@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/text/codepage.h"
@@ -71,10 +72,16 @@ class ExportSlices : public testing::TradeTest {
   static Date last_day() { return day(kDays * kPerDay); }
   fs::path day_file(Date d) { return dir_.path() / "deks" / posting_file_name(cx_, "FS", d); }
 
-  // The export as a station of its own; 0 when it ended well.
-  std::function<int()> exporting() {
-    return [this] {
+  // The export as a station of its own; 0 when it ended well. With a pair
+  // of pipes it tells `ready` once its tables are its own and starts when
+  // `go` says so: a lock the test takes in between is held against it (one
+  // taken before the fork would be let go by the child's closing of the
+  // tables it inherited, which share the parent's open files).
+  std::function<int()> exporting(const int* ready = nullptr, const int* go = nullptr) {
+    return [this, ready, go] {
       if (!testing::reopen_shared_tables(s())) return 3;
+      char c = 0;
+      if (ready && (write(ready[1], "r", 1) != 1 || read(go[0], &c, 1) != 1)) return 4;
       deks_hib(cx_, first_day(), last_day(), 0, 999999, true, false, false);
       return 0;
     };
@@ -121,10 +128,16 @@ class ExportSlices : public testing::TradeTest {
 
 TEST_F(ExportSlices, AnotherStationSeesWholeDaysOfMarksAndTheExportSeesItsChange) {
   fs::create_directories(dir_.path() / "deks");
+  int ready[2], go[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  const pid_t pid = testing::fork_child(exporting(ready, go));
+  ASSERT_GT(pid, 0);
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
   // Held before the export starts: the first day's marks wait for it.
   ASSERT_TRUE(s().flock("HIB_ZNAK"));
-  const pid_t pid = testing::fork_child(exporting());
-  ASSERT_GT(pid, 0);
+  ASSERT_EQ(write(go[1], "g", 1), 1);
   while (!fs::exists(day_file(first_day()))) std::this_thread::yield();
   // The last invoice, of the last day, changed while the export waits.
   ASSERT_TRUE(s().go(static_cast<uint32_t>(kDays * kPerDay), "FAKT"));

@@ -464,9 +464,13 @@ bool LookupTables::card(double ind) {
     wa->found = true;
     return true;
   }
-  // The grid asks for its rows in the index order.
-  const bool found =
-      step_to(s, *mg_, kMgIndeks, card_at_, card_ind_, ind) || seek_index(s, mg_->bound(), ind);
+  // The grid asks for its rows in the index order. A hold begun since the
+  // card was found is a new screenful (MG not joined to it yet): its first
+  // row lies elsewhere, and the card after the last one would be read for
+  // nothing.
+  const bool stepping = wa->held_in == card_hold_;
+  const bool found = (stepping && step_to(s, *mg_, kMgIndeks, card_at_, card_ind_, ind)) ||
+                     seek_index(s, mg_->bound(), ind);
   card_at_ = found ? wa->table->recno() : 0;
   card_ind_ = ind;
   card_hold_ = found ? wa->held_in : 0;

@@ -121,14 +121,16 @@ void AliasGridSource::forget_rows() {
   // Only the slots taken are freed: a screenful takes a few dozen.
   for (size_t i = 0; i < used_; ++i) slots_[pool_[i].slot] = 0;
   used_ = 0;
+  last_row_ = nullptr;
 }
 
 AliasGridSource::Row* AliasGridSource::find_row(uint32_t rec) {
+  if (last_row_ && last_row_->rec == rec) return last_row_;
   if (used_ == 0) return nullptr;
   for (size_t i = slot_of(rec);; i = (i + 1) & (kRowSlots - 1)) {
     const uint32_t at = slots_[i];
     if (at == 0) return nullptr;
-    if (pool_[at - 1].rec == rec) return &pool_[at - 1];
+    if (pool_[at - 1].rec == rec) return last_row_ = &pool_[at - 1];
   }
 }
 
@@ -173,7 +175,7 @@ AliasGridSource::Row* AliasGridSource::load(store::WorkArea& wa, uint32_t rec) {
   r.raw.assign(wa.table->raw());
   r.visible = cx_.session->visible(wa) && in_order(wa);
   r.evaluated = false;
-  return &r;
+  return last_row_ = &r;
 }
 
 // Walking to a row reads many records; only the rows shown need their

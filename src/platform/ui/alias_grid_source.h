@@ -143,6 +143,8 @@ class AliasGridSource : public GridSource, private RowSequence {
   std::deque<Row> pool_;
   size_t used_ = 0;
   std::vector<uint32_t> slots_;
+  // The row found or read last: a row's cells ask for it one after another.
+  Row* last_row_ = nullptr;
   std::unordered_map<std::string, int> field_index_;
   // What the positions were counted for; a change starts afresh.
   struct Shape {

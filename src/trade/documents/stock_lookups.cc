@@ -464,9 +464,13 @@ bool LookupTables::card(double ind) {
     wa->found = true;
     return true;
   }
-  // The grid asks for its rows in the index order.
-  const bool found =
-      step_to(s, *mg_, kMgIndeks, card_at_, card_ind_, ind) || seek_index(s, mg_->bound(), ind);
+  // The grid asks for its rows in the index order. A hold begun since the
+  // card was found is a new screenful (MG not joined to it yet): its first
+  // row lies elsewhere, and the card after the last one would be read for
+  // nothing.
+  const bool stepping = wa->held_in == card_hold_;
+  const bool found = (stepping && step_to(s, *mg_, kMgIndeks, card_at_, card_ind_, ind)) ||
+                     seek_index(s, mg_->bound(), ind);
   card_at_ = found ? wa->table->recno() : 0;
   card_ind_ = ind;
   card_hold_ = found ? wa->held_in : 0;
@@ -533,6 +537,15 @@ bool MissGap::seek(store::Session& s, store::WorkArea& wa, std::string_view key)
   hold_ = 0;
   const bool hit = s.seek(wa, Value(std::string(key)));
   if (hit || wa.held_in == 0 || !wa.eof) return hit;
+  tag_ = b->tag;
+  changes_ = wa.table->change_count();
+  // A table without records, as the seek found it without reading the
+  // index: every key misses, and the index is spared its lock.
+  if (wa.table->record_count() == 0) {
+    from_start_ = to_end_ = true;
+    hold_ = wa.held_in;
+    return false;
+  }
   // The next key of the tag; one with the key sought (a hidden record) leaves no gap.
   cdx::Cursor c = b->tag->cursor();
   const bool on = c.seek(k);
@@ -544,8 +557,6 @@ bool MissGap::seek(store::Session& s, store::WorkArea& wa, std::string_view key)
   if (c.error()) return false;
   from_start_ = !before;
   from_ = before ? std::string(c.key()) : std::string();
-  tag_ = b->tag;
-  changes_ = wa.table->change_count();
   hold_ = wa.held_in;
   return false;
 }

@@ -139,9 +139,11 @@ class RecordFields {
 // branches' stock). A miss proves no key lies between the key sought and
 // the next key of the tag; a later key inside that gap misses without a
 // seek while the same hold of reads lasts (no other station writes then)
-// and this station changed nothing in the table. Outside a hold, with SET
-// NEAR or a descending tag, every call seeks. Keys compare as the tag
-// stores them.
+// and this station changed nothing in the table. A table with no records
+// misses every key until the hold ends, its index neither read nor locked:
+// a row another station adds meanwhile shows at the next hold, as one
+// added to a table with records does. Outside a hold, with SET NEAR or a
+// descending tag, every call seeks. Keys compare as the tag stores them.
 class MissGap {
  public:
   // Session::seek of the text `key` on `wa` in its current order.

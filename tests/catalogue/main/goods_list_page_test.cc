@@ -6,6 +6,7 @@
 // reverse, so that what one row leaves behind never shows in the next.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -236,6 +237,51 @@ TEST_F(GoodsListPage, CardWalkedOntoIsReadAgainOutsideAHold) {
     ASSERT_TRUE(s().replace("MG", {{"cenas", Value(21)}}));
     EXPECT_EQ(trade::test_cena(cx_, 3, "D", Date()), "     21.00");
   }
+}
+
+// Rows in the index order step from one card to the next; a new screenful
+// (another hold) starts anywhere, and outside a hold each row reads afresh:
+// every row shows its own card, with another station's change made between
+// screenfuls.
+TEST_F(GoodsListPage, CardsOfRowsInIndexOrderAcrossScreenfuls) {
+  struct Row {
+    int screen;  // the hold the row is read under; 0 none
+    double ind;
+    const char* price;
+    const char* stock;
+  };
+  const std::vector<Row> rows = {
+      {1, 3, "     12.35", "         10.00"},  {1, 4, "1234567.89", "(1,000.00)/1,234.50*"},
+      {2, 5, "     40.00", " zestaw (K)"},     {2, 6, "      0.01", "         -4.00"},
+      {2, 8, "    100.00", "  1,234,567.13"},  {3, 3, "     12.35", "         10.00"},
+      {3, 4, "1234567.89", "(1,000.00)/1,234.50*"}, {0, 6, "      0.01", "         -4.00"},
+      {0, 7, "     10.00", "          0.00"},  {0, 8, "    100.00", "  1,234,567.13"},
+      {4, 8, "    100.00", "  1,234,567.13"},  {4, 9, "      0.00", "---.--"},
+      {5, 2, "      0.00", "---.--"},          {5, 3, "     12.35", "         10.00"},
+  };
+  std::optional<store::ReadHold> hold;
+  int screen = -1;
+  for (const Row& r : rows) {
+    if (r.screen != screen) {
+      hold.reset();
+      if (screen == 1) {  // between the first screenfuls
+        trade::testing::StationContext other(cx_.data_dir(), cx_.clock().now());
+        ASSERT_TRUE(data::open_all(other.cx));
+        ASSERT_TRUE(data::open_mag(other.cx, 1, false));
+        ASSERT_TRUE(trade::seek_index(*other.cx.session, "MG", 6));
+        ASSERT_TRUE(
+            other.cx.session->replace("MG", {{"stan", Value(-4)}, {"stan_dp", Value(-4)}}));
+      }
+      if (r.screen != 0) hold.emplace(s());
+      screen = r.screen;
+    }
+    EXPECT_EQ(trade::test_cena(cx_, r.ind, "D", Date()), r.price)
+        << "goods " << r.ind << ", screen " << r.screen;
+    EXPECT_EQ(trade::test_stan(cx_, r.ind, "K"), r.stock)
+        << "goods " << r.ind << ", screen " << r.screen;
+  }
+  hold.reset();
+  EXPECT_EQ(cn_index(), 1);
 }
 
 // The stock and price texts given again for amounts shown before, under

@@ -22,6 +22,15 @@ namespace {
 class GoodsLookupGaps : public testing::CatalogueTest {
  protected:
   void SetUp() override {
+    goods_and_cards();
+    // Currency prices for 30 and 70, the other branches' stock for AB and ŻUK.
+    currency(30);
+    currency(70);
+    branch("AB");
+    branch("ŻUK");
+  }
+
+  void goods_and_cards() {
     CatalogueTest::SetUp();
     set("glob_cen", Value("D"));
     set("std_param", Value(std::string(25, '0') + "02" + std::string(26, '0')));
@@ -37,11 +46,6 @@ class GoodsLookupGaps : public testing::CatalogueTest {
                  {"stan_dp", Value(static_cast<double>(i))},
                  {"cenas", Value(10 + static_cast<double>(i))}});
     }
-    // Currency prices for 30 and 70, the other branches' stock for AB and ŻUK.
-    currency(30);
-    currency(70);
-    branch("AB");
-    branch("ŻUK");
   }
 
   void add(const char* alias, const trade::Fields& f) {
@@ -130,6 +134,51 @@ TEST_F(GoodsLookupGaps, ChangesInsideAndBetweenHoldsShowAtOnce) {
   EXPECT_EQ(expected[8], "    200.00|          8.00*");
   store::ReadHold painting(s());
   EXPECT_EQ(page(all), expected);
+}
+
+// No currency price and no branch stock at all, as many folders have: every
+// row misses, a row added here inside the hold shows at once, and one
+// another station adds between holds shows at the next.
+class EmptyLookupTables : public GoodsLookupGaps {
+ protected:
+  void SetUp() override { goods_and_cards(); }
+};
+
+TEST_F(EmptyLookupTables, RowsAddedHereInsideTheHoldShowAtOnce) {
+  store::ReadHold painting(s());
+  const std::vector<std::string> none = {"     10.00|          0.00", "     11.00|          1.00",
+                                         "     12.00|          2.00"};
+  EXPECT_EQ(page({10, 20, 30}), none);
+  EXPECT_EQ(page({30, 20, 10, 20}), (std::vector<std::string>{none[2], none[1], none[0], none[1]}));
+  currency(20);
+  EXPECT_EQ(cells(20), "    400.00|          1.00");
+  branch("ABC");
+  EXPECT_EQ(page({10, 20, 30}), (std::vector<std::string>{none[0], "    400.00|          1.00",
+                                                          "     12.00|          2.00*"}));
+}
+
+TEST_F(EmptyLookupTables, AnotherStationsRowsShowAtTheNextHold) {
+  const std::vector<double> all = {10, 20, 30};
+  {
+    store::ReadHold painting(s());
+    EXPECT_EQ(page(all), (std::vector<std::string>{"     10.00|          0.00",
+                                                   "     11.00|          1.00",
+                                                   "     12.00|          2.00"}));
+  }
+  {
+    trade::testing::StationContext other(cx_.data_dir(), cx_.clock().now());
+    ASSERT_TRUE(data::open_all(other.cx));
+    store::Session& o = *other.cx.session;
+    ASSERT_TRUE(o.append_blank("DEW"));
+    ASSERT_TRUE(o.replace("DEW", {{"indeks", Value(30, 0)}, {"cenar", Value(50)},
+                                  {"waluta", Value("EUR")}}));
+    ASSERT_TRUE(o.append_blank("ODZ"));
+    ASSERT_TRUE(o.replace("ODZ", {{"kod_prod", Value("A")}, {"odz_1_ks", Value(1)}}));
+  }
+  store::ReadHold painting(s());
+  EXPECT_EQ(page(all), (std::vector<std::string>{"     10.00|          0.00*",
+                                                 "     11.00|          1.00",
+                                                 "    200.00|          2.00"}));
 }
 
 // A key shorter than the tag's, sought after a miss, is found where a key

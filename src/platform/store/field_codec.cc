@@ -129,10 +129,12 @@ bool put_whole(double v, int width, int dec, char* p) {
   if (!(v > -2147483648.0 && v < 2147483648.0) || dec < 0 || dec > 18) return false;
   const auto iv = static_cast<int32_t>(v);
   if (static_cast<double>(iv) != v) return false;
+  // Spelled right-aligned in blanks: a slot that fits goes in one copy.
   char buf[32];
+  std::memset(buf, ' ', sizeof buf);
   char* const e = buf + sizeof buf;
-  char* q = e - dec;
-  std::memset(q, '0', static_cast<size_t>(dec));
+  char* q = e;
+  for (int k = 0; k < dec; ++k) *--q = '0';
   if (dec > 0) *--q = '.';
   uint32_t m = iv < 0 ? 0u - static_cast<uint32_t>(iv) : static_cast<uint32_t>(iv);
   do {
@@ -143,6 +145,10 @@ bool put_whole(double v, int width, int dec, char* p) {
   const auto len = static_cast<size_t>(e - q);
   if (width < 0 || len > static_cast<size_t>(width)) return false;
   const auto w = static_cast<size_t>(width);
+  if (w <= sizeof buf) {
+    std::memcpy(p, e - w, w);
+    return true;
+  }
   std::memset(p, ' ', w - len);
   std::memcpy(p + (w - len), q, len);
   return true;
@@ -345,6 +351,30 @@ void decode_field_into(const RecordLayout& l, const FieldSlot& f, const char* re
     }
     default:
       return out.set_text(std::string_view(p, len));
+  }
+}
+
+bool reads_as_number(const FieldSlot& f) {
+  if (f.null_bit >= 0 || f.memo) return false;
+  const char t = f.def.type;
+  return t == 'N' || t == 'F' || t == 'I' || t == 'Y' || t == 'B';
+}
+
+double record_number(const FieldSlot& f, const char* rec) {
+  const char* p = rec + f.offset;
+  switch (f.def.type) {
+    case 'I':
+      return static_cast<double>(static_cast<int32_t>(get_le32(p)));
+    case 'Y':
+      return static_cast<double>(static_cast<int64_t>(get_le64(p))) / 10000.0;
+    case 'B': {
+      const uint64_t u = get_le64(p);
+      double d;
+      std::memcpy(&d, &u, 8);
+      return d;
+    }
+    default:
+      return number_of_field({p, static_cast<size_t>(f.def.len)}, f.def.dec);
   }
 }
 

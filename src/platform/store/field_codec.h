@@ -36,6 +36,12 @@ Value decode_field(const RecordLayout& l, const FieldSlot& f, const char* rec);
 // The same value into `out`: a text goes into the room `out` already has,
 // so a field read row after row into one value allocates nothing.
 void decode_field_into(const RecordLayout& l, const FieldSlot& f, const char* rec, Value& out);
+// A field whose value is a number read from its bytes alone (N F I Y B, not
+// nullable): a loop reading it line after line takes the number straight
+// from the record (record_number), no value made for it.
+bool reads_as_number(const FieldSlot& f);
+// The number decode_field gives for such a field of `rec`.
+double record_number(const FieldSlot& f, const char* rec);
 // 0 on success, else the error number (39 does not fit, 9 wrong kind of
 // value); the record bytes are then unspecified (callers work on a copy).
 int encode_field(const RecordLayout& l, const FieldSlot& f, const Value& v, char* rec);

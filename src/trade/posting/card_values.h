@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/store/dbf_table.h"
+#include "platform/store/field_codec.h"
 #include "trade/trade_env.h"
 
 namespace qel::trade {
@@ -173,6 +175,7 @@ class CardValues {
     if (area_ == 0) {
       area_ = s_.area_of(alias_);
       wa_ = area_ > 0 ? s_.area(area_) : nullptr;
+      dbf_ = wa_ ? dynamic_cast<const store::DbfTable*>(wa_->table.get()) : nullptr;
     }
     return wa_;
   }
@@ -183,6 +186,11 @@ class CardValues {
     if (!wa) return {n, kUnknown, 0};
     const int at = number_of(*wa, n);
     if (at < 0 || wa->eof || wa->table->recno() == 0) return {n, at, 0};
+    // A number field's value straight from the card's bytes.
+    if (dbf_ && dbf_ == wa->table.get() && store::reads_as_number(dbf_->slot(at))) {
+      const std::string_view rec = dbf_->raw();
+      if (rec.size() >= dbf_->record_length()) return {n, at, store::record_number(dbf_->slot(at), rec.data())};
+    }
     wa->table->get_into(at, got_);
     return {n, at, got_.number()};
   }
@@ -230,6 +238,7 @@ class CardValues {
   std::string alias_;
   int area_ = 0;
   store::WorkArea* wa_ = nullptr;
+  const store::DbfTable* dbf_ = nullptr;  // wa_'s table, when it is one
   Names& ns_;
   size_t pos_ = 0;  // how many names this card has asked for
   std::unique_ptr<Room> room_ = take();

@@ -71,7 +71,7 @@ class CardValues {
     for (uint16_t i : order()) {
       if (v_[i].at < 0) return false;
       out[k].first = v_[i].at;
-      out[k++].second = Value(v_[i].v);
+      out[k++].second.set_number(v_[i].v);  // into the value there, its room kept
     }
     return true;
   }
@@ -95,7 +95,28 @@ class CardValues {
     uint64_t layout = 0;
     int area = 0;
     int at = kUnknown;
+    const store::FieldSlot* slot = nullptr;  // a number field's, read from its bytes
   };
+  // The name asked for is the one expected: compared in words, without a
+  // call, for the short names of a card.
+  static bool same_name(const std::string& a, std::string_view b) {
+    const size_t n = b.size();
+    if (a.size() != n) return false;
+    const char *p = a.data(), *q = b.data();
+    if (n >= 8 && n <= 16) {
+      uint64_t x, y, u, v;
+      std::memcpy(&x, p, 8), std::memcpy(&y, q, 8);
+      std::memcpy(&u, p + n - 8, 8), std::memcpy(&v, q + n - 8, 8);
+      return x == y && u == v;
+    }
+    if (n >= 4 && n < 8) {
+      uint32_t x, y, u, v;
+      std::memcpy(&x, p, 4), std::memcpy(&y, q, 4);
+      std::memcpy(&u, p + n - 4, 4), std::memcpy(&v, q + n - 4, 4);
+      return x == y && u == v;
+    }
+    return std::string_view(a) == b;
+  }
   struct Names {
     std::vector<Name> e;
     std::vector<uint16_t> seq;  // the names in the order the last card asked for them
@@ -113,7 +134,7 @@ class CardValues {
     Names& ns = ns_;
     if (pos_ < ns.seq.size()) {
       const uint16_t n = ns.seq[pos_];
-      if (ns.e[n].name == f) {
+      if (same_name(ns.e[n].name, f)) {
         ++pos_;
         return n;
       }
@@ -187,9 +208,9 @@ class CardValues {
     const int at = number_of(*wa, n);
     if (at < 0 || wa->eof || wa->table->recno() == 0) return {n, at, 0};
     // A number field's value straight from the card's bytes.
-    if (dbf_ && dbf_ == wa->table.get() && store::reads_as_number(dbf_->slot(at))) {
+    if (const store::FieldSlot* f = ns_.e[n].slot; f && dbf_ == wa->table.get()) {
       const std::string_view rec = dbf_->raw();
-      if (rec.size() >= dbf_->record_length()) return {n, at, store::record_number(dbf_->slot(at), rec.data())};
+      if (rec.size() >= dbf_->record_length()) return {n, at, store::record_number(*f, rec.data())};
     }
     wa->table->get_into(at, got_);
     return {n, at, got_.number()};
@@ -207,6 +228,8 @@ class CardValues {
       e.at = wa.table->field_index(e.name);
       e.layout = s_.layout();
       e.area = area_;
+      const auto* t = dynamic_cast<const store::DbfTable*>(wa.table.get());
+      e.slot = t && e.at >= 0 && store::reads_as_number(t->slot(e.at)) ? &t->slot(e.at) : nullptr;
     }
     return e.at;
   }

@@ -976,17 +976,18 @@ class PostingJournal {
       if (waits_mark(*wa->table, recno) && !mark_appended()) return false;
       return s_.replace_at(*wa, assign);
     }
-    const size_t count = wa->table->fields().size();
-    if (std::any_of(assign.begin(), assign.end(),
-                    [&](const auto& f) { return f.first < 0 || static_cast<size_t>(f.first) >= count; }))
-      return s_.replace_at(*wa, assign);  // refused as REPLACE refuses it
-    // Not by its bytes: another table's record (see replace), a memo.
+    // One look at the fields: a number that is none (refused as REPLACE
+    // refuses it), a memo (not journaled by its bytes).
     const store::Structure& defs = wa->table->fields();
-    if (!place.count || std::any_of(assign.begin(), assign.end(), [&](const auto& f) {
-          const char type = defs[static_cast<size_t>(f.first)].type;
-          return type == 'M' || type == 'G' || type == 'W';
-        }))
-      return by_name();
+    bool memo = false;
+    for (const auto& f : assign) {
+      if (f.first < 0 || static_cast<size_t>(f.first) >= defs.size())
+        return s_.replace_at(*wa, assign);
+      const char type = defs[static_cast<size_t>(f.first)].type;
+      memo = memo || type == 'M' || type == 'G' || type == 'W';
+    }
+    // Not by its bytes: another table's record (see replace), a memo.
+    if (!place.count || memo) return by_name();
     RecordLock lock(s_, alias);
     if (!lock.held()) return false;
     if (!wa->eof) wa->table->read(wa->table->recno());

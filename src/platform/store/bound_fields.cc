@@ -145,6 +145,7 @@ BoundFields::BoundFields(Session& s, const std::string& alias, std::vector<std::
     : s_(s), alias_(alias), wa_(s.area(s.area_of(alias))), names_(std::move(names)) {
   table_ = wa_ ? wa_->table.get() : nullptr;
   dbf_ = dynamic_cast<const DbfTable*>(table_);
+  rec_len_ = dbf_ ? dbf_->record_length() : 0;
   for (const std::string& n : names_) {
     const int i = table_ ? table_->field_index(n) : -1;
     at_.push_back(i);
@@ -164,7 +165,7 @@ double BoundFields::num(size_t k) const {
   if (const FieldSlot* f = numbers_[k];
       f && wa_->table.get() == table_ && !wa_->eof && dbf_->recno() != 0) {
     const std::string_view rec = dbf_->raw();
-    if (rec.size() >= dbf_->record_length()) return record_number(*f, rec.data());
+    if (rec.size() >= rec_len_) return record_number(*f, rec.data());
   }
   const int i = at_[k];
   if (i < 0 || wa_->eof || wa_->table->recno() == 0) return val(k).number();

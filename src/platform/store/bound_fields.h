@@ -96,6 +96,7 @@ class BoundFields {
   // straight from the record bytes (nullptr: through its value).
   const Table* table_ = nullptr;
   const DbfTable* dbf_ = nullptr;
+  size_t rec_len_ = 0;  // its record's length
   std::vector<const FieldSlot*> numbers_;
   // The assignments of the last call, kept for their room: a loop of
   // REPLACEs allocates none.

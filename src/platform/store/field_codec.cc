@@ -354,30 +354,6 @@ void decode_field_into(const RecordLayout& l, const FieldSlot& f, const char* re
   }
 }
 
-bool reads_as_number(const FieldSlot& f) {
-  if (f.null_bit >= 0 || f.memo) return false;
-  const char t = f.def.type;
-  return t == 'N' || t == 'F' || t == 'I' || t == 'Y' || t == 'B';
-}
-
-double record_number(const FieldSlot& f, const char* rec) {
-  const char* p = rec + f.offset;
-  switch (f.def.type) {
-    case 'I':
-      return static_cast<double>(static_cast<int32_t>(get_le32(p)));
-    case 'Y':
-      return static_cast<double>(static_cast<int64_t>(get_le64(p))) / 10000.0;
-    case 'B': {
-      const uint64_t u = get_le64(p);
-      double d;
-      std::memcpy(&d, &u, 8);
-      return d;
-    }
-    default:
-      return number_of_field({p, static_cast<size_t>(f.def.len)}, f.def.dec);
-  }
-}
-
 int encode_field(const RecordLayout& l, const FieldSlot& f, const Value& v, char* rec) {
   char* p = rec + f.offset;
   if (v.is_null()) {

@@ -149,7 +149,9 @@ BoundFields::BoundFields(Session& s, const std::string& alias, std::vector<std::
   for (const std::string& n : names_) {
     const int i = table_ ? table_->field_index(n) : -1;
     at_.push_back(i);
-    numbers_.push_back(dbf_ && i >= 0 && reads_as_number(dbf_->slot(i)) ? &dbf_->slot(i) : nullptr);
+    const FieldSlot* f = dbf_ && i >= 0 ? &dbf_->slot(i) : nullptr;
+    numbers_.push_back(f && reads_as_number(*f) ? f : nullptr);
+    texts_.push_back(f && f->def.type == 'C' && !f->memo && f->null_bit < 0 ? f : nullptr);
   }
 }
 
@@ -173,29 +175,27 @@ double BoundFields::num(size_t k) const {
   return got_.number();
 }
 
-namespace {
 // A plain text field of ASCII bytes is its bytes in every code page: taken
 // from the record, no value made for it.
-bool ascii_bytes(const WorkArea* wa, int i, std::string_view& out) {
-  size_t off = 0, len = 0;
-  if (i < 0 || wa->eof || wa->table->recno() == 0 || !wa->table->text_slot(i, off, len))
-    return false;
-  const std::string_view rec = wa->table->raw();
+bool BoundFields::ascii_bytes(size_t k, std::string_view& out) const {
+  const FieldSlot* f = texts_[k];
+  if (!f || wa_->table.get() != table_ || wa_->eof || dbf_->recno() == 0) return false;
+  const std::string_view rec = dbf_->raw();
+  const size_t off = f->offset, len = static_cast<size_t>(f->def.len);
   if (off + len > rec.size() || !text::utf8::ascii(rec.data() + off, len)) return false;
   out = rec.substr(off, len);
   return true;
 }
-}  // namespace
 
 std::string_view BoundFields::text_view(size_t k, std::string& room) const {
   std::string_view bytes;
-  if (ascii_bytes(wa_, at_[k], bytes)) return bytes;
+  if (ascii_bytes(k, bytes)) return bytes;
   room = txt(k);
   return room;
 }
 
 std::string BoundFields::txt(size_t k) const {
-  if (std::string_view bytes; ascii_bytes(wa_, at_[k], bytes)) return std::string(bytes);
+  if (std::string_view bytes; ascii_bytes(k, bytes)) return std::string(bytes);
   Value v = val(k);
   if (!v.is_text()) return {};
   // The text of a value of our own, taken rather than copied.

@@ -98,6 +98,8 @@ class BoundFields {
   const DbfTable* dbf_ = nullptr;
   size_t rec_len_ = 0;  // its record's length
   std::vector<const FieldSlot*> numbers_;
+  std::vector<const FieldSlot*> texts_;  // the same for a plain text field's bytes
+  bool ascii_bytes(size_t k, std::string_view& out) const;
   // The assignments of the last call, kept for their room: a loop of
   // REPLACEs allocates none.
   mutable std::vector<std::pair<int, Value>> assign_;

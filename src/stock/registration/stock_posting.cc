@@ -198,8 +198,13 @@ class LineFields {
 
  private:
   int number(const char* name) const { return table_ ? table_->field_index(name) : -1; }
-  // The value of the field put next, in its place.
+  // The value of the field put next, in its place: the same name as the
+  // line before's in the common case, the rest apart.
   Value& next(const char* name) {
+    if (n_ < a_.size() && given_[n_] == name) return a_[n_++].second;
+    return next_other(name);
+  }
+  [[gnu::noinline]] Value& next_other(const char* name) {
     if (n_ == a_.size()) {
       a_.emplace_back(number(name), Value());
       given_.push_back(name);

@@ -139,6 +139,11 @@ class CardValues {
         return n;
       }
     }
+    return name_sought(f);
+  }
+  // A name not the one expected: sought among all (made when new).
+  [[gnu::noinline]] uint16_t name_sought(std::string_view f) {
+    Names& ns = ns_;
     uint16_t n = 0;
     while (n < ns.e.size() && ns.e[n].name != f) ++n;
     if (n == ns.e.size()) {
@@ -212,7 +217,11 @@ class CardValues {
       const std::string_view rec = dbf_->raw();
       if (rec.size() >= dbf_->record_length()) return {n, at, store::record_number(*f, rec.data())};
     }
-    wa->table->get_into(at, got_);
+    return read_value(*wa, n, at);
+  }
+  // Another field through its value.
+  [[gnu::noinline]] Slot read_value(store::WorkArea& wa, uint16_t n, int at) {
+    wa.table->get_into(at, got_);
     return {n, at, got_.number()};
   }
   // The field's number without reading it (a value set, not added to).
@@ -223,14 +232,17 @@ class CardValues {
   // Kept while the tables open stay as they are (the session's layout) and
   // the alias in its area.
   int number_of(store::WorkArea& wa, uint16_t n) {
+    const Name& e = ns_.e[n];
+    if (e.layout == s_.layout() && e.area == area_) return e.at;
+    return number_found(wa, n);
+  }
+  [[gnu::noinline]] int number_found(store::WorkArea& wa, uint16_t n) {
     Name& e = ns_.e[n];
-    if (e.layout != s_.layout() || e.area != area_) {
-      e.at = wa.table->field_index(e.name);
-      e.layout = s_.layout();
-      e.area = area_;
-      const auto* t = dynamic_cast<const store::DbfTable*>(wa.table.get());
-      e.slot = t && e.at >= 0 && store::reads_as_number(t->slot(e.at)) ? &t->slot(e.at) : nullptr;
-    }
+    e.at = wa.table->field_index(e.name);
+    e.layout = s_.layout();
+    e.area = area_;
+    const auto* t = dynamic_cast<const store::DbfTable*>(wa.table.get());
+    e.slot = t && e.at >= 0 && store::reads_as_number(t->slot(e.at)) ? &t->slot(e.at) : nullptr;
     return e.at;
   }
 

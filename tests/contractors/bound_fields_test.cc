@@ -29,6 +29,9 @@ TEST_F(Bound, ReadsAsTheFieldsByNameOnARecordAndAtTheEnd) {
     EXPECT_EQ(f.num(0), c.kod);
     EXPECT_EQ(text::rtrim(f.txt(1)), c.nazwa);
     EXPECT_EQ(f.txt(1), trade::txt(s(), "ODB", "nazwa"));
+    std::string room = "held before";
+    EXPECT_EQ(f.text_view(1, room), f.txt(1)) << "the record's bytes or the text made";
+    EXPECT_EQ(f.text_view(3, room), "") << "a field the table lacks reads blank";
     EXPECT_EQ(f.num(2), trade::num(s(), "ODB", "strefa"));
     EXPECT_TRUE(f.val(3).is_null()) << "a field the table lacks reads blank";
     s().skip(1, "ODB");

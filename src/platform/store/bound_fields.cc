@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/store/dbf_table.h"
+#include "platform/store/field_codec.h"
 #include "platform/text/utf8.h"
 
 namespace qel::store {
@@ -142,8 +143,16 @@ BoundFields::BoundFields(Session& s, const std::string& alias,
 
 BoundFields::BoundFields(Session& s, const std::string& alias, std::vector<std::string> names)
     : s_(s), alias_(alias), wa_(s.area(s.area_of(alias))), names_(std::move(names)) {
-  for (const std::string& n : names_)
-    at_.push_back(wa_ && wa_->table ? wa_->table->field_index(n) : -1);
+  table_ = wa_ ? wa_->table.get() : nullptr;
+  dbf_ = dynamic_cast<const DbfTable*>(table_);
+  rec_len_ = dbf_ ? dbf_->record_length() : 0;
+  for (const std::string& n : names_) {
+    const int i = table_ ? table_->field_index(n) : -1;
+    at_.push_back(i);
+    const FieldSlot* f = dbf_ && i >= 0 ? &dbf_->slot(i) : nullptr;
+    numbers_.push_back(f && reads_as_number(*f) ? f : nullptr);
+    texts_.push_back(f && f->def.type == 'C' && !f->memo && f->null_bit < 0 ? f : nullptr);
+  }
 }
 
 Value BoundFields::val(size_t k) const {
@@ -154,22 +163,39 @@ Value BoundFields::val(size_t k) const {
 }
 
 double BoundFields::num(size_t k) const {
+  // A number field of the table bound: read from the record's bytes.
+  if (const FieldSlot* f = numbers_[k];
+      f && wa_->table.get() == table_ && !wa_->eof && dbf_->recno() != 0) {
+    const std::string_view rec = dbf_->raw();
+    if (rec.size() >= rec_len_) return record_number(*f, rec.data());
+  }
   const int i = at_[k];
   if (i < 0 || wa_->eof || wa_->table->recno() == 0) return val(k).number();
   wa_->table->get_into(i, got_);
   return got_.number();
 }
 
+// A plain text field of ASCII bytes is its bytes in every code page: taken
+// from the record, no value made for it.
+bool BoundFields::ascii_bytes(size_t k, std::string_view& out) const {
+  const FieldSlot* f = texts_[k];
+  if (!f || wa_->table.get() != table_ || wa_->eof || dbf_->recno() == 0) return false;
+  const std::string_view rec = dbf_->raw();
+  const size_t off = f->offset, len = static_cast<size_t>(f->def.len);
+  if (off + len > rec.size() || !text::utf8::ascii(rec.data() + off, len)) return false;
+  out = rec.substr(off, len);
+  return true;
+}
+
+std::string_view BoundFields::text_view(size_t k, std::string& room) const {
+  std::string_view bytes;
+  if (ascii_bytes(k, bytes)) return bytes;
+  room = txt(k);
+  return room;
+}
+
 std::string BoundFields::txt(size_t k) const {
-  // A plain text field of ASCII bytes is its bytes in every code page: taken
-  // from the record, no value made for it.
-  const int i = at_[k];
-  size_t off = 0, len = 0;
-  if (i >= 0 && !wa_->eof && wa_->table->recno() != 0 && wa_->table->text_slot(i, off, len)) {
-    const std::string_view rec = wa_->table->raw();
-    if (off + len <= rec.size() && text::utf8::ascii(rec.data() + off, len))
-      return std::string(rec.substr(off, len));
-  }
+  if (std::string_view bytes; ascii_bytes(k, bytes)) return std::string(bytes);
   Value v = val(k);
   if (!v.is_text()) return {};
   // The text of a value of our own, taken rather than copied.

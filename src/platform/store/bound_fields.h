@@ -55,6 +55,9 @@ class RecordCopy {
   std::vector<std::pair<int, Value>> assign_;
 };
 
+class DbfTable;
+struct FieldSlot;
+
 class BoundFields {
  public:
   // The alias must stay open in its area while this is used.
@@ -65,6 +68,10 @@ class BoundFields {
   Value val(size_t k) const;
   double num(size_t k) const;
   std::string txt(size_t k) const;
+  // txt(k) without a copy where it can be had so: the record's own bytes
+  // (a plain text field of ASCII bytes), else txt(k) kept in `room`. The
+  // view lasts while the record stays current and `room` is not changed.
+  std::string_view text_view(size_t k, std::string& room) const;
   // The alias is open; its area; field k's number in the table (-1: none).
   bool open() const { return wa_ != nullptr; }
   WorkArea* area() const { return wa_; }
@@ -85,6 +92,14 @@ class BoundFields {
   WorkArea* wa_;
   std::vector<std::string> names_;
   std::vector<int> at_;
+  // The table bound, and each field's slot where its number is read
+  // straight from the record bytes (nullptr: through its value).
+  const Table* table_ = nullptr;
+  const DbfTable* dbf_ = nullptr;
+  size_t rec_len_ = 0;  // its record's length
+  std::vector<const FieldSlot*> numbers_;
+  std::vector<const FieldSlot*> texts_;  // the same for a plain text field's bytes
+  bool ascii_bytes(size_t k, std::string_view& out) const;
   // The assignments of the last call, kept for their room: a loop of
   // REPLACEs allocates none.
   mutable std::vector<std::pair<int, Value>> assign_;

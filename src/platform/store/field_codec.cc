@@ -129,10 +129,12 @@ bool put_whole(double v, int width, int dec, char* p) {
   if (!(v > -2147483648.0 && v < 2147483648.0) || dec < 0 || dec > 18) return false;
   const auto iv = static_cast<int32_t>(v);
   if (static_cast<double>(iv) != v) return false;
+  // Spelled right-aligned in blanks: a slot that fits goes in one copy.
   char buf[32];
+  std::memset(buf, ' ', sizeof buf);
   char* const e = buf + sizeof buf;
-  char* q = e - dec;
-  std::memset(q, '0', static_cast<size_t>(dec));
+  char* q = e;
+  for (int k = 0; k < dec; ++k) *--q = '0';
   if (dec > 0) *--q = '.';
   uint32_t m = iv < 0 ? 0u - static_cast<uint32_t>(iv) : static_cast<uint32_t>(iv);
   do {
@@ -143,6 +145,10 @@ bool put_whole(double v, int width, int dec, char* p) {
   const auto len = static_cast<size_t>(e - q);
   if (width < 0 || len > static_cast<size_t>(width)) return false;
   const auto w = static_cast<size_t>(width);
+  if (w <= sizeof buf) {
+    std::memcpy(p, e - w, w);
+    return true;
+  }
   std::memset(p, ' ', w - len);
   std::memcpy(p + (w - len), q, len);
   return true;

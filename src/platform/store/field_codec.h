@@ -9,9 +9,11 @@
 // Nothing here touches a memo file: memo slots only hold pointers.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "platform/core/value.h"
+#include "platform/store/byte_order.h"
 #include "platform/store/dbf_header.h"
 #include "platform/text/codepage.h"
 
@@ -36,6 +38,32 @@ Value decode_field(const RecordLayout& l, const FieldSlot& f, const char* rec);
 // The same value into `out`: a text goes into the room `out` already has,
 // so a field read row after row into one value allocates nothing.
 void decode_field_into(const RecordLayout& l, const FieldSlot& f, const char* rec, Value& out);
+// A field whose value is a number read from its bytes alone (N F I Y B, not
+// nullable): a loop reading it line after line takes the number straight
+// from the record (record_number), no value made for it.
+inline bool reads_as_number(const FieldSlot& f) {
+  if (f.null_bit >= 0 || f.memo) return false;
+  const char t = f.def.type;
+  return t == 'N' || t == 'F' || t == 'I' || t == 'Y' || t == 'B';
+}
+// The number decode_field gives for such a field of `rec`.
+inline double record_number(const FieldSlot& f, const char* rec) {
+  const char* p = rec + f.offset;
+  switch (f.def.type) {
+    case 'I':
+      return static_cast<double>(static_cast<int32_t>(get_le32(p)));
+    case 'Y':
+      return static_cast<double>(static_cast<int64_t>(get_le64(p))) / 10000.0;
+    case 'B': {
+      const uint64_t u = get_le64(p);
+      double d;
+      std::memcpy(&d, &u, 8);
+      return d;
+    }
+    default:
+      return number_of_field({p, static_cast<size_t>(f.def.len)}, f.def.dec);
+  }
+}
 // 0 on success, else the error number (39 does not fit, 9 wrong kind of
 // value); the record bytes are then unspecified (callers work on a copy).
 int encode_field(const RecordLayout& l, const FieldSlot& f, const Value& v, char* rec);

@@ -187,10 +187,10 @@ class LineFields {
     a_.resize(n_);
     given_.resize(n_);
     n_ = 0;
-    const store::WorkArea* wa = cx.session->area(alias);
+    store::WorkArea* wa = cx.session->area(alias);
     if (table_ && wa && wa->table.get() == table_ &&
         std::all_of(a_.begin(), a_.end(), [](const auto& f) { return f.first >= 0; }))
-      return trade::post_append_at(cx, alias, a_);
+      return trade::post_append_at(cx, alias, a_, wa);
     Fields named;
     for (size_t k = 0; k < a_.size(); ++k) named.emplace_back(given_[k], a_[k].second);
     return trade::post_append(cx, alias, named);
@@ -198,8 +198,13 @@ class LineFields {
 
  private:
   int number(const char* name) const { return table_ ? table_->field_index(name) : -1; }
-  // The value of the field put next, in its place.
+  // The value of the field put next, in its place: the same name as the
+  // line before's in the common case, the rest apart.
   Value& next(const char* name) {
+    if (n_ < a_.size() && given_[n_] == name) return a_[n_++].second;
+    return next_other(name);
+  }
+  [[gnu::noinline]] Value& next_other(const char* name) {
     if (n_ == a_.size()) {
       a_.emplace_back(number(name), Value());
       given_.push_back(name);
@@ -239,6 +244,7 @@ struct Step {
   const store::BoundFields* mg = nullptr;   // MG's indeks and stan, the same
   LineFields obr = {}, dsp = {};            // a turnover line's and a batch's
   LineValues line = {};                     // the DOK line's, while it is posted
+  std::string room = {};                    // a text of DOK read as a view (text_view)
   // Settings the line steps follow, read once as the lines start.
   bool contracts = false;        // test_keb: batches by contract
   bool cheaper_supplier = false;  // std_param 40: a cheaper purchase names the goods' supplier
@@ -371,21 +377,21 @@ void purchase_batch(Step& st, double ind, double il, bool service, const std::st
       .num("stan", il, 3)
       .num("stan_l", il, 3)
       .num("cenaz", cz, 4)
-      .put("seria", Value(dok.txt(kSeria)))
-      .put("taryfa", Value(dok.txt(kTaryfa)))
-      .put("kraj", Value(dok.txt(kKraj)))
+      .text("seria", dok.text_view(kSeria, st.room))
+      .text("taryfa", dok.text_view(kTaryfa, st.room))
+      .text("kraj", dok.text_view(kKraj, st.room))
       .num("kontr_nr", st.line.kontr_nr, 0)
       .put("kontr_dt", st.line.kontr_dt)
       .text("kontr_kat", kat)
-      .put("lokal", Value(dok.txt(kLokal)))
+      .text("lokal", dok.text_view(kLokal, st.room))
       .put("time_rej", Value(st.d.tm));
   st.dsp.append(st.cx, "DSP");
 }
 
 void serial_number(Step& st, double ind, double il0) {
   const store::BoundFields& dok = *st.dok;
+  if (dok.text_view(kSeria, st.room).find_first_not_of(' ') == std::string_view::npos) return;
   const std::string seria = dok.txt(kSeria);
-  if (trim(seria).empty()) return;
   trade::post_append(st.cx, "SER",
                      {{"indeks", Value(ind, 0)},
                       {"kod_prod", Value(dok.txt(kKodProd))},
@@ -401,7 +407,8 @@ void serial_number(Step& st, double ind, double il0) {
 void currency_prices(Step& st, double ind) {
   store::Session& s = st.s;
   const store::BoundFields& dok = *st.dok;
-  const std::string wal = trim(dok.txt(kWaluta));
+  // The line's currency as read for its turnover line: DOK is on the line.
+  const std::string wal = trim(st.line.waluta);
   if (wal.empty() || wal == "PLN" || wal == "ZLP" || !trade::is_open(s, "DEW")) return;
   const bool blocked =
       trade::seek_index(s, st.goods, ind) && trade::txt(s, st.goods, "status_2") == "T";

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/store/dbf_table.h"
+#include "platform/store/field_codec.h"
 #include "trade/trade_env.h"
 
 namespace qel::trade {
@@ -69,7 +71,7 @@ class CardValues {
     for (uint16_t i : order()) {
       if (v_[i].at < 0) return false;
       out[k].first = v_[i].at;
-      out[k++].second = Value(v_[i].v);
+      out[k++].second.set_number(v_[i].v);  // into the value there, its room kept
     }
     return true;
   }
@@ -93,7 +95,28 @@ class CardValues {
     uint64_t layout = 0;
     int area = 0;
     int at = kUnknown;
+    const store::FieldSlot* slot = nullptr;  // a number field's, read from its bytes
   };
+  // The name asked for is the one expected: compared in words, without a
+  // call, for the short names of a card.
+  static bool same_name(const std::string& a, std::string_view b) {
+    const size_t n = b.size();
+    if (a.size() != n) return false;
+    const char *p = a.data(), *q = b.data();
+    if (n >= 8 && n <= 16) {
+      uint64_t x, y, u, v;
+      std::memcpy(&x, p, 8), std::memcpy(&y, q, 8);
+      std::memcpy(&u, p + n - 8, 8), std::memcpy(&v, q + n - 8, 8);
+      return x == y && u == v;
+    }
+    if (n >= 4 && n < 8) {
+      uint32_t x, y, u, v;
+      std::memcpy(&x, p, 4), std::memcpy(&y, q, 4);
+      std::memcpy(&u, p + n - 4, 4), std::memcpy(&v, q + n - 4, 4);
+      return x == y && u == v;
+    }
+    return std::string_view(a) == b;
+  }
   struct Names {
     std::vector<Name> e;
     std::vector<uint16_t> seq;  // the names in the order the last card asked for them
@@ -111,11 +134,16 @@ class CardValues {
     Names& ns = ns_;
     if (pos_ < ns.seq.size()) {
       const uint16_t n = ns.seq[pos_];
-      if (ns.e[n].name == f) {
+      if (same_name(ns.e[n].name, f)) {
         ++pos_;
         return n;
       }
     }
+    return name_sought(f);
+  }
+  // A name not the one expected: sought among all (made when new).
+  [[gnu::noinline]] uint16_t name_sought(std::string_view f) {
+    Names& ns = ns_;
     uint16_t n = 0;
     while (n < ns.e.size() && ns.e[n].name != f) ++n;
     if (n == ns.e.size()) {
@@ -173,6 +201,7 @@ class CardValues {
     if (area_ == 0) {
       area_ = s_.area_of(alias_);
       wa_ = area_ > 0 ? s_.area(area_) : nullptr;
+      dbf_ = wa_ ? dynamic_cast<const store::DbfTable*>(wa_->table.get()) : nullptr;
     }
     return wa_;
   }
@@ -183,7 +212,16 @@ class CardValues {
     if (!wa) return {n, kUnknown, 0};
     const int at = number_of(*wa, n);
     if (at < 0 || wa->eof || wa->table->recno() == 0) return {n, at, 0};
-    wa->table->get_into(at, got_);
+    // A number field's value straight from the card's bytes.
+    if (const store::FieldSlot* f = ns_.e[n].slot; f && dbf_ == wa->table.get()) {
+      const std::string_view rec = dbf_->raw();
+      if (rec.size() >= dbf_->record_length()) return {n, at, store::record_number(*f, rec.data())};
+    }
+    return read_value(*wa, n, at);
+  }
+  // Another field through its value.
+  [[gnu::noinline]] Slot read_value(store::WorkArea& wa, uint16_t n, int at) {
+    wa.table->get_into(at, got_);
     return {n, at, got_.number()};
   }
   // The field's number without reading it (a value set, not added to).
@@ -194,12 +232,17 @@ class CardValues {
   // Kept while the tables open stay as they are (the session's layout) and
   // the alias in its area.
   int number_of(store::WorkArea& wa, uint16_t n) {
+    const Name& e = ns_.e[n];
+    if (e.layout == s_.layout() && e.area == area_) return e.at;
+    return number_found(wa, n);
+  }
+  [[gnu::noinline]] int number_found(store::WorkArea& wa, uint16_t n) {
     Name& e = ns_.e[n];
-    if (e.layout != s_.layout() || e.area != area_) {
-      e.at = wa.table->field_index(e.name);
-      e.layout = s_.layout();
-      e.area = area_;
-    }
+    e.at = wa.table->field_index(e.name);
+    e.layout = s_.layout();
+    e.area = area_;
+    const auto* t = dynamic_cast<const store::DbfTable*>(wa.table.get());
+    e.slot = t && e.at >= 0 && store::reads_as_number(t->slot(e.at)) ? &t->slot(e.at) : nullptr;
     return e.at;
   }
 
@@ -230,6 +273,7 @@ class CardValues {
   std::string alias_;
   int area_ = 0;
   store::WorkArea* wa_ = nullptr;
+  const store::DbfTable* dbf_ = nullptr;  // wa_'s table, when it is one
   Names& ns_;
   size_t pos_ = 0;  // how many names this card has asked for
   std::unique_ptr<Room> room_ = take();

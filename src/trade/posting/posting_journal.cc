@@ -966,28 +966,31 @@ class PostingJournal {
       }
       return replace(alias, fields, at);
     };
-    if (!wa || s_.eof(alias)) return wa ? s_.replace_at(*wa, assign) : s_.replace(alias, {});
+    if (!wa) return s_.replace(alias, {});
+    // The area found once: its end, record and refresh not looked up again.
+    if (wa->eof) return s_.replace_at(*wa, assign);
     const Place& place = place_of(*wa->table);
     const std::string& rel = *place.rel;
-    const uint32_t recno = s_.recno(alias);
+    const uint32_t recno = wa->table->recno();
     if (ours(place, recno)) {
       if (waits_mark(*wa->table, recno) && !mark_appended()) return false;
       return s_.replace_at(*wa, assign);
     }
-    const size_t count = wa->table->fields().size();
-    if (std::any_of(assign.begin(), assign.end(),
-                    [&](const auto& f) { return f.first < 0 || static_cast<size_t>(f.first) >= count; }))
-      return s_.replace_at(*wa, assign);  // refused as REPLACE refuses it
-    // Not by its bytes: another table's record (see replace), a memo.
+    // One look at the fields: a number that is none (refused as REPLACE
+    // refuses it), a memo (not journaled by its bytes).
     const store::Structure& defs = wa->table->fields();
-    if (!place.count || std::any_of(assign.begin(), assign.end(), [&](const auto& f) {
-          const char type = defs[static_cast<size_t>(f.first)].type;
-          return type == 'M' || type == 'G' || type == 'W';
-        }))
-      return by_name();
+    bool memo = false;
+    for (const auto& f : assign) {
+      if (f.first < 0 || static_cast<size_t>(f.first) >= defs.size())
+        return s_.replace_at(*wa, assign);
+      const char type = defs[static_cast<size_t>(f.first)].type;
+      memo = memo || type == 'M' || type == 'G' || type == 'W';
+    }
+    // Not by its bytes: another table's record (see replace), a memo.
+    if (!place.count || memo) return by_name();
     RecordLock lock(s_, alias);
     if (!lock.held()) return false;
-    s_.refresh_record(alias);
+    if (!wa->eof) wa->table->read(wa->table->recno());
     return as_found(*wa, alias, rel, recno, assign, nullptr) == 1;
   }
 
@@ -1006,8 +1009,9 @@ class PostingJournal {
 
   // append() of fields by their numbers in the alias's table (each one a
   // field of it): no name looked up or compared, no value copied.
-  bool append_at(std::string_view alias, const std::vector<std::pair<int, Value>>& assign) {
-    store::WorkArea* wa = area(s_, alias);
+  bool append_at(std::string_view alias, const std::vector<std::pair<int, Value>>& assign,
+                 store::WorkArea* found = nullptr) {
+    store::WorkArea* wa = found ? found : area(s_, alias);
     if (!fields_of(wa, assign))  // refused as APPEND BLANK and REPLACE refuse it
       return s_.append_blank(alias) && wa && s_.replace_at(*wa, assign);
     return append_in(*wa, alias, nullptr, &assign, nullptr);
@@ -2047,11 +2051,16 @@ bool post_append(Context& cx, std::string_view alias, const Fields& fields) {
 
 bool post_append_at(Context& cx, std::string_view alias,
                     const std::vector<std::pair<int, Value>>& assign) {
-  if (PostingJournal* j = journal_of(cx)) return failed_step(cx, j->append_at(alias, assign));
+  return post_append_at(cx, alias, assign, nullptr);
+}
+
+bool post_append_at(Context& cx, std::string_view alias,
+                    const std::vector<std::pair<int, Value>>& assign, store::WorkArea* found) {
+  if (PostingJournal* j = journal_of(cx)) return failed_step(cx, j->append_at(alias, assign, found));
   store::Session& s = *cx.session;
   FileLock lock(s, alias);
   if (!lock.held()) return failed_step(cx, false);
-  store::WorkArea* wa = area(s, alias);
+  store::WorkArea* wa = found ? found : area(s, alias);
   if (fields_of(wa, assign)) return failed_step(cx, s.append_with(*wa, assign));
   return failed_step(cx, s.append_blank(alias) && wa && s.replace_at(*wa, assign));
 }

@@ -187,6 +187,10 @@ bool post_append(Context& cx, std::string_view alias, const Fields& fields);
 // it), for a loop that found them once.
 bool post_append_at(Context& cx, std::string_view alias,
                     const std::vector<std::pair<int, Value>>& assign);
+// The same for a caller that has just found the alias's area (`found`, the
+// area the alias names; nullptr: looked up).
+bool post_append_at(Context& cx, std::string_view alias,
+                    const std::vector<std::pair<int, Value>>& assign, store::WorkArea* found);
 bool post_delete(Context& cx, std::string_view alias);
 // Before a file is written over inside a posting: its text (or its absence)
 // is kept, to be put back when the posting is undone. Outside one: nothing.

@@ -258,10 +258,11 @@ CardGoods card_goods(store::Session& s, double ind, const CardGoodsFields& field
   CardGoods g;
   if (!seek_index(s, "CNZ", ind)) return g;
   const store::BoundFields& f = fields.f;
-  g.service = f.txt(0).starts_with("U");
-  const std::string tz = f.txt(1);
-  g.kit_kd = f.txt(2).starts_with("Z") && (tz.starts_with("K") || tz.starts_with("D"));
-  g.dud = f.txt(3).starts_with("B");
+  std::string room;
+  g.service = f.text_view(0, room).starts_with("U");
+  const std::string_view tz = f.text_view(1, room);
+  g.kit_kd = (tz.starts_with("K") || tz.starts_with("D")) && f.text_view(2, room).starts_with("Z");
+  g.dud = f.text_view(3, room).starts_with("B");
   return g;
 }
 

@@ -3,6 +3,7 @@
 // and whatever bytes the record holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -57,7 +58,31 @@ void check_record(const DbfHeader& h, const std::string& rec, const std::string&
         decode_field_into(l, f, rec.data(), into);
         expect_same(into, fresh, what + " field " + f.def.name);
       }
+      // A number field's number taken straight from the bytes is the read's.
+      if (reads_as_number(f)) {
+        const double x = record_number(f, rec.data()), y = fresh.number();
+        uint64_t a, b;
+        std::memcpy(&a, &x, 8);
+        std::memcpy(&b, &y, 8);
+        ASSERT_EQ(a, b) << what << " field " << f.def.name;
+      }
     }
+  }
+}
+
+TEST(FieldCodecInto, NumbersTakenFromTheBytesOnlyOfNumberFieldsThatTakeNoNull) {
+  const DbfHeader h = every_type();
+  const struct {
+    const char* name;
+    bool from_bytes;
+  } cases[] = {{"N", true},  {"F", true},  {"I", true},  {"Y", true},  {"B", true},
+               {"N0", false}, {"C", false}, {"V", false}, {"D", false}, {"L", false},
+               {"T", false}};
+  for (const auto& c : cases) {
+    const auto f = std::find_if(h.fields.begin(), h.fields.end(),
+                                [&](const FieldSlot& s) { return s.def.name == c.name; });
+    ASSERT_NE(f, h.fields.end()) << c.name;
+    EXPECT_EQ(reads_as_number(*f), c.from_bytes) << c.name;
   }
 }
 

@@ -553,6 +553,7 @@ RawPage* NodeStore::stored_page(uint32_t offset) {
 }
 
 void NodeStore::touch_page(RawPage& p) {
+  pages_.changed(p);
   if (!p.dirty) dirty_pages_.push_back(p.offset);
   p.dirty = true;
   changed_ = true;

@@ -118,6 +118,12 @@ class NodeStore {
   // the next node() or new_node() call; a change in it needs touch_page().
   RawPage* stored_page(uint32_t offset);
   void touch_page(RawPage& p);
+  // The stored page if it is in the page cache; nothing is read.
+  RawPage* cached_page(uint32_t offset) {
+    RawPage* p = offset % kPageSize == 0 ? pages_.find(offset) : nullptr;
+    if (p) p->used = ++tick_;
+    return p;
+  }
   Node* new_node(const TreeShape& s, uint16_t attr);
   void free_node(Node* n);
   void touch(Node* n);

@@ -25,6 +25,8 @@ RawPage& PageCache::put(uint32_t offset) {
     r.slot = static_cast<uint32_t>(dense_.size());
     dense_.push_back(&r);
   }
+  // The caller fills or overwrites the bytes.
+  changed(*slots_[p]);
   return *slots_[p];
 }
 

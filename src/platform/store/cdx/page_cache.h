@@ -19,6 +19,9 @@ struct RawPage {
   // in place since (stored_leaf.h). Not so for a page read from the file.
   bool ours = false;
   uint64_t used = 0;
+  // Changes whenever the bytes may have (read, encoded, changed in place):
+  // what was learnt of a page holds while its version does.
+  uint64_t version = 0;
   uint32_t offset = 0;
   uint32_t slot = 0;
 };
@@ -32,6 +35,7 @@ class PageCache {
   // The page's slot, made (clean) if missing.
   RawPage& put(uint32_t offset);
   void drop(uint32_t offset);
+  void changed(RawPage& p) { p.version = ++versions_; }
   void clear();
   size_t size() const { return dense_.size(); }
   // Calls f(page) for every page held; f may drop() the page it is given.
@@ -44,6 +48,7 @@ class PageCache {
   std::vector<std::unique_ptr<RawPage>> slots_;
   std::vector<RawPage*> dense_;
   std::vector<std::unique_ptr<RawPage>> spare_;
+  uint64_t versions_ = 0;  // never reset: a version is never given twice
 };
 
 }  // namespace qel::cdx

@@ -198,7 +198,7 @@ bool next_in_page(const uint8_t* page, const LeafWalk& w, uint32_t index, uint32
 // refuse it and finds where the key goes; only the entry found there has
 // its key put together, as its stored part changes.
 bool insert_in_page(uint8_t* page, const TreeShape& s, const uint8_t* key, uint32_t rec,
-                    bool ours) {
+                    bool ours, const PageEntry* from, PageEntry* placed) {
   const int len = s.key_len;
   if (len < 1 || len > kMaxKeyLength) return false;
   const uint16_t attr = store::get_le16(cp(page));
@@ -233,6 +233,20 @@ bool insert_in_page(uint8_t* page, const TreeShape& s, const uint8_t* key, uint3
   int at_top = 0, at_dup = 0, at_trail = 0, before_trail = 0;
   uint32_t at_rec = 0;
   size_t same_at = 0;
+  if (from && ours && from->index < n && static_cast<int>(from->bottom) >= floor &&
+      from->bottom <= kPageSize) {
+    // Entries up to `from` are before it, so before `key` when it is.
+    const size_t j = common_prefix(from->key, key, klen);
+    int c = j < klen ? (from->key[j] < key[j] ? -1 : 1)
+                     : (from->rec < rec ? -1 : (from->rec > rec ? 1 : 0));
+    if (s.descending) c = -c;
+    if (c < 0) {
+      i = from->index + 1;
+      pos = static_cast<int>(from->bottom);
+      prev_trail = from->trail;
+      same = j;
+    }
+  }
   for (; i < n && !found; ++i) {
     const uint64_t v = entry_at(page, i, bytes) & entry_mask;
     const uint32_t r = static_cast<uint32_t>(v) & rec_mask;
@@ -336,6 +350,11 @@ bool insert_in_page(uint8_t* page, const TreeShape& s, const uint8_t* key, uint3
   std::memset(page + new_floor, 0, static_cast<size_t>(new_end - new_floor));
   store::put_le16(reinterpret_cast<char*>(page + 2), static_cast<uint16_t>(n + 1));
   store::put_le16(reinterpret_cast<char*>(page + 12), static_cast<uint16_t>(new_end - new_floor));
+  if (placed) {
+    placed->index = at;
+    placed->bottom = static_cast<uint32_t>(at_top - stored);
+    placed->trail = trail;
+  }
   return true;
 }
 

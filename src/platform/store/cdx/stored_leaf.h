@@ -62,10 +62,23 @@ struct LeafWalk {
 bool key_place(const uint8_t* page, const LeafWalk& w, uint32_t index, uint32_t& pos);
 bool next_in_page(const uint8_t* page, const LeafWalk& w, uint32_t index, uint32_t& pos,
                   uint8_t* key, uint32_t& rec, uint32_t& ahead_rec);
+// An entry of a leaf where it is stored: its index, where its stored key
+// bytes begin, its trailing count, and (for `after`) its key and record.
+struct PageEntry {
+  uint32_t index = 0;
+  uint32_t bottom = 0;
+  int trail = 0;
+  const uint8_t* key = nullptr;  // key_len bytes
+  uint32_t rec = 0;
+};
 // `key` is s.key_len bytes. `ours`: the page is known to be as encode_node()
 // writes a leaf (RawPage::ours), so the entries after the new one's place
-// are not read; the result is the same.
+// are not read; the result is the same. `from` (with `ours` only): an
+// entry of this page as it is, which the entries up to need not be read
+// again for a key past it; a key not past it is looked for from the start.
+// `placed` hears where the new entry went.
 bool insert_in_page(uint8_t* page, const TreeShape& s, const uint8_t* key, uint32_t rec,
-                    bool ours = false);
+                    bool ours = false, const PageEntry* from = nullptr,
+                    PageEntry* placed = nullptr);
 
 }  // namespace qel::cdx

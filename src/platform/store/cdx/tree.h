@@ -32,6 +32,8 @@ class Tree {
     header_ = header_offset;
     s_ = shape;
     last_seek_.generation = 0;
+    placed_.clear();
+    last_placed_ = kNoPlace;
   }
 
   // A place on the leaf level; `leaf` null = past either end.
@@ -117,7 +119,16 @@ class Tree {
     uint8_t last[kMaxKeyLength];
     uint32_t last_rec = 0;
   };
-  bool descend_or_place(const uint8_t* key, uint32_t rec, bool& placed, StoredLeaf& in_page);
+  bool descend_or_place(const uint8_t* key, uint32_t rec, bool& placed);
+  // Into stored leaf `p` (at `leaf`, its parent's entry `bound`) in place,
+  // walking on from where this tag's last entry into it went while the
+  // page is as that left it; false (page untouched) when it cannot.
+  bool place_in_page(RawPage& p, uint32_t leaf, const uint8_t* key, uint32_t rec,
+                     const uint8_t* bound, uint32_t bound_rec);
+  // place_in_page() into the leaf the tag's last entry went to in place,
+  // without a descent, for a key past that entry and before the leaf's
+  // bound: the leaf a descent would reach, whatever changed elsewhere.
+  bool place_after_last(const uint8_t* key, uint32_t rec);
   bool decode_way(const uint32_t* offs, const uint32_t* idxs, Node* const* held, size_t depth,
                   uint32_t leaf);
   // Into the leaf path_ ends at, at its index; `split` says the path is gone.
@@ -153,10 +164,31 @@ class Tree {
     uint8_t key[kMaxKeyLength];
   };
 
+  // Where entries last went into stored leaves, a slot per leaf by its
+  // page number: keys of new records mostly come after the last one in
+  // their leaf (a goods' lines, a new day), and a leaf's entries are read
+  // from its start to find a place. Each holds while the page's version
+  // does; keys (the entry's, then the leaf's bound) are in placed_keys_.
+  struct Placed {
+    uint32_t leaf = 0;  // 0: none
+    uint64_t version = 0;
+    uint32_t index = 0, bottom = 0;
+    int trail = 0;
+    uint32_t rec = 0, bound_rec = 0;
+  };
+  static constexpr size_t kPlaced = 512;
+  static constexpr size_t kNoPlace = ~size_t{0};
+  uint8_t* placed_key(size_t slot) {
+    return placed_keys_.data() + slot * 2 * static_cast<size_t>(s_.key_len);
+  }
+
   NodeStore& st_;
   uint32_t header_;
   TreeShape s_;
   LastSeek last_seek_;
+  std::vector<Placed> placed_;
+  std::vector<uint8_t> placed_keys_;
+  size_t last_placed_ = kNoPlace;
   std::vector<Step> path_;
   std::vector<uint32_t> bounds_;  // partition of a node being split
   std::vector<int> cost_first_, cost_seq_;

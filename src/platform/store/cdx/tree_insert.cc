@@ -52,9 +52,9 @@ void Tree::fix_up_keys(size_t level) {
 // common case in a tree larger than the node cache); otherwise the way down
 // is decoded for the decoded path, with nothing changed yet.
 bool Tree::insert(const uint8_t* key, uint32_t rec) {
+  if (place_after_last(key, rec)) return true;
   bool placed = false;
-  StoredLeaf in_page;
-  if (!descend_or_place(key, rec, placed, in_page)) return false;
+  if (!descend_or_place(key, rec, placed)) return false;
   if (placed) return true;
   bool split = false;
   return insert_at_path(key, rec, split);
@@ -71,7 +71,6 @@ bool Tree::insert(const uint8_t* key, uint32_t rec) {
 bool Tree::insert_run(const uint8_t* keys, const uint32_t* recs, size_t n) {
   const size_t len = static_cast<size_t>(s_.key_len);
   Node* leaf = nullptr;  // the leaf path_ ends at while no split changed the path
-  StoredLeaf in_page;    // the stored leaf the previous entry went into
   for (size_t j = 0; j < n; ++j) {
     const uint8_t* k = keys + j * len;
     const uint32_t r = recs[j];
@@ -83,15 +82,9 @@ bool Tree::insert_run(const uint8_t* keys, const uint32_t* recs, size_t n) {
       path_.back().index = lower_bound(leaf, k, r, 0);
     } else {
       leaf = nullptr;
-      if (in_page.offset && compare(k, r, in_page.last, in_page.last_rec) < 0)
-        if (RawPage* p = st_.stored_page(in_page.offset);
-            p && insert_in_page(p->bytes, s_, k, r, p->ours)) {
-          p->ours = true;
-          st_.touch_page(*p);
-          continue;
-        }
+      if (place_after_last(k, r)) continue;
       bool placed = false;
-      if (!descend_or_place(k, r, placed, in_page)) return false;
+      if (!descend_or_place(k, r, placed)) return false;
       if (placed) continue;
     }
     bool split = false;
@@ -101,13 +94,48 @@ bool Tree::insert_run(const uint8_t* keys, const uint32_t* recs, size_t n) {
   return true;
 }
 
+bool Tree::place_in_page(RawPage& p, uint32_t leaf, const uint8_t* key, uint32_t rec,
+                         const uint8_t* bound, uint32_t bound_rec) {
+  const size_t len = static_cast<size_t>(s_.key_len);
+  if (placed_.empty()) {
+    placed_.resize(kPlaced);
+    placed_keys_.resize(kPlaced * 2 * len);
+  }
+  const size_t slot = (leaf / kPageSize) % kPlaced;
+  Placed& m = placed_[slot];
+  uint8_t* keys = placed_key(slot);
+  PageEntry after, at;
+  const bool known = m.leaf == leaf && m.version == p.version && p.ours;
+  if (known) after = {m.index, m.bottom, m.trail, keys, m.rec};
+  if (!insert_in_page(p.bytes, s_, key, rec, p.ours, known ? &after : nullptr, &at)) return false;
+  p.ours = true;
+  st_.touch_page(p);
+  if (bound != keys + len) std::memcpy(keys + len, bound, len);
+  std::memcpy(keys, key, len);
+  m = {leaf, p.version, at.index, at.bottom, at.trail, rec, bound_rec};
+  last_placed_ = slot;
+  return true;
+}
+
+bool Tree::place_after_last(const uint8_t* key, uint32_t rec) {
+  if (last_placed_ == kNoPlace) return false;
+  const Placed& m = placed_[last_placed_];
+  const uint8_t* keys = placed_key(last_placed_);
+  const size_t len = static_cast<size_t>(s_.key_len);
+  if (compare(key, rec, keys + len, m.bound_rec) >= 0 || compare(key, rec, keys, m.rec) <= 0)
+    return false;
+  RawPage* p = st_.cached_page(m.leaf);
+  if (!p || p->version != m.version) return false;
+  return place_in_page(*p, m.leaf, key, rec, keys + len, m.bound_rec);
+}
+
 // descend() for an entry to insert, except that nodes not held decoded are
 // read as they are stored, and a stored leaf that takes the entry in place
-// is not decoded at all (`placed`; `in_page` then says which leaf it was).
+// is not decoded at all (`placed`).
 // Otherwise the nodes of the way down are decoded for the decoded path.
-bool Tree::descend_or_place(const uint8_t* key, uint32_t rec, bool& placed, StoredLeaf& in_page) {
+bool Tree::descend_or_place(const uint8_t* key, uint32_t rec, bool& placed) {
   placed = false;
-  in_page.offset = 0;
+  StoredLeaf in_page;  // a copy of the stored interior entry chosen last
   path_.clear();
   const size_t len = static_cast<size_t>(s_.key_len);
   const uint32_t cap = static_cast<uint32_t>(s_.interior_capacity());
@@ -146,18 +174,13 @@ bool Tree::descend_or_place(const uint8_t* key, uint32_t rec, bool& placed, Stor
     const uint16_t attr = store::get_le16(b);
     if (attr & kAttrLeaf) {
       if (depth == 0) break;
-      if (!insert_in_page(p->bytes, s_, key, rec, p->ours)) {
+      if (!place_in_page(*p, offset, key, rec, last, last_rec)) {
         nodes[depth] = nullptr;
         if (!decode_way(offs, idxs, nodes, depth, offset)) break;
         path_.back().index = lower_bound(path_.back().node, key, rec, 0);
         return true;
       }
-      p->ours = true;
-      st_.touch_page(*p);
       placed = true;
-      in_page.offset = offset;
-      if (last != in_page.last) std::memcpy(in_page.last, last, len);
-      in_page.last_rec = last_rec;
       return true;
     }
     const uint32_t count = store::get_le16(b + 2);

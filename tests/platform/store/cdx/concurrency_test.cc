@@ -133,6 +133,47 @@ TEST_F(Concurrency, ConcurrentInsertersAllArrive) {
   EXPECT_EQ(errors_.count(), 0) << errors_.last().message;
 }
 
+// Where this handle put entries into stored leaves last is forgotten once
+// another process changed those leaves: its next entries, each past the
+// one it put there before, still go where the leaves now say.
+TEST_F(Concurrency, PlacesInStoredLeavesAreForgottenAfterAnotherProcessWrote) {
+  IndexOptions o;
+  o.cache_nodes = 8;  // leaves stay stored: entries go into them in place
+  auto key = [](uint32_t r) { return name_key(r % 50, kLen); };
+  std::vector<testing::Entry> model;
+  for (uint32_t r = 1; r <= 100; ++r) model.emplace_back(name_key(r, kLen), r);
+  auto f = CdxFile::open(path_, errors_, o);
+  Tag* t = f->tag("NAZWA");
+  ASSERT_TRUE(t);
+  auto insert = [&](uint32_t first, uint32_t last) {
+    for (uint32_t r = first; r <= last; ++r) {
+      ASSERT_TRUE(t->insert(key(r), r));
+      model.emplace_back(key(r), r);
+    }
+  };
+  insert(101, 4000);
+  // The other process adds to the same leaves, splitting some.
+  pid_t pid = fork();
+  if (pid == 0) {
+    ErrorSink e;
+    auto g = CdxFile::open(path_, e, o);
+    Tag* u = g ? g->tag("NAZWA") : nullptr;
+    bool ok = u != nullptr;
+    for (uint32_t r = 4001; ok && r <= 6000; ++r) ok = u->insert(key(r), r);
+    _exit(ok && e.count() == 0 ? 0 : 1);
+  }
+  ASSERT_TRUE(exited_ok(pid));
+  for (uint32_t r = 4001; r <= 6000; ++r) model.emplace_back(key(r), r);
+  insert(6001, 8000);
+  testing::sort_model(model);
+  EXPECT_TRUE(walk(*t) == model);
+  EXPECT_TRUE(f->check());
+  f.reset();
+  auto fresh = CdxFile::open(path_, errors_);
+  EXPECT_TRUE(walk(*fresh->tag("NAZWA")) == model);
+  EXPECT_EQ(errors_.count(), 0) << errors_.last().message;
+}
+
 TEST_F(Concurrency, TagRemadeElsewhereIsFoundAgainByName) {
   auto f = CdxFile::open(path_, errors_);
   Tag* t = f->tag("NAZWA");

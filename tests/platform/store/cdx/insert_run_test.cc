@@ -73,5 +73,76 @@ TEST(InsertRun, StoredLeavesTakeRunsAsDecodedOnesDo) {
   EXPECT_EQ(errors.count(), 0) << errors.last().message;
 }
 
+// Keys one at a time as new records bring them, into a tree whose leaves
+// stay stored: each goes in after the entry that went into its leaf last,
+// found without reading the leaf from its start and often without a
+// descent. The file must come out as when every leaf is decoded.
+TEST(InsertRun, EntriesAfterTheLastInTheirLeafGiveTheBytesOfDecodedLeaves) {
+  struct Case {
+    const char* what;
+    // The key of the n-th insert (record n).
+    std::string (*key)(uint32_t n);
+    bool removes;  // every 9th insert also removes an entry: leaves decoded between
+  };
+  const Case cases[] = {
+      {"a goods' lines: each at the end of its goods' run",
+       [](uint32_t n) { return name_key(n % 200, 16); }, false},
+      {"an order's goods ascending within its customer",
+       [](uint32_t n) { return name_key(n / 10 % 50, 8) + name_key(n % 10 * 7 + n % 3, 8); },
+       false},
+      {"keys falling within a leaf: each before the last",
+       [](uint32_t n) { return name_key(n % 40, 8) + name_key(9999 - n / 40, 8); }, false},
+      {"a goods' lines with removals between", [](uint32_t n) { return name_key(n % 150, 16); },
+       true},
+  };
+  testkit::TempDir dir;
+  ErrorSink errors;
+  int file = 0;
+  for (const Case& c : cases)
+    for (bool shared : {false, true})
+      for (bool descending : {false, true}) {
+        SCOPED_TRACE(std::string(c.what) + (shared ? " shared" : " exclusive") +
+                     (descending ? " descending" : ""));
+        std::string bytes[2];
+        std::vector<Entry> model;
+        for (int stored = 0; stored < 2; ++stored) {
+          IndexOptions o;
+          o.exclusive = !shared;
+          if (stored) {
+            o.cache_nodes = 8;
+            o.cache_pages = shared ? 100000 : 64;
+          }
+          const auto p = dir / ("e" + std::to_string(file++) + ".cdx");
+          model.clear();
+          {
+            auto f = CdxFile::create(p, errors, o);
+            ASSERT_TRUE(f);
+            Tag* t =
+                f->add_tag({"T", "k", "", KeyKind::Character, 16, descending}, KeyList(16, ' '));
+            ASSERT_TRUE(t);
+            std::mt19937 rng(3);
+            for (uint32_t n = 1; n <= 12000; ++n) {
+              // Record numbers past 65535 now and then: entries get wider.
+              const uint32_t rec = n % 2500 == 0 ? 70000 + n : n;
+              const std::string k = c.key(n);
+              ASSERT_TRUE(t->insert(k, rec));
+              model.emplace_back(k, rec);
+              if (c.removes && n % 9 == 0) {
+                const size_t victim = rng() % model.size();
+                ASSERT_TRUE(t->remove(model[victim].first, model[victim].second));
+                model.erase(model.begin() + static_cast<long>(victim));
+              }
+            }
+            sort_model(model, descending);
+            EXPECT_TRUE(walk(*t) == model);
+            EXPECT_TRUE(f->check());
+          }
+          bytes[stored] = testkit::read_file(p);
+        }
+        EXPECT_TRUE(bytes[0] == bytes[1]);
+      }
+  EXPECT_EQ(errors.count(), 0) << errors.last().message;
+}
+
 }  // namespace
 }  // namespace qel::cdx

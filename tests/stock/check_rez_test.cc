@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "platform/core/registry.h"
 #include "platform/interp/interpreter.h"
@@ -61,6 +62,27 @@ class CheckRezTest : public StockTest {
   std::string text_at(const char* alias, uint32_t rec, const char* field) {
     EXPECT_TRUE(s().go(rec, alias)) << alias << " " << rec;
     return text::rtrim(trade::txt(s(), alias, field));
+  }
+  static QString cell(QAbstractItemView* g, int r, int c) {
+    return g->model()->index(r, c).data().toString();
+  }
+  // The window opened for "PZ 1" as the clerk sees it, `at_keys` run on it
+  // with its two grids once it is shown; the window is closed by `at_keys`.
+  void on_window(
+      const std::function<void(QWidget*, QAbstractItemView*, QAbstractItemView*)>& at_keys) {
+    register_check_rez(cx_.registry());
+    ui::set_windowless(false);
+    QTimer::singleShot(0, [&] {
+      QWidget* w = nullptr;
+      for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == "check_rez" && t->isVisible()) w = t;
+      ASSERT_NE(w, nullptr);
+      at_keys(w, w->findChild<QAbstractItemView*>("Grid1"),
+              w->findChild<QAbstractItemView*>("Grid2"));
+    });
+    std::vector<Value> args{Value("PZ 1")};
+    (*cx_.registry().find("check_rez"))(cx_, args);
+    ui::set_windowless(true);
   }
   void delivered(double ind, const std::string& code, double qty, const std::string& status = "") {
     ASSERT_TRUE(s().append_blank("DOK"));
@@ -221,22 +243,11 @@ TEST_F(CheckRezTest, AScriptCreatesTheClassSeesTheCursorsAndSaves) {
 TEST_F(CheckRezTest, TheWindowShowsTheProposalAndSavesWhatWasTypedIntoIt) {
   order_line(7, 3, 500, 1);
   delivered(7, "NEW-7", 5);
-  register_check_rez(cx_.registry());
-  ui::set_windowless(false);
   struct Seen {
     int delivery_rows = -1;
     QString proposed, left_before, left_after;
   } seen;
-  auto cell = [](QAbstractItemView* g, int r, int c) {
-    return g->model()->index(r, c).data().toString();
-  };
-  QTimer::singleShot(0, [&] {
-    QWidget* w = nullptr;
-    for (QWidget* t : QApplication::topLevelWidgets())
-      if (t->objectName() == "check_rez" && t->isVisible()) w = t;
-    ASSERT_NE(w, nullptr);
-    auto* grid1 = w->findChild<QAbstractItemView*>("Grid1");
-    auto* grid2 = w->findChild<QAbstractItemView*>("Grid2");
+  on_window([&](QWidget* w, QAbstractItemView* grid1, QAbstractItemView* grid2) {
     seen.delivery_rows = grid1->model()->rowCount();
     seen.proposed = cell(grid2, 0, 8);
     seen.left_before = cell(grid1, 0, 7);
@@ -251,9 +262,6 @@ TEST_F(CheckRezTest, TheWindowShowsTheProposalAndSavesWhatWasTypedIntoIt) {
     QTest::keyClick(editor, Qt::Key_Return, Qt::NoModifier);
     w->findChild<QPushButton*>("Command2")->click();
   });
-  std::vector<Value> args{Value("PZ 1")};
-  (*cx_.registry().find("check_rez"))(cx_, args);
-  ui::set_windowless(true);
   EXPECT_EQ(seen.delivery_rows, 1);
   EXPECT_EQ(seen.proposed, "3.000");
   EXPECT_EQ(seen.left_before, "2.000");
@@ -268,22 +276,11 @@ TEST_F(CheckRezTest, TheWindowShowsTheProposalAndSavesWhatWasTypedIntoIt) {
 TEST_F(CheckRezTest, EscGivesUpTheTypedCellAtTheFirstPress) {
   order_line(7, 3, 500, 1);
   delivered(7, "NEW-7", 5);
-  register_check_rez(cx_.registry());
-  ui::set_windowless(false);
   struct Seen {
     QString typed_left, cell, left;
     bool editing = true, open = false;
   } seen;
-  auto cell = [](QAbstractItemView* g, int r, int c) {
-    return g->model()->index(r, c).data().toString();
-  };
-  QTimer::singleShot(0, [&] {
-    QWidget* w = nullptr;
-    for (QWidget* t : QApplication::topLevelWidgets())
-      if (t->objectName() == "check_rez" && t->isVisible()) w = t;
-    ASSERT_NE(w, nullptr);
-    auto* grid1 = w->findChild<QAbstractItemView*>("Grid1");
-    auto* grid2 = w->findChild<QAbstractItemView*>("Grid2");
+  on_window([&](QWidget* w, QAbstractItemView* grid1, QAbstractItemView* grid2) {
     grid2->setFocus();
     QTest::keyClick(grid2, Qt::Key_1, Qt::NoModifier);
     auto* editor = grid2->findChild<QLineEdit*>("Text1");
@@ -298,9 +295,6 @@ TEST_F(CheckRezTest, EscGivesUpTheTypedCellAtTheFirstPress) {
     seen.open = w->isVisible();
     w->findChild<QPushButton*>("Command2")->click();
   });
-  std::vector<Value> args{Value("PZ 1")};
-  (*cx_.registry().find("check_rez"))(cx_, args);
-  ui::set_windowless(true);
   EXPECT_EQ(seen.typed_left, "4.000");
   EXPECT_FALSE(seen.editing);
   EXPECT_EQ(seen.cell, "3.000");

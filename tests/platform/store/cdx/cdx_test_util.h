@@ -36,6 +36,31 @@ inline void sort_model(std::vector<Entry>& m, bool descending = false) {
   if (descending) std::reverse(m.begin(), m.end());
 }
 
+// Record numbers past 65535 now and then (every `every`-th): entries get
+// wider.
+inline uint32_t wide_now_and_then(uint32_t n, uint32_t every) {
+  return n % every == 0 ? 70000 + n : n;
+}
+
+// Inserts key(n) for record rec(n), n = 1..count, into the tag and the
+// model; after every `remove_every`-th (0: none) an entry of the model
+// picked by `rng` is removed from both. False at the first refusal.
+template <class Key, class Rec, class Rng>
+bool insert_removing(Tag& t, std::vector<Entry>& model, uint32_t count, Key key, Rec rec,
+                     uint32_t remove_every, Rng& rng) {
+  for (uint32_t n = 1; n <= count; ++n) {
+    const std::string k = key(n);
+    if (!t.insert(k, rec(n))) return false;
+    model.emplace_back(k, rec(n));
+    if (remove_every != 0 && n % remove_every == 0) {
+      const size_t victim = rng() % model.size();
+      if (!t.remove(model[victim].first, model[victim].second)) return false;
+      model.erase(model.begin() + static_cast<long>(victim));
+    }
+  }
+  return true;
+}
+
 // Puts a batch in tag order into the tree as one run, as appends do; the
 // caller holds the write session.
 inline bool insert_batch(Tag& t, const std::vector<Entry>& batch) {

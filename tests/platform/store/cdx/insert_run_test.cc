@@ -15,9 +15,11 @@ namespace {
 
 using testing::Entry;
 using testing::insert_batch;
+using testing::insert_removing;
 using testing::name_key;
 using testing::sort_model;
 using testing::walk;
+using testing::wide_now_and_then;
 
 TEST(InsertRun, StoredLeavesTakeRunsAsDecodedOnesDo) {
   testkit::TempDir dir;
@@ -121,18 +123,9 @@ TEST(InsertRun, EntriesAfterTheLastInTheirLeafGiveTheBytesOfDecodedLeaves) {
                 f->add_tag({"T", "k", "", KeyKind::Character, 16, descending}, KeyList(16, ' '));
             ASSERT_TRUE(t);
             std::mt19937 rng(3);
-            for (uint32_t n = 1; n <= 12000; ++n) {
-              // Record numbers past 65535 now and then: entries get wider.
-              const uint32_t rec = n % 2500 == 0 ? 70000 + n : n;
-              const std::string k = c.key(n);
-              ASSERT_TRUE(t->insert(k, rec));
-              model.emplace_back(k, rec);
-              if (c.removes && n % 9 == 0) {
-                const size_t victim = rng() % model.size();
-                ASSERT_TRUE(t->remove(model[victim].first, model[victim].second));
-                model.erase(model.begin() + static_cast<long>(victim));
-              }
-            }
+            ASSERT_TRUE(insert_removing(
+                *t, model, 12000, [&](uint32_t n) { return c.key(n); },
+                [](uint32_t n) { return wide_now_and_then(n, 2500); }, c.removes ? 9 : 0, rng));
             sort_model(model, descending);
             EXPECT_TRUE(walk(*t) == model);
             EXPECT_TRUE(f->check());

@@ -17,10 +17,12 @@ namespace qel::cdx {
 namespace {
 
 using testing::Entry;
+using testing::insert_removing;
 using testing::name_key;
 using testing::sort_model;
 using testing::walk;
 using testing::walk_back;
+using testing::wide_now_and_then;
 
 struct Shape {
   const char* name;
@@ -257,18 +259,9 @@ TEST_F(TagOps, InsertsIntoStoredLeavesLoseNothing) {
         auto f = CdxFile::create(p, errors_, o);
         Tag* t = f->add_tag({"T", "k", "", KeyKind::Character, 16, descending}, KeyList(16, ' '));
         std::mt19937 rng(11);
-        for (uint32_t r = 1; r <= 6000; ++r) {
-          // Record numbers jump past 65535 now and then: entries get wider.
-          const uint32_t rec = r % 1000 == 0 ? 70000 + r : r;
-          const std::string k = name_key(rng() % 2500, 16);
-          ASSERT_TRUE(t->insert(k, rec));
-          model.emplace_back(k, rec);
-          if (r % 7 == 0) {
-            const size_t victim = rng() % model.size();
-            ASSERT_TRUE(t->remove(model[victim].first, model[victim].second));
-            model.erase(model.begin() + static_cast<long>(victim));
-          }
-        }
+        ASSERT_TRUE(insert_removing(
+            *t, model, 6000, [&](uint32_t) { return name_key(rng() % 2500, 16); },
+            [](uint32_t r) { return wide_now_and_then(r, 1000); }, 7, rng));
         sort_model(model, descending);
         EXPECT_TRUE(walk(*t) == model);
         EXPECT_TRUE(f->check());

@@ -114,11 +114,6 @@ class Tree {
   bool settle_forward(Pos& p, uint64_t& crossings);
 
   // insert
-  struct StoredLeaf {
-    uint32_t offset = 0;  // 0: none
-    uint8_t last[kMaxKeyLength];
-    uint32_t last_rec = 0;
-  };
   bool descend_or_place(const uint8_t* key, uint32_t rec, bool& placed);
   // Into stored leaf `p` (at `leaf`, its parent's entry `bound`) in place,
   // walking on from where this tag's last entry into it went while the

@@ -135,7 +135,7 @@ bool Tree::place_after_last(const uint8_t* key, uint32_t rec) {
 // Otherwise the nodes of the way down are decoded for the decoded path.
 bool Tree::descend_or_place(const uint8_t* key, uint32_t rec, bool& placed) {
   placed = false;
-  StoredLeaf in_page;  // a copy of the stored interior entry chosen last
+  uint8_t chosen[kMaxKeyLength];  // a copy of the stored interior entry chosen last
   path_.clear();
   const size_t len = static_cast<size_t>(s_.key_len);
   const uint32_t cap = static_cast<uint32_t>(s_.interior_capacity());
@@ -202,8 +202,8 @@ bool Tree::descend_or_place(const uint8_t* key, uint32_t rec, bool& placed) {
     nodes[depth] = nullptr;
     // The page stays in the cache until the session ends; a node() call may
     // move it into the decoded cache, so its entry is copied.
-    std::memcpy(in_page.last, e, len);
-    last = in_page.last;
+    std::memcpy(chosen, e, len);
+    last = chosen;
     last_rec = store::get_be32(e + len);
     offset = store::get_be32(e + len + 4);
   }

@@ -284,21 +284,15 @@ Value decode_field(const RecordLayout& l, const FieldSlot& f, const char* rec) {
     }
     case 'N':
     case 'F':
-      return Value(number_of_field({p, len}, f.def.dec), f.def.dec);
+    case 'Y':
+    case 'B':
+      return Value(record_number(f, rec), number_decimals(f));
+    case 'I':
+      return Value(static_cast<int>(record_number(f, rec)));
     case 'D':
       return Value(parse_date(p));
     case 'L':
       return Value(p[0] == 'T' || p[0] == 't' || p[0] == 'Y' || p[0] == 'y');
-    case 'I':
-      return Value(static_cast<int>(static_cast<int32_t>(get_le32(p))));
-    case 'Y':
-      return Value(static_cast<double>(static_cast<int64_t>(get_le64(p))) / 10000.0, 4);
-    case 'B': {
-      uint64_t u = get_le64(p);
-      double d;
-      std::memcpy(&d, &u, 8);
-      return Value(d, f.def.dec);
-    }
     case 'T': {
       int32_t jdn = static_cast<int32_t>(get_le32(p));
       int32_t ms = static_cast<int32_t>(get_le32(p + 4));
@@ -327,21 +321,14 @@ void decode_field_into(const RecordLayout& l, const FieldSlot& f, const char* re
     }
     case 'N':
     case 'F':
-      return out.set_number(number_of_field({p, len}, f.def.dec), f.def.dec);
+    case 'I':
+    case 'Y':
+    case 'B':
+      return out.set_number(record_number(f, rec), number_decimals(f));
     case 'D':
       return void(out = Value(parse_date(p)));
     case 'L':
       return void(out = Value(p[0] == 'T' || p[0] == 't' || p[0] == 'Y' || p[0] == 'y'));
-    case 'I':
-      return out.set_number(static_cast<double>(static_cast<int32_t>(get_le32(p))), 0);
-    case 'Y':
-      return out.set_number(static_cast<double>(static_cast<int64_t>(get_le64(p))) / 10000.0, 4);
-    case 'B': {
-      uint64_t u = get_le64(p);
-      double d;
-      std::memcpy(&d, &u, 8);
-      return out.set_number(d, f.def.dec);
-    }
     case 'T': {
       int32_t jdn = static_cast<int32_t>(get_le32(p));
       int32_t ms = static_cast<int32_t>(get_le32(p + 4));

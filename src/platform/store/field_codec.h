@@ -46,7 +46,7 @@ inline bool reads_as_number(const FieldSlot& f) {
   const char t = f.def.type;
   return t == 'N' || t == 'F' || t == 'I' || t == 'Y' || t == 'B';
 }
-// The number decode_field gives for such a field of `rec`.
+// The number such a field of `rec` holds, as decode_field gives it.
 inline double record_number(const FieldSlot& f, const char* rec) {
   const char* p = rec + f.offset;
   switch (f.def.type) {
@@ -63,6 +63,10 @@ inline double record_number(const FieldSlot& f, const char* rec) {
     default:
       return number_of_field({p, static_cast<size_t>(f.def.len)}, f.def.dec);
   }
+}
+// The decimals of that number's value: a currency has 4, an integer none.
+inline int number_decimals(const FieldSlot& f) {
+  return f.def.type == 'Y' ? 4 : f.def.type == 'I' ? 0 : f.def.dec;
 }
 // 0 on success, else the error number (39 does not fit, 9 wrong kind of
 // value); the record bytes are then unspecified (callers work on a copy).

@@ -581,8 +581,11 @@ bool Session::deleted(std::string_view alias) {
 
 bool Session::refresh_record(std::string_view alias) {
   WorkArea* wa = need(alias);
-  if (!wa) return false;
-  return wa->eof || wa->table->read(wa->table->recno());
+  return wa && refresh_record(*wa);
+}
+
+bool Session::refresh_record(WorkArea& wa) {
+  return wa.eof || wa.table->read(wa.table->recno());
 }
 
 // --- fields

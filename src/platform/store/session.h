@@ -159,6 +159,7 @@ class Session {
   bool deleted(std::string_view alias = {});
   // Re-reads the current record (other stations' changes).
   bool refresh_record(std::string_view alias = {});
+  bool refresh_record(WorkArea& wa);
 
   // --- fields of the current record
   std::optional<Value> field(std::string_view alias, std::string_view name);

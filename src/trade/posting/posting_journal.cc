@@ -990,7 +990,7 @@ class PostingJournal {
     if (!place.count || memo) return by_name();
     RecordLock lock(s_, alias);
     if (!lock.held()) return false;
-    if (!wa->eof) wa->table->read(wa->table->recno());
+    s_.refresh_record(*wa);
     return as_found(*wa, alias, rel, recno, assign, nullptr) == 1;
   }
 
@@ -2047,11 +2047,6 @@ bool post_append(Context& cx, std::string_view alias, const Fields& fields) {
     if (assign.size() == fields.size()) return failed_step(cx, s.append_with(*wa, assign));
   }
   return failed_step(cx, s.append_blank(alias) && s.replace(alias, fields));
-}
-
-bool post_append_at(Context& cx, std::string_view alias,
-                    const std::vector<std::pair<int, Value>>& assign) {
-  return post_append_at(cx, alias, assign, nullptr);
 }
 
 bool post_append_at(Context& cx, std::string_view alias,

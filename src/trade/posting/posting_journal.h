@@ -185,12 +185,11 @@ bool post_replace_at(Context& cx, std::string_view alias,
 bool post_append(Context& cx, std::string_view alias, const Fields& fields);
 // The same by the fields' numbers in the alias's table (each one a field of
 // it), for a loop that found them once.
+// `found`: the area the alias names, when the caller has just found it
+// (nullptr: looked up).
 bool post_append_at(Context& cx, std::string_view alias,
-                    const std::vector<std::pair<int, Value>>& assign);
-// The same for a caller that has just found the alias's area (`found`, the
-// area the alias names; nullptr: looked up).
-bool post_append_at(Context& cx, std::string_view alias,
-                    const std::vector<std::pair<int, Value>>& assign, store::WorkArea* found);
+                    const std::vector<std::pair<int, Value>>& assign,
+                    store::WorkArea* found = nullptr);
 bool post_delete(Context& cx, std::string_view alias);
 // Before a file is written over inside a posting: its text (or its absence)
 // is kept, to be put back when the posting is undone. Outside one: nothing.

@@ -258,10 +258,10 @@ CardGoods card_goods(store::Session& s, double ind, const CardGoodsFields& field
   CardGoods g;
   if (!seek_index(s, "CNZ", ind)) return g;
   const store::BoundFields& f = fields.f;
-  std::string room;
+  std::string room, tz_room;  // tz's own: it is looked at beside another field
   g.service = f.text_view(0, room).starts_with("U");
-  const std::string_view tz = f.text_view(1, room);
-  g.kit_kd = (tz.starts_with("K") || tz.starts_with("D")) && f.text_view(2, room).starts_with("Z");
+  const std::string_view tz = f.text_view(1, tz_room);
+  g.kit_kd = f.text_view(2, room).starts_with("Z") && (tz.starts_with("K") || tz.starts_with("D"));
   g.dud = f.text_view(3, room).starts_with("B");
   return g;
 }

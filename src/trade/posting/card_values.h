@@ -14,7 +14,6 @@
 
 #include "platform/store/dbf_table.h"
 #include "platform/store/field_codec.h"
-#include "trade/bytes.h"
 #include "trade/trade_env.h"
 
 namespace qel::trade {
@@ -101,7 +100,22 @@ class CardValues {
   // The name asked for is the one expected: compared in words, without a
   // call, for the short names of a card.
   static bool same_name(const std::string& a, std::string_view b) {
-    return a.size() == b.size() && bytes::same(a.data(), b.data(), b.size());
+    const size_t n = b.size();
+    if (a.size() != n) return false;
+    const char *p = a.data(), *q = b.data();
+    if (n >= 8 && n <= 16) {
+      uint64_t x, y, u, v;
+      std::memcpy(&x, p, 8), std::memcpy(&y, q, 8);
+      std::memcpy(&u, p + n - 8, 8), std::memcpy(&v, q + n - 8, 8);
+      return x == y && u == v;
+    }
+    if (n >= 4 && n < 8) {
+      uint32_t x, y, u, v;
+      std::memcpy(&x, p, 4), std::memcpy(&y, q, 4);
+      std::memcpy(&u, p + n - 4, 4), std::memcpy(&v, q + n - 4, 4);
+      return x == y && u == v;
+    }
+    return std::string_view(a) == b;
   }
   struct Names {
     std::vector<Name> e;
@@ -264,9 +278,9 @@ class CardValues {
   size_t pos_ = 0;  // how many names this card has asked for
   std::unique_ptr<Room> room_ = take();
   std::vector<Slot>& v_ = room_->v;
-  std::vector<uint16_t>& order_ = room_->order;     // v_ by name, once asked for (order())
+  std::vector<uint16_t>& order_ = room_->order;  // v_ by name, once asked for (order())
   std::vector<int16_t>& slot_of_ = room_->slot_of;  // by name, the slot in v_ (-1: none)
-  Value got_;                                       // the last field read, its room kept
+  Value got_;                                      // the last field read, its room kept
 };
 
 // The closing step of a posting on the stock card: the fields rounded as the

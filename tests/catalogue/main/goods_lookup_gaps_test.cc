@@ -34,11 +34,10 @@ class GoodsLookupGaps : public testing::CatalogueTest {
     CatalogueTest::SetUp();
     set("glob_cen", Value("D"));
     set("std_param", Value(std::string(25, '0') + "02" + std::string(26, '0')));
-    add("TAB_KUR", {{"waluta", Value("EUR")},
-                    {"data", Value(cx_.clock().today())},
-                    {"kurs_sr", Value(4)}});
-    const std::vector<std::string> codes = {"A",  "AB", "ABC", "B",    "BA",
-                                            "C",  "CZ", "ŻUK", "ŻUKI", "Z"};
+    add("TAB_KUR",
+        {{"waluta", Value("EUR")}, {"data", Value(cx_.clock().today())}, {"kurs_sr", Value(4)}});
+    const std::vector<std::string> codes = {"A", "AB", "ABC", "B",    "BA",
+                                            "C", "CZ", "ŻUK", "ŻUKI", "Z"};
     for (size_t i = 0; i < codes.size(); ++i) {
       const double ind = static_cast<double>(i + 1) * 10;
       goods(ind, {{"kod_prod", Value(codes[i])}, {"vat", Value(23)}});
@@ -56,6 +55,17 @@ class GoodsLookupGaps : public testing::CatalogueTest {
     add("DEW", {{"indeks", Value(ind, 0)}, {"cenar", Value(100)}, {"waluta", Value("EUR")}});
   }
   void branch(const char* kod) { add("ODZ", {{"kod_prod", Value(kod)}, {"odz_0_ks", Value(2)}}); }
+  // Another station adds a currency price for `ind` and a branch's stock for `kod`.
+  void other_station_adds(double ind, const char* kod) {
+    trade::testing::StationContext other(cx_.data_dir(), cx_.clock().now());
+    ASSERT_TRUE(data::open_all(other.cx));
+    store::Session& o = *other.cx.session;
+    ASSERT_TRUE(o.append_blank("DEW"));
+    ASSERT_TRUE(o.replace(
+        "DEW", {{"indeks", Value(ind, 0)}, {"cenar", Value(50)}, {"waluta", Value("EUR")}}));
+    ASSERT_TRUE(o.append_blank("ODZ"));
+    ASSERT_TRUE(o.replace("ODZ", {{"kod_prod", Value(kod)}, {"odz_1_ks", Value(1)}}));
+  }
 
   std::string cells(double ind) {
     return trade::test_cena(cx_, ind, "D") + "|" + trade::test_stan(cx_, ind, "K");
@@ -120,16 +130,8 @@ TEST_F(GoodsLookupGaps, ChangesInsideAndBetweenHoldsShowAtOnce) {
     EXPECT_EQ(cells(70), "    400.00|          6.00");
   }
   // Another station's rows, added between two holds.
-  {
-    trade::testing::StationContext other(cx_.data_dir(), cx_.clock().now());
-    ASSERT_TRUE(data::open_all(other.cx));
-    store::Session& o = *other.cx.session;
-    ASSERT_TRUE(o.append_blank("DEW"));
-    ASSERT_TRUE(o.replace("DEW", {{"indeks", Value(90, 0)}, {"cenar", Value(50)},
-                                  {"waluta", Value("EUR")}}));
-    ASSERT_TRUE(o.append_blank("ODZ"));
-    ASSERT_TRUE(o.replace("ODZ", {{"kod_prod", Value("ŻUKI")}, {"odz_1_ks", Value(1)}}));
-  }
+  other_station_adds(90, "ŻUKI");
+  ASSERT_FALSE(HasFatalFailure());
   const std::vector<std::string> expected = sought(all);
   EXPECT_EQ(expected[8], "    200.00|          8.00*");
   store::ReadHold painting(s());
@@ -161,24 +163,16 @@ TEST_F(EmptyLookupTables, AnotherStationsRowsShowAtTheNextHold) {
   const std::vector<double> all = {10, 20, 30};
   {
     store::ReadHold painting(s());
-    EXPECT_EQ(page(all), (std::vector<std::string>{"     10.00|          0.00",
-                                                   "     11.00|          1.00",
-                                                   "     12.00|          2.00"}));
+    EXPECT_EQ(page(all),
+              (std::vector<std::string>{"     10.00|          0.00", "     11.00|          1.00",
+                                        "     12.00|          2.00"}));
   }
-  {
-    trade::testing::StationContext other(cx_.data_dir(), cx_.clock().now());
-    ASSERT_TRUE(data::open_all(other.cx));
-    store::Session& o = *other.cx.session;
-    ASSERT_TRUE(o.append_blank("DEW"));
-    ASSERT_TRUE(o.replace("DEW", {{"indeks", Value(30, 0)}, {"cenar", Value(50)},
-                                  {"waluta", Value("EUR")}}));
-    ASSERT_TRUE(o.append_blank("ODZ"));
-    ASSERT_TRUE(o.replace("ODZ", {{"kod_prod", Value("A")}, {"odz_1_ks", Value(1)}}));
-  }
+  other_station_adds(30, "A");
+  ASSERT_FALSE(HasFatalFailure());
   store::ReadHold painting(s());
-  EXPECT_EQ(page(all), (std::vector<std::string>{"     10.00|          0.00*",
-                                                 "     11.00|          1.00",
-                                                 "    200.00|          2.00"}));
+  EXPECT_EQ(page(all),
+            (std::vector<std::string>{"     10.00|          0.00*", "     11.00|          1.00",
+                                      "    200.00|          2.00"}));
 }
 
 // A key shorter than the tag's, sought after a miss, is found where a key

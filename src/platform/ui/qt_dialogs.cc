@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -13,7 +12,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
-#include <QWindow>
 #include <algorithm>
 #include <vector>
 
@@ -219,16 +217,8 @@ Notice QtDialogs::notice(const std::string& text, int timeout_ms) {
   });
   w->show();
   w->raise();
-  // The caller may work on without returning to the event loop (a pause, a
-  // long reading): the notice must be on screen first. A new window is
-  // there only once the window system has shown it, which takes a trip
-  // through the events: wait for that a moment, the user's input left queued.
-  QElapsedTimer waited;
-  waited.start();
-  while (w->windowHandle() && !w->windowHandle()->isExposed() && waited.elapsed() < 300)
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+  // The caller may work on without returning to the event loop: paint now.
   w->repaint();
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   return Notice(state, timeout_ms <= 0);
 }
 

@@ -16,6 +16,7 @@
 
 #include <sys/resource.h>
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -477,15 +478,29 @@ int main(int argc, char** argv) {
       fs::temp_directory_path() / ("qel-bench-exchange-" + std::to_string(getpid()));
   bool ok = true;
   if (flat) {
-    const Rates small = run_sizes(dir, 2000, 5000);
-    fs::remove_all(dir);
-    const Rates large = run_sizes(dir, 20000, 40000);
-    ok = small.orders > 0 && large.orders > 0;
+    // The small export lasts some 40 ms: one run of it is mostly the
+    // machine's noise. Each size runs three times, small and large in turn,
+    // and the median rates are compared.
+    std::vector<Rates> small, large;
+    for (int pass = 0; pass < 3 && ok; ++pass) {
+      small.push_back(run_sizes(dir, 2000, 5000));
+      fs::remove_all(dir);
+      large.push_back(run_sizes(dir, 20000, 40000));
+      fs::remove_all(dir);
+      ok = small.back().orders > 0 && large.back().orders > 0;
+    }
     if (ok) {
-      std::printf("%-26s flat=%.2f (200000 records against 20000)\n", "partner order file",
-                  large.orders / small.orders);
-      std::printf("%-26s flat=%.2f (40000 invoices against 5000)\n", "month export",
-                  large.export_ / small.export_);
+      auto median = [](const std::vector<Rates>& r, double Rates::*m) {
+        std::vector<double> v;
+        for (const Rates& x : r) v.push_back(x.*m);
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+      };
+      std::printf("%-26s flat=%.2f (200000 records against 20000, median rates of 3)\n",
+                  "partner order file",
+                  median(large, &Rates::orders) / median(small, &Rates::orders));
+      std::printf("%-26s flat=%.2f (40000 invoices against 5000, median rates of 3)\n",
+                  "month export", median(large, &Rates::export_) / median(small, &Rates::export_));
     }
   } else {
     const int orders = argc > 1 ? std::atoi(argv[1]) : 2000;

@@ -564,6 +564,7 @@ bool MissGap::seek(store::Session& s, store::WorkArea& wa, std::string_view key)
 bool LookupTables::seek_dew(double ind) {
   store::WorkArea* wa = dew_->area();
   if (!wa || (session_->order_number(*wa) != 1 && !session_->set_order(*wa, 1))) return false;
+  if (dew_gap_.misses_all(*session_, *wa)) return false;
   // STR(ind, 8) written into a buffer: it is asked for on every row.
   char buf[8];
   if (!whole_key(ind) || std::signbit(ind)) return dew_gap_.seek(*session_, *wa, text::str(ind, 8));
@@ -574,6 +575,7 @@ bool LookupTables::seek_dew(double ind) {
 bool LookupTables::seek_odz(std::string_view kod_prod) {
   store::WorkArea* wa = odz_->area();
   if (!wa || (session_->order_number(*wa) != 1 && !session_->set_order(*wa, 1))) return false;
+  if (odz_gap_.misses_all(*session_, *wa)) return false;
   return odz_gap_.seek(*session_, *wa, kod_prod);
 }
 
@@ -590,7 +592,7 @@ void LookupTables::put_num(Value* at, Var v, double x, int decimals) {
 }
 
 void LookupTables::set_text(Var v, std::string_view x) {
-  Value* at = const_cast<Value*>(vars_.get(cx_, v));
+  Value* at = var_at(v);
   if (!at) return vars_.set(cx_, v, Value(std::string(x)));
   if (at->is_text() && at->text() == x) return;
   at->set_text(x);

@@ -148,6 +148,19 @@ class MissGap {
  public:
   // Session::seek of the text `key` on `wa` in its current order.
   bool seek(store::Session& s, store::WorkArea& wa, std::string_view key);
+  // The miss of any key in a table found without records in this hold,
+  // answered before the key is put together: the same on every row.
+  [[gnu::always_inline]] bool misses_all(const store::Session& s, store::WorkArea& wa) {
+    if (hold_ == 0 || !from_start_ || !to_end_ || wa.held_in != hold_ || !wa.eof || s.near ||
+        wa.table->change_count() != changes_)
+      return false;
+    store::TagOrder* o = wa.tag_order();
+    const store::TagBinding* b = o ? o->binding() : nullptr;
+    if (!b || b->tag != tag_) return false;
+    wa.found = false;
+    wa.bof = false;
+    return true;
+  }
   void forget() { hold_ = 0; }
 
  private:

@@ -39,6 +39,12 @@ class PzArchiveTest : public DeliveriesTest {
       return Value(code_given_);
     });
   }
+  // A window closed by a test goes with its deferred delete, which uses the
+  // test's tables: it must not be left for the next test's event loop.
+  void TearDown() override {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DeliveriesTest::TearDown();
+  }
   // A register entry dated `back` days before today.
   uint32_t dated(double ne, int back, const std::string& kind = "PZ",
                  const trade::Fields& more = {}) {

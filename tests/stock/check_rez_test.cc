@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -301,6 +302,38 @@ TEST_F(CheckRezTest, EscGivesUpTheTypedCellAtTheFirstPress) {
   EXPECT_EQ(seen.left, "2.000");
   EXPECT_TRUE(seen.open);
   EXPECT_EQ(column("ZMP_O", "rezerwacja"), (std::vector<Value>{Value(3.0, 3)}));
+}
+
+// A cell opened and left untouched closes when the clerk clicks elsewhere,
+// and the next key opens it again.
+TEST_F(CheckRezTest, ACellLeftUntouchedClosesAndOpensAgain) {
+  order_line(7, 3, 500, 1);
+  delivered(7, "NEW-7", 5);
+  struct Seen {
+    bool closed = false, again = false;
+  } seen;
+  on_window([&](QWidget* w, QAbstractItemView* grid1, QAbstractItemView* grid2) {
+    QApplication::setActiveWindow(w);
+    QApplication::processEvents();
+    grid2->setFocus();
+    QTest::keyClick(grid2, Qt::Key_3, Qt::NoModifier);
+    QPointer<QLineEdit> editor = grid2->findChild<QLineEdit*>("Text1");
+    ASSERT_NE(editor, nullptr);
+    QTest::mouseClick(grid1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid1->visualRect(grid1->model()->index(0, 0)).center());
+    QApplication::processEvents();
+    seen.closed = !editor || !editor->isVisible();
+    grid2->setFocus();
+    QTest::keyClick(grid2, Qt::Key_2, Qt::NoModifier);
+    QPointer<QLineEdit> next;
+    for (auto* e : grid2->findChildren<QLineEdit*>("Text1"))
+      if (e != editor && e->isVisible()) next = e;
+    seen.again = next != nullptr;
+    if (next) QTest::keyClick(next, Qt::Key_Escape, Qt::NoModifier);
+    w->findChild<QPushButton*>("Command2")->click();
+  });
+  EXPECT_TRUE(seen.closed);
+  EXPECT_TRUE(seen.again);
 }
 
 }  // namespace

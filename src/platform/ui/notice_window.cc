@@ -39,6 +39,20 @@ QString NoticeWindow::text() const {
   return label_->text();
 }
 
+void NoticeWindow::show_now() {
+  show();
+  raise();
+  // A window of this kind is on screen as soon as the display server has
+  // the request to show it (no window manager stands between), but the
+  // toolkit holds its painting until the first expose comes back through
+  // the event loop. Serving events here would run other work mid-operation,
+  // so the window is taken as shown and painted at once; the expose, when
+  // it comes, paints it again.
+  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    setAttribute(Qt::WA_Mapped);
+  repaint();
+}
+
 void NoticeWindow::mousePressEvent(QMouseEvent* e) {
   e->accept();
   close();

@@ -14,6 +14,9 @@ class NoticeWindow : public QFrame {
  public:
   explicit NoticeWindow(const QString& text, QWidget* parent = nullptr);
   QString text() const;
+  // Shows the notice on top and paints it before returning, for a caller
+  // that works on without going back to the event loop.
+  void show_now();
 
  protected:
   void mousePressEvent(QMouseEvent* e) override;

@@ -107,7 +107,7 @@ class NoticesAside {
   }
   ~NoticesAside() {
     for (auto& n : hidden_)
-      if (n) n->show();
+      if (n) n->show_now();
   }
   NoticesAside(const NoticesAside&) = delete;
   NoticesAside& operator=(const NoticesAside&) = delete;
@@ -215,10 +215,7 @@ Notice QtDialogs::notice(const std::string& text, int timeout_ms) {
     *view = nullptr;
     state->close();
   });
-  w->show();
-  w->raise();
-  // The caller may work on without returning to the event loop: paint now.
-  w->repaint();
+  w->show_now();
   return Notice(state, timeout_ms <= 0);
 }
 

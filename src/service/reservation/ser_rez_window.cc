@@ -18,6 +18,7 @@
 #include "platform/ui/decimal_comma.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/grid_view.h"
+#include "platform/ui/left_box.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_registry.h"
 #include "shell/lib/not_built.h"
@@ -317,12 +318,13 @@ void SerRezWindow::connect_controls() {
     ui_->pole_dozam->setText(n3(model_.panel().to_order));
     ui_->ch_tmp->setStyleSheet(on ? "color: red" : "");
   });
-  connect(ui_->pole_r2, &QLineEdit::editingFinished, this, [this] {
+  // Left, changed or not, the discount and the realisation price keep the limit.
+  ui::on_left(ui_->pole_r2, this, [this] {
     if (ui_->pole_r2->isReadOnly()) return;
     model_.r2_left(ui::typed_number(ui_->pole_r2));
     show_panel();
   });
-  connect(ui_->pole_cenar, &QLineEdit::editingFinished, this, [this] {
+  ui::on_left(ui_->pole_cenar, this, [this] {
     if (ui_->pole_cenar->isReadOnly()) return;
     model_.realisation_left(ui::typed_number(ui_->pole_cenar));
     show_panel();

@@ -5,6 +5,8 @@
 #include <ctime>
 
 #include "data/files.h"
+#include "platform/text/codepage.h"
+#include "platform/text/utf8.h"
 #include "platform/vars/var_store.h"
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
@@ -44,6 +46,32 @@ bool settings_edit_pressed(Context& cx, bool& editing, std::string& caption, boo
   caption = editing ? "zapisz" : "zmień";
   ch_lok_visible = editing;
   return !editing;
+}
+
+namespace {
+
+bool is_utf8(std::string_view s) {
+  for (size_t at = 0, next = 0; at < s.size(); at = next)
+    if (text::utf8::decode(s, next) == text::utf8::kReplacement &&
+        s.substr(at, next - at) != "\xEF\xBF\xBD")
+      return false;
+  return true;
+}
+
+}  // namespace
+
+std::string listed_name(const std::filesystem::path& file_name) {
+  const std::string bytes = file_name.string();
+  return is_utf8(bytes) ? bytes : text::to_utf8(bytes, text::CodePage::Win1250);
+}
+
+std::filesystem::path listed_file(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) return file;
+  const std::string want = text::lower(file.filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(file.parent_path(), ec))
+    if (text::lower(listed_name(e.path().filename())) == want) return e.path();
+  return file;
 }
 
 void list_file(store::Session& s, const std::filesystem::directory_entry& e,

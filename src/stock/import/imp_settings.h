@@ -21,6 +21,13 @@ bool save_imp(Context& cx, int warehouse, bool local);
 // true, the settings then to be saved.
 bool settings_edit_pressed(Context& cx, bool& editing, std::string& caption, bool& ch_lok_visible);
 
+// A file's name as the import lists show and keep it: a name in
+// Windows-1250 bytes (copied from a Windows share) reads in that code page.
+std::string listed_name(const std::filesystem::path& file_name);
+// The file a listed name stands for: `file` when it is there, else the entry
+// of its folder whose listed name is the same in any case.
+std::filesystem::path listed_file(const std::filesystem::path& file);
+
 // One row of an import window's file list IMPN: name, size, date and time
 // of the file's last change.
 void list_file(store::Session& s, const std::filesystem::directory_entry& e,

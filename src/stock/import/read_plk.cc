@@ -170,7 +170,7 @@ void ReadPlk::pole_ref() {
   std::error_code ec;
   const std::string tpl = upper_ascii(text::alltrim(pole_tpl));
   for (const auto& e : std::filesystem::directory_iterator(data::data_file(cx_, pole_pth), ec))
-    if (e.is_regular_file(ec) && vars::like(tpl, upper_ascii(e.path().filename().string())))
+    if (e.is_regular_file(ec) && vars::like(tpl, upper_ascii(listed_name(e.path().filename()))))
       found.push_back(e);
   std::sort(found.begin(), found.end(),
             [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
@@ -178,7 +178,7 @@ void ReadPlk::pole_ref() {
                           : "Ilość znalezionych plików - " + std::to_string(found.size());
   for (const auto& e : found) {
     if (!trade::is_open(s, "IMPN")) break;
-    list_file(s, e, e.path().filename().string());
+    list_file(s, e, listed_name(e.path().filename()));
   }
   if (trade::is_open(s, "IMPN")) s.go_top("IMPN");
   open_price_list();
@@ -209,7 +209,7 @@ void ReadPlk::open_price_list() {
 }
 
 std::filesystem::path ReadPlk::file_path() const {
-  return data::data_file(cx_, data::fun_pth(pole_pth) + text::alltrim(pole_plk));
+  return listed_file(data::data_file(cx_, data::fun_pth(pole_pth) + text::alltrim(pole_plk)));
 }
 
 void ReadPlk::pole_pok(uint32_t row) {
@@ -268,7 +268,7 @@ void ReadPlk::bt_read() {
     if (r == DealerRead::Held && cx_.dialogs)
       cx_.dialogs->tell("Nie mogę otworzyć pliku: " + file_path().string(), "Nic z tego...", 3);
     if (r == DealerRead::Damaged && cx_.dialogs)
-      cx_.dialogs->tell(text::refusal_text(file_path().filename().string(), damage),
+      cx_.dialogs->tell(text::refusal_text(listed_name(file_path().filename()), damage),
                         "Nic z tego...");
     return;
   }

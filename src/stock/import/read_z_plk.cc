@@ -228,19 +228,19 @@ void ReadZPlk::pole_ref() {
   std::vector<std::filesystem::directory_entry> found;
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(folder(), ec))
-    if (e.is_regular_file(ec) && fits_template(pole_tpl, e.path().filename().string()))
+    if (e.is_regular_file(ec) && fits_template(pole_tpl, listed_name(e.path().filename())))
       found.push_back(e);
   std::sort(found.begin(), found.end(),
             [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
   for (const auto& e : found) {
     if (!trade::is_open(s, "IMPN")) break;
-    list_file(s, e, upper_ascii(e.path().filename().string()));
+    list_file(s, e, upper_ascii(listed_name(e.path().filename())));
   }
   lab_err = found.empty() ? "Nie znaleziono odpowiednich plików..."
                           : "Ilość znalezionych plików - " + std::to_string(found.size());
   if (trade::is_open(s, "IMPN")) s.go_top("IMPN");
   if (!found.empty() && pole_plk.empty())
-    pole_pok(upper_ascii(found[0].path().filename().string()));
+    pole_pok(upper_ascii(listed_name(found[0].path().filename())));
 }
 
 void ReadZPlk::pole_pok(const std::string& file) {
@@ -327,7 +327,7 @@ void ReadZPlk::bt_read() {
     return refuse("Nazwa pliku dostawy w formacie F musi zawierać tekst 'RIC240'...");
   const bool list = trade::is_open(*cx_.session, "CEN_ZEW");
   if (f && !list && cx_.dialogs) cx_.dialogs->tell(no_list, "Hm... jest problem...", 4);
-  const std::filesystem::path source = data::data_file(cx_, path);
+  const std::filesystem::path source = listed_file(data::data_file(cx_, path));
   std::error_code ec;
   if (!std::filesystem::is_regular_file(source, ec))
     return refuse("Nie mogę otworzyć pliku: " + source.string());
@@ -337,9 +337,11 @@ void ReadZPlk::bt_read() {
       binary ? device::ImportFile{{}, device::outside_folder(folder(), source)}
              : device::read_import_file(folder(), source,
                                         {text::CodePage::Win1250, false, kListMaxLine, true});
-  if (!checked.ok()) return refuse(text::refusal_text(source.filename().string(), *checked.damage));
+  if (!checked.ok()) return refuse(text::refusal_text(listed_name(source.filename()), *checked.damage));
   if (const auto empty = binary ? empty_file(source) : empty_list(checked.bytes))
-    return refuse(text::refusal_text(source.filename().string(), *empty));
+    return refuse(text::refusal_text(listed_name(source.filename()), *empty));
+  if (pole_typ == "B" && !is_table(source))
+    return refuse("Nie mogę otworzyć pliku: " + source.string());
   ui::Notice wait;
   if (cx_.dialogs) wait = cx_.dialogs->notice(kWait);
   // The file is gone through line by line: what the read keeps is the
@@ -365,7 +367,7 @@ void ReadZPlk::bt_read() {
   } else if (pole_typ == "A") {
     std::string numf;
     Date datsp;
-    const bool read = read_a(cx_, e, data::data_file(cx_, path), numf, datsp);
+    const bool read = read_a(cx_, e, source, numf, datsp);
     wait.close();
     if (!read) {  // no workbook: the error handler has said so
       if (trade::is_open(s, "IMPT")) s.zap("IMPT");
@@ -373,7 +375,7 @@ void ReadZPlk::bt_read() {
     }
     if (damage) {
       if (trade::is_open(s, "IMPT")) s.zap("IMPT");
-      return refuse(text::refusal_text(source.filename().string(), *damage));
+      return refuse(text::refusal_text(listed_name(source.filename()), *damage));
     }
     pole_fr = numf;
     pole_dt = datsp;
@@ -383,9 +385,9 @@ void ReadZPlk::bt_read() {
     bt_read_on = false;
     return;
   } else if (pole_typ == "B") {
-    if (!read_b(cx_, e, data::data_file(cx_, path))) {
+    if (!read_b(cx_, e, source)) {
       ok = false;
-      failed = data::data_file(cx_, path);
+      failed = source;
     }
   } else if (pole_typ == "R") {
     read_r(cx_, e, bytes);
@@ -425,7 +427,7 @@ void ReadZPlk::bt_read() {
   }
   if (damage) {
     if (trade::is_open(s, "IMPT")) s.zap("IMPT");
-    return refuse(text::refusal_text(source.filename().string(), *damage));
+    return refuse(text::refusal_text(listed_name(source.filename()), *damage));
   }
   pole_fr = trade::var_text(cx_, "mb_dok");
   const Value dt = cx_.vars->get("mb_dok_dat");
@@ -683,8 +685,8 @@ void ReadZPlk::bt_akc() {
     s.replace("DOK", row);
   }
   if (cx_.dialogs) cx_.dialogs->tell("Plik został wczytany...", "Gotowe...", 2);
-  const std::filesystem::path src = data::data_file(
-      cx_, pole_pth + (pole_pth.empty() || pole_pth.back() == '\\' ? "" : "\\") + pole_plk);
+  const std::filesystem::path src = listed_file(data::data_file(
+      cx_, pole_pth + (pole_pth.empty() || pole_pth.back() == '\\' ? "" : "\\") + pole_plk));
   const std::filesystem::path dest = renamed_source(src.string());
   std::error_code ec;
   std::filesystem::remove(dest, ec);
@@ -695,7 +697,7 @@ void ReadZPlk::bt_akc() {
 void ReadZPlk::dziel_F() {
   const std::string path =
       pole_pth + (pole_pth.empty() || pole_pth.back() == '\\' ? "" : "\\") + pole_plk;
-  dziel_f(data::data_file(cx_, path));
+  dziel_f(listed_file(data::data_file(cx_, path)));
   pole_plk.clear();
   bt_read_on = false;
   pole_ref();

@@ -1,7 +1,10 @@
 #include "stock/import/table_formats.h"
 
+#include <algorithm>
+#include <fstream>
 #include <optional>
 
+#include "platform/store/dbf_header.h"
 #include "platform/store/session.h"
 #include "platform/store/transfer/delimited.h"
 #include "platform/store/transfer/text_lines.h"
@@ -70,6 +73,19 @@ bool read_a(Context& cx, const ListEnv& env, const std::filesystem::path& file, 
         return true;
       },
       cx.errors());
+}
+
+bool is_table(const std::filesystem::path& file) {
+  std::error_code ec;
+  const uint64_t size = std::filesystem::file_size(file, ec);
+  // A header is never longer than its 16-bit length says.
+  std::string head(static_cast<size_t>(std::min<uint64_t>(size, 65536)), '\0');
+  std::ifstream in(file, std::ios::binary);
+  if (ec || !in.read(head.data(), static_cast<std::streamsize>(head.size()))) return false;
+  store::DbfHeader h;
+  return head.size() >= store::dbf::kFixedSize &&
+         store::parse_header(head, true, h) == store::HeaderFault::None &&
+         store::count_fits_size(h, size);
 }
 
 bool read_b(Context& cx, const ListEnv& env, const std::filesystem::path& file) {

@@ -13,6 +13,10 @@ namespace qel::stock {
 // A: the window shows the last row's invoice number and sale date.
 bool read_a(Context& cx, const ListEnv& env, const std::filesystem::path& file, std::string& numf,
             Date& datsp);
+// Whether a B file holds a table an exclusive open could take: garbage, a
+// file of another kind or one cut off in its header is refused before the
+// open, which would report it as a fault of the data.
+bool is_table(const std::filesystem::path& file);
 // False when the file could not be opened exclusively.
 bool read_b(Context& cx, const ListEnv& env, const std::filesystem::path& file);
 void read_r(Context& cx, const ListEnv& env, std::string_view bytes);

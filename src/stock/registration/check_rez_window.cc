@@ -19,6 +19,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/alias_grid_source.h"
 #include "platform/ui/grid_view.h"
+#include "platform/ui/left_box.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
 #include "stock/registration/check_rez.h"
@@ -66,7 +67,7 @@ class ProposalGrid : public ui::GridView {
     connect(editor_, &QLineEdit::textEdited, this, [this](const QString& t) {
       if (typed) typed(number(t));
     });
-    connect(editor_, &QLineEdit::editingFinished, this, [this] { close_editor(); });
+    ui::on_left(editor_, editor_, [this] { close_editor(); });
     if (trigger == AnyKeyPressed && typed) typed(number(start));
     return true;
   }

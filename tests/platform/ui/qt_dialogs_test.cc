@@ -141,6 +141,32 @@ TEST_F(QtDialogsTest, ANoticeShowsWithoutBlockingAndClosesOnTheClock) {
   EXPECT_TRUE(alive.isNull());
 }
 
+// The caller works on without going back to the event loop: the notice is
+// painted before notice() returns, and so again once a message box that
+// put it aside is answered.
+TEST_F(QtDialogsTest, ANoticeIsPaintedBeforeTheCallerWorksOn) {
+  struct Paints : QObject {
+    int seen = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Paint && qobject_cast<NoticeWindow*>(o)) ++seen;
+      return false;
+    }
+  } paints;
+  qApp->installEventFilter(&paints);
+  Notice n = dialogs.notice("C Z E K A J . . .");
+  EXPECT_GT(paints.seen, 0) << "painted when shown";
+  paints.seen = 0;
+  when_shown([&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    button_captioned(box, "OK")->click();
+  });
+  dialogs.message({.text = "Uwaga", .title = "Nic z tego..."});
+  EXPECT_GT(paints.seen, 0) << "painted when back from aside";
+  qApp->removeEventFilter(&paints);
+  n.close();
+}
+
 TEST_F(QtDialogsTest, ANoticeDismissedByAClickTellsItsHandle) {
   Notice n = dialogs.notice("C Z E K A J . . .");
   NoticeWindow* w = nullptr;

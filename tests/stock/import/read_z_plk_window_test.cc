@@ -15,6 +15,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <fstream>
 #include <functional>
 
 #include "../../platform/store/workers/worker_process.h"
@@ -173,6 +175,25 @@ TEST_F(ReadZPlkWindowTest, AFileChosenInTheGridIsReadAndAcceptedIntoTheStockWind
   EXPECT_TRUE(std::filesystem::exists(folder_ / "A.TXT"));
 }
 
+// A file copied from a Windows share keeps its name in Windows-1250 bytes:
+// it is listed under that name read in the code page, and it reads.
+TEST_F(ReadZPlkWindowTest, AFileNamedInWindows1250IsListedAndRead) {
+  const std::string name = "DOSTAWA_\xA5.TXT";  // "Ą" in Windows-1250
+  {
+    std::ofstream out(folder_ / name, std::ios::binary);
+    out << bytes_of({p_line("123", "klocki")});
+  }
+  open_procedure("PZ.");
+  ASSERT_NE(window(), nullptr);
+  auto* grid = child<QTableWidget>("Grid1");
+  ASSERT_EQ(grid->rowCount(), 1);
+  EXPECT_EQ(grid->item(0, 0)->text().trimmed(), QString::fromUtf8("DOSTAWA_Ą.TXT"));
+  EXPECT_EQ(shown("pole_plk"), QString::fromUtf8("DOSTAWA_Ą.TXT"));
+  click("bt_read");
+  EXPECT_EQ(impt_rows(), 1u) << (dialogs_->shown().empty() ? "" : dialogs_->last().text);
+  click("Command1");
+}
+
 // An issue list: its own columns, the lines over the stock in yellow and
 // the four-line warning shown after the reading.
 TEST_F(ReadZPlkWindowTest, AnIssueListMarksTheLinesOverTheStockAndWarns) {
@@ -258,16 +279,18 @@ TEST_F(ReadZPlkWindowTest, RefusalsShowTheirTextsAndLeaveTheFileList) {
   write("BEZ NR.TXT", {p_line("1", "x")});
   write("ZLY.TXT", {"2 nic", "3 nic"});
   write("FAKTURA", {"x"});
+  write("FV2.DBF", {"\x03\x7f garbage \x01\x02 of no table"});
   struct Case {
     const char* kind;
     const char* typ;  // typed into the window ("" keeps the stored one)
     const char* file;
-    const char* text;
+    std::string text;
   } cases[] = {
       {"PW.", "", "STD.DOK", "Ten plik mi się nie podoba..."},
       {"PZ.", "", "BEZ NR.TXT", "Nazwa pliku nie może zawierać spacji..."},
       {"PZ.", "", "ZLY.TXT", "Ten plik mi się nie podoba..."},
       {"PZ.", "F", "FAKTURA", "Nazwa pliku dostawy w formacie F musi zawierać tekst 'RIC240'..."},
+      {"PZ.", "B", "FV2.DBF", "Nie mogę otworzyć pliku: " + (folder_ / "FV2.DBF").string()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -284,7 +307,14 @@ TEST_F(ReadZPlkWindowTest, RefusalsShowTheirTextsAndLeaveTheFileList) {
     EXPECT_EQ(shown("pole_plk").toStdString(), c.file);
     click("bt_read");
     ASSERT_FALSE(dialogs_->shown().empty());
-    EXPECT_EQ(dialogs_->last().text, c.text);
+    // The file's own message is the first box the clerk sees.
+    const auto& shown = dialogs_->shown();
+    const auto box = std::find_if(shown.begin(), shown.end(), [](const ui::Shown& d) {
+      return d.kind == ui::Shown::Kind::Message;
+    });
+    ASSERT_NE(box, shown.end());
+    EXPECT_EQ(text::upper(box->text), text::upper(c.text));
+    EXPECT_EQ(text::upper(dialogs_->last().text), text::upper(c.text));
     EXPECT_EQ(dialogs_->last().title, "Nic z tego...");
     EXPECT_EQ(child<QTableWidget>("Grid1")->horizontalHeaderItem(0)->text(), "Nazwa pliku");
     EXPECT_FALSE(child<QPushButton>("bt_akc")->isEnabled());

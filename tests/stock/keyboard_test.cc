@@ -59,6 +59,11 @@ class KeyboardTest : public StockTest {
     for (int i = 0; i < 250 && focused() != name; ++i) kb::press(Qt::Key_Tab, &w());
     return focused() == name;
   }
+  // Shift+Tab until `name` has the focus, as a clerk goes back a box or two.
+  bool backtab_to(const char* name) {
+    for (int i = 0; i < 250 && focused() != name; ++i) kb::press(Qt::Key_Backtab, &w());
+    return focused() == name;
+  }
   // The box reached by Tab, typed into, confirmed by Enter.
   void fill(const char* name, const QString& text) {
     ASSERT_TRUE(tab_to(name)) << name << " never gets the focus; it is at "
@@ -175,7 +180,9 @@ TEST_F(KeyboardTest, TheSalePricePanelIsLeftByEscAndByItsButton) {
 // The panel shown over the boxes after the price takes the focus in its
 // retail percentage; Enter there moves on to the quantity, and from the
 // quantity to "dopisz". With the panel already shown the price is left as
-// before, and "dopisz" is reached by Tab.
+// before, and "dopisz" is reached by Tab. (Going back to the price by
+// Shift+Tab: Tab round the window would leave the index, and leaving it
+// looks the goods up again.)
 TEST_F(KeyboardTest, ThePriceGoesOnIntoThePanelAndFromItToTheQuantity) {
   new_receipt();
   fill("pole_ktr", "123");
@@ -192,7 +199,7 @@ TEST_F(KeyboardTest, ThePriceGoesOnIntoThePanelAndFromItToTheQuantity) {
   kb::type("2");
   kb::press(Qt::Key_Return);
   EXPECT_EQ(focused(), "bt_dopisz");
-  ASSERT_TRUE(tab_to("pole_cenar"));
+  ASSERT_TRUE(backtab_to("pole_cenar"));
   kb::press(Qt::Key_Tab);
   EXPECT_NE(focused(), "pole_prc");
   press_button("bt_dopisz");
@@ -238,6 +245,26 @@ TEST_F(KeyboardTest, ALineIsEnteredAndAddedByEnterAlone) {
     EXPECT_DOUBLE_EQ(trade::num(s(), "DOK", "ilosc"), 3);
     EXPECT_DOUBLE_EQ(trade::num(s(), "DOK", "cenaz"), 4.5);
     EXPECT_EQ(focused(), "bt_ind");
+    dialogs_->answer(ui::Answer::Yes);
+    press_button("bt_new_dok");
+  }
+}
+
+// The index left untouched, by Tab as by Shift+Tab, looks the goods up
+// again: the item's name comes back over one set meanwhile.
+TEST_F(KeyboardTest, TheIndexLeftUntouchedByTabLooksTheGoodsUp) {
+  for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+    SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+    new_receipt();
+    fill("pole_ktr", "123");
+    fill("pole_indeks", "7");
+    ASSERT_EQ(focused(), "pole_cenar");
+    const std::string name = w().desk().text("pole_nazwa_1");
+    ASSERT_FALSE(name.empty());
+    ASSERT_TRUE(backtab_to("pole_indeks"));
+    w().desk().set("pole_nazwa_1", Value(std::string("inna")));
+    kb::press(key);
+    EXPECT_EQ(w().desk().text("pole_nazwa_1"), name);
     dialogs_->answer(ui::Answer::Yes);
     press_button("bt_new_dok");
   }
@@ -300,10 +327,11 @@ TEST_F(KeyboardTest, APurchaseReceiptThroughTheKeyboardAlone) {
   } entered[] = {{"7", "2", "15.25"}, {"8", "3.5", "12.40"}};
   for (const Line& l : entered) {
     fill("pole_indeks", l.indeks);
-    fill("pole_ilosc", l.qty);
     fill("pole_cenar", l.price);
     EXPECT_EQ(find("pole_cenar")->text(), l.price);
-    press_button("bt_dopisz");
+    fill("pole_ilosc", l.qty);
+    ASSERT_EQ(focused(), "bt_dopisz");
+    kb::press(Qt::Key_Space);
   }
   ASSERT_EQ(lines(), 2u) << last_text();
   press_button("bt_rej_dok");

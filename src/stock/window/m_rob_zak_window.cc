@@ -402,8 +402,10 @@ void MRobZak::connect_controls() {
   };
   // These boxes react to a click elsewhere as to Enter, typed into or not:
   // a box left untouched gives no editingFinished, so a leaving by the
-  // mouse is taken from the box itself, once per leaving.
-  auto on_leave_or_click = [this](const char* name, std::function<void()> fn) {
+  // mouse is taken from the box itself, once per leaving. `by_tab` too:
+  // the box reacts to every leaving, Tab and Shift+Tab as well.
+  auto on_leave_or_click = [this](const char* name, std::function<void()> fn,
+                                  bool by_tab = false) {
     auto* e = findChild<ui::TextBox*>(name);
     if (!e) return;
     e->installEventFilter(this);
@@ -412,8 +414,11 @@ void MRobZak::connect_controls() {
       *reacted = true;
       if (!pushing_) run(fn);
     });
-    connect(e, &ui::TextBox::left, this, [this, fn, reacted] {
-      if (!std::exchange(*reacted, false) && left_by_ == Qt::MouseFocusReason && !pushing_) run(fn);
+    connect(e, &ui::TextBox::left, this, [this, fn, reacted, by_tab] {
+      const bool leaving =
+          left_by_ == Qt::MouseFocusReason ||
+          (by_tab && (left_by_ == Qt::TabFocusReason || left_by_ == Qt::BacktabFocusReason));
+      if (!std::exchange(*reacted, false) && leaving && !pushing_) run(fn);
     });
   };
   // A box left shows the value it holds (its reactions, if any, run too).
@@ -422,7 +427,8 @@ void MRobZak::connect_controls() {
       connect(e, &QLineEdit::editingFinished, this, [this] {
         if (!pushing_) run([] {});
       });
-  on_leave_or_click("pole_indeks", [this] { desk_->index_left(); });
+  // The goods are looked up whenever the index is left, changed or not.
+  on_leave_or_click("pole_indeks", [this] { desk_->index_left(); }, true);
   on_leave("pole_taryfa", [this] { desk_->taryfa_left(); });
   on_leave_or_click("pole_ilosc", [this] { desk_->close_price_history(); });
   on_leave_or_click("pole_cenar", [this] {

@@ -333,10 +333,23 @@ char* change_at(char* at, const std::string& part, std::string_view bytes, const
   if (part.size() > 32 || part.capacity() < 32 || after.is_text()) return nullptr;
   std::memcpy(at, part.data(), 32);
   at += part.size();
-  std::memcpy(at, bytes.data(), bytes.size());
+  // A field's bytes (a number's some ten or twenty) in two overlapping
+  // words or pairs of them, without a call.
+  const size_t n = bytes.size();
+  const char* from = bytes.data();
+  if (n >= 16 && n <= 32) {
+    char head[16], tail[16];
+    std::memcpy(head, from, 16), std::memcpy(tail, from + n - 16, 16);
+    std::memcpy(at, head, 16), std::memcpy(at + n - 16, tail, 16);
+  } else if (n >= 8 && n < 16) {
+    uint64_t head, tail;
+    std::memcpy(&head, from, 8), std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(at, &head, 8), std::memcpy(at + n - 8, &tail, 8);
+  } else {
+    std::memcpy(at, from, n);
+  }
   // Looked at where they were copied to, the last word's bytes past them
   // masked off (a zero is none of the three).
-  const size_t n = bytes.size();
   for (size_t k = 0; k < n; k += 8) {
     uint64_t w;
     std::memcpy(&w, at + k, 8);
@@ -1438,13 +1451,13 @@ class PostingJournal {
                             std::string_view image) {
     ImageHead* head = nullptr;
     for (ImageHead& h : image_heads_)
-      if (h.alias == alias && h.rel == rel) {
+      if ((h.rel_at == &rel || h.rel == rel) && h.alias == alias) {
         head = &h;
         break;
       }
     if (!head) {
       if (image_heads_.size() >= 4) image_heads_.erase(image_heads_.begin());
-      image_heads_.push_back({alias, rel, "H\t"});
+      image_heads_.push_back({alias, rel, "H\t", &rel});
       head = &image_heads_.back();
       escape_into(head->text, alias);
       head->text += '\t';
@@ -1633,6 +1646,7 @@ class PostingJournal {
   const std::vector<std::pair<int, Value>>* filling_at_ = nullptr;  // the same by field number
   struct ImageHead {
     std::string alias, rel, text;
+    const std::string* rel_at;  // the name given last (in rel_): told apart without a compare
   };
   std::vector<ImageHead> image_heads_;  // imaged()'s, by table
   std::string image_line_;

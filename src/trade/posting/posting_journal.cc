@@ -194,9 +194,11 @@ char* date_at(char* at, const Date& d) {
 // writes) spelled out directly when its plain digits are that text.
 char* number_at(char* at, double x) {
   if (std::fabs(x) < 1e15 && x == std::trunc(x)) {
-    char b[24];
+    // The digits end 16 bytes before the buffer's end: at most 16 of them
+    // are copied in one move of 16 (the room at `at` takes it).
+    char b[40];
     uint64_t n = static_cast<uint64_t>(std::fabs(x));
-    char* const end = b + sizeof b;
+    char* const end = b + 24;
     char* d = end;
     do {
       *--d = static_cast<char>('0' + n % 10);
@@ -210,7 +212,7 @@ char* number_at(char* at, double x) {
     const size_t exponent_form = significant + (significant > 1 ? 1 : 0) + 4;
     if (digits <= exponent_form) {
       if (std::signbit(x)) *at++ = '-';
-      std::memcpy(at, d, digits);
+      std::memcpy(at, d, 16);
       return at + digits;
     }
   }

@@ -391,6 +391,16 @@ TEST_F(LineEntryTest, KeptTotalsEqualAWalkOverTheLinesAfterEveryKindOfChange) {
       {"a line entered again", [&] { line(205, 1.01, 2.22); }},
       {"the document registered", [&] { trade::set_var(cx_, "mm_rejestr", Value(true)); }},
       {"in preparation again", [&] { trade::set_var(cx_, "mm_rejestr", Value(false)); }},
+      {"registered with a line past the first 64 changed",
+       [&] {
+         set_line(66, {{"cenar", Value(4.455, 4)}});
+         trade::set_var(cx_, "mm_rejestr", Value(true));
+       }},
+      {"in preparation again with the first line changed",
+       [&] {
+         set_line(1, {{"vat", Value(8, 0)}});
+         trade::set_var(cx_, "mm_rejestr", Value(false));
+       }},
       {"the lines zapped", [&] { ASSERT_TRUE(s().zap("DOK")); }},
       {"one line after the zap", [&] { line(201, 2, 3.5); }},
   };

@@ -319,6 +319,54 @@ TEST_F(PostingJournalTest, ChangesNameTheirFieldsAsGivenAndOwnRecordsGoByNumber)
   EXPECT_EQ(lines(), 0u);
 }
 
+// A change of the card's fields of every width the card has (numbers,
+// dates, a logical): each entry spells the field's bytes before exactly as
+// they stood in the record, then the value written.
+TEST_F(PostingJournalTest, AChangeSpellsEachFieldsBytesBeforeWhateverItsWidth) {
+  store::WorkArea* card = s().area(s().area_of("MG"));
+  ASSERT_TRUE(card);
+  ASSERT_TRUE(seek_index(s(), "MG", 7));
+  const store::Table& t = *card->table;
+  struct Case {
+    int field;
+    Value after;
+    std::string spelt;  // the value written as the entry spells it
+  };
+  std::vector<Case> cases;
+  std::map<std::pair<char, int>, bool> seen;  // one field of each type and width
+  for (size_t i = 0; i < t.fields().size(); ++i) {
+    const store::FieldDef& f = t.fields()[i];
+    if (f.name == "INDEKS" || seen[{f.type, f.len}]) continue;
+    seen[{f.type, f.len}] = true;
+    if (f.type == 'N' || f.type == 'F') cases.push_back({int(i), Value(1.5), "N1.5"});
+    if (f.type == 'D') cases.push_back({int(i), Value(*Date::from_ymd(2024, 2, 3)), "D20240203"});
+    if (f.type == 'L') cases.push_back({int(i), Value(true), "LT"});
+  }
+  ASSERT_GE(cases.size(), 3u);
+  std::vector<std::pair<int, Value>> assign;
+  for (const Case& c : cases) assign.emplace_back(c.field, c.after);
+  const std::string before(t.raw());
+  DocumentPosting p(cx_, "PZ test");
+  ASSERT_TRUE(p.held());
+  ASSERT_TRUE(post_replace_at(cx_, "MG", assign));
+  std::string entry;
+  {
+    std::ifstream in(testing::journal_of(s()), std::ios::binary);
+    for (std::string line; std::getline(in, line);)
+      if (line.starts_with("B\tMG\t")) entry = line;
+  }
+  ASSERT_FALSE(entry.empty());
+  for (const Case& c : cases) {
+    const store::FieldDef& f = t.fields()[static_cast<size_t>(c.field)];
+    size_t at = 1;
+    for (int k = 0; k < c.field; ++k) at += static_cast<size_t>(t.fields()[static_cast<size_t>(k)].len);
+    SCOPED_TRACE(f.name + " of " + std::to_string(f.len));
+    const std::string part =
+        "\t" + f.name + "\t" + before.substr(at, static_cast<size_t>(f.len)) + "\t" + c.spelt;
+    EXPECT_NE(entry.find(part), std::string::npos) << entry;
+  }
+}
+
 // A posting that died after changing a card (its stock, its reservation and
 // a place holding a tab and a backslash) is undone from its journal as this
 // build writes it (each field's bytes before, the value written) and as the

@@ -50,6 +50,25 @@ TEST_F(StockCard, FirstReceiptCreatesTheCard) {
   EXPECT_EQ(s().field("MG", "data_d")->date(), *Date::from_ymd(2024, 3, 5));
 }
 
+// The day a receipt stamps on its card: the one its document's posting
+// gives, else today by the clock.
+TEST_F(StockCard, AReceiptStampsTheDayItIsGiven) {
+  const Date today = cx_.clock().today();
+  const Date given = *Date::from_ymd(2023, 12, 29);
+  struct Case {
+    const char* name;
+    Date day;
+    Date stamped;
+  };
+  for (const Case& c : {Case{"a day given", given, given}, Case{"none given", Date(), today}}) {
+    SCOPED_TRACE(c.name);
+    MgLine line{"PZ.", 3, 1, 2, 0, 0, 0, "", "F"};
+    line.day = c.day;
+    ASSERT_TRUE(upd_mg(cx_, line));
+    EXPECT_EQ(s().field("MG", "data_d")->date(), c.stamped);
+  }
+}
+
 TEST_F(StockCard, WorkedCases) {
   struct Case {
     const char* what;

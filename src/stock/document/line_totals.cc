@@ -202,9 +202,21 @@ std::optional<LineSums> LineTotals::count(store::Session& s, store::WorkArea& do
   // Only the physical order with every line shown adds the lines as kept.
   if (dok.order || dok.filter || dok.byte_filter) return std::nullopt;
   store::Table& t = *dok.table;
-  if (opening_ != dok.opening || prep_ != prep || hidden_ != s.deleted_hidden ||
-      len_ != t.record_length())
+  const bool same_table =
+      opening_ == dok.opening && hidden_ == s.deleted_hidden && len_ == t.record_length();
+  if (!same_table) {
     restart(s, dok, prep);
+  } else if (prep_ != prep) {
+    // Only the kind of sums changed (the document was registered): the
+    // lines as kept are added again, none decoded or compared twice.
+    prep_ = prep;
+    sums_ = {};
+    marks_.clear();
+    for (size_t k = 0; k < lines_.size(); ++k) {
+      add(lines_[k]);
+      if ((k + 1) % kMark == 0) marks_.push_back(sums_);
+    }
+  }
   const uint32_t n = t.record_count();
   // The record just appended is in the buffer until it is written; in
   // exclusive use the buffer is what the file holds, and reading it there

@@ -163,8 +163,10 @@ class LineFields {
  public:
   // The table the fields are numbered in: `alias`'s now (none: by names).
   void number_in(store::Session& s, std::string_view alias) {
-    const store::WorkArea* wa = s.area(alias);
+    store::WorkArea* wa = s.area(alias);
     table_ = wa ? wa->table.get() : nullptr;
+    wa_ = wa;
+    layout_ = s.layout();
     given_.clear();
     a_.clear();
     n_ = 0;
@@ -187,7 +189,8 @@ class LineFields {
     a_.resize(n_);
     given_.resize(n_);
     n_ = 0;
-    store::WorkArea* wa = cx.session->area(alias);
+    // The area found once while no table opens or closes.
+    store::WorkArea* wa = cx.session->layout() == layout_ ? wa_ : cx.session->area(alias);
     if (table_ && wa && wa->table.get() == table_ &&
         std::all_of(a_.begin(), a_.end(), [](const auto& f) { return f.first >= 0; }))
       return trade::post_append_at(cx, alias, a_, wa);
@@ -215,6 +218,8 @@ class LineFields {
     return a_[n_++].second;
   }
   const store::Table* table_ = nullptr;
+  store::WorkArea* wa_ = nullptr;  // the alias's area as number_in found it
+  uint64_t layout_ = 0;            // the session's tables then
   std::vector<std::pair<int, Value>> a_;
   std::vector<const char*> given_;
   size_t n_ = 0;
@@ -310,7 +315,7 @@ bool card_and_batches(Step& st, uint32_t rec, double ind, double il0, bool servi
   const bool ok = trade::upd_mg(
       st.cx,
       trade::MgLine{d.kind, ind, d.target ? -il0 : il0, v.cz, v.cr, v.cs, v.ct, v.waluta,
-                    service ? "U" : "F"},
+                    service ? "U" : "F", st.p.now.date()},
       goods);
   back_to_line(st, rec);
   // A purchase returns only from the batches; its own batch record is

@@ -194,9 +194,11 @@ char* date_at(char* at, const Date& d) {
 // writes) spelled out directly when its plain digits are that text.
 char* number_at(char* at, double x) {
   if (std::fabs(x) < 1e15 && x == std::trunc(x)) {
-    char b[24];
+    // The digits end 16 bytes before the buffer's end: at most 16 of them
+    // are copied in one move of 16 (the room at `at` takes it).
+    char b[40];
     uint64_t n = static_cast<uint64_t>(std::fabs(x));
-    char* const end = b + sizeof b;
+    char* const end = b + 24;
     char* d = end;
     do {
       *--d = static_cast<char>('0' + n % 10);
@@ -210,7 +212,7 @@ char* number_at(char* at, double x) {
     const size_t exponent_form = significant + (significant > 1 ? 1 : 0) + 4;
     if (digits <= exponent_form) {
       if (std::signbit(x)) *at++ = '-';
-      std::memcpy(at, d, digits);
+      std::memcpy(at, d, 16);
       return at + digits;
     }
   }
@@ -333,10 +335,23 @@ char* change_at(char* at, const std::string& part, std::string_view bytes, const
   if (part.size() > 32 || part.capacity() < 32 || after.is_text()) return nullptr;
   std::memcpy(at, part.data(), 32);
   at += part.size();
-  std::memcpy(at, bytes.data(), bytes.size());
+  // A field's bytes (a number's some ten or twenty) in two overlapping
+  // words or pairs of them, without a call.
+  const size_t n = bytes.size();
+  const char* from = bytes.data();
+  if (n >= 16 && n <= 32) {
+    char head[16], tail[16];
+    std::memcpy(head, from, 16), std::memcpy(tail, from + n - 16, 16);
+    std::memcpy(at, head, 16), std::memcpy(at + n - 16, tail, 16);
+  } else if (n >= 8 && n < 16) {
+    uint64_t head, tail;
+    std::memcpy(&head, from, 8), std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(at, &head, 8), std::memcpy(at + n - 8, &tail, 8);
+  } else {
+    std::memcpy(at, from, n);
+  }
   // Looked at where they were copied to, the last word's bytes past them
   // masked off (a zero is none of the three).
-  const size_t n = bytes.size();
   for (size_t k = 0; k < n; k += 8) {
     uint64_t w;
     std::memcpy(&w, at + k, 8);
@@ -1438,13 +1453,13 @@ class PostingJournal {
                             std::string_view image) {
     ImageHead* head = nullptr;
     for (ImageHead& h : image_heads_)
-      if (h.alias == alias && h.rel == rel) {
+      if ((h.rel_at == &rel || h.rel == rel) && h.alias == alias) {
         head = &h;
         break;
       }
     if (!head) {
       if (image_heads_.size() >= 4) image_heads_.erase(image_heads_.begin());
-      image_heads_.push_back({alias, rel, "H\t"});
+      image_heads_.push_back({alias, rel, "H\t", &rel});
       head = &image_heads_.back();
       escape_into(head->text, alias);
       head->text += '\t';
@@ -1633,6 +1648,7 @@ class PostingJournal {
   const std::vector<std::pair<int, Value>>* filling_at_ = nullptr;  // the same by field number
   struct ImageHead {
     std::string alias, rel, text;
+    const std::string* rel_at;  // the name given last (in rel_): told apart without a compare
   };
   std::vector<ImageHead> image_heads_;  // imaged()'s, by table
   std::string image_line_;

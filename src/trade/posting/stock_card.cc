@@ -121,7 +121,7 @@ struct Posting {
   Goods g;
   Card card;
   std::string src;
-  Fields extra;  // other fields of the card, written with its numbers in one replace
+  Fields& extra;  // other fields of the card, written with its numbers in one replace
   bool service() const { return g.service || l.kr == "U"; }
   bool kor_dp() const {
     return occurs(l.rdz, var_text(cx, "lista_kor_dp", "RW.|MM-|MM.|DW.|GW.|PZK|PWK"));
@@ -159,11 +159,13 @@ void receipt(Posting& p) {
   k.set("cenad", p.l.cz);
   k.change("zmm", [q](double z) { return std::max(z - q, 0.0); });
   Fields& extra = p.extra;
-  extra = {{"data_d", Value(p.cx.clock().now().date())}, {"last_dost", p.cx.vars->get("mm_data")}};
-  const std::string lokal = source_value(p.s, p.src, "lokal").text();
-  if (lokal.find_first_not_of(' ') != std::string::npos) {
-    extra.emplace_back("lokal", Value(lokal));
-    extra.emplace_back("last_fakt", Value(lokal.substr(0, 10)));
+  extra.emplace_back("data_d", Value(p.l.day.empty() ? p.cx.clock().today() : p.l.day));
+  extra.emplace_back("last_dost", p.cx.vars->get("mm_data"));
+  const Value lokal = source_value(p.s, p.src, "lokal");
+  const std::string& place = lokal.text();
+  if (place.find_first_not_of(' ') != std::string::npos) {
+    extra.emplace_back("lokal", lokal);
+    extra.emplace_back("last_fakt", Value(place.substr(0, 10)));
   }
   set_var(p.cx, "cen_zak", Value(c));
   set_var(p.cx, "cen_zak2", Value(c2));
@@ -285,7 +287,10 @@ bool upd_mg(Context& cx, const MgLine& line, const CardGoods& goods) {
   if (!lock.held()) return false;
   if (!is_open(s, "MG")) return true;
   if (line.rdz == "PZ." && goods.dud) clear_dud_mark(cx, s, line.ind);
-  Posting p{cx, s, line, goods, Card(s), source_alias(line.kr), {}};
+  // The other fields' list kept for its room from card to card.
+  static thread_local Fields extra;
+  extra.clear();
+  Posting p{cx, s, line, goods, Card(s), source_alias(line.kr), extra};
   if (!find_card(cx, s, line)) return false;
   set_var(cx, "old_cenaz", Value(card_number(s, "cenaz")));
   switch (group_of(line.rdz)) {

@@ -27,6 +27,9 @@ struct MgLine {
   double ct = 0;         // currency price (not used)
   std::string wl;        // currency (not used)
   std::string kr = "F";  // posting mode
+  // The day a receipt stamps on the card (data_d): a document's posting
+  // gives its own, read from the clock once; empty: today, read here.
+  Date day{};
 };
 
 // What a card's posting reads of its goods (CNZ): a service holds no stock,

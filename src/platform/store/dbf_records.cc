@@ -184,7 +184,9 @@ const char* DbfTable::in_memory_run(uint32_t r, uint32_t& n) {
   const bool run = len != 0 && r - 1 < h_.count && map_ && !other_pending() &&
                    (sole_writer() ? r <= mapped_ : !held_ && map_coherent_);
   if (!run || r == unwritten_ || in_tail(r) || in_pending(r)) return in_memory_run_single(r, n);
-  const bool reads = beyond_keep();
+  // A copy stays true only while no other station may write: a shared walk
+  // reads the mapping, which shows the file as it stands at every step.
+  const bool reads = beyond_keep() && sole_writer();
   uint64_t last = std::min<uint64_t>(
       h_.count, r + std::max<uint32_t>(1, (reads ? kReadRunBytes : kRunBytes) / len) - 1);
   if (sole_writer())

@@ -228,6 +228,7 @@ class DbfTable final : public Table {
   void forget_reads() {
     own();
     rcache_.clear(h_.record_len);
+    run_count_ = 0;
   }
   // Under a new file lock a mapping kept from before covers the records the
   // file holds now, as far as it reaches.
@@ -256,8 +257,9 @@ class DbfTable final : public Table {
   const char* shared_in_mapping(uint32_t recno);
   const char* in_memory_run_single(uint32_t r, uint32_t& n);
   // Bigger than the mapping keeps: its pages are let go as they are passed,
-  // and a pass reads its runs into `run_` instead (entering pages into the
-  // page tables and letting them go again costs more than copying them).
+  // and a pass of a handle writing alone reads its runs into `run_` instead
+  // (entering pages into the page tables and letting them go again costs
+  // more than copying them).
   bool beyond_keep() const {
     return std::max(grown_size_, record_offset(h_.count + 1)) > kKeepBytes;
   }

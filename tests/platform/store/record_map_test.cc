@@ -225,6 +225,46 @@ TEST_F(RecordMap, RunsOfABigTableServeEachRecordAsAReadWould) {
   EXPECT_EQ(wrong_records(*t, 300), 0);
 }
 
+// A walk of a shared table bigger than the mapping keeps sees another
+// station's change at its next run: read unlocked, and under a file lock
+// taken again after the other station let go of its own.
+TEST_F(RecordMap, RunsOfABigSharedTableShowAnotherStationsChange) {
+  {
+    auto t = open(OpenMode::Exclusive);
+    ASSERT_TRUE(t);
+    const auto big = static_cast<uint32_t>((size_t{40} << 20) / t->record_length());
+    for (uint32_t i = 301; i <= big; ++i) ASSERT_TRUE(append(*t, static_cast<int>(i)));
+  }
+  for (bool locked : {false, true}) {
+    SCOPED_TRACE(locked ? "under a file lock" : "unlocked");
+    const std::string text = locked ? "obcy" : "inny";
+    auto t = open(OpenMode::Shared);
+    ASSERT_TRUE(t);
+    const size_t len = t->record_length();
+    // Record 105 as a run from record 100 gives it (or a read, not mapped).
+    auto seen = [&] {
+      if (locked && !t->lock_file()) return std::string("no lock");
+      uint32_t n = 0;
+      (void)t->in_memory(100);  // the mapping made, as a walk's first step has it
+      const char* p = t->in_memory_run(100, n);
+      std::string rec = p && n > 5 ? std::string(p + 5 * len, len)
+                                   : t->read(105) ? std::string(t->raw()) : "";
+      if (locked) t->unlock_all();
+      return rec;
+    };
+    EXPECT_EQ(seen().find(text), std::string::npos);
+    testing::WorkerProcess w(QEL_STORE_WORKER,
+                             {"run", dir.path().string(), "1", "USE t SHARED",
+                              "= FLOCK(); GO 105; REPLACE t7 WITH '" + text + "'; UNLOCK"});
+    EXPECT_EQ(w.line(), "R 1");
+    EXPECT_EQ(w.wait(), 0);
+    const std::string now = seen();
+    EXPECT_NE(now.find(text), std::string::npos);
+    ASSERT_TRUE(t->read(105));
+    EXPECT_EQ(now, std::string(t->raw()));
+  }
+}
+
 // Another program, heedless of our lock, cuts the file short under the mapping.
 TEST_F(RecordMap, AFileCutShortIsReportedNotFatal) {
   auto t = open(OpenMode::Exclusive);

@@ -67,7 +67,10 @@ bool Tag::insert(std::string_view key, uint32_t recno) {
   if (!s.ok()) return false;
   if (recno == 0 || recno > kMaxRecno)
     return report(st_.errors(), err::kRecordOutOfRange, st_.path(), "INSERT");
-  const uint8_t* k = fit(key);
+  // A key of the tag's length (as the table's keys come) needs no copy.
+  const uint8_t* k = key.size() >= static_cast<size_t>(info_.key_len)
+                         ? reinterpret_cast<const uint8_t*>(key.data())
+                         : fit(key);
   if (info_.unique) {
     Tree::Pos p;
     if (!tree_.seek_prefix(k, static_cast<size_t>(info_.key_len), p)) return false;

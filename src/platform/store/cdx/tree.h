@@ -109,6 +109,13 @@ class Tree {
                   Node*& held, RawPage*& stored);
   bool descend(const uint8_t* key, uint32_t rec, size_t prefix_len);
   uint32_t lower_bound(const Node* n, const uint8_t* key, uint32_t rec, size_t prefix_len) const;
+  // lower_bound() for an entry to insert: keys of new records mostly sort
+  // past a node's last entry, so that one is tried before the search.
+  uint32_t insert_place(const Node* n, const uint8_t* key, uint32_t rec) const {
+    const uint32_t c = n->count;
+    if (c && compare(n->key(c - 1, s_.key_len), n->recs[c - 1], key, rec) < 0) return c;
+    return lower_bound(n, key, rec, 0);
+  }
   bool edge(Pos& p, bool right_end);
   bool cross(Pos& p, bool to_right, uint64_t& crossings);
   bool settle_forward(Pos& p, uint64_t& crossings);

@@ -79,7 +79,7 @@ bool Tree::insert_run(const uint8_t* keys, const uint32_t* recs, size_t n) {
                  (leaf->count && compare(k, r, leaf->key(leaf->count - 1, s_.key_len),
                                          leaf->recs[leaf->count - 1]) < 0));
     if (same_leaf) {
-      path_.back().index = lower_bound(leaf, k, r, 0);
+      path_.back().index = insert_place(leaf, k, r);
     } else {
       leaf = nullptr;
       if (place_after_last(k, r)) continue;
@@ -152,13 +152,13 @@ bool Tree::descend_or_place(const uint8_t* key, uint32_t rec, bool& placed) {
       if (n->leaf()) {
         nodes[depth] = n;
         if (!decode_way(offs, idxs, nodes, depth, offset)) break;
-        path_.back().index = lower_bound(n, key, rec, 0);
+        path_.back().index = insert_place(n, key, rec);
         return true;
       }
       if (n->count == 0) break;
       // Past the last entry (a new last entry of the tree): down the last
       // child, as descend() goes; no leaf takes a new last entry in place.
-      const uint32_t i = std::min(lower_bound(n, key, rec, 0), n->count - 1);
+      const uint32_t i = std::min(insert_place(n, key, rec), n->count - 1);
       offs[depth] = offset;
       idxs[depth] = i;
       nodes[depth] = n;
@@ -177,7 +177,7 @@ bool Tree::descend_or_place(const uint8_t* key, uint32_t rec, bool& placed) {
       if (!place_in_page(*p, offset, key, rec, last, last_rec)) {
         nodes[depth] = nullptr;
         if (!decode_way(offs, idxs, nodes, depth, offset)) break;
-        path_.back().index = lower_bound(path_.back().node, key, rec, 0);
+        path_.back().index = insert_place(path_.back().node, key, rec);
         return true;
       }
       placed = true;
@@ -185,7 +185,11 @@ bool Tree::descend_or_place(const uint8_t* key, uint32_t rec, bool& placed) {
     }
     const uint32_t count = store::get_le16(b + 2);
     if (attr > kAttrRoot || count > cap) break;
+    if (count == 0) break;
+    const char* end = b + 12 + (count - 1) * (len + 8);
     uint32_t lo = 0, hi = count;
+    if (compare(reinterpret_cast<const uint8_t*>(end), store::get_be32(end + len), key, rec) < 0)
+      lo = count;  // past the last entry, as new records' keys mostly are
     while (lo < hi) {
       const uint32_t mid = (lo + hi) / 2;
       const char* e = b + 12 + mid * (len + 8);
@@ -194,7 +198,6 @@ bool Tree::descend_or_place(const uint8_t* key, uint32_t rec, bool& placed) {
       else
         hi = mid;
     }
-    if (count == 0) break;
     if (lo >= count) lo = count - 1;
     const char* e = b + 12 + lo * (len + 8);
     offs[depth] = offset;

@@ -464,6 +464,58 @@ TEST_F(TagOps, PagesKeptFromTheLastWriteGiveTheBytesOfAFreshStore) {
   EXPECT_EQ(errors_.count(), 0) << errors_.last().message;
 }
 
+// Most new entries sort past a node's last one; those that sort just
+// before it (the same key with a lower record number, the same key in a
+// descending tag) must still go where a search puts them. Keys longer than
+// the tag's are cut, shorter ones filled, as before.
+TEST_F(TagOps, EntriesAtAndJustBeforeTheEndGoInTagOrder) {
+  struct Case {
+    const char* what;
+    bool descending;
+    std::string (*key)(uint32_t n);
+    uint32_t (*rec)(uint32_t n);
+  };
+  const Case cases[] = {
+      {"rising keys", false, [](uint32_t n) { return rising_key(n); },
+       [](uint32_t n) { return n + 1; }},
+      {"one key, rising records", false, [](uint32_t) { return std::string("K"); },
+       [](uint32_t n) { return n + 1; }},
+      {"one key, falling records", false, [](uint32_t) { return std::string("K"); },
+       [](uint32_t n) { return 5000 - n; }},
+      {"pairs: past the end, then just before it", false,
+       [](uint32_t n) { return rising_key(n / 2); },
+       [](uint32_t n) { return n % 2 ? 9000 - n : 9000 + n; }},
+      {"rising keys, descending", true, [](uint32_t n) { return rising_key(n); },
+       [](uint32_t n) { return n + 1; }},
+      {"falling keys, descending", true, [](uint32_t n) { return rising_key(4000 - n); },
+       [](uint32_t n) { return n + 1; }},
+      {"one key, descending", true, [](uint32_t) { return std::string("K"); },
+       [](uint32_t n) { return n % 3 ? n + 1 : 8000 - n; }},
+      {"keys past the length, cut", false,
+       [](uint32_t n) { return rising_key(n) + "tail" + std::to_string(n % 10); },
+       [](uint32_t n) { return n + 1; }},
+  };
+  int at = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto f = CdxFile::create(dir_ / ("e" + std::to_string(at++) + ".cdx"), errors_);
+    Tag* t = f->add_tag({"T", "k", "", KeyKind::Character, 12, c.descending}, KeyList(12, ' '));
+    ASSERT_TRUE(t);
+    std::vector<Entry> model;
+    for (uint32_t n = 0; n < 3000; ++n) {
+      const std::string k = c.key(n);
+      ASSERT_TRUE(t->insert(k, c.rec(n)));
+      std::string cut = k.substr(0, 12);
+      cut.resize(12, ' ');
+      model.emplace_back(cut, c.rec(n));
+    }
+    sort_model(model, c.descending);
+    EXPECT_TRUE(walk(*t) == model);
+    EXPECT_TRUE(f->check());
+  }
+  EXPECT_EQ(errors_.count(), 0) << errors_.last().message;
+}
+
 TEST_F(TagOps, AppendsInKeyOrderFillNodes) {
   // Numbers appended in order, as record-number or date tags grow: the
   // tree should come out about as small as a bulk build of the same keys.

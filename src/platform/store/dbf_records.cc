@@ -424,8 +424,9 @@ bool DbfTable::grow_for(uint64_t end) {
     }
     keep_mapping();
   }
-  // Space given, not a hole: a write through the mapping never meets a full disk.
-  if (want > grown_size_ && !file_.extend(want)) return grow_refused_ = true, false;
+  // Space given, not a hole: a write through the mapping never meets a full
+  // disk. Only a table no other station writes is grown this way.
+  if (want > grown_size_ && !file_.extend_alone(want)) return grow_refused_ = true, false;
   grown_size_ = std::max(grown_size_, want);
   return true;
 }

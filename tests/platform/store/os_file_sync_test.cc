@@ -25,6 +25,7 @@ TEST(OsFileSync, AWriteAfterASyncAsksForTheNextOne) {
       {"write_at", [](OsFile& f) { return f.write_at(3, "abc", 3); }},
       {"truncate", [](OsFile& f) { return f.truncate(2); }},
       {"extend", [](OsFile& f) { return f.extend(8192); }},
+      {"extend_alone", [](OsFile& f) { return f.extend_alone(8192); }},
       {"writable map", [](OsFile& f) { return f.map(8, true) != nullptr; }},
   };
   for (const Case& c : cases) {

@@ -292,6 +292,21 @@ bool OsFile::extend(uint64_t size) {
   return ::fallocate(fd_, 0, 0, static_cast<off_t>(size)) == 0;
 }
 
+bool OsFile::extend_alone(uint64_t size) {
+  const uint64_t from = OsFile::size();
+  if (from >= size) return fd_ >= 0 && writable_;
+  if (!extend(size)) return false;
+  // Room written through a mapping is cached a page at a time, and every
+  // later read of it pays for that. Zeros written over it first have it
+  // cached in large pieces; the space is given already, so this cannot
+  // fail for a full disk, and zeros are what the room holds anyway.
+  static const std::vector<char> zeros(size_t{1} << 20);
+  for (uint64_t at = from; at < size; at += zeros.size())
+    if (!write_at(at, zeros.data(), static_cast<size_t>(std::min<uint64_t>(zeros.size(), size - at))))
+      break;
+  return true;
+}
+
 void OsFile::write_behind() {
   if (fd_ < 0 || !writable_) return;
   behind_asked_ = true;

@@ -56,6 +56,9 @@ class OsFile {
   // it holds left alone, safely against other handles growing it at once;
   // false where the file system cannot.
   bool extend(uint64_t size);
+  // As extend, where no other handle writes the file meanwhile: the new
+  // room is also written with zeros, so its pages are cached cheaply.
+  bool extend_alone(uint64_t size);
   bool sync();
   // Starts what this file holds unwritten on its way to the disk, on a
   // thread of its own, and returns at once: a later sync finds little left

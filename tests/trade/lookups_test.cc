@@ -9,6 +9,8 @@
 #include <fstream>
 
 #include "platform/core/registry.h"
+#include "platform/expr/expression.h"
+#include "platform/store/store_env.h"
 #include "platform/text/codepage.h"
 #include "platform/text/format.h"
 #include "platform/ui/window_class.h"
@@ -87,6 +89,36 @@ TEST_F(Lookups, StockTexts) {
   EXPECT_EQ(test_stan(cx_, 6, "D"), " zestaw (P)");
   set_var(cx_, "test_prd_stan", Value(true));
   EXPECT_EQ(test_stan(cx_, 6, "D"), "          2.00") << "production kits with stock of their own";
+}
+
+// Called from the language, the lookups take the code as the argument's
+// text, and an argument of another kind as no code at all.
+TEST_F(Lookups, CalledFromTheLanguageTheCodeIsTheArgumentsText) {
+  goods(3, {{"kod_prod", Value("AB-1")}});
+  card(
+      3,
+      {{"stan", Value(10)}, {"stan_dp", Value(8)}, {"lokal", Value("  A-1")}, {"cenas", Value(7)}});
+  set_var(cx_, "glob_cen", Value("D"));
+  ASSERT_TRUE(seek_index(s(), "CN", 3));
+  ASSERT_TRUE(s().select("CN"));  // indeks is the grid's row's
+  store::StoreEnv env(cx_);
+  struct Case {
+    const char* expression;
+    std::string out;
+  } cases[] = {
+      {"test_stan(indeks, 'L')", test_stan(cx_, 3, "L")},
+      {"test_stan(indeks, 'S')", test_stan(cx_, 3, "S")},
+      {"test_stan(indeks, 5)", test_stan(cx_, 3, "")},
+      {"test_cena(indeks, glob_cen)", test_cena(cx_, 3, "D")},
+      {"test_cena(indeks, .T.)", test_cena(cx_, 3, "")},
+  };
+  for (const Case& c : cases) {
+    const std::optional<Value> got = expr::evaluate_text(c.expression, env);
+    ASSERT_TRUE(got && got->is_text()) << c.expression;
+    EXPECT_EQ(got->text(), c.out) << c.expression;
+  }
+  EXPECT_EQ(cases[0].out, "A-1");
+  EXPECT_EQ(cases[2].out, "(8.00)/10.00");
 }
 
 // The variables the lookups set end as they would by set_var, whatever

@@ -39,11 +39,11 @@ GoodsCard goods_card(T& t, double ind) {
           f.num(T::kMarza2)};
 }
 
-bool numbered(const std::string& l) {
+bool numbered(std::string_view l) {
   return l.size() == 1 && l[0] >= '1' && l[0] <= '9';
 }
 
-bool card_level(const std::string& l) {
+bool card_level(std::string_view l) {
   return l == "R" || l == "N" || l == "D" || l == "H" || l == "B" || numbered(l);
 }
 
@@ -78,7 +78,7 @@ std::string picture(double price) {
 
 class Pricing {
  public:
-  Pricing(Context& cx, double ind, const std::string& tp, Date dt)
+  Pricing(Context& cx, double ind, std::string_view tp, Date dt)
       : cx_(cx),
         s_(*cx.session),
         t_(T::of(cx)),
@@ -87,8 +87,13 @@ class Pricing {
         tp_(tp),
         dt_(dt),
         g_(goods_card(t_, ind)) {
-    const Value* cen = t_.get(T::kGlobCen);
-    level_ = (tp == "B" || tp == "M") ? (cen && cen->is_text() ? cen->text() : "D") : tp;
+    if (tp == "B" || tp == "M") {
+      const Value* cen = t_.get(T::kGlobCen);
+      level_room_ = cen && cen->is_text() ? std::string_view(cen->text()) : "D";
+      level_ = level_room_;
+    } else {
+      level_ = tp;
+    }
   }
 
   std::string run() {
@@ -218,7 +223,7 @@ class Pricing {
     if (is_open(s_, "RAB_GR") &&
         (seek_in(s_, "RAB_GR", 1, Value(zeros6(var_num(cx_, "glob_odb")) + group)) ||
          seek_in(s_, "RAB_GR", 1, Value("000000" + group))))
-      d = num(s_, "RAB_GR", "grupa_" + level_);
+      d = num(s_, "RAB_GR", "grupa_" + std::string(level_));
     const int places = static_cast<int>(var_num(cx_, "dokl_2", 2));
     work_ = text::round_half(work_ * (100 - d) / 100, places);
   }
@@ -228,7 +233,9 @@ class Pricing {
   T& t_;
   const RecordFields& mg_;
   double ind_;
-  std::string tp_, level_;
+  std::string_view tp_;     // the caller's, for the call
+  std::string level_room_;  // glob_cen's level, copied: pricing sets variables
+  std::string_view level_;
   Date dt_;
   GoodsCard g_;
   Result r_;
@@ -250,7 +257,7 @@ int discount_group(const std::string& uzup) {
   return n;
 }
 
-std::string test_cena(Context& cx, double ind, const std::string& tp, Date dt) {
+std::string test_cena(Context& cx, double ind, std::string_view tp, Date dt) {
   AreaGuard guard(cx);
   return Pricing(cx, ind, tp, dt).run();
 }

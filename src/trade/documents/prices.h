@@ -8,6 +8,7 @@
 // Locks: none; every table is read only.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "platform/core/date.h"
 #include "trade/trade_env.h"
@@ -19,7 +20,7 @@ namespace qel::trade {
 // level glob_cen; dt the day of the rates (empty: today). The price with the
 // picture "9999999.99", or for "M" the margin as "  25.0%" (empty when the
 // cost or the price is 0).
-std::string test_cena(Context& cx, double ind, const std::string& tp, Date dt = {});
+std::string test_cena(Context& cx, double ind, std::string_view tp, Date dt = {});
 
 // x with VAT at rate v (a rate not above 0 adds nothing), to 2 decimals.
 double gross(double x, double v);

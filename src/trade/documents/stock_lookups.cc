@@ -598,7 +598,7 @@ void LookupTables::set_text(Var v, std::string_view x) {
   at->set_text(x);
 }
 
-std::string test_stan(Context& cx, double ind, const std::string& tp_co) {
+std::string test_stan(Context& cx, double ind, std::string_view tp_co) {
   AreaGuard guard(cx);
   LookupTables& t = LookupTables::of(cx);
   const RecordFields& g = *t.goods(ind).fields;

@@ -306,7 +306,7 @@ std::string amount_picture(double v, std::string_view picture);
 // tp_co "D", "S", "K" the stock text ("K" adds "*" for stock in other
 // branches), "L" location, "Z" order type, "M" minimum / maximum. Sets
 // glob_stan, glob_stan_dp, glob_smin, glob_smax, glob_cenas and glob_cenar.
-std::string test_stan(Context& cx, double ind, const std::string& tp_co);
+std::string test_stan(Context& cx, double ind, std::string_view tp_co);
 
 // nazwa ("N"), jedn_miary ("JM") or kod_prod ("KP") of the goods; CN's
 // record is put back.

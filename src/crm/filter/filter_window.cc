@@ -117,7 +117,9 @@ void FilterWindow::build() {
     auto* b = new QCheckBox(QString::fromUtf8(ccaps[i]), this);
     b->setObjectName(cnames[i]);
     b->setTristate(true);
+    // Shown only: neither a click nor the space bar may tick them.
     b->setAttribute(Qt::WA_TransparentForMouseEvents);
+    b->setFocusPolicy(Qt::NoFocus);
     lay->addWidget(b, 5, i);
   }
   auto* karta = new QPushButton("Karta klienta", this);
@@ -131,9 +133,9 @@ void FilterWindow::build() {
   lay->addWidget(close_bt, 6, 5);
   set_front_control(close_bt);
   std::vector<QPlainTextEdit*> boxes;
-  for (const char* n : {"pole_kto", "pole_tresc", "pole_akt", "pole_old", "pole_kl_opis"})
+  for (const char* n : {"pole_kto", "pole_tresc", "pole_akt", "pole_old"})
     boxes.push_back(findChild<QPlainTextEdit*>(n));
-  new InfoPopup(this, boxes);
+  new InfoPopup(this, boxes, {findChild<QPlainTextEdit*>("pole_kl_opis")});
   connect(nowe_bt, &QPushButton::clicked, this, [this] { nowe(); });
   connect(close_bt, &QPushButton::clicked, this, [this] { zamknij(); });
   connect(grid_, &ui::GridView::row_changed, this, [this] { refresh_panel(); });

@@ -1,6 +1,7 @@
 #include "crm/filter/filter_window.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -211,14 +212,18 @@ void FilterWindow::nowe() {
 }
 
 void FilterWindow::zamknij() {
-  if (cx_.windows)
-    if (auto* desk = cx_.windows->find_as<Crm2Window>("crm_obj")) {
-      store::Session& s = *cx_.session;
-      const uint32_t rec = s.eof(kCrm) ? 0 : s.recno(kCrm);
-      desk->redraw();
-      if (rec) s.go(rec, kCrm);
-    }
   close();
+}
+
+void FilterWindow::closeEvent(QCloseEvent* e) {
+  ui::Window::closeEvent(e);
+  if (!e->isAccepted() || !cx_.windows) return;
+  if (auto* desk = cx_.windows->find_as<Crm2Window>("crm_obj")) {
+    store::Session& s = *cx_.session;
+    const uint32_t rec = s.eof(kCrm) ? 0 : s.recno(kCrm);
+    desk->redraw();
+    if (rec) s.go(rec, kCrm);
+  }
 }
 
 Value open_crm_flt(Context& cx, const std::string& mode, const std::string& key,

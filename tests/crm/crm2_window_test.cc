@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -187,6 +188,26 @@ TEST_F(Crm2WindowTest, ClientViewReusedForTheSameClientOnly) {
   ASSERT_NE(cx_.windows->find("obj_flt"), nullptr);
   EXPECT_EQ(cx_.windows->find("obj_flt")->windowTitle().toStdString(),
             "CRM - filtr: kontrahent 6 -  ");
+}
+
+// The filtered list closed by the window manager's close box redraws the CRM
+// window as its "Zamknij" does, so a task changed meanwhile shows as it is now.
+TEST_F(Crm2WindowTest, TheClientListsCloseBoxRedrawsTheDesk) {
+  const uint32_t a = task({{"status", Value("NEW")},
+                           {"kontrahent", Value(5)},
+                           {"termin", Value(day(5))},
+                           {"tresc", Value("przed")}});
+  Crm2Window* w = open();
+  show(w, a);
+  press(bt(w, "bt_klient"));
+  QWidget* list = cx_.windows->find("obj_flt");
+  ASSERT_NE(list, nullptr);
+  s().go(a, kCrm);
+  ASSERT_TRUE(s().replace(kCrm, {{"tresc", Value("po zmianie")}}));
+  QCloseEvent closing;
+  QApplication::sendEvent(list, &closing);
+  EXPECT_TRUE(closing.isAccepted());
+  EXPECT_NE(w->findChild<QPlainTextEdit*>("pole_tresc")->toPlainText().indexOf("po zmianie"), -1);
 }
 
 TEST_F(Crm2WindowTest, StatusBoxesChooseTheListLatestDueFirst) {

@@ -1,7 +1,9 @@
 #include "crm/filter/task_filter.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -10,6 +12,7 @@
 #include "platform/core/registry.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/window_registry.h"
+#include "testkit/qt/keyboard.h"
 
 namespace qel::crm {
 namespace {
@@ -101,6 +104,53 @@ TEST_F(FilterTest, WindowMovesCrmAndOpensNewTaskWithItsClient) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(cx_.windows->is_open("obj_flt")) << "the list closes after the dialog";
   EXPECT_EQ(s().area_of(kFilterList), 0);
+}
+
+// Tab through the panel: each box that holds text shows its enlarged copy,
+// and Tab in the copy goes on to the next control, not back to the grid; the
+// client description shows it only when clicked.
+TEST_F(FilterTest, TabGoesThroughTheEnlargedCopiesToTheButtons) {
+  row("ODB", {{"kod", Value(5)}, {"nazwa_1", Value("Alfa")}, {"nazwa_2", Value("Sp.")}});
+  task({{"status", Value("AKT")},
+        {"termin", Value(today())},
+        {"kontrahent", Value(5)},
+        {"typ_kontr", Value("O")},
+        {"tresc", Value("Oddzwonić")},
+        {"tresc_akt", Value("W toku")},
+        {"tresc_kon", Value("Koniec")}});
+  if (!cx_.windows) cx_.windows = std::make_shared<ui::WindowRegistry>();
+  ASSERT_TRUE(open_crm_flt(cx_, "KTR", text::str(5, 6), "000").logical());
+  auto* w = cx_.windows->find_as<FilterWindow>("obj_flt");
+  ASSERT_NE(w, nullptr);
+  w->resize(1200, 700);
+  auto* popup = w->findChild<QPlainTextEdit*>("pole_info_duzy");
+  auto* client = w->findChild<QPlainTextEdit*>("pole_kl_opis");
+  ASSERT_FALSE(client->toPlainText().isEmpty());
+  ASSERT_TRUE(testkit::focus(client));
+  EXPECT_FALSE(popup->isVisible()) << "the client description shows it only when clicked";
+  // The focused control, or the box whose copy has the focus.
+  auto focused = [&]() -> std::string {
+    QWidget* f = QApplication::focusWidget();
+    if (!f) return "";
+    if (f != popup) return f->objectName().toStdString();
+    for (const char* n : {"pole_tresc", "pole_akt", "pole_old", "pole_kto"})
+      if (w->findChild<QPlainTextEdit*>(n)->toPlainText() == popup->toPlainText())
+        return std::string("copy of ") + n;
+    return "copy";
+  };
+  std::vector<std::string> seen;
+  for (int i = 0; i < 8; ++i) {
+    testkit::press(Qt::Key_Tab);
+    seen.push_back(focused());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"copy of pole_tresc", "copy of pole_akt",
+                                            "copy of pole_old", "copy of pole_kto", "pole_osoba",
+                                            "pole_tel_osoba", "bt_nowe", "bt_zamknij"}))
+      << "the consent boxes only show, they take no focus";
+  w->findChild<QPlainTextEdit*>("pole_old")->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(focused(), "copy of pole_old");
+  testkit::press(Qt::Key_Tab, nullptr, Qt::ShiftModifier);
+  EXPECT_EQ(focused(), "copy of pole_akt");
 }
 
 }  // namespace

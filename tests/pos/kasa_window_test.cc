@@ -23,6 +23,7 @@
 #include "shell/settings/groups.h"
 #include "shell/settings/loader.h"
 #include "testkit/qt/close_windows.h"
+#include "testkit/qt/keyboard.h"
 
 namespace qel::pos {
 namespace {
@@ -244,6 +245,33 @@ TEST_F(KasaWindowTest, ArchiveGridAndExportPage) {
   EXPECT_TRUE(std::filesystem::exists(dir_.path() / "raporty" /
                                       ("RAP_KAS_" + shell::lib::dat8(*Date::from_ymd(2024, 3, 1)) +
                                        "_" + shell::lib::dat8(today()) + ".XLS")));
+}
+
+// A date is typed into the period of the sales register, the period of the
+// cash report and the day of an opening balance as into every date box: the
+// digits alone, the dots supplied.
+TEST_F(KasaWindowTest, DatesAreTypedAsDigits) {
+  cx_.vars->set("has_status", Value("AK"));
+  KasaWindow w(cx_);
+  w.open_modeless();
+  auto* pgf = w.findChild<ui::PageFrame*>("pgf");
+  struct Case {
+    int page;
+    const char* opens;  // the button that shows the box, if any
+    const char* box;
+  } cases[] = {{2, nullptr, "pole_od"},
+               {2, nullptr, "pole_do"},
+               {3, nullptr, "pole_od4"},
+               {1, "bt_ust", "pole_dnia"}};
+  for (const Case& c : cases) {
+    pgf->setCurrentIndex(c.page);
+    if (c.opens) w.findChild<QPushButton*>(c.opens)->click();
+    ASSERT_TRUE(testkit::focus(w.box(c.box))) << c.box;
+    testkit::type("20240305");
+    EXPECT_EQ(w.box(c.box)->text().toStdString(), "2024.03.05") << c.box;
+    testkit::press(Qt::Key_Tab);
+    EXPECT_FALSE(w.box(c.box)->hasFocus()) << c.box << ": a whole date lets the box go";
+  }
 }
 
 // "Odbiorcy" and "Dostawcy" open the contractor file for look-up with no

@@ -7,12 +7,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/core/registry.h"
 #include "platform/ui/grid_view.h"
+#include "platform/ui/window.h"
 #include "service/mechanic/get_mech_window.h"
 #include "service/mechanic/mechanics.h"
 #include "service_fixture.h"
 #include "testkit/qt/close_windows.h"
 #include "testkit/qt/keyboard.h"
+#include "testkit/qt/when_shown.h"
 
 namespace qel::service::testing {
 namespace {

@@ -209,8 +209,11 @@ void Crm2Window::refresh_panel() {
   paint_red(ui_->ch_zgoda, p.card.red_zgoda);
   paint_red(ui_->ch_zgoda_2, p.card.red_zgoda_2);
   paint_red(ui_->ch_flup, p.card.red_flup);
-  for (QCheckBox* b : {ui_->ch_zgoda, ui_->ch_zgoda_2, ui_->ch_flup})
+  // Shown only: neither a click nor the space bar may tick them.
+  for (QCheckBox* b : {ui_->ch_zgoda, ui_->ch_zgoda_2, ui_->ch_flup}) {
     b->setAttribute(Qt::WA_TransparentForMouseEvents);
+    b->setFocusPolicy(Qt::NoFocus);
+  }
   const DeskButtons b = desk_.buttons();
   ui_->bt_pobierz->setEnabled(b.take);
   ui_->bt_zrealizowano->setEnabled(b.realise);

@@ -1,6 +1,7 @@
 #include "crm/filter/filter_window.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,7 +118,9 @@ void FilterWindow::build() {
     auto* b = new QCheckBox(QString::fromUtf8(ccaps[i]), this);
     b->setObjectName(cnames[i]);
     b->setTristate(true);
+    // Shown only: neither a click nor the space bar may tick them.
     b->setAttribute(Qt::WA_TransparentForMouseEvents);
+    b->setFocusPolicy(Qt::NoFocus);
     lay->addWidget(b, 5, i);
   }
   auto* karta = new QPushButton("Karta klienta", this);
@@ -131,9 +134,9 @@ void FilterWindow::build() {
   lay->addWidget(close_bt, 6, 5);
   set_front_control(close_bt);
   std::vector<QPlainTextEdit*> boxes;
-  for (const char* n : {"pole_kto", "pole_tresc", "pole_akt", "pole_old", "pole_kl_opis"})
+  for (const char* n : {"pole_kto", "pole_tresc", "pole_akt", "pole_old"})
     boxes.push_back(findChild<QPlainTextEdit*>(n));
-  new InfoPopup(this, boxes);
+  new InfoPopup(this, boxes, {findChild<QPlainTextEdit*>("pole_kl_opis")});
   connect(nowe_bt, &QPushButton::clicked, this, [this] { nowe(); });
   connect(close_bt, &QPushButton::clicked, this, [this] { zamknij(); });
   connect(grid_, &ui::GridView::row_changed, this, [this] { refresh_panel(); });
@@ -209,14 +212,18 @@ void FilterWindow::nowe() {
 }
 
 void FilterWindow::zamknij() {
-  if (cx_.windows)
-    if (auto* desk = cx_.windows->find_as<Crm2Window>("crm_obj")) {
-      store::Session& s = *cx_.session;
-      const uint32_t rec = s.eof(kCrm) ? 0 : s.recno(kCrm);
-      desk->redraw();
-      if (rec) s.go(rec, kCrm);
-    }
   close();
+}
+
+void FilterWindow::closeEvent(QCloseEvent* e) {
+  ui::Window::closeEvent(e);
+  if (!e->isAccepted() || !cx_.windows) return;
+  if (auto* desk = cx_.windows->find_as<Crm2Window>("crm_obj")) {
+    store::Session& s = *cx_.session;
+    const uint32_t rec = s.eof(kCrm) ? 0 : s.recno(kCrm);
+    desk->redraw();
+    if (rec) s.go(rec, kCrm);
+  }
 }
 
 Value open_crm_flt(Context& cx, const std::string& mode, const std::string& key,

@@ -39,6 +39,9 @@ class FilterWindow : public ui::Window {
 
  protected:
   void activated() override;
+  // However it closes (Zamknij, Esc, the close box, its opener), CRM stays on
+  // the last row's task and the CRM window is redrawn.
+  void closeEvent(QCloseEvent* e) override;
 
  private:
   void build();

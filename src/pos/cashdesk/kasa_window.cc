@@ -133,7 +133,10 @@ KasaWindow::~KasaWindow() = default;
 
 void KasaWindow::build() {
   ui_->setupUi(this);
-  date_boxes({"pole_data", "pole_od4", "pole_do4"});
+  // Every box a date is typed into: the invoice date, the payment date, the
+  // day of a till's opening balance, and the periods of pages 3 and 4.
+  date_boxes({"pole_dataf", "pole_data", "pole_dnia", "pole_od", "pole_do", "pole_od4",
+              "pole_do4"});
   // Page 2 names its controls as the procedures do; page 1 has the same names.
   ui_->List2->setObjectName("List1");
   ui_->pole_dzien->setObjectName("pole_data");

@@ -22,9 +22,15 @@ namespace {
 
 constexpr ui::WindowStyle kNoCloseBox{.title_bar = true, .close_box = false};
 
+// Owned by the window that asks, so that the window manager keeps them above
+// it (an always-on-top one too) and gives it the keyboard back when they close.
+QWidget* asker() {
+  return QApplication::activeWindow();
+}
+
 }  // namespace
 
-GetMechWindow::GetMechWindow(Context& cx) : ui::Window(nullptr, kNoCloseBox) {
+GetMechWindow::GetMechWindow(Context& cx, QWidget* parent) : ui::Window(parent, kNoCloseBox) {
   setObjectName("get_mech");
   setWindowTitle(QString::fromUtf8("Kartoteka mechaników"));
   list_ = mechanics(cx);
@@ -85,8 +91,8 @@ void GetMechWindow::bt_rez() {
   reject();
 }
 
-GetPinWindow::GetPinWindow(Context& cx, double code)
-    : ui::Window(nullptr, kNoCloseBox), check_(cx, code) {
+GetPinWindow::GetPinWindow(Context& cx, double code, QWidget* parent)
+    : ui::Window(parent, kNoCloseBox), check_(cx, code) {
   setObjectName("get_pin");
   setWindowTitle(QString::fromUtf8("Podaj swój PIN "));
   auto* lay = new QVBoxLayout(this);
@@ -136,7 +142,7 @@ void register_mechanic_windows(Registry& r) {
   r.add("get_mech", [](Context& cx, std::vector<Value>&) {
     trade::set_var(cx, "glob_odb", Value(0));
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return Value(false);
-    GetMechWindow w(cx);
+    GetMechWindow w(cx, asker());
     w.exec_modal();
     trade::set_var(cx, "glob_odb", Value(w.code(), 0));
     return Value(true);
@@ -144,7 +150,7 @@ void register_mechanic_windows(Registry& r) {
   r.add("get_pin", [](Context& cx, std::vector<Value>& a) {
     trade::set_var(cx, "glob_pin", Value(-1));
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return Value(false);
-    GetPinWindow w(cx, a.empty() ? 0 : a[0].number());
+    GetPinWindow w(cx, a.empty() ? 0 : a[0].number(), asker());
     w.exec_modal();
     return Value(w.accepted());
   });

@@ -26,7 +26,7 @@ class GetMechWindow : public ui::Window {
   Q_OBJECT
 
  public:
-  explicit GetMechWindow(Context& cx);
+  explicit GetMechWindow(Context& cx, QWidget* parent = nullptr);
   ~GetMechWindow() override;
 
   // The chosen code: the row's on "OK", a double click or Enter; 0 on "Rezygnacja".
@@ -47,7 +47,7 @@ class GetPinWindow : public ui::Window {
   Q_OBJECT
 
  public:
-  GetPinWindow(Context& cx, double code);
+  GetPinWindow(Context& cx, double code, QWidget* parent = nullptr);
 
   bool accepted() const { return check_.accepted(); }
   QLineEdit* pin_box() const { return pin_; }

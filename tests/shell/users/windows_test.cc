@@ -227,6 +227,20 @@ TEST_F(WindowsTest, TheUnlockedAdministrationIsCentredOnTheScreen) {
   EXPECT_NEAR(frame.left(), std::max(area.left(), area.center().x() - frame.width() / 2), 1);
 }
 
+// Grown to the whole administration, the window still fits a 1366×768
+// screen with its title bar, so that the title and the close box stay on it.
+TEST_F(WindowsTest, TheUnlockedAdministrationFitsASmallScreen) {
+  v().set("line_haslo", Value(data::hash_admin_identifier("ADM1")));
+  GetUsersWindow w(cx, "QEL");
+  w.open_modal();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QTest::keyClicks(w.password_box(), "adm1");
+  QTest::keyClick(w.password_box(), Qt::Key_Return);
+  ASSERT_TRUE(w.unlocked());
+  EXPECT_LE(w.height(), 768 - 30);
+  EXPECT_LE(w.width(), 1366 - 8);
+}
+
 TEST_F(WindowsTest, WithoutAGeneralPasswordThePromptSaysWhereToSetIt) {
   v().set("line_haslo", Value(""));
   GetUsersWindow w(cx, "QEL");

@@ -74,13 +74,14 @@ TEST_F(MechanicTest, PinAnswers) {
   }
 }
 
-TEST_F(MechanicTest, APinOfZeroIsNeverConfirmedAndTheThirdMistakeEndsTheCheck) {
+TEST_F(MechanicTest, APinOfZeroIsNeverConfirmedAndMistakesDoNotEndTheCheck) {
   PinCheck p(cx_, 7);
   EXPECT_EQ(p.who(), "7 Zero Jan");
-  EXPECT_EQ(p.enter("0"), PinAnswer::Refused);
-  EXPECT_EQ(p.enter(""), PinAnswer::Refused);
-  EXPECT_EQ(p.enter("0"), PinAnswer::Cancelled);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(p.enter(i % 2 ? "" : "0"), PinAnswer::Refused) << i;
   EXPECT_FALSE(p.accepted());
+  PinCheck q(cx_, 5);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(q.enter("1234"), PinAnswer::Refused) << i;
+  EXPECT_EQ(q.enter("4321"), PinAnswer::Accepted) << "right after many mistakes";
   EXPECT_EQ(PinCheck(cx_, 99).who(), "99 nieznany");
 }
 

@@ -122,9 +122,6 @@ void GetPinWindow::enter() {
     case PinAnswer::Accepted:
       accept();
       return;
-    case PinAnswer::Cancelled:
-      reject();
-      return;
     case PinAnswer::Refused:
       pin_->clear();
       pin_->setFocus();

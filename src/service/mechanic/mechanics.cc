@@ -62,7 +62,7 @@ PinAnswer PinCheck::enter(const std::string& typed) {
   if (pin_ < 0)
     msg += "\nTak naprawdę to nie masz zdefiniowanego PIN-u a to się robi w programie VUD...";
   if (cx_.dialogs) cx_.dialogs->tell(msg, kNoWay, 4);
-  return ++wrong_ >= kTries ? PinAnswer::Cancelled : PinAnswer::Refused;
+  return PinAnswer::Refused;
 }
 
 }  // namespace qel::service

@@ -20,7 +20,7 @@ struct Mechanic {
 // (told) when the table is not open.
 std::vector<Mechanic> mechanics(Context& cx, bool* open = nullptr);
 
-enum class PinAnswer { Accepted, Refused, Cancelled };
+enum class PinAnswer { Accepted, Refused };
 
 class PinCheck {
  public:
@@ -29,17 +29,14 @@ class PinCheck {
   // The code with the surname and first name, or "nieznany".
   const std::string& who() const { return who_; }
   // Enter in the PIN box: accepted when it is not 0 and is the stored PIN;
-  // the third refusal ends the check as cancelled.
+  // refused as often as it is wrong (only the clerk's Esc ends the check).
   PinAnswer enter(const std::string& typed);
   bool accepted() const { return accepted_; }
-
-  static constexpr int kTries = 3;
 
  private:
   Context& cx_;
   double pin_ = -1;
   std::string who_;
-  int wrong_ = 0;
   bool accepted_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -56,7 +57,17 @@ PreviewWindow::PreviewWindow(Document doc, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(bar);
   layout->addWidget(scroll_, 1);
-  resize(900, 1000);
+  // A page's height where the screen has it, but never past the screen: its
+  // bottom row and scroll bar must stay reachable (title bar counted in).
+  QSize want(900, 1000);
+  if (QScreen* sc = screen()) {
+    const QRect area = sc->availableGeometry();
+    want = want.boundedTo(QSize(area.width() - 16, area.height() - 48));
+    resize(want);
+    move(area.x() + (area.width() - want.width()) / 2, area.y());
+  } else {
+    resize(want);
+  }
 
   connect(first_, &QToolButton::clicked, this, [this] { show_page(0); });
   connect(prev_, &QToolButton::clicked, this, [this] { show_page(page_ - 1); });

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -48,6 +49,18 @@ TEST(Preview, TurnsPagesAndZooms) {
   EXPECT_EQ(print.count(), 1);
   QTest::mouseClick(w.findChild<QPushButton*>("zamknij"), Qt::LeftButton);
   EXPECT_FALSE(w.isVisible());
+}
+
+TEST(Preview, FitsTheScreenItOpensOn) {
+  ErrorSink errors;
+  auto doc = testing::render_demo(errors);
+  ASSERT_TRUE(doc) << errors.last().message;
+  PreviewWindow w(*doc);
+  w.show();
+  ASSERT_TRUE(w.screen());
+  const QRect area = w.screen()->availableGeometry();
+  EXPECT_LE(w.frameGeometry().height(), area.height()) << "its bottom and scroll bar stay reachable";
+  EXPECT_TRUE(area.contains(w.geometry())) << area.height() << " " << w.geometry().height();
 }
 
 TEST(PageImage, DrawsBoxesAndText) {

@@ -10,9 +10,13 @@
 // - a group's goods list over ranges of 1,000,000 index numbers;
 // against SQLite doing the same lookups in the same run, with the same cache,
 // mapping and indexes (the list table with LIST_TOW's columns and three
-// tags, the picker's cursors with theirs), its goods and stock cards as wide
-// as ours (wide_peer.h). Prints operations
+// tags, the picker's cursors with theirs), its goods, stock cards and list
+// as wide as ours (wide_peer.h). Prints operations
 // per second on both sides and ratio=<ours/SQLite> (higher is better for us).
+// The group list, which empties the list before it fills it, is built
+// kGroupRuns times by each side in turn once both sides have done the rest,
+// each time with what ends it (our close, SQLite's COMMIT), and its line
+// gives each side's median: one run each on a busy machine says little.
 //   bench_catalogue [GOODS] [PAGES] [CODES] [WORKLOAD]
 // WORKLOAD (paging, typing, rows, reverse, group) runs that one alone, for a
 // profile of it.
@@ -25,7 +29,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_kit.h"
@@ -43,6 +49,7 @@
 #include "platform/ui/alias_grid_source.h"
 #include "platform/vars/var_store.h"
 #include "shell/lib/register_lib.h"
+#include "shell/settings/folder_settings.h"
 #include "shell/settings/program_vars.h"
 #include "sqlite_peer.h"
 #include "station.h"
@@ -65,6 +72,7 @@ constexpr int kChain = 5;
 // The group's ranges: four of 250,000 index numbers.
 constexpr double kRangeSpan = 250000;
 constexpr int kRanges = 4;
+constexpr int kGroupRuns = 3;
 
 std::string only;  // the one workload run, or all when empty
 
@@ -124,24 +132,39 @@ bool build(Context& cx, int goods) {
          });
 }
 
+// One build of the group's list: its seconds and the goods listed.
+struct GroupRun {
+  double seconds = -1;
+  int listed = 0;
+};
+
 struct Result {
-  double paging = -1, typing = -1, rows = -1, reverse = -1, group = -1;
-  int listed = 0;  // goods in the group's list
+  double paging = -1, typing = -1, rows = -1, reverse = -1;
   bool ok = false;
-  // Our goods' and stock cards' fields, for a peer as wide as ours.
-  store::Structure cn, mg;
+  // Our goods', stock cards' and list's fields, for a peer as wide as ours.
+  store::Structure cn, mg, list;
+  // The group's list built once more, its side kept open for it; and
+  // whether that side reported nothing amiss after its runs.
+  std::function<GroupRun()> group;
+  std::function<bool()> clean = [] { return true; };
 };
 
 // Every workload run found something.
-bool complete(const Result& r, double sum, int found, double shown) {
+bool complete(double sum, int found, double shown) {
   return (!want("paging") || sum != 0) && (!want("typing") || found != 0) &&
-         (!(want("rows") || want("reverse")) || shown != 0) && (!want("group") || r.listed != 0);
+         (!(want("rows") || want("reverse")) || shown != 0);
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 Result ours(const fs::path& folder, int goods, int pages, int codes) {
   if (!bench::fresh_folder(folder)) return {};
-  datagen::FolderContext fc(folder);
-  Context& cx = fc.cx;
+  // Kept past the return for the group's runs.
+  const auto fc = std::make_shared<datagen::FolderContext>(folder);
+  Context& cx = fc->cx;
   const double built = seconds([&] {
     if (!build(cx, goods)) std::exit(1);
   });
@@ -208,10 +231,29 @@ Result ours(const fs::path& folder, int goods, int pages, int codes) {
   if (!catalogue::save_group(cx, 1, "Wszystko do miliona")) return {};
   for (int k = 0; k < kRanges; ++k)
     catalogue::save_range(cx, 1, 0, 1 + k * kRangeSpan, (k + 1) * kRangeSpan);
-  if (want("group"))
-    r.group = seconds([&] { r.listed = catalogue::build_group_list(cx, 1).value_or(0); });
-  catalogue::close_group_list(cx);
-  if (!complete(r, sum, found, shown) || cx.errors().count() > 0) return {};
+  {
+    // The list's fields, for the peer's list.
+    store::UseOptions uo;
+    uo.alias = "LISTFIELDS";
+    uo.area = -1;
+    const fs::path list = shell::settings::file_in(cx.data_dir(), "LIST_TOW.DBF");
+    if (list.empty() || !s.use(list, uo)) return {};
+    const int at = s.area_of("LISTFIELDS");
+    r.list = s.area(at)->table->fields();
+    s.close(at);
+  }
+  // The clerk sees the list when it is built; its close (when the clerk
+  // moves on) writes what the list left in memory, as SQLite's COMMIT does.
+  r.group = [fc] {
+    GroupRun g;
+    g.seconds = seconds([&] {
+      g.listed = catalogue::build_group_list(fc->cx, 1).value_or(0);
+      catalogue::close_group_list(fc->cx);
+    });
+    return g;
+  };
+  r.clean = [fc] { return fc->cx.errors().count() == 0; };
+  if (!complete(sum, found, shown) || cx.errors().count() > 0) return {};
   r.ok = true;
   return r;
 }
@@ -219,7 +261,7 @@ Result ours(const fs::path& folder, int goods, int pages, int codes) {
 // --- SQLite doing the same lookups
 
 Result sqlite(const fs::path& file, int goods, int pages, int codes, const store::Structure& cn,
-              const store::Structure& mg) {
+              const store::Structure& mg, const store::Structure& list) {
   sqlite3* db = bench::open_peer(file,
                                  "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;"
                                  " PRAGMA cache_size=-" +
@@ -272,12 +314,10 @@ Result sqlite(const fs::path& file, int goods, int pages, int codes, const store
   // The register's two tags and the group's list.
   exec(db,
        "CREATE INDEX p_1 ON pairs(upper(kod_prod), upper(kod_prod_z));"
-       "CREATE INDEX p_2 ON pairs(upper(kod_prod_z), upper(kod_prod));"
-       "CREATE TABLE list(indeks INTEGER PRIMARY KEY, nazwa TEXT, kod_prod TEXT,"
-       " kod_dostaw TEXT, vat INTEGER, dostawca INTEGER, grupa TEXT, dzial INTEGER, uzup TEXT,"
-       " producent TEXT, stan REAL, stan_wz REAL, cenaz REAL);"
-       "CREATE INDEX list_to2 ON list(upper(kod_prod));"
-       "CREATE INDEX list_to3 ON list(upper(nazwa));");
+       "CREATE INDEX p_2 ON pairs(upper(kod_prod_z), upper(kod_prod));" +
+           bench::wide_create("list", list, "indeks") +
+           "CREATE INDEX list_to2 ON list(upper(kod_prod));"
+           "CREATE INDEX list_to3 ON list(upper(nazwa));");
   for (const char* ix : {"kod_prod", "kod_dostaw", "info_1", "info_2", "nazwa", "zamiennik"})
     exec(db, ("CREATE INDEX g_" + std::string(ix) + " ON goods(upper(" + ix + "))").c_str());
   db = bench::reopen_peer(db, file, "PRAGMA synchronous=OFF;");
@@ -500,30 +540,67 @@ Result sqlite(const fs::path& file, int goods, int pages, int codes, const store
         }
       });
   }
-  {
-    // The group's list: emptied, then each range's goods with their stock.
-    Stmt range(db,
-               "INSERT OR IGNORE INTO list SELECT g.indeks, g.nazwa, g.kod_prod,"
-               " substr(g.kod_dostaw, 1, 18), g.vat, g.dostawca, substr(g.uzup || '          ', 3,"
-               " 2), g.indeks / 10000, g.uzup, g.producent, coalesce(c.stan, 0),"
-               " coalesce(c.stan_wz, 0), coalesce(c.cenaz, 0) FROM goods g LEFT JOIN card c ON"
-               " c.indeks = g.indeks WHERE g.indeks BETWEEN ? AND ? ORDER BY g.indeks");
-    if (want("group"))
-      r.group = seconds([&] {
-        exec(db, "BEGIN; DELETE FROM list;");
-        for (int k = 0; k < kRanges; ++k) {
-          sqlite3_bind_double(range.st, 1, 1 + k * kRangeSpan);
-          sqlite3_bind_double(range.st, 2, (k + 1) * kRangeSpan);
-          sqlite3_step(range.st);
-          sqlite3_reset(range.st);
-        }
-        exec(db, "COMMIT");
-      });
-    Stmt n(db, "SELECT count(*) FROM list");
-    if (sqlite3_step(n.st) == SQLITE_ROW) r.listed = sqlite3_column_int(n.st, 0);
+  // The group's list: emptied, then each range's goods with their stock,
+  // every other column of the list its blank, in one transaction. The
+  // connection stays open for the group's runs.
+  struct Peer {
+    sqlite3* db;
+    Stmt range, count;
+    Peer(sqlite3* d, const std::string& insert)
+        : db(d), range(d, insert.c_str()), count(d, "SELECT count(*) FROM list") {}
+    ~Peer() {
+      range.reset();
+      sqlite3_finalize(std::exchange(range.st, nullptr));
+      sqlite3_finalize(std::exchange(count.st, nullptr));
+      sqlite3_close(db);
+    }
+  };
+  const std::vector<std::pair<std::string, std::string>> listed_as = {
+      {"indeks", "g.indeks"},
+      {"nazwa", "g.nazwa"},
+      {"kod_prod", "g.kod_prod"},
+      {"kod_dostaw", "substr(g.kod_dostaw, 1, 18)"},
+      {"vat", "g.vat"},
+      {"dostawca", "g.dostawca"},
+      {"grupa", "substr(g.uzup || '          ', 3, 2)"},
+      {"dzial", "g.indeks / 10000"},
+      {"uzup", "g.uzup"},
+      {"producent", "g.producent"},
+      {"stan", "coalesce(c.stan, 0)"},
+      {"stan_wz", "coalesce(c.stan_wz, 0)"},
+      {"cenaz", "coalesce(c.cenaz, 0)"}};
+  std::string values;
+  for (const store::FieldDef& f : list) {
+    const std::string col = text::lower(f.name);
+    std::string v;
+    for (const auto& [name, expr] : listed_as)
+      if (name == col) v = expr;
+    if (v.empty())
+      v = bench::is_text_field(f) || bench::is_memo_field(f) ? "'" + bench::peer_text(f, "") + "'"
+                                                             : "0";
+    values += (values.empty() ? "" : ", ") + v;
   }
-  sqlite3_close(db);
-  if (!complete(r, sum, found, shown)) return {};
+  const auto peer = std::make_shared<Peer>(
+      db, "INSERT OR IGNORE INTO list(" + bench::wide_columns(list) + ") SELECT " + values +
+              " FROM goods g LEFT JOIN card c ON c.indeks = g.indeks WHERE g.indeks BETWEEN ? AND"
+              " ? ORDER BY g.indeks");
+  r.group = [peer] {
+    GroupRun g;
+    g.seconds = seconds([&] {
+      exec(peer->db, "BEGIN; DELETE FROM list;");
+      for (int k = 0; k < kRanges; ++k) {
+        sqlite3_bind_double(peer->range.st, 1, 1 + k * kRangeSpan);
+        sqlite3_bind_double(peer->range.st, 2, (k + 1) * kRangeSpan);
+        sqlite3_step(peer->range.st);
+        sqlite3_reset(peer->range.st);
+      }
+      exec(peer->db, "COMMIT");
+    });
+    if (peer->count.row()) g.listed = sqlite3_column_int(peer->count.st, 0);
+    peer->count.reset();
+    return g;
+  };
+  if (!complete(sum, found, shown)) return {};
   r.ok = true;
   return r;
 }
@@ -539,10 +616,27 @@ int main(int argc, char** argv) {
   const fs::path base =
       fs::temp_directory_path() / ("qel-bench-catalogue-" + std::to_string(getpid()));
   fs::create_directories(base);
-  const Result a = ours(base / "data", goods, pages, codes);
-  const Result b = a.ok ? sqlite(base / "catalogue.db", goods, pages, codes, a.cn, a.mg) : Result{};
+  Result a = ours(base / "data", goods, pages, codes);
+  Result b =
+      a.ok ? sqlite(base / "catalogue.db", goods, pages, codes, a.cn, a.mg, a.list) : Result{};
+  // The group's runs, the sides taking turns at going first.
+  std::vector<double> ours_group, peer_group;
+  int listed = 0, peer_listed = 0;
+  if (a.ok && b.ok && want("group"))
+    for (int i = 0; i < kGroupRuns; ++i) {
+      const bool ours_first = i % 2 == 0;
+      for (Result* side : {ours_first ? &a : &b, ours_first ? &b : &a}) {
+        const GroupRun g = side->group();
+        (side == &a ? ours_group : peer_group).push_back(g.seconds);
+        (side == &a ? listed : peer_listed) = g.listed;
+        if (g.listed == 0) side->ok = false;
+      }
+    }
+  const bool ok = a.ok && b.ok && a.clean();
+  // Both sides closed before their files go.
+  for (Result* side : {&a, &b}) side->group = nullptr, side->clean = nullptr;
   fs::remove_all(base);
-  if (!a.ok || !b.ok) {
+  if (!ok) {
     std::fprintf(stderr, "the run failed\n");
     return 1;
   }
@@ -559,9 +653,22 @@ int main(int argc, char** argv) {
   if (want("reverse"))
     std::printf("reverse list: ours %.0f lists/s, sqlite %.0f lists/s, ratio=%.2f\n",
                 codes / a.reverse, codes / b.reverse, b.reverse / a.reverse);
-  if (want("group"))
+  if (want("group")) {
+    const double ours_s = median(ours_group), peer_s = median(peer_group);
+    const auto runs = [](const std::vector<double>& v) {
+      std::string out;
+      char t[32];
+      for (const double x : v) {
+        std::snprintf(t, sizeof t, "%s%.3f", out.empty() ? "" : "/", x);
+        out += t;
+      }
+      return out;
+    };
     std::printf(
-        "group list: ours %.3f s, sqlite %.3f s for %d goods (%d listed by ours), ratio=%.2f\n",
-        a.group, b.group, b.listed, a.listed, b.group / a.group);
+        "group list (median of %d, with close/commit): ours %.3f s (%s), sqlite %.3f s (%s) for"
+        " %d goods (%d listed by ours), ratio=%.2f\n",
+        kGroupRuns, ours_s, runs(ours_group).c_str(), peer_s, runs(peer_group).c_str(), peer_listed,
+        listed, peer_s / ours_s);
+  }
   return 0;
 }

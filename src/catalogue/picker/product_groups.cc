@@ -46,6 +46,10 @@ bool open_exclusive(Context& cx) {
   uo.area = -1;
   const bool ok = s.use(file, uo);
   errors.set_handler(keep);
+  // Held exclusively, read only through this alias and emptied and filled
+  // afresh every time: its rows may wait in memory and go out together, and
+  // its close need not wait for a list of every goods to reach the disk.
+  if (ok) s.area(kGroupList)->table->set_private(true);
   return ok;
 }
 

@@ -44,8 +44,9 @@ double department(double ind, int digits);
 
 // "Pokaż pełną listę": LIST_TOW opened exclusively as GRL, emptied and
 // filled from the group's ranges by a walk of CENNIK's tag 1 over each
-// range; left open in index order. nullopt (after the one-user message)
-// when another user holds it; else the number of rows.
+// range; left open in index order, its rows written out at the latest by
+// close_group_list. nullopt (after the one-user message) when another user
+// holds it; else the number of rows.
 std::optional<int> build_group_list(Context& cx, int group);
 void close_group_list(Context& cx);
 

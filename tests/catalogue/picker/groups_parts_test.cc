@@ -74,6 +74,51 @@ TEST_F(Groups, ListOverRanges) {
   EXPECT_EQ(department(99999999, 8), 99);
 }
 
+// The open list keeps its rows in memory, more of them than one piece the
+// file takes at a time: once closed, its rows and tags are in its files for
+// the next opening, and a later list replaces them.
+TEST_F(Groups, ClosedListIsInItsFiles) {
+  constexpr int kGoods = 400;
+  for (int ind = 1; ind <= kGoods; ++ind)
+    goods(ind, {{"kod_prod", Value("K" + std::to_string(ind))},
+                {"nazwa", Value("Towar " + std::to_string(ind))}});
+  card(7, {{"stan", Value(5)}});
+  group(4);
+  save_range(cx_, 4, 0, 1, kGoods);
+  group(5);
+  save_range(cx_, 5, 0, 390, 500);
+  const auto file = shell::settings::file_in(dir_.path(), "LIST_TOW.DBF");
+  ASSERT_FALSE(file.empty());
+  struct Case {
+    int group, rows;
+    double first, last;
+  };
+  for (const Case& c : {Case{4, kGoods, 1, kGoods}, Case{5, 11, 390, kGoods}}) {
+    ASSERT_EQ(list(c.group), c.rows);
+    close_group_list(cx_);
+    store::UseOptions uo;
+    uo.alias = "SEEN";
+    uo.area = -1;
+    ASSERT_TRUE(s().use(file, uo)) << c.group;
+    EXPECT_EQ(s().reccount("SEEN"), static_cast<uint32_t>(c.rows)) << c.group;
+    const std::vector<Value> listed = column("SEEN", "indeks");
+    ASSERT_EQ(listed.size(), static_cast<size_t>(c.rows)) << c.group;
+    EXPECT_EQ(listed.front().number(), c.first) << c.group;
+    EXPECT_EQ(listed.back().number(), c.last) << c.group;
+    // Each tag finds the last row by its key.
+    const std::string last = std::to_string(static_cast<int>(c.last));
+    ASSERT_TRUE(trade::seek_in(s(), "SEEN", 2, Value("K" + last))) << c.group;
+    EXPECT_EQ(trade::num(s(), "SEEN", "indeks"), c.last);
+    ASSERT_TRUE(trade::seek_in(s(), "SEEN", 3, Value("TOWAR " + last))) << c.group;
+    EXPECT_EQ(trade::num(s(), "SEEN", "indeks"), c.last);
+    if (c.group == 4) {
+      ASSERT_TRUE(trade::seek_in(s(), "SEEN", 1, Value(text::str(7, 8))));
+      EXPECT_EQ(trade::num(s(), "SEEN", "stan"), 5);
+    }
+    s().close(s().area_of("SEEN"));
+  }
+}
+
 // Cards are read beside the goods: goods without a card, cards without goods
 // between them, a goods index written twice, a later range covering earlier
 // ones, ranges out of index order; the cards stay where the caller had them.

@@ -324,11 +324,11 @@ void IndexSet::record_changed(uint32_t recno, std::string_view before, std::stri
   if (before.empty()) {
     settle_record();
     pending_recno_ = recno;
-    pending_raw_.assign(after);
+    copy_record(pending_raw_, after);
     return;
   }
   if (pending_recno_ != 0 && recno == pending_recno_ && before == pending_raw_) {
-    pending_raw_.assign(after);
+    copy_record(pending_raw_, after);
     if (t_.mode() != OpenMode::Exclusive) settle_record();
     return;
   }
@@ -600,7 +600,7 @@ void IndexSet::apply_change(uint32_t recno, std::string_view before, std::string
         return touches(b, before, after);
       })) {
     if (cached)
-      last_raw_.assign(after);
+      copy_record(last_raw_, after);
     else
       last_recno_ = 0;
     return;
@@ -649,7 +649,7 @@ void IndexSet::apply_change(uint32_t recno, std::string_view before, std::string
   // Entries left alone without computing their keys leave the keys unknown.
   if (before.empty() || cached) {
     last_recno_ = recno;
-    last_raw_.assign(after);
+    copy_record(last_raw_, after);
     last_keys_.swap(keys);
   } else {
     last_recno_ = 0;

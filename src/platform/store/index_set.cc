@@ -493,6 +493,16 @@ void sort_run(const unsigned char* keys, size_t len, size_t count, std::vector<u
     if (count == 1) out[0] = 0;
     return;
   }
+  // Keys that grow with the records (numbers, dates, codes given in turn)
+  // come in order already: they keep it.
+  size_t in_order = 1;
+  while (in_order < count &&
+         std::memcmp(keys + (in_order - 1) * len, keys + in_order * len, len) <= 0)
+    ++in_order;
+  if (in_order == count) {
+    for (size_t i = 0; i < count; ++i) out[i] = static_cast<uint32_t>(i);
+    return;
+  }
   struct Item {
     uint64_t head;
     uint32_t at;

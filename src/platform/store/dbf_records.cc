@@ -970,7 +970,7 @@ bool DbfTable::append_record(const char* whole) {
   // Shared, lock_append has the record's lock already: it is not asked for twice.
   if (alone && !lock_for_write(recno, taken, "APPEND BLANK")) return false;
   if (whole) {
-    scratch_.assign(whole, h_.record_len);
+    copy_record(scratch_, std::string_view(whole, h_.record_len));
     scratch_.push_back(dbf::kEofMark);
   } else {
     scratch_.assign(blank_image());

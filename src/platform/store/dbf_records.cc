@@ -784,7 +784,7 @@ bool DbfTable::begin_change() {
   own();
   changing_ = true;
   change_locked_ = taken;
-  change_before_ = rec_;
+  copy_record(change_before_, rec_);
   change_memos_.clear();
   return true;
 }
@@ -806,10 +806,13 @@ bool DbfTable::end_change(bool commit) {
 }
 
 // Sets fields of the loaded record in memory; a value that does not fit
-// leaves every field of the call as it was.
-bool DbfTable::set_fields(const std::vector<std::pair<int, Value>>& assignments) {
+// leaves every field of the call as it was. `fresh`: the change began with
+// this call, so the record as it was is at hand (change_before_) to go
+// back to, and the fields are set in place.
+bool DbfTable::set_fields(const std::vector<std::pair<int, Value>>& assignments, bool fresh) {
   own();
-  scratch_ = rec_;
+  if (!fresh) copy_record(scratch_, rec_);
+  std::string& into = fresh ? rec_ : scratch_;
   const RecordLayout layout{h_, cp_};
   for (const auto& [i, v] : assignments) {
     const FieldSlot& f = h_.fields[static_cast<size_t>(i)];
@@ -820,11 +823,13 @@ bool DbfTable::set_fields(const std::vector<std::pair<int, Value>>& assignments)
       else if (!v.is_null() && !v.is_text())
         e = err::kDataTypeMismatch;
       else
-        set_field_null(h_, f, scratch_.data(), v.is_null());
+        set_field_null(h_, f, into.data(), v.is_null());
     } else {
-      e = encode_field(layout, f, v, scratch_.data());
+      e = encode_field(layout, f, v, into.data());
     }
     if (e != 0) {
+      // Put back before the error is told: its handler may read the record.
+      if (fresh) copy_record(rec_, change_before_);
       errors_.raise(e, error_text(e) + " (" + f.def.name + ")", "REPLACE " + f.def.name,
                     "qel::store");
       return false;
@@ -839,7 +844,7 @@ bool DbfTable::set_fields(const std::vector<std::pair<int, Value>>& assignments)
     else
       change_memos_.push_back(a);
   }
-  rec_.swap(scratch_);
+  if (!fresh) rec_.swap(scratch_);
   return true;
 }
 
@@ -849,9 +854,9 @@ bool DbfTable::replace(const std::vector<std::pair<int, Value>>& assignments) {
   for (const auto& a : assignments)
     if (a.first < 0 || static_cast<size_t>(a.first) >= h_.fields.size())
       return fail(err::kFieldNotFound, "REPLACE");
-  if (changing_) return set_fields(assignments);
+  if (changing_) return set_fields(assignments, false);
   if (!begin_change()) return false;
-  bool ok = set_fields(assignments);
+  bool ok = set_fields(assignments, true);
   return end_change(ok) && ok;
 }
 
@@ -965,7 +970,7 @@ bool DbfTable::append_record(const char* whole) {
   // Shared, lock_append has the record's lock already: it is not asked for twice.
   if (alone && !lock_for_write(recno, taken, "APPEND BLANK")) return false;
   if (whole) {
-    scratch_.assign(whole, h_.record_len);
+    copy_record(scratch_, std::string_view(whole, h_.record_len));
     scratch_.push_back(dbf::kEofMark);
   } else {
     scratch_.assign(blank_image());

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/store/dbf_header.h"
@@ -24,6 +26,16 @@
 namespace qel::store {
 
 class DbfTable;
+
+// `to` made a copy of `from`: a plain copy where it holds as many bytes
+// already (the buffers of a table's records keep their length from change
+// to change, and the general assign costs more than the copy itself).
+inline void copy_record(std::string& to, std::string_view from) {
+  if (to.size() == from.size())
+    std::memmove(to.data(), from.data(), from.size());
+  else
+    to.assign(from);
+}
 
 // A file's change counter, shared by its handles in this process, with the
 // first record of each of its last changes.
@@ -403,7 +415,7 @@ class DbfTable final : public Table {
   // APPEND BLANK, or with `rec` the record whole (append_whole).
   bool append_record(const char* rec);
   bool commit_change(std::string& after, const char* statement);
-  bool set_fields(const std::vector<std::pair<int, Value>>& assignments);
+  bool set_fields(const std::vector<std::pair<int, Value>>& assignments, bool fresh);
   // Gives the memos of a record copied from `from` blocks of this memo file.
   bool copy_memos(char* rec, const Table& from);
 

@@ -324,11 +324,11 @@ void IndexSet::record_changed(uint32_t recno, std::string_view before, std::stri
   if (before.empty()) {
     settle_record();
     pending_recno_ = recno;
-    pending_raw_.assign(after);
+    copy_record(pending_raw_, after);
     return;
   }
   if (pending_recno_ != 0 && recno == pending_recno_ && before == pending_raw_) {
-    pending_raw_.assign(after);
+    copy_record(pending_raw_, after);
     if (t_.mode() != OpenMode::Exclusive) settle_record();
     return;
   }
@@ -493,6 +493,16 @@ void sort_run(const unsigned char* keys, size_t len, size_t count, std::vector<u
     if (count == 1) out[0] = 0;
     return;
   }
+  // Keys that grow with the records (numbers, dates, codes given in turn)
+  // come in order already: they keep it.
+  size_t in_order = 1;
+  while (in_order < count &&
+         std::memcmp(keys + (in_order - 1) * len, keys + in_order * len, len) <= 0)
+    ++in_order;
+  if (in_order == count) {
+    for (size_t i = 0; i < count; ++i) out[i] = static_cast<uint32_t>(i);
+    return;
+  }
   struct Item {
     uint64_t head;
     uint32_t at;
@@ -600,7 +610,7 @@ void IndexSet::apply_change(uint32_t recno, std::string_view before, std::string
         return touches(b, before, after);
       })) {
     if (cached)
-      last_raw_.assign(after);
+      copy_record(last_raw_, after);
     else
       last_recno_ = 0;
     return;
@@ -649,7 +659,7 @@ void IndexSet::apply_change(uint32_t recno, std::string_view before, std::string
   // Entries left alone without computing their keys leave the keys unknown.
   if (before.empty() || cached) {
     last_recno_ = recno;
-    last_raw_.assign(after);
+    copy_record(last_raw_, after);
     last_keys_.swap(keys);
   } else {
     last_recno_ = 0;

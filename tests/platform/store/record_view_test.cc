@@ -86,5 +86,43 @@ TEST_F(RecordView, ChangesStartFromTheRecordRead) {
   EXPECT_FALSE(t->deleted());
 }
 
+// A REPLACE whose last value does not fit sets none of its fields, whether
+// it is the whole change or one step of a longer one, and the file keeps
+// what the record held.
+TEST_F(RecordView, AValueThatDoesNotFitLeavesEveryFieldOfTheCall) {
+  const double too_big = 1e12;  // wider than ILOSC's ten places
+  for (OpenMode mode : {OpenMode::Exclusive, OpenMode::Shared}) {
+    SCOPED_TRACE(mode == OpenMode::Exclusive ? "exclusive" : "shared");
+    auto t = open(mode);
+    ASSERT_TRUE(t);
+    const int before = errors.count();
+
+    ASSERT_TRUE(t->read(10));
+    EXPECT_FALSE(t->replace({{0, Value("zmiana")}, {1, Value(too_big)}}));
+    EXPECT_GT(errors.count(), before);
+    EXPECT_EQ(name(*t), "r10");
+    EXPECT_EQ(t->get(1).number(), 10);
+    EXPECT_EQ(name_of(*t, 11), "r11");
+    EXPECT_EQ(name_of(*t, 10), "r10");
+
+    // In a change of several steps the step before stays, the failed one goes.
+    ASSERT_TRUE(t->begin_change());
+    ASSERT_TRUE(t->replace({{1, Value(77.0)}}));
+    EXPECT_FALSE(t->replace({{0, Value("zmiana")}, {1, Value(too_big)}}));
+    EXPECT_EQ(name(*t), "r10");
+    EXPECT_EQ(t->get(1).number(), 77);
+    ASSERT_TRUE(t->end_change(true));
+    ASSERT_TRUE(t->read(11));
+    EXPECT_EQ(name_of(*t, 10), "r10");
+    EXPECT_EQ(t->get(1).number(), 77);
+
+    // And the next REPLACE of the record starts from it.
+    ASSERT_TRUE(t->replace({{0, Value("po")}}));
+    EXPECT_EQ(name_of(*t, 10), "po");
+    EXPECT_EQ(t->get(1).number(), 77);
+    ASSERT_TRUE(t->replace({{0, Value("r10")}, {1, Value(10.0)}}));
+  }
+}
+
 }  // namespace
 }  // namespace qel::store

@@ -195,6 +195,25 @@ TEST(RunOrder, IsTheStableOrderOfTheKeyBytes) {
     std::vector<uint32_t> got{7};
     sort_run(kb, sh.len, sh.count, got);
     EXPECT_EQ(got, want);
+    // The same keys appended in order already, and so but for the last two.
+    if (sh.count < 2) continue;
+    std::string sorted;
+    for (uint32_t i : want) sorted.append(keys, size_t{i} * sh.len, sh.len);
+    for (bool swap_last : {false, true}) {
+      std::string run = sorted;
+      if (swap_last)
+        std::swap_ranges(run.end() - 2 * static_cast<std::ptrdiff_t>(sh.len),
+                         run.end() - static_cast<std::ptrdiff_t>(sh.len),
+                         run.end() - static_cast<std::ptrdiff_t>(sh.len));
+      const auto* rb = reinterpret_cast<const unsigned char*>(run.data());
+      std::vector<uint32_t> in_order(sh.count);
+      for (uint32_t i = 0; i < sh.count; ++i) in_order[i] = i;
+      std::stable_sort(in_order.begin(), in_order.end(), [&](uint32_t a, uint32_t b) {
+        return std::memcmp(rb + a * sh.len, rb + b * sh.len, sh.len) < 0;
+      });
+      sort_run(rb, sh.len, sh.count, got);
+      EXPECT_EQ(got, in_order) << (swap_last ? "but for the last two" : "in order");
+    }
   }
 }
 

@@ -485,13 +485,13 @@ LineGoods line_goods(Step& st) {
   // The fields found once for all the lines.
   const trade::CardGoodsFields card(s);
   const store::BoundFields kind(s, goods, {"uzup", "indeks"});
-  const store::BoundFields line(s, "DOK", {"indeks"});
   store::ReadHold hold(s);
   std::vector<std::pair<double, size_t>> inds;  // each line's goods and its place
-  s.scan(*s.area("DOK"), [&] {
-    inds.emplace_back(line.num(0), inds.size());
-    return true;
-  });
+  // The lines as the checks before the posting read them, when DOK has not
+  // changed since.
+  const std::vector<double>& read = document_lines(st.cx).goods;
+  inds.reserve(read.size());
+  for (const double ind : read) inds.emplace_back(ind, inds.size());
   std::sort(inds.begin(), inds.end());
   // The goods file is left on the goods met first last among the lines, as
   // when they were sought in the lines' order.

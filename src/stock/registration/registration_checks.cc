@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "data/files.h"
-#include "platform/store/bound_fields.h"
 #include "platform/store/session.h"
 #include "platform/text/format.h"
 #include "shell/lib/dates.h"
@@ -98,7 +97,6 @@ bool target_exists(Context& cx, int mg) {
 std::optional<Refusal> StockRegistration::refusal(double* quantity) const {
   Context& cx = cx_;
   const StockDocument& d = d_;
-  store::Session& s = *cx.session;
   const std::string sk = d.kind.substr(0, std::min<size_t>(2, d.kind.size()));
   const Date today = cx.clock().today();
   if (!shell::lib::is_dat_ok(cx, DateTime(d.dt, 0), true)) return Refusal{};

@@ -148,6 +148,12 @@ uint64_t image_hash(std::string_view b) {
     h ^= h >> 32;
   };
   size_t i = 0;
+  // Four words a turn: a record of some hundreds of bytes, the loop's own
+  // steps taken a quarter as often.
+  for (uint64_t w[4]; i + 32 <= b.size(); i += 32) {
+    std::memcpy(w, b.data() + i, 32);
+    mix(w[0]), mix(w[1]), mix(w[2]), mix(w[3]);
+  }
   for (uint64_t w; i + 8 <= b.size(); i += 8) {
     std::memcpy(&w, b.data() + i, 8);
     mix(w);

@@ -103,7 +103,7 @@ int card_field(store::Session& s, const std::string& name) {
 
 // A field of the line the card is posted from (its source alias), read as
 // num() and txt() read it, its number found once.
-Value source_value(store::Session& s, const std::string& src, std::string_view name) {
+Value source_value(store::Session& s, std::string_view src, std::string_view name) {
   static thread_local KnownFields known;
   const int i = known.of(s, src, name);
   store::WorkArea* wa = i >= 0 ? s.area(known.area) : nullptr;
@@ -111,7 +111,7 @@ Value source_value(store::Session& s, const std::string& src, std::string_view n
   return wa->table->get(i);
 }
 
-std::string source_alias(const std::string& kr) {
+std::string_view source_alias(const std::string& kr) {
   if (kr.starts_with("K")) return "ROB";
   if (kr.starts_with("R")) return "DOK_R";
   return "DOK";
@@ -123,7 +123,7 @@ struct Posting {
   const MgLine& l;
   Goods g;
   Card card;
-  std::string src;
+  std::string_view src;
   Fields& extra;  // other fields of the card, written with its numbers in one replace
   bool service() const { return g.service || l.kr == "U"; }
   bool kor_dp() const {
